@@ -1,0 +1,36 @@
+#pragma once
+
+// UTF-8 / UTF-16 conversions. Text is UTF-8 in memory; code that counts,
+// indexes or hashes UTF-16 units converts at that point with these helpers.
+// Malformed input never fails: each maximal ill-formed subsequence becomes
+// one U+FFFD, and an unpaired surrogate becomes U+FFFD too.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace CommonLang {
+
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+
+// Decodes the code point at `pos` in `text` and advances `pos` past it.
+// REQUIRES: pos < text.size().
+char32_t DecodeUtf8At(std::string_view text, size_t& pos);
+
+// Appends the UTF-8 form of `cp` (surrogates and values above U+10FFFF are
+// written as U+FFFD).
+void AppendUtf8(std::string& out, char32_t cp);
+
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// Returns `text` with every malformed sequence replaced by U+FFFD.
+std::string SanitizeUtf8(std::string_view text);
+
+// Returns true iff `text` is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+
+// Returns the number of UTF-16 units `text` takes.
+int32_t Utf16Length(std::string_view text);
+
+}  // namespace CommonLang

@@ -1,0 +1,41 @@
+# Helpers shared by the module folders: one static library per top folder,
+# one test executable per module.
+
+find_package(PkgConfig REQUIRED)
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(TOLVANE_WARNINGS -Wall -Wextra -Werror)
+
+# tolvane_module(<name> [DEPS <targets...>])
+# Builds every .cpp below the calling folder, except tests/ and program
+# entry points (*_main.cpp), into a static library named <name>.
+function(tolvane_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/tests/")
+  list(FILTER sources EXCLUDE REGEX "_main\\.cpp$")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# tolvane_tests(<module>)
+# Builds <module>/tests/**/*.cpp into <module>_tests and registers each test
+# case with CTest.
+function(tolvane_tests module)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${module}_tests ${sources})
+  target_compile_options(${module}_tests PRIVATE ${TOLVANE_WARNINGS})
+  target_compile_definitions(${module}_tests PRIVATE
+    TOLVANE_TESTDATA="${PROJECT_SOURCE_DIR}/testdata")
+  target_link_libraries(${module}_tests PRIVATE ${module} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${module}_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "TOLVANE_TESTDATA=${PROJECT_SOURCE_DIR}/testdata")
+endfunction()
