@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -21,8 +22,16 @@ constexpr const char* kBadSpecifier = "Format specifier was invalid.";
 // Shortest digits d1.d2d3... and decimal exponent of a finite non-zero value,
 // written in the plain form below 10^limit and at or above 1e-5, else as
 // "d.dddE+XX".
+// Returns the shortest round-trip scientific form [-]d[.ddd]e(+|-)XX; fmt's
+// "{:e}" has a fixed precision of six digits instead.
+template <class F>
+std::string ScientificText(F v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::scientific);
+  return std::string(buf, r.ptr);
+}
+
 std::string ShortestText(const std::string& scientific, int limit) {
-  // `scientific` is fmt's shortest "{:e}" form: [-]d[.ddd]e(+|-)XX
   std::string_view s = scientific;
   std::string sign;
   if (!s.empty() && s[0] == '-') {
@@ -134,13 +143,13 @@ bool TryCustomPattern(std::string_view spec, double value, std::string& out) {
 std::string FloatToText(float v) {
   if (!std::isfinite(v)) return NonFiniteText(v);
   if (v == 0) return std::signbit(v) ? "-0" : "0";
-  return ShortestText(fmt::format("{:e}", v), 7);
+  return ShortestText(ScientificText(v), 7);
 }
 
 std::string DoubleToText(double v) {
   if (!std::isfinite(v)) return NonFiniteText(v);
   if (v == 0) return std::signbit(v) ? "-0" : "0";
-  return ShortestText(fmt::format("{:e}", v), 15);
+  return ShortestText(ScientificText(v), 15);
 }
 
 std::string FormatFixed(double v, int decimals) {
