@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/binding/generic_types.h"
 #include "base/lang/equality.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/list.h"
@@ -70,6 +71,9 @@ class HashMap : public Object {
     }
     return *this;
   }
+
+  static const TypeMeta& StaticType() { return detail::HashMapTypeMeta<K, V, KeyComparer>(); }
+  const TypeMeta& GetTypeMeta() const override { return StaticType(); }
 
   int32_t Count() const noexcept { return mUsed - mFreeCount; }
   bool IsReadOnly() const noexcept { return false; }

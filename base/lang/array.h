@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 
+#include "base/binding/generic_types.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/object.h"
 
@@ -32,7 +33,20 @@ class Array : public Object {
   Array(const Array& other) : Array(std::span<const T>(other.Span())) {}
   Array& operator=(const Array&) = delete;
 
+  static const TypeMeta& StaticType() { return detail::ArrayTypeMeta<T>(); }
+  const TypeMeta& GetTypeMeta() const override { return StaticType(); }
+  // A new array with the length of dimension 0 of `lengths` (0 when none).
+  static Ref<Array> Create(std::span<const int32_t> lengths) {
+    return New<Array>(lengths.empty() ? 0 : lengths[0]);
+  }
+
   int32_t Length() const noexcept { return mLength; }
+  int32_t GetLength(int32_t dimension) const {
+    if (dimension != 0) throw IndexOutOfRangeException();
+    return mLength;
+  }
+  T& Flat(int32_t i) { return (*this)[i]; }
+  const T& Flat(int32_t i) const { return (*this)[i]; }
 
   T& operator[](int32_t i) {
     Check(i);

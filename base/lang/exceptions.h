@@ -90,6 +90,9 @@ CL_DECLARE_EXCEPTION(NotSupportedException, Exception, "Specified method is not 
 CL_DECLARE_EXCEPTION(NotImplementedException, Exception, "The method or operation is not implemented.");
 CL_DECLARE_EXCEPTION(IndexOutOfRangeException, Exception,
                      "Index was outside the bounds of the array.");
+CL_DECLARE_EXCEPTION(MissingMethodException, Exception, "Constructor on type not found.");
+CL_DECLARE_EXCEPTION(MemberAccessException, Exception, "Cannot create an abstract class.");
+CL_DECLARE_EXCEPTION(AmbiguousMatchException, Exception, "Ambiguous match found.");
 
 // Returns the message of any error: our own kinds and std::exception alike.
 inline std::string_view ErrorMessage(const std::exception& e) noexcept { return e.what(); }

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "base/binding/generic_types.h"
 #include "base/lang/equality.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/object.h"
@@ -68,6 +69,9 @@ class List : public Object {
     ++mVersion;
     return *this;
   }
+
+  static const TypeMeta& StaticType() { return detail::ListTypeMeta<T>(); }
+  const TypeMeta& GetTypeMeta() const override { return StaticType(); }
 
   int32_t Count() const noexcept { return static_cast<int32_t>(mItems.size()); }
   int32_t Capacity() const noexcept { return static_cast<int32_t>(mItems.capacity()); }

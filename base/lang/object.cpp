@@ -1,8 +1,13 @@
 #include "base/lang/object.h"
 
+#include "base/binding/dyn.h"
+#include "base/binding/type_meta.h"
+
 namespace CommonLang {
 
-Str Object::ToString() const { return Str("CommonLang.Object"); }
+const TypeMeta& Object::GetTypeMeta() const { return ObjectType(); }
+
+Str Object::ToString() const { return Str(GetTypeMeta().FullName()); }
 
 int32_t Object::GetHashCode() const {
   const auto p = reinterpret_cast<uintptr_t>(this);

@@ -11,6 +11,8 @@
 
 namespace CommonLang {
 
+class TypeMeta;
+
 template <class T>
 using Ref = std::shared_ptr<T>;
 
@@ -29,6 +31,8 @@ class Object : public std::enable_shared_from_this<Object> {
   Object& operator=(const Object&) noexcept { return *this; }
   virtual ~Object() = default;
 
+  // Returns the description of the object's most derived described class.
+  virtual const TypeMeta& GetTypeMeta() const;
   // Returns the object's text form; by default its type's full name.
   virtual Str ToString() const;
   // Returns true iff `other` is the same object, unless the type defines an

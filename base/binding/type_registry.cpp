@@ -1,0 +1,104 @@
+#include "base/binding/type_registry.h"
+
+#include <cctype>
+#include <deque>
+#include <mutex>
+
+#include "base/binding/generic_types.h"
+#include "base/lang/exceptions.h"
+
+namespace CommonLang {
+
+std::string FoldCase(std::string_view text) {
+  std::string out(text);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+CodeModule& CodeModule::AddType(const TypeMeta& type) {
+  auto [it, added] = mByFoldedName.emplace(FoldCase(type.FullName()), &type);
+  if (added) {
+    mTypes.push_back(&type);
+    type.Describe();
+  }
+  return *this;
+}
+
+const TypeMeta* CodeModule::FindType(std::string_view fullName) const {
+  auto it = mByFoldedName.find(FoldCase(fullName));
+  return it == mByFoldedName.end() ? nullptr : it->second;
+}
+
+TypeRegistry::TypeRegistry() {
+  auto primitives = std::make_unique<CodeModule>("Primitives");
+  for (int i = 0; i <= static_cast<int>(PrimitiveId::Float64); ++i)
+    primitives->AddType(PrimitiveType(static_cast<PrimitiveId>(i)));
+  primitives->AddType(StringType());
+  primitives->AddType(ObjectType());
+  mModules.push_back(std::move(primitives));
+}
+
+TypeRegistry& TypeRegistry::Global() {
+  static TypeRegistry* registry = new TypeRegistry();  // lives for the process
+  return *registry;
+}
+
+CodeModule& TypeRegistry::AddModule(std::string_view fullName) {
+  std::unique_lock<std::shared_mutex> g(mLock);
+  for (auto& m : mModules)
+    if (m->FullName() == fullName) return *m;
+  mModules.push_back(std::make_unique<CodeModule>(std::string(fullName)));
+  return *mModules.back();
+}
+
+std::vector<const CodeModule*> TypeRegistry::Modules() const {
+  std::shared_lock<std::shared_mutex> g(mLock);
+  std::vector<const CodeModule*> out;
+  out.reserve(mModules.size());
+  for (const auto& m : mModules) out.push_back(m.get());
+  return out;
+}
+
+const TypeMeta* TypeRegistry::FindType(std::string_view fullName) const {
+  std::shared_lock<std::shared_mutex> g(mLock);
+  const std::string folded = FoldCase(fullName);
+  for (const auto& m : mModules)
+    if (const TypeMeta* t = m->FindType(folded)) return t;
+  auto it = mConstructed.find(folded);
+  return it == mConstructed.end() ? nullptr : it->second;
+}
+
+const CodeModule& TypeRegistry::LoadModule(std::string_view name) {
+  throw NotSupportedException("Loading code module '" + std::string(name) + "' is not supported.");
+}
+
+const CodeModule& TypeRegistry::LoadModuleFile(std::string_view path) {
+  throw NotSupportedException("Loading code module file '" + std::string(path) + "' is not supported.");
+}
+
+void TypeRegistry::AddConstructedType(const TypeMeta& type) {
+  std::unique_lock<std::shared_mutex> g(mLock);
+  mConstructed.emplace(FoldCase(type.FullName()), &type);
+}
+
+namespace detail {
+
+const TypeMeta& AddConstructedType(TypeMeta::Shell shell) {
+  static std::mutex lock;
+  static std::deque<TypeMeta>* store = new std::deque<TypeMeta>();  // lives for the process
+  const TypeMeta* made;
+  {
+    std::lock_guard<std::mutex> g(lock);
+    made = &store->emplace_back(std::move(shell));
+  }
+  TypeRegistry::Global().AddConstructedType(*made);
+  return *made;
+}
+
+}  // namespace detail
+
+void RegisterCommonLangTypes(TypeRegistry& registry) {
+  registry.AddModule("CommonLang").Add<Attribute>();
+}
+
+}  // namespace CommonLang

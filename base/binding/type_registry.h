@@ -1,0 +1,91 @@
+#pragma once
+
+// TypeRegistry: the process-wide set of code modules, in load order.
+// Every type that data can name is registered before data is loaded, by
+// one explicit registration function per library, called by the program
+// (and each test binary) in load order:
+//
+//   void RegisterCommonAITypes(TypeRegistry& r) {
+//     r.AddModule("CommonAI").Add<UnitInfo, SkillTemplate, ...>();
+//   }
+//
+// Lookups take a shared lock only; registration is expected at set-up.
+
+#include <memory>
+#include <shared_mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/binding/type_meta.h"
+#include "base/binding/type_of.h"
+
+namespace CommonLang {
+
+class CodeModule {
+ public:
+  explicit CodeModule(std::string fullName) : mFullName(std::move(fullName)) {}
+  CodeModule(const CodeModule&) = delete;
+  CodeModule& operator=(const CodeModule&) = delete;
+
+  const std::string& FullName() const { return mFullName; }
+  // The module's types in registration (declaration) order.
+  std::span<const TypeMeta* const> Types() const { return mTypes; }
+
+  // Adds types; a type added again is ignored.
+  template <class... T>
+  CodeModule& Add() {
+    (AddType(TypeOf<T>()), ...);
+    return *this;
+  }
+  CodeModule& AddType(const TypeMeta& type);
+
+  // The type whose full name equals `fullName` ignoring letter case.
+  const TypeMeta* FindType(std::string_view fullName) const;
+
+ private:
+  std::string mFullName;
+  std::vector<const TypeMeta*> mTypes;
+  // Lookup only, never iterated, so its order is never observed.
+  std::unordered_map<std::string, const TypeMeta*> mByFoldedName;
+};
+
+class TypeRegistry {
+ public:
+  // The one registry of the process. Its first module, "Primitives",
+  // holds the primitive types, text and the root object type.
+  static TypeRegistry& Global();
+
+  // The module of that name, made and appended when it is new.
+  CodeModule& AddModule(std::string_view fullName);
+  // Loaded modules in load order.
+  std::vector<const CodeModule*> Modules() const;
+  // The type of that full name, letter case ignored: modules in load
+  // order first, then the constructed collection and array types.
+  const TypeMeta* FindType(std::string_view fullName) const;
+
+  // Loading code modules at run time is not supported: both throw
+  // NotSupportedException.
+  const CodeModule& LoadModule(std::string_view name);
+  const CodeModule& LoadModuleFile(std::string_view path);
+
+  // Enters a constructed type into the index (called once per type).
+  void AddConstructedType(const TypeMeta& type);
+
+ private:
+  TypeRegistry();
+
+  mutable std::shared_mutex mLock;
+  std::vector<std::unique_ptr<CodeModule>> mModules;
+  std::unordered_map<std::string, const TypeMeta*> mConstructed;  // lookup only
+};
+
+// Registers the base library's own described types.
+void RegisterCommonLangTypes(TypeRegistry& registry);
+
+// Returns `text` with ASCII letters in lower case.
+std::string FoldCase(std::string_view text);
+
+}  // namespace CommonLang
