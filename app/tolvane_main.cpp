@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
       failures = tolvane::RunSelfCheck(out);
     }
     out.Write(std::cout);
+    std::cout.flush();
     if (failures != 0) {
       std::cerr << "tolvane: " << failures << " check(s) failed\n";
       return 1;

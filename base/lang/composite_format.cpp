@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/binding/dyn.h"
+#include "base/binding/type_meta.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/utf.h"
 
@@ -20,7 +22,7 @@ constexpr const char* kBadIndex =
 constexpr const char* kBadSpecifier = "Format specifier was invalid.";
 
 // Shortest digits d1.d2d3... and decimal exponent of a finite non-zero value,
-// written in the plain form below 10^limit and at or above 1e-5, else as
+// written in the plain form below 10^limit and at or above 1e-4, else as
 // "d.dddE+XX".
 // Returns the shortest round-trip scientific form [-]d[.ddd]e(+|-)XX; fmt's
 // "{:e}" has a fixed precision of six digits instead.
@@ -43,7 +45,7 @@ std::string ShortestText(const std::string& scientific, int limit) {
   for (const char c : s.substr(0, e))
     if (c != '.') digits.push_back(c);
   const int exp = std::stoi(std::string(s.substr(e + 1)));
-  if (exp >= limit || exp < -5) {
+  if (exp >= limit || exp < -4) {
     std::string out = sign;
     out.push_back(digits[0]);
     if (digits.size() > 1) {
@@ -188,6 +190,61 @@ std::string FormatFixed(double v, int decimals) {
   return neg ? "-" + s : s;
 }
 
+FormatArg::FormatArg(const Dyn& v) noexcept : mKind(Kind::Null) {
+  if (v.IsNull()) return;
+  if (v.IsPrimitive()) {
+    switch (v.Primitive()) {
+      case PrimitiveId::Bool:
+        mKind = Kind::Bool;
+        mU.b = v.Bool();
+        return;
+      case PrimitiveId::Char16:
+        mKind = Kind::Char;
+        mU.c = static_cast<uint32_t>(v.Unsigned());
+        return;
+      case PrimitiveId::Float32:
+        mKind = Kind::Float;
+        mU.d = v.Double();
+        return;
+      case PrimitiveId::Float64:
+        mKind = Kind::Double;
+        mU.d = v.Double();
+        return;
+      case PrimitiveId::UInt8:
+      case PrimitiveId::UInt16:
+      case PrimitiveId::UInt32:
+      case PrimitiveId::UInt64:
+        mKind = Kind::Unsigned;
+        mU.u = v.Unsigned();
+        mWidth = v.Primitive() == PrimitiveId::UInt8 ? 1 : v.Primitive() == PrimitiveId::UInt16 ? 2
+                 : v.Primitive() == PrimitiveId::UInt32                                          ? 4
+                                                                                                 : 8;
+        return;
+      default:
+        mKind = Kind::Signed;
+        mU.i = v.Signed();
+        mWidth = v.Primitive() == PrimitiveId::Int8 ? 1 : v.Primitive() == PrimitiveId::Int16 ? 2
+                 : v.Primitive() == PrimitiveId::Int32                                         ? 4
+                                                                                               : 8;
+        return;
+    }
+  }
+  if (v.IsText()) {
+    mKind = Kind::Text;
+    mText = v.Text().view();
+    return;
+  }
+  if (v.IsEnum()) {
+    mKind = Kind::Enum;
+    mEnumType = v.Type();
+    mU.i = v.Signed();
+    mWidth = 8;
+    return;
+  }
+  mKind = Kind::Object;
+  mU.obj = v.ObjectRef().get();
+}
+
 std::string FormatArg::Text() const {
   std::string out;
   AppendTo(out, {});
@@ -210,16 +267,23 @@ void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
     case Kind::Object:
       out += mU.obj->ToString().view();
       return;
+    case Kind::Enum:
+      if (spec.empty()) {
+        const Str name = mEnumType->EnumName(mU.i);
+        out += name.IsNull() ? std::to_string(mU.i) : name.str();
+        return;
+      }
+      break;  // a number format applies to the value
     default:
       break;
   }
-  const bool isInt = mKind == Kind::Signed || mKind == Kind::Unsigned;
-  const double asDouble = mKind == Kind::Signed     ? static_cast<double>(mU.i)
+  const bool isInt = mKind == Kind::Signed || mKind == Kind::Unsigned || mKind == Kind::Enum;
+  const double asDouble = (mKind == Kind::Signed || mKind == Kind::Enum) ? static_cast<double>(mU.i)
                           : mKind == Kind::Unsigned ? static_cast<double>(mU.u)
                                                     : mU.d;
   if (spec.empty() || ((spec[0] == 'G' || spec[0] == 'g' || spec[0] == 'R' || spec[0] == 'r') &&
                        spec.size() == 1)) {
-    if (mKind == Kind::Signed) {
+    if (mKind == Kind::Signed || mKind == Kind::Enum) {
       out += fmt::format("{}", mU.i);
     } else if (mKind == Kind::Unsigned) {
       out += fmt::format("{}", mU.u);
@@ -242,8 +306,9 @@ void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
     case 'd': {
       if (!isInt) throw FormatException(kBadSpecifier);
       const int p = ParsePrecision(precisionText, 0);
-      const bool neg = mKind == Kind::Signed && mU.i < 0;
-      const uint64_t mag = mKind == Kind::Signed
+      const bool isSigned = mKind == Kind::Signed || mKind == Kind::Enum;
+      const bool neg = isSigned && mU.i < 0;
+      const uint64_t mag = isSigned
                                ? (neg ? 0 - static_cast<uint64_t>(mU.i) : static_cast<uint64_t>(mU.i))
                                : mU.u;
       if (neg) out.push_back('-');
@@ -254,7 +319,7 @@ void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
     case 'x': {
       if (!isInt) throw FormatException(kBadSpecifier);
       const int p = ParsePrecision(precisionText, 0);
-      uint64_t bits = mKind == Kind::Signed ? static_cast<uint64_t>(mU.i) : mU.u;
+      uint64_t bits = (mKind == Kind::Signed || mKind == Kind::Enum) ? static_cast<uint64_t>(mU.i) : mU.u;
       if (mWidth < 8) bits &= (uint64_t{1} << (mWidth * 8)) - 1;  // two's complement in its width
       out += f == 'X' ? fmt::format("{:0{}X}", bits, p) : fmt::format("{:0{}x}", bits, p);
       return;

@@ -19,9 +19,19 @@
 
 namespace CommonLang {
 
+class Dyn;
+class TypeMeta;
+
+namespace detail {
+template <class T>
+concept HasEnumDescription = requires(T* p) {
+  { ClTypeOf(p) } -> std::same_as<const TypeMeta&>;
+};
+}  // namespace detail
+
 class FormatArg {
  public:
-  enum class Kind : uint8_t { Null, Bool, Signed, Unsigned, Float, Double, Text, Char, Object };
+  enum class Kind : uint8_t { Null, Bool, Signed, Unsigned, Float, Double, Text, Char, Object, Enum };
 
   FormatArg() noexcept : mKind(Kind::Null) {}
   FormatArg(std::nullptr_t) noexcept : mKind(Kind::Null) {}
@@ -40,9 +50,18 @@ class FormatArg {
   FormatArg(I v) noexcept : mKind(Kind::Unsigned), mWidth(sizeof(I)) {
     mU.u = v;
   }
+  // A described enum prints its member's name; others their number.
   template <class E>
     requires std::is_enum_v<E>
-  FormatArg(E v) noexcept : FormatArg(static_cast<std::underlying_type_t<E>>(v)) {}
+  FormatArg(E v) noexcept : FormatArg(static_cast<std::underlying_type_t<E>>(v)) {
+    if constexpr (detail::HasEnumDescription<E>) {
+      mKind = Kind::Enum;
+      mEnumType = &ClTypeOf(static_cast<E*>(nullptr));
+      mU.i = static_cast<int64_t>(v);
+    }
+  }
+  // A dynamic value prints as its own text form.
+  FormatArg(const Dyn& v) noexcept;
   FormatArg(float v) noexcept : mKind(Kind::Float) { mU.d = v; }
   FormatArg(double v) noexcept : mKind(Kind::Double) { mU.d = v; }
   FormatArg(const char* v) noexcept : mKind(v ? Kind::Text : Kind::Null) {
@@ -79,6 +98,7 @@ class FormatArg {
     const Object* obj;
   } mU{};
   std::string_view mText;
+  const TypeMeta* mEnumType = nullptr;
 };
 
 // Fills `format` with `args`. A malformed format or an index past the
