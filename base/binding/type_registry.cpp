@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/binding/generic_types.h"
+#include "base/io/externalizable.h"
 #include "base/lang/exceptions.h"
 
 namespace CommonLang {
@@ -98,7 +99,7 @@ const TypeMeta& AddConstructedType(TypeMeta::Shell shell) {
 }  // namespace detail
 
 void RegisterCommonLangTypes(TypeRegistry& registry) {
-  registry.AddModule("CommonLang").Add<Attribute>();
+  registry.AddModule("CommonLang").Add<Attribute, IExternalizable>();
 }
 
 }  // namespace CommonLang
