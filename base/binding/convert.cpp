@@ -1,0 +1,173 @@
+#include "base/binding/convert.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "base/binding/type_of.h"
+#include "base/lang/exceptions.h"
+
+namespace CommonLang {
+namespace {
+
+struct Range {
+  bool isSigned;
+  int64_t min;
+  uint64_t max;
+};
+
+Range RangeOf(PrimitiveId id) {
+  switch (id) {
+    case PrimitiveId::Int8: return {true, INT8_MIN, INT8_MAX};
+    case PrimitiveId::UInt8: return {false, 0, UINT8_MAX};
+    case PrimitiveId::Int16: return {true, INT16_MIN, INT16_MAX};
+    case PrimitiveId::UInt16: return {false, 0, UINT16_MAX};
+    case PrimitiveId::Char16: return {false, 0, UINT16_MAX};
+    case PrimitiveId::Int32: return {true, INT32_MIN, INT32_MAX};
+    case PrimitiveId::UInt32: return {false, 0, UINT32_MAX};
+    case PrimitiveId::Int64: return {true, INT64_MIN, INT64_MAX};
+    default: return {false, 0, UINT64_MAX};
+  }
+}
+
+bool IsFloat(PrimitiveId id) { return id == PrimitiveId::Float32 || id == PrimitiveId::Float64; }
+bool IsUnsignedSource(PrimitiveId id) {
+  return id == PrimitiveId::UInt8 || id == PrimitiveId::UInt16 || id == PrimitiveId::UInt32 ||
+         id == PrimitiveId::UInt64 || id == PrimitiveId::Char16 || id == PrimitiveId::Bool;
+}
+
+[[noreturn]] void Overflow(const TypeMeta& type) {
+  throw OverflowException("Value was either too large or too small for " + type.FullName() + ".");
+}
+
+[[noreturn]] void BadCast(const TypeMeta* from, const TypeMeta& to) {
+  throw InvalidCastException("Invalid cast from '" + (from ? from->FullName() : std::string("null")) + "' to '" +
+                             to.FullName() + "'.");
+}
+
+// An integer result from a signed or unsigned source value.
+Dyn FromInteger(bool negative, uint64_t magnitudeOrValue, int64_t signedValue, PrimitiveId target,
+                const TypeMeta& type) {
+  const Range r = RangeOf(target);
+  if (target == PrimitiveId::Bool) return Dyn(negative || magnitudeOrValue != 0);
+  if (IsFloat(target)) {
+    return Dyn::PrimitiveFloat(target, negative ? static_cast<double>(signedValue)
+                                                : static_cast<double>(magnitudeOrValue));
+  }
+  if (negative) {
+    if (!r.isSigned || signedValue < r.min) Overflow(type);
+    return Dyn::Primitive(target, signedValue);
+  }
+  if (magnitudeOrValue > r.max) Overflow(type);
+  return Dyn::Primitive(target, static_cast<int64_t>(magnitudeOrValue));
+}
+
+Dyn FromDouble(double v, PrimitiveId target, const TypeMeta& type) {
+  if (target == PrimitiveId::Float64) return Dyn::PrimitiveFloat(target, v);
+  if (target == PrimitiveId::Float32) return Dyn::PrimitiveFloat(target, static_cast<float>(v));
+  if (target == PrimitiveId::Bool) return Dyn(v != 0);
+  if (std::isnan(v)) Overflow(type);
+  const double rounded = std::nearbyint(v);  // ties to even in the default rounding mode
+  if (rounded < 0) {
+    if (rounded < -9223372036854775808.0) Overflow(type);
+    return FromInteger(true, 0, static_cast<int64_t>(rounded), target, type);
+  }
+  if (rounded >= 18446744073709551616.0) Overflow(type);
+  return FromInteger(false, static_cast<uint64_t>(rounded), 0, target, type);
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+Dyn ParsePrimitive(std::string_view raw, PrimitiveId target, const TypeMeta& type) {
+  const std::string_view text = Trim(raw);
+  const auto bad = [&]() -> Dyn { throw FormatException("Input string was not in a correct format."); };
+  if (target == PrimitiveId::Bool) {
+    std::string lower(text);
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "true") return Dyn(true);
+    if (lower == "false") return Dyn(false);
+    return bad();
+  }
+  if (target == PrimitiveId::Char16) {
+    const std::u16string units = Str(raw).ToUtf16();
+    if (units.size() != 1) throw FormatException("String must be exactly one character long.");
+    return Dyn(units[0]);
+  }
+  if (IsFloat(target)) {
+    std::string_view t = text;
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || end != t.data() + t.size()) return bad();
+    if (ec == std::errc::result_out_of_range) Overflow(type);
+    return FromDouble(v, target, type);
+  }
+  std::string_view t = text;
+  bool negative = false;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  uint64_t magnitude = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), magnitude);
+  if (t.empty() || end != t.data() + t.size()) return bad();
+  if (ec == std::errc::result_out_of_range) Overflow(type);
+  if (negative && magnitude != 0) {
+    if (magnitude > uint64_t{1} << 63) Overflow(type);
+    return FromInteger(true, magnitude, static_cast<int64_t>(0 - magnitude), target, type);
+  }
+  return FromInteger(false, magnitude, 0, target, type);
+}
+
+Dyn ConvertPrimitive(const Dyn& value, PrimitiveId target, const TypeMeta& type) {
+  const PrimitiveId source = value.Primitive();
+  if (IsFloat(source)) return FromDouble(value.Double(), target, type);
+  if (IsUnsignedSource(source)) return FromInteger(false, value.Unsigned(), 0, target, type);
+  const int64_t v = value.Signed();
+  if (v < 0) return FromInteger(true, 0, v, target, type);
+  return FromInteger(false, static_cast<uint64_t>(v), 0, target, type);
+}
+
+}  // namespace
+
+Dyn ConvertTo(const Dyn& value, const TypeMeta& type) {
+  if (value.IsNull()) {
+    if (type.IsValueType()) throw InvalidCastException("Null object cannot be converted to a value type.");
+    return Dyn();
+  }
+  if (value.Type() == &type) return value;
+  if (type.IsString()) return Dyn(value.ToString());
+  if (type.IsPrimitive()) {
+    const PrimitiveId target = [&] {
+      for (int i = 0; i <= static_cast<int>(PrimitiveId::Float64); ++i)
+        if (&PrimitiveType(static_cast<PrimitiveId>(i)) == &type) return static_cast<PrimitiveId>(i);
+      return PrimitiveId::Bool;
+    }();
+    if (value.IsText()) return ParsePrimitive(value.Text().view(), target, type);
+    if (value.IsPrimitive()) return ConvertPrimitive(value, target, type);
+    if (value.IsEnum()) {
+      const int64_t v = value.Signed();
+      return v < 0 ? FromInteger(true, 0, v, target, type) : FromInteger(false, static_cast<uint64_t>(v), 0, target, type);
+    }
+    BadCast(value.Type(), type);
+  }
+  if (type.IsAssignableFrom(*value.Type())) return value;
+  BadCast(value.Type(), type);
+}
+
+bool TryConvertTo(const Dyn& value, const TypeMeta& type, Dyn& out) {
+  try {
+    out = ConvertTo(value, type);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+}  // namespace CommonLang
