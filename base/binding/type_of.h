@@ -18,6 +18,7 @@
 
 #include "base/binding/dyn.h"
 #include "base/binding/type_meta.h"
+#include "base/lang/equality.h"
 #include "base/lang/exceptions.h"
 
 namespace CommonLang {
@@ -25,11 +26,7 @@ namespace CommonLang {
 namespace detail {
 
 template <class T>
-struct IsRef : std::false_type {};
-template <class U>
-struct IsRef<std::shared_ptr<U>> : std::true_type {
-  using Element = U;
-};
+using IsRef = IsSharedPtr<T>;
 
 template <class T>
 concept HasStaticType = requires {
