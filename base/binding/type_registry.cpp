@@ -4,10 +4,12 @@
 #include <deque>
 #include <mutex>
 
+#include "base/binding/desc_attributes.h"
 #include "base/binding/generic_types.h"
 #include "base/binding/message_type_attribute.h"
 #include "base/io/externalizable.h"
 #include "base/lang/exceptions.h"
+#include "base/math/formula.h"
 
 namespace CommonLang {
 
@@ -100,7 +102,11 @@ const TypeMeta& AddConstructedType(TypeMeta::Shell shell) {
 }  // namespace detail
 
 void RegisterCommonLangTypes(TypeRegistry& registry) {
-  registry.AddModule("CommonLang").Add<Attribute, IExternalizable, MessageTypeAttribute>();
+  registry.AddModule("CommonLang")
+      .Add<Attribute, IExternalizable, MessageTypeAttribute, DescAttribute, DependOnPropertyAttribute, ListAttribute,
+           TableClassAttribute, ExpandableAttribute, NotNullAttribute, OptionalValueAttribute, Int32ColorAttribute,
+           FilePathAttribute, DirectoryPathAttribute, Formula::NumericComparisonOP, Formula::ObjectComparisonOP,
+           Formula::BooleanOP, Formula::NumericOP, Formula::TriggerCondition>();
 }
 
 }  // namespace CommonLang
