@@ -74,7 +74,7 @@ const MemberMeta* Lookup(const std::vector<std::pair<std::string_view, const Mem
 }  // namespace
 
 const AttributeList& LazyAttributes::Get() const {
-  std::call_once(mBuilt, [this] {
+  mBuilt.Run([this] {
     AttributeList made;
     made.reserve(mFactories.size());
     for (const auto& make : mFactories) made.push_back(make());
@@ -133,13 +133,13 @@ bool TypeMeta::IsAssignableFrom(const TypeMeta& other) const {
 bool TypeMeta::IsInstance(const Dyn& value) const { return !value.IsNull() && IsAssignableFrom(*value.Type()); }
 
 void TypeMeta::EnsureDescribed() const {
-  std::call_once(mDescribed, [this] {
+  mDescribed.Run([this] {
     if (mDescriber != nullptr) mDescriber(const_cast<TypeMeta&>(*this));
   });
 }
 
 void TypeMeta::BuildMemberLists() const {
-  std::call_once(mListed, [this] {
+  mListed.Run([this] {
     EnsureDescribed();
     for (const auto& m : mOwnMembers) {
       switch (m->Kind()) {
@@ -269,7 +269,7 @@ MemberMeta* TypeMeta::FindOwnMember(std::string_view name) {
 
 const std::vector<EnumMember>& TypeMeta::EnumMembers() const {
   EnsureDescribed();
-  std::call_once(mEnumAttributesBuilt, [this] {
+  mEnumAttributesBuilt.Run([this] {
     for (size_t i = 0; i < mEnumMembers.size(); ++i)
       for (const auto& make : mEnumAttributeFactories[i]) mEnumMembers[i].attributes.push_back(make());
   });

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/lang/object.h"
+#include "base/lang/once.h"
 #include "base/lang/str.h"
 
 namespace CommonLang {
@@ -51,7 +52,7 @@ class LazyAttributes {
  private:
   std::vector<AttributeFactory> mFactories;
   mutable AttributeList mList;
-  mutable std::once_flag mBuilt;
+  mutable Once mBuilt;
 };
 
 enum class MemberKind : uint8_t { Field, Property, Method };
@@ -308,15 +309,15 @@ class TypeMeta {
   const ArrayOps* mArrayOps;
   std::function<Dyn()> mZero;
 
-  mutable std::once_flag mDescribed;
-  mutable std::once_flag mListed;
+  mutable Once mDescribed;
+  mutable Once mListed;
   // Filled once by the describer.
   std::vector<std::unique_ptr<MemberMeta>> mOwnMembers;
   LazyAttributes mAttributes;
   std::vector<ArgConstructor> mArgConstructors;
   mutable std::vector<EnumMember> mEnumMembers;
   std::vector<std::vector<AttributeFactory>> mEnumAttributeFactories;
-  mutable std::once_flag mEnumAttributesBuilt;
+  mutable Once mEnumAttributesBuilt;
   // Filled once from the own members and the bases'.
   mutable std::vector<const MemberMeta*> mFields, mProperties, mMethods;
   mutable std::vector<std::pair<std::string_view, const MemberMeta*>> mFieldIndex, mPropertyIndex, mMethodIndex;
