@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 namespace CommonLang {
 
 uint64_t IInputStream::GetVU64() {
@@ -19,6 +21,12 @@ int64_t IInputStream::GetVS64() {
   const uint64_t code = GetVU64();
   const uint64_t magnitude = code >> 1;
   return static_cast<int64_t>((code & 1) != 0 ? 0 - magnitude : magnitude);
+}
+
+int32_t IInputStream::GetBytesCount() {
+  const int32_t n = GetS32();
+  if (n > BYTES_LIMIT) throw IOException("Bytes overflow : " + std::to_string(n));
+  return n;
 }
 
 Ref<Object> IInputStream::GetExtAny() {

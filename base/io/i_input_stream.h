@@ -109,6 +109,10 @@ class IInputStream : public IOStream {
 
  protected:
   explicit IInputStream(IExternalizableFactory* factory) : mFactory(factory) {}
+  // Reads the s32 count of a byte block; negative means null. Throws
+  // IOException "Bytes overflow : n", reading nothing more, when n is above
+  // BYTES_LIMIT.
+  int32_t GetBytesCount();
 
  private:
   template <class E, class V>

@@ -1,5 +1,7 @@
 #include "base/io/i_output_stream.h"
 
+#include <string>
+
 #include "base/binding/type_meta.h"
 #include "base/binding/type_of.h"
 
@@ -28,6 +30,17 @@ void IOutputStream::PutVS64(int64_t value) {
   // 0. Kept for result parity with the peers' writers.
   const auto u = static_cast<uint64_t>(value);
   PutVU64(value >= 0 ? u * 2 : 1 - u * 2);
+}
+
+bool IOutputStream::PutBytesCount(const Ref<ByteArray>& bytes) {
+  if (bytes == nullptr) {
+    PutS32(-1);
+    return false;
+  }
+  const int32_t n = bytes->Length();
+  if (n > BYTES_LIMIT) throw IOException("Bytes overflow : " + std::to_string(n));
+  PutS32(n);
+  return true;
 }
 
 void IOutputStream::PutEnum8(const Dyn& value) {

@@ -102,6 +102,10 @@ class IOutputStream : public IOStream {
 
  protected:
   explicit IOutputStream(IExternalizableFactory* factory) : mFactory(factory) {}
+  // Writes the s32 count of a byte block, -1 for null; returns false for
+  // null. Throws IOException "Bytes overflow : n" before writing when n is
+  // above BYTES_LIMIT.
+  bool PutBytesCount(const Ref<ByteArray>& bytes);
 
  private:
   IExternalizableFactory* mFactory;

@@ -13,8 +13,7 @@ void InputStream::Fill(size_t count) {
 }
 
 Ref<ByteArray> InputStream::GetBytes() {
-  const int32_t n = GetS32();
-  if (n > BYTES_LIMIT) throw IOException("Bytes overflow : " + std::to_string(n));
+  const int32_t n = GetBytesCount();
   if (n < 0) return nullptr;
   return IOUtil::ReadExpect(*_stream, n);
 }

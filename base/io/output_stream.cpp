@@ -8,14 +8,7 @@
 namespace CommonLang {
 
 void OutputStream::PutBytes(const Ref<ByteArray>& bytes) {
-  if (bytes == nullptr) {
-    PutS32(-1);
-    return;
-  }
-  const int32_t n = bytes->Length();
-  if (n > BYTES_LIMIT) throw IOException("Bytes overflow : " + std::to_string(n));
-  PutS32(n);
-  _stream->Write(bytes->Span());
+  if (PutBytesCount(bytes)) _stream->Write(bytes->Span());
 }
 
 void OutputStream::PutRawData(std::span<const uint8_t> data) {

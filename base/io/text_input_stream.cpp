@@ -133,8 +133,7 @@ Str TextInputStream::GetNext() {
 }
 
 Ref<ByteArray> TextInputStream::GetBytes() {
-  const int32_t n = GetS32();
-  if (n > BYTES_LIMIT) throw IOException("Bytes overflow : " + std::to_string(n));
+  const int32_t n = GetBytesCount();
   if (n < 0) return nullptr;
   if (n == 0) return New<ByteArray>(0);
   // The pieces are counted before the array is made, so its size is

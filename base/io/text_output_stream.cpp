@@ -14,16 +14,9 @@ void TextOutputStream::PutNext(std::string_view text) {
 }
 
 void TextOutputStream::PutBytes(const Ref<ByteArray>& bytes) {
-  if (bytes == nullptr) {
-    PutS32(-1);
-    return;
-  }
-  const int32_t n = bytes->Length();
-  if (n > BYTES_LIMIT) throw IOException("Bytes overflow : " + std::to_string(n));
-  PutS32(n);
-  if (n == 0) return;
+  if (!PutBytesCount(bytes) || bytes->Length() == 0) return;
   std::string joined;
-  joined.reserve(static_cast<size_t>(n) * 4);
+  joined.reserve(static_cast<size_t>(bytes->Length()) * 4);
   for (const uint8_t b : bytes->Span()) {
     if (!joined.empty()) joined.push_back(',');
     joined += std::to_string(b);
