@@ -8,6 +8,7 @@
 #include "base/binding/generic_types.h"
 #include "base/binding/message_type_attribute.h"
 #include "base/io/externalizable.h"
+#include "base/io/net_message.h"
 #include "base/lang/exceptions.h"
 #include "base/math/formula.h"
 
@@ -102,11 +103,14 @@ const TypeMeta& AddConstructedType(TypeMeta::Shell shell) {
 }  // namespace detail
 
 void RegisterCommonLangTypes(TypeRegistry& registry) {
+  // One line per family, in declaration order.
   registry.AddModule("CommonLang")
-      .Add<Attribute, IExternalizable, MessageTypeAttribute, DescAttribute, DependOnPropertyAttribute, ListAttribute,
-           TableClassAttribute, ExpandableAttribute, NotNullAttribute, OptionalValueAttribute, Int32ColorAttribute,
-           FilePathAttribute, DirectoryPathAttribute, Formula::NumericComparisonOP, Formula::ObjectComparisonOP,
-           Formula::BooleanOP, Formula::NumericOP, Formula::TriggerCondition>();
+      .Add<Attribute, IExternalizable, MessageTypeAttribute>()
+      .Add<IMessage, NetMessage>()
+      .Add<DescAttribute, DependOnPropertyAttribute, ListAttribute, TableClassAttribute, ExpandableAttribute,
+           NotNullAttribute, OptionalValueAttribute, Int32ColorAttribute, FilePathAttribute, DirectoryPathAttribute>()
+      .Add<Formula::NumericComparisonOP, Formula::ObjectComparisonOP, Formula::BooleanOP, Formula::NumericOP,
+           Formula::TriggerCondition>();
 }
 
 }  // namespace CommonLang

@@ -1,0 +1,47 @@
+#include "base/io/input_stream.h"
+
+#include <bit>
+#include <string>
+
+#include "base/io/io_util.h"
+#include "base/io/utf_wire_internal.h"
+
+namespace CommonLang {
+
+void InputStream::Fill(size_t count) {
+  IOUtil::ReadToEnd(*_stream, std::span<uint8_t>(_buff, count));
+}
+
+Ref<ByteArray> InputStream::GetBytes() {
+  const int32_t n = GetBytesCount();
+  if (n < 0) return nullptr;
+  return IOUtil::ReadExpect(*_stream, n);
+}
+
+void InputStream::GetRawData(std::span<uint8_t> data) {
+  IOUtil::ReadToEnd(*_stream, data);
+}
+
+uint8_t InputStream::GetU8() {
+  return IOUtil::TryReadByte(*_stream);
+}
+
+float InputStream::GetF32() {
+  return std::bit_cast<float>(GetLittle<uint32_t>());
+}
+
+double InputStream::GetF64() {
+  return std::bit_cast<double>(GetLittle<uint64_t>());
+}
+
+Str InputStream::GetUTF() {
+  const uint16_t n = GetU16();
+  if (n == 0) return Str::Empty();
+  if (n == 0xFFFF) return Str();
+  std::string bytes(n, '\0');
+  IOUtil::ReadToEnd(*_stream,
+                    std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+  return detail::TextFromWire(std::move(bytes));
+}
+
+}  // namespace CommonLang

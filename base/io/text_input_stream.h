@@ -1,0 +1,63 @@
+#pragma once
+
+// TextInputStream: reads the text form that TextOutputStream writes, one
+// comma-ended field per primitive. The text is held in memory and read one
+// UTF-16 character at a time, so text lengths count as the writer counts
+// them.
+//
+// Parse errors are FormatException (OverflowException for numbers out of
+// the field's range). Reading past the end gives empty fields.
+// Threading: one thread at a time.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/io/i_input_stream.h"
+
+namespace CommonLang {
+
+class TextInputStream : public IInputStream {
+ public:
+  // Reads `input` (UTF-8; malformed bytes read as U+FFFD).
+  TextInputStream(std::string_view input, IExternalizableFactory* factory);
+
+  // Returns the characters up to the next comma (or the end of the text)
+  // and consumes the comma; empty at the end.
+  Str GetNext();
+
+  using IInputStream::GetRawData;
+
+  // The s32 length; 0 gives an empty array and reads nothing more, a
+  // negative length null. Otherwise one text field whose comma-separated
+  // pieces are the bytes; their number must be the length.
+  Ref<ByteArray> GetBytes() override;
+  // Throws NotImplementedException.
+  void GetRawData(std::span<uint8_t> data) override;
+  // "True"/"False" in any letter case, else a byte: non-zero is true.
+  bool GetBool() override;
+  uint8_t GetU8() override;
+  int8_t GetS8() override;
+  uint16_t GetU16() override;
+  int16_t GetS16() override;
+  uint32_t GetU32() override;
+  int32_t GetS32() override;
+  uint64_t GetU64() override;
+  int64_t GetS64() override;
+  float GetF32() override;
+  double GetF64() override;
+  // The field must be exactly one character.
+  char16_t GetUnicode() override;
+  // An s32 count field, exactly that many characters, then the closing
+  // comma. A count of 0 gives the empty text, never null. Throws
+  // EndOfStreamException "EOF of stream" when the text is shorter.
+  Str GetUTF() override;
+
+ private:
+  std::u16string NextField();
+
+  std::u16string input;
+  size_t mPosition = 0;
+};
+
+}  // namespace CommonLang

@@ -1,0 +1,24 @@
+#pragma once
+
+// Expected bytes written by the independent generator
+// testdata/gen/record_streams.py. Tests find testdata through the
+// TOLVANE_TESTDATA environment variable, else the compile definition.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace CommonLang::testing {
+
+// The path of `relative` under testdata/.
+std::string TestDataPath(std::string_view relative);
+// The whole file; fails the test (and returns empty) when it is missing.
+std::vector<uint8_t> ReadTestDataFile(std::string_view relative);
+// The bytes of case `name` in base/streams/record_streams.hex; fails the
+// test when there is no such case.
+std::vector<uint8_t> Golden(std::string_view name);
+// "01 AB ..." for failure messages.
+std::string Hex(const std::vector<uint8_t>& bytes);
+
+}  // namespace CommonLang::testing
