@@ -11,6 +11,11 @@
 #include "base/io/net_message.h"
 #include "base/lang/exceptions.h"
 #include "base/math/formula.h"
+#include "base/math/i_vector2.h"
+#include "base/math/line2.h"
+#include "base/math/polar2.h"
+#include "base/math/t_vector2.h"
+#include "base/math/vector2.h"
 
 namespace CommonLang {
 
@@ -110,7 +115,8 @@ void RegisterCommonLangTypes(TypeRegistry& registry) {
       .Add<DescAttribute, DependOnPropertyAttribute, ListAttribute, TableClassAttribute, ExpandableAttribute,
            NotNullAttribute, OptionalValueAttribute, Int32ColorAttribute, FilePathAttribute, DirectoryPathAttribute>()
       .Add<Formula::NumericComparisonOP, Formula::ObjectComparisonOP, Formula::BooleanOP, Formula::NumericOP,
-           Formula::TriggerCondition>();
+           Formula::TriggerCondition>()
+      .Add<IVector2, IRoundObject, IPositionObject, Vector::Vector2, TVector2, Polar2, Vector::Line2>();
 }
 
 }  // namespace CommonLang
