@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/binding/generic_types.h"
+#include "base/ext/cloneable.h"
 #include "base/io/externalizable.h"
 #include "base/lang/exceptions.h"
 
@@ -99,7 +100,7 @@ const TypeMeta& AddConstructedType(TypeMeta::Shell shell) {
 }  // namespace detail
 
 void RegisterCommonLangTypes(TypeRegistry& registry) {
-  registry.AddModule("CommonLang").Add<Attribute, IExternalizable>();
+  registry.AddModule("CommonLang").Add<Attribute, IExternalizable, ICloneable>();
 }
 
 }  // namespace CommonLang
