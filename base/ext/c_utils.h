@@ -118,7 +118,9 @@ class CUtils {
   static E RandomEnumValue(Random& random) {
     const std::vector<int64_t> values = TypeOf<E>().EnumValues();
     if (values.empty()) return E{};
-    return static_cast<E>(values[static_cast<size_t>(random.Next(0, static_cast<int32_t>(values.size())))]);
+    const int32_t i = random.Next(0, static_cast<int32_t>(values.size()));
+    if (i < 0 || static_cast<size_t>(i) >= values.size()) throw IndexOutOfRangeException();  // a subclass's stray draw
+    return static_cast<E>(values[static_cast<size_t>(i)]);
   }
 
   // ---- Clones ----
