@@ -13,15 +13,13 @@ class ArrayExt {
  public:
   // True iff `array` is null or has no element.
   template <class A>
-    requires requires(const A& a) { a.Length(); }
+  requires requires(const A& a) { a.Length(); }
   static bool IsNullOrEmpty(const Ref<A>& array) {
     return array == nullptr || array->Length() == 0;
   }
   template <class A>
-    requires requires(const A& a) { a.Length(); }
-  static bool IsNotEmpty(const Ref<A>& array) {
-    return array != nullptr && array->Length() > 0;
-  }
+  requires requires(const A& a) { a.Length(); }
+  static bool IsNotEmpty(const Ref<A>& array) { return array != nullptr && array->Length() > 0; }
 
   // The UTF-8 text of all bytes (malformed bytes become U+FFFD).
   static Str GetString(const ByteArray& array);

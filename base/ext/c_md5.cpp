@@ -16,7 +16,9 @@ struct ContextFree {
   void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
 
-[[noreturn]] void DigestFailed() { throw InvalidOperationException("MD5 digest failed."); }
+[[noreturn]] void DigestFailed() {
+  throw InvalidOperationException("MD5 digest failed.");
+}
 
 Str ToText(const unsigned char* digest, unsigned int size) {
   return CUtils::ToHexString(std::span<const uint8_t>(digest, size));
@@ -49,7 +51,8 @@ Str CMD5::CalculateMD5(const Str& text, const Encoding& encoding) {
 
 Str CMD5::CalculateMD5(const Str& fullPath) {
   if (fullPath.IsNull()) throw ArgumentNullException("path");
-  FileStream file(fullPath.str(), FileMode::Open, FileAccess::Read);  // closed by its destructor on every path
+  FileStream file(fullPath.str(), FileMode::Open,
+                  FileAccess::Read);  // closed by its destructor on every path
   return CalculateMD5(file);
 }
 

@@ -31,7 +31,8 @@ int HexDigit(char c) {
 // The decimal text of `v` with at least `width` digits, the sign in front.
 std::string Padded(int64_t v, size_t width) {
   const bool negative = v < 0;
-  std::string digits = std::to_string(negative ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+  std::string digits =
+      std::to_string(negative ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
   if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
   return negative ? "-" + digits : digits;
 }
@@ -41,7 +42,9 @@ void ReplaceAll(std::string& text, std::string_view from, const std::string& to)
     text.replace(at, from.size(), to);
 }
 
-[[noreturn]] void DivideByZero() { throw ArgumentException("Attempted to divide by zero.", "ranks"); }
+[[noreturn]] void DivideByZero() {
+  throw ArgumentException("Attempted to divide by zero.", "ranks");
+}
 
 int32_t Div(int32_t a, int32_t b) {
   if (b == 0) DivideByZero();
@@ -70,9 +73,13 @@ float CUtils::RandomFactor(Random& random, float value, float factor) {
   return value * scaled + value;
 }
 
-Str CUtils::ToHexString(std::span<const uint8_t> data) { return Hex(data, kLowerHex); }
+Str CUtils::ToHexString(std::span<const uint8_t> data) {
+  return Hex(data, kLowerHex);
+}
 
-Str CUtils::BinToHex(std::span<const uint8_t> bin) { return Hex(bin, kUpperHex); }
+Str CUtils::BinToHex(std::span<const uint8_t> bin) {
+  return Hex(bin, kUpperHex);
+}
 
 Ref<ByteArray> CUtils::HexToBin(const Str& hex) {
   if (hex.IsNull()) throw ArgumentNullException("hex");
@@ -137,37 +144,50 @@ Str CUtils::DecodeUTF8(std::span<const uint8_t> data) {
 std::vector<int32_t> CUtils::GetArrayRanges(const Object& array) {
   const TypeMeta& type = array.GetTypeMeta();
   const ArrayOps* ops = type.GetArrayOps();
-  if (!type.IsArray() || ops == nullptr) throw ArgumentException("Object must be an array.", "array");
+  if (!type.IsArray() || ops == nullptr)
+    throw ArgumentException("Object must be an array.", "array");
   std::vector<int32_t> out(static_cast<size_t>(type.ArrayRank()));
-  for (int32_t d = 0; d < type.ArrayRank(); ++d) out[static_cast<size_t>(d)] = ops->length(array, d);
+  for (int32_t d = 0; d < type.ArrayRank(); ++d)
+    out[static_cast<size_t>(d)] = ops->length(array, d);
   return out;
 }
 
-int32_t CUtils::GetArrayTotalIndex(std::span<const int32_t> ranks, std::span<const int32_t> indices) {
+int32_t CUtils::GetArrayTotalIndex(std::span<const int32_t> ranks,
+                                   std::span<const int32_t> indices) {
   CheckSizes(ranks, indices);
   const auto add = WrapAdd<int32_t>;
   const auto mul = WrapMul<int32_t>;
   switch (ranks.size()) {
-    case 1: return indices[0];
-    case 2: return add(indices[1], mul(indices[0], ranks[1]));
-    case 3: return add(indices[2], mul(ranks[2], add(indices[1], mul(indices[0], ranks[1]))));
+    case 1:
+      return indices[0];
+    case 2:
+      return add(indices[1], mul(indices[0], ranks[1]));
+    case 3:
+      return add(indices[2], mul(ranks[2], add(indices[1], mul(indices[0], ranks[1]))));
     case 4:
-      return add(indices[3], mul(ranks[3], add(indices[2], mul(ranks[2], add(indices[1], mul(indices[0], ranks[1]))))));
-    default: return GetArrayIndex(ranks, indices);
+      return add(indices[3],
+                 mul(ranks[3],
+                     add(indices[2], mul(ranks[2], add(indices[1], mul(indices[0], ranks[1]))))));
+    default:
+      return GetArrayIndex(ranks, indices);
   }
 }
 
 std::vector<int32_t> CUtils::GetArrayRankIndex(std::span<const int32_t> ranks, int32_t t) {
   switch (ranks.size()) {
-    case 1: return {t};
-    case 2: return {Div(t, ranks[1]), Mod(t, ranks[1])};
-    case 3: return {Div(Div(t, ranks[2]), ranks[1]), Mod(Div(t, ranks[2]), ranks[1]), Mod(t, ranks[2])};
+    case 1:
+      return {t};
+    case 2:
+      return {Div(t, ranks[1]), Mod(t, ranks[1])};
+    case 3:
+      return {Div(Div(t, ranks[2]), ranks[1]), Mod(Div(t, ranks[2]), ranks[1]), Mod(t, ranks[2])};
     case 4: {
       const int32_t a = Div(t, ranks[3]);
       const int32_t b = Div(a, ranks[2]);
       return {Div(b, ranks[1]), Mod(b, ranks[1]), Mod(a, ranks[2]), Mod(t, ranks[3])};
     }
-    default: return GetArrayIndex(ranks, t);
+    default:
+      return GetArrayIndex(ranks, t);
   }
 }
 

@@ -114,12 +114,13 @@ class CUtils {
   // of their unsigned binary value, the one at Next(0, count); E{} without
   // a draw when E has no values.
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   static E RandomEnumValue(Random& random) {
     const std::vector<int64_t> values = TypeOf<E>().EnumValues();
     if (values.empty()) return E{};
     const int32_t i = random.Next(0, static_cast<int32_t>(values.size()));
-    if (i < 0 || static_cast<size_t>(i) >= values.size()) throw IndexOutOfRangeException();  // a subclass's stray draw
+    if (i < 0 || static_cast<size_t>(i) >= values.size())
+      throw IndexOutOfRangeException();  // a subclass's stray draw
     return static_cast<E>(values[static_cast<size_t>(i)]);
   }
 
@@ -198,10 +199,10 @@ class CUtils {
   // element that is not null and that `collection` contains. Nothing
   // happens for an empty collection. Returns `src`.
   template <class T, class C>
-    requires requires(const C& c, const T& v) {
-      { c.Contains(v) } -> std::convertible_to<bool>;
-      { c.Count() } -> std::convertible_to<int32_t>;
-    }
+  requires requires(const C& c, const T& v) {
+    { c.Contains(v) } -> std::convertible_to<bool>;
+    { c.Count() } -> std::convertible_to<int32_t>;
+  }
   static List<T>& RemoveAll(List<T>& src, const C& collection) {
     if (collection.Count() == 0) return src;
     for (int32_t i = src.Count() - 1; i >= 0; --i) {
@@ -232,12 +233,12 @@ class CUtils {
   // A collection that is not an index list: enumerated in its own order;
   // the matches are then removed by value, the last match found first.
   template <class C>
-    requires(!cutils_detail::IsList<C>::value && !cutils_detail::IsStdList<C>::value &&
-             requires(C& c, const cutils_detail::ElementOf<C>& v) {
-               c.Remove(v);
-               c.Count();
-             })
-  static void RemoveAll(C& collection, const TestRemove<cutils_detail::ElementOf<C>>& test) {
+  requires(!cutils_detail::IsList<C>::value && !cutils_detail::IsStdList<C>::value &&
+           requires(C & c, const cutils_detail::ElementOf<C>& v) {
+             c.Remove(v);
+             c.Count();
+           }) static void RemoveAll(C& collection,
+                                    const TestRemove<cutils_detail::ElementOf<C>>& test) {
     using T = cutils_detail::ElementOf<C>;
     if (collection.Count() == 0) return;
     Ref<List<T>> removes;
@@ -303,7 +304,7 @@ class CUtils {
 
   // Adds every element of `src`, in its order, to `dst`.
   template <class Src, class Dst>
-    requires requires(Dst& d, const cutils_detail::ElementOf<const Src>& v) { d.Add(v); }
+  requires requires(Dst& d, const cutils_detail::ElementOf<const Src>& v) { d.Add(v); }
   static void ArrayCopy(const Src& src, Dst& dst) {
     for (const auto& e : src) dst.Add(e);
   }
@@ -371,8 +372,9 @@ class CUtils {
   // For each key in the map's order: prefix, key, kv_split, value, suffix;
   // then line_split unless it is the last entry.
   template <class K, class V, class C>
-  static Str MapToString(const HashMap<K, V, C>& map, std::string_view kv_split, std::string_view line_split,
-                         std::string_view prefix, std::string_view suffix) {
+  static Str MapToString(const HashMap<K, V, C>& map, std::string_view kv_split,
+                         std::string_view line_split, std::string_view prefix,
+                         std::string_view suffix) {
     std::string out;
     int32_t i = 0;
     const int32_t count = map.Count();
@@ -429,11 +431,13 @@ class CUtils {
 
   // Returns the flat index of per-dimension `indices`. No range check;
   // arithmetic wraps in 32 bits.
-  static int32_t GetArrayTotalIndex(std::span<const int32_t> ranks, std::span<const int32_t> indices);
+  static int32_t GetArrayTotalIndex(std::span<const int32_t> ranks,
+                                    std::span<const int32_t> indices);
   // Returns the per-dimension indices of a flat index. Up to four
   // dimensions no range check is made (the outermost index is not
   // reduced); five and more go through GetArrayIndex.
-  static std::vector<int32_t> GetArrayRankIndex(std::span<const int32_t> ranks, int32_t total_index);
+  static std::vector<int32_t> GetArrayRankIndex(std::span<const int32_t> ranks,
+                                                int32_t total_index);
   // The sum of index * stride over the dimensions.
   static int32_t GetArrayIndex(std::span<const int32_t> ranks, std::span<const int32_t> indices);
   // The per-dimension indices of `index`. Throws Exception(" Array Out of
@@ -442,8 +446,8 @@ class CUtils {
 
  private:
   template <class Seq>
-  static Str JoinTexts(const Seq& seq, int32_t count, std::string_view split, std::string_view prefix,
-                       std::string_view suffix) {
+  static Str JoinTexts(const Seq& seq, int32_t count, std::string_view split,
+                       std::string_view prefix, std::string_view suffix) {
     std::string out;
     int32_t i = 0;
     for (const auto& e : seq) {

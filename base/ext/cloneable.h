@@ -4,8 +4,8 @@
 // goes is the class's own choice; the clone helpers of CUtils rely only on
 // getting a new object back.
 
-#include "base/binding/type_meta.h"
 #include "base/binding/type_builder.h"
+#include "base/binding/type_meta.h"
 #include "base/lang/object.h"
 
 namespace CommonLang {

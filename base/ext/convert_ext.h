@@ -19,7 +19,9 @@ class ConvertExt {
   // IndexOutOfRangeException for fewer than four.
   static int32_t ToIntLittleEndian(std::span<const uint8_t> buffer);
   static int32_t ToIntBigEndian(std::span<const uint8_t> buffer);
-  static int32_t ToIntLittleEndian(const ByteArray& buffer) { return ToIntLittleEndian(buffer.Span()); }
+  static int32_t ToIntLittleEndian(const ByteArray& buffer) {
+    return ToIntLittleEndian(buffer.Span());
+  }
   static int32_t ToIntBigEndian(const ByteArray& buffer) { return ToIntBigEndian(buffer.Span()); }
 };
 

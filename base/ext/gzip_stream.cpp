@@ -24,7 +24,8 @@ struct GZipStream::State {
 GZipStream::GZipStream(Stream& inner, CompressionMode mode)
     : mInner(inner), mMode(mode), mState(std::make_unique<State>()) {
   const int rc = mode == CompressionMode::Compress
-                     ? deflateInit2(&mState->z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY)
+                     ? deflateInit2(&mState->z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits,
+                                    8, Z_DEFAULT_STRATEGY)
                      : inflateInit2(&mState->z, kGzipWindowBits);
   if (rc != Z_OK) throw InvalidOperationException("Cannot start the gzip codec.");
 }
@@ -42,10 +43,18 @@ void GZipStream::CheckOpen() const {
   if (mState == nullptr) throw InvalidOperationException("Cannot access a closed Stream.");
 }
 
-int64_t GZipStream::Length() const { throw NotSupportedException("This operation is not supported."); }
-int64_t GZipStream::Position() const { throw NotSupportedException("This operation is not supported."); }
-void GZipStream::SetPosition(int64_t) { throw NotSupportedException("This operation is not supported."); }
-void GZipStream::SetLength(int64_t) { throw NotSupportedException("This operation is not supported."); }
+int64_t GZipStream::Length() const {
+  throw NotSupportedException("This operation is not supported.");
+}
+int64_t GZipStream::Position() const {
+  throw NotSupportedException("This operation is not supported.");
+}
+void GZipStream::SetPosition(int64_t) {
+  throw NotSupportedException("This operation is not supported.");
+}
+void GZipStream::SetLength(int64_t) {
+  throw NotSupportedException("This operation is not supported.");
+}
 
 void GZipStream::Deflate(int flush) {
   z_stream& z = mState->z;
@@ -62,7 +71,8 @@ void GZipStream::Deflate(int flush) {
 
 void GZipStream::Write(std::span<const uint8_t> buffer) {
   CheckOpen();
-  if (mMode != CompressionMode::Compress) throw NotSupportedException("Stream does not support writing.");
+  if (mMode != CompressionMode::Compress)
+    throw NotSupportedException("Stream does not support writing.");
   while (!buffer.empty()) {
     const size_t pass = std::min(buffer.size(), kMaxPass);
     mState->z.next_in = const_cast<Bytef*>(buffer.data());
@@ -117,7 +127,8 @@ bool GZipStream::FillInput() {
 
 int32_t GZipStream::Read(std::span<uint8_t> buffer) {
   CheckOpen();
-  if (mMode != CompressionMode::Decompress) throw NotSupportedException("Stream does not support reading.");
+  if (mMode != CompressionMode::Decompress)
+    throw NotSupportedException("Stream does not support reading.");
   State& s = *mState;
   const size_t want = std::min<size_t>(buffer.size(), std::numeric_limits<int32_t>::max());
   if (want == 0) return 0;

@@ -32,7 +32,9 @@ class GZipStream : public Stream {
   GZipStream(const GZipStream&) = delete;
   GZipStream& operator=(const GZipStream&) = delete;
 
-  bool CanRead() const override { return mState != nullptr && mMode == CompressionMode::Decompress; }
+  bool CanRead() const override {
+    return mState != nullptr && mMode == CompressionMode::Decompress;
+  }
   bool CanWrite() const override { return mState != nullptr && mMode == CompressionMode::Compress; }
   bool CanSeek() const override { return false; }
 

@@ -5,7 +5,8 @@
 namespace CommonLang {
 
 Str ObjectExt::MethodName(const DebugerCaller& caller) {
-  return Str(debuger_internal::ParseCallerName(caller.function != nullptr ? caller.function : "").methodName);
+  return Str(debuger_internal::ParseCallerName(caller.function != nullptr ? caller.function : "")
+                 .methodName);
 }
 
 }  // namespace CommonLang

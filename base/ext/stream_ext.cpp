@@ -14,11 +14,14 @@ namespace {
 Ref<ByteArray> ReadToEnd(Stream& stream) {
   std::vector<uint8_t> bytes;
   std::array<uint8_t, 4096> chunk;
-  for (int32_t n; (n = stream.Read(chunk)) > 0;) bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+  for (int32_t n; (n = stream.Read(chunk)) > 0;)
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
   return New<ByteArray>(std::span<const uint8_t>(bytes));
 }
 
-bool IsEmpty(const Ref<ByteArray>& buffer) { return buffer == nullptr || buffer->Length() == 0; }
+bool IsEmpty(const Ref<ByteArray>& buffer) {
+  return buffer == nullptr || buffer->Length() == 0;
+}
 
 }  // namespace
 
@@ -62,7 +65,8 @@ void StreamExt::PutStream(const Ref<ByteArray>& buffer, Stream& targetStream) {
   targetStream.Flush();
 }
 
-void StreamExt::PutStreamCGZip(const Ref<ByteArray>& buffer, Stream& targetStream, ZipType /*zipType*/) {
+void StreamExt::PutStreamCGZip(const Ref<ByteArray>& buffer, Stream& targetStream,
+                               ZipType /*zipType*/) {
   if (IsEmpty(buffer)) return;
   GZipStream zip(targetStream, CompressionMode::Compress);
   zip.Write(buffer->Span());
@@ -87,7 +91,8 @@ Stream& StreamExt::PutCompressGZip(Stream& selfStream, Stream& targetStream, Zip
   GZipStream zip(targetStream, CompressionMode::Compress);
   if (chunk > 0) {
     std::vector<uint8_t> buffer(chunk);
-    for (int32_t n; (n = selfStream.Read(buffer)) > 0;) zip.Write(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(n)));
+    for (int32_t n; (n = selfStream.Read(buffer)) > 0;)
+      zip.Write(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(n)));
   }
   zip.Flush();
   zip.Close();
@@ -105,7 +110,8 @@ Ref<MemoryStream> StreamExt::GetDecompressGZip(Stream& self, ZipType /*zipType*/
   auto out = New<MemoryStream>();
   GZipStream zip(self, CompressionMode::Decompress);
   std::array<uint8_t, 1024> chunk;
-  for (int32_t n; (n = zip.Read(chunk)) > 0;) out->Write(std::span<const uint8_t>(chunk.data(), static_cast<size_t>(n)));
+  for (int32_t n; (n = zip.Read(chunk)) > 0;)
+    out->Write(std::span<const uint8_t>(chunk.data(), static_cast<size_t>(n)));
   out->Flush();
   zip.Close();
   return out;

@@ -32,7 +32,9 @@ Ref<List<Str>> Filtered(const Ref<List<Str>>& dataList, bool dropEmpty, bool dro
 
 }  // namespace
 
-Ref<ByteArray> StringExt::GetBytes(const Str& data) { return CUtils::UTF8.GetBytes(data); }
+Ref<ByteArray> StringExt::GetBytes(const Str& data) {
+  return CUtils::UTF8.GetBytes(data);
+}
 
 Ref<ByteArray> StringExt::GetASCIIBytes(const Str& data) {
   if (data.IsNull()) throw ArgumentNullException("s");
@@ -58,7 +60,8 @@ Ref<Array<int32_t>> StringExt::SplitToIntArray(const Str& data, const Str& separ
   const auto parts = SplitInts(data, separator);
   auto out = New<Array<int32_t>>(static_cast<int32_t>(parts.size()));
   for (size_t i = 0; i < parts.size(); ++i)
-    if (!text_scan::TryParseInt32(parts[i], (*out)[static_cast<int32_t>(i)])) return New<Array<int32_t>>(0);
+    if (!text_scan::TryParseInt32(parts[i], (*out)[static_cast<int32_t>(i)]))
+      return New<Array<int32_t>>(0);
   return out;
 }
 
@@ -83,9 +86,13 @@ std::vector<std::string> StringExt::SplitForArray(const Str& text, const Str& se
   return {parts.begin(), parts.end()};
 }
 
-Ref<List<Str>> StringExt::GetNotEmptyList(const Ref<List<Str>>& dataList) { return Filtered(dataList, true, false); }
+Ref<List<Str>> StringExt::GetNotEmptyList(const Ref<List<Str>>& dataList) {
+  return Filtered(dataList, true, false);
+}
 
-Ref<List<Str>> StringExt::GetUniqueList(const Ref<List<Str>>& dataList) { return Filtered(dataList, false, true); }
+Ref<List<Str>> StringExt::GetUniqueList(const Ref<List<Str>>& dataList) {
+  return Filtered(dataList, false, true);
+}
 
 Ref<List<Str>> StringExt::GetUniqueNotEmptyList(const Ref<List<Str>>& dataList) {
   return Filtered(dataList, true, true);

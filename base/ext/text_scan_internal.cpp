@@ -10,7 +10,14 @@ namespace CommonLang::text_scan {
 bool IsWhiteSpace(char32_t c) noexcept {
   if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
   switch (c) {
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
       return true;
     default:
       return c >= 0x2000 && c <= 0x200A;
@@ -51,7 +58,8 @@ bool TryParseInt32(std::string_view text, int32_t& out) noexcept {
   return true;
 }
 
-std::vector<std::string_view> SplitAny(std::string_view text, const std::function<bool(char32_t)>& isSeparator) {
+std::vector<std::string_view> SplitAny(std::string_view text,
+                                       const std::function<bool(char32_t)>& isSeparator) {
   std::vector<std::string_view> parts;
   size_t start = 0;
   for (size_t pos = 0; pos < text.size();) {
@@ -65,7 +73,8 @@ std::vector<std::string_view> SplitAny(std::string_view text, const std::functio
   return parts;
 }
 
-std::vector<std::string_view> SplitAnyOf(std::string_view text, std::string_view separators, char32_t fallback) {
+std::vector<std::string_view> SplitAnyOf(std::string_view text, std::string_view separators,
+                                         char32_t fallback) {
   std::u32string set;
   for (size_t pos = 0; pos < separators.size();) set.push_back(DecodeUtf8At(separators, pos));
   if (set.empty()) set.push_back(fallback);

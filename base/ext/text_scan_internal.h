@@ -24,10 +24,12 @@ bool TryParseInt32(std::string_view text, int32_t& out) noexcept;
 
 // Splits `text` at every code point that `isSeparator` accepts; empty
 // parts are dropped. The parts view `text`.
-std::vector<std::string_view> SplitAny(std::string_view text, const std::function<bool(char32_t)>& isSeparator);
+std::vector<std::string_view> SplitAny(std::string_view text,
+                                       const std::function<bool(char32_t)>& isSeparator);
 
 // Splits at any code point of `separators`; an empty set splits at
 // `fallback` instead.
-std::vector<std::string_view> SplitAnyOf(std::string_view text, std::string_view separators, char32_t fallback);
+std::vector<std::string_view> SplitAnyOf(std::string_view text, std::string_view separators,
+                                         char32_t fallback);
 
 }  // namespace CommonLang::text_scan

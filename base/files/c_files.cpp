@@ -57,7 +57,8 @@ void CFiles::createDir(const Path& dir) {
     fs::create_directory(*it, ec);
     if (ec) Fail("Cannot create directory", *it, ec);
   }
-  if (!fs::is_directory(dir, ec)) Fail("Cannot create directory", dir, std::make_error_code(std::errc::not_a_directory));
+  if (!fs::is_directory(dir, ec))
+    Fail("Cannot create directory", dir, std::make_error_code(std::errc::not_a_directory));
 }
 
 void CFiles::createFile(const Path& file) {
@@ -75,7 +76,9 @@ bool CFiles::fileEquals(const Path& a, const Path& b) {
 void CFiles::FileCopy(const Path& srcFile, const Path& dstFile, bool overwrite) {
   createFile(dstFile);
   std::error_code ec;
-  if (!fs::is_regular_file(srcFile, ec)) Fail("Could not find file", srcFile, std::make_error_code(std::errc::no_such_file_or_directory));
+  if (!fs::is_regular_file(srcFile, ec))
+    Fail("Could not find file", srcFile,
+         std::make_error_code(std::errc::no_such_file_or_directory));
   if (!overwrite && fs::exists(dstFile, ec))
     Fail("The file already exists", dstFile, std::make_error_code(std::errc::file_exists));
   const auto options = overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none;
@@ -83,11 +86,12 @@ void CFiles::FileCopy(const Path& srcFile, const Path& dstFile, bool overwrite) 
   if (ec) Fail("Cannot copy file to", dstFile, ec);
 }
 
-void CFiles::DirectoryCopy(const Path& sourceDirName, const Path& destDirName, bool copySubDirs, const Filter& filter,
-                           AtomicInteger& progress) {
+void CFiles::DirectoryCopy(const Path& sourceDirName, const Path& destDirName, bool copySubDirs,
+                           const Filter& filter, AtomicInteger& progress) {
   std::error_code ec;
   if (!fs::is_directory(sourceDirName, ec))
-    throw DirectoryNotFoundException("Source directory does not exist or could not be found: " + sourceDirName.string());
+    throw DirectoryNotFoundException("Source directory does not exist or could not be found: " +
+                                     sourceDirName.string());
   std::vector<Path> files, dirs;
   ListDirectory(sourceDirName, &files, copySubDirs ? &dirs : nullptr);
   createDir(destDirName);
@@ -97,7 +101,8 @@ void CFiles::DirectoryCopy(const Path& sourceDirName, const Path& destDirName, b
     if (!ignore) FileCopy(file, destDirName / file.filename(), false);
     progress.IncrementAndGet();
   }
-  for (const Path& dir : dirs) DirectoryCopy(dir, destDirName / dir.filename(), true, filter, progress);
+  for (const Path& dir : dirs)
+    DirectoryCopy(dir, destDirName / dir.filename(), true, filter, progress);
 }
 
 }  // namespace CommonLang

@@ -53,8 +53,8 @@ class CFiles {
   // missing), never overwriting, adding 1 to `progress` per file whether
   // copied or skipped by `filter` (null: copy all); with `copySubDirs` the
   // subdirectories follow, recursively.
-  static void DirectoryCopy(const Path& sourceDirName, const Path& destDirName, bool copySubDirs, const Filter& filter,
-                            AtomicInteger& progress);
+  static void DirectoryCopy(const Path& sourceDirName, const Path& destDirName, bool copySubDirs,
+                            const Filter& filter, AtomicInteger& progress);
 };
 
 }  // namespace CommonLang

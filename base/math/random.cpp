@@ -14,12 +14,15 @@ constexpr int32_t kSeedBase = 161803398;
 // construction, but the most negative seed makes the first table entry
 // negative enough that a later subtraction leaves the range, so every step
 // wraps as 32-bit arithmetic does.
-int32_t Normalize(int32_t v) { return v < 0 ? WrapAdd(v, Random::MBIG) : v; }
+int32_t Normalize(int32_t v) {
+  return v < 0 ? WrapAdd(v, Random::MBIG) : v;
+}
 
 }  // namespace
 
 Random::Random(int32_t seed) {
-  const int32_t subtraction = seed == std::numeric_limits<int32_t>::min() ? MBIG : (seed < 0 ? -seed : seed);
+  const int32_t subtraction =
+      seed == std::numeric_limits<int32_t>::min() ? MBIG : (seed < 0 ? -seed : seed);
   int32_t mj = WrapSub(kSeedBase, subtraction);
   mSeedArray[55] = mj;
   int32_t mk = 1;
@@ -42,17 +45,22 @@ Random::Random(int32_t seed) {
 int32_t Random::InternalSample() {
   if (++mNext >= 56) mNext = 1;
   if (++mNextP >= 56) mNextP = 1;
-  int32_t r = WrapSub(mSeedArray[static_cast<size_t>(mNext)], mSeedArray[static_cast<size_t>(mNextP)]);
+  int32_t r =
+      WrapSub(mSeedArray[static_cast<size_t>(mNext)], mSeedArray[static_cast<size_t>(mNextP)]);
   if (r == MBIG) --r;
   r = Normalize(r);
   mSeedArray[static_cast<size_t>(mNext)] = r;
   return r;
 }
 
-int32_t Random::Next() { return InternalSample(); }
+int32_t Random::Next() {
+  return InternalSample();
+}
 
 int32_t Random::Next(int32_t maxValue) {
-  if (maxValue < 0) throw ArgumentOutOfRangeException("maxValue", "'maxValue' must be greater than or equal to zero.");
+  if (maxValue < 0)
+    throw ArgumentOutOfRangeException("maxValue",
+                                      "'maxValue' must be greater than or equal to zero.");
   return static_cast<int32_t>(TruncToS64(Sample() * maxValue));
 }
 
@@ -64,6 +72,8 @@ int32_t Random::Next(int32_t minValue, int32_t maxValue) {
   return static_cast<int32_t>(minValue + TruncToS64(Sample() * static_cast<double>(range)));
 }
 
-double Random::NextDouble() { return Sample(); }
+double Random::NextDouble() {
+  return Sample();
+}
 
 }  // namespace CommonLang

@@ -51,15 +51,19 @@ TEST_F(CFilesTest, ListAllFilesGoesDepthFirstAfterEachDirectorysFiles) {
   const auto files = Relative(*CFiles::listAllFiles(Root() / "t"), Root() / "t");
   ASSERT_EQ(files.size(), 5u);
   // The top directory's files come first, in listing order.
-  EXPECT_EQ(std::set<std::string>(files.begin(), files.begin() + 2), (std::set<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(std::set<std::string>(files.begin(), files.begin() + 2),
+            (std::set<std::string>{"a.txt", "b.txt"}));
   // Each subtree is contiguous, its own files before its subdirectories'.
-  const auto at = [&](const std::string& name) { return std::find(files.begin(), files.end(), name) - files.begin(); };
+  const auto at = [&](const std::string& name) {
+    return std::find(files.begin(), files.end(), name) - files.begin();
+  };
   EXPECT_EQ(at("sub/deep/d.txt"), at("sub/c.txt") + 1);
   EXPECT_TRUE(at("other/e.txt") == 2 || at("other/e.txt") == 4);
 
   List<fs::path> appended{Root() / "x"};
   CFiles::listAllFiles(appended, Root() / "t/sub");
-  EXPECT_EQ(Relative(appended, Root()), (std::vector<std::string>{"x", "t/sub/c.txt", "t/sub/deep/d.txt"}));
+  EXPECT_EQ(Relative(appended, Root()),
+            (std::vector<std::string>{"x", "t/sub/c.txt", "t/sub/deep/d.txt"}));
 }
 
 TEST_F(CFilesTest, ListAllFilesOfEmptyDirectoryIsEmptyAndMissingOneFails) {
@@ -71,7 +75,8 @@ TEST_F(CFilesTest, ListAllFilesOfEmptyDirectoryIsEmptyAndMissingOneFails) {
 TEST_F(CFilesTest, WalksDoNotFollowDirectoryLinks) {
   Write(Root() / "t/a.txt", "a");
   fs::create_directory_symlink(Root() / "t", Root() / "t/loop");
-  EXPECT_EQ(Relative(*CFiles::listAllFiles(Root() / "t"), Root() / "t"), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(Relative(*CFiles::listAllFiles(Root() / "t"), Root() / "t"),
+            std::vector<std::string>{"a.txt"});
   AtomicInteger progress(0);
   CFiles::DirectoryCopy(Root() / "t", Root() / "copy", true, nullptr, progress);
   EXPECT_EQ(progress.Value(), 1);
@@ -117,7 +122,9 @@ TEST_F(CFilesTest, DirectoryCopyCountsSkippedFilesToo) {
   Write(Root() / "s/skip.txt", "2");
   Write(Root() / "s/keep2.txt", "3");
   AtomicInteger progress(0);
-  const CFiles::Filter filter = [](const fs::path& f, bool& ignore) { ignore = f.filename() == "skip.txt"; };
+  const CFiles::Filter filter = [](const fs::path& f, bool& ignore) {
+    ignore = f.filename() == "skip.txt";
+  };
   CFiles::DirectoryCopy(Root() / "s", Root() / "d", true, filter, progress);
   EXPECT_EQ(progress.Value(), 3);
   EXPECT_EQ(Read(Root() / "d/keep1.txt"), "1");
@@ -148,7 +155,8 @@ TEST_F(CFilesTest, DirectoryCopyOfMissingSourceFailsAndCreatesNothing) {
     CFiles::DirectoryCopy(missing, Root() / "dst", true, nullptr, progress);
     FAIL() << "no throw";
   } catch (const DirectoryNotFoundException& e) {
-    EXPECT_EQ(e.Message(), "Source directory does not exist or could not be found: " + missing.string());
+    EXPECT_EQ(e.Message(),
+              "Source directory does not exist or could not be found: " + missing.string());
   }
   EXPECT_FALSE(fs::exists(Root() / "dst"));
   EXPECT_EQ(progress.Value(), 0);
@@ -160,7 +168,8 @@ TEST_F(CFilesTest, DirectoryCopyStopsAtAnExistingFileAndKeepsEarlierCopies) {
   Write(Root() / "d/a.txt", "old");
   Write(Root() / "d/b.txt", "old");
   AtomicInteger progress(0);
-  EXPECT_THROW(CFiles::DirectoryCopy(Root() / "s", Root() / "d", true, nullptr, progress), IOException);
+  EXPECT_THROW(CFiles::DirectoryCopy(Root() / "s", Root() / "d", true, nullptr, progress),
+               IOException);
   EXPECT_EQ(progress.Value(), 0);
   EXPECT_EQ(Read(Root() / "d/a.txt"), "old");
   EXPECT_EQ(Read(Root() / "d/b.txt"), "old");
@@ -168,7 +177,8 @@ TEST_F(CFilesTest, DirectoryCopyStopsAtAnExistingFileAndKeepsEarlierCopies) {
 
 TEST_F(CFilesTest, ProgressCanBeWatchedFromAnotherThread) {
   constexpr int kFiles = 200;
-  for (int i = 0; i < kFiles; ++i) Write(Root() / "s" / ("d" + std::to_string(i % 4)) / ("f" + std::to_string(i)), "x");
+  for (int i = 0; i < kFiles; ++i)
+    Write(Root() / "s" / ("d" + std::to_string(i % 4)) / ("f" + std::to_string(i)), "x");
   AtomicInteger progress(0);
   std::atomic<bool> done{false};
   std::thread copier([&] {

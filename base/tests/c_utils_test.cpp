@@ -42,8 +42,12 @@ class Changeling : public Unit {
   Ref<Object> Clone() const override { return New<Plain>(); }
 };
 
-std::vector<int32_t> Items(const List<int32_t>& list) { return {list.begin(), list.end()}; }
-std::vector<int32_t> Items(const Array<int32_t>& array) { return {array.begin(), array.end()}; }
+std::vector<int32_t> Items(const List<int32_t>& list) {
+  return {list.begin(), list.end()};
+}
+std::vector<int32_t> Items(const Array<int32_t>& array) {
+  return {array.begin(), array.end()};
+}
 
 // ---- Random ----
 
@@ -53,14 +57,14 @@ TEST(CUtilsTest, RandomPercentComparesOneDoubleDrawTimesHundred) {
     float percent;
     bool expected;
   } cases[] = {
-      {0.0, 0.0f, false}, {0.49, 50.0f, true}, {0.5, 50.0f, false},
-      {0.999999, 100.0f, true},
-      {-0.5, 0.0f, true},  // a source outside [0, 1) is taken as it comes
+      {0.0, 0.0f, false},       {0.49, 50.0f, true}, {0.5, 50.0f, false},
+      {0.999999, 100.0f, true}, {-0.5, 0.0f, true},  // a source outside [0, 1) is taken as it comes
   };
   for (const auto& c : cases) {
     ScriptedRandom random;
     random.QueueDoubles({c.draw});
-    EXPECT_EQ(CUtils::RandomPercent(random, c.percent), c.expected) << c.draw << " vs " << c.percent;
+    EXPECT_EQ(CUtils::RandomPercent(random, c.percent), c.expected)
+        << c.draw << " vs " << c.percent;
     EXPECT_EQ(random.Calls(), std::vector<RandomCall>{RandomCall::Double()});
   }
 }
@@ -69,7 +73,10 @@ TEST(CUtilsTest, RandomFactorScalesByTheDrawAndHalfTheFactor) {
   struct Case {
     double draw;
     float value, factor, expected;
-  } cases[] = {{0.0, 8.0f, 0.5f, 10.0f}, {0.5, 8.0f, 0.5f, 12.0f}, {0.75, 8.0f, 0.5f, 13.0f}, {0.5, 4.0f, -1.0f, 0.0f}};
+  } cases[] = {{0.0, 8.0f, 0.5f, 10.0f},
+               {0.5, 8.0f, 0.5f, 12.0f},
+               {0.75, 8.0f, 0.5f, 13.0f},
+               {0.5, 4.0f, -1.0f, 0.0f}};
   for (const auto& c : cases) {
     ScriptedRandom random;
     random.QueueDoubles({c.draw});
@@ -157,7 +164,8 @@ TEST(CUtilsTest, RandomHelpersWorkWithTheReferenceSource) {
   List<int32_t> list{1, 2, 3, 4, 5};
   CUtils::RandomList(a, list);
   std::vector<int32_t> expected{1, 2, 3, 4, 5};
-  for (int32_t n = 4; n >= 0; --n) std::swap(expected[static_cast<size_t>(b.Next(0, 5))], expected[static_cast<size_t>(n)]);
+  for (int32_t n = 4; n >= 0; --n)
+    std::swap(expected[static_cast<size_t>(b.Next(0, 5))], expected[static_cast<size_t>(n)]);
   EXPECT_EQ(Items(list), expected);
 }
 
@@ -184,14 +192,16 @@ TEST(CUtilsTest, CloneArrayAndListCloneEachElementKeepingNulls) {
   EXPECT_EQ(CUtils::CloneArray(Ref<Array<Ref<Unit>>>()), nullptr);
   EXPECT_EQ(CUtils::CloneList(Ref<List<Ref<Unit>>>()), nullptr);
 
-  auto array = New<Array<Ref<Unit>>>(std::initializer_list<Ref<Unit>>{New<Unit>(1), nullptr, New<Unit>(3)});
+  auto array =
+      New<Array<Ref<Unit>>>(std::initializer_list<Ref<Unit>>{New<Unit>(1), nullptr, New<Unit>(3)});
   auto arrayCopy = CUtils::CloneArray(array);
   ASSERT_EQ(arrayCopy->Length(), 3);
   EXPECT_EQ((*arrayCopy)[1], nullptr);
   EXPECT_NE((*arrayCopy)[0], (*array)[0]);
   EXPECT_EQ((*arrayCopy)[2]->hp, 3);
 
-  auto list = New<List<Ref<Unit>>>(std::initializer_list<Ref<Unit>>{New<Unit>(1), nullptr, New<Unit>(3)});
+  auto list =
+      New<List<Ref<Unit>>>(std::initializer_list<Ref<Unit>>{New<Unit>(1), nullptr, New<Unit>(3)});
   auto listCopy = CUtils::CloneList(list);
   ASSERT_EQ(listCopy->Count(), 3);
   EXPECT_EQ(listCopy->Capacity(), 3);
@@ -227,7 +237,11 @@ TEST(CUtilsTest, SetListSizeTrimsOrPadsWithDefaults) {
     std::vector<int32_t> start;
     int32_t length;
     std::vector<int32_t> expected;
-  } cases[] = {{{1, 2, 3}, 1, {1}}, {{1, 2, 3}, 3, {1, 2, 3}}, {{1}, 3, {1, 0, 0}}, {{}, 0, {}}, {{4, 5}, 0, {}}};
+  } cases[] = {{{1, 2, 3}, 1, {1}},
+               {{1, 2, 3}, 3, {1, 2, 3}},
+               {{1}, 3, {1, 0, 0}},
+               {{}, 0, {}},
+               {{4, 5}, 0, {}}};
   for (const auto& c : cases) {
     List<int32_t> list;
     list.AddRange(c.start);
@@ -358,7 +372,8 @@ TEST(CUtilsTest, ArraysEqualComparesIdentityLengthsThenElements) {
 }
 
 TEST(CUtilsTest, ArrayLinkCopyAndGenericList) {
-  EXPECT_EQ(Items(*CUtils::ArrayLink(Array<int32_t>{1, 2}, Array<int32_t>{3})), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(Items(*CUtils::ArrayLink(Array<int32_t>{1, 2}, Array<int32_t>{3})),
+            (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(CUtils::ArrayLink(Array<int32_t>(0), Array<int32_t>(0))->Length(), 0);
 
   List<int32_t> dst{0};
@@ -395,7 +410,8 @@ TEST(CUtilsTest, SwapsExchangeValuesAndElements) {
   CUtils::SwapInList(flags, 0, 1);
   EXPECT_FALSE(flags[0]);
   EXPECT_TRUE(flags[1]);
-  volatile int32_t past = 2;  // hidden from the optimizer, which would warn about the checked access
+  volatile int32_t past =
+      2;  // hidden from the optimizer, which would warn about the checked access
   EXPECT_THROW(CUtils::SwapInList(flags, 0, past), ArgumentOutOfRangeException);
 }
 
@@ -410,12 +426,14 @@ TEST(CUtilsTest, HexTextsInBothCasesAndBack) {
   struct Case {
     const char* hex;
     std::vector<uint8_t> expected;
-  } cases[] = {{"abc", {0x0a, 0xbc}}, {"", {}}, {"0FA000ff", {0x0f, 0xa0, 0x00, 0xff}}, {"7", {0x07}}};
+  } cases[] = {
+      {"abc", {0x0a, 0xbc}}, {"", {}}, {"0FA000ff", {0x0f, 0xa0, 0x00, 0xff}}, {"7", {0x07}}};
   for (const auto& c : cases) {
     auto bin = CUtils::HexToBin(c.hex);
     EXPECT_EQ(std::vector<uint8_t>(bin->begin(), bin->end()), c.expected) << c.hex;
   }
-  for (const char* bad : {"0g", "zz", "a b", "0x"}) EXPECT_THROW(CUtils::HexToBin(bad), FormatException) << bad;
+  for (const char* bad : {"0g", "zz", "a b", "0x"})
+    EXPECT_THROW(CUtils::HexToBin(bad), FormatException) << bad;
 }
 
 TEST(CUtilsTest, BytesSizeTextSwitchesUnitAtEleven) {
@@ -435,7 +453,8 @@ TEST(CUtilsTest, BytesSizeTextSwitchesUnitAtEleven) {
       {11 * k * k * k * k, "11.0t"},
       {-1, "-1b"},
   };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(CUtils::ToBytesSizeString(bytes), text) << bytes;
+  for (const auto& [bytes, text] : cases)
+    EXPECT_EQ(CUtils::ToBytesSizeString(bytes), text) << bytes;
 }
 
 TEST(CUtilsTest, ListAndArrayTextsPutTheSuffixAfterTheSeparator) {
@@ -467,8 +486,10 @@ TEST(CUtilsTest, FormatTimeReplacesFieldsInOrder) {
 }
 
 TEST(CUtilsTest, FormatTimeOfSecondsLeavesHoursUnpadded) {
-  const std::pair<int32_t, const char*> cases[] = {{3725, "1:02:05"}, {0, "0:00:00"}, {90061, "25:01:01"}, {59, "0:00:59"}};
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(CUtils::FormatTime(seconds, "hh:mm:ss"), text) << seconds;
+  const std::pair<int32_t, const char*> cases[] = {
+      {3725, "1:02:05"}, {0, "0:00:00"}, {90061, "25:01:01"}, {59, "0:00:59"}};
+  for (const auto& [seconds, text] : cases)
+    EXPECT_EQ(CUtils::FormatTime(seconds, "hh:mm:ss"), text) << seconds;
 }
 
 TEST(CUtilsTest, DecodeUTF8KeepsTheMarkAsCharacter) {
@@ -488,9 +509,11 @@ TEST(CUtilsTest, DecodeUTF8KeepsTheMarkAsCharacter) {
 TEST(CUtilsTest, SharedEncodingsDifferOnlyInPreamble) {
   EXPECT_EQ(CUtils::UTF8.GetPreamble()->Length(), 0);
   auto mark = CUtils::UTF8_BOM.GetPreamble();
-  EXPECT_EQ(std::vector<uint8_t>(mark->begin(), mark->end()), (std::vector<uint8_t>{0xEF, 0xBB, 0xBF}));
+  EXPECT_EQ(std::vector<uint8_t>(mark->begin(), mark->end()),
+            (std::vector<uint8_t>{0xEF, 0xBB, 0xBF}));
   auto bytes = CUtils::UTF8_BOM.GetBytes("h\xC3\xA9");
-  EXPECT_EQ(std::vector<uint8_t>(bytes->begin(), bytes->end()), (std::vector<uint8_t>{'h', 0xC3, 0xA9}));
+  EXPECT_EQ(std::vector<uint8_t>(bytes->begin(), bytes->end()),
+            (std::vector<uint8_t>{'h', 0xC3, 0xA9}));
   EXPECT_EQ(CUtils::UTF8.GetBytes("a\xFF")->Length(), 4);  // a + U+FFFD
   EXPECT_THROW(CUtils::UTF8.GetBytes(Str()), ArgumentNullException);
 }
@@ -533,7 +556,8 @@ TEST(CUtilsTest, FlatIndexCases) {
 }
 
 TEST(CUtilsTest, RankIndexRoundTripsOverWholeShapes) {
-  const std::vector<std::vector<int32_t>> shapes = {{3}, {2, 3}, {3, 2, 2}, {2, 1, 3, 2}, {2, 3, 1, 2, 2}, {1, 2, 2, 3, 1, 2}};
+  const std::vector<std::vector<int32_t>> shapes = {
+      {3}, {2, 3}, {3, 2, 2}, {2, 1, 3, 2}, {2, 3, 1, 2, 2}, {1, 2, 2, 3, 1, 2}};
   for (const auto& shape : shapes) {
     int32_t count = 1;
     for (const int32_t n : shape) count *= n;

@@ -119,12 +119,16 @@ TEST(ConvertExtTest, EndianForms) {
   const struct {
     int32_t number;
     std::vector<uint8_t> little;
-  } cases[] = {{0x01020304, {4, 3, 2, 1}}, {-1, {0xFF, 0xFF, 0xFF, 0xFF}}, {INT32_MIN, {0, 0, 0, 0x80}}, {0, {0, 0, 0, 0}}};
+  } cases[] = {{0x01020304, {4, 3, 2, 1}},
+               {-1, {0xFF, 0xFF, 0xFF, 0xFF}},
+               {INT32_MIN, {0, 0, 0, 0x80}},
+               {0, {0, 0, 0, 0}}};
   for (const auto& c : cases) {
     auto le = ConvertExt::ToBytesLittleEndian(c.number);
     auto be = ConvertExt::ToBytesBigEndian(c.number);
     EXPECT_EQ(std::vector<uint8_t>(le->begin(), le->end()), c.little);
-    EXPECT_EQ(std::vector<uint8_t>(be->begin(), be->end()), std::vector<uint8_t>(c.little.rbegin(), c.little.rend()));
+    EXPECT_EQ(std::vector<uint8_t>(be->begin(), be->end()),
+              std::vector<uint8_t>(c.little.rbegin(), c.little.rend()));
     EXPECT_EQ(ConvertExt::ToIntLittleEndian(*le), c.number);
     EXPECT_EQ(ConvertExt::ToIntBigEndian(*be), c.number);
   }

@@ -20,16 +20,23 @@ struct RawCase {
   std::array<int32_t, 8> values;
 };
 const RawCase kRawCases[] = {
-    {0, {1559595546, 1755192844, 1649316166, 1198642031, 442452829, 1200195957, 1945678308, 949569752}},
-    {1, {534011718, 237820880, 1002897798, 1657007234, 1412011072, 929393559, 760389092, 2026928803}},
-    {-5, {726643700, 610783965, 564707973, 1342984399, 995276750, 1993667614, 314199522, 2041397713}},
-    {INT32_MIN, {1559595546, 1755192844, 1649316172, 1198642031, 442452829, 1200195955, 1945678308, 949569752}},
+    {0,
+     {1559595546, 1755192844, 1649316166, 1198642031, 442452829, 1200195957, 1945678308,
+      949569752}},
+    {1,
+     {534011718, 237820880, 1002897798, 1657007234, 1412011072, 929393559, 760389092, 2026928803}},
+    {-5,
+     {726643700, 610783965, 564707973, 1342984399, 995276750, 1993667614, 314199522, 2041397713}},
+    {INT32_MIN,
+     {1559595546, 1755192844, 1649316172, 1198642031, 442452829, 1200195955, 1945678308,
+      949569752}},
 };
 
 TEST(RandomTest, RawSequencesMatchTheReference) {
   for (const auto& c : kRawCases) {
     Random random(c.seed);
-    for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(random.Next(), c.values[i]) << "seed " << c.seed << " draw " << i;
+    for (size_t i = 0; i < c.values.size(); ++i)
+      EXPECT_EQ(random.Next(), c.values[i]) << "seed " << c.seed << " draw " << i;
   }
 }
 
@@ -70,7 +77,7 @@ TEST(RandomTest, EveryFormConsumesOneRawValue) {
   a.Next(10);
   a.Next(2, 9);
   a.NextDouble();
-  a.Next(0);     // empty ranges still draw
+  a.Next(0);  // empty ranges still draw
   a.Next(4, 4);
   for (int i = 0; i < 5; ++i) b.Next();
   EXPECT_EQ(a.Next(), b.Next());
@@ -122,8 +129,9 @@ TEST(ScriptedRandomTest, ReturnsQueuedValuesAndRecordsCalls) {
   EXPECT_EQ(base.Next(-2, 2), 9);  // queued values are not checked against the bounds
   EXPECT_EQ(base.NextDouble(), 0.5);
   using testing::RandomCall;
-  EXPECT_EQ(random.Calls(), (std::vector<RandomCall>{RandomCall::Raw(), RandomCall::Max(10), RandomCall::Range(-2, 2),
-                                                     RandomCall::Double()}));
+  EXPECT_EQ(random.Calls(),
+            (std::vector<RandomCall>{RandomCall::Raw(), RandomCall::Max(10),
+                                     RandomCall::Range(-2, 2), RandomCall::Double()}));
   EXPECT_EQ(random.Remaining(), 0u);
 }
 

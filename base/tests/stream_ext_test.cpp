@@ -18,10 +18,18 @@ namespace {
 using Z = StreamExt::ZipType;
 using Bytes = std::vector<uint8_t>;
 
-Bytes Of(const Ref<ByteArray>& a) { return {a->begin(), a->end()}; }
-Bytes Of(const MemoryStream& s) { return {s.Bytes().begin(), s.Bytes().end()}; }
-Bytes Of(const std::string& s) { return {s.begin(), s.end()}; }
-Ref<ByteArray> BytesArray(const Bytes& b) { return New<ByteArray>(std::span<const uint8_t>(b)); }
+Bytes Of(const Ref<ByteArray>& a) {
+  return {a->begin(), a->end()};
+}
+Bytes Of(const MemoryStream& s) {
+  return {s.Bytes().begin(), s.Bytes().end()};
+}
+Bytes Of(const std::string& s) {
+  return {s.begin(), s.end()};
+}
+Ref<ByteArray> BytesArray(const Bytes& b) {
+  return New<ByteArray>(std::span<const uint8_t>(b));
+}
 
 // Bytes that compress poorly, so inputs span several chunks.
 Bytes Noise(size_t n) {
@@ -48,7 +56,9 @@ std::string ReadFile(const std::string& path) {
 class TrickleStream : public MemoryStream {
  public:
   using MemoryStream::MemoryStream;
-  int32_t Read(std::span<uint8_t> buffer) override { return MemoryStream::Read(buffer.first(std::min<size_t>(1, buffer.size()))); }
+  int32_t Read(std::span<uint8_t> buffer) override {
+    return MemoryStream::Read(buffer.first(std::min<size_t>(1, buffer.size())));
+  }
 };
 
 TEST(StreamExtTest, ToArrayReadsFromTheStartAndLeavesTheFileOpen) {
@@ -134,7 +144,8 @@ TEST(StreamExtTest, CompressedStreamsRoundTripAndTargetsStayOpen) {
 }
 
 TEST(StreamExtTest, DecompressesTheGzipToolsOutput) {
-  FileStream file(std::string(TOLVANE_TESTDATA) + "/base/gzip/hello.txt.gz", FileMode::Open, FileAccess::Read);
+  FileStream file(std::string(TOLVANE_TESTDATA) + "/base/gzip/hello.txt.gz", FileMode::Open,
+                  FileAccess::Read);
   auto text = StreamExt::GetDecompressGZip(file, Z::SYSTEM);
   EXPECT_EQ(Of(*text), Of(std::string("first line of the fixture\nsecond line, the last\n")));
 }
@@ -173,7 +184,8 @@ TEST(StreamExtTest, CorruptOrTruncatedGzipFails) {
 TEST(StreamExtTest, ClosedStreamsFail) {
   MemoryStream closed;
   closed.Close();
-  EXPECT_THROW(StreamExt::PutStreamCGZip(BytesArray({1}), closed, Z::SYSTEM), InvalidOperationException);
+  EXPECT_THROW(StreamExt::PutStreamCGZip(BytesArray({1}), closed, Z::SYSTEM),
+               InvalidOperationException);
   EXPECT_THROW(StreamExt::GetDecompressGZip(closed, Z::SYSTEM), InvalidOperationException);
 }
 

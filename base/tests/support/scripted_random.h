@@ -35,16 +35,22 @@ struct RandomCall {
 
   static RandomCall Raw() { return {Form::Next, 0, 0}; }
   static RandomCall Max(int32_t maxValue) { return {Form::NextMax, maxValue, 0}; }
-  static RandomCall Range(int32_t minValue, int32_t maxValue) { return {Form::NextRange, minValue, maxValue}; }
+  static RandomCall Range(int32_t minValue, int32_t maxValue) {
+    return {Form::NextRange, minValue, maxValue};
+  }
   static RandomCall Double() { return {Form::NextDouble, 0, 0}; }
 
   friend bool operator==(const RandomCall&, const RandomCall&) = default;
   friend std::ostream& operator<<(std::ostream& os, const RandomCall& c) {
     switch (c.form) {
-      case Form::Next: return os << "Next()";
-      case Form::NextMax: return os << "Next(" << c.a << ")";
-      case Form::NextRange: return os << "Next(" << c.a << ", " << c.b << ")";
-      case Form::NextDouble: return os << "NextDouble()";
+      case Form::Next:
+        return os << "Next()";
+      case Form::NextMax:
+        return os << "Next(" << c.a << ")";
+      case Form::NextRange:
+        return os << "Next(" << c.a << ", " << c.b << ")";
+      case Form::NextDouble:
+        return os << "NextDouble()";
     }
     return os;
   }
