@@ -188,6 +188,13 @@ TEST(CUtilsTest, TryCloneFailsAsInvalidCast) {
   EXPECT_THROW(CUtils::TryClone(Ref<Unit>(New<Changeling>())), InvalidCastException);
 }
 
+TEST(CUtilsTest, ICloneableIsADescribedInterfaceOfTheBaseModule) {
+  RegisterCommonLangTypes(TypeRegistry::Global());
+  const TypeMeta* type = TypeRegistry::Global().FindType("CommonLang.ICloneable");
+  ASSERT_EQ(type, &ICloneable::StaticType());
+  EXPECT_TRUE(type->IsInterface());
+}
+
 TEST(CUtilsTest, CloneArrayAndListCloneEachElementKeepingNulls) {
   EXPECT_EQ(CUtils::CloneArray(Ref<Array<Ref<Unit>>>()), nullptr);
   EXPECT_EQ(CUtils::CloneList(Ref<List<Ref<Unit>>>()), nullptr);
