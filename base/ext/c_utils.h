@@ -39,6 +39,7 @@
 #include "base/lang/md_array.h"
 #include "base/lang/object.h"
 #include "base/math/random.h"
+#include "base/time/current_time.h"
 
 namespace CommonLang {
 
@@ -72,6 +73,9 @@ class CUtils {
   static inline constinit const UTF8Encoding UTF8{false};
   // The same, with the preamble EF BB BF.
   static inline constinit const UTF8Encoding UTF8_BOM{true};
+
+  // The local wall clock in milliseconds (see base/time/current_time.h).
+  static int64_t CurrentTimeMS() { return CommonLang::CurrentTimeMS(); }
 
   // ---- Random ----
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/ext/convert_ext.h"
-#include "base/ext/gzip_stream.h"
+#include "base/io/gzip_stream.h"
 
 namespace CommonLang {
 namespace {

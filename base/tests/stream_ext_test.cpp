@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/ext/gzip_stream.h"
+#include "base/io/gzip_stream.h"
 #include "base/io/file_stream.h"
 #include "base/lang/exceptions.h"
 #include "base/tests/support/temp_dir.h"

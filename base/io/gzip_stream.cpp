@@ -1,4 +1,4 @@
-#include "base/ext/gzip_stream.h"
+#include "base/io/gzip_stream.h"
 
 #include <zlib.h>
 
