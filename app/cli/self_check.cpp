@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "base/binding/type_registry.h"
+#include "base/ext/c_md5.h"
+#include "base/io/io_util.h"
+#include "base/io/memory_stream.h"
+#include "base/io/output_stream.h"
+#include "base/math/random.h"
 #include "base/containers/atomic_cells.h"
 #include "base/containers/fast_link_list.h"
 #include "base/containers/hash_map.h"
@@ -126,6 +131,35 @@ std::string TypeLookup() {
   return t == nullptr ? "none" : t->FullName();
 }
 
+std::string StreamBytes() {
+  MemoryStream ms;
+  OutputStream out(&ms, nullptr);
+  out.PutVS32(-64);
+  out.PutUTF(Str());
+  out.PutS32(258);
+  std::string hex;
+  for (uint8_t b : ms.Bytes()) hex += fmt::format("{:02X}", b);
+  return hex;
+}
+
+std::string RandomCheck() {
+  Random random(0);
+  return std::to_string(random.Next());
+}
+
+std::string Md5Check() {
+  const std::string_view abc = "abc";
+  return CMD5::CalculateMD5(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(abc.data()), abc.size())).str();
+}
+
+std::string GzipRoundTrip() {
+  auto data = New<ByteArray>(5000);
+  for (int32_t i = 0; i < data->Length(); ++i) (*data)[i] = static_cast<uint8_t>(i * 7);
+  auto back = IOUtil::Unzip(IOUtil::Zip(data));
+  return back != nullptr && back->Length() == 5000 && std::equal(back->begin(), back->end(), data->begin()) ? "same"
+                                                                                                             : "differs";
+}
+
 std::vector<Check> AllChecks() {
   (void)TypeOf<List<int32_t>>();
   return {
@@ -140,6 +174,10 @@ std::vector<Check> AllChecks() {
       {"logger.console_line", LoggerLine, "TemplateManager - x|TemplateManager - a5"},
       {"bytebuffer.flip", ByteBufferFlip, "HeapByteBuffer[pos=0 lim=3 cap=16]"},
       {"types.find_constructed", TypeLookup, "CommonLang.List`1[int32]"},
+      {"streams.bytes", StreamBytes, "8101FFFF02010000"},
+      {"random.seed0", RandomCheck, "1559595546"},
+      {"md5.abc", Md5Check, "900150983cd24fb0d6963f7d28e17f72"},
+      {"gzip.round_trip", GzipRoundTrip, "same"},
   };
 }
 

@@ -7,6 +7,7 @@
 #include "base/binding/desc_attributes.h"
 #include "base/binding/generic_types.h"
 #include "base/binding/message_type_attribute.h"
+#include "base/ext/cloneable.h"
 #include "base/io/externalizable.h"
 #include "base/io/net_message.h"
 #include "base/lang/exceptions.h"
@@ -110,7 +111,7 @@ const TypeMeta& AddConstructedType(TypeMeta::Shell shell) {
 void RegisterCommonLangTypes(TypeRegistry& registry) {
   // One line per family, in declaration order.
   registry.AddModule("CommonLang")
-      .Add<Attribute, IExternalizable, MessageTypeAttribute>()
+      .Add<Attribute, IExternalizable, ICloneable, MessageTypeAttribute>()
       .Add<IMessage, NetMessage>()
       .Add<DescAttribute, DependOnPropertyAttribute, ListAttribute, TableClassAttribute, ExpandableAttribute,
            NotNullAttribute, OptionalValueAttribute, Int32ColorAttribute, FilePathAttribute, DirectoryPathAttribute>()

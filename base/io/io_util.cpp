@@ -1,12 +1,11 @@
 #include "base/io/io_util.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/binding/type_registry.h"
+#include "base/io/gzip_stream.h"
 #include "base/io/output_stream.h"
 #include "base/lang/console.h"
 #include "base/lang/exceptions.h"
@@ -17,33 +16,9 @@ namespace {
 constexpr int32_t kCopyChunk = 1024;
 // The most a bounded read allocates ahead of the bytes that arrived.
 constexpr int32_t kReadStep = 64 * 1024;
-// gzip framing in zlib: 15 window bits, plus 16 for the gzip wrapper.
-constexpr int kGzipWindowBits = 15 + 16;
 
 [[noreturn]] void ThrowEof() {
   throw EndOfStreamException("EOF of stream");
-}
-
-class DeflateGuard {
- public:
-  explicit DeflateGuard(z_stream& zs) : mZs(zs) {}
-  ~DeflateGuard() { deflateEnd(&mZs); }
-
- private:
-  z_stream& mZs;
-};
-
-class InflateGuard {
- public:
-  explicit InflateGuard(z_stream& zs) : mZs(zs) {}
-  ~InflateGuard() { inflateEnd(&mZs); }
-
- private:
-  z_stream& mZs;
-};
-
-std::string ZlibError(const z_stream& zs, const char* fallback) {
-  return zs.msg != nullptr ? std::string("gzip: ") + zs.msg : std::string(fallback);
 }
 
 // Runs `job` from a memory stream over `data` into a new one with room for
@@ -187,70 +162,18 @@ void IOUtil::CopyFields(IExternalizableFactory* decode, IExternalizable& src,
 }
 
 void IOUtil::Zip(Stream& src, Stream& dst) {
-  z_stream zs{};
-  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8,
-                   Z_DEFAULT_STRATEGY) != Z_OK)
-    throw IOException(ZlibError(zs, "gzip: cannot start the compressor."));
-  DeflateGuard guard(zs);
-  uint8_t in[kCopyChunk];
-  uint8_t out[kCopyChunk];
-  for (;;) {
-    const int32_t n = src.Read(in);
-    const int flush = n <= 0 ? Z_FINISH : Z_NO_FLUSH;
-    zs.next_in = in;
-    zs.avail_in = n <= 0 ? 0 : static_cast<uInt>(n);
-    do {
-      zs.next_out = out;
-      zs.avail_out = sizeof(out);
-      if (deflate(&zs, flush) == Z_STREAM_ERROR)
-        throw IOException(ZlibError(zs, "gzip: compression failed."));
-      const size_t produced = sizeof(out) - zs.avail_out;
-      if (produced > 0) dst.Write(std::span<const uint8_t>(out, produced));
-    } while (zs.avail_out == 0);
-    if (flush == Z_FINISH) break;
-  }
+  GZipStream gzip(dst, CompressionMode::Compress);
+  uint8_t chunk[kCopyChunk];
+  for (int32_t n; (n = src.Read(chunk)) > 0;) gzip.Write(std::span<const uint8_t>(chunk, static_cast<size_t>(n)));
+  gzip.Flush();
   dst.Flush();
+  gzip.Close();  // ends the member: writes the trailer
 }
 
 void IOUtil::Unzip(Stream& src, Stream& dst) {
-  z_stream zs{};
-  if (inflateInit2(&zs, kGzipWindowBits) != Z_OK)
-    throw IOException(ZlibError(zs, "gzip: cannot start the decompressor."));
-  InflateGuard guard(zs);
-  uint8_t in[kCopyChunk];
-  uint8_t out[kCopyChunk];
-  bool inMember = false;  // inside a gzip member that has not ended yet
-  bool started = false;
-  for (;;) {
-    if (zs.avail_in == 0) {
-      const int32_t n = src.Read(in);
-      if (n <= 0) break;
-      zs.next_in = in;
-      zs.avail_in = static_cast<uInt>(n);
-    }
-    if (!inMember) {
-      // Concatenated members decompress one after the other.
-      if (started && inflateReset(&zs) != Z_OK)
-        throw IOException(ZlibError(zs, "gzip: reset failed."));
-      inMember = true;
-      started = true;
-    }
-    for (;;) {
-      zs.next_out = out;
-      zs.avail_out = sizeof(out);
-      const int ret = inflate(&zs, Z_NO_FLUSH);
-      if (ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR)
-        throw IOException(ZlibError(zs, "gzip: the data is not valid gzip data."));
-      const size_t produced = sizeof(out) - zs.avail_out;
-      if (produced > 0) dst.Write(std::span<const uint8_t>(out, produced));
-      if (ret == Z_STREAM_END) {
-        inMember = false;
-        break;
-      }
-      if (zs.avail_out != 0) break;  // all input taken; read more
-    }
-  }
-  if (inMember) throw IOException("gzip: the data ends before the end of the gzip stream.");
+  GZipStream gzip(src, CompressionMode::Decompress);
+  uint8_t chunk[kCopyChunk];
+  for (int32_t n; (n = gzip.Read(chunk)) > 0;) dst.Write(std::span<const uint8_t>(chunk, static_cast<size_t>(n)));
   dst.Flush();
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <ranges>
 
+#include "base/ext/c_utils.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/list.h"
 #include "base/pools/object_pool.h"
@@ -68,7 +69,7 @@ class ListObjectPool {
     if (size < 0) throw ArgumentOutOfRangeException("size", "Non-negative number required.");
     Handle list = AllocAutoRelease();
     if (list->Capacity() < size) list->SetCapacity(size);
-    for (int i = 0; i < size; ++i) list->Add(T{});
+    CUtils::SetListSize<T>(*list, size);
     return list;
   }
 

@@ -1,0 +1,90 @@
+#include "base/ext/c_md5.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/ext/c_utils.h"
+#include "base/io/memory_stream.h"
+#include "base/lang/exceptions.h"
+#include "base/tests/support/temp_dir.h"
+
+namespace CommonLang {
+namespace {
+
+struct Vector {
+  const char* text;
+  const char* digest;
+};
+// RFC 1321, appendix A.5.
+const Vector kVectors[] = {
+    {"", "d41d8cd98f00b204e9800998ecf8427e"},
+    {"a", "0cc175b9c0f1b6a831c399e269772661"},
+    {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+    {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+    {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+    {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+     "d174ab98d277d9f5a5611c2c9f419d9f"},
+    {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+     "57edf4a22be3c955ac49da2e2107b67a"},
+};
+
+std::span<const uint8_t> BytesOf(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+int OpenFileCount() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+TEST(CMD5Test, EveryFormMatchesTheReferenceVectors) {
+  testing::TempDir dir;
+  for (const auto& v : kVectors) {
+    const std::string text = v.text;
+    EXPECT_EQ(CMD5::CalculateMD5(BytesOf(text)), v.digest) << text;
+    EXPECT_EQ(CMD5::CalculateMD5(ByteArray(BytesOf(text))), v.digest);
+    EXPECT_EQ(CMD5::CalculateMD5(Str(text), CUtils::UTF8), v.digest);
+    MemoryStream stream(BytesOf(text));
+    EXPECT_EQ(CMD5::CalculateMD5(stream), v.digest);
+    const std::string path = dir.File("v" + std::to_string(text.size()));
+    std::ofstream(path, std::ios::binary) << text;
+    EXPECT_EQ(CMD5::CalculateMD5(Str(path)), v.digest);
+  }
+}
+
+TEST(CMD5Test, StreamIsHashedFromItsPositionAndLeftOpen) {
+  const std::string text = "xxabc";
+  MemoryStream stream(BytesOf(text));
+  stream.SetPosition(2);
+  EXPECT_EQ(CMD5::CalculateMD5(stream), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(stream.Position(), 5);
+  EXPECT_TRUE(stream.CanRead());
+  EXPECT_EQ(CMD5::CalculateMD5(stream), "d41d8cd98f00b204e9800998ecf8427e");  // nothing left
+}
+
+TEST(CMD5Test, LargeInputsSpanManyReads) {
+  const std::string million(1000000, 'a');
+  MemoryStream stream(BytesOf(million));
+  EXPECT_EQ(CMD5::CalculateMD5(stream), "7707d6ae4e027c70eea2a935c2296f21");
+  EXPECT_EQ(CMD5::CalculateMD5(BytesOf(million)), "7707d6ae4e027c70eea2a935c2296f21");
+}
+
+TEST(CMD5Test, FileFormFailsWithIOErrorAndClosesTheFile) {
+  testing::TempDir dir;
+  const int before = OpenFileCount();
+  EXPECT_THROW(CMD5::CalculateMD5(Str(dir.File("missing"))), IOException);
+  // A directory opens for reading but fails on the first read.
+  EXPECT_THROW(CMD5::CalculateMD5(Str(dir.Path().string())), IOException);
+  EXPECT_EQ(OpenFileCount(), before);
+  const std::string path = dir.File("ok");
+  std::ofstream(path) << "abc";
+  EXPECT_EQ(CMD5::CalculateMD5(Str(path)), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(OpenFileCount(), before);
+}
+
+}  // namespace
+}  // namespace CommonLang
