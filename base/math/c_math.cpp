@@ -1,9 +1,10 @@
 #include "base/math/c_math.h"
 
 #include <cmath>
-#include <utility>
 
+#include "base/ext/c_utils.h"
 #include "base/lang/exceptions.h"
+#include "base/math/random.h"
 #include "base/lang/numeric.h"
 #include "base/math/collision_math.h"
 #include "base/math/math_wrapper.h"
@@ -357,8 +358,8 @@ namespace {
 bool SegmentBoxMisses(float sx1, float sy1, float sx2, float sy2, float lx1, float ly1, float lx2,
                       float ly2) noexcept {
   float minX = lx1, maxX = lx2, minY = ly1, maxY = ly2;
-  if (minX > maxX) std::swap(minX, maxX);
-  if (minY > maxY) std::swap(minY, maxY);
+  if (minX > maxX) CUtils::Swap(minX, maxX);
+  if (minY > maxY) CUtils::Swap(minY, maxY);
   return maxY < sy1 || minY > sy2 || minX > sx2 || maxX < sx1;
 }
 }  // namespace
@@ -453,6 +454,23 @@ CMath::PointOnLineResult CMath::PointOnLine(float x0, float y0, float x1, float 
   if (c > 0.0f) return PointOnLineResult::Right;
   if (c < 0.0f) return PointOnLineResult::Left;
   return PointOnLineResult::Touch;
+}
+
+// ---- Random points and angles ----
+
+float CMath::RandomAngle(Random& rand) { return static_cast<float>(rand.NextDouble()) * kTwoPi; }
+
+void CMath::RandomPosInCycle(Random& rand, float x, float y, float r, float& out_x, float& out_y) {
+  const float t = static_cast<float>(rand.NextDouble()) * kTwoPi;
+  out_x = static_cast<float>(MathCos(t)) * r + x;
+  out_y = static_cast<float>(MathSin(t)) * r + y;
+}
+
+void CMath::RandomPosInRound(Random& rand, float x, float y, float r, float& out_x, float& out_y) {
+  const float t = static_cast<float>(rand.NextDouble()) * kTwoPi;
+  const float s = static_cast<float>(rand.NextDouble()) * r;
+  out_x = s * static_cast<float>(MathCos(t)) + x;
+  out_y = s * static_cast<float>(MathSin(t)) + y;
 }
 
 }  // namespace CommonLang

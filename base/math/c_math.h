@@ -25,6 +25,8 @@
 
 namespace CommonLang {
 
+class Random;
+
 class CMath {
  public:
   CMath() = default;
@@ -198,6 +200,17 @@ class CMath {
   // Returns Right for a positive cross product of (p1 - p0) and (p2 - p0),
   // Left for a negative one, else Touch.
   static PointOnLineResult PointOnLine(float x0, float y0, float x1, float y1, float x2, float y2) noexcept;
+
+  // ---- Random points and angles: doubles drawn from `rand` in the order
+  // given, each narrowed to float before it multiplies ----
+
+  // One draw: draw × 2pi.
+  static float RandomAngle(Random& rand);
+  // One draw (the angle): a point on the circle.
+  static void RandomPosInCycle(Random& rand, float x, float y, float r, float& out_x, float& out_y);
+  // Two draws (the angle, then the distance along the radius): a point in
+  // the disc, crowding toward the centre.
+  static void RandomPosInRound(Random& rand, float x, float y, float r, float& out_x, float& out_y);
 
  private:
   static void StripCorners(float lx1, float ly1, float lx2, float ly2, float line_r,

@@ -18,9 +18,9 @@ class IVector2 {
   virtual void SetY(float value) = 0;
 
  protected:
-  constexpr IVector2() = default;
-  constexpr IVector2(const IVector2&) = default;
-  constexpr IVector2& operator=(const IVector2&) = default;
+  IVector2() = default;
+  IVector2(const IVector2&) = default;
+  IVector2& operator=(const IVector2&) = default;
 };
 
 // One implementation answers the IVector2 and the IRoundObject accessors

@@ -7,7 +7,7 @@ namespace CommonLang {
 
 namespace Vector {
 
-CL_TYPE(Line2, "CommonLang.Vector.Line2", IExternalizable) {
+CL_TYPE(Line2, "CommonLang.Vector.Line2", ICloneable, IExternalizable) {
   CL_FIELDS(t, p, q);
   t.Constructor<float, float, float, float>();
 }

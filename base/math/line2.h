@@ -5,6 +5,7 @@
 // q.x, q.y, each f32.
 
 #include "base/binding/type_builder.h"
+#include "base/ext/cloneable.h"
 #include "base/io/externalizable.h"
 #include "base/lang/object.h"
 #include "base/math/t_vector2.h"
@@ -12,7 +13,7 @@
 
 namespace CommonLang::Vector {
 
-class Line2 : public Object, public IExternalizable {
+class Line2 : public Object, public ICloneable, public IExternalizable {
   CL_REFLECT(Line2)
   // Both ends always exist: every constructor makes two new vectors.
   Ref<Vector2> p;
@@ -27,7 +28,7 @@ class Line2 : public Object, public IExternalizable {
   float getMaxY() const { return p->y > q->y ? p->y : q->y; }
 
   // Returns a new Line2 with new end points at the same coordinates.
-  Ref<Object> Clone() const;
+  Ref<Object> Clone() const override;
 
   void WriteExternal(IOutputStream& output) override;
   // Reads into the existing end-point objects; they are not replaced.
@@ -42,8 +43,8 @@ struct TLine2 {
   TVector2 p;
   TVector2 q;
 
-  constexpr TLine2() noexcept = default;
-  constexpr TLine2(float x0, float y0, float x1, float y1) noexcept : p(x0, y0), q(x1, y1) {}
+  TLine2() noexcept = default;
+  TLine2(float x0, float y0, float x1, float y1) noexcept : p(x0, y0), q(x1, y1) {}
 
   float getMinX() const { return p.x < q.x ? p.x : q.x; }
   float getMaxX() const { return p.x > q.x ? p.x : q.x; }

@@ -5,7 +5,7 @@
 
 namespace CommonLang {
 
-CL_TYPE(Polar2, "CommonLang.Polar2", IExternalizable) {
+CL_TYPE(Polar2, "CommonLang.Polar2", ICloneable, IExternalizable) {
   CL_FIELDS(t, direction, distance);
   t.Constructor<float, float>();
 }

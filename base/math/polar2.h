@@ -5,12 +5,13 @@
 // distance, each f32.
 
 #include "base/binding/type_builder.h"
+#include "base/ext/cloneable.h"
 #include "base/io/externalizable.h"
 #include "base/lang/object.h"
 
 namespace CommonLang {
 
-class Polar2 : public Object, public IExternalizable {
+class Polar2 : public Object, public ICloneable, public IExternalizable {
   CL_REFLECT(Polar2)
   float direction = 0.0f;
   float distance = 0.0f;
@@ -23,7 +24,7 @@ class Polar2 : public Object, public IExternalizable {
   using Object::Equals;
   bool Equals(const Polar2& v) const { return direction == v.direction && distance == v.distance; }
   // Returns a new Polar2 with the same fields.
-  Ref<Object> Clone() const;
+  Ref<Object> Clone() const override;
 
   void WriteExternal(IOutputStream& output) override;
   void ReadExternal(IInputStream& input) override;

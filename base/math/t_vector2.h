@@ -23,10 +23,10 @@ struct TVector2 : public IVector2 {
   float x = 0.0f;
   float y = 0.0f;
 
-  constexpr TVector2() noexcept = default;
-  constexpr TVector2(float _x, float _y) noexcept : x(_x), y(_y) {}
-  constexpr TVector2(const TVector2&) noexcept = default;
-  constexpr TVector2& operator=(const TVector2&) noexcept = default;
+  TVector2() noexcept = default;
+  TVector2(float _x, float _y) noexcept : x(_x), y(_y) {}
+  TVector2(const TVector2&) noexcept = default;
+  TVector2& operator=(const TVector2&) noexcept = default;
 
   // (0, 0).
   static const TVector2 Zero;
@@ -61,15 +61,15 @@ struct TVector2 : public IVector2 {
   // differences, narrowed to float.
   float DistanceTo(TVector2 vector) const;
 
-  friend constexpr TVector2 operator+(TVector2 a, TVector2 b) noexcept { return {a.x + b.x, a.y + b.y}; }
-  friend constexpr TVector2 operator-(TVector2 a, TVector2 b) noexcept { return {a.x - b.x, a.y - b.y}; }
-  friend constexpr TVector2 operator-(TVector2 a) noexcept { return {-a.x, -a.y}; }
-  friend constexpr TVector2 operator*(TVector2 a, float b) noexcept { return {a.x * b, a.y * b}; }
-  friend constexpr TVector2 operator*(TVector2 a, int32_t b) noexcept {
+  friend TVector2 operator+(TVector2 a, TVector2 b) noexcept { return {a.x + b.x, a.y + b.y}; }
+  friend TVector2 operator-(TVector2 a, TVector2 b) noexcept { return {a.x - b.x, a.y - b.y}; }
+  friend TVector2 operator-(TVector2 a) noexcept { return {-a.x, -a.y}; }
+  friend TVector2 operator*(TVector2 a, float b) noexcept { return {a.x * b, a.y * b}; }
+  friend TVector2 operator*(TVector2 a, int32_t b) noexcept {
     const auto f = static_cast<float>(b);
     return {a.x * f, a.y * f};
   }
-  friend constexpr TVector2 operator*(TVector2 a, double b) noexcept {
+  friend TVector2 operator*(TVector2 a, double b) noexcept {
     return {static_cast<float>(static_cast<double>(a.x) * b), static_cast<float>(static_cast<double>(a.y) * b)};
   }
 };

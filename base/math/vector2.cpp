@@ -59,7 +59,7 @@ ReusePool& Pool() {
 
 }  // namespace
 
-CL_TYPE(Vector2, "CommonLang.Vector.Vector2", IVector2, IExternalizable) {
+CL_TYPE(Vector2, "CommonLang.Vector.Vector2", IVector2, ICloneable, IExternalizable) {
   CL_FIELDS(t, x, y);
   t.Property("X", &Vector2::X, &Vector2::SetX);
   t.Property("Y", &Vector2::Y, &Vector2::SetY);

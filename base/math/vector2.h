@@ -11,13 +11,14 @@
 #include <cstdint>
 
 #include "base/binding/type_builder.h"
+#include "base/ext/cloneable.h"
 #include "base/io/externalizable.h"
 #include "base/lang/object.h"
 #include "base/math/i_vector2.h"
 
 namespace CommonLang::Vector {
 
-class Vector2 : public Object, public IVector2, public IExternalizable {
+class Vector2 : public Object, public IVector2, public ICloneable, public IExternalizable {
   CL_REFLECT(Vector2)
   float x = 0.0f;
   float y = 0.0f;
@@ -45,7 +46,7 @@ class Vector2 : public Object, public IVector2, public IExternalizable {
     y = 0.0f;
   }
   // Returns a new vector with the same coordinates (never from the queue).
-  Ref<Object> Clone() const;
+  Ref<Object> Clone() const override;
   Ref<Vector2> CloneVector2() const;
 
   // Returns true iff `obj` is a Vector2 (or derived) with float-equal

@@ -24,6 +24,7 @@
 #include "base/math/i_vector2.h"
 #include "base/math/math_vector.h"
 #include "base/math/math_wrapper.h"
+#include "base/math/random.h"
 
 namespace CommonLang {
 
@@ -126,6 +127,20 @@ class VectorGroupHelper {
       const int32_t col = e - row * cols;
       Place(element, x0 + static_cast<float>(col) * s, y0 + static_cast<float>(row) * s);
       ++e;
+    }
+  }
+
+  // For each element in order: one double drawn from `random` (also when
+  // nothing moves) gives an angle, and every other element nearer than
+  // twice the spacing is pushed straight away until it is that far.
+  // Pushed elements push no further. `center` is not used.
+  template <class Range>
+  static void DistributeSpacingSizeRandom(const IVector2& /*center*/, Range& vectors, float spacing_size,
+                                          Random& random) {
+    for (auto& element : vectors) {
+      const double r = random.NextDouble();
+      const auto angle = static_cast<float>(r * kRandomTurn);
+      MoveImpactInner(vectors, VectorOf(element), spacing_size, angle, 0.0f, 0, 1);
     }
   }
 
