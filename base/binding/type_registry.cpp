@@ -6,6 +6,7 @@
 
 #include "base/binding/generic_types.h"
 #include "base/io/externalizable.h"
+#include "base/lang/decimal.h"
 #include "base/lang/exceptions.h"
 
 namespace CommonLang {
@@ -99,7 +100,7 @@ const TypeMeta& AddConstructedType(TypeMeta::Shell shell) {
 }  // namespace detail
 
 void RegisterCommonLangTypes(TypeRegistry& registry) {
-  registry.AddModule("CommonLang").Add<Attribute, IExternalizable>();
+  registry.AddModule("CommonLang").Add<Attribute, IExternalizable, Decimal>();
 }
 
 }  // namespace CommonLang
