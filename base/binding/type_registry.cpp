@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/binding/generic_types.h"
+#include "base/binding/xml_serializable_attribute.h"
 #include "base/io/externalizable.h"
 #include "base/lang/decimal.h"
 #include "base/lang/exceptions.h"
@@ -100,7 +101,7 @@ const TypeMeta& AddConstructedType(TypeMeta::Shell shell) {
 }  // namespace detail
 
 void RegisterCommonLangTypes(TypeRegistry& registry) {
-  registry.AddModule("CommonLang").Add<Attribute, IExternalizable, Decimal>();
+  registry.AddModule("CommonLang").Add<Attribute, IExternalizable, Decimal, XmlSerializableProperty, XmlSerializableAttribute>();
 }
 
 }  // namespace CommonLang
