@@ -1,6 +1,7 @@
 #include "base/binding/parser.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -20,6 +21,9 @@ namespace {
 
 struct ParserState {
   std::shared_mutex lock;
+  // Set once a converter for anything but a list type is registered; until
+  // then scalar conversions skip the registry and its lock.
+  std::atomic<bool> scalarConverters{false};
   HashMap<const TypeMeta*, Ref<Parser::ParserAdapter>> parsers;
   std::string floatFormat = "F";
   int floatDecimals = 2;  // -1 when the format is not "F" or "Fn"
@@ -295,6 +299,8 @@ void ThrowNullListItem(const TypeMeta& elementType) {
 
 Ref<Parser::ParserAdapter> Parser::FindParser(const TypeMeta* type) {
   ParserState& s = State();
+  const bool scalar = type->IsPrimitive() || type->IsEnum() || type->IsString();
+  if (scalar && !s.scalarConverters.load(std::memory_order_acquire)) return nullptr;
   std::shared_lock<std::shared_mutex> g(s.lock);
   Ref<ParserAdapter> found;
   s.parsers.TryGetValue(type, found);
@@ -328,12 +334,18 @@ Dyn Parser::StringToObject(const Str& text, const TypeMeta& type) {
     }
   }
   if (type.IsAssignableFrom(StringType())) return Dyn(text);
-  for (const ParseCandidate& c : kParseOrder) {
-    if (c.isDecimal) {
-      if (type.IsAssignableFrom(TypeOf<Decimal>())) return ToDyn(Decimal::Parse(text.view()));
-    } else if (type.IsAssignableFrom(PrimitiveType(c.id))) {
-      return ParsePrimitiveText(text.view(), c.id);
-    }
+  // Past the text rule, only a scalar type itself is assignable from a
+  // scalar type, so the candidates are tried by identity.
+  static const std::array<const TypeMeta*, 13> candidates = [] {
+    std::array<const TypeMeta*, 13> out{};
+    for (size_t i = 0; i < kParseOrder.size(); ++i)
+      out[i] = kParseOrder[i].isDecimal ? &TypeOf<Decimal>() : &PrimitiveType(kParseOrder[i].id);
+    return out;
+  }();
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (candidates[i] != &type) continue;
+    if (kParseOrder[i].isDecimal) return ToDyn(Decimal::Parse(text.view()));
+    return ParsePrimitiveText(text.view(), kParseOrder[i].id);
   }
   return Dyn();
 }
@@ -374,8 +386,10 @@ Str Parser::ObjectToString(const Dyn& obj) {
 void Parser::RegistParser(Ref<ParserAdapter> parser) {
   if (parser == nullptr) throw ArgumentNullException("parser");
   ParserState& s = State();
+  const TypeMeta& type = *parser->ParserType;
   std::unique_lock<std::shared_mutex> g(s.lock);
   s.Put(std::move(parser));
+  if (type.IsPrimitive() || type.IsEnum() || type.IsString()) s.scalarConverters.store(true, std::memory_order_release);
 }
 
 std::string Parser::FloatFormat() {
