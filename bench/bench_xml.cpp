@@ -68,12 +68,17 @@ class Book : public Object {
 };
 
 CL_ENUM(Kind, "BenchXml.Kind", Melee, Ranged, Caster) {}
-CL_TYPE(Effect, "BenchXml.Effect") { CL_FIELDS(t, Id, Radius, Name); }
-CL_TYPE(Unit, "BenchXml.Unit") {
-  CL_FIELDS(t, ID, Name, Desc, UKind, Level, MaxHP, MaxMP, Attack, Defence, MoveSpeed, BodySize, AttackRange, GuardRange,
-            IsMoveable, IsAttackable, Experience, Weight, Model, Icon, Skills, Effects, DeadEffect);
+CL_TYPE(Effect, "BenchXml.Effect") {
+  CL_FIELDS(t, Id, Radius, Name);
 }
-CL_TYPE(Book, "BenchXml.Book") { CL_FIELDS(t, Units); }
+CL_TYPE(Unit, "BenchXml.Unit") {
+  CL_FIELDS(t, ID, Name, Desc, UKind, Level, MaxHP, MaxMP, Attack, Defence, MoveSpeed, BodySize,
+            AttackRange, GuardRange, IsMoveable, IsAttackable, Experience, Weight, Model, Icon,
+            Skills, Effects, DeadEffect);
+}
+CL_TYPE(Book, "BenchXml.Book") {
+  CL_FIELDS(t, Units);
+}
 
 void Register() {
   static const bool done = [] {
@@ -134,8 +139,9 @@ const std::string& DataFile(int64_t count) {
   auto book = New<Book>();
   book->Units = New<List<Ref<Unit>>>();
   for (int64_t i = 0; i < count; ++i) book->Units->Add(MakeUnit(static_cast<int32_t>(i)));
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("bench_xml-" + std::to_string(getpid()) + "-" + std::to_string(count) + ".xml");
+  const auto path =
+      std::filesystem::temp_directory_path() /
+      ("bench_xml-" + std::to_string(getpid()) + "-" + std::to_string(count) + ".xml");
   XmlUtil::SaveXML(path.string(), *XmlUtil::ObjectToXml(Dyn(book)));
   data.files.emplace_back(count, path.string());
   return data.files.back().second;
@@ -149,8 +155,8 @@ void BM_LoadAndBind(benchmark::State& state) {
     benchmark::DoNotOptimize(book);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["records/s"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                                                   benchmark::Counter::kIsRate);
+  state.counters["records/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LoadAndBind)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -158,11 +164,12 @@ void BM_PugixmlParseOnly(benchmark::State& state) {
   const std::string& file = DataFile(state.range(0));
   for (auto _ : state) {
     pugi::xml_document doc;
-    benchmark::DoNotOptimize(doc.load_file(file.c_str(), pugi::parse_default | pugi::parse_comments));
+    benchmark::DoNotOptimize(
+        doc.load_file(file.c_str(), pugi::parse_default | pugi::parse_comments));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["records/s"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                                                   benchmark::Counter::kIsRate);
+  state.counters["records/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PugixmlParseOnly)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -175,7 +182,8 @@ BENCHMARK(BM_CloneObject);
 
 void BM_FindType(benchmark::State& state) {
   Register();
-  const char* names[] = {"BenchXml.Unit", "benchxml.effect", "CommonLang.List`1[int32]", "int32", "BenchXml.Missing"};
+  const char* names[] = {"BenchXml.Unit", "benchxml.effect", "CommonLang.List`1[int32]", "int32",
+                         "BenchXml.Missing"};
   for (auto _ : state) {
     for (const char* n : names) benchmark::DoNotOptimize(ReflectionUtil::GetType(n));
   }

@@ -8,12 +8,18 @@ std::string_view XmlNodeName(const pugi::xml_node& node) {
     case pugi::node_pi:
     case pugi::node_declaration:
       return node.name();
-    case pugi::node_pcdata: return "#text";
-    case pugi::node_cdata: return "#cdata-section";
-    case pugi::node_comment: return "#comment";
-    case pugi::node_document: return "#document";
-    case pugi::node_doctype: return "#doctype";
-    case pugi::node_null: break;
+    case pugi::node_pcdata:
+      return "#text";
+    case pugi::node_cdata:
+      return "#cdata-section";
+    case pugi::node_comment:
+      return "#comment";
+    case pugi::node_document:
+      return "#document";
+    case pugi::node_doctype:
+      return "#doctype";
+    case pugi::node_null:
+      break;
   }
   return "";
 }

@@ -40,13 +40,15 @@ bool CsvParser::IsTypePrimitive(const TypeMeta& type) {
   return type.IsPrimitive() || type.IsEnum() || type.IsAssignableFrom(StringType());
 }
 
-Dyn CsvParser::TextStreamToAny(const Str& ftext, const TypeMeta& type, char16_t f_split, char16_t o_split) {
+Dyn CsvParser::TextStreamToAny(const Str& ftext, const TypeMeta& type, char16_t f_split,
+                               char16_t o_split) {
   if (type.IsArray() || type.IsList()) return TextStreamToList(ftext, type, f_split, o_split);
   if (type.IsMap()) return Dyn();
   return Parser::StringToObject(ftext, type);
 }
 
-Dyn CsvParser::TextStreamToList(const Str& text, const TypeMeta& type, char16_t f_split, char16_t o_split) {
+Dyn CsvParser::TextStreamToList(const Str& text, const TypeMeta& type, char16_t f_split,
+                                char16_t o_split) {
   const TypeMeta* element = nullptr;
   if (type.IsArray()) {
     element = type.ElementType();
@@ -63,7 +65,8 @@ Dyn CsvParser::TextStreamToList(const Str& text, const TypeMeta& type, char16_t 
     const int32_t length[] = {static_cast<int32_t>(pieces.size())};
     Ref<Object> array = element->CreateArray(length);
     for (size_t i = 0; i < pieces.size(); ++i)
-      arrayType->GetArrayOps()->set(*array, static_cast<int32_t>(i), TextStreamToObject(Str(pieces[i]), *element, u','));
+      arrayType->GetArrayOps()->set(*array, static_cast<int32_t>(i),
+                                    TextStreamToObject(Str(pieces[i]), *element, u','));
     return Dyn(array);
   }
   const ListOps* ops = type.GetListOps();
@@ -85,25 +88,29 @@ Dyn CsvParser::TextStreamToObject(const Str& text, const TypeMeta& type, char16_
   const auto fields = type.Fields();
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i >= pieces.size()) {
-      throw IndexOutOfRangeException("The text '" + text.str() + "' has " + std::to_string(pieces.size()) +
-                                     " pieces for the " + std::to_string(fields.size()) + " fields of " +
+      throw IndexOutOfRangeException("The text '" + text.str() + "' has " +
+                                     std::to_string(pieces.size()) + " pieces for the " +
+                                     std::to_string(fields.size()) + " fields of " +
                                      type.FullName() + ".");
     }
     // Static fields take their place in the order but are never set.
     if (fields[i]->IsStatic()) continue;
-    fields[i]->SetValue(record.ObjectRef().get(), Parser::StringToObject(Str(pieces[i]), fields[i]->ValueType()));
+    fields[i]->SetValue(record.ObjectRef().get(),
+                        Parser::StringToObject(Str(pieces[i]), fields[i]->ValueType()));
   }
   return record;
 }
 
-std::vector<std::pair<Dyn, Dyn>> CsvParser::LoadRecords(const Str& csv_text, const TypeMeta& type, const Str& keyName,
-                                                        int32_t row_index, int32_t column_index, char16_t f_split,
+std::vector<std::pair<Dyn, Dyn>> CsvParser::LoadRecords(const Str& csv_text, const TypeMeta& type,
+                                                        const Str& keyName, int32_t row_index,
+                                                        int32_t column_index, char16_t f_split,
                                                         char16_t o_split) {
   CsvTable table;
   table.LoadFromText(csv_text);
   if (!keyName.IsNull()) {
     const MemberMeta* key = type.GetField(keyName.view());
-    if (key == nullptr || key->IsStatic()) throw Exception(FormatOf("keyName[{0}] not found !", keyName));
+    if (key == nullptr || key->IsStatic())
+      throw Exception(FormatOf("keyName[{0}] not found !", keyName));
   }
   // Header cells and the fields they name, by column.
   const int32_t first = column_index < 0 ? 0 : column_index;
@@ -111,7 +118,8 @@ std::vector<std::pair<Dyn, Dyn>> CsvParser::LoadRecords(const Str& csv_text, con
   std::vector<const MemberMeta*> fields;
   for (int32_t c = first; c < table.MaxColumn; ++c) {
     headers.push_back(table.GetCell(c, row_index));
-    const MemberMeta* field = headers.back().IsNull() ? nullptr : type.GetField(headers.back().view());
+    const MemberMeta* field =
+        headers.back().IsNull() ? nullptr : type.GetField(headers.back().view());
     fields.push_back(field != nullptr && !field->IsStatic() ? field : nullptr);
   }
   std::vector<std::pair<Dyn, Dyn>> out;

@@ -33,10 +33,12 @@ class CsvParser {
   // One T per non-empty row after the header row `row_index`, from column
   // `column_index` on.
   template <class T>
-  static Ref<List<Ref<T>>> LoadCSVObjectList(const Str& csv_text, int32_t row_index, int32_t column_index,
-                                             char16_t f_split, char16_t o_split) {
+  static Ref<List<Ref<T>>> LoadCSVObjectList(const Str& csv_text, int32_t row_index,
+                                             int32_t column_index, char16_t f_split,
+                                             char16_t o_split) {
     auto list = New<List<Ref<T>>>();
-    for (const auto& [key, record] : LoadRecords(csv_text, TypeOf<T>(), Str(), row_index, column_index, f_split, o_split))
+    for (const auto& [key, record] :
+         LoadRecords(csv_text, TypeOf<T>(), Str(), row_index, column_index, f_split, o_split))
       list->Add(DynCast<Ref<T>>(record));
     return list;
   }
@@ -46,10 +48,12 @@ class CsvParser {
   // has no such field, DuplicateKeyException for a key seen before and
   // InvalidCastException for a key that is not a K.
   template <class K, class T>
-  static Ref<HashMap<K, Ref<T>>> LoadCSVObjectMap(const Str& csv_text, const Str& keyName, int32_t row_index,
-                                                  int32_t column_index, char16_t f_split, char16_t o_split) {
+  static Ref<HashMap<K, Ref<T>>> LoadCSVObjectMap(const Str& csv_text, const Str& keyName,
+                                                  int32_t row_index, int32_t column_index,
+                                                  char16_t f_split, char16_t o_split) {
     auto map = New<HashMap<K, Ref<T>>>();
-    for (const auto& [key, record] : LoadRecords(csv_text, TypeOf<T>(), keyName, row_index, column_index, f_split, o_split)) {
+    for (const auto& [key, record] :
+         LoadRecords(csv_text, TypeOf<T>(), keyName, row_index, column_index, f_split, o_split)) {
       if (key.IsNull()) continue;  // a row without a key is dropped
       map->Add(DynCast<K>(key), DynCast<Ref<T>>(record));
     }
@@ -58,10 +62,12 @@ class CsvParser {
 
   // The value of one cell for a field of `type`: arrays and lists by
   // TextStreamToList, maps none, the rest by Parser::StringToObject.
-  static Dyn TextStreamToAny(const Str& ftext, const TypeMeta& type, char16_t f_split, char16_t o_split);
+  static Dyn TextStreamToAny(const Str& ftext, const TypeMeta& type, char16_t f_split,
+                             char16_t o_split);
   // An array (one slot per piece) or a list (one item per piece) of the
   // cell split at every separator, empty pieces kept.
-  static Dyn TextStreamToList(const Str& text, const TypeMeta& type, char16_t f_split, char16_t o_split);
+  static Dyn TextStreamToList(const Str& text, const TypeMeta& type, char16_t f_split,
+                              char16_t o_split);
   // A scalar by the value parser; a record whose fields, in order, take
   // the pieces of `text` split at `f_split` (fewer pieces than fields
   // fail); null for other value types.
@@ -71,8 +77,9 @@ class CsvParser {
 
   // The rows as (key, record) pairs; the key is null without `keyName` or
   // when the row has none.
-  static std::vector<std::pair<Dyn, Dyn>> LoadRecords(const Str& csv_text, const TypeMeta& type, const Str& keyName,
-                                                      int32_t row_index, int32_t column_index, char16_t f_split,
+  static std::vector<std::pair<Dyn, Dyn>> LoadRecords(const Str& csv_text, const TypeMeta& type,
+                                                      const Str& keyName, int32_t row_index,
+                                                      int32_t column_index, char16_t f_split,
                                                       char16_t o_split);
 };
 

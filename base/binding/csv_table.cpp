@@ -35,7 +35,8 @@ void CsvTable::LoadFromText(const Str& csv_text) {
   int32_t widest = 0;
   for (size_t r = 0; r < rows.size(); ++r) {
     auto out = New<Array<Str>>(static_cast<int32_t>(rows[r].size()));
-    for (size_t c = 0; c < rows[r].size(); ++c) (*out)[static_cast<int32_t>(c)] = Str(detail::TrimWhite(rows[r][c]));
+    for (size_t c = 0; c < rows[r].size(); ++c)
+      (*out)[static_cast<int32_t>(c)] = Str(detail::TrimWhite(rows[r][c]));
     widest = std::max(widest, out->Length());
     (*cells)[static_cast<int32_t>(r)] = std::move(out);
   }

@@ -71,13 +71,17 @@ std::string_view TrimAscii(std::string_view s) {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto lower = [](char c) {
+      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
 }
 
-[[noreturn]] void BadNumber() { throw FormatException("Input string was not in a correct format."); }
+[[noreturn]] void BadNumber() {
+  throw FormatException("Input string was not in a correct format.");
+}
 
 // Reads the invariant decimal form of a floating value: white space, a
 // sign, digits (',' between integer digits skipped), '.', fraction digits,
@@ -94,7 +98,8 @@ F ParseFloating(std::string_view raw) {
   if (EqualsIgnoreCase(t, "Infinity")) {
     return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
   }
-  if (EqualsIgnoreCase(t, "NaN") && t.size() == text.size()) return std::numeric_limits<F>::quiet_NaN();
+  if (EqualsIgnoreCase(t, "NaN") && t.size() == text.size())
+    return std::numeric_limits<F>::quiet_NaN();
 
   std::string clean;
   clean.reserve(t.size() + 1);
@@ -147,8 +152,10 @@ F ParseFloating(std::string_view raw) {
   if (ec != std::errc::result_out_of_range) BadNumber();
   // Out of range: too large fails; too small reads as the nearest
   // subnormal or zero. Which one it is follows from the decimal exponent.
-  const int64_t e10 = intSignificant > 0 ? intSignificant - 1 + exponent : exponent - fracLeadingZeros - 1;
-  if (e10 >= 0) throw OverflowException("Value was either too large or too small for a floating value.");
+  const int64_t e10 =
+      intSignificant > 0 ? intSignificant - 1 + exponent : exponent - fracLeadingZeros - 1;
+  if (e10 >= 0)
+    throw OverflowException("Value was either too large or too small for a floating value.");
   errno = 0;
   if constexpr (std::is_same_v<F, float>) {
     return std::strtof(clean.c_str(), nullptr);
@@ -166,16 +173,20 @@ Dyn ParsePrimitiveText(std::string_view text, PrimitiveId id) {
 
 Dyn ParseRank1(std::string_view text, const TypeMeta& arrayType) {
   const ArrayOps* ops = arrayType.GetArrayOps();
-  if (ops == nullptr) throw NotSupportedException("Arrays of " + arrayType.FullName() + " cannot be made.");
+  if (ops == nullptr)
+    throw NotSupportedException("Arrays of " + arrayType.FullName() + " cannot be made.");
   const auto pieces = detail::SplitDropEmpty(text, ',');
   const int32_t length[] = {static_cast<int32_t>(pieces.size())};
   Ref<Object> array = ops->create(std::span<const int32_t>(length));
   for (size_t i = 0; i < pieces.size(); ++i)
-    ops->set(*array, static_cast<int32_t>(i), Parser::StringToObject(Str(pieces[i]), *arrayType.ElementType()));
+    ops->set(*array, static_cast<int32_t>(i),
+             Parser::StringToObject(Str(pieces[i]), *arrayType.ElementType()));
   return Dyn(array);
 }
 
-bool IsRegexSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsRegexSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // Splits the inside of a rank-2 text wherever "}" and "{" are joined by a
 // comma with any white space around it.
@@ -201,9 +212,11 @@ std::vector<std::string_view> SplitRows(std::string_view inner) {
 Dyn ParseRank2(std::string_view text, const TypeMeta& arrayType) {
   const size_t open = text.find('{');
   const size_t close = text.rfind('}');
-  if (open == std::string_view::npos || close == std::string_view::npos || open > close) return Dyn();
+  if (open == std::string_view::npos || close == std::string_view::npos || open > close)
+    return Dyn();
   const ArrayOps* ops = arrayType.GetArrayOps();
-  if (ops == nullptr) throw NotSupportedException("Arrays of " + arrayType.FullName() + " cannot be made.");
+  if (ops == nullptr)
+    throw NotSupportedException("Arrays of " + arrayType.FullName() + " cannot be made.");
   const TypeMeta& element = *arrayType.ElementType();
   const auto rows = SplitRows(text.substr(open + 1, close - open - 1));
   Ref<Object> array;
@@ -289,10 +302,13 @@ int FixedDecimals(std::string_view format) {
 
 namespace detail {
 
-std::vector<std::string_view> SplitListText(std::string_view text) { return SplitKeepEmpty(text, ','); }
+std::vector<std::string_view> SplitListText(std::string_view text) {
+  return SplitKeepEmpty(text, ',');
+}
 
 void ThrowNullListItem(const TypeMeta& elementType) {
-  throw ArgumentNullException("item", "A null item cannot be added to a list of " + elementType.FullName() + ".");
+  throw ArgumentNullException(
+      "item", "A null item cannot be added to a list of " + elementType.FullName() + ".");
 }
 
 }  // namespace detail
@@ -357,12 +373,13 @@ Str Parser::ObjectToString(const Dyn& obj) {
     Str text = parser->ObjectToString(obj);
     if (!text.IsNull()) return text;
   }
-  if (type.IsArray() && (type.ArrayRank() == 1 || type.ArrayRank() == 2) && type.GetArrayOps() != nullptr &&
-      obj.ObjectRef() != nullptr) {
+  if (type.IsArray() && (type.ArrayRank() == 1 || type.ArrayRank() == 2) &&
+      type.GetArrayOps() != nullptr && obj.ObjectRef() != nullptr) {
     return Str(JoinArray(obj, type));
   }
   if (type.IsEnum()) return type.EnumName(obj.Signed());
-  if (obj.IsPrimitive() && (obj.Primitive() == PrimitiveId::Float32 || obj.Primitive() == PrimitiveId::Float64)) {
+  if (obj.IsPrimitive() &&
+      (obj.Primitive() == PrimitiveId::Float32 || obj.Primitive() == PrimitiveId::Float64)) {
     ParserState& s = State();
     int decimals;
     std::string format;
@@ -389,7 +406,8 @@ void Parser::RegistParser(Ref<ParserAdapter> parser) {
   const TypeMeta& type = *parser->ParserType;
   std::unique_lock<std::shared_mutex> g(s.lock);
   s.Put(std::move(parser));
-  if (type.IsPrimitive() || type.IsEnum() || type.IsString()) s.scalarConverters.store(true, std::memory_order_release);
+  if (type.IsPrimitive() || type.IsEnum() || type.IsString())
+    s.scalarConverters.store(true, std::memory_order_release);
 }
 
 std::string Parser::FloatFormat() {

@@ -46,7 +46,8 @@ bool Properties::ParseLine(std::string_view line, std::string_view separator) {
   if (detail::StartsWith(trimmed, "#")) return false;
   const size_t at = trimmed.find(separator);
   if (at == std::string_view::npos) return false;
-  Put(Str(detail::TrimWhite(trimmed.substr(0, at))), Str(detail::TrimWhite(trimmed.substr(at + separator.size()))));
+  Put(Str(detail::TrimWhite(trimmed.substr(0, at))),
+      Str(detail::TrimWhite(trimmed.substr(at + separator.size()))));
   return true;
 }
 
@@ -92,7 +93,8 @@ void Properties::SaveStaticFields(const TypeMeta& type) {
 Ref<Properties> Properties::SubProperties(std::string_view prefix) const {
   auto sub = New<Properties>();
   for (const auto& e : *this) {
-    if (detail::StartsWith(e.Key.view(), prefix)) sub->Put(Str(e.Key.view().substr(prefix.size())), e.Value);
+    if (detail::StartsWith(e.Key.view(), prefix))
+      sub->Put(Str(e.Key.view().substr(prefix.size())), e.Value);
   }
   return sub;
 }
@@ -113,7 +115,8 @@ void Properties::LoadStaticFieldsFromFile(const std::string& file, const TypeMet
   {
     FileStream in(file, FileMode::Open, FileAccess::Read);
     uint8_t chunk[4096];
-    for (int32_t n; (n = in.Read(chunk)) > 0;) bytes.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(n));
+    for (int32_t n; (n = in.Read(chunk)) > 0;)
+      bytes.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(n));
   }
   std::string_view text = bytes;
   if (detail::StartsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);

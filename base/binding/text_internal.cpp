@@ -7,8 +7,8 @@ namespace CommonLang::detail {
 bool IsWhiteChar(char32_t c) noexcept {
   if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return true;
   if (c < 0x85) return false;
-  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-         c == 0x202F || c == 0x205F || c == 0x3000;
+  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 std::string_view TrimWhite(std::string_view text) {
@@ -23,7 +23,9 @@ std::string_view TrimWhite(std::string_view text) {
   size_t end = text.size();
   while (end > begin) {
     size_t lead = end - 1;
-    while (lead > begin && end - lead < 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+    while (lead > begin && end - lead < 4 &&
+           (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80)
+      --lead;
     size_t pos = lead;
     const char32_t c = DecodeUtf8At(text, pos);
     if (pos != end || !IsWhiteChar(c)) break;

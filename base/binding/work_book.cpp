@@ -11,12 +11,15 @@ namespace {
 
 void RequireElement(const XmlNode& node) {
   if (node.type() != pugi::node_element)
-    throw InvalidCastException("A '" + std::string(detail::XmlNodeName(node)) + "' node stands where a workbook element is needed.");
+    throw InvalidCastException("A '" + std::string(detail::XmlNodeName(node)) +
+                               "' node stands where a workbook element is needed.");
 }
 
 int32_t Index(const XmlNode& node, const char* name) {
   const pugi::xml_attribute attr = node.attribute(name);
-  if (!attr) throw ArgumentNullException(name, "The element '" + std::string(node.name()) + "' has no \"" + name + "\".");
+  if (!attr)
+    throw ArgumentNullException(
+        name, "The element '" + std::string(node.name()) + "' has no \"" + name + "\".");
   return DynCast<int32_t>(ConvertTo(Dyn(attr.value()), TypeOf<int32_t>()));
 }
 
@@ -35,7 +38,8 @@ Ref<WorkBook> WorkBook::LoadFromXML(const XmlDocument& doc) {
       auto row = New<Row>(sheet, Index(rowNode, "r"), New<List<Ref<Cell>>>());
       for (const XmlNode& cellNode : rowNode.children()) {
         RequireElement(cellNode);
-        row->Cells->Add(New<Cell>(sheet, Index(cellNode, "r"), Index(cellNode, "c"), Str(detail::XmlInnerText(cellNode))));
+        row->Cells->Add(New<Cell>(sheet, Index(cellNode, "r"), Index(cellNode, "c"),
+                                  Str(detail::XmlInnerText(cellNode))));
       }
       sheet->Rows->Add(std::move(row));
     }

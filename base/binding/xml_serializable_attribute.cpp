@@ -2,8 +2,11 @@
 
 namespace CommonLang {
 
-CL_ENUM(XmlSerializableProperty, "CommonLang.XmlSerializableProperty", Mark, IgnoreClone, NoSerialize) {}
+CL_ENUM(XmlSerializableProperty, "CommonLang.XmlSerializableProperty", Mark, IgnoreClone,
+        NoSerialize) {}
 
-CL_TYPE(XmlSerializableAttribute, "CommonLang.XmlSerializableAttribute", Attribute) { CL_FIELDS(t, Prop); }
+CL_TYPE(XmlSerializableAttribute, "CommonLang.XmlSerializableAttribute", Attribute) {
+  CL_FIELDS(t, Prop);
+}
 
 }  // namespace CommonLang

@@ -24,9 +24,11 @@ constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>
 Ref<XmlDocument> Parse(const void* data, size_t size, pugi::xml_encoding encoding) {
   auto doc = New<XmlDocument>();
   const pugi::xml_parse_result result = doc->load_buffer(data, size, kParseOptions, encoding);
-  if (result.status == pugi::status_no_document_element) throw XmlException("Root element is missing.");
+  if (result.status == pugi::status_no_document_element)
+    throw XmlException("Root element is missing.");
   if (!result) {
-    throw XmlException(std::string(result.description()) + " at offset " + std::to_string(result.offset) + ".");
+    throw XmlException(std::string(result.description()) + " at offset " +
+                       std::to_string(result.offset) + ".");
   }
   return doc;
 }
@@ -59,7 +61,9 @@ class CloseGuard {
 
 class StringWriter : public pugi::xml_writer {
  public:
-  void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+  void write(const void* data, size_t size) override {
+    out.append(static_cast<const char*>(data), size);
+  }
   std::string out;
 };
 
@@ -110,7 +114,8 @@ void XmlUtil::SaveXML(const std::string& path, const XmlDocument& xml) {
 void XmlUtil::SaveXML(Stream& output, const XmlDocument& doc, bool autoDisposeStream) {
   CloseGuard guard(output, autoDisposeStream);
   const std::string text = Serialise(doc, true);
-  output.Write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  output.Write(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   output.Flush();
 }
 
@@ -120,7 +125,9 @@ void XmlUtil::SaveToXML(Stream& output, const Dyn& mData, bool autoDisposeStream
   SaveXML(output, *doc, false);
 }
 
-std::string XmlUtil::ToString(const XmlDocument& doc) { return Serialise(doc, false); }
+std::string XmlUtil::ToString(const XmlDocument& doc) {
+  return Serialise(doc, false);
+}
 
 Str XmlUtil::GetTextValue(const XmlNode& e) {
   const XmlNode first = e.first_child();
@@ -132,7 +139,8 @@ void XmlUtil::SetTypeToAttribute(XmlNode e, const char* name, const TypeMeta& ty
   XmlNode(e).append_attribute(name).set_value(type.FullName().c_str());
 }
 
-const TypeMeta* XmlUtil::GetTypeFromAttribute(const XmlNode& e, const char* name, const TypeMeta* defaultType) {
+const TypeMeta* XmlUtil::GetTypeFromAttribute(const XmlNode& e, const char* name,
+                                              const TypeMeta* defaultType) {
   const pugi::xml_attribute attr = e.attribute(name);
   if (!attr || *attr.value() == '\0') return defaultType;
   const TypeMeta* type = ReflectionUtil::GetType(attr.value());

@@ -98,14 +98,17 @@ class XmlUtil {
   // type's short name when null) holds `data` in binding form. Members
   // marked IgnoreClone are left out when `cloning`. Write failures (a
   // cyclic graph, a name that is not an XML name) reach the caller.
-  static Ref<XmlDocument> ObjectToXml(const Dyn& data, const Str& root_name = Str(), bool cloning = false);
+  static Ref<XmlDocument> ObjectToXml(const Dyn& data, const Str& root_name = Str(),
+                                      bool cloning = false);
 
   // Reads the root with the type its "type" attribute names (none when
   // missing or unknown: a warning and null). Throws ArgumentNullException
   // without a document.
   static Dyn XmlToObject(const Ref<XmlDocument>& doc, const ErrorHandler& error);
-  static Dyn XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc, const ErrorHandler& error);
-  static Dyn XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc, bool cloning, const ErrorHandler& error);
+  static Dyn XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc,
+                         const ErrorHandler& error);
+  static Dyn XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc, bool cloning,
+                         const ErrorHandler& error);
   // Reads the root as a T; T's default when it reads as null.
   template <class T>
   static T XmlToObject(const Ref<XmlDocument>& doc, const ErrorHandler& error);
@@ -134,11 +137,14 @@ class XmlUtil {
   // null item in a list of values, an unrelated element type); failures
   // of single items are caught as above.
   static void ObjectToXMLElementArray(XmlNode e, const Dyn& array, bool cloning);
-  static Dyn ObjectFromXMLElementArray(const XmlNode& e, const TypeMeta& type, bool cloning, const ErrorHandler& error);
+  static Dyn ObjectFromXMLElementArray(const XmlNode& e, const TypeMeta& type, bool cloning,
+                                       const ErrorHandler& error);
   static void ObjectToXMLElementList(XmlNode e, const Dyn& list, bool cloning);
-  static Dyn ObjectFromXMLElementList(const XmlNode& e, const TypeMeta& type, bool cloning, const ErrorHandler& error);
+  static Dyn ObjectFromXMLElementList(const XmlNode& e, const TypeMeta& type, bool cloning,
+                                      const ErrorHandler& error);
   static void ObjectToXMLElementMap(XmlNode e, const Dyn& map, bool cloning);
-  static Dyn ObjectFromXMLElementMap(const XmlNode& e, const TypeMeta& type, bool cloning, const ErrorHandler& error);
+  static Dyn ObjectFromXMLElementMap(const XmlNode& e, const TypeMeta& type, bool cloning,
+                                     const ErrorHandler& error);
 
   // Sets attribute `name` to the type's full name.
   static void SetTypeToAttribute(XmlNode e, const char* name, const TypeMeta& type);
@@ -165,13 +171,15 @@ class XmlUtil {
   static void WriteList(XmlNode e, const Dyn& list, bool cloning, int depth);
   static void WriteMap(XmlNode e, const Dyn& map, bool cloning, int depth);
   static void WriteRecord(XmlNode e, const Dyn& record, bool cloning, int depth);
-  static Dyn Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta* bound, const ReadContext& ctx,
-                  int depth);
+  static Dyn Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta* bound,
+                  const ReadContext& ctx, int depth);
   static Dyn ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth);
-  static Dyn ReadArray(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth);
+  static Dyn ReadArray(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx,
+                       int depth);
   static Dyn ReadList(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth);
   static Dyn ReadMap(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth);
-  static Dyn ReadRecord(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth);
+  static Dyn ReadRecord(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx,
+                        int depth);
 };
 
 template <class T>

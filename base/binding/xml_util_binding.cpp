@@ -28,12 +28,17 @@ constexpr std::string_view kPropertyPrefix = "property.";
 constexpr int64_t kMaxUnfilledSlots = 65535;
 
 // Interfaces are reference types too; value records are not.
-bool IsReference(const TypeMeta& type) { return type.IsClass() || type.IsInterface(); }
+bool IsReference(const TypeMeta& type) {
+  return type.IsClass() || type.IsInterface();
+}
 
-bool TakesText(const TypeMeta& type) { return type.IsAssignableFrom(StringType()); }
+bool TakesText(const TypeMeta& type) {
+  return type.IsAssignableFrom(StringType());
+}
 
 XmlNode AppendElement(XmlNode parent, std::string_view name) {
-  if (!detail::IsXmlName(name)) throw XmlException("The name '" + std::string(name) + "' is not a valid XML element name.");
+  if (!detail::IsXmlName(name))
+    throw XmlException("The name '" + std::string(name) + "' is not a valid XML element name.");
   return parent.append_child(std::string(name).c_str());
 }
 
@@ -50,7 +55,8 @@ void SetText(XmlNode e, const Str& text) {
 std::vector<const MemberMeta*> SortedProperties(const TypeMeta& type) {
   PropertyUtil::MemberList list;
   for (const MemberMeta* p : type.Properties()) {
-    const bool seen = std::any_of(list.begin(), list.end(), [&](const MemberMeta* q) { return q->Name() == p->Name(); });
+    const bool seen = std::any_of(list.begin(), list.end(),
+                                  [&](const MemberMeta* q) { return q->Name() == p->Name(); });
     if (!seen) list.push_back(p);
   }
   return PropertyUtil::SortProperties(list);
@@ -71,8 +77,8 @@ bool Serialises(const MemberMeta& property, bool cloning) {
 }
 
 [[noreturn]] void Unrelated(const TypeMeta& named, const TypeMeta& bound, std::string_view where) {
-  throw InvalidCastException("The type '" + named.FullName() + "' named by '" + std::string(where) + "' is not a '" +
-                             bound.FullName() + "'.");
+  throw InvalidCastException("The type '" + named.FullName() + "' named by '" + std::string(where) +
+                             "' is not a '" + bound.FullName() + "'.");
 }
 
 // The type an attribute names, checked against what it must fit.
@@ -97,7 +103,8 @@ void Advance(const TypeMeta*& running, const XmlNode& child, const TypeMeta* bou
 Ref<XmlDocument> XmlUtil::ObjectToXml(const Dyn& data, const Str& root_name, bool cloning) {
   if (root_name.IsNull() && data.IsNull()) throw ArgumentNullException("data");
   auto doc = New<XmlDocument>();
-  XmlNode root = AppendElement(*doc, root_name.IsNull() ? std::string_view(data.Type()->Name()) : root_name.view());
+  XmlNode root = AppendElement(
+      *doc, root_name.IsNull() ? std::string_view(data.Type()->Name()) : root_name.view());
   Write(root, data, cloning, 0);
   return doc;
 }
@@ -115,18 +122,22 @@ void XmlUtil::Write(XmlNode e, const Dyn& data, bool cloning, int depth) {
     return;
   }
   if (type.IsArray()) return WriteArray(e, data, cloning, depth);
-  if (!IsReference(type) || data.IsBoxed() || data.ObjectRef() == nullptr) return;  // a value record
+  if (!IsReference(type) || data.IsBoxed() || data.ObjectRef() == nullptr)
+    return;  // a value record
   if (type.IsMap()) return WriteMap(e, data, cloning, depth);
   if (type.IsList()) return WriteList(e, data, cloning, depth);
   WriteRecord(e, data, cloning, depth);
 }
 
-void XmlUtil::ObjectToXMLElementArray(XmlNode e, const Dyn& array, bool cloning) { WriteArray(e, array, cloning, 0); }
+void XmlUtil::ObjectToXMLElementArray(XmlNode e, const Dyn& array, bool cloning) {
+  WriteArray(e, array, cloning, 0);
+}
 
 void XmlUtil::WriteArray(XmlNode e, const Dyn& array, bool cloning, int depth) {
   const TypeMeta& type = *array.Type();
   const ArrayOps* ops = type.GetArrayOps();
-  if (ops == nullptr) throw NotSupportedException("Arrays of type " + type.FullName() + " cannot be written.");
+  if (ops == nullptr)
+    throw NotSupportedException("Arrays of type " + type.FullName() + " cannot be written.");
   const Object& obj = *array.ObjectRef();
   auto lengths = New<Array<int32_t>>(type.ArrayRank());
   for (int32_t d = 0; d < type.ArrayRank(); ++d) (*lengths)[d] = ops->length(obj, d);
@@ -135,15 +146,19 @@ void XmlUtil::WriteArray(XmlNode e, const Dyn& array, bool cloning, int depth) {
   e.append_attribute("rank").set_value(std::to_string(type.ArrayRank()).c_str());
   e.append_attribute("ranges").set_value(Parser::ObjectToString(Dyn(lengths)).c_str());
   const int32_t n = ops->count(obj);
-  for (int32_t i = 0; i < n; ++i) Write(e.append_child("element"), ops->get(obj, i), cloning, depth + 1);
+  for (int32_t i = 0; i < n; ++i)
+    Write(e.append_child("element"), ops->get(obj, i), cloning, depth + 1);
 }
 
-void XmlUtil::ObjectToXMLElementList(XmlNode e, const Dyn& list, bool cloning) { WriteList(e, list, cloning, 0); }
+void XmlUtil::ObjectToXMLElementList(XmlNode e, const Dyn& list, bool cloning) {
+  WriteList(e, list, cloning, 0);
+}
 
 void XmlUtil::WriteList(XmlNode e, const Dyn& list, bool cloning, int depth) {
   const TypeMeta& type = *list.Type();
   const ListOps* ops = type.GetListOps();
-  if (ops == nullptr) throw NotSupportedException("Lists of type " + type.FullName() + " cannot be written.");
+  if (ops == nullptr)
+    throw NotSupportedException("Lists of type " + type.FullName() + " cannot be written.");
   const bool generic = type.IsGeneric();
   if (generic) SetTypeToAttribute(e, "element_type", *type.GenericArguments()[0]);
   const Object& obj = *list.ObjectRef();
@@ -152,19 +167,24 @@ void XmlUtil::WriteList(XmlNode e, const Dyn& list, bool cloning, int depth) {
     const Dyn item = ops->get(obj, i);
     XmlNode child = e.append_child("element");
     if (!generic) {
-      if (item.IsNull()) throw InvalidOperationException("A null item of a list without element type has no type to write.");
+      if (item.IsNull())
+        throw InvalidOperationException(
+            "A null item of a list without element type has no type to write.");
       SetTypeToAttribute(child, "type", *item.Type());
     }
     Write(child, item, cloning, depth + 1);
   }
 }
 
-void XmlUtil::ObjectToXMLElementMap(XmlNode e, const Dyn& map, bool cloning) { WriteMap(e, map, cloning, 0); }
+void XmlUtil::ObjectToXMLElementMap(XmlNode e, const Dyn& map, bool cloning) {
+  WriteMap(e, map, cloning, 0);
+}
 
 void XmlUtil::WriteMap(XmlNode e, const Dyn& map, bool cloning, int depth) {
   const TypeMeta& type = *map.Type();
   const MapOps* ops = type.GetMapOps();
-  if (ops == nullptr) throw NotSupportedException("Maps of type " + type.FullName() + " cannot be written.");
+  if (ops == nullptr)
+    throw NotSupportedException("Maps of type " + type.FullName() + " cannot be written.");
   const bool generic = type.IsGeneric() && type.GenericArguments().size() >= 2;
   if (generic) {
     SetTypeToAttribute(e, "key_type", *type.GenericArguments()[0]);
@@ -175,7 +195,9 @@ void XmlUtil::WriteMap(XmlNode e, const Dyn& map, bool cloning, int depth) {
     XmlNode k = entry.append_child("key");
     XmlNode v = entry.append_child("value");
     if (!generic) {
-      if (value.IsNull()) throw InvalidOperationException("A null value of a map without value type has no type to write.");
+      if (value.IsNull())
+        throw InvalidOperationException(
+            "A null value of a map without value type has no type to write.");
       SetTypeToAttribute(k, "type", *key.Type());
       SetTypeToAttribute(v, "type", *value.Type());
     }
@@ -197,7 +219,8 @@ void XmlUtil::WriteRecord(XmlNode e, const Dyn& record, bool cloning, int depth)
     if (!Serialises(*property, cloning)) continue;
     const Dyn value = property->GetValue(obj);
     if (value.IsNull()) continue;
-    Write(AppendElement(e, std::string(kPropertyPrefix) + property->Name()), value, cloning, depth + 1);
+    Write(AppendElement(e, std::string(kPropertyPrefix) + property->Name()), value, cloning,
+          depth + 1);
   }
 }
 
@@ -211,11 +234,13 @@ Dyn XmlUtil::XmlToObject(const Ref<XmlDocument>& doc, const ErrorHandler& error)
   return Read(doc->document_element(), type, nullptr, ctx, 0);
 }
 
-Dyn XmlUtil::XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc, const ErrorHandler& error) {
+Dyn XmlUtil::XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc,
+                         const ErrorHandler& error) {
   return XmlToObject(type, doc, false, error);
 }
 
-Dyn XmlUtil::XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc, bool cloning, const ErrorHandler& error) {
+Dyn XmlUtil::XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc, bool cloning,
+                         const ErrorHandler& error) {
   if (doc == nullptr) throw ArgumentNullException("doc");
   return ObjectFromXmlElement(doc->document_element(), type, cloning, error);
 }
@@ -226,21 +251,22 @@ Dyn XmlUtil::ObjectFromXmlElement(const XmlNode& data_element, const TypeMeta* t
   return Read(data_element, type, type, ctx, 0);
 }
 
-Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta* bound, const ReadContext& ctx,
-                  int depth) {
+Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta* bound,
+                  const ReadContext& ctx, int depth) {
   try {
     if (!node) throw InvalidOperationException("An element is missing.");
     if (node.type() != pugi::node_element)
-      throw InvalidCastException("A '" + std::string(detail::XmlNodeName(node)) + "' node stands where an element is needed.");
+      throw InvalidCastException("A '" + std::string(detail::XmlNodeName(node)) +
+                                 "' node stands where an element is needed.");
     if (depth > kMaxDepth) TooDeep();
     // The effective type: a known type named by "type", else the declared one.
     const TypeMeta* type = NamedType(node, "type", bound);
     if (type == nullptr) type = fallback;
     if (type == nullptr) {
       const Str named = GetAttribute(node, "type");
-      throw InvalidOperationException("No type for element '" + std::string(node.name()) + "'" +
-                                      (named.IsNullOrEmpty() ? std::string() : " (unknown type '" + named.str() + "')") +
-                                      ".");
+      throw InvalidOperationException(
+          "No type for element '" + std::string(node.name()) + "'" +
+          (named.IsNullOrEmpty() ? std::string() : " (unknown type '" + named.str() + "')") + ".");
     }
     return ReadAs(node, *type, ctx, depth);
   } catch (const std::exception& e) {
@@ -251,7 +277,8 @@ Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta*
 }
 
 Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth) {
-  if (type.IsPrimitive() || type.IsEnum()) return Parser::StringToObject(Str(detail::XmlInnerText(node)), type);
+  if (type.IsPrimitive() || type.IsEnum())
+    return Parser::StringToObject(Str(detail::XmlInnerText(node)), type);
   if (TakesText(type)) return Dyn(Str(detail::XmlInnerText(node)));
   if (type.IsArray()) return ReadArray(node, type, ctx, depth);
   if (!IsReference(type)) return Dyn();  // a value record is not restored
@@ -266,22 +293,26 @@ Dyn XmlUtil::ObjectFromXMLElementArray(const XmlNode& e, const TypeMeta& type, b
   return ReadArray(e, type, ctx, 0);
 }
 
-Dyn XmlUtil::ReadArray(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth) {
+Dyn XmlUtil::ReadArray(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx,
+                       int depth) {
   // "rank" must be a number, although "ranges" alone gives the shape.
   const Str rank = GetAttribute(node, "rank");
   if (Parser::StringToObject(rank, TypeOf<int32_t>()).IsNull())
     throw FormatException("The array element '" + std::string(node.name()) + "' has no \"rank\".");
   const TypeMeta* element = GetTypeFromAttribute(node, "element_type");
   if (element == nullptr)
-    throw InvalidOperationException("Unknown element_type '" + GetAttribute(node, "element_type").str() + "'.");
+    throw InvalidOperationException("Unknown element_type '" +
+                                    GetAttribute(node, "element_type").str() + "'.");
   const auto lengths = DynCast<Ref<Array<int32_t>>>(
       Parser::StringToObject(GetAttribute(node, "ranges"), TypeOf<Ref<Array<int32_t>>>()));
-  if (lengths == nullptr) throw ArgumentNullException("lengths", "The array element has no \"ranges\".");
+  if (lengths == nullptr)
+    throw ArgumentNullException("lengths", "The array element has no \"ranges\".");
   const TypeMeta* arrayType = element->ArrayTypeOf(lengths->Length());
   if (arrayType == nullptr || arrayType->GetArrayOps() == nullptr)
-    throw NotSupportedException("No array of rank " + std::to_string(lengths->Length()) + " of " + element->FullName() +
-                                " is known.");
-  if (!type.IsAssignableFrom(*arrayType)) Unrelated(*arrayType, type, std::string(node.name()) + "/@element_type");
+    throw NotSupportedException("No array of rank " + std::to_string(lengths->Length()) + " of " +
+                                element->FullName() + " is known.");
+  if (!type.IsAssignableFrom(*arrayType))
+    Unrelated(*arrayType, type, std::string(node.name()) + "/@element_type");
   int64_t slots = 1;
   for (const int32_t n : *lengths) {
     if (n < 0) throw OverflowException("Arithmetic operation resulted in an overflow.");
@@ -298,7 +329,9 @@ Dyn XmlUtil::ReadArray(const XmlNode& node, const TypeMeta& type, const ReadCont
   for (const XmlNode& child : node.children()) {
     // Every child node takes a slot, comments included.
     const Dyn item = Read(child, element, element, ctx, depth + 1);
-    if (k >= slots) throw IndexOutOfRangeException("The array has more items than its " + std::to_string(slots) + " slots.");
+    if (k >= slots)
+      throw IndexOutOfRangeException("The array has more items than its " + std::to_string(slots) +
+                                     " slots.");
     ops.set(*array, k, item);
     ++k;
   }
@@ -311,9 +344,11 @@ Dyn XmlUtil::ObjectFromXMLElementList(const XmlNode& e, const TypeMeta& type, bo
   return ReadList(e, type, ctx, 0);
 }
 
-Dyn XmlUtil::ReadList(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth) {
+Dyn XmlUtil::ReadList(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx,
+                      int depth) {
   const ListOps* ops = type.GetListOps();
-  if (ops == nullptr) throw NotSupportedException("Lists of type " + type.FullName() + " cannot be read.");
+  if (ops == nullptr)
+    throw NotSupportedException("Lists of type " + type.FullName() + " cannot be read.");
   const TypeMeta* bound = type.IsGeneric() ? type.GenericArguments()[0] : nullptr;
   const TypeMeta* running = NamedType(node, "element_type", bound);
   const Dyn list = type.CreateInstance();
@@ -321,7 +356,8 @@ Dyn XmlUtil::ReadList(const XmlNode& node, const TypeMeta& type, const ReadConte
   for (const XmlNode& child : node.children()) {
     Advance(running, child, bound);
     const Dyn item = Read(child, running, bound, ctx, depth + 1);
-    if (item.IsNull() && bound != nullptr && bound->IsValueType()) detail::ThrowNullListItem(*bound);
+    if (item.IsNull() && bound != nullptr && bound->IsValueType())
+      detail::ThrowNullListItem(*bound);
     ops->add(obj, item);
   }
   return list;
@@ -335,7 +371,8 @@ Dyn XmlUtil::ObjectFromXMLElementMap(const XmlNode& e, const TypeMeta& type, boo
 
 Dyn XmlUtil::ReadMap(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth) {
   const MapOps* ops = type.GetMapOps();
-  if (ops == nullptr) throw NotSupportedException("Maps of type " + type.FullName() + " cannot be read.");
+  if (ops == nullptr)
+    throw NotSupportedException("Maps of type " + type.FullName() + " cannot be read.");
   const bool generic = type.IsGeneric() && type.GenericArguments().size() >= 2;
   const TypeMeta* keyBound = generic ? type.GenericArguments()[0] : nullptr;
   const TypeMeta* valueBound = generic ? type.GenericArguments()[1] : nullptr;
@@ -353,14 +390,18 @@ Dyn XmlUtil::ReadMap(const XmlNode& node, const TypeMeta& type, const ReadContex
     const Dyn value = Read(valueNode, valueType, valueBound, ctx, depth + 2);
     if (key.IsNull()) throw ArgumentNullException("key");
     if (value.IsNull() && valueBound != nullptr && valueBound->IsValueType())
-      throw ArgumentNullException("value", "A null value cannot be stored in a map of " + valueBound->FullName() + ".");
-    if (ops->containsKey(obj, key)) throw DuplicateKeyException("An item with the same key has already been added. Key: " + key.ToString().str());
+      throw ArgumentNullException(
+          "value", "A null value cannot be stored in a map of " + valueBound->FullName() + ".");
+    if (ops->containsKey(obj, key))
+      throw DuplicateKeyException("An item with the same key has already been added. Key: " +
+                                  key.ToString().str());
     ops->put(obj, key, value);
   }
   return map;
 }
 
-Dyn XmlUtil::ReadRecord(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth) {
+Dyn XmlUtil::ReadRecord(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx,
+                        int depth) {
   const Dyn made = ReflectionUtil::CreateInstance(&type);
   Object* obj = made.ObjectRef().get();
   if (obj == nullptr) return Dyn();

@@ -43,9 +43,12 @@ Ref<ByteArray> ReadWholeFile(const std::string& file) {
 
 }  // namespace
 
-DefaultResourceLoader::DefaultResourceLoader() : log(LoggerFactory::GetLogger("DefaultResourceLoader")) {}
+DefaultResourceLoader::DefaultResourceLoader()
+    : log(LoggerFactory::GetLogger("DefaultResourceLoader")) {}
 
-DefaultResourceLoader::DefaultResourceLoader(const Str& root) : DefaultResourceLoader() { SetRoot(root); }
+DefaultResourceLoader::DefaultResourceLoader(const Str& root) : DefaultResourceLoader() {
+  SetRoot(root);
+}
 
 void DefaultResourceLoader::SetRoot(const Str& root) {
   RootSlot& s = TheRoot();
@@ -85,7 +88,9 @@ std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Locate(const 
   return std::nullopt;
 }
 
-bool DefaultResourceLoader::ExistData(const Str& path) { return Locate(path).has_value(); }
+bool DefaultResourceLoader::ExistData(const Str& path) {
+  return Locate(path).has_value();
+}
 
 Ref<ByteArray> DefaultResourceLoader::LoadData(const Str& path) {
   const auto found = Locate(path);

@@ -34,9 +34,13 @@ std::shared_ptr<IResourceLoader> Resource::CurrentLoader() {
   return s.loader;
 }
 
-bool Resource::ExistData(const Str& path) { return CurrentLoader()->ExistData(path); }
+bool Resource::ExistData(const Str& path) {
+  return CurrentLoader()->ExistData(path);
+}
 
-Ref<ByteArray> Resource::LoadData(const Str& path) { return CurrentLoader()->LoadData(path); }
+Ref<ByteArray> Resource::LoadData(const Str& path) {
+  return CurrentLoader()->LoadData(path);
+}
 
 Ref<Stream> Resource::LoadDataAsStream(const Str& path) {
   const auto loader = CurrentLoader();
@@ -50,7 +54,8 @@ Str Resource::LoadAllText(const Str& path) {
   const Ref<ByteArray> data = LoadData(path);
   if (data == nullptr) return Str();
   const auto bytes = data->Span();
-  return Str(SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  return Str(
+      SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 Str Resource::FormatPath(const Str& path) {

@@ -9,10 +9,16 @@ namespace {
 
 constexpr uint64_t kMaxMagnitude = static_cast<uint64_t>(INT64_MAX);
 
-[[noreturn]] void BadFormat() { throw FormatException("Input string was not in a correct format."); }
-[[noreturn]] void TooLarge() { throw OverflowException("Value was either too large or too small for a Decimal."); }
+[[noreturn]] void BadFormat() {
+  throw FormatException("Input string was not in a correct format.");
+}
+[[noreturn]] void TooLarge() {
+  throw OverflowException("Value was either too large or too small for a Decimal.");
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Mantissa and scale with trailing zeros removed, for comparisons.
 void Normalise(int64_t& mantissa, int32_t& scale) {
@@ -75,11 +81,13 @@ Decimal Decimal::Parse(std::string_view raw) {
 std::string Decimal::ToString() const {
   const bool negative = Mantissa < 0;
   // The magnitude of INT64_MIN does not fit in int64_t.
-  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(Mantissa) : static_cast<uint64_t>(Mantissa);
+  const uint64_t magnitude =
+      negative ? 0 - static_cast<uint64_t>(Mantissa) : static_cast<uint64_t>(Mantissa);
   std::string digits = std::to_string(magnitude);
   const int32_t scale = Scale < 0 ? 0 : Scale;
   if (scale > 0) {
-    if (static_cast<int32_t>(digits.size()) <= scale) digits.insert(0, static_cast<size_t>(scale) + 1 - digits.size(), '0');
+    if (static_cast<int32_t>(digits.size()) <= scale)
+      digits.insert(0, static_cast<size_t>(scale) + 1 - digits.size(), '0');
     digits.insert(digits.size() - static_cast<size_t>(scale), ".");
   }
   return negative ? "-" + digits : digits;

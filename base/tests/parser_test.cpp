@@ -71,7 +71,8 @@ TEST(ParserTest, ReadsIntegersBooleansAndCharacters) {
   };
   for (const Case& c : cases) {
     const Dyn got = Parser::StringToObject(Str(c.text), c.type);
-    EXPECT_TRUE(got.Equals(c.expected)) << c.text << " as " << c.type.FullName() << " gave " << got.ToString();
+    EXPECT_TRUE(got.Equals(c.expected))
+        << c.text << " as " << c.type.FullName() << " gave " << got.ToString();
   }
 }
 
@@ -230,9 +231,13 @@ TEST(ParserTest, WritesValuesInTheirTextForms) {
   grid->At(1, 0) = 3;
   grid->At(1, 1) = 4;
   EXPECT_EQ(Parser::ObjectToString(Dyn(grid)), "{1,2},{3,4}");
-  EXPECT_EQ(Parser::ObjectToString(Dyn(New<Array<int32_t>>(std::initializer_list<int32_t>{1, 2, 3}))), "1,2,3");
+  EXPECT_EQ(
+      Parser::ObjectToString(Dyn(New<Array<int32_t>>(std::initializer_list<int32_t>{1, 2, 3}))),
+      "1,2,3");
   auto list = New<List<int32_t>>(std::initializer_list<int32_t>{1, 2, 3});
   EXPECT_EQ(Parser::ObjectToString(Dyn(list)), "1,2,3");
+  // Other ranks have no text form of their own: the type's name.
+  EXPECT_EQ(Parser::ObjectToString(Dyn(MdArray<int32_t, 3>::Create({}))), "int32[,,]");
 }
 
 TEST(ParserTest, TextsReadBackAsWritten) {
@@ -337,13 +342,15 @@ TEST(ParserThreadsTest, ConvertsOnManyThreadsFromTheFirstUse) {
       for (int i = 0; i < 200; ++i) {
         const Dyn list = Parser::StringToObject(Str(std::to_string(t) + "," + std::to_string(i)),
                                                 TypeOf<Ref<List<int32_t>>>());
-        out = Parser::ObjectToString(list).str() + "|" + Parser::ObjectToString(Dyn(i / 4.0f)).str();
+        out =
+            Parser::ObjectToString(list).str() + "|" + Parser::ObjectToString(Dyn(i / 4.0f)).str();
       }
       results[static_cast<size_t>(t)] = out;
     });
   }
   for (auto& th : threads) th.join();
-  for (int t = 0; t < 8; ++t) EXPECT_EQ(results[static_cast<size_t>(t)], std::to_string(t) + ",199|49.75");
+  for (int t = 0; t < 8; ++t)
+    EXPECT_EQ(results[static_cast<size_t>(t)], std::to_string(t) + ",199|49.75");
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ TEST_F(PropertiesTest, ParsesOneLine) {
       {"= orphan", "=", true, "", "orphan"},
       {"a=b=c", "=", true, "a", "b=c"},
       {"Content-Type: text/html", ":", true, "Content-Type", "text/html"},
-      {"\xe3\x80\x80wide = \xe5\x80\xbc\xe3\x80\x80", "=", true, "wide", "\xe5\x80\xbc"},  // U+3000 is white space
+      {"\xe3\x80\x80wide = \xe5\x80\xbc\xe3\x80\x80", "=", true, "wide",
+       "\xe5\x80\xbc"},  // U+3000 is white space
   };
   for (const Case& c : cases) {
     Properties p;
@@ -125,7 +126,8 @@ TEST_F(PropertiesTest, AddAllReplacesExistingKeys) {
 TEST_F(PropertiesTest, LoadsAndSavesInstanceFields) {
   Config cfg;
   Properties p;
-  p.ParseText("count = 5\nname = Bob\nratio = 0.25\npaint = blue\nlevels = 1,2,3\nother = x\n", "=");
+  p.ParseText("count = 5\nname = Bob\nratio = 0.25\npaint = blue\nlevels = 1,2,3\nother = x\n",
+              "=");
   p.LoadFields(cfg);
   EXPECT_EQ(cfg.count, 5);
   EXPECT_EQ(cfg.name, "Bob");
@@ -168,11 +170,13 @@ TEST_F(PropertiesTest, StaticFieldsRoundTripThroughAFile) {
   Settings::Verbose = true;
   Settings::Paint = Color::Green;
   Properties::SaveStaticFieldsToFile(file, TypeOf<Settings>());
-  EXPECT_EQ(ReadFile(file),
-            "Port = 8080\nHost = example.org\nRatio = 0.33\nVerbose = True\nPaint = Green\nLimit = 99\n");
+  EXPECT_EQ(
+      ReadFile(file),
+      "Port = 8080\nHost = example.org\nRatio = 0.33\nVerbose = True\nPaint = Green\nLimit = 99\n");
 
   SetUp();
-  Properties::LoadStaticFieldsFromFile(file, TypeOf<Settings>());  // the constant is not loaded back
+  Properties::LoadStaticFieldsFromFile(file,
+                                       TypeOf<Settings>());  // the constant is not loaded back
   EXPECT_EQ(Settings::Port, 8080);
   EXPECT_EQ(Settings::Host, "example.org");
   EXPECT_EQ(Settings::Ratio, 0.33f);  // rounded by the float format
@@ -190,7 +194,8 @@ TEST_F(PropertiesTest, StaticFieldsFileSkipsTheByteOrderMarkAndMayBeMissing) {
 
   Properties::LoadStaticFieldsFromFile(dir.File("missing.txt"), TypeOf<Settings>());
   EXPECT_EQ(Settings::Port, 9);
-  EXPECT_THROW(Properties::SaveStaticFieldsToFile(dir.File("no/dir/x.txt"), TypeOf<Settings>()), IOException);
+  EXPECT_THROW(Properties::SaveStaticFieldsToFile(dir.File("no/dir/x.txt"), TypeOf<Settings>()),
+               IOException);
 }
 
 }  // namespace

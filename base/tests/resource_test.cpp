@@ -30,7 +30,8 @@ void WriteFile(const fs::path& path, const std::string& content) {
 std::string ReadAll(Stream& s) {
   std::string out;
   uint8_t buf[16];
-  for (int32_t n; (n = s.Read(buf)) > 0;) out.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+  for (int32_t n; (n = s.Read(buf)) > 0;)
+    out.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
   return out;
 }
 
@@ -105,16 +106,24 @@ TEST_F(ResourceTest, PathsWithNulAreMissingAndLogged) {
   const auto lines = capture.TakeLines();
   ASSERT_EQ(lines.size(), 4u);  // the stream form asks for the bytes too
   for (const auto& line : lines)
-    EXPECT_EQ(line.rfind("DefaultResourceLoader - Illegal characters in path. : Illegal characters in path.", 0), 0u)
+    EXPECT_EQ(
+        line.rfind(
+            "DefaultResourceLoader - Illegal characters in path. : Illegal characters in path.", 0),
+        0u)
         << line;
   EXPECT_THROW(Resource::ExistData(Str()), ArgumentNullException);
 }
 
 TEST_F(ResourceTest, TextIsDecodedAsUtf8KeepingTheMark) {
   testing::TempDir dir;
-  WriteFile(dir.Path() / "t.txt", std::string("\xEF\xBB\xBF" "a\xFF" "b"));
+  WriteFile(dir.Path() / "t.txt", std::string("\xEF\xBB\xBF"
+                                              "a\xFF"
+                                              "b"));
   const Str text = Resource::LoadAllText(Str((dir.Path() / "t.txt").string()));
-  EXPECT_EQ(text, "\xEF\xBB\xBF" "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(text,
+            "\xEF\xBB\xBF"
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 // Answers every path with fixed bytes and never with a stream.

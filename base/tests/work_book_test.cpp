@@ -42,11 +42,15 @@ TEST(WorkBookTest, RejectsNonElementsAndBadIndexes) {
       "<b><s><r r='0'>text</r></s></b>",
       "<b><!-- note --></b>",
   };
-  for (const char* xml : bad) EXPECT_THROW(WorkBook::LoadFromXML(*XmlUtil::FromString(xml)), InvalidCastException) << xml;
-  EXPECT_THROW(WorkBook::LoadFromXML(*XmlUtil::FromString("<b><s><r /></s></b>")), ArgumentNullException);
-  EXPECT_THROW(WorkBook::LoadFromXML(*XmlUtil::FromString("<b><s><r r='x' /></s></b>")), FormatException);
-  EXPECT_THROW(WorkBook::LoadFromXML(*XmlUtil::FromString("<b><s><r r='0'><c r='0' /></r></s></b>")),
+  for (const char* xml : bad)
+    EXPECT_THROW(WorkBook::LoadFromXML(*XmlUtil::FromString(xml)), InvalidCastException) << xml;
+  EXPECT_THROW(WorkBook::LoadFromXML(*XmlUtil::FromString("<b><s><r /></s></b>")),
                ArgumentNullException);
+  EXPECT_THROW(WorkBook::LoadFromXML(*XmlUtil::FromString("<b><s><r r='x' /></s></b>")),
+               FormatException);
+  EXPECT_THROW(
+      WorkBook::LoadFromXML(*XmlUtil::FromString("<b><s><r r='0'><c r='0' /></r></s></b>")),
+      ArgumentNullException);
   EXPECT_THROW(WorkBook::LoadFromXML(XmlDocument()), XmlException);
 
   const auto empty = WorkBook::LoadFromXML(*XmlUtil::FromString("<b/>"));

@@ -79,13 +79,16 @@ Ref<Holder> MakeFull() {
 }
 
 // Each warning is one line: the message twice (text and failure).
-std::string Warning(const std::string& message) { return "XmlUtil - " + message + " : " + message + "\r\n"; }
+std::string Warning(const std::string& message) {
+  return "XmlUtil - " + message + " : " + message + "\r\n";
+}
 
 class XmlUtilTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { RegisterBindingTestTypes(TypeRegistry::Global()); }
 
-  static Ref<Holder> ReadHolder(const std::string& xml, std::vector<std::string>* warnings = nullptr) {
+  static Ref<Holder> ReadHolder(const std::string& xml,
+                                std::vector<std::string>* warnings = nullptr) {
     ScopedConsoleCapture capture;
     auto h = XmlUtil::XmlToObject<Ref<Holder>>(XmlUtil::FromString(xml), nullptr);
     auto lines = capture.TakeLines();
@@ -131,7 +134,8 @@ TEST_F(XmlUtilTest, ReadsEveryMemberKind) {
   ASSERT_NE(main->Inner, nullptr);
   EXPECT_EQ(main->Inner->Label, "gem");
 
-  EXPECT_EQ(std::vector<int32_t>(h->Numbers->begin(), h->Numbers->end()), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(std::vector<int32_t>(h->Numbers->begin(), h->Numbers->end()),
+            (std::vector<int32_t>{1, 2, 3}));
   ASSERT_EQ(h->Items->Count(), 3);
   EXPECT_EQ(TypeOf(*(*h->Items)[0]).FullName(), "BindingTest.Item");
   EXPECT_EQ(TypeOf(*(*h->Items)[1]).FullName(), "BindingTest.SpecialItem");
@@ -153,9 +157,9 @@ TEST_F(XmlUtilTest, ReadsEveryMemberKind) {
   EXPECT_EQ(h->Grid->At(1, 2), 6);
   EXPECT_NE(std::dynamic_pointer_cast<SpecialItem>((*h->ItemArray)[0]), nullptr);
 
-  EXPECT_EQ(h->Where, Point{});                // value records are not restored
+  EXPECT_EQ(h->Where, Point{});  // value records are not restored
   EXPECT_EQ(h->Price, Decimal{});
-  EXPECT_EQ(h->Anything.Text(), "5");          // the root object type reads text
+  EXPECT_EQ(h->Anything.Text(), "5");  // the root object type reads text
   EXPECT_EQ(h->GetEditorPath(), "ed/path");
   EXPECT_EQ(h->GetSerialNumber(), 99);
   EXPECT_EQ(h->GetSecret(), 0);
@@ -171,7 +175,8 @@ TEST_F(XmlUtilTest, NullMembersAreNotWrittenAndKeepConstructorValues) {
   auto bag = New<Bag>();
   bag->Name = Str();
   const auto doc = XmlUtil::ObjectToXml(Dyn(bag));
-  EXPECT_EQ(XmlUtil::ToString(*doc), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Bag type=\"BindingTest.Bag\" />\n");
+  EXPECT_EQ(XmlUtil::ToString(*doc),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Bag type=\"BindingTest.Bag\" />\n");
   auto back = XmlUtil::XmlToObject<Ref<Bag>>(doc, nullptr);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->Name, "default");
@@ -186,7 +191,8 @@ TEST_F(XmlUtilTest, DataNeverReachesStaticFields) {
   auto h = New<Holder>();
   const auto doc = XmlUtil::ObjectToXml(Dyn(h));
   EXPECT_FALSE(XmlUtil::FindChild(doc->document_element(), "Counter"));
-  auto back = ReadHolder("<Holder type='BindingTest.Holder'><Counter>5</Counter><S8>1</S8></Holder>");
+  auto back =
+      ReadHolder("<Holder type='BindingTest.Holder'><Counter>5</Counter><S8>1</S8></Holder>");
   EXPECT_EQ(Holder::Counter, 0);
   EXPECT_EQ(back->S8, 1);
 }
@@ -208,8 +214,9 @@ TEST_F(XmlUtilTest, FaultyMembersWarnOnceEachAndTheRecordStillLoads) {
   Stranger::Constructed = 0;
   std::vector<std::string> errors;
   ScopedConsoleCapture capture;
-  auto h = XmlUtil::XmlToObject<Ref<Holder>>(XmlUtil::LoadXML(Str(TestData("base/xml/binding_faults.xml"))),
-                                             [&](const std::exception& e) { errors.push_back(e.what()); });
+  auto h = XmlUtil::XmlToObject<Ref<Holder>>(
+      XmlUtil::LoadXML(Str(TestData("base/xml/binding_faults.xml"))),
+      [&](const std::exception& e) { errors.push_back(e.what()); });
   const std::vector<std::string> expected = {
       "Input string was not in a correct format.",
       "Value was either too large or too small for uint8.",
@@ -233,7 +240,8 @@ TEST_F(XmlUtilTest, FaultyMembersWarnOnceEachAndTheRecordStillLoads) {
   EXPECT_EQ(h->Paint, Color::Red);  // an unknown name is no value, without a warning
   EXPECT_EQ(h->Text, "kept");
   ASSERT_NE(h->Values, nullptr);
-  EXPECT_EQ(std::vector<int32_t>(h->Values->begin(), h->Values->end()), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(std::vector<int32_t>(h->Values->begin(), h->Values->end()),
+            (std::vector<int32_t>{0, 1, 2}));
   EXPECT_EQ(h->Grid, nullptr);
   EXPECT_EQ(h->Scores, nullptr);
   EXPECT_EQ(h->Main, nullptr);
@@ -241,8 +249,8 @@ TEST_F(XmlUtilTest, FaultyMembersWarnOnceEachAndTheRecordStillLoads) {
   EXPECT_EQ(h->Base, nullptr);
   EXPECT_EQ(h->Numbers, nullptr);
   EXPECT_EQ(h->Words->Count(), 1);
-  EXPECT_EQ(h->GetSecret(), 0);   // NoSerialize is never read
-  EXPECT_EQ(h->GetPlain(), 0);    // unmarked properties are never read
+  EXPECT_EQ(h->GetSecret(), 0);  // NoSerialize is never read
+  EXPECT_EQ(h->GetPlain(), 0);   // unmarked properties are never read
   EXPECT_EQ(h->GetEditorPath(), "ed/faults");
 }
 
@@ -253,13 +261,16 @@ TEST_F(XmlUtilTest, CollectionsFailOnTheirOwnWork) {
   };
   const Case cases[] = {
       // More children than slots, after a comment moved them on.
-      {"<Values type='int32[]' element_type='int32' rank='1' ranges='2'><!--c--><element>1</element>"
+      {"<Values type='int32[]' element_type='int32' rank='1' "
+       "ranges='2'><!--c--><element>1</element>"
        "<element>2</element></Values>",
        "The array has more items than its 2 slots."},
       // A huge array is refused before it is made.
-      {"<Values type='int32[]' element_type='int32' rank='1' ranges='1000000000'><element>1</element></Values>",
+      {"<Values type='int32[]' element_type='int32' rank='1' "
+       "ranges='1000000000'><element>1</element></Values>",
        "The array asks for 1000000000 slots but holds 1 items."},
-      {"<Values element_type='int32' ranges='2'><element>1</element></Values>", "The array element 'Values' has no \"rank\"."},
+      {"<Values element_type='int32' ranges='2'><element>1</element></Values>",
+       "The array element 'Values' has no \"rank\"."},
       {"<Values rank='1' ranges='1' element_type='No.Such'><element>1</element></Values>",
        "Unknown element_type 'No.Such'."},
       {"<Values rank='1' ranges='1' element_type='BindingTest.Item'><element>1</element></Values>",
@@ -267,14 +278,17 @@ TEST_F(XmlUtilTest, CollectionsFailOnTheirOwnWork) {
       {"<Values rank='1' ranges='1' element_type='BindingTest.Bag'><element>1</element></Values>",
        "No array of rank 1 of BindingTest.Bag is known."},
       {"<Items element_type='BindingTest.Stranger'><element><Id>1</Id></element></Items>",
-       "The type 'BindingTest.Stranger' named by 'Items/@element_type' is not a 'BindingTest.Item'."},
-      {"<ById key_type='int32' value_type='BindingTest.Item'><element><key /><value><Id>1</Id></value></element></ById>",
+       "The type 'BindingTest.Stranger' named by 'Items/@element_type' is not a "
+       "'BindingTest.Item'."},
+      {"<ById key_type='int32' value_type='BindingTest.Item'><element><key "
+       "/><value><Id>1</Id></value></element></ById>",
        "Value cannot be null."},
   };
   for (const Case& c : cases) {
     std::vector<std::string> warnings;
-    auto h = ReadHolder(std::string("<Holder type='BindingTest.Holder'><S32>7</S32>") + c.member + "</Holder>",
-                        &warnings);
+    auto h = ReadHolder(
+        std::string("<Holder type='BindingTest.Holder'><S32>7</S32>") + c.member + "</Holder>",
+        &warnings);
     ASSERT_NE(h, nullptr) << c.member;
     EXPECT_EQ(h->S32, 7);
     EXPECT_EQ(h->Values, nullptr);
@@ -291,7 +305,8 @@ TEST_F(XmlUtilTest, ListItemsTakeTheRunningType) {
       "<element><Id>1</Id></element>"  // no "element_type" and no "type" yet: no type
       "<element type='BindingTest.SpecialItem'><Id>2</Id></element>"
       "<element><Id>3</Id><Power>1.5</Power></element>"
-      "<element type='BindingTest.Stranger'><Id>4</Id></element>"  // does not fit: null, type unchanged
+      "<element type='BindingTest.Stranger'><Id>4</Id></element>"  // does not fit: null, type
+                                                                   // unchanged
       "<element><Id>5</Id></element>"
       "</Items></Holder>");
   ASSERT_NE(h->Items, nullptr);
@@ -314,8 +329,9 @@ TEST_F(XmlUtilTest, RootTypeNamesDecideOnlyTheNonGenericRead) {
   ScopedConsoleCapture capture;
   EXPECT_TRUE(XmlUtil::XmlToObject(doc, [&](const std::exception&) { ++calls; }).IsNull());
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(capture.TakeLines(), std::vector<std::string>{Warning(
-                                     "No type for element 'Item' (unknown type 'No.Such.Class').")});
+  EXPECT_EQ(capture.TakeLines(),
+            std::vector<std::string>{
+                Warning("No type for element 'Item' (unknown type 'No.Such.Class').")});
   EXPECT_THROW(XmlUtil::XmlToObject(Ref<XmlDocument>(), nullptr), ArgumentNullException);
   EXPECT_EQ(XmlUtil::XmlToObject<int32_t>(XmlUtil::FromString("<i>x</i>"), nullptr), 0);
 }
@@ -340,25 +356,32 @@ TEST_F(XmlUtilTest, PropertyFlagsDecideWhatIsWrittenReadAndCloned) {
   EXPECT_EQ(copy->GetSerialNumber(), 7);  // what the constructor set
   EXPECT_EQ(copy->GetSecret(), 0);
   // A clone also skips an IgnoreClone element present in the document.
-  const auto marked = XmlUtil::FromString("<c type='BindingTest.Holder'><property.SerialNumber>5</property.SerialNumber></c>");
-  EXPECT_EQ(DynCast<Ref<Holder>>(XmlUtil::XmlToObject(&TypeOf<Holder>(), marked, true, nullptr))->GetSerialNumber(), 7);
+  const auto marked = XmlUtil::FromString(
+      "<c type='BindingTest.Holder'><property.SerialNumber>5</property.SerialNumber></c>");
+  EXPECT_EQ(DynCast<Ref<Holder>>(XmlUtil::XmlToObject(&TypeOf<Holder>(), marked, true, nullptr))
+                ->GetSerialNumber(),
+            7);
 }
 
 TEST_F(XmlUtilTest, AnUnassignablePropertyLosesTheRecord) {
   std::vector<std::string> warnings;
   ScopedConsoleCapture capture;
   auto bag = XmlUtil::XmlToObject<Ref<Bag>>(
-      XmlUtil::FromString("<Bag type='BindingTest.Bag'><Name>n</Name><Thing type='BindingTest.Sealed'><Id>1</Id>"
-                          "<property.Fixed>2</property.Fixed></Thing></Bag>"),
+      XmlUtil::FromString(
+          "<Bag type='BindingTest.Bag'><Name>n</Name><Thing type='BindingTest.Sealed'><Id>1</Id>"
+          "<property.Fixed>2</property.Fixed></Thing></Bag>"),
       nullptr);
   ASSERT_NE(bag, nullptr);
   EXPECT_EQ(bag->Name, "n");
   EXPECT_EQ(bag->Thing, nullptr);
   EXPECT_EQ(capture.TakeLines().size(), 1u);  // Sealed is no Item
   auto sealed = XmlUtil::XmlToObject<Ref<Sealed>>(
-      XmlUtil::FromString("<s type='BindingTest.Sealed'><Id>1</Id><property.Fixed>2</property.Fixed></s>"), nullptr);
+      XmlUtil::FromString(
+          "<s type='BindingTest.Sealed'><Id>1</Id><property.Fixed>2</property.Fixed></s>"),
+      nullptr);
   EXPECT_EQ(sealed, nullptr);
-  EXPECT_EQ(capture.TakeLines(), std::vector<std::string>{Warning("Property set method not found.")});
+  EXPECT_EQ(capture.TakeLines(),
+            std::vector<std::string>{Warning("Property set method not found.")});
 }
 
 TEST_F(XmlUtilTest, CloneCopiesDeeplyAndRoundsFloats) {
@@ -401,7 +424,8 @@ TEST_F(XmlUtilTest, CyclesAndDeepDocumentsFailCleanly) {
   for (int i = 0; i < levels; ++i) deep += "<Next><Value>1</Value>";
   for (int i = 0; i < levels; ++i) deep += "</Next>";
   ScopedConsoleCapture capture;
-  auto root = XmlUtil::XmlToObject<Ref<Node>>(XmlUtil::FromString("<n type='BindingTest.Node'>" + deep + "</n>"), nullptr);
+  auto root = XmlUtil::XmlToObject<Ref<Node>>(
+      XmlUtil::FromString("<n type='BindingTest.Node'>" + deep + "</n>"), nullptr);
   ASSERT_NE(root, nullptr);
   int chain = 0;
   for (Node* n = root.get(); n != nullptr; n = n->Next.get()) ++chain;
@@ -418,7 +442,8 @@ TEST_F(XmlUtilTest, ObjectFieldsFromElementAssignsEvenNull) {
   item.Id = 5;
   item.Label = "x";
   ScopedConsoleCapture capture;
-  auto doc = XmlUtil::FromString("<e><Id>abc</Id><Label>y</Label><property.Label>z</property.Label></e>");
+  auto doc =
+      XmlUtil::FromString("<e><Id>abc</Id><Label>y</Label><property.Label>z</property.Label></e>");
   XmlUtil::ObjectFieldsFromXMLElement(doc->document_element(), item, false, nullptr);
   EXPECT_EQ(item.Id, 0);
   EXPECT_EQ(item.Label, "y");
@@ -430,7 +455,8 @@ TEST_F(XmlUtilTest, WritingNamesMustBeXmlNames) {
   EXPECT_THROW(XmlUtil::ObjectToXml(Dyn(list)), XmlException);  // "List`1"
   const auto doc = XmlUtil::ObjectToXml(Dyn(list), "numbers");
   EXPECT_EQ(XmlUtil::ToString(*doc),
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<numbers element_type=\"int32\">\n  <element>1</element>\n"
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<numbers element_type=\"int32\">\n  "
+            "<element>1</element>\n"
             "</numbers>\n");
   EXPECT_THROW(XmlUtil::ObjectToXml(Dyn()), ArgumentNullException);
 }
@@ -440,9 +466,11 @@ TEST_F(XmlUtilTest, ParsesAndWritesDocuments) {
   EXPECT_THROW(XmlUtil::FromString(""), XmlException);
   EXPECT_EQ(XmlUtil::LoadXML(Str("no/such/file.xml")), nullptr);
 
-  auto doc = XmlUtil::FromString("<?xml version=\"1.0\" encoding=\"gb2312\"?><!--top--><a x=\"1\">t\xe4\xb8\xad</a>");
-  EXPECT_EQ(XmlUtil::ToString(*doc),
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!--top-->\n<a x=\"1\">t\xe4\xb8\xad</a>\n");
+  auto doc = XmlUtil::FromString(
+      "<?xml version=\"1.0\" encoding=\"gb2312\"?><!--top--><a x=\"1\">t\xe4\xb8\xad</a>");
+  EXPECT_EQ(
+      XmlUtil::ToString(*doc),
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!--top-->\n<a x=\"1\">t\xe4\xb8\xad</a>\n");
 
   CommonLang::testing::TempDir dir;
   const std::string file = dir.File("doc.xml");
@@ -462,13 +490,15 @@ TEST_F(XmlUtilTest, ParsesAndWritesDocuments) {
   EXPECT_FALSE(out.CanRead());  // closed as asked
 
   const std::string bad = "<a>";
-  MemoryStream broken(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bad.data()), bad.size()));
+  MemoryStream broken(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bad.data()), bad.size()));
   EXPECT_THROW(XmlUtil::LoadXML(broken, true), XmlException);
   EXPECT_FALSE(broken.CanRead());  // closed on failure too
 }
 
 TEST_F(XmlUtilTest, LooksUpAttributesAndChildren) {
-  auto doc = XmlUtil::FromString("<a k='v' empty=''><!--c-->text<b/><c type='BindingTest.Item'/><b>2</b></a>");
+  auto doc = XmlUtil::FromString(
+      "<a k='v' empty=''><!--c-->text<b/><c type='BindingTest.Item'/><b>2</b></a>");
   const XmlNode a = doc->document_element();
   Str value;
   EXPECT_TRUE(XmlUtil::TryGetAttribute(a, "k", value, true));
@@ -483,7 +513,12 @@ TEST_F(XmlUtilTest, LooksUpAttributesAndChildren) {
   EXPECT_EQ(XmlUtil::FindChild(a, "#comment").type(), pugi::node_comment);
   EXPECT_FALSE(XmlUtil::FindChild(a, "B"));
   EXPECT_TRUE(XmlUtil::GetTextValue(a).IsNull());  // the first child is a comment
-  EXPECT_EQ(XmlUtil::GetTextValue(XmlUtil::FindChild(a, "#comment").next_sibling().next_sibling().next_sibling().next_sibling()), "2");
+  EXPECT_EQ(XmlUtil::GetTextValue(XmlUtil::FindChild(a, "#comment")
+                                      .next_sibling()
+                                      .next_sibling()
+                                      .next_sibling()
+                                      .next_sibling()),
+            "2");
   EXPECT_EQ(XmlUtil::GetTypeFromAttribute(XmlUtil::FindChild(a, "c"), "type"), &TypeOf<Item>());
   EXPECT_EQ(XmlUtil::GetTypeFromAttribute(a, "k", &TypeOf<Bag>()), &TypeOf<Bag>());
   XmlNode b = XmlUtil::FindChild(a, "b");
@@ -520,7 +555,8 @@ TEST(XmlSerializableAttributeTest, FlagsAreBits) {
   EXPECT_TRUE(both.IgnoreClone());
   EXPECT_TRUE(both.NoSerialize());
   RegisterCommonLangTypes(TypeRegistry::Global());
-  EXPECT_EQ(TypeRegistry::Global().FindType("CommonLang.XmlSerializableAttribute"), &TypeOf<XmlSerializableAttribute>());
+  EXPECT_EQ(TypeRegistry::Global().FindType("CommonLang.XmlSerializableAttribute"),
+            &TypeOf<XmlSerializableAttribute>());
   EXPECT_EQ(TypeOf<XmlSerializableProperty>().FullName(), "CommonLang.XmlSerializableProperty");
 }
 

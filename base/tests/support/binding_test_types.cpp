@@ -16,22 +16,32 @@ float Settings::Ratio = 1;
 bool Settings::Verbose = false;
 Color Settings::Paint = Color::Red;
 
-CL_TYPE(Item, "BindingTest.Item") { CL_FIELDS(t, Id, Label); }
+CL_TYPE(Item, "BindingTest.Item") {
+  CL_FIELDS(t, Id, Label);
+}
 
-CL_TYPE(SpecialItem, "BindingTest.SpecialItem", Item) { CL_FIELDS(t, Power, Inner); }
+CL_TYPE(SpecialItem, "BindingTest.SpecialItem", Item) {
+  CL_FIELDS(t, Power, Inner);
+}
 
-CL_TYPE(Stranger, "BindingTest.Stranger") { CL_FIELDS(t, Id); }
+CL_TYPE(Stranger, "BindingTest.Stranger") {
+  CL_FIELDS(t, Id);
+}
 
-CL_TYPE(Bag, "BindingTest.Bag") { CL_FIELDS(t, Name, Thing, Nums); }
+CL_TYPE(Bag, "BindingTest.Bag") {
+  CL_FIELDS(t, Name, Thing, Nums);
+}
 
 CL_TYPE(Sealed, "BindingTest.Sealed") {
   CL_FIELDS(t, Id);
-  t.Property("Fixed", &Sealed::GetFixed).Attr<XmlSerializableAttribute>(XmlSerializableProperty::Mark);
+  t.Property("Fixed", &Sealed::GetFixed)
+      .Attr<XmlSerializableAttribute>(XmlSerializableProperty::Mark);
 }
 
 CL_TYPE(Holder, "BindingTest.Holder") {
-  CL_FIELDS(t, S8, U8, S16, U16, S32, U32, S64, U64, F32, F64, Flag, Letter, Text, Paint, Main, Base, Numbers, Items, Words,
-            Scores, ById, Values, Grid, ItemArray, Where, Anything, Price);
+  CL_FIELDS(t, S8, U8, S16, U16, S32, U32, S64, U64, F32, F64, Flag, Letter, Text, Paint, Main,
+            Base, Numbers, Items, Words, Scores, ById, Values, Grid, ItemArray, Where, Anything,
+            Price);
   t.StaticField("Counter", &Holder::Counter);
   t.Property("EditorPath", &Holder::GetEditorPath, &Holder::SetEditorPath)
       .Attr<XmlSerializableAttribute>(XmlSerializableProperty::Mark);
@@ -42,13 +52,21 @@ CL_TYPE(Holder, "BindingTest.Holder") {
   t.Property("Plain", &Holder::GetPlain, &Holder::SetPlain);
 }
 
-CL_TYPE(Node, "BindingTest.Node") { CL_FIELDS(t, Value, Next); }
+CL_TYPE(Node, "BindingTest.Node") {
+  CL_FIELDS(t, Value, Next);
+}
 
-CL_TYPE(Pair, "BindingTest.Pair") { CL_FIELDS(t, a, b); }
+CL_TYPE(Pair, "BindingTest.Pair") {
+  CL_FIELDS(t, a, b);
+}
 
-CL_TYPE(CsvRecord, "BindingTest.CsvRecord") { CL_FIELDS(t, id, name, tags, pairs, notes, paint, table); }
+CL_TYPE(CsvRecord, "BindingTest.CsvRecord") {
+  CL_FIELDS(t, id, name, tags, pairs, notes, paint, table);
+}
 
-CL_TYPE(Config, "BindingTest.Config") { CL_FIELDS(t, count, name, ratio, paint, levels); }
+CL_TYPE(Config, "BindingTest.Config") {
+  CL_FIELDS(t, count, name, ratio, paint, levels);
+}
 
 CL_TYPE(Settings, "BindingTest.Settings") {
   t.StaticField("Port", &Settings::Port);
@@ -62,7 +80,8 @@ CL_TYPE(Settings, "BindingTest.Settings") {
 void RegisterBindingTestTypes(TypeRegistry& registry) {
   CommonLangTest::RegisterTestTypes(registry);
   registry.AddModule("BindingTest")
-      .Add<Item, SpecialItem, Stranger, Bag, Sealed, Holder, Node, Config, Settings, Pair, CsvRecord>();
+      .Add<Item, SpecialItem, Stranger, Bag, Sealed, Holder, Node, Config, Settings, Pair,
+           CsvRecord>();
 }
 
 }  // namespace BindingTest
