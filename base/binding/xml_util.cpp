@@ -13,9 +13,8 @@
 namespace CommonLang {
 namespace {
 
-// Comments, declarations and processing instructions are nodes like the
-// .NET-style documents the editor data comes from; whitespace-only text
-// is dropped.
+// Comments, declarations and processing instructions stay nodes (a
+// comment takes an array slot); whitespace-only text is dropped.
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_comments | pugi::parse_declaration | pugi::parse_pi;
 
