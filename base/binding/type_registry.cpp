@@ -7,9 +7,11 @@
 #include "base/binding/desc_attributes.h"
 #include "base/binding/generic_types.h"
 #include "base/binding/message_type_attribute.h"
+#include "base/binding/xml_serializable_attribute.h"
 #include "base/ext/cloneable.h"
 #include "base/io/externalizable.h"
 #include "base/io/net_message.h"
+#include "base/lang/decimal.h"
 #include "base/lang/exceptions.h"
 #include "base/math/formula.h"
 
@@ -111,7 +113,8 @@ void RegisterCommonLangTypes(TypeRegistry& registry) {
       .Add<DescAttribute, DependOnPropertyAttribute, ListAttribute, TableClassAttribute, ExpandableAttribute,
            NotNullAttribute, OptionalValueAttribute, Int32ColorAttribute, FilePathAttribute, DirectoryPathAttribute>()
       .Add<Formula::NumericComparisonOP, Formula::ObjectComparisonOP, Formula::BooleanOP, Formula::NumericOP,
-           Formula::TriggerCondition>();
+           Formula::TriggerCondition>()
+      .Add<Decimal, XmlSerializableProperty, XmlSerializableAttribute>();
 }
 
 }  // namespace CommonLang
