@@ -11,7 +11,10 @@
 #include "base/ext/cloneable.h"
 #include "base/io/externalizable.h"
 #include "base/io/net_message.h"
+#include "base/lang/array.h"
 #include "base/lang/decimal.h"
+#include "base/lang/list.h"
+#include "base/lang/md_array.h"
 #include "base/lang/exceptions.h"
 #include "base/math/formula.h"
 
@@ -103,9 +106,20 @@ const TypeMeta& AddConstructedType(TypeMeta::Shell shell) {
   return *made;
 }
 
+// Names the arrays and lists of every primitive and of text, so that data
+// may name them before any C++ code has used them.
+template <class... T>
+void NameCollectionsOf() {
+  ((void)TypeOf<Array<T>>(), ...);
+  ((void)TypeOf<MdArray<T, 2>>(), ...);
+  ((void)TypeOf<List<T>>(), ...);
+}
+
 }  // namespace detail
 
 void RegisterCommonLangTypes(TypeRegistry& registry) {
+  detail::NameCollectionsOf<bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t,
+                            float, double, Str>();
   // One line per family, in declaration order.
   registry.AddModule("CommonLang")
       .Add<Attribute, IExternalizable, ICloneable, MessageTypeAttribute>()
