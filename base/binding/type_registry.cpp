@@ -35,8 +35,10 @@ CodeModule& CodeModule::AddType(const TypeMeta& type) {
   return *this;
 }
 
-const TypeMeta* CodeModule::FindType(std::string_view fullName) const {
-  auto it = mByFoldedName.find(FoldCase(fullName));
+const TypeMeta* CodeModule::FindType(std::string_view fullName) const { return FindFolded(FoldCase(fullName)); }
+
+const TypeMeta* CodeModule::FindFolded(const std::string& foldedName) const {
+  auto it = mByFoldedName.find(foldedName);
   return it == mByFoldedName.end() ? nullptr : it->second;
 }
 
@@ -74,7 +76,7 @@ const TypeMeta* TypeRegistry::FindType(std::string_view fullName) const {
   std::shared_lock<std::shared_mutex> g(mLock);
   const std::string folded = FoldCase(fullName);
   for (const auto& m : mModules)
-    if (const TypeMeta* t = m->FindType(folded)) return t;
+    if (const TypeMeta* t = m->FindFolded(folded)) return t;
   auto it = mConstructed.find(folded);
   return it == mConstructed.end() ? nullptr : it->second;
 }
