@@ -3,18 +3,56 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 #include "app/cli/command_output.h"
+#include "app/cli/data_folder.h"
 #include "app/cli/self_check.h"
+#include "app/cli/xml_command.h"
+#include "app/demo/demo_records.h"
+#include "base/binding/type_registry.h"
+#include "base/lang/console.h"
+
+namespace {
+
+// Log lines go to standard error with --verbose and nowhere otherwise, so
+// standard output holds only the command's result.
+class LogSink : public CommonLang::ConsoleSink {
+ public:
+  explicit LogSink(bool verbose) : mVerbose(verbose) {}
+  void WriteLine(std::string_view line) override {
+    if (!mVerbose) return;
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+
+ private:
+  bool mVerbose;
+};
+
+void RegisterProgramTypes() {
+  auto& registry = CommonLang::TypeRegistry::Global();
+  CommonLang::RegisterCommonLangTypes(registry);
+  tolvane::demo::RegisterDemoTypes(registry);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"tolvane: the headless game client"};
   bool json = false;
+  bool verbose = false;
+  std::string dataFolder = tolvane::DefaultDataFolder().string();
   app.add_flag("--json", json, "Print one JSON object instead of text");
-  app.fallthrough();  // subcommands inherit it, so --json may follow them
+  app.add_flag("--verbose", verbose, "Copy log lines to standard error");
+  app.add_option("--data", dataFolder, "Data folder (default: the bundled demo data)");
+  app.fallthrough();  // subcommands inherit it, so the options may follow them
 
   auto* selfcheck = app.add_subcommand("selfcheck", "Run the base library's self-check");
+  std::string xmlFile;
+  auto* xml = app.add_subcommand("xml", "Load an XML data file and report its records");
+  xml->add_option("file", xmlFile, "File inside the data folder")->required();
   app.require_subcommand(0, 1);
 
   try {
@@ -23,11 +61,15 @@ int main(int argc, char** argv) {
     return app.exit(e);
   }
 
+  CommonLang::Console::SetSink(std::make_shared<LogSink>(verbose));
   try {
+    RegisterProgramTypes();
     tolvane::CommandOutput out(json);
     int failures = 0;
-    // With no subcommand, the default job runs.
-    if (selfcheck->parsed() || app.get_subcommands().empty()) {
+    if (xml->parsed()) {
+      tolvane::RunXmlCommand(dataFolder, xmlFile, out);
+    } else if (selfcheck->parsed() || app.get_subcommands().empty()) {
+      // With no subcommand, the default job runs.
       failures = tolvane::RunSelfCheck(out);
     }
     out.Write(std::cout);

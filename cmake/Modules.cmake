@@ -28,6 +28,7 @@ endfunction()
 # case with CTest.
 function(tolvane_tests module)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/tests/support/")
   if(NOT sources)
     return()
   endif()
@@ -35,7 +36,19 @@ function(tolvane_tests module)
   target_compile_options(${module}_tests PRIVATE ${TOLVANE_WARNINGS})
   target_compile_definitions(${module}_tests PRIVATE
     TOLVANE_TESTDATA="${PROJECT_SOURCE_DIR}/testdata")
-  target_link_libraries(${module}_tests PRIVATE ${module} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${module}_tests PRIVATE ${module} base_test_support GTest::gtest GTest::gmock
+                        GTest::gtest_main)
   gtest_discover_tests(${module}_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TOLVANE_TESTDATA=${PROJECT_SOURCE_DIR}/testdata")
+endfunction()
+
+# tolvane_test_support(<name>)
+# Builds <folder>/tests/support/*.cpp into a static library that the test
+# executables of every module may link: shared fixtures and test doubles.
+function(tolvane_test_support name module)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS})
+  target_compile_definitions(${name} PUBLIC TOLVANE_TESTDATA="${PROJECT_SOURCE_DIR}/testdata")
+  target_link_libraries(${name} PUBLIC ${module} GTest::gtest GTest::gmock)
 endfunction()

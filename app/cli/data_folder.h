@@ -1,0 +1,17 @@
+#pragma once
+
+// The data folder the runner reads from, and paths confined to it.
+
+#include <filesystem>
+#include <string>
+
+namespace tolvane {
+
+// The bundled demo data.
+std::filesystem::path DefaultDataFolder();
+
+// Returns `folder` / `relative`; throws std::runtime_error when `relative`
+// is absolute, holds "..", a NUL or a drive prefix, or names no file.
+std::filesystem::path ResolveDataFile(const std::filesystem::path& folder, const std::string& relative);
+
+}  // namespace tolvane
