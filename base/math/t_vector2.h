@@ -61,6 +61,8 @@ struct TVector2 : public IVector2 {
   // differences, narrowed to float.
   float DistanceTo(TVector2 vector) const;
 
+  // Float equality of both coordinates (+0 equals -0, NaN equals nothing).
+  friend bool operator==(const TVector2& a, const TVector2& b) noexcept { return a.x == b.x && a.y == b.y; }
   friend TVector2 operator+(TVector2 a, TVector2 b) noexcept { return {a.x + b.x, a.y + b.y}; }
   friend TVector2 operator-(TVector2 a, TVector2 b) noexcept { return {a.x - b.x, a.y - b.y}; }
   friend TVector2 operator-(TVector2 a) noexcept { return {-a.x, -a.y}; }

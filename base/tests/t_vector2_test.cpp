@@ -78,6 +78,10 @@ TEST(TVector2Test, EqualityReadsYOnlyWhenXMatched) {
 
   EXPECT_TRUE(v.Equals(static_cast<const Object&>(Box<TVector2>(TVector2(1, 2)))));
   EXPECT_FALSE(v.Equals(static_cast<const Object&>(Vector::Vector2(1, 2))));  // not a TVector2
+  // Boxed values (dynamic values) compare and hash alike.
+  const Box<TVector2> boxed(TVector2(1, 2)), again(TVector2(1, 2));
+  EXPECT_TRUE(boxed.Equals(again));
+  EXPECT_EQ(boxed.GetHashCode(), v.GetHashCode());
 }
 
 TEST(TVector2Test, HashAndTextMatchTheObjectVector) {

@@ -74,16 +74,22 @@ TEST(Vector2PoolTest, ThreadsPutAndGetWithoutLosingOrDoublingVectors) {
     });
   }
   for (auto& th : threads) th.join();
-  std::set<Vector2*> seen;
+  std::set<Vector2*> put, seen;
+  for (const auto& list : made)
+    for (const auto& v : list) put.insert(v.get());
+  size_t fromPool = 0;
   for (const auto& list : taken)
     for (const auto& v : list) {
       ASSERT_NE(v, nullptr);
       EXPECT_EQ(v->x, 0.0f);
       seen.insert(v.get());
+      fromPool += put.count(v.get());
     }
-  // Each vector went in once, so every Get found one and none twice.
+  // No vector was handed out twice, and every vector put in was either
+  // taken again or is still waiting (a Get that found the queue empty made
+  // a new one).
   EXPECT_EQ(seen.size(), static_cast<size_t>(kThreads * kEach));
-  EXPECT_EQ(Vector2::PoolCount(), 0);
+  EXPECT_EQ(fromPool + static_cast<size_t>(Vector2::PoolCount()), static_cast<size_t>(kThreads * kEach));
 }
 
 TEST(Vector2Test, EqualityComparesCoordinatesOfVectorsOnly) {
