@@ -199,6 +199,11 @@ Str Dyn::ToString() const {
 
 namespace detail {
 
+void ThrowInheritedDescription(const TypeMeta& inherited, std::type_index cppType) {
+  throw InvalidOperationException(std::string("A class without a description of its own passes for ") +
+                                  inherited.FullName() + " (" + cppType.name() + "); give it CL_REFLECT and CL_TYPE.");
+}
+
 const TypeMeta& OpaqueType(std::type_index cppType) {
   static std::mutex lock;
   static std::vector<TypeMeta*> made;

@@ -64,6 +64,7 @@ concept IsPrimitiveValue =
 
 // The description of a C++ type that data cannot name.
 const TypeMeta& OpaqueType(std::type_index cppType);
+[[noreturn]] void ThrowInheritedDescription(const TypeMeta& inherited, std::type_index cppType);
 
 }  // namespace detail
 
@@ -82,7 +83,13 @@ struct TypeTraits {
     } else if constexpr (detail::IsRef<T>::value) {
       return TypeOf<typename detail::IsRef<T>::Element>();
     } else if constexpr (detail::HasStaticType<T>) {
-      return T::StaticType();
+      const TypeMeta& meta = T::StaticType();
+#ifndef NDEBUG
+      // A class that forgets its own description would silently pass for
+      // its base (StaticType is inherited); refuse that loudly in tests.
+      if (meta.CppType() != typeid(T)) detail::ThrowInheritedDescription(meta, typeid(T));
+#endif
+      return meta;
     } else if constexpr (detail::HasAdlType<T>) {
       return ClTypeOf(static_cast<T*>(nullptr));
     } else {

@@ -369,3 +369,17 @@ TEST(TypeRegistryTest, CollectionsOfPrimitivesAreNamedAtRegistration) {
 
 }  // namespace
 }  // namespace CommonLangTest
+
+#ifndef NDEBUG
+namespace CommonLangTest {
+namespace {
+
+class Undescribed : public LeafRecord {};
+
+TEST(TypeOfTest, DebugBuildsRefuseAClassThatPassesForItsBase) {
+  EXPECT_THROW(TypeOf<Undescribed>(), InvalidOperationException);
+}
+
+}  // namespace
+}  // namespace CommonLangTest
+#endif
