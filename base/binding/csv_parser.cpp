@@ -1,5 +1,7 @@
 #include "base/binding/csv_parser.h"
 
+#include "base/binding/text_internal.h"
+
 #include <string>
 
 #include "base/binding/csv_table.h"
@@ -16,17 +18,7 @@ namespace {
 std::vector<std::string_view> SplitAt(std::string_view text, char16_t separator) {
   std::string sep;
   AppendUtf8(sep, separator);
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(sep, start);
-    if (at == std::string_view::npos) {
-      out.push_back(text.substr(start));
-      return out;
-    }
-    out.push_back(text.substr(start, at - start));
-    start = at + sep.size();
-  }
+  return detail::SplitKeepEmpty(text, sep);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::string_view TrimWhite(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-std::vector<std::string_view> SplitKeepEmpty(std::string_view text, char sep) {
+std::vector<std::string_view> SplitKeepEmpty(std::string_view text, std::string_view sep) {
   std::vector<std::string_view> out;
   size_t start = 0;
   for (;;) {
@@ -44,7 +44,7 @@ std::vector<std::string_view> SplitKeepEmpty(std::string_view text, char sep) {
       return out;
     }
     out.push_back(text.substr(start, at - start));
-    start = at + 1;
+    start = at + sep.size();
   }
 }
 

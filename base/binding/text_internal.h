@@ -18,7 +18,10 @@ bool IsWhiteChar(char32_t c) noexcept;
 std::string_view TrimWhite(std::string_view text);
 
 // Splits at every `sep`, keeping empty pieces ("a,,b" gives three).
-std::vector<std::string_view> SplitKeepEmpty(std::string_view text, char sep);
+std::vector<std::string_view> SplitKeepEmpty(std::string_view text, std::string_view sep);
+inline std::vector<std::string_view> SplitKeepEmpty(std::string_view text, char sep) {
+  return SplitKeepEmpty(text, std::string_view(&sep, 1));
+}
 // Splits at every `sep`, dropping empty pieces.
 std::vector<std::string_view> SplitDropEmpty(std::string_view text, char sep);
 
