@@ -112,11 +112,30 @@ concept Boxable = IsPrimitiveValue<T> || std::is_same_v<T, Str> || std::is_same_
 }  // namespace detail
 
 // Box<T>: a value record held as an object, so it can be a dynamic value.
+// Two boxes of one record type are equal when their values are, as a
+// value type's equality is by value.
 template <class T>
 class Box final : public Object {
  public:
   explicit Box(T v) : value(std::move(v)) {}
   const TypeMeta& GetTypeMeta() const override { return TypeOf<T>(); }
+  bool Equals(const Object& other) const override {
+    if constexpr (std::equality_comparable<T>) {
+      const auto* box = dynamic_cast<const Box*>(&other);
+      return box != nullptr && value == box->value;
+    } else {
+      return this == &other;
+    }
+  }
+  int32_t GetHashCode() const override {
+    if constexpr (requires(const T& v) { { v.GetHashCode() } -> std::convertible_to<int32_t>; }) {
+      return value.GetHashCode();
+    } else if constexpr (std::equality_comparable<T>) {
+      return 0;  // equal values must hash alike; T gives no hash of its own
+    } else {
+      return Object::GetHashCode();
+    }
+  }
   T value;
 };
 

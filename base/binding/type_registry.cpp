@@ -7,9 +7,14 @@
 #include "base/binding/desc_attributes.h"
 #include "base/binding/generic_types.h"
 #include "base/binding/message_type_attribute.h"
+#include "base/binding/xml_serializable_attribute.h"
 #include "base/ext/cloneable.h"
 #include "base/io/externalizable.h"
 #include "base/io/net_message.h"
+#include "base/lang/array.h"
+#include "base/lang/decimal.h"
+#include "base/lang/list.h"
+#include "base/lang/md_array.h"
 #include "base/lang/exceptions.h"
 #include "base/math/formula.h"
 
@@ -30,8 +35,10 @@ CodeModule& CodeModule::AddType(const TypeMeta& type) {
   return *this;
 }
 
-const TypeMeta* CodeModule::FindType(std::string_view fullName) const {
-  auto it = mByFoldedName.find(FoldCase(fullName));
+const TypeMeta* CodeModule::FindType(std::string_view fullName) const { return FindFolded(FoldCase(fullName)); }
+
+const TypeMeta* CodeModule::FindFolded(const std::string& foldedName) const {
+  auto it = mByFoldedName.find(foldedName);
   return it == mByFoldedName.end() ? nullptr : it->second;
 }
 
@@ -69,7 +76,7 @@ const TypeMeta* TypeRegistry::FindType(std::string_view fullName) const {
   std::shared_lock<std::shared_mutex> g(mLock);
   const std::string folded = FoldCase(fullName);
   for (const auto& m : mModules)
-    if (const TypeMeta* t = m->FindType(folded)) return t;
+    if (const TypeMeta* t = m->FindFolded(folded)) return t;
   auto it = mConstructed.find(folded);
   return it == mConstructed.end() ? nullptr : it->second;
 }
@@ -101,9 +108,20 @@ const TypeMeta& AddConstructedType(TypeMeta::Shell shell) {
   return *made;
 }
 
+// Names the arrays and lists of every primitive and of text, so that data
+// may name them before any C++ code has used them.
+template <class... T>
+void NameCollectionsOf() {
+  ((void)TypeOf<Array<T>>(), ...);
+  ((void)TypeOf<MdArray<T, 2>>(), ...);
+  ((void)TypeOf<List<T>>(), ...);
+}
+
 }  // namespace detail
 
 void RegisterCommonLangTypes(TypeRegistry& registry) {
+  detail::NameCollectionsOf<bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t,
+                            float, double, Str>();
   // One line per family, in declaration order.
   registry.AddModule("CommonLang")
       .Add<Attribute, IExternalizable, ICloneable, MessageTypeAttribute>()
@@ -111,7 +129,8 @@ void RegisterCommonLangTypes(TypeRegistry& registry) {
       .Add<DescAttribute, DependOnPropertyAttribute, ListAttribute, TableClassAttribute, ExpandableAttribute,
            NotNullAttribute, OptionalValueAttribute, Int32ColorAttribute, FilePathAttribute, DirectoryPathAttribute>()
       .Add<Formula::NumericComparisonOP, Formula::ObjectComparisonOP, Formula::BooleanOP, Formula::NumericOP,
-           Formula::TriggerCondition>();
+           Formula::TriggerCondition>()
+      .Add<Decimal, XmlSerializableProperty, XmlSerializableAttribute>();
 }
 
 }  // namespace CommonLang

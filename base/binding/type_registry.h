@@ -44,6 +44,8 @@ class CodeModule {
 
   // The type whose full name equals `fullName` ignoring letter case.
   const TypeMeta* FindType(std::string_view fullName) const;
+  // The same for a name already folded to lower case.
+  const TypeMeta* FindFolded(const std::string& foldedName) const;
 
  private:
   std::string mFullName;

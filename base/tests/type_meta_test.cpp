@@ -343,3 +343,29 @@ TEST_F(TypeMetaTest, DebugBuildsRefuseFieldsOutOfDeclarationOrder) {
 
 }  // namespace
 }  // namespace CommonLangTest
+
+namespace CommonLangTest {
+namespace {
+
+TEST(BoxTest, BoxedValueRecordsCompareByValue) {
+  Point a{1, 2}, b{1, 2}, c{2, 1};
+  EXPECT_TRUE(ToDyn(a).Equals(ToDyn(b)));
+  EXPECT_FALSE(ToDyn(a).Equals(ToDyn(c)));
+  EXPECT_EQ(ToDyn(a).GetHashCode(), ToDyn(b).GetHashCode());
+}
+
+}  // namespace
+}  // namespace CommonLangTest
+
+namespace CommonLangTest {
+namespace {
+
+TEST(TypeRegistryTest, CollectionsOfPrimitivesAreNamedAtRegistration) {
+  RegisterCommonLangTypes(TypeRegistry::Global());
+  for (const char* name : {"string[]", "bool[,]", "CommonLang.List`1[float64]", "uint16[]"}) {
+    EXPECT_NE(TypeRegistry::Global().FindType(name), nullptr) << name;
+  }
+}
+
+}  // namespace
+}  // namespace CommonLangTest

@@ -1,0 +1,453 @@
+// XmlUtil: writing values as binding-form elements and reading them back.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/binding/binding_internal.h"
+#include "base/binding/parser.h"
+#include "base/binding/property_util.h"
+#include "base/binding/reflection_util.h"
+#include "base/binding/text_internal.h"
+#include "base/binding/xml_serializable_attribute.h"
+#include "base/binding/xml_util.h"
+
+namespace CommonLang {
+
+struct XmlUtil::ReadContext {
+  bool cloning;
+  const ErrorHandler* error;
+};
+
+namespace {
+
+constexpr std::string_view kPropertyPrefix = "property.";
+
+// Arrays whose "ranges" ask for more slots than this, and more than the
+// element has children, are refused before anything is allocated.
+constexpr int64_t kMaxUnfilledSlots = 65535;
+
+// Interfaces are reference types too; value records are not.
+bool IsReference(const TypeMeta& type) {
+  return type.IsClass() || type.IsInterface();
+}
+
+bool TakesText(const TypeMeta& type) {
+  return type.IsAssignableFrom(StringType());
+}
+
+XmlNode AppendElement(XmlNode parent, std::string_view name) {
+  if (!detail::IsXmlName(name))
+    throw XmlException("The name '" + std::string(name) + "' is not a valid XML element name.");
+  return parent.append_child(std::string(name).c_str());
+}
+
+void SetText(XmlNode e, const Str& text) {
+  if (!text.IsNullOrEmpty()) e.append_child(pugi::node_pcdata).set_value(text.c_str());
+}
+
+[[noreturn]] void TooDeep() {
+  throw InvalidOperationException("The object graph is too deep or cyclic to be bound as XML.");
+}
+
+// The public properties of a type, each name once (an override hides the
+// declaration it overrides), in name order.
+std::vector<const MemberMeta*> SortedProperties(const TypeMeta& type) {
+  PropertyUtil::MemberList list;
+  for (const MemberMeta* p : type.Properties()) {
+    const bool seen = std::any_of(list.begin(), list.end(),
+                                  [&](const MemberMeta* q) { return q->Name() == p->Name(); });
+    if (!seen) list.push_back(p);
+  }
+  return PropertyUtil::SortProperties(list);
+}
+
+std::vector<const MemberMeta*> SortedInstanceFields(const TypeMeta& type) {
+  PropertyUtil::MemberList list;
+  for (const MemberMeta* f : type.Fields())
+    if (!f->IsStatic()) list.push_back(f);
+  return PropertyUtil::SortFields(list);
+}
+
+// Whether the marked property takes part in this write or read.
+bool Serialises(const MemberMeta& property, bool cloning) {
+  const auto attr = PropertyUtil::GetAttribute<XmlSerializableAttribute>(property);
+  if (attr == nullptr || attr->NoSerialize()) return false;
+  return !(cloning && attr->IgnoreClone());
+}
+
+[[noreturn]] void Unrelated(const TypeMeta& named, const TypeMeta& bound, std::string_view where) {
+  throw InvalidCastException("The type '" + named.FullName() + "' named by '" + std::string(where) +
+                             "' is not a '" + bound.FullName() + "'.");
+}
+
+// The type an attribute names, checked against what it must fit.
+const TypeMeta* NamedType(const XmlNode& e, const char* attribute, const TypeMeta* bound) {
+  const TypeMeta* named = XmlUtil::GetTypeFromAttribute(e, attribute);
+  if (named != nullptr && bound != nullptr && !bound->IsAssignableFrom(*named))
+    Unrelated(*named, *bound, std::string(detail::XmlNodeName(e)) + "/@" + attribute);
+  return named;
+}
+
+// A running item type moves only to types that fit the declared one.
+void Advance(const TypeMeta*& running, const XmlNode& child, const TypeMeta* bound) {
+  if (child.type() != pugi::node_element) return;
+  const TypeMeta* named = XmlUtil::GetTypeFromAttribute(child, "type");
+  if (named != nullptr && (bound == nullptr || bound->IsAssignableFrom(*named))) running = named;
+}
+
+}  // namespace
+
+// ---- Writing ----
+
+Ref<XmlDocument> XmlUtil::ObjectToXml(const Dyn& data, const Str& root_name, bool cloning) {
+  if (root_name.IsNull() && data.IsNull()) throw ArgumentNullException("data");
+  auto doc = New<XmlDocument>();
+  XmlNode root = AppendElement(
+      *doc, root_name.IsNull() ? std::string_view(data.Type()->Name()) : root_name.view());
+  Write(root, data, cloning, 0);
+  return doc;
+}
+
+void XmlUtil::ObjectToXmlElement(XmlNode data_element, const Dyn& data, bool cloning) {
+  Write(data_element, data, cloning, 0);
+}
+
+void XmlUtil::Write(XmlNode e, const Dyn& data, bool cloning, int depth) {
+  if (data.IsNull()) return;
+  if (depth > kMaxDepth) TooDeep();
+  const TypeMeta& type = *data.Type();
+  if (type.IsPrimitive() || type.IsEnum() || TakesText(type)) {
+    SetText(e, Parser::ObjectToString(data));
+    return;
+  }
+  if (type.IsArray()) return WriteArray(e, data, cloning, depth);
+  if (!IsReference(type) || data.IsBoxed() || data.ObjectRef() == nullptr)
+    return;  // a value record
+  if (type.IsMap()) return WriteMap(e, data, cloning, depth);
+  if (type.IsList()) return WriteList(e, data, cloning, depth);
+  WriteRecord(e, data, cloning, depth);
+}
+
+void XmlUtil::ObjectToXMLElementArray(XmlNode e, const Dyn& array, bool cloning) {
+  WriteArray(e, array, cloning, 0);
+}
+
+void XmlUtil::WriteArray(XmlNode e, const Dyn& array, bool cloning, int depth) {
+  const TypeMeta& type = *array.Type();
+  const ArrayOps* ops = type.GetArrayOps();
+  if (ops == nullptr)
+    throw NotSupportedException("Arrays of type " + type.FullName() + " cannot be written.");
+  const Object& obj = *array.ObjectRef();
+  auto lengths = New<Array<int32_t>>(type.ArrayRank());
+  for (int32_t d = 0; d < type.ArrayRank(); ++d) (*lengths)[d] = ops->length(obj, d);
+  SetTypeToAttribute(e, "type", type);
+  SetTypeToAttribute(e, "element_type", *type.ElementType());
+  e.append_attribute("rank").set_value(std::to_string(type.ArrayRank()).c_str());
+  e.append_attribute("ranges").set_value(Parser::ObjectToString(Dyn(lengths)).c_str());
+  const int32_t n = ops->count(obj);
+  for (int32_t i = 0; i < n; ++i)
+    Write(e.append_child("element"), ops->get(obj, i), cloning, depth + 1);
+}
+
+void XmlUtil::ObjectToXMLElementList(XmlNode e, const Dyn& list, bool cloning) {
+  WriteList(e, list, cloning, 0);
+}
+
+void XmlUtil::WriteList(XmlNode e, const Dyn& list, bool cloning, int depth) {
+  const TypeMeta& type = *list.Type();
+  const ListOps* ops = type.GetListOps();
+  if (ops == nullptr)
+    throw NotSupportedException("Lists of type " + type.FullName() + " cannot be written.");
+  const bool generic = type.IsGeneric();
+  if (generic) SetTypeToAttribute(e, "element_type", *type.GenericArguments()[0]);
+  const Object& obj = *list.ObjectRef();
+  const int32_t n = ops->count(obj);
+  for (int32_t i = 0; i < n; ++i) {
+    const Dyn item = ops->get(obj, i);
+    XmlNode child = e.append_child("element");
+    if (!generic) {
+      if (item.IsNull())
+        throw InvalidOperationException(
+            "A null item of a list without element type has no type to write.");
+      SetTypeToAttribute(child, "type", *item.Type());
+    }
+    Write(child, item, cloning, depth + 1);
+  }
+}
+
+void XmlUtil::ObjectToXMLElementMap(XmlNode e, const Dyn& map, bool cloning) {
+  WriteMap(e, map, cloning, 0);
+}
+
+void XmlUtil::WriteMap(XmlNode e, const Dyn& map, bool cloning, int depth) {
+  const TypeMeta& type = *map.Type();
+  const MapOps* ops = type.GetMapOps();
+  if (ops == nullptr)
+    throw NotSupportedException("Maps of type " + type.FullName() + " cannot be written.");
+  const bool generic = type.IsGeneric() && type.GenericArguments().size() >= 2;
+  if (generic) {
+    SetTypeToAttribute(e, "key_type", *type.GenericArguments()[0]);
+    SetTypeToAttribute(e, "value_type", *type.GenericArguments()[1]);
+  }
+  ops->forEach(*map.ObjectRef(), [&](const Dyn& key, const Dyn& value) {
+    XmlNode entry = e.append_child("element");
+    XmlNode k = entry.append_child("key");
+    XmlNode v = entry.append_child("value");
+    if (!generic) {
+      if (value.IsNull())
+        throw InvalidOperationException(
+            "A null value of a map without value type has no type to write.");
+      SetTypeToAttribute(k, "type", *key.Type());
+      SetTypeToAttribute(v, "type", *value.Type());
+    }
+    Write(k, key, cloning, depth + 1);
+    Write(v, value, cloning, depth + 1);
+  });
+}
+
+void XmlUtil::WriteRecord(XmlNode e, const Dyn& record, bool cloning, int depth) {
+  const TypeMeta& type = *record.Type();
+  const Object* obj = record.ObjectRef().get();
+  SetTypeToAttribute(e, "type", type);
+  for (const MemberMeta* field : SortedInstanceFields(type)) {
+    const Dyn value = field->GetValue(obj);
+    if (value.IsNull()) continue;
+    Write(AppendElement(e, field->Name()), value, cloning, depth + 1);
+  }
+  for (const MemberMeta* property : SortedProperties(type)) {
+    if (!Serialises(*property, cloning)) continue;
+    const Dyn value = property->GetValue(obj);
+    if (value.IsNull()) continue;
+    Write(AppendElement(e, std::string(kPropertyPrefix) + property->Name()), value, cloning,
+          depth + 1);
+  }
+}
+
+// ---- Reading ----
+
+Dyn XmlUtil::XmlToObject(const Ref<XmlDocument>& doc, const ErrorHandler& error) {
+  if (doc == nullptr) throw ArgumentNullException("doc");
+  const TypeMeta* type = GetTypeFromAttribute(doc->document_element(), "type");
+  const ReadContext ctx{false, &error};
+  // No declared type: whatever registered class the root names.
+  return Read(doc->document_element(), type, nullptr, ctx, 0);
+}
+
+Dyn XmlUtil::XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc,
+                         const ErrorHandler& error) {
+  return XmlToObject(type, doc, false, error);
+}
+
+Dyn XmlUtil::XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc, bool cloning,
+                         const ErrorHandler& error) {
+  if (doc == nullptr) throw ArgumentNullException("doc");
+  return ObjectFromXmlElement(doc->document_element(), type, cloning, error);
+}
+
+Dyn XmlUtil::ObjectFromXmlElement(const XmlNode& data_element, const TypeMeta* type, bool cloning,
+                                  const ErrorHandler& error) {
+  const ReadContext ctx{cloning, &error};
+  return Read(data_element, type, type, ctx, 0);
+}
+
+Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta* bound,
+                  const ReadContext& ctx, int depth) {
+  try {
+    if (!node) throw InvalidOperationException("An element is missing.");
+    if (node.type() != pugi::node_element)
+      throw InvalidCastException("A '" + std::string(detail::XmlNodeName(node)) +
+                                 "' node stands where an element is needed.");
+    if (depth > kMaxDepth) TooDeep();
+    // The effective type: a known type named by "type", else the declared one.
+    const TypeMeta* type = NamedType(node, "type", bound);
+    if (type == nullptr) type = fallback;
+    if (type == nullptr) {
+      const Str named = GetAttribute(node, "type");
+      throw InvalidOperationException(
+          "No type for element '" + std::string(node.name()) + "'" +
+          (named.IsNullOrEmpty() ? std::string() : " (unknown type '" + named.str() + "')") + ".");
+    }
+    return ReadAs(node, *type, ctx, depth);
+  } catch (const std::exception& e) {
+    log().Warn(e.what(), e);
+    if (ctx.error != nullptr && *ctx.error) (*ctx.error)(e);
+    return Dyn();
+  }
+}
+
+Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth) {
+  if (type.IsPrimitive() || type.IsEnum())
+    return Parser::StringToObject(Str(detail::XmlInnerText(node)), type);
+  if (TakesText(type)) return Dyn(Str(detail::XmlInnerText(node)));
+  if (type.IsArray()) return ReadArray(node, type, ctx, depth);
+  if (!IsReference(type)) return Dyn();  // a value record is not restored
+  if (type.IsMap()) return ReadMap(node, type, ctx, depth);
+  if (type.IsList()) return ReadList(node, type, ctx, depth);
+  return ReadRecord(node, type, ctx, depth);
+}
+
+Dyn XmlUtil::ObjectFromXMLElementArray(const XmlNode& e, const TypeMeta& type, bool cloning,
+                                       const ErrorHandler& error) {
+  const ReadContext ctx{cloning, &error};
+  return ReadArray(e, type, ctx, 0);
+}
+
+Dyn XmlUtil::ReadArray(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx,
+                       int depth) {
+  // "rank" must be a number, although "ranges" alone gives the shape.
+  const Str rank = GetAttribute(node, "rank");
+  if (Parser::StringToObject(rank, TypeOf<int32_t>()).IsNull())
+    throw FormatException("The array element '" + std::string(node.name()) + "' has no \"rank\".");
+  const TypeMeta* element = GetTypeFromAttribute(node, "element_type");
+  if (element == nullptr)
+    throw InvalidOperationException("Unknown element_type '" +
+                                    GetAttribute(node, "element_type").str() + "'.");
+  const auto lengths = DynCast<Ref<Array<int32_t>>>(
+      Parser::StringToObject(GetAttribute(node, "ranges"), TypeOf<Ref<Array<int32_t>>>()));
+  if (lengths == nullptr)
+    throw ArgumentNullException("lengths", "The array element has no \"ranges\".");
+  const TypeMeta* arrayType = element->ArrayTypeOf(lengths->Length());
+  if (arrayType == nullptr || arrayType->GetArrayOps() == nullptr)
+    throw NotSupportedException("No array of rank " + std::to_string(lengths->Length()) + " of " +
+                                element->FullName() + " is known.");
+  if (!type.IsAssignableFrom(*arrayType))
+    Unrelated(*arrayType, type, std::string(node.name()) + "/@element_type");
+  int64_t slots = 1;
+  for (const int32_t n : *lengths) {
+    if (n < 0) throw OverflowException("Arithmetic operation resulted in an overflow.");
+    slots *= n;
+    if (slots > INT32_MAX) throw OverflowException("Array dimensions exceeded supported range.");
+  }
+  const int64_t children = std::distance(node.children().begin(), node.children().end());
+  if (slots > std::max(kMaxUnfilledSlots, children))
+    throw OverflowException("The array asks for " + std::to_string(slots) + " slots but holds " +
+                            std::to_string(children) + " items.");
+  Ref<Object> array = element->CreateArray(lengths->Span());
+  const ArrayOps& ops = *arrayType->GetArrayOps();
+  int32_t k = 0;
+  for (const XmlNode& child : node.children()) {
+    // Every child node takes a slot, comments included.
+    const Dyn item = Read(child, element, element, ctx, depth + 1);
+    if (k >= slots)
+      throw IndexOutOfRangeException("The array has more items than its " + std::to_string(slots) +
+                                     " slots.");
+    ops.set(*array, k, item);
+    ++k;
+  }
+  return Dyn(array);
+}
+
+Dyn XmlUtil::ObjectFromXMLElementList(const XmlNode& e, const TypeMeta& type, bool cloning,
+                                      const ErrorHandler& error) {
+  const ReadContext ctx{cloning, &error};
+  return ReadList(e, type, ctx, 0);
+}
+
+Dyn XmlUtil::ReadList(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx,
+                      int depth) {
+  const ListOps* ops = type.GetListOps();
+  if (ops == nullptr)
+    throw NotSupportedException("Lists of type " + type.FullName() + " cannot be read.");
+  const TypeMeta* bound = type.IsGeneric() ? type.GenericArguments()[0] : nullptr;
+  const TypeMeta* running = NamedType(node, "element_type", bound);
+  const Dyn list = type.CreateInstance();
+  Object& obj = *list.ObjectRef();
+  for (const XmlNode& child : node.children()) {
+    Advance(running, child, bound);
+    const Dyn item = Read(child, running, bound, ctx, depth + 1);
+    if (item.IsNull() && bound != nullptr && bound->IsValueType())
+      detail::ThrowNullListItem(*bound);
+    ops->add(obj, item);
+  }
+  return list;
+}
+
+Dyn XmlUtil::ObjectFromXMLElementMap(const XmlNode& e, const TypeMeta& type, bool cloning,
+                                     const ErrorHandler& error) {
+  const ReadContext ctx{cloning, &error};
+  return ReadMap(e, type, ctx, 0);
+}
+
+Dyn XmlUtil::ReadMap(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth) {
+  const MapOps* ops = type.GetMapOps();
+  if (ops == nullptr)
+    throw NotSupportedException("Maps of type " + type.FullName() + " cannot be read.");
+  const bool generic = type.IsGeneric() && type.GenericArguments().size() >= 2;
+  const TypeMeta* keyBound = generic ? type.GenericArguments()[0] : nullptr;
+  const TypeMeta* valueBound = generic ? type.GenericArguments()[1] : nullptr;
+  const TypeMeta* keyType = NamedType(node, "key_type", keyBound);
+  const TypeMeta* valueType = NamedType(node, "value_type", valueBound);
+  const Dyn map = type.CreateInstance();
+  Object& obj = *map.ObjectRef();
+  for (const XmlNode& entry : node.children()) {
+    // The first child is the key, the second the value; names unchecked.
+    const XmlNode keyNode = entry.first_child();
+    const XmlNode valueNode = keyNode ? keyNode.next_sibling() : XmlNode();
+    Advance(keyType, keyNode, keyBound);
+    Advance(valueType, valueNode, valueBound);
+    const Dyn key = Read(keyNode, keyType, keyBound, ctx, depth + 2);
+    const Dyn value = Read(valueNode, valueType, valueBound, ctx, depth + 2);
+    if (key.IsNull()) throw ArgumentNullException("key");
+    if (value.IsNull() && valueBound != nullptr && valueBound->IsValueType())
+      throw ArgumentNullException(
+          "value", "A null value cannot be stored in a map of " + valueBound->FullName() + ".");
+    if (ops->containsKey(obj, key))
+      throw DuplicateKeyException("An item with the same key has already been added. Key: " +
+                                  key.ToString().str());
+    ops->put(obj, key, value);
+  }
+  return map;
+}
+
+Dyn XmlUtil::ReadRecord(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx,
+                        int depth) {
+  const Dyn made = ReflectionUtil::CreateInstance(&type);
+  Object* obj = made.ObjectRef().get();
+  if (obj == nullptr) return Dyn();
+  for (const XmlNode& child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    const std::string_view name = child.name();
+    if (detail::StartsWith(name, kPropertyPrefix)) {
+      const MemberMeta* property = type.GetProperty(name.substr(kPropertyPrefix.size()));
+      if (property == nullptr || !Serialises(*property, ctx.cloning)) continue;
+      const Dyn value = Read(child, &property->ValueType(), &property->ValueType(), ctx, depth + 1);
+      if (!value.IsNull()) property->SetValue(obj, value);
+      continue;
+    }
+    // Instance fields only: the writer never writes static ones, and data
+    // must not reach process-wide state.
+    const MemberMeta* field = type.GetField(name);
+    if (field == nullptr || field->IsStatic()) continue;
+    const Dyn value = Read(child, &field->ValueType(), &field->ValueType(), ctx, depth + 1);
+    if (!value.IsNull()) field->SetValue(obj, value);
+  }
+  return made;
+}
+
+void XmlUtil::ObjectFieldsFromXMLElement(const XmlNode& data_element, Object& data, bool cloning,
+                                         const ErrorHandler& error) {
+  const ReadContext ctx{cloning, &error};
+  const TypeMeta& type = TypeOf(data);
+  for (const XmlNode& child : data_element.children()) {
+    if (child.type() != pugi::node_element) continue;
+    const std::string_view name = child.name();
+    if (detail::StartsWith(name, kPropertyPrefix)) continue;
+    const MemberMeta* field = type.GetField(name);
+    if (field == nullptr || field->IsStatic()) continue;
+    field->SetValue(&data, Read(child, &field->ValueType(), &field->ValueType(), ctx, 1));
+  }
+}
+
+// ---- Copies ----
+
+Dyn XmlUtil::CloneDynamic(const Dyn& src) {
+  if (src.IsNull()) return src;
+  const TypeMeta& type = *src.Type();
+  if (type.IsPrimitive() || type.IsEnum() || TakesText(type) || src.IsBoxed()) return src;
+  if (!IsReference(type)) return src;
+  const Ref<XmlDocument> doc = ObjectToXml(src, "cloning", true);
+  return XmlToObject(&type, doc, true, nullptr);
+}
+
+}  // namespace CommonLang

@@ -1,0 +1,119 @@
+#include "base/io/default_resource_loader.h"
+
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "base/binding/text_internal.h"
+#include "base/io/file_stream.h"
+#include "base/lang/exceptions.h"
+#include "base/log/logger_factory.h"
+
+namespace CommonLang {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RootSlot {
+  std::mutex lock;
+  Str root = ".";
+};
+
+RootSlot& TheRoot() {
+  static RootSlot* slot = new RootSlot();  // lives for the process
+  return *slot;
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+Ref<ByteArray> ReadWholeFile(const std::string& file) {
+  FileStream stream(file, FileMode::Open, FileAccess::Read);
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[64 * 1024];
+  for (;;) {
+    const int32_t n = stream.Read(chunk);
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  return New<ByteArray>(std::span<const uint8_t>(bytes));
+}
+
+}  // namespace
+
+DefaultResourceLoader::DefaultResourceLoader()
+    : log(LoggerFactory::GetLogger("DefaultResourceLoader")) {}
+
+DefaultResourceLoader::DefaultResourceLoader(const Str& root) : DefaultResourceLoader() {
+  SetRoot(root);
+}
+
+void DefaultResourceLoader::SetRoot(const Str& root) {
+  RootSlot& s = TheRoot();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.root = root;
+}
+
+Str DefaultResourceLoader::Root() {
+  RootSlot& s = TheRoot();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.root;
+}
+
+std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Locate(const Str& path) {
+  if (path.IsNull()) throw ArgumentNullException("path");
+  const std::string_view p = path.view();
+  if (p.find('\0') != std::string_view::npos) {
+    const ArgumentException bad("Illegal characters in path.", "path");
+    log->Error(bad.what(), bad);
+    return std::nullopt;
+  }
+  if (detail::StartsWith(p, PREFIX_RES)) return std::nullopt;
+  if (!detail::StartsWith(p, PREFIX_FILE)) {
+    if (IsFile(path.str())) return Found{path.str(), false};
+    return std::nullopt;
+  }
+  const std::string rest(p.substr(PREFIX_FILE.size()));
+  if (IsFile(rest)) return Found{rest, false};
+  try {
+    // Textual join, as written: an absolute rest still lands under the root.
+    const std::string joined = Root().str() + "/" + rest;
+    const std::string full = fs::absolute(fs::path(joined)).lexically_normal().string();
+    if (IsFile(full)) return Found{full, true};
+  } catch (const std::exception& e) {
+    log->Error(e.what(), e);
+  }
+  return std::nullopt;
+}
+
+bool DefaultResourceLoader::ExistData(const Str& path) {
+  return Locate(path).has_value();
+}
+
+Ref<ByteArray> DefaultResourceLoader::LoadData(const Str& path) {
+  const auto found = Locate(path);
+  if (!found) return nullptr;
+  if (!found->underRoot) return ReadWholeFile(found->file);
+  try {
+    return ReadWholeFile(found->file);
+  } catch (const std::exception& e) {
+    log->Error(e.what(), e);
+    return nullptr;
+  }
+}
+
+Ref<Stream> DefaultResourceLoader::LoadDataAsStream(const Str& path) {
+  const auto found = Locate(path);
+  if (!found) return nullptr;
+  if (!found->underRoot) return New<FileStream>(found->file, FileMode::Open, FileAccess::Read);
+  try {
+    return New<FileStream>(found->file, FileMode::Open, FileAccess::Read);
+  } catch (const std::exception& e) {
+    log->Error(e.what(), e);
+    return nullptr;
+  }
+}
+
+}  // namespace CommonLang

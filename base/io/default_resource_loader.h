@@ -1,0 +1,58 @@
+#pragma once
+
+// DefaultResourceLoader: data files from the file system.
+//
+//   "file://p"  the file p relative to the working directory, else the file
+//               root + "/" + p (normalised to an absolute path);
+//   "res://p"   a packaged resource: never found here;
+//   p           the file p relative to the working directory only.
+//
+// A path holding a NUL character is never found (and logged at ERROR).
+// The root is one value shared by all default loaders ("." at start).
+// This loader does not confine paths to the root: "..", absolute paths and
+// "file://" reach any readable file. The game installs its own loader,
+// which does, before it reads packaged data.
+//
+// Thread-safe: the root is locked, the rest keeps no state.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/io/resource.h"
+#include "base/log/logger.h"
+
+namespace CommonLang {
+
+class DefaultResourceLoader : public Object, public IResourceLoader {
+ public:
+  static constexpr std::string_view PREFIX_FILE = "file://";
+  static constexpr std::string_view PREFIX_RES = "res://";
+
+  DefaultResourceLoader();
+  // Also sets the shared root, as SetRoot does.
+  explicit DefaultResourceLoader(const Str& root);
+
+  static void SetRoot(const Str& root);
+  static Str Root();
+
+  // Throw ArgumentNullException for a null path. A failure while opening
+  // or reading a file found directly at the path reaches the caller; one
+  // found under the root is logged and reads as missing.
+  bool ExistData(const Str& path) override;
+  Ref<ByteArray> LoadData(const Str& path) override;
+  Ref<Stream> LoadDataAsStream(const Str& path) override;
+
+ protected:
+  const Ref<Logger> log;
+
+ private:
+  struct Found {
+    std::string file;
+    bool underRoot;  // failures on it are logged, not thrown
+  };
+  // Where the data of `path` lies, or nothing when it is missing.
+  std::optional<Found> Locate(const Str& path);
+};
+
+}  // namespace CommonLang

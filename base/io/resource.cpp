@@ -1,0 +1,69 @@
+#include "base/io/resource.h"
+
+#include <mutex>
+
+#include "base/io/default_resource_loader.h"
+#include "base/io/memory_stream.h"
+#include "base/lang/utf.h"
+
+namespace CommonLang {
+namespace {
+
+struct LoaderSlot {
+  std::mutex lock;
+  std::shared_ptr<IResourceLoader> loader = std::make_shared<DefaultResourceLoader>();
+};
+
+LoaderSlot& Slot() {
+  static LoaderSlot* slot = new LoaderSlot();  // lives for the process
+  return *slot;
+}
+
+}  // namespace
+
+void Resource::SetLoader(std::shared_ptr<IResourceLoader> loader) {
+  if (loader == nullptr) loader = std::make_shared<DefaultResourceLoader>();
+  LoaderSlot& s = Slot();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.loader = std::move(loader);
+}
+
+std::shared_ptr<IResourceLoader> Resource::CurrentLoader() {
+  LoaderSlot& s = Slot();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.loader;
+}
+
+bool Resource::ExistData(const Str& path) {
+  return CurrentLoader()->ExistData(path);
+}
+
+Ref<ByteArray> Resource::LoadData(const Str& path) {
+  return CurrentLoader()->LoadData(path);
+}
+
+Ref<Stream> Resource::LoadDataAsStream(const Str& path) {
+  const auto loader = CurrentLoader();
+  if (Ref<Stream> stream = loader->LoadDataAsStream(path)) return stream;
+  const Ref<ByteArray> data = loader->LoadData(path);
+  if (data == nullptr) return nullptr;
+  return New<MemoryStream>(std::span<const uint8_t>(data->Span()));
+}
+
+Str Resource::LoadAllText(const Str& path) {
+  const Ref<ByteArray> data = LoadData(path);
+  if (data == nullptr) return Str();
+  const auto bytes = data->Span();
+  return Str(
+      SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+}
+
+Str Resource::FormatPath(const Str& path) {
+  if (path.IsNull()) return path;
+  std::string out = path.str();
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return Str(std::move(out));
+}
+
+}  // namespace CommonLang
