@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "base/binding/xml_util.h"
+#include "base/ext/c_utils.h"
+
 namespace CommonLang {
 
 uint64_t IInputStream::GetVU64() {
@@ -76,6 +79,13 @@ Dyn IInputStream::GetData(DataType& type) {
   }
   type = DataType::NA;  // NA, or a tag no writer gives
   return Dyn();
+}
+
+Dyn IInputStream::GetXml2ObjAny(const XmlErrorHandler& error) {
+  const Ref<ByteArray> bytes = GetBytes();
+  if (bytes == nullptr || bytes->Length() == 0) return Dyn();
+  const Str text = CUtils::UTF8.GetString(bytes->Span());
+  return XmlUtil::XmlToObject(XmlUtil::FromString(text.view()), error);
 }
 
 Ref<Object> IInputStream::GetExtAny() {

@@ -16,6 +16,7 @@
 // factory is not owned and must outlive the stream's use of it.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -263,6 +264,24 @@ class IInputStream : public IOStream {
   Dyn GetData();
   Dyn GetData(DataType& type);
 
+  // ---- Objects as XML text ----
+  // Receives the binding problems met while an object is built from XML.
+  using XmlErrorHandler = std::function<void(const std::exception&)>;
+  // Reads a byte block written by PutObj2Xml and builds the object its
+  // root element's "type" attribute names (XmlUtil::XmlToObject, which
+  // reports binding problems to `error`). A null or empty block, or an
+  // object that reads as null, gives T's default value; an object that is
+  // not a T throws InvalidCastException; text that does not parse throws
+  // XmlException. Malformed UTF-8 decodes as U+FFFD.
+  template <class T>
+  T GetXml2Obj(const XmlErrorHandler& error) {
+    const Dyn obj = GetXml2ObjAny(error);
+    if (obj.IsNull()) return T{};
+    T out{};
+    if (!DynTraits<T>::TryUnbox(obj, out)) ThrowCast(*obj.Type(), TypeOf<T>());
+    return out;
+  }
+
  protected:
   explicit IInputStream(IExternalizableFactory* factory) : mFactory(factory) {}
   // Reads the s32 count of a byte block; negative means null. Throws
@@ -333,6 +352,9 @@ class IInputStream : public IOStream {
     if (!TypeOf<E>().IsEnumDefined(static_cast<int64_t>(raw))) return E{};
     return static_cast<E>(raw);
   }
+
+  // The object of an XML block; null for a null or empty block.
+  Dyn GetXml2ObjAny(const XmlErrorHandler& error);
 
   // The class of `id`, or null (also when there is no factory).
   const TypeMeta* ResolveType(int32_t id) const;

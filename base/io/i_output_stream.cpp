@@ -4,6 +4,8 @@
 
 #include "base/binding/type_meta.h"
 #include "base/binding/type_of.h"
+#include "base/binding/xml_util.h"
+#include "base/ext/c_utils.h"
 #include "base/io/data_type.h"
 
 namespace CommonLang {
@@ -99,6 +101,15 @@ void IOutputStream::PutData(const Dyn& value) {
     }
   }
   tag(DataType::NA);
+}
+
+void IOutputStream::PutObj2Xml(const Dyn& obj) {
+  if (obj.IsNull()) {
+    PutBytes(nullptr);
+    return;
+  }
+  const Ref<XmlDocument> doc = XmlUtil::ObjectToXml(obj, Str());
+  PutBytes(CUtils::UTF8.GetBytes(Str(XmlUtil::ToString(*doc))));
 }
 
 void IOutputStream::PutEnum8(const Dyn& value) {

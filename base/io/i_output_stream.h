@@ -2,9 +2,9 @@
 
 // IOutputStream: the writer of the record format. A concrete writer
 // implements the fifteen primitive slots; everything else (var-ints,
-// enums, records with their type id, collections and typed values) is
-// written here once, through those slots alone, so it works unchanged on
-// the binary and the text writers.
+// enums, records with their type id, collections, typed values and
+// objects as XML text) is written here once, through those slots alone,
+// so it works unchanged on the binary and the text writers.
 //
 // Collections are an s32 count (-1 for null) and then the elements, with
 // no type or size on the wire: writer and reader must use matching
@@ -180,6 +180,14 @@ class IOutputStream : public IOStream {
   // to the factory). Null, bools, enums and any other value are the
   // single tag NA.
   void PutData(const Dyn& value);
+
+  // ---- Objects as XML text ----
+  // Writes `obj` in the binding form of the XML binding (the root element
+  // named after its class, whose "type" attribute tells the reader what to
+  // build), as UTF-8 text without a byte-order mark, with PutBytes. Null
+  // is PutBytes(null), the s32 -1. Write failures of the binding (a cyclic
+  // graph) reach the caller before anything is written.
+  void PutObj2Xml(const Dyn& obj);
 
  protected:
   explicit IOutputStream(IExternalizableFactory* factory) : mFactory(factory) {}

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/binding/property_util.h"
+#include "base/binding/type_registry.h"
+#include "base/binding/xml_util.h"
 #include "base/io/data_type.h"
 #include "base/io/input_stream.h"
 #include "base/io/memory_stream.h"
@@ -65,6 +67,15 @@ class CountingMap : public HashMap<int32_t, Str> {
   CountingMap() { ++Made::count; }
 };
 
+// A record the XML binding can name.
+class Note : public Object {
+  CL_REFLECT(Note)
+  Str Title;
+  int32_t Level = 0;
+  Ref<List<int32_t>> Marks;
+};
+CL_TYPE(Note, "CommonLangStreamTest.Note") { CL_FIELDS(t, Title, Level, Marks); }
+
 Ref<Other> MakeOther(int32_t value) {
   auto o = New<Other>();
   o->Value = value;
@@ -73,6 +84,10 @@ Ref<Other> MakeOther(int32_t value) {
 
 class StreamCollectionsTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    TypeRegistry::Global().AddModule("CommonLangStreamTest").Add<Note, Other, Sample>();
+  }
+
   StreamCollectionsTest() {
     factory.Add(Other::StaticType(), kOtherId).Add(Sample::StaticType(), kSampleTestId);
   }
@@ -559,6 +574,86 @@ TEST_F(StreamCollectionsTest, UnknownTagsGiveNullAndReadNothingMore) {
     EXPECT_TRUE(input.GetData().IsNull());
     EXPECT_EQ(ms.Position(), 1);
   }
+}
+
+// ---- Objects as XML text ----
+
+TEST_F(StreamCollectionsTest, NullObjectsAndEmptyBlocksReadAsNull) {
+  EXPECT_EQ(Write([&](IOutputStream& o) { o.PutObj2Xml(Dyn()); }), Golden("obj2xml_null"));
+  for (const char* golden : {"obj2xml_null", "obj2xml_empty"}) {
+    SCOPED_TRACE(golden);
+    const auto bytes = Golden(golden);
+    MemoryStream ms(bytes);
+    InputStream input(&ms, &factory);
+    int errors = 0;
+    EXPECT_EQ(input.GetXml2Obj<Ref<Note>>([&](const std::exception&) { ++errors; }), nullptr);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(ms.Position(), 4);
+  }
+}
+
+TEST_F(StreamCollectionsTest, ObjectsTravelAsUtf8XmlNamingTheirClass) {
+  auto note = New<Note>();
+  note->Title = "caf\u00e9";
+  note->Level = 3;
+  note->Marks = New<List<int32_t>>(std::initializer_list<int32_t>{4, 5});
+  const auto bytes = Write([&](IOutputStream& o) { o.PutObj2Xml(Dyn(note)); });
+
+  // An s32 byte count, then exactly that much UTF-8 text without a mark.
+  ASSERT_GT(bytes.size(), 7u);
+  const int32_t count = static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24);
+  ASSERT_EQ(static_cast<size_t>(count), bytes.size() - 4);
+  const std::string text(bytes.begin() + 4, bytes.end());
+  EXPECT_EQ(text.rfind("<?xml", 0), 0u) << text;
+  EXPECT_NE(text.find("<Note "), std::string::npos) << text;
+  EXPECT_NE(text.find("type=\"CommonLangStreamTest.Note\""), std::string::npos) << text;
+  EXPECT_NE(text.find("caf\u00e9"), std::string::npos) << text;
+  EXPECT_EQ(text, XmlUtil::ToString(*XmlUtil::ObjectToXml(Dyn(note))));
+
+  MemoryStream ms(bytes);
+  InputStream input(&ms, &factory);
+  const auto back = input.GetXml2Obj<Ref<Note>>(nullptr);
+  ASSERT_NE(back, nullptr);
+  EXPECT_NE(back, note);
+  EXPECT_EQ(back->Title, note->Title);
+  EXPECT_EQ(back->Level, 3);
+  ASSERT_NE(back->Marks, nullptr);
+  EXPECT_EQ(back->Marks->Count(), 2);
+  EXPECT_EQ(ms.Position(), ms.Length());
+
+  // The text form carries the same block.
+  std::string textForm;
+  TextOutputStream textOut(textForm, &factory);
+  textOut.PutObj2Xml(Dyn(note));
+  TextInputStream textIn(textForm, &factory);
+  EXPECT_EQ(textIn.GetXml2Obj<Ref<Note>>(nullptr)->Title, note->Title);
+}
+
+TEST_F(StreamCollectionsTest, AnObjectOfAnotherClassIsAConversionError) {
+  auto note = New<Note>();
+  const auto bytes = Write([&](IOutputStream& o) { o.PutObj2Xml(Dyn(note)); });
+  MemoryStream ms(bytes);
+  InputStream input(&ms, &factory);
+  EXPECT_THROW(input.GetXml2Obj<Ref<Other>>(nullptr), InvalidCastException);
+  ms.SetPosition(0);
+  EXPECT_TRUE(input.GetXml2Obj<Dyn>(nullptr).IsObject());
+}
+
+TEST_F(StreamCollectionsTest, BrokenXmlTextReachesTheCaller) {
+  const std::string broken = "<Note type=\"CommonLangStreamTest.Note\"><Title>x</Note>";
+  auto block = New<ByteArray>(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(broken.data()), broken.size()));
+  const auto bytes = Write([&](IOutputStream& o) { o.PutBytes(block); });
+  MemoryStream ms(bytes);
+  InputStream input(&ms, &factory);
+  EXPECT_THROW(input.GetXml2Obj<Ref<Note>>(nullptr), XmlException);
+
+  // A class name the registry does not know reads as null.
+  const std::string unknown = "<Ghost type=\"CommonLangStreamTest.Ghost\"/>";
+  auto ghost = New<ByteArray>(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(unknown.data()), unknown.size()));
+  const auto ghostBytes = Write([&](IOutputStream& o) { o.PutBytes(ghost); });
+  MemoryStream gms(ghostBytes);
+  InputStream ginput(&gms, &factory);
+  EXPECT_EQ(ginput.GetXml2Obj<Ref<Note>>(nullptr), nullptr);
 }
 
 // ---- The text record form ----
