@@ -14,7 +14,8 @@ void FieldManager::AddFieldsMap(const Ref<FieldsMap>& fm) {
   inner->Put(fm->FieldType, fm);
 }
 
-Ref<FieldsMap> FieldManager::GetFields(const TypeMeta& objectType, const TypeMeta& fieldType) const {
+Ref<FieldsMap> FieldManager::GetFields(const TypeMeta& objectType,
+                                       const TypeMeta& fieldType) const {
   const Ref<ByFieldType> inner = AllMaps.Get(&objectType);
   return inner != nullptr ? inner->Get(&fieldType) : nullptr;
 }

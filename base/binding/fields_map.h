@@ -71,7 +71,8 @@ class FieldsMap : public Object {
  private:
   using Found = std::vector<Ref<MemberDescAttribute>>;
   FieldsMap(const TypeMeta& objType, const TypeMeta& fieldType, std::vector<const TypeMeta*> types);
-  FieldsMap(const TypeMeta& objType, const TypeMeta& fieldType, std::vector<const TypeMeta*> types, const Found& found);
+  FieldsMap(const TypeMeta& objType, const TypeMeta& fieldType, std::vector<const TypeMeta*> types,
+            const Found& found);
 };
 
 }  // namespace CommonLang

@@ -14,7 +14,9 @@ const MemberMeta* Checked(const MemberMeta* field) {
   return field;
 }
 
-void LogFailure(const std::exception& e) { PropertyUtil::log().Error(e.what(), e); }
+void LogFailure(const std::exception& e) {
+  PropertyUtil::log().Error(e.what(), e);
+}
 
 }  // namespace
 
@@ -28,8 +30,10 @@ Dyn MemberDescAttribute::GetValue(Object* owner) const {
   try {
     switch (DataField->Kind()) {
       case MemberKind::Field:
-      case MemberKind::Property: return DataField->GetValue(owner);
-      case MemberKind::Method: return DataField->Invoke(owner, {});
+      case MemberKind::Property:
+        return DataField->GetValue(owner);
+      case MemberKind::Method:
+        return DataField->Invoke(owner, {});
     }
   } catch (const std::exception& e) {
     LogFailure(e);
@@ -42,7 +46,9 @@ void MemberDescAttribute::SetValue(Object* owner, const Dyn& value) const {
   try {
     switch (DataField->Kind()) {
       case MemberKind::Field:
-      case MemberKind::Property: DataField->SetValue(owner, value); return;
+      case MemberKind::Property:
+        DataField->SetValue(owner, value);
+        return;
       case MemberKind::Method: {
         const Dyn args[] = {value};
         DataField->Invoke(owner, args);

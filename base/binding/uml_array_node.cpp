@@ -8,7 +8,9 @@
 namespace CommonLang {
 
 UmlArrayNode::UmlArrayNode(Str name, const TypeMeta& type, Dyn owner)
-    : UmlValueNode(std::move(name), type, std::move(owner)), ElementType(type.ElementType()), Rank(type.ArrayRank()) {}
+    : UmlValueNode(std::move(name), type, std::move(owner)),
+      ElementType(type.ElementType()),
+      Rank(type.ArrayRank()) {}
 
 Ref<ListAttribute> UmlArrayNode::ListDesc() const {
   if (!mOwnerIndexer.IsField()) return nullptr;
@@ -31,7 +33,8 @@ void UmlArrayNode::SetFieldValue(const UmlValueNode& child, const Dyn& value) {
   UmlValueNode* own = OwnChild(child);
   const ArrayOps* ops = mValue.IsNull() ? nullptr : mValue.Type()->GetArrayOps();
   if (own == nullptr || !own->OwnerIndexer().IsIndex() || ops == nullptr) return;
-  if (mValue.Type()->ArrayRank() != 1) throw ArgumentException("Array was not a one-dimensional array.");
+  if (mValue.Type()->ArrayRank() != 1)
+    throw ArgumentException("Array was not a one-dimensional array.");
   ops->set(*mValue.ObjectRef(), own->OwnerIndexer().Index(), value);
   Rebind(*own, value);
 }

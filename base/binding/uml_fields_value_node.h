@@ -11,7 +11,8 @@ namespace CommonLang {
 
 class UmlFieldsValueNode : public UmlValueNode {
  public:
-  UmlFieldsValueNode(Str name, const TypeMeta& type, Dyn owner) : UmlValueNode(std::move(name), type, std::move(owner)) {}
+  UmlFieldsValueNode(Str name, const TypeMeta& type, Dyn owner)
+      : UmlValueNode(std::move(name), type, std::move(owner)) {}
 
   void GenChilds() override;
   // Stores `value` into the child's field on this node's value.

@@ -9,7 +9,8 @@ namespace CommonLang {
 
 class UmlLeafValueNode : public UmlValueNode {
  public:
-  UmlLeafValueNode(Str name, const TypeMeta& type, Dyn owner) : UmlValueNode(std::move(name), type, std::move(owner)) {}
+  UmlLeafValueNode(Str name, const TypeMeta& type, Dyn owner)
+      : UmlValueNode(std::move(name), type, std::move(owner)) {}
 
   void GenChilds() override {}
   void SetFieldValue(const UmlValueNode&, const Dyn&) override {}

@@ -8,15 +8,20 @@ namespace CommonLang {
 
 UmlNode::UmlNode(Str name) : Name(std::move(name)), Attributes(New<HashMap<Str, Dyn>>()) {}
 
-UmlNode::~UmlNode() { ClearChilds(); }
+UmlNode::~UmlNode() {
+  ClearChilds();
+}
 
 void UmlNode::AppendChild(const Ref<UmlNode>& child) {
   if (child == nullptr) throw ArgumentNullException("child");
   if (child->mParent != nullptr) {
-    throw Exception(FormatOf("Child already have a parent : child={0} parent={1}", child->Name, child->mParent->Name));
+    throw Exception(FormatOf("Child already have a parent : child={0} parent={1}", child->Name,
+                             child->mParent->Name));
   }
   for (const UmlNode* n = this; n != nullptr; n = n->mParent)
-    if (n == child.get()) throw InvalidOperationException("A node cannot become a child of itself or of its own subtree.");
+    if (n == child.get())
+      throw InvalidOperationException(
+          "A node cannot become a child of itself or of its own subtree.");
   // Every check comes before the first change, so a refused child leaves
   // the tree as it was.
   if (mChildNodesMap.ContainsKey(child->Name)) throw DuplicateKeyException();
@@ -50,6 +55,8 @@ Ref<UmlNode> UmlNode::GetChild(const Str& key) const {
   return mChildNodesMap.Get(key);
 }
 
-int UmlNode::CompareTo(const UmlNode& other) const { return CompareNames(Name, other.Name); }
+int UmlNode::CompareTo(const UmlNode& other) const {
+  return CompareNames(Name, other.Name);
+}
 
 }  // namespace CommonLang

@@ -10,10 +10,13 @@
 namespace CommonLang {
 namespace {
 
-Dyn DeepCopy(const Dyn& value) { return XmlUtil::CloneObject(value); }
+Dyn DeepCopy(const Dyn& value) {
+  return XmlUtil::CloneObject(value);
+}
 
 bool IsBalancedField(const MemberMeta& f) {
-  return f.IsPublic() && !f.IsStatic() && !f.IsLiteral() && !f.IsInitOnly() && !UmlValueNode::IsLeafType(f.ValueType());
+  return f.IsPublic() && !f.IsStatic() && !f.IsLiteral() && !f.IsInitOnly() &&
+         !UmlValueNode::IsLeafType(f.ValueType());
 }
 
 List<Dyn> Flatten(const Dyn& array) {
@@ -26,7 +29,8 @@ List<Dyn> Flatten(const Dyn& array) {
 }
 
 void CheckDepth(int32_t depth) {
-  if (depth > UmlUtils::UmlBalancer::kMaxDepth) throw InvalidOperationException("Object graph is too deep or cyclic.");
+  if (depth > UmlUtils::UmlBalancer::kMaxDepth)
+    throw InvalidOperationException("Object graph is too deep or cyclic.");
 }
 
 }  // namespace
@@ -60,17 +64,24 @@ bool UmlUtils::StructEquationBalancer(const Dyn& src, const Dyn& dst) {
   return UmlBalancer::StructEquationBalancer(src, dst);
 }
 
-bool UmlUtils::UmlBalancer::StructEquationBalancer(const Dyn& src, const Dyn& dst) { return Balance(src, dst, 0); }
+bool UmlUtils::UmlBalancer::StructEquationBalancer(const Dyn& src, const Dyn& dst) {
+  return Balance(src, dst, 0);
+}
 
-bool UmlUtils::UmlBalancer::BalanceArray(Dyn& src, Dyn& dst) { return BalanceArrayAt(src, dst, 0); }
+bool UmlUtils::UmlBalancer::BalanceArray(Dyn& src, Dyn& dst) {
+  return BalanceArrayAt(src, dst, 0);
+}
 
-bool UmlUtils::UmlBalancer::BalanceList(const Dyn& src, const Dyn& dst) { return BalanceListAt(src, dst, 0); }
+bool UmlUtils::UmlBalancer::BalanceList(const Dyn& src, const Dyn& dst) {
+  return BalanceListAt(src, dst, 0);
+}
 
 bool UmlUtils::UmlBalancer::Balance(const Dyn& src, const Dyn& dst, int32_t depth) {
   CheckDepth(depth);
   if (src.IsNull() && dst.IsNull()) return false;
   if (src.IsNull() || dst.IsNull())
-    throw ArgumentNullException(src.IsNull() ? "src" : "dst", "Cannot balance a null value against an object.");
+    throw ArgumentNullException(src.IsNull() ? "src" : "dst",
+                                "Cannot balance a null value against an object.");
   if (src.ObjectRef() != nullptr && src.ObjectRef() == dst.ObjectRef()) return false;
   if (src.Type() != dst.Type()) return false;
   // Numbers, texts and enums have no fields to balance.

@@ -64,7 +64,8 @@ class UmlUtils {
     // then stores `less`'s items, in order, into the array `ret` whose
     // dimension lengths are `ranges`: the k-th at the indices that
     // CUtils::GetArrayRankIndex gives for k.
-    static void FillArray(const List<Dyn>& more, List<Dyn>& less, Object& ret, std::span<const int32_t> ranges);
+    static void FillArray(const List<Dyn>& more, List<Dyn>& less, Object& ret,
+                          std::span<const int32_t> ranges);
 
    private:
     static bool Balance(const Dyn& src, const Dyn& dst, int32_t depth);

@@ -37,9 +37,12 @@ UmlOwnerIndexer UmlOwnerIndexer::OfKey(const Dyn& key) {
 bool UmlOwnerIndexer::SameAs(const UmlOwnerIndexer& other) const {
   if (mKind != other.mKind) return false;
   switch (mKind) {
-    case Kind::None: return true;
-    case Kind::Field: return mField == other.mField;
-    case Kind::Index: return mBox == other.mBox;
+    case Kind::None:
+      return true;
+    case Kind::Field:
+      return mField == other.mField;
+    case Kind::Index:
+      return mBox == other.mBox;
     case Kind::Key:
       if (mKey.IsText() && other.mKey.IsText()) return mKey.Text() == other.mKey.Text();
       return mBox != nullptr && mBox == other.mBox;
@@ -50,7 +53,9 @@ bool UmlOwnerIndexer::SameAs(const UmlOwnerIndexer& other) const {
 UmlValueNode::UmlValueNode(Str name, const TypeMeta& type, Dyn owner)
     : UmlNode(std::move(name)), mValueType(&type), mOwnerObject(std::move(owner)) {}
 
-UmlValueNode* UmlValueNode::ParentValueNode() const { return dynamic_cast<UmlValueNode*>(ParentNode()); }
+UmlValueNode* UmlValueNode::ParentValueNode() const {
+  return dynamic_cast<UmlValueNode*>(ParentNode());
+}
 
 Ref<DescAttribute> UmlValueNode::FieldDesc() const {
   if (!mOwnerIndexer.IsField()) return nullptr;
@@ -72,7 +77,8 @@ void UmlValueNode::SetValue(const Dyn& value) {
   if (UmlValueNode* parent = ParentValueNode()) parent->SetFieldValue(*this, value);
 }
 
-void UmlValueNode::AddChild(Str name, const TypeMeta& type, const Dyn& value, const UmlOwnerIndexer& key) {
+void UmlValueNode::AddChild(Str name, const TypeMeta& type, const Dyn& value,
+                            const UmlOwnerIndexer& key) {
   // Object graphs handed to the tree are trees; a cycle would recurse
   // without end, so the depth is bounded instead.
   if (mDepth >= kMaxDepth) throw InvalidOperationException("Object graph is too deep or cyclic.");

@@ -35,7 +35,8 @@ int32_t IInputStream::GetBytesCount() {
 int32_t IInputStream::GetCollectionCount() {
   const int32_t n = GetS32();
   if (n > ARRAY_LIMIT)
-    throw IOException("Collection overflow : " + std::to_string(n) + " > " + std::to_string(ARRAY_LIMIT));
+    throw IOException("Collection overflow : " + std::to_string(n) + " > " +
+                      std::to_string(ARRAY_LIMIT));
   return n;
 }
 
@@ -62,20 +63,34 @@ Dyn IInputStream::GetData(DataType& type) {
   const auto tag = static_cast<DataType>(GetU8());
   type = tag;
   switch (tag) {
-    case DataType::U8: return Dyn(GetU8());
-    case DataType::S8: return Dyn(GetS8());
-    case DataType::U16: return Dyn(GetU16());
-    case DataType::S16: return Dyn(GetS16());
-    case DataType::U32: return Dyn(GetU32());
-    case DataType::S32: return Dyn(GetS32());
-    case DataType::U64: return Dyn(GetU64());
-    case DataType::S64: return Dyn(GetS64());
-    case DataType::F32: return Dyn(GetF32());
-    case DataType::F64: return Dyn(GetF64());
-    case DataType::UTF: return Dyn(GetUTF());
-    case DataType::EXT: return Dyn(GetExtAny());
-    case DataType::UC: return Dyn(GetUnicode());
-    case DataType::NA: break;
+    case DataType::U8:
+      return Dyn(GetU8());
+    case DataType::S8:
+      return Dyn(GetS8());
+    case DataType::U16:
+      return Dyn(GetU16());
+    case DataType::S16:
+      return Dyn(GetS16());
+    case DataType::U32:
+      return Dyn(GetU32());
+    case DataType::S32:
+      return Dyn(GetS32());
+    case DataType::U64:
+      return Dyn(GetU64());
+    case DataType::S64:
+      return Dyn(GetS64());
+    case DataType::F32:
+      return Dyn(GetF32());
+    case DataType::F64:
+      return Dyn(GetF64());
+    case DataType::UTF:
+      return Dyn(GetUTF());
+    case DataType::EXT:
+      return Dyn(GetExtAny());
+    case DataType::UC:
+      return Dyn(GetUnicode());
+    case DataType::NA:
+      break;
   }
   type = DataType::NA;  // NA, or a tag no writer gives
   return Dyn();

@@ -326,7 +326,8 @@ class IInputStream : public IOStream {
 
   template <class T>
   Ref<T> ReadRecord() {
-    static_assert(std::is_default_constructible_v<T>, "records read without type ids need a parameterless constructor");
+    static_assert(std::is_default_constructible_v<T>,
+                  "records read without type ids need a parameterless constructor");
     auto record = New<T>();
     detail::AsExternalizable(record.get())->ReadExternal(*this);
     return record;

@@ -52,13 +52,15 @@ bool IOutputStream::PutCollectionCount(bool present, int32_t count) {
     return false;
   }
   if (count > ARRAY_LIMIT)
-    throw IOException("Collection overflow : " + std::to_string(count) + " > " + std::to_string(ARRAY_LIMIT));
+    throw IOException("Collection overflow : " + std::to_string(count) + " > " +
+                      std::to_string(ARRAY_LIMIT));
   PutS32(count);
   return true;
 }
 
 void IOutputStream::ThrowNullElement(int32_t index) {
-  throw ArgumentNullException("array", "The record at index " + std::to_string(index) + " is null.");
+  throw ArgumentNullException("array",
+                              "The record at index " + std::to_string(index) + " is null.");
 }
 
 void IOutputStream::PutUTFArray(const Ref<Array<Str>>& array) {
@@ -76,18 +78,52 @@ void IOutputStream::PutData(const Dyn& value) {
   // Exact types only: an enum holds its raw value but is not a primitive.
   if (value.IsPrimitive()) {
     switch (value.Primitive()) {
-      case PrimitiveId::UInt8: tag(DataType::U8); PutU8(static_cast<uint8_t>(value.Unsigned())); return;
-      case PrimitiveId::Int8: tag(DataType::S8); PutS8(static_cast<int8_t>(value.Signed())); return;
-      case PrimitiveId::UInt16: tag(DataType::U16); PutU16(static_cast<uint16_t>(value.Unsigned())); return;
-      case PrimitiveId::Int16: tag(DataType::S16); PutS16(static_cast<int16_t>(value.Signed())); return;
-      case PrimitiveId::UInt32: tag(DataType::U32); PutU32(static_cast<uint32_t>(value.Unsigned())); return;
-      case PrimitiveId::Int32: tag(DataType::S32); PutS32(static_cast<int32_t>(value.Signed())); return;
-      case PrimitiveId::UInt64: tag(DataType::U64); PutU64(value.Unsigned()); return;
-      case PrimitiveId::Int64: tag(DataType::S64); PutS64(value.Signed()); return;
-      case PrimitiveId::Float32: tag(DataType::F32); PutF32(static_cast<float>(value.Double())); return;
-      case PrimitiveId::Float64: tag(DataType::F64); PutF64(value.Double()); return;
-      case PrimitiveId::Char16: tag(DataType::UC); PutUnicode(static_cast<char16_t>(value.Unsigned())); return;
-      case PrimitiveId::Bool: break;  // no tag for booleans
+      case PrimitiveId::UInt8:
+        tag(DataType::U8);
+        PutU8(static_cast<uint8_t>(value.Unsigned()));
+        return;
+      case PrimitiveId::Int8:
+        tag(DataType::S8);
+        PutS8(static_cast<int8_t>(value.Signed()));
+        return;
+      case PrimitiveId::UInt16:
+        tag(DataType::U16);
+        PutU16(static_cast<uint16_t>(value.Unsigned()));
+        return;
+      case PrimitiveId::Int16:
+        tag(DataType::S16);
+        PutS16(static_cast<int16_t>(value.Signed()));
+        return;
+      case PrimitiveId::UInt32:
+        tag(DataType::U32);
+        PutU32(static_cast<uint32_t>(value.Unsigned()));
+        return;
+      case PrimitiveId::Int32:
+        tag(DataType::S32);
+        PutS32(static_cast<int32_t>(value.Signed()));
+        return;
+      case PrimitiveId::UInt64:
+        tag(DataType::U64);
+        PutU64(value.Unsigned());
+        return;
+      case PrimitiveId::Int64:
+        tag(DataType::S64);
+        PutS64(value.Signed());
+        return;
+      case PrimitiveId::Float32:
+        tag(DataType::F32);
+        PutF32(static_cast<float>(value.Double()));
+        return;
+      case PrimitiveId::Float64:
+        tag(DataType::F64);
+        PutF64(value.Double());
+        return;
+      case PrimitiveId::Char16:
+        tag(DataType::UC);
+        PutUnicode(static_cast<char16_t>(value.Unsigned()));
+        return;
+      case PrimitiveId::Bool:
+        break;  // no tag for booleans
     }
   } else if (value.IsText()) {
     tag(DataType::UTF);

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -120,7 +119,8 @@ class IOutputStream : public IOStream {
   // ---- Collections ----
   // Each element with `action`, in index order.
   template <class T>
-  void PutArray(const Ref<Array<T>>& array, const std::type_identity_t<CommonLang::PutData<T>>& action) {
+  void PutArray(const Ref<Array<T>>& array,
+                const std::type_identity_t<CommonLang::PutData<T>>& action) {
     if (!PutCollectionCount(array != nullptr, array != nullptr ? array->Length() : 0)) return;
     for (const T& e : *array) action(e);
   }
@@ -135,8 +135,10 @@ class IOutputStream : public IOStream {
   // and then the value with `vAction`. Any keyed collection whose
   // iteration yields Key/Value pairs (HashMap and its subclasses).
   template <class TMap>
-  void PutMap(const Ref<TMap>& map, const std::type_identity_t<CommonLang::PutData<typename TMap::key_type>>& kAction,
-              const std::type_identity_t<CommonLang::PutData<typename TMap::mapped_type>>& vAction) {
+  void PutMap(
+      const Ref<TMap>& map,
+      const std::type_identity_t<CommonLang::PutData<typename TMap::key_type>>& kAction,
+      const std::type_identity_t<CommonLang::PutData<typename TMap::mapped_type>>& vAction) {
     if (!PutCollectionCount(map != nullptr, map != nullptr ? map->Count() : 0)) return;
     const TMap& entries = *map;
     for (const auto& e : entries) {

@@ -26,6 +26,8 @@ using PointeeOf = typename R::element_type;
 // count itself, but never more than the default collection limit, so a
 // raised limit cannot make an untrusted count allocate more than that up
 // front (the collection still grows to the real count as elements arrive).
-inline int32_t ReserveFor(int32_t count) { return std::min(count, IOStream::DEFAULT_ARRAY_LIMIT); }
+inline int32_t ReserveFor(int32_t count) {
+  return std::min(count, IOStream::DEFAULT_ARRAY_LIMIT);
+}
 
 }  // namespace CommonLang::detail

@@ -48,7 +48,9 @@ class Rich : public Object {
 };
 int32_t Rich::Count = 0;
 
-CL_TYPE(Basic, "FieldsMapTest.Basic") { CL_FIELDS(t, Hp, Level, Speed, Name); }
+CL_TYPE(Basic, "FieldsMapTest.Basic") {
+  CL_FIELDS(t, Hp, Level, Speed, Name);
+}
 CL_TYPE(DerivedBasic, "FieldsMapTest.DerivedBasic", Basic) {}
 CL_TYPE(Rich, "FieldsMapTest.Rich") {
   CL_FIELDS(t, Hp, Gold, Drift, Tier, Huge, Range, Title);
@@ -61,12 +63,14 @@ CL_TYPE(Rich, "FieldsMapTest.Rich") {
   t.Method("Twice", &Rich::Twice);
 }
 
-const TypeMeta& S32() { return TypeOf<int32_t>(); }
+const TypeMeta& S32() {
+  return TypeOf<int32_t>();
+}
 
 // The integer table of the trigger fields: s32 with s8, s16, u8, u16, u32.
 Ref<FieldsMap> IntTable(const TypeMeta& owner) {
-  const TypeMeta* compatible[] = {&TypeOf<int8_t>(), &TypeOf<int16_t>(), &TypeOf<uint8_t>(), &TypeOf<uint16_t>(),
-                                  &TypeOf<uint32_t>()};
+  const TypeMeta* compatible[] = {&TypeOf<int8_t>(), &TypeOf<int16_t>(), &TypeOf<uint8_t>(),
+                                  &TypeOf<uint16_t>(), &TypeOf<uint32_t>()};
   return New<FieldsMap>(owner, S32(), compatible);
 }
 
@@ -95,8 +99,8 @@ TEST(FieldsMapTest, TakesFieldsPropertiesAndParameterlessMethodsOfExactTypes) {
   const auto ints = IntTable(TypeOf<Rich>());
   // Sorted by name; the static field and the constant too; not the s64
   // field, nor the method that takes a parameter.
-  EXPECT_EQ(Names(*ints),
-            (std::vector<std::string>{"Broken", "Count", "Drift", "GetLevel", "Gold", "Hp", "MaxHp", "Power", "Tier"}));
+  EXPECT_EQ(Names(*ints), (std::vector<std::string>{"Broken", "Count", "Drift", "GetLevel", "Gold",
+                                                    "Hp", "MaxHp", "Power", "Tier"}));
   EXPECT_EQ(ints->GetFieldDesc("Huge"), nullptr);
   EXPECT_EQ(ints->GetFieldDesc("Twice"), nullptr);
   EXPECT_EQ(ints->GetFieldDesc("Power")->FieldType, &S32());
@@ -210,8 +214,9 @@ TEST(FieldManagerTest, LooksUpExactPairsAndKeepsTheLastTable) {
   manager.AddFieldsMap(second);
   EXPECT_EQ(manager.GetFields(TypeOf<Basic>(), S32()), second);
   EXPECT_EQ(manager.GetFields(TypeOf<Basic>(), TypeOf<float>()), floats);
-  EXPECT_EQ(manager.GetFields(TypeOf<Basic>(), TypeOf<double>()), nullptr);  // no compatible-type search
-  EXPECT_EQ(manager.GetFields(TypeOf<DerivedBasic>(), S32()), nullptr);     // no base-class search
+  EXPECT_EQ(manager.GetFields(TypeOf<Basic>(), TypeOf<double>()),
+            nullptr);  // no compatible-type search
+  EXPECT_EQ(manager.GetFields(TypeOf<DerivedBasic>(), S32()), nullptr);  // no base-class search
   EXPECT_EQ(manager.GetFields(TypeOf<Rich>(), S32()), nullptr);
 }
 
@@ -235,7 +240,8 @@ TEST(FieldManagerTest, ABuiltManagerIsReadFromManyThreadsAtOnce) {
       for (int i = 0; i < kRounds; ++i) {
         const auto ints = built.GetFields(TypeOf<Basic>(), S32());
         const auto texts = built.GetFields(TypeOf<Basic>(), TypeOf<Str>());
-        if (ints->GetValue<int32_t>(basic, "Hp") != t || ints->GetValue<int32_t>(basic, "Level") != -t ||
+        if (ints->GetValue<int32_t>(basic, "Hp") != t ||
+            ints->GetValue<int32_t>(basic, "Level") != -t ||
             texts->GetValue<Str>(basic, "Name") != Str(std::to_string(t)) ||
             built.GetFields(TypeOf<Rich>(), TypeOf<float>()) != nullptr)
           wrong.fetch_add(1);

@@ -74,7 +74,9 @@ class Note : public Object {
   int32_t Level = 0;
   Ref<List<int32_t>> Marks;
 };
-CL_TYPE(Note, "CommonLangStreamTest.Note") { CL_FIELDS(t, Title, Level, Marks); }
+CL_TYPE(Note, "CommonLangStreamTest.Note") {
+  CL_FIELDS(t, Title, Level, Marks);
+}
 
 Ref<Other> MakeOther(int32_t value) {
   auto o = New<Other>();
@@ -143,10 +145,14 @@ std::vector<CollectionKind> Kinds() {
   const std::function<int32_t(int32_t)> num = [](int32_t i) { return i; };
   const std::function<Str(int32_t)> text = [](int32_t i) { return Str(std::to_string(i)); };
   const std::function<Ref<Other>(int32_t)> rec = [](int32_t i) { return MakeOther(i); };
-  const std::function<Cell(int32_t)> cell = [](int32_t i) { return Cell{static_cast<int16_t>(i), 1}; };
+  const std::function<Cell(int32_t)> cell = [](int32_t i) {
+    return Cell{static_cast<int16_t>(i), 1};
+  };
   return {
       {"PutArray/GetArray",
-       [=](IOutputStream& o, int32_t n) { o.PutArray(MakeArray(n, num), [&](const int32_t& v) { o.PutS32(v); }); },
+       [=](IOutputStream& o, int32_t n) {
+         o.PutArray(MakeArray(n, num), [&](const int32_t& v) { o.PutS32(v); });
+       },
        [](IInputStream& in) { return CountOf(in.GetArray<int32_t>([&] { return in.GetS32(); })); }},
       {"PutList/GetList",
        [=](IOutputStream& o, int32_t n) {
@@ -157,7 +163,9 @@ std::vector<CollectionKind> Kinds() {
        [=](IOutputStream& o, int32_t n) {
          o.PutList(MakeList<CountingList>(n, num), [&](const int32_t& v) { o.PutS32(v); });
        },
-       [](IInputStream& in) { return CountOf(in.GetGenericList<CountingList>([&] { return in.GetS32(); })); }},
+       [](IInputStream& in) {
+         return CountOf(in.GetGenericList<CountingList>([&] { return in.GetS32(); }));
+       }},
       {"PutMap/GetMap",
        [=](IOutputStream& o, int32_t n) {
          Ref<HashMap<int32_t, Str>> m;
@@ -165,10 +173,12 @@ std::vector<CollectionKind> Kinds() {
            m = New<HashMap<int32_t, Str>>();
            for (int32_t i = 0; i < n; ++i) m->Put(i, text(i));
          }
-         o.PutMap(m, [&](const int32_t& k) { o.PutS32(k); }, [&](const Str& v) { o.PutUTF(v); });
+         o.PutMap(
+             m, [&](const int32_t& k) { o.PutS32(k); }, [&](const Str& v) { o.PutUTF(v); });
        },
        [](IInputStream& in) {
-         return CountOf(in.GetMap<int32_t, Str>([&] { return in.GetS32(); }, [&] { return in.GetUTF(); }));
+         return CountOf(
+             in.GetMap<int32_t, Str>([&] { return in.GetS32(); }, [&] { return in.GetUTF(); }));
        }},
       {"GetGenericMap",
        [=](IOutputStream& o, int32_t n) {
@@ -177,20 +187,26 @@ std::vector<CollectionKind> Kinds() {
            m = New<CountingMap>();
            for (int32_t i = 0; i < n; ++i) m->Put(i, text(i));
          }
-         o.PutMap(m, [&](const int32_t& k) { o.PutS32(k); }, [&](const Str& v) { o.PutUTF(v); });
+         o.PutMap(
+             m, [&](const int32_t& k) { o.PutS32(k); }, [&](const Str& v) { o.PutUTF(v); });
        },
        [](IInputStream& in) {
-         return CountOf(in.GetGenericMap<CountingMap>([&] { return in.GetS32(); }, [&] { return in.GetUTF(); }));
+         return CountOf(in.GetGenericMap<CountingMap>([&] { return in.GetS32(); },
+                                                      [&] { return in.GetUTF(); }));
        }},
-      {"PutExtArray/GetExtArray", [=](IOutputStream& o, int32_t n) { o.PutExtArray(MakeArray(n, rec)); },
+      {"PutExtArray/GetExtArray",
+       [=](IOutputStream& o, int32_t n) { o.PutExtArray(MakeArray(n, rec)); },
        [](IInputStream& in) { return CountOf(in.GetExtArray<Other>()); }},
       {"PutExtList/GetExtList",
        [=](IOutputStream& o, int32_t n) { o.PutExtList(MakeList<List<Ref<Other>>>(n, rec)); },
        [](IInputStream& in) { return CountOf(in.GetExtList<Other>()); }},
       {"GetGenericExtList",
-       [=](IOutputStream& o, int32_t n) { o.PutExtList(MakeList<PropertyList<Ref<Other>>>(n, rec)); },
+       [=](IOutputStream& o, int32_t n) {
+         o.PutExtList(MakeList<PropertyList<Ref<Other>>>(n, rec));
+       },
        [](IInputStream& in) { return CountOf(in.GetGenericExtList<PropertyList<Ref<Other>>>()); }},
-      {"PutStructArray/GetStructArray", [=](IOutputStream& o, int32_t n) { o.PutStructArray(MakeArray(n, cell)); },
+      {"PutStructArray/GetStructArray",
+       [=](IOutputStream& o, int32_t n) { o.PutStructArray(MakeArray(n, cell)); },
        [](IInputStream& in) { return CountOf(in.GetStructArray<Cell>()); }},
       {"PutStructList/GetStructList",
        [=](IOutputStream& o, int32_t n) { o.PutStructList(MakeList<List<Cell>>(n, cell)); },
@@ -208,7 +224,8 @@ std::vector<CollectionKind> Kinds() {
          o.PutList(MakeList<List<Ref<Other>>>(n, rec), [&](const Ref<Other>& v) { o.PutExt(v); });
        },
        [](IInputStream& in) { return CountOf(in.GetGenericListAny<PropertyList<Ref<Other>>>()); }},
-      {"PutUTFArray/GetUTFArray", [=](IOutputStream& o, int32_t n) { o.PutUTFArray(MakeArray(n, text)); },
+      {"PutUTFArray/GetUTFArray",
+       [=](IOutputStream& o, int32_t n) { o.PutUTFArray(MakeArray(n, text)); },
        [](IInputStream& in) { return CountOf(in.GetUTFArray()); }},
       {"PutUTFList/GetUTFList",
        [=](IOutputStream& o, int32_t n) { o.PutUTFList(MakeList<List<Str>>(n, text)); },
@@ -314,9 +331,13 @@ TEST_F(StreamCollectionsTest, ARaisedLimitStillReadsArraysBeyondTheReservedRoom)
 TEST_F(StreamCollectionsTest, ElementsFollowInIndexOrder) {
   const auto ints = Golden("array_s32_1_2_3");
   auto array = New<Array<int32_t>>(std::initializer_list<int32_t>{1, 2, 3});
-  EXPECT_EQ(Write([&](IOutputStream& o) { o.PutArray(array, [&](const int32_t& v) { o.PutS32(v); }); }), ints);
+  EXPECT_EQ(
+      Write([&](IOutputStream& o) { o.PutArray(array, [&](const int32_t& v) { o.PutS32(v); }); }),
+      ints);
   auto list = New<List<int32_t>>(std::initializer_list<int32_t>{1, 2, 3});
-  EXPECT_EQ(Write([&](IOutputStream& o) { o.PutList(list, [&](const int32_t& v) { o.PutS32(v); }); }), ints);
+  EXPECT_EQ(
+      Write([&](IOutputStream& o) { o.PutList(list, [&](const int32_t& v) { o.PutS32(v); }); }),
+      ints);
 
   MemoryStream ms(ints);
   InputStream input(&ms, &factory);
@@ -333,7 +354,8 @@ TEST_F(StreamCollectionsTest, TextCollectionsKeepNullAndEmptyElements) {
   EXPECT_EQ(Write([&](IOutputStream& o) { o.PutUTFArray(texts); }), golden);
   auto list = New<List<Str>>(std::initializer_list<Str>{Str("a"), Str(), Str::Empty()});
   EXPECT_EQ(Write([&](IOutputStream& o) { o.PutUTFList(list); }), golden);
-  EXPECT_EQ(Write([&](IOutputStream& o) { o.PutList(list, [&](const Str& s) { o.PutUTF(s); }); }), golden);
+  EXPECT_EQ(Write([&](IOutputStream& o) { o.PutList(list, [&](const Str& s) { o.PutUTF(s); }); }),
+            golden);
 
   MemoryStream ms(golden);
   InputStream input(&ms, &factory);
@@ -350,7 +372,8 @@ TEST_F(StreamCollectionsTest, MapsFollowTheirIterationOrderAndKeepTheLastValueOf
   map->Put(1, "a");
   map->Put(2, "b");
   const auto write = [&](IOutputStream& o) {
-    o.PutMap(map, [&](const int32_t& k) { o.PutS32(k); }, [&](const Str& v) { o.PutUTF(v); });
+    o.PutMap(
+        map, [&](const int32_t& k) { o.PutS32(k); }, [&](const Str& v) { o.PutUTF(v); });
   };
   EXPECT_EQ(Write(write), Golden("map_s32_utf_1a_2b"));
   // A freed slot is reused by the next key, and the bytes follow the slots.
@@ -383,7 +406,9 @@ TEST_F(StreamCollectionsTest, RecordsWithIdsSkipNullsWhenRead) {
   list->Add(nullptr);
   list->Add(MakeOther(11));
   const auto golden = Golden("list_ext_ids_7_0_7");
-  EXPECT_EQ(Write([&](IOutputStream& o) { o.PutList(list, [&](const Ref<Other>& v) { o.PutExt(v); }); }), golden);
+  EXPECT_EQ(
+      Write([&](IOutputStream& o) { o.PutList(list, [&](const Ref<Other>& v) { o.PutExt(v); }); }),
+      golden);
 
   MemoryStream ms(golden);
   InputStream input(&ms, &factory);
@@ -402,7 +427,8 @@ TEST_F(StreamCollectionsTest, GetListAnyRefusesARecordThatIsNotAT) {
     FAIL() << "no cast failure";
   } catch (const InvalidCastException& e) {
     EXPECT_EQ(e.Message(),
-              "Unable to cast object of type 'CommonLangStreamTest.Other' to type 'CommonLangStreamTest.Sample'.");
+              "Unable to cast object of type 'CommonLangStreamTest.Other' to type "
+              "'CommonLangStreamTest.Sample'.");
   }
 }
 
@@ -435,9 +461,11 @@ TEST_F(StreamCollectionsTest, ElementFailuresReachTheCaller) {
 
 TEST_F(StreamCollectionsTest, RecordsWithoutIdsWriteOnlyTheirFields) {
   const auto golden = Golden("ext_array_10_11");
-  auto array = New<Array<Ref<Other>>>(std::initializer_list<Ref<Other>>{MakeOther(10), MakeOther(11)});
+  auto array =
+      New<Array<Ref<Other>>>(std::initializer_list<Ref<Other>>{MakeOther(10), MakeOther(11)});
   EXPECT_EQ(Write([&](IOutputStream& o) { o.PutExtArray(array); }), golden);
-  auto list = New<List<Ref<Other>>>(std::initializer_list<Ref<Other>>{MakeOther(10), MakeOther(11)});
+  auto list =
+      New<List<Ref<Other>>>(std::initializer_list<Ref<Other>>{MakeOther(10), MakeOther(11)});
   EXPECT_EQ(Write([&](IOutputStream& o) { o.PutExtList(list); }), golden);
 
   MemoryStream ms(golden);
@@ -517,8 +545,9 @@ TEST_F(StreamCollectionsTest, TypedValuesCarryTheTagOfTheirExactType) {
 }
 
 TEST_F(StreamCollectionsTest, ValuesWithoutATagAreWrittenAsNaAndReadAsNull) {
-  const std::vector<Dyn> untagged = {Dyn(), Dyn(true), Dyn(false), ToDyn(Color::Red), ToDyn(Small::Two),
-                                     Dyn(Str()), Dyn(New<Plain>())};
+  const std::vector<Dyn> untagged = {
+      Dyn(),      Dyn(true),        Dyn(false), ToDyn(Color::Red), ToDyn(Small::Two),
+      Dyn(Str()), Dyn(New<Plain>())};
   for (const auto& v : untagged) {
     SCOPED_TRACE(v.IsNull() ? std::string("null") : v.Type()->FullName());
     EXPECT_EQ(Write([&](IOutputStream& o) { o.PutData(v); }), Golden("data_null"));
@@ -532,7 +561,8 @@ TEST_F(StreamCollectionsTest, ValuesWithoutATagAreWrittenAsNaAndReadAsNull) {
 }
 
 TEST_F(StreamCollectionsTest, RecordsTravelAsTypedValuesWithTheirId) {
-  EXPECT_EQ(Write([&](IOutputStream& o) { o.PutData(Dyn(MakeOther(10))); }), Golden("data_ext_other_10"));
+  EXPECT_EQ(Write([&](IOutputStream& o) { o.PutData(Dyn(MakeOther(10))); }),
+            Golden("data_ext_other_10"));
   const auto bytes = Golden("data_ext_other_10");
   MemoryStream ms(bytes);
   InputStream input(&ms, &factory);
@@ -601,7 +631,8 @@ TEST_F(StreamCollectionsTest, ObjectsTravelAsUtf8XmlNamingTheirClass) {
 
   // An s32 byte count, then exactly that much UTF-8 text without a mark.
   ASSERT_GT(bytes.size(), 7u);
-  const int32_t count = static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24);
+  const int32_t count =
+      static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24);
   ASSERT_EQ(static_cast<size_t>(count), bytes.size() - 4);
   const std::string text(bytes.begin() + 4, bytes.end());
   EXPECT_EQ(text.rfind("<?xml", 0), 0u) << text;
@@ -641,7 +672,8 @@ TEST_F(StreamCollectionsTest, AnObjectOfAnotherClassIsAConversionError) {
 
 TEST_F(StreamCollectionsTest, BrokenXmlTextReachesTheCaller) {
   const std::string broken = "<Note type=\"CommonLangStreamTest.Note\"><Title>x</Note>";
-  auto block = New<ByteArray>(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(broken.data()), broken.size()));
+  auto block = New<ByteArray>(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(broken.data()), broken.size()));
   const auto bytes = Write([&](IOutputStream& o) { o.PutBytes(block); });
   MemoryStream ms(bytes);
   InputStream input(&ms, &factory);
@@ -649,7 +681,8 @@ TEST_F(StreamCollectionsTest, BrokenXmlTextReachesTheCaller) {
 
   // A class name the registry does not know reads as null.
   const std::string unknown = "<Ghost type=\"CommonLangStreamTest.Ghost\"/>";
-  auto ghost = New<ByteArray>(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(unknown.data()), unknown.size()));
+  auto ghost = New<ByteArray>(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(unknown.data()), unknown.size()));
   const auto ghostBytes = Write([&](IOutputStream& o) { o.PutBytes(ghost); });
   MemoryStream gms(ghostBytes);
   InputStream ginput(&gms, &factory);
@@ -670,7 +703,8 @@ TEST_F(StreamCollectionsTest, TheSameOperationsWorkOnTheTextForm) {
   text.clear();
   auto map = New<HashMap<int32_t, Str>>();
   map->Put(1, "a");
-  output.PutMap(map, [&](const int32_t& k) { output.PutS32(k); }, [&](const Str& v) { output.PutUTF(v); });
+  output.PutMap(
+      map, [&](const int32_t& k) { output.PutS32(k); }, [&](const Str& v) { output.PutUTF(v); });
   EXPECT_EQ(text, GoldenText("text_map_s32_utf_1a"));
   text.clear();
   output.PutData(Dyn(int32_t{5}));

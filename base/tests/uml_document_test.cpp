@@ -85,17 +85,27 @@ CL_TYPE(Template, "UmlTest.Template") {
   t.Attr<TableClassAttribute>("ID");
   t.Member("Name").Attr<DescAttribute>("the name");
 }
-CL_ABSTRACT_TYPE(Shape, "UmlTest.Shape") { CL_FIELDS(t, Corners); }
-CL_TYPE(Square, "UmlTest.Square", Shape) { CL_FIELDS(t, Side); }
+CL_ABSTRACT_TYPE(Shape, "UmlTest.Shape") {
+  CL_FIELDS(t, Corners);
+}
+CL_TYPE(Square, "UmlTest.Square", Shape) {
+  CL_FIELDS(t, Side);
+}
 CL_TYPE(Tag, "UmlTest.Tag") {}
 CL_TYPE(Holder, "UmlTest.Holder") {
   CL_FIELDS(t, Main, Empty, Texts, Numbers, ByKey, Grid, Color, Anything);
   t.StaticField("Shared", &Holder::Shared);
   t.Member("Texts").Attr<ListAttribute>(&TypeOf<Str>());
 }
-CL_TYPE(Named, "UmlTest.Named") { CL_FIELDS(t, ByName); }
-CL_TYPE(Tagged, "UmlTest.Tagged") { CL_FIELDS(t, ByTag); }
-CL_TYPE(Loop, "UmlTest.Loop") { CL_FIELDS(t, Next); }
+CL_TYPE(Named, "UmlTest.Named") {
+  CL_FIELDS(t, ByName);
+}
+CL_TYPE(Tagged, "UmlTest.Tagged") {
+  CL_FIELDS(t, ByTag);
+}
+CL_TYPE(Loop, "UmlTest.Loop") {
+  CL_FIELDS(t, Next);
+}
 
 std::vector<std::string> ChildNames(const UmlNode& node) {
   std::vector<std::string> out;
@@ -164,13 +174,15 @@ TEST(UmlDocumentTest, ElementChildrenAreNamedByIndexInNameOrder) {
   UmlDocument doc{Dyn(h)};
   const auto texts = std::dynamic_pointer_cast<UmlListNode>(Child(*doc.DocumentElement, "Texts"));
   ASSERT_NE(texts, nullptr);
-  EXPECT_EQ(ChildNames(*texts), (std::vector<std::string>{"0", "1", "10", "11", "2", "4", "5", "6", "7", "8", "9"}));
+  EXPECT_EQ(ChildNames(*texts),
+            (std::vector<std::string>{"0", "1", "10", "11", "2", "4", "5", "6", "7", "8", "9"}));
   EXPECT_EQ(texts->GenericElementType, &TypeOf<Str>());
   EXPECT_EQ(texts->ListDesc()->ElementTypes(), (std::vector<const TypeMeta*>{&TypeOf<Str>()}));
   EXPECT_EQ(Child(*texts, "10")->OwnerIndexer().Index(), 10);
   EXPECT_EQ(Child(*texts, "10")->Value().Text(), "t10");
 
-  const auto numbers = std::dynamic_pointer_cast<UmlArrayNode>(Child(*doc.DocumentElement, "Numbers"));
+  const auto numbers =
+      std::dynamic_pointer_cast<UmlArrayNode>(Child(*doc.DocumentElement, "Numbers"));
   ASSERT_NE(numbers, nullptr);
   EXPECT_EQ(numbers->ElementType, &TypeOf<int32_t>());
   EXPECT_EQ(numbers->Rank, 1);
@@ -197,8 +209,8 @@ TEST(UmlDocumentTest, NodesTakeTheKindOfTheRunTimeValue) {
   UmlDocument doc{Dyn(h)};
   const auto& top = *doc.DocumentElement;
   // Members of the holder only: the static field is not shown.
-  EXPECT_EQ(ChildNames(top),
-            (std::vector<std::string>{"Anything", "ByKey", "Color", "Empty", "Grid", "Main", "Numbers", "Texts"}));
+  EXPECT_EQ(ChildNames(top), (std::vector<std::string>{"Anything", "ByKey", "Color", "Empty",
+                                                       "Grid", "Main", "Numbers", "Texts"}));
 
   const auto main = Child(top, "Main");
   EXPECT_NE(std::dynamic_pointer_cast<UmlFieldsValueNode>(main), nullptr);
@@ -216,7 +228,8 @@ TEST(UmlDocumentTest, NodesTakeTheKindOfTheRunTimeValue) {
 
   h->Anything = Dyn();
   UmlDocument unset{Dyn(h)};
-  EXPECT_NE(std::dynamic_pointer_cast<UmlLeafValueNode>(Child(*unset.DocumentElement, "Anything")), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<UmlLeafValueNode>(Child(*unset.DocumentElement, "Anything")),
+            nullptr);
 }
 
 TEST(UmlDocumentTest, SetValueStoresIntoTheOwnerAndRebindsTheNode) {
@@ -293,7 +306,8 @@ TEST(UmlUtilsTest, ListElementsIsPreOrderFromTheTopValueNode) {
     }
     EXPECT_GE(p, 0) << (*all)[i]->Name;
   }
-  EXPECT_EQ(all->Count(), 1 + 8 + 2 /*Main*/ + 12 /*Texts*/ + 2 /*Numbers*/ + 1 + 2 /*ByKey 5*/ + 4 /*Grid*/);
+  EXPECT_EQ(all->Count(),
+            1 + 8 + 2 /*Main*/ + 12 /*Texts*/ + 2 /*Numbers*/ + 1 + 2 /*ByKey 5*/ + 4 /*Grid*/);
 }
 
 TEST(UmlUtilsTest, StructEqualsMatchesFieldsButNeverElementNodesOfTwoTrees) {

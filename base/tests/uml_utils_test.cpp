@@ -38,9 +38,15 @@ class Stranger : public Object {
   Ref<Part> Head;
 };
 
-CL_TYPE(Part, "UmlBalancerTest.Part") { CL_FIELDS(t, V, Label); }
-CL_TYPE(Body, "UmlBalancerTest.Body") { CL_FIELDS(t, Parts, Ints, Grid, Head, Map, Inner, Level); }
-CL_TYPE(Stranger, "UmlBalancerTest.Stranger") { CL_FIELDS(t, Head); }
+CL_TYPE(Part, "UmlBalancerTest.Part") {
+  CL_FIELDS(t, V, Label);
+}
+CL_TYPE(Body, "UmlBalancerTest.Body") {
+  CL_FIELDS(t, Parts, Ints, Grid, Head, Map, Inner, Level);
+}
+CL_TYPE(Stranger, "UmlBalancerTest.Stranger") {
+  CL_FIELDS(t, Head);
+}
 
 Ref<Part> MakePart(int32_t v, const char* label) {
   auto p = New<Part>();
@@ -52,7 +58,9 @@ Ref<Part> MakePart(int32_t v, const char* label) {
 class UmlBalancerTest : public ::testing::Test {
  protected:
   // Deep copies go through the XML binding, which builds classes by name.
-  static void SetUpTestSuite() { TypeRegistry::Global().AddModule("UmlBalancerTest").Add<Part, Body, Stranger>(); }
+  static void SetUpTestSuite() {
+    TypeRegistry::Global().AddModule("UmlBalancerTest").Add<Part, Body, Stranger>();
+  }
 };
 
 TEST_F(UmlBalancerTest, ShorterListGetsDeepCopiesOfTheLongersItems) {
@@ -87,7 +95,8 @@ TEST_F(UmlBalancerTest, ShorterArrayIsReplacedByOneOfTheLongersLength) {
   EXPECT_EQ(b->Ints, longer);
   ASSERT_NE(a->Ints, shorter);
   ASSERT_EQ(a->Ints->Length(), 4);
-  EXPECT_EQ(std::vector<int32_t>(a->Ints->begin(), a->Ints->end()), (std::vector<int32_t>{1, 2, 9, 10}));
+  EXPECT_EQ(std::vector<int32_t>(a->Ints->begin(), a->Ints->end()),
+            (std::vector<int32_t>{1, 2, 9, 10}));
   EXPECT_EQ(shorter->Length(), 2);  // the old array is left as it was
 }
 
