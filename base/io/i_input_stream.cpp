@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "base/binding/xml_util.h"
+#include "base/ext/c_utils.h"
+
 namespace CommonLang {
 
 uint64_t IInputStream::GetVU64() {
@@ -27,6 +30,77 @@ int32_t IInputStream::GetBytesCount() {
   const int32_t n = GetS32();
   if (n > BYTES_LIMIT) throw IOException("Bytes overflow : " + std::to_string(n));
   return n;
+}
+
+int32_t IInputStream::GetCollectionCount() {
+  const int32_t n = GetS32();
+  if (n > ARRAY_LIMIT)
+    throw IOException("Collection overflow : " + std::to_string(n) + " > " +
+                      std::to_string(ARRAY_LIMIT));
+  return n;
+}
+
+Ref<Array<Str>> IInputStream::GetUTFArray() {
+  const int32_t n = GetCollectionCount();
+  if (n < 0) return nullptr;
+  return ReadArray<Str>(n, [&](Str& slot) { slot = GetUTF(); });
+}
+
+Ref<List<Str>> IInputStream::GetUTFList() {
+  const int32_t n = GetCollectionCount();
+  if (n < 0) return nullptr;
+  auto list = New<List<Str>>(detail::ReserveFor(n));
+  for (int32_t i = 0; i < n; ++i) list->Add(GetUTF());
+  return list;
+}
+
+Dyn IInputStream::GetData() {
+  DataType type;
+  return GetData(type);
+}
+
+Dyn IInputStream::GetData(DataType& type) {
+  const auto tag = static_cast<DataType>(GetU8());
+  type = tag;
+  switch (tag) {
+    case DataType::U8:
+      return Dyn(GetU8());
+    case DataType::S8:
+      return Dyn(GetS8());
+    case DataType::U16:
+      return Dyn(GetU16());
+    case DataType::S16:
+      return Dyn(GetS16());
+    case DataType::U32:
+      return Dyn(GetU32());
+    case DataType::S32:
+      return Dyn(GetS32());
+    case DataType::U64:
+      return Dyn(GetU64());
+    case DataType::S64:
+      return Dyn(GetS64());
+    case DataType::F32:
+      return Dyn(GetF32());
+    case DataType::F64:
+      return Dyn(GetF64());
+    case DataType::UTF:
+      return Dyn(GetUTF());
+    case DataType::EXT:
+      return Dyn(GetExtAny());
+    case DataType::UC:
+      return Dyn(GetUnicode());
+    case DataType::NA:
+      break;
+  }
+  type = DataType::NA;  // NA, or a tag no writer gives
+  return Dyn();
+}
+
+Dyn IInputStream::GetXml2ObjAny(const XmlErrorHandler& error) {
+  const Ref<ByteArray> bytes = GetBytes();
+  if (bytes == nullptr || bytes->Length() == 0) return Dyn();
+  const Str text = CUtils::UTF8.GetString(bytes->Span());
+  return XmlUtil::XmlToObject(XmlUtil::FromString(text.view()), error);
 }
 
 Ref<Object> IInputStream::GetExtAny() {

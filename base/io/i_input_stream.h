@@ -2,13 +2,22 @@
 
 // IInputStream: the reader of the record format, the counterpart of
 // IOutputStream. A concrete reader implements the fifteen primitive slots;
-// var-ints, enums and records with their type id are read here once,
-// through those slots alone.
+// var-ints, enums, records with their type id, collections and typed
+// values are read here once, through those slots alone.
 //
-// Threading: one thread at a time. The factory is not owned and must
-// outlive the stream's use of it.
+// Collection readers: a count above ARRAY_LIMIT fails right after the
+// count, before anything is made; any negative count gives null, 0 an
+// empty collection. Room reserved in advance is bounded (see ReserveFor),
+// so an untrusted count never allocates more than 65535 elements ahead of
+// the data. A failing element read drops the partly built collection.
+//
+// Threading: one thread at a time; element callables run on the caller's
+// thread between the elements and must read from this same stream. The
+// factory is not owned and must outlive the stream's use of it.
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -16,13 +25,24 @@
 
 #include "base/binding/type_meta.h"
 #include "base/binding/type_of.h"
+#include "base/containers/hash_map.h"
+#include "base/io/data_type.h"
 #include "base/io/externalizable.h"
 #include "base/io/io_stream.h"
+#include "base/io/stream_collection_internal.h"
 #include "base/lang/array.h"
 #include "base/lang/exceptions.h"
+#include "base/lang/list.h"
 #include "base/lang/str.h"
 
 namespace CommonLang {
+
+// The element reader of the collection operations: reads one T. Callers
+// bind it to an operation of the same stream (GetS32, GetUTF, GetExt...).
+// Unrelated to the typed-value operation IInputStream::GetData(), which
+// shares the name (inside the class, write CommonLang::GetData<T>).
+template <class T>
+using GetData = std::function<T()>;
 
 class IInputStream : public IOStream {
  public:
@@ -107,14 +127,223 @@ class IInputStream : public IOStream {
     return ret;
   }
 
+  // ---- Collections ----
+  // A new array of count elements, each `action()`.
+  template <class T>
+  Ref<Array<T>> GetArray(const std::type_identity_t<CommonLang::GetData<T>>& action) {
+    const int32_t n = GetCollectionCount();
+    if (n < 0) return nullptr;
+    return ReadArray<T>(n, [&](T& slot) { slot = action(); });
+  }
+  // A new list with room for count elements, each `action()` appended.
+  template <class T>
+  Ref<List<T>> GetList(const std::type_identity_t<CommonLang::GetData<T>>& action) {
+    const int32_t n = GetCollectionCount();
+    if (n < 0) return nullptr;
+    auto list = New<List<T>>(detail::ReserveFor(n));
+    for (int32_t i = 0; i < n; ++i) list->Add(action());
+    return list;
+  }
+  // A new TList from its parameterless constructor, each `action()` added.
+  template <class TList, class T = detail::ElementOf<TList>>
+  Ref<TList> GetGenericList(const std::type_identity_t<CommonLang::GetData<T>>& action) {
+    const int32_t n = GetCollectionCount();
+    if (n < 0) return nullptr;
+    auto list = New<TList>();
+    for (int32_t i = 0; i < n; ++i) list->Add(action());
+    return list;
+  }
+  // A new map with room for count entries; per entry the key (`kAction`)
+  // and then the value (`vAction`), stored with Put, so a key that comes
+  // twice keeps its last value.
+  template <class K, class V>
+  Ref<HashMap<K, V>> GetMap(const std::type_identity_t<CommonLang::GetData<K>>& kAction,
+                            const std::type_identity_t<CommonLang::GetData<V>>& vAction) {
+    const int32_t n = GetCollectionCount();
+    if (n < 0) return nullptr;
+    auto map = New<HashMap<K, V>>(detail::ReserveFor(n));
+    ReadEntries(*map, n, kAction, vAction);
+    return map;
+  }
+  // The same into a new TMap from its parameterless constructor.
+  template <class TMap, class K = typename TMap::key_type, class V = typename TMap::mapped_type>
+  Ref<TMap> GetGenericMap(const std::type_identity_t<CommonLang::GetData<K>>& kAction,
+                          const std::type_identity_t<CommonLang::GetData<V>>& vAction) {
+    const int32_t n = GetCollectionCount();
+    if (n < 0) return nullptr;
+    auto map = New<TMap>();
+    ReadEntries(*map, n, kAction, vAction);
+    return map;
+  }
+
+  // Records without type ids: each a new T (parameterless constructor)
+  // filled by its ReadExternal.
+  template <class T>
+  Ref<Array<Ref<T>>> GetExtArray() {
+    const int32_t n = GetCollectionCount();
+    if (n < 0) return nullptr;
+    return ReadArray<Ref<T>>(n, [&](Ref<T>& slot) { slot = ReadRecord<T>(); });
+  }
+  // The same appended to a new list, started empty.
+  template <class T>
+  Ref<List<Ref<T>>> GetExtList() {
+    return GetGenericExtList<List<Ref<T>>, T>();
+  }
+  template <class TList, class T = detail::PointeeOf<detail::ElementOf<TList>>>
+  Ref<TList> GetGenericExtList() {
+    const int32_t n = GetCollectionCount();
+    if (n < 0) return nullptr;
+    auto list = New<TList>();
+    for (int32_t i = 0; i < n; ++i) list->Add(ReadRecord<T>());
+    return list;
+  }
+
+  // Value records without type ids: count zero-valued T, each filled in
+  // place by T::ReadExternal.
+  template <class T>
+  Ref<Array<T>> GetStructArray() {
+    const int32_t n = GetCollectionCount();
+    if (n < 0) return nullptr;
+    return ReadArray<T>(n, [&](T& slot) { slot.ReadExternal(*this); });
+  }
+  // Each a zero-valued T filled by ReadExternal, appended to a new list.
+  template <class T>
+  Ref<List<T>> GetStructList() {
+    return GetGenericStructList<List<T>, T>();
+  }
+  template <class TList, class T = detail::ElementOf<TList>>
+  Ref<TList> GetGenericStructList() {
+    const int32_t n = GetCollectionCount();
+    if (n < 0) return nullptr;
+    auto list = New<TList>();
+    for (int32_t i = 0; i < n; ++i) {
+      T value{};
+      value.ReadExternal(*this);
+      list->Add(std::move(value));
+    }
+    return list;
+  }
+
+  // Records with their type ids (GetExtAny each), into a new list with
+  // room for count; a null record (id 0) is skipped, so the list may be
+  // shorter than count. Throws InvalidCastException for a record that is
+  // not a T.
+  template <class T>
+  Ref<List<Ref<T>>> GetListAny() {
+    const int32_t n = GetCollectionCount();
+    if (n < 0) return nullptr;
+    auto list = New<List<Ref<T>>>(detail::ReserveFor(n));
+    ReadAny<T>(*list, n);
+    return list;
+  }
+  template <class TList, class T = detail::PointeeOf<detail::ElementOf<TList>>>
+  Ref<TList> GetGenericListAny() {
+    const int32_t n = GetCollectionCount();
+    if (n < 0) return nullptr;
+    auto list = New<TList>();
+    ReadAny<T>(*list, n);
+    return list;
+  }
+
+  // Texts read with GetUTF (null elements stay null).
+  Ref<Array<Str>> GetUTFArray();
+  Ref<List<Str>> GetUTFList();
+  template <class TList>
+  Ref<TList> GetGenericUTFList() {
+    const int32_t n = GetCollectionCount();
+    if (n < 0) return nullptr;
+    auto list = New<TList>();
+    for (int32_t i = 0; i < n; ++i) list->Add(GetUTF());
+    return list;
+  }
+
+  // ---- Typed values ----
+  // Reads a DataType tag and the value after it, as a dynamic value of
+  // exactly the written type (GetUTF for UTF, GetExtAny for EXT). NA and
+  // an unknown tag give null and read nothing more; `type` then is NA.
+  Dyn GetData();
+  Dyn GetData(DataType& type);
+
+  // ---- Objects as XML text ----
+  // Receives the binding problems met while an object is built from XML.
+  using XmlErrorHandler = std::function<void(const std::exception&)>;
+  // Reads a byte block written by PutObj2Xml and builds the object its
+  // root element's "type" attribute names (XmlUtil::XmlToObject, which
+  // reports binding problems to `error`). A null or empty block, or an
+  // object that reads as null, gives T's default value; an object that is
+  // not a T throws InvalidCastException; text that does not parse throws
+  // XmlException. Malformed UTF-8 decodes as U+FFFD.
+  template <class T>
+  T GetXml2Obj(const XmlErrorHandler& error) {
+    const Dyn obj = GetXml2ObjAny(error);
+    if (obj.IsNull()) return T{};
+    T out{};
+    if (!DynTraits<T>::TryUnbox(obj, out)) ThrowCast(*obj.Type(), TypeOf<T>());
+    return out;
+  }
+
  protected:
   explicit IInputStream(IExternalizableFactory* factory) : mFactory(factory) {}
   // Reads the s32 count of a byte block; negative means null. Throws
   // IOException "Bytes overflow : n", reading nothing more, when n is above
   // BYTES_LIMIT.
   int32_t GetBytesCount();
+  // Reads the s32 count of a collection; negative means null. Throws
+  // IOException "Collection overflow : n > limit", reading nothing more,
+  // when n is above ARRAY_LIMIT.
+  int32_t GetCollectionCount();
 
  private:
+  // A new array of `n` elements, each filled by `fill(slot)` in place.
+  template <class T, class F>
+  Ref<Array<T>> ReadArray(int32_t n, F&& fill) {
+    if (n <= IOStream::DEFAULT_ARRAY_LIMIT) {
+      auto array = New<Array<T>>(n);
+      for (T& slot : *array) fill(slot);
+      return array;
+    }
+    // Only with a raised limit: the elements are gathered as they arrive
+    // rather than allocating what the count claims.
+    List<T> items(detail::ReserveFor(n));
+    for (int32_t i = 0; i < n; ++i) {
+      items.Add(T{});
+      fill(items[i]);
+    }
+    auto array = New<Array<T>>(n);
+    for (int32_t i = 0; i < n; ++i) (*array)[i] = std::move(items[i]);
+    return array;
+  }
+
+  template <class TMap, class K, class V>
+  void ReadEntries(TMap& map, int32_t n, const CommonLang::GetData<K>& kAction,
+                   const CommonLang::GetData<V>& vAction) {
+    for (int32_t i = 0; i < n; ++i) {
+      K key = kAction();
+      V value = vAction();
+      map.Put(key, std::move(value));
+    }
+  }
+
+  template <class T>
+  Ref<T> ReadRecord() {
+    static_assert(std::is_default_constructible_v<T>,
+                  "records read without type ids need a parameterless constructor");
+    auto record = New<T>();
+    detail::AsExternalizable(record.get())->ReadExternal(*this);
+    return record;
+  }
+
+  template <class T, class TList>
+  void ReadAny(TList& list, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+      Ref<Object> any = GetExtAny();
+      if (any == nullptr) continue;
+      Ref<T> record = std::dynamic_pointer_cast<T>(any);
+      if (record == nullptr) ThrowCast(TypeOf(*any), TypeOf<T>());
+      list.Add(std::move(record));
+    }
+  }
+
   template <class E, class V>
   static E EnumOrZero(V v) {
     static_assert(detail::HasAdlType<E>, "GetEnum8/GetEnum32 need a described enum");
@@ -124,6 +353,9 @@ class IInputStream : public IOStream {
     if (!TypeOf<E>().IsEnumDefined(static_cast<int64_t>(raw))) return E{};
     return static_cast<E>(raw);
   }
+
+  // The object of an XML block; null for a null or empty block.
+  Dyn GetXml2ObjAny(const XmlErrorHandler& error);
 
   // The class of `id`, or null (also when there is no factory).
   const TypeMeta* ResolveType(int32_t id) const;

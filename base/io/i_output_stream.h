@@ -2,14 +2,21 @@
 
 // IOutputStream: the writer of the record format. A concrete writer
 // implements the fifteen primitive slots; everything else (var-ints,
-// enums, records with their type id, and the collections built on top)
-// is written here once, through those slots alone, so it works unchanged
-// on the binary and the text writers.
+// enums, records with their type id, collections, typed values and
+// objects as XML text) is written here once, through those slots alone,
+// so it works unchanged on the binary and the text writers.
 //
-// Threading: one thread at a time. The factory is not owned and must
-// outlive the stream's use of it.
+// Collections are an s32 count (-1 for null) and then the elements, with
+// no type or size on the wire: writer and reader must use matching
+// operations and element forms. A count above ARRAY_LIMIT is refused
+// before anything of the collection is written.
+//
+// Threading: one thread at a time; element callables run on the caller's
+// thread between the elements and must write to this same stream. The
+// factory is not owned and must outlive the stream's use of it.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -17,11 +24,20 @@
 #include "base/binding/dyn.h"
 #include "base/io/externalizable.h"
 #include "base/io/io_stream.h"
+#include "base/io/stream_collection_internal.h"
 #include "base/lang/array.h"
 #include "base/lang/exceptions.h"
+#include "base/lang/list.h"
 #include "base/lang/str.h"
 
 namespace CommonLang {
+
+// The element writer of the collection operations: writes one T. Callers
+// bind it to an operation of the same stream (PutS32, PutUTF, PutExt...).
+// Unrelated to the typed-value operation IOutputStream::PutData(value),
+// which shares the name (inside the class, write CommonLang::PutData<T>).
+template <class T>
+using PutData = std::function<void(const T&)>;
 
 class IOutputStream : public IOStream {
  public:
@@ -100,14 +116,104 @@ class IOutputStream : public IOStream {
     PutExt(detail::AsExternalizable(record.get()));
   }
 
+  // ---- Collections ----
+  // Each element with `action`, in index order.
+  template <class T>
+  void PutArray(const Ref<Array<T>>& array,
+                const std::type_identity_t<CommonLang::PutData<T>>& action) {
+    if (!PutCollectionCount(array != nullptr, array != nullptr ? array->Length() : 0)) return;
+    for (const T& e : *array) action(e);
+  }
+  // Each element with `action`, in index order; any List<T> or subclass.
+  template <class TList>
+  void PutList(const Ref<TList>& list,
+               const std::type_identity_t<CommonLang::PutData<detail::ElementOf<TList>>>& action) {
+    if (!PutCollectionCount(list != nullptr, list != nullptr ? list->Count() : 0)) return;
+    for (const auto& e : *list) action(e);
+  }
+  // For each entry in the map's iteration order, the key with `kAction`
+  // and then the value with `vAction`. Any keyed collection whose
+  // iteration yields Key/Value pairs (HashMap and its subclasses).
+  template <class TMap>
+  void PutMap(
+      const Ref<TMap>& map,
+      const std::type_identity_t<CommonLang::PutData<typename TMap::key_type>>& kAction,
+      const std::type_identity_t<CommonLang::PutData<typename TMap::mapped_type>>& vAction) {
+    if (!PutCollectionCount(map != nullptr, map != nullptr ? map->Count() : 0)) return;
+    const TMap& entries = *map;
+    for (const auto& e : entries) {
+      kAction(e.Key);
+      vAction(e.Value);
+    }
+  }
+
+  // Each record's own fields, without type ids. Throws
+  // ArgumentNullException, before writing anything, when an element is
+  // null.
+  template <class T>
+  void PutExtArray(const Ref<Array<Ref<T>>>& array) {
+    PutExtElements(array, array != nullptr ? array->Length() : 0);
+  }
+  template <class TList>
+  void PutExtList(const Ref<TList>& list) {
+    PutExtElements(list, list != nullptr ? list->Count() : 0);
+  }
+
+  // Each value record's own fields (T::WriteExternal), without type ids.
+  template <class T>
+  void PutStructArray(const Ref<Array<T>>& array) {
+    if (!PutCollectionCount(array != nullptr, array != nullptr ? array->Length() : 0)) return;
+    for (T& e : *array) e.WriteExternal(*this);
+  }
+  template <class TList>
+  void PutStructList(const Ref<TList>& list) {
+    if (!PutCollectionCount(list != nullptr, list != nullptr ? list->Count() : 0)) return;
+    for (auto& e : *list) e.WriteExternal(*this);
+  }
+
+  // Each text with PutUTF; null elements are written as null texts.
+  void PutUTFArray(const Ref<Array<Str>>& array);
+  void PutUTFList(const Ref<List<Str>>& list);
+
+  // ---- Typed values ----
+  // Writes the DataType tag of `value`'s exact type and then the value:
+  // the primitive of that type for u8..f64 and char16, PutUTF for a
+  // text, PutExt for an IExternalizable record (its class must be known
+  // to the factory). Null, bools, enums and any other value are the
+  // single tag NA.
+  void PutData(const Dyn& value);
+
+  // ---- Objects as XML text ----
+  // Writes `obj` in the binding form of the XML binding (the root element
+  // named after its class, whose "type" attribute tells the reader what to
+  // build), as UTF-8 text without a byte-order mark, with PutBytes. Null
+  // is PutBytes(null), the s32 -1. Write failures of the binding (a cyclic
+  // graph) reach the caller before anything is written.
+  void PutObj2Xml(const Dyn& obj);
+
  protected:
   explicit IOutputStream(IExternalizableFactory* factory) : mFactory(factory) {}
   // Writes the s32 count of a byte block, -1 for null; returns false for
   // null. Throws IOException "Bytes overflow : n" before writing when n is
   // above BYTES_LIMIT.
   bool PutBytesCount(const Ref<ByteArray>& bytes);
+  // Writes the s32 count of a collection, -1 when it is absent; returns
+  // `present`. Throws IOException "Collection overflow : n > limit",
+  // writing nothing, when `count` is above ARRAY_LIMIT.
+  bool PutCollectionCount(bool present, int32_t count);
 
  private:
+  template <class TList>
+  void PutExtElements(const Ref<TList>& list, int32_t count) {
+    if (list != nullptr) {
+      for (int32_t i = 0; i < count; ++i)
+        if ((*list)[i] == nullptr) ThrowNullElement(i);
+    }
+    if (!PutCollectionCount(list != nullptr, count)) return;
+    for (const auto& e : *list) detail::AsExternalizable(e.get())->WriteExternal(*this);
+  }
+  [[noreturn]] static void ThrowNullElement(int32_t index);
+
   IExternalizableFactory* mFactory;
 };
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 namespace CommonLang::testing {
@@ -18,20 +19,24 @@ std::vector<uint8_t> ParseHex(const std::string& hex) {
   return out;
 }
 
-const std::map<std::string, std::vector<uint8_t>, std::less<>>& Cases() {
-  static const auto* cases = [] {
-    auto* map = new std::map<std::string, std::vector<uint8_t>, std::less<>>();
-    std::ifstream in(TestDataPath("base/streams/record_streams.hex"));
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream fields(line);
-      std::string name, hex;
-      fields >> name >> hex;
-      (*map)[name] = ParseHex(hex);
-    }
-    return map;
-  }();
+using CaseMap = std::map<std::string, std::vector<uint8_t>, std::less<>>;
+
+CaseMap LoadCases(std::string_view file) {
+  CaseMap map;
+  std::ifstream in(TestDataPath(file));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, hex;
+    fields >> name >> hex;
+    map[name] = ParseHex(hex);
+  }
+  return map;
+}
+
+const CaseMap& Cases() {
+  static const auto* cases = new CaseMap(LoadCases("base/streams/record_streams.hex"));
   return *cases;
 }
 
@@ -60,6 +65,20 @@ std::vector<uint8_t> Golden(std::string_view name) {
   if (it == cases.end()) {
     ADD_FAILURE() << "no golden case " << name << " in "
                   << TestDataPath("base/streams/record_streams.hex");
+    return {};
+  }
+  return it->second;
+}
+
+std::vector<uint8_t> GoldenIn(std::string_view file, std::string_view name) {
+  static std::mutex lock;
+  static auto* files = new std::map<std::string, CaseMap, std::less<>>();
+  std::lock_guard<std::mutex> guard(lock);
+  auto f = files->find(file);
+  if (f == files->end()) f = files->emplace(std::string(file), LoadCases(file)).first;
+  auto it = f->second.find(name);
+  if (it == f->second.end()) {
+    ADD_FAILURE() << "no golden case " << name << " in " << TestDataPath(file);
     return {};
   }
   return it->second;

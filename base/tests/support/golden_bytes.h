@@ -1,7 +1,7 @@
 #pragma once
 
-// Expected bytes written by the independent generator
-// testdata/gen/record_streams.py. Tests find testdata through the
+// Expected bytes written by the independent generators under
+// testdata/gen/ (record_streams.py, stream_collections.py). Tests find testdata through the
 // TOLVANE_TESTDATA environment variable, else the compile definition.
 
 #include <cstdint>
@@ -18,6 +18,9 @@ std::vector<uint8_t> ReadTestDataFile(std::string_view relative);
 // The bytes of case `name` in base/streams/record_streams.hex; fails the
 // test when there is no such case.
 std::vector<uint8_t> Golden(std::string_view name);
+// The bytes of case `name` in the case file `file` (relative to
+// testdata/, "name hex" per line); fails the test when there is none.
+std::vector<uint8_t> GoldenIn(std::string_view file, std::string_view name);
 // "01 AB ..." for failure messages.
 std::string Hex(const std::vector<uint8_t>& bytes);
 

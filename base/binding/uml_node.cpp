@@ -1,0 +1,62 @@
+#include "base/binding/uml_node.h"
+
+#include "base/binding/name_order.h"
+#include "base/lang/composite_format.h"
+#include "base/lang/exceptions.h"
+
+namespace CommonLang {
+
+UmlNode::UmlNode(Str name) : Name(std::move(name)), Attributes(New<HashMap<Str, Dyn>>()) {}
+
+UmlNode::~UmlNode() {
+  ClearChilds();
+}
+
+void UmlNode::AppendChild(const Ref<UmlNode>& child) {
+  if (child == nullptr) throw ArgumentNullException("child");
+  if (child->mParent != nullptr) {
+    throw Exception(FormatOf("Child already have a parent : child={0} parent={1}", child->Name,
+                             child->mParent->Name));
+  }
+  for (const UmlNode* n = this; n != nullptr; n = n->mParent)
+    if (n == child.get())
+      throw InvalidOperationException(
+          "A node cannot become a child of itself or of its own subtree.");
+  // Every check comes before the first change, so a refused child leaves
+  // the tree as it was.
+  if (mChildNodesMap.ContainsKey(child->Name)) throw DuplicateKeyException();
+
+  // The children are always sorted, so inserting after the last child
+  // that does not sort after the new one gives exactly the order of
+  // appending and stable-sorting by name, without re-sorting every time.
+  int32_t lo = 0;
+  int32_t hi = mChildNodes.Count();
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (child->CompareTo(*mChildNodes[mid]) < 0) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  mChildNodesMap.Add(child->Name, child);
+  mChildNodes.Insert(lo, child);
+  child->mParent = this;
+}
+
+void UmlNode::ClearChilds() {
+  for (const auto& c : mChildNodes) c->mParent = nullptr;
+  mChildNodes.Clear();
+  mChildNodesMap.Clear();
+}
+
+Ref<UmlNode> UmlNode::GetChild(const Str& key) const {
+  if (key.IsNull()) return nullptr;
+  return mChildNodesMap.Get(key);
+}
+
+int UmlNode::CompareTo(const UmlNode& other) const {
+  return CompareNames(Name, other.Name);
+}
+
+}  // namespace CommonLang
