@@ -34,28 +34,16 @@ void DemoUnit::WriteExternal(IOutputStream& output) {
   output.PutS32(ID);
   output.PutUTF(Name);
   output.PutF32(MoveSpeedSEC);
-  output.PutS32(Tags == nullptr ? -1 : Tags->Count());
-  if (Tags != nullptr)
-    for (const Str& tag : *Tags) output.PutUTF(tag);
-  output.PutS32(Skills == nullptr ? -1 : Skills->Count());
-  if (Skills != nullptr)
-    for (const auto& skill : *Skills) output.PutExt(skill);
+  output.PutUTFList(Tags);
+  output.PutList(Skills, [&](const Ref<DemoSkill>& skill) { output.PutExt(skill); });
 }
 
 void DemoUnit::ReadExternal(IInputStream& input) {
   ID = input.GetS32();
   Name = input.GetUTF();
   MoveSpeedSEC = input.GetF32();
-  Tags = nullptr;
-  if (const int32_t n = input.GetS32(); n >= 0) {
-    Tags = New<List<Str>>(std::min(n, 65535));
-    for (int32_t i = 0; i < n; ++i) Tags->Add(input.GetUTF());
-  }
-  Skills = nullptr;
-  if (const int32_t n = input.GetS32(); n >= 0) {
-    Skills = New<List<Ref<DemoSkill>>>(std::min(n, 65535));
-    for (int32_t i = 0; i < n; ++i) Skills->Add(input.GetExt<DemoSkill>());
-  }
+  Tags = input.GetUTFList();
+  Skills = input.GetListAny<DemoSkill>();
 }
 
 void RegisterDemoTypes(TypeRegistry& registry) { registry.AddModule("Tolvane.Demo").Add<DemoSkill, DemoUnit>(); }
