@@ -38,6 +38,11 @@ function(tolvane_tests module)
     TOLVANE_TESTDATA="${PROJECT_SOURCE_DIR}/testdata")
   target_link_libraries(${module}_tests PRIVATE ${module} base_test_support GTest::gtest GTest::gmock
                         GTest::gtest_main)
+  # Test files share these heavy headers; build them once per executable.
+  target_precompile_headers(${module}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
+                            "${PROJECT_SOURCE_DIR}/base/binding/type_builder.h"
+                            "${PROJECT_SOURCE_DIR}/base/containers/hash_map.h"
+                            "${PROJECT_SOURCE_DIR}/base/lang/list.h")
   gtest_discover_tests(${module}_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TOLVANE_TESTDATA=${PROJECT_SOURCE_DIR}/testdata")
 endfunction()
