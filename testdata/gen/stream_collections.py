@@ -17,70 +17,13 @@ The records the cases use (the tests declare the same ones):
 import os
 import struct
 
+from wire import blob, f32, f64, s8, s16, s32, s64, u8, u16, u32, u64, utf, utf16_length, utf16_unit
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "base", "streams")
 
 OTHER_ID = 7
 
 # ---- Binary record form: little-endian, two's complement ----
-
-
-def u8(v):
-    return struct.pack("<B", v)
-
-
-def s8(v):
-    return struct.pack("<b", v)
-
-
-def u16(v):
-    return struct.pack("<H", v)
-
-
-def s16(v):
-    return struct.pack("<h", v)
-
-
-def u32(v):
-    return struct.pack("<I", v)
-
-
-def s32(v):
-    return struct.pack("<i", v)
-
-
-def u64(v):
-    return struct.pack("<Q", v)
-
-
-def s64(v):
-    return struct.pack("<q", v)
-
-
-def f32(v):
-    return struct.pack("<f", v)
-
-
-def f64(v):
-    return struct.pack("<d", v)
-
-
-def utf16_unit(v):
-    return struct.pack("<H", v)
-
-
-def utf(text):
-    """u16 byte count, then UTF-8; FF FF for null, 00 00 for empty."""
-    if text is None:
-        return u16(0xFFFF)
-    data = text.encode("utf-8")
-    return u16(len(data)) + data
-
-
-def blob(data):
-    """s32 count, then the bytes; -1 for null."""
-    if data is None:
-        return s32(-1)
-    return s32(len(data)) + bytes(data)
 
 
 # ---- Collections: s32 count (-1 null), then the elements in order ----
@@ -134,7 +77,7 @@ def text_utf(text):
     """The length in UTF-16 units, then the text; null and empty alike."""
     if not text:
         return "0,,"
-    return text_field(str(len(text.encode("utf-16-le")) // 2)) + text_field(text)
+    return text_field(str(utf16_length(text))) + text_field(text)
 
 
 def cases():
