@@ -6,34 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "base/lang/list.h"
 #include "base/pools/list_object_pool.h"
 
-namespace {
-thread_local int64_t tAllocations = 0;
-}  // namespace
-
-// GCC pairs the replaced operator new with free() once both are inlined
-// and warns, although they match here by construction.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  ++tAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "bench/support/allocation_counter.h"
 
 namespace {
 
@@ -42,7 +20,7 @@ using CommonLang::ListObjectPool;
 
 void ReportAllocations(benchmark::State& state, int64_t before) {
   const double perOp = state.iterations() == 0 ? 0.0
-                                               : static_cast<double>(tAllocations - before) /
+                                               : static_cast<double>(bench::AllocationCount() - before) /
                                                      static_cast<double>(state.iterations());
   state.counters["allocs_per_op"] = benchmark::Counter(perOp, benchmark::Counter::kAvgThreads);
 }
@@ -52,7 +30,7 @@ void BM_ListPoolAllocDispose(benchmark::State& state) {
     auto warm = ListObjectPool<int32_t>::AllocAutoRelease();
     warm->Add(0);
   }
-  const int64_t before = tAllocations;
+  const int64_t before = bench::AllocationCount();
   int32_t i = 0;
   for (auto _ : state) {
     auto list = ListObjectPool<int32_t>::AllocAutoRelease();
@@ -64,7 +42,7 @@ void BM_ListPoolAllocDispose(benchmark::State& state) {
 BENCHMARK(BM_ListPoolAllocDispose)->Threads(1)->Threads(8)->UseRealTime();
 
 void BM_MakeSharedList(benchmark::State& state) {
-  const int64_t before = tAllocations;
+  const int64_t before = bench::AllocationCount();
   int32_t i = 0;
   for (auto _ : state) {
     auto list = std::make_shared<List<int32_t>>();

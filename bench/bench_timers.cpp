@@ -17,29 +17,7 @@
 #include "base/time/time_pools.h"
 #include "base/time/time_task_queue.h"
 
-namespace {
-
-std::atomic<int64_t> gAllocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions; GCC cannot see
-// that the replaced new and delete pair with malloc and free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "bench/support/allocation_counter.h"
 
 namespace {
 
@@ -72,9 +50,9 @@ void BM_TimeTaskQueueUpdate(benchmark::State& state) {
   }
   TimeTaskQueue& queue = zone.queue;
   for (int i = 0; i < 200; ++i) queue.Update(kStepMs);  // warm the pool and scratch lists
-  const int64_t before = gAllocations.load();
+  const int64_t before = bench::AllocationCount();
   for (auto _ : state) queue.Update(kStepMs);
-  const int64_t allocations = gAllocations.load() - before;
+  const int64_t allocations = bench::AllocationCount() - before;
   benchmark::DoNotOptimize(zone.fired);
   state.SetItemsProcessed(state.iterations());
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations) /
@@ -121,7 +99,7 @@ void BM_MultiTimeLineUpdate(benchmark::State& state) {
   int64_t before = 0;
   int64_t iteration = 0;
   for (auto _ : state) {
-    if (++iteration == 100) before = gAllocations.load();
+    if (++iteration == 100) before = bench::AllocationCount();
     for (auto& line : lines) {
       line.Update(kStepMs);
       if (line.Times().size() < 3) line.Add(300);
@@ -130,7 +108,7 @@ void BM_MultiTimeLineUpdate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
   if (iteration > 100) {
     state.counters["allocs"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(iteration - 100));
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(iteration - 100));
   }
 }
 BENCHMARK(BM_MultiTimeLineUpdate);
