@@ -24,6 +24,17 @@ RootSlot& TheRoot() {
   return *slot;
 }
 
+bool HasParentStep(std::string_view path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 bool IsFile(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
@@ -67,6 +78,12 @@ std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Locate(const 
   const std::string_view p = path.view();
   if (p.find('\0') != std::string_view::npos) {
     const ArgumentException bad("Illegal characters in path.", "path");
+    log->Error(bad.what(), bad);
+    return std::nullopt;
+  }
+  // Data names files below a folder; a ".." step would leave it.
+  if (HasParentStep(p)) {
+    const ArgumentException bad("Path leaves its folder: " + path.str(), "path");
     log->Error(bad.what(), bad);
     return std::nullopt;
   }

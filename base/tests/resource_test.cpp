@@ -64,10 +64,11 @@ TEST_F(ResourceTest, FilePrefixLooksInTheWorkingDirectoryThenUnderTheRoot) {
   EXPECT_FALSE(Resource::ExistData("data/a.xml"));
   EXPECT_EQ(Resource::LoadData("data/a.xml"), nullptr);
 
-  // A file that exists relative to the working directory comes first.
+  // A file that exists at the path itself comes first (here an absolute
+  // path; a relative one is taken from the working directory).
   testing::TempDir dir;
   WriteFile(dir.Path() / "data" / "a.xml", "from cwd");
-  const std::string rel = fs::relative(dir.Path() / "data" / "a.xml", fs::current_path()).string();
+  const std::string rel = (dir.Path() / "data" / "a.xml").string();
   EXPECT_EQ(Resource::LoadAllText(Str("file://" + rel)), "from cwd");
   EXPECT_EQ(Resource::LoadAllText(Str(rel)), "from cwd");
   auto stream = Resource::LoadDataAsStream(Str("file://" + rel));
@@ -84,7 +85,7 @@ TEST_F(ResourceTest, RootJoinIsTextualAndSharedByAllLoaders) {
   EXPECT_TRUE(Resource::ExistData("file://cfg/x.txt"));
   // "file://" + an absolute path that does not exist lands under the root.
   EXPECT_TRUE(Resource::ExistData("file:///cfg/x.txt"));
-  EXPECT_TRUE(Resource::ExistData("file://cfg/../cfg/x.txt"));
+  EXPECT_FALSE(Resource::ExistData("file://cfg/../cfg/x.txt"));  // never steps out, even to come back
   // A folder is not data.
   EXPECT_FALSE(Resource::ExistData("file://cfg"));
 }
@@ -112,6 +113,17 @@ TEST_F(ResourceTest, PathsWithNulAreMissingAndLogged) {
         0u)
         << line;
   EXPECT_THROW(Resource::ExistData(Str()), ArgumentNullException);
+}
+
+TEST_F(ResourceTest, PathsThatStepOutOfTheirFolderAreMissingAndLogged) {
+  ScopedConsoleCapture capture;
+  for (const char* path : {"file://../res/data/a.xml", "data/../data/a.xml", "file://data\\..\\x"}) {
+    EXPECT_FALSE(Resource::ExistData(Str(path))) << path;
+  }
+  const auto lines = capture.TakeLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind("DefaultResourceLoader - Path leaves its folder: file://../res/data/a.xml", 0), 0u)
+      << lines[0];
 }
 
 TEST_F(ResourceTest, TextIsDecodedAsUtf8KeepingTheMark) {
