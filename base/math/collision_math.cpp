@@ -28,6 +28,23 @@ bool CollisionMath::LineLineIntersect(Vector2 a, Vector2 b, Vector2 c, Vector2 d
   return true;
 }
 
+namespace {
+
+// The point of segment [start, end] nearest to `p`; false for a segment of
+// zero length, which no circle touches.
+bool ClosestOnSegment(Vector2 p, Vector2 start, Vector2 end, Vector2& closest) noexcept {
+  const Vector2 segment = end - start;
+  const float lengthSquared = segment.LengthSquared();
+  if (lengthSquared <= 0.0f) return false;
+  float t = Vector2::Dot(p - start, segment) / lengthSquared;
+  if (t < 0.0f) t = 0.0f;
+  if (t > 1.0f) t = 1.0f;
+  closest = start + t * segment;
+  return true;
+}
+
+}  // namespace
+
 bool CollisionMath::LineLineIntersect(Vector2 a, Vector2 b, Vector2 c, Vector2 d) noexcept {
   Vector2 unused;
   return LineLineIntersect(a, b, c, d, unused);
@@ -35,13 +52,8 @@ bool CollisionMath::LineLineIntersect(Vector2 a, Vector2 b, Vector2 c, Vector2 d
 
 bool CollisionMath::CircleLineCollide(Vector2 center, float radius, Vector2 lineStart, Vector2 lineEnd,
                                       CircleLineCollisionResult& result) noexcept {
-  const Vector2 segment = lineEnd - lineStart;
-  const float lengthSquared = segment.LengthSquared();
-  if (lengthSquared <= 0.0f) return false;
-  float t = Vector2::Dot(center - lineStart, segment) / lengthSquared;
-  if (t < 0.0f) t = 0.0f;
-  if (t > 1.0f) t = 1.0f;
-  const Vector2 closest = lineStart + t * segment;
+  Vector2 closest;
+  if (!ClosestOnSegment(center, lineStart, lineEnd, closest)) return false;
   result.Point = closest;
   result.Normal = center - closest;
   const float d2 = result.Normal.LengthSquared();
@@ -58,13 +70,9 @@ bool CollisionMath::CircleLineCollide(Vector2 center, float radius, Vector2 line
 }
 
 bool CollisionMath::CircleLineCollide(Vector2 center, float radius, Vector2 lineStart, Vector2 lineEnd) noexcept {
-  const Vector2 segment = lineEnd - lineStart;
-  const float lengthSquared = segment.LengthSquared();
-  if (lengthSquared <= 0.0f) return false;
-  float t = Vector2::Dot(center - lineStart, segment) / lengthSquared;
-  if (t < 0.0f) t = 0.0f;
-  if (t > 1.0f) t = 1.0f;
-  const Vector2 normal = center - (lineStart + t * segment);
+  Vector2 closest;
+  if (!ClosestOnSegment(center, lineStart, lineEnd, closest)) return false;
+  const Vector2 normal = center - closest;
   const float d2 = normal.LengthSquared();
   return d2 == 0.0f || d2 <= radius * radius;
 }
