@@ -5,6 +5,9 @@
 #include "zone/data/isn_data.h"
 #include "zone/data/properties.h"
 #include "zone/data/template_data.h"
+#include "zone/formula/simple_formula.h"
+#include "zone/instance/simple_instance_zone_factory.h"
+#include "zone/instance/simple_properties.h"
 
 namespace CommonAI {
 
@@ -17,7 +20,14 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
     registry.AddModule("CommonAI")
         .Add<ISNData, ITemplateData>()
         .Add<ICommonConfig, IUnitProperties, ISkillProperties, ISpellProperties, IBuffProperties, IItemProperties,
-             IUnitTriggerProperties, ISceneProperties, IAttackProperties, ITargetProperties>();
+             IUnitTriggerProperties, ISceneProperties, IAttackProperties, ITargetProperties>()
+        .Add<Instance::SimpleCFG, Instance::SimpleUnitProperties, Instance::SimpleSkillProperties,
+             Instance::SimpleSpellProperties, Instance::SimpleBuffProperties, Instance::SimpleItemProperties,
+             Instance::SimpleUnitTriggerProperties, Instance::SimpleSceneProperties,
+             Instance::SimpleAttackProperties, Instance::SimpleTargetProperties>()
+        .Add<Formula::IFormula, Formula::SimpleFormula>()
+        .Add<Instance::IQuestAdapter, Instance::SimpleQuestAdapter, Instance::InstanceZoneFactory,
+             Instance::SimpleInstanceZoneFactory>();
   });
 }
 
