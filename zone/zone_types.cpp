@@ -5,6 +5,7 @@
 #include "zone/data/isn_data.h"
 #include "zone/data/properties.h"
 #include "zone/data/template_data.h"
+#include "zone/editor/editor_attributes.h"
 #include "zone/formula/simple_formula.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
@@ -27,7 +28,13 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              Instance::SimpleAttackProperties, Instance::SimpleTargetProperties>()
         .Add<Formula::IFormula, Formula::SimpleFormula>()
         .Add<Instance::IQuestAdapter, Instance::SimpleQuestAdapter, Instance::InstanceZoneFactory,
-             Instance::SimpleInstanceZoneFactory>();
+             Instance::SimpleInstanceZoneFactory>()
+        .Add<ZoneEditor::TemplateIDAttribute, ZoneEditor::TemplatesIDAttribute, ZoneEditor::TemplateLevelAttribute,
+             ZoneEditor::ResourceIDAttribute, ZoneEditor::SceneObjectIDAttribute, ZoneEditor::SceneEventIDAttribute,
+             ZoneEditor::SceneVarIDAttribute, ZoneEditor::LocalVarIDAttribute, ZoneEditor::SceneScriptIDAttribute,
+             ZoneEditor::UnitEventIDAttribute, ZoneEditor::ObjectMemberNameAttribute,
+             ZoneEditor::LocalizationTextAttribute, ZoneEditor::QuestIDAttribute, ZoneEditor::ColorValueAttribute,
+             ZoneEditor::UnitTriggerEventTypeAttribute, ZoneEditor::EventTriggerDescAttribute>();
   });
 }
 
