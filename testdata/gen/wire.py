@@ -14,6 +14,11 @@ def s8(v):
     return struct.pack("<b", v)
 
 
+def boolean(v):
+    """One byte: 1 for true, 0 for false."""
+    return u8(1 if v else 0)
+
+
 def u16(v):
     return struct.pack("<H", v)
 
