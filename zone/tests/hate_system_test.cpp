@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -47,21 +49,26 @@ class HateSystemTest : public ::testing::Test {
   std::vector<Ref<StubUnit>> units;
 };
 
-TEST_F(HateSystemTest, SortKeepsTheListOrder) {
-  // Rising hate: a sort by Compare would reverse the list.
+TEST_F(HateSystemTest, SortPutsTheHighestHateFirstAndKeepsTies) {
+  // Hate 0, 10, 10, 20, ... in adding order: the sort reverses the rising
+  // values and keeps the two equal ones in their order.
   for (const int n : {16, 40}) {
     SCOPED_TRACE(n);
     ProbeHateSystem list(*owner);
-    std::vector<uint32_t> expected;
+    std::vector<std::pair<int64_t, uint32_t>> expected;
     for (int i = 0; i < n; ++i) {
       auto unit = New<StubUnit>(*zone, static_cast<uint32_t>(i + 1));
       units.push_back(unit);
       list.Add(*unit);
-      list.SetHate(i, i * 10);
-      expected.push_back(unit->ID());
+      const int64_t value = (i == 2 ? 1 : i) * 10;
+      list.SetHate(i, value);
+      expected.emplace_back(value, unit->ID());
     }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<uint32_t> ids;
+    for (const auto& e : expected) ids.push_back(e.second);
     list.Sort();
-    EXPECT_EQ(list.Order(), expected);
+    EXPECT_EQ(list.Order(), ids);
   }
 }
 

@@ -23,9 +23,12 @@ bool HateSystem::ContainsID(uint32_t id) const {
 }
 
 void HateSystem::Sort() {
-  // Every pair compares equal, so the sort leaves the order as it is: kept
-  // for result parity.
-  unitList.Sort([](const Ref<HateInfo>&, const Ref<HateInfo>&) { return 0; });
+  // By the sign of Compare: negative puts x first. Stable, so equal hate
+  // keeps the order the entries were made in.
+  unitList.Sort([this](const Ref<HateInfo>& x, const Ref<HateInfo>& y) {
+    const int64_t c = Compare(*x, *y);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  });
 }
 
 Ref<InstanceUnit> HateSystem::GetHated() {

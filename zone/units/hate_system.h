@@ -47,8 +47,8 @@ class HateSystem : public CommonLang::Object {
   bool Contains(const InstanceUnit& unit) const;
   bool ContainsID(uint32_t id) const;
 
-  // Sorts the list with a comparer that rates every pair equal, so the list
-  // keeps its order whatever Compare says.
+  // Sorts the list by the sign of Compare (stable: equal entries keep their
+  // order).
   virtual void Sort();
   // Drops from the front the entries whose unit was removed from the zone
   // or is not active (onTargetRemoved for each) and returns the first
