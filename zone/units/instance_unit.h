@@ -17,6 +17,7 @@
 
 #include "base/lang/object.h"
 #include "base/lang/str.h"
+#include "base/math/vector2.h"
 #include "zone/instance/handler_list.h"
 #include "zone/instance/instance_zone_object.h"
 
@@ -43,6 +44,20 @@ class InstanceUnit : public InstanceZoneObject {
                                            Formula::AttackSource* source)>;
   using AttackHandler = std::function<void(InstanceUnit& obj, InstanceUnit* target, int64_t hp,
                                            Formula::AttackSource* source)>;
+
+  // How a skill is aimed; a small value copied whenever it is passed on.
+  struct LaunchSkillParam {
+    LaunchSkillParam() = default;
+    LaunchSkillParam(uint32_t targetUnitID, CommonLang::Ref<CommonLang::Vector::Vector2> spellTargetPos,
+                     bool autoFocusNearTarget)
+        : TargetUnitID(targetUnitID),
+          SpellTargetPos(std::move(spellTargetPos)),
+          AutoFocusNearTarget(autoFocusNearTarget) {}
+    uint32_t TargetUnitID = 0;
+    // May be null; a key frame may move this very point.
+    CommonLang::Ref<CommonLang::Vector::Vector2> SpellTargetPos;
+    bool AutoFocusNearTarget = false;
+  };
 
   // One skill of the unit: its own copy of the skill template.
   class SkillState : public CommonLang::Object {
