@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "zone/data/isn_data.h"
+#include "zone/data/launch_effect.h"
 #include "zone/data/properties.h"
 #include "zone/data/template_data.h"
 #include "zone/editor/editor_attributes.h"
@@ -26,6 +27,7 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              Instance::SimpleSpellProperties, Instance::SimpleBuffProperties, Instance::SimpleItemProperties,
              Instance::SimpleUnitTriggerProperties, Instance::SimpleSceneProperties,
              Instance::SimpleAttackProperties, Instance::SimpleTargetProperties>()
+        .Add<LaunchEffectTarget, LaunchEffectLayer, LinkEffectType, LaunchEffect>()
         .Add<Formula::IFormula, Formula::SimpleFormula>()
         .Add<Instance::IQuestAdapter, Instance::SimpleQuestAdapter, Instance::InstanceZoneFactory,
              Instance::SimpleInstanceZoneFactory>()
