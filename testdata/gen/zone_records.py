@@ -88,10 +88,135 @@ EFFECT_LINK = {
 }
 
 
+# ---- Template records ----
+
+def launch_buff(value):
+    v = with_defaults({"SN": 0, "BuffID": 0, "LaunchPercent": 100.0}, value)
+    return 0x400C, u32(v["SN"]) + s32(v["BuffID"]) + f32(v["LaunchPercent"])
+
+
+SUMMON_DEFAULTS = {
+    "SN": 0, "UnitTemplateID": 0, "FromSkillID": 0, "UnitLevel": 0, "Count": 1, "Effect": None,
+    "IsAroundLauncher": False, "IsAroundTarget": False, "IsAroundSpellLauncher": False, "AroundRadio": 1.0,
+    "RandomAround": True, "StartAngle": 0.0, "Angle": 0.0, "UseLauncherDirection": True,
+    "IsTargetSelectFromLauncher": True, "BindBuffList": [],
+}
+
+
+def summon_unit(value):
+    v = with_defaults(SUMMON_DEFAULTS, value)
+    body = u32(v["SN"]) + s32(v["UnitTemplateID"]) + s32(v["FromSkillID"]) + s32(v["UnitLevel"]) + s32(v["Count"])
+    body += record(effect, v["Effect"]) + b(v["IsAroundLauncher"]) + b(v["IsAroundTarget"])
+    body += b(v["IsAroundSpellLauncher"]) + f32(v["AroundRadio"]) + b(v["RandomAround"])
+    body += f32(v["StartAngle"]) + f32(v["Angle"]) + b(v["UseLauncherDirection"])
+    body += b(v["IsTargetSelectFromLauncher"]) + record_list(launch_buff, v["BindBuffList"])
+    return 0x400D, body
+
+
+def blink_move(value):
+    v = with_defaults({"Distance": 5.0, "DirectionOffset": 0.0, "MType": 0, "NoneTouchMap": False,
+                       "NoneTouchObj": True, "BeginEffect": None, "TargetEffect": None}, value)
+    body = f32(v["Distance"]) + f32(v["DirectionOffset"]) + u8(v["MType"]) + b(v["NoneTouchMap"])
+    body += b(v["NoneTouchObj"]) + record(effect, v["BeginEffect"]) + record(effect, v["TargetEffect"])
+    return 0x4016, body
+
+
+START_MOVE_DEFAULTS = {
+    "SN": 0, "SpeedSEC": 10.0, "SpeedAdd": 0.0, "SpeedAcc": 0.0, "ZSpeedSEC": 0.0, "ZLimit": 0.0,
+    "OverrideGravity": 0.0, "Direction": 0.0, "IsNoneTouch": False, "RotateSpeedSEC": 0.0, "KeepTimeMS": 500,
+    "ArgsFactor": 0.0, "MoveToTarget": False, "LimitToTargetDistance": 0.0,
+}
+
+
+def start_move(value):
+    v = with_defaults(START_MOVE_DEFAULTS, value)
+    body = u32(v["SN"])
+    for name in ("SpeedSEC", "SpeedAdd", "SpeedAcc", "ZSpeedSEC", "ZLimit", "OverrideGravity", "Direction"):
+        body += f32(v[name])
+    body += b(v["IsNoneTouch"]) + f32(v["RotateSpeedSEC"]) + s32(v["KeepTimeMS"]) + f32(v["ArgsFactor"])
+    body += b(v["MoveToTarget"]) + f32(v["LimitToTargetDistance"])
+    return 0x400E, body
+
+
+def drop_item(value):
+    v = with_defaults({"SN": 0, "ItemTemplateID": 0, "DropCount": 1, "DropPercent": 0.0, "DropPosRange": 0.0}, value)
+    body = u32(v["SN"]) + s32(v["ItemTemplateID"]) + s32(v["DropCount"]) + f32(v["DropPercent"])
+    return 0x400F, body + f32(v["DropPosRange"])
+
+
+def drop_item_list(value):
+    v = with_defaults({"SN": 0, "DropItems": []}, value)
+    return 0x4013, u32(v["SN"]) + record_list(drop_item, v["DropItems"])
+
+
+def use_item(value):
+    v = with_defaults({"SN": 0, "ItemTemplateID": 0}, value)
+    return 0x4012, u32(v["SN"]) + s32(v["ItemTemplateID"])
+
+
+def launch_trigger(value):
+    v = with_defaults({"SN": 0, "TriggerTemplateID": 0, "FromSkillID": 0, "FromBuffID": 0, "Active": True}, value)
+    body = u32(v["SN"]) + s32(v["TriggerTemplateID"]) + s32(v["FromSkillID"]) + s32(v["FromBuffID"])
+    return 0x4011, body + b(v["Active"])
+
+
+def inventory_item(value):
+    v = with_defaults({"ItemTemplateID": 0, "Count": 0}, value)
+    return 0x4014, s32(v["ItemTemplateID"]) + s32(v["Count"])
+
+
+LAUNCH_BUFF = {"SN": 1101, "BuffID": 501, "LaunchPercent": 37.5}
+
+SUMMON_UNIT = {
+    "SN": 1102, "UnitTemplateID": 2001, "FromSkillID": 301, "UnitLevel": 4, "Count": 3,
+    "Effect": {"SN": 1103, "Name": "fx/summon"}, "IsAroundLauncher": True, "IsAroundTarget": False,
+    "IsAroundSpellLauncher": True, "AroundRadio": 2.5, "RandomAround": False, "StartAngle": 0.5, "Angle": 1.25,
+    "UseLauncherDirection": False, "IsTargetSelectFromLauncher": False,
+    "BindBuffList": [{"SN": 1104, "BuffID": 502}, {"SN": 1114, "BuffID": 504, "LaunchPercent": 12.5}],
+}
+
+BLINK_MOVE = {
+    "Distance": 7.5, "DirectionOffset": -0.5, "MType": 5, "NoneTouchMap": True, "NoneTouchObj": False,
+    "BeginEffect": {"SN": 1106, "Name": "fx/b0"},
+}
+
+START_MOVE = {
+    "SN": 1107, "SpeedSEC": 12.5, "SpeedAdd": 1.5, "SpeedAcc": 20.0, "ZSpeedSEC": 3.25, "ZLimit": 4.0,
+    "OverrideGravity": -9.5, "Direction": 0.25, "IsNoneTouch": True, "RotateSpeedSEC": 6.5, "KeepTimeMS": 750,
+    "ArgsFactor": 0.75, "MoveToTarget": True, "LimitToTargetDistance": 1.75,
+}
+
+DROP_ITEM = {"SN": 1108, "ItemTemplateID": 801, "DropCount": 2, "DropPercent": 12.5, "DropPosRange": 3.0}
+
+DROP_ITEM_LIST = {
+    "SN": 1109,
+    "DropItems": [
+        {"SN": 1110, "ItemTemplateID": 802, "DropPercent": 50.0},
+        {"SN": 1111, "ItemTemplateID": 803, "DropCount": 5, "DropPercent": 25.5, "DropPosRange": 1.5},
+    ],
+}
+
+USE_ITEM = {"SN": 1112, "ItemTemplateID": 804}
+
+LAUNCH_TRIGGER = {"SN": 1113, "TriggerTemplateID": 901, "FromSkillID": 302, "FromBuffID": 503, "Active": False}
+
+INVENTORY_ITEM = {"ItemTemplateID": 805, "Count": 12}
+
+
 def cases():
     return {
         "launch_effect_link": record(effect, EFFECT_LINK),
         "launch_effect_default": record(effect, {"SN": 1003}),
+        "launch_buff": record(launch_buff, LAUNCH_BUFF),
+        "summon_unit": record(summon_unit, SUMMON_UNIT),
+        "summon_unit_no_list": record(summon_unit, {"SN": 1105, "BindBuffList": None}),
+        "blink_move": record(blink_move, BLINK_MOVE),
+        "start_move": record(start_move, START_MOVE),
+        "drop_item": record(drop_item, DROP_ITEM),
+        "drop_item_list": record(drop_item_list, DROP_ITEM_LIST),
+        "use_item": record(use_item, USE_ITEM),
+        "launch_trigger": record(launch_trigger, LAUNCH_TRIGGER),
+        "inventory_item": record(inventory_item, INVENTORY_ITEM),
     }
 
 

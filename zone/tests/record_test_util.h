@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/binding/message_factory_generator.h"
@@ -42,7 +43,11 @@ template <class T>
 std::vector<uint8_t> EncodeExt(const Ref<T>& record) {
   CommonLang::MemoryStream buffer;
   CommonLang::OutputStream out(&buffer, &RecordCodec());
-  out.PutExt(record);
+  if constexpr (std::is_base_of_v<CommonLang::IExternalizable, T>) {
+    out.PutExt(record);
+  } else {
+    out.PutExt(dynamic_cast<CommonLang::IExternalizable*>(record.get()));
+  }
   return CommonLang::testing::BytesOf(buffer);
 }
 
@@ -51,7 +56,12 @@ template <class T>
 Ref<T> DecodeExt(const std::vector<uint8_t>& bytes) {
   CommonLang::MemoryStream buffer{std::span<const uint8_t>(bytes)};
   CommonLang::InputStream in(&buffer, &RecordCodec());
-  Ref<T> record = in.GetExt<T>();
+  Ref<T> record;
+  if constexpr (std::is_same_v<T, CommonLang::Object>) {
+    record = in.GetExtAny();
+  } else {
+    record = in.GetExt<T>();
+  }
   EXPECT_EQ(buffer.Position(), buffer.Length()) << "bytes left after the record";
   return record;
 }
