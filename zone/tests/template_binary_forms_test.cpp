@@ -24,6 +24,9 @@ struct SurvivalCase {
   Names alwaysDefault;
   // Fields the binary form does not carry.
   Names dropped;
+  // Records that come back without a field of their own (listed in the
+  // record's own row).
+  Names nestedLoss = {};
 };
 
 template <class T>
@@ -49,6 +52,10 @@ TEST(TemplateBinaryFormsTest, ExactlyTheListedFieldsAreLeftOut) {
        {"IconName", "IsManuallyCancelable", "CostHP", "EditorPath"}},
       {"SpellTemplate", Make(testing::FullSpellTemplate), {"Properties", "TargetProperties"},
        {"ClientVisible", "FileNameSpawn", "FileNameDestory", "EditorPath"}},
+      // Every key frame loses its energy change.
+      {"BuffTemplate", Make(testing::FullBuffTemplate), {"Properties"}, {}, {"HitKeyFrame", "KeyFrames", "EndKeyFrame"}},
+      {"KeyFrame", Make(testing::FullBuffKeyFrame), {}, {"Energy"}},
+      {"ItemTemplate", Make(testing::FullItemTemplate), {"Properties"}, {"BuyCostMoney", "SellGotMoney"}},
       {"EnergyProp", Make(testing::FullEnergyProp), {}, {"EnergyValue", "EnergyPercent"}},
       {"LaunchEffect", Make(testing::FullLinkEffect), {}, {"RealyOffsetZ"}},
   };
@@ -61,7 +68,9 @@ TEST(TemplateBinaryFormsTest, ExactlyTheListedFieldsAreLeftOut) {
     EXPECT_EQ(testing::DifferingMembers(*full, *fresh), Without(AllMembers(*full), c.alwaysDefault));
 
     const Ref<Object> back = testing::DecodeExt<Object>(testing::EncodeExt(full));
-    EXPECT_EQ(testing::DifferingMembers(*full, *back), c.dropped);
+    Names differing = c.dropped;
+    differing.insert(differing.end(), c.nestedLoss.begin(), c.nestedLoss.end());
+    EXPECT_EQ(testing::DifferingMembers(*full, *back), differing);
     // What is left out reads back as the constructor's value.
     for (const std::string& name : c.dropped) {
       const auto* m = full->GetTypeMeta().GetField(name);

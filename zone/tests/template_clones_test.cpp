@@ -57,6 +57,12 @@ TEST(TemplateClonesTest, CopiesAreDeepAndLeaveOutOnlyTheListedMembers) {
       Case(testing::SampleLaunchSpell, &LaunchSpell::CloneLaunchSpell),
       Case(testing::SampleSpellKeyFrame, &SpellTemplate::KeyFrame::CloneKeyFrame),
       Case(testing::FullSpellTemplate, &SpellTemplate::CloneSpellTemplate),
+      // Kept for result parity: a buff copy carries no key frame's energy.
+      Case(testing::FullBuffKeyFrame, &BuffTemplate::KeyFrame::CloneKeyFrame, {"Energy"}),
+      Case(testing::FullBuffTemplate, &BuffTemplate::Clone, {"HitKeyFrame", "KeyFrames", "EndKeyFrame"}),
+      Case(testing::SampleBuffTemplate, &BuffTemplate::Clone),
+      // Kept for result parity: the shop flags stay false.
+      Case(testing::FullItemTemplate, &ItemTemplate::Clone, {"BuyCostMoney", "SellGotMoney"}),
   };
   for (const CloneCase& c : cases) {
     SCOPED_TRACE(c.type);
@@ -75,6 +81,7 @@ TEST(TemplateClonesTest, CloneInterfaceGivesTheNamedCopy) {
       [] { return testing::SampleLaunchSpell(); },
       [] { return testing::FullSkillTemplate(); },
       [] { return testing::FullSpellTemplate(); },
+      [] { return testing::FullItemTemplate(); },
   };
   for (const auto& make : cases) {
     const Ref<Object> src = make();

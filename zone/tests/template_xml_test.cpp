@@ -35,6 +35,14 @@ TEST(TemplateXmlTest, FullTemplatesRoundTripThroughXml) {
        {"<MType>SeekerMissile</MType>", "<property.EditorPath>spells/bolt</property.EditorPath>",
         "type=\"CommonAI.Zone.SpellTemplate+KeyFrame\"", "<EffectLayer>Layer_Top</EffectLayer>",
         "type=\"CommonAI.Zone.Instance.SimpleTargetProperties\""}},
+      {[] { return testing::FullBuffTemplate(); },
+       "<BuffTemplate type=\"CommonAI.Zone.BuffTemplate\">",
+       {"<MaxOverlay>255</MaxOverlay>", "<property.EditorPath>buffs/poison</property.EditorPath>",
+        "type=\"CommonAI.Zone.BuffTemplate+KeyFrame\"", "<Energy type=\"CommonAI.Zone.EnergyProp\">"}},
+      {[] { return testing::FullItemTemplate(); },
+       "<ItemTemplate type=\"CommonAI.Zone.ItemTemplate\">",
+       {"<BuyCostMoney>True</BuyCostMoney>", "<property.EditorPath>items/potion</property.EditorPath>",
+        "<UseSummon type=\"CommonAI.Zone.SummonUnit\">"}},
   };
   for (const XmlCase& c : cases) {
     const Ref<Object> src = c.make();
