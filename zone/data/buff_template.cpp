@@ -10,8 +10,10 @@
 #include "zone/data/launch_spell.h"
 #include "zone/data/record_io_internal.h"
 #include "zone/data/skill_records.h"
+#include "zone/data/skill_template.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/template_records.h"
+#include "zone/editor/editor_attributes.h"
 #include "zone/instance/instance_zone_factory.h"
 
 namespace CommonAI::Zone {
@@ -71,6 +73,9 @@ CL_TYPE(BuffTemplate, "CommonAI.Zone.BuffTemplate", ITemplateData, CommonLang::I
             UnitFileName, UnitChangeSkills, UnitBaseSkillID, UnitSkills, UnitKeepSkillsID, IsOverlay, MaxOverlay,
             IsPassive, BindingEffectList, OverlayBindingEffect, ExclusiveCatgory, ExclusivePriority, Properties,
             Attributes);
+  t.Member("Name").Attr<ZoneEditor::LocalizationTextAttribute>();
+  t.Member("UnitFileName").Attr<ZoneEditor::ResourceIDAttribute>();
+  t.Member("UnitKeepSkillsID").Attr<ZoneEditor::TemplatesIDAttribute>(&SkillTemplate::StaticType());
   t.Property("EditorPath", static_cast<Str (BuffTemplate::*)() const>(&BuffTemplate::EditorPath),
              static_cast<void (BuffTemplate::*)(const Str&)>(&BuffTemplate::EditorPath))
       .Attr<CommonLang::XmlSerializableAttribute>(CommonLang::XmlSerializableProperty::Mark);

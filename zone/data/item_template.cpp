@@ -10,6 +10,7 @@
 #include "zone/data/record_io_internal.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/template_records.h"
+#include "zone/editor/editor_attributes.h"
 #include "zone/instance/instance_zone_factory.h"
 
 namespace CommonAI::Zone {
@@ -36,6 +37,8 @@ CL_TYPE(ItemTemplate, "CommonAI.Zone.ItemTemplate", ITemplateData, CommonLang::I
             FileName, BodySize, ClientVisible, LifeTimeMS, UseEffect, UseSpell, UseSummon, UseBuffs, EquipBuffs,
             MaxStackCount, HoldingLimit, IsInventoryUseable, IsDuplicateInventory, SyncToServer,
             UseInProgressTimeMS, BuyCostMoney, SellGotMoney, Properties);
+  t.Member("Name").Attr<ZoneEditor::LocalizationTextAttribute>();
+  t.Member("FileName").Attr<ZoneEditor::ResourceIDAttribute>();
   t.Property("EditorPath", static_cast<Str (ItemTemplate::*)() const>(&ItemTemplate::EditorPath),
              static_cast<void (ItemTemplate::*)(const Str&)>(&ItemTemplate::EditorPath))
       .Attr<CommonLang::XmlSerializableAttribute>(CommonLang::XmlSerializableProperty::Mark);

@@ -6,6 +6,7 @@
 #include "base/ext/c_utils.h"
 #include "zone/data/record_io_internal.h"
 #include "zone/data/template_manager.h"
+#include "zone/editor/editor_attributes.h"
 #include "zone/instance/instance_zone_factory.h"
 
 namespace CommonAI::Zone {
@@ -27,6 +28,8 @@ CL_TYPE(LaunchSpell, "CommonAI.Zone.LaunchSpell", ISNData, CommonLang::ICloneabl
             Angle, StartAngle, LauncherDirectionRangeMin, LauncherDirectionRangeMax, LauncherDirectionAngle,
             SenderUnit, FromUnitBody, LaunchSpellHeight, LaunchSpellRadius, ChainLevel, IsAutoSeekingTarget,
             SeekingTargetRange, SeekingTargetExpect, TargetProperties, LifeBySender);
+  t.Member("SpellID").Attr<ZoneEditor::TemplateIDAttribute>(&SpellTemplate::StaticType());
+  t.Member("FromSkillID").Attr<ZoneEditor::TemplateIDAttribute>(&SkillTemplate::StaticType());
 }
 
 LaunchSpell::LaunchSpell() : TargetProperties(TemplateManager::Factory().CreateTargetProterties()) {}

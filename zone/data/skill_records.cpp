@@ -4,6 +4,8 @@
 
 #include "base/binding/message_type_attribute.h"
 #include "zone/data/record_io_internal.h"
+#include "zone/data/skill_template.h"
+#include "zone/editor/editor_attributes.h"
 
 namespace CommonAI::Zone {
 
@@ -13,6 +15,7 @@ using CommonLang::New;
 CL_TYPE(LaunchSkill, "CommonAI.Zone.LaunchSkill", ISNData) {
   t.Attr<MessageTypeAttribute>(0x400a);
   CL_FIELDS(t, SkillID, Priority, AutoLaunch);
+  t.Member("SkillID").Attr<ZoneEditor::TemplateIDAttribute>(&SkillTemplate::StaticType());
 }
 
 Ref<LaunchSkill> LaunchSkill::CloneLaunchSkill() const {

@@ -10,6 +10,7 @@
 #include "zone/data/record_io_internal.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_action_data.h"
+#include "zone/editor/editor_attributes.h"
 #include "zone/instance/instance_zone_factory.h"
 
 namespace CommonAI::Zone {
@@ -31,6 +32,7 @@ CL_TYPE(SkillTemplate, "CommonAI.Zone.SkillTemplate", ITemplateData, CommonLang:
             IsSingleAction, SingleActionCoolDownMS, AttackRange, AttackAngle, AttackMustBeInRange, AttackKeepRange,
             IsDresserSkill, IsLaunchBody, ChantTimeMS, ExpectTarget, IsSelectRange, SelectRangeType,
             SelectRangeSize, CostHP, CostMP, Properties);
+  t.Member("Name").Attr<ZoneEditor::LocalizationTextAttribute>();
   t.Property("EditorPath", static_cast<Str (SkillTemplate::*)() const>(&SkillTemplate::EditorPath),
              static_cast<void (SkillTemplate::*)(const Str&)>(&SkillTemplate::EditorPath))
       .Attr<CommonLang::XmlSerializableAttribute>(CommonLang::XmlSerializableProperty::Mark);

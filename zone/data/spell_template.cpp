@@ -10,6 +10,7 @@
 #include "zone/data/record_io_internal.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/template_records.h"
+#include "zone/editor/editor_attributes.h"
 #include "zone/instance/instance_zone_factory.h"
 
 namespace CommonAI::Zone {
@@ -84,6 +85,9 @@ CL_TYPE(SpellTemplate, "CommonAI.Zone.SpellTemplate", ITemplateData, CommonLang:
             OffsetZ, FileBodyScale, SameDirection, UseLaunchOffset, StartAngle, OffsettAngle, TargetEffects,
             ExpectTarget, RemoveOnBindingUncontrollable, RemoveOnBindingSkillOver, StopBindingSkillOnRemoved,
             Properties, TargetProperties);
+  t.Member("Name").Attr<ZoneEditor::LocalizationTextAttribute>();
+  for (const char* resource : {"FileName", "FileNameSpawn", "FileNameDestory"})
+    t.Member(resource).Attr<ZoneEditor::ResourceIDAttribute>();
   t.Property("EditorPath", static_cast<Str (SpellTemplate::*)() const>(&SpellTemplate::EditorPath),
              static_cast<void (SpellTemplate::*)(const Str&)>(&SpellTemplate::EditorPath))
       .Attr<CommonLang::XmlSerializableAttribute>(CommonLang::XmlSerializableProperty::Mark);

@@ -2,13 +2,19 @@
 
 #include "base/binding/message_type_attribute.h"
 #include "base/lang/composite_format.h"
+#include "zone/data/buff_template.h"
+#include "zone/data/item_template.h"
 #include "zone/data/record_io_internal.h"
+#include "zone/data/skill_template.h"
+#include "zone/editor/editor_attributes.h"
 
 namespace CommonAI::Zone {
 
 using CommonLang::FloatToText;
 using CommonLang::MessageTypeAttribute;
 using CommonLang::New;
+using ZoneEditor::TemplateIDAttribute;
+using ZoneEditor::TemplateLevelAttribute;
 
 namespace {
 
@@ -21,6 +27,7 @@ Ref<LaunchEffect> CloneEffect(const Ref<LaunchEffect>& e) { return e != nullptr 
 CL_TYPE(LaunchBuff, "CommonAI.Zone.LaunchBuff", ISNData) {
   t.Attr<MessageTypeAttribute>(0x400c);
   CL_FIELDS(t, BuffID, LaunchPercent);
+  t.Member("BuffID").Attr<TemplateIDAttribute>(&BuffTemplate::StaticType());
 }
 
 Ref<LaunchBuff> LaunchBuff::CloneLaunchBuff() const {
@@ -52,6 +59,8 @@ CL_TYPE(SummonUnit, "CommonAI.Zone.SummonUnit", ISNData) {
   CL_FIELDS(t, UnitTemplateID, FromSkillID, UnitLevel, Count, Effect, IsAroundLauncher, IsAroundTarget,
             IsAroundSpellLauncher, AroundRadio, RandomAround, StartAngle, Angle, UseLauncherDirection,
             IsTargetSelectFromLauncher, BindBuffList);
+  t.Member("FromSkillID").Attr<TemplateIDAttribute>(&SkillTemplate::StaticType());
+  t.Member("UnitLevel").Attr<TemplateLevelAttribute>();
 }
 
 SummonUnit::SummonUnit() : BindBuffList(New<List<Ref<LaunchBuff>>>()) {}
@@ -245,6 +254,7 @@ void StartMove::ReadExternal(IInputStream& input) {
 CL_TYPE(DropItem, "CommonAI.Zone.DropItem", ISNData) {
   t.Attr<MessageTypeAttribute>(0x400f);
   CL_FIELDS(t, ItemTemplateID, DropCount, DropPercent, DropPosRange);
+  t.Member("ItemTemplateID").Attr<TemplateIDAttribute>(&ItemTemplate::StaticType());
 }
 
 Ref<DropItem> DropItem::CloneDropItem() const {
@@ -317,6 +327,7 @@ void DropItemList::ReadExternal(IInputStream& input) {
 CL_TYPE(UseItem, "CommonAI.Zone.UseItem", ISNData) {
   t.Attr<MessageTypeAttribute>(0x4012);
   CL_FIELDS(t, ItemTemplateID);
+  t.Member("ItemTemplateID").Attr<TemplateIDAttribute>(&ItemTemplate::StaticType());
 }
 
 Ref<UseItem> UseItem::CloneUseItem() const {
@@ -343,6 +354,8 @@ void UseItem::ReadExternal(IInputStream& input) {
 CL_TYPE(LaunchTrigger, "CommonAI.Zone.LaunchTrigger", ISNData) {
   t.Attr<MessageTypeAttribute>(0x4011);
   CL_FIELDS(t, TriggerTemplateID, FromSkillID, FromBuffID, Active);
+  t.Member("FromSkillID").Attr<TemplateIDAttribute>(&SkillTemplate::StaticType());
+  t.Member("FromBuffID").Attr<TemplateIDAttribute>(&BuffTemplate::StaticType());
 }
 
 Ref<LaunchTrigger> LaunchTrigger::CloneLaunchTrigger() const {
@@ -382,6 +395,7 @@ void LaunchTrigger::ReadExternal(IInputStream& input) {
 CL_TYPE(InventoryItem, "CommonAI.Zone.InventoryItem", CommonLang::IExternalizable) {
   t.Attr<MessageTypeAttribute>(0x4014);
   CL_FIELDS(t, ItemTemplateID, Count);
+  t.Member("ItemTemplateID").Attr<TemplateIDAttribute>(&ItemTemplate::StaticType());
 }
 
 Ref<InventoryItem> InventoryItem::CloneInventoryItem() const {

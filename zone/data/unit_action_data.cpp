@@ -7,6 +7,7 @@
 #include "zone/data/launch_spell.h"
 #include "zone/data/record_io_internal.h"
 #include "zone/data/template_records.h"
+#include "zone/editor/editor_attributes.h"
 
 namespace CommonAI::Zone {
 
@@ -192,6 +193,7 @@ CL_TYPE(UnitActionData, "CommonAI.Zone.UnitActionData", CommonLang::IExternaliza
             OverrideAttackShape, KeyFrames, BodyHit, BodyHitSize, BodyHitNextAction, IsChargeByBodyHit,
             ChargSpeedSEC, ChargTimeMS, IsMoveToTarget, MoveToTargetSpeedSEC, MoveToTargetMinIntervalDistance,
             IsJumpToTarget, JumpToTargetHeightZ, BodyBlockOnAttackRange);
+  t.Member("ActionEffectFileName").Attr<ZoneEditor::ResourceIDAttribute>();
 }
 
 UnitActionData::UnitActionData() : KeyFrames(New<List<Ref<KeyFrame>>>()) {}
