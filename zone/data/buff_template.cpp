@@ -43,7 +43,8 @@ Ref<BuffTemplate::KeyFrame> BuffTemplate::KeyFrame::CloneKeyFrame() const {
   return ret;
 }
 
-Ref<List<Ref<BuffTemplate::KeyFrame>>> BuffTemplate::KeyFrame::CloneList(const Ref<List<Ref<KeyFrame>>>& list) {
+Ref<List<Ref<BuffTemplate::KeyFrame>>> BuffTemplate::KeyFrame::CloneList(
+    const Ref<List<Ref<KeyFrame>>>& list) {
   return detail::CloneEach(list, [](const KeyFrame& k) { return k.CloneKeyFrame(); });
 }
 
@@ -67,12 +68,13 @@ void BuffTemplate::KeyFrame::ReadExternal(IInputStream& input) {
 
 CL_TYPE(BuffTemplate, "CommonAI.Zone.BuffTemplate", ITemplateData, CommonLang::IExternalizable) {
   t.Attr<MessageTypeAttribute>(0x4006);
-  CL_FIELDS(t, ID, Name, IconName, ClientVisible, LifeTimeMS, HitIntervalMS, FirstTimeEnable, HitKeyFrame, KeyFrames,
-            EndKeyFrame, IsHarmful, IsCancelBySelf, IsDuplicating, IsRemoveOnSenderRemoved, LockStateAction,
-            IsNoneBlock, IsInvisible, IsInvincible, IsSilent, MakeStun, IsLink, UnitTrigger, MakeAvatar,
-            UnitFileName, UnitChangeSkills, UnitBaseSkillID, UnitSkills, UnitKeepSkillsID, IsOverlay, MaxOverlay,
-            IsPassive, BindingEffectList, OverlayBindingEffect, ExclusiveCatgory, ExclusivePriority, Properties,
-            Attributes);
+  CL_FIELDS(t, ID, Name, IconName, ClientVisible, LifeTimeMS, HitIntervalMS, FirstTimeEnable,
+            HitKeyFrame, KeyFrames, EndKeyFrame, IsHarmful, IsCancelBySelf, IsDuplicating,
+            IsRemoveOnSenderRemoved, LockStateAction, IsNoneBlock, IsInvisible, IsInvincible,
+            IsSilent, MakeStun, IsLink, UnitTrigger, MakeAvatar, UnitFileName, UnitChangeSkills,
+            UnitBaseSkillID, UnitSkills, UnitKeepSkillsID, IsOverlay, MaxOverlay, IsPassive,
+            BindingEffectList, OverlayBindingEffect, ExclusiveCatgory, ExclusivePriority,
+            Properties, Attributes);
   t.Member("Name").Attr<ZoneEditor::LocalizationTextAttribute>();
   t.Member("UnitFileName").Attr<ZoneEditor::ResourceIDAttribute>();
   t.Member("UnitKeepSkillsID").Attr<ZoneEditor::TemplatesIDAttribute>(&SkillTemplate::StaticType());
@@ -118,7 +120,8 @@ Ref<BuffTemplate> BuffTemplate::Clone() const {
   ret->UnitChangeSkills = UnitChangeSkills;
   ret->UnitBaseSkillID = UnitBaseSkillID != nullptr ? UnitBaseSkillID->CloneLaunchSkill() : nullptr;
   ret->UnitSkills = LaunchSkill::CloneList(UnitSkills);
-  ret->UnitKeepSkillsID = UnitKeepSkillsID != nullptr ? New<List<int32_t>>(*UnitKeepSkillsID) : nullptr;
+  ret->UnitKeepSkillsID =
+      UnitKeepSkillsID != nullptr ? New<List<int32_t>>(*UnitKeepSkillsID) : nullptr;
   ret->IsOverlay = IsOverlay;
   ret->MaxOverlay = MaxOverlay;
   ret->IsPassive = IsPassive;
@@ -132,7 +135,9 @@ Ref<BuffTemplate> BuffTemplate::Clone() const {
   return ret;
 }
 
-Str BuffTemplate::ToString() const { return Str(Name.str() + "(" + std::to_string(ID) + ")"); }
+Str BuffTemplate::ToString() const {
+  return Str(Name.str() + "(" + std::to_string(ID) + ")");
+}
 
 void BuffTemplate::WriteExternal(IOutputStream& output) {
   output.PutUTF(mEditorPath);

@@ -38,7 +38,9 @@ class LaunchSpell;
 class LaunchTrigger;
 class UseItem;
 
-class BuffTemplate : public CommonLang::Object, public ITemplateData, public CommonLang::IExternalizable {
+class BuffTemplate : public CommonLang::Object,
+                     public ITemplateData,
+                     public CommonLang::IExternalizable {
   CL_REFLECT(BuffTemplate)
 
   class KeyFrame : public BaseKeyFrame {

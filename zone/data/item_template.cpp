@@ -21,7 +21,9 @@ using CommonLang::New;
 
 namespace {
 
-Ref<LaunchEffect> CloneEffect(const Ref<LaunchEffect>& e) { return e != nullptr ? e->CloneLaunchEffect() : nullptr; }
+Ref<LaunchEffect> CloneEffect(const Ref<LaunchEffect>& e) {
+  return e != nullptr ? e->CloneLaunchEffect() : nullptr;
+}
 
 Ref<List<Ref<LaunchBuff>>> CloneBuffs(const Ref<List<Ref<LaunchBuff>>>& list) {
   return detail::CloneEach(list, [](const LaunchBuff& b) { return b.CloneLaunchBuff(); });
@@ -32,11 +34,12 @@ Ref<List<Ref<LaunchBuff>>> CloneBuffs(const Ref<List<Ref<LaunchBuff>>>& list) {
 CL_TYPE(ItemTemplate, "CommonAI.Zone.ItemTemplate", ITemplateData, CommonLang::ICloneable,
         CommonLang::IExternalizable) {
   t.Attr<MessageTypeAttribute>(0x4007);
-  CL_FIELDS(t, ID, Name, IconName, UseCoolDownTimeMS, Pickable, PickTimeMS, RemoveOnFinishPick, GotCoolDownTimeMS,
-            DropForAll, PlayerOnly, GotOnUse, DropMoneyMin, DropMoneyMax, GotEffect, GotEffectSelf, DropEffect,
-            FileName, BodySize, ClientVisible, LifeTimeMS, UseEffect, UseSpell, UseSummon, UseBuffs, EquipBuffs,
-            MaxStackCount, HoldingLimit, IsInventoryUseable, IsDuplicateInventory, SyncToServer,
-            UseInProgressTimeMS, BuyCostMoney, SellGotMoney, Properties);
+  CL_FIELDS(t, ID, Name, IconName, UseCoolDownTimeMS, Pickable, PickTimeMS, RemoveOnFinishPick,
+            GotCoolDownTimeMS, DropForAll, PlayerOnly, GotOnUse, DropMoneyMin, DropMoneyMax,
+            GotEffect, GotEffectSelf, DropEffect, FileName, BodySize, ClientVisible, LifeTimeMS,
+            UseEffect, UseSpell, UseSummon, UseBuffs, EquipBuffs, MaxStackCount, HoldingLimit,
+            IsInventoryUseable, IsDuplicateInventory, SyncToServer, UseInProgressTimeMS,
+            BuyCostMoney, SellGotMoney, Properties);
   t.Member("Name").Attr<ZoneEditor::LocalizationTextAttribute>();
   t.Member("FileName").Attr<ZoneEditor::ResourceIDAttribute>();
   t.Property("EditorPath", static_cast<Str (ItemTemplate::*)() const>(&ItemTemplate::EditorPath),
@@ -49,7 +52,9 @@ ItemTemplate::ItemTemplate()
       EquipBuffs(New<List<Ref<LaunchBuff>>>()),
       Properties(TemplateManager::Factory().CreateItemProperties()) {}
 
-ItemTemplate::ItemTemplate(int32_t id) : ItemTemplate() { ID = id; }
+ItemTemplate::ItemTemplate(int32_t id) : ItemTemplate() {
+  ID = id;
+}
 
 Ref<CommonLang::Object> ItemTemplate::Clone() const {
   auto ret = New<ItemTemplate>();
@@ -90,7 +95,9 @@ Ref<CommonLang::Object> ItemTemplate::Clone() const {
   return ret;
 }
 
-Str ItemTemplate::ToString() const { return Str(Name.str() + "(" + std::to_string(ID) + ")"); }
+Str ItemTemplate::ToString() const {
+  return Str(Name.str() + "(" + std::to_string(ID) + ")");
+}
 
 void ItemTemplate::WriteExternal(IOutputStream& output) {
   output.PutUTF(mEditorPath);

@@ -31,7 +31,9 @@ Ref<List<Ref<LaunchSkill>>> LaunchSkill::CloneList(const Ref<List<Ref<LaunchSkil
   return detail::CloneEach(list, [](const LaunchSkill& s) { return s.CloneLaunchSkill(); });
 }
 
-Str LaunchSkill::ToString() const { return Str("触发技能:" + std::to_string(SkillID)); }
+Str LaunchSkill::ToString() const {
+  return Str("触发技能:" + std::to_string(SkillID));
+}
 
 void LaunchSkill::WriteExternal(IOutputStream& output) {
   ISNData::WriteExternal(output);

@@ -18,7 +18,9 @@ using ZoneEditor::TemplateLevelAttribute;
 
 namespace {
 
-Ref<LaunchEffect> CloneEffect(const Ref<LaunchEffect>& e) { return e != nullptr ? e->CloneLaunchEffect() : nullptr; }
+Ref<LaunchEffect> CloneEffect(const Ref<LaunchEffect>& e) {
+  return e != nullptr ? e->CloneLaunchEffect() : nullptr;
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ Ref<LaunchBuff> LaunchBuff::CloneLaunchBuff() const {
   return ret;
 }
 
-Str LaunchBuff::ToString() const { return Str("触发BUFF:" + std::to_string(BuffID)); }
+Str LaunchBuff::ToString() const {
+  return Str("触发BUFF:" + std::to_string(BuffID));
+}
 
 void LaunchBuff::WriteExternal(IOutputStream& output) {
   ISNData::WriteExternal(output);
@@ -56,16 +60,18 @@ void LaunchBuff::ReadExternal(IInputStream& input) {
 
 CL_TYPE(SummonUnit, "CommonAI.Zone.SummonUnit", ISNData) {
   t.Attr<MessageTypeAttribute>(0x400d);
-  CL_FIELDS(t, UnitTemplateID, FromSkillID, UnitLevel, Count, Effect, IsAroundLauncher, IsAroundTarget,
-            IsAroundSpellLauncher, AroundRadio, RandomAround, StartAngle, Angle, UseLauncherDirection,
-            IsTargetSelectFromLauncher, BindBuffList);
+  CL_FIELDS(t, UnitTemplateID, FromSkillID, UnitLevel, Count, Effect, IsAroundLauncher,
+            IsAroundTarget, IsAroundSpellLauncher, AroundRadio, RandomAround, StartAngle, Angle,
+            UseLauncherDirection, IsTargetSelectFromLauncher, BindBuffList);
   t.Member("FromSkillID").Attr<TemplateIDAttribute>(&SkillTemplate::StaticType());
   t.Member("UnitLevel").Attr<TemplateLevelAttribute>();
 }
 
 SummonUnit::SummonUnit() : BindBuffList(New<List<Ref<LaunchBuff>>>()) {}
 
-SummonUnit::SummonUnit(int32_t templateID) : SummonUnit() { UnitTemplateID = templateID; }
+SummonUnit::SummonUnit(int32_t templateID) : SummonUnit() {
+  UnitTemplateID = templateID;
+}
 
 void SummonUnit::AddBindBuff(int32_t buffTemplateId) {
   // A list read as none (count -1) would otherwise refuse the grant.
@@ -93,7 +99,8 @@ Ref<SummonUnit> SummonUnit::CloneSummonUnit() const {
   ret->UseLauncherDirection = UseLauncherDirection;
   ret->IsTargetSelectFromLauncher = IsTargetSelectFromLauncher;
   if (BindBuffList != nullptr) {
-    for (const auto& b : *BindBuffList) ret->BindBuffList->Add(b != nullptr ? b->CloneLaunchBuff() : nullptr);
+    for (const auto& b : *BindBuffList)
+      ret->BindBuffList->Add(b != nullptr ? b->CloneLaunchBuff() : nullptr);
   }
   return ret;
 }
@@ -142,12 +149,14 @@ void SummonUnit::ReadExternal(IInputStream& input) {
 
 // ---- BlinkMove ----
 
-CL_ENUM(BlinkMove::BlinkMoveType, "CommonAI.Zone.BlinkMove+BlinkMoveType", MoveToForward, MoveToBackward,
-        MoveToTargetPos, MoveToTargetUnitFace, MoveToTargetUnitBack, MoveToTargetUnitHorizon, MoveToUnitFace) {}
+CL_ENUM(BlinkMove::BlinkMoveType, "CommonAI.Zone.BlinkMove+BlinkMoveType", MoveToForward,
+        MoveToBackward, MoveToTargetPos, MoveToTargetUnitFace, MoveToTargetUnitBack,
+        MoveToTargetUnitHorizon, MoveToUnitFace) {}
 
 CL_TYPE(BlinkMove, "CommonAI.Zone.BlinkMove", CommonLang::IExternalizable) {
   t.Attr<MessageTypeAttribute>(0x4016);
-  CL_FIELDS(t, Distance, DirectionOffset, MType, NoneTouchMap, NoneTouchObj, BeginEffect, TargetEffect);
+  CL_FIELDS(t, Distance, DirectionOffset, MType, NoneTouchMap, NoneTouchObj, BeginEffect,
+            TargetEffect);
 }
 
 Ref<BlinkMove> BlinkMove::CloneBlinkMove() const {
@@ -162,7 +171,9 @@ Ref<BlinkMove> BlinkMove::CloneBlinkMove() const {
   return ret;
 }
 
-Str BlinkMove::ToString() const { return Str("闪现移动"); }
+Str BlinkMove::ToString() const {
+  return Str("闪现移动");
+}
 
 void BlinkMove::WriteExternal(IOutputStream& output) {
   output.PutF32(Distance);
@@ -188,8 +199,9 @@ void BlinkMove::ReadExternal(IInputStream& input) {
 
 CL_TYPE(StartMove, "CommonAI.Zone.StartMove", ISNData) {
   t.Attr<MessageTypeAttribute>(0x400e);
-  CL_FIELDS(t, SpeedSEC, SpeedAdd, SpeedAcc, ZSpeedSEC, ZLimit, OverrideGravity, Direction, IsNoneTouch,
-            RotateSpeedSEC, KeepTimeMS, ArgsFactor, MoveToTarget, LimitToTargetDistance);
+  CL_FIELDS(t, SpeedSEC, SpeedAdd, SpeedAcc, ZSpeedSEC, ZLimit, OverrideGravity, Direction,
+            IsNoneTouch, RotateSpeedSEC, KeepTimeMS, ArgsFactor, MoveToTarget,
+            LimitToTargetDistance);
 }
 
 Ref<StartMove> StartMove::CloneStartMove() const {
@@ -212,7 +224,8 @@ Ref<StartMove> StartMove::CloneStartMove() const {
 }
 
 Str StartMove::ToString() const {
-  return Str("移动速度:" + FloatToText(SpeedSEC) + "(每秒) 持续:" + std::to_string(KeepTimeMS) + "(毫秒)");
+  return Str("移动速度:" + FloatToText(SpeedSEC) + "(每秒) 持续:" + std::to_string(KeepTimeMS) +
+             "(毫秒)");
 }
 
 void StartMove::WriteExternal(IOutputStream& output) {
@@ -268,7 +281,8 @@ Ref<DropItem> DropItem::CloneDropItem() const {
 }
 
 Str DropItem::ToString() const {
-  return Str("道具掉落:" + std::to_string(ItemTemplateID) + " 掉率:" + FloatToText(DropPercent) + "%");
+  return Str("道具掉落:" + std::to_string(ItemTemplateID) + " 掉率:" + FloatToText(DropPercent) +
+             "%");
 }
 
 void DropItem::WriteExternal(IOutputStream& output) {
@@ -299,7 +313,8 @@ DropItemList::DropItemList() : DropItems(New<List<Ref<DropItem>>>()) {}
 Ref<DropItemList> DropItemList::CloneDropItemList() const {
   auto ret = New<DropItemList>();
   ret->SerialNumber(SerialNumber());
-  ret->DropItems = detail::CloneEach(DropItems, [](const DropItem& d) { return d.CloneDropItem(); });
+  ret->DropItems =
+      detail::CloneEach(DropItems, [](const DropItem& d) { return d.CloneDropItem(); });
   return ret;
 }
 
@@ -337,7 +352,9 @@ Ref<UseItem> UseItem::CloneUseItem() const {
   return ret;
 }
 
-Str UseItem::ToString() const { return Str("使用道具:" + std::to_string(ItemTemplateID)); }
+Str UseItem::ToString() const {
+  return Str("使用道具:" + std::to_string(ItemTemplateID));
+}
 
 void UseItem::WriteExternal(IOutputStream& output) {
   ISNData::WriteExternal(output);
@@ -372,7 +389,9 @@ Ref<List<Ref<LaunchTrigger>>> LaunchTrigger::CloneList(const Ref<List<Ref<Launch
   return detail::CloneEach(list, [](const LaunchTrigger& t) { return t.CloneLaunchTrigger(); });
 }
 
-Str LaunchTrigger::ToString() const { return Str("单位触发:" + std::to_string(TriggerTemplateID)); }
+Str LaunchTrigger::ToString() const {
+  return Str("单位触发:" + std::to_string(TriggerTemplateID));
+}
 
 void LaunchTrigger::WriteExternal(IOutputStream& output) {
   ISNData::WriteExternal(output);

@@ -47,32 +47,41 @@ TEST(RecordAnnotationsTest, TemplateIdFieldsNameTheirTemplateClass) {
     ASSERT_NE(attr, nullptr);
     EXPECT_EQ(attr->TemplateType(), &c.templateType);
   }
-  auto keep = PropertyUtil::GetAttribute<TemplatesIDAttribute>(FieldOf(BuffTemplate::StaticType(), "UnitKeepSkillsID"));
+  auto keep = PropertyUtil::GetAttribute<TemplatesIDAttribute>(
+      FieldOf(BuffTemplate::StaticType(), "UnitKeepSkillsID"));
   ASSERT_NE(keep, nullptr);
   EXPECT_EQ(keep->TemplateType(), &SkillTemplate::StaticType());
-  EXPECT_NE(PropertyUtil::GetAttribute<TemplateLevelAttribute>(FieldOf(SummonUnit::StaticType(), "UnitLevel")),
+  EXPECT_NE(PropertyUtil::GetAttribute<TemplateLevelAttribute>(
+                FieldOf(SummonUnit::StaticType(), "UnitLevel")),
             nullptr);
   // A plain number is not marked.
-  EXPECT_EQ(PropertyUtil::GetAttribute<TemplateIDAttribute>(FieldOf(SummonUnit::StaticType(), "Count")), nullptr);
+  EXPECT_EQ(
+      PropertyUtil::GetAttribute<TemplateIDAttribute>(FieldOf(SummonUnit::StaticType(), "Count")),
+      nullptr);
 }
 
 TEST(RecordAnnotationsTest, TemplateNamesAreLocalisedAndFilesAreResources) {
   for (const TypeMeta* type : {&SkillTemplate::StaticType(), &SpellTemplate::StaticType(),
                                &BuffTemplate::StaticType(), &ItemTemplate::StaticType()}) {
     SCOPED_TRACE(type->FullName());
-    EXPECT_NE(PropertyUtil::GetAttribute<LocalizationTextAttribute>(FieldOf(*type, "Name")), nullptr);
+    EXPECT_NE(PropertyUtil::GetAttribute<LocalizationTextAttribute>(FieldOf(*type, "Name")),
+              nullptr);
     EXPECT_EQ(PropertyUtil::GetAttribute<LocalizationTextAttribute>(FieldOf(*type, "ID")), nullptr);
   }
   const struct {
     const TypeMeta& type;
     const char* field;
   } resources[] = {
-      {UnitActionData::StaticType(), "ActionEffectFileName"}, {SpellTemplate::StaticType(), "FileName"},
-      {SpellTemplate::StaticType(), "FileNameSpawn"},         {SpellTemplate::StaticType(), "FileNameDestory"},
-      {ItemTemplate::StaticType(), "FileName"},               {BuffTemplate::StaticType(), "UnitFileName"},
+      {UnitActionData::StaticType(), "ActionEffectFileName"},
+      {SpellTemplate::StaticType(), "FileName"},
+      {SpellTemplate::StaticType(), "FileNameSpawn"},
+      {SpellTemplate::StaticType(), "FileNameDestory"},
+      {ItemTemplate::StaticType(), "FileName"},
+      {BuffTemplate::StaticType(), "UnitFileName"},
   };
   for (const auto& r : resources)
-    EXPECT_NE(PropertyUtil::GetAttribute<ResourceIDAttribute>(FieldOf(r.type, r.field)), nullptr) << r.field;
+    EXPECT_NE(PropertyUtil::GetAttribute<ResourceIDAttribute>(FieldOf(r.type, r.field)), nullptr)
+        << r.field;
 }
 
 }  // namespace

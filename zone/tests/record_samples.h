@@ -5,10 +5,10 @@
 // testdata/gen/zone_records.py.
 
 #include "base/lang/object.h"
-#include "zone/data/launch_effect.h"
 #include "zone/data/attack_prop.h"
 #include "zone/data/buff_template.h"
 #include "zone/data/item_template.h"
+#include "zone/data/launch_effect.h"
 #include "zone/data/launch_spell.h"
 #include "zone/data/skill_records.h"
 #include "zone/data/skill_template.h"
@@ -72,7 +72,9 @@ inline Ref<LaunchBuff> BuffGrant(uint32_t sn, int32_t buffID, float percent = 10
 }
 
 // "launch_buff"
-inline Ref<LaunchBuff> SampleLaunchBuff() { return BuffGrant(1101, 501, 37.5f); }
+inline Ref<LaunchBuff> SampleLaunchBuff() {
+  return BuffGrant(1101, 501, 37.5f);
+}
 
 // "summon_unit"
 inline Ref<SummonUnit> SampleSummonUnit() {
@@ -135,7 +137,8 @@ inline Ref<StartMove> SampleStartMove() {
   return m;
 }
 
-inline Ref<DropItem> Drop(uint32_t sn, int32_t itemID, float percent, int32_t count = 1, float range = 0) {
+inline Ref<DropItem> Drop(uint32_t sn, int32_t itemID, float percent, int32_t count = 1,
+                          float range = 0) {
   auto d = New<DropItem>(itemID, percent);
   d->SerialNumber(sn);
   d->DropCount = count;
@@ -144,7 +147,9 @@ inline Ref<DropItem> Drop(uint32_t sn, int32_t itemID, float percent, int32_t co
 }
 
 // "drop_item"
-inline Ref<DropItem> SampleDropItem() { return Drop(1108, 801, 12.5f, 2, 3); }
+inline Ref<DropItem> SampleDropItem() {
+  return Drop(1108, 801, 12.5f, 2, 3);
+}
 
 // "drop_item_list"
 inline Ref<DropItemList> SampleDropItemList() {
@@ -219,7 +224,9 @@ inline Ref<UnitActionData::AttackShape> SampleAttackShape() {
 }
 
 // "throw_target"
-inline Ref<UnitActionData::ThrowTarget> SampleThrowTarget() { return New<UnitActionData::ThrowTarget>(); }
+inline Ref<UnitActionData::ThrowTarget> SampleThrowTarget() {
+  return New<UnitActionData::ThrowTarget>();
+}
 
 inline Ref<LaunchSpell> SpellLaunch(uint32_t sn, int32_t spellID) {
   auto l = New<LaunchSpell>();
