@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "zone/data/isn_data.h"
+#include "zone/data/launch_effect.h"
+#include "zone/data/template_records.h"
 #include "zone/data/properties.h"
 #include "zone/data/template_data.h"
 #include "zone/editor/editor_attributes.h"
@@ -26,6 +28,9 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              Instance::SimpleSpellProperties, Instance::SimpleBuffProperties, Instance::SimpleItemProperties,
              Instance::SimpleUnitTriggerProperties, Instance::SimpleSceneProperties,
              Instance::SimpleAttackProperties, Instance::SimpleTargetProperties>()
+        .Add<LaunchEffectTarget, LaunchEffectLayer, LinkEffectType, LaunchEffect>()
+        .Add<LaunchBuff, SummonUnit, BlinkMove::BlinkMoveType, BlinkMove, StartMove, DropItem, DropItemList, UseItem,
+             LaunchTrigger, InventoryItem>()
         .Add<Formula::IFormula, Formula::SimpleFormula>()
         .Add<Instance::IQuestAdapter, Instance::SimpleQuestAdapter, Instance::InstanceZoneFactory,
              Instance::SimpleInstanceZoneFactory>()
