@@ -5,6 +5,13 @@
 #include "zone/data/isn_data.h"
 #include "zone/data/launch_effect.h"
 #include "zone/data/template_records.h"
+#include "zone/data/attack_prop.h"
+#include "zone/data/base_key_frame.h"
+#include "zone/data/launch_spell.h"
+#include "zone/data/skill_records.h"
+#include "zone/data/skill_template.h"
+#include "zone/data/spell_template.h"
+#include "zone/data/unit_action_data.h"
 #include "zone/data/properties.h"
 #include "zone/data/template_data.h"
 #include "zone/editor/editor_attributes.h"
@@ -31,6 +38,13 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
         .Add<LaunchEffectTarget, LaunchEffectLayer, LinkEffectType, LaunchEffect>()
         .Add<LaunchBuff, SummonUnit, BlinkMove::BlinkMoveType, BlinkMove, StartMove, DropItem, DropItemList, UseItem,
              LaunchTrigger, InventoryItem>()
+        .Add<BaseKeyFrame, SkillTemplate::CastTarget, SkillTemplate::SelectRange, SkillTemplate, UnitActionData,
+             UnitActionData::KeyFrame, UnitActionData::StatusChange, UnitActionData::AttackShape::Shape,
+             UnitActionData::AttackShape, UnitActionData::ThrowTarget, LaunchSkill, AttackProp::HitMoveType,
+             AttackProp, EnergyProp>()
+        .Add<SpellTemplate::MotionType, SpellTemplate::Shape, SpellTemplate::AoeMotionType,
+             SpellTemplate::SeekingExpect, SpellTemplate, SpellTemplate::KeyFrame, LaunchSpell::PosType,
+             LaunchSpell::LaunchSpllSenderUnit, LaunchSpell>()
         .Add<Formula::IFormula, Formula::SimpleFormula>()
         .Add<Instance::IQuestAdapter, Instance::SimpleQuestAdapter, Instance::InstanceZoneFactory,
              Instance::SimpleInstanceZoneFactory>()

@@ -38,6 +38,18 @@ const GoldenCase kCases[] = {
     {"use_item", Make(testing::SampleUseItem)},
     {"launch_trigger", Make(testing::SampleLaunchTrigger)},
     {"inventory_item", Make(testing::SampleInventoryItem)},
+    {"launch_skill", Make(testing::SampleLaunchSkill)},
+    {"energy_prop", Make(testing::SampleEnergyProp)},
+    {"status_change", Make(testing::SampleStatusChange)},
+    {"attack_shape", Make(testing::SampleAttackShape)},
+    {"throw_target", Make(testing::SampleThrowTarget)},
+    {"attack_prop", Make(testing::SampleAttackProp)},
+    {"unit_key_frame", Make(testing::SampleUnitKeyFrame)},
+    {"unit_action", Make(testing::SampleUnitAction)},
+    {"skill_template", Make(testing::SampleSkillTemplate)},
+    {"launch_spell", Make(testing::SampleLaunchSpell)},
+    {"spell_key_frame", Make(testing::SampleSpellKeyFrame)},
+    {"spell_template", Make(testing::SampleSpellTemplate)},
 };
 
 TEST(RecordGoldenTest, EncodesToGoldenBytesAndDecodesBack) {

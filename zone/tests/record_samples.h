@@ -6,7 +6,13 @@
 
 #include "base/lang/object.h"
 #include "zone/data/launch_effect.h"
+#include "zone/data/attack_prop.h"
+#include "zone/data/launch_spell.h"
+#include "zone/data/skill_records.h"
+#include "zone/data/skill_template.h"
+#include "zone/data/spell_template.h"
 #include "zone/data/template_records.h"
+#include "zone/data/unit_action_data.h"
 
 namespace CommonAI::Zone::testing {
 
@@ -170,6 +176,320 @@ inline Ref<InventoryItem> SampleInventoryItem() {
   i->ItemTemplateID = 805;
   i->Count = 12;
   return i;
+}
+
+// ---- Skills ----
+
+// "launch_skill"
+inline Ref<LaunchSkill> SampleLaunchSkill() {
+  auto l = New<LaunchSkill>(304);
+  l->SerialNumber(1202);
+  l->Priority = 9;
+  l->AutoLaunch = false;
+  return l;
+}
+
+// "energy_prop": the serial is all its binary form holds.
+inline Ref<EnergyProp> SampleEnergyProp() {
+  auto e = New<EnergyProp>();
+  e->SerialNumber(1203);
+  return e;
+}
+
+// "status_change"
+inline Ref<UnitActionData::StatusChange> SampleStatusChange() {
+  auto c = New<UnitActionData::StatusChange>();
+  c->IsCancelable = true;
+  c->IsNoneTouch = true;
+  c->IsControlFaceable = true;
+  return c;
+}
+
+// "attack_shape"
+inline Ref<UnitActionData::AttackShape> SampleAttackShape() {
+  auto a = New<UnitActionData::AttackShape>();
+  a->AShape = UnitActionData::AttackShape::Shape::Circle;
+  a->AttackRange = 5;
+  a->AttackAngle = 0.5f;
+  a->StripWide = 2;
+  a->OffsetRadius = 0.25f;
+  return a;
+}
+
+// "throw_target"
+inline Ref<UnitActionData::ThrowTarget> SampleThrowTarget() { return New<UnitActionData::ThrowTarget>(); }
+
+inline Ref<LaunchSpell> SpellLaunch(uint32_t sn, int32_t spellID) {
+  auto l = New<LaunchSpell>();
+  l->SerialNumber(sn);
+  l->SpellID = spellID;
+  return l;
+}
+
+inline Ref<AttackProp> AttackOf(uint32_t sn, int32_t attack) {
+  auto a = New<AttackProp>();
+  a->SerialNumber(sn);
+  a->Attack = attack;
+  return a;
+}
+
+inline Ref<StartMove> MoveAt(uint32_t sn, float speed) {
+  auto m = New<StartMove>();
+  m->SerialNumber(sn);
+  m->SpeedSEC = speed;
+  return m;
+}
+
+// "attack_prop"
+inline Ref<AttackProp> SampleAttackProp() {
+  auto a = AttackOf(1204, 150);
+  a->MaskDamage = true;
+  a->MaskKnockDown = true;
+  a->MaskMustCritical = true;
+  a->Weight = 3;
+  a->KnockOutTimeMS = 800;
+  a->DamageActionName = "hurt";
+  a->IsDamageProtect = true;
+  a->HitMove = MoveAt(1205, 8);
+  a->HitMove->KeepTimeMS = 300;
+  a->HitMoveMType = AttackProp::HitMoveType::ToDamageSourceDirection;
+  a->HitMoveBodyAttack = AttackOf(1206, 10);
+  a->HitMoveBodyAttackSize = 1.5f;
+  a->Effect = EffectNamed(1207, "fx/hurt");
+  a->TargetEffects->Add(EffectNamed(1208, "fx/t1"));
+  a->Buff = BuffGrant(1209, 505);
+  a->Spell = SpellLaunch(1210, 3002);
+  a->CrushPercent = 12.5f;
+  a->CrushEffect = EffectNamed(1211, "fx/crush");
+  a->StopFrameMS = 66;
+  a->StopFrameAction = "freeze";
+  return a;
+}
+
+// "unit_key_frame"
+inline Ref<UnitActionData::KeyFrame> SampleUnitKeyFrame() {
+  auto k = New<UnitActionData::KeyFrame>();
+  k->FrameMS = 120;
+  k->Spell = SpellLaunch(1212, 3003);
+  k->Effects->Add(EffectNamed(1213, "fx/k"));
+  k->Attack = AttackOf(1214, 20);
+  k->SelfBuff = BuffGrant(1215, 506);
+  k->Move = MoveAt(1216, 4);
+  k->Blink = New<BlinkMove>();
+  k->Blink->Distance = 3;
+  k->ChangeStatus = SampleStatusChange();
+  return k;
+}
+
+// "unit_action"
+inline Ref<UnitActionData> SampleUnitAction() {
+  auto a = New<UnitActionData>();
+  a->TotalTimeMS = 900;
+  a->ActionName = "attack01";
+  a->ActionEffectFileName = "trail01";
+  a->IsCycAction = true;
+  a->IsCancelableBySkill = true;
+  a->IsNoneBlock = true;
+  a->IsFaceToTarget = true;
+  a->IsControlMoveable = true;
+  a->OverrideAttackShape = SampleAttackShape();
+  a->KeyFrames->Add(SampleUnitKeyFrame());
+  auto second = New<UnitActionData::KeyFrame>();
+  second->FrameMS = 450;
+  a->KeyFrames->Add(second);
+  a->BodyHit = AttackOf(1217, 30);
+  a->BodyHit->MaskDamage = true;
+  a->BodyHitSize = 0.75f;
+  a->BodyHitNextAction = true;
+  a->IsChargeByBodyHit = true;
+  a->ChargSpeedSEC = 15;
+  a->ChargTimeMS = 200;
+  a->IsMoveToTarget = true;
+  a->MoveToTargetSpeedSEC = 12;
+  a->MoveToTargetMinIntervalDistance = 1.5f;
+  a->IsJumpToTarget = true;
+  a->JumpToTargetHeightZ = 2.5f;
+  a->BodyBlockOnAttackRange = true;
+  return a;
+}
+
+// "skill_template": the fields its binary form carries.
+inline Ref<SkillTemplate> SampleSkillTemplate() {
+  auto s = New<SkillTemplate>(304);
+  s->Name = "火球";
+  s->CoolDownMS = 1500;
+  s->FirstCoolDown = true;
+  s->FirstCoolDownPercent = 0.5f;
+  s->ActionQueue->Add(SampleUnitAction());
+  auto recover = New<UnitActionData>();
+  recover->TotalTimeMS = 300;
+  recover->ActionName = "recover";
+  s->ActionQueue->Add(recover);
+  s->IsCoolDownWithAction = true;
+  s->IsCounter = true;
+  s->ActionPriority = 2;
+  s->ActionSpeedRate = 1.25f;
+  s->BodyScale = 1.5f;
+  s->IsSingleAction = true;
+  s->SingleActionCoolDownMS = 800;
+  s->AttackRange = 6.5f;
+  s->AttackAngle = 0.75f;
+  s->AttackMustBeInRange = false;
+  s->AttackKeepRange = 2;
+  s->IsDresserSkill = false;
+  s->IsLaunchBody = false;
+  s->ChantTimeMS = 250;
+  s->ExpectTarget = SkillTemplate::CastTarget::AlliesIncludeSelf;
+  s->IsSelectRange = true;
+  s->SelectRangeType = SkillTemplate::SelectRange::Fan;
+  s->SelectRangeSize = 3.5f;
+  s->CostMP = 40;
+  return s;
+}
+
+// ---- Spells ----
+
+// "launch_spell"
+inline Ref<LaunchSpell> SampleLaunchSpell() {
+  auto l = SpellLaunch(1201, 3001);
+  l->FromSkillID = 303;
+  l->LaunchPercent = 80;
+  l->LaunchBySkillLv = true;
+  l->SpellLifeTimeMS = 4000;
+  l->MaxAffectUnit = 3;
+  l->PType = LaunchSpell::PosType::POS_TYPE_LAUNCHER_DIRECTION;
+  l->Count = 4;
+  l->Angle = 1.5f;
+  l->StartAngle = -0.75f;
+  l->LauncherDirectionRangeMin = 2;
+  l->LauncherDirectionRangeMax = 6.5f;
+  l->LauncherDirectionAngle = 0.25f;
+  l->SenderUnit = LaunchSpell::LaunchSpllSenderUnit::DamagedUnit;
+  l->FromUnitBody = false;
+  l->LaunchSpellHeight = 1.25f;
+  l->LaunchSpellRadius = 0.5f;
+  l->ChainLevel = 2;
+  l->IsAutoSeekingTarget = true;
+  l->SeekingTargetRange = 12;
+  l->SeekingTargetExpect = SpellTemplate::SeekingExpect::NearestIgnoreInChain;
+  l->LifeBySender = true;
+  return l;
+}
+
+inline Ref<SpellTemplate::KeyFrame> SpellFrameAt(int32_t ms) {
+  auto k = New<SpellTemplate::KeyFrame>();
+  k->FrameMS = ms;
+  return k;
+}
+
+// "spell_key_frame"
+inline Ref<SpellTemplate::KeyFrame> SampleSpellKeyFrame() {
+  auto k = SpellFrameAt(200);
+  k->Effects->Add(EffectNamed(1230, "fx/s1"));
+  k->Spell = SpellLaunch(1231, 3004);
+  k->Attack = AttackOf(1232, 5);
+  k->Summon = New<SummonUnit>(2002);
+  k->Summon->SerialNumber(1233);
+  return k;
+}
+
+// "spell_template": the fields its binary form carries.
+inline Ref<SpellTemplate> SampleSpellTemplate() {
+  using S = SpellTemplate;
+  auto s = New<S>();
+  s->ID = 3001;
+  s->Name = "Bolt";
+  s->LifeTimeMS = 2500;
+  s->BodyShape = S::Shape::StripRay;
+  s->BodySize = 1.5f;
+  s->FanAngle = 0.5f;
+  s->RectWide = 2;
+  s->Distance = 12;
+  s->BodyHeight = 0.75f;
+  s->MType = S::MotionType::SeekerMissile;
+  s->StraightPenetrate = true;
+  s->MSpeedSEC = 14;
+  s->MSpeedAdd = 1;
+  s->MSpeedAcc = 5;
+  s->MSpeed_MAX = 50;
+  s->MSpeed_MIN = -20;
+  s->TimeMSYoyoForward = 300;
+  s->TimeMSYoyoWait = 100;
+  s->MorePointLocusTimeMS = 250;
+  s->MorePointLocusRadius = 2;
+  s->AOEMType = S::AoeMotionType::Sine;
+  s->RotateSpeedSEC = 3.5f;
+  s->ParabolaHeight = 4;
+  s->ParabolaMaxDistance = 8;
+  s->SeekingRange = 9;
+  s->SeekingCooldownMS = 400;
+  s->SeekingTurningAngleSEC = 2.5f;
+  s->SeekingExpectTarget = S::SeekingExpect::FarthestIgnoreInChain;
+  s->IsBindingOrbit = true;
+  s->OrbitDistance = 1.25f;
+  s->IsBindingDirection = true;
+  s->MaxAffectUnit = 6;
+  s->HitOnExplosion = true;
+  s->HitOnExplosionKeyFrame = SpellFrameAt(0);
+  s->HitOnTargetExplosion = true;
+  s->HitIntervalMS = 150;
+  s->HitIntervalKeyFrame = SampleSpellKeyFrame();
+  s->FirstHitEnabled = false;
+  s->KeyFrames->Add(SpellFrameAt(100));
+  s->KeyFrames->Add(SpellFrameAt(300));
+  s->FileName = "bolt.mdl";
+  s->IsCycAnim = false;
+  s->EffectLayer = LaunchEffectLayer::Layer_Top;
+  s->OffsetZ = -0.5f;
+  s->FileBodyScale = 1.75f;
+  s->SameDirection = false;
+  s->UseLaunchOffset = false;
+  s->StartAngle = 0.25f;
+  s->OffsettAngle = -0.25f;
+  s->TargetEffects->Add(EffectNamed(1234, "fx/warn"));
+  s->ExpectTarget = SkillTemplate::CastTarget::EveryOne;
+  s->RemoveOnBindingUncontrollable = true;
+  s->RemoveOnBindingSkillOver = true;
+  s->StopBindingSkillOnRemoved = true;
+  return s;
+}
+
+// ---- Every field away from its default (for the binary-form and clone
+// tables); these have no golden bytes. ----
+
+inline Ref<LaunchEffect> FullLinkEffect() {
+  auto e = SampleLinkEffect();
+  e->CameraAnimation = "cam/shake";
+  e->BindScreen = true;
+  e->LinkTargetEffect = EffectNamed(1004, "fx/link");
+  e->RealyOffsetZ = 3.5f;
+  return e;
+}
+
+inline Ref<EnergyProp> FullEnergyProp() {
+  auto e = SampleEnergyProp();
+  e->EnergyValue = 25;
+  e->EnergyPercent = 10;
+  return e;
+}
+
+inline Ref<SkillTemplate> FullSkillTemplate() {
+  auto s = SampleSkillTemplate();
+  s->IconName = "icon/fire";
+  s->IsManuallyCancelable = true;
+  s->CostHP = 12;
+  s->EditorPath("skills/fire");
+  return s;
+}
+
+inline Ref<SpellTemplate> FullSpellTemplate() {
+  auto s = SampleSpellTemplate();
+  s->ClientVisible = false;
+  s->FileNameSpawn = "spawn.mdl";
+  s->FileNameDestory = "boom.mdl";
+  s->EndIntervalKeyFrame = SpellFrameAt(2500);
+  s->EditorPath("spells/bolt");
+  return s;
 }
 
 }  // namespace CommonAI::Zone::testing

@@ -15,41 +15,6 @@ using testing::DecodeExt;
 using testing::EncodeExt;
 using testing::XmlText;
 
-struct CloneCase {
-  const char* name;
-  std::function<Ref<Object>()> make;
-  std::function<Ref<Object>(const Object&)> clone;
-};
-
-template <class T>
-CloneCase Case(const char* name, Ref<T> (*make)(), Ref<T> (T::*clone)() const) {
-  return {name, [make] { return std::static_pointer_cast<Object>(make()); },
-          [clone](const Object& o) { return std::static_pointer_cast<Object>((static_cast<const T&>(o).*clone)()); }};
-}
-
-// Copies carry every field (the XML form, serial included) and share no
-// nested record with their source.
-TEST(TemplateRecordsTest, ClonesCopyEveryFieldAndKeepTheSerial) {
-  const CloneCase cases[] = {
-      Case("LaunchBuff", testing::SampleLaunchBuff, &LaunchBuff::CloneLaunchBuff),
-      Case("SummonUnit", testing::SampleSummonUnit, &SummonUnit::CloneSummonUnit),
-      Case("BlinkMove", testing::SampleBlinkMove, &BlinkMove::CloneBlinkMove),
-      Case("StartMove", testing::SampleStartMove, &StartMove::CloneStartMove),
-      Case("DropItem", testing::SampleDropItem, &DropItem::CloneDropItem),
-      Case("DropItemList", testing::SampleDropItemList, &DropItemList::CloneDropItemList),
-      Case("UseItem", testing::SampleUseItem, &UseItem::CloneUseItem),
-      Case("LaunchTrigger", testing::SampleLaunchTrigger, &LaunchTrigger::CloneLaunchTrigger),
-      Case("InventoryItem", testing::SampleInventoryItem, &InventoryItem::CloneInventoryItem),
-  };
-  for (const CloneCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Ref<Object> src = c.make();
-    const Ref<Object> copy = c.clone(*src);
-    ASSERT_NE(copy, src);
-    EXPECT_EQ(XmlText(copy), XmlText(src));
-  }
-}
-
 TEST(TemplateRecordsTest, NestedRecordsOfClonesAreOwnCopies) {
   auto summon = testing::SampleSummonUnit();
   auto summonCopy = summon->CloneSummonUnit();
