@@ -7,6 +7,8 @@
 #include "zone/data/template_records.h"
 #include "zone/data/attack_prop.h"
 #include "zone/data/base_key_frame.h"
+#include "zone/data/buff_template.h"
+#include "zone/data/item_template.h"
 #include "zone/data/launch_spell.h"
 #include "zone/data/skill_records.h"
 #include "zone/data/skill_template.h"
@@ -59,6 +61,7 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
         .Add<SpellTemplate::MotionType, SpellTemplate::Shape, SpellTemplate::AoeMotionType,
              SpellTemplate::SeekingExpect, SpellTemplate, SpellTemplate::KeyFrame, LaunchSpell::PosType,
              LaunchSpell::LaunchSpllSenderUnit, LaunchSpell>()
+        .Add<BuffTemplate, BuffTemplate::KeyFrame, ItemTemplate>()
         .Add<Formula::IFormula, Formula::SimpleFormula>()
         .Add<Instance::IQuestAdapter, Instance::SimpleQuestAdapter, Instance::InstanceZoneFactory,
              Instance::SimpleInstanceZoneFactory>()

@@ -484,6 +484,125 @@ SPELL_TEMPLATE = {
 }
 
 
+# ---- Buff and item templates ----
+
+def s32_list(values):
+    if values is None:
+        return s32(-1)
+    return s32(len(values)) + b"".join(s32(v) for v in values)
+
+
+def utf_array(values):
+    if values is None:
+        return s32(-1)
+    return s32(len(values)) + b"".join(utf(v) for v in values)
+
+
+def buff_key_frame(value):
+    """Energy is not written."""
+    v = with_defaults({"FrameMS": 0, "Effects": [], "Spell": None, "Attack": None, "Item": None}, value)
+    body = s32(v["FrameMS"]) + record(launch_spell, v["Spell"]) + record_list(effect, v["Effects"])
+    body += record(attack_prop, v["Attack"]) + record(use_item, v["Item"])
+    return 0x4106, body
+
+
+BUFF_DEFAULTS = {
+    "EditorPath": None, "ID": 0, "Name": None, "IconName": None, "ClientVisible": True, "LifeTimeMS": 0,
+    "HitIntervalMS": 0, "FirstTimeEnable": True, "HitKeyFrame": None, "KeyFrames": [], "EndKeyFrame": None,
+    "IsHarmful": False, "IsCancelBySelf": False, "IsDuplicating": False, "IsRemoveOnSenderRemoved": False,
+    "LockStateAction": None, "IsNoneBlock": False, "IsInvisible": False, "IsInvincible": False,
+    "IsSilent": False, "MakeStun": False, "IsLink": False, "UnitTrigger": None, "MakeAvatar": False,
+    "UnitFileName": None, "UnitChangeSkills": False, "UnitBaseSkillID": None, "UnitSkills": [],
+    "UnitKeepSkillsID": [], "IsOverlay": False, "MaxOverlay": 1, "IsPassive": False, "BindingEffectList": [],
+    "OverlayBindingEffect": [], "ExclusiveCatgory": 0, "ExclusivePriority": 0,
+    "Properties": SIMPLE_BUFF_PROPERTIES, "Attributes": None,
+}
+
+
+def buff_template(value):
+    v = with_defaults(BUFF_DEFAULTS, value)
+    body = utf(v["EditorPath"]) + s32(v["ID"]) + utf(v["Name"]) + utf(v["IconName"]) + s32(v["LifeTimeMS"])
+    body += b(v["ClientVisible"]) + s32(v["HitIntervalMS"]) + b(v["FirstTimeEnable"])
+    body += record(buff_key_frame, v["HitKeyFrame"]) + record_list(buff_key_frame, v["KeyFrames"])
+    body += record(buff_key_frame, v["EndKeyFrame"]) + b(v["IsHarmful"]) + b(v["IsCancelBySelf"])
+    body += b(v["IsDuplicating"]) + utf(v["LockStateAction"])
+    for k in ("IsNoneBlock", "IsInvisible", "IsInvincible", "IsSilent", "MakeStun", "IsLink",
+              "IsRemoveOnSenderRemoved"):
+        body += b(v[k])
+    body += record(launch_trigger, v["UnitTrigger"]) + b(v["MakeAvatar"]) + utf(v["UnitFileName"])
+    body += b(v["UnitChangeSkills"]) + record(launch_skill, v["UnitBaseSkillID"])
+    body += record_list(launch_skill, v["UnitSkills"]) + s32_list(v["UnitKeepSkillsID"])
+    body += b(v["IsOverlay"]) + u8(v["MaxOverlay"]) + b(v["IsPassive"])
+    body += record_list(effect, v["BindingEffectList"]) + record_list(effect, v["OverlayBindingEffect"])
+    body += s32(v["ExclusiveCatgory"]) + s32(v["ExclusivePriority"]) + properties(v["Properties"])
+    body += utf_array(v["Attributes"])
+    return 0x4006, body
+
+
+ITEM_DEFAULTS = {
+    "EditorPath": None, "ID": 0, "Name": None, "IconName": None, "UseCoolDownTimeMS": 0, "Pickable": False,
+    "PickTimeMS": 2000, "RemoveOnFinishPick": True, "GotCoolDownTimeMS": 500, "DropForAll": False,
+    "PlayerOnly": True, "GotOnUse": True, "DropMoneyMin": 0, "DropMoneyMax": 0, "GotEffect": None,
+    "GotEffectSelf": None, "DropEffect": None, "FileName": None, "BodySize": 1.0, "ClientVisible": True,
+    "LifeTimeMS": 10000, "UseEffect": None, "UseSpell": None, "UseSummon": None, "UseBuffs": [],
+    "EquipBuffs": [], "MaxStackCount": 100, "HoldingLimit": 0, "IsInventoryUseable": True,
+    "IsDuplicateInventory": True, "SyncToServer": False, "UseInProgressTimeMS": 0,
+    "Properties": SIMPLE_ITEM_PROPERTIES,
+}
+
+
+def item_template(value):
+    """BuyCostMoney and SellGotMoney are not written; UseCoolDownTimeMS comes
+    after IsInventoryUseable."""
+    v = with_defaults(ITEM_DEFAULTS, value)
+    body = utf(v["EditorPath"]) + s32(v["ID"]) + utf(v["Name"]) + utf(v["IconName"]) + b(v["Pickable"])
+    body += s32(v["PickTimeMS"]) + b(v["RemoveOnFinishPick"]) + s32(v["GotCoolDownTimeMS"])
+    body += b(v["DropForAll"]) + b(v["PlayerOnly"]) + b(v["GotOnUse"]) + s32(v["DropMoneyMin"])
+    body += s32(v["DropMoneyMax"]) + record(effect, v["GotEffect"]) + record(effect, v["GotEffectSelf"])
+    body += record(effect, v["DropEffect"]) + utf(v["FileName"]) + f32(v["BodySize"]) + b(v["ClientVisible"])
+    body += s32(v["LifeTimeMS"]) + record(effect, v["UseEffect"]) + record(launch_spell, v["UseSpell"])
+    body += record(summon_unit, v["UseSummon"]) + record_list(launch_buff, v["UseBuffs"])
+    body += record_list(launch_buff, v["EquipBuffs"]) + s32(v["MaxStackCount"]) + s32(v["HoldingLimit"])
+    body += b(v["IsInventoryUseable"]) + s32(v["UseCoolDownTimeMS"]) + b(v["IsDuplicateInventory"])
+    body += b(v["SyncToServer"]) + s32(v["UseInProgressTimeMS"]) + properties(v["Properties"])
+    return 0x4007, body
+
+
+BUFF_KEY_FRAME = {
+    "FrameMS": 500, "Effects": [{"SN": 1301, "Name": "fx/b1"}], "Spell": {"SN": 1302, "SpellID": 3005},
+    "Attack": {"SN": 1303, "Attack": 7}, "Item": {"SN": 1304, "ItemTemplateID": 806},
+}
+
+BUFF_TEMPLATE = {
+    "EditorPath": "buffs/poison", "ID": 501, "Name": "中毒", "IconName": "icon/poison", "ClientVisible": False,
+    "LifeTimeMS": 6000, "HitIntervalMS": 1000, "FirstTimeEnable": False, "HitKeyFrame": BUFF_KEY_FRAME,
+    "KeyFrames": [{"FrameMS": 0}, {"FrameMS": 3000}], "EndKeyFrame": {"FrameMS": 6000}, "IsHarmful": True,
+    "IsCancelBySelf": True, "IsDuplicating": True, "IsRemoveOnSenderRemoved": True, "LockStateAction": "stun",
+    "IsNoneBlock": True, "IsInvisible": True, "IsInvincible": True, "IsSilent": True, "MakeStun": True,
+    "IsLink": True, "UnitTrigger": {"SN": 1305, "TriggerTemplateID": 902, "FromBuffID": 501},
+    "MakeAvatar": True, "UnitFileName": "frog.mdl", "UnitChangeSkills": True,
+    "UnitBaseSkillID": {"SN": 1306, "SkillID": 305},
+    "UnitSkills": [{"SN": 1307, "SkillID": 306}, {"SN": 1308, "SkillID": 307, "AutoLaunch": False}],
+    "UnitKeepSkillsID": [301, 302], "IsOverlay": True, "MaxOverlay": 255, "IsPassive": True,
+    "BindingEffectList": [{"SN": 1309, "Name": "fx/aura"}],
+    "OverlayBindingEffect": [{"SN": 1310, "Name": "fx/l1"}, {"SN": 1311, "Name": "fx/l2"}],
+    "ExclusiveCatgory": 4, "ExclusivePriority": 2, "Attributes": ["a", "", "bc"],
+}
+
+ITEM_TEMPLATE = {
+    "EditorPath": "items/potion", "ID": 806, "Name": "药水", "IconName": "icon/potion", "UseCoolDownTimeMS": 1500,
+    "Pickable": True, "PickTimeMS": 1200, "RemoveOnFinishPick": False, "GotCoolDownTimeMS": 250,
+    "DropForAll": True, "PlayerOnly": False, "GotOnUse": False, "DropMoneyMin": 5, "DropMoneyMax": 50,
+    "GotEffect": {"SN": 1320, "Name": "fx/got"}, "GotEffectSelf": {"SN": 1321, "Name": "fx/gotself"},
+    "DropEffect": {"SN": 1322, "Name": "fx/drop"}, "FileName": "potion.mdl", "BodySize": 0.75,
+    "ClientVisible": False, "LifeTimeMS": 20000, "UseEffect": {"SN": 1323, "Name": "fx/use"},
+    "UseSpell": {"SN": 1324, "SpellID": 3006}, "UseSummon": {"SN": 1325, "UnitTemplateID": 2003},
+    "UseBuffs": [{"SN": 1326, "BuffID": 507}], "EquipBuffs": [{"SN": 1327, "BuffID": 508, "LaunchPercent": 50.0}],
+    "MaxStackCount": 20, "HoldingLimit": 3, "IsInventoryUseable": False, "IsDuplicateInventory": False,
+    "SyncToServer": True, "UseInProgressTimeMS": 700,
+}
+
+
 def cases():
     return {
         "launch_effect_link": record(effect, EFFECT_LINK),
@@ -510,6 +629,11 @@ def cases():
         "launch_spell": record(launch_spell, LAUNCH_SPELL),
         "spell_key_frame": record(spell_key_frame, SPELL_KEY_FRAME),
         "spell_template": record(spell_template, SPELL_TEMPLATE),
+        "buff_key_frame": record(buff_key_frame, BUFF_KEY_FRAME),
+        "buff_template": record(buff_template, BUFF_TEMPLATE),
+        "buff_template_no_attributes": record(buff_template, {"ID": 502, "UnitKeepSkillsID": None}),
+        "buff_template_empty_attributes": record(buff_template, {"ID": 503, "Attributes": []}),
+        "item_template": record(item_template, ITEM_TEMPLATE),
     }
 
 

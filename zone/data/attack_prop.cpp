@@ -15,21 +15,25 @@ using CommonLang::CUtils;
 using CommonLang::MessageTypeAttribute;
 using CommonLang::New;
 
-CL_ENUM(AttackProp::HitMoveType, "CommonAI.Zone.AttackProp+HitMoveType", BySenderPosition, BySenderDirection,
-        BySenderLeftRight, ToSenderCenter, ToSenderBodySize, ToDamageSourceDirection, ToLauncherBodySize) {}
+CL_ENUM(AttackProp::HitMoveType, "CommonAI.Zone.AttackProp+HitMoveType", BySenderPosition,
+        BySenderDirection, BySenderLeftRight, ToSenderCenter, ToSenderBodySize,
+        ToDamageSourceDirection, ToLauncherBodySize) {}
 
 CL_TYPE(AttackProp, "CommonAI.Zone.AttackProp", ISNData) {
   t.Attr<MessageTypeAttribute>(0x4008);
-  CL_FIELDS(t, Attack, MaskDamage, MaskHitFly, MaskKnockDown, MaskMustHit, MaskMustCritical, Weight, KnockOutTimeMS,
-            DamageActionName, IsDamageProtect, HitMove, HitMoveMType, HitMoveBodyAttack, HitMoveBodyAttackSize,
-            FlyFallenDownAttack, Effect, TargetEffects, Buff, Spell, CrushPercent, CrushEffect, StopFrameMS,
-            StopFrameAction, Properties);
+  CL_FIELDS(t, Attack, MaskDamage, MaskHitFly, MaskKnockDown, MaskMustHit, MaskMustCritical, Weight,
+            KnockOutTimeMS, DamageActionName, IsDamageProtect, HitMove, HitMoveMType,
+            HitMoveBodyAttack, HitMoveBodyAttackSize, FlyFallenDownAttack, Effect, TargetEffects,
+            Buff, Spell, CrushPercent, CrushEffect, StopFrameMS, StopFrameAction, Properties);
 }
 
 AttackProp::AttackProp()
-    : TargetEffects(New<List<Ref<LaunchEffect>>>()), Properties(TemplateManager::Factory().CreateAttackProperties()) {}
+    : TargetEffects(New<List<Ref<LaunchEffect>>>()),
+      Properties(TemplateManager::Factory().CreateAttackProperties()) {}
 
-Ref<AttackProp> AttackProp::CloneAttackProp() const { return CloneAttackProp(New<AttackProp>()); }
+Ref<AttackProp> AttackProp::CloneAttackProp() const {
+  return CloneAttackProp(New<AttackProp>());
+}
 
 Ref<AttackProp> AttackProp::CloneAttackProp(Ref<AttackProp> ret) const {
   ret->SerialNumber(SerialNumber());
@@ -45,9 +49,11 @@ Ref<AttackProp> AttackProp::CloneAttackProp(Ref<AttackProp> ret) const {
   ret->IsDamageProtect = IsDamageProtect;
   ret->HitMove = HitMove != nullptr ? HitMove->CloneStartMove() : nullptr;
   ret->HitMoveMType = HitMoveMType;
-  ret->HitMoveBodyAttack = HitMoveBodyAttack != nullptr ? HitMoveBodyAttack->CloneAttackProp() : nullptr;
+  ret->HitMoveBodyAttack =
+      HitMoveBodyAttack != nullptr ? HitMoveBodyAttack->CloneAttackProp() : nullptr;
   ret->HitMoveBodyAttackSize = HitMoveBodyAttackSize;
-  ret->FlyFallenDownAttack = FlyFallenDownAttack != nullptr ? FlyFallenDownAttack->CloneAttackProp() : nullptr;
+  ret->FlyFallenDownAttack =
+      FlyFallenDownAttack != nullptr ? FlyFallenDownAttack->CloneAttackProp() : nullptr;
   ret->Effect = Effect != nullptr ? Effect->CloneLaunchEffect() : nullptr;
   ret->TargetEffects = LaunchEffect::CloneList(TargetEffects);
   ret->Buff = Buff != nullptr ? Buff->CloneLaunchBuff() : nullptr;
@@ -60,7 +66,9 @@ Ref<AttackProp> AttackProp::CloneAttackProp(Ref<AttackProp> ret) const {
   return ret;
 }
 
-Str AttackProp::ToString() const { return Str("攻击"); }
+Str AttackProp::ToString() const {
+  return Str("攻击");
+}
 
 void AttackProp::WriteExternal(IOutputStream& output) {
   ISNData::WriteExternal(output);

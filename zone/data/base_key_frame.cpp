@@ -4,8 +4,12 @@
 
 namespace CommonAI::Zone {
 
-CL_ABSTRACT_TYPE(BaseKeyFrame, "CommonAI.Zone.BaseKeyFrame", CommonLang::IExternalizable) { CL_FIELDS(t, FrameMS); }
+CL_ABSTRACT_TYPE(BaseKeyFrame, "CommonAI.Zone.BaseKeyFrame", CommonLang::IExternalizable) {
+  CL_FIELDS(t, FrameMS);
+}
 
-CommonLang::Str BaseKeyFrame::ToString() const { return CommonLang::Str("Frame: @" + std::to_string(FrameMS)); }
+CommonLang::Str BaseKeyFrame::ToString() const {
+  return CommonLang::Str("Frame: @" + std::to_string(FrameMS));
+}
 
 }  // namespace CommonAI::Zone

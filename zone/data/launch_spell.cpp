@@ -6,6 +6,7 @@
 #include "base/ext/c_utils.h"
 #include "zone/data/record_io_internal.h"
 #include "zone/data/template_manager.h"
+#include "zone/editor/editor_attributes.h"
 #include "zone/instance/instance_zone_factory.h"
 
 namespace CommonAI::Zone {
@@ -15,21 +16,26 @@ using CommonLang::MessageTypeAttribute;
 using CommonLang::New;
 
 CL_ENUM(LaunchSpell::PosType, "CommonAI.Zone.LaunchSpell+PosType", POS_TYPE_DEFAULT_SINGLE,
-        POS_TYPE_RANDOM_FOR_SPELL, POS_TYPE_CYCLE, POS_TYPE_FAN, POS_TYPE_RANDOM_DIRECTION, POS_TYPE_RANDOM_UNIT,
-        POS_TYPE_TARGET_SELECT, POS_TYPE_IMMOVABILITY, POS_TYPE_LAUNCHER_DIRECTION, POS_TYPE_SCENE_POS) {}
+        POS_TYPE_RANDOM_FOR_SPELL, POS_TYPE_CYCLE, POS_TYPE_FAN, POS_TYPE_RANDOM_DIRECTION,
+        POS_TYPE_RANDOM_UNIT, POS_TYPE_TARGET_SELECT, POS_TYPE_IMMOVABILITY,
+        POS_TYPE_LAUNCHER_DIRECTION, POS_TYPE_SCENE_POS) {}
 
-CL_ENUM(LaunchSpell::LaunchSpllSenderUnit, "CommonAI.Zone.LaunchSpell+LaunchSpllSenderUnit", Sender, Launcher,
-        DamagedUnit) {}
+CL_ENUM(LaunchSpell::LaunchSpllSenderUnit, "CommonAI.Zone.LaunchSpell+LaunchSpllSenderUnit", Sender,
+        Launcher, DamagedUnit) {}
 
 CL_TYPE(LaunchSpell, "CommonAI.Zone.LaunchSpell", ISNData, CommonLang::ICloneable) {
   t.Attr<MessageTypeAttribute>(0x400b);
-  CL_FIELDS(t, SpellID, FromSkillID, LaunchPercent, LaunchBySkillLv, SpellLifeTimeMS, MaxAffectUnit, PType, Count,
-            Angle, StartAngle, LauncherDirectionRangeMin, LauncherDirectionRangeMax, LauncherDirectionAngle,
-            SenderUnit, FromUnitBody, LaunchSpellHeight, LaunchSpellRadius, ChainLevel, IsAutoSeekingTarget,
-            SeekingTargetRange, SeekingTargetExpect, TargetProperties, LifeBySender);
+  CL_FIELDS(t, SpellID, FromSkillID, LaunchPercent, LaunchBySkillLv, SpellLifeTimeMS, MaxAffectUnit,
+            PType, Count, Angle, StartAngle, LauncherDirectionRangeMin, LauncherDirectionRangeMax,
+            LauncherDirectionAngle, SenderUnit, FromUnitBody, LaunchSpellHeight, LaunchSpellRadius,
+            ChainLevel, IsAutoSeekingTarget, SeekingTargetRange, SeekingTargetExpect,
+            TargetProperties, LifeBySender);
+  t.Member("SpellID").Attr<ZoneEditor::TemplateIDAttribute>(&SpellTemplate::StaticType());
+  t.Member("FromSkillID").Attr<ZoneEditor::TemplateIDAttribute>(&SkillTemplate::StaticType());
 }
 
-LaunchSpell::LaunchSpell() : TargetProperties(TemplateManager::Factory().CreateTargetProterties()) {}
+LaunchSpell::LaunchSpell()
+    : TargetProperties(TemplateManager::Factory().CreateTargetProterties()) {}
 
 bool LaunchSpell::IsCustomTargetSelect() const {
   return PType == PosType::POS_TYPE_TARGET_SELECT || PType == PosType::POS_TYPE_SCENE_POS ||

@@ -19,14 +19,14 @@ namespace CommonAI::Zone {
 class LaunchSpell : public ISNData, public CommonLang::ICloneable {
   CL_REFLECT(LaunchSpell)
   enum class PosType : uint8_t {
-    POS_TYPE_DEFAULT_SINGLE = 0,     // the single target the skill chose
-    POS_TYPE_RANDOM_FOR_SPELL = 1,   // random within range (a spell launching a spell)
-    POS_TYPE_CYCLE = 2,              // ring
+    POS_TYPE_DEFAULT_SINGLE = 0,    // the single target the skill chose
+    POS_TYPE_RANDOM_FOR_SPELL = 1,  // random within range (a spell launching a spell)
+    POS_TYPE_CYCLE = 2,             // ring
     POS_TYPE_FAN = 3,
     POS_TYPE_RANDOM_DIRECTION = 4,
-    POS_TYPE_RANDOM_UNIT = 5,        // random targets, at most Count
-    POS_TYPE_TARGET_SELECT = 6,      // the skill's target selection (BindingTarget spells)
-    POS_TYPE_IMMOVABILITY = 7,       // in place
+    POS_TYPE_RANDOM_UNIT = 5,         // random targets, at most Count
+    POS_TYPE_TARGET_SELECT = 6,       // the skill's target selection (BindingTarget spells)
+    POS_TYPE_IMMOVABILITY = 7,        // in place
     POS_TYPE_LAUNCHER_DIRECTION = 8,  // along the launcher's facing
     POS_TYPE_SCENE_POS = 9,           // a scene position
   };

@@ -36,14 +36,12 @@ Ref<List<Ref<T>>> GetRecordList(IInputStream& input) {
 }
 
 template <class E>
-requires std::is_enum_v<E> && (sizeof(E) == 1)
-void PutByteEnum(IOutputStream& output, E value) {
+requires std::is_enum_v<E> &&(sizeof(E) == 1) void PutByteEnum(IOutputStream& output, E value) {
   output.PutU8(static_cast<uint8_t>(value));
 }
 
 template <class E>
-requires std::is_enum_v<E> && (sizeof(E) == 1)
-E GetByteEnum(IInputStream& input) {
+requires std::is_enum_v<E> &&(sizeof(E) == 1) E GetByteEnum(IInputStream& input) {
   return static_cast<E>(input.GetU8());
 }
 

@@ -4,6 +4,8 @@
 
 #include "base/binding/message_type_attribute.h"
 #include "zone/data/record_io_internal.h"
+#include "zone/data/skill_template.h"
+#include "zone/editor/editor_attributes.h"
 
 namespace CommonAI::Zone {
 
@@ -13,6 +15,7 @@ using CommonLang::New;
 CL_TYPE(LaunchSkill, "CommonAI.Zone.LaunchSkill", ISNData) {
   t.Attr<MessageTypeAttribute>(0x400a);
   CL_FIELDS(t, SkillID, Priority, AutoLaunch);
+  t.Member("SkillID").Attr<ZoneEditor::TemplateIDAttribute>(&SkillTemplate::StaticType());
 }
 
 Ref<LaunchSkill> LaunchSkill::CloneLaunchSkill() const {
@@ -28,7 +31,9 @@ Ref<List<Ref<LaunchSkill>>> LaunchSkill::CloneList(const Ref<List<Ref<LaunchSkil
   return detail::CloneEach(list, [](const LaunchSkill& s) { return s.CloneLaunchSkill(); });
 }
 
-Str LaunchSkill::ToString() const { return Str("触发技能:" + std::to_string(SkillID)); }
+Str LaunchSkill::ToString() const {
+  return Str("触发技能:" + std::to_string(SkillID));
+}
 
 void LaunchSkill::WriteExternal(IOutputStream& output) {
   ISNData::WriteExternal(output);

@@ -10,6 +10,7 @@
 #include "zone/data/record_io_internal.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_action_data.h"
+#include "zone/editor/editor_attributes.h"
 #include "zone/instance/instance_zone_factory.h"
 
 namespace CommonAI::Zone {
@@ -18,28 +19,35 @@ using CommonLang::CUtils;
 using CommonLang::MessageTypeAttribute;
 using CommonLang::New;
 
-CL_ENUM(SkillTemplate::CastTarget, "CommonAI.Zone.SkillTemplate+CastTarget", Enemy, Alias, Self, PetForMaster,
-        EveryOne, NA, AlliesExcludeSelf, AlliesIncludeSelf, EveryOneExcludeSelf, SceneValidArea) {}
+CL_ENUM(SkillTemplate::CastTarget, "CommonAI.Zone.SkillTemplate+CastTarget", Enemy, Alias, Self,
+        PetForMaster, EveryOne, NA, AlliesExcludeSelf, AlliesIncludeSelf, EveryOneExcludeSelf,
+        SceneValidArea) {}
 
-CL_ENUM(SkillTemplate::SelectRange, "CommonAI.Zone.SkillTemplate+SelectRange", NA, Round, Line, Rect, Fan) {}
+CL_ENUM(SkillTemplate::SelectRange, "CommonAI.Zone.SkillTemplate+SelectRange", NA, Round, Line,
+        Rect, Fan) {}
 
 CL_TYPE(SkillTemplate, "CommonAI.Zone.SkillTemplate", ITemplateData, CommonLang::ICloneable,
         CommonLang::IExternalizable) {
   t.Attr<MessageTypeAttribute>(0x4003);
   CL_FIELDS(t, ID, Name, CoolDownMS, FirstCoolDown, FirstCoolDownPercent, IconName, ActionQueue,
-            IsCoolDownWithAction, IsCounter, ActionPriority, ActionSpeedRate, BodyScale, IsManuallyCancelable,
-            IsSingleAction, SingleActionCoolDownMS, AttackRange, AttackAngle, AttackMustBeInRange, AttackKeepRange,
-            IsDresserSkill, IsLaunchBody, ChantTimeMS, ExpectTarget, IsSelectRange, SelectRangeType,
-            SelectRangeSize, CostHP, CostMP, Properties);
+            IsCoolDownWithAction, IsCounter, ActionPriority, ActionSpeedRate, BodyScale,
+            IsManuallyCancelable, IsSingleAction, SingleActionCoolDownMS, AttackRange, AttackAngle,
+            AttackMustBeInRange, AttackKeepRange, IsDresserSkill, IsLaunchBody, ChantTimeMS,
+            ExpectTarget, IsSelectRange, SelectRangeType, SelectRangeSize, CostHP, CostMP,
+            Properties);
+  t.Member("Name").Attr<ZoneEditor::LocalizationTextAttribute>();
   t.Property("EditorPath", static_cast<Str (SkillTemplate::*)() const>(&SkillTemplate::EditorPath),
              static_cast<void (SkillTemplate::*)(const Str&)>(&SkillTemplate::EditorPath))
       .Attr<CommonLang::XmlSerializableAttribute>(CommonLang::XmlSerializableProperty::Mark);
 }
 
 SkillTemplate::SkillTemplate()
-    : ActionQueue(New<List<Ref<UnitActionData>>>()), Properties(TemplateManager::Factory().CreateSkillProperties()) {}
+    : ActionQueue(New<List<Ref<UnitActionData>>>()),
+      Properties(TemplateManager::Factory().CreateSkillProperties()) {}
 
-SkillTemplate::SkillTemplate(int32_t id) : SkillTemplate() { ID = id; }
+SkillTemplate::SkillTemplate(int32_t id) : SkillTemplate() {
+  ID = id;
+}
 
 Ref<UnitActionData> SkillTemplate::GetActionByName(const Str& name) const {
   if (ActionQueue == nullptr) return nullptr;
@@ -107,7 +115,9 @@ Ref<SkillTemplate> SkillTemplate::CloneSkillTemplate() const {
   return ret;
 }
 
-Str SkillTemplate::ToString() const { return Str(Name.str() + "(" + std::to_string(ID) + ")"); }
+Str SkillTemplate::ToString() const {
+  return Str(Name.str() + "(" + std::to_string(ID) + ")");
+}
 
 void SkillTemplate::WriteExternal(IOutputStream& output) {
   output.PutS32(ID);

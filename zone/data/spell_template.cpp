@@ -10,6 +10,7 @@
 #include "zone/data/record_io_internal.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/template_records.h"
+#include "zone/editor/editor_attributes.h"
 #include "zone/instance/instance_zone_factory.h"
 
 namespace CommonAI::Zone {
@@ -18,17 +19,19 @@ using CommonLang::CUtils;
 using CommonLang::MessageTypeAttribute;
 using CommonLang::New;
 
-CL_ENUM(SpellTemplate::MotionType, "CommonAI.Zone.SpellTemplate+MotionType", Immovability, Straight, Missile, AOE,
-        AOE_Binding, AOE_BindingTarget, Binding, BindingTarget, Cannon, SelectTarget, SelectLauncher, SeekerMissile,
-        SeekerSelectTarget, Chain, Yoyo, MorePointLocus, ImmovabilityByStartPos, Rebound) {}
+CL_ENUM(SpellTemplate::MotionType, "CommonAI.Zone.SpellTemplate+MotionType", Immovability, Straight,
+        Missile, AOE, AOE_Binding, AOE_BindingTarget, Binding, BindingTarget, Cannon, SelectTarget,
+        SelectLauncher, SeekerMissile, SeekerSelectTarget, Chain, Yoyo, MorePointLocus,
+        ImmovabilityByStartPos, Rebound) {}
 
-CL_ENUM(SpellTemplate::Shape, "CommonAI.Zone.SpellTemplate+Shape", Round, Fan, Strip, StripRay, StripRayTouchEnd,
-        LineToTarget, Circle, LineToStart, RectStrip, RectStripRay, WideStrip) {}
+CL_ENUM(SpellTemplate::Shape, "CommonAI.Zone.SpellTemplate+Shape", Round, Fan, Strip, StripRay,
+        StripRayTouchEnd, LineToTarget, Circle, LineToStart, RectStrip, RectStripRay, WideStrip) {}
 
 CL_ENUM(SpellTemplate::AoeMotionType, "CommonAI.Zone.SpellTemplate+AoeMotionType", Linear, Sine) {}
 
-CL_ENUM(SpellTemplate::SeekingExpect, "CommonAI.Zone.SpellTemplate+SeekingExpect", Random, Nearest, Farthest,
-        RandomIgnoreInChain, NearestIgnoreInChain, FarthestIgnoreInChain, CustomTargetSelect) {}
+CL_ENUM(SpellTemplate::SeekingExpect, "CommonAI.Zone.SpellTemplate+SeekingExpect", Random, Nearest,
+        Farthest, RandomIgnoreInChain, NearestIgnoreInChain, FarthestIgnoreInChain,
+        CustomTargetSelect) {}
 
 // ---- KeyFrame ----
 
@@ -49,7 +52,8 @@ Ref<SpellTemplate::KeyFrame> SpellTemplate::KeyFrame::CloneKeyFrame() const {
   return ret;
 }
 
-Ref<List<Ref<SpellTemplate::KeyFrame>>> SpellTemplate::KeyFrame::CloneList(const Ref<List<Ref<KeyFrame>>>& list) {
+Ref<List<Ref<SpellTemplate::KeyFrame>>> SpellTemplate::KeyFrame::CloneList(
+    const Ref<List<Ref<KeyFrame>>>& list) {
   return detail::CloneEach(list, [](const KeyFrame& k) { return k.CloneKeyFrame(); });
 }
 
@@ -74,16 +78,21 @@ void SpellTemplate::KeyFrame::ReadExternal(IInputStream& input) {
 CL_TYPE(SpellTemplate, "CommonAI.Zone.SpellTemplate", ITemplateData, CommonLang::ICloneable,
         CommonLang::IExternalizable) {
   t.Attr<MessageTypeAttribute>(0x4005);
-  CL_FIELDS(t, ID, Name, LifeTimeMS, ClientVisible, BodyShape, BodySize, FanAngle, RectWide, Distance, BodyHeight,
-            MType, StraightPenetrate, MSpeedSEC, MSpeedAdd, MSpeedAcc, MSpeed_MAX, MSpeed_MIN, TimeMSYoyoForward,
-            TimeMSYoyoWait, MorePointLocusTimeMS, MorePointLocusRadius, AOEMType, RotateSpeedSEC, ParabolaHeight,
-            ParabolaMaxDistance, SeekingRange, SeekingCooldownMS, SeekingTurningAngleSEC, SeekingExpectTarget,
+  CL_FIELDS(t, ID, Name, LifeTimeMS, ClientVisible, BodyShape, BodySize, FanAngle, RectWide,
+            Distance, BodyHeight, MType, StraightPenetrate, MSpeedSEC, MSpeedAdd, MSpeedAcc,
+            MSpeed_MAX, MSpeed_MIN, TimeMSYoyoForward, TimeMSYoyoWait, MorePointLocusTimeMS,
+            MorePointLocusRadius, AOEMType, RotateSpeedSEC, ParabolaHeight, ParabolaMaxDistance,
+            SeekingRange, SeekingCooldownMS, SeekingTurningAngleSEC, SeekingExpectTarget,
             IsBindingOrbit, OrbitDistance, IsBindingDirection, MaxAffectUnit, HitOnExplosion,
-            HitOnExplosionKeyFrame, HitOnTargetExplosion, HitIntervalMS, HitIntervalKeyFrame, FirstHitEnabled,
-            KeyFrames, EndIntervalKeyFrame, FileName, FileNameSpawn, FileNameDestory, IsCycAnim, EffectLayer,
-            OffsetZ, FileBodyScale, SameDirection, UseLaunchOffset, StartAngle, OffsettAngle, TargetEffects,
-            ExpectTarget, RemoveOnBindingUncontrollable, RemoveOnBindingSkillOver, StopBindingSkillOnRemoved,
+            HitOnExplosionKeyFrame, HitOnTargetExplosion, HitIntervalMS, HitIntervalKeyFrame,
+            FirstHitEnabled, KeyFrames, EndIntervalKeyFrame, FileName, FileNameSpawn,
+            FileNameDestory, IsCycAnim, EffectLayer, OffsetZ, FileBodyScale, SameDirection,
+            UseLaunchOffset, StartAngle, OffsettAngle, TargetEffects, ExpectTarget,
+            RemoveOnBindingUncontrollable, RemoveOnBindingSkillOver, StopBindingSkillOnRemoved,
             Properties, TargetProperties);
+  t.Member("Name").Attr<ZoneEditor::LocalizationTextAttribute>();
+  for (const char* resource : {"FileName", "FileNameSpawn", "FileNameDestory"})
+    t.Member(resource).Attr<ZoneEditor::ResourceIDAttribute>();
   t.Property("EditorPath", static_cast<Str (SpellTemplate::*)() const>(&SpellTemplate::EditorPath),
              static_cast<void (SpellTemplate::*)(const Str&)>(&SpellTemplate::EditorPath))
       .Attr<CommonLang::XmlSerializableAttribute>(CommonLang::XmlSerializableProperty::Mark);
@@ -146,8 +155,9 @@ bool SpellTemplate::IsStraight() {
     case MotionType::Rebound:
       return true;
     default:
-      // Only straight flights pass through units.
-      StraightPenetrate = false;
+      // Only straight flights pass through units. Written only when set, so
+      // a template already cleared is merely read.
+      if (StraightPenetrate) StraightPenetrate = false;
       return false;
   }
 }
@@ -177,7 +187,9 @@ bool SpellTemplate::IsLineMove() const {
   }
 }
 
-bool SpellTemplate::IsImmovability() const { return MType == MotionType::Immovability || IsBinding(); }
+bool SpellTemplate::IsImmovability() const {
+  return MType == MotionType::Immovability || IsBinding();
+}
 
 bool SpellTemplate::IsBinding() const {
   switch (MType) {
@@ -215,7 +227,8 @@ bool SpellTemplate::IsSeekingTarget() const {
 }
 
 bool SpellTemplate::IsAOE() const {
-  return MType == MotionType::AOE || MType == MotionType::AOE_Binding || MType == MotionType::AOE_BindingTarget;
+  return MType == MotionType::AOE || MType == MotionType::AOE_Binding ||
+         MType == MotionType::AOE_BindingTarget;
 }
 
 Ref<SpellTemplate> SpellTemplate::CloneSpellTemplate() const {
@@ -254,13 +267,16 @@ Ref<SpellTemplate> SpellTemplate::CloneSpellTemplate() const {
   ret->IsBindingDirection = IsBindingDirection;
   ret->MaxAffectUnit = MaxAffectUnit;
   ret->HitOnExplosion = HitOnExplosion;
-  ret->HitOnExplosionKeyFrame = HitOnExplosionKeyFrame != nullptr ? HitOnExplosionKeyFrame->CloneKeyFrame() : nullptr;
+  ret->HitOnExplosionKeyFrame =
+      HitOnExplosionKeyFrame != nullptr ? HitOnExplosionKeyFrame->CloneKeyFrame() : nullptr;
   ret->HitOnTargetExplosion = HitOnTargetExplosion;
   ret->HitIntervalMS = HitIntervalMS;
-  ret->HitIntervalKeyFrame = HitIntervalKeyFrame != nullptr ? HitIntervalKeyFrame->CloneKeyFrame() : nullptr;
+  ret->HitIntervalKeyFrame =
+      HitIntervalKeyFrame != nullptr ? HitIntervalKeyFrame->CloneKeyFrame() : nullptr;
   ret->FirstHitEnabled = FirstHitEnabled;
   ret->KeyFrames = KeyFrame::CloneList(KeyFrames);
-  ret->EndIntervalKeyFrame = EndIntervalKeyFrame != nullptr ? EndIntervalKeyFrame->CloneKeyFrame() : nullptr;
+  ret->EndIntervalKeyFrame =
+      EndIntervalKeyFrame != nullptr ? EndIntervalKeyFrame->CloneKeyFrame() : nullptr;
   ret->FileName = FileName;
   ret->FileNameSpawn = FileNameSpawn;
   ret->FileNameDestory = FileNameDestory;
@@ -283,7 +299,9 @@ Ref<SpellTemplate> SpellTemplate::CloneSpellTemplate() const {
   return ret;
 }
 
-Str SpellTemplate::ToString() const { return Str(Name.str() + "(" + std::to_string(ID) + ")"); }
+Str SpellTemplate::ToString() const {
+  return Str(Name.str() + "(" + std::to_string(ID) + ")");
+}
 
 void SpellTemplate::WriteExternal(IOutputStream& output) {
   output.PutS32(ID);

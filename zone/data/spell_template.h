@@ -35,20 +35,20 @@ class SpellTemplate : public CommonLang::Object,
   enum class MotionType : uint8_t {
     Immovability = 1,  // stays in place
     Straight = 2,
-    Missile = 3,  // follows the target until it hits
-    AOE = 4,      // spreads
-    AOE_Binding = 11,        // spreads, bound to the launcher
-    AOE_BindingTarget = 12,  // spreads, bound to the target
-    Binding = 6,             // bound to the launcher
-    BindingTarget = 7,       // bound to the target
-    Cannon = 8,              // shell
-    SelectTarget = 9,        // acts at the target's position at once
-    SelectLauncher = 15,     // acts at the launcher's position at once
-    SeekerMissile = 10,      // flies straight and locks a target on the way
-    SeekerSelectTarget = 13,  // locks and hits a target at once
-    Chain = 14,               // binds launcher and target
-    Yoyo = 16,                // flies out and back
-    MorePointLocus = 17,      // moves to a new random point every interval
+    Missile = 3,                  // follows the target until it hits
+    AOE = 4,                      // spreads
+    AOE_Binding = 11,             // spreads, bound to the launcher
+    AOE_BindingTarget = 12,       // spreads, bound to the target
+    Binding = 6,                  // bound to the launcher
+    BindingTarget = 7,            // bound to the target
+    Cannon = 8,                   // shell
+    SelectTarget = 9,             // acts at the target's position at once
+    SelectLauncher = 15,          // acts at the launcher's position at once
+    SeekerMissile = 10,           // flies straight and locks a target on the way
+    SeekerSelectTarget = 13,      // locks and hits a target at once
+    Chain = 14,                   // binds launcher and target
+    Yoyo = 16,                    // flies out and back
+    MorePointLocus = 17,          // moves to a new random point every interval
     ImmovabilityByStartPos = 18,  // stays at the given start position
     Rebound = 19,
   };
@@ -185,7 +185,9 @@ class SpellTemplate : public CommonLang::Object,
   bool IsShapeStrip() const;
   bool IsShapeDistance() const;
   // Straight, Yoyo or Rebound. Not const: for any other motion it also
-  // clears StraightPenetrate, which the spell code relies on.
+  // clears StraightPenetrate, which the spell code relies on. The first such
+  // call writes the template, so on a shared template make it while loading
+  // or on a copy.
   bool IsStraight();
   bool IsLineFly() const;
   bool IsLineMove() const;
@@ -193,7 +195,9 @@ class SpellTemplate : public CommonLang::Object,
   bool IsBinding() const;
   bool IsMoveable() const;
   bool IsSeekingTarget() const;
-  bool IsCustomTargetSelect() const { return SeekingExpectTarget == SeekingExpect::CustomTargetSelect; }
+  bool IsCustomTargetSelect() const {
+    return SeekingExpectTarget == SeekingExpect::CustomTargetSelect;
+  }
   bool IsAOE() const;
   bool IsYoyo() const { return MType == MotionType::Yoyo; }
   bool IsRbound() const { return MType == MotionType::Rebound; }

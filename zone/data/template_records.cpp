@@ -2,17 +2,25 @@
 
 #include "base/binding/message_type_attribute.h"
 #include "base/lang/composite_format.h"
+#include "zone/data/buff_template.h"
+#include "zone/data/item_template.h"
 #include "zone/data/record_io_internal.h"
+#include "zone/data/skill_template.h"
+#include "zone/editor/editor_attributes.h"
 
 namespace CommonAI::Zone {
 
 using CommonLang::FloatToText;
 using CommonLang::MessageTypeAttribute;
 using CommonLang::New;
+using ZoneEditor::TemplateIDAttribute;
+using ZoneEditor::TemplateLevelAttribute;
 
 namespace {
 
-Ref<LaunchEffect> CloneEffect(const Ref<LaunchEffect>& e) { return e != nullptr ? e->CloneLaunchEffect() : nullptr; }
+Ref<LaunchEffect> CloneEffect(const Ref<LaunchEffect>& e) {
+  return e != nullptr ? e->CloneLaunchEffect() : nullptr;
+}
 
 }  // namespace
 
@@ -21,6 +29,7 @@ Ref<LaunchEffect> CloneEffect(const Ref<LaunchEffect>& e) { return e != nullptr 
 CL_TYPE(LaunchBuff, "CommonAI.Zone.LaunchBuff", ISNData) {
   t.Attr<MessageTypeAttribute>(0x400c);
   CL_FIELDS(t, BuffID, LaunchPercent);
+  t.Member("BuffID").Attr<TemplateIDAttribute>(&BuffTemplate::StaticType());
 }
 
 Ref<LaunchBuff> LaunchBuff::CloneLaunchBuff() const {
@@ -31,7 +40,9 @@ Ref<LaunchBuff> LaunchBuff::CloneLaunchBuff() const {
   return ret;
 }
 
-Str LaunchBuff::ToString() const { return Str("触发BUFF:" + std::to_string(BuffID)); }
+Str LaunchBuff::ToString() const {
+  return Str("触发BUFF:" + std::to_string(BuffID));
+}
 
 void LaunchBuff::WriteExternal(IOutputStream& output) {
   ISNData::WriteExternal(output);
@@ -49,14 +60,18 @@ void LaunchBuff::ReadExternal(IInputStream& input) {
 
 CL_TYPE(SummonUnit, "CommonAI.Zone.SummonUnit", ISNData) {
   t.Attr<MessageTypeAttribute>(0x400d);
-  CL_FIELDS(t, UnitTemplateID, FromSkillID, UnitLevel, Count, Effect, IsAroundLauncher, IsAroundTarget,
-            IsAroundSpellLauncher, AroundRadio, RandomAround, StartAngle, Angle, UseLauncherDirection,
-            IsTargetSelectFromLauncher, BindBuffList);
+  CL_FIELDS(t, UnitTemplateID, FromSkillID, UnitLevel, Count, Effect, IsAroundLauncher,
+            IsAroundTarget, IsAroundSpellLauncher, AroundRadio, RandomAround, StartAngle, Angle,
+            UseLauncherDirection, IsTargetSelectFromLauncher, BindBuffList);
+  t.Member("FromSkillID").Attr<TemplateIDAttribute>(&SkillTemplate::StaticType());
+  t.Member("UnitLevel").Attr<TemplateLevelAttribute>();
 }
 
 SummonUnit::SummonUnit() : BindBuffList(New<List<Ref<LaunchBuff>>>()) {}
 
-SummonUnit::SummonUnit(int32_t templateID) : SummonUnit() { UnitTemplateID = templateID; }
+SummonUnit::SummonUnit(int32_t templateID) : SummonUnit() {
+  UnitTemplateID = templateID;
+}
 
 void SummonUnit::AddBindBuff(int32_t buffTemplateId) {
   // A list read as none (count -1) would otherwise refuse the grant.
@@ -84,7 +99,8 @@ Ref<SummonUnit> SummonUnit::CloneSummonUnit() const {
   ret->UseLauncherDirection = UseLauncherDirection;
   ret->IsTargetSelectFromLauncher = IsTargetSelectFromLauncher;
   if (BindBuffList != nullptr) {
-    for (const auto& b : *BindBuffList) ret->BindBuffList->Add(b != nullptr ? b->CloneLaunchBuff() : nullptr);
+    for (const auto& b : *BindBuffList)
+      ret->BindBuffList->Add(b != nullptr ? b->CloneLaunchBuff() : nullptr);
   }
   return ret;
 }
@@ -133,12 +149,14 @@ void SummonUnit::ReadExternal(IInputStream& input) {
 
 // ---- BlinkMove ----
 
-CL_ENUM(BlinkMove::BlinkMoveType, "CommonAI.Zone.BlinkMove+BlinkMoveType", MoveToForward, MoveToBackward,
-        MoveToTargetPos, MoveToTargetUnitFace, MoveToTargetUnitBack, MoveToTargetUnitHorizon, MoveToUnitFace) {}
+CL_ENUM(BlinkMove::BlinkMoveType, "CommonAI.Zone.BlinkMove+BlinkMoveType", MoveToForward,
+        MoveToBackward, MoveToTargetPos, MoveToTargetUnitFace, MoveToTargetUnitBack,
+        MoveToTargetUnitHorizon, MoveToUnitFace) {}
 
 CL_TYPE(BlinkMove, "CommonAI.Zone.BlinkMove", CommonLang::IExternalizable) {
   t.Attr<MessageTypeAttribute>(0x4016);
-  CL_FIELDS(t, Distance, DirectionOffset, MType, NoneTouchMap, NoneTouchObj, BeginEffect, TargetEffect);
+  CL_FIELDS(t, Distance, DirectionOffset, MType, NoneTouchMap, NoneTouchObj, BeginEffect,
+            TargetEffect);
 }
 
 Ref<BlinkMove> BlinkMove::CloneBlinkMove() const {
@@ -153,7 +171,9 @@ Ref<BlinkMove> BlinkMove::CloneBlinkMove() const {
   return ret;
 }
 
-Str BlinkMove::ToString() const { return Str("闪现移动"); }
+Str BlinkMove::ToString() const {
+  return Str("闪现移动");
+}
 
 void BlinkMove::WriteExternal(IOutputStream& output) {
   output.PutF32(Distance);
@@ -179,8 +199,9 @@ void BlinkMove::ReadExternal(IInputStream& input) {
 
 CL_TYPE(StartMove, "CommonAI.Zone.StartMove", ISNData) {
   t.Attr<MessageTypeAttribute>(0x400e);
-  CL_FIELDS(t, SpeedSEC, SpeedAdd, SpeedAcc, ZSpeedSEC, ZLimit, OverrideGravity, Direction, IsNoneTouch,
-            RotateSpeedSEC, KeepTimeMS, ArgsFactor, MoveToTarget, LimitToTargetDistance);
+  CL_FIELDS(t, SpeedSEC, SpeedAdd, SpeedAcc, ZSpeedSEC, ZLimit, OverrideGravity, Direction,
+            IsNoneTouch, RotateSpeedSEC, KeepTimeMS, ArgsFactor, MoveToTarget,
+            LimitToTargetDistance);
 }
 
 Ref<StartMove> StartMove::CloneStartMove() const {
@@ -203,7 +224,8 @@ Ref<StartMove> StartMove::CloneStartMove() const {
 }
 
 Str StartMove::ToString() const {
-  return Str("移动速度:" + FloatToText(SpeedSEC) + "(每秒) 持续:" + std::to_string(KeepTimeMS) + "(毫秒)");
+  return Str("移动速度:" + FloatToText(SpeedSEC) + "(每秒) 持续:" + std::to_string(KeepTimeMS) +
+             "(毫秒)");
 }
 
 void StartMove::WriteExternal(IOutputStream& output) {
@@ -245,6 +267,7 @@ void StartMove::ReadExternal(IInputStream& input) {
 CL_TYPE(DropItem, "CommonAI.Zone.DropItem", ISNData) {
   t.Attr<MessageTypeAttribute>(0x400f);
   CL_FIELDS(t, ItemTemplateID, DropCount, DropPercent, DropPosRange);
+  t.Member("ItemTemplateID").Attr<TemplateIDAttribute>(&ItemTemplate::StaticType());
 }
 
 Ref<DropItem> DropItem::CloneDropItem() const {
@@ -258,7 +281,8 @@ Ref<DropItem> DropItem::CloneDropItem() const {
 }
 
 Str DropItem::ToString() const {
-  return Str("道具掉落:" + std::to_string(ItemTemplateID) + " 掉率:" + FloatToText(DropPercent) + "%");
+  return Str("道具掉落:" + std::to_string(ItemTemplateID) + " 掉率:" + FloatToText(DropPercent) +
+             "%");
 }
 
 void DropItem::WriteExternal(IOutputStream& output) {
@@ -289,7 +313,8 @@ DropItemList::DropItemList() : DropItems(New<List<Ref<DropItem>>>()) {}
 Ref<DropItemList> DropItemList::CloneDropItemList() const {
   auto ret = New<DropItemList>();
   ret->SerialNumber(SerialNumber());
-  ret->DropItems = detail::CloneEach(DropItems, [](const DropItem& d) { return d.CloneDropItem(); });
+  ret->DropItems =
+      detail::CloneEach(DropItems, [](const DropItem& d) { return d.CloneDropItem(); });
   return ret;
 }
 
@@ -317,6 +342,7 @@ void DropItemList::ReadExternal(IInputStream& input) {
 CL_TYPE(UseItem, "CommonAI.Zone.UseItem", ISNData) {
   t.Attr<MessageTypeAttribute>(0x4012);
   CL_FIELDS(t, ItemTemplateID);
+  t.Member("ItemTemplateID").Attr<TemplateIDAttribute>(&ItemTemplate::StaticType());
 }
 
 Ref<UseItem> UseItem::CloneUseItem() const {
@@ -326,7 +352,9 @@ Ref<UseItem> UseItem::CloneUseItem() const {
   return ret;
 }
 
-Str UseItem::ToString() const { return Str("使用道具:" + std::to_string(ItemTemplateID)); }
+Str UseItem::ToString() const {
+  return Str("使用道具:" + std::to_string(ItemTemplateID));
+}
 
 void UseItem::WriteExternal(IOutputStream& output) {
   ISNData::WriteExternal(output);
@@ -343,6 +371,8 @@ void UseItem::ReadExternal(IInputStream& input) {
 CL_TYPE(LaunchTrigger, "CommonAI.Zone.LaunchTrigger", ISNData) {
   t.Attr<MessageTypeAttribute>(0x4011);
   CL_FIELDS(t, TriggerTemplateID, FromSkillID, FromBuffID, Active);
+  t.Member("FromSkillID").Attr<TemplateIDAttribute>(&SkillTemplate::StaticType());
+  t.Member("FromBuffID").Attr<TemplateIDAttribute>(&BuffTemplate::StaticType());
 }
 
 Ref<LaunchTrigger> LaunchTrigger::CloneLaunchTrigger() const {
@@ -359,7 +389,9 @@ Ref<List<Ref<LaunchTrigger>>> LaunchTrigger::CloneList(const Ref<List<Ref<Launch
   return detail::CloneEach(list, [](const LaunchTrigger& t) { return t.CloneLaunchTrigger(); });
 }
 
-Str LaunchTrigger::ToString() const { return Str("单位触发:" + std::to_string(TriggerTemplateID)); }
+Str LaunchTrigger::ToString() const {
+  return Str("单位触发:" + std::to_string(TriggerTemplateID));
+}
 
 void LaunchTrigger::WriteExternal(IOutputStream& output) {
   ISNData::WriteExternal(output);
@@ -382,6 +414,7 @@ void LaunchTrigger::ReadExternal(IInputStream& input) {
 CL_TYPE(InventoryItem, "CommonAI.Zone.InventoryItem", CommonLang::IExternalizable) {
   t.Attr<MessageTypeAttribute>(0x4014);
   CL_FIELDS(t, ItemTemplateID, Count);
+  t.Member("ItemTemplateID").Attr<TemplateIDAttribute>(&ItemTemplate::StaticType());
 }
 
 Ref<InventoryItem> InventoryItem::CloneInventoryItem() const {

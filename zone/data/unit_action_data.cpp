@@ -7,6 +7,7 @@
 #include "zone/data/launch_spell.h"
 #include "zone/data/record_io_internal.h"
 #include "zone/data/template_records.h"
+#include "zone/editor/editor_attributes.h"
 
 namespace CommonAI::Zone {
 
@@ -15,10 +16,11 @@ using CommonLang::New;
 
 // ---- StatusChange ----
 
-CL_TYPE(UnitActionData::StatusChange, "CommonAI.Zone.UnitActionData+StatusChange", CommonLang::IExternalizable) {
+CL_TYPE(UnitActionData::StatusChange, "CommonAI.Zone.UnitActionData+StatusChange",
+        CommonLang::IExternalizable) {
   t.Attr<MessageTypeAttribute>(0x4107);
-  CL_FIELDS(t, IsCancelable, IsCancelableBySkill, IsNoneBlock, IsNoneTouch, IsFaceToTarget, IsInvisible,
-            IsControlMoveable, IsControlFaceable);
+  CL_FIELDS(t, IsCancelable, IsCancelableBySkill, IsNoneBlock, IsNoneTouch, IsFaceToTarget,
+            IsInvisible, IsControlMoveable, IsControlFaceable);
 }
 
 Ref<UnitActionData::StatusChange> UnitActionData::StatusChange::CloneStatusChange() const {
@@ -71,10 +73,12 @@ void UnitActionData::StatusChange::ReadExternal(IInputStream& input) {
 
 // ---- AttackShape ----
 
-CL_ENUM(UnitActionData::AttackShape::Shape, "CommonAI.Zone.UnitActionData+AttackShape+Shape", Single, Round, Fan,
-        Strip, StripRay, StripRayTouchEnd, RectStrip, RectStripRay, WideStrip, Circle) {}
+CL_ENUM(UnitActionData::AttackShape::Shape, "CommonAI.Zone.UnitActionData+AttackShape+Shape",
+        Single, Round, Fan, Strip, StripRay, StripRayTouchEnd, RectStrip, RectStripRay, WideStrip,
+        Circle) {}
 
-CL_TYPE(UnitActionData::AttackShape, "CommonAI.Zone.UnitActionData+AttackShape", CommonLang::IExternalizable) {
+CL_TYPE(UnitActionData::AttackShape, "CommonAI.Zone.UnitActionData+AttackShape",
+        CommonLang::IExternalizable) {
   t.Attr<MessageTypeAttribute>(0x4108);
   CL_FIELDS(t, AShape, AttackRange, AttackAngle, StripWide, OffsetRadius);
 }
@@ -126,13 +130,18 @@ void UnitActionData::AttackShape::ReadExternal(IInputStream& input) {
 
 // ---- ThrowTarget ----
 
-CL_TYPE(UnitActionData::ThrowTarget, "CommonAI.Zone.UnitActionData+ThrowTarget", CommonLang::IExternalizable) {
+CL_TYPE(UnitActionData::ThrowTarget, "CommonAI.Zone.UnitActionData+ThrowTarget",
+        CommonLang::IExternalizable) {
   t.Attr<MessageTypeAttribute>(0x4109);
 }
 
-Ref<UnitActionData::ThrowTarget> UnitActionData::ThrowTarget::CloneThrowTarget() const { return New<ThrowTarget>(); }
+Ref<UnitActionData::ThrowTarget> UnitActionData::ThrowTarget::CloneThrowTarget() const {
+  return New<ThrowTarget>();
+}
 
-Str UnitActionData::ThrowTarget::ToString() const { return Str("重定向攻击范"); }
+Str UnitActionData::ThrowTarget::ToString() const {
+  return Str("重定向攻击范");
+}
 
 // ---- KeyFrame ----
 
@@ -187,11 +196,13 @@ void UnitActionData::KeyFrame::ReadExternal(IInputStream& input) {
 
 CL_TYPE(UnitActionData, "CommonAI.Zone.UnitActionData", CommonLang::IExternalizable) {
   t.Attr<MessageTypeAttribute>(0x4004);
-  CL_FIELDS(t, TotalTimeMS, ActionName, ActionEffectFileName, IsCycAction, IsCancelable, IsCancelableBySkill,
-            IsNoneBlock, IsNoneTouch, IsFaceToTarget, IsInvisible, IsControlMoveable, IsControlFaceable,
-            OverrideAttackShape, KeyFrames, BodyHit, BodyHitSize, BodyHitNextAction, IsChargeByBodyHit,
-            ChargSpeedSEC, ChargTimeMS, IsMoveToTarget, MoveToTargetSpeedSEC, MoveToTargetMinIntervalDistance,
-            IsJumpToTarget, JumpToTargetHeightZ, BodyBlockOnAttackRange);
+  CL_FIELDS(t, TotalTimeMS, ActionName, ActionEffectFileName, IsCycAction, IsCancelable,
+            IsCancelableBySkill, IsNoneBlock, IsNoneTouch, IsFaceToTarget, IsInvisible,
+            IsControlMoveable, IsControlFaceable, OverrideAttackShape, KeyFrames, BodyHit,
+            BodyHitSize, BodyHitNextAction, IsChargeByBodyHit, ChargSpeedSEC, ChargTimeMS,
+            IsMoveToTarget, MoveToTargetSpeedSEC, MoveToTargetMinIntervalDistance, IsJumpToTarget,
+            JumpToTargetHeightZ, BodyBlockOnAttackRange);
+  t.Member("ActionEffectFileName").Attr<ZoneEditor::ResourceIDAttribute>();
 }
 
 UnitActionData::UnitActionData() : KeyFrames(New<List<Ref<KeyFrame>>>()) {}
@@ -210,7 +221,8 @@ Ref<UnitActionData> UnitActionData::CloneUnitActionData() const {
   ret->IsInvisible = IsInvisible;
   ret->IsControlMoveable = IsControlMoveable;
   ret->IsControlFaceable = IsControlFaceable;
-  ret->OverrideAttackShape = OverrideAttackShape != nullptr ? OverrideAttackShape->CloneAttackShape() : nullptr;
+  ret->OverrideAttackShape =
+      OverrideAttackShape != nullptr ? OverrideAttackShape->CloneAttackShape() : nullptr;
   ret->KeyFrames = KeyFrame::CloneList(KeyFrames);
   ret->BodyHit = BodyHit != nullptr ? BodyHit->CloneAttackProp() : nullptr;
   ret->BodyHitSize = BodyHitSize;
@@ -227,7 +239,8 @@ Ref<UnitActionData> UnitActionData::CloneUnitActionData() const {
   return ret;
 }
 
-Ref<List<Ref<UnitActionData>>> UnitActionData::CloneList(const Ref<List<Ref<UnitActionData>>>& list) {
+Ref<List<Ref<UnitActionData>>> UnitActionData::CloneList(
+    const Ref<List<Ref<UnitActionData>>>& list) {
   return detail::CloneEach(list, [](const UnitActionData& a) { return a.CloneUnitActionData(); });
 }
 

@@ -15,8 +15,12 @@ using testing::EncodeExt;
 using testing::RecordGolden;
 using testing::XmlText;
 
-Ref<LaunchEffect> LinkEffect() { return testing::SampleLinkEffect(); }
-Ref<LaunchEffect> DefaultEffect() { return testing::SampleDefaultEffect(); }
+Ref<LaunchEffect> LinkEffect() {
+  return testing::SampleLinkEffect();
+}
+Ref<LaunchEffect> DefaultEffect() {
+  return testing::SampleDefaultEffect();
+}
 
 TEST(LaunchEffectTest, RealyOffsetZIsNeitherWrittenNorCloned) {
   auto e = LinkEffect();

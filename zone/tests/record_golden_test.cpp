@@ -50,6 +50,11 @@ const GoldenCase kCases[] = {
     {"launch_spell", Make(testing::SampleLaunchSpell)},
     {"spell_key_frame", Make(testing::SampleSpellKeyFrame)},
     {"spell_template", Make(testing::SampleSpellTemplate)},
+    {"buff_key_frame", Make(testing::SampleBuffKeyFrame)},
+    {"buff_template", Make(testing::SampleBuffTemplate)},
+    {"buff_template_no_attributes", Make(testing::SampleBuffNoAttributes)},
+    {"buff_template_empty_attributes", Make(testing::SampleBuffEmptyAttributes)},
+    {"item_template", Make(testing::SampleItemTemplate)},
 };
 
 TEST(RecordGoldenTest, EncodesToGoldenBytesAndDecodesBack) {

@@ -5,8 +5,10 @@
 // testdata/gen/zone_records.py.
 
 #include "base/lang/object.h"
-#include "zone/data/launch_effect.h"
 #include "zone/data/attack_prop.h"
+#include "zone/data/buff_template.h"
+#include "zone/data/item_template.h"
+#include "zone/data/launch_effect.h"
 #include "zone/data/launch_spell.h"
 #include "zone/data/skill_records.h"
 #include "zone/data/skill_template.h"
@@ -70,7 +72,9 @@ inline Ref<LaunchBuff> BuffGrant(uint32_t sn, int32_t buffID, float percent = 10
 }
 
 // "launch_buff"
-inline Ref<LaunchBuff> SampleLaunchBuff() { return BuffGrant(1101, 501, 37.5f); }
+inline Ref<LaunchBuff> SampleLaunchBuff() {
+  return BuffGrant(1101, 501, 37.5f);
+}
 
 // "summon_unit"
 inline Ref<SummonUnit> SampleSummonUnit() {
@@ -133,7 +137,8 @@ inline Ref<StartMove> SampleStartMove() {
   return m;
 }
 
-inline Ref<DropItem> Drop(uint32_t sn, int32_t itemID, float percent, int32_t count = 1, float range = 0) {
+inline Ref<DropItem> Drop(uint32_t sn, int32_t itemID, float percent, int32_t count = 1,
+                          float range = 0) {
   auto d = New<DropItem>(itemID, percent);
   d->SerialNumber(sn);
   d->DropCount = count;
@@ -142,7 +147,9 @@ inline Ref<DropItem> Drop(uint32_t sn, int32_t itemID, float percent, int32_t co
 }
 
 // "drop_item"
-inline Ref<DropItem> SampleDropItem() { return Drop(1108, 801, 12.5f, 2, 3); }
+inline Ref<DropItem> SampleDropItem() {
+  return Drop(1108, 801, 12.5f, 2, 3);
+}
 
 // "drop_item_list"
 inline Ref<DropItemList> SampleDropItemList() {
@@ -217,7 +224,9 @@ inline Ref<UnitActionData::AttackShape> SampleAttackShape() {
 }
 
 // "throw_target"
-inline Ref<UnitActionData::ThrowTarget> SampleThrowTarget() { return New<UnitActionData::ThrowTarget>(); }
+inline Ref<UnitActionData::ThrowTarget> SampleThrowTarget() {
+  return New<UnitActionData::ThrowTarget>();
+}
 
 inline Ref<LaunchSpell> SpellLaunch(uint32_t sn, int32_t spellID) {
   auto l = New<LaunchSpell>();
@@ -490,6 +499,168 @@ inline Ref<SpellTemplate> FullSpellTemplate() {
   s->EndIntervalKeyFrame = SpellFrameAt(2500);
   s->EditorPath("spells/bolt");
   return s;
+}
+
+// ---- Buffs and items ----
+
+// "buff_key_frame"
+inline Ref<BuffTemplate::KeyFrame> SampleBuffKeyFrame() {
+  auto k = New<BuffTemplate::KeyFrame>();
+  k->FrameMS = 500;
+  k->Effects->Add(EffectNamed(1301, "fx/b1"));
+  k->Spell = SpellLaunch(1302, 3005);
+  k->Attack = AttackOf(1303, 7);
+  k->Item = New<UseItem>(806);
+  k->Item->SerialNumber(1304);
+  return k;
+}
+
+inline Ref<BuffTemplate::KeyFrame> BuffFrameAt(int32_t ms) {
+  auto k = New<BuffTemplate::KeyFrame>();
+  k->FrameMS = ms;
+  return k;
+}
+
+inline Ref<LaunchSkill> SkillGrant(uint32_t sn, int32_t skillID) {
+  auto l = New<LaunchSkill>(skillID);
+  l->SerialNumber(sn);
+  return l;
+}
+
+// "buff_template"
+inline Ref<BuffTemplate> SampleBuffTemplate() {
+  auto b = New<BuffTemplate>();
+  b->EditorPath("buffs/poison");
+  b->ID = 501;
+  b->Name = "中毒";
+  b->IconName = "icon/poison";
+  b->ClientVisible = false;
+  b->LifeTimeMS = 6000;
+  b->HitIntervalMS = 1000;
+  b->FirstTimeEnable = false;
+  b->HitKeyFrame = SampleBuffKeyFrame();
+  b->KeyFrames->Add(BuffFrameAt(0));
+  b->KeyFrames->Add(BuffFrameAt(3000));
+  b->EndKeyFrame = BuffFrameAt(6000);
+  b->IsHarmful = true;
+  b->IsCancelBySelf = true;
+  b->IsDuplicating = true;
+  b->IsRemoveOnSenderRemoved = true;
+  b->LockStateAction = "stun";
+  b->IsNoneBlock = true;
+  b->IsInvisible = true;
+  b->IsInvincible = true;
+  b->IsSilent = true;
+  b->MakeStun = true;
+  b->IsLink = true;
+  b->UnitTrigger = New<LaunchTrigger>(902);
+  b->UnitTrigger->SerialNumber(1305);
+  b->UnitTrigger->FromBuffID = 501;
+  b->MakeAvatar = true;
+  b->UnitFileName = "frog.mdl";
+  b->UnitChangeSkills = true;
+  b->UnitBaseSkillID = SkillGrant(1306, 305);
+  b->UnitSkills->Add(SkillGrant(1307, 306));
+  b->UnitSkills->Add(SkillGrant(1308, 307));
+  (*b->UnitSkills)[1]->AutoLaunch = false;
+  b->UnitKeepSkillsID->Add(301);
+  b->UnitKeepSkillsID->Add(302);
+  b->IsOverlay = true;
+  b->MaxOverlay = 255;
+  b->IsPassive = true;
+  b->BindingEffectList->Add(EffectNamed(1309, "fx/aura"));
+  b->OverlayBindingEffect->Add(EffectNamed(1310, "fx/l1"));
+  b->OverlayBindingEffect->Add(EffectNamed(1311, "fx/l2"));
+  b->ExclusiveCatgory = 4;
+  b->ExclusivePriority = 2;
+  b->Attributes = New<CommonLang::Array<Str>>(3);
+  (*b->Attributes)[0] = "a";
+  (*b->Attributes)[1] = Str::Empty();
+  (*b->Attributes)[2] = "bc";
+  return b;
+}
+
+// "buff_template_no_attributes"
+inline Ref<BuffTemplate> SampleBuffNoAttributes() {
+  auto b = New<BuffTemplate>();
+  b->ID = 502;
+  b->UnitKeepSkillsID = nullptr;
+  return b;
+}
+
+// "buff_template_empty_attributes"
+inline Ref<BuffTemplate> SampleBuffEmptyAttributes() {
+  auto b = New<BuffTemplate>();
+  b->ID = 503;
+  b->Attributes = New<CommonLang::Array<Str>>(0);
+  return b;
+}
+
+// "item_template": the fields its binary form carries.
+inline Ref<ItemTemplate> SampleItemTemplate() {
+  auto i = New<ItemTemplate>(806);
+  i->EditorPath("items/potion");
+  i->Name = "药水";
+  i->IconName = "icon/potion";
+  i->UseCoolDownTimeMS = 1500;
+  i->Pickable = true;
+  i->PickTimeMS = 1200;
+  i->RemoveOnFinishPick = false;
+  i->GotCoolDownTimeMS = 250;
+  i->DropForAll = true;
+  i->PlayerOnly = false;
+  i->GotOnUse = false;
+  i->DropMoneyMin = 5;
+  i->DropMoneyMax = 50;
+  i->GotEffect = EffectNamed(1320, "fx/got");
+  i->GotEffectSelf = EffectNamed(1321, "fx/gotself");
+  i->DropEffect = EffectNamed(1322, "fx/drop");
+  i->FileName = "potion.mdl";
+  i->BodySize = 0.75f;
+  i->ClientVisible = false;
+  i->LifeTimeMS = 20000;
+  i->UseEffect = EffectNamed(1323, "fx/use");
+  i->UseSpell = SpellLaunch(1324, 3006);
+  i->UseSummon = New<SummonUnit>(2003);
+  i->UseSummon->SerialNumber(1325);
+  i->UseBuffs->Add(BuffGrant(1326, 507));
+  i->EquipBuffs->Add(BuffGrant(1327, 508, 50));
+  i->MaxStackCount = 20;
+  i->HoldingLimit = 3;
+  i->IsInventoryUseable = false;
+  i->IsDuplicateInventory = false;
+  i->SyncToServer = true;
+  i->UseInProgressTimeMS = 700;
+  return i;
+}
+
+inline Ref<EnergyProp> EnergyOf(uint32_t sn, int32_t value) {
+  auto e = New<EnergyProp>();
+  e->SerialNumber(sn);
+  e->EnergyValue = value;
+  return e;
+}
+
+inline Ref<BuffTemplate::KeyFrame> FullBuffKeyFrame() {
+  auto k = SampleBuffKeyFrame();
+  k->Energy = EnergyOf(1340, 15);
+  return k;
+}
+
+// Energy changes on every key frame; the binary form and the copy lose them.
+inline Ref<BuffTemplate> FullBuffTemplate() {
+  auto b = SampleBuffTemplate();
+  b->HitKeyFrame->Energy = EnergyOf(1341, 5);
+  (*b->KeyFrames)[1]->Energy = EnergyOf(1342, 6);
+  b->EndKeyFrame->Energy = EnergyOf(1343, 7);
+  return b;
+}
+
+inline Ref<ItemTemplate> FullItemTemplate() {
+  auto i = SampleItemTemplate();
+  i->BuyCostMoney = true;
+  i->SellGotMoney = true;
+  return i;
 }
 
 }  // namespace CommonAI::Zone::testing

@@ -102,7 +102,8 @@ inline std::string MemberText(const CommonLang::MemberMeta& member, const Common
 
 // The names of the fields and properties of `a`'s type whose values differ
 // between `a` and `b` (nested records compared whole), in member order.
-inline std::vector<std::string> DifferingMembers(const CommonLang::Object& a, const CommonLang::Object& b) {
+inline std::vector<std::string> DifferingMembers(const CommonLang::Object& a,
+                                                 const CommonLang::Object& b) {
   std::vector<std::string> names;
   const CommonLang::TypeMeta& type = a.GetTypeMeta();
   for (const auto members : {type.Fields(), type.Properties()}) {
@@ -118,7 +119,8 @@ inline std::vector<std::string> DifferingMembers(const CommonLang::Object& a, co
 // root excluded.
 inline std::set<const CommonLang::Object*> ReachableObjects(const Ref<CommonLang::Object>& root) {
   CommonLang::List<Ref<CommonLang::Object>> found;
-  CommonLang::PropertyUtil::CollectFieldTypeValues<CommonLang::Object>(CommonLang::ToDyn(root), found);
+  CommonLang::PropertyUtil::CollectFieldTypeValues<CommonLang::Object>(CommonLang::ToDyn(root),
+                                                                       found);
   std::set<const CommonLang::Object*> out;
   for (const auto& o : found)
     if (o != root) out.insert(o.get());
@@ -129,7 +131,8 @@ inline std::set<const CommonLang::Object*> ReachableObjects(const Ref<CommonLang
 inline size_t SharedObjects(const Ref<CommonLang::Object>& a, const Ref<CommonLang::Object>& b) {
   const auto left = ReachableObjects(a);
   const auto right = ReachableObjects(b);
-  return static_cast<size_t>(std::count_if(left.begin(), left.end(), [&](const auto* o) { return right.count(o); }));
+  return static_cast<size_t>(
+      std::count_if(left.begin(), left.end(), [&](const auto* o) { return right.count(o); }));
 }
 
 inline std::vector<uint8_t> RecordGolden(std::string_view name) {

@@ -45,8 +45,8 @@ TEST(SkillTemplateTest, ToUnitSkillTotalTime) {
     float rate;
     int32_t expected;
   } cases[] = {
-      {1000, 0.25f, 750}, {1000, 1.5f, 0}, {1000, 1.0f, 0}, {1000, 0.0f, 1000},
-      {1000, -0.5f, 1500}, {333, 0.1f, 299},  // 333 * 0.9f is 299.7, truncated
+      {1000, 0.25f, 750}, {1000, 1.5f, 0},     {1000, 1.0f, 0},
+      {1000, 0.0f, 1000}, {1000, -0.5f, 1500}, {333, 0.1f, 299},  // 333 * 0.9f is 299.7, truncated
       {30, 0.0f, 30},
   };
   for (const auto& c : cases) {
@@ -85,11 +85,11 @@ TEST(SkillTemplateTest, AttackShapePredicates) {
     Shape shape;
     bool single, fan, strip;
   } cases[] = {
-      {Shape::Single, true, false, false},     {Shape::Round, false, false, false},
-      {Shape::Fan, false, true, false},        {Shape::Strip, false, false, true},
-      {Shape::StripRay, false, false, true},   {Shape::StripRayTouchEnd, false, false, true},
-      {Shape::RectStrip, false, false, true},  {Shape::RectStripRay, false, false, true},
-      {Shape::WideStrip, false, false, true},  {Shape::Circle, false, false, true},
+      {Shape::Single, true, false, false},    {Shape::Round, false, false, false},
+      {Shape::Fan, false, true, false},       {Shape::Strip, false, false, true},
+      {Shape::StripRay, false, false, true},  {Shape::StripRayTouchEnd, false, false, true},
+      {Shape::RectStrip, false, false, true}, {Shape::RectStripRay, false, false, true},
+      {Shape::WideStrip, false, false, true}, {Shape::Circle, false, false, true},
   };
   for (const auto& c : cases) {
     UnitActionData::AttackShape a;
@@ -104,8 +104,10 @@ TEST(SkillTemplateTest, AttackShapePredicates) {
 TEST(SkillTemplateTest, BodyHitAndDamagePredicates) {
   const struct {
     bool hit, move, jump, expected;
-  } bodyCases[] = {
-      {true, false, false, true}, {false, false, false, false}, {true, true, false, false}, {true, false, true, false}};
+  } bodyCases[] = {{true, false, false, true},
+                   {false, false, false, false},
+                   {true, true, false, false},
+                   {true, false, true, false}};
   for (const auto& c : bodyCases) {
     UnitActionData a;
     a.BodyHit = c.hit ? New<AttackProp>() : nullptr;
@@ -131,10 +133,13 @@ TEST(SkillTemplateTest, BodyHitAndDamagePredicates) {
 
 TEST(SkillTemplateTest, TextForms) {
   UnitActionData::StatusChange all;
-  for (auto f : {&UnitActionData::StatusChange::IsCancelable, &UnitActionData::StatusChange::IsCancelableBySkill,
-                 &UnitActionData::StatusChange::IsNoneBlock, &UnitActionData::StatusChange::IsNoneTouch,
-                 &UnitActionData::StatusChange::IsFaceToTarget, &UnitActionData::StatusChange::IsInvisible,
-                 &UnitActionData::StatusChange::IsControlMoveable, &UnitActionData::StatusChange::IsControlFaceable})
+  for (auto f :
+       {&UnitActionData::StatusChange::IsCancelable,
+        &UnitActionData::StatusChange::IsCancelableBySkill,
+        &UnitActionData::StatusChange::IsNoneBlock, &UnitActionData::StatusChange::IsNoneTouch,
+        &UnitActionData::StatusChange::IsFaceToTarget, &UnitActionData::StatusChange::IsInvisible,
+        &UnitActionData::StatusChange::IsControlMoveable,
+        &UnitActionData::StatusChange::IsControlFaceable})
     all.*f = true;
   const struct {
     Str text;
@@ -192,7 +197,8 @@ TEST(SkillTemplateTest, PropertiesAreReadIntoTheExistingBlock) {
   EXPECT_EQ(none->Properties, nullptr);
 
   // An id naming another class fails with the stream's unresolved error.
-  const int32_t spellBlock = testing::RecordCodec().GetTypeID(Instance::SimpleSpellProperties::StaticType());
+  const int32_t spellBlock =
+      testing::RecordCodec().GetTypeID(Instance::SimpleSpellProperties::StaticType());
   ASSERT_NE(spellBlock, 0);
   try {
     testing::DecodeExt<SkillTemplate>(SkillWithPropertiesId(spellBlock));

@@ -20,25 +20,27 @@ TEST(SpellTemplateTest, MotionPredicates) {
     M type;
     bool syncPos, straight, lineFly, lineMove, immovability, binding, moveable, seeking, aoe;
   } cases[] = {
-      //                          sync  strt  lfly  lmov  immo  bind  move  seek  aoe
-      {M::Immovability, /*    */ true, false, false, false, true, false, false, false, false},
-      {M::Straight, /*        */ true, true, true, true, false, false, true, false, false},
-      {M::Missile, /*         */ true, false, true, true, false, false, true, false, false},
-      {M::AOE, /*             */ true, false, false, false, true, true, true, false, true},
-      {M::AOE_Binding, /*     */ false, false, false, false, true, true, true, false, true},
-      {M::AOE_BindingTarget, /**/ false, false, false, false, true, true, true, false, true},
-      {M::Binding, /*         */ false, false, false, false, true, true, false, false, false},
-      {M::BindingTarget, /*   */ false, false, false, false, true, true, false, false, false},
-      {M::Cannon, /*          */ true, false, false, false, false, false, true, false, false},
-      {M::SelectTarget, /*    */ true, false, false, false, false, false, false, false, false},
-      {M::SelectLauncher, /*  */ true, false, false, false, false, false, false, false, false},
-      {M::SeekerMissile, /*   */ true, false, false, false, false, false, true, true, false},
-      {M::SeekerSelectTarget, true, false, false, false, false, false, false, true, false},
-      {M::Chain, /*           */ false, false, false, false, false, false, false, false, false},
-      {M::Yoyo, /*            */ true, true, true, true, false, false, true, false, false},
-      {M::MorePointLocus, /*  */ true, false, false, true, false, false, true, false, false},
-      {M::ImmovabilityByStartPos, true, false, false, false, false, false, false, false, false},
-      {M::Rebound, /*         */ true, true, true, true, false, false, true, false, false},
+      // clang-format off
+      //                            sync   strt   lfly   lmov   immo   bind   move   seek   aoe
+      {M::Immovability,             true,  false, false, false, true,  false, false, false, false},
+      {M::Straight,                 true,  true,  true,  true,  false, false, true,  false, false},
+      {M::Missile,                  true,  false, true,  true,  false, false, true,  false, false},
+      {M::AOE,                      true,  false, false, false, true,  true,  true,  false, true},
+      {M::AOE_Binding,              false, false, false, false, true,  true,  true,  false, true},
+      {M::AOE_BindingTarget,        false, false, false, false, true,  true,  true,  false, true},
+      {M::Binding,                  false, false, false, false, true,  true,  false, false, false},
+      {M::BindingTarget,            false, false, false, false, true,  true,  false, false, false},
+      {M::Cannon,                   true,  false, false, false, false, false, true,  false, false},
+      {M::SelectTarget,             true,  false, false, false, false, false, false, false, false},
+      {M::SelectLauncher,           true,  false, false, false, false, false, false, false, false},
+      {M::SeekerMissile,            true,  false, false, false, false, false, true,  true,  false},
+      {M::SeekerSelectTarget,       true,  false, false, false, false, false, false, true,  false},
+      {M::Chain,                    false, false, false, false, false, false, false, false, false},
+      {M::Yoyo,                     true,  true,  true,  true,  false, false, true,  false, false},
+      {M::MorePointLocus,           true,  false, false, true,  false, false, true,  false, false},
+      {M::ImmovabilityByStartPos,   true,  false, false, false, false, false, false, false, false},
+      {M::Rebound,                  true,  true,  true,  true,  false, false, true,  false, false},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SpellTemplate s;
@@ -63,8 +65,11 @@ TEST(SpellTemplateTest, IsStraightClearsPenetrationOfOtherMotions) {
   const struct {
     M type;
     bool straight, penetrateAfter;
-  } cases[] = {{M::Missile, false, false}, {M::Chain, false, false}, {M::Straight, true, true},
-               {M::Yoyo, true, true}, {M::Rebound, true, true}};
+  } cases[] = {{M::Missile, false, false},
+               {M::Chain, false, false},
+               {M::Straight, true, true},
+               {M::Yoyo, true, true},
+               {M::Rebound, true, true}};
   for (const auto& c : cases) {
     SpellTemplate s;
     s.MType = c.type;
@@ -80,11 +85,16 @@ TEST(SpellTemplateTest, ShapePredicates) {
     S shape;
     bool fan, strip, distance;
   } cases[] = {
-      {S::Round, false, false, false},        {S::Fan, true, false, false},
-      {S::Strip, false, true, true},          {S::StripRay, false, true, true},
-      {S::StripRayTouchEnd, false, true, true}, {S::LineToTarget, false, false, true},
-      {S::Circle, false, true, false},        {S::LineToStart, false, false, true},
-      {S::RectStrip, false, true, true},      {S::RectStripRay, false, true, true},
+      {S::Round, false, false, false},
+      {S::Fan, true, false, false},
+      {S::Strip, false, true, true},
+      {S::StripRay, false, true, true},
+      {S::StripRayTouchEnd, false, true, true},
+      {S::LineToTarget, false, false, true},
+      {S::Circle, false, true, false},
+      {S::LineToStart, false, false, true},
+      {S::RectStrip, false, true, true},
+      {S::RectStripRay, false, true, true},
       {S::WideStrip, false, true, true},
   };
   for (const auto& c : cases) {
@@ -131,7 +141,8 @@ TEST(SpellTemplateTest, LaunchRecordPredicates) {
       {P::POS_TYPE_TARGET_SELECT, SpellTemplate::SeekingExpect::Random, true, false, true},
       {P::POS_TYPE_LAUNCHER_DIRECTION, SpellTemplate::SeekingExpect::Nearest, true, true, false},
       {P::POS_TYPE_SCENE_POS, SpellTemplate::SeekingExpect::Random, true, false, true},
-      {P::POS_TYPE_DEFAULT_SINGLE, SpellTemplate::SeekingExpect::CustomTargetSelect, false, false, true},
+      {P::POS_TYPE_DEFAULT_SINGLE, SpellTemplate::SeekingExpect::CustomTargetSelect, false, false,
+       true},
   };
   for (const auto& c : cases) {
     LaunchSpell l;

@@ -24,6 +24,9 @@ struct SurvivalCase {
   Names alwaysDefault;
   // Fields the binary form does not carry.
   Names dropped;
+  // Records that come back without a field of their own (listed in the
+  // record's own row).
+  Names nestedLoss = {};
 };
 
 template <class T>
@@ -32,7 +35,9 @@ std::function<Ref<Object>()> Make(Ref<T> (*f)()) {
 }
 
 Names Without(Names all, const Names& minus) {
-  std::erase_if(all, [&](const std::string& n) { return std::find(minus.begin(), minus.end(), n) != minus.end(); });
+  std::erase_if(all, [&](const std::string& n) {
+    return std::find(minus.begin(), minus.end(), n) != minus.end();
+  });
   return all;
 }
 
@@ -45,10 +50,25 @@ Names AllMembers(const Object& o) {
 
 TEST(TemplateBinaryFormsTest, ExactlyTheListedFieldsAreLeftOut) {
   const SurvivalCase cases[] = {
-      {"SkillTemplate", Make(testing::FullSkillTemplate), {"Properties"},
+      {"SkillTemplate",
+       Make(testing::FullSkillTemplate),
+       {"Properties"},
        {"IconName", "IsManuallyCancelable", "CostHP", "EditorPath"}},
-      {"SpellTemplate", Make(testing::FullSpellTemplate), {"Properties", "TargetProperties"},
+      {"SpellTemplate",
+       Make(testing::FullSpellTemplate),
+       {"Properties", "TargetProperties"},
        {"ClientVisible", "FileNameSpawn", "FileNameDestory", "EditorPath"}},
+      // Every key frame loses its energy change.
+      {"BuffTemplate",
+       Make(testing::FullBuffTemplate),
+       {"Properties"},
+       {},
+       {"HitKeyFrame", "KeyFrames", "EndKeyFrame"}},
+      {"KeyFrame", Make(testing::FullBuffKeyFrame), {}, {"Energy"}},
+      {"ItemTemplate",
+       Make(testing::FullItemTemplate),
+       {"Properties"},
+       {"BuyCostMoney", "SellGotMoney"}},
       {"EnergyProp", Make(testing::FullEnergyProp), {}, {"EnergyValue", "EnergyPercent"}},
       {"LaunchEffect", Make(testing::FullLinkEffect), {}, {"RealyOffsetZ"}},
   };
@@ -58,10 +78,13 @@ TEST(TemplateBinaryFormsTest, ExactlyTheListedFieldsAreLeftOut) {
     ASSERT_EQ(full->GetTypeMeta().Name(), c.type);
     // The sample is meaningful: every other member differs from a new one.
     const Ref<Object> fresh = full->GetTypeMeta().CreateInstance().ObjectRef();
-    EXPECT_EQ(testing::DifferingMembers(*full, *fresh), Without(AllMembers(*full), c.alwaysDefault));
+    EXPECT_EQ(testing::DifferingMembers(*full, *fresh),
+              Without(AllMembers(*full), c.alwaysDefault));
 
     const Ref<Object> back = testing::DecodeExt<Object>(testing::EncodeExt(full));
-    EXPECT_EQ(testing::DifferingMembers(*full, *back), c.dropped);
+    Names differing = c.dropped;
+    differing.insert(differing.end(), c.nestedLoss.begin(), c.nestedLoss.end());
+    EXPECT_EQ(testing::DifferingMembers(*full, *back), differing);
     // What is left out reads back as the constructor's value.
     for (const std::string& name : c.dropped) {
       const auto* m = full->GetTypeMeta().GetField(name);

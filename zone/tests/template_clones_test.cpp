@@ -26,8 +26,11 @@ struct CloneCase {
 
 template <class T, class R>
 CloneCase Case(Ref<T> (*make)(), Ref<R> (T::*clone)() const, Names dropped = {}) {
-  return {T::StaticType().Name().c_str(), [make] { return std::static_pointer_cast<Object>(make()); },
-          [clone](const Object& o) { return std::static_pointer_cast<Object>((static_cast<const T&>(o).*clone)()); },
+  return {T::StaticType().Name().c_str(),
+          [make] { return std::static_pointer_cast<Object>(make()); },
+          [clone](const Object& o) {
+            return std::static_pointer_cast<Object>((static_cast<const T&>(o).*clone)());
+          },
           std::move(dropped)};
 }
 
@@ -57,6 +60,13 @@ TEST(TemplateClonesTest, CopiesAreDeepAndLeaveOutOnlyTheListedMembers) {
       Case(testing::SampleLaunchSpell, &LaunchSpell::CloneLaunchSpell),
       Case(testing::SampleSpellKeyFrame, &SpellTemplate::KeyFrame::CloneKeyFrame),
       Case(testing::FullSpellTemplate, &SpellTemplate::CloneSpellTemplate),
+      // Kept for result parity: a buff copy carries no key frame's energy.
+      Case(testing::FullBuffKeyFrame, &BuffTemplate::KeyFrame::CloneKeyFrame, {"Energy"}),
+      Case(testing::FullBuffTemplate, &BuffTemplate::Clone,
+           {"HitKeyFrame", "KeyFrames", "EndKeyFrame"}),
+      Case(testing::SampleBuffTemplate, &BuffTemplate::Clone),
+      // Kept for result parity: the shop flags stay false.
+      Case(testing::FullItemTemplate, &ItemTemplate::Clone, {"BuyCostMoney", "SellGotMoney"}),
   };
   for (const CloneCase& c : cases) {
     SCOPED_TRACE(c.type);
@@ -71,10 +81,9 @@ TEST(TemplateClonesTest, CopiesAreDeepAndLeaveOutOnlyTheListedMembers) {
 
 TEST(TemplateClonesTest, CloneInterfaceGivesTheNamedCopy) {
   const std::function<Ref<Object>()> cases[] = {
-      [] { return testing::FullLinkEffect(); },
-      [] { return testing::SampleLaunchSpell(); },
-      [] { return testing::FullSkillTemplate(); },
-      [] { return testing::FullSpellTemplate(); },
+      [] { return testing::FullLinkEffect(); },    [] { return testing::SampleLaunchSpell(); },
+      [] { return testing::FullSkillTemplate(); }, [] { return testing::FullSpellTemplate(); },
+      [] { return testing::FullItemTemplate(); },
   };
   for (const auto& make : cases) {
     const Ref<Object> src = make();

@@ -27,7 +27,8 @@ TEST(TemplateXmlTest, FullTemplatesRoundTripThroughXml) {
   const XmlCase cases[] = {
       {[] { return testing::FullSkillTemplate(); },
        "<SkillTemplate type=\"CommonAI.Zone.SkillTemplate\">",
-       {"<ExpectTarget>AlliesIncludeSelf</ExpectTarget>", "<property.EditorPath>skills/fire</property.EditorPath>",
+       {"<ExpectTarget>AlliesIncludeSelf</ExpectTarget>",
+        "<property.EditorPath>skills/fire</property.EditorPath>",
         "type=\"CommonAI.Zone.UnitActionData+KeyFrame\"", "<AShape>Circle</AShape>",
         "type=\"CommonAI.Zone.Instance.SimpleSkillProperties\""}},
       {[] { return testing::FullSpellTemplate(); },
@@ -35,6 +36,16 @@ TEST(TemplateXmlTest, FullTemplatesRoundTripThroughXml) {
        {"<MType>SeekerMissile</MType>", "<property.EditorPath>spells/bolt</property.EditorPath>",
         "type=\"CommonAI.Zone.SpellTemplate+KeyFrame\"", "<EffectLayer>Layer_Top</EffectLayer>",
         "type=\"CommonAI.Zone.Instance.SimpleTargetProperties\""}},
+      {[] { return testing::FullBuffTemplate(); },
+       "<BuffTemplate type=\"CommonAI.Zone.BuffTemplate\">",
+       {"<MaxOverlay>255</MaxOverlay>", "<property.EditorPath>buffs/poison</property.EditorPath>",
+        "type=\"CommonAI.Zone.BuffTemplate+KeyFrame\"",
+        "<Energy type=\"CommonAI.Zone.EnergyProp\">"}},
+      {[] { return testing::FullItemTemplate(); },
+       "<ItemTemplate type=\"CommonAI.Zone.ItemTemplate\">",
+       {"<BuyCostMoney>True</BuyCostMoney>",
+        "<property.EditorPath>items/potion</property.EditorPath>",
+        "<UseSummon type=\"CommonAI.Zone.SummonUnit\">"}},
   };
   for (const XmlCase& c : cases) {
     const Ref<Object> src = c.make();
