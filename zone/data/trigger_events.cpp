@@ -8,6 +8,7 @@
 #include "base/io/i_output_stream.h"
 #include "base/lang/composite_format.h"
 #include "base/lang/exceptions.h"
+#include "zone/data/buff_template.h"
 #include "zone/data/skill_template.h"
 #include "zone/editor/editor_attributes.h"
 #include "zone/units/instance_unit.h"
@@ -260,7 +261,9 @@ CL_TYPE(OnUnitHasBuffTrigger, "CommonAI.Zone.OnUnitHasBuffTrigger", BaseTriggerE
   t.Attr<DescAttribute>(Str("单位是否拥有Buff触发"), Str("事件-单位更新"));
   t.Attr<UnitTriggerEventTypeAttribute>(DrivenBy("UpdateHandler"));
   CL_FIELDS(t, BuffTemplateID);
-  t.Member("BuffTemplateID").Attr<DescAttribute>(Str("是否存在BuffID"), Str(kCategory));
+  t.Member("BuffTemplateID")
+      .Attr<DescAttribute>(Str("是否存在BuffID"), Str(kCategory))
+      .Attr<ZoneEditor::TemplateIDAttribute>(&BuffTemplate::StaticType());
 }
 
 bool OnUnitHasBuffTrigger::Trigger(InstanceUnit& unit, const TriggerSource&) {

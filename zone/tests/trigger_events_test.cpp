@@ -13,6 +13,7 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/binding/property_util.h"
 #include "base/tests/support/scripted_random.h"
+#include "zone/data/buff_template.h"
 #include "zone/data/skill_template.h"
 #include "zone/editor/editor_attributes.h"
 #include "zone/tests/record_test_util.h"
@@ -357,6 +358,10 @@ TEST(TriggerEventsTypeTest, ClassAnnotations) {
       *OnUnitLaunchSkillTrigger::StaticType().GetField("SkillTemplateID"));
   ASSERT_NE(skill, nullptr);
   EXPECT_EQ(skill->TemplateType(), &SkillTemplate::StaticType());
+  const auto buff = CommonLang::PropertyUtil::GetAttribute<ZoneEditor::TemplateIDAttribute>(
+      *OnUnitHasBuffTrigger::StaticType().GetField("BuffTemplateID"));
+  ASSERT_NE(buff, nullptr);
+  EXPECT_EQ(buff->TemplateType(), &BuffTemplate::StaticType());
 }
 
 }  // namespace
