@@ -14,6 +14,11 @@
 #include "zone/data/skill_template.h"
 #include "zone/data/spell_template.h"
 #include "zone/data/unit_action_data.h"
+#include "zone/data/trigger_events.h"
+#include "zone/data/unit_event.h"
+#include "zone/data/unit_event_template.h"
+#include "zone/data/unit_info.h"
+#include "zone/data/unit_trigger_template.h"
 #include "zone/data/properties.h"
 #include "zone/data/template_data.h"
 #include "zone/editor/editor_attributes.h"
@@ -70,7 +75,12 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              ZoneEditor::EventTrigger::AbstractTrigger, ZoneEditor::EventTrigger::AbstractCondition,
              ZoneEditor::EventTrigger::AbstractAction, ZoneEditor::EventTrigger::SceneInitialized,
              ZoneEditor::EventTrigger::BindingUnitDamaged, ZoneEditor::EventTrigger::AlwaysTrue,
-             ZoneEditor::EventTrigger::DoNoting, ZoneEditor::EventTrigger::UnitAddBuffAction>();
+             ZoneEditor::EventTrigger::DoNoting, ZoneEditor::EventTrigger::UnitAddBuffAction>()
+        .Add<AttackType, BaseTriggerEvent, OnDamageHpChanged, OnDamageHpPctChanged, OnDamageTrigger, OnAttackTrigger,
+             OnMPChangedTrigger, OnUnitHasBuffTrigger, OnUnitLaunchSkillTrigger, UnitTriggerTemplate>()
+        .Add<UnitEvent::UnitLocalVars, UnitEvent::UnitTriggers, UnitEvent::UnitConditions, UnitEvent::UnitActions,
+             UnitEvent, UnitEventTemplate>()
+        .Add<UnitInfo::UnitType, UnitInfo>();
   });
 }
 

@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Writes the expected binary forms of the unit template, the unit trigger
+and unit event templates, the unit trigger events and the unit event
+scripts, from the field orders of their format description, into
+testdata/zone/units/units.hex.
+
+Run by hand after a format change; the output is committed:
+    python3 testdata/gen/zone_units.py
+
+Every case is one tagged record: the s32 type id of its class, then its
+fields. A "record" field is tagged the same way (s32 0 for none); a "list"
+is an s32 count (-1 for none) and then each entry as a record. Serial-
+numbered records start with their u32 serial number. The values of each
+case are given by field name below; the C++ tests build the same values
+field by field.
+
+A unit event script writes its four parts as XML text blocks: the part's
+object in the XML binding form (declaration, two-space indentation, one
+child element per non-null public field in name order, lists with
+"element_type" and one "element" per item), UTF-8 without a byte-order
+mark, as an s32 byte count (-1 for none) and the bytes.
+"""
+
+import os
+
+from wire import blob, f32, s32, u8, u32, utf, write_hex
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zone", "units")
+
+
+def b(v):
+    return u8(1 if v else 0)
+
+
+def record(encode, value):
+    """A tagged record: s32 0 for none, else its id and its fields."""
+    if value is None:
+        return s32(0)
+    type_id, body = encode(value)
+    return s32(type_id) + body
+
+
+def record_list(encode, values):
+    if values is None:
+        return s32(-1)
+    return s32(len(values)) + b"".join(record(encode, v) for v in values)
+
+
+def with_defaults(defaults, value):
+    merged = dict(defaults)
+    for k in value:
+        assert k in defaults, k
+    merged.update(value)
+    return merged
+
+
+# ---- Nested records (their own formats) ----
+
+EFFECT_DEFAULTS = {
+    "SN": 0, "Name": None, "LaunchEffectTarget": 0, "LaunchEffectLayer": 0, "BindBody": False,
+    "BindPartName": None, "IsBindTarget": True, "ScaleToBodySize": 0.0, "SoundName": None,
+    "EarthQuakeMS": 0, "EarthQuakeXYZ": 0.0, "Tag": None, "CameraAnimation": None,
+    "isSameUnitDirection": False, "isSameUnitTargetZ": False, "IsSameDirectionToPos": True,
+    "BindScreen": False, "EffectTimeMS": 0, "IsLoop": False, "OffsetX": 0.0, "OffsetY": 0.0,
+    "OffsetZ": 0.0, "isLinkEffect": False, "LinkEffectType": 0, "LineWidth": 0.5,
+    "LinkFromUseFrameCount": 2, "TargetEffect": None, "LinkTargetEffect": None, "IsSceneCenter": False,
+}
+
+
+def effect(value):
+    v = with_defaults(EFFECT_DEFAULTS, value)
+    body = u32(v["SN"]) + utf(v["Name"]) + u8(v["LaunchEffectTarget"]) + u8(v["LaunchEffectLayer"])
+    body += b(v["BindBody"]) + utf(v["BindPartName"]) + b(v["IsBindTarget"]) + f32(v["ScaleToBodySize"])
+    body += utf(v["SoundName"]) + s32(v["EarthQuakeMS"]) + f32(v["EarthQuakeXYZ"]) + utf(v["Tag"])
+    body += utf(v["CameraAnimation"]) + s32(v["EffectTimeMS"]) + b(v["IsLoop"])
+    body += f32(v["OffsetX"]) + f32(v["OffsetY"]) + f32(v["OffsetZ"]) + b(v["isLinkEffect"])
+    body += u8(v["LinkEffectType"]) + f32(v["LineWidth"]) + s32(v["LinkFromUseFrameCount"])
+    body += record(effect, v["TargetEffect"]) + record(effect, v["LinkTargetEffect"])
+    body += b(v["isSameUnitDirection"]) + b(v["IsSameDirectionToPos"]) + b(v["BindScreen"])
+    body += b(v["isSameUnitTargetZ"]) + b(v["IsSceneCenter"])
+    return 0x4009, body
+
+
+def launch_skill(value):
+    v = with_defaults({"SN": 0, "SkillID": 0, "Priority": 0, "AutoLaunch": True}, value)
+    return 0x400A, u32(v["SN"]) + s32(v["SkillID"]) + s32(v["Priority"]) + b(v["AutoLaunch"])
+
+
+def launch_buff(value):
+    v = with_defaults({"SN": 0, "BuffID": 0, "LaunchPercent": 100.0}, value)
+    return 0x400C, u32(v["SN"]) + s32(v["BuffID"]) + f32(v["LaunchPercent"])
+
+
+LAUNCH_SPELL_DEFAULTS = {
+    "SN": 0, "SpellID": 0, "FromSkillID": 0, "LaunchPercent": 100.0, "LaunchBySkillLv": False,
+    "SpellLifeTimeMS": 0, "MaxAffectUnit": 0, "PType": 0, "Count": 1, "Angle": 0.0, "StartAngle": 0.0,
+    "LauncherDirectionRangeMin": 0.0, "LauncherDirectionRangeMax": 0.0, "LauncherDirectionAngle": 0.0,
+    "SenderUnit": 0, "FromUnitBody": True, "LaunchSpellHeight": 0.0, "LaunchSpellRadius": 0.0,
+    "ChainLevel": 0, "IsAutoSeekingTarget": False, "SeekingTargetRange": 10.0, "SeekingTargetExpect": 0,
+    "LifeBySender": False,
+}
+
+
+def launch_spell(value):
+    v = with_defaults(LAUNCH_SPELL_DEFAULTS, value)
+    body = u32(v["SN"]) + s32(v["SpellID"]) + s32(v["FromSkillID"]) + f32(v["LaunchPercent"])
+    body += b(v["LaunchBySkillLv"]) + s32(v["SpellLifeTimeMS"]) + s32(v["MaxAffectUnit"]) + u8(v["PType"])
+    body += s32(v["Count"]) + f32(v["Angle"]) + f32(v["StartAngle"]) + b(v["FromUnitBody"])
+    body += f32(v["LaunchSpellHeight"]) + f32(v["LaunchSpellRadius"]) + s32(v["ChainLevel"])
+    body += u8(v["SenderUnit"]) + f32(v["LauncherDirectionRangeMin"]) + f32(v["LauncherDirectionRangeMax"])
+    body += f32(v["LauncherDirectionAngle"]) + b(v["IsAutoSeekingTarget"]) + f32(v["SeekingTargetRange"])
+    body += u8(v["SeekingTargetExpect"])
+    # The default factory's target block has no fields: nothing in place.
+    body += b(v["LifeBySender"])
+    return 0x400B, body
+
+
+# The default factory's blocks: a type id and no fields.
+SIMPLE_UNIT_PROPERTIES = 0x4600
+
+
+def properties(type_id):
+    return type_id, b""
+
+
+# ---- Unit trigger events ----
+
+# NumericComparisonOP
+EQUAL, NOT_EQUAL, LESS_THAN, LESS_THAN_OR_EQUAL, GREATER_THAN, GREATER_THAN_OR_EQUAL = range(6)
+# AttackType
+NORMAL_ATTACK, SPELL_ATTACK, SKILL_ATTACK, BUFF_ATTACK, ALL_ATTACK = range(5)
+
+
+def trigger_event(value):
+    """(class, {fields}) -> the class's id and its fields in wire order."""
+    cls, v = value
+    if cls == "OnDamageHpChanged":
+        return 0x4201, s32(v["OP"]) + s32(v["ExpectHP"])
+    if cls == "OnDamageHpPctChanged":
+        return 0x4202, s32(v["OP"]) + f32(v["ExpectHP_Pct"])
+    if cls == "OnDamageTrigger":
+        return 0x4203, f32(v["Percent"])
+    if cls == "OnAttackTrigger":
+        # The type goes first although it is declared second.
+        return 0x4204, s32(v["AType"]) + f32(v["Percent"])
+    if cls == "OnMPChangedTrigger":
+        return 0x4205, s32(v["OP"]) + s32(v["ExpectMP"])
+    if cls == "OnUnitHasBuffTrigger":
+        return 0x4206, s32(v["BuffTemplateID"])
+    if cls == "OnUnitLaunchSkillTrigger":
+        return 0x4207, s32(v["OP"]) + s32(v["SkillTemplateID"]) + s32(v["ExpectCount"])
+    raise ValueError(cls)
+
+
+HP_CHANGED = ("OnDamageHpChanged", {"OP": GREATER_THAN, "ExpectHP": 500})
+HP_PCT_CHANGED = ("OnDamageHpPctChanged", {"OP": LESS_THAN_OR_EQUAL, "ExpectHP_Pct": 25.5})
+DAMAGE = ("OnDamageTrigger", {"Percent": 30.5})
+ATTACK = ("OnAttackTrigger", {"Percent": 30.0, "AType": SKILL_ATTACK})
+MP_CHANGED = ("OnMPChangedTrigger", {"OP": EQUAL, "ExpectMP": 40})
+HAS_BUFF = ("OnUnitHasBuffTrigger", {"BuffTemplateID": 4001})
+LAUNCH_SKILL_COUNT = ("OnUnitLaunchSkillTrigger", {"OP": GREATER_THAN_OR_EQUAL, "SkillTemplateID": 2001,
+                                                   "ExpectCount": 3})
+
+
+# ---- UnitTriggerTemplate (0x4010) ----
+
+UNIT_TRIGGER_DEFAULTS = {
+    "EditorPath": None, "ID": 0, "Name": None, "CoolDownTimeMS": 10000, "Triggers": [],
+    "DoSkill": None, "DoBuff": None, "DoSpell": None, "DoEffect": None,
+}
+
+
+def unit_trigger(value):
+    """CanLanuchCount, TriggerCondition and Properties are not written."""
+    v = with_defaults(UNIT_TRIGGER_DEFAULTS, value)
+    body = utf(v["EditorPath"]) + s32(v["ID"]) + utf(v["Name"]) + s32(v["CoolDownTimeMS"])
+    body += record_list(trigger_event, v["Triggers"])
+    body += record(launch_skill, v["DoSkill"]) + record(launch_buff, v["DoBuff"])
+    body += record(launch_spell, v["DoSpell"]) + record(effect, v["DoEffect"])
+    return 0x4010, body
+
+
+UNIT_TRIGGER = {
+    "EditorPath": "triggers/901", "ID": 901, "Name": "狂怒", "CoolDownTimeMS": 2500,
+    "Triggers": [HP_PCT_CHANGED, ATTACK],
+    "DoSkill": {"SN": 2101, "SkillID": 2002, "Priority": 7, "AutoLaunch": False},
+    "DoBuff": {"SN": 2102, "BuffID": 4002, "LaunchPercent": 50.0},
+    "DoSpell": {"SN": 2103, "SpellID": 3002, "FromSkillID": 2002, "PType": 3, "Count": 3, "Angle": 1.5,
+                "SenderUnit": 1, "SeekingTargetExpect": 4, "LifeBySender": True},
+    "DoEffect": {"SN": 2104, "Name": "fx/rage"},
+}
+
+# A list whose second entry is none, and one without a list: read only.
+UNIT_TRIGGER_NONE_ENTRY = {"ID": 902, "Triggers": [DAMAGE, None, HAS_BUFF]}
+UNIT_TRIGGER_NO_LIST = {"ID": 903, "Triggers": None}
+
+
+# ---- UnitEvent (0x4502) and UnitEventTemplate (0x4015) ----
+
+def escape(text, attribute=False):
+    text = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    if attribute:
+        text = text.replace('"', "&quot;")
+    return text
+
+
+def render(name, attrs, children, depth, out):
+    """children: a list of (name, attrs, children-or-text) triples."""
+    pad = "  " * depth
+    text = "".join(f' {k}="{escape(v, True)}"' for k, v in attrs)
+    if isinstance(children, str):
+        out.append(f"{pad}<{name}{text}>{escape(children)}</{name}>\n")
+    elif children:
+        out.append(f"{pad}<{name}{text}>\n")
+        for c in children:
+            render(*c, depth + 1, out)
+        out.append(f"{pad}</{name}>\n")
+    else:
+        out.append(f"{pad}<{name}{text} />\n")
+
+
+EVENT_TRIGGER_NS = "CommonAI.Zone.ZoneEditor.EventTrigger."
+
+# The four parts: class short name, element base class of their Datas list.
+PARTS = [
+    ("UnitLocalVars", "LocalVar"),
+    ("UnitTriggers", "AbstractTrigger"),
+    ("UnitConditions", "AbstractCondition"),
+    ("UnitActions", "AbstractAction"),
+]
+
+
+def part_xml(short, element_base, elements):
+    """One part as its XML text; elements: list of (class, children) of
+    event-trigger objects (children as for render, in name order)."""
+    items = [("element", [("type", EVENT_TRIGGER_NS + cls)], kids) for cls, kids in elements]
+    datas = ("Datas", [("element_type", EVENT_TRIGGER_NS + element_base)], items)
+    out = ['<?xml version="1.0" encoding="utf-8"?>\n']
+    render(short, [("type", "CommonAI.Zone.UnitEvent+" + short)], [datas], 0, out)
+    return "".join(out).encode("utf-8")
+
+
+UNIT_EVENT_DEFAULTS = {
+    "Name": "Unnamed", "Active": True, "Comment": "", "SavePath": None, "DelayTimeMS": 0,
+    "LocalVars": [], "Triggers": [], "Conditions": [], "Actions": [],
+}
+
+
+def unit_event(value):
+    v = with_defaults(UNIT_EVENT_DEFAULTS, value)
+    body = utf(v["Name"]) + b(v["Active"]) + utf(v["Comment"]) + utf(v["SavePath"]) + s32(v["DelayTimeMS"])
+    for (short, base), field in zip(PARTS, ("LocalVars", "Triggers", "Conditions", "Actions")):
+        elements = v[field]
+        body += blob(None if elements is None else part_xml(short, base, elements))
+    return 0x4502, body
+
+
+# The kinds a new script starts with; only the action has a field (the
+# buff template id, 0).
+STARTER_TRIGGER = ("BindingUnitDamaged", [])
+STARTER_CONDITION = ("AlwaysTrue", [])
+STARTER_ACTION = ("UnitAddBuffAction", [("BuffTemplateID", [], "0")])
+
+UNIT_EVENT_NEW = {
+    "Triggers": [STARTER_TRIGGER], "Conditions": [STARTER_CONDITION], "Actions": [STARTER_ACTION],
+}
+
+UNIT_EVENT_NONE_PARTS = {
+    "Name": "开场", "Active": False, "Comment": "first <hit>", "SavePath": "boss/phase1", "DelayTimeMS": 1500,
+    "LocalVars": None, "Triggers": None, "Conditions": None, "Actions": None,
+}
+
+UNIT_EVENT_EMPTY_PARTS = {"Name": "idle", "SavePath": ""}
+
+UNIT_EVENT_TEMPLATE_DEFAULTS = {"EditorPath": None, "ID": 0, "Name": None, "Events": []}
+
+
+def unit_event_template(value):
+    v = with_defaults(UNIT_EVENT_TEMPLATE_DEFAULTS, value)
+    body = utf(v["EditorPath"]) + s32(v["ID"]) + utf(v["Name"]) + record_list(unit_event, v["Events"])
+    return 0x4015, body
+
+
+UNIT_EVENT_TEMPLATE = {
+    "EditorPath": "events/601", "ID": 601, "Name": "首领", "Events": [UNIT_EVENT_NONE_PARTS, UNIT_EVENT_EMPTY_PARTS],
+}
+
+
+# ---- UnitInfo (0x4002): the binary subset only ----
+
+UNIT_INFO_DEFAULTS = {
+    "UType": 3, "IsKillByLauncherDead": False, "ID": 0, "Name": None, "IsElite": False,
+    "SummonIsRealyUnit": False, "FileName": None, "BigSkillBg": None,
+    "SpawnEffect": None, "DeadEffect": None, "DamageEffect": None,
+    "BodyScale": 1.0, "BodyHeight": 0.0, "BodySize": 1.0, "BodyHitSize": 1.0, "GuardRange": 100.0,
+    "MoveSpeedSEC": 6.0, "IsMoveable": True, "IsCanBeTarget": True,
+    "BaseSkillID": None, "Skills": [], "LaunchSpellHeight": 0.0, "LaunchSpellRadius": 0.0,
+    "DeadLaunchSpell": None, "LifeTimeMS": 0, "Properties": None,
+}
+
+
+def unit_info(value):
+    v = with_defaults(UNIT_INFO_DEFAULTS, value)
+    body = u8(v["UType"]) + b(v["IsKillByLauncherDead"]) + s32(v["ID"]) + utf(v["Name"])
+    body += b(v["IsElite"]) + b(v["SummonIsRealyUnit"]) + utf(v["FileName"]) + utf(v["BigSkillBg"])
+    body += record(effect, v["SpawnEffect"]) + record(effect, v["DeadEffect"]) + record(effect, v["DamageEffect"])
+    for name in ("BodyScale", "BodyHeight", "BodySize", "BodyHitSize", "GuardRange", "MoveSpeedSEC"):
+        body += f32(v[name])
+    body += b(v["IsMoveable"]) + b(v["IsCanBeTarget"])
+    body += record(launch_skill, v["BaseSkillID"]) + record_list(launch_skill, v["Skills"])
+    body += f32(v["LaunchSpellHeight"]) + f32(v["LaunchSpellRadius"])
+    body += record(launch_spell, v["DeadLaunchSpell"]) + s32(v["LifeTimeMS"])
+    body += record(properties, v["Properties"])
+    return 0x4002, body
+
+
+UNIT_INFO = {
+    "UType": 5, "IsKillByLauncherDead": True, "ID": 1201, "Name": "火焰元素", "IsElite": True,
+    "SummonIsRealyUnit": True, "FileName": "units/fire", "BigSkillBg": "bg/fire",
+    "SpawnEffect": {"SN": 3101, "Name": "fx/spawn"},
+    "DeadEffect": {"SN": 3102, "Name": "fx/dead", "LaunchEffectTarget": 1},
+    "DamageEffect": {"SN": 3105, "Name": "fx/hurt", "EffectTimeMS": 300},
+    "BodyScale": 1.25, "BodyHeight": 2.5, "BodySize": 0.75, "BodyHitSize": 0.5, "GuardRange": 8.0,
+    "MoveSpeedSEC": 3.5, "IsMoveable": False, "IsCanBeTarget": False,
+    "BaseSkillID": {"SN": 3106, "SkillID": 2001},
+    "Skills": [{"SN": 3107, "SkillID": 2002, "Priority": 2}, {"SN": 3108, "SkillID": 2003, "AutoLaunch": False}],
+    "LaunchSpellHeight": 1.5, "LaunchSpellRadius": 0.25,
+    "DeadLaunchSpell": {"SN": 3109, "SpellID": 3003, "LaunchPercent": 75.0, "PType": 7},
+    "LifeTimeMS": 20000, "Properties": SIMPLE_UNIT_PROPERTIES,
+}
+
+UNIT_INFO_BARE = {"ID": 1202, "BaseSkillID": None, "Skills": None, "Properties": None}
+
+
+def cases():
+    return {
+        "on_damage_hp_changed": record(trigger_event, HP_CHANGED),
+        "on_damage_hp_pct_changed": record(trigger_event, HP_PCT_CHANGED),
+        "on_damage_trigger": record(trigger_event, DAMAGE),
+        "on_attack_trigger": record(trigger_event, ATTACK),
+        "on_mp_changed_trigger": record(trigger_event, MP_CHANGED),
+        "on_unit_has_buff_trigger": record(trigger_event, HAS_BUFF),
+        "on_unit_launch_skill_trigger": record(trigger_event, LAUNCH_SKILL_COUNT),
+        "unit_trigger_template": record(unit_trigger, UNIT_TRIGGER),
+        "unit_trigger_template_default": record(unit_trigger, {}),
+        "unit_trigger_template_none_entry": record(unit_trigger, UNIT_TRIGGER_NONE_ENTRY),
+        "unit_trigger_template_no_list": record(unit_trigger, UNIT_TRIGGER_NO_LIST),
+        "unit_event_new": record(unit_event, UNIT_EVENT_NEW),
+        "unit_event_none_parts": record(unit_event, UNIT_EVENT_NONE_PARTS),
+        "unit_event_empty_parts": record(unit_event, UNIT_EVENT_EMPTY_PARTS),
+        "unit_event_template": record(unit_event_template, UNIT_EVENT_TEMPLATE),
+        "unit_info": record(unit_info, UNIT_INFO),
+        "unit_info_bare": record(unit_info, UNIT_INFO_BARE),
+    }
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write_hex(os.path.join(OUT, "units.hex"), "zone_units.py", cases())
+
+
+if __name__ == "__main__":
+    main()
