@@ -2,10 +2,16 @@
 
 #include <mutex>
 
+#include "zone/data/config.h"
 #include "zone/data/isn_data.h"
 #include "zone/data/properties.h"
+#include "zone/data/team_formation.h"
 #include "zone/data/template_data.h"
+#include "zone/data/terrain_definition_map.h"
+#include "zone/data/zone_info.h"
+#include "zone/data/zone_var.h"
 #include "zone/editor/editor_attributes.h"
+#include "zone/editor/editor_messages.h"
 #include "zone/formula/simple_formula.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
@@ -34,7 +40,16 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              ZoneEditor::SceneVarIDAttribute, ZoneEditor::LocalVarIDAttribute, ZoneEditor::SceneScriptIDAttribute,
              ZoneEditor::UnitEventIDAttribute, ZoneEditor::ObjectMemberNameAttribute,
              ZoneEditor::LocalizationTextAttribute, ZoneEditor::QuestIDAttribute, ZoneEditor::ColorValueAttribute,
-             ZoneEditor::UnitTriggerEventTypeAttribute, ZoneEditor::EventTriggerDescAttribute>();
+             ZoneEditor::UnitTriggerEventTypeAttribute, ZoneEditor::EventTriggerDescAttribute>()
+        .Add<Config, TerrainDefinitionMap, TerrainDefinitionMap::MapBlockBrush, ZoneInfo, ZoneVar>()
+        .Add<TeamFormation, TeamFormation::Formation>()
+        .Add<ZoneEditor::RspEditorState, ZoneEditor::RspTerrainBrushChanged, ZoneEditor::RspOnObjectSelected,
+             ZoneEditor::RspObjectPositionChanged, ZoneEditor::RspObjectSizeChanged,
+             ZoneEditor::RspObjectDirectionChanged, ZoneEditor::RspPointLinkChanged, ZoneEditor::RspZoneFlagChanged,
+             ZoneEditor::RspZoneFlagBathChanged, ZoneEditor::RspCameraChanged, ZoneEditor::MsgSetScene,
+             ZoneEditor::MsgRemoveObject, ZoneEditor::MsgRenameObject, ZoneEditor::MsgSelectObject,
+             ZoneEditor::MsgShowTerrain, ZoneEditor::MsgLocateCamera, ZoneEditor::MsgSetTerrainBrush,
+             ZoneEditor::MsgSetTerrainBrush::BrushType, ZoneEditor::MsgSetEditorMode>();
   });
 }
 
