@@ -4,6 +4,7 @@
 
 #include "zone/data/config.h"
 #include "zone/data/isn_data.h"
+#include "zone/data/launch_effect.h"
 #include "zone/data/properties.h"
 #include "zone/data/team_formation.h"
 #include "zone/data/template_data.h"
@@ -32,6 +33,7 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              Instance::SimpleSpellProperties, Instance::SimpleBuffProperties, Instance::SimpleItemProperties,
              Instance::SimpleUnitTriggerProperties, Instance::SimpleSceneProperties,
              Instance::SimpleAttackProperties, Instance::SimpleTargetProperties>()
+        .Add<LaunchEffectTarget, LaunchEffectLayer, LinkEffectType, LaunchEffect>()
         .Add<Formula::IFormula, Formula::SimpleFormula>()
         .Add<Instance::IQuestAdapter, Instance::SimpleQuestAdapter, Instance::InstanceZoneFactory,
              Instance::SimpleInstanceZoneFactory>()

@@ -1,0 +1,58 @@
+#pragma once
+
+// Helpers shared by the template records' binary forms and clones. Not for
+// callers outside zone/data.
+//
+// A "record list" is an s32 count (-1 for none) followed by each entry as a
+// tagged record (s32 type id, 0 for none, then its fields); a none entry is
+// kept as none both ways. Enumerations travel as one byte; a byte that names
+// no member reads as that number.
+
+#include <cstdint>
+#include <type_traits>
+
+#include "base/io/i_input_stream.h"
+#include "base/io/i_output_stream.h"
+#include "base/lang/list.h"
+#include "base/lang/object.h"
+
+namespace CommonAI::Zone::detail {
+
+using CommonLang::IInputStream;
+using CommonLang::IOutputStream;
+using CommonLang::List;
+using CommonLang::Ref;
+
+template <class T>
+void PutRecordList(IOutputStream& output, const Ref<List<Ref<T>>>& list) {
+  output.PutList(list, [&output](const Ref<T>& e) { output.PutExt(e); });
+}
+
+template <class T>
+Ref<List<Ref<T>>> GetRecordList(IInputStream& input) {
+  return input.GetList<Ref<T>>([&input] { return input.GetExt<T>(); });
+}
+
+template <class E>
+requires std::is_enum_v<E> && (sizeof(E) == 1)
+void PutByteEnum(IOutputStream& output, E value) {
+  output.PutU8(static_cast<uint8_t>(value));
+}
+
+template <class E>
+requires std::is_enum_v<E> && (sizeof(E) == 1)
+E GetByteEnum(IInputStream& input) {
+  return static_cast<E>(input.GetU8());
+}
+
+// None for none; otherwise a new list holding clone(entry) for each entry,
+// a none entry staying none.
+template <class T, class F>
+Ref<List<Ref<T>>> CloneEach(const Ref<List<Ref<T>>>& list, F&& clone) {
+  if (list == nullptr) return nullptr;
+  auto out = CommonLang::New<List<Ref<T>>>(list->Count());
+  for (const Ref<T>& e : *list) out->Add(e != nullptr ? clone(*e) : nullptr);
+  return out;
+}
+
+}  // namespace CommonAI::Zone::detail
