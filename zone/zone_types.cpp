@@ -11,8 +11,21 @@
 #include "zone/data/terrain_definition_map.h"
 #include "zone/data/zone_info.h"
 #include "zone/data/zone_var.h"
+#include "zone/editor/ability_data.h"
+#include "zone/editor/area_data.h"
+#include "zone/editor/decoration_data.h"
 #include "zone/editor/editor_attributes.h"
 #include "zone/editor/editor_messages.h"
+#include "zone/editor/item_data.h"
+#include "zone/editor/player_start_ability_data.h"
+#include "zone/editor/point_data.h"
+#include "zone/editor/region_data.h"
+#include "zone/editor/scene_object_data.h"
+#include "zone/editor/spawn_item_ability_data.h"
+#include "zone/editor/spawn_unit_ability_data.h"
+#include "zone/editor/terrain_data.h"
+#include "zone/editor/transport_ability_data.h"
+#include "zone/editor/unit_data.h"
 #include "zone/formula/simple_formula.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
@@ -49,9 +62,19 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              ZoneEditor::RspObjectPositionChanged, ZoneEditor::RspObjectSizeChanged,
              ZoneEditor::RspObjectDirectionChanged, ZoneEditor::RspPointLinkChanged, ZoneEditor::RspZoneFlagChanged,
              ZoneEditor::RspZoneFlagBathChanged, ZoneEditor::RspCameraChanged, ZoneEditor::MsgSetScene,
+             ZoneEditor::MsgPutPoint, ZoneEditor::MsgPutRegion, ZoneEditor::MsgPutDecoration, ZoneEditor::MsgPutArea,
              ZoneEditor::MsgRemoveObject, ZoneEditor::MsgRenameObject, ZoneEditor::MsgSelectObject,
              ZoneEditor::MsgShowTerrain, ZoneEditor::MsgLocateCamera, ZoneEditor::MsgSetTerrainBrush,
-             ZoneEditor::MsgSetTerrainBrush::BrushType, ZoneEditor::MsgSetEditorMode>();
+             ZoneEditor::MsgSetTerrainBrush::BrushType, ZoneEditor::MsgSetEditorMode>()
+        .Add<ZoneEditor::AbilityData, ZoneEditor::SceneAbilityData, ZoneEditor::UnitAbilityData,
+             ZoneEditor::ItemAbilityData, ZoneEditor::RegionAbilityData, ZoneEditor::DecorationAbilityData,
+             ZoneEditor::PointAbilityData, ZoneEditor::AreaAbilityData, ZoneEditor::PlayerStartAbilityData,
+             ZoneEditor::SpawnUnitAbilityData, ZoneEditor::SpawnUnitAbilityData::SpawnUnit,
+             ZoneEditor::UnitTransportAbilityData, ZoneEditor::SceneTransportAbilityData,
+             ZoneEditor::SpawnItemAbilityData, ZoneEditor::SpawnItemAbilityData::SpawnItem,
+             ZoneEditor::SceneObjectData, ZoneEditor::RegionData, ZoneEditor::RegionData::Shape,
+             ZoneEditor::PointData, ZoneEditor::DecorationData, ZoneEditor::DecorationData::Shape,
+             ZoneEditor::UnitData, ZoneEditor::ItemData, ZoneEditor::AreaData, ZoneEditor::TerrainData>();
   });
 }
 

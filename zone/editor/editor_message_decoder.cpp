@@ -22,14 +22,16 @@ class TextWriter : public pugi::xml_writer {
   std::string out;
 };
 
-const std::array<const CommonLang::TypeMeta*, 18>& MessageTypes() {
-  static const std::array<const CommonLang::TypeMeta*, 18> types = {
+const std::array<const CommonLang::TypeMeta*, 22>& MessageTypes() {
+  static const std::array<const CommonLang::TypeMeta*, 22> types = {
       &RspEditorState::StaticType(),         &RspTerrainBrushChanged::StaticType(),
       &RspOnObjectSelected::StaticType(),    &RspObjectPositionChanged::StaticType(),
       &RspObjectSizeChanged::StaticType(),   &RspObjectDirectionChanged::StaticType(),
       &RspPointLinkChanged::StaticType(),    &RspZoneFlagChanged::StaticType(),
       &RspZoneFlagBathChanged::StaticType(), &RspCameraChanged::StaticType(),
-      &MsgSetScene::StaticType(),            &MsgRemoveObject::StaticType(),
+      &MsgSetScene::StaticType(),            &MsgPutPoint::StaticType(),
+      &MsgPutRegion::StaticType(),           &MsgPutDecoration::StaticType(),
+      &MsgPutArea::StaticType(),             &MsgRemoveObject::StaticType(),
       &MsgRenameObject::StaticType(),        &MsgSelectObject::StaticType(),
       &MsgShowTerrain::StaticType(),         &MsgLocateCamera::StaticType(),
       &MsgSetTerrainBrush::StaticType(),     &MsgSetEditorMode::StaticType(),

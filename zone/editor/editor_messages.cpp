@@ -26,6 +26,10 @@ CL_TYPE(RspCameraChanged, "CommonAI.Zone.ZoneEditor.RspCameraChanged") { CL_FIEL
 CL_TYPE(MsgSetScene, "CommonAI.Zone.ZoneEditor.MsgSetScene") {
   CL_FIELDS(t, ProjectName, FileName, ResourceDir, ResourceProperty, Data);
 }
+CL_TYPE(MsgPutPoint, "CommonAI.Zone.ZoneEditor.MsgPutPoint") { CL_FIELDS(t, Data); }
+CL_TYPE(MsgPutRegion, "CommonAI.Zone.ZoneEditor.MsgPutRegion") { CL_FIELDS(t, Data); }
+CL_TYPE(MsgPutDecoration, "CommonAI.Zone.ZoneEditor.MsgPutDecoration") { CL_FIELDS(t, Data); }
+CL_TYPE(MsgPutArea, "CommonAI.Zone.ZoneEditor.MsgPutArea") { CL_FIELDS(t, Data); }
 CL_TYPE(MsgRemoveObject, "CommonAI.Zone.ZoneEditor.MsgRemoveObject") { CL_FIELDS(t, Name); }
 CL_TYPE(MsgRenameObject, "CommonAI.Zone.ZoneEditor.MsgRenameObject") { CL_FIELDS(t, SrcName, DstName); }
 CL_TYPE(MsgSelectObject, "CommonAI.Zone.ZoneEditor.MsgSelectObject") { CL_FIELDS(t, Name, IsLocateCamera); }

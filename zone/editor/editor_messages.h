@@ -13,6 +13,10 @@
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "zone/data/zone_info.h"
+#include "zone/editor/area_data.h"
+#include "zone/editor/decoration_data.h"
+#include "zone/editor/point_data.h"
+#include "zone/editor/region_data.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -99,6 +103,26 @@ class MsgSetScene : public Object {
   Str ResourceDir;
   Str ResourceProperty;
   Ref<ZoneInfo> Data;
+};
+
+class MsgPutPoint : public Object {
+  CL_REFLECT(MsgPutPoint)
+  Ref<PointData> Data;
+};
+
+class MsgPutRegion : public Object {
+  CL_REFLECT(MsgPutRegion)
+  Ref<RegionData> Data;
+};
+
+class MsgPutDecoration : public Object {
+  CL_REFLECT(MsgPutDecoration)
+  Ref<DecorationData> Data;
+};
+
+class MsgPutArea : public Object {
+  CL_REFLECT(MsgPutArea)
+  Ref<AreaData> Data;
 };
 
 class MsgRemoveObject : public Object {
