@@ -7,17 +7,23 @@
 
 namespace CommonAI::Zone {
 
-CL_ENUM(TeamFormation::Formation, "CommonAI.Zone.TeamFormation+Formation", Random, Square, Round, Cycle, Beehive) {}
+CL_ENUM(TeamFormation::Formation, "CommonAI.Zone.TeamFormation+Formation", Random, Square, Round,
+        Cycle, Beehive) {}
 
-CL_TYPE(TeamFormation, "CommonAI.Zone.TeamFormation", CommonLang::IExternalizable, CommonLang::ICloneable) {
+CL_TYPE(TeamFormation, "CommonAI.Zone.TeamFormation", CommonLang::IExternalizable,
+        CommonLang::ICloneable) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x410a);
   CL_FIELDS(t, TFormation, SpacingSize, SquareEachRowCount);
   t.Property("IsSquare", &TeamFormation::IsSquare);
 }
 
-Str TeamFormation::ToString() const { return CommonLang::Format("阵型:{0}", {TFormation}); }
+Str TeamFormation::ToString() const {
+  return CommonLang::Format("阵型:{0}", {TFormation});
+}
 
-Ref<CommonLang::Object> TeamFormation::Clone() const { return CloneTeamFormation(); }
+Ref<CommonLang::Object> TeamFormation::Clone() const {
+  return CloneTeamFormation();
+}
 
 Ref<TeamFormation> TeamFormation::CloneTeamFormation() const {
   auto copy = CommonLang::New<TeamFormation>();

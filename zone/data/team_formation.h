@@ -20,7 +20,9 @@ using CommonLang::IOutputStream;
 using CommonLang::Ref;
 using CommonLang::Str;
 
-class TeamFormation : public CommonLang::Object, public CommonLang::IExternalizable, public CommonLang::ICloneable {
+class TeamFormation : public CommonLang::Object,
+                      public CommonLang::IExternalizable,
+                      public CommonLang::ICloneable {
   CL_REFLECT(TeamFormation)
   enum class Formation : uint8_t {
     Random = 0,

@@ -38,16 +38,21 @@ TerrainDefinitionMap::TerrainDefinitionMap() : Brushes(New<List<Ref<MapBlockBrus
   Brushes->Add(New<MapBlockBrush>(ColorValueAttribute::COLOR_DARK_GRAY, false, "Safe"));
 }
 
-bool TerrainDefinitionMap::ContainsValue(int32_t value) const { return GetMapBlockBrush(value) != nullptr; }
+bool TerrainDefinitionMap::ContainsValue(int32_t value) const {
+  return GetMapBlockBrush(value) != nullptr;
+}
 
-Ref<TerrainDefinitionMap::MapBlockBrush> TerrainDefinitionMap::GetMapBlockBrush(int32_t value) const {
+Ref<TerrainDefinitionMap::MapBlockBrush> TerrainDefinitionMap::GetMapBlockBrush(
+    int32_t value) const {
   if (Brushes == nullptr) return nullptr;
   for (const auto& brush : *Brushes)
     if (brush != nullptr && brush->Value == value) return brush;
   return nullptr;
 }
 
-Ref<CommonLang::Object> TerrainDefinitionMap::Clone() const { return CloneTerrainDefinitionMap(); }
+Ref<CommonLang::Object> TerrainDefinitionMap::Clone() const {
+  return CloneTerrainDefinitionMap();
+}
 
 Ref<TerrainDefinitionMap> TerrainDefinitionMap::CloneTerrainDefinitionMap() const {
   auto copy = New<TerrainDefinitionMap>();
@@ -69,7 +74,8 @@ Ref<TerrainDefinitionMap> TerrainDefinitionMap::CloneTerrainDefinitionMap() cons
 void TerrainDefinitionMap::WriteExternal(IOutputStream& output) {
   const int32_t count = Brushes != nullptr ? Brushes->Count() : 0;
   for (int32_t i = 0; i < count; ++i)
-    if ((*Brushes)[i] == nullptr) throw CommonLang::ArgumentNullException("Brushes", "A terrain brush is null.");
+    if ((*Brushes)[i] == nullptr)
+      throw CommonLang::ArgumentNullException("Brushes", "A terrain brush is null.");
   output.PutS32(count);
   for (int32_t i = 0; i < count; ++i) {
     const MapBlockBrush& b = *(*Brushes)[i];

@@ -48,23 +48,31 @@ ZoneInfo::ZoneInfo() = default;
 ZoneInfo::ZoneInfo(int32_t xcount, int32_t ycount, int32_t gridW, int32_t gridH)
     : mXCount(xcount), mYCount(ycount), mGridCellW(gridW), mGridCellH(gridH) {
   if (!IsValidSize(xcount, ycount))
-    throw CommonLang::ArgumentOutOfRangeException("xcount", "Terrain size out of range: " + SizeText(xcount, ycount));
+    throw CommonLang::ArgumentOutOfRangeException(
+        "xcount", "Terrain size out of range: " + SizeText(xcount, ycount));
   mTerrainMatrix = New<Matrix>(std::array<int32_t, 2>{xcount, ycount});
 }
 
-int32_t ZoneInfo::TotalWidth() const { return CommonLang::WrapMul(mXCount, mGridCellW); }
-int32_t ZoneInfo::TotalHeight() const { return CommonLang::WrapMul(mYCount, mGridCellH); }
+int32_t ZoneInfo::TotalWidth() const {
+  return CommonLang::WrapMul(mXCount, mGridCellW);
+}
+int32_t ZoneInfo::TotalHeight() const {
+  return CommonLang::WrapMul(mYCount, mGridCellH);
+}
 
 bool ZoneInfo::TryGetFlag(int32_t bx, int32_t by, int32_t& flag) const {
   flag = 0;
   if (bx < 0 || bx >= mXCount || by < 0 || by >= mYCount) return false;
-  if (mTerrainMatrix == nullptr || bx >= mTerrainMatrix->GetLength(0) || by >= mTerrainMatrix->GetLength(1))
+  if (mTerrainMatrix == nullptr || bx >= mTerrainMatrix->GetLength(0) ||
+      by >= mTerrainMatrix->GetLength(1))
     return false;
   flag = mTerrainMatrix->At(bx, by);
   return true;
 }
 
-Ref<CommonLang::Object> ZoneInfo::Clone() const { return CloneZoneInfo(); }
+Ref<CommonLang::Object> ZoneInfo::Clone() const {
+  return CloneZoneInfo();
+}
 
 Ref<ZoneInfo> ZoneInfo::CloneZoneInfo() const {
   auto copy = New<ZoneInfo>();
@@ -77,7 +85,8 @@ Ref<ZoneInfo> ZoneInfo::CloneZoneInfo() const {
     const int32_t w = mTerrainMatrix->GetLength(0);
     const int32_t h = mTerrainMatrix->GetLength(1);
     copy->mTerrainMatrix = New<Matrix>(std::array<int32_t, 2>{w, h});
-    for (int32_t i = 0; i < mTerrainMatrix->Length(); ++i) copy->mTerrainMatrix->Flat(i) = mTerrainMatrix->Flat(i);
+    for (int32_t i = 0; i < mTerrainMatrix->Length(); ++i)
+      copy->mTerrainMatrix->Flat(i) = mTerrainMatrix->Flat(i);
   }
   return copy;
 }
@@ -88,8 +97,8 @@ void ZoneInfo::WriteExternal(IOutputStream& output) {
                       (mTerrainMatrix != nullptr && mTerrainMatrix->GetLength(0) >= mXCount &&
                        mTerrainMatrix->GetLength(1) >= mYCount));
   if (!holds)
-    throw CommonLang::IOException("ZoneInfo: the terrain matrix does not hold " + SizeText(mXCount, mYCount) +
-                                  " cells");
+    throw CommonLang::IOException("ZoneInfo: the terrain matrix does not hold " +
+                                  SizeText(mXCount, mYCount) + " cells");
   output.PutS32(ID);
   output.PutS32(mXCount);
   output.PutS32(mYCount);
@@ -106,7 +115,8 @@ void ZoneInfo::ReadExternal(IInputStream& input) {
   const int32_t gridW = input.GetS32();
   const int32_t gridH = input.GetS32();
   if (!IsValidSize(xcount, ycount))
-    throw CommonLang::IOException("ZoneInfo: terrain size out of range: " + SizeText(xcount, ycount));
+    throw CommonLang::IOException("ZoneInfo: terrain size out of range: " +
+                                  SizeText(xcount, ycount));
   // Where the byte stream knows its length, a size it cannot hold fails
   // before the matrix is made; elsewhere the cells are gathered as they
   // arrive, so a false count never allocates more than the data.
@@ -115,7 +125,8 @@ void ZoneInfo::ReadExternal(IInputStream& input) {
   if (auto* binary = dynamic_cast<CommonLang::InputStream*>(&input)) bytes = binary->GetStream();
   Ref<Matrix> matrix;
   if (bytes != nullptr && bytes->CanSeek()) {
-    if (bytes->Length() - bytes->Position() < need) throw CommonLang::EndOfStreamException("EOF of stream");
+    if (bytes->Length() - bytes->Position() < need)
+      throw CommonLang::EndOfStreamException("EOF of stream");
     matrix = New<Matrix>(std::array<int32_t, 2>{xcount, ycount});
     for (int32_t x = 0; x < xcount; ++x)
       for (int32_t y = 0; y < ycount; ++y) matrix->At(x, y) = input.GetS32();

@@ -22,7 +22,9 @@ using CommonLang::IInputStream;
 using CommonLang::IOutputStream;
 using CommonLang::Ref;
 
-class ZoneInfo : public CommonLang::Object, public CommonLang::IExternalizable, public CommonLang::ICloneable {
+class ZoneInfo : public CommonLang::Object,
+                 public CommonLang::IExternalizable,
+                 public CommonLang::ICloneable {
   CL_REFLECT(ZoneInfo)
   using Matrix = CommonLang::MdArray<int32_t, 2>;
 

@@ -44,7 +44,9 @@ Dyn ReadValueBlock(IInputStream& input) {
 
 }  // namespace
 
-Str ZoneVar::ToString() const { return CommonLang::Format("环境变量[{0}]", {Key}); }
+Str ZoneVar::ToString() const {
+  return CommonLang::Format("环境变量[{0}]", {Key});
+}
 
 void ZoneVar::WriteExternal(IOutputStream& output) {
   output.PutBool(SyncToClient);

@@ -17,7 +17,8 @@ CL_ABSTRACT_TYPE(SceneAbilityData, "CommonAI.Zone.ZoneEditor.SceneAbilityData", 
 CL_ABSTRACT_TYPE(UnitAbilityData, "CommonAI.Zone.ZoneEditor.UnitAbilityData", AbilityData) {}
 CL_ABSTRACT_TYPE(ItemAbilityData, "CommonAI.Zone.ZoneEditor.ItemAbilityData", AbilityData) {}
 CL_ABSTRACT_TYPE(RegionAbilityData, "CommonAI.Zone.ZoneEditor.RegionAbilityData", AbilityData) {}
-CL_ABSTRACT_TYPE(DecorationAbilityData, "CommonAI.Zone.ZoneEditor.DecorationAbilityData", AbilityData) {}
+CL_ABSTRACT_TYPE(DecorationAbilityData, "CommonAI.Zone.ZoneEditor.DecorationAbilityData",
+                 AbilityData) {}
 CL_ABSTRACT_TYPE(PointAbilityData, "CommonAI.Zone.ZoneEditor.PointAbilityData", AbilityData) {}
 CL_ABSTRACT_TYPE(AreaAbilityData, "CommonAI.Zone.ZoneEditor.AreaAbilityData", AbilityData) {}
 
@@ -26,8 +27,12 @@ Str AbilityData::ToString() const {
   return Str(GetTypeMeta().Name());
 }
 
-void AbilityData::WriteExternal(IOutputStream& output) { output.PutUTF(Name); }
+void AbilityData::WriteExternal(IOutputStream& output) {
+  output.PutUTF(Name);
+}
 
-void AbilityData::ReadExternal(IInputStream& input) { Name = input.GetUTF(); }
+void AbilityData::ReadExternal(IInputStream& input) {
+  Name = input.GetUTF();
+}
 
 }  // namespace CommonAI::Zone::ZoneEditor

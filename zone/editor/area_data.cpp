@@ -16,7 +16,9 @@ CL_TYPE(AreaData, "CommonAI.Zone.ZoneEditor.AreaData", SceneObjectData) {
   t.Member("DisplayName").Attr<LocalizationTextAttribute>();
 }
 
-float AreaData::Radius() const { return std::max(W, H) / 2; }
+float AreaData::Radius() const {
+  return std::max(W, H) / 2;
+}
 
 void AreaData::WriteExternal(IOutputStream& output) {
   SceneObjectData::WriteExternal(output);

@@ -19,7 +19,8 @@ int SextetOf(char c) {
 
 [[noreturn]] void ThrowMalformed() {
   throw CommonLang::FormatException(
-      "The input is not a valid Base-64 string as it contains a non-base 64 character, more than two padding "
+      "The input is not a valid Base-64 string as it contains a non-base 64 character, more than "
+      "two padding "
       "characters, or an illegal character among the padding characters.");
 }
 
@@ -55,7 +56,8 @@ std::vector<uint8_t> DecodeBase64(std::string_view text) {
     if (c != ' ' && c != '\t' && c != '\r' && c != '\n') chars += c;
   if (chars.size() % 4 != 0) ThrowMalformed();
   size_t padding = 0;
-  while (padding < chars.size() && padding < 3 && chars[chars.size() - 1 - padding] == '=') ++padding;
+  while (padding < chars.size() && padding < 3 && chars[chars.size() - 1 - padding] == '=')
+    ++padding;
   if (padding > 2) ThrowMalformed();
 
   std::vector<uint8_t> out;

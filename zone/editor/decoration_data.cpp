@@ -10,12 +10,14 @@
 
 namespace CommonAI::Zone::ZoneEditor {
 
-CL_ENUM(DecorationData::Shape, "CommonAI.Zone.ZoneEditor.DecorationData+Shape", RECTANGLE, ROUND, STRIP) {}
+CL_ENUM(DecorationData::Shape, "CommonAI.Zone.ZoneEditor.DecorationData+Shape", RECTANGLE, ROUND,
+        STRIP) {}
 
 CL_TYPE(DecorationData, "CommonAI.Zone.ZoneEditor.DecorationData", SceneObjectData) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4303);
-  CL_FIELDS(t, RegionType, W, H, Height, StripDirection, Blockable, BlockValue, GridSizeW, GridSizeH, ResourceID,
-            ResourceID_Enabled, ResourceID_Disabled, Direction, AnimName, Scale, SoundAmbient, Abilities);
+  CL_FIELDS(t, RegionType, W, H, Height, StripDirection, Blockable, BlockValue, GridSizeW,
+            GridSizeH, ResourceID, ResourceID_Enabled, ResourceID_Disabled, Direction, AnimName,
+            Scale, SoundAmbient, Abilities);
   t.Member("BlockValue").Attr<ColorValueAttribute>();
   t.Member("ResourceID").Attr<ResourceIDAttribute>();
   t.Member("ResourceID_Enabled").Attr<ResourceIDAttribute>();
@@ -26,7 +28,9 @@ CL_TYPE(DecorationData, "CommonAI.Zone.ZoneEditor.DecorationData", SceneObjectDa
 
 DecorationData::DecorationData() : BlockValue(ColorValueAttribute::COLOR_GREEN) {}
 
-float DecorationData::Radius() const { return RegionType == Shape::ROUND ? W / 2 : std::max(W, H) / 2; }
+float DecorationData::Radius() const {
+  return RegionType == Shape::ROUND ? W / 2 : std::max(W, H) / 2;
+}
 
 void DecorationData::WriteExternal(IOutputStream& output) {
   SceneObjectData::WriteExternal(output);

@@ -23,8 +23,8 @@ class DecorationData : public SceneObjectData {
   float Height = 0;          // visual height
   float StripDirection = 0;  // radians; strips only
   bool Blockable = false;
-  int32_t BlockValue;        // the terrain value of blocked cells; opaque green
-  float GridSizeW = 0;       // tiling of a wall's picture
+  int32_t BlockValue;   // the terrain value of blocked cells; opaque green
+  float GridSizeW = 0;  // tiling of a wall's picture
   float GridSizeH = 0;
   Str ResourceID;
   Str ResourceID_Enabled;
@@ -33,7 +33,8 @@ class DecorationData : public SceneObjectData {
   Str AnimName;
   float Scale = 0;
   Str SoundAmbient;
-  Ref<List<Ref<DecorationAbilityData>>> Abilities = CommonLang::New<List<Ref<DecorationAbilityData>>>();
+  Ref<List<Ref<DecorationAbilityData>>> Abilities =
+      CommonLang::New<List<Ref<DecorationAbilityData>>>();
 
   // Whether StripDirection applies (a strip).
   bool ShapDirectionality() const { return RegionType == Shape::STRIP; }

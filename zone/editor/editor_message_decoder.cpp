@@ -18,23 +18,36 @@ namespace {
 
 class TextWriter : public pugi::xml_writer {
  public:
-  void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+  void write(const void* data, size_t size) override {
+    out.append(static_cast<const char*>(data), size);
+  }
   std::string out;
 };
 
 const std::array<const CommonLang::TypeMeta*, 22>& MessageTypes() {
   static const std::array<const CommonLang::TypeMeta*, 22> types = {
-      &RspEditorState::StaticType(),         &RspTerrainBrushChanged::StaticType(),
-      &RspOnObjectSelected::StaticType(),    &RspObjectPositionChanged::StaticType(),
-      &RspObjectSizeChanged::StaticType(),   &RspObjectDirectionChanged::StaticType(),
-      &RspPointLinkChanged::StaticType(),    &RspZoneFlagChanged::StaticType(),
-      &RspZoneFlagBathChanged::StaticType(), &RspCameraChanged::StaticType(),
-      &MsgSetScene::StaticType(),            &MsgPutPoint::StaticType(),
-      &MsgPutRegion::StaticType(),           &MsgPutDecoration::StaticType(),
-      &MsgPutArea::StaticType(),             &MsgRemoveObject::StaticType(),
-      &MsgRenameObject::StaticType(),        &MsgSelectObject::StaticType(),
-      &MsgShowTerrain::StaticType(),         &MsgLocateCamera::StaticType(),
-      &MsgSetTerrainBrush::StaticType(),     &MsgSetEditorMode::StaticType(),
+      &RspEditorState::StaticType(),
+      &RspTerrainBrushChanged::StaticType(),
+      &RspOnObjectSelected::StaticType(),
+      &RspObjectPositionChanged::StaticType(),
+      &RspObjectSizeChanged::StaticType(),
+      &RspObjectDirectionChanged::StaticType(),
+      &RspPointLinkChanged::StaticType(),
+      &RspZoneFlagChanged::StaticType(),
+      &RspZoneFlagBathChanged::StaticType(),
+      &RspCameraChanged::StaticType(),
+      &MsgSetScene::StaticType(),
+      &MsgPutPoint::StaticType(),
+      &MsgPutRegion::StaticType(),
+      &MsgPutDecoration::StaticType(),
+      &MsgPutArea::StaticType(),
+      &MsgRemoveObject::StaticType(),
+      &MsgRenameObject::StaticType(),
+      &MsgSelectObject::StaticType(),
+      &MsgShowTerrain::StaticType(),
+      &MsgLocateCamera::StaticType(),
+      &MsgSetTerrainBrush::StaticType(),
+      &MsgSetEditorMode::StaticType(),
   };
   return types;
 }
@@ -66,8 +79,8 @@ Ref<CommonLang::Object> EditorMessageDecoder::DecodeMessage(std::string_view tex
   const CommonLang::XmlNode root = doc->document_element();
   const CommonLang::TypeMeta* type = XmlUtil::GetTypeFromAttribute(root, "type");
   if (type == nullptr || !IsMessageType(*type))
-    throw CommonLang::FormatException("Not an editor message: \"" + std::string(root.attribute("type").value()) +
-                                      "\"");
+    throw CommonLang::FormatException("Not an editor message: \"" +
+                                      std::string(root.attribute("type").value()) + "\"");
   return XmlUtil::XmlToObject(type, doc, nullptr).ObjectRef();
 }
 

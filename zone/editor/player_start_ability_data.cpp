@@ -9,13 +9,16 @@
 
 namespace CommonAI::Zone::ZoneEditor {
 
-CL_TYPE(PlayerStartAbilityData, "CommonAI.Zone.ZoneEditor.PlayerStartAbilityData", RegionAbilityData) {
+CL_TYPE(PlayerStartAbilityData, "CommonAI.Zone.ZoneEditor.PlayerStartAbilityData",
+        RegionAbilityData) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4401);
   CL_FIELDS(t, START_Force, TestActorTemplateID, TestActorLevel);
   t.Member("TestActorLevel").Attr<TemplateLevelAttribute>();
 }
 
-Str PlayerStartAbilityData::ToString() const { return Str("玩家出生点: " + std::to_string(START_Force)); }
+Str PlayerStartAbilityData::ToString() const {
+  return Str("玩家出生点: " + std::to_string(START_Force));
+}
 
 void PlayerStartAbilityData::WriteExternal(IOutputStream& output) {
   AbilityData::WriteExternal(output);

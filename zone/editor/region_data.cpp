@@ -17,7 +17,9 @@ CL_TYPE(RegionData, "CommonAI.Zone.ZoneEditor.RegionData", SceneObjectData) {
   t.Property("IsRound", &RegionData::IsRound);
 }
 
-float RegionData::Radius() const { return IsRound() ? W / 2 : std::max(W, H) / 2; }
+float RegionData::Radius() const {
+  return IsRound() ? W / 2 : std::max(W, H) / 2;
+}
 
 void RegionData::WriteExternal(IOutputStream& output) {
   SceneObjectData::WriteExternal(output);

@@ -7,7 +7,8 @@
 
 namespace CommonAI::Zone::ZoneEditor {
 
-CL_ABSTRACT_TYPE(SceneObjectData, "CommonAI.Zone.ZoneEditor.SceneObjectData", CommonLang::IExternalizable) {
+CL_ABSTRACT_TYPE(SceneObjectData, "CommonAI.Zone.ZoneEditor.SceneObjectData",
+                 CommonLang::IExternalizable) {
   t.Attr<CommonLang::TableClassAttribute>("Name");
   CL_FIELDS(t, Name, Alias, X, Y, SavePath, Color, Attributes, Enable, Script, Tag);
   t.Member("Color").Attr<ColorValueAttribute>();
@@ -17,7 +18,9 @@ CL_ABSTRACT_TYPE(SceneObjectData, "CommonAI.Zone.ZoneEditor.SceneObjectData", Co
 
 SceneObjectData::SceneObjectData() : Color(ColorValueAttribute::COLOR_GREEN) {}
 
-Str SceneObjectData::ToString() const { return Name.IsNull() ? Str("") : Name; }
+Str SceneObjectData::ToString() const {
+  return Name.IsNull() ? Str("") : Name;
+}
 
 void SceneObjectData::WriteExternal(IOutputStream& output) {
   output.PutUTF(Name);

@@ -19,11 +19,13 @@ CL_TYPE(SpawnItemAbilityData::SpawnItem, "CommonAI.Zone.ZoneEditor.SpawnItemAbil
 
 CL_TYPE(SpawnItemAbilityData, "CommonAI.Zone.ZoneEditor.SpawnItemAbilityData", RegionAbilityData) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4406);
-  CL_FIELDS(t, ItemTemplates, StartTimeDelayMS, IntervalMS, OnceCount, TotalLimit, AliveLimit, WithoutAlive, Force,
-            UnitTag, UnitName, SpawnEffect, StartDirection);
+  CL_FIELDS(t, ItemTemplates, StartTimeDelayMS, IntervalMS, OnceCount, TotalLimit, AliveLimit,
+            WithoutAlive, Force, UnitTag, UnitName, SpawnEffect, StartDirection);
 }
 
-Str SpawnItemAbilityData::SpawnItem::ToString() const { return Str(std::to_string(ItemTemplateID)); }
+Str SpawnItemAbilityData::SpawnItem::ToString() const {
+  return Str(std::to_string(ItemTemplateID));
+}
 
 void SpawnItemAbilityData::SpawnItem::WriteExternal(IOutputStream& output) {
   output.PutS32(ItemTemplateID);

@@ -22,14 +22,17 @@ CL_TYPE(SpawnUnitAbilityData::SpawnUnit, "CommonAI.Zone.ZoneEditor.SpawnUnitAbil
 
 CL_TYPE(SpawnUnitAbilityData, "CommonAI.Zone.ZoneEditor.SpawnUnitAbilityData", RegionAbilityData) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4402);
-  CL_FIELDS(t, UnitTemplates, UnitTemplatesID, UnitLevel, StartTimeDelayMS, IntervalMS, OnceCount, TotalLimit,
-            AliveLimit, WithoutAlive, Force, UnitTag, UnitName, ResetOnWithoutAlive, StartPointName,
-            StartPathHoldMinTimeMS, StartPathHoldMaxTimeMS, StartDirection, SpawnEffect, TFormation);
+  CL_FIELDS(t, UnitTemplates, UnitTemplatesID, UnitLevel, StartTimeDelayMS, IntervalMS, OnceCount,
+            TotalLimit, AliveLimit, WithoutAlive, Force, UnitTag, UnitName, ResetOnWithoutAlive,
+            StartPointName, StartPathHoldMinTimeMS, StartPathHoldMaxTimeMS, StartDirection,
+            SpawnEffect, TFormation);
   t.Member("UnitLevel").Attr<TemplateLevelAttribute>();
   t.Member("StartPointName").Attr<SceneObjectIDAttribute>(&PointData::StaticType());
 }
 
-Str SpawnUnitAbilityData::SpawnUnit::ToString() const { return Str(std::to_string(UnitTemplateID)); }
+Str SpawnUnitAbilityData::SpawnUnit::ToString() const {
+  return Str(std::to_string(UnitTemplateID));
+}
 
 void SpawnUnitAbilityData::SpawnUnit::WriteExternal(IOutputStream& output) {
   output.PutS32(UnitTemplateID);

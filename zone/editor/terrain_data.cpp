@@ -22,9 +22,13 @@ namespace {
   throw CommonLang::FormatException("Terrain text: " + what);
 }
 
-std::string At(int32_t x, int32_t y) { return " at (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string At(int32_t x, int32_t y) {
+  return " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -83,22 +87,27 @@ void TerrainData::FillFromTerrainText(const Str& text, ZoneInfo::Matrix& matrix)
     if (open == std::string_view::npos)
       Malformed("expected " + std::to_string(ycount) + " rows, found " + std::to_string(y));
     const size_t close = s.find('}', open + 1);
-    if (close == std::string_view::npos) Malformed("row " + std::to_string(y) + " has no closing brace");
+    if (close == std::string_view::npos)
+      Malformed("row " + std::to_string(y) + " has no closing brace");
     const std::string_view row = s.substr(open + 1, close - open - 1);
-    if (row.find('{') != std::string_view::npos) Malformed("row " + std::to_string(y) + " has no closing brace");
+    if (row.find('{') != std::string_view::npos)
+      Malformed("row " + std::to_string(y) + " has no closing brace");
     size_t start = 0;
     int32_t x = 0;
     for (;; ++x) {
       const size_t comma = row.find(',', start);
-      const std::string_view cell = Trim(row.substr(start, comma == std::string_view::npos ? row.npos : comma - start));
+      const std::string_view cell =
+          Trim(row.substr(start, comma == std::string_view::npos ? row.npos : comma - start));
       if (x >= xcount) {
         // A row of a zero-wide matrix is "{}".
         if (xcount == 0 && comma == std::string_view::npos && cell.empty()) break;
-        Malformed("row " + std::to_string(y) + " has more than " + std::to_string(xcount) + " cells");
+        Malformed("row " + std::to_string(y) + " has more than " + std::to_string(xcount) +
+                  " cells");
       }
       if (!cell.empty()) {
         int32_t value = 0;
-        if (!ParseHex(cell, value)) Malformed("bad cell value \"" + std::string(cell) + "\"" + At(x, y));
+        if (!ParseHex(cell, value))
+          Malformed("bad cell value \"" + std::string(cell) + "\"" + At(x, y));
         matrix.At(x, y) = value;
       }
       if (comma == std::string_view::npos) break;

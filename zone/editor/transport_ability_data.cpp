@@ -10,18 +10,23 @@
 
 namespace CommonAI::Zone::ZoneEditor {
 
-CL_TYPE(UnitTransportAbilityData, "CommonAI.Zone.ZoneEditor.UnitTransportAbilityData", RegionAbilityData) {
+CL_TYPE(UnitTransportAbilityData, "CommonAI.Zone.ZoneEditor.UnitTransportAbilityData",
+        RegionAbilityData) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4404);
-  CL_FIELDS(t, NextPosition, AcceptUnitType, AcceptUnitTypeForAll, AcceptForce, AcceptForceForAll, TransportEffect);
+  CL_FIELDS(t, NextPosition, AcceptUnitType, AcceptUnitTypeForAll, AcceptForce, AcceptForceForAll,
+            TransportEffect);
   t.Member("NextPosition").Attr<SceneObjectIDAttribute>(&SceneObjectData::StaticType());
 }
 
-CL_TYPE(SceneTransportAbilityData, "CommonAI.Zone.ZoneEditor.SceneTransportAbilityData", RegionAbilityData) {
+CL_TYPE(SceneTransportAbilityData, "CommonAI.Zone.ZoneEditor.SceneTransportAbilityData",
+        RegionAbilityData) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4405);
   CL_FIELDS(t, NextSceneID, NextScenePosition, TransportEffect);
 }
 
-Str UnitTransportAbilityData::ToString() const { return Str("传送到->") + NextPosition; }
+Str UnitTransportAbilityData::ToString() const {
+  return Str("传送到->") + NextPosition;
+}
 
 void UnitTransportAbilityData::WriteExternal(IOutputStream& output) {
   AbilityData::WriteExternal(output);

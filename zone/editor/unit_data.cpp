@@ -11,7 +11,8 @@ namespace CommonAI::Zone::ZoneEditor {
 
 CL_TYPE(UnitData, "CommonAI.Zone.ZoneEditor.UnitData", SceneObjectData) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4304);
-  CL_FIELDS(t, UnitTemplateID, UnitLevel, Force, Direction, Scale, UnitTag, StartPointName, Abilities);
+  CL_FIELDS(t, UnitTemplateID, UnitLevel, Force, Direction, Scale, UnitTag, StartPointName,
+            Abilities);
   t.Member("UnitLevel").Attr<TemplateLevelAttribute>();
   t.Member("StartPointName").Attr<SceneObjectIDAttribute>(&PointData::StaticType());
 }

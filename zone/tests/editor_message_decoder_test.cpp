@@ -14,11 +14,14 @@ using CommonLang::New;
 using CommonLang::Object;
 using CommonLang::Ref;
 
-std::string TextOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string TextOf(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 TEST(EditorMessageDecoderTest, Base64MatchesTheStandardVectors) {
   const std::pair<std::string, std::string> vectors[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"foobar", "Zm9vYmFy"}};
+      {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+      {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"foobar", "Zm9vYmFy"}};
   for (const auto& [plain, coded] : vectors) {
     const auto* p = reinterpret_cast<const uint8_t*>(plain.data());
     EXPECT_EQ(detail::EncodeBase64(std::span<const uint8_t>(p, plain.size())), coded);
@@ -42,14 +45,16 @@ std::string Encode(const std::string& xml) {
 
 TEST(EditorMessageDecoderTest, RefusesDocumentsThatAreNoMessage) {
   EXPECT_THROW(EditorMessageDecoder::DecodeMessage(Encode("")), CommonLang::XmlException);
-  EXPECT_THROW(EditorMessageDecoder::DecodeMessage(Encode("<MsgShowTerrain type=\"")), CommonLang::XmlException);
+  EXPECT_THROW(EditorMessageDecoder::DecodeMessage(Encode("<MsgShowTerrain type=\"")),
+               CommonLang::XmlException);
   const char* foreign[] = {
       "<ZoneInfo type=\"CommonAI.Zone.ZoneInfo\" />",
       "<Nothing type=\"No.Such.Class\" />",
       "<MsgShowTerrain><Show>True</Show></MsgShowTerrain>",
   };
   for (const char* xml : foreign)
-    EXPECT_THROW(EditorMessageDecoder::DecodeMessage(Encode(xml)), CommonLang::FormatException) << xml;
+    EXPECT_THROW(EditorMessageDecoder::DecodeMessage(Encode(xml)), CommonLang::FormatException)
+        << xml;
 }
 
 // Decoding gives an object of the message's class that encodes to the
@@ -78,8 +83,9 @@ TEST(EditorMessageDecoderTest, MessagesRoundTrip) {
   auto brush = New<MsgSetTerrainBrush>();
   brush->Brush = MsgSetTerrainBrush::BrushType::Rectangle;
   brush->Size = 3;
-  const Ref<Object> messages[] = {New<RspEditorState>(), flag,  batch, moved, New<RspCameraChanged>(), scene, brush,
-                                  New<MsgSelectObject>(), New<MsgSetEditorMode>()};
+  const Ref<Object> messages[] = {New<RspEditorState>(),   flag,  batch, moved,
+                                  New<RspCameraChanged>(), scene, brush, New<MsgSelectObject>(),
+                                  New<MsgSetEditorMode>()};
   for (const auto& msg : messages) {
     SCOPED_TRACE(CommonLang::TypeOf(*msg).FullName());
     ExpectRoundTrip(msg);

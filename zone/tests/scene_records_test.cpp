@@ -30,7 +30,8 @@ Ref<LaunchEffect> Effect(uint32_t sn, const char* name) {
   return e;
 }
 
-Ref<PlayerStartAbilityData> PlayerStart(const char* name, int32_t force, int32_t actor, int32_t level) {
+Ref<PlayerStartAbilityData> PlayerStart(const char* name, int32_t force, int32_t actor,
+                                        int32_t level) {
   auto a = New<PlayerStartAbilityData>();
   a->Name = name;
   a->START_Force = force;

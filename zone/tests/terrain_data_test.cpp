@@ -157,7 +157,8 @@ TEST(TerrainDataTest, ThreadsShareOneZoneInfo) {
   terrain.YCount = 64;
   std::vector<Ref<ZoneInfo>> seen(8);
   std::vector<std::thread> threads;
-  for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = terrain.ZoneData(); });
+  for (size_t i = 0; i < seen.size(); ++i)
+    threads.emplace_back([&, i] { seen[i] = terrain.ZoneData(); });
   for (auto& t : threads) t.join();
   for (const auto& info : seen) EXPECT_EQ(info, seen[0]);
 }

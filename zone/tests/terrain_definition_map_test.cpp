@@ -83,7 +83,8 @@ TEST(TerrainDefinitionMapTest, XmlFormKeepsBrushesAndValueIsAColour) {
   EXPECT_EQ(BytesOf(*copy), BytesOf(map));
   const auto* value = Brush::StaticType().GetField("Value");
   ASSERT_NE(value, nullptr);
-  EXPECT_NE(CommonLang::PropertyUtil::GetAttribute<ZoneEditor::ColorValueAttribute>(*value), nullptr);
+  EXPECT_NE(CommonLang::PropertyUtil::GetAttribute<ZoneEditor::ColorValueAttribute>(*value),
+            nullptr);
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST(ZoneInfoTest, RefusesSizesItCannotHold) {
     ZoneInfo read;
     EXPECT_THROW(ReadInto(read, bytes), IOException) << c.what;
     EXPECT_EQ(read.TerrainMatrix(), nullptr) << c.what;
-    EXPECT_THROW(ZoneInfo(c.xcount, c.ycount, 1, 1), CommonLang::ArgumentOutOfRangeException) << c.what;
+    EXPECT_THROW(ZoneInfo(c.xcount, c.ycount, 1, 1), CommonLang::ArgumentOutOfRangeException)
+        << c.what;
   }
 }
 
