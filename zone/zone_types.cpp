@@ -29,6 +29,15 @@
 #include "zone/formula/simple_formula.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
+#include "zone/triggers/abstract_action.h"
+#include "zone/triggers/abstract_condition.h"
+#include "zone/triggers/abstract_trigger.h"
+#include "zone/triggers/condition_kinds.h"
+#include "zone/triggers/flow_actions.h"
+#include "zone/triggers/i_event_data_node.h"
+#include "zone/triggers/local_var.h"
+#include "zone/triggers/trigger_kinds.h"
+#include "zone/triggers/unit_actions.h"
 
 namespace CommonAI {
 
@@ -56,6 +65,11 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              ZoneEditor::UnitEventIDAttribute, ZoneEditor::ObjectMemberNameAttribute,
              ZoneEditor::LocalizationTextAttribute, ZoneEditor::QuestIDAttribute, ZoneEditor::ColorValueAttribute,
              ZoneEditor::UnitTriggerEventTypeAttribute, ZoneEditor::EventTriggerDescAttribute>()
+        .Add<ZoneEditor::EventTrigger::IEventDataNode, ZoneEditor::EventTrigger::LocalVar,
+             ZoneEditor::EventTrigger::AbstractTrigger, ZoneEditor::EventTrigger::AbstractCondition,
+             ZoneEditor::EventTrigger::AbstractAction, ZoneEditor::EventTrigger::SceneInitialized,
+             ZoneEditor::EventTrigger::BindingUnitDamaged, ZoneEditor::EventTrigger::AlwaysTrue,
+             ZoneEditor::EventTrigger::DoNoting, ZoneEditor::EventTrigger::UnitAddBuffAction>()
         .Add<Config, TerrainDefinitionMap, TerrainDefinitionMap::MapBlockBrush, ZoneInfo, ZoneVar>()
         .Add<TeamFormation, TeamFormation::Formation>()
         .Add<ZoneEditor::RspEditorState, ZoneEditor::RspTerrainBrushChanged, ZoneEditor::RspOnObjectSelected,

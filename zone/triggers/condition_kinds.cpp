@@ -1,0 +1,18 @@
+#include "zone/triggers/condition_kinds.h"
+
+#include "base/binding/desc_attributes.h"
+
+namespace CommonAI::Zone::ZoneEditor::EventTrigger {
+
+using CommonLang::DescAttribute;
+using CommonLang::Str;
+
+CL_TYPE(AlwaysTrue, "CommonAI.Zone.ZoneEditor.EventTrigger.AlwaysTrue", AbstractCondition) {
+  t.Attr<DescAttribute>("总是可以", "布尔");
+}
+
+Str AlwaysTrue::ToString() const {
+  return Str("总是可以");
+}
+
+}  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

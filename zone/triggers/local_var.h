@@ -1,0 +1,27 @@
+#pragma once
+
+// LocalVar: the base of an event script's local variables, which the
+// script sets before each test of its conditions. `Key` names the
+// variable.
+//
+// ToString gives the element's editor text. Kinds are stored in event
+// scripts by their full class names and public fields (the XML binding)
+// and are made by their constructors without arguments.
+
+#include "base/binding/type_builder.h"
+#include "base/lang/object.h"
+#include "base/lang/str.h"
+
+namespace CommonAI::Zone::ZoneEditor::EventTrigger {
+
+class LocalVar : public CommonLang::Object {
+  CL_REFLECT(LocalVar)
+  ~LocalVar() override = default;
+
+  CommonLang::Str Key = CommonLang::Str("LocalVarName");
+
+ protected:
+  LocalVar() = default;
+};
+
+}  // namespace CommonAI::Zone::ZoneEditor::EventTrigger
