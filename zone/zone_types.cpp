@@ -20,12 +20,14 @@
 #include "zone/editor/player_start_ability_data.h"
 #include "zone/editor/point_data.h"
 #include "zone/editor/region_data.h"
+#include "zone/editor/scene_data.h"
 #include "zone/editor/scene_object_data.h"
 #include "zone/editor/spawn_item_ability_data.h"
 #include "zone/editor/spawn_unit_ability_data.h"
 #include "zone/editor/terrain_data.h"
 #include "zone/editor/transport_ability_data.h"
 #include "zone/editor/unit_data.h"
+#include "zone/editor/zone_event.h"
 #include "zone/formula/simple_formula.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
@@ -88,7 +90,9 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              ZoneEditor::SpawnItemAbilityData, ZoneEditor::SpawnItemAbilityData::SpawnItem,
              ZoneEditor::SceneObjectData, ZoneEditor::RegionData, ZoneEditor::RegionData::Shape,
              ZoneEditor::PointData, ZoneEditor::DecorationData, ZoneEditor::DecorationData::Shape,
-             ZoneEditor::UnitData, ZoneEditor::ItemData, ZoneEditor::AreaData, ZoneEditor::TerrainData>();
+             ZoneEditor::UnitData, ZoneEditor::ItemData, ZoneEditor::AreaData, ZoneEditor::TerrainData>()
+        .Add<ZoneEditor::EventLocalVars, ZoneEditor::EventTriggers, ZoneEditor::EventConditions,
+             ZoneEditor::EventActions, ZoneEditor::ZoneEvent, ZoneEditor::SceneData>();
   });
 }
 

@@ -213,6 +213,19 @@ def area(o, force, display_name, w, h, tagged):
     return scene_object(o) + u8(force) + utf(display_name) + f32(w) + f32(h) + abilities(tagged)
 
 
+SIMPLE_SCENE_PROPERTIES_ID = 0x4606  # the default factory's block: no fields
+
+
+def scene_header(h):
+    """The scene's binary form is its header only: s32 ID, UTF BGM, s32
+    TotalTimeLimitSEC, UTF Name, s32 MaxPlayer, s32 MaxUnit, f32
+    LogicCoordinateDimensionSize, f32 ViewCoordinateDimensionSize, f32
+    ClientSyncRange, then Properties as a tagged record."""
+    return (s32(h["ID"]) + utf(h["BGM"]) + s32(h["TotalTimeLimitSEC"]) + utf(h["Name"]) + s32(h["MaxPlayer"])
+            + s32(h["MaxUnit"]) + f32(h["LogicCoordinateDimensionSize"]) + f32(h["ViewCoordinateDimensionSize"])
+            + f32(h["ClientSyncRange"]) + h["Properties"])
+
+
 def terrain(xcount, ycount, cell_w, cell_h, info):
     """Four s32 (XCount, YCount, GridCellW, GridCellH), then the zone info
     as a tagged record."""
@@ -289,6 +302,14 @@ def scene_cases(c):
     # The counts before the zone info do not count when reading.
     c["terrain_counts_differ"] = terrain(9, 9, 1, 1, zone_info(0, 3, 1, 8, 4, [[1], [2], [3]]))
     c["terrain_no_info"] = terrain(4, 3, 16, 8, None)
+    c["scene_header"] = scene_header({
+        "ID": 7, "BGM": "bgm/battle", "TotalTimeLimitSEC": 300, "Name": "山谷", "MaxPlayer": 4, "MaxUnit": 40,
+        "LogicCoordinateDimensionSize": 2.0, "ViewCoordinateDimensionSize": 0.5, "ClientSyncRange": 30.0,
+        "Properties": ext(SIMPLE_SCENE_PROPERTIES_ID, b"")})
+    c["scene_header_default"] = scene_header({
+        "ID": 0, "BGM": None, "TotalTimeLimitSEC": 0, "Name": None, "MaxPlayer": 10, "MaxUnit": 10000,
+        "LogicCoordinateDimensionSize": 1.0, "ViewCoordinateDimensionSize": 1.0, "ClientSyncRange": 20.0,
+        "Properties": s32(0)})
 
 
 def main():

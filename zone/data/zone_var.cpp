@@ -8,6 +8,7 @@
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
 #include "base/lang/composite_format.h"
+#include "zone/triggers/abstract_value_type_map.h"
 
 namespace CommonAI::Zone {
 
@@ -15,6 +16,7 @@ CL_TYPE(ZoneVar, "CommonAI.Zone.ZoneVar", CommonLang::IExternalizable) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4500);
   CL_FIELDS(t, Key, Value, SyncToClient);
   t.Property("ValueDesc", &ZoneVar::ValueDesc);
+  t.Property("BaseDesc", &ZoneVar::BaseDesc);
 }
 
 Ref<CommonLang::DescAttribute> ZoneVar::ValueDesc() const {
@@ -44,8 +46,16 @@ Dyn ReadValueBlock(IInputStream& input) {
 
 }  // namespace
 
+Ref<CommonLang::TypeDescAttribute> ZoneVar::BaseDesc() const {
+  if (Value.IsNull()) return nullptr;
+  return ZoneEditor::EventTrigger::AbstractValueTypeMap::GetBaseValueType(*Value.Type());
+}
+
 Str ZoneVar::ToString() const {
-  return CommonLang::Format("环境变量[{0}]", {Key});
+  const auto family = BaseDesc();
+  if (family == nullptr) return CommonLang::Format("环境变量[{0}]", {Key});
+  const Str desc = family->Desc != nullptr ? family->Desc->Desc() : Str("");
+  return CommonLang::Format("环境变量[{0}] as {1}", {Key, desc});
 }
 
 void ZoneVar::WriteExternal(IOutputStream& output) {

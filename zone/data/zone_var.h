@@ -7,6 +7,7 @@
 #include "base/binding/desc_attributes.h"
 #include "base/binding/dyn.h"
 #include "base/binding/type_builder.h"
+#include "base/binding/type_desc_attribute.h"
 #include "base/io/externalizable.h"
 #include "base/lang/object.h"
 #include "base/lang/str.h"
@@ -27,8 +28,12 @@ class ZoneVar : public CommonLang::Object, public CommonLang::IExternalizable {
 
   // Returns the editor description of the value's type, or null.
   Ref<CommonLang::DescAttribute> ValueDesc() const;
+  // Returns the descriptor of the event-script value family the value
+  // belongs to, or null.
+  Ref<CommonLang::TypeDescAttribute> BaseDesc() const;
 
-  // "环境变量[key]".
+  // "环境变量[key] as " + the family's description, or "环境变量[key]"
+  // when the value belongs to no family.
   Str ToString() const override;
 
   // bool SyncToClient, UTF Key, then the value as an XML block.

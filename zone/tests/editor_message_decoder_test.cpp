@@ -6,6 +6,7 @@
 #include "base/binding/xml_util.h"
 #include "zone/editor/base64_internal.h"
 #include "zone/editor/editor_messages.h"
+#include "zone/editor/player_start_ability_data.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 namespace {
