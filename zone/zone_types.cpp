@@ -5,6 +5,16 @@
 #include "zone/data/config.h"
 #include "zone/data/isn_data.h"
 #include "zone/data/launch_effect.h"
+#include "zone/data/template_records.h"
+#include "zone/data/attack_prop.h"
+#include "zone/data/base_key_frame.h"
+#include "zone/data/buff_template.h"
+#include "zone/data/item_template.h"
+#include "zone/data/launch_spell.h"
+#include "zone/data/skill_records.h"
+#include "zone/data/skill_template.h"
+#include "zone/data/spell_template.h"
+#include "zone/data/unit_action_data.h"
 #include "zone/data/properties.h"
 #include "zone/data/team_formation.h"
 #include "zone/data/template_data.h"
@@ -58,6 +68,16 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              Instance::SimpleUnitTriggerProperties, Instance::SimpleSceneProperties,
              Instance::SimpleAttackProperties, Instance::SimpleTargetProperties>()
         .Add<LaunchEffectTarget, LaunchEffectLayer, LinkEffectType, LaunchEffect>()
+        .Add<LaunchBuff, SummonUnit, BlinkMove::BlinkMoveType, BlinkMove, StartMove, DropItem, DropItemList, UseItem,
+             LaunchTrigger, InventoryItem>()
+        .Add<BaseKeyFrame, SkillTemplate::CastTarget, SkillTemplate::SelectRange, SkillTemplate, UnitActionData,
+             UnitActionData::KeyFrame, UnitActionData::StatusChange, UnitActionData::AttackShape::Shape,
+             UnitActionData::AttackShape, UnitActionData::ThrowTarget, LaunchSkill, AttackProp::HitMoveType,
+             AttackProp, EnergyProp>()
+        .Add<SpellTemplate::MotionType, SpellTemplate::Shape, SpellTemplate::AoeMotionType,
+             SpellTemplate::SeekingExpect, SpellTemplate, SpellTemplate::KeyFrame, LaunchSpell::PosType,
+             LaunchSpell::LaunchSpllSenderUnit, LaunchSpell>()
+        .Add<BuffTemplate, BuffTemplate::KeyFrame, ItemTemplate>()
         .Add<Formula::IFormula, Formula::SimpleFormula>()
         .Add<Instance::IQuestAdapter, Instance::SimpleQuestAdapter, Instance::InstanceZoneFactory,
              Instance::SimpleInstanceZoneFactory>()

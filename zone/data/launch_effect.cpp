@@ -8,19 +8,21 @@ namespace CommonAI::Zone {
 using CommonLang::MessageTypeAttribute;
 
 CL_ENUM(LaunchEffectTarget, "CommonAI.Zone.LaunchEffectTarget", Unit, Scene) {}
-CL_ENUM(LaunchEffectLayer, "CommonAI.Zone.LaunchEffectLayer", Layer_Ground, Layer_Body, Layer_Upper, Layer_Top) {}
+CL_ENUM(LaunchEffectLayer, "CommonAI.Zone.LaunchEffectLayer", Layer_Ground, Layer_Body, Layer_Upper,
+        Layer_Top) {}
 CL_ENUM(LinkEffectType, "CommonAI.Zone.LinkEffectType", Straight, FromTo) {}
 
 CL_TYPE(LaunchEffect, "CommonAI.Zone.LaunchEffect", ISNData, CommonLang::ICloneable) {
   t.Attr<MessageTypeAttribute>(0x4009);
-  CL_FIELDS(t, Name, LaunchEffectTarget, LaunchEffectLayer, BindBody, BindPartName, IsBindTarget, ScaleToBodySize,
-            SoundName, EarthQuakeMS, EarthQuakeXYZ, Tag, CameraAnimation, isSameUnitDirection, isSameUnitTargetZ,
-            IsSameDirectionToPos, BindScreen, EffectTimeMS, IsLoop, OffsetX, OffsetY, OffsetZ, isLinkEffect,
-            LinkEffectType, LineWidth, LinkFromUseFrameCount, TargetEffect, LinkTargetEffect, IsSceneCenter,
-            RealyOffsetZ);
+  CL_FIELDS(t, Name, LaunchEffectTarget, LaunchEffectLayer, BindBody, BindPartName, IsBindTarget,
+            ScaleToBodySize, SoundName, EarthQuakeMS, EarthQuakeXYZ, Tag, CameraAnimation,
+            isSameUnitDirection, isSameUnitTargetZ, IsSameDirectionToPos, BindScreen, EffectTimeMS,
+            IsLoop, OffsetX, OffsetY, OffsetZ, isLinkEffect, LinkEffectType, LineWidth,
+            LinkFromUseFrameCount, TargetEffect, LinkTargetEffect, IsSceneCenter, RealyOffsetZ);
 }
 
-Ref<LaunchEffect> LaunchEffect::CreateBindBodyEffect(const Str& name, const Str& boneName, float scale) {
+Ref<LaunchEffect> LaunchEffect::CreateBindBodyEffect(const Str& name, const Str& boneName,
+                                                     float scale) {
   auto ret = CommonLang::New<LaunchEffect>();
   ret->Name = name;
   ret->LaunchEffectTarget = Zone::LaunchEffectTarget::Unit;
@@ -33,7 +35,8 @@ Ref<LaunchEffect> LaunchEffect::CreateBindBodyEffect(const Str& name, const Str&
 
 bool LaunchEffect::IsUnitTarget() {
   if (LaunchEffectTarget != Zone::LaunchEffectTarget::Unit) {
-    IsBindTarget = false;
+    // Written only when set, so an effect already cleared is merely read.
+    if (IsBindTarget) IsBindTarget = false;
     return false;
   }
   return true;
@@ -68,7 +71,8 @@ Ref<LaunchEffect> LaunchEffect::CloneLaunchEffect() const {
   ret->LineWidth = LineWidth;
   ret->LinkFromUseFrameCount = LinkFromUseFrameCount;
   ret->TargetEffect = TargetEffect != nullptr ? TargetEffect->CloneLaunchEffect() : nullptr;
-  ret->LinkTargetEffect = LinkTargetEffect != nullptr ? LinkTargetEffect->CloneLaunchEffect() : nullptr;
+  ret->LinkTargetEffect =
+      LinkTargetEffect != nullptr ? LinkTargetEffect->CloneLaunchEffect() : nullptr;
   ret->IsSceneCenter = IsSceneCenter;
   // RealyOffsetZ stays 0: the client works it out again for each copy.
   return ret;
@@ -78,7 +82,9 @@ Ref<List<Ref<LaunchEffect>>> LaunchEffect::CloneList(const Ref<List<Ref<LaunchEf
   return detail::CloneEach(list, [](const LaunchEffect& e) { return e.CloneLaunchEffect(); });
 }
 
-Str LaunchEffect::ToString() const { return Str("触发特效:") + Name; }
+Str LaunchEffect::ToString() const {
+  return Str("触发特效:") + Name;
+}
 
 void LaunchEffect::WriteExternal(IOutputStream& output) {
   ISNData::WriteExternal(output);

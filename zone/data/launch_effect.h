@@ -24,7 +24,12 @@ using CommonLang::Str;
 enum class LaunchEffectTarget : uint8_t { Unit = 0, Scene = 1 };
 CL_ENUM_DECLARE(LaunchEffectTarget);
 
-enum class LaunchEffectLayer : uint8_t { Layer_Ground = 0, Layer_Body = 1, Layer_Upper = 2, Layer_Top = 3 };
+enum class LaunchEffectLayer : uint8_t {
+  Layer_Ground = 0,
+  Layer_Body = 1,
+  Layer_Upper = 2,
+  Layer_Top = 3
+};
 CL_ENUM_DECLARE(LaunchEffectLayer);
 
 enum class LinkEffectType : uint8_t { Straight = 0, FromTo = 1 };
@@ -74,7 +79,8 @@ class LaunchEffect : public ISNData, public CommonLang::ICloneable {
   bool IsLinkEffectFromTo() const { return LinkEffectType == Zone::LinkEffectType::FromTo; }
   // Returns whether the effect is shown on a unit. Not const: asking a scene
   // effect also clears its IsBindTarget (a scene effect is never bound);
-  // callers rely on that side effect.
+  // callers rely on that side effect. The first such call writes the
+  // record, so on a shared template make it while loading or on a copy.
   bool IsUnitTarget();
 
   // Returns a new record with this serial number and every field but

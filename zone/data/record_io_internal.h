@@ -9,10 +9,12 @@
 // no member reads as that number.
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "base/lang/exceptions.h"
 #include "base/lang/list.h"
 #include "base/lang/object.h"
 
@@ -34,15 +36,28 @@ Ref<List<Ref<T>>> GetRecordList(IInputStream& input) {
 }
 
 template <class E>
-requires std::is_enum_v<E> && (sizeof(E) == 1)
-void PutByteEnum(IOutputStream& output, E value) {
+requires std::is_enum_v<E> &&(sizeof(E) == 1) void PutByteEnum(IOutputStream& output, E value) {
   output.PutU8(static_cast<uint8_t>(value));
 }
 
 template <class E>
-requires std::is_enum_v<E> && (sizeof(E) == 1)
-E GetByteEnum(IInputStream& input) {
+requires std::is_enum_v<E> &&(sizeof(E) == 1) E GetByteEnum(IInputStream& input) {
   return static_cast<E>(input.GetU8());
+}
+
+// A property block written or read in place, without a type id: its own
+// fields only. The factory always supplies one; a block that data set to
+// none is refused rather than skipped, since its bytes cannot be left out.
+template <class P>
+void PutInPlace(IOutputStream& output, const Ref<P>& block, const char* name) {
+  if (block == nullptr) throw CommonLang::InvalidOperationException(std::string(name) + " is none");
+  block->WriteExternal(output);
+}
+
+template <class P>
+void GetInPlace(IInputStream& input, const Ref<P>& block, const char* name) {
+  if (block == nullptr) throw CommonLang::InvalidOperationException(std::string(name) + " is none");
+  block->ReadExternal(input);
 }
 
 // None for none; otherwise a new list holding clone(entry) for each entry,

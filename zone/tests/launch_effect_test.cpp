@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/lang/exceptions.h"
+#include "zone/tests/record_samples.h"
 #include "zone/tests/record_test_util.h"
 
 namespace CommonAI::Zone {
@@ -14,61 +15,11 @@ using testing::EncodeExt;
 using testing::RecordGolden;
 using testing::XmlText;
 
-// The values of the generator's "launch_effect_link" case.
 Ref<LaunchEffect> LinkEffect() {
-  auto end = New<LaunchEffect>();
-  end->SerialNumber(1002);
-  end->Name = "fx/end";
-
-  auto e = New<LaunchEffect>();
-  e->SerialNumber(1001);
-  e->Name = "fx/hit";
-  e->LaunchEffectTarget = LaunchEffectTarget::Scene;
-  e->LaunchEffectLayer = LaunchEffectLayer::Layer_Upper;
-  e->BindBody = true;
-  e->BindPartName = "bone_R";
-  e->IsBindTarget = false;
-  e->ScaleToBodySize = 1.5f;
-  e->SoundName = "snd/boom";
-  e->EarthQuakeMS = 250;
-  e->EarthQuakeXYZ = 0.25f;
-  e->Tag = Str::Empty();
-  e->isSameUnitDirection = true;
-  e->isSameUnitTargetZ = true;
-  e->IsSameDirectionToPos = false;
-  e->EffectTimeMS = 1200;
-  e->IsLoop = true;
-  e->OffsetX = -1.25f;
-  e->OffsetY = 2.5f;
-  e->OffsetZ = 0.75f;
-  e->isLinkEffect = true;
-  e->LinkEffectType = LinkEffectType::FromTo;
-  e->LineWidth = 0.75f;
-  e->LinkFromUseFrameCount = 7;
-  e->TargetEffect = end;
-  e->IsSceneCenter = true;
-  return e;
+  return testing::SampleLinkEffect();
 }
-
 Ref<LaunchEffect> DefaultEffect() {
-  auto e = New<LaunchEffect>();
-  e->SerialNumber(1003);
-  return e;
-}
-
-TEST(LaunchEffectTest, BinaryFormMatchesGoldenBytes) {
-  const struct {
-    const char* name;
-    Ref<LaunchEffect> value;
-  } cases[] = {{"launch_effect_link", LinkEffect()}, {"launch_effect_default", DefaultEffect()}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto golden = RecordGolden(c.name);
-    EXPECT_EQ(EncodeExt(c.value), golden) << CommonLang::testing::Hex(EncodeExt(c.value));
-    auto back = DecodeExt<LaunchEffect>(golden);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(XmlText(back), XmlText(c.value));
-  }
+  return testing::SampleDefaultEffect();
 }
 
 TEST(LaunchEffectTest, RealyOffsetZIsNeitherWrittenNorCloned) {

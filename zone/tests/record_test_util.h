@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/binding/message_factory_generator.h"
+#include "base/binding/property_util.h"
 #include "base/binding/type_registry.h"
 #include "base/binding/xml_util.h"
 #include "base/io/input_stream.h"
@@ -42,7 +46,11 @@ template <class T>
 std::vector<uint8_t> EncodeExt(const Ref<T>& record) {
   CommonLang::MemoryStream buffer;
   CommonLang::OutputStream out(&buffer, &RecordCodec());
-  out.PutExt(record);
+  if constexpr (std::is_base_of_v<CommonLang::IExternalizable, T>) {
+    out.PutExt(record);
+  } else {
+    out.PutExt(dynamic_cast<CommonLang::IExternalizable*>(record.get()));
+  }
   return CommonLang::testing::BytesOf(buffer);
 }
 
@@ -51,7 +59,12 @@ template <class T>
 Ref<T> DecodeExt(const std::vector<uint8_t>& bytes) {
   CommonLang::MemoryStream buffer{std::span<const uint8_t>(bytes)};
   CommonLang::InputStream in(&buffer, &RecordCodec());
-  Ref<T> record = in.GetExt<T>();
+  Ref<T> record;
+  if constexpr (std::is_same_v<T, CommonLang::Object>) {
+    record = in.GetExtAny();
+  } else {
+    record = in.GetExt<T>();
+  }
   EXPECT_EQ(buffer.Position(), buffer.Length()) << "bytes left after the record";
   return record;
 }
@@ -78,6 +91,48 @@ void DecodeBody(const std::vector<uint8_t>& bytes, T& record) {
 template <class T>
 std::string XmlText(const Ref<T>& obj) {
   return CommonLang::XmlUtil::ToString(*CommonLang::XmlUtil::ObjectToXml(CommonLang::ToDyn(obj)));
+}
+
+// The text of one member's value (its XML binding form), or "<none>".
+inline std::string MemberText(const CommonLang::MemberMeta& member, const CommonLang::Object& obj) {
+  const CommonLang::Dyn value = member.GetValue(&obj);
+  if (value.IsNull()) return "<none>";
+  return CommonLang::XmlUtil::ToString(*CommonLang::XmlUtil::ObjectToXml(value, "v"));
+}
+
+// The names of the fields and properties of `a`'s type whose values differ
+// between `a` and `b` (nested records compared whole), in member order.
+inline std::vector<std::string> DifferingMembers(const CommonLang::Object& a,
+                                                 const CommonLang::Object& b) {
+  std::vector<std::string> names;
+  const CommonLang::TypeMeta& type = a.GetTypeMeta();
+  for (const auto members : {type.Fields(), type.Properties()}) {
+    for (const CommonLang::MemberMeta* m : members) {
+      if (m->IsStatic()) continue;
+      if (MemberText(*m, a) != MemberText(*m, b)) names.push_back(m->Name());
+    }
+  }
+  return names;
+}
+
+// Every object reachable from `root` through fields and collections, the
+// root excluded.
+inline std::set<const CommonLang::Object*> ReachableObjects(const Ref<CommonLang::Object>& root) {
+  CommonLang::List<Ref<CommonLang::Object>> found;
+  CommonLang::PropertyUtil::CollectFieldTypeValues<CommonLang::Object>(CommonLang::ToDyn(root),
+                                                                       found);
+  std::set<const CommonLang::Object*> out;
+  for (const auto& o : found)
+    if (o != root) out.insert(o.get());
+  return out;
+}
+
+// The number of objects that both graphs reach.
+inline size_t SharedObjects(const Ref<CommonLang::Object>& a, const Ref<CommonLang::Object>& b) {
+  const auto left = ReachableObjects(a);
+  const auto right = ReachableObjects(b);
+  return static_cast<size_t>(
+      std::count_if(left.begin(), left.end(), [&](const auto* o) { return right.count(o); }));
 }
 
 inline std::vector<uint8_t> RecordGolden(std::string_view name) {
