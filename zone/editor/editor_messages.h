@@ -12,9 +12,11 @@
 #include "base/lang/list.h"
 #include "base/lang/object.h"
 #include "base/lang/str.h"
+#include "zone/data/item_template.h"
 #include "zone/data/zone_info.h"
 #include "zone/editor/area_data.h"
 #include "zone/editor/decoration_data.h"
+#include "zone/editor/item_data.h"
 #include "zone/editor/point_data.h"
 #include "zone/editor/region_data.h"
 
@@ -103,6 +105,12 @@ class MsgSetScene : public Object {
   Str ResourceDir;
   Str ResourceProperty;
   Ref<ZoneInfo> Data;
+};
+
+class MsgPutItem : public Object {
+  CL_REFLECT(MsgPutItem)
+  Ref<ItemData> Data;
+  Ref<ItemTemplate> Item;
 };
 
 class MsgPutPoint : public Object {

@@ -3,6 +3,8 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "zone/data/item_template.h"
+#include "zone/editor/editor_attributes.h"
 #include "zone/editor/scene_io_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
@@ -10,6 +12,7 @@ namespace CommonAI::Zone::ZoneEditor {
 CL_TYPE(ItemData, "CommonAI.Zone.ZoneEditor.ItemData", SceneObjectData) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4305);
   CL_FIELDS(t, ItemTemplateID, Force, Direction, Abilities);
+  t.Member("ItemTemplateID").Attr<TemplateIDAttribute>(&ItemTemplate::StaticType());
 }
 
 void ItemData::WriteExternal(IOutputStream& output) {

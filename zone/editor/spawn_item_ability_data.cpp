@@ -5,6 +5,8 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "zone/data/item_template.h"
+#include "zone/editor/editor_attributes.h"
 #include "zone/editor/scene_io_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
@@ -15,6 +17,7 @@ CL_TYPE(SpawnItemAbilityData::SpawnItem, "CommonAI.Zone.ZoneEditor.SpawnItemAbil
         IExternalizable) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4407);
   CL_FIELDS(t, ItemTemplateID, Percent);
+  t.Member("ItemTemplateID").Attr<TemplateIDAttribute>(&ItemTemplate::StaticType());
 }
 
 CL_TYPE(SpawnItemAbilityData, "CommonAI.Zone.ZoneEditor.SpawnItemAbilityData", RegionAbilityData) {

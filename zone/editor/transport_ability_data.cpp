@@ -6,6 +6,7 @@
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
 #include "zone/editor/editor_attributes.h"
+#include "zone/editor/scene_data.h"
 #include "zone/editor/scene_object_data.h"
 
 namespace CommonAI::Zone::ZoneEditor {
@@ -22,6 +23,7 @@ CL_TYPE(SceneTransportAbilityData, "CommonAI.Zone.ZoneEditor.SceneTransportAbili
         RegionAbilityData) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4405);
   CL_FIELDS(t, NextSceneID, NextScenePosition, TransportEffect);
+  t.Member("NextSceneID").Attr<TemplateIDAttribute>(&SceneData::StaticType());
 }
 
 Str UnitTransportAbilityData::ToString() const {

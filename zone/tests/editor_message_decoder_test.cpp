@@ -84,6 +84,10 @@ TEST(EditorMessageDecoderTest, MessagesRoundTrip) {
   auto brush = New<MsgSetTerrainBrush>();
   brush->Brush = MsgSetTerrainBrush::BrushType::Rectangle;
   brush->Size = 3;
+  auto item = New<MsgPutItem>();
+  item->Data = New<ItemData>();
+  item->Data->ItemTemplateID = 2001;
+  item->Item = New<ItemTemplate>(2001);
   const Ref<Object> messages[] = {New<RspEditorState>(),   flag,  batch, moved,
                                   New<RspCameraChanged>(), scene, brush, New<MsgSelectObject>(),
                                   New<MsgSetEditorMode>()};

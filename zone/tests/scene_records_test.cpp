@@ -2,12 +2,17 @@
 
 #include <functional>
 
+#include "base/binding/desc_attributes.h"
+#include "base/binding/property_util.h"
+#include "zone/data/item_template.h"
 #include "zone/editor/area_data.h"
 #include "zone/editor/decoration_data.h"
+#include "zone/editor/editor_attributes.h"
 #include "zone/editor/item_data.h"
 #include "zone/editor/player_start_ability_data.h"
 #include "zone/editor/point_data.h"
 #include "zone/editor/region_data.h"
+#include "zone/editor/scene_data.h"
 #include "zone/editor/spawn_item_ability_data.h"
 #include "zone/editor/spawn_unit_ability_data.h"
 #include "zone/editor/transport_ability_data.h"
@@ -335,6 +340,56 @@ TEST(SceneRecordsTest, AbilitiesOfAnObjectAreAFreshList) {
   EXPECT_EQ(region->GetAbilityOf<SceneTransportAbilityData>()->NextSceneID, 12);
   region->Abilities = nullptr;
   EXPECT_EQ(region->GetAbilities()->Count(), 0);
+}
+
+TEST(SceneRecordsTest, AnnotationsSayWhatFieldsReferTo) {
+  using CommonLang::PropertyUtil;
+  const auto field = [](const CommonLang::TypeMeta& type,
+                        const char* name) -> const CommonLang::MemberMeta& {
+    const auto* m = type.GetField(name);
+    EXPECT_NE(m, nullptr) << name;
+    return *m;
+  };
+  const struct {
+    const CommonLang::MemberMeta& member;
+    const CommonLang::TypeMeta* refersTo;
+  } templates[] = {
+      {field(ItemData::StaticType(), "ItemTemplateID"), &ItemTemplate::StaticType()},
+      {field(SpawnItemAbilityData::SpawnItem::StaticType(), "ItemTemplateID"),
+       &ItemTemplate::StaticType()},
+      {field(SceneTransportAbilityData::StaticType(), "NextSceneID"), &SceneData::StaticType()},
+  };
+  for (const auto& c : templates) {
+    const auto attr = PropertyUtil::GetAttribute<TemplateIDAttribute>(c.member);
+    ASSERT_NE(attr, nullptr) << c.member.Name();
+    EXPECT_EQ(attr->TemplateType(), c.refersTo) << c.member.Name();
+  }
+  const auto start = PropertyUtil::GetAttribute<SceneObjectIDAttribute>(
+      field(UnitData::StaticType(), "StartPointName"));
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->ObjectType(), &PointData::StaticType());
+  EXPECT_NE(
+      PropertyUtil::GetAttribute<ColorValueAttribute>(field(RegionData::StaticType(), "Color")),
+      nullptr);
+  EXPECT_NE(PropertyUtil::GetAttribute<ColorValueAttribute>(
+                field(DecorationData::StaticType(), "BlockValue")),
+            nullptr);
+  EXPECT_NE(PropertyUtil::GetAttribute<CommonLang::NotNullAttribute>(
+                field(PointData::StaticType(), "NextNames")),
+            nullptr);
+  EXPECT_NE(PropertyUtil::GetAttribute<TemplateLevelAttribute>(
+                field(SceneData::StaticType(), "DefaultUnitLevel")),
+            nullptr);
+  EXPECT_EQ(PropertyUtil::GetAttribute<CommonLang::TableClassAttribute>(RegionData::StaticType())
+                ->PrimaryKey(),
+            "Name");
+  EXPECT_EQ(PropertyUtil::GetAttribute<CommonLang::TableClassAttribute>(
+                SpawnUnitAbilityData::StaticType())
+                ->PrimaryKey(),
+            "Name");
+  EXPECT_EQ(PropertyUtil::GetAttribute<CommonLang::TableClassAttribute>(SceneData::StaticType())
+                ->PrimaryKey(),
+            "ID");
 }
 
 }  // namespace
