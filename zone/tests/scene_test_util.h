@@ -1,8 +1,8 @@
 #pragma once
 
 // Helpers of the scene and zone-info record tests: the golden cases of
-// testdata/zone/scene/records.hex, a message registry over every loaded
-// module, and writing or reading one record's binary form.
+// testdata/zone/scene/records.hex, the zone's message registry, and writing
+// or reading one record's binary form.
 
 #include <cstdint>
 #include <string_view>
@@ -16,6 +16,7 @@
 #include "base/io/output_stream.h"
 #include "base/tests/support/golden_bytes.h"
 #include "base/tests/support/test_streams.h"
+#include "zone/tests/record_test_util.h"
 
 namespace CommonAI::Zone::testing {
 
@@ -23,16 +24,9 @@ inline std::vector<uint8_t> SceneGolden(std::string_view name) {
   return CommonLang::testing::GoldenIn("zone/scene/records.hex", name);
 }
 
-// The registry of every record class of the loaded modules, made once.
-inline CommonLang::MessageFactoryGenerator& Codec() {
-  static CommonLang::MessageFactoryGenerator* codec = [] {
-    auto* c = new CommonLang::MessageFactoryGenerator();
-    const auto modules = CommonLang::TypeRegistry::Global().Modules();
-    c->RegistAssembly(modules);
-    return c;
-  }();
-  return *codec;
-}
+// The registry of the zone's record classes (shared with the template
+// record tests).
+inline CommonLang::MessageFactoryGenerator& Codec() { return RecordCodec(); }
 
 // The record's own fields (WriteExternal), without a type id.
 inline std::vector<uint8_t> BytesOf(CommonLang::IExternalizable& record) {
