@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "zone/data/config.h"
 #include "zone/data/isn_data.h"
 #include "zone/data/launch_effect.h"
 #include "zone/data/template_records.h"
@@ -20,8 +21,28 @@
 #include "zone/data/unit_info.h"
 #include "zone/data/unit_trigger_template.h"
 #include "zone/data/properties.h"
+#include "zone/data/team_formation.h"
 #include "zone/data/template_data.h"
+#include "zone/data/terrain_definition_map.h"
+#include "zone/data/zone_info.h"
+#include "zone/data/zone_var.h"
+#include "zone/editor/ability_data.h"
+#include "zone/editor/area_data.h"
+#include "zone/editor/decoration_data.h"
 #include "zone/editor/editor_attributes.h"
+#include "zone/editor/editor_messages.h"
+#include "zone/editor/item_data.h"
+#include "zone/editor/player_start_ability_data.h"
+#include "zone/editor/point_data.h"
+#include "zone/editor/region_data.h"
+#include "zone/editor/scene_data.h"
+#include "zone/editor/scene_object_data.h"
+#include "zone/editor/spawn_item_ability_data.h"
+#include "zone/editor/spawn_unit_ability_data.h"
+#include "zone/editor/terrain_data.h"
+#include "zone/editor/transport_ability_data.h"
+#include "zone/editor/unit_data.h"
+#include "zone/editor/zone_event.h"
 #include "zone/formula/simple_formula.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
@@ -80,7 +101,28 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              OnMPChangedTrigger, OnUnitHasBuffTrigger, OnUnitLaunchSkillTrigger, UnitTriggerTemplate>()
         .Add<UnitEvent::UnitLocalVars, UnitEvent::UnitTriggers, UnitEvent::UnitConditions, UnitEvent::UnitActions,
              UnitEvent, UnitEventTemplate>()
-        .Add<UnitInfo::UnitType, UnitInfo>();
+        .Add<UnitInfo::UnitType, UnitInfo>()
+        .Add<Config, TerrainDefinitionMap, TerrainDefinitionMap::MapBlockBrush, ZoneInfo, ZoneVar>()
+        .Add<TeamFormation, TeamFormation::Formation>()
+        .Add<ZoneEditor::RspEditorState, ZoneEditor::RspTerrainBrushChanged, ZoneEditor::RspOnObjectSelected,
+             ZoneEditor::RspObjectPositionChanged, ZoneEditor::RspObjectSizeChanged,
+             ZoneEditor::RspObjectDirectionChanged, ZoneEditor::RspPointLinkChanged, ZoneEditor::RspZoneFlagChanged,
+             ZoneEditor::RspZoneFlagBathChanged, ZoneEditor::RspCameraChanged, ZoneEditor::MsgSetScene,
+             ZoneEditor::MsgPutItem, ZoneEditor::MsgPutPoint, ZoneEditor::MsgPutRegion, ZoneEditor::MsgPutDecoration, ZoneEditor::MsgPutArea,
+             ZoneEditor::MsgRemoveObject, ZoneEditor::MsgRenameObject, ZoneEditor::MsgSelectObject,
+             ZoneEditor::MsgShowTerrain, ZoneEditor::MsgLocateCamera, ZoneEditor::MsgSetTerrainBrush,
+             ZoneEditor::MsgSetTerrainBrush::BrushType, ZoneEditor::MsgSetEditorMode>()
+        .Add<ZoneEditor::AbilityData, ZoneEditor::SceneAbilityData, ZoneEditor::UnitAbilityData,
+             ZoneEditor::ItemAbilityData, ZoneEditor::RegionAbilityData, ZoneEditor::DecorationAbilityData,
+             ZoneEditor::PointAbilityData, ZoneEditor::AreaAbilityData, ZoneEditor::PlayerStartAbilityData,
+             ZoneEditor::SpawnUnitAbilityData, ZoneEditor::SpawnUnitAbilityData::SpawnUnit,
+             ZoneEditor::UnitTransportAbilityData, ZoneEditor::SceneTransportAbilityData,
+             ZoneEditor::SpawnItemAbilityData, ZoneEditor::SpawnItemAbilityData::SpawnItem,
+             ZoneEditor::SceneObjectData, ZoneEditor::RegionData, ZoneEditor::RegionData::Shape,
+             ZoneEditor::PointData, ZoneEditor::DecorationData, ZoneEditor::DecorationData::Shape,
+             ZoneEditor::UnitData, ZoneEditor::ItemData, ZoneEditor::AreaData, ZoneEditor::TerrainData>()
+        .Add<ZoneEditor::EventLocalVars, ZoneEditor::EventTriggers, ZoneEditor::EventConditions,
+             ZoneEditor::EventActions, ZoneEditor::ZoneEvent, ZoneEditor::SceneData>();
   });
 }
 
