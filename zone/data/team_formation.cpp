@@ -34,13 +34,14 @@ Ref<TeamFormation> TeamFormation::CloneTeamFormation() const {
 }
 
 void TeamFormation::WriteExternal(IOutputStream& output) {
-  output.PutEnum8(TFormation);
+  output.PutU8(static_cast<uint8_t>(TFormation));
   output.PutF32(SpacingSize);
   output.PutS32(SquareEachRowCount);
 }
 
 void TeamFormation::ReadExternal(IInputStream& input) {
-  TFormation = input.GetEnum8<Formation>();
+  // A byte that names no formation is kept as it is.
+  TFormation = static_cast<Formation>(input.GetU8());
   SpacingSize = input.GetF32();
   SquareEachRowCount = input.GetS32();
 }

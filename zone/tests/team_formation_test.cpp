@@ -29,6 +29,12 @@ TEST(TeamFormationTest, FormationIsOneByte) {
   EXPECT_EQ(read.TFormation, TeamFormation::Formation::Beehive);
   EXPECT_EQ(read.SpacingSize, 2.5f);
   EXPECT_EQ(read.SquareEachRowCount, 3);
+
+  auto bytes = SceneGolden("team_formation_beehive");
+  bytes[0] = 9;
+  EXPECT_EQ(ReadInto(read, bytes), 0);
+  EXPECT_EQ(static_cast<int>(read.TFormation), 9);
+  EXPECT_EQ(BytesOf(read), bytes);
 }
 
 TEST(TeamFormationTest, CloneCopiesAllFields) {
