@@ -10,9 +10,14 @@
 #include "app/cli/data_folder.h"
 #include "app/cli/self_check.h"
 #include "app/cli/xml_command.h"
+#include "app/cli/zone_command.h"
 #include "app/demo/demo_records.h"
 #include "base/binding/type_registry.h"
 #include "base/lang/console.h"
+#include "zone/data/template_manager.h"
+#include "zone/instance/instance_zone_factory.h"
+#include "zone/instance/simple_instance_zone_factory.h"
+#include "zone/zone_types.h"
 
 namespace {
 
@@ -35,6 +40,9 @@ void RegisterProgramTypes() {
   auto& registry = CommonLang::TypeRegistry::Global();
   CommonLang::RegisterCommonLangTypes(registry);
   tolvane::demo::RegisterDemoTypes(registry);
+  CommonAI::RegisterZoneTypes(registry);
+  using namespace CommonAI::Zone;
+  TemplateManager::setFactory(Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
 }
 
 }  // namespace
@@ -53,6 +61,12 @@ int main(int argc, char** argv) {
   std::string xmlFile;
   auto* xml = app.add_subcommand("xml", "Load an XML data file and report its records");
   xml->add_option("file", xmlFile, "File inside the data folder")->required();
+  tolvane::ZoneCommandOptions zoneOptions;
+  std::string zoneFolder;
+  auto* zone = app.add_subcommand("zone", "Load a zone editor data root and summarise its catalogue");
+  zone->add_option("root", zoneOptions.root, "Data root inside the zone data folder (default: the bundled root of the form)");
+  zone->add_flag("--xml", zoneOptions.xml, "Read the XML forms instead of the binary ones");
+  zone->add_option("--zone-data", zoneFolder, "Zone data folder (default: the bundled zone data)");
   app.require_subcommand(0, 1);
 
   try {
@@ -68,6 +82,9 @@ int main(int argc, char** argv) {
     int failures = 0;
     if (xml->parsed()) {
       tolvane::RunXmlCommand(dataFolder, xmlFile, out);
+    } else if (zone->parsed()) {
+      const auto folder = zoneFolder.empty() ? tolvane::DefaultZoneDataFolder() : std::filesystem::path(zoneFolder);
+      failures = tolvane::RunZoneCommand(folder, zoneOptions, out);
     } else if (selfcheck->parsed() || app.get_subcommands().empty()) {
       // With no subcommand, the default job runs.
       failures = tolvane::RunSelfCheck(out);
@@ -75,7 +92,7 @@ int main(int argc, char** argv) {
     out.Write(std::cout);
     std::cout.flush();
     if (failures != 0) {
-      std::cerr << "tolvane: " << failures << " check(s) failed\n";
+      std::cerr << "tolvane: " << failures << (zone->parsed() ? " file(s) could not be read\n" : " check(s) failed\n");
       return 1;
     }
     return 0;

@@ -13,5 +13,9 @@ std::filesystem::path DefaultDataFolder();
 // Returns `folder` / `relative`; throws std::runtime_error when `relative`
 // is absolute, holds "..", a NUL or a drive prefix, or names no file.
 std::filesystem::path ResolveDataFile(const std::filesystem::path& folder, const std::string& relative);
+// The same for a folder inside the data folder.
+std::filesystem::path ResolveDataDir(const std::filesystem::path& folder, const std::string& relative);
+// The bundled zone editor data.
+std::filesystem::path DefaultZoneDataFolder();
 
 }  // namespace tolvane

@@ -2,6 +2,18 @@
 
 #include "base/binding/type_of.h"
 #include "base/ext/c_utils.h"
+#include "zone/data/unit_info.h"
+#include "zone/instance/instance_item.h"
+#include "zone/instance/instance_spell.h"
+#include "zone/instance/simple_hate_systems.h"
+#include "zone/units/instance_building.h"
+#include "zone/units/instance_guard.h"
+#include "zone/units/instance_manual.h"
+#include "zone/units/instance_nature.h"
+#include "zone/units/instance_pet.h"
+#include "zone/units/instance_player.h"
+#include "zone/units/instance_summon.h"
+#include "zone/units/instance_trigger_unit.h"
 
 namespace CommonAI::Zone::Instance {
 
@@ -41,25 +53,47 @@ Ref<ZoneEditor::EditorScene> InstanceZoneFactory::CreateEditorScene(TemplateMana
   return nullptr;  // the editor scene lands with the zone frame
 }
 
-Ref<InstanceSpell> InstanceZoneFactory::CreateSpell(InstanceZone&, const Ref<SpellTemplate>&, const Ref<LaunchSpell>&,
-                                                    InstanceUnit*, InstanceZoneObject*) {
-  return nullptr;
+Ref<InstanceSpell> InstanceZoneFactory::CreateSpell(InstanceZone& zone, const Ref<SpellTemplate>& data,
+                                                    const Ref<LaunchSpell>& launch, InstanceUnit* launcher,
+                                                    InstanceZoneObject* sender) {
+  return CommonLang::New<InstanceSpell>(zone, data, launch, launcher, sender);
 }
 
-Ref<InstanceItem> InstanceZoneFactory::CreateItem(InstanceZone&, const Ref<ItemTemplate>&, const Str&, uint8_t,
-                                                  InstanceUnit*) {
-  return nullptr;
+Ref<InstanceItem> InstanceZoneFactory::CreateItem(InstanceZone& zone, const Ref<ItemTemplate>& item, const Str& name,
+                                                  uint8_t force, InstanceUnit* creater) {
+  return CommonLang::New<InstanceItem>(zone, item, name, force, creater);
 }
 
-Ref<InstanceUnit> InstanceZoneFactory::CreateUnit(InstanceZone&, const Ref<UnitInfo>&, const Str&, uint8_t, int32_t) {
-  return nullptr;
+Ref<InstanceUnit> InstanceZoneFactory::CreateUnit(InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name,
+                                                  uint8_t force, int32_t level) {
+  using CommonLang::New;
+  switch (info->UType) {
+    case UnitInfo::UnitType::TYPE_PLAYER:
+      return New<InstancePlayer>(zone, info, name, force, level);
+    case UnitInfo::UnitType::TYPE_PET:
+      return New<InstancePet>(zone, info, name, force, level);
+    case UnitInfo::UnitType::TYPE_SUMMON:
+      return New<InstanceSummon>(zone, info, name, force, level);
+    case UnitInfo::UnitType::TYPE_BUILDING:
+      return New<InstanceBuilding>(zone, info, name, force, level);
+    case UnitInfo::UnitType::TYPE_MANUAL:
+      return New<InstanceManual>(zone, info, name, force, level);
+    case UnitInfo::UnitType::TYPE_TRIGGER:
+      return New<InstanceTriggerUnit>(zone, info, name, force, level);
+    case UnitInfo::UnitType::TYPE_NEUTRALITY:
+      return New<InstanceNature>(zone, info, name, force, level);
+    default:
+      return New<InstanceGuard>(zone, info, name, force, level);
+  }
 }
 
-Ref<HateSystem> InstanceZoneFactory::CreateHateSystem(InstanceUnit&) { return nullptr; }
+Ref<HateSystem> InstanceZoneFactory::CreateHateSystem(InstanceUnit& owner) {
+  return CommonLang::New<SimpleHateSystem>(owner);
+}
 
 Ref<IVirtualUnit> InstanceZoneFactory::CreateUnitVirtual(InstanceUnit&) { return nullptr; }
 
-Str InstanceZoneFactory::ToClientDisplayName(const UnitInfo&, const SyncUnitInfo*) { return Str(); }
+Str InstanceZoneFactory::ToClientDisplayName(const UnitInfo& info, const SyncUnitInfo*) { return info.Name; }
 
 // The client mirror's objects come with the client mirror library.
 Ref<CommonAIClient::ZoneLayer> InstanceZoneFactory::CreateClientZoneLayer(ZoneEditor::EditorTemplates&,

@@ -136,6 +136,7 @@ class InstanceZoneFactory : public CommonLang::Object {
   InstanceZoneFactory() = default;
 
  private:
+  friend class Zone::TemplateManager;  // LoadFactory makes factories by name
   // Calls the creators in their fixed order and records each result's class.
   void InitData();
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/binding/type_registry.h"
+#include "zone/data/template_manager.h"
+#include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/zone_types.h"
 
 namespace {
@@ -12,6 +14,10 @@ class ZoneTypesEnvironment : public ::testing::Environment {
   void SetUp() override {
     CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
     CommonAI::RegisterZoneTypes(CommonLang::TypeRegistry::Global());
+    // Installing the engine's factory registers the message type ids that
+    // binary forms carry.
+    using namespace CommonAI::Zone;
+    TemplateManager::setFactory(Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
   }
 };
 

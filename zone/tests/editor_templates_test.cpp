@@ -1,0 +1,290 @@
+#include "zone/editor/editor_templates.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/containers/atomic_cells.h"
+#include "base/io/memory_stream.h"
+#include "base/io/resource.h"
+#include "base/lang/exceptions.h"
+#include "zone/data/buff_template.h"
+#include "zone/data/config.h"
+#include "zone/data/skill_template.h"
+#include "zone/data/spell_template.h"
+#include "zone/data/terrain_definition_map.h"
+#include "zone/data/unit_info.h"
+#include "zone/editor/scene_data.h"
+
+namespace CommonAI::Zone::ZoneEditor {
+namespace {
+
+using CommonLang::New;
+using CommonLang::Ref;
+using CommonLang::Str;
+
+const std::string kTestData = TOLVANE_TESTDATA;
+
+// An in-memory data root that records every path asked for.
+class MemoryLoader : public CommonLang::IResourceLoader {
+ public:
+  void Put(const std::string& path, std::string bytes) { mFiles[path] = std::move(bytes); }
+  bool ExistData(const Str& path) override {
+    Record("exist " + path.str());
+    return mFiles.count(path.str()) != 0;
+  }
+  Ref<CommonLang::ByteArray> LoadData(const Str& path) override {
+    Record("load " + path.str());
+    auto it = mFiles.find(path.str());
+    if (it == mFiles.end()) return nullptr;
+    auto bytes = New<CommonLang::ByteArray>(static_cast<int32_t>(it->second.size()));
+    std::copy(it->second.begin(), it->second.end(), bytes->Span().begin());
+    return bytes;
+  }
+  Ref<CommonLang::Stream> LoadDataAsStream(const Str&) override { return nullptr; }
+  std::vector<std::string> Asked() {
+    std::lock_guard<std::mutex> g(mLock);
+    return mAsked;
+  }
+  int Count(const std::string& entry) {
+    std::lock_guard<std::mutex> g(mLock);
+    return static_cast<int>(std::count(mAsked.begin(), mAsked.end(), entry));
+  }
+
+ private:
+  void Record(std::string entry) {
+    std::lock_guard<std::mutex> g(mLock);
+    mAsked.push_back(std::move(entry));
+  }
+  std::mutex mLock;
+  std::map<std::string, std::string> mFiles;
+  std::vector<std::string> mAsked;
+};
+
+// Installs a loader for one test and restores the defaults afterwards.
+class LoaderScope {
+ public:
+  explicit LoaderScope(std::shared_ptr<CommonLang::IResourceLoader> loader, bool binary = true) {
+    CommonLang::Resource::SetLoader(std::move(loader));
+    EditorTemplates::DEFAULT_LOAD_FROM_BIN = binary;
+  }
+  ~LoaderScope() {
+    CommonLang::Resource::SetLoader(nullptr);
+    EditorTemplates::DEFAULT_LOAD_FROM_BIN = true;
+    EditorTemplates::loadXmlAs = nullptr;
+  }
+};
+
+std::string Bytes(const Ref<CommonLang::ByteArray>& b) { return std::string(b->Span().begin(), b->Span().end()); }
+
+std::string SceneBin(int32_t id) {
+  auto scene = New<SceneData>();
+  scene->ID = id;
+  scene->Name = "Arena";
+  return Bytes(EditorTemplates::DataToBin(scene, &TemplateManager::MessageCodec()));
+}
+
+TEST(EditorTemplatesTest, ListLinesNameFilesInsideTheirFolder) {
+  auto files = std::make_shared<MemoryLoader>();
+  files->Put("/root/units/.list",
+             "Boss;1001\nno separator\nA;B;1002\r\nx;../escape\nx;/abs\nx;sub/dir\nx;c:evil\n;\n\nLast; 1003 \n");
+  LoaderScope scope(files);
+  EditorTemplates loader("/root", &TemplateManager::MessageCodec());
+  const auto list = loader.LoadList("/units");
+  ASSERT_EQ(list->Length(), 3);
+  EXPECT_EQ((*list)[0], "/root/units/1001.xml");
+  EXPECT_EQ((*list)[1], "/root/units/1002.xml");
+  EXPECT_EQ((*list)[2], "/root/units/1003.xml");
+  // Four refused names (and the empty one) are reported, not read.
+  EXPECT_EQ(loader.LastLoadSummary().Failures.size(), 5u);
+  for (const auto& asked : files->Asked()) EXPECT_EQ(asked.find("escape"), std::string::npos) << asked;
+
+  // A missing list file is an empty list.
+  EXPECT_EQ(loader.LoadList("/items")->Length(), 0);
+}
+
+TEST(EditorTemplatesTest, FilePathsTriedForTemplatesAndScenes) {
+  auto files = std::make_shared<MemoryLoader>();
+  files->Put("/root/units/.list", "Knight;1001\n");
+  files->Put("/root/scenes/.list", "");
+  LoaderScope scope(files);
+  EditorTemplates loader("/root", &TemplateManager::MessageCodec());
+  const auto& summary = loader.LoadAllTemplates();
+  EXPECT_EQ(files->Count("exist /root/units/1001.xml.xml"), 1);
+  EXPECT_EQ(files->Count("exist /root/terrain_definition.xml"), 1);
+  EXPECT_EQ(files->Count("load /root/units/1001.xml"), 0);  // no XML in binary mode
+  ASSERT_EQ(summary.Failures.size(), 1u);  // the absent unit file
+  EXPECT_EQ(summary.Failures[0].path, "/root/units/1001.xml");
+
+  // A scene: the binary form beside the XML form first, then the XML form.
+  files->Put("/root/scenes/7.xml.bin", SceneBin(7));
+  const auto scene = loader.LoadScene(7);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->ID, 7);
+  EXPECT_EQ(files->Count("exist /root/scenes/7.xml.bin"), 1);
+  EXPECT_EQ(files->Count("load /root/scenes/7.xml"), 0);
+  EXPECT_EQ(loader.LoadScene(8), nullptr);
+  EXPECT_EQ(files->Count("load /root/scenes/8.xml"), 1);
+}
+
+TEST(EditorTemplatesTest, ACorruptFileIsCountedAndLoadingGoesOn) {
+  auto files = std::make_shared<MemoryLoader>();
+  auto good = New<UnitInfo>();
+  good->ID = 1002;
+  good->Name = "Goblin";
+  const std::string bin = Bytes(EditorTemplates::DataToBin(good, &TemplateManager::MessageCodec()));
+  files->Put("/root/units/.list", "a;1001\nb;1002\nc;1003\n");
+  files->Put("/root/units/1001.xml.xml", bin.substr(0, bin.size() / 2));  // truncated
+  files->Put("/root/units/1002.xml.xml", bin);
+  files->Put("/root/units/1003.xml.xml", std::string("\x02\x40\x00\x00\xff\xff\xff\x7f", 8));  // absurd
+  LoaderScope scope(files);
+  EditorTemplates loader("/root", &TemplateManager::MessageCodec());
+  const auto& summary = loader.LoadAllTemplates();
+  EXPECT_EQ(loader.Templates().getUnit(1002)->Name, "Goblin");
+  EXPECT_EQ(loader.Templates().getAllUnits()->Count(), 1);
+  EXPECT_EQ(summary.Listed, 3);
+  EXPECT_EQ(summary.Loaded, 1);
+  ASSERT_EQ(summary.Failures.size(), 2u);
+  EXPECT_EQ(summary.Failures[0].path, "/root/units/1001.xml.xml");
+  EXPECT_EQ(summary.Failures[0].message.view().rfind("LoadData Error : /root/units/1001.xml.xml\n", 0), 0u);
+}
+
+TEST(EditorTemplatesTest, ATemplateWithIdZeroStopsTheLoad) {
+  auto files = std::make_shared<MemoryLoader>();
+  auto bad = New<UnitInfo>();
+  bad->ID = 0;
+  files->Put("/root/units/.list", "a;1\n");
+  files->Put("/root/units/1.xml.xml", Bytes(EditorTemplates::DataToBin(bad, &TemplateManager::MessageCodec())));
+  LoaderScope scope(files);
+  EditorTemplates loader("/root", &TemplateManager::MessageCodec());
+  try {
+    loader.LoadAllTemplates();
+    FAIL() << "id 0 accepted";
+  } catch (const CommonLang::Exception& e) {
+    EXPECT_EQ(e.Message().rfind("LoadTemplate : /root/units/1.xml", 0), 0u) << e.Message();
+  }
+}
+
+TEST(EditorTemplatesTest, ScenesForPlayAreCopiesOfOneRead) {
+  auto files = std::make_shared<MemoryLoader>();
+  files->Put("/root/scenes/7.xml.bin", SceneBin(7));
+  files->Put("/root/scenes/.list", "a;12.xml\nb;x\\13\nc;abc\n");
+  LoaderScope scope(files);
+  EditorTemplates loader("/root", &TemplateManager::MessageCodec());
+  const auto a = loader.LoadScene(7, true, false, true);
+  const auto b = loader.LoadScene(7, true, false, true);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(files->Count("load /root/scenes/7.xml.bin"), 1);
+  EXPECT_TRUE(loader.ExistSceneInCache(7));
+  EXPECT_NE(loader.LoadScene(7), a);  // the cached original is never handed out as a copy
+}
+
+TEST(EditorTemplatesTest, ListScenesParsesFileNames) {
+  auto files = std::make_shared<MemoryLoader>();
+  LoaderScope scope(files);
+  EditorTemplates loader("/root", &TemplateManager::MessageCodec());
+  loader.loadList = [](const Str&) {
+    auto list = New<CommonLang::Array<Str>>(3);
+    (*list)[0] = "data\\scenes\\12.xml";
+    (*list)[1] = "data\\scenes\\13";
+    (*list)[2] = "data/scenes/abc";
+    return list;
+  };
+  const auto ids = loader.ListScenes();
+  ASSERT_EQ(ids->Count(), 2);
+  EXPECT_EQ((*ids)[0], 12);
+  EXPECT_EQ((*ids)[1], 13);
+}
+
+TEST(EditorTemplatesTest, LoadXmlAsFallsBackOrAsksTheDelegate) {
+  auto files = std::make_shared<MemoryLoader>();
+  LoaderScope scope(files, false);
+  auto fallback = New<Config>();
+  EXPECT_EQ(EditorTemplates::LoadXmlAs(Config::StaticType(), "/root/none", fallback), fallback);
+  EditorTemplates::loadXmlAs = [](const Str&, const Ref<CommonLang::Object>&) { return Ref<CommonLang::Object>(); };
+  EXPECT_EQ(EditorTemplates::LoadXmlAs(Config::StaticType(), "/root/none", fallback), nullptr);
+}
+
+// ---- The bundled data roots ----
+
+std::string XmlOf(const Ref<CommonLang::Object>& o) { return EditorTemplates::DataToXmlText(o).str(); }
+
+// The binary form of an XML-loaded template, read back: what the binary
+// route must give.
+std::string ThroughBinary(const Ref<CommonLang::Object>& o) {
+  Str xml, retxml;
+  EditorTemplates::ValidateBin(o, &TemplateManager::MessageCodec(), xml, retxml);
+  return retxml.str();
+}
+
+template <class T>
+void ExpectSameTemplates(const Ref<CommonLang::List<Ref<T>>>& fromXml, const Ref<CommonLang::List<Ref<T>>>& fromBin) {
+  ASSERT_EQ(fromXml->Count(), fromBin->Count());
+  for (int32_t i = 0; i < fromXml->Count(); i++)
+    EXPECT_EQ(ThroughBinary((*fromXml)[i]), XmlOf((*fromBin)[i])) << (*fromXml)[i]->ID;
+}
+
+TEST(EditorTemplatesTest, XmlAndBinaryRootsGiveEqualCatalogues) {
+  EditorTemplates fromXml(Str(kTestData + "/zone/editor_min"), &TemplateManager::MessageCodec());
+  EditorTemplates fromBin(Str(kTestData + "/zone/editor_min_bin"), &TemplateManager::MessageCodec());
+  {
+    LoaderScope scope(nullptr, false);
+    EXPECT_TRUE(fromXml.LoadAllTemplates().Ok());
+  }
+  EXPECT_TRUE(fromBin.LoadAllTemplates().Ok());
+
+  TemplateManager& x = fromXml.Templates();
+  TemplateManager& b = fromBin.Templates();
+  EXPECT_EQ(x.ResourceVersion, "1.0.3");
+  EXPECT_EQ(b.ResourceVersion, "1.0.3");
+  EXPECT_EQ(XmlOf(x.CFG()), XmlOf(b.CFG()));
+  EXPECT_EQ(XmlOf(x.TerrainDefinition()), XmlOf(b.TerrainDefinition()));
+  EXPECT_EQ(x.TerrainDefinition()->Brushes->Count(), 3);
+  EXPECT_EQ(x.getAllUnits()->Count(), 2);
+  ExpectSameTemplates(x.getAllUnits(), b.getAllUnits());
+  ExpectSameTemplates(x.getAllSkills(), b.getAllSkills());
+  ExpectSameTemplates(x.getAllSpells(), b.getAllSpells());
+  ExpectSameTemplates(x.getAllBuffs(), b.getAllBuffs());
+  ASSERT_NE(x.getUnit(1001), nullptr);
+  EXPECT_EQ(x.getUnit(1001)->Name, "Knight");
+  EXPECT_NE(x.getSpell(3001), nullptr);
+
+  // Both routes index the same serial-numbered records.
+  EXPECT_GT(x.RehashAll(), 0);
+  EXPECT_EQ(x.RehashAll(), b.RehashAll());
+}
+
+TEST(EditorTemplatesTest, LocalisationTableRoundTripsAndRefusesOtherFields) {
+  EditorTemplates loader(Str(kTestData + "/zone/editor_min_bin"), &TemplateManager::MessageCodec());
+  loader.LoadAllTemplates();
+  auto data = loader.AllTemplatesExcludeScenes();
+  const Str table = EditorTemplates::GenLocalizationCsv(*data);
+  EXPECT_NE(table.view().find("\"CommonAI.Zone.UnitInfo\",1001,\"Name;\",Knight\n"), std::string_view::npos)
+      << table.str();
+  const std::string before = XmlOf(data->Units->Get(1001));
+  EditorTemplates::LoadLocalizationCsv(*data, table);
+  EXPECT_EQ(XmlOf(data->Units->Get(1001)), before);
+
+  CommonLang::AtomicInteger progress(0);
+  EditorTemplates::LoadLocalizationCsv(*data,
+                                       "\"CommonAI.Zone.UnitInfo\",1001,\"Name;\"\n"             // three cells
+                                       "\"CommonAI.Zone.UnitInfo\",1001,\"FileName;\",hacked\n"  // not localised
+                                       "\"CommonAI.Zone.UnitInfo\",1001,\"Name;\",Chevalier",
+                                       &progress);
+  EXPECT_EQ(progress.Value(), 3);
+  EXPECT_EQ(data->Units->Get(1001)->Name, "Chevalier");
+  EXPECT_NE(data->Units->Get(1001)->FileName, "hacked");
+
+  const Str csv = CommonLang::Resource::LoadAllText(Str(kTestData + "/zone/editor_min/loc.csv"));
+  ASSERT_FALSE(csv.IsNull());
+  EditorTemplates::LoadLocalizationCsv(*data, csv);
+  EXPECT_NE(data->Units->Get(1001)->Name, "Knight");
+}
+
+}  // namespace
+}  // namespace CommonAI::Zone::ZoneEditor
