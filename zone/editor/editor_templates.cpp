@@ -534,7 +534,8 @@ void EditorTemplates::LoadLocalizationCsv(EditorTemplatesData& templates, const 
       } else if (Ref<Object> data; templates.GetObjectByType(*type, id, data) && data != nullptr) {
         CommonLang::UmlDocument doc(CommonLang::ToDyn(data));
         CommonLang::UmlNode* node = doc.DocumentElement.get();
-        for (std::string_view name : Split(table.GetCell(2, row).view(), ';')) {
+        const Str path = table.GetCell(2, row);
+        for (std::string_view name : Split(path.view(), ';')) {
           if (name.empty()) continue;
           auto child = node->GetChild(Str(name));
           if (child == nullptr) break;
