@@ -13,6 +13,7 @@
 #include "base/lang/exceptions.h"
 #include "zone/data/buff_template.h"
 #include "zone/data/config.h"
+#include "zone/data/item_template.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/spell_template.h"
 #include "zone/data/terrain_definition_map.h"
@@ -150,6 +151,48 @@ TEST(EditorTemplatesTest, ACorruptFileIsCountedAndLoadingGoesOn) {
   ASSERT_EQ(summary.Failures.size(), 2u);
   EXPECT_EQ(summary.Failures[0].path, "/root/units/1001.xml.xml");
   EXPECT_EQ(summary.Failures[0].message.view().rfind("LoadData Error : /root/units/1001.xml.xml\n", 0), 0u);
+}
+
+TEST(EditorTemplatesTest, ItemsAreRegisteredAndDelegatesReplaceFileAccess) {
+  auto files = std::make_shared<MemoryLoader>();
+  auto item = New<ItemTemplate>();
+  item->ID = 5001;
+  item->Name = "Potion";
+  files->Put("/root/items/.list", "Potion;5001\n");
+  files->Put("/root/items/5001.xml.xml", Bytes(EditorTemplates::DataToBin(item, &TemplateManager::MessageCodec())));
+  LoaderScope scope(files);
+  EditorTemplates loader("/root", &TemplateManager::MessageCodec());
+  loader.LoadAllTemplates();
+  ASSERT_NE(loader.Templates().getItem(5001), nullptr);
+  EXPECT_EQ(loader.Templates().getItem(5001)->Name, "Potion");
+
+  // Asynchronous readers: the completion registers what arrives; none is
+  // ignored.
+  std::vector<std::function<void()>> pending;
+  loader.loadTemplateAsync = [&](const Str& file, std::function<void(Ref<CommonLang::Object>)> done) {
+    pending.push_back([file, done] {
+      if (file.view().find("none") != std::string_view::npos) return done(nullptr);
+      auto unit = New<UnitInfo>();
+      unit->ID = 77;
+      done(unit);
+    });
+  };
+  loader.LoadTemplateAsync(UnitInfo::StaticType(), "/root/units/77.xml");
+  loader.LoadTemplateAsync(UnitInfo::StaticType(), "/root/units/none.xml");
+  EXPECT_EQ(loader.Templates().getUnit(77), nullptr);
+  for (auto& run : pending) run();
+  EXPECT_NE(loader.Templates().getUnit(77), nullptr);
+
+  loader.loadSceneAsync = [&](const Str& file, std::function<void(Ref<CommonLang::Stream>)> done) {
+    EXPECT_EQ(file, "/root/scenes/9.xml");
+    const std::string bin = SceneBin(9);
+    done(New<CommonLang::MemoryStream>(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bin.data()), bin.size())));
+  };
+  Ref<SceneData> arrived;
+  loader.LoadScene(9, [&](Ref<SceneData> scene) { arrived = scene; });
+  ASSERT_NE(arrived, nullptr);
+  EXPECT_EQ(arrived->ID, 9);
+  EXPECT_TRUE(loader.ExistSceneInCache(9));
 }
 
 TEST(EditorTemplatesTest, ATemplateWithIdZeroStopsTheLoad) {
