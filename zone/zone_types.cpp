@@ -108,7 +108,7 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              ZoneEditor::RspObjectPositionChanged, ZoneEditor::RspObjectSizeChanged,
              ZoneEditor::RspObjectDirectionChanged, ZoneEditor::RspPointLinkChanged, ZoneEditor::RspZoneFlagChanged,
              ZoneEditor::RspZoneFlagBathChanged, ZoneEditor::RspCameraChanged, ZoneEditor::MsgSetScene,
-             ZoneEditor::MsgPutItem, ZoneEditor::MsgPutPoint, ZoneEditor::MsgPutRegion, ZoneEditor::MsgPutDecoration, ZoneEditor::MsgPutArea,
+             ZoneEditor::MsgPutUnit, ZoneEditor::MsgPutItem, ZoneEditor::MsgPutPoint, ZoneEditor::MsgPutRegion, ZoneEditor::MsgPutDecoration, ZoneEditor::MsgPutArea,
              ZoneEditor::MsgRemoveObject, ZoneEditor::MsgRenameObject, ZoneEditor::MsgSelectObject,
              ZoneEditor::MsgShowTerrain, ZoneEditor::MsgLocateCamera, ZoneEditor::MsgSetTerrainBrush,
              ZoneEditor::MsgSetTerrainBrush::BrushType, ZoneEditor::MsgSetEditorMode>()

@@ -6,6 +6,8 @@
 #include "zone/data/item_template.h"
 #include "zone/data/record_io_internal.h"
 #include "zone/data/skill_template.h"
+#include "zone/data/unit_info.h"
+#include "zone/data/unit_trigger_template.h"
 #include "zone/editor/editor_attributes.h"
 
 namespace CommonAI::Zone {
@@ -63,6 +65,7 @@ CL_TYPE(SummonUnit, "CommonAI.Zone.SummonUnit", ISNData) {
   CL_FIELDS(t, UnitTemplateID, FromSkillID, UnitLevel, Count, Effect, IsAroundLauncher,
             IsAroundTarget, IsAroundSpellLauncher, AroundRadio, RandomAround, StartAngle, Angle,
             UseLauncherDirection, IsTargetSelectFromLauncher, BindBuffList);
+  t.Member("UnitTemplateID").Attr<TemplateIDAttribute>(&UnitInfo::StaticType());
   t.Member("FromSkillID").Attr<TemplateIDAttribute>(&SkillTemplate::StaticType());
   t.Member("UnitLevel").Attr<TemplateLevelAttribute>();
 }
@@ -371,6 +374,7 @@ void UseItem::ReadExternal(IInputStream& input) {
 CL_TYPE(LaunchTrigger, "CommonAI.Zone.LaunchTrigger", ISNData) {
   t.Attr<MessageTypeAttribute>(0x4011);
   CL_FIELDS(t, TriggerTemplateID, FromSkillID, FromBuffID, Active);
+  t.Member("TriggerTemplateID").Attr<TemplateIDAttribute>(&UnitTriggerTemplate::StaticType());
   t.Member("FromSkillID").Attr<TemplateIDAttribute>(&SkillTemplate::StaticType());
   t.Member("FromBuffID").Attr<TemplateIDAttribute>(&BuffTemplate::StaticType());
 }

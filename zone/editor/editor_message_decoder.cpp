@@ -24,8 +24,8 @@ class TextWriter : public pugi::xml_writer {
   std::string out;
 };
 
-const std::array<const CommonLang::TypeMeta*, 23>& MessageTypes() {
-  static const std::array<const CommonLang::TypeMeta*, 23> types = {
+const std::array<const CommonLang::TypeMeta*, 24>& MessageTypes() {
+  static const std::array<const CommonLang::TypeMeta*, 24> types = {
       &RspEditorState::StaticType(),
       &RspTerrainBrushChanged::StaticType(),
       &RspOnObjectSelected::StaticType(),
@@ -37,6 +37,7 @@ const std::array<const CommonLang::TypeMeta*, 23>& MessageTypes() {
       &RspZoneFlagBathChanged::StaticType(),
       &RspCameraChanged::StaticType(),
       &MsgSetScene::StaticType(),
+      &MsgPutUnit::StaticType(),
       &MsgPutItem::StaticType(),
       &MsgPutPoint::StaticType(),
       &MsgPutRegion::StaticType(),

@@ -40,6 +40,9 @@ CL_TYPE(RspCameraChanged, "CommonAI.Zone.ZoneEditor.RspCameraChanged") {
 CL_TYPE(MsgSetScene, "CommonAI.Zone.ZoneEditor.MsgSetScene") {
   CL_FIELDS(t, ProjectName, FileName, ResourceDir, ResourceProperty, Data);
 }
+CL_TYPE(MsgPutUnit, "CommonAI.Zone.ZoneEditor.MsgPutUnit") {
+  CL_FIELDS(t, Data, UnitData);
+}
 CL_TYPE(MsgPutItem, "CommonAI.Zone.ZoneEditor.MsgPutItem") {
   CL_FIELDS(t, Data, Item);
 }

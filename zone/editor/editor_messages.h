@@ -13,12 +13,14 @@
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "zone/data/item_template.h"
+#include "zone/data/unit_info.h"
 #include "zone/data/zone_info.h"
 #include "zone/editor/area_data.h"
 #include "zone/editor/decoration_data.h"
 #include "zone/editor/item_data.h"
 #include "zone/editor/point_data.h"
 #include "zone/editor/region_data.h"
+#include "zone/editor/unit_data.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -105,6 +107,13 @@ class MsgSetScene : public Object {
   Str ResourceDir;
   Str ResourceProperty;
   Ref<ZoneInfo> Data;
+};
+
+class MsgPutUnit : public Object {
+  CL_REFLECT(MsgPutUnit)
+  Ref<ZoneEditor::UnitData> Data;
+  // The placed unit's template (the field shares its class's name).
+  Ref<UnitInfo> UnitData;
 };
 
 class MsgPutItem : public Object {

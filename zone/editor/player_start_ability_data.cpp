@@ -5,6 +5,7 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "zone/data/unit_info.h"
 #include "zone/editor/editor_attributes.h"
 
 namespace CommonAI::Zone::ZoneEditor {
@@ -13,6 +14,7 @@ CL_TYPE(PlayerStartAbilityData, "CommonAI.Zone.ZoneEditor.PlayerStartAbilityData
         RegionAbilityData) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4401);
   CL_FIELDS(t, START_Force, TestActorTemplateID, TestActorLevel);
+  t.Member("TestActorTemplateID").Attr<TemplateIDAttribute>(&UnitInfo::StaticType());
   t.Member("TestActorLevel").Attr<TemplateLevelAttribute>();
 }
 

@@ -5,6 +5,7 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "zone/data/unit_info.h"
 #include "zone/editor/editor_attributes.h"
 #include "zone/editor/point_data.h"
 #include "zone/editor/scene_io_internal.h"
@@ -17,6 +18,7 @@ CL_TYPE(SpawnUnitAbilityData::SpawnUnit, "CommonAI.Zone.ZoneEditor.SpawnUnitAbil
         IExternalizable) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4403);
   CL_FIELDS(t, UnitTemplateID, UnitLevel, Percent);
+  t.Member("UnitTemplateID").Attr<TemplateIDAttribute>(&UnitInfo::StaticType());
   t.Member("UnitLevel").Attr<TemplateLevelAttribute>();
 }
 
@@ -26,6 +28,7 @@ CL_TYPE(SpawnUnitAbilityData, "CommonAI.Zone.ZoneEditor.SpawnUnitAbilityData", R
             TotalLimit, AliveLimit, WithoutAlive, Force, UnitTag, UnitName, ResetOnWithoutAlive,
             StartPointName, StartPathHoldMinTimeMS, StartPathHoldMaxTimeMS, StartDirection,
             SpawnEffect, TFormation);
+  t.Member("UnitTemplatesID").Attr<TemplatesIDAttribute>(&UnitInfo::StaticType());
   t.Member("UnitLevel").Attr<TemplateLevelAttribute>();
   t.Member("StartPointName").Attr<SceneObjectIDAttribute>(&PointData::StaticType());
 }

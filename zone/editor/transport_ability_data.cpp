@@ -43,7 +43,8 @@ void UnitTransportAbilityData::WriteExternal(IOutputStream& output) {
 void UnitTransportAbilityData::ReadExternal(IInputStream& input) {
   AbilityData::ReadExternal(input);
   NextPosition = input.GetUTF();
-  AcceptUnitType = input.GetU8();
+  // A byte that names no unit type is kept as read.
+  AcceptUnitType = static_cast<UnitInfo::UnitType>(input.GetU8());
   AcceptUnitTypeForAll = input.GetBool();
   AcceptForce = input.GetU8();
   AcceptForceForAll = input.GetBool();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "zone/data/launch_effect.h"
+#include "zone/data/unit_info.h"
 #include "zone/editor/ability_data.h"
 
 namespace CommonAI::Zone::ZoneEditor {
@@ -15,7 +16,7 @@ namespace CommonAI::Zone::ZoneEditor {
 class UnitTransportAbilityData : public RegionAbilityData {
   CL_REFLECT(UnitTransportAbilityData)
   Str NextPosition;
-  uint8_t AcceptUnitType = 1;  // players
+  UnitInfo::UnitType AcceptUnitType = UnitInfo::UnitType::TYPE_PLAYER;
   bool AcceptUnitTypeForAll = false;
   uint8_t AcceptForce = 0;
   bool AcceptForceForAll = false;

@@ -3,6 +3,7 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "zone/data/unit_info.h"
 #include "zone/editor/editor_attributes.h"
 #include "zone/editor/point_data.h"
 #include "zone/editor/scene_io_internal.h"
@@ -13,6 +14,7 @@ CL_TYPE(UnitData, "CommonAI.Zone.ZoneEditor.UnitData", SceneObjectData) {
   t.Attr<CommonLang::MessageTypeAttribute>(0x4304);
   CL_FIELDS(t, UnitTemplateID, UnitLevel, Force, Direction, Scale, UnitTag, StartPointName,
             Abilities);
+  t.Member("UnitTemplateID").Attr<TemplateIDAttribute>(&UnitInfo::StaticType());
   t.Member("UnitLevel").Attr<TemplateLevelAttribute>();
   t.Member("StartPointName").Attr<SceneObjectIDAttribute>(&PointData::StaticType());
 }

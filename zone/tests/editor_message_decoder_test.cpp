@@ -7,6 +7,7 @@
 #include "zone/editor/base64_internal.h"
 #include "zone/editor/editor_messages.h"
 #include "zone/editor/player_start_ability_data.h"
+#include "zone/editor/unit_data.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 namespace {
@@ -88,8 +89,25 @@ TEST(EditorMessageDecoderTest, MessagesRoundTrip) {
   item->Data = New<ItemData>();
   item->Data->ItemTemplateID = 2001;
   item->Item = New<ItemTemplate>(2001);
-  const Ref<Object> messages[] = {New<RspEditorState>(),   flag,  batch, moved,
-                                  New<RspCameraChanged>(), scene, brush, New<MsgSelectObject>(),
+  auto unit = New<MsgPutUnit>();
+  unit->Data = New<UnitData>();
+  unit->Data->Name = "守卫";
+  unit->Data->UnitTemplateID = 1001;
+  unit->Data->UnitLevel = 3;
+  unit->UnitData = New<UnitInfo>();
+  unit->UnitData->ID = 1001;
+  unit->UnitData->Name = "哥布林";
+  const Ref<Object> messages[] = {New<RspEditorState>(),
+                                  flag,
+                                  batch,
+                                  moved,
+                                  New<RspCameraChanged>(),
+                                  scene,
+                                  brush,
+                                  item,
+                                  unit,
+                                  New<MsgPutUnit>(),
+                                  New<MsgSelectObject>(),
                                   New<MsgSetEditorMode>()};
   for (const auto& msg : messages) {
     SCOPED_TRACE(CommonLang::TypeOf(*msg).FullName());
@@ -107,6 +125,17 @@ TEST(EditorMessageDecoderTest, MessagesRoundTrip) {
   ASSERT_NE(brushBack, nullptr);
   EXPECT_EQ(brushBack->Brush, MsgSetTerrainBrush::BrushType::Rectangle);
   EXPECT_EQ(brushBack->ARGB, 0x7F00FF00);
+
+  const auto unitBack = std::dynamic_pointer_cast<MsgPutUnit>(
+      EditorMessageDecoder::DecodeMessage(EditorMessageDecoder::EncodeMessage(unit)));
+  ASSERT_NE(unitBack, nullptr);
+  ASSERT_NE(unitBack->Data, nullptr);
+  EXPECT_EQ(unitBack->Data->Name, "守卫");
+  EXPECT_EQ(unitBack->Data->UnitTemplateID, 1001);
+  EXPECT_EQ(unitBack->Data->UnitLevel, 3);
+  ASSERT_NE(unitBack->UnitData, nullptr);
+  EXPECT_EQ(unitBack->UnitData->ID, 1001);
+  EXPECT_EQ(unitBack->UnitData->Name, "哥布林");
 
   const auto sceneBack = std::dynamic_pointer_cast<MsgSetScene>(
       EditorMessageDecoder::DecodeMessage(EditorMessageDecoder::EncodeMessage(scene)));

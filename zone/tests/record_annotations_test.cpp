@@ -7,6 +7,8 @@
 #include <string>
 
 #include "base/binding/property_util.h"
+#include "zone/data/unit_info.h"
+#include "zone/data/unit_trigger_template.h"
 #include "zone/editor/editor_attributes.h"
 #include "zone/tests/record_samples.h"
 
@@ -40,6 +42,8 @@ TEST(RecordAnnotationsTest, TemplateIdFieldsNameTheirTemplateClass) {
       {DropItem::StaticType(), "ItemTemplateID", ItemTemplate::StaticType()},
       {UseItem::StaticType(), "ItemTemplateID", ItemTemplate::StaticType()},
       {InventoryItem::StaticType(), "ItemTemplateID", ItemTemplate::StaticType()},
+      {SummonUnit::StaticType(), "UnitTemplateID", UnitInfo::StaticType()},
+      {LaunchTrigger::StaticType(), "TriggerTemplateID", UnitTriggerTemplate::StaticType()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type.Name() + "::" + c.field);

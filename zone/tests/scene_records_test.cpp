@@ -5,6 +5,7 @@
 #include "base/binding/desc_attributes.h"
 #include "base/binding/property_util.h"
 #include "zone/data/item_template.h"
+#include "zone/data/unit_info.h"
 #include "zone/editor/area_data.h"
 #include "zone/editor/decoration_data.h"
 #include "zone/editor/editor_attributes.h"
@@ -183,7 +184,7 @@ const GoldenCase kCases[] = {
        auto t = New<UnitTransportAbilityData>();
        t->Name = "tp";
        t->NextPosition = "p9";
-       t->AcceptUnitType = 3;
+       t->AcceptUnitType = UnitInfo::UnitType::TYPE_MONSTER;
        t->AcceptUnitTypeForAll = true;
        t->AcceptForce = 2;
        return t;
@@ -256,6 +257,17 @@ TEST(SceneRecordsTest, ReadRecordsKeepTheirValues) {
   ASSERT_EQ(region.Abilities->Count(), 1);  // an ability read as none is left out
   EXPECT_EQ(region.GetAbilityOf<PlayerStartAbilityData>()->Name, "q");
   EXPECT_EQ(region.GetAbilityOf<SceneTransportAbilityData>(), nullptr);
+
+  UnitTransportAbilityData tp;
+  ReadInto(tp, SceneGolden("unit_transport"));
+  EXPECT_EQ(tp.AcceptUnitType, UnitInfo::UnitType::TYPE_MONSTER);
+  // A unit type byte that names no type survives a round trip unchanged.
+  tp.AcceptUnitType = static_cast<UnitInfo::UnitType>(0xC8);
+  const auto bytes = BytesOf(tp);
+  UnitTransportAbilityData back;
+  EXPECT_EQ(ReadInto(back, bytes), 0);
+  EXPECT_EQ(static_cast<uint8_t>(back.AcceptUnitType), 0xC8);
+  EXPECT_EQ(BytesOf(back), bytes);
 }
 
 TEST(SceneRecordsTest, DefaultsOfNewRecords) {
@@ -274,7 +286,7 @@ TEST(SceneRecordsTest, DefaultsOfNewRecords) {
   EXPECT_EQ(wave.StartDirection, -1.0f);
   EXPECT_EQ(SpawnUnitAbilityData::SpawnUnit().Percent, 100.0f);
   EXPECT_EQ(SpawnItemAbilityData::SpawnItem().Percent, 100.0f);
-  EXPECT_EQ(UnitTransportAbilityData().AcceptUnitType, 1);
+  EXPECT_EQ(UnitTransportAbilityData().AcceptUnitType, UnitInfo::UnitType::TYPE_PLAYER);
 }
 
 TEST(SceneRecordsTest, RadiusFollowsTheShape) {
@@ -358,12 +370,24 @@ TEST(SceneRecordsTest, AnnotationsSayWhatFieldsReferTo) {
       {field(SpawnItemAbilityData::SpawnItem::StaticType(), "ItemTemplateID"),
        &ItemTemplate::StaticType()},
       {field(SceneTransportAbilityData::StaticType(), "NextSceneID"), &SceneData::StaticType()},
+      {field(UnitData::StaticType(), "UnitTemplateID"), &UnitInfo::StaticType()},
+      {field(PlayerStartAbilityData::StaticType(), "TestActorTemplateID"), &UnitInfo::StaticType()},
+      {field(SpawnUnitAbilityData::SpawnUnit::StaticType(), "UnitTemplateID"),
+       &UnitInfo::StaticType()},
   };
   for (const auto& c : templates) {
     const auto attr = PropertyUtil::GetAttribute<TemplateIDAttribute>(c.member);
     ASSERT_NE(attr, nullptr) << c.member.Name();
     EXPECT_EQ(attr->TemplateType(), c.refersTo) << c.member.Name();
   }
+  const auto spawned = PropertyUtil::GetAttribute<TemplatesIDAttribute>(
+      field(SpawnUnitAbilityData::StaticType(), "UnitTemplatesID"));
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->TemplateType(), &UnitInfo::StaticType());
+  // The list is not taken for a single id.
+  EXPECT_EQ(PropertyUtil::GetAttribute<TemplateIDAttribute>(
+                field(SpawnUnitAbilityData::StaticType(), "UnitTemplatesID")),
+            nullptr);
   const auto start = PropertyUtil::GetAttribute<SceneObjectIDAttribute>(
       field(UnitData::StaticType(), "StartPointName"));
   ASSERT_NE(start, nullptr);
