@@ -33,7 +33,9 @@ function(tolvane_tests module)
     return()
   endif()
   add_executable(${module}_tests ${sources})
-  target_compile_options(${module}_tests PRIVATE ${TOLVANE_WARNINGS})
+  # The libraries under test keep the build's optimisation; the test code
+  # itself is cheaper to build without it and runs fast enough.
+  target_compile_options(${module}_tests PRIVATE ${TOLVANE_WARNINGS} $<$<CONFIG:Release>:-O0>)
   target_compile_definitions(${module}_tests PRIVATE
     TOLVANE_TESTDATA="${PROJECT_SOURCE_DIR}/testdata")
   target_link_libraries(${module}_tests PRIVATE ${module} base_test_support GTest::gtest GTest::gmock
