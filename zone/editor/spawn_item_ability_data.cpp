@@ -6,8 +6,8 @@
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
 #include "zone/data/item_template.h"
+#include "zone/data/record_io_internal.h"
 #include "zone/editor/editor_attributes.h"
-#include "zone/editor/scene_io_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -47,7 +47,7 @@ Str SpawnItemAbilityData::ToString() const {
 
 void SpawnItemAbilityData::WriteExternal(IOutputStream& output) {
   AbilityData::WriteExternal(output);
-  detail::PutRecordList(output, ItemTemplates);
+  Zone::detail::PutRecordList(output, ItemTemplates);
   output.PutS32(StartTimeDelayMS);
   output.PutS32(IntervalMS);
   output.PutS32(OnceCount);
@@ -63,7 +63,7 @@ void SpawnItemAbilityData::WriteExternal(IOutputStream& output) {
 
 void SpawnItemAbilityData::ReadExternal(IInputStream& input) {
   AbilityData::ReadExternal(input);
-  ItemTemplates = detail::GetRecordList<SpawnItem>(input);
+  ItemTemplates = Zone::detail::GetRecordList<SpawnItem>(input);
   StartTimeDelayMS = input.GetS32();
   IntervalMS = input.GetS32();
   OnceCount = input.GetS32();

@@ -5,10 +5,10 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "zone/data/record_io_internal.h"
 #include "zone/data/unit_info.h"
 #include "zone/editor/editor_attributes.h"
 #include "zone/editor/point_data.h"
-#include "zone/editor/scene_io_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -57,7 +57,7 @@ Str SpawnUnitAbilityData::ToString() const {
 
 void SpawnUnitAbilityData::WriteExternal(IOutputStream& output) {
   AbilityData::WriteExternal(output);
-  detail::PutRecordList(output, UnitTemplates);
+  Zone::detail::PutRecordList(output, UnitTemplates);
   output.PutList(UnitTemplatesID, [&output](const int32_t& id) { output.PutS32(id); });
   output.PutS32(UnitLevel);
   output.PutS32(StartTimeDelayMS);
@@ -80,7 +80,7 @@ void SpawnUnitAbilityData::WriteExternal(IOutputStream& output) {
 
 void SpawnUnitAbilityData::ReadExternal(IInputStream& input) {
   AbilityData::ReadExternal(input);
-  UnitTemplates = detail::GetRecordList<SpawnUnit>(input);
+  UnitTemplates = Zone::detail::GetRecordList<SpawnUnit>(input);
   UnitTemplatesID = input.GetList<int32_t>([&input] { return input.GetS32(); });
   UnitLevel = input.GetS32();
   StartTimeDelayMS = input.GetS32();
