@@ -8,6 +8,7 @@
 #include "zone/data/item_template.h"
 #include "zone/data/record_io_internal.h"
 #include "zone/editor/editor_attributes.h"
+#include "zone/editor/spawn_wave_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -48,15 +49,7 @@ Str SpawnItemAbilityData::ToString() const {
 void SpawnItemAbilityData::WriteExternal(IOutputStream& output) {
   AbilityData::WriteExternal(output);
   Zone::detail::PutRecordList(output, ItemTemplates);
-  output.PutS32(StartTimeDelayMS);
-  output.PutS32(IntervalMS);
-  output.PutS32(OnceCount);
-  output.PutS32(TotalLimit);
-  output.PutS32(AliveLimit);
-  output.PutBool(WithoutAlive);
-  output.PutU8(Force);
-  output.PutUTF(UnitName);
-  output.PutUTF(UnitTag);
+  detail::PutSpawnWave(output, *this);
   output.PutExt(SpawnEffect);
   output.PutF32(StartDirection);
 }
@@ -64,15 +57,7 @@ void SpawnItemAbilityData::WriteExternal(IOutputStream& output) {
 void SpawnItemAbilityData::ReadExternal(IInputStream& input) {
   AbilityData::ReadExternal(input);
   ItemTemplates = Zone::detail::GetRecordList<SpawnItem>(input);
-  StartTimeDelayMS = input.GetS32();
-  IntervalMS = input.GetS32();
-  OnceCount = input.GetS32();
-  TotalLimit = input.GetS32();
-  AliveLimit = input.GetS32();
-  WithoutAlive = input.GetBool();
-  Force = input.GetU8();
-  UnitName = input.GetUTF();
-  UnitTag = input.GetUTF();
+  detail::GetSpawnWave(input, *this);
   SpawnEffect = input.GetExt<LaunchEffect>();
   StartDirection = input.GetF32();
 }
