@@ -30,6 +30,7 @@ import sys
 from decimal import ROUND_HALF_UP, Decimal
 
 from wire import boolean, f32, s32, u8, u32, utf
+from zone_wire import Element, collection, document, s32_list, utf_array
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ZONE_DIR = os.path.normpath(os.path.join(HERE, "..", "zone"))
@@ -794,34 +795,6 @@ def text_of(kind, value):
     raise ValueError(kind)
 
 
-def escape(text, attribute=False):
-    text = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-    if attribute:
-        text = text.replace('"', "&quot;")
-    return text
-
-
-class Element:
-    def __init__(self, name, attrs=None):
-        self.name = name
-        self.attrs = attrs or []
-        self.children = []
-        self.text = None
-
-    def render(self, depth, out):
-        pad = "  " * depth
-        attrs = "".join(f' {k}="{escape(v, True)}"' for k, v in self.attrs)
-        if self.children:
-            out.append(f"{pad}<{self.name}{attrs}>\n")
-            for child in self.children:
-                child.render(depth + 1, out)
-            out.append(f"{pad}</{self.name}>\n")
-        elif self.text:
-            out.append(f"{pad}<{self.name}{attrs}>{escape(self.text)}</{self.name}>\n")
-        else:
-            out.append(f"{pad}<{self.name}{attrs} />\n")
-
-
 def record_element(name, rec):
     e = Element(name, [("type", rec.cls.full)])
     kinds = {n: k for n, k, _ in rec.cls.fields}
@@ -847,27 +820,16 @@ def value_element(name, kind, value):
             if isinstance(item, R):
                 e.children.append(record_element("element", item))
             else:
-                item_element = Element("element")
-                item_element.text = text_of(element_type, item)
-                e.children.append(item_element)
+                e.children.append(Element("element", text=text_of(element_type, item)))
         return e
     if kind == STR_ARRAY:
-        e = Element(name, [("type", "string[]"), ("element_type", "string"), ("rank", "1"),
-                           ("ranges", str(len(value)))])
-        for item in value:
-            item_element = Element("element")
-            item_element.text = item
-            e.children.append(item_element)
-        return e
-    e = Element(name)
-    e.text = text_of(kind, value)
-    return e
+        attrs = [("type", "string[]"), ("element_type", "string"), ("rank", "1"), ("ranges", str(len(value)))]
+        return Element(name, attrs, [Element("element", text=item) for item in value])
+    return Element(name, text=text_of(kind, value))
 
 
 def xml_document(rec):
-    out = ['<?xml version="1.0" encoding="utf-8"?>\n']
-    record_element(rec.cls.short, rec).render(0, out)
-    return "".join(out).encode("utf-8")
+    return document(record_element(rec.cls.short, rec))
 
 
 # ---- Binary form ----
@@ -883,21 +845,7 @@ def ext(rec):
 
 def ext_list(items):
     """s32 count (-1 for none), then each entry as a record."""
-    if items is None:
-        return s32(-1)
-    return s32(len(items)) + b"".join(ext(item) for item in items)
-
-
-def s32_list(items):
-    if items is None:
-        return s32(-1)
-    return s32(len(items)) + b"".join(s32(v) for v in items)
-
-
-def utf_array(items):
-    if items is None:
-        return s32(-1)
-    return s32(len(items)) + b"".join(utf(v) for v in items)
+    return collection(items, ext)
 
 
 def enum8(rec, name):

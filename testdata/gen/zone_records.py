@@ -16,64 +16,15 @@ builds the same values field by field.
 
 import os
 
+from wire import boolean as b
 from wire import f32, s32, u8, u32, utf, write_hex
+from zone_wire import (effect, launch_buff, launch_skill, launch_spell, properties, record, record_list,
+                       s32_list, utf_array, with_defaults)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zone", "records")
 
 
-def b(v):
-    return u8(1 if v else 0)
-
-
-def record(encode, value):
-    """A tagged record: s32 0 for none, else its id and its fields."""
-    if value is None:
-        return s32(0)
-    type_id, body = encode(value)
-    return s32(type_id) + body
-
-
-def record_list(encode, values):
-    if values is None:
-        return s32(-1)
-    return s32(len(values)) + b"".join(record(encode, v) for v in values)
-
-
-def with_defaults(defaults, value):
-    merged = dict(defaults)
-    for k in value:
-        assert k in defaults, k
-    merged.update(value)
-    return merged
-
-
-# ---- LaunchEffect (0x4009) ----
-
-EFFECT_DEFAULTS = {
-    "SN": 0, "Name": None, "LaunchEffectTarget": 0, "LaunchEffectLayer": 0, "BindBody": False,
-    "BindPartName": None, "IsBindTarget": True, "ScaleToBodySize": 0.0, "SoundName": None,
-    "EarthQuakeMS": 0, "EarthQuakeXYZ": 0.0, "Tag": None, "CameraAnimation": None,
-    "isSameUnitDirection": False, "isSameUnitTargetZ": False, "IsSameDirectionToPos": True,
-    "BindScreen": False, "EffectTimeMS": 0, "IsLoop": False, "OffsetX": 0.0, "OffsetY": 0.0,
-    "OffsetZ": 0.0, "isLinkEffect": False, "LinkEffectType": 0, "LineWidth": 0.5,
-    "LinkFromUseFrameCount": 2, "TargetEffect": None, "LinkTargetEffect": None, "IsSceneCenter": False,
-}
-
-
-def effect(value):
-    v = with_defaults(EFFECT_DEFAULTS, value)
-    body = u32(v["SN"]) + utf(v["Name"]) + u8(v["LaunchEffectTarget"]) + u8(v["LaunchEffectLayer"])
-    body += b(v["BindBody"]) + utf(v["BindPartName"]) + b(v["IsBindTarget"]) + f32(v["ScaleToBodySize"])
-    body += utf(v["SoundName"]) + s32(v["EarthQuakeMS"]) + f32(v["EarthQuakeXYZ"]) + utf(v["Tag"])
-    body += utf(v["CameraAnimation"]) + s32(v["EffectTimeMS"]) + b(v["IsLoop"])
-    body += f32(v["OffsetX"]) + f32(v["OffsetY"]) + f32(v["OffsetZ"]) + b(v["isLinkEffect"])
-    body += u8(v["LinkEffectType"]) + f32(v["LineWidth"]) + s32(v["LinkFromUseFrameCount"])
-    body += record(effect, v["TargetEffect"]) + record(effect, v["LinkTargetEffect"])
-    # The four late flags, in their own order.
-    body += b(v["isSameUnitDirection"]) + b(v["IsSameDirectionToPos"]) + b(v["BindScreen"])
-    body += b(v["isSameUnitTargetZ"]) + b(v["IsSceneCenter"])
-    return 0x4009, body
-
+# ---- LaunchEffect (0x4009; the encoder is zone_wire.effect) ----
 
 EFFECT_END = {"SN": 1002, "Name": "fx/end"}
 
@@ -89,11 +40,6 @@ EFFECT_LINK = {
 
 
 # ---- Template records ----
-
-def launch_buff(value):
-    v = with_defaults({"SN": 0, "BuffID": 0, "LaunchPercent": 100.0}, value)
-    return 0x400C, u32(v["SN"]) + s32(v["BuffID"]) + f32(v["LaunchPercent"])
-
 
 SUMMON_DEFAULTS = {
     "SN": 0, "UnitTemplateID": 0, "FromSkillID": 0, "UnitLevel": 0, "Count": 1, "Effect": None,
@@ -213,16 +159,7 @@ SIMPLE_ITEM_PROPERTIES = 0x4604
 SIMPLE_ATTACK_PROPERTIES = 0x4607
 
 
-def properties(type_id):
-    return s32(0) if type_id is None else s32(type_id)
-
-
 # ---- Skill records and unit actions ----
-
-def launch_skill(value):
-    v = with_defaults({"SN": 0, "SkillID": 0, "Priority": 0, "AutoLaunch": True}, value)
-    return 0x400A, u32(v["SN"]) + s32(v["SkillID"]) + s32(v["Priority"]) + b(v["AutoLaunch"])
-
 
 def energy_prop(value):
     """The serial number only."""
@@ -334,30 +271,7 @@ def skill_template(value):
     return 0x4003, body
 
 
-# ---- Spell launch record, spell key frames and templates ----
-
-LAUNCH_SPELL_DEFAULTS = {
-    "SN": 0, "SpellID": 0, "FromSkillID": 0, "LaunchPercent": 100.0, "LaunchBySkillLv": False,
-    "SpellLifeTimeMS": 0, "MaxAffectUnit": 0, "PType": 0, "Count": 1, "Angle": 0.0, "StartAngle": 0.0,
-    "LauncherDirectionRangeMin": 0.0, "LauncherDirectionRangeMax": 0.0, "LauncherDirectionAngle": 0.0,
-    "SenderUnit": 0, "FromUnitBody": True, "LaunchSpellHeight": 0.0, "LaunchSpellRadius": 0.0, "ChainLevel": 0,
-    "IsAutoSeekingTarget": False, "SeekingTargetRange": 10.0, "SeekingTargetExpect": 0, "LifeBySender": False,
-}
-
-
-def launch_spell(value):
-    v = with_defaults(LAUNCH_SPELL_DEFAULTS, value)
-    body = u32(v["SN"]) + s32(v["SpellID"]) + s32(v["FromSkillID"]) + f32(v["LaunchPercent"])
-    body += b(v["LaunchBySkillLv"]) + s32(v["SpellLifeTimeMS"]) + s32(v["MaxAffectUnit"]) + u8(v["PType"])
-    body += s32(v["Count"]) + f32(v["Angle"]) + f32(v["StartAngle"]) + b(v["FromUnitBody"])
-    body += f32(v["LaunchSpellHeight"]) + f32(v["LaunchSpellRadius"]) + s32(v["ChainLevel"])
-    body += u8(v["SenderUnit"]) + f32(v["LauncherDirectionRangeMin"]) + f32(v["LauncherDirectionRangeMax"])
-    body += f32(v["LauncherDirectionAngle"]) + b(v["IsAutoSeekingTarget"]) + f32(v["SeekingTargetRange"])
-    body += u8(v["SeekingTargetExpect"])
-    # TargetProperties in place: the default factory's block has no fields.
-    body += b(v["LifeBySender"])
-    return 0x400B, body
-
+# ---- Spell key frames and templates ----
 
 def spell_key_frame(value):
     v = with_defaults({"FrameMS": 0, "Effects": [], "Spell": None, "Attack": None, "Summon": None}, value)
@@ -485,18 +399,6 @@ SPELL_TEMPLATE = {
 
 
 # ---- Buff and item templates ----
-
-def s32_list(values):
-    if values is None:
-        return s32(-1)
-    return s32(len(values)) + b"".join(s32(v) for v in values)
-
-
-def utf_array(values):
-    if values is None:
-        return s32(-1)
-    return s32(len(values)) + b"".join(utf(v) for v in values)
-
 
 def buff_key_frame(value):
     """Energy is not written."""

@@ -12,16 +12,14 @@ One case per line, "name hex-bytes". A record written with its type id
 
 import os
 
-from wire import blob, f32, s32, u8, u32, utf, write_hex
+from wire import blob, f32, s32, u8, utf, write_hex
+from wire import boolean as b
+from zone_wire import collection, effect
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zone", "scene")
 
 COLOR_GREEN = 0xFF00FF00
 COLOR_DARK_GRAY = 0xFF404040
-
-
-def b(v):
-    return u8(1 if v else 0)
 
 
 def argb(v):
@@ -85,27 +83,10 @@ def ext(type_id, body):
     return s32(type_id) + body
 
 
-def collection(values, put):
-    """s32 count (-1 for none), then each value."""
-    if values is None:
-        return s32(-1)
-    return s32(len(values)) + b"".join(put(v) for v in values)
-
-
 def launch_effect(sn, name):
-    """A LaunchEffect with every field at its default but the serial number
-    and the name: u32 serial; UTF Name; byte target, byte layer; bool
-    BindBody; UTF BindPartName; bool IsBindTarget; f32 ScaleToBodySize; UTF
-    SoundName; s32 EarthQuakeMS; f32 EarthQuakeXYZ; UTF Tag; UTF
-    CameraAnimation; s32 EffectTimeMS; bool IsLoop; f32 OffsetX, OffsetY,
-    OffsetZ; bool isLinkEffect; byte LinkEffectType; f32 LineWidth; s32
-    LinkFromUseFrameCount; record TargetEffect; record LinkTargetEffect;
-    bool isSameUnitDirection, IsSameDirectionToPos, BindScreen,
-    isSameUnitTargetZ, IsSceneCenter."""
-    return (u32(sn) + utf(name) + u8(0) + u8(0) + b(False) + utf(None) + b(True) + f32(0) + utf(None)
-            + s32(0) + f32(0) + utf(None) + utf(None) + s32(0) + b(False) + f32(0) + f32(0) + f32(0)
-            + b(False) + u8(0) + f32(0.5) + s32(2) + s32(0) + s32(0)
-            + b(False) + b(True) + b(False) + b(False) + b(False))
+    """The body of a LaunchEffect with every field at its default but the
+    serial number and the name."""
+    return effect({"SN": sn, "Name": name})[1]
 
 
 def ability(name):

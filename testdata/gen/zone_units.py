@@ -23,104 +23,16 @@ mark, as an s32 byte count (-1 for none) and the bytes.
 
 import os
 
-from wire import blob, f32, s32, u8, u32, utf, write_hex
+from wire import boolean as b
+from wire import blob, f32, s32, u8, utf, write_hex
+from zone_wire import (Element, document, effect, launch_buff, launch_skill, launch_spell, properties, record,
+                       record_list, with_defaults)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zone", "units")
 
 
-def b(v):
-    return u8(1 if v else 0)
-
-
-def record(encode, value):
-    """A tagged record: s32 0 for none, else its id and its fields."""
-    if value is None:
-        return s32(0)
-    type_id, body = encode(value)
-    return s32(type_id) + body
-
-
-def record_list(encode, values):
-    if values is None:
-        return s32(-1)
-    return s32(len(values)) + b"".join(record(encode, v) for v in values)
-
-
-def with_defaults(defaults, value):
-    merged = dict(defaults)
-    for k in value:
-        assert k in defaults, k
-    merged.update(value)
-    return merged
-
-
-# ---- Nested records (their own formats) ----
-
-EFFECT_DEFAULTS = {
-    "SN": 0, "Name": None, "LaunchEffectTarget": 0, "LaunchEffectLayer": 0, "BindBody": False,
-    "BindPartName": None, "IsBindTarget": True, "ScaleToBodySize": 0.0, "SoundName": None,
-    "EarthQuakeMS": 0, "EarthQuakeXYZ": 0.0, "Tag": None, "CameraAnimation": None,
-    "isSameUnitDirection": False, "isSameUnitTargetZ": False, "IsSameDirectionToPos": True,
-    "BindScreen": False, "EffectTimeMS": 0, "IsLoop": False, "OffsetX": 0.0, "OffsetY": 0.0,
-    "OffsetZ": 0.0, "isLinkEffect": False, "LinkEffectType": 0, "LineWidth": 0.5,
-    "LinkFromUseFrameCount": 2, "TargetEffect": None, "LinkTargetEffect": None, "IsSceneCenter": False,
-}
-
-
-def effect(value):
-    v = with_defaults(EFFECT_DEFAULTS, value)
-    body = u32(v["SN"]) + utf(v["Name"]) + u8(v["LaunchEffectTarget"]) + u8(v["LaunchEffectLayer"])
-    body += b(v["BindBody"]) + utf(v["BindPartName"]) + b(v["IsBindTarget"]) + f32(v["ScaleToBodySize"])
-    body += utf(v["SoundName"]) + s32(v["EarthQuakeMS"]) + f32(v["EarthQuakeXYZ"]) + utf(v["Tag"])
-    body += utf(v["CameraAnimation"]) + s32(v["EffectTimeMS"]) + b(v["IsLoop"])
-    body += f32(v["OffsetX"]) + f32(v["OffsetY"]) + f32(v["OffsetZ"]) + b(v["isLinkEffect"])
-    body += u8(v["LinkEffectType"]) + f32(v["LineWidth"]) + s32(v["LinkFromUseFrameCount"])
-    body += record(effect, v["TargetEffect"]) + record(effect, v["LinkTargetEffect"])
-    body += b(v["isSameUnitDirection"]) + b(v["IsSameDirectionToPos"]) + b(v["BindScreen"])
-    body += b(v["isSameUnitTargetZ"]) + b(v["IsSceneCenter"])
-    return 0x4009, body
-
-
-def launch_skill(value):
-    v = with_defaults({"SN": 0, "SkillID": 0, "Priority": 0, "AutoLaunch": True}, value)
-    return 0x400A, u32(v["SN"]) + s32(v["SkillID"]) + s32(v["Priority"]) + b(v["AutoLaunch"])
-
-
-def launch_buff(value):
-    v = with_defaults({"SN": 0, "BuffID": 0, "LaunchPercent": 100.0}, value)
-    return 0x400C, u32(v["SN"]) + s32(v["BuffID"]) + f32(v["LaunchPercent"])
-
-
-LAUNCH_SPELL_DEFAULTS = {
-    "SN": 0, "SpellID": 0, "FromSkillID": 0, "LaunchPercent": 100.0, "LaunchBySkillLv": False,
-    "SpellLifeTimeMS": 0, "MaxAffectUnit": 0, "PType": 0, "Count": 1, "Angle": 0.0, "StartAngle": 0.0,
-    "LauncherDirectionRangeMin": 0.0, "LauncherDirectionRangeMax": 0.0, "LauncherDirectionAngle": 0.0,
-    "SenderUnit": 0, "FromUnitBody": True, "LaunchSpellHeight": 0.0, "LaunchSpellRadius": 0.0,
-    "ChainLevel": 0, "IsAutoSeekingTarget": False, "SeekingTargetRange": 10.0, "SeekingTargetExpect": 0,
-    "LifeBySender": False,
-}
-
-
-def launch_spell(value):
-    v = with_defaults(LAUNCH_SPELL_DEFAULTS, value)
-    body = u32(v["SN"]) + s32(v["SpellID"]) + s32(v["FromSkillID"]) + f32(v["LaunchPercent"])
-    body += b(v["LaunchBySkillLv"]) + s32(v["SpellLifeTimeMS"]) + s32(v["MaxAffectUnit"]) + u8(v["PType"])
-    body += s32(v["Count"]) + f32(v["Angle"]) + f32(v["StartAngle"]) + b(v["FromUnitBody"])
-    body += f32(v["LaunchSpellHeight"]) + f32(v["LaunchSpellRadius"]) + s32(v["ChainLevel"])
-    body += u8(v["SenderUnit"]) + f32(v["LauncherDirectionRangeMin"]) + f32(v["LauncherDirectionRangeMax"])
-    body += f32(v["LauncherDirectionAngle"]) + b(v["IsAutoSeekingTarget"]) + f32(v["SeekingTargetRange"])
-    body += u8(v["SeekingTargetExpect"])
-    # The default factory's target block has no fields: nothing in place.
-    body += b(v["LifeBySender"])
-    return 0x400B, body
-
-
-# The default factory's blocks: a type id and no fields.
+# The default factory's block: a type id and no fields.
 SIMPLE_UNIT_PROPERTIES = 0x4600
-
-
-def properties(type_id):
-    return type_id, b""
 
 
 # ---- Unit trigger events ----
@@ -197,28 +109,6 @@ UNIT_TRIGGER_NO_LIST = {"ID": 903, "Triggers": None}
 
 # ---- UnitEvent (0x4502) and UnitEventTemplate (0x4015) ----
 
-def escape(text, attribute=False):
-    text = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-    if attribute:
-        text = text.replace('"', "&quot;")
-    return text
-
-
-def render(name, attrs, children, depth, out):
-    """children: a list of (name, attrs, children-or-text) triples."""
-    pad = "  " * depth
-    text = "".join(f' {k}="{escape(v, True)}"' for k, v in attrs)
-    if isinstance(children, str):
-        out.append(f"{pad}<{name}{text}>{escape(children)}</{name}>\n")
-    elif children:
-        out.append(f"{pad}<{name}{text}>\n")
-        for c in children:
-            render(*c, depth + 1, out)
-        out.append(f"{pad}</{name}>\n")
-    else:
-        out.append(f"{pad}<{name}{text} />\n")
-
-
 EVENT_TRIGGER_NS = "CommonAI.Zone.ZoneEditor.EventTrigger."
 
 # The four parts: class short name, element base class of their Datas list.
@@ -231,13 +121,12 @@ PARTS = [
 
 
 def part_xml(short, element_base, elements):
-    """One part as its XML text; elements: list of (class, children) of
-    event-trigger objects (children as for render, in name order)."""
-    items = [("element", [("type", EVENT_TRIGGER_NS + cls)], kids) for cls, kids in elements]
-    datas = ("Datas", [("element_type", EVENT_TRIGGER_NS + element_base)], items)
-    out = ['<?xml version="1.0" encoding="utf-8"?>\n']
-    render(short, [("type", "CommonAI.Zone.UnitEvent+" + short)], [datas], 0, out)
-    return "".join(out).encode("utf-8")
+    """One part as its XML text; elements: list of (class, fields) of
+    event-trigger objects, fields as (name, text) in name order."""
+    items = [Element("element", [("type", EVENT_TRIGGER_NS + cls)], [Element(n, text=t) for n, t in kids])
+             for cls, kids in elements]
+    datas = Element("Datas", [("element_type", EVENT_TRIGGER_NS + element_base)], items)
+    return document(Element(short, [("type", "CommonAI.Zone.UnitEvent+" + short)], [datas]))
 
 
 UNIT_EVENT_DEFAULTS = {
@@ -259,7 +148,7 @@ def unit_event(value):
 # buff template id, 0).
 STARTER_TRIGGER = ("BindingUnitDamaged", [])
 STARTER_CONDITION = ("AlwaysTrue", [])
-STARTER_ACTION = ("UnitAddBuffAction", [("BuffTemplateID", [], "0")])
+STARTER_ACTION = ("UnitAddBuffAction", [("BuffTemplateID", "0")])
 
 UNIT_EVENT_NEW = {
     "Triggers": [STARTER_TRIGGER], "Conditions": [STARTER_CONDITION], "Actions": [STARTER_ACTION],
@@ -310,7 +199,7 @@ def unit_info(value):
     body += record(launch_skill, v["BaseSkillID"]) + record_list(launch_skill, v["Skills"])
     body += f32(v["LaunchSpellHeight"]) + f32(v["LaunchSpellRadius"])
     body += record(launch_spell, v["DeadLaunchSpell"]) + s32(v["LifeTimeMS"])
-    body += record(properties, v["Properties"])
+    body += properties(v["Properties"])
     return 0x4002, body
 
 

@@ -1,12 +1,11 @@
 #pragma once
 
-// Helpers shared by the template records' binary forms and clones. Not for
-// callers outside zone/data.
+// Helpers shared by the binary forms and clones of the templates, their
+// records and the scene data records. Not for callers outside zone/.
 //
 // A "record list" is an s32 count (-1 for none) followed by each entry as a
-// tagged record (s32 type id, 0 for none, then its fields); a none entry is
-// kept as none both ways. Enumerations travel as one byte; a byte that names
-// no member reads as that number.
+// tagged record (s32 type id, 0 for none, then its fields). Enumerations
+// travel as one byte; a byte that names no member reads as that number.
 
 #include <cstdint>
 #include <string>
@@ -30,9 +29,16 @@ void PutRecordList(IOutputStream& output, const Ref<List<Ref<T>>>& list) {
   output.PutList(list, [&output](const Ref<T>& e) { output.PutExt(e); });
 }
 
+// Each entry read as a T; a none entry stays in the list as none.
 template <class T>
 Ref<List<Ref<T>>> GetRecordList(IInputStream& input) {
   return input.GetList<Ref<T>>([&input] { return input.GetExt<T>(); });
+}
+
+// Each entry read by its own type id; none entries are left out.
+template <class T>
+Ref<List<Ref<T>>> GetAnyRecordList(IInputStream& input) {
+  return input.GetListAny<T>();
 }
 
 template <class E>

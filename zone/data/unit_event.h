@@ -21,7 +21,7 @@
 #include "zone/triggers/abstract_action.h"
 #include "zone/triggers/abstract_condition.h"
 #include "zone/triggers/abstract_trigger.h"
-#include "zone/triggers/i_event_data_node.h"
+#include "zone/triggers/event_data_node_base.h"
 #include "zone/triggers/local_var.h"
 
 namespace CommonAI::Zone {
@@ -30,8 +30,9 @@ using CommonLang::List;
 using CommonLang::Ref;
 using CommonLang::Str;
 
+// IEventDataNode over the fields below comes from EventDataNodeBase.
 class UnitEvent : public CommonLang::Object,
-                  public ZoneEditor::EventTrigger::IEventDataNode,
+                  public ZoneEditor::EventTrigger::EventDataNodeBase<UnitEvent>,
                   public CommonLang::ICloneable,
                   public CommonLang::IExternalizable {
   CL_REFLECT(UnitEvent)
@@ -82,26 +83,6 @@ class UnitEvent : public CommonLang::Object,
   Ref<UnitConditions> Conditions;
   Ref<UnitActions> Actions;
 
-  // ---- IEventDataNode ----
-  Str EventName() const override { return Name; }
-  void EventName(const Str& value) override { Name = value; }
-  bool EventIsActive() const override { return Active; }
-  void EventIsActive(bool value) override { Active = value; }
-  Str EventComment() const override { return Comment; }
-  void EventComment(const Str& value) override { Comment = value; }
-  Str EventTreePath() const override { return SavePath; }
-  void EventTreePath(const Str& value) override { SavePath = value; }
-  int32_t EventDelayTimeMS() const override { return DelayTimeMS; }
-  void EventDelayTimeMS(int32_t value) override { DelayTimeMS = value; }
-  // A part's list, or null when the part is none.
-  Ref<List<Ref<ZoneEditor::EventTrigger::LocalVar>>> EventLocalVars() const override;
-  Ref<List<Ref<ZoneEditor::EventTrigger::AbstractTrigger>>> EventTriggers() const override;
-  Ref<List<Ref<ZoneEditor::EventTrigger::AbstractCondition>>> EventConditions() const override;
-  Ref<List<Ref<ZoneEditor::EventTrigger::AbstractAction>>> EventActions() const override;
-
-  // Triggers + "，\n满足条件：" + conditions + "，\n执行动作：" + actions + "。";
-  // a none part shows as an empty one.
-  Str FunctionText() const override;
   // Name, or the empty text when none.
   Str ToString() const override;
 

@@ -5,8 +5,8 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "zone/data/record_io_internal.h"
 #include "zone/editor/editor_attributes.h"
-#include "zone/editor/scene_io_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -26,7 +26,7 @@ void AreaData::WriteExternal(IOutputStream& output) {
   output.PutUTF(DisplayName);
   output.PutF32(W);
   output.PutF32(H);
-  detail::PutRecordList(output, Abilities);
+  Zone::detail::PutRecordList(output, Abilities);
 }
 
 void AreaData::ReadExternal(IInputStream& input) {
@@ -35,7 +35,7 @@ void AreaData::ReadExternal(IInputStream& input) {
   DisplayName = input.GetUTF();
   W = input.GetF32();
   H = input.GetF32();
-  Abilities = detail::GetAnyRecordList<AreaAbilityData>(input);
+  Abilities = Zone::detail::GetAnyRecordList<AreaAbilityData>(input);
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor

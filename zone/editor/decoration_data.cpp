@@ -5,8 +5,8 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "zone/data/record_io_internal.h"
 #include "zone/editor/editor_attributes.h"
-#include "zone/editor/scene_io_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -50,7 +50,7 @@ void DecorationData::WriteExternal(IOutputStream& output) {
   output.PutF32(Direction);
   output.PutF32(Scale);
   output.PutUTF(SoundAmbient);
-  detail::PutRecordList(output, Abilities);
+  Zone::detail::PutRecordList(output, Abilities);
 }
 
 void DecorationData::ReadExternal(IInputStream& input) {
@@ -71,7 +71,7 @@ void DecorationData::ReadExternal(IInputStream& input) {
   Direction = input.GetF32();
   Scale = input.GetF32();
   SoundAmbient = input.GetUTF();
-  Abilities = detail::GetAnyRecordList<DecorationAbilityData>(input);
+  Abilities = Zone::detail::GetAnyRecordList<DecorationAbilityData>(input);
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor

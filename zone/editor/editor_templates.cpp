@@ -42,6 +42,12 @@ namespace {
 
 std::string MessageOf(const std::exception& e) { return e.what(); }
 
+// Closes the stream when the reading scope ends, however it ends.
+struct StreamCloser {
+  CommonLang::Stream& s;
+  ~StreamCloser() { s.Close(); }
+};
+
 std::string TraceOf(const std::exception& e) {
   if (const auto* ex = dynamic_cast<const Exception*>(&e)) return ex->StackTrace();
   return std::string();
@@ -269,10 +275,7 @@ Ref<SceneData> EditorTemplates::LoadScene(int32_t id, bool cache, bool client_da
 
 Ref<SceneData> EditorTemplates::ReadSceneStream(const Ref<CommonLang::Stream>& stream) {
   if (stream == nullptr) return nullptr;
-  struct Closer {
-    CommonLang::Stream& s;
-    ~Closer() { s.Close(); }
-  } closer{*stream};
+  const StreamCloser closer{*stream};
   CommonLang::InputStream input(stream.get(), factory);
   const int32_t id = input.GetS32();
   const TypeMeta* type = factory != nullptr ? factory->GetType(id) : nullptr;
@@ -396,10 +399,7 @@ Ref<Object> EditorTemplates::LoadXmlAs(const TypeMeta& type, const Str& path, Lo
 Ref<Object> EditorTemplates::LoadDataFromBin(const TypeMeta& type, const Str& file, IExternalizableFactory* factory) {
   auto stream = Resource::LoadDataAsStream(file);
   if (stream == nullptr) return nullptr;
-  struct Closer {
-    CommonLang::Stream& s;
-    ~Closer() { s.Close(); }
-  } closer{*stream};
+  const StreamCloser closer{*stream};
   CommonLang::InputStream input(stream.get(), factory);
   const int32_t id = input.GetS32();
   const TypeMeta* named = (id != 0 && factory != nullptr) ? factory->GetType(id) : nullptr;

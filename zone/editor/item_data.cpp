@@ -4,8 +4,8 @@
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
 #include "zone/data/item_template.h"
+#include "zone/data/record_io_internal.h"
 #include "zone/editor/editor_attributes.h"
-#include "zone/editor/scene_io_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -20,7 +20,7 @@ void ItemData::WriteExternal(IOutputStream& output) {
   output.PutS32(ItemTemplateID);
   output.PutU8(Force);
   output.PutF32(Direction);
-  detail::PutRecordList(output, Abilities);
+  Zone::detail::PutRecordList(output, Abilities);
 }
 
 void ItemData::ReadExternal(IInputStream& input) {
@@ -28,7 +28,7 @@ void ItemData::ReadExternal(IInputStream& input) {
   ItemTemplateID = input.GetS32();
   Force = input.GetU8();
   Direction = input.GetF32();
-  Abilities = detail::GetAnyRecordList<ItemAbilityData>(input);
+  Abilities = Zone::detail::GetAnyRecordList<ItemAbilityData>(input);
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor

@@ -4,7 +4,7 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
-#include "zone/editor/scene_io_internal.h"
+#include "zone/data/record_io_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -17,13 +17,13 @@ CL_TYPE(PointData, "CommonAI.Zone.ZoneEditor.PointData", SceneObjectData) {
 void PointData::WriteExternal(IOutputStream& output) {
   SceneObjectData::WriteExternal(output);
   output.PutUTFList(NextNames);
-  detail::PutRecordList(output, Abilities);
+  Zone::detail::PutRecordList(output, Abilities);
 }
 
 void PointData::ReadExternal(IInputStream& input) {
   SceneObjectData::ReadExternal(input);
   NextNames = input.GetUTFList();
-  Abilities = detail::GetAnyRecordList<PointAbilityData>(input);
+  Abilities = Zone::detail::GetAnyRecordList<PointAbilityData>(input);
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor

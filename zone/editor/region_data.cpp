@@ -5,7 +5,7 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
-#include "zone/editor/scene_io_internal.h"
+#include "zone/data/record_io_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -26,7 +26,7 @@ void RegionData::WriteExternal(IOutputStream& output) {
   output.PutS32(static_cast<int32_t>(RegionType));
   output.PutF32(W);
   output.PutF32(H);
-  detail::PutRecordList(output, Abilities);
+  Zone::detail::PutRecordList(output, Abilities);
 }
 
 void RegionData::ReadExternal(IInputStream& input) {
@@ -35,7 +35,7 @@ void RegionData::ReadExternal(IInputStream& input) {
   RegionType = static_cast<Shape>(input.GetS32());
   W = input.GetF32();
   H = input.GetF32();
-  Abilities = detail::GetAnyRecordList<RegionAbilityData>(input);
+  Abilities = Zone::detail::GetAnyRecordList<RegionAbilityData>(input);
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor

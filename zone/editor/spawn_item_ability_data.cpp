@@ -6,8 +6,9 @@
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
 #include "zone/data/item_template.h"
+#include "zone/data/record_io_internal.h"
 #include "zone/editor/editor_attributes.h"
-#include "zone/editor/scene_io_internal.h"
+#include "zone/editor/spawn_wave_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -47,32 +48,16 @@ Str SpawnItemAbilityData::ToString() const {
 
 void SpawnItemAbilityData::WriteExternal(IOutputStream& output) {
   AbilityData::WriteExternal(output);
-  detail::PutRecordList(output, ItemTemplates);
-  output.PutS32(StartTimeDelayMS);
-  output.PutS32(IntervalMS);
-  output.PutS32(OnceCount);
-  output.PutS32(TotalLimit);
-  output.PutS32(AliveLimit);
-  output.PutBool(WithoutAlive);
-  output.PutU8(Force);
-  output.PutUTF(UnitName);
-  output.PutUTF(UnitTag);
+  Zone::detail::PutRecordList(output, ItemTemplates);
+  detail::PutSpawnWave(output, *this);
   output.PutExt(SpawnEffect);
   output.PutF32(StartDirection);
 }
 
 void SpawnItemAbilityData::ReadExternal(IInputStream& input) {
   AbilityData::ReadExternal(input);
-  ItemTemplates = detail::GetRecordList<SpawnItem>(input);
-  StartTimeDelayMS = input.GetS32();
-  IntervalMS = input.GetS32();
-  OnceCount = input.GetS32();
-  TotalLimit = input.GetS32();
-  AliveLimit = input.GetS32();
-  WithoutAlive = input.GetBool();
-  Force = input.GetU8();
-  UnitName = input.GetUTF();
-  UnitTag = input.GetUTF();
+  ItemTemplates = Zone::detail::GetRecordList<SpawnItem>(input);
+  detail::GetSpawnWave(input, *this);
   SpawnEffect = input.GetExt<LaunchEffect>();
   StartDirection = input.GetF32();
 }

@@ -5,10 +5,11 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "zone/data/record_io_internal.h"
 #include "zone/data/unit_info.h"
 #include "zone/editor/editor_attributes.h"
 #include "zone/editor/point_data.h"
-#include "zone/editor/scene_io_internal.h"
+#include "zone/editor/spawn_wave_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -57,18 +58,10 @@ Str SpawnUnitAbilityData::ToString() const {
 
 void SpawnUnitAbilityData::WriteExternal(IOutputStream& output) {
   AbilityData::WriteExternal(output);
-  detail::PutRecordList(output, UnitTemplates);
+  Zone::detail::PutRecordList(output, UnitTemplates);
   output.PutList(UnitTemplatesID, [&output](const int32_t& id) { output.PutS32(id); });
   output.PutS32(UnitLevel);
-  output.PutS32(StartTimeDelayMS);
-  output.PutS32(IntervalMS);
-  output.PutS32(OnceCount);
-  output.PutS32(TotalLimit);
-  output.PutS32(AliveLimit);
-  output.PutBool(WithoutAlive);
-  output.PutU8(Force);
-  output.PutUTF(UnitName);
-  output.PutUTF(UnitTag);
+  detail::PutSpawnWave(output, *this);
   output.PutUTF(StartPointName);
   output.PutS32(StartPathHoldMinTimeMS);
   output.PutS32(StartPathHoldMaxTimeMS);
@@ -80,18 +73,10 @@ void SpawnUnitAbilityData::WriteExternal(IOutputStream& output) {
 
 void SpawnUnitAbilityData::ReadExternal(IInputStream& input) {
   AbilityData::ReadExternal(input);
-  UnitTemplates = detail::GetRecordList<SpawnUnit>(input);
+  UnitTemplates = Zone::detail::GetRecordList<SpawnUnit>(input);
   UnitTemplatesID = input.GetList<int32_t>([&input] { return input.GetS32(); });
   UnitLevel = input.GetS32();
-  StartTimeDelayMS = input.GetS32();
-  IntervalMS = input.GetS32();
-  OnceCount = input.GetS32();
-  TotalLimit = input.GetS32();
-  AliveLimit = input.GetS32();
-  WithoutAlive = input.GetBool();
-  Force = input.GetU8();
-  UnitName = input.GetUTF();
-  UnitTag = input.GetUTF();
+  detail::GetSpawnWave(input, *this);
   StartPointName = input.GetUTF();
   StartPathHoldMinTimeMS = input.GetS32();
   StartPathHoldMaxTimeMS = input.GetS32();

@@ -3,10 +3,10 @@
 #include "base/binding/message_type_attribute.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "zone/data/record_io_internal.h"
 #include "zone/data/unit_info.h"
 #include "zone/editor/editor_attributes.h"
 #include "zone/editor/point_data.h"
-#include "zone/editor/scene_io_internal.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 
@@ -28,7 +28,7 @@ void UnitData::WriteExternal(IOutputStream& output) {
   output.PutF32(Scale);
   output.PutUTF(UnitTag);
   output.PutUTF(StartPointName);
-  detail::PutRecordList(output, Abilities);
+  Zone::detail::PutRecordList(output, Abilities);
 }
 
 void UnitData::ReadExternal(IInputStream& input) {
@@ -40,7 +40,7 @@ void UnitData::ReadExternal(IInputStream& input) {
   Scale = input.GetF32();
   UnitTag = input.GetUTF();
   StartPointName = input.GetUTF();
-  Abilities = detail::GetAnyRecordList<UnitAbilityData>(input);
+  Abilities = Zone::detail::GetAnyRecordList<UnitAbilityData>(input);
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor

@@ -18,7 +18,7 @@
 #include "zone/triggers/abstract_action.h"
 #include "zone/triggers/abstract_condition.h"
 #include "zone/triggers/abstract_trigger.h"
-#include "zone/triggers/i_event_data_node.h"
+#include "zone/triggers/event_data_node_base.h"
 #include "zone/triggers/local_var.h"
 
 namespace CommonAI::Zone::ZoneEditor {
@@ -61,10 +61,11 @@ class EventActions : public CommonLang::Object {
   Str ToString() const override;
 };
 
+// IEventDataNode over the fields below comes from EventDataNodeBase.
 class ZoneEvent : public CommonLang::Object,
                   public CommonLang::IExternalizable,
                   public CommonLang::ICloneable,
-                  public EventTrigger::IEventDataNode {
+                  public EventTrigger::EventDataNodeBase<ZoneEvent> {
   CL_REFLECT(ZoneEvent)
   ZoneEvent();
 
@@ -78,27 +79,6 @@ class ZoneEvent : public CommonLang::Object,
   Ref<ZoneEditor::EventTriggers> Triggers;
   Ref<ZoneEditor::EventConditions> Conditions;
   Ref<ZoneEditor::EventActions> Actions;
-
-  // ---- IEventDataNode ----
-  Str EventName() const override { return Name; }
-  void EventName(const Str& value) override { Name = value; }
-  bool EventIsActive() const override { return Active; }
-  void EventIsActive(bool value) override { Active = value; }
-  Str EventComment() const override { return Comment; }
-  void EventComment(const Str& value) override { Comment = value; }
-  Str EventTreePath() const override { return SavePath; }
-  void EventTreePath(const Str& value) override { SavePath = value; }
-  int32_t EventDelayTimeMS() const override { return DelayTimeMS; }
-  void EventDelayTimeMS(int32_t value) override { DelayTimeMS = value; }
-  // The containers' lists; null when the container is none.
-  Ref<List<Ref<LocalVar>>> EventLocalVars() const override;
-  Ref<List<Ref<AbstractTrigger>>> EventTriggers() const override;
-  Ref<List<Ref<AbstractCondition>>> EventConditions() const override;
-  Ref<List<Ref<AbstractAction>>> EventActions() const override;
-  // The triggers' text + "，\n满足条件：" + the conditions' text +
-  // "，\n执行动作：" + the actions' text + "。" (a none container reads as
-  // an empty one).
-  Str FunctionText() const override;
 
   // `Name`, or the empty text when none.
   Str ToString() const override;

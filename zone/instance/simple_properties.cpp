@@ -17,51 +17,35 @@ Ref<Object> SimplePropertyBlock<Self, Interface>::Clone() const {
 }
 
 CL_TYPE(SimpleCFG, "CommonAI.Zone.Instance.SimpleCFG", ICommonConfig) {}
-CL_TYPE(SimpleUnitProperties, "CommonAI.Zone.Instance.SimpleUnitProperties", IUnitProperties, ICloneable,
-        IExternalizable) {
-  t.Attr<MessageTypeAttribute>(0x4600);
-}
-CL_TYPE(SimpleSkillProperties, "CommonAI.Zone.Instance.SimpleSkillProperties", ISkillProperties, ICloneable,
-        IExternalizable) {
-  t.Attr<MessageTypeAttribute>(0x4601);
-}
-CL_TYPE(SimpleSpellProperties, "CommonAI.Zone.Instance.SimpleSpellProperties", ISpellProperties, ICloneable,
-        IExternalizable) {
-  t.Attr<MessageTypeAttribute>(0x4602);
-}
-CL_TYPE(SimpleBuffProperties, "CommonAI.Zone.Instance.SimpleBuffProperties", IBuffProperties, ICloneable,
-        IExternalizable) {
-  t.Attr<MessageTypeAttribute>(0x4603);
-}
-CL_TYPE(SimpleItemProperties, "CommonAI.Zone.Instance.SimpleItemProperties", IItemProperties, ICloneable,
-        IExternalizable) {
-  t.Attr<MessageTypeAttribute>(0x4604);
-}
-CL_TYPE(SimpleUnitTriggerProperties, "CommonAI.Zone.Instance.SimpleUnitTriggerProperties", IUnitTriggerProperties,
-        ICloneable, IExternalizable) {
-  t.Attr<MessageTypeAttribute>(0x4605);
-}
-CL_TYPE(SimpleSceneProperties, "CommonAI.Zone.Instance.SimpleSceneProperties", ISceneProperties, ICloneable,
-        IExternalizable) {
-  t.Attr<MessageTypeAttribute>(0x4606);
-}
-CL_TYPE(SimpleAttackProperties, "CommonAI.Zone.Instance.SimpleAttackProperties", IAttackProperties, ICloneable,
-        IExternalizable) {
-  t.Attr<MessageTypeAttribute>(0x4607);
-}
-CL_TYPE(SimpleTargetProperties, "CommonAI.Zone.Instance.SimpleTargetProperties", ITargetProperties, ICloneable,
-        IExternalizable) {
-  t.Attr<MessageTypeAttribute>(0x4608);
-}
 
-template class SimplePropertyBlock<SimpleUnitProperties, IUnitProperties>;
-template class SimplePropertyBlock<SimpleSkillProperties, ISkillProperties>;
-template class SimplePropertyBlock<SimpleSpellProperties, ISpellProperties>;
-template class SimplePropertyBlock<SimpleBuffProperties, IBuffProperties>;
-template class SimplePropertyBlock<SimpleItemProperties, IItemProperties>;
-template class SimplePropertyBlock<SimpleUnitTriggerProperties, IUnitTriggerProperties>;
-template class SimplePropertyBlock<SimpleSceneProperties, ISceneProperties>;
-template class SimplePropertyBlock<SimpleAttackProperties, IAttackProperties>;
-template class SimplePropertyBlock<SimpleTargetProperties, ITargetProperties>;
+// One block: its description (its type id, no fields) and the body it
+// shares with the others.
+#define SIMPLE_PROPERTY_BLOCK(Block, FullName, Interface, TypeID)    \
+  CL_TYPE(Block, FullName, Interface, ICloneable, IExternalizable) { \
+    t.Attr<MessageTypeAttribute>(TypeID);                            \
+  }                                                                  \
+  template class SimplePropertyBlock<Block, Interface>;
+
+SIMPLE_PROPERTY_BLOCK(SimpleUnitProperties, "CommonAI.Zone.Instance.SimpleUnitProperties",
+                      IUnitProperties, 0x4600)
+SIMPLE_PROPERTY_BLOCK(SimpleSkillProperties, "CommonAI.Zone.Instance.SimpleSkillProperties",
+                      ISkillProperties, 0x4601)
+SIMPLE_PROPERTY_BLOCK(SimpleSpellProperties, "CommonAI.Zone.Instance.SimpleSpellProperties",
+                      ISpellProperties, 0x4602)
+SIMPLE_PROPERTY_BLOCK(SimpleBuffProperties, "CommonAI.Zone.Instance.SimpleBuffProperties",
+                      IBuffProperties, 0x4603)
+SIMPLE_PROPERTY_BLOCK(SimpleItemProperties, "CommonAI.Zone.Instance.SimpleItemProperties",
+                      IItemProperties, 0x4604)
+SIMPLE_PROPERTY_BLOCK(SimpleUnitTriggerProperties,
+                      "CommonAI.Zone.Instance.SimpleUnitTriggerProperties", IUnitTriggerProperties,
+                      0x4605)
+SIMPLE_PROPERTY_BLOCK(SimpleSceneProperties, "CommonAI.Zone.Instance.SimpleSceneProperties",
+                      ISceneProperties, 0x4606)
+SIMPLE_PROPERTY_BLOCK(SimpleAttackProperties, "CommonAI.Zone.Instance.SimpleAttackProperties",
+                      IAttackProperties, 0x4607)
+SIMPLE_PROPERTY_BLOCK(SimpleTargetProperties, "CommonAI.Zone.Instance.SimpleTargetProperties",
+                      ITargetProperties, 0x4608)
+
+#undef SIMPLE_PROPERTY_BLOCK
 
 }  // namespace CommonAI::Zone::Instance

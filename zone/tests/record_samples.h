@@ -521,7 +521,7 @@ inline Ref<BuffTemplate::KeyFrame> BuffFrameAt(int32_t ms) {
   return k;
 }
 
-inline Ref<LaunchSkill> SkillGrant(uint32_t sn, int32_t skillID) {
+inline Ref<LaunchSkill> SampleSkill(uint32_t sn, int32_t skillID) {
   auto l = New<LaunchSkill>(skillID);
   l->SerialNumber(sn);
   return l;
@@ -559,9 +559,9 @@ inline Ref<BuffTemplate> SampleBuffTemplate() {
   b->MakeAvatar = true;
   b->UnitFileName = "frog.mdl";
   b->UnitChangeSkills = true;
-  b->UnitBaseSkillID = SkillGrant(1306, 305);
-  b->UnitSkills->Add(SkillGrant(1307, 306));
-  b->UnitSkills->Add(SkillGrant(1308, 307));
+  b->UnitBaseSkillID = SampleSkill(1306, 305);
+  b->UnitSkills->Add(SampleSkill(1307, 306));
+  b->UnitSkills->Add(SampleSkill(1308, 307));
   (*b->UnitSkills)[1]->AutoLaunch = false;
   b->UnitKeepSkillsID->Add(301);
   b->UnitKeepSkillsID->Add(302);

@@ -18,6 +18,7 @@
 #include "zone/editor/spawn_unit_ability_data.h"
 #include "zone/editor/transport_ability_data.h"
 #include "zone/editor/unit_data.h"
+#include "zone/tests/record_samples.h"
 #include "zone/tests/scene_test_util.h"
 
 namespace CommonAI::Zone::ZoneEditor {
@@ -26,15 +27,9 @@ namespace {
 using CommonLang::Array;
 using CommonLang::New;
 using Zone::testing::BytesOf;
+using Zone::testing::EffectNamed;
 using Zone::testing::ReadInto;
 using Zone::testing::SceneGolden;
-
-Ref<LaunchEffect> Effect(uint32_t sn, const char* name) {
-  auto e = New<LaunchEffect>();
-  e->SerialNumber(sn);
-  e->Name = name;
-  return e;
-}
 
 Ref<PlayerStartAbilityData> PlayerStart(const char* name, int32_t force, int32_t actor,
                                         int32_t level) {
@@ -94,7 +89,7 @@ Ref<SpawnUnitAbilityData> Wave() {
   a->StartPathHoldMinTimeMS = 10;
   a->StartPathHoldMaxTimeMS = 20;
   a->StartDirection = 1.5f;
-  a->SpawnEffect = Effect(0x1234, "fx/spawn");
+  a->SpawnEffect = EffectNamed(0x1234, "fx/spawn");
   a->TFormation = New<TeamFormation>();
   a->TFormation->TFormation = TeamFormation::Formation::Square;
   a->TFormation->SpacingSize = 3;
@@ -196,7 +191,7 @@ const GoldenCase kCases[] = {
        t->Name = "door";
        t->NextSceneID = 12;
        t->NextScenePosition = "gate";
-       t->TransportEffect = Effect(0x1235, "fx/door");
+       t->TransportEffect = EffectNamed(0x1235, "fx/door");
        return t;
      }},
     {"spawn_item_ability",

@@ -18,6 +18,7 @@
 #include "zone/data/unit_event_template.h"
 #include "zone/data/unit_info.h"
 #include "zone/data/unit_trigger_template.h"
+#include "zone/tests/record_samples.h"
 
 namespace CommonAI::Zone::testing {
 
@@ -26,19 +27,6 @@ using CommonLang::Formula::NumericComparisonOP;
 
 inline std::vector<uint8_t> UnitGolden(std::string_view name) {
   return CommonLang::testing::GoldenIn("zone/units/units.hex", name);
-}
-
-inline Ref<LaunchEffect> SampleEffect(uint32_t sn, const char* name) {
-  auto e = New<LaunchEffect>();
-  e->SerialNumber(sn);
-  e->Name = Str(name);
-  return e;
-}
-
-inline Ref<LaunchSkill> SampleSkill(uint32_t sn, int32_t id) {
-  auto s = New<LaunchSkill>(id);
-  s->SerialNumber(sn);
-  return s;
 }
 
 // ---- Trigger events ----
@@ -105,13 +93,8 @@ inline Ref<UnitTriggerTemplate> SampleUnitTrigger() {
   skill->Priority = 7;
   skill->AutoLaunch = false;
   t->DoSkill = skill;
-  auto buff = New<LaunchBuff>(4002);
-  buff->SerialNumber(2102);
-  buff->LaunchPercent = 50;
-  t->DoBuff = buff;
-  auto spell = New<LaunchSpell>();
-  spell->SerialNumber(2103);
-  spell->SpellID = 3002;
+  t->DoBuff = BuffGrant(2102, 4002, 50);
+  auto spell = SpellLaunch(2103, 3002);
   spell->FromSkillID = 2002;
   spell->PType = LaunchSpell::PosType::POS_TYPE_FAN;
   spell->Count = 3;
@@ -120,7 +103,7 @@ inline Ref<UnitTriggerTemplate> SampleUnitTrigger() {
   spell->SeekingTargetExpect = SpellTemplate::SeekingExpect::NearestIgnoreInChain;
   spell->LifeBySender = true;
   t->DoSpell = spell;
-  t->DoEffect = SampleEffect(2104, "fx/rage");
+  t->DoEffect = EffectNamed(2104, "fx/rage");
   // Not part of the binary form.
   t->CanLanuchCount = 3;
   t->TriggerCondition = CommonLang::Formula::TriggerCondition::OR;
@@ -176,10 +159,10 @@ inline Ref<UnitInfo> SampleUnitInfo() {
   u->SummonIsRealyUnit = true;
   u->FileName = Str("units/fire");
   u->BigSkillBg = Str("bg/fire");
-  u->SpawnEffect = SampleEffect(3101, "fx/spawn");
-  u->DeadEffect = SampleEffect(3102, "fx/dead");
+  u->SpawnEffect = EffectNamed(3101, "fx/spawn");
+  u->DeadEffect = EffectNamed(3102, "fx/dead");
   u->DeadEffect->LaunchEffectTarget = LaunchEffectTarget::Scene;
-  u->DamageEffect = SampleEffect(3105, "fx/hurt");
+  u->DamageEffect = EffectNamed(3105, "fx/hurt");
   u->DamageEffect->EffectTimeMS = 300;
   u->BodyScale = 1.25f;
   u->BodyHeight = 2.5f;
@@ -198,9 +181,7 @@ inline Ref<UnitInfo> SampleUnitInfo() {
   u->Skills->Add(s3);
   u->LaunchSpellHeight = 1.5f;
   u->LaunchSpellRadius = 0.25f;
-  auto dead = New<LaunchSpell>();
-  dead->SerialNumber(3109);
-  dead->SpellID = 3003;
+  auto dead = SpellLaunch(3109, 3003);
   dead->LaunchPercent = 75;
   dead->PType = LaunchSpell::PosType::POS_TYPE_IMMOVABILITY;
   u->DeadLaunchSpell = dead;
@@ -213,8 +194,8 @@ inline Ref<UnitInfo> SampleUnitInfo() {
 inline Ref<UnitInfo> SampleFullUnitInfo() {
   auto u = SampleUnitInfo();
   u->EditorPath(Str("units/1201"));
-  u->RemovedEffect = SampleEffect(3103, "fx/removed");
-  u->CrushEffect = SampleEffect(3104, "fx/crush");
+  u->RemovedEffect = EffectNamed(3103, "fx/removed");
+  u->CrushEffect = EffectNamed(3104, "fx/crush");
   u->GuardRangeLimit = 20;
   u->GuardRangeGroup = 6;
   u->RecoveryIntervalMS = 500;
@@ -234,9 +215,7 @@ inline Ref<UnitInfo> SampleFullUnitInfo() {
   u->GenExp = 55;
   auto drops = New<DropItemList>();
   drops->SerialNumber(3111);
-  auto drop = New<DropItem>(801, 12.5f);
-  drop->SerialNumber(3112);
-  drops->DropItems->Add(drop);
+  drops->DropItems->Add(Drop(3112, 801, 12.5f));
   u->DropItemsSet->Add(drops);
   u->DropMoney = 15;
   u->InventorySize = 4;
