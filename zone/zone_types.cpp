@@ -44,6 +44,7 @@
 #include "zone/editor/unit_data.h"
 #include "zone/editor/zone_event.h"
 #include "zone/formula/simple_formula.h"
+#include "zone/messages/message_bases.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
 #include "zone/triggers/abstract_action.h"
@@ -122,7 +123,9 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              ZoneEditor::PointData, ZoneEditor::DecorationData, ZoneEditor::DecorationData::Shape,
              ZoneEditor::UnitData, ZoneEditor::ItemData, ZoneEditor::AreaData, ZoneEditor::TerrainData>()
         .Add<ZoneEditor::EventLocalVars, ZoneEditor::EventTriggers, ZoneEditor::EventConditions,
-             ZoneEditor::EventActions, ZoneEditor::ZoneEvent, ZoneEditor::SceneData>();
+             ZoneEditor::EventActions, ZoneEditor::ZoneEvent, ZoneEditor::SceneData>()
+        .Add<BattleMessage, PositionMessage, ActorMessage, SystemMessage, Action, Event, ObjectAction, ObjectEvent,
+             ActorRequest, ActorResponse, ZoneEvent, ClientEvent, PlayerEvent>();
   });
 }
 
