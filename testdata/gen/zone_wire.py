@@ -1,6 +1,6 @@
 """Encoders shared by the zone's golden-byte generators, on top of wire.py:
-tagged records and counted collections, the nested records that many
-templates carry (LaunchEffect, LaunchSkill, LaunchBuff, LaunchSpell), each
+tagged records and counted collections, var-ints and the position forms of
+messages, the nested records that many templates carry (LaunchEffect, LaunchSkill, LaunchBuff, LaunchSpell), each
 from its field order in the format description, and the XML binding form's
 element writer.
 
@@ -10,8 +10,11 @@ An encoder takes a dict of field values and returns (type id, body);
 with_defaults fills the fields a case leaves out.
 """
 
+import math
+import struct
+
 from wire import boolean as b
-from wire import f32, s32, u8, u32, utf
+from wire import f32, s32, u8, u16, u32, utf
 
 
 def record(encode, value):
@@ -39,6 +42,59 @@ def s32_list(values):
 
 def utf_array(values):
     return collection(values, utf)
+
+
+# ---- Var-ints and positions of messages ----
+
+
+def vu32(value):
+    """Seven bits a byte, lowest group first, 0x80 on every byte but the last."""
+    out = bytearray()
+    while True:
+        group = value & 0x7F
+        value >>= 7
+        if not value:
+            out.append(group)
+            return bytes(out)
+        out.append(group | 0x80)
+
+
+def vs32(value):
+    """v >= 0 as 2v, v < 0 as 1 - 2v, then as vu32."""
+    return vu32(2 * value if value >= 0 else 1 - 2 * value)
+
+
+vs64 = vs32
+
+
+def single(v):
+    """v rounded to the nearest float32."""
+    return struct.unpack("<f", struct.pack("<f", v))[0]
+
+
+TWO_PI = single(6.2831855)
+
+
+def pos(half, v):
+    """A coordinate: the compact form is the integer part of v x 255 as
+    u16 (wrapping), the full form f32."""
+    if half:
+        return u16(math.trunc(single(single(v) * 255.0)) & 0xFFFF)
+    return f32(v)
+
+
+def direction(half, d):
+    """A direction: the compact form is the angle brought into 0..2pi,
+    divided by 2pi and multiplied by 255, integer part, as u8; the full
+    form f32 as it stands."""
+    if not half:
+        return f32(d)
+    a = single(d)
+    while a < 0:
+        a = single(a + TWO_PI)
+    while a >= TWO_PI:
+        a = single(a - TWO_PI)
+    return u8(math.trunc(single(single(a / TWO_PI) * 255.0)) & 0xFF)
 
 
 def with_defaults(defaults, value):
