@@ -46,6 +46,7 @@
 #include "zone/formula/simple_formula.h"
 #include "zone/messages/message_bases.h"
 #include "zone/messages/sync_records.h"
+#include "zone/messages/zone_events.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
 #include "zone/triggers/abstract_action.h"
@@ -128,7 +129,10 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
         .Add<BattleMessage, PositionMessage, ActorMessage, SystemMessage, Action, Event, ObjectAction, ObjectEvent,
              ActorRequest, ActorResponse, ZoneEvent, ClientEvent, PlayerEvent>()
         .Add<ClientStruct::UnitBuffStatus, ClientStruct::UnitSkillStatus, ClientStruct::UnitItemStatus,
-             ClientStruct::ZoneEnvironmentVar, IUnitVisibleData, SyncObjectInfo, SyncItemInfo, SyncSpellInfo>();
+             ClientStruct::ZoneEnvironmentVar, IUnitVisibleData, SyncObjectInfo, SyncItemInfo, SyncSpellInfo>()
+        .Add<UnitActionStatus, AddItemEvent, AddEffectEvent, RemoveObjectEvent, AddSpellEvent, SyncPosEvent,
+             SyncPosEvent::UnitPos, SyncPosEvent::UnitState, DoScriptEvent, ScriptCommandEvent, GameOverEvent,
+             DecorationChangedEvent, SyncEnvironmentVarEvent, ChangeBGMEvent, FlagTagChangedEvent>();
   });
 }
 

@@ -19,7 +19,7 @@ import os
 
 from wire import boolean as b
 from wire import f32, s32, u8, utf, write_hex
-from zone_wire import direction, launch_buff, pos, record, vs32, vu32, with_defaults
+from zone_wire import direction, launch_buff, pos, record, vs32, vs64, vu32, with_defaults
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zone", "messages")
 
@@ -134,6 +134,110 @@ SPELL_EXT = {"IsHalf": True, "ObjectID": 301, "TemplateID": 6002, "x": 3.0, "y":
 SPELL_SPEED_EXT = dict(SPELL_EXT, ObjectID=302, HasSpeed=True, CurSpeed=4.0)
 
 
+# ---- Zone events ----
+
+
+def add_item(v):
+    return 0x8004, record(sync_item, v["Sync"]) + utf(v["ErrorMessage"])
+
+
+def add_effect(v):
+    return 0x8003, f32(v["x"]) + f32(v["y"]) + f32(v["direction"]) + vu32(v["effect_sn"])
+
+
+def remove_object(v):
+    return 0x8005, vu32(v["object_id"])
+
+
+SPELL_EVENT_DEFAULTS = {"IsLauncherSender": False, "IsTargetPos": False, "IsTargetObject": False, "IsHeight": False,
+                        "IsSyncPos": False, "IsHalf": False, "launch_data_sn": 0, "spell_id": 0,
+                        "launcher_unit_id": 0, "sender_unit_id": 0, "target_obj_id": 0, "target_pos": None,
+                        "x": 0.0, "y": 0.0, "direction": 0.0, "height": 0.0}
+
+
+def add_spell(value):
+    """Flags: 0 launcher is sender, 1 target position, 2 target object,
+    3 height, 4 position, 7 half precision."""
+    v = with_defaults(SPELL_EVENT_DEFAULTS, value)
+    half = v["IsHalf"]
+    mask = 0
+    for bit, name in ((0, "IsLauncherSender"), (1, "IsTargetPos"), (2, "IsTargetObject"), (3, "IsHeight"),
+                      (4, "IsSyncPos"), (7, "IsHalf")):
+        if v[name]:
+            mask |= bits(bit)
+    body = u8(mask) + vu32(v["spell_id"]) + vu32(v["launch_data_sn"])
+    if not v["IsLauncherSender"]:
+        body += vu32(v["sender_unit_id"])
+    body += vu32(v["launcher_unit_id"])
+    if v["IsTargetObject"]:
+        body += vu32(v["target_obj_id"])
+    if v["IsTargetPos"]:
+        tx, ty = v["target_pos"]
+        body += pos(half, tx) + pos(half, ty)
+    if v["IsSyncPos"]:
+        body += pos(half, v["x"]) + pos(half, v["y"]) + direction(half, v["direction"])
+    if v["IsHeight"]:
+        body += pos(half, v["height"])
+    return 0x8002, body
+
+
+def sync_pos(v):
+    """Flags: 0 half precision, 1 heights. Directions are one byte in both
+    forms."""
+    half, sync_z = v["IsHalf"], v["IsSyncZ"]
+    body = u8((bits(0) if half else 0) | (bits(1) if sync_z else 0)) + vs64(v["pass_time_ms"])
+    positions = v["units_pos"] or []
+    body += vs32(len(positions))
+    for p in positions:
+        body += vu32(p["ID"]) + pos(half, p["X"]) + pos(half, p["Y"])
+        if sync_z:
+            body += pos(half, p["Z"])
+        body += direction(True, p["Direction"])
+    states = v["units_st"] or []
+    body += vs32(len(states))
+    for st in states:
+        body += vu32(st["ID"]) + u8(st["UnitMainState"]) + u8(st["UnitSubState"])
+    return 0x8006, body
+
+
+def text_event(type_id, *fields):
+    return lambda v: (type_id, b"".join(utf(v[f]) for f in fields))
+
+
+def game_over(v):
+    return 0x8009, utf(v["message"]) + u8(v["WinForce"])
+
+
+def decoration_changed(v):
+    return 0x800A, utf(v["Name"]) + b(v["Enable"])
+
+
+def sync_environment_var(v):
+    return 0x800B, utf(v["Key"]) + typed(v["Value"])
+
+
+# UnitActionStatus
+MOVE, SKILL = 2, 3
+
+EFFECT_SN = 910001
+LAUNCH_SPELL_SN = 910002
+
+ADD_SPELL_FULL = {"spell_id": 501, "launch_data_sn": LAUNCH_SPELL_SN, "sender_unit_id": 11, "launcher_unit_id": 12,
+                  "IsTargetObject": True, "target_obj_id": 13, "IsTargetPos": True, "target_pos": (4.5, 6.25),
+                  "IsSyncPos": True, "x": 7.5, "y": 8.25, "direction": 1.0, "IsHeight": True, "height": 2.0}
+ADD_SPELL_HALF = {"IsHalf": True, "IsLauncherSender": True, "spell_id": 502, "launch_data_sn": LAUNCH_SPELL_SN,
+                  "sender_unit_id": 21, "launcher_unit_id": 21, "IsTargetPos": True, "target_pos": (3.0, 10.0),
+                  "IsSyncPos": True, "x": 3.0, "y": 10.0, "IsHeight": True, "height": 1.0}
+ADD_SPELL_BARE = {"spell_id": 503, "sender_unit_id": 31, "launcher_unit_id": 32}
+SYNC_POS_HALF_Z = {"IsHalf": True, "IsSyncZ": True, "pass_time_ms": 33,
+                   "units_pos": [{"ID": 1, "X": 3.0, "Y": 10.0, "Z": 1.0, "Direction": 0.0},
+                                 {"ID": 300, "X": 0.0, "Y": 257.0, "Z": 0.0, "Direction": 0.0}],
+                   "units_st": [{"ID": 1, "UnitMainState": MOVE, "UnitSubState": 0},
+                                {"ID": 300, "UnitMainState": SKILL, "UnitSubState": 4}]}
+SYNC_POS_FULL = {"IsHalf": False, "IsSyncZ": False, "pass_time_ms": 1234567890123,
+                 "units_pos": [{"ID": 5, "X": 1.25, "Y": -2.5, "Z": 0.0, "Direction": 0.0}], "units_st": []}
+
+
 def cases():
     return {
         "unit_buff_status": unit_buff_status(BUFF_STATUS),
@@ -145,6 +249,21 @@ def cases():
         "sync_spell_speed": record(sync_spell, SPELL_SPEED),
         "sync_spell_ext": record(sync_spell, SPELL_EXT),
         "sync_spell_speed_ext": record(sync_spell, SPELL_SPEED_EXT),
+        "add_item": record(add_item, {"Sync": ITEM_FULL, "ErrorMessage": None}),
+        "add_effect": record(add_effect, {"x": 1.5, "y": 2.5, "direction": 0.75, "effect_sn": EFFECT_SN}),
+        "remove_object": record(remove_object, {"object_id": 70000}),
+        "add_spell_full": record(add_spell, ADD_SPELL_FULL),
+        "add_spell_half": record(add_spell, ADD_SPELL_HALF),
+        "add_spell_bare": record(add_spell, ADD_SPELL_BARE),
+        "sync_pos_half_z": record(sync_pos, SYNC_POS_HALF_Z),
+        "sync_pos_full": record(sync_pos, SYNC_POS_FULL),
+        "do_script": record(text_event(0x8007, "ScriptFileName"), {"ScriptFileName": "scripts/intro.lua"}),
+        "script_command": record(text_event(0x8008, "message"), {"message": "shake"}),
+        "game_over": record(game_over, {"message": "胜利", "WinForce": 2}),
+        "decoration_changed": record(decoration_changed, {"Name": "gate_1", "Enable": True}),
+        "sync_environment_var": record(sync_environment_var, {"Key": "weather", "Value": "rain"}),
+        "change_bgm": record(text_event(0x800C, "FileName"), {"FileName": "bgm/battle.mp3"}),
+        "flag_tag_changed": record(text_event(0x800D, "Name", "Tag"), {"Name": "flag_a", "Tag": "red"}),
     }
 
 

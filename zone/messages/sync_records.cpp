@@ -1,11 +1,13 @@
 #include "zone/messages/sync_records.h"
 
 #include "base/binding/message_type_attribute.h"
+#include "zone/messages/flag_property_internal.h"
 #include "zone/space/move_helper.h"
 
 namespace CommonAI::Zone {
 
 using CommonLang::MessageTypeAttribute;
+using detail::FlagProperty;
 using Helper::MoveHelper;
 
 // ---- ClientStruct ----
@@ -79,17 +81,6 @@ void ClientStruct::ZoneEnvironmentVar::ReadExternal(IInputStream& input) {
 CL_INTERFACE_TYPE(IUnitVisibleData, "CommonAI.Zone.IUnitVisibleData", IExternalizable) {}
 
 // ---- Snapshots ----
-
-namespace {
-
-// The flag properties of a snapshot kind, for the type description.
-template <class C>
-void FlagProperty(CommonLang::TypeBuilder<C>& t, const char* name, bool (C::*get)() const, void (C::*set)(bool)) {
-  t.template PropertyFn<bool>(name, [get](const C& c) { return (c.*get)(); },
-                              [set](C& c, bool v) { (c.*set)(v); });
-}
-
-}  // namespace
 
 CL_ABSTRACT_TYPE(SyncObjectInfo, "CommonAI.Zone.SyncObjectInfo", IExternalizable) {
   CL_FIELDS(t, ObjectID, TemplateID, x, y, direction, ExtData);

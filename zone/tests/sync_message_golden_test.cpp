@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "base/binding/type_of.h"
+#include "zone/data/launch_effect.h"
+#include "zone/data/launch_spell.h"
 #include "zone/data/template_records.h"
 #include "zone/messages/sync_records.h"
+#include "zone/messages/zone_events.h"
 #include "zone/tests/record_test_util.h"
 #include "zone/tests/sync_message_util.h"
 
@@ -106,20 +109,145 @@ Ref<SyncSpellInfo> SpellSpeedExt() {
   return s;
 }
 
-// ---- The table ----
+// The records that the samples name by serial number.
+const Ref<LaunchEffect>& SampleEffect() {
+  static const Ref<LaunchEffect> effect = [] {
+    auto e = New<LaunchEffect>();
+    e->SerialNumber(910001);
+    e->Name = "fx/hit";
+    return e;
+  }();
+  return effect;
+}
 
-// The catalogue that resolves the samples' serial numbers.
+const Ref<LaunchSpell>& SampleLaunchSpell() {
+  static const Ref<LaunchSpell> launch = [] {
+    auto l = New<LaunchSpell>();
+    l->SerialNumber(910002);
+    l->SpellID = 3001;
+    return l;
+  }();
+  return launch;
+}
+
+// The catalogue that resolves them.
 TemplateManager& Catalogue() {
-  static TemplateManager* templates = new TemplateManager();
+  static TemplateManager* templates = [] {
+    auto* t = new TemplateManager();
+    auto records = New<CommonLang::List<Ref<ISNData>>>();
+    records->Add(SampleEffect());
+    records->Add(SampleLaunchSpell());
+    t->Rehash(CommonLang::ToDyn(records));
+    return t;
+  }();
   return *templates;
 }
+
+Ref<AddItemEvent> AddItem() { return New<AddItemEvent>(ItemFull()); }
+
+Ref<AddEffectEvent> AddEffect() { return New<AddEffectEvent>(1.5f, 2.5f, 0.75f, SampleEffect()); }
+
+Ref<RemoveObjectEvent> RemoveObject() { return New<RemoveObjectEvent>(70000); }
+
+Ref<AddSpellEvent> AddSpellFull() {
+  auto e = New<AddSpellEvent>();
+  e->spell_id = 501;
+  e->launch_data = SampleLaunchSpell();
+  e->sender_unit_id = 11;
+  e->launcher_unit_id = 12;
+  e->IsTargetObject(true);
+  e->target_obj_id = 13;
+  e->IsTargetPos(true);
+  e->target_pos = New<CommonLang::Vector::Vector2>(4.5f, 6.25f);
+  e->IsSyncPos(true);
+  e->x = 7.5f;
+  e->y = 8.25f;
+  e->direction = 1.0f;
+  e->IsHeight(true);
+  e->height = 2.0f;
+  return e;
+}
+
+Ref<AddSpellEvent> AddSpellHalf() {
+  auto e = New<AddSpellEvent>();
+  e->IsHalf(true);
+  e->IsLauncherSender(true);
+  e->spell_id = 502;
+  e->launch_data = SampleLaunchSpell();
+  e->sender_unit_id = 21;
+  e->launcher_unit_id = 21;
+  e->IsTargetPos(true);
+  e->target_pos = New<CommonLang::Vector::Vector2>(3.0f, 10.0f);
+  e->IsSyncPos(true);
+  e->x = 3.0f;
+  e->y = 10.0f;
+  e->IsHeight(true);
+  e->height = 1.0f;
+  return e;
+}
+
+Ref<AddSpellEvent> AddSpellBare() {
+  auto e = New<AddSpellEvent>();
+  e->spell_id = 503;
+  e->sender_unit_id = 31;
+  e->launcher_unit_id = 32;
+  return e;
+}
+
+SyncPosEvent::UnitPos Pos(uint32_t id, float x, float y, float z) {
+  SyncPosEvent::UnitPos p;
+  p.m_ID = id;
+  p.X(x);
+  p.Y(y);
+  p.Z(z);
+  return p;
+}
+
+SyncPosEvent::UnitState State(uint32_t id, UnitActionStatus main, uint8_t sub) {
+  SyncPosEvent::UnitState s;
+  s.m_ID = id;
+  s.m_UnitMainState = static_cast<uint8_t>(main);
+  s.m_UnitSubState = sub;
+  return s;
+}
+
+Ref<SyncPosEvent> SyncPosHalfZ() {
+  auto e = New<SyncPosEvent>(true, true, 33);
+  e->units_pos = New<CommonLang::Array<SyncPosEvent::UnitPos>>(
+      std::initializer_list<SyncPosEvent::UnitPos>{Pos(1, 3.0f, 10.0f, 1.0f), Pos(300, 0.0f, 257.0f, 0.0f)});
+  e->units_st = New<CommonLang::Array<SyncPosEvent::UnitState>>(std::initializer_list<SyncPosEvent::UnitState>{
+      State(1, UnitActionStatus::Move, 0), State(300, UnitActionStatus::Skill, 4)});
+  return e;
+}
+
+Ref<SyncPosEvent> SyncPosFull() {
+  auto e = New<SyncPosEvent>(false, false, 1234567890123);
+  e->units_pos = New<CommonLang::Array<SyncPosEvent::UnitPos>>(
+      std::initializer_list<SyncPosEvent::UnitPos>{Pos(5, 1.25f, -2.5f, 0.0f)});
+  e->units_st = New<CommonLang::Array<SyncPosEvent::UnitState>>(0);
+  return e;
+}
+
+Ref<DoScriptEvent> DoScript() { return New<DoScriptEvent>("scripts/intro.lua"); }
+Ref<ScriptCommandEvent> ScriptCommand() { return New<ScriptCommandEvent>("shake"); }
+Ref<GameOverEvent> GameOver() { return New<GameOverEvent>(2, "胜利"); }
+Ref<DecorationChangedEvent> DecorationChanged() { return New<DecorationChangedEvent>("gate_1", true); }
+Ref<SyncEnvironmentVarEvent> SyncEnvironmentVar() {
+  return New<SyncEnvironmentVarEvent>("weather", CommonLang::Dyn(Str("rain")));
+}
+Ref<ChangeBGMEvent> ChangeBGM() { return New<ChangeBGMEvent>("bgm/battle.mp3"); }
+Ref<FlagTagChangedEvent> FlagTagChanged() { return New<FlagTagChangedEvent>("flag_a", "red"); }
+
+// ---- The table ----
 
 struct GoldenCase {
   const char* name;
   // Encodes the sample.
   std::function<std::vector<uint8_t>()> encode;
   // Decodes `bytes` and returns the names of the members that differ from
-  // the sample's.
+  // the sample's, plus "<bytes>" when the decoded value does not encode to
+  // `bytes` again (this also reaches arrays of value records, which the
+  // member comparison cannot see into).
   std::function<std::vector<std::string>(const std::vector<uint8_t>&)> decode;
 };
 
@@ -134,7 +262,9 @@ GoldenCase Framed(const char* name, Ref<T> (*make)()) {
             if (back == nullptr) return std::vector<std::string>{"<none>"};
             EXPECT_EQ(&back->GetTypeMeta(), &sample->GetTypeMeta());
             EncodeFrame(sample, Catalogue());  // the flags a write derives
-            return testing::DifferingMembers(*back, *sample);
+            auto diffs = testing::DifferingMembers(*back, *sample);
+            if (EncodeFrame(back, Catalogue()) != bytes) diffs.push_back("<bytes>");
+            return diffs;
           }};
 }
 
@@ -145,7 +275,9 @@ GoldenCase Body(const char* name, Ref<T> (*make)()) {
           [make](const std::vector<uint8_t>& bytes) {
             auto back = New<T>();
             DecodeBody(bytes, *back);
-            return testing::DifferingMembers(*back, *make());
+            auto diffs = testing::DifferingMembers(*back, *make());
+            if (EncodeBody(*back) != bytes) diffs.push_back("<bytes>");
+            return diffs;
           }};
 }
 
@@ -160,7 +292,9 @@ GoldenCase Value(const char* name, T (*make)()) {
             T back{};
             DecodeBody(bytes, back);
             const CommonLang::Box<T> a(back), b(make());
-            return testing::DifferingMembers(a, b);
+            auto diffs = testing::DifferingMembers(a, b);
+            if (EncodeBody(back) != bytes) diffs.push_back("<bytes>");
+            return diffs;
           }};
 }
 
@@ -177,6 +311,21 @@ const std::vector<GoldenCase>& Cases() {
       Framed("sync_spell_speed", SpellSpeed),
       Framed("sync_spell_ext", SpellExt301),
       Framed("sync_spell_speed_ext", SpellSpeedExt),
+      Framed("add_item", AddItem),
+      Framed("add_effect", AddEffect),
+      Framed("remove_object", RemoveObject),
+      Framed("add_spell_full", AddSpellFull),
+      Framed("add_spell_half", AddSpellHalf),
+      Framed("add_spell_bare", AddSpellBare),
+      Framed("sync_pos_half_z", SyncPosHalfZ),
+      Framed("sync_pos_full", SyncPosFull),
+      Framed("do_script", DoScript),
+      Framed("script_command", ScriptCommand),
+      Framed("game_over", GameOver),
+      Framed("decoration_changed", DecorationChanged),
+      Framed("sync_environment_var", SyncEnvironmentVar),
+      Framed("change_bgm", ChangeBGM),
+      Framed("flag_tag_changed", FlagTagChanged),
   };
   return cases;
 }
