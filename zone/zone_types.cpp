@@ -45,7 +45,9 @@
 #include "zone/editor/zone_event.h"
 #include "zone/formula/simple_formula.h"
 #include "zone/messages/message_bases.h"
+#include "zone/messages/object_events.h"
 #include "zone/messages/sync_records.h"
+#include "zone/messages/unit_events.h"
 #include "zone/messages/zone_events.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
@@ -128,6 +130,13 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              ZoneEditor::EventActions, ZoneEditor::ZoneEvent, ZoneEditor::SceneData>()
         .Add<BattleMessage, PositionMessage, ActorMessage, SystemMessage, Action, Event, ObjectAction, ObjectEvent,
              ActorRequest, ActorResponse, ZoneEvent, ClientEvent, PlayerEvent>()
+        .Add<UnitFieldChangedEvent, UnitChantSkillEvent, UnitLaunchSkillEvent, UnitEffectEvent, UnitDoActionEvent,
+             UnitHitEvent, UnitDeadEvent, UnitRebirthEvent, UnitDamageEvent, UnitSkillActionChangeEvent,
+             UnitJumpEvent>()
+        .Add<UnitLaunchBuffEvent, UnitStopBuffEvent, UnitBuffAddLifeTimeEvent, UnitBuffResetLifeTimeEvent,
+             UnitSyncInventoryItemEvent, UnitUseItemEvent, UnitSyncMultiTimeLine, UnitStartPickObjectEvent,
+             UnitStopPickObjectEvent, UnitGotInstanceItemEvent, UnitForceSyncPosEvent, ObjectForceSyncPosEvent,
+             SpellLockTargetEvent, SpellPauseEvent>()
         .Add<ClientStruct::UnitBuffStatus, ClientStruct::UnitSkillStatus, ClientStruct::UnitItemStatus,
              ClientStruct::ZoneEnvironmentVar, IUnitVisibleData, SyncObjectInfo, SyncItemInfo, SyncSpellInfo>()
         .Add<UnitActionStatus, AddItemEvent, AddEffectEvent, RemoveObjectEvent, AddSpellEvent, SyncPosEvent,

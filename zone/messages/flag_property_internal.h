@@ -8,9 +8,10 @@
 namespace CommonAI::Zone::detail {
 
 template <class C>
-void FlagProperty(CommonLang::TypeBuilder<C>& t, const char* name, bool (C::*get)() const, void (C::*set)(bool)) {
-  t.template PropertyFn<bool>(name, [get](const C& c) { return (c.*get)(); },
-                              [set](C& c, bool v) { (c.*set)(v); });
+void FlagProperty(CommonLang::TypeBuilder<C>& t, const char* name, bool (C::*get)() const,
+                  void (C::*set)(bool)) {
+  t.template PropertyFn<bool>(
+      name, [get](const C& c) { return (c.*get)(); }, [set](C& c, bool v) { (c.*set)(v); });
 }
 
 }  // namespace CommonAI::Zone::detail

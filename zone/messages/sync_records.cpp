@@ -62,7 +62,8 @@ void ClientStruct::UnitItemStatus::ReadExternal(IInputStream& input) {
   Count = input.GetVS32();
 }
 
-CL_TYPE(ClientStruct::ZoneEnvironmentVar, "CommonAI.Zone.ClientStruct+ZoneEnvironmentVar", IExternalizable) {
+CL_TYPE(ClientStruct::ZoneEnvironmentVar, "CommonAI.Zone.ClientStruct+ZoneEnvironmentVar",
+        IExternalizable) {
   CL_FIELDS(t, Key, SyncToClient, Value);
 }
 
@@ -136,7 +137,8 @@ CL_TYPE(SyncSpellInfo, "CommonAI.Zone.SyncSpellInfo", SyncObjectInfo) {
   t.Attr<MessageTypeAttribute>(0x9012);
   CL_FIELDS(t, Force, CurSpeed);
   FlagProperty<SyncSpellInfo>(t, "IsHalf", &SyncSpellInfo::IsHalf, &SyncSpellInfo::IsHalf);
-  FlagProperty<SyncSpellInfo>(t, "HasExtData", &SyncSpellInfo::HasExtData, &SyncSpellInfo::HasExtData);
+  FlagProperty<SyncSpellInfo>(t, "HasExtData", &SyncSpellInfo::HasExtData,
+                              &SyncSpellInfo::HasExtData);
   FlagProperty<SyncSpellInfo>(t, "HasSpeed", &SyncSpellInfo::HasSpeed, &SyncSpellInfo::HasSpeed);
 }
 

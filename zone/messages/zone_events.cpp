@@ -24,7 +24,8 @@ namespace {
 // allocated.
 int32_t GetBatchCount(IInputStream& input) {
   const int32_t n = input.GetVS32();
-  if (n < 0) throw CommonLang::ArgumentOutOfRangeException("length", "Non-negative number required.");
+  if (n < 0)
+    throw CommonLang::ArgumentOutOfRangeException("length", "Non-negative number required.");
   if (n > input.ARRAY_LIMIT)
     throw CommonLang::IOException("Collection overflow : " + std::to_string(n) + " > " +
                                   std::to_string(input.ARRAY_LIMIT));
@@ -33,8 +34,8 @@ int32_t GetBatchCount(IInputStream& input) {
 
 }  // namespace
 
-CL_ENUM(UnitActionStatus, "CommonAI.Zone.UnitActionStatus", Pause, Idle, Move, Skill, Damage, Dead, Stun, Pick, Chaos,
-        Escape, Spawn, Rebirth) {}
+CL_ENUM(UnitActionStatus, "CommonAI.Zone.UnitActionStatus", Pause, Idle, Move, Skill, Damage, Dead,
+        Stun, Pick, Chaos, Escape, Spawn, Rebirth) {}
 
 // ---- AddItemEvent ----
 
@@ -68,7 +69,9 @@ void AddEffectEvent::BeforeWrite(TemplateManager&) {
   if (effect != nullptr) effect_sn = effect->SerialNumber();
 }
 
-void AddEffectEvent::EndRead(TemplateManager& templates) { effect = templates.GetSnData<LaunchEffect>(effect_sn); }
+void AddEffectEvent::EndRead(TemplateManager& templates) {
+  effect = templates.GetSnData<LaunchEffect>(effect_sn);
+}
 
 void AddEffectEvent::WriteExternal(IOutputStream& output) {
   output.PutF32(x);
@@ -91,20 +94,26 @@ CL_TYPE(RemoveObjectEvent, "CommonAI.Zone.RemoveObjectEvent", ZoneEvent) {
   CL_FIELDS(t, object_id);
 }
 
-void RemoveObjectEvent::WriteExternal(IOutputStream& output) { output.PutVU32(object_id); }
+void RemoveObjectEvent::WriteExternal(IOutputStream& output) {
+  output.PutVU32(object_id);
+}
 
-void RemoveObjectEvent::ReadExternal(IInputStream& input) { object_id = input.GetVU32(); }
+void RemoveObjectEvent::ReadExternal(IInputStream& input) {
+  object_id = input.GetVU32();
+}
 
 // ---- AddSpellEvent ----
 
 CL_TYPE(AddSpellEvent, "CommonAI.Zone.AddSpellEvent", ZoneEvent) {
   t.Attr<MessageTypeAttribute>(0x8002);
-  CL_FIELDS(t, launch_data, launch_data_sn, spell_id, launcher_unit_id, sender_unit_id, target_obj_id, target_pos, x,
-            y, direction, height);
+  CL_FIELDS(t, launch_data, launch_data_sn, spell_id, launcher_unit_id, sender_unit_id,
+            target_obj_id, target_pos, x, y, direction, height);
   FlagProperty<AddSpellEvent>(t, "IsLauncherSender", &AddSpellEvent::IsLauncherSender,
                               &AddSpellEvent::IsLauncherSender);
-  FlagProperty<AddSpellEvent>(t, "IsTargetPos", &AddSpellEvent::IsTargetPos, &AddSpellEvent::IsTargetPos);
-  FlagProperty<AddSpellEvent>(t, "IsTargetObject", &AddSpellEvent::IsTargetObject, &AddSpellEvent::IsTargetObject);
+  FlagProperty<AddSpellEvent>(t, "IsTargetPos", &AddSpellEvent::IsTargetPos,
+                              &AddSpellEvent::IsTargetPos);
+  FlagProperty<AddSpellEvent>(t, "IsTargetObject", &AddSpellEvent::IsTargetObject,
+                              &AddSpellEvent::IsTargetObject);
   FlagProperty<AddSpellEvent>(t, "IsHeight", &AddSpellEvent::IsHeight, &AddSpellEvent::IsHeight);
   FlagProperty<AddSpellEvent>(t, "IsSyncPos", &AddSpellEvent::IsSyncPos, &AddSpellEvent::IsSyncPos);
   FlagProperty<AddSpellEvent>(t, "IsHalf", &AddSpellEvent::IsHalf, &AddSpellEvent::IsHalf);
@@ -112,7 +121,9 @@ CL_TYPE(AddSpellEvent, "CommonAI.Zone.AddSpellEvent", ZoneEvent) {
   t.Property("LaunchData", &AddSpellEvent::LaunchData);
 }
 
-int32_t AddSpellEvent::spell_template_id() const { return launch_data != nullptr ? launch_data->SpellID : 0; }
+int32_t AddSpellEvent::spell_template_id() const {
+  return launch_data != nullptr ? launch_data->SpellID : 0;
+}
 
 void AddSpellEvent::BeforeWrite(TemplateManager&) {
   if (launch_data != nullptr) launch_data_sn = launch_data->SerialNumber();
@@ -264,18 +275,26 @@ CL_TYPE(DoScriptEvent, "CommonAI.Zone.DoScriptEvent", ZoneEvent) {
   CL_FIELDS(t, ScriptFileName);
 }
 
-void DoScriptEvent::WriteExternal(IOutputStream& output) { output.PutUTF(ScriptFileName); }
+void DoScriptEvent::WriteExternal(IOutputStream& output) {
+  output.PutUTF(ScriptFileName);
+}
 
-void DoScriptEvent::ReadExternal(IInputStream& input) { ScriptFileName = input.GetUTF(); }
+void DoScriptEvent::ReadExternal(IInputStream& input) {
+  ScriptFileName = input.GetUTF();
+}
 
 CL_TYPE(ScriptCommandEvent, "CommonAI.Zone.ScriptCommandEvent", ZoneEvent) {
   t.Attr<MessageTypeAttribute>(0x8008);
   CL_FIELDS(t, message);
 }
 
-void ScriptCommandEvent::WriteExternal(IOutputStream& output) { output.PutUTF(message); }
+void ScriptCommandEvent::WriteExternal(IOutputStream& output) {
+  output.PutUTF(message);
+}
 
-void ScriptCommandEvent::ReadExternal(IInputStream& input) { message = input.GetUTF(); }
+void ScriptCommandEvent::ReadExternal(IInputStream& input) {
+  message = input.GetUTF();
+}
 
 CL_TYPE(GameOverEvent, "CommonAI.Zone.GameOverEvent", ZoneEvent) {
   t.Attr<MessageTypeAttribute>(0x8009);
@@ -327,9 +346,13 @@ CL_TYPE(ChangeBGMEvent, "CommonAI.Zone.ChangeBGMEvent", ZoneEvent) {
   CL_FIELDS(t, FileName);
 }
 
-void ChangeBGMEvent::WriteExternal(IOutputStream& output) { output.PutUTF(FileName); }
+void ChangeBGMEvent::WriteExternal(IOutputStream& output) {
+  output.PutUTF(FileName);
+}
 
-void ChangeBGMEvent::ReadExternal(IInputStream& input) { FileName = input.GetUTF(); }
+void ChangeBGMEvent::ReadExternal(IInputStream& input) {
+  FileName = input.GetUTF();
+}
 
 CL_TYPE(FlagTagChangedEvent, "CommonAI.Zone.FlagTagChangedEvent", ZoneEvent) {
   t.Attr<MessageTypeAttribute>(0x800D);

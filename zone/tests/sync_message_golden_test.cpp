@@ -24,9 +24,9 @@ namespace {
 using CommonLang::New;
 using CommonLang::Object;
 using testing::DecodeBody;
-using testing::DecodeFrame;
+using testing::DecodeSyncFrame;
 using testing::EncodeBody;
-using testing::EncodeFrame;
+using testing::EncodeSyncFrame;
 using testing::SyncGolden;
 
 // ---- Samples, with the generator's values ----
@@ -38,9 +38,15 @@ Ref<LaunchBuff> ExtBuff() {
   return buff;
 }
 
-ClientStruct::UnitBuffStatus BuffStatus() { return {2001, 300, true, 5000, -20, 3}; }
-ClientStruct::UnitSkillStatus SkillStatus() { return {3001, 1500}; }
-ClientStruct::UnitItemStatus ItemStatus() { return {4001, 7}; }
+ClientStruct::UnitBuffStatus BuffStatus() {
+  return {2001, 300, true, 5000, -20, 3};
+}
+ClientStruct::UnitSkillStatus SkillStatus() {
+  return {3001, 1500};
+}
+ClientStruct::UnitItemStatus ItemStatus() {
+  return {4001, 7};
+}
 
 Ref<ClientStruct::ZoneEnvironmentVar> ZoneVarSample() {
   auto v = New<ClientStruct::ZoneEnvironmentVar>();
@@ -143,11 +149,17 @@ TemplateManager& Catalogue() {
   return *templates;
 }
 
-Ref<AddItemEvent> AddItem() { return New<AddItemEvent>(ItemFull()); }
+Ref<AddItemEvent> AddItem() {
+  return New<AddItemEvent>(ItemFull());
+}
 
-Ref<AddEffectEvent> AddEffect() { return New<AddEffectEvent>(1.5f, 2.5f, 0.75f, SampleEffect()); }
+Ref<AddEffectEvent> AddEffect() {
+  return New<AddEffectEvent>(1.5f, 2.5f, 0.75f, SampleEffect());
+}
 
-Ref<RemoveObjectEvent> RemoveObject() { return New<RemoveObjectEvent>(70000); }
+Ref<RemoveObjectEvent> RemoveObject() {
+  return New<RemoveObjectEvent>(70000);
+}
 
 Ref<AddSpellEvent> AddSpellFull() {
   auto e = New<AddSpellEvent>();
@@ -213,10 +225,12 @@ SyncPosEvent::UnitState State(uint32_t id, UnitActionStatus main, uint8_t sub) {
 
 Ref<SyncPosEvent> SyncPosHalfZ() {
   auto e = New<SyncPosEvent>(true, true, 33);
-  e->units_pos = New<CommonLang::Array<SyncPosEvent::UnitPos>>(
-      std::initializer_list<SyncPosEvent::UnitPos>{Pos(1, 3.0f, 10.0f, 1.0f), Pos(300, 0.0f, 257.0f, 0.0f)});
-  e->units_st = New<CommonLang::Array<SyncPosEvent::UnitState>>(std::initializer_list<SyncPosEvent::UnitState>{
-      State(1, UnitActionStatus::Move, 0), State(300, UnitActionStatus::Skill, 4)});
+  e->units_pos =
+      New<CommonLang::Array<SyncPosEvent::UnitPos>>(std::initializer_list<SyncPosEvent::UnitPos>{
+          Pos(1, 3.0f, 10.0f, 1.0f), Pos(300, 0.0f, 257.0f, 0.0f)});
+  e->units_st = New<CommonLang::Array<SyncPosEvent::UnitState>>(
+      std::initializer_list<SyncPosEvent::UnitState>{State(1, UnitActionStatus::Move, 0),
+                                                     State(300, UnitActionStatus::Skill, 4)});
   return e;
 }
 
@@ -228,15 +242,27 @@ Ref<SyncPosEvent> SyncPosFull() {
   return e;
 }
 
-Ref<DoScriptEvent> DoScript() { return New<DoScriptEvent>("scripts/intro.lua"); }
-Ref<ScriptCommandEvent> ScriptCommand() { return New<ScriptCommandEvent>("shake"); }
-Ref<GameOverEvent> GameOver() { return New<GameOverEvent>(2, "胜利"); }
-Ref<DecorationChangedEvent> DecorationChanged() { return New<DecorationChangedEvent>("gate_1", true); }
+Ref<DoScriptEvent> DoScript() {
+  return New<DoScriptEvent>("scripts/intro.lua");
+}
+Ref<ScriptCommandEvent> ScriptCommand() {
+  return New<ScriptCommandEvent>("shake");
+}
+Ref<GameOverEvent> GameOver() {
+  return New<GameOverEvent>(2, "胜利");
+}
+Ref<DecorationChangedEvent> DecorationChanged() {
+  return New<DecorationChangedEvent>("gate_1", true);
+}
 Ref<SyncEnvironmentVarEvent> SyncEnvironmentVar() {
   return New<SyncEnvironmentVarEvent>("weather", CommonLang::Dyn(Str("rain")));
 }
-Ref<ChangeBGMEvent> ChangeBGM() { return New<ChangeBGMEvent>("bgm/battle.mp3"); }
-Ref<FlagTagChangedEvent> FlagTagChanged() { return New<FlagTagChangedEvent>("flag_a", "red"); }
+Ref<ChangeBGMEvent> ChangeBGM() {
+  return New<ChangeBGMEvent>("bgm/battle.mp3");
+}
+Ref<FlagTagChangedEvent> FlagTagChanged() {
+  return New<FlagTagChangedEvent>("flag_a", "red");
+}
 
 // ---- The table ----
 
@@ -254,16 +280,16 @@ struct GoldenCase {
 // A message or snapshot, as its frame.
 template <class T>
 GoldenCase Framed(const char* name, Ref<T> (*make)()) {
-  return {name, [make] { return EncodeFrame(make(), Catalogue()); },
+  return {name, [make] { return EncodeSyncFrame(make(), Catalogue()); },
           [make](const std::vector<uint8_t>& bytes) {
-            const Ref<Object> back = DecodeFrame(bytes, Catalogue());
+            const Ref<Object> back = DecodeSyncFrame(bytes, Catalogue());
             const Ref<T> sample = make();
             EXPECT_NE(back, nullptr);
             if (back == nullptr) return std::vector<std::string>{"<none>"};
             EXPECT_EQ(&back->GetTypeMeta(), &sample->GetTypeMeta());
-            EncodeFrame(sample, Catalogue());  // the flags a write derives
+            EncodeSyncFrame(sample, Catalogue());  // the flags a write derives
             auto diffs = testing::DifferingMembers(*back, *sample);
-            if (EncodeFrame(back, Catalogue()) != bytes) diffs.push_back("<bytes>");
+            if (EncodeSyncFrame(back, Catalogue()) != bytes) diffs.push_back("<bytes>");
             return diffs;
           }};
 }
@@ -284,7 +310,8 @@ GoldenCase Body(const char* name, Ref<T> (*make)()) {
 // A value record, as its body; compared through its boxed form.
 template <class T>
 GoldenCase Value(const char* name, T (*make)()) {
-  return {name, [make] {
+  return {name,
+          [make] {
             T v = make();
             return EncodeBody(v);
           },
@@ -298,7 +325,9 @@ GoldenCase Value(const char* name, T (*make)()) {
           }};
 }
 
-Ref<SyncSpellInfo> SpellExt301() { return SpellExt(301); }
+Ref<SyncSpellInfo> SpellExt301() {
+  return SpellExt(301);
+}
 
 const std::vector<GoldenCase>& Cases() {
   static const std::vector<GoldenCase> cases = {

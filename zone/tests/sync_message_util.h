@@ -28,7 +28,7 @@ using CommonLang::Object;
 
 // The frame of `msg`: BeforeWrite when it is a message, then its type id
 // and its body.
-inline std::vector<uint8_t> EncodeFrame(const Ref<Object>& msg, TemplateManager& templates) {
+inline std::vector<uint8_t> EncodeSyncFrame(const Ref<Object>& msg, TemplateManager& templates) {
   if (auto* battle = dynamic_cast<BattleMessage*>(msg.get())) battle->BeforeWrite(templates);
   CommonLang::MemoryStream buffer;
   CommonLang::OutputStream out(&buffer, &TemplateManager::MessageCodec());
@@ -37,7 +37,7 @@ inline std::vector<uint8_t> EncodeFrame(const Ref<Object>& msg, TemplateManager&
 }
 
 // Reads one frame that must use up all of `bytes`, then EndRead.
-inline Ref<Object> DecodeFrame(const std::vector<uint8_t>& bytes, TemplateManager& templates) {
+inline Ref<Object> DecodeSyncFrame(const std::vector<uint8_t>& bytes, TemplateManager& templates) {
   CommonLang::MemoryStream buffer{std::span<const uint8_t>(bytes)};
   CommonLang::InputStream in(&buffer, &TemplateManager::MessageCodec());
   Ref<Object> msg = in.GetExtAny();
@@ -49,8 +49,8 @@ inline Ref<Object> DecodeFrame(const std::vector<uint8_t>& bytes, TemplateManage
 // Encodes, decodes, and returns the decoded frame as a T (null when it is
 // not one).
 template <class T>
-Ref<T> RoundTrip(const Ref<T>& msg, TemplateManager& templates) {
-  return std::dynamic_pointer_cast<T>(DecodeFrame(EncodeFrame(msg, templates), templates));
+Ref<T> SyncRoundTrip(const Ref<T>& msg, TemplateManager& templates) {
+  return std::dynamic_pointer_cast<T>(DecodeSyncFrame(EncodeSyncFrame(msg, templates), templates));
 }
 
 inline std::vector<uint8_t> SyncGolden(std::string_view name) {

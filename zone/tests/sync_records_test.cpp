@@ -13,9 +13,9 @@ namespace CommonAI::Zone {
 namespace {
 
 using CommonLang::New;
-using testing::DecodeFrame;
-using testing::EncodeFrame;
-using testing::RoundTrip;
+using testing::DecodeSyncFrame;
+using testing::EncodeSyncFrame;
+using testing::SyncRoundTrip;
 
 TEST(SyncRecordsTest, ItemFlagsFollowTheFieldsWhenWritten) {
   TemplateManager templates;
@@ -24,16 +24,16 @@ TEST(SyncRecordsTest, ItemFlagsFollowTheFieldsWhenWritten) {
   item->HasAlias(true);
   item->HasExtData(true);
   item->Name = "";
-  const auto bare = EncodeFrame(item, templates);
+  const auto bare = EncodeSyncFrame(item, templates);
   // id, mask, id var-int, template id, 12 bytes of position, force, two times.
   EXPECT_EQ(bare.size(), 4u + 1 + 1 + 4 + 12 + 1 + 1 + 1);
   EXPECT_EQ(bare[4], 0x00);
 
   item->Name = "Potion";
-  const auto named = EncodeFrame(item, templates);
+  const auto named = EncodeSyncFrame(item, templates);
   EXPECT_EQ(named[4], 0x02);
   EXPECT_EQ(named.size(), bare.size() + 2 + 6);
-  const auto back = std::dynamic_pointer_cast<SyncItemInfo>(DecodeFrame(named, templates));
+  const auto back = std::dynamic_pointer_cast<SyncItemInfo>(DecodeSyncFrame(named, templates));
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->Name, Str("Potion"));
   EXPECT_TRUE(back->Alias.IsNull());
@@ -53,9 +53,9 @@ TEST(SyncRecordsTest, SpellSpeedHasABitOfItsOwn) {
     spell->HasSpeed(c.speed);
     spell->CurSpeed = 7.5f;
     if (c.ext) spell->ExtData = New<LaunchBuff>(2001);
-    const auto bytes = EncodeFrame(spell, templates);
+    const auto bytes = EncodeSyncFrame(spell, templates);
     EXPECT_EQ(bytes[4], c.mask);
-    const auto back = std::dynamic_pointer_cast<SyncSpellInfo>(DecodeFrame(bytes, templates));
+    const auto back = std::dynamic_pointer_cast<SyncSpellInfo>(DecodeSyncFrame(bytes, templates));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->HasSpeed(), c.speed);
     EXPECT_EQ(back->HasExtData(), c.ext);
@@ -73,8 +73,9 @@ TEST(SyncRecordsTest, HalfSnapshotWritesFiveBytesOfPosition) {
     s->y = 0.5f;
     s->direction = -1.5707964f;
   }
-  EXPECT_EQ(EncodeFrame(full, templates).size() - EncodeFrame(half, templates).size(), 12u - 5u);
-  const auto back = RoundTrip(half, templates);
+  EXPECT_EQ(EncodeSyncFrame(full, templates).size() - EncodeSyncFrame(half, templates).size(),
+            12u - 5u);
+  const auto back = SyncRoundTrip(half, templates);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->x, 3.0f);  // 765 / 255
   EXPECT_NEAR(back->y, 0.498f, 1e-3f);
@@ -84,11 +85,11 @@ TEST(SyncRecordsTest, HalfSnapshotWritesFiveBytesOfPosition) {
 
 TEST(SyncRecordsTest, UnknownExtensionRecordFailsTheRead) {
   TemplateManager templates;
-  auto bytes = EncodeFrame(New<SyncSpellInfo>(false), templates);
+  auto bytes = EncodeSyncFrame(New<SyncSpellInfo>(false), templates);
   bytes[4] = 0x10;  // extension data follows: an id no class has
   const std::vector<uint8_t> unknown = {0x77, 0x77, 0x00, 0x00};
   bytes.insert(bytes.begin() + 4 + 1 + 1 + 4 + 12, unknown.begin(), unknown.end());
-  EXPECT_THROW(DecodeFrame(bytes, templates), CommonLang::IOException);
+  EXPECT_THROW(DecodeSyncFrame(bytes, templates), CommonLang::IOException);
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ namespace CommonAI::Zone {
 namespace {
 
 using CommonLang::New;
-using testing::DecodeFrame;
-using testing::EncodeFrame;
-using testing::RoundTrip;
+using testing::DecodeSyncFrame;
+using testing::EncodeSyncFrame;
+using testing::SyncRoundTrip;
 
 // A catalogue that knows exactly these records.
 Ref<TemplateManager> CatalogueOf(const std::vector<Ref<ISNData>>& records) {
@@ -45,20 +45,23 @@ TEST(ZoneEventMessagesTest, SerialsResolveInTheReceiversCatalogue) {
   auto spell = New<AddSpellEvent>();
   spell->launch_data = launch;
   spell->spell_id = 9;
-  const auto fxBytes = EncodeFrame(fx, *sender);
-  const auto spellBytes = EncodeFrame(spell, *sender);
+  const auto fxBytes = EncodeSyncFrame(fx, *sender);
+  const auto spellBytes = EncodeSyncFrame(spell, *sender);
   EXPECT_EQ(fx->effect_sn, effect->SerialNumber());
 
-  const auto fxKnown = std::dynamic_pointer_cast<AddEffectEvent>(DecodeFrame(fxBytes, *knowing));
-  const auto spellKnown = std::dynamic_pointer_cast<AddSpellEvent>(DecodeFrame(spellBytes, *knowing));
+  const auto fxKnown =
+      std::dynamic_pointer_cast<AddEffectEvent>(DecodeSyncFrame(fxBytes, *knowing));
+  const auto spellKnown =
+      std::dynamic_pointer_cast<AddSpellEvent>(DecodeSyncFrame(spellBytes, *knowing));
   ASSERT_NE(fxKnown, nullptr);
   ASSERT_NE(spellKnown, nullptr);
   EXPECT_EQ(fxKnown->effect, effect);
   EXPECT_EQ(spellKnown->LaunchData(), launch);
   EXPECT_EQ(spellKnown->spell_template_id(), 3001);
 
-  const auto fxLost = std::dynamic_pointer_cast<AddEffectEvent>(DecodeFrame(fxBytes, *blank));
-  const auto spellLost = std::dynamic_pointer_cast<AddSpellEvent>(DecodeFrame(spellBytes, *blank));
+  const auto fxLost = std::dynamic_pointer_cast<AddEffectEvent>(DecodeSyncFrame(fxBytes, *blank));
+  const auto spellLost =
+      std::dynamic_pointer_cast<AddSpellEvent>(DecodeSyncFrame(spellBytes, *blank));
   ASSERT_NE(fxLost, nullptr);
   ASSERT_NE(spellLost, nullptr);
   EXPECT_EQ(fxLost->effect, nullptr);
@@ -76,12 +79,12 @@ TEST(ZoneEventMessagesTest, SpellLauncherThatIsTheSenderIsWrittenOnce) {
   spell->sender_unit_id = 200;
   spell->launcher_unit_id = 300;
   // Frame id, mask, then spell id, serial, sender and launcher.
-  EXPECT_EQ(EncodeFrame(spell, templates).size(), 4u + 1 + 1 + 1 + 2 + 2);
+  EXPECT_EQ(EncodeSyncFrame(spell, templates).size(), 4u + 1 + 1 + 1 + 2 + 2);
 
   spell->IsLauncherSender(true);
   spell->launcher_unit_id = 200;
-  EXPECT_EQ(EncodeFrame(spell, templates).size(), 4u + 1 + 1 + 1 + 2);
-  const auto back = RoundTrip(spell, templates);
+  EXPECT_EQ(EncodeSyncFrame(spell, templates).size(), 4u + 1 + 1 + 1 + 2);
+  const auto back = SyncRoundTrip(spell, templates);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->sender_unit_id, 200u);
   EXPECT_EQ(back->launcher_unit_id, 200u);
@@ -92,7 +95,7 @@ TEST(ZoneEventMessagesTest, SpellTargetPositionFlaggedButMissingGoesAsOrigin) {
   TemplateManager templates;
   auto spell = New<AddSpellEvent>();
   spell->IsTargetPos(true);
-  const auto back = RoundTrip(spell, templates);
+  const auto back = SyncRoundTrip(spell, templates);
   ASSERT_NE(back, nullptr);
   ASSERT_NE(back->target_pos, nullptr);
   EXPECT_EQ(back->target_pos->x, 0.0f);
@@ -117,12 +120,13 @@ TEST(ZoneEventMessagesTest, PositionBatchEntrySizes) {
     p.Y(0.5f);
     p.Z(1.0f);
     p.Direction(-1.5707964f);
-    one->units_pos = New<CommonLang::Array<SyncPosEvent::UnitPos>>(std::initializer_list<SyncPosEvent::UnitPos>{p});
-    const auto bytes = EncodeFrame(one, templates);
-    EXPECT_EQ(bytes.size() - EncodeFrame(empty, templates).size(), c.bytes);
+    one->units_pos = New<CommonLang::Array<SyncPosEvent::UnitPos>>(
+        std::initializer_list<SyncPosEvent::UnitPos>{p});
+    const auto bytes = EncodeSyncFrame(one, templates);
+    EXPECT_EQ(bytes.size() - EncodeSyncFrame(empty, templates).size(), c.bytes);
     EXPECT_EQ(bytes[4 + 1 + 1 + 1 + c.bytes - 1], 191);  // the direction is one byte in both forms
 
-    const auto back = RoundTrip(one, templates);
+    const auto back = SyncRoundTrip(one, templates);
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->units_pos->Length(), 1);
     const SyncPosEvent::UnitPos& q = (*back->units_pos)[0];
@@ -142,9 +146,9 @@ TEST(ZoneEventMessagesTest, PositionBatchWithoutArraysReadsBackEmpty) {
   TemplateManager templates;
   auto e = New<SyncPosEvent>(true, false, 66);
   EXPECT_TRUE(e->IsEmpty());
-  const auto bytes = EncodeFrame(e, templates);
+  const auto bytes = EncodeSyncFrame(e, templates);
   EXPECT_EQ(bytes, (std::vector<uint8_t>{0x06, 0x80, 0x00, 0x00, 0x01, 0x84, 0x01, 0x00, 0x00}));
-  const auto back = RoundTrip(e, templates);
+  const auto back = SyncRoundTrip(e, templates);
   ASSERT_NE(back, nullptr);
   ASSERT_NE(back->units_pos, nullptr);
   ASSERT_NE(back->units_st, nullptr);
@@ -166,8 +170,8 @@ TEST(ZoneEventMessagesTest, PositionBatchRefusesBadCounts) {
   // mask, time, then a position count of -1 (code 3) or 65536 (code 131072).
   const std::vector<uint8_t> negative = {0x06, 0x80, 0x00, 0x00, 0x00, 0x00, 0x03};
   const std::vector<uint8_t> huge = {0x06, 0x80, 0x00, 0x00, 0x00, 0x00, 0x80, 0x80, 0x08};
-  EXPECT_THROW(DecodeFrame(negative, templates), CommonLang::ArgumentOutOfRangeException);
-  EXPECT_THROW(DecodeFrame(huge, templates), CommonLang::IOException);
+  EXPECT_THROW(DecodeSyncFrame(negative, templates), CommonLang::ArgumentOutOfRangeException);
+  EXPECT_THROW(DecodeSyncFrame(huge, templates), CommonLang::IOException);
 }
 
 TEST(ZoneEventMessagesTest, UnitPosCopiesTheObject) {
@@ -187,19 +191,20 @@ TEST(ZoneEventMessagesTest, UnitPosCopiesTheObject) {
 TEST(ZoneEventMessagesTest, AddItemSnapshotIsOptionalButMustBeAnItem) {
   TemplateManager templates;
   auto none = New<AddItemEvent>();
-  const auto bytes = EncodeFrame(none, templates);
-  EXPECT_EQ(bytes, (std::vector<uint8_t>{0x04, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF}));
-  const auto back = RoundTrip(none, templates);
+  const auto bytes = EncodeSyncFrame(none, templates);
+  EXPECT_EQ(bytes,
+            (std::vector<uint8_t>{0x04, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF}));
+  const auto back = SyncRoundTrip(none, templates);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->Sync, nullptr);
   EXPECT_EQ(back->unit_id(), 0u);
 
   // A spell snapshot where the item's should be.
   std::vector<uint8_t> wrong = {0x04, 0x80, 0x00, 0x00};
-  const auto spell = EncodeFrame(New<SyncSpellInfo>(false), templates);
+  const auto spell = EncodeSyncFrame(New<SyncSpellInfo>(false), templates);
   wrong.insert(wrong.end(), spell.begin(), spell.end());
   wrong.insert(wrong.end(), {0xFF, 0xFF});
-  EXPECT_THROW(DecodeFrame(wrong, templates), CommonLang::InvalidCastException);
+  EXPECT_THROW(DecodeSyncFrame(wrong, templates), CommonLang::InvalidCastException);
 }
 
 }  // namespace
