@@ -46,6 +46,7 @@
 #include "zone/formula/simple_formula.h"
 #include "zone/messages/message_bases.h"
 #include "zone/messages/object_events.h"
+#include "zone/messages/scene_events.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/unit_events.h"
 #include "zone/messages/zone_events.h"
@@ -138,10 +139,13 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              UnitStopPickObjectEvent, UnitGotInstanceItemEvent, UnitForceSyncPosEvent, ObjectForceSyncPosEvent,
              SpellLockTargetEvent, SpellPauseEvent>()
         .Add<ClientStruct::UnitBuffStatus, ClientStruct::UnitSkillStatus, ClientStruct::UnitItemStatus,
-             ClientStruct::ZoneEnvironmentVar, IUnitVisibleData, SyncObjectInfo, SyncItemInfo, SyncSpellInfo>()
-        .Add<UnitActionStatus, AddItemEvent, AddEffectEvent, RemoveObjectEvent, AddSpellEvent, SyncPosEvent,
-             SyncPosEvent::UnitPos, SyncPosEvent::UnitState, DoScriptEvent, ScriptCommandEvent, GameOverEvent,
-             DecorationChangedEvent, SyncEnvironmentVarEvent, ChangeBGMEvent, FlagTagChangedEvent>();
+             ClientStruct::ZoneEnvironmentVar, IUnitVisibleData, SyncObjectInfo, SyncUnitInfo, SyncItemInfo,
+             SyncSpellInfo>()
+        .Add<UnitActionStatus, AddUnitEvent, AddItemEvent, AddEffectEvent, RemoveObjectEvent, AddSpellEvent,
+             SyncPosEvent, SyncPosEvent::UnitPos, SyncPosEvent::UnitState, DoScriptEvent, ScriptCommandEvent,
+             GameOverEvent, DecorationChangedEvent, SyncEnvironmentVarEvent, ChangeBGMEvent, FlagTagChangedEvent>()
+        .Add<SyncObjectsEvent, ConnectToProxy, DisconnectFromProxy, SyncFlagsEvent, ClientEnterScene,
+             PlayerLeaveScene>();
   });
 }
 

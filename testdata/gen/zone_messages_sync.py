@@ -18,8 +18,8 @@ field name below; the C++ tests build the same values field by field.
 import os
 
 from wire import boolean as b
-from wire import f32, s32, u8, utf, write_hex
-from zone_wire import direction, launch_buff, pos, record, vs32, vs64, vu32, with_defaults
+from wire import f32, s32, s64, u8, utf, vs32, vs64, vu32, write_hex
+from zone_wire import collection, direction, launch_buff, pos, record, with_defaults
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zone", "messages")
 
@@ -86,6 +86,47 @@ def common(v, half, has_ext):
     return out
 
 
+# The field record's fields, in wire order (not the order of their bits),
+# with their bit and encoding.
+FIELDS = [("currentHP", 0x0001, s64), ("currentMP", 0x0002, s32), ("maxHP", 0x0004, s64),
+          ("maxMP", 0x0008, s32), ("currentSP", 0x0020, s32), ("maxSP", 0x0040, s32),
+          ("currentSpeed", 0x0010, f32), ("currentFCR", 0x0080, f32), ("currentMoney", 0x0100, s32),
+          ("level", 0x0200, s32)] + [(f"dummy_{i}", 0x0400 << i, s32) for i in range(6)]
+
+
+def unit_fields(v):
+    """Object id VU32, mask VU32, then each marked field."""
+    body = vu32(v.get("object_id", 0)) + vu32(v["mask"])
+    for name, bit, put in FIELDS:
+        if v["mask"] & bit:
+            body += put(v[name])
+    return body
+
+
+UNIT_DEFAULTS = dict(COMMON_DEFAULTS, IsHalf=False, IsTouchObj=False, IsTouchMap=False, IsStaticBlockable=False,
+                     Force=0, Level=0, Name=None, PlayerUUID=None, Alias=None, VisibleInfo=None,
+                     CurrentBuffStatus=None, status=0, sub_status=0, fields={"mask": 0})
+
+
+def sync_unit(value):
+    """Flags: 0 half, 1 extension data, 2 name, 3 player id, 4 alias,
+    5 touches objects, 6 touches the map, 7 static blocker."""
+    v = with_defaults(UNIT_DEFAULTS, value)
+    has_ext = v["ExtData"] is not None
+    flags = [v["IsHalf"], has_ext, bool(v["Name"]), bool(v["PlayerUUID"]), bool(v["Alias"]), v["IsTouchObj"],
+             v["IsTouchMap"], v["IsStaticBlockable"]]
+    mask = sum(1 << i for i, on in enumerate(flags) if on)
+    body = u8(mask) + common(v, v["IsHalf"], has_ext) + u8(v["Force"]) + vs32(v["Level"])
+    for name in ("Name", "PlayerUUID", "Alias"):
+        if v[name]:
+            body += utf(v[name])
+    assert v["VisibleInfo"] is None
+    body += s32(0)  # no visible data
+    body += collection(v["CurrentBuffStatus"], unit_buff_status)
+    body += u8(v["status"]) + u8(v["sub_status"]) + unit_fields(v["fields"])
+    return 0x9010, body
+
+
 ITEM_DEFAULTS = dict(COMMON_DEFAULTS, IsHalf=False, Force=0, ItemTotalTimeMS=0, ItemExpireTimeMS=0, Name=None,
                      Alias=None)
 
@@ -132,6 +173,16 @@ SPELL_SPEED = {"ObjectID": 300, "TemplateID": 6001, "x": 1.25, "y": -2.5, "direc
 SPELL_EXT = {"IsHalf": True, "ObjectID": 301, "TemplateID": 6002, "x": 3.0, "y": 10.0, "ExtData": EXT_BUFF,
              "Force": 3}
 SPELL_SPEED_EXT = dict(SPELL_EXT, ObjectID=302, HasSpeed=True, CurSpeed=4.0)
+
+ALL_FIELDS = {"mask": 0xFFFF, "currentHP": 5000, "currentMP": 300, "maxHP": 6000, "maxMP": 400, "currentSpeed": 4.5,
+              "currentSP": 10, "maxSP": 20, "currentFCR": 0.25, "currentMoney": 999, "level": 30, "dummy_0": 1,
+              "dummy_1": 2, "dummy_2": 3, "dummy_3": 4, "dummy_4": 5, "dummy_5": 6}
+UNIT_FULL = {"ObjectID": 1001, "TemplateID": 2001, "x": 12.5, "y": 7.25, "direction": 2.0, "IsTouchObj": True,
+             "IsStaticBlockable": True, "Force": 1, "Level": 30, "Name": "Knight", "PlayerUUID": "p-42",
+             "Alias": "Sir", "CurrentBuffStatus": [BUFF_STATUS], "status": 3, "sub_status": 2, "fields": ALL_FIELDS}
+UNIT_HALF_EXT = {"IsHalf": True, "ObjectID": 1002, "TemplateID": 2002, "x": 3.0, "y": 10.0, "ExtData": EXT_BUFF,
+                 "IsTouchMap": True, "Force": 2, "Level": -1, "status": 1,
+                 "fields": {"mask": 0x0021, "currentHP": 77, "currentSP": 5}}
 
 
 # ---- Zone events ----
@@ -238,6 +289,33 @@ SYNC_POS_FULL = {"IsHalf": False, "IsSyncZ": False, "pass_time_ms": 123456789012
                  "units_pos": [{"ID": 5, "X": 1.25, "Y": -2.5, "Z": 0.0, "Direction": 0.0}], "units_st": []}
 
 
+# ---- Scene events ----
+
+
+def sync_objects(v):
+    """Count VS32, then each snapshot as a tagged record (0 for none)."""
+    body = vs32(len(v))
+    for encode, snapshot in v:
+        body += record(encode, snapshot)
+    return 0x9001, body
+
+
+def sync_flags(v):
+    names = collection(v["ClosedDecorations"], utf)
+    tags = v["ChangedTags"]
+    tags = s32(-1) if tags is None else s32(len(tags)) + b"".join(utf(k) + utf(t) for k, t in tags)
+    return 0x9005, names + tags
+
+
+def client_enter_scene(v):
+    return 0x9006, (s32(v["sceneID"]) + vs32(v["spaceDiv"]) + utf(v["resVersion"]) + utf(v["backRes"])
+                    + utf(v["bgmRes"]))
+
+
+def player_leave_scene(v):
+    return 0x9007, vu32(v["object_id"])
+
+
 def cases():
     return {
         "unit_buff_status": unit_buff_status(BUFF_STATUS),
@@ -249,6 +327,9 @@ def cases():
         "sync_spell_speed": record(sync_spell, SPELL_SPEED),
         "sync_spell_ext": record(sync_spell, SPELL_EXT),
         "sync_spell_speed_ext": record(sync_spell, SPELL_SPEED_EXT),
+        "sync_unit_full": record(sync_unit, UNIT_FULL),
+        "sync_unit_half_ext": record(sync_unit, UNIT_HALF_EXT),
+        "add_unit": record(lambda v: (0x8001, record(sync_unit, v) + utf(None)), UNIT_FULL),
         "add_item": record(add_item, {"Sync": ITEM_FULL, "ErrorMessage": None}),
         "add_effect": record(add_effect, {"x": 1.5, "y": 2.5, "direction": 0.75, "effect_sn": EFFECT_SN}),
         "remove_object": record(remove_object, {"object_id": 70000}),
@@ -264,6 +345,15 @@ def cases():
         "sync_environment_var": record(sync_environment_var, {"Key": "weather", "Value": "rain"}),
         "change_bgm": record(text_event(0x800C, "FileName"), {"FileName": "bgm/battle.mp3"}),
         "flag_tag_changed": record(text_event(0x800D, "Name", "Tag"), {"Name": "flag_a", "Tag": "red"}),
+        "sync_objects": record(sync_objects, [(sync_unit, UNIT_HALF_EXT), (sync_item, ITEM_FULL),
+                                              (sync_spell, SPELL_SPEED), (sync_spell, None)]),
+        "connect_to_proxy": record(text_event(0x9003, "ConnectString"), {"ConnectString": "tcp://10.0.0.1:9000"}),
+        "disconnect_from_proxy": record(lambda v: (0x9004, b""), {}),
+        "sync_flags": record(sync_flags, {"ClosedDecorations": ["door_a", "door_b"],
+                                          "ChangedTags": [("flag_a", "red"), ("flag_b", "blue")]}),
+        "client_enter_scene": record(client_enter_scene, {"sceneID": 101, "spaceDiv": 8, "resVersion": "1.0.3",
+                                                          "backRes": "", "bgmRes": "bgm/town.mp3"}),
+        "player_leave_scene": record(player_leave_scene, {"object_id": 1001}),
     }
 
 

@@ -1,6 +1,6 @@
 """Encoders shared by the zone's golden-byte generators, on top of wire.py:
-tagged records and counted collections, var-ints and the position forms of
-messages, the nested records that many templates carry (LaunchEffect, LaunchSkill, LaunchBuff, LaunchSpell), each
+tagged records and counted collections, the position forms of messages,
+the nested records that many templates carry (LaunchEffect, LaunchSkill, LaunchBuff, LaunchSpell), each
 from its field order in the format description, and the XML binding form's
 element writer.
 
@@ -44,27 +44,7 @@ def utf_array(values):
     return collection(values, utf)
 
 
-# ---- Var-ints and positions of messages ----
-
-
-def vu32(value):
-    """Seven bits a byte, lowest group first, 0x80 on every byte but the last."""
-    out = bytearray()
-    while True:
-        group = value & 0x7F
-        value >>= 7
-        if not value:
-            out.append(group)
-            return bytes(out)
-        out.append(group | 0x80)
-
-
-def vs32(value):
-    """v >= 0 as 2v, v < 0 as 1 - 2v, then as vu32."""
-    return vu32(2 * value if value >= 0 else 1 - 2 * value)
-
-
-vs64 = vs32
+# ---- Positions and directions of messages ----
 
 
 def single(v):

@@ -1,7 +1,7 @@
 #include "zone/messages/sync_records.h"
 
 #include "base/binding/message_type_attribute.h"
-#include "zone/messages/flag_property_internal.h"
+#include "zone/messages/sync_message_internal.h"
 #include "zone/space/move_helper.h"
 
 namespace CommonAI::Zone {
@@ -99,6 +99,71 @@ void SyncObjectInfo::ReadExternal(IInputStream& input) {
   TemplateID = input.GetS32();
   MoveHelper::ReadPosAndDirection(IsHalf(), x, y, direction, input);
   if (HasExtData()) ExtData = input.GetExt<IExternalizable>();
+}
+
+CL_TYPE(SyncUnitInfo, "CommonAI.Zone.SyncUnitInfo", SyncObjectInfo) {
+  t.Attr<MessageTypeAttribute>(0x9010);
+  CL_FIELDS(t, Force, Level, Name, Alias, PlayerUUID, status, sub_status, fields, CurrentBuffStatus,
+            VisibleInfo, allSkills);
+  FlagProperty<SyncUnitInfo>(t, "IsHalf", &SyncUnitInfo::IsHalf, &SyncUnitInfo::IsHalf);
+  FlagProperty<SyncUnitInfo>(t, "HasExtData", &SyncUnitInfo::HasExtData, &SyncUnitInfo::HasExtData);
+  FlagProperty<SyncUnitInfo>(t, "HasName", &SyncUnitInfo::HasName, &SyncUnitInfo::HasName);
+  FlagProperty<SyncUnitInfo>(t, "HasPlayerUUID", &SyncUnitInfo::HasPlayerUUID,
+                             &SyncUnitInfo::HasPlayerUUID);
+  FlagProperty<SyncUnitInfo>(t, "HasAlias", &SyncUnitInfo::HasAlias, &SyncUnitInfo::HasAlias);
+  FlagProperty<SyncUnitInfo>(t, "IsTouchObj", &SyncUnitInfo::IsTouchObj, &SyncUnitInfo::IsTouchObj);
+  FlagProperty<SyncUnitInfo>(t, "IsTouchMap", &SyncUnitInfo::IsTouchMap, &SyncUnitInfo::IsTouchMap);
+  FlagProperty<SyncUnitInfo>(t, "IsStaticBlockable", &SyncUnitInfo::IsStaticBlockable,
+                             &SyncUnitInfo::IsStaticBlockable);
+}
+
+SyncUnitInfo::SyncUnitInfo()
+    : fields(CommonLang::New<UnitFieldChangedEvent>()),
+      allSkills(CommonLang::New<CommonLang::HashMap<int32_t, int32_t>>()) {}
+
+SyncUnitInfo::SyncUnitInfo(bool is_half) : SyncUnitInfo() {
+  mask.Set(kHalf, is_half);
+}
+
+void SyncUnitInfo::AddSkill(int32_t skillId, int32_t skillLv) {
+  if (allSkills == nullptr) allSkills = CommonLang::New<CommonLang::HashMap<int32_t, int32_t>>();
+  allSkills->TryAdd(skillId, skillLv);
+}
+
+void SyncUnitInfo::WriteExternal(IOutputStream& output) {
+  HasName(!Name.IsNullOrEmpty());
+  HasPlayerUUID(!PlayerUUID.IsNullOrEmpty());
+  HasAlias(!Alias.IsNullOrEmpty());
+  HasExtData(ExtData != nullptr);
+  mask.WriteExternal(output);
+  SyncObjectInfo::WriteExternal(output);
+  output.PutU8(Force);
+  output.PutVS32(Level);
+  if (HasName()) output.PutUTF(Name);
+  if (HasPlayerUUID()) output.PutUTF(PlayerUUID);
+  if (HasAlias()) output.PutUTF(Alias);
+  output.PutExt(VisibleInfo);
+  output.PutStructArray(CurrentBuffStatus);
+  output.PutU8(status);
+  output.PutU8(sub_status);
+  if (fields == nullptr) fields = CommonLang::New<UnitFieldChangedEvent>();  // as made
+  fields->WriteExternal(output);
+}
+
+void SyncUnitInfo::ReadExternal(IInputStream& input) {
+  mask.ReadExternal(input);
+  SyncObjectInfo::ReadExternal(input);
+  Force = input.GetU8();
+  Level = input.GetVS32();
+  if (HasName()) Name = input.GetUTF();
+  if (HasPlayerUUID()) PlayerUUID = input.GetUTF();
+  if (HasAlias()) Alias = input.GetUTF();
+  VisibleInfo = std::dynamic_pointer_cast<IUnitVisibleData>(input.GetExtAny());
+  CurrentBuffStatus = input.GetStructArray<ClientStruct::UnitBuffStatus>();
+  status = input.GetU8();
+  sub_status = input.GetU8();
+  if (fields == nullptr) fields = CommonLang::New<UnitFieldChangedEvent>();
+  fields->ReadExternal(input);
 }
 
 CL_TYPE(SyncItemInfo, "CommonAI.Zone.SyncItemInfo", SyncObjectInfo) {

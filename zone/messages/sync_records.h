@@ -1,7 +1,8 @@
 #pragma once
 
 // What a client needs to know about a zone object when it first sees it:
-// the object snapshots (SyncItemInfo, SyncSpellInfo on SyncObjectInfo) and
+// the object snapshots (SyncUnitInfo, SyncItemInfo, SyncSpellInfo on
+// SyncObjectInfo) and
 // the small value records of buff, skill and item states and zone variables
 // (ClientStruct).
 //
@@ -18,12 +19,15 @@
 
 #include "base/binding/dyn.h"
 #include "base/binding/type_builder.h"
+#include "base/containers/hash_map.h"
 #include "base/io/externalizable.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "base/lang/array.h"
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "base/math/bit_set.h"
+#include "zone/messages/unit_events.h"
 
 namespace CommonAI::Zone {
 
@@ -116,6 +120,74 @@ class SyncObjectInfo : public CommonLang::Object, public IExternalizable {
 
  protected:
   SyncObjectInfo() = default;
+};
+
+class SyncUnitInfo : public SyncObjectInfo {
+  CL_REFLECT(SyncUnitInfo)
+  // Start with an empty field record and an empty skill map.
+  SyncUnitInfo();
+  explicit SyncUnitInfo(bool is_half);
+
+  // Bits: 0 IsHalf, 1 HasExtData, 2 HasName, 3 HasPlayerUUID, 4 HasAlias,
+  // 5 IsTouchObj, 6 IsTouchMap, 7 IsStaticBlockable. The last three say
+  // how the unit collides and travel only in this byte.
+  CommonLang::BitSet8 mask;
+  uint8_t Force = 0;
+  int32_t Level = 0;
+  Str Name;
+  Str Alias;
+  // The owning player's id.
+  Str PlayerUUID;
+  // The current UnitActionStatus and its sub-state.
+  uint8_t status = 0;
+  uint8_t sub_status = 0;
+  // The synchronised fields (HP, MP, speed ...); owned.
+  Ref<UnitFieldChangedEvent> fields;
+  // Running buffs; may be null.
+  Ref<CommonLang::Array<ClientStruct::UnitBuffStatus>> CurrentBuffStatus;
+  // May be null.
+  Ref<IUnitVisibleData> VisibleInfo;
+  // Skill id to level; memory only, never written.
+  Ref<CommonLang::HashMap<int32_t, int32_t>> allSkills;
+
+  bool IsHalf() const override { return mask.Get(kHalf); }
+  void IsHalf(bool value) override { mask.Set(kHalf, value); }
+  bool HasExtData() const override { return mask.Get(kExtData); }
+  void HasExtData(bool value) override { mask.Set(kExtData, value); }
+  bool HasName() const { return mask.Get(kName); }
+  void HasName(bool value) { mask.Set(kName, value); }
+  bool HasPlayerUUID() const { return mask.Get(kPlayerUUID); }
+  void HasPlayerUUID(bool value) { mask.Set(kPlayerUUID, value); }
+  bool HasAlias() const { return mask.Get(kAlias); }
+  void HasAlias(bool value) { mask.Set(kAlias, value); }
+  bool IsTouchObj() const { return mask.Get(kTouchObj); }
+  void IsTouchObj(bool value) { mask.Set(kTouchObj, value); }
+  bool IsTouchMap() const { return mask.Get(kTouchMap); }
+  void IsTouchMap(bool value) { mask.Set(kTouchMap, value); }
+  bool IsStaticBlockable() const { return mask.Get(kStaticBlockable); }
+  void IsStaticBlockable(bool value) { mask.Set(kStaticBlockable, value); }
+
+  // Adds `skillId` at `skillLv` unless the map has it already.
+  void AddSkill(int32_t skillId, int32_t skillLv);
+
+  // Sets the name, player id, alias and extension flags from the fields,
+  // then writes mask, the common part, Force U8, Level VS32, Name,
+  // PlayerUUID and Alias as UTF under their bits, VisibleInfo as a tagged
+  // record, CurrentBuffStatus as a counted array, status U8, sub_status U8
+  // and the field record's body.
+  void WriteExternal(IOutputStream& output) override;
+  // Keeps VisibleInfo only when the record read is an IUnitVisibleData.
+  void ReadExternal(IInputStream& input) override;
+
+ private:
+  static constexpr int kHalf = 0;
+  static constexpr int kExtData = 1;
+  static constexpr int kName = 2;
+  static constexpr int kPlayerUUID = 3;
+  static constexpr int kAlias = 4;
+  static constexpr int kTouchObj = 5;
+  static constexpr int kTouchMap = 6;
+  static constexpr int kStaticBlockable = 7;
 };
 
 class SyncItemInfo : public SyncObjectInfo {

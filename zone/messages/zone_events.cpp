@@ -1,14 +1,11 @@
 #include "zone/messages/zone_events.h"
 
-#include <string>
-
 #include "base/binding/message_type_attribute.h"
-#include "base/lang/exceptions.h"
 #include "zone/data/launch_effect.h"
 #include "zone/data/launch_spell.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_object.h"
-#include "zone/messages/flag_property_internal.h"
+#include "zone/messages/sync_message_internal.h"
 #include "zone/space/move_helper.h"
 
 namespace CommonAI::Zone {
@@ -17,27 +14,26 @@ using CommonLang::MessageTypeAttribute;
 using detail::FlagProperty;
 using Helper::MoveHelper;
 
-namespace {
-
-// A VS32 count of a batch array: refused when negative (as making the
-// array would) or above the stream's collection limit, before anything is
-// allocated.
-int32_t GetBatchCount(IInputStream& input) {
-  const int32_t n = input.GetVS32();
-  if (n < 0)
-    throw CommonLang::ArgumentOutOfRangeException("length", "Non-negative number required.");
-  if (n > input.ARRAY_LIMIT)
-    throw CommonLang::IOException("Collection overflow : " + std::to_string(n) + " > " +
-                                  std::to_string(input.ARRAY_LIMIT));
-  return n;
-}
-
-}  // namespace
-
 CL_ENUM(UnitActionStatus, "CommonAI.Zone.UnitActionStatus", Pause, Idle, Move, Skill, Damage, Dead,
         Stun, Pick, Chaos, Escape, Spawn, Rebirth) {}
 
-// ---- AddItemEvent ----
+// ---- AddUnitEvent, AddItemEvent ----
+
+CL_TYPE(AddUnitEvent, "CommonAI.Zone.AddUnitEvent", ZoneEvent) {
+  t.Attr<MessageTypeAttribute>(0x8001);
+  CL_FIELDS(t, Sync, ErrorMessage);
+  t.Property("unit_id", &AddUnitEvent::unit_id);
+}
+
+void AddUnitEvent::WriteExternal(IOutputStream& output) {
+  output.PutExt(Sync);
+  output.PutUTF(ErrorMessage);
+}
+
+void AddUnitEvent::ReadExternal(IInputStream& input) {
+  Sync = input.GetExt<SyncUnitInfo>();
+  ErrorMessage = input.GetUTF();
+}
 
 CL_TYPE(AddItemEvent, "CommonAI.Zone.AddItemEvent", ZoneEvent) {
   t.Attr<MessageTypeAttribute>(0x8004);
@@ -253,14 +249,14 @@ void SyncPosEvent::ReadExternal(IInputStream& input) {
   const bool half = IsHalf();
   const bool syncZ = IsSyncZ();
   pass_time_ms = input.GetVS64();
-  units_pos = CommonLang::New<CommonLang::Array<UnitPos>>(GetBatchCount(input));
+  units_pos = CommonLang::New<CommonLang::Array<UnitPos>>(detail::GetVarCount(input));
   for (UnitPos& p : *units_pos) {
     p.m_ID = input.GetVU32();
     MoveHelper::ReadPos(half, p.m_X, p.m_Y, input);
     if (syncZ) MoveHelper::ReadPos(half, p.m_Z, input);
     MoveHelper::ReadDirection(true, p.m_Direction, input);
   }
-  units_st = CommonLang::New<CommonLang::Array<UnitState>>(GetBatchCount(input));
+  units_st = CommonLang::New<CommonLang::Array<UnitState>>(detail::GetVarCount(input));
   for (UnitState& s : *units_st) {
     s.m_ID = input.GetVU32();
     s.m_UnitMainState = input.GetU8();

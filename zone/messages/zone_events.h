@@ -42,6 +42,25 @@ enum class UnitActionStatus : uint8_t {
 };
 CL_ENUM_DECLARE(UnitActionStatus);
 
+// 0x8001: a unit enters. The snapshot is the unit's own, shared with it.
+class AddUnitEvent : public ZoneEvent {
+  CL_REFLECT(AddUnitEvent)
+  AddUnitEvent() = default;
+  explicit AddUnitEvent(Ref<SyncUnitInfo> sync) : Sync(std::move(sync)) {}
+
+  Ref<SyncUnitInfo> Sync;
+  // Never filled by the engine.
+  Str ErrorMessage;
+
+  // The snapshot's object id, or 0 without one.
+  uint32_t unit_id() const { return Sync != nullptr ? Sync->ObjectID : 0; }
+
+  // Sync as a tagged record (id 0 for none), then ErrorMessage.
+  void WriteExternal(IOutputStream& output) override;
+  // Throws InvalidCastException when the record is not a SyncUnitInfo.
+  void ReadExternal(IInputStream& input) override;
+};
+
 // 0x8004: an item enters. The snapshot is the item's own, shared with it.
 class AddItemEvent : public ZoneEvent {
   CL_REFLECT(AddItemEvent)

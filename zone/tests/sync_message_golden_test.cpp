@@ -13,6 +13,7 @@
 #include "zone/data/launch_effect.h"
 #include "zone/data/launch_spell.h"
 #include "zone/data/template_records.h"
+#include "zone/messages/scene_events.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
 #include "zone/tests/record_test_util.h"
@@ -115,6 +116,67 @@ Ref<SyncSpellInfo> SpellSpeedExt() {
   return s;
 }
 
+Ref<UnitFieldChangedEvent> AllFields() {
+  auto f = New<UnitFieldChangedEvent>(0, UnitFieldChangedEvent::MASK_ALL);
+  f->currentHP = 5000;
+  f->currentMP = 300;
+  f->maxHP = 6000;
+  f->maxMP = 400;
+  f->currentSpeed = 4.5f;
+  f->currentSP = 10;
+  f->maxSP = 20;
+  f->currentFCR = 0.25f;
+  f->currentMoney = 999;
+  f->level = 30;
+  f->dummy_0 = 1;
+  f->dummy_1 = 2;
+  f->dummy_2 = 3;
+  f->dummy_3 = 4;
+  f->dummy_4 = 5;
+  f->dummy_5 = 6;
+  return f;
+}
+
+Ref<SyncUnitInfo> UnitFull() {
+  auto s = New<SyncUnitInfo>(false);
+  s->ObjectID = 1001;
+  s->TemplateID = 2001;
+  s->x = 12.5f;
+  s->y = 7.25f;
+  s->direction = 2.0f;
+  s->IsTouchObj(true);
+  s->IsStaticBlockable(true);
+  s->Force = 1;
+  s->Level = 30;
+  s->Name = "Knight";
+  s->PlayerUUID = "p-42";
+  s->Alias = "Sir";
+  s->CurrentBuffStatus = New<CommonLang::Array<ClientStruct::UnitBuffStatus>>(
+      std::initializer_list<ClientStruct::UnitBuffStatus>{BuffStatus()});
+  s->status = static_cast<uint8_t>(UnitActionStatus::Skill);
+  s->sub_status = 2;
+  s->fields = AllFields();
+  return s;
+}
+
+Ref<SyncUnitInfo> UnitHalfExt() {
+  auto s = New<SyncUnitInfo>(true);
+  s->ObjectID = 1002;
+  s->TemplateID = 2002;
+  s->x = 3.0f;
+  s->y = 10.0f;
+  s->ExtData = ExtBuff();
+  s->IsTouchMap(true);
+  s->Force = 2;
+  s->Level = -1;
+  s->status = static_cast<uint8_t>(UnitActionStatus::Idle);
+  s->fields = New<UnitFieldChangedEvent>(
+      0, UnitFieldChangedEvent::MASK_HP | UnitFieldChangedEvent::MASK_SP);
+  s->fields->currentHP = 77;
+  s->fields->currentSP = 5;
+  return s;
+}
+
 // The records that the samples name by serial number.
 const Ref<LaunchEffect>& SampleEffect() {
   static const Ref<LaunchEffect> effect = [] {
@@ -147,6 +209,10 @@ TemplateManager& Catalogue() {
     return t;
   }();
   return *templates;
+}
+
+Ref<AddUnitEvent> AddUnit() {
+  return New<AddUnitEvent>(UnitFull());
 }
 
 Ref<AddItemEvent> AddItem() {
@@ -264,6 +330,41 @@ Ref<FlagTagChangedEvent> FlagTagChanged() {
   return New<FlagTagChangedEvent>("flag_a", "red");
 }
 
+Ref<SyncObjectsEvent> SyncObjects() {
+  auto e = New<SyncObjectsEvent>(4);
+  e->Objects->Add(UnitHalfExt());
+  e->Objects->Add(ItemFull());
+  e->Objects->Add(SpellSpeed());
+  e->Objects->Add(nullptr);
+  return e;
+}
+
+Ref<ConnectToProxy> Connect() {
+  return New<ConnectToProxy>("tcp://10.0.0.1:9000");
+}
+Ref<DisconnectFromProxy> Disconnect() {
+  return New<DisconnectFromProxy>();
+}
+
+Ref<SyncFlagsEvent> SyncFlags() {
+  auto e = New<SyncFlagsEvent>();
+  e->ClosedDecorations->Add("door_a");
+  e->ClosedDecorations->Add("door_b");
+  e->ChangedTags->Put("flag_a", "red");
+  e->ChangedTags->Put("flag_b", "blue");
+  return e;
+}
+
+Ref<ClientEnterScene> EnterScene() {
+  auto e = New<ClientEnterScene>(101, 8, "1.0.3");
+  e->bgmRes = "bgm/town.mp3";
+  return e;
+}
+
+Ref<PlayerLeaveScene> LeaveScene() {
+  return New<PlayerLeaveScene>(1001);
+}
+
 // ---- The table ----
 
 struct GoldenCase {
@@ -340,6 +441,9 @@ const std::vector<GoldenCase>& Cases() {
       Framed("sync_spell_speed", SpellSpeed),
       Framed("sync_spell_ext", SpellExt301),
       Framed("sync_spell_speed_ext", SpellSpeedExt),
+      Framed("sync_unit_full", UnitFull),
+      Framed("sync_unit_half_ext", UnitHalfExt),
+      Framed("add_unit", AddUnit),
       Framed("add_item", AddItem),
       Framed("add_effect", AddEffect),
       Framed("remove_object", RemoveObject),
@@ -355,6 +459,12 @@ const std::vector<GoldenCase>& Cases() {
       Framed("sync_environment_var", SyncEnvironmentVar),
       Framed("change_bgm", ChangeBGM),
       Framed("flag_tag_changed", FlagTagChanged),
+      Framed("sync_objects", SyncObjects),
+      Framed("connect_to_proxy", Connect),
+      Framed("disconnect_from_proxy", Disconnect),
+      Framed("sync_flags", SyncFlags),
+      Framed("client_enter_scene", EnterScene),
+      Framed("player_leave_scene", LeaveScene),
   };
   return cases;
 }

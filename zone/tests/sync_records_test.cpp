@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "base/binding/message_factory_generator.h"
+#include "base/binding/message_type_attribute.h"
+#include "base/binding/type_registry.h"
 #include "base/lang/exceptions.h"
 #include "zone/data/template_records.h"
 #include "zone/messages/sync_records.h"
@@ -11,6 +17,19 @@
 
 namespace CommonAI::Zone {
 namespace {
+
+// Display data of the battle rules, known to a registry of the test's own.
+class TestVisibleData : public CommonLang::Object, public IUnitVisibleData {
+  CL_REFLECT(TestVisibleData)
+  int32_t Skin = 0;
+  void WriteExternal(IOutputStream& output) override { output.PutS32(Skin); }
+  void ReadExternal(IInputStream& input) override { Skin = input.GetS32(); }
+};
+
+CL_TYPE(TestVisibleData, "CommonAISyncTest.TestVisibleData", IUnitVisibleData) {
+  t.Attr<CommonLang::MessageTypeAttribute>(0x7E01);
+  CL_FIELDS(t, Skin);
+}
 
 using CommonLang::New;
 using testing::DecodeSyncFrame;
@@ -38,6 +57,84 @@ TEST(SyncRecordsTest, ItemFlagsFollowTheFieldsWhenWritten) {
   EXPECT_EQ(back->Name, Str("Potion"));
   EXPECT_TRUE(back->Alias.IsNull());
   EXPECT_EQ(back->ExtData, nullptr);
+}
+
+TEST(SyncRecordsTest, UnitFlagsFollowTheFieldsWhenWritten) {
+  TemplateManager templates;
+  auto unit = New<SyncUnitInfo>(false);
+  unit->HasName(true);  // stale
+  unit->HasPlayerUUID(true);
+  unit->HasAlias(true);
+  unit->HasExtData(true);
+  unit->IsTouchObj(true);  // how it collides: kept as set
+  const auto bare = EncodeSyncFrame(unit, templates);
+  EXPECT_EQ(bare[4], 0x20);
+
+  unit->Name = "Knight";
+  const auto named = EncodeSyncFrame(unit, templates);
+  EXPECT_EQ(named[4], 0x24);
+  EXPECT_EQ(named.size(), bare.size() + 2 + 6);
+  const auto back = std::dynamic_pointer_cast<SyncUnitInfo>(DecodeSyncFrame(named, templates));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Name, Str("Knight"));
+  EXPECT_TRUE(back->PlayerUUID.IsNull());
+  EXPECT_TRUE(back->Alias.IsNull());
+  EXPECT_TRUE(back->IsTouchObj());
+  EXPECT_FALSE(back->IsTouchMap());
+}
+
+TEST(SyncRecordsTest, UnitKeepsOnlyVisibleDataOfItsKind) {
+  static const CommonLang::CodeModule& module = []() -> const CommonLang::CodeModule& {
+    return CommonLang::TypeRegistry::Global().AddModule("CommonAISyncTest").Add<TestVisibleData>();
+  }();
+  CommonLang::MessageFactoryGenerator codec;
+  std::vector<const CommonLang::CodeModule*> modules;
+  for (const CommonLang::CodeModule* m : CommonLang::TypeRegistry::Global().Modules())
+    if (m->FullName() == "CommonAI") modules.push_back(m);
+  modules.push_back(&module);
+  codec.RegistAssembly(modules);
+
+  auto unit = New<SyncUnitInfo>(false);
+  auto visible = New<TestVisibleData>();
+  visible->Skin = 12;
+  unit->VisibleInfo = visible;
+  CommonLang::MemoryStream buffer;
+  CommonLang::OutputStream out(&buffer, &codec);
+  unit->WriteExternal(out);
+  auto kept = New<SyncUnitInfo>();
+  const auto written = CommonLang::testing::BytesOf(buffer);
+  CommonLang::MemoryStream bytes{std::span<const uint8_t>(written)};
+  CommonLang::InputStream in(&bytes, &codec);
+  kept->ReadExternal(in);
+  ASSERT_NE(std::dynamic_pointer_cast<TestVisibleData>(kept->VisibleInfo), nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<TestVisibleData>(kept->VisibleInfo)->Skin, 12);
+
+  // Another record where the display data should be: read and dropped.
+  TemplateManager templates;
+  auto frame = EncodeSyncFrame(New<SyncUnitInfo>(false), templates);
+  const auto buff = testing::EncodeExt(New<LaunchBuff>(7));
+  const auto at = frame.begin() + 4 + 1 + 1 + 4 + 12 + 1 + 1;  // after force and level
+  frame.erase(at, at + 4);
+  frame.insert(frame.begin() + 4 + 1 + 1 + 4 + 12 + 1 + 1, buff.begin(), buff.end());
+  const auto dropped = std::dynamic_pointer_cast<SyncUnitInfo>(DecodeSyncFrame(frame, templates));
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->VisibleInfo, nullptr);
+}
+
+TEST(SyncRecordsTest, UnitSkillsStayInMemory) {
+  TemplateManager templates;
+  auto unit = New<SyncUnitInfo>(false);
+  unit->AddSkill(3001, 2);
+  unit->AddSkill(3001, 5);  // already there: left alone
+  unit->AddSkill(3002, 1);
+  EXPECT_EQ(unit->allSkills->Get(3001), 2);
+  EXPECT_EQ(unit->allSkills->Count(), 2);
+  const auto back = SyncRoundTrip(unit, templates);
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->allSkills, nullptr);
+  EXPECT_EQ(back->allSkills->Count(), 0);
+  ASSERT_NE(back->fields, nullptr);
+  EXPECT_EQ(back->fields->mask, 0u);
 }
 
 TEST(SyncRecordsTest, SpellSpeedHasABitOfItsOwn) {

@@ -1,6 +1,7 @@
-// Zone events beyond their golden bytes: serial references resolved in the
-// receiver's catalogue, the spell event's optional fields, and the position
-// batch in its compact and full forms.
+// Zone and scene events beyond their golden bytes: serial references
+// resolved in the receiver's catalogue, the spell event's optional fields,
+// the position batch in its compact and full forms, and the snapshots that
+// add and sync events accept.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "base/math/vector2.h"
 #include "zone/data/launch_effect.h"
 #include "zone/data/launch_spell.h"
+#include "zone/data/template_records.h"
+#include "zone/messages/scene_events.h"
 #include "zone/messages/zone_events.h"
 #include "zone/tests/support/stub_unit.h"
 #include "zone/tests/sync_message_util.h"
@@ -19,6 +22,7 @@ namespace CommonAI::Zone {
 namespace {
 
 using CommonLang::New;
+using CommonLang::Object;
 using testing::DecodeSyncFrame;
 using testing::EncodeSyncFrame;
 using testing::SyncRoundTrip;
@@ -188,23 +192,49 @@ TEST(ZoneEventMessagesTest, UnitPosCopiesTheObject) {
   EXPECT_EQ(p.Direction(), unit.Direction());
 }
 
-TEST(ZoneEventMessagesTest, AddItemSnapshotIsOptionalButMustBeAnItem) {
+// The add event's frame with `snapshot` in it and no error message.
+std::vector<uint8_t> AddFrame(uint8_t id, const std::vector<uint8_t>& snapshot) {
+  std::vector<uint8_t> frame = {id, 0x80, 0x00, 0x00};
+  frame.insert(frame.end(), snapshot.begin(), snapshot.end());
+  frame.insert(frame.end(), {0xFF, 0xFF});
+  return frame;
+}
+
+template <class E>
+void CheckAddEvent(uint8_t id, const Ref<Object>& otherKind) {
   TemplateManager templates;
-  auto none = New<AddItemEvent>();
-  const auto bytes = EncodeSyncFrame(none, templates);
-  EXPECT_EQ(bytes,
-            (std::vector<uint8_t>{0x04, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF}));
+  auto none = New<E>();
+  EXPECT_EQ(EncodeSyncFrame(none, templates), AddFrame(id, {0x00, 0x00, 0x00, 0x00}));
   const auto back = SyncRoundTrip(none, templates);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->Sync, nullptr);
   EXPECT_EQ(back->unit_id(), 0u);
 
-  // A spell snapshot where the item's should be.
-  std::vector<uint8_t> wrong = {0x04, 0x80, 0x00, 0x00};
-  const auto spell = EncodeSyncFrame(New<SyncSpellInfo>(false), templates);
-  wrong.insert(wrong.end(), spell.begin(), spell.end());
-  wrong.insert(wrong.end(), {0xFF, 0xFF});
+  const auto wrong = AddFrame(id, EncodeSyncFrame(otherKind, templates));
   EXPECT_THROW(DecodeSyncFrame(wrong, templates), CommonLang::InvalidCastException);
+}
+
+TEST(ZoneEventMessagesTest, AddEventSnapshotIsOptionalButMustBeOfItsKind) {
+  CheckAddEvent<AddUnitEvent>(0x01, New<SyncItemInfo>(false));
+  CheckAddEvent<AddItemEvent>(0x04, New<SyncSpellInfo>(false));
+}
+
+TEST(ZoneEventMessagesTest, SyncObjectsKeepOnlySnapshots) {
+  TemplateManager templates;
+  // No list: a zero count, read back as an empty list.
+  const auto empty = SyncRoundTrip(New<SyncObjectsEvent>(), templates);
+  ASSERT_NE(empty, nullptr);
+  ASSERT_NE(empty->Objects, nullptr);
+  EXPECT_EQ(empty->Objects->Count(), 0);
+
+  // One record that is not a snapshot.
+  std::vector<uint8_t> frame = {0x01, 0x90, 0x00, 0x00, 0x02};
+  const auto buff = testing::EncodeExt(New<LaunchBuff>(7));
+  frame.insert(frame.end(), buff.begin(), buff.end());
+  const auto back = std::dynamic_pointer_cast<SyncObjectsEvent>(DecodeSyncFrame(frame, templates));
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->Objects->Count(), 1);
+  EXPECT_EQ((*back->Objects)[0], nullptr);
 }
 
 }  // namespace
