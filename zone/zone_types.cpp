@@ -45,9 +45,14 @@
 #include "zone/editor/zone_event.h"
 #include "zone/formula/simple_formula.h"
 #include "zone/messages/message_bases.h"
+#include "zone/messages/chat_messages.h"
+#include "zone/messages/client_actions.h"
+#include "zone/messages/client_events.h"
 #include "zone/messages/object_events.h"
+#include "zone/messages/player_events.h"
 #include "zone/messages/scene_events.h"
 #include "zone/messages/sync_records.h"
+#include "zone/messages/system_messages.h"
 #include "zone/messages/unit_events.h"
 #include "zone/messages/zone_events.h"
 #include "zone/instance/simple_instance_zone_factory.h"
@@ -145,7 +150,21 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              SyncPosEvent, SyncPosEvent::UnitPos, SyncPosEvent::UnitState, DoScriptEvent, ScriptCommandEvent,
              GameOverEvent, DecorationChangedEvent, SyncEnvironmentVarEvent, ChangeBGMEvent, FlagTagChangedEvent>()
         .Add<SyncObjectsEvent, ConnectToProxy, DisconnectFromProxy, SyncFlagsEvent, ClientEnterScene,
-             PlayerLeaveScene>();
+             PlayerLeaveScene>()
+        .Add<SkillActiveState, PlayerCDEvent, PlayerSkillChangedEvent, PlayerSyncEnvironmentVarEvent,
+             PlayerSkillStopEvent, PlayerSkillAddedEvent, PlayerSkillRemovedEvent, PlayerScriptCommandEvent,
+             PlayerSkillActiveChangedEvent::State, PlayerSkillActiveChangedEvent, PlayerSkillTimeChangedEvent,
+             PlayerFocuseTargetEvent, PlayerSkillBlockEvent>()
+        .Add<LookAtEvent, ChangeTimeScaleEvent, GamePauseEvent, GameResumeEvent, CameraMoveToEvent,
+             CameraFocusUnitEvent, CameraZoomToEvent, CameraRotateToEvent, CameraResetEvent, ClientEventQueue,
+             CameraHoldEvent>()
+        .Add<ChatMessageType, ChatAction, ChatEvent, BubbleTalkEvent::TalkInfo, BubbleTalkEvent>()
+        .Add<Ping, Pong, PackEvent, TestMessageBox, ServerStatusB2C, ServerExceptionB2C>()
+        .Add<SyncMode, UnitGuardAction, UnitMoveAction, UnitFaceToAction, UnitSlipAction, UnitFocuseTargetAction,
+             UnitLaunchSkillAction, UnitAttackToAction, UnitAxisAction, UnitStopMoveAction, UnitUseItemAction,
+             UnitPickObjectAction, UnitUpdatePosAction, UnitSetSyncModeAction, UnitCancelBuffAction,
+             UnitStatisticData, UnitGetStatisticRequest, UnitGetStatisticResponse, UnitSetSubStateAction,
+             UnitReadAction>();
   });
 }
 
