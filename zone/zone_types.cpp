@@ -149,8 +149,8 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
         .Add<UnitActionStatus, AddUnitEvent, AddItemEvent, AddEffectEvent, RemoveObjectEvent, AddSpellEvent,
              SyncPosEvent, SyncPosEvent::UnitPos, SyncPosEvent::UnitState, DoScriptEvent, ScriptCommandEvent,
              GameOverEvent, DecorationChangedEvent, SyncEnvironmentVarEvent, ChangeBGMEvent, FlagTagChangedEvent>()
-        .Add<SyncObjectsEvent, ConnectToProxy, DisconnectFromProxy, SyncFlagsEvent, ClientEnterScene,
-             PlayerLeaveScene>()
+        .Add<SyncObjectsEvent, LockActorEvent, ConnectToProxy, DisconnectFromProxy, SyncFlagsEvent,
+             ClientEnterScene, PlayerLeaveScene>()
         .Add<SkillActiveState, PlayerCDEvent, PlayerSkillChangedEvent, PlayerSyncEnvironmentVarEvent,
              PlayerSkillStopEvent, PlayerSkillAddedEvent, PlayerSkillRemovedEvent, PlayerScriptCommandEvent,
              PlayerSkillActiveChangedEvent::State, PlayerSkillActiveChangedEvent, PlayerSkillTimeChangedEvent,

@@ -307,6 +307,36 @@ def sync_flags(v):
     return 0x9005, names + tags
 
 
+SIMPLE_UNIT_PROPERTIES = 0x4600  # the default factory's block: no fields
+
+
+def player_skill_changed(v):
+    """Object id, fast-cast rate, the base skill as a tagged record, the
+    skill list counted (-1 for none)."""
+    assert v["baseSkill"] is None and v["skills"] is None
+    return 0x8401, vu32(v["object_id"]) + f32(v["unitFastCastRate"]) + s32(0) + s32(-1)
+
+
+def lock_actor(v):
+    body = record(sync_unit, v["UnitData"]) + s32(SIMPLE_UNIT_PROPERTIES)
+    body += vs32(v["ServerUpdateInterval"]) + f32(v["ClientSyncObjectRange"]) + f32(v["ClientSyncObjectOutRange"])
+    body += record(player_skill_changed, v["Skills"])
+    body += collection(v["CurrentSkillStatus"], unit_skill_status)
+    body += collection(v["CurrentItemStatus"], unit_item_status)
+    body += collection(v["CurrentZoneVars"], zone_environment_var)
+    body += collection(v["CurrentPlayerVars"], zone_environment_var)
+    return 0x9002, body
+
+
+LOCK_ACTOR = {"UnitData": UNIT_HALF_EXT, "ServerUpdateInterval": 33, "ClientSyncObjectRange": 20.5,
+              "ClientSyncObjectOutRange": 25.0,
+              "Skills": {"object_id": 1002, "unitFastCastRate": 0.5, "baseSkill": None, "skills": None},
+              "CurrentSkillStatus": [SKILL_STATUS],
+              "CurrentItemStatus": [ITEM_STATUS, {"ItemTemplateID": 4002, "Count": 0}],
+              "CurrentZoneVars": None,
+              "CurrentPlayerVars": [ZONE_VAR, {"Key": "title", "SyncToClient": False, "Value": "勇者"}]}
+
+
 def client_enter_scene(v):
     return 0x9006, (s32(v["sceneID"]) + vs32(v["spaceDiv"]) + utf(v["resVersion"]) + utf(v["backRes"])
                     + utf(v["bgmRes"]))
@@ -347,6 +377,7 @@ def cases():
         "flag_tag_changed": record(text_event(0x800D, "Name", "Tag"), {"Name": "flag_a", "Tag": "red"}),
         "sync_objects": record(sync_objects, [(sync_unit, UNIT_HALF_EXT), (sync_item, ITEM_FULL),
                                               (sync_spell, SPELL_SPEED), (sync_spell, None)]),
+        "lock_actor": record(lock_actor, LOCK_ACTOR),
         "connect_to_proxy": record(text_event(0x9003, "ConnectString"), {"ConnectString": "tcp://10.0.0.1:9000"}),
         "disconnect_from_proxy": record(lambda v: (0x9004, b""), {}),
         "sync_flags": record(sync_flags, {"ClosedDecorations": ["door_a", "door_b"],

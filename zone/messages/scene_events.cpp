@@ -34,6 +34,41 @@ void SyncObjectsEvent::ReadExternal(IInputStream& input) {
     Objects->Add(std::dynamic_pointer_cast<SyncObjectInfo>(input.GetExtAny()));
 }
 
+// ---- LockActorEvent ----
+
+CL_TYPE(LockActorEvent, "CommonAI.Zone.LockActorEvent", ZoneEvent) {
+  t.Attr<MessageTypeAttribute>(0x9002);
+  CL_FIELDS(t, UnitData, GameServerProp, ServerUpdateInterval, ClientSyncObjectRange,
+            ClientSyncObjectOutRange, Skills, CurrentSkillStatus, CurrentItemStatus,
+            CurrentZoneVars, CurrentPlayerVars);
+}
+
+void LockActorEvent::WriteExternal(IOutputStream& output) {
+  output.PutExt(UnitData);
+  output.PutExt(GameServerProp);
+  output.PutVS32(ServerUpdateInterval);
+  output.PutF32(ClientSyncObjectRange);
+  output.PutF32(ClientSyncObjectOutRange);
+  output.PutExt(Skills);
+  output.PutStructArray(CurrentSkillStatus);
+  output.PutStructArray(CurrentItemStatus);
+  output.PutExtArray(CurrentZoneVars);
+  output.PutExtArray(CurrentPlayerVars);
+}
+
+void LockActorEvent::ReadExternal(IInputStream& input) {
+  UnitData = input.GetExt<SyncUnitInfo>();
+  GameServerProp = std::dynamic_pointer_cast<IUnitProperties>(input.GetExtAny());
+  ServerUpdateInterval = input.GetVS32();
+  ClientSyncObjectRange = input.GetF32();
+  ClientSyncObjectOutRange = input.GetF32();
+  Skills = input.GetExt<PlayerSkillChangedEvent>();
+  CurrentSkillStatus = input.GetStructArray<ClientStruct::UnitSkillStatus>();
+  CurrentItemStatus = input.GetStructArray<ClientStruct::UnitItemStatus>();
+  CurrentZoneVars = input.GetExtArray<ClientStruct::ZoneEnvironmentVar>();
+  CurrentPlayerVars = input.GetExtArray<ClientStruct::ZoneEnvironmentVar>();
+}
+
 // ---- Proxy ----
 
 CL_TYPE(ConnectToProxy, "CommonAI.Zone.ConnectToProxy", ZoneEvent) {

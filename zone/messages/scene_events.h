@@ -1,8 +1,8 @@
 #pragma once
 
 // Events that set a client's scene up: a list of object snapshots, the
-// scene to enter, the player leaving, flag changes, and the switch to and
-// from a proxy connection.
+// hand-over of the player's unit, the scene to enter, the player leaving, flag changes, and the
+// switch to and from a proxy connection.
 //
 // Threading: plain values, one thread at a time.
 
@@ -12,7 +12,9 @@
 #include "base/containers/hash_map.h"
 #include "base/lang/list.h"
 #include "base/lang/str.h"
+#include "zone/data/properties.h"
 #include "zone/messages/message_bases.h"
+#include "zone/messages/player_events.h"
 #include "zone/messages/sync_records.h"
 
 namespace CommonAI::Zone {
@@ -33,6 +35,34 @@ class SyncObjectsEvent : public ZoneEvent {
   // Always makes the list; a record that is not a snapshot is kept as
   // null. Throws IOException for a count above the stream's collection
   // limit.
+  void ReadExternal(IInputStream& input) override;
+};
+
+// 0x9002: hands a client its unit. The snapshot and the property block are
+// copies of the unit's own, so the event shares nothing with the unit.
+class LockActorEvent : public ZoneEvent {
+  CL_REFLECT(LockActorEvent)
+  LockActorEvent() = default;
+
+  Ref<SyncUnitInfo> UnitData;
+  // The unit template's extension properties.
+  Ref<IUnitProperties> GameServerProp;
+  int32_t ServerUpdateInterval = 0;
+  float ClientSyncObjectRange = 0.0f;
+  float ClientSyncObjectOutRange = 0.0f;
+  Ref<PlayerSkillChangedEvent> Skills;
+  Ref<CommonLang::Array<ClientStruct::UnitSkillStatus>> CurrentSkillStatus;
+  Ref<CommonLang::Array<ClientStruct::UnitItemStatus>> CurrentItemStatus;
+  Ref<CommonLang::Array<Ref<ClientStruct::ZoneEnvironmentVar>>> CurrentZoneVars;
+  Ref<CommonLang::Array<Ref<ClientStruct::ZoneEnvironmentVar>>> CurrentPlayerVars;
+
+  // UnitData, GameServerProp and Skills as tagged records; the interval
+  // VS32, the two ranges F32; the four arrays counted (-1 for none), the
+  // variables as bodies without type id.
+  void WriteExternal(IOutputStream& output) override;
+  // Throws InvalidCastException when UnitData is not a SyncUnitInfo or
+  // Skills not a PlayerSkillChangedEvent; a property block of another kind
+  // reads as none.
   void ReadExternal(IInputStream& input) override;
 };
 

@@ -13,6 +13,7 @@
 #include "zone/data/launch_effect.h"
 #include "zone/data/launch_spell.h"
 #include "zone/data/template_records.h"
+#include "zone/instance/instance_zone_factory.h"
 #include "zone/messages/scene_events.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
@@ -339,6 +340,31 @@ Ref<SyncObjectsEvent> SyncObjects() {
   return e;
 }
 
+Ref<ClientStruct::ZoneEnvironmentVar> TitleVar() {
+  auto v = New<ClientStruct::ZoneEnvironmentVar>();
+  v->Key = "title";
+  v->Value = CommonLang::Dyn(Str("勇者"));
+  return v;
+}
+
+Ref<LockActorEvent> LockActor() {
+  auto e = New<LockActorEvent>();
+  e->UnitData = UnitHalfExt();
+  e->GameServerProp = TemplateManager::Factory().CreateUnitProperties();
+  e->ServerUpdateInterval = 33;
+  e->ClientSyncObjectRange = 20.5f;
+  e->ClientSyncObjectOutRange = 25.0f;
+  e->Skills = New<PlayerSkillChangedEvent>(1002);
+  e->Skills->unitFastCastRate = 0.5f;
+  e->CurrentSkillStatus = New<CommonLang::Array<ClientStruct::UnitSkillStatus>>(
+      std::initializer_list<ClientStruct::UnitSkillStatus>{SkillStatus()});
+  e->CurrentItemStatus = New<CommonLang::Array<ClientStruct::UnitItemStatus>>(
+      std::initializer_list<ClientStruct::UnitItemStatus>{ItemStatus(), {4002, 0}});
+  e->CurrentPlayerVars = New<CommonLang::Array<Ref<ClientStruct::ZoneEnvironmentVar>>>(
+      std::initializer_list<Ref<ClientStruct::ZoneEnvironmentVar>>{ZoneVarSample(), TitleVar()});
+  return e;
+}
+
 Ref<ConnectToProxy> Connect() {
   return New<ConnectToProxy>("tcp://10.0.0.1:9000");
 }
@@ -460,6 +486,7 @@ const std::vector<GoldenCase>& Cases() {
       Framed("change_bgm", ChangeBGM),
       Framed("flag_tag_changed", FlagTagChanged),
       Framed("sync_objects", SyncObjects),
+      Framed("lock_actor", LockActor),
       Framed("connect_to_proxy", Connect),
       Framed("disconnect_from_proxy", Disconnect),
       Framed("sync_flags", SyncFlags),

@@ -237,5 +237,34 @@ TEST(ZoneEventMessagesTest, SyncObjectsKeepOnlySnapshots) {
   EXPECT_EQ((*back->Objects)[0], nullptr);
 }
 
+TEST(ZoneEventMessagesTest, LockActorAcceptsOnlyItsKindsOfRecord) {
+  TemplateManager templates;
+  const auto bare = EncodeSyncFrame(New<LockActorEvent>(), templates);
+  // id, no snapshot, no properties, interval, two ranges, no skills, four
+  // absent arrays.
+  EXPECT_EQ(bare.size(), 4u + 4 + 4 + 1 + 4 + 4 + 4 + 4 * 4);
+  const auto back = SyncRoundTrip(New<LockActorEvent>(), templates);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->CurrentZoneVars, nullptr);
+  EXPECT_EQ(back->CurrentSkillStatus, nullptr);
+
+  // Properties of another kind are read and dropped.
+  auto otherProps = bare;
+  const auto buff = testing::EncodeExt(New<LaunchBuff>(7));
+  otherProps.erase(otherProps.begin() + 8, otherProps.begin() + 12);
+  otherProps.insert(otherProps.begin() + 8, buff.begin(), buff.end());
+  const auto dropped =
+      std::dynamic_pointer_cast<LockActorEvent>(DecodeSyncFrame(otherProps, templates));
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->GameServerProp, nullptr);
+
+  // A snapshot of another kind fails.
+  auto otherUnit = bare;
+  const auto item = EncodeSyncFrame(New<SyncItemInfo>(false), templates);
+  otherUnit.erase(otherUnit.begin() + 4, otherUnit.begin() + 8);
+  otherUnit.insert(otherUnit.begin() + 4, item.begin(), item.end());
+  EXPECT_THROW(DecodeSyncFrame(otherUnit, templates), CommonLang::InvalidCastException);
+}
+
 }  // namespace
 }  // namespace CommonAI::Zone
