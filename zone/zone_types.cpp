@@ -45,6 +45,8 @@
 #include "zone/editor/zone_event.h"
 #include "zone/formula/simple_formula.h"
 #include "zone/messages/message_bases.h"
+#include "zone/messages/object_events.h"
+#include "zone/messages/unit_events.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
 #include "zone/triggers/abstract_action.h"
@@ -125,7 +127,14 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
         .Add<ZoneEditor::EventLocalVars, ZoneEditor::EventTriggers, ZoneEditor::EventConditions,
              ZoneEditor::EventActions, ZoneEditor::ZoneEvent, ZoneEditor::SceneData>()
         .Add<BattleMessage, PositionMessage, ActorMessage, SystemMessage, Action, Event, ObjectAction, ObjectEvent,
-             ActorRequest, ActorResponse, ZoneEvent, ClientEvent, PlayerEvent>();
+             ActorRequest, ActorResponse, ZoneEvent, ClientEvent, PlayerEvent>()
+        .Add<UnitFieldChangedEvent, UnitChantSkillEvent, UnitLaunchSkillEvent, UnitEffectEvent, UnitDoActionEvent,
+             UnitHitEvent, UnitDeadEvent, UnitRebirthEvent, UnitDamageEvent, UnitSkillActionChangeEvent,
+             UnitJumpEvent>()
+        .Add<UnitLaunchBuffEvent, UnitStopBuffEvent, UnitBuffAddLifeTimeEvent, UnitBuffResetLifeTimeEvent,
+             UnitSyncInventoryItemEvent, UnitUseItemEvent, UnitSyncMultiTimeLine, UnitStartPickObjectEvent,
+             UnitStopPickObjectEvent, UnitGotInstanceItemEvent, UnitForceSyncPosEvent, ObjectForceSyncPosEvent,
+             SpellLockTargetEvent, SpellPauseEvent>();
   });
 }
 

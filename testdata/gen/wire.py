@@ -1,7 +1,8 @@
 """The binary record form's primitives, written from the format's
 description: little-endian, two's complement, IEEE-754 bit patterns;
 strings as a u16 byte count and UTF-8 (FF FF null, 00 00 empty); byte
-blocks as an s32 count (-1 null). Shared by the golden-byte generators."""
+blocks as an s32 count (-1 null); var-ints of seven bits a byte. Shared by
+the golden-byte generators."""
 
 import struct
 
@@ -69,6 +70,33 @@ def blob(data):
     if data is None:
         return s32(-1)
     return s32(len(data)) + bytes(data)
+
+
+def vu32(v):
+    """Unsigned var-int: seven bits a byte, lowest group first, 0x80 on
+    every byte but the last."""
+    assert 0 <= v < (1 << 64)
+    out = bytearray()
+    while True:
+        group = v & 0x7F
+        v >>= 7
+        if v:
+            out.append(group | 0x80)
+        else:
+            out.append(group)
+            return bytes(out)
+
+
+def vs32(v):
+    """Signed var-int: 2v for v >= 0, 1 - 2v below (so -1 is 3), as VU32."""
+    assert -(1 << 31) <= v < (1 << 31)
+    return vu32(2 * v if v >= 0 else 1 - 2 * v)
+
+
+def vs64(v):
+    """As vs32, 64 bits wide."""
+    assert -(1 << 63) <= v < (1 << 63)
+    return vu32((2 * v if v >= 0 else 1 - 2 * v) % (1 << 64))
 
 
 def utf16_length(text):
