@@ -15,6 +15,7 @@
 #include "zone/data/launch_effect.h"
 #include "zone/data/template_manager.h"
 #include "zone/messages/message_bases.h"
+#include "zone/messages/object_events.h"
 
 namespace CommonAI::Zone {
 namespace {
@@ -141,6 +142,26 @@ TEST_F(BattleCodecTest, ErrorPathsAndTheirLogTexts) {
   MemoryStream notMessage(std::vector<uint8_t>{0x02, 0x40, 0, 0});  // a unit template's id
   EXPECT_THROW(codec.doDecode(notMessage, message), CommonLang::InvalidCastException);
   EXPECT_THROW(codec.doEncode(out, New<Object>()), CommonLang::InvalidCastException);
+}
+
+TEST_F(BattleCodecTest, PausesHaveTheirOwnIdAndTheSharedIdStaysTheBuffs) {
+  MemoryStream out;
+  ASSERT_TRUE(codec.doEncode(out, New<SpellPauseEvent>(5, true)));
+  const std::vector<uint8_t> head(out.Bytes().begin(), out.Bytes().begin() + 4);
+  EXPECT_EQ(head, (std::vector<uint8_t>{0x33, 0x81, 0, 0}));
+  out.SetPosition(0);
+  Ref<Object> message;
+  ASSERT_TRUE(codec.doDecode(out, message));
+  ASSERT_NE(std::dynamic_pointer_cast<SpellPauseEvent>(message), nullptr);
+  EXPECT_TRUE(std::dynamic_pointer_cast<SpellPauseEvent>(message)->pause);
+
+  MemoryStream buff;
+  ASSERT_TRUE(codec.doEncode(buff, New<UnitBuffAddLifeTimeEvent>(5, 4001, 500)));
+  buff.SetPosition(0);
+  ASSERT_TRUE(codec.doDecode(buff, message));
+  EXPECT_NE(std::dynamic_pointer_cast<UnitBuffAddLifeTimeEvent>(message), nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(buff.Bytes().begin(), buff.Bytes().begin() + 4),
+            (std::vector<uint8_t>{0x31, 0x81, 0, 0}));
 }
 
 TEST_F(BattleCodecTest, SynchronizedCodecWritesTheSameBytesAndNoStaleOnes) {
