@@ -47,6 +47,11 @@
 #include "zone/messages/message_bases.h"
 #include "zone/messages/object_events.h"
 #include "zone/messages/unit_events.h"
+#include "zone/messages/chat_messages.h"
+#include "zone/messages/client_actions.h"
+#include "zone/messages/client_events.h"
+#include "zone/messages/player_events.h"
+#include "zone/messages/system_messages.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
 #include "zone/triggers/abstract_action.h"
@@ -134,7 +139,21 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
         .Add<UnitLaunchBuffEvent, UnitStopBuffEvent, UnitBuffAddLifeTimeEvent, UnitBuffResetLifeTimeEvent,
              UnitSyncInventoryItemEvent, UnitUseItemEvent, UnitSyncMultiTimeLine, UnitStartPickObjectEvent,
              UnitStopPickObjectEvent, UnitGotInstanceItemEvent, UnitForceSyncPosEvent, ObjectForceSyncPosEvent,
-             SpellLockTargetEvent, SpellPauseEvent>();
+             SpellLockTargetEvent, SpellPauseEvent>()
+        .Add<SkillActiveState, PlayerCDEvent, PlayerSkillChangedEvent, PlayerSyncEnvironmentVarEvent,
+             PlayerSkillStopEvent, PlayerSkillAddedEvent, PlayerSkillRemovedEvent, PlayerScriptCommandEvent,
+             PlayerSkillActiveChangedEvent::State, PlayerSkillActiveChangedEvent, PlayerSkillTimeChangedEvent,
+             PlayerFocuseTargetEvent, PlayerSkillBlockEvent>()
+        .Add<LookAtEvent, ChangeTimeScaleEvent, GamePauseEvent, GameResumeEvent, CameraMoveToEvent,
+             CameraFocusUnitEvent, CameraZoomToEvent, CameraRotateToEvent, CameraResetEvent, ClientEventQueue,
+             CameraHoldEvent>()
+        .Add<ChatMessageType, ChatAction, ChatEvent, BubbleTalkEvent::TalkInfo, BubbleTalkEvent>()
+        .Add<Ping, Pong, PackEvent, TestMessageBox, ServerStatusB2C, ServerExceptionB2C>()
+        .Add<SyncMode, UnitGuardAction, UnitMoveAction, UnitFaceToAction, UnitSlipAction, UnitFocuseTargetAction,
+             UnitLaunchSkillAction, UnitAttackToAction, UnitAxisAction, UnitStopMoveAction, UnitUseItemAction,
+             UnitPickObjectAction, UnitUpdatePosAction, UnitSetSyncModeAction, UnitCancelBuffAction,
+             UnitStatisticData, UnitGetStatisticRequest, UnitGetStatisticResponse, UnitSetSubStateAction,
+             UnitReadAction>();
   });
 }
 
