@@ -19,6 +19,7 @@
 #include "base/lang/list.h"
 #include "base/tests/support/golden_bytes.h"
 #include "base/tests/support/test_streams.h"
+#include "zone/tests/client_message_frames.h"
 #include "zone/data/attack_prop.h"
 #include "zone/data/launch_effect.h"
 #include "zone/data/skill_template.h"
@@ -95,25 +96,6 @@ class UnitMessageCatalog {
   Ref<AttackProp> hitAttack;
   Ref<AttackProp> knockAttack;
 };
-
-// The event's frame: BeforeWrite, then its type id and body.
-inline std::vector<uint8_t> EncodeFrame(Event& event, TemplateManager& templates) {
-  event.BeforeWrite(templates);
-  CommonLang::MemoryStream buffer;
-  CommonLang::OutputStream out(&buffer, &TemplateManager::MessageCodec());
-  out.PutExt(static_cast<CommonLang::IExternalizable*>(&event));
-  return CommonLang::testing::BytesOf(buffer);
-}
-
-// The event of one frame that must use up all of `bytes`, after EndRead.
-inline Ref<Event> DecodeFrame(const std::vector<uint8_t>& bytes, TemplateManager& templates) {
-  CommonLang::MemoryStream buffer{std::span<const uint8_t>(bytes)};
-  CommonLang::InputStream in(&buffer, &TemplateManager::MessageCodec());
-  auto event = std::dynamic_pointer_cast<Event>(in.GetExtAny());
-  EXPECT_EQ(buffer.Position(), buffer.Length()) << "bytes left after the frame";
-  if (event != nullptr) event->EndRead(templates);
-  return event;
-}
 
 template <class T>
 Ref<T> DecodeAs(const std::vector<uint8_t>& bytes, TemplateManager& templates) {

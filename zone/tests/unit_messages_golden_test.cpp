@@ -216,7 +216,7 @@ TEST(UnitMessagesGoldenTest, EncodesToGoldenFramesAndDecodesBack) {
     const auto bytes = testing::EncodeFrame(*value, *catalog.templates);
     EXPECT_EQ(bytes, golden) << CommonLang::testing::Hex(bytes);
 
-    const Ref<Event> back = testing::DecodeFrame(golden, *catalog.templates);
+    const Ref<Event> back = std::dynamic_pointer_cast<Event>(testing::DecodeFrame(golden, *catalog.templates));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(&back->GetTypeMeta(), &value->GetTypeMeta());
     EXPECT_EQ(testing::DifferingMembers(*value, *back), c.memoryOnly);
