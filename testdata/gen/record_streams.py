@@ -14,34 +14,15 @@ import math
 import os
 import struct
 
-from wire import blob, f32, f64, s8, s16, s32, s64, u8, u16, u32, u64, utf, text_utf, utf16_length, utf16_unit, write_hex
+from wire import blob, f32, f64, s8, s16, s32, s64, u8, u16, u32, u64, utf, text_utf, utf16_length, utf16_unit, vs32, vs64, vu32, write_hex
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "base", "streams")
 
 # ---- Binary record form: little-endian, two's complement ----
 
 
-def vu(value):
-    """Seven bits per byte, lowest first, 0x80 on every byte but the last."""
-    out = bytearray()
-    while True:
-        group = value & 0x7F
-        value >>= 7
-        if value:
-            out.append(group | 0x80)
-        else:
-            out.append(group)
-            return bytes(out)
-
-
-def vs32(value):
-    code = 2 * value if value >= 0 else 1 - 2 * value
-    return vu(code)
-
-
-def vs64(value):
-    code = (2 * value if value >= 0 else 1 - 2 * value) % (1 << 64)
-    return vu(code)
+# The var-ints are the shared encoders.
+vu = vu32
 
 
 SAMPLE_ID = 0x1234

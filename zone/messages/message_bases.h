@@ -57,32 +57,28 @@ class SystemMessage {
   virtual ~SystemMessage() = default;
 };
 
-class Action : public CommonLang::Object, public CommonLang::IMessage, public BattleMessage {
-  CL_REFLECT(Action)
+// What actions and events share: the request/response number, the record
+// hooks (nothing unless a message overrides them) and the sender.
+class BattleMessageBase : public CommonLang::Object, public CommonLang::IMessage, public BattleMessage {
+ public:
   int32_t MessageID() const override { return mMessageID; }
   void SetMessageID(int32_t id) override { mMessageID = id; }
   void BeforeWrite(TemplateManager&) override {}
   void EndRead(TemplateManager&) override {}
 
-  // The entity that handed the action over; never on the wire.
+  // The entity that handed the message over; never on the wire.
   Instance::GameEntity* sender = nullptr;
 
  private:
   int32_t mMessageID = 0;
 };
 
-class Event : public CommonLang::Object, public CommonLang::IMessage, public BattleMessage {
+class Action : public BattleMessageBase {
+  CL_REFLECT(Action)
+};
+
+class Event : public BattleMessageBase {
   CL_REFLECT(Event)
-  int32_t MessageID() const override { return mMessageID; }
-  void SetMessageID(int32_t id) override { mMessageID = id; }
-  void BeforeWrite(TemplateManager&) override {}
-  void EndRead(TemplateManager&) override {}
-
-  // The entity that queued the event; never on the wire.
-  Instance::GameEntity* sender = nullptr;
-
- private:
-  int32_t mMessageID = 0;
 };
 
 // An action for one unit: its id is set in process, never written.
