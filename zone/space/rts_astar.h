@@ -44,7 +44,8 @@ class RTSAstar : public Instance::Disposable {
   }
 
   const CommonLang::Ref<ITerrain<T>>& Terrain() const { return terrain; }
-  int32_t TotalNodeCount() const { return terrain->TotalNodeCount(); }
+  // Returns the terrain's node count, 0 once disposed.
+  int32_t TotalNodeCount() const { return terrain ? terrain->TotalNodeCount() : 0; }
 
   // Searches from `src` to `dst`. Throws ArgumentException when either has
   // no search node (not part of this graph, or the finder is disposed).

@@ -164,6 +164,7 @@ TEST(RTSAstarTest, DisposingDropsTheSearchNodesAndTheTerrain) {
   EXPECT_EQ(s.tempNode, nullptr);
   EXPECT_TRUE(s.Links.empty());  // the terrain was disposed
   EXPECT_EQ(astar.Terrain(), nullptr);
+  EXPECT_EQ(astar.TotalNodeCount(), 0);
   EXPECT_THROW(astar.findPath(s, d), CommonLang::ArgumentException);
 }
 
