@@ -14,7 +14,9 @@ namespace {
 
 // Truncated cell index of a coordinate, widened so that range margins
 // cannot overflow; out-of-range quotients saturate.
-int64_t RangeIndex(float v, float size) noexcept { return CommonLang::SaturateCast<int32_t>(v / size); }
+int64_t RangeIndex(float v, float size) noexcept {
+  return CommonLang::SaturateCast<int32_t>(v / size);
+}
 
 int32_t ClampIndex(int64_t v, int32_t lo, int32_t hi) noexcept {
   return static_cast<int32_t>(std::max<int64_t>(lo, std::min<int64_t>(hi, v)));
@@ -22,13 +24,17 @@ int32_t ClampIndex(int64_t v, int32_t lo, int32_t hi) noexcept {
 
 int32_t CellCount(float total, float size, const char* totalName, const char* sizeName) {
   if (!(size > 0.0f) || !std::isfinite(size)) {
-    throw CommonLang::ArgumentOutOfRangeException(sizeName, "The cell size must be a positive number.");
+    throw CommonLang::ArgumentOutOfRangeException(sizeName,
+                                                  "The cell size must be a positive number.");
   }
   if (!(total >= 0.0f) || !std::isfinite(total)) {
-    throw CommonLang::ArgumentOutOfRangeException(totalName, "The total size must be a non-negative number.");
+    throw CommonLang::ArgumentOutOfRangeException(totalName,
+                                                  "The total size must be a non-negative number.");
   }
-  if (static_cast<double>(total) / static_cast<double>(size) > static_cast<double>(SpaceDivision::kMaxCells)) {
-    throw CommonLang::ArgumentOutOfRangeException(totalName, "The grid would have more than 1048576 cells.");
+  if (static_cast<double>(total) / static_cast<double>(size) >
+      static_cast<double>(SpaceDivision::kMaxCells)) {
+    throw CommonLang::ArgumentOutOfRangeException(totalName,
+                                                  "The grid would have more than 1048576 cells.");
   }
   return CommonLang::CMath::roundMod(total, size);
 }
@@ -78,7 +84,9 @@ bool SpaceDivision::ObjectCellNode::ForEach(const ObjectCellNodeAction& action) 
 
 // ---- SpaceCellNode ----
 
-SpaceDivision::SpaceCellNode::~SpaceCellNode() { DetachAll(); }
+SpaceDivision::SpaceCellNode::~SpaceCellNode() {
+  DetachAll();
+}
 
 void SpaceDivision::SpaceCellNode::Add(ObjectCellNode* node, bool nearchange) {
   if (node->next != nullptr || node->prev != nullptr) {
@@ -137,19 +145,22 @@ SpaceDivision::SpaceDivision(float total_w, float total_h, float cellSizeW, floa
   const int32_t xs = CellCount(total_w, cellSizeW, "total_w", "cellSizeW");
   const int32_t ys = CellCount(total_h, cellSizeH, "total_h", "cellSizeH");
   if (int64_t{xs} * ys > kMaxCells) {
-    throw CommonLang::ArgumentOutOfRangeException("total_w", "The grid would have more than 1048576 cells.");
+    throw CommonLang::ArgumentOutOfRangeException("total_w",
+                                                  "The grid would have more than 1048576 cells.");
   }
   mSpaceXCount = xs;
   mSpaceYCount = ys;
   SpaceMatrix.reserve(static_cast<size_t>(xs) * static_cast<size_t>(ys));
   for (int32_t cx = 0; cx < xs; ++cx) {
-    for (int32_t cy = 0; cy < ys; ++cy) SpaceMatrix.push_back(std::make_unique<SpaceCellNode>(cx, cy));
+    for (int32_t cy = 0; cy < ys; ++cy)
+      SpaceMatrix.push_back(std::make_unique<SpaceCellNode>(cx, cy));
   }
   static constexpr int32_t kNearX[] = {-1, 0, 1, -1, 1, -1, 0, 1};
   static constexpr int32_t kNearY[] = {-1, -1, -1, 0, 0, 1, 1, 1};
   for (auto& cell : SpaceMatrix) {
     for (int i = 0; i < 8; ++i) {
-      if (SpaceCellNode* n = GetSpaceCell(cell->six + kNearX[i], cell->siy + kNearY[i])) cell->nears.push_back(n);
+      if (SpaceCellNode* n = GetSpaceCell(cell->six + kNearX[i], cell->siy + kNearY[i]))
+        cell->nears.push_back(n);
     }
   }
 }
@@ -171,13 +182,13 @@ void SpaceDivision::ToSpaceBlock(float x, float y, int32_t& cx, int32_t& cy) con
   cy = CommonLang::TruncToS32(y / mSpaceCellH);
 }
 
-void SpaceDivision::ToSpaceBlock(float x, float y, float r, int32_t& cx1, int32_t& cy1, int32_t& cx2,
-                                 int32_t& cy2) const noexcept {
+void SpaceDivision::ToSpaceBlock(float x, float y, float r, int32_t& cx1, int32_t& cy1,
+                                 int32_t& cx2, int32_t& cy2) const noexcept {
   ToSpaceBlock(x - r, y - r, x + r, y + r, cx1, cy1, cx2, cy2);
 }
 
-void SpaceDivision::ToSpaceBlock(float x1, float y1, float x2, float y2, int32_t& cx1, int32_t& cy1, int32_t& cx2,
-                                 int32_t& cy2) const noexcept {
+void SpaceDivision::ToSpaceBlock(float x1, float y1, float x2, float y2, int32_t& cx1, int32_t& cy1,
+                                 int32_t& cx2, int32_t& cy2) const noexcept {
   if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) {
     cx1 = cy1 = 0;
     cx2 = cy2 = -1;  // an empty range

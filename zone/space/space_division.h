@@ -61,7 +61,9 @@ class SpaceDivision {
       // whether there is a current node.
       bool MoveNext() noexcept;
       // Returns the current node's object (null without a node).
-      CommonLang::Object* Current() const noexcept { return index != nullptr ? index->obj : nullptr; }
+      CommonLang::Object* Current() const noexcept {
+        return index != nullptr ? index->obj : nullptr;
+      }
       void Reset() noexcept {
         mStart = false;
         index = nullptr;
@@ -148,7 +150,8 @@ class SpaceDivision {
     // the action cancelled (false for an empty cell).
     template <class T>
     bool ForEach(const ObjectForEachAction<T>& action) {
-      return Pass(mHead, [&action](ObjectCellNode* n, bool& cancel) { Offer<T>(n, action, cancel); });
+      return Pass(mHead,
+                  [&action](ObjectCellNode* n, bool& cancel) { Offer<T>(n, action, cancel); });
     }
     // Returns the cell's objects of kind T in list order.
     template <class T>
@@ -231,7 +234,9 @@ class SpaceDivision {
 
   // Returns the cell (cx, cy); null outside the grid.
   SpaceCellNode* GetSpaceCell(int32_t cx, int32_t cy) const noexcept;
-  SpaceCellNode* GetSpaceCellNodeByBlock(int32_t cx, int32_t cy) const noexcept { return GetSpaceCell(cx, cy); }
+  SpaceCellNode* GetSpaceCellNodeByBlock(int32_t cx, int32_t cy) const noexcept {
+    return GetSpaceCell(cx, cy);
+  }
   // Returns the cell of the point (x, y); null outside the grid.
   SpaceCellNode* GetSpaceCellNode(float x, float y) const noexcept;
   // Stores the truncated cell indexes of (x, y), not clamped (NaN gives 0,
@@ -243,8 +248,8 @@ class SpaceDivision {
                     int32_t& cy2) const noexcept;
   // Stores the cell range of the rectangle (corners in any order), one
   // cell of margin on each side, clamped to the grid.
-  void ToSpaceBlock(float x1, float y1, float x2, float y2, int32_t& cx1, int32_t& cy1, int32_t& cx2,
-                    int32_t& cy2) const noexcept;
+  void ToSpaceBlock(float x1, float y1, float x2, float y2, int32_t& cx1, int32_t& cy1,
+                    int32_t& cx2, int32_t& cy2) const noexcept;
   // Returns every cell, cx outer, cy inner.
   std::vector<SpaceCellNode*> ListSpaceCellNodes() const;
 
@@ -272,6 +277,7 @@ class SpaceDivision {
     if (cell == nullptr) return false;
     if (cell->ForEach<T>(action)) return true;
     for (size_t i = cell->nears.size(); i-- > 0;) {
+      if (i >= cell->nears.size()) break;  // an action disposed the grid
       if (cell->nears[i]->ForEach<T>(action)) return true;
     }
     return false;
@@ -287,7 +293,8 @@ class SpaceDivision {
   }
   // Visits the rectangle range, cx outer, cy inner.
   template <class T>
-  bool ForEachNearObjectsRect(float x1, float y1, float x2, float y2, const ObjectForEachAction<T>& action) {
+  bool ForEachNearObjectsRect(float x1, float y1, float x2, float y2,
+                              const ObjectForEachAction<T>& action) {
     int32_t cx1, cy1, cx2, cy2;
     ToSpaceBlock(x1, y1, x2, y2, cx1, cy1, cx2, cy2);
     return ForEachRange<T>(cx1, cy1, cx2, cy2, action);
@@ -301,7 +308,8 @@ class SpaceDivision {
 
  private:
   template <class T>
-  bool ForEachRange(int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2, const ObjectForEachAction<T>& action) {
+  bool ForEachRange(int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2,
+                    const ObjectForEachAction<T>& action) {
     for (int32_t cx = cx1; cx <= cx2; ++cx) {
       for (int32_t cy = cy1; cy <= cy2; ++cy) {
         if (Cell(cx, cy).ForEach<T>(action)) return true;
@@ -311,7 +319,8 @@ class SpaceDivision {
   }
   bool AnyFlagged(int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2) const noexcept;
   SpaceCellNode& Cell(int32_t cx, int32_t cy) const noexcept {
-    return *SpaceMatrix[static_cast<size_t>(cx) * static_cast<size_t>(mSpaceYCount) + static_cast<size_t>(cy)];
+    return *SpaceMatrix[static_cast<size_t>(cx) * static_cast<size_t>(mSpaceYCount) +
+                        static_cast<size_t>(cy)];
   }
 
   float mSpaceCellW;
@@ -349,7 +358,9 @@ bool SpaceDivision::ObjectCellNode::ForEach(const ObjectForEachAction<T>& action
     SpaceCellNode::Offer<T>(this, action, cancel);
     return cancel;
   }
-  return cell->Pass(this, [&action](ObjectCellNode* n, bool& cancel) { SpaceCellNode::Offer<T>(n, action, cancel); });
+  return cell->Pass(this, [&action](ObjectCellNode* n, bool& cancel) {
+    SpaceCellNode::Offer<T>(n, action, cancel);
+  });
 }
 
 }  // namespace CommonAI::Zone::Helper

@@ -118,7 +118,8 @@ TEST_F(SpaceDivisionTest, LaysOutCellsAndNeighbours) {
   const Cell* mid = grid.GetSpaceCell(1, 1);
   std::vector<std::pair<int, int>> order;
   for (const Cell* n : mid->Nears()) order.emplace_back(n->BX(), n->BY());
-  EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
+  EXPECT_EQ(order, (std::vector<std::pair<int, int>>{
+                       {0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
   EXPECT_EQ(grid.GetSpaceCellNodeByBlock(2, 2), grid.GetSpaceCell(2, 2));
   EXPECT_EQ(grid.GetSpaceCell(3, 0), nullptr);
   EXPECT_EQ(grid.GetSpaceCell(0, -1), nullptr);
@@ -128,8 +129,8 @@ TEST_F(SpaceDivisionTest, FindsTheCellOfAPoint) {
   struct Case {
     float x, y;
     int cx, cy;  // -1: no cell
-  } cases[] = {{-0.5f, 0, 0, 0}, {-3.99f, 5, 0, 1}, {-4, 0, -1, -1}, {11.9f, 8, 2, 2},
-               {12, 0, -1, -1}, {kNaN, 0, -1, -1}, {0, kInf, -1, -1}, {1e20f, 1, -1, -1}};
+  } cases[] = {{-0.5f, 0, 0, 0}, {-3.99f, 5, 0, 1}, {-4, 0, -1, -1},   {11.9f, 8, 2, 2},
+               {12, 0, -1, -1},  {kNaN, 0, -1, -1}, {0, kInf, -1, -1}, {1e20f, 1, -1, -1}};
   for (const Case& c : cases) {
     const Cell* cell = grid.GetSpaceCellNode(c.x, c.y);
     if (c.cx < 0) {
@@ -153,11 +154,11 @@ TEST_F(SpaceDivisionTest, ComputesRangesWithAOneCellMargin) {
     bool radius;  // x2 is the radius
     int cx1, cy1, cx2, cy2;
   } cases[] = {
-      {18, 18, 4, 0, true, 2, 2, 6, 6},          // (14..22) -> cells 3..5, plus margin
-      {1, 39, 2, 0, true, 0, 8, 1, 9},           // clamped at both edges
-      {30, 5, 10, 17, false, 1, 0, 8, 5},        // corners in any order
-      {0, 0, 1e30f, 1e30f, false, 0, 0, 9, 9},   // huge extents saturate
-      {kNaN, 0, 4, 4, false, 0, 0, -1, -1},      // empty
+      {18, 18, 4, 0, true, 2, 2, 6, 6},         // (14..22) -> cells 3..5, plus margin
+      {1, 39, 2, 0, true, 0, 8, 1, 9},          // clamped at both edges
+      {30, 5, 10, 17, false, 1, 0, 8, 5},       // corners in any order
+      {0, 0, 1e30f, 1e30f, false, 0, 0, 9, 9},  // huge extents saturate
+      {kNaN, 0, 4, 4, false, 0, 0, -1, -1},     // empty
   };
   for (const Case& c : cases) {
     int32_t cx1, cy1, cx2, cy2;
@@ -166,7 +167,8 @@ TEST_F(SpaceDivisionTest, ComputesRangesWithAOneCellMargin) {
     } else {
       wide.ToSpaceBlock(c.x1, c.y1, c.x2, c.y2, cx1, cy1, cx2, cy2);
     }
-    EXPECT_EQ((std::vector<int>{cx1, cy1, cx2, cy2}), (std::vector<int>{c.cx1, c.cy1, c.cx2, c.cy2}))
+    EXPECT_EQ((std::vector<int>{cx1, cy1, cx2, cy2}),
+              (std::vector<int>{c.cx1, c.cy1, c.cx2, c.cy2}))
         << c.x1 << "," << c.y1 << "," << c.x2;
   }
 }
@@ -175,10 +177,12 @@ TEST_F(SpaceDivisionTest, AddsInOrderAndRaisesEvents) {
   Cell* cell = grid.GetSpaceCell(1, 1);
   std::vector<std::string> log;
   cell->OnObjectAdded().Add([&](Cell* c, CommonLang::Object* o) {
-    log.push_back("add " + std::to_string(static_cast<Thing*>(o)->id) + "@" + std::to_string(c->BX()));
+    log.push_back("add " + std::to_string(static_cast<Thing*>(o)->id) + "@" +
+                  std::to_string(c->BX()));
   });
-  cell->OnObjectRemoved().Add(
-      [&](Cell*, CommonLang::Object* o) { log.push_back("remove " + std::to_string(static_cast<Thing*>(o)->id)); });
+  cell->OnObjectRemoved().Add([&](Cell*, CommonLang::Object* o) {
+    log.push_back("remove " + std::to_string(static_cast<Thing*>(o)->id));
+  });
   grid.ClearSpaceNearChanges();
   cell->Add(&things[0]->node, false);
   EXPECT_FALSE(cell->IsNearChanged());
@@ -268,8 +272,9 @@ TEST_F(SpaceDivisionTest, AnswersNearChanges) {
     float x, y, r;  // r < 0: point form
     bool changed;
   } cases[] = {
-      {22, 22, -1, true},  {18, 18, -1, true},   {26, 26, -1, true},   {14, 22, -1, false},
-      {-50, 0, -1, false}, {14, 22, 3.9f, false}, {14, 22, 4, true},   // r equal to the width: general range
+      {22, 22, -1, true},  {18, 18, -1, true},    {26, 26, -1, true}, {14, 22, -1, false},
+      {-50, 0, -1, false}, {14, 22, 3.9f, false}, {14, 22, 4, true},  // r equal to the width:
+                                                                      // general range
       {10, 10, 4, false},  {10, 10, 6, true},
   };
   for (const Case& c : cases) {
@@ -290,12 +295,12 @@ TEST_F(SpaceDivisionTest, AnswersNearChanges) {
 }
 
 TEST_F(SpaceDivisionTest, VisitsTheCellThenItsNeighboursBackwards) {
-  Put(0, 5, 5);    // (1, 1)
-  Put(1, 1, 1);    // (0, 0)
-  Put(2, 9, 9);    // (2, 2)
-  Put(3, 5, 1);    // (1, 0)
-  Put(4, 6, 6);    // (1, 1)
-  Put(5, 1, 9);    // (0, 2)
+  Put(0, 5, 5);  // (1, 1)
+  Put(1, 1, 1);  // (0, 0)
+  Put(2, 9, 9);  // (2, 2)
+  Put(3, 5, 1);  // (1, 0)
+  Put(4, 6, 6);  // (1, 1)
+  Put(5, 1, 9);  // (0, 2)
   EXPECT_EQ(VisitNear(5, 5), (std::vector<int>{0, 4, 2, 5, 3, 1}));
   EXPECT_EQ(VisitNear(1, 1), (std::vector<int>{1, 0, 4, 3}));
   EXPECT_TRUE(VisitNear(-9, 1).empty());
@@ -341,11 +346,15 @@ TEST_F(SpaceDivisionTest, VisitsRangesColumnByColumn) {
     return seen;
   };
   // r equal to the width: cells of 6..14 are 1..3, with margin 0..4.
-  EXPECT_EQ(visit([&](auto f) { wide.ForEachNearObjects<Thing>(10, 10, 4, f); }), (std::vector<int>{1, 0, 2}));
+  EXPECT_EQ(visit([&](auto f) { wide.ForEachNearObjects<Thing>(10, 10, 4, f); }),
+            (std::vector<int>{1, 0, 2}));
   // r below the cell: the 3 x 3 neighbourhood of (2, 2), own cell first.
-  EXPECT_EQ(visit([&](auto f) { wide.ForEachNearObjects<Thing>(10, 10, 3, f); }), (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(visit([&](auto f) { wide.ForEachNearObjectsRect<Thing>(24, 0, 9, 18, f); }), (std::vector<int>{1, 0, 2, 5}));
-  EXPECT_TRUE(wide.ForEachNearObjectsRect<Thing>(0, 0, 40, 40, [](Thing* t, bool& c) { c = t->id == 4; }));
+  EXPECT_EQ(visit([&](auto f) { wide.ForEachNearObjects<Thing>(10, 10, 3, f); }),
+            (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(visit([&](auto f) { wide.ForEachNearObjectsRect<Thing>(24, 0, 9, 18, f); }),
+            (std::vector<int>{1, 0, 2, 5}));
+  EXPECT_TRUE(
+      wide.ForEachNearObjectsRect<Thing>(0, 0, 40, 40, [](Thing* t, bool& c) { c = t->id == 4; }));
 }
 
 TEST_F(SpaceDivisionTest, VisitSurvivesChangesToTheWalkedList) {
@@ -354,12 +363,12 @@ TEST_F(SpaceDivisionTest, VisitSurvivesChangesToTheWalkedList) {
   std::vector<int> seen;
   cell->ForEach<Thing>([&](Thing* t, bool&) {
     seen.push_back(t->id);
-    if (t->id == 0) grid.ClearSpace(&t->node);        // the current one
+    if (t->id == 0) grid.ClearSpace(&t->node);                     // the current one
     if (t->id == 1) grid.SwapSpace(&things[2]->node, 5, 5, true);  // the next one moves away
     if (t->id == 3) {
-      grid.SwapSpace(&things[4]->node, 5, 5, true);   // the last one leaves
-      grid.SwapSpace(&things[4]->node, 1, 1, true);   // and comes back behind it
-      Put(5, 2, 2);                                   // a newcomer
+      grid.SwapSpace(&things[4]->node, 5, 5, true);  // the last one leaves
+      grid.SwapSpace(&things[4]->node, 1, 1, true);  // and comes back behind it
+      Put(5, 2, 2);                                  // a newcomer
     }
   });
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 3}));
@@ -416,7 +425,8 @@ TEST_F(SpaceDivisionTest, DisposeEmptiesEveryCell) {
   Put(1, 1, 1);
   Put(2, 9, 9);
   int removed = 0;
-  for (Cell* c : grid.ListSpaceCellNodes()) c->OnObjectRemoved().Add([&](Cell*, CommonLang::Object*) { ++removed; });
+  for (Cell* c : grid.ListSpaceCellNodes())
+    c->OnObjectRemoved().Add([&](Cell*, CommonLang::Object*) { ++removed; });
   grid.ClearSpaceNearChanges();
   grid.Dispose();
   EXPECT_EQ(removed, 3);
@@ -427,6 +437,18 @@ TEST_F(SpaceDivisionTest, DisposeEmptiesEveryCell) {
   }
   EXPECT_EQ(things[1]->node.Prev(), nullptr);
   EXPECT_EQ(things[1]->node.Cell(), nullptr);
+}
+
+TEST_F(SpaceDivisionTest, DisposeDuringAVisitEndsIt) {
+  Put(0, 5, 5);
+  Put(1, 5, 5);
+  Put(2, 1, 1);
+  std::vector<int> seen;
+  EXPECT_FALSE(grid.ForEachNearObjects<Thing>(5, 5, [&](Thing* t, bool&) {
+    seen.push_back(t->id);
+    grid.Dispose();
+  }));
+  EXPECT_EQ(seen, (std::vector<int>{0}));
 }
 
 TEST(SpaceDivisionLifetimeTest, EitherSideMayGoFirst) {
