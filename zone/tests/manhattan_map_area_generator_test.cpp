@@ -161,6 +161,17 @@ TEST(ContinuousMapNodeTest, CellsOffTheMapNeverJoin) {
   EXPECT_EQ(fill.Count(), 1);
 }
 
+TEST(ContinuousMapNodeTest, CountsBeyondTheMatrixDoNotWidenTheMap) {
+  auto info = TerrainOf({".."});
+  info->mXCount = ZoneInfo::kMaxAxisCells;
+  ManhattanMapAreaGenerator::ContinuousMapNode fill(info, 0, 0, INT_MAX, INT_MAX, 0);
+  EXPECT_FALSE(fill.TryAdd({2, 0}));
+  EXPECT_TRUE(fill.TryAdd({1, 0}));
+  auto filled = ManhattanMapAreaGenerator(info).GetContinuousMapNode(0, 0, INT_MAX, INT_MAX);
+  ASSERT_NE(filled, nullptr);
+  EXPECT_EQ(filled->Count(), 2);
+}
+
 TEST(MapNodeIndexTest, EqualCellsAreOneKey) {
   CommonLang::HashMap<Index, int32_t> map;
   map.Put({3, 4}, 1);
