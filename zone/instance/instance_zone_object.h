@@ -7,6 +7,8 @@
 // The random source is the zone's as it is when the object is made; a
 // later replacement of the zone's source does not reach existing objects.
 // The zone outlives its objects (a raw back link).
+// The object is in at most one area-of-interest group; neither owns the
+// other, and an object destroyed while in a group leaves it silently.
 // Threading: the object belongs to the thread that steps its zone.
 
 #include <cstdint>
@@ -23,10 +25,14 @@ class TemplateManager;
 
 namespace CommonAI::Zone::Instance {
 
+class ObjectAoiStatus;
+
 class InstanceZoneObject : public GameEntity {
  public:
   InstanceZoneObject(InstanceZone& zone, bool is_static_block);
-  ~InstanceZoneObject() override = default;
+  InstanceZoneObject(const InstanceZoneObject&) = delete;
+  InstanceZoneObject& operator=(const InstanceZoneObject&) = delete;
+  ~InstanceZoneObject() override;
 
   // Whether the object is a fixed blocker.
   const bool IsStaticBlockable;
@@ -49,13 +55,24 @@ class InstanceZoneObject : public GameEntity {
   float Z() const noexcept { return mZ; }
   void Z(float value) noexcept { mZ = value; }
 
+  // The area-of-interest group the object is in, or null.
+  ObjectAoiStatus* AoiStatus() const noexcept { return mAoiStatus; }
+  // Moves the object to group `aoi` (null for none): leaves the current
+  // group (its leave event), then joins `aoi` (its enter event). Nothing
+  // happens when `aoi` is the current group. When another member of `aoi`
+  // has this object's id, the object ends in no group.
+  void setAoiStatus(ObjectAoiStatus* aoi);
+
  protected:
+  friend class ObjectAoiStatus;
+
   CommonLang::TVector2 mPos;
   InstanceZone* mZone;
   CommonLang::Ref<CommonLang::Random> mParentRandom;
   bool mAdded = false;
   uint32_t mID = 0;
   bool mMarkRemoved = false;
+  ObjectAoiStatus* mAoiStatus = nullptr;
   float mDirection = 0.0f;
   float mZ = 0.0f;
 };
