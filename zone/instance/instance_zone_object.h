@@ -52,6 +52,10 @@ class InstanceZoneObject : public GameEntity {
   virtual float Y() const { return mPos.y; }
   // Radians from +x, not normalised.
   virtual float Direction() const { return mDirection; }
+  // The radius of the body that stops movement; 0 unless a kind sets it.
+  virtual float BodyBlockSize() const { return mBodyBlockSize; }
+  // The radius of the body that attacks and spells hit; 0 unless set.
+  virtual float BodyHitSize() const { return mBodyHitSize; }
   float Z() const noexcept { return mZ; }
   void Z(float value) noexcept { mZ = value; }
 
@@ -75,6 +79,8 @@ class InstanceZoneObject : public GameEntity {
   ObjectAoiStatus* mAoiStatus = nullptr;
   float mDirection = 0.0f;
   float mZ = 0.0f;
+  float mBodyBlockSize = 0.0f;
+  float mBodyHitSize = 0.0f;
 };
 
 }  // namespace CommonAI::Zone::Instance

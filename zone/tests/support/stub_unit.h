@@ -31,6 +31,10 @@ class StubUnit : public InstanceUnit {
     mMarkRemoved = true;
   }
   void Place(float x, float y) { mPos = {x, y}; }
+  void SetBodySizes(float block, float hit) {
+    mBodyBlockSize = block;
+    mBodyHitSize = hit;
+  }
 };
 
 }  // namespace CommonAI::Zone::Instance
