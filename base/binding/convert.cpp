@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "base/binding/text_internal.h"
 #include "base/binding/type_of.h"
 #include "base/lang/exceptions.h"
 
@@ -78,14 +79,9 @@ Dyn FromDouble(double v, PrimitiveId target, const TypeMeta& type) {
   return FromInteger(false, static_cast<uint64_t>(rounded), 0, target, type);
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 Dyn ParsePrimitive(std::string_view raw, PrimitiveId target, const TypeMeta& type) {
-  const std::string_view text = Trim(raw);
+  const std::string_view text = detail::TrimAscii(raw);
   const auto bad = [&]() -> Dyn { throw FormatException("Input string was not in a correct format."); };
   if (target == PrimitiveId::Bool) {
     std::string lower(text);

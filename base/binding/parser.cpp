@@ -61,13 +61,6 @@ ParserState& State() {
   return *state;
 }
 
-std::string_view TrimAscii(std::string_view s) {
-  const auto white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (!s.empty() && white(s.front())) s.remove_prefix(1);
-  while (!s.empty() && white(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -88,7 +81,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 // an exponent; or NaN / Infinity. A value too large for the type fails.
 template <class F>
 F ParseFloating(std::string_view raw) {
-  const std::string_view text = TrimAscii(raw);
+  const std::string_view text = detail::TrimAscii(raw);
   std::string_view t = text;
   bool negative = false;
   if (!t.empty() && (t.front() == '+' || t.front() == '-')) {

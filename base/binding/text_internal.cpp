@@ -1,37 +1,18 @@
 #include "base/binding/text_internal.h"
 
-#include "base/lang/utf.h"
+#include "base/ext/text_scan_internal.h"
 
 namespace CommonLang::detail {
 
-bool IsWhiteChar(char32_t c) noexcept {
-  if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return true;
-  if (c < 0x85) return false;
-  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
-         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
+bool IsWhiteChar(char32_t c) noexcept { return text_scan::IsWhiteSpace(c); }
 
-std::string_view TrimWhite(std::string_view text) {
-  // Leading code points.
-  size_t begin = 0;
-  while (begin < text.size()) {
-    size_t next = begin;
-    if (!IsWhiteChar(DecodeUtf8At(text, next))) break;
-    begin = next;
-  }
-  // Trailing code points: step back to the lead byte of the last one.
-  size_t end = text.size();
-  while (end > begin) {
-    size_t lead = end - 1;
-    while (lead > begin && end - lead < 4 &&
-           (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80)
-      --lead;
-    size_t pos = lead;
-    const char32_t c = DecodeUtf8At(text, pos);
-    if (pos != end || !IsWhiteChar(c)) break;
-    end = lead;
-  }
-  return text.substr(begin, end - begin);
+std::string_view TrimWhite(std::string_view text) { return text_scan::Trim(text); }
+
+std::string_view TrimAscii(std::string_view s) noexcept {
+  const auto white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!s.empty() && white(s.front())) s.remove_prefix(1);
+  while (!s.empty() && white(s.back())) s.remove_suffix(1);
+  return s;
 }
 
 std::vector<std::string_view> SplitKeepEmpty(std::string_view text, std::string_view sep) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Text helpers shared by the parser, the properties and the CSV and XML
-// binding. Not part of the library's front.
+// Text helpers shared by the parser, the properties, the CSV and XML
+// binding and the zone's data loader. Not part of the library's front.
 
 #include <string>
 #include <string_view>
@@ -16,6 +16,9 @@ bool IsWhiteChar(char32_t c) noexcept;
 
 // Returns `text` without white space at either end.
 std::string_view TrimWhite(std::string_view text);
+// Returns `text` without ASCII blanks (space, tab, line feed, vertical tab,
+// form feed, carriage return) at either end.
+std::string_view TrimAscii(std::string_view text) noexcept;
 
 // Splits at every `sep`, keeping empty pieces ("a,,b" gives three).
 std::vector<std::string_view> SplitKeepEmpty(std::string_view text, std::string_view sep);

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "base/binding/dyn.h"
+#include "base/binding/text_internal.h"
 #include "base/binding/type_of.h"
 #include "base/lang/exceptions.h"
 
@@ -18,11 +19,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 // Byte width of an enum's underlying integer.
 int UnderlyingBytes(const TypeMeta* underlying) {
@@ -313,7 +309,7 @@ Dyn TypeMeta::EnumFromNumber(int64_t number) const { return Dyn::Enum(*this, Fit
 
 Dyn TypeMeta::ParseEnum(std::string_view text, bool ignoreCase) const {
   if (!IsEnum()) throw ArgumentException("Type provided must be an Enum.", "enumType");
-  const std::string_view trimmed = Trim(text);
+  const std::string_view trimmed = detail::TrimAscii(text);
   if (trimmed.empty())
     throw ArgumentException("Must specify valid information for parsing in the string.", "value");
   const char c0 = trimmed.front();
@@ -331,7 +327,7 @@ Dyn TypeMeta::ParseEnum(std::string_view text, bool ignoreCase) const {
   std::string_view rest = trimmed;
   for (;;) {
     const size_t comma = rest.find(',');
-    const std::string_view name = Trim(rest.substr(0, comma));
+    const std::string_view name = detail::TrimAscii(rest.substr(0, comma));
     bool found = false;
     for (const auto& m : EnumMembers()) {
       if (ignoreCase ? EqualsIgnoreCase(m.name, name) : m.name == name) {
