@@ -8,6 +8,7 @@
 #include "base/binding/csv_table.h"
 #include "base/binding/property_util.h"
 #include "base/binding/reflection_util.h"
+#include "base/binding/text_internal.h"
 #include "base/binding/uml_document.h"
 #include "base/binding/xml_util.h"
 #include "base/containers/atomic_cells.h"
@@ -53,26 +54,8 @@ std::string TraceOf(const std::exception& e) {
   return std::string();
 }
 
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = s.find(sep, start);
-    if (at == std::string_view::npos) {
-      parts.push_back(s.substr(start));
-      return parts;
-    }
-    parts.push_back(s.substr(start, at - start));
-    start = at + 1;
-  }
-}
+using CommonLang::detail::SplitKeepEmpty;
+using CommonLang::detail::TrimAscii;
 
 // A list entry names one file inside its kind folder and nothing else.
 bool IsConfinedName(std::string_view name) {
@@ -135,7 +118,7 @@ void EditorTemplates::LoadCFG() {
 
 Str EditorTemplates::LoadResVersion() {
   const Str text = loadAllText ? loadAllText(dir + "/ver.md5") : Resource::LoadAllText(dir + "/ver");
-  if (!text.IsNull()) templates->ResourceVersion = Str(Trim(Split(text.view(), '\n').front()));
+  if (!text.IsNull()) templates->ResourceVersion = Str(TrimAscii(SplitKeepEmpty(text.view(), '\n').front()));
   return text;
 }
 
@@ -155,10 +138,10 @@ Ref<Array<Str>> EditorTemplates::LoadList(const Str& subdir) {
   if (text.IsNull()) {
     log->Warn("LoadList : no list file " + listPath.str());
   } else {
-    for (std::string_view line : Split(text.view(), '\n')) {
-      const auto fields = Split(line, ';');
+    for (std::string_view line : SplitKeepEmpty(text.view(), '\n')) {
+      const auto fields = SplitKeepEmpty(line, ';');
       if (fields.size() < 2) continue;
-      const std::string_view name = Trim(fields.back());
+      const std::string_view name = TrimAscii(fields.back());
       if (!IsConfinedName(name)) {
         const std::string message = "LoadList : refused entry '" + std::string(name) + "' in " + listPath.str();
         log->Error(message);
@@ -526,7 +509,7 @@ void EditorTemplates::LoadLocalizationCsv(EditorTemplatesData& templates, const 
   for (int32_t row = 0; row < table.MaxRow; row++) {
     if (table.GetColumnCount(row) > 3) {
       const TypeMeta* type = CommonLang::ReflectionUtil::GetType(table.GetCell(0, row).view());
-      const std::string idText(Trim(table.GetCell(1, row).view()));
+      const std::string idText(TrimAscii(table.GetCell(1, row).view()));
       int32_t id = 0;
       const auto [end, ec] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
       if (type == nullptr || ec != std::errc() || end != idText.data() + idText.size()) {
@@ -535,7 +518,7 @@ void EditorTemplates::LoadLocalizationCsv(EditorTemplatesData& templates, const 
         CommonLang::UmlDocument doc(CommonLang::ToDyn(data));
         CommonLang::UmlNode* node = doc.DocumentElement.get();
         const Str path = table.GetCell(2, row);
-        for (std::string_view name : Split(path.view(), ';')) {
+        for (std::string_view name : SplitKeepEmpty(path.view(), ';')) {
           if (name.empty()) continue;
           auto child = node->GetChild(Str(name));
           if (child == nullptr) break;
