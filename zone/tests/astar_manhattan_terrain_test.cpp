@@ -62,7 +62,7 @@ TEST(AstarManhattanTerrainTest, MeshesMarkTheEdgesFacingBlockedCells) {
   EXPECT_EQ(left->c_point_TR, Vector2(30, 10));
   EXPECT_EQ(left->c_point_BR, Vector2(30, 20));
   EXPECT_EQ(left->c_point_BL, Vector2(20, 20));
-  EXPECT_EQ(astar->GetMapNode(3, 1)->Mesh(), nullptr);  // no blocked 4-neighbour
+  EXPECT_EQ(astar->GetMapNode(3, 1)->Mesh(), nullptr);      // no blocked 4-neighbour
   const auto& topBottom = astar->GetMapNode(1, 0)->Mesh();  // the map edge above, the wall below
   ASSERT_NE(topBottom, nullptr);
   EXPECT_TRUE(topBottom->c_block_T() && topBottom->c_block_B());
@@ -77,7 +77,7 @@ TEST(AstarManhattanTerrainTest, MeshEdgesInTheirOrder) {
   astar->GetMapNode(0, 0)->Mesh()->ToLines(lines);  // T, B, L
   astar->GetMapNode(1, 0)->Mesh()->ToLines(lines);  // T, R, B
   const std::vector<std::pair<Vector2, Vector2>> expected = {
-      {{0, 0}, {10, 0}},   {{0, 10}, {10, 10}}, {{0, 0}, {0, 10}},
+      {{0, 0}, {10, 0}},  {{0, 10}, {10, 10}}, {{0, 0}, {0, 10}},
       {{10, 0}, {20, 0}}, {{20, 0}, {20, 10}}, {{10, 10}, {20, 10}},
   };
   ASSERT_EQ(lines.Count(), static_cast<int32_t>(expected.size()));
@@ -103,9 +103,9 @@ TEST(AstarManhattanTerrainTest, MeshTouchTests) {
     float x, y, d;
   };
   const Case cases[] = {
-      {15, 5, 25, 5, true, 20, 5, 25},       // right edge
-      {15, 5, 15, -5, true, 15, 0, 25},      // top edge
-      {15, 5, 25, 15, true, 20, 10, 50},     // through the corner: the first edge tried
+      {15, 5, 25, 5, true, 20, 5, 25},    // right edge
+      {15, 5, 15, -5, true, 15, 0, 25},   // top edge
+      {15, 5, 25, 15, true, 20, 10, 50},  // through the corner: the first edge tried
       {12, 5, 18, 5, false, 12, 5, kFloatMax},
   };
   for (const Case& c : cases) {
@@ -138,26 +138,34 @@ TEST(AstarManhattanTerrainTest, ShapeWalksVisitTheirCells) {
   };
   const Case cases[] = {
       {"point", [&](auto& cb) { AstarManhattan::ForEachTerrainPoint(map, 15, 25, cb); }, "1,2"},
-      {"point just left of the map", [&](auto& cb) { AstarManhattan::ForEachTerrainPoint(map, -5, 5, cb); }, "0,0"},
-      {"point off the map", [&](auto& cb) { AstarManhattan::ForEachTerrainPoint(map, 75, 5, cb); }, ""},
-      {"rect, columns outer", [&](auto& cb) { AstarManhattan::ForEachTerrainRect(map, 5, 5, 10, 10, cb); },
+      {"point just left of the map",
+       [&](auto& cb) { AstarManhattan::ForEachTerrainPoint(map, -5, 5, cb); }, "0,0"},
+      {"point off the map", [&](auto& cb) { AstarManhattan::ForEachTerrainPoint(map, 75, 5, cb); },
+       ""},
+      {"rect, columns outer",
+       [&](auto& cb) { AstarManhattan::ForEachTerrainRect(map, 5, 5, 10, 10, cb); },
        "0,0 0,1 1,0 1,1"},
-      {"empty rect", [&](auto& cb) { AstarManhattan::ForEachTerrainRect(map, 15, 15, 0, 0, cb); }, "1,1"},
-      {"rect ending at -CellW", [&](auto& cb) { AstarManhattan::ForEachTerrainRect(map, -30, 0, 20, 0, cb); }, ""},
-      {"rect ending in (-CellW, 0)", [&](auto& cb) { AstarManhattan::ForEachTerrainRect(map, -30, 0, 25, 0, cb); },
-       "0,0"},
-      {"rect clamped", [&](auto& cb) { AstarManhattan::ForEachTerrainRect(map, 55, 15, 100, 100, cb); },
+      {"empty rect", [&](auto& cb) { AstarManhattan::ForEachTerrainRect(map, 15, 15, 0, 0, cb); },
+       "1,1"},
+      {"rect ending at -CellW",
+       [&](auto& cb) { AstarManhattan::ForEachTerrainRect(map, -30, 0, 20, 0, cb); }, ""},
+      {"rect ending in (-CellW, 0)",
+       [&](auto& cb) { AstarManhattan::ForEachTerrainRect(map, -30, 0, 25, 0, cb); }, "0,0"},
+      {"rect clamped",
+       [&](auto& cb) { AstarManhattan::ForEachTerrainRect(map, 55, 15, 100, 100, cb); },
        "5,1 5,2 6,1 6,2"},
       {"round", [&](auto& cb) { AstarManhattan::ForEachTerrainRound(map, 15, 15, 7, cb); },
        "0,1 1,0 1,1 1,2 2,1"},
       {"ellipse", [&](auto& cb) { AstarManhattan::ForEachTerrainEllipse(map, 0, 0, 60, 20, cb); },
        "0,0 0,1 1,0 1,1 2,0 2,1 2,2 3,0 3,1 3,2 4,0 4,1 5,0 5,1 6,0 6,1"},
-      {"line, rows outer", [&](auto& cb) { AstarManhattan::ForEachTerrainLine(map, 5, 5, 25, 15, cb); },
+      {"line, rows outer",
+       [&](auto& cb) { AstarManhattan::ForEachTerrainLine(map, 5, 5, 25, 15, cb); },
        "0,0 1,0 1,1 2,1"},
-      {"line reversed", [&](auto& cb) { AstarManhattan::ForEachTerrainLine(map, 25, 15, 5, 5, cb); },
+      {"line reversed",
+       [&](auto& cb) { AstarManhattan::ForEachTerrainLine(map, 25, 15, 5, 5, cb); },
        "0,0 1,0 1,1 2,1"},
-      {"line inside one cell crosses no edge", [&](auto& cb) { AstarManhattan::ForEachTerrainLine(map, 1, 1, 8, 8, cb); },
-       ""},
+      {"line inside one cell crosses no edge",
+       [&](auto& cb) { AstarManhattan::ForEachTerrainLine(map, 1, 1, 8, 8, cb); }, ""},
       {"strip, rows outer",
        [&](auto& cb) { AstarManhattan::ForEachTerrainStripWidth(map, 5, 15, 35, 15, 6, cb); },
        "0,0 1,0 2,0 3,0 0,1 1,1 2,1 3,1 0,2 1,2 2,2 3,2"},
@@ -205,9 +213,9 @@ TEST(AstarManhattanTerrainTest, FillsWriteCellsAndRelink) {
   astar->FillTerrain(15, 15, '#');
   EXPECT_EQ(map.GetValue(1, 1), '#');
   EXPECT_TRUE(astar->GetMapNode(1, 1)->Blocked());
-  EXPECT_EQ(astar->DirtySet().Count(), 0);                   // applied at once
+  EXPECT_EQ(astar->DirtySet().Count(), 0);                 // applied at once
   EXPECT_EQ(astar->GetMapNode(0, 0)->Nexts().size(), 2u);  // relinked
-  astar->FillTerrain(25, 5, 10, 10, '#');                    // columns 2..3, rows 0..1
+  astar->FillTerrain(25, 5, 10, 10, '#');                  // columns 2..3, rows 0..1
   std::string cells;
   for (int by = 0; by < 3; ++by)
     for (int bx = 0; bx < 4; ++bx) cells += map.GetValue(bx, by) == 0 ? '.' : '#';
@@ -279,7 +287,7 @@ TEST(AstarManhattanTerrainTest, BlockingTests) {
   // The rectangle reaches one cell past the cell of its maximum corner,
   // none before the minimum one.
   const Case rects[] = {
-      {0, 0, 15, 15, true},   {0, 0, 5, 5, false},    {15, 15, 0, 0, true},
+      {0, 0, 15, 15, true},   {0, 0, 5, 5, false},     {15, 15, 0, 0, true},
       {25, 25, 35, 35, true}, {31, 31, 39, 39, false}, {-50, -50, -20, -20, false},
   };
   for (const Case& c : rects) {
@@ -413,7 +421,8 @@ TEST(AstarManhattanTerrainTest, ToRecommendPrefersTheFirstAllCrossNeighbour) {
   EXPECT_EQ(Name(astar->ToRecommend(src, 2, 2, 2, 2)), "2,2");  // none within the bounds
   EXPECT_EQ(Name(astar->ToRecommend(*astar->GetMapNode(1, 1), 0, 0, 0, 0)), "1,1");
   // The 4-neighbour finder uses the same eight offsets.
-  auto cross = Finder({".......", ".......", ".......", "...#...", ".......", ".......", "......."}, false);
+  auto cross =
+      Finder({".......", ".......", ".......", "...#...", ".......", ".......", "......."}, false);
   EXPECT_EQ(Name(cross->ToRecommend(*cross->GetMapNode(3, 2), 4, 0, 6, 1)), "4,1");  // a diagonal
 }
 
@@ -425,11 +434,28 @@ TEST(AstarManhattanTerrainTest, FindNearMoveableNodeByBlockWalksRings) {
     const char* node;
   };
   const Case cases[] = {
-      {"ring 1 starts at its top-left, not the centre", {".....", ".....", ".....", ".....", "....."}, 0, 0, 5, 5,
+      {"ring 1 starts at its top-left, not the centre",
+       {".....", ".....", ".....", ".....", "....."},
+       0,
+       0,
+       5,
+       5,
        "1,1"},
       {"next column of ring 1", {".....", ".#...", ".#...", ".....", "....."}, 0, 0, 5, 5, "2,1"},
-      {"ring 2 stops one row short", {"#####", "#####", "#####", "####.", ".####"}, 0, 0, 5, 5, "4,3"},
-      {"the last row only in ring 3", {"#####", "#####", "#####", "#####", ".###."}, 0, 0, 5, 5, "0,4"},
+      {"ring 2 stops one row short",
+       {"#####", "#####", "#####", "####.", ".####"},
+       0,
+       0,
+       5,
+       5,
+       "4,3"},
+      {"the last row only in ring 3",
+       {"#####", "#####", "#####", "#####", ".###."},
+       0,
+       0,
+       5,
+       5,
+       "0,4"},
       {"single cell", {".....", ".....", "....."}, 2, 1, 1, 1, "2,1"},
       {"open cells only outside the block", {".....", ".###.", "....."}, 1, 1, 3, 1, "none"},
       {"block past the map", {"...", "...", "..."}, 2, 2, 4, 4, "2,2"},
@@ -439,8 +465,18 @@ TEST(AstarManhattanTerrainTest, FindNearMoveableNodeByBlockWalksRings) {
     auto astar = Finder(c.rows);
     EXPECT_EQ(Name(astar->FindNearMoveableNodeByBlock(c.sx, c.sy, c.sw, c.sh, false)), c.node);
   }
+  // Huge blocks: only the part inside the map is scanned, in the same
+  // order.
+  auto small = Finder({"#..", "..."});
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(Name(small->FindNearMoveableNodeByBlock(0, 0, kMax, kMax, false)), "1,1");
+  EXPECT_EQ(Name(small->FindNearMoveableNodeByBlock(-kMax, -kMax, kMax, kMax, true)), "none");
+  EXPECT_EQ(Name(small->FindNearMoveableNodeByBlock(-1000, -1000, 2002, 2002, true)), "0,1");
+  EXPECT_EQ(Name(small->FindNearMoveableNodeByBlock(-1000, -1000, 2001, 2001, false)), "1,0");
+
   // With recommend the bounds are the block's own cells.
-  auto astar = Finder({".......", ".......", ".......", ".......", ".......", ".......", "......."});
+  auto astar =
+      Finder({".......", ".......", ".......", ".......", ".......", ".......", "......."});
   EXPECT_EQ(Name(astar->FindNearMoveableNodeByBlock(0, 0, 3, 3, false)), "0,0");
   EXPECT_EQ(Name(astar->FindNearMoveableNodeByBlock(0, 0, 3, 3, true)), "1,1");
   EXPECT_EQ(Name(astar->FindNearMoveableNodeByBlock(0, 0, 1, 3, true)), "0,0");
@@ -459,17 +495,14 @@ TEST(AstarManhattanTerrainTest, CheckCoversOneMoreColumnAndRowThanCount) {
     int32_t count;
   };
   const Case cases[] = {
-      {0, 0, 1, 1, false, true, 1},
-      {1, 0, 1, 1, false, false, 1},  // the check sees column 2
-      {3, 0, 1, 1, true, true, 1},    // right edge: the extra column is clamped away
-      {2, 0, 2, 2, true, false, 4},   // the check sees row 2
-      {2, 0, 2, 1, true, true, 2},
-      {-1, -1, 1, 1, false, true, 0},
-      {0, 0, 10, 10, false, false, 8},
+      {0, 0, 1, 1, false, true, 1}, {1, 0, 1, 1, false, false, 1},  // the check sees column 2
+      {3, 0, 1, 1, true, true, 1},   // right edge: the extra column is clamped away
+      {2, 0, 2, 2, true, false, 4},  // the check sees row 2
+      {2, 0, 2, 1, true, true, 2},  {-1, -1, 1, 1, false, true, 0}, {0, 0, 10, 10, false, false, 8},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.sx) + "," + std::to_string(c.sy) + " " + std::to_string(c.sw) + "x" +
-                 std::to_string(c.sh));
+    SCOPED_TRACE(std::to_string(c.sx) + "," + std::to_string(c.sy) + " " + std::to_string(c.sw) +
+                 "x" + std::to_string(c.sh));
     EXPECT_EQ(astar->CheckNearExpectByBlock(c.sx, c.sy, c.sw, c.sh, c.expect_block), c.check);
     EXPECT_EQ(astar->GetNearExpectCountByBlock(c.sx, c.sy, c.sw, c.sh, c.expect_block), c.count);
   }
