@@ -220,8 +220,10 @@ struct StripRun {
   FindPathResult result;
   std::vector<Pos> path;
 };
-StripRun RunStrip(int32_t d, bool optimize) {
+StripRun RunStrip(int32_t d, bool optimize, int32_t enable = 4, int32_t limit = 4) {
   StripRun run{Finder(Open(16, 2), 2), FindPathResult::NoWay, {}};
+  run.m->SpaceDivEnableDistance(enable);
+  run.m->SpaceOptimizePathLimitDistance(limit);
   Ref<MWayPoint> ret;
   run.result = run.m->findPath(3, 13, Centre(2 * d) + 2, 14, ret, optimize);
   run.path = Positions(ret.get());
@@ -262,6 +264,21 @@ TEST(AstarManhattanSpaceTest, FourBlocksApartSimplifiesTheWholePath) {
 // Kept as specified: the only passage runs through a block whose anchor
 // sits in a closed pocket, so the block graph has no chain and the search
 // answers NoWay although a fine path exists.
+TEST(AstarManhattanSpaceTest, ThresholdsFollowTheFinderSettings) {
+  // Six apart with the whole-path limit raised to 6: simplified to the end.
+  EXPECT_EQ(RunStrip(6, true, 4, 6).path, (std::vector<Pos>{{Centre(12) + 2, 14}}));
+  // Coarse from 2 apart; without a middle piece the whole path is
+  // simplified.
+  const StripRun two = RunStrip(2, true, 2, 4);
+  EXPECT_NE(Block(*two.m, 0, 0)->WayPoint()->next(), nullptr);
+  EXPECT_EQ(two.path, (std::vector<Pos>{{Centre(4) + 2, 14}}));
+  EXPECT_EQ(RunStrip(2, true, 3, 4).path.size(), 1u);  // fine only, straight
+  // Values below 2 are ignored.
+  const StripRun low = RunStrip(3, true, 1, 1);
+  EXPECT_EQ(low.m->SpaceDivEnableDistance(), 4);
+  EXPECT_EQ(Block(*low.m, 0, 0)->WayPoint()->next(), nullptr);
+}
+
 TEST(AstarManhattanSpaceTest, NoBlockChainIsNoWayEvenWithAFinePath) {
   auto m = Finder({"........####............", "........#.##............", "........####............",
                    "........................"},
