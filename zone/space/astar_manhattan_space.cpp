@@ -16,7 +16,8 @@ namespace AstarManhattanSpace {
 
 // ---- MSpaceNode ----
 
-MSpaceNode::MSpaceNode(MSpaceMap& owner, SpaceDivision::SpaceCellNode& cell) : map(&owner), space_node(&cell) {}
+MSpaceNode::MSpaceNode(MSpaceMap& owner, SpaceDivision::SpaceCellNode& cell)
+    : map(&owner), space_node(&cell) {}
 
 MSpaceNode::~MSpaceNode() = default;
 
@@ -46,7 +47,9 @@ void MSpaceNode::Dispose() {
   center_anchor = nullptr;
 }
 
-bool MSpaceNode::TestCross(MapNode& other) { return FindNextLink(other) != nullptr; }
+bool MSpaceNode::TestCross(MapNode& other) {
+  return FindNextLink(other) != nullptr;
+}
 
 float MSpaceNode::GetG(MapNode& target) {
   if (const NextInfo* link = FindNextLink(target)) return link->distance + complexity;
@@ -74,8 +77,8 @@ float MSpaceNode::GetH(MapNode& father) {
 
 MSpaceMap::MSpaceMap(AstarManhattan& owner, int32_t div) : manhattan(&owner) {
   const auto size = static_cast<float>(div);
-  space = std::make_unique<SpaceDivision>(static_cast<float>(owner.XCount()), static_cast<float>(owner.YCount()),
-                                          size, size);
+  space = std::make_unique<SpaceDivision>(static_cast<float>(owner.XCount()),
+                                          static_cast<float>(owner.YCount()), size, size);
   space_full_cell_w = space->SpaceCellW() * owner.CellW();
   space_full_cell_h = space->SpaceCellH() * owner.CellH();
   xcount = space->SpaceXCount();
@@ -96,7 +99,9 @@ MSpaceMap::~MSpaceMap() {
 
 MSpaceNode* MSpaceMap::getSpaceNode(int32_t cx, int32_t cy) const {
   if (cx < 0 || cy < 0 || cx >= xcount || cy >= ycount || nodes_matrix.empty()) return nullptr;
-  return nodes_matrix[static_cast<size_t>(cx) * static_cast<size_t>(ycount) + static_cast<size_t>(cy)].get();
+  return nodes_matrix[static_cast<size_t>(cx) * static_cast<size_t>(ycount) +
+                      static_cast<size_t>(cy)]
+      .get();
 }
 
 void MSpaceMap::Dispose() {
@@ -114,9 +119,13 @@ void MSpaceMap::ForEachNodes(const std::function<void(MSpaceNode&)>& action) {
 
 MSpaceWayPoint::MSpaceWayPoint(Ref<MSpaceNode> node) : Helper::WayPoint(std::move(node)) {}
 
-MSpaceWayPoint* MSpaceWayPoint::Next() const { return dynamic_cast<MSpaceWayPoint*>(next().get()); }
+MSpaceWayPoint* MSpaceWayPoint::Next() const {
+  return dynamic_cast<MSpaceWayPoint*>(next().get());
+}
 
-MSpaceWayPoint* MSpaceWayPoint::Tail() { return dynamic_cast<MSpaceWayPoint*>(tail()); }
+MSpaceWayPoint* MSpaceWayPoint::Tail() {
+  return dynamic_cast<MSpaceWayPoint*>(tail());
+}
 
 Ref<Helper::WayPoint> MSpaceWayPoint::Clone() {
   const int32_t total = count();  // stops short of a loop
@@ -163,7 +172,8 @@ Ref<MWayPoint> MSpaceWayPoint::ToLinkWayPoint() {
 
 // ---- MSpaceAStar ----
 
-AstarManhattan::MSpaceAStar::MSpaceAStar(AstarManhattan& astar, int32_t div) : div_size(div), manhattan(&astar) {
+AstarManhattan::MSpaceAStar::MSpaceAStar(AstarManhattan& astar, int32_t div)
+    : div_size(div), manhattan(&astar) {
   smap = New<MSpaceMap>(astar, div);
   smap->ForEachNodes([this](MSpaceNode& node) { ResetCenterAnchor(node); });
   smap->ForEachNodes([this](MSpaceNode& node) { ResetNext(node); });
@@ -175,12 +185,13 @@ AstarManhattan::MSpaceAStar::MSpaceAStar(AstarManhattan& astar, int32_t div) : d
   }
 }
 
-AstarManhattan::MSpaceAStar::MSpaceNode* AstarManhattan::MSpaceAStar::getSpaceNode(int32_t cx, int32_t cy) const {
+AstarManhattan::MSpaceAStar::MSpaceNode* AstarManhattan::MSpaceAStar::getSpaceNode(
+    int32_t cx, int32_t cy) const {
   return smap ? smap->getSpaceNode(cx, cy) : nullptr;
 }
 
-AstarManhattan::MSpaceAStar::MSpaceNode* AstarManhattan::MSpaceAStar::getSpaceNodeByBlock(int32_t bx,
-                                                                                          int32_t by) const {
+AstarManhattan::MSpaceAStar::MSpaceNode* AstarManhattan::MSpaceAStar::getSpaceNodeByBlock(
+    int32_t bx, int32_t by) const {
   if (!smap || IsDesposed()) return nullptr;
   int32_t cx = 0;
   int32_t cy = 0;
@@ -192,7 +203,8 @@ void AstarManhattan::MSpaceAStar::onNodeValueReset(MMapNode& node) {
   dirty_space_nodes.AddDirty(getSpaceNodeByBlock(node.BX(), node.BY()));
 }
 
-AstarManhattan::MSpaceAStar::BlockRect AstarManhattan::MSpaceAStar::RectOf(const MSpaceNode& node) const {
+AstarManhattan::MSpaceAStar::BlockRect AstarManhattan::MSpaceAStar::RectOf(
+    const MSpaceNode& node) const {
   const SpaceDivision& grid = smap->Space();
   return {CommonLang::TruncToS32(grid.SpaceCellW() * static_cast<float>(node.CX())),
           CommonLang::TruncToS32(grid.SpaceCellH() * static_cast<float>(node.CY())),
@@ -212,7 +224,8 @@ void AstarManhattan::MSpaceAStar::ResetCenterAnchor(MSpaceNode& node) {
   } else {
     node.center_anchor = m.FindNearMoveableNodeByBlock(r.sx, r.sy, r.sw, r.sh, true);
     node.no_blocks = m.CheckNearExpectByBlock(r.sx, r.sy, r.sw, r.sh, false);
-    node.complexity = m.CellSqrt() * static_cast<float>(m.GetNearExpectCountByBlock(r.sx, r.sy, r.sw, r.sh, true));
+    node.complexity = m.CellSqrt() *
+                      static_cast<float>(m.GetNearExpectCountByBlock(r.sx, r.sy, r.sw, r.sh, true));
   }
   node.next_links.clear();
   node.nexts.clear();
@@ -230,7 +243,8 @@ void AstarManhattan::MSpaceAStar::ResetNext(MSpaceNode& node) {
       if (to->AreaValue() != from->AreaValue()) continue;
       Ref<MWayPoint> path;
       float distance = 0;
-      if ((node.no_blocks && other->no_blocks) || !m.TouchMapLine(from->PosX(), from->PosY(), to->PosX(), to->PosY())) {
+      if ((node.no_blocks && other->no_blocks) ||
+          !m.TouchMapLine(from->PosX(), from->PosY(), to->PosX(), to->PosY())) {
         path = New<MWayPoint>(CommonLang::RefOf(from));
         path->LinkNext(New<MWayPoint>(CommonLang::RefOf(to)));
         distance = path->GetTotalDistance();
@@ -238,7 +252,8 @@ void AstarManhattan::MSpaceAStar::ResetNext(MSpaceNode& node) {
         path = m.findPathInternal(*from, *to);
         if (!path) continue;
         distance = path->GetTotalDistance();
-        if (distance > limit) continue;  // detours longer than a block's width plus height are not cached
+        if (distance > limit)
+          continue;  // detours longer than a block's width plus height are not cached
       }
       node.next_links.push_back({other, {distance, std::move(path)}});
     }
@@ -252,7 +267,8 @@ void AstarManhattan::MSpaceAStar::beginFindPath() {
   if (dirty_space_nodes.Count() == 0) return;
   const auto table = GetNearTables(manhattan->IsInclined());
   for (MSpaceNode* node : dirty_space_nodes.Values())
-    for (const NearOffset& off : table) dirty_space_nodes.AddDirty(getSpaceNode(node->CX() + off.dx, node->CY() + off.dy));
+    for (const NearOffset& off : table)
+      dirty_space_nodes.AddDirty(getSpaceNode(node->CX() + off.dx, node->CY() + off.dy));
   const std::vector<MSpaceNode*> nodes = dirty_space_nodes.Values();
   for (MSpaceNode* node : nodes) ResetCenterAnchor(*node);
   for (MSpaceNode* node : nodes) ResetNext(*node);
@@ -272,20 +288,26 @@ void AstarManhattan::MSpaceAStar::Disposing() {
 
 // ---- Hooks of the fine finder ----
 
-Ref<AstarManhattan::MSpaceAStar> AstarManhattan::CreateSpaceAStar(AstarManhattan& owner, int32_t div_size) {
+Ref<AstarManhattan::MSpaceAStar> AstarManhattan::CreateSpaceAStar(AstarManhattan& owner,
+                                                                  int32_t div_size) {
   return New<MSpaceAStar>(owner, div_size);
 }
 
-void AstarManhattan::SpaceBeginFindPath(MSpaceAStar& space) { space.beginFindPath(); }
+void AstarManhattan::SpaceBeginFindPath(MSpaceAStar& space) {
+  space.beginFindPath();
+}
 
-void AstarManhattan::DisposeSpace(MSpaceAStar& space) { space.Dispose(); }
+void AstarManhattan::DisposeSpace(MSpaceAStar& space) {
+  space.Dispose();
+}
 
 MapNode* AstarManhattan::GetSpaceMapNode(int32_t cx, int32_t cy) const {
   return space_div ? space_div->getSpaceNode(cx, cy) : nullptr;
 }
 
-bool AstarManhattan::TryFindPathBySpace(float sx, float sy, float dx, float dy, MMapNode& snode, MMapNode& dnode,
-                                        bool optimize, FindPathResult& result, Ref<MWayPoint>& ret) {
+bool AstarManhattan::TryFindPathBySpace(float sx, float sy, float dx, float dy, MMapNode& snode,
+                                        MMapNode& dnode, bool optimize, FindPathResult& result,
+                                        Ref<MWayPoint>& ret) {
   using MSpaceNode = MSpaceAStar::MSpaceNode;
   using MSpaceWayPoint = MSpaceAStar::MSpaceWayPoint;
   if (!space_div || space_div->IsDesposed()) return false;
@@ -327,7 +349,8 @@ bool AstarManhattan::TryFindPathBySpace(float sx, float sy, float dx, float dy, 
   } else {
     head->Tail()->LinkNext(std::move(tail));
   }
-  if (optimize && (!joined || (dcx <= space_optmize_limit_distance && dcy <= space_optmize_limit_distance)))
+  if (optimize &&
+      (!joined || (dcx <= space_optmize_limit_distance && dcy <= space_optmize_limit_distance)))
     optimizePathInner(head.get());
   ret = std::static_pointer_cast<MWayPoint>(head->next());
   result = FindPathResult::Cross;

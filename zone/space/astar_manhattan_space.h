@@ -44,7 +44,7 @@ class MSpaceWayPoint;
 class MSpaceNode final : public MapNode {
  public:
   struct NextInfo {
-    float distance = 0;  // world length of the path
+    float distance = 0;                               // world length of the path
     CommonLang::Ref<AstarManhattan::MWayPoint> path;  // this anchor .. the neighbour's anchor
   };
 

@@ -25,18 +25,23 @@ using FindPathResult = AstarManhattan::FindPathResult;
 constexpr int32_t kWall = '#';  // no brush: blocks
 
 // Cells are 10 world units.
-Ref<AstarManhattan> Finder(const std::vector<std::string>& rows, int32_t div, bool inclined = true) {
+Ref<AstarManhattan> Finder(const std::vector<std::string>& rows, int32_t div,
+                           bool inclined = true) {
   auto map = New<ZoneManhattanMap>(testing::TerrainOf(rows), nullptr);
   return AstarManhattan::Create(map, inclined, div);
 }
 
-std::vector<std::string> Open(int32_t w, int32_t h) { return std::vector<std::string>(h, std::string(w, '.')); }
+std::vector<std::string> Open(int32_t w, int32_t h) {
+  return std::vector<std::string>(h, std::string(w, '.'));
+}
 
 MSpaceNode* Block(const AstarManhattan& m, int32_t cx, int32_t cy) {
   return static_cast<MSpaceNode*>(m.GetSpaceMapNode(cx, cy));
 }
 
-float Centre(int32_t cell) { return static_cast<float>(cell) * 10 + 5; }
+float Centre(int32_t cell) {
+  return static_cast<float>(cell) * 10 + 5;
+}
 
 struct Pos {
   float x;
@@ -66,10 +71,10 @@ TEST(AstarManhattanSpaceTest, BlockSizeOneTestsTwoByTwoCells) {
     float complexity;
   };
   const Expect expects[] = {
-      {0, 0, true, false, true, 0},               // (0..1, 0..1) all open
-      {1, 0, false, false, true, 0},              // reaches the wall at (2, 0); its own cell is open
+      {0, 0, true, false, true, 0},   // (0..1, 0..1) all open
+      {1, 0, false, false, true, 0},  // reaches the wall at (2, 0); its own cell is open
       {2, 0, false, false, false, m->CellSqrt()},  // own cell blocked, (2, 1) open
-      {2, 1, true, false, true, 0},               // clamped to its own cell
+      {2, 1, true, false, true, 0},                // clamped to its own cell
   };
   for (const Expect& e : expects) {
     SCOPED_TRACE(::testing::Message() << e.cx << "," << e.cy);
@@ -158,7 +163,8 @@ TEST(AstarManhattanSpaceTest, LinksFollowTheFinderNeighbourTable) {
     SCOPED_TRACE(inclined);
     auto m = Finder(Open(9, 9), 3, inclined);
     std::vector<MSpaceNode*> expect;
-    for (auto [dx, dy] : AstarManhattan::GetNearTables(inclined)) expect.push_back(Block(*m, 1 + dx, 1 + dy));
+    for (auto [dx, dy] : AstarManhattan::GetNearTables(inclined))
+      expect.push_back(Block(*m, 1 + dx, 1 + dy));
     EXPECT_EQ(Block(*m, 1, 1)->NextsSpaceNode(), expect);
   }
 }
@@ -239,7 +245,8 @@ TEST(AstarManhattanSpaceTest, SixBlocksApartKeepsTheJointsUnsimplified) {
   // The path passes the anchors of blocks 1 .. 5, not those of 0 and 6.
   for (int32_t cx = 0; cx <= 6; ++cx) {
     const auto* a = Block(*run.m, cx, 0)->AnchorNode();
-    const bool on = std::find(run.path.begin(), run.path.end(), Pos{a->PosX(), a->PosY()}) != run.path.end();
+    const bool on =
+        std::find(run.path.begin(), run.path.end(), Pos{a->PosX(), a->PosY()}) != run.path.end();
     EXPECT_EQ(on, cx >= 1 && cx <= 5) << cx;
   }
   // Head and tail are simplified on their own: the path starts at block
@@ -280,23 +287,26 @@ TEST(AstarManhattanSpaceTest, ThresholdsFollowTheFinderSettings) {
 }
 
 TEST(AstarManhattanSpaceTest, NoBlockChainIsNoWayEvenWithAFinePath) {
-  auto m = Finder({"........####............", "........#.##............", "........####............",
-                   "........................"},
+  auto m = Finder({"........####............", "........#.##............",
+                   "........####............", "........................"},
                   4);
   MSpaceNode* pocket = Block(*m, 2, 0);
   ASSERT_EQ(pocket->AnchorNode(), m->GetMapNode(9, 1));
   EXPECT_EQ(pocket->NextLinkCount(), 0);
   EXPECT_FALSE(Block(*m, 1, 0)->TestCross(*pocket));
   Ref<MWayPoint> ret;
-  EXPECT_EQ(m->findPath(Centre(1), Centre(1), Centre(17), Centre(1), ret, true), FindPathResult::NoWay);
+  EXPECT_EQ(m->findPath(Centre(1), Centre(1), Centre(17), Centre(1), ret, true),
+            FindPathResult::NoWay);
   EXPECT_EQ(ret, nullptr);
   // Three blocks apart the fine search alone finds the passage.
-  EXPECT_EQ(m->findPath(Centre(1), Centre(1), Centre(13), Centre(1), ret, true), FindPathResult::Cross);
+  EXPECT_EQ(m->findPath(Centre(1), Centre(1), Centre(13), Centre(1), ret, true),
+            FindPathResult::Cross);
 }
 
 // Every cached path, as (block, neighbour) → (first point, length). The
 // points are held, so a rebuilt path can never reuse an old address.
-using PathMap = std::map<std::pair<const MSpaceNode*, const MapNode*>, std::pair<Ref<MWayPoint>, int32_t>>;
+using PathMap =
+    std::map<std::pair<const MSpaceNode*, const MapNode*>, std::pair<Ref<MWayPoint>, int32_t>>;
 PathMap CachedPaths(AstarManhattan& m) {
   PathMap paths;
   m.SpaceAstar()->SpaceMap().ForEachNodes([&](MSpaceNode& b) {
@@ -316,8 +326,10 @@ TEST(AstarManhattanSpaceTest, SearchesLeaveTheCachedPathsAlone) {
   for (int i = 0; i < 3; ++i) {
     for (bool optimize : {false, true}) {
       Ref<MWayPoint> ret;
-      ASSERT_EQ(m->findPath(Centre(1), Centre(1), Centre(14), Centre(12), ret, optimize), FindPathResult::Cross);
-      ASSERT_EQ(m->findPath(Centre(14), Centre(12), Centre(1), Centre(1), ret, optimize), FindPathResult::Cross);
+      ASSERT_EQ(m->findPath(Centre(1), Centre(1), Centre(14), Centre(12), ret, optimize),
+                FindPathResult::Cross);
+      ASSERT_EQ(m->findPath(Centre(14), Centre(12), Centre(1), Centre(1), ret, optimize),
+                FindPathResult::Cross);
       if (i == 0 && !optimize) first = Positions(ret.get());
       if (!optimize) {
         EXPECT_EQ(Positions(ret.get()), first);  // the shared block points are relinked cleanly
@@ -326,7 +338,8 @@ TEST(AstarManhattanSpaceTest, SearchesLeaveTheCachedPathsAlone) {
   }
   EXPECT_EQ(CachedPaths(*m), before);
   m->SpaceAstar()->SpaceMap().ForEachNodes([](MSpaceNode& b) {
-    for (MSpaceNode* n : b.NextsSpaceNode()) EXPECT_EQ(b.FindNextLink(*n)->path->Tail()->next(), nullptr);
+    for (MSpaceNode* n : b.NextsSpaceNode())
+      EXPECT_EQ(b.FindNextLink(*n)->path->Tail()->next(), nullptr);
   });
 }
 
@@ -341,12 +354,15 @@ TEST(AstarManhattanSpaceTest, TerrainChangeRebuildsItsBlockAndNeighboursAtTheNex
   EXPECT_EQ(CachedPaths(*m), before);
 
   Ref<MWayPoint> ret;
-  ASSERT_EQ(m->findPath(Centre(0), Centre(0), Centre(1), Centre(0), ret, false), FindPathResult::Cross);
+  ASSERT_EQ(m->findPath(Centre(0), Centre(0), Centre(1), Centre(0), ret, false),
+            FindPathResult::Cross);
   EXPECT_EQ(m->SpaceAstar()->DirtyCount(), 0);
   EXPECT_NE(changed->AnchorNode(), anchor);
   EXPECT_FALSE(changed->AnchorNode()->Blocked());
   const auto after = CachedPaths(*m);
-  auto rebuilt = [](const MSpaceNode* b) { return b->CX() >= 1 && b->CX() <= 3 && b->CY() >= 1 && b->CY() <= 3; };
+  auto rebuilt = [](const MSpaceNode* b) {
+    return b->CX() >= 1 && b->CX() <= 3 && b->CY() >= 1 && b->CY() <= 3;
+  };
   // Blocks outside the change's neighbourhood keep every path, also those
   // toward the rebuilt neighbours; rebuilt blocks have only new paths (the
   // wall makes the greedy detour between (2, 1) and (2, 2) too long to keep).
@@ -379,7 +395,8 @@ TEST(AstarManhattanSpaceTest, FinderReleasesBlocksAndPathsWithOrWithoutDispose) 
     {
       auto m = Finder(Open(16, 16), 2);
       for (auto [x, y] : {std::pair{14, 12}, std::pair{1, 14}, std::pair{14, 1}}) {
-        ASSERT_EQ(m->findPath(Centre(1), Centre(1), Centre(x), Centre(y), ret, false), FindPathResult::Cross);
+        ASSERT_EQ(m->findPath(Centre(1), Centre(1), Centre(x), Centre(y), ret, false),
+                  FindPathResult::Cross);
       }
       MSpaceNode* b = Block(*m, 1, 1);
       block = CommonLang::RefOf(b);
