@@ -20,8 +20,10 @@ using Result = AstarManhattan::FindPathResult;
 using MWayPoint = AstarManhattan::MWayPoint;
 
 // Without a brush table every non-zero cell blocks: '#' is a wall.
-Ref<AstarManhattan> Finder(const std::vector<std::string>& rows, bool inclined = true, int32_t cell = 10) {
-  return AstarManhattan::Create(New<ZoneManhattanMap>(TerrainOf(rows, cell, cell), nullptr), inclined, 0);
+Ref<AstarManhattan> Finder(const std::vector<std::string>& rows, bool inclined = true,
+                           int32_t cell = 10) {
+  return AstarManhattan::Create(New<ZoneManhattanMap>(TerrainOf(rows, cell, cell), nullptr),
+                                inclined, 0);
 }
 
 // The cells of a chain as "x,y" items; a point off its cell centre is
@@ -72,8 +74,8 @@ TEST(AstarManhattanTest, FindsTheExactChainThroughAGap) {
 
 TEST(AstarManhattanTest, RootStartsAtTheExactStart) {
   auto astar = Finder(kWallWithGap);
-  Ref<MWayPoint> root =
-      astar->findPathInternal(3, 4, 7, 46, *astar->GetMapNode(0, 0), *astar->GetMapNode(0, 4), false);
+  Ref<MWayPoint> root = astar->findPathInternal(3, 4, 7, 46, *astar->GetMapNode(0, 0),
+                                                *astar->GetMapNode(0, 4), false);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(Cells(root.get()), "0,0[3 4] 0,0 1,1 2,1 3,2 2,3 1,3 0,4 0,4[7 46]");
   EXPECT_EQ(root->prev(), nullptr);
@@ -123,7 +125,8 @@ TEST(AstarManhattanTest, ResultCodes) {
       {"start left of the map", -10, 5, 15, 5, Result::OutOfMap, ""},
       {"end below the map", 5, 5, 5, 30, Result::OutOfMap, ""},
       {"end right of the map", 5, 5, 40, 5, Result::OutOfMap, ""},
-      {"negative inside the first cell truncates to column 0", -5, -5, 15, 15, Result::Cross, "0,0 1,1 1,1"},
+      {"negative inside the first cell truncates to column 0", -5, -5, 15, 15, Result::Cross,
+       "0,0 1,1 1,1"},
       {"same cell", 2, 3, 7, 8, Result::Destination, "0,0[7 8]"},
       {"same cell, at its centre", 2, 3, 5, 5, Result::Destination, "0,0"},
       {"same cell without node", 21, 1, 29, 9, Result::NoWay, ""},
@@ -146,11 +149,8 @@ TEST(AstarManhattanTest, RefusesTerrainLargerThan65535) {
     bool ok;
   };
   const Case cases[] = {
-      {1, 1, 65535, 65535, true},
-      {65535, 1, 1, 1, true},
-      {1, 1, 65536, 10, false},
-      {1, 1, 10, 65536, false},
-      {2, 1, 32768, 10, false},
+      {1, 1, 65535, 65535, true}, {65535, 1, 1, 1, true},   {1, 1, 65536, 10, false},
+      {1, 1, 10, 65536, false},   {2, 1, 32768, 10, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.xcount * c.cellw) + " x " + std::to_string(c.ycount * c.cellh));
@@ -206,6 +206,14 @@ TEST(AstarManhattanTest, RefusesNegativeAndUndefinedSizes) {
   }
 }
 
+TEST(AstarManhattanTest, RefusesMoreCellsThanNodesCanAddress) {
+  // Narrow cells: within 65535 world units, but columns past 65535.
+  EXPECT_THROW(AstarManhattan::Create(std::make_shared<SizedMap>(65537, 1, 0.5f, 10), true, 0),
+               CommonLang::ArgumentException);
+  auto widest = AstarManhattan::Create(std::make_shared<SizedMap>(65536, 1, 0.5f, 10), false, 0);
+  EXPECT_EQ(widest->GetMapNode(65535, 0)->BX(), 65535);
+}
+
 TEST(AstarManhattanTest, NodesCarryCellDataComplexityAndLinks) {
   auto astar = Finder({
       "....",  //
@@ -253,7 +261,7 @@ TEST(AstarManhattanTest, CostsAreDistanceToGoalAndStep) {
   AstarManhattan::MMapNode& a = *astar->GetMapNode(0, 0);
   AstarManhattan::MMapNode& b = *astar->GetMapNode(1, 1);
   AstarManhattan::MMapNode& c = *astar->GetMapNode(3, 1);
-  EXPECT_EQ(b.GetG(c), 2.0f);                       // inner cell: distance alone
+  EXPECT_EQ(b.GetG(c), 2.0f);  // inner cell: distance alone
   EXPECT_EQ(a.GetG(c), std::sqrt(10.0f) + a.Complexity());
   EXPECT_EQ(b.GetH(b), 0.0f);
   EXPECT_EQ(b.GetH(a), AstarManhattan::MMapNode::SQRT_TOW + a.Complexity());
@@ -266,14 +274,17 @@ std::vector<std::string> Islands(int count) {
   const int cols = 30;
   const int rows = (count + cols - 1) / cols;
   std::vector<std::string> map(static_cast<size_t>(rows * 2), std::string(cols * 2, '#'));
-  for (int k = 0; k < count; ++k) map[static_cast<size_t>(2 * (k / cols))][static_cast<size_t>(2 * (k % cols))] = '.';
+  for (int k = 0; k < count; ++k)
+    map[static_cast<size_t>(2 * (k / cols))][static_cast<size_t>(2 * (k % cols))] = '.';
   return map;
 }
 
 TEST(AstarManhattanTest, AreaNumbersWrapAfter255) {
   auto astar = Finder(Islands(300));
   EXPECT_EQ(astar->AreaCount(), 300 % 256);
-  const auto areaOf = [&](int k) { return astar->GetMapNode(2 * (k % 30), 2 * (k / 30))->AreaValue(); };
+  const auto areaOf = [&](int k) {
+    return astar->GetMapNode(2 * (k % 30), 2 * (k / 30))->AreaValue();
+  };
   EXPECT_EQ(areaOf(0), 1);
   EXPECT_EQ(areaOf(254), 255);
   EXPECT_EQ(areaOf(255), 0);
