@@ -268,7 +268,7 @@ TEST(AstarManhattanSpaceTest, FourBlocksApartSimplifiesTheWholePath) {
   EXPECT_EQ(raw.path.back(), (Pos{Centre(8) + 2, 14}));
 }
 
-// Kept as specified: the only passage runs through a block whose anchor
+// Kept for result parity: the only passage runs through a block whose anchor
 // sits in a closed pocket, so the block graph has no chain and the search
 // answers NoWay although a fine path exists.
 TEST(AstarManhattanSpaceTest, ThresholdsFollowTheFinderSettings) {
