@@ -268,9 +268,6 @@ TEST(AstarManhattanSpaceTest, FourBlocksApartSimplifiesTheWholePath) {
   EXPECT_EQ(raw.path.back(), (Pos{Centre(8) + 2, 14}));
 }
 
-// Kept for result parity: the only passage runs through a block whose anchor
-// sits in a closed pocket, so the block graph has no chain and the search
-// answers NoWay although a fine path exists.
 TEST(AstarManhattanSpaceTest, ThresholdsFollowTheFinderSettings) {
   // Six apart with the whole-path limit raised to 6: simplified to the end.
   EXPECT_EQ(RunStrip(6, true, 4, 6).path, (std::vector<Pos>{{Centre(12) + 2, 14}}));
@@ -286,6 +283,9 @@ TEST(AstarManhattanSpaceTest, ThresholdsFollowTheFinderSettings) {
   EXPECT_EQ(Block(*low.m, 0, 0)->WayPoint()->next(), nullptr);
 }
 
+// Kept for result parity: the only passage runs through a block whose anchor
+// sits in a closed pocket, so the block graph has no chain and the search
+// answers NoWay although a fine path exists.
 TEST(AstarManhattanSpaceTest, NoBlockChainIsNoWayEvenWithAFinePath) {
   auto m = Finder({"........####............", "........#.##............",
                    "........####............", "........................"},
