@@ -450,12 +450,13 @@ def expected(name, rows, cell, queries):
         f"cell {cell} {cell}",
     ]
     finders = {}
+    for neighbours in sorted({qq[4] for qq in queries}, reverse=True):
+        finders[neighbours == 8] = Finder(rows, cell, cell, neighbours == 8)
+        lines.append(f"areas neighbours={neighbours} count={finders[neighbours == 8].area_count}")
     for query in queries:
         sx, sy, dx, dy, neighbours, optimize, space = query
         lines.append(f"query {sx} {sy} {dx} {dy} neighbours={neighbours} optimize={optimize} space={space}")
         key = neighbours == 8
-        if key not in finders:
-            finders[key] = Finder(rows, cell, cell, key)
         fx, fy, tx, ty = (f32(float(v)) for v in (sx, sy, dx, dy))
         result, points = finders[key].find_path(fx, fy, tx, ty, optimize == 1)
         if takes_coarse(rows, cell, query):
