@@ -16,13 +16,15 @@ grid path finder's rules:
   and the goal is recognised when it is taken;
 - the chain (exact start, cells, exact end) and, with optimize, the
   simplification passes with their line test against the blocked edges of
-  each cell.
+  each cell;
+- with a block size, the coarse search for starts and ends at least 4
+  blocks apart.
 
 32-bit float arithmetic is emulated by rounding every step through struct
 packing (exact: a double holds every float sum, product, quotient and
-square root before its one rounding). The coarse block search is not
-modelled: a query that takes it pins only its result and its end points,
-and says so with "*" in place of the point count.
+square root before its one rounding). With a block size, the coarse
+search is modelled too: anchors, cached links, the block graph search and
+the joining of its pieces.
 
     python3 testdata/gen/zone_paths.py          # rewrite the fixtures
     python3 testdata/gen/zone_paths.py --check  # exit 1 if a file differs
@@ -62,13 +64,17 @@ SQRT_ONE = 1.0
 NEAR = [(0, -1), (-1, 0), (1, 0), (0, 1), (-1, -1), (1, -1), (-1, 1), (1, 1)]
 
 CROSS, NOWAY, DESTINATION, OUTOFMAP = "Cross", "NoWay", "Destination", "OutOfMap"
+COARSE_ENABLE_DISTANCE = 4  # block distance from which the block search runs
+SPACE_OPTIMIZE_LIMIT_DISTANCE = 4  # block distance up to which a joined chain is simplified
 
 
 class Finder:
     """The grid path finder over one map (rows of '.' open, '#' blocked)."""
 
-    def __init__(self, rows, cellw, cellh, inclined):
+    def __init__(self, rows, cellw, cellh, inclined, space=0):
         self.rows = rows
+        self.space = space
+        self.coarse = None
         self.yc = len(rows)
         self.xc = len(rows[0])
         self.cw = f32(cellw)
@@ -178,41 +184,8 @@ class Finder:
         return f32((SQRT_ONE if same_line else SQRT_TOW) + self.complexity[father])
 
     def search(self, src, dst):
-        """The cells of the path from src to dst, [src] when there is none.
-
-        The open list is an insertion-ordered list scanned for the smallest
-        F, earliest on a tie; a heap keyed by (F, insertion number) takes
-        the same node, since an open node's F never changes."""
-        if src == dst:
-            return [src]
-        g = {src: self.get_g(src, dst)}  # the start's G begins at 0
-        father = {src: src}
-        seq = 0
-        heap = [(g[src], seq, src)]
-        opened = {src}
-        closed = set()
-        while True:
-            f, _, node = heapq.heappop(heap)
-            if not f < FLT_MAX:
-                return [src]
-            closed.add(node)
-            for n in reversed(self.nexts[node]):
-                if n in closed or n in opened:
-                    continue
-                g[n] = f32(g[node] + self.get_g(n, dst))
-                father[n] = node
-                seq += 1
-                heapq.heappush(heap, (f32(g[n] + self.get_h(n, node)), seq, n))
-                opened.add(n)
-            if node == dst:
-                break
-            if not heap:
-                return [src]
-        path = []
-        while node != src and father[node] != node:
-            path.append(node)
-            node = father[node]
-        return [src] + path[::-1]
+        """The cells of the path from src to dst, [src] when there is none."""
+        return best_first(src, dst, lambda n: self.nexts[n], lambda n, node: True, self.get_g, self.get_h)
 
     def point(self, i, x=None, y=None):
         cx, cy = self.centre(i)
@@ -262,9 +235,20 @@ class Finder:
             return (DESTINATION, [self.point(s, dx, dy)]) if self.node[s] else (NOWAY, [])
         if not (self.node[s] and self.node[d] and self.area[s] == self.area[d]):
             return NOWAY, []
+        if self.space >= 1:
+            if self.coarse is None:
+                self.coarse = Coarse(self, self.space)
+            if self.coarse.applies(s, d):
+                return self.coarse.find_path(sx, sy, dx, dy, s, d, optimize)
+        chain = self.chain(sx, sy, dx, dy, s, d, optimize)
+        return (CROSS, chain[1:]) if chain else (NOWAY, [])
+
+    def chain(self, sx, sy, dx, dy, s, d, optimize):
+        """Exact start, cells, exact end (simplified with optimize); None
+        when there is no path."""
         cells = self.search(s, d)
         if len(cells) < 2:
-            return NOWAY, []
+            return None
         chain = [self.point(c) for c in cells]
         if self.inclined:
             chain = [self.point(s, sx, sy)] + chain + [self.point(d, dx, dy)]
@@ -273,6 +257,205 @@ class Finder:
             chain[-1] = self.point(d, dx, dy)
         if optimize:
             self.optimize(chain)
+        return chain
+
+def best_first(src, dst, nexts, test_cross, get_g, get_h):
+    """The generic search: the nodes of the path from src to dst, [src]
+    when there is none. The open list is an insertion-ordered list scanned
+    for the smallest F, earliest on a tie; a heap keyed by (F, insertion
+    number) takes the same node, since an open node's F never changes."""
+    if src == dst:
+        return [src]
+    g = {src: get_g(src, dst)}  # the start's G begins at 0
+    father = {src: src}
+    seq = 0
+    heap = [(f32(g[src] + get_h(src, src)), seq, src)]
+    opened = {src}
+    closed = set()
+    while True:
+        f, _, node = heapq.heappop(heap)
+        if not f < FLT_MAX:
+            return [src]
+        closed.add(node)
+        for n in reversed(nexts(node)):
+            if not test_cross(n, node) or n in closed or n in opened:
+                continue
+            g[n] = f32(g[node] + get_g(n, dst))
+            father[n] = node
+            seq += 1
+            heapq.heappush(heap, (f32(g[n] + get_h(n, node)), seq, n))
+            opened.add(n)
+        if node == dst:
+            break
+        if not heap:
+            return [src]
+    path = []
+    while node != src and father[node] != node:
+        path.append(node)
+        node = father[node]
+    return [src] + path[::-1]
+
+
+def distance(a, b):
+    dx, dy = f32(a[2] - b[2]), f32(a[3] - b[3])
+    return f32(math.sqrt(f32(f32(dx * dx) + f32(dy * dy))))
+
+
+def total_distance(chain):
+    total = 0.0
+    for a, b in zip(chain, chain[1:]):
+        total = f32(total + distance(a, b))
+    return total
+
+
+class Coarse:
+    """The block search over div x div blocks of cells: one anchor cell
+    per block and cached paths to the anchors of the neighbour blocks."""
+
+    def __init__(self, fine, div):
+        self.fine = fine
+        self.div = div
+        self.bw = -(-fine.xc // div)
+        self.bh = -(-fine.yc // div)
+        self.full_w = f32(f32(div) * fine.cw)
+        self.full_h = f32(f32(div) * fine.ch)
+        self.anchor, self.no_blocks, self.complexity, self.links = {}, {}, {}, {}
+        order = [(cx, cy) for cx in range(self.bw) for cy in range(self.bh)]
+        for b in order:
+            self.reset_anchor(b)
+        for b in order:
+            self.reset_next(b)
+
+    def open_cell(self, bx, by):
+        return not self.fine.blocked(bx, by)
+
+    def rect(self, b):
+        cx, cy = b
+        return trunc(f32(f32(self.div) * cx)), trunc(f32(f32(self.div) * cy)), self.div, self.div
+
+    def reset_anchor(self, b):
+        f = self.fine
+        sx, sy, sw, sh = self.rect(b)
+        cols = range(max(sx, 0), min(sx + sw, f.xc - 1) + 1)
+        rows = range(max(sy, 0), min(sy + sh, f.yc - 1) + 1)
+        self.links[b] = {}
+        if all(not self.open_cell(x, y) for x in cols for y in rows):
+            self.anchor[b], self.no_blocks[b], self.complexity[b] = None, False, 0.0
+            return
+        self.anchor[b] = self.near_moveable(sx, sy, sw, sh)
+        self.no_blocks[b] = all(self.open_cell(x, y) for x in cols for y in rows)
+        blocked = sum(1 for x in range(max(sx, 0), min(sx + sw, f.xc)) for y in range(max(sy, 0), min(sy + sh, f.yc))
+                      if not self.open_cell(x, y))
+        self.complexity[b] = f32(f.cell_sqrt * blocked)
+
+    def near_moveable(self, sx, sy, sw, sh):
+        f = self.fine
+        cx, cy = sx + sw // 2, sy + sh // 2
+        xend, yend = sx + sw - 1, sy + sh - 1
+        for i in range(0, max(sw // 2 + 1, sh // 2 + 1) + 1):
+            for bx in range(cx - i, cx + i + 1):
+                if bx < sx or bx > xend:
+                    continue
+                for by in range(cy - i, cy + i):
+                    if by < sy or by > yend:
+                        continue
+                    if self.open_cell(bx, by):
+                        return self.recommend(by * f.xc + bx, sx, sy, xend, yend)
+        return None
+
+    def recommend(self, node, min_x, min_y, max_x, max_y):
+        f = self.fine
+        if len(f.nexts[node]) == len(f.table):
+            return node
+        x, y = node % f.xc, node // f.xc
+        for ox, oy in NEAR:
+            nx, ny = x + ox, y + oy
+            if min_x <= nx <= max_x and min_y <= ny <= max_y and self.open_cell(nx, ny):
+                n = ny * f.xc + nx
+                if len(f.nexts[n]) == len(f.table):
+                    return n
+        return node
+
+    def reset_next(self, b):
+        f = self.fine
+        a = self.anchor[b]
+        if a is None:
+            return
+        for ox, oy in f.table:
+            nb = (b[0] + ox, b[1] + oy)
+            if not (0 <= nb[0] < self.bw and 0 <= nb[1] < self.bh) or self.anchor[nb] is None:
+                continue
+            na = self.anchor[nb]
+            if f.area[a] != f.area[na]:
+                continue
+            pa, pn = f.centre(a), f.centre(na)
+            if (self.no_blocks[b] and self.no_blocks[nb]) or not f.touch_map_line(pa[0], pa[1], pn[0], pn[1]):
+                path = [f.point(a), f.point(na)]
+            else:
+                cells = f.search(a, na)
+                if len(cells) < 2:
+                    continue
+                path = f.optimize([f.point(c) for c in cells])
+                if not total_distance(path) <= f32(self.full_w + self.full_h):
+                    continue
+            self.links[b][nb] = (total_distance(path), path)
+
+    def get_g(self, b, target):
+        link = self.links[b].get(target)
+        if link is not None:
+            return f32(link[0] + self.complexity[b])
+        d = 0.0
+        a, t = self.anchor[b], self.anchor[target]
+        if a is not None and t is not None:
+            f = self.fine
+            w = f32(f.cw * (a % f.xc - t % f.xc))
+            h = f32(f.ch * (a // f.xc - t // f.xc))
+            d = f32(math.sqrt(f32(f32(w * w) + f32(h * h))))
+        return f32(d + self.complexity[b])
+
+    def get_h(self, b, father):
+        if b == father or father not in self.links[b]:
+            return 0.0
+        return f32(self.links[b][father][0] + self.complexity[father])
+
+    def block_of(self, node):
+        f = self.fine
+        return (trunc(f32(f32(node % f.xc) / f32(self.div))), trunc(f32(f32(node // f.xc) / f32(self.div))))
+
+    def applies(self, s, d):
+        sb, db = self.block_of(s), self.block_of(d)
+        return (sb != db and self.anchor[sb] is not None and self.anchor[db] is not None
+                and (abs(sb[0] - db[0]) >= COARSE_ENABLE_DISTANCE or abs(sb[1] - db[1]) >= COARSE_ENABLE_DISTANCE))
+
+    def find_path(self, sx, sy, dx, dy, s, d, optimize):
+        f = self.fine
+        sb, db = self.block_of(s), self.block_of(d)
+        blocks = best_first(sb, db, lambda b: list(self.links[b]), lambda n, node: node in self.links[n],
+                            self.get_g, self.get_h)
+        if len(blocks) < 2:
+            return NOWAY, []
+        kept = blocks[:-1]
+        s1 = kept[1] if len(kept) > 1 else blocks[1]
+        a1, a2 = self.anchor[s1], self.anchor[kept[-1] if len(kept) > 1 else s1]
+        c1, c2 = f.centre(a1), f.centre(a2)
+        head = f.chain(sx, sy, c1[0], c1[1], s, a1, optimize)
+        if head is None:
+            return NOWAY, []
+        tail = f.chain(c2[0], c2[1], dx, dy, a2, d, optimize)
+        if tail is None:
+            return NOWAY, []
+        middle = []
+        for b, nb in zip(kept[1:], kept[2:]):
+            link = self.links[b].get(nb)
+            if link is None:
+                break
+            middle += [[p[0], p[1], p[2], p[3], True] for p in link[1]]
+        chain = head + middle + tail
+        limit = SPACE_OPTIMIZE_LIMIT_DISTANCE
+        if optimize and (not middle or (abs(sb[0] - db[0]) <= limit and abs(sb[1] - db[1]) <= limit)):
+            f.optimize(chain)
+            # the head's second point may have been dropped; ret is the
+            # start point's next either way
         return CROSS, chain[1:]
 
 
@@ -359,6 +542,25 @@ def maze(cells):
     return ["".join(r) for r in grid]
 
 
+def pillars(n, count):
+    """An n x n open field with `count` pillars of 1 x 1 to 3 x 2 cells at
+    pseudo-random places (they may touch or overlap)."""
+    grid = [["."] * n for _ in range(n)]
+    state = 777
+    for _ in range(count):
+        vals = []
+        for k in (n, n, 3, 2):
+            state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+            vals.append((state >> 8) % k)
+        x, y, w, h = vals[0], vals[1], vals[2] + 1, vals[3] + 1
+        for yy in range(y, min(y + h, n)):
+            for xx in range(x, min(x + w, n)):
+                grid[yy][xx] = "#"
+    for x, y in ((0, 0), (63, 63), (0, 63), (63, 0), (1, 1)):
+        grid[y][x] = "."
+    return ["".join(r) for r in grid]
+
+
 def c(cell, size=10):
     """The centre of a cell, in world units."""
     return cell * size + size // 2
@@ -414,30 +616,37 @@ FIXTURES = [
         *both(c(62), c(0), c(0), c(62)),
         *both(c(10), c(20), c(40), c(30)),
         q(c(1), c(1), c(0), c(0)),             # start in a pillar: NoWay
+        # Blocks of 8 (4 by 4 rooms, some with walls in their middle).
+        *both(c(0), c(0), c(62), c(62), space=8),
+        *both(c(62), c(0), c(0), c(62), space=8),
+        *both(c(10), c(20), c(40), c(30), space=8),
+        # Blocks of 4: 4 apart.
+        *both(c(2), c(2), c(18), c(4), space=4),
+    ]),
+    ("pillars64", pillars(64, 300), 10, [
+        *both(c(0), c(0), c(63), c(63)),
+        # Blocks of 8: cached links go around pillars.
+        *both(c(0), c(0), c(63), c(63), space=8),
+        *both(c(63), c(0), c(0), c(63), space=8),
+        *both(c(1), c(1), c(36), c(5), space=8),  # 4 blocks apart
+        # Blocks of 4.
+        *both(c(0), c(63), c(63), c(0), space=4),
     ]),
     ("open256", open_map(256, 256), 10, [
         *both(c(0), c(0), c(255), c(255)),
         *both(c(3), c(200), c(250), c(17)),
-        q(c(10), c(10), c(30), c(30), 8, 0, 8),  # blocks 1 and 3 apart: fine search
-        q(c(10), c(10), c(30), c(30), 8, 1, 8),
-        q(c(0), c(0), c(255), c(255), 8, 0, 8),  # coarse search (not modelled)
-        q(c(0), c(0), c(255), c(255), 8, 1, 8),
+        # Blocks of 8: 1 and 3 apart, a fine search.
+        *both(c(10), c(10), c(30), c(30), space=8),
+        # 31 apart: the block search, joints kept with optimize.
+        *both(c(0), c(0), c(255), c(255), space=8),
+        *both(c(3), c(200), c(250), c(17), space=8),
+        # 4 apart: the joined chain is simplified as a whole.
+        *both(c(2), c(5), c(36), c(9), space=8),
+        # 6 apart: not.
+        *both(c(2), c(5), c(50), c(9), space=8),
     ]),
 ]
 
-COARSE_ENABLE_DISTANCE = 4
-
-
-def takes_coarse(rows, cell, query):
-    """Whether the path finder answers the query with its block search: a
-    block size of at least 1 and start and end blocks at least 4 apart on
-    an axis (these maps are open around the blocks used, so both blocks
-    have anchors)."""
-    sx, sy, dx, dy, _n, _o, space = query
-    if space < 1:
-        return False
-    a = [trunc(f32(f32(float(v)) / f32(cell))) // space for v in (sx, sy, dx, dy)]
-    return abs(a[0] - a[2]) >= COARSE_ENABLE_DISTANCE or abs(a[1] - a[3]) >= COARSE_ENABLE_DISTANCE
 
 
 def point_text(p):
@@ -451,24 +660,17 @@ def expected(name, rows, cell, queries):
     ]
     finders = {}
     for neighbours in sorted({qq[4] for qq in queries}, reverse=True):
-        finders[neighbours == 8] = Finder(rows, cell, cell, neighbours == 8)
-        lines.append(f"areas neighbours={neighbours} count={finders[neighbours == 8].area_count}")
+        finder = Finder(rows, cell, cell, neighbours == 8)
+        finders[(neighbours == 8, 0)] = finder
+        lines.append(f"areas neighbours={neighbours} count={finder.area_count}")
     for query in queries:
         sx, sy, dx, dy, neighbours, optimize, space = query
         lines.append(f"query {sx} {sy} {dx} {dy} neighbours={neighbours} optimize={optimize} space={space}")
-        key = neighbours == 8
+        key = (neighbours == 8, space)
+        if key not in finders:
+            finders[key] = Finder(rows, cell, cell, neighbours == 8, space)
         fx, fy, tx, ty = (f32(float(v)) for v in (sx, sy, dx, dy))
         result, points = finders[key].find_path(fx, fy, tx, ty, optimize == 1)
-        if takes_coarse(rows, cell, query):
-            # The block search is not modelled. Its result, its last point
-            # (the exact end) and, without optimize, its first point (the
-            # start cell's centre) are those of the fine search.
-            assert result == CROSS
-            lines.append("result Cross *")
-            if optimize == 0:
-                lines.append("first" + point_text(points[0]))
-            lines.append("last" + point_text(points[-1]))
-            continue
         lines.append(f"result {result} {len(points)}")
         lines.extend(" " + point_text(p) for p in points)
     return "\n".join(lines) + "\n"

@@ -136,18 +136,6 @@ TEST_P(PathFixtures, EveryQueryGivesItsExpectedChain) {
     ASSERT_EQ(tag, "result") << name << " line " << i + 1;
     SCOPED_TRACE(name + ": " + queryLine);
     EXPECT_EQ(Name(result), code);
-    if (count == "*") {
-      // A coarse search: only its ends are pinned.
-      while (i + 1 < lines.size() && (lines[i + 1].rfind("first", 0) == 0 || lines[i + 1].rfind("last", 0) == 0)) {
-        std::istringstream pin(lines[++i]);
-        std::string which;
-        pin >> which;
-        const Point want = ParsePoint(pin);
-        ASSERT_FALSE(got.empty());
-        EXPECT_EQ(which == "first" ? got.front() : got.back(), want) << which;
-      }
-      continue;
-    }
     std::vector<Point> want;
     for (int32_t k = std::stoi(count); k > 0; --k) {
       ASSERT_LT(i + 1, lines.size());
@@ -160,7 +148,7 @@ TEST_P(PathFixtures, EveryQueryGivesItsExpectedChain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, PathFixtures,
-                         ::testing::Values("open8x8", "wall_gap16", "corner_cut", "checker300", "maze64", "open256"),
+                         ::testing::Values("open8x8", "wall_gap16", "corner_cut", "checker300", "maze64", "pillars64", "open256"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
