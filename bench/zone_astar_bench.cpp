@@ -1,6 +1,7 @@
 // Grid path finding: AstarManhattan::findPath (fine search, with and
 // without simplification, and with the coarse block search) on the open
-// 256 x 256 fixture map and on the 64 x 64 maze, beside a textbook A*
+// 256 x 256 fixture map, the 64 x 64 maze and the 64 x 64 field of
+// pillars, beside a textbook A*
 // (binary heap, 8 neighbours, octile distance, re-scoring on a cheaper way)
 // over the same grids as the yardstick. Items are paths.
 
@@ -38,10 +39,10 @@ struct Query {
   int32_t sx, sy, dx, dy;
 };
 
-const char* const kMaps[] = {"open256", "maze64"};
+const char* const kMaps[] = {"open256", "maze64", "pillars64"};
 
 const Grid& LoadGrid(int64_t index) {
-  static Grid grids[2];
+  static Grid grids[3];
   Grid& g = grids[index];
   if (g.rows.empty()) {
     const std::string path = std::string(TOLVANE_TESTDATA) + "/zone/maps/" + kMaps[index] + ".map";
@@ -57,7 +58,8 @@ const Grid& LoadGrid(int64_t index) {
 // Long searches across each map, between open cells.
 std::vector<Query> Queries(int64_t index) {
   if (index == 0) return {{0, 0, 255, 255}, {3, 200, 250, 17}, {255, 0, 0, 128}, {10, 10, 200, 40}};
-  return {{0, 0, 62, 62}, {62, 0, 0, 62}, {10, 20, 40, 30}, {0, 62, 62, 0}};
+  if (index == 1) return {{0, 0, 62, 62}, {62, 0, 0, 62}, {10, 20, 40, 30}, {0, 62, 62, 0}};
+  return {{0, 0, 63, 63}, {63, 0, 0, 63}, {1, 1, 36, 5}, {0, 63, 63, 0}};
 }
 
 CommonLang::Ref<AstarManhattan> MakeFinder(const Grid& g, int32_t space) {
@@ -69,7 +71,9 @@ CommonLang::Ref<AstarManhattan> MakeFinder(const Grid& g, int32_t space) {
 
 float Centre(int32_t b) { return static_cast<float>(b * kCell + kCell / 2); }
 
-// Args: map index, coarse block size (0: none), optimize.
+// Args: map index, coarse block size (0: none), optimize. No coarse
+// search on the maze: its block graph falls apart (links longer than a
+// block's width plus height are not cached) and the searches answer NoWay.
 void BM_AStarManhattan(benchmark::State& state) {
   const Grid& g = LoadGrid(state.range(0));
   auto finder = MakeFinder(g, static_cast<int32_t>(state.range(1)));
@@ -98,7 +102,8 @@ BENCHMARK(BM_AStarManhattan)
     ->Args({0, 8, 1})
     ->Args({1, 0, 0})
     ->Args({1, 0, 1})
-    ->Args({1, 8, 1});
+    ->Args({2, 0, 1})
+    ->Args({2, 8, 1});
 
 // The yardstick: textbook A* with a binary heap, 8 neighbours (corner
 // cutting allowed, as in the finder), steps of 1 and sqrt 2, the octile
@@ -180,7 +185,7 @@ void BM_TextbookAStar(benchmark::State& state) {
       static_cast<double>(cells) / static_cast<double>(state.iterations() * static_cast<int64_t>(queries.size()));
   state.SetLabel(kMaps[state.range(0)]);
 }
-BENCHMARK(BM_TextbookAStar)->ArgName("map")->Arg(0)->Arg(1);
+BENCHMARK(BM_TextbookAStar)->ArgName("map")->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 
