@@ -594,11 +594,18 @@ FIXTURES = [
         *both(31.5, 64.5, 121.5, 122.5),
         q(c(8), c(2), c(9), c(2)),             # start in the wall: NoWay
         q(c(8), c(3), 88.5, 32.5),             # start and end in one wall cell: NoWay
+        # Blocks of 3: the last block column and row reach past the map.
+        *both(c(0), c(15), c(15), c(0), space=3),
+        *both(c(2), c(2), c(13), c(2), space=3),
+        *both(31.5, 64.5, 151.5, 152.5, space=3),
     ]),
     ("corner_cut", corner_cut(), 10, [
         *both(c(0), c(0), c(9), c(9)),         # 8: cuts through the wall; 4: another area
         *both(c(4), c(4), c(5), c(5)),
         *both(c(1), c(6), c(7), c(3)),
+        # Blocks of 2, corner to corner: 4 blocks apart.
+        *both(c(0), c(0), c(9), c(9), space=2),
+        *both(c(0), c(1), c(8), c(9), space=2),
     ]),
     ("checker300", checker(20, 15), 10, [
         # Regions are numbered in row order, 20 a row; region k has its
