@@ -24,7 +24,7 @@ grid path finder's rules:
 packing (exact: a double holds every float sum, product, quotient and
 square root before its one rounding). With a block size, the coarse
 search is modelled too: anchors, cached links, the block graph search and
-the joining of its pieces.
+the joined chain.
 
     python3 testdata/gen/zone_paths.py          # rewrite the fixtures
     python3 testdata/gen/zone_paths.py --check  # exit 1 if a file differs
@@ -492,7 +492,7 @@ def wall_gap16():
 
 def corner_cut():
     """A diagonal wall from corner to corner: only corner cutting crosses
-    it; plus a blocked pair whose open corners a path may slip between."""
+    it."""
     rows = [list("." * 10) for _ in range(10)]
     for i in range(10):
         rows[i][9 - i] = "#"
