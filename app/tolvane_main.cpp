@@ -8,6 +8,7 @@
 
 #include "app/cli/command_output.h"
 #include "app/cli/data_folder.h"
+#include "app/cli/path_command.h"
 #include "app/cli/self_check.h"
 #include "app/cli/xml_command.h"
 #include "app/cli/zone_command.h"
@@ -67,6 +68,17 @@ int main(int argc, char** argv) {
   zone->add_option("root", zoneOptions.root, "Data root inside the zone data folder (default: the bundled root of the form)");
   zone->add_flag("--xml", zoneOptions.xml, "Read the XML forms instead of the binary ones");
   zone->add_option("--zone-data", zoneFolder, "Zone data folder (default: the bundled zone data)");
+  tolvane::PathCommandOptions pathOptions;
+  std::string pathFrom, pathTo;
+  bool noOptimize = false;
+  auto* path = app.add_subcommand("path", "Find a grid path on an ASCII map ('.' open, '#' blocked) and draw it");
+  path->add_option("map", pathOptions.map, "Map file (a path, relative to the working folder or absolute)")->required();
+  path->add_option("--from", pathFrom, "Start cell BX,BY (the search starts at its centre)")->required();
+  path->add_option("--to", pathTo, "End cell BX,BY (the search ends at its centre)")->required();
+  path->add_option("--cell", pathOptions.cell, "Cell size in world units (default 10)");
+  path->add_flag("--four", pathOptions.four, "Four neighbours instead of eight");
+  path->add_flag("--no-optimize", noOptimize, "Keep every cell of the path");
+  path->add_option("--space", pathOptions.space, "Coarse block size in cells (default 0: no coarse search)");
   app.require_subcommand(0, 1);
 
   try {
@@ -85,6 +97,11 @@ int main(int argc, char** argv) {
     } else if (zone->parsed()) {
       const auto folder = zoneFolder.empty() ? tolvane::DefaultZoneDataFolder() : std::filesystem::path(zoneFolder);
       failures = tolvane::RunZoneCommand(folder, zoneOptions, out);
+    } else if (path->parsed()) {
+      tolvane::ParseCellPair(pathFrom, pathOptions.fromX, pathOptions.fromY);
+      tolvane::ParseCellPair(pathTo, pathOptions.toX, pathOptions.toY);
+      pathOptions.optimize = !noOptimize;
+      tolvane::RunPathCommand(pathOptions, out);
     } else if (selfcheck->parsed() || app.get_subcommands().empty()) {
       // With no subcommand, the default job runs.
       failures = tolvane::RunSelfCheck(out);
