@@ -317,6 +317,18 @@ TEST_F(NearVisits, TheFallbackSkipsOtherKinds) {
   for (const auto& s : seen) EXPECT_EQ(s, std::vector<uint32_t>{4});
 }
 
+TEST_F(NearVisits, AVisitorMayRemoveTheObjectsItVisits) {
+  zone->RegisterObject(ObjectAt(*zone, 9, 0, 0));  // held by the zone only
+  std::vector<uint32_t> seen;
+  zone->ForEachNearObjects<InstanceZoneObject>(0, 0, [&](InstanceZoneObject* o, bool&) {
+    EXPECT_TRUE(zone->UnregisterObject(*o));
+    seen.push_back(o->ID());
+  });
+  EXPECT_EQ(seen, (std::vector<uint32_t>{9, 4, 3, 2, 1}));
+  EXPECT_EQ(zone->AllObjectsCount(), 0);
+  EXPECT_TRUE(zone->AllObjects().empty());
+}
+
 TEST_F(NearVisits, AGridWhenPresentDecidesWhatIsVisited) {
   zone->SetSpaceDivision(std::make_unique<Helper::SpaceDivision>(100.0f, 100.0f, 10.0f, 10.0f));
   // The zone files nothing itself; file one object by hand.
