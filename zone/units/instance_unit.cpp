@@ -11,6 +11,10 @@ InstanceUnit::InstanceUnit(InstanceZone& zone, CommonLang::Ref<UnitInfo> info,
       mForce(force),
       mLevel(level) {}
 
+CommonLang::Ref<SyncObjectInfo> InstanceUnit::GenSyncInfo(bool) {
+  return nullptr;
+}
+
 bool InstanceUnit::has_buff(int32_t) const {
   return false;
 }
