@@ -34,7 +34,29 @@ class InstanceItem : public InstanceZoneObject {
   // The unit that created the item; null when none did.
   InstanceUnit* ItemCreater() const noexcept { return mItemCreater; }
 
+  // What the kind answers until its template's rules land: it collides
+  // with nothing, has no body or weight, is seen by clients and
+  // synchronises its position; no snapshot.
+  bool IntersectMap() const override { return false; }
+  bool IntersectObj() const override { return false; }
+  bool Moveable() const override { return false; }
+  float BodyBlockSize() const override { return 0.0f; }
+  float BodyHitSize() const override { return 0.0f; }
+  float BodyHeight() const override { return 0.0f; }
+  bool ClientVisible() const override { return true; }
+  float Weight() const override { return 0.0f; }
+  bool SyncPos() const override { return true; }
+  CommonLang::Ref<SyncObjectInfo> GenSyncInfo(bool) override { return nullptr; }
+  using InstanceZoneObject::onAdded;
+  using InstanceZoneObject::onRemoved;
+  using InstanceZoneObject::onUpdate;
+
  protected:
+  // The kind's hooks do nothing yet.
+  void onUpdate() override {}
+  void onAdded() override {}
+  void onRemoved() override {}
+
   CommonLang::Str mName;
   CommonLang::Ref<ItemTemplate> mData;
   InstanceUnit* mItemCreater;

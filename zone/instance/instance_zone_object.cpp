@@ -1,15 +1,71 @@
 #include "zone/instance/instance_zone_object.h"
 
+#include <limits>
+
+#include "base/math/math_wrapper.h"
+#include "base/time/time_pools.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/instance/zone_area.h"
+#include "zone/messages/object_events.h"
+#include "zone/messages/sync_records.h"
 #include "zone/space/object_aoi_status.h"
 
 namespace CommonAI::Zone::Instance {
 
+using CommonLang::New;
+using CommonLang::Ref;
+
+std::atomic<int32_t> InstanceZoneObject::s_active_object_count{0};
+std::atomic<int32_t> InstanceZoneObject::s_alloc_object_count{0};
+
+namespace {
+
+// The lived time as the int that PassTimeMS reports; a sum beyond the int
+// range stays at the largest int instead of wrapping.
+int32_t ToQueryTime(double ms) {
+  if (ms >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+    return std::numeric_limits<int32_t>::max();
+  }
+  return static_cast<int32_t>(ms);
+}
+
+}  // namespace
+
 InstanceZoneObject::InstanceZoneObject(InstanceZone& zone, bool is_static_block)
-    : IsStaticBlockable(is_static_block), mZone(&zone), mParentRandom(zone.RandomN()) {}
+    : IsStaticBlockable(is_static_block),
+      mCurCellNode(this),
+      mForceSync(New<ObjectForceSyncPosEvent>()),
+      mZone(&zone),
+      mParentRandom(zone.RandomN()) {
+  s_alloc_object_count.fetch_add(1);
+  s_active_object_count.fetch_add(1);
+}
 
 InstanceZoneObject::~InstanceZoneObject() {
   if (mAoiStatus != nullptr) mAoiStatus->detach(*this);
+  s_alloc_object_count.fetch_sub(1);
+  dropPauseTime();
+}
+
+void InstanceZoneObject::Disposing() {
+  mZone->clearSpace(*this);
+  clearEvents();
+  GameEntity::Disposing();
+  s_active_object_count.fetch_sub(1);
+}
+
+TemplateManager* InstanceZoneObject::Templates() const {
+  return mZone->Templates();
+}
+
+ObjectRangeSensing& InstanceZoneObject::RangeSensing() {
+  if (rangeSensing == nullptr) rangeSensing = CreateObjectRangeSensing();
+  if (rangeSensing == nullptr) rangeSensing = New<ObjectRangeSensing>();
+  return *rangeSensing;
+}
+
+Ref<ObjectRangeSensing> InstanceZoneObject::CreateObjectRangeSensing() {
+  return New<ObjectRangeSensing>();
 }
 
 void InstanceZoneObject::setAoiStatus(ObjectAoiStatus* aoi) {
@@ -18,8 +74,146 @@ void InstanceZoneObject::setAoiStatus(ObjectAoiStatus* aoi) {
   if (aoi != nullptr) aoi->AddObject(*this);
 }
 
-TemplateManager* InstanceZoneObject::Templates() const {
-  return mZone->Templates();
+bool InstanceZoneObject::tryAdd(float x, float y, float direction) {
+  if (mAdded) return false;
+  mAdded = true;
+  mMarkRemoved = false;
+  mID = mZone->genObjectID();
+  mPos = {x, y};
+  mPosPrevFrame = {x, y};
+  mDirection = direction;
+  mZone->swapSpace(*this, true);
+  if (mZone->HasArea()) changeArea();
+  return true;
+}
+
+void InstanceZoneObject::onAdded(InstanceZone&) {
+  mOnObjectAdded.Invoke(*this);
+  onAdded();
+}
+
+void InstanceZoneObject::onRemoved(InstanceZone& zone) {
+  mCurrentArea = nullptr;
+  mAdded = false;
+  mMarkRemoved = true;
+  zone.clearSpace(*this);
+  setAoiStatus(nullptr);
+  onRemoved();
+  mOnObjectRemoved.Invoke(*this);
+}
+
+void InstanceZoneObject::onUpdate(InstanceZone& zone) {
+  onUpdate();
+  if (IsPaused()) {
+    // The tick in which a timed pause ends adds no lived time either.
+    if (mPauseTime != nullptr && mPauseTime->Update(zone.UpdateIntervalMS())) {
+      mIsPause = false;
+      dropPauseTime();
+      zone.queueObjectEvent(*this, New<SpellPauseEvent>(mID, false));
+    }
+  } else {
+    mCurPassTimeMS += zone.UpdateIntervalMS();
+    mQueryPassTimeMS = ToQueryTime(mCurPassTimeMS);
+  }
+}
+
+void InstanceZoneObject::onSendingEvent(Ref<ObjectEvent>& evt) {
+  mOnObjectSendingEvent.Invoke(*this, evt);
+}
+
+void InstanceZoneObject::changeArea() {
+  Ref<ZoneArea> area = mZone->GetArea(X(), Y());
+  if (area == mCurrentArea) return;
+  Ref<ZoneArea> old = std::move(mCurrentArea);
+  mCurrentArea = area;
+  mZone->swapArea(*this, old.get(), area.get());
+  onAreaChanged(old.get(), area.get());
+  mOnObjectAreaChanged.Invoke(*this, old.get(), area.get());
+}
+
+bool InstanceZoneObject::updatePos(InstanceZone& zone) {
+  if (mMarkRemoved) return false;
+  const float direction = Direction();
+  const float z = Z();
+  const bool changed = mPosPrevFrame.x != mPos.x || mPosPrevFrame.y != mPos.y ||
+                       mDirectionPrevFrame != direction ||
+                       (zone.IsSyncZ() && mPosZPrevFrame != z);
+  mPosPrevFrame = mPos;
+  mPosZPrevFrame = z;
+  mDirectionPrevFrame = direction;
+  mNeedGenSyncPos = changed;
+  return changed;
+}
+
+bool InstanceZoneObject::GenSyncPos(SyncPosEvent::UnitPos& ret) {
+  if (!mNeedGenSyncPos) return false;
+  ret.SetObject(*this);
+  return true;
+}
+
+SyncPosEvent::UnitPos InstanceZoneObject::GetSyncPos() const {
+  SyncPosEvent::UnitPos pos;
+  pos.SetObject(*this);
+  return pos;
+}
+
+void InstanceZoneObject::Pause(bool pause, int32_t timeMS) {
+  mIsPause = pause;
+  mZone->queueObjectEvent(*this, New<SpellPauseEvent>(mID, pause));
+  dropPauseTime();
+  if (timeMS > 0 && pause) mPauseTime = CommonLang::IntTimeExpirePool::TimePool.Get(timeMS);
+}
+
+void InstanceZoneObject::clearEvents() {
+  mOnObjectAdded.Clear();
+  mOnObjectRemoved.Clear();
+  mOnObjectSpaceChanged.Clear();
+  mOnObjectAreaChanged.Clear();
+  mOnObjectSendingEvent.Clear();
+}
+
+bool InstanceZoneObject::setPos(float x, float y, bool touchMap) {
+  if (touchMap && mZone->TryTouchMap(*this, x, y)) return false;
+  mPos = {x, y};
+  mZone->swapSpace(*this, true);
+  return true;
+}
+
+bool InstanceZoneObject::setPos(float x, float y, float z, bool touchMap) {
+  if (touchMap && mZone->TryTouchMap(*this, x, y)) return false;
+  mPos = {x, y};
+  Z(z);
+  mZone->swapSpace(*this, true);
+  return true;
+}
+
+void InstanceZoneObject::faceTo(float x, float y) {
+  if (x == mPos.x && y == mPos.y) return;
+  const float dy = y - mPos.y;
+  const float dx = x - mPos.x;
+  faceTo(static_cast<float>(CommonLang::MathAtan2(dy, dx)));
+}
+
+void InstanceZoneObject::SendForceSync() {
+  mForceSync->object_id = mID;
+  mForceSync->X = X();
+  mForceSync->Y = Y();
+  mForceSync->Direction = Direction();
+  mZone->queueObjectEvent(*this, mForceSync);
+}
+
+void InstanceZoneObject::onAreaChanged(ZoneArea*, ZoneArea*) {}
+
+void InstanceZoneObject::onMoveBlockWithObject(InstanceZoneObject&) {}
+
+bool InstanceZoneObject::onBlockOther(InstanceZoneObject&) {
+  return false;
+}
+
+void InstanceZoneObject::dropPauseTime() {
+  if (mPauseTime == nullptr) return;
+  CommonLang::IntTimeExpirePool::TimePool.Put(mPauseTime);
+  mPauseTime = nullptr;
 }
 
 }  // namespace CommonAI::Zone::Instance

@@ -2,40 +2,89 @@
 
 // InstanceZoneObject: the base of everything that lives in a running zone
 // (units, spells, items). It holds the object's identity in the zone, its
-// position, height and facing, and the random source it draws from.
+// position, height and facing, the moved-since-the-last-tick test behind
+// the position batch, pausing, the lived time, the area it stands in, its
+// area-of-interest group and five event hooks. The movement steps are
+// declared here and defined with the movement helpers.
 //
 // The random source is the zone's as it is when the object is made; a
 // later replacement of the zone's source does not reach existing objects.
 // The zone outlives its objects (a raw back link).
 // The object is in at most one area-of-interest group; neither owns the
 // other, and an object destroyed while in a group leaves it silently.
-// Threading: the object belongs to the thread that steps its zone.
+//
+// Overloads: the zone calls onUpdate(zone), onAdded(zone) and
+// onRemoved(zone), which run the per-kind hooks of the same names; a kind
+// that overrides a hook or one moveBlockTo/faceTo form brings the other
+// forms back with a using-declaration.
+//
+// Threading: the object belongs to the thread that steps its zone. The two
+// object counters are process-wide atomics.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "base/lang/object.h"
+#include "base/lang/str.h"
+#include "base/math/i_vector2.h"
 #include "base/math/random.h"
 #include "base/math/t_vector2.h"
+#include "base/time/time_expire.h"
 #include "zone/instance/game_entity.h"
+#include "zone/instance/handler_list.h"
+#include "zone/instance/move_result.h"
+#include "zone/instance/object_range_sensing.h"
+#include "zone/messages/zone_events.h"
+#include "zone/space/space_division.h"
 #include "zone/zone_fwd.h"
 
 namespace CommonAI::Zone {
 class TemplateManager;
+class SyncObjectInfo;
+class ObjectEvent;
+class ObjectForceSyncPosEvent;
+class BlinkMove;
+}  // namespace CommonAI::Zone
+
+namespace CommonLang::Vector {
+class Vector2;
 }
 
 namespace CommonAI::Zone::Instance {
 
 class ObjectAoiStatus;
+class ZoneArea;
 
-class InstanceZoneObject : public GameEntity {
+class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject {
  public:
-  InstanceZoneObject(InstanceZone& zone, bool is_static_block);
+  using ObjectHandler = std::function<void(InstanceZoneObject& obj)>;
+  // Old and new grid cell; either may be null.
+  using ObjectSpaceChangedHandler =
+      std::function<void(InstanceZoneObject& obj, Helper::SpaceDivision::SpaceCellNode* old_cell,
+                         Helper::SpaceDivision::SpaceCellNode* new_cell)>;
+  // Old and new area; either may be null.
+  using ObjectAreaChangedHandler =
+      std::function<void(InstanceZoneObject& obj, ZoneArea* old_area, ZoneArea* new_area)>;
+  // The event the zone is about to send for this object; a handler may
+  // replace it or drop it (set it to null).
+  using ObjectSendingEventHandler =
+      std::function<void(InstanceZoneObject& obj, CommonLang::Ref<ObjectEvent>& evt)>;
+
   InstanceZoneObject(const InstanceZoneObject&) = delete;
   InstanceZoneObject& operator=(const InstanceZoneObject&) = delete;
+  // Lowers AllocObjectCount and returns the pause timer to its pool.
   ~InstanceZoneObject() override;
 
-  // Whether the object is a fixed blocker.
+  // Objects made and not yet disposed; objects made and not yet destroyed.
+  static int32_t ActiveObjectCount() noexcept { return s_active_object_count.load(); }
+  static int32_t AllocObjectCount() noexcept { return s_alloc_object_count.load(); }
+
+  // Whether the object is a fixed blocker: never pushed, it blocks movers
+  // as terrain does.
   const bool IsStaticBlockable;
+  // Derived kinds may clear it; nothing in the zone reads it.
+  bool IsAffectNearChange = true;
 
   // The zone-unique id; 0 until the object is added.
   uint32_t ID() const noexcept { return mID; }
@@ -47,15 +96,32 @@ class InstanceZoneObject : public GameEntity {
   // False once the object was removed from the zone.
   bool Enable() const noexcept { return !mMarkRemoved; }
   const CommonLang::Ref<CommonLang::Random>& RandomN() const noexcept { return mParentRandom; }
+  // Lived time in ms, whole milliseconds of the paused-excluded sum.
+  int32_t PassTimeMS() const noexcept { return mQueryPassTimeMS; }
+  const CommonLang::Str& UnitTag() const noexcept { return mUnitTag; }
+  void UnitTag(const CommonLang::Str& value) { mUnitTag = value; }
+  // The area the object stands in, or null. Read anew only when the object
+  // is added (changeArea).
+  ZoneArea* CurrentArea() const noexcept { return mCurrentArea.get(); }
+  // The range test of blink moves, made by CreateObjectRangeSensing on
+  // first use (a constructor cannot reach a kind's factory).
+  ObjectRangeSensing& RangeSensing();
+  // This object's node of the zone's object grid.
+  Helper::SpaceDivision::ObjectCellNode& CellNode() noexcept { return mCurCellNode; }
+  // The grid cell the node is filed in, or null.
+  Helper::SpaceDivision::SpaceCellNode* CurrentSpaceCellNode() const noexcept {
+    return mCurCellNode.Cell();
+  }
+  bool PosDirty() const noexcept { return mCurCellNode.PosDirty(); }
 
-  virtual float X() const { return mPos.x; }
-  virtual float Y() const { return mPos.y; }
+  // Position-object view.
+  float X() const override { return mPos.x; }
+  float Y() const override { return mPos.y; }
   // Radians from +x, not normalised.
-  virtual float Direction() const { return mDirection; }
-  // The radius of the body that stops movement; 0 unless a kind sets it.
-  virtual float BodyBlockSize() const { return mBodyBlockSize; }
-  // The radius of the body that attacks and spells hit; 0 unless set.
-  virtual float BodyHitSize() const { return mBodyHitSize; }
+  float Direction() const override { return mDirection; }
+  // The blocking radius.
+  float RadiusSize() const override { return BodyBlockSize(); }
+  virtual bool IsPaused() const { return mIsPause; }
   float Z() const noexcept { return mZ; }
   void Z(float value) noexcept { mZ = value; }
 
@@ -67,20 +133,198 @@ class InstanceZoneObject : public GameEntity {
   // has this object's id, the object ends in no group.
   void setAoiStatus(ObjectAoiStatus* aoi);
 
+  // --- Life in the zone (called by the zone) ---
+
+  // Takes an id, places the object, files it in the zone's grid and reads
+  // its area when the zone has areas. False, changing nothing, when the
+  // object is in a zone already.
+  bool tryAdd(float x, float y, float direction);
+  // Raises OnObjectAdded, then the kind's onAdded().
+  void onAdded(InstanceZone& zone);
+  // Clears the area (no area events), marks the object removed, takes it
+  // out of the grid and its area-of-interest group, runs the kind's
+  // onRemoved(), then raises OnObjectRemoved.
+  void onRemoved(InstanceZone& zone);
+  // The kind's onUpdate(), then the pause count-down or the lived time.
+  void onUpdate(InstanceZone& zone);
+  // Raises OnObjectSendingEvent; a handler may replace or drop `evt`.
+  void onSendingEvent(CommonLang::Ref<ObjectEvent>& evt);
+  // Re-reads the area under the object; only tryAdd calls it.
+  void changeArea();
+
+  // Whether position, facing or (with the zone's IsSyncZ) height changed
+  // since the last call; remembers the current values. False, storing
+  // nothing, once the object was removed.
+  virtual bool updatePos(InstanceZone& zone);
+  // Fills `ret` and answers true when the last updatePos found a change.
+  virtual bool GenSyncPos(SyncPosEvent::UnitPos& ret);
+  // The current id, position, height and facing.
+  SyncPosEvent::UnitPos GetSyncPos() const;
+  // Pauses or resumes; a timed pause (timeMS > 0) ends by itself.
+  virtual void Pause(bool pause, int32_t timeMS);
+  // Drops every handler of the five events.
+  virtual void clearEvents();
+
+  // Places the object; with `touchMap` a blocked spot refuses the move.
+  // Neither the area nor the facing changes.
+  bool setPos(float x, float y, bool touchMap = false);
+  bool setPos(float x, float y, float z, bool touchMap = false);
+
+  // --- What each kind answers ---
+
+  virtual bool IntersectMap() const = 0;
+  virtual bool IntersectObj() const = 0;
+  // Whether the object may be pushed.
+  virtual bool Moveable() const = 0;
+  // The radius of the body that stops movement.
+  virtual float BodyBlockSize() const = 0;
+  // The radius of the body that attacks and spells hit.
+  virtual float BodyHitSize() const = 0;
+  // Body height, for height overlap tests.
+  virtual float BodyHeight() const = 0;
+  // Whether the object is sent to clients.
+  virtual bool ClientVisible() const = 0;
+  // Push weight.
+  virtual float Weight() const = 0;
+  // Whether the object's position is synchronised.
+  virtual bool SyncPos() const = 0;
+  // Snapshot for clients (`network`: for the wire).
+  virtual CommonLang::Ref<SyncObjectInfo> GenSyncInfo(bool network) = 0;
+
+  // --- Facing ---
+
+  // Faces the point; nothing changes when it is the current position.
+  virtual void faceTo(float x, float y);
+  virtual void faceTo(float direction) { mDirection = direction; }
+  // Adds to the facing, not normalised.
+  virtual void turn(float add) { mDirection += add; }
+  // Queues the current id, position and facing as a forced sync; one event
+  // object is reused for every call.
+  virtual void SendForceSync();
+
+  // --- Movement steps ---
+
+  virtual void flyTo(float direction, float speedSEC, int32_t intervalMS);
+  // Returns whether the target was reached.
+  virtual bool flyToTarget(float x, float y, float speedSEC, int32_t intervalMS);
+  void flyToTargetTunning(float x, float y, float speedSEC, float tunningSpeedSEC,
+                          int32_t intervalMS);
+  bool IsInReboundArea();
+  // Returns the zone's border answer.
+  float ReboundFlyTo(float direction, float speedSEC, int32_t intervalMS);
+  // Always false.
+  bool jumpTo(float direction, float speedSEC, int32_t intervalMS, bool ignore_z);
+  // Returns whether the target was reached.
+  virtual bool jumpToTarget(float x, float y, float speedSEC, int32_t intervalMS, bool ignore_z);
+  virtual MoveBlockResult moveBlockTo(float angle, float speedSEC, int32_t intervalMS);
+  virtual void moveTo(float angle, float speedSEC, int32_t intervalMS);
+  virtual MoveBlockResult moveBlockTo(float x, float y, float speedSEC, int32_t intervalMS);
+  // Stops within `fDistance` of the point.
+  MoveBlockResult moveBlockTo(float x, float y, float speedSEC, int32_t intervalMS,
+                              float fDistance);
+  MoveBlockResult MoveBlockToTargetFace(InstanceZoneObject& targetUnit, float speedSEC,
+                                        int32_t intervalMS);
+  MoveBlockResult MoveBlockToTarget(InstanceZoneObject& targetUnit, float speedSEC,
+                                    int32_t intervalMS, float skillRange);
+  virtual MoveBlockResult moveBlock(float dx, float dy);
+  MoveImpactResult moveImpactTo(float x, float y, float speedSEC, int32_t intervalMS);
+  MoveImpactResult moveImpact(float angle, float speedSEC, int32_t intervalMS);
+  MoveImpactResult moveImpactDistance(float angle, float distance);
+  virtual MoveImpactResult moveImpactInner(float angle, float distance, uint32_t depth);
+  // Returns whether terrain was touched.
+  bool moveLinearMap(float distance, float angle);
+  virtual MoveBlockResult moveLinear(float distance, float angle, bool ignore_map,
+                                     bool ignore_obj);
+  // `targetPos` and `targetUnit` may be null; returns whether a move was
+  // made.
+  virtual bool moveBlink(const BlinkMove& blink, const CommonLang::Vector::Vector2* targetPos,
+                         InstanceZoneObject* targetUnit);
+  // Returns whether this object gave way at least once.
+  bool ElasticOtherObjects();
+  // Returns whether this object gave way.
+  bool ElasticOtherObject(InstanceZoneObject& o);
+
+  // --- Events ---
+
+  HandlerList<ObjectHandler>& OnObjectAdded() noexcept { return mOnObjectAdded; }
+  HandlerList<ObjectHandler>& OnObjectRemoved() noexcept { return mOnObjectRemoved; }
+  // Can be subscribed; nothing in the zone raises it.
+  HandlerList<ObjectSpaceChangedHandler>& OnObjectSpaceChanged() noexcept {
+    return mOnObjectSpaceChanged;
+  }
+  HandlerList<ObjectAreaChangedHandler>& OnObjectAreaChanged() noexcept {
+    return mOnObjectAreaChanged;
+  }
+  HandlerList<ObjectSendingEventHandler>& OnObjectSendingEvent() noexcept {
+    return mOnObjectSendingEvent;
+  }
+
  protected:
   friend class ObjectAoiStatus;
 
+  InstanceZoneObject(InstanceZone& zone, bool is_static_block);
+
+  // Drops the object from the grid and its handlers, clears the
+  // attributes, then lowers ActiveObjectCount.
+  void Disposing() override;
+
+  // Makes the range test of RangeSensing.
+  virtual CommonLang::Ref<ObjectRangeSensing> CreateObjectRangeSensing();
+
+  // The kind's hooks.
+  virtual void onUpdate() = 0;
+  virtual void onAdded() = 0;
+  virtual void onRemoved() = 0;
+  // After the area changed; `old_area` and `new_area` may be null.
+  virtual void onAreaChanged(ZoneArea* old_area, ZoneArea* new_area);
+  virtual void onMoveBlockWithObject(InstanceZoneObject& obj);
+  virtual bool onBlockOther(InstanceZoneObject& obj);
+
+  static std::atomic<int32_t> s_active_object_count;
+  static std::atomic<int32_t> s_alloc_object_count;
+
+  Helper::SpaceDivision::ObjectCellNode mCurCellNode;
   CommonLang::TVector2 mPos;
+  CommonLang::TVector2 mPosPrevFrame;
+  float mPosZPrevFrame = 0.0f;
+  bool mNeedGenSyncPos = true;
+  CommonLang::Ref<ObjectForceSyncPosEvent> mForceSync;
   InstanceZone* mZone;
   CommonLang::Ref<CommonLang::Random> mParentRandom;
   bool mAdded = false;
   uint32_t mID = 0;
   bool mMarkRemoved = false;
+  CommonLang::Str mUnitTag;
   ObjectAoiStatus* mAoiStatus = nullptr;
+  bool mIsPause = false;
+  CommonLang::Ref<CommonLang::TimeExpire<int32_t>> mPauseTime;
+  float mDirectionPrevFrame = 0.0f;
   float mDirection = 0.0f;
+  double mCurPassTimeMS = 0.0;
+  int32_t mQueryPassTimeMS = 0;
+  CommonLang::Ref<ZoneArea> mCurrentArea;
+  CommonLang::Ref<ObjectRangeSensing> rangeSensing;
   float mZ = 0.0f;
-  float mBodyBlockSize = 0.0f;
-  float mBodyHitSize = 0.0f;
+
+ private:
+  // Hands the pause timer back to its pool and forgets it.
+  void dropPauseTime();
+
+  HandlerList<ObjectHandler> mOnObjectAdded;
+  HandlerList<ObjectHandler> mOnObjectRemoved;
+  HandlerList<ObjectSpaceChangedHandler> mOnObjectSpaceChanged;
+  HandlerList<ObjectAreaChangedHandler> mOnObjectAreaChanged;
+  HandlerList<ObjectSendingEventHandler> mOnObjectSendingEvent;
 };
+
+// A value type holding an object id; nothing in the system uses it.
+struct ObjectID {
+  uint32_t mValue = 0;
+  uint32_t ID() const noexcept { return mValue; }
+  void ID(uint32_t) noexcept {}
+};
+
+// An empty marker class; nothing in the system uses it.
+class ID {};
 
 }  // namespace CommonAI::Zone::Instance

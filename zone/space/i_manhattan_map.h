@@ -10,7 +10,11 @@
 
 #include <cstdint>
 
+#include "base/lang/object.h"
+
 namespace CommonAI::Zone::Helper {
+
+class AstarManhattanMMapNode;  // AstarManhattan::MMapNode
 
 class IManhattanMap {
  public:
@@ -31,6 +35,8 @@ class IManhattanMap {
   // Writes `value` into the cell; returns true iff it differed from the old
   // value.
   virtual bool SetValue(int32_t bx, int32_t by, int32_t value) = 0;
+  // Returns a new, uninitialised path-finder node for one cell.
+  virtual CommonLang::Ref<AstarManhattanMMapNode> CreateMapNode() = 0;
 
   // Releases what the map holds.
   virtual void Dispose() = 0;

@@ -1,5 +1,6 @@
 #include "zone/space/temp_map_node_list.h"
 
+#include <cmath>
 #include <limits>
 
 #include "base/lang/exceptions.h"
@@ -59,6 +60,41 @@ void TempMapNodeList::clear() {
   }
   mHead = nullptr;
   mLast = nullptr;
+}
+
+int TempMapNodeList::OpenList::EntryOrder::Compare(const Entry& a, const Entry& b) const {
+  const bool an = std::isnan(a.f);
+  const bool bn = std::isnan(b.f);
+  if (an != bn) return an ? 1 : -1;
+  if (!an) {
+    if (a.f < b.f) return -1;
+    if (b.f < a.f) return 1;
+  }
+  return (b.seq < a.seq) - (a.seq < b.seq);
+}
+
+TempMapNode* TempMapNodeList::OpenList::getMinF() {
+  if (mHeap.Count() == 0) return nullptr;
+  const Entry& top = mHeap.Items().front();
+  // The scan starts from the largest finite float: nothing at or above it
+  // (nor NaN) is ever chosen.
+  return top.f < std::numeric_limits<float>::max() ? top.node : nullptr;
+}
+
+void TempMapNodeList::OpenList::add(TempMapNode& node) {
+  TempMapNodeList::add(node);
+  mHeap.Add(Entry{node.F(), mSeq++, &node});
+}
+
+void TempMapNodeList::OpenList::remove(TempMapNode& node) {
+  TempMapNodeList::remove(node);
+  mHeap.Remove(Entry{0, 0, &node});
+}
+
+void TempMapNodeList::OpenList::clear() {
+  TempMapNodeList::clear();
+  mHeap.Clear();
+  mSeq = 0;
 }
 
 }  // namespace CommonAI::Zone::Helper

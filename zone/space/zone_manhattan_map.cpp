@@ -80,7 +80,7 @@ bool ZoneManhattanMap::SetValue(int32_t bx, int32_t by, int32_t value) {
   return true;
 }
 
-Ref<ZoneMapNode> ZoneManhattanMap::CreateMapNode() const {
+Ref<AstarManhattanMMapNode> ZoneManhattanMap::CreateMapNode() {
   return New<ZoneMapNode>();
 }
 

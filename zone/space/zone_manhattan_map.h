@@ -58,8 +58,8 @@ class ZoneManhattanMap : public Instance::Disposable, public IManhattanMap {
   int32_t GetValue(int32_t bx, int32_t by) const override;
   bool SetValue(int32_t bx, int32_t by, int32_t value) override;
 
-  // Returns a new node for one cell of this map.
-  Ref<ZoneMapNode> CreateMapNode() const;
+  // Returns a new ZoneMapNode.
+  Ref<AstarManhattanMMapNode> CreateMapNode() override;
 
   void Dispose() override { Instance::Disposable::Dispose(); }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// ZoneMapNode: the path-finder node of one terrain cell, able to carry the
-// area objects that cover the cell: the zone's area and the client mirror's
-// area. A node only stores them; binding a second object replaces the first.
+// ZoneMapNode: the zone's path-finder node of one terrain cell, able to
+// carry the area objects that cover the cell: the zone's area and the
+// client mirror's area. A node only stores them; binding a second object replaces the first.
 //
 // Ownership: the node shares ownership of the bound areas (they live as long
 // as the zone's path finder holds the node, or until unbound).
@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "base/lang/object.h"
+#include "zone/space/astar_manhattan.h"
 
 namespace CommonAI::Zone::Instance {
 class ZoneArea;
@@ -24,7 +24,7 @@ namespace CommonAI::Zone::Helper {
 
 using CommonLang::Ref;
 
-class ZoneMapNode : public CommonLang::Object {
+class ZoneMapNode : public AstarManhattan::MMapNode {
  public:
   // The areas bound to one node; made on the first bind and kept after.
   struct BindArea {

@@ -52,9 +52,9 @@ class NamedUnit : public StubUnit {
   void SetID(uint32_t id) { mID = id; }
 };
 
-class PlainObject : public InstanceZoneObject {
+class PlainObject : public StubObject {
  public:
-  PlainObject(InstanceZone& zone, uint32_t id) : InstanceZoneObject(zone, false) { mID = id; }
+  PlainObject(InstanceZone& zone, uint32_t id) : StubObject(zone, id) { mAdded = false; }
 };
 
 Ref<UnitInfo> InfoOf(int32_t id) {

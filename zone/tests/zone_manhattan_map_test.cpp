@@ -135,7 +135,7 @@ Ref<T> Handle() {
 
 TEST(ZoneMapNodeTest, StoresTheLastBoundAreas) {
   ZoneManhattanMap map(TerrainOf({"."}), nullptr);
-  auto node = map.CreateMapNode();
+  auto node = std::dynamic_pointer_cast<ZoneMapNode>(map.CreateMapNode());
   ASSERT_NE(node, nullptr);
   EXPECT_NE(node, map.CreateMapNode());
   EXPECT_EQ(node->ServerArea(), nullptr);

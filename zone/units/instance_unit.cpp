@@ -18,6 +18,10 @@ InstanceUnit::InstanceUnit(InstanceZone& zone, CommonLang::Ref<UnitInfo> info,
   }
 }
 
+CommonLang::Ref<SyncObjectInfo> InstanceUnit::GenSyncInfo(bool) {
+  return nullptr;
+}
+
 bool InstanceUnit::has_buff(int32_t) const {
   return false;
 }

@@ -135,7 +135,23 @@ class InstanceUnit : public InstanceZoneObject {
   bool IsDead() const noexcept { return mCurrentHP < 1; }
 
   // The push weight; 0 in the base unit.
-  virtual float Weight() const { return 0.0f; }
+  float Weight() const override { return 0.0f; }
+  // What the base unit answers until its template's rules land: it
+  // collides with nothing, has no body, is seen by clients and synchronises
+  // its position.
+  bool IntersectMap() const override { return false; }
+  bool IntersectObj() const override { return false; }
+  bool Moveable() const override { return false; }
+  float BodyBlockSize() const override { return 0.0f; }
+  float BodyHitSize() const override { return 0.0f; }
+  float BodyHeight() const override { return 0.0f; }
+  bool ClientVisible() const override { return true; }
+  bool SyncPos() const override { return true; }
+  // No snapshot in the base unit.
+  CommonLang::Ref<SyncObjectInfo> GenSyncInfo(bool network) override;
+  using InstanceZoneObject::onAdded;
+  using InstanceZoneObject::onRemoved;
+  using InstanceZoneObject::onUpdate;
   // Enabled (not removed from the zone) and not dead.
   virtual bool IsActive() const { return Enable() && !IsDead(); }
   // Whether hits leave the unit in its state and place (no damage state,
@@ -171,6 +187,11 @@ class InstanceUnit : public InstanceZoneObject {
   // Keeps `info` as given. A null or empty name becomes the empty text.
   InstanceUnit(InstanceZone& zone, CommonLang::Ref<UnitInfo> info, const CommonLang::Str& name,
                uint8_t force, int32_t level, bool is_static_block = false);
+
+  // The base unit's hooks do nothing.
+  void onUpdate() override {}
+  void onAdded() override {}
+  void onRemoved() override {}
 
   CommonLang::Ref<UnitInfo> mInfo;
   CommonLang::Str mName;

@@ -1,0 +1,24 @@
+#include "zone/instance/object_sorters.h"
+
+#include <cmath>
+
+namespace CommonAI::Zone::Instance::sorter_detail {
+
+float SquaredDistance(float x, float y, const CommonLang::IPositionObject& o) noexcept {
+  const float dx = o.X() - x;
+  const float dy = o.Y() - y;
+  return dx * dx + dy * dy;
+}
+
+float BodyGap(float x, float y, float r, const CommonLang::IPositionObject& o) noexcept {
+  const float distance = std::sqrt(SquaredDistance(x, y, o));
+  return std::fabs(distance - (o.RadiusSize() + r));
+}
+
+int32_t Ascending(float ka, float kb) noexcept {
+  if (ka < kb) return -1;
+  if (ka > kb) return 1;
+  return 0;
+}
+
+}  // namespace CommonAI::Zone::Instance::sorter_detail
