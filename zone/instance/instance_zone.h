@@ -306,12 +306,14 @@ class InstanceZone : public GameEntity {
 
 template <class T>
 bool InstanceZone::forEachObjectBackwards(const ObjectForEachAction<T>& visitor) {
-  const std::vector<InstanceZoneObject*>& objects = AllObjects();
-  // A visitor may change the registry; walk a copy.
-  const std::vector<InstanceZoneObject*> list = objects;
+  // A visitor may change the registry: walk a copy that keeps every
+  // visited object alive until the walk ends.
+  std::vector<CommonLang::Ref<InstanceZoneObject>> list;
+  list.reserve(static_cast<size_t>(mObjects.Count()));
+  for (const CommonLang::Ref<InstanceZoneObject>& o : mObjects.Values()) list.push_back(o);
   bool cancel = false;
   for (size_t i = list.size(); i-- > 0;) {
-    T* t = dynamic_cast<T*>(list[i]);
+    T* t = dynamic_cast<T*>(list[i].get());
     if (t == nullptr) continue;
     visitor(t, cancel);
     if (cancel) return true;
