@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/tests/support/scripted_random.h"
+#include "base/time/time_pools.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/tests/support/move_test_units.h"
 #include "zone/tests/terrain_test_util.h"
@@ -105,6 +106,17 @@ TEST_F(MoveAITest, HoldSetsIdleAndRandomHoldsSpanHalfToFullHoldTime) {
   EXPECT_EQ(odd.HoldMinTimeMS(), 500);
   MoveAI configured(*unit, false);
   EXPECT_EQ(configured.HoldTimeMS(), 1000);
+}
+
+TEST_F(MoveAITest, TheHoldTimerGoesBackToItsPool) {
+  auto unit = Unit(5.0f, 5.0f);
+  auto& pool = CommonLang::IntTimeExpirePool::TimePool;
+  int32_t idle = 0;
+  {
+    MoveAI ai(*unit, false, 1000);
+    idle = pool.Count();
+  }
+  EXPECT_EQ(pool.Count(), idle + 1);
 }
 
 TEST_F(MoveAITest, NoWayWalksStraightUntilTheHoldEndsThenReplansFromJitteredPoints) {

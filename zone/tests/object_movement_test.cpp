@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <stdexcept>
 #include <vector>
 
 #include "base/math/vector2.h"
+#include "base/pools/list_object_pool.h"
 #include "base/tests/support/scripted_random.h"
 #include "zone/data/template_records.h"
 #include "zone/instance/instance_zone.h"
@@ -161,6 +163,31 @@ TEST_F(ObjectMovementTest, FreeMovesSnapOrStepTowardsTheTarget) {
   EXPECT_EQ(b->X(), 1.0f + (1.2f - 1.0f));
   EXPECT_FALSE(b->jumpTo(0.0f, 10.0f, kInterval, true));
   EXPECT_NEAR(b->X(), 1.2f + 0.33f, 1e-5f);
+}
+
+// A scene border at x = 10 that mirrors the x step of a flight crossing it.
+class BorderZone : public MoveTestZone {
+ public:
+  float CollidesSceneBorder(const CommonLang::TVector2& pos, float distance, float, float& dx,
+                            float&) override {
+    if (pos.x + dx <= 10.0f) return 0.0f;
+    lastDistance = distance;
+    dx = -dx;
+    return 1.5f;
+  }
+  bool IsInSceneBorder(const CommonLang::TVector2& pos) override { return pos.x <= 10.0f; }
+  float lastDistance = 0.0f;
+};
+
+TEST(ObjectReboundTest, AppliesTheStepTheZoneRewrites) {
+  BorderZone zone;
+  auto a = Spawn<MoveBody>(zone, 9.9f, 5.0f);
+  EXPECT_TRUE(a->IsInReboundArea());
+  EXPECT_EQ(a->ReboundFlyTo(0.0f, 10.0f, kInterval), 1.5f);
+  EXPECT_FLOAT_EQ(zone.lastDistance, 0.33f);
+  EXPECT_NEAR(a->X(), 9.57f, 1e-5f);
+  EXPECT_EQ(a->ReboundFlyTo(kPi, 10.0f, kInterval), 0.0f);
+  EXPECT_NEAR(a->X(), 9.24f, 1e-5f);
 }
 
 // ---- Impact moves ----
@@ -318,6 +345,29 @@ TEST_F(ObjectMovementTest, MoveLinearIgnoringBodiesStillStopsAtStaticBlockersUnl
   r = b->moveLinear(15.0f, 0.0f, true, true);
   EXPECT_EQ(r.result, MoveResult::MOVE_RESULT_ARRIVED);
   EXPECT_NEAR(b->X(), 20.0f, 1e-5f);
+}
+
+// A body whose size question fails once armed.
+class FailingBody : public MoveBody {
+ public:
+  using MoveBody::MoveBody;
+  float BodyBlockSize() const override {
+    if (armed) throw std::runtime_error("size");
+    return 1.0f;
+  }
+  bool armed = false;
+};
+
+TEST_F(ObjectMovementTest, MoveLinearGivesItsScratchListBackOnEveryPath) {
+  const auto& pool = CommonLang::ListObjectPool<InstanceZoneObject*>::Pool();
+  auto a = Spawn<MoveBody>(zone, 0.0f, 0.0f);
+  auto failing = Spawn<FailingBody>(zone, 5.0f, 0.0f);
+  const int64_t active = pool.countActive();
+  a->moveLinear(10.0f, 0.0f, true, false);
+  EXPECT_EQ(pool.countActive(), active);
+  failing->armed = true;
+  EXPECT_THROW(a->moveLinear(10.0f, 0.0f, true, false), std::runtime_error);
+  EXPECT_EQ(pool.countActive(), active);
 }
 
 TEST_F(ObjectMovementTest, MoveLinearMapSlidesToTheTerrainOrTheEnd) {
