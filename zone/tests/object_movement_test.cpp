@@ -432,6 +432,28 @@ TEST_F(BlinkTest, OntoATargetUnitFrontOrBack) {
   EXPECT_NEAR(back->Direction(), 1.0f + kPi, 1e-5f);
 }
 
+TEST_F(BlinkTest, BodiesStopItOnlyWhenBothSidesCollide) {
+  using Type = BlinkMove::BlinkMoveType;
+  struct Case {
+    bool noneTouchObj;
+    bool intersectObj;
+    float expectedX;
+  };
+  const Case cases[] = {{false, true, 13.0f}, {false, false, 20.0f}, {true, true, 20.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.noneTouchObj << " " << c.intersectObj);
+    MoveTestZone z;
+    z.BeginTick(kInterval);
+    auto a = Spawn<MoveBody>(z, 10.0f, 10.0f);
+    a->intersectObj = c.intersectObj;
+    Spawn<MoveBody>(z, 15.0f, 10.0f);
+    auto blink = Blink(Type::MoveToForward, 10.0f);
+    blink->NoneTouchObj = c.noneTouchObj;
+    EXPECT_TRUE(a->moveBlink(*blink, nullptr, nullptr));
+    EXPECT_NEAR(a->X(), c.expectedX, 1e-5f);
+  }
+}
+
 TEST_F(BlinkTest, RefusesWithoutItsTargetOrOutOfRange) {
   using Type = BlinkMove::BlinkMoveType;
   auto a = Spawn<MoveBody>(zone, 10.0f, 10.0f);
@@ -464,7 +486,7 @@ TEST_F(BlinkTest, RefusesWithoutItsTargetOrOutOfRange) {
 
 TEST_F(ObjectMovementTest, ElasticPushDrawsFirstAndPushesAlongARandomAngleAtTheSamePoint) {
   auto random = New<ScriptedRandom>();
-  random->QueueDoubles({0.25, 0.9});
+  random->QueueDoubles({0.25, 0.9, 0.9});
   auto a = Spawn<MoveBody>(zone, 10.0f, 10.0f);
   a->UseRandom(random);
   auto b = Spawn<MoveBody>(zone, 10.0f, 10.0f);
@@ -480,7 +502,14 @@ TEST_F(ObjectMovementTest, ElasticPushDrawsFirstAndPushesAlongARandomAngleAtTheS
   EXPECT_TRUE(a->ElasticOtherObject(*b));
   EXPECT_NEAR(a->X(), 9.0f, 1e-5f);
   EXPECT_EQ(b->X(), 11.0f);
-  EXPECT_EQ(random->Calls(), (std::vector<RandomCall>{RandomCall::Double(), RandomCall::Double()}));
+  // Lighter but not movable: a gives way again.
+  b->weight = 0.5f;
+  b->moveable = false;
+  b->Place(10.0f, 10.0f);
+  a->Place(9.0f, 10.0f);
+  EXPECT_TRUE(a->ElasticOtherObject(*b));
+  EXPECT_NEAR(a->X(), 8.0f, 1e-5f);
+  EXPECT_EQ(random->Calls(), std::vector<RandomCall>(3, RandomCall::Double()));
 }
 
 TEST_F(ObjectMovementTest, ElasticOtherObjectsVisitsTouchingUnits) {
