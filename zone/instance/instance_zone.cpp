@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/lang/exceptions.h"
+#include "base/lang/numeric.h"
 #include "zone/data/config.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/zone_info.h"
@@ -32,7 +33,7 @@ float StepOf(int32_t timeMS, float speedSEC) {
 
 // Truncated cell index of a coordinate, the cell size an int.
 int32_t CellOf(float v, int32_t cell) {
-  return static_cast<int32_t>(std::trunc(v / static_cast<float>(cell)));
+  return CommonLang::TruncToS32(v / static_cast<float>(cell));
 }
 
 }  // namespace

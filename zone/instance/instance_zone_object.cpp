@@ -1,7 +1,6 @@
 #include "zone/instance/instance_zone_object.h"
 
-#include <limits>
-
+#include "base/lang/numeric.h"
 #include "base/math/math_wrapper.h"
 #include "base/time/time_pools.h"
 #include "zone/instance/instance_zone.h"
@@ -17,19 +16,6 @@ using CommonLang::Ref;
 
 std::atomic<int32_t> InstanceZoneObject::s_active_object_count{0};
 std::atomic<int32_t> InstanceZoneObject::s_alloc_object_count{0};
-
-namespace {
-
-// The lived time as the int that PassTimeMS reports; a sum beyond the int
-// range stays at the largest int instead of wrapping.
-int32_t ToQueryTime(double ms) {
-  if (ms >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
-    return std::numeric_limits<int32_t>::max();
-  }
-  return static_cast<int32_t>(ms);
-}
-
-}  // namespace
 
 InstanceZoneObject::InstanceZoneObject(InstanceZone& zone, bool is_static_block)
     : IsStaticBlockable(is_static_block),
@@ -113,7 +99,8 @@ void InstanceZoneObject::onUpdate(InstanceZone& zone) {
     }
   } else {
     mCurPassTimeMS += zone.UpdateIntervalMS();
-    mQueryPassTimeMS = ToQueryTime(mCurPassTimeMS);
+    // A sum beyond the int range stays at the largest int.
+    mQueryPassTimeMS = CommonLang::SaturateCast<int32_t>(mCurPassTimeMS);
   }
 }
 

@@ -5,6 +5,7 @@
 // reports TOUCH_MAP reads as TOUCH_MAP_ALL, TOUCH_OBJ as TOUCH_OBJ_GETAWAY.
 
 #include <cstdint>
+#include <type_traits>
 
 namespace CommonAI::Zone::Instance {
 
@@ -38,23 +39,34 @@ enum class MoveImpactResult : uint8_t {
 };
 
 // Bit operations of the two flag sets.
-#define CL_MOVE_FLAG_OPERATORS(E)                                                        \
-  constexpr E operator|(E a, E b) noexcept {                                             \
-    return static_cast<E>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));            \
-  }                                                                                      \
-  constexpr E operator&(E a, E b) noexcept {                                             \
-    return static_cast<E>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b));            \
-  }                                                                                      \
-  constexpr E operator~(E a) noexcept { return static_cast<E>(~static_cast<uint8_t>(a)); } \
-  constexpr E& operator|=(E& a, E b) noexcept { return a = a | b; }                      \
-  constexpr E& operator&=(E& a, E b) noexcept { return a = a & b; }                      \
-  /* Whether any bit of `flags` is set in `value`. */                                    \
-  constexpr bool HasAny(E value, E flags) noexcept {                                     \
-    return (static_cast<uint8_t>(value) & static_cast<uint8_t>(flags)) != 0;             \
-  }
-CL_MOVE_FLAG_OPERATORS(MoveResult)
-CL_MOVE_FLAG_OPERATORS(MoveImpactResult)
-#undef CL_MOVE_FLAG_OPERATORS
+template <class E>
+concept MoveFlagSet = std::is_same_v<E, MoveResult> || std::is_same_v<E, MoveImpactResult>;
+
+template <MoveFlagSet E>
+constexpr E operator|(E a, E b) noexcept {
+  return static_cast<E>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+template <MoveFlagSet E>
+constexpr E operator&(E a, E b) noexcept {
+  return static_cast<E>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b));
+}
+template <MoveFlagSet E>
+constexpr E operator~(E a) noexcept {
+  return static_cast<E>(static_cast<uint8_t>(~static_cast<uint8_t>(a)));
+}
+template <MoveFlagSet E>
+constexpr E& operator|=(E& a, E b) noexcept {
+  return a = a | b;
+}
+template <MoveFlagSet E>
+constexpr E& operator&=(E& a, E b) noexcept {
+  return a = a & b;
+}
+// Whether any bit of `flags` is set in `value`.
+template <MoveFlagSet E>
+constexpr bool HasAny(E value, E flags) noexcept {
+  return (static_cast<uint8_t>(value) & static_cast<uint8_t>(flags)) != 0;
+}
 
 // What a blocked move reports: its flags and the object that blocked it
 // (null when none did). The object is a plain link, valid while the zone

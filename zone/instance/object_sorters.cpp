@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/math/math_wrapper.h"
+
 namespace CommonAI::Zone::Instance::sorter_detail {
 
 float SquaredDistance(float x, float y, const CommonLang::IPositionObject& o) noexcept {
@@ -11,7 +13,7 @@ float SquaredDistance(float x, float y, const CommonLang::IPositionObject& o) no
 }
 
 float BodyGap(float x, float y, float r, const CommonLang::IPositionObject& o) noexcept {
-  const float distance = std::sqrt(SquaredDistance(x, y, o));
+  const float distance = static_cast<float>(CommonLang::MathSqrt(SquaredDistance(x, y, o)));
   return std::fabs(distance - (o.RadiusSize() + r));
 }
 

@@ -27,7 +27,9 @@ void AstarManhattanMMapNode::Dispose() {
   OnResetValue = nullptr;
 }
 
-bool AstarManhattanMMapNode::TestCross(MapNode&) { return !Blocked(); }
+bool AstarManhattanMMapNode::TestCross(MapNode&) {
+  return !Blocked();
+}
 
 float AstarManhattanMMapNode::GetG(MapNode& target) {
   const auto& t = static_cast<const AstarManhattanMMapNode&>(target);
@@ -50,13 +52,15 @@ std::span<const AstarManhattan::NearOffset> AstarManhattan::GetNearTables(bool i
   return inclined ? std::span<const NearOffset>(near_table_inclined) : near_table_cross();
 }
 
-Ref<AstarManhattan> AstarManhattan::Create(Ref<IManhattanMap> map_data, bool inclined, int32_t space_size) {
+Ref<AstarManhattan> AstarManhattan::Create(Ref<IManhattanMap> map_data, bool inclined,
+                                           int32_t space_size) {
   auto astar = New<AstarManhattan>(PassKey(), std::move(map_data), inclined, space_size);
   if (space_size >= 1) astar->space_div = CreateSpaceAStar(*astar, space_size);
   return astar;
 }
 
-AstarManhattan::AstarManhattan(PassKey, Ref<IManhattanMap> map_data, bool inclined, int32_t space_size) {
+AstarManhattan::AstarManhattan(PassKey, Ref<IManhattanMap> map_data, bool inclined,
+                               int32_t space_size) {
   if (map_data == nullptr) throw CommonLang::ArgumentNullException("map_data");
   cellw = map_data->CellW();
   cellh = map_data->CellH();
@@ -67,10 +71,14 @@ AstarManhattan::AstarManhattan(PassKey, Ref<IManhattanMap> map_data, bool inclin
   constexpr float kLimit = 65535.0f;
   // Negative counts (even with zero-sized cells) and NaN sizes are refused
   // with the same message as too large ones.
-  if (!(totalh >= 0 && totalh <= kLimit) || !(totalw >= 0 && totalw <= kLimit) || xcount < 0 || ycount < 0)
+  if (!(totalh >= 0 && totalh <= kLimit) || !(totalw >= 0 && totalw <= kLimit) || xcount < 0 ||
+      ycount < 0)
     throw CommonLang::Exception(CommonLang::Format(
         "Terrain Size must in ({0}~{1}", {static_cast<uint16_t>(0), static_cast<uint16_t>(65535)}));
-  if (static_cast<int64_t>(xcount) * static_cast<int64_t>(ycount) > std::numeric_limits<int32_t>::max())
+  // Cell indexes live in 16 bits and the node count in 32.
+  if (xcount > 65536 || ycount > 65536 ||
+      static_cast<int64_t>(xcount) * static_cast<int64_t>(ycount) >
+          std::numeric_limits<int32_t>::max())
     throw CommonLang::ArgumentException("Terrain has too many cells", "map_data");
   div_size = space_size;
   cell_sqrt = static_cast<float>(CommonLang::MathSqrt(cellw * cellw + cellh * cellh));
@@ -116,9 +124,10 @@ AstarManhattan::MTerrain::MTerrain(AstarManhattan& owner, Ref<IManhattanMap> dat
     for (int32_t bx = 0; bx < xcount; ++bx) {
       if (map_data->TestBlock(bx, by)) continue;
       Ref<MMapNode> node = map_data->CreateMapNode();
-      if (node == nullptr) throw CommonLang::InvalidOperationException("The terrain made no path-finder node");
-      all_nodes_map[static_cast<size_t>(by) * static_cast<size_t>(xcount) + static_cast<size_t>(bx)] =
-          std::move(node);
+      if (node == nullptr)
+        throw CommonLang::InvalidOperationException("The terrain made no path-finder node");
+      all_nodes_map[static_cast<size_t>(by) * static_cast<size_t>(xcount) +
+                    static_cast<size_t>(bx)] = std::move(node);
       ++nodes_count;
     }
   const float cw = owner.cellw;
@@ -229,7 +238,8 @@ void AstarManhattan::BeginFindPath() {
   if (dirty_nodes.Count() > 0) {
     const std::span<const NearOffset> table = GetNearTables(is_inclined);
     for (MMapNode* node : dirty_nodes.Values())
-      for (const NearOffset& o : table) dirty_nodes.AddDirty(terrain_map->getMapNode(node->bx + o.dx, node->by + o.dy));
+      for (const NearOffset& o : table)
+        dirty_nodes.AddDirty(terrain_map->getMapNode(node->bx + o.dx, node->by + o.dy));
     for (MMapNode* node : dirty_nodes.Values()) resetNextNodes(*node);
     dirty_nodes.Clear();
     ResetArea();
@@ -239,10 +249,16 @@ void AstarManhattan::BeginFindPath() {
 
 // ---- Lookups ----
 
-int32_t AstarManhattan::ToBlockX(float x) const { return CommonLang::TruncToS32(x / cellw); }
-int32_t AstarManhattan::ToBlockY(float y) const { return CommonLang::TruncToS32(y / cellh); }
+int32_t AstarManhattan::ToBlockX(float x) const {
+  return CommonLang::TruncToS32(x / cellw);
+}
+int32_t AstarManhattan::ToBlockY(float y) const {
+  return CommonLang::TruncToS32(y / cellh);
+}
 
-AstarManhattan::MMapNode* AstarManhattan::NodeAt(int32_t bx, int32_t by) const { return terrain_map->at(bx, by); }
+AstarManhattan::MMapNode* AstarManhattan::NodeAt(int32_t bx, int32_t by) const {
+  return terrain_map->at(bx, by);
+}
 
 AstarManhattan::MMapNode* AstarManhattan::GetMapNode(int32_t bx, int32_t by) const {
   return terrain_map == nullptr ? nullptr : terrain_map->getMapNode(bx, by);
@@ -267,8 +283,8 @@ Ref<WayPoint> AstarManhattan::GenWayPoint(MapNode& node) {
 
 // ---- Search ----
 
-AstarManhattan::FindPathResult AstarManhattan::findPath(float sx, float sy, float dx, float dy, Ref<MWayPoint>& ret,
-                                                        bool optimize) {
+AstarManhattan::FindPathResult AstarManhattan::findPath(float sx, float sy, float dx, float dy,
+                                                        Ref<MWayPoint>& ret, bool optimize) {
   ret = nullptr;
   int32_t sbx, sby, dbx, dby;
   PosToBlock(sx, sy, sbx, sby);
@@ -283,7 +299,8 @@ AstarManhattan::FindPathResult AstarManhattan::findPath(float sx, float sy, floa
   }
   MMapNode* dnode = NodeAt(dbx, dby);
   // The areas as they stand before the pending changes are applied.
-  if (snode == nullptr || dnode == nullptr || snode->Blocked() || dnode->Blocked() || snode->area != dnode->area)
+  if (snode == nullptr || dnode == nullptr || snode->Blocked() || dnode->Blocked() ||
+      snode->area != dnode->area)
     return FindPathResult::NoWay;
   BeginFindPath();
   if (space_div != nullptr) {
@@ -296,8 +313,9 @@ AstarManhattan::FindPathResult AstarManhattan::findPath(float sx, float sy, floa
   return FindPathResult::Cross;
 }
 
-Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathInternal(float sx, float sy, float dx, float dy,
-                                                                MMapNode& snode, MMapNode& dnode, bool optimize) {
+Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathInternal(float sx, float sy, float dx,
+                                                                float dy, MMapNode& snode,
+                                                                MMapNode& dnode, bool optimize) {
   Ref<WayPoint> chain = RTSAstar<MMapNode>::findPath(snode, dnode);
   if (chain == nullptr || chain->next() == nullptr) return nullptr;
   Ref<MWayPoint> first = std::static_pointer_cast<MWayPoint>(chain);
@@ -348,7 +366,9 @@ AstarManhattan::MWayPoint* AstarManhattan::MWayPoint::Tail() {
   return last;
 }
 
-Ref<WayPoint> AstarManhattan::MWayPoint::Clone() { return CloneChain(); }
+Ref<WayPoint> AstarManhattan::MWayPoint::Clone() {
+  return CloneChain();
+}
 
 Ref<AstarManhattan::MWayPoint> AstarManhattan::MWayPoint::CloneChain() {
   Ref<MWayPoint> head;
@@ -372,7 +392,8 @@ float AstarManhattan::MWayPoint::GetTotalDistance() {
   float total = 0;
   const MWayPoint* prev = nullptr;
   for (MWayPoint& p : *this) {
-    if (prev != nullptr) total += CommonLang::CMath::getDistance(prev->_px, prev->_py, p._px, p._py);
+    if (prev != nullptr)
+      total += CommonLang::CMath::getDistance(prev->_px, prev->_py, p._px, p._py);
     prev = &p;
   }
   return total;

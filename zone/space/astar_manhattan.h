@@ -146,7 +146,8 @@ class AstarManhattanMMapNode::BlockMesh final : public CommonLang::Object {
   // Returns true iff a set edge (tried T, R, B, L) meets the segment; the
   // outputs are the nearest meeting point to (sx, sy) and its squared
   // distance, or (sx, sy) and the largest finite float.
-  bool GetLineTouchPoint(float sx, float sy, float dx, float dy, float& x, float& y, float& d) const;
+  bool GetLineTouchPoint(float sx, float sy, float dx, float dy, float& x, float& y,
+                         float& d) const;
   // Appends the set edges in the order T (TL-TR), R (TR-BR), B (BL-BR),
   // L (TL-BL).
   void ToLines(CommonLang::List<CommonLang::Geometry::Line2>& list) const;
@@ -178,7 +179,9 @@ class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
   static constexpr std::array<NearOffset, 8> near_table_inclined{
       {{0, -1}, {-1, 0}, {1, 0}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}}};
   // The first four of near_table_inclined.
-  static std::span<const NearOffset> near_table_cross() { return std::span(near_table_inclined).first(4); }
+  static std::span<const NearOffset> near_table_cross() {
+    return std::span(near_table_inclined).first(4);
+  }
   static std::span<const NearOffset> GetNearTables(bool inclined);
 
   // An insertion-ordered set of nodes: a node added twice keeps its first
@@ -208,10 +211,11 @@ class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
   // space_size >= 1. Throws Exception "Terrain Size must in (0~65535" when
   // the map is wider or higher than 65535 world units or has a negative
   // size, ArgumentNullException for a null map.
-  static CommonLang::Ref<AstarManhattan> Create(CommonLang::Ref<IManhattanMap> map_data, bool inclined,
-                                                int32_t space_size);
+  static CommonLang::Ref<AstarManhattan> Create(CommonLang::Ref<IManhattanMap> map_data,
+                                                bool inclined, int32_t space_size);
   // Use Create (the coarse search is built after construction).
-  AstarManhattan(PassKey, CommonLang::Ref<IManhattanMap> map_data, bool inclined, int32_t space_size);
+  AstarManhattan(PassKey, CommonLang::Ref<IManhattanMap> map_data, bool inclined,
+                 int32_t space_size);
   ~AstarManhattan() override;
 
   // ---- Properties ----
@@ -243,13 +247,14 @@ class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
 
   // Finds a path from (sx, sy) to (dx, dy); `ret` becomes the first point
   // to walk to (the start itself is not included) or null.
-  virtual FindPathResult findPath(float sx, float sy, float dx, float dy, CommonLang::Ref<MWayPoint>& ret,
-                                  bool optimize);
+  virtual FindPathResult findPath(float sx, float sy, float dx, float dy,
+                                  CommonLang::Ref<MWayPoint>& ret, bool optimize);
   // Returns the chain exact start, start centre, ..., end centre, exact end
   // (8-neighbour; 4-neighbour moves the first and last points instead),
   // simplified when `optimize`; null when there is no path.
-  virtual CommonLang::Ref<MWayPoint> findPathInternal(float sx, float sy, float dx, float dy, MMapNode& snode,
-                                                      MMapNode& dnode, bool optimize);
+  virtual CommonLang::Ref<MWayPoint> findPathInternal(float sx, float sy, float dx, float dy,
+                                                      MMapNode& snode, MMapNode& dnode,
+                                                      bool optimize);
   // Returns the simplified chain of cell centres from `snode` to `dnode`,
   // null when there is no path.
   CommonLang::Ref<MWayPoint> findPathInternal(MMapNode& snode, MMapNode& dnode);
@@ -276,7 +281,8 @@ class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
 
   // ---- Shape walks (any map; ranges clamped to the map) ----
 
-  static void ForEachTerrainPoint(const IManhattanMap& tmap, float sx, float sy, const ForEachTerrainAction& cb);
+  static void ForEachTerrainPoint(const IManhattanMap& tmap, float sx, float sy,
+                                  const ForEachTerrainAction& cb);
   static bool ForEachTerrainPoint(const IManhattanMap& tmap, float sx, float sy,
                                   const ForEachTerrainPredicate& cb);
   // Columns trunc(sx / CellW) .. trunc((sx + w) / CellW), rows likewise;
@@ -299,13 +305,13 @@ class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
   static bool ForEachTerrainLine(const IManhattanMap& tmap, float x0, float y0, float x1, float y1,
                                  const ForEachTerrainPredicate& cb);
   // Rows outer.
-  static void ForEachTerrainStripWidth(const IManhattanMap& tmap, float x0, float y0, float x1, float y1,
-                                       float line_r, const ForEachTerrainAction& cb);
-  static bool ForEachTerrainStripWidth(const IManhattanMap& tmap, float x0, float y0, float x1, float y1,
-                                       float line_r, const ForEachTerrainPredicate& cb);
+  static void ForEachTerrainStripWidth(const IManhattanMap& tmap, float x0, float y0, float x1,
+                                       float y1, float line_r, const ForEachTerrainAction& cb);
+  static bool ForEachTerrainStripWidth(const IManhattanMap& tmap, float x0, float y0, float x1,
+                                       float y1, float line_r, const ForEachTerrainPredicate& cb);
   // Clamps the bounds to 0 .. XCount - 1 and 0 .. YCount - 1.
-  static void NormalizeTerrainRegionByBlock(const IManhattanMap& tmap, int32_t& min_x, int32_t& min_y,
-                                            int32_t& max_x, int32_t& max_y);
+  static void NormalizeTerrainRegionByBlock(const IManhattanMap& tmap, int32_t& min_x,
+                                            int32_t& min_y, int32_t& max_x, int32_t& max_y);
 
   // ---- Fills ----
 
@@ -318,7 +324,8 @@ class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
   void FillTerrain(float sx, float sy, float w, float h, int32_t value);
   // Each cell takes matrix[bx, by]. Throws ArgumentException when the
   // matrix does not cover the map.
-  void FillTerrain(float sx, float sy, float w, float h, const CommonLang::MdArray<int32_t, 2>& matrix);
+  void FillTerrain(float sx, float sy, float w, float h,
+                   const CommonLang::MdArray<int32_t, 2>& matrix);
   void FillTerrainByBlock(int32_t bx, int32_t by, int32_t value);
   // Columns max(bx, 0) .. min(bx + bw, XCount) - 1, rows likewise.
   void FillTerrainByBlock(int32_t bx, int32_t by, int32_t bw, int32_t bh, int32_t value);
@@ -346,15 +353,19 @@ class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
                                        bool recommend) const;
   // Returns `src` when it is all-cross, else its first all-cross neighbour
   // within the bounds (inclusive), else `src`.
-  MMapNode* ToRecommend(MMapNode& src, int32_t min_x, int32_t min_y, int32_t max_x, int32_t max_y) const;
+  MMapNode* ToRecommend(MMapNode& src, int32_t min_x, int32_t min_y, int32_t max_x,
+                        int32_t max_y) const;
   // Returns the open cell of the block nearest its centre, ring by ring.
-  MMapNode* FindNearMoveableNodeByBlock(int32_t sx, int32_t sy, int32_t sw, int32_t sh, bool recommend) const;
+  MMapNode* FindNearMoveableNodeByBlock(int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                                        bool recommend) const;
   // Columns max(sx, 0) .. min(sx + sw, XCount - 1) (sw + 1 columns), rows
   // likewise: all blocked (expect_block) or all open.
-  bool CheckNearExpectByBlock(int32_t sx, int32_t sy, int32_t sw, int32_t sh, bool expect_block) const;
+  bool CheckNearExpectByBlock(int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                              bool expect_block) const;
   // Columns max(sx, 0) .. min(sx + sw, XCount) - 1 (sw columns), rows
   // likewise: the number in the expected state.
-  int32_t GetNearExpectCountByBlock(int32_t sx, int32_t sy, int32_t sw, int32_t sh, bool expect_block) const;
+  int32_t GetNearExpectCountByBlock(int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                                    bool expect_block) const;
 
   // ---- Coarse-search hooks (defined with the coarse search) ----
 
@@ -430,7 +441,9 @@ class AstarManhattan::MTerrain final : public ITerrain<MMapNode> {
   friend class AstarManhattan;
 
   MMapNode* at(int32_t bx, int32_t by) const {
-    return all_nodes_map[static_cast<size_t>(by) * static_cast<size_t>(xcount) + static_cast<size_t>(bx)].get();
+    return all_nodes_map[static_cast<size_t>(by) * static_cast<size_t>(xcount) +
+                         static_cast<size_t>(bx)]
+        .get();
   }
 
   CommonLang::Ref<IManhattanMap> map_data;

@@ -119,7 +119,8 @@ bool RoundWalk(const IManhattanMap& tmap, float sx, float sy, float r, const Vis
 }
 
 template <class Visit>
-bool EllipseWalk(const IManhattanMap& tmap, float sx, float sy, float w, float h, const Visit& visit) {
+bool EllipseWalk(const IManhattanMap& tmap, float sx, float sy, float w, float h,
+                 const Visit& visit) {
   const Span xs = CellSpan(sx, sx + w, tmap.CellW(), tmap.XCount());
   const Span ys = CellSpan(sy, sy + h, tmap.CellH(), tmap.YCount());
   const float rx = w / 2;
@@ -134,7 +135,8 @@ bool EllipseWalk(const IManhattanMap& tmap, float sx, float sy, float w, float h
 }
 
 template <class Visit>
-bool LineWalk(const IManhattanMap& tmap, float x0, float y0, float x1, float y1, const Visit& visit) {
+bool LineWalk(const IManhattanMap& tmap, float x0, float y0, float x1, float y1,
+              const Visit& visit) {
   const Span xs = SortedCellSpan(x0, x1, tmap.CellW(), tmap.XCount());
   const Span ys = SortedCellSpan(y0, y1, tmap.CellH(), tmap.YCount());
   const auto test = [&](int32_t bx, int32_t by) {
@@ -147,7 +149,8 @@ bool LineWalk(const IManhattanMap& tmap, float x0, float y0, float x1, float y1,
 template <class Visit>
 bool StripWalk(const IManhattanMap& tmap, float x0, float y0, float x1, float y1, float line_r,
                const Visit& visit) {
-  const Ref<CommonLang::Array<Vector2>> polygon = CMath::toStripWidthPolygon(x0, y0, x1, y1, line_r);
+  const Ref<CommonLang::Array<Vector2>> polygon =
+      CMath::toStripWidthPolygon(x0, y0, x1, y1, line_r);
   const std::span<const Vector2> points = polygon->Span();
   Vector2 min, max;
   CMath::toBoundingBox(points, min, max);
@@ -187,11 +190,14 @@ Ref<BlockMesh> BlockMesh::CreateMesh(int32_t bx, int32_t by, const AstarManhatta
 }
 
 bool BlockMesh::TouchRect(float x1, float y1, float x2, float y2) const {
-  return CMath::intersectRect(c_point_TL.X, c_point_TL.Y, c_point_BR.X, c_point_BR.Y, x1, y1, x2, y2);
+  return CMath::intersectRect(c_point_TL.X, c_point_TL.Y, c_point_BR.X, c_point_BR.Y, x1, y1, x2,
+                              y2);
 }
 
 bool BlockMesh::TouchLine(float x1, float y1, float x2, float y2) const {
-  const auto crosses = [&](Vector2 p, Vector2 q) { return CMath::intersectLine(x1, y1, x2, y2, p.X, p.Y, q.X, q.Y); };
+  const auto crosses = [&](Vector2 p, Vector2 q) {
+    return CMath::intersectLine(x1, y1, x2, y2, p.X, p.Y, q.X, q.Y);
+  };
   if (c_block_T() && crosses(c_point_TL, c_point_TR)) return true;
   if (c_block_L() && crosses(c_point_TL, c_point_BL)) return true;
   if (c_block_R() && crosses(c_point_TR, c_point_BR)) return true;
@@ -199,7 +205,8 @@ bool BlockMesh::TouchLine(float x1, float y1, float x2, float y2) const {
   return false;
 }
 
-bool BlockMesh::GetLineTouchPoint(float sx, float sy, float dx, float dy, float& x, float& y, float& d) const {
+bool BlockMesh::GetLineTouchPoint(float sx, float sy, float dx, float dy, float& x, float& y,
+                                  float& d) const {
   float best = kFloatMax;
   Vector2 point(sx, sy);
   bool touched = false;
@@ -243,8 +250,9 @@ bool AstarManhattanMMapNode::TouchLine(float x1, float y1, float x2, float y2) c
   return mesh != nullptr && mesh->TouchLine(x1, y1, x2, y2);
 }
 
-bool AstarManhattanMMapNode::GetLineTouchPoint(float sx, float sy, float dx, float dy, float& touch_x,
-                                               float& touch_y, float& touch_distance) const {
+bool AstarManhattanMMapNode::GetLineTouchPoint(float sx, float sy, float dx, float dy,
+                                               float& touch_x, float& touch_y,
+                                               float& touch_distance) const {
   if (mesh == nullptr) {
     touch_x = 0;
     touch_y = 0;
@@ -272,13 +280,13 @@ bool AstarManhattan::ForEachTerrainPoint(const IManhattanMap& tmap, float sx, fl
   return cb(bx, by);
 }
 
-void AstarManhattan::ForEachTerrainRect(const IManhattanMap& tmap, float sx, float sy, float w, float h,
-                                        const ForEachTerrainAction& cb) {
+void AstarManhattan::ForEachTerrainRect(const IManhattanMap& tmap, float sx, float sy, float w,
+                                        float h, const ForEachTerrainAction& cb) {
   RectWalk(tmap, sx, sy, w, h, ActionVisit{cb});
 }
 
-bool AstarManhattan::ForEachTerrainRect(const IManhattanMap& tmap, float sx, float sy, float w, float h,
-                                        const ForEachTerrainPredicate& cb) {
+bool AstarManhattan::ForEachTerrainRect(const IManhattanMap& tmap, float sx, float sy, float w,
+                                        float h, const ForEachTerrainPredicate& cb) {
   return RectWalk(tmap, sx, sy, w, h, cb);
 }
 
@@ -292,38 +300,40 @@ bool AstarManhattan::ForEachTerrainRound(const IManhattanMap& tmap, float sx, fl
   return RoundWalk(tmap, sx, sy, r, cb);
 }
 
-void AstarManhattan::ForEachTerrainEllipse(const IManhattanMap& tmap, float sx, float sy, float w, float h,
-                                           const ForEachTerrainAction& cb) {
+void AstarManhattan::ForEachTerrainEllipse(const IManhattanMap& tmap, float sx, float sy, float w,
+                                           float h, const ForEachTerrainAction& cb) {
   EllipseWalk(tmap, sx, sy, w, h, ActionVisit{cb});
 }
 
-bool AstarManhattan::ForEachTerrainEllipse(const IManhattanMap& tmap, float sx, float sy, float w, float h,
-                                           const ForEachTerrainPredicate& cb) {
+bool AstarManhattan::ForEachTerrainEllipse(const IManhattanMap& tmap, float sx, float sy, float w,
+                                           float h, const ForEachTerrainPredicate& cb) {
   return EllipseWalk(tmap, sx, sy, w, h, cb);
 }
 
-void AstarManhattan::ForEachTerrainLine(const IManhattanMap& tmap, float x0, float y0, float x1, float y1,
-                                        const ForEachTerrainAction& cb) {
+void AstarManhattan::ForEachTerrainLine(const IManhattanMap& tmap, float x0, float y0, float x1,
+                                        float y1, const ForEachTerrainAction& cb) {
   LineWalk(tmap, x0, y0, x1, y1, ActionVisit{cb});
 }
 
-bool AstarManhattan::ForEachTerrainLine(const IManhattanMap& tmap, float x0, float y0, float x1, float y1,
-                                        const ForEachTerrainPredicate& cb) {
+bool AstarManhattan::ForEachTerrainLine(const IManhattanMap& tmap, float x0, float y0, float x1,
+                                        float y1, const ForEachTerrainPredicate& cb) {
   return LineWalk(tmap, x0, y0, x1, y1, cb);
 }
 
-void AstarManhattan::ForEachTerrainStripWidth(const IManhattanMap& tmap, float x0, float y0, float x1, float y1,
-                                              float line_r, const ForEachTerrainAction& cb) {
+void AstarManhattan::ForEachTerrainStripWidth(const IManhattanMap& tmap, float x0, float y0,
+                                              float x1, float y1, float line_r,
+                                              const ForEachTerrainAction& cb) {
   StripWalk(tmap, x0, y0, x1, y1, line_r, ActionVisit{cb});
 }
 
-bool AstarManhattan::ForEachTerrainStripWidth(const IManhattanMap& tmap, float x0, float y0, float x1, float y1,
-                                              float line_r, const ForEachTerrainPredicate& cb) {
+bool AstarManhattan::ForEachTerrainStripWidth(const IManhattanMap& tmap, float x0, float y0,
+                                              float x1, float y1, float line_r,
+                                              const ForEachTerrainPredicate& cb) {
   return StripWalk(tmap, x0, y0, x1, y1, line_r, cb);
 }
 
-void AstarManhattan::NormalizeTerrainRegionByBlock(const IManhattanMap& tmap, int32_t& min_x, int32_t& min_y,
-                                                   int32_t& max_x, int32_t& max_y) {
+void AstarManhattan::NormalizeTerrainRegionByBlock(const IManhattanMap& tmap, int32_t& min_x,
+                                                   int32_t& min_y, int32_t& max_x, int32_t& max_y) {
   min_x = std::max(min_x, 0);
   min_y = std::max(min_y, 0);
   max_x = std::min(max_x, tmap.XCount() - 1);
@@ -348,15 +358,17 @@ bool AstarManhattan::TryFillTerrain(int32_t bx, int32_t by, int32_t value) {
 
 void AstarManhattan::FillTerrain(float sx, float sy, int32_t value) {
   if (manhattan_map == nullptr) return;
-  ForEachTerrainPoint(*manhattan_map, sx, sy,
-                      ForEachTerrainAction([&](int32_t bx, int32_t by) { TryFillTerrain(bx, by, value); }));
+  ForEachTerrainPoint(*manhattan_map, sx, sy, ForEachTerrainAction([&](int32_t bx, int32_t by) {
+    TryFillTerrain(bx, by, value);
+  }));
   BeginFindPath();
 }
 
 void AstarManhattan::FillTerrain(float sx, float sy, float w, float h, int32_t value) {
   if (manhattan_map == nullptr) return;
-  ForEachTerrainRect(*manhattan_map, sx, sy, w, h,
-                     ForEachTerrainAction([&](int32_t bx, int32_t by) { TryFillTerrain(bx, by, value); }));
+  ForEachTerrainRect(
+      *manhattan_map, sx, sy, w, h,
+      ForEachTerrainAction([&](int32_t bx, int32_t by) { TryFillTerrain(bx, by, value); }));
   BeginFindPath();
 }
 
@@ -365,12 +377,14 @@ void AstarManhattan::CheckCoversMap(const CommonLang::MdArray<int32_t, 2>& matri
     throw CommonLang::ArgumentException("The matrix does not cover the terrain", "matrix");
 }
 
-void AstarManhattan::FillTerrain(float sx, float sy, float w, float h, const CommonLang::MdArray<int32_t, 2>& matrix) {
+void AstarManhattan::FillTerrain(float sx, float sy, float w, float h,
+                                 const CommonLang::MdArray<int32_t, 2>& matrix) {
   if (manhattan_map == nullptr) return;
   CheckCoversMap(matrix);
-  ForEachTerrainRect(
-      *manhattan_map, sx, sy, w, h,
-      ForEachTerrainAction([&](int32_t bx, int32_t by) { TryFillTerrain(bx, by, matrix.At(bx, by)); }));
+  ForEachTerrainRect(*manhattan_map, sx, sy, w, h,
+                     ForEachTerrainAction([&](int32_t bx, int32_t by) {
+                       TryFillTerrain(bx, by, matrix.At(bx, by));
+                     }));
   BeginFindPath();
 }
 
@@ -392,19 +406,22 @@ Span BlockSpan(int32_t b, int32_t n, int32_t count) {
 // Cells max(b, 0) .. min(b + n, count - 1).
 Span BlockSpanInclusive(int32_t b, int32_t n, int32_t count) {
   const int64_t lo = std::max<int64_t>(b, 0);
-  const int64_t hi = std::min<int64_t>(static_cast<int64_t>(b) + n, static_cast<int64_t>(count) - 1);
+  const int64_t hi =
+      std::min<int64_t>(static_cast<int64_t>(b) + n, static_cast<int64_t>(count) - 1);
   if (lo > hi) return {0, -1};
   return {static_cast<int32_t>(lo), static_cast<int32_t>(hi)};
 }
 
 }  // namespace
 
-void AstarManhattan::FillTerrainByBlock(int32_t bx, int32_t by, int32_t bw, int32_t bh, int32_t value) {
+void AstarManhattan::FillTerrainByBlock(int32_t bx, int32_t by, int32_t bw, int32_t bh,
+                                        int32_t value) {
   if (terrain_map == nullptr) return;
-  WalkColumnsOuter(BlockSpan(bx, bw, xcount), BlockSpan(by, bh, ycount), kNoTest, [&](int32_t x, int32_t y) {
-    TryFillTerrain(x, y, value);
-    return false;
-  });
+  WalkColumnsOuter(BlockSpan(bx, bw, xcount), BlockSpan(by, bh, ycount), kNoTest,
+                   [&](int32_t x, int32_t y) {
+                     TryFillTerrain(x, y, value);
+                     return false;
+                   });
   BeginFindPath();
 }
 
@@ -412,10 +429,11 @@ void AstarManhattan::FillTerrainByBlock(int32_t bx, int32_t by, int32_t bw, int3
                                         const CommonLang::MdArray<int32_t, 2>& matrix) {
   if (terrain_map == nullptr) return;
   CheckCoversMap(matrix);
-  WalkColumnsOuter(BlockSpan(bx, bw, xcount), BlockSpan(by, bh, ycount), kNoTest, [&](int32_t x, int32_t y) {
-    TryFillTerrain(x, y, matrix.At(x, y));
-    return false;
-  });
+  WalkColumnsOuter(BlockSpan(bx, bw, xcount), BlockSpan(by, bh, ycount), kNoTest,
+                   [&](int32_t x, int32_t y) {
+                     TryFillTerrain(x, y, matrix.At(x, y));
+                     return false;
+                   });
   BeginFindPath();
 }
 
@@ -431,9 +449,11 @@ bool AstarManhattan::TouchMapRect(float x0, float y0, float x1, float y1) const 
   if (y0 > y1) std::swap(y0, y1);
   // One cell past the maximum corner, none before the minimum.
   const int64_t ylo = std::max<int64_t>(TruncToS32(y0 / cellh), 0);
-  const int64_t yhi = std::min<int64_t>(static_cast<int64_t>(TruncToS32(y1 / cellh)) + 1, ycount - 1);
+  const int64_t yhi =
+      std::min<int64_t>(static_cast<int64_t>(TruncToS32(y1 / cellh)) + 1, ycount - 1);
   const int64_t xlo = std::max<int64_t>(TruncToS32(x0 / cellw), 0);
-  const int64_t xhi = std::min<int64_t>(static_cast<int64_t>(TruncToS32(x1 / cellw)) + 1, xcount - 1);
+  const int64_t xhi =
+      std::min<int64_t>(static_cast<int64_t>(TruncToS32(x1 / cellw)) + 1, xcount - 1);
   for (int64_t by = ylo; by <= yhi; ++by)
     for (int64_t bx = xlo; bx <= xhi; ++bx) {
       const MMapNode* node = NodeAt(static_cast<int32_t>(bx), static_cast<int32_t>(by));
@@ -452,8 +472,8 @@ bool AstarManhattan::TouchMapLine(float x0, float y0, float x1, float y1) const 
   });
 }
 
-bool AstarManhattan::GetLineTouchPoint(float x0, float y0, float x1, float y1, float& touch_x, float& touch_y,
-                                       float& touch_distance) const {
+bool AstarManhattan::GetLineTouchPoint(float x0, float y0, float x1, float y1, float& touch_x,
+                                       float& touch_y, float& touch_distance) const {
   touch_x = 0;
   touch_y = 0;
   touch_distance = kFloatMax;
@@ -478,8 +498,9 @@ bool AstarManhattan::GetLineTouchPoint(float x0, float y0, float x1, float y1, f
 
 // ---- Slide ----
 
-AstarManhattan::TryMoveToMapBorderResult AstarManhattan::TryMoveToMapBorder(float& x, float& y, float dx,
-                                                                             float dy) const {
+AstarManhattan::TryMoveToMapBorderResult AstarManhattan::TryMoveToMapBorder(float& x, float& y,
+                                                                            float dx,
+                                                                            float dy) const {
   const float ox = x;
   const float oy = y;
   bool touched = true;
@@ -498,15 +519,19 @@ AstarManhattan::TryMoveToMapBorderResult AstarManhattan::TryMoveToMapBorder(floa
 
 // ---- Free-cell searches ----
 
-AstarManhattan::MMapNode* AstarManhattan::FindNearRandomMoveableNode(CommonLang::Random& random, float x, float y,
-                                                                     float distance, bool recommend) const {
+AstarManhattan::MMapNode* AstarManhattan::FindNearRandomMoveableNode(CommonLang::Random& random,
+                                                                     float x, float y,
+                                                                     float distance,
+                                                                     bool recommend) const {
   if (terrain_map == nullptr) return nullptr;
-  const int32_t min_x = static_cast<int32_t>(std::max<int64_t>(TruncToS32((x - distance) / cellw) - int64_t{1}, 0));
-  const int32_t min_y = static_cast<int32_t>(std::max<int64_t>(TruncToS32((y - distance) / cellh) - int64_t{1}, 0));
-  const int32_t max_x =
-      static_cast<int32_t>(std::min<int64_t>(TruncToS32((x + distance) / cellw) + int64_t{1}, xcount - 1));
-  const int32_t max_y =
-      static_cast<int32_t>(std::min<int64_t>(TruncToS32((y + distance) / cellh) + int64_t{1}, ycount - 1));
+  const int32_t min_x =
+      static_cast<int32_t>(std::max<int64_t>(TruncToS32((x - distance) / cellw) - int64_t{1}, 0));
+  const int32_t min_y =
+      static_cast<int32_t>(std::max<int64_t>(TruncToS32((y - distance) / cellh) - int64_t{1}, 0));
+  const int32_t max_x = static_cast<int32_t>(
+      std::min<int64_t>(TruncToS32((x + distance) / cellw) + int64_t{1}, xcount - 1));
+  const int32_t max_y = static_cast<int32_t>(
+      std::min<int64_t>(TruncToS32((y + distance) / cellh) + int64_t{1}, ycount - 1));
   const int64_t w64 = static_cast<int64_t>(max_x) - min_x + 1;
   const int64_t h64 = static_cast<int64_t>(max_y) - min_y + 1;
   if (w64 <= 0 || h64 <= 0) return nullptr;
@@ -525,8 +550,8 @@ AstarManhattan::MMapNode* AstarManhattan::FindNearRandomMoveableNode(CommonLang:
   return nullptr;
 }
 
-AstarManhattan::MMapNode* AstarManhattan::ToRecommend(MMapNode& src, int32_t min_x, int32_t min_y, int32_t max_x,
-                                                      int32_t max_y) const {
+AstarManhattan::MMapNode* AstarManhattan::ToRecommend(MMapNode& src, int32_t min_x, int32_t min_y,
+                                                      int32_t max_x, int32_t max_y) const {
   if (src.IsAllCross()) return &src;
   for (const NearOffset& o : near_table_inclined) {
     const int32_t bx = src.bx + o.dx;
@@ -538,34 +563,50 @@ AstarManhattan::MMapNode* AstarManhattan::ToRecommend(MMapNode& src, int32_t min
   return &src;
 }
 
-AstarManhattan::MMapNode* AstarManhattan::FindNearMoveableNodeByBlock(int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+AstarManhattan::MMapNode* AstarManhattan::FindNearMoveableNodeByBlock(int32_t sx, int32_t sy,
+                                                                      int32_t sw, int32_t sh,
                                                                       bool recommend) const {
   if (terrain_map == nullptr) return nullptr;
   const int64_t cx = static_cast<int64_t>(sx) + sw / 2;
   const int64_t cy = static_cast<int64_t>(sy) + sh / 2;
   const int64_t xend = static_cast<int64_t>(sx) + sw - 1;
   const int64_t yend = static_cast<int64_t>(sy) + sh - 1;
+  // Cells outside the map have no node, so each ring is cut to the part of
+  // the block inside the map; once a ring covers all of it, later rings
+  // would only rescan the same cells.
+  const int64_t xlo = std::max<int64_t>(sx, 0);
+  const int64_t xhi = std::min<int64_t>(xend, xcount - 1);
+  const int64_t ylo = std::max<int64_t>(sy, 0);
+  const int64_t yhi = std::min<int64_t>(yend, ycount - 1);
+  if (xlo > xhi || ylo > yhi) return nullptr;
   const int64_t rings = std::max<int64_t>(sw / 2 + 1, sh / 2 + 1);
-  for (int64_t i = 0; i <= rings; ++i)
-    for (int64_t bx = cx - i; bx <= cx + i; ++bx) {
-      if (bx < sx || bx > xend) continue;
-      for (int64_t by = cy - i; by < cy + i; ++by) {  // one row short of cy + i
-        if (by < sy || by > yend) continue;
-        MMapNode* node = terrain_map->getMapNode(static_cast<int32_t>(bx), static_cast<int32_t>(by));
+  // Rings before this one miss that part entirely.
+  const int64_t first = std::max({int64_t{0}, xlo - cx, cx - xhi, ylo - cy + 1, cy - yhi});
+  for (int64_t i = first; i <= rings; ++i) {
+    for (int64_t bx = std::max(cx - i, xlo); bx <= std::min(cx + i, xhi); ++bx)
+      for (int64_t by = std::max(cy - i, ylo); by <= std::min(cy + i - 1, yhi);
+           ++by) {  // one row short of cy + i
+        MMapNode* node = NodeAt(static_cast<int32_t>(bx), static_cast<int32_t>(by));
         if (node == nullptr || node->Blocked()) continue;
-        return recommend ? ToRecommend(*node, sx, sy, static_cast<int32_t>(xend), static_cast<int32_t>(yend)) : node;
+        if (!recommend) return node;
+        constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+        return ToRecommend(*node, sx, sy, static_cast<int32_t>(std::min(xend, kMax)),
+                           static_cast<int32_t>(std::min(yend, kMax)));
       }
-    }
+    if (cx - i <= xlo && cx + i >= xhi && cy - i <= ylo && cy + i - 1 >= yhi) break;
+  }
   return nullptr;
 }
 
-bool AstarManhattan::CheckNearExpectByBlock(int32_t sx, int32_t sy, int32_t sw, int32_t sh, bool expect_block) const {
+bool AstarManhattan::CheckNearExpectByBlock(int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                                            bool expect_block) const {
   if (terrain_map == nullptr) return expect_block;
-  return !WalkColumnsOuter(BlockSpanInclusive(sx, sw, xcount), BlockSpanInclusive(sy, sh, ycount), kNoTest,
-                           [&](int32_t bx, int32_t by) {
+  return !WalkColumnsOuter(BlockSpanInclusive(sx, sw, xcount), BlockSpanInclusive(sy, sh, ycount),
+                           kNoTest, [&](int32_t bx, int32_t by) {
                              const MMapNode* node = NodeAt(bx, by);
                              const bool blocked = node == nullptr || node->Blocked();
-                             return blocked != expect_block;  // stop at the first cell in the other state
+                             return blocked !=
+                                    expect_block;  // stop at the first cell in the other state
                            });
 }
 
@@ -573,12 +614,13 @@ int32_t AstarManhattan::GetNearExpectCountByBlock(int32_t sx, int32_t sy, int32_
                                                   bool expect_block) const {
   if (terrain_map == nullptr) return 0;
   int32_t count = 0;
-  WalkColumnsOuter(BlockSpan(sx, sw, xcount), BlockSpan(sy, sh, ycount), kNoTest, [&](int32_t bx, int32_t by) {
-    const MMapNode* node = NodeAt(bx, by);
-    const bool blocked = node == nullptr || node->Blocked();
-    if (blocked == expect_block) ++count;
-    return false;
-  });
+  WalkColumnsOuter(BlockSpan(sx, sw, xcount), BlockSpan(sy, sh, ycount), kNoTest,
+                   [&](int32_t bx, int32_t by) {
+                     const MMapNode* node = NodeAt(bx, by);
+                     const bool blocked = node == nullptr || node->Blocked();
+                     if (blocked == expect_block) ++count;
+                     return false;
+                   });
   return count;
 }
 

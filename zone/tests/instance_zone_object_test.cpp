@@ -440,3 +440,30 @@ TEST(InstanceZoneObjectTest, RangeSensingComesFromTheKindsFactory) {
 
 }  // namespace
 }  // namespace CommonAI::Zone::Instance
+
+namespace CommonAI::Zone::Instance {
+namespace {
+
+using MR = MoveResult;
+using MI = MoveImpactResult;
+static_assert(sizeof(MR) == 1 && sizeof(MI) == 1);
+static_assert((MR::MOVE_RESULT_BLOCK_OBJ | MR::MOVE_RESULT_BLOCK_MAP) == MR::RESULTS_BLOCK_ANY);
+static_assert((MR::MOVE_RESULT_ARRIVED | MR::RESULTS_BLOCK_ANY | MR::MOVE_RESULT_NO_WAY) ==
+              MR::RESULTS_MOVE_END);
+static_assert((MI::MOVE_RESULT_BLOCK_OBJ | MI::MOVE_RESULT_BLOCK_MAP | MI::MOVE_RESULT_MIN_STEP) ==
+              MI::RESULTS_CAN_NOT_MOVE);
+
+TEST(MoveResultTest, BlockResultsTestAnyOfTheGivenFlags) {
+  MoveBlockResult r(MR::MOVE_RESULT_ARRIVED | MR::MOVE_RESULT_TOUCH_MAP_ALL);
+  EXPECT_EQ(r.obj, nullptr);
+  EXPECT_TRUE(r.HasFlag(MR::RESULTS_MOVE_END));
+  EXPECT_FALSE(r.HasFlag(MR::RESULTS_BLOCK_ANY));
+  r.result &= ~MR::MOVE_RESULT_ARRIVED;
+  EXPECT_EQ(r.result, MR::MOVE_RESULT_TOUCH_MAP_ALL);
+  EXPECT_FALSE(r.HasFlag(MR::MOVE_SMOOTH));
+  EXPECT_EQ(MoveBlockResult::Default.result, MR::MOVE_SMOOTH);
+  EXPECT_EQ(MoveBlockResult::Default.obj, nullptr);
+}
+
+}  // namespace
+}  // namespace CommonAI::Zone::Instance

@@ -100,6 +100,9 @@ TEST(TempMapNodeListTest, GetMinFTakesTheEarliestOfTheSmallest) {
       {"NaN is skipped", {nan, 4, nan}, 1},
       {"only NaN", {nan}, -1},
       {"largest finite is not below the start", {kMax, kInf}, -1},
+      {"-0 equals 0", {0.0f, -0.0f}, 0},
+      {"0 equals -0", {-0.0f, 0.0f}, 0},
+      {"NaN before a number", {nan, kInf, 7, nan, 7}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,6 +116,27 @@ TEST(TempMapNodeListTest, GetMinFTakesTheEarliestOfTheSmallest) {
     EXPECT_EQ(min, c.expected < 0 ? nullptr : &items[c.expected]->temp);
     list.clear();
   }
+}
+
+TEST(TempMapNodeListTest, OpenListChoiceFollowsRemovalsAndLateAdds) {
+  Scored s[6] = {Scored(5), Scored(3), Scored(3), Scored(1), Scored(3), Scored(2)};
+  TempMapNodeList::OpenList list;
+  for (int i = 0; i < 4; ++i) list.add(s[i].temp);
+  EXPECT_EQ(list.getMinF(), &s[3].temp);
+  list.remove(s[3].temp);
+  EXPECT_EQ(list.getMinF(), &s[1].temp);  // the earlier of the two 3s
+  list.remove(s[2].temp);                 // not the minimum
+  list.add(s[4].temp);                    // a later 3 does not win
+  EXPECT_EQ(list.getMinF(), &s[1].temp);
+  list.remove(s[1].temp);
+  EXPECT_EQ(list.getMinF(), &s[4].temp);
+  list.add(s[5].temp);
+  EXPECT_EQ(list.getMinF(), &s[5].temp);
+  EXPECT_EQ(Order(list, s, 6), "045");
+  list.clear();
+  EXPECT_EQ(list.getMinF(), nullptr);
+  list.add(s[2].temp);  // a node removed earlier can come back
+  EXPECT_EQ(list.getMinF(), &s[2].temp);
 }
 
 }  // namespace

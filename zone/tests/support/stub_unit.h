@@ -35,51 +35,52 @@ struct StubAnswers {
 };
 
 // Answers a zone object's kind questions from StubAnswers.
-#define CL_STUB_KIND_ANSWERS(Base)                                                   \
-  bool IntersectMap() const override { return intersectMap; }                         \
-  bool IntersectObj() const override { return intersectObj; }                         \
-  bool Moveable() const override { return moveable; }                                 \
-  float BodyBlockSize() const override { return bodyBlockSize; }                      \
-  float BodyHitSize() const override { return bodyHitSize; }                          \
-  float BodyHeight() const override { return bodyHeight; }                            \
-  bool ClientVisible() const override { return clientVisible; }                       \
-  float Weight() const override { return weight; }                                    \
-  bool SyncPos() const override { return syncPos; }                                   \
-  CommonLang::Ref<SyncObjectInfo> GenSyncInfo(bool) override { return nullptr; }      \
-  using Base::onAdded;                                                                \
-  using Base::onRemoved;                                                              \
-  using Base::onUpdate;                                                               \
-  void Place(float x, float y) { mPos = {x, y}; }                                     \
-  void SetBodySizes(float block, float hit) {                                         \
-    bodyBlockSize = block;                                                            \
-    bodyHitSize = hit;                                                                \
-  }                                                                                   \
-                                                                                      \
- protected:                                                                           \
-  void onUpdate() override { ++updates; }                                             \
-  void onAdded() override { ++addedCalls; }                                           \
-  void onRemoved() override { ++removedCalls; }                                       \
-                                                                                      \
+template <class Base>
+class StubKind : public Base, public StubAnswers {
  public:
+  bool IntersectMap() const override { return intersectMap; }
+  bool IntersectObj() const override { return intersectObj; }
+  bool Moveable() const override { return moveable; }
+  float BodyBlockSize() const override { return bodyBlockSize; }
+  float BodyHitSize() const override { return bodyHitSize; }
+  float BodyHeight() const override { return bodyHeight; }
+  bool ClientVisible() const override { return clientVisible; }
+  float Weight() const override { return weight; }
+  bool SyncPos() const override { return syncPos; }
+  CommonLang::Ref<SyncObjectInfo> GenSyncInfo(bool) override { return nullptr; }
+  using Base::onAdded;
+  using Base::onRemoved;
+  using Base::onUpdate;
+  void Place(float x, float y) { this->mPos = {x, y}; }
+  void SetBodySizes(float block, float hit) {
+    bodyBlockSize = block;
+    bodyHitSize = hit;
+  }
+
+ protected:
+  using Base::Base;
+  void onUpdate() override { ++updates; }
+  void onAdded() override { ++addedCalls; }
+  void onRemoved() override { ++removedCalls; }
+};
 
 // A zone object that is neither unit, spell nor item.
-class StubObject : public InstanceZoneObject, public StubAnswers {
+class StubObject : public StubKind<InstanceZoneObject> {
  public:
   // In the zone with object id `id`; id 0 makes one that is not in the
   // zone yet.
   StubObject(InstanceZone& zone, uint32_t id, bool is_static_block = false)
-      : InstanceZoneObject(zone, is_static_block) {
+      : StubKind(zone, is_static_block) {
     mID = id;
     mAdded = id != 0;
   }
-  CL_STUB_KIND_ANSWERS(InstanceZoneObject)
 };
 
-class StubUnit : public InstanceUnit, public StubAnswers {
+class StubUnit : public StubKind<InstanceUnit> {
  public:
   // A living unit (100 of 100 hit points) in the zone with object id `id`.
   StubUnit(InstanceZone& zone, uint32_t id, bool is_static_block = false)
-      : InstanceUnit(zone, nullptr, "stub", 1, 1, is_static_block) {
+      : StubKind(zone, nullptr, "stub", 1, 1, is_static_block) {
     mID = id;
     mAdded = true;
     MaxHP(100);
@@ -88,7 +89,7 @@ class StubUnit : public InstanceUnit, public StubAnswers {
   // A living unit that is not in the zone yet (id 0; tryAdd adds it).
   struct NotAdded {};
   StubUnit(InstanceZone& zone, NotAdded, bool is_static_block = false)
-      : InstanceUnit(zone, nullptr, "stub", 1, 1, is_static_block) {
+      : StubKind(zone, nullptr, "stub", 1, 1, is_static_block) {
     MaxHP(100);
     CurrentHP(100);
   }
@@ -97,9 +98,6 @@ class StubUnit : public InstanceUnit, public StubAnswers {
     mAdded = false;
     mMarkRemoved = true;
   }
-  CL_STUB_KIND_ANSWERS(InstanceUnit)
 };
-
-#undef CL_STUB_KIND_ANSWERS
 
 }  // namespace CommonAI::Zone::Instance
