@@ -30,9 +30,15 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-float Cos(float a) { return static_cast<float>(CommonLang::MathCos(a)); }
-float Sin(float a) { return static_cast<float>(CommonLang::MathSin(a)); }
-float Atan2(float y, float x) { return static_cast<float>(CommonLang::MathAtan2(y, x)); }
+float Cos(float a) {
+  return static_cast<float>(CommonLang::MathCos(a));
+}
+float Sin(float a) {
+  return static_cast<float>(CommonLang::MathSin(a));
+}
+float Atan2(float y, float x) {
+  return static_cast<float>(CommonLang::MathAtan2(y, x));
+}
 
 float CentreDistance(const InstanceZoneObject& a, const InstanceZoneObject& b) {
   return CommonLang::CMath::getDistance(a.X(), a.Y(), b.X(), b.Y());
@@ -65,10 +71,13 @@ bool InstanceZoneObject::flyToTarget(float x, float y, float speedSEC, int32_t i
 
 void InstanceZoneObject::flyToTargetTunning(float x, float y, float speedSEC, float tunningSpeedSEC,
                                             int32_t intervalMS) {
-  MoveHelper::MoveToTargetTunning(mPos.x, mPos.y, mDirection, x, y, speedSEC, tunningSpeedSEC, intervalMS);
+  MoveHelper::MoveToTargetTunning(mPos.x, mPos.y, mDirection, x, y, speedSEC, tunningSpeedSEC,
+                                  intervalMS);
 }
 
-bool InstanceZoneObject::IsInReboundArea() { return mZone->IsInSceneBorder(mPos); }
+bool InstanceZoneObject::IsInReboundArea() {
+  return mZone->IsInSceneBorder(mPos);
+}
 
 float InstanceZoneObject::ReboundFlyTo(float direction, float speedSEC, int32_t intervalMS) {
   const float step = MoveHelper::GetDistance(intervalMS, speedSEC);
@@ -117,7 +126,8 @@ MoveBlockResult InstanceZoneObject::moveBlockTo(float angle, float speedSEC, int
   return moveBlock(Cos(angle) * step, Sin(angle) * step);
 }
 
-MoveBlockResult InstanceZoneObject::moveBlockTo(float x, float y, float speedSEC, int32_t intervalMS) {
+MoveBlockResult InstanceZoneObject::moveBlockTo(float x, float y, float speedSEC,
+                                                int32_t intervalMS) {
   if (mPos.x == x && mPos.y == y) return MoveBlockResult(MoveResult::MOVE_RESULT_ARRIVED);
   const float step = MoveHelper::GetDistance(intervalMS, speedSEC);
   const float dx = x - mPos.x;
@@ -131,12 +141,13 @@ MoveBlockResult InstanceZoneObject::moveBlockTo(float x, float y, float speedSEC
   return moveBlock(Cos(angle) * step, Sin(angle) * step);
 }
 
-MoveBlockResult InstanceZoneObject::moveBlockTo(float x, float y, float speedSEC, int32_t intervalMS,
-                                                float fDistance) {
+MoveBlockResult InstanceZoneObject::moveBlockTo(float x, float y, float speedSEC,
+                                                int32_t intervalMS, float fDistance) {
   if (fDistance > 0.0f && CommonLang::CMath::getDistance(mPos.x, mPos.y, x, y) < fDistance) {
     return MoveBlockResult(MoveResult::MOVE_RESULT_ARRIVED);
   }
-  if (x == mPos.x && std::fabs(y - mPos.y) < 0.000001f) return MoveBlockResult(MoveResult::MOVE_RESULT_ARRIVED);
+  if (x == mPos.x && std::fabs(y - mPos.y) < 0.000001f)
+    return MoveBlockResult(MoveResult::MOVE_RESULT_ARRIVED);
   const float step = MoveHelper::GetDistance(intervalMS, speedSEC);
   const float dx = x - mPos.x;
   const float dy = y - mPos.y;
@@ -155,8 +166,8 @@ MoveBlockResult InstanceZoneObject::moveBlockTo(float x, float y, float speedSEC
   return r;
 }
 
-MoveBlockResult InstanceZoneObject::MoveBlockToTargetFace(InstanceZoneObject& targetUnit, float speedSEC,
-                                                          int32_t intervalMS) {
+MoveBlockResult InstanceZoneObject::MoveBlockToTargetFace(InstanceZoneObject& targetUnit,
+                                                          float speedSEC, int32_t intervalMS) {
   const float d = targetUnit.BodyBlockSize() + BodyBlockSize() - 0.4f;
   const float td = targetUnit.Direction();
   const float gx = targetUnit.X() + Cos(td) * d;
@@ -164,8 +175,9 @@ MoveBlockResult InstanceZoneObject::MoveBlockToTargetFace(InstanceZoneObject& ta
   return moveBlockTo(gx, gy, speedSEC, intervalMS);
 }
 
-MoveBlockResult InstanceZoneObject::MoveBlockToTarget(InstanceZoneObject& targetUnit, float speedSEC,
-                                                      int32_t intervalMS, float skillRange) {
+MoveBlockResult InstanceZoneObject::MoveBlockToTarget(InstanceZoneObject& targetUnit,
+                                                      float speedSEC, int32_t intervalMS,
+                                                      float skillRange) {
   if (skillRange == 0.0f) skillRange = (targetUnit.BodyBlockSize() + BodyBlockSize()) * 0.6f;
   const float td = targetUnit.Direction();
   const float tx = targetUnit.X();
@@ -197,7 +209,8 @@ MoveImpactResult InstanceZoneObject::moveImpactDistance(float angle, float dista
   return moveImpactInner(angle, distance, 0);
 }
 
-MoveImpactResult InstanceZoneObject::moveImpactTo(float x, float y, float speedSEC, int32_t intervalMS) {
+MoveImpactResult InstanceZoneObject::moveImpactTo(float x, float y, float speedSEC,
+                                                  int32_t intervalMS) {
   const float step = MoveHelper::GetDistance(intervalMS, speedSEC);
   if (std::fabs(step) < mZone->MinStep()) return MoveImpactResult::MOVE_RESULT_MIN_STEP;
   const float dx = x - mPos.x;
@@ -218,7 +231,8 @@ MoveImpactResult InstanceZoneObject::moveImpactInner(float angle, float distance
         ret |= MoveImpactResult::MOVE_RESULT_TOUCH_MAP;
         break;
       case AstarManhattan::TryMoveToMapBorderResult::BLOCK:
-        return ret | MoveImpactResult::MOVE_RESULT_TOUCH_MAP | MoveImpactResult::MOVE_RESULT_BLOCK_MAP;
+        return ret | MoveImpactResult::MOVE_RESULT_TOUCH_MAP |
+               MoveImpactResult::MOVE_RESULT_BLOCK_MAP;
       default:
         break;
     }
@@ -229,30 +243,31 @@ MoveImpactResult InstanceZoneObject::moveImpactInner(float angle, float distance
 
   if (IntersectObj()) {
     const Config& cfg = mZone->CFG();
-    mZone->ForEachNearObjects<InstanceZoneObject>(mPos.x, mPos.y, [&](InstanceZoneObject* o, bool& cancel) {
-      if (o == this || !o->IntersectObj() || !mZone->TouchObject2(*this, *o, 0.0f)) return;
-      ret |= MoveImpactResult::MOVE_RESULT_TOUCH_OBJ;
-      const float sumSize = BodyBlockSize() + o->BodyBlockSize();
-      if (!o->IsStaticBlockable && o->Weight() <= Weight()) {
-        if (depth < cfg.GLOBAL_MOVE_IMPACT_DEPTH) {
-          // The pushed object clears the whole overlap of both bodies.
-          const float pushAngle = Atan2(o->Y() - mPos.y, o->X() - mPos.x);
-          o->moveImpactInner(pushAngle, sumSize - CentreDistance(*this, *o), depth + 1);
-          return;
-        }
-        mPos = old;
-        ret |= MoveImpactResult::MOVE_RESULT_BLOCK_OBJ;
-        cancel = true;
-        return;
-      }
-      mPos = old;
-      ret |= MoveImpactResult::MOVE_RESULT_BLOCK_OBJ;
-      cancel = true;
-      if (mZone->TouchObject2(*this, *o, 0.0f)) {
-        const float slide = sumSize * cfg.OBJECT_CHECK_BLOCK_SIZE - CentreDistance(*this, *o);
-        moveLinearMap(slide, Atan2(mPos.y - o->Y(), mPos.x - o->X()));
-      }
-    });
+    mZone->ForEachNearObjects<InstanceZoneObject>(
+        mPos.x, mPos.y, [&](InstanceZoneObject* o, bool& cancel) {
+          if (o == this || !o->IntersectObj() || !mZone->TouchObject2(*this, *o, 0.0f)) return;
+          ret |= MoveImpactResult::MOVE_RESULT_TOUCH_OBJ;
+          const float sumSize = BodyBlockSize() + o->BodyBlockSize();
+          if (!o->IsStaticBlockable && o->Weight() <= Weight()) {
+            if (depth < cfg.GLOBAL_MOVE_IMPACT_DEPTH) {
+              // The pushed object clears the whole overlap of both bodies.
+              const float pushAngle = Atan2(o->Y() - mPos.y, o->X() - mPos.x);
+              o->moveImpactInner(pushAngle, sumSize - CentreDistance(*this, *o), depth + 1);
+              return;
+            }
+            mPos = old;
+            ret |= MoveImpactResult::MOVE_RESULT_BLOCK_OBJ;
+            cancel = true;
+            return;
+          }
+          mPos = old;
+          ret |= MoveImpactResult::MOVE_RESULT_BLOCK_OBJ;
+          cancel = true;
+          if (mZone->TouchObject2(*this, *o, 0.0f)) {
+            const float slide = sumSize * cfg.OBJECT_CHECK_BLOCK_SIZE - CentreDistance(*this, *o);
+            moveLinearMap(slide, Atan2(mPos.y - o->Y(), mPos.x - o->X()));
+          }
+        });
     return ret;
   }
   if (IntersectMap() && mZone->intersectNearStaticBlockable(*this) != nullptr) {
@@ -284,7 +299,8 @@ bool InstanceZoneObject::moveLinearMap(float distance, float angle) {
   return false;
 }
 
-MoveBlockResult InstanceZoneObject::moveLinear(float distance, float angle, bool ignore_map, bool ignore_obj) {
+MoveBlockResult InstanceZoneObject::moveLinear(float distance, float angle, bool ignore_map,
+                                               bool ignore_obj) {
   MoveBlockResult ret;
   const float c = Cos(angle);
   const float s = Sin(angle);
@@ -319,14 +335,17 @@ MoveBlockResult InstanceZoneObject::moveLinear(float distance, float angle, bool
     const float r = BodyBlockSize();
     if (!ignore_obj) {
       mZone->getObjectsRoundLineRange<InstanceZoneObject>(
-          [this](const InstanceZoneObject& o, float sx, float sy, float dx, float dy, float line_r) {
+          [this](const InstanceZoneObject& o, float sx, float sy, float dx, float dy,
+                 float line_r) {
             // The mover's own body always touches its sweep.
-            return &o != this && Helper::Collider::Object_BlockBody_TouchRoundLine(o, sx, sy, dx, dy, line_r);
+            return &o != this &&
+                   Helper::Collider::Object_BlockBody_TouchRoundLine(o, sx, sy, dx, dy, line_r);
           },
           x0, y0, ex, ey, r, *list);
     } else if (!ignore_map) {
       mZone->getObjectsRoundLineRange<InstanceZoneObject>(
-          [this](const InstanceZoneObject& o, float sx, float sy, float dx, float dy, float line_r) {
+          [this](const InstanceZoneObject& o, float sx, float sy, float dx, float dy,
+                 float line_r) {
             return &o != this && o.IsStaticBlockable && o.IntersectObj() &&
                    Helper::Collider::Object_BlockBody_TouchRoundLine(o, sx, sy, dx, dy, line_r);
           },
@@ -357,7 +376,8 @@ MoveBlockResult InstanceZoneObject::moveLinear(float distance, float angle, bool
 
 // ---- Blink ----
 
-bool InstanceZoneObject::moveBlink(const BlinkMove& blink, const CommonLang::Vector::Vector2* targetPos,
+bool InstanceZoneObject::moveBlink(const BlinkMove& blink,
+                                   const CommonLang::Vector::Vector2* targetPos,
                                    InstanceZoneObject* targetUnit) {
   using Type = BlinkMove::BlinkMoveType;
   const bool ignore_map = blink.NoneTouchMap || !IntersectMap();
@@ -370,13 +390,16 @@ bool InstanceZoneObject::moveBlink(const BlinkMove& blink, const CommonLang::Vec
       moveLinear(blink.Distance, mDirection + blink.DirectionOffset, ignore_map, ignore_obj);
       return true;
     case Type::MoveToBackward:
-      moveLinear(-1.0f * blink.Distance, mDirection + blink.DirectionOffset, ignore_map, ignore_obj);
+      moveLinear(-1.0f * blink.Distance, mDirection + blink.DirectionOffset, ignore_map,
+                 ignore_obj);
       return true;
     case Type::MoveToTargetPos: {
       if (targetPos == nullptr || targetUnit == nullptr || !inRange(*targetUnit)) return false;
-      const float angle = Atan2(targetPos->y - mPos.y, targetPos->x - mPos.x) + blink.DirectionOffset;
-      const float d = std::max(CommonLang::CMath::getDistance(mPos.x, mPos.y, targetPos->x, targetPos->y),
-                               blink.Distance);
+      const float angle =
+          Atan2(targetPos->y - mPos.y, targetPos->x - mPos.x) + blink.DirectionOffset;
+      const float d =
+          std::max(CommonLang::CMath::getDistance(mPos.x, mPos.y, targetPos->x, targetPos->y),
+                   blink.Distance);
       moveLinear(d, angle, ignore_map, ignore_obj);
       return true;
     }
@@ -421,7 +444,8 @@ bool InstanceZoneObject::ElasticOtherObject(InstanceZoneObject& o) {
   // Drawn on every call, so the sequence does not depend on the positions.
   const float r = static_cast<float>(mParentRandom->NextDouble());
   const float d = CentreDistance(*this, o);
-  const float angle = d > 0.0f ? Atan2(o.Y() - mPos.y, o.X() - mPos.x) : r * CommonLang::CMath::kTwoPi;
+  const float angle =
+      d > 0.0f ? Atan2(o.Y() - mPos.y, o.X() - mPos.x) : r * CommonLang::CMath::kTwoPi;
   const float overlap = BodyBlockSize() + o.BodyBlockSize() - d;
   if (o.Moveable() && o.Weight() <= Weight()) {
     o.moveImpactDistance(angle, overlap);

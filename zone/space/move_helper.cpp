@@ -15,9 +15,15 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
 
-float Cos(float a) { return static_cast<float>(CommonLang::MathCos(a)); }
-float Sin(float a) { return static_cast<float>(CommonLang::MathSin(a)); }
-float Atan2(float y, float x) { return static_cast<float>(CommonLang::MathAtan2(y, x)); }
+float Cos(float a) {
+  return static_cast<float>(CommonLang::MathCos(a));
+}
+float Sin(float a) {
+  return static_cast<float>(CommonLang::MathSin(a));
+}
+float Atan2(float y, float x) {
+  return static_cast<float>(CommonLang::MathAtan2(y, x));
+}
 }  // namespace
 
 float MoveHelper::GetDistance(int32_t timeMS, float speedSEC) {
@@ -31,8 +37,8 @@ void MoveHelper::UpdateSpeed(int32_t intervalMS, float& speed, float addSec, flo
   speed += add + acc;
 }
 
-void MoveHelper::UpdateSpeed(int32_t intervalMS, float& speed, float addSec, float accSec, float speedMin,
-                             float speedMax) {
+void MoveHelper::UpdateSpeed(int32_t intervalMS, float& speed, float addSec, float accSec,
+                             float speedMin, float speedMax) {
   UpdateSpeed(intervalMS, speed, addSec, accSec);
   if (speed > speedMax) speed = speedMax;
   if (speed < speedMin) speed = speedMin;
@@ -53,8 +59,8 @@ float MoveHelper::DirectionChange(float dst, float cur, float turnSpeedSEC, int3
   return a > b ? cur + step : cur - step;
 }
 
-void MoveHelper::MoveToTargetTunning(float& x, float& y, float& direction, float tx, float ty, float speedSEC,
-                                     float turnSpeedSEC, int32_t intervalMS) {
+void MoveHelper::MoveToTargetTunning(float& x, float& y, float& direction, float tx, float ty,
+                                     float speedSEC, float turnSpeedSEC, int32_t intervalMS) {
   const float wanted = Atan2(ty - y, tx - x);
   direction = DirectionChange(wanted, direction, turnSpeedSEC, intervalMS);
   const float distance = static_cast<float>(intervalMS) / 1000.0f * speedSEC;
@@ -62,7 +68,8 @@ void MoveHelper::MoveToTargetTunning(float& x, float& y, float& direction, float
   y += Sin(direction) * distance;
 }
 
-int32_t MoveHelper::CalculateFlyTimeMS(float z, float z_speed, float z_limit, float gravity, int32_t intervalMS) {
+int32_t MoveHelper::CalculateFlyTimeMS(float z, float z_speed, float z_limit, float gravity,
+                                       int32_t intervalMS) {
   // Without a positive step the loop would never advance.
   if (intervalMS < 1) return 0;
   constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
@@ -127,7 +134,9 @@ uint8_t MoveHelper::ToDirectionD8(float d) {
   return static_cast<uint8_t>(static_cast<uint32_t>(CommonLang::TruncToS32(scaled)));
 }
 
-float MoveHelper::ToDirectionF32(uint32_t b) { return static_cast<float>(b & 0xFFu) * kTwoPi / 255.0f; }
+float MoveHelper::ToDirectionF32(uint32_t b) {
+  return static_cast<float>(b & 0xFFu) * kTwoPi / 255.0f;
+}
 
 void MoveHelper::WritePos(bool half, float x, CommonLang::IOutputStream& out) {
   if (half) {
@@ -150,7 +159,8 @@ void MoveHelper::WriteDirection(bool half, float d, CommonLang::IOutputStream& o
   }
 }
 
-void MoveHelper::WritePosAndDirection(bool half, float x, float y, float d, CommonLang::IOutputStream& out) {
+void MoveHelper::WritePosAndDirection(bool half, float x, float y, float d,
+                                      CommonLang::IOutputStream& out) {
   WritePos(half, x, y, out);
   WriteDirection(half, d, out);
 }
@@ -168,7 +178,8 @@ void MoveHelper::ReadDirection(bool half, float& d, CommonLang::IInputStream& in
   d = half ? ToDirectionF32(in.GetU8()) : in.GetF32();
 }
 
-void MoveHelper::ReadPosAndDirection(bool half, float& x, float& y, float& d, CommonLang::IInputStream& in) {
+void MoveHelper::ReadPosAndDirection(bool half, float& x, float& y, float& d,
+                                     CommonLang::IInputStream& in) {
   ReadPos(half, x, y, in);
   ReadDirection(half, d, in);
 }

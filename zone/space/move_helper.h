@@ -32,8 +32,8 @@ class MoveHelper {
   static void UpdateSpeed(int32_t intervalMS, float& speed, float addSec, float accSec);
   // The same, then caps `speed` at speedMax and after that raises it to at
   // least speedMin.
-  static void UpdateSpeed(int32_t intervalMS, float& speed, float addSec, float accSec, float speedMin,
-                          float speedMax);
+  static void UpdateSpeed(int32_t intervalMS, float& speed, float addSec, float accSec,
+                          float speedMin, float speedMax);
   // Returns `cur` turned towards `dst` by at most turnSpeedSEC × intervalMS
   // / 1000 along the shorter way, or `dst` once within reach (or for a turn
   // speed not above 0). The result is not normalised.
@@ -41,14 +41,15 @@ class MoveHelper {
   // One step of a turning mover: turns `direction` towards (tx, ty) at
   // turnSpeedSEC, then moves (x, y) along the new direction by
   // intervalMS / 1000 × speedSEC.
-  static void MoveToTargetTunning(float& x, float& y, float& direction, float tx, float ty, float speedSEC,
-                                  float turnSpeedSEC, int32_t intervalMS);
+  static void MoveToTargetTunning(float& x, float& y, float& direction, float tx, float ty,
+                                  float speedSEC, float turnSpeedSEC, int32_t intervalMS);
   // Returns the milliseconds until a body at height `z` thrown upwards at
   // z_speed lands, simulated in intervalMS steps; the last step counts only
   // up to the landing. A z_limit other than 0 stops the climb at the first
   // step above it. A body that can never land (no gravity left to pull it
   // down) answers INT32_MAX, and an interval below 1 answers 0.
-  static int32_t CalculateFlyTimeMS(float z, float z_speed, float z_limit, float gravity, int32_t intervalMS);
+  static int32_t CalculateFlyTimeMS(float z, float z_speed, float z_limit, float gravity,
+                                    int32_t intervalMS);
   // Returns sin(currentTimeMS / totalTimeMS × π) × maxHeight.
   static float CalulateParabolicHeight(float maxHeight, float totalTimeMS, float currentTimeMS);
   // Returns the direction in which a hit of kind `type` by `attacker`
@@ -67,12 +68,14 @@ class MoveHelper {
   static void WritePos(bool half, float x, CommonLang::IOutputStream& out);
   static void WritePos(bool half, float x, float y, CommonLang::IOutputStream& out);
   static void WriteDirection(bool half, float d, CommonLang::IOutputStream& out);
-  static void WritePosAndDirection(bool half, float x, float y, float d, CommonLang::IOutputStream& out);
+  static void WritePosAndDirection(bool half, float x, float y, float d,
+                                   CommonLang::IOutputStream& out);
 
   static void ReadPos(bool half, float& x, CommonLang::IInputStream& in);
   static void ReadPos(bool half, float& x, float& y, CommonLang::IInputStream& in);
   static void ReadDirection(bool half, float& d, CommonLang::IInputStream& in);
-  static void ReadPosAndDirection(bool half, float& x, float& y, float& d, CommonLang::IInputStream& in);
+  static void ReadPosAndDirection(bool half, float& x, float& y, float& d,
+                                  CommonLang::IInputStream& in);
 };
 
 }  // namespace CommonAI::Zone::Helper

@@ -28,7 +28,9 @@ using MWayPoint = Helper::AstarManhattan::MWayPoint;
 constexpr int32_t kInterval = 33;
 constexpr float kHalfPi = 1.5707964f;
 
-bool Has(const MoveBlockResult& r, MoveResult flag) { return r.HasFlag(flag); }
+bool Has(const MoveBlockResult& r, MoveResult flag) {
+  return r.HasFlag(flag);
+}
 
 class MoveAITest : public ::testing::Test {
  protected:
@@ -37,7 +39,9 @@ class MoveAITest : public ::testing::Test {
     zone.BeginTick(kInterval);
   }
   // A 4 × 4 terrain of 10 × 10 cells.
-  void Terrain(const std::vector<std::string>& rows) { zone.SetupTerrain(testing::TerrainOf(rows)); }
+  void Terrain(const std::vector<std::string>& rows) {
+    zone.SetupTerrain(testing::TerrainOf(rows));
+  }
   template <class T = MoveBody>
   Ref<T> Unit(float x, float y, float speed = 10.0f) {
     auto u = Spawn<T>(zone, x, y);
@@ -272,8 +276,9 @@ TEST_F(MoveAITest, SecondContactDuringASideStepUsesTheRandomBypass) {
   unit->Queue(MoveResult::MOVE_RESULT_BLOCK_OBJ, rock.get());
   random->QueueDoubles({0.5, 1.0}).QueueInts({3});
   r = ai.Update();
-  EXPECT_EQ(Draws(), (std::vector<RandomCall>{RandomCall::Double(), RandomCall::Double(), RandomCall::Double(),
-                                              RandomCall::Double(), RandomCall::Range(0, 10)}));
+  EXPECT_EQ(Draws(), (std::vector<RandomCall>{RandomCall::Double(), RandomCall::Double(),
+                                              RandomCall::Double(), RandomCall::Double(),
+                                              RandomCall::Range(0, 10)}));
   // s = 2, distance 3; k odd: turn −(π/2 + π/4) from the rock-to-unit
   // direction (π).
   const float a = 3.1415927f - (kHalfPi + 0.7853982f);
@@ -343,7 +348,8 @@ TEST_F(MoveAITest, ContactOnAWayPointSideStepsTowardsTargetOrWayPoint) {
     MoveResult answer;
     bool towardsTarget;
   };
-  const Case cases[] = {{MoveResult::MOVE_RESULT_TOUCH_OBJ_GETAWAY, true}, {MoveResult::MOVE_RESULT_BLOCK_OBJ, false}};
+  const Case cases[] = {{MoveResult::MOVE_RESULT_TOUCH_OBJ_GETAWAY, true},
+                        {MoveResult::MOVE_RESULT_BLOCK_OBJ, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.answer));
     auto unit = Unit<ScriptedMover>(5.0f, 5.0f, 1.0f);

@@ -19,7 +19,8 @@ constexpr float kHalfPi = 1.5707964f;
 // A unit the test places and turns.
 class Body : public Instance::StubUnit {
  public:
-  Body(Instance::InstanceZone& zone, uint32_t id, float x, float y, float direction) : StubUnit(zone, id) {
+  Body(Instance::InstanceZone& zone, uint32_t id, float x, float y, float direction)
+      : StubUnit(zone, id) {
     Place(x, y);
     mDirection = direction;
   }
@@ -58,14 +59,14 @@ TEST(MoveHelperTest, DirectionChangeTurnsTheShortWayWithoutNormalising) {
     float expected;
   };
   const Case cases[] = {
-      {0.1f, 6.2f, 3.14f, 33, 6.30362f},     // the short way crosses 0 upwards
-      {6.2f, 0.1f, 3.14f, 33, -0.00362f},    // and downwards
-      {0.05f, 6.25f, 3.14f, 33, 0.05f},      // across 0 within reach
-      {1.0f, 0.0f, 1.0f, 100, 0.1f},         // plain way up
-      {0.0f, 1.0f, 1.0f, 100, 0.9f},         // plain way down
-      {1.0f, 0.95f, 1.0f, 100, 1.0f},        // within reach
-      {-1.0f, 0.0f, 1.0f, 100, -0.1f},       // a negative target is normalised first
-      {2.0f, 0.0f, 0.0f, 100, 2.0f},         // no turn speed: at once
+      {0.1f, 6.2f, 3.14f, 33, 6.30362f},   // the short way crosses 0 upwards
+      {6.2f, 0.1f, 3.14f, 33, -0.00362f},  // and downwards
+      {0.05f, 6.25f, 3.14f, 33, 0.05f},    // across 0 within reach
+      {1.0f, 0.0f, 1.0f, 100, 0.1f},       // plain way up
+      {0.0f, 1.0f, 1.0f, 100, 0.9f},       // plain way down
+      {1.0f, 0.95f, 1.0f, 100, 1.0f},      // within reach
+      {-1.0f, 0.0f, 1.0f, 100, -0.1f},     // a negative target is normalised first
+      {2.0f, 0.0f, 0.0f, 100, 2.0f},       // no turn speed: at once
       {2.0f, 0.0f, -1.0f, 100, 2.0f},
   };
   for (const Case& c : cases) {
@@ -102,7 +103,8 @@ TEST(MoveHelperTest, FlyTimeSimulatesTheStepsAndShortensTheLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.z << " " << c.zSpeed << " " << c.zLimit);
-    EXPECT_EQ(MoveHelper::CalculateFlyTimeMS(c.z, c.zSpeed, c.zLimit, c.gravity, c.interval), c.expected);
+    EXPECT_EQ(MoveHelper::CalculateFlyTimeMS(c.z, c.zSpeed, c.zLimit, c.gravity, c.interval),
+              c.expected);
   }
 }
 
@@ -143,10 +145,12 @@ TEST(MoveHelperTest, HitMoveDirectionByType) {
       {static_cast<HitMoveType>(42), 0.5f, 3.0f, 4.0f, 2.0f + kPi},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " at " << c.damagedX << "," << c.damagedY);
+    SCOPED_TRACE(testing::Message()
+                 << static_cast<int>(c.type) << " at " << c.damagedX << "," << c.damagedY);
     Body attacker(*zone, 1, 0.0f, 0.0f, c.attackerFacing);
     Body damaged(*zone, 2, c.damagedX, c.damagedY, 2.0f);
-    EXPECT_NEAR(MoveHelper::CalculateHitMoveDirection(damaged, attacker, c.type), c.expected, 1e-6f);
+    EXPECT_NEAR(MoveHelper::CalculateHitMoveDirection(damaged, attacker, c.type), c.expected,
+                1e-6f);
   }
 }
 

@@ -84,9 +84,11 @@ TEST_F(ObjectMovementTest, MoveBlockToAPointWithinAStepLandsExactlyAndAddsArrive
 
 TEST_F(ObjectMovementTest, StopDistanceFormArrivesWithinTheDistanceWithoutMoving) {
   auto a = Spawn<CountingBody>(zone, 5.0f, 5.0f);
-  EXPECT_EQ(a->moveBlockTo(5.5f, 5.0f, 10.0f, kInterval, 1.0f).result, MoveResult::MOVE_RESULT_ARRIVED);
+  EXPECT_EQ(a->moveBlockTo(5.5f, 5.0f, 10.0f, kInterval, 1.0f).result,
+            MoveResult::MOVE_RESULT_ARRIVED);
   // Same x and a y within 0.000001 also counts as there.
-  EXPECT_EQ(a->moveBlockTo(5.0f, 5.0000005f, 10.0f, kInterval, 0.0f).result, MoveResult::MOVE_RESULT_ARRIVED);
+  EXPECT_EQ(a->moveBlockTo(5.0f, 5.0000005f, 10.0f, kInterval, 0.0f).result,
+            MoveResult::MOVE_RESULT_ARRIVED);
   EXPECT_EQ(a->moveBlockCalls, 0);
   EXPECT_EQ(a->X(), 5.0f);
 }
@@ -98,7 +100,8 @@ TEST_F(ObjectMovementTest, StopDistanceFormKeepsAMoveEndItWasGivenWithinAStep) {
   };
   const Case cases[] = {
       {MoveResult::MOVE_SMOOTH, MoveResult::MOVE_RESULT_ARRIVED},
-      {MoveResult::MOVE_RESULT_TOUCH_MAP_ALL, MoveResult::MOVE_RESULT_TOUCH_MAP_ALL | MoveResult::MOVE_RESULT_ARRIVED},
+      {MoveResult::MOVE_RESULT_TOUCH_MAP_ALL,
+       MoveResult::MOVE_RESULT_TOUCH_MAP_ALL | MoveResult::MOVE_RESULT_ARRIVED},
       {MoveResult::MOVE_RESULT_BLOCK_OBJ, MoveResult::MOVE_RESULT_BLOCK_OBJ},
       {MoveResult::MOVE_RESULT_NO_WAY, MoveResult::MOVE_RESULT_NO_WAY},
   };
@@ -115,10 +118,12 @@ TEST_F(ObjectMovementTest, StopDistanceFormReportsAStepBelowMinStep) {
   // Blocked in place: a full step that did not move.
   auto a = Spawn<CountingBody>(zone, 5.0f, 5.0f);
   a->stand = true;
-  EXPECT_EQ(a->moveBlockTo(15.0f, 5.0f, 10.0f, kInterval, 0.0f).result, MoveResult::MOVE_RESULT_MIN_STEP);
+  EXPECT_EQ(a->moveBlockTo(15.0f, 5.0f, 10.0f, kInterval, 0.0f).result,
+            MoveResult::MOVE_RESULT_MIN_STEP);
   // Too slow: 33 ms at 0.2/s is 0.0066, below 0.0099 on both axes.
   auto b = Spawn<CountingBody>(zone, 5.0f, 5.0f);
-  EXPECT_EQ(b->moveBlockTo(15.0f, 15.0f, 0.2f, kInterval, 0.0f).result, MoveResult::MOVE_RESULT_MIN_STEP);
+  EXPECT_EQ(b->moveBlockTo(15.0f, 15.0f, 0.2f, kInterval, 0.0f).result,
+            MoveResult::MOVE_RESULT_MIN_STEP);
   EXPECT_GT(b->X(), 5.0f);
   // A step of MinStep on one axis counts as movement.
   auto c = Spawn<CountingBody>(zone, 5.0f, 5.0f);
@@ -208,7 +213,8 @@ TEST_F(ObjectMovementTest, ImpactChainStopsAtTheDepthLimit) {
   // body the full overlap (2 − distance), so it reaches exactly the next.
   auto mover = Spawn<MoveBody>(zone, -1.5f, 0.0f);
   std::vector<Ref<MoveBody>> row;
-  for (int i = 0; i < 11; ++i) row.push_back(Spawn<MoveBody>(zone, 2.0f * static_cast<float>(i), 0.0f));
+  for (int i = 0; i < 11; ++i)
+    row.push_back(Spawn<MoveBody>(zone, 2.0f * static_cast<float>(i), 0.0f));
 
   const MoveImpactResult r = mover->moveImpactDistance(0.0f, 1.0f);
   // Pushed bodies report nothing back to the first mover.
@@ -330,7 +336,8 @@ TEST_F(ObjectMovementTest, MoveLinearIsNotStoppedByItsOwnBody) {
   EXPECT_EQ(a->X(), 4.0f);
 }
 
-TEST_F(ObjectMovementTest, MoveLinearIgnoringBodiesStillStopsAtStaticBlockersUnlessTheMapIsIgnored) {
+TEST_F(ObjectMovementTest,
+       MoveLinearIgnoringBodiesStillStopsAtStaticBlockersUnlessTheMapIsIgnored) {
   zone.SetupTerrain(testing::TerrainOf({"....", "....", "....", "...."}));
   auto a = Spawn<MoveBody>(zone, 5.0f, 5.0f);
   auto plain = Spawn<MoveBody>(zone, 10.0f, 5.0f);
@@ -419,14 +426,16 @@ TEST_F(BlinkTest, OntoATargetUnitFrontOrBack) {
   target->blockSize = 1.5f;
 
   auto face = Spawn<MoveBody>(zone, 17.0f, 10.0f);
-  EXPECT_TRUE(face->moveBlink(*Blink(Type::MoveToTargetUnitFace, 5.0f, 0.25f), nullptr, target.get()));
+  EXPECT_TRUE(
+      face->moveBlink(*Blink(Type::MoveToTargetUnitFace, 5.0f, 0.25f), nullptr, target.get()));
   EXPECT_NEAR(face->X(), 20.0f, 1e-5f);
   EXPECT_NEAR(face->Y(), 12.5f, 1e-5f);
   EXPECT_NEAR(face->Direction(), kPi / 2 + kPi + 0.25f, 1e-5f);
 
   auto back = Spawn<MoveBody>(zone, 17.0f, 10.0f);
   back->faceTo(1.0f);
-  EXPECT_TRUE(back->moveBlink(*Blink(Type::MoveToTargetUnitBack, 5.0f, 0.25f), nullptr, target.get()));
+  EXPECT_TRUE(
+      back->moveBlink(*Blink(Type::MoveToTargetUnitBack, 5.0f, 0.25f), nullptr, target.get()));
   EXPECT_NEAR(back->X(), 20.0f, 1e-5f);
   EXPECT_NEAR(back->Y(), 7.5f, 1e-5f);
   EXPECT_NEAR(back->Direction(), 1.0f + kPi, 1e-5f);

@@ -18,9 +18,15 @@ constexpr float kHalfPi = 1.5707964f;
 // π/4 in f32, as the random bypass spreads its turn.
 constexpr double kQuarterPi = 0.7853981852531433;
 
-float Cos(float a) { return static_cast<float>(CommonLang::MathCos(a)); }
-float Sin(float a) { return static_cast<float>(CommonLang::MathSin(a)); }
-float Atan2(float y, float x) { return static_cast<float>(CommonLang::MathAtan2(y, x)); }
+float Cos(float a) {
+  return static_cast<float>(CommonLang::MathCos(a));
+}
+float Sin(float a) {
+  return static_cast<float>(CommonLang::MathSin(a));
+}
+float Atan2(float y, float x) {
+  return static_cast<float>(CommonLang::MathAtan2(y, x));
+}
 
 float SquaredDistance(float x1, float y1, float x2, float y2) {
   const float dx = x2 - x1;
@@ -37,9 +43,13 @@ CommonLang::WeakRef<InstanceZoneObject> WeakOf(InstanceZoneObject* obj) {
 
 // ---- Side-step around an object ----
 
-InstanceZoneObject* MoveAI::MoveTurnPosObject::Touched() const { return mTouched.lock().get(); }
+InstanceZoneObject* MoveAI::MoveTurnPosObject::Touched() const {
+  return mTouched.lock().get();
+}
 
-void MoveAI::MoveTurnPosObject::setTouched(InstanceZoneObject* obj) { mTouched = WeakOf(obj); }
+void MoveAI::MoveTurnPosObject::setTouched(InstanceZoneObject* obj) {
+  mTouched = WeakOf(obj);
+}
 
 void MoveAI::MoveTurnPosObject::Start(float targetX, float targetY, InstanceZoneObject* touched) {
   // Without an object there is nothing to step around.
@@ -63,7 +73,8 @@ void MoveAI::MoveTurnPosObject::TurnNearBypass() {
   const float p1y = owner.Y() + Sin(a + kHalfPi) * d;
   const float p2x = owner.X() + Cos(a - kHalfPi) * d;
   const float p2y = owner.Y() + Sin(a - kHalfPi) * d;
-  if (SquaredDistance(p1x, p1y, mTargetPos.x, mTargetPos.y) < SquaredDistance(p2x, p2y, mTargetPos.x, mTargetPos.y)) {
+  if (SquaredDistance(p1x, p1y, mTargetPos.x, mTargetPos.y) <
+      SquaredDistance(p2x, p2y, mTargetPos.x, mTargetPos.y)) {
     TargetX = p1x;
     TargetY = p1y;
   } else {  // a tie takes p2
@@ -98,7 +109,8 @@ bool MoveAI::MoveTurnPosObject::move(float speedSEC, int32_t intervalMS, MoveBlo
     mIsEnd = true;
     return true;
   }
-  if (result.HasFlag(MoveResult::MOVE_RESULT_ARRIVED) && owner.X() == TargetX && owner.Y() == TargetY) {
+  if (result.HasFlag(MoveResult::MOVE_RESULT_ARRIVED) && owner.X() == TargetX &&
+      owner.Y() == TargetY) {
     TargetX = mTargetPos.x;
     TargetY = mTargetPos.y;
     mIsEnd = true;
@@ -115,7 +127,8 @@ bool MoveAI::MoveTurnPosObject::move(float speedSEC, int32_t intervalMS, MoveBlo
   return false;
 }
 
-CommonLang::TVector2 MoveAI::MoveTurnPosObject::GetNearTurnPos(const InstanceZoneObject& obj) const {
+CommonLang::TVector2 MoveAI::MoveTurnPosObject::GetNearTurnPos(
+    const InstanceZoneObject& obj) const {
   const InstanceUnit& owner = *mOwner;
   const float s = std::max(obj.BodyBlockSize(), owner.BodyBlockSize());
   const float a = Atan2(obj.Y() - owner.Y(), obj.X() - owner.X());
@@ -123,7 +136,8 @@ CommonLang::TVector2 MoveAI::MoveTurnPosObject::GetNearTurnPos(const InstanceZon
   const float p1y = owner.Y() + Sin(a + kHalfPi) * s;
   const float p2x = owner.X() + Cos(a - kHalfPi) * s;
   const float p2y = owner.Y() + Sin(a - kHalfPi) * s;
-  if (SquaredDistance(p1x, p1y, mTargetPos.x, mTargetPos.y) < SquaredDistance(p2x, p2y, mTargetPos.x, mTargetPos.y)) {
+  if (SquaredDistance(p1x, p1y, mTargetPos.x, mTargetPos.y) <
+      SquaredDistance(p2x, p2y, mTargetPos.x, mTargetPos.y)) {
     return {p1x, p1y};
   }
   return {p2x, p2y};
@@ -149,7 +163,8 @@ void MoveAI::MoveTurnPosMapBlock::Start(float target_x, float target_y) {
   mIsEnd = false;
 }
 
-bool MoveAI::MoveTurnPosMapBlock::move(float speedSEC, int32_t intervalMS, MoveBlockResult& result) {
+bool MoveAI::MoveTurnPosMapBlock::move(float speedSEC, int32_t intervalMS,
+                                       MoveBlockResult& result) {
   InstanceUnit& owner = *mOwner;
   owner.faceTo(tx, ty);
   const MoveImpactResult r = owner.moveImpactTo(tx, ty, speedSEC, intervalMS);
@@ -175,7 +190,9 @@ MoveAI::MoveAI(InstanceUnit& owner, bool overrideActionStatus, int32_t holdTimeM
   hold_min_time = hold_time / 2;
 }
 
-MoveAI::~MoveAI() { CommonLang::IntTimeExpirePool::TimePool.Put(holdTime); }
+MoveAI::~MoveAI() {
+  CommonLang::IntTimeExpirePool::TimePool.Put(holdTime);
+}
 
 float MoveAI::TargetX() const {
   const CommonLang::IPositionObject* target = Target();
@@ -193,7 +210,9 @@ const CommonLang::IPositionObject* MoveAI::Target() const {
   return mTargetObject.lock().get();
 }
 
-void MoveAI::FindPath(float x, float y) { FindPath(TMoveTarget(x, y)); }
+void MoveAI::FindPath(float x, float y) {
+  FindPath(TMoveTarget(x, y));
+}
 
 void MoveAI::FindPath(const TMoveTarget& target) {
   mHasTarget = true;
@@ -235,7 +254,8 @@ void MoveAI::Hold(int32_t timeMS) {
 
 bool MoveAI::IsDirectLookTarget() {
   const CommonLang::IPositionObject* target = Target();
-  if (target == nullptr || !mTargetIsObject || dynamic_cast<const InstanceUnit*>(target) == nullptr) {
+  if (target == nullptr || !mTargetIsObject ||
+      dynamic_cast<const InstanceUnit*>(target) == nullptr) {
     return false;
   }
   const float tx = target->X();
@@ -265,11 +285,13 @@ MoveBlockResult MoveAI::Update() {
       const float r4 = static_cast<float>(random.NextDouble());
       const float w = static_cast<float>(zone->GridCellW());
       const float h = static_cast<float>(zone->GridCellH());
-      next_path = zone->findPath(unit->X() + r1 * w, unit->Y() + r2 * h, TargetX() + r3 * w, TargetY() + r4 * h);
+      next_path = zone->findPath(unit->X() + r1 * w, unit->Y() + r2 * h, TargetX() + r3 * w,
+                                 TargetY() + r4 * h);
       IsNoWay = next_path == nullptr;
     } else {
       unit->faceTo(TargetX(), TargetY());
-      result = unit->moveBlockTo(TargetX(), TargetY(), unit->MoveSpeedSEC(), zone->UpdateIntervalMS());
+      result =
+          unit->moveBlockTo(TargetX(), TargetY(), unit->MoveSpeedSEC(), zone->UpdateIntervalMS());
       result.result |= MoveResult::MOVE_RESULT_NO_WAY;
       return result;
     }
@@ -289,7 +311,8 @@ MoveBlockResult MoveAI::Update() {
   if (!turnLR->IsEnd()) {
     if (turnLR->move(unit->MoveSpeedSEC(), zone->UpdateIntervalMS(), result)) {
       result.result &= ~MoveResult::MOVE_RESULT_ARRIVED;
-      if (result.HasFlag(MoveResult::MOVE_RESULT_TOUCH_OBJ_GETAWAY) || result.HasFlag(MoveResult::MOVE_RESULT_BLOCK_MAP)) {
+      if (result.HasFlag(MoveResult::MOVE_RESULT_TOUCH_OBJ_GETAWAY) ||
+          result.HasFlag(MoveResult::MOVE_RESULT_BLOCK_MAP)) {
         Hold(0);
       }
     }
@@ -306,7 +329,8 @@ MoveBlockResult MoveAI::Update() {
     const float wx = point->PosX();
     const float wy = point->PosY();
     result = unit->moveBlockTo(wx, wy, unit->MoveSpeedSEC(), zone->UpdateIntervalMS());
-    if (!result.HasFlag(MoveResult::MOVE_RESULT_ARRIVED) && !result.HasFlag(MoveResult::MOVE_RESULT_MIN_STEP)) {
+    if (!result.HasFlag(MoveResult::MOVE_RESULT_ARRIVED) &&
+        !result.HasFlag(MoveResult::MOVE_RESULT_MIN_STEP)) {
       unit->faceTo(wx, wy);
     }
     if (result.HasFlag(MoveResult::MOVE_RESULT_TOUCH_OBJ_GETAWAY)) {
@@ -321,8 +345,10 @@ MoveBlockResult MoveAI::Update() {
     } else if (result.HasFlag(MoveResult::MOVE_RESULT_ARRIVED)) {
       Helper::AstarManhattan::MWayPoint* next = point->Next();
       next_path = next != nullptr ? CommonLang::RefOf(next) : nullptr;
-      if (next_path != nullptr) result.result &= ~MoveResult::MOVE_RESULT_ARRIVED;  // the walk goes on
-    } else if (result.HasFlag(MoveResult::MOVE_RESULT_TOUCH_MAP_ALL) && result.HasFlag(MoveResult::MOVE_RESULT_MIN_STEP)) {
+      if (next_path != nullptr)
+        result.result &= ~MoveResult::MOVE_RESULT_ARRIVED;  // the walk goes on
+    } else if (result.HasFlag(MoveResult::MOVE_RESULT_TOUCH_MAP_ALL) &&
+               result.HasFlag(MoveResult::MOVE_RESULT_MIN_STEP)) {
       turnMap->Start(wx, wy);
     } else if (result.HasFlag(MoveResult::MOVE_RESULT_NO_WAY)) {
       next_path = nullptr;

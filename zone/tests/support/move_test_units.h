@@ -67,8 +67,8 @@ class MoveBody : public InstanceUnit {
 // with no answer queued the base move runs.
 class ScriptedMover : public MoveBody {
  public:
-  using MoveBody::MoveBody;
   using MoveBody::moveBlockTo;
+  using MoveBody::MoveBody;
 
   struct Answer {
     MoveResult result = MoveResult::MOVE_SMOOTH;
