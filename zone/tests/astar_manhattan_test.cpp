@@ -362,6 +362,42 @@ TEST(AstarManhattanTest, AppliesTerrainChangesAtTheNextSearch) {
   EXPECT_EQ(Cells(ret.get()), "0,1 1,1 2,1 3,1 4,1 4,1");
 }
 
+TEST(AstarManhattanTest, PendingChangesReachDiagonalNeighbours) {
+  const std::vector<std::string> rows = {".....", ".....", ".....", ".....", "....."};
+  auto inclined = Finder(rows);
+  auto cross = Finder(rows, false);
+  for (AstarManhattan* a : {inclined.get(), cross.get()}) {
+    SCOPED_TRACE(a->IsInclined());
+    ASSERT_TRUE(a->TryFillTerrain(2, 2, '#'));
+    a->BeginFindPath();
+    AstarManhattan::MMapNode& diagonal = *a->GetMapNode(1, 1);
+    AstarManhattan::MMapNode& beside = *a->GetMapNode(2, 1);
+    if (a->IsInclined()) {
+      EXPECT_EQ(diagonal.Nexts().size(), 7u);
+      EXPECT_FALSE(diagonal.IsAllCross());
+      EXPECT_EQ(diagonal.Complexity(), a->CellSqrt());
+    } else {
+      EXPECT_TRUE(diagonal.IsAllCross());  // not a 4-neighbour of the change
+    }
+    EXPECT_EQ(beside.Nexts().size(), a->IsInclined() ? 7u : 3u);
+    EXPECT_TRUE(beside.Mesh() != nullptr && beside.Mesh()->IsTestBottom());
+    EXPECT_EQ(diagonal.Mesh(), nullptr);
+  }
+}
+
+TEST(AstarManhattanTest, TerrainVisitsNodesRowByRow) {
+  auto astar = Finder({"..#", "#..", "..."});
+  std::string order;
+  astar->TerrainMap()->ForEachNodes([&](AstarManhattan::MMapNode& n) {
+    order += std::to_string(n.BX()) + std::to_string(n.BY()) + " ";
+  });
+  EXPECT_EQ(order, "00 10 11 21 02 12 22 ");
+  EXPECT_EQ(astar->TerrainMap()->TotalNodeCount(), 7);
+  EXPECT_TRUE(astar->TerrainMap()->touchMapBlock(2, 0));
+  EXPECT_TRUE(astar->TerrainMap()->touchMapBlock(3, 0));
+  EXPECT_FALSE(astar->TerrainMap()->touchMapBlock(1, 1));
+}
+
 TEST(AstarManhattanTest, TheAreaTestUsesTheAreasBeforePendingChanges) {
   auto astar = Finder({".#."});
   EXPECT_FALSE(astar->TryFillTerrain(1, 0, 0));  // no node: written, blocked for good
