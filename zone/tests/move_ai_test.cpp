@@ -370,6 +370,73 @@ TEST_F(MoveAITest, ContactOnAWayPointSideStepsTowardsTargetOrWayPoint) {
   }
 }
 
+TEST_F(MoveAITest, WayPointResultsTakeTheFirstRuleThatMatches) {
+  Terrain(kBend);
+  using R = MoveResult;
+  enum class Then { SideStep, HoldAndDrop, Drop, Next, WallStep, Nothing };
+  struct Case {
+    MoveResult answer;
+    Then then;
+  };
+  const Case cases[] = {
+      {R::MOVE_RESULT_TOUCH_OBJ_GETAWAY | R::MOVE_RESULT_BLOCK_MAP, Then::SideStep},
+      {R::MOVE_RESULT_BLOCK_MAP | R::MOVE_RESULT_BLOCK_OBJ, Then::HoldAndDrop},
+      {R::MOVE_RESULT_BLOCK_OBJ | R::MOVE_RESULT_ARRIVED, Then::SideStep},
+      {R::MOVE_RESULT_ARRIVED | R::MOVE_RESULT_TOUCH_MAP_ALL | R::MOVE_RESULT_MIN_STEP, Then::Next},
+      {R::MOVE_RESULT_TOUCH_MAP_ALL | R::MOVE_RESULT_MIN_STEP | R::MOVE_RESULT_NO_WAY,
+       Then::WallStep},
+      {R::MOVE_RESULT_NO_WAY, Then::Drop},
+      {R::MOVE_RESULT_TOUCH_MAP_ALL, Then::Nothing},
+      {R::MOVE_RESULT_MIN_STEP, Then::Nothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    auto unit = Unit<ScriptedMover>(6.0f, 4.0f, 1.0f);
+    auto rock = Unit(8.0f, 4.0f);
+    MoveAI ai(*unit, false, 1000);
+    ai.FindPath(35.0f, 5.0f);
+    MWayPoint* first = ai.NextPath();
+    ASSERT_NE(first, nullptr);
+    MWayPoint* second = first->Next();
+    unit->Queue(c.answer, rock.get());
+    const size_t before = Draws().size();
+    switch (c.then) {
+      case Then::SideStep:
+      case Then::WallStep:
+        random->QueueDoubles({0.5});
+        break;
+      case Then::HoldAndDrop:
+        random->QueueInts({600});
+        break;
+      default:
+        break;
+    }
+    const MoveBlockResult r = ai.Update();
+    EXPECT_EQ(ai.TurnLR().IsEnd(), c.then != Then::SideStep);
+    EXPECT_EQ(ai.TurnMap().IsEnd(), c.then != Then::WallStep);
+    EXPECT_EQ(Draws().size() - before,
+              c.then == Then::SideStep || c.then == Then::WallStep || c.then == Then::HoldAndDrop
+                  ? 1u
+                  : 0u);
+    switch (c.then) {
+      case Then::HoldAndDrop:
+        EXPECT_EQ(ai.HoldTime().TotalTimeMS(), 600);
+        [[fallthrough]];
+      case Then::Drop:
+        EXPECT_EQ(ai.NextPath(), nullptr);
+        break;
+      case Then::Next:
+        EXPECT_EQ(ai.NextPath(), second);
+        EXPECT_FALSE(Has(r, R::MOVE_RESULT_ARRIVED));
+        break;
+      default:
+        EXPECT_EQ(ai.NextPath(), first);
+        break;
+    }
+    EXPECT_EQ(random->Remaining(), 0u);
+  }
+}
+
 TEST_F(MoveAITest, StraightWalkStartsTheSideStepWithoutTheHoldDraw) {
   Terrain(kOpen);
   auto unit = Unit<ScriptedMover>(5.0f, 15.0f, 1000.0f);
