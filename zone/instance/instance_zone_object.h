@@ -96,7 +96,7 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
   // False once the object was removed from the zone.
   bool Enable() const noexcept { return !mMarkRemoved; }
   const CommonLang::Ref<CommonLang::Random>& RandomN() const noexcept { return mParentRandom; }
-  // Lived time in ms, whole milliseconds of the paused-excluded sum.
+  // Lived time in whole ms; paused ticks do not count.
   int32_t PassTimeMS() const noexcept { return mQueryPassTimeMS; }
   const CommonLang::Str& UnitTag() const noexcept { return mUnitTag; }
   void UnitTag(const CommonLang::Str& value) { mUnitTag = value; }
