@@ -1,5 +1,7 @@
 #include "zone/units/instance_unit.h"
 
+#include "zone/data/unit_info.h"
+
 namespace CommonAI::Zone::Instance {
 
 InstanceUnit::InstanceUnit(InstanceZone& zone, CommonLang::Ref<UnitInfo> info,
@@ -9,7 +11,12 @@ InstanceUnit::InstanceUnit(InstanceZone& zone, CommonLang::Ref<UnitInfo> info,
       mInfo(std::move(info)),
       mName(name.IsNullOrEmpty() ? CommonLang::Str::Empty() : name),
       mForce(force),
-      mLevel(level) {}
+      mLevel(level) {
+  if (mInfo != nullptr) {
+    mCurrentMoveSpeedSEC = mInfo->MoveSpeedSEC;
+    mGuardRange = mInfo->GuardRange;
+  }
+}
 
 CommonLang::Ref<SyncObjectInfo> InstanceUnit::GenSyncInfo(bool) {
   return nullptr;

@@ -9,6 +9,10 @@
 // maxima and their synchronisation to clients belong to the unit's field
 // rules. A unit is dead while its hit points are below 1.
 //
+// Current surface for path following: the move speed and guard range are
+// stored values taken from the template, with setters; the action status
+// is stored as set (no sub-state, no change tracking yet).
+//
 // Threading: a unit belongs to the thread that steps its zone; its events
 // are raised on that thread.
 
@@ -20,6 +24,7 @@
 #include "base/math/vector2.h"
 #include "zone/instance/handler_list.h"
 #include "zone/instance/instance_zone_object.h"
+#include "zone/messages/zone_events.h"
 
 namespace CommonAI::Zone {
 class UnitInfo;
@@ -153,6 +158,18 @@ class InstanceUnit : public InstanceZoneObject {
   // no knock-back); false in the base unit.
   virtual bool IsNoneBlock() const { return false; }
 
+  // Current move speed in units per second: the template's when the unit
+  // is made (0 without one) until set.
+  virtual float MoveSpeedSEC() const { return mCurrentMoveSpeedSEC; }
+  void SetMoveSpeedSEC(float value) noexcept { mCurrentMoveSpeedSEC = value; }
+  // Guard (aggro) distance: the template's when the unit is made (0
+  // without one) until set.
+  virtual float GuardRange() const { return mGuardRange; }
+  void SetGuardRange(float value) noexcept { mGuardRange = value; }
+  // The main action state shown to clients; Idle when the unit is made.
+  UnitActionStatus CurrentActionStatus() const noexcept { return mCurrentActionMainState; }
+  void SetActionStatus(UnitActionStatus st) noexcept { mCurrentActionMainState = st; }
+
   // Whether a buff of that template id is on the unit; the base unit
   // carries none.
   bool has_buff(int32_t templateID) const;
@@ -184,6 +201,9 @@ class InstanceUnit : public InstanceZoneObject {
   int64_t mMaxHP = 0;
   int32_t mCurrentMP = 0;
   int32_t mMaxMP = 0;
+  float mCurrentMoveSpeedSEC = 0.0f;
+  float mGuardRange = 0.0f;
+  UnitActionStatus mCurrentActionMainState = UnitActionStatus::Idle;
   HandlerList<UpdateHandler> mOnUpdate;
   HandlerList<DamageHandler> mOnDamage;
   HandlerList<AttackHandler> mOnAttack;
