@@ -72,11 +72,14 @@ TEST_F(MoveAITest, HoldsUntilFindPathThenMovesAtOnce) {
   EXPECT_FALSE(ai.IsPaused());
   EXPECT_FALSE(ai.IsNoWay);
   ASSERT_NE(ai.NextPath(), nullptr);
+  // On open ground the simplified path runs straight along the row.
+  ASSERT_EQ(ai.NextPath()->PosY(), 5.0f);
+  ASSERT_GT(ai.NextPath()->PosX(), 6.0f);
   unit->SetActionStatus(UnitActionStatus::Pause);
   const MoveBlockResult r = ai.Update();
   EXPECT_FALSE(Has(r, MoveResult::MOVE_RESULT_HOLD));
-  // Towards the first way point, the centre of the start cell.
-  EXPECT_NEAR(unit->X(), 5.67f, 1e-5f);
+  // One step of 0.33 towards the first way point.
+  EXPECT_NEAR(unit->X(), 6.33f, 1e-5f);
   EXPECT_EQ(unit->CurrentActionStatus(), UnitActionStatus::Move);
   EXPECT_TRUE(Draws().empty());
 
@@ -84,7 +87,7 @@ TEST_F(MoveAITest, HoldsUntilFindPathThenMovesAtOnce) {
   ai.Pause();
   EXPECT_EQ(ai.NextPath(), nullptr);
   EXPECT_EQ(ai.Update().result, MoveResult::MOVE_RESULT_HOLD);
-  EXPECT_NEAR(unit->X(), 5.67f, 1e-5f);
+  EXPECT_NEAR(unit->X(), 6.33f, 1e-5f);
 }
 
 TEST_F(MoveAITest, HoldSetsIdleAndRandomHoldsSpanHalfToFullHoldTime) {
@@ -512,8 +515,11 @@ TEST_F(MoveAITest, TouchingTheWallAtMinStepStartsTheWallSideStep) {
   MoveAI ai(*unit, false, 1000);
   ai.FindPath(18.0f, 35.0f);
   ASSERT_NE(ai.NextPath(), nullptr);
-  ASSERT_EQ(ai.NextPath()->PosX(), 15.0f);  // the start cell's centre
-  ASSERT_EQ(ai.NextPath()->PosY(), 15.0f);
+  // The way point lies mostly along +y, a little to +x.
+  const float wdx = ai.NextPath()->PosX() - 14.0f;
+  const float wdy = ai.NextPath()->PosY() - 12.0f;
+  ASSERT_GT(wdx, 0.0f);
+  ASSERT_LT(std::abs(wdx), std::abs(wdy));
   unit->Queue(MoveResult::MOVE_RESULT_TOUCH_MAP_ALL | MoveResult::MOVE_RESULT_MIN_STEP);
   random->QueueDoubles({0.0});
   ai.Update();
