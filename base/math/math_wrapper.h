@@ -18,4 +18,9 @@ inline double MathAtan2(double y, double x) noexcept { return std::atan2(y, x); 
 // argument narrowed back gives the correctly rounded float root.
 inline double MathSqrt(double v) noexcept { return std::sqrt(v); }
 
+// Float forms: the double result narrowed to float, as most formulas want.
+inline float MathSinF(float radians) noexcept { return static_cast<float>(MathSin(radians)); }
+inline float MathCosF(float radians) noexcept { return static_cast<float>(MathCos(radians)); }
+inline float MathAtan2F(float y, float x) noexcept { return static_cast<float>(MathAtan2(y, x)); }
+
 }  // namespace CommonLang

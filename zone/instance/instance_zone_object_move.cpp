@@ -30,15 +30,9 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-float Cos(float a) {
-  return static_cast<float>(CommonLang::MathCos(a));
-}
-float Sin(float a) {
-  return static_cast<float>(CommonLang::MathSin(a));
-}
-float Atan2(float y, float x) {
-  return static_cast<float>(CommonLang::MathAtan2(y, x));
-}
+using CommonLang::MathAtan2F;
+using CommonLang::MathCosF;
+using CommonLang::MathSinF;
 
 float CentreDistance(const InstanceZoneObject& a, const InstanceZoneObject& b) {
   return CommonLang::CMath::getDistance(a.X(), a.Y(), b.X(), b.Y());
@@ -50,8 +44,8 @@ float CentreDistance(const InstanceZoneObject& a, const InstanceZoneObject& b) {
 
 void InstanceZoneObject::flyTo(float direction, float speedSEC, int32_t intervalMS) {
   const float step = MoveHelper::GetDistance(intervalMS, speedSEC);
-  mPos.x += Cos(direction) * step;
-  mPos.y += Sin(direction) * step;
+  mPos.x += MathCosF(direction) * step;
+  mPos.y += MathSinF(direction) * step;
 }
 
 bool InstanceZoneObject::flyToTarget(float x, float y, float speedSEC, int32_t intervalMS) {
@@ -63,9 +57,9 @@ bool InstanceZoneObject::flyToTarget(float x, float y, float speedSEC, int32_t i
     mPos.y = y;
     return true;
   }
-  const float angle = Atan2(dy, dx);
-  mPos.x += Cos(angle) * step;
-  mPos.y += Sin(angle) * step;
+  const float angle = MathAtan2F(dy, dx);
+  mPos.x += MathCosF(angle) * step;
+  mPos.y += MathSinF(angle) * step;
   return false;
 }
 
@@ -81,8 +75,8 @@ bool InstanceZoneObject::IsInReboundArea() {
 
 float InstanceZoneObject::ReboundFlyTo(float direction, float speedSEC, int32_t intervalMS) {
   const float step = MoveHelper::GetDistance(intervalMS, speedSEC);
-  float dx = Cos(direction) * step;
-  float dy = Sin(direction) * step;
+  float dx = MathCosF(direction) * step;
+  float dy = MathSinF(direction) * step;
   const float ret = mZone->CollidesSceneBorder(mPos, step, direction, dx, dy);
   mPos.x += dx;
   mPos.y += dy;
@@ -107,9 +101,9 @@ bool InstanceZoneObject::jumpToTarget(float x, float y, float speedSEC, int32_t 
     mPos.y += dy;
     return true;
   }
-  const float angle = Atan2(dy, dx);
-  mPos.x += Cos(angle) * step;
-  mPos.y += Sin(angle) * step;
+  const float angle = MathAtan2F(dy, dx);
+  mPos.x += MathCosF(angle) * step;
+  mPos.y += MathSinF(angle) * step;
   return false;
 }
 
@@ -123,7 +117,7 @@ MoveBlockResult InstanceZoneObject::moveBlock(float dx, float dy) {
 
 MoveBlockResult InstanceZoneObject::moveBlockTo(float angle, float speedSEC, int32_t intervalMS) {
   const float step = MoveHelper::GetDistance(intervalMS, speedSEC);
-  return moveBlock(Cos(angle) * step, Sin(angle) * step);
+  return moveBlock(MathCosF(angle) * step, MathSinF(angle) * step);
 }
 
 MoveBlockResult InstanceZoneObject::moveBlockTo(float x, float y, float speedSEC,
@@ -137,8 +131,8 @@ MoveBlockResult InstanceZoneObject::moveBlockTo(float x, float y, float speedSEC
     r.result |= MoveResult::MOVE_RESULT_ARRIVED;
     return r;
   }
-  const float angle = Atan2(dy, dx);
-  return moveBlock(Cos(angle) * step, Sin(angle) * step);
+  const float angle = MathAtan2F(dy, dx);
+  return moveBlock(MathCosF(angle) * step, MathSinF(angle) * step);
 }
 
 MoveBlockResult InstanceZoneObject::moveBlockTo(float x, float y, float speedSEC,
@@ -157,8 +151,8 @@ MoveBlockResult InstanceZoneObject::moveBlockTo(float x, float y, float speedSEC
     return r;
   }
   const CommonLang::TVector2 old = mPos;
-  const float angle = Atan2(dy, dx);
-  MoveBlockResult r = moveBlock(Cos(angle) * step, Sin(angle) * step);
+  const float angle = MathAtan2F(dy, dx);
+  MoveBlockResult r = moveBlock(MathCosF(angle) * step, MathSinF(angle) * step);
   const float minStep = mZone->MinStep();
   if (std::fabs(mPos.x - old.x) < minStep && std::fabs(mPos.y - old.y) < minStep) {
     r.result |= MoveResult::MOVE_RESULT_MIN_STEP;
@@ -170,8 +164,8 @@ MoveBlockResult InstanceZoneObject::MoveBlockToTargetFace(InstanceZoneObject& ta
                                                           float speedSEC, int32_t intervalMS) {
   const float d = targetUnit.BodyBlockSize() + BodyBlockSize() - 0.4f;
   const float td = targetUnit.Direction();
-  const float gx = targetUnit.X() + Cos(td) * d;
-  const float gy = targetUnit.Y() + Sin(td) * d;
+  const float gx = targetUnit.X() + MathCosF(td) * d;
+  const float gy = targetUnit.Y() + MathSinF(td) * d;
   return moveBlockTo(gx, gy, speedSEC, intervalMS);
 }
 
@@ -182,10 +176,10 @@ MoveBlockResult InstanceZoneObject::MoveBlockToTarget(InstanceZoneObject& target
   const float td = targetUnit.Direction();
   const float tx = targetUnit.X();
   const float ty = targetUnit.Y();
-  const float fx = tx + Cos(td) * skillRange;
-  const float fy = ty + Sin(td) * skillRange;
-  const float bx = tx + Cos(td + kPi) * skillRange;
-  const float by = ty + Sin(td + kPi) * skillRange;
+  const float fx = tx + MathCosF(td) * skillRange;
+  const float fy = ty + MathSinF(td) * skillRange;
+  const float bx = tx + MathCosF(td + kPi) * skillRange;
+  const float by = ty + MathSinF(td + kPi) * skillRange;
   const float toFront = CommonLang::CMath::getDistance(mPos.x, mPos.y, fx, fy);
   const float toBack = CommonLang::CMath::getDistance(mPos.x, mPos.y, bx, by);
   if (toFront <= toBack) {
@@ -217,14 +211,14 @@ MoveImpactResult InstanceZoneObject::moveImpactTo(float x, float y, float speedS
   const float dy = y - mPos.y;
   // Within one step the target counts as reached.
   if (std::fabs(dx) < step && std::fabs(dy) < step) return MoveImpactResult::MOVE_RESULT_MIN_STEP;
-  return moveImpactInner(Atan2(dy, dx), step, 0);
+  return moveImpactInner(MathAtan2F(dy, dx), step, 0);
 }
 
 MoveImpactResult InstanceZoneObject::moveImpactInner(float angle, float distance, uint32_t depth) {
   MoveImpactResult ret = MoveImpactResult::MOVE_SMOOTH;
   const CommonLang::TVector2 old = mPos;
-  const float dx = Cos(angle) * distance;
-  const float dy = Sin(angle) * distance;
+  const float dx = MathCosF(angle) * distance;
+  const float dy = MathSinF(angle) * distance;
   if (IntersectMap()) {
     switch (mZone->TryMoveToMapBorder(*this, mPos.x, mPos.y, dx, dy)) {
       case AstarManhattan::TryMoveToMapBorderResult::TOUCH:
@@ -251,7 +245,7 @@ MoveImpactResult InstanceZoneObject::moveImpactInner(float angle, float distance
           if (!o->IsStaticBlockable && o->Weight() <= Weight()) {
             if (depth < cfg.GLOBAL_MOVE_IMPACT_DEPTH) {
               // The pushed object clears the whole overlap of both bodies.
-              const float pushAngle = Atan2(o->Y() - mPos.y, o->X() - mPos.x);
+              const float pushAngle = MathAtan2F(o->Y() - mPos.y, o->X() - mPos.x);
               o->moveImpactInner(pushAngle, sumSize - CentreDistance(*this, *o), depth + 1);
               return;
             }
@@ -265,7 +259,7 @@ MoveImpactResult InstanceZoneObject::moveImpactInner(float angle, float distance
           cancel = true;
           if (mZone->TouchObject2(*this, *o, 0.0f)) {
             const float slide = sumSize * cfg.OBJECT_CHECK_BLOCK_SIZE - CentreDistance(*this, *o);
-            moveLinearMap(slide, Atan2(mPos.y - o->Y(), mPos.x - o->X()));
+            moveLinearMap(slide, MathAtan2F(mPos.y - o->Y(), mPos.x - o->X()));
           }
         });
     return ret;
@@ -280,8 +274,8 @@ MoveImpactResult InstanceZoneObject::moveImpactInner(float angle, float distance
 // ---- Linear moves ----
 
 bool InstanceZoneObject::moveLinearMap(float distance, float angle) {
-  const float c = Cos(angle);
-  const float s = Sin(angle);
+  const float c = MathCosF(angle);
+  const float s = MathSinF(angle);
   const float ex = mPos.x + c * distance;
   const float ey = mPos.y + s * distance;
   float tx = 0.0f;
@@ -302,8 +296,8 @@ bool InstanceZoneObject::moveLinearMap(float distance, float angle) {
 MoveBlockResult InstanceZoneObject::moveLinear(float distance, float angle, bool ignore_map,
                                                bool ignore_obj) {
   MoveBlockResult ret;
-  const float c = Cos(angle);
-  const float s = Sin(angle);
+  const float c = MathCosF(angle);
+  const float s = MathSinF(angle);
   const float x0 = mPos.x;
   const float y0 = mPos.y;
   const float reqX = x0 + c * distance;
@@ -396,7 +390,7 @@ bool InstanceZoneObject::moveBlink(const BlinkMove& blink,
     case Type::MoveToTargetPos: {
       if (targetPos == nullptr || targetUnit == nullptr || !inRange(*targetUnit)) return false;
       const float angle =
-          Atan2(targetPos->y - mPos.y, targetPos->x - mPos.x) + blink.DirectionOffset;
+          MathAtan2F(targetPos->y - mPos.y, targetPos->x - mPos.x) + blink.DirectionOffset;
       const float d =
           std::max(CommonLang::CMath::getDistance(mPos.x, mPos.y, targetPos->x, targetPos->y),
                    blink.Distance);
@@ -445,7 +439,7 @@ bool InstanceZoneObject::ElasticOtherObject(InstanceZoneObject& o) {
   const float r = static_cast<float>(mParentRandom->NextDouble());
   const float d = CentreDistance(*this, o);
   const float angle =
-      d > 0.0f ? Atan2(o.Y() - mPos.y, o.X() - mPos.x) : r * CommonLang::CMath::kTwoPi;
+      d > 0.0f ? MathAtan2F(o.Y() - mPos.y, o.X() - mPos.x) : r * CommonLang::CMath::kTwoPi;
   const float overlap = BodyBlockSize() + o.BodyBlockSize() - d;
   if (o.Moveable() && o.Weight() <= Weight()) {
     o.moveImpactDistance(angle, overlap);

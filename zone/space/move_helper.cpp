@@ -15,15 +15,9 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
 
-float Cos(float a) {
-  return static_cast<float>(CommonLang::MathCos(a));
-}
-float Sin(float a) {
-  return static_cast<float>(CommonLang::MathSin(a));
-}
-float Atan2(float y, float x) {
-  return static_cast<float>(CommonLang::MathAtan2(y, x));
-}
+using CommonLang::MathAtan2F;
+using CommonLang::MathCosF;
+using CommonLang::MathSinF;
 }  // namespace
 
 float MoveHelper::GetDistance(int32_t timeMS, float speedSEC) {
@@ -61,11 +55,11 @@ float MoveHelper::DirectionChange(float dst, float cur, float turnSpeedSEC, int3
 
 void MoveHelper::MoveToTargetTunning(float& x, float& y, float& direction, float tx, float ty,
                                      float speedSEC, float turnSpeedSEC, int32_t intervalMS) {
-  const float wanted = Atan2(ty - y, tx - x);
+  const float wanted = MathAtan2F(ty - y, tx - x);
   direction = DirectionChange(wanted, direction, turnSpeedSEC, intervalMS);
   const float distance = static_cast<float>(intervalMS) / 1000.0f * speedSEC;
-  x += Cos(direction) * distance;
-  y += Sin(direction) * distance;
+  x += MathCosF(direction) * distance;
+  y += MathSinF(direction) * distance;
 }
 
 int32_t MoveHelper::CalculateFlyTimeMS(float z, float z_speed, float z_limit, float gravity,
@@ -93,7 +87,7 @@ int32_t MoveHelper::CalculateFlyTimeMS(float z, float z_speed, float z_limit, fl
 }
 
 float MoveHelper::CalulateParabolicHeight(float maxHeight, float totalTimeMS, float currentTimeMS) {
-  return Sin(currentTimeMS / totalTimeMS * kPi) * maxHeight;
+  return MathSinF(currentTimeMS / totalTimeMS * kPi) * maxHeight;
 }
 
 float MoveHelper::CalculateHitMoveDirection(const Instance::InstanceZoneObject& damaged,
@@ -102,15 +96,15 @@ float MoveHelper::CalculateHitMoveDirection(const Instance::InstanceZoneObject& 
   using HitMoveType = AttackProp::HitMoveType;
   switch (type) {
     case HitMoveType::BySenderPosition:
-      return Atan2(damaged.Y() - attacker.Y(), damaged.X() - attacker.X());
+      return MathAtan2F(damaged.Y() - attacker.Y(), damaged.X() - attacker.X());
     case HitMoveType::BySenderDirection:
       return attacker.Direction();
     case HitMoveType::BySenderLeftRight: {
       const float d = attacker.Direction();
       const float ax = attacker.X();
       const float ay = attacker.Y();
-      const float px = ax + Cos(d) * 10.0f;
-      const float py = ay + Sin(d) * 10.0f;
+      const float px = ax + MathCosF(d) * 10.0f;
+      const float py = ay + MathSinF(d) * 10.0f;
       const auto side = CommonLang::CMath::PointOnLine(ax, ay, px, py, damaged.X(), damaged.Y());
       return static_cast<int32_t>(side) == 0 ? d - kHalfPi : d + kHalfPi;
     }

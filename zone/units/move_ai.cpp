@@ -18,15 +18,9 @@ constexpr float kHalfPi = 1.5707964f;
 // π/4 in f32, as the random bypass spreads its turn.
 constexpr double kQuarterPi = 0.7853981852531433;
 
-float Cos(float a) {
-  return static_cast<float>(CommonLang::MathCos(a));
-}
-float Sin(float a) {
-  return static_cast<float>(CommonLang::MathSin(a));
-}
-float Atan2(float y, float x) {
-  return static_cast<float>(CommonLang::MathAtan2(y, x));
-}
+using CommonLang::MathAtan2F;
+using CommonLang::MathCosF;
+using CommonLang::MathSinF;
 
 float SquaredDistance(float x1, float y1, float x2, float y2) {
   const float dx = x2 - x1;
@@ -67,12 +61,12 @@ void MoveAI::MoveTurnPosObject::TurnNearBypass() {
   InstanceUnit& owner = *mOwner;
   const float s = std::max(touched->BodyBlockSize(), owner.BodyBlockSize());
   const float r = static_cast<float>(owner.RandomN()->NextDouble());
-  const float a = Atan2(owner.Y() - touched->Y(), owner.X() - touched->X());
+  const float a = MathAtan2F(owner.Y() - touched->Y(), owner.X() - touched->X());
   const float d = s + r * s;
-  const float p1x = owner.X() + Cos(a + kHalfPi) * d;
-  const float p1y = owner.Y() + Sin(a + kHalfPi) * d;
-  const float p2x = owner.X() + Cos(a - kHalfPi) * d;
-  const float p2y = owner.Y() + Sin(a - kHalfPi) * d;
+  const float p1x = owner.X() + MathCosF(a + kHalfPi) * d;
+  const float p1y = owner.Y() + MathSinF(a + kHalfPi) * d;
+  const float p2x = owner.X() + MathCosF(a - kHalfPi) * d;
+  const float p2y = owner.Y() + MathSinF(a - kHalfPi) * d;
   if (SquaredDistance(p1x, p1y, mTargetPos.x, mTargetPos.y) <
       SquaredDistance(p2x, p2y, mTargetPos.x, mTargetPos.y)) {
     TargetX = p1x;
@@ -92,12 +86,12 @@ void MoveAI::MoveTurnPosObject::TurnRandomBypass() {
   const float r1 = static_cast<float>(random.NextDouble());
   const double r2 = random.NextDouble();
   const int32_t k = random.Next(0, 10);
-  const float a = Atan2(owner.Y() - touched->Y(), owner.X() - touched->X());
+  const float a = MathAtan2F(owner.Y() - touched->Y(), owner.X() - touched->X());
   const float off = static_cast<float>(r2 * kQuarterPi);
   const float turn = k % 2 == 0 ? kHalfPi - off : -(kHalfPi + off);
   const float d = s + r1 * s;
-  TargetX = owner.X() + Cos(a + turn) * d;
-  TargetY = owner.Y() + Sin(a + turn) * d;
+  TargetX = owner.X() + MathCosF(a + turn) * d;
+  TargetY = owner.Y() + MathSinF(a + turn) * d;
 }
 
 bool MoveAI::MoveTurnPosObject::move(float speedSEC, int32_t intervalMS, MoveBlockResult& result) {
@@ -131,11 +125,11 @@ CommonLang::TVector2 MoveAI::MoveTurnPosObject::GetNearTurnPos(
     const InstanceZoneObject& obj) const {
   const InstanceUnit& owner = *mOwner;
   const float s = std::max(obj.BodyBlockSize(), owner.BodyBlockSize());
-  const float a = Atan2(obj.Y() - owner.Y(), obj.X() - owner.X());
-  const float p1x = owner.X() + Cos(a + kHalfPi) * s;
-  const float p1y = owner.Y() + Sin(a + kHalfPi) * s;
-  const float p2x = owner.X() + Cos(a - kHalfPi) * s;
-  const float p2y = owner.Y() + Sin(a - kHalfPi) * s;
+  const float a = MathAtan2F(obj.Y() - owner.Y(), obj.X() - owner.X());
+  const float p1x = owner.X() + MathCosF(a + kHalfPi) * s;
+  const float p1y = owner.Y() + MathSinF(a + kHalfPi) * s;
+  const float p2x = owner.X() + MathCosF(a - kHalfPi) * s;
+  const float p2y = owner.Y() + MathSinF(a - kHalfPi) * s;
   if (SquaredDistance(p1x, p1y, mTargetPos.x, mTargetPos.y) <
       SquaredDistance(p2x, p2y, mTargetPos.x, mTargetPos.y)) {
     return {p1x, p1y};
