@@ -267,6 +267,40 @@ class InstanceZone : public GameEntity {
   // The grid's estimate of the objects near (x, y); 10 without a grid.
   int32_t getNearObjectsCapacity(float x, float y) const;
 
+  // === Sections filled in by the parts of the zone that are being built
+  // (each keeps to its own section; see the section's .cpp file) ===
+
+  // --- Adding and removing objects (instance_zone_add.cpp) ---
+
+  // --- end adding and removing ---
+
+  // --- Notifications, handler events, quests, game-server messages
+  //     (instance_zone_events.cpp) ---
+
+  // --- end notifications ---
+
+  // --- Spell launching (instance_zone_spell.cpp) ---
+
+  // --- end spell launching ---
+
+  // --- Attacks, attack shapes, shape queries and selections
+  //     (instance_zone_attack.cpp) ---
+
+  // --- end attacks ---
+
+  // --- Summoning and pickable items (instance_zone_items.cpp) ---
+
+  // --- end summoning and items ---
+
+  // --- Sync snapshots (instance_zone_sync.cpp) ---
+
+  // --- end sync snapshots ---
+
+  // --- Scene objects: flags, regions, areas, way points, decorations,
+  //     triggers (instance_zone_scene.cpp) ---
+
+  // --- end scene objects ---
+
  protected:
   void Disposing() override;
 
@@ -302,6 +336,22 @@ class InstanceZone : public GameEntity {
   CommonLang::Ref<Helper::ZoneManhattanMap> path_terrain_data;
   CommonLang::Ref<Helper::AstarManhattan> path_finder;
   CommonLang::Ref<Helper::ManhattanMapAreaGenerator> path_terrain_area_gen;
+
+  // --- fields: adding and removing ---
+
+  // --- fields: notifications ---
+
+  // --- fields: spell launching ---
+
+  // --- fields: attacks ---
+
+  // --- fields: summoning and items ---
+
+  // --- fields: sync snapshots ---
+
+  // --- fields: scene objects ---
+
+  // --- end of the sections' fields ---
 };
 
 template <class T>
