@@ -103,9 +103,9 @@ void AttackRangeHelper::GetShapeAttackable(CommonLang::List<InstanceUnit*>& list
   auto found = CommonLang::ListObjectPool<InstanceUnit*>::AllocAutoRelease();
   // Indexed afresh each step: a scene's rule that changes the registry
   // rebuilds the snapshot in place.
-  const std::vector<InstanceUnit*>& units = mParent->AllUnits();
-  for (size_t i = 0; collects && i < units.size(); ++i) {
-    InstanceUnit* u = units[i];
+  Instance::InstanceZoneObjectMap::UnitList& units = mParent->AllUnits();
+  for (int32_t i = 0; collects && i < units.Count(); ++i) {
+    InstanceUnit* u = units[i].get();
     if (u->Info() != nullptr && !u->Info()->IsCanBeTarget) continue;
     if (Accepts(*u, X, Y)) found->Add(u);
   }

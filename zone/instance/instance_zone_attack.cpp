@@ -178,8 +178,9 @@ int32_t InstanceZone::unitAttackFan(InstanceUnit& src, const Ref<AttackSource>& 
   auto list = ListObjectPool<InstanceUnit*>::AllocAutoRelease();
   const float start = direction - angle / 2.0f;
   const float end = direction + angle / 2.0f;
-  const std::vector<InstanceUnit*>& units = AllUnits();
-  for (InstanceUnit* u : units) {
+  InstanceZoneObjectMap::UnitList& units = AllUnits();
+  for (int32_t i = 0; i < units.Count(); ++i) {
+    InstanceUnit* u = units[i].get();
     if (Helper::Collider::Object_BlockBody_TouchFan(*u, src.X(), src.Y(), range, start, end)) {
       list->Add(u);
     }
@@ -218,9 +219,9 @@ InstanceUnit* InstanceZone::SeekSpellAttackable(InstanceSpell& spell, float X, f
                                                 SeekingExpect expectSeeking,
                                                 SpellChainLevelInfo* chain) {
   auto list = ListObjectPool<InstanceUnit*>::AllocAutoRelease();
-  const std::vector<InstanceUnit*>& units = AllUnits();
-  for (size_t i = 0; i < units.size(); ++i) {
-    InstanceUnit* u = units[i];
+  InstanceZoneObjectMap::UnitList& units = AllUnits();
+  for (int32_t i = 0; i < units.Count(); ++i) {
+    InstanceUnit* u = units[i].get();
     if (IsSeekAttackable(spell, *u, chain, expectTarget, expectSeeking, X, Y, range)) list->Add(u);
   }
   if (list->Count() == 0) return nullptr;

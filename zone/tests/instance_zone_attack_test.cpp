@@ -79,7 +79,7 @@ Ref<Unit> AddUnit(InstanceZone& zone, uint32_t id, uint8_t force, float x = 0, f
   auto u = New<Unit>(zone, id, force);
   u->Place(x, y);
   u->SetBodySizes(hit, hit);
-  zone.RegisterObject(u);
+  zone.Registry().AddObject(u);
   return u;
 }
 
@@ -92,7 +92,7 @@ TEST(InstanceZoneAttackTest, CastTargetDecidesAmongSelfAllyEnemyAndMaster) {
   auto ally = AddUnit(zone, 2, 1);
   auto enemy = AddUnit(zone, 3, 2);
   auto pet = New<Pet>(zone, 4, 1);
-  zone.RegisterObject(pet);
+  zone.Registry().AddObject(pet);
   pet->Master(self.get());
   struct Case {
     CastTarget expect;
@@ -190,9 +190,9 @@ TEST(InstanceZoneAttackTest, GetAttackableUnitsKeepsTheAttackableInOrder) {
   EXPECT_EQ(list[1], c.get());
 }
 
-// --- Deliveries ---
+// --- InstanceZoneAttackDeliveries ---
 
-class Deliveries : public ::testing::Test {
+class InstanceZoneAttackDeliveries : public ::testing::Test {
  protected:
   void SetUp() override {
     src = AddUnit(zone, 1, 1);
@@ -214,7 +214,7 @@ class Deliveries : public ::testing::Test {
   int32_t taken = 0;
 };
 
-TEST_F(Deliveries, UnitAttackHitsTheAttackableAndDropsTheRestFromTheList) {
+TEST_F(InstanceZoneAttackDeliveries, UnitAttackHitsTheAttackableAndDropsTheRestFromTheList) {
   List<InstanceUnit*> list;
   list.Add(ally.get());
   list.Add(enemy.get());
@@ -228,7 +228,7 @@ TEST_F(Deliveries, UnitAttackHitsTheAttackableAndDropsTheRestFromTheList) {
   EXPECT_TRUE(Returned());
 }
 
-TEST_F(Deliveries, TheSourceStaysOutWhileAHitKeepsIt) {
+TEST_F(InstanceZoneAttackDeliveries, TheSourceStaysOutWhileAHitKeepsIt) {
   struct Case {
     const char* name;
     bool keeps;
@@ -256,7 +256,7 @@ TEST_F(Deliveries, TheSourceStaysOutWhileAHitKeepsIt) {
   }
 }
 
-TEST_F(Deliveries, UnitAttackSingleLeavesARefusedSourceWithTheCaller) {
+TEST_F(InstanceZoneAttackDeliveries, UnitAttackSingleLeavesARefusedSourceWithTheCaller) {
   auto s = Take();
   EXPECT_FALSE(zone.unitAttackSingle(*src, s, ally.get(), CastTarget::Enemy));
   EXPECT_FALSE(zone.unitAttackSingle(*src, s, nullptr, CastTarget::Enemy));
@@ -270,7 +270,7 @@ TEST_F(Deliveries, UnitAttackSingleLeavesARefusedSourceWithTheCaller) {
   EXPECT_FALSE(Returned());
 }
 
-TEST_F(Deliveries, UnitAttackDirectHitsEveryUnitUntested) {
+TEST_F(InstanceZoneAttackDeliveries, UnitAttackDirectHitsEveryUnitUntested) {
   List<InstanceUnit*> list;
   list.Add(ally.get());
   list.Add(src.get());
@@ -280,7 +280,7 @@ TEST_F(Deliveries, UnitAttackDirectHitsEveryUnitUntested) {
   EXPECT_EQ(src->hits, 1);
 }
 
-TEST_F(Deliveries, RoundAndFanHitTheEnemiesInReach) {
+TEST_F(InstanceZoneAttackDeliveries, RoundAndFanHitTheEnemiesInReach) {
   // Without a grid the round query visits every unit; the fan walks the
   // unit list. Bodies 0.5: 1.5 reaches (2, 0), 2.5 also (-3, 0), not (4, 0).
   auto far = AddUnit(zone, 5, 2, 4, 0);
@@ -514,7 +514,7 @@ TEST(InstanceZoneAttackTest, ShapesSkipUntargetableTemplatesAndPassReasonAndWeap
   auto info = New<UnitInfo>();
   info->IsCanBeTarget = false;
   auto ghost = New<Unit>(zone, 2, 2, info);
-  zone.RegisterObject(ghost);
+  zone.Registry().AddObject(ghost);
   auto ring = AddUnit(zone, 3, 2, 0, 0, 0.1f);
   auto weapon = New<SpellTemplate>();
   AttackRangeHelper helper(*launcher);

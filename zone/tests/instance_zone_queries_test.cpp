@@ -45,14 +45,14 @@ std::vector<uint32_t> Ids(const List<T*>& list) {
   return ids;
 }
 
-class Queries : public ::testing::Test {
+class InstanceZoneQueriesTest : public ::testing::Test {
  protected:
   template <class U = StubUnit>
   Ref<U> Add(uint32_t id, float x, float y, float body = 0.5f) {
     auto u = New<U>(*zone, id);
     u->Place(x, y);
     u->SetBodySizes(body, body);
-    zone->RegisterObject(u);
+    zone->Registry().AddObject(u);
     if (zone->SpaceDiv() != nullptr) zone->SpaceDiv()->SwapSpace(&u->CellNode(), x, y, false);
     return u;
   }
@@ -66,7 +66,7 @@ class Queries : public ::testing::Test {
 
 // --- Selections ---
 
-TEST_F(Queries, SelectRandomUnitDrawsOnceOnlyWhenSomethingMatches) {
+TEST_F(InstanceZoneQueriesTest, SelectRandomUnitDrawsOnceOnlyWhenSomethingMatches) {
   auto a = Add(1, 0, 0);
   auto b = Add(2, 0, 0);
   auto c = Add<OtherUnit>(3, 0, 0);
@@ -105,7 +105,7 @@ TEST_F(Queries, SelectRandomUnitDrawsOnceOnlyWhenSomethingMatches) {
   (void)a, (void)b, (void)c;
 }
 
-TEST_F(Queries, SelectRandomUnitReturnsItsScratchListWhenThePredicateThrows) {
+TEST_F(InstanceZoneQueriesTest, SelectRandomUnitReturnsItsScratchListWhenThePredicateThrows) {
   Add(1, 0, 0);
   const auto& pool = CommonLang::ListObjectPool<StubUnit*>::Pool();
   const int64_t lent = pool.countActive();
@@ -115,13 +115,13 @@ TEST_F(Queries, SelectRandomUnitReturnsItsScratchListWhenThePredicateThrows) {
   EXPECT_EQ(pool.countActive(), lent);
 }
 
-TEST_F(Queries, SelectionsFollowTheUnitListAndItsKinds) {
+TEST_F(InstanceZoneQueriesTest, SelectionsFollowTheUnitListAndItsKinds) {
   Add(1, 0, 0);
   Add<OtherUnit>(2, 0, 0);
   Add(3, 0, 0);
   Add<OtherUnit>(4, 0, 0);
   auto object = New<StubObject>(*zone, 5);
-  zone->RegisterObject(object);
+  zone->Registry().AddObject(object);
   const auto all = [](InstanceUnit*) { return true; };
   const auto notFirst = [](InstanceUnit* u) { return u->ID() != 1; };
   EXPECT_EQ(zone->selectUnit<InstanceUnit>(notFirst)->ID(), 2u);
@@ -145,7 +145,7 @@ TEST_F(Queries, SelectionsFollowTheUnitListAndItsKinds) {
 
 // --- Shape queries ---
 
-TEST_F(Queries, CountFormsCountWhatTheListFormsList) {
+TEST_F(InstanceZoneQueriesTest, CountFormsCountWhatTheListFormsList) {
   for (bool grid : {false, true}) {
     zone = New<TestZone>();
     if (grid) UseGrid();
@@ -176,7 +176,7 @@ TEST_F(Queries, CountFormsCountWhatTheListFormsList) {
   }
 }
 
-TEST_F(Queries, EachShapeQueryAppliesItsOwnTest) {
+TEST_F(InstanceZoneQueriesTest, EachShapeQueryAppliesItsOwnTest) {
   Add(1, 5, 0);
   Add(2, 0, 5);
   Add(3, -5, 0);
@@ -196,7 +196,7 @@ TEST_F(Queries, EachShapeQueryAppliesItsOwnTest) {
   EXPECT_EQ(Ids(into), std::vector<uint32_t>{2});
 }
 
-TEST_F(Queries, LineQueriesVisitOnlyTheRectangleOfTheirEndPoints) {
+TEST_F(InstanceZoneQueriesTest, LineQueriesVisitOnlyTheRectangleOfTheirEndPoints) {
   UseGrid();
   // The segment (5, 50)-(95, 50) spans row 5; with the one-cell margin the
   // visit covers rows 4 to 6 (y 40 to 70). Both objects lie within 30 of
@@ -218,7 +218,7 @@ TEST_F(Queries, LineQueriesVisitOnlyTheRectangleOfTheirEndPoints) {
 
 // --- Near lists and grid forwards ---
 
-TEST_F(Queries, NearListsFollowTheGridsCellOrder) {
+TEST_F(InstanceZoneQueriesTest, NearListsFollowTheGridsCellOrder) {
   UseGrid();
   Add(1, 15, 15);  // cell (1, 1)
   Add(2, 5, 5);    // (0, 0)
@@ -240,7 +240,7 @@ TEST_F(Queries, NearListsFollowTheGridsCellOrder) {
   EXPECT_EQ(zone->getNearObjects(-20, 5)->Count(), 0);
 }
 
-TEST_F(Queries, GridForwardsAnswerWithAndWithoutAGrid) {
+TEST_F(InstanceZoneQueriesTest, GridForwardsAnswerWithAndWithoutAGrid) {
   EXPECT_EQ(zone->SpaceXCount(), 0);
   EXPECT_EQ(zone->SpaceYCount(), 0);
   EXPECT_EQ(zone->GetSpaceCellNode(5, 5), nullptr);
