@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/lang/object.h"
+#include "base/pools/list_object_pool.h"
 #include "base/tests/support/scripted_random.h"
 #include "zone/data/spell_template.h"
 #include "zone/data/unit_info.h"
@@ -58,6 +60,7 @@ class Fighter : public StubKind<Base>, public IUnitAttackAnswers {
   bool CanWhiplashDeadBody() const override { return whiplash; }
   bool IsAttackable() const override { return this->Enable(); }
   bool doHitAttack(InstanceUnit& attacker, AttackSource&) override {
+    if (throws) throw std::runtime_error("hit");
     ++hits;
     lastAttacker = &attacker;
     return !keepsSource;
@@ -68,6 +71,7 @@ class Fighter : public StubKind<Base>, public IUnitAttackAnswers {
   bool invincible = false;
   bool whiplash = false;
   bool keepsSource = false;
+  bool throws = false;
   int32_t hits = 0;
   InstanceUnit* lastAttacker = nullptr;
 };
@@ -295,6 +299,16 @@ TEST_F(InstanceZoneAttackDeliveries, RoundAndFanHitTheEnemiesInReach) {
   EXPECT_EQ(enemy->hits, 3);
   EXPECT_EQ(far->hits, 1);
   EXPECT_EQ(behind->hits, 1);
+}
+
+TEST_F(InstanceZoneAttackDeliveries, TheRoundAttacksScratchListGoesBackWhenAHitThrows) {
+  const auto& pool = CommonLang::ListObjectPool<InstanceUnit*>::Pool();
+  const int64_t lent = pool.countActive();
+  enemy->throws = true;
+  EXPECT_THROW(zone.unitAttackRound(*src, Take(), 5.0f, CastTarget::Enemy), std::runtime_error);
+  EXPECT_THROW(zone.unitAttackFan(*src, Take(), 0.0f, 5.0f, 1.0f, CastTarget::Enemy),
+               std::runtime_error);
+  EXPECT_EQ(pool.countActive(), lent);
 }
 
 // --- Attack shapes ---
