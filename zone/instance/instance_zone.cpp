@@ -570,6 +570,10 @@ int32_t InstanceZone::YCount() const {
   return m_TerrainSrc != nullptr ? m_TerrainSrc->YCount() : 0;
 }
 
+Ref<ZoneInfo> InstanceZone::Terrain() const {
+  return path_terrain_data != nullptr ? path_terrain_data->Data() : nullptr;
+}
+
 void InstanceZone::SetupTerrain(ZoneEditor::SceneData& data) {
   Ref<ZoneInfo> source = data.ZoneData();
   if (source == nullptr) throw CommonLang::ArgumentException("The scene has no terrain.", "data");

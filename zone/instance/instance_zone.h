@@ -304,8 +304,9 @@ class InstanceZone : public GameEntity {
 
   // --- Registry ---
 
-  // The registry; null after disposal. Objects enter it through the
-  // adding operations.
+  // The registry. Objects enter it through the adding operations.
+  // REQUIRES (here and for the snapshots and counts below): the zone is
+  // not disposed (disposal hands the registry back to the pool).
   InstanceZoneObjectMap& Registry() const { return *mObjects; }
   // The next object id: 1 for the first. Never reset.
   uint32_t genObjectID();
@@ -376,6 +377,14 @@ class InstanceZone : public GameEntity {
   int32_t GridCellH() const;
   int32_t XCount() const;
   int32_t YCount() const;
+  int32_t get_total_width() const { return TotalWidth(); }
+  int32_t get_total_height() const { return TotalHeight(); }
+  int32_t get_grid_cell_w() const { return GridCellW(); }
+  int32_t get_grid_cell_h() const { return GridCellH(); }
+  int32_t get_x_count() const { return XCount(); }
+  int32_t get_y_count() const { return YCount(); }
+  // The path-finding grid's own terrain data; null without a terrain.
+  CommonLang::Ref<ZoneInfo> Terrain() const;
   // Takes the scene's terrain as the terrain source and builds the
   // terrain from it (InitTerrain, which clears the scene's terrain text).
   void SetupTerrain(ZoneEditor::SceneData& data);
