@@ -162,8 +162,9 @@ void InstanceZone::initSetup(TemplateManager* templates, InstanceZoneListener* l
   mSpaceDivSize = spaceDivSize;
   mListener = listener;
   mMaxUnitCount = maxUnitCount;
-  // A registry still held stays with the zone.
-  if (mObjects == nullptr) mObjects = InstanceZoneObjectMap::Get();
+  // A new run starts with an empty registry; one still held is let go,
+  // not pooled, since its objects may still be in use.
+  mObjects = InstanceZoneObjectMap::Get();
 }
 
 void InstanceZone::ResetRandom(int32_t seed) {

@@ -148,8 +148,9 @@ class InstanceZone : public GameEntity {
   ~InstanceZone() override;
 
   // Prepares the zone for another run: a new generator, catalogue,
-  // listener, limits and (when none is held) registry. Clocks, queues,
-  // time tasks, handlers, terrain and settings stay as they were.
+  // listener, limits and an empty registry from the pool (the old one is
+  // dropped, not pooled). Clocks, object ids, queues, time tasks, handlers,
+  // terrain and settings stay as they were.
   void Set(TemplateManager* templates, InstanceZoneListener* listener,
            const CommonLang::Ref<ZoneEditor::SceneData>& data, int32_t spaceDivSize,
            int32_t maxUnitCount, int32_t randomSeed);
