@@ -109,6 +109,8 @@ void AttackRangeHelper::GetShapeAttackable(CommonLang::List<InstanceUnit*>& list
     if (u->Info() != nullptr && !u->Info()->IsCanBeTarget) continue;
     if (Accepts(*u, X, Y)) found->Add(u);
   }
+  // The ray ends at the first body it touches: of the units this query
+  // found, only the nearest stays; entries the caller made stay too.
   if (Shape == AttackShape::StripRayTouchEnd && found->Count() >= 2) {
     found->Sort(Instance::ObjectBodySorterNearest{X, Y, StripWide * 0.5f});
     found->RemoveRange(1, found->Count() - 1);
