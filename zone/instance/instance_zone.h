@@ -143,7 +143,9 @@ class InstanceZone : public GameEntity {
   // as the step of one frame at the configured frame rate. `data` (may be
   // null) has its terrain grid built and names the logger.
   // Throws ArgumentException "SpaceDivSize must large than map 1 !" for a
-  // spaceDivSize below 1 (the counters are raised by then).
+  // spaceDivSize below 1; the failed zone is then not counted.
+  // `listener` is required in a running game; without one (tests) events
+  // still pass through OnPostEvent and OnGameOver at delivery.
   InstanceZone(TemplateManager* templates, InstanceZoneListener* listener,
                const CommonLang::Ref<ZoneEditor::SceneData>& data, int32_t spaceDivSize,
                int32_t maxUnitCount, int32_t randomSeed);
