@@ -103,7 +103,7 @@ InstanceItem::InstanceItem(InstanceZone& zone, Ref<ItemTemplate> item, const Str
       mName(name.IsNull() ? Str::Empty() : name),
       mData(std::move(item)),
       mClientVisible(mData->ClientVisible),
-      mSyncPos(true),
+      mSyncPos(ItemsZone::SyncPos(zone)),
       mItemCreater(creater),
       mForce(force) {
   mRemovedExpire = CommonLang::IntTimeExpirePool::TimePool.Get(mData->LifeTimeMS);

@@ -8,6 +8,7 @@
 #include "base/math/c_math.h"
 #include "base/math/math_wrapper.h"
 #include "base/math/random.h"
+#include "base/time/time_task_ms.h"
 #include "zone/data/launch_effect.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/template_records.h"
@@ -36,10 +37,6 @@ IUnitItemServices* UnitItemServices(InstanceUnit& unit) {
 
 namespace {
 
-Formula::IFormula& FormulaOf(InstanceZone&) { return TemplateManager::Factory().Formula(); }
-
-float ViewCoordinateValue(InstanceZone&, float value) { return value; }
-
 // The spell's chosen target unit.
 InstanceUnit* SpellTargetOf(InstanceSpell&) { return nullptr; }
 
@@ -53,13 +50,18 @@ Ref<InstanceUnit> AddSummonedUnit(InstanceZone& zone, const Ref<UnitInfo>& info,
   Ref<InstanceUnit> unit =
       TemplateManager::Factory().CreateUnit(zone, info, name, force, level);
   if (unit == nullptr || !unit->tryAdd(x, y, direction)) return nullptr;
-  zone.RegisterObject(unit);
+  zone.Registry().AddObject(unit);
   if (auto* summoned = dynamic_cast<ISummonedUnit*>(unit.get())) summoned->SummonerUnit(summoner);
   unit->onAdded(zone);
   return unit;
 }
 
-void AddLifeTask(InstanceZone&, const Ref<InstanceUnit>&, int32_t) {}
+// Kills `unit` `lifeTimeMS` after now, with no killer; the task holds it.
+void AddLifeTask(InstanceZone& zone, const Ref<InstanceUnit>& unit, int32_t lifeTimeMS) {
+  zone.AddTimeDelayMS(lifeTimeMS, [unit](CommonLang::TimeTaskMS&) {
+    if (IUnitItemServices* services = UnitItemServices(*unit)) services->kill(nullptr, true, nullptr);
+  });
+}
 
 void QueueSummonEffect(InstanceZone& zone, float x, float y, float direction,
                        const Ref<LaunchEffect>& effect) {
@@ -73,7 +75,7 @@ namespace ItemsZone {
 
 bool RemoveObject(InstanceZone& zone, InstanceZoneObject& obj) {
   Ref<InstanceZoneObject> keep = CommonLang::RefOf(&obj);
-  if (!zone.UnregisterObject(obj)) return false;
+  if (!zone.Registry().RemoveObject(obj)) return false;
   obj.onRemoved(zone);
   obj.Dispose();
   return true;
@@ -86,11 +88,15 @@ void FinishPickItem(InstanceZone&, InstanceUnit&, InstanceItem&) {}
 // Only non-units are asked here, and they are always visible.
 bool IsVisibleAOI(InstanceZone&, InstanceZoneObject&, InstanceZoneObject&) { return true; }
 
-void QueueZoneEvent(InstanceZone&, Ref<ZoneEvent>, GameEntity*) {}
+void QueueZoneEvent(InstanceZone& zone, Ref<ZoneEvent> evt, GameEntity* sender) {
+  zone.queueEvent(std::move(evt), sender);
+}
 
-bool CloseQueueEvent(InstanceZone&) { return false; }
+bool CloseQueueEvent(InstanceZone& zone) { return zone.CloseQueueEvent(); }
 
-bool IsHalfSync(InstanceZone&) { return false; }
+bool IsHalfSync(InstanceZone& zone) { return zone.IsHalfSync(); }
+
+bool SyncPos(InstanceZone& zone) { return zone.SyncPos(); }
 
 }  // namespace ItemsZone
 
@@ -98,7 +104,7 @@ void InstanceZone::spellSummonUnit(InstanceSpell& summoner, SummonUnit& summon) 
   InstanceUnit* launcher = summoner.Launcher();
   // The hooks and the side need the launcher.
   if (launcher == nullptr) return;
-  Formula::IFormula& formula = FormulaOf(*this);
+  Formula::IFormula& formula = *mFormula;
   formula.TryLaunchSummonSpell(*launcher, summon);
   if (summon.Count == 0) return;
   Ref<UnitInfo> stored = mTemplates != nullptr ? mTemplates->getUnit(summon.UnitTemplateID) : nullptr;
@@ -138,7 +144,7 @@ void InstanceZone::SummonAroundObject(const Ref<UnitInfo>& info, InstanceSpell& 
   }
   const int32_t count = summon.Count;
   const float step = count < 2 ? 0.0f : summon.Angle / static_cast<float>(count - 1);
-  const float ring = ViewCoordinateValue(*this, summon.AroundRadio) + radius;
+  const float ring = ViewCoordinateValue(summon.AroundRadio) + radius;
   std::vector<Ref<InstanceUnit>> created;
   for (int32_t i = 0; i < count; ++i) {
     float distance;
@@ -169,7 +175,7 @@ void InstanceZone::SummonAroundObject(const Ref<UnitInfo>& info, InstanceSpell& 
     if (info->LifeTimeMS >= 1) AddLifeTask(*this, unit, info->LifeTimeMS);
   }
   if (summon.BindBuffList != nullptr && summon.BindBuffList->Count() > 0) {
-    Formula::IFormula& formula = FormulaOf(*this);
+    Formula::IFormula& formula = *mFormula;
     for (const Ref<InstanceUnit>& unit : created) formula.BindSummonUnitBuff(*launcher, *unit, summon);
   }
 }
@@ -204,7 +210,7 @@ void InstanceZone::unitSummonUnit(InstanceUnit& summoner, SummonUnit& summon) {
       summoner.X() + static_cast<float>(CommonLang::MathCos(summoner.Direction()) * ahead);
   const float cy =
       summoner.Y() + static_cast<float>(CommonLang::MathSin(summoner.Direction()) * ahead);
-  Formula::IFormula& formula = FormulaOf(*this);
+  Formula::IFormula& formula = *mFormula;
   formula.TryLaunchSummonSpell(summoner, summon);
   // The stored template itself, not a copy: each unit keeps its own copy.
   Ref<UnitInfo> info = mTemplates != nullptr ? mTemplates->getUnit(summon.UnitTemplateID) : nullptr;

@@ -27,5 +27,6 @@ bool IsVisibleAOI(InstanceZone& zone, InstanceZoneObject& src, InstanceZoneObjec
 void QueueZoneEvent(InstanceZone& zone, CommonLang::Ref<ZoneEvent> evt, GameEntity* sender);
 bool CloseQueueEvent(InstanceZone& zone);
 bool IsHalfSync(InstanceZone& zone);
+bool SyncPos(InstanceZone& zone);
 
 }  // namespace CommonAI::Zone::Instance::ItemsZone

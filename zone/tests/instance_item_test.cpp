@@ -6,9 +6,11 @@
 
 #include "base/lang/object.h"
 #include "zone/data/item_template.h"
+#include "zone/data/launch_effect.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/messages/object_events.h"
 #include "zone/messages/sync_records.h"
+#include "zone/messages/zone_events.h"
 #include "zone/tests/support/item_unit_stub.h"
 
 namespace CommonAI::Zone::Instance {
@@ -37,7 +39,7 @@ class InstanceItemTest : public ::testing::Test {
   Ref<InstanceItem> AddItem(const Ref<ItemTemplate>& t, float x, float y, uint8_t force = 1) {
     auto item = New<InstanceItem>(*zone, t, CommonLang::Str("loot"), force, nullptr);
     EXPECT_TRUE(item->tryAdd(x, y, 0.5f));
-    zone->RegisterObject(item);
+    zone->Registry().AddObject(item);
     item->onAdded(*zone);
     return item;
   }
@@ -45,26 +47,28 @@ class InstanceItemTest : public ::testing::Test {
   Ref<ServiceUnit> AddUnit(float x, float y, uint8_t force = 1) {
     auto unit = New<ServiceUnit>(*zone, nullptr, CommonLang::Str("u"), force, 1);
     EXPECT_TRUE(unit->tryAdd(x, y, 0.0f));
-    zone->RegisterObject(unit);
+    zone->Registry().AddObject(unit);
     return unit;
   }
 
-  // One tick of the objects' own updates.
+  // One zone tick. The tick walks spells and units only, so the items
+  // are stepped here, after it, with the tick's interval.
   void Step() {
-    zone->BeginTick(kStep);
-    std::vector<Ref<InstanceZoneObject>> objects;
-    for (InstanceZoneObject* o : zone->AllObjects()) objects.push_back(CommonLang::RefOf(o));
-    for (const Ref<InstanceZoneObject>& o : objects) {
-      if (o->IsInZone() && o->Enable()) o->onUpdate(*zone);
+    zone->Update(kStep);
+    std::vector<Ref<InstanceItem>> items;
+    for (const Ref<InstanceZoneObject>& o : zone->AllObjects()) {
+      if (auto item = std::dynamic_pointer_cast<InstanceItem>(o)) items.push_back(item);
     }
-    zone->EndTick();
+    for (const Ref<InstanceItem>& item : items) {
+      if (item->Enable()) item->onUpdate(*zone);
+    }
   }
 
   bool InZone(const InstanceItem& item) const { return zone->GetObject(item.ID()) == &item; }
 
   int32_t GotEventsFor(const InstanceUnit& unit) const {
     int32_t n = 0;
-    for (const Ref<Event>& e : zone->QueuedEvents()) {
+    for (const Ref<Event>& e : zone->SendingEvents()) {
       auto* got = dynamic_cast<UnitGotInstanceItemEvent*>(e.get());
       if (got != nullptr && got->object_id == unit.ID()) ++n;
     }
@@ -245,6 +249,23 @@ TEST_F(InstanceItemTest, PickNeedsTouchAndAsksTheVetoesTwice) {
   EXPECT_EQ(near->gotCalls, 1);
   EXPECT_EQ(GotEventsFor(*near), 1);
   EXPECT_FALSE(InZone(*item));
+}
+
+TEST_F(InstanceItemTest, TakingShowsTheSelfEffectAtTheItemThenTheGotEvent) {
+  auto t = Template(true);
+  t->GotEffectSelf = New<LaunchEffect>();
+  auto item = AddItem(t, 2, 3);
+  auto unit = AddUnit(0, 0);
+  ASSERT_TRUE(item->DirectPickItem(*unit));
+  const auto& events = zone->SendingEvents();
+  ASSERT_EQ(events.size(), 2u);
+  auto* effect = dynamic_cast<AddEffectEvent*>(events[0].get());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->effect.get(), t->GotEffectSelf.get());
+  EXPECT_FLOAT_EQ(effect->x, 2.0f);
+  EXPECT_FLOAT_EQ(effect->y, 3.0f);
+  EXPECT_FLOAT_EQ(effect->direction, 0.5f);
+  EXPECT_NE(dynamic_cast<UnitGotInstanceItemEvent*>(events[1].get()), nullptr);
 }
 
 TEST_F(InstanceItemTest, PickCompletingAfterTheItemExpiredDoesNothing) {
