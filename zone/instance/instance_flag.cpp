@@ -17,7 +17,7 @@ InstanceFlag::InstanceFlag(InstanceZone& zone, const ZoneEditor::SceneObjectData
 void InstanceFlag::Tag(const CommonLang::Str& value) {
   if (value == mTag) return;
   mTag = value;
-  mParent->queueSceneEvent(CommonLang::New<FlagTagChangedEvent>(mName, mTag));
+  mParent->queueEvent(CommonLang::New<FlagTagChangedEvent>(mName, mTag));
 }
 
 void InstanceFlag::Enable(bool value) {
@@ -39,7 +39,7 @@ void InstanceFlag::clearEvents() {
 }
 
 void InstanceFlag::look_at_target(const CommonLang::Str& target) {
-  mParent->queueSceneEvent(CommonLang::New<LookAtEvent>(target, 0.0f, 0.0f));
+  mParent->queueEvent(CommonLang::New<LookAtEvent>(target, 0.0f, 0.0f));
 }
 
 void InstanceFlag::Disposing() {

@@ -639,10 +639,6 @@ class InstanceZone : public GameEntity {
   // --- Scene objects: flags, regions, areas, way points, decorations,
   //     triggers (instance_zone_scene.cpp) ---
 
-  // Queues a zone event of a scene object (tag, decoration, effect and
-  // camera reports) behind the events queued before it.
-  void queueSceneEvent(CommonLang::Ref<Event> evt);
-
   // --- end scene objects ---
 
  protected:

@@ -22,10 +22,10 @@ ZoneDecoration::ZoneDecoration(InstanceZone& zone, const ZoneEditor::DecorationD
       mBlockValue(data.BlockValue) {
   // The report goes out before the terrain changes.
   AddOnFlagEnabled([](InstanceFlag& f) {
-    f.Parent().queueSceneEvent(CommonLang::New<DecorationChangedEvent>(f.Name(), true));
+    f.Parent().queueEvent(CommonLang::New<DecorationChangedEvent>(f.Name(), true));
   });
   AddOnFlagDisabled([](InstanceFlag& f) {
-    f.Parent().queueSceneEvent(CommonLang::New<DecorationChangedEvent>(f.Name(), false));
+    f.Parent().queueEvent(CommonLang::New<DecorationChangedEvent>(f.Name(), false));
   });
   if (mBlockable) {
     AddOnFlagEnabled([this](InstanceFlag&) { FillTerrain(); });

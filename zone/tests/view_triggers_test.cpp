@@ -45,13 +45,13 @@ class ViewTriggersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zone = MakeTestZone();
-    zone->UpdateIntervalMS(33);
+    zone->Update(33);  // the step length the triggers read
   }
 
   Ref<StubUnit> UnitAt(uint32_t id, float x, float y) {
     auto u = New<StubUnit>(*zone, id);
     u->Place(x, y);
-    zone->RegisterObject(u);
+    zone->Registry().AddObject(u);
     return u;
   }
 
