@@ -1,10 +1,6 @@
 #include "zone/instance/instance_item.h"
 
-#include <vector>
-
-#include "base/time/time_interval.h"
 #include "base/time/time_pools.h"
-#include "zone/data/config.h"
 #include "zone/data/item_template.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/items_zone_internal.h"
@@ -12,7 +8,6 @@
 #include "zone/messages/object_events.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
-#include "zone/space/collider.h"
 #include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone::Instance {
@@ -20,82 +15,6 @@ namespace CommonAI::Zone::Instance {
 using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
-
-// The item's round view around its body: the objects whose block body
-// touches the circle, left on every look, entered only when the check
-// interval comes round.
-class ItemViewTrigger : public CommonLang::Object {
- public:
-  ItemViewTrigger(InstanceZone& zone, float r, InstanceItem& listener)
-      : mZone(&zone),
-        mLookRange(r),
-        mListener(&listener),
-        mCheckRate(CommonLang::IntTimeIntervalPool::Get(zone.CFG().AI_VIEW_TRIGGER_CHECK_TIME_MS)) {
-    mCheckRate->SetFirstTimeEnable(false);
-  }
-  ~ItemViewTrigger() override { CommonLang::IntTimeIntervalPool::Put(mCheckRate); }
-
-  bool Enable() const noexcept { return mEnable; }
-  void Enable(bool value) noexcept { mEnable = value; }
-  const std::vector<Ref<InstanceZoneObject>>& InViewed() const noexcept { return mViewd; }
-
-  void onLookUpdate(float x, float y) {
-    if (mEnable) {
-      const bool ready = mCheckRate->Update(mZone->UpdateIntervalMS());
-      check(x, y, ready);
-      if (ready) mCheckRate->Reset();
-      return;
-    }
-    for (size_t i = mViewd.size(); i-- > 0;) {
-      if (i < mViewd.size()) mListener->onObjectLeaveView(*mViewd[i]);
-    }
-    mViewd.clear();
-  }
-
-  void Dispose() {
-    mEnable = false;
-    mViewd.clear();
-  }
-
- private:
-  bool TestInView(const InstanceZoneObject& o, float x, float y) const {
-    return Helper::Collider::Object_BlockBody_TouchRound(o, x, y, mLookRange);
-  }
-
-  bool IsViewed(const InstanceZoneObject& o) const {
-    for (const Ref<InstanceZoneObject>& v : mViewd) {
-      if (v.get() == &o) return true;
-    }
-    return false;
-  }
-
-  void check(float x, float y, bool ready) {
-    for (size_t i = mViewd.size(); i-- > 0;) {
-      if (i >= mViewd.size()) continue;  // a report may have shortened the list
-      Ref<InstanceZoneObject> o = mViewd[i];
-      if (!mListener->select(*o) || !o->Enable() || !TestInView(*o, x, y)) {
-        mViewd.erase(mViewd.begin() + static_cast<std::ptrdiff_t>(i));
-        mListener->onObjectLeaveView(*o);
-      }
-    }
-    if (!ready) return;
-    mZone->ForEachNearObjects<InstanceZoneObject>(
-        x, y, mLookRange, [&](InstanceZoneObject* o, bool&) {
-          if (IsViewed(*o) || !o->Enable()) return;
-          if (mListener->select(*o) && TestInView(*o, x, y)) {
-            mViewd.push_back(CommonLang::RefOf(o));
-            mListener->onObjectEnterView(*o);
-          }
-        });
-  }
-
-  InstanceZone* mZone;
-  float mLookRange;
-  InstanceItem* mListener;
-  Ref<CommonLang::TimeInterval<int32_t>> mCheckRate;
-  std::vector<Ref<InstanceZoneObject>> mViewd;
-  bool mEnable = true;
-};
 
 InstanceItem::InstanceItem(InstanceZone& zone, Ref<ItemTemplate> item, const Str& name,
                            uint8_t force, InstanceUnit* creater)
@@ -107,7 +26,8 @@ InstanceItem::InstanceItem(InstanceZone& zone, Ref<ItemTemplate> item, const Str
       mItemCreater(creater),
       mForce(force) {
   mRemovedExpire = CommonLang::IntTimeExpirePool::TimePool.Get(mData->LifeTimeMS);
-  mViewTrigger = New<ItemViewTrigger>(zone, mData->BodySize, *this);
+  mViewTrigger = New<ViewTriggerRoundBody>(zone, mData->BodySize);
+  mViewTrigger->setListener(this);
   mViewTrigger->Enable(false);
   if (!mData->Pickable) {
     mViewTriggerTimer = CommonLang::IntTimeExpirePool::TimePool.Get(mData->GotCoolDownTimeMS);
@@ -168,11 +88,11 @@ void InstanceItem::onUpdate() {
   }
 }
 
-bool InstanceItem::select(InstanceZoneObject& obj) {
+bool InstanceItem::select(ViewTrigger&, InstanceZoneObject& obj) {
   return &obj != this && dynamic_cast<InstanceUnit*>(&obj) != nullptr;
 }
 
-void InstanceItem::onObjectEnterView(InstanceZoneObject& obj) {
+void InstanceItem::onObjectEnterView(ViewTrigger&, InstanceZoneObject& obj) {
   if (mData->Pickable) return;
   auto* unit = dynamic_cast<InstanceUnit*>(&obj);
   if (unit == nullptr) return;
@@ -184,7 +104,7 @@ void InstanceItem::onObjectEnterView(InstanceZoneObject& obj) {
   if (services->doGotInstanceItem(*this, removeItem)) completeTaking(*unit, removeItem);
 }
 
-void InstanceItem::onObjectLeaveView(InstanceZoneObject&) {}
+void InstanceItem::onObjectLeaveView(ViewTrigger&, InstanceZoneObject&) {}
 
 bool InstanceItem::IsPickable(InstanceUnit& u) {
   if (!mData->Pickable) return false;

@@ -22,6 +22,7 @@
 #include "base/time/time_expire.h"
 #include "zone/instance/handler_list.h"
 #include "zone/instance/instance_zone_object.h"
+#include "zone/instance/view_trigger.h"
 
 namespace CommonAI::Zone {
 class ItemTemplate;
@@ -30,9 +31,7 @@ class SyncItemInfo;
 
 namespace CommonAI::Zone::Instance {
 
-class ItemViewTrigger;
-
-class InstanceItem : public InstanceZoneObject {
+class InstanceItem : public InstanceZoneObject, public ViewTrigger::ViewTriggerListener {
  public:
   // A veto on a pick; true lets it go on.
   using TryPickItem = std::function<bool(InstanceItem& item, InstanceUnit& unit)>;
@@ -77,11 +76,11 @@ class InstanceItem : public InstanceZoneObject {
 
   // --- The item's view (touch items) ---
 
-  // A unit other than the item counts.
-  virtual bool select(InstanceZoneObject& obj);
   // A touch item lets a suitable unit take it.
-  virtual void onObjectEnterView(InstanceZoneObject& obj);
-  virtual void onObjectLeaveView(InstanceZoneObject& obj);
+  void onObjectEnterView(ViewTrigger& src, InstanceZoneObject& obj) override;
+  void onObjectLeaveView(ViewTrigger& src, InstanceZoneObject& obj) override;
+  // A unit other than the item counts.
+  bool select(ViewTrigger& src, InstanceZoneObject& obj) override;
 
   // --- Picking ---
 
@@ -121,7 +120,7 @@ class InstanceItem : public InstanceZoneObject {
   CommonLang::Str mName;
   CommonLang::Ref<ItemTemplate> mData;
   CommonLang::Ref<SyncItemInfo> mSyncInfo;
-  CommonLang::Ref<ItemViewTrigger> mViewTrigger;
+  CommonLang::Ref<ViewTriggerRoundBody> mViewTrigger;
   bool mClientVisible;
   bool mSyncPos;
   InstanceUnit* mItemCreater;
