@@ -13,6 +13,7 @@
 
 #include "base/lang/object.h"
 #include "base/math/random.h"
+#include "zone/data/item_template.h"
 #include "zone/data/template_manager.h"
 #include "zone/formula/simple_formula.h"
 #include "zone/instance/instance_item.h"
