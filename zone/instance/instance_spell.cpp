@@ -220,7 +220,8 @@ bool InstanceSpell::isAttackable(const InstanceUnit& unit) const {
 InstanceUnit* InstanceSpell::seekAttackable(float range) {
   // Until the zone's seeking query is merged: the first attackable unit
   // in registry order within range, skipping units the chain has hit.
-  for (InstanceUnit* u : Parent().AllUnits()) {
+  for (const Ref<InstanceUnit>& held : Parent().AllUnits()) {
+    InstanceUnit* u = held.get();
     if (!isAttackable(*u)) continue;
     if (mChainInfo != nullptr && mChainInfo->ContainsTarget(*u)) continue;
     if (CommonLang::CMath::includeRoundPoint(X(), Y(), range, u->X(), u->Y())) return u;
@@ -258,7 +259,7 @@ Ref<InstanceSpell> InstanceSpell::AddToZoneStandIn(
     const Ref<SpellChainLevelInfo>& chain) {
   if (spell == nullptr || sender == nullptr) return nullptr;
   InstanceUnit* target =
-      targetID != 0 ? dynamic_cast<InstanceUnit*>(zone.GetObject(targetID)) : nullptr;
+      targetID != 0 ? zone.getUnit(targetID) : nullptr;
   Ref<Vector2> tpos = targetPos;
   switch (spell->MType) {
     case MT::Immovability:
@@ -297,7 +298,7 @@ Ref<InstanceSpell> InstanceSpell::AddToZoneStandIn(
   s->setTargetPos(tpos);
   if (!s->tryAdd(x, y, direction)) return nullptr;
   s->setTarget(target);
-  zone.RegisterObject(s);
+  zone.Registry().AddObject(s);
   s->InstanceZoneObject::onAdded(zone);
   return s;
 }
@@ -614,7 +615,8 @@ void InstanceSpell::updateKeyFrames() {
 void InstanceSpell::updateSweepingHits() {
   const SpellTemplate& t = *mInfo;
   const int32_t I = Parent().UpdateIntervalMS();
-  allUnits = Parent().AllUnits();
+  allUnits.clear();
+  for (const Ref<InstanceUnit>& held : Parent().AllUnits()) allUnits.push_back(held);
   if (t.HitIntervalMS >= 1 && attackedList != nullptr) {
     for (size_t i = attackedList->size(); i-- > 0;) {
       auto& h = (*attackedList)[i];
@@ -632,7 +634,8 @@ void InstanceSpell::updateSweepingHits() {
     return false;
   };
   int32_t touched = 0;
-  for (InstanceUnit* u : allUnits) {
+  for (const Ref<InstanceUnit>& held : allUnits) {
+    InstanceUnit* u = held.get();
     const uint32_t uid = u->ID();
     if (t.HitIntervalMS == 0 && mHittedUnitsId != nullptr &&
         std::find(mHittedUnitsId->begin(), mHittedUnitsId->end(), uid) != mHittedUnitsId->end())
@@ -756,7 +759,8 @@ void InstanceSpell::updateRangedKeyFrames() {
 void InstanceSpell::getShapeAttackable(std::vector<InstanceUnit*>& ret) {
   // Until the zone's shape tester is merged: the round body only.
   const int32_t cap = mInfo->MaxAffectUnit;
-  for (InstanceUnit* u : Parent().AllUnits()) {
+  for (const Ref<InstanceUnit>& held : Parent().AllUnits()) {
+    InstanceUnit* u = held.get();
     if (cap > 0 && static_cast<int32_t>(ret.size()) >= cap) break;
     if (!isAttackable(*u)) continue;
     if (CommonLang::CMath::intersectRound(X(), Y(), mBaseSize, u->X(), u->Y(), u->BodyHitSize()))
@@ -802,7 +806,7 @@ void InstanceSpell::removeSelf() {
   Ref<InstanceSpell> keep = std::static_pointer_cast<InstanceSpell>(CommonLang::RefOf(
       static_cast<InstanceZoneObject*>(this)));
   InstanceZone& zone = Parent();
-  if (zone.UnregisterObject(*this)) InstanceZoneObject::onRemoved(zone);
+  if (zone.Registry().RemoveObject(*this)) InstanceZoneObject::onRemoved(zone);
 }
 
 void InstanceSpell::onRemoved() {

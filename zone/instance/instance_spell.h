@@ -238,7 +238,8 @@ class InstanceSpell : public InstanceZoneObject {
   CommonLang::TVector2 mPrvePos;
   int32_t yoyoFlyTime = 0;
   bool blockFlyTo = false;
-  std::vector<InstanceUnit*> allUnits;
+  // Held while the hits of one tick run (a hit may remove a unit).
+  std::vector<CommonLang::Ref<InstanceUnit>> allUnits;
   // Made on first use.
   std::unique_ptr<std::vector<std::unique_ptr<HitTarget>>> attackedList;
   // Per spell, never on the shared template.

@@ -643,15 +643,6 @@ class InstanceZone : public GameEntity {
   void attackLaunchSpell(InstanceUnit& attacker, InstanceUnit& damage,
                          Formula::AttackSource& source);
 
-  // Geometry hooks of the placement; battle scenes may measure otherwise.
-  // Moves `pos` by `launcherDirectionRange` along `direction`.
-  virtual void GetSpellLauncherDirectionPos(CommonLang::Vector::Vector2& pos, float direction,
-                                            float launcherDirectionRange);
-  virtual float GetRealRange(float range);
-  virtual float ViewCoordinateValue(float value);
-  // Kept for scenes that override it; nothing calls it.
-  virtual void GetSpellLauncherAroundPos();
-
   // --- end spell launching ---
 
   // --- Attacks, attack shapes, shape queries and selections

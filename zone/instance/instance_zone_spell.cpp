@@ -94,16 +94,15 @@ bool AttackableStandIn(const InstanceUnit& src, const InstanceUnit& target,
 
 }  // namespace
 
-void InstanceZone::GetSpellLauncherDirectionPos(Vector2& pos, float direction,
-                                                float launcherDirectionRange) {
-  MathVector::movePolar(pos, direction, launcherDirectionRange);
+namespace {
+// The scene's launcher-direction hook, on a shared point object.
+void MovePoint(InstanceZone& zone, Vector2& p, float direction, float range) {
+  CommonLang::TVector2 v{p.x, p.y};
+  zone.GetSpellLauncherDirectionPos(v, direction, range);
+  p.x = v.x;
+  p.y = v.y;
 }
-
-float InstanceZone::GetRealRange(float range) { return range; }
-
-float InstanceZone::ViewCoordinateValue(float value) { return value; }
-
-void InstanceZone::GetSpellLauncherAroundPos() {}
+}  // namespace
 
 void InstanceZone::launchOneSpell(const Ref<SpellTemplate>& spell, const Ref<LaunchSpell>& launch,
                                   InstanceZoneObject* sender, InstanceUnit* launcher,
@@ -148,7 +147,7 @@ void InstanceZone::launchSpellsByLauncherDirection(
                               : (ls.LauncherDirectionRangeMin == 0.0f &&
                                  ls.LauncherDirectionRangeMax == 0.0f);
     if (zeroCase) {
-      GetSpellLauncherDirectionPos(*point, d, b);
+      MovePoint(*this, *point, d, b);
       for (int32_t i = 0; i < ls.Count; ++i) {
         if (kind == SpellLaunchKind::Spell) resetPoint();
         launchHere(d);
@@ -156,7 +155,7 @@ void InstanceZone::launchSpellsByLauncherDirection(
     } else {
       for (int32_t i = 0; i < ls.Count; ++i) {
         resetPoint();
-        GetSpellLauncherDirectionPos(*point, d, randomRange());
+        MovePoint(*this, *point, d, randomRange());
         launchHere(d);
       }
     }
@@ -167,13 +166,13 @@ void InstanceZone::launchSpellsByLauncherDirection(
       const float di = first + step * static_cast<float>(i);
       resetPoint();
       const float range = span != 0 ? randomRange() : b;
-      GetSpellLauncherDirectionPos(*point, di, range);
+      MovePoint(*this, *point, di, range);
       launchHere(di);
     }
   } else {
     resetPoint();
     const float range = span != 0 ? randomRange() : b;
-    GetSpellLauncherDirectionPos(*point, d, range);
+    MovePoint(*this, *point, d, range);
     launchHere(d);
   }
 }
@@ -292,7 +291,7 @@ void InstanceZone::unitLaunchSpell(InstanceUnit& launcher, const Ref<LaunchSpell
         for (int32_t i = 0; i < list->Count(); ++i) aimAt(*(*list)[i]);
       } else if (list != nullptr) {
         if (targetUnitID != 0) {
-          if (auto* u = dynamic_cast<InstanceUnit*>(GetObject(targetUnitID))) aimAt(*u);
+          if (InstanceUnit* u = getUnit(targetUnitID)) aimAt(*u);
         }
       } else if (Rules().IsTargetByScenePosByTargetProperties(props)) {
         for (int32_t i = 0; i < ls.Count; ++i) {
