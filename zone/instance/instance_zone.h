@@ -75,6 +75,8 @@ class Config;
 class ZoneInfo;
 class Event;
 class ObjectEvent;
+class LaunchSpell;
+class SpellTemplate;
 class ZoneEvent;
 class Action;
 class ObjectAction;
@@ -98,9 +100,14 @@ class ManhattanMapAreaGenerator;
 }  // namespace Helper
 }  // namespace CommonAI::Zone
 
+namespace CommonLang::Vector {
+class Vector2;
+}
+
 namespace CommonAI::Zone::Instance {
 
 class ZoneArea;
+class SpellChainLevelInfo;
 
 class InstanceZone : public GameEntity {
  public:
@@ -780,6 +787,21 @@ class InstanceZone : public GameEntity {
 
   // --- Spell launching (instance_zone_spell.cpp) ---
 
+  // A unit launches `launch` from (startX, startY) at `targetUnitID` (0
+  // for none) and `targetPos` (may be null; the spells get a copy). Every
+  // spell of one launch holds the same per-launch template copy.
+  void unitLaunchSpell(InstanceUnit& launcher, const CommonLang::Ref<LaunchSpell>& launch,
+                       float startX, float startY, uint32_t targetUnitID,
+                       const CommonLang::Ref<CommonLang::Vector::Vector2>& targetPos);
+  // A spell launches further spells; they carry its chain and its
+  // launcher. A launch whose sender is the launcher is a unit launch.
+  void spellLaunchSpell(InstanceSpell& sender, const CommonLang::Ref<LaunchSpell>& launch,
+                        float startX, float startY, uint32_t targetUnitID,
+                        const CommonLang::Ref<CommonLang::Vector::Vector2>& targetPos);
+  // The spell of the attack in `source` launched at the hit unit `damage`.
+  void attackLaunchSpell(InstanceUnit& attacker, InstanceUnit& damage,
+                         Formula::AttackSource& source);
+
   // --- end spell launching ---
 
   // --- Attacks, attack shapes, shape queries and selections
@@ -953,6 +975,31 @@ class InstanceZone : public GameEntity {
   CommonLang::Ref<SendMessageB2R> mLastSentMessageB2R;
 
   // --- fields: spell launching ---
+
+  // Which of the three launches is placing spells.
+  enum class SpellLaunchKind : uint8_t { Unit, Spell, Attack };
+  // One spell placed by a launch (AddSpell with the launch's chain).
+  void launchOneSpell(const CommonLang::Ref<SpellTemplate>& spell,
+                      const CommonLang::Ref<LaunchSpell>& launch, InstanceZoneObject* sender,
+                      InstanceUnit* launcher, uint32_t targetID,
+                      const CommonLang::Ref<CommonLang::Vector::Vector2>& targetPos, float x,
+                      float y, float direction,
+                      const CommonLang::Ref<SpellChainLevelInfo>& chain);
+  // The launcher-direction placement around `origin`.
+  void launchSpellsByLauncherDirection(SpellLaunchKind kind,
+                                       const CommonLang::Ref<SpellTemplate>& spell,
+                                       const CommonLang::Ref<LaunchSpell>& launch,
+                                       InstanceZoneObject* sender, InstanceUnit* launcher,
+                                       InstanceZoneObject& origin, uint32_t targetID,
+                                       CommonLang::Ref<CommonLang::Vector::Vector2> point,
+                                       const CommonLang::Ref<SpellChainLevelInfo>& chain);
+  // Spells scattered inside the body of `body` around (x, y).
+  void launchSpellsInBody(const CommonLang::Ref<SpellTemplate>& spell,
+                          const CommonLang::Ref<LaunchSpell>& launch, InstanceZoneObject* sender,
+                          InstanceUnit* launcher, InstanceZoneObject& body, float x, float y,
+                          uint32_t targetID,
+                          const CommonLang::Ref<CommonLang::Vector::Vector2>& targetPos,
+                          const CommonLang::Ref<SpellChainLevelInfo>& chain);
 
   // --- fields: attacks ---
 
