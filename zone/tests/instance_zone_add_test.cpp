@@ -402,7 +402,7 @@ TEST(InstanceZoneAddTest, SpellsNeedingATargetRefuseWithoutOne) {
 
 TEST(InstanceZoneAddTest, SpellStartsByItsMotionType) {
   auto zone = MakeTestZone();
-  InstanceUnit* launcher = zone->AddUnit(MakeUnitInfo(), "l", 1, 1, 1, 1, 0);
+  InstanceUnit* launcher = zone->AddUnit(MakeUnitInfo(), "l", 1, 1, 1, 2, 0);
   InstanceUnit* target = zone->AddUnit(MakeUnitInfo(), "t", 2, 1, 8, 9, 0);
   ASSERT_NE(target, nullptr);
   auto launch = New<LaunchSpell>();
@@ -412,11 +412,18 @@ TEST(InstanceZoneAddTest, SpellStartsByItsMotionType) {
     M type;
     uint32_t targetID;
     float x, y;
+    InstanceUnit* aimedAt;
   };
   const Case cases[] = {
-      {M::Immovability, 0, 5, 6}, {M::AOE, 0, 5, 6},          {M::BindingTarget, target->ID(), 8, 9},
-      {M::SelectTarget, 0, 5, 6}, {M::Straight, 0, 1, 2},     {M::SeekerMissile, target->ID(), 1, 2},
-      {M::Chain, target->ID(), 1, 2},
+      {M::Immovability, 0, 5, 6, nullptr},
+      {M::AOE, 0, 5, 6, nullptr},
+      {M::BindingTarget, target->ID(), 8, 9, target},
+      {M::SelectTarget, 0, 5, 6, nullptr},
+      {M::Straight, target->ID(), 1, 2, target},
+      // Seekers find their own target.
+      {M::SeekerMissile, target->ID(), 1, 2, nullptr},
+      {M::SeekerSelectTarget, target->ID(), 1, 2, nullptr},
+      {M::Chain, target->ID(), 1, 2, target},
   };
   for (const Case& c : cases) {
     auto spell = New<SpellTemplate>();
@@ -427,9 +434,24 @@ TEST(InstanceZoneAddTest, SpellStartsByItsMotionType) {
     EXPECT_EQ(s->X(), c.x) << static_cast<int>(c.type);
     EXPECT_EQ(s->Y(), c.y) << static_cast<int>(c.type);
     EXPECT_EQ(s->Direction(), 0.25f);
+    EXPECT_EQ(s->Target(), c.aimedAt) << static_cast<int>(c.type);
+    EXPECT_EQ(s->TargetPos(), point);
     EXPECT_EQ(zone->LastLaunchSpell(), spell);
     EXPECT_EQ(zone->GetObject(s->ID()), s);
   }
+  std::vector<AddSpellEvent*> added = Queued<AddSpellEvent>(*zone);
+  ASSERT_EQ(added.size(), std::size(cases));
+  for (size_t i = 0; i < added.size(); ++i) {
+    EXPECT_EQ(added[i]->target_obj_id, cases[i].aimedAt != nullptr ? target->ID() : 0u) << i;
+    EXPECT_TRUE(added[i]->IsLauncherSender());
+    EXPECT_EQ(added[i]->launcher_unit_id, launcher->ID());
+  }
+
+  // A closed queue announces no spell.
+  zone->CloseQueueEvent(true);
+  ASSERT_NE(zone->AddSpell(New<SpellTemplate>(), launch, launcher, launcher, 0, nullptr, 0, 0, 0,
+                           nullptr),
+            nullptr);
   EXPECT_EQ(Queued<AddSpellEvent>(*zone).size(), std::size(cases));
 }
 
