@@ -116,7 +116,16 @@ InstanceZone::InstanceZone(TemplateManager* templates, InstanceZoneListener* lis
     templateID = data->TemplateID();
   }
   nameLogger(templateID);
-  initSetup(templates, listener, spaceDivSize, maxUnitCount, randomSeed);
+  try {
+    initSetup(templates, listener, spaceDivSize, maxUnitCount, randomSeed);
+  } catch (...) {
+    // A zone that failed to construct never exists: it must not stay
+    // counted, and no destructor will run for it.
+    CommonLang::LoggerFactory::PutLogger(log);
+    s_active_zone_count.fetch_sub(1);
+    s_alloc_zone_count.fetch_sub(1);
+    throw;
+  }
 }
 
 InstanceZone::~InstanceZone() {

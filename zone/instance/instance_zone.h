@@ -48,11 +48,14 @@
 #include "base/containers/sync_message_queue.h"
 #include "base/lang/list.h"
 #include "base/lang/object.h"
+#include "base/pools/list_object_pool.h"
 #include "base/math/random.h"
 #include "base/math/t_vector2.h"
 #include "base/time/time_task_ms.h"
+#include "zone/instance/attack_range_helper.h"
 #include "zone/instance/game_entity.h"
 #include "zone/instance/handler_list.h"
+#include "zone/instance/instance_zone_add_fwd.h"
 #include "zone/instance/instance_zone_object.h"
 #include "zone/instance/instance_zone_object_map.h"
 #include "zone/instance/object_sorters.h"
@@ -488,6 +491,164 @@ class InstanceZone : public GameEntity {
 
   // --- Adding and removing objects (instance_zone_add.cpp) ---
 
+  // A new unit of `info`'s kind, not yet added: the installed factory's
+  // choice, else the kind of the template's unit type (guard for the types
+  // without one). Null info gives null.
+  virtual CommonLang::Ref<InstanceUnit> CreateUnit(const CommonLang::Ref<UnitInfo>& info,
+                                                   const CommonLang::Str& name, uint8_t force,
+                                                   int32_t level);
+  // Adds a unit. Throws when the zone holds MaxUnitCount units already,
+  // before anything is built. Null (nothing registered, no event) when the
+  // factory builds no unit or the unit was added before. `add` receives
+  // the add event, which is queued only for a client-visible unit, or null
+  // while CloseQueueEvent holds. A throwing added handler leaves the unit
+  // registered and its event queued with ErrorMessage set, then reaches
+  // the caller. `summoner` may be null.
+  InstanceUnit* AddUnit(const CommonLang::Ref<UnitInfo>& info, const CommonLang::Str& name,
+                        uint8_t force, int32_t level, float x, float y, float direction,
+                        CommonLang::Ref<AddUnitEvent>* add = nullptr,
+                        InstanceUnit* summoner = nullptr);
+  InstanceUnit* AddZoneUnit(const CommonLang::Ref<UnitInfo>& info, const CommonLang::Str& name,
+                            uint8_t force, int32_t level, float x, float y, float direction,
+                            InstanceUnit* summoner = nullptr) {
+    return AddUnit(info, name, force, level, x, y, direction, nullptr, summoner);
+  }
+  // By the catalogue's template id; null for an unknown id.
+  InstanceUnit* AddUnit(int32_t unitTemplateID, const CommonLang::Str& name, uint8_t force,
+                        int32_t level, float x, float y, float direction);
+  InstanceUnit* add_unit(int32_t unitTemplateID, const CommonLang::Str& name, uint8_t force,
+                         int32_t level, float x, float y, float direction) {
+    return AddUnit(unitTemplateID, name, force, level, x, y, direction);
+  }
+  // Adds an item object made by the factory; null when it was added
+  // before. Its add event is made (and queued for a client-visible item)
+  // whatever CloseQueueEvent says. There is no item limit. `creater` may
+  // be null.
+  InstanceItem* AddItem(const CommonLang::Ref<ItemTemplate>& item, const CommonLang::Str& name,
+                        float x, float y, float direction, uint8_t force,
+                        CommonLang::Ref<AddItemEvent>* add, InstanceUnit* creater = nullptr);
+  InstanceItem* AddItem(const CommonLang::Ref<ItemTemplate>& item, const CommonLang::Str& name,
+                        float x, float y, float direction, uint8_t force,
+                        InstanceUnit* creater = nullptr) {
+    return AddItem(item, name, x, y, direction, force, nullptr, creater);
+  }
+  // By the catalogue's template id, facing a random direction (one draw);
+  // null for an unknown id.
+  InstanceItem* add_item(int32_t templateID, const CommonLang::Str& name, uint8_t force, float x,
+                         float y);
+  // Adds a spell object aimed at the unit `target_obj_id` (0: none, or one
+  // chosen by the launch record's target properties) or at `targetPos`
+  // (may be null). Null without template or sender, for a binding or
+  // chain spell without target, or when it was added before. `launcher`
+  // and `chain` may be null; `launch` may be null only with a target id.
+  InstanceSpell* AddSpell(const CommonLang::Ref<SpellTemplate>& spell,
+                          const CommonLang::Ref<LaunchSpell>& launch, InstanceZoneObject* sender,
+                          InstanceUnit* launcher, uint32_t target_obj_id,
+                          CommonLang::Ref<CommonLang::Vector::Vector2> targetPos, float startX,
+                          float startY, float direction,
+                          const CommonLang::Ref<SpellChainLevelInfo>& chain);
+  // Takes the object out of the zone and disposes it; false, doing
+  // nothing, when it is not registered.
+  bool RemoveObject(InstanceZoneObject& obj);
+  // The removed object (kept alive for the caller), or null.
+  CommonLang::Ref<InstanceZoneObject> RemoveObjectByID(uint32_t oid);
+  // The game's answer whether a spell tied to its sender still lives.
+  bool CheckSpellLife(InstanceUnit& unit, LaunchSpell& launchSpell);
+  void DamageBlockUnitSkillState(InstanceUnit& attacker, InstanceUnit& target,
+                                 int32_t attackerSkillId, int32_t targetBlockedSkillId);
+  void nearChange(InstanceZoneObject&) {}
+
+  // Unit callbacks: units and items report here; each fills its context
+  // registers, runs the unit's own callback and raises the zone's event.
+  // `attacker`, `source` and `item_creater` may be null.
+  void cb_unitDamageCallBack(InstanceUnit& target, InstanceUnit* attacker, int64_t reduceHP,
+                             Formula::AttackSource* source);
+  // Without attacker the dead unit counts as its own killer: its drops
+  // are for its own force and it gets its own DropMoney.
+  void cb_unitDeadCallBack(InstanceUnit& obj, InstanceUnit* attacker,
+                           Formula::AttackSource* source);
+  void cb_unitActivatedCallBack(InstanceUnit& obj);
+  void cb_unitRebirthCallBack(InstanceUnit& obj);
+  void cb_unitGotInventoryItemCallBack(InstanceUnit& obj, const CommonLang::Ref<ItemTemplate>& item,
+                                       int32_t count);
+  void cb_unitLostInventoryItemCallBack(InstanceUnit& obj, const CommonLang::Ref<ItemTemplate>& item,
+                                        int32_t count);
+  void cb_unitGotInstanceItemCallBack(InstanceUnit& obj, InstanceItem& item);
+  void cb_unitUseItemCallBack(InstanceUnit& obj, const CommonLang::Ref<ItemTemplate>& item,
+                              InstanceUnit* item_creater);
+  void cb_unitGotBuffCallBack(InstanceUnit& obj, InstanceUnit::BuffState& buff);
+  void cb_unitGotMoneyCallBack(InstanceUnit& obj, int32_t add_money);
+  void cb_unitPickUnitCallBack(InstanceUnit& src, InstanceUnit& pickable);
+  // Asks every OnTryPickItem handler, even after a no; true when all said
+  // yes (or there is none).
+  bool cb_unitTryPickItem(InstanceUnit& unit, InstanceItem& item);
+  void cb_unitFinishPickItem(InstanceUnit& unit, InstanceItem& item);
+  void cb_unitLaunchSkill(InstanceUnit& unit, InstanceUnit::SkillState& ss);
+  void cb_playerReady(InstancePlayer& player);
+
+  // Context registers: the most recent object of each kind, kept (and kept
+  // alive) until the next one; never cleared. Event scripts read them.
+  const CommonLang::Ref<InstanceUnit>& LastAddedUnit() const noexcept { return mLastAddedUnit; }
+  void LastAddedUnit(CommonLang::Ref<InstanceUnit> v) { mLastAddedUnit = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastActivatedUnit() const noexcept {
+    return mLastActivatedUnit;
+  }
+  void LastActivatedUnit(CommonLang::Ref<InstanceUnit> v) { mLastActivatedUnit = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastRebirthUnit() const noexcept { return mLastRebirthUnit; }
+  void LastRebirthUnit(CommonLang::Ref<InstanceUnit> v) { mLastRebirthUnit = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastHittedUnit() const noexcept { return mLastHittedUnit; }
+  void LastHittedUnit(CommonLang::Ref<InstanceUnit> v) { mLastHittedUnit = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastAttackUnit() const noexcept { return mLastAttackUnit; }
+  void LastAttackUnit(CommonLang::Ref<InstanceUnit> v) { mLastAttackUnit = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastKilledUnit() const noexcept { return mLastKilledUnit; }
+  void LastKilledUnit(CommonLang::Ref<InstanceUnit> v) { mLastKilledUnit = std::move(v); }
+  const CommonLang::Ref<InstanceItem>& LastCreatedInstanceItem() const noexcept {
+    return mLastCreatedInstanceItem;
+  }
+  void LastCreatedInstanceItem(CommonLang::Ref<InstanceItem> v) {
+    mLastCreatedInstanceItem = std::move(v);
+  }
+  const CommonLang::Ref<InstanceItem>& LastUnitGotInstanceItem() const noexcept {
+    return mLastUnitGotInstanceItem;
+  }
+  void LastUnitGotInstanceItem(CommonLang::Ref<InstanceItem> v) {
+    mLastUnitGotInstanceItem = std::move(v);
+  }
+  const CommonLang::Ref<ItemTemplate>& LastUnitGotInventoryItem() const noexcept {
+    return mLastUnitGotInventoryItem;
+  }
+  void LastUnitGotInventoryItem(CommonLang::Ref<ItemTemplate> v) {
+    mLastUnitGotInventoryItem = std::move(v);
+  }
+  const CommonLang::Ref<ItemTemplate>& LastUnitLostInventoryItem() const noexcept {
+    return mLastUnitLostInventoryItem;
+  }
+  void LastUnitLostInventoryItem(CommonLang::Ref<ItemTemplate> v) {
+    mLastUnitLostInventoryItem = std::move(v);
+  }
+  const CommonLang::Ref<ItemTemplate>& LastUnitUseItem() const noexcept { return mLastUnitUseItem; }
+  void LastUnitUseItem(CommonLang::Ref<ItemTemplate> v) { mLastUnitUseItem = std::move(v); }
+  const CommonLang::Ref<BuffTemplate>& LastUnitGotBuff() const noexcept { return mLastUnitGotBuff; }
+  void LastUnitGotBuff(CommonLang::Ref<BuffTemplate> v) { mLastUnitGotBuff = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastPickingItemUnit() const noexcept {
+    return mLastPickingItemUnit;
+  }
+  void LastPickingItemUnit(CommonLang::Ref<InstanceUnit> v) { mLastPickingItemUnit = std::move(v); }
+  const CommonLang::Ref<InstanceItem>& LastPickingItem() const noexcept { return mLastPickingItem; }
+  void LastPickingItem(CommonLang::Ref<InstanceItem> v) { mLastPickingItem = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastPickableUnit() const noexcept {
+    return mLastPickableUnit;
+  }
+  void LastPickableUnit(CommonLang::Ref<InstanceUnit> v) { mLastPickableUnit = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastLaunchSkillUnit() const noexcept {
+    return mLastLaunchSkillUnit;
+  }
+  void LastLaunchSkillUnit(CommonLang::Ref<InstanceUnit> v) { mLastLaunchSkillUnit = std::move(v); }
+  const CommonLang::Ref<SkillTemplate>& LastLaunchSkill() const noexcept { return mLastLaunchSkill; }
+  void LastLaunchSkill(CommonLang::Ref<SkillTemplate> v) { mLastLaunchSkill = std::move(v); }
+  const CommonLang::Ref<SpellTemplate>& LastLaunchSpell() const noexcept { return mLastLaunchSpell; }
+  void LastLaunchSpell(CommonLang::Ref<SpellTemplate> v) { mLastLaunchSpell = std::move(v); }
+
   // --- end adding and removing ---
 
   // --- Notifications, handler events, quests, game-server messages
@@ -650,6 +811,139 @@ class InstanceZone : public GameEntity {
   // --- Attacks, attack shapes, shape queries and selections
   //     (instance_zone_attack.cpp) ---
 
+  using CastTarget = SkillTemplate::CastTarget;
+  using SeekingExpect = SpellTemplate::SeekingExpect;
+  // A unit predicate of the selections.
+  template <class T>
+  using Select = std::function<bool(T* unit)>;
+
+  // True for a null or non-unit dst, else whether dst is visible; src is
+  // not consulted.
+  virtual bool IsVisibleAOI(const InstanceZoneObject* src, const InstanceZoneObject* dst);
+  // Whether src may affect target: target visible (IsVisibleAOI), a
+  // targetable template, active (or, while its dead body may be hit,
+  // attackable), visible and not invincible, then the expected target
+  // kind. Reason and weapon are for a scene's override. Null: false.
+  virtual bool IsAttackable(InstanceUnit& src, InstanceUnit* target, CastTarget expectTarget,
+                            Helper::AttackReason reason, ITemplateData* weapon);
+  // Removes, from the end, every unit of `list` that is not attackable.
+  void getAttackableUnits(InstanceUnit& src, CommonLang::List<InstanceUnit*>& list,
+                          CastTarget expectTarget, Helper::AttackReason reason,
+                          ITemplateData* weapon);
+  // Hits target when attackable (reason Attack, the source's weapon) and
+  // returns the source to its pool when the hit lets go of it; false (the
+  // source stays with the caller) when not attackable.
+  bool unitAttackSingle(InstanceUnit& src, const CommonLang::Ref<Formula::AttackSource>& attack,
+                        InstanceUnit* target, CastTarget expectTarget);
+  // Walks `list` from its end: hits and counts the attackable units,
+  // removes the others. The source goes back to its pool when no hit kept
+  // it. Returns the count.
+  int32_t unitAttack(InstanceUnit& src, const CommonLang::Ref<Formula::AttackSource>& attack,
+                     CommonLang::List<InstanceUnit*>& list, CastTarget expectTarget);
+  // Hits every unit of `list`, from its end, untested; returns its size.
+  int32_t unitAttackDirect(InstanceUnit& src, const CommonLang::Ref<Formula::AttackSource>& attack,
+                           CommonLang::List<InstanceUnit*>& list);
+  // unitAttack over the units whose hit body touches the circle around src.
+  int32_t unitAttackRound(InstanceUnit& src, const CommonLang::Ref<Formula::AttackSource>& attack,
+                          float range, CastTarget expectTarget);
+  // unitAttack over the units (unit list order) whose block body touches
+  // the fan at src of that radius, `angle` wide around `direction`.
+  int32_t unitAttackFan(InstanceUnit& src, const CommonLang::Ref<Formula::AttackSource>& attack,
+                        float direction, float range, float angle, CastTarget expectTarget);
+  // Whether a seeking spell may pick u: not refused by the chain, attackable
+  // for the launcher (reason Look, the spell's template), and u's hit circle
+  // touches the circle of radius r around (x, y).
+  bool IsSeekAttackable(InstanceSpell& spell, InstanceUnit& u, SpellChainLevelInfo* chain,
+                        CastTarget expectTarget, SeekingExpect expectSeeking, float x, float y,
+                        float r);
+  // The unit a seeking spell picks among the units that pass
+  // IsSeekAttackable, by expectSeeking; null without a candidate.
+  virtual InstanceUnit* SeekSpellAttackable(InstanceSpell& spell, float X, float Y, float range,
+                                            CastTarget expectTarget, SeekingExpect expectSeeking,
+                                            SpellChainLevelInfo* chain);
+
+  // Object grid forwards. Without a grid: no cells (counts 0, cells null,
+  // an empty list), and every place counts as near-changed, so callers
+  // that skip unchanged places re-check.
+  int32_t SpaceXCount() const;
+  int32_t SpaceYCount() const;
+  Helper::SpaceDivision::SpaceCellNode* GetSpaceCellNode(float x, float y) const;
+  Helper::SpaceDivision::SpaceCellNode* GetSpaceCellNodeByBlock(int32_t bx, int32_t by) const;
+  std::vector<Helper::SpaceDivision::SpaceCellNode*> ListSpaceCellNodes() const;
+  bool IsNearChanged(float x, float y) const;
+  bool IsNearChanged(float x, float y, float r) const;
+  bool IsNearChanged(float x1, float y1, float x2, float y2) const;
+
+  // The objects near (x, y) (within r; in the rectangle) in visiting
+  // order, without a shape test: appended to `list`, or in a new list.
+  // Without a grid: every object, last to first.
+  void getNearObjects(float x, float y, CommonLang::List<InstanceZoneObject*>& list);
+  void getNearObjects(float x, float y, float r, CommonLang::List<InstanceZoneObject*>& list);
+  void getNearObjectsRect(float x1, float y1, float x2, float y2,
+                          CommonLang::List<InstanceZoneObject*>& list);
+  CommonLang::Ref<CommonLang::List<InstanceZoneObject*>> getNearObjects(float x, float y);
+  CommonLang::Ref<CommonLang::List<InstanceZoneObject*>> getNearObjects(float x, float y, float r);
+  CommonLang::Ref<CommonLang::List<InstanceZoneObject*>> getNearObjectsRect(float x1, float y1,
+                                                                            float x2, float y2);
+
+  // Shape queries: the objects of kind T visited near the shape that
+  // `func` finds inside it, in visiting order; appended (returning the
+  // count) or in a new list. The rectangle forms visit the cells of the
+  // rectangle of the two points, not widened by line_r.
+  template <class T>
+  int32_t getObjectsRoundRange(const Helper::Collider::ObjectBodyTouchRound& func, float x,
+                               float y, float r, CommonLang::List<T*>& list);
+  template <class T>
+  CommonLang::Ref<CommonLang::List<T*>> getObjectsRoundRange(
+      const Helper::Collider::ObjectBodyTouchRound& func, float x, float y, float r);
+  template <class T>
+  int32_t getObjectsRectRange(const Helper::Collider::ObjectBodyTouchRect& func, float x1,
+                              float y1, float x2, float y2, CommonLang::List<T*>& list);
+  template <class T>
+  CommonLang::Ref<CommonLang::List<T*>> getObjectsRectRange(
+      const Helper::Collider::ObjectBodyTouchRect& func, float x1, float y1, float x2, float y2);
+  template <class T>
+  int32_t getObjectsFanRange(const Helper::Collider::ObjectBodyTouchFan& func, float x, float y,
+                             float distance, float startAngle, float endAngle,
+                             CommonLang::List<T*>& list);
+  template <class T>
+  CommonLang::Ref<CommonLang::List<T*>> getObjectsFanRange(
+      const Helper::Collider::ObjectBodyTouchFan& func, float x, float y, float distance,
+      float startAngle, float endAngle);
+  template <class T>
+  int32_t getObjectsRectLineRange(const Helper::Collider::ObjectBodyTouchRectLine& func, float x1,
+                                  float y1, float x2, float y2, float line_r,
+                                  CommonLang::List<T*>& list);
+  template <class T>
+  CommonLang::Ref<CommonLang::List<T*>> getObjectsRectLineRange(
+      const Helper::Collider::ObjectBodyTouchRectLine& func, float x1, float y1, float x2,
+      float y2, float line_r);
+  // How many objects the round (rectangle) query would list.
+  template <class T>
+  int32_t getObjectsCountRoundRange(const Helper::Collider::ObjectBodyTouchRound& func, float x,
+                                    float y, float r);
+  template <class T>
+  int32_t getObjectsCountRectRange(const Helper::Collider::ObjectBodyTouchRect& func, float x1,
+                                   float y1, float x2, float y2);
+
+  // Selections over the unit list in its order, units of kind T only, the
+  // predicate called once per such unit.
+  // The object with that id if it is a T; null for 0.
+  template <class T>
+  T* getObject(uint32_t id) const;
+  // The first unit that satisfies the predicate, or null.
+  template <class T>
+  T* selectUnit(const Select<T>& select);
+  // All units that satisfy it, in a new list or appended to `list`.
+  template <class T>
+  CommonLang::Ref<CommonLang::List<T*>> selectUnits(const Select<T>& select);
+  template <class T>
+  void selectUnits(const Select<T>& select, CommonLang::List<T*>& list);
+  // One unit that satisfies it, by one draw Next(count) of the zone's
+  // random source; null, and no draw, when none does.
+  template <class T>
+  T* selectRandomUnit(const Select<T>& select);
+
   // --- end attacks ---
 
   // --- Summoning and pickable items (instance_zone_items.cpp) ---
@@ -680,6 +974,35 @@ class InstanceZone : public GameEntity {
   // --- end summoning and items ---
 
   // --- Sync snapshots (instance_zone_sync.cpp) ---
+
+  // Snapshots built on demand (for a client that joins late or needs a
+  // refresh). Object snapshots hold the sync record of every
+  // client-visible object visited except `exclude` (may be null), in
+  // visiting order; despite the names they take every kind of object.
+  // Position snapshots hold the position (and, for units, the state) of
+  // every visited client-visible object that synchronises its position and
+  // whose grid node is marked dirty; null when none contributed.
+
+  // The zone keeps no flags: null.
+  CommonLang::Ref<SyncFlagsEvent> GetSyncFlagsEvent();
+  // Every object of the registry, in registry order.
+  CommonLang::Ref<SyncObjectsEvent> GetSyncUnitsEvent(InstanceUnit* exclude = nullptr);
+  // The near walk around (x, y), objects whose position lies within r.
+  CommonLang::Ref<SyncObjectsEvent> GetSyncUnitsEventInRange(float x, float y, float r,
+                                                             InstanceUnit* exclude = nullptr);
+  // The objects of grid cell (bx, by); null without such a cell.
+  CommonLang::Ref<SyncObjectsEvent> GetSyncUnitsEventBySpace(int32_t bx, int32_t by,
+                                                             InstanceUnit* exclude = nullptr);
+  // The given objects in their order (nulls skipped).
+  CommonLang::Ref<SyncObjectsEvent> GetSyncObjectsEvent(std::span<InstanceZoneObject* const> objs);
+  CommonLang::Ref<SyncObjectsEvent> GetSyncObjectsEvent(
+      const CommonLang::List<CommonLang::Ref<InstanceZoneObject>>& objs);
+  CommonLang::Ref<SyncPosEvent> GetSyncPosEventInRange(float x, float y, float range);
+  // Null also without such a cell.
+  CommonLang::Ref<SyncPosEvent> GetSyncPosEventBySpace(int32_t bx, int32_t by);
+  CommonLang::Ref<SyncPosEvent> GetSyncPosEvent(std::span<InstanceZoneObject* const> objs);
+  CommonLang::Ref<SyncPosEvent> GetSyncPosEvent(
+      const CommonLang::List<CommonLang::Ref<InstanceZoneObject>>& objs);
 
   // --- end sync snapshots ---
 
@@ -751,6 +1074,25 @@ class InstanceZone : public GameEntity {
   PositionList sync_pos_list;
 
   // --- fields: adding and removing ---
+
+  CommonLang::Ref<InstanceUnit> mLastAddedUnit;
+  CommonLang::Ref<InstanceUnit> mLastActivatedUnit;
+  CommonLang::Ref<InstanceUnit> mLastRebirthUnit;
+  CommonLang::Ref<InstanceUnit> mLastHittedUnit;
+  CommonLang::Ref<InstanceUnit> mLastAttackUnit;
+  CommonLang::Ref<InstanceUnit> mLastKilledUnit;
+  CommonLang::Ref<InstanceItem> mLastCreatedInstanceItem;
+  CommonLang::Ref<InstanceItem> mLastUnitGotInstanceItem;
+  CommonLang::Ref<ItemTemplate> mLastUnitGotInventoryItem;
+  CommonLang::Ref<ItemTemplate> mLastUnitLostInventoryItem;
+  CommonLang::Ref<ItemTemplate> mLastUnitUseItem;
+  CommonLang::Ref<BuffTemplate> mLastUnitGotBuff;
+  CommonLang::Ref<InstanceUnit> mLastPickingItemUnit;
+  CommonLang::Ref<InstanceItem> mLastPickingItem;
+  CommonLang::Ref<InstanceUnit> mLastPickableUnit;
+  CommonLang::Ref<InstanceUnit> mLastLaunchSkillUnit;
+  CommonLang::Ref<SkillTemplate> mLastLaunchSkill;
+  CommonLang::Ref<SpellTemplate> mLastLaunchSpell;
 
   // --- fields: notifications ---
   HandlerList<ZoneHandler> mOnUpdate;
@@ -825,6 +1167,14 @@ class InstanceZone : public GameEntity {
 
   // --- fields: sync snapshots ---
 
+  // What one object adds to a snapshot being gathered.
+  void gatherSyncInfo(InstanceZoneObject& o, const InstanceUnit* exclude, SyncObjectsEvent& evt);
+  void gatherSyncPos(InstanceZoneObject& o, std::vector<SyncPosEvent::UnitPos>& pos,
+                     std::vector<SyncPosEvent::UnitState>& st);
+  // The position snapshot of what was gathered; null when nothing was.
+  CommonLang::Ref<SyncPosEvent> makeSyncPosEvent(const std::vector<SyncPosEvent::UnitPos>& pos,
+                                                 const std::vector<SyncPosEvent::UnitState>& st);
+
   // --- fields: scene objects ---
 
   // --- end of the sections' fields ---
@@ -890,5 +1240,159 @@ CommonLang::Ref<CommonLang::List<T*>> InstanceZone::getObjectsRoundLineRange(
   getObjectsRoundLineRange<T>(func, sx, sy, dx, dy, line_r, *list);
   return list;
 }
+
+// --- Attacks, attack shapes, shape queries and selections ---
+
+template <class T>
+int32_t InstanceZone::getObjectsRoundRange(const Helper::Collider::ObjectBodyTouchRound& func,
+                                           float x, float y, float r, CommonLang::List<T*>& list) {
+  int32_t count = 0;
+  ForEachNearObjects<T>(x, y, r, [&](T* o, bool&) {
+    if (func(*o, x, y, r)) {
+      list.Add(o);
+      ++count;
+    }
+  });
+  return count;
+}
+
+template <class T>
+CommonLang::Ref<CommonLang::List<T*>> InstanceZone::getObjectsRoundRange(
+    const Helper::Collider::ObjectBodyTouchRound& func, float x, float y, float r) {
+  auto list = CommonLang::New<CommonLang::List<T*>>(getNearObjectsCapacity(x, y));
+  getObjectsRoundRange<T>(func, x, y, r, *list);
+  return list;
+}
+
+template <class T>
+int32_t InstanceZone::getObjectsRectRange(const Helper::Collider::ObjectBodyTouchRect& func,
+                                          float x1, float y1, float x2, float y2,
+                                          CommonLang::List<T*>& list) {
+  int32_t count = 0;
+  ForEachNearObjectsRect<T>(x1, y1, x2, y2, [&](T* o, bool&) {
+    if (func(*o, x1, y1, x2, y2)) {
+      list.Add(o);
+      ++count;
+    }
+  });
+  return count;
+}
+
+template <class T>
+CommonLang::Ref<CommonLang::List<T*>> InstanceZone::getObjectsRectRange(
+    const Helper::Collider::ObjectBodyTouchRect& func, float x1, float y1, float x2, float y2) {
+  auto list = CommonLang::New<CommonLang::List<T*>>(getNearObjectsCapacity(x1, y1));
+  getObjectsRectRange<T>(func, x1, y1, x2, y2, *list);
+  return list;
+}
+
+template <class T>
+int32_t InstanceZone::getObjectsFanRange(const Helper::Collider::ObjectBodyTouchFan& func, float x,
+                                         float y, float distance, float startAngle,
+                                         float endAngle, CommonLang::List<T*>& list) {
+  int32_t count = 0;
+  ForEachNearObjects<T>(x, y, distance, [&](T* o, bool&) {
+    if (func(*o, x, y, distance, startAngle, endAngle)) {
+      list.Add(o);
+      ++count;
+    }
+  });
+  return count;
+}
+
+template <class T>
+CommonLang::Ref<CommonLang::List<T*>> InstanceZone::getObjectsFanRange(
+    const Helper::Collider::ObjectBodyTouchFan& func, float x, float y, float distance,
+    float startAngle, float endAngle) {
+  auto list = CommonLang::New<CommonLang::List<T*>>(getNearObjectsCapacity(x, y));
+  getObjectsFanRange<T>(func, x, y, distance, startAngle, endAngle, *list);
+  return list;
+}
+
+template <class T>
+int32_t InstanceZone::getObjectsRectLineRange(const Helper::Collider::ObjectBodyTouchRectLine& func,
+                                              float x1, float y1, float x2, float y2, float line_r,
+                                              CommonLang::List<T*>& list) {
+  int32_t count = 0;
+  ForEachNearObjectsRect<T>(x1, y1, x2, y2, [&](T* o, bool&) {
+    if (func(*o, x1, y1, x2, y2, line_r)) {
+      list.Add(o);
+      ++count;
+    }
+  });
+  return count;
+}
+
+template <class T>
+CommonLang::Ref<CommonLang::List<T*>> InstanceZone::getObjectsRectLineRange(
+    const Helper::Collider::ObjectBodyTouchRectLine& func, float x1, float y1, float x2, float y2,
+    float line_r) {
+  auto list = CommonLang::New<CommonLang::List<T*>>(getNearObjectsCapacity(x1, y1));
+  getObjectsRectLineRange<T>(func, x1, y1, x2, y2, line_r, *list);
+  return list;
+}
+
+template <class T>
+int32_t InstanceZone::getObjectsCountRoundRange(const Helper::Collider::ObjectBodyTouchRound& func,
+                                                float x, float y, float r) {
+  int32_t count = 0;
+  ForEachNearObjects<T>(x, y, r, [&](T* o, bool&) {
+    if (func(*o, x, y, r)) ++count;
+  });
+  return count;
+}
+
+template <class T>
+int32_t InstanceZone::getObjectsCountRectRange(const Helper::Collider::ObjectBodyTouchRect& func,
+                                               float x1, float y1, float x2, float y2) {
+  int32_t count = 0;
+  ForEachNearObjectsRect<T>(x1, y1, x2, y2, [&](T* o, bool&) {
+    if (func(*o, x1, y1, x2, y2)) ++count;
+  });
+  return count;
+}
+
+template <class T>
+T* InstanceZone::getObject(uint32_t id) const {
+  return dynamic_cast<T*>(GetObject(id));
+}
+
+// The selections index the unit snapshot afresh each step: a predicate
+// that changes the registry rebuilds it in place.
+template <class T>
+T* InstanceZone::selectUnit(const Select<T>& select) {
+  InstanceZoneObjectMap::UnitList& units = AllUnits();
+  for (int32_t i = 0; i < units.Count(); ++i) {
+    T* t = dynamic_cast<T*>(units[i].get());
+    if (t != nullptr && select(t)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+void InstanceZone::selectUnits(const Select<T>& select, CommonLang::List<T*>& list) {
+  InstanceZoneObjectMap::UnitList& units = AllUnits();
+  for (int32_t i = 0; i < units.Count(); ++i) {
+    T* t = dynamic_cast<T*>(units[i].get());
+    if (t != nullptr && select(t)) list.Add(t);
+  }
+}
+
+template <class T>
+CommonLang::Ref<CommonLang::List<T*>> InstanceZone::selectUnits(const Select<T>& select) {
+  auto list = CommonLang::New<CommonLang::List<T*>>(AllUnitsCount());
+  selectUnits<T>(select, *list);
+  return list;
+}
+
+template <class T>
+T* InstanceZone::selectRandomUnit(const Select<T>& select) {
+  auto list = CommonLang::ListObjectPool<T*>::AllocAutoRelease();
+  selectUnits<T>(select, *list);
+  if (list->Count() == 0) return nullptr;
+  return (*list)[random->Next(list->Count())];
+}
+
+// --- end attacks ---
 
 }  // namespace CommonAI::Zone::Instance
