@@ -21,19 +21,22 @@ InstanceItem::InstanceItem(InstanceZone& zone, Ref<ItemTemplate> item, const Str
     : InstanceZoneObject(zone, false),
       mName(name.IsNull() ? Str::Empty() : name),
       mData(std::move(item)),
-      mClientVisible(mData->ClientVisible),
+      mClientVisible(mData != nullptr && mData->ClientVisible),
       mSyncPos(ItemsZone::SyncPos(zone)),
       mItemCreater(creater),
       mForce(force) {
-  mRemovedExpire = CommonLang::IntTimeExpirePool::TimePool.Get(mData->LifeTimeMS);
-  mViewTrigger = New<ViewTriggerRoundBody>(zone, mData->BodySize);
+  mViewTrigger = New<ViewTriggerRoundBody>(zone, mData != nullptr ? mData->BodySize : 0.0f);
   mViewTrigger->setListener(this);
   mViewTrigger->Enable(false);
+  mSyncInfo = New<SyncItemInfo>(ItemsZone::IsHalfSync(zone));
+  mSyncInfo->Force = force;
+  // Without a template the item stays inert: no life timer, no view, no
+  // picking.
+  if (mData == nullptr) return;
+  mRemovedExpire = CommonLang::IntTimeExpirePool::TimePool.Get(mData->LifeTimeMS);
   if (!mData->Pickable) {
     mViewTriggerTimer = CommonLang::IntTimeExpirePool::TimePool.Get(mData->GotCoolDownTimeMS);
   }
-  mSyncInfo = New<SyncItemInfo>(ItemsZone::IsHalfSync(zone));
-  mSyncInfo->Force = force;
   mSyncInfo->TemplateID = mData->ID;
   mSyncInfo->ItemTotalTimeMS = mData->LifeTimeMS;
 }
@@ -51,11 +54,13 @@ void InstanceItem::Disposing() {
 const Str& InstanceItem::Alias() const { return mSyncInfo->Alias; }
 void InstanceItem::Alias(const Str& value) { mSyncInfo->Alias = value; }
 
-int32_t InstanceItem::ExpireTimeMS() const { return mRemovedExpire->ExpireTimeMS(); }
+int32_t InstanceItem::ExpireTimeMS() const {
+  return mRemovedExpire != nullptr ? mRemovedExpire->ExpireTimeMS() : 0;
+}
 
-float InstanceItem::BodyBlockSize() const { return mData->BodySize; }
-float InstanceItem::BodyHitSize() const { return mData->BodySize; }
-float InstanceItem::BodyHeight() const { return mData->BodySize; }
+float InstanceItem::BodyBlockSize() const { return mData != nullptr ? mData->BodySize : 0.0f; }
+float InstanceItem::BodyHitSize() const { return BodyBlockSize(); }
+float InstanceItem::BodyHeight() const { return BodyBlockSize(); }
 
 Ref<SyncObjectInfo> InstanceItem::GenSyncInfo(bool) { return GenSyncItemInfo(false); }
 
@@ -73,7 +78,7 @@ void InstanceItem::onAdded() {
 }
 
 void InstanceItem::onUpdate() {
-  if (IsPaused()) return;
+  if (IsPaused() || mRemovedExpire == nullptr) return;
   InstanceZone& zone = Parent();
   const int32_t interval = zone.UpdateIntervalMS();
   if (mRemovedExpire->Update(interval)) {
@@ -93,7 +98,7 @@ bool InstanceItem::select(ViewTrigger&, InstanceZoneObject& obj) {
 }
 
 void InstanceItem::onObjectEnterView(ViewTrigger&, InstanceZoneObject& obj) {
-  if (mData->Pickable) return;
+  if (mData == nullptr || mData->Pickable) return;
   auto* unit = dynamic_cast<InstanceUnit*>(&obj);
   if (unit == nullptr) return;
   IUnitItemServices* services = UnitItemServices(*unit);
@@ -107,7 +112,7 @@ void InstanceItem::onObjectEnterView(ViewTrigger&, InstanceZoneObject& obj) {
 void InstanceItem::onObjectLeaveView(ViewTrigger&, InstanceZoneObject&) {}
 
 bool InstanceItem::IsPickable(InstanceUnit& u) {
-  if (!mData->Pickable) return false;
+  if (mData == nullptr || !mData->Pickable) return false;
   if (mData->PlayerOnly) {
     IUnitItemServices* services = UnitItemServices(u);
     if (services == nullptr || !services->IsPlayer()) return false;

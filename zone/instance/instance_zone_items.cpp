@@ -1,10 +1,8 @@
 // Summoning: units made by spells, by units using items and by the game,
 // on the summoner's side, optionally for a limited life.
 
-#include <string>
 #include <vector>
 
-#include "base/lang/exceptions.h"
 #include "base/math/c_math.h"
 #include "base/math/math_wrapper.h"
 #include "base/math/random.h"
@@ -43,17 +41,8 @@ InstanceUnit* SpellTargetOf(InstanceSpell& spell) { return spell.Target(); }
 Ref<InstanceUnit> AddSummonedUnit(InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name,
                                   uint8_t force, int32_t level, float x, float y, float direction,
                                   InstanceUnit* summoner) {
-  if (zone.AllUnitsCount() >= zone.MaxUnitCount()) {
-    throw CommonLang::Exception("Zone Unit is full, MaxUnit=" +
-                                std::to_string(zone.MaxUnitCount()));
-  }
-  Ref<InstanceUnit> unit =
-      TemplateManager::Factory().CreateUnit(zone, info, name, force, level);
-  if (unit == nullptr || !unit->tryAdd(x, y, direction)) return nullptr;
-  zone.Registry().AddObject(unit);
-  if (auto* summoned = dynamic_cast<ISummonedUnit*>(unit.get())) summoned->SummonerUnit(summoner);
-  unit->onAdded(zone);
-  return unit;
+  InstanceUnit* unit = zone.AddUnit(info, name, force, level, x, y, direction, nullptr, summoner);
+  return unit != nullptr ? CommonLang::RefOf(unit) : nullptr;
 }
 
 // Kills `unit` `lifeTimeMS` after now, with no killer; the task holds it.
@@ -73,20 +62,19 @@ void QueueSummonEffect(InstanceZone& zone, float x, float y, float direction,
 
 namespace ItemsZone {
 
-bool RemoveObject(InstanceZone& zone, InstanceZoneObject& obj) {
-  Ref<InstanceZoneObject> keep = CommonLang::RefOf(&obj);
-  if (!zone.Registry().RemoveObject(obj)) return false;
-  obj.onRemoved(zone);
-  obj.Dispose();
-  return true;
+bool RemoveObject(InstanceZone& zone, InstanceZoneObject& obj) { return zone.RemoveObject(obj); }
+
+bool TryPickItem(InstanceZone& zone, InstanceUnit& unit, InstanceItem& item) {
+  return zone.cb_unitTryPickItem(unit, item);
 }
 
-bool TryPickItem(InstanceZone&, InstanceUnit&, InstanceItem&) { return true; }
+void FinishPickItem(InstanceZone& zone, InstanceUnit& unit, InstanceItem& item) {
+  zone.cb_unitFinishPickItem(unit, item);
+}
 
-void FinishPickItem(InstanceZone&, InstanceUnit&, InstanceItem&) {}
-
-// Only non-units are asked here, and they are always visible.
-bool IsVisibleAOI(InstanceZone&, InstanceZoneObject&, InstanceZoneObject&) { return true; }
+bool IsVisibleAOI(InstanceZone& zone, InstanceZoneObject& src, InstanceZoneObject& dst) {
+  return zone.IsVisibleAOI(&src, &dst);
+}
 
 void QueueZoneEvent(InstanceZone& zone, Ref<ZoneEvent> evt, GameEntity* sender) {
   zone.queueEvent(std::move(evt), sender);

@@ -257,8 +257,9 @@ TEST_F(InstanceItemTest, TakingShowsTheSelfEffectAtTheItemThenTheGotEvent) {
   auto item = AddItem(t, 2, 3);
   auto unit = AddUnit(0, 0);
   ASSERT_TRUE(item->DirectPickItem(*unit));
-  const auto& events = zone->SendingEvents();
-  ASSERT_EQ(events.size(), 2u);
+  // The effect, then the got event, then the removal's own event.
+  std::vector<Ref<Event>> events(zone->SendingEvents().begin(), zone->SendingEvents().end());
+  ASSERT_EQ(events.size(), 3u);
   auto* effect = dynamic_cast<AddEffectEvent*>(events[0].get());
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->effect.get(), t->GotEffectSelf.get());
@@ -266,6 +267,7 @@ TEST_F(InstanceItemTest, TakingShowsTheSelfEffectAtTheItemThenTheGotEvent) {
   EXPECT_FLOAT_EQ(effect->y, 3.0f);
   EXPECT_FLOAT_EQ(effect->direction, 0.5f);
   EXPECT_NE(dynamic_cast<UnitGotInstanceItemEvent*>(events[1].get()), nullptr);
+  EXPECT_NE(dynamic_cast<RemoveObjectEvent*>(events[2].get()), nullptr);
 }
 
 TEST_F(InstanceItemTest, PickCompletingAfterTheItemExpiredDoesNothing) {
