@@ -37,11 +37,10 @@ class InstanceItemTest : public ::testing::Test {
   }
 
   Ref<InstanceItem> AddItem(const Ref<ItemTemplate>& t, float x, float y, uint8_t force = 1) {
-    auto item = New<InstanceItem>(*zone, t, CommonLang::Str("loot"), force, nullptr);
-    EXPECT_TRUE(item->tryAdd(x, y, 0.5f));
-    zone->Registry().AddObject(item);
-    item->onAdded(*zone);
-    return item;
+    InstanceItem* item = zone->AddItem(t, CommonLang::Str("loot"), x, y, 0.5f, force);
+    EXPECT_NE(item, nullptr);
+    zone->Update(0);  // delivers the add event
+    return CommonLang::RefOf(item);
   }
 
   Ref<ServiceUnit> AddUnit(float x, float y, uint8_t force = 1) {
@@ -222,6 +221,26 @@ TEST_F(InstanceItemTest, OneVetoStopsThePickYetEveryHandlerIsAsked) {
 
   item->clearEvents();
   EXPECT_TRUE(item->IsPickable(*unit));
+}
+
+TEST_F(InstanceItemTest, ZoneHandlersVetoAndHearOfFinishedPicks) {
+  auto item = AddItem(Template(true), 0, 0);
+  auto unit = AddUnit(0, 0);
+  bool allow = false;
+  int32_t finished = 0;
+  zone->OnTryPickItem().Add([&](InstanceZone&, InstanceUnit&, InstanceItem&) { return allow; });
+  zone->OnFinishPickItem().Add([&](InstanceZone&, InstanceUnit&, InstanceItem&) {
+    ++finished;
+    return true;
+  });
+  EXPECT_FALSE(item->DirectPickItem(*unit));
+  EXPECT_EQ(zone->LastPickingItem().get(), item.get());
+  EXPECT_EQ(zone->LastPickingItemUnit().get(), unit.get());
+  EXPECT_EQ(finished, 0);
+  allow = true;
+  EXPECT_TRUE(item->DirectPickItem(*unit));
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(unit->gotCalls, 1);
 }
 
 TEST_F(InstanceItemTest, PickNeedsTouchAndAsksTheVetoesTwice) {
