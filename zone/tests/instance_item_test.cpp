@@ -155,9 +155,8 @@ TEST_F(InstanceItemTest, TouchItemRefusesOtherForcesAndNonPlayers) {
     bool taken;
   };
   const Case cases[] = {
-      {false, true, 1, true, true},   {false, true, 2, true, false},
-      {true, true, 2, true, true},    {false, true, 1, false, false},
-      {false, false, 1, false, true},
+      {false, true, 1, true, true},   {false, true, 2, true, false},  {true, true, 2, true, true},
+      {false, true, 1, false, false}, {false, false, 1, false, true},
   };
   for (const Case& c : cases) {
     zone = MakeTestZone();
@@ -184,9 +183,9 @@ TEST_F(InstanceItemTest, PickRulesFollowTemplateForceAndPlayer) {
     bool pickable_answer;
   };
   const Case cases[] = {
-      {true, false, true, 1, true, true},    {false, false, true, 1, true, false},
-      {true, false, true, 2, true, false},   {true, true, true, 2, true, true},
-      {true, false, true, 1, false, false},  {true, false, false, 1, false, true},
+      {true, false, true, 1, true, true},   {false, false, true, 1, true, false},
+      {true, false, true, 2, true, false},  {true, true, true, 2, true, true},
+      {true, false, true, 1, false, false}, {true, false, false, 1, false, true},
   };
   for (const Case& c : cases) {
     auto t = Template(c.pickable);
