@@ -149,7 +149,8 @@ TEST(InstanceZoneAddTest, UnitTypeChoosesTheKindWhenTheFactoryBuildsNone) {
   for (const Case& c : cases) {
     Ref<InstanceUnit> unit = zone->CreateUnit(MakeUnitInfo(c.type), "u", 2, 3);
     ASSERT_NE(unit, nullptr);
-    EXPECT_EQ(typeid(*unit), c.kind) << static_cast<int>(c.type);
+    const InstanceUnit& made = *unit;
+    EXPECT_EQ(typeid(made), c.kind) << static_cast<int>(c.type);
     EXPECT_EQ(unit->Force(), 2);
     EXPECT_EQ(unit->Level(), 3);
     EXPECT_FALSE(unit->IsInZone());
@@ -309,7 +310,8 @@ TEST(InstanceZoneAddTest, CatalogueIdsAddUnitsAndItems) {
   EXPECT_EQ(zone->add_item(22, "none", 1, 0, 0), nullptr);
   InstanceUnit* unit = zone->add_unit(11, "p", 2, 3, 4, 5, 0);
   ASSERT_NE(unit, nullptr);
-  EXPECT_EQ(typeid(*unit), typeid(InstancePlayer));
+  const InstanceUnit& made = *unit;
+  EXPECT_EQ(typeid(made), typeid(InstancePlayer));
 
   // The item faces a direction drawn from the zone's generator.
   CommonLang::Random same(7);
