@@ -283,7 +283,11 @@ TEST_F(TickFixture, ReportRunsUpdateObjectsButDeliverNothingAndKeepNothing) {
   unit->onTick = [&] { zone->queueEvent(New<TickTestEvent>(1)); };
   int timed = 0;
   zone->AddTimePeriodicMS(33, [&](CommonLang::TimeTaskMS&) { ++timed; });
+  int tasks = 0;
+  zone->queueTask([&](InstanceZone&) { ++tasks; });
   for (int i = 0; i < 100; ++i) zone->UpdateReport(33);
+  EXPECT_EQ(tasks, 1);
+  EXPECT_EQ(zone->PendingTaskCount(), 0);
   EXPECT_EQ(unit->updates, 100);
   EXPECT_GT(timed, 0);
   EXPECT_EQ(raised, 0);
