@@ -166,11 +166,12 @@ InstanceSpell::InstanceSpell(InstanceZone& zone, Ref<SpellTemplate> data, Ref<La
   mDistance = t.Distance;
   if (launcher != nullptr) faceTo(launcher->Direction());
   IsAffectNearChange = false;
-  mSyncInfo = New<SyncSpellInfo>(false);
+  mSyncInfo = New<SyncSpellInfo>(zone.IsHalfSync());
   mSyncInfo->TemplateID = t.ID;
   mSyncInfo->Force = launcher != nullptr ? launcher->Force() : 0;
   if (t.HitIntervalMS < 1) mHittedUnitsId = std::make_unique<std::vector<uint32_t>>();
   mClientVisible = t.ClientVisible;
+  mSyncPos = zone.SyncPos();
   mSpeed = mConfigSpeed = t.MSpeedSEC;
   mConfigBaseSize = t.BodySize;
   mConfigDistance = t.Distance;
