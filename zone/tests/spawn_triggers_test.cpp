@@ -9,9 +9,18 @@
 
 #include "base/lang/exceptions.h"
 #include "base/lang/object.h"
+#include "zone/data/item_template.h"
+#include "zone/data/unit_info.h"
+#include "zone/editor/spawn_unit_ability_data.h"
+#include "zone/editor/transport_ability_data.h"
 #include "zone/instance/abstract_spawn_trigger.h"
+#include "zone/instance/instance_item.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/instance/spawn_item_trigger.h"
+#include "zone/instance/spawn_unit_trigger.h"
+#include "zone/instance/transport_unit_trigger.h"
 #include "zone/instance/zone_region.h"
+#include "zone/units/instance_unit.h"
 #include "zone/tests/support/stub_unit.h"
 
 namespace CommonAI::Zone::Instance {
@@ -219,6 +228,184 @@ TEST_F(SpawnTriggersTest, AnUnsetStartDirectionIsDrawnOnEveryRead) {
   EXPECT_EQ(trigger->StartDirection(), 1.5f);
   trigger->setStartDirection(-1);
   EXPECT_EQ(trigger->StartDirection(), 1.5f);
+}
+
+// --- Unit and item spawn points ---
+
+Ref<UnitInfo> InfoOf(UnitInfo::UnitType type) {
+  auto info = New<UnitInfo>();
+  info->UType = type;
+  return info;
+}
+
+Ref<ZoneRegion> RegionAt(InstanceZone& zone, const char* name, float x, float y) {
+  auto d = New<RegionData>();
+  d->Name = name;
+  d->X = x;
+  d->Y = y;
+  d->W = 20;
+  return New<ZoneRegion>(zone, *d);
+}
+
+TEST(SpawnUnitTriggerTest, CandidatesTakeTurnsByAttemptAndOnlyTheLuckyOnesSpawn) {
+  auto zone = MakeTestZone();
+  auto region = RegionAt(*zone, "r", 0, 0);
+  auto trigger = New<SpawnUnitTrigger>(*zone, "units");
+  trigger->addUnitInfo(InfoOf(UnitInfo::UnitType::TYPE_MONSTER), 3, 100.0f);
+  trigger->addUnitInfo(InfoOf(UnitInfo::UnitType::TYPE_NPC), 3, 0.0f);
+  trigger->setSpawnCount(5);
+  trigger->setSpawnWithoutAlive(false);
+  trigger->setUnitForce(2);
+  trigger->setUnitTag("wave");
+  trigger->bindToRegion(*region);
+  trigger->spawnOnce(*region);
+  EXPECT_EQ(trigger->SpawnIndexer(), 5);
+  EXPECT_EQ(trigger->TotalSpawnCount(), 3);  // attempts 0, 2 and 4
+  CommonLang::List<InstanceUnit*> units;
+  trigger->getSpawnedObjects<InstanceUnit>(units);
+  ASSERT_EQ(units.Count(), 3);
+  for (InstanceUnit* u : units) {
+    EXPECT_EQ(u->Info()->UType, UnitInfo::UnitType::TYPE_MONSTER);
+    EXPECT_EQ(u->Force(), 2);
+    EXPECT_EQ(u->Level(), 3);
+    EXPECT_EQ(u->UnitTag(), "wave");
+    EXPECT_TRUE(region->IncludeInRegion(*u));
+  }
+  // Without a start direction every unit faces a direction of its own.
+  EXPECT_NE(units[0]->Direction(), units[1]->Direction());
+  for (InstanceUnit* u : units) u->CurrentHP(10);
+  EXPECT_EQ(trigger->AliveCount(), 3);
+  units[0]->CurrentHP(0);
+  EXPECT_EQ(trigger->AliveCount(), 2);  // the dead do not count
+}
+
+TEST(SpawnUnitTriggerTest, AUnitTheFullZoneRefusesUsesAnAttemptAndCountsNothing) {
+  auto zone = New<InstanceZone>(nullptr, nullptr, nullptr, 1, 2, 7);
+  auto region = RegionAt(*zone, "r", 0, 0);
+  auto trigger = New<SpawnUnitTrigger>(*zone, "units");
+  trigger->addUnitInfo(InfoOf(UnitInfo::UnitType::TYPE_MONSTER), 1, 100.0f);
+  trigger->setSpawnCount(3);
+  trigger->setStartDirection(1.0f);
+  trigger->bindToRegion(*region);
+  EXPECT_NO_THROW(trigger->spawnOnce(*region));
+  EXPECT_EQ(trigger->SpawnIndexer(), 3);
+  EXPECT_EQ(trigger->TotalSpawnCount(), 2);
+  for (const auto& u : zone->AllUnits()) EXPECT_FLOAT_EQ(u->Direction(), 1.0f);
+}
+
+TEST(SpawnUnitTriggerTest, ARecordSetsTheTriggerUp) {
+  auto zone = MakeTestZone();
+  auto d = New<ZoneEditor::SpawnUnitAbilityData>();
+  d->Name = "sp";
+  d->StartTimeDelayMS = 2000;
+  d->IntervalMS = 5000;
+  d->OnceCount = 4;
+  d->TotalLimit = 12;
+  d->AliveLimit = 3;
+  d->WithoutAlive = false;
+  d->UnitTemplatesID->Add(77);  // not in the (missing) catalogue: nothing added
+  auto t = SpawnUnitTrigger::CreateTrigger(*zone, *d);
+  EXPECT_EQ(t->Name(), "sp");
+  EXPECT_EQ(t->OnceSpawnCount(), 4);
+  EXPECT_EQ(t->LimitedSpawnCount(), 12);
+  EXPECT_EQ(t->LimitedAliveCount(), 3);
+  EXPECT_EQ(t->SpawnTemplateCount(), 0);
+  EXPECT_NE(t->StartDirection(), t->StartDirection());  // -1 leaves it unset
+  auto region = RegionAt(*zone, "r", 0, 0);
+  t->bindToRegion(*region);
+  EXPECT_EQ(t->BindingRegion(), region.get());
+}
+
+TEST(SpawnItemTriggerTest, EverySpawnedItemGetsAFreshTemplateCopy) {
+  auto zone = MakeTestZone();
+  auto region = RegionAt(*zone, "r", 0, 0);
+  auto trigger = New<SpawnItemTrigger>(*zone, "items");
+  auto item = New<ItemTemplate>();
+  item->ID = 5;
+  trigger->addItemInfo(item, 100.0f);
+  trigger->setSpawnCount(2);
+  trigger->bindToRegion(*region);
+  trigger->spawnOnce(*region);
+  CommonLang::List<InstanceItem*> items;
+  trigger->getSpawnedObjects<InstanceItem>(items);
+  ASSERT_EQ(items.Count(), 2);
+  EXPECT_EQ(items[0]->Info()->ID, 5);
+  EXPECT_NE(items[0]->Info(), item);
+  EXPECT_NE(items[0]->Info(), items[1]->Info());
+}
+
+// --- Transports ---
+
+class TransportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zone = MakeTestZone();
+    from = RegionAt(*zone, "from", 0, 0);
+    to = RegionAt(*zone, "to", 100, 0);
+    auto d = New<ZoneEditor::UnitTransportAbilityData>();
+    d->Name = "gate";
+    d->NextPosition = "to";
+    d->AcceptForceForAll = true;
+    transport = TransportUnitTrigger::CreateTrigger(*zone, *d);
+    transport->SetNext(to.get());
+    transport->bindToRegion(*from);
+    to->AddOnUnitEnter([&](ZoneRegion&, InstanceUnit& u) { arrivals.push_back(u.ID()); });
+  }
+  InstanceUnit* UnitOf(UnitInfo::UnitType type, float x) {
+    return zone->AddUnit(InfoOf(type), "u", 1, 1, x, 0, 0);
+  }
+  void Step(int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+      zone->Update(33);
+      from->update();
+      to->update();
+    }
+  }
+
+  Ref<InstanceZone> zone;
+  Ref<ZoneRegion> from, to;
+  Ref<TransportUnitTrigger> transport;
+  std::vector<uint32_t> arrivals;
+};
+
+TEST_F(TransportTest, APlayerIsMovedAndNotReportedEnteringTheDestination) {
+  InstanceUnit* player = UnitOf(UnitInfo::UnitType::TYPE_PLAYER, 50);
+  InstanceUnit* monster = UnitOf(UnitInfo::UnitType::TYPE_MONSTER, 50);
+  Step(1);
+  player->setPos(1, 0);
+  monster->setPos(2, 0);
+  Step(64);
+  EXPECT_FLOAT_EQ(player->X(), 100.0f);
+  EXPECT_FLOAT_EQ(monster->X(), 2.0f);  // not a player: stays
+  EXPECT_TRUE(arrivals.empty());
+  EXPECT_TRUE(to->Sensor().InViewed().Contains(CommonLang::RefOf(player)));
+}
+
+TEST_F(TransportTest, SelectChecksTypeThenForce) {
+  InstanceUnit* player = UnitOf(UnitInfo::UnitType::TYPE_PLAYER, 50);
+  InstanceUnit* monster = UnitOf(UnitInfo::UnitType::TYPE_MONSTER, 50);
+  EXPECT_TRUE(transport->Select(*player));
+  EXPECT_FALSE(transport->Select(*monster));
+  transport->AcceptForceForAll = false;
+  transport->AcceptForce = 2;
+  EXPECT_FALSE(transport->Select(*player));  // force 1
+  transport->AcceptUnitTypeForAll = true;
+  transport->AcceptForce = 1;
+  EXPECT_TRUE(transport->Select(*monster));
+}
+
+TEST(TransportUnitTriggerTest, WithoutADestinationNothingIsSubscribed) {
+  auto zone = MakeTestZone();
+  auto region = RegionAt(*zone, "r", 0, 0);
+  auto t = New<TransportUnitTrigger>(*zone, "gate");
+  t->bindToRegion(*region);
+  EXPECT_EQ(t->Owner(), region.get());
+  zone->AddUnit(InfoOf(UnitInfo::UnitType::TYPE_PLAYER), "u", 1, 1, 1, 0, 0);
+  for (int i = 0; i < 40; ++i) {
+    zone->Update(33);
+    region->update();
+  }
+  EXPECT_EQ(region->Sensor().InViewed().Count(), 0);  // nobody listens
 }
 
 }  // namespace
