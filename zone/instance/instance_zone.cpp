@@ -162,8 +162,9 @@ void InstanceZone::initSetup(TemplateManager* templates, InstanceZoneListener* l
   mSpaceDivSize = spaceDivSize;
   mListener = listener;
   mMaxUnitCount = maxUnitCount;
-  // A registry still held stays with the zone.
-  if (mObjects == nullptr) mObjects = InstanceZoneObjectMap::Get();
+  // A new run starts with an empty registry; one still held is let go,
+  // not pooled, since its objects may still be in use.
+  mObjects = InstanceZoneObjectMap::Get();
 }
 
 void InstanceZone::ResetRandom(int32_t seed) {
@@ -261,6 +262,7 @@ void InstanceZone::updateObjects(List& list, bool full) {
   // The list is the registry's live snapshot: its length is read anew at
   // every index, and a rebuild during the walk goes on at the same index.
   for (int32_t i = 0; i < list.Count(); ++i) {
+    // Held for the step: its update may remove it and rebuild the list.
     const Ref<InstanceZoneObject> obj = list[i];
     obj->onUpdate(*this);
     if (!full) continue;
@@ -287,6 +289,7 @@ void InstanceZone::Update(int32_t intervalMS) {
 
 void InstanceZone::UpdateReport(int32_t intervalMS) {
   beginTick(intervalMS);
+  updateTasks();  // at the same point as in Update, so they never pile up
   updateObjects(mObjects->Spells(), false);
   updateObjects(mObjects->Units(), false);
   mTimeTasks->Update(intervalMS);
@@ -566,6 +569,10 @@ int32_t InstanceZone::XCount() const {
 }
 int32_t InstanceZone::YCount() const {
   return m_TerrainSrc != nullptr ? m_TerrainSrc->YCount() : 0;
+}
+
+Ref<ZoneInfo> InstanceZone::Terrain() const {
+  return path_terrain_data != nullptr ? path_terrain_data->Data() : nullptr;
 }
 
 void InstanceZone::SetupTerrain(ZoneEditor::SceneData& data) {
