@@ -11,6 +11,7 @@
 #include "base/lang/object.h"
 #include "base/tests/support/scripted_random.h"
 #include "zone/data/item_template.h"
+#include "zone/data/team_formation.h"
 #include "zone/data/unit_info.h"
 #include "zone/editor/spawn_unit_ability_data.h"
 #include "zone/editor/transport_ability_data.h"
@@ -19,6 +20,7 @@
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/spawn_item_trigger.h"
 #include "zone/instance/spawn_unit_trigger.h"
+#include "zone/instance/team_formation_group.h"
 #include "zone/instance/transport_unit_trigger.h"
 #include "zone/instance/zone_region.h"
 #include "zone/units/instance_unit.h"
@@ -331,6 +333,41 @@ TEST(SpawnUnitTriggerTest, DisposingTheRegionEndsItsSpawnPoints) {
   EXPECT_TRUE(weak.expired());
   for (int i = 0; i < 3; ++i) zone->Update(100);
   EXPECT_EQ(spawned, 3);
+}
+
+TEST(SpawnUnitTriggerTest, AFormationWaveStandsOnItsSlotsInsideTheRegion) {
+  auto zone = MakeTestZone();
+  auto region = RegionAt(*zone, "r", 50, 50);  // round, radius 10
+  auto team = New<TeamFormation>();
+  team->TFormation = TeamFormation::Formation::Cycle;
+  team->SpacingSize = 40;  // a ring far wider than the region
+  TeamFormationGroup group(team, *region);
+  for (int i = 0; i < 4; ++i) group.AddPos(0, 0, 0.5f);
+  group.ResetPos();
+  ASSERT_EQ(group.Count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    Ref<TeamFormationGroup::TeamMember> m = group.PopPos();
+    const float dx = m->X() - 50, dy = m->Y() - 50;
+    EXPECT_NEAR(dx * dx + dy * dy, 100.0f, 1e-2);  // pulled onto the edge
+    EXPECT_EQ(m->Direction(), 0.5f);
+  }
+  EXPECT_EQ(group.PopPos(), nullptr);
+
+  auto trigger = New<SpawnUnitTrigger>(*zone, "units");
+  trigger->addUnitInfo(InfoOf(UnitInfo::UnitType::TYPE_MONSTER), 1, 100.0f);
+  trigger->setSpawnCount(3);
+  trigger->setTeamFormation(team);
+  trigger->setStartDirection(2.0f);
+  trigger->bindToRegion(*region);
+  trigger->spawnOnce(*region);
+  CommonLang::List<InstanceUnit*> units;
+  trigger->getSpawnedObjects<InstanceUnit>(units);
+  ASSERT_EQ(units.Count(), 3);
+  for (InstanceUnit* u : units) {
+    const float dx = u->X() - 50, dy = u->Y() - 50;
+    EXPECT_NEAR(dx * dx + dy * dy, 100.0f, 1e-2);
+    EXPECT_FLOAT_EQ(u->Direction(), 2.0f);
+  }
 }
 
 TEST(SpawnUnitTriggerTest, AUnitTheFullZoneRefusesUsesAnAttemptAndCountsNothing) {
