@@ -203,6 +203,7 @@ void InstanceZone::Disposing() {
   mTemplates = nullptr;
   mSyncActionQueue.Clear();
   mSendingEvents.clear();
+  mEventSenders.clear();
   mTasks.Clear();
   mTimeTasks->Dispose();
   sync_pos_list.Clear();
@@ -296,6 +297,7 @@ void InstanceZone::UpdateReport(int32_t intervalMS) {
   // Nothing is ever delivered in a report run; keeping the queue would only
   // grow it for the whole battle.
   mSendingEvents.clear();
+  mEventSenders.clear();
   endTick();
 }
 
@@ -337,6 +339,7 @@ void InstanceZone::updateEvents() {
     mOnPostEvent.Invoke(*this, evt);
     if (auto* over = dynamic_cast<GameOverEvent*>(evt.get())) mOnGameOver.Invoke(*this, *over);
   }
+  mEventSenders.clear();
 }
 
 void InstanceZone::unitDoAction(InstanceUnit&, ObjectAction&) {}
@@ -477,14 +480,25 @@ void InstanceZone::statisticForceDead(const InstanceUnit& unit) {
 
 // --- Events out ---
 
+void InstanceZone::pushSending(Ref<Event> evt) {
+  // An event's sender is a plain back link; keep it alive until the event
+  // is delivered, since a removed object may otherwise be freed before.
+  if (evt->sender != nullptr && evt->sender != this) {
+    if (Ref<CommonLang::Object> held = evt->sender->weak_from_this().lock()) {
+      mEventSenders.push_back(std::move(held));
+    }
+  }
+  mSendingEvents.push_back(std::move(evt));
+}
+
 void InstanceZone::queueEventInternal(Ref<Event> evt) {
-  if (evt != nullptr) mSendingEvents.push_back(std::move(evt));
+  if (evt != nullptr) pushSending(std::move(evt));
 }
 
 void InstanceZone::queueEvent(Ref<ZoneEvent> evt, GameEntity* sender) {
   if (evt == nullptr) return;
   if (sender != nullptr) evt->sender = sender;
-  mSendingEvents.push_back(std::move(evt));
+  pushSending(std::move(evt));
 }
 
 void InstanceZone::queueObjectEvent(InstanceZoneObject& obj, Ref<ObjectEvent> evt) {
@@ -493,7 +507,7 @@ void InstanceZone::queueObjectEvent(InstanceZoneObject& obj, Ref<ObjectEvent> ev
   if (evt == nullptr) return;
   evt->object_id = obj.ID();
   evt->sender = &obj;
-  mSendingEvents.push_back(std::move(evt));
+  pushSending(std::move(evt));
 }
 
 void InstanceZone::sendActorResponse(InstanceZoneObject& obj, const ActorRequest& req,
@@ -502,7 +516,7 @@ void InstanceZone::sendActorResponse(InstanceZoneObject& obj, const ActorRequest
   rsp->SetMessageID(req.MessageID());
   rsp->sender = &obj;
   rsp->object_id = obj.ID();
-  mSendingEvents.push_back(std::move(rsp));
+  pushSending(std::move(rsp));
 }
 
 void InstanceZone::sendMessageBox(const Str& msg) {
@@ -525,9 +539,12 @@ bool InstanceZone::GameOver(uint8_t force, const Str& reason) {
 
 // --- Scene border and launch geometry ---
 
-float InstanceZone::CollidesSceneBorder(const CommonLang::TVector2&, float, float, float&,
-                                        float&) {
-  return 0.0f;
+float InstanceZone::CollidesSceneBorder(const CommonLang::TVector2&, float, float direction,
+                                        float&, float&) {
+  // The answer is the flight's direction after the border; a plain zone
+  // has no border to turn it (an answer of 0 would turn every rebound
+  // flight to +x).
+  return direction;
 }
 
 bool InstanceZone::IsInSceneBorder(const CommonLang::TVector2&) {

@@ -367,8 +367,9 @@ class InstanceZone : public GameEntity {
 
   // --- Scene border and launch geometry (battle scenes replace these) ---
 
-  // May rewrite the step (dx, dy) of a rebound flight; returns 0 and
-  // leaves it here.
+  // May rewrite the step (dx, dy) of a rebound flight and returns the
+  // flight's direction after the border; here the step and the direction
+  // stay as they are.
   virtual float CollidesSceneBorder(const CommonLang::TVector2& pos, float distance,
                                     float direction, float& dx, float& dy);
   // True here.
@@ -1060,6 +1061,10 @@ class InstanceZone : public GameEntity {
   Formula::IFormula* mFormula = nullptr;
   CommonLang::SyncMessageQueue<CommonLang::Ref<Action>> mSyncActionQueue;
   std::deque<CommonLang::Ref<Event>> mSendingEvents;
+  // Queues `evt` and holds its sender (not the zone) until delivery.
+  void pushSending(CommonLang::Ref<Event> evt);
+  // The senders of the queued events, held until delivery.
+  std::vector<CommonLang::Ref<CommonLang::Object>> mEventSenders;
   CommonLang::Ref<InstanceZoneObjectMap> mObjects;
   int32_t mLastInterval = 0;
   uint64_t mTimer = 0;

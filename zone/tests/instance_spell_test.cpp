@@ -113,6 +113,19 @@ TEST(InstanceSpellTest, SweepingHitTimingByHitInterval) {
   }
 }
 
+TEST(InstanceSpellTest, ReboundKeepsItsCourseWhereNoBorderTurnsIt) {
+  auto t = Straight(10, 0, true);
+  t->MType = MT::Rebound;
+  OneSpell o(t);
+  o.launcher->faceTo(1.0f);
+  auto s = o.Launch();
+  ASSERT_NE(s, nullptr);
+  const float d = s->Direction();
+  o.Tick(3);
+  EXPECT_EQ(s->Direction(), d);
+  EXPECT_GT(s->Y(), 0.0f);  // still flying along its own course, not along +x
+}
+
 TEST(InstanceSpellTest, FastSpellHitsWhatItJumpsOver) {
   // 1000 per second: 33 units per tick, far more than the body.
   OneSpell o(Straight(1000, 0, true));

@@ -376,6 +376,33 @@ TEST(InstanceZoneAddTest, RemoveObjectOnceThenFalse) {
   EXPECT_EQ(zone->RemoveObjectByID(id), nullptr);
 }
 
+TEST(InstanceZoneAddTest, ARemovedObjectStaysReadableAsItsEventsSenderUntilDelivery) {
+  auto zone = MakeTestZone();
+  InstanceUnit* first = zone->AddUnit(MakeUnitInfo(), "a", 1, 1, 0, 0, 0);
+  InstanceUnit* second = zone->AddUnit(MakeUnitInfo(), "b", 1, 1, 0, 0, 0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const std::vector<uint32_t> ids{first->ID(), second->ID()};
+  std::weak_ptr<CommonLang::Object> watch = first->weak_from_this();
+  // The second removal takes the zone's last-removed register off the
+  // first, and reading the lists drops the registry's hold.
+  ASSERT_TRUE(zone->RemoveObject(*first));
+  ASSERT_TRUE(zone->RemoveObject(*second));
+  zone->AllObjects();
+  zone->AllUnits();
+  EXPECT_FALSE(watch.expired());
+  std::vector<uint32_t> senders;
+  zone->OnPostEvent().Add([&](InstanceZone&, const Ref<Event>& e) {
+    if (dynamic_cast<RemoveObjectEvent*>(e.get()) == nullptr) return;
+    auto* sender = dynamic_cast<InstanceZoneObject*>(e->sender);
+    ASSERT_NE(sender, nullptr);
+    senders.push_back(sender->ID());
+  });
+  zone->Update(33);
+  EXPECT_EQ(senders, ids);
+  EXPECT_TRUE(watch.expired());  // let go once delivered
+}
+
 TEST(InstanceZoneAddTest, RemoveObjectByIDReturnsTheRemovedObject) {
   auto zone = MakeTestZone();
   InstanceItem* item = zone->AddItem(New<ItemTemplate>(), "i", 0, 0, 0, 1);

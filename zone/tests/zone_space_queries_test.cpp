@@ -461,7 +461,7 @@ TEST(ZoneSpaceQueriesTest, ObjectEventsNeedAnIdAndTheZone) {
 TEST(ZoneSpaceQueriesTest, SceneBorderOfThePlainZone) {
   auto zone = MakeTestZone();
   float dx = 1.5f, dy = -2.0f;
-  EXPECT_EQ(zone->CollidesSceneBorder({3, 4}, 2.5f, 1.0f, dx, dy), 0.0f);
+  EXPECT_EQ(zone->CollidesSceneBorder({3, 4}, 2.5f, 1.0f, dx, dy), 1.0f);  // no turn
   EXPECT_EQ(dx, 1.5f);
   EXPECT_EQ(dy, -2.0f);
   EXPECT_TRUE(zone->IsInSceneBorder({-1000, -1000}));
