@@ -9,12 +9,6 @@ namespace CommonAI::Zone::Instance {
 
 using CommonLang::Ref;
 
-bool ZoneArea::OnceEvent::IsDone() const {
-  if (done) return true;
-  const Ref<InstanceUnit> u = unit.lock();
-  return u == nullptr || !u->Enable();
-}
-
 ZoneArea::ZoneArea(InstanceZone& zone, const ZoneEditor::AreaData& data)
     : InstanceFlag(zone, data), W(data.W), H(data.H) {}
 
@@ -38,14 +32,14 @@ void ZoneArea::do_onUnitEnter(InstanceZoneObject& obj) {
   auto* unit = dynamic_cast<InstanceUnit*>(&obj);
   if (unit == nullptr) return;
   mOnUnitEnter.Invoke(*this, *unit);
-  runOnce(mEnterOnceList, *this, *unit);
+  mEnterOnceList.Run(*this, *unit);
 }
 
 void ZoneArea::do_onUnitLeave(InstanceZoneObject& obj) {
   auto* unit = dynamic_cast<InstanceUnit*>(&obj);
   if (unit == nullptr) return;
   mOnUnitLeave.Invoke(*this, *unit);
-  runOnce(mLeaveOnceList, *this, *unit);
+  mLeaveOnceList.Run(*this, *unit);
 }
 
 CommonLang::TVector2 ZoneArea::getRandomPos(CommonLang::Random&) { return {X(), Y()}; }
@@ -59,23 +53,12 @@ void ZoneArea::clearEvents() {
 }
 
 void ZoneArea::ListenUnitEnterOnce(InstanceUnit& unit, UnitHandler handler) {
-  mEnterOnceList.Add(OnceEvent{CommonLang::RefOf(&unit), std::move(handler), nullptr, false});
+  mEnterOnceList.Listen(unit, std::move(handler));
 }
 
 void ZoneArea::ListenUnitLeaveOnce(InstanceUnit& unit, UnitHandler handler) {
-  mLeaveOnceList.Add(OnceEvent{CommonLang::RefOf(&unit), nullptr, std::move(handler), false});
+  mLeaveOnceList.Listen(unit, std::move(handler));
 }
 
-void ZoneArea::runOnce(OnceInvokeList& list, ZoneArea& area, InstanceUnit& unit) {
-  list.Invoke([&](OnceEvent& e) {
-    if (e.done || e.unit.lock().get() != &unit) return;
-    UnitHandler enter = std::move(e.enter_handler), leave = std::move(e.leave_handler);
-    e.enter_handler = nullptr;
-    e.leave_handler = nullptr;
-    e.done = true;
-    if (enter) enter(area, unit);
-    if (leave) leave(area, unit);
-  });
-}
 
 }  // namespace CommonAI::Zone::Instance

@@ -9,9 +9,9 @@
 
 #include <functional>
 
-#include "base/containers/once_invoke_list.h"
 #include "zone/editor/area_data.h"
 #include "zone/instance/instance_flag.h"
+#include "zone/instance/unit_once_list.h"
 
 namespace CommonAI::Zone::Instance {
 
@@ -20,16 +20,6 @@ class ZoneArea : public InstanceFlag {
   using UnitHandler = std::function<void(ZoneArea& area, InstanceUnit& unit)>;
   using UnitToken = HandlerList<UnitHandler>::Token;
 
-  // One handler for one unit's next enter (or leave).
-  struct OnceEvent {
-    CommonLang::WeakRef<InstanceUnit> unit;
-    UnitHandler enter_handler;
-    UnitHandler leave_handler;
-    bool done = false;
-    // Done, or its unit is gone or no longer in the zone.
-    bool IsDone() const;
-  };
-  using OnceInvokeList = CommonLang::OnceInvokeList<OnceEvent>;
 
   ZoneArea(InstanceZone& zone, const ZoneEditor::AreaData& data);
   ~ZoneArea() override = default;
@@ -66,14 +56,12 @@ class ZoneArea : public InstanceFlag {
   void ListenUnitLeaveOnce(InstanceUnit& unit, UnitHandler handler);
 
  private:
-  static void runOnce(OnceInvokeList& list, ZoneArea& area, InstanceUnit& unit);
-
   float W, H;
   int32_t mCurrentMapNodeValue = 0;
   HandlerList<UnitHandler> mOnUnitEnter;
   HandlerList<UnitHandler> mOnUnitLeave;
-  OnceInvokeList mEnterOnceList;
-  OnceInvokeList mLeaveOnceList;
+  UnitOnceList<ZoneArea> mEnterOnceList;
+  UnitOnceList<ZoneArea> mLeaveOnceList;
 };
 
 }  // namespace CommonAI::Zone::Instance

@@ -1,4 +1,5 @@
 #include "zone/instance/zone_decoration.h"
+#include "zone/instance/shape_random_pos.h"
 
 #include "base/lang/numeric.h"
 #include "base/math/math_wrapper.h"
@@ -88,14 +89,7 @@ bool ZoneDecoration::TouchBlock(float x, float y) const {
 }
 
 CommonLang::TVector2 ZoneDecoration::getRandomPos(CommonLang::Random& random) {
-  if (mShape == Shape::ROUND) {
-    const float a = static_cast<float>(random.NextDouble() * 6.2831854820251465);
-    const float d = static_cast<float>(random.NextDouble() * R);
-    return {X() + CommonLang::MathCosF(a) * d, Y() + CommonLang::MathSinF(a) * d};
-  }
-  const float x = X() + static_cast<float>(random.NextDouble() * W - W / 2);
-  const float y = Y() + static_cast<float>(random.NextDouble() * H - H / 2);
-  return {x, y};
+  return RandomPosInShape(mShape == Shape::ROUND, X(), Y(), W, H, R, random);
 }
 
 }  // namespace CommonAI::Zone::Instance

@@ -1,4 +1,5 @@
 #include "zone/instance/zone_region.h"
+#include "zone/instance/shape_random_pos.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +15,6 @@ namespace CommonAI::Zone::Instance {
 using CommonLang::Ref;
 using Helper::Collider;
 
-bool ZoneRegion::OnceEvent::IsDone() const {
-  if (done) return true;
-  const Ref<InstanceUnit> u = unit.lock();
-  return u == nullptr || !u->Enable();
-}
-
 ZoneRegion::ZoneRegion(InstanceZone& zone, const ZoneEditor::RegionData& data)
     : InstanceFlag(zone, data), mShape(data.RegionType), W(data.W), H(data.H), R(data.Radius()) {
   if (mShape == Shape::ROUND)
@@ -32,14 +27,7 @@ ZoneRegion::ZoneRegion(InstanceZone& zone, const ZoneEditor::RegionData& data)
 ZoneRegion::~ZoneRegion() { mViewTrigger->setListener(nullptr); }
 
 CommonLang::TVector2 ZoneRegion::getRandomPos(CommonLang::Random& random) {
-  if (mShape == Shape::ROUND) {
-    const float a = static_cast<float>(random.NextDouble() * 6.2831854820251465);
-    const float d = static_cast<float>(random.NextDouble() * R);
-    return {X() + CommonLang::MathCosF(a) * d, Y() + CommonLang::MathSinF(a) * d};
-  }
-  const float x = X() + static_cast<float>(random.NextDouble() * W - W / 2);
-  const float y = Y() + static_cast<float>(random.NextDouble() * H - H / 2);
-  return {x, y};
+  return RandomPosInShape(mShape == Shape::ROUND, X(), Y(), W, H, R, random);
 }
 
 void ZoneRegion::keepInRegion(float& x, float& y) const {
@@ -126,25 +114,13 @@ void ZoneRegion::clearEvents() {
 }
 
 void ZoneRegion::ListenUnitEnterOnce(InstanceUnit& unit, UnitHandler handler) {
-  mEnterOnceList.Add(OnceEvent{CommonLang::RefOf(&unit), std::move(handler), nullptr, false});
+  mEnterOnceList.Listen(unit, std::move(handler));
 }
 
 void ZoneRegion::ListenUnitLeaveOnce(InstanceUnit& unit, UnitHandler handler) {
-  mLeaveOnceList.Add(OnceEvent{CommonLang::RefOf(&unit), nullptr, std::move(handler), false});
+  mLeaveOnceList.Listen(unit, std::move(handler));
 }
 
-void ZoneRegion::runOnce(OnceInvokeList& list, ZoneRegion& region, InstanceUnit& unit) {
-  list.Invoke([&](OnceEvent& e) {
-    if (e.done || e.unit.lock().get() != &unit) return;
-    // Move the handlers out first: they are dropped once fired.
-    UnitHandler enter = std::move(e.enter_handler), leave = std::move(e.leave_handler);
-    e.enter_handler = nullptr;
-    e.leave_handler = nullptr;
-    e.done = true;
-    if (enter) enter(region, unit);
-    if (leave) leave(region, unit);
-  });
-}
 
 bool ZoneRegion::select(ViewTrigger&, InstanceZoneObject& obj) {
   return dynamic_cast<InstanceUnit*>(&obj) != nullptr;
@@ -154,14 +130,14 @@ void ZoneRegion::onObjectEnterView(ViewTrigger&, InstanceZoneObject& obj) {
   auto* unit = dynamic_cast<InstanceUnit*>(&obj);
   if (unit == nullptr) return;
   mOnUnitEnter.Invoke(*this, *unit);
-  runOnce(mEnterOnceList, *this, *unit);
+  mEnterOnceList.Run(*this, *unit);
 }
 
 void ZoneRegion::onObjectLeaveView(ViewTrigger&, InstanceZoneObject& obj) {
   auto* unit = dynamic_cast<InstanceUnit*>(&obj);
   if (unit == nullptr) return;
   mOnUnitLeave.Invoke(*this, *unit);
-  runOnce(mLeaveOnceList, *this, *unit);
+  mLeaveOnceList.Run(*this, *unit);
 }
 
 bool ZoneRegion::IncludeInRegion(const InstanceZoneObject& o) const {

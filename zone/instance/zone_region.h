@@ -14,10 +14,10 @@
 
 #include <functional>
 
-#include "base/containers/once_invoke_list.h"
 #include "base/lang/list.h"
 #include "zone/editor/region_data.h"
 #include "zone/instance/instance_flag.h"
+#include "zone/instance/unit_once_list.h"
 #include "zone/instance/view_trigger.h"
 
 namespace CommonAI::Zone::Instance {
@@ -32,16 +32,6 @@ class ZoneRegion : public InstanceFlag, public ViewTrigger::ViewTriggerListener 
   using UnitToken = HandlerList<UnitHandler>::Token;
   using RegionToken = HandlerList<RegionHandler>::Token;
 
-  // One handler for one unit's next enter (or leave).
-  struct OnceEvent {
-    CommonLang::WeakRef<InstanceUnit> unit;
-    UnitHandler enter_handler;
-    UnitHandler leave_handler;
-    bool done = false;
-    // Done, or its unit is gone or no longer in the zone.
-    bool IsDone() const;
-  };
-  using OnceInvokeList = CommonLang::OnceInvokeList<OnceEvent>;
 
   ZoneRegion(InstanceZone& zone, const ZoneEditor::RegionData& data);
   ~ZoneRegion() override;
@@ -123,7 +113,6 @@ class ZoneRegion : public InstanceFlag, public ViewTrigger::ViewTriggerListener 
   void forEachInRegion(const ObjectVisit& visit);
   void forEachSpawned(const ObjectVisit& visit);
   void onTriggerLastObjectRemoved();
-  static void runOnce(OnceInvokeList& list, ZoneRegion& region, InstanceUnit& unit);
 
   Shape mShape;
   float W, H, R;
@@ -135,8 +124,8 @@ class ZoneRegion : public InstanceFlag, public ViewTrigger::ViewTriggerListener 
   HandlerList<UnitHandler> mOnUnitLeave;
   HandlerList<RegionHandler> mOnZoneUpdate;
   HandlerList<RegionHandler> mOnSpawnOver;
-  OnceInvokeList mEnterOnceList;
-  OnceInvokeList mLeaveOnceList;
+  UnitOnceList<ZoneRegion> mEnterOnceList;
+  UnitOnceList<ZoneRegion> mLeaveOnceList;
 };
 
 template <class T>
