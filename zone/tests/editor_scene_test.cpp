@@ -1,0 +1,143 @@
+// EditorScene: built from scene 1 of the small editor data root.
+
+#include "zone/editor/editor_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "zone/data/template_manager.h"
+#include "zone/data/unit_info.h"
+#include "zone/editor/editor_templates.h"
+#include "zone/editor/player_start_ability_data.h"
+#include "zone/editor/region_data.h"
+#include "zone/editor/scene_data.h"
+#include "zone/instance/instance_zone_factory.h"
+#include "zone/triggers/zone_event_trigger_collection.h"
+
+namespace CommonAI::Zone::ZoneEditor {
+namespace {
+
+using CommonLang::Array;
+using CommonLang::New;
+using CommonLang::Ref;
+using CommonLang::Str;
+
+const std::string kRoot = std::string(TOLVANE_TESTDATA) + "/zone/editor_min";
+
+// The XML root, read with binary loading off (its scenes keep their units
+// only in the XML form).
+class EditorSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EditorTemplates::DEFAULT_LOAD_FROM_BIN = false;
+    loader = std::make_unique<EditorTemplates>(Str(kRoot), &TemplateManager::MessageCodec());
+    ASSERT_TRUE(loader->LoadAllTemplates().Ok());
+    EditorTemplates::DEFAULT_LOAD_FROM_BIN = true;
+  }
+  // A fresh copy of scene 1, so tests may change its records.
+  Ref<SceneData> Scene1() {
+    EditorTemplates::DEFAULT_LOAD_FROM_BIN = false;
+    auto scene = loader->LoadScene(1, false, false, true);
+    EditorTemplates::DEFAULT_LOAD_FROM_BIN = true;
+    return scene;
+  }
+  Ref<EditorScene> MakeScene(const Ref<SceneData>& data, int32_t seed = 7) {
+    return TemplateManager::Factory().CreateEditorScene(loader->Templates(), nullptr, data, seed);
+  }
+  std::unique_ptr<EditorTemplates> loader;
+};
+
+TEST_F(EditorSceneTest, FactoryBuildsTheSceneSizedFromItsData) {
+  const auto data = Scene1();
+  ASSERT_NE(data, nullptr);
+  const auto scene = MakeScene(data);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->MaxUnitCount(), 40);
+  EXPECT_EQ(scene->SpaceDivSize(), 9);
+  EXPECT_EQ(scene->Data(), data);
+  EXPECT_EQ(scene->SyncSceneLevel(data), data);
+}
+
+TEST_F(EditorSceneTest, NullSceneIsRefused) {
+  EXPECT_THROW(MakeScene(nullptr), CommonLang::ArgumentNullException);
+}
+
+TEST_F(EditorSceneTest, DisposingLetsGoOfTheSceneAndTheEventScripts) {
+  const auto scene = MakeScene(Scene1());
+  auto events = New<EventTrigger::ZoneEventTriggerCollection>(scene.get());
+  scene->SetZoneEvents(events);
+  scene->Dispose();
+  EXPECT_EQ(scene->Data(), nullptr);
+  EXPECT_EQ(scene->ZoneEvents(), nullptr);
+}
+
+TEST_F(EditorSceneTest, BindAttributesSplitsAtTheFirstTwoEquals) {
+  const auto scene = MakeScene(Scene1());
+  auto texts = New<Array<Str>>(6);
+  (*texts)[0] = "hp = 10";
+  (*texts)[1] = "word";
+  (*texts)[2] = "a=b=c";
+  (*texts)[3] = Str();  // a null text is skipped
+  (*texts)[4] = " key =";
+  (*texts)[5] = "=x";
+  EditorScene::BindAttributes(texts, *scene);
+  EXPECT_EQ(scene->GetAttributeAs<Str>("hp"), "10");
+  EXPECT_EQ(scene->GetAttributeAs<Str>("a"), "b");
+  EXPECT_FALSE(scene->IsAttribute("word"));
+  EXPECT_EQ(scene->GetAttributeAs<Str>("key"), "");
+  EXPECT_EQ(scene->GetAttributeAs<Str>(""), "x");
+
+  EditorScene::BindAttributes(nullptr, *scene);  // does nothing
+}
+
+TEST_F(EditorSceneTest, TestTemplateIsAPlayerTypeCopy) {
+  const auto scene = MakeScene(Scene1());
+  // The fixture's test actor is a player already; make the stored one a
+  // monster to see the copy change and the original stay.
+  const Ref<UnitInfo> stored = loader->Templates().getUnit(1001);
+  ASSERT_NE(stored, nullptr);
+  stored->UType = UnitInfo::UnitType::TYPE_MONSTER;
+  const auto storedType = stored->UType;
+
+  Ref<UnitInfo> info;
+  Ref<PlayerStartAbilityData> start;
+  CommonLang::Random random(3);
+  ASSERT_TRUE(scene->TryGetTestTemplate(info, start, &random));
+  ASSERT_NE(info, nullptr);
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(info->ID, 1001);
+  EXPECT_EQ(info->UType, UnitInfo::UnitType::TYPE_PLAYER);
+  EXPECT_NE(info, stored);
+  EXPECT_EQ(stored->UType, storedType);
+  EXPECT_EQ(start->TestActorTemplateID, 1001);
+
+  Ref<PlayerStartAbilityData> regionStart;
+  const auto region = scene->TryGetTestRegion(regionStart, nullptr);
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(region->Name, "start");
+  EXPECT_EQ(regionStart, start);
+}
+
+TEST_F(EditorSceneTest, TestTemplateFailsWithoutAKnownActorOrStartRegion) {
+  auto data = Scene1();
+  const auto scene = MakeScene(data);
+  Ref<UnitInfo> info;
+  Ref<PlayerStartAbilityData> start;
+
+  // A start region whose test actor the catalogue does not know.
+  start = (*data->Regions)[0]->GetAbilityOf<PlayerStartAbilityData>();
+  start->TestActorTemplateID = 999;
+  EXPECT_FALSE(scene->TryGetTestTemplate(info, start, nullptr));
+  EXPECT_EQ(info, nullptr);
+  EXPECT_EQ(start, nullptr);
+
+  // No start region at all.
+  data->Regions->Clear();
+  EXPECT_FALSE(scene->TryGetTestTemplate(info, start, nullptr));
+  EXPECT_EQ(scene->TryGetTestRegion(start, nullptr), nullptr);
+  EXPECT_EQ(start, nullptr);
+}
+
+}  // namespace
+}  // namespace CommonAI::Zone::ZoneEditor
