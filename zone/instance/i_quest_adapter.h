@@ -10,6 +10,8 @@ namespace CommonAI::Zone::Instance {
 class IQuestAdapter {
   CL_REFLECT_STATIC(IQuestAdapter)
   virtual ~IQuestAdapter() = default;
+  // Called once when the zone lets go of its adapter; nothing here.
+  virtual void Dispose() {}
   virtual void DoAcceptQuest(const CommonLang::Str& playerUUID, const CommonLang::Str& quest,
                              const CommonLang::Str& args) = 0;
   virtual void DoCommitQuest(const CommonLang::Str& playerUUID, const CommonLang::Str& quest,

@@ -1,18 +1,32 @@
 #include "zone/instance/instance_zone.h"
 
+#include <atomic>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "base/lang/exceptions.h"
 #include "base/lang/numeric.h"
+#include "base/log/logger.h"
+#include "base/log/logger_factory.h"
+#include "base/math/math_wrapper.h"
+#include "base/time/time_task_queue.h"
 #include "zone/data/config.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/zone_info.h"
 #include "zone/editor/scene_data.h"
 #include "zone/editor/terrain_data.h"
+#include "zone/formula/i_formula.h"
+#include "zone/instance/game_server_messages.h"
+#include "zone/instance/i_quest_adapter.h"
+#include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone_factory.h"
+#include "zone/instance/instance_zone_listener.h"
 #include "zone/instance/zone_area.h"
 #include "zone/messages/message_bases.h"
+#include "zone/messages/system_messages.h"
+#include "zone/messages/zone_events.h"
 #include "zone/space/manhattan_map_area_generator.h"
 #include "zone/space/zone_manhattan_map.h"
 #include "zone/space/zone_map_node.h"
@@ -22,6 +36,7 @@ namespace CommonAI::Zone::Instance {
 
 using CommonLang::New;
 using CommonLang::Ref;
+using CommonLang::Str;
 using Helper::AstarManhattan;
 
 namespace {
@@ -38,31 +53,163 @@ int32_t CellOf(float v, int32_t cell) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<int32_t> s_alloc_zone_count{0};
+std::atomic<int32_t> s_active_zone_count{0};
+
+}  // namespace
+
+InstanceZone::PositionList::PositionList() : posEvent(New<SyncPosEvent>()) {}
+
+void InstanceZone::PositionList::Add(InstanceZoneObject& obj) {
+  if (Enable) units.push_back(CommonLang::RefOf(&obj));
+}
+
+void InstanceZone::PositionList::Clear() {
+  if (Enable) units.clear();
+}
+
+Ref<SyncPosEvent> InstanceZone::PositionList::AsEvent(InstanceZone& zone) {
+  if (!Enable) return nullptr;
+  posEvent->Reset();
+  // Scratch lists kept between ticks: a batch allocates only its arrays.
+  thread_local std::vector<SyncPosEvent::UnitPos> positions;
+  thread_local std::vector<SyncPosEvent::UnitState> states;
+  positions.clear();
+  states.clear();
+  SyncPosEvent::UnitPos pos = SyncPosEvent::UnitPos::Default;
+  SyncPosEvent::UnitState st = SyncPosEvent::UnitState::Default;
+  for (size_t i = units.size(); i-- > 0;) {
+    InstanceZoneObject& obj = *units[i];
+    if (obj.GenSyncPos(pos)) positions.push_back(pos);
+    if (auto* unit = dynamic_cast<InstanceUnit*>(&obj)) {
+      if (zone.unitGenSyncState(*unit, st)) states.push_back(st);
+    }
+  }
+  posEvent->IsHalf(false);
+  posEvent->IsSyncZ(zone.IsSyncZ());
+  posEvent->PassTimeMS(zone.PassTimeMS());
+  if (!positions.empty()) {
+    posEvent->units_pos = New<CommonLang::Array<SyncPosEvent::UnitPos>>(
+        std::span<const SyncPosEvent::UnitPos>(positions));
+  }
+  if (!states.empty()) {
+    posEvent->units_st = New<CommonLang::Array<SyncPosEvent::UnitState>>(
+        std::span<const SyncPosEvent::UnitState>(states));
+  }
+  positions.clear();
+  states.clear();
+  return posEvent;
+}
+
 InstanceZone::InstanceZone(TemplateManager* templates, InstanceZoneListener* listener,
-                           const Ref<ZoneEditor::SceneData>&, int32_t spaceDivSize,
+                           const Ref<ZoneEditor::SceneData>& data, int32_t spaceDivSize,
                            int32_t maxUnitCount, int32_t randomSeed)
-    : mTemplates(templates),
-      mListener(listener),
-      mMaxUnitCount(maxUnitCount),
-      random(TemplateManager::Factory().CreateRandom(randomSeed)),
-      mSpaceDivSize(spaceDivSize) {
+    : mFormula(&TemplateManager::Formula()),
+      mTimeTasks(std::make_unique<CommonLang::TimeTaskQueue>()) {
+  s_alloc_zone_count.fetch_add(1);
+  s_active_zone_count.fetch_add(1);
+  int32_t templateID = 0;
+  if (data != nullptr) {
+    if (data->Terrain != nullptr) data->ZoneData();
+    templateID = data->TemplateID();
+  }
+  nameLogger(templateID);
+  try {
+    initSetup(templates, listener, spaceDivSize, maxUnitCount, randomSeed);
+  } catch (...) {
+    // A zone that failed to construct never exists: it must not stay
+    // counted, and no destructor will run for it.
+    CommonLang::LoggerFactory::PutLogger(log);
+    s_active_zone_count.fetch_sub(1);
+    s_alloc_zone_count.fetch_sub(1);
+    throw;
+  }
+}
+
+InstanceZone::~InstanceZone() {
+  s_alloc_zone_count.fetch_sub(1);
+}
+
+void InstanceZone::Set(TemplateManager* templates, InstanceZoneListener* listener,
+                       const Ref<ZoneEditor::SceneData>& data, int32_t spaceDivSize,
+                       int32_t maxUnitCount, int32_t randomSeed) {
+  s_active_zone_count.fetch_add(1);
+  int32_t templateID = 0;
+  if (data != nullptr && data->Terrain != nullptr) {
+    const Ref<ZoneInfo> grid = data->ZoneData();
+    if (grid != nullptr) templateID = grid->TemplateID();
+  }
+  nameLogger(templateID);
+  initSetup(templates, listener, spaceDivSize, maxUnitCount, randomSeed);
+}
+
+void InstanceZone::nameLogger(int32_t templateID) {
+  if (log != nullptr) CommonLang::LoggerFactory::PutLogger(log);
+  log = CommonLang::LoggerFactory::GetLogger(Str("InstanceZone(" + std::to_string(templateID) + ")"));
+}
+
+void InstanceZone::initSetup(TemplateManager* templates, InstanceZoneListener* listener,
+                             int32_t spaceDivSize, int32_t maxUnitCount, int32_t randomSeed) {
+  random = TemplateManager::Factory().CreateRandom(randomSeed);
+  mTemplates = templates;
+  mIsSyncZ = false;
   const Config& cfg = CFG();
   const int32_t frameMS = cfg.SYSTEM_FPS == 0 ? 0 : 1000 / cfg.SYSTEM_FPS;
   mMinStep = StepOf(frameMS, cfg.OBJECT_MOVE_TO_MIN_STEP_SEC);
+  if (spaceDivSize < 1) throw CommonLang::ArgumentException("SpaceDivSize must large than map 1 !");
+  mSpaceDivSize = spaceDivSize;
+  mListener = listener;
+  mMaxUnitCount = maxUnitCount;
+  // A registry still held stays with the zone.
+  if (mObjects == nullptr) mObjects = InstanceZoneObjectMap::Get();
 }
 
-InstanceZone::~InstanceZone() = default;
+void InstanceZone::ResetRandom(int32_t seed) {
+  random = TemplateManager::Factory().CreateRandom(seed);
+}
+
+int32_t InstanceZone::AllocZoneCount() noexcept {
+  return s_alloc_zone_count.load();
+}
+
+int32_t InstanceZone::ActiveZoneCount() noexcept {
+  return s_active_zone_count.load();
+}
 
 void InstanceZone::Disposing() {
   GameEntity::Disposing();
-  mOnObjectAreaChanged.Clear();
-  mObjects.Clear();
-  mUnits.Clear();
-  mObjectsSnapshot.clear();
-  mUnitsSnapshot.clear();
-  mObjectsDirty = mUnitsDirty = true;
+  // No zone handler may run during the rest of the tear-down.
+  ClearEvents();
+  if (mObjects != nullptr) {
+    // Dispose from a copy: an object's disposal may touch the registry.
+    std::vector<Ref<InstanceZoneObject>> all;
+    const InstanceZoneObjectMap::ObjectList& list = mObjects->Objects();
+    all.reserve(static_cast<size_t>(list.Count()));
+    for (int32_t i = 0; i < list.Count(); ++i) all.push_back(list[i]);
+    for (const Ref<InstanceZoneObject>& o : all) o->Dispose();
+    Ref<InstanceZoneObjectMap> registry = std::move(mObjects);
+    mObjects = nullptr;
+    registry->Dispose();
+  }
   mSpaceDiv = nullptr;
+  if (mQuestAdapter != nullptr) {
+    mQuestAdapter->Dispose();
+    mQuestAdapter = nullptr;
+  }
+  mListener = nullptr;
+  mTemplates = nullptr;
+  mSyncActionQueue.Clear();
   mSendingEvents.clear();
+  mTasks.Clear();
+  mTimeTasks->Dispose();
+  sync_pos_list.Clear();
+  if (log != nullptr) {
+    CommonLang::LoggerFactory::PutLogger(log);
+    log = nullptr;
+  }
+  s_active_zone_count.fetch_sub(1);
 }
 
 const Config& InstanceZone::CFG() const {
@@ -71,73 +218,271 @@ const Config& InstanceZone::CFG() const {
   return *defaults;
 }
 
-// --- Clocks ---
+void InstanceZone::IsHalfSync(bool value) {
+  mHalfSync = value && m_TerrainSrc != nullptr && m_TerrainSrc->TotalWidth() <= 255 &&
+              m_TerrainSrc->TotalHeight() <= 255;
+}
 
-void InstanceZone::BeginTick(int32_t intervalMS) {
+float InstanceZone::AspectRatio() const {
+  return 1.0f;
+}
+float InstanceZone::ViewCoordinateValue(float value) {
+  return value;
+}
+float InstanceZone::ToConfigValue(float value) {
+  return value;
+}
+float InstanceZone::GetSizeByConfig(float value) {
+  return value;
+}
+
+// --- The tick ---
+
+void InstanceZone::beginTick(int32_t intervalMS) {
   mLastInterval = intervalMS;
   if (mTimer == 0) {
     mMinStep = StepOf(intervalMS, CFG().OBJECT_MOVE_TO_MIN_STEP_SEC);
     mCurPassTimeMS = 0;
     mQueryPassTimeMS = 0;
+    mQueryPassTimeSEC = 0;
   }
 }
 
-void InstanceZone::EndTick() {
+void InstanceZone::endTick() {
   mCurPassTimeMS += mLastInterval;
   mQueryPassTimeMS = mCurPassTimeMS;
+  mQueryPassTimeSEC = static_cast<int32_t>(mQueryPassTimeMS / 1000);
   ++mTimer;
 }
 
-// --- Objects ---
+template <class List>
+void InstanceZone::updateObjects(List& list, bool full) {
+  updateDirty = false;
+  // The list is the registry's live snapshot: its length is read anew at
+  // every index, and a rebuild during the walk goes on at the same index.
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    const Ref<InstanceZoneObject> obj = list[i];
+    obj->onUpdate(*this);
+    if (!full) continue;
+    const bool moved = obj->updatePos(*this);
+    updateDirty = moved;
+    if (moved) sync_pos_list.Add(*obj);
+  }
+}
+
+void InstanceZone::Update(int32_t intervalMS) {
+  const bool first = mTimer == 0;
+  beginTick(intervalMS);
+  if (first) mOnInit.Invoke(*this);
+  // Actions pushed while the drain runs are taken in the same drain.
+  mSyncActionQueue.ProcessMessages([this](const Ref<Action>& act) { updateAction(*act); });
+  updateTasks();
+  updateObjects(mObjects->Spells(), true);
+  updateObjects(mObjects->Units(), true);
+  mOnUpdate.Invoke(*this);
+  updateEvents();
+  mTimeTasks->Update(intervalMS);
+  endTick();
+}
+
+void InstanceZone::UpdateReport(int32_t intervalMS) {
+  beginTick(intervalMS);
+  updateObjects(mObjects->Spells(), false);
+  updateObjects(mObjects->Units(), false);
+  mTimeTasks->Update(intervalMS);
+  // Nothing is ever delivered in a report run; keeping the queue would only
+  // grow it for the whole battle.
+  mSendingEvents.clear();
+  endTick();
+}
+
+void InstanceZone::updateAction(Action& act) {
+  if (dynamic_cast<SystemMessage*>(&act) != nullptr) {
+    processSystemMessage(act);
+    return;
+  }
+  if (auto* oa = dynamic_cast<ObjectAction*>(&act)) {
+    InstanceUnit* unit = dynamic_cast<InstanceUnit*>(act.sender);
+    if (unit == nullptr) unit = getUnit(oa->object_id);
+    if (unit == nullptr) {
+      if (log != nullptr) log->Info(Str("Drop message : ") + act.ToString());
+      return;
+    }
+    const Ref<InstanceUnit> held = CommonLang::RefOf(unit);
+    unitDoAction(*unit, *oa);
+    mOnHandleObjectAction.Invoke(*unit, *oa);
+    mFormula->OnUnitHandleNetMessage(*unit, *oa);
+    return;
+  }
+  mOnHandleAction.Invoke(*this, act);
+  mFormula->OnZoneHandleNetMessage(*this, act);
+}
+
+void InstanceZone::updateTasks() {
+  mTasks.ProcessMessages([this](const ZoneTask& task) { doTask(task); });
+}
+
+void InstanceZone::updateEvents() {
+  if (Ref<SyncPosEvent> batch = sync_pos_list.AsEvent(*this)) {
+    queueEventInternal(batch);
+    sync_pos_list.Clear();
+  }
+  while (!mSendingEvents.empty()) {
+    Ref<Event> evt = std::move(mSendingEvents.front());
+    mSendingEvents.pop_front();
+    if (mListener != nullptr) mListener->onEventHandler(evt);
+    mOnPostEvent.Invoke(*this, evt);
+    if (auto* over = dynamic_cast<GameOverEvent*>(evt.get())) mOnGameOver.Invoke(*this, *over);
+  }
+}
+
+void InstanceZone::unitDoAction(InstanceUnit&, ObjectAction&) {}
+
+bool InstanceZone::unitGenSyncState(InstanceUnit&, SyncPosEvent::UnitState&) {
+  return false;
+}
+
+// --- Actions and tasks ---
+
+void InstanceZone::pushAction(Ref<Action> act) {
+  if (act != nullptr) mSyncActionQueue.Enqueue(std::move(act));
+}
+
+void InstanceZone::processSystemMessage(Action& msg) {
+  if (auto* ping = dynamic_cast<Ping*>(&msg)) queueEventInternal(New<Pong>(*ping));
+}
+
+void InstanceZone::queueTask(ZoneTask task) {
+  if (task) mTasks.Enqueue(std::move(task));
+}
+
+void InstanceZone::doTask(const ZoneTask& task) {
+  task(*this);
+}
+
+// --- Time tasks ---
+
+CommonLang::TimeTaskHandle InstanceZone::AddTimeTask(int32_t intervalMS, int32_t delayMS,
+                                                     int32_t repeat,
+                                                     CommonLang::TickHandler handler) {
+  return mTimeTasks->AddTimeTask(intervalMS, delayMS, repeat, std::move(handler));
+}
+
+CommonLang::TimeTaskHandle InstanceZone::AddTimeDelayMS(int32_t delayMS,
+                                                        CommonLang::TickHandler handler) {
+  return mTimeTasks->AddTimeDelayMS(delayMS, std::move(handler));
+}
+
+CommonLang::TimeTaskHandle InstanceZone::AddTimePeriodicMS(int32_t intervalMS,
+                                                           CommonLang::TickHandler handler) {
+  return mTimeTasks->AddTimePeriodicMS(intervalMS, std::move(handler));
+}
+
+int32_t InstanceZone::TimeTaskCount() const {
+  return mTimeTasks->Count();
+}
+
+// --- Registry ---
 
 uint32_t InstanceZone::genObjectID() {
   return ++mObjectIDIndexer;
 }
 
-void InstanceZone::RegisterObject(const Ref<InstanceZoneObject>& obj) {
-  if (obj == nullptr) return;
-  mObjects.Add(obj->ID(), obj);
-  mObjectsDirty = true;
-  if (auto* unit = dynamic_cast<InstanceUnit*>(obj.get())) {
-    mUnits.Add(obj->ID(), unit);
-    mUnitsDirty = true;
-  }
-}
-
-bool InstanceZone::UnregisterObject(const InstanceZoneObject& obj) {
-  // Keep the object alive until both lists let go of it.
-  const Ref<InstanceZoneObject> held = mObjects.Get(obj.ID());
-  if (held == nullptr || held.get() != &obj) return false;
-  mObjects.Remove(obj.ID());
-  mObjectsDirty = true;
-  if (mUnits.Remove(obj.ID())) mUnitsDirty = true;
-  return true;
-}
-
 InstanceZoneObject* InstanceZone::GetObject(uint32_t id) const {
-  if (id == 0) return nullptr;
-  return mObjects.Get(id).get();
+  if (id == 0 || mObjects == nullptr) return nullptr;
+  return mObjects->GetObject(id);
 }
 
-const std::vector<InstanceZoneObject*>& InstanceZone::AllObjects() {
-  if (mObjectsDirty) {
-    mObjectsDirty = false;
-    mObjectsSnapshot.clear();
-    for (const Ref<InstanceZoneObject>& o : mObjects.Values()) mObjectsSnapshot.push_back(o.get());
-  }
-  return mObjectsSnapshot;
+InstanceUnit* InstanceZone::getUnit(uint32_t id) const {
+  if (id == 0 || mObjects == nullptr) return nullptr;
+  return mObjects->GetObject<InstanceUnit>(id);
 }
 
-const std::vector<InstanceUnit*>& InstanceZone::AllUnits() {
-  if (mUnitsDirty) {
-    mUnitsDirty = false;
-    mUnitsSnapshot.clear();
-    for (InstanceUnit* u : mUnits.Values()) mUnitsSnapshot.push_back(u);
+InstanceSpell* InstanceZone::GetInstanceSpell(uint32_t id) const {
+  return mObjects != nullptr ? mObjects->GetInstanceSpell(id) : nullptr;
+}
+
+InstanceUnit* InstanceZone::getUnitByName(const Str& name) {
+  if (name.IsNullOrEmpty()) return nullptr;
+  const InstanceZoneObjectMap::UnitList& units = AllUnits();
+  for (int32_t i = 0; i < units.Count(); ++i) {
+    if (units[i]->Name() == name) return units[i].get();
   }
-  return mUnitsSnapshot;
+  return nullptr;
+}
+
+InstanceItem* InstanceZone::getItemByName(const Str&) const {
+  return nullptr;
+}
+
+InstancePlayer* InstanceZone::getPlayerByUUID(const Str& uuid) const {
+  return mObjects != nullptr ? mObjects->GetPlayer(uuid) : nullptr;
+}
+
+InstanceZoneObjectMap::UnitList& InstanceZone::AllUnits() {
+  return mObjects->Units();
+}
+
+InstanceZoneObjectMap::SpellList& InstanceZone::AllSpells() {
+  return mObjects->Spells();
+}
+
+InstanceZoneObjectMap::ObjectList& InstanceZone::AllObjects() {
+  return mObjects->Objects();
+}
+
+Ref<CommonLang::List<Ref<InstanceUnit>>> InstanceZone::GetAllUnits() {
+  auto ret = New<CommonLang::List<Ref<InstanceUnit>>>(AllUnitsCount());
+  GetAllUnits(*ret);
+  return ret;
+}
+
+void InstanceZone::GetAllUnits(CommonLang::List<Ref<InstanceUnit>>& ret) {
+  const InstanceZoneObjectMap::UnitList& units = AllUnits();
+  for (int32_t i = 0; i < units.Count(); ++i) ret.Add(units[i]);
+}
+
+Ref<CommonLang::List<Ref<InstanceUnit>>> InstanceZone::GetForceUnits(uint8_t force) {
+  auto ret = New<CommonLang::List<Ref<InstanceUnit>>>(AllUnitsCount());
+  GetForceUnits(force, *ret);
+  return ret;
+}
+
+void InstanceZone::GetForceUnits(uint8_t force, CommonLang::List<Ref<InstanceUnit>>& ret) {
+  const InstanceZoneObjectMap::UnitList& units = AllUnits();
+  for (int32_t i = 0; i < units.Count(); ++i) {
+    if (units[i]->Force() == force) ret.Add(units[i]);
+  }
+}
+
+int32_t InstanceZone::GetForceUnitsCount(uint8_t force) {
+  int32_t n = 0;
+  const InstanceZoneObjectMap::UnitList& units = AllUnits();
+  for (int32_t i = 0; i < units.Count(); ++i) {
+    if (units[i]->Force() == force) ++n;
+  }
+  return n;
+}
+
+int32_t InstanceZone::GetTotalForceDead(uint8_t force) const {
+  return mForceTotalDead.Get(force);
+}
+
+void InstanceZone::statisticForceDead(const InstanceUnit& unit) {
+  mForceTotalDead.Put(unit.Force(), mForceTotalDead.Get(unit.Force()) + 1);
 }
 
 // --- Events out ---
+
+void InstanceZone::queueEventInternal(Ref<Event> evt) {
+  if (evt != nullptr) mSendingEvents.push_back(std::move(evt));
+}
+
+void InstanceZone::queueEvent(Ref<ZoneEvent> evt, GameEntity* sender) {
+  if (evt == nullptr) return;
+  if (sender != nullptr) evt->sender = sender;
+  mSendingEvents.push_back(std::move(evt));
+}
 
 void InstanceZone::queueObjectEvent(InstanceZoneObject& obj, Ref<ObjectEvent> evt) {
   if (obj.ID() == 0 || !obj.IsInZone()) return;
@@ -148,7 +493,34 @@ void InstanceZone::queueObjectEvent(InstanceZoneObject& obj, Ref<ObjectEvent> ev
   mSendingEvents.push_back(std::move(evt));
 }
 
-// --- Scene border ---
+void InstanceZone::sendActorResponse(InstanceZoneObject& obj, const ActorRequest& req,
+                                     Ref<ActorResponse> rsp) {
+  if (obj.ID() == 0 || !obj.IsInZone() || rsp == nullptr) return;
+  rsp->SetMessageID(req.MessageID());
+  rsp->sender = &obj;
+  rsp->object_id = obj.ID();
+  mSendingEvents.push_back(std::move(rsp));
+}
+
+void InstanceZone::sendMessageBox(const Str& msg) {
+  queueEventInternal(New<TestMessageBox>(msg));
+}
+
+void InstanceZone::DoClientScript(const Str& filename) {
+  if (!closeQueueEvent) queueEventInternal(New<DoScriptEvent>(filename));
+}
+
+bool InstanceZone::SendScriptCommand(const Str& reason) {
+  if (!closeQueueEvent) queueEventInternal(New<ScriptCommandEvent>(reason));
+  return true;
+}
+
+bool InstanceZone::GameOver(uint8_t force, const Str& reason) {
+  if (!closeQueueEvent) queueEventInternal(New<GameOverEvent>(force, reason));
+  return true;
+}
+
+// --- Scene border and launch geometry ---
 
 float InstanceZone::CollidesSceneBorder(const CommonLang::TVector2&, float, float, float&,
                                         float&) {
@@ -158,6 +530,22 @@ float InstanceZone::CollidesSceneBorder(const CommonLang::TVector2&, float, floa
 bool InstanceZone::IsInSceneBorder(const CommonLang::TVector2&) {
   return true;
 }
+
+float InstanceZone::ChangeReboundFlyDirection(const CommonLang::TVector2&, float direction) {
+  return direction;
+}
+
+void InstanceZone::GetSpellLauncherDirectionPos(CommonLang::TVector2& pos, float direction,
+                                                float range) {
+  pos.SetX(pos.X() + CommonLang::MathCosF(direction) * range);
+  pos.SetY(pos.Y() + CommonLang::MathSinF(direction) * range);
+}
+
+float InstanceZone::GetRealRange(float range) {
+  return range;
+}
+
+void InstanceZone::GetSpellLauncherAroundPos() {}
 
 // --- Terrain ---
 

@@ -1,51 +1,72 @@
 #pragma once
 
-// InstanceZone: one running zone. This is the part of the zone that
-// templates, records and zone objects read: its catalogue, its one seeded
-// random source (from which every random choice of the zone and of its
-// objects is drawn, so equal seeds give equal battles), and the space
-// questions that moving objects ask.
+// InstanceZone: one running zone, a deterministic two-dimensional
+// simulation stepped only by its owner's Update(intervalMS). It owns every
+// zone object (units, spells, items) through its registry, takes actions
+// in (pushAction, any thread) and puts events out to its one listener.
 //
-// Current surface, short of the full zone:
-// - Clocks: UpdateIntervalMS, Tick, MinStep. BeginTick/EndTick run the
-//   clock steps of a tick (its start: interval and, at the first tick,
-//   MinStep; its end: pass time and tick count) for callers that step
-//   objects themselves.
-// - Registry: RegisterObject/UnregisterObject keep the objects by id in
-//   slot order (a freed slot is reused, last freed first); AllObjects and
-//   AllUnits are the snapshots in that order.
-// - Events: queueObjectEvent keeps the queued events in order
-//   (QueuedEvents); nothing delivers them yet.
-// - Terrain: the zone builds none by itself. SetupTerrain hands it a
-//   terrain source and runs InitTerrain. Without a terrain, a spot or a
-//   line is not blocked, no path is found, no area is found and a border
-//   slide moves freely.
-// - Object grid: none unless one is handed in (SetSpaceDivision), and the
-//   zone files no object in it (swapSpace files nothing). Without a grid
-//   the near visits walk the object list from the last to the first.
+// One tick, in this fixed order (units, spells, event scripts and rule
+// hooks all observe it; replays depend on it):
+//   1. the interval; at the first tick (Tick 0) MinStep from the real
+//      interval, the pass times cleared and OnInit;
+//   2. every queued action, drained until the queue is empty;
+//   3. the zone tasks queued by queueTask, drained until empty (quest
+//      results arrive here, so handlers of this tick already see them);
+//   4. spells, then units, in registry order: onUpdate, then updatePos,
+//      moved objects into the position batch;
+//   5. OnUpdate;
+//   6. delivery: the position batch first, then every queued event to the
+//      listener, OnPostEvent and (game over) OnGameOver; events queued
+//      meanwhile go out in the same loop;
+//   7. time tasks;
+//   8. the clocks: pass time, PassTimeSEC, Tick.
+// Events queued after step 6 go out at the end of the next tick. The zone
+// catches nothing: a throw leaves Update where it was raised.
+// UpdateReport is the headless step: no actions, no positions, no
+// OnUpdate and no delivery; its queued events are dropped at the end of
+// each step so that a verification run does not grow without bound.
+//
+// Registry order decides who acts first; see InstanceZoneObjectMap.
+// Terrain: the zone builds none by itself. SetupTerrain hands it a terrain
+// source and runs InitTerrain. Without a terrain, a spot or a line is not
+// blocked, no path is found, no area is found, a border slide moves freely
+// and the size accessors answer 0. Object grid: none unless one is handed
+// in (SetSpaceDivision); without one the near visits walk the object list
+// from the last to the first.
 //
 // The zone does not own its catalogue or its listener; both outlive it.
-// Threading: a zone and everything in it belong to the one thread that
-// steps it.
+// Threading: pushAction and queueTask may be called from any thread;
+// everything else belongs to the one thread that calls Update.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "base/containers/hash_map.h"
+#include "base/containers/sync_message_queue.h"
 #include "base/lang/list.h"
 #include "base/lang/object.h"
 #include "base/math/random.h"
 #include "base/math/t_vector2.h"
+#include "base/time/time_task_ms.h"
 #include "zone/instance/game_entity.h"
 #include "zone/instance/handler_list.h"
 #include "zone/instance/instance_zone_object.h"
+#include "zone/instance/instance_zone_object_map.h"
 #include "zone/instance/object_sorters.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/collider.h"
 #include "zone/space/space_division.h"
+#include "zone/units/instance_unit.h"
 #include "zone/zone_fwd.h"
+
+namespace CommonLang {
+class Logger;
+class TimeTaskQueue;
+class IExternalizable;
+}  // namespace CommonLang
 
 namespace CommonAI::Zone {
 class TemplateManager;
@@ -53,6 +74,20 @@ class Config;
 class ZoneInfo;
 class Event;
 class ObjectEvent;
+class ZoneEvent;
+class Action;
+class ObjectAction;
+class ActorRequest;
+class ActorResponse;
+class GameOverEvent;
+class ItemTemplate;
+class SendMessageB2R;
+class SendMessageR2B;
+class SendEventB2R;
+namespace Formula {
+class IFormula;
+class AttackSource;
+}  // namespace Formula
 namespace ZoneEditor {
 class SceneData;
 }
@@ -73,15 +108,57 @@ class InstanceZone : public GameEntity {
       InstanceZone& zone, InstanceZoneObject& obj, ZoneArea* old_area, ZoneArea* new_area)>;
   template <class T>
   using ObjectForEachAction = Helper::SpaceDivision::ObjectForEachAction<T>;
+  using InstanceZoneObjectMap = Instance::InstanceZoneObjectMap;
+  // A unit of work run on the ticking thread with the zone.
+  using ZoneTask = std::function<void(InstanceZone& zone)>;
+
+  // The position batch of one tick: the objects that moved, in the order
+  // they were added, turned into the zone's one reused SyncPosEvent.
+  class PositionList {
+   public:
+    PositionList();
+    bool Enable = true;
+    int32_t Count() const noexcept { return static_cast<int32_t>(units.size()); }
+    const std::vector<CommonLang::Ref<InstanceZoneObject>>& Units() const noexcept {
+      return units;
+    }
+    // Both do nothing while disabled.
+    void Add(InstanceZoneObject& obj);
+    void Clear();
+    // Null while disabled. Otherwise the reused event, reset and filled
+    // from the moved objects, last moved first; IsHalf is always false
+    // (the batch uses the full position form).
+    CommonLang::Ref<SyncPosEvent> AsEvent(InstanceZone& zone);
+
+   private:
+    std::vector<CommonLang::Ref<InstanceZoneObject>> units;
+    CommonLang::Ref<SyncPosEvent> posEvent;
+  };
 
   // Takes the random source from the installed factory's
-  // CreateRandom(randomSeed). `data` and `spaceDivSize` serve the scene's
-  // terrain and object grid. MinStep starts as the step of one frame at
-  // the configured frame rate.
+  // CreateRandom(randomSeed) and a registry from the pool. MinStep starts
+  // as the step of one frame at the configured frame rate. `data` (may be
+  // null) has its terrain grid built and names the logger.
+  // Throws ArgumentException "SpaceDivSize must large than map 1 !" for a
+  // spaceDivSize below 1 (the counters are raised by then).
   InstanceZone(TemplateManager* templates, InstanceZoneListener* listener,
                const CommonLang::Ref<ZoneEditor::SceneData>& data, int32_t spaceDivSize,
                int32_t maxUnitCount, int32_t randomSeed);
   ~InstanceZone() override;
+
+  // Prepares the zone for another run: a new generator, catalogue,
+  // listener, limits and (when none is held) registry. Clocks, queues,
+  // time tasks, handlers, terrain and settings stay as they were.
+  void Set(TemplateManager* templates, InstanceZoneListener* listener,
+           const CommonLang::Ref<ZoneEditor::SceneData>& data, int32_t spaceDivSize,
+           int32_t maxUnitCount, int32_t randomSeed);
+  // Replaces the generator with the factory's CreateRandom(randomSeed).
+  void ResetRandom(int32_t randomSeed);
+
+  // Zones constructed and not destroyed; constructions and Sets minus
+  // disposals.
+  static int32_t AllocZoneCount() noexcept;
+  static int32_t ActiveZoneCount() noexcept;
 
   TemplateManager* Templates() const noexcept { return mTemplates; }
   // The engine settings of the catalogue; the defaults without one.
@@ -89,22 +166,27 @@ class InstanceZone : public GameEntity {
   // The zone's random source, shared with the objects made while it is
   // the zone's.
   const CommonLang::Ref<CommonLang::Random>& RandomN() const noexcept { return random; }
+  const CommonLang::Ref<CommonLang::Random>& get_random() const noexcept { return random; }
+  const CommonLang::Ref<CommonLang::Logger>& Log() const noexcept { return log; }
+  InstanceZoneListener* Listener() const noexcept { return mListener; }
   int32_t MaxUnitCount() const noexcept { return mMaxUnitCount; }
+  const CommonLang::Str& UUID() const noexcept { return mUUID; }
+  void UUID(CommonLang::Str value) { mUUID = std::move(value); }
+  // A value kept for scripts; the zone never reads it.
+  int32_t RandomSeed() const noexcept { return randomSeed; }
+  void RandomSeed(int32_t value) noexcept { randomSeed = value; }
 
   // --- Clocks and settings ---
 
   // The interval of the current (or last) tick, in ms.
   int32_t UpdateIntervalMS() const noexcept { return mLastInterval; }
-  void UpdateIntervalMS(int32_t value) noexcept { mLastInterval = value; }
   // Completed ticks.
   uint64_t Tick() const noexcept { return mTimer; }
-  // Simulated ms of completed ticks.
+  uint64_t get_tick() const noexcept { return mTimer; }
+  // Simulated ms of completed ticks, and its whole seconds.
   int64_t PassTimeMS() const noexcept { return mQueryPassTimeMS; }
-  // Start of a tick: the interval, and at the first tick (Tick 0) MinStep
-  // from the real interval and the pass times cleared.
-  void BeginTick(int32_t intervalMS);
-  // End of a tick: pass time grows by the interval, Tick by one.
-  void EndTick();
+  int64_t get_pass_time_ms() const noexcept { return mQueryPassTimeMS; }
+  int32_t PassTimeSEC() const noexcept { return mQueryPassTimeSEC; }
   // The smallest step that still counts as movement.
   float MinStep() const noexcept { return mMinStep; }
   void MinStep(float value) noexcept { mMinStep = value; }
@@ -116,36 +198,157 @@ class InstanceZone : public GameEntity {
   // Whether the terrain defines areas; set by whoever binds them.
   bool HasArea() const noexcept { return mHasArea; }
   void HasArea(bool value) noexcept { mHasArea = value; }
+  // While true the zone's own event writers (DoClientScript,
+  // SendScriptCommand, GameOver, unit and spell adding, removal, summons)
+  // make no event; the queue operations themselves ignore it.
+  bool CloseQueueEvent() const noexcept { return closeQueueEvent; }
+  void CloseQueueEvent(bool value) noexcept { closeQueueEvent = value; }
+  // Position batches on or off.
+  bool SyncPos() const noexcept { return sync_pos_list.Enable; }
+  void SyncPos(bool value) noexcept { sync_pos_list.Enable = value; }
+  const PositionList& PositionBatch() const noexcept { return sync_pos_list; }
+  // Compact positions for objects made from now on; stored only when the
+  // terrain source is at most 255 by 255, else false (also without one).
+  bool IsHalfSync() const noexcept { return mHalfSync; }
+  void IsHalfSync(bool value);
+  // Whether the last object updated in the tick moved.
+  bool UpdateDirty() const noexcept { return updateDirty; }
 
-  // --- Objects ---
+  // Conversions between configured and view values; all identity here.
+  virtual float AspectRatio() const;
+  virtual float ViewCoordinateValue(float value);
+  virtual float ToConfigValue(float value);
+  virtual float GetSizeByConfig(float value);
 
-  // The next object id: 1 for the first.
-  uint32_t genObjectID();
-  // Keeps `obj` under its id (units also in the unit list). An id in use
-  // throws the map's duplicate-key failure; null is ignored.
-  void RegisterObject(const CommonLang::Ref<InstanceZoneObject>& obj);
-  // Drops the object with `obj`'s id; false when there was none.
-  bool UnregisterObject(const InstanceZoneObject& obj);
-  // The object with that id, or null (also for 0).
-  InstanceZoneObject* GetObject(uint32_t id) const;
-  // The snapshots, in registry order; rebuilt after a change when read.
-  const std::vector<InstanceZoneObject*>& AllObjects();
-  const std::vector<InstanceUnit*>& AllUnits();
-  int32_t AllObjectsCount() const noexcept { return mObjects.Count(); }
-  int32_t AllUnitsCount() const noexcept { return mUnits.Count(); }
+  // --- The tick ---
+
+  // The headless step of verification runs (see the top of this file).
+  virtual void UpdateReport(int32_t intervalMS);
+  // One simulation step (see the top of this file).
+  virtual void Update(int32_t intervalMS);
+
+  // --- Actions in ---
+
+  // Queues an action for the next Update; any thread. Null is ignored.
+  void pushAction(CommonLang::Ref<Action> act);
+  int32_t PendingActionCount() const { return mSyncActionQueue.Count(); }
+  // Answers a Ping with a Pong; other system messages are ignored.
+  virtual void processSystemMessage(Action& msg);
+
+  // --- Zone tasks ---
+
+  // Queues a task; any thread. Update runs the queued tasks right after
+  // the actions, until the queue is empty.
+  void queueTask(ZoneTask task);
+  void doTask(const ZoneTask& task);
+  int32_t PendingTaskCount() const { return mTasks.Count(); }
 
   // --- Events out ---
 
+  // Append to the outgoing queue; delivered at the end of the tick.
+  void queueEventInternal(CommonLang::Ref<Event> evt);
+  // Sets the event's sender when one is given.
+  void queueEvent(CommonLang::Ref<ZoneEvent> evt, GameEntity* sender = nullptr);
   // For an object with an id that is in the zone: lets its sending-event
   // handlers replace or drop `evt`, stamps what remains with the object's
   // id and the object as sender, and queues it. Otherwise nothing.
   void queueObjectEvent(InstanceZoneObject& obj, CommonLang::Ref<ObjectEvent> evt);
-  // The queued events, oldest first.
-  const std::vector<CommonLang::Ref<Event>>& QueuedEvents() const noexcept {
+  // Same object test; the response takes the request's MessageID.
+  void sendActorResponse(InstanceZoneObject& obj, const ActorRequest& req,
+                         CommonLang::Ref<ActorResponse> rsp);
+  void sendMessageBox(const CommonLang::Str& msg);
+  // Unless CloseQueueEvent: a DoScriptEvent, a ScriptCommandEvent, a
+  // GameOverEvent. The last two answer true in every case; game over only
+  // notifies, the zone keeps running.
+  void DoClientScript(const CommonLang::Str& filename);
+  bool SendScriptCommand(const CommonLang::Str& reason);
+  bool GameOver(uint8_t force, const CommonLang::Str& reason);
+  void do_client_script(const CommonLang::Str& filename) { DoClientScript(filename); }
+  bool send_script_command(const CommonLang::Str& reason) { return SendScriptCommand(reason); }
+  bool send_game_over(uint8_t force, const CommonLang::Str& reason) {
+    return GameOver(force, reason);
+  }
+  // The events queued and not yet delivered, oldest first.
+  const std::deque<CommonLang::Ref<Event>>& SendingEvents() const noexcept {
     return mSendingEvents;
   }
 
-  // --- Scene border (battle scenes replace these) ---
+  // --- Time tasks (simulated time; run in Update after delivery) ---
+
+  CommonLang::TimeTaskHandle AddTimeTask(int32_t intervalMS, int32_t delayMS, int32_t repeat,
+                                         CommonLang::TickHandler handler);
+  CommonLang::TimeTaskHandle AddTimeDelayMS(int32_t delayMS, CommonLang::TickHandler handler);
+  CommonLang::TimeTaskHandle AddTimePeriodicMS(int32_t intervalMS,
+                                               CommonLang::TickHandler handler);
+  CommonLang::TimeTaskHandle add_time_task_ms(int32_t intervalMS, int32_t delayMS,
+                                              int32_t repeat, CommonLang::TickHandler handler) {
+    return AddTimeTask(intervalMS, delayMS, repeat, std::move(handler));
+  }
+  CommonLang::TimeTaskHandle add_time_delay_ms(int32_t delayMS, CommonLang::TickHandler handler) {
+    return AddTimeDelayMS(delayMS, std::move(handler));
+  }
+  CommonLang::TimeTaskHandle add_time_periodic_ms(int32_t intervalMS,
+                                                  CommonLang::TickHandler handler) {
+    return AddTimePeriodicMS(intervalMS, std::move(handler));
+  }
+  int32_t TimeTaskCount() const;
+
+  // --- Attributes (script-style names) ---
+
+  bool is_attribute(const CommonLang::Str& key) const { return IsAttribute(key); }
+  void set_attribute(const CommonLang::Str& key, CommonLang::Dyn value) {
+    SetAttribute(key, std::move(value));
+  }
+  CommonLang::Dyn get_attribute(const CommonLang::Str& key) const { return GetAttribute(key); }
+
+  // --- Registry ---
+
+  // The registry; null after disposal. Objects enter it through the
+  // adding operations.
+  InstanceZoneObjectMap& Registry() const { return *mObjects; }
+  // The next object id: 1 for the first. Never reset.
+  uint32_t genObjectID();
+  // The object with that id, or null (also for 0).
+  InstanceZoneObject* GetObject(uint32_t id) const;
+  // The unit with that id, or null (also for 0 and other kinds).
+  InstanceUnit* getUnit(uint32_t id) const;
+  InstanceSpell* GetInstanceSpell(uint32_t id) const;
+  // The first unit in registry order with exactly that name; null for a
+  // null or empty name.
+  InstanceUnit* getUnitByName(const CommonLang::Str& name);
+  InstanceUnit* get_edit_unit(const CommonLang::Str& name) { return getUnitByName(name); }
+  InstanceUnit* GetEditUnit(const CommonLang::Str& name) { return getUnitByName(name); }
+  // No item, player or flag lists are kept: these answer null.
+  InstanceItem* getItemByName(const CommonLang::Str& name) const;
+  InstancePlayer* getPlayerByUUID(const CommonLang::Str& uuid) const;
+  GameEntity* get_edit_flag(const CommonLang::Str&) const { return nullptr; }
+  GameEntity* GetEditFlag(const CommonLang::Str&) const { return nullptr; }
+
+  // The live snapshots in registry order: rebuilt in place after a change
+  // when read; do not hold them across changes.
+  InstanceZoneObjectMap::UnitList& AllUnits();
+  InstanceZoneObjectMap::SpellList& AllSpells();
+  InstanceZoneObjectMap::ObjectList& AllObjects();
+  InstanceZoneObjectMap::ObjectList& allObjs() { return AllObjects(); }
+  int32_t AllUnitsCount() const { return mObjects->UnitsCount(); }
+  int32_t GetAllUnitsCount() const { return AllUnitsCount(); }
+  int32_t AllSpellsCount() const { return mObjects->SpellsCount(); }
+  int32_t AllObjectsCount() const { return mObjects->ObjectsCount(); }
+  int32_t allObjsCount() const { return AllObjectsCount(); }
+  int32_t AllItemsCount() const noexcept { return 0; }
+  int32_t AllPlayersCount() const noexcept { return 0; }
+  // Copies of the unit snapshot (new list, or appended to `ret`).
+  CommonLang::Ref<CommonLang::List<CommonLang::Ref<InstanceUnit>>> GetAllUnits();
+  void GetAllUnits(CommonLang::List<CommonLang::Ref<InstanceUnit>>& ret);
+  // The units of one force, in registry order.
+  CommonLang::Ref<CommonLang::List<CommonLang::Ref<InstanceUnit>>> GetForceUnits(uint8_t force);
+  void GetForceUnits(uint8_t force, CommonLang::List<CommonLang::Ref<InstanceUnit>>& ret);
+  int32_t GetForceUnitsCount(uint8_t force);
+  // Dead units counted per force; 0 for a force that lost none.
+  int32_t GetTotalForceDead(uint8_t force) const;
+  void statisticForceDead(const InstanceUnit& unit);
+
+  // --- Scene border and launch geometry (battle scenes replace these) ---
 
   // May rewrite the step (dx, dy) of a rebound flight; returns 0 and
   // leaves it here.
@@ -153,6 +356,13 @@ class InstanceZone : public GameEntity {
                                     float direction, float& dx, float& dy);
   // True here.
   virtual bool IsInSceneBorder(const CommonLang::TVector2& pos);
+  // The direction unchanged here.
+  virtual float ChangeReboundFlyDirection(const CommonLang::TVector2& pos, float direction);
+  // Moves pos by range along direction.
+  virtual void GetSpellLauncherDirectionPos(CommonLang::TVector2& pos, float direction,
+                                            float range);
+  virtual float GetRealRange(float range);
+  virtual void GetSpellLauncherAroundPos();
 
   // --- Terrain ---
 
@@ -238,9 +448,6 @@ class InstanceZone : public GameEntity {
   // Leave notice to `old_area` and enter notice to `new_area` (each when
   // present and enabled), then raises OnObjectAreaChanged.
   void swapArea(InstanceZoneObject& obj, ZoneArea* old_area, ZoneArea* new_area);
-  HandlerList<ObjectAreaChangedHandler>& OnObjectAreaChanged() noexcept {
-    return mOnObjectAreaChanged;
-  }
 
   // Visit the objects of kind T near (x, y) (within r; in the rectangle)
   // through the grid; without a grid every object of the zone, from the
@@ -277,6 +484,139 @@ class InstanceZone : public GameEntity {
   // --- Notifications, handler events, quests, game-server messages
   //     (instance_zone_events.cpp) ---
 
+  using ZoneHandler = std::function<void(InstanceZone& zone)>;
+  using ObjectHandler = std::function<void(InstanceZone& zone, InstanceZoneObject& obj)>;
+  using ObjectSpaceChangedHandler =
+      std::function<void(InstanceZone& zone, InstanceZoneObject& obj,
+                         Helper::SpaceDivision::SpaceCellNode* old_cell,
+                         Helper::SpaceDivision::SpaceCellNode* new_cell)>;
+  using PostEventHandler = std::function<void(InstanceZone& zone, const CommonLang::Ref<Event>& e)>;
+  using SendMessageToGSHandler = std::function<void(InstanceZone& zone, SendMessageB2R& msg)>;
+  // `msg` may be null.
+  using RecvMessageFromGSHandler = std::function<void(InstanceZone& zone, SendMessageR2B* msg)>;
+  using SendEventB2RHandler = std::function<void(InstanceZone& zone, SendEventB2R& msg)>;
+  using UnitHandler = std::function<void(InstanceZone& zone, InstanceUnit& unit)>;
+  using UnitLaunchSkillHandler =
+      std::function<void(InstanceZone& zone, InstanceUnit& unit, InstanceUnit::SkillState& skill)>;
+  // `attacker` may be null.
+  using UnitDeadHandler =
+      std::function<void(InstanceZone& zone, InstanceUnit& unit, InstanceUnit* attacker)>;
+  using UnitDamageHandler =
+      std::function<void(InstanceZone& zone, InstanceUnit& target, InstanceUnit* attacker,
+                         int64_t reduceHP, Formula::AttackSource* source)>;
+  using UnitGotInstanceItemHandler =
+      std::function<void(InstanceZone& zone, InstanceUnit& unit, InstanceItem& item)>;
+  using UnitInventoryItemHandler = std::function<void(InstanceZone& zone, InstanceUnit& unit,
+                                                      ItemTemplate& item, int32_t count)>;
+  // `creator` may be null.
+  using UnitUseItemHandler = std::function<void(InstanceZone& zone, InstanceUnit& unit,
+                                                ItemTemplate& item, InstanceUnit* creator)>;
+  using UnitBuffHandler =
+      std::function<void(InstanceZone& zone, InstanceUnit& unit, InstanceUnit::BuffState& buff)>;
+  using UnitGotMoneyHandler = std::function<void(InstanceUnit& unit, int32_t change)>;
+  using UnitPickUnitHandler =
+      std::function<void(InstanceZone& zone, InstanceUnit& picker, InstanceUnit& picked)>;
+  using GameOverHandler = std::function<void(InstanceZone& zone, GameOverEvent& evt)>;
+  using HandleObjectActionHandler = std::function<void(InstanceUnit& unit, ObjectAction& act)>;
+  using HandleActionHandler = std::function<void(InstanceZone& zone, Action& act)>;
+  using PickItemHandler =
+      std::function<bool(InstanceZone& zone, InstanceUnit& unit, InstanceItem& item)>;
+  // `creator` may be null.
+  using ItemAddedHandler =
+      std::function<void(InstanceZone& zone, InstanceItem& item, InstanceUnit* creator)>;
+  using PlayerReadyHandler = std::function<void(InstancePlayer& player)>;
+  using QuestHandler = std::function<void(InstancePlayer& player, const CommonLang::Str& quest)>;
+  using QuestStatusChangedHandler =
+      std::function<void(InstancePlayer& player, const CommonLang::Str& quest,
+                         const CommonLang::Str& key, const CommonLang::Str& value)>;
+
+  // The handler events; subscribe with Add, unsubscribe with Remove.
+  HandlerList<ZoneHandler>& OnUpdate() noexcept { return mOnUpdate; }
+  HandlerList<ZoneHandler>& OnInit() noexcept { return mOnInit; }
+  // Never raised by the zone itself.
+  HandlerList<ObjectHandler>& OnObjectPosChanged() noexcept { return mOnObjectPosChanged; }
+  HandlerList<ObjectSpaceChangedHandler>& OnObjectSpaceChanged() noexcept {
+    return mOnObjectSpaceChanged;
+  }
+  HandlerList<ObjectAreaChangedHandler>& OnObjectAreaChanged() noexcept {
+    return mOnObjectAreaChanged;
+  }
+  HandlerList<PostEventHandler>& OnPostEvent() noexcept { return mOnPostEvent; }
+  HandlerList<SendMessageToGSHandler>& OnSendMessageToGS() noexcept { return mOnSendToGS; }
+  HandlerList<RecvMessageFromGSHandler>& OnRecvMessageFromGS() noexcept { return mOnRecvFromGS; }
+  HandlerList<SendEventB2RHandler>& OnSendEventB2R() noexcept { return mOnSendMessageB2REvent; }
+  HandlerList<UnitHandler>& OnUnitActivated() noexcept { return mOnUnitActivated; }
+  HandlerList<UnitHandler>& OnUnitAdded() noexcept { return mOnUnitAdded; }
+  HandlerList<UnitHandler>& OnUnitRemoved() noexcept { return mOnUnitRemoved; }
+  HandlerList<UnitLaunchSkillHandler>& OnUnitLaunchSkill() noexcept { return mOnUnitLaunchSkill; }
+  HandlerList<UnitDeadHandler>& OnUnitDead() noexcept { return mOnUnitDead; }
+  HandlerList<UnitDamageHandler>& OnUnitDamage() noexcept { return mOnUnitDamage; }
+  HandlerList<UnitHandler>& OnUnitRebirth() noexcept { return mOnUnitRebirth; }
+  HandlerList<UnitGotInstanceItemHandler>& OnUnitGotInstanceItem() noexcept {
+    return mOnUnitGotInstanceItem;
+  }
+  HandlerList<UnitInventoryItemHandler>& OnUnitGotInventoryItem() noexcept {
+    return mOnUnitGotInventoryItem;
+  }
+  HandlerList<UnitInventoryItemHandler>& OnUnitLostInventoryItem() noexcept {
+    return mOnUnitLostInventoryItem;
+  }
+  HandlerList<UnitUseItemHandler>& OnUnitUseItem() noexcept { return mOnUnitUseItem; }
+  HandlerList<UnitBuffHandler>& OnUnitGotBuff() noexcept { return mOnUnitGotBuff; }
+  HandlerList<UnitGotMoneyHandler>& OnUnitGotMoney() noexcept { return mOnUnitGotMoney; }
+  HandlerList<UnitPickUnitHandler>& OnUnitPickUnit() noexcept { return mOnUnitPickUnit; }
+  // Never raised by the zone itself.
+  HandlerList<UnitBuffHandler>& OnBuffAccounting() noexcept { return mOnBuffAccounting; }
+  HandlerList<GameOverHandler>& OnGameOver() noexcept { return mOnGameOver; }
+  HandlerList<HandleObjectActionHandler>& OnHandleObjectAction() noexcept {
+    return mOnHandleObjectAction;
+  }
+  HandlerList<HandleActionHandler>& OnHandleAction() noexcept { return mOnHandleAction; }
+  HandlerList<PickItemHandler>& OnTryPickItem() noexcept { return mTryPickItem; }
+  HandlerList<PickItemHandler>& OnFinishPickItem() noexcept { return mFinishPickItem; }
+  HandlerList<ItemAddedHandler>& OnItemAdded() noexcept { return mItemAdded; }
+  HandlerList<PlayerReadyHandler>& OnPlayerReady() noexcept { return mPlayerReady; }
+  HandlerList<QuestHandler>& OnQuestAccepted() noexcept { return mOnQuestAccepted; }
+  HandlerList<QuestHandler>& OnQuestCommitted() noexcept { return mOnQuestCommitted; }
+  HandlerList<QuestHandler>& OnQuestDropped() noexcept { return mOnQuestDropped; }
+  HandlerList<QuestStatusChangedHandler>& OnQuestStatusChanged() noexcept {
+    return mOnQuestStatusChanged;
+  }
+
+  // Drops every handler of the 35 events.
+  virtual void ClearEvents();
+
+  // The quest bridge; none unless one is set. The zone disposes it.
+  const CommonLang::Ref<IQuestAdapter>& QuestAdapter() const noexcept { return mQuestAdapter; }
+  void QuestAdapter(CommonLang::Ref<IQuestAdapter> adapter) { mQuestAdapter = std::move(adapter); }
+  // Forward a player's request to the adapter; nothing without one.
+  void doAcceptQuest(InstancePlayer& player, const CommonLang::Str& quest,
+                     const CommonLang::Str& args);
+  void doCommitQuest(InstancePlayer& player, const CommonLang::Str& quest,
+                     const CommonLang::Str& args);
+  void doDropQuest(InstancePlayer& player, const CommonLang::Str& quest,
+                   const CommonLang::Str& args);
+  void doUpdateQuestStatus(InstancePlayer& player, const CommonLang::Str& quest,
+                           const CommonLang::Str& key, const CommonLang::Str& value);
+  // Quest results from the game server; any thread. Each queues a zone
+  // task that the next Update runs (after the actions).
+  void gs_OnQuestAccepted(const CommonLang::Str& playerUUID, const CommonLang::Str& quest);
+  void gs_OnQuestCommitted(const CommonLang::Str& playerUUID, const CommonLang::Str& quest);
+  void gs_OnQuestDropped(const CommonLang::Str& playerUUID, const CommonLang::Str& quest);
+  void gs_OnQuestStatusChanged(const CommonLang::Str& playerUUID, const CommonLang::Str& quest,
+                               const CommonLang::Str& key, const CommonLang::Str& value);
+
+  // Game-server messages. `msg` may be null (kept out of the register).
+  void RecvMessageFromGameServer(const CommonLang::Ref<SendMessageR2B>& msg);
+  void SendMessageToGameServer(const CommonLang::Str& msg);
+  void SendEventToGameServer(CommonLang::Ref<CommonLang::IExternalizable> evt);
+  const CommonLang::Ref<SendMessageR2B>& LastRecvMessageR2B() const noexcept {
+    return mLastRecvMessageR2B;
+  }
+  const CommonLang::Ref<SendMessageB2R>& LastSentMessageB2R() const noexcept {
+    return mLastSentMessageB2R;
+  }
+
   // --- end notifications ---
 
   // --- Spell launching (instance_zone_spell.cpp) ---
@@ -304,9 +644,9 @@ class InstanceZone : public GameEntity {
  protected:
   void Disposing() override;
 
-  TemplateManager* mTemplates;
-  InstanceZoneListener* mListener;
-  int32_t mMaxUnitCount;
+  TemplateManager* mTemplates = nullptr;
+  InstanceZoneListener* mListener = nullptr;
+  int32_t mMaxUnitCount = 0;
   CommonLang::Ref<CommonLang::Random> random;
 
  private:
@@ -314,32 +654,96 @@ class InstanceZone : public GameEntity {
   template <class T>
   bool forEachObjectBackwards(const ObjectForEachAction<T>& visitor);
 
-  std::vector<CommonLang::Ref<Event>> mSendingEvents;
-  CommonLang::HashMap<uint32_t, CommonLang::Ref<InstanceZoneObject>> mObjects;
-  CommonLang::HashMap<uint32_t, InstanceUnit*> mUnits;
-  std::vector<InstanceZoneObject*> mObjectsSnapshot;
-  std::vector<InstanceUnit*> mUnitsSnapshot;
-  bool mObjectsDirty = true;
-  bool mUnitsDirty = true;
+  // The tick's steps.
+  void beginTick(int32_t intervalMS);
+  void updateAction(Action& act);
+  void updateTasks();
+  template <class List>
+  void updateObjects(List& list, bool full);
+  void updateEvents();
+  void endTick();
+
+  // Seams to the unit's own action handling and its state record, which
+  // the unit does not offer yet: the first does nothing, the second
+  // reports no state.
+  void unitDoAction(InstanceUnit& unit, ObjectAction& act);
+  bool unitGenSyncState(InstanceUnit& unit, SyncPosEvent::UnitState& state);
+
+  void initSetup(TemplateManager* templates, InstanceZoneListener* listener,
+                 int32_t spaceDivSize, int32_t maxUnitCount, int32_t randomSeed);
+  void nameLogger(int32_t templateID);
+
+  CommonLang::HashMap<uint8_t, int32_t> mForceTotalDead;
+  Formula::IFormula* mFormula = nullptr;
+  CommonLang::SyncMessageQueue<CommonLang::Ref<Action>> mSyncActionQueue;
+  std::deque<CommonLang::Ref<Event>> mSendingEvents;
+  CommonLang::Ref<InstanceZoneObjectMap> mObjects;
   int32_t mLastInterval = 0;
   uint64_t mTimer = 0;
   int64_t mCurPassTimeMS = 0;
   int64_t mQueryPassTimeMS = 0;
+  int32_t mQueryPassTimeSEC = 0;
+  bool mHalfSync = false;
+  CommonLang::Ref<CommonLang::Logger> log;
+  CommonLang::Str mUUID;
   CommonLang::Ref<ZoneInfo> m_TerrainSrc;
   std::unique_ptr<Helper::SpaceDivision> mSpaceDiv;
-  int32_t mSpaceDivSize;
+  int32_t randomSeed = 0;
+  bool closeQueueEvent = false;
+  int32_t mSpaceDivSize = 1;
   float mMinStep = 0.0f;
   bool mIsSyncZ = false;
+  CommonLang::SyncMessageQueue<ZoneTask> mTasks;
+  std::unique_ptr<CommonLang::TimeTaskQueue> mTimeTasks;
+  bool updateDirty = false;
   uint32_t mObjectIDIndexer = 0;
   bool mHasArea = false;
-  HandlerList<ObjectAreaChangedHandler> mOnObjectAreaChanged;
   CommonLang::Ref<Helper::ZoneManhattanMap> path_terrain_data;
   CommonLang::Ref<Helper::AstarManhattan> path_finder;
   CommonLang::Ref<Helper::ManhattanMapAreaGenerator> path_terrain_area_gen;
+  PositionList sync_pos_list;
 
   // --- fields: adding and removing ---
 
   // --- fields: notifications ---
+  HandlerList<ZoneHandler> mOnUpdate;
+  HandlerList<ZoneHandler> mOnInit;
+  HandlerList<ObjectHandler> mOnObjectPosChanged;
+  HandlerList<ObjectSpaceChangedHandler> mOnObjectSpaceChanged;
+  HandlerList<ObjectAreaChangedHandler> mOnObjectAreaChanged;
+  HandlerList<PostEventHandler> mOnPostEvent;
+  HandlerList<SendMessageToGSHandler> mOnSendToGS;
+  HandlerList<RecvMessageFromGSHandler> mOnRecvFromGS;
+  HandlerList<SendEventB2RHandler> mOnSendMessageB2REvent;
+  HandlerList<UnitHandler> mOnUnitActivated;
+  HandlerList<UnitHandler> mOnUnitAdded;
+  HandlerList<UnitHandler> mOnUnitRemoved;
+  HandlerList<UnitLaunchSkillHandler> mOnUnitLaunchSkill;
+  HandlerList<UnitDeadHandler> mOnUnitDead;
+  HandlerList<UnitDamageHandler> mOnUnitDamage;
+  HandlerList<UnitHandler> mOnUnitRebirth;
+  HandlerList<UnitGotInstanceItemHandler> mOnUnitGotInstanceItem;
+  HandlerList<UnitInventoryItemHandler> mOnUnitGotInventoryItem;
+  HandlerList<UnitInventoryItemHandler> mOnUnitLostInventoryItem;
+  HandlerList<UnitUseItemHandler> mOnUnitUseItem;
+  HandlerList<UnitBuffHandler> mOnUnitGotBuff;
+  HandlerList<UnitGotMoneyHandler> mOnUnitGotMoney;
+  HandlerList<UnitPickUnitHandler> mOnUnitPickUnit;
+  HandlerList<UnitBuffHandler> mOnBuffAccounting;
+  HandlerList<GameOverHandler> mOnGameOver;
+  HandlerList<HandleObjectActionHandler> mOnHandleObjectAction;
+  HandlerList<HandleActionHandler> mOnHandleAction;
+  HandlerList<PickItemHandler> mTryPickItem;
+  HandlerList<PickItemHandler> mFinishPickItem;
+  HandlerList<ItemAddedHandler> mItemAdded;
+  HandlerList<PlayerReadyHandler> mPlayerReady;
+  HandlerList<QuestHandler> mOnQuestAccepted;
+  HandlerList<QuestHandler> mOnQuestCommitted;
+  HandlerList<QuestHandler> mOnQuestDropped;
+  HandlerList<QuestStatusChangedHandler> mOnQuestStatusChanged;
+  CommonLang::Ref<IQuestAdapter> mQuestAdapter;
+  CommonLang::Ref<SendMessageR2B> mLastRecvMessageR2B;
+  CommonLang::Ref<SendMessageB2R> mLastSentMessageB2R;
 
   // --- fields: spell launching ---
 
@@ -358,9 +762,10 @@ template <class T>
 bool InstanceZone::forEachObjectBackwards(const ObjectForEachAction<T>& visitor) {
   // A visitor may change the registry: walk a copy that keeps every
   // visited object alive until the walk ends.
+  const InstanceZoneObjectMap::ObjectList& all = AllObjects();
   std::vector<CommonLang::Ref<InstanceZoneObject>> list;
-  list.reserve(static_cast<size_t>(mObjects.Count()));
-  for (const CommonLang::Ref<InstanceZoneObject>& o : mObjects.Values()) list.push_back(o);
+  list.reserve(static_cast<size_t>(all.Count()));
+  for (int32_t i = 0; i < all.Count(); ++i) list.push_back(all[i]);
   bool cancel = false;
   for (size_t i = list.size(); i-- > 0;) {
     T* t = dynamic_cast<T*>(list[i].get());

@@ -426,9 +426,10 @@ bool InstanceZoneObject::ElasticOtherObjects() {
   if (!IntersectObj()) return false;
   bool gaveWay = false;
   // A push never changes the registry, but a kind's hook might: walk a copy.
-  const std::vector<InstanceUnit*> units = mZone->AllUnits();
-  for (InstanceUnit* u : units) {
-    if (u == this || !u->IntersectObj() || !mZone->TouchObject2(*this, *u, 0.0f)) continue;
+  const InstanceZone::InstanceZoneObjectMap::UnitList& live = mZone->AllUnits();
+  const std::vector<CommonLang::Ref<InstanceUnit>> units(live.begin(), live.end());
+  for (const CommonLang::Ref<InstanceUnit>& u : units) {
+    if (u.get() == this || !u->IntersectObj() || !mZone->TouchObject2(*this, *u, 0.0f)) continue;
     if (ElasticOtherObject(*u)) gaveWay = true;
   }
   return gaveWay;

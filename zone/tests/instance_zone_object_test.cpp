@@ -31,7 +31,7 @@ Ref<StubUnit> FreshUnit(InstanceZone& zone) {
 // The pause events queued so far, as (object id, pause) pairs.
 std::vector<std::pair<uint32_t, bool>> PauseEvents(const InstanceZone& zone) {
   std::vector<std::pair<uint32_t, bool>> out;
-  for (const Ref<Event>& e : zone.QueuedEvents()) {
+  for (const Ref<Event>& e : zone.SendingEvents()) {
     if (auto* p = dynamic_cast<SpellPauseEvent*>(e.get())) out.emplace_back(p->object_id, p->pause);
   }
   return out;
@@ -157,7 +157,7 @@ TEST(InstanceZoneObjectTest, RemovalClearsStateBeforeHookAndHandler) {
 
 TEST(InstanceZoneObjectTest, LivedTimeGrowsByTheIntervalWhileNotPaused) {
   auto zone = MakeTestZone();
-  zone->UpdateIntervalMS(33);
+  zone->Update(33);
   auto unit = FreshUnit(*zone);
   unit->tryAdd(0, 0, 0);
   for (int i = 0; i < 3; ++i) unit->onUpdate(*zone);
@@ -167,7 +167,7 @@ TEST(InstanceZoneObjectTest, LivedTimeGrowsByTheIntervalWhileNotPaused) {
 
 TEST(InstanceZoneObjectTest, TimedPauseEndsInTheTickItsTimerReportsExpiryWithoutLivedTime) {
   auto zone = MakeTestZone();
-  zone->UpdateIntervalMS(33);
+  zone->Update(33);
   auto unit = FreshUnit(*zone);
   unit->tryAdd(0, 0, 0);
   unit->onUpdate(*zone);
@@ -192,7 +192,7 @@ TEST(InstanceZoneObjectTest, TimedPauseEndsInTheTickItsTimerReportsExpiryWithout
 
 TEST(InstanceZoneObjectTest, UntimedPauseLastsUntilResumed) {
   auto zone = MakeTestZone();
-  zone->UpdateIntervalMS(33);
+  zone->Update(33);
   auto unit = FreshUnit(*zone);
   unit->tryAdd(0, 0, 0);
   unit->Pause(true, 0);
@@ -213,7 +213,7 @@ TEST(InstanceZoneObjectTest, PauseOutsideTheZoneQueuesNothing) {
   auto unit = FreshUnit(*zone);
   unit->Pause(true, 0);
   EXPECT_TRUE(unit->IsPaused());
-  EXPECT_TRUE(zone->QueuedEvents().empty());
+  EXPECT_TRUE(zone->SendingEvents().empty());
 }
 
 TEST(InstanceZoneObjectTest, UpdatePosComparesExactlyAndHeightOnlyWithSyncZ) {
@@ -276,9 +276,9 @@ TEST(InstanceZoneObjectTest, SendForceSyncReusesOneEvent) {
   unit->SendForceSync();
   unit->Place(5, 6);
   unit->SendForceSync();
-  ASSERT_EQ(zone->QueuedEvents().size(), 2u);
-  EXPECT_EQ(zone->QueuedEvents()[0], zone->QueuedEvents()[1]);
-  auto* sync = dynamic_cast<ObjectForceSyncPosEvent*>(zone->QueuedEvents()[1].get());
+  ASSERT_EQ(zone->SendingEvents().size(), 2u);
+  EXPECT_EQ(zone->SendingEvents()[0], zone->SendingEvents()[1]);
+  auto* sync = dynamic_cast<ObjectForceSyncPosEvent*>(zone->SendingEvents()[1].get());
   ASSERT_NE(sync, nullptr);
   EXPECT_EQ(sync->object_id, unit->ID());
   EXPECT_EQ(sync->X, 5.0f);
@@ -300,8 +300,8 @@ TEST(InstanceZoneObjectTest, SendingEventHandlersMayReplaceOrDropTheEvent) {
   });
   unit->SendForceSync();
   unit->SendForceSync();
-  ASSERT_EQ(zone->QueuedEvents().size(), 1u);
-  EXPECT_EQ(zone->QueuedEvents()[0], replacement);
+  ASSERT_EQ(zone->SendingEvents().size(), 1u);
+  EXPECT_EQ(zone->SendingEvents()[0], replacement);
   EXPECT_EQ(replacement->object_id, unit->ID());  // stamped with the object's id
 }
 

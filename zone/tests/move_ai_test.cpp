@@ -36,7 +36,7 @@ class MoveAITest : public ::testing::Test {
  protected:
   void SetUp() override {
     zone.UseRandom(random);
-    zone.BeginTick(kInterval);
+    zone.Update(kInterval);
   }
   // A 4 × 4 terrain of 10 × 10 cells.
   void Terrain(const std::vector<std::string>& rows) {
@@ -230,7 +230,7 @@ TEST_F(MoveAITest, AGoneTargetHolds) {
   auto target = Unit(35.0f, 5.0f);
   MoveAI ai(*unit, false, 1000);
   ai.FindPath(target);
-  zone.UnregisterObject(*target);
+  zone.Registry().RemoveObject(*target);
   target.reset();
   EXPECT_EQ(ai.Target(), nullptr);
   EXPECT_EQ(ai.Update().result, MoveResult::MOVE_RESULT_HOLD);

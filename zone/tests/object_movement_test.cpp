@@ -51,7 +51,7 @@ class CountingBody : public MoveBody {
 
 class ObjectMovementTest : public ::testing::Test {
  protected:
-  void SetUp() override { zone.BeginTick(kInterval); }  // MinStep 0.0099
+  void SetUp() override { zone.Update(kInterval); }  // MinStep 0.0099
   MoveTestZone zone;
 };
 
@@ -240,7 +240,7 @@ TEST_F(ObjectMovementTest, ImpactAgainstAHeavierOrStaticBodyReturnsAndSlidesOut)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MoveTestZone z;
-    z.BeginTick(kInterval);
+    z.Update(kInterval);
     auto mover = Spawn<MoveBody>(z, 0.0f, 0.0f);
     auto wall = Spawn<MoveBody>(z, 0.6f, 0.0f, c.isStatic);
     wall->weight = c.weight;
@@ -452,7 +452,7 @@ TEST_F(BlinkTest, BodiesStopItOnlyWhenBothSidesCollide) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.noneTouchObj << " " << c.intersectObj);
     MoveTestZone z;
-    z.BeginTick(kInterval);
+    z.Update(kInterval);
     auto a = Spawn<MoveBody>(z, 10.0f, 10.0f);
     a->intersectObj = c.intersectObj;
     Spawn<MoveBody>(z, 15.0f, 10.0f);

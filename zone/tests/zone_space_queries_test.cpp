@@ -74,11 +74,11 @@ class NearSearch : public ::testing::Test {
   void SetUp() override {
     zone = MakeTestZone();
     a = ObjectAt(*zone, 1, 0, 0, 1.0f);
-    zone->RegisterObject(a);
+    zone->Registry().AddObject(a);
   }
   Ref<StubObject> Add(uint32_t id, float x, float block, bool is_static) {
     auto o = ObjectAt(*zone, id, x, 0, block, is_static);
-    zone->RegisterObject(o);
+    zone->Registry().AddObject(o);
     return o;
   }
   Ref<InstanceZone> zone;
@@ -267,11 +267,11 @@ class NearVisits : public ::testing::Test {
     zone = MakeTestZone();
     for (uint32_t id = 1; id <= 3; ++id) {
       objects.push_back(ObjectAt(*zone, id, 10.0f * static_cast<float>(id), 5));
-      zone->RegisterObject(objects.back());
+      zone->Registry().AddObject(objects.back());
     }
     unit = New<StubUnit>(*zone, 4);
     unit->Place(45, 5);
-    zone->RegisterObject(unit);
+    zone->Registry().AddObject(unit);
   }
 
   // Runs the three visit forms with `visitor`.
@@ -318,15 +318,15 @@ TEST_F(NearVisits, TheFallbackSkipsOtherKinds) {
 }
 
 TEST_F(NearVisits, AVisitorMayRemoveTheObjectsItVisits) {
-  zone->RegisterObject(ObjectAt(*zone, 9, 0, 0));  // held by the zone only
+  zone->Registry().AddObject(ObjectAt(*zone, 9, 0, 0));  // held by the zone only
   std::vector<uint32_t> seen;
   zone->ForEachNearObjects<InstanceZoneObject>(0, 0, [&](InstanceZoneObject* o, bool&) {
-    EXPECT_TRUE(zone->UnregisterObject(*o));
+    EXPECT_TRUE(zone->Registry().RemoveObject(*o));
     seen.push_back(o->ID());
   });
   EXPECT_EQ(seen, (std::vector<uint32_t>{9, 4, 3, 2, 1}));
   EXPECT_EQ(zone->AllObjectsCount(), 0);
-  EXPECT_TRUE(zone->AllObjects().empty());
+  EXPECT_EQ(zone->AllObjects().Count(), 0);
 }
 
 TEST_F(NearVisits, AGridWhenPresentDecidesWhatIsVisited) {
@@ -395,14 +395,13 @@ TEST(ZoneSpaceQueriesTest, SortersOrderByTheirKeyAndTieAtZero) {
 TEST(ZoneSpaceQueriesTest, MinStepStartsFromTheFrameRateAndIsFixedAtTheFirstTick) {
   auto zone = MakeTestZone();
   EXPECT_FLOAT_EQ(zone->MinStep(), 33 * 0.3f / 1000.0f);
-  zone->BeginTick(50);
+  zone->Update(50);
   EXPECT_EQ(zone->UpdateIntervalMS(), 50);
   EXPECT_EQ(zone->MinStep(), 50 * 0.3f / 1000.0f);
-  zone->EndTick();
   EXPECT_EQ(zone->Tick(), 1u);
   EXPECT_EQ(zone->PassTimeMS(), 50);
   zone->MinStep(1.0f);
-  zone->BeginTick(20);
+  zone->Update(20);
   EXPECT_EQ(zone->MinStep(), 1.0f);
   EXPECT_EQ(zone->UpdateIntervalMS(), 20);
 }
@@ -418,25 +417,25 @@ TEST(ZoneSpaceQueriesTest, RegistryReusesTheLastFreedSlot) {
   std::vector<Ref<StubUnit>> units;
   for (uint32_t id : {1u, 2u, 3u}) {
     units.push_back(New<StubUnit>(*zone, id));
-    zone->RegisterObject(units.back());
+    zone->Registry().AddObject(units.back());
   }
-  EXPECT_TRUE(zone->UnregisterObject(*units[0]));
-  EXPECT_TRUE(zone->UnregisterObject(*units[2]));
-  EXPECT_FALSE(zone->UnregisterObject(*units[2]));
+  EXPECT_TRUE(zone->Registry().RemoveObject(*units[0]));
+  EXPECT_TRUE(zone->Registry().RemoveObject(*units[2]));
+  EXPECT_FALSE(zone->Registry().RemoveObject(*units[2]));
   for (uint32_t id : {5u, 6u}) {
     units.push_back(New<StubUnit>(*zone, id));
-    zone->RegisterObject(units.back());
+    zone->Registry().AddObject(units.back());
   }
   auto item = ObjectAt(*zone, 7, 0, 0);
-  zone->RegisterObject(item);
+  zone->Registry().AddObject(item);
   std::vector<uint32_t> ids;
-  for (InstanceUnit* u : zone->AllUnits()) ids.push_back(u->ID());
+  for (const Ref<InstanceUnit>& u : zone->AllUnits()) ids.push_back(u->ID());
   EXPECT_EQ(ids, (std::vector<uint32_t>{6, 2, 5}));
   EXPECT_EQ(zone->AllUnitsCount(), 3);
   EXPECT_EQ(zone->AllObjectsCount(), 4);
   EXPECT_EQ(zone->GetObject(7), item.get());
   EXPECT_EQ(zone->GetObject(0), nullptr);
-  EXPECT_ANY_THROW(zone->RegisterObject(New<StubUnit>(*zone, 2)));
+  EXPECT_ANY_THROW(zone->Registry().AddObject(New<StubUnit>(*zone, 2)));
 }
 
 TEST(ZoneSpaceQueriesTest, ObjectEventsNeedAnIdAndTheZone) {
@@ -446,13 +445,13 @@ TEST(ZoneSpaceQueriesTest, ObjectEventsNeedAnIdAndTheZone) {
   auto removed = New<StubUnit>(*zone, 3);
   removed->MarkRemoved();
   zone->queueObjectEvent(*removed, New<SpellPauseEvent>(3, true));
-  EXPECT_TRUE(zone->QueuedEvents().empty());
+  EXPECT_TRUE(zone->SendingEvents().empty());
 
   auto inside = New<StubObject>(*zone, 9);
   zone->queueObjectEvent(*inside, New<SpellPauseEvent>(1, true));
   zone->queueObjectEvent(*inside, nullptr);
-  ASSERT_EQ(zone->QueuedEvents().size(), 1u);
-  auto* evt = dynamic_cast<SpellPauseEvent*>(zone->QueuedEvents()[0].get());
+  ASSERT_EQ(zone->SendingEvents().size(), 1u);
+  auto* evt = dynamic_cast<SpellPauseEvent*>(zone->SendingEvents()[0].get());
   ASSERT_NE(evt, nullptr);
   EXPECT_EQ(evt->object_id, 9u);
   EXPECT_EQ(evt->sender, inside.get());

@@ -5,7 +5,7 @@
 // and a unit whose blocked moves answer scripted results.
 //
 //   MoveTestZone zone;
-//   zone.BeginTick(33);                       // interval and MinStep
+//   zone.Update(33);                          // interval and MinStep
 //   auto a = Spawn<MoveBody>(zone, 10, 10);   // added and registered
 //   a->blockSize = 2;
 
@@ -105,7 +105,7 @@ template <class T, class... Args>
 CommonLang::Ref<T> Spawn(InstanceZone& zone, float x, float y, Args&&... args) {
   auto obj = CommonLang::New<T>(zone, std::forward<Args>(args)...);
   obj->tryAdd(x, y, 0.0f);
-  zone.RegisterObject(obj);
+  zone.Registry().AddObject(obj);
   return obj;
 }
 

@@ -1,0 +1,100 @@
+#include "zone/instance/instance_zone_object_map.h"
+
+#include <deque>
+#include <mutex>
+
+#include "zone/instance/instance_spell.h"
+#include "zone/instance/instance_zone_object.h"
+#include "zone/units/instance_unit.h"
+
+namespace CommonAI::Zone::Instance {
+
+using CommonLang::Ref;
+
+namespace {
+
+struct RegistryPool {
+  std::mutex lock;
+  std::deque<Ref<InstanceZoneObjectMap>> spare;
+};
+
+RegistryPool& Pool() {
+  static RegistryPool* pool = new RegistryPool();  // never destroyed: zones may outlive statics
+  return *pool;
+}
+
+}  // namespace
+
+Ref<InstanceZoneObjectMap> InstanceZoneObjectMap::Get() {
+  RegistryPool& pool = Pool();
+  {
+    std::lock_guard<std::mutex> guard(pool.lock);
+    if (!pool.spare.empty()) {
+      Ref<InstanceZoneObjectMap> map = std::move(pool.spare.front());
+      pool.spare.pop_front();
+      return map;
+    }
+  }
+  return CommonLang::New<InstanceZoneObjectMap>();
+}
+
+void InstanceZoneObjectMap::Put(Ref<InstanceZoneObjectMap> map) {
+  if (map == nullptr) return;
+  RegistryPool& pool = Pool();
+  std::lock_guard<std::mutex> guard(pool.lock);
+  pool.spare.push_back(std::move(map));
+}
+
+int32_t InstanceZoneObjectMap::PoolCount() {
+  RegistryPool& pool = Pool();
+  std::lock_guard<std::mutex> guard(pool.lock);
+  return static_cast<int32_t>(pool.spare.size());
+}
+
+void InstanceZoneObjectMap::AddObject(const Ref<InstanceZoneObject>& obj) {
+  mObjects.Add(obj->ID(), obj);
+  if (auto unit = std::dynamic_pointer_cast<InstanceUnit>(obj)) {
+    mObjects_MirrorUnits.Add(obj->ID(), std::move(unit));
+  } else if (auto spell = std::dynamic_pointer_cast<InstanceSpell>(obj)) {
+    mObjects_MirrorSpells.Add(obj->ID(), std::move(spell));
+  }
+}
+
+bool InstanceZoneObjectMap::RemoveObject(const InstanceZoneObject& obj) {
+  // The map may hold the last reference: read the id and kind first.
+  const uint32_t id = obj.ID();
+  const bool unit = dynamic_cast<const InstanceUnit*>(&obj) != nullptr;
+  const bool spell = !unit && dynamic_cast<const InstanceSpell*>(&obj) != nullptr;
+  if (!mObjects.Remove(id)) return false;
+  if (unit) {
+    mObjects_MirrorUnits.Remove(id);
+  } else if (spell) {
+    mObjects_MirrorSpells.Remove(id);
+  }
+  return true;
+}
+
+InstanceZoneObject* InstanceZoneObjectMap::GetObject(uint32_t id) const {
+  return mObjects.Get(id).get();
+}
+
+bool InstanceZoneObjectMap::ContainsObject(const InstanceZoneObject& obj) const {
+  return mObjects.ContainsKey(obj.ID());
+}
+
+InstanceSpell* InstanceZoneObjectMap::GetInstanceSpell(uint32_t id) const {
+  return mObjects_MirrorSpells.Get(id).get();
+}
+
+InstancePlayer* InstanceZoneObjectMap::GetPlayer(const CommonLang::Str&) const {
+  return nullptr;
+}
+
+void InstanceZoneObjectMap::Dispose() {
+  mObjects.Dispose();
+  mObjects_MirrorUnits.Dispose();
+  mObjects_MirrorSpells.Dispose();
+  Put(CommonLang::RefOf(this));
+}
+
+}  // namespace CommonAI::Zone::Instance

@@ -1,0 +1,137 @@
+#pragma once
+
+// InstanceZoneObjectMap: a zone's registry of objects by id, with mirrors
+// of the two kinds the tick walks every step (units and spells). Items are
+// kept only in the all-objects map.
+//
+// Order: every snapshot lists its map's values in slot order. A new entry
+// takes the most recently freed slot (last freed, first reused), else the
+// next slot after the last used one, so the same adds and removals give
+// the same walk order. Units and spells act in this order.
+//
+// Snapshots are rebuilt in place, only when read after a change; the list
+// object lives as long as the registry, so a walk over it by index sees a
+// rebuild and carries on at its index. The snapshots hold references, so
+// an object removed during a walk stays alive until the next rebuild.
+//
+// Threading: the pool (Get/Put) is shared by every zone of the process and
+// locked; a registry itself belongs to its zone's ticking thread.
+
+#include <cstdint>
+
+#include "base/containers/hash_map.h"
+#include "base/lang/list.h"
+#include "base/lang/object.h"
+#include "base/lang/str.h"
+#include "zone/zone_fwd.h"
+
+namespace CommonAI::Zone::Instance {
+
+class InstancePlayer;
+
+class InstanceZoneObjectMap : public CommonLang::Object {
+ public:
+  // Entries by key, with a snapshot of the values in map order.
+  template <class K, class V>
+  class DirtyList {
+   public:
+    using Snapshot = CommonLang::List<CommonLang::Ref<V>>;
+
+    DirtyList() : mObjectsCollection(CommonLang::New<Snapshot>()) {}
+    DirtyList(const DirtyList&) = delete;
+    DirtyList& operator=(const DirtyList&) = delete;
+
+    int32_t Count() const noexcept { return mObjects.Count(); }
+    // A key already present throws the map's duplicate-key failure.
+    void Add(const K& key, CommonLang::Ref<V> obj) {
+      dirty = true;
+      mObjects.Add(key, std::move(obj));
+    }
+    void Put(const K& key, CommonLang::Ref<V> obj) {
+      dirty = true;
+      mObjects.Put(key, std::move(obj));
+    }
+    bool Remove(const K& key) {
+      if (!mObjects.Remove(key)) return false;
+      dirty = true;
+      return true;
+    }
+    CommonLang::Ref<V> Get(const K& key) const {
+      return mObjects.Get(key);
+    }
+    bool ContainsKey(const K& key) const { return mObjects.ContainsKey(key); }
+    // The snapshot, rebuilt first when dirty; always the same list object.
+    Snapshot& Refresh() {
+      if (dirty) {
+        dirty = false;
+        mObjectsCollection->Clear();
+        for (const CommonLang::Ref<V>& v : mObjects.Values()) mObjectsCollection->Add(v);
+      }
+      return *mObjectsCollection;
+    }
+    bool IsDirty() const noexcept { return dirty; }
+    // Empties the snapshot and the map; the dirty mark stays as it was.
+    void Dispose() {
+      mObjectsCollection->Clear();
+      mObjects.Clear();
+    }
+
+   private:
+    bool dirty = true;
+    CommonLang::Ref<Snapshot> mObjectsCollection;
+    CommonLang::HashMap<K, CommonLang::Ref<V>> mObjects;
+  };
+
+  using ObjectList = DirtyList<uint32_t, InstanceZoneObject>::Snapshot;
+  using UnitList = DirtyList<uint32_t, InstanceUnit>::Snapshot;
+  using SpellList = DirtyList<uint32_t, InstanceSpell>::Snapshot;
+
+  InstanceZoneObjectMap() = default;
+
+  // A registry from the process-wide pool, or a new one when it is empty.
+  static CommonLang::Ref<InstanceZoneObjectMap> Get();
+  // Returns a registry to the pool; null is ignored.
+  static void Put(CommonLang::Ref<InstanceZoneObjectMap> map);
+
+  // Keeps obj under its ID, and in the unit or the spell mirror by its
+  // kind. An id in use throws the map's duplicate-key failure.
+  void AddObject(const CommonLang::Ref<InstanceZoneObject>& obj);
+  // False (and nothing changed) when obj's ID is not registered.
+  bool RemoveObject(const InstanceZoneObject& obj);
+  InstanceZoneObject* GetObject(uint32_t id) const;
+  // The object with that id if it is a T, else null.
+  template <class T>
+  T* GetObject(uint32_t id) const {
+    return dynamic_cast<T*>(GetObject(id));
+  }
+  bool ContainsObject(const InstanceZoneObject& obj) const;
+  bool ContainsObjectByKey(uint32_t id) const { return mObjects.ContainsKey(id); }
+  InstanceSpell* GetInstanceSpell(uint32_t id) const;
+
+  // The snapshots (rebuilt when read after a change) and the map counts
+  // (never a rebuild).
+  ObjectList& Objects() { return mObjects.Refresh(); }
+  UnitList& Units() { return mObjects_MirrorUnits.Refresh(); }
+  SpellList& Spells() { return mObjects_MirrorSpells.Refresh(); }
+  int32_t ObjectsCount() const noexcept { return mObjects.Count(); }
+  int32_t UnitsCount() const noexcept { return mObjects_MirrorUnits.Count(); }
+  int32_t SpellsCount() const noexcept { return mObjects_MirrorSpells.Count(); }
+  // The registry keeps no item or player list.
+  int32_t ItemsCount() const noexcept { return 0; }
+  int32_t PlayersCount() const noexcept { return 0; }
+  InstancePlayer* GetPlayer(const CommonLang::Str& uuid) const;
+
+  // Empties the three lists and returns this registry to the pool.
+  // REQUIRES: this registry is held by a Ref.
+  void Dispose();
+
+  // How many registries the pool holds now.
+  static int32_t PoolCount();
+
+ private:
+  DirtyList<uint32_t, InstanceZoneObject> mObjects;
+  DirtyList<uint32_t, InstanceUnit> mObjects_MirrorUnits;
+  DirtyList<uint32_t, InstanceSpell> mObjects_MirrorSpells;
+};
+
+}  // namespace CommonAI::Zone::Instance

@@ -1,0 +1,94 @@
+#pragma once
+
+// A zone listener that keeps every event it is handed, in order, and can
+// run a test's reaction to each one (to queue more events or add time
+// tasks during delivery). Also the stub spell and a unit whose update a
+// test observes, for the tick tests.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/lang/object.h"
+#include "zone/instance/instance_spell.h"
+#include "zone/instance/instance_zone.h"
+#include "zone/instance/instance_zone_listener.h"
+#include "zone/messages/message_bases.h"
+#include "zone/tests/support/stub_unit.h"
+
+namespace CommonAI::Zone::Instance {
+
+class RecordingListener : public InstanceZoneListener {
+ public:
+  void onEventHandler(const CommonLang::Ref<Event>& e) override {
+    events.push_back(e);
+    if (onEvent) onEvent(e);
+  }
+
+  // The events of kind T, in delivery order.
+  template <class T>
+  std::vector<T*> Of() const {
+    std::vector<T*> ret;
+    for (const CommonLang::Ref<Event>& e : events) {
+      if (auto* t = dynamic_cast<T*>(e.get())) ret.push_back(t);
+    }
+    return ret;
+  }
+
+  std::vector<CommonLang::Ref<Event>> events;
+  std::function<void(const CommonLang::Ref<Event>&)> onEvent;
+};
+
+// A spell in the zone with id `id`; no template.
+class StubSpell : public StubKind<InstanceSpell> {
+ public:
+  StubSpell(InstanceZone& zone, uint32_t id) : StubKind(zone, nullptr, nullptr, nullptr, nullptr) {
+    mID = id;
+    mAdded = true;
+  }
+};
+
+// A unit in the zone with a name and a force, whose update runs `onTick`.
+class TraceUnit : public StubKind<InstanceUnit> {
+ public:
+  TraceUnit(InstanceZone& zone, uint32_t id, const CommonLang::Str& name = "unit",
+            uint8_t force = 1)
+      : StubKind(zone, nullptr, name, force, 1) {
+    mID = id;
+    mAdded = true;
+    MaxHP(100);
+    CurrentHP(100);
+  }
+  // Moves the unit to (x, y) before its next position check.
+  void MoveTo(float x, float y) { this->mPos = {x, y}; }
+  std::function<void()> onTick;
+  std::function<void()> onDispose;
+
+ protected:
+  void Disposing() override {
+    if (onDispose) onDispose();
+    StubKind::Disposing();
+  }
+  void onUpdate() override {
+    ++updates;
+    if (onTick) onTick();
+  }
+};
+
+// A test action that is neither a system message nor an object action.
+class TickTestAction : public Action {
+ public:
+  void WriteExternal(IOutputStream&) override {}
+  void ReadExternal(IInputStream&) override {}
+};
+
+// A test event.
+class TickTestEvent : public ZoneEvent {
+ public:
+  explicit TickTestEvent(int n = 0) : number(n) {}
+  void WriteExternal(IOutputStream&) override {}
+  void ReadExternal(IInputStream&) override {}
+  int number;
+};
+
+}  // namespace CommonAI::Zone::Instance
