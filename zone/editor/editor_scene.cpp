@@ -55,6 +55,19 @@ void EditorScene::SetZoneEvents(Ref<EventTrigger::ZoneEventTriggerCollection> ev
   mZoneEvents = std::move(events);
 }
 
+void EditorScene::Set(TemplateManager* templates, Instance::InstanceZoneListener* listener,
+                      const Ref<SceneData>& data, int32_t spaceDiv, int32_t randomSeed) {
+  InstanceZone::Set(templates, listener, data, spaceDiv, Required(data).MaxUnit, randomSeed);
+  mSceneData = data;
+}
+
+void EditorScene::Update(int32_t intervalMS) { InstanceZone::Update(intervalMS); }
+
+void EditorScene::UpdateReport(int32_t intervalMS) {
+  CountReportFrame();
+  InstanceZone::UpdateReport(intervalMS);
+}
+
 Ref<SceneData> EditorScene::SyncSceneLevel(const Ref<SceneData>& scene) { return scene; }
 
 void EditorScene::CountReportFrame() noexcept {

@@ -60,6 +60,18 @@ class EditorScene : public Instance::InstanceZone {
   }
   void SetZoneEvents(CommonLang::Ref<EventTrigger::ZoneEventTriggerCollection> events);
 
+  // Re-targets the zone at a scene: the zone's Set with the scene's
+  // MaxUnit, then Data is `data`. The property block is not called again.
+  // A null scene throws ArgumentNullException.
+  virtual void Set(TemplateManager* templates, Instance::InstanceZoneListener* listener,
+                   const CommonLang::Ref<SceneData>& data, int32_t spaceDiv, int32_t randomSeed);
+
+  // The zone's tick.
+  void Update(int32_t intervalMS) override;
+  // Counts the report frame (see SetFrameScale), then the zone's report
+  // tick.
+  void UpdateReport(int32_t intervalMS) override;
+
   // Returns `scene` unchanged; game scenes may adjust a scene to a level.
   virtual CommonLang::Ref<SceneData> SyncSceneLevel(const CommonLang::Ref<SceneData>& scene);
 
@@ -111,10 +123,9 @@ class EditorScene : public Instance::InstanceZone {
   // The zone's tear-down, then the scene and the event scripts are let go.
   void Disposing() override;
 
-  // Counts one report frame and marks it (see SetFrameScale).
-  void CountReportFrame() noexcept;
 
  private:
+  void CountReportFrame() noexcept;
   // The shuffled (when `random` is given) start regions of the scene.
   CommonLang::Ref<CommonLang::List<CommonLang::Ref<RegionData>>> StartRegions(
       CommonLang::Random* random) const;

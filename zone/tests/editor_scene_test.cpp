@@ -23,6 +23,19 @@ using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
 
+// Counts how often a zone was prepared by it.
+class CountingSceneProperties : public CommonLang::Object, public ISceneProperties {
+ public:
+  void OnInit(Instance::InstanceZone& zone) override {
+    ++inits;
+    zone.SetAttribute("prepared", true);
+  }
+  Ref<CommonLang::Object> Clone() const override { return New<CountingSceneProperties>(); }
+  void WriteExternal(CommonLang::IOutputStream&) override {}
+  void ReadExternal(CommonLang::IInputStream&) override {}
+  int inits = 0;
+};
+
 const std::string kRoot = std::string(TOLVANE_TESTDATA) + "/zone/editor_min";
 
 // The XML root, read with binary loading off (its scenes keep their units
@@ -57,6 +70,58 @@ TEST_F(EditorSceneTest, FactoryBuildsTheSceneSizedFromItsData) {
   EXPECT_EQ(scene->SpaceDivSize(), 9);
   EXPECT_EQ(scene->Data(), data);
   EXPECT_EQ(scene->SyncSceneLevel(data), data);
+}
+
+TEST_F(EditorSceneTest, PropertyBlockPreparesTheZoneOnceAndSetRetargets) {
+  auto data = Scene1();
+  auto props = New<CountingSceneProperties>();
+  data->Properties = props;
+  const auto scene = MakeScene(data);
+  EXPECT_EQ(props->inits, 1);
+  EXPECT_TRUE(scene->GetAttributeAs<bool>("prepared"));
+
+  auto other = Scene1();
+  other->MaxUnit = 12;
+  other->Properties = props;
+  scene->Set(&loader->Templates(), nullptr, other, 9, 5);
+  EXPECT_EQ(scene->Data(), other);
+  EXPECT_EQ(scene->MaxUnitCount(), 12);
+  EXPECT_EQ(props->inits, 1);  // not called again
+  EXPECT_THROW(scene->Set(&loader->Templates(), nullptr, nullptr, 9, 5), CommonLang::ArgumentNullException);
+
+  // A scene without a property block is fine.
+  auto bare = Scene1();
+  bare->Properties = nullptr;
+  EXPECT_NE(MakeScene(bare), nullptr);
+}
+
+TEST_F(EditorSceneTest, ReportFramesMarkLogicFramesByTheScale) {
+  const struct {
+    int32_t scale;
+    std::string marks;  // frames 1 to 6
+  } cases[] = {
+      {2, "101010"},
+      {3, "100100"},
+      {1, "000000"},  // n mod 1 is never 1
+      {0, "100000"},  // no scale: only the first frame
+  };
+  for (const auto& c : cases) {
+    const auto scene = MakeScene(Scene1());
+    scene->SetFrameScale(c.scale);
+    std::string marks;
+    for (int i = 0; i < 6; ++i) {
+      scene->UpdateReport(33);
+      marks += scene->IsLogicFrame() ? '1' : '0';
+    }
+    EXPECT_EQ(marks, c.marks) << "scale " << c.scale;
+    EXPECT_EQ(scene->Frame(), 6);
+    EXPECT_EQ(scene->Tick(), 6u);  // the zone's report tick ran too
+  }
+  // A plain tick counts no report frame.
+  const auto scene = MakeScene(Scene1());
+  scene->Update(33);
+  EXPECT_EQ(scene->Frame(), 0);
+  EXPECT_EQ(scene->Tick(), 1u);
 }
 
 TEST_F(EditorSceneTest, NullSceneIsRefused) {
