@@ -1,10 +1,36 @@
 #include "zone/instance/instance_spell.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "base/math/c_math.h"
+#include "base/math/math_vector.h"
+#include "base/math/vector2.h"
+#include "zone/data/launch_spell.h"
+#include "zone/data/template_manager.h"
+#include "zone/data/unit_info.h"
+#include "zone/formula/i_formula.h"
+#include "zone/instance/instance_zone.h"
+#include "zone/instance/instance_zone_factory.h"
+#include "zone/instance/object_range_sensing.h"
+#include "zone/messages/object_events.h"
+#include "zone/messages/sync_records.h"
+#include "zone/messages/unit_events.h"
+#include "zone/space/collider.h"
+#include "zone/space/move_helper.h"
 #include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone::Instance {
+
+using CommonLang::MathVector;
+using CommonLang::New;
+using CommonLang::Ref;
+using Helper::MoveHelper;
+using MT = SpellTemplate::MotionType;
+using Shape = SpellTemplate::Shape;
+
+// ---- SpellChainLevelInfo ----
 
 SpellChainLevelInfo::SpellChainLevelInfo(int32_t spellID, int32_t chainLevel)
     : mSpellID(spellID),
@@ -32,13 +58,761 @@ bool SpellChainLevelInfo::TryLaunch(int32_t spellID) {
   return left;
 }
 
-InstanceSpell::InstanceSpell(InstanceZone& zone, CommonLang::Ref<SpellTemplate> data,
-                             CommonLang::Ref<LaunchSpell> launch, InstanceUnit* launcher,
-                             InstanceZoneObject* sender)
+// ---- Key frames and hit cool-downs ----
+
+template <class T>
+void PopupKeyFrames<T>::AddRange(const CommonLang::List<Ref<T>>& frames) {
+  for (int32_t i = frames.Count(); i-- > 0;)
+    if (frames[i] != nullptr) mFrames.push_back(frames[i]);
+  // Latest first; reversed input keeps equal times in the given order
+  // when they pop off the end.
+  std::stable_sort(mFrames.begin(), mFrames.end(),
+                   [](const Ref<T>& x, const Ref<T>& y) { return y->FrameMS < x->FrameMS; });
+}
+
+template <class T>
+int32_t PopupKeyFrames<T>::PopKeyFrames(int32_t passTimeMS, std::vector<Ref<T>>* ret) {
+  int32_t n = 0;
+  while (!mFrames.empty() && mFrames.back()->FrameMS <= passTimeMS) {
+    if (ret != nullptr) ret->push_back(std::move(mFrames.back()));
+    mFrames.pop_back();
+    ++n;
+  }
+  return n;
+}
+
+template <class T>
+std::unique_ptr<PopupKeyFrames<T>> PopupKeyFramsPool<T>::Get() {
+  std::lock_guard<std::mutex> lock(mLock);
+  if (mFree.empty()) return std::make_unique<PopupKeyFrames<T>>();
+  auto f = std::move(mFree.back());
+  mFree.pop_back();
+  return f;
+}
+
+template <class T>
+void PopupKeyFramsPool<T>::Put(std::unique_ptr<PopupKeyFrames<T>> frames) {
+  if (frames == nullptr) return;
+  frames->Reset();
+  std::lock_guard<std::mutex> lock(mLock);
+  mFree.push_back(std::move(frames));
+}
+
+template class PopupKeyFrames<SpellTemplate::KeyFrame>;
+template class PopupKeyFramsPool<SpellTemplate::KeyFrame>;
+
+namespace {
+std::mutex& HitPoolLock() {
+  static std::mutex m;
+  return m;
+}
+std::vector<std::unique_ptr<HitTarget>>& HitPool() {
+  static std::vector<std::unique_ptr<HitTarget>> pool;
+  return pool;
+}
+}  // namespace
+
+std::unique_ptr<HitTarget> HitTarget::Get() {
+  std::lock_guard<std::mutex> lock(HitPoolLock());
+  if (HitPool().empty()) return std::make_unique<HitTarget>();
+  auto h = std::move(HitPool().back());
+  HitPool().pop_back();
+  return h;
+}
+
+void HitTarget::Put(std::unique_ptr<HitTarget> hit) {
+  if (hit == nullptr) return;
+  hit->Reset();
+  std::lock_guard<std::mutex> lock(HitPoolLock());
+  HitPool().push_back(std::move(hit));
+}
+
+PopupKeyFramsPool<SpellTemplate::KeyFrame>& InstanceSpell::SpellKeyFramesPool() {
+  static PopupKeyFramsPool<KeyFrame> pool;
+  return pool;
+}
+
+// ---- Construction ----
+
+InstanceSpell::InstanceSpell(InstanceZone& zone, Ref<SpellTemplate> data, Ref<LaunchSpell> launch,
+                             InstanceUnit* launcher, InstanceZoneObject* sender)
     : InstanceZoneObject(zone, false),
       mInfo(std::move(data)),
       mLaunchData(std::move(launch)),
       mLauncherUnit(launcher),
-      mSender(sender) {}
+      mSender(sender),
+      mHitIntervalTicker(mInfo->HitIntervalKeyFrame, mInfo->HitIntervalMS) {
+  const SpellTemplate& t = *mInfo;
+  mKeyFrames = SpellKeyFramesPool().Get();
+  if (t.KeyFrames != nullptr) mKeyFrames->AddRange(*t.KeyFrames);
+  mBaseSize = t.BodySize;
+  mDistance = t.Distance;
+  if (launcher != nullptr) faceTo(launcher->Direction());
+  IsAffectNearChange = false;
+  mSyncInfo = New<SyncSpellInfo>(false);
+  mSyncInfo->TemplateID = t.ID;
+  mSyncInfo->Force = launcher != nullptr ? launcher->Force() : 0;
+  if (t.HitIntervalMS < 1) mHittedUnitsId = std::make_unique<std::vector<uint32_t>>();
+  mClientVisible = t.ClientVisible;
+  mSpeed = mConfigSpeed = t.MSpeedSEC;
+  mConfigBaseSize = t.BodySize;
+  mConfigDistance = t.Distance;
+  mLifeMS = t.LifeTimeMS;
+  mFirstHitEnabled = t.FirstHitEnabled;
+  mIsStraight = t.MType == MT::Straight || t.MType == MT::Yoyo || t.MType == MT::Rebound;
+}
+
+InstanceSpell::~InstanceSpell() {
+  SpellKeyFramesPool().Put(std::move(mKeyFrames));
+  if (attackedList != nullptr)
+    for (auto& h : *attackedList) HitTarget::Put(std::move(h));
+}
+
+uint32_t InstanceSpell::LauncherID() const {
+  return mLauncherUnit != nullptr ? mLauncherUnit->ID() : 0;
+}
+uint32_t InstanceSpell::SenderID() const { return mSender != nullptr ? mSender->ID() : 0; }
+uint32_t InstanceSpell::TargetID() const { return mTarget != nullptr ? mTarget->ID() : 0; }
+int32_t InstanceSpell::ChainLevel() const {
+  return mChainInfo != nullptr ? mChainInfo->Level() : 0;
+}
+
+void InstanceSpell::setTarget(InstanceUnit* unit) {
+  mTarget = unit != nullptr ? CommonLang::RefOf(unit) : nullptr;
+}
+
+float InstanceSpell::SeekingRange() const { return mInfo->SeekingRange; }
+
+float InstanceSpell::LaunchHeightZ() const {
+  if (mLaunchData != nullptr && mLaunchData->FromUnitBody) {
+    if (mLauncherUnit != nullptr && mLauncherUnit->Info() != nullptr)
+      return mLauncherUnit->Info()->LaunchSpellHeight;
+    return 0.0f;
+  }
+  return mLaunchData != nullptr ? mLaunchData->LaunchSpellHeight : 0.0f;
+}
+
+bool InstanceSpell::isAttackable(const InstanceUnit& unit) const {
+  // Until the zone's attackability rules are merged: active and on the
+  // side the template expects.
+  using CT = SkillTemplate::CastTarget;
+  if (!unit.IsActive()) return false;
+  if (mLauncherUnit == nullptr) return true;
+  const bool same = mLauncherUnit->Force() == unit.Force();
+  const bool self = mLauncherUnit == &unit;
+  switch (mInfo->ExpectTarget) {
+    case CT::Enemy:
+      return !same;
+    case CT::Alias:
+    case CT::AlliesIncludeSelf:
+      return same;
+    case CT::AlliesExcludeSelf:
+      return same && !self;
+    case CT::Self:
+      return self;
+    case CT::EveryOneExcludeSelf:
+      return !self;
+    default:
+      return true;
+  }
+}
+
+InstanceUnit* InstanceSpell::seekAttackable(float range) {
+  // Until the zone's seeking query is merged: the first attackable unit
+  // in registry order within range, skipping units the chain has hit.
+  for (const Ref<InstanceUnit>& held : Parent().AllUnits()) {
+    InstanceUnit* u = held.get();
+    if (!isAttackable(*u)) continue;
+    if (mChainInfo != nullptr && mChainInfo->ContainsTarget(*u)) continue;
+    if (CommonLang::CMath::includeRoundPoint(X(), Y(), range, u->X(), u->Y())) return u;
+  }
+  return nullptr;
+}
+
+InstanceUnit* InstanceSpell::GetTarget() {
+  if (mInfo->IsCustomTargetSelect()) {
+    if (mLauncherUnit == nullptr) return nullptr;
+    return TemplateManager::Formula().TryGetTargetForTargetProperties(
+        *mLauncherUnit, mInfo->TargetProperties.get(), ModeSelectTargetEnum::ModeSpell);
+  }
+  return seekAttackable(mLaunchData != nullptr ? mLaunchData->SeekingTargetRange
+                                               : mInfo->SeekingRange);
+}
+
+Ref<SyncObjectInfo> InstanceSpell::GenSyncInfo(bool) { return GenSyncSpellInfo(false); }
+
+Ref<SyncSpellInfo> InstanceSpell::GenSyncSpellInfo(bool) {
+  mSyncInfo->x = X();
+  mSyncInfo->y = Y();
+  mSyncInfo->direction = Direction();
+  mSyncInfo->HasSpeed(mInfo->IsMoveable() && mSpeed != mConfigSpeed);
+  mSyncInfo->CurSpeed = mSpeed;
+  return mSyncInfo;
+}
+
+// ---- Adding ----
+
+Ref<InstanceSpell> InstanceSpell::AddToZoneStandIn(
+    InstanceZone& zone, const Ref<SpellTemplate>& spell, const Ref<LaunchSpell>& launch,
+    InstanceZoneObject* sender, InstanceUnit* launcher, uint32_t targetID,
+    const Ref<Vector2>& targetPos, float x, float y, float direction,
+    const Ref<SpellChainLevelInfo>& chain) {
+  if (spell == nullptr || sender == nullptr) return nullptr;
+  InstanceUnit* target =
+      targetID != 0 ? zone.getUnit(targetID) : nullptr;
+  Ref<Vector2> tpos = targetPos;
+  switch (spell->MType) {
+    case MT::Immovability:
+    case MT::AOE:
+      if (tpos != nullptr) {
+        x = tpos->x;
+        y = tpos->y;
+      }
+      break;
+    case MT::BindingTarget:
+      if (target == nullptr) return nullptr;
+      x = target->X();
+      y = target->Y();
+      break;
+    case MT::SelectTarget:
+      if (tpos != nullptr) {
+        x = tpos->x;
+        y = tpos->y;
+      }
+      break;
+    case MT::SeekerMissile:
+    case MT::SeekerSelectTarget:
+      target = nullptr;
+      break;
+    case MT::Chain:
+      if (target == nullptr) return nullptr;
+      break;
+    default:
+      break;
+  }
+  Ref<InstanceSpell> s =
+      TemplateManager::Factory().CreateSpell(zone, spell, launch, launcher, sender);
+  if (s == nullptr) return nullptr;
+  s->faceTo(direction);
+  s->setChainInfo(chain);
+  s->setTargetPos(tpos);
+  if (!s->tryAdd(x, y, direction)) return nullptr;
+  s->setTarget(target);
+  zone.Registry().AddObject(s);
+  s->InstanceZoneObject::onAdded(zone);
+  return s;
+}
+
+void InstanceSpell::onAdded() {
+  const SpellTemplate& t = *mInfo;
+  if (mTarget == nullptr) setTarget(GetTarget());
+  mSyncInfo->ObjectID = ID();
+  mLaunchDirection = Direction();
+  float r = mLaunchData != nullptr ? mLaunchData->LaunchSpellRadius : 0.0f;
+  if (mLaunchData != nullptr && mLaunchData->FromUnitBody) {
+    auto* su = dynamic_cast<InstanceUnit*>(mSender);
+    if (su != nullptr && su->Info() != nullptr) r = su->Info()->LaunchSpellRadius;
+  }
+  mStartPos = {X(), Y()};
+  auto along = [&] { MathVector::movePolar(mStartPos, mLaunchDirection, r); };
+  switch (t.MType) {
+    case MT::Immovability:
+    case MT::Straight:
+    case MT::AOE:
+    case MT::Yoyo:
+    case MT::MorePointLocus:
+    case MT::Rebound:
+      along();
+      break;
+    case MT::Missile:
+      if (mTarget != nullptr)
+        MathVector::moveTo(mStartPos, mTarget->X(), mTarget->Y(), r);
+      else
+        along();
+      break;
+    case MT::Cannon:
+      if (mTargetPos == nullptr && mTarget != nullptr)
+        mTargetPos = New<Vector2>(mTarget->X(), mTarget->Y());
+      if (mTargetPos != nullptr) MathVector::moveTo(mStartPos, mTargetPos->x, mTargetPos->y, r);
+      break;
+    case MT::SeekerMissile:
+      if (mTarget != nullptr) {
+        MathVector::moveTo(mStartPos, mTarget->X(), mTarget->Y(), r);
+      } else {
+        along();
+        if (t.SeekingCooldownMS != 0)
+          mSeekingCooldownTime = std::make_unique<CommonLang::TimeExpire<int32_t>>(
+              t.SeekingCooldownMS);
+        else
+          setTarget(seekAttackable(SeekingRange()));
+      }
+      break;
+    case MT::SeekerSelectTarget:
+      if (mTarget == nullptr) {
+        if (t.SeekingCooldownMS != 0) {
+          mSeekingCooldownTime = std::make_unique<CommonLang::TimeExpire<int32_t>>(
+              t.SeekingCooldownMS);
+        } else {
+          setTarget(seekAttackable(SeekingRange()));
+          if (mTarget != nullptr) mStartPos = {mTarget->X(), mTarget->Y()};
+        }
+      }
+      break;
+    case MT::Chain:
+      if (mSender != nullptr) mStartPos = {mSender->X(), mSender->Y()};
+      break;
+    case MT::SelectLauncher:
+      if (mLauncherUnit != nullptr) mStartPos = {mLauncherUnit->X(), mLauncherUnit->Y()};
+      along();
+      break;
+    default:
+      break;
+  }
+  setPos(mStartPos.x, mStartPos.y, LaunchHeightZ());
+}
+
+// ---- One tick ----
+
+void InstanceSpell::onUpdate() {
+  if (IsPaused()) return;
+  const uint32_t id = ID();
+  updateMotion();
+  bool ended = false;
+  if (!blockFlyTo) {
+    if (mInfo->IsMoveable()) UpdateSpeed();
+    updateKeyFrames();
+    if (mLaunchData != nullptr && mLaunchData->LifeBySender) {
+      ended = mLauncherUnit != nullptr &&
+              TemplateManager::Formula().TryCheckSpellLife(*mLauncherUnit, *mLaunchData);
+    } else {
+      ended = PassTimeMS() >= mLifeMS;
+    }
+  }
+  if (blockFlyTo || ended) {
+    // A spell removed earlier in this tick is not found again.
+    if (Parent().GetObject(id) == this) removeSelf();
+  }
+}
+
+void InstanceSpell::UpdateSpeed() {
+  const SpellTemplate& t = *mInfo;
+  MoveHelper::UpdateSpeed(Parent().UpdateIntervalMS(), mSpeed, t.MSpeedAdd, t.MSpeedAcc,
+                          t.MSpeed_MIN, t.MSpeed_MAX);
+}
+
+bool InstanceSpell::flyToStraight(float direction, float speedSEC, int32_t intervalMS) {
+  flyTo(direction, speedSEC, intervalMS);
+  return false;
+}
+
+void InstanceSpell::announceTarget() {
+  if (mTarget == nullptr) return;
+  Parent().queueObjectEvent(*this, New<SpellLockTargetEvent>(ID(), mTarget->ID(), X(), Y()));
+}
+
+void InstanceSpell::updateGrow() {
+  const SpellTemplate& t = *mInfo;
+  const bool byLength = t.BodyShape == Shape::Strip || t.BodyShape == Shape::StripRay ||
+                        t.BodyShape == Shape::StripRayTouchEnd ||
+                        t.BodyShape == Shape::LineToTarget || t.BodyShape == Shape::LineToStart ||
+                        t.BodyShape == Shape::RectStrip || t.BodyShape == Shape::RectStripRay;
+  float& value = byLength ? mDistance : mBaseSize;
+  const float base = byLength ? mConfigDistance : mConfigBaseSize;
+  if (t.AOEMType == SpellTemplate::AoeMotionType::Sine) {
+    value = mLifeMS != 0 ? std::sin(static_cast<float>(PassTimeMS()) * static_cast<float>(M_PI) /
+                                    static_cast<float>(mLifeMS)) *
+                               base
+                         : 0.0f;
+  } else {
+    value += MoveHelper::GetDistance(Parent().UpdateIntervalMS(), mSpeed);
+  }
+}
+
+bool InstanceSpell::updateBinding(InstanceZoneObject& o) {
+  const SpellTemplate& t = *mInfo;
+  // The unit's control and skill states are not modelled yet, so the
+  // removal rules on losing control or skill do not apply.
+  if (t.IsBindingDirection) faceTo(o.Direction());
+  if (t.IsBindingOrbit) {
+    float x = o.X();
+    float y = o.Y();
+    MathVector::movePolar(x, y, Direction(), t.OrbitDistance);
+    setPos(x, y);
+  } else {
+    setPos(o.X(), o.Y());
+  }
+  return true;
+}
+
+void InstanceSpell::updateMotion() {
+  const SpellTemplate& t = *mInfo;
+  mPrvePos = {X(), Y()};
+  const int32_t I = Parent().UpdateIntervalMS();
+  auto senderAlive = [&] { return mSender != nullptr && mSender->Enable(); };
+  auto targetAlive = [&] { return mTarget != nullptr && mTarget->IsActive(); };
+  switch (t.MType) {
+    case MT::Straight:
+      blockFlyTo = flyToStraight(mLaunchDirection, mSpeed, I);
+      break;
+    case MT::Missile:
+      if (mTarget != nullptr) {
+        if (t.RotateSpeedSEC == 0) faceTo(mTarget->X(), mTarget->Y());
+        flyToTarget(mTarget->X(), mTarget->Y(), mSpeed, I);
+      } else {
+        flyTo(mLaunchDirection, mSpeed, I);
+      }
+      break;
+    case MT::AOE:
+      updateGrow();
+      break;
+    case MT::Cannon:
+      if (mTargetPos != nullptr && flyToTarget(mTargetPos->x, mTargetPos->y, mSpeed, I))
+        Finish = true;
+      break;
+    case MT::SeekerMissile:
+      if (mTarget != nullptr) {
+        if (t.SeekingTurningAngleSEC == 0) {
+          faceTo(mTarget->X(), mTarget->Y());
+          flyToTarget(mTarget->X(), mTarget->Y(), mSpeed, I);
+        } else {
+          flyToTargetTunning(mTarget->X(), mTarget->Y(), mSpeed, t.SeekingTurningAngleSEC, I);
+        }
+      } else {
+        flyTo(mLaunchDirection, mSpeed, I);
+        if (mSeekingCooldownTime == nullptr || mSeekingCooldownTime->Update(I)) {
+          setTarget(seekAttackable(SeekingRange()));
+          announceTarget();
+        }
+      }
+      break;
+    case MT::AOE_Binding:
+      updateGrow();
+      [[fallthrough]];
+    case MT::Binding:
+      if (senderAlive())
+        updateBinding(*mSender);
+      else
+        removeSelf();
+      break;
+    case MT::AOE_BindingTarget:
+      updateGrow();
+      [[fallthrough]];
+    case MT::BindingTarget:
+      if (targetAlive())
+        updateBinding(*mTarget);
+      else
+        removeSelf();
+      break;
+    case MT::SeekerSelectTarget:
+      if (mTarget == nullptr &&
+          (mSeekingCooldownTime == nullptr || mSeekingCooldownTime->Update(I))) {
+        setTarget(seekAttackable(SeekingRange()));
+        if (mTarget != nullptr) {
+          setPos(mTarget->X(), mTarget->Y());
+          announceTarget();
+        }
+      }
+      break;
+    case MT::Chain:
+      if (senderAlive() && targetAlive()) {
+        setPos(mSender->X(), mSender->Y());
+        faceTo(mTarget->X(), mTarget->Y());
+      } else {
+        removeSelf();
+      }
+      break;
+    case MT::Yoyo:
+      yoyoFlyTime += I;
+      if (yoyoFlyTime < t.TimeMSYoyoForward)
+        blockFlyTo = flyToStraight(mLaunchDirection, mSpeed, I);
+      else if (yoyoFlyTime > t.TimeMSYoyoForward + t.TimeMSYoyoWait)
+        blockFlyTo = flyToStraight(mLaunchDirection, -mSpeed, I);
+      break;
+    case MT::MorePointLocus:
+      flyTo(mLaunchDirection, mSpeed, I);
+      passTimeMS += I;
+      if (passTimeMS >= t.MorePointLocusTimeMS) {
+        MorePointLocusMoveToTargetPos();
+        passTimeMS = 0;
+      }
+      break;
+    case MT::Rebound:
+      mLaunchDirection = ReboundFlyTo(mLaunchDirection, mSpeed, I);
+      faceTo(mLaunchDirection);
+      break;
+    default:
+      break;
+  }
+  // Facing only; the flight direction stays.
+  if (t.BodyShape == Shape::LineToStart) {
+    faceTo(mStartPos.x, mStartPos.y);
+  } else if (t.BodyShape == Shape::LineToTarget) {
+    if (mTarget != nullptr) faceTo(mTarget->X(), mTarget->Y());
+  } else if (t.RotateSpeedSEC != 0 && t.MType != MT::SeekerMissile) {
+    turn(MoveHelper::GetDistance(I, t.RotateSpeedSEC));
+  }
+}
+
+void InstanceSpell::MorePointLocusMoveToTargetPos() {
+  const float r = mInfo->MorePointLocusRadius;
+  float px = 0.0f;
+  float py = 0.0f;
+  CommonLang::CMath::RandomPosInCycle(*Parent().RandomN(), X(), Y(), r, px, py);
+  mLaunchDirection = MathVector::getDegree(X(), Y(), px, py);
+  MathVector::movePolar(mStartPos, mLaunchDirection, r);
+}
+
+// ---- Hits and key frames ----
+
+bool InstanceSpell::targetWithin(float range) const {
+  return mTarget != nullptr && Helper::Collider::Object_Pos_IncludeInRound(*mTarget, X(), Y(), range);
+}
+
+void InstanceSpell::updateKeyFrames() {
+  const SpellTemplate& t = *mInfo;
+  switch (t.MType) {
+    case MT::Straight:
+    case MT::Yoyo:
+    case MT::Rebound:
+      updateSweepingHits();
+      break;
+    case MT::Missile:
+    case MT::SeekerMissile:
+      updateMissileHit();
+      break;
+    case MT::BindingTarget:
+    case MT::SelectTarget:
+      if (mTarget != nullptr && t.MaxAffectUnit == 1 && targetWithin(mDistance))
+        updateSingleTargetKeyFrames(mTarget.get(), true);
+      else
+        updateRangedKeyFrames();
+      break;
+    case MT::Cannon:
+      if (!Finish) break;
+      if (t.HitOnExplosionKeyFrame != nullptr) {
+        std::vector<InstanceUnit*> units;
+        getShapeAttackable(units);
+        affectToMulti(units, t.HitOnExplosionKeyFrame, true);
+      }
+      removeSelf();
+      break;
+    case MT::Chain:
+      if (mTarget == nullptr) break;
+      if (targetWithin(mDistance))
+        updateSingleTargetKeyFrames(mTarget.get(), true);
+      else
+        removeSelf();
+      break;
+    default:
+      if (t.BodyShape == Shape::LineToTarget || t.BodyShape == Shape::LineToStart)
+        updateSingleTargetKeyFrames(mTarget.get(), targetWithin(mDistance));
+      else
+        updateRangedKeyFrames();
+      break;
+  }
+}
+
+void InstanceSpell::updateSweepingHits() {
+  const SpellTemplate& t = *mInfo;
+  const int32_t I = Parent().UpdateIntervalMS();
+  allUnits.clear();
+  for (const Ref<InstanceUnit>& held : Parent().AllUnits()) allUnits.push_back(held);
+  if (t.HitIntervalMS >= 1 && attackedList != nullptr) {
+    for (size_t i = attackedList->size(); i-- > 0;) {
+      auto& h = (*attackedList)[i];
+      h->hitCD -= I;
+      if (h->hitCD <= 0) {
+        HitTarget::Put(std::move(h));
+        attackedList->erase(attackedList->begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+  }
+  auto inCooldown = [&](uint32_t id) {
+    if (attackedList == nullptr) return false;
+    for (const auto& h : *attackedList)
+      if (h->unitID == id) return true;
+    return false;
+  };
+  int32_t touched = 0;
+  for (const Ref<InstanceUnit>& held : allUnits) {
+    InstanceUnit* u = held.get();
+    const uint32_t uid = u->ID();
+    if (t.HitIntervalMS == 0 && mHittedUnitsId != nullptr &&
+        std::find(mHittedUnitsId->begin(), mHittedUnitsId->end(), uid) != mHittedUnitsId->end())
+      continue;
+    if (!u->IsActive()) continue;
+    if (inCooldown(uid)) continue;
+    if (!isAttackable(*u)) continue;
+    const bool touch =
+        RangeSensing().IncludeRange(X(), Y(), mBaseSize, u->X(), u->Y()) ||
+        CommonLang::CMath::intersectLineRound(mPrvePos.x, mPrvePos.y, X(), Y(), u->X(), u->Y(),
+                                              mBaseSize);
+    if (!touch) continue;
+    ++touched;
+    if (t.HitIntervalMS == 0 && mHittedUnitsId != nullptr) mHittedUnitsId->push_back(uid);
+    affectToSingle(u, t.HitIntervalKeyFrame);
+    if (t.HitIntervalMS >= 1) {
+      if (attackedList == nullptr)
+        attackedList = std::make_unique<std::vector<std::unique_ptr<HitTarget>>>();
+      auto h = HitTarget::Get();
+      h->unitID = uid;
+      h->hitCD = t.HitIntervalMS;
+      attackedList->push_back(std::move(h));
+    }
+  }
+  // Only straight kinds penetrate; the flag means nothing for the others.
+  const bool penetrate = mIsStraight && t.StraightPenetrate;
+  if (touched > 0 && !penetrate) removeSelf();
+}
+
+void InstanceSpell::updateMissileHit() {
+  if (mTarget == nullptr) return;
+  const SpellTemplate& t = *mInfo;
+  InstanceUnit& target = *mTarget;
+  const bool touch =
+      RangeSensing().IncludeRange(target.X(), target.Y(), mBaseSize, X(), Y()) ||
+      CommonLang::CMath::intersectLineRound(mPrvePos.x, mPrvePos.y, X(), Y(), target.X(),
+                                            target.Y(), mBaseSize);
+  if (!touch) return;
+  if (isAttackable(target))
+    affectToSingle(&target, t.HitIntervalKeyFrame != nullptr ? t.HitIntervalKeyFrame
+                                                              : t.HitOnExplosionKeyFrame);
+  removeSelf();
+}
+
+bool InstanceSpell::takeFirstHit() {
+  if (mFirstHitEnabled) return true;
+  mFirstHitEnabled = true;
+  return false;
+}
+
+void InstanceSpell::updateSingleTargetKeyFrames(InstanceUnit* e, bool affect) {
+  const SpellTemplate& t = *mInfo;
+  const int32_t I = Parent().UpdateIntervalMS();
+  if (mKeyFrames->Count() > 0) {
+    std::vector<Ref<KeyFrame>> due;
+    if (mKeyFrames->PopKeyFrames(PassTimeMS(), &due) > 0 && affect)
+      for (const auto& kf : due) affectToSingle(e, kf);
+  }
+  const bool tick = mHitIntervalTicker.Update(I);
+  if (!affect || !(tick || t.HitIntervalMS == 0)) return;
+  if (t.HitOnExplosion) {
+    affectToSingle(e, t.HitOnExplosionKeyFrame);
+    removeSelf();
+    return;
+  }
+  if (t.HitIntervalKeyFrame == nullptr) return;
+  if (t.HitIntervalMS != 0) {
+    if (!tick) return;
+    if (takeFirstHit()) affectToSingle(e, t.HitIntervalKeyFrame);
+    return;
+  }
+  if (e == nullptr || mHittedUnitsId == nullptr) return;
+  if (std::find(mHittedUnitsId->begin(), mHittedUnitsId->end(), e->ID()) != mHittedUnitsId->end())
+    return;
+  affectToSingle(e, t.HitIntervalKeyFrame);
+  mHittedUnitsId->push_back(e->ID());
+  if (t.HitOnTargetExplosion && e == mTarget.get()) removeSelf();
+}
+
+void InstanceSpell::updateRangedKeyFrames() {
+  const SpellTemplate& t = *mInfo;
+  const int32_t I = Parent().UpdateIntervalMS();
+  std::vector<Ref<KeyFrame>> due;
+  const int32_t n = mKeyFrames->PopKeyFrames(PassTimeMS(), &due);
+  const bool tick = mHitIntervalTicker.Update(I);
+  if (!(n > 0 || tick || t.HitIntervalMS == 0)) return;
+  std::vector<InstanceUnit*> units;
+  getShapeAttackable(units);
+  if (n >= 1) {
+    for (const auto& kf : due) affectToMulti(units, kf, true);
+    return;
+  }
+  const Ref<KeyFrame>& frame =
+      t.HitIntervalKeyFrame != nullptr ? t.HitIntervalKeyFrame : t.HitOnExplosionKeyFrame;
+  auto hitAndMaybeEnd = [&] {
+    affectToMulti(units, frame, true);
+    if (t.HitOnExplosion) {
+      removeSelf();
+    } else if (t.HitOnTargetExplosion && mTarget != nullptr &&
+               std::find(units.begin(), units.end(), mTarget.get()) != units.end()) {
+      removeSelf();
+    }
+  };
+  if (t.HitIntervalMS == 0) {
+    if (units.empty()) return;
+    for (size_t i = units.size(); i-- > 0;) {
+      const uint32_t id = units[i]->ID();
+      if (std::find(mHittedUnitsId->begin(), mHittedUnitsId->end(), id) != mHittedUnitsId->end())
+        units.erase(units.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (size_t i = units.size(); i-- > 0;) mHittedUnitsId->push_back(units[i]->ID());
+    hitAndMaybeEnd();
+    return;
+  }
+  if (tick) {
+    if (!takeFirstHit()) return;
+    hitAndMaybeEnd();
+  }
+}
+
+void InstanceSpell::getShapeAttackable(std::vector<InstanceUnit*>& ret) {
+  // Until the zone's shape tester is merged: the round body only.
+  const int32_t cap = mInfo->MaxAffectUnit;
+  for (const Ref<InstanceUnit>& held : Parent().AllUnits()) {
+    InstanceUnit* u = held.get();
+    if (cap > 0 && static_cast<int32_t>(ret.size()) >= cap) break;
+    if (!isAttackable(*u)) continue;
+    if (CommonLang::CMath::intersectRound(X(), Y(), mBaseSize, u->X(), u->Y(), u->BodyHitSize()))
+      ret.push_back(u);
+  }
+}
+
+void InstanceSpell::affectToSingle(InstanceUnit* unit, const Ref<KeyFrame>& kf) {
+  if (kf == nullptr) return;
+  if (kf->Effects != nullptr) {
+    for (int32_t i = 0; i < kf->Effects->Count(); ++i) {
+      auto evt = New<UnitEffectEvent>(ID(), (*kf->Effects)[i]);
+      evt->targetId = TargetID();
+      Parent().queueObjectEvent(*this, evt);
+    }
+  }
+  // Attacks and summons wait for the zone's attack and summon operations.
+  if (kf->Spell != nullptr)
+    Parent().spellLaunchSpell(*this, kf->Spell, X(), Y(), unit != nullptr ? unit->ID() : 0,
+                              nullptr);
+}
+
+void InstanceSpell::affectToMulti(const std::vector<InstanceUnit*>&, const Ref<KeyFrame>& kf,
+                                  bool effects) {
+  if (kf == nullptr) return;
+  if (effects && kf->Effects != nullptr) {
+    for (int32_t i = 0; i < kf->Effects->Count(); ++i) {
+      auto evt = New<UnitEffectEvent>(ID(), (*kf->Effects)[i]);
+      evt->targetId = TargetID();
+      Parent().queueObjectEvent(*this, evt);
+    }
+  }
+  if (kf->Spell != nullptr) Parent().spellLaunchSpell(*this, kf->Spell, X(), Y(), 0, nullptr);
+}
+
+// ---- Removal ----
+
+void InstanceSpell::removeSelf() {
+  if (mRemoved) return;
+  mRemoved = true;
+  // Until the zone's RemoveObject is merged: unregister and run the
+  // removal hooks, keeping the spell alive to the end of this call.
+  Ref<InstanceSpell> keep = std::static_pointer_cast<InstanceSpell>(CommonLang::RefOf(
+      static_cast<InstanceZoneObject*>(this)));
+  InstanceZone& zone = Parent();
+  if (zone.Registry().RemoveObject(*this)) InstanceZoneObject::onRemoved(zone);
+}
+
+void InstanceSpell::onRemoved() {
+  const Ref<KeyFrame>& end = mInfo->EndIntervalKeyFrame;
+  if (end != nullptr && end->Spell != nullptr)
+    Parent().spellLaunchSpell(*this, end->Spell, X(), Y(), TargetID(), nullptr);
+}
 
 }  // namespace CommonAI::Zone::Instance

@@ -1,22 +1,39 @@
 #pragma once
 
 // InstanceSpell: the zone object of one spell (a projectile, an area, an
-// aura, a chain link). It keeps its template, the launch record that made
-// it, the unit that owns its attacks, the object it was sent from, and the
-// chain bookkeeping shared by every spell of one chain.
+// aura bound to a unit, a chain link or a lobbed shell). Each tick it moves
+// by its template's motion type, tests what it touches, fires its
+// template's key frames and ends when its life runs out, when it hits, or
+// when what it is bound to goes away.
+//
+// The template may be shared with other spells (and, for spell and attack
+// launches, with the catalogue), so the spell never writes it: what
+// changes per spell (the skipped first interval hit, for one) lives here.
 //
 // The launcher and the sender are back links into the same zone.
-// Threading: the spell belongs to the thread that steps its zone.
+// Threading: the spell belongs to the thread that steps its zone; the
+// pools below are shared by all zones and lock.
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "base/containers/hash_map.h"
+#include "base/lang/list.h"
 #include "base/lang/object.h"
+#include "base/math/t_vector2.h"
+#include "base/time/time_expire.h"
+#include "base/time/time_interval.h"
+#include "zone/data/spell_template.h"
 #include "zone/instance/instance_zone_object.h"
 
+namespace CommonLang::Vector {
+class Vector2;
+}
 namespace CommonAI::Zone {
-class SpellTemplate;
 class LaunchSpell;
+class SyncSpellInfo;
 }  // namespace CommonAI::Zone
 
 namespace CommonAI::Zone::Instance {
@@ -52,49 +69,185 @@ class SpellChainLevelInfo : public CommonLang::Object {
   CommonLang::Ref<InstanceUnit> mLastTarget;
 };
 
+// The key frames still to fire, latest first, so the due ones pop off the
+// end in ascending time (frames of equal time in the order given).
+template <class T>
+class PopupKeyFrames {
+ public:
+  void AddRange(const CommonLang::List<CommonLang::Ref<T>>& frames);
+  int32_t Count() const noexcept { return static_cast<int32_t>(mFrames.size()); }
+  void Reset() noexcept { mFrames.clear(); }
+  // Pops every frame due at `passTimeMS` onto `ret` (when given); returns
+  // how many were popped.
+  int32_t PopKeyFrames(int32_t passTimeMS, std::vector<CommonLang::Ref<T>>* ret);
+
+ private:
+  std::vector<CommonLang::Ref<T>> mFrames;
+};
+
+// The process-wide pool of key-frame lists.
+template <class T>
+class PopupKeyFramsPool {
+ public:
+  std::unique_ptr<PopupKeyFrames<T>> Get();
+  // Empties the list and keeps it; null is ignored.
+  void Put(std::unique_ptr<PopupKeyFrames<T>> frames);
+
+ private:
+  std::mutex mLock;
+  std::vector<std::unique_ptr<PopupKeyFrames<T>>> mFree;
+};
+
+// A unit's hit cool-down inside a sweeping spell.
+struct HitTarget {
+  uint32_t unitID = 0;
+  int32_t hitCD = 0;
+  void Reset() noexcept {
+    unitID = 0;
+    hitCD = 0;
+  }
+  // From the process-wide pool, or new.
+  static std::unique_ptr<HitTarget> Get();
+  // Clears it and pools it; null is ignored.
+  static void Put(std::unique_ptr<HitTarget> hit);
+};
+
 class InstanceSpell : public InstanceZoneObject {
  public:
+  using KeyFrame = SpellTemplate::KeyFrame;
+  using Vector2 = CommonLang::Vector::Vector2;
+
   InstanceSpell(InstanceZone& zone, CommonLang::Ref<SpellTemplate> data,
                 CommonLang::Ref<LaunchSpell> launch, InstanceUnit* launcher,
                 InstanceZoneObject* sender);
-  ~InstanceSpell() override = default;
+  ~InstanceSpell() override;
+
+  static PopupKeyFramsPool<KeyFrame>& SpellKeyFramesPool();
 
   const CommonLang::Ref<SpellTemplate>& Info() const noexcept { return mInfo; }
   const CommonLang::Ref<LaunchSpell>& LaunchData() const noexcept { return mLaunchData; }
   InstanceUnit* Launcher() const noexcept { return mLauncherUnit; }
+  uint32_t LauncherID() const;
   InstanceZoneObject* Sender() const noexcept { return mSender; }
+  uint32_t SenderID() const;
+  InstanceUnit* Target() const noexcept { return mTarget.get(); }
+  uint32_t TargetID() const;
+  // Shared with the other spells of the launch that made it.
+  const CommonLang::Ref<Vector2>& TargetPos() const noexcept { return mTargetPos; }
   // The chain this spell belongs to; null outside a chain.
   const CommonLang::Ref<SpellChainLevelInfo>& ChainInfo() const noexcept { return mChainInfo; }
-  void setChainInfo(CommonLang::Ref<SpellChainLevelInfo> chain) { mChainInfo = std::move(chain); }
+  int32_t ChainLevel() const;
+  bool IsFinish() const noexcept { return Finish; }
+  float CurrentSpeed() const noexcept { return mSpeed; }
+  float LaunchDirection() const noexcept { return mLaunchDirection; }
+  const CommonLang::TVector2& StartPos() const noexcept { return mStartPos; }
+  int32_t LifeMS() const noexcept { return mLifeMS; }
 
-  // What the kind answers until its template's rules land: it collides
-  // with nothing, has no body or weight, is seen by clients and
-  // synchronises its position; no snapshot.
+  void setTarget(InstanceUnit* unit);
+  void setTargetPos(CommonLang::Ref<Vector2> point) { mTargetPos = std::move(point); }
+  void setChainInfo(CommonLang::Ref<SpellChainLevelInfo> chain) { mChainInfo = std::move(chain); }
+  // Negative values shorten the life.
+  void AddLifeMS(int32_t timeMS) { mLifeMS += timeMS; }
+
+  virtual float SeekingRange() const;
+  virtual float LaunchHeightZ() const;
+  virtual InstanceUnit* GetTarget();
+  virtual void MorePointLocusMoveToTargetPos();
+  virtual void UpdateSpeed();
+  // Answers whether the flight was blocked; the base flies freely.
+  virtual bool flyToStraight(float direction, float speedSEC, int32_t intervalMS);
+  virtual void updateMotion();
+  // The attackable units inside the body shape, onto `ret`.
+  virtual void getShapeAttackable(std::vector<InstanceUnit*>& ret);
+  InstanceUnit* seekAttackable(float range);
+
   bool IntersectMap() const override { return false; }
   bool IntersectObj() const override { return false; }
-  bool Moveable() const override { return false; }
-  float BodyBlockSize() const override { return 0.0f; }
-  float BodyHitSize() const override { return 0.0f; }
-  float BodyHeight() const override { return 0.0f; }
-  bool ClientVisible() const override { return true; }
+  bool Moveable() const override { return true; }
+  float BodyBlockSize() const override { return mBaseSize; }
+  float BodyHitSize() const override { return mBaseSize; }
+  float BodyHeight() const override { return mInfo->BodySize; }
+  bool ClientVisible() const override { return mClientVisible; }
   float Weight() const override { return 0.0f; }
-  bool SyncPos() const override { return true; }
-  CommonLang::Ref<SyncObjectInfo> GenSyncInfo(bool) override { return nullptr; }
+  bool SyncPos() const override { return mSyncPos; }
+  CommonLang::Ref<SyncObjectInfo> GenSyncInfo(bool net) override;
+  CommonLang::Ref<SyncSpellInfo> GenSyncSpellInfo(bool net);
   using InstanceZoneObject::onAdded;
   using InstanceZoneObject::onRemoved;
   using InstanceZoneObject::onUpdate;
 
+  // Until the zone's AddSpell is merged: creates, places, registers and
+  // announces (onAdded) one spell as AddSpell does; null when refused.
+  static CommonLang::Ref<InstanceSpell> AddToZoneStandIn(
+      InstanceZone& zone, const CommonLang::Ref<SpellTemplate>& spell,
+      const CommonLang::Ref<LaunchSpell>& launch, InstanceZoneObject* sender,
+      InstanceUnit* launcher, uint32_t targetID, const CommonLang::Ref<Vector2>& targetPos,
+      float x, float y, float direction, const CommonLang::Ref<SpellChainLevelInfo>& chain);
+
  protected:
-  // The kind's hooks do nothing yet.
-  void onUpdate() override {}
-  void onAdded() override {}
-  void onRemoved() override {}
+  void onUpdate() override;
+  void onAdded() override;
+  void onRemoved() override;
 
   CommonLang::Ref<SpellTemplate> mInfo;
   CommonLang::Ref<LaunchSpell> mLaunchData;
   InstanceUnit* mLauncherUnit;
   InstanceZoneObject* mSender;
   CommonLang::Ref<SpellChainLevelInfo> mChainInfo;
+
+ private:
+  void updateKeyFrames();
+  void updateSweepingHits();
+  void updateMissileHit();
+  void updateSingleTargetKeyFrames(InstanceUnit* enemy, bool affect);
+  void updateRangedKeyFrames();
+  void updateGrow();
+  bool updateBinding(InstanceZoneObject& o);
+  void affectToSingle(InstanceUnit* unit, const CommonLang::Ref<KeyFrame>& kf);
+  void affectToMulti(const std::vector<InstanceUnit*>& units, const CommonLang::Ref<KeyFrame>& kf,
+                     bool effects);
+  // The interval hit's first trigger is skipped once per spell.
+  bool takeFirstHit();
+  void announceTarget();
+  bool targetWithin(float range) const;
+  // Removes this spell from the zone (at most once).
+  void removeSelf();
+  bool isAttackable(const InstanceUnit& unit) const;
+
+  CommonLang::Ref<SyncSpellInfo> mSyncInfo;
+  CommonLang::Ref<InstanceUnit> mTarget;
+  CommonLang::Ref<Vector2> mTargetPos;
+  std::unique_ptr<CommonLang::TimeExpire<int32_t>> mSeekingCooldownTime;
+  CommonLang::TVector2 mStartPos;
+  float mLaunchDirection = 0.0f;
+  float mBaseSize = 0.0f;
+  float mConfigBaseSize = 0.0f;
+  float mDistance = 0.0f;
+  float mConfigDistance = 0.0f;
+  float mSpeed = 0.0f;
+  float mConfigSpeed = 0.0f;
+  int32_t passTimeMS = 0;
+  std::unique_ptr<PopupKeyFrames<KeyFrame>> mKeyFrames;
+  // Only when hits do not repeat (HitIntervalMS < 1).
+  std::unique_ptr<std::vector<uint32_t>> mHittedUnitsId;
+  bool Finish = false;
+  CommonLang::TimeInterval<CommonLang::Ref<KeyFrame>> mHitIntervalTicker;
+  bool mClientVisible = true;
+  bool mSyncPos = true;
+  int32_t mLifeMS = 0;
+  CommonLang::TVector2 mPrvePos;
+  int32_t yoyoFlyTime = 0;
+  bool blockFlyTo = false;
+  // Held while the hits of one tick run (a hit may remove a unit).
+  std::vector<CommonLang::Ref<InstanceUnit>> allUnits;
+  // Made on first use.
+  std::unique_ptr<std::vector<std::unique_ptr<HitTarget>>> attackedList;
+  // Per spell, never on the shared template.
+  bool mFirstHitEnabled = true;
+  // Motion type is Straight, Yoyo or Rebound; worked out here so the
+  // template's self-writing getter is never called from a battle.
+  bool mIsStraight = false;
+  bool mRemoved = false;
 };
 
 }  // namespace CommonAI::Zone::Instance

@@ -53,6 +53,7 @@
 #include "base/time/time_task_ms.h"
 #include "zone/instance/game_entity.h"
 #include "zone/instance/handler_list.h"
+#include "zone/instance/instance_zone_add_fwd.h"
 #include "zone/instance/instance_zone_object.h"
 #include "zone/instance/instance_zone_object_map.h"
 #include "zone/instance/object_sorters.h"
@@ -74,6 +75,8 @@ class Config;
 class ZoneInfo;
 class Event;
 class ObjectEvent;
+class LaunchSpell;
+class SpellTemplate;
 class ZoneEvent;
 class Action;
 class ObjectAction;
@@ -97,9 +100,14 @@ class ManhattanMapAreaGenerator;
 }  // namespace Helper
 }  // namespace CommonAI::Zone
 
+namespace CommonLang::Vector {
+class Vector2;
+}
+
 namespace CommonAI::Zone::Instance {
 
 class ZoneArea;
+class SpellChainLevelInfo;
 
 class InstanceZone : public GameEntity {
  public:
@@ -479,6 +487,164 @@ class InstanceZone : public GameEntity {
 
   // --- Adding and removing objects (instance_zone_add.cpp) ---
 
+  // A new unit of `info`'s kind, not yet added: the installed factory's
+  // choice, else the kind of the template's unit type (guard for the types
+  // without one). Null info gives null.
+  virtual CommonLang::Ref<InstanceUnit> CreateUnit(const CommonLang::Ref<UnitInfo>& info,
+                                                   const CommonLang::Str& name, uint8_t force,
+                                                   int32_t level);
+  // Adds a unit. Throws when the zone holds MaxUnitCount units already,
+  // before anything is built. Null (nothing registered, no event) when the
+  // factory builds no unit or the unit was added before. `add` receives
+  // the add event, which is queued only for a client-visible unit, or null
+  // while CloseQueueEvent holds. A throwing added handler leaves the unit
+  // registered and its event queued with ErrorMessage set, then reaches
+  // the caller. `summoner` may be null.
+  InstanceUnit* AddUnit(const CommonLang::Ref<UnitInfo>& info, const CommonLang::Str& name,
+                        uint8_t force, int32_t level, float x, float y, float direction,
+                        CommonLang::Ref<AddUnitEvent>* add = nullptr,
+                        InstanceUnit* summoner = nullptr);
+  InstanceUnit* AddZoneUnit(const CommonLang::Ref<UnitInfo>& info, const CommonLang::Str& name,
+                            uint8_t force, int32_t level, float x, float y, float direction,
+                            InstanceUnit* summoner = nullptr) {
+    return AddUnit(info, name, force, level, x, y, direction, nullptr, summoner);
+  }
+  // By the catalogue's template id; null for an unknown id.
+  InstanceUnit* AddUnit(int32_t unitTemplateID, const CommonLang::Str& name, uint8_t force,
+                        int32_t level, float x, float y, float direction);
+  InstanceUnit* add_unit(int32_t unitTemplateID, const CommonLang::Str& name, uint8_t force,
+                         int32_t level, float x, float y, float direction) {
+    return AddUnit(unitTemplateID, name, force, level, x, y, direction);
+  }
+  // Adds an item object made by the factory; null when it was added
+  // before. Its add event is made (and queued for a client-visible item)
+  // whatever CloseQueueEvent says. There is no item limit. `creater` may
+  // be null.
+  InstanceItem* AddItem(const CommonLang::Ref<ItemTemplate>& item, const CommonLang::Str& name,
+                        float x, float y, float direction, uint8_t force,
+                        CommonLang::Ref<AddItemEvent>* add, InstanceUnit* creater = nullptr);
+  InstanceItem* AddItem(const CommonLang::Ref<ItemTemplate>& item, const CommonLang::Str& name,
+                        float x, float y, float direction, uint8_t force,
+                        InstanceUnit* creater = nullptr) {
+    return AddItem(item, name, x, y, direction, force, nullptr, creater);
+  }
+  // By the catalogue's template id, facing a random direction (one draw);
+  // null for an unknown id.
+  InstanceItem* add_item(int32_t templateID, const CommonLang::Str& name, uint8_t force, float x,
+                         float y);
+  // Adds a spell object aimed at the unit `target_obj_id` (0: none, or one
+  // chosen by the launch record's target properties) or at `targetPos`
+  // (may be null). Null without template or sender, for a binding or
+  // chain spell without target, or when it was added before. `launcher`
+  // and `chain` may be null; `launch` may be null only with a target id.
+  InstanceSpell* AddSpell(const CommonLang::Ref<SpellTemplate>& spell,
+                          const CommonLang::Ref<LaunchSpell>& launch, InstanceZoneObject* sender,
+                          InstanceUnit* launcher, uint32_t target_obj_id,
+                          CommonLang::Ref<CommonLang::Vector::Vector2> targetPos, float startX,
+                          float startY, float direction,
+                          const CommonLang::Ref<SpellChainLevelInfo>& chain);
+  // Takes the object out of the zone and disposes it; false, doing
+  // nothing, when it is not registered.
+  bool RemoveObject(InstanceZoneObject& obj);
+  // The removed object (kept alive for the caller), or null.
+  CommonLang::Ref<InstanceZoneObject> RemoveObjectByID(uint32_t oid);
+  // The game's answer whether a spell tied to its sender still lives.
+  bool CheckSpellLife(InstanceUnit& unit, LaunchSpell& launchSpell);
+  void DamageBlockUnitSkillState(InstanceUnit& attacker, InstanceUnit& target,
+                                 int32_t attackerSkillId, int32_t targetBlockedSkillId);
+  void nearChange(InstanceZoneObject&) {}
+
+  // Unit callbacks: units and items report here; each fills its context
+  // registers, runs the unit's own callback and raises the zone's event.
+  // `attacker`, `source` and `item_creater` may be null.
+  void cb_unitDamageCallBack(InstanceUnit& target, InstanceUnit* attacker, int64_t reduceHP,
+                             Formula::AttackSource* source);
+  // Without attacker the dead unit counts as its own killer: its drops
+  // are for its own force and it gets its own DropMoney.
+  void cb_unitDeadCallBack(InstanceUnit& obj, InstanceUnit* attacker,
+                           Formula::AttackSource* source);
+  void cb_unitActivatedCallBack(InstanceUnit& obj);
+  void cb_unitRebirthCallBack(InstanceUnit& obj);
+  void cb_unitGotInventoryItemCallBack(InstanceUnit& obj, const CommonLang::Ref<ItemTemplate>& item,
+                                       int32_t count);
+  void cb_unitLostInventoryItemCallBack(InstanceUnit& obj, const CommonLang::Ref<ItemTemplate>& item,
+                                        int32_t count);
+  void cb_unitGotInstanceItemCallBack(InstanceUnit& obj, InstanceItem& item);
+  void cb_unitUseItemCallBack(InstanceUnit& obj, const CommonLang::Ref<ItemTemplate>& item,
+                              InstanceUnit* item_creater);
+  void cb_unitGotBuffCallBack(InstanceUnit& obj, InstanceUnit::BuffState& buff);
+  void cb_unitGotMoneyCallBack(InstanceUnit& obj, int32_t add_money);
+  void cb_unitPickUnitCallBack(InstanceUnit& src, InstanceUnit& pickable);
+  // Asks every OnTryPickItem handler, even after a no; true when all said
+  // yes (or there is none).
+  bool cb_unitTryPickItem(InstanceUnit& unit, InstanceItem& item);
+  void cb_unitFinishPickItem(InstanceUnit& unit, InstanceItem& item);
+  void cb_unitLaunchSkill(InstanceUnit& unit, InstanceUnit::SkillState& ss);
+  void cb_playerReady(InstancePlayer& player);
+
+  // Context registers: the most recent object of each kind, kept (and kept
+  // alive) until the next one; never cleared. Event scripts read them.
+  const CommonLang::Ref<InstanceUnit>& LastAddedUnit() const noexcept { return mLastAddedUnit; }
+  void LastAddedUnit(CommonLang::Ref<InstanceUnit> v) { mLastAddedUnit = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastActivatedUnit() const noexcept {
+    return mLastActivatedUnit;
+  }
+  void LastActivatedUnit(CommonLang::Ref<InstanceUnit> v) { mLastActivatedUnit = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastRebirthUnit() const noexcept { return mLastRebirthUnit; }
+  void LastRebirthUnit(CommonLang::Ref<InstanceUnit> v) { mLastRebirthUnit = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastHittedUnit() const noexcept { return mLastHittedUnit; }
+  void LastHittedUnit(CommonLang::Ref<InstanceUnit> v) { mLastHittedUnit = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastAttackUnit() const noexcept { return mLastAttackUnit; }
+  void LastAttackUnit(CommonLang::Ref<InstanceUnit> v) { mLastAttackUnit = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastKilledUnit() const noexcept { return mLastKilledUnit; }
+  void LastKilledUnit(CommonLang::Ref<InstanceUnit> v) { mLastKilledUnit = std::move(v); }
+  const CommonLang::Ref<InstanceItem>& LastCreatedInstanceItem() const noexcept {
+    return mLastCreatedInstanceItem;
+  }
+  void LastCreatedInstanceItem(CommonLang::Ref<InstanceItem> v) {
+    mLastCreatedInstanceItem = std::move(v);
+  }
+  const CommonLang::Ref<InstanceItem>& LastUnitGotInstanceItem() const noexcept {
+    return mLastUnitGotInstanceItem;
+  }
+  void LastUnitGotInstanceItem(CommonLang::Ref<InstanceItem> v) {
+    mLastUnitGotInstanceItem = std::move(v);
+  }
+  const CommonLang::Ref<ItemTemplate>& LastUnitGotInventoryItem() const noexcept {
+    return mLastUnitGotInventoryItem;
+  }
+  void LastUnitGotInventoryItem(CommonLang::Ref<ItemTemplate> v) {
+    mLastUnitGotInventoryItem = std::move(v);
+  }
+  const CommonLang::Ref<ItemTemplate>& LastUnitLostInventoryItem() const noexcept {
+    return mLastUnitLostInventoryItem;
+  }
+  void LastUnitLostInventoryItem(CommonLang::Ref<ItemTemplate> v) {
+    mLastUnitLostInventoryItem = std::move(v);
+  }
+  const CommonLang::Ref<ItemTemplate>& LastUnitUseItem() const noexcept { return mLastUnitUseItem; }
+  void LastUnitUseItem(CommonLang::Ref<ItemTemplate> v) { mLastUnitUseItem = std::move(v); }
+  const CommonLang::Ref<BuffTemplate>& LastUnitGotBuff() const noexcept { return mLastUnitGotBuff; }
+  void LastUnitGotBuff(CommonLang::Ref<BuffTemplate> v) { mLastUnitGotBuff = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastPickingItemUnit() const noexcept {
+    return mLastPickingItemUnit;
+  }
+  void LastPickingItemUnit(CommonLang::Ref<InstanceUnit> v) { mLastPickingItemUnit = std::move(v); }
+  const CommonLang::Ref<InstanceItem>& LastPickingItem() const noexcept { return mLastPickingItem; }
+  void LastPickingItem(CommonLang::Ref<InstanceItem> v) { mLastPickingItem = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastPickableUnit() const noexcept {
+    return mLastPickableUnit;
+  }
+  void LastPickableUnit(CommonLang::Ref<InstanceUnit> v) { mLastPickableUnit = std::move(v); }
+  const CommonLang::Ref<InstanceUnit>& LastLaunchSkillUnit() const noexcept {
+    return mLastLaunchSkillUnit;
+  }
+  void LastLaunchSkillUnit(CommonLang::Ref<InstanceUnit> v) { mLastLaunchSkillUnit = std::move(v); }
+  const CommonLang::Ref<SkillTemplate>& LastLaunchSkill() const noexcept { return mLastLaunchSkill; }
+  void LastLaunchSkill(CommonLang::Ref<SkillTemplate> v) { mLastLaunchSkill = std::move(v); }
+  const CommonLang::Ref<SpellTemplate>& LastLaunchSpell() const noexcept { return mLastLaunchSpell; }
+  void LastLaunchSpell(CommonLang::Ref<SpellTemplate> v) { mLastLaunchSpell = std::move(v); }
+
   // --- end adding and removing ---
 
   // --- Notifications, handler events, quests, game-server messages
@@ -621,6 +787,21 @@ class InstanceZone : public GameEntity {
 
   // --- Spell launching (instance_zone_spell.cpp) ---
 
+  // A unit launches `launch` from (startX, startY) at `targetUnitID` (0
+  // for none) and `targetPos` (may be null; the spells get a copy). Every
+  // spell of one launch holds the same per-launch template copy.
+  void unitLaunchSpell(InstanceUnit& launcher, const CommonLang::Ref<LaunchSpell>& launch,
+                       float startX, float startY, uint32_t targetUnitID,
+                       const CommonLang::Ref<CommonLang::Vector::Vector2>& targetPos);
+  // A spell launches further spells; they carry its chain and its
+  // launcher. A launch whose sender is the launcher is a unit launch.
+  void spellLaunchSpell(InstanceSpell& sender, const CommonLang::Ref<LaunchSpell>& launch,
+                        float startX, float startY, uint32_t targetUnitID,
+                        const CommonLang::Ref<CommonLang::Vector::Vector2>& targetPos);
+  // The spell of the attack in `source` launched at the hit unit `damage`.
+  void attackLaunchSpell(InstanceUnit& attacker, InstanceUnit& damage,
+                         Formula::AttackSource& source);
+
   // --- end spell launching ---
 
   // --- Attacks, attack shapes, shape queries and selections
@@ -633,6 +814,35 @@ class InstanceZone : public GameEntity {
   // --- end summoning and items ---
 
   // --- Sync snapshots (instance_zone_sync.cpp) ---
+
+  // Snapshots built on demand (for a client that joins late or needs a
+  // refresh). Object snapshots hold the sync record of every
+  // client-visible object visited except `exclude` (may be null), in
+  // visiting order; despite the names they take every kind of object.
+  // Position snapshots hold the position (and, for units, the state) of
+  // every visited client-visible object that synchronises its position and
+  // whose grid node is marked dirty; null when none contributed.
+
+  // The zone keeps no flags: null.
+  CommonLang::Ref<SyncFlagsEvent> GetSyncFlagsEvent();
+  // Every object of the registry, in registry order.
+  CommonLang::Ref<SyncObjectsEvent> GetSyncUnitsEvent(InstanceUnit* exclude = nullptr);
+  // The near walk around (x, y), objects whose position lies within r.
+  CommonLang::Ref<SyncObjectsEvent> GetSyncUnitsEventInRange(float x, float y, float r,
+                                                             InstanceUnit* exclude = nullptr);
+  // The objects of grid cell (bx, by); null without such a cell.
+  CommonLang::Ref<SyncObjectsEvent> GetSyncUnitsEventBySpace(int32_t bx, int32_t by,
+                                                             InstanceUnit* exclude = nullptr);
+  // The given objects in their order (nulls skipped).
+  CommonLang::Ref<SyncObjectsEvent> GetSyncObjectsEvent(std::span<InstanceZoneObject* const> objs);
+  CommonLang::Ref<SyncObjectsEvent> GetSyncObjectsEvent(
+      const CommonLang::List<CommonLang::Ref<InstanceZoneObject>>& objs);
+  CommonLang::Ref<SyncPosEvent> GetSyncPosEventInRange(float x, float y, float range);
+  // Null also without such a cell.
+  CommonLang::Ref<SyncPosEvent> GetSyncPosEventBySpace(int32_t bx, int32_t by);
+  CommonLang::Ref<SyncPosEvent> GetSyncPosEvent(std::span<InstanceZoneObject* const> objs);
+  CommonLang::Ref<SyncPosEvent> GetSyncPosEvent(
+      const CommonLang::List<CommonLang::Ref<InstanceZoneObject>>& objs);
 
   // --- end sync snapshots ---
 
@@ -705,6 +915,25 @@ class InstanceZone : public GameEntity {
 
   // --- fields: adding and removing ---
 
+  CommonLang::Ref<InstanceUnit> mLastAddedUnit;
+  CommonLang::Ref<InstanceUnit> mLastActivatedUnit;
+  CommonLang::Ref<InstanceUnit> mLastRebirthUnit;
+  CommonLang::Ref<InstanceUnit> mLastHittedUnit;
+  CommonLang::Ref<InstanceUnit> mLastAttackUnit;
+  CommonLang::Ref<InstanceUnit> mLastKilledUnit;
+  CommonLang::Ref<InstanceItem> mLastCreatedInstanceItem;
+  CommonLang::Ref<InstanceItem> mLastUnitGotInstanceItem;
+  CommonLang::Ref<ItemTemplate> mLastUnitGotInventoryItem;
+  CommonLang::Ref<ItemTemplate> mLastUnitLostInventoryItem;
+  CommonLang::Ref<ItemTemplate> mLastUnitUseItem;
+  CommonLang::Ref<BuffTemplate> mLastUnitGotBuff;
+  CommonLang::Ref<InstanceUnit> mLastPickingItemUnit;
+  CommonLang::Ref<InstanceItem> mLastPickingItem;
+  CommonLang::Ref<InstanceUnit> mLastPickableUnit;
+  CommonLang::Ref<InstanceUnit> mLastLaunchSkillUnit;
+  CommonLang::Ref<SkillTemplate> mLastLaunchSkill;
+  CommonLang::Ref<SpellTemplate> mLastLaunchSpell;
+
   // --- fields: notifications ---
   HandlerList<ZoneHandler> mOnUpdate;
   HandlerList<ZoneHandler> mOnInit;
@@ -747,11 +976,44 @@ class InstanceZone : public GameEntity {
 
   // --- fields: spell launching ---
 
+  // Which of the three launches is placing spells.
+  enum class SpellLaunchKind : uint8_t { Unit, Spell, Attack };
+  // One spell placed by a launch (AddSpell with the launch's chain).
+  void launchOneSpell(const CommonLang::Ref<SpellTemplate>& spell,
+                      const CommonLang::Ref<LaunchSpell>& launch, InstanceZoneObject* sender,
+                      InstanceUnit* launcher, uint32_t targetID,
+                      const CommonLang::Ref<CommonLang::Vector::Vector2>& targetPos, float x,
+                      float y, float direction,
+                      const CommonLang::Ref<SpellChainLevelInfo>& chain);
+  // The launcher-direction placement around `origin`.
+  void launchSpellsByLauncherDirection(SpellLaunchKind kind,
+                                       const CommonLang::Ref<SpellTemplate>& spell,
+                                       const CommonLang::Ref<LaunchSpell>& launch,
+                                       InstanceZoneObject* sender, InstanceUnit* launcher,
+                                       InstanceZoneObject& origin, uint32_t targetID,
+                                       CommonLang::Ref<CommonLang::Vector::Vector2> point,
+                                       const CommonLang::Ref<SpellChainLevelInfo>& chain);
+  // Spells scattered inside the body of `body` around (x, y).
+  void launchSpellsInBody(const CommonLang::Ref<SpellTemplate>& spell,
+                          const CommonLang::Ref<LaunchSpell>& launch, InstanceZoneObject* sender,
+                          InstanceUnit* launcher, InstanceZoneObject& body, float x, float y,
+                          uint32_t targetID,
+                          const CommonLang::Ref<CommonLang::Vector::Vector2>& targetPos,
+                          const CommonLang::Ref<SpellChainLevelInfo>& chain);
+
   // --- fields: attacks ---
 
   // --- fields: summoning and items ---
 
   // --- fields: sync snapshots ---
+
+  // What one object adds to a snapshot being gathered.
+  void gatherSyncInfo(InstanceZoneObject& o, const InstanceUnit* exclude, SyncObjectsEvent& evt);
+  void gatherSyncPos(InstanceZoneObject& o, std::vector<SyncPosEvent::UnitPos>& pos,
+                     std::vector<SyncPosEvent::UnitState>& st);
+  // The position snapshot of what was gathered; null when nothing was.
+  CommonLang::Ref<SyncPosEvent> makeSyncPosEvent(const std::vector<SyncPosEvent::UnitPos>& pos,
+                                                 const std::vector<SyncPosEvent::UnitState>& st);
 
   // --- fields: scene objects ---
 
