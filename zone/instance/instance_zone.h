@@ -91,6 +91,8 @@ namespace Formula {
 class IFormula;
 class AttackSource;
 }  // namespace Formula
+class SummonUnit;
+class UnitInfo;
 namespace ZoneEditor {
 class SceneData;
 }
@@ -810,6 +812,29 @@ class InstanceZone : public GameEntity {
   // --- end attacks ---
 
   // --- Summoning and pickable items (instance_zone_items.cpp) ---
+
+  // Summons `summon`'s units for spell `summoner` (from its key frames),
+  // around the spell, its target or its launcher, or on the spell itself;
+  // on the launcher's side. Nothing without a launcher.
+  void spellSummonUnit(InstanceSpell& summoner, SummonUnit& summon);
+  // Summons `summon`'s units for unit `summoner` (using an item), at random
+  // points ahead of it.
+  void unitSummonUnit(InstanceUnit& summoner, SummonUnit& summon);
+  // Places the units on a ring of `radius` plus the record's radius around
+  // (x, y), each facing `target`.
+  void SummonAroundObject(const CommonLang::Ref<UnitInfo>& info, InstanceSpell& summoner,
+                          SummonUnit& summon, InstanceZoneObject& target,
+                          const CommonLang::Str& name, float x, float y, float radius);
+  // Places every unit on (x, y), facing `target`.
+  void SummonDefault(const CommonLang::Ref<UnitInfo>& info, InstanceSpell& summoner,
+                     SummonUnit& summon, InstanceZoneObject& target, const CommonLang::Str& name,
+                     float x, float y);
+  // One unit on `summoner`'s side at (x, y); null when the zone did not
+  // add it.
+  CommonLang::Ref<InstanceUnit> summonUnit(InstanceUnit& summoner,
+                                           const CommonLang::Ref<UnitInfo>& info,
+                                           const CommonLang::Str& name, int32_t level, float x,
+                                           float y, float direction);
 
   // --- end summoning and items ---
 

@@ -39,8 +39,8 @@ std::vector<std::pair<uint32_t, bool>> PauseEvents(const InstanceZone& zone) {
 
 class AreaProbe : public ZoneArea {
  public:
-  explicit AreaProbe(std::vector<std::string>* log, std::string name)
-      : mLog(log), mName(std::move(name)) {}
+  AreaProbe(InstanceZone& zone, std::vector<std::string>* log, std::string name)
+      : ZoneArea(zone, ZoneEditor::AreaData()), mLog(log), mName(std::move(name)) {}
   void do_onUnitEnter(InstanceZoneObject&) override { mLog->push_back("enter " + mName); }
   void do_onUnitLeave(InstanceZoneObject&) override { mLog->push_back("leave " + mName); }
 
@@ -339,7 +339,7 @@ class AreaTerrain : public ::testing::Test {
     zone = MakeTestZone();
     zone->SetupTerrain(testing::TerrainOf({"...", "..."}));
     zone->HasArea(true);
-    a = New<AreaProbe>(&log, "a");
+    a = New<AreaProbe>(*zone, &log, "a");
     Bind(0, 0, a);
     Bind(1, 0, a);
     zone->OnObjectAreaChanged().Add(

@@ -215,7 +215,7 @@ TEST(ZoneSpaceQueriesTest, SetupFromSceneDataDropsTheScenesTerrainText) {
 TEST(ZoneSpaceQueriesTest, GetAreaReadsTheServerAreaOfTheCell) {
   auto zone = MakeTestZone();
   zone->SetupTerrain(testing::TerrainOf({"..", ".#"}));
-  auto area = New<ZoneArea>();
+  auto area = New<ZoneArea>(*zone, ZoneEditor::AreaData());
   auto* node = dynamic_cast<Helper::ZoneMapNode*>(zone->PathFinder()->GetMapNode(1, 0));
   ASSERT_NE(node, nullptr);
   node->SetServerArea(area);
@@ -230,7 +230,8 @@ TEST(ZoneSpaceQueriesTest, GetAreaReadsTheServerAreaOfTheCell) {
 
 class CountingArea : public ZoneArea {
  public:
-  explicit CountingArea(std::vector<std::string>* log, std::string name) : mLog(log), mName(std::move(name)) {}
+  CountingArea(InstanceZone& zone, std::vector<std::string>* log, std::string name)
+      : ZoneArea(zone, ZoneEditor::AreaData()), mLog(log), mName(std::move(name)) {}
   void do_onUnitEnter(InstanceZoneObject&) override { mLog->push_back("enter " + mName); }
   void do_onUnitLeave(InstanceZoneObject&) override { mLog->push_back("leave " + mName); }
 
@@ -243,8 +244,8 @@ TEST(ZoneSpaceQueriesTest, SwapAreaSkipsDisabledAreasButAlwaysRaisesTheHandler) 
   auto zone = MakeTestZone();
   std::vector<std::string> log;
   auto o = ObjectAt(*zone, 1, 0, 0);
-  auto oldArea = New<CountingArea>(&log, "old");
-  auto newArea = New<CountingArea>(&log, "new");
+  auto oldArea = New<CountingArea>(*zone, &log, "old");
+  auto newArea = New<CountingArea>(*zone, &log, "new");
   zone->OnObjectAreaChanged().Add([&](InstanceZone& z, InstanceZoneObject& obj, ZoneArea* from, ZoneArea* to) {
     EXPECT_EQ(&z, zone.get());
     EXPECT_EQ(&obj, o.get());

@@ -1,0 +1,302 @@
+#include "zone/instance/instance_item.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/lang/object.h"
+#include "zone/data/item_template.h"
+#include "zone/data/launch_effect.h"
+#include "zone/instance/instance_zone.h"
+#include "zone/messages/object_events.h"
+#include "zone/messages/sync_records.h"
+#include "zone/messages/zone_events.h"
+#include "zone/tests/support/item_unit_stub.h"
+
+namespace CommonAI::Zone::Instance {
+namespace {
+
+using CommonLang::New;
+using CommonLang::Ref;
+
+constexpr int32_t kStep = 33;
+
+class InstanceItemTest : public ::testing::Test {
+ protected:
+  Ref<ItemTemplate> Template(bool pickable) {
+    auto t = New<ItemTemplate>(7);
+    t->Pickable = pickable;
+    t->PlayerOnly = true;
+    t->DropForAll = false;
+    t->BodySize = 1.0f;
+    t->LifeTimeMS = 100000;
+    t->GotCoolDownTimeMS = 1000;
+    t->PickTimeMS = 500;
+    t->RemoveOnFinishPick = true;
+    return t;
+  }
+
+  Ref<InstanceItem> AddItem(const Ref<ItemTemplate>& t, float x, float y, uint8_t force = 1) {
+    auto item = New<InstanceItem>(*zone, t, CommonLang::Str("loot"), force, nullptr);
+    EXPECT_TRUE(item->tryAdd(x, y, 0.5f));
+    zone->Registry().AddObject(item);
+    item->onAdded(*zone);
+    return item;
+  }
+
+  Ref<ServiceUnit> AddUnit(float x, float y, uint8_t force = 1) {
+    auto unit = New<ServiceUnit>(*zone, nullptr, CommonLang::Str("u"), force, 1);
+    EXPECT_TRUE(unit->tryAdd(x, y, 0.0f));
+    zone->Registry().AddObject(unit);
+    return unit;
+  }
+
+  // One zone tick. The tick walks spells and units only, so the items
+  // are stepped here, after it, with the tick's interval.
+  void Step() {
+    zone->Update(kStep);
+    std::vector<Ref<InstanceItem>> items;
+    for (const Ref<InstanceZoneObject>& o : zone->AllObjects()) {
+      if (auto item = std::dynamic_pointer_cast<InstanceItem>(o)) items.push_back(item);
+    }
+    for (const Ref<InstanceItem>& item : items) {
+      if (item->Enable()) item->onUpdate(*zone);
+    }
+  }
+
+  bool InZone(const InstanceItem& item) const { return zone->GetObject(item.ID()) == &item; }
+
+  int32_t GotEventsFor(const InstanceUnit& unit) const {
+    int32_t n = 0;
+    for (const Ref<Event>& e : zone->SendingEvents()) {
+      auto* got = dynamic_cast<UnitGotInstanceItemEvent*>(e.get());
+      if (got != nullptr && got->object_id == unit.ID()) ++n;
+    }
+    return n;
+  }
+
+  Ref<InstanceZone> zone = MakeTestZone();
+};
+
+TEST_F(InstanceItemTest, LeavesTheZoneOneTickAfterItsLifeTime) {
+  struct Case {
+    int32_t lifeTimeMS;
+    int32_t removedOnTick;
+  };
+  for (const Case& c : {Case{0, 1}, Case{33, 2}, Case{100, 5}}) {
+    auto t = Template(true);
+    t->LifeTimeMS = c.lifeTimeMS;
+    zone = MakeTestZone();
+    auto item = AddItem(t, 0, 0);
+    for (int32_t tick = 1; tick < c.removedOnTick; ++tick) Step();
+    EXPECT_TRUE(InZone(*item)) << c.lifeTimeMS;
+    Step();
+    EXPECT_FALSE(InZone(*item)) << c.lifeTimeMS;
+    EXPECT_FALSE(item->Enable());
+  }
+}
+
+TEST_F(InstanceItemTest, SyncRecordCarriesPlaceLifeAndAlias) {
+  auto t = Template(true);
+  t->LifeTimeMS = 1000;
+  auto item = AddItem(t, 3, 4, 2);
+  item->Alias(CommonLang::Str("shown"));
+  Step();
+  Step();
+  Ref<SyncItemInfo> sync = item->GenSyncItemInfo(true);
+  EXPECT_EQ(sync->ObjectID, item->ID());
+  EXPECT_EQ(sync->TemplateID, 7);
+  EXPECT_EQ(sync->Force, 2);
+  EXPECT_FLOAT_EQ(sync->x, 3.0f);
+  EXPECT_FLOAT_EQ(sync->y, 4.0f);
+  EXPECT_FLOAT_EQ(sync->direction, 0.5f);
+  EXPECT_EQ(sync->Name, CommonLang::Str("loot"));
+  EXPECT_EQ(sync->Alias, CommonLang::Str("shown"));
+  EXPECT_EQ(sync->ItemTotalTimeMS, 1000);
+  EXPECT_EQ(sync->ItemExpireTimeMS, 1000 - 2 * kStep);
+  EXPECT_EQ(item->GenSyncInfo(false).get(), sync.get());
+}
+
+TEST_F(InstanceItemTest, TouchItemLooksAfterGraceTimeAndTakesAtTheNextCheck) {
+  // Grace of 1000 ms ends on tick 32; from then the round view checks for
+  // entering units every 1000 ms, first on its 32nd look (tick 63).
+  auto item = AddItem(Template(false), 0, 0);
+  auto unit = AddUnit(0.5f, 0);
+  for (int32_t tick = 1; tick <= 62; ++tick) Step();
+  EXPECT_EQ(unit->gotCalls, 0);
+  Step();
+  EXPECT_EQ(unit->gotCalls, 1);
+  EXPECT_EQ(GotEventsFor(*unit), 1);
+  EXPECT_FALSE(InZone(*item));
+}
+
+TEST_F(InstanceItemTest, TouchItemKeptOnTakingServesTheNextUnit) {
+  auto t = Template(false);
+  t->RemoveOnFinishPick = false;
+  t->GotCoolDownTimeMS = 0;
+  auto item = AddItem(t, 0, 0);
+  auto first = AddUnit(0.5f, 0);
+  for (int32_t tick = 1; tick <= 40; ++tick) Step();
+  EXPECT_EQ(first->gotCalls, 1);
+  // Walks out, another walks in: seen at the next check.
+  first->Place(50, 50);
+  auto second = AddUnit(-0.5f, 0);
+  for (int32_t tick = 1; tick <= 32; ++tick) Step();
+  EXPECT_EQ(second->gotCalls, 1);
+  EXPECT_EQ(first->gotCalls, 1);
+  EXPECT_TRUE(InZone(*item));
+}
+
+TEST_F(InstanceItemTest, TouchItemRefusesOtherForcesAndNonPlayers) {
+  struct Case {
+    bool dropForAll;
+    bool playerOnly;
+    uint8_t unitForce;
+    bool player;
+    bool taken;
+  };
+  const Case cases[] = {
+      {false, true, 1, true, true},   {false, true, 2, true, false},
+      {true, true, 2, true, true},    {false, true, 1, false, false},
+      {false, false, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    zone = MakeTestZone();
+    auto t = Template(false);
+    t->DropForAll = c.dropForAll;
+    t->PlayerOnly = c.playerOnly;
+    t->GotCoolDownTimeMS = 0;
+    AddItem(t, 0, 0, 1);
+    auto unit = AddUnit(0.2f, 0, c.unitForce);
+    unit->player = c.player;
+    for (int32_t tick = 1; tick <= 33; ++tick) Step();
+    EXPECT_EQ(unit->gotCalls, c.taken ? 1 : 0)
+        << c.dropForAll << c.playerOnly << int(c.unitForce) << c.player;
+  }
+}
+
+TEST_F(InstanceItemTest, PickRulesFollowTemplateForceAndPlayer) {
+  struct Case {
+    bool pickable;
+    bool dropForAll;
+    bool playerOnly;
+    uint8_t unitForce;
+    bool player;
+    bool pickable_answer;
+  };
+  const Case cases[] = {
+      {true, false, true, 1, true, true},    {false, false, true, 1, true, false},
+      {true, false, true, 2, true, false},   {true, true, true, 2, true, true},
+      {true, false, true, 1, false, false},  {true, false, false, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    auto t = Template(c.pickable);
+    t->DropForAll = c.dropForAll;
+    t->PlayerOnly = c.playerOnly;
+    auto item = AddItem(t, 0, 0, 1);
+    auto unit = AddUnit(0, 0, c.unitForce);
+    unit->player = c.player;
+    EXPECT_EQ(item->IsPickable(*unit), c.pickable_answer)
+        << c.pickable << c.dropForAll << c.playerOnly << int(c.unitForce) << c.player;
+  }
+}
+
+TEST_F(InstanceItemTest, OneVetoStopsThePickYetEveryHandlerIsAsked) {
+  auto item = AddItem(Template(true), 0, 0);
+  auto unit = AddUnit(0, 0);
+  std::vector<int> asked;
+  item->OnTryPickItem().Add([&](InstanceItem&, InstanceUnit&) {
+    asked.push_back(1);
+    return false;
+  });
+  item->OnTryPickItem().Add([&](InstanceItem&, InstanceUnit&) {
+    asked.push_back(2);
+    return true;
+  });
+  EXPECT_FALSE(item->IsPickable(*unit));
+  EXPECT_FALSE(item->PickItem(*unit));
+  EXPECT_FALSE(item->DirectPickItem(*unit));
+  EXPECT_EQ(asked, (std::vector<int>{1, 2, 1, 2, 1, 2}));
+  EXPECT_TRUE(unit->picks.empty());
+  EXPECT_EQ(unit->gotCalls, 0);
+
+  item->clearEvents();
+  EXPECT_TRUE(item->IsPickable(*unit));
+}
+
+TEST_F(InstanceItemTest, PickNeedsTouchAndAsksTheVetoesTwice) {
+  auto item = AddItem(Template(true), 0, 0);
+  auto far = AddUnit(10, 0);
+  int32_t asked = 0;
+  item->OnTryPickItem().Add([&](InstanceItem&, InstanceUnit&) {
+    ++asked;
+    return true;
+  });
+  EXPECT_FALSE(item->PickItem(*far));
+  EXPECT_TRUE(far->picks.empty());
+  EXPECT_EQ(asked, 1);
+
+  asked = 0;
+  auto near = AddUnit(0.3f, 0);
+  ASSERT_TRUE(item->PickItem(*near));
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(near->picks.size(), 1u);
+  EXPECT_EQ(near->picks[0].timeMS, 500);
+  EXPECT_EQ(near->picks[0].item, item.get());
+  EXPECT_EQ(near->gotCalls, 0);  // taken only when the pick completes
+
+  near->CompletePick();
+  EXPECT_EQ(near->gotCalls, 1);
+  EXPECT_EQ(GotEventsFor(*near), 1);
+  EXPECT_FALSE(InZone(*item));
+}
+
+TEST_F(InstanceItemTest, TakingShowsTheSelfEffectAtTheItemThenTheGotEvent) {
+  auto t = Template(true);
+  t->GotEffectSelf = New<LaunchEffect>();
+  auto item = AddItem(t, 2, 3);
+  auto unit = AddUnit(0, 0);
+  ASSERT_TRUE(item->DirectPickItem(*unit));
+  const auto& events = zone->SendingEvents();
+  ASSERT_EQ(events.size(), 2u);
+  auto* effect = dynamic_cast<AddEffectEvent*>(events[0].get());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->effect.get(), t->GotEffectSelf.get());
+  EXPECT_FLOAT_EQ(effect->x, 2.0f);
+  EXPECT_FLOAT_EQ(effect->y, 3.0f);
+  EXPECT_FLOAT_EQ(effect->direction, 0.5f);
+  EXPECT_NE(dynamic_cast<UnitGotInstanceItemEvent*>(events[1].get()), nullptr);
+}
+
+TEST_F(InstanceItemTest, PickCompletingAfterTheItemExpiredDoesNothing) {
+  auto t = Template(true);
+  t->LifeTimeMS = 33;
+  auto item = AddItem(t, 0, 0);
+  auto unit = AddUnit(0, 0);
+  ASSERT_TRUE(item->PickItem(*unit));
+  Step();
+  Step();
+  ASSERT_FALSE(InZone(*item));
+  unit->CompletePick();
+  EXPECT_EQ(unit->gotCalls, 0);
+  EXPECT_EQ(GotEventsFor(*unit), 0);
+}
+
+TEST_F(InstanceItemTest, DirectPickAnswersTrueEvenWhenTheUnitCannotTakeIt) {
+  auto item = AddItem(Template(true), 5, 5);
+  auto full = AddUnit(0, 0);
+  full->takes = false;
+  EXPECT_TRUE(item->DirectPickItem(*full));
+  EXPECT_EQ(full->gotCalls, 1);
+  EXPECT_TRUE(InZone(*item));
+  EXPECT_EQ(GotEventsFor(*full), 0);
+
+  auto taker = AddUnit(0, 0);
+  EXPECT_TRUE(item->DirectPickItem(*taker));
+  EXPECT_EQ(GotEventsFor(*taker), 1);
+  EXPECT_FALSE(InZone(*item));
+  EXPECT_FALSE(item->DirectPickItem(*full));  // removed: no longer pickable
+}
+
+}  // namespace
+}  // namespace CommonAI::Zone::Instance
