@@ -4,6 +4,7 @@
 
 #include "base/ext/c_utils.h"
 #include "base/lang/exceptions.h"
+#include "zone/data/item_template.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/editor/area_data.h"
@@ -14,6 +15,10 @@
 #include "zone/editor/region_data.h"
 #include "zone/editor/scene_data.h"
 #include "zone/editor/unit_data.h"
+#include "zone/instance/instance_item.h"
+#include "zone/messages/sync_records.h"
+#include "zone/messages/zone_events.h"
+#include "zone/units/instance_unit.h"
 #include "zone/triggers/zone_event_trigger_collection.h"
 
 namespace CommonAI::Zone::ZoneEditor {
@@ -100,9 +105,34 @@ void EditorScene::BindAttributes(const Ref<Array<Str>>& attributes, Instance::Ga
   }
 }
 
-void EditorScene::AddEditUnit(const Ref<UnitData>&) {}
+void EditorScene::AddEditUnit(const Ref<UnitData>& data) {
+  if (data == nullptr || mTemplates == nullptr) return;
+  const Ref<UnitInfo> info = mTemplates->getUnit(data->UnitTemplateID);
+  if (info == nullptr) return;
+  Ref<AddUnitEvent> add;
+  Instance::InstanceUnit* unit =
+      AddUnit(info, data->Name, data->Force, data->UnitLevel, data->X, data->Y, data->Direction, &add);
+  if (unit == nullptr) return;
+  BindAttributes(data->Attributes, *unit);
+  unit->SetAttribute("UnitData", data);
+  unit->Alias(data->Alias);
+  unit->UnitTag(data->UnitTag);
+  if (!data->Enable) unit->Pause(true, 0);
+  // The add event goes out at the end of the tick; clients show the alias.
+  if (add != nullptr && add->Sync != nullptr) add->Sync->Alias = unit->Alias();
+}
 
-void EditorScene::AddEditItem(const Ref<ItemData>&) {}
+void EditorScene::AddEditItem(const Ref<ItemData>& data) {
+  if (data == nullptr || mTemplates == nullptr) return;
+  const Ref<ItemTemplate> info = mTemplates->getItem(data->ItemTemplateID);
+  if (info == nullptr) return;
+  Ref<AddItemEvent> add;
+  Instance::InstanceItem* item = AddItem(info, data->Name, data->X, data->Y, data->Direction, data->Force, &add);
+  if (item == nullptr) return;
+  item->Alias(data->Alias);
+  if (add != nullptr && add->Sync != nullptr) add->Sync->Alias = data->Alias;
+  BindAttributes(data->Attributes, *item);
+}
 
 void EditorScene::AddEditRegion(const Ref<RegionData>&) {}
 void EditorScene::AddEditPoint(const Ref<PointData>&) {}

@@ -6,14 +6,24 @@
 
 #include <string>
 
+#include "zone/data/item_template.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
+#include "zone/editor/area_data.h"
+#include "zone/editor/decoration_data.h"
 #include "zone/editor/editor_templates.h"
+#include "zone/editor/item_data.h"
 #include "zone/editor/player_start_ability_data.h"
+#include "zone/editor/point_data.h"
 #include "zone/editor/region_data.h"
 #include "zone/editor/scene_data.h"
+#include "zone/editor/unit_data.h"
+#include "zone/instance/instance_item.h"
 #include "zone/instance/instance_zone_factory.h"
+#include "zone/messages/sync_records.h"
+#include "zone/messages/zone_events.h"
 #include "zone/triggers/zone_event_trigger_collection.h"
+#include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 namespace {
@@ -34,6 +44,38 @@ class CountingSceneProperties : public CommonLang::Object, public ISceneProperti
   void WriteExternal(CommonLang::IOutputStream&) override {}
   void ReadExternal(CommonLang::IInputStream&) override {}
   int inits = 0;
+};
+
+// A unit that reports a snapshot, so that its add event carries one.
+class SnapshotUnit : public Instance::InstanceUnit {
+ public:
+  SnapshotUnit(Instance::InstanceZone& zone, Ref<UnitInfo> info, const Str& name, uint8_t force, int32_t level)
+      : InstanceUnit(zone, std::move(info), name, force, level) {}
+  Ref<SyncObjectInfo> GenSyncInfo(bool) override {
+    auto sync = New<SyncUnitInfo>();
+    sync->ObjectID = ID();
+    sync->Name = Name();
+    return sync;
+  }
+};
+
+class SnapshotScene : public EditorScene {
+ public:
+  using EditorScene::EditorScene;
+  Ref<Instance::InstanceUnit> CreateUnit(const Ref<UnitInfo>& info, const Str& name, uint8_t force,
+                                         int32_t level) override {
+    return New<SnapshotUnit>(*this, info, name, force, level);
+  }
+};
+
+// Records which Init hook a record reached.
+class HookScene : public EditorScene {
+ public:
+  using EditorScene::EditorScene;
+  void InitEditPoint(const Ref<PointData>&) override { hooks += 'p'; }
+  void InitEditRegion(const Ref<RegionData>&) override { hooks += 'r'; }
+  void InitEditArea(const Ref<AreaData>&) override { hooks += 'a'; }
+  std::string hooks;
 };
 
 const std::string kRoot = std::string(TOLVANE_TESTDATA) + "/zone/editor_min";
@@ -122,6 +164,104 @@ TEST_F(EditorSceneTest, ReportFramesMarkLogicFramesByTheScale) {
   scene->Update(33);
   EXPECT_EQ(scene->Frame(), 0);
   EXPECT_EQ(scene->Tick(), 1u);
+}
+
+TEST_F(EditorSceneTest, UnitRecordsBecomeUnitsWithTheirAliasTagAttributesAndPause) {
+  auto data = Scene1();
+  const Ref<UnitData> hero = (*data->Units)[0];
+  const Ref<UnitData> boss = (*data->Units)[1];
+  boss->Enable = false;
+  boss->UnitTag = "guard";
+  auto scene = New<SnapshotScene>(&loader->Templates(), nullptr, data, 9, 7);
+  scene->AddEditUnit(hero);
+  scene->AddEditUnit(boss);
+
+  const auto& units = scene->AllUnits();
+  ASSERT_EQ(units.Count(), 2);
+  Instance::InstanceUnit& h = *units[0];
+  Instance::InstanceUnit& b = *units[1];
+  EXPECT_EQ(h.Name(), "hero");
+  EXPECT_FALSE(h.IsPaused());
+  EXPECT_EQ(b.Name(), "gob1");
+  EXPECT_EQ(b.Info()->ID, 1002);
+  EXPECT_EQ(b.Force(), 1);
+  EXPECT_FLOAT_EQ(b.X(), 13.5f);
+  EXPECT_FLOAT_EQ(b.Y(), 8.5f);
+  EXPECT_TRUE(b.IsPaused());
+  EXPECT_EQ(b.Alias(), "Boss");
+  EXPECT_EQ(b.UnitTag(), "guard");
+  EXPECT_EQ(b.GetAttributeAs<Str>("hp"), "10");
+  EXPECT_EQ(b.GetAttributeAs<Str>("a"), "b");
+  EXPECT_EQ(b.GetAttributeAs<Ref<UnitData>>("UnitData"), boss);
+
+  // Both add events are queued (beside the pause notice); the boss's
+  // snapshot shows its alias.
+  std::vector<Ref<AddUnitEvent>> adds;
+  for (const auto& e : scene->SendingEvents())
+    if (auto add = std::dynamic_pointer_cast<AddUnitEvent>(e)) adds.push_back(add);
+  ASSERT_EQ(adds.size(), 2u);
+  ASSERT_NE(adds[1]->Sync, nullptr);
+  EXPECT_EQ(adds[1]->Sync->Alias, "Boss");
+  EXPECT_EQ(adds[1]->Sync->ObjectID, b.ID());
+  ASSERT_NE(adds[0]->Sync, nullptr);
+  EXPECT_TRUE(adds[0]->Sync->Alias.IsNullOrEmpty());
+}
+
+TEST_F(EditorSceneTest, ItemRecordsBecomeItemsWithTheirAliasAndAttributes) {
+  auto tmpl = New<ItemTemplate>();
+  tmpl->ID = 5001;
+  tmpl->Name = "potion";
+  loader->Templates().addItem(tmpl);
+  auto scene = MakeScene(Scene1());
+  auto record = New<ItemData>();
+  record->ItemTemplateID = 5001;
+  record->Name = "chest";
+  record->Alias = "Loot";
+  record->X = 4.0f;
+  record->Y = 5.0f;
+  record->Force = 2;
+  record->Attributes = New<Array<Str>>(1);
+  (*record->Attributes)[0] = "gold = 3";
+  scene->AddEditItem(record);
+
+  ASSERT_EQ(scene->AllObjectsCount(), 1);
+  auto* item = dynamic_cast<Instance::InstanceItem*>(scene->AllObjects()[0].get());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->Name(), "chest");
+  EXPECT_EQ(item->Alias(), "Loot");
+  EXPECT_EQ(item->Force(), 2);
+  EXPECT_FLOAT_EQ(item->X(), 4.0f);
+  EXPECT_EQ(item->GetAttributeAs<Str>("gold"), "3");
+  ASSERT_EQ(scene->SendingEvents().size(), 1u);
+  const auto add = std::dynamic_pointer_cast<AddItemEvent>(scene->SendingEvents()[0]);
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(add->Sync, nullptr);
+  EXPECT_EQ(add->Sync->Alias, "Loot");
+}
+
+TEST_F(EditorSceneTest, UnknownTemplatesAddNothing) {
+  auto data = Scene1();
+  auto scene = New<SnapshotScene>(&loader->Templates(), nullptr, data, 9, 7);
+  auto unit = New<UnitData>();
+  unit->UnitTemplateID = 999;
+  scene->AddEditUnit(unit);
+  scene->AddEditUnit(nullptr);
+  auto item = New<ItemData>();
+  item->ItemTemplateID = 999;
+  scene->AddEditItem(item);
+  EXPECT_EQ(scene->AllObjectsCount(), 0);
+  EXPECT_TRUE(scene->SendingEvents().empty());
+}
+
+TEST_F(EditorSceneTest, BindEditAbilityRoutesByRecordClass) {
+  auto scene = New<HookScene>(&loader->Templates(), nullptr, Scene1(), 9, 7);
+  scene->BindEditAbility(New<PointData>());
+  scene->BindEditAbility(New<RegionData>());
+  scene->BindEditAbility(New<AreaData>());
+  scene->BindEditAbility(New<UnitData>());
+  scene->BindEditAbility(New<DecorationData>());
+  scene->BindEditAbility(nullptr);
+  EXPECT_EQ(scene->hooks, "pra");
 }
 
 TEST_F(EditorSceneTest, NullSceneIsRefused) {
