@@ -261,6 +261,7 @@ void InstanceZone::updateObjects(List& list, bool full) {
   // The list is the registry's live snapshot: its length is read anew at
   // every index, and a rebuild during the walk goes on at the same index.
   for (int32_t i = 0; i < list.Count(); ++i) {
+    // Held for the step: its update may remove it and rebuild the list.
     const Ref<InstanceZoneObject> obj = list[i];
     obj->onUpdate(*this);
     if (!full) continue;
@@ -287,6 +288,7 @@ void InstanceZone::Update(int32_t intervalMS) {
 
 void InstanceZone::UpdateReport(int32_t intervalMS) {
   beginTick(intervalMS);
+  updateTasks();  // at the same point as in Update, so they never pile up
   updateObjects(mObjects->Spells(), false);
   updateObjects(mObjects->Units(), false);
   mTimeTasks->Update(intervalMS);

@@ -22,9 +22,10 @@
 //   8. the clocks: pass time, PassTimeSEC, Tick.
 // Events queued after step 6 go out at the end of the next tick. The zone
 // catches nothing: a throw leaves Update where it was raised.
-// UpdateReport is the headless step: no actions, no positions, no
-// OnUpdate and no delivery; its queued events are dropped at the end of
-// each step so that a verification run does not grow without bound.
+// UpdateReport is the headless step: zone tasks, then onUpdate of spells
+// and units, time tasks and the clocks; no actions, no positions, no
+// OnInit/OnUpdate and no delivery. Its queued events are dropped at the
+// end of each step so that a verification run does not grow without bound.
 //
 // Registry order decides who acts first; see InstanceZoneObjectMap.
 // Terrain: the zone builds none by itself. SetupTerrain hands it a terrain
@@ -247,8 +248,8 @@ class InstanceZone : public GameEntity {
 
   // --- Zone tasks ---
 
-  // Queues a task; any thread. Update runs the queued tasks right after
-  // the actions, until the queue is empty.
+  // Queues a task; any thread. Update (right after the actions) and
+  // UpdateReport (first) run the queued tasks until the queue is empty.
   void queueTask(ZoneTask task);
   void doTask(const ZoneTask& task);
   int32_t PendingTaskCount() const { return mTasks.Count(); }

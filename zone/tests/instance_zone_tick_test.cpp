@@ -12,6 +12,7 @@
 #include "zone/messages/zone_events.h"
 #include "zone/tests/support/recording_listener.h"
 #include "zone/tests/support/stub_unit.h"
+#include "zone/tests/terrain_test_util.h"
 
 namespace CommonAI::Zone::Instance {
 namespace {
@@ -282,7 +283,11 @@ TEST_F(TickFixture, ReportRunsUpdateObjectsButDeliverNothingAndKeepNothing) {
   unit->onTick = [&] { zone->queueEvent(New<TickTestEvent>(1)); };
   int timed = 0;
   zone->AddTimePeriodicMS(33, [&](CommonLang::TimeTaskMS&) { ++timed; });
+  int tasks = 0;
+  zone->queueTask([&](InstanceZone&) { ++tasks; });
   for (int i = 0; i < 100; ++i) zone->UpdateReport(33);
+  EXPECT_EQ(tasks, 1);
+  EXPECT_EQ(zone->PendingTaskCount(), 0);
   EXPECT_EQ(unit->updates, 100);
   EXPECT_GT(timed, 0);
   EXPECT_EQ(raised, 0);
@@ -331,6 +336,42 @@ TEST(InstanceZoneTickTest, DisposalClearsHandlersFirstAndRunsOnce) {
   EXPECT_EQ(InstanceZone::ActiveZoneCount(), active - 1);
   zone->Dispose();
   EXPECT_EQ(InstanceZone::ActiveZoneCount(), active - 1);
+}
+
+TEST_F(TickFixture, HalfSyncNeedsATerrainOfAtMost255By255) {
+  zone->IsHalfSync(true);
+  EXPECT_FALSE(zone->IsHalfSync());  // no terrain
+  struct Case {
+    int32_t columns;
+    bool expected;
+  };
+  for (const Case& c : {Case{25, true}, Case{26, false}}) {  // cells 10 wide: 250 and 260
+    zone->SetupTerrain(testing::TerrainOf({std::string(static_cast<size_t>(c.columns), '.')}));
+    zone->IsHalfSync(true);
+    EXPECT_EQ(zone->IsHalfSync(), c.expected) << c.columns;
+  }
+}
+
+TEST_F(TickFixture, ActorResponsesAndZoneEventsAreStamped) {
+  auto obj = New<StubObject>(*zone, 5);
+  ActorRequest request(5);
+  request.SetMessageID(77);
+  zone->sendActorResponse(*obj, request, New<ActorResponse>());
+  auto outside = New<StubObject>(*zone, 0);
+  zone->sendActorResponse(*outside, request, New<ActorResponse>());
+  ASSERT_EQ(zone->SendingEvents().size(), 1u);
+  auto* rsp = dynamic_cast<ActorResponse*>(zone->SendingEvents()[0].get());
+  EXPECT_EQ(rsp->MessageID(), 77);
+  EXPECT_EQ(rsp->object_id, 5u);
+  EXPECT_EQ(rsp->sender, obj.get());
+
+  auto evt = New<TickTestEvent>();
+  zone->queueEvent(evt, obj.get());
+  EXPECT_EQ(evt->sender, obj.get());
+  auto kept = New<TickTestEvent>();
+  kept->sender = obj.get();
+  zone->queueEvent(kept);
+  EXPECT_EQ(kept->sender, obj.get());  // no sender given: left as it was
 }
 
 }  // namespace
