@@ -49,9 +49,11 @@
 #include "base/containers/sync_message_queue.h"
 #include "base/lang/list.h"
 #include "base/lang/object.h"
+#include "base/pools/list_object_pool.h"
 #include "base/math/random.h"
 #include "base/math/t_vector2.h"
 #include "base/time/time_task_ms.h"
+#include "zone/instance/attack_range_helper.h"
 #include "zone/instance/game_entity.h"
 #include "zone/instance/handler_list.h"
 #include "zone/instance/instance_zone_add_fwd.h"
@@ -810,6 +812,139 @@ class InstanceZone : public GameEntity {
   // --- Attacks, attack shapes, shape queries and selections
   //     (instance_zone_attack.cpp) ---
 
+  using CastTarget = SkillTemplate::CastTarget;
+  using SeekingExpect = SpellTemplate::SeekingExpect;
+  // A unit predicate of the selections.
+  template <class T>
+  using Select = std::function<bool(T* unit)>;
+
+  // True for a null or non-unit dst, else whether dst is visible; src is
+  // not consulted.
+  virtual bool IsVisibleAOI(const InstanceZoneObject* src, const InstanceZoneObject* dst);
+  // Whether src may affect target: target visible (IsVisibleAOI), a
+  // targetable template, active (or, while its dead body may be hit,
+  // attackable), visible and not invincible, then the expected target
+  // kind. Reason and weapon are for a scene's override. Null: false.
+  virtual bool IsAttackable(InstanceUnit& src, InstanceUnit* target, CastTarget expectTarget,
+                            Helper::AttackReason reason, ITemplateData* weapon);
+  // Removes, from the end, every unit of `list` that is not attackable.
+  void getAttackableUnits(InstanceUnit& src, CommonLang::List<InstanceUnit*>& list,
+                          CastTarget expectTarget, Helper::AttackReason reason,
+                          ITemplateData* weapon);
+  // Hits target when attackable (reason Attack, the source's weapon) and
+  // returns the source to its pool when the hit lets go of it; false (the
+  // source stays with the caller) when not attackable.
+  bool unitAttackSingle(InstanceUnit& src, const CommonLang::Ref<Formula::AttackSource>& attack,
+                        InstanceUnit* target, CastTarget expectTarget);
+  // Walks `list` from its end: hits and counts the attackable units,
+  // removes the others. The source goes back to its pool when no hit kept
+  // it. Returns the count.
+  int32_t unitAttack(InstanceUnit& src, const CommonLang::Ref<Formula::AttackSource>& attack,
+                     CommonLang::List<InstanceUnit*>& list, CastTarget expectTarget);
+  // Hits every unit of `list`, from its end, untested; returns its size.
+  int32_t unitAttackDirect(InstanceUnit& src, const CommonLang::Ref<Formula::AttackSource>& attack,
+                           CommonLang::List<InstanceUnit*>& list);
+  // unitAttack over the units whose hit body touches the circle around src.
+  int32_t unitAttackRound(InstanceUnit& src, const CommonLang::Ref<Formula::AttackSource>& attack,
+                          float range, CastTarget expectTarget);
+  // unitAttack over the units (unit list order) whose block body touches
+  // the fan at src of that radius, `angle` wide around `direction`.
+  int32_t unitAttackFan(InstanceUnit& src, const CommonLang::Ref<Formula::AttackSource>& attack,
+                        float direction, float range, float angle, CastTarget expectTarget);
+  // Whether a seeking spell may pick u: not refused by the chain, attackable
+  // for the launcher (reason Look, the spell's template), and u's hit circle
+  // touches the circle of radius r around (x, y).
+  bool IsSeekAttackable(InstanceSpell& spell, InstanceUnit& u, SpellChainLevelInfo* chain,
+                        CastTarget expectTarget, SeekingExpect expectSeeking, float x, float y,
+                        float r);
+  // The unit a seeking spell picks among the units that pass
+  // IsSeekAttackable, by expectSeeking; null without a candidate.
+  virtual InstanceUnit* SeekSpellAttackable(InstanceSpell& spell, float X, float Y, float range,
+                                            CastTarget expectTarget, SeekingExpect expectSeeking,
+                                            SpellChainLevelInfo* chain);
+
+  // Object grid forwards. Without a grid: no cells (counts 0, cells null,
+  // an empty list), and every place counts as near-changed, so callers
+  // that skip unchanged places re-check.
+  int32_t SpaceXCount() const;
+  int32_t SpaceYCount() const;
+  Helper::SpaceDivision::SpaceCellNode* GetSpaceCellNode(float x, float y) const;
+  Helper::SpaceDivision::SpaceCellNode* GetSpaceCellNodeByBlock(int32_t bx, int32_t by) const;
+  std::vector<Helper::SpaceDivision::SpaceCellNode*> ListSpaceCellNodes() const;
+  bool IsNearChanged(float x, float y) const;
+  bool IsNearChanged(float x, float y, float r) const;
+  bool IsNearChanged(float x1, float y1, float x2, float y2) const;
+
+  // The objects near (x, y) (within r; in the rectangle) in visiting
+  // order, without a shape test: appended to `list`, or in a new list.
+  // Without a grid: every object, last to first.
+  void getNearObjects(float x, float y, CommonLang::List<InstanceZoneObject*>& list);
+  void getNearObjects(float x, float y, float r, CommonLang::List<InstanceZoneObject*>& list);
+  void getNearObjectsRect(float x1, float y1, float x2, float y2,
+                          CommonLang::List<InstanceZoneObject*>& list);
+  CommonLang::Ref<CommonLang::List<InstanceZoneObject*>> getNearObjects(float x, float y);
+  CommonLang::Ref<CommonLang::List<InstanceZoneObject*>> getNearObjects(float x, float y, float r);
+  CommonLang::Ref<CommonLang::List<InstanceZoneObject*>> getNearObjectsRect(float x1, float y1,
+                                                                            float x2, float y2);
+
+  // Shape queries: the objects of kind T visited near the shape that
+  // `func` finds inside it, in visiting order; appended (returning the
+  // count) or in a new list. The rectangle forms visit the cells of the
+  // rectangle of the two points, not widened by line_r.
+  template <class T>
+  int32_t getObjectsRoundRange(const Helper::Collider::ObjectBodyTouchRound& func, float x,
+                               float y, float r, CommonLang::List<T*>& list);
+  template <class T>
+  CommonLang::Ref<CommonLang::List<T*>> getObjectsRoundRange(
+      const Helper::Collider::ObjectBodyTouchRound& func, float x, float y, float r);
+  template <class T>
+  int32_t getObjectsRectRange(const Helper::Collider::ObjectBodyTouchRect& func, float x1,
+                              float y1, float x2, float y2, CommonLang::List<T*>& list);
+  template <class T>
+  CommonLang::Ref<CommonLang::List<T*>> getObjectsRectRange(
+      const Helper::Collider::ObjectBodyTouchRect& func, float x1, float y1, float x2, float y2);
+  template <class T>
+  int32_t getObjectsFanRange(const Helper::Collider::ObjectBodyTouchFan& func, float x, float y,
+                             float distance, float startAngle, float endAngle,
+                             CommonLang::List<T*>& list);
+  template <class T>
+  CommonLang::Ref<CommonLang::List<T*>> getObjectsFanRange(
+      const Helper::Collider::ObjectBodyTouchFan& func, float x, float y, float distance,
+      float startAngle, float endAngle);
+  template <class T>
+  int32_t getObjectsRectLineRange(const Helper::Collider::ObjectBodyTouchRectLine& func, float x1,
+                                  float y1, float x2, float y2, float line_r,
+                                  CommonLang::List<T*>& list);
+  template <class T>
+  CommonLang::Ref<CommonLang::List<T*>> getObjectsRectLineRange(
+      const Helper::Collider::ObjectBodyTouchRectLine& func, float x1, float y1, float x2,
+      float y2, float line_r);
+  // How many objects the round (rectangle) query would list.
+  template <class T>
+  int32_t getObjectsCountRoundRange(const Helper::Collider::ObjectBodyTouchRound& func, float x,
+                                    float y, float r);
+  template <class T>
+  int32_t getObjectsCountRectRange(const Helper::Collider::ObjectBodyTouchRect& func, float x1,
+                                   float y1, float x2, float y2);
+
+  // Selections over the unit list in its order, units of kind T only, the
+  // predicate called once per such unit.
+  // The object with that id if it is a T; null for 0.
+  template <class T>
+  T* getObject(uint32_t id) const;
+  // The first unit that satisfies the predicate, or null.
+  template <class T>
+  T* selectUnit(const Select<T>& select);
+  // All units that satisfy it, in a new list or appended to `list`.
+  template <class T>
+  CommonLang::Ref<CommonLang::List<T*>> selectUnits(const Select<T>& select);
+  template <class T>
+  void selectUnits(const Select<T>& select, CommonLang::List<T*>& list);
+  // One unit that satisfies it, by one draw Next(count) of the zone's
+  // random source; null, and no draw, when none does.
+  template <class T>
+  T* selectRandomUnit(const Select<T>& select);
+
   // --- end attacks ---
 
   // --- Summoning and pickable items (instance_zone_items.cpp) ---
@@ -1106,5 +1241,159 @@ CommonLang::Ref<CommonLang::List<T*>> InstanceZone::getObjectsRoundLineRange(
   getObjectsRoundLineRange<T>(func, sx, sy, dx, dy, line_r, *list);
   return list;
 }
+
+// --- Attacks, attack shapes, shape queries and selections ---
+
+template <class T>
+int32_t InstanceZone::getObjectsRoundRange(const Helper::Collider::ObjectBodyTouchRound& func,
+                                           float x, float y, float r, CommonLang::List<T*>& list) {
+  int32_t count = 0;
+  ForEachNearObjects<T>(x, y, r, [&](T* o, bool&) {
+    if (func(*o, x, y, r)) {
+      list.Add(o);
+      ++count;
+    }
+  });
+  return count;
+}
+
+template <class T>
+CommonLang::Ref<CommonLang::List<T*>> InstanceZone::getObjectsRoundRange(
+    const Helper::Collider::ObjectBodyTouchRound& func, float x, float y, float r) {
+  auto list = CommonLang::New<CommonLang::List<T*>>(getNearObjectsCapacity(x, y));
+  getObjectsRoundRange<T>(func, x, y, r, *list);
+  return list;
+}
+
+template <class T>
+int32_t InstanceZone::getObjectsRectRange(const Helper::Collider::ObjectBodyTouchRect& func,
+                                          float x1, float y1, float x2, float y2,
+                                          CommonLang::List<T*>& list) {
+  int32_t count = 0;
+  ForEachNearObjectsRect<T>(x1, y1, x2, y2, [&](T* o, bool&) {
+    if (func(*o, x1, y1, x2, y2)) {
+      list.Add(o);
+      ++count;
+    }
+  });
+  return count;
+}
+
+template <class T>
+CommonLang::Ref<CommonLang::List<T*>> InstanceZone::getObjectsRectRange(
+    const Helper::Collider::ObjectBodyTouchRect& func, float x1, float y1, float x2, float y2) {
+  auto list = CommonLang::New<CommonLang::List<T*>>(getNearObjectsCapacity(x1, y1));
+  getObjectsRectRange<T>(func, x1, y1, x2, y2, *list);
+  return list;
+}
+
+template <class T>
+int32_t InstanceZone::getObjectsFanRange(const Helper::Collider::ObjectBodyTouchFan& func, float x,
+                                         float y, float distance, float startAngle,
+                                         float endAngle, CommonLang::List<T*>& list) {
+  int32_t count = 0;
+  ForEachNearObjects<T>(x, y, distance, [&](T* o, bool&) {
+    if (func(*o, x, y, distance, startAngle, endAngle)) {
+      list.Add(o);
+      ++count;
+    }
+  });
+  return count;
+}
+
+template <class T>
+CommonLang::Ref<CommonLang::List<T*>> InstanceZone::getObjectsFanRange(
+    const Helper::Collider::ObjectBodyTouchFan& func, float x, float y, float distance,
+    float startAngle, float endAngle) {
+  auto list = CommonLang::New<CommonLang::List<T*>>(getNearObjectsCapacity(x, y));
+  getObjectsFanRange<T>(func, x, y, distance, startAngle, endAngle, *list);
+  return list;
+}
+
+template <class T>
+int32_t InstanceZone::getObjectsRectLineRange(const Helper::Collider::ObjectBodyTouchRectLine& func,
+                                              float x1, float y1, float x2, float y2, float line_r,
+                                              CommonLang::List<T*>& list) {
+  int32_t count = 0;
+  ForEachNearObjectsRect<T>(x1, y1, x2, y2, [&](T* o, bool&) {
+    if (func(*o, x1, y1, x2, y2, line_r)) {
+      list.Add(o);
+      ++count;
+    }
+  });
+  return count;
+}
+
+template <class T>
+CommonLang::Ref<CommonLang::List<T*>> InstanceZone::getObjectsRectLineRange(
+    const Helper::Collider::ObjectBodyTouchRectLine& func, float x1, float y1, float x2, float y2,
+    float line_r) {
+  auto list = CommonLang::New<CommonLang::List<T*>>(getNearObjectsCapacity(x1, y1));
+  getObjectsRectLineRange<T>(func, x1, y1, x2, y2, line_r, *list);
+  return list;
+}
+
+template <class T>
+int32_t InstanceZone::getObjectsCountRoundRange(const Helper::Collider::ObjectBodyTouchRound& func,
+                                                float x, float y, float r) {
+  int32_t count = 0;
+  ForEachNearObjects<T>(x, y, r, [&](T* o, bool&) {
+    if (func(*o, x, y, r)) ++count;
+  });
+  return count;
+}
+
+template <class T>
+int32_t InstanceZone::getObjectsCountRectRange(const Helper::Collider::ObjectBodyTouchRect& func,
+                                               float x1, float y1, float x2, float y2) {
+  int32_t count = 0;
+  ForEachNearObjectsRect<T>(x1, y1, x2, y2, [&](T* o, bool&) {
+    if (func(*o, x1, y1, x2, y2)) ++count;
+  });
+  return count;
+}
+
+template <class T>
+T* InstanceZone::getObject(uint32_t id) const {
+  return dynamic_cast<T*>(GetObject(id));
+}
+
+// The selections index the unit snapshot afresh each step: a predicate
+// that changes the registry rebuilds it in place.
+template <class T>
+T* InstanceZone::selectUnit(const Select<T>& select) {
+  InstanceZoneObjectMap::UnitList& units = AllUnits();
+  for (int32_t i = 0; i < units.Count(); ++i) {
+    T* t = dynamic_cast<T*>(units[i].get());
+    if (t != nullptr && select(t)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+void InstanceZone::selectUnits(const Select<T>& select, CommonLang::List<T*>& list) {
+  InstanceZoneObjectMap::UnitList& units = AllUnits();
+  for (int32_t i = 0; i < units.Count(); ++i) {
+    T* t = dynamic_cast<T*>(units[i].get());
+    if (t != nullptr && select(t)) list.Add(t);
+  }
+}
+
+template <class T>
+CommonLang::Ref<CommonLang::List<T*>> InstanceZone::selectUnits(const Select<T>& select) {
+  auto list = CommonLang::New<CommonLang::List<T*>>(AllUnitsCount());
+  selectUnits<T>(select, *list);
+  return list;
+}
+
+template <class T>
+T* InstanceZone::selectRandomUnit(const Select<T>& select) {
+  auto list = CommonLang::ListObjectPool<T*>::AllocAutoRelease();
+  selectUnits<T>(select, *list);
+  if (list->Count() == 0) return nullptr;
+  return (*list)[random->Next(list->Count())];
+}
+
+// --- end attacks ---
 
 }  // namespace CommonAI::Zone::Instance

@@ -55,8 +55,8 @@ Ref<AddSpellEvent> MakeAddSpellEvent(InstanceSpell& spell, bool half) {
   add->spell_id = spell.ID();
   add->sender_unit_id = spell.Sender() != nullptr ? spell.Sender()->ID() : 0;
   add->launcher_unit_id = spell.Launcher() != nullptr ? spell.Launcher()->ID() : 0;
-  add->target_obj_id = 0;
-  add->target_pos = nullptr;
+  add->target_obj_id = spell.TargetID();
+  add->target_pos = spell.TargetPos();
   add->x = spell.X();
   add->y = spell.Y();
   add->direction = spell.Direction();
@@ -240,7 +240,9 @@ InstanceSpell* InstanceZone::AddSpell(const Ref<SpellTemplate>& spell,
   }
   obj->faceTo(direction);
   obj->setChainInfo(chain);
+  obj->setTargetPos(targetPos);
   if (!obj->tryAdd(startX, startY, direction)) return nullptr;
+  obj->setTarget(target);
   mObjects->AddObject(obj);
   if (obj->Info() != nullptr) mLastLaunchSpell = obj->Info();
   obj->onAdded(*this);

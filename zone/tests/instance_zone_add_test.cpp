@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/lang/exceptions.h"
+#include "base/math/c_math.h"
+#include "base/math/random.h"
 #include "base/math/vector2.h"
 #include "zone/data/item_template.h"
 #include "zone/data/launch_spell.h"
@@ -20,6 +22,7 @@
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/unit_zone_callbacks.h"
+#include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
 #include "zone/tests/support/stub_unit.h"
 #include "zone/units/instance_building.h"
@@ -228,6 +231,36 @@ TEST(InstanceZoneAddTest, HiddenUnitGetsAnEventThatIsNotQueued) {
   EXPECT_TRUE(zone->SendingEvents().empty());
 }
 
+// Its snapshot shows its hit points when the snapshot was taken.
+class SnapshotUnit : public StubUnit {
+ public:
+  using StubUnit::StubUnit;
+  Ref<SyncObjectInfo> GenSyncInfo(bool) override {
+    auto info = New<SyncUnitInfo>();
+    info->Level = static_cast<int32_t>(CurrentHP());
+    return info;
+  }
+};
+
+TEST(InstanceZoneAddTest, AddEventSnapshotIsTakenAfterTheAddedHandlers) {
+  FactoryScope scope;
+  scope.factory->make = [](InstanceZone& z, const Ref<UnitInfo>&) -> Ref<InstanceUnit> {
+    return New<SnapshotUnit>(z, StubUnit::NotAdded{});
+  };
+  auto zone = MakeTestZone();
+  zone->OnUnitAdded().Add([](InstanceZone&, InstanceUnit& u) {
+    u.CurrentHP(55);
+    throw CommonLang::InvalidOperationException("late failure");
+  });
+  Ref<AddUnitEvent> add;
+  EXPECT_THROW(zone->AddUnit(MakeUnitInfo(), "s", 1, 1, 0, 0, 0, &add),
+               CommonLang::InvalidOperationException);
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(add->Sync, nullptr);
+  EXPECT_EQ(add->Sync->Level, 55);
+  EXPECT_EQ(add->ErrorMessage, "late failure");
+}
+
 TEST(InstanceZoneAddTest, FailingAddedHandlerKeepsTheUnitAndMarksItsEvent) {
   auto zone = MakeTestZone();
   zone->OnUnitAdded().Add([](InstanceZone&, InstanceUnit&) {
@@ -260,6 +293,33 @@ TEST(InstanceZoneAddTest, FailingItemHandlerKeepsTheItemAndMarksItsEvent) {
   EXPECT_EQ(zone->AllObjectsCount(), 1);
   ASSERT_NE(add, nullptr);
   EXPECT_EQ(add->ErrorMessage, "item handler broke");
+}
+
+TEST(InstanceZoneAddTest, CatalogueIdsAddUnitsAndItems) {
+  TemplateManager templates;
+  auto info = MakeUnitInfo(UnitInfo::UnitType::TYPE_PLAYER);
+  info->ID = 11;
+  templates.addUnit(info);
+  auto item = New<ItemTemplate>();
+  item->ID = 21;
+  templates.addItem(item);
+  auto zone = New<InstanceZone>(&templates, nullptr, nullptr, 1, 100, 7);
+
+  EXPECT_EQ(zone->AddUnit(12, "none", 1, 1, 0, 0, 0), nullptr);
+  EXPECT_EQ(zone->add_item(22, "none", 1, 0, 0), nullptr);
+  InstanceUnit* unit = zone->add_unit(11, "p", 2, 3, 4, 5, 0);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(typeid(*unit), typeid(InstancePlayer));
+
+  // The item faces a direction drawn from the zone's generator.
+  CommonLang::Random same(7);
+  const float expected = CommonLang::CMath::RandomAngle(same);
+  InstanceItem* placed = zone->add_item(21, "i", 4, 6, 7);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->Direction(), expected);
+  EXPECT_EQ(placed->Force(), 4);
+  EXPECT_EQ(placed->ItemCreater(), nullptr);
+  EXPECT_EQ(placed->Y(), 7.0f);
 }
 
 TEST(InstanceZoneAddTest, RemoveObjectOnceThenFalse) {
@@ -402,7 +462,7 @@ TEST(InstanceZoneAddTest, SpellsNeedingATargetRefuseWithoutOne) {
 
 TEST(InstanceZoneAddTest, SpellStartsByItsMotionType) {
   auto zone = MakeTestZone();
-  InstanceUnit* launcher = zone->AddUnit(MakeUnitInfo(), "l", 1, 1, 1, 1, 0);
+  InstanceUnit* launcher = zone->AddUnit(MakeUnitInfo(), "l", 1, 1, 1, 2, 0);
   InstanceUnit* target = zone->AddUnit(MakeUnitInfo(), "t", 2, 1, 8, 9, 0);
   ASSERT_NE(target, nullptr);
   auto launch = New<LaunchSpell>();
@@ -412,11 +472,18 @@ TEST(InstanceZoneAddTest, SpellStartsByItsMotionType) {
     M type;
     uint32_t targetID;
     float x, y;
+    InstanceUnit* aimedAt;
   };
   const Case cases[] = {
-      {M::Immovability, 0, 5, 6}, {M::AOE, 0, 5, 6},          {M::BindingTarget, target->ID(), 8, 9},
-      {M::SelectTarget, 0, 5, 6}, {M::Straight, 0, 1, 2},     {M::SeekerMissile, target->ID(), 1, 2},
-      {M::Chain, target->ID(), 1, 2},
+      {M::Immovability, 0, 5, 6, nullptr},
+      {M::AOE, 0, 5, 6, nullptr},
+      {M::BindingTarget, target->ID(), 8, 9, target},
+      {M::SelectTarget, 0, 5, 6, nullptr},
+      {M::Straight, target->ID(), 1, 2, target},
+      // Seekers find their own target.
+      {M::SeekerMissile, target->ID(), 1, 2, nullptr},
+      {M::SeekerSelectTarget, target->ID(), 1, 2, nullptr},
+      {M::Chain, target->ID(), 1, 2, target},
   };
   for (const Case& c : cases) {
     auto spell = New<SpellTemplate>();
@@ -427,9 +494,24 @@ TEST(InstanceZoneAddTest, SpellStartsByItsMotionType) {
     EXPECT_EQ(s->X(), c.x) << static_cast<int>(c.type);
     EXPECT_EQ(s->Y(), c.y) << static_cast<int>(c.type);
     EXPECT_EQ(s->Direction(), 0.25f);
+    EXPECT_EQ(s->Target(), c.aimedAt) << static_cast<int>(c.type);
+    EXPECT_EQ(s->TargetPos(), point);
     EXPECT_EQ(zone->LastLaunchSpell(), spell);
     EXPECT_EQ(zone->GetObject(s->ID()), s);
   }
+  std::vector<AddSpellEvent*> added = Queued<AddSpellEvent>(*zone);
+  ASSERT_EQ(added.size(), std::size(cases));
+  for (size_t i = 0; i < added.size(); ++i) {
+    EXPECT_EQ(added[i]->target_obj_id, cases[i].aimedAt != nullptr ? target->ID() : 0u) << i;
+    EXPECT_TRUE(added[i]->IsLauncherSender());
+    EXPECT_EQ(added[i]->launcher_unit_id, launcher->ID());
+  }
+
+  // A closed queue announces no spell.
+  zone->CloseQueueEvent(true);
+  ASSERT_NE(zone->AddSpell(New<SpellTemplate>(), launch, launcher, launcher, 0, nullptr, 0, 0, 0,
+                           nullptr),
+            nullptr);
   EXPECT_EQ(Queued<AddSpellEvent>(*zone).size(), std::size(cases));
 }
 
