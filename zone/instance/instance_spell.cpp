@@ -10,7 +10,11 @@
 #include "zone/data/launch_spell.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
+#include "zone/data/attack_prop.h"
+#include "zone/formula/attack_source.h"
 #include "zone/formula/i_formula.h"
+#include "zone/instance/attack_range_helper.h"
+#include "base/pools/list_object_pool.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/instance/object_range_sensing.h"
@@ -134,6 +138,18 @@ PopupKeyFramsPool<SpellTemplate::KeyFrame>& InstanceSpell::SpellKeyFramesPool() 
 
 // ---- Construction ----
 
+namespace {
+// What a spell made without a template reads; such a spell never enters
+// a zone through the adding operation, which refuses it.
+const SpellTemplate& NoTemplate() {
+  static const Ref<SpellTemplate> t = New<SpellTemplate>();
+  return *t;
+}
+const SpellTemplate& TemplateOf(const Ref<SpellTemplate>& t) {
+  return t != nullptr ? *t : NoTemplate();
+}
+}  // namespace
+
 InstanceSpell::InstanceSpell(InstanceZone& zone, Ref<SpellTemplate> data, Ref<LaunchSpell> launch,
                              InstanceUnit* launcher, InstanceZoneObject* sender)
     : InstanceZoneObject(zone, false),
@@ -141,8 +157,8 @@ InstanceSpell::InstanceSpell(InstanceZone& zone, Ref<SpellTemplate> data, Ref<La
       mLaunchData(std::move(launch)),
       mLauncherUnit(launcher),
       mSender(sender),
-      mHitIntervalTicker(mInfo->HitIntervalKeyFrame, mInfo->HitIntervalMS) {
-  const SpellTemplate& t = *mInfo;
+      mHitIntervalTicker(TemplateOf(mInfo).HitIntervalKeyFrame, TemplateOf(mInfo).HitIntervalMS) {
+  const SpellTemplate& t = TemplateOf(mInfo);
   mKeyFrames = SpellKeyFramesPool().Get();
   if (t.KeyFrames != nullptr) mKeyFrames->AddRange(*t.KeyFrames);
   mBaseSize = t.BodySize;
@@ -181,7 +197,7 @@ void InstanceSpell::setTarget(InstanceUnit* unit) {
   mTarget = unit != nullptr ? CommonLang::RefOf(unit) : nullptr;
 }
 
-float InstanceSpell::SeekingRange() const { return mInfo->SeekingRange; }
+float InstanceSpell::SeekingRange() const { return TemplateOf(mInfo).SeekingRange; }
 
 float InstanceSpell::LaunchHeightZ() const {
   if (mLaunchData != nullptr && mLaunchData->FromUnitBody) {
@@ -192,51 +208,28 @@ float InstanceSpell::LaunchHeightZ() const {
   return mLaunchData != nullptr ? mLaunchData->LaunchSpellHeight : 0.0f;
 }
 
-bool InstanceSpell::isAttackable(const InstanceUnit& unit) const {
-  // Until the zone's attackability rules are merged: active and on the
-  // side the template expects.
-  using CT = SkillTemplate::CastTarget;
-  if (!unit.IsActive()) return false;
-  if (mLauncherUnit == nullptr) return true;
-  const bool same = mLauncherUnit->Force() == unit.Force();
-  const bool self = mLauncherUnit == &unit;
-  switch (mInfo->ExpectTarget) {
-    case CT::Enemy:
-      return !same;
-    case CT::Alias:
-    case CT::AlliesIncludeSelf:
-      return same;
-    case CT::AlliesExcludeSelf:
-      return same && !self;
-    case CT::Self:
-      return self;
-    case CT::EveryOneExcludeSelf:
-      return !self;
-    default:
-      return true;
-  }
+bool InstanceSpell::isAttackable(InstanceUnit& unit) const {
+  return mLauncherUnit != nullptr &&
+         Parent().IsAttackable(*mLauncherUnit, &unit, mInfo->ExpectTarget,
+                               Helper::AttackReason::Attack, nullptr);
 }
 
 InstanceUnit* InstanceSpell::seekAttackable(float range) {
-  // Until the zone's seeking query is merged: the first attackable unit
-  // in registry order within range, skipping units the chain has hit.
-  for (const Ref<InstanceUnit>& held : Parent().AllUnits()) {
-    InstanceUnit* u = held.get();
-    if (!isAttackable(*u)) continue;
-    if (mChainInfo != nullptr && mChainInfo->ContainsTarget(*u)) continue;
-    if (CommonLang::CMath::includeRoundPoint(X(), Y(), range, u->X(), u->Y())) return u;
-  }
-  return nullptr;
+  return Parent().SeekSpellAttackable(*this, X(), Y(), range, mInfo->ExpectTarget,
+                                      mInfo->SeekingExpectTarget, mChainInfo.get());
 }
 
 InstanceUnit* InstanceSpell::GetTarget() {
+  if (mInfo == nullptr) return nullptr;
   if (mInfo->IsCustomTargetSelect()) {
     if (mLauncherUnit == nullptr) return nullptr;
     return TemplateManager::Formula().TryGetTargetForTargetProperties(
         *mLauncherUnit, mInfo->TargetProperties.get(), ModeSelectTargetEnum::ModeSpell);
   }
-  return seekAttackable(mLaunchData != nullptr ? mLaunchData->SeekingTargetRange
-                                               : mInfo->SeekingRange);
+  if (mLaunchData == nullptr) return seekAttackable(mInfo->SeekingRange);
+  return Parent().SeekSpellAttackable(*this, X(), Y(), mLaunchData->SeekingTargetRange,
+                                      mInfo->ExpectTarget, mLaunchData->SeekingTargetExpect,
+                                      mChainInfo.get());
 }
 
 Ref<SyncObjectInfo> InstanceSpell::GenSyncInfo(bool) { return GenSyncSpellInfo(false); }
@@ -245,65 +238,15 @@ Ref<SyncSpellInfo> InstanceSpell::GenSyncSpellInfo(bool) {
   mSyncInfo->x = X();
   mSyncInfo->y = Y();
   mSyncInfo->direction = Direction();
-  mSyncInfo->HasSpeed(mInfo->IsMoveable() && mSpeed != mConfigSpeed);
+  mSyncInfo->HasSpeed(TemplateOf(mInfo).IsMoveable() && mSpeed != mConfigSpeed);
   mSyncInfo->CurSpeed = mSpeed;
   return mSyncInfo;
 }
 
 // ---- Adding ----
 
-Ref<InstanceSpell> InstanceSpell::AddToZoneStandIn(
-    InstanceZone& zone, const Ref<SpellTemplate>& spell, const Ref<LaunchSpell>& launch,
-    InstanceZoneObject* sender, InstanceUnit* launcher, uint32_t targetID,
-    const Ref<Vector2>& targetPos, float x, float y, float direction,
-    const Ref<SpellChainLevelInfo>& chain) {
-  if (spell == nullptr || sender == nullptr) return nullptr;
-  InstanceUnit* target =
-      targetID != 0 ? zone.getUnit(targetID) : nullptr;
-  Ref<Vector2> tpos = targetPos;
-  switch (spell->MType) {
-    case MT::Immovability:
-    case MT::AOE:
-      if (tpos != nullptr) {
-        x = tpos->x;
-        y = tpos->y;
-      }
-      break;
-    case MT::BindingTarget:
-      if (target == nullptr) return nullptr;
-      x = target->X();
-      y = target->Y();
-      break;
-    case MT::SelectTarget:
-      if (tpos != nullptr) {
-        x = tpos->x;
-        y = tpos->y;
-      }
-      break;
-    case MT::SeekerMissile:
-    case MT::SeekerSelectTarget:
-      target = nullptr;
-      break;
-    case MT::Chain:
-      if (target == nullptr) return nullptr;
-      break;
-    default:
-      break;
-  }
-  Ref<InstanceSpell> s =
-      TemplateManager::Factory().CreateSpell(zone, spell, launch, launcher, sender);
-  if (s == nullptr) return nullptr;
-  s->faceTo(direction);
-  s->setChainInfo(chain);
-  s->setTargetPos(tpos);
-  if (!s->tryAdd(x, y, direction)) return nullptr;
-  s->setTarget(target);
-  zone.Registry().AddObject(s);
-  s->InstanceZoneObject::onAdded(zone);
-  return s;
-}
-
 void InstanceSpell::onAdded() {
+  if (mInfo == nullptr) return;
   const SpellTemplate& t = *mInfo;
   if (mTarget == nullptr) setTarget(GetTarget());
   mSyncInfo->ObjectID = ID();
@@ -374,7 +317,7 @@ void InstanceSpell::onAdded() {
 // ---- One tick ----
 
 void InstanceSpell::onUpdate() {
-  if (IsPaused()) return;
+  if (IsPaused() || mInfo == nullptr) return;
   const uint32_t id = ID();
   updateMotion();
   bool ended = false;
@@ -382,8 +325,7 @@ void InstanceSpell::onUpdate() {
     if (mInfo->IsMoveable()) UpdateSpeed();
     updateKeyFrames();
     if (mLaunchData != nullptr && mLaunchData->LifeBySender) {
-      ended = mLauncherUnit != nullptr &&
-              TemplateManager::Formula().TryCheckSpellLife(*mLauncherUnit, *mLaunchData);
+      ended = mLauncherUnit != nullptr && Parent().CheckSpellLife(*mLauncherUnit, *mLaunchData);
     } else {
       ended = PassTimeMS() >= mLifeMS;
     }
@@ -757,15 +699,37 @@ void InstanceSpell::updateRangedKeyFrames() {
 }
 
 void InstanceSpell::getShapeAttackable(std::vector<InstanceUnit*>& ret) {
-  // Until the zone's shape tester is merged: the round body only.
-  const int32_t cap = mInfo->MaxAffectUnit;
-  for (const Ref<InstanceUnit>& held : Parent().AllUnits()) {
-    InstanceUnit* u = held.get();
-    if (cap > 0 && static_cast<int32_t>(ret.size()) >= cap) break;
-    if (!isAttackable(*u)) continue;
-    if (CommonLang::CMath::intersectRound(X(), Y(), mBaseSize, u->X(), u->Y(), u->BodyHitSize()))
-      ret.push_back(u);
-  }
+  if (mLauncherUnit == nullptr) return;
+  const SpellTemplate& t = *mInfo;
+  if (AttackRange == nullptr) AttackRange = std::make_unique<Helper::AttackRangeHelper>(*mLauncherUnit);
+  Helper::AttackRangeHelper& r = *AttackRange;
+  r.Shape = static_cast<Helper::AttackShape>(t.BodyShape);
+  r.BodySize = mBaseSize;
+  r.Direction = Direction();
+  r.Distance = mDistance;
+  r.ExpectTarget = t.ExpectTarget;
+  r.FanAngle = t.FanAngle;
+  r.StripWide = t.RectWide;
+  const bool swept = t.MType == MT::Straight || t.MType == MT::Rebound;
+  auto list = CommonLang::ListObjectPool<InstanceUnit*>::AllocAutoRelease();
+  r.GetShapeAttackable(*list, Helper::AttackReason::Attack, mInfo.get(), X(), Y(),
+                       swept ? mPrvePos.x : X(), swept ? mPrvePos.y : Y(), t.MaxAffectUnit);
+  for (int32_t i = 0; i < list->Count(); ++i) ret.push_back((*list)[i]);
+}
+
+Ref<Formula::AttackSource> InstanceSpell::attackOf(const Ref<AttackProp>& attack) {
+  Ref<SkillTemplate> skill;
+  if (mLaunchData != nullptr && Parent().Templates() != nullptr)
+    skill = Parent().Templates()->getSkill(mLaunchData->FromSkillID);
+  return Formula::AttackSource::Get(*this, skill, attack);
+}
+
+void InstanceSpell::attackSingle(InstanceUnit* unit, const Ref<AttackProp>& attack) {
+  if (attack == nullptr || unit == nullptr || mLauncherUnit == nullptr) return;
+  Ref<Formula::AttackSource> source = attackOf(attack);
+  // A refused hit leaves the source with us.
+  if (!Parent().unitAttackSingle(*mLauncherUnit, source, unit, mInfo->ExpectTarget))
+    Formula::AttackSource::Put(source);
 }
 
 void InstanceSpell::affectToSingle(InstanceUnit* unit, const Ref<KeyFrame>& kf) {
@@ -777,14 +741,15 @@ void InstanceSpell::affectToSingle(InstanceUnit* unit, const Ref<KeyFrame>& kf) 
       Parent().queueObjectEvent(*this, evt);
     }
   }
-  // Attacks and summons wait for the zone's attack and summon operations.
+  attackSingle(unit, kf->Attack);
+  // Summons wait for the zone's summoning operation.
   if (kf->Spell != nullptr)
     Parent().spellLaunchSpell(*this, kf->Spell, X(), Y(), unit != nullptr ? unit->ID() : 0,
                               nullptr);
 }
 
-void InstanceSpell::affectToMulti(const std::vector<InstanceUnit*>&, const Ref<KeyFrame>& kf,
-                                  bool effects) {
+void InstanceSpell::affectToMulti(const std::vector<InstanceUnit*>& units,
+                                  const Ref<KeyFrame>& kf, bool effects) {
   if (kf == nullptr) return;
   if (effects && kf->Effects != nullptr) {
     for (int32_t i = 0; i < kf->Effects->Count(); ++i) {
@@ -792,6 +757,11 @@ void InstanceSpell::affectToMulti(const std::vector<InstanceUnit*>&, const Ref<K
       evt->targetId = TargetID();
       Parent().queueObjectEvent(*this, evt);
     }
+  }
+  if (kf->Attack != nullptr && !units.empty() && mLauncherUnit != nullptr) {
+    auto list = CommonLang::ListObjectPool<InstanceUnit*>::AllocAutoRelease();
+    for (InstanceUnit* u : units) list->Add(u);
+    Parent().unitAttackDirect(*mLauncherUnit, attackOf(kf->Attack), *list);
   }
   if (kf->Spell != nullptr) Parent().spellLaunchSpell(*this, kf->Spell, X(), Y(), 0, nullptr);
 }
@@ -801,17 +771,18 @@ void InstanceSpell::affectToMulti(const std::vector<InstanceUnit*>&, const Ref<K
 void InstanceSpell::removeSelf() {
   if (mRemoved) return;
   mRemoved = true;
-  // Until the zone's RemoveObject is merged: unregister and run the
-  // removal hooks, keeping the spell alive to the end of this call.
-  Ref<InstanceSpell> keep = std::static_pointer_cast<InstanceSpell>(CommonLang::RefOf(
-      static_cast<InstanceZoneObject*>(this)));
-  InstanceZone& zone = Parent();
-  if (zone.Registry().RemoveObject(*this)) InstanceZoneObject::onRemoved(zone);
+  // Alive to the end of this call, whatever the zone lets go of.
+  Ref<InstanceZoneObject> keep = CommonLang::RefOf(static_cast<InstanceZoneObject*>(this));
+  Parent().RemoveObject(*this);
 }
 
 void InstanceSpell::onRemoved() {
+  if (mInfo == nullptr) return;
   const Ref<KeyFrame>& end = mInfo->EndIntervalKeyFrame;
-  if (end != nullptr && end->Spell != nullptr)
+  if (end == nullptr) return;
+  // The end frame's effects are not sent.
+  attackSingle(mTarget.get(), end->Attack);
+  if (end->Spell != nullptr)
     Parent().spellLaunchSpell(*this, end->Spell, X(), Y(), TargetID(), nullptr);
 }
 

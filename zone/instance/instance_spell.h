@@ -34,6 +34,13 @@ class Vector2;
 namespace CommonAI::Zone {
 class LaunchSpell;
 class SyncSpellInfo;
+class AttackProp;
+namespace Formula {
+class AttackSource;
+}
+namespace Helper {
+class AttackRangeHelper;
+}
 }  // namespace CommonAI::Zone
 
 namespace CommonAI::Zone::Instance {
@@ -166,7 +173,7 @@ class InstanceSpell : public InstanceZoneObject {
   bool Moveable() const override { return true; }
   float BodyBlockSize() const override { return mBaseSize; }
   float BodyHitSize() const override { return mBaseSize; }
-  float BodyHeight() const override { return mInfo->BodySize; }
+  float BodyHeight() const override { return mInfo != nullptr ? mInfo->BodySize : 0.0f; }
   bool ClientVisible() const override { return mClientVisible; }
   float Weight() const override { return 0.0f; }
   bool SyncPos() const override { return mSyncPos; }
@@ -175,14 +182,6 @@ class InstanceSpell : public InstanceZoneObject {
   using InstanceZoneObject::onAdded;
   using InstanceZoneObject::onRemoved;
   using InstanceZoneObject::onUpdate;
-
-  // Until the zone's AddSpell is merged: creates, places, registers and
-  // announces (onAdded) one spell as AddSpell does; null when refused.
-  static CommonLang::Ref<InstanceSpell> AddToZoneStandIn(
-      InstanceZone& zone, const CommonLang::Ref<SpellTemplate>& spell,
-      const CommonLang::Ref<LaunchSpell>& launch, InstanceZoneObject* sender,
-      InstanceUnit* launcher, uint32_t targetID, const CommonLang::Ref<Vector2>& targetPos,
-      float x, float y, float direction, const CommonLang::Ref<SpellChainLevelInfo>& chain);
 
  protected:
   void onUpdate() override;
@@ -212,9 +211,14 @@ class InstanceSpell : public InstanceZoneObject {
   bool targetWithin(float range) const;
   // Removes this spell from the zone (at most once).
   void removeSelf();
-  bool isAttackable(const InstanceUnit& unit) const;
+  bool isAttackable(InstanceUnit& unit) const;
+  CommonLang::Ref<Formula::AttackSource> attackOf(const CommonLang::Ref<AttackProp>& attack);
+  // The attack hits `unit` through the zone (nothing without either).
+  void attackSingle(InstanceUnit* unit, const CommonLang::Ref<AttackProp>& attack);
 
   CommonLang::Ref<SyncSpellInfo> mSyncInfo;
+  // The shape tester, bound to the launcher when first needed.
+  std::unique_ptr<Helper::AttackRangeHelper> AttackRange;
   CommonLang::Ref<InstanceUnit> mTarget;
   CommonLang::Ref<Vector2> mTargetPos;
   std::unique_ptr<CommonLang::TimeExpire<int32_t>> mSeekingCooldownTime;

@@ -38,7 +38,7 @@ IUnitItemServices* UnitItemServices(InstanceUnit& unit) {
 namespace {
 
 // The spell's chosen target unit.
-InstanceUnit* SpellTargetOf(InstanceSpell&) { return nullptr; }
+InstanceUnit* SpellTargetOf(InstanceSpell& spell) { return spell.Target(); }
 
 Ref<InstanceUnit> AddSummonedUnit(InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name,
                                   uint8_t force, int32_t level, float x, float y, float direction,

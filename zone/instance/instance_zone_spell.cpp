@@ -22,7 +22,9 @@
 #include "zone/formula/i_formula.h"
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/instance/attack_range_helper.h"
 #include "zone/instance/instance_zone_factory.h"
+#include "zone/space/collider.h"
 #include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone::Instance {
@@ -67,31 +69,6 @@ Ref<CommonLang::Logger> SpellLog() {
   return CommonLang::LoggerFactory::GetLogger("InstanceZone");
 }
 
-// Until the zone's own attackability rules are merged: the unit is active
-// and on the side the expectation names.
-bool AttackableStandIn(const InstanceUnit& src, const InstanceUnit& target,
-                       SkillTemplate::CastTarget expect) {
-  using CT = SkillTemplate::CastTarget;
-  if (!target.IsActive()) return false;
-  const bool same = src.Force() == target.Force();
-  const bool self = &src == &target;
-  switch (expect) {
-    case CT::Enemy:
-      return !same;
-    case CT::Alias:
-    case CT::AlliesIncludeSelf:
-      return same;
-    case CT::AlliesExcludeSelf:
-      return same && !self;
-    case CT::Self:
-      return self;
-    case CT::EveryOneExcludeSelf:
-      return !self;
-    default:
-      return true;
-  }
-}
-
 }  // namespace
 
 namespace {
@@ -109,8 +86,8 @@ void InstanceZone::launchOneSpell(const Ref<SpellTemplate>& spell, const Ref<Lau
                                   uint32_t targetID, const Ref<Vector2>& targetPos, float x,
                                   float y, float direction,
                                   const Ref<SpellChainLevelInfo>& chain) {
-  InstanceSpell::AddToZoneStandIn(*this, spell, launch, sender, launcher, targetID, targetPos, x,
-                                  y, direction, chain);
+  // A refused spell (say, a binding one without target) is just not made.
+  AddSpell(spell, launch, sender, launcher, targetID, targetPos, x, y, direction, chain);
 }
 
 void InstanceZone::launchSpellsByLauncherDirection(
@@ -262,15 +239,21 @@ void InstanceZone::unitLaunchSpell(InstanceUnit& launcher, const Ref<LaunchSpell
       const bool ignoreInChain = ls.SeekingTargetExpect == SE::RandomIgnoreInChain ||
                                  ls.SeekingTargetExpect == SE::NearestIgnoreInChain ||
                                  ls.SeekingTargetExpect == SE::FarthestIgnoreInChain;
-      ForEachNearObjects<InstanceUnit>(qx, qy, range, [&](InstanceUnit* u, bool&) {
+      auto found = CommonLang::ListObjectPool<InstanceUnit*>::AllocAutoRelease();
+      getObjectsRoundRange<InstanceUnit>(Helper::Collider::Object_HitBody_TouchRound, qx, qy,
+                                         range, *found);
+      for (int32_t i = 0; i < found->Count(); ++i) {
+        InstanceUnit* u = (*found)[i];
         if (chain != nullptr) {
-          if (ignoreInChain ? chain->ContainsTarget(*u) : chain->LastTarget().get() == u) return;
+          if (ignoreInChain ? chain->ContainsTarget(*u) : chain->LastTarget().get() == u) continue;
         }
-        if (!AttackableStandIn(launcher, *u, spell->ExpectTarget)) return;
+        if (!IsAttackable(launcher, u, spell->ExpectTarget, Helper::AttackReason::Look,
+                          spell.get()))
+          continue;
         if (!CommonLang::CMath::intersectRound(u->X(), u->Y(), u->BodyHitSize(), qx, qy, range))
-          return;
+          continue;
         candidates->Add(u);
-      });
+      }
       if (ls.Count < candidates->Count()) {
         for (int32_t i = 0; i < ls.Count; ++i) {
           InstanceUnit* u = Rules().TryGetTargetForRandom(launcher, *candidates);

@@ -9,6 +9,7 @@
 #include "base/math/c_math.h"
 #include "base/tests/support/scripted_random.h"
 #include "zone/data/launch_effect.h"
+#include "zone/data/spell_template.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/template_records.h"
 #include "zone/data/unit_info.h"
@@ -51,7 +52,9 @@ class SummonTest : public ::testing::Test {
   }
 
   Ref<InstanceSpell> Spell(float x, float y, float facing) {
-    auto spell = New<InstanceSpell>(*zone, nullptr, nullptr, launcher.get(), launcher.get());
+    auto data = New<SpellTemplate>();
+    data->BodySize = 0.0f;  // the ring is the record's radius alone
+    auto spell = New<InstanceSpell>(*zone, data, nullptr, launcher.get(), launcher.get());
     EXPECT_TRUE(spell->tryAdd(x, y, facing));
     return spell;
   }
@@ -173,6 +176,27 @@ TEST_F(SummonTest, AroundTargetWithoutTargetSurroundsTheSpell) {
   ASSERT_EQ(units.size(), 1u);
   EXPECT_NEAR(units[0]->X(), 12.0f, 1e-5);
   EXPECT_NEAR(units[0]->Y(), 10.0f, 1e-5);
+}
+
+TEST_F(SummonTest, AroundTargetSurroundsTheSpellsTargetAndTakesItOver) {
+  auto target = AddLauncher(20, 0);
+  auto summon = Ring(2);
+  summon->IsAroundLauncher = false;
+  summon->IsAroundTarget = true;
+  summon->IsTargetSelectFromLauncher = true;
+  auto spell = Spell(10, 10, 0.0f);
+  spell->setTarget(target.get());
+  zone->spellSummonUnit(*spell, *summon);
+  std::vector<ServiceUnit*> units;
+  for (ServiceUnit* u : Summoned()) {
+    if (u != target.get()) units.push_back(u);
+  }
+  ASSERT_EQ(units.size(), 2u);
+  for (ServiceUnit* u : units) {
+    EXPECT_NEAR(std::hypot(u->X() - 20.0f, u->Y()), 2.0f, 1e-5);
+    EXPECT_TRUE(u->targetSet);
+    EXPECT_EQ(u->chosenTarget, target.get());
+  }
 }
 
 TEST_F(SummonTest, RandomAroundDrawsTwoPerUnit) {
