@@ -51,6 +51,11 @@ std::string Describe(uint64_t tick, const Event& e) {
       }
   } else if (const auto* hit = dynamic_cast<const UnitHitEvent*>(&e)) {
     line += fmt::format(" from={} hp={}{}", hit->senderId, hit->hp, hit->isDead() ? " dead" : "");
+  } else if (const auto* spell = dynamic_cast<const AddSpellEvent*>(&e)) {
+    line += fmt::format(" id={} from={} target={} at=({} {})", spell->spell_id, spell->launcher_unit_id,
+                        spell->target_obj_id, spell->x, spell->y);
+  } else if (const auto* removed = dynamic_cast<const RemoveObjectEvent*>(&e)) {
+    line += fmt::format(" obj={}", removed->object_id);
   } else if (const auto* add = dynamic_cast<const AddUnitEvent*>(&e)) {
     if (add->Sync != nullptr)
       line += fmt::format(" unit={}{} force={} at=({} {})", add->Sync->Name.str(),

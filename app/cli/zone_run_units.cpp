@@ -1,13 +1,16 @@
 #include "app/cli/zone_run_units.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "zone/data/launch_spell.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
+#include "zone/formula/i_formula.h"
 #include "zone/editor/scene_data.h"
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/messages/sync_records.h"
+#include "zone/messages/unit_events.h"
 
 namespace tolvane {
 
@@ -38,6 +41,23 @@ Ref<SyncObjectInfo> CasterUnit::GenSyncInfo(bool) {
   sync->Level = Level();
   sync->Name = Name();
   return sync;
+}
+
+bool CasterUnit::doHitAttack(InstanceUnit& attacker, Formula::AttackSource& source) {
+  if (!IsActive()) return true;
+  InstanceZone& zone = Parent();
+  const int64_t hp = TemplateManager::Factory().Formula().OnHit(attacker, source, *this);
+  CurrentHP(std::max<int64_t>(0, CurrentHP() - hp));
+  if (!zone.CloseQueueEvent()) {
+    auto hit = New<UnitHitEvent>(ID());
+    hit->senderId = attacker.ID();
+    hit->hp = hp;
+    hit->isDead(IsDead());
+    zone.queueObjectEvent(*this, hit);
+  }
+  zone.cb_unitDamageCallBack(*this, &attacker, hp, &source);
+  if (IsDead()) zone.cb_unitDeadCallBack(*this, &attacker, &source);
+  return true;
 }
 
 void CasterUnit::onAdded() {

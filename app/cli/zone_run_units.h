@@ -5,7 +5,8 @@
 // casts one spell at the nearest living unit of another side every cast
 // interval (the first cast after a delay drawn from the zone's generator,
 // so that casters do not all fire in the same tick). Its hit points come
-// from its template.
+// from its template; a hit takes what the rules' OnHit says, and a unit
+// that drops below 1 dies (and stays, dead, where it stood).
 //
 // RunScene is an editor scene whose units are all casters.
 //
@@ -17,6 +18,7 @@
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "zone/editor/editor_scene.h"
+#include "zone/instance/unit_attack_seam.h"
 #include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone {
@@ -31,7 +33,8 @@ struct CasterSettings {
   int32_t castIntervalMS = 1000;
 };
 
-class CasterUnit : public CommonAI::Zone::Instance::InstanceUnit {
+class CasterUnit : public CommonAI::Zone::Instance::InstanceUnit,
+                   public CommonAI::Zone::Instance::IUnitAttackAnswers {
  public:
   CasterUnit(CommonAI::Zone::Instance::InstanceZone& zone, CommonLang::Ref<CommonAI::Zone::UnitInfo> info,
              const CommonLang::Str& name, uint8_t force, int32_t level, const CasterSettings& settings);
@@ -39,6 +42,13 @@ class CasterUnit : public CommonAI::Zone::Instance::InstanceUnit {
   int32_t Casts() const noexcept { return mCasts; }
   // The name, side, level and position, for the add event.
   CommonLang::Ref<CommonAI::Zone::SyncObjectInfo> GenSyncInfo(bool network) override;
+
+  bool IsVisible() const override { return true; }
+  bool IsInvincible() const override { return false; }
+  bool CanWhiplashDeadBody() const override { return false; }
+  bool IsAttackable() const override { return IsActive(); }
+  bool doHitAttack(CommonAI::Zone::Instance::InstanceUnit& attacker,
+                   CommonAI::Zone::Formula::AttackSource& source) override;
 
  protected:
   void onUpdate() override;

@@ -47,10 +47,18 @@ TEST(ZoneRunTest, SceneUnitsCastAndTheirBoltsHit) {
   EXPECT_GT(r.spellsLaunched, 0);
   EXPECT_EQ(CountContaining(r.events, "AddUnitEvent"), 2);
   EXPECT_NE(CountContaining(r.events, "alias=Boss"), 0);
-  // A bolt that reaches its target shows its hit effect there.
-  EXPECT_GT(CountContaining(r.events, "UnitEffectEvent"), 0);
+  // Bolts fly, hit and take hit points (20 a hit, from the goblin's 120).
+  EXPECT_GT(CountContaining(r.events, "AddSpellEvent"), 0);
+  EXPECT_GT(CountContaining(r.events, "UnitHitEvent obj=2 from=1 hp=20"), 0);
   // One position batch per tick.
   EXPECT_EQ(CountContaining(r.events, "SyncPosEvent"), 200);
+}
+
+TEST(ZoneRunTest, TheGoblinFallsAfterSixHits) {
+  const ZoneRunResult r = RunZoneScene(kRoot, Options(11, 300));
+  EXPECT_EQ(CountContaining(r.events, "UnitHitEvent obj=2"), 6);
+  EXPECT_EQ(CountContaining(r.events, "UnitHitEvent obj=2 from=1 hp=20 dead"), 1);
+  EXPECT_EQ(r.unitsAlive, 1);
 }
 
 TEST(ZoneRunTest, EqualSeedsGiveEqualDigestsOnEitherThread) {
