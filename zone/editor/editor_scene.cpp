@@ -15,7 +15,10 @@
 #include "zone/editor/region_data.h"
 #include "zone/editor/scene_data.h"
 #include "zone/editor/unit_data.h"
+#include "zone/instance/instance_flag.h"
 #include "zone/instance/instance_item.h"
+#include "zone/instance/zone_way_point.h"
+#include "zone/units/i_guard_unit.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
 #include "zone/units/instance_unit.h"
@@ -46,6 +49,17 @@ std::string_view Trim(std::string_view s) {
 }
 
 }  // namespace
+
+EditorScene::StartPointTrigger::StartPointTrigger(Instance::InstanceUnit& unit, Instance::IGuardUnit& guard,
+                                                 Ref<Instance::InstanceFlag> start)
+    : mZone(&unit.Parent()), mUnit(&unit), mGuard(&guard), mStart(std::move(start)) {
+  mToken = mZone->OnUnitActivated().Add([this](Instance::InstanceZone&, Instance::InstanceUnit& u) {
+    if (&u != mUnit) return;
+    mGuard->AttackTo(dynamic_cast<Instance::ZoneWayPoint*>(mStart.get()));
+  });
+}
+
+EditorScene::StartPointTrigger::~StartPointTrigger() { mZone->OnUnitActivated().Remove(mToken); }
 
 EditorScene::EditorScene(TemplateManager* templates, Instance::InstanceZoneListener* listener,
                          const Ref<SceneData>& data, int32_t spaceDiv, int32_t randomSeed)

@@ -25,6 +25,10 @@
 namespace CommonAI::Zone {
 class UnitInfo;
 }
+namespace CommonAI::Zone::Instance {
+class IGuardUnit;
+class InstanceFlag;
+}  // namespace CommonAI::Zone::Instance
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 class ZoneEventTriggerCollection;
 }
@@ -43,6 +47,29 @@ class PlayerStartAbilityData;
 
 class EditorScene : public Instance::InstanceZone {
  public:
+  // Sends a guard on its way from its start flag once the guard becomes
+  // active: AttackTo the flag when the flag is a way point, else AttackTo
+  // none. It listens to the zone's activation notices for that one unit
+  // until it is destroyed, and must not outlive the zone. The engine
+  // itself makes none.
+  class StartPointTrigger {
+   public:
+    StartPointTrigger(Instance::InstanceUnit& unit, Instance::IGuardUnit& guard,
+                      CommonLang::Ref<Instance::InstanceFlag> start);
+    ~StartPointTrigger();
+    StartPointTrigger(const StartPointTrigger&) = delete;
+    StartPointTrigger& operator=(const StartPointTrigger&) = delete;
+
+    const CommonLang::Ref<Instance::InstanceFlag>& Start() const noexcept { return mStart; }
+
+   private:
+    Instance::InstanceZone* mZone;
+    Instance::InstanceUnit* mUnit;
+    Instance::IGuardUnit* mGuard;
+    CommonLang::Ref<Instance::InstanceFlag> mStart;
+    uint64_t mToken;
+  };
+
   // The zone's constructor with the scene's MaxUnit as the unit limit,
   // then the scene's property block (when it has one) prepares the zone.
   // A null scene throws ArgumentNullException.

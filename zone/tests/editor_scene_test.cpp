@@ -20,6 +20,9 @@
 #include "zone/editor/unit_data.h"
 #include "zone/instance/instance_item.h"
 #include "zone/instance/instance_zone_factory.h"
+#include "zone/instance/zone_region.h"
+#include "zone/instance/zone_way_point.h"
+#include "zone/units/i_guard_unit.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
 #include "zone/triggers/zone_event_trigger_collection.h"
@@ -76,6 +79,15 @@ class HookScene : public EditorScene {
   void InitEditRegion(const Ref<RegionData>&) override { hooks += 'r'; }
   void InitEditArea(const Ref<AreaData>&) override { hooks += 'a'; }
   std::string hooks;
+};
+
+// A guard that records where it was sent.
+class RecordingGuard : public Instance::InstanceUnit, public Instance::IGuardUnit {
+ public:
+  explicit RecordingGuard(Instance::InstanceZone& zone) : InstanceUnit(zone, nullptr, "guard", 0, 0) {}
+  void AttackTo(Instance::ZoneWayPoint* start) override { sent.push_back(start); }
+  void SetOrginPosition(float, float) override {}
+  std::vector<Instance::ZoneWayPoint*> sent;
 };
 
 const std::string kRoot = std::string(TOLVANE_TESTDATA) + "/zone/editor_min";
@@ -262,6 +274,31 @@ TEST_F(EditorSceneTest, BindEditAbilityRoutesByRecordClass) {
   scene->BindEditAbility(New<DecorationData>());
   scene->BindEditAbility(nullptr);
   EXPECT_EQ(scene->hooks, "pra");
+}
+
+TEST_F(EditorSceneTest, StartPointTriggerSendsItsGuardOnActivation) {
+  const auto scene = MakeScene(Scene1());
+  auto point = New<PointData>();
+  point->Name = "p1";
+  auto wayPoint = New<Instance::ZoneWayPoint>(*scene, *point);
+  auto regionData = New<RegionData>();
+  auto region = New<Instance::ZoneRegion>(*scene, *regionData);
+  auto guardA = New<RecordingGuard>(*scene);
+  auto guardB = New<RecordingGuard>(*scene);
+  {
+    EditorScene::StartPointTrigger toPoint(*guardA, *guardA, wayPoint);
+    EditorScene::StartPointTrigger toRegion(*guardB, *guardB, region);
+    scene->cb_unitActivatedCallBack(*guardA);  // only A's trigger answers
+    ASSERT_EQ(guardA->sent.size(), 1u);
+    EXPECT_EQ(guardA->sent[0], wayPoint.get());
+    EXPECT_TRUE(guardB->sent.empty());
+    scene->cb_unitActivatedCallBack(*guardB);  // a region is no way point
+    ASSERT_EQ(guardB->sent.size(), 1u);
+    EXPECT_EQ(guardB->sent[0], nullptr);
+  }
+  // Destroyed triggers listen no more.
+  scene->cb_unitActivatedCallBack(*guardA);
+  EXPECT_EQ(guardA->sent.size(), 1u);
 }
 
 TEST_F(EditorSceneTest, NullSceneIsRefused) {
