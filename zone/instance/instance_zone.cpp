@@ -162,8 +162,9 @@ void InstanceZone::initSetup(TemplateManager* templates, InstanceZoneListener* l
   mSpaceDivSize = spaceDivSize;
   mListener = listener;
   mMaxUnitCount = maxUnitCount;
-  // A registry still held stays with the zone.
-  if (mObjects == nullptr) mObjects = InstanceZoneObjectMap::Get();
+  // A new run starts with an empty registry; one still held is let go,
+  // not pooled, since its objects may still be in use.
+  mObjects = InstanceZoneObjectMap::Get();
 }
 
 void InstanceZone::ResetRandom(int32_t seed) {
@@ -568,6 +569,10 @@ int32_t InstanceZone::XCount() const {
 }
 int32_t InstanceZone::YCount() const {
   return m_TerrainSrc != nullptr ? m_TerrainSrc->YCount() : 0;
+}
+
+Ref<ZoneInfo> InstanceZone::Terrain() const {
+  return path_terrain_data != nullptr ? path_terrain_data->Data() : nullptr;
 }
 
 void InstanceZone::SetupTerrain(ZoneEditor::SceneData& data) {

@@ -153,15 +153,18 @@ class InstanceZone : public GameEntity {
   // as the step of one frame at the configured frame rate. `data` (may be
   // null) has its terrain grid built and names the logger.
   // Throws ArgumentException "SpaceDivSize must large than map 1 !" for a
-  // spaceDivSize below 1 (the counters are raised by then).
+  // spaceDivSize below 1; the failed zone is then not counted.
+  // `listener` is required in a running game; without one (tests) events
+  // still pass through OnPostEvent and OnGameOver at delivery.
   InstanceZone(TemplateManager* templates, InstanceZoneListener* listener,
                const CommonLang::Ref<ZoneEditor::SceneData>& data, int32_t spaceDivSize,
                int32_t maxUnitCount, int32_t randomSeed);
   ~InstanceZone() override;
 
   // Prepares the zone for another run: a new generator, catalogue,
-  // listener, limits and (when none is held) registry. Clocks, queues,
-  // time tasks, handlers, terrain and settings stay as they were.
+  // listener, limits and an empty registry from the pool (the old one is
+  // dropped, not pooled). Clocks, object ids, queues, time tasks, handlers,
+  // terrain and settings stay as they were.
   void Set(TemplateManager* templates, InstanceZoneListener* listener,
            const CommonLang::Ref<ZoneEditor::SceneData>& data, int32_t spaceDivSize,
            int32_t maxUnitCount, int32_t randomSeed);
@@ -316,8 +319,9 @@ class InstanceZone : public GameEntity {
 
   // --- Registry ---
 
-  // The registry; null after disposal. Objects enter it through the
-  // adding operations.
+  // The registry. Objects enter it through the adding operations.
+  // REQUIRES (here and for the snapshots and counts below): the zone is
+  // not disposed (disposal hands the registry back to the pool).
   InstanceZoneObjectMap& Registry() const { return *mObjects; }
   // The next object id: 1 for the first. Never reset.
   uint32_t genObjectID();
@@ -388,6 +392,14 @@ class InstanceZone : public GameEntity {
   int32_t GridCellH() const;
   int32_t XCount() const;
   int32_t YCount() const;
+  int32_t get_total_width() const { return TotalWidth(); }
+  int32_t get_total_height() const { return TotalHeight(); }
+  int32_t get_grid_cell_w() const { return GridCellW(); }
+  int32_t get_grid_cell_h() const { return GridCellH(); }
+  int32_t get_x_count() const { return XCount(); }
+  int32_t get_y_count() const { return YCount(); }
+  // The path-finding grid's own terrain data; null without a terrain.
+  CommonLang::Ref<ZoneInfo> Terrain() const;
   // Takes the scene's terrain as the terrain source and builds the
   // terrain from it (InitTerrain, which clears the scene's terrain text).
   void SetupTerrain(ZoneEditor::SceneData& data);

@@ -182,11 +182,13 @@ TEST(InstanceZoneRegistryTest, ADisposedZonesRegistryIsTheNextOneHandedOut) {
   for (Ref<InstanceZoneObjectMap>& m : drained) InstanceZoneObjectMap::Put(std::move(m));
 }
 
-TEST(InstanceZoneRegistryTest, IdsCountFromOneAndSurviveSet) {
+TEST(InstanceZoneRegistryTest, IdsCountFromOneAndSurviveSetWhichStartsAnEmptyRegistry) {
   RecordingListener listener;
   auto zone = MakeTestZone();
   EXPECT_EQ(zone->genObjectID(), 1u);
   EXPECT_EQ(zone->genObjectID(), 2u);
+  auto unit = New<TraceUnit>(*zone, 2);
+  zone->Registry().AddObject(unit);
   zone->Update(33);
   const int32_t active = InstanceZone::ActiveZoneCount();
   zone->Set(nullptr, &listener, nullptr, 1, 50, 9);
@@ -195,6 +197,7 @@ TEST(InstanceZoneRegistryTest, IdsCountFromOneAndSurviveSet) {
   EXPECT_EQ(zone->Tick(), 1u);  // clocks stay
   EXPECT_EQ(zone->MaxUnitCount(), 50);
   EXPECT_EQ(zone->Listener(), &listener);
+  EXPECT_EQ(zone->AllObjectsCount(), 0);  // the new run's registry
 }
 
 }  // namespace
