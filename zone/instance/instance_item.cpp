@@ -3,7 +3,6 @@
 #include "base/time/time_pools.h"
 #include "zone/data/item_template.h"
 #include "zone/instance/instance_zone.h"
-#include "zone/instance/items_zone_internal.h"
 #include "zone/instance/unit_item_services.h"
 #include "zone/messages/object_events.h"
 #include "zone/messages/sync_records.h"
@@ -21,19 +20,22 @@ InstanceItem::InstanceItem(InstanceZone& zone, Ref<ItemTemplate> item, const Str
     : InstanceZoneObject(zone, false),
       mName(name.IsNull() ? Str::Empty() : name),
       mData(std::move(item)),
-      mClientVisible(mData->ClientVisible),
-      mSyncPos(ItemsZone::SyncPos(zone)),
+      mClientVisible(mData != nullptr && mData->ClientVisible),
+      mSyncPos(zone.SyncPos()),
       mItemCreater(creater),
       mForce(force) {
-  mRemovedExpire = CommonLang::IntTimeExpirePool::TimePool.Get(mData->LifeTimeMS);
-  mViewTrigger = New<ViewTriggerRoundBody>(zone, mData->BodySize);
+  mViewTrigger = New<ViewTriggerRoundBody>(zone, mData != nullptr ? mData->BodySize : 0.0f);
   mViewTrigger->setListener(this);
   mViewTrigger->Enable(false);
+  mSyncInfo = New<SyncItemInfo>(zone.IsHalfSync());
+  mSyncInfo->Force = force;
+  // Without a template the item stays inert: no life timer, no view, no
+  // picking.
+  if (mData == nullptr) return;
+  mRemovedExpire = CommonLang::IntTimeExpirePool::TimePool.Get(mData->LifeTimeMS);
   if (!mData->Pickable) {
     mViewTriggerTimer = CommonLang::IntTimeExpirePool::TimePool.Get(mData->GotCoolDownTimeMS);
   }
-  mSyncInfo = New<SyncItemInfo>(ItemsZone::IsHalfSync(zone));
-  mSyncInfo->Force = force;
   mSyncInfo->TemplateID = mData->ID;
   mSyncInfo->ItemTotalTimeMS = mData->LifeTimeMS;
 }
@@ -48,16 +50,30 @@ void InstanceItem::Disposing() {
   InstanceZoneObject::Disposing();
 }
 
-const Str& InstanceItem::Alias() const { return mSyncInfo->Alias; }
-void InstanceItem::Alias(const Str& value) { mSyncInfo->Alias = value; }
+const Str& InstanceItem::Alias() const {
+  return mSyncInfo->Alias;
+}
+void InstanceItem::Alias(const Str& value) {
+  mSyncInfo->Alias = value;
+}
 
-int32_t InstanceItem::ExpireTimeMS() const { return mRemovedExpire->ExpireTimeMS(); }
+int32_t InstanceItem::ExpireTimeMS() const {
+  return mRemovedExpire != nullptr ? mRemovedExpire->ExpireTimeMS() : 0;
+}
 
-float InstanceItem::BodyBlockSize() const { return mData->BodySize; }
-float InstanceItem::BodyHitSize() const { return mData->BodySize; }
-float InstanceItem::BodyHeight() const { return mData->BodySize; }
+float InstanceItem::BodyBlockSize() const {
+  return mData != nullptr ? mData->BodySize : 0.0f;
+}
+float InstanceItem::BodyHitSize() const {
+  return BodyBlockSize();
+}
+float InstanceItem::BodyHeight() const {
+  return BodyBlockSize();
+}
 
-Ref<SyncObjectInfo> InstanceItem::GenSyncInfo(bool) { return GenSyncItemInfo(false); }
+Ref<SyncObjectInfo> InstanceItem::GenSyncInfo(bool) {
+  return GenSyncItemInfo(false);
+}
 
 Ref<SyncItemInfo> InstanceItem::GenSyncItemInfo(bool) {
   mSyncInfo->ItemExpireTimeMS = ExpireTimeMS();
@@ -73,11 +89,11 @@ void InstanceItem::onAdded() {
 }
 
 void InstanceItem::onUpdate() {
-  if (IsPaused()) return;
+  if (IsPaused() || mRemovedExpire == nullptr) return;
   InstanceZone& zone = Parent();
   const int32_t interval = zone.UpdateIntervalMS();
   if (mRemovedExpire->Update(interval)) {
-    ItemsZone::RemoveObject(zone, *this);
+    zone.RemoveObject(*this);
     return;
   }
   // Looks again every tick once the grace time is over, so units that walk
@@ -93,7 +109,7 @@ bool InstanceItem::select(ViewTrigger&, InstanceZoneObject& obj) {
 }
 
 void InstanceItem::onObjectEnterView(ViewTrigger&, InstanceZoneObject& obj) {
-  if (mData->Pickable) return;
+  if (mData == nullptr || mData->Pickable) return;
   auto* unit = dynamic_cast<InstanceUnit*>(&obj);
   if (unit == nullptr) return;
   IUnitItemServices* services = UnitItemServices(*unit);
@@ -107,7 +123,7 @@ void InstanceItem::onObjectEnterView(ViewTrigger&, InstanceZoneObject& obj) {
 void InstanceItem::onObjectLeaveView(ViewTrigger&, InstanceZoneObject&) {}
 
 bool InstanceItem::IsPickable(InstanceUnit& u) {
-  if (!mData->Pickable) return false;
+  if (mData == nullptr || !mData->Pickable) return false;
   if (mData->PlayerOnly) {
     IUnitItemServices* services = UnitItemServices(u);
     if (services == nullptr || !services->IsPlayer()) return false;
@@ -115,11 +131,11 @@ bool InstanceItem::IsPickable(InstanceUnit& u) {
   if (!Enable()) return false;
   if (!mData->DropForAll && u.Force() != mForce) return false;
   if (!tryPickItem(u)) return false;
-  return ItemsZone::TryPickItem(Parent(), u, *this);
+  return Parent().cb_unitTryPickItem(u, *this);
 }
 
 bool InstanceItem::tryPickItem(InstanceUnit& unit) {
-  if (!ItemsZone::IsVisibleAOI(Parent(), unit, *this)) return false;
+  if (!Parent().IsVisibleAOI(&unit, this)) return false;
   bool all = true;
   mTryPickItem.ForEach([&](const TryPickItem& handler) {
     if (!handler(*this, unit)) all = false;
@@ -132,7 +148,7 @@ bool InstanceItem::PickItem(InstanceUnit& u) {
   if (!Parent().TouchObject2(u, *this, 0.0f)) return false;
   // The veto handlers are asked once more, as the pick rules already did.
   if (!tryPickItem(u)) return false;
-  if (!ItemsZone::TryPickItem(Parent(), u, *this)) return false;
+  if (!Parent().cb_unitTryPickItem(u, *this)) return false;
   IUnitItemServices* services = UnitItemServices(u);
   if (services == nullptr) return false;
   // The item may be gone by the time the pick completes.
@@ -142,7 +158,7 @@ bool InstanceItem::PickItem(InstanceUnit& u) {
       [self](InstanceUnit& unit, InstanceZoneObject&) {
         Ref<InstanceItem> item = self.lock();
         if (item == nullptr || !item->Enable()) return;
-        ItemsZone::FinishPickItem(item->Parent(), unit, *item);
+        item->Parent().cb_unitFinishPickItem(unit, *item);
         IUnitItemServices* s = UnitItemServices(unit);
         bool removeItem = false;
         if (s != nullptr && s->doGotInstanceItem(*item, removeItem)) {
@@ -155,7 +171,7 @@ bool InstanceItem::PickItem(InstanceUnit& u) {
 
 bool InstanceItem::DirectPickItem(InstanceUnit& u) {
   if (!IsPickable(u)) return false;
-  ItemsZone::FinishPickItem(Parent(), u, *this);
+  Parent().cb_unitFinishPickItem(u, *this);
   IUnitItemServices* services = UnitItemServices(u);
   bool removeItem = false;
   if (services != nullptr && services->doGotInstanceItem(*this, removeItem)) {
@@ -169,13 +185,12 @@ void InstanceItem::completeTaking(InstanceUnit& unit, bool removeItem) {
   Ref<InstanceItem> keep = CommonLang::RefOf(this);
   InstanceZone& zone = Parent();
   if (mData->GotEffectSelf != nullptr) {
-    ItemsZone::QueueZoneEvent(zone, New<AddEffectEvent>(X(), Y(), Direction(), mData->GotEffectSelf),
-                              nullptr);
+    zone.queueEvent(New<AddEffectEvent>(X(), Y(), Direction(), mData->GotEffectSelf));
   }
   zone.queueObjectEvent(unit, New<UnitGotInstanceItemEvent>(unit.ID(), ID()));
   if (removeItem) {
     mViewTrigger->Enable(false);
-    ItemsZone::RemoveObject(zone, *this);
+    zone.RemoveObject(*this);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/data/attack_prop.h"
+#include "zone/data/template_records.h"
 #include "zone/formula/attack_source.h"
 #include "zone/formula/i_formula.h"
 #include "zone/instance/attack_range_helper.h"
@@ -165,11 +166,12 @@ InstanceSpell::InstanceSpell(InstanceZone& zone, Ref<SpellTemplate> data, Ref<La
   mDistance = t.Distance;
   if (launcher != nullptr) faceTo(launcher->Direction());
   IsAffectNearChange = false;
-  mSyncInfo = New<SyncSpellInfo>(false);
+  mSyncInfo = New<SyncSpellInfo>(zone.IsHalfSync());
   mSyncInfo->TemplateID = t.ID;
   mSyncInfo->Force = launcher != nullptr ? launcher->Force() : 0;
   if (t.HitIntervalMS < 1) mHittedUnitsId = std::make_unique<std::vector<uint32_t>>();
   mClientVisible = t.ClientVisible;
+  mSyncPos = zone.SyncPos();
   mSpeed = mConfigSpeed = t.MSpeedSEC;
   mConfigBaseSize = t.BodySize;
   mConfigDistance = t.Distance;
@@ -742,10 +744,10 @@ void InstanceSpell::affectToSingle(InstanceUnit* unit, const Ref<KeyFrame>& kf) 
     }
   }
   attackSingle(unit, kf->Attack);
-  // Summons wait for the zone's summoning operation.
   if (kf->Spell != nullptr)
     Parent().spellLaunchSpell(*this, kf->Spell, X(), Y(), unit != nullptr ? unit->ID() : 0,
                               nullptr);
+  if (kf->Summon != nullptr) Parent().spellSummonUnit(*this, *kf->Summon);
 }
 
 void InstanceSpell::affectToMulti(const std::vector<InstanceUnit*>& units,
@@ -764,6 +766,7 @@ void InstanceSpell::affectToMulti(const std::vector<InstanceUnit*>& units,
     Parent().unitAttackDirect(*mLauncherUnit, attackOf(kf->Attack), *list);
   }
   if (kf->Spell != nullptr) Parent().spellLaunchSpell(*this, kf->Spell, X(), Y(), 0, nullptr);
+  if (kf->Summon != nullptr) Parent().spellSummonUnit(*this, *kf->Summon);
 }
 
 // ---- Removal ----
@@ -784,6 +787,7 @@ void InstanceSpell::onRemoved() {
   attackSingle(mTarget.get(), end->Attack);
   if (end->Spell != nullptr)
     Parent().spellLaunchSpell(*this, end->Spell, X(), Y(), TargetID(), nullptr);
+  if (end->Summon != nullptr) Parent().spellSummonUnit(*this, *end->Summon);
 }
 
 }  // namespace CommonAI::Zone::Instance

@@ -511,8 +511,8 @@ class InstanceZone : public GameEntity {
                                                    const CommonLang::Str& name, uint8_t force,
                                                    int32_t level);
   // Adds a unit. Throws when the zone holds MaxUnitCount units already,
-  // before anything is built. Null (nothing registered, no event) when the
-  // factory builds no unit or the unit was added before. `add` receives
+  // before anything is built. Null (nothing registered, no event) for a
+  // null template or a unit that was added before. `add` receives
   // the add event, which is queued only for a client-visible unit, or null
   // while CloseQueueEvent holds. A throwing added handler leaves the unit
   // registered and its event queued with ErrorMessage set, then reaches

@@ -1,10 +1,8 @@
 // Summoning: units made by spells, by units using items and by the game,
 // on the summoner's side, optionally for a limited life.
 
-#include <string>
 #include <vector>
 
-#include "base/lang/exceptions.h"
 #include "base/math/c_math.h"
 #include "base/math/math_wrapper.h"
 #include "base/math/random.h"
@@ -18,7 +16,6 @@
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/instance_zone_factory.h"
-#include "zone/instance/items_zone_internal.h"
 #include "zone/instance/unit_item_services.h"
 #include "zone/messages/zone_events.h"
 #include "zone/units/i_summoned_unit.h"
@@ -38,67 +35,32 @@ IUnitItemServices* UnitItemServices(InstanceUnit& unit) {
 namespace {
 
 // The spell's chosen target unit.
-InstanceUnit* SpellTargetOf(InstanceSpell& spell) { return spell.Target(); }
+InstanceUnit* SpellTargetOf(InstanceSpell& spell) {
+  return spell.Target();
+}
 
 Ref<InstanceUnit> AddSummonedUnit(InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name,
                                   uint8_t force, int32_t level, float x, float y, float direction,
                                   InstanceUnit* summoner) {
-  if (zone.AllUnitsCount() >= zone.MaxUnitCount()) {
-    throw CommonLang::Exception("Zone Unit is full, MaxUnit=" +
-                                std::to_string(zone.MaxUnitCount()));
-  }
-  Ref<InstanceUnit> unit =
-      TemplateManager::Factory().CreateUnit(zone, info, name, force, level);
-  if (unit == nullptr || !unit->tryAdd(x, y, direction)) return nullptr;
-  zone.Registry().AddObject(unit);
-  if (auto* summoned = dynamic_cast<ISummonedUnit*>(unit.get())) summoned->SummonerUnit(summoner);
-  unit->onAdded(zone);
-  return unit;
+  InstanceUnit* unit = zone.AddUnit(info, name, force, level, x, y, direction, nullptr, summoner);
+  return unit != nullptr ? CommonLang::RefOf(unit) : nullptr;
 }
 
 // Kills `unit` `lifeTimeMS` after now, with no killer; the task holds it.
 void AddLifeTask(InstanceZone& zone, const Ref<InstanceUnit>& unit, int32_t lifeTimeMS) {
   zone.AddTimeDelayMS(lifeTimeMS, [unit](CommonLang::TimeTaskMS&) {
-    if (IUnitItemServices* services = UnitItemServices(*unit)) services->kill(nullptr, true, nullptr);
+    if (IUnitItemServices* services = UnitItemServices(*unit))
+      services->kill(nullptr, true, nullptr);
   });
 }
 
 void QueueSummonEffect(InstanceZone& zone, float x, float y, float direction,
                        const Ref<LaunchEffect>& effect) {
-  if (ItemsZone::CloseQueueEvent(zone) || effect == nullptr) return;
-  ItemsZone::QueueZoneEvent(zone, New<AddEffectEvent>(x, y, direction, effect), nullptr);
+  if (zone.CloseQueueEvent() || effect == nullptr) return;
+  zone.queueEvent(New<AddEffectEvent>(x, y, direction, effect));
 }
 
 }  // namespace
-
-namespace ItemsZone {
-
-bool RemoveObject(InstanceZone& zone, InstanceZoneObject& obj) {
-  Ref<InstanceZoneObject> keep = CommonLang::RefOf(&obj);
-  if (!zone.Registry().RemoveObject(obj)) return false;
-  obj.onRemoved(zone);
-  obj.Dispose();
-  return true;
-}
-
-bool TryPickItem(InstanceZone&, InstanceUnit&, InstanceItem&) { return true; }
-
-void FinishPickItem(InstanceZone&, InstanceUnit&, InstanceItem&) {}
-
-// Only non-units are asked here, and they are always visible.
-bool IsVisibleAOI(InstanceZone&, InstanceZoneObject&, InstanceZoneObject&) { return true; }
-
-void QueueZoneEvent(InstanceZone& zone, Ref<ZoneEvent> evt, GameEntity* sender) {
-  zone.queueEvent(std::move(evt), sender);
-}
-
-bool CloseQueueEvent(InstanceZone& zone) { return zone.CloseQueueEvent(); }
-
-bool IsHalfSync(InstanceZone& zone) { return zone.IsHalfSync(); }
-
-bool SyncPos(InstanceZone& zone) { return zone.SyncPos(); }
-
-}  // namespace ItemsZone
 
 void InstanceZone::spellSummonUnit(InstanceSpell& summoner, SummonUnit& summon) {
   InstanceUnit* launcher = summoner.Launcher();
@@ -107,7 +69,8 @@ void InstanceZone::spellSummonUnit(InstanceSpell& summoner, SummonUnit& summon) 
   Formula::IFormula& formula = *mFormula;
   formula.TryLaunchSummonSpell(*launcher, summon);
   if (summon.Count == 0) return;
-  Ref<UnitInfo> stored = mTemplates != nullptr ? mTemplates->getUnit(summon.UnitTemplateID) : nullptr;
+  Ref<UnitInfo> stored =
+      mTemplates != nullptr ? mTemplates->getUnit(summon.UnitTemplateID) : nullptr;
   if (stored == nullptr) return;
   Ref<UnitInfo> info = stored->CloneUnitInfo();
   Str name;
@@ -176,7 +139,8 @@ void InstanceZone::SummonAroundObject(const Ref<UnitInfo>& info, InstanceSpell& 
   }
   if (summon.BindBuffList != nullptr && summon.BindBuffList->Count() > 0) {
     Formula::IFormula& formula = *mFormula;
-    for (const Ref<InstanceUnit>& unit : created) formula.BindSummonUnitBuff(*launcher, *unit, summon);
+    for (const Ref<InstanceUnit>& unit : created)
+      formula.BindSummonUnitBuff(*launcher, *unit, summon);
   }
 }
 

@@ -33,11 +33,16 @@ void ViewTrigger::onLookUpdate(float x, float y) {
   for (int32_t i = left.Count() - 1; i >= 0; --i) onObjectLeaveView(*left[i]);
 }
 
+bool ViewTrigger::selects(InstanceZoneObject& o) {
+  // Without a listener nothing is selected rather than a null call.
+  return mViewListener != nullptr && mViewListener->select(*this, o);
+}
+
 void ViewTrigger::check(float x, float y, bool ready) {
   for (int32_t i = mViewd.Count() - 1; i >= 0; --i) {
     if (i >= mViewd.Count()) continue;  // a report shortened the list
     Ref<InstanceZoneObject> o = mViewd[i];
-    if (!mViewListener->select(*this, *o) || !o->Enable() || !TestInView(*o, x, y)) {
+    if (!selects(*o) || !o->Enable() || !TestInView(*o, x, y)) {
       mViewd.RemoveAt(i);
       onObjectLeaveView(*o);
     }
@@ -47,7 +52,7 @@ void ViewTrigger::check(float x, float y, bool ready) {
     if (!o.Enable()) return;
     for (const Ref<InstanceZoneObject>& v : mViewd)
       if (v.get() == &o) return;
-    if (mViewListener->select(*this, o) && TestInView(o, x, y)) {
+    if (selects(o) && TestInView(o, x, y)) {
       mViewd.Add(CommonLang::RefOf(&o));
       onObjectEnterView(o);
     }

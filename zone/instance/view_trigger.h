@@ -45,8 +45,8 @@ class ViewTrigger : public Ability {
   void Enable(bool value) noexcept { mEnable = value; }
   const ObjectList& InViewed() const noexcept { return mViewd; }
 
-  // REQUIRES: set before the first update of a trigger that can see
-  // anything. Not owned; the listener outlives the trigger or clears it.
+  // Not owned; the listener outlives the trigger or clears it. Without
+  // one the trigger selects nothing.
   void setListener(ViewTriggerListener* listener) noexcept { mViewListener = listener; }
 
   // The owner's per-update call with its position.
@@ -77,6 +77,8 @@ class ViewTrigger : public Ability {
   void onObjectLeaveView(InstanceZoneObject& o);
 
  private:
+  bool selects(InstanceZoneObject& o);
+
   bool mEnable = true;
   ViewTriggerListener* mViewListener = nullptr;
   ObjectList mViewd;

@@ -37,11 +37,10 @@ class InstanceItemTest : public ::testing::Test {
   }
 
   Ref<InstanceItem> AddItem(const Ref<ItemTemplate>& t, float x, float y, uint8_t force = 1) {
-    auto item = New<InstanceItem>(*zone, t, CommonLang::Str("loot"), force, nullptr);
-    EXPECT_TRUE(item->tryAdd(x, y, 0.5f));
-    zone->Registry().AddObject(item);
-    item->onAdded(*zone);
-    return item;
+    InstanceItem* item = zone->AddItem(t, CommonLang::Str("loot"), x, y, 0.5f, force);
+    EXPECT_NE(item, nullptr);
+    zone->Update(0);  // delivers the add event
+    return CommonLang::RefOf(item);
   }
 
   Ref<ServiceUnit> AddUnit(float x, float y, uint8_t force = 1) {
@@ -156,9 +155,8 @@ TEST_F(InstanceItemTest, TouchItemRefusesOtherForcesAndNonPlayers) {
     bool taken;
   };
   const Case cases[] = {
-      {false, true, 1, true, true},   {false, true, 2, true, false},
-      {true, true, 2, true, true},    {false, true, 1, false, false},
-      {false, false, 1, false, true},
+      {false, true, 1, true, true},   {false, true, 2, true, false},  {true, true, 2, true, true},
+      {false, true, 1, false, false}, {false, false, 1, false, true},
   };
   for (const Case& c : cases) {
     zone = MakeTestZone();
@@ -185,9 +183,9 @@ TEST_F(InstanceItemTest, PickRulesFollowTemplateForceAndPlayer) {
     bool pickable_answer;
   };
   const Case cases[] = {
-      {true, false, true, 1, true, true},    {false, false, true, 1, true, false},
-      {true, false, true, 2, true, false},   {true, true, true, 2, true, true},
-      {true, false, true, 1, false, false},  {true, false, false, 1, false, true},
+      {true, false, true, 1, true, true},   {false, false, true, 1, true, false},
+      {true, false, true, 2, true, false},  {true, true, true, 2, true, true},
+      {true, false, true, 1, false, false}, {true, false, false, 1, false, true},
   };
   for (const Case& c : cases) {
     auto t = Template(c.pickable);
@@ -224,6 +222,26 @@ TEST_F(InstanceItemTest, OneVetoStopsThePickYetEveryHandlerIsAsked) {
   EXPECT_TRUE(item->IsPickable(*unit));
 }
 
+TEST_F(InstanceItemTest, ZoneHandlersVetoAndHearOfFinishedPicks) {
+  auto item = AddItem(Template(true), 0, 0);
+  auto unit = AddUnit(0, 0);
+  bool allow = false;
+  int32_t finished = 0;
+  zone->OnTryPickItem().Add([&](InstanceZone&, InstanceUnit&, InstanceItem&) { return allow; });
+  zone->OnFinishPickItem().Add([&](InstanceZone&, InstanceUnit&, InstanceItem&) {
+    ++finished;
+    return true;
+  });
+  EXPECT_FALSE(item->DirectPickItem(*unit));
+  EXPECT_EQ(zone->LastPickingItem().get(), item.get());
+  EXPECT_EQ(zone->LastPickingItemUnit().get(), unit.get());
+  EXPECT_EQ(finished, 0);
+  allow = true;
+  EXPECT_TRUE(item->DirectPickItem(*unit));
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(unit->gotCalls, 1);
+}
+
 TEST_F(InstanceItemTest, PickNeedsTouchAndAsksTheVetoesTwice) {
   auto item = AddItem(Template(true), 0, 0);
   auto far = AddUnit(10, 0);
@@ -257,8 +275,9 @@ TEST_F(InstanceItemTest, TakingShowsTheSelfEffectAtTheItemThenTheGotEvent) {
   auto item = AddItem(t, 2, 3);
   auto unit = AddUnit(0, 0);
   ASSERT_TRUE(item->DirectPickItem(*unit));
-  const auto& events = zone->SendingEvents();
-  ASSERT_EQ(events.size(), 2u);
+  // The effect, then the got event, then the removal's own event.
+  std::vector<Ref<Event>> events(zone->SendingEvents().begin(), zone->SendingEvents().end());
+  ASSERT_EQ(events.size(), 3u);
   auto* effect = dynamic_cast<AddEffectEvent*>(events[0].get());
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->effect.get(), t->GotEffectSelf.get());
@@ -266,6 +285,7 @@ TEST_F(InstanceItemTest, TakingShowsTheSelfEffectAtTheItemThenTheGotEvent) {
   EXPECT_FLOAT_EQ(effect->y, 3.0f);
   EXPECT_FLOAT_EQ(effect->direction, 0.5f);
   EXPECT_NE(dynamic_cast<UnitGotInstanceItemEvent*>(events[1].get()), nullptr);
+  EXPECT_NE(dynamic_cast<RemoveObjectEvent*>(events[2].get()), nullptr);
 }
 
 TEST_F(InstanceItemTest, PickCompletingAfterTheItemExpiredDoesNothing) {

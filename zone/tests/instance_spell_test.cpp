@@ -315,6 +315,44 @@ TEST(InstanceSpellTest, EndFrameLaunchesItsSpellWithoutTarget) {
   EXPECT_FLOAT_EQ(spells[0]->Y(), 4);
 }
 
+TEST(InstanceSpellTest, CannonExplodesOnArrivalAtItsTargetPosition) {
+  auto t = MakeSpell(kSpell);
+  t->MType = MT::Cannon;
+  t->MSpeedSEC = 60;  // 1.98 per tick
+  t->BodySize = 1;
+  t->LifeTimeMS = 100000;
+  t->HitOnExplosionKeyFrame = EffectFrame(0, New<LaunchEffect>());
+  OneSpell o(t);
+  o.z.AddUnit(4, 0.5f);
+  auto s = o.Launch(0, 0, New<CommonLang::Vector::Vector2>(4.0f, 0.0f));
+  o.Tick(2);  // 3.96: not there yet
+  EXPECT_TRUE(o.Alive(s));
+  EXPECT_FALSE(s->IsFinish());
+  EXPECT_TRUE(o.effects.empty());
+  o.Tick();
+  EXPECT_TRUE(s->IsFinish());
+  EXPECT_FLOAT_EQ(s->X(), 4.0f);
+  EXPECT_EQ(o.effects.size(), 1u);
+  EXPECT_FALSE(o.Alive(s));
+}
+
+TEST(InstanceSpellTest, BoundSpellFollowsItsSenderAndEndsWithIt) {
+  auto t = MakeSpell(kSpell);
+  t->MType = MT::Binding;
+  t->LifeTimeMS = 100000;
+  t->IsBindingOrbit = true;
+  t->OrbitDistance = 2;
+  OneSpell o(t);
+  auto s = o.Launch();
+  o.launcher->Place(5, 5);
+  o.Tick();
+  EXPECT_FLOAT_EQ(s->X(), 7.0f);  // facing 0: the orbit point east of it
+  EXPECT_FLOAT_EQ(s->Y(), 5.0f);
+  o.launcher->MarkRemoved();
+  o.Tick();
+  EXPECT_FALSE(o.Alive(s));
+}
+
 TEST(InstanceSpellTest, PropertiesFollowTheTemplate) {
   auto t = MakeSpell(kSpell);
   t->MType = MT::Immovability;

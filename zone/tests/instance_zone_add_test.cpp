@@ -17,6 +17,8 @@
 #include "zone/data/spell_template.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
+#include "zone/formula/i_formula.h"
+#include "zone/formula/simple_formula.h"
 #include "zone/instance/instance_item.h"
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone.h"
@@ -39,11 +41,36 @@ using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
 
+// Logs the rule hooks the zone calls and picks `pick` as a custom target.
+class RecordingFormula : public Formula::SimpleFormula {
+ public:
+  std::vector<std::string>* log = nullptr;
+  InstanceUnit* pick = nullptr;
+  bool byScenePos = false;
+
+  void OnUnitDead(InstanceUnit&, InstanceUnit*, Formula::AttackSource*) override {
+    if (log != nullptr) log->push_back("formula dead");
+  }
+  void OnUnitRemoved(InstanceUnit&) override {
+    if (log != nullptr) log->push_back("formula removed");
+  }
+  bool IsTargetByScenePosByTargetProperties(ITargetProperties*) override { return byScenePos; }
+  InstanceUnit* TryGetTargetForTargetProperties(InstanceUnit&, ITargetProperties*,
+                                                ModeSelectTargetEnum mode) override {
+    EXPECT_EQ(mode, ModeSelectTargetEnum::ModeSpell);
+    return pick;
+  }
+};
+
 // Builds units with `make` (null: the zone chooses) and counts the calls.
+// Zones made while it is installed use its formula.
 class TestUnitFactory : public SimpleInstanceZoneFactory {
  public:
   std::function<Ref<InstanceUnit>(InstanceZone&, const Ref<UnitInfo>&)> make;
   int32_t calls = 0;
+  Ref<RecordingFormula> formula = New<RecordingFormula>();
+
+  Formula::IFormula& Formula() override { return *formula; }
 
   Ref<InstanceUnit> CreateUnit(InstanceZone& zone, const Ref<UnitInfo>& info, const Str&, uint8_t,
                                int32_t) override {
@@ -149,7 +176,8 @@ TEST(InstanceZoneAddTest, UnitTypeChoosesTheKindWhenTheFactoryBuildsNone) {
   for (const Case& c : cases) {
     Ref<InstanceUnit> unit = zone->CreateUnit(MakeUnitInfo(c.type), "u", 2, 3);
     ASSERT_NE(unit, nullptr);
-    EXPECT_EQ(typeid(*unit), c.kind) << static_cast<int>(c.type);
+    const InstanceUnit& made = *unit;
+    EXPECT_EQ(typeid(made), c.kind) << static_cast<int>(c.type);
     EXPECT_EQ(unit->Force(), 2);
     EXPECT_EQ(unit->Level(), 3);
     EXPECT_FALSE(unit->IsInZone());
@@ -309,7 +337,8 @@ TEST(InstanceZoneAddTest, CatalogueIdsAddUnitsAndItems) {
   EXPECT_EQ(zone->add_item(22, "none", 1, 0, 0), nullptr);
   InstanceUnit* unit = zone->add_unit(11, "p", 2, 3, 4, 5, 0);
   ASSERT_NE(unit, nullptr);
-  EXPECT_EQ(typeid(*unit), typeid(InstancePlayer));
+  const InstanceUnit& made = *unit;
+  EXPECT_EQ(typeid(made), typeid(InstancePlayer));
 
   // The item faces a direction drawn from the zone's generator.
   CommonLang::Random same(7);
@@ -323,24 +352,26 @@ TEST(InstanceZoneAddTest, CatalogueIdsAddUnitsAndItems) {
 }
 
 TEST(InstanceZoneAddTest, RemoveObjectOnceThenFalse) {
+  FactoryScope scope;
   auto zone = MakeTestZone();
   InstanceUnit* unit = zone->AddUnit(MakeUnitInfo(), "u", 1, 1, 0, 0, 0);
   ASSERT_NE(unit, nullptr);
   Ref<InstanceUnit> keep = CommonLang::RefOf(unit);
   const uint32_t id = unit->ID();
   std::vector<std::string> log;
+  scope.factory->formula->log = &log;
   zone->OnUnitRemoved().Add([&](InstanceZone&, InstanceUnit& u) {
     log.push_back(u.Enable() ? "raised while enabled" : "raised after onRemoved");
   });
   EXPECT_TRUE(zone->RemoveObject(*unit));
-  EXPECT_EQ(log, std::vector<std::string>{"raised after onRemoved"});
+  EXPECT_EQ(log, (std::vector<std::string>{"formula removed", "raised after onRemoved"}));
   EXPECT_EQ(zone->GetObject(id), nullptr);
   std::vector<RemoveObjectEvent*> removed = Queued<RemoveObjectEvent>(*zone);
   ASSERT_EQ(removed.size(), 1u);
   EXPECT_EQ(removed[0]->object_id, id);
   EXPECT_TRUE(keep->IsDesposed());
   EXPECT_FALSE(zone->RemoveObject(*unit));
-  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(log.size(), 2u);
   EXPECT_EQ(Queued<RemoveObjectEvent>(*zone).size(), 1u);
   EXPECT_EQ(zone->RemoveObjectByID(id), nullptr);
 }
@@ -355,8 +386,10 @@ TEST(InstanceZoneAddTest, RemoveObjectByIDReturnsTheRemovedObject) {
 }
 
 TEST(InstanceZoneAddTest, DeathWithoutAttackerMakesTheUnitItsOwnKiller) {
+  FactoryScope scope;
   auto zone = MakeTestZone();
   std::vector<std::string> log;
+  scope.factory->formula->log = &log;
   auto dead = New<RecordingUnit>(*zone, log, 3);
   dead->SetInfo(MakeUnitInfo(UnitInfo::UnitType::TYPE_MONSTER, 25));
   dead->money = 10;
@@ -364,8 +397,8 @@ TEST(InstanceZoneAddTest, DeathWithoutAttackerMakesTheUnitItsOwnKiller) {
     log.push_back(attacker == &u ? "OnUnitDead(self)" : "OnUnitDead(other)");
   });
   zone->cb_unitDeadCallBack(*dead, nullptr, nullptr);
-  const std::vector<std::string> expected = {"doDead(self)", "drop(force 3)", "money 35", "onDead",
-                                             "OnUnitDead(self)"};
+  const std::vector<std::string> expected = {"doDead(self)", "drop(force 3)", "money 35",
+                                             "formula dead", "onDead", "OnUnitDead(self)"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(zone->LastKilledUnit(), dead);
   EXPECT_EQ(zone->LastHittedUnit(), dead);
@@ -513,6 +546,33 @@ TEST(InstanceZoneAddTest, SpellStartsByItsMotionType) {
                            nullptr),
             nullptr);
   EXPECT_EQ(Queued<AddSpellEvent>(*zone).size(), std::size(cases));
+}
+
+TEST(InstanceZoneAddTest, CustomTargetSelectionAimsAtTheChosenUnit) {
+  FactoryScope scope;
+  auto zone = MakeTestZone();
+  InstanceUnit* launcher = zone->AddUnit(MakeUnitInfo(), "l", 1, 1, 1, 2, 0);
+  InstanceUnit* chosen = zone->AddUnit(MakeUnitInfo(), "c", 2, 1, 7, 8, 0);
+  ASSERT_NE(chosen, nullptr);
+  scope.factory->formula->pick = chosen;
+  auto launch = New<LaunchSpell>();
+  launch->PType = LaunchSpell::PosType::POS_TYPE_TARGET_SELECT;
+  auto spell = New<SpellTemplate>();
+  spell->MType = SpellTemplate::MotionType::Straight;
+
+  InstanceSpell* s = zone->AddSpell(spell, launch, launcher, launcher, 0, nullptr, 1, 2, 0, nullptr);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Target(), chosen);
+  ASSERT_NE(s->TargetPos(), nullptr);
+  EXPECT_EQ(s->TargetPos()->X(), 7.0f);
+  EXPECT_EQ(s->TargetPos()->Y(), 8.0f);
+
+  // A selection by scene position picks no unit here.
+  scope.factory->formula->byScenePos = true;
+  s = zone->AddSpell(spell, launch, launcher, launcher, 0, nullptr, 1, 2, 0, nullptr);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Target(), nullptr);
+  EXPECT_EQ(s->TargetPos(), nullptr);
 }
 
 }  // namespace

@@ -240,6 +240,18 @@ TEST_F(InstanceZoneQueriesTest, NearListsFollowTheGridsCellOrder) {
   EXPECT_EQ(zone->getNearObjects(-20, 5)->Count(), 0);
 }
 
+TEST_F(InstanceZoneQueriesTest, CapacityIsTheGridsCountAroundThePointAtLeastTen) {
+  EXPECT_EQ(zone->getNearObjectsCapacity(5, 5), 10);
+  UseGrid();
+  for (uint32_t id = 1; id <= 8; ++id) Add(id, 5, 5);
+  for (uint32_t id = 9; id <= 12; ++id) Add(id, 15, 15);
+  Add(13, 45, 45);
+  EXPECT_EQ(zone->getNearObjectsCapacity(5, 5), 12);   // (0, 0) and its neighbour (1, 1)
+  EXPECT_EQ(zone->getNearObjectsCapacity(25, 25), 10);  // only 4 around (2, 2)
+  EXPECT_EQ(zone->getNearObjectsCapacity(-20, 5), 10);  // no cell
+  EXPECT_EQ(zone->getNearObjects(5, 5)->Count(), 12);
+}
+
 TEST_F(InstanceZoneQueriesTest, GridForwardsAnswerWithAndWithoutAGrid) {
   EXPECT_EQ(zone->SpaceXCount(), 0);
   EXPECT_EQ(zone->SpaceYCount(), 0);

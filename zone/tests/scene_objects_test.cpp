@@ -11,6 +11,12 @@
 #include "base/tests/support/scripted_random.h"
 #include "zone/data/zone_info.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/editor/scene_data.h"
+#include "zone/editor/spawn_unit_ability_data.h"
+#include "zone/editor/transport_ability_data.h"
+#include "zone/instance/scene_flag_builder.h"
+#include "zone/instance/spawn_unit_trigger.h"
+#include "zone/instance/transport_unit_trigger.h"
 #include "zone/instance/zone_area.h"
 #include "zone/instance/zone_decoration.h"
 #include "zone/instance/zone_region.h"
@@ -401,6 +407,82 @@ TEST_F(DecorationTest, AStripCoversTheCellsAlongItsDirection) {
   EXPECT_EQ(Row(0), "......");
   EXPECT_EQ(Row(1), ".#####");
   EXPECT_EQ(Row(2), "......");
+}
+
+}  // namespace
+}  // namespace CommonAI::Zone::Instance
+
+// --- Building a scene's flags ---
+
+namespace CommonAI::Zone::Instance {
+namespace {
+
+TEST(SceneFlagBuilderTest, BuildsLinksBindsAndStartsTheScenesFlags) {
+  auto zone = MakeTestZone();
+  zone->SetupTerrain(testing::TerrainOf({"......", "......", "......"}));
+  auto scene = New<ZoneEditor::SceneData>();
+  for (const char* name : {"p1", "p2", "p3"}) {
+    auto p = Record<PointData>(name, 5, 5);
+    scene->Points->Add(p);
+  }
+  (*scene->Points)[0]->NextNames->Add("p2");
+  (*scene->Points)[1]->NextNames->Add("p3");
+  (*scene->Points)[2]->NextNames->Add("p1");  // a patrol loop
+  (*scene->Points)[2]->NextNames->Add("nowhere");
+
+  auto gate = Record<RegionData>("gate", 5, 5);
+  auto transport = New<ZoneEditor::UnitTransportAbilityData>();
+  transport->Name = "t";
+  transport->NextPosition = "p3";
+  gate->Abilities->Add(transport);
+  auto spawn = New<ZoneEditor::SpawnUnitAbilityData>();
+  spawn->Name = "s";
+  gate->Abilities->Add(spawn);
+  scene->Regions->Add(gate);
+
+  auto wall = Record<DecorationData>("wall", 25, 15);
+  wall->RegionType = DecorationData::Shape::RECTANGLE;
+  wall->W = 18;
+  wall->H = 8;
+  wall->Blockable = true;
+  wall->BlockValue = 7;
+  scene->Decorations->Add(wall);
+  auto shut = Record<DecorationData>("shut", 25, 25);
+  shut->Blockable = true;
+  shut->BlockValue = 7;
+  shut->Enable = false;
+  scene->Decorations->Add(shut);
+  scene->Areas->Add(Record<AreaData>("area", 55, 25));
+
+  SceneFlagBuilder builder(*zone);
+  builder.Build(*scene);
+  ASSERT_EQ(builder.Flags().Count(), 7);
+  auto* p1 = builder.GetFlag<ZoneWayPoint>("p1");
+  ASSERT_NE(p1, nullptr);
+  EXPECT_EQ(p1->GetTail(), builder.GetFlag<ZoneWayPoint>("p3"));
+  EXPECT_EQ(builder.GetFlag<ZoneWayPoint>("p3")->Nexts().size(), 1u);
+  EXPECT_EQ(builder.GetFlag("nowhere"), nullptr);
+  auto* region = builder.GetFlag<ZoneRegion>("gate");
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(region->GetSpawnTrigger("s")->BindingRegion(), region);
+  ASSERT_EQ(builder.Transports().Count(), 1);
+  EXPECT_EQ(builder.Transports()[0]->Next(), builder.GetFlag("p3"));
+  EXPECT_TRUE(zone->HasArea());
+  EXPECT_EQ(zone->GetAreaByBlock(5, 2).get(), builder.GetFlag("area"));
+
+  auto* decoration = builder.GetFlag<ZoneDecoration>("wall");
+  EXPECT_FALSE(zone->intersectMapByBlock(2, 1));
+  int inits = 0;
+  decoration->AddOnInit([&](InstanceFlag&) { ++inits; });
+  builder.Start();
+  EXPECT_EQ(inits, 1);
+  EXPECT_TRUE(zone->intersectMapByBlock(2, 1));   // enabled by its record
+  EXPECT_FALSE(zone->intersectMapByBlock(2, 2));  // "shut" starts disabled
+  EXPECT_FALSE(builder.GetFlag("shut")->Enable());
+
+  builder.Dispose();
+  EXPECT_EQ(builder.Flags().Count(), 0);
+  EXPECT_EQ(builder.GetFlag("wall"), nullptr);
 }
 
 }  // namespace

@@ -148,6 +148,13 @@ TEST_F(ViewTriggersTest, ABlindTriggerNeverAsksOrTellsItsListener) {
   EXPECT_TRUE(listener.log.empty());
 }
 
+TEST_F(ViewTriggersTest, ATriggerWithoutAListenerSeesNothing) {
+  auto trigger = New<ViewTriggerRoundCenter>(*zone, 10.0f);
+  UnitAt(1, 1, 0);
+  for (int i = 0; i < 40; ++i) trigger->onLookUpdate(0, 0);
+  EXPECT_EQ(trigger->InViewed().Count(), 0);
+}
+
 TEST_F(ViewTriggersTest, TheTwoFanKindsReadTheirAngleAsHalfAndWholeOpening) {
   auto center = Make<ViewTriggerFanCenter>(10.0f, 0.5f);
   auto body = Make<ViewTriggerFanBody>(10.0f, 0.5f);

@@ -32,8 +32,8 @@ class ServiceUnit : public StubKind<InstanceUnit>, public ISummonedUnit, public 
     OnPickDone done;
   };
 
-  ServiceUnit(InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info, const CommonLang::Str& name,
-              uint8_t force, int32_t level)
+  ServiceUnit(InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
+              const CommonLang::Str& name, uint8_t force, int32_t level)
       : StubKind(zone, info, name, force, level) {
     MaxHP(100);
     CurrentHP(100);
@@ -114,7 +114,8 @@ class ItemTestFactory : public SimpleInstanceZoneFactory {
     if (random != nullptr) return random;
     return SimpleInstanceZoneFactory::CreateRandom(seed);
   }
-  CommonLang::Ref<InstanceUnit> CreateUnit(InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
+  CommonLang::Ref<InstanceUnit> CreateUnit(InstanceZone& zone,
+                                           const CommonLang::Ref<UnitInfo>& info,
                                            const CommonLang::Str& name, uint8_t force,
                                            int32_t level) override {
     return CommonLang::New<ServiceUnit>(zone, info, name, force, level);
