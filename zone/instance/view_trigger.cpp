@@ -27,10 +27,10 @@ void ViewTrigger::onLookUpdate(float x, float y) {
     return;
   }
   if (mViewd.Count() == 0) return;
-  // Reports see the list as it was; a listener may touch the trigger.
-  ObjectList left = mViewd;
-  mViewd.Clear();
+  // Reports walk a copy: a listener may touch the list meanwhile.
+  const ObjectList left = mViewd;
   for (int32_t i = left.Count() - 1; i >= 0; --i) onObjectLeaveView(*left[i]);
+  mViewd.Clear();
 }
 
 bool ViewTrigger::selects(InstanceZoneObject& o) {

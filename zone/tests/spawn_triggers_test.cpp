@@ -9,7 +9,9 @@
 
 #include "base/lang/exceptions.h"
 #include "base/lang/object.h"
+#include "base/tests/support/scripted_random.h"
 #include "zone/data/item_template.h"
+#include "zone/data/team_formation.h"
 #include "zone/data/unit_info.h"
 #include "zone/editor/spawn_unit_ability_data.h"
 #include "zone/editor/transport_ability_data.h"
@@ -18,6 +20,7 @@
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/spawn_item_trigger.h"
 #include "zone/instance/spawn_unit_trigger.h"
+#include "zone/instance/team_formation_group.h"
 #include "zone/instance/transport_unit_trigger.h"
 #include "zone/instance/zone_region.h"
 #include "zone/units/instance_unit.h"
@@ -277,6 +280,94 @@ TEST(SpawnUnitTriggerTest, CandidatesTakeTurnsByAttemptAndOnlyTheLuckyOnesSpawn)
   EXPECT_EQ(trigger->AliveCount(), 3);
   units[0]->CurrentHP(0);
   EXPECT_EQ(trigger->AliveCount(), 2);  // the dead do not count
+}
+
+// A zone whose generator a test can replace.
+class ScriptedZone : public InstanceZone {
+ public:
+  ScriptedZone() : InstanceZone(nullptr, nullptr, nullptr, 1, 100, 7) {}
+  void SetRandom(Ref<CommonLang::Random> r) { random = std::move(r); }
+};
+
+TEST(SpawnUnitTriggerTest, AnAttemptDrawsChanceThenPlaceThenDirection) {
+  using CommonLang::testing::RandomCall;
+  auto zone = New<ScriptedZone>();
+  auto random = New<CommonLang::testing::ScriptedRandom>();
+  zone->SetRandom(random);
+  auto region = RegionAt(*zone, "r", 0, 0);  // round, radius 10
+  auto trigger = New<SpawnUnitTrigger>(*zone, "units");
+  trigger->addUnitInfo(InfoOf(UnitInfo::UnitType::TYPE_MONSTER), 1, 50.0f);
+  trigger->setSpawnCount(2);
+  trigger->bindToRegion(*region);
+  // Attempt 1: chance 0.2 (< 50 %), angle a quarter turn, distance half
+  // the radius, direction 0.5 of a turn. Attempt 2: chance 0.7 fails and
+  // draws nothing more.
+  random->QueueDoubles({0.2, 0.25, 0.5, 0.5, 0.7});
+  trigger->spawnOnce(*region);
+  EXPECT_EQ(random->Calls(), (std::vector<RandomCall>(5, RandomCall::Double())));
+  ASSERT_EQ(trigger->TotalSpawnCount(), 1);
+  CommonLang::List<InstanceUnit*> units;
+  trigger->getSpawnedObjects<InstanceUnit>(units);
+  EXPECT_NEAR(units[0]->X(), 0.0f, 1e-4);
+  EXPECT_NEAR(units[0]->Y(), 5.0f, 1e-4);
+  EXPECT_NEAR(units[0]->Direction(), 3.1415927f, 1e-5);
+}
+
+TEST(SpawnUnitTriggerTest, DisposingTheRegionEndsItsSpawnPoints) {
+  auto zone = MakeTestZone();
+  auto region = RegionAt(*zone, "r", 0, 0);
+  auto trigger = New<SpawnUnitTrigger>(*zone, "units");
+  trigger->addUnitInfo(InfoOf(UnitInfo::UnitType::TYPE_MONSTER), 1, 100.0f);
+  trigger->setSpawnInterval(100);
+  trigger->setSpawnCount(1);
+  trigger->setSpawnWithoutAlive(false);
+  int spawned = 0;
+  trigger->AddOnSpawnUnit([&](ZoneRegion&, AbstractSpawnTrigger&, InstanceZoneObject&) { ++spawned; });
+  trigger->bindToRegion(*region);
+  CommonLang::WeakRef<SpawnUnitTrigger> weak = trigger;
+  trigger = nullptr;
+  for (int i = 0; i < 3; ++i) zone->Update(100);
+  EXPECT_EQ(spawned, 3);
+  region->Dispose();
+  EXPECT_EQ(region->GetSpawnTriggers().Count(), 0);
+  EXPECT_TRUE(weak.expired());
+  for (int i = 0; i < 3; ++i) zone->Update(100);
+  EXPECT_EQ(spawned, 3);
+}
+
+TEST(SpawnUnitTriggerTest, AFormationWaveStandsOnItsSlotsInsideTheRegion) {
+  auto zone = MakeTestZone();
+  auto region = RegionAt(*zone, "r", 50, 50);  // round, radius 10
+  auto team = New<TeamFormation>();
+  team->TFormation = TeamFormation::Formation::Cycle;
+  team->SpacingSize = 40;  // a ring far wider than the region
+  TeamFormationGroup group(team, *region);
+  for (int i = 0; i < 4; ++i) group.AddPos(0, 0, 0.5f);
+  group.ResetPos();
+  ASSERT_EQ(group.Count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    Ref<TeamFormationGroup::TeamMember> m = group.PopPos();
+    const float dx = m->X() - 50, dy = m->Y() - 50;
+    EXPECT_NEAR(dx * dx + dy * dy, 100.0f, 1e-2);  // pulled onto the edge
+    EXPECT_EQ(m->Direction(), 0.5f);
+  }
+  EXPECT_EQ(group.PopPos(), nullptr);
+
+  auto trigger = New<SpawnUnitTrigger>(*zone, "units");
+  trigger->addUnitInfo(InfoOf(UnitInfo::UnitType::TYPE_MONSTER), 1, 100.0f);
+  trigger->setSpawnCount(3);
+  trigger->setTeamFormation(team);
+  trigger->setStartDirection(2.0f);
+  trigger->bindToRegion(*region);
+  trigger->spawnOnce(*region);
+  CommonLang::List<InstanceUnit*> units;
+  trigger->getSpawnedObjects<InstanceUnit>(units);
+  ASSERT_EQ(units.Count(), 3);
+  for (InstanceUnit* u : units) {
+    const float dx = u->X() - 50, dy = u->Y() - 50;
+    EXPECT_NEAR(dx * dx + dy * dy, 100.0f, 1e-2);
+    EXPECT_FLOAT_EQ(u->Direction(), 2.0f);
+  }
 }
 
 TEST(SpawnUnitTriggerTest, AUnitTheFullZoneRefusesUsesAnAttemptAndCountsNothing) {
