@@ -508,6 +508,15 @@ void InstanceSpell::MorePointLocusMoveToTargetPos() {
 
 // ---- Hits and key frames ----
 
+namespace {
+CommonLang::ListObjectPool<Ref<InstanceUnit>>::Handle HoldUnits(
+    const std::vector<InstanceUnit*>& units) {
+  auto hold = CommonLang::ListObjectPool<Ref<InstanceUnit>>::AllocAutoRelease();
+  for (InstanceUnit* u : units) hold->Add(CommonLang::RefOf(u));
+  return hold;
+}
+}  // namespace
+
 bool InstanceSpell::targetWithin(float range) const {
   return mTarget != nullptr && Helper::Collider::Object_Pos_IncludeInRound(*mTarget, X(), Y(), range);
 }
@@ -536,6 +545,7 @@ void InstanceSpell::updateKeyFrames() {
       if (t.HitOnExplosionKeyFrame != nullptr) {
         std::vector<InstanceUnit*> units;
         getShapeAttackable(units);
+        auto hold = HoldUnits(units);
         affectToMulti(units, t.HitOnExplosionKeyFrame, true);
       }
       removeSelf();
@@ -668,6 +678,8 @@ void InstanceSpell::updateRangedKeyFrames() {
   if (!(n > 0 || tick || t.HitIntervalMS == 0)) return;
   std::vector<InstanceUnit*> units;
   getShapeAttackable(units);
+  // A hit may take a unit out of the zone; the later frames still read it.
+  auto hold = HoldUnits(units);
   if (n >= 1) {
     for (const auto& kf : due) affectToMulti(units, kf, true);
     return;

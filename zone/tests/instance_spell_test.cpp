@@ -315,6 +315,43 @@ TEST(InstanceSpellTest, EndFrameLaunchesItsSpellWithoutTarget) {
   EXPECT_FLOAT_EQ(spells[0]->Y(), 4);
 }
 
+TEST(InstanceSpellTest, RangedAreaWithoutIntervalFiresWhileAnyUnitIsInRange) {
+  // Units already hit are left out of the attack, but the frame itself
+  // (its effects) fires again every tick that finds anyone in range.
+  auto t = MakeSpell(kSpell);
+  t->MType = MT::Immovability;
+  t->LifeTimeMS = 100000;
+  t->BodySize = 2;
+  t->HitIntervalKeyFrame = EffectFrame(0, New<LaunchEffect>());
+  OneSpell o(t);
+  auto s = o.Launch();
+  o.Tick(2);
+  EXPECT_TRUE(o.effects.empty());
+  o.z.AddUnit(1, 0);
+  o.z.AddUnit(0, 1);
+  o.Tick(3);
+  EXPECT_EQ(o.effects.size(), 3u);
+  EXPECT_TRUE(o.Alive(s));
+}
+
+TEST(InstanceSpellTest, RangedExplosionEndsTheSpellOnItsFirstHit) {
+  auto t = MakeSpell(kSpell);
+  t->MType = MT::Immovability;
+  t->LifeTimeMS = 100000;
+  t->BodySize = 2;
+  t->HitOnExplosion = true;
+  t->HitOnExplosionKeyFrame = EffectFrame(0, New<LaunchEffect>());
+  OneSpell o(t);
+  auto s = o.Launch();
+  o.Tick(2);  // nobody in range: nothing fires
+  EXPECT_TRUE(o.Alive(s));
+  EXPECT_TRUE(o.effects.empty());
+  o.z.AddUnit(1, 0);
+  o.Tick();
+  EXPECT_EQ(o.effects.size(), 1u);
+  EXPECT_FALSE(o.Alive(s));
+}
+
 TEST(InstanceSpellTest, CannonExplodesOnArrivalAtItsTargetPosition) {
   auto t = MakeSpell(kSpell);
   t->MType = MT::Cannon;
