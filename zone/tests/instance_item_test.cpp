@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/lang/object.h"
+#include "base/time/time_pools.h"
 #include "zone/data/item_template.h"
 #include "zone/data/launch_effect.h"
 #include "zone/instance/instance_zone.h"
@@ -92,6 +93,18 @@ TEST_F(InstanceItemTest, LeavesTheZoneOneTickAfterItsLifeTime) {
     Step();
     EXPECT_FALSE(InZone(*item)) << c.lifeTimeMS;
     EXPECT_FALSE(item->Enable());
+  }
+}
+
+TEST_F(InstanceItemTest, DestroyedItemReturnsItsTimersToThePool) {
+  // A touch item holds a life and a grace timer, a pickable one only the
+  // life timer.
+  for (bool pickable : {false, true}) {
+    auto item = New<InstanceItem>(*zone, Template(pickable), CommonLang::Str(), 1, nullptr);
+    const int32_t idle = CommonLang::IntTimeExpirePool::TimePool.Count();
+    item.reset();
+    EXPECT_EQ(CommonLang::IntTimeExpirePool::TimePool.Count(), idle + (pickable ? 1 : 2))
+        << pickable;
   }
 }
 

@@ -298,6 +298,30 @@ TEST_F(SummonTest, HooksAndMissingTemplatesStopTheSummon) {
   }
 }
 
+TEST_F(SummonTest, HookMayReplaceTheTemplateAndNameTheUnits) {
+  auto other = New<UnitInfo>();
+  other->ID = 200;
+  other->LifeTimeMS = 33;
+  formula().replacement = other;
+  formula().replacementName = CommonLang::Str("imp");
+  for (bool fromSpell : {true, false}) {
+    MakeZone();
+    if (fromSpell) {
+      zone->spellSummonUnit(*Spell(0, 0, 0.0f), *Ring(1));
+    } else {
+      zone->unitSummonUnit(*launcher, *Ring(1));
+    }
+    auto units = Summoned();
+    ASSERT_EQ(units.size(), 1u) << fromSpell;
+    EXPECT_EQ(units[0]->Info()->ID, 200) << fromSpell;
+    EXPECT_EQ(units[0]->Name(), CommonLang::Str("imp")) << fromSpell;
+    // The replacement's life time decides the life task.
+    zone->Update(33);
+    zone->Update(33);
+    EXPECT_EQ(units[0]->kills, 1) << fromSpell;
+  }
+}
+
 TEST_F(SummonTest, FullZoneKeepsTheUnitsMadeAndBindsNoBuffs) {
   MakeZone(3);
   auto summon = Ring(4);

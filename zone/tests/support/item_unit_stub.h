@@ -92,14 +92,21 @@ class RecordingFormula : public Formula::SimpleFormula {
  public:
   std::vector<std::string> calls;
   bool refuse = false;
+  // When set, handed back in place of the template, with `replacementName`.
+  CommonLang::Ref<UnitInfo> replacement;
+  CommonLang::Str replacementName;
   std::vector<InstanceUnit*> buffed;
 
   void TryLaunchSummonSpell(InstanceUnit&, SummonUnit&) override {
     calls.push_back("TryLaunchSummonSpell");
   }
-  bool TrySummonUnit(InstanceUnit&, SummonUnit&, CommonLang::Ref<UnitInfo>&,
-                     CommonLang::Str&) override {
+  bool TrySummonUnit(InstanceUnit&, SummonUnit&, CommonLang::Ref<UnitInfo>& info,
+                     CommonLang::Str& name) override {
     calls.push_back("TrySummonUnit");
+    if (replacement != nullptr) {
+      info = replacement;
+      name = replacementName;
+    }
     return !refuse;
   }
   void BindSummonUnitBuff(InstanceUnit&, InstanceUnit& summonUnit, SummonUnit&) override {
