@@ -12,6 +12,7 @@
 #include "app/cli/self_check.h"
 #include "app/cli/xml_command.h"
 #include "app/cli/zone_command.h"
+#include "app/cli/zone_run_command.h"
 #include "app/demo/demo_records.h"
 #include "base/binding/type_registry.h"
 #include "base/lang/console.h"
@@ -68,6 +69,16 @@ int main(int argc, char** argv) {
   zone->add_option("root", zoneOptions.root, "Data root inside the zone data folder (default: the bundled root of the form)");
   zone->add_flag("--xml", zoneOptions.xml, "Read the XML forms instead of the binary ones");
   zone->add_option("--zone-data", zoneFolder, "Zone data folder (default: the bundled zone data)");
+  tolvane::ZoneRunOptions runOptions;
+  auto* zoneRun = zone->add_subcommand("run", "Build a scene as a zone with casting stand-in units, step it, print its events and their digest");
+  zoneRun->add_option("root", runOptions.root, "XML data root inside the zone data folder (default: editor_min)");
+  zoneRun->add_option("--scene", runOptions.scene, "Scene id (default 1)");
+  zoneRun->add_option("--frames", runOptions.frames, "Frames to step (default 300)");
+  zoneRun->add_option("--seed", runOptions.seed, "Random seed (default 1; 0 takes one from the clock)");
+  zoneRun->add_option("--interval", runOptions.intervalMS, "Frame interval in ms (default 33)");
+  zoneRun->add_option("--cast-interval", runOptions.castIntervalMS, "Each unit casts this often, in ms (default 1000)");
+  zoneRun->add_flag("--thread", runOptions.thread, "Run the zone on a worker thread");
+  zoneRun->add_flag("--check", runOptions.check, "Run again on the other thread and once more; fail unless the digests agree");
   tolvane::PathCommandOptions pathOptions;
   std::string pathFrom, pathTo;
   bool noOptimize = false;
@@ -94,6 +105,9 @@ int main(int argc, char** argv) {
     int failures = 0;
     if (xml->parsed()) {
       tolvane::RunXmlCommand(dataFolder, xmlFile, out);
+    } else if (zoneRun->parsed()) {
+      const auto folder = zoneFolder.empty() ? tolvane::DefaultZoneDataFolder() : std::filesystem::path(zoneFolder);
+      failures = tolvane::RunZoneRunCommand(folder, runOptions, out);
     } else if (zone->parsed()) {
       const auto folder = zoneFolder.empty() ? tolvane::DefaultZoneDataFolder() : std::filesystem::path(zoneFolder);
       failures = tolvane::RunZoneCommand(folder, zoneOptions, out);
@@ -109,7 +123,10 @@ int main(int argc, char** argv) {
     out.Write(std::cout);
     std::cout.flush();
     if (failures != 0) {
-      std::cerr << "tolvane: " << failures << (zone->parsed() ? " file(s) could not be read\n" : " check(s) failed\n");
+      const char* what = zoneRun->parsed() ? " run(s) gave another digest\n"
+                         : zone->parsed()  ? " file(s) could not be read\n"
+                                           : " check(s) failed\n";
+      std::cerr << "tolvane: " << failures << what;
       return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "base/binding/type_of.h"
 #include "base/ext/c_utils.h"
 #include "zone/data/unit_info.h"
+#include "zone/editor/editor_scene.h"
 #include "zone/instance/instance_item.h"
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/simple_hate_systems.h"
@@ -48,9 +49,11 @@ int32_t InstanceZoneFactory::EditorSceneSeed(int32_t randomSeed) {
   return static_cast<int32_t>(CommonLang::CUtils::CurrentTimeMS() % 1000);
 }
 
-Ref<ZoneEditor::EditorScene> InstanceZoneFactory::CreateEditorScene(TemplateManager&, InstanceZoneListener*,
-                                                                    const Ref<ZoneEditor::SceneData>&, int32_t) {
-  return nullptr;  // the editor scene lands with the zone frame
+Ref<ZoneEditor::EditorScene> InstanceZoneFactory::CreateEditorScene(TemplateManager& templates,
+                                                                    InstanceZoneListener* listener,
+                                                                    const Ref<ZoneEditor::SceneData>& data,
+                                                                    int32_t randomSeed) {
+  return CommonLang::New<ZoneEditor::EditorScene>(&templates, listener, data, 9, EditorSceneSeed(randomSeed));
 }
 
 Ref<InstanceSpell> InstanceZoneFactory::CreateSpell(InstanceZone& zone, const Ref<SpellTemplate>& data,

@@ -119,6 +119,9 @@ class InstanceUnit : public InstanceZoneObject {
   // The unit's own template.
   const CommonLang::Ref<UnitInfo>& Info() const noexcept { return mInfo; }
   const CommonLang::Str& Name() const noexcept { return mName; }
+  // The name clients show instead of Name when set (scene records set it).
+  const CommonLang::Str& Alias() const noexcept { return mAlias; }
+  void Alias(const CommonLang::Str& value) { mAlias = value; }
   // The unit's side.
   uint8_t Force() const noexcept { return mForce; }
   int32_t Level() const noexcept { return mLevel; }
@@ -195,6 +198,7 @@ class InstanceUnit : public InstanceZoneObject {
 
   CommonLang::Ref<UnitInfo> mInfo;
   CommonLang::Str mName;
+  CommonLang::Str mAlias;
   uint8_t mForce;
   int32_t mLevel;
   int64_t mCurrentHP = 0;

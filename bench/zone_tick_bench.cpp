@@ -1,0 +1,119 @@
+// Zone ticks per second: one InstanceZone::Update of 33 ms over a scene of
+// 10, 100 and 1,000 stand-in casters (two sides facing each other, each
+// unit casting the fixture's bolt at the nearest enemy once a second), so
+// the tick walks units, spells in flight and their hits. Items are ticks;
+// the items-per-second column is the yardstick for battle speed. A scene
+// is rebuilt (outside the timing) after 300 ticks, before the sides thin
+// out.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/cli/zone_run_units.h"
+#include "base/binding/type_registry.h"
+#include "zone/data/template_manager.h"
+#include "zone/editor/editor_templates.h"
+#include "zone/editor/scene_data.h"
+#include "zone/editor/unit_data.h"
+#include "zone/instance/instance_zone_factory.h"
+#include "zone/instance/instance_zone_listener.h"
+#include "zone/instance/simple_instance_zone_factory.h"
+#include "zone/zone_types.h"
+
+namespace {
+
+using namespace CommonAI::Zone;
+using CommonLang::New;
+using CommonLang::Ref;
+
+constexpr int32_t kIntervalMS = 33;
+constexpr int32_t kTicksPerScene = 300;
+
+class DropListener : public Instance::InstanceZoneListener {
+ public:
+  void onEventHandler(const Ref<Event>&) override { ++events; }
+  int64_t events = 0;
+};
+
+ZoneEditor::EditorTemplates& Catalogue() {
+  static std::unique_ptr<ZoneEditor::EditorTemplates> loader = [] {
+    auto& registry = CommonLang::TypeRegistry::Global();
+    CommonLang::RegisterCommonLangTypes(registry);
+    CommonAI::RegisterZoneTypes(registry);
+    TemplateManager::setFactory(Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
+    ZoneEditor::EditorTemplates::DEFAULT_LOAD_FROM_BIN = false;
+    auto l = std::make_unique<ZoneEditor::EditorTemplates>(Str(std::string(TOLVANE_TESTDATA) + "/zone/editor_min"),
+                                                           &TemplateManager::MessageCodec());
+    if (!l->LoadAllTemplates().Ok()) throw std::runtime_error("cannot load the editor_min root");
+    return l;
+  }();
+  return *loader;
+}
+
+// `count` units in two blocks of columns 2 apart, side 0 on the left and
+// side 1 on the right, 8 apart: the bolt (range 10) reaches the front rows.
+Ref<ZoneEditor::SceneData> MakeSceneData(int32_t count) {
+  auto data = New<ZoneEditor::SceneData>();
+  data->ID = 1;
+  data->Name = "bench";
+  data->MaxUnit = count;
+  const int32_t perRow = 20;
+  for (int32_t i = 0; i < count; ++i) {
+    auto u = New<ZoneEditor::UnitData>();
+    const int32_t side = i % 2;
+    const int32_t n = i / 2;
+    u->Name = "u" + std::to_string(i);
+    u->UnitTemplateID = side == 0 ? 1001 : 1002;
+    u->Force = static_cast<uint8_t>(side);
+    const float column = static_cast<float>(n / perRow) * 2.0f;
+    u->X = side == 0 ? 100.0f - column : 108.0f + column;
+    u->Y = static_cast<float>(n % perRow) * 2.0f;
+    data->Units->Add(u);
+  }
+  return data;
+}
+
+struct Battle {
+  DropListener listener;
+  Ref<tolvane::RunScene> scene;
+};
+
+std::unique_ptr<Battle> MakeBattle(int32_t count) {
+  auto battle = std::make_unique<Battle>();
+  tolvane::CasterSettings settings;
+  battle->scene = New<tolvane::RunScene>(&Catalogue().Templates(), &battle->listener, MakeSceneData(count), 7, settings);
+  tolvane::PlaceSceneObjects(*battle->scene);
+  return battle;
+}
+
+void BM_ZoneTick(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  auto battle = MakeBattle(count);
+  int32_t ticks = 0;
+  int64_t objects = 0;
+  for (auto _ : state) {
+    if (ticks == kTicksPerScene) {
+      state.PauseTiming();
+      battle->scene->Dispose();
+      battle = MakeBattle(count);
+      ticks = 0;
+      state.ResumeTiming();
+    }
+    battle->scene->Update(kIntervalMS);
+    objects += battle->scene->AllObjectsCount();
+    ++ticks;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["objects_per_tick"] =
+      benchmark::Counter(static_cast<double>(objects) / static_cast<double>(state.iterations()));
+  battle->scene->Dispose();
+}
+BENCHMARK(BM_ZoneTick)->Arg(10)->Arg(100)->Arg(1000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
