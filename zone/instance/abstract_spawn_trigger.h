@@ -56,6 +56,19 @@ class AbstractSpawnTrigger : public Ability {
   void setLimitedAliveCount(int32_t n) noexcept { mLimitedAliveCount = n; }
   void setLimitedSpawnCount(int32_t n) noexcept { mLimitedSpawnCount = n; }
   void setDelayTime(int32_t ms) noexcept { mDelayTimeMS = ms; }
+  // Takes the wave settings that unit and item spawn records share, in
+  // their field order.
+  template <class SpawnData>
+  void setWave(const SpawnData& data) {
+    setDelayTime(data.StartTimeDelayMS);
+    setSpawnInterval(data.IntervalMS);
+    setSpawnCount(data.OnceCount);
+    setSpawnEffect(data.SpawnEffect);
+    setLimitedAliveCount(data.AliveLimit);
+    setLimitedSpawnCount(data.TotalLimit);
+    setSpawnWithoutAlive(data.WithoutAlive);
+    setUnitTag(data.UnitTag);
+  }
   void setTeamFormation(CommonLang::Ref<TeamFormation> team);
   void setResetOnWithoutAlive(bool flag) noexcept { mResetOnWithoutAlive = flag; }
   // Stores `d` only when it is 0 or more.

@@ -20,14 +20,7 @@ SpawnItemTrigger::~SpawnItemTrigger() = default;
 Ref<SpawnItemTrigger> SpawnItemTrigger::CreateTrigger(InstanceZone& zone,
                                                       const ZoneEditor::SpawnItemAbilityData& data) {
   auto t = CommonLang::New<SpawnItemTrigger>(zone, data.Name);
-  t->setDelayTime(data.StartTimeDelayMS);
-  t->setSpawnInterval(data.IntervalMS);
-  t->setSpawnCount(data.OnceCount);
-  t->setSpawnEffect(data.SpawnEffect);
-  t->setLimitedAliveCount(data.AliveLimit);
-  t->setLimitedSpawnCount(data.TotalLimit);
-  t->setSpawnWithoutAlive(data.WithoutAlive);
-  t->setUnitTag(data.UnitTag);
+  t->setWave(data);
   t->setUnitName(data.UnitName);
   t->setUnitForce(data.Force);
   t->setStartDirection(data.StartDirection);

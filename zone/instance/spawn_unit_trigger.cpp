@@ -21,14 +21,7 @@ SpawnUnitTrigger::~SpawnUnitTrigger() = default;
 Ref<SpawnUnitTrigger> SpawnUnitTrigger::CreateTrigger(InstanceZone& zone,
                                                       const ZoneEditor::SpawnUnitAbilityData& data) {
   auto t = CommonLang::New<SpawnUnitTrigger>(zone, data.Name);
-  t->setDelayTime(data.StartTimeDelayMS);
-  t->setSpawnInterval(data.IntervalMS);
-  t->setSpawnCount(data.OnceCount);
-  t->setSpawnEffect(data.SpawnEffect);
-  t->setLimitedAliveCount(data.AliveLimit);
-  t->setLimitedSpawnCount(data.TotalLimit);
-  t->setSpawnWithoutAlive(data.WithoutAlive);
-  t->setUnitTag(data.UnitTag);
+  t->setWave(data);
   t->setUnitName(data.UnitName);
   t->setUnitForce(data.Force);
   t->addUnits(data.UnitTemplatesID, data.UnitLevel);
