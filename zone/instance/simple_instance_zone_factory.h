@@ -13,15 +13,12 @@ namespace CommonAI::Zone::Instance {
 
 class SimpleQuestAdapter : public CommonLang::Object, public IQuestAdapter {
   CL_REFLECT(SimpleQuestAdapter)
-  explicit SimpleQuestAdapter(InstanceZone* zone) : mZone(zone) {}
+  // The zone goes to the base, which hands the answers to it.
+  explicit SimpleQuestAdapter(InstanceZone* zone) : IQuestAdapter(zone) {}
   void DoAcceptQuest(const Str&, const Str&, const Str&) override {}
   void DoCommitQuest(const Str&, const Str&, const Str&) override {}
   void DoDropQuest(const Str&, const Str&, const Str&) override {}
   void DoUpdateQuestStatus(const Str&, const Str&, const Str&, const Str&) override {}
-  InstanceZone* Zone() const { return mZone; }
-
- private:
-  InstanceZone* mZone;
 };
 
 class SimpleInstanceZoneFactory : public InstanceZoneFactory {

@@ -10,6 +10,7 @@
 #include "zone/instance/game_server_messages.h"
 #include "zone/instance/i_quest_adapter.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/units/instance_player.h"
 #include "zone/tests/support/recording_listener.h"
 #include "zone/tests/support/stub_unit.h"
@@ -132,6 +133,16 @@ TEST(InstanceZoneEventsTest, QuestResultsAreZoneTasksRunByTheNextTick) {
   // registry keeps no players, so the quest tasks find none.
   EXPECT_EQ(zone->PendingTaskCount(), 0);
   EXPECT_EQ(ran, 1);
+}
+
+TEST(InstanceZoneEventsTest, TheSimpleAdapterHandsItsAnswersToItsZone) {
+  auto zone = MakeTestZone();
+  SimpleInstanceZoneFactory factory;
+  Ref<IQuestAdapter> adapter = factory.CreateQuestAdapter(*zone);
+  ASSERT_NE(adapter, nullptr);
+  EXPECT_EQ(adapter->Zone(), zone.get());
+  adapter->OnQuestAcceptedHandler("uuid", "q");
+  EXPECT_EQ(zone->PendingTaskCount(), 1);
 }
 
 TEST(InstanceZoneEventsTest, GameServerMessages) {
