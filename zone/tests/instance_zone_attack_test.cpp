@@ -37,12 +37,6 @@ using Helper::AttackShape;
 using CastTarget = SkillTemplate::CastTarget;
 using SeekingExpect = SpellTemplate::SeekingExpect;
 
-// A zone whose random source a test may replace.
-class TestZone : public InstanceZone {
- public:
-  TestZone() : InstanceZone(nullptr, nullptr, nullptr, 1, 100, 7) {}
-  void UseRandom(Ref<CommonLang::Random> r) { random = std::move(r); }
-};
 
 // Answers the combat questions as the test sets them and counts hits.
 template <class Base>
@@ -90,8 +84,8 @@ Ref<Unit> AddUnit(InstanceZone& zone, uint32_t id, uint8_t force, float x = 0, f
 // --- Attackability ---
 
 TEST(InstanceZoneAttackTest, CastTargetDecidesAmongSelfAllyEnemyAndMaster) {
-  auto zoneRef = New<TestZone>();
-  TestZone& zone = *zoneRef;
+  auto zoneRef = New<RandomTestZone>();
+  RandomTestZone& zone = *zoneRef;
   auto self = AddUnit(zone, 1, 1);
   auto ally = AddUnit(zone, 2, 1);
   auto enemy = AddUnit(zone, 3, 2);
@@ -137,8 +131,8 @@ TEST(InstanceZoneAttackTest, CastTargetDecidesAmongSelfAllyEnemyAndMaster) {
 }
 
 TEST(InstanceZoneAttackTest, TheTargetsStateComesBeforeTheCastTarget) {
-  auto zoneRef = New<TestZone>();
-  TestZone& zone = *zoneRef;
+  auto zoneRef = New<RandomTestZone>();
+  RandomTestZone& zone = *zoneRef;
   auto src = AddUnit(zone, 1, 1);
   auto untargetable = New<UnitInfo>();
   untargetable->IsCanBeTarget = false;
@@ -180,8 +174,8 @@ TEST(InstanceZoneAttackTest, TheTargetsStateComesBeforeTheCastTarget) {
 }
 
 TEST(InstanceZoneAttackTest, GetAttackableUnitsKeepsTheAttackableInOrder) {
-  auto zoneRef = New<TestZone>();
-  TestZone& zone = *zoneRef;
+  auto zoneRef = New<RandomTestZone>();
+  RandomTestZone& zone = *zoneRef;
   auto src = AddUnit(zone, 1, 1);
   auto a = AddUnit(zone, 2, 2);
   auto b = AddUnit(zone, 3, 1);
@@ -212,8 +206,8 @@ class InstanceZoneAttackDeliveries : public ::testing::Test {
   }
   bool Returned() const { return AttackSource::PoolCount() == taken + 1; }
 
-  Ref<TestZone> zoneRef = New<TestZone>();
-  TestZone& zone = *zoneRef;
+  Ref<RandomTestZone> zoneRef = New<RandomTestZone>();
+  RandomTestZone& zone = *zoneRef;
   Ref<Unit> src, ally, enemy, enemy2;
   int32_t taken = 0;
 };
@@ -405,8 +399,8 @@ TEST(InstanceZoneAttackTest, EachShapeHoldsWhatItsGeometrySays) {
        {{2.4f, 0, 0.5f, true}, {2.6f, 0, 0.5f, false}}},
   };
   for (const ShapeCase& c : cases) {
-    auto zoneRef = New<TestZone>();
-    TestZone& zone = *zoneRef;
+    auto zoneRef = New<RandomTestZone>();
+    RandomTestZone& zone = *zoneRef;
     // Far from every shape; an ally in the middle is never listed.
     auto launcher = AddUnit(zone, 1, 1, 100, 100);
     AddUnit(zone, 2, 1, 0, 0, 1.0f);
@@ -433,8 +427,8 @@ TEST(InstanceZoneAttackTest, EachShapeHoldsWhatItsGeometrySays) {
 }
 
 TEST(InstanceZoneAttackTest, ShapesTurnWithTheirDirection) {
-  auto zoneRef = New<TestZone>();
-  TestZone& zone = *zoneRef;
+  auto zoneRef = New<RandomTestZone>();
+  RandomTestZone& zone = *zoneRef;
   auto launcher = AddUnit(zone, 1, 1, 100, 100);
   auto up = AddUnit(zone, 2, 2, 0, 3);
   auto right = AddUnit(zone, 3, 2, 3, 0);
@@ -458,8 +452,8 @@ TEST(InstanceZoneAttackTest, ShapesTurnWithTheirDirection) {
 }
 
 TEST(InstanceZoneAttackTest, StripRayTouchEndKeepsOnlyTheNearest) {
-  auto zoneRef = New<TestZone>();
-  TestZone& zone = *zoneRef;
+  auto zoneRef = New<RandomTestZone>();
+  RandomTestZone& zone = *zoneRef;
   auto launcher = AddUnit(zone, 1, 1, 100, 100);
   // Registered out of distance order.
   AddUnit(zone, 2, 2, 3, 0);
@@ -479,8 +473,8 @@ TEST(InstanceZoneAttackTest, StripRayTouchEndKeepsOnlyTheNearest) {
 }
 
 TEST(InstanceZoneAttackTest, MaxAffectShufflesTheWholeListThenCutsItsEnd) {
-  auto zoneRef = New<TestZone>();
-  TestZone& zone = *zoneRef;
+  auto zoneRef = New<RandomTestZone>();
+  RandomTestZone& zone = *zoneRef;
   auto launcher = AddUnit(zone, 1, 1, 100, 100);
   std::vector<InstanceUnit*> u;
   for (uint32_t i = 0; i < 4; ++i) u.push_back(AddUnit(zone, 2 + i, 2, float(i), 0).get());
@@ -509,7 +503,7 @@ TEST(InstanceZoneAttackTest, MaxAffectShufflesTheWholeListThenCutsItsEnd) {
 }
 
 TEST(InstanceZoneAttackTest, ShapesSkipUntargetableTemplatesAndPassReasonAndWeapon) {
-  class Recording : public TestZone {
+  class Recording : public RandomTestZone {
    public:
     bool IsAttackable(InstanceUnit& src, InstanceUnit* target, CastTarget expect,
                       AttackReason reason, ITemplateData* weapon) override {
@@ -556,8 +550,8 @@ class AimedSpell : public InstanceSpell, public ISpellTargetAnswers {
 };
 
 TEST(InstanceZoneAttackTest, SeekingChoosesByExpectationAndChain) {
-  auto zoneRef = New<TestZone>();
-  TestZone& zone = *zoneRef;
+  auto zoneRef = New<RandomTestZone>();
+  RandomTestZone& zone = *zoneRef;
   auto launcher = AddUnit(zone, 1, 1, 100, 100);
   // Unit list order: d, a, b, c, e, then an ally.
   auto d = AddUnit(zone, 2, 2, 6, 0);  // fresh

@@ -15,6 +15,7 @@
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/object_aoi_status.h"
 #include "zone/space/zone_map_node.h"
+#include "zone/tests/support/logging_area.h"
 #include "zone/tests/support/stub_unit.h"
 #include "zone/tests/terrain_test_util.h"
 
@@ -37,17 +38,6 @@ std::vector<std::pair<uint32_t, bool>> PauseEvents(const InstanceZone& zone) {
   return out;
 }
 
-class AreaProbe : public ZoneArea {
- public:
-  AreaProbe(InstanceZone& zone, std::vector<std::string>* log, std::string name)
-      : ZoneArea(zone, ZoneEditor::AreaData()), mLog(log), mName(std::move(name)) {}
-  void do_onUnitEnter(InstanceZoneObject&) override { mLog->push_back("enter " + mName); }
-  void do_onUnitLeave(InstanceZoneObject&) override { mLog->push_back("leave " + mName); }
-
- private:
-  std::vector<std::string>* mLog;
-  std::string mName;
-};
 
 TEST(InstanceZoneObjectTest, CountersFollowConstructionDisposalAndDestruction) {
   auto zone = MakeTestZone();
@@ -339,7 +329,7 @@ class AreaTerrain : public ::testing::Test {
     zone = MakeTestZone();
     zone->SetupTerrain(testing::TerrainOf({"...", "..."}));
     zone->HasArea(true);
-    a = New<AreaProbe>(*zone, &log, "a");
+    a = New<LoggingArea>(*zone, &log, "a");
     Bind(0, 0, a);
     Bind(1, 0, a);
     zone->OnObjectAreaChanged().Add(
@@ -356,7 +346,7 @@ class AreaTerrain : public ::testing::Test {
 
   Ref<InstanceZone> zone;
   std::vector<std::string> log;
-  Ref<AreaProbe> a;
+  Ref<LoggingArea> a;
 };
 
 TEST_F(AreaTerrain, AddingReadsTheAreaAndRaisesEveryHookOnce) {

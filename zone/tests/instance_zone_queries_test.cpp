@@ -26,11 +26,6 @@ using CommonLang::testing::ScriptedRandom;
 using Helper::Collider;
 using Helper::SpaceDivision;
 
-class TestZone : public InstanceZone {
- public:
-  TestZone() : InstanceZone(nullptr, nullptr, nullptr, 1, 100, 7) {}
-  void UseRandom(Ref<CommonLang::Random> r) { random = std::move(r); }
-};
 
 // A second unit kind, for the kind filters.
 class OtherUnit : public StubUnit {
@@ -61,7 +56,7 @@ class InstanceZoneQueriesTest : public ::testing::Test {
     zone->SetSpaceDivision(std::make_unique<SpaceDivision>(100.0f, 100.0f, 10.0f, 10.0f));
   }
 
-  Ref<TestZone> zone = New<TestZone>();
+  Ref<RandomTestZone> zone = New<RandomTestZone>();
 };
 
 // --- Selections ---
@@ -147,7 +142,7 @@ TEST_F(InstanceZoneQueriesTest, SelectionsFollowTheUnitListAndItsKinds) {
 
 TEST_F(InstanceZoneQueriesTest, CountFormsCountWhatTheListFormsList) {
   for (bool grid : {false, true}) {
-    zone = New<TestZone>();
+    zone = New<RandomTestZone>();
     if (grid) UseGrid();
     Add(1, 5, 5);
     Add(2, 12, 5);

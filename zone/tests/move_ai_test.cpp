@@ -51,7 +51,7 @@ class MoveAITest : public ::testing::Test {
   std::vector<RandomCall> Draws() const { return random->Calls(); }
 
   Ref<ScriptedRandom> random = New<ScriptedRandom>();
-  MoveTestZone zone;
+  RandomTestZone zone;
 };
 
 const std::vector<std::string> kOpen = {"....", "....", "....", "...."};

@@ -52,7 +52,7 @@ class CountingBody : public MoveBody {
 class ObjectMovementTest : public ::testing::Test {
  protected:
   void SetUp() override { zone.Update(kInterval); }  // MinStep 0.0099
-  MoveTestZone zone;
+  RandomTestZone zone;
 };
 
 // ---- Block moves ----
@@ -171,7 +171,7 @@ TEST_F(ObjectMovementTest, FreeMovesSnapOrStepTowardsTheTarget) {
 }
 
 // A scene border at x = 10 that mirrors the x step of a flight crossing it.
-class BorderZone : public MoveTestZone {
+class BorderZone : public RandomTestZone {
  public:
   float CollidesSceneBorder(const CommonLang::TVector2& pos, float distance, float, float& dx,
                             float&) override {
@@ -239,7 +239,7 @@ TEST_F(ObjectMovementTest, ImpactAgainstAHeavierOrStaticBodyReturnsAndSlidesOut)
   const Case cases[] = {{"heavier", false, 2.0f}, {"static", true, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MoveTestZone z;
+    RandomTestZone z;
     z.Update(kInterval);
     auto mover = Spawn<MoveBody>(z, 0.0f, 0.0f);
     auto wall = Spawn<MoveBody>(z, 0.6f, 0.0f, c.isStatic);
@@ -451,7 +451,7 @@ TEST_F(BlinkTest, BodiesStopItOnlyWhenBothSidesCollide) {
   const Case cases[] = {{false, true, 13.0f}, {false, false, 20.0f}, {true, true, 20.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.noneTouchObj << " " << c.intersectObj);
-    MoveTestZone z;
+    RandomTestZone z;
     z.Update(kInterval);
     auto a = Spawn<MoveBody>(z, 10.0f, 10.0f);
     a->intersectObj = c.intersectObj;

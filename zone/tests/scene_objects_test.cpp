@@ -37,12 +37,6 @@ using ZoneEditor::DecorationData;
 using ZoneEditor::PointData;
 using ZoneEditor::RegionData;
 
-// A zone whose generator a test can replace.
-class ScriptedZone : public InstanceZone {
- public:
-  ScriptedZone() : InstanceZone(nullptr, nullptr, nullptr, 1, 100, 7) {}
-  void SetRandom(Ref<CommonLang::Random> r) { random = std::move(r); }
-};
 
 template <class D>
 Ref<D> Record(const char* name, float x, float y) {
@@ -289,9 +283,9 @@ TEST(SceneObjectsTest, AnAreaOffTheMapBindsNothing) {
 // --- Way points ---
 
 TEST(SceneObjectsTest, GetRandomNextAvoidsThePreviousPoint) {
-  auto zone = New<ScriptedZone>();
+  auto zone = New<RandomTestZone>();
   auto random = New<CommonLang::testing::ScriptedRandom>();
-  zone->SetRandom(random);
+  zone->UseRandom(random);
   auto p = New<ZoneWayPoint>(*zone, *Record<PointData>("p", 0, 0));
   auto prev = New<ZoneWayPoint>(*zone, *Record<PointData>("prev", 0, 0));
   auto q = New<ZoneWayPoint>(*zone, *Record<PointData>("q", 0, 0));

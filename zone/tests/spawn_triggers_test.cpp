@@ -282,18 +282,12 @@ TEST(SpawnUnitTriggerTest, CandidatesTakeTurnsByAttemptAndOnlyTheLuckyOnesSpawn)
   EXPECT_EQ(trigger->AliveCount(), 2);  // the dead do not count
 }
 
-// A zone whose generator a test can replace.
-class ScriptedZone : public InstanceZone {
- public:
-  ScriptedZone() : InstanceZone(nullptr, nullptr, nullptr, 1, 100, 7) {}
-  void SetRandom(Ref<CommonLang::Random> r) { random = std::move(r); }
-};
 
 TEST(SpawnUnitTriggerTest, AnAttemptDrawsChanceThenPlaceThenDirection) {
   using CommonLang::testing::RandomCall;
-  auto zone = New<ScriptedZone>();
+  auto zone = New<RandomTestZone>();
   auto random = New<CommonLang::testing::ScriptedRandom>();
-  zone->SetRandom(random);
+  zone->UseRandom(random);
   auto region = RegionAt(*zone, "r", 0, 0);  // round, radius 10
   auto trigger = New<SpawnUnitTrigger>(*zone, "units");
   trigger->addUnitInfo(InfoOf(UnitInfo::UnitType::TYPE_MONSTER), 1, 50.0f);

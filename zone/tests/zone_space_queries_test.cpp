@@ -22,6 +22,7 @@
 #include "zone/space/space_division.h"
 #include "zone/space/zone_manhattan_map.h"
 #include "zone/space/zone_map_node.h"
+#include "zone/tests/support/logging_area.h"
 #include "zone/tests/support/stub_unit.h"
 #include "zone/tests/terrain_test_util.h"
 
@@ -228,24 +229,13 @@ TEST(ZoneSpaceQueriesTest, GetAreaReadsTheServerAreaOfTheCell) {
 
 // --- Areas ---
 
-class CountingArea : public ZoneArea {
- public:
-  CountingArea(InstanceZone& zone, std::vector<std::string>* log, std::string name)
-      : ZoneArea(zone, ZoneEditor::AreaData()), mLog(log), mName(std::move(name)) {}
-  void do_onUnitEnter(InstanceZoneObject&) override { mLog->push_back("enter " + mName); }
-  void do_onUnitLeave(InstanceZoneObject&) override { mLog->push_back("leave " + mName); }
-
- private:
-  std::vector<std::string>* mLog;
-  std::string mName;
-};
 
 TEST(ZoneSpaceQueriesTest, SwapAreaSkipsDisabledAreasButAlwaysRaisesTheHandler) {
   auto zone = MakeTestZone();
   std::vector<std::string> log;
   auto o = ObjectAt(*zone, 1, 0, 0);
-  auto oldArea = New<CountingArea>(*zone, &log, "old");
-  auto newArea = New<CountingArea>(*zone, &log, "new");
+  auto oldArea = New<LoggingArea>(*zone, &log, "old");
+  auto newArea = New<LoggingArea>(*zone, &log, "new");
   zone->OnObjectAreaChanged().Add([&](InstanceZone& z, InstanceZoneObject& obj, ZoneArea* from, ZoneArea* to) {
     EXPECT_EQ(&z, zone.get());
     EXPECT_EQ(&obj, o.get());

@@ -4,7 +4,7 @@
 // replaces, a unit whose body, weight and collision flags the test sets,
 // and a unit whose blocked moves answer scripted results.
 //
-//   MoveTestZone zone;
+//   RandomTestZone zone;
 //   zone.Update(33);                          // interval and MinStep
 //   auto a = Spawn<MoveBody>(zone, 10, 10);   // added and registered
 //   a->blockSize = 2;
@@ -17,16 +17,11 @@
 #include "base/lang/object.h"
 #include "base/math/random.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/tests/support/stub_unit.h"
 #include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone::Instance {
 
-class MoveTestZone : public InstanceZone {
- public:
-  explicit MoveTestZone(int32_t seed = 7) : InstanceZone(nullptr, nullptr, nullptr, 1, 100, seed) {}
-  // Replaces the zone's source; objects made afterwards share it.
-  void UseRandom(CommonLang::Ref<CommonLang::Random> r) { random = std::move(r); }
-};
 
 class MoveBody : public InstanceUnit {
  public:

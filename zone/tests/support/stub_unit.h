@@ -1,11 +1,12 @@
 #pragma once
 
 // Test doubles of the zone contract, shared by the zone tests: a zone with
-// a fixed seed, a unit whose id, hit points, position, zone membership,
+// a fixed seed (and one whose random source a test may replace), a unit whose id, hit points, position, zone membership,
 // body and collision answers the test sets directly, and a zone object of
 // no particular kind with the same settable answers.
 
 #include <cstdint>
+#include <utility>
 
 #include "base/lang/object.h"
 #include "zone/instance/instance_zone.h"
@@ -16,6 +17,15 @@ namespace CommonAI::Zone::Instance {
 inline CommonLang::Ref<InstanceZone> MakeTestZone(int32_t seed = 7) {
   return CommonLang::New<InstanceZone>(nullptr, nullptr, nullptr, 1, 100, seed);
 }
+
+// A test zone whose random source a test may replace; objects made
+// afterwards share the new source.
+class RandomTestZone : public InstanceZone {
+ public:
+  explicit RandomTestZone(int32_t seed = 7)
+      : InstanceZone(nullptr, nullptr, nullptr, 1, 100, seed) {}
+  void UseRandom(CommonLang::Ref<CommonLang::Random> r) { random = std::move(r); }
+};
 
 // The settable answers of the stub kinds.
 struct StubAnswers {
