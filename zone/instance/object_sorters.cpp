@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "base/math/math_vector.h"
 #include "base/math/math_wrapper.h"
 
 namespace CommonAI::Zone::Instance::sorter_detail {
 
 float SquaredDistance(float x, float y, const CommonLang::IPositionObject& o) noexcept {
-  const float dx = o.X() - x;
-  const float dy = o.Y() - y;
-  return dx * dx + dy * dy;
+  return CommonLang::MathVector::getDistanceSquare(x, y, o.X(), o.Y());
 }
 
 float BodyGap(float x, float y, float r, const CommonLang::IPositionObject& o) noexcept {

@@ -1,6 +1,7 @@
 #include "zone/instance/simple_hate_systems.h"
 
 #include "base/lang/numeric.h"
+#include "base/math/math_vector.h"
 #include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone::Instance {
@@ -8,9 +9,7 @@ namespace CommonAI::Zone::Instance {
 namespace {
 
 float SquaredDistance(const InstanceUnit& a, const InstanceUnit& b) {
-  const float dx = a.X() - b.X();
-  const float dy = a.Y() - b.Y();
-  return dx * dx + dy * dy;
+  return CommonLang::MathVector::getDistanceSquare(a.X(), a.Y(), b.X(), b.Y());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/math/c_math.h"
+#include "base/math/math_vector.h"
 #include "base/math/math_wrapper.h"
 #include "base/time/time_pools.h"
 #include "zone/data/config.h"
@@ -19,14 +20,9 @@ constexpr float kHalfPi = 1.5707964f;
 constexpr double kQuarterPi = 0.7853981852531433;
 
 using CommonLang::MathAtan2F;
+using CommonLang::MathVector;
 using CommonLang::MathCosF;
 using CommonLang::MathSinF;
-
-float SquaredDistance(float x1, float y1, float x2, float y2) {
-  const float dx = x2 - x1;
-  const float dy = y2 - y1;
-  return dx * dx + dy * dy;
-}
 
 CommonLang::WeakRef<InstanceZoneObject> WeakOf(InstanceZoneObject* obj) {
   if (obj == nullptr) return {};
@@ -67,8 +63,8 @@ void MoveAI::MoveTurnPosObject::TurnNearBypass() {
   const float p1y = owner.Y() + MathSinF(a + kHalfPi) * d;
   const float p2x = owner.X() + MathCosF(a - kHalfPi) * d;
   const float p2y = owner.Y() + MathSinF(a - kHalfPi) * d;
-  if (SquaredDistance(p1x, p1y, mTargetPos.x, mTargetPos.y) <
-      SquaredDistance(p2x, p2y, mTargetPos.x, mTargetPos.y)) {
+  if (MathVector::getDistanceSquare(p1x, p1y, mTargetPos.x, mTargetPos.y) <
+      MathVector::getDistanceSquare(p2x, p2y, mTargetPos.x, mTargetPos.y)) {
     TargetX = p1x;
     TargetY = p1y;
   } else {  // a tie takes p2
@@ -130,8 +126,8 @@ CommonLang::TVector2 MoveAI::MoveTurnPosObject::GetNearTurnPos(
   const float p1y = owner.Y() + MathSinF(a + kHalfPi) * s;
   const float p2x = owner.X() + MathCosF(a - kHalfPi) * s;
   const float p2y = owner.Y() + MathSinF(a - kHalfPi) * s;
-  if (SquaredDistance(p1x, p1y, mTargetPos.x, mTargetPos.y) <
-      SquaredDistance(p2x, p2y, mTargetPos.x, mTargetPos.y)) {
+  if (MathVector::getDistanceSquare(p1x, p1y, mTargetPos.x, mTargetPos.y) <
+      MathVector::getDistanceSquare(p2x, p2y, mTargetPos.x, mTargetPos.y)) {
     return {p1x, p1y};
   }
   return {p2x, p2y};
