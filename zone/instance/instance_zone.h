@@ -500,9 +500,6 @@ class InstanceZone : public GameEntity {
   // The grid's estimate of the objects near (x, y); 10 without a grid.
   int32_t getNearObjectsCapacity(float x, float y) const;
 
-  // === Sections filled in by the parts of the zone that are being built
-  // (each keeps to its own section; see the section's .cpp file) ===
-
   // --- Adding and removing objects (instance_zone_add.cpp) ---
 
   // A new unit of `info`'s kind, not yet added: the installed factory's
@@ -663,7 +660,6 @@ class InstanceZone : public GameEntity {
   const CommonLang::Ref<SpellTemplate>& LastLaunchSpell() const noexcept { return mLastLaunchSpell; }
   void LastLaunchSpell(CommonLang::Ref<SpellTemplate> v) { mLastLaunchSpell = std::move(v); }
 
-  // --- end adding and removing ---
 
   // --- Notifications, handler events, quests, game-server messages
   //     (instance_zone_events.cpp) ---
@@ -801,7 +797,6 @@ class InstanceZone : public GameEntity {
     return mLastSentMessageB2R;
   }
 
-  // --- end notifications ---
 
   // --- Spell launching (instance_zone_spell.cpp) ---
 
@@ -820,7 +815,6 @@ class InstanceZone : public GameEntity {
   void attackLaunchSpell(InstanceUnit& attacker, InstanceUnit& damage,
                          Formula::AttackSource& source);
 
-  // --- end spell launching ---
 
   // --- Attacks, attack shapes, shape queries and selections
   //     (instance_zone_attack.cpp) ---
@@ -958,7 +952,6 @@ class InstanceZone : public GameEntity {
   template <class T>
   T* selectRandomUnit(const Select<T>& select);
 
-  // --- end attacks ---
 
   // --- Summoning and pickable items (instance_zone_items.cpp) ---
 
@@ -985,7 +978,6 @@ class InstanceZone : public GameEntity {
                                            const CommonLang::Str& name, int32_t level, float x,
                                            float y, float direction);
 
-  // --- end summoning and items ---
 
   // --- Sync snapshots (instance_zone_sync.cpp) ---
 
@@ -1018,12 +1010,6 @@ class InstanceZone : public GameEntity {
   CommonLang::Ref<SyncPosEvent> GetSyncPosEvent(
       const CommonLang::List<CommonLang::Ref<InstanceZoneObject>>& objs);
 
-  // --- end sync snapshots ---
-
-  // --- Scene objects: flags, regions, areas, way points, decorations,
-  //     triggers (instance_zone_scene.cpp) ---
-
-  // --- end scene objects ---
 
  protected:
   void Disposing() override;
@@ -1091,7 +1077,7 @@ class InstanceZone : public GameEntity {
   CommonLang::Ref<Helper::ManhattanMapAreaGenerator> path_terrain_area_gen;
   PositionList sync_pos_list;
 
-  // --- fields: adding and removing ---
+  // --- private: adding and removing ---
 
   CommonLang::Ref<InstanceUnit> mLastAddedUnit;
   CommonLang::Ref<InstanceUnit> mLastActivatedUnit;
@@ -1112,7 +1098,7 @@ class InstanceZone : public GameEntity {
   CommonLang::Ref<SkillTemplate> mLastLaunchSkill;
   CommonLang::Ref<SpellTemplate> mLastLaunchSpell;
 
-  // --- fields: notifications ---
+  // --- private: notifications ---
   HandlerList<ZoneHandler> mOnUpdate;
   HandlerList<ZoneHandler> mOnInit;
   HandlerList<ObjectHandler> mOnObjectPosChanged;
@@ -1152,7 +1138,7 @@ class InstanceZone : public GameEntity {
   CommonLang::Ref<SendMessageR2B> mLastRecvMessageR2B;
   CommonLang::Ref<SendMessageB2R> mLastSentMessageB2R;
 
-  // --- fields: spell launching ---
+  // --- private: spell launching ---
 
   // Which of the three launches is placing spells.
   enum class SpellLaunchKind : uint8_t { Unit, Spell, Attack };
@@ -1179,11 +1165,7 @@ class InstanceZone : public GameEntity {
                           const CommonLang::Ref<CommonLang::Vector::Vector2>& targetPos,
                           const CommonLang::Ref<SpellChainLevelInfo>& chain);
 
-  // --- fields: attacks ---
-
-  // --- fields: summoning and items ---
-
-  // --- fields: sync snapshots ---
+  // --- private: sync snapshots ---
 
   // What one object adds to a snapshot being gathered.
   void gatherSyncInfo(InstanceZoneObject& o, const InstanceUnit* exclude, SyncObjectsEvent& evt);
@@ -1192,10 +1174,6 @@ class InstanceZone : public GameEntity {
   // The position snapshot of what was gathered; null when nothing was.
   CommonLang::Ref<SyncPosEvent> makeSyncPosEvent(const std::vector<SyncPosEvent::UnitPos>& pos,
                                                  const std::vector<SyncPosEvent::UnitState>& st);
-
-  // --- fields: scene objects ---
-
-  // --- end of the sections' fields ---
 };
 
 template <class T>
@@ -1411,6 +1389,5 @@ T* InstanceZone::selectRandomUnit(const Select<T>& select) {
   return (*list)[random->Next(list->Count())];
 }
 
-// --- end attacks ---
 
 }  // namespace CommonAI::Zone::Instance
