@@ -55,11 +55,6 @@ bool doHitAttack(InstanceUnit& target, InstanceUnit& attacker, AttackSource& sou
   return a == nullptr || a->doHitAttack(attacker, source);
 }
 
-InstanceUnit* SpellTarget(const InstanceSpell& spell) {
-  const auto* a = dynamic_cast<const ISpellTargetAnswers*>(&spell);
-  return a != nullptr ? a->Target() : nullptr;
-}
-
 }  // namespace UnitAttackSeam
 
 // --- Who may be hit ---
@@ -230,7 +225,7 @@ InstanceUnit* InstanceZone::SeekSpellAttackable(InstanceSpell& spell, float X, f
     case SeekingExpect::RandomIgnoreInChain: {
       // Every candidate passed the launcher test, so the launcher is set.
       InstanceUnit* chosen = TemplateManager::Formula().TryGetTargetForRandom(*spell.Launcher(), list);
-      return chosen != nullptr ? chosen : UnitAttackSeam::SpellTarget(spell);
+      return chosen != nullptr ? chosen : spell.Target();
     }
     case SeekingExpect::Nearest:
     case SeekingExpect::NearestIgnoreInChain:

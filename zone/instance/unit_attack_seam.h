@@ -3,11 +3,10 @@
 // Seam between the zone's attacks and the units' own combat rules, which
 // land later. The zone asks a unit whether it can be seen, whether it is
 // invincible, whether its dead body may still be hit, whether it can be
-// attacked, and hands it the hit; and asks a spell for its current target.
-// A unit kind (a spell kind) answers by also deriving from the interface
-// below. Without it the answers are: visible, not invincible, no dead body
-// to hit, attackable while enabled, and a hit that changes nothing and
-// keeps no reference to the attack source; a spell has no current target.
+// attacked, and hands it the hit. A unit kind answers by also deriving from
+// the interface below. Without it the answers are: visible, not invincible,
+// no dead body to hit, attackable while enabled, and a hit that changes
+// nothing and keeps no reference to the attack source.
 //
 // When the units' rules land, these questions become their own members
 // and this header goes away; the zone calls nothing else of it.
@@ -19,7 +18,6 @@ class AttackSource;
 namespace CommonAI::Zone::Instance {
 
 class InstanceUnit;
-class InstanceSpell;
 
 class IUnitAttackAnswers {
  public:
@@ -34,20 +32,12 @@ class IUnitAttackAnswers {
   virtual bool doHitAttack(InstanceUnit& attacker, Formula::AttackSource& source) = 0;
 };
 
-class ISpellTargetAnswers {
- public:
-  virtual ~ISpellTargetAnswers() = default;
-  // The unit the spell is aimed at, or null.
-  virtual InstanceUnit* Target() const = 0;
-};
-
 namespace UnitAttackSeam {
 bool IsVisible(const InstanceUnit& u);
 bool IsInvincible(const InstanceUnit& u);
 bool CanWhiplashDeadBody(const InstanceUnit& u);
 bool IsAttackable(const InstanceUnit& u);
 bool doHitAttack(InstanceUnit& target, InstanceUnit& attacker, Formula::AttackSource& source);
-InstanceUnit* SpellTarget(const InstanceSpell& spell);
 }  // namespace UnitAttackSeam
 
 }  // namespace CommonAI::Zone::Instance

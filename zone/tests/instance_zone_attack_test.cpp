@@ -542,13 +542,6 @@ TEST(InstanceZoneAttackTest, ShapesSkipUntargetableTemplatesAndPassReasonAndWeap
 
 // --- Seeking ---
 
-class AimedSpell : public InstanceSpell, public ISpellTargetAnswers {
- public:
-  using InstanceSpell::InstanceSpell;
-  InstanceUnit* Target() const override { return target; }
-  InstanceUnit* target = nullptr;
-};
-
 TEST(InstanceZoneAttackTest, SeekingChoosesByExpectationAndChain) {
   auto zoneRef = New<RandomTestZone>();
   RandomTestZone& zone = *zoneRef;
@@ -564,9 +557,9 @@ TEST(InstanceZoneAttackTest, SeekingChoosesByExpectationAndChain) {
   chain->AddTarget(*a);
   chain->AddTarget(*e);
   chain->AddTarget(*b);
-  auto aimed = New<AimedSpell>(zone, New<SpellTemplate>(), nullptr, launcher.get(), launcher.get());
-  AimedSpell& spell = *aimed;
-  spell.target = c.get();
+  auto aimed = New<InstanceSpell>(zone, New<SpellTemplate>(), nullptr, launcher.get(), launcher.get());
+  InstanceSpell& spell = *aimed;
+  spell.setTarget(c.get());
   struct Case {
     SeekingExpect expect;
     InstanceUnit* chosen;
