@@ -1,8 +1,8 @@
 #pragma once
 
-// Test doubles for the movement tests: a zone whose random source a test
-// replaces, a unit whose body, weight and collision flags the test sets,
-// and a unit whose blocked moves answer scripted results.
+// Test doubles for the movement tests (with RandomTestZone of
+// stub_unit.h): a unit whose body, weight and collision flags the test
+// sets, and a unit whose blocked moves answer scripted results.
 //
 //   RandomTestZone zone;
 //   zone.Update(33);                          // interval and MinStep
