@@ -22,6 +22,7 @@
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
 #include "zone/units/i_summoned_unit.h"
+#include "zone/units/default_units.h"
 #include "zone/units/instance_building.h"
 #include "zone/units/instance_guard.h"
 #include "zone/units/instance_manual.h"
@@ -81,21 +82,12 @@ Ref<InstanceUnit> InstanceZone::CreateUnit(const Ref<UnitInfo>& info, const Str&
   if (info == nullptr) return nullptr;
   Ref<InstanceUnit> unit = TemplateManager::Factory().CreateUnit(*this, info, name, force, level);
   if (unit != nullptr) return unit;
-  using CommonLang::New;
-  switch (info->UType) {
-    case UnitInfo::UnitType::TYPE_PLAYER:
-      return New<InstancePlayer>(*this, info, name, force, level);
-    case UnitInfo::UnitType::TYPE_PET:
-      return New<InstancePet>(*this, info, name, force, level);
-    case UnitInfo::UnitType::TYPE_SUMMON:
-      return New<InstanceSummon>(*this, info, name, force, level);
-    case UnitInfo::UnitType::TYPE_BUILDING:
-      return New<InstanceBuilding>(*this, info, name, force, level);
-    case UnitInfo::UnitType::TYPE_MANUAL:
-      return New<InstanceManual>(*this, info, name, force, level);
-    default:
-      return New<InstanceGuard>(*this, info, name, force, level);
+  // The zone's own choice has no trigger or neutral kind; those get a guard.
+  if (info->UType == UnitInfo::UnitType::TYPE_TRIGGER ||
+      info->UType == UnitInfo::UnitType::TYPE_NEUTRALITY) {
+    return InstanceUnit::Create<InstanceGuard>(*this, info, name, force, level);
   }
+  return CreateDefaultUnit(*this, info, name, force, level);
 }
 
 InstanceUnit* InstanceZone::AddUnit(const Ref<UnitInfo>& info, const Str& name, uint8_t force,

@@ -7,6 +7,7 @@
 #include "zone/instance/instance_item.h"
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/simple_hate_systems.h"
+#include "zone/units/default_units.h"
 #include "zone/units/instance_building.h"
 #include "zone/units/instance_guard.h"
 #include "zone/units/instance_manual.h"
@@ -69,25 +70,7 @@ Ref<InstanceItem> InstanceZoneFactory::CreateItem(InstanceZone& zone, const Ref<
 
 Ref<InstanceUnit> InstanceZoneFactory::CreateUnit(InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name,
                                                   uint8_t force, int32_t level) {
-  using CommonLang::New;
-  switch (info->UType) {
-    case UnitInfo::UnitType::TYPE_PLAYER:
-      return New<InstancePlayer>(zone, info, name, force, level);
-    case UnitInfo::UnitType::TYPE_PET:
-      return New<InstancePet>(zone, info, name, force, level);
-    case UnitInfo::UnitType::TYPE_SUMMON:
-      return New<InstanceSummon>(zone, info, name, force, level);
-    case UnitInfo::UnitType::TYPE_BUILDING:
-      return New<InstanceBuilding>(zone, info, name, force, level);
-    case UnitInfo::UnitType::TYPE_MANUAL:
-      return New<InstanceManual>(zone, info, name, force, level);
-    case UnitInfo::UnitType::TYPE_TRIGGER:
-      return New<InstanceTriggerUnit>(zone, info, name, force, level);
-    case UnitInfo::UnitType::TYPE_NEUTRALITY:
-      return New<InstanceNature>(zone, info, name, force, level);
-    default:
-      return New<InstanceGuard>(zone, info, name, force, level);
-  }
+  return CreateDefaultUnit(zone, info, name, force, level);
 }
 
 Ref<HateSystem> InstanceZoneFactory::CreateHateSystem(InstanceUnit& owner) {

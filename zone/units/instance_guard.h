@@ -11,8 +11,12 @@ namespace CommonAI::Zone::Instance {
 
 class InstanceGuard : public InstanceUnit, public IGuardUnit {
  public:
-  InstanceGuard(InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
+  InstanceGuard(CreateKey key, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
                 const CommonLang::Str& name, uint8_t force, int32_t level)
+      : InstanceUnit(key, zone, info, name, force, level) {}
+  // Transitional, for the test doubles until they are built through Create.
+  InstanceGuard(InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info, const CommonLang::Str& name,
+        uint8_t force, int32_t level)
       : InstanceUnit(zone, info, name, force, level) {}
 
   void AttackTo(ZoneWayPoint*) override {}

@@ -4,6 +4,20 @@
 
 namespace CommonAI::Zone::Instance {
 
+InstanceUnit::InstanceUnit(CreateKey, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
+                           const CommonLang::Str& name, uint8_t force, int32_t level,
+                           bool is_static_block)
+    : InstanceZoneObject(zone, is_static_block),
+      mInfo(info->CloneUnitInfo()),
+      mName(name.IsNullOrEmpty() ? CommonLang::Str::Empty() : name),
+      mForce(force),
+      mLevel(level) {
+  mCurrentMoveSpeedSEC = mInfo->MoveSpeedSEC;
+  mGuardRange = mInfo->GuardRange;
+  mMaxHP = mCurrentHP = mInfo->HealthPoint;
+  mMaxMP = mCurrentMP = mInfo->ManaPoint;
+}
+
 InstanceUnit::InstanceUnit(InstanceZone& zone, CommonLang::Ref<UnitInfo> info,
                            const CommonLang::Str& name, uint8_t force, int32_t level,
                            bool is_static_block)
@@ -18,17 +32,9 @@ InstanceUnit::InstanceUnit(InstanceZone& zone, CommonLang::Ref<UnitInfo> info,
   }
 }
 
-CommonLang::Ref<SyncObjectInfo> InstanceUnit::GenSyncInfo(bool) {
-  return nullptr;
-}
+InstanceUnit::~InstanceUnit() = default;
 
-bool InstanceUnit::has_buff(int32_t) const {
-  return false;
-}
-
-int32_t InstanceUnit::LaunchSkillCount(int32_t) const {
-  return 0;
-}
+void InstanceUnit::InitUnit() {}
 
 InstanceUnit::BuffState::BuffState(CommonLang::Ref<BuffTemplate> data, InstanceUnit& unit,
                                    InstanceUnit* sender, uint8_t overlay_level, bool equip)

@@ -1,27 +1,39 @@
 #pragma once
 
 // InstanceUnit: the simulated unit of a zone, a zone object with its own
-// copy of a unit template, a name, a side (force) and a level, hit points
-// and mana, and the events that unit triggers and event scripts listen to.
-// Only its kinds are made, by the installed factory.
+// copy of a unit template, a name, a side (force) and a level, hit points,
+// mana and stamina with their maxima, money, speeds, a behaviour state
+// machine, status time lines, forced physical moves, per-unit variables and
+// the events and hooks that unit triggers, event scripts, unit kinds and
+// the battle rules use.
 //
-// Hit points and mana are stored as given here; their clamping to the
-// maxima and their synchronisation to clients belong to the unit's field
-// rules. A unit is dead while its hit points are below 1.
+// Construction is two-phase: the constructor sets the unit's own data; the
+// init step (time lines, bag, skills, statistics, the game's companion)
+// runs right after, once the most-derived kind exists, so overrides of
+// InitSkills and CreateUnitStatistic take effect. InstanceUnit::Create is
+// the only way to make a unit; every kind's constructor takes the
+// CreateKey that only Create can make.
 //
-// Current surface for path following: the move speed and guard range are
-// stored values taken from the template, with setters; the action status
-// is stored as set (no sub-state, no change tracking yet).
+// Lifetime: the zone owns its units (shared ownership, so records that
+// keep the last killed unit keep a valid object); a removed unit answers
+// Enable false and IsActive false.
 //
 // Threading: a unit belongs to the thread that steps its zone; its events
-// are raised on that thread.
+// are raised on that thread and it takes no locks.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
+#include <vector>
 
+#include "base/binding/dyn.h"
+#include "base/containers/hash_map.h"
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "base/math/vector2.h"
+#include "base/time/multi_time_line.h"
+#include "base/time/time_pools.h"
 #include "zone/instance/handler_list.h"
 #include "zone/instance/instance_zone_object.h"
 #include "zone/messages/zone_events.h"
@@ -30,25 +42,71 @@ namespace CommonAI::Zone {
 class UnitInfo;
 class SkillTemplate;
 class BuffTemplate;
+class ItemTemplate;
 class UnitTriggerTemplate;
 class LaunchSkill;
+class IUnitProperties;
+class IUnitVisibleData;
+class UnitFieldChangedEvent;
+class UnitHitEvent;
+class UnitForceSyncPosEvent;
+class UnitSyncMultiTimeLine;
+class SyncUnitInfo;
+class ObjectAction;
+class ObjectEvent;
 namespace Formula {
 class AttackSource;
-}
+class IFormula;
+}  // namespace Formula
 }  // namespace CommonAI::Zone
 
 namespace CommonAI::Zone::Instance {
 
+class EnvironmentVar;
+class IUnitStatistic;
+class UnitEventTriggerCollection;
+
 class InstanceUnit : public InstanceZoneObject {
  public:
-  // The unit's events: the unit itself, then what happened. `attacker`,
-  // `target` and `source` may be null; `hp` is the hit points the hit took
-  // (negative for a cure).
-  using UpdateHandler = std::function<void(InstanceUnit& unit)>;
-  using DamageHandler = std::function<void(InstanceUnit& obj, InstanceUnit* attacker, int64_t hp,
-                                           Formula::AttackSource* source)>;
-  using AttackHandler = std::function<void(InstanceUnit& obj, InstanceUnit* target, int64_t hp,
-                                           Formula::AttackSource* source)>;
+  // Made only by Create; every kind's constructor takes one and passes it on.
+  class CreateKey {
+    CreateKey() = default;
+    friend class InstanceUnit;
+  };
+
+  // Builds a unit of kind T (constructor arguments after the key), then
+  // runs the init step on the finished object.
+  template <class T, class... A>
+  static CommonLang::Ref<T> Create(A&&... args) {
+    CommonLang::Ref<T> unit = CommonLang::New<T>(CreateKey{}, std::forward<A>(args)...);
+    static_cast<InstanceUnit&>(*unit).InitUnit();
+    return unit;
+  }
+
+  // ------------------------------------------------------------------
+  // Nested types. States: instance_unit_states.h; physical moves:
+  // instance_unit_physical.h.
+  class State;
+  class IStateNoneControllable;
+  class StateSpawn;
+  class StateIdle;
+  class StateIdleMove;
+  class StateMove;
+  class StatePickObject;
+  class StateStun;
+  class StateMoveNoneControllable;
+  class StateEscape;
+  class StateChaos;
+  class StateSkill;
+  class StateDamage;
+  class StateDead;
+  class StateRebirth;
+  class FallingDown;
+  class HitMoveSpeed;
+
+  // Called with the picking unit and the picked object when a timed pick
+  // completes.
+  using OnPickDone = std::function<void(InstanceUnit& unit, InstanceZoneObject& pickable)>;
 
   // How a skill is aimed; a small value copied whenever it is passed on.
   struct LaunchSkillParam {
@@ -114,12 +172,46 @@ class InstanceUnit : public InstanceZoneObject {
     InstanceUnit* mOwner;
   };
 
-  ~InstanceUnit() override = default;
+  // Event handler types: the unit itself first, then what happened.
+  // Pointers may be null.
+  using UpdateHandler = std::function<void(InstanceUnit& unit)>;
+  using HandleActionHandler = std::function<void(InstanceUnit& unit, ObjectAction& act)>;
+  using AddedHandler = std::function<void(InstanceUnit& unit)>;
+  using RemovedHandler = std::function<void(InstanceUnit& unit)>;
+  using ActivatedHandler = std::function<void(InstanceUnit& unit)>;
+  using DeadHandler = std::function<void(InstanceUnit& unit, InstanceUnit* attacker)>;
+  using DamageHandler = std::function<void(InstanceUnit& obj, InstanceUnit* attacker, int64_t hp,
+                                           Formula::AttackSource* source)>;
+  using AttackHandler = std::function<void(InstanceUnit& obj, InstanceUnit* target, int64_t hp,
+                                           Formula::AttackSource* source)>;
+  using RebirthHandler = std::function<void(InstanceUnit& unit)>;
+  using GotInstanceItemHandler = std::function<void(InstanceUnit& obj, InstanceItem& item)>;
+  using GotInventoryItemHandler = std::function<void(InstanceUnit& obj, ItemTemplate& item)>;
+  using LostInventoryItemHandler = std::function<void(InstanceUnit& obj, ItemTemplate& item)>;
+  using UseItemHandler =
+      std::function<void(InstanceUnit& obj, ItemTemplate& item, InstanceUnit* item_creater)>;
+  using GotBuffHandler = std::function<void(InstanceUnit& obj, BuffState& buff)>;
+  using StateChangedHandler =
+      std::function<void(InstanceUnit& obj, State* old_state, State* new_state)>;
+  using SkillChangedHandler = std::function<void(
+      InstanceUnit& obj, SkillState* baseSkill, const std::vector<SkillState*>& skills)>;
+  using OnLaunchSkillHandler = std::function<void(InstanceUnit& obj, SkillState& skill)>;
+  using TryPickUnitHandler = std::function<bool(InstanceUnit& obj, InstanceUnit& picking)>;
+  using PickUnitHandler = std::function<void(InstanceUnit& obj, InstanceUnit& pickable)>;
+  using TryAddSkill = std::function<bool(InstanceUnit& unit, SkillTemplate& sk)>;
+  using SkillAdded = std::function<void(InstanceUnit& unit, SkillState& sk)>;
+  using SkillRemoved = std::function<void(InstanceUnit& unit, SkillState& sk)>;
 
-  // The unit's own template.
+  ~InstanceUnit() override;
+
+  // ==================================================================
+  // Unit core: data, attributes, synchronised fields, tick, lifecycle
+  // (instance_unit.cpp).
+
+  // The unit's own template copy.
   const CommonLang::Ref<UnitInfo>& Info() const noexcept { return mInfo; }
   const CommonLang::Str& Name() const noexcept { return mName; }
-  // The name clients show instead of Name when set (scene records set it).
+  // The name clients show instead of Name when set.
   const CommonLang::Str& Alias() const noexcept { return mAlias; }
   void Alias(const CommonLang::Str& value) { mAlias = value; }
   // The unit's side.
@@ -137,11 +229,7 @@ class InstanceUnit : public InstanceZoneObject {
   // Hit points below 1.
   bool IsDead() const noexcept { return mCurrentHP < 1; }
 
-  // The push weight; 0 in the base unit.
   float Weight() const override { return 0.0f; }
-  // What the base unit answers until its template's rules land: it
-  // collides with nothing, has no body, is seen by clients and synchronises
-  // its position.
   bool IntersectMap() const override { return false; }
   bool IntersectObj() const override { return false; }
   bool Moveable() const override { return false; }
@@ -150,57 +238,149 @@ class InstanceUnit : public InstanceZoneObject {
   float BodyHeight() const override { return 0.0f; }
   bool ClientVisible() const override { return true; }
   bool SyncPos() const override { return true; }
-  // No snapshot in the base unit.
   CommonLang::Ref<SyncObjectInfo> GenSyncInfo(bool network) override;
   using InstanceZoneObject::onAdded;
   using InstanceZoneObject::onRemoved;
   using InstanceZoneObject::onUpdate;
   // Enabled (not removed from the zone) and not dead.
   virtual bool IsActive() const { return Enable() && !IsDead(); }
-  // Whether hits leave the unit in its state and place (no damage state,
-  // no knock-back); false in the base unit.
-  virtual bool IsNoneBlock() const { return false; }
+  // Enabled.
+  virtual bool IsAttackable() const { return Enable(); }
+  virtual bool IsPlayer() const { return false; }
+  // Dead bodies may be hit and this one's time has not run out.
+  bool CanWhiplashDeadBody() const;
+  // The unit this unit is aimed at; may be null.
+  InstanceUnit* targetUnit = nullptr;
 
-  // Current move speed in units per second: the template's when the unit
-  // is made (0 without one) until set.
   virtual float MoveSpeedSEC() const { return mCurrentMoveSpeedSEC; }
   void SetMoveSpeedSEC(float value) noexcept { mCurrentMoveSpeedSEC = value; }
-  // Guard (aggro) distance: the template's when the unit is made (0
-  // without one) until set.
   virtual float GuardRange() const { return mGuardRange; }
   void SetGuardRange(float value) noexcept { mGuardRange = value; }
-  // The main action state shown to clients; Idle when the unit is made.
   UnitActionStatus CurrentActionStatus() const noexcept { return mCurrentActionMainState; }
   void SetActionStatus(UnitActionStatus st) noexcept { mCurrentActionMainState = st; }
+  uint8_t CurrentActionSubstate() const noexcept { return mCurrentActionSubState; }
+  void SetActionSubState(uint8_t substate) noexcept { mCurrentActionSubState = substate; }
 
-  // Whether a buff of that template id is on the unit; the base unit
-  // carries none.
+  int32_t CurrentMoney() const noexcept { return mMoney; }
+  void CurrentMoney(int32_t value);
+
+  // Marks fields (UnitFieldChangedEvent masks) to be sent at the end of
+  // this tick.
+  void syncFields(uint32_t mask);
+  // Hands `evt` to the zone for this unit (dropped while the unit is not
+  // in the zone).
+  void queueEvent(CommonLang::Ref<ObjectEvent> evt);
+  // The zone's position batch asks this of every batched unit.
+  virtual bool GenSyncState(SyncPosEvent::UnitState& ret);
+  // Activation: at the first tick, or when the spawn state stops.
+  void doActivated();
+  // Binds the unit event template of that id (once per id).
+  void BindUnitEvent(int32_t unit_event_id);
+
+  // ==================================================================
+  // Not yet built here; the zone already calls these (skills, buffs,
+  // triggers, inventory, damage). Placeholder answers.
+
+  // Whether a buff of that template id is on the unit.
   bool has_buff(int32_t templateID) const;
-  // How often the unit began launching that skill; 0 for a skill never
-  // launched.
+  // How often the unit began launching that skill.
   int32_t LaunchSkillCount(int32_t skillTemplateID) const;
+  // Applies one hit; true when the unit keeps no reference to `source`.
+  virtual bool doHitAttack(InstanceUnit& attacker, Formula::AttackSource& source);
+  // Records the kill, stops colliding, clears buffs, cool-downs and AI.
+  virtual void doDead(InstanceUnit* attacker);
+  // Rolls the drop table and adds the drops for `force`.
+  virtual void deadDropItems(uint8_t force);
+  // `killer` and `hitMessage` may be null.
+  virtual void kill(InstanceUnit* killer, bool sendHit, UnitHitEvent* hitMessage);
+  // Tries to take `item`; on success `removeItem` says whether the item
+  // leaves the zone.
+  virtual bool doGotInstanceItem(InstanceItem& item, bool& removeItem);
 
-  // The events that unit triggers listen to: the unit's update, the unit
-  // being damaged, the unit hitting a target.
+  // ==================================================================
+  // States (instance_unit_states.cpp; the state classes are in
+  // instance_unit_states.h).
+
+  State* CurrentState() const noexcept { return current_state.get(); }
+  State* NextState() const noexcept { return next_state.get(); }
+  bool IsStateDead() const;
+  bool changeState(CommonLang::Ref<State> s);
+  void queueState(CommonLang::Ref<State> s);
+  void queueCurrentState(CommonLang::Ref<State> s);
+  void resetAI();
+  virtual void doSomething();
+  bool startIdle();
+  bool startMoveTo(float x, float y);
+  // Requests a pick of the unit itself; returns the state, accepted or not.
+  CommonLang::Ref<StatePickObject> startPickProgressSelf(int32_t timeMS, OnPickDone done,
+                                                         const CommonLang::Str& status);
+  CommonLang::Ref<StatePickObject> startPickProgressObject(InstanceZoneObject& item, int32_t timeMS,
+                                                           OnPickDone done,
+                                                           const CommonLang::Str& status);
+
+  // ==================================================================
+  // Events, hooks, variables and accessors (instance_unit_events.cpp).
+
   HandlerList<UpdateHandler>& OnUpdate() noexcept { return mOnUpdate; }
   HandlerList<DamageHandler>& OnDamage() noexcept { return mOnDamage; }
   HandlerList<AttackHandler>& OnAttack() noexcept { return mOnAttack; }
+  HandlerList<StateChangedHandler>& OnStateChanged() noexcept { return mOnStateChanged; }
+
+  void callback_onActivated(InstanceZone& zone);
+  void callback_onAttack(InstanceZone& zone, InstanceUnit* target, int64_t reduceHP,
+                         Formula::AttackSource* source);
+  void callback_onDamage(InstanceZone& zone, InstanceUnit* attacker, int64_t reduceHP,
+                         Formula::AttackSource* source);
+  void callback_onDead(InstanceZone& zone, InstanceUnit* attacker);
+  void callback_onRebirth(InstanceZone& zone);
+  void callback_onGotInstanceItem(InstanceZone& zone, InstanceItem& item);
+  void callback_onGotInventoryItem(InstanceZone& zone, ItemTemplate& item);
+  void callback_onLostInventoryItem(InstanceZone& zone, ItemTemplate& item);
+  void callback_onUseItem(InstanceZone& zone, ItemTemplate& item, InstanceUnit* item_creater);
+  void callback_onGotBuff(InstanceZone& zone, BuffState& buff);
+  // The zone hands each client action addressed to this unit here.
+  void doAction(ObjectAction& act);
+  virtual void onLaunchSpell(InstanceSpell& spell);
+
+  // ==================================================================
+  // Status periods and time lines (instance_unit_time_lines.cpp).
+
+  virtual bool IsVisible() const;
+  virtual bool IsInvincible() const;
+  virtual bool IsNoneBlock() const;
+  virtual bool IsStun() const;
+  virtual bool IsSilent() const;
+  CommonLang::TimeExpireHandle SetInvincibleTimeMS(int32_t timeMS);
+  CommonLang::TimeExpireHandle SetStunTimeMS(int32_t timeMS);
+  void UpdateTimeLines(int32_t intervalMS);
+
+  // ==================================================================
+  // Knock-back and flight (instance_unit_physical.cpp).
 
  protected:
-  // Keeps `info` as given. A null or empty name becomes the empty text.
+  // ==================================================================
+  // Unit core.
+
+  // Keeps a clone of `info`. A null or empty name becomes the empty text.
+  InstanceUnit(CreateKey key, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
+               const CommonLang::Str& name, uint8_t force, int32_t level,
+               bool is_static_block = false);
+  // Transitional, for the test doubles until they are built through
+  // Create: keeps `info` as given (may be null) and runs no init step.
   InstanceUnit(InstanceZone& zone, CommonLang::Ref<UnitInfo> info, const CommonLang::Str& name,
                uint8_t force, int32_t level, bool is_static_block = false);
 
-  // The base unit's hooks do nothing.
-  void onUpdate() override {}
-  void onAdded() override {}
-  void onRemoved() override {}
+  void onUpdate() override;
+  void onAdded() override;
+  void onRemoved() override;
+  void Disposing() override;
 
   CommonLang::Ref<UnitInfo> mInfo;
   CommonLang::Str mName;
   CommonLang::Str mAlias;
   uint8_t mForce;
   int32_t mLevel;
+  int32_t mMoney = 0;
   int64_t mCurrentHP = 0;
   int64_t mMaxHP = 0;
   int32_t mCurrentMP = 0;
@@ -208,9 +388,42 @@ class InstanceUnit : public InstanceZoneObject {
   float mCurrentMoveSpeedSEC = 0.0f;
   float mGuardRange = 0.0f;
   UnitActionStatus mCurrentActionMainState = UnitActionStatus::Idle;
+  uint8_t mCurrentActionSubState = 0;
+
+  // ==================================================================
+  // States.
+
+  // The state step of the tick.
+  void updateState();
+
+  CommonLang::Ref<State> current_state;
+  CommonLang::Ref<State> next_state;
+  std::deque<CommonLang::Ref<State>> next_state_queue;
+
+  // ==================================================================
+  // Events, hooks, variables and accessors.
+
+  virtual void onNewStateBeginChange(State* old_state, CommonLang::Ref<State>& new_state);
+  virtual void onStateChanged(State* old_state, State* state);
+  virtual void onResetAI();
+
   HandlerList<UpdateHandler> mOnUpdate;
   HandlerList<DamageHandler> mOnDamage;
   HandlerList<AttackHandler> mOnAttack;
+  HandlerList<StateChangedHandler> mOnStateChanged;
+
+  // ==================================================================
+  // Status periods and time lines.
+
+  void InitTimeLines();
+
+  // ==================================================================
+  // Knock-back and flight.
+
+  void updatePhysical();
+
+ private:
+  void InitUnit();
 };
 
 }  // namespace CommonAI::Zone::Instance

@@ -29,7 +29,7 @@ class ServiceUnit : public StubKind<InstanceUnit>, public ISummonedUnit, public 
   struct Pick {
     InstanceZoneObject* item;
     int32_t timeMS;
-    OnPickDone done;
+    IUnitItemServices::OnPickDone done;
   };
 
   ServiceUnit(InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
@@ -57,7 +57,7 @@ class ServiceUnit : public StubKind<InstanceUnit>, public ISummonedUnit, public 
   }
   bool IsPlayer() const override { return player; }
   bool doGotInstanceItem(InstanceItem& item, bool& removeItem) override;
-  void startPickProgressObject(InstanceZoneObject& item, int32_t timeMS, OnPickDone done,
+  void startPickProgressObject(InstanceZoneObject& item, int32_t timeMS, IUnitItemServices::OnPickDone done,
                                const CommonLang::Str&) override {
     picks.push_back({&item, timeMS, std::move(done)});
   }
