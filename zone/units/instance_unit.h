@@ -321,10 +321,37 @@ class InstanceUnit : public InstanceZoneObject {
   // ==================================================================
   // Events, hooks, variables and accessors (instance_unit_events.cpp).
 
+  // The unit's events: Add appends a handler and returns its token,
+  // Remove takes that one out. Handlers run in the order they were added,
+  // synchronously; an exception of a handler reaches the raiser's caller.
   HandlerList<UpdateHandler>& OnUpdate() noexcept { return mOnUpdate; }
+  HandlerList<HandleActionHandler>& OnHandleAction() noexcept { return mOnHandleObjectAction; }
+  HandlerList<AddedHandler>& OnAdded() noexcept { return mOnAdded; }
+  HandlerList<RemovedHandler>& OnRemoved() noexcept { return mOnRemoved; }
+  HandlerList<ActivatedHandler>& OnActivated() noexcept { return mOnActivated; }
+  HandlerList<DeadHandler>& OnDead() noexcept { return mOnDead; }
   HandlerList<DamageHandler>& OnDamage() noexcept { return mOnDamage; }
   HandlerList<AttackHandler>& OnAttack() noexcept { return mOnAttack; }
+  HandlerList<RebirthHandler>& OnRebirth() noexcept { return mOnRebirth; }
+  HandlerList<GotInstanceItemHandler>& OnGotInstanceItem() noexcept { return mOnGotInstanceItem; }
+  HandlerList<GotInventoryItemHandler>& OnGotInventoryItem() noexcept {
+    return mOnGotInventoryItem;
+  }
+  HandlerList<LostInventoryItemHandler>& OnLostInventoryItem() noexcept {
+    return mOnLostInventoryItem;
+  }
+  HandlerList<UseItemHandler>& OnUseItem() noexcept { return mOnUseItem; }
+  HandlerList<GotBuffHandler>& OnGotBuff() noexcept { return mOnGotBuff; }
   HandlerList<StateChangedHandler>& OnStateChanged() noexcept { return mOnStateChanged; }
+  HandlerList<SkillChangedHandler>& OnSkillChanged() noexcept { return mOnSkillChanged; }
+  HandlerList<OnLaunchSkillHandler>& OnLaunchSkill() noexcept { return mOnLaunchSkill; }
+  HandlerList<PickUnitHandler>& OnPickUnit() noexcept { return mOnPickUnit; }
+  HandlerList<TryPickUnitHandler>& TryPickUnit() noexcept { return mOnTryPickUnit; }
+  HandlerList<TryAddSkill>& OnTryAddSkill() noexcept { return mOnTryAddSkill; }
+  HandlerList<SkillAdded>& OnSkillAdded() noexcept { return mOnSkillAdded; }
+  HandlerList<SkillRemoved>& OnSkillRemoved() noexcept { return mOnSkillRemoved; }
+  // Drops the object's own handlers, then empties all the unit's events.
+  void clearEvents() override;
 
   void callback_onActivated(InstanceZone& zone);
   void callback_onAttack(InstanceZone& zone, InstanceUnit* target, int64_t reduceHP,
@@ -407,10 +434,43 @@ class InstanceUnit : public InstanceZoneObject {
   virtual void onStateChanged(State* old_state, State* state);
   virtual void onResetAI();
 
+  // Raisers the unit core, states and skills call; each calls its event
+  // with the unit first.
+  void raiseUpdate();
+  void raiseAdded();
+  void raiseRemoved();
+  void raiseStateChanged(State* old_state, State* new_state);
+  void raiseSkillChanged(SkillState* baseSkill, const std::vector<SkillState*>& skills);
+  void raiseLaunchSkill(SkillState& skill);
+  void raisePickUnit(InstanceUnit& pickable);
+  // Asks every handler, even after a no; true when all say yes (or none).
+  bool raiseTryPickUnit(InstanceUnit& picking);
+  bool raiseTryAddSkill(SkillTemplate& sk);
+  void raiseSkillAdded(SkillState& sk);
+  void raiseSkillRemoved(SkillState& sk);
+
   HandlerList<UpdateHandler> mOnUpdate;
+  HandlerList<HandleActionHandler> mOnHandleObjectAction;
+  HandlerList<AddedHandler> mOnAdded;
+  HandlerList<RemovedHandler> mOnRemoved;
+  HandlerList<ActivatedHandler> mOnActivated;
+  HandlerList<DeadHandler> mOnDead;
   HandlerList<DamageHandler> mOnDamage;
   HandlerList<AttackHandler> mOnAttack;
+  HandlerList<RebirthHandler> mOnRebirth;
+  HandlerList<GotInstanceItemHandler> mOnGotInstanceItem;
+  HandlerList<GotInventoryItemHandler> mOnGotInventoryItem;
+  HandlerList<LostInventoryItemHandler> mOnLostInventoryItem;
+  HandlerList<UseItemHandler> mOnUseItem;
+  HandlerList<GotBuffHandler> mOnGotBuff;
   HandlerList<StateChangedHandler> mOnStateChanged;
+  HandlerList<SkillChangedHandler> mOnSkillChanged;
+  HandlerList<OnLaunchSkillHandler> mOnLaunchSkill;
+  HandlerList<PickUnitHandler> mOnPickUnit;
+  HandlerList<TryPickUnitHandler> mOnTryPickUnit;
+  HandlerList<TryAddSkill> mOnTryAddSkill;
+  HandlerList<SkillAdded> mOnSkillAdded;
+  HandlerList<SkillRemoved> mOnSkillRemoved;
 
   // ==================================================================
   // Status periods and time lines.
