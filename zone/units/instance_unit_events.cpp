@@ -2,6 +2,8 @@
 // actions and the default hooks.
 #include "zone/units/instance_unit.h"
 
+#include "zone/instance/instance_zone.h"
+
 namespace CommonAI::Zone::Instance {
 
 namespace {
@@ -94,5 +96,39 @@ void InstanceUnit::callback_onUseItem(InstanceZone&, ItemTemplate& item,
 void InstanceUnit::callback_onGotBuff(InstanceZone&, BuffState& buff) {
   mOnGotBuff.Invoke(*this, buff);
 }
+
+void InstanceUnit::doAction(ObjectAction& act) {
+  onAction(act);
+  mOnHandleObjectAction.Invoke(*this, act);
+}
+
+void InstanceUnit::removeFromParent() { Parent().RemoveObjectByID(ID()); }
+
+// --- Default hooks ---
+
+void InstanceUnit::onAction(ObjectAction&) {}
+void InstanceUnit::onNewStateBeginChange(State*, CommonLang::Ref<State>&) {}
+void InstanceUnit::onStateChanged(State*, State*) {}
+int32_t InstanceUnit::onAttackedUnit(InstanceUnit&, InstanceUnit&, Formula::AttackSource*,
+                                     int32_t damageValue) {
+  return damageValue;
+}
+int64_t InstanceUnit::beAttackedUnit(InstanceUnit&, InstanceUnit&, Formula::AttackSource*,
+                                     int64_t damageValue) {
+  return damageValue;
+}
+int64_t InstanceUnit::onCuredUnit(InstanceUnit&, InstanceUnit&, Formula::AttackSource*,
+                                  int64_t reduceHP) {
+  return reduceHP;
+}
+void InstanceUnit::onDamaged(InstanceUnit*, Formula::AttackSource*, int64_t) {}
+bool InstanceUnit::onTryToStageDamage(InstanceUnit*, Formula::AttackSource*) { return true; }
+void InstanceUnit::beCured(InstanceUnit*, Formula::AttackSource*, int64_t) {}
+void InstanceUnit::onDead(InstanceUnit*, Formula::AttackSource*) {}
+void InstanceUnit::onBuffEnergy(int32_t) {}
+void InstanceUnit::onAppendBuff() {}
+void InstanceUnit::onLaunchSpell(InstanceSpell&) {}
+void InstanceUnit::onMissAttack(InstanceUnit*, Formula::AttackSource*) {}
+void InstanceUnit::onResetAI() { doSomething(); }
 
 }  // namespace CommonAI::Zone::Instance
