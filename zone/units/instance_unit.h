@@ -428,6 +428,26 @@ class InstanceUnit : public InstanceZoneObject {
   CommonLang::Ref<StatePickObject> startPickProgressObject(InstanceZoneObject& item, int32_t timeMS,
                                                            OnPickDone done,
                                                            const CommonLang::Str& status);
+  // False unless the unit is dead.
+  bool startRebirth(int64_t max_hp, int32_t max_mp);
+  // Steps back to keep the skill's keep range from `target`; the move's
+  // end action is `onEndAction` (may be empty). Two draws from RandomN.
+  bool startAdjustLaunchSkill(const SkillTemplate& expect_skill, const InstanceUnit& target,
+                              std::function<bool(StateMove&)> onEndAction);
+  bool startEscape(int32_t timeMS, float distance);
+  // Only when the template lets the unit turn.
+  void faceTo(float direction) override;
+  void faceTo(float x, float y) override;
+  // Puts the unit at (x, y) without a terrain test and forces a position
+  // sync.
+  void transport(float x, float y);
+  // Whether this unit may pick `unit`: visible to it and every TryPickUnit
+  // handler agrees (all are asked).
+  bool tryPickObject(InstanceUnit& unit);
+  void PickUnit(InstanceUnit& pickable);
+  // The effective attack range of a skill range (body size added when the
+  // settings say so).
+  virtual float GetSkillAttackRange(float range) const;
 
   // ==================================================================
   // Events, hooks, variables and accessors (instance_unit_events.cpp).
