@@ -880,7 +880,7 @@ TEST_F(UnitStatesTest, WanderGoalIsAWalkableCellNearTheOriginOrTheOrigin) {
 
 TEST_F(UnitStatesTest, EscapeWithoutADistanceUsesTheGuardRangeAndItsOwnPositionWithoutTerrain) {
   StateUnit& u = Add(12.0f, 7.0f);
-  u.SetGuardRange(8.0f);
+  u.Info()->GuardRange = 8.0f;
   InstanceUnit::StateEscape escape(u, 1000, 0.0f);
   EXPECT_FLOAT_EQ(escape.Distance(), 8.0f);
   const TVector2 goal = escape.FindTargetPos();
