@@ -12,7 +12,9 @@
 #include "base/lang/object.h"
 #include "base/pools/list_object_pool.h"
 #include "base/tests/support/scripted_random.h"
+#include "zone/data/config.h"
 #include "zone/data/spell_template.h"
+#include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/formula/attack_source.h"
 #include "zone/instance/attack_range_helper.h"
@@ -165,6 +167,39 @@ TEST(InstanceZoneAttackTest, TheTargetsStateComesBeforeTheCastTarget) {
   EXPECT_TRUE(zone.IsVisibleAOI(src.get(), nullptr));
   EXPECT_TRUE(zone.IsVisibleAOI(src.get(), thing.get()));
   EXPECT_FALSE(zone.IsVisibleAOI(src.get(), hidden.get()));
+}
+
+TEST(InstanceZoneAttackTest, ADeadBodyMayBeHitWhileTheRulesAllowIt) {
+  // Dead bodies may be hit for the template's dead time after the death.
+  auto templates = New<TemplateManager>();
+  auto cfg = New<Config>();
+  cfg->UNIT_CAN_WHIPLASH_BODY = true;
+  templates->CFG(cfg);
+  auto whiplashZone = New<InstanceZone>(templates.get(), nullptr, nullptr, 1, 100, 7);
+  auto plainZone = MakeTestZone();
+  auto body = Zone::testing::UnitBuilder().DeadTime(1000).Build();
+  struct Case {
+    const char* name;
+    bool rulesAllow, removed;
+    bool attackable;
+  };
+  const Case cases[] = {
+      {"dead body that may be hit", true, false, true},
+      {"dead body hit allowed but removed", true, true, false},
+      {"dead body the rules do not allow", false, false, false},
+  };
+  uint32_t id = 0;
+  for (const Case& c : cases) {
+    InstanceZone& zone = c.rulesAllow ? *whiplashZone : *plainZone;
+    auto src = AddUnit(zone, ++id, 1);
+    auto t = MakeUnit<Unit>(zone, ++id, 2, body);
+    t->CurrentHP(0);
+    if (c.removed) t->MarkRemoved();
+    EXPECT_EQ(t->CanWhiplashDeadBody(), c.rulesAllow) << c.name;
+    EXPECT_EQ(zone.IsAttackable(*src, t.get(), CastTarget::EveryOne, AttackReason::Attack, nullptr),
+              c.attackable)
+        << c.name;
+  }
 }
 
 TEST(InstanceZoneAttackTest, GetAttackableUnitsKeepsTheAttackableInOrder) {
