@@ -82,6 +82,9 @@ InstanceUnit::InstanceUnit(InstanceZone& zone, Ref<UnitInfo> info, const CommonL
   mSyncInfo = New<SyncUnitInfo>(zone.IsHalfSync());
   mSyncInfo->Name = mName;
   mSyncInfo->TemplateID = Template().ID;
+  // Status queries and spawn protection need the time lines; the rest of
+  // the init step stays off for these units.
+  InitTimeLines();
 }
 
 InstanceUnit::~InstanceUnit() {
