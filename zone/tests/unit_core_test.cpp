@@ -445,6 +445,74 @@ TEST_F(UnitCoreTest, ControllableNeedsALivingUnitOutsideTheDamageStatus) {
   EXPECT_FALSE(u->IsControllable());
 }
 
+TEST_F(UnitCoreTest, CollisionFollowsBodyVisibilityAndTheNoTouchSetting) {
+  CoreUnit* u = Settled();
+  EXPECT_TRUE(u->IntersectObj());
+  u->SetInvisibleTimeMS(1000);
+  EXPECT_FALSE(u->IntersectObj());  // invisible units pass through
+
+  Ref<UnitInfo> noBody = Template();
+  noBody->BodySize = 0;
+  EXPECT_FALSE(Settled(noBody)->IntersectObj());
+
+  // Activation recomputes it: immovable bodies collide whatever the
+  // setting says.
+  cfg->OBJECT_NONE_TOUCH = true;
+  EXPECT_FALSE(Settled()->IntersectObj());
+  Ref<UnitInfo> fixed = Template();
+  fixed->IsMoveable = false;
+  EXPECT_TRUE(Settled(fixed)->IntersectObj());
+}
+
+TEST_F(UnitCoreTest, SpawningGivesProtectionForTheSpawnTime) {
+  Ref<UnitInfo> info = Template();
+  info->SpawnTimeMS = 100;
+  CoreUnit* u = Add(info);
+  EXPECT_TRUE(u->IsInvincible());
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_FALSE(u->IsInvincible());
+}
+
+TEST_F(UnitCoreTest, ActivationComesAtTheFirstTickOrWhenTheSpawnEnds) {
+  std::vector<uint32_t> activated;
+  zone->OnUnitActivated().Add([&](InstanceZone&, InstanceUnit& u) { activated.push_back(u.ID()); });
+  Ref<UnitInfo> spawning = Template();
+  spawning->SpawnTimeMS = 100;
+  CoreUnit* late = Add(spawning);
+  CoreUnit* now = Add(Template());
+  EXPECT_TRUE(activated.empty());  // not while being added
+  Step();
+  EXPECT_EQ(activated, std::vector<uint32_t>{now->ID()});
+  for (int i = 0; i < 6; ++i) Step();
+  EXPECT_EQ(activated, (std::vector<uint32_t>{now->ID(), late->ID()}));
+}
+
+TEST_F(UnitCoreTest, RegenerationRunsOnlyWhenAKindAsksAndNotWhileHurtOrDead) {
+  Ref<UnitInfo> info = Template();
+  info->RecoveryIntervalMS = 66;
+  info->HealthRecoveryPoint = 5;
+  info->ManaRecoveryPoint = 2;
+  CoreUnit* u = Settled(info);
+  u->CurrentHP(50);
+  u->CurrentMP(10);
+  for (int i = 0; i < 4; ++i) Step();
+  EXPECT_EQ(u->CurrentHP(), 50);  // the engine's tick never regenerates
+  int32_t fired = 0;
+  for (int i = 0; i < 6; ++i) {
+    const int64_t before = u->CurrentHP();
+    u->onUpdateRecover();
+    if (u->CurrentHP() != before) ++fired;
+  }
+  EXPECT_GT(fired, 0);
+  EXPECT_EQ(u->CurrentHP(), 50 + 5 * fired);
+  EXPECT_EQ(u->CurrentMP(), 10 + 2 * fired);
+
+  u->SetActionStatus(UnitActionStatus::Damage);
+  const int64_t hurt = u->CurrentHP();
+  for (int i = 0; i < 6; ++i) u->onUpdateRecover();
+  EXPECT_EQ(u->CurrentHP(), hurt);
+}
+
 TEST_F(UnitCoreTest, DeadBodiesCanBeHitOnlyWhileTheirTimeLasts) {
   Ref<UnitInfo> info = Template();
   info->DeadTimeMS = 1000;
