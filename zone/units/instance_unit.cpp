@@ -311,6 +311,7 @@ void InstanceUnit::Disposing() {
   InstanceZoneObject::Disposing();
   clearSkills();
   mBindEvents.clear();
+  EnvironmentVarMap.Clear();  // a variable may hold the unit itself
   if (mRecoveryTime != nullptr) {
     CommonLang::IntTimeIntervalPool::Put(mRecoveryTime);
     mRecoveryTime = nullptr;
