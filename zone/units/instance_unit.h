@@ -579,6 +579,16 @@ class InstanceUnit : public InstanceZoneObject {
   int64_t set_current_hp(int64_t hp);
   int32_t get_current_mp() const noexcept { return CurrentMP(); }
   int32_t set_current_mp(int32_t mp);
+  int32_t get_current_sp() const noexcept { return CurrentSP(); }
+  int32_t set_current_sp(int32_t sp);
+  int32_t set_level(int32_t lv);
+  bool is_none_skill() const { return IsNoneSkill(); }
+  void add_mp(int32_t mp) { AddMP(mp); }
+  // Heals `hp` as a hit from the unit itself (a negative amount damages
+  // and may kill).
+  void add_hp(int32_t hp);
+  void add_sp(int32_t sp) { AddSP(sp); }
+  void add_speed_pct(float add) { AddMoveSpeedPct(add); }
   // Through the buff placeholders above.
   void add_buff(int32_t buffID);
   void clear_buff();
