@@ -16,6 +16,7 @@
 #include "zone/messages/player_events.h"
 #include "zone/messages/unit_events.h"
 #include "zone/units/environment_var.h"
+#include "zone/tests/kit/scripted_formula.h"
 #include "zone/units/instance_guard.h"
 
 namespace CommonAI::Zone::Instance {
@@ -546,6 +547,35 @@ TEST_F(UnitHooksTest, UseItemQueuesItsEventsAndReportsTheCreator) {
   EXPECT_FALSE(unit.UseItem(nullptr, nullptr));
   unit.use_item(42);  // no catalogue: nothing
   EXPECT_EQ(Queued<UnitUseItemEvent>().size(), 2u);
+}
+
+TEST_F(UnitHooksTest, UseItemRunsTheRulesBeforeTheUseEventAndTheCallback) {
+  Zone::testing::FormulaScope rules;
+  zone = New<HookZone>();  // made inside the scope: uses its rules
+  HookUnit& unit = AddUnit();
+  InstanceUnit* maker = zone->AddUnit(MakeInfo(), "maker", 1, 1, 10, 10, 0);
+  auto item = New<ItemTemplate>();
+  item->ID = 42;
+  Log log;
+  unit.OnUseItem().Add([&](InstanceUnit&, ItemTemplate& it, InstanceUnit* creator) {
+    EXPECT_EQ(&it, item.get());
+    EXPECT_EQ(creator, maker);
+    EXPECT_EQ(rules.formula->Count("OnUseItem"), 1);
+    EXPECT_EQ(Queued<UnitUseItemEvent>().size(), 1u);
+    log.push_back("unit OnUseItem");
+  });
+  zone->OnUnitUseItem().Add(
+      [&](InstanceZone&, InstanceUnit&, ItemTemplate&, InstanceUnit*) { log.push_back("zone"); });
+
+  EXPECT_TRUE(unit.UseItem(item, maker));
+  EXPECT_EQ(log, (Log{"unit OnUseItem", "zone"}));
+  const auto calls = rules.formula->calls;
+  ASSERT_EQ(rules.formula->Count("OnUseItem"), 1);
+  for (const auto& c : calls) {
+    if (c.hook == "OnUseItem") {
+      EXPECT_EQ(c.args, "hook,42,maker");
+    }
+  }
 }
 
 // --- The zone's callbacks and the unit events ---
