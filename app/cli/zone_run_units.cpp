@@ -21,13 +21,10 @@ using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
 
-CasterUnit::CasterUnit(InstanceZone& zone, Ref<UnitInfo> info, const Str& name, uint8_t force, int32_t level,
-                       const CasterSettings& settings)
-    : InstanceUnit(zone, std::move(info), name, force, level), mSettings(settings), mLaunch(New<LaunchSpell>()) {
+CasterUnit::CasterUnit(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name,
+                       uint8_t force, int32_t level, const CasterSettings& settings)
+    : InstanceUnit(key, zone, info, name, force, level), mSettings(settings), mLaunch(New<LaunchSpell>()) {
   mLaunch->SpellID = mSettings.spellID;
-  const int64_t hp = Info() != nullptr ? Info()->HealthPoint : 100;
-  MaxHP(hp);
-  CurrentHP(hp);
 }
 
 Ref<SyncObjectInfo> CasterUnit::GenSyncInfo(bool) {
@@ -101,7 +98,7 @@ RunScene::RunScene(TemplateManager* templates, Instance::InstanceZoneListener* l
 
 Ref<InstanceUnit> RunScene::CreateUnit(const Ref<UnitInfo>& info, const Str& name, uint8_t force, int32_t level) {
   if (info == nullptr) return nullptr;
-  return New<CasterUnit>(*this, info, name, force, level, mSettings);
+  return InstanceUnit::Create<CasterUnit>(*this, info, name, force, level, mSettings);
 }
 
 Ref<RunScene> MakeRunScene(TemplateManager& templates, Instance::InstanceZoneListener* listener,

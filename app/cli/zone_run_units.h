@@ -1,7 +1,6 @@
 #pragma once
 
-// Stand-in units for zone runs and the tick benchmark, until the real unit
-// kinds exist: a caster stands where it was placed and, while it lives,
+// The units of zone runs and the tick benchmark: a caster stands where it was placed and, while it lives,
 // casts one spell at the nearest living unit of another side every cast
 // interval (the first cast after a delay drawn from the zone's generator,
 // so that casters do not all fire in the same tick). Its hit points come
@@ -18,7 +17,6 @@
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "zone/editor/editor_scene.h"
-#include "zone/instance/unit_attack_seam.h"
 #include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone {
@@ -33,19 +31,21 @@ struct CasterSettings {
   int32_t castIntervalMS = 1000;
 };
 
-class CasterUnit : public CommonAI::Zone::Instance::InstanceUnit,
-                   public CommonAI::Zone::Instance::IUnitAttackAnswers {
+// Made with InstanceUnit::Create<CasterUnit>(zone, info, name, force,
+// level, settings).
+class CasterUnit : public CommonAI::Zone::Instance::InstanceUnit {
  public:
-  CasterUnit(CommonAI::Zone::Instance::InstanceZone& zone, CommonLang::Ref<CommonAI::Zone::UnitInfo> info,
-             const CommonLang::Str& name, uint8_t force, int32_t level, const CasterSettings& settings);
+  CasterUnit(CreateKey key, CommonAI::Zone::Instance::InstanceZone& zone,
+             const CommonLang::Ref<CommonAI::Zone::UnitInfo>& info, const CommonLang::Str& name, uint8_t force,
+             int32_t level, const CasterSettings& settings);
 
   int32_t Casts() const noexcept { return mCasts; }
   // The name, side, level and position, for the add event.
   CommonLang::Ref<CommonAI::Zone::SyncObjectInfo> GenSyncInfo(bool network) override;
 
+  // Always seen, never invincible; a dead caster is no target.
   bool IsVisible() const override { return true; }
   bool IsInvincible() const override { return false; }
-  bool CanWhiplashDeadBody() const override { return false; }
   bool IsAttackable() const override { return IsActive(); }
   bool doHitAttack(CommonAI::Zone::Instance::InstanceUnit& attacker,
                    CommonAI::Zone::Formula::AttackSource& source) override;

@@ -3,7 +3,6 @@
 #include "base/time/time_pools.h"
 #include "zone/data/item_template.h"
 #include "zone/instance/instance_zone.h"
-#include "zone/instance/unit_item_services.h"
 #include "zone/messages/object_events.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
@@ -112,22 +111,17 @@ void InstanceItem::onObjectEnterView(ViewTrigger&, InstanceZoneObject& obj) {
   if (mData == nullptr || mData->Pickable) return;
   auto* unit = dynamic_cast<InstanceUnit*>(&obj);
   if (unit == nullptr) return;
-  IUnitItemServices* services = UnitItemServices(*unit);
-  if (mData->PlayerOnly && (services == nullptr || !services->IsPlayer())) return;
+  if (mData->PlayerOnly && !unit->IsPlayer()) return;
   if (!mData->DropForAll && unit->Force() != mForce) return;
-  if (services == nullptr) return;
   bool removeItem = false;
-  if (services->doGotInstanceItem(*this, removeItem)) completeTaking(*unit, removeItem);
+  if (unit->doGotInstanceItem(*this, removeItem)) completeTaking(*unit, removeItem);
 }
 
 void InstanceItem::onObjectLeaveView(ViewTrigger&, InstanceZoneObject&) {}
 
 bool InstanceItem::IsPickable(InstanceUnit& u) {
   if (mData == nullptr || !mData->Pickable) return false;
-  if (mData->PlayerOnly) {
-    IUnitItemServices* services = UnitItemServices(u);
-    if (services == nullptr || !services->IsPlayer()) return false;
-  }
+  if (mData->PlayerOnly && !u.IsPlayer()) return false;
   if (!Enable()) return false;
   if (!mData->DropForAll && u.Force() != mForce) return false;
   if (!tryPickItem(u)) return false;
@@ -149,19 +143,16 @@ bool InstanceItem::PickItem(InstanceUnit& u) {
   // The veto handlers are asked once more, as the pick rules already did.
   if (!tryPickItem(u)) return false;
   if (!Parent().cb_unitTryPickItem(u, *this)) return false;
-  IUnitItemServices* services = UnitItemServices(u);
-  if (services == nullptr) return false;
   // The item may be gone by the time the pick completes.
   CommonLang::WeakRef<InstanceItem> self = CommonLang::RefOf(this);
-  services->startPickProgressObject(
+  u.startPickProgressObject(
       *this, mData->PickTimeMS,
       [self](InstanceUnit& unit, InstanceZoneObject&) {
         Ref<InstanceItem> item = self.lock();
         if (item == nullptr || !item->Enable()) return;
         item->Parent().cb_unitFinishPickItem(unit, *item);
-        IUnitItemServices* s = UnitItemServices(unit);
         bool removeItem = false;
-        if (s != nullptr && s->doGotInstanceItem(*item, removeItem)) {
+        if (unit.doGotInstanceItem(*item, removeItem)) {
           item->completeTaking(unit, removeItem);
         }
       },
@@ -172,9 +163,8 @@ bool InstanceItem::PickItem(InstanceUnit& u) {
 bool InstanceItem::DirectPickItem(InstanceUnit& u) {
   if (!IsPickable(u)) return false;
   Parent().cb_unitFinishPickItem(u, *this);
-  IUnitItemServices* services = UnitItemServices(u);
   bool removeItem = false;
-  if (services != nullptr && services->doGotInstanceItem(*this, removeItem)) {
+  if (u.doGotInstanceItem(*this, removeItem)) {
     completeTaking(u, removeItem);
   }
   return true;

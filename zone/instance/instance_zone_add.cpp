@@ -18,7 +18,6 @@
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/instance_zone_factory.h"
-#include "zone/instance/unit_zone_callbacks.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
 #include "zone/units/i_summoned_unit.h"
@@ -241,9 +240,7 @@ InstanceSpell* InstanceZone::AddSpell(const Ref<SpellTemplate>& spell,
   if (obj->ClientVisible() && !CloseQueueEvent()) {
     queueEvent(MakeAddSpellEvent(*obj, IsHalfSync()), obj.get());
   }
-  if (launcher != nullptr) {
-    if (auto* cb = UnitZoneCallbacks(*launcher)) cb->onLaunchSpell(*obj);
-  }
+  if (launcher != nullptr) launcher->onLaunchSpell(*obj);
   return obj.get();
 }
 
@@ -289,9 +286,9 @@ void InstanceZone::cb_unitDamageCallBack(InstanceUnit& target, InstanceUnit* att
   mLastHittedUnit = CommonLang::RefOf(&target);
   if (attacker != nullptr) {
     mLastAttackUnit = CommonLang::RefOf(attacker);
-    attacker->OnAttack().Invoke(*attacker, &target, reduceHP, source);
+    attacker->callback_onAttack(*this, &target, reduceHP, source);
   }
-  target.OnDamage().Invoke(target, attacker, reduceHP, source);
+  target.callback_onDamage(*this, attacker, reduceHP, source);
   mOnUnitDamage.Invoke(*this, target, attacker, reduceHP, source);
 }
 
@@ -303,29 +300,24 @@ void InstanceZone::cb_unitDeadCallBack(InstanceUnit& obj, InstanceUnit* attacker
   mLastKilledUnit = dead;
   if (attacker == nullptr) attacker = &obj;
   mLastAttackUnit = CommonLang::RefOf(attacker);
-  IUnitZoneCallbacks* cb = UnitZoneCallbacks(obj);
-  if (cb != nullptr) {
-    cb->doDead(attacker);
-    cb->deadDropItems(attacker->Force());
-  }
-  if (IUnitZoneCallbacks* killer = UnitZoneCallbacks(*attacker)) {
-    int32_t dropMoney = obj.Info() != nullptr ? obj.Info()->DropMoney : 0;
-    killer->CurrentMoney(killer->CurrentMoney() + dropMoney);
-  }
+  obj.doDead(attacker);
+  obj.deadDropItems(attacker->Force());
+  const int32_t dropMoney = obj.Info() != nullptr ? obj.Info()->DropMoney : 0;
+  attacker->CurrentMoney(attacker->CurrentMoney() + dropMoney);
   mFormula->OnUnitDead(obj, attacker, source);
-  if (cb != nullptr) cb->callback_onDead(*this, attacker);
+  obj.callback_onDead(*this, attacker);
   mOnUnitDead.Invoke(*this, obj, attacker);
 }
 
 void InstanceZone::cb_unitActivatedCallBack(InstanceUnit& obj) {
   mLastActivatedUnit = CommonLang::RefOf(&obj);
-  if (auto* cb = UnitZoneCallbacks(obj)) cb->callback_onActivated(*this);
+  obj.callback_onActivated(*this);
   mOnUnitActivated.Invoke(*this, obj);
 }
 
 void InstanceZone::cb_unitRebirthCallBack(InstanceUnit& obj) {
   mLastRebirthUnit = CommonLang::RefOf(&obj);
-  if (auto* cb = UnitZoneCallbacks(obj)) cb->callback_onRebirth(*this);
+  obj.callback_onRebirth(*this);
   mOnUnitRebirth.Invoke(*this, obj);
 }
 
@@ -333,7 +325,7 @@ void InstanceZone::cb_unitGotInventoryItemCallBack(InstanceUnit& obj,
                                                    const Ref<ItemTemplate>& item, int32_t count) {
   if (item == nullptr) return;
   mLastUnitGotInventoryItem = item;
-  if (auto* cb = UnitZoneCallbacks(obj)) cb->callback_onGotInventoryItem(*this, *item);
+  obj.callback_onGotInventoryItem(*this, *item);
   mOnUnitGotInventoryItem.Invoke(*this, obj, *item, count);
 }
 
@@ -341,13 +333,13 @@ void InstanceZone::cb_unitLostInventoryItemCallBack(InstanceUnit& obj,
                                                     const Ref<ItemTemplate>& item, int32_t count) {
   if (item == nullptr) return;
   mLastUnitLostInventoryItem = item;
-  if (auto* cb = UnitZoneCallbacks(obj)) cb->callback_onLostInventoryItem(*this, *item);
+  obj.callback_onLostInventoryItem(*this, *item);
   mOnUnitLostInventoryItem.Invoke(*this, obj, *item, count);
 }
 
 void InstanceZone::cb_unitGotInstanceItemCallBack(InstanceUnit& obj, InstanceItem& item) {
   mLastUnitGotInstanceItem = CommonLang::RefOf(&item);
-  if (auto* cb = UnitZoneCallbacks(obj)) cb->callback_onGotInstanceItem(*this, item);
+  obj.callback_onGotInstanceItem(*this, item);
   mOnUnitGotInstanceItem.Invoke(*this, obj, item);
 }
 
@@ -355,13 +347,13 @@ void InstanceZone::cb_unitUseItemCallBack(InstanceUnit& obj, const Ref<ItemTempl
                                           InstanceUnit* item_creater) {
   if (item == nullptr) return;
   mLastUnitUseItem = item;
-  if (auto* cb = UnitZoneCallbacks(obj)) cb->callback_onUseItem(*this, *item, item_creater);
+  obj.callback_onUseItem(*this, *item, item_creater);
   mOnUnitUseItem.Invoke(*this, obj, *item, item_creater);
 }
 
 void InstanceZone::cb_unitGotBuffCallBack(InstanceUnit& obj, InstanceUnit::BuffState& buff) {
   if (buff.Data() != nullptr) mLastUnitGotBuff = buff.Data();
-  if (auto* cb = UnitZoneCallbacks(obj)) cb->callback_onGotBuff(*this, buff);
+  obj.callback_onGotBuff(*this, buff);
   mOnUnitGotBuff.Invoke(*this, obj, buff);
 }
 

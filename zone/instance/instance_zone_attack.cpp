@@ -13,7 +13,6 @@
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/object_sorters.h"
-#include "zone/instance/unit_attack_seam.h"
 #include "zone/units/instance_pet.h"
 #include "zone/units/instance_unit.h"
 
@@ -26,42 +25,11 @@ using CommonLang::Ref;
 using Formula::AttackSource;
 using Helper::AttackReason;
 
-// --- Seam to the units' combat rules ---
-
-namespace UnitAttackSeam {
-
-bool IsVisible(const InstanceUnit& u) {
-  const auto* a = dynamic_cast<const IUnitAttackAnswers*>(&u);
-  return a == nullptr || a->IsVisible();
-}
-
-bool IsInvincible(const InstanceUnit& u) {
-  const auto* a = dynamic_cast<const IUnitAttackAnswers*>(&u);
-  return a != nullptr && a->IsInvincible();
-}
-
-bool CanWhiplashDeadBody(const InstanceUnit& u) {
-  const auto* a = dynamic_cast<const IUnitAttackAnswers*>(&u);
-  return a != nullptr && a->CanWhiplashDeadBody();
-}
-
-bool IsAttackable(const InstanceUnit& u) {
-  const auto* a = dynamic_cast<const IUnitAttackAnswers*>(&u);
-  return a != nullptr ? a->IsAttackable() : u.Enable();
-}
-
-bool doHitAttack(InstanceUnit& target, InstanceUnit& attacker, AttackSource& source) {
-  auto* a = dynamic_cast<IUnitAttackAnswers*>(&target);
-  return a == nullptr || a->doHitAttack(attacker, source);
-}
-
-}  // namespace UnitAttackSeam
-
 // --- Who may be hit ---
 
 bool InstanceZone::IsVisibleAOI(const InstanceZoneObject*, const InstanceZoneObject* dst) {
   const auto* unit = dynamic_cast<const InstanceUnit*>(dst);
-  return unit == nullptr || UnitAttackSeam::IsVisible(*unit);
+  return unit == nullptr || unit->IsVisible();
 }
 
 bool InstanceZone::IsAttackable(InstanceUnit& src, InstanceUnit* target, CastTarget expectTarget,
@@ -69,12 +37,12 @@ bool InstanceZone::IsAttackable(InstanceUnit& src, InstanceUnit* target, CastTar
   if (target == nullptr) return false;
   if (!IsVisibleAOI(&src, target)) return false;
   if (target->Info() != nullptr && !target->Info()->IsCanBeTarget) return false;
-  if (UnitAttackSeam::CanWhiplashDeadBody(*target)) {
-    if (!UnitAttackSeam::IsAttackable(*target)) return false;
+  if (target->CanWhiplashDeadBody()) {
+    if (!target->IsAttackable()) return false;
   } else if (!target->IsActive()) {
     return false;
   }
-  if (!UnitAttackSeam::IsVisible(*target) || UnitAttackSeam::IsInvincible(*target)) return false;
+  if (!target->IsVisible() || target->IsInvincible()) return false;
   switch (expectTarget) {
     case CastTarget::Enemy:
       return src.Force() != target->Force();
@@ -123,7 +91,7 @@ bool InstanceZone::unitAttackSingle(InstanceUnit& src, const Ref<AttackSource>& 
   if (!IsAttackable(src, target, expectTarget, AttackReason::Attack, source.Weapon())) {
     return false;
   }
-  if (UnitAttackSeam::doHitAttack(*target, src, source)) AttackSource::Put(attack);
+  if (target->doHitAttack(src, source)) AttackSource::Put(attack);
   return true;
 }
 
@@ -136,7 +104,7 @@ int32_t InstanceZone::unitAttack(InstanceUnit& src, const Ref<AttackSource>& att
   for (int32_t i = list.Count() - 1; i >= 0; --i) {
     InstanceUnit* u = list[i];
     if (IsAttackable(src, u, expectTarget, AttackReason::Attack, weapon)) {
-      if (!UnitAttackSeam::doHitAttack(*u, src, source)) released = false;
+      if (!u->doHitAttack(src, source)) released = false;
       ++count;
     } else {
       list.RemoveAt(i);
@@ -153,7 +121,7 @@ int32_t InstanceZone::unitAttackDirect(InstanceUnit& src, const Ref<AttackSource
   for (int32_t i = list.Count() - 1; i >= 0; --i) {
     InstanceUnit* u = list[i];
     // A null entry is no unit to hit.
-    if (u != nullptr && !UnitAttackSeam::doHitAttack(*u, src, source)) released = false;
+    if (u != nullptr && !u->doHitAttack(src, source)) released = false;
   }
   if (released) AttackSource::Put(attack);
   return list.Count();

@@ -16,7 +16,6 @@
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/instance_zone_factory.h"
-#include "zone/instance/unit_item_services.h"
 #include "zone/messages/zone_events.h"
 #include "zone/units/i_summoned_unit.h"
 #include "zone/units/instance_unit.h"
@@ -27,10 +26,6 @@ using CommonLang::CMath;
 using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
-
-IUnitItemServices* UnitItemServices(InstanceUnit& unit) {
-  return dynamic_cast<IUnitItemServices*>(&unit);
-}
 
 namespace {
 
@@ -49,8 +44,7 @@ Ref<InstanceUnit> AddSummonedUnit(InstanceZone& zone, const Ref<UnitInfo>& info,
 // Kills `unit` `lifeTimeMS` after now, with no killer; the task holds it.
 void AddLifeTask(InstanceZone& zone, const Ref<InstanceUnit>& unit, int32_t lifeTimeMS) {
   zone.AddTimeDelayMS(lifeTimeMS, [unit](CommonLang::TimeTaskMS&) {
-    if (IUnitItemServices* services = UnitItemServices(*unit))
-      services->kill(nullptr, true, nullptr);
+    unit->kill(nullptr, true, nullptr);
   });
 }
 
@@ -130,11 +124,7 @@ void InstanceZone::SummonAroundObject(const Ref<UnitInfo>& info, InstanceSpell& 
     if (unit == nullptr) continue;
     created.push_back(unit);
     unit->faceTo(target.X(), target.Y());
-    if (summon.IsTargetSelectFromLauncher) {
-      if (IUnitItemServices* services = UnitItemServices(*unit)) {
-        services->targetUnit(SpellTargetOf(summoner));
-      }
-    }
+    if (summon.IsTargetSelectFromLauncher) unit->targetUnit = SpellTargetOf(summoner);
     if (info->LifeTimeMS >= 1) AddLifeTask(*this, unit, info->LifeTimeMS);
   }
   if (summon.BindBuffList != nullptr && summon.BindBuffList->Count() > 0) {
@@ -158,11 +148,7 @@ void InstanceZone::SummonDefault(const Ref<UnitInfo>& info, InstanceSpell& summo
                                              x, y, direction, launcher);
     if (unit == nullptr) continue;
     unit->faceTo(target.X(), target.Y());
-    if (summon.IsTargetSelectFromLauncher) {
-      if (IUnitItemServices* services = UnitItemServices(*unit)) {
-        services->targetUnit(SpellTargetOf(summoner));
-      }
-    }
+    if (summon.IsTargetSelectFromLauncher) unit->targetUnit = SpellTargetOf(summoner);
     if (info->LifeTimeMS > 0) AddLifeTask(*this, unit, info->LifeTimeMS);
   }
 }

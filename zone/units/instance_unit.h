@@ -28,7 +28,10 @@
 #include <vector>
 
 #include "base/binding/dyn.h"
+#include "base/binding/type_of.h"
 #include "base/containers/hash_map.h"
+#include "base/lang/array.h"
+#include "base/lang/list.h"
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "base/math/vector2.h"
@@ -36,7 +39,9 @@
 #include "base/time/time_pools.h"
 #include "zone/instance/handler_list.h"
 #include "zone/instance/instance_zone_object.h"
+#include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
+#include "zone/units/environment_var.h"
 
 namespace CommonAI::Zone {
 class UnitInfo;
@@ -45,6 +50,7 @@ class BuffTemplate;
 class ItemTemplate;
 class UnitTriggerTemplate;
 class LaunchSkill;
+class LaunchBuff;
 class IUnitProperties;
 class IUnitVisibleData;
 class UnitFieldChangedEvent;
@@ -62,7 +68,6 @@ class IFormula;
 
 namespace CommonAI::Zone::Instance {
 
-class EnvironmentVar;
 class IUnitStatistic;
 class UnitEventTriggerCollection;
 
@@ -321,10 +326,37 @@ class InstanceUnit : public InstanceZoneObject {
   // ==================================================================
   // Events, hooks, variables and accessors (instance_unit_events.cpp).
 
+  // The unit's events: Add appends a handler and returns its token,
+  // Remove takes that one out. Handlers run in the order they were added,
+  // synchronously; an exception of a handler reaches the raiser's caller.
   HandlerList<UpdateHandler>& OnUpdate() noexcept { return mOnUpdate; }
+  HandlerList<HandleActionHandler>& OnHandleAction() noexcept { return mOnHandleObjectAction; }
+  HandlerList<AddedHandler>& OnAdded() noexcept { return mOnAdded; }
+  HandlerList<RemovedHandler>& OnRemoved() noexcept { return mOnRemoved; }
+  HandlerList<ActivatedHandler>& OnActivated() noexcept { return mOnActivated; }
+  HandlerList<DeadHandler>& OnDead() noexcept { return mOnDead; }
   HandlerList<DamageHandler>& OnDamage() noexcept { return mOnDamage; }
   HandlerList<AttackHandler>& OnAttack() noexcept { return mOnAttack; }
+  HandlerList<RebirthHandler>& OnRebirth() noexcept { return mOnRebirth; }
+  HandlerList<GotInstanceItemHandler>& OnGotInstanceItem() noexcept { return mOnGotInstanceItem; }
+  HandlerList<GotInventoryItemHandler>& OnGotInventoryItem() noexcept {
+    return mOnGotInventoryItem;
+  }
+  HandlerList<LostInventoryItemHandler>& OnLostInventoryItem() noexcept {
+    return mOnLostInventoryItem;
+  }
+  HandlerList<UseItemHandler>& OnUseItem() noexcept { return mOnUseItem; }
+  HandlerList<GotBuffHandler>& OnGotBuff() noexcept { return mOnGotBuff; }
   HandlerList<StateChangedHandler>& OnStateChanged() noexcept { return mOnStateChanged; }
+  HandlerList<SkillChangedHandler>& OnSkillChanged() noexcept { return mOnSkillChanged; }
+  HandlerList<OnLaunchSkillHandler>& OnLaunchSkill() noexcept { return mOnLaunchSkill; }
+  HandlerList<PickUnitHandler>& OnPickUnit() noexcept { return mOnPickUnit; }
+  HandlerList<TryPickUnitHandler>& TryPickUnit() noexcept { return mOnTryPickUnit; }
+  HandlerList<TryAddSkill>& OnTryAddSkill() noexcept { return mOnTryAddSkill; }
+  HandlerList<SkillAdded>& OnSkillAdded() noexcept { return mOnSkillAdded; }
+  HandlerList<SkillRemoved>& OnSkillRemoved() noexcept { return mOnSkillRemoved; }
+  // Drops the object's own handlers, then empties all the unit's events.
+  void clearEvents() override;
 
   void callback_onActivated(InstanceZone& zone);
   void callback_onAttack(InstanceZone& zone, InstanceUnit* target, int64_t reduceHP,
@@ -338,9 +370,96 @@ class InstanceUnit : public InstanceZoneObject {
   void callback_onLostInventoryItem(InstanceZone& zone, ItemTemplate& item);
   void callback_onUseItem(InstanceZone& zone, ItemTemplate& item, InstanceUnit* item_creater);
   void callback_onGotBuff(InstanceZone& zone, BuffState& buff);
-  // The zone hands each client action addressed to this unit here.
+  // The zone hands each client action addressed to this unit here: the
+  // onAction hook, then OnHandleAction.
   void doAction(ObjectAction& act);
+  // The zone has added a spell this unit launched.
   virtual void onLaunchSpell(InstanceSpell& spell);
+  // Asks the zone to remove the object with this unit's id.
+  void removeFromParent();
+
+  // Per-unit variables. A variable is made by its first set (with that
+  // set's sync flag, which it keeps) and never removed. A change goes to
+  // clients when ALWAYS_SYNC_ENVIRONMENT_VAR is on, or when the variable
+  // is synchronised and `value` is not the value stored now
+  // (EnvironmentVar::IsSameValue); a new variable goes when either switch
+  // is on. Nothing for a null or empty `key`.
+  void SetEnvironmentVar(const CommonLang::Str& key, CommonLang::Dyn value, bool syncToClient);
+  // Appends every variable to `list`, in the map's order; returns the
+  // number of variables.
+  int32_t ListEnvironmentVars(CommonLang::List<CommonLang::Ref<EnvironmentVar>>& list) const;
+  CommonLang::Ref<CommonLang::List<CommonLang::Ref<EnvironmentVar>>> ListEnvironmentVars() const;
+  // One new record per variable, in the map's order.
+  CommonLang::Ref<CommonLang::Array<CommonLang::Ref<ClientStruct::ZoneEnvironmentVar>>>
+  GetCurrentUnitVars() const;
+  // The variable's value as a T; T's default for a null or empty `key` or
+  // a name without a variable. Throws InvalidCastException when the value
+  // is not a T (a null value is one only for texts and objects).
+  template <class T>
+  T GetEnvironmentVarAs(const CommonLang::Str& key) const {
+    const CommonLang::Dyn* value = FindEnvironmentVarValue(key);
+    if (value == nullptr) return T{};
+    return CommonLang::DynCast<T>(*value);
+  }
+
+  // Uses `item` on this unit on behalf of `item_creater` (this unit when
+  // null): effect, spell, summon and buffs of the item, the rules' hook,
+  // the use event and the zone's use-item callback. False, doing nothing,
+  // when the unit may not use it or `item` is null.
+  bool UseItem(const CommonLang::Ref<ItemTemplate>& item, InstanceUnit* item_creater);
+
+  // Placeholders of rules not built here yet (buffs, triggers, inventory).
+  // Adds the buff of that template id with the unit as its own sender.
+  bool AddBuff(int32_t buffID);
+  // Adds `buff` with `sender` (may be null) as its sender.
+  bool addBuff(LaunchBuff& buff, InstanceUnit* sender, bool equip);
+  // Ends every buff that is neither passive nor equipment with `result`.
+  void clearBuffs(const CommonLang::Str& result);
+  // Adds the unit trigger of that template id.
+  bool addTrigger(int32_t triggerID);
+  // Whether the unit may use `item` now.
+  bool tryUseItem(ItemTemplate& item, InstanceUnit* item_creater);
+  // Starts the item's cool-down.
+  void beginUseItem(ItemTemplate& item);
+
+  // The flat accessors scripts and the battle rules call; each maps to the
+  // member named.
+  const CommonLang::Str& get_name() const noexcept { return mName; }
+  uint8_t get_force() const noexcept { return mForce; }
+  int32_t get_level() const noexcept { return mLevel; }
+  bool is_dead() const noexcept { return IsDead(); }
+  bool is_enable() const noexcept { return Enable(); }
+  bool is_paused() const { return IsPaused(); }
+  bool is_none_block() const { return IsNoneBlock(); }
+  uint32_t get_id() const noexcept { return ID(); }
+  const CommonLang::Ref<UnitInfo>& get_info() const noexcept { return mInfo; }
+  const CommonLang::Ref<CommonLang::Random>& get_random() const noexcept { return RandomN(); }
+  float get_x() const { return X(); }
+  float get_y() const { return Y(); }
+  float get_direction() const { return Direction(); }
+  // Turns only a turnable unit; returns `d` either way.
+  float set_direction(float d);
+  const CommonLang::Str& get_unit_tag() const noexcept { return UnitTag(); }
+  CommonLang::Str set_unit_tag(const CommonLang::Str& str);
+  int64_t get_max_hp() const noexcept { return MaxHP(); }
+  int64_t set_max_hp(int64_t max);
+  int32_t get_max_mp() const noexcept { return MaxMP(); }
+  int32_t set_max_mp(int32_t mp);
+  int64_t get_current_hp() const noexcept { return CurrentHP(); }
+  int64_t set_current_hp(int64_t hp);
+  int32_t get_current_mp() const noexcept { return CurrentMP(); }
+  int32_t set_current_mp(int32_t mp);
+  // Through the buff placeholders above.
+  void add_buff(int32_t buffID);
+  void clear_buff();
+  // The item of that template id, when the templates have it.
+  void use_item(int32_t itemTemplateID);
+  // Through the trigger placeholder above.
+  void add_trigger(int32_t triggerID);
+  void pause(bool pause);
+  bool is_attribute(const CommonLang::Str& key) const { return IsAttribute(key); }
+  void set_attribute(const CommonLang::Str& key, CommonLang::Dyn value);
+  CommonLang::Dyn get_attribute(const CommonLang::Str& key) const { return GetAttribute(key); }
 
   // ==================================================================
   // Status periods and time lines (instance_unit_time_lines.cpp).
@@ -463,14 +582,80 @@ class InstanceUnit : public InstanceZoneObject {
   // ==================================================================
   // Events, hooks, variables and accessors.
 
+  // Hooks with their defaults, for the unit kinds and the battle rules.
+  // Interprets a client action (nothing).
+  virtual void onAction(ObjectAction& act);
+  // May replace the state about to be stored as next (keeps it).
   virtual void onNewStateBeginChange(State* old_state, CommonLang::Ref<State>& new_state);
+  // The new state has started (nothing).
   virtual void onStateChanged(State* old_state, State* state);
+  // Offered to the battle rules; the engine never calls these two.
+  // Return `damageValue`.
+  virtual int32_t onAttackedUnit(InstanceUnit& attacker, InstanceUnit& hitter,
+                                 Formula::AttackSource* source, int32_t damageValue);
+  virtual int64_t beAttackedUnit(InstanceUnit& attacker, InstanceUnit& hitter,
+                                 Formula::AttackSource* source, int64_t damageValue);
+  // On the attacker, before a cure is applied; the answer replaces
+  // `reduceHP` (kept).
+  virtual int64_t onCuredUnit(InstanceUnit& attacker, InstanceUnit& hitter,
+                              Formula::AttackSource* source, int64_t reduceHP);
+  // A damaging hit has been applied (nothing).
+  virtual void onDamaged(InstanceUnit* attacker, Formula::AttackSource* source, int64_t reduceHP);
+  // Whether a damaging hit may put the unit into its damage state (true).
+  virtual bool onTryToStageDamage(InstanceUnit* attacker, Formula::AttackSource* source);
+  // A cure has been applied (nothing).
+  virtual void beCured(InstanceUnit* attacker, Formula::AttackSource* source, int64_t reduceHP);
+  // The death blow, before the zone hears of it (nothing).
+  virtual void onDead(InstanceUnit* killer, Formula::AttackSource* attackSource);
+  virtual void onBuffEnergy(int32_t energyValue);
+  // Never called by the engine.
+  virtual void onAppendBuff();
+  virtual void onMissAttack(InstanceUnit* attacker, Formula::AttackSource* source);
+  // The AI was reset: doSomething.
   virtual void onResetAI();
 
+  // The stored value of the variable `key`, or null when there is none.
+  const CommonLang::Dyn* FindEnvironmentVarValue(const CommonLang::Str& key) const;
+
+  // Raisers the unit core, states and skills call; each calls its event
+  // with the unit first.
+  void raiseUpdate();
+  void raiseAdded();
+  void raiseRemoved();
+  void raiseStateChanged(State* old_state, State* new_state);
+  void raiseSkillChanged(SkillState* baseSkill, const std::vector<SkillState*>& skills);
+  void raiseLaunchSkill(SkillState& skill);
+  void raisePickUnit(InstanceUnit& pickable);
+  // Asks every handler, even after a no; true when all say yes (or none).
+  bool raiseTryPickUnit(InstanceUnit& picking);
+  bool raiseTryAddSkill(SkillTemplate& sk);
+  void raiseSkillAdded(SkillState& sk);
+  void raiseSkillRemoved(SkillState& sk);
+
   HandlerList<UpdateHandler> mOnUpdate;
+  HandlerList<HandleActionHandler> mOnHandleObjectAction;
+  HandlerList<AddedHandler> mOnAdded;
+  HandlerList<RemovedHandler> mOnRemoved;
+  HandlerList<ActivatedHandler> mOnActivated;
+  HandlerList<DeadHandler> mOnDead;
   HandlerList<DamageHandler> mOnDamage;
   HandlerList<AttackHandler> mOnAttack;
+  HandlerList<RebirthHandler> mOnRebirth;
+  HandlerList<GotInstanceItemHandler> mOnGotInstanceItem;
+  HandlerList<GotInventoryItemHandler> mOnGotInventoryItem;
+  HandlerList<LostInventoryItemHandler> mOnLostInventoryItem;
+  HandlerList<UseItemHandler> mOnUseItem;
+  HandlerList<GotBuffHandler> mOnGotBuff;
   HandlerList<StateChangedHandler> mOnStateChanged;
+  HandlerList<SkillChangedHandler> mOnSkillChanged;
+  HandlerList<OnLaunchSkillHandler> mOnLaunchSkill;
+  HandlerList<PickUnitHandler> mOnPickUnit;
+  HandlerList<TryPickUnitHandler> mOnTryPickUnit;
+  HandlerList<TryAddSkill> mOnTryAddSkill;
+  HandlerList<SkillAdded> mOnSkillAdded;
+  HandlerList<SkillRemoved> mOnSkillRemoved;
+
+  CommonLang::HashMap<CommonLang::Str, CommonLang::Ref<EnvironmentVar>> EnvironmentVarMap;
 
   // ==================================================================
   // Status periods and time lines.

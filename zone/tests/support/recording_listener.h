@@ -1,9 +1,7 @@
 #pragma once
 
-// A zone listener that keeps every event it is handed, in order, and can
-// run a test's reaction to each one (to queue more events or add time
-// tasks during delivery). Also the stub spell and a unit whose update a
-// test observes, for the tick tests.
+// The recording listener (from the kit), the stub spell and a unit whose
+// update a test observes, for the tick tests.
 
 #include <functional>
 #include <string>
@@ -12,32 +10,11 @@
 #include "base/lang/object.h"
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone.h"
-#include "zone/instance/instance_zone_listener.h"
+#include "zone/tests/kit/recording_listener.h"
 #include "zone/messages/message_bases.h"
 #include "zone/tests/support/stub_unit.h"
 
 namespace CommonAI::Zone::Instance {
-
-class RecordingListener : public InstanceZoneListener {
- public:
-  void onEventHandler(const CommonLang::Ref<Event>& e) override {
-    events.push_back(e);
-    if (onEvent) onEvent(e);
-  }
-
-  // The events of kind T, in delivery order.
-  template <class T>
-  std::vector<T*> Of() const {
-    std::vector<T*> ret;
-    for (const CommonLang::Ref<Event>& e : events) {
-      if (auto* t = dynamic_cast<T*>(e.get())) ret.push_back(t);
-    }
-    return ret;
-  }
-
-  std::vector<CommonLang::Ref<Event>> events;
-  std::function<void(const CommonLang::Ref<Event>&)> onEvent;
-};
 
 // A spell in the zone with id `id`; no template.
 class StubSpell : public StubKind<InstanceSpell> {
