@@ -75,10 +75,13 @@ constexpr I SaturateCast(double v) noexcept {
 }
 
 // Float to s32 as the zone rules state it: truncate toward zero; NaN gives
-// 0; an infinite or out-of-range value gives -2147483648.
+// 0; either infinity gives -2147483648; a finite value outside the s32
+// range saturates to the nearer bound.
 constexpr int32_t TruncToS32(double v) noexcept {
   if (std::isnan(v)) return 0;
-  if (!(v > -2147483649.0 && v < 2147483648.0)) return std::numeric_limits<int32_t>::min();
+  if (std::isinf(v)) return std::numeric_limits<int32_t>::min();
+  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(v);
 }
 

@@ -342,10 +342,10 @@ void InstanceZone::updateEvents() {
   mEventSenders.clear();
 }
 
-void InstanceZone::unitDoAction(InstanceUnit&, ObjectAction&) {}
+void InstanceZone::unitDoAction(InstanceUnit& unit, ObjectAction& act) { unit.doAction(act); }
 
-bool InstanceZone::unitGenSyncState(InstanceUnit&, SyncPosEvent::UnitState&) {
-  return false;
+bool InstanceZone::unitGenSyncState(InstanceUnit& unit, SyncPosEvent::UnitState& state) {
+  return unit.GenSyncState(state);
 }
 
 // --- Actions and tasks ---

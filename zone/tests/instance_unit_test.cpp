@@ -35,7 +35,9 @@ TEST(InstanceUnitTest, IsActiveWhileEnabledAndAlive) {
   unit.CurrentHP(0);
   EXPECT_TRUE(unit.IsDead());
   EXPECT_FALSE(unit.IsActive());
-  unit.CurrentHP(1);
+  unit.CurrentHP(1);  // a dead unit's hit points stay
+  EXPECT_FALSE(unit.IsActive());
+  unit.SetCurrentHPWhitoutDead(1);
   EXPECT_TRUE(unit.IsActive());
   unit.MarkRemoved();
   EXPECT_FALSE(unit.Enable());

@@ -29,6 +29,10 @@ Ref<StubUnit> FreshUnit(InstanceZone& zone) {
   return New<StubUnit>(zone, StubUnit::NotAdded{});
 }
 
+// A plain zone object not in the zone yet: for the base's own position
+// and forced-sync answers, which units extend with their status.
+Ref<StubObject> FreshObject(InstanceZone& zone) { return New<StubObject>(zone, 0); }
+
 // The pause events queued so far, as (object id, pause) pairs.
 std::vector<std::pair<uint32_t, bool>> PauseEvents(const InstanceZone& zone) {
   std::vector<std::pair<uint32_t, bool>> out;
@@ -90,10 +94,10 @@ TEST(InstanceZoneObjectTest, TryAddTakesAnIdOnceAndPlacesTheObject) {
 
 TEST(InstanceZoneObjectTest, AddingRemembersThePositionButNotTheFacing) {
   auto zone = MakeTestZone();
-  auto still = FreshUnit(*zone);
+  auto still = FreshObject(*zone);
   still->tryAdd(3.0f, 4.0f, 0.0f);
   EXPECT_FALSE(still->updatePos(*zone));
-  auto turned = FreshUnit(*zone);
+  auto turned = FreshObject(*zone);
   turned->tryAdd(3.0f, 4.0f, 1.0f);
   EXPECT_TRUE(turned->updatePos(*zone));
 }
@@ -119,7 +123,7 @@ TEST(InstanceZoneObjectTest, RemovalClearsStateBeforeHookAndHandler) {
   std::vector<std::string> log;
   zone->OnObjectAreaChanged().Add(
       [&](InstanceZone&, InstanceZoneObject&, ZoneArea*, ZoneArea*) { log.push_back("zone area"); });
-  auto unit = FreshUnit(*zone);
+  auto unit = FreshObject(*zone);
   unit->tryAdd(1, 1, 0);
   auto aoi = New<AoiGroup>();
   unit->setAoiStatus(aoi.get());
@@ -261,7 +265,7 @@ TEST(InstanceZoneObjectTest, GenSyncPosFillsOnlyAfterAChange) {
 
 TEST(InstanceZoneObjectTest, SendForceSyncReusesOneEvent) {
   auto zone = MakeTestZone();
-  auto unit = FreshUnit(*zone);
+  auto unit = FreshObject(*zone);
   unit->tryAdd(1, 2, 0.25f);
   unit->SendForceSync();
   unit->Place(5, 6);

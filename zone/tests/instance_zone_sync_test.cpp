@@ -139,6 +139,7 @@ TEST_F(InstanceZoneSyncTest, PositionSnapshotOfAStillAreaIsNull) {
   auto still = AddUnit(1, 1);
   // Dirty in the grid but unchanged since its last position check.
   auto checked = AddUnit(2, 2);
+  checked->updatePos(*zone);  // reports the first status
   checked->updatePos(*zone);
   checked->CellNode().MarkPosDirty(true);
   EXPECT_EQ(zone->GetSyncPosEventInRange(1, 1, 5), nullptr);

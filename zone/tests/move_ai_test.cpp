@@ -45,7 +45,7 @@ class MoveAITest : public ::testing::Test {
   template <class T = MoveBody>
   Ref<T> Unit(float x, float y, float speed = 10.0f) {
     auto u = Spawn<T>(zone, x, y);
-    u->SetMoveSpeedSEC(speed);
+    u->SetMoveSpeed(speed);
     return u;
   }
   std::vector<RandomCall> Draws() const { return random->Calls(); }
@@ -190,7 +190,7 @@ TEST_F(MoveAITest, WayPointsWithMoreLeftDoNotReportArrival) {
 TEST_F(MoveAITest, AUnitTargetInGuardRangeWithAClearLineDropsThePath) {
   Terrain(kOpen);
   auto unit = Unit(5.0f, 5.0f);
-  unit->SetGuardRange(50.0f);
+  unit->Info()->GuardRange = 50.0f;
   auto target = Unit(35.0f, 5.0f);
   MoveAI ai(*unit, false, 1000);
   ai.FindPath(target);
@@ -203,10 +203,10 @@ TEST_F(MoveAITest, AUnitTargetInGuardRangeWithAClearLineDropsThePath) {
   EXPECT_NEAR(unit->X(), 5.33f, 1e-5f);
 
   // Out of guard range, or the same point as a plain target: the path stays.
-  unit->SetGuardRange(10.0f);
+  unit->Info()->GuardRange = 10.0f;
   ai.FindPath(target);
   EXPECT_FALSE(ai.IsDirectLookTarget());
-  unit->SetGuardRange(50.0f);
+  unit->Info()->GuardRange = 50.0f;
   ai.FindPath(35.0f, 5.0f);
   EXPECT_FALSE(ai.IsDirectLookTarget());
 }
@@ -214,7 +214,7 @@ TEST_F(MoveAITest, AUnitTargetInGuardRangeWithAClearLineDropsThePath) {
 TEST_F(MoveAITest, TerrainBetweenKeepsTheWayPoints) {
   Terrain(kBend);
   auto unit = Unit(5.0f, 5.0f);
-  unit->SetGuardRange(50.0f);
+  unit->Info()->GuardRange = 50.0f;
   auto target = Unit(35.0f, 5.0f);
   MoveAI ai(*unit, false, 1000);
   ai.FindPath(target);

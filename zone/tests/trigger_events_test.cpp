@@ -172,6 +172,7 @@ TEST_F(TriggerEventsTest, HitPointTestsCompareTheActualValueOnTheLeft) {
 }
 
 TEST_F(TriggerEventsTest, HitPointsAboveS32AreComparedWhole) {
+  unit.SetMaxHP(int64_t{1} << 34, false);
   unit.CurrentHP(int64_t{1} << 33);
   auto hp = CommonLang::New<OnDamageHpChanged>();
   hp->OP = NumericComparisonOP::GREATER_THAN;
@@ -180,13 +181,13 @@ TEST_F(TriggerEventsTest, HitPointsAboveS32AreComparedWhole) {
 }
 
 TEST_F(TriggerEventsTest, PercentOfZeroMaximumFollowsFloatRules) {
-  unit.MaxHP(0);
-  unit.CurrentHP(0);  // 0 / 0 is NaN, which is below every number
+  unit.MaxHP(0);  // the hit points scale down to 0 with it
+  ASSERT_EQ(unit.CurrentHP(), 0);  // 0 / 0 is NaN, which is below every number
   auto pct = CommonLang::New<OnDamageHpPctChanged>();
   pct->ExpectHP_Pct = 0;
   EXPECT_TRUE(pct->Trigger(unit, {}));
-  unit.CurrentHP(10);  // +infinity
-  EXPECT_FALSE(pct->Trigger(unit, {}));
+  // Hit points never exceed their maximum, so x / 0 with x > 0 cannot
+  // arise any more.
 }
 
 TEST_F(TriggerEventsTest, OperatorOutsideTheEnumThrows) {

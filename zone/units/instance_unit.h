@@ -42,6 +42,7 @@
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
 #include "zone/units/environment_var.h"
+#include "zone/units/range_value.h"
 
 namespace CommonAI::Zone {
 class UnitInfo;
@@ -51,6 +52,7 @@ class ItemTemplate;
 class UnitTriggerTemplate;
 class LaunchSkill;
 class LaunchBuff;
+class LaunchTrigger;
 class IUnitProperties;
 class IUnitVisibleData;
 class UnitFieldChangedEvent;
@@ -211,76 +213,176 @@ class InstanceUnit : public InstanceZoneObject {
 
   // ==================================================================
   // Unit core: data, attributes, synchronised fields, tick, lifecycle
-  // (instance_unit.cpp).
+  // (instance_unit.cpp, instance_unit_fields.cpp).
 
   // The unit's own template copy.
   const CommonLang::Ref<UnitInfo>& Info() const noexcept { return mInfo; }
+  // The template's extension record; may be null.
+  virtual CommonLang::Ref<IUnitProperties> Properties() const;
+  CommonLang::Ref<IUnitProperties> ExtProp() const { return Properties(); }
+  // The battle rules' companion; may be null.
+  IVirtualUnit* Virtual() const noexcept { return mUnitVirtual.get(); }
   const CommonLang::Str& Name() const noexcept { return mName; }
-  // The name clients show instead of Name when set.
-  const CommonLang::Str& Alias() const noexcept { return mAlias; }
-  void Alias(const CommonLang::Str& value) { mAlias = value; }
-  // The unit's side.
+  // The name clients show instead of Name when set; setting null is
+  // ignored.
+  const CommonLang::Str& Alias() const noexcept;
+  void Alias(const CommonLang::Str& value);
+  // The unit's side; a change is not sent to clients.
   uint8_t Force() const noexcept { return mForce; }
+  void Force(uint8_t value) noexcept { mForce = value; }
   int32_t Level() const noexcept { return mLevel; }
+  void Level(int32_t value);
+  // The unit this unit is aimed at; may be null.
+  InstanceUnit* targetUnit = nullptr;
 
-  int64_t CurrentHP() const noexcept { return mCurrentHP; }
-  void CurrentHP(int64_t value) noexcept { mCurrentHP = value; }
-  int64_t MaxHP() const noexcept { return mMaxHP; }
-  void MaxHP(int64_t value) noexcept { mMaxHP = value; }
-  int32_t CurrentMP() const noexcept { return mCurrentMP; }
-  void CurrentMP(int32_t value) noexcept { mCurrentMP = value; }
-  int32_t MaxMP() const noexcept { return mMaxMP; }
-  void MaxMP(int32_t value) noexcept { mMaxMP = value; }
+  // --- Hit points, mana, stamina. HP and MP setters and adders leave a
+  // dead unit alone; stamina ones do not. Each marks its fields when it
+  // changed something. ---
+  int64_t CurrentHP() const noexcept { return mCurrentHP.Value(); }
+  void CurrentHP(int64_t value);
+  int64_t MaxHP() const noexcept { return mCurrentHP.Max(); }
+  // SetMaxHP(value, true).
+  void MaxHP(int64_t value) { SetMaxHP(value, true); }
+  // With `auto_update_hp` the hit points scale with the maximum.
+  void SetMaxHP(int64_t value, bool auto_update_hp);
+  // Sets the hit points also on a dead unit and always marks them.
+  void SetCurrentHPWhitoutDead(int32_t value);
+  int32_t CurrentMP() const noexcept { return mCurrentMP.Value(); }
+  void CurrentMP(int32_t value);
+  int32_t MaxMP() const noexcept { return mCurrentMP.Max(); }
+  void MaxMP(int32_t value) { SetMaxMP(value, true); }
+  void SetMaxMP(int32_t value, bool auto_update_mp);
+  int32_t CurrentSP() const noexcept { return mCurrentSP.Value(); }
+  void CurrentSP(int32_t value);
+  int32_t MaxSP() const noexcept { return mCurrentSP.Max(); }
+  void MaxSP(int32_t value) { SetMaxSP(value, true); }
+  void SetMaxSP(int32_t value, bool auto_update_mp);
+  // Current over maximum times 100, in single precision.
+  float CurrentHP_Pct() const;
+  float CurrentMP_Pct() const;
+  // Negative amounts remove.
+  void AddHP(int64_t hp);
+  void AddMP(int32_t mp);
+  void AddSP(int32_t st);
+  // Heals `hp` as a hit from `sender` (may be null): ReduceHP(-hp, ...).
+  void AddHP(int32_t hp, InstanceUnit* sender);
+  // Heals `percent` of MaxHP, truncated toward zero.
+  void AddHP_Pct(float percent, InstanceUnit* sender);
+  // Damage without the rule hooks: removes `hp`, books it, queues the hit
+  // (with `sendHit`; `hitMessage` may be null) and, when the unit died,
+  // enters the dead state and reports the death. `attacker` may be null
+  // (the unit itself counts as attacker). A dead unit ignores it.
+  void ReduceHP(int64_t hp, InstanceUnit* attacker, bool sendHit,
+                CommonLang::Ref<UnitHitEvent> hitMessage = nullptr);
   // Hit points below 1.
-  bool IsDead() const noexcept { return mCurrentHP < 1; }
+  bool IsDead() const noexcept { return mCurrentHP.Value() < 1; }
+  int32_t DeadCount() const;
+  // Zone pass time of the last death.
+  int64_t LastDeadTimeMS() const noexcept { return mDeadTime; }
+  // Dead bodies may be hit and this one's time has not run out.
+  bool CanWhiplashDeadBody() const;
 
-  float Weight() const override { return 0.0f; }
-  bool IntersectMap() const override { return false; }
-  bool IntersectObj() const override { return false; }
-  bool Moveable() const override { return false; }
-  float BodyBlockSize() const override { return 0.0f; }
-  float BodyHitSize() const override { return 0.0f; }
-  float BodyHeight() const override { return 0.0f; }
+  // --- Money, speeds, game-defined fields ---
+  int32_t CurrentMoney() const noexcept { return mMoney; }
+  // Reports the change to the zone's got-money callback.
+  void CurrentMoney(int32_t value);
+  virtual float MoveSpeedSEC() const { return mCurrentMoveSpeedSEC; }
+  // Speed = (add / 100 + 1) x the configured speed, at least 0.
+  void AddMoveSpeedPct(float add);
+  // At least 0.
+  void SetMoveSpeed(float speed);
+  float SkillActionSpeedRate() const noexcept { return mSkillActionSpeedRate; }
+  // At least 0; not sent to clients.
+  void SetSkillActionSpeedRate(float rate) noexcept;
+  float FastCastRate() const noexcept { return mFastCastRate; }
+  void SetFastCastRate(float fcr);
+  int32_t Dummy_0() const noexcept { return m_dummy_0; }
+  int32_t Dummy_1() const noexcept { return m_dummy_1; }
+  int32_t Dummy_2() const noexcept { return m_dummy_2; }
+  int32_t Dummy_3() const noexcept { return m_dummy_3; }
+  int32_t Dummy_4() const noexcept { return m_dummy_4; }
+  int32_t Dummy_5() const noexcept { return m_dummy_5; }
+  void Dummy_0(int32_t value);
+  void Dummy_1(int32_t value);
+  void Dummy_2(int32_t value);
+  void Dummy_3(int32_t value);
+  void Dummy_4(int32_t value);
+  void Dummy_5(int32_t value);
+
+  // --- Body and kind answers ---
+  float Weight() const override;
+  bool IntersectMap() const override { return mIntersectMap; }
+  // Colliding, and only while visible.
+  bool IntersectObj() const override;
+  bool Moveable() const override;
+  float BodyBlockSize() const override;
+  float BodyHitSize() const override;
+  float BodyHeight() const override;
   bool ClientVisible() const override { return true; }
   bool SyncPos() const override { return true; }
-  CommonLang::Ref<SyncObjectInfo> GenSyncInfo(bool network) override;
-  using InstanceZoneObject::onAdded;
-  using InstanceZoneObject::onRemoved;
-  using InstanceZoneObject::onUpdate;
+  virtual float GuardRange() const;
+  virtual float GuardRangeLimit() const;
+  virtual float LaunchSpellHeight() const;
+  virtual float LaunchSpellRadius() const;
+  virtual bool IsPlayer() const { return false; }
+  virtual bool IsNature() const { return false; }
   // Enabled (not removed from the zone) and not dead.
   virtual bool IsActive() const { return Enable() && !IsDead(); }
   // Enabled.
   virtual bool IsAttackable() const { return Enable(); }
-  virtual bool IsPlayer() const { return false; }
-  // Dead bodies may be hit and this one's time has not run out.
-  bool CanWhiplashDeadBody() const;
-  // The unit this unit is aimed at; may be null.
-  InstanceUnit* targetUnit = nullptr;
+  virtual bool IsSkillControllableByServer() const { return true; }
+  // Active, not stunned and not in the damage status.
+  virtual bool IsControllable() const;
+  bool IsAttackRangeIncludeBodySize() const noexcept { return mIsAttackRangeIncludeBodySize; }
+  // The game-defined data of the sync record; may be null.
+  const CommonLang::Ref<IUnitVisibleData>& VisibleInfo() const;
+  void SetVisibleInfo(CommonLang::Ref<IUnitVisibleData> value);
+  IUnitStatistic* Statistic() const noexcept { return mStatistic.get(); }
+  void Statistic(CommonLang::Ref<IUnitStatistic> value) { mStatistic = std::move(value); }
 
-  virtual float MoveSpeedSEC() const { return mCurrentMoveSpeedSEC; }
-  void SetMoveSpeedSEC(float value) noexcept { mCurrentMoveSpeedSEC = value; }
-  virtual float GuardRange() const { return mGuardRange; }
-  void SetGuardRange(float value) noexcept { mGuardRange = value; }
+  // --- Status and synchronisation ---
   UnitActionStatus CurrentActionStatus() const noexcept { return mCurrentActionMainState; }
   void SetActionStatus(UnitActionStatus st) noexcept { mCurrentActionMainState = st; }
   uint8_t CurrentActionSubstate() const noexcept { return mCurrentActionSubState; }
   void SetActionSubState(uint8_t substate) noexcept { mCurrentActionSubState = substate; }
-
-  int32_t CurrentMoney() const noexcept { return mMoney; }
-  void CurrentMoney(int32_t value);
+  // Whether status or sub-state changed at the last position update.
+  bool IsActionStatusChanged() const noexcept { return mIsActionStatusChanged; }
+  void IsActionStatusChanged(bool value) noexcept { mIsActionStatusChanged = value; }
 
   // Marks fields (UnitFieldChangedEvent masks) to be sent at the end of
   // this tick.
   void syncFields(uint32_t mask);
+  // Copies every field value into `sync`; the mask stays as it is.
+  void GenSyncFields(UnitFieldChangedEvent& sync) const;
   // Hands `evt` to the zone for this unit (dropped while the unit is not
   // in the zone).
   void queueEvent(CommonLang::Ref<ObjectEvent> evt);
-  // The zone's position batch asks this of every batched unit.
+  CommonLang::Ref<SyncObjectInfo> GenSyncInfo(bool network) override;
+  // Refreshes and returns the unit's one sync record; for the network
+  // also its buffs and every field.
+  const CommonLang::Ref<SyncUnitInfo>& GenSyncUnitInfo(bool network);
+  // Also finds status changes; true when position, facing or status
+  // changed.
+  bool updatePos(InstanceZone& zone) override;
+  // The zone's position batch asks this of every batched unit: fills
+  // `ret` iff the status changed at the last position update.
   virtual bool GenSyncState(SyncPosEvent::UnitState& ret);
+  SyncPosEvent::UnitState GetSyncState() const;
+  // Queues the unit's one forced-position event with its status.
+  void SendForceSync() override;
+
+  // --- Lifecycle ---
+  using InstanceZoneObject::onAdded;
+  using InstanceZoneObject::onRemoved;
+  using InstanceZoneObject::onUpdate;
   // Activation: at the first tick, or when the spawn state stops.
   void doActivated();
-  // Binds the unit event template of that id (once per id).
+  // Binds the unit event template of that id (once per id). Binding runs
+  // no scripts yet.
   void BindUnitEvent(int32_t unit_event_id);
+  // Regeneration by the template's recovery points; only kinds whose tick
+  // asks for it regenerate.
+  virtual void onUpdateRecover();
 
   // ==================================================================
   // Not yet built here; the zone already calls these (skills, buffs,
@@ -301,6 +403,14 @@ class InstanceUnit : public InstanceZoneObject {
   // Tries to take `item`; on success `removeItem` says whether the item
   // leaves the zone.
   virtual bool doGotInstanceItem(InstanceItem& item, bool& removeItem);
+  // Whether the unit has no skill.
+  bool IsNoneSkill() const;
+  // Passes the rate to every skill state.
+  void ChangeSkillActionSpeedRate(float rate);
+  // Adds `count` of `item` to empty bag slots.
+  void AddItemToEmptyInventory(const CommonLang::Ref<ItemTemplate>& item, int32_t count);
+  // The buffs clients see; an empty array while there are none.
+  CommonLang::Ref<CommonLang::Array<ClientStruct::UnitBuffStatus>> GetCurrentBuffStatus() const;
 
   // ==================================================================
   // States (instance_unit_states.cpp; the state classes are in
@@ -322,6 +432,26 @@ class InstanceUnit : public InstanceZoneObject {
   CommonLang::Ref<StatePickObject> startPickProgressObject(InstanceZoneObject& item, int32_t timeMS,
                                                            OnPickDone done,
                                                            const CommonLang::Str& status);
+  // False unless the unit is dead.
+  bool startRebirth(int64_t max_hp, int32_t max_mp);
+  // Steps back to keep the skill's keep range from `target`; the move's
+  // end action is `onEndAction` (may be empty). Two draws from RandomN.
+  bool startAdjustLaunchSkill(const SkillTemplate& expect_skill, const InstanceUnit& target,
+                              std::function<bool(StateMove&)> onEndAction);
+  bool startEscape(int32_t timeMS, float distance);
+  // Only when the template lets the unit turn.
+  void faceTo(float direction) override;
+  void faceTo(float x, float y) override;
+  // Puts the unit at (x, y) without a terrain test and forces a position
+  // sync.
+  void transport(float x, float y);
+  // Whether this unit may pick `unit`: visible to it and every TryPickUnit
+  // handler agrees (all are asked).
+  bool tryPickObject(InstanceUnit& unit);
+  void PickUnit(InstanceUnit& pickable);
+  // The effective attack range of a skill range (body size added when the
+  // settings say so).
+  virtual float GetSkillAttackRange(float range) const;
 
   // ==================================================================
   // Events, hooks, variables and accessors (instance_unit_events.cpp).
@@ -540,12 +670,14 @@ class InstanceUnit : public InstanceZoneObject {
   // ==================================================================
   // Unit core.
 
-  // Keeps a clone of `info`. A null or empty name becomes the empty text.
+  // Keeps a clone of `info`; throws ArgumentNullException without one. A
+  // null or empty name becomes the empty text.
   InstanceUnit(CreateKey key, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
                const CommonLang::Str& name, uint8_t force, int32_t level,
                bool is_static_block = false);
   // Transitional, for the test doubles until they are built through
-  // Create: keeps `info` as given (may be null) and runs no init step.
+  // Create: keeps `info` as given (may be null: the template answers are
+  // then those of a default template) and runs no init step.
   InstanceUnit(InstanceZone& zone, CommonLang::Ref<UnitInfo> info, const CommonLang::Str& name,
                uint8_t force, int32_t level, bool is_static_block = false);
 
@@ -554,20 +686,74 @@ class InstanceUnit : public InstanceZoneObject {
   void onRemoved() override;
   void Disposing() override;
 
+  // A new UnitStatistic of this unit.
+  virtual CommonLang::Ref<IUnitStatistic> CreateUnitStatistic();
+  // First tick: every field marked, then the spawn or idle state.
+  void onInit();
+  // Queues the tick's field event, if any.
+  void updateSyncFields();
+  // Queues the skill activity snapshot when it changed.
+  void updateSyncSkillActives();
+  // The template, or a default one for transitional units without one.
+  const UnitInfo& Template() const noexcept;
+
+  CommonLang::Ref<SyncUnitInfo> mSyncInfo;
+  CommonLang::Ref<UnitFieldChangedEvent> mSyncFields;
+  int32_t m_dummy_0 = 0;
+  int32_t m_dummy_1 = 0;
+  int32_t m_dummy_2 = 0;
+  int32_t m_dummy_3 = 0;
+  int32_t m_dummy_4 = 0;
+  int32_t m_dummy_5 = 0;
   CommonLang::Ref<UnitInfo> mInfo;
+  CommonLang::Ref<IUnitStatistic> mStatistic;
+  Formula::IFormula* mFormula = nullptr;
+  CommonLang::Ref<IVirtualUnit> mUnitVirtual;
   CommonLang::Str mName;
-  CommonLang::Str mAlias;
   uint8_t mForce;
   int32_t mLevel;
   int32_t mMoney = 0;
-  int64_t mCurrentHP = 0;
-  int64_t mMaxHP = 0;
-  int32_t mCurrentMP = 0;
-  int32_t mMaxMP = 0;
+  bool mIsAttackRangeIncludeBodySize = false;
+  Helper::RangeLongValue mCurrentHP{0, 0, 0};
+  Helper::RangeIntValue mCurrentMP{0, 0, 0};
+  Helper::RangeIntValue mCurrentSP{0, 0, 0};
   float mCurrentMoveSpeedSEC = 0.0f;
-  float mGuardRange = 0.0f;
+  // The speed percentage changes apply to; the battle rules set it with
+  // the current speed.
+  float mConfigMoveSpeedSEC = 0.0f;
+  float mSkillActionSpeedRate = 0.0f;
+  float mFastCastRate = 0.0f;
+  bool mIntersectMap = false;
+  bool mIntersectObj = false;
+  int64_t mDeadTime = 0;
+  CommonLang::Ref<CommonLang::TimeInterval<int32_t>> mRecoveryTime;
+  bool is_init = false;
+  // Bound unit event scripts by unit event template id.
+  std::map<int32_t, CommonLang::Ref<UnitEventTriggerCollection>> mBindEvents;
+  // Hides the base's position-only event: a unit's carries its status.
+  CommonLang::Ref<UnitForceSyncPosEvent> mForceSync;
   UnitActionStatus mCurrentActionMainState = UnitActionStatus::Idle;
   uint8_t mCurrentActionSubState = 0;
+  UnitActionStatus mLastActionStatus = UnitActionStatus::Pause;
+  uint8_t mLastActionSubstate = 0;
+  bool mIsActionStatusChanged = false;
+  bool mSyncSkillActivesChanged = false;
+
+  // ==================================================================
+  // Not yet built here.
+
+  // Fills the bag slots.
+  void InitBagSlots();
+  // Builds the skill states from the template's base skill and skills.
+  virtual void InitSkills(const CommonLang::Ref<LaunchSkill>& baseSkill,
+                          const std::vector<CommonLang::Ref<LaunchSkill>>& skills);
+  // Adds a template trigger as a unit trigger.
+  void addTrigger(const CommonLang::Ref<LaunchTrigger>& trigger);
+  void updateSkills();
+  void updateBuffs();
+  void clearSkills();
+  // The skill activity snapshot; null while there is nothing to send.
+  CommonLang::Ref<ObjectEvent> GetSyncSkillActives();
 
   // ==================================================================
   // States.

@@ -16,6 +16,7 @@
 
 #include "base/lang/object.h"
 #include "base/math/random.h"
+#include "zone/data/unit_info.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/tests/support/stub_unit.h"
 #include "zone/units/instance_unit.h"
@@ -26,7 +27,7 @@ namespace CommonAI::Zone::Instance {
 class MoveBody : public InstanceUnit {
  public:
   explicit MoveBody(InstanceZone& zone, bool is_static_block = false)
-      : InstanceUnit(zone, nullptr, "body", 1, 1, is_static_block) {
+      : InstanceUnit(zone, CommonLang::New<UnitInfo>(), "body", 1, 1, is_static_block) {
     MaxHP(100);
     CurrentHP(100);
   }

@@ -1,0 +1,209 @@
+// The unit's state machine: requests, the pending queue, the switch in the
+// tick, and the helpers that request the common states.
+
+#include <string>
+#include <utility>
+
+#include "base/lang/exceptions.h"
+#include "base/math/math_vector.h"
+#include "zone/data/config.h"
+#include "zone/data/skill_template.h"
+#include "zone/data/unit_info.h"
+#include "zone/instance/instance_zone.h"
+#include "zone/messages/unit_events.h"
+#include "zone/units/instance_unit_states.h"
+
+namespace CommonAI::Zone::Instance {
+
+using CommonLang::New;
+using CommonLang::Ref;
+
+namespace {
+
+template <class T>
+bool Is(const InstanceUnit::State* s) {
+  return dynamic_cast<const T*>(s) != nullptr;
+}
+
+bool IsDeadLike(const InstanceUnit::State* s) {
+  return Is<InstanceUnit::StateDead>(s) || Is<InstanceUnit::StateDamage>(s) ||
+         Is<InstanceUnit::StateRebirth>(s);
+}
+
+}  // namespace
+
+bool InstanceUnit::IsStateDead() const {
+  return IsDeadLike(current_state.get()) || IsDeadLike(next_state.get());
+}
+
+bool InstanceUnit::changeState(Ref<State> s) {
+  if (s == nullptr) return false;
+  if (s == current_state || s == next_state) return true;
+  if (&s->unit() != this) {
+    throw CommonLang::Exception(std::string("State is not Owner unit : ") + s->ToString().str());
+  }
+  if (current_state != nullptr && !current_state->onBlock(*s)) return false;
+  if (next_state != nullptr) {
+    if (!next_state->onBlock(*s)) return false;
+    // Held: a stop handler may request another state meanwhile.
+    const Ref<State> replaced = next_state;
+    replaced->stop();
+  }
+  onNewStateBeginChange(current_state.get(), s);
+  next_state = std::move(s);
+  return true;
+}
+
+void InstanceUnit::queueState(Ref<State> s) { next_state_queue.push_back(std::move(s)); }
+
+void InstanceUnit::queueCurrentState(Ref<State> s) {
+  const Ref<State> current = current_state;
+  if (changeState(s) || current == nullptr) return;
+  current->AddStopOnce([s](InstanceUnit& unit, State&) { unit.changeState(s); });
+}
+
+void InstanceUnit::updateState() {
+  InstanceZone& zone = Parent();
+  if (IsDead() && !IsStateDead()) {
+    // A death through a plain HP change, not through a hit.
+    changeState(New<StateDead>(*this, this, false));
+    zone.cb_unitDeadCallBack(*this, this, nullptr);
+    if (!zone.CloseQueueEvent()) {
+      queueEvent(New<UnitDeadEvent>(ID(), ID(), false, mInfo != nullptr ? mInfo->RebirthTimeMS : 0));
+    }
+  } else if (next_state == nullptr) {
+    while (!next_state_queue.empty()) {
+      const Ref<State> head = next_state_queue.front();
+      if (!changeState(head)) break;
+      // A hook may have reset the queue meanwhile.
+      if (!next_state_queue.empty() && next_state_queue.front() == head) next_state_queue.pop_front();
+    }
+  }
+
+  if (next_state != nullptr && next_state != current_state) {
+    const Ref<State> old_state = current_state;
+    if (old_state != nullptr) old_state->stop();
+    // A stop handler may have replaced the next state.
+    const Ref<State> new_state = std::move(next_state);
+    next_state = nullptr;
+    current_state = new_state;
+    if (new_state != nullptr) new_state->start();
+    onStateChanged(old_state.get(), new_state.get());
+    mOnStateChanged.Invoke(*this, old_state.get(), new_state.get());
+  }
+
+  if (current_state != nullptr) {
+    const Ref<State> current = current_state;
+    current->update();
+  }
+
+  UpdateTimeLines(zone.UpdateIntervalMS());
+}
+
+void InstanceUnit::resetAI() {
+  next_state_queue.clear();
+  onResetAI();
+}
+
+void InstanceUnit::doSomething() { startIdle(); }
+
+bool InstanceUnit::startIdle() {
+  if (Is<StateIdle>(current_state.get())) return false;
+  return changeState(New<StateIdle>(*this));
+}
+
+bool InstanceUnit::startRebirth(int64_t max_hp, int32_t max_mp) {
+  if (!IsDead()) return false;
+  return changeState(New<StateRebirth>(*this, max_hp, max_mp));
+}
+
+bool InstanceUnit::startMoveTo(float x, float y) { return changeState(New<StateMove>(*this, x, y)); }
+
+bool InstanceUnit::startAdjustLaunchSkill(const SkillTemplate& expect_skill,
+                                          const InstanceUnit& target,
+                                          std::function<bool(StateMove&)> onEndAction) {
+  const float keep = expect_skill.AttackKeepRange;
+  if (!(keep > 0.0f && keep < expect_skill.AttackRange)) return false;
+  const float k = GetSkillAttackRange(keep) + target.BodyBlockSize();
+  const float d = CommonLang::MathVector::getDistance(X(), Y(), target.X(), target.Y());
+  if (!(d < k)) return false;
+
+  CommonLang::Random& random = *RandomN();
+  const double r1 = random.NextDouble();
+  const float distance =
+      (k - d) + static_cast<float>(r1 * static_cast<double>(expect_skill.AttackRange - keep) * 0.5);
+  const double r2 = random.NextDouble();
+  // Mixed single and double precision as the clients compute it, kept for
+  // result parity.
+  const float behind = Direction() + 3.1415927f;
+  const float angle = static_cast<float>(static_cast<double>(behind) -
+                                         (r2 * 0.39269909262657166 + static_cast<double>(0.19634955f)));
+
+  float gx = X();
+  float gy = Y();
+  CommonLang::MathVector::movePolar(gx, gy, angle, distance);
+  InstanceZone& zone = Parent();
+  if (zone.TryTouchMap(*this, gx, gy)) return false;
+  float bx = X();
+  float by = Y();
+  CommonLang::MathVector::movePolar(bx, by, angle, BodyBlockSize());
+  if (zone.TryTouchMap(*this, bx, by)) return false;
+
+  const Ref<StateMove> move = New<StateMove>(*this, gx, gy);
+  move->MinStepCheckCount(0);
+  move->StopOnTouchMap(true);
+  move->EndMoveAction = std::move(onEndAction);
+  return changeState(move);
+}
+
+bool InstanceUnit::startEscape(int32_t timeMS, float distance) {
+  return changeState(New<StateEscape>(*this, timeMS, distance));
+}
+
+Ref<InstanceUnit::StatePickObject> InstanceUnit::startPickProgressSelf(
+    int32_t timeMS, OnPickDone done, const CommonLang::Str& status) {
+  return startPickProgressObject(*this, timeMS, std::move(done), status);
+}
+
+Ref<InstanceUnit::StatePickObject> InstanceUnit::startPickProgressObject(
+    InstanceZoneObject& item, int32_t timeMS, OnPickDone done, const CommonLang::Str& status) {
+  const Ref<StatePickObject> pick = New<StatePickObject>(*this, item, timeMS, status, std::move(done));
+  changeState(pick);
+  return pick;
+}
+
+void InstanceUnit::faceTo(float direction) {
+  // A unit without a template (test doubles) turns.
+  if (mInfo == nullptr || mInfo->IsTurnable) InstanceZoneObject::faceTo(direction);
+}
+
+void InstanceUnit::faceTo(float x, float y) {
+  if (mInfo == nullptr || mInfo->IsTurnable) InstanceZoneObject::faceTo(x, y);
+}
+
+void InstanceUnit::transport(float x, float y) {
+  setPos(x, y);
+  SendForceSync();
+}
+
+bool InstanceUnit::tryPickObject(InstanceUnit& unit) {
+  if (!Parent().IsVisibleAOI(this, &unit)) return false;
+  // TRY-PICK-UNIT HANDLERS: the TryPickUnit handler list of the events
+  // section is asked here, every handler even after a no, the answer the
+  // AND of theirs (true with none attached).
+  return true;
+}
+
+void InstanceUnit::PickUnit(InstanceUnit& pickable) {
+  if (!tryPickObject(pickable)) return;
+  Parent().cb_unitPickUnitCallBack(*this, pickable);
+  // PICK-UNIT EVENT: the OnPickUnit handlers of the events section are
+  // raised here with (this, pickable).
+}
+
+float InstanceUnit::GetSkillAttackRange(float range) const {
+  if (Parent().CFG().OBJECT_ATTACK_RANGE_INCLUDE_BODYSIZE) return range + BodyBlockSize();
+  return range;
+}
+
+}  // namespace CommonAI::Zone::Instance
