@@ -199,11 +199,12 @@ TEST_F(UnitHooksTest, EnvironmentVarWithoutKeyIsIgnored) {
 
 TEST_F(UnitHooksTest, GetEnvironmentVarAsGivesDefaultsAndRefusesOtherTypes) {
   HookUnit& unit = AddUnit();
+  HookUnit& other = AddUnit();
   unit.SetEnvironmentVar("text", Str("five"), false);
   unit.SetEnvironmentVar("num", int32_t{5}, false);
   unit.SetEnvironmentVar("long", int64_t{5}, false);
   unit.SetEnvironmentVar("none", Dyn(), false);
-  unit.SetEnvironmentVar("unit", Ref<InstanceUnit>(CommonLang::RefOf(&unit)), false);
+  unit.SetEnvironmentVar("unit", Ref<InstanceUnit>(CommonLang::RefOf<InstanceUnit>(&other)), false);
 
   EXPECT_EQ(unit.GetEnvironmentVarAs<int32_t>("missing"), 0);
   EXPECT_EQ(unit.GetEnvironmentVarAs<int32_t>(""), 0);
@@ -212,7 +213,7 @@ TEST_F(UnitHooksTest, GetEnvironmentVarAsGivesDefaultsAndRefusesOtherTypes) {
   EXPECT_TRUE(unit.GetEnvironmentVarAs<Str>("missing").IsNull());
   EXPECT_EQ(unit.GetEnvironmentVarAs<int32_t>("num"), 5);
   EXPECT_EQ(unit.GetEnvironmentVarAs<Str>("text"), "five");
-  EXPECT_EQ(unit.GetEnvironmentVarAs<Ref<InstanceUnit>>("unit").get(), &unit);
+  EXPECT_EQ(unit.GetEnvironmentVarAs<Ref<InstanceUnit>>("unit").get(), &other);
   // A stored null reads as null for texts and objects.
   EXPECT_TRUE(unit.GetEnvironmentVarAs<Str>("none").IsNull());
   EXPECT_EQ(unit.GetEnvironmentVarAs<Ref<InstanceUnit>>("none"), nullptr);
@@ -247,6 +248,15 @@ TEST_F(UnitHooksTest, CurrentUnitVarsAndListsFollowTheMapOrder) {
   ASSERT_EQ(list.Count(), 3);
   EXPECT_EQ(list[1]->Key, "b");
   EXPECT_EQ(list[2]->Key, "a");
+}
+
+TEST_F(UnitHooksTest, DisposedUnitDropsAVariableHoldingItself) {
+  Ref<InstanceUnit> unit = InstanceUnit::Create<HookUnit>(*zone, MakeInfo(), "self", 1, 1);
+  unit->SetEnvironmentVar("self", unit, false);
+  CommonLang::WeakRef<InstanceUnit> weak = unit;
+  unit->Dispose();
+  unit = nullptr;
+  EXPECT_TRUE(weak.expired());
 }
 
 // --- Events ---

@@ -310,6 +310,7 @@ void InstanceUnit::Disposing() {
   InstanceZoneObject::Disposing();
   clearSkills();
   mBindEvents.clear();
+  EnvironmentVarMap.Clear();  // a variable may hold this very unit
   if (mRecoveryTime != nullptr) {
     CommonLang::IntTimeIntervalPool::Put(mRecoveryTime);
     mRecoveryTime = nullptr;

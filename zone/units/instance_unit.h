@@ -454,7 +454,8 @@ class InstanceUnit : public InstanceZoneObject {
   virtual float GetSkillAttackRange(float range) const;
 
   // ==================================================================
-  // Events, hooks, variables and accessors (instance_unit_events.cpp).
+  // Events, hooks, variables and accessors (instance_unit_events.cpp,
+  // instance_unit_accessors.cpp).
 
   // The unit's events: Add appends a handler and returns its token,
   // Remove takes that one out. Handlers run in the order they were added,
@@ -488,6 +489,8 @@ class InstanceUnit : public InstanceZoneObject {
   // Drops the object's own handlers, then empties all the unit's events.
   void clearEvents() override;
 
+  // The zone's callbacks call these after recording the unit; each raises
+  // the unit's event of that name (the zone is not passed on).
   void callback_onActivated(InstanceZone& zone);
   void callback_onAttack(InstanceZone& zone, InstanceUnit* target, int64_t reduceHP,
                          Formula::AttackSource* source);

@@ -3,7 +3,6 @@
 #include "zone/data/launch_spell.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/template_records.h"
-#include "zone/data/unit_info.h"
 #include "zone/formula/i_formula.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/messages/object_events.h"
@@ -107,7 +106,7 @@ void InstanceUnit::beginUseItem(ItemTemplate&) {}
 // --- Flat accessors ---
 
 float InstanceUnit::set_direction(float d) {
-  if (mInfo != nullptr && mInfo->IsTurnable) faceTo(d);
+  faceTo(d);  // turns only a turnable unit
   return d;
 }
 
