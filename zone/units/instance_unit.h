@@ -690,7 +690,8 @@ class InstanceUnit : public InstanceZoneObject {
                bool is_static_block = false);
   // Transitional, for the test doubles until they are built through
   // Create: keeps `info` as given (may be null: the template answers are
-  // then those of a default template) and runs no init step.
+  // then those of a default template); of the init step it runs only the
+  // time lines.
   InstanceUnit(InstanceZone& zone, CommonLang::Ref<UnitInfo> info, const CommonLang::Str& name,
                uint8_t force, int32_t level, bool is_static_block = false);
 
