@@ -6,7 +6,6 @@
 
 #include "base/lang/exceptions.h"
 #include "base/math/math_vector.h"
-#include "zone/data/config.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/unit_info.h"
 #include "zone/instance/instance_zone.h"
@@ -89,7 +88,7 @@ void InstanceUnit::updateState() {
     current_state = new_state;
     if (new_state != nullptr) new_state->start();
     onStateChanged(old_state.get(), new_state.get());
-    mOnStateChanged.Invoke(*this, old_state.get(), new_state.get());
+    raiseStateChanged(old_state.get(), new_state.get());
   }
 
   if (current_state != nullptr) {
@@ -188,22 +187,17 @@ void InstanceUnit::transport(float x, float y) {
 
 bool InstanceUnit::tryPickObject(InstanceUnit& unit) {
   if (!Parent().IsVisibleAOI(this, &unit)) return false;
-  // TRY-PICK-UNIT HANDLERS: the TryPickUnit handler list of the events
-  // section is asked here, every handler even after a no, the answer the
-  // AND of theirs (true with none attached).
-  return true;
+  return raiseTryPickUnit(unit);
 }
 
 void InstanceUnit::PickUnit(InstanceUnit& pickable) {
   if (!tryPickObject(pickable)) return;
   Parent().cb_unitPickUnitCallBack(*this, pickable);
-  // PICK-UNIT EVENT: the OnPickUnit handlers of the events section are
-  // raised here with (this, pickable).
+  raisePickUnit(pickable);
 }
 
 float InstanceUnit::GetSkillAttackRange(float range) const {
-  if (Parent().CFG().OBJECT_ATTACK_RANGE_INCLUDE_BODYSIZE) return range + BodyBlockSize();
-  return range;
+  return mIsAttackRangeIncludeBodySize ? range + BodyBlockSize() : range;
 }
 
 }  // namespace CommonAI::Zone::Instance
