@@ -43,6 +43,7 @@ class StateUnit : public InstanceUnit {
   StateUnit(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info)
       : InstanceUnit(key, zone, info, "unit", 1, 1) {}
 
+  using InstanceUnit::disposeStates;
   using InstanceUnit::moveBlockTo;
   using InstanceUnit::updateState;
 
@@ -560,6 +561,29 @@ TEST_F(UnitStatesTest, StartAndStopRunOnceAndStopOnceHandlersBeforeOnStop) {
   s->start();
   s->stop();
   EXPECT_TRUE(order.empty());
+}
+
+TEST_F(UnitStatesTest, DisposingTheStatesDropsHandlersThatHoldTheUnit) {
+  StateUnit& u = Add();
+  const Ref<InstanceUnit> self = CommonLang::RefOf(static_cast<InstanceUnit*>(&u));
+  const Ref<State> current = Idle(u);
+  const auto next = New<InstanceUnit::StateMove>(u, 1.0f, 1.0f);
+  const auto queued = New<InstanceUnit::StateMove>(u, 2.0f, 2.0f);
+  ASSERT_TRUE(u.changeState(next));
+  u.queueState(queued);
+  for (const Ref<State>& s : std::vector<Ref<State>>{current, next, queued}) {
+    s->OnStop().Add([self](InstanceUnit&, State&) {});
+  }
+  const long held = self.use_count();
+
+  u.disposeStates();
+  EXPECT_EQ(u.CurrentState(), nullptr);
+  EXPECT_EQ(u.NextState(), nullptr);
+  EXPECT_EQ(u.Pending(), 0u);
+  EXPECT_EQ(self.use_count(), held - 3);
+  for (const Ref<State>& s : std::vector<Ref<State>>{current, next, queued}) {
+    EXPECT_TRUE(s->OnStop().IsEmpty());
+  }
 }
 
 // ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The unit's state machine: requests, the pending queue, the switch in the
 // tick, and the helpers that request the common states.
 
+#include <deque>
 #include <string>
 #include <utility>
 
@@ -97,6 +98,21 @@ void InstanceUnit::updateState() {
   }
 
   UpdateTimeLines(zone.UpdateIntervalMS());
+}
+
+void InstanceUnit::disposeStates() {
+  // Moved out first: a state's Dispose may not reach back into the slots.
+  const Ref<State> current = std::move(current_state);
+  const Ref<State> next = std::move(next_state);
+  std::deque<Ref<State>> queued = std::move(next_state_queue);
+  current_state = nullptr;
+  next_state = nullptr;
+  next_state_queue.clear();
+  if (current != nullptr) current->Dispose();
+  if (next != nullptr) next->Dispose();
+  for (const Ref<State>& s : queued) {
+    if (s != nullptr) s->Dispose();
+  }
 }
 
 void InstanceUnit::resetAI() {
