@@ -579,6 +579,16 @@ class InstanceUnit : public InstanceZoneObject {
   int64_t set_current_hp(int64_t hp);
   int32_t get_current_mp() const noexcept { return CurrentMP(); }
   int32_t set_current_mp(int32_t mp);
+  int32_t get_current_sp() const noexcept { return CurrentSP(); }
+  int32_t set_current_sp(int32_t sp);
+  int32_t set_level(int32_t lv);
+  bool is_none_skill() const { return IsNoneSkill(); }
+  void add_mp(int32_t mp) { AddMP(mp); }
+  // Heals `hp` as a hit from the unit itself (a negative amount damages
+  // and may kill).
+  void add_hp(int32_t hp);
+  void add_sp(int32_t sp) { AddSP(sp); }
+  void add_speed_pct(float add) { AddMoveSpeedPct(add); }
   // Through the buff placeholders above.
   void add_buff(int32_t buffID);
   void clear_buff();
@@ -594,17 +604,77 @@ class InstanceUnit : public InstanceZoneObject {
   // ==================================================================
   // Status periods and time lines (instance_unit_time_lines.cpp).
 
+  // Each status holds while its line has at least one period; a handle
+  // only takes its own period off again. Line numbers: 0 no-block, 1 stun,
+  // 2 invisible, 3 invincible, 4 silent, then registered lines. A number
+  // outside the group throws IndexOutOfRangeException.
+
+  // Appends a new empty line; `index` receives its number.
+  const CommonLang::Ref<CommonLang::MultiTimeLine>& RegistMultiTimeLine(int32_t& index);
+  CommonLang::MultiTimeLine& GetTimeLine(int32_t index) const;
+  // Whether the line holds a period.
+  bool IsTimeLineEnable(int32_t index) const;
+  // The line's number, -1 when it is not one of this unit's (or null).
+  int32_t GetTimeLineIndex(const CommonLang::MultiTimeLine* timeline) const;
+  CommonLang::TimeExpireHandle AddTimeLineTask(int32_t index, int32_t timeMS);
+  // Whether the period was on that line; a handle of another line, or one
+  // whose period ran out, touches nothing.
+  bool RemoveTimeLineTask(int32_t index, const CommonLang::TimeExpireHandle& task);
+  // Advances every line, highest number first, and queues the sync
+  // record when a line switched on or off (or the number of lines changed).
+  void UpdateTimeLines(int32_t intervalMS);
+
+  CommonLang::TimeExpireHandle SetNoneBlockTimeMS(int32_t timeMS);
+  bool RemoveNoneBlock(const CommonLang::TimeExpireHandle& task);
+  void ClearNoneBlock();
+  // Also requests a stun state unless the unit is in its dead state.
+  CommonLang::TimeExpireHandle SetStunTimeMS(int32_t timeMS);
+  bool RemoveStun(const CommonLang::TimeExpireHandle& task);
+  void ClearStun();
+  CommonLang::TimeExpireHandle SetInvisibleTimeMS(int32_t timeMS);
+  bool RemoveInvisible(const CommonLang::TimeExpireHandle& task);
+  void ClearInvisible();
+  CommonLang::TimeExpireHandle SetInvincibleTimeMS(int32_t timeMS);
+  bool RemoveInvincible(const CommonLang::TimeExpireHandle& task);
+  void ClearInvincible();
+  CommonLang::TimeExpireHandle SetSilentTimeMS(int32_t timeMS);
+  bool RemoveSilent(const CommonLang::TimeExpireHandle& task);
+  void ClearSilent();
+
+  // True while the invisible line is empty.
   virtual bool IsVisible() const;
   virtual bool IsInvincible() const;
   virtual bool IsNoneBlock() const;
   virtual bool IsStun() const;
   virtual bool IsSilent() const;
-  CommonLang::TimeExpireHandle SetInvincibleTimeMS(int32_t timeMS);
-  CommonLang::TimeExpireHandle SetStunTimeMS(int32_t timeMS);
-  void UpdateTimeLines(int32_t intervalMS);
 
   // ==================================================================
   // Knock-back and flight (instance_unit_physical.cpp).
+
+  // A hold on one use of a pooled hit move: it stops reaching the move once
+  // the move went back to its pool, so it never acts on a successor.
+  using HitMoveHandle = CommonLang::PoolHandle<HitMoveSpeed>;
+
+  // Makes a new flight the current one (a previous one is dropped).
+  // `launcher` may be null; the base version ignores it.
+  virtual CommonLang::Ref<FallingDown> StartFly(CommonLang::Object* launcher, float speedZ,
+                                                float gravity, float zlimit);
+  // Stops and releases the current hit move, then takes a new one from the
+  // pool and makes it current. `moveSpeedAcc` is in percent. `launcher`
+  // may be null; the base version ignores it.
+  virtual HitMoveHandle StartHitMove(CommonLang::Object* launcher, float direction,
+                                     float rotateSpeedSEC, int32_t expectlTimeMS,
+                                     float moveSpeedSEC, float moveSpeedAdd, float moveSpeedAcc,
+                                     bool isNoneTouch);
+  // The current flight or hit move; null when there is none.
+  FallingDown* CurrentFallingDown() const noexcept { return mCurrentFallingDown.get(); }
+  HitMoveSpeed* CurrentHitMove() const noexcept { return mCurrentStartMove.Get(); }
+  // A flight is held and has not landed.
+  bool IsFallingDown() const;
+  // A hit move is held and has not ended.
+  bool IsPhysicalMove() const;
+  // The current state is the damage state and it reports a fall.
+  bool IsDamageFallingDown() const;
 
  protected:
   // ==================================================================
@@ -792,10 +862,40 @@ class InstanceUnit : public InstanceZoneObject {
 
   void InitTimeLines();
 
+  std::vector<CommonLang::Ref<CommonLang::MultiTimeLine>> mMultiTimeLineGroup;
+  CommonLang::Ref<UnitSyncMultiTimeLine> mMultiTimeLineSync;
+  CommonLang::Ref<CommonLang::MultiTimeLine> mNoneBlockTimeMS;
+  CommonLang::Ref<CommonLang::MultiTimeLine> mStunTimeMS;
+  CommonLang::Ref<CommonLang::MultiTimeLine> mInvisibleTimeMS;
+  CommonLang::Ref<CommonLang::MultiTimeLine> mInvincibleTimeMS;
+  CommonLang::Ref<CommonLang::MultiTimeLine> mSilentTimeMS;
+
   // ==================================================================
   // Knock-back and flight.
 
+  // Advances the flight, then the hit move, by the zone's last interval;
+  // drops each once it reports its end.
   void updatePhysical();
+
+  // Owns the current hit move and gives it back to the pool when replaced
+  // or when the unit goes away.
+  class HitMoveSlot {
+   public:
+    HitMoveSlot() = default;
+    HitMoveSlot(const HitMoveSlot&) = delete;
+    HitMoveSlot& operator=(const HitMoveSlot&) = delete;
+    ~HitMoveSlot();
+    HitMoveSpeed* Get() const noexcept { return mMove.get(); }
+    const CommonLang::Ref<HitMoveSpeed>& Held() const noexcept { return mMove; }
+    // Gives the held move (if any) back to the pool and holds `move`.
+    void Replace(CommonLang::Ref<HitMoveSpeed> move);
+
+   private:
+    CommonLang::Ref<HitMoveSpeed> mMove;
+  };
+
+  CommonLang::Ref<FallingDown> mCurrentFallingDown;
+  HitMoveSlot mCurrentStartMove;
 
  private:
   void InitUnit();

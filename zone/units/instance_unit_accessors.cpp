@@ -136,6 +136,18 @@ int32_t InstanceUnit::set_current_mp(int32_t mp) {
   return mp;
 }
 
+int32_t InstanceUnit::set_current_sp(int32_t sp) {
+  CurrentSP(sp);
+  return sp;
+}
+
+int32_t InstanceUnit::set_level(int32_t lv) {
+  Level(lv);
+  return lv;
+}
+
+void InstanceUnit::add_hp(int32_t hp) { ReduceHP(-static_cast<int64_t>(hp), this, true, nullptr); }
+
 void InstanceUnit::add_buff(int32_t buffID) { AddBuff(buffID); }
 void InstanceUnit::clear_buff() { clearBuffs("code"); }
 
