@@ -291,13 +291,11 @@ void InstanceUnit::onAdded() {
   if (info.Events != nullptr) {
     for (int32_t i = 0; i < info.Events->Count(); ++i) BindUnitEvent((*info.Events)[i]);
   }
-  // The OnAdded event of the unit is raised here once the unit events
-  // exist.
+  raiseAdded();
 }
 
 void InstanceUnit::onRemoved() {
-  // The OnRemoved event of the unit is raised here once the unit events
-  // exist.
+  raiseRemoved();
   mBindEvents.clear();
   const UnitInfo& info = Template();
   if (info.RemovedEffect != nullptr && !Parent().CloseQueueEvent()) {
