@@ -904,6 +904,20 @@ TEST_F(UnitStatesTest, WanderGoalIsAWalkableCellNearTheOriginOrTheOrigin) {
   EXPECT_FLOAT_EQ(goal.y, 5.0f);
 }
 
+TEST_F(UnitStatesTest, WanderingWalksFromItsOriginUntilItsTimeIsUp) {
+  Terrain({"......", "......", "......", "......"});
+  StateUnit& u = Add(25.0f, 25.0f);
+  u.quiet = true;
+  Entered<InstanceUnit::StateIdleMove>(u, TVector2(25.0f, 25.0f), 99, 10.0f);
+  EXPECT_EQ(u.CurrentActionStatus(), UnitActionStatus::Move);
+  for (int32_t i = 1; i <= 3; ++i) {
+    u.updateState();
+    EXPECT_EQ(u.SomethingCount(), 0) << i;
+  }
+  u.updateState();
+  EXPECT_EQ(u.SomethingCount(), 1);
+}
+
 TEST_F(UnitStatesTest, EscapeWithoutADistanceUsesTheGuardRangeAndItsOwnPositionWithoutTerrain) {
   auto info = MakeInfo();
   info->GuardRange = 8.0f;
