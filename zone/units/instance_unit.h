@@ -774,6 +774,10 @@ class InstanceUnit : public InstanceZoneObject {
 
   // The state step of the tick.
   void updateState();
+  // Disposes the current, the next and the queued states (dropping their
+  // handlers, which may hold the unit) and clears the slots; for the
+  // unit's disposal.
+  void disposeStates();
 
   CommonLang::Ref<State> current_state;
   CommonLang::Ref<State> next_state;
