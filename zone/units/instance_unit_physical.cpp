@@ -256,7 +256,8 @@ bool InstanceUnit::IsPhysicalMove() const {
 }
 
 bool InstanceUnit::IsDamageFallingDown() const {
-  return false;  // until the damage state exists
+  const auto* damage = dynamic_cast<const StateDamage*>(current_state.get());
+  return damage != nullptr && damage->IsFallingDown();
 }
 
 }  // namespace CommonAI::Zone::Instance
