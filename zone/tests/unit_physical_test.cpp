@@ -150,7 +150,8 @@ TEST_F(UnitPhysicalTest, AReplacedHitMoveIsReleasedAndItsHandleGoesStale) {
 
 TEST_F(UnitPhysicalTest, APooledMoveTakenAfterATargetedOneHasNoTarget) {
   InstanceUnit* target = zone->AddUnit(UnitBuilder(2).HP(100).Body(1), "t", 2, 20, 10);
-  const Ref<HitMoveSpeed> targeted = HitMoveSpeed::Get(*unit, 0.0f, 0.0f, 1000, 1.0f, 0.0f, 0.0f, true);
+  const Ref<HitMoveSpeed> targeted =
+      HitMoveSpeed::Get(*unit, 0.0f, 0.0f, 1000, 1.0f, 0.0f, 0.0f, true);
   targeted->SetMoveTarget(CommonLang::RefOf(target), true, AttackProp::HitMoveType::ToSenderCenter);
   HitMoveSpeed* object = targeted.get();
   HitMoveSpeed::Put(targeted);
@@ -160,7 +161,8 @@ TEST_F(UnitPhysicalTest, APooledMoveTakenAfterATargetedOneHasNoTarget) {
   std::vector<Ref<HitMoveSpeed>> taken;
   const int32_t tries = HitMoveSpeed::PoolCount() + 1;
   for (int32_t i = 0; i < tries; ++i) {
-    taken.push_back(HitMoveSpeed::Get(*unit, CommonLang::CMath::kPi, 0.0f, 1000, 10.0f, 0.0f, 0.0f, true));
+    taken.push_back(
+        HitMoveSpeed::Get(*unit, CommonLang::CMath::kPi, 0.0f, 1000, 10.0f, 0.0f, 0.0f, true));
     if (taken.back().get() == object) break;
   }
   ASSERT_EQ(taken.back().get(), object);
@@ -177,7 +179,8 @@ TEST_F(UnitPhysicalTest, AMoveToTheTargetsBodyStopsNearIt) {
   InstanceUnit* target = zone->AddUnit(UnitBuilder(2).HP(100).Body(1), "t", 2, 20, 10);
   // Facing away: the goal lies beyond the target, so only the body test
   // stops the mover short of it.
-  const Ref<HitMoveSpeed> move = HitMoveSpeed::Get(*unit, 0.0f, 0.0f, 5000, 10.0f, 0.0f, 0.0f, true);
+  const Ref<HitMoveSpeed> move =
+      HitMoveSpeed::Get(*unit, 0.0f, 0.0f, 5000, 10.0f, 0.0f, 0.0f, true);
   move->SetMoveTarget(CommonLang::RefOf(target), true, AttackProp::HitMoveType::ToSenderBodySize);
   std::vector<float> xs;
   for (int32_t i = 0; i < 20; ++i) {
@@ -195,7 +198,8 @@ TEST_F(UnitPhysicalTest, AMoveToTheTargetsBodyStopsNearIt) {
 
 TEST_F(UnitPhysicalTest, APulledUnitHeadsForThePointBesideTheSendersCentre) {
   InstanceUnit* sender = zone->AddUnit(UnitBuilder(2).HP(100).Body(1), "s", 2, 10, 20);
-  const Ref<HitMoveSpeed> move = HitMoveSpeed::Get(*unit, 0.0f, 0.0f, 5000, 100.0f, 0.0f, 0.0f, true);
+  const Ref<HitMoveSpeed> move =
+      HitMoveSpeed::Get(*unit, 0.0f, 0.0f, 5000, 100.0f, 0.0f, 0.0f, true);
   move->SetMoveTarget(CommonLang::RefOf(sender), false, AttackProp::HitMoveType::ToSenderCenter);
   for (int32_t i = 0; i < 3; ++i) move->Update(100);
   // The goal lies at the owner's body size from the sender, on the owner's side.
@@ -219,7 +223,8 @@ TEST_F(UnitPhysicalTest, AFlyingHitMoveLastsAsLongAsTheFlight) {
 }
 
 TEST_F(UnitPhysicalTest, AStoppedMoveTakesItsLastStep) {
-  const Ref<HitMoveSpeed> move = HitMoveSpeed::Get(*unit, 0.0f, 1.0f, 5000, 10.0f, 0.0f, 0.0f, true);
+  const Ref<HitMoveSpeed> move =
+      HitMoveSpeed::Get(*unit, 0.0f, 1.0f, 5000, 10.0f, 0.0f, 0.0f, true);
   move->Stop();
   EXPECT_TRUE(move->Update(100));
   EXPECT_NEAR(unit->X(), 11.0f, 1e-4f);

@@ -29,7 +29,8 @@ class UnitTimeLinesTest : public ::testing::Test {
     unit->OnObjectSendingEvent().Add([this](InstanceZoneObject&, Ref<ObjectEvent>& evt) {
       if (auto* sync = dynamic_cast<UnitSyncMultiTimeLine*>(evt.get())) {
         std::vector<bool> flags;
-        for (int32_t i = 0; i < sync->timelines->Count(); ++i) flags.push_back((*sync->timelines)[i]);
+        for (int32_t i = 0; i < sync->timelines->Count(); ++i)
+          flags.push_back((*sync->timelines)[i]);
         reports.push_back(flags);
         reportIds.push_back(sync->object_id);
       }
@@ -56,19 +57,23 @@ std::vector<StatusCase> StatusCases() {
   return {
       {"no-block", 0, [](InstanceUnit& u, int32_t t) { return u.SetNoneBlockTimeMS(t); },
        [](InstanceUnit& u, const TimeExpireHandle& h) { return u.RemoveNoneBlock(h); },
-       [](InstanceUnit& u) { u.ClearNoneBlock(); }, [](const InstanceUnit& u) { return u.IsNoneBlock(); }},
+       [](InstanceUnit& u) { u.ClearNoneBlock(); },
+       [](const InstanceUnit& u) { return u.IsNoneBlock(); }},
       {"stun", 1, [](InstanceUnit& u, int32_t t) { return u.SetStunTimeMS(t); },
        [](InstanceUnit& u, const TimeExpireHandle& h) { return u.RemoveStun(h); },
        [](InstanceUnit& u) { u.ClearStun(); }, [](const InstanceUnit& u) { return u.IsStun(); }},
       {"invisible", 2, [](InstanceUnit& u, int32_t t) { return u.SetInvisibleTimeMS(t); },
        [](InstanceUnit& u, const TimeExpireHandle& h) { return u.RemoveInvisible(h); },
-       [](InstanceUnit& u) { u.ClearInvisible(); }, [](const InstanceUnit& u) { return !u.IsVisible(); }},
+       [](InstanceUnit& u) { u.ClearInvisible(); },
+       [](const InstanceUnit& u) { return !u.IsVisible(); }},
       {"invincible", 3, [](InstanceUnit& u, int32_t t) { return u.SetInvincibleTimeMS(t); },
        [](InstanceUnit& u, const TimeExpireHandle& h) { return u.RemoveInvincible(h); },
-       [](InstanceUnit& u) { u.ClearInvincible(); }, [](const InstanceUnit& u) { return u.IsInvincible(); }},
+       [](InstanceUnit& u) { u.ClearInvincible(); },
+       [](const InstanceUnit& u) { return u.IsInvincible(); }},
       {"silent", 4, [](InstanceUnit& u, int32_t t) { return u.SetSilentTimeMS(t); },
        [](InstanceUnit& u, const TimeExpireHandle& h) { return u.RemoveSilent(h); },
-       [](InstanceUnit& u) { u.ClearSilent(); }, [](const InstanceUnit& u) { return u.IsSilent(); }},
+       [](InstanceUnit& u) { u.ClearSilent(); },
+       [](const InstanceUnit& u) { return u.IsSilent(); }},
   };
 }
 
