@@ -864,7 +864,9 @@ class InstanceUnit : public InstanceZoneObject {
   // ==================================================================
   // Status periods and time lines.
 
+  // Registers the five status lines and makes the sync record; once.
   void InitTimeLines();
+  CommonLang::MultiTimeLine& statusLine(const CommonLang::Ref<CommonLang::MultiTimeLine>& line);
 
   std::vector<CommonLang::Ref<CommonLang::MultiTimeLine>> mMultiTimeLineGroup;
   CommonLang::Ref<UnitSyncMultiTimeLine> mMultiTimeLineSync;
