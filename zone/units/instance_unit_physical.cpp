@@ -88,7 +88,9 @@ void InstanceUnit::HitMoveSpeed::Put(const Ref<HitMoveSpeed>& moveSpeed) {
   pool().Push(moveSpeed);
 }
 
-int32_t InstanceUnit::HitMoveSpeed::PoolCount() { return pool().Count(); }
+int32_t InstanceUnit::HitMoveSpeed::PoolCount() {
+  return pool().Count();
+}
 
 void InstanceUnit::HitMoveSpeed::Reset() {
   mOwner = nullptr;
@@ -169,7 +171,8 @@ void InstanceUnit::HitMoveSpeed::move(int32_t intervalMS, float direction) {
   }
 }
 
-void InstanceUnit::HitMoveSpeed::move(int32_t intervalMS, const CommonLang::IPositionObject& target) {
+void InstanceUnit::HitMoveSpeed::move(int32_t intervalMS,
+                                      const CommonLang::IPositionObject& target) {
   InstanceUnit& owner = *mOwner;
   if (moveTargetBody) {
     const float reach = MoveHelper::GetDistance(intervalMS, moveSpeedSEC) + target.RadiusSize();
@@ -204,7 +207,9 @@ void InstanceUnit::HitMoveSpeed::move(int32_t intervalMS, const CommonLang::IPos
 // ---------------------------------------------------------------------
 // The unit's side
 
-InstanceUnit::HitMoveSlot::~HitMoveSlot() { HitMoveSpeed::Put(mMove); }
+InstanceUnit::HitMoveSlot::~HitMoveSlot() {
+  HitMoveSpeed::Put(mMove);
+}
 
 void InstanceUnit::HitMoveSlot::Replace(Ref<HitMoveSpeed> move) {
   Ref<HitMoveSpeed> old = std::move(mMove);
@@ -256,7 +261,8 @@ bool InstanceUnit::IsPhysicalMove() const {
 }
 
 bool InstanceUnit::IsDamageFallingDown() const {
-  return false;  // until the damage state exists
+  const auto* damage = dynamic_cast<const StateDamage*>(current_state.get());
+  return damage != nullptr && damage->IsFallingDown();
 }
 
 }  // namespace CommonAI::Zone::Instance

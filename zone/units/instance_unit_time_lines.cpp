@@ -34,6 +34,7 @@ bool RemoveFrom(MultiTimeLine& line, const TimeExpireHandle& task) {
 }  // namespace
 
 void InstanceUnit::InitTimeLines() {
+  if (mNoneBlockTimeMS != nullptr) return;  // once
   int32_t index = 0;
   mNoneBlockTimeMS = RegistMultiTimeLine(index);
   mStunTimeMS = RegistMultiTimeLine(index);
@@ -58,7 +59,9 @@ MultiTimeLine& InstanceUnit::GetTimeLine(int32_t index) const {
   return *mMultiTimeLineGroup[static_cast<size_t>(index)];
 }
 
-bool InstanceUnit::IsTimeLineEnable(int32_t index) const { return GetTimeLine(index).Enable(); }
+bool InstanceUnit::IsTimeLineEnable(int32_t index) const {
+  return GetTimeLine(index).Enable();
+}
 
 int32_t InstanceUnit::GetTimeLineIndex(const MultiTimeLine* timeline) const {
   for (size_t i = 0; i < mMultiTimeLineGroup.size(); ++i) {
@@ -79,7 +82,7 @@ bool InstanceUnit::RemoveTimeLineTask(int32_t index, const TimeExpireHandle& tas
 
 void InstanceUnit::UpdateTimeLines(int32_t intervalMS) {
   for (size_t i = mMultiTimeLineGroup.size(); i-- > 0;) mMultiTimeLineGroup[i]->Update(intervalMS);
-  if (mMultiTimeLineSync == nullptr) return;  // a transitional double without init
+  if (mMultiTimeLineSync == nullptr) InitTimeLines();  // made without the init step
   const bool changed =
       mMultiTimeLineSync->Update(std::span<const Ref<MultiTimeLine>>(mMultiTimeLineGroup));
   if (!changed || Parent().CloseQueueEvent()) return;
@@ -87,51 +90,80 @@ void InstanceUnit::UpdateTimeLines(int32_t intervalMS) {
   queueEvent(mMultiTimeLineSync);
 }
 
+MultiTimeLine& InstanceUnit::statusLine(const Ref<MultiTimeLine>& line) {
+  // A unit made without the init step (the transitional test doubles)
+  // registers its lines on first use.
+  if (line == nullptr) InitTimeLines();
+  return *line;
+}
+
 TimeExpireHandle InstanceUnit::SetNoneBlockTimeMS(int32_t timeMS) {
-  return mNoneBlockTimeMS->Add(timeMS);
+  return statusLine(mNoneBlockTimeMS).Add(timeMS);
 }
 bool InstanceUnit::RemoveNoneBlock(const TimeExpireHandle& task) {
-  return RemoveFrom(*mNoneBlockTimeMS, task);
+  return RemoveFrom(statusLine(mNoneBlockTimeMS), task);
 }
-void InstanceUnit::ClearNoneBlock() { mNoneBlockTimeMS->Clear(); }
+void InstanceUnit::ClearNoneBlock() {
+  statusLine(mNoneBlockTimeMS).Clear();
+}
 
 TimeExpireHandle InstanceUnit::SetStunTimeMS(int32_t timeMS) {
   // The period goes on first: the stun state lasts while IsStun holds.
-  TimeExpireHandle task = mStunTimeMS->Add(timeMS);
+  TimeExpireHandle task = statusLine(mStunTimeMS).Add(timeMS);
   if (!IsStateDead()) changeState(CommonLang::New<StateStun>(*this));
   return task;
 }
-bool InstanceUnit::RemoveStun(const TimeExpireHandle& task) { return RemoveFrom(*mStunTimeMS, task); }
-void InstanceUnit::ClearStun() { mStunTimeMS->Clear(); }
+bool InstanceUnit::RemoveStun(const TimeExpireHandle& task) {
+  return RemoveFrom(statusLine(mStunTimeMS), task);
+}
+void InstanceUnit::ClearStun() {
+  statusLine(mStunTimeMS).Clear();
+}
 
 TimeExpireHandle InstanceUnit::SetInvisibleTimeMS(int32_t timeMS) {
-  return mInvisibleTimeMS->Add(timeMS);
+  return statusLine(mInvisibleTimeMS).Add(timeMS);
 }
 bool InstanceUnit::RemoveInvisible(const TimeExpireHandle& task) {
-  return RemoveFrom(*mInvisibleTimeMS, task);
+  return RemoveFrom(statusLine(mInvisibleTimeMS), task);
 }
-void InstanceUnit::ClearInvisible() { mInvisibleTimeMS->Clear(); }
+void InstanceUnit::ClearInvisible() {
+  statusLine(mInvisibleTimeMS).Clear();
+}
 
 TimeExpireHandle InstanceUnit::SetInvincibleTimeMS(int32_t timeMS) {
-  return mInvincibleTimeMS->Add(timeMS);
+  return statusLine(mInvincibleTimeMS).Add(timeMS);
 }
 bool InstanceUnit::RemoveInvincible(const TimeExpireHandle& task) {
-  return RemoveFrom(*mInvincibleTimeMS, task);
+  return RemoveFrom(statusLine(mInvincibleTimeMS), task);
 }
-void InstanceUnit::ClearInvincible() { mInvincibleTimeMS->Clear(); }
+void InstanceUnit::ClearInvincible() {
+  statusLine(mInvincibleTimeMS).Clear();
+}
 
-TimeExpireHandle InstanceUnit::SetSilentTimeMS(int32_t timeMS) { return mSilentTimeMS->Add(timeMS); }
+TimeExpireHandle InstanceUnit::SetSilentTimeMS(int32_t timeMS) {
+  return statusLine(mSilentTimeMS).Add(timeMS);
+}
 bool InstanceUnit::RemoveSilent(const TimeExpireHandle& task) {
-  return RemoveFrom(*mSilentTimeMS, task);
+  return RemoveFrom(statusLine(mSilentTimeMS), task);
 }
-void InstanceUnit::ClearSilent() { mSilentTimeMS->Clear(); }
+void InstanceUnit::ClearSilent() {
+  statusLine(mSilentTimeMS).Clear();
+}
 
-bool InstanceUnit::IsVisible() const { return mInvisibleTimeMS == nullptr || !mInvisibleTimeMS->Enable(); }
+bool InstanceUnit::IsVisible() const {
+  return mInvisibleTimeMS == nullptr || !mInvisibleTimeMS->Enable();
+}
 bool InstanceUnit::IsInvincible() const {
   return mInvincibleTimeMS != nullptr && mInvincibleTimeMS->Enable();
 }
-bool InstanceUnit::IsNoneBlock() const { return mNoneBlockTimeMS != nullptr && mNoneBlockTimeMS->Enable(); }
-bool InstanceUnit::IsStun() const { return mStunTimeMS != nullptr && mStunTimeMS->Enable(); }
-bool InstanceUnit::IsSilent() const { return mSilentTimeMS != nullptr && mSilentTimeMS->Enable(); }
+bool InstanceUnit::IsNoneBlock() const {
+  return mNoneBlockTimeMS != nullptr && mNoneBlockTimeMS->Enable();
+}
+bool InstanceUnit::IsStun() const {
+  return mStunTimeMS != nullptr && mStunTimeMS->Enable();
+}
+bool InstanceUnit::IsSilent() const {
+  return mSilentTimeMS != nullptr && mSilentTimeMS->Enable();
+}
 
 }  // namespace CommonAI::Zone::Instance
