@@ -19,12 +19,13 @@ namespace {
 using CommonLang::New;
 using CommonLang::testing::RandomCall;
 using CommonLang::testing::ScriptedRandom;
-using Instance::StubUnit;
+using Instance::TestUnit;
 
 // A target whose weight, block rule and random source the test sets.
-class Target : public StubUnit {
+class Target : public TestUnit {
  public:
-  Target(Instance::InstanceZone& zone, float weight, bool noneBlock) : StubUnit(zone, 2), mWeight(weight), mNoneBlock(noneBlock) {
+  Target(CreateKey key, Instance::InstanceZone& zone, float weight, bool noneBlock)
+      : TestUnit(key, zone, 2), mWeight(weight), mNoneBlock(noneBlock) {
     mParentRandom = random;
   }
   float Weight() const override { return mWeight; }
@@ -53,7 +54,7 @@ Ref<AttackProp> Attack(int32_t attack, int32_t weight) {
 class AttackSourceTest : public ::testing::Test {
  protected:
   Ref<Instance::InstanceZone> zone = Instance::MakeTestZone();
-  Ref<StubUnit> attacker = New<StubUnit>(*zone, 1);
+  Ref<TestUnit> attacker = Instance::MakeUnit<TestUnit>(*zone, 1);
 };
 
 TEST_F(AttackSourceTest, BeginComputesTheHitAgainstTheTarget) {
@@ -72,7 +73,8 @@ TEST_F(AttackSourceTest, BeginComputesTheHitAgainstTheTarget) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Target target(*zone, c.targetWeight, c.noneBlock);
+    Ref<Target> targetRef = Instance::MakeUnit<Target>(*zone, c.targetWeight, c.noneBlock);
+    Target& target = *targetRef;
     target.random->QueueDoubles({0.4});  // 40 < 50: crush
     auto source = AttackSource::Get(New<SkillTemplate>(), Attack(30, c.attackWeight));
     source->Begin(target);
@@ -90,7 +92,8 @@ TEST_F(AttackSourceTest, BeginComputesTheHitAgainstTheTarget) {
 }
 
 TEST_F(AttackSourceTest, TargetEffectsArePerAttackCopies) {
-  Target target(*zone, 0, false);
+  Ref<Target> targetRef = Instance::MakeUnit<Target>(*zone, 0, false);
+    Target& target = *targetRef;
   const auto attack = Attack(30, 1);
   const auto recordEffect = (*attack->TargetEffects)[0];
   for (int round = 0; round < 2; round++) {
@@ -150,7 +153,8 @@ TEST_F(AttackSourceTest, OriginsDecideWeaponAndExpectedTarget) {
 
 TEST_F(AttackSourceTest, DefaultRulesTakeTheRecordsAttack) {
   SimpleFormula rules;
-  Target target(*zone, 0, false);
+  Ref<Target> targetRef = Instance::MakeUnit<Target>(*zone, 0, false);
+    Target& target = *targetRef;
   auto source = AttackSource::Get(New<SkillTemplate>(), Attack(30, 1));
   EXPECT_EQ(rules.OnHit(*attacker, *source, target), 30);
   source->Attack->Attack = -12;  // a heal

@@ -13,7 +13,7 @@ namespace {
 
 using CommonLang::CMath;
 using Instance::InstanceZoneObject;
-using Instance::StubUnit;
+using Instance::TestUnit;
 
 using BoundTest = std::function<bool(const InstanceZoneObject&)>;
 
@@ -161,7 +161,8 @@ TEST(ColliderTest, AnswersEveryShapeAtItsRims) {
        false},
   };
   auto zone = Instance::MakeTestZone();
-  StubUnit unit(*zone, 1);
+  Ref<TestUnit> unitRef = TestUnit::Make(*zone, 1);
+  TestUnit& unit = *unitRef;
   for (const Case& c : cases) {
     unit.Place(c.x, c.y);
     unit.SetBodySizes(c.block, c.hit);
@@ -171,14 +172,16 @@ TEST(ColliderTest, AnswersEveryShapeAtItsRims) {
 
 TEST(ColliderTest, ObjectHasNoBodyUntilSet) {
   auto zone = Instance::MakeTestZone();
-  StubUnit unit(*zone, 1);
+  Ref<TestUnit> unitRef = TestUnit::Make(*zone, 1);
+  TestUnit& unit = *unitRef;
   EXPECT_EQ(unit.BodyBlockSize(), 0.0f);
   EXPECT_EQ(unit.BodyHitSize(), 0.0f);
 }
 
 TEST(ColliderTest, DelegateCarriesCapturingCallable) {
   auto zone = Instance::MakeTestZone();
-  StubUnit unit(*zone, 1);
+  Ref<TestUnit> unitRef = TestUnit::Make(*zone, 1);
+  TestUnit& unit = *unitRef;
   unit.Place(1, 0);
   float seen_r = 0;
   Collider::ObjectBodyTouchRound test = [&seen_r](const InstanceZoneObject& o, float x, float y,

@@ -52,8 +52,9 @@ class CountingSceneProperties : public CommonLang::Object, public ISceneProperti
 // A unit that reports a snapshot, so that its add event carries one.
 class SnapshotUnit : public Instance::InstanceUnit {
  public:
-  SnapshotUnit(Instance::InstanceZone& zone, Ref<UnitInfo> info, const Str& name, uint8_t force, int32_t level)
-      : InstanceUnit(zone, std::move(info), name, force, level) {}
+  SnapshotUnit(CreateKey key, Instance::InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name,
+               uint8_t force, int32_t level)
+      : InstanceUnit(key, zone, info, name, force, level) {}
   Ref<SyncObjectInfo> GenSyncInfo(bool) override {
     auto sync = New<SyncUnitInfo>();
     sync->ObjectID = ID();
@@ -67,7 +68,7 @@ class SnapshotScene : public EditorScene {
   using EditorScene::EditorScene;
   Ref<Instance::InstanceUnit> CreateUnit(const Ref<UnitInfo>& info, const Str& name, uint8_t force,
                                          int32_t level) override {
-    return New<SnapshotUnit>(*this, info, name, force, level);
+    return Instance::InstanceUnit::Create<SnapshotUnit>(*this, info, name, force, level);
   }
 };
 
@@ -84,7 +85,8 @@ class HookScene : public EditorScene {
 // A guard that records where it was sent.
 class RecordingGuard : public Instance::InstanceUnit, public Instance::IGuardUnit {
  public:
-  explicit RecordingGuard(Instance::InstanceZone& zone) : InstanceUnit(zone, nullptr, "guard", 0, 0) {}
+  RecordingGuard(CreateKey key, Instance::InstanceZone& zone)
+      : InstanceUnit(key, zone, New<UnitInfo>(), "guard", 0, 0) {}
   void AttackTo(Instance::ZoneWayPoint* start) override { sent.push_back(start); }
   void SetOrginPosition(float, float) override {}
   std::vector<Instance::ZoneWayPoint*> sent;
@@ -283,8 +285,8 @@ TEST_F(EditorSceneTest, StartPointTriggerSendsItsGuardOnActivation) {
   auto wayPoint = New<Instance::ZoneWayPoint>(*scene, *point);
   auto regionData = New<RegionData>();
   auto region = New<Instance::ZoneRegion>(*scene, *regionData);
-  auto guardA = New<RecordingGuard>(*scene);
-  auto guardB = New<RecordingGuard>(*scene);
+  auto guardA = Instance::InstanceUnit::Create<RecordingGuard>(*scene);
+  auto guardB = Instance::InstanceUnit::Create<RecordingGuard>(*scene);
   {
     EditorScene::StartPointTrigger toPoint(*guardA, *guardA, wayPoint);
     EditorScene::StartPointTrigger toRegion(*guardB, *guardB, region);

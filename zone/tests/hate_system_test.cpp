@@ -36,17 +36,17 @@ class ProbeHateSystem : public HateSystem {
 
 class HateSystemTest : public ::testing::Test {
  protected:
-  Ref<StubUnit> AddUnit(uint32_t id) {
-    auto unit = New<StubUnit>(*zone, id);
+  Ref<TestUnit> AddUnit(uint32_t id) {
+    auto unit = MakeUnit<TestUnit>(*zone, id);
     units.push_back(unit);
     hate.Add(*unit);
     return unit;
   }
 
   Ref<InstanceZone> zone = MakeTestZone();
-  Ref<StubUnit> owner = New<StubUnit>(*zone, 1000);
+  Ref<TestUnit> owner = MakeUnit<TestUnit>(*zone, 1000);
   ProbeHateSystem hate{*owner};
-  std::vector<Ref<StubUnit>> units;
+  std::vector<Ref<TestUnit>> units;
 };
 
 TEST_F(HateSystemTest, SortPutsTheHighestHateFirstAndKeepsTies) {
@@ -57,7 +57,7 @@ TEST_F(HateSystemTest, SortPutsTheHighestHateFirstAndKeepsTies) {
     ProbeHateSystem list(*owner);
     std::vector<std::pair<int64_t, uint32_t>> expected;
     for (int i = 0; i < n; ++i) {
-      auto unit = New<StubUnit>(*zone, static_cast<uint32_t>(i + 1));
+      auto unit = MakeUnit<TestUnit>(*zone, static_cast<uint32_t>(i + 1));
       units.push_back(unit);
       list.Add(*unit);
       const int64_t value = (i == 2 ? 1 : i) * 10;

@@ -13,6 +13,7 @@
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
 #include "zone/tests/support/item_unit_stub.h"
+#include "zone/units/instance_unit_states.h"
 
 namespace CommonAI::Zone::Instance {
 namespace {
@@ -44,8 +45,8 @@ class InstanceItemTest : public ::testing::Test {
     return CommonLang::RefOf(item);
   }
 
-  Ref<ServiceUnit> AddUnit(float x, float y, uint8_t force = 1) {
-    auto unit = New<ServiceUnit>(*zone, nullptr, CommonLang::Str("u"), force, 1);
+  Ref<ItemUnit> AddUnit(float x, float y, uint8_t force = 1) {
+    auto unit = MakeUnit<ItemUnit>(*zone, Zone::testing::UnitBuilder().Build(), CommonLang::Str("u"), force, 1);
     EXPECT_TRUE(unit->tryAdd(x, y, 0.0f));
     zone->Registry().AddObject(unit);
     return unit;
@@ -64,18 +65,36 @@ class InstanceItemTest : public ::testing::Test {
     }
   }
 
+  // The unit's pick, requested or running, or null.
+  static InstanceUnit::StatePickObject* PickOf(const InstanceUnit& unit) {
+    InstanceUnit::State* s = unit.NextState() != nullptr ? unit.NextState() : unit.CurrentState();
+    return dynamic_cast<InstanceUnit::StatePickObject*>(s);
+  }
+  // Steps until `ms` of simulated time have passed.
+  void StepFor(int32_t ms) {
+    for (int32_t t = 0; t < ms; t += kStep) Step();
+  }
+
   bool InZone(const InstanceItem& item) const { return zone->GetObject(item.ID()) == &item; }
 
+  // Got events for `unit`, delivered or still queued.
   int32_t GotEventsFor(const InstanceUnit& unit) const {
     int32_t n = 0;
-    for (const Ref<Event>& e : zone->SendingEvents()) {
+    std::vector<Ref<Event>> all(delivered);
+    all.insert(all.end(), zone->SendingEvents().begin(), zone->SendingEvents().end());
+    for (const Ref<Event>& e : all) {
       auto* got = dynamic_cast<UnitGotInstanceItemEvent*>(e.get());
       if (got != nullptr && got->object_id == unit.ID()) ++n;
     }
     return n;
   }
 
+  void SetUp() override {
+    zone->OnPostEvent().Add([this](InstanceZone&, const Ref<Event>& e) { delivered.push_back(e); });
+  }
+
   Ref<InstanceZone> zone = MakeTestZone();
+  std::vector<Ref<Event>> delivered;
 };
 
 TEST_F(InstanceItemTest, LeavesTheZoneOneTickAfterItsLifeTime) {
@@ -228,7 +247,7 @@ TEST_F(InstanceItemTest, OneVetoStopsThePickYetEveryHandlerIsAsked) {
   EXPECT_FALSE(item->PickItem(*unit));
   EXPECT_FALSE(item->DirectPickItem(*unit));
   EXPECT_EQ(asked, (std::vector<int>{1, 2, 1, 2, 1, 2}));
-  EXPECT_TRUE(unit->picks.empty());
+  EXPECT_EQ(PickOf(*unit), nullptr);
   EXPECT_EQ(unit->gotCalls, 0);
 
   item->clearEvents();
@@ -264,19 +283,20 @@ TEST_F(InstanceItemTest, PickNeedsTouchAndAsksTheVetoesTwice) {
     return true;
   });
   EXPECT_FALSE(item->PickItem(*far));
-  EXPECT_TRUE(far->picks.empty());
+  EXPECT_EQ(PickOf(*far), nullptr);
   EXPECT_EQ(asked, 1);
 
   asked = 0;
   auto near = AddUnit(0.3f, 0);
   ASSERT_TRUE(item->PickItem(*near));
   EXPECT_EQ(asked, 2);
-  ASSERT_EQ(near->picks.size(), 1u);
-  EXPECT_EQ(near->picks[0].timeMS, 500);
-  EXPECT_EQ(near->picks[0].item, item.get());
+  InstanceUnit::StatePickObject* pick = PickOf(*near);
+  ASSERT_NE(pick, nullptr);
+  EXPECT_EQ(pick->TotalTimeMS(), 500);
+  EXPECT_EQ(pick->Pickable().get(), item.get());
   EXPECT_EQ(near->gotCalls, 0);  // taken only when the pick completes
 
-  near->CompletePick();
+  StepFor(500 + kStep);
   EXPECT_EQ(near->gotCalls, 1);
   EXPECT_EQ(GotEventsFor(*near), 1);
   EXPECT_FALSE(InZone(*item));
@@ -310,7 +330,7 @@ TEST_F(InstanceItemTest, PickCompletingAfterTheItemExpiredDoesNothing) {
   Step();
   Step();
   ASSERT_FALSE(InZone(*item));
-  unit->CompletePick();
+  StepFor(500 + kStep);
   EXPECT_EQ(unit->gotCalls, 0);
   EXPECT_EQ(GotEventsFor(*unit), 0);
 }

@@ -16,7 +16,7 @@ using CommonLang::Ref;
 
 TEST(InstanceUnitTest, TakesTheZonesRandomSourceAndANonNullName) {
   auto zone = MakeTestZone(7);
-  auto unit = New<InstanceGuard>(*zone, nullptr, CommonLang::Str(), 2, 3);
+  auto unit = InstanceUnit::Create<InstanceGuard>(*zone, Zone::testing::UnitBuilder().Build(), CommonLang::Str(), 2, 3);
   EXPECT_EQ(unit->RandomN(), zone->RandomN());
   EXPECT_EQ(unit->Name(), "");
   EXPECT_FALSE(unit->Name().IsNull());
@@ -30,7 +30,8 @@ TEST(InstanceUnitTest, TakesTheZonesRandomSourceAndANonNullName) {
 
 TEST(InstanceUnitTest, IsActiveWhileEnabledAndAlive) {
   auto zone = MakeTestZone();
-  StubUnit unit(*zone, 1);
+  Ref<TestUnit> unitRef = TestUnit::Make(*zone, 1);
+  TestUnit& unit = *unitRef;
   EXPECT_TRUE(unit.IsActive());
   unit.CurrentHP(0);
   EXPECT_TRUE(unit.IsDead());
@@ -46,17 +47,17 @@ TEST(InstanceUnitTest, IsActiveWhileEnabledAndAlive) {
 
 TEST(InstanceUnitTest, SummonerAndMasterAreBackLinks) {
   auto zone = MakeTestZone();
-  auto summon = New<InstanceSummon>(*zone, nullptr, "s", 1, 1);
-  auto pet = New<InstancePet>(*zone, nullptr, "p", 1, 1);
+  auto summon = InstanceUnit::Create<InstanceSummon>(*zone, Zone::testing::UnitBuilder().Build(), "s", 1, 1);
+  auto pet = InstanceUnit::Create<InstancePet>(*zone, Zone::testing::UnitBuilder().Build(), "p", 1, 1);
   ISummonedUnit* summoned[] = {summon.get(), pet.get()};
   for (ISummonedUnit* s : summoned) {
-    auto summoner = New<StubUnit>(*zone, 9);
+    auto summoner = MakeUnit<TestUnit>(*zone, 9);
     s->SummonerUnit(summoner.get());
     EXPECT_EQ(s->SummonerUnit(), summoner);
     summoner.reset();  // the zone let it go
     EXPECT_EQ(s->SummonerUnit(), nullptr);
   }
-  auto master = New<StubUnit>(*zone, 10);
+  auto master = MakeUnit<TestUnit>(*zone, 10);
   pet->Master(master.get());
   EXPECT_EQ(pet->SummonerUnit(), master);
   EXPECT_NE(dynamic_cast<IGuardUnit*>(summon.get()), nullptr);
@@ -64,8 +65,8 @@ TEST(InstanceUnitTest, SummonerAndMasterAreBackLinks) {
 
 TEST(InstanceUnitTest, ChainRecordsHitsAndCountsJumps) {
   auto zone = MakeTestZone();
-  auto a = New<StubUnit>(*zone, 1);
-  auto b = New<StubUnit>(*zone, 2);
+  auto a = MakeUnit<TestUnit>(*zone, 1);
+  auto b = MakeUnit<TestUnit>(*zone, 2);
   SpellChainLevelInfo chain(100, 1);
   chain.AddTarget(*a);
   EXPECT_TRUE(chain.ContainsTarget(*a));

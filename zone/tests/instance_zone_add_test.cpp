@@ -23,7 +23,6 @@
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/simple_instance_zone_factory.h"
-#include "zone/instance/unit_zone_callbacks.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/zone_events.h"
 #include "zone/tests/support/stub_unit.h"
@@ -48,8 +47,9 @@ class RecordingFormula : public Formula::SimpleFormula {
   InstanceUnit* pick = nullptr;
   bool byScenePos = false;
 
-  void OnUnitDead(InstanceUnit&, InstanceUnit*, Formula::AttackSource*) override {
-    if (log != nullptr) log->push_back("formula dead");
+  // With the killer's money at that point.
+  void OnUnitDead(InstanceUnit&, InstanceUnit* killer, Formula::AttackSource*) override {
+    if (log != nullptr) log->push_back("formula dead, money " + std::to_string(killer->CurrentMoney()));
   }
   void OnUnitRemoved(InstanceUnit&) override {
     if (log != nullptr) log->push_back("formula removed");
@@ -99,15 +99,15 @@ Ref<UnitInfo> MakeUnitInfo(UnitInfo::UnitType type = UnitInfo::UnitType::TYPE_MO
   return info;
 }
 
-// A stub unit that writes what the zone asks of it into a shared log, and
-// keeps money.
-class RecordingUnit : public StubUnit, public IUnitZoneCallbacks {
+// A unit that writes its death handling and its own death event into a
+// shared log.
+class RecordingUnit : public TestUnit {
  public:
-  RecordingUnit(InstanceZone& zone, std::vector<std::string>& log, uint8_t force)
-      : StubUnit(zone, NotAdded{}), mLog(log) {
-    mForce = force;
+  RecordingUnit(CreateKey key, InstanceZone& zone, std::vector<std::string>& log, uint8_t force,
+                const Ref<UnitInfo>& info)
+      : TestUnit(key, zone, info, "stub", force, 1), mLog(log) {
+    OnDead().Add([this](InstanceUnit&, InstanceUnit*) { mLog.push_back("onDead"); });
   }
-  void SetInfo(Ref<UnitInfo> info) { mInfo = std::move(info); }
 
   void doDead(InstanceUnit* attacker) override {
     mLog.push_back(attacker == this ? "doDead(self)" : "doDead(other)");
@@ -115,14 +115,6 @@ class RecordingUnit : public StubUnit, public IUnitZoneCallbacks {
   void deadDropItems(uint8_t force) override {
     mLog.push_back("drop(force " + std::to_string(force) + ")");
   }
-  int32_t CurrentMoney() const override { return money; }
-  void CurrentMoney(int32_t value) override {
-    mLog.push_back("money " + std::to_string(value));
-    money = value;
-  }
-  void callback_onDead(InstanceZone&, InstanceUnit*) override { mLog.push_back("onDead"); }
-
-  int32_t money = 0;
 
  private:
   std::vector<std::string>& mLog;
@@ -140,7 +132,7 @@ std::vector<E*> Queued(const InstanceZone& zone) {
 TEST(InstanceZoneAddTest, FullZoneThrowsBeforeBuildingAUnit) {
   FactoryScope scope;
   scope.factory->make = [](InstanceZone& zone, const Ref<UnitInfo>& info) -> Ref<InstanceUnit> {
-    return New<InstanceGuard>(zone, info, "g", 1, 1);
+    return InstanceUnit::Create<InstanceGuard>(zone, info, "g", 1, 1);
   };
   auto zone = New<InstanceZone>(nullptr, nullptr, nullptr, 1, 2, 7);
   auto info = MakeUnitInfo();
@@ -212,7 +204,7 @@ TEST(InstanceZoneAddTest, AddUnitRegistersAnnouncesAndLinksTheSummoner) {
 TEST(InstanceZoneAddTest, UnitAlreadyAddedGivesNoneAndNoEvent) {
   FactoryScope scope;
   auto zone = MakeTestZone();
-  auto unit = New<StubUnit>(*zone, 5);  // counts as added
+  auto unit = MakeUnit<TestUnit>(*zone, 5);  // counts as added
   scope.factory->make = [&](InstanceZone&, const Ref<UnitInfo>&) { return unit; };
   Ref<AddUnitEvent> add;
   EXPECT_EQ(zone->AddUnit(MakeUnitInfo(), "x", 1, 1, 0, 0, 0, &add), nullptr);
@@ -249,7 +241,7 @@ TEST(InstanceZoneAddTest, HiddenUnitGetsAnEventThatIsNotQueued) {
   FactoryScope scope;
   auto zone = MakeTestZone();
   scope.factory->make = [](InstanceZone& z, const Ref<UnitInfo>&) -> Ref<InstanceUnit> {
-    auto u = New<StubUnit>(z, StubUnit::NotAdded{});
+    auto u = MakeUnit<TestUnit>(z, TestUnit::NotAdded{});
     u->clientVisible = false;
     return u;
   };
@@ -260,9 +252,9 @@ TEST(InstanceZoneAddTest, HiddenUnitGetsAnEventThatIsNotQueued) {
 }
 
 // Its snapshot shows its hit points when the snapshot was taken.
-class SnapshotUnit : public StubUnit {
+class SnapshotUnit : public TestUnit {
  public:
-  using StubUnit::StubUnit;
+  using TestUnit::TestUnit;
   Ref<SyncObjectInfo> GenSyncInfo(bool) override {
     auto info = New<SyncUnitInfo>();
     info->Level = static_cast<int32_t>(CurrentHP());
@@ -273,7 +265,7 @@ class SnapshotUnit : public StubUnit {
 TEST(InstanceZoneAddTest, AddEventSnapshotIsTakenAfterTheAddedHandlers) {
   FactoryScope scope;
   scope.factory->make = [](InstanceZone& z, const Ref<UnitInfo>&) -> Ref<InstanceUnit> {
-    return New<SnapshotUnit>(z, StubUnit::NotAdded{});
+    return MakeUnit<SnapshotUnit>(z, TestUnit::NotAdded{});
   };
   auto zone = MakeTestZone();
   zone->OnUnitAdded().Add([](InstanceZone&, InstanceUnit& u) {
@@ -417,16 +409,17 @@ TEST(InstanceZoneAddTest, DeathWithoutAttackerMakesTheUnitItsOwnKiller) {
   auto zone = MakeTestZone();
   std::vector<std::string> log;
   scope.factory->formula->log = &log;
-  auto dead = New<RecordingUnit>(*zone, log, 3);
-  dead->SetInfo(MakeUnitInfo(UnitInfo::UnitType::TYPE_MONSTER, 25));
-  dead->money = 10;
+  auto dead = MakeUnit<RecordingUnit>(*zone, log, 3, MakeUnitInfo(UnitInfo::UnitType::TYPE_MONSTER, 25));
+  dead->CurrentMoney(10);
   zone->OnUnitDead().Add([&](InstanceZone&, InstanceUnit& u, InstanceUnit* attacker) {
     log.push_back(attacker == &u ? "OnUnitDead(self)" : "OnUnitDead(other)");
   });
   zone->cb_unitDeadCallBack(*dead, nullptr, nullptr);
-  const std::vector<std::string> expected = {"doDead(self)", "drop(force 3)", "money 35",
-                                             "formula dead", "onDead", "OnUnitDead(self)"};
+  // The drop money is paid before the rules hear of the death.
+  const std::vector<std::string> expected = {"doDead(self)", "drop(force 3)", "formula dead, money 35",
+                                             "onDead", "OnUnitDead(self)"};
   EXPECT_EQ(log, expected);
+  EXPECT_EQ(dead->CurrentMoney(), 35);
   EXPECT_EQ(zone->LastKilledUnit(), dead);
   EXPECT_EQ(zone->LastHittedUnit(), dead);
   EXPECT_EQ(zone->LastAttackUnit(), dead);
@@ -437,12 +430,13 @@ TEST(InstanceZoneAddTest, DeathPaysTheKillerAndDropsForItsForce) {
   auto zone = MakeTestZone();
   std::vector<std::string> deadLog;
   std::vector<std::string> killerLog;
-  auto dead = New<RecordingUnit>(*zone, deadLog, 3);
-  dead->SetInfo(MakeUnitInfo(UnitInfo::UnitType::TYPE_MONSTER, 25));
-  auto killer = New<RecordingUnit>(*zone, killerLog, 1);
+  auto dead = MakeUnit<RecordingUnit>(*zone, deadLog, 3, MakeUnitInfo(UnitInfo::UnitType::TYPE_MONSTER, 25));
+  auto killer = MakeUnit<RecordingUnit>(*zone, killerLog, 1, MakeUnitInfo());
   zone->cb_unitDeadCallBack(*dead, killer.get(), nullptr);
   EXPECT_EQ(deadLog, (std::vector<std::string>{"doDead(other)", "drop(force 1)", "onDead"}));
-  EXPECT_EQ(killerLog, std::vector<std::string>{"money 25"});
+  EXPECT_TRUE(killerLog.empty());
+  EXPECT_EQ(killer->CurrentMoney(), 25);
+  EXPECT_EQ(dead->CurrentMoney(), 0);
   EXPECT_EQ(zone->LastAttackUnit(), killer);
   EXPECT_EQ(zone->LastKilledUnit(), dead);
   EXPECT_EQ(zone->GetTotalForceDead(3), 1);
@@ -451,8 +445,8 @@ TEST(InstanceZoneAddTest, DeathPaysTheKillerAndDropsForItsForce) {
 
 TEST(InstanceZoneAddTest, DamageRaisesAttackerThenTargetThenZone) {
   auto zone = MakeTestZone();
-  auto target = New<StubUnit>(*zone, 1);
-  auto attacker = New<StubUnit>(*zone, 2);
+  auto target = MakeUnit<TestUnit>(*zone, 1);
+  auto attacker = MakeUnit<TestUnit>(*zone, 2);
   std::vector<std::string> log;
   attacker->OnAttack().Add([&](InstanceUnit&, InstanceUnit* t, int64_t hp, Formula::AttackSource*) {
     EXPECT_EQ(t, target.get());
@@ -479,7 +473,7 @@ TEST(InstanceZoneAddTest, DamageRaisesAttackerThenTargetThenZone) {
 
 TEST(InstanceZoneAddTest, TryPickItemAsksEveryHandler) {
   auto zone = MakeTestZone();
-  auto unit = New<StubUnit>(*zone, 1);
+  auto unit = MakeUnit<TestUnit>(*zone, 1);
   InstanceItem* item = zone->AddItem(New<ItemTemplate>(), "i", 0, 0, 0, 1);
   ASSERT_NE(item, nullptr);
   EXPECT_TRUE(zone->cb_unitTryPickItem(*unit, *item));
@@ -501,7 +495,7 @@ TEST(InstanceZoneAddTest, TryPickItemAsksEveryHandler) {
 
 TEST(InstanceZoneAddTest, SpellsNeedingATargetRefuseWithoutOne) {
   auto zone = MakeTestZone();
-  auto sender = New<StubUnit>(*zone, StubUnit::NotAdded{});
+  auto sender = MakeUnit<TestUnit>(*zone, TestUnit::NotAdded{});
   ASSERT_TRUE(sender->tryAdd(0, 0, 0));
   auto launch = New<LaunchSpell>();
   using M = SpellTemplate::MotionType;

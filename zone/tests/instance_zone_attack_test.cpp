@@ -12,13 +12,14 @@
 #include "base/lang/object.h"
 #include "base/pools/list_object_pool.h"
 #include "base/tests/support/scripted_random.h"
+#include "zone/data/config.h"
 #include "zone/data/spell_template.h"
+#include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/formula/attack_source.h"
 #include "zone/instance/attack_range_helper.h"
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone.h"
-#include "zone/instance/unit_attack_seam.h"
 #include "zone/tests/support/stub_unit.h"
 #include "zone/units/instance_pet.h"
 
@@ -38,21 +39,20 @@ using CastTarget = SkillTemplate::CastTarget;
 using SeekingExpect = SpellTemplate::SeekingExpect;
 
 
-// Answers the combat questions as the test sets them and counts hits.
+// A unit (in the zone under `id`, see TestUnit) that answers visibility
+// and invincibility as the test sets them and counts the hits it takes.
 template <class Base>
-class Fighter : public StubKind<Base>, public IUnitAttackAnswers {
+class Fighter : public StubKind<Base> {
  public:
-  Fighter(InstanceZone& zone, uint32_t id, uint8_t force, Ref<UnitInfo> info = nullptr)
-      : StubKind<Base>(zone, std::move(info), "fighter", force, 1) {
+  Fighter(InstanceUnit::CreateKey key, InstanceZone& zone, uint32_t id, uint8_t force,
+          const Ref<UnitInfo>& info = nullptr)
+      : StubKind<Base>(key, zone, info != nullptr ? info : Zone::testing::UnitBuilder().Build(), "fighter",
+                       force, 1) {
     this->mID = id;
     this->mAdded = true;
-    this->MaxHP(100);
-    this->CurrentHP(100);
   }
   bool IsVisible() const override { return visible; }
   bool IsInvincible() const override { return invincible; }
-  bool CanWhiplashDeadBody() const override { return whiplash; }
-  bool IsAttackable() const override { return this->Enable(); }
   bool doHitAttack(InstanceUnit& attacker, AttackSource&) override {
     if (throws) throw std::runtime_error("hit");
     ++hits;
@@ -63,7 +63,6 @@ class Fighter : public StubKind<Base>, public IUnitAttackAnswers {
 
   bool visible = true;
   bool invincible = false;
-  bool whiplash = false;
   bool keepsSource = false;
   bool throws = false;
   int32_t hits = 0;
@@ -74,7 +73,7 @@ using Pet = Fighter<InstancePet>;
 
 Ref<Unit> AddUnit(InstanceZone& zone, uint32_t id, uint8_t force, float x = 0, float y = 0,
                   float hit = 0.5f) {
-  auto u = New<Unit>(zone, id, force);
+  auto u = MakeUnit<Unit>(zone, id, force);
   u->Place(x, y);
   u->SetBodySizes(hit, hit);
   zone.Registry().AddObject(u);
@@ -89,7 +88,7 @@ TEST(InstanceZoneAttackTest, CastTargetDecidesAmongSelfAllyEnemyAndMaster) {
   auto self = AddUnit(zone, 1, 1);
   auto ally = AddUnit(zone, 2, 1);
   auto enemy = AddUnit(zone, 3, 2);
-  auto pet = New<Pet>(zone, 4, 1);
+  auto pet = MakeUnit<Pet>(zone, 4, 1);
   zone.Registry().AddObject(pet);
   pet->Master(self.get());
   struct Case {
@@ -138,24 +137,21 @@ TEST(InstanceZoneAttackTest, TheTargetsStateComesBeforeTheCastTarget) {
   untargetable->IsCanBeTarget = false;
   struct Case {
     const char* name;
-    bool dead, whiplash, removed, invisible, invincible, noTarget;
+    bool dead, removed, invisible, invincible, noTarget;
     bool attackable;
   };
   const Case cases[] = {
-      {"alive", false, false, false, false, false, false, true},
-      {"dead", true, false, false, false, false, false, false},
-      {"dead body that may be hit", true, true, false, false, false, false, true},
-      {"dead body hit allowed but removed", true, true, true, false, false, false, false},
-      {"removed", false, false, true, false, false, false, false},
-      {"invisible", false, false, false, true, false, false, false},
-      {"invincible", false, false, false, false, true, false, false},
-      {"template refuses targeting", false, false, false, false, false, true, false},
+      {"alive", false, false, false, false, false, true},
+      {"dead", true, false, false, false, false, false},
+      {"removed", false, true, false, false, false, false},
+      {"invisible", false, false, true, false, false, false},
+      {"invincible", false, false, false, true, false, false},
+      {"template refuses targeting", false, false, false, false, true, false},
   };
   uint32_t id = 10;
   for (const Case& c : cases) {
-    auto t = New<Unit>(zone, ++id, 2, c.noTarget ? untargetable : nullptr);
+    auto t = MakeUnit<Unit>(zone, ++id, 2, c.noTarget ? untargetable : nullptr);
     if (c.dead) t->CurrentHP(0);
-    t->whiplash = c.whiplash;
     if (c.removed) t->MarkRemoved();
     t->visible = !c.invisible;
     t->invincible = c.invincible;
@@ -171,6 +167,39 @@ TEST(InstanceZoneAttackTest, TheTargetsStateComesBeforeTheCastTarget) {
   EXPECT_TRUE(zone.IsVisibleAOI(src.get(), nullptr));
   EXPECT_TRUE(zone.IsVisibleAOI(src.get(), thing.get()));
   EXPECT_FALSE(zone.IsVisibleAOI(src.get(), hidden.get()));
+}
+
+TEST(InstanceZoneAttackTest, ADeadBodyMayBeHitWhileTheRulesAllowIt) {
+  // Dead bodies may be hit for the template's dead time after the death.
+  auto templates = New<TemplateManager>();
+  auto cfg = New<Config>();
+  cfg->UNIT_CAN_WHIPLASH_BODY = true;
+  templates->CFG(cfg);
+  auto whiplashZone = New<InstanceZone>(templates.get(), nullptr, nullptr, 1, 100, 7);
+  auto plainZone = MakeTestZone();
+  auto body = Zone::testing::UnitBuilder().DeadTime(1000).Build();
+  struct Case {
+    const char* name;
+    bool rulesAllow, removed;
+    bool attackable;
+  };
+  const Case cases[] = {
+      {"dead body that may be hit", true, false, true},
+      {"dead body hit allowed but removed", true, true, false},
+      {"dead body the rules do not allow", false, false, false},
+  };
+  uint32_t id = 0;
+  for (const Case& c : cases) {
+    InstanceZone& zone = c.rulesAllow ? *whiplashZone : *plainZone;
+    auto src = AddUnit(zone, ++id, 1);
+    auto t = MakeUnit<Unit>(zone, ++id, 2, body);
+    t->CurrentHP(0);
+    if (c.removed) t->MarkRemoved();
+    EXPECT_EQ(t->CanWhiplashDeadBody(), c.rulesAllow) << c.name;
+    EXPECT_EQ(zone.IsAttackable(*src, t.get(), CastTarget::EveryOne, AttackReason::Attack, nullptr),
+              c.attackable)
+        << c.name;
+  }
 }
 
 TEST(InstanceZoneAttackTest, GetAttackableUnitsKeepsTheAttackableInOrder) {
@@ -521,7 +550,7 @@ TEST(InstanceZoneAttackTest, ShapesSkipUntargetableTemplatesAndPassReasonAndWeap
   auto launcher = AddUnit(zone, 1, 1, 100, 100);
   auto info = New<UnitInfo>();
   info->IsCanBeTarget = false;
-  auto ghost = New<Unit>(zone, 2, 2, info);
+  auto ghost = MakeUnit<Unit>(zone, 2, 2, info);
   zone.Registry().AddObject(ghost);
   auto ring = AddUnit(zone, 3, 2, 0, 0, 0.1f);
   auto weapon = New<SpellTemplate>();

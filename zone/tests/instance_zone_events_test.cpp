@@ -98,12 +98,13 @@ class RecordingQuestAdapter : public CommonLang::Object, public IQuestAdapter {
 
 class TestPlayer : public InstancePlayer {
  public:
-  explicit TestPlayer(InstanceZone& zone) : InstancePlayer(zone, nullptr, "p", 1, 1) {}
+  TestPlayer(CreateKey key, InstanceZone& zone)
+      : InstancePlayer(key, zone, CommonLang::New<UnitInfo>(), "p", 1, 1) {}
 };
 
 TEST(InstanceZoneEventsTest, QuestRequestsGoToTheAdapterWhenThereIsOne) {
   auto zone = MakeTestZone();
-  auto player = New<TestPlayer>(*zone);
+  auto player = InstanceUnit::Create<TestPlayer>(*zone);
   zone->doAcceptQuest(*player, "q1", "x");  // no adapter: nothing
   auto adapter = New<RecordingQuestAdapter>(zone.get());
   zone->QuestAdapter(adapter);

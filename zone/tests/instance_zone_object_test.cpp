@@ -25,8 +25,8 @@ namespace {
 using CommonLang::New;
 using CommonLang::Ref;
 
-Ref<StubUnit> FreshUnit(InstanceZone& zone) {
-  return New<StubUnit>(zone, StubUnit::NotAdded{});
+Ref<TestUnit> FreshUnit(InstanceZone& zone) {
+  return MakeUnit<TestUnit>(zone, TestUnit::NotAdded{});
 }
 
 // A plain zone object not in the zone yet: for the base's own position
@@ -414,9 +414,9 @@ class WideSensing : public ObjectRangeSensing {
   bool IncludeRange(float, float, float, float, float) override { return true; }
 };
 
-class WideSensingUnit : public StubUnit {
+class WideSensingUnit : public TestUnit {
  public:
-  using StubUnit::StubUnit;
+  using TestUnit::TestUnit;
 
  protected:
   Ref<ObjectRangeSensing> CreateObjectRangeSensing() override { return New<WideSensing>(); }
@@ -427,7 +427,7 @@ TEST(InstanceZoneObjectTest, RangeSensingComesFromTheKindsFactory) {
   auto plain = FreshUnit(*zone);
   EXPECT_TRUE(plain->RangeSensing().IncludeRange(0, 0, 5, 3, 4));
   EXPECT_FALSE(plain->RangeSensing().IncludeRange(0, 0, 5, 30, 40));
-  auto wide = New<WideSensingUnit>(*zone, StubUnit::NotAdded{});
+  auto wide = MakeUnit<WideSensingUnit>(*zone, TestUnit::NotAdded{});
   EXPECT_TRUE(wide->RangeSensing().IncludeRange(0, 0, 5, 30, 40));
   EXPECT_EQ(&wide->RangeSensing(), &wide->RangeSensing());
 }

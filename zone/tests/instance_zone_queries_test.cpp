@@ -28,9 +28,9 @@ using Helper::SpaceDivision;
 
 
 // A second unit kind, for the kind filters.
-class OtherUnit : public StubUnit {
+class OtherUnit : public TestUnit {
  public:
-  using StubUnit::StubUnit;
+  using TestUnit::TestUnit;
 };
 
 template <class T>
@@ -42,9 +42,9 @@ std::vector<uint32_t> Ids(const List<T*>& list) {
 
 class InstanceZoneQueriesTest : public ::testing::Test {
  protected:
-  template <class U = StubUnit>
+  template <class U = TestUnit>
   Ref<U> Add(uint32_t id, float x, float y, float body = 0.5f) {
-    auto u = New<U>(*zone, id);
+    auto u = MakeObject<U>(*zone, id);
     u->Place(x, y);
     u->SetBodySizes(body, body);
     zone->Registry().AddObject(u);
@@ -76,14 +76,14 @@ TEST_F(InstanceZoneQueriesTest, SelectRandomUnitDrawsOnceOnlyWhenSomethingMatche
       {"one", {2}, 0, 2},
       {"three", {1, 2, 3}, 2, 3},
   };
-  const auto& pool = CommonLang::ListObjectPool<StubUnit*>::Pool();
+  const auto& pool = CommonLang::ListObjectPool<TestUnit*>::Pool();
   for (const Case& k : cases) {
     auto random = New<ScriptedRandom>();
     if (k.draw >= 0) random->QueueInts({k.draw});
     zone->UseRandom(random);
     int32_t asked = 0;
     const int64_t lent = pool.countActive();
-    StubUnit* got = zone->selectRandomUnit<StubUnit>([&](StubUnit* u) {
+    TestUnit* got = zone->selectRandomUnit<TestUnit>([&](TestUnit* u) {
       ++asked;
       for (uint32_t id : k.matching)
         if (u->ID() == id) return true;
@@ -102,10 +102,10 @@ TEST_F(InstanceZoneQueriesTest, SelectRandomUnitDrawsOnceOnlyWhenSomethingMatche
 
 TEST_F(InstanceZoneQueriesTest, SelectRandomUnitReturnsItsScratchListWhenThePredicateThrows) {
   Add(1, 0, 0);
-  const auto& pool = CommonLang::ListObjectPool<StubUnit*>::Pool();
+  const auto& pool = CommonLang::ListObjectPool<TestUnit*>::Pool();
   const int64_t lent = pool.countActive();
-  EXPECT_THROW(zone->selectRandomUnit<StubUnit>(
-                   [](StubUnit*) -> bool { throw std::runtime_error("predicate"); }),
+  EXPECT_THROW(zone->selectRandomUnit<TestUnit>(
+                   [](TestUnit*) -> bool { throw std::runtime_error("predicate"); }),
                std::runtime_error);
   EXPECT_EQ(pool.countActive(), lent);
 }

@@ -35,7 +35,7 @@ struct RegistryFixture : ::testing::Test {
   std::vector<Ref<InstanceZoneObject>> held;
 
   void AddUnit(uint32_t id, const CommonLang::Str& name = "unit", uint8_t force = 1) {
-    held.push_back(New<TraceUnit>(*zone, id, name, force));
+    held.push_back(MakeUnit<TickUnit>(*zone, id, name, force));
     zone->Registry().AddObject(held.back());
   }
   bool Remove(uint32_t id) {
@@ -125,14 +125,14 @@ TEST_F(RegistryFixture, TheTickWalkSeesRemovalsAtItsIndex) {
   AddUnit(1);
   AddUnit(2);
   AddUnit(3);
-  auto* first = dynamic_cast<TraceUnit*>(held[0].get());
+  auto* first = dynamic_cast<TickUnit*>(held[0].get());
   first->onTick = [&] {
     Remove(2);
     zone->AllUnits();
   };
   zone->Update(33);
-  EXPECT_EQ(dynamic_cast<TraceUnit*>(held[1].get())->updates, 0);
-  EXPECT_EQ(dynamic_cast<TraceUnit*>(held[2].get())->updates, 1);
+  EXPECT_EQ(dynamic_cast<TickUnit*>(held[1].get())->updates, 0);
+  EXPECT_EQ(dynamic_cast<TickUnit*>(held[2].get())->updates, 1);
 }
 
 TEST_F(RegistryFixture, LookupsByNameAndForce) {
@@ -170,7 +170,7 @@ TEST(InstanceZoneRegistryTest, ADisposedZonesRegistryIsTheNextOneHandedOut) {
 
   auto zone = MakeTestZone();
   InstanceZoneObjectMap* registry = &zone->Registry();
-  auto unit = New<TraceUnit>(*zone, 1);
+  auto unit = MakeUnit<TickUnit>(*zone, 1);
   registry->AddObject(unit);
   zone->Dispose();
   EXPECT_EQ(InstanceZoneObjectMap::PoolCount(), 1);
@@ -187,7 +187,7 @@ TEST(InstanceZoneRegistryTest, IdsCountFromOneAndSurviveSetWhichStartsAnEmptyReg
   auto zone = MakeTestZone();
   EXPECT_EQ(zone->genObjectID(), 1u);
   EXPECT_EQ(zone->genObjectID(), 2u);
-  auto unit = New<TraceUnit>(*zone, 2);
+  auto unit = MakeUnit<TickUnit>(*zone, 2);
   zone->Registry().AddObject(unit);
   zone->Update(33);
   const int32_t active = InstanceZone::ActiveZoneCount();

@@ -31,7 +31,7 @@ class Recorded : public Base {
     return info;
   }
 };
-using SyncUnit = Recorded<StubUnit>;
+using SyncUnit = Recorded<TestUnit>;
 using SyncObject = Recorded<StubObject>;
 
 std::vector<uint32_t> Ids(const SyncObjectsEvent& evt) {
@@ -56,7 +56,7 @@ class InstanceZoneSyncTest : public ::testing::Test {
 
   // A unit added at (x, y) and filed in the grid.
   Ref<SyncUnit> AddUnit(float x, float y, bool visible = true) {
-    auto u = New<SyncUnit>(*zone, StubUnit::NotAdded{});
+    auto u = MakeUnit<SyncUnit>(*zone, TestUnit::NotAdded{});
     u->clientVisible = visible;
     u->tryAdd(x, y, 0);
     zone->Registry().AddObject(u);

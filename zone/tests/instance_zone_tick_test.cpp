@@ -29,7 +29,7 @@ struct TickFixture : ::testing::Test {
   // Registers a traced unit or spell.
   template <class T>
   Ref<T> Add(uint32_t id) {
-    auto o = New<T>(*zone, id);
+    auto o = MakeObject<T>(*zone, id);
     zone->Registry().AddObject(o);
     return o;
   }
@@ -37,7 +37,7 @@ struct TickFixture : ::testing::Test {
 
 TEST_F(TickFixture, OneTickRunsItsStepsInOrder) {
   zone->SyncPos(false);
-  auto unit = Add<TraceUnit>(1);
+  auto unit = Add<TickUnit>(1);
   auto spell = Add<StubSpell>(2);
   unit->onTick = [&] {
     trace.push_back("unit");
@@ -108,9 +108,9 @@ TEST_F(TickFixture, PassTimeSecondsTurnAtTheThirtySecondTick) {
 }
 
 TEST_F(TickFixture, ThePositionBatchListsMovedObjectsLastFirstInOneReusedEvent) {
-  auto a = Add<TraceUnit>(1);
-  auto b = Add<TraceUnit>(2);
-  auto c = Add<TraceUnit>(3);
+  auto a = Add<TickUnit>(1);
+  auto b = Add<TickUnit>(2);
+  auto c = Add<TickUnit>(3);
   zone->IsSyncZ(true);
   zone->Update(33);  // first positions are reported
   listener.events.clear();
@@ -132,9 +132,9 @@ TEST_F(TickFixture, ThePositionBatchListsMovedObjectsLastFirstInOneReusedEvent) 
 }
 
 TEST_F(TickFixture, TheBatchOfATickHoldsTheMovedObjectsInReverseOrder) {
-  auto a = Add<TraceUnit>(1);
-  auto b = Add<TraceUnit>(2);
-  auto c = Add<TraceUnit>(3);
+  auto a = Add<TickUnit>(1);
+  auto b = Add<TickUnit>(2);
+  auto c = Add<TickUnit>(3);
   zone->Update(33);
   a->MoveTo(5, 5);
   c->MoveTo(7, 7);
@@ -213,7 +213,7 @@ TEST(InstanceZoneTickTest, AnActionForAMissingUnitIsDroppedWithALogLine) {
 }
 
 TEST_F(TickFixture, AnObjectActionGoesToItsUnitByIdOrBySender) {
-  auto unit = Add<TraceUnit>(3);
+  auto unit = Add<TickUnit>(3);
   std::vector<uint32_t> seen;
   zone->OnHandleObjectAction().Add([&](InstanceUnit& u, ObjectAction&) { seen.push_back(u.ID()); });
   zone->pushAction(New<ObjectAction>(3));
@@ -276,7 +276,7 @@ TEST_F(TickFixture, CloseQueueEventSilencesOnlyTheZonesOwnWriters) {
 }
 
 TEST_F(TickFixture, ReportRunsUpdateObjectsButDeliverNothingAndKeepNothing) {
-  auto unit = Add<TraceUnit>(1);
+  auto unit = Add<TickUnit>(1);
   int raised = 0;
   zone->OnInit().Add([&](InstanceZone&) { ++raised; });
   zone->OnUpdate().Add([&](InstanceZone&) { ++raised; });
@@ -321,7 +321,7 @@ TEST(InstanceZoneTickTest, DisposalClearsHandlersFirstAndRunsOnce) {
   RecordingListener listener;
   auto zone = New<InstanceZone>(nullptr, &listener, nullptr, 1, 100, 7);
   const int32_t active = InstanceZone::ActiveZoneCount();
-  auto unit = New<TraceUnit>(*zone, 1);
+  auto unit = MakeUnit<TickUnit>(*zone, 1);
   zone->Registry().AddObject(unit);
   int removedRaised = 0;
   zone->OnUnitRemoved().Add([&](InstanceZone&, InstanceUnit&) { ++removedRaised; });

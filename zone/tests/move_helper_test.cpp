@@ -17,10 +17,10 @@ constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
 
 // A unit the test places and turns.
-class Body : public Instance::StubUnit {
+class Body : public Instance::TestUnit {
  public:
-  Body(Instance::InstanceZone& zone, uint32_t id, float x, float y, float direction)
-      : StubUnit(zone, id) {
+  Body(CreateKey key, Instance::InstanceZone& zone, uint32_t id, float x, float y, float direction)
+      : TestUnit(key, zone, id) {
     Place(x, y);
     mDirection = direction;
   }
@@ -70,7 +70,7 @@ TEST(MoveHelperTest, DirectionChangeTurnsTheShortWayWithoutNormalising) {
       {2.0f, 0.0f, -1.0f, 100, 2.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.dst << " from " << c.cur);
+    SCOPED_TRACE(::testing::Message() << c.dst << " from " << c.cur);
     EXPECT_NEAR(MoveHelper::DirectionChange(c.dst, c.cur, c.turn, c.interval), c.expected, 2e-6f);
   }
   EXPECT_EQ(MoveHelper::DirectionChange(0.1f, 6.2f, 3.14f, 33), 6.2f + 0.10362f);
@@ -102,7 +102,7 @@ TEST(MoveHelperTest, FlyTimeSimulatesTheStepsAndShortensTheLast) {
       {0.0f, 0.0f, 0.0f, 10.0f, 33, 33},     // on the ground: one step
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.z << " " << c.zSpeed << " " << c.zLimit);
+    SCOPED_TRACE(::testing::Message() << c.z << " " << c.zSpeed << " " << c.zLimit);
     EXPECT_EQ(MoveHelper::CalculateFlyTimeMS(c.z, c.zSpeed, c.zLimit, c.gravity, c.interval),
               c.expected);
   }
@@ -145,10 +145,12 @@ TEST(MoveHelperTest, HitMoveDirectionByType) {
       {static_cast<HitMoveType>(42), 0.5f, 3.0f, 4.0f, 2.0f + kPi},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
+    SCOPED_TRACE(::testing::Message()
                  << static_cast<int>(c.type) << " at " << c.damagedX << "," << c.damagedY);
-    Body attacker(*zone, 1, 0.0f, 0.0f, c.attackerFacing);
-    Body damaged(*zone, 2, c.damagedX, c.damagedY, 2.0f);
+    Ref<Body> attackerRef = Instance::MakeUnit<Body>(*zone, 1, 0.0f, 0.0f, c.attackerFacing);
+    Body& attacker = *attackerRef;
+    Ref<Body> damagedRef = Instance::MakeUnit<Body>(*zone, 2, c.damagedX, c.damagedY, 2.0f);
+    Body& damaged = *damagedRef;
     EXPECT_NEAR(MoveHelper::CalculateHitMoveDirection(damaged, attacker, c.type), c.expected,
                 1e-6f);
   }

@@ -41,13 +41,13 @@ class LoggingGroup : public ObjectAoiStatus {
   std::vector<std::string>* mLog;
 };
 
-class NamedUnit : public StubUnit {
+class NamedUnit : public TestUnit {
  public:
-  NamedUnit(InstanceZone& zone, uint32_t id, const char* name, uint8_t force, Ref<UnitInfo> info)
-      : StubUnit(zone, id) {
-    mName = name;
-    mForce = force;
-    mInfo = std::move(info);
+  NamedUnit(CreateKey key, InstanceZone& zone, uint32_t id, const char* name, uint8_t force,
+            const Ref<UnitInfo>& info)
+      : TestUnit(key, zone, info, name, force, 1) {
+    mID = id;
+    mAdded = true;
   }
   void SetID(uint32_t id) { mID = id; }
 };
@@ -81,7 +81,8 @@ class ObjectAoiStatusTest : public ::testing::Test {
 };
 
 TEST_F(ObjectAoiStatusTest, AddsAndRemovesOnceWithHookBeforeEvent) {
-  StubUnit u(*zone, 5);
+  Ref<TestUnit> uRef = TestUnit::Make(*zone, 5);
+  TestUnit& u = *uRef;
   a.AddObject(u);
   a.AddObject(u);
   a.RemoveObject(u);
@@ -92,8 +93,10 @@ TEST_F(ObjectAoiStatusTest, AddsAndRemovesOnceWithHookBeforeEvent) {
 }
 
 TEST_F(ObjectAoiStatusTest, RemovingANonMemberRaisesNothing) {
-  StubUnit member(*zone, 1);
-  StubUnit other(*zone, 2);
+  Ref<TestUnit> memberRef = TestUnit::Make(*zone, 1);
+  TestUnit& member = *memberRef;
+  Ref<TestUnit> otherRef = TestUnit::Make(*zone, 2);
+  TestUnit& other = *otherRef;
   a.AddObject(member);
   log.clear();
   a.RemoveObject(other);
@@ -104,7 +107,8 @@ TEST_F(ObjectAoiStatusTest, RemovingANonMemberRaisesNothing) {
 }
 
 TEST_F(ObjectAoiStatusTest, SetAoiStatusMovesBetweenGroups) {
-  StubUnit u(*zone, 3);
+  Ref<TestUnit> uRef = TestUnit::Make(*zone, 3);
+  TestUnit& u = *uRef;
   u.setAoiStatus(&a);
   u.setAoiStatus(&a);
   u.setAoiStatus(&b);
@@ -119,7 +123,8 @@ TEST_F(ObjectAoiStatusTest, SetAoiStatusMovesBetweenGroups) {
 }
 
 TEST_F(ObjectAoiStatusTest, AddingDirectlyLeavesThePreviousGroup) {
-  StubUnit u(*zone, 3);
+  Ref<TestUnit> uRef = TestUnit::Make(*zone, 3);
+  TestUnit& u = *uRef;
   a.AddObject(u);
   b.AddObject(u);
   EXPECT_EQ(a.ObjectCount(), 0);
@@ -129,8 +134,10 @@ TEST_F(ObjectAoiStatusTest, AddingDirectlyLeavesThePreviousGroup) {
 }
 
 TEST_F(ObjectAoiStatusTest, SecondObjectWithTheSameIdIsNotAMember) {
-  StubUnit first(*zone, 9);
-  StubUnit twin(*zone, 9);
+  Ref<TestUnit> firstRef = TestUnit::Make(*zone, 9);
+  TestUnit& first = *firstRef;
+  Ref<TestUnit> twinRef = TestUnit::Make(*zone, 9);
+  TestUnit& twin = *twinRef;
   first.setAoiStatus(&a);
   twin.setAoiStatus(&a);
   EXPECT_EQ(twin.AoiStatus(), nullptr);
@@ -142,7 +149,8 @@ TEST_F(ObjectAoiStatusTest, SecondObjectWithTheSameIdIsNotAMember) {
 }
 
 TEST_F(ObjectAoiStatusTest, LeavesWithTheIdItJoinedUnder) {
-  NamedUnit u(*zone, 4, "u", 1, nullptr);
+  Ref<NamedUnit> uRef = MakeUnit<NamedUnit>(*zone, 4, "u", 1, InfoOf(0));
+  NamedUnit& u = *uRef;
   u.setAoiStatus(&a);
   u.SetID(40);
   u.setAoiStatus(nullptr);
@@ -151,8 +159,15 @@ TEST_F(ObjectAoiStatusTest, LeavesWithTheIdItJoinedUnder) {
 }
 
 TEST_F(ObjectAoiStatusTest, EnumeratesInSlotOrder) {
-  StubUnit u1(*zone, 1), u2(*zone, 2), u3(*zone, 3), u4(*zone, 4);
-  for (StubUnit* u : {&u1, &u2, &u3}) a.AddObject(*u);
+  Ref<TestUnit> u1Ref = TestUnit::Make(*zone, 1);
+  TestUnit& u1 = *u1Ref;
+  Ref<TestUnit> u2Ref = TestUnit::Make(*zone, 2);
+  TestUnit& u2 = *u2Ref;
+  Ref<TestUnit> u3Ref = TestUnit::Make(*zone, 3);
+  TestUnit& u3 = *u3Ref;
+  Ref<TestUnit> u4Ref = TestUnit::Make(*zone, 4);
+  TestUnit& u4 = *u4Ref;
+  for (TestUnit* u : {&u1, &u2, &u3}) a.AddObject(*u);
   a.RemoveObject(u2);
   a.AddObject(u4);  // takes the freed slot
   EXPECT_EQ(IdsOf(a), (std::vector<uint32_t>{1, 4, 3}));
@@ -161,8 +176,9 @@ TEST_F(ObjectAoiStatusTest, EnumeratesInSlotOrder) {
 }
 
 TEST_F(ObjectAoiStatusTest, MembershipEndsSilentlyWithEitherSide) {
-  auto u = std::make_unique<StubUnit>(*zone, 1);
-  StubUnit stays(*zone, 2);
+  Ref<TestUnit> u = TestUnit::Make(*zone, 1);
+  Ref<TestUnit> staysRef = TestUnit::Make(*zone, 2);
+  TestUnit& stays = *staysRef;
   a.AddObject(*u);
   a.AddObject(stays);
   log.clear();
@@ -182,11 +198,15 @@ class ObjectAoiStatusUnitsTest : public ObjectAoiStatusTest {
   void SetUp() override {
     for (auto* o : std::initializer_list<InstanceZoneObject*>{&orc1, &plain, &orc2, &elf, &bare}) a.AddObject(*o);
   }
-  NamedUnit orc1{*zone, 1, "orc", 1, InfoOf(100)};
+  Ref<NamedUnit> orc1Ref = MakeUnit<NamedUnit>(*zone, 1, "orc", 1, InfoOf(100));
+  NamedUnit& orc1 = *orc1Ref;
   PlainObject plain{*zone, 2};
-  NamedUnit orc2{*zone, 3, "orc", 2, InfoOf(100)};
-  NamedUnit elf{*zone, 4, "elf", 1, InfoOf(200)};
-  NamedUnit bare{*zone, 5, "Orc", 1, nullptr};  // no template
+  Ref<NamedUnit> orc2Ref = MakeUnit<NamedUnit>(*zone, 3, "orc", 2, InfoOf(100));
+  NamedUnit& orc2 = *orc2Ref;
+  Ref<NamedUnit> elfRef = MakeUnit<NamedUnit>(*zone, 4, "elf", 1, InfoOf(200));
+  NamedUnit& elf = *elfRef;
+  Ref<NamedUnit> bareRef = MakeUnit<NamedUnit>(*zone, 5, "Orc", 1, InfoOf(300));
+  NamedUnit& bare = *bareRef;
 };
 
 TEST_F(ObjectAoiStatusUnitsTest, CountsUnits) {

@@ -143,8 +143,8 @@ class RegionTest : public ::testing::Test {
     zone = MakeTestZone();
     region = RegionOf(*zone, RegionData::Shape::ROUND, 0, 0, 20, 20);
   }
-  Ref<StubUnit> UnitAt(uint32_t id, float x, float y) {
-    auto u = New<StubUnit>(*zone, id);
+  Ref<TestUnit> UnitAt(uint32_t id, float x, float y) {
+    auto u = MakeUnit<TestUnit>(*zone, id);
     u->Place(x, y);
     zone->Registry().AddObject(u);
     return u;
@@ -257,7 +257,7 @@ TEST(SceneObjectsTest, AnAreaBindsTheConnectedCellsOfItsValueAndHearsUnitsMove) 
   area->AddOnUnitEnter([&](ZoneArea&, InstanceUnit& u) { log.push_back("enter " + std::to_string(u.ID())); });
   area->AddOnUnitLeave([&](ZoneArea&, InstanceUnit& u) { log.push_back("leave " + std::to_string(u.ID())); });
   int once = 0;
-  auto u = New<StubUnit>(*zone, 1);
+  auto u = MakeUnit<TestUnit>(*zone, 1);
   area->ListenUnitLeaveOnce(*u, [&](ZoneArea&, InstanceUnit&) { ++once; });
   auto obj = New<StubObject>(*zone, 2);
   zone->swapArea(*u, nullptr, area.get());

@@ -40,7 +40,7 @@ class ProbeSpawnTrigger : public AbstractSpawnTrigger {
   explicit ProbeSpawnTrigger(InstanceZone& zone) : AbstractSpawnTrigger(zone, "probe") {}
   int32_t SpawnTemplateCount() const override { return 1; }
 
-  std::vector<Ref<StubUnit>> made;
+  std::vector<Ref<TestUnit>> made;
   int32_t removedCalls = 0;
 
  protected:
@@ -48,7 +48,7 @@ class ProbeSpawnTrigger : public AbstractSpawnTrigger {
     const CommonLang::TVector2 p = pos != nullptr
                                        ? CommonLang::TVector2(pos->X(), pos->Y())
                                        : BindingRegion()->getRandomPos(*Zone().RandomN());
-    auto u = New<StubUnit>(Zone(), StubUnit::NotAdded{});
+    auto u = MakeUnit<TestUnit>(Zone(), TestUnit::NotAdded{});
     u->tryAdd(p.x, p.y, 0);
     Zone().Registry().AddObject(u);
     made.push_back(u);
@@ -84,7 +84,7 @@ class SpawnTriggersTest : public ::testing::Test {
   // Takes the spawned objects out of the zone, oldest first.
   void RemoveSpawned(size_t count) {
     size_t done = 0;
-    for (const Ref<StubUnit>& u : trigger->made) {
+    for (const Ref<TestUnit>& u : trigger->made) {
       if (done == count) break;
       if (!u->Enable()) continue;
       u->onRemoved(*zone);
@@ -115,7 +115,7 @@ TEST_F(SpawnTriggersTest, WavesStopAtTheTotalLimitAndReportSpawnOverOnce) {
   EXPECT_EQ(trigger->TotalSpawnCount(), 12);
   EXPECT_EQ(trigger->SpawnIndexer(), 12);
   EXPECT_TRUE(trigger->IsSpawnOver());
-  for (const Ref<StubUnit>& u : trigger->made) EXPECT_TRUE(region->IncludeInRegion(*u));
+  for (const Ref<TestUnit>& u : trigger->made) EXPECT_TRUE(region->IncludeInRegion(*u));
 }
 
 TEST_F(SpawnTriggersTest, NoWaveComesWhileAnObjectOfThePreviousOneRemains) {

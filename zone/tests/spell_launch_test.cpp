@@ -146,10 +146,14 @@ TEST(SpellLaunchTest, PlacementByPatternAndPath) {
        Path::Unit,
        PT::POS_TYPE_IMMOVABILITY,
        5,
-       [](LaunchSpell& l) { l.LaunchSpellRadius = 2.0f; },
+       [](LaunchSpell& l) {
+         l.LaunchSpellRadius = 2.0f;
+         l.FromUnitBody = false;
+       },
        0,
        // Moved by the launch radius when placed, and once more by the
-       // spell's own start rule.
+       // spell's own start rule (with the launch's radius, not the
+       // launcher's template's).
        {{4, 0, 0}},
        1},
       {"default from a unit: Count spells at d + StartAngle",

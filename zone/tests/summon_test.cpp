@@ -44,8 +44,8 @@ class SummonTest : public ::testing::Test {
     launcher = AddLauncher(0, 0);
   }
 
-  Ref<ServiceUnit> AddLauncher(float x, float y) {
-    auto unit = New<ServiceUnit>(*zone, nullptr, CommonLang::Str("caster"), 3, 1);
+  Ref<ItemUnit> AddLauncher(float x, float y) {
+    auto unit = MakeUnit<ItemUnit>(*zone, Zone::testing::UnitBuilder().Build(), CommonLang::Str("caster"), 3, 1);
     EXPECT_TRUE(unit->tryAdd(x, y, 0.0f));
     zone->Registry().AddObject(unit);
     return unit;
@@ -73,10 +73,10 @@ class SummonTest : public ::testing::Test {
   }
 
   // The summoned units, in registry order.
-  std::vector<ServiceUnit*> Summoned() {
-    std::vector<ServiceUnit*> out;
+  std::vector<ItemUnit*> Summoned() {
+    std::vector<ItemUnit*> out;
     for (const Ref<InstanceUnit>& u : zone->AllUnits()) {
-      if (u != launcher) out.push_back(dynamic_cast<ServiceUnit*>(u.get()));
+      if (u != launcher) out.push_back(dynamic_cast<ItemUnit*>(u.get()));
     }
     return out;
   }
@@ -95,7 +95,7 @@ class SummonTest : public ::testing::Test {
   TemplateManager templates;
   Ref<UnitInfo> info = New<UnitInfo>();
   Ref<InstanceZone> zone;
-  Ref<ServiceUnit> launcher;
+  Ref<ItemUnit> launcher;
 };
 
 TEST_F(SummonTest, BaseAngleIsZeroOnlyForFacingsInTheFirstQuarterTurn) {
@@ -187,15 +187,14 @@ TEST_F(SummonTest, AroundTargetSurroundsTheSpellsTargetAndTakesItOver) {
   auto spell = Spell(10, 10, 0.0f);
   spell->setTarget(target.get());
   zone->spellSummonUnit(*spell, *summon);
-  std::vector<ServiceUnit*> units;
-  for (ServiceUnit* u : Summoned()) {
+  std::vector<ItemUnit*> units;
+  for (ItemUnit* u : Summoned()) {
     if (u != target.get()) units.push_back(u);
   }
   ASSERT_EQ(units.size(), 2u);
-  for (ServiceUnit* u : units) {
+  for (ItemUnit* u : units) {
     EXPECT_NEAR(std::hypot(u->X() - 20.0f, u->Y()), 2.0f, 1e-5);
-    EXPECT_TRUE(u->targetSet);
-    EXPECT_EQ(u->chosenTarget, target.get());
+    EXPECT_EQ(u->targetUnit, target.get());
   }
 }
 
@@ -260,7 +259,7 @@ TEST_F(SummonTest, SummonUnitAddsOneWithItsLifeTask) {
   info->LifeTimeMS = 33;
   Ref<InstanceUnit> unit = zone->summonUnit(*launcher, info, CommonLang::Str("imp"), 9, 1, 2, 0.5f);
   ASSERT_NE(unit, nullptr);
-  auto* s = dynamic_cast<ServiceUnit*>(unit.get());
+  auto* s = dynamic_cast<ItemUnit*>(unit.get());
   EXPECT_EQ(s->Force(), 3);
   EXPECT_EQ(s->Level(), 9);
   EXPECT_FLOAT_EQ(s->X(), 1.0f);
@@ -351,7 +350,7 @@ TEST_F(SummonTest, BuffsAreBoundAroundInCreationOrderButNotOnTheSpell) {
   zone->spellSummonUnit(*Spell(4, 6, 1.0f), *summon);
   units = Summoned();
   ASSERT_EQ(units.size(), 3u);
-  for (ServiceUnit* u : units) {
+  for (ItemUnit* u : units) {
     EXPECT_FLOAT_EQ(u->X(), 4.0f);
     EXPECT_FLOAT_EQ(u->Y(), 6.0f);
     EXPECT_FLOAT_EQ(u->Direction(), 0.0f);

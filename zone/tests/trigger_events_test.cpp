@@ -30,14 +30,12 @@ using Instance::InstanceUnit;
 using Instance::InstanceZone;
 using testing::UnitGolden;
 
-// A unit whose random source, hit points and mana the test sets.
+// A unit (200 hit points) whose random source the test sets.
 class TriggerUnit : public InstanceUnit {
  public:
-  TriggerUnit(InstanceZone& zone, Ref<CommonLang::Random> random)
-      : InstanceUnit(zone, nullptr, "u", 1, 1) {
+  TriggerUnit(CreateKey key, InstanceZone& zone, Ref<CommonLang::Random> random)
+      : InstanceUnit(key, zone, Zone::testing::UnitBuilder().HP(200).Build(), "u", 1, 1) {
     mParentRandom = std::move(random);
-    MaxHP(200);
-    CurrentHP(200);
   }
 };
 
@@ -45,7 +43,8 @@ class TriggerEventsTest : public ::testing::Test {
  protected:
   Ref<InstanceZone> zone = Instance::MakeTestZone();
   Ref<ScriptedRandom> random = CommonLang::New<ScriptedRandom>();
-  TriggerUnit unit{*zone, random};
+  Ref<TriggerUnit> unitRef = InstanceUnit::Create<TriggerUnit>(*zone, random);
+  TriggerUnit& unit = *unitRef;
 };
 
 struct EventCase {

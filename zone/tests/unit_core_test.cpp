@@ -87,7 +87,7 @@ class UnitCoreTest : public ::testing::Test {
     zone = New<InstanceZone>(templates.get(), &listener, nullptr, 1, 100, 7);
   }
   void TearDown() override {
-    zone->Dispose();
+    if (zone != nullptr) zone->Dispose();
     TemplateManager::setFactory(InstanceZoneFactory::Create<SimpleInstanceZoneFactory>());
   }
 
@@ -565,6 +565,16 @@ TEST_F(UnitCoreTest, RemovalQueuesTheRemovedEffect) {
   Step();
   EXPECT_EQ(removed, 1);
   EXPECT_EQ(listener.Of<AddEffectEvent>().size(), 1u);
+}
+
+TEST_F(UnitCoreTest, DisposingFreesAUnitThatAVariableOfItsOwnHolds) {
+  CoreUnit* u = Settled();
+  std::weak_ptr<InstanceUnit> weak = CommonLang::RefOf(static_cast<InstanceUnit*>(u));
+  u->SetEnvironmentVar("me", Ref<InstanceUnit>(CommonLang::RefOf(static_cast<InstanceUnit*>(u))),
+                       false);
+  zone->Dispose();
+  zone = nullptr;
+  EXPECT_TRUE(weak.expired());
 }
 
 }  // namespace

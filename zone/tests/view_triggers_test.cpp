@@ -48,8 +48,8 @@ class ViewTriggersTest : public ::testing::Test {
     zone->Update(33);  // the step length the triggers read
   }
 
-  Ref<StubUnit> UnitAt(uint32_t id, float x, float y) {
-    auto u = New<StubUnit>(*zone, id);
+  Ref<TestUnit> UnitAt(uint32_t id, float x, float y) {
+    auto u = MakeUnit<TestUnit>(*zone, id);
     u->Place(x, y);
     zone->Registry().AddObject(u);
     return u;

@@ -180,7 +180,8 @@ TEST(ZoneEventMessagesTest, PositionBatchRefusesBadCounts) {
 
 TEST(ZoneEventMessagesTest, UnitPosCopiesTheObject) {
   auto zone = Instance::MakeTestZone();
-  Instance::StubUnit unit(*zone, 42);
+  Ref<Instance::TestUnit> unitRef = Instance::TestUnit::Make(*zone, 42);
+  Instance::TestUnit& unit = *unitRef;
   unit.Place(5.5f, 6.5f);
   unit.Z(1.25f);
   SyncPosEvent::UnitPos p = SyncPosEvent::UnitPos::Default;

@@ -46,7 +46,9 @@ TEST(ZoneFactoryTest, DefaultUnitsByTemplateType) {
   EXPECT_TRUE(Is<InstanceNature>(make(9)));
   EXPECT_TRUE(Is<InstanceGuard>(make(0)));  // an undefined type
 
-  StubUnit owner(*zone, 1);
+  Ref<TestUnit> ownerRef = TestUnit::Make(*zone, 1);
+
+  TestUnit& owner = *ownerRef;
   EXPECT_NE(std::dynamic_pointer_cast<SimpleHateSystem>(factory.CreateHateSystem(owner)), nullptr);
   EXPECT_EQ(factory.CreateUnitVirtual(owner), nullptr);
   auto info = New<UnitInfo>();
@@ -69,9 +71,9 @@ TEST(ZoneFactoryTest, RandomSourcesAndSceneSeeds) {
 
 TEST(ZoneFactoryTest, DistanceHateSystemPutsNearerTargetsFirst) {
   auto zone = MakeTestZone();
-  auto owner = New<StubUnit>(*zone, 1);
-  auto far = New<StubUnit>(*zone, 2);
-  auto near = New<StubUnit>(*zone, 3);
+  auto owner = MakeUnit<TestUnit>(*zone, 1);
+  auto far = MakeUnit<TestUnit>(*zone, 2);
+  auto near = MakeUnit<TestUnit>(*zone, 3);
   owner->Place(0, 0);
   far->Place(2, 0);
   near->Place(1, 0);
@@ -81,8 +83,8 @@ TEST(ZoneFactoryTest, DistanceHateSystemPutsNearerTargetsFirst) {
   EXPECT_EQ(hate.GetHated(), near);
 
   // Squared distances 4.2 and 4.9 differ by less than 1: equal.
-  auto a = New<StubUnit>(*zone, 4);
-  auto b = New<StubUnit>(*zone, 5);
+  auto a = MakeUnit<TestUnit>(*zone, 4);
+  auto b = MakeUnit<TestUnit>(*zone, 5);
   a->Place(std::sqrt(4.2f), 0);
   b->Place(std::sqrt(4.9f), 0);
   HateSystem::HateInfo x(a);

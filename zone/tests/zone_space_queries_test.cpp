@@ -260,7 +260,7 @@ class NearVisits : public ::testing::Test {
       objects.push_back(ObjectAt(*zone, id, 10.0f * static_cast<float>(id), 5));
       zone->Registry().AddObject(objects.back());
     }
-    unit = New<StubUnit>(*zone, 4);
+    unit = MakeUnit<TestUnit>(*zone, 4);
     unit->Place(45, 5);
     zone->Registry().AddObject(unit);
   }
@@ -285,7 +285,7 @@ class NearVisits : public ::testing::Test {
 
   Ref<InstanceZone> zone;
   std::vector<Ref<StubObject>> objects;
-  Ref<StubUnit> unit;
+  Ref<TestUnit> unit;
 };
 
 TEST_F(NearVisits, WithoutAGridEveryObjectIsVisitedFromLastToFirst) {
@@ -405,16 +405,16 @@ TEST(ZoneSpaceQueriesTest, IdsCountFromOne) {
 
 TEST(ZoneSpaceQueriesTest, RegistryReusesTheLastFreedSlot) {
   auto zone = MakeTestZone();
-  std::vector<Ref<StubUnit>> units;
+  std::vector<Ref<TestUnit>> units;
   for (uint32_t id : {1u, 2u, 3u}) {
-    units.push_back(New<StubUnit>(*zone, id));
+    units.push_back(MakeUnit<TestUnit>(*zone, id));
     zone->Registry().AddObject(units.back());
   }
   EXPECT_TRUE(zone->Registry().RemoveObject(*units[0]));
   EXPECT_TRUE(zone->Registry().RemoveObject(*units[2]));
   EXPECT_FALSE(zone->Registry().RemoveObject(*units[2]));
   for (uint32_t id : {5u, 6u}) {
-    units.push_back(New<StubUnit>(*zone, id));
+    units.push_back(MakeUnit<TestUnit>(*zone, id));
     zone->Registry().AddObject(units.back());
   }
   auto item = ObjectAt(*zone, 7, 0, 0);
@@ -426,14 +426,14 @@ TEST(ZoneSpaceQueriesTest, RegistryReusesTheLastFreedSlot) {
   EXPECT_EQ(zone->AllObjectsCount(), 4);
   EXPECT_EQ(zone->GetObject(7), item.get());
   EXPECT_EQ(zone->GetObject(0), nullptr);
-  EXPECT_ANY_THROW(zone->Registry().AddObject(New<StubUnit>(*zone, 2)));
+  EXPECT_ANY_THROW(zone->Registry().AddObject(MakeUnit<TestUnit>(*zone, 2)));
 }
 
 TEST(ZoneSpaceQueriesTest, ObjectEventsNeedAnIdAndTheZone) {
   auto zone = MakeTestZone();
   auto outside = New<StubObject>(*zone, 0);
   zone->queueObjectEvent(*outside, New<SpellPauseEvent>(0, true));
-  auto removed = New<StubUnit>(*zone, 3);
+  auto removed = MakeUnit<TestUnit>(*zone, 3);
   removed->MarkRemoved();
   zone->queueObjectEvent(*removed, New<SpellPauseEvent>(3, true));
   EXPECT_TRUE(zone->SendingEvents().empty());

@@ -311,7 +311,7 @@ void InstanceUnit::Disposing() {
   InstanceZoneObject::Disposing();
   clearSkills();
   mBindEvents.clear();
-  EnvironmentVarMap.Clear();  // a variable may hold this very unit
+  EnvironmentVarMap.Clear();  // a variable may hold the unit itself
   if (mRecoveryTime != nullptr) {
     CommonLang::IntTimeIntervalPool::Put(mRecoveryTime);
     mRecoveryTime = nullptr;

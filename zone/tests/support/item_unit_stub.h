@@ -1,10 +1,10 @@
 #pragma once
 
-// Test doubles for items and summons: a unit that offers the item and
-// summon services with answers the test sets and records what it was
-// asked; a rule set that records the summon hooks; and a factory that
-// builds those units, hands out that rule set and, when given one, a
-// scripted random source. ItemFactoryScope installs the factory for one
+// Test kinds for items and summons: a real unit whose player, item-taking
+// and kill answers the test sets and that records what it was asked; a
+// rule set that records the summon hooks; and a factory that builds those
+// units, hands out that rule set and, when given one, a scripted random
+// source. ItemFactoryScope installs the factory for one
 // test and puts the engine's default back.
 
 #include <cstdint>
@@ -18,26 +18,16 @@
 #include "zone/formula/simple_formula.h"
 #include "zone/instance/instance_item.h"
 #include "zone/instance/simple_instance_zone_factory.h"
-#include "zone/instance/unit_item_services.h"
 #include "zone/tests/support/stub_unit.h"
 #include "zone/units/i_summoned_unit.h"
 
 namespace CommonAI::Zone::Instance {
 
-class ServiceUnit : public StubKind<InstanceUnit>, public ISummonedUnit, public IUnitItemServices {
+class ItemUnit : public TestUnit, public ISummonedUnit {
  public:
-  struct Pick {
-    InstanceZoneObject* item;
-    int32_t timeMS;
-    IUnitItemServices::OnPickDone done;
-  };
-
-  ServiceUnit(InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
-              const CommonLang::Str& name, uint8_t force, int32_t level)
-      : StubKind(zone, info, name, force, level) {
-    MaxHP(100);
-    CurrentHP(100);
-  }
+  ItemUnit(CreateKey key, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
+           const CommonLang::Str& name, uint8_t force, int32_t level)
+      : TestUnit(key, zone, info, name, force, level) {}
 
   // The settable answers.
   bool player = true;
@@ -45,47 +35,36 @@ class ServiceUnit : public StubKind<InstanceUnit>, public ISummonedUnit, public 
   bool takes = true;
   // What it was asked.
   int32_t gotCalls = 0;
-  std::vector<Pick> picks;
   int32_t kills = 0;
   uint64_t killedAtTick = 0;
-  bool targetSet = false;
-  InstanceUnit* chosenTarget = nullptr;
 
   CommonLang::Ref<InstanceUnit> SummonerUnit() const override { return mSummoner.lock(); }
   void SummonerUnit(InstanceUnit* value) override {
     mSummoner = value == nullptr ? CommonLang::WeakRef<InstanceUnit>() : CommonLang::RefOf(value);
   }
   bool IsPlayer() const override { return player; }
-  bool doGotInstanceItem(InstanceItem& item, bool& removeItem) override;
-  void startPickProgressObject(InstanceZoneObject& item, int32_t timeMS, IUnitItemServices::OnPickDone done,
-                               const CommonLang::Str&) override {
-    picks.push_back({&item, timeMS, std::move(done)});
+  bool doGotInstanceItem(InstanceItem& item, bool& removeItem) override {
+    ++gotCalls;
+    removeItem = takes && item.Info()->RemoveOnFinishPick;
+    return takes;
   }
   void kill(InstanceUnit*, bool, UnitHitEvent*) override {
     ++kills;
     killedAtTick = Parent().Tick();
     CurrentHP(0);
   }
-  void targetUnit(InstanceUnit* target) override {
-    targetSet = true;
-    chosenTarget = target;
-  }
-  // Completes the last pick that was started.
-  void CompletePick() {
-    Pick p = picks.back();
-    p.done(*this, *p.item);
-  }
   void Face(float d) { this->mDirection = d; }
+
+ protected:
+  // The unit's own tick, so picks run their course.
+  void onUpdate() override {
+    ++updates;
+    InstanceUnit::onUpdate();
+  }
 
  private:
   CommonLang::WeakRef<InstanceUnit> mSummoner;
 };
-
-inline bool ServiceUnit::doGotInstanceItem(InstanceItem& item, bool& removeItem) {
-  ++gotCalls;
-  removeItem = takes && item.Info()->RemoveOnFinishPick;
-  return takes;
-}
 
 // Records the summon hooks; TrySummonUnit refuses when `refuse` is set.
 class RecordingFormula : public Formula::SimpleFormula {
@@ -125,7 +104,7 @@ class ItemTestFactory : public SimpleInstanceZoneFactory {
                                            const CommonLang::Ref<UnitInfo>& info,
                                            const CommonLang::Str& name, uint8_t force,
                                            int32_t level) override {
-    return CommonLang::New<ServiceUnit>(zone, info, name, force, level);
+    return InstanceUnit::Create<ItemUnit>(zone, info, name, force, level);
   }
 
   CommonLang::Ref<RecordingFormula> formula = CommonLang::New<RecordingFormula>();

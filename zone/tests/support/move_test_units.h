@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,11 +27,8 @@ namespace CommonAI::Zone::Instance {
 
 class MoveBody : public InstanceUnit {
  public:
-  explicit MoveBody(InstanceZone& zone, bool is_static_block = false)
-      : InstanceUnit(zone, CommonLang::New<UnitInfo>(), "body", 1, 1, is_static_block) {
-    MaxHP(100);
-    CurrentHP(100);
-  }
+  explicit MoveBody(CreateKey key, InstanceZone& zone, bool is_static_block = false)
+      : InstanceUnit(key, zone, Zone::testing::UnitBuilder().Build(), "body", 1, 1, is_static_block) {}
 
   bool intersectMap = false;
   bool intersectObj = true;
@@ -95,11 +93,15 @@ class ScriptedMover : public MoveBody {
   std::vector<Call> calls;
 };
 
-// Makes a T (constructed with the zone and `args`), adds it to the zone
-// at (x, y) and registers it.
+// Makes a T (constructed with the zone and `args`; a unit through
+// InstanceUnit::Create), adds it to the zone at (x, y) and registers it.
 template <class T, class... Args>
 CommonLang::Ref<T> Spawn(InstanceZone& zone, float x, float y, Args&&... args) {
-  auto obj = CommonLang::New<T>(zone, std::forward<Args>(args)...);
+  CommonLang::Ref<T> obj;
+  if constexpr (std::is_base_of_v<InstanceUnit, T>)
+    obj = InstanceUnit::Create<T>(zone, std::forward<Args>(args)...);
+  else
+    obj = CommonLang::New<T>(zone, std::forward<Args>(args)...);
   obj->tryAdd(x, y, 0.0f);
   zone.Registry().AddObject(obj);
   return obj;

@@ -25,16 +25,15 @@ class StubSpell : public StubKind<InstanceSpell> {
   }
 };
 
-// A unit in the zone with a name and a force, whose update runs `onTick`.
-class TraceUnit : public StubKind<InstanceUnit> {
+// A unit in the zone (made with an id, see TestUnit) with a name and a
+// force, whose update runs `onTick`.
+class TickUnit : public TestUnit {
  public:
-  TraceUnit(InstanceZone& zone, uint32_t id, const CommonLang::Str& name = "unit",
-            uint8_t force = 1)
-      : StubKind(zone, nullptr, name, force, 1) {
+  TickUnit(CreateKey key, InstanceZone& zone, uint32_t id, const CommonLang::Str& name = "unit",
+           uint8_t force = 1)
+      : TestUnit(key, zone, Zone::testing::UnitBuilder().Build(), name, force, 1) {
     mID = id;
     mAdded = true;
-    MaxHP(100);
-    CurrentHP(100);
   }
   // Moves the unit to (x, y) before its next position check.
   void MoveTo(float x, float y) { this->mPos = {x, y}; }
@@ -44,7 +43,7 @@ class TraceUnit : public StubKind<InstanceUnit> {
  protected:
   void Disposing() override {
     if (onDispose) onDispose();
-    StubKind::Disposing();
+    TestUnit::Disposing();
   }
   void onUpdate() override {
     ++updates;

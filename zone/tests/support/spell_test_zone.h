@@ -1,6 +1,6 @@
 #pragma once
 
-// A zone with a catalogue of spell templates, stub units registered in it,
+// A zone with a catalogue of spell templates, test units registered in it,
 // and a count of the random draws the zone made, for the spell tests.
 
 #include <cstdint>
@@ -20,12 +20,8 @@ namespace CommonAI::Zone::Instance::testing {
 using CommonLang::New;
 using CommonLang::Ref;
 
-// A stub unit whose side the test sets.
-class SidedUnit : public StubUnit {
- public:
-  using StubUnit::StubUnit;
-  void SetForce(uint8_t force) { mForce = force; }
-};
+// A test unit whose side the test sets.
+using SidedUnit = TestUnit;
 
 struct SpellTestZone {
   static constexpr int32_t kSeed = 11;
@@ -38,7 +34,7 @@ struct SpellTestZone {
 
   // A unit in the zone at (x, y), id 100 + n for the n-th unit.
   Ref<SidedUnit> AddUnit(float x, float y, uint8_t force = 1) {
-    auto u = New<SidedUnit>(*zone, static_cast<uint32_t>(101 + units.size()));
+    auto u = TestUnit::Make(*zone, static_cast<uint32_t>(101 + units.size()));
     u->Place(x, y);
     u->SetForce(force);
     zone->Registry().AddObject(u);

@@ -1,15 +1,18 @@
 #pragma once
 
-// Test doubles of the zone contract, shared by the zone tests: a zone with
-// a fixed seed (and one whose random source a test may replace), a unit whose id, hit points, position, zone membership,
-// body and collision answers the test sets directly, and a zone object of
-// no particular kind with the same settable answers.
+// Test kinds of the zone contract, shared by the zone tests: a zone with a
+// fixed seed (and one whose random source a test may replace), a real unit
+// whose id, position, zone membership, body and collision answers the
+// test sets directly, and a zone object of no particular kind with the
+// same settable answers.
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "base/lang/object.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/tests/kit/templates.h"
 #include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone::Instance {
@@ -86,28 +89,56 @@ class StubObject : public StubKind<InstanceZoneObject> {
   }
 };
 
-class StubUnit : public StubKind<InstanceUnit> {
+// A real unit (made with InstanceUnit::Create, from the builder's default
+// template: 100 of 100 hit points) whose kind answers the test sets.
+// Made with an id, it counts as in the zone under that id without being
+// registered; made NotAdded, it waits for tryAdd or the zone's AddUnit.
+class TestUnit : public StubKind<InstanceUnit> {
  public:
-  // A living unit (100 of 100 hit points) in the zone with object id `id`.
-  StubUnit(InstanceZone& zone, uint32_t id, bool is_static_block = false)
-      : StubKind(zone, nullptr, "stub", 1, 1, is_static_block) {
+  struct NotAdded {};
+  TestUnit(CreateKey key, InstanceZone& zone, uint32_t id, bool is_static_block = false)
+      : StubKind(key, zone, TestUnitInfo(), "stub", 1, 1, is_static_block) {
     mID = id;
     mAdded = true;
-    MaxHP(100);
-    CurrentHP(100);
   }
-  // A living unit that is not in the zone yet (id 0; tryAdd adds it).
-  struct NotAdded {};
-  StubUnit(InstanceZone& zone, NotAdded, bool is_static_block = false)
-      : StubKind(zone, nullptr, "stub", 1, 1, is_static_block) {
-    MaxHP(100);
-    CurrentHP(100);
+  TestUnit(CreateKey key, InstanceZone& zone, NotAdded, bool is_static_block = false)
+      : StubKind(key, zone, TestUnitInfo(), "stub", 1, 1, is_static_block) {}
+  // A unit of `info` (not yet added), as a factory builds one.
+  TestUnit(CreateKey key, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
+           const CommonLang::Str& name, uint8_t force, int32_t level)
+      : StubKind(key, zone, info, name, force, level) {}
+
+  static CommonLang::Ref<TestUnit> Make(InstanceZone& zone, uint32_t id, bool is_static_block = false) {
+    return InstanceUnit::Create<TestUnit>(zone, id, is_static_block);
+  }
+  static CommonLang::Ref<TestUnit> MakeNotAdded(InstanceZone& zone, bool is_static_block = false) {
+    return InstanceUnit::Create<TestUnit>(zone, NotAdded{}, is_static_block);
   }
 
+  void SetForce(uint8_t force) { mForce = force; }
   void MarkRemoved() {
     mAdded = false;
     mMarkRemoved = true;
   }
+
+ protected:
+  static CommonLang::Ref<UnitInfo> TestUnitInfo() { return Zone::testing::UnitBuilder().Build(); }
 };
+
+// Makes a unit of kind T through InstanceUnit::Create.
+template <class T, class... A>
+CommonLang::Ref<T> MakeUnit(A&&... args) {
+  return InstanceUnit::Create<T>(std::forward<A>(args)...);
+}
+
+// Makes a zone object of kind T: a unit through InstanceUnit::Create, any
+// other kind with New.
+template <class T, class... A>
+CommonLang::Ref<T> MakeObject(A&&... args) {
+  if constexpr (std::is_base_of_v<InstanceUnit, T>)
+    return InstanceUnit::Create<T>(std::forward<A>(args)...);
+  else
+    return CommonLang::New<T>(std::forward<A>(args)...);
+}
 
 }  // namespace CommonAI::Zone::Instance
