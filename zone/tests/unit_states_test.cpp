@@ -14,6 +14,7 @@
 
 #include "base/lang/exceptions.h"
 #include "base/tests/support/scripted_random.h"
+#include "base/time/time_pools.h"
 #include "zone/data/launch_effect.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/unit_info.h"
@@ -583,6 +584,33 @@ TEST_F(UnitStatesTest, DisposingTheStatesDropsHandlersThatHoldTheUnit) {
   EXPECT_EQ(self.use_count(), held - 3);
   for (const Ref<State>& s : std::vector<Ref<State>>{current, next, queued}) {
     EXPECT_TRUE(s->OnStop().IsEmpty());
+  }
+}
+
+TEST_F(UnitStatesTest, TimedStatesGiveTheirTimersBackWhenDroppedRefusedOrNot) {
+  StateUnit& u = Add();
+  auto& pool = CommonLang::IntTimeExpirePool::TimePool;
+  for (int32_t i = 0; i < 4; ++i) pool.Put(New<CommonLang::TimeExpire<int32_t>>(0));
+  using Maker = Ref<State> (*)(StateUnit&);
+  const Maker makers[] = {
+      [](StateUnit& v) -> Ref<State> { return New<InstanceUnit::StateSpawn>(v, 100); },
+      [](StateUnit& v) -> Ref<State> {
+        return New<InstanceUnit::StatePickObject>(v, v, 100, Str("p"), nullptr);
+      },
+      [](StateUnit& v) -> Ref<State> {
+        return New<InstanceUnit::StateIdleMove>(v, TVector2(v.X(), v.Y()), 100, 5.0f);
+      },
+      [](StateUnit& v) -> Ref<State> { return New<InstanceUnit::StateEscape>(v, 100, 5.0f); },
+  };
+  SpawnRunning(u);  // refuses everything below
+  const int32_t idle = pool.Count();
+  for (const Maker make : makers) {
+    {
+      const Ref<State> s = make(u);
+      EXPECT_LT(pool.Count(), idle);
+      EXPECT_FALSE(u.changeState(s));
+    }
+    EXPECT_EQ(pool.Count(), idle);
   }
 }
 
