@@ -16,6 +16,7 @@
 #include "zone/messages/player_events.h"
 #include "zone/messages/unit_events.h"
 #include "zone/units/environment_var.h"
+#include "zone/tests/kit/scripted_formula.h"
 #include "zone/units/instance_guard.h"
 
 namespace CommonAI::Zone::Instance {
@@ -198,11 +199,12 @@ TEST_F(UnitHooksTest, EnvironmentVarWithoutKeyIsIgnored) {
 
 TEST_F(UnitHooksTest, GetEnvironmentVarAsGivesDefaultsAndRefusesOtherTypes) {
   HookUnit& unit = AddUnit();
+  HookUnit& other = AddUnit();
   unit.SetEnvironmentVar("text", Str("five"), false);
   unit.SetEnvironmentVar("num", int32_t{5}, false);
   unit.SetEnvironmentVar("long", int64_t{5}, false);
   unit.SetEnvironmentVar("none", Dyn(), false);
-  unit.SetEnvironmentVar("unit", Ref<InstanceUnit>(CommonLang::RefOf(&unit)), false);
+  unit.SetEnvironmentVar("unit", Ref<InstanceUnit>(CommonLang::RefOf<InstanceUnit>(&other)), false);
 
   EXPECT_EQ(unit.GetEnvironmentVarAs<int32_t>("missing"), 0);
   EXPECT_EQ(unit.GetEnvironmentVarAs<int32_t>(""), 0);
@@ -211,7 +213,7 @@ TEST_F(UnitHooksTest, GetEnvironmentVarAsGivesDefaultsAndRefusesOtherTypes) {
   EXPECT_TRUE(unit.GetEnvironmentVarAs<Str>("missing").IsNull());
   EXPECT_EQ(unit.GetEnvironmentVarAs<int32_t>("num"), 5);
   EXPECT_EQ(unit.GetEnvironmentVarAs<Str>("text"), "five");
-  EXPECT_EQ(unit.GetEnvironmentVarAs<Ref<InstanceUnit>>("unit").get(), &unit);
+  EXPECT_EQ(unit.GetEnvironmentVarAs<Ref<InstanceUnit>>("unit").get(), &other);
   // A stored null reads as null for texts and objects.
   EXPECT_TRUE(unit.GetEnvironmentVarAs<Str>("none").IsNull());
   EXPECT_EQ(unit.GetEnvironmentVarAs<Ref<InstanceUnit>>("none"), nullptr);
@@ -246,6 +248,15 @@ TEST_F(UnitHooksTest, CurrentUnitVarsAndListsFollowTheMapOrder) {
   ASSERT_EQ(list.Count(), 3);
   EXPECT_EQ(list[1]->Key, "b");
   EXPECT_EQ(list[2]->Key, "a");
+}
+
+TEST_F(UnitHooksTest, DisposedUnitDropsAVariableHoldingItself) {
+  Ref<InstanceUnit> unit = InstanceUnit::Create<HookUnit>(*zone, MakeInfo(), "self", 1, 1);
+  unit->SetEnvironmentVar("self", unit, false);
+  CommonLang::WeakRef<InstanceUnit> weak = unit;
+  unit->Dispose();
+  unit = nullptr;
+  EXPECT_TRUE(weak.expired());
 }
 
 // --- Events ---
@@ -462,6 +473,57 @@ TEST_F(UnitHooksTest, RemoveFromParentTakesTheUnitOut) {
   EXPECT_EQ(zone->getUnit(keep->ID()), nullptr);
 }
 
+TEST_F(UnitHooksTest, AddHpHealsAndANegativeAmountKillsThroughReduceHp) {
+  HookUnit& unit = AddUnit();
+  unit.add_hp(-30);
+  EXPECT_EQ(unit.get_current_hp(), 70);
+  unit.add_hp(20);
+  EXPECT_EQ(unit.get_current_hp(), 90);
+  ASSERT_EQ(Queued<UnitHitEvent>().size(), 2u);
+  EXPECT_EQ(Queued<UnitHitEvent>()[0]->hp, 30);
+  EXPECT_EQ(Queued<UnitHitEvent>()[1]->hp, -20);
+
+  InstanceUnit* killer = nullptr;
+  int32_t deaths = 0;
+  unit.OnDead().Add([&](InstanceUnit&, InstanceUnit* a) {
+    ++deaths;
+    killer = a;
+  });
+  unit.add_hp(-500);
+  EXPECT_TRUE(unit.is_dead());
+  EXPECT_TRUE(unit.IsStateDead());
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(killer, &unit);  // the unit hurt itself
+  const auto hits = Queued<UnitHitEvent>();
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_TRUE(hits[2]->isDead());
+  ASSERT_EQ(Queued<UnitDeadEvent>().size(), 1u);
+  // The hit with the death mark goes before the dead event.
+  const auto& sent = zone->SendingEvents();
+  size_t hitAt = 0;
+  size_t deadAt = 0;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i].get() == hits[2]) hitAt = i;
+    if (dynamic_cast<UnitDeadEvent*>(sent[i].get()) != nullptr) deadAt = i;
+  }
+  EXPECT_LT(hitAt, deadAt);
+}
+
+TEST_F(UnitHooksTest, SettersReturnTheirArgument) {
+  HookUnit& unit = AddUnit();
+  EXPECT_EQ(unit.set_level(4), 4);
+  EXPECT_EQ(unit.get_level(), 4);
+  EXPECT_EQ(unit.set_max_hp(int64_t{1} << 33), int64_t{1} << 33);
+  EXPECT_EQ(unit.get_max_hp(), int64_t{1} << 33);
+  EXPECT_EQ(unit.set_current_hp(50), 50);
+  EXPECT_EQ(unit.get_current_hp(), 50);
+  EXPECT_EQ(unit.set_max_mp(30), 30);
+  EXPECT_EQ(unit.set_current_mp(20), 20);
+  EXPECT_EQ(unit.get_current_mp(), 20);
+  unit.add_mp(5);
+  EXPECT_EQ(unit.get_current_mp(), 25);
+}
+
 // --- Items ---
 
 TEST_F(UnitHooksTest, UseItemQueuesItsEventsAndReportsTheCreator) {
@@ -495,6 +557,102 @@ TEST_F(UnitHooksTest, UseItemQueuesItsEventsAndReportsTheCreator) {
   EXPECT_FALSE(unit.UseItem(nullptr, nullptr));
   unit.use_item(42);  // no catalogue: nothing
   EXPECT_EQ(Queued<UnitUseItemEvent>().size(), 2u);
+}
+
+TEST_F(UnitHooksTest, UseItemRunsTheRulesBeforeTheUseEventAndTheCallback) {
+  Zone::testing::FormulaScope rules;
+  zone = New<HookZone>();  // made inside the scope: uses its rules
+  HookUnit& unit = AddUnit();
+  InstanceUnit* maker = zone->AddUnit(MakeInfo(), "maker", 1, 1, 10, 10, 0);
+  auto item = New<ItemTemplate>();
+  item->ID = 42;
+  Log log;
+  unit.OnUseItem().Add([&](InstanceUnit&, ItemTemplate& it, InstanceUnit* creator) {
+    EXPECT_EQ(&it, item.get());
+    EXPECT_EQ(creator, maker);
+    EXPECT_EQ(rules.formula->Count("OnUseItem"), 1);
+    EXPECT_EQ(Queued<UnitUseItemEvent>().size(), 1u);
+    log.push_back("unit OnUseItem");
+  });
+  zone->OnUnitUseItem().Add(
+      [&](InstanceZone&, InstanceUnit&, ItemTemplate&, InstanceUnit*) { log.push_back("zone"); });
+
+  EXPECT_TRUE(unit.UseItem(item, maker));
+  EXPECT_EQ(log, (Log{"unit OnUseItem", "zone"}));
+  const auto calls = rules.formula->calls;
+  ASSERT_EQ(rules.formula->Count("OnUseItem"), 1);
+  for (const auto& c : calls) {
+    if (c.hook == "OnUseItem") {
+      EXPECT_EQ(c.args, "hook,42,maker");
+    }
+  }
+}
+
+// --- The zone's callbacks and the unit events ---
+
+TEST_F(UnitHooksTest, ZoneCallbacksRecordThenRaiseTheUnitThenTheZone) {
+  HookUnit& unit = AddUnit();
+  Log log;
+  auto item = New<ItemTemplate>();
+  InstanceUnit::BuffState buff(nullptr, unit, nullptr, 0, false);
+
+  unit.OnActivated().Add([&](InstanceUnit& u) {
+    EXPECT_EQ(zone->LastActivatedUnit().get(), &u);
+    log.push_back("unit activated");
+  });
+  zone->OnUnitActivated().Add([&](InstanceZone&, InstanceUnit&) { log.push_back("zone activated"); });
+  unit.OnRebirth().Add([&](InstanceUnit& u) {
+    EXPECT_EQ(zone->LastRebirthUnit().get(), &u);
+    log.push_back("unit rebirth");
+  });
+  zone->OnUnitRebirth().Add([&](InstanceZone&, InstanceUnit&) { log.push_back("zone rebirth"); });
+  unit.OnUseItem().Add([&](InstanceUnit&, ItemTemplate&, InstanceUnit*) {
+    EXPECT_EQ(zone->LastUnitUseItem(), item);
+    log.push_back("unit use item");
+  });
+  zone->OnUnitUseItem().Add(
+      [&](InstanceZone&, InstanceUnit&, ItemTemplate&, InstanceUnit*) { log.push_back("zone use item"); });
+  unit.OnGotBuff().Add([&](InstanceUnit&, InstanceUnit::BuffState&) { log.push_back("unit buff"); });
+  zone->OnUnitGotBuff().Add(
+      [&](InstanceZone&, InstanceUnit&, InstanceUnit::BuffState&) { log.push_back("zone buff"); });
+  unit.OnGotInventoryItem().Add([&](InstanceUnit&, ItemTemplate&) { log.push_back("unit got"); });
+  zone->OnUnitGotInventoryItem().Add(
+      [&](InstanceZone&, InstanceUnit&, ItemTemplate&, int32_t) { log.push_back("zone got"); });
+  unit.OnLostInventoryItem().Add([&](InstanceUnit&, ItemTemplate&) { log.push_back("unit lost"); });
+  zone->OnUnitLostInventoryItem().Add(
+      [&](InstanceZone&, InstanceUnit&, ItemTemplate&, int32_t) { log.push_back("zone lost"); });
+
+  zone->cb_unitActivatedCallBack(unit);
+  zone->cb_unitRebirthCallBack(unit);
+  zone->cb_unitUseItemCallBack(unit, item, nullptr);
+  zone->cb_unitGotBuffCallBack(unit, buff);
+  zone->cb_unitGotInventoryItemCallBack(unit, item, 1);
+  zone->cb_unitLostInventoryItemCallBack(unit, item, 1);
+  EXPECT_EQ(log, (Log{"unit activated", "zone activated", "unit rebirth", "zone rebirth",
+                      "unit use item", "zone use item", "unit buff", "zone buff", "unit got",
+                      "zone got", "unit lost", "zone lost"}));
+}
+
+TEST_F(UnitHooksTest, DamageCallbackTellsTheAttackerBeforeTheTarget) {
+  HookUnit& attacker = AddUnit();
+  HookUnit& target = AddUnit();
+  Log log;
+  attacker.OnAttack().Add([&](InstanceUnit& u, InstanceUnit* t, int64_t hp, Formula::AttackSource*) {
+    EXPECT_EQ(&u, &attacker);
+    EXPECT_EQ(t, &target);
+    EXPECT_EQ(hp, int64_t{1} << 35);
+    EXPECT_EQ(zone->LastHittedUnit().get(), &target);
+    log.push_back("attacker OnAttack");
+  });
+  target.OnDamage().Add([&](InstanceUnit& u, InstanceUnit* a, int64_t, Formula::AttackSource*) {
+    EXPECT_EQ(&u, &target);
+    EXPECT_EQ(a, &attacker);
+    log.push_back("target OnDamage");
+  });
+  zone->OnUnitDamage().Add([&](InstanceZone&, InstanceUnit&, InstanceUnit*, int64_t,
+                               Formula::AttackSource*) { log.push_back("zone damage"); });
+  zone->cb_unitDamageCallBack(target, &attacker, int64_t{1} << 35, nullptr);
+  EXPECT_EQ(log, (Log{"attacker OnAttack", "target OnDamage", "zone damage"}));
 }
 
 }  // namespace

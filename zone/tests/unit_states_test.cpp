@@ -43,6 +43,7 @@ class StateUnit : public InstanceUnit {
   StateUnit(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info)
       : InstanceUnit(key, zone, info, "unit", 1, 1) {}
 
+  using InstanceUnit::disposeStates;
   using InstanceUnit::moveBlockTo;
   using InstanceUnit::updateState;
 
@@ -57,6 +58,7 @@ class StateUnit : public InstanceUnit {
   bool IntersectMap() const override { return true; }
   float BodyBlockSize() const override { return blockSize; }
   bool IsStun() const override { return stunned; }
+  bool IsVisible() const override { return visible; }
 
   void doSomething() override {
     log.push_back("doSomething");
@@ -88,6 +90,7 @@ class StateUnit : public InstanceUnit {
   }
 
   bool stunned = false;
+  bool visible = true;
   // doSomething only records.
   bool quiet = false;
   float blockSize = 0.0f;
@@ -560,6 +563,29 @@ TEST_F(UnitStatesTest, StartAndStopRunOnceAndStopOnceHandlersBeforeOnStop) {
   EXPECT_TRUE(order.empty());
 }
 
+TEST_F(UnitStatesTest, DisposingTheStatesDropsHandlersThatHoldTheUnit) {
+  StateUnit& u = Add();
+  const Ref<InstanceUnit> self = CommonLang::RefOf(static_cast<InstanceUnit*>(&u));
+  const Ref<State> current = Idle(u);
+  const auto next = New<InstanceUnit::StateMove>(u, 1.0f, 1.0f);
+  const auto queued = New<InstanceUnit::StateMove>(u, 2.0f, 2.0f);
+  ASSERT_TRUE(u.changeState(next));
+  u.queueState(queued);
+  for (const Ref<State>& s : std::vector<Ref<State>>{current, next, queued}) {
+    s->OnStop().Add([self](InstanceUnit&, State&) {});
+  }
+  const long held = self.use_count();
+
+  u.disposeStates();
+  EXPECT_EQ(u.CurrentState(), nullptr);
+  EXPECT_EQ(u.NextState(), nullptr);
+  EXPECT_EQ(u.Pending(), 0u);
+  EXPECT_EQ(self.use_count(), held - 3);
+  for (const Ref<State>& s : std::vector<Ref<State>>{current, next, queued}) {
+    EXPECT_TRUE(s->OnStop().IsEmpty());
+  }
+}
+
 // ---------------------------------------------------------------------
 // Spawn, idle, stun
 
@@ -878,9 +904,24 @@ TEST_F(UnitStatesTest, WanderGoalIsAWalkableCellNearTheOriginOrTheOrigin) {
   EXPECT_FLOAT_EQ(goal.y, 5.0f);
 }
 
+TEST_F(UnitStatesTest, WanderingWalksFromItsOriginUntilItsTimeIsUp) {
+  Terrain({"......", "......", "......", "......"});
+  StateUnit& u = Add(25.0f, 25.0f);
+  u.quiet = true;
+  Entered<InstanceUnit::StateIdleMove>(u, TVector2(25.0f, 25.0f), 99, 10.0f);
+  EXPECT_EQ(u.CurrentActionStatus(), UnitActionStatus::Move);
+  for (int32_t i = 1; i <= 3; ++i) {
+    u.updateState();
+    EXPECT_EQ(u.SomethingCount(), 0) << i;
+  }
+  u.updateState();
+  EXPECT_EQ(u.SomethingCount(), 1);
+}
+
 TEST_F(UnitStatesTest, EscapeWithoutADistanceUsesTheGuardRangeAndItsOwnPositionWithoutTerrain) {
-  StateUnit& u = Add(12.0f, 7.0f);
-  u.SetGuardRange(8.0f);
+  auto info = MakeInfo();
+  info->GuardRange = 8.0f;
+  StateUnit& u = Add(12.0f, 7.0f, info);
   InstanceUnit::StateEscape escape(u, 1000, 0.0f);
   EXPECT_FLOAT_EQ(escape.Distance(), 8.0f);
   const TVector2 goal = escape.FindTargetPos();
@@ -927,18 +968,66 @@ TEST_F(UnitStatesTest, TransportIgnoresTheTerrainAndForcesASync) {
   u.transport(35.0f, 15.0f);
   EXPECT_FLOAT_EQ(u.X(), 35.0f);
   EXPECT_FLOAT_EQ(u.Y(), 15.0f);
-  EXPECT_EQ(Sent<ObjectForceSyncPosEvent>().size(), 1u);
+  const auto synced = Sent<UnitForceSyncPosEvent>();
+  ASSERT_EQ(synced.size(), 1u);
+  EXPECT_FLOAT_EQ(synced[0]->X, 35.0f);
+  EXPECT_FLOAT_EQ(synced[0]->Y, 15.0f);
 }
 
-TEST_F(UnitStatesTest, PickUnitReportsAVisibleUnitToTheZone) {
+TEST_F(UnitStatesTest, TryPickObjectAsksEveryHandler) {
   StateUnit& u = Add();
   StateUnit& other = Add(6.0f, 6.0f);
-  std::vector<std::pair<InstanceUnit*, InstanceUnit*>> picked;
-  zone->OnUnitPickUnit().Add(
-      [&](InstanceZone&, InstanceUnit& a, InstanceUnit& b) { picked.emplace_back(&a, &b); });
-  EXPECT_TRUE(u.tryPickObject(other));
+  EXPECT_TRUE(u.tryPickObject(other));  // no handler
+
+  std::vector<std::string> asked;
+  u.TryPickUnit().Add([&](InstanceUnit& self, InstanceUnit& picking) {
+    EXPECT_EQ(&self, &u);
+    EXPECT_EQ(&picking, &other);
+    asked.push_back("first");
+    return false;
+  });
+  u.TryPickUnit().Add([&](InstanceUnit&, InstanceUnit&) {
+    asked.push_back("second");
+    return true;
+  });
+  EXPECT_FALSE(u.tryPickObject(other));
+  EXPECT_EQ(asked, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(UnitStatesTest, TryPickObjectRefusesAnInvisibleUnitWithoutAskingHandlers) {
+  StateUnit& u = Add();
+  StateUnit& other = Add(6.0f, 6.0f);
+  other.visible = false;
+  int32_t asked = 0;
+  u.TryPickUnit().Add([&](InstanceUnit&, InstanceUnit&) {
+    ++asked;
+    return true;
+  });
+  EXPECT_FALSE(u.tryPickObject(other));
+  EXPECT_EQ(asked, 0);
+}
+
+TEST_F(UnitStatesTest, PickUnitReportsToTheZoneThenToTheUnitsHandlers) {
+  StateUnit& u = Add();
+  StateUnit& other = Add(6.0f, 6.0f);
+  std::vector<std::string> order;
+  zone->OnUnitPickUnit().Add([&](InstanceZone&, InstanceUnit& a, InstanceUnit& b) {
+    EXPECT_EQ(&a, &u);
+    EXPECT_EQ(&b, &other);
+    order.push_back("zone");
+  });
+  u.OnPickUnit().Add([&](InstanceUnit& self, InstanceUnit& pickable) {
+    EXPECT_EQ(&self, &u);
+    EXPECT_EQ(&pickable, &other);
+    order.push_back("unit");
+  });
   u.PickUnit(other);
-  EXPECT_EQ(picked, (std::vector<std::pair<InstanceUnit*, InstanceUnit*>>{{&u, &other}}));
+  EXPECT_EQ(order, (std::vector<std::string>{"zone", "unit"}));
+
+  bool allow = false;
+  u.TryPickUnit().Add([&](InstanceUnit&, InstanceUnit&) { return allow; });
+  u.PickUnit(other);
+  EXPECT_EQ(order.size(), 2u);
 }
 
 }  // namespace

@@ -82,6 +82,9 @@ InstanceUnit::InstanceUnit(InstanceZone& zone, Ref<UnitInfo> info, const CommonL
   mSyncInfo = New<SyncUnitInfo>(zone.IsHalfSync());
   mSyncInfo->Name = mName;
   mSyncInfo->TemplateID = Template().ID;
+  // Status queries and spawn protection need the time lines; the rest of
+  // the init step stays off for these units.
+  InitTimeLines();
 }
 
 InstanceUnit::~InstanceUnit() {
@@ -291,13 +294,11 @@ void InstanceUnit::onAdded() {
   if (info.Events != nullptr) {
     for (int32_t i = 0; i < info.Events->Count(); ++i) BindUnitEvent((*info.Events)[i]);
   }
-  // The OnAdded event of the unit is raised here once the unit events
-  // exist.
+  raiseAdded();
 }
 
 void InstanceUnit::onRemoved() {
-  // The OnRemoved event of the unit is raised here once the unit events
-  // exist.
+  raiseRemoved();
   mBindEvents.clear();
   const UnitInfo& info = Template();
   if (info.RemovedEffect != nullptr && !Parent().CloseQueueEvent()) {
@@ -310,6 +311,7 @@ void InstanceUnit::Disposing() {
   InstanceZoneObject::Disposing();
   clearSkills();
   mBindEvents.clear();
+  EnvironmentVarMap.Clear();  // a variable may hold this very unit
   if (mRecoveryTime != nullptr) {
     CommonLang::IntTimeIntervalPool::Put(mRecoveryTime);
     mRecoveryTime = nullptr;

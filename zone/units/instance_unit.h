@@ -454,7 +454,8 @@ class InstanceUnit : public InstanceZoneObject {
   virtual float GetSkillAttackRange(float range) const;
 
   // ==================================================================
-  // Events, hooks, variables and accessors (instance_unit_events.cpp).
+  // Events, hooks, variables and accessors (instance_unit_events.cpp,
+  // instance_unit_accessors.cpp).
 
   // The unit's events: Add appends a handler and returns its token,
   // Remove takes that one out. Handlers run in the order they were added,
@@ -488,6 +489,8 @@ class InstanceUnit : public InstanceZoneObject {
   // Drops the object's own handlers, then empties all the unit's events.
   void clearEvents() override;
 
+  // The zone's callbacks call these after recording the unit; each raises
+  // the unit's event of that name (the zone is not passed on).
   void callback_onActivated(InstanceZone& zone);
   void callback_onAttack(InstanceZone& zone, InstanceUnit* target, int64_t reduceHP,
                          Formula::AttackSource* source);
@@ -579,6 +582,16 @@ class InstanceUnit : public InstanceZoneObject {
   int64_t set_current_hp(int64_t hp);
   int32_t get_current_mp() const noexcept { return CurrentMP(); }
   int32_t set_current_mp(int32_t mp);
+  int32_t get_current_sp() const noexcept { return CurrentSP(); }
+  int32_t set_current_sp(int32_t sp);
+  int32_t set_level(int32_t lv);
+  bool is_none_skill() const { return IsNoneSkill(); }
+  void add_mp(int32_t mp) { AddMP(mp); }
+  // Heals `hp` as a hit from the unit itself (a negative amount damages
+  // and may kill).
+  void add_hp(int32_t hp);
+  void add_sp(int32_t sp) { AddSP(sp); }
+  void add_speed_pct(float add) { AddMoveSpeedPct(add); }
   // Through the buff placeholders above.
   void add_buff(int32_t buffID);
   void clear_buff();
@@ -677,7 +690,8 @@ class InstanceUnit : public InstanceZoneObject {
                bool is_static_block = false);
   // Transitional, for the test doubles until they are built through
   // Create: keeps `info` as given (may be null: the template answers are
-  // then those of a default template) and runs no init step.
+  // then those of a default template); of the init step it runs only the
+  // time lines.
   InstanceUnit(InstanceZone& zone, CommonLang::Ref<UnitInfo> info, const CommonLang::Str& name,
                uint8_t force, int32_t level, bool is_static_block = false);
 
@@ -760,6 +774,10 @@ class InstanceUnit : public InstanceZoneObject {
 
   // The state step of the tick.
   void updateState();
+  // Disposes the current, the next and the queued states (dropping their
+  // handlers, which may hold the unit) and clears the slots; for the
+  // unit's disposal.
+  void disposeStates();
 
   CommonLang::Ref<State> current_state;
   CommonLang::Ref<State> next_state;

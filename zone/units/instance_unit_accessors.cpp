@@ -3,7 +3,6 @@
 #include "zone/data/launch_spell.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/template_records.h"
-#include "zone/data/unit_info.h"
 #include "zone/formula/i_formula.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/messages/object_events.h"
@@ -107,7 +106,7 @@ void InstanceUnit::beginUseItem(ItemTemplate&) {}
 // --- Flat accessors ---
 
 float InstanceUnit::set_direction(float d) {
-  if (mInfo != nullptr && mInfo->IsTurnable) faceTo(d);
+  faceTo(d);  // turns only a turnable unit
   return d;
 }
 
@@ -135,6 +134,18 @@ int32_t InstanceUnit::set_current_mp(int32_t mp) {
   CurrentMP(mp);
   return mp;
 }
+
+int32_t InstanceUnit::set_current_sp(int32_t sp) {
+  CurrentSP(sp);
+  return sp;
+}
+
+int32_t InstanceUnit::set_level(int32_t lv) {
+  Level(lv);
+  return lv;
+}
+
+void InstanceUnit::add_hp(int32_t hp) { ReduceHP(-static_cast<int64_t>(hp), this, true, nullptr); }
 
 void InstanceUnit::add_buff(int32_t buffID) { AddBuff(buffID); }
 void InstanceUnit::clear_buff() { clearBuffs("code"); }

@@ -1,12 +1,12 @@
 // The unit's state machine: requests, the pending queue, the switch in the
 // tick, and the helpers that request the common states.
 
+#include <deque>
 #include <string>
 #include <utility>
 
 #include "base/lang/exceptions.h"
 #include "base/math/math_vector.h"
-#include "zone/data/config.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/unit_info.h"
 #include "zone/instance/instance_zone.h"
@@ -89,7 +89,7 @@ void InstanceUnit::updateState() {
     current_state = new_state;
     if (new_state != nullptr) new_state->start();
     onStateChanged(old_state.get(), new_state.get());
-    mOnStateChanged.Invoke(*this, old_state.get(), new_state.get());
+    raiseStateChanged(old_state.get(), new_state.get());
   }
 
   if (current_state != nullptr) {
@@ -98,6 +98,21 @@ void InstanceUnit::updateState() {
   }
 
   UpdateTimeLines(zone.UpdateIntervalMS());
+}
+
+void InstanceUnit::disposeStates() {
+  // Moved out first: a state's Dispose may not reach back into the slots.
+  const Ref<State> current = std::move(current_state);
+  const Ref<State> next = std::move(next_state);
+  std::deque<Ref<State>> queued = std::move(next_state_queue);
+  current_state = nullptr;
+  next_state = nullptr;
+  next_state_queue.clear();
+  if (current != nullptr) current->Dispose();
+  if (next != nullptr) next->Dispose();
+  for (const Ref<State>& s : queued) {
+    if (s != nullptr) s->Dispose();
+  }
 }
 
 void InstanceUnit::resetAI() {
@@ -188,22 +203,17 @@ void InstanceUnit::transport(float x, float y) {
 
 bool InstanceUnit::tryPickObject(InstanceUnit& unit) {
   if (!Parent().IsVisibleAOI(this, &unit)) return false;
-  // TRY-PICK-UNIT HANDLERS: the TryPickUnit handler list of the events
-  // section is asked here, every handler even after a no, the answer the
-  // AND of theirs (true with none attached).
-  return true;
+  return raiseTryPickUnit(unit);
 }
 
 void InstanceUnit::PickUnit(InstanceUnit& pickable) {
   if (!tryPickObject(pickable)) return;
   Parent().cb_unitPickUnitCallBack(*this, pickable);
-  // PICK-UNIT EVENT: the OnPickUnit handlers of the events section are
-  // raised here with (this, pickable).
+  raisePickUnit(pickable);
 }
 
 float InstanceUnit::GetSkillAttackRange(float range) const {
-  if (Parent().CFG().OBJECT_ATTACK_RANGE_INCLUDE_BODYSIZE) return range + BodyBlockSize();
-  return range;
+  return mIsAttackRangeIncludeBodySize ? range + BodyBlockSize() : range;
 }
 
 }  // namespace CommonAI::Zone::Instance

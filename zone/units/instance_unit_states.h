@@ -308,11 +308,12 @@ class InstanceUnit::StateSkill : public State {
 // To be completed by the damage rules. A hit that has ended at once
 // unless SetEnded(false): while it lasts it lets through a dead state,
 // another hit and a counter skill of a living unit.
-class InstanceUnit::StateDamage : public State {
+class InstanceUnit::StateDamage : public State, public IStateNoneControllable {
  public:
   explicit StateDamage(InstanceUnit& unit) : State(unit) {}
   bool onBlock(State& new_state) override;
   CommonLang::Str ToString() const override;
+  State& AsState() override { return *this; }
   bool IsFallingDown() const { return false; }
   bool IsEnded() const noexcept { return mEnded; }
   void SetEnded(bool value) noexcept { mEnded = value; }
