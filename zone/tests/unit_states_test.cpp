@@ -21,7 +21,7 @@
 #include "zone/instance/instance_zone.h"
 #include "zone/messages/object_events.h"
 #include "zone/messages/unit_events.h"
-#include "zone/tests/support/stub_unit.h"
+#include "zone/tests/kit/test_zone.h"
 #include "zone/tests/terrain_test_util.h"
 
 namespace CommonAI::Zone::Instance {
@@ -99,7 +99,8 @@ class StateUnit : public InstanceUnit {
   std::deque<MoveResult> moves;
 };
 
-class StatesZone : public RandomTestZone {
+// The kit's test zone, building the test kind for every unit.
+class StatesZone : public testing::TestZone {
  public:
   Ref<InstanceUnit> CreateUnit(const Ref<UnitInfo>& info, const Str&, uint8_t, int32_t) override {
     return InstanceUnit::Create<StateUnit>(*this, info);
