@@ -441,6 +441,9 @@ TEST_F(UnitCoreTest, ControllableNeedsALivingUnitOutsideTheDamageStatus) {
   EXPECT_TRUE(u->IsActive());
   EXPECT_FALSE(u->IsControllable());
   u->SetActionStatus(UnitActionStatus::Idle);
+  CoreUnit* stunned = Settled();
+  stunned->SetStunTimeMS(1000);
+  EXPECT_FALSE(stunned->IsControllable());
   u->ReduceHP(100, nullptr, false);
   EXPECT_FALSE(u->IsControllable());
 }

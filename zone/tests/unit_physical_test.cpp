@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "base/math/c_math.h"
@@ -231,6 +234,33 @@ TEST_F(UnitPhysicalTest, AStoppedMoveTakesItsLastStep) {
   EXPECT_NEAR(unit->Direction(), 0.1f, 1e-5f);  // turned before moving
   EXPECT_FLOAT_EQ(move->PrevX(), 10.0f);
   HitMoveSpeed::Put(move);
+}
+
+TEST_F(UnitPhysicalTest, ThePoolNeverLendsOneMoveToTwoHoldersAcrossThreads) {
+  std::mutex lock;
+  std::set<HitMoveSpeed*> held;
+  bool shared = false;
+  auto worker = [&] {
+    for (int32_t round = 0; round < 200; ++round) {
+      std::vector<Ref<HitMoveSpeed>> mine;
+      for (int32_t i = 0; i < 4; ++i) {
+        mine.push_back(HitMoveSpeed::Get(*unit, 0.0f, 0.0f, 100, 1.0f, 0.0f, 0.0f, true));
+        std::lock_guard<std::mutex> guard(lock);
+        if (!held.insert(mine.back().get()).second) shared = true;
+      }
+      for (const auto& m : mine) {
+        {
+          std::lock_guard<std::mutex> guard(lock);
+          held.erase(m.get());
+        }
+        HitMoveSpeed::Put(m);
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int32_t t = 0; t < 4; ++t) threads.emplace_back(worker);
+  for (auto& t : threads) t.join();
+  EXPECT_FALSE(shared);
 }
 
 }  // namespace

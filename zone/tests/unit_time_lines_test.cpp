@@ -33,6 +33,7 @@ class UnitTimeLinesTest : public ::testing::Test {
           flags.push_back((*sync->timelines)[i]);
         reports.push_back(flags);
         reportIds.push_back(sync->object_id);
+        queued.push_back(std::static_pointer_cast<UnitSyncMultiTimeLine>(evt));
       }
     });
   }
@@ -41,6 +42,7 @@ class UnitTimeLinesTest : public ::testing::Test {
   InstanceUnit* unit = nullptr;
   std::vector<std::vector<bool>> reports;
   std::vector<uint32_t> reportIds;
+  std::vector<Ref<UnitSyncMultiTimeLine>> queued;
 };
 
 // The five statuses, with their line number, add, remove and test.
@@ -186,6 +188,11 @@ TEST_F(UnitTimeLinesTest, ReportsOnlyWhenALineSwitches) {
   unit->UpdateTimeLines(100);
   ASSERT_EQ(reports.size(), 4u);
   EXPECT_EQ(reports[3], std::vector<bool>(6, false));
+
+  // Events already handed on keep what they reported.
+  ASSERT_EQ(queued.size(), 4u);
+  EXPECT_EQ(queued[1]->timelines->Count(), 5);
+  EXPECT_TRUE((*queued[1]->timelines)[2]);
 }
 
 TEST_F(UnitTimeLinesTest, AClosedEventQueueGetsNoReport) {

@@ -24,6 +24,7 @@ namespace CommonAI::Zone::Instance {
 
 class InstanceUnit::FallingDown : public CommonLang::Object {
  public:
+  // REQUIRES: `unit` outlives the flight's use.
   // A gravity of 0 takes the zone config's GLOBAL_GRAVITY. ExpectTimeMS is
   // the same flight simulated from the unit's current height in 10 ms steps.
   FallingDown(InstanceUnit& unit, float zspeed, float zgravity, float zlimit);

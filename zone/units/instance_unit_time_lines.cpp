@@ -87,7 +87,11 @@ void InstanceUnit::UpdateTimeLines(int32_t intervalMS) {
       mMultiTimeLineSync->Update(std::span<const Ref<MultiTimeLine>>(mMultiTimeLineGroup));
   if (!changed || Parent().CloseQueueEvent()) return;
   mMultiTimeLineSync->object_id = ID();
-  queueEvent(mMultiTimeLineSync);
+  // The record stays as the last reported state; the event is a snapshot,
+  // so a listener that keeps or hands on an event never sees it change.
+  auto report = CommonLang::New<UnitSyncMultiTimeLine>(ID());
+  report->timelines = CommonLang::New<CommonLang::List<bool>>(*mMultiTimeLineSync->timelines);
+  queueEvent(report);
 }
 
 MultiTimeLine& InstanceUnit::statusLine(const Ref<MultiTimeLine>& line) {
