@@ -42,11 +42,11 @@ using SeekingExpect = SpellTemplate::SeekingExpect;
 // A unit (in the zone under `id`, see TestUnit) that answers visibility
 // and invincibility as the test sets them and counts the hits it takes.
 template <class Base>
-class Fighter : public StubKind<Base> {
+class Fighter : public AnswerKind<Base> {
  public:
   Fighter(InstanceUnit::CreateKey key, InstanceZone& zone, uint32_t id, uint8_t force,
           const Ref<UnitInfo>& info = nullptr)
-      : StubKind<Base>(key, zone, info != nullptr ? info : Zone::testing::UnitBuilder().Build(), "fighter",
+      : AnswerKind<Base>(key, zone, info != nullptr ? info : Zone::testing::UnitBuilder().Build(), "fighter",
                        force, 1) {
     this->mID = id;
     this->mAdded = true;

@@ -15,9 +15,9 @@ namespace {
 using CommonLang::New;
 using CommonLang::Ref;
 
-class StubItem : public StubKind<InstanceItem> {
+class StubItem : public AnswerKind<InstanceItem> {
  public:
-  StubItem(InstanceZone& zone, uint32_t id) : StubKind(zone, nullptr, "item", 1, nullptr) {
+  StubItem(InstanceZone& zone, uint32_t id) : AnswerKind(zone, nullptr, "item", 1, nullptr) {
     mID = id;
     mAdded = true;
   }

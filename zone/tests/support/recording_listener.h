@@ -17,9 +17,9 @@
 namespace CommonAI::Zone::Instance {
 
 // A spell in the zone with id `id`; no template.
-class StubSpell : public StubKind<InstanceSpell> {
+class StubSpell : public AnswerKind<InstanceSpell> {
  public:
-  StubSpell(InstanceZone& zone, uint32_t id) : StubKind(zone, nullptr, nullptr, nullptr, nullptr) {
+  StubSpell(InstanceZone& zone, uint32_t id) : AnswerKind(zone, nullptr, nullptr, nullptr, nullptr) {
     mID = id;
     mAdded = true;
   }

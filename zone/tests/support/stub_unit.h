@@ -31,7 +31,7 @@ class RandomTestZone : public InstanceZone {
 };
 
 // The settable answers of the stub kinds.
-struct StubAnswers {
+struct KindAnswers {
   bool intersectMap = false;
   bool intersectObj = false;
   bool moveable = false;
@@ -47,9 +47,9 @@ struct StubAnswers {
   int32_t removedCalls = 0;
 };
 
-// Answers a zone object's kind questions from StubAnswers.
+// Answers a zone object's kind questions from KindAnswers.
 template <class Base>
-class StubKind : public Base, public StubAnswers {
+class AnswerKind : public Base, public KindAnswers {
  public:
   bool IntersectMap() const override { return intersectMap; }
   bool IntersectObj() const override { return intersectObj; }
@@ -78,12 +78,12 @@ class StubKind : public Base, public StubAnswers {
 };
 
 // A zone object that is neither unit, spell nor item.
-class StubObject : public StubKind<InstanceZoneObject> {
+class StubObject : public AnswerKind<InstanceZoneObject> {
  public:
   // In the zone with object id `id`; id 0 makes one that is not in the
   // zone yet.
   StubObject(InstanceZone& zone, uint32_t id, bool is_static_block = false)
-      : StubKind(zone, is_static_block) {
+      : AnswerKind(zone, is_static_block) {
     mID = id;
     mAdded = id != 0;
   }
@@ -93,20 +93,20 @@ class StubObject : public StubKind<InstanceZoneObject> {
 // template: 100 of 100 hit points) whose kind answers the test sets.
 // Made with an id, it counts as in the zone under that id without being
 // registered; made NotAdded, it waits for tryAdd or the zone's AddUnit.
-class TestUnit : public StubKind<InstanceUnit> {
+class TestUnit : public AnswerKind<InstanceUnit> {
  public:
   struct NotAdded {};
   TestUnit(CreateKey key, InstanceZone& zone, uint32_t id, bool is_static_block = false)
-      : StubKind(key, zone, TestUnitInfo(), "stub", 1, 1, is_static_block) {
+      : AnswerKind(key, zone, TestUnitInfo(), "stub", 1, 1, is_static_block) {
     mID = id;
     mAdded = true;
   }
   TestUnit(CreateKey key, InstanceZone& zone, NotAdded, bool is_static_block = false)
-      : StubKind(key, zone, TestUnitInfo(), "stub", 1, 1, is_static_block) {}
+      : AnswerKind(key, zone, TestUnitInfo(), "stub", 1, 1, is_static_block) {}
   // A unit of `info` (not yet added), as a factory builds one.
   TestUnit(CreateKey key, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
            const CommonLang::Str& name, uint8_t force, int32_t level)
-      : StubKind(key, zone, info, name, force, level) {}
+      : AnswerKind(key, zone, info, name, force, level) {}
 
   static CommonLang::Ref<TestUnit> Make(InstanceZone& zone, uint32_t id, bool is_static_block = false) {
     return InstanceUnit::Create<TestUnit>(zone, id, is_static_block);
