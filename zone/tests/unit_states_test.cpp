@@ -648,6 +648,29 @@ TEST_F(UnitStatesTest, SpawnEndsThroughDoSomethingIntoIdle) {
   EXPECT_EQ(u.SomethingCount(), 1);
 }
 
+TEST_F(UnitStatesTest, ThroughTheZoneTickASpawnedUnitIsActivatedWhenItsSpawnStops) {
+  auto info = MakeInfo();
+  info->SpawnTimeMS = 100;
+  StateUnit& u = Add(5.0f, 5.0f, info);
+  std::vector<int32_t> activatedOn;
+  int32_t tick = 0;
+  zone->OnUnitActivated().Add([&](InstanceZone&, InstanceUnit& unit) {
+    EXPECT_EQ(&unit, &u);
+    activatedOn.push_back(tick);
+  });
+  while (tick < 10 && dynamic_cast<InstanceUnit::StateIdle*>(u.CurrentState()) == nullptr) {
+    ++tick;
+    zone->Update(kInterval);
+    if (tick == 1) {
+      EXPECT_NE(dynamic_cast<InstanceUnit::StateSpawn*>(u.CurrentState()), nullptr);
+      EXPECT_EQ(u.CurrentActionStatus(), UnitActionStatus::Spawn);
+    }
+  }
+  // 132 ms pass in four ticks, the fifth shows the end, the sixth switches.
+  EXPECT_EQ(tick, 6);
+  EXPECT_EQ(activatedOn, std::vector<int32_t>{6});
+}
+
 TEST_F(UnitStatesTest, StunEndsAsSoonAsTheUnitIsNoLongerStunned) {
   StateUnit& u = Add();
   u.quiet = true;
