@@ -533,6 +533,28 @@ INSTANTIATE_TEST_SUITE_P(States, DeathByHPChange,
                            return std::string(info.param.name);
                          });
 
+TEST_F(UnitStatesTest, ADeathDuringTheSpawnIsReportedOnceWhenTheSpawnLetsItThrough) {
+  StateUnit& u = Add();
+  u.quiet = true;
+  const auto spawn = New<InstanceUnit::StateSpawn>(u, 66);
+  u.Enter(spawn);
+  int32_t deaths = 0;
+  zone->OnUnitDead().Add([&](InstanceZone&, InstanceUnit&, InstanceUnit*) { ++deaths; });
+
+  u.CurrentHP(0);
+  u.updateState();  // 33 of 66 ms
+  u.updateState();  // 66 of 66 ms
+  EXPECT_EQ(deaths, 0);
+  EXPECT_TRUE(Sent<UnitDeadEvent>().empty());
+  EXPECT_EQ(u.CurrentState(), spawn.get());
+
+  u.updateState();  // the timer has ended: the dead state is accepted and switched to
+  EXPECT_NE(dynamic_cast<InstanceUnit::StateDead*>(u.CurrentState()), nullptr);
+  u.updateState();
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(Sent<UnitDeadEvent>().size(), 1u);
+}
+
 // ---------------------------------------------------------------------
 // State wrappers
 
