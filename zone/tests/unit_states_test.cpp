@@ -533,6 +533,28 @@ INSTANTIATE_TEST_SUITE_P(States, DeathByHPChange,
                            return std::string(info.param.name);
                          });
 
+TEST_F(UnitStatesTest, ADeathDuringTheSpawnIsReportedOnceWhenTheSpawnLetsItThrough) {
+  StateUnit& u = Add();
+  u.quiet = true;
+  const auto spawn = New<InstanceUnit::StateSpawn>(u, 66);
+  u.Enter(spawn);
+  int32_t deaths = 0;
+  zone->OnUnitDead().Add([&](InstanceZone&, InstanceUnit&, InstanceUnit*) { ++deaths; });
+
+  u.CurrentHP(0);
+  u.updateState();  // 33 of 66 ms
+  u.updateState();  // 66 of 66 ms
+  EXPECT_EQ(deaths, 0);
+  EXPECT_TRUE(Sent<UnitDeadEvent>().empty());
+  EXPECT_EQ(u.CurrentState(), spawn.get());
+
+  u.updateState();  // the timer has ended: the dead state is accepted and switched to
+  EXPECT_NE(dynamic_cast<InstanceUnit::StateDead*>(u.CurrentState()), nullptr);
+  u.updateState();
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(Sent<UnitDeadEvent>().size(), 1u);
+}
+
 // ---------------------------------------------------------------------
 // State wrappers
 
@@ -646,6 +668,29 @@ TEST_F(UnitStatesTest, SpawnEndsThroughDoSomethingIntoIdle) {
   EXPECT_NE(dynamic_cast<InstanceUnit::StateIdle*>(u.CurrentState()), nullptr);
   EXPECT_EQ(u.CurrentActionStatus(), UnitActionStatus::Idle);
   EXPECT_EQ(u.SomethingCount(), 1);
+}
+
+TEST_F(UnitStatesTest, ThroughTheZoneTickASpawnedUnitIsActivatedWhenItsSpawnStops) {
+  auto info = MakeInfo();
+  info->SpawnTimeMS = 100;
+  StateUnit& u = Add(5.0f, 5.0f, info);
+  std::vector<int32_t> activatedOn;
+  int32_t tick = 0;
+  zone->OnUnitActivated().Add([&](InstanceZone&, InstanceUnit& unit) {
+    EXPECT_EQ(&unit, &u);
+    activatedOn.push_back(tick);
+  });
+  while (tick < 10 && dynamic_cast<InstanceUnit::StateIdle*>(u.CurrentState()) == nullptr) {
+    ++tick;
+    zone->Update(kInterval);
+    if (tick == 1) {
+      EXPECT_NE(dynamic_cast<InstanceUnit::StateSpawn*>(u.CurrentState()), nullptr);
+      EXPECT_EQ(u.CurrentActionStatus(), UnitActionStatus::Spawn);
+    }
+  }
+  // 132 ms pass in four ticks, the fifth shows the end, the sixth switches.
+  EXPECT_EQ(tick, 6);
+  EXPECT_EQ(activatedOn, std::vector<int32_t>{6});
 }
 
 TEST_F(UnitStatesTest, StunEndsAsSoonAsTheUnitIsNoLongerStunned) {

@@ -65,11 +65,15 @@ void InstanceUnit::queueCurrentState(Ref<State> s) {
 void InstanceUnit::updateState() {
   InstanceZone& zone = Parent();
   if (IsDead() && !IsStateDead()) {
-    // A death through a plain HP change, not through a hit.
-    changeState(New<StateDead>(*this, this, false));
-    zone.cb_unitDeadCallBack(*this, this, nullptr);
-    if (!zone.CloseQueueEvent()) {
-      queueEvent(New<UnitDeadEvent>(ID(), ID(), false, mInfo != nullptr ? mInfo->RebirthTimeMS : 0));
+    // A death through a plain HP change, not through a hit. Reported only
+    // once the dead state is accepted: a spawn refuses it until its timer
+    // ends, and reporting every refused tick would count the kill and
+    // drop the loot again each tick.
+    if (changeState(New<StateDead>(*this, this, false))) {
+      zone.cb_unitDeadCallBack(*this, this, nullptr);
+      if (!zone.CloseQueueEvent()) {
+        queueEvent(New<UnitDeadEvent>(ID(), ID(), false, mInfo != nullptr ? mInfo->RebirthTimeMS : 0));
+      }
     }
   } else if (next_state == nullptr) {
     while (!next_state_queue.empty()) {
