@@ -14,10 +14,6 @@ class InstanceGuard : public InstanceUnit, public IGuardUnit {
   InstanceGuard(CreateKey key, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
                 const CommonLang::Str& name, uint8_t force, int32_t level)
       : InstanceUnit(key, zone, info, name, force, level) {}
-  // Transitional, for the test doubles until they are built through Create.
-  InstanceGuard(InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info, const CommonLang::Str& name,
-        uint8_t force, int32_t level)
-      : InstanceUnit(zone, info, name, force, level) {}
 
   void AttackTo(ZoneWayPoint*) override {}
   void SetOrginPosition(float, float) override {}

@@ -14,10 +14,6 @@ class InstancePet : public InstanceUnit, public ISummonedUnit {
   InstancePet(CreateKey key, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
               const CommonLang::Str& name, uint8_t force, int32_t level)
       : InstanceUnit(key, zone, info, name, force, level) {}
-  // Transitional, for the test doubles until they are built through Create.
-  InstancePet(InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info, const CommonLang::Str& name,
-        uint8_t force, int32_t level)
-      : InstanceUnit(zone, info, name, force, level) {}
 
   CommonLang::Ref<InstanceUnit> SummonerUnit() const override { return Master(); }
   void SummonerUnit(InstanceUnit* value) override { Master(value); }

@@ -14,10 +14,6 @@ class InstanceSummon : public InstanceGuard, public ISummonedUnit {
   InstanceSummon(CreateKey key, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
                  const CommonLang::Str& name, uint8_t force, int32_t level)
       : InstanceGuard(key, zone, info, name, force, level) {}
-  // Transitional, for the test doubles until they are built through Create.
-  InstanceSummon(InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info, const CommonLang::Str& name,
-        uint8_t force, int32_t level)
-      : InstanceGuard(zone, info, name, force, level) {}
 
   CommonLang::Ref<InstanceUnit> SummonerUnit() const override { return mSummonerUnit.lock(); }
   void SummonerUnit(InstanceUnit* value) override {

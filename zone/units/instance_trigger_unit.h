@@ -11,10 +11,6 @@ class InstanceTriggerUnit : public InstanceUnit {
   InstanceTriggerUnit(CreateKey key, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
                       const CommonLang::Str& name, uint8_t force, int32_t level)
       : InstanceUnit(key, zone, info, name, force, level) {}
-  // Transitional, for the test doubles until they are built through Create.
-  InstanceTriggerUnit(InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info, const CommonLang::Str& name,
-        uint8_t force, int32_t level)
-      : InstanceUnit(zone, info, name, force, level) {}
 };
 
 }  // namespace CommonAI::Zone::Instance

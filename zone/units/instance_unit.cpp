@@ -28,12 +28,6 @@ const Ref<UnitInfo>& RequireTemplate(const Ref<UnitInfo>& info) {
   return info;
 }
 
-// Transitional units without a template answer as a default one does.
-const UnitInfo& DefaultTemplate() {
-  static const Ref<UnitInfo> defaults = New<UnitInfo>();
-  return *defaults;
-}
-
 bool TouchesObjects(const Config& cfg, const UnitInfo& info) {
   return !cfg.OBJECT_NONE_TOUCH && info.BodySize > 0;
 }
@@ -63,30 +57,6 @@ InstanceUnit::InstanceUnit(CreateKey, InstanceZone& zone, const Ref<UnitInfo>& i
   if (mInfo->IdleRecover()) mRecoveryTime = CommonLang::IntTimeIntervalPool::Get(mInfo->RecoveryIntervalMS);
 }
 
-InstanceUnit::InstanceUnit(InstanceZone& zone, Ref<UnitInfo> info, const CommonLang::Str& name,
-                           uint8_t force, int32_t level, bool is_static_block)
-    : InstanceZoneObject(zone, is_static_block),
-      mInfo(std::move(info)),
-      mFormula(&TemplateManager::Formula()),
-      mName(name.IsNullOrEmpty() ? CommonLang::Str::Empty() : name),
-      mForce(force),
-      mLevel(level),
-      mCurrentHP(Template().HealthPoint, 0, Template().HealthPoint),
-      mCurrentMP(Template().ManaPoint, 0, Template().ManaPoint),
-      mCurrentSP(Template().StaminaPoint, 0, Template().StaminaPoint),
-      mCurrentMoveSpeedSEC(Template().MoveSpeedSEC),
-      mForceSync(New<UnitForceSyncPosEvent>()) {
-  const Config& cfg = zone.CFG();
-  mIsAttackRangeIncludeBodySize = cfg.OBJECT_ATTACK_RANGE_INCLUDE_BODYSIZE;
-  mIntersectObj = TouchesObjects(cfg, Template());
-  mSyncInfo = New<SyncUnitInfo>(zone.IsHalfSync());
-  mSyncInfo->Name = mName;
-  mSyncInfo->TemplateID = Template().ID;
-  // Status queries and spawn protection need the time lines; the rest of
-  // the init step stays off for these units.
-  InitTimeLines();
-}
-
 InstanceUnit::~InstanceUnit() {
   if (mRecoveryTime != nullptr) CommonLang::IntTimeIntervalPool::Put(mRecoveryTime);
 }
@@ -104,7 +74,7 @@ void InstanceUnit::InitUnit() {
 }
 
 const UnitInfo& InstanceUnit::Template() const noexcept {
-  return mInfo != nullptr ? *mInfo : DefaultTemplate();
+  return *mInfo;
 }
 
 Ref<IUnitStatistic> InstanceUnit::CreateUnitStatistic() { return New<UnitStatistic>(*this); }
@@ -309,6 +279,7 @@ void InstanceUnit::onRemoved() {
 void InstanceUnit::Disposing() {
   if (mUnitVirtual != nullptr) mUnitVirtual->OnDispose(*this);
   InstanceZoneObject::Disposing();
+  disposeStates();
   clearSkills();
   mBindEvents.clear();
   EnvironmentVarMap.Clear();  // a variable may hold the unit itself

@@ -688,12 +688,6 @@ class InstanceUnit : public InstanceZoneObject {
   InstanceUnit(CreateKey key, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
                const CommonLang::Str& name, uint8_t force, int32_t level,
                bool is_static_block = false);
-  // Transitional, for the test doubles until they are built through
-  // Create: keeps `info` as given (may be null: the template answers are
-  // then those of a default template); of the init step it runs only the
-  // time lines.
-  InstanceUnit(InstanceZone& zone, CommonLang::Ref<UnitInfo> info, const CommonLang::Str& name,
-               uint8_t force, int32_t level, bool is_static_block = false);
 
   void onUpdate() override;
   void onAdded() override;
@@ -708,7 +702,7 @@ class InstanceUnit : public InstanceZoneObject {
   void updateSyncFields();
   // Queues the skill activity snapshot when it changed.
   void updateSyncSkillActives();
-  // The template, or a default one for transitional units without one.
+  // The unit's own template copy, never null.
   const UnitInfo& Template() const noexcept;
 
   CommonLang::Ref<SyncUnitInfo> mSyncInfo;

@@ -34,7 +34,6 @@ bool RemoveFrom(MultiTimeLine& line, const TimeExpireHandle& task) {
 }  // namespace
 
 void InstanceUnit::InitTimeLines() {
-  if (mNoneBlockTimeMS != nullptr) return;  // once
   int32_t index = 0;
   mNoneBlockTimeMS = RegistMultiTimeLine(index);
   mStunTimeMS = RegistMultiTimeLine(index);
@@ -82,7 +81,6 @@ bool InstanceUnit::RemoveTimeLineTask(int32_t index, const TimeExpireHandle& tas
 
 void InstanceUnit::UpdateTimeLines(int32_t intervalMS) {
   for (size_t i = mMultiTimeLineGroup.size(); i-- > 0;) mMultiTimeLineGroup[i]->Update(intervalMS);
-  if (mMultiTimeLineSync == nullptr) InitTimeLines();  // made without the init step
   const bool changed =
       mMultiTimeLineSync->Update(std::span<const Ref<MultiTimeLine>>(mMultiTimeLineGroup));
   if (!changed || Parent().CloseQueueEvent()) return;
@@ -95,9 +93,6 @@ void InstanceUnit::UpdateTimeLines(int32_t intervalMS) {
 }
 
 MultiTimeLine& InstanceUnit::statusLine(const Ref<MultiTimeLine>& line) {
-  // A unit made without the init step (the transitional test doubles)
-  // registers its lines on first use.
-  if (line == nullptr) InitTimeLines();
   return *line;
 }
 
