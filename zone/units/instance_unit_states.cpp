@@ -47,6 +47,23 @@ TVector2 RandomMoveablePos(InstanceZone& zone, float x, float y, float range) {
   return TVector2(x, y);
 }
 
+// One tick of a wander (idle wander and the uncontrolled moves): when the
+// time is up the unit does something else; otherwise one step along the
+// path, and a new goal once the step ended it.
+template <class FindGoal>
+void WanderStep(InstanceUnit& unit, InstanceZone& zone, CommonLang::TimeExpire<int32_t>& expire,
+                MoveAI& ai, MoveBlockResult& last, FindGoal findGoal) {
+  if (expire.Update(zone.UpdateIntervalMS())) {
+    unit.doSomething();
+    return;
+  }
+  last = ai.Update();
+  if (last.HasFlag(MoveResult::RESULTS_MOVE_END)) {
+    const TVector2 goal = findGoal();
+    ai.FindPath(goal.x, goal.y);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------
@@ -148,15 +165,7 @@ void InstanceUnit::StateIdleMove::onStart() {
 }
 
 void InstanceUnit::StateIdleMove::onUpdate() {
-  if (mExpire->Update(zone().UpdateIntervalMS())) {
-    unit().doSomething();
-    return;
-  }
-  mLastResult = mMoveAI->Update();
-  if (mLastResult.HasFlag(MoveResult::RESULTS_MOVE_END)) {
-    const TVector2 goal = FindTargetPos();
-    mMoveAI->FindPath(goal.x, goal.y);
-  }
+  WanderStep(unit(), zone(), *mExpire, *mMoveAI, mLastResult, [this] { return FindTargetPos(); });
 }
 
 void InstanceUnit::StateIdleMove::onStop() {}
@@ -290,15 +299,7 @@ void InstanceUnit::StateMoveNoneControllable::onStart() {
 }
 
 void InstanceUnit::StateMoveNoneControllable::onUpdate() {
-  if (mExpire->Update(zone().UpdateIntervalMS())) {
-    unit().doSomething();
-    return;
-  }
-  mLastResult = mMoveAI->Update();
-  if (mLastResult.HasFlag(MoveResult::RESULTS_MOVE_END)) {
-    const TVector2 goal = FindTargetPos();
-    mMoveAI->FindPath(goal.x, goal.y);
-  }
+  WanderStep(unit(), zone(), *mExpire, *mMoveAI, mLastResult, [this] { return FindTargetPos(); });
 }
 
 void InstanceUnit::StateMoveNoneControllable::onStop() {}
