@@ -413,6 +413,17 @@ class InstanceUnit : public InstanceZoneObject {
   CommonLang::Ref<CommonLang::Array<ClientStruct::UnitBuffStatus>> GetCurrentBuffStatus() const;
 
   // ==================================================================
+  // Skills: the skill book and launching (instance_unit_skills.cpp; the
+  // skill state in instance_unit_skills.h).
+
+  // ==================================================================
+  // Damage, cure, death and rebirth (instance_unit_damage.cpp).
+
+  // ==================================================================
+  // Buffs (instance_unit_buffs.cpp; the buff state in
+  // instance_unit_buffs.h).
+
+  // ==================================================================
   // States (instance_unit_states.cpp; the state classes are in
   // instance_unit_states.h).
 
@@ -896,6 +907,15 @@ class InstanceUnit : public InstanceZoneObject {
 
   CommonLang::Ref<FallingDown> mCurrentFallingDown;
   HitMoveSlot mCurrentStartMove;
+
+  // ==================================================================
+  // Skills.
+
+  // ==================================================================
+  // Damage, cure, death and rebirth.
+
+  // ==================================================================
+  // Buffs.
 
  private:
   void InitUnit();
