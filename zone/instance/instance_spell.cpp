@@ -7,6 +7,7 @@
 #include "base/math/c_math.h"
 #include "base/math/math_vector.h"
 #include "base/math/vector2.h"
+#include "zone/data/buff_template.h"
 #include "zone/data/launch_spell.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
@@ -105,6 +106,8 @@ void PopupKeyFramsPool<T>::Put(std::unique_ptr<PopupKeyFrames<T>> frames) {
 
 template class PopupKeyFrames<SpellTemplate::KeyFrame>;
 template class PopupKeyFramsPool<SpellTemplate::KeyFrame>;
+template class PopupKeyFrames<BuffTemplate::KeyFrame>;
+template class PopupKeyFramsPool<BuffTemplate::KeyFrame>;
 
 namespace {
 std::mutex& HitPoolLock() {

@@ -29,6 +29,7 @@
 #include "zone/units/instance_player.h"
 #include "zone/units/instance_summon.h"
 #include "zone/units/instance_unit.h"
+#include "zone/units/instance_unit_buffs.h"
 
 namespace CommonAI::Zone::Instance {
 

@@ -289,12 +289,4 @@ void InstanceUnit::Disposing() {
   }
 }
 
-InstanceUnit::BuffState::BuffState(Ref<BuffTemplate> data, InstanceUnit& unit, InstanceUnit* sender,
-                                   uint8_t overlay_level, bool equip)
-    : mData(std::move(data)),
-      mOwner(&unit),
-      sender(sender != nullptr ? CommonLang::RefOf(sender) : nullptr),
-      overlay_level(overlay_level),
-      mIsEquip(equip) {}
-
 }  // namespace CommonAI::Zone::Instance

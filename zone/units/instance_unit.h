@@ -142,28 +142,8 @@ class InstanceUnit : public InstanceZoneObject {
     InstanceUnit* Owner;
   };
 
-  // One buff on the unit: its template, the unit that carries it and the
-  // unit that gave it.
-  class BuffState : public CommonLang::Object {
-   public:
-    // REQUIRES: `sender` is null or held by a Ref.
-    BuffState(CommonLang::Ref<BuffTemplate> data, InstanceUnit& unit, InstanceUnit* sender,
-              uint8_t overlay_level, bool equip);
-
-    const CommonLang::Ref<BuffTemplate>& Data() const noexcept { return mData; }
-    InstanceUnit& Owner() const noexcept { return *mOwner; }
-    // The unit that gave the buff; null once it is gone.
-    CommonLang::Ref<InstanceUnit> Sender() const { return sender.lock(); }
-    uint8_t OverlayLevel() const noexcept { return overlay_level; }
-    bool IsEquip() const noexcept { return mIsEquip; }
-
-   private:
-    CommonLang::Ref<BuffTemplate> mData;
-    InstanceUnit* mOwner;
-    CommonLang::WeakRef<InstanceUnit> sender;
-    uint8_t overlay_level;
-    bool mIsEquip;
-  };
+  // One buff on the unit (instance_unit_buffs.h).
+  class BuffState;
 
   // One unit trigger on the unit: its template.
   class TriggerState : public CommonLang::Object {
@@ -388,8 +368,6 @@ class InstanceUnit : public InstanceZoneObject {
   // Not yet built here; the zone already calls these (skills, buffs,
   // triggers, inventory, damage). Placeholder answers.
 
-  // Whether a buff of that template id is on the unit.
-  bool has_buff(int32_t templateID) const;
   // How often the unit began launching that skill.
   int32_t LaunchSkillCount(int32_t skillTemplateID) const;
   // Applies one hit; true when the unit keeps no reference to `source`.
@@ -409,8 +387,6 @@ class InstanceUnit : public InstanceZoneObject {
   void ChangeSkillActionSpeedRate(float rate);
   // Adds `count` of `item` to empty bag slots.
   void AddItemToEmptyInventory(const CommonLang::Ref<ItemTemplate>& item, int32_t count);
-  // The buffs clients see; an empty array while there are none.
-  CommonLang::Ref<CommonLang::Array<ClientStruct::UnitBuffStatus>> GetCurrentBuffStatus() const;
 
   // ==================================================================
   // Skills: the skill book and launching (instance_unit_skills.cpp; the
@@ -422,6 +398,44 @@ class InstanceUnit : public InstanceZoneObject {
   // ==================================================================
   // Buffs (instance_unit_buffs.cpp; the buff state in
   // instance_unit_buffs.h).
+
+  // The one place buffs are added: the rules' add hook (which may refuse
+  // or replace the template), a life time unless `equip`, the category
+  // exclusion; then the state is held and started. `sender` and
+  // `launchSkill` may be null (a null sender is the unit itself).
+  bool addBuff(CommonLang::Ref<BuffTemplate> buff, InstanceUnit* sender, LaunchSkill* launchSkill,
+               bool equip, uint8_t overlayLevel);
+  // After the record's chance draw on the zone's random source and the
+  // template lookup; false when either fails.
+  bool addBuff(LaunchBuff& buff, InstanceUnit* sender, bool equip);
+  bool AddBuff(LaunchBuff& launchBuff, InstanceUnit* sender, LaunchSkill* launchSkill, bool equip);
+  // Template lookup only, no chance draw.
+  bool addBuff(int32_t buffTemplateID, InstanceUnit* sender, bool equip);
+  // With the unit itself as sender.
+  bool AddBuff(int32_t buffID);
+  bool AddBuff(int32_t buffID, InstanceUnit* sender);
+  // Ends every state of the template, equipment and passive ones included.
+  void removeBuff(int32_t buffID, const CommonLang::Str& result);
+  void removeBuffBySender(int32_t buffID, uint32_t senderUnitID, const CommonLang::Str& result);
+  // Ends every buff that is neither passive nor equipment with `result`.
+  void clearBuffs(const CommonLang::Str& result);
+  // True when a buff of category `catgory` may be added: a held buff of
+  // another template in that category with a higher priority refuses it;
+  // otherwise every held buff of another template in the category ends
+  // ("catgory_exclusive"). Category 0 excludes nothing.
+  bool removeBuffByCatgory(int32_t buffID, int32_t catgory, int32_t priority);
+  // The newest state of the template; null when none.
+  BuffState* GetBuffByID(int32_t buffTemplateID) const;
+  BuffState* GetBuffByIDAndSender(int32_t buffTemplateID, uint32_t senderUnitID) const;
+  bool has_buff(int32_t templateID) const { return GetBuffByID(templateID) != nullptr; }
+  void GetAllBuffStatus(std::vector<CommonLang::Ref<BuffState>>& ret) const;
+  // The first running state that changes the unit's skills; null when none.
+  BuffState* GetChangeSkillBuff() const;
+  bool IsBuffChangeSkills() const { return GetChangeSkillBuff() != nullptr; }
+  // The buffs clients see; an empty array while there are none.
+  CommonLang::Ref<CommonLang::Array<ClientStruct::UnitBuffStatus>> GetCurrentBuffStatus() const;
+  // Hands a new buff to the zone's got-buff callback.
+  void doGotBuff(BuffState& buff);
 
   // ==================================================================
   // States (instance_unit_states.cpp; the state classes are in
@@ -553,12 +567,6 @@ class InstanceUnit : public InstanceZoneObject {
   bool UseItem(const CommonLang::Ref<ItemTemplate>& item, InstanceUnit* item_creater);
 
   // Placeholders of rules not built here yet (buffs, triggers, inventory).
-  // Adds the buff of that template id with the unit as its own sender.
-  bool AddBuff(int32_t buffID);
-  // Adds `buff` with `sender` (may be null) as its sender.
-  bool addBuff(LaunchBuff& buff, InstanceUnit* sender, bool equip);
-  // Ends every buff that is neither passive nor equipment with `result`.
-  void clearBuffs(const CommonLang::Str& result);
   // Adds the unit trigger of that template id.
   bool addTrigger(int32_t triggerID);
   // Whether the unit may use `item` now.
@@ -769,7 +777,6 @@ class InstanceUnit : public InstanceZoneObject {
   // Adds a template trigger as a unit trigger.
   void addTrigger(const CommonLang::Ref<LaunchTrigger>& trigger);
   void updateSkills();
-  void updateBuffs();
   void clearSkills();
   // The skill activity snapshot; null while there is nothing to send.
   CommonLang::Ref<ObjectEvent> GetSyncSkillActives();
@@ -916,6 +923,20 @@ class InstanceUnit : public InstanceZoneObject {
 
   // ==================================================================
   // Buffs.
+
+  // A unit's buffs by template and sender (instance_unit_buffs.h).
+  class BuffMap;
+  // The update pass of the unit's buffs, once per tick.
+  void updateBuffs();
+  // Made at first use.
+  BuffMap& buffMap() const;
+  // The skills a buff brings and their reset. Placeholders until the skill
+  // book can keep skills and reset to the unit's own: the kept ids are
+  // not kept yet and the reset builds the template's skills again.
+  void buffChangeSkills(const BuffTemplate& buff);
+  void buffResetSkills();
+
+  mutable std::shared_ptr<BuffMap> mBuffs;
 
  private:
   void InitUnit();

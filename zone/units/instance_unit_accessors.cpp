@@ -96,9 +96,6 @@ bool InstanceUnit::UseItem(const Ref<ItemTemplate>& item, InstanceUnit* item_cre
 
 // --- Placeholders: the buff, trigger and inventory rules come later ---
 
-bool InstanceUnit::AddBuff(int32_t) { return false; }
-bool InstanceUnit::addBuff(LaunchBuff&, InstanceUnit*, bool) { return false; }
-void InstanceUnit::clearBuffs(const Str&) {}
 bool InstanceUnit::addTrigger(int32_t) { return false; }
 bool InstanceUnit::tryUseItem(ItemTemplate&, InstanceUnit*) { return true; }
 void InstanceUnit::beginUseItem(ItemTemplate&) {}
