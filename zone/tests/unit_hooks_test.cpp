@@ -18,6 +18,7 @@
 #include "zone/units/environment_var.h"
 #include "zone/tests/kit/scripted_formula.h"
 #include "zone/units/instance_guard.h"
+#include "zone/units/instance_unit_buffs.h"
 
 namespace CommonAI::Zone::Instance {
 namespace {

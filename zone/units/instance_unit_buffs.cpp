@@ -49,13 +49,16 @@ InstanceUnit::BuffState::BuffState(Ref<BuffTemplate> data, InstanceUnit& unit, I
       mOwner(&unit),
       sender(CommonLang::RefOf(sender != nullptr ? sender : &unit)),
       mSenderID(sender != nullptr ? sender->ID() : unit.ID()),
-      total_time(mData->LifeTimeMS),
+      total_time(mData != nullptr ? mData->LifeTimeMS : 0),
       overlay_level(overlay_level),
       mIsEquip(equip) {
-  interval = buffTimeIntervalPool().Get(mData->HitKeyFrame, mData->HitIntervalMS);
-  interval->SetFirstTimeEnable(mData->FirstTimeEnable);
+  // A state without a template (only made by tests of the unit's events)
+  // gets empty parts and is never started.
+  interval = mData != nullptr ? buffTimeIntervalPool().Get(mData->HitKeyFrame, mData->HitIntervalMS)
+                              : buffTimeIntervalPool().Get(nullptr, 0);
+  if (mData != nullptr) interval->SetFirstTimeEnable(mData->FirstTimeEnable);
   keyframes = buffKeyFramePool().Get();
-  if (mData->KeyFrames != nullptr) keyframes->AddRange(*mData->KeyFrames);
+  if (mData != nullptr && mData->KeyFrames != nullptr) keyframes->AddRange(*mData->KeyFrames);
 }
 
 InstanceUnit::BuffState::~BuffState() {
