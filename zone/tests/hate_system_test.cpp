@@ -120,5 +120,41 @@ TEST_F(HateSystemTest, GetHatedDropsRemovedAndInactiveFrontEntries) {
   EXPECT_FALSE(hate.ContainsID(4));
 }
 
+TEST_F(HateSystemTest, HitsOrderTheListHighestHateFirstWithTiesInArrivalOrder) {
+  auto a = AddUnit(1);
+  auto b = MakeUnit<TestUnit>(*zone, 2);
+  auto c = MakeUnit<TestUnit>(*zone, 3);
+  hate.OnHitted(*b, nullptr, 30);  // a new entry for the attacker
+  hate.OnHitted(*c, nullptr, 30);
+  EXPECT_EQ(hate.Order(), (std::vector<uint32_t>{2, 3, 1}));
+  hate.OnHitted(*c, nullptr, 1);
+  hate.OnHitted(*a, nullptr, 31);
+  EXPECT_EQ(hate.Order(), (std::vector<uint32_t>{3, 1, 2}));  // 31, 31, 30
+  EXPECT_EQ(hate.GetHated(), c);
+  hate.Reset();  // all 0: the sort keeps the order
+  EXPECT_EQ(hate.Order(), (std::vector<uint32_t>{3, 1, 2}));
+  hate.OnHitted(*b, nullptr, 5);
+  EXPECT_EQ(hate.Order(), (std::vector<uint32_t>{2, 3, 1}));
+}
+
+TEST_F(HateSystemTest, HateListDropsInvalidEntriesAndClearTellsEveryEntry) {
+  auto a = AddUnit(1);
+  auto gone = AddUnit(2);
+  auto b = AddUnit(3);
+  gone->MarkRemoved();
+  const auto& list = hate.GetHateList();
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list[0]->Unit, a);
+  EXPECT_EQ(list[1]->Unit, b);
+  EXPECT_EQ(hate.removed, std::vector<uint32_t>{2});
+  EXPECT_FALSE(hate.ContainsID(2));
+
+  hate.Clear();
+  EXPECT_EQ(hate.removed, (std::vector<uint32_t>{2, 1, 3}));
+  EXPECT_EQ(hate.Count(), 0);
+  EXPECT_FALSE(hate.ContainsID(1));
+  EXPECT_EQ(hate.GetHateList().Count(), 0);
+}
+
 }  // namespace
 }  // namespace CommonAI::Zone::Instance

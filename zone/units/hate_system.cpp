@@ -1,18 +1,77 @@
 #include "zone/units/hate_system.h"
 
+#include <vector>
+
+#include "zone/formula/i_formula.h"
 #include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone::Instance {
 
 using CommonLang::Ref;
 
-void HateSystem::Add(InstanceUnit& unit) {
-  if (unitMap.Find(unit.ID()) != nullptr) return;
+void HateSystem::Add(InstanceUnit& unit) { add(unit); }
+
+HateSystem::HateInfo& HateSystem::add(InstanceUnit& unit) {
+  if (const Ref<HateInfo>* found = unitMap.Find(unit.ID()); found != nullptr) return **found;
   auto info = CommonLang::New<HateInfo>(CommonLang::RefOf(&unit));
   unitMap.Put(unit.ID(), info);
   unitList.Add(info);
   onTargetAdded(*info);
+  return *info;
 }
+
+void HateSystem::OnHitted(InstanceUnit& attacker, Formula::AttackSource* attack, int64_t reduceHP) {
+  HateInfo& info = add(attacker);
+  const Ref<HateInfo> held = CommonLang::RefOf(&info);  // a hook may drop the entry
+  onOwnerHitted(info, attack, reduceHP);
+  Sort();
+}
+
+void HateSystem::onOwnerHitted(HateInfo& attacker, Formula::AttackSource*, int64_t reduceHP) {
+  attacker.HateValue = static_cast<int64_t>(static_cast<uint64_t>(attacker.HateValue) +
+                                            static_cast<uint64_t>(reduceHP));
+}
+
+bool HateSystem::isValid(const HateInfo& info) {
+  return info.Unit != nullptr && info.Unit->Enable() && info.Unit->IsActive();
+}
+
+const CommonLang::List<Ref<HateSystem::HateInfo>>& HateSystem::GetHateList() {
+  m_GetHateList.Clear();
+  for (int32_t i = 0; i < unitList.Count();) {
+    if (isValid(*unitList[i])) {
+      m_GetHateList.Add(unitList[i]);
+      ++i;
+      continue;
+    }
+    const Ref<HateInfo> dropped = Unlink(i);
+    onTargetRemoved(*dropped);
+  }
+  return m_GetHateList;
+}
+
+void HateSystem::Reset() {
+  for (const Ref<HateInfo>& info : unitList) info->HateValue = 0;
+  Sort();
+}
+
+void HateSystem::Clear() {
+  // Over a copy: a hook may touch the list.
+  const std::vector<Ref<HateInfo>> entries(unitList.begin(), unitList.end());
+  for (const Ref<HateInfo>& info : entries) onTargetRemoved(*info);
+  unitMap.Clear();
+  unitList.Clear();
+  m_GetHateList.Clear();
+}
+
+Ref<InstanceUnit> HateSystem::GetRandomTarget(const CommonLang::List<Ref<InstanceUnit>>&) { return nullptr; }
+Ref<InstanceUnit> HateSystem::GetTarget(ITargetProperties*, ModeSelectTargetEnum) { return nullptr; }
+Ref<CommonLang::List<Ref<InstanceUnit>>> HateSystem::GetMoreTargets(ITargetProperties*, int32_t,
+                                                                    ModeSelectTargetEnum) {
+  return nullptr;
+}
+Ref<CommonLang::Vector::Vector2> HateSystem::GetScenePos(ITargetProperties*) { return nullptr; }
+bool HateSystem::CanAttackable(InstanceUnit&, SkillTemplate::CastTarget) { return false; }
 
 bool HateSystem::Contains(const InstanceUnit& unit) const {
   return ContainsID(unit.ID());
@@ -34,7 +93,7 @@ void HateSystem::Sort() {
 Ref<InstanceUnit> HateSystem::GetHated() {
   while (unitList.Count() > 0) {
     const Ref<HateInfo>& first = unitList[0];
-    if (first->Unit->Enable() && first->Unit->IsActive()) return first->Unit;
+    if (isValid(*first)) return first->Unit;
     const Ref<HateInfo> dropped = Unlink(0);
     onTargetRemoved(*dropped);
   }

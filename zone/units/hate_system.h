@@ -15,7 +15,17 @@
 #include "base/containers/hash_map.h"
 #include "base/lang/list.h"
 #include "base/lang/object.h"
+#include "base/math/vector2.h"
+#include "zone/data/skill_template.h"
 #include "zone/zone_fwd.h"
+
+namespace CommonAI::Zone {
+class ITargetProperties;
+enum class ModeSelectTargetEnum : int32_t;
+namespace Formula {
+class AttackSource;
+}
+}  // namespace CommonAI::Zone
 
 namespace CommonAI::Zone::Instance {
 
@@ -43,6 +53,17 @@ class HateSystem : public CommonLang::Object {
   // the list, unsorted) and calls onTargetAdded with it.
   // REQUIRES: `unit` is held by a Ref.
   void Add(InstanceUnit& unit);
+  // Makes or finds `attacker`'s entry, lets onOwnerHitted book the hit
+  // (`attack` may be null) and sorts.
+  // REQUIRES: `attacker` is held by a Ref.
+  void OnHitted(InstanceUnit& attacker, Formula::AttackSource* attack, int64_t reduceHP);
+  // Drops the invalid entries (as GetHated, onTargetRemoved for each) and
+  // returns the others in hate order; the list is refilled on each call.
+  const CommonLang::List<CommonLang::Ref<HateInfo>>& GetHateList();
+  // Every hate to 0, then a sort.
+  void Reset();
+  // onTargetRemoved for every entry in list order, then everything emptied.
+  void Clear();
   // Whether there is an entry for `unit`'s object id / for `id`.
   bool Contains(const InstanceUnit& unit) const;
   bool ContainsID(uint32_t id) const;
@@ -60,15 +81,33 @@ class HateSystem : public CommonLang::Object {
   // y's hate minus x's (wrapping): negative puts x first.
   virtual int64_t Compare(const HateInfo& x, const HateInfo& y) const;
 
+  // Target choices for the battle rules' own hate systems; the base
+  // answers null, an empty choice or false.
+  virtual CommonLang::Ref<InstanceUnit> GetRandomTarget(
+      const CommonLang::List<CommonLang::Ref<InstanceUnit>>& unitList);
+  virtual CommonLang::Ref<InstanceUnit> GetTarget(ITargetProperties* targetProp,
+                                                  ModeSelectTargetEnum modeSelectTarget);
+  virtual CommonLang::Ref<CommonLang::List<CommonLang::Ref<InstanceUnit>>> GetMoreTargets(
+      ITargetProperties* targetProp, int32_t targetCount, ModeSelectTargetEnum modeSelectTarget);
+  virtual CommonLang::Ref<CommonLang::Vector::Vector2> GetScenePos(ITargetProperties* properties);
+  virtual bool CanAttackable(InstanceUnit& target, SkillTemplate::CastTarget expectTarget);
+
  protected:
   virtual void onTargetAdded(HateInfo&) {}
   virtual void onTargetRemoved(HateInfo&) {}
+  // Adds `reduceHP` to the entry's hate (wrapping).
+  virtual void onOwnerHitted(HateInfo& attacker, Formula::AttackSource* attack, int64_t reduceHP);
 
   InstanceUnit* owner;
   CommonLang::HashMap<uint32_t, CommonLang::Ref<HateInfo>> unitMap;
   CommonLang::List<CommonLang::Ref<HateInfo>> unitList;
+  CommonLang::List<CommonLang::Ref<HateInfo>> m_GetHateList;
 
  private:
+  // The entry of `unit`, made (with onTargetAdded) when it has none.
+  HateInfo& add(InstanceUnit& unit);
+  // Whether the entry's unit is still in the zone and active.
+  static bool isValid(const HateInfo& info);
   // Takes the entry at `index` out of the list and the map.
   CommonLang::Ref<HateInfo> Unlink(int32_t index);
 };
