@@ -160,8 +160,11 @@ void InstanceUnit::BuffState::doKeyFrame(const Ref<KeyFrame>& kf) {
     if (owner.doHitAttack(from, *source)) Formula::AttackSource::Put(source);
   }
   if (kf->Spell != nullptr) {
-    kf->Spell->FromSkillID = launchSkillID;
-    owner.Parent().unitLaunchSpell(from, kf->Spell, owner.X(), owner.Y(), owner.ID(), nullptr);
+    // The launch skill goes on a copy: the template's record is shared by
+    // every unit that carries this buff.
+    const Ref<LaunchSpell> launch = kf->Spell->CloneLaunchSpell();
+    launch->FromSkillID = launchSkillID;
+    owner.Parent().unitLaunchSpell(from, launch, owner.X(), owner.Y(), owner.ID(), nullptr);
   }
   if (kf->Item != nullptr && owner.Templates() != nullptr) {
     const Ref<ItemTemplate> item = owner.Templates()->getItem(kf->Item->ItemTemplateID);
