@@ -39,12 +39,14 @@ class BuffUnit : public InstanceGuard {
 
   bool doHitAttack(InstanceUnit& attacker, Formula::AttackSource& source) override {
     hits.push_back(source.Attack->Attack);
+    fromBuff = source.FromBuffState != nullptr ? source.FromBuffState->ID() : 0;
     if (source.Attack->Attack > 0) ReduceHP(source.Attack->Attack, &attacker, false);
     if (IsDead()) clearBuffs(BuffState::EndResult_ByCode);
     return true;
   }
 
   std::vector<int32_t> hits;
+  int32_t fromBuff = 0;
 };
 
 class UnitBuffsTest : public ::testing::Test {
@@ -338,6 +340,37 @@ TEST_F(UnitBuffsTest, RefusalsAddNothing) {
   EXPECT_TRUE(owner->addBuff(BuffBuilder(5).LifeTime(100).Build(), nullptr, nullptr, false, 0));
   EXPECT_EQ(got, 5);
   EXPECT_EQ(owner->GetBuffByID(5)->SenderID(), owner->ID());  // no sender: the unit itself
+}
+
+TEST_F(UnitBuffsTest, APeriodicHitComesFromTheBuffAndItsSourceGoesBackToThePool) {
+  ASSERT_TRUE(owner->addBuff(Periodic(9, 5000, 100, true, 0), other, nullptr, false, 0));
+  zone->Step(1, 100);  // the pool now holds a source to reuse
+  const int32_t pooled = Formula::AttackSource::PoolCount();
+  zone->Step(5, 100);
+  EXPECT_EQ(owner->hits.size(), 6u);  // every 100 ms
+  EXPECT_EQ(owner->fromBuff, 9);
+  EXPECT_EQ(Formula::AttackSource::PoolCount(), pooled);
+}
+
+TEST_F(UnitBuffsTest, LifeChangesReachClientsOnlyForVisibleBuffs) {
+  ASSERT_TRUE(owner->addBuff(BuffBuilder(1).LifeTime(500).Build(), other, nullptr, false, 0));
+  auto hidden = BuffBuilder(2).LifeTime(500).With([](BuffTemplate& t) { t.ClientVisible = false; });
+  ASSERT_TRUE(owner->addBuff(hidden.Build(), other, nullptr, false, 0));
+  zone->Step(10, kTick);
+  for (int32_t id : {1, 2}) {
+    owner->GetBuffByID(id)->AddLifeTimeMS(200);
+    owner->GetBuffByID(id)->ResetPassTime();
+  }
+  zone->Step(1, kTick);
+  const auto added = zone->Recorder().Of<UnitBuffAddLifeTimeEvent>();
+  const auto reset = zone->Recorder().Of<UnitBuffResetLifeTimeEvent>();
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0]->buffTemplateID, 1);
+  EXPECT_EQ(added[0]->addTimeMS, 200);
+  ASSERT_EQ(reset.size(), 1u);
+  EXPECT_EQ(reset[0]->buffTemplateID, 1);
+  EXPECT_EQ(owner->GetBuffByID(1)->LifeTimeMS(), 700);
+  EXPECT_EQ(owner->GetBuffByID(1)->PassTimeMS(), kTick);
 }
 
 }  // namespace
