@@ -33,8 +33,8 @@ constexpr int32_t kTick = 33;
 // its buffs as a death does; records the attack values it took.
 class BuffUnit : public InstanceGuard {
  public:
-  BuffUnit(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name, uint8_t force,
-           int32_t level)
+  BuffUnit(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name,
+           uint8_t force, int32_t level)
       : InstanceGuard(key, zone, info, name, force, level) {}
 
   bool doHitAttack(InstanceUnit& attacker, Formula::AttackSource& source) override {
@@ -174,7 +174,8 @@ TEST_F(UnitBuffsTest, PeriodicHitTable) {
     owner->hits.clear();
     rules.formula->calls.clear();
     ++id;
-    ASSERT_TRUE(owner->addBuff(Periodic(id, 100000, c.intervalMS, c.firstTime, 0), other, nullptr, false, 0));
+    ASSERT_TRUE(owner->addBuff(Periodic(id, 100000, c.intervalMS, c.firstTime, 0), other, nullptr,
+                               false, 0));
     zone->Step(c.updates, 100);
     EXPECT_EQ(owner->hits.size(), c.hits);
     EXPECT_EQ(static_cast<size_t>(rules.formula->Count("OnBuffUpdate")), c.hits);
@@ -202,7 +203,8 @@ TEST_F(UnitBuffsTest, DuplicatingSendersEachHoldAStateAndRemovalBySenderUncovers
 }
 
 TEST_F(UnitBuffsTest, SenderLossEndsItsBuffsOnTheNextPass) {
-  auto tied = BuffBuilder(1).LifeTime(5000).With([](BuffTemplate& t) { t.IsRemoveOnSenderRemoved = true; });
+  auto tied =
+      BuffBuilder(1).LifeTime(5000).With([](BuffTemplate& t) { t.IsRemoveOnSenderRemoved = true; });
   auto loose = BuffBuilder(2).LifeTime(5000);
   ASSERT_TRUE(owner->addBuff(tied.Build(), other, nullptr, false, 0));
   ASSERT_TRUE(owner->addBuff(loose.Build(), other, nullptr, false, 0));
@@ -286,18 +288,21 @@ TEST_F(UnitBuffsTest, StatusPeriodsLastForTheBuffAndLeaveWithIt) {
     std::function<bool(const InstanceUnit&)> holds;
   };
   const Case cases[] = {
-      {"stun", [](BuffTemplate& t) { t.MakeStun = true; }, [](const InstanceUnit& u) { return u.IsStun(); }},
+      {"stun", [](BuffTemplate& t) { t.MakeStun = true; },
+       [](const InstanceUnit& u) { return u.IsStun(); }},
       {"invisible", [](BuffTemplate& t) { t.IsInvisible = true; },
        [](const InstanceUnit& u) { return !u.IsVisible(); }},
       {"invincible", [](BuffTemplate& t) { t.IsInvincible = true; },
        [](const InstanceUnit& u) { return u.IsInvincible(); }},
-      {"silent", [](BuffTemplate& t) { t.IsSilent = true; }, [](const InstanceUnit& u) { return u.IsSilent(); }},
+      {"silent", [](BuffTemplate& t) { t.IsSilent = true; },
+       [](const InstanceUnit& u) { return u.IsSilent(); }},
   };
   int32_t id = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ++id;
-    ASSERT_TRUE(owner->addBuff(BuffBuilder(id).LifeTime(5000).With(c.edit).Build(), other, nullptr, false, 0));
+    ASSERT_TRUE(owner->addBuff(BuffBuilder(id).LifeTime(5000).With(c.edit).Build(), other, nullptr,
+                               false, 0));
     zone->Step(1, kTick);
     EXPECT_TRUE(c.holds(*owner));
     owner->removeBuff(id, "code");
@@ -308,7 +313,8 @@ TEST_F(UnitBuffsTest, StatusPeriodsLastForTheBuffAndLeaveWithIt) {
 
 TEST_F(UnitBuffsTest, LongerLifeKeepsTheStunLengthAndTheStatusReportsTheTemplateLife) {
   auto stun = BuffBuilder(1).LifeTime(330).Stun();
-  auto hidden = BuffBuilder(2).LifeTime(5000).With([](BuffTemplate& t) { t.ClientVisible = false; });
+  auto hidden =
+      BuffBuilder(2).LifeTime(5000).With([](BuffTemplate& t) { t.ClientVisible = false; });
   ASSERT_TRUE(owner->addBuff(stun.Build(), other, nullptr, false, 3));
   ASSERT_TRUE(owner->addBuff(hidden.Build(), other, nullptr, false, 0));
   owner->GetBuffByID(1)->AddLifeTimeMS(1000);

@@ -9,7 +9,9 @@ namespace CommonAI::Zone::Instance {
 
 using CommonLang::Ref;
 
-void HateSystem::Add(InstanceUnit& unit) { add(unit); }
+void HateSystem::Add(InstanceUnit& unit) {
+  add(unit);
+}
 
 HateSystem::HateInfo& HateSystem::add(InstanceUnit& unit) {
   if (const Ref<HateInfo>* found = unitMap.Find(unit.ID()); found != nullptr) return **found;
@@ -64,14 +66,22 @@ void HateSystem::Clear() {
   m_GetHateList.Clear();
 }
 
-Ref<InstanceUnit> HateSystem::GetRandomTarget(const CommonLang::List<Ref<InstanceUnit>>&) { return nullptr; }
-Ref<InstanceUnit> HateSystem::GetTarget(ITargetProperties*, ModeSelectTargetEnum) { return nullptr; }
+Ref<InstanceUnit> HateSystem::GetRandomTarget(const CommonLang::List<Ref<InstanceUnit>>&) {
+  return nullptr;
+}
+Ref<InstanceUnit> HateSystem::GetTarget(ITargetProperties*, ModeSelectTargetEnum) {
+  return nullptr;
+}
 Ref<CommonLang::List<Ref<InstanceUnit>>> HateSystem::GetMoreTargets(ITargetProperties*, int32_t,
                                                                     ModeSelectTargetEnum) {
   return nullptr;
 }
-Ref<CommonLang::Vector::Vector2> HateSystem::GetScenePos(ITargetProperties*) { return nullptr; }
-bool HateSystem::CanAttackable(InstanceUnit&, SkillTemplate::CastTarget) { return false; }
+Ref<CommonLang::Vector::Vector2> HateSystem::GetScenePos(ITargetProperties*) {
+  return nullptr;
+}
+bool HateSystem::CanAttackable(InstanceUnit&, SkillTemplate::CastTarget) {
+  return false;
+}
 
 bool HateSystem::Contains(const InstanceUnit& unit) const {
   return ContainsID(unit.ID());

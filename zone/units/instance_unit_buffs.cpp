@@ -88,8 +88,8 @@ void InstanceUnit::BuffState::OnStart() {
   if (mData->UnitChangeSkills) owner.buffChangeSkills(*mData);
   owner.doGotBuff(*this);
   if (visibleEvents()) {
-    owner.queueEvent(New<UnitLaunchBuffEvent>(owner.ID(), mData->ID, mSenderID, total_time, mIsEquip,
-                                              overlay_level, linkTargetId));
+    owner.queueEvent(New<UnitLaunchBuffEvent>(owner.ID(), mData->ID, mSenderID, total_time,
+                                              mIsEquip, overlay_level, linkTargetId));
   }
 }
 
@@ -153,10 +153,11 @@ void InstanceUnit::BuffState::doKeyFrame(const Ref<KeyFrame>& kf) {
   InstanceUnit& from = held != nullptr ? *held : owner;
   if (kf->Attack != nullptr) {
     Ref<SkillTemplate> skill;
-    if (launchSkillID >= 1 && owner.Templates() != nullptr) skill = owner.Templates()->getSkill(launchSkillID);
-    const Ref<Formula::AttackSource> source = skill != nullptr
-                                                  ? Formula::AttackSource::Get(*this, skill, kf->Attack)
-                                                  : Formula::AttackSource::Get(*this, kf->Attack);
+    if (launchSkillID >= 1 && owner.Templates() != nullptr)
+      skill = owner.Templates()->getSkill(launchSkillID);
+    const Ref<Formula::AttackSource> source =
+        skill != nullptr ? Formula::AttackSource::Get(*this, skill, kf->Attack)
+                         : Formula::AttackSource::Get(*this, kf->Attack);
     if (owner.doHitAttack(from, *source)) Formula::AttackSource::Put(source);
   }
   if (kf->Spell != nullptr) {
@@ -176,7 +177,8 @@ void InstanceUnit::BuffState::doKeyFrame(const Ref<KeyFrame>& kf) {
 
 void InstanceUnit::BuffState::AddLifeTimeMS(int32_t timeMS) {
   total_time = CommonLang::WrapAdd(total_time, timeMS);
-  if (visibleEvents()) mOwner->queueEvent(New<UnitBuffAddLifeTimeEvent>(mOwner->ID(), mData->ID, timeMS));
+  if (visibleEvents())
+    mOwner->queueEvent(New<UnitBuffAddLifeTimeEvent>(mOwner->ID(), mData->ID, timeMS));
 }
 
 void InstanceUnit::BuffState::ResetPassTime() {
@@ -184,7 +186,9 @@ void InstanceUnit::BuffState::ResetPassTime() {
   if (visibleEvents()) mOwner->queueEvent(New<UnitBuffResetLifeTimeEvent>(mOwner->ID(), mData->ID));
 }
 
-void InstanceUnit::BuffState::ChangeIntervalMS(int32_t intervalMS) { interval->ChangeIntervalMS(intervalMS); }
+void InstanceUnit::BuffState::ChangeIntervalMS(int32_t intervalMS) {
+  interval->ChangeIntervalMS(intervalMS);
+}
 
 void InstanceUnit::BuffState::SetTriggerCD(int32_t triggerCD) {
   if (st_trigger != nullptr) CommonLang::IntTimeExpirePool::TimePool.Put(st_trigger);
@@ -240,7 +244,8 @@ bool InstanceUnit::BuffMap::BuffList::Remove(const BuffState& bs) {
   const auto it = list.find(keyOf(bs.SenderID()));
   if (it == list.end()) return false;
   StateList& states = it->second;
-  const auto at = std::find_if(states.begin(), states.end(), [&](const StateRef& s) { return s.get() == &bs; });
+  const auto at =
+      std::find_if(states.begin(), states.end(), [&](const StateRef& s) { return s.get() == &bs; });
   if (at == states.end()) return false;
   const StateRef keep = *at;  // alive until `last` is settled
   states.erase(at);
@@ -303,7 +308,8 @@ bool InstanceUnit::BuffMap::RemoveObject(const BuffState& bs) {
   return it->second.Remove(bs);
 }
 
-InstanceUnit::BuffMap::StateRef InstanceUnit::BuffMap::RemoveObject(int32_t buffID, uint32_t unit_id) {
+InstanceUnit::BuffMap::StateRef InstanceUnit::BuffMap::RemoveObject(int32_t buffID,
+                                                                    uint32_t unit_id) {
   const auto it = mObjects.find(buffID);
   if (it == mObjects.end()) return nullptr;
   dirty = true;
@@ -350,7 +356,8 @@ void InstanceUnit::BuffMap::Update(InstanceZone& zone) {
     const StateRef bs = states[i];
     if (bs->IsEnded()) continue;  // left through another path in this pass
     bs->OnUpdate(zone);
-    if (!bs->IsEnded() && bs->IsEnd() && RemoveObject(*bs)) bs->OnEnd(BuffState::EndResult_ByTimeUp, false);
+    if (!bs->IsEnded() && bs->IsEnd() && RemoveObject(*bs))
+      bs->OnEnd(BuffState::EndResult_ByTimeUp, false);
   }
 }
 
@@ -361,10 +368,12 @@ InstanceUnit::BuffMap& InstanceUnit::buffMap() const {
   return *mBuffs;
 }
 
-void InstanceUnit::updateBuffs() { buffMap().Update(Parent()); }
+void InstanceUnit::updateBuffs() {
+  buffMap().Update(Parent());
+}
 
-bool InstanceUnit::addBuff(Ref<BuffTemplate> buff, InstanceUnit* sender, LaunchSkill* launchSkill, bool equip,
-                           uint8_t overlayLevel) {
+bool InstanceUnit::addBuff(Ref<BuffTemplate> buff, InstanceUnit* sender, LaunchSkill* launchSkill,
+                           bool equip, uint8_t overlayLevel) {
   if (buff == nullptr) return false;
   Ref<CommonLang::Object> tag;
   if (!mFormula->TryAddBuff(*this, sender, buff, tag) || buff == nullptr) return false;
@@ -378,9 +387,12 @@ bool InstanceUnit::addBuff(Ref<BuffTemplate> buff, InstanceUnit* sender, LaunchS
   return true;
 }
 
-bool InstanceUnit::AddBuff(LaunchBuff& launchBuff, InstanceUnit* sender, LaunchSkill* launchSkill, bool equip) {
-  if (!CommonLang::CUtils::RandomPercent(*Parent().RandomN(), launchBuff.LaunchPercent)) return false;
-  Ref<BuffTemplate> buff = Templates() != nullptr ? Templates()->getBuff(launchBuff.BuffID) : nullptr;
+bool InstanceUnit::AddBuff(LaunchBuff& launchBuff, InstanceUnit* sender, LaunchSkill* launchSkill,
+                           bool equip) {
+  if (!CommonLang::CUtils::RandomPercent(*Parent().RandomN(), launchBuff.LaunchPercent))
+    return false;
+  Ref<BuffTemplate> buff =
+      Templates() != nullptr ? Templates()->getBuff(launchBuff.BuffID) : nullptr;
   if (buff == nullptr) return false;
   return addBuff(std::move(buff), sender, launchSkill, equip, 0);
 }
@@ -395,9 +407,13 @@ bool InstanceUnit::addBuff(int32_t buffTemplateID, InstanceUnit* sender, bool eq
   return addBuff(std::move(buff), sender, nullptr, equip, 0);
 }
 
-bool InstanceUnit::AddBuff(int32_t buffID) { return addBuff(buffID, this, false); }
+bool InstanceUnit::AddBuff(int32_t buffID) {
+  return addBuff(buffID, this, false);
+}
 
-bool InstanceUnit::AddBuff(int32_t buffID, InstanceUnit* sender) { return addBuff(buffID, sender, false); }
+bool InstanceUnit::AddBuff(int32_t buffID, InstanceUnit* sender) {
+  return addBuff(buffID, sender, false);
+}
 
 void InstanceUnit::removeBuff(int32_t buffID, const Str& result) {
   BuffMap::StateList removed;
@@ -441,11 +457,14 @@ InstanceUnit::BuffState* InstanceUnit::GetBuffByID(int32_t buffTemplateID) const
   return buffMap().GetObject(buffTemplateID);
 }
 
-InstanceUnit::BuffState* InstanceUnit::GetBuffByIDAndSender(int32_t buffTemplateID, uint32_t senderUnitID) const {
+InstanceUnit::BuffState* InstanceUnit::GetBuffByIDAndSender(int32_t buffTemplateID,
+                                                            uint32_t senderUnitID) const {
   return buffMap().GetObject(buffTemplateID, senderUnitID);
 }
 
-void InstanceUnit::GetAllBuffStatus(std::vector<Ref<BuffState>>& ret) const { buffMap().ToList(ret); }
+void InstanceUnit::GetAllBuffStatus(std::vector<Ref<BuffState>>& ret) const {
+  buffMap().ToList(ret);
+}
 
 InstanceUnit::BuffState* InstanceUnit::GetChangeSkillBuff() const {
   BuffState* found = nullptr;
@@ -471,12 +490,15 @@ Ref<CommonLang::Array<ClientStruct::UnitBuffStatus>> InstanceUnit::GetCurrentBuf
     }
     return false;
   });
-  auto ret = New<CommonLang::Array<ClientStruct::UnitBuffStatus>>(static_cast<int32_t>(records.size()));
+  auto ret =
+      New<CommonLang::Array<ClientStruct::UnitBuffStatus>>(static_cast<int32_t>(records.size()));
   for (size_t i = 0; i < records.size(); ++i) (*ret)[static_cast<int32_t>(i)] = records[i];
   return ret;
 }
 
-void InstanceUnit::doGotBuff(BuffState& buff) { Parent().cb_unitGotBuffCallBack(*this, buff); }
+void InstanceUnit::doGotBuff(BuffState& buff) {
+  Parent().cb_unitGotBuffCallBack(*this, buff);
+}
 
 void InstanceUnit::buffChangeSkills(const BuffTemplate& buff) {
   std::vector<Ref<LaunchSkill>> skills;
