@@ -379,5 +379,31 @@ TEST_F(UnitBuffsTest, LifeChangesReachClientsOnlyForVisibleBuffs) {
   EXPECT_EQ(owner->GetBuffByID(1)->PassTimeMS(), kTick);
 }
 
+// Rules that put template 2 in place of template 1 and tag the state.
+class SwappingFormula : public testing::ScriptedFormula {
+ public:
+  bool TryAddBuff(Unit& owner, Unit* sender, Ref<BuffTemplate>& buff,
+                  Ref<CommonLang::Object>& tag) override {
+    ScriptedFormula::TryAddBuff(owner, sender, buff, tag);
+    if (buff->ID == 1) buff = BuffBuilder(2).LifeTime(700).Build();
+    tag = marker;
+    return true;
+  }
+  Ref<CommonLang::Object> marker = New<CommonLang::Object>();
+};
+
+TEST_F(UnitBuffsTest, TheAddHookMayReplaceTheTemplateAndGivesTheTag) {
+  auto swapping = New<SwappingFormula>();
+  rules.factory->formula = swapping;
+  testing::TestZone swapZone;
+  BuffUnit* unit = swapZone.AddUnitAs<BuffUnit>(UnitBuilder(1).HP(100).Build(), "u", 1, 5, 5);
+  ASSERT_TRUE(unit->addBuff(BuffBuilder(1).LifeTime(100).Build(), nullptr, nullptr, false, 0));
+  EXPECT_FALSE(unit->has_buff(1));
+  ASSERT_TRUE(unit->has_buff(2));
+  EXPECT_EQ(unit->GetBuffByID(2)->LifeTimeMS(), 700);
+  EXPECT_EQ(unit->GetBuffByID(2)->Tag(), swapping->marker);
+  swapZone.Dispose();
+}
+
 }  // namespace
 }  // namespace CommonAI::Zone::Instance
