@@ -10,6 +10,7 @@
 #include "zone/data/attack_prop.h"
 #include "zone/data/template_records.h"
 #include "zone/instance/instance_spell.h"
+#include "zone/units/instance_unit_skills.h"
 
 namespace CommonAI::Zone::Formula {
 

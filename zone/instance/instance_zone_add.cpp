@@ -29,6 +29,7 @@
 #include "zone/units/instance_player.h"
 #include "zone/units/instance_summon.h"
 #include "zone/units/instance_unit.h"
+#include "zone/units/instance_unit_skills.h"
 
 namespace CommonAI::Zone::Instance {
 

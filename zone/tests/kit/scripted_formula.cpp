@@ -12,6 +12,7 @@
 #include "zone/data/unit_trigger_template.h"
 #include "zone/formula/attack_source.h"
 #include "zone/messages/message_bases.h"
+#include "zone/units/instance_unit_skills.h"
 
 namespace CommonAI::Zone::testing {
 
