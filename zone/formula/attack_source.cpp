@@ -11,6 +11,7 @@
 #include "zone/data/template_records.h"
 #include "zone/instance/instance_spell.h"
 #include "zone/units/instance_unit_buffs.h"
+#include "zone/units/instance_unit_skills.h"
 
 namespace CommonAI::Zone::Formula {
 

@@ -30,6 +30,7 @@
 #include "zone/units/instance_summon.h"
 #include "zone/units/instance_unit.h"
 #include "zone/units/instance_unit_buffs.h"
+#include "zone/units/instance_unit_skills.h"
 
 namespace CommonAI::Zone::Instance {
 

@@ -12,6 +12,7 @@
 #include "zone/formula/simple_formula.h"
 #include "zone/instance/instance_spell.h"
 #include "zone/tests/support/stub_unit.h"
+#include "zone/units/instance_unit_skills.h"
 
 namespace CommonAI::Zone::Formula {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(AttackSourceTest, PooledSourcesAreLikeNewOnes) {
   auto again = AttackSource::Get(state, Attack(2, 1));
   EXPECT_EQ(AttackSource::PoolCount(), pooled - 1);
   EXPECT_EQ(again->FromSkillState, &state);
-  EXPECT_EQ(again->FromSkill, skill);
+  EXPECT_EQ(again->FromSkill, state.Data);  // the state's own copy
   EXPECT_FALSE(again->OutIsCritical);
   EXPECT_EQ(again->Mark, 0);
   EXPECT_TRUE(again->OutSendEvent);
@@ -132,7 +133,7 @@ TEST_F(AttackSourceTest, PooledSourcesAreLikeNewOnes) {
   const auto derived = again->GenAttackSource(Attack(3, 1));
   ASSERT_NE(derived, nullptr);
   EXPECT_EQ(derived->FromSkillState, &state);
-  EXPECT_EQ(derived->FromSkill, skill);
+  EXPECT_EQ(derived->FromSkill, state.Data);
   EXPECT_EQ(derived->FromExpectTarget(), SkillTemplate::CastTarget::Enemy);
   AttackSource::Put(again);
 }

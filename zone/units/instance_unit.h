@@ -37,6 +37,7 @@
 #include "base/math/vector2.h"
 #include "base/time/multi_time_line.h"
 #include "base/time/time_pools.h"
+#include "zone/data/skill_template.h"
 #include "zone/instance/handler_list.h"
 #include "zone/instance/instance_zone_object.h"
 #include "zone/messages/sync_records.h"
@@ -53,6 +54,9 @@ class UnitTriggerTemplate;
 class LaunchSkill;
 class LaunchBuff;
 class LaunchTrigger;
+class LaunchSpell;
+class PlayerSkillChangedEvent;
+enum class SkillActiveState : uint8_t;
 class IUnitProperties;
 class IUnitVisibleData;
 class UnitFieldChangedEvent;
@@ -62,6 +66,9 @@ class UnitSyncMultiTimeLine;
 class SyncUnitInfo;
 class ObjectAction;
 class ObjectEvent;
+namespace Helper {
+enum class AttackReason : uint8_t;
+}  // namespace Helper
 namespace Formula {
 class AttackSource;
 class IFormula;
@@ -129,18 +136,9 @@ class InstanceUnit : public InstanceZoneObject {
     bool AutoFocusNearTarget = false;
   };
 
-  // One skill of the unit: its own copy of the skill template.
-  class SkillState : public CommonLang::Object {
-   public:
-    SkillState(CommonLang::Ref<SkillTemplate> data, CommonLang::Ref<Zone::LaunchSkill> skill,
-               InstanceUnit& owner)
-        : Data(std::move(data)), LaunchSkill(std::move(skill)), Owner(&owner) {}
-
-    CommonLang::Ref<SkillTemplate> Data;
-    // The launch entry the skill was added with.
-    CommonLang::Ref<Zone::LaunchSkill> LaunchSkill;
-    InstanceUnit* Owner;
-  };
+  // One skill of the unit and the unit's skill book: instance_unit_skills.h.
+  class SkillState;
+  class SkillMap;
 
   // One buff on the unit (instance_unit_buffs.h).
   class BuffState;
@@ -368,8 +366,6 @@ class InstanceUnit : public InstanceZoneObject {
   // Not yet built here; the zone already calls these (skills, buffs,
   // triggers, inventory, damage). Placeholder answers.
 
-  // How often the unit began launching that skill.
-  int32_t LaunchSkillCount(int32_t skillTemplateID) const;
   // Applies one hit; true when the unit keeps no reference to `source`.
   virtual bool doHitAttack(InstanceUnit& attacker, Formula::AttackSource& source);
   // Records the kill, stops colliding, clears buffs, cool-downs and AI.
@@ -381,16 +377,110 @@ class InstanceUnit : public InstanceZoneObject {
   // Tries to take `item`; on success `removeItem` says whether the item
   // leaves the zone.
   virtual bool doGotInstanceItem(InstanceItem& item, bool& removeItem);
-  // Whether the unit has no skill.
-  bool IsNoneSkill() const;
-  // Passes the rate to every skill state.
-  void ChangeSkillActionSpeedRate(float rate);
   // Adds `count` of `item` to empty bag slots.
   void AddItemToEmptyInventory(const CommonLang::Ref<ItemTemplate>& item, int32_t count);
 
   // ==================================================================
   // Skills: the skill book and launching (instance_unit_skills.cpp; the
   // skill state in instance_unit_skills.h).
+
+  // The skill book in the order skills were added.
+  const std::vector<CommonLang::Ref<SkillState>>& SkillStatus() const;
+  // The default skill's private template; null without one.
+  CommonLang::Ref<SkillTemplate> DefaultSkill() const;
+  const CommonLang::Ref<SkillState>& DefaultSkillState() const noexcept { return mDefaultSkill; }
+  // A skill's private template; null when the id is not in the book.
+  CommonLang::Ref<SkillTemplate> getSkill(int32_t skillID) const;
+  CommonLang::Ref<SkillState> getSkillState(int32_t skillID) const;
+  // Replaces the whole book from launch entries looked up in the zone's
+  // templates; missing, refused and duplicate entries are skipped.
+  virtual void InitSkills(const CommonLang::Ref<LaunchSkill>& baseSkill,
+                          const std::vector<CommonLang::Ref<LaunchSkill>>& skills);
+  // The same from templates; each gets a new auto-launch entry.
+  void InitSkills(const CommonLang::Ref<SkillTemplate>& baseSkill,
+                  const std::vector<CommonLang::Ref<SkillTemplate>>& skills);
+  // Rebuilds the book from the unit's template when the rules allow it.
+  void ResetSkills();
+  // Null when refused, missing or already in the book. A previous default
+  // stays as an ordinary skill.
+  CommonLang::Ref<SkillState> AddSkill(CommonLang::Ref<SkillTemplate> st, bool is_default);
+  // The removed state, or null; a running execution of it runs on.
+  CommonLang::Ref<SkillState> RemoveSkill(int32_t skillTemplateID);
+  // Asks every OnTryAddSkill handler (each may replace `sk`); true when all
+  // agree or there is none.
+  bool DoTryAddSkill(CommonLang::Ref<SkillTemplate>& sk);
+  // Appends the launch entries of the skills whose ids are in `keeps`, in
+  // book order.
+  void getKeepSkills(const std::vector<int32_t>& keeps,
+                     std::vector<CommonLang::Ref<LaunchSkill>>& ret) const;
+  void SetSkillActive(int32_t skillTemplateID, bool active, bool pause_on_deactive);
+  void SetSkillActive(int32_t skillTemplateID, SkillActiveState state);
+  // Cool-down operations: each sends one PlayerCDEvent; the single-skill
+  // forms do nothing for an id not in the book, the all forms send even for
+  // an empty book.
+  void ClearSkillCD(int32_t skillTemplateID);
+  void ClearAllSkillCD();
+  void DecreaseSkillCD(int32_t skillTemplateID, int32_t updateTimeMS);
+  void DecreaseAllSkillCD(int32_t updateTimeMS);
+  void DecreaseSkillCD_Pct(int32_t skillTemplateID, float percent);
+  void DecreaseAllSkillCD_Pct(float percent);
+  void SetSkillPassTime(int32_t skillID, int32_t passTimeMS);
+  void StartSkillCD(int32_t skillID, int32_t totalTimeMS);
+  // Launches with every check; null when refused (a refusal changes
+  // nothing, except switching off a running manually-cancelable skill and
+  // the zone's launch callback before a refused state change).
+  CommonLang::Ref<StateSkill> launchSkill(int32_t skillID, const LaunchSkillParam& param);
+  CommonLang::Ref<StateSkill> launchSkill(SkillState* ss, const LaunchSkillParam& param);
+  CommonLang::Ref<StateSkill> launchDefaultSkill(const LaunchSkillParam& param);
+  // Random choosers: one draw over the added templates, even for an empty
+  // book (unless refused before the draw).
+  virtual CommonLang::Ref<StateSkill> launchRandomSkill(SkillTemplate::CastTarget expectTarget,
+                                                        const LaunchSkillParam& param);
+  virtual CommonLang::Ref<StateSkill> launchRandomSkillForAll(const LaunchSkillParam& param);
+  virtual bool tryLaunchRandomSkillAndCancelCurrentSkill(InstanceUnit* target,
+                                                         bool autoFocusNearTarget);
+  virtual SkillState* getRandomLaunchableExpectSkill(SkillTemplate::CastTarget expectTarget);
+  virtual SkillState* getRandomLaunchableExpectSkill(InstanceUnit* target,
+                                                     SkillTemplate::CastTarget expectTarget,
+                                                     Helper::AttackReason reason, bool checkRange);
+  virtual SkillState* getRandomLaunchableSkill();
+  // The last-added ready skill of that kind (costs not checked).
+  SkillState* getAvailableSkill(SkillTemplate::CastTarget expect) const;
+  float GetSkillAttackRange(const SkillTemplate& skill) const;
+  // Whether `unit`'s hit body touches the skill's fan in front of the unit.
+  bool IsTargetInSkillRange(const SkillTemplate& skill, const InstanceUnit& unit) const;
+  // The units whose hit bodies touch the skill's circle and that the skill
+  // may affect, appended to `list`.
+  void getSkillAttackableTargets(SkillTemplate& skill, CommonLang::List<InstanceUnit*>& list,
+                                 Helper::AttackReason reason);
+  CommonLang::Ref<CommonLang::List<InstanceUnit*>> getSkillAttackableTargets(
+      SkillTemplate& skill, Helper::AttackReason reason);
+  // One target to aim at: the first in the fan (no turn), else the first
+  // in the front half disc, else the nearest (a turn). `directionChange` is
+  // left alone when there is no target.
+  InstanceUnit* getSkillAttackableFirstTarget(SkillTemplate& skill, Helper::AttackReason reason,
+                                              bool& directionChange);
+  // The distance to keep when closing in on a target (unchanged here).
+  virtual float MoveToTargetMinIntervalDistance(float distance);
+  // Launches begun so far; 0 for an id never launched. Never reset.
+  int32_t LaunchSkillCount(int32_t skillTemplateID) const;
+  void AddLaunchCount(int32_t skillTemplateID);
+  // Pays the skill's HP and MP costs when its launch begins.
+  virtual void overLaunchSkill(SkillState& ss, StateSkill& state);
+  // A skill execution stopped: the rules' SkillStop.
+  virtual void StopSkill(SkillState& ss);
+  // The spell a key frame launches; the rules may substitute it.
+  virtual CommonLang::Ref<LaunchSpell> OnReadyLaunchSpell(CommonLang::Ref<LaunchSpell> launchSpell);
+  // The launch callback of a skill execution, run when its launch begins
+  // (after any chant): count, costs, OnLaunchSkill.
+  void onSkillLaunchBegin(SkillState& ss, StateSkill& state);
+  // Snapshots for clients.
+  CommonLang::Ref<PlayerSkillChangedEvent> GetSkillEvent() const;
+  CommonLang::Ref<CommonLang::Array<ClientStruct::UnitSkillStatus>> GetCurrentSkillStatus() const;
+  // Whether the book is empty.
+  bool IsNoneSkill() const;
+  // Passes the rate to every skill state.
+  void ChangeSkillActionSpeedRate(float rate);
 
   // ==================================================================
   // Damage, cure, death and rebirth (instance_unit_damage.cpp).
@@ -771,15 +861,8 @@ class InstanceUnit : public InstanceZoneObject {
 
   // Fills the bag slots.
   void InitBagSlots();
-  // Builds the skill states from the template's base skill and skills.
-  virtual void InitSkills(const CommonLang::Ref<LaunchSkill>& baseSkill,
-                          const std::vector<CommonLang::Ref<LaunchSkill>>& skills);
   // Adds a template trigger as a unit trigger.
   void addTrigger(const CommonLang::Ref<LaunchTrigger>& trigger);
-  void updateSkills();
-  void clearSkills();
-  // The skill activity snapshot; null while there is nothing to send.
-  CommonLang::Ref<ObjectEvent> GetSyncSkillActives();
 
   // ==================================================================
   // States.
@@ -917,6 +1000,25 @@ class InstanceUnit : public InstanceZoneObject {
 
   // ==================================================================
   // Skills.
+
+  // The book's container, made with the unit.
+  static CommonLang::Ref<SkillMap> NewSkillMap();
+  // Every skill's per-tick update, in book order.
+  void updateSkills();
+  void clearSkills();
+  // The availability of every skill, in book order.
+  CommonLang::Ref<ObjectEvent> GetSyncSkillActives();
+  void queueCDEvent(uint8_t mask, int32_t skillID, int32_t timeMS, float pct);
+
+  CommonLang::Ref<SkillMap> mSkillStatus = NewSkillMap();
+  // Stays usable while the unit is silenced.
+  CommonLang::Ref<SkillState> mDefaultSkill;
+  // The templates as passed in or looked up, in the order added; the random
+  // choosers walk this list.
+  std::vector<CommonLang::Ref<SkillTemplate>> mAllSkills;
+  std::map<int32_t, int32_t> launchSkillCount;
+  // Set after the first fill of the book (the one made with the unit).
+  bool mSkillBookFilled = false;
 
   // ==================================================================
   // Damage, cure, death and rebirth.

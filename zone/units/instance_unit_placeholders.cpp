@@ -5,7 +5,6 @@
 
 namespace CommonAI::Zone::Instance {
 
-int32_t InstanceUnit::LaunchSkillCount(int32_t) const { return 0; }
 bool InstanceUnit::doHitAttack(InstanceUnit&, Formula::AttackSource&) { return true; }
 void InstanceUnit::doDead(InstanceUnit*) {}
 void InstanceUnit::deadDropItems(uint8_t) {}
@@ -14,15 +13,8 @@ bool InstanceUnit::doGotInstanceItem(InstanceItem&, bool& removeItem) {
   removeItem = false;
   return false;
 }
-bool InstanceUnit::IsNoneSkill() const { return true; }
-void InstanceUnit::ChangeSkillActionSpeedRate(float) {}
 void InstanceUnit::AddItemToEmptyInventory(const CommonLang::Ref<ItemTemplate>&, int32_t) {}
 void InstanceUnit::InitBagSlots() {}
-void InstanceUnit::InitSkills(const CommonLang::Ref<LaunchSkill>&,
-                              const std::vector<CommonLang::Ref<LaunchSkill>>&) {}
 void InstanceUnit::addTrigger(const CommonLang::Ref<LaunchTrigger>&) {}
-void InstanceUnit::updateSkills() {}
-void InstanceUnit::clearSkills() {}
-CommonLang::Ref<ObjectEvent> InstanceUnit::GetSyncSkillActives() { return nullptr; }
 
 }  // namespace CommonAI::Zone::Instance

@@ -12,6 +12,7 @@
 #include "zone/messages/object_events.h"
 #include "zone/messages/unit_events.h"
 #include "zone/space/astar_manhattan.h"
+#include "zone/units/instance_unit_skills.h"
 #include "zone/units/move_ai.h"
 
 namespace CommonAI::Zone::Instance {
@@ -336,6 +337,12 @@ TVector2 InstanceUnit::StateChaos::FindTargetPos() {
 
 InstanceUnit::StateSkill::StateSkill(InstanceUnit& unit, Ref<SkillTemplate> skill)
     : State(unit), mSkill(std::move(skill)), mIsCounter(mSkill != nullptr && mSkill->IsCounter) {}
+
+InstanceUnit::StateSkill::StateSkill(InstanceUnit& unit, SkillState& skill, const LaunchSkillParam& param)
+    : StateSkill(unit, skill.Data) {
+  mSkillState = &skill;
+  mParam = param;
+}
 
 bool InstanceUnit::StateSkill::onBlock(State&) { return true; }
 Str InstanceUnit::StateSkill::ToString() const { return "CommonAI.Zone.Instance.InstanceUnit+StateSkill"; }

@@ -289,7 +289,12 @@ class InstanceUnit::StateChaos : public StateMoveNoneControllable {
 class InstanceUnit::StateSkill : public State {
  public:
   StateSkill(InstanceUnit& unit, CommonLang::Ref<SkillTemplate> skill);
+  // A launch of `skill` with its own copy of `param`.
+  StateSkill(InstanceUnit& unit, SkillState& skill, const LaunchSkillParam& param);
   bool onBlock(State& new_state) override;
+  // The skill launched; null for the template-only form.
+  SkillState* Skill() const noexcept { return mSkillState; }
+  const LaunchSkillParam& LaunchParam() const noexcept { return mParam; }
   CommonLang::Str ToString() const override;
   const CommonLang::Ref<SkillTemplate>& SkillData() const noexcept { return mSkill; }
   // Whether the skill's template is a counter skill.
@@ -303,6 +308,8 @@ class InstanceUnit::StateSkill : public State {
  private:
   CommonLang::Ref<SkillTemplate> mSkill;
   bool mIsCounter;
+  SkillState* mSkillState = nullptr;
+  LaunchSkillParam mParam;
 };
 
 // To be completed by the damage rules. A hit that has ended at once

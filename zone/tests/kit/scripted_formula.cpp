@@ -13,6 +13,7 @@
 #include "zone/formula/attack_source.h"
 #include "zone/messages/message_bases.h"
 #include "zone/units/instance_unit_buffs.h"
+#include "zone/units/instance_unit_skills.h"
 
 namespace CommonAI::Zone::testing {
 
