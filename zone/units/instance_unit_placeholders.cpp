@@ -7,10 +7,6 @@ namespace CommonAI::Zone::Instance {
 
 bool InstanceUnit::has_buff(int32_t) const { return false; }
 int32_t InstanceUnit::LaunchSkillCount(int32_t) const { return 0; }
-bool InstanceUnit::doHitAttack(InstanceUnit&, Formula::AttackSource&) { return true; }
-void InstanceUnit::doDead(InstanceUnit*) {}
-void InstanceUnit::deadDropItems(uint8_t) {}
-void InstanceUnit::kill(InstanceUnit*, bool, UnitHitEvent*) {}
 bool InstanceUnit::doGotInstanceItem(InstanceItem&, bool& removeItem) {
   removeItem = false;
   return false;
