@@ -294,7 +294,7 @@ const InterruptCase kInterrupts[] = {
     {"HitLasting_CounterSkill", HitLasting, NewCounter, true},
     {"HitLasting_Skill", HitLasting, NewSkill, false},
     {"HitLastingDead_CounterSkill", HitLastingDead, NewCounter, false},
-    {"Rebirth_Idle", Reborn, NewIdle, true},
+    {"Rebirth_Idle", Reborn, NewIdle, false},
     {"Skill_Idle", Skill, NewIdle, true},
 };
 
@@ -536,6 +536,7 @@ INSTANTIATE_TEST_SUITE_P(States, DeathByHPChange,
 TEST_F(UnitStatesTest, ADeathDuringTheSpawnIsReportedOnceWhenTheSpawnLetsItThrough) {
   StateUnit& u = Add();
   u.quiet = true;
+  u.Info()->DeadTimeMS = 10000;  // the body stays while the test looks
   const auto spawn = New<InstanceUnit::StateSpawn>(u, 66);
   u.Enter(spawn);
   int32_t deaths = 0;

@@ -61,6 +61,7 @@ class IUnitProperties;
 class IUnitVisibleData;
 class UnitFieldChangedEvent;
 class UnitHitEvent;
+class EnergyProp;
 class UnitForceSyncPosEvent;
 class UnitSyncMultiTimeLine;
 class SyncUnitInfo;
@@ -79,6 +80,7 @@ namespace CommonAI::Zone::Instance {
 
 class IUnitStatistic;
 class UnitEventTriggerCollection;
+class DropItemGenerator;
 
 class InstanceUnit : public InstanceZoneObject {
  public:
@@ -366,14 +368,6 @@ class InstanceUnit : public InstanceZoneObject {
   // Not yet built here; the zone already calls these (skills, buffs,
   // triggers, inventory, damage). Placeholder answers.
 
-  // Applies one hit; true when the unit keeps no reference to `source`.
-  virtual bool doHitAttack(InstanceUnit& attacker, Formula::AttackSource& source);
-  // Records the kill, stops colliding, clears buffs, cool-downs and AI.
-  virtual void doDead(InstanceUnit* attacker);
-  // Rolls the drop table and adds the drops for `force`.
-  virtual void deadDropItems(uint8_t force);
-  // `killer` and `hitMessage` may be null.
-  virtual void kill(InstanceUnit* killer, bool sendHit, UnitHitEvent* hitMessage);
   // Tries to take `item`; on success `removeItem` says whether the item
   // leaves the zone.
   virtual bool doGotInstanceItem(InstanceItem& item, bool& removeItem);
@@ -484,6 +478,36 @@ class InstanceUnit : public InstanceZoneObject {
 
   // ==================================================================
   // Damage, cure, death and rebirth (instance_unit_damage.cpp).
+
+  // One hit on this unit through the rules' OnHit: damage (positive) or
+  // cure (negative), its events, statistics and callbacks, death, damage
+  // state and the attack's buff and spell. Returns true iff the caller may
+  // give `source` back to its pool (false: a damage state holds it).
+  // REQUIRES: `attacker` and `source` are held by Refs.
+  virtual bool doHitAttack(InstanceUnit& attacker, Formula::AttackSource& source);
+  // The attack's buff (sent by `attacker`) and follow-up spell.
+  void doHitAttackEndEffect(InstanceUnit& attacker, Formula::AttackSource& source);
+  // Plain damage without attack: no hooks, no damage callback, no damage
+  // state. `attacker` may be null (the unit counts as its own attacker).
+  virtual void DoHitDamage(InstanceUnit* attacker, int64_t damageValue);
+  // Damage with an attack but without the hit computation.
+  virtual void DoHitDamage(InstanceUnit& attacker, Formula::AttackSource& source, int64_t damageValue);
+  // A buff's energy: EnergyValue, or (when 0) MaxMP x EnergyPercent / 100
+  // written back into `energyProp` for every later use.
+  virtual void DoBuffEnergy(InstanceUnit* attacker, EnergyProp& energyProp);
+  // Takes all hit points through ReduceHP. `killer` and `hitMessage` may
+  // be null.
+  virtual void kill(InstanceUnit* killer, bool sendHit, UnitHitEvent* hitMessage);
+  // Death clean-up (the zone's death callback): the kill is booked, the
+  // body stops blocking, buffs end with "code", cool-downs and the AI are
+  // reset. `attacker` may be null (the unit itself).
+  virtual void doDead(InstanceUnit* attacker);
+  // Rolls the drop table with the zone's random source and adds the drops
+  // for `force` around the unit.
+  virtual void deadDropItems(uint8_t force);
+  // Restores the unit: HP to `max_hp` and MP to `max_mp` (0: the
+  // maximum), collision from the template, the rebirth callback and event.
+  void doRebirth(int64_t max_hp, int32_t max_mp);
 
   // ==================================================================
   // Buffs (instance_unit_buffs.cpp; the buff state in
@@ -1022,6 +1046,25 @@ class InstanceUnit : public InstanceZoneObject {
 
   // ==================================================================
   // Damage, cure, death and rebirth.
+
+  // How a booked hit left the unit.
+  enum class HitOutcome : uint8_t {
+    Survived,
+    DeadInDamage,  // dead; a damage state (throw, knock-down) holds the source
+    Dead,
+  };
+  // A hit's HP change, statistics, hit event, damage hooks and death;
+  // with `mayThrowBody` a killing throw or knock-down plays its damage
+  // state first.
+  HitOutcome bookHit(InstanceUnit& attacker, Formula::AttackSource& source, int64_t v,
+                     bool mayThrowBody);
+  // The skills' cool-downs cleared at death; nothing until the skill book
+  // does it.
+  void clearAllSkillCDAtDeath();
+  // The drop table, made from the template at the first roll.
+  DropItemGenerator& DropItems();
+
+  CommonLang::Ref<DropItemGenerator> mDropItems;
 
   // ==================================================================
   // Buffs.

@@ -5,10 +5,6 @@
 
 namespace CommonAI::Zone::Instance {
 
-bool InstanceUnit::doHitAttack(InstanceUnit&, Formula::AttackSource&) { return true; }
-void InstanceUnit::doDead(InstanceUnit*) {}
-void InstanceUnit::deadDropItems(uint8_t) {}
-void InstanceUnit::kill(InstanceUnit*, bool, UnitHitEvent*) {}
 bool InstanceUnit::doGotInstanceItem(InstanceItem&, bool& removeItem) {
   removeItem = false;
   return false;

@@ -350,40 +350,4 @@ void InstanceUnit::StateSkill::onStart() {}
 void InstanceUnit::StateSkill::onUpdate() { unit().doSomething(); }
 void InstanceUnit::StateSkill::onStop() {}
 
-bool InstanceUnit::StateDamage::onBlock(State& new_state) {
-  if (mEnded) return true;
-  if (Is<StateDead>(new_state) || Is<StateDamage>(new_state)) return true;
-  return !unit().IsDead() && IsCounterSkill(new_state);
-}
-Str InstanceUnit::StateDamage::ToString() const { return "CommonAI.Zone.Instance.InstanceUnit+StateDamage"; }
-void InstanceUnit::StateDamage::onStart() {}
-void InstanceUnit::StateDamage::onUpdate() {
-  if (mEnded) unit().doSomething();
-}
-void InstanceUnit::StateDamage::onStop() {}
-
-InstanceUnit::StateDead::StateDead(InstanceUnit& unit, InstanceUnit* attacker, bool crushed)
-    : State(unit),
-      mAttacker(attacker != nullptr ? CommonLang::RefOf(attacker) : nullptr),
-      mCrushed(crushed) {}
-
-bool InstanceUnit::StateDead::onBlock(State& new_state) {
-  InstanceUnit& u = unit();
-  if (Is<StateDamage>(new_state) && u.CanWhiplashDeadBody()) return true;
-  if (Is<StateRebirth>(new_state)) return true;
-  return !u.IsDead();
-}
-Str InstanceUnit::StateDead::ToString() const { return "CommonAI.Zone.Instance.InstanceUnit+StateDead"; }
-void InstanceUnit::StateDead::onStart() { unit().SetActionStatus(UnitActionStatus::Dead); }
-void InstanceUnit::StateDead::onUpdate() {}
-void InstanceUnit::StateDead::onStop() {}
-
-bool InstanceUnit::StateRebirth::onBlock(State&) { return true; }
-Str InstanceUnit::StateRebirth::ToString() const {
-  return "CommonAI.Zone.Instance.InstanceUnit+StateRebirth";
-}
-void InstanceUnit::StateRebirth::onStart() {}
-void InstanceUnit::StateRebirth::onUpdate() { unit().doSomething(); }
-void InstanceUnit::StateRebirth::onStop() {}
-
 }  // namespace CommonAI::Zone::Instance

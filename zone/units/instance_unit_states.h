@@ -5,9 +5,9 @@
 // simply dropped. Pooled timers go back to their pool when the state object
 // is destroyed.
 //
-// StateSkill, StateDamage, StateDead and StateRebirth are declared here
-// with the least the machine needs (their type, their interrupt answers);
-// the skill and damage rules fill them in.
+// StateSkill is declared here with the least the machine needs (its type,
+// its interrupt answers); the skill rules fill it in. The damage, dead and
+// rebirth states are in instance_unit_damage_states.h (included below).
 //
 // Threading: the zone's thread only.
 
@@ -312,70 +312,6 @@ class InstanceUnit::StateSkill : public State {
   LaunchSkillParam mParam;
 };
 
-// To be completed by the damage rules. A hit that has ended at once
-// unless SetEnded(false): while it lasts it lets through a dead state,
-// another hit and a counter skill of a living unit.
-class InstanceUnit::StateDamage : public State, public IStateNoneControllable {
- public:
-  explicit StateDamage(InstanceUnit& unit) : State(unit) {}
-  bool onBlock(State& new_state) override;
-  CommonLang::Str ToString() const override;
-  State& AsState() override { return *this; }
-  bool IsFallingDown() const { return false; }
-  bool IsEnded() const noexcept { return mEnded; }
-  void SetEnded(bool value) noexcept { mEnded = value; }
-
- protected:
-  void onStart() override;
-  void onUpdate() override;
-  void onStop() override;
-
- private:
-  bool mEnded = true;
-};
-
-// To be completed by the damage rules (dead time, rebirth). Lets through a
-// hit while dead bodies may be hit, a rebirth, and anything once the unit
-// lives again.
-class InstanceUnit::StateDead : public State {
- public:
-  // REQUIRES: `attacker` is null or held by a Ref.
-  StateDead(InstanceUnit& unit, InstanceUnit* attacker, bool crushed);
-  bool onBlock(State& new_state) override;
-  CommonLang::Str ToString() const override;
-  // Null without one, or once it is gone.
-  CommonLang::Ref<InstanceUnit> Attacker() const { return mAttacker.lock(); }
-  bool IsCrushed() const noexcept { return mCrushed; }
-
- protected:
-  void onStart() override;
-  void onUpdate() override;
-  void onStop() override;
-
- private:
-  CommonLang::WeakRef<InstanceUnit> mAttacker;
-  bool mCrushed;
-};
-
-// To be completed by the damage rules (restoring the unit). Done at once:
-// lets anything through and ends at its first update.
-class InstanceUnit::StateRebirth : public State {
- public:
-  StateRebirth(InstanceUnit& unit, int64_t max_hp, int32_t max_mp)
-      : State(unit), mMaxHP(max_hp), mMaxMP(max_mp) {}
-  bool onBlock(State& new_state) override;
-  CommonLang::Str ToString() const override;
-  int64_t RebirthMaxHP() const noexcept { return mMaxHP; }
-  int32_t RebirthMaxMP() const noexcept { return mMaxMP; }
-
- protected:
-  void onStart() override;
-  void onUpdate() override;
-  void onStop() override;
-
- private:
-  int64_t mMaxHP;
-  int32_t mMaxMP;
-};
-
 }  // namespace CommonAI::Zone::Instance
+
+#include "zone/units/instance_unit_damage_states.h"
