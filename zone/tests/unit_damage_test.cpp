@@ -336,6 +336,20 @@ TEST_F(UnitDamageTest, ARunningDamageRemembersAForcedStateAndEntersItAfterwards)
   EXPECT_NE(StateOf<InstanceUnit::StateEscape>(*victim), nullptr);
 }
 
+TEST_F(UnitDamageTest, AStunAtTheEndOfTheStaggerKeepsTheDamageStateUntilItIsOver) {
+  AddPair();
+  auto attack = Attack(1);
+  attack->MaskDamage = true;
+  victim->doHitAttack(*attacker, *Source(attack));
+  zone->Step(1, kFrameMS);
+  victim->SetStunTimeMS(1500);
+  zone->Step(800 / kFrameMS, kFrameMS);  // the 500 ms stagger is over
+  ASSERT_NE(StateOf<InstanceUnit::StateDamage>(*victim), nullptr);
+  EXPECT_EQ(victim->CurrentActionStatus(), UnitActionStatus::Stun);
+  zone->Step(1000 / kFrameMS, kFrameMS);
+  EXPECT_EQ(StateOf<InstanceUnit::StateDamage>(*victim), nullptr);
+}
+
 TEST_F(UnitDamageTest, PlainDamageKillsWithoutHooksAndADeadBodyIsNotKilledTwice) {
   AddPair();
   victim->DoHitDamage(attacker, 100);
