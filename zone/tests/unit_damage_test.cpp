@@ -8,11 +8,14 @@
 
 #include "base/tests/support/scripted_random.h"
 #include "zone/data/attack_prop.h"
+#include "zone/data/item_template.h"
+#include "zone/data/template_manager.h"
 #include "zone/data/skill_records.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/template_records.h"
 #include "zone/data/unit_info.h"
 #include "zone/formula/attack_source.h"
+#include "zone/messages/sync_records.h"
 #include "zone/messages/unit_events.h"
 #include "zone/messages/zone_events.h"
 #include "zone/tests/kit/kit.h"
@@ -336,6 +339,39 @@ TEST_F(UnitDamageTest, ARunningDamageRemembersAForcedStateAndEntersItAfterwards)
   EXPECT_NE(StateOf<InstanceUnit::StateEscape>(*victim), nullptr);
 }
 
+TEST_F(UnitDamageTest, AThrownUnitIsHitAgainByTheFallWhenTheAttackSaysSo) {
+  AddPair();
+  auto attack = Attack(10);
+  attack->MaskDamage = true;
+  attack->MaskHitFly = true;
+  attack->FlyFallenDownAttack = Attack(7);
+  EXPECT_FALSE(victim->doHitAttack(*attacker, *Source(attack)));
+  zone->Step(1, kFrameMS);
+  ASSERT_NE(StateOf<InstanceUnit::StateDamage>(*victim), nullptr);
+  EXPECT_TRUE(StateOf<InstanceUnit::StateDamage>(*victim)->IsHitMove());
+  int32_t frames = 0;
+  while (victim->CurrentHP() == 90 && frames < 300) {
+    zone->Step(1, kFrameMS);
+    ++frames;
+  }
+  EXPECT_EQ(victim->CurrentHP(), 83);
+  EXPECT_EQ(rules.formula->Count("OnHit"), 2);
+}
+
+TEST_F(UnitDamageTest, AStunAtTheEndOfTheStaggerKeepsTheDamageStateUntilItIsOver) {
+  AddPair();
+  auto attack = Attack(1);
+  attack->MaskDamage = true;
+  victim->doHitAttack(*attacker, *Source(attack));
+  zone->Step(1, kFrameMS);
+  victim->SetStunTimeMS(1500);
+  zone->Step(800 / kFrameMS, kFrameMS);  // the 500 ms stagger is over
+  ASSERT_NE(StateOf<InstanceUnit::StateDamage>(*victim), nullptr);
+  EXPECT_EQ(victim->CurrentActionStatus(), UnitActionStatus::Stun);
+  zone->Step(1000 / kFrameMS, kFrameMS);
+  EXPECT_EQ(StateOf<InstanceUnit::StateDamage>(*victim), nullptr);
+}
+
 TEST_F(UnitDamageTest, PlainDamageKillsWithoutHooksAndADeadBodyIsNotKilledTwice) {
   AddPair();
   victim->DoHitDamage(attacker, 100);
@@ -469,6 +505,50 @@ TEST(DropRoll, TheShuffledOrderCarriesOverToTheNextRoll) {
 TEST(DropRoll, NoTableDropsNothing) {
   DropItemGenerator none(nullptr);
   EXPECT_TRUE(none.Drops.empty());
+}
+
+// A zone with its own catalogue, so drops can name item templates.
+struct CatalogueHolder {
+  TemplateManager templates;
+  RecordingListener recorder;
+};
+class CatalogueZone : private CatalogueHolder, public InstanceZone {
+ public:
+  CatalogueZone() : InstanceZone(&templates, &recorder, nullptr, 1, 100, 7) {}
+  TemplateManager& Catalogue() { return templates; }
+  RecordingListener& Recorder() { return recorder; }
+};
+
+TEST(DeadDropItems, TheKillersSideGetsEachDropCountTimesAroundTheBody) {
+  FormulaScope rules;
+  auto zone = New<CatalogueZone>();
+  auto potion = New<ItemTemplate>();
+  potion->ID = 5001;
+  potion->Name = "potion";
+  zone->Catalogue().addItem(potion);
+  auto list = New<DropItemList>();
+  auto sure = New<DropItem>(5001, 100.0f);
+  sure->DropCount = 2;
+  sure->DropPosRange = 3.0f;
+  list->DropItems->Add(sure);
+  list->DropItems->Add(New<DropItem>(9999, 0.0f));  // not in the catalogue
+  auto info = UnitBuilder().HP(10).DeadTime(60000).Build();
+  info->DropItemsSet = New<CommonLang::List<Ref<DropItemList>>>();
+  info->DropItemsSet->Add(list);
+  InstanceUnit* killer = zone->AddUnit(UnitBuilder().HP(10).Build(), "k", 3, 1, 10, 10, 0);
+  InstanceUnit* body = zone->AddUnit(info, "b", 2, 1, 20, 20, 0);
+  zone->Update(kFrameMS);
+  zone->Recorder().events.clear();
+  body->DoHitDamage(killer, 10);
+  zone->Update(kFrameMS);
+  const auto adds = zone->Recorder().Of<AddItemEvent>();
+  ASSERT_EQ(adds.size(), 2u);
+  for (auto* add : adds) {
+    ASSERT_NE(add->Sync, nullptr);
+    EXPECT_EQ(add->Sync->Force, 3);
+    EXPECT_NEAR(add->Sync->x, 20.0f, 3.01f);
+    EXPECT_NEAR(add->Sync->y, 20.0f, 3.01f);
+  }
 }
 
 }  // namespace

@@ -307,6 +307,7 @@ void InstanceUnit::StateDead::onUpdate() {
   InstanceZone& zone = u.Parent();
   const int32_t interval = zone.UpdateIntervalMS();
   const int32_t rebirthMS = u.Template().RebirthTimeMS;
+  if (dead_time == nullptr || rebirth_time == nullptr) return;  // never started
   if (dead_time->Update(interval) && rebirthMS < 1) {
     const Ref<InstanceUnit> keep = CommonLang::RefOf(&u);
     zone.RemoveObject(u);
