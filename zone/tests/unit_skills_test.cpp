@@ -12,6 +12,7 @@
 #include "base/math/vector2.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/unit_action_data.h"
+#include "zone/instance/attack_range_helper.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/messages/player_events.h"
 #include "zone/tests/kit/kit.h"
@@ -612,6 +613,36 @@ TEST_F(UnitSkillsTest, InitSkillsReplacesTheBookAndSendsItsSnapshot) {
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0]->SkillID, 1);
   EXPECT_EQ(kept[1]->SkillID, 3);
+}
+
+// --- Targets ---
+
+TEST_F(UnitSkillsTest, FirstTargetPrefersTheFanThenTheFrontThenTheNearest) {
+  SkillUnit* u = Settled();  // at (10, 10), facing +x
+  Ref<SkillTemplate> skill = Skill(7).Range(10).With([](SkillTemplate& t) { t.AttackAngle = 1.0f; });
+  bool turn = true;
+  EXPECT_EQ(u->getSkillAttackableFirstTarget(*skill, Helper::AttackReason::Attack, turn), nullptr);
+  EXPECT_TRUE(turn);  // left alone without a target
+  auto add = [&](const char* name, float x, float y) {
+    auto* t = zone->AddUnitAs<SkillUnit>(UnitBuilder(2).HP(10).Body(0.1f), name, 2, x, y);
+    zone->Step();
+    return t;
+  };
+  add("far behind", 3, 10);
+  auto* nearBehind = add("near behind", 7, 10);
+  add("friend in front", 15, 10.5f)->Force(1);
+  EXPECT_EQ(u->getSkillAttackableFirstTarget(*skill, Helper::AttackReason::Attack, turn), nearBehind);
+  EXPECT_TRUE(turn);
+  auto* side = add("front side", 13, 14);
+  turn = false;
+  EXPECT_EQ(u->getSkillAttackableFirstTarget(*skill, Helper::AttackReason::Attack, turn), side);
+  EXPECT_TRUE(turn);
+  auto* ahead = add("ahead", 16, 10);
+  EXPECT_EQ(u->getSkillAttackableFirstTarget(*skill, Helper::AttackReason::Attack, turn), ahead);
+  EXPECT_FALSE(turn);
+  EXPECT_TRUE(u->IsTargetInSkillRange(*skill, *ahead));
+  EXPECT_FALSE(u->IsTargetInSkillRange(*skill, *side));
+  EXPECT_EQ(u->getSkillAttackableTargets(*skill, Helper::AttackReason::Attack)->Count(), 4);
 }
 
 // --- Random choosers ---
