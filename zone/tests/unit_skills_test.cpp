@@ -690,5 +690,30 @@ TEST_F(UnitSkillsTest, ChoosersWalkTheRotationAndTakeTheFirstThatPasses) {
   EXPECT_EQ(random->Count(), 3u);
 }
 
+TEST_F(UnitSkillsTest, FollowChooserShufflesSkillsThenCandidatesAndNeedsAnAttackableOne) {
+  auto random = New<CountingRandom>(7);
+  zone->UseRandom(random);
+  auto* u = zone->AddUnitAs<SkillUnit>(UnitBuilder(1).HP(100).Guard(8), "u", 1, 10, 10);
+  zone->Step();
+  random->Clear();
+  EXPECT_FALSE(u->tryFollowAndLaunchRandomSkillToTargetInRange(0, true));  // no skills
+  EXPECT_EQ(random->Count(), 0u);
+  u->AddSkill(Skill(7), false);
+  u->AddSkill(Skill(8).Target(CastTarget::Alias), false);
+  u->getSkillState(8)->TrySetActive(SkillActiveState::Deactive);  // not ready
+  zone->AddUnitAs<SkillUnit>(UnitBuilder(2).HP(10), "out of guard range", 2, 30, 10);
+  zone->Step();
+  random->Clear();
+  // The only candidate is the unit itself, which skill 7 may not attack.
+  EXPECT_FALSE(u->tryFollowAndLaunchRandomSkillToTargetInRange(0, true));
+  EXPECT_EQ(random->Calls(), (std::vector<RandomCall>{RandomCall::Range(0, 2), RandomCall::Range(0, 2),
+                                                      RandomCall::Range(0, 1)}));
+  zone->AddUnitAs<SkillUnit>(UnitBuilder(2).HP(10), "enemy", 2, 12, 10);
+  zone->Step();
+  random->Clear();
+  EXPECT_TRUE(u->tryFollowAndLaunchRandomSkillToTargetInRange(0, true));
+  EXPECT_EQ(random->Count(), 4u);  // two skills, two candidates
+}
+
 }  // namespace
 }  // namespace CommonAI::Zone::Instance
