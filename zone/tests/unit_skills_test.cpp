@@ -12,6 +12,7 @@
 #include "base/math/vector2.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/unit_action_data.h"
+#include "zone/instance/attack_range_helper.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/messages/player_events.h"
 #include "zone/tests/kit/kit.h"
@@ -614,6 +615,36 @@ TEST_F(UnitSkillsTest, InitSkillsReplacesTheBookAndSendsItsSnapshot) {
   EXPECT_EQ(kept[1]->SkillID, 3);
 }
 
+// --- Targets ---
+
+TEST_F(UnitSkillsTest, FirstTargetPrefersTheFanThenTheFrontThenTheNearest) {
+  SkillUnit* u = Settled();  // at (10, 10), facing +x
+  Ref<SkillTemplate> skill = Skill(7).Range(10).With([](SkillTemplate& t) { t.AttackAngle = 1.0f; });
+  bool turn = true;
+  EXPECT_EQ(u->getSkillAttackableFirstTarget(*skill, Helper::AttackReason::Attack, turn), nullptr);
+  EXPECT_TRUE(turn);  // left alone without a target
+  auto add = [&](const char* name, float x, float y) {
+    auto* t = zone->AddUnitAs<SkillUnit>(UnitBuilder(2).HP(10).Body(0.1f), name, 2, x, y);
+    zone->Step();
+    return t;
+  };
+  add("far behind", 3, 10);
+  auto* nearBehind = add("near behind", 7, 10);
+  add("friend in front", 15, 10.5f)->Force(1);
+  EXPECT_EQ(u->getSkillAttackableFirstTarget(*skill, Helper::AttackReason::Attack, turn), nearBehind);
+  EXPECT_TRUE(turn);
+  auto* side = add("front side", 13, 14);
+  turn = false;
+  EXPECT_EQ(u->getSkillAttackableFirstTarget(*skill, Helper::AttackReason::Attack, turn), side);
+  EXPECT_TRUE(turn);
+  auto* ahead = add("ahead", 16, 10);
+  EXPECT_EQ(u->getSkillAttackableFirstTarget(*skill, Helper::AttackReason::Attack, turn), ahead);
+  EXPECT_FALSE(turn);
+  EXPECT_TRUE(u->IsTargetInSkillRange(*skill, *ahead));
+  EXPECT_FALSE(u->IsTargetInSkillRange(*skill, *side));
+  EXPECT_EQ(u->getSkillAttackableTargets(*skill, Helper::AttackReason::Attack)->Count(), 4);
+}
+
 // --- Random choosers ---
 
 TEST_F(UnitSkillsTest, ChoosersWithAnEmptyBookAnswerNullAfterOneDraw) {
@@ -657,6 +688,31 @@ TEST_F(UnitSkillsTest, ChoosersWalkTheRotationAndTakeTheFirstThatPasses) {
   // The last added ready one of a kind, no draw.
   EXPECT_EQ(u->getAvailableSkill(CastTarget::Enemy)->ID(), 12);
   EXPECT_EQ(random->Count(), 3u);
+}
+
+TEST_F(UnitSkillsTest, FollowChooserShufflesSkillsThenCandidatesAndNeedsAnAttackableOne) {
+  auto random = New<CountingRandom>(7);
+  zone->UseRandom(random);
+  auto* u = zone->AddUnitAs<SkillUnit>(UnitBuilder(1).HP(100).Guard(8), "u", 1, 10, 10);
+  zone->Step();
+  random->Clear();
+  EXPECT_FALSE(u->tryFollowAndLaunchRandomSkillToTargetInRange(0, true));  // no skills
+  EXPECT_EQ(random->Count(), 0u);
+  u->AddSkill(Skill(7), false);
+  u->AddSkill(Skill(8).Target(CastTarget::Alias), false);
+  u->getSkillState(8)->TrySetActive(SkillActiveState::Deactive);  // not ready
+  zone->AddUnitAs<SkillUnit>(UnitBuilder(2).HP(10), "out of guard range", 2, 30, 10);
+  zone->Step();
+  random->Clear();
+  // The only candidate is the unit itself, which skill 7 may not attack.
+  EXPECT_FALSE(u->tryFollowAndLaunchRandomSkillToTargetInRange(0, true));
+  EXPECT_EQ(random->Calls(), (std::vector<RandomCall>{RandomCall::Range(0, 2), RandomCall::Range(0, 2),
+                                                      RandomCall::Range(0, 1)}));
+  zone->AddUnitAs<SkillUnit>(UnitBuilder(2).HP(10), "enemy", 2, 12, 10);
+  zone->Step();
+  random->Clear();
+  EXPECT_TRUE(u->tryFollowAndLaunchRandomSkillToTargetInRange(0, true));
+  EXPECT_EQ(random->Count(), 4u);  // two skills, two candidates
 }
 
 }  // namespace

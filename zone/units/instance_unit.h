@@ -433,6 +433,9 @@ class InstanceUnit : public InstanceZoneObject {
   virtual CommonLang::Ref<StateSkill> launchRandomSkillForAll(const LaunchSkillParam& param);
   virtual bool tryLaunchRandomSkillAndCancelCurrentSkill(InstanceUnit* target,
                                                          bool autoFocusNearTarget);
+  // Picks a ready skill and an attackable unit within the guard range and
+  // starts following it; `range` is not used. True once a pair was found.
+  virtual bool tryFollowAndLaunchRandomSkillToTargetInRange(float range, bool skill_auto_launchable);
   virtual SkillState* getRandomLaunchableExpectSkill(SkillTemplate::CastTarget expectTarget);
   virtual SkillState* getRandomLaunchableExpectSkill(InstanceUnit* target,
                                                      SkillTemplate::CastTarget expectTarget,
@@ -1033,6 +1036,9 @@ class InstanceUnit : public InstanceZoneObject {
   // The availability of every skill, in book order.
   CommonLang::Ref<ObjectEvent> GetSyncSkillActives();
   void queueCDEvent(uint8_t mask, int32_t skillID, int32_t timeMS, float pct);
+  // Placeholder until the follow-and-attack state exists: requests no
+  // state change.
+  void startFollowAndAttack(InstanceUnit& target, SkillTemplate::CastTarget expectTarget);
 
   CommonLang::Ref<SkillMap> mSkillStatus = NewSkillMap();
   // Stays usable while the unit is silenced.

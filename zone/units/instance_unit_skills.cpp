@@ -3,8 +3,10 @@
 #include "zone/units/instance_unit_skills.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
+#include "base/ext/c_utils.h"
 #include "base/lang/numeric.h"
 #include "base/math/c_math.h"
 #include "zone/data/config.h"
@@ -655,6 +657,35 @@ bool InstanceUnit::tryLaunchRandomSkillAndCancelCurrentSkill(InstanceUnit* targe
   });
   return launched != nullptr;
 }
+
+bool InstanceUnit::tryFollowAndLaunchRandomSkillToTargetInRange(float, bool skill_auto_launchable) {
+  if (mSkillStatus->Count() == 0) return false;
+  const std::vector<Ref<SkillState>>& book = mSkillStatus->Skills();
+  CommonLang::Array<Ref<SkillState>> skills{std::span<const Ref<SkillState>>(book.data(), book.size())};
+  CommonLang::CUtils::RandomArray(*RandomN(), skills);
+  CommonLang::List<InstanceUnit*> candidates;
+  Parent().getObjectsRoundRange<InstanceUnit>(Helper::Collider::Object_Pos_IncludeInRound, X(), Y(), GuardRange(),
+                                              candidates);
+  for (int32_t i = candidates.Count() - 1; i >= 0; --i) {
+    if (!candidates[i]->IsActive()) candidates.RemoveAt(i);
+  }
+  if (candidates.Count() == 0) return false;
+  CommonLang::CUtils::RandomList(*Parent().RandomN(), candidates);
+  for (const Ref<SkillState>& ss : skills) {
+    if (skill_auto_launchable && !AutoLaunch(*ss)) continue;
+    if (!ss->TryLaunch()) continue;
+    const CastTarget expect = ss->Data->ExpectTarget;
+    for (InstanceUnit* candidate : candidates) {
+      if (Parent().IsAttackable(*this, candidate, expect, Helper::AttackReason::Attack, ss->Data.get())) {
+        startFollowAndAttack(*candidate, expect);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void InstanceUnit::startFollowAndAttack(InstanceUnit&, CastTarget) {}
 
 InstanceUnit::SkillState* InstanceUnit::getRandomLaunchableExpectSkill(CastTarget expectTarget) {
   const std::vector<Ref<SkillTemplate>> all = mAllSkills;
