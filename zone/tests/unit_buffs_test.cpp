@@ -10,6 +10,7 @@
 
 #include "zone/data/attack_prop.h"
 #include "zone/data/buff_template.h"
+#include "zone/data/skill_records.h"
 #include "zone/data/unit_info.h"
 #include "zone/formula/attack_source.h"
 #include "zone/instance/instance_zone.h"
@@ -46,7 +47,11 @@ class BuffUnit : public InstanceGuard {
   }
 
   std::vector<int32_t> hits;
+  std::vector<int32_t> energies;
   int32_t fromBuff = 0;
+
+ protected:
+  void onBuffEnergy(int32_t energyValue) override { energies.push_back(energyValue); }
 };
 
 class UnitBuffsTest : public ::testing::Test {
@@ -403,6 +408,25 @@ TEST_F(UnitBuffsTest, TheAddHookMayReplaceTheTemplateAndGivesTheTag) {
   EXPECT_EQ(unit->GetBuffByID(2)->LifeTimeMS(), 700);
   EXPECT_EQ(unit->GetBuffByID(2)->Tag(), swapping->marker);
   swapZone.Dispose();
+}
+
+}  // namespace
+}  // namespace CommonAI::Zone::Instance
+
+namespace CommonAI::Zone::Instance {
+namespace {
+
+TEST_F(UnitBuffsTest, AnEnergyKeyFrameGivesTheOwnerItsEnergy) {
+  auto buff = BuffBuilder(1).LifeTime(1000).With([](BuffTemplate& t) {
+    auto k = New<BuffTemplate::KeyFrame>();
+    k->FrameMS = 0;
+    k->Energy = New<EnergyProp>();
+    k->Energy->EnergyValue = 7;
+    t.KeyFrames->Add(k);
+  });
+  ASSERT_TRUE(owner->addBuff(buff.Build(), other, nullptr, false, 0));
+  zone->Step(2, kTick);
+  EXPECT_EQ(owner->energies, (std::vector<int32_t>{7}));
 }
 
 }  // namespace

@@ -1064,9 +1064,6 @@ class InstanceUnit : public InstanceZoneObject {
   // state first.
   HitOutcome bookHit(InstanceUnit& attacker, Formula::AttackSource& source, int64_t v,
                      bool mayThrowBody);
-  // The skills' cool-downs cleared at death; nothing until the skill book
-  // does it.
-  void clearAllSkillCDAtDeath();
   // The drop table, made from the template at the first roll.
   DropItemGenerator& DropItems();
 

@@ -171,8 +171,7 @@ void InstanceUnit::BuffState::doKeyFrame(const Ref<KeyFrame>& kf) {
     const Ref<ItemTemplate> item = owner.Templates()->getItem(kf->Item->ItemTemplateID);
     if (item != nullptr) owner.UseItem(item, nullptr);
   }
-  // Placeholder: energy frames (kf->Energy) reach the unit through the
-  // damage rules' buff energy entry once it exists.
+  if (kf->Energy != nullptr) owner.DoBuffEnergy(held.get(), *kf->Energy);
 }
 
 void InstanceUnit::BuffState::AddLifeTimeMS(int32_t timeMS) {

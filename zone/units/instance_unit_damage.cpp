@@ -197,11 +197,9 @@ void InstanceUnit::doDead(InstanceUnit* attacker) {
   if (mStatistic != nullptr && killer.mStatistic != nullptr) mStatistic->LogDead(*killer.mStatistic);
   mIntersectObj = false;
   clearBuffs("code");
-  clearAllSkillCDAtDeath();
+  ClearAllSkillCD();
   resetAI();
 }
-
-void InstanceUnit::clearAllSkillCDAtDeath() {}
 
 DropItemGenerator& InstanceUnit::DropItems() {
   if (mDropItems == nullptr) mDropItems = New<DropItemGenerator>(Template().DropItemsSet);
