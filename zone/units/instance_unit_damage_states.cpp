@@ -17,6 +17,7 @@
 #include "zone/instance/attack_range_helper.h"
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/units/state_kinds_internal.h"
 #include "zone/messages/unit_events.h"
 #include "zone/space/collider.h"
 #include "zone/space/move_helper.h"
@@ -34,17 +35,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-template <class T>
-bool Is(const InstanceUnit::State& s) {
-  return dynamic_cast<const T*>(&s) != nullptr;
-}
-
-bool IsCounterSkill(const InstanceUnit::State& s) {
-  const auto* skill = dynamic_cast<const InstanceUnit::StateSkill*>(&s);
-  return skill != nullptr && skill->IsCounter();
-}
-
-CommonLang::IntTimeExpirePool& Timers() { return CommonLang::IntTimeExpirePool::TimePool; }
+using StateKinds::Is;
+using StateKinds::IsCounterSkill;
+using StateKinds::Timers;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "zone/data/skill_template.h"
 #include "zone/data/unit_info.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/units/state_kinds_internal.h"
 #include "zone/messages/object_events.h"
 #include "zone/messages/unit_events.h"
 #include "zone/space/astar_manhattan.h"
@@ -24,17 +25,9 @@ using CommonLang::TVector2;
 
 namespace {
 
-template <class T>
-bool Is(const InstanceUnit::State& s) {
-  return dynamic_cast<const T*>(&s) != nullptr;
-}
-
-bool IsCounterSkill(const InstanceUnit::State& s) {
-  const auto* skill = dynamic_cast<const InstanceUnit::StateSkill*>(&s);
-  return skill != nullptr && skill->IsCounter();
-}
-
-CommonLang::IntTimeExpirePool& Timers() { return CommonLang::IntTimeExpirePool::TimePool; }
+using StateKinds::Is;
+using StateKinds::IsCounterSkill;
+using StateKinds::Timers;
 
 // A walkable cell within `range` of (x, y) from the zone's path finder, or
 // (x, y) itself.

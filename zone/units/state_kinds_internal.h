@@ -1,0 +1,26 @@
+#pragma once
+
+// Small questions the state classes ask of one another (what kind a
+// requested state is) and the countdown pool their timers come from.
+// Internal to the unit's state code.
+
+#include "base/time/time_pools.h"
+#include "zone/units/instance_unit_states.h"
+
+namespace CommonAI::Zone::Instance::StateKinds {
+
+// Whether `s` is a T or derived from one.
+template <class T>
+bool Is(const InstanceUnit::State& s) {
+  return dynamic_cast<const T*>(&s) != nullptr;
+}
+
+// A skill state whose template is a counter skill.
+inline bool IsCounterSkill(const InstanceUnit::State& s) {
+  const auto* skill = dynamic_cast<const InstanceUnit::StateSkill*>(&s);
+  return skill != nullptr && skill->IsCounter();
+}
+
+inline CommonLang::IntTimeExpirePool& Timers() { return CommonLang::IntTimeExpirePool::TimePool; }
+
+}  // namespace CommonAI::Zone::Instance::StateKinds
