@@ -19,6 +19,7 @@
 #include "zone/tests/kit/scripted_formula.h"
 #include "zone/units/instance_guard.h"
 #include "zone/units/instance_unit_buffs.h"
+#include "zone/units/unit_statistic.h"
 
 namespace CommonAI::Zone::Instance {
 namespace {
@@ -654,6 +655,32 @@ TEST_F(UnitHooksTest, DamageCallbackTellsTheAttackerBeforeTheTarget) {
                                Formula::AttackSource*) { log.push_back("zone damage"); });
   zone->cb_unitDamageCallBack(target, &attacker, int64_t{1} << 35, nullptr);
   EXPECT_EQ(log, (Log{"attacker OnAttack", "target OnDamage", "zone damage"}));
+}
+
+}  // namespace
+}  // namespace CommonAI::Zone::Instance
+
+namespace CommonAI::Zone::Instance {
+namespace {
+
+// Counts the item uses booked on it.
+class ItemUseStatistic : public UnitStatistic {
+ public:
+  using UnitStatistic::UnitStatistic;
+  std::vector<int32_t> used;
+
+ protected:
+  void onUseItem(ItemTemplate& item) override { used.push_back(item.ID); }
+};
+
+TEST_F(UnitHooksTest, UseItemBooksTheUseInTheStatistics) {
+  HookUnit& unit = AddUnit();
+  auto stats = New<ItemUseStatistic>(unit);
+  unit.Statistic(stats);
+  auto item = New<ItemTemplate>();
+  item->ID = 42;
+  ASSERT_TRUE(unit.UseItem(item, nullptr));
+  EXPECT_EQ(stats->used, (std::vector<int32_t>{42}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "zone/messages/unit_events.h"
 #include "zone/units/environment_var.h"
 #include "zone/units/instance_unit.h"
+#include "zone/units/unit_statistic.h"
 
 namespace CommonAI::Zone::Instance {
 
@@ -91,6 +92,7 @@ bool InstanceUnit::UseItem(const Ref<ItemTemplate>& item, InstanceUnit* item_cre
   TemplateManager::Formula().OnUseItem(*this, *item, &creator);
   queueEvent(New<UnitUseItemEvent>(ID(), item->ID));
   zone.cb_unitUseItemCallBack(*this, item, &creator);
+  if (mStatistic != nullptr) mStatistic->LogUseItem(*item);
   return true;
 }
 
