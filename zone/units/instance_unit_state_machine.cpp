@@ -12,6 +12,7 @@
 #include "zone/instance/instance_zone.h"
 #include "zone/messages/unit_events.h"
 #include "zone/units/instance_unit_states.h"
+#include "zone/units/state_kinds_internal.h"
 
 namespace CommonAI::Zone::Instance {
 
@@ -20,14 +21,11 @@ using CommonLang::Ref;
 
 namespace {
 
-template <class T>
-bool Is(const InstanceUnit::State* s) {
-  return dynamic_cast<const T*>(s) != nullptr;
-}
+using StateKinds::Is;
 
 bool IsDeadLike(const InstanceUnit::State* s) {
-  return Is<InstanceUnit::StateDead>(s) || Is<InstanceUnit::StateDamage>(s) ||
-         Is<InstanceUnit::StateRebirth>(s);
+  return s != nullptr && (Is<InstanceUnit::StateDead>(*s) || Is<InstanceUnit::StateDamage>(*s) ||
+                          Is<InstanceUnit::StateRebirth>(*s));
 }
 
 }  // namespace
@@ -127,7 +125,7 @@ void InstanceUnit::resetAI() {
 void InstanceUnit::doSomething() { startIdle(); }
 
 bool InstanceUnit::startIdle() {
-  if (Is<StateIdle>(current_state.get())) return false;
+  if (current_state != nullptr && Is<StateIdle>(*current_state)) return false;
   return changeState(New<StateIdle>(*this));
 }
 

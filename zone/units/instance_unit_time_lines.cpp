@@ -1,6 +1,6 @@
 // The unit's status periods: one MultiTimeLine per status, numbered in
 // registration order, advanced once per tick and reported to clients
-// through one reused sync record whenever a line switches on or off.
+// whenever a line switches on or off.
 #include <algorithm>
 #include <span>
 #include <string>
