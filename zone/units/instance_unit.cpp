@@ -12,7 +12,9 @@
 #include "zone/messages/object_events.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/unit_events.h"
+#include "zone/units/drop_item_generator.h"
 #include "zone/units/i_virtual_unit.h"
+#include "zone/units/instance_unit_buffs.h"
 #include "zone/units/instance_unit_states.h"
 #include "zone/units/unit_statistic.h"
 
@@ -54,6 +56,8 @@ InstanceUnit::InstanceUnit(CreateKey, InstanceZone& zone, const Ref<UnitInfo>& i
   mSyncInfo = New<SyncUnitInfo>(zone.IsHalfSync());
   mSyncInfo->Name = mName;
   mSyncInfo->TemplateID = mInfo->ID;
+  mDropItems = New<DropItemGenerator>(info->DropItemsSet);
+  mBuffs = std::make_shared<BuffMap>();
   if (mInfo->IdleRecover()) mRecoveryTime = CommonLang::IntTimeIntervalPool::Get(mInfo->RecoveryIntervalMS);
 }
 

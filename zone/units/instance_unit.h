@@ -1064,9 +1064,8 @@ class InstanceUnit : public InstanceZoneObject {
   // state first.
   HitOutcome bookHit(InstanceUnit& attacker, Formula::AttackSource& source, int64_t v,
                      bool mayThrowBody);
-  // The drop table, made from the template at the first roll.
-  DropItemGenerator& DropItems();
 
+  // The drop table, from the template the unit was made with.
   CommonLang::Ref<DropItemGenerator> mDropItems;
 
   // ==================================================================
@@ -1078,13 +1077,11 @@ class InstanceUnit : public InstanceZoneObject {
   void updateBuffs();
   // Made at first use.
   BuffMap& buffMap() const;
-  // The skills a buff brings and their reset. Placeholders until the skill
-  // book can keep skills and reset to the unit's own: the kept ids are
-  // not kept yet and the reset builds the template's skills again.
+  // The skills a buff brings: the kept ones of the current book first,
+  // then the buff's own.
   void buffChangeSkills(const BuffTemplate& buff);
-  void buffResetSkills();
 
-  mutable std::shared_ptr<BuffMap> mBuffs;
+  std::shared_ptr<BuffMap> mBuffs;
 
  private:
   void InitUnit();

@@ -130,7 +130,7 @@ void InstanceUnit::BuffState::OnEnd(const Str& result, bool replace) {
   }
   // Placeholder: the unit triggers come later; this buff's trigger
   // (mData->UnitTrigger) is taken off the unit once they exist.
-  if (mData->UnitChangeSkills) owner.buffResetSkills();
+  if (mData->UnitChangeSkills) owner.ResetSkills();
   if (mData->EndKeyFrame != nullptr) doKeyFrame(mData->EndKeyFrame);
   owner.mFormula->OnBuffEnd(owner, *this, result);
   if (!replace && visibleEvents())
@@ -362,10 +362,7 @@ void InstanceUnit::BuffMap::Update(InstanceZone& zone) {
 
 // ---- The unit's buff operations ----
 
-InstanceUnit::BuffMap& InstanceUnit::buffMap() const {
-  if (mBuffs == nullptr) mBuffs = std::make_shared<BuffMap>();
-  return *mBuffs;
-}
+InstanceUnit::BuffMap& InstanceUnit::buffMap() const { return *mBuffs; }
 
 void InstanceUnit::updateBuffs() {
   buffMap().Update(Parent());
@@ -501,17 +498,14 @@ void InstanceUnit::doGotBuff(BuffState& buff) {
 
 void InstanceUnit::buffChangeSkills(const BuffTemplate& buff) {
   std::vector<Ref<LaunchSkill>> skills;
+  if (buff.UnitKeepSkillsID != nullptr && buff.UnitKeepSkillsID->Count() > 0) {
+    std::vector<int32_t> keeps;
+    for (int32_t id : *buff.UnitKeepSkillsID) keeps.push_back(id);
+    getKeepSkills(keeps, skills);
+  }
   if (buff.UnitSkills != nullptr)
     for (const Ref<LaunchSkill>& s : *buff.UnitSkills) skills.push_back(s);
   InitSkills(buff.UnitBaseSkillID, skills);
-}
-
-void InstanceUnit::buffResetSkills() {
-  const UnitInfo& info = Template();
-  std::vector<Ref<LaunchSkill>> skills;
-  if (info.Skills != nullptr)
-    for (const Ref<LaunchSkill>& s : *info.Skills) skills.push_back(s);
-  InitSkills(info.BaseSkillID, skills);
 }
 
 }  // namespace CommonAI::Zone::Instance

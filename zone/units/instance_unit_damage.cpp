@@ -201,17 +201,12 @@ void InstanceUnit::doDead(InstanceUnit* attacker) {
   resetAI();
 }
 
-DropItemGenerator& InstanceUnit::DropItems() {
-  if (mDropItems == nullptr) mDropItems = New<DropItemGenerator>(Template().DropItemsSet);
-  return *mDropItems;
-}
-
 void InstanceUnit::deadDropItems(uint8_t force) {
   const Ref<InstanceUnit> self = CommonLang::RefOf(this);
   InstanceZone& zone = Parent();
   // A copy: adding an item runs callbacks, and the generator's list is
   // valid only until its next roll.
-  const DropItemGenerator::Result drops = DropItems().Drop(zone, *zone.RandomN());
+  const DropItemGenerator::Result drops = mDropItems->Drop(zone, *zone.RandomN());
   for (const auto& [item, entry] : drops) {
     float x = 0.0f;
     float y = 0.0f;
