@@ -17,6 +17,7 @@
 #include "zone/data/launch_effect.h"
 #include "zone/data/launch_spell.h"
 #include "zone/data/skill_template.h"
+#include "zone/data/template_records.h"
 #include "zone/data/unit_action_data.h"
 #include "zone/formula/attack_source.h"
 #include "zone/instance/instance_zone.h"
@@ -25,6 +26,7 @@
 #include "zone/messages/unit_events.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/units/instance_unit.h"
+#include "zone/units/instance_unit_physical.h"
 #include "zone/units/instance_unit_skills.h"
 #include "zone/units/instance_unit_states.h"
 
@@ -615,6 +617,79 @@ TEST_F(UnitSkillExecutionTest, StatusFrameChangesTheFlagsForTheRestOfTheAction) 
   EXPECT_TRUE(s->IsCancelableByMove());
   EXPECT_TRUE(s->IsCancelableBySkill());
   EXPECT_TRUE(caster->startMoveTo(30, 10));
+}
+
+TEST_F(UnitSkillExecutionTest, JumpToTargetArcsAndLandsBesideTheTarget) {
+  AddCaster();
+  ExecUnit* target = Add("target", 2, 20, 10);
+  Ref<StateSkill> s = Launch(SkillBuilder(7)
+                                 .Action(ActionBuilder(1000).With([](UnitActionData& a) {
+                                   a.IsJumpToTarget = true;
+                                   a.JumpToTargetHeightZ = 3;
+                                 }))
+                                 .With([](SkillTemplate& t) { t.AttackMustBeInRange = false; }),
+                             Param(target->ID(), nullptr, false));
+  ASSERT_NE(s, nullptr);
+  Step(5, 100);
+  // Bodies of 1 each: 8 of the 10 are covered in 1000 ms.
+  EXPECT_NEAR(caster->X(), 14.0f, 1e-4f);
+  EXPECT_NEAR(caster->Z(), 3.0f, 1e-4f);  // the top of the arc at 500 ms
+  Step(6, 100);
+  EXPECT_NEAR(caster->X(), 18.0f, 1e-4f);
+  EXPECT_EQ(caster->Running(), nullptr);
+  EXPECT_EQ(caster->Z(), 0.0f);
+}
+
+TEST_F(UnitSkillExecutionTest, ChargeRunsStraightForItsTime) {
+  AddCaster();
+  Ref<StateSkill> s = Launch(SkillBuilder(7)
+                                 .Action(ActionBuilder(1000).With([](UnitActionData& a) {
+                                   a.IsChargeByBodyHit = true;
+                                   a.ChargSpeedSEC = 10;
+                                   a.ChargTimeMS = 300;
+                                 }))
+                                 .With([](SkillTemplate& t) { t.AttackMustBeInRange = false; }),
+                             Param(0, New<Vector2>(10.0f, 30.0f), false));
+  ASSERT_NE(s, nullptr);
+  Step(6, 100);
+  // No target unit: along the facing at the launch check, before the
+  // launch turned the caster toward the point.
+  EXPECT_NEAR(caster->X(), 13.0f, 1e-4f);
+  EXPECT_NEAR(caster->Y(), 10.0f, 1e-4f);
+}
+
+TEST_F(UnitSkillExecutionTest, MoveFrameStartsAHitMoveWithItsFlightAndTheActionEndStopsIt) {
+  AddCaster();
+  Ref<SkillTemplate> t = SkillBuilder(7)
+                             .Action(ActionBuilder(300).Frame(KeyFrameBuilder(0).With([](UnitActionData::KeyFrame& k) {
+                               k.Move = New<StartMove>();
+                               k.Move->SpeedSEC = 10;
+                               k.Move->KeepTimeMS = 2000;
+                               k.Move->ZSpeedSEC = 5;
+                             })))
+                             .Action(ActionBuilder(300))
+                             .With([](SkillTemplate& s) { s.AttackMustBeInRange = false; });
+  ASSERT_NE(Launch(t), nullptr);
+  Step(1, 100);
+  InstanceUnit::HitMoveSpeed* move = caster->CurrentHitMove();
+  ASSERT_NE(move, nullptr);
+  EXPECT_TRUE(move->IsFly());
+  const auto jumps = Sent<UnitJumpEvent>();
+  ASSERT_EQ(jumps.size(), 1u);
+  EXPECT_EQ(jumps[0]->ZSpeed, 5.0f);
+  Step(2, 100);  // the first action ends: its move with it
+  EXPECT_TRUE(caster->CurrentHitMove() == nullptr || caster->CurrentHitMove()->IsEnd());
+}
+
+TEST_F(UnitSkillExecutionTest, SelfBuffFrameAsksTheRulesFirst) {
+  AddCaster();
+  Ref<SkillTemplate> t =
+      SkillBuilder(7).Action(ActionBuilder(300).Frame(KeyFrameBuilder(0)).Frame(KeyFrameBuilder(100).SelfBuff(4)))
+          .With([](SkillTemplate& s) { s.AttackMustBeInRange = false; });
+  ASSERT_NE(Launch(t), nullptr);
+  Step(3, 100);
+  // Asked for the frame with a buff only.
+  EXPECT_EQ(rules.formula->Count("TryAddSelfBuff"), 1);
 }
 
 // --- Steering ---
