@@ -1,7 +1,6 @@
 #include "app/cli/zone_duel_units.h"
 
 #include <limits>
-#include <set>
 
 #include "zone/data/template_manager.h"
 #include "zone/editor/scene_data.h"
@@ -109,13 +108,18 @@ Ref<DuelScene> MakeDuelScene(TemplateManager& templates, Instance::InstanceZoneL
 }
 
 int32_t SidesStanding(InstanceZone& zone, int32_t& side) {
-  std::set<uint8_t> sides;
+  // Stops at the second side: the duel loop asks this every frame.
+  int32_t first = -1;
   for (const Ref<InstanceUnit>& u : zone.AllUnits()) {
     if (!u->IsActive()) continue;
-    if (sides.empty()) side = u->Force();
-    sides.insert(u->Force());
+    if (first < 0) {
+      first = u->Force();
+      side = first;
+    } else if (u->Force() != first) {
+      return 2;
+    }
   }
-  return static_cast<int32_t>(sides.size());
+  return first < 0 ? 0 : 1;
 }
 
 }  // namespace tolvane

@@ -71,8 +71,9 @@ CommonLang::Ref<DuelScene> MakeDuelScene(
     CommonAI::Zone::Instance::InstanceZoneListener* listener,
     const CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData>& data, int32_t randomSeed);
 
-// The number of sides with an active unit; `side` receives the side of the
-// first such unit in the zone's unit order (unchanged when there is none).
+// 0, 1 or 2 (two or more): the number of sides with an active unit; `side`
+// receives the side of the first such unit in the zone's unit order
+// (unchanged when there is none).
 int32_t SidesStanding(CommonAI::Zone::Instance::InstanceZone& zone, int32_t& side);
 
 }  // namespace tolvane
