@@ -220,9 +220,7 @@ void InstanceUnit::doActivated() {
   next_state_queue.clear();
   const UnitInfo& info = Template();
   mIntersectObj = Moveable() ? TouchesObjects(Parent().CFG(), info) : info.BodySize > 0;
-  if (info.Triggers != nullptr) {
-    for (int32_t i = 0; i < info.Triggers->Count(); ++i) addTrigger((*info.Triggers)[i]);
-  }
+  addTriggers(info.Triggers);  // by id, on the shared templates
   Parent().cb_unitActivatedCallBack(*this);
 }
 

@@ -145,19 +145,10 @@ class InstanceUnit : public InstanceZoneObject {
   // One buff on the unit (instance_unit_buffs.h).
   class BuffState;
 
-  // One unit trigger on the unit: its template.
-  class TriggerState : public CommonLang::Object {
-   public:
-    TriggerState(CommonLang::Ref<UnitTriggerTemplate> data, InstanceUnit& unit)
-        : mData(std::move(data)), mOwner(&unit) {}
-
-    const CommonLang::Ref<UnitTriggerTemplate>& Data() const noexcept { return mData; }
-    InstanceUnit& Owner() const noexcept { return *mOwner; }
-
-   private:
-    CommonLang::Ref<UnitTriggerTemplate> mData;
-    InstanceUnit* mOwner;
-  };
+  // One unit trigger on the unit, and the link from the unit's own events
+  // to its triggers (instance_unit_triggers.h).
+  class TriggerState;
+  class UnitTriggerHelper;
 
   // Event handler types: the unit itself first, then what happened.
   // Pointers may be null.
@@ -555,6 +546,42 @@ class InstanceUnit : public InstanceZoneObject {
   void doGotBuff(BuffState& buff);
 
   // ==================================================================
+  // Unit triggers (instance_unit_triggers.cpp; the trigger state and the
+  // event link in instance_unit_triggers.h). The list keeps the order of
+  // adding and holds at most one state per trigger template id.
+
+  // Each add appends a state unless the unit already has a trigger of
+  // that id; the answer is always false. By id: on the zone's shared
+  // template, when the templates hold it.
+  bool addTrigger(int32_t triggerID);
+  // On a private copy of the zone's template, remembering the record's
+  // skill and buff; the record's Active flag is not read. Null adds nothing.
+  bool addTrigger(const CommonLang::Ref<LaunchTrigger>& launchTrigger);
+  // On `trigger` itself. Null adds nothing.
+  bool addTrigger(const CommonLang::Ref<UnitTriggerTemplate>& trigger);
+  // addTrigger by the id of each record, in order; null adds nothing.
+  void addTriggers(const CommonLang::Ref<CommonLang::List<CommonLang::Ref<LaunchTrigger>>>& triggers);
+  bool containsTrigger(int32_t tgID) const;
+  // Null when the unit has no trigger of that id.
+  CommonLang::Ref<TriggerState> findTrigger(int32_t tgID) const;
+  void removeTrigger(int32_t tgID);
+  // Fires the trigger at `target` (may be null) when it is ready; false
+  // when the unit has no such trigger or it is not ready.
+  bool startTrigger(int32_t tgID, InstanceUnit* target);
+  void clearTriggers();
+  // The event passes: each walks the list as it was when the pass began
+  // and fires every trigger of that event kind whose test passes, at the
+  // attacker, at the attacked unit, or (update) at `target` with value 0.
+  // `attacker`, `target` and `source` may be null.
+  void TryStartDamageTriggers(InstanceUnit* attacker, Formula::AttackSource* source, int64_t hp);
+  void TryStartAttackTriggers(InstanceUnit* target, Formula::AttackSource* source, int64_t hp);
+  void TryStartUnitUpdateTriggers(InstanceUnit* target);
+  // The rules' OnUpdateTriggerSkill with the zone's last interval.
+  void updateTriggers();
+  // Script accessor: addTrigger by id.
+  void add_trigger(int32_t triggerID);
+
+  // ==================================================================
   // States (instance_unit_states.cpp; the state classes are in
   // instance_unit_states.h).
 
@@ -683,9 +710,7 @@ class InstanceUnit : public InstanceZoneObject {
   // when the unit may not use it or `item` is null.
   bool UseItem(const CommonLang::Ref<ItemTemplate>& item, InstanceUnit* item_creater);
 
-  // Placeholders of rules not built here yet (buffs, triggers, inventory).
-  // Adds the unit trigger of that template id.
-  bool addTrigger(int32_t triggerID);
+  // Placeholders of rules not built here yet (buffs, inventory).
   // Whether the unit may use `item` now.
   bool tryUseItem(ItemTemplate& item, InstanceUnit* item_creater);
   // Starts the item's cool-down.
@@ -733,8 +758,6 @@ class InstanceUnit : public InstanceZoneObject {
   void clear_buff();
   // The item of that template id, when the templates have it.
   void use_item(int32_t itemTemplateID);
-  // Through the trigger placeholder above.
-  void add_trigger(int32_t triggerID);
   void pause(bool pause);
   bool is_attribute(const CommonLang::Str& key) const { return IsAttribute(key); }
   void set_attribute(const CommonLang::Str& key, CommonLang::Dyn value);
@@ -888,8 +911,6 @@ class InstanceUnit : public InstanceZoneObject {
 
   // Fills the bag slots.
   void InitBagSlots();
-  // Adds a template trigger as a unit trigger.
-  void addTrigger(const CommonLang::Ref<LaunchTrigger>& trigger);
 
   // ==================================================================
   // States.
@@ -1082,6 +1103,20 @@ class InstanceUnit : public InstanceZoneObject {
   void buffChangeSkills(const BuffTemplate& buff);
 
   std::shared_ptr<BuffMap> mBuffs;
+
+  // ==================================================================
+  // Unit triggers.
+
+  using TriggerList = std::vector<CommonLang::Ref<TriggerState>>;
+  static CommonLang::Ref<UnitTriggerHelper> NewTriggerHelper(InstanceUnit& unit);
+  // Appends a new state on `data`; callers have checked its id is new.
+  void appendTrigger(const CommonLang::Ref<UnitTriggerTemplate>& data, int32_t fromSkillID,
+                     int32_t fromBuffID);
+  // Replaced, never changed in place, so a pass keeps walking the list it
+  // began with while a firing adds or removes triggers. Null while empty.
+  std::shared_ptr<const TriggerList> mTriggerStatus;
+  // Declared after the events it subscribes to, so they exist first.
+  CommonLang::Ref<UnitTriggerHelper> mTriggerHelper = NewTriggerHelper(*this);
 
  private:
   void InitUnit();

@@ -96,9 +96,8 @@ bool InstanceUnit::UseItem(const Ref<ItemTemplate>& item, InstanceUnit* item_cre
   return true;
 }
 
-// --- Placeholders: the buff, trigger and inventory rules come later ---
+// --- Placeholders: the buff and inventory rules come later ---
 
-bool InstanceUnit::addTrigger(int32_t) { return false; }
 bool InstanceUnit::tryUseItem(ItemTemplate&, InstanceUnit*) { return true; }
 void InstanceUnit::beginUseItem(ItemTemplate&) {}
 

@@ -128,8 +128,8 @@ void InstanceUnit::BuffState::OnEnd(const Str& result, bool replace) {
     CommonLang::IntTimeExpirePool::TimePool.Put(st_trigger);
     st_trigger = nullptr;
   }
-  // Placeholder: the unit triggers come later; this buff's trigger
-  // (mData->UnitTrigger) is taken off the unit once they exist.
+  // Also when the unit had that trigger before the buff brought it.
+  if (mData->UnitTrigger != nullptr) owner.removeTrigger(mData->UnitTrigger->TriggerTemplateID);
   if (mData->UnitChangeSkills) owner.ResetSkills();
   if (mData->EndKeyFrame != nullptr) doKeyFrame(mData->EndKeyFrame);
   owner.mFormula->OnBuffEnd(owner, *this, result);

@@ -1,5 +1,5 @@
 // Placeholder bodies of what the unit core calls into before the skill,
-// buff, trigger, inventory and damage rules exist: the least answers.
+// buff, inventory and damage rules exist: the least answers.
 #include "zone/instance/instance_zone.h"
 #include "zone/units/instance_unit.h"
 
@@ -11,6 +11,5 @@ bool InstanceUnit::doGotInstanceItem(InstanceItem&, bool& removeItem) {
 }
 void InstanceUnit::AddItemToEmptyInventory(const CommonLang::Ref<ItemTemplate>&, int32_t) {}
 void InstanceUnit::InitBagSlots() {}
-void InstanceUnit::addTrigger(const CommonLang::Ref<LaunchTrigger>&) {}
 
 }  // namespace CommonAI::Zone::Instance

@@ -14,6 +14,7 @@
 #include "zone/messages/message_bases.h"
 #include "zone/units/instance_unit_buffs.h"
 #include "zone/units/instance_unit_skills.h"
+#include "zone/units/instance_unit_triggers.h"
 
 namespace CommonAI::Zone::testing {
 
