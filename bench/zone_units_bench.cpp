@@ -200,6 +200,11 @@ void BM_HitPipeline(benchmark::State& state) {
   target->SetMaxHP(kEndlessHP, true);
   target->addTrigger(kRollingTrigger);
   scene->Update(kIntervalMS);  // the first tick activates both (and the ranger's own trigger)
+  if (!target->containsTrigger(5101) || !target->containsTrigger(kRollingTrigger)) {
+    state.SkipWithError("the target does not carry both unit triggers");
+    scene->Dispose();
+    return;
+  }
   const Ref<SkillTemplate> strike = attacker->DefaultSkill();
   const Ref<AttackProp> attack = (*(*strike->ActionQueue)[0]->KeyFrames)[0]->Attack;
   int64_t hits = 0;
