@@ -13,6 +13,7 @@
 #include "zone/data/unit_info.h"
 #include "zone/data/attack_prop.h"
 #include "zone/data/template_records.h"
+#include "zone/data/unit_action_data.h"
 #include "zone/formula/attack_source.h"
 #include "zone/formula/i_formula.h"
 #include "zone/instance/attack_range_helper.h"
@@ -108,6 +109,8 @@ template class PopupKeyFrames<SpellTemplate::KeyFrame>;
 template class PopupKeyFramsPool<SpellTemplate::KeyFrame>;
 template class PopupKeyFrames<BuffTemplate::KeyFrame>;
 template class PopupKeyFramsPool<BuffTemplate::KeyFrame>;
+template class PopupKeyFrames<UnitActionData::KeyFrame>;
+template class PopupKeyFramsPool<UnitActionData::KeyFrame>;
 
 namespace {
 std::mutex& HitPoolLock() {

@@ -99,7 +99,7 @@ class UnitSkillsTest : public ::testing::Test {
   // Starts the launch of `ss` as the skill execution will: the skill's
   // own bookkeeping (cool-down, combo step).
   Ref<InstanceUnit::StateSkill> Begin(InstanceUnit& u, SkillState& ss) {
-    auto s = New<InstanceUnit::StateSkill>(u, ss, Param());
+    auto s = New<InstanceUnit::StateSkill>(u, ss, Param(), ss.ActionSpeed(), nullptr);
     ss.Launch(*s, Param());
     return s;
   }
@@ -485,7 +485,11 @@ TEST_F(UnitSkillsTest, InRangeSkillNeedsItsTargetWithinRange) {
   auto* near = zone->AddUnitAs<SkillUnit>(UnitBuilder(2).HP(10), "near", 2, 12, 10);
   auto* far = zone->AddUnitAs<SkillUnit>(UnitBuilder(2).HP(10), "far", 2, 30, 10);
   zone->Step();
-  u->AddSkill(Skill(7).Range(3).With([](SkillTemplate& t) { t.AttackMustBeInRange = true; }), false);
+  u->AddSkill(Skill(7).Range(3).With([](SkillTemplate& t) {
+    t.AttackMustBeInRange = true;
+    (*t.ActionQueue)[0]->IsCancelableBySkill = true;  // the launch of 8 may follow it
+  }),
+              false);
   u->AddSkill(Skill(8).Range(3).With([](SkillTemplate& t) {
     t.AttackMustBeInRange = true;
     t.AttackAngle = 1.0f;  // a fan: not range-checked
@@ -493,6 +497,7 @@ TEST_F(UnitSkillsTest, InRangeSkillNeedsItsTargetWithinRange) {
               false);
   EXPECT_EQ(u->launchSkill(7, Param(far->ID(), nullptr, false)), nullptr);
   EXPECT_NE(u->launchSkill(7, Param(near->ID(), nullptr, false)), nullptr);
+  zone->Step();  // 7 runs: a pending skill would refuse the next one
   EXPECT_NE(u->launchSkill(8, Param(far->ID(), nullptr, false)), nullptr);
 }
 
@@ -510,7 +515,7 @@ TEST_F(UnitSkillsTest, RunningManuallyCancelableSkillRefusesLaunchesAndRunsOn) {
   SkillUnit* u = Settled();
   Ref<SkillState> ss = u->AddSkill(Skill(7).With([](SkillTemplate& t) { t.IsManuallyCancelable = true; }), false);
   u->AddSkill(Skill(8), false);
-  auto running = New<InstanceUnit::StateSkill>(*u, *ss, Param());
+  auto running = New<InstanceUnit::StateSkill>(*u, *ss, Param(), ss->ActionSpeed(), nullptr);
   u->Enter(running);
   EXPECT_EQ(u->launchSkill(8, Param()), nullptr);
   EXPECT_EQ(u->launchSkill(7, Param()), nullptr);
@@ -662,7 +667,7 @@ TEST_F(UnitSkillsTest, LaunchingChoosersAreRefusedBeforeTheDrawDuringAnUncancela
   auto random = New<CountingRandom>(7);
   SkillUnit* u = Settled(random);
   Ref<SkillState> ss = u->AddSkill(Skill(7), false);
-  u->Enter(New<InstanceUnit::StateSkill>(*u, *ss, Param()));
+  u->Enter(New<InstanceUnit::StateSkill>(*u, *ss, Param(), ss->ActionSpeed(), nullptr));
   random->Clear();
   EXPECT_EQ(u->launchRandomSkill(CastTarget::Enemy, Param()), nullptr);
   EXPECT_EQ(u->launchRandomSkillForAll(Param()), nullptr);

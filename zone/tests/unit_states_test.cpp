@@ -17,12 +17,14 @@
 #include "base/time/time_pools.h"
 #include "zone/data/launch_effect.h"
 #include "zone/data/skill_template.h"
+#include "zone/data/unit_action_data.h"
 #include "zone/data/unit_info.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/messages/object_events.h"
 #include "zone/messages/unit_events.h"
 #include "zone/tests/kit/test_zone.h"
 #include "zone/tests/terrain_test_util.h"
+#include "zone/units/instance_unit_skills.h"
 
 namespace CommonAI::Zone::Instance {
 namespace {
@@ -239,15 +241,35 @@ Ref<State> HitLastingDead(StateUnit& u) {
   return HitLasting(u);
 }
 Ref<State> Reborn(StateUnit& u) { return Entered<InstanceUnit::StateRebirth>(u, int64_t{100}, 10); }
-Ref<State> Skill(StateUnit& u) { return Entered<InstanceUnit::StateSkill>(u, MakeSkill(false)); }
+// A launch of the unit's skill 1 (2: a counter skill), whose one action
+// may be cut short by any state.
+Ref<InstanceUnit::StateSkill> SkillLaunch(StateUnit& u, bool counter) {
+  const int32_t id = counter ? 2 : 1;
+  Ref<InstanceUnit::SkillState> ss = u.getSkillState(id);
+  if (ss == nullptr) {
+    Ref<SkillTemplate> t = MakeSkill(counter);
+    t->ID = id;
+    auto action = New<UnitActionData>();
+    action->TotalTimeMS = 1000;
+    action->IsCancelable = true;
+    t->ActionQueue->Add(action);
+    ss = u.AddSkill(t, false);
+  }
+  return New<InstanceUnit::StateSkill>(u, *ss, InstanceUnit::LaunchSkillParam(), ss->ActionSpeed(), nullptr);
+}
+Ref<State> Skill(StateUnit& u) {
+  Ref<State> s = SkillLaunch(u, false);
+  u.Enter(s);
+  return s;
+}
 
 Ref<State> NewIdle(StateUnit& u) { return New<InstanceUnit::StateIdle>(u); }
 Ref<State> NewMove(StateUnit& u) { return New<InstanceUnit::StateMove>(u, 1.0f, 1.0f); }
 Ref<State> NewDead(StateUnit& u) { return New<InstanceUnit::StateDead>(u, nullptr, false); }
 Ref<State> NewHit(StateUnit& u) { return New<InstanceUnit::StateDamage>(u); }
 Ref<State> NewRebirth(StateUnit& u) { return New<InstanceUnit::StateRebirth>(u, int64_t{100}, 10); }
-Ref<State> NewCounter(StateUnit& u) { return New<InstanceUnit::StateSkill>(u, MakeSkill(true)); }
-Ref<State> NewSkill(StateUnit& u) { return New<InstanceUnit::StateSkill>(u, MakeSkill(false)); }
+Ref<State> NewCounter(StateUnit& u) { return SkillLaunch(u, true); }
+Ref<State> NewSkill(StateUnit& u) { return SkillLaunch(u, false); }
 Ref<State> NewStun(StateUnit& u) { return New<InstanceUnit::StateStun>(u); }
 
 const InterruptCase kInterrupts[] = {

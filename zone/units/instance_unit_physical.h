@@ -109,6 +109,7 @@ class InstanceUnit::HitMoveSpeed : public CommonLang::Object {
   bool MoveTargetBody() const noexcept { return moveTargetBody; }
   HitMoveType MoveType() const noexcept { return moveType; }
   bool IsNoneTouch() const noexcept { return isNoneTouch; }
+  void IsNoneTouch(bool value) noexcept { isNoneTouch = value; }
   bool IsEmpty() const noexcept { return mIsEmpty; }
   float PrevX() const noexcept { return mPrevX; }
   float PrevY() const noexcept { return mPrevY; }

@@ -38,30 +38,6 @@ constexpr uint8_t kCDClear = 1 << 3;
 
 int32_t ActionCount(const SkillTemplate& t) { return t.ActionQueue == nullptr ? 0 : t.ActionQueue->Count(); }
 
-// Whether the running execution may be cut short by another skill. The
-// execution state does not play actions yet, so nothing is cancelable.
-bool IsCancelableBySkill(const InstanceUnit::StateSkill&) { return false; }
-
-// Whether the running execution is chanting; never yet.
-bool IsChanting(const InstanceUnit::StateSkill&) { return false; }
-
-// The execution state's own launch check, as far as it is decided before
-// it runs: a skill needs actions, the range check of a must-be-in-range
-// skill, and a first action that closes in on the target needs a target.
-bool ExecutionMayLaunch(InstanceUnit& unit, InstanceUnit::SkillState& ss,
-                        const InstanceUnit::LaunchSkillParam& param) {
-  const SkillTemplate& t = *ss.Data;
-  if (ActionCount(t) == 0) return false;
-  InstanceUnit* target = unit.Parent().getUnit(param.TargetUnitID);
-  if (!ss.checkTargetRange(target)) return false;
-  const UnitActionData* first = (*t.ActionQueue)[0].get();
-  if (first != nullptr && (first->IsMoveToTarget || first->IsChargeByBodyHit) && target == nullptr &&
-      param.SpellTargetPos == nullptr) {
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------
@@ -95,7 +71,7 @@ int32_t InstanceUnit::SkillState::CoolDownLength() const {
 
 bool InstanceUnit::SkillState::IsDone() const {
   if (!Data->IsCoolDownWithAction) return !is_cd;
-  return state == nullptr || IsCancelableBySkill(*state);
+  return state == nullptr || state->IsDone() || state->IsCancelableBySkill();
 }
 
 void InstanceUnit::SkillState::Update(int32_t intervalMS) {
@@ -469,10 +445,9 @@ Ref<InstanceUnit::StateSkill> InstanceUnit::launchSkill(SkillState* ss, const La
   if (ss == nullptr) return nullptr;
   if (auto* running = dynamic_cast<StateSkill*>(current_state.get());
       running != nullptr && running->SkillData() != nullptr && running->SkillData()->IsManuallyCancelable) {
-    // A second launch of the running skill switches it off.
     // A second launch of the running skill switches it off; the unit then
     // chooses its next behaviour.
-    if (running->SkillData()->ID == ss->ID() && IsCancelableBySkill(*running)) doSomething();
+    if (running->SkillData()->ID == ss->ID() && running->IsCancelableBySkill()) running->block(nullptr);
     return nullptr;
   }
   LaunchSkillParam copy = param;
@@ -482,8 +457,9 @@ Ref<InstanceUnit::StateSkill> InstanceUnit::launchSkill(SkillState* ss, const La
   if (ss->Data->AttackMustBeInRange && !ss->checkTargetRange(Parent().getUnit(copy.TargetUnitID))) {
     return nullptr;
   }
-  auto state = New<StateSkill>(*this, *ss, copy);
-  if (!ExecutionMayLaunch(*this, *ss, copy)) return nullptr;
+  auto state = New<StateSkill>(*this, *ss, copy, ss->ActionSpeed(),
+                               [this](StateSkill& s) { onSkillLaunchBegin(*s.Skill(), s); });
+  if (!state->tryLaunch()) return nullptr;
   Parent().cb_unitLaunchSkill(*this, *ss);
   if (!changeState(state)) return nullptr;
   return state;
@@ -610,7 +586,7 @@ bool AutoLaunch(const InstanceUnit::SkillState& ss) { return ss.LaunchSkill != n
 Ref<InstanceUnit::StateSkill> InstanceUnit::launchRandomSkill(CastTarget expectTarget,
                                                               const LaunchSkillParam& param) {
   if (auto* running = dynamic_cast<StateSkill*>(current_state.get());
-      running != nullptr && !IsCancelableBySkill(*running)) {
+      running != nullptr && !running->IsCancelableBySkill()) {
     return nullptr;
   }
   Ref<StateSkill> launched;
@@ -625,7 +601,7 @@ Ref<InstanceUnit::StateSkill> InstanceUnit::launchRandomSkill(CastTarget expectT
 
 Ref<InstanceUnit::StateSkill> InstanceUnit::launchRandomSkillForAll(const LaunchSkillParam& param) {
   if (auto* running = dynamic_cast<StateSkill*>(current_state.get());
-      running != nullptr && !IsCancelableBySkill(*running)) {
+      running != nullptr && !running->IsCancelableBySkill()) {
     return nullptr;
   }
   Ref<StateSkill> launched;
@@ -640,7 +616,7 @@ Ref<InstanceUnit::StateSkill> InstanceUnit::launchRandomSkillForAll(const Launch
 
 bool InstanceUnit::tryLaunchRandomSkillAndCancelCurrentSkill(InstanceUnit* target, bool autoFocusNearTarget) {
   auto* running = dynamic_cast<StateSkill*>(current_state.get());
-  if (running == nullptr || IsChanting(*running) || !IsCancelableBySkill(*running)) return false;
+  if (running == nullptr || running->IsChanting() || !running->IsCancelableBySkill()) return false;
   if (target == nullptr) return false;
   const LaunchSkillParam param(target->ID(), nullptr, autoFocusNearTarget);
   const Ref<SkillTemplate> runningSkill = running->SkillData();

@@ -1,4 +1,4 @@
-// The State base and the basic states; the least of the later states.
+// The State base and the basic states.
 
 #include "zone/units/instance_unit_states.h"
 
@@ -324,23 +324,5 @@ void InstanceUnit::StateChaos::onStop() {}
 TVector2 InstanceUnit::StateChaos::FindTargetPos() {
   return RandomMoveablePos(zone(), unit().X(), unit().Y(), unit().GuardRange());
 }
-
-// ---------------------------------------------------------------------
-// Later states, least answers until the skill and damage rules land.
-
-InstanceUnit::StateSkill::StateSkill(InstanceUnit& unit, Ref<SkillTemplate> skill)
-    : State(unit), mSkill(std::move(skill)), mIsCounter(mSkill != nullptr && mSkill->IsCounter) {}
-
-InstanceUnit::StateSkill::StateSkill(InstanceUnit& unit, SkillState& skill, const LaunchSkillParam& param)
-    : StateSkill(unit, skill.Data) {
-  mSkillState = &skill;
-  mParam = param;
-}
-
-bool InstanceUnit::StateSkill::onBlock(State&) { return true; }
-Str InstanceUnit::StateSkill::ToString() const { return "CommonAI.Zone.Instance.InstanceUnit+StateSkill"; }
-void InstanceUnit::StateSkill::onStart() {}
-void InstanceUnit::StateSkill::onUpdate() { unit().doSomething(); }
-void InstanceUnit::StateSkill::onStop() {}
 
 }  // namespace CommonAI::Zone::Instance

@@ -5,9 +5,8 @@
 // simply dropped. Pooled timers go back to their pool when the state object
 // is destroyed.
 //
-// StateSkill is declared here with the least the machine needs (its type,
-// its interrupt answers); the skill rules fill it in. The damage, dead and
-// rebirth states are in instance_unit_damage_states.h (included below).
+// The skill state is in instance_unit_skill_state.h, the damage, dead and
+// rebirth states in instance_unit_damage_states.h (both included below).
 //
 // Threading: the zone's thread only.
 
@@ -280,38 +279,7 @@ class InstanceUnit::StateChaos : public StateMoveNoneControllable {
   void onStop() override;
 };
 
-// ----------------------------------------------------------------------
-// The later states, as far as the machine needs them. The skill and damage
-// rules complete them.
-
-// To be completed by the skill rules. A skill with nothing to run: it lets
-// anything through and ends at its first update.
-class InstanceUnit::StateSkill : public State {
- public:
-  StateSkill(InstanceUnit& unit, CommonLang::Ref<SkillTemplate> skill);
-  // A launch of `skill` with its own copy of `param`.
-  StateSkill(InstanceUnit& unit, SkillState& skill, const LaunchSkillParam& param);
-  bool onBlock(State& new_state) override;
-  // The skill launched; null for the template-only form.
-  SkillState* Skill() const noexcept { return mSkillState; }
-  const LaunchSkillParam& LaunchParam() const noexcept { return mParam; }
-  CommonLang::Str ToString() const override;
-  const CommonLang::Ref<SkillTemplate>& SkillData() const noexcept { return mSkill; }
-  // Whether the skill's template is a counter skill.
-  bool IsCounter() const noexcept { return mIsCounter; }
-
- protected:
-  void onStart() override;
-  void onUpdate() override;
-  void onStop() override;
-
- private:
-  CommonLang::Ref<SkillTemplate> mSkill;
-  bool mIsCounter;
-  SkillState* mSkillState = nullptr;
-  LaunchSkillParam mParam;
-};
-
 }  // namespace CommonAI::Zone::Instance
 
 #include "zone/units/instance_unit_damage_states.h"
+#include "zone/units/instance_unit_skill_state.h"

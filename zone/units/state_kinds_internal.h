@@ -18,7 +18,7 @@ bool Is(const InstanceUnit::State& s) {
 // A skill state whose template is a counter skill.
 inline bool IsCounterSkill(const InstanceUnit::State& s) {
   const auto* skill = dynamic_cast<const InstanceUnit::StateSkill*>(&s);
-  return skill != nullptr && skill->IsCounter();
+  return skill != nullptr && skill->SkillData()->IsCounter;
 }
 
 inline CommonLang::IntTimeExpirePool& Timers() { return CommonLang::IntTimeExpirePool::TimePool; }
