@@ -56,6 +56,8 @@ ZoneDuelResult RunZoneDuel(const std::filesystem::path& root, const ZoneDuelOpti
     const auto scene = MakeDuelScene(loaded.loader->Templates(), &log, loaded.scene, options.seed);
     log.Watch(scene.get());
     PlaceSceneObjects(*scene);
+    // Held from the start: a fallen unit may leave the zone.
+    const std::vector<Ref<InstanceUnit>> placed(scene->AllUnits().begin(), scene->AllUnits().end());
     int32_t side = -1;
     if (SidesStanding(*scene, side) < 2) {
       scene->Dispose();
@@ -73,7 +75,7 @@ ZoneDuelResult RunZoneDuel(const std::filesystem::path& root, const ZoneDuelOpti
         break;
       }
     }
-    for (const Ref<InstanceUnit>& u : scene->AllUnits()) {
+    for (const Ref<InstanceUnit>& u : placed) {
       DuelFighter f;
       f.name = Text(u->Name());
       f.templateName = u->Info() != nullptr ? Text(u->Info()->Name) : std::string();

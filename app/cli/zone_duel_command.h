@@ -56,7 +56,7 @@ struct ZoneDuelResult {
   bool ended = false;
   // The side left standing; -1 when none is (both fell, or no end).
   int32_t winner = -1;
-  std::vector<DuelFighter> fighters;  // the scene's units, in the zone's order
+  std::vector<DuelFighter> fighters;  // the scene's units, in the zone's order at the start
 };
 
 // Loads `root` (XML forms) with its listed unit triggers, and its scene

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,12 +55,65 @@ TEST(ZoneDuelTest, TheRootsUnitTriggerReachesTheCatalogue) {
   EXPECT_EQ(loaded.scene->Units->Count(), 2);
 }
 
+int32_t Count(const ZoneDuelResult& r, const std::string& type) {
+  const auto it = r.eventCounts.find(type);
+  return it != r.eventCounts.end() ? it->second : 0;
+}
+
+int32_t CountContaining(const std::vector<std::string>& lines, const std::string& words) {
+  return static_cast<int32_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(words) != std::string::npos;
+  }));
+}
+
+TEST(ZoneDuelTest, EachDuelEndsWithOneFallenFighterWithinTheLimit) {
+  for (const int32_t seed : {1, 4, 9}) {
+    SCOPED_TRACE(seed);
+    const ZoneDuelResult r = RunZoneDuel(kRoot, Options(seed));
+    ASSERT_TRUE(r.ended);
+    EXPECT_LT(r.frames, 10000);
+    EXPECT_EQ(r.zoneTimeMS, int64_t{r.frames} * 33);
+    ASSERT_EQ(r.fighters.size(), 2u);
+    ASSERT_GE(r.winner, 0);
+    for (const DuelFighter& f : r.fighters) {
+      EXPECT_GT(f.launches, 0) << f.name;
+      if (f.side == r.winner) {
+        EXPECT_GT(f.hp, 0) << f.name;
+      } else {
+        EXPECT_EQ(f.hp, 0) << f.name;
+      }
+    }
+    EXPECT_EQ(Count(r, "UnitDeadEvent"), 1);
+    EXPECT_EQ(CountContaining(r.events, " dead"), 1);
+    // The ranged skill chants, and its bolts fly and hit.
+    EXPECT_GT(CountContaining(r.events, "UnitChantSkillEvent obj=1 skill=2102 chant=600"), 0);
+    EXPECT_GT(CountContaining(r.events, "AddSpellEvent"), 0);
+    EXPECT_GT(CountContaining(r.events, "hp=14"), 0);
+    // The melee default skill strikes.
+    EXPECT_GT(CountContaining(r.events, "UnitLaunchSkillEvent obj=1 skill=2101 target=2"), 0);
+    EXPECT_GT(CountContaining(r.events, "hp=18"), 0);
+    // A bolt may poison: a venom tick takes 6.
+    EXPECT_GT(CountContaining(r.events, "UnitLaunchBuffEvent obj=2 buff=4101 from=1"), 0);
+    EXPECT_GT(CountContaining(r.events, "hp=6"), 0);
+    // Below 40 % the trigger gave each a second wind, which heals 10 a
+    // second.
+    EXPECT_GT(CountContaining(r.events, "UnitLaunchBuffEvent obj=1 buff=4102 from=1"), 0);
+    EXPECT_GT(CountContaining(r.events, "UnitLaunchBuffEvent obj=2 buff=4102 from=2"), 0);
+    EXPECT_GT(CountContaining(r.events, "hp=-10"), 0);
+  }
+}
+
 TEST(ZoneDuelTest, EqualSeedsGiveEqualDigestsOnEitherThread) {
   const ZoneDuelResult main1 = RunZoneDuel(kRoot, Options(5));
   const ZoneDuelResult worker = RunZoneDuelOnWorker(kRoot, Options(5));
   EXPECT_EQ(worker.events, main1.events);
   EXPECT_EQ(worker.digest, main1.digest);
   EXPECT_EQ(RunZoneDuel(kRoot, Options(5)).digest, main1.digest);
+}
+
+TEST(ZoneDuelTest, AnotherSeedFightsAnotherDuel) {
+  // The bolt's poison is a roll on the zone's generator.
+  EXPECT_NE(RunZoneDuel(kRoot, Options(1)).digest, RunZoneDuel(kRoot, Options(2)).digest);
 }
 
 TEST(ZoneDuelTest, BadInputIsRefusedWithItsReason) {

@@ -79,7 +79,7 @@ def data():
                  EditorPath=f"units/{uid}")
 
     knight = fighter(1101, "Knight", 320, 3, (201, 202, 203))
-    ranger = fighter(1102, "Ranger", 260, 4, (204, 205, 206))
+    ranger = fighter(1102, "Ranger", 310, 4, (204, 205, 206))
 
     strike = R("SkillTemplate", ID=2101, Name="Strike", CoolDownMS=800, AttackRange=1.5, AttackAngle=0,
                ExpectTarget="Enemy",
