@@ -145,7 +145,7 @@ int RunZoneDuelCommand(const std::filesystem::path& dataFolder, const ZoneDuelOp
     out.Line(fmt::format("winner: side {} ({})", r.winner, fmt::join(winners, ", ")));
   else
     out.Line(r.ended ? "no winner: every side fell"
-                     : fmt::format("no winner: the limit of {} frames", options.frames));
+                     : fmt::format("no winner: frame limit {} reached", options.frames));
   out.Line(fmt::format("events {}:", r.events.size()));
   for (const auto& [type, n] : r.eventCounts) out.Line(fmt::format("  {} {}", type, n));
   out.Line(fmt::format("digest {}", DigestText(r.digest)));
