@@ -22,6 +22,7 @@
 #include "zone/formula/attack_source.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/messages/client_actions.h"
+#include "zone/messages/object_events.h"
 #include "zone/messages/player_events.h"
 #include "zone/messages/unit_events.h"
 #include "zone/tests/kit/kit.h"
@@ -690,6 +691,30 @@ TEST_F(UnitSkillExecutionTest, SelfBuffFrameAsksTheRulesFirst) {
   Step(3, 100);
   // Asked for the frame with a buff only.
   EXPECT_EQ(rules.formula->Count("TryAddSelfBuff"), 1);
+}
+
+TEST_F(UnitSkillExecutionTest, BlinkFrameMovesTheCasterBetweenItsTwoEffects) {
+  AddCaster();
+  auto begin = New<LaunchEffect>();
+  begin->Name = "begin";
+  auto end = New<LaunchEffect>();
+  end->Name = "end";
+  Ref<SkillTemplate> t = SkillBuilder(7)
+                             .Action(ActionBuilder(300).Frame(KeyFrameBuilder(0).With([&](UnitActionData::KeyFrame& k) {
+                               k.Blink = New<BlinkMove>();
+                               k.Blink->Distance = 5;
+                               k.Blink->BeginEffect = begin;
+                               k.Blink->TargetEffect = end;
+                             })))
+                             .With([](SkillTemplate& s) { s.AttackMustBeInRange = false; });
+  ASSERT_NE(Launch(t), nullptr);
+  Step(1, 100);
+  EXPECT_NEAR(caster->X(), 15.0f, 1e-4f);
+  const auto effects = Sent<UnitEffectEvent>();
+  ASSERT_EQ(effects.size(), 2u);
+  EXPECT_EQ(effects[0]->effect->Name, Str("begin"));
+  EXPECT_EQ(effects[1]->effect->Name, Str("end"));
+  EXPECT_EQ(Sent<UnitForceSyncPosEvent>().size(), 1u);
 }
 
 // --- Steering ---

@@ -477,8 +477,8 @@ void InstanceUnit::StateSkill::doMoveToTarget(const UnitActionData& action) {
   InstanceUnit& u = unit();
   InstanceZone& z = zone();
   if (isMoveToTarget) {
-    const float minDistance = u.MoveToTargetMinIntervalDistance(action.MoveToTargetMinIntervalDistance);
-    if (targetUnit == nullptr || !z.TouchObject2(u, *targetUnit, minDistance)) {
+    if (targetUnit == nullptr ||
+        !z.TouchObject2(u, *targetUnit, u.MoveToTargetMinIntervalDistance(action.MoveToTargetMinIntervalDistance))) {
       const float offset = z.ViewCoordinateValue(action.MoveToTargetMinIntervalDistance);
       float x = 0.0f;
       float y = 0.0f;
@@ -546,12 +546,14 @@ void InstanceUnit::StateSkill::doBodyHit(const UnitActionData& action) {
   const float dx = u.X();
   const float dy = u.Y();
   auto list = CommonLang::ListObjectPool<InstanceUnit*>::AllocAutoRelease();
-  z.selectUnits<InstanceUnit>(
-      [&](InstanceUnit* o) {
-        return z.IsAttackable(u, o, t.ExpectTarget, AttackReason::Attack, nullptr) &&
-               Helper::Collider::Object_HitBody_TouchRoundLine(*o, sx, sy, dx, dy, r) && !body_hited.ContainsKey(o->ID());
-      },
-      *list);
+  // The registry is read afresh at each step, in the zone's unit order.
+  for (int32_t i = 0; i < z.AllUnits().Count(); ++i) {
+    InstanceUnit* o = z.AllUnits()[i].get();
+    if (z.IsAttackable(u, o, t.ExpectTarget, AttackReason::Attack, nullptr) &&
+        Helper::Collider::Object_HitBody_TouchRoundLine(*o, sx, sy, dx, dy, r) && !body_hited.ContainsKey(o->ID())) {
+      list->Add(o);
+    }
+  }
   if (list->Count() == 0) return;
   // Held through the hits, which may take a unit out of the zone.
   std::vector<Ref<InstanceUnit>> hold;
