@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,8 @@ constexpr int32_t kSpell = 80;
 // happens to it.
 class Carrier : public InstanceUnit {
  public:
-  Carrier(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name, uint8_t force,
-          int32_t level)
+  Carrier(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name,
+          uint8_t force, int32_t level)
       : InstanceUnit(key, zone, info, name, force, level) {}
 };
 
@@ -66,19 +67,29 @@ class OrderFormula : public ScriptedFormula {
  public:
   bool TryLaunchSpell(Unit& launcher, Ref<SpellTemplate>& spell) override {
     int32_t effects = 0;
-    for (const auto& e : zone->SendingEvents()) effects += dynamic_cast<UnitEffectEvent*>(e.get()) != nullptr;
+    for (const auto& e : zone->SendingEvents())
+      effects += dynamic_cast<UnitEffectEvent*>(e.get()) != nullptr;
     calls.push_back({"effects queued", std::to_string(effects)});
     return ScriptedFormula::TryLaunchSpell(launcher, spell);
   }
-  bool TryLaunchSkill(Unit& attacker, Unit::SkillState& skill, Unit::LaunchSkillParam& param) override {
+  bool TryLaunchSkill(Unit& attacker, Unit::SkillState& skill,
+                      Unit::LaunchSkillParam& param) override {
     const auto& p = param.SpellTargetPos;
-    aims.push_back(std::to_string(param.TargetUnitID) + "@" +
-                   (p == nullptr ? "none" : std::to_string(int(p->x)) + "," + std::to_string(int(p->y))));
+    aims.push_back(
+        std::to_string(param.TargetUnitID) + "@" +
+        (p == nullptr ? "none" : std::to_string(int(p->x)) + "," + std::to_string(int(p->y))));
     return ScriptedFormula::TryLaunchSkill(attacker, skill, param);
+  }
+
+  void OnTriggerStart(Unit& unit, Unit::TriggerState& trigger, Unit* target, int64_t value,
+                      AttackSource* attackSource) override {
+    ScriptedFormula::OnTriggerStart(unit, trigger, target, value, attackSource);
+    if (onTriggerStart) onTriggerStart(unit, trigger);
   }
 
   InstanceZone* zone = nullptr;
   Strings aims;
+  std::function<void(Unit&, Unit::TriggerState&)> onTriggerStart;
 };
 
 // A zone with its own catalogue.
@@ -119,8 +130,8 @@ class UnitTriggersTest : public ::testing::Test {
   UnitTriggersTest() {
     scope.factory->formula = formula;
     scope.factory->random = random;
-    scope.factory->makeUnit = [](InstanceZone& z, const Ref<UnitInfo>& info, const Str& name, uint8_t force,
-                                 int32_t level) -> Ref<InstanceUnit> {
+    scope.factory->makeUnit = [](InstanceZone& z, const Ref<UnitInfo>& info, const Str& name,
+                                 uint8_t force, int32_t level) -> Ref<InstanceUnit> {
       return InstanceUnit::Create<Carrier>(z, info, name, force, level);
     };
     NewZone();
@@ -146,12 +157,14 @@ class UnitTriggersTest : public ::testing::Test {
     return t.Build();
   }
   void Catalogue(const BuffBuilder& b) { zone->Catalogue().addBuff(b.Build()); }
-  InstanceUnit* Add(const char* name, float x, UnitBuilder b = UnitBuilder(1).HP(1000000).Skill(kSkill)) {
+  InstanceUnit* Add(const char* name, float x,
+                    UnitBuilder b = UnitBuilder(1).HP(1000000).Skill(kSkill)) {
     return zone->AddUnit(b.Moveable(false).Build(), name, 1, 1, x, 10, 0);
   }
   // `attacker` hits `target` with a skill's attack for `value`.
   static void Strike(InstanceUnit& attacker, InstanceUnit& target, int32_t value = 1) {
-    const Ref<AttackSource> source = AttackSource::Get(New<SkillTemplate>(), Zone::testing::AttackOf(value));
+    const Ref<AttackSource> source =
+        AttackSource::Get(New<SkillTemplate>(), Zone::testing::AttackOf(value));
     target.doHitAttack(attacker, *source);
   }
   // The OnTriggerStart calls as "unit,trigger,target,value".
@@ -163,7 +176,8 @@ class UnitTriggersTest : public ::testing::Test {
   }
   // Steps the zone to `timeMS` in ticks of at most 33 ms.
   void StepTo(int64_t timeMS) {
-    while (zone->PassTimeMS() < timeMS) zone->Update(static_cast<int32_t>(std::min<int64_t>(kTick, timeMS - zone->PassTimeMS())));
+    while (zone->PassTimeMS() < timeMS)
+      zone->Update(static_cast<int32_t>(std::min<int64_t>(kTick, timeMS - zone->PassTimeMS())));
   }
 
   Ref<OrderFormula> formula = New<OrderFormula>();
@@ -181,7 +195,7 @@ TEST_F(UnitTriggersTest, ReadinessByCoolDownAndLaunchCount) {
   std::vector<int64_t> everyTick;
   for (int64_t t = kTick; t <= 2112; t += kTick) everyTick.push_back(t);
   const Case cases[] = {
-      // 1033 + 1 is the first 33 ms tick after 1033: 1056.
+      // Ready again once the zone time exceeds 1033; the first such tick is 1056.
       {"cool-down 1000, hit every tick", 1000, 0, everyTick, {33, 1056, 2079}},
       {"the cool-down must be exceeded", 1000, 0, {33, 1033, 1034}, {33, 1034}},
       {"never at zone time 0", 1000, 0, {0, 0, 33}, {33}},
@@ -220,11 +234,13 @@ TEST_F(UnitTriggersTest, ConditionsStopAtTheDecidingEventAndDrawOnlyForEventsTes
   };
   const TriggerCondition kOther = static_cast<TriggerCondition>(2);
   const Case cases[] = {
-      {"OR: the first passes, the second is not tested", TriggerCondition::OR, 100, 100, false, 1, 1, true},
+      {"OR: the first passes, the second is not tested", TriggerCondition::OR, 100, 100, false, 1,
+       1, true},
       {"OR: the first fails, the second decides", TriggerCondition::OR, 0, 100, false, 2, 2, true},
       {"OR: none passes", TriggerCondition::OR, 0, 0, false, 2, 2, false},
       {"OR: refused events draw nothing", TriggerCondition::OR, 100, 100, true, 0, 2, false},
-      {"AND: the first fails, the second is not tested", TriggerCondition::AND, 0, 100, false, 1, 1, false},
+      {"AND: the first fails, the second is not tested", TriggerCondition::AND, 0, 100, false, 1, 1,
+       false},
       {"AND: all pass", TriggerCondition::AND, 100, 100, false, 2, 2, true},
       {"AND: a refused event stops the test", TriggerCondition::AND, 100, 100, true, 0, 1, false},
       {"another condition never passes", kOther, 100, 100, false, 0, 0, false},
@@ -232,7 +248,11 @@ TEST_F(UnitTriggersTest, ConditionsStopAtTheDecidingEventAndDrawOnlyForEventsTes
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NewZone();
-    Catalogue(TriggerBuilder(1).CoolDown(0).Condition(c.condition).When(Hit(c.first)).When(Hit(c.second)));
+    Catalogue(TriggerBuilder(1)
+                  .CoolDown(0)
+                  .Condition(c.condition)
+                  .When(Hit(c.first))
+                  .When(Hit(c.second)));
     InstanceUnit* a = Add("a", 10);
     InstanceUnit* v = Add("v", 20);
     v->addTrigger(1);
@@ -244,7 +264,8 @@ TEST_F(UnitTriggersTest, ConditionsStopAtTheDecidingEventAndDrawOnlyForEventsTes
     Strike(*a, *v);
     // The events roll Next(100); the hit's own chance roll is a NextDouble.
     size_t rolls = 0;
-    for (const auto& d : random->Draws()) rolls += d.call == CommonLang::testing::RandomCall::Max(100);
+    for (const auto& d : random->Draws())
+      rolls += d.call == CommonLang::testing::RandomCall::Max(100);
     EXPECT_EQ(rolls, c.draws);
     EXPECT_EQ(static_cast<size_t>(formula->Count("TryLaunchTrigger")), c.asked);
     EXPECT_EQ(Starts().size(), c.fires ? 1u : 0u);
@@ -264,34 +285,45 @@ TEST_F(UnitTriggersTest, FiringRunsEffectSpellBuffSkillThenTellsTheRules) {
   InstanceUnit* v = Add("v", 20);
   v->addTrigger(1);
   zone->Update(kTick);
+  auto seen = [&] {
+    const Strings kinds{"effects queued", "TryLaunchSpell", "TryAddBuff",
+                        "OnBuffBegin",    "TryLaunchSkill", "OnTriggerStart"};
+    Strings ret;
+    for (const auto& c : formula->calls) {
+      if (std::find(kinds.begin(), kinds.end(), c.hook) != kinds.end())
+        ret.push_back(c.hook + "(" + c.args + ")");
+    }
+    return ret;
+  };
+  auto effects = [&] {
+    std::vector<UnitEffectEvent*> ret;
+    for (const auto& e : zone->SendingEvents()) {
+      if (auto* u = dynamic_cast<UnitEffectEvent*>(e.get())) ret.push_back(u);
+    }
+    return ret;
+  };
+  auto order = [&](const char* queuedEffects) {
+    return Strings{std::string("effects queued(") + queuedEffects + ")",
+                   "TryLaunchSpell(v,80)",
+                   "TryAddBuff(v,v,50)",
+                   "OnBuffBegin(v,50,v)",
+                   "TryLaunchSkill(v,70," + std::to_string(a->ID()) + ")",
+                   "OnTriggerStart(v,1,a,5)"};
+  };
   formula->calls.clear();
   Strike(*a, *v, 5);
-  const Strings kinds{"effects queued", "TryLaunchSpell", "TryAddBuff", "OnBuffBegin", "TryLaunchSkill",
-                      "OnTriggerStart"};
-  Strings seen;
-  for (const auto& c : formula->calls) {
-    if (std::find(kinds.begin(), kinds.end(), c.hook) != kinds.end()) seen.push_back(c.hook + "(" + c.args + ")");
-  }
-  EXPECT_EQ(seen, (Strings{"effects queued(1)", "TryLaunchSpell(v,80)", "TryAddBuff(v,v,50)", "OnBuffBegin(v,50,v)",
-                           "TryLaunchSkill(v,70," + std::to_string(a->ID()) + ")", "OnTriggerStart(v,1,a,5)"}));
-  const auto* queued = dynamic_cast<UnitEffectEvent*>(
-      std::find_if(zone->SendingEvents().begin(), zone->SendingEvents().end(),
-                   [](const auto& e) { return dynamic_cast<UnitEffectEvent*>(e.get()) != nullptr; })
-          ->get());
-  EXPECT_EQ(queued->object_id, v->ID());
-  EXPECT_EQ(queued->effect, effect);
+  EXPECT_EQ(seen(), order("1"));
+  ASSERT_EQ(effects().size(), 1u);
+  EXPECT_EQ(effects()[0]->object_id, v->ID());
+  EXPECT_EQ(effects()[0]->effect, effect);
 
   // With the zone's events closed the effect is skipped, the rest runs.
   zone->Update(kTick);
   zone->CloseQueueEvent(true);
   formula->calls.clear();
   Strike(*a, *v, 5);
-  EXPECT_EQ(Starts(), (Strings{"v,1,a,5"}));
-  for (const auto& c : formula->calls) {
-    if (c.hook == "effects queued") {
-      EXPECT_EQ(c.args, "0");
-    }
-  }
+  EXPECT_EQ(seen(), order("0"));
+  EXPECT_TRUE(effects().empty());
 }
 
 TEST_F(UnitTriggersTest, AttackAndDamagePassesAimAtTheOtherUnitWithTheAmount) {
@@ -311,7 +343,8 @@ TEST_F(UnitTriggersTest, AttackAndDamagePassesAimAtTheOtherUnitWithTheAmount) {
   Strike(*a, *v);
   // The attacker hears of the hit first.
   EXPECT_EQ(Starts(), (Strings{"a,4,v,37", "v,5,a,37"}));
-  EXPECT_EQ(formula->aims, (Strings{std::to_string(v->ID()) + "@20,10", std::to_string(a->ID()) + "@10,10"}));
+  EXPECT_EQ(formula->aims,
+            (Strings{std::to_string(v->ID()) + "@20,10", std::to_string(a->ID()) + "@10,10"}));
 
   // A cure is a hit of a negative amount: no damage and no attack event.
   formula->calls.clear();
@@ -339,7 +372,8 @@ TEST_F(UnitTriggersTest, UpdateTriggersFireOnlyWhenTheUnitsUpdateEventIsRaised) 
 TEST_F(UnitTriggersTest, ATriggerABuffBringsInAPassIsFirstTestedInTheNextPass) {
   Catalogue(TriggerBuilder(1).CoolDown(100000).When(Alive()).DoBuff(50));
   Catalogue(TriggerBuilder(2).CoolDown(100000).When(Alive()));
-  Catalogue(BuffBuilder(50).LifeTime(100000).With([](BuffTemplate& b) { b.UnitTrigger = Record(2); }));
+  Catalogue(
+      BuffBuilder(50).LifeTime(100000).With([](BuffTemplate& b) { b.UnitTrigger = Record(2); }));
   InstanceUnit* a = Add("a", 10);
   InstanceUnit* v = Add("v", 20);
   v->addTrigger(1);
@@ -352,9 +386,29 @@ TEST_F(UnitTriggersTest, ATriggerABuffBringsInAPassIsFirstTestedInTheNextPass) {
   EXPECT_EQ(Starts(), (Strings{"v,1,a,1", "v,2,a,1"}));
 }
 
+TEST_F(UnitTriggersTest, ATriggerAFiringRemovesIsStillTestedInThatPass) {
+  Catalogue(TriggerBuilder(1).CoolDown(0).When(Alive()));
+  Catalogue(TriggerBuilder(2).CoolDown(0).When(Alive()));
+  InstanceUnit* a = Add("a", 10);
+  InstanceUnit* v = Add("v", 20);
+  v->addTrigger(1);
+  v->addTrigger(2);
+  formula->onTriggerStart = [](InstanceUnit& u, InstanceUnit::TriggerState& t) {
+    if (t.ID() == 1) u.removeTrigger(2);
+  };
+  zone->Update(kTick);
+  Strike(*a, *v);
+  EXPECT_EQ(Starts(), (Strings{"v,1,a,1", "v,2,a,1"}));
+  EXPECT_FALSE(v->containsTrigger(2));
+  zone->Update(kTick);
+  Strike(*a, *v);
+  EXPECT_EQ(Starts(), (Strings{"v,1,a,1", "v,2,a,1", "v,1,a,1"}));
+}
+
 TEST_F(UnitTriggersTest, ABuffsTriggerIsAPrivateCopyAndLeavesWithTheBuff) {
   const Ref<UnitTriggerTemplate> shared = Catalogue(TriggerBuilder(2).CoolDown(0).When(Alive()));
-  Catalogue(BuffBuilder(50).LifeTime(100000).With([](BuffTemplate& b) { b.UnitTrigger = Record(2, 9, 50); }));
+  Catalogue(BuffBuilder(50).LifeTime(100000).With(
+      [](BuffTemplate& b) { b.UnitTrigger = Record(2, 9, 50); }));
   InstanceUnit* v = Add("v", 20);
   zone->Update(kTick);
   ASSERT_TRUE(v->AddBuff(50));
@@ -370,12 +424,14 @@ TEST_F(UnitTriggersTest, ABuffsTriggerIsAPrivateCopyAndLeavesWithTheBuff) {
 
 TEST_F(UnitTriggersTest, ABuffBringingATemplateTriggerAddsNoSecondAndTakesItAwayAtItsEnd) {
   const Ref<UnitTriggerTemplate> shared = Catalogue(TriggerBuilder(2).CoolDown(0).When(Alive()));
-  Catalogue(BuffBuilder(50).LifeTime(100000).With([](BuffTemplate& b) { b.UnitTrigger = Record(2); }));
+  Catalogue(
+      BuffBuilder(50).LifeTime(100000).With([](BuffTemplate& b) { b.UnitTrigger = Record(2); }));
   InstanceUnit* a = Add("a", 10);
   InstanceUnit* v = Add("v", 20, UnitBuilder(1).HP(1000000).Trigger(2));
   zone->Update(kTick);
   const Ref<InstanceUnit::TriggerState> fromTemplate = v->findTrigger(2);
   ASSERT_NE(fromTemplate, nullptr);
+  EXPECT_EQ(fromTemplate->Data(), shared);
   ASSERT_TRUE(v->AddBuff(50));
   EXPECT_EQ(v->findTrigger(2), fromTemplate);
   Strike(*a, *v);
@@ -411,7 +467,8 @@ TEST_F(UnitTriggersTest, ActivationAddsTheTemplatesTriggersByIdOnTheSharedTempla
 }
 
 TEST_F(UnitTriggersTest, ListOperationsWithKnownAndUnknownIds) {
-  const Ref<UnitTriggerTemplate> seven = Catalogue(TriggerBuilder(7).CoolDown(1000).When(Alive()).DoSkill(kSkill));
+  const Ref<UnitTriggerTemplate> seven =
+      Catalogue(TriggerBuilder(7).CoolDown(1000).When(Alive()).DoSkill(kSkill));
   InstanceUnit* u = Add("u", 20);
   InstanceUnit* other = Add("o", 10);
   zone->Update(kTick);
@@ -435,7 +492,7 @@ TEST_F(UnitTriggersTest, ListOperationsWithKnownAndUnknownIds) {
   EXPECT_TRUE(u->startTrigger(7, nullptr));
   EXPECT_EQ(Starts(), (Strings{"u,7,null,0"}));
   EXPECT_EQ(formula->aims, (Strings{"0@20,10"}));  // the owner's own position
-  EXPECT_FALSE(u->startTrigger(7, other));  // cooling down
+  EXPECT_FALSE(u->startTrigger(7, other));         // cooling down
   EXPECT_EQ(Starts().size(), 1u);
 
   u->removeTrigger(7);
@@ -463,14 +520,15 @@ TEST_F(UnitTriggersTest, UpdateTriggersCallsTheRulesWithTheLastInterval) {
 }
 
 TEST(UnitTriggersListens, TheTableAgreesWithTheKindsDeclaredEvents) {
-  const Ref<BaseTriggerEvent> kinds[] = {New<OnDamageHpChanged>(),  New<OnDamageHpPctChanged>(),
-                                         New<OnDamageTrigger>(),    New<OnAttackTrigger>(),
-                                         New<OnMPChangedTrigger>(), New<OnUnitHasBuffTrigger>(),
-                                         New<OnUnitLaunchSkillTrigger>()};
+  const Ref<BaseTriggerEvent> kinds[] = {
+      New<OnDamageHpChanged>(),       New<OnDamageHpPctChanged>(), New<OnDamageTrigger>(),
+      New<OnAttackTrigger>(),         New<OnMPChangedTrigger>(),   New<OnUnitHasBuffTrigger>(),
+      New<OnUnitLaunchSkillTrigger>()};
   for (const Ref<BaseTriggerEvent>& kind : kinds) {
     SCOPED_TRACE(kind->GetTypeMeta().FullName());
     const auto declared =
-        CommonLang::PropertyUtil::GetAttribute<ZoneEditor::UnitTriggerEventTypeAttribute>(kind->GetTypeMeta());
+        CommonLang::PropertyUtil::GetAttribute<ZoneEditor::UnitTriggerEventTypeAttribute>(
+            kind->GetTypeMeta());
     ASSERT_NE(declared, nullptr);
     TriggerEventListens want;
     for (const Str& handler : declared->DelegateTypes()) {
@@ -497,7 +555,10 @@ TEST_F(UnitTriggersTest, ATriggerListensToEveryEventItsEventsName) {
       {"none", {}, false, false, false},
       {"damage", {Hit(50)}, true, false, false},
       {"damage and attack", {Hit(50), New<OnAttackTrigger>()}, true, true, false},
-      {"launch count and buff held", {New<OnUnitLaunchSkillTrigger>(), New<OnUnitHasBuffTrigger>()}, false, true,
+      {"launch count and buff held",
+       {New<OnUnitLaunchSkillTrigger>(), New<OnUnitHasBuffTrigger>()},
+       false,
+       true,
        true},
   };
   InstanceUnit* u = Add("u", 20);

@@ -28,6 +28,15 @@ using TriggerState = InstanceUnit::TriggerState;
 
 // ---- Which unit events each kind listens to ----
 
+namespace {
+
+template <class Kind>
+bool IsKind(const BaseTriggerEvent& e) {
+  return dynamic_cast<const Kind*>(&e) != nullptr;
+}
+
+}  // namespace
+
 TriggerEventListens ListensOf(const BaseTriggerEvent* evt) {
   if (evt == nullptr) return {};
   struct Row {
@@ -38,16 +47,10 @@ TriggerEventListens ListensOf(const BaseTriggerEvent* evt) {
   constexpr TriggerEventListens kAttack{false, true, false};
   constexpr TriggerEventListens kUpdate{false, false, true};
   static const Row kRows[] = {
-      {[](const BaseTriggerEvent& e) { return dynamic_cast<const OnDamageHpChanged*>(&e) != nullptr; }, kDamage},
-      {[](const BaseTriggerEvent& e) { return dynamic_cast<const OnDamageHpPctChanged*>(&e) != nullptr; },
-       kDamage},
-      {[](const BaseTriggerEvent& e) { return dynamic_cast<const OnDamageTrigger*>(&e) != nullptr; }, kDamage},
-      {[](const BaseTriggerEvent& e) { return dynamic_cast<const OnAttackTrigger*>(&e) != nullptr; }, kAttack},
-      {[](const BaseTriggerEvent& e) { return dynamic_cast<const OnUnitLaunchSkillTrigger*>(&e) != nullptr; },
-       kAttack},
-      {[](const BaseTriggerEvent& e) { return dynamic_cast<const OnMPChangedTrigger*>(&e) != nullptr; }, kUpdate},
-      {[](const BaseTriggerEvent& e) { return dynamic_cast<const OnUnitHasBuffTrigger*>(&e) != nullptr; },
-       kUpdate},
+      {&IsKind<OnDamageHpChanged>, kDamage},        {&IsKind<OnDamageHpPctChanged>, kDamage},
+      {&IsKind<OnDamageTrigger>, kDamage},          {&IsKind<OnAttackTrigger>, kAttack},
+      {&IsKind<OnUnitLaunchSkillTrigger>, kAttack}, {&IsKind<OnMPChangedTrigger>, kUpdate},
+      {&IsKind<OnUnitHasBuffTrigger>, kUpdate},
   };
   for (const Row& row : kRows) {
     if (row.is(*evt)) return row.listens;
@@ -58,7 +61,9 @@ TriggerEventListens ListensOf(const BaseTriggerEvent* evt) {
 // ---- The running trigger ----
 
 TriggerState::TriggerState(Ref<UnitTriggerTemplate> data, InstanceUnit& unit)
-    : mData(std::move(data)), mOwner(&unit), launch_time(-static_cast<int64_t>(mData->CoolDownTimeMS)) {
+    : mData(std::move(data)),
+      mOwner(&unit),
+      launch_time(-static_cast<int64_t>(mData->CoolDownTimeMS)) {
   if (mData->Triggers == nullptr) return;
   for (const Ref<BaseTriggerEvent>& evt : *mData->Triggers) {
     const TriggerEventListens listens = ListensOf(evt.get());
@@ -131,26 +136,26 @@ void TriggerState::Start(InstanceUnit* target, int64_t value, AttackSource* atta
 // ---- The event link ----
 
 InstanceUnit::UnitTriggerHelper::UnitTriggerHelper(InstanceUnit& unit) : unit(&unit) {
-  unit.mOnDamage.Add([this](InstanceUnit& u, InstanceUnit* attacker, int64_t hp, AttackSource* source) {
-    onUnitDamage(u, attacker, hp, source);
-  });
-  unit.mOnAttack.Add([this](InstanceUnit& u, InstanceUnit* target, int64_t hp, AttackSource* source) {
-    onUnitAttack(u, target, hp, source);
-  });
+  unit.mOnDamage.Add([this](InstanceUnit& u, InstanceUnit* attacker, int64_t hp,
+                            AttackSource* source) { onUnitDamage(u, attacker, hp, source); });
+  unit.mOnAttack.Add([this](InstanceUnit& u, InstanceUnit* target, int64_t hp,
+                            AttackSource* source) { onUnitAttack(u, target, hp, source); });
   unit.mOnUpdate.Add([this](InstanceUnit& u) { onUnitUpdate(u); });
 }
 
-void InstanceUnit::UnitTriggerHelper::onUnitDamage(InstanceUnit& u, InstanceUnit* attacker, int64_t hp,
-                                                   AttackSource* source) {
+void InstanceUnit::UnitTriggerHelper::onUnitDamage(InstanceUnit& u, InstanceUnit* attacker,
+                                                   int64_t hp, AttackSource* source) {
   u.TryStartDamageTriggers(attacker, source, hp);
 }
 
-void InstanceUnit::UnitTriggerHelper::onUnitAttack(InstanceUnit& u, InstanceUnit* target, int64_t hp,
-                                                   AttackSource* source) {
+void InstanceUnit::UnitTriggerHelper::onUnitAttack(InstanceUnit& u, InstanceUnit* target,
+                                                   int64_t hp, AttackSource* source) {
   u.TryStartAttackTriggers(target, source, hp);
 }
 
-void InstanceUnit::UnitTriggerHelper::onUnitUpdate(InstanceUnit& u) { u.TryStartUnitUpdateTriggers(&u); }
+void InstanceUnit::UnitTriggerHelper::onUnitUpdate(InstanceUnit& u) {
+  u.TryStartUnitUpdateTriggers(&u);
+}
 
 Ref<InstanceUnit::UnitTriggerHelper> InstanceUnit::NewTriggerHelper(InstanceUnit& unit) {
   return New<UnitTriggerHelper>(unit);
@@ -158,7 +163,8 @@ Ref<InstanceUnit::UnitTriggerHelper> InstanceUnit::NewTriggerHelper(InstanceUnit
 
 // ---- The unit's list ----
 
-void InstanceUnit::appendTrigger(const Ref<UnitTriggerTemplate>& data, int32_t fromSkillID, int32_t fromBuffID) {
+void InstanceUnit::appendTrigger(const Ref<UnitTriggerTemplate>& data, int32_t fromSkillID,
+                                 int32_t fromBuffID) {
   auto state = New<TriggerState>(data, *this);
   state->FromSkillID = fromSkillID;
   state->FromBuffID = fromBuffID;
@@ -183,7 +189,8 @@ bool InstanceUnit::addTrigger(const Ref<LaunchTrigger>& launchTrigger) {
   if (templates == nullptr) return false;
   const Ref<UnitTriggerTemplate> data = templates->getUnitTrigger(launchTrigger->TriggerTemplateID);
   if (data != nullptr) {
-    appendTrigger(data->CloneUnitTriggerTemplate(), launchTrigger->FromSkillID, launchTrigger->FromBuffID);
+    appendTrigger(data->CloneUnitTriggerTemplate(), launchTrigger->FromSkillID,
+                  launchTrigger->FromBuffID);
   }
   return false;
 }
@@ -200,7 +207,9 @@ void InstanceUnit::addTriggers(const Ref<CommonLang::List<Ref<LaunchTrigger>>>& 
   }
 }
 
-bool InstanceUnit::containsTrigger(int32_t tgID) const { return findTrigger(tgID) != nullptr; }
+bool InstanceUnit::containsTrigger(int32_t tgID) const {
+  return findTrigger(tgID) != nullptr;
+}
 
 Ref<TriggerState> InstanceUnit::findTrigger(int32_t tgID) const {
   if (mTriggerStatus == nullptr) return nullptr;
@@ -227,7 +236,9 @@ bool InstanceUnit::startTrigger(int32_t tgID, InstanceUnit* target) {
   return true;
 }
 
-void InstanceUnit::clearTriggers() { mTriggerStatus = nullptr; }
+void InstanceUnit::clearTriggers() {
+  mTriggerStatus = nullptr;
+}
 
 // ---- The passes ----
 
@@ -245,27 +256,33 @@ void RunPass(const std::vector<Ref<TriggerState>>& list, Listens listens, Instan
 
 }  // namespace
 
-void InstanceUnit::TryStartDamageTriggers(InstanceUnit* attacker, AttackSource* source, int64_t hp) {
+void InstanceUnit::TryStartDamageTriggers(InstanceUnit* attacker, AttackSource* source,
+                                          int64_t hp) {
   const std::shared_ptr<const TriggerList> list = mTriggerStatus;
   if (list == nullptr) return;
   const Ref<InstanceUnit> self = CommonLang::RefOf(this);
-  RunPass(*list, [](const TriggerState& t) { return t.IsDamageTrigger(); }, attacker, hp, source);
+  RunPass(
+      *list, [](const TriggerState& t) { return t.IsDamageTrigger(); }, attacker, hp, source);
 }
 
 void InstanceUnit::TryStartAttackTriggers(InstanceUnit* target, AttackSource* source, int64_t hp) {
   const std::shared_ptr<const TriggerList> list = mTriggerStatus;
   if (list == nullptr) return;
   const Ref<InstanceUnit> self = CommonLang::RefOf(this);
-  RunPass(*list, [](const TriggerState& t) { return t.IsAttackTrigger(); }, target, hp, source);
+  RunPass(
+      *list, [](const TriggerState& t) { return t.IsAttackTrigger(); }, target, hp, source);
 }
 
 void InstanceUnit::TryStartUnitUpdateTriggers(InstanceUnit* target) {
   const std::shared_ptr<const TriggerList> list = mTriggerStatus;
   if (list == nullptr) return;
   const Ref<InstanceUnit> self = CommonLang::RefOf(this);
-  RunPass(*list, [](const TriggerState& t) { return t.IsUnitUpdateTrigger(); }, target, 0, nullptr);
+  RunPass(
+      *list, [](const TriggerState& t) { return t.IsUnitUpdateTrigger(); }, target, 0, nullptr);
 }
 
-void InstanceUnit::updateTriggers() { mFormula->OnUpdateTriggerSkill(*this, Parent().UpdateIntervalMS()); }
+void InstanceUnit::updateTriggers() {
+  mFormula->OnUpdateTriggerSkill(*this, Parent().UpdateIntervalMS());
+}
 
 }  // namespace CommonAI::Zone::Instance

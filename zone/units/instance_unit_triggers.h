@@ -100,8 +100,10 @@ class InstanceUnit::UnitTriggerHelper : public CommonLang::Object {
   UnitTriggerHelper(const UnitTriggerHelper&) = delete;
   UnitTriggerHelper& operator=(const UnitTriggerHelper&) = delete;
 
-  void onUnitDamage(InstanceUnit& unit, InstanceUnit* attacker, int64_t hp, Formula::AttackSource* source);
-  void onUnitAttack(InstanceUnit& unit, InstanceUnit* target, int64_t hp, Formula::AttackSource* source);
+  void onUnitDamage(InstanceUnit& unit, InstanceUnit* attacker, int64_t hp,
+                    Formula::AttackSource* source);
+  void onUnitAttack(InstanceUnit& unit, InstanceUnit* target, int64_t hp,
+                    Formula::AttackSource* source);
   // The unit itself is the target.
   void onUnitUpdate(InstanceUnit& unit);
 
