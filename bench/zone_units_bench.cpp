@@ -6,8 +6,8 @@
 //   zone time simulated per second of run time.
 // BM_HitPipeline: one melee hit after the other through doHitAttack with
 //   the default rules, on a unit that carries two unit triggers (the
-//   ranger's own, and one more that rolls on every hit); the zone hands
-//   over the events every 256 hits. Items are hits.
+//   ranger's own, and one more that rolls on every hit); a zone frame
+//   every 256 hits (timed too) hands over the events. Items are hits.
 // BM_BuffPass: one unit carrying 20 buffs, each with four key frames and a
 //   periodic hit, stepped in 33 ms frames (the buffs are given again,
 //   outside the timing, when they run out). An iteration is one unit-tick.
