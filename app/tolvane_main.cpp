@@ -12,6 +12,7 @@
 #include "app/cli/self_check.h"
 #include "app/cli/xml_command.h"
 #include "app/cli/zone_command.h"
+#include "app/cli/zone_duel_command.h"
 #include "app/cli/zone_run_command.h"
 #include "app/demo/demo_records.h"
 #include "base/binding/type_registry.h"
@@ -79,6 +80,15 @@ int main(int argc, char** argv) {
   zoneRun->add_option("--cast-interval", runOptions.castIntervalMS, "Each unit casts this often, in ms (default 1000)");
   zoneRun->add_flag("--thread", runOptions.thread, "Run the zone on a worker thread");
   zoneRun->add_flag("--check", runOptions.check, "Run again on the other thread and once more; fail unless the digests agree");
+  tolvane::ZoneDuelOptions duelOptions;
+  auto* zoneDuel = zone->add_subcommand("duel", "Let the units of a scene fight to the end; print the winner, the events by class and their digest");
+  zoneDuel->add_option("root", duelOptions.root, "XML data root inside the zone data folder (default: duel)");
+  zoneDuel->add_option("--scene", duelOptions.scene, "Scene id (default 1)");
+  zoneDuel->add_option("--frames", duelOptions.frames, "Most frames to step (default 10000)");
+  zoneDuel->add_option("--seed", duelOptions.seed, "Random seed (default 1; 0 takes one from the clock)");
+  zoneDuel->add_option("--interval", duelOptions.intervalMS, "Frame interval in ms (default 33)");
+  zoneDuel->add_flag("--thread", duelOptions.thread, "Run the duel on a worker thread");
+  zoneDuel->add_flag("--check", duelOptions.check, "Run again on the other thread and once more; fail unless the digests agree");
   tolvane::PathCommandOptions pathOptions;
   std::string pathFrom, pathTo;
   bool noOptimize = false;
@@ -108,6 +118,9 @@ int main(int argc, char** argv) {
     } else if (zoneRun->parsed()) {
       const auto folder = zoneFolder.empty() ? tolvane::DefaultZoneDataFolder() : std::filesystem::path(zoneFolder);
       failures = tolvane::RunZoneRunCommand(folder, runOptions, out);
+    } else if (zoneDuel->parsed()) {
+      const auto folder = zoneFolder.empty() ? tolvane::DefaultZoneDataFolder() : std::filesystem::path(zoneFolder);
+      failures = tolvane::RunZoneDuelCommand(folder, duelOptions, out);
     } else if (zone->parsed()) {
       const auto folder = zoneFolder.empty() ? tolvane::DefaultZoneDataFolder() : std::filesystem::path(zoneFolder);
       failures = tolvane::RunZoneCommand(folder, zoneOptions, out);
@@ -123,7 +136,7 @@ int main(int argc, char** argv) {
     out.Write(std::cout);
     std::cout.flush();
     if (failures != 0) {
-      const char* what = zoneRun->parsed() ? " run(s) gave another digest\n"
+      const char* what = zoneRun->parsed() || zoneDuel->parsed() ? " run(s) gave another digest\n"
                          : zone->parsed()  ? " file(s) could not be read\n"
                                            : " check(s) failed\n";
       std::cerr << "tolvane: " << failures << what;

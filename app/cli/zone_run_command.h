@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/cli/command_output.h"
+#include "app/cli/zone_run_record.h"
 
 namespace tolvane {
 
@@ -48,9 +49,6 @@ ZoneRunResult RunZoneScene(const std::filesystem::path& root, const ZoneRunOptio
 
 // The same, on a new thread; a failure there is thrown here.
 ZoneRunResult RunZoneSceneOnWorker(const std::filesystem::path& root, const ZoneRunOptions& options);
-
-// The digest as 16 lower-case hex digits.
-std::string DigestText(uint64_t digest);
 
 // Returns the number of failed checks (digests that differ; 0 without
 // --check).

@@ -1,7 +1,11 @@
-# Runs `tolvane zone run` twice in separate processes with one seed and
-# fails unless both print the same digest. TOLVANE is the program.
+# Runs one tolvane command twice in separate processes with one seed and
+# fails unless both print the same digest. TOLVANE is the program; ARGS
+# (a list) the command, by default a zone run.
+if(NOT DEFINED ARGS)
+  set(ARGS zone run --frames 300 --seed 11)
+endif()
 foreach(run 1 2)
-  execute_process(COMMAND ${TOLVANE} zone run --frames 300 --seed 11
+  execute_process(COMMAND ${TOLVANE} ${ARGS}
                   OUTPUT_VARIABLE out${run} RESULT_VARIABLE rc${run})
   if(NOT rc${run} EQUAL 0)
     message(FATAL_ERROR "run ${run} failed (${rc${run}}):\n${out${run}}")

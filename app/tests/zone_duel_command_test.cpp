@@ -1,0 +1,158 @@
+#include "app/cli/zone_duel_command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/binding/type_registry.h"
+#include "zone/data/template_manager.h"
+#include "zone/data/trigger_events.h"
+#include "zone/data/unit_trigger_template.h"
+#include "zone/editor/editor_templates.h"
+#include "zone/instance/instance_zone_factory.h"
+#include "zone/instance/simple_instance_zone_factory.h"
+#include "zone/zone_types.h"
+
+namespace tolvane {
+namespace {
+
+class DuelTypesEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    auto& registry = CommonLang::TypeRegistry::Global();
+    CommonLang::RegisterCommonLangTypes(registry);
+    CommonAI::RegisterZoneTypes(registry);
+    using namespace CommonAI::Zone;
+    TemplateManager::setFactory(
+        Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
+  }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DuelTypesEnvironment);
+
+const std::filesystem::path kRoot = std::filesystem::path(TOLVANE_TESTDATA) / "zone" / "duel";
+
+ZoneDuelOptions Options(int32_t seed, int32_t frames = 10000) {
+  ZoneDuelOptions o;
+  o.seed = seed;
+  o.frames = frames;
+  return o;
+}
+
+TEST(ZoneDuelTest, TheRootsUnitTriggerReachesTheCatalogue) {
+  const XmlRootScene loaded = LoadDuelRoot(kRoot, 1);
+  const auto trigger = loaded.loader->Templates().getUnitTrigger(5101);
+  ASSERT_NE(trigger, nullptr);
+  ASSERT_EQ(trigger->Triggers->Count(), 1);
+  const auto* low =
+      dynamic_cast<const CommonAI::Zone::OnDamageHpPctChanged*>((*trigger->Triggers)[0].get());
+  ASSERT_NE(low, nullptr);
+  EXPECT_EQ(low->ExpectHP_Pct, 40.0f);
+  ASSERT_NE(trigger->DoBuff, nullptr);
+  EXPECT_EQ(trigger->DoBuff->BuffID, 4102);
+  EXPECT_EQ(loaded.scene->Units->Count(), 2);
+}
+
+int32_t Count(const ZoneDuelResult& r, const std::string& type) {
+  const auto it = r.eventCounts.find(type);
+  return it != r.eventCounts.end() ? it->second : 0;
+}
+
+int32_t CountContaining(const std::vector<std::string>& lines, const std::string& words) {
+  return static_cast<int32_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(words) != std::string::npos;
+  }));
+}
+
+TEST(ZoneDuelTest, EachDuelEndsWithOneFallenFighterWithinTheLimit) {
+  for (const int32_t seed : {1, 4, 9}) {
+    SCOPED_TRACE(seed);
+    const ZoneDuelResult r = RunZoneDuel(kRoot, Options(seed));
+    ASSERT_TRUE(r.ended);
+    EXPECT_LT(r.frames, 10000);
+    EXPECT_EQ(r.zoneTimeMS, int64_t{r.frames} * 33);
+    ASSERT_EQ(r.fighters.size(), 2u);
+    ASSERT_GE(r.winner, 0);
+    for (const DuelFighter& f : r.fighters) {
+      EXPECT_GT(f.launches, 0) << f.name;
+      if (f.side == r.winner) {
+        EXPECT_GT(f.hp, 0) << f.name;
+      } else {
+        EXPECT_EQ(f.hp, 0) << f.name;
+      }
+    }
+    EXPECT_EQ(Count(r, "UnitDeadEvent"), 1);
+    EXPECT_EQ(CountContaining(r.events, " dead"), 1);
+    // The ranged skill chants, and its bolts fly and hit.
+    EXPECT_GT(CountContaining(r.events, "UnitChantSkillEvent obj=1 skill=2102 chant=600"), 0);
+    EXPECT_GT(CountContaining(r.events, "AddSpellEvent"), 0);
+    EXPECT_GT(CountContaining(r.events, "hp=14"), 0);
+    // The melee default skill strikes.
+    EXPECT_GT(CountContaining(r.events, "UnitLaunchSkillEvent obj=1 skill=2101 target=2"), 0);
+    EXPECT_GT(CountContaining(r.events, "hp=18"), 0);
+    // A bolt may poison: a venom tick takes 6.
+    EXPECT_GT(CountContaining(r.events, "UnitLaunchBuffEvent obj=2 buff=4101 from=1"), 0);
+    EXPECT_GT(CountContaining(r.events, "hp=6"), 0);
+    // Below 40 % the trigger gave each a second wind, which heals 10 a
+    // second.
+    EXPECT_GT(CountContaining(r.events, "UnitLaunchBuffEvent obj=1 buff=4102 from=1"), 0);
+    EXPECT_GT(CountContaining(r.events, "UnitLaunchBuffEvent obj=2 buff=4102 from=2"), 0);
+    EXPECT_GT(CountContaining(r.events, "hp=-10"), 0);
+  }
+}
+
+TEST(ZoneDuelTest, EqualSeedsGiveEqualDigestsOnEitherThread) {
+  const ZoneDuelResult main1 = RunZoneDuel(kRoot, Options(5));
+  const ZoneDuelResult worker = RunZoneDuelOnWorker(kRoot, Options(5));
+  EXPECT_EQ(worker.events, main1.events);
+  EXPECT_EQ(worker.digest, main1.digest);
+  EXPECT_EQ(RunZoneDuel(kRoot, Options(5)).digest, main1.digest);
+}
+
+TEST(ZoneDuelTest, AnotherSeedFightsAnotherDuel) {
+  // The bolt's poison is a roll on the zone's generator.
+  EXPECT_NE(RunZoneDuel(kRoot, Options(1)).digest, RunZoneDuel(kRoot, Options(2)).digest);
+}
+
+TEST(ZoneDuelTest, BadInputIsRefusedWithItsReason) {
+  struct Case {
+    const char* what;
+    ZoneDuelOptions options;
+  };
+  ZoneDuelOptions noFrames = Options(1, 0);
+  ZoneDuelOptions noInterval = Options(1);
+  noInterval.intervalMS = 0;
+  ZoneDuelOptions noScene = Options(1);
+  noScene.scene = 99;
+  for (const Case& c : {Case{"--frames must be at least 1", noFrames},
+                        Case{"--interval must be at least 1 ms", noInterval},
+                        Case{"scene 99 not found", noScene}}) {
+    try {
+      RunZoneDuel(kRoot, c.options);
+      ADD_FAILURE() << "accepted: " << c.what;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(ZoneDuelTest, AListedTriggerThatIsNoTriggerIsRefused) {
+  const auto root = std::filesystem::path(::testing::TempDir()) / "duel_bad_trigger";
+  std::filesystem::remove_all(root);
+  std::filesystem::copy(kRoot, root, std::filesystem::copy_options::recursive);
+  // A skill file where the list promises a trigger.
+  std::filesystem::copy_file(kRoot / "skills" / "2101.xml", root / "unit_triggers" / "5101.xml",
+                             std::filesystem::copy_options::overwrite_existing);
+  try {
+    LoadDuelRoot(root, 1);
+    ADD_FAILURE() << "a skill was taken for a trigger";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("5101.xml"), std::string::npos) << e.what();
+  }
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace tolvane
