@@ -1,7 +1,6 @@
 #include "app/cli/zone_duel_units.h"
 
-#include <limits>
-
+#include "app/cli/zone_run_units.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/scene_data.h"
 #include "zone/instance/instance_zone_factory.h"
@@ -28,22 +27,7 @@ DuelUnit::DuelUnit(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info,
                    uint8_t force, int32_t level)
     : InstanceUnit(key, zone, info, name, force, level) {}
 
-InstanceUnit* DuelUnit::Foe() const {
-  InstanceUnit* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::max();
-  for (const Ref<InstanceUnit>& ref : Parent().AllUnits()) {
-    InstanceUnit* u = ref.get();
-    if (u == this || u->Force() == Force() || !u->IsActive()) continue;
-    const float dx = u->X() - X();
-    const float dy = u->Y() - Y();
-    const float d = dx * dx + dy * dy;
-    if (d < bestDistance) {  // ties keep the first in unit order
-      bestDistance = d;
-      best = u;
-    }
-  }
-  return best;
-}
+InstanceUnit* DuelUnit::Foe() const { return NearestLivingFoe(*this); }
 
 void DuelUnit::onUpdate() {
   // Before the unit's own tick, so that a launch or a move it asks for

@@ -62,16 +62,16 @@ void CasterUnit::onAdded() {
   mUntilCastMS = Parent().RandomN()->Next(0, mSettings.castIntervalMS);
 }
 
-InstanceUnit* CasterUnit::NearestEnemy() {
+InstanceUnit* NearestLivingFoe(const InstanceUnit& self) {
   InstanceUnit* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  for (const Ref<InstanceUnit>& ref : Parent().AllUnits()) {
+  for (const Ref<InstanceUnit>& ref : self.Parent().AllUnits()) {
     InstanceUnit* u = ref.get();
-    if (u == this || u->Force() == Force() || !u->IsActive()) continue;
-    const float dx = u->X() - X();
-    const float dy = u->Y() - Y();
+    if (u == &self || u->Force() == self.Force() || !u->IsActive()) continue;
+    const float dx = u->X() - self.X();
+    const float dy = u->Y() - self.Y();
     const float d = dx * dx + dy * dy;
-    if (d < bestDistance) {  // ties keep the first in registry order
+    if (d < bestDistance) {  // ties keep the first in unit order
       bestDistance = d;
       best = u;
     }
@@ -84,7 +84,7 @@ void CasterUnit::onUpdate() {
   mUntilCastMS -= Parent().UpdateIntervalMS();
   if (mUntilCastMS > 0) return;
   mUntilCastMS += mSettings.castIntervalMS;
-  InstanceUnit* target = NearestEnemy();
+  InstanceUnit* target = NearestLivingFoe(*this);
   if (target == nullptr) return;
   faceTo(target->X(), target->Y());
   Parent().unitLaunchSpell(*this, mLaunch, X(), Y(), target->ID(), nullptr);

@@ -31,6 +31,10 @@ struct CasterSettings {
   int32_t castIntervalMS = 1000;
 };
 
+// The nearest active unit of another side than `self`; ties keep the
+// first in the zone's unit order. Null when there is none.
+CommonAI::Zone::Instance::InstanceUnit* NearestLivingFoe(const CommonAI::Zone::Instance::InstanceUnit& self);
+
 // Made with InstanceUnit::Create<CasterUnit>(zone, info, name, force,
 // level, settings).
 class CasterUnit : public CommonAI::Zone::Instance::InstanceUnit {
@@ -55,7 +59,6 @@ class CasterUnit : public CommonAI::Zone::Instance::InstanceUnit {
   void onAdded() override;
 
  private:
-  CommonAI::Zone::Instance::InstanceUnit* NearestEnemy();
 
   CasterSettings mSettings;
   CommonLang::Ref<CommonAI::Zone::LaunchSpell> mLaunch;

@@ -21,7 +21,6 @@ Run by hand after a change of the data; the output is committed:
     python3 testdata/gen/zone_duel.py --check  # fail if the files differ
 """
 
-import os
 import sys
 
 import zone_editor_min as em
@@ -161,33 +160,7 @@ def files():
 
 
 def main(argv):
-    check = "--check" in argv[1:]
-    folder = os.path.join(em.ZONE_DIR, ROOT)
-    wanted = files()
-    problems = []
-    for rel, content in sorted(wanted.items()):
-        path = os.path.join(folder, rel)
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != content:
-                        problems.append(f"differs: {ROOT}/{rel}")
-            except FileNotFoundError:
-                problems.append(f"missing: {ROOT}/{rel}")
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(content)
-    if os.path.isdir(folder):
-        for rel in sorted(em.on_disk(folder) - set(wanted)):
-            if check:
-                problems.append(f"not generated: {ROOT}/{rel}")
-            else:
-                os.remove(os.path.join(folder, rel))
-    for p in problems:
-        print(p, file=sys.stderr)
-    return 1 if problems else 0
-
+    return 1 if em.write_roots({ROOT: files()}, "--check" in argv[1:]) else 0
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

@@ -1094,10 +1094,12 @@ def on_disk(folder):
     return found
 
 
-def main(argv):
-    check = "--check" in argv[1:]
+def write_roots(roots_files, check):
+    """Writes each root's files (or, with check, compares them with what
+    is on disk) and removes files a root no longer makes. Returns the
+    problems found."""
     problems = []
-    for root_name, files in roots().items():
+    for root_name, files in roots_files.items():
         folder = os.path.join(ZONE_DIR, root_name)
         for rel, content in sorted(files.items()):
             path = os.path.join(folder, rel)
@@ -1120,8 +1122,11 @@ def main(argv):
                     os.remove(os.path.join(folder, rel))
     for p in problems:
         print(p, file=sys.stderr)
-    return 1 if problems else 0
+    return problems
 
+
+def main(argv):
+    return 1 if write_roots(roots(), "--check" in argv[1:]) else 0
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

@@ -33,6 +33,7 @@ using CommonLang::Ref;
 using CommonLang::Str;
 using CommonLang::testing::ScriptedRandom;
 using Formula::AttackSource;
+using Zone::testing::CatalogueZone;
 using Zone::testing::FormulaCall;
 using Zone::testing::FormulaScope;
 using Zone::testing::ScriptedFormula;
@@ -507,17 +508,6 @@ TEST(DropRoll, NoTableDropsNothing) {
   EXPECT_TRUE(none.Drops.empty());
 }
 
-// A zone with its own catalogue, so drops can name item templates.
-struct CatalogueHolder {
-  TemplateManager templates;
-  RecordingListener recorder;
-};
-class CatalogueZone : private CatalogueHolder, public InstanceZone {
- public:
-  CatalogueZone() : InstanceZone(&templates, &recorder, nullptr, 1, 100, 7) {}
-  TemplateManager& Catalogue() { return templates; }
-  RecordingListener& Recorder() { return recorder; }
-};
 
 TEST(DeadDropItems, TheKillersSideGetsEachDropCountTimesAroundTheBody) {
   FormulaScope rules;

@@ -41,6 +41,7 @@ using CommonLang::testing::CountingRandom;
 using Formula::AttackSource;
 using Zone::testing::ActionBuilder;
 using Zone::testing::BuffBuilder;
+using Zone::testing::CatalogueZone;
 using Zone::testing::KitFactoryScope;
 using Zone::testing::ScriptedFormula;
 using Zone::testing::SkillBuilder;
@@ -92,19 +93,6 @@ class OrderFormula : public ScriptedFormula {
   std::function<void(Unit&, Unit::TriggerState&)> onTriggerStart;
 };
 
-// A zone with its own catalogue.
-struct CatalogueHolder {
-  TemplateManager templates;
-  RecordingListener recorder;
-};
-class CatalogueZone : private CatalogueHolder, public InstanceZone {
- public:
-  CatalogueZone() : InstanceZone(&templates, &recorder, nullptr, 1, 100, 7) {}
-  TemplateManager& Catalogue() { return templates; }
-  void Step(int32_t ticks, int32_t intervalMS) {
-    for (int32_t i = 0; i < ticks; ++i) Update(intervalMS);
-  }
-};
 
 // Holds while the unit has hit points: passes at every hit.
 Ref<BaseTriggerEvent> Alive() {

@@ -19,6 +19,7 @@
 
 #include "base/lang/object.h"
 #include "base/math/random.h"
+#include "zone/data/template_manager.h"
 #include "zone/data/zone_info.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/tests/kit/recording_listener.h"
@@ -28,6 +29,11 @@ namespace CommonAI::Zone::testing {
 namespace detail {
 // Holds the listener so it exists before the zone is built on it.
 struct RecorderHolder {
+  Instance::RecordingListener recorder;
+};
+// The same with a template catalogue.
+struct CatalogueHolder {
+  TemplateManager templates;
   Instance::RecordingListener recorder;
 };
 }  // namespace detail
@@ -72,6 +78,18 @@ class TestZone : private detail::RecorderHolder, public Instance::InstanceZone {
     auto info = CommonLang::New<ZoneInfo>(xcount, ycount, cellSize, cellSize);
     for (const auto& [bx, by] : blocked) info->mTerrainMatrix->At(bx, by) = 1;
     SetupTerrain(info);
+  }
+};
+
+// A zone with its own template catalogue, for rules that look templates
+// up by id (loot, unit triggers, launch entries). Same seed as TestZone.
+class CatalogueZone : private detail::CatalogueHolder, public Instance::InstanceZone {
+ public:
+  CatalogueZone() : InstanceZone(&templates, &recorder, nullptr, 1, 100, TestZone::kSeed) {}
+  TemplateManager& Catalogue() noexcept { return templates; }
+  Instance::RecordingListener& Recorder() noexcept { return recorder; }
+  void Step(int32_t ticks, int32_t intervalMS) {
+    for (int32_t i = 0; i < ticks; ++i) Update(intervalMS);
   }
 };
 
