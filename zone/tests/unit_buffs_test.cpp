@@ -17,6 +17,7 @@
 #include "zone/messages/object_events.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/units/instance_guard.h"
+#include "zone/units/instance_unit_skills.h"
 
 namespace CommonAI::Zone::Instance {
 namespace {
@@ -427,6 +428,44 @@ TEST_F(UnitBuffsTest, AnEnergyKeyFrameGivesTheOwnerItsEnergy) {
   ASSERT_TRUE(owner->addBuff(buff.Build(), other, nullptr, false, 0));
   zone->Step(2, kTick);
   EXPECT_EQ(owner->energies, (std::vector<int32_t>{7}));
+}
+
+// A buff that changes the skills: the book becomes the buff's base skill,
+// the kept skills (in book order) and the buff's own; its end rebuilds the
+// book from the unit's template.
+TEST(UnitBuffSkillChange, TheBuffsSkillsReplaceTheBookUntilItEnds) {
+  testing::FormulaScope rules;
+  auto zone = New<testing::CatalogueZone>();
+  for (int32_t id : {101, 102, 103, 201, 202}) zone->Catalogue().addSkill(testing::SkillBuilder(id).Build());
+  InstanceUnit* u =
+      zone->AddUnit(UnitBuilder(1).HP(100).BaseSkill(101).Skill(102).Skill(103).Build(), "u", 1, 1, 10, 10, 0);
+  InstanceUnit* sender =
+      zone->AddUnit(UnitBuilder(2).HP(100).Build(), "s", 1, 1, 12, 10, 0);
+  zone->Step(1, kTick);
+  auto book = [&] {
+    std::vector<int32_t> ids;
+    for (const auto& ss : u->SkillStatus()) ids.push_back(ss->ID());
+    return ids;
+  };
+  ASSERT_EQ(book(), (std::vector<int32_t>{101, 102, 103}));
+
+  auto buff = BuffBuilder(7).LifeTime(10000).With([](BuffTemplate& t) {
+    t.UnitChangeSkills = true;
+    t.UnitBaseSkillID = New<LaunchSkill>(201);
+    t.UnitSkills = New<CommonLang::List<Ref<LaunchSkill>>>();
+    t.UnitSkills->Add(New<LaunchSkill>(202));
+    t.UnitKeepSkillsID = New<CommonLang::List<int32_t>>();
+    t.UnitKeepSkillsID->Add(103);
+  });
+  ASSERT_TRUE(u->addBuff(buff.Build(), sender, nullptr, false, 0));
+  EXPECT_EQ(book(), (std::vector<int32_t>{201, 103, 202}));
+  EXPECT_EQ(u->DefaultSkill()->ID, 201);
+
+  u->removeBuff(7, "test");
+  zone->Step(1, kTick);
+  EXPECT_EQ(book(), (std::vector<int32_t>{101, 102, 103}));
+  EXPECT_EQ(u->DefaultSkill()->ID, 101);
+  zone->Dispose();
 }
 
 }  // namespace
