@@ -9,8 +9,8 @@
 #include <climits>
 #include <functional>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -66,10 +66,10 @@ class UnitInventory : public ::testing::Test {
       return InstanceUnit::Create<BagUnit>(zone, info, name, force, level);
     };
     zone = New<CatalogueZone>();
-    zone->OnUnitGotInventoryItem().Add(
-        [this](InstanceZone&, InstanceUnit&, ItemTemplate&, int32_t count) { got.push_back(count); });
-    zone->OnUnitLostInventoryItem().Add(
-        [this](InstanceZone&, InstanceUnit&, ItemTemplate&, int32_t count) { lost.push_back(count); });
+    zone->OnUnitGotInventoryItem().Add([this](InstanceZone&, InstanceUnit&, ItemTemplate&,
+                                              int32_t count) { got.push_back(count); });
+    zone->OnUnitLostInventoryItem().Add([this](InstanceZone&, InstanceUnit&, ItemTemplate&,
+                                               int32_t count) { lost.push_back(count); });
   }
   ~UnitInventory() override { zone->Dispose(); }
 
@@ -141,20 +141,65 @@ TEST_F(UnitInventory, AddingTable) {
     std::vector<int32_t> gotCounts;
   };
   const Case cases[] = {
-      {"stack limit 5, add 12 into two slots", 2, 5, 0, true, 0, 0, 12, 10,
-       {{kPotion, 5}, {kPotion, 5}}, {5, 5}},
-      {"the item's stack first, then empty slots", 3, 5, 0, true, 1, 3, 4, 4,
-       {{kPotion, 2}, {kPotion, 5}, {0, 0}}, {2, 2}},
-      {"non-duplicate is added once with count 1", 2, 5, 0, false, 0, 0, 4, 1,
-       {{kPotion, 1}, {0, 0}}, {1}},
+      {"stack limit 5, add 12 into two slots",
+       2,
+       5,
+       0,
+       true,
+       0,
+       0,
+       12,
+       10,
+       {{kPotion, 5}, {kPotion, 5}},
+       {5, 5}},
+      {"the item's stack first, then empty slots",
+       3,
+       5,
+       0,
+       true,
+       1,
+       3,
+       4,
+       4,
+       {{kPotion, 2}, {kPotion, 5}, {0, 0}},
+       {2, 2}},
+      {"non-duplicate is added once with count 1",
+       2,
+       5,
+       0,
+       false,
+       0,
+       0,
+       4,
+       1,
+       {{kPotion, 1}, {0, 0}},
+       {1}},
       {"a second non-duplicate gives 0", 2, 5, 0, false, 0, 1, 1, 0, {{kPotion, 1}, {0, 0}}, {}},
-      {"holding limit 3 with 2 held adds 1", 2, 10, 3, true, 0, 2, 5, 1,
-       {{kPotion, 3}, {0, 0}}, {1}},
+      {"holding limit 3 with 2 held adds 1",
+       2,
+       10,
+       3,
+       true,
+       0,
+       2,
+       5,
+       1,
+       {{kPotion, 3}, {0, 0}},
+       {1}},
       {"holding limit reached adds 0", 2, 10, 3, true, 1, 3, 1, 0, {{0, 0}, {kPotion, 3}}, {}},
       {"the slots run out", 1, 5, 0, true, 0, 0, 7, 5, {{kPotion, 5}}, {5}},
       {"count 0 adds nothing", 1, 5, 0, true, 0, 0, 0, 0, {{0, 0}}, {}},
-      {"a template that stacks nothing leaves the slot empty", 1, 0, 0, true, 0, 0, 3, 0,
-       {{0, 0}}, {}},
+      {"a template that stacks nothing leaves the slot empty",
+       1,
+       0,
+       0,
+       true,
+       0,
+       0,
+       3,
+       0,
+       {{0, 0}},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,7 +234,7 @@ TEST_F(UnitInventory, AddToOneSlotAppliesTheLimitsAndRefusesQuietly) {
   EXPECT_EQ(unit.AddItemToInventory(other, 1, 1), 0);   // another template's slot
   EXPECT_EQ(unit.AddItemToInventory(potion, 3, 1), 0);  // outside the slots
   EXPECT_EQ(unit.AddItemToInventory(potion, -1, 1), 0);
-  EXPECT_EQ(unit.AddItemToInventory(9999, 0, 1), 0);    // no such template
+  EXPECT_EQ(unit.AddItemToInventory(9999, 0, 1), 0);  // no such template
   EXPECT_EQ(unit.AddItemToInventory(kOther, 0, 0), 0);
   EXPECT_EQ(unit.AddItemToEmptyInventory(nullptr, 1), 0);
   EXPECT_EQ(Status(unit), (std::vector<SlotStatus>{{0, 0}, {kPotion, 5}, {kPotion, 1}}));
@@ -220,20 +265,52 @@ TEST_F(UnitInventory, DropAndClearTable) {
   };
   // Every case starts from slots holding 3 and 10 potions and 1 other.
   const Case cases[] = {
-      {"drop 5 by type over 3 and 10", [](InstanceUnit& u) { return u.DropInventoryItemByType(kPotion, 5); },
-       5, {{0, 0}, {kPotion, 8}, {kOther, 1}}, {3, 2}, {{kPotion, 0, 0}, {kPotion, 1, 8}}},
-      {"drop more than held by type", [](InstanceUnit& u) { return u.DropInventoryItemByType(kPotion, 99); },
-       13, {{0, 0}, {0, 0}, {kOther, 1}}, {3, 10}, {{kPotion, 0, 0}, {kPotion, 1, 0}}},
-      {"drop by index", [](InstanceUnit& u) { return u.DropInventoryItemByIndex(1, 4); },
-       4, {{kPotion, 3}, {kPotion, 6}, {kOther, 1}}, {4}, {{kPotion, 1, 6}}},
-      {"clear by index", [](InstanceUnit& u) { return u.ClearInventoryItemByIndex(2); },
-       1, {{kPotion, 3}, {kPotion, 10}, {0, 0}}, {1}, {{kOther, 2, 0}}},
-      {"clear by type", [](InstanceUnit& u) { return u.ClearInventoryItemByType(kPotion); },
-       13, {{0, 0}, {0, 0}, {kOther, 1}}, {3, 10}, {{kPotion, 0, 0}, {kPotion, 1, 0}}},
-      {"count 0", [](InstanceUnit& u) { return u.DropInventoryItemByType(kPotion, 0) + u.DropInventoryItemByIndex(0, 0); },
-       0, {{kPotion, 3}, {kPotion, 10}, {kOther, 1}}, {}, {}},
-      {"bad index", [](InstanceUnit& u) { return u.DropInventoryItemByIndex(3, 1) + u.ClearInventoryItemByIndex(-1); },
-       0, {{kPotion, 3}, {kPotion, 10}, {kOther, 1}}, {}, {}},
+      {"drop 5 by type over 3 and 10",
+       [](InstanceUnit& u) { return u.DropInventoryItemByType(kPotion, 5); },
+       5,
+       {{0, 0}, {kPotion, 8}, {kOther, 1}},
+       {3, 2},
+       {{kPotion, 0, 0}, {kPotion, 1, 8}}},
+      {"drop more than held by type",
+       [](InstanceUnit& u) { return u.DropInventoryItemByType(kPotion, 99); },
+       13,
+       {{0, 0}, {0, 0}, {kOther, 1}},
+       {3, 10},
+       {{kPotion, 0, 0}, {kPotion, 1, 0}}},
+      {"drop by index",
+       [](InstanceUnit& u) { return u.DropInventoryItemByIndex(1, 4); },
+       4,
+       {{kPotion, 3}, {kPotion, 6}, {kOther, 1}},
+       {4},
+       {{kPotion, 1, 6}}},
+      {"clear by index",
+       [](InstanceUnit& u) { return u.ClearInventoryItemByIndex(2); },
+       1,
+       {{kPotion, 3}, {kPotion, 10}, {0, 0}},
+       {1},
+       {{kOther, 2, 0}}},
+      {"clear by type",
+       [](InstanceUnit& u) { return u.ClearInventoryItemByType(kPotion); },
+       13,
+       {{0, 0}, {0, 0}, {kOther, 1}},
+       {3, 10},
+       {{kPotion, 0, 0}, {kPotion, 1, 0}}},
+      {"count 0",
+       [](InstanceUnit& u) {
+         return u.DropInventoryItemByType(kPotion, 0) + u.DropInventoryItemByIndex(0, 0);
+       },
+       0,
+       {{kPotion, 3}, {kPotion, 10}, {kOther, 1}},
+       {},
+       {}},
+      {"bad index",
+       [](InstanceUnit& u) {
+         return u.DropInventoryItemByIndex(3, 1) + u.ClearInventoryItemByIndex(-1);
+       },
+       0,
+       {{kPotion, 3}, {kPotion, 10}, {kOther, 1}},
+       {},
+       {}},
   };
   Ref<ItemTemplate> potion = Item(kPotion);
   Ref<ItemTemplate> other = Item(kOther);
@@ -391,7 +468,7 @@ TEST_F(UnitInventory, MoneyItemGivesAnAmountWithBothEndsIncluded) {
       seen.insert(unit.CurrentMoney());
     }
     EXPECT_EQ(seen.size(), static_cast<size_t>(c.hi - c.lo + 1));  // every amount comes up
-    EXPECT_EQ(random->Count(), static_cast<size_t>(kPicks));        // one draw per pick
+    EXPECT_EQ(random->Count(), static_cast<size_t>(kPicks));       // one draw per pick
     if (c.hi < INT_MAX) {
       EXPECT_EQ(random->Calls()[0], RandomCall::Range(c.lo, c.hi + 1));
     }
@@ -488,7 +565,8 @@ TEST_F(UnitInventory, EquipmentBuffsComeWithTheItemAndEndWithItsLastOne) {
   zone->Catalogue().addBuff(BuffBuilder(31).LifeTime(1000).Build());
   InstanceUnit* other = zone->AddUnit(UnitBuilder(2).HP(100).Build(), "other", 1, 1, 12, 12, 0);
   InstanceUnit& unit = Bag(2);
-  Ref<ItemTemplate> ring = Item(kPotion, [](ItemTemplate& t) { t.EquipBuffs->Add(New<LaunchBuff>(31)); });
+  Ref<ItemTemplate> ring =
+      Item(kPotion, [](ItemTemplate& t) { t.EquipBuffs->Add(New<LaunchBuff>(31)); });
   std::vector<std::string> order;
   unit.OnGotInventoryItem().Add([&](InstanceUnit& u, ItemTemplate&) {
     order.push_back(u.has_buff(31) ? "unit event after the buff" : "unit event");

@@ -1175,10 +1175,11 @@ class InstanceUnit : public InstanceZoneObject {
   void doLostInventoryItem(InventorySlot& slot, const CommonLang::Ref<ItemTemplate>& item,
                            int32_t index, int32_t count);
 
+  using ItemCoolDown = CommonLang::TimeExpire<CommonLang::Ref<ItemTemplate>>;
+
   std::vector<CommonLang::Ref<InventorySlot>> mInventorySlots;
   // Running item cool-downs by item template id.
-  CommonLang::HashMap<int32_t, CommonLang::Ref<CommonLang::TimeExpire<CommonLang::Ref<ItemTemplate>>>>
-      mCoolDownItems;
+  CommonLang::HashMap<int32_t, CommonLang::Ref<ItemCoolDown>> mCoolDownItems;
   // The ended cool-downs of one updateItems pass; kept to reuse its room.
   std::vector<int32_t> mEndedCoolDowns;
 

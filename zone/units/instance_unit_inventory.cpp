@@ -27,8 +27,6 @@ using CommonLang::Str;
 
 namespace {
 
-using CoolDown = CommonLang::TimeExpire<Ref<ItemTemplate>>;
-
 // The Ref that holds `item`, or null for a template no Ref holds.
 Ref<ItemTemplate> HeldRef(ItemTemplate& item) {
   const std::shared_ptr<CommonLang::Object> held =
@@ -142,7 +140,8 @@ int32_t InstanceUnit::AddItemToEmptyInventory(const Ref<ItemTemplate>& item, int
   // Onto the item's own stacks first, then into empty slots.
   for (size_t i = 0; i < mInventorySlots.size() && added < count; ++i) {
     const Ref<InventorySlot> slot = mInventorySlots[i];
-    if (!slot->IsEmpty() && slot->ItemTemplateID() == id) added += slot->AddItem(adding, count - added);
+    if (!slot->IsEmpty() && slot->ItemTemplateID() == id)
+      added += slot->AddItem(adding, count - added);
   }
   for (size_t i = 0; i < mInventorySlots.size() && added < count; ++i) {
     const Ref<InventorySlot> slot = mInventorySlots[i];
@@ -309,7 +308,7 @@ bool InstanceUnit::IsItemCoolDown(int32_t itemTemplateID) const {
 
 void InstanceUnit::beginUseItem(ItemTemplate& item) {
   if (item.UseCoolDownTimeMS <= 0) return;
-  mCoolDownItems.Put(item.ID, New<CoolDown>(HeldRef(item), item.UseCoolDownTimeMS));
+  mCoolDownItems.Put(item.ID, New<ItemCoolDown>(HeldRef(item), item.UseCoolDownTimeMS));
 }
 
 void InstanceUnit::updateItems() {
