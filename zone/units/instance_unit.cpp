@@ -199,6 +199,7 @@ void InstanceUnit::onUpdate() {
     updateState();
     updateSkills();
     updateBuffs();
+    updateItems();
   }
   // Changes other code made to a paused unit are still sent.
   updateSyncFields();

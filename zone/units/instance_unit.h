@@ -36,6 +36,7 @@
 #include "base/lang/str.h"
 #include "base/math/vector2.h"
 #include "base/time/multi_time_line.h"
+#include "base/time/time_expire.h"
 #include "base/time/time_pools.h"
 #include "zone/data/skill_template.h"
 #include "zone/instance/handler_list.h"
@@ -149,6 +150,9 @@ class InstanceUnit : public InstanceZoneObject {
   // to its triggers (instance_unit_triggers.h).
   class TriggerState;
   class UnitTriggerHelper;
+
+  // One inventory slot of the unit (instance_unit_inventory.h).
+  class InventorySlot;
 
   // Event handler types: the unit itself first, then what happened.
   // Pointers may be null.
@@ -354,16 +358,6 @@ class InstanceUnit : public InstanceZoneObject {
   // Regeneration by the template's recovery points; only kinds whose tick
   // asks for it regenerate.
   virtual void onUpdateRecover();
-
-  // ==================================================================
-  // Not yet built here; the zone already calls these (skills, buffs,
-  // triggers, inventory, damage). Placeholder answers.
-
-  // Tries to take `item`; on success `removeItem` says whether the item
-  // leaves the zone.
-  virtual bool doGotInstanceItem(InstanceItem& item, bool& removeItem);
-  // Adds `count` of `item` to empty bag slots.
-  void AddItemToEmptyInventory(const CommonLang::Ref<ItemTemplate>& item, int32_t count);
 
   // ==================================================================
   // Skills: the skill book and launching (instance_unit_skills.cpp; the
@@ -582,6 +576,65 @@ class InstanceUnit : public InstanceZoneObject {
   void add_trigger(int32_t triggerID);
 
   // ==================================================================
+  // Inventory and items (instance_unit_inventory.cpp; the slot in
+  // instance_unit_inventory.h). Indexes are slot indexes, counts are item
+  // numbers. Refusals are quiet: a null item, a count below 1, an index
+  // outside the slots or a missing template gives 0 and changes nothing.
+
+  // The slots in index order; made with the unit, never changes length.
+  const std::vector<CommonLang::Ref<InventorySlot>>& InventorySlots() const noexcept {
+    return mInventorySlots;
+  }
+  // Adds up to `count` of `item` within the item's limits (one copy of a
+  // non-duplicate item, the holding limit): first onto the stacks of the
+  // item, then into empty slots, in index order. Returns the number added.
+  int32_t AddItemToEmptyInventory(const CommonLang::Ref<ItemTemplate>& item, int32_t count);
+  // The same limits, then slot `index` alone.
+  int32_t AddItemToInventory(const CommonLang::Ref<ItemTemplate>& item, int32_t index,
+                             int32_t count);
+  int32_t AddItemToInventory(int32_t itemTemplateID, int32_t index, int32_t count);
+  // Items of that template over all slots.
+  int32_t GetItemCountInInventory(int32_t itemTemplateID) const;
+  bool ContainsItemInInventory(int32_t itemTemplateID) const;
+  // Uses up to `count` items of one slot (by type: the lowest slot that
+  // holds the template); see UseItemInternal.
+  int32_t UseInventoryItem(int32_t index, int32_t count);
+  int32_t UseInventoryItemByType(int32_t itemTemplateID, int32_t count);
+  // An item without a use time is used at once, one by one, stopping at
+  // the first refused use; returns the number used. A timed item starts a
+  // pick of the unit itself and returns the number it will use when the
+  // pick completes (0 when the pick was not accepted); an interrupted pick
+  // uses nothing.
+  int32_t UseItemInternal(InventorySlot& slot, int32_t count);
+  // Each returns the number of items taken out.
+  int32_t DropInventoryItemByIndex(int32_t index, int32_t count);
+  // Drops from the slots holding the template, in index order, until
+  // `count` are dropped.
+  int32_t DropInventoryItemByType(int32_t itemTemplateID, int32_t count);
+  int32_t ClearInventoryItemByIndex(int32_t index);
+  int32_t ClearInventoryItemByType(int32_t itemTemplateID);
+  // One record per slot in index order (template id 0 for an empty slot).
+  CommonLang::Ref<CommonLang::Array<ClientStruct::UnitItemStatus>> GetCurrentItemStatus() const;
+
+  // Whether the unit may use `item` now: the rules' TryUseItem, and no
+  // running cool-down of an item that has one. `item_creater` may be null.
+  bool tryUseItem(ItemTemplate& item, InstanceUnit* item_creater);
+  bool IsItemCoolDown(int32_t itemTemplateID) const;
+  // Starts (or restarts) the item's cool-down, when it has one.
+  void beginUseItem(ItemTemplate& item);
+  // UseItem on the template of that id; false when it is missing.
+  bool UseItem(int32_t itemTemplateID, InstanceUnit* item_creater);
+
+  // Taking an item object: money, a use at once or one item into the
+  // inventory. False when the unit does not see the item or cannot take
+  // it; `removeItem` then is false, else the template's
+  // RemoveOnFinishPick.
+  virtual bool tryGotItem(InstanceItem& item, bool& removeItem);
+  // tryGotItem; on success the zone's got-item callback and the item's
+  // got effect on the unit.
+  virtual bool doGotInstanceItem(InstanceItem& item, bool& removeItem);
+
+  // ==================================================================
   // States (instance_unit_states.cpp; the state classes are in
   // instance_unit_states.h).
 
@@ -709,12 +762,6 @@ class InstanceUnit : public InstanceZoneObject {
   // the use event and the zone's use-item callback. False, doing nothing,
   // when the unit may not use it or `item` is null.
   bool UseItem(const CommonLang::Ref<ItemTemplate>& item, InstanceUnit* item_creater);
-
-  // Placeholders of rules not built here yet (buffs, inventory).
-  // Whether the unit may use `item` now.
-  bool tryUseItem(ItemTemplate& item, InstanceUnit* item_creater);
-  // Starts the item's cool-down.
-  void beginUseItem(ItemTemplate& item);
 
   // The flat accessors scripts and the battle rules call; each maps to the
   // member named.
@@ -905,12 +952,6 @@ class InstanceUnit : public InstanceZoneObject {
   uint8_t mLastActionSubstate = 0;
   bool mIsActionStatusChanged = false;
   bool mSyncSkillActivesChanged = false;
-
-  // ==================================================================
-  // Not yet built here.
-
-  // Fills the bag slots.
-  void InitBagSlots();
 
   // ==================================================================
   // States.
@@ -1117,6 +1158,30 @@ class InstanceUnit : public InstanceZoneObject {
   std::shared_ptr<const TriggerList> mTriggerStatus;
   // Declared after the events it subscribes to, so they exist first.
   CommonLang::Ref<UnitTriggerHelper> mTriggerHelper = NewTriggerHelper(*this);
+
+  // ==================================================================
+  // Inventory and items.
+
+  // Makes the template's InventorySize empty slots; once, at init.
+  void InitBagSlots();
+  // Advances every item cool-down by the zone's last interval and drops
+  // the ended ones; once per tick.
+  void updateItems();
+  // A slot gained or lost `count` of `item` (the slot's index `index`):
+  // the rules' hook, the slot's sync event, the zone's callback and the
+  // item's equipment buffs (added on a gain, ended on a loss).
+  void doGotInventoryItem(InventorySlot& slot, const CommonLang::Ref<ItemTemplate>& item,
+                          int32_t index, int32_t count);
+  void doLostInventoryItem(InventorySlot& slot, const CommonLang::Ref<ItemTemplate>& item,
+                           int32_t index, int32_t count);
+
+  using ItemCoolDown = CommonLang::TimeExpire<CommonLang::Ref<ItemTemplate>>;
+
+  std::vector<CommonLang::Ref<InventorySlot>> mInventorySlots;
+  // Running item cool-downs by item template id.
+  CommonLang::HashMap<int32_t, CommonLang::Ref<ItemCoolDown>> mCoolDownItems;
+  // The ended cool-downs of one updateItems pass; kept to reuse its room.
+  std::vector<int32_t> mEndedCoolDowns;
 
  private:
   void InitUnit();

@@ -96,11 +96,6 @@ bool InstanceUnit::UseItem(const Ref<ItemTemplate>& item, InstanceUnit* item_cre
   return true;
 }
 
-// --- Placeholders: the buff and inventory rules come later ---
-
-bool InstanceUnit::tryUseItem(ItemTemplate&, InstanceUnit*) { return true; }
-void InstanceUnit::beginUseItem(ItemTemplate&) {}
-
 // --- Flat accessors ---
 
 float InstanceUnit::set_direction(float d) {
