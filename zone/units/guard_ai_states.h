@@ -24,7 +24,7 @@ using BackToPosition = InstanceUnit::StateBackToPosition;
 #else
 
 #include "base/lang/str.h"
-#include "base/math/vector2.h"
+#include "base/math/t_vector2.h"
 #include "zone/data/skill_template.h"
 #include "zone/units/instance_unit_states.h"
 
@@ -112,11 +112,10 @@ class PatrolWayPoint : public AttackTo {
 
 class GuardInPosition : public InstanceUnit::State {
  public:
-  GuardInPosition(InstanceUnit& unit, const CommonLang::Vector::Vector2& target)
-      : State(unit), mTarget(target.x, target.y) {}
+  GuardInPosition(InstanceUnit& unit, const CommonLang::TVector2& target) : State(unit), mTarget(target) {}
   bool onBlock(State&) override { return true; }
   CommonLang::Str ToString() const override { return "StateGuardInPosition"; }
-  const CommonLang::Vector::Vector2& Target() const noexcept { return mTarget; }
+  const CommonLang::TVector2& Target() const noexcept { return mTarget; }
 
  protected:
   void onStart() override {}
@@ -124,17 +123,16 @@ class GuardInPosition : public InstanceUnit::State {
   void onStop() override {}
 
  private:
-  CommonLang::Vector::Vector2 mTarget;
+  CommonLang::TVector2 mTarget;
 };
 
 // Arrives at once (the unit is put at the post) and then lets anything in.
 class BackToPosition : public InstanceUnit::State {
  public:
-  BackToPosition(InstanceUnit& unit, const CommonLang::Vector::Vector2& target)
-      : State(unit), mTarget(target.x, target.y) {}
+  BackToPosition(InstanceUnit& unit, const CommonLang::TVector2& target) : State(unit), mTarget(target) {}
   bool onBlock(State&) override { return true; }
   CommonLang::Str ToString() const override { return "StateBackToPosition"; }
-  const CommonLang::Vector::Vector2& Target() const noexcept { return mTarget; }
+  const CommonLang::TVector2& Target() const noexcept { return mTarget; }
   bool IsDone() const noexcept { return mDone; }
 
  protected:
@@ -143,7 +141,7 @@ class BackToPosition : public InstanceUnit::State {
   void onStop() override {}
 
  private:
-  CommonLang::Vector::Vector2 mTarget;
+  CommonLang::TVector2 mTarget;
   bool mDone = false;
 };
 

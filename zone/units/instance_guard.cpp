@@ -139,7 +139,7 @@ void InstanceGuard::guardUnit(InstanceUnit* vip) {
 }
 
 void InstanceGuard::guardInPosition(const CommonLang::Vector::Vector2& pos) {
-  changeState(New<GuardAI::GuardInPosition>(*this, pos));
+  changeState(New<GuardAI::GuardInPosition>(*this, CommonLang::TVector2(pos.x, pos.y)));
 }
 
 void InstanceGuard::idleMove(int32_t timeMS, int32_t range) {
@@ -192,8 +192,9 @@ void InstanceGuard::backToOrgin() {
   if (mGuardTarget != nullptr && mGuardTarget->IsActive()) {
     changeState(mGuardTarget);
   } else {
-    const CommonLang::Vector::Vector2 origin =
-        mOrginPosition != nullptr ? *mOrginPosition : CommonLang::Vector::Vector2(X(), Y());
+    const CommonLang::TVector2 origin = mOrginPosition != nullptr
+                                            ? CommonLang::TVector2(mOrginPosition->x, mOrginPosition->y)
+                                            : CommonLang::TVector2(X(), Y());
     mBackToPosition = New<GuardAI::BackToPosition>(*this, origin);
     changeState(mBackToPosition);
   }
