@@ -13,7 +13,9 @@
 #include "zone/data/unit_info.h"
 #include "zone/formula/attack_source.h"
 #include "zone/instance/attack_range_helper.h"
+#include "zone/editor/point_data.h"
 #include "zone/instance/view_trigger.h"
+#include "zone/instance/zone_way_point.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/units/hate_system.h"
 #include "zone/units/instance_guard.h"
@@ -333,6 +335,34 @@ TEST_F(GuardUnits, AGuardOfAnActiveVipFollowsItInsteadOfGoingHome) {
   EXPECT_FLOAT_EQ(g->GetOrginPosition()->x, vip->X());
 }
 
+// --- Way-point runs ---
+
+TEST_F(GuardUnits, WayPointOrdersStartRunsAndThePostTravelsWithThem) {
+  auto point = [this](const char* name, float x, float y) {
+    auto d = New<ZoneEditor::PointData>();
+    d->Name = name;
+    d->X = x;
+    d->Y = y;
+    return New<ZoneWayPoint>(*zone, *d);
+  };
+  const Ref<ZoneWayPoint> a = point("a", 60, 50);
+  const Ref<ZoneWayPoint> b = point("b", 70, 50);
+  a->AddNext(*b);
+  ProbeGuard* g = Armed(UnitBuilder().Guard(1).Speed(10), "g", 1, 50, 50);
+  zone->Step(1);
+
+  IGuardUnit& orders = *g;
+  orders.PatrolWith(a.get(), 2000, 500);
+  EXPECT_NE(dynamic_cast<GuardAI::PatrolWayPoint*>(g->RunningPath()), nullptr);
+  orders.AttackTo(a.get());
+  ASSERT_NE(dynamic_cast<GuardAI::AttackToZoneWayPoint*>(g->RunningPath()), nullptr);
+  EXPECT_EQ(g->NextState(), g->RunningPath());
+  zone->Step(3);
+
+  EXPECT_FLOAT_EQ(g->GetOrginPosition()->x, g->X());
+  EXPECT_FLOAT_EQ(g->GetOrginPosition()->y, g->Y());
+}
+
 // --- Side-stepping ---
 
 TEST_F(GuardUnits, OnlyANonCollidingGuardSideSteps) {
@@ -392,9 +422,14 @@ TEST_F(GuardUnits, MakesWayOnlyForAnIdleUnitOfItsOwnForce) {
   EXPECT_TRUE(g->onBlockOther(*foe));
   EXPECT_EQ(random->Calls().size(), 1u);
 
+  const Ref<InstanceUnit::State> heldAway = CommonLang::RefOf<InstanceUnit::State>(away);
+  float leftAt = 0.0f;
+  g->OnStateChanged().Add([&](InstanceUnit& u, InstanceUnit::State* old_state, InstanceUnit::State*) {
+    if (old_state == away) leftAt = u.X();
+  });
   zone->Step(3);
-  EXPECT_NEAR(g->X(), 51.0f, 1e-3);
   EXPECT_NE(g->CurrentState(), away);  // arrived: the guard decided anew
+  EXPECT_NEAR(leftAt, 51.0f, 1e-3);
 }
 
 // --- Nature units ---
