@@ -297,7 +297,7 @@ TEST_P(GuardLeash, WalksBackOnlyWhenTheLimitExceedsTheGuardRange) {
   ProbeGuard* g = Armed(b, "g", 1, 50, 50);
   int32_t walksBack = 0;
   g->OnStateChanged().Add([&](InstanceUnit&, InstanceUnit::State*, InstanceUnit::State* s) {
-    if (dynamic_cast<GuardAI::BackToPosition*>(s) != nullptr) ++walksBack;
+    if (dynamic_cast<InstanceUnit::StateBackToPosition*>(s) != nullptr) ++walksBack;
   });
   zone->Step(1);
   g->transport(110, 50);
@@ -320,7 +320,7 @@ TEST_F(GuardUnits, AGuardOfAnActiveVipFollowsItInsteadOfGoingHome) {
   ProbeGuard* vip = Plain(UnitBuilder().Guard(0), "vip", 1, 70, 50);
   zone->Step(1);
   g->GuardUnit(vip);
-  GuardAI::FollowAndGuard* follow = g->GuardTargetState();
+  InstanceUnit::StateFollowAndGuard* follow = g->GuardTargetState();
   ASSERT_NE(follow, nullptr);
   zone->Step(1);
 
@@ -353,9 +353,9 @@ TEST_F(GuardUnits, WayPointOrdersStartRunsAndThePostTravelsWithThem) {
 
   IGuardUnit& orders = *g;
   orders.PatrolWith(a.get(), 2000, 500);
-  EXPECT_NE(dynamic_cast<GuardAI::PatrolWayPoint*>(g->RunningPath()), nullptr);
+  EXPECT_NE(dynamic_cast<InstanceUnit::StatePatrolWayPoint*>(g->RunningPath()), nullptr);
   orders.AttackTo(a.get());
-  ASSERT_NE(dynamic_cast<GuardAI::AttackToZoneWayPoint*>(g->RunningPath()), nullptr);
+  ASSERT_NE(dynamic_cast<InstanceUnit::StateAttackToZoneWayPoint*>(g->RunningPath()), nullptr);
   EXPECT_EQ(g->NextState(), g->RunningPath());
   zone->Step(3);
 

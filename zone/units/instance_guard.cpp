@@ -25,20 +25,6 @@ using Helper::AttackReason;
 using StateKinds::Is;
 using CastTarget = SkillTemplate::CastTarget;
 
-namespace {
-
-// The AI states hand their units out raw or held; both read the same here.
-template <class T>
-InstanceUnit* rawUnit(T* u) {
-  return u;
-}
-template <class T>
-InstanceUnit* rawUnit(const Ref<T>& u) {
-  return u.get();
-}
-
-}  // namespace
-
 InstanceGuard::InstanceGuard(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info,
                              const CommonLang::Str& name, uint8_t force, int32_t level)
     : InstanceUnit(key, zone, info, name, force, level),
@@ -99,7 +85,7 @@ void InstanceGuard::Disposing() {
 // --- Queries and orders ---
 
 InstanceUnit* InstanceGuard::TracingTarget() const {
-  return mTracingTarget != nullptr ? rawUnit(mTracingTarget->TargetUnit()) : nullptr;
+  return mTracingTarget != nullptr ? mTracingTarget->TargetUnit() : nullptr;
 }
 
 void InstanceGuard::SetEnableView(bool view) {
@@ -117,21 +103,21 @@ void InstanceGuard::setOrginPosition(float x, float y) {
 }
 
 void InstanceGuard::attackTo(ZoneWayPoint* path) {
-  mRunningPath = New<GuardAI::AttackToZoneWayPoint>(*this, path);
+  mRunningPath = New<StateAttackToZoneWayPoint>(*this, path);
   changeState(mRunningPath);
 }
 
 void InstanceGuard::patrolWith(ZoneWayPoint* wp, int32_t holdMinTimeMS, int32_t holdMaxTimeMS) {
   // The state puts the two times in order itself.
-  mRunningPath = New<GuardAI::PatrolWayPoint>(*this, wp, holdMaxTimeMS, holdMinTimeMS);
+  mRunningPath = New<StatePatrolWayPoint>(*this, wp, holdMaxTimeMS, holdMinTimeMS);
   changeState(mRunningPath);
 }
 
 void InstanceGuard::guardUnit(InstanceUnit* vip) {
   if (vip == nullptr) return;
   if (mGuardTarget == nullptr || !mGuardTarget->IsActive() ||
-      rawUnit(mGuardTarget->TargetUnit()) != vip) {
-    mGuardTarget = New<GuardAI::FollowAndGuard>(*this, *vip,
+      mGuardTarget->TargetUnit() != vip) {
+    mGuardTarget = New<StateFollowAndGuard>(*this, *vip,
                                             2.0f * BodyBlockSize() + vip->BodyBlockSize(),
                                             GuardRange());
   }
@@ -139,7 +125,7 @@ void InstanceGuard::guardUnit(InstanceUnit* vip) {
 }
 
 void InstanceGuard::guardInPosition(const CommonLang::Vector::Vector2& pos) {
-  changeState(New<GuardAI::GuardInPosition>(*this, CommonLang::TVector2(pos.x, pos.y)));
+  changeState(New<StateGuardInPosition>(*this, CommonLang::TVector2(pos.x, pos.y)));
 }
 
 void InstanceGuard::idleMove(int32_t timeMS, int32_t range) {
@@ -158,8 +144,8 @@ bool InstanceGuard::followAndAttack(InstanceUnit* src, AttackReason reason) {
   }
   if (mViewTrigger != nullptr) mViewTrigger->Enable(false);
   mHateSystem->Add(*src);
-  if (mTracingTarget == nullptr || rawUnit(mTracingTarget->TargetUnit()) != src) {
-    mTracingTarget = New<GuardAI::FollowAndAttack>(*this, *src, CastTarget::Enemy, false);
+  if (mTracingTarget == nullptr || mTracingTarget->TargetUnit() != src) {
+    mTracingTarget = New<StateFollowAndAttack>(*this, *src, CastTarget::Enemy, false);
   }
   changeState(mTracingTarget);
   return true;
@@ -195,7 +181,7 @@ void InstanceGuard::backToOrgin() {
     const CommonLang::TVector2 origin = mOrginPosition != nullptr
                                             ? CommonLang::TVector2(mOrginPosition->x, mOrginPosition->y)
                                             : CommonLang::TVector2(X(), Y());
-    mBackToPosition = New<GuardAI::BackToPosition>(*this, origin);
+    mBackToPosition = New<StateBackToPosition>(*this, origin);
     changeState(mBackToPosition);
   }
   OnBackToOrgin();
@@ -204,7 +190,7 @@ void InstanceGuard::backToOrgin() {
 void InstanceGuard::doSomething() {
   State* current = CurrentState();
   if (current != nullptr && Is<StateSkill>(*current) && mTracingTarget != nullptr) {
-    if (InstanceUnit* target = rawUnit(mTracingTarget->TargetUnit())) {
+    if (InstanceUnit* target = mTracingTarget->TargetUnit()) {
       if (tryMoveScatterTarget(*target)) return;
     }
   }
@@ -291,8 +277,8 @@ void InstanceGuard::onStateChanged(State* old_state, State* new_state) {
   }
   if (old_state != nullptr && old_state == mBackToPosition.get()) mBackToPosition = nullptr;
   if (old_state != nullptr && old_state == mTracingTarget.get() && mTracingTarget->IsNoWay()) {
-    const Ref<GuardAI::FollowAndAttack> chase = mTracingTarget;
-    if (InstanceUnit* target = rawUnit(chase->TargetUnit()); target != nullptr && mHateSystem != nullptr) {
+    const Ref<StateFollowAndAttack> chase = mTracingTarget;
+    if (InstanceUnit* target = chase->TargetUnit(); target != nullptr && mHateSystem != nullptr) {
       mHateSystem->Remove(*target);
     }
     mTracingTarget = nullptr;
@@ -316,8 +302,8 @@ void InstanceGuard::onUpdateRecover() {
 
 void InstanceGuard::updateTracingTarget() {
   if (mTracingTarget == nullptr) return;
-  const Ref<GuardAI::FollowAndAttack> chase = mTracingTarget;
-  InstanceUnit* target = rawUnit(chase->TargetUnit());
+  const Ref<StateFollowAndAttack> chase = mTracingTarget;
+  InstanceUnit* target = chase->TargetUnit();
   const Ref<InstanceUnit> held = target != nullptr ? CommonLang::RefOf(target) : nullptr;
   if (!Parent().IsAttackable(*this, target, CastTarget::Enemy, AttackReason::Tracing, mInfo.get())) {
     if (target != nullptr && mHateSystem != nullptr) mHateSystem->Remove(*target);
@@ -353,7 +339,7 @@ void InstanceGuard::updateRunningPath() {
 void InstanceGuard::updateGuardTarget() {
   if (mGuardTarget == nullptr) return;
   if (mGuardTarget->IsActive()) {
-    if (InstanceUnit* vip = rawUnit(mGuardTarget->TargetUnit())) setOrginPosition(vip->X(), vip->Y());
+    if (InstanceUnit* vip = mGuardTarget->TargetUnit()) setOrginPosition(vip->X(), vip->Y());
   } else {
     mGuardTarget = nullptr;
   }
@@ -370,7 +356,7 @@ void InstanceGuard::updateBackToOrgin() {
     return;
   }
   if (mTracingTarget == nullptr) return;
-  InstanceUnit* target = rawUnit(mTracingTarget->TargetUnit());
+  InstanceUnit* target = mTracingTarget->TargetUnit();
   if (!mTracingTarget->IsActive() || target == nullptr ||
       !CommonLang::CMath::intersectRound(X(), Y(), limit, target->X(), target->Y(), target->BodyHitSize())) {
     backToOrgin();

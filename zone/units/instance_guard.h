@@ -23,7 +23,7 @@
 #include "zone/instance/view_trigger.h"
 #include "zone/units/i_guard_unit.h"
 #include "zone/units/instance_unit.h"
-#include "zone/units/guard_ai_states.h"
+#include "zone/units/instance_unit_ai_states.h"
 
 namespace CommonAI::Zone::Instance {
 
@@ -90,10 +90,10 @@ class InstanceGuard : public InstanceUnit,
   virtual void idleMove(int32_t timeMS, int32_t range);
 
   // The running states, for tests and derived kinds; each may be null.
-  GuardAI::FollowAndAttack* TracingState() const noexcept { return mTracingTarget.get(); }
-  GuardAI::AttackTo* RunningPath() const noexcept { return mRunningPath.get(); }
-  GuardAI::FollowAndGuard* GuardTargetState() const noexcept { return mGuardTarget.get(); }
-  GuardAI::BackToPosition* BackToPositionState() const noexcept { return mBackToPosition.get(); }
+  StateFollowAndAttack* TracingState() const noexcept { return mTracingTarget.get(); }
+  StateAttackTo* RunningPath() const noexcept { return mRunningPath.get(); }
+  StateFollowAndGuard* GuardTargetState() const noexcept { return mGuardTarget.get(); }
+  StateBackToPosition* BackToPositionState() const noexcept { return mBackToPosition.get(); }
 
  protected:
   virtual CommonLang::Ref<ViewTrigger> CreateViewTrigger(InstanceZone& zone);
@@ -130,10 +130,10 @@ class InstanceGuard : public InstanceUnit,
 
   CommonLang::Ref<ViewTrigger> mViewTrigger;
   CommonLang::Ref<HateSystem> mHateSystem;
-  CommonLang::Ref<GuardAI::AttackTo> mRunningPath;
-  CommonLang::Ref<GuardAI::FollowAndAttack> mTracingTarget;
-  CommonLang::Ref<GuardAI::FollowAndGuard> mGuardTarget;
-  CommonLang::Ref<GuardAI::BackToPosition> mBackToPosition;
+  CommonLang::Ref<StateAttackTo> mRunningPath;
+  CommonLang::Ref<StateFollowAndAttack> mTracingTarget;
+  CommonLang::Ref<StateFollowAndGuard> mGuardTarget;
+  CommonLang::Ref<StateBackToPosition> mBackToPosition;
   CommonLang::Ref<CommonLang::Vector::Vector2> mOrginPosition;
   CommonLang::Ref<CommonLang::TimeInterval<int32_t>> mCheckInGuardLimit;
   HandlerList<EnemyAdded> mOnEnemyAdded;

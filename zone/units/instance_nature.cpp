@@ -16,19 +16,6 @@ using CommonLang::Ref;
 using Helper::AttackReason;
 using CastTarget = SkillTemplate::CastTarget;
 
-namespace {
-
-template <class T>
-InstanceUnit* rawUnit(T* u) {
-  return u;
-}
-template <class T>
-InstanceUnit* rawUnit(const Ref<T>& u) {
-  return u.get();
-}
-
-}  // namespace
-
 InstanceNature::InstanceNature(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info,
                                const CommonLang::Str& name, uint8_t force, int32_t level)
     : InstanceUnit(key, zone, info, name, force, level),
@@ -60,8 +47,8 @@ bool InstanceNature::followAndAttack(InstanceUnit* src, AttackReason reason) {
     return false;
   }
   mHateSystem->Add(*src);
-  if (mTracing == nullptr || rawUnit(mTracing->TargetUnit()) != src) {
-    mTracing = New<GuardAI::FollowAndAttack>(*this, *src, CastTarget::Enemy, false);
+  if (mTracing == nullptr || mTracing->TargetUnit() != src) {
+    mTracing = New<StateFollowAndAttack>(*this, *src, CastTarget::Enemy, false);
   }
   changeState(mTracing);
   return true;

@@ -8,7 +8,7 @@
 
 #include "base/math/vector2.h"
 #include "zone/units/instance_unit.h"
-#include "zone/units/guard_ai_states.h"
+#include "zone/units/instance_unit_ai_states.h"
 
 namespace CommonAI::Zone::Instance {
 
@@ -29,7 +29,7 @@ class InstanceNature : public InstanceUnit {
   // Where the unit was added.
   const CommonLang::Vector::Vector2& BasePos() const noexcept { return mBasePos; }
   // The chase; null when none.
-  GuardAI::FollowAndAttack* TracingState() const noexcept { return mTracing.get(); }
+  StateFollowAndAttack* TracingState() const noexcept { return mTracing.get(); }
 
  protected:
   void onUpdate() override;
@@ -42,7 +42,7 @@ class InstanceNature : public InstanceUnit {
 
   CommonLang::Vector::Vector2 mBasePos;
   CommonLang::Ref<HateSystem> mHateSystem;
-  CommonLang::Ref<GuardAI::FollowAndAttack> mTracing;
+  CommonLang::Ref<StateFollowAndAttack> mTracing;
 };
 
 }  // namespace CommonAI::Zone::Instance
