@@ -275,6 +275,9 @@ void InstanceUnit::StateFollowAndAttack::onStart() {
   checkAdjustLaunchSkillTime = Intervals().GetInterval(zone().CFG().AI_FOLLOW_AND_ATTACK_HOLD_TIME_MS);
   SkillState* ss = unit().getRandomLaunchableExpectSkill(expectTarget);
   launchSkill = ss != nullptr ? CommonLang::RefOf(ss) : Ref<SkillState>();
+  // The ranges first: the begin test would otherwise see empty ones and
+  // start a chase of a target already in reach.
+  if (IsActive()) resetMaxMinRange();
   StateFollow::onStart();
 }
 
