@@ -89,6 +89,9 @@ class RecordingGuard : public Instance::InstanceUnit, public Instance::IGuardUni
       : InstanceUnit(key, zone, New<UnitInfo>(), "guard", 0, 0) {}
   void AttackTo(Instance::ZoneWayPoint* start) override { sent.push_back(start); }
   void SetOrginPosition(float, float) override {}
+  void PatrolWith(Instance::ZoneWayPoint*, int32_t, int32_t) override {}
+  bool FollowAndAttack(Instance::InstanceUnit*, Helper::AttackReason) override { return false; }
+  void GuardUnit(Instance::InstanceUnit*) override {}
   std::vector<Instance::ZoneWayPoint*> sent;
 };
 
