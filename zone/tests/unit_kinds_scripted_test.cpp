@@ -130,6 +130,7 @@ TEST_F(ScriptedUnits, IdleStepHoldsForItsTimeRefusingOthersThenCallsBackOnce) {
   Step();
   auto* first = dynamic_cast<InstanceManual::QueueStateIdleTime*>(u->CurrentState());
   ASSERT_NE(first, nullptr);
+  const Ref<State> hold = CommonLang::RefOf<State>(first);
   EXPECT_EQ(first->IdleTime().TotalTimeMS(), 1500);
   EXPECT_EQ(u->CurrentActionStatus(), UnitActionStatus::Idle);
 
@@ -202,6 +203,7 @@ TEST_F(ScriptedUnits, MoveStepWalksToThePointOrEndsAtOnceWithoutAWay) {
     Step();
     auto* move = dynamic_cast<InstanceManual::QueueStateMoveTo*>(u->CurrentState());
     ASSERT_NE(move, nullptr);
+    const Ref<State> hold = CommonLang::RefOf<State>(move);
     EXPECT_EQ(move->IsEnd(), !c.arrives);
     int32_t ticks = 1;
     while (!IsA<InstanceManual::QueueStateIdleTime>(u->CurrentState()) && ticks < 100) {
@@ -232,6 +234,7 @@ TEST_F(ScriptedUnits, SkillStepWaitsUntilItsSkillLaunchesThenCallsBackWhenTheSki
   Step();
   auto* step = dynamic_cast<InstanceManual::QueueStateLaunchSkill*>(u->CurrentState());
   ASSERT_NE(step, nullptr);
+  const Ref<State> hold = CommonLang::RefOf<State>(step);
   // Held while the skill cannot launch; only a skill state may take over.
   for (int32_t i = 0; i < 5; ++i) {
     EXPECT_FALSE(u->changeState(New<InstanceUnit::StateIdle>(*u)));
@@ -248,6 +251,7 @@ TEST_F(ScriptedUnits, SkillStepWaitsUntilItsSkillLaunchesThenCallsBackWhenTheSki
   }
   auto* skill = dynamic_cast<InstanceUnit::StateSkill*>(u->CurrentState());
   ASSERT_NE(skill, nullptr);
+  const Ref<State> holdSkill = CommonLang::RefOf<State>(skill);
   EXPECT_EQ(step->LaunchedSkill().get(), skill);
   EXPECT_TRUE(over.states.empty());  // the step stopped, the skill runs
   while (u->CurrentState() == skill && ticks < 60) {
@@ -279,6 +283,7 @@ TEST_F(ScriptedUnits, SkillStepCallsBackItselfWhenItsSkillNeverStarts) {
   Step();
   auto* step = dynamic_cast<InstanceManual::QueueStateLaunchSkill*>(u->CurrentState());
   ASSERT_NE(step, nullptr);
+  const Ref<State> hold = CommonLang::RefOf<State>(step);
   ASSERT_NE(step->LaunchedSkill(), nullptr);  // launched, not yet started
   u->kill(nullptr, false, nullptr);           // the death takes its place
   Step();
