@@ -119,6 +119,23 @@ class InstanceUnit : public InstanceZoneObject {
   class StateRebirth;
   class FallingDown;
   class HitMoveSpeed;
+  // AI movement and forced states: instance_unit_ai_states.h.
+  class StateFollow;
+  class StateFollowObject;
+  class StateFollowAndGuard;
+  class StateFollowAndAttack;
+  class StateFollowAndPickObject;
+  class StateFollowAndPickItem;
+  class StateAttackTo;
+  class StateAttackToZoneWayPoint;
+  class StatePatrolWayPoint;
+  class StateGuardInPosition;
+  class StateBackToPosition;
+  class ForceState;
+  class ForceStateMoveTo;
+  class ForceStateLaunchSkill;
+  class ForceStateIdleTime;
+  class ForceStateActionTime;
 
   // Called with the picking unit and the picked object when a timed pick
   // completes.
@@ -623,6 +640,13 @@ class InstanceUnit : public InstanceZoneObject {
   virtual float GetSkillAttackRange(float range) const;
 
   // ==================================================================
+  // AI movement (instance_unit_ai_states.cpp).
+
+  // Follows `obj` (a StateFollowObject); whether the change was accepted.
+  // REQUIRES: `obj` is held by a Ref.
+  bool startFollowTo(InstanceZoneObject& obj);
+
+  // ==================================================================
   // Events, hooks, variables and accessors (instance_unit_events.cpp,
   // instance_unit_accessors.cpp).
 
@@ -1057,8 +1081,7 @@ class InstanceUnit : public InstanceZoneObject {
   // The availability of every skill, in book order.
   CommonLang::Ref<ObjectEvent> GetSyncSkillActives();
   void queueCDEvent(uint8_t mask, int32_t skillID, int32_t timeMS, float pct);
-  // Placeholder until the follow-and-attack state exists: requests no
-  // state change.
+  // Changes to a new StateFollowAndAttack on `target`, no auto focus.
   void startFollowAndAttack(InstanceUnit& target, SkillTemplate::CastTarget expectTarget);
 
   CommonLang::Ref<SkillMap> mSkillStatus = NewSkillMap();

@@ -661,7 +661,9 @@ bool InstanceUnit::tryFollowAndLaunchRandomSkillToTargetInRange(float, bool skil
   return false;
 }
 
-void InstanceUnit::startFollowAndAttack(InstanceUnit&, CastTarget) {}
+void InstanceUnit::startFollowAndAttack(InstanceUnit& target, CastTarget expectTarget) {
+  changeState(New<StateFollowAndAttack>(*this, target, expectTarget, false));
+}
 
 InstanceUnit::SkillState* InstanceUnit::getRandomLaunchableExpectSkill(CastTarget expectTarget) {
   const std::vector<Ref<SkillTemplate>> all = mAllSkills;

@@ -283,3 +283,4 @@ class InstanceUnit::StateChaos : public StateMoveNoneControllable {
 
 #include "zone/units/instance_unit_damage_states.h"
 #include "zone/units/instance_unit_skill_state.h"
+#include "zone/units/instance_unit_ai_states.h"
