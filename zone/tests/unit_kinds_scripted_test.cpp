@@ -23,6 +23,7 @@
 #include "zone/units/instance_building.h"
 #include "zone/units/instance_manual.h"
 #include "zone/units/instance_trigger_unit.h"
+#include "zone/units/instance_unit_ai_states.h"
 #include "zone/units/instance_unit_skills.h"
 #include "zone/units/instance_unit_states.h"
 
@@ -292,6 +293,26 @@ TEST_F(ScriptedUnits, SkillStepCallsBackItselfWhenItsSkillNeverStarts) {
   EXPECT_EQ(over.states[0], step);
   Step(5);
   EXPECT_EQ(over.states.size(), 1u);
+}
+
+TEST_F(ScriptedUnits, FocusedAttackStartsAtOnceAndQueueOperationsForgetItWithoutStoppingIt) {
+  InstanceManual* u = Manual();
+  InstanceUnit* enemy = Walker(2, 40, 15);
+  u->focuseAttack(*enemy);
+  auto* attack = dynamic_cast<InstanceUnit::StateFollowAndAttack*>(u->NextState());
+  ASSERT_NE(attack, nullptr);
+  const Ref<State> hold = CommonLang::RefOf<State>(attack);
+  EXPECT_EQ(u->FocusedAttack().get(), attack);
+  EXPECT_EQ(attack->TargetUnit(), enemy);
+  EXPECT_EQ(attack->ExpectTarget(), CastTarget::Enemy);
+  EXPECT_FALSE(attack->IsAutoFocusNearTarget());
+  Step();
+  ASSERT_EQ(u->CurrentState(), attack);
+
+  u->queueIdle(1.0f, nullptr);
+  EXPECT_EQ(u->FocusedAttack(), nullptr);
+  EXPECT_EQ(u->CurrentState(), attack);
+  EXPECT_TRUE(attack->IsStarted());
 }
 
 // --- Wait ---

@@ -12,6 +12,7 @@
 #include "zone/messages/client_actions.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/unit_events.h"
+#include "zone/units/instance_unit_ai_states.h"
 #include "zone/units/move_ai.h"
 #include "zone/units/state_kinds_internal.h"
 
@@ -60,7 +61,9 @@ void InstanceManual::queueLaunchSkill(int32_t skillID, bool random, StateStopHan
 }
 
 void InstanceManual::focuseAttack(InstanceUnit& targget) {
-  (void)targget;  // PENDING follow-and-attack state
+  auto attack = New<StateFollowAndAttack>(*this, targget, SkillTemplate::CastTarget::Enemy, false);
+  mAttackTargget = attack;
+  changeState(attack);
 }
 
 void InstanceManual::wait(float timeSEC, WaitTimeHandler over) {

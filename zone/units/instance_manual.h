@@ -57,7 +57,7 @@ class InstanceManual : public InstanceUnit {
   void wait(float timeSEC, WaitTimeHandler over);
 
   // The attack focuseAttack started; null when none or forgotten.
-  const CommonLang::Ref<State>& FocusedAttack() const noexcept { return mAttackTargget; }
+  const CommonLang::Ref<StateFollowAndAttack>& FocusedAttack() const noexcept { return mAttackTargget; }
   // The pending wait (its tag is the callback); null when none.
   const CommonLang::Ref<CommonLang::TimeExpire<WaitTimeHandler>>& WaitCommand() const noexcept {
     return mWaitCommand;
@@ -72,7 +72,7 @@ class InstanceManual : public InstanceUnit {
   // Forgets the focused attack and queues `step` with `over` on its stop.
   void queueStep(CommonLang::Ref<State> step, StateStopHandler over);
 
-  CommonLang::Ref<State> mAttackTargget;
+  CommonLang::Ref<StateFollowAndAttack> mAttackTargget;
   CommonLang::Ref<CommonLang::TimeExpire<WaitTimeHandler>> mWaitCommand;
 };
 
