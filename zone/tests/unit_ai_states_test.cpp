@@ -26,6 +26,7 @@ namespace {
 using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
+using CommonLang::testing::CountingRandom;
 using Zone::testing::ActionBuilder;
 using Zone::testing::KitFactoryScope;
 using Zone::testing::ScriptedFormula;
@@ -262,6 +263,26 @@ TEST_F(UnitAiStates, TooCloseRangedAttackerStepsBackToItsKeepRangeAndComesBack) 
   for (int i = 0; i < 100 && u->Current() != s.get(); ++i) zone->Step();
   EXPECT_EQ(u->Current(), s.get());  // the same state object again
   EXPECT_GE(Distance(*u, *t), 3.5f - 1e-3f);
+}
+
+TEST_F(UnitAiStates, RetreatIsConsideredAtMostOncePerAdjustInterval) {
+  auto random = New<CountingRandom>();
+  zone->UseRandom(random);
+  AiUnit* u = Add(10, 10);
+  AiUnit* t = Add(11.5f, 10, 2);
+  u->AddSkill(Skill(7, 6.0f, 3.0f), false);
+  u->silent = true;
+  auto s = New<InstanceUnit::StateFollowAndAttack>(*u, *t, CastTarget::Enemy, false);
+  u->Enter(s);
+  std::vector<int> drawTicks;
+  for (int tick = 0; tick < 100 && u->Current() == s.get(); ++tick) {
+    const size_t before = random->Count();
+    zone->Step();
+    if (random->Count() != before) drawTicks.push_back(tick);
+  }
+  ASSERT_GE(drawTicks.size(), 2u);
+  EXPECT_EQ(drawTicks.front(), 0);
+  for (size_t i = 1; i < drawTicks.size(); ++i) EXPECT_EQ(drawTicks[i] - drawTicks[i - 1], 10);
 }
 
 TEST_F(UnitAiStates, AttackerOutsideItsKeepRangeNeverRetreats) {
