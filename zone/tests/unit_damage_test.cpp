@@ -83,6 +83,10 @@ Ref<AttackProp> Attack(int32_t value) {
 
 class UnitDamageTest : public ::testing::Test {
  protected:
+  // Units that hate each other hold each other until the zone is disposed.
+  void TearDown() override {
+    if (zone != nullptr) zone->Dispose();
+  }
   void SetUp() override {
     ScriptedFormula& f = *rules.formula;
     rules.factory->makeUnit = [&f](InstanceZone& z, const Ref<UnitInfo>& info, const Str& name, uint8_t force,
