@@ -15,6 +15,7 @@
 #include "zone/instance/zone_way_point.h"
 #include "zone/messages/unit_events.h"
 #include "zone/tests/kit/kit.h"
+#include "zone/tests/kit/probe_unit.h"
 #include "zone/units/instance_unit.h"
 #include "zone/units/instance_unit_ai_states.h"
 #include "zone/units/instance_unit_skills.h"
@@ -37,24 +38,7 @@ using CastTarget = SkillTemplate::CastTarget;
 using MoveState = InstanceUnit::StateFollow::MoveState;
 using State = InstanceUnit::State;
 
-// A unit whose states the test can enter directly and whose silence it
-// sets.
-class AiUnit : public InstanceUnit {
- public:
-  AiUnit(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name, uint8_t force,
-         int32_t level)
-      : InstanceUnit(key, zone, info, name, force, level) {}
-
-  bool IsSilent() const override { return silent; }
-  State* Current() const { return current_state.get(); }
-  // Makes `s` the started current state without a request.
-  void Enter(const Ref<State>& s) {
-    next_state = nullptr;
-    current_state = s;
-    s->start();
-  }
-  bool silent = false;
-};
+using AiUnit = Zone::testing::ProbeUnit;
 
 // Counts the follow phases.
 class CountingFollow : public InstanceUnit::StateFollowAndAttack {

@@ -16,6 +16,7 @@
 #include "zone/instance/instance_zone.h"
 #include "zone/messages/player_events.h"
 #include "zone/tests/kit/kit.h"
+#include "zone/tests/kit/probe_unit.h"
 #include "zone/units/instance_unit.h"
 #include "zone/units/instance_unit_skills.h"
 #include "zone/units/instance_unit_states.h"
@@ -38,24 +39,7 @@ using SkillState = InstanceUnit::SkillState;
 using Param = InstanceUnit::LaunchSkillParam;
 using CastTarget = SkillTemplate::CastTarget;
 
-// A unit whose silence the test sets and whose state slots it can reach.
-class SkillUnit : public InstanceUnit {
- public:
-  SkillUnit(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name, uint8_t force,
-            int32_t level)
-      : InstanceUnit(key, zone, info, name, force, level) {}
-
-  bool IsSilent() const override { return silent; }
-  State* Current() const { return current_state.get(); }
-  State* Next() const { return next_state.get(); }
-  // Makes `s` the started current state without a request.
-  void Enter(const Ref<State>& s) {
-    next_state = nullptr;
-    current_state = s;
-    s->start();
-  }
-  bool silent = false;
-};
+using SkillUnit = Zone::testing::ProbeUnit;
 
 // A state that lets nothing take over.
 class HoldState : public InstanceUnit::State {

@@ -25,9 +25,8 @@ using CommonLang::Str;
 namespace {
 
 using StateKinds::Is;
+using StateKinds::SecondsToMS;
 using StateKinds::Timers;
-
-int32_t SecondsToMS(float timeSEC) { return CommonLang::TruncToS32(timeSEC * 1000.0f); }
 
 }  // namespace
 

@@ -306,7 +306,7 @@ void InstanceUnit::ForceStateLaunchSkill::onStop() {
 
 InstanceUnit::ForceStateIdleTime::ForceStateIdleTime(InstanceUnit& unit, float timeSEC)
     : ForceState(unit),
-      mIdleTime(Timers().Get(CommonLang::TruncToS32(static_cast<double>(timeSEC * 1000.0f)))) {}
+      mIdleTime(Timers().Get(StateKinds::SecondsToMS(timeSEC))) {}
 
 InstanceUnit::ForceStateIdleTime::~ForceStateIdleTime() { Timers().Put(mIdleTime); }
 

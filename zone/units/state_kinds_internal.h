@@ -4,6 +4,7 @@
 // requested state is) and the countdown pool their timers come from.
 // Internal to the unit's state code.
 
+#include "base/lang/numeric.h"
 #include "base/time/time_pools.h"
 #include "zone/units/instance_unit_states.h"
 
@@ -20,6 +21,9 @@ inline bool IsCounterSkill(const InstanceUnit::State& s) {
   const auto* skill = dynamic_cast<const InstanceUnit::StateSkill*>(&s);
   return skill != nullptr && skill->SkillData()->IsCounter;
 }
+
+// Seconds of a script or command as whole milliseconds, truncated.
+inline int32_t SecondsToMS(float timeSEC) { return CommonLang::TruncToS32(timeSEC * 1000.0f); }
 
 inline CommonLang::IntTimeExpirePool& Timers() { return CommonLang::IntTimeExpirePool::TimePool; }
 
