@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/math/c_math.h"
+#include "base/tests/support/scripted_random.h"
 #include "zone/data/config.h"
 #include "zone/data/skill_records.h"
 #include "zone/data/skill_template.h"
@@ -29,6 +30,8 @@ namespace {
 
 using CommonLang::New;
 using CommonLang::Ref;
+using CommonLang::testing::RandomCall;
+using CommonLang::testing::ScriptedRandom;
 using Formula::AttackSource;
 using Helper::AttackReason;
 using Zone::testing::ActionBuilder;
@@ -207,6 +210,44 @@ TEST_F(PetsAndSummons, PetWithoutMasterNeverFollowsOrTeleports) {
   EXPECT_FLOAT_EQ(pet->X(), 50.0f);
   EXPECT_FLOAT_EQ(pet->Y(), 50.0f);
   EXPECT_TRUE(In<InstanceUnit::StateIdle>(*pet));
+}
+
+TEST_F(PetsAndSummons, TeleportLandsOnTheMasterWhenTheDrawnPointIsBlocked) {
+  // Master at (58, 55); the draw (angle 0, distance 0.99 x 5) gives
+  // (62.95, 55), which lies in cell (6, 5).
+  for (const bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked);
+    zone = New<TestZone>();
+    zone->OpenTerrain(20, 20, 10, blocked ? std::vector<std::pair<int32_t, int32_t>>{{6, 5}}
+                                          : std::vector<std::pair<int32_t, int32_t>>{});
+    InstanceGuard* master = Master(58, 55);
+    InstancePet* pet = Pet(master, 58, 85);
+    auto random = New<ScriptedRandom>();
+    random->QueueDoubles({0.0, 0.99});
+    zone->UseRandom(random);
+
+    pet->transportToMaster();
+
+    EXPECT_EQ(random->Calls(), (std::vector<RandomCall>{RandomCall::Double(), RandomCall::Double()}));
+    EXPECT_FLOAT_EQ(pet->X(), blocked ? 58.0f : 62.95f);
+    EXPECT_FLOAT_EQ(pet->Y(), 55.0f);
+  }
+}
+
+TEST_F(PetsAndSummons, PetThatFindsNoWayIsTeleportedToItsMaster) {
+  // The master stands in a cell walled in on every side.
+  std::vector<std::pair<int32_t, int32_t>> walls;
+  for (int32_t x = 9; x <= 11; ++x) {
+    for (int32_t y = 9; y <= 11; ++y) {
+      if (x != 10 || y != 10) walls.emplace_back(x, y);
+    }
+  }
+  zone = New<TestZone>();
+  zone->OpenTerrain(40, 40, 5, walls);
+  InstanceGuard* master = Master(52.5f, 52.5f);
+  InstancePet* pet = Pet(master, 52.5f, 62.5f);
+  zone->Step(10);
+  EXPECT_LE(Distance(*pet, *master), zone->CFG().PET_FOLLOW_DISTANCE_MAX + 0.01f);
 }
 
 // --- Pets: the idle attack and being no target ---
