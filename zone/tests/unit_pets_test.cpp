@@ -201,6 +201,17 @@ TEST_F(PetsAndSummons, PetDiesOnItsOwnTickAfterItsMasterDiesOrLeaves) {
   }
 }
 
+TEST_F(PetsAndSummons, PetWhoseMasterIsGoneDies) {
+  Ref<InstanceUnit> master = zone->CreateUnit(UnitBuilder().Build(), "master", 1, 1);
+  InstancePet* pet = Pet(master.get(), 52, 50);
+  zone->Step(1);
+  ASSERT_FALSE(pet->IsDead());
+  master.reset();  // the only holder: the back link now reads as null
+  EXPECT_EQ(pet->Master(), nullptr);
+  zone->Step(1);
+  EXPECT_TRUE(pet->IsDead());
+}
+
 TEST_F(PetsAndSummons, PetWithoutMasterNeverFollowsOrTeleports) {
   InstancePet* pet = Pet(nullptr, 50, 50);
   ASSERT_NE(pet, nullptr);
