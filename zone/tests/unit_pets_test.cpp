@@ -284,6 +284,16 @@ TEST_F(PetsAndSummons, IdlePetAttacksOnlyWithAutoLaunchSkills) {
   }
 }
 
+TEST_F(PetsAndSummons, IdlePetWithoutSkillsDrawsNothing) {
+  zone->AddUnitAs<InstanceGuard>(UnitBuilder().Guard(0).Build(), "enemy", 2, 55, 50);
+  InstancePet* pet = Pet(nullptr, 50, 50, 10);
+  auto random = New<ScriptedRandom>();
+  zone->UseRandom(random);
+  zone->Step(3);
+  EXPECT_TRUE(In<InstanceUnit::StateIdle>(*pet));
+  EXPECT_TRUE(random->Calls().empty());
+}
+
 TEST_F(PetsAndSummons, TryAutoLaunchRefusesNullSkill) {
   InstanceGuard* enemy = zone->AddUnitAs<InstanceGuard>(UnitBuilder().Guard(0).Build(), "enemy", 2, 55, 50);
   InstancePet* pet = Pet(nullptr, 50, 50);
