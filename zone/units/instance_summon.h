@@ -1,8 +1,10 @@
 #pragma once
 
 // InstanceSummon: a guard that another unit summoned (unit type
-// TYPE_SUMMON). The summoner is a back link: it reads as null once that
-// unit is gone.
+// TYPE_SUMMON). It fights with the guard AI and dies on its own tick once
+// its template's lifetime has passed or its summoner is dead. One added
+// without a summoner lives out its lifetime. The summoner is a back link:
+// it reads as null once that unit is gone.
 
 #include "zone/units/i_summoned_unit.h"
 #include "zone/units/instance_guard.h"
@@ -19,6 +21,9 @@ class InstanceSummon : public InstanceGuard, public ISummonedUnit {
   void SummonerUnit(InstanceUnit* value) override {
     mSummonerUnit = value != nullptr ? CommonLang::RefOf(value) : nullptr;
   }
+
+ protected:
+  void onUpdate() override;
 
  private:
   CommonLang::WeakRef<InstanceUnit> mSummonerUnit;
