@@ -359,5 +359,124 @@ TEST_F(PlayerUnit, LockActorEventCarriesACopyOfTheUnitWithTheDisplayName) {
   EXPECT_NE(e->CurrentPlayerVars, nullptr);
 }
 
+
+// A skill whose one action lasts `ms`; `edit` sets the action's flags.
+Ref<SkillTemplate> TimedSkill(int32_t id, int32_t ms, const std::function<void(UnitActionData&)>& edit = {}) {
+  ActionBuilder action(ms);
+  if (edit) action.With(edit);
+  return SkillBuilder(id).Range(5).Action(action).With([](SkillTemplate& t) { t.AttackMustBeInRange = false; }).Build();
+}
+
+Ref<UnitLaunchSkillAction> LaunchOf(uint32_t unit, int32_t skill) {
+  return New<UnitLaunchSkillAction>(unit, skill, false, 0, nullptr);
+}
+
+TEST_F(PlayerUnit, JoystickDuringANonCancellableSkillSteersItAHundredfold) {
+  ProbePlayer* p = zone->AddUnitAs<ProbePlayer>(PlayerInfo().Speed(30).Build(), "p", 1, 50, 50);
+  p->AddSkill(TimedSkill(1, 3000, [](UnitActionData& a) { a.IsControlMoveable = true; }), false);
+  zone->Step();
+  Send(*p, LaunchOf(p->ID(), 1));
+  zone->Step();
+  ASSERT_NE(dynamic_cast<InstanceUnit::StateSkill*>(p->CurrentState()), nullptr);
+  const float x0 = p->X();
+  const float y0 = p->Y();
+  auto axis = New<UnitAxisAction>();
+  axis->dx = 0.6f;
+  axis->dy = 0.8f;
+  Send(*p, axis);
+  EXPECT_FLOAT_EQ(axis->dx, 60.0f);
+  EXPECT_FLOAT_EQ(axis->dy, 80.0f);
+  EXPECT_EQ(p->ControlMove().Action(), axis);
+  zone->Step();
+  ASSERT_NE(dynamic_cast<InstanceUnit::StateSkill*>(p->CurrentState()), nullptr);
+  // 3 units in the tick: past the 1 unit an unscaled axis would aim at.
+  EXPECT_NEAR(p->X(), x0 + 1.8f, 1e-3);
+  EXPECT_NEAR(p->Y(), y0 + 2.4f, 1e-3);
+}
+
+TEST_F(PlayerUnit, JoystickEndsAMoveCancellableSkillIntoTheModesMoveState) {
+  for (SyncMode mode : {SyncMode::ForceByServer, SyncMode::MoveByClient_PreSkillByClient}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    ProbePlayer* p = Add("p", 1, 50, 50);
+    p->AddSkill(TimedSkill(1, 3000, [](UnitActionData& a) { a.IsCancelable = true; }), false);
+    zone->Step();
+    Send(*p, Mode(mode));
+    Send(*p, LaunchOf(p->ID(), 1));
+    zone->Step();
+    ASSERT_NE(dynamic_cast<InstanceUnit::StateSkill*>(p->CurrentState()), nullptr);
+    auto axis = New<UnitAxisAction>();
+    axis->dx = 1;
+    Send(*p, axis);
+    zone->Step();
+    if (mode == SyncMode::ForceByServer) {
+      EXPECT_EQ(p->CurrentState(), &p->ControlMove());
+    } else {
+      EXPECT_EQ(p->CurrentState(), &p->UpdateMove());
+    }
+  }
+}
+
+TEST_F(PlayerUnit, ASkillRequestWaitsForTheRunningSkillAndIsRetried) {
+  ProbePlayer* p = Add("p", 1, 50, 50);
+  p->AddSkill(TimedSkill(1, 500), false);
+  p->AddSkill(TimedSkill(2, 500), false);
+  zone->Step();
+  Send(*p, LaunchOf(p->ID(), 1));
+  zone->Step();
+  auto* first = dynamic_cast<InstanceUnit::StateSkill*>(p->CurrentState());
+  ASSERT_NE(first, nullptr);
+  Send(*p, LaunchOf(p->ID(), 1));  // the running skill again: dropped
+  EXPECT_EQ(p->WaitingSkill(), nullptr);
+  auto second = LaunchOf(p->ID(), 2);
+  Send(*p, second);
+  EXPECT_EQ(p->CurrentState(), first);
+  EXPECT_EQ(p->WaitingSkill(), second.get());
+  InstanceUnit::StateSkill* now = first;
+  for (int i = 0; i < 10 && now == first; ++i) {
+    zone->Step();
+    now = dynamic_cast<InstanceUnit::StateSkill*>(p->CurrentState());
+  }
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->SkillData()->ID, 2);
+  EXPECT_EQ(p->WaitingSkill(), nullptr);
+}
+
+TEST_F(PlayerUnit, AMoveOnlyOrderKeepsTheFocusClearUntilThePointIsReached) {
+  ProbePlayer* p = Add("p", 1, 10, 10);
+  ProbePlayer* enemy = Add("e", 2, 14, 10);
+  p->AddSkill(TimedSkill(1, 500), true);
+  zone->Step();
+  Send(*p, Guard(true));
+  ASSERT_NE(p->doFocusAttack(*enemy, SkillTemplate::CastTarget::Enemy), nullptr);
+  Send(*p, New<UnitAttackToAction>(p->ID(), 20, 10, false));
+  EXPECT_EQ(p->FocusTarget(), nullptr);
+  ASSERT_NE(p->AttackTo(), nullptr);
+  for (int i = 0; i < 30 && p->AttackTo() != nullptr; ++i) {
+    zone->Step();
+    EXPECT_EQ(p->FocusTarget(), nullptr);
+    if (p->AttackTo() != nullptr) {
+      EXPECT_EQ(p->doFocusAttack(*enemy, SkillTemplate::CastTarget::Enemy), nullptr);
+    }
+  }
+  EXPECT_EQ(p->AttackTo(), nullptr);
+  EXPECT_NEAR(p->X(), 20.0f, 0.6f);
+}
+
+TEST_F(PlayerUnit, ABuffIsCancelledOnlyWhenItsOwnerMayCancelIt) {
+  for (bool cancelBySelf : {true, false}) {
+    SCOPED_TRACE(cancelBySelf);
+    ProbePlayer* p = Add("p", 1, 10, 10);
+    zone->Step();
+    auto buff = BuffBuilder(cancelBySelf ? 7 : 8).LifeTime(10000).With([&](BuffTemplate& b) {
+      b.IsCancelBySelf = cancelBySelf;
+    }).Build();
+    ASSERT_TRUE(p->addBuff(buff, nullptr, nullptr, false, 0));
+    auto cancel = New<UnitCancelBuffAction>();
+    cancel->BuffID = buff->ID;
+    Send(*p, cancel);
+    EXPECT_EQ(p->has_buff(buff->ID), !cancelBySelf);
+  }
+}
+
 }  // namespace
 }  // namespace CommonAI::Zone::Instance
