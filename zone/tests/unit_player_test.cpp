@@ -478,5 +478,36 @@ TEST_F(PlayerUnit, ABuffIsCancelledOnlyWhenItsOwnerMayCancelIt) {
   }
 }
 
+
+TEST_F(PlayerUnit, InGuardModeAServedAllyIsDroppedAndAnEnemyIsChasedAgain) {
+  struct Case {
+    const char* name;
+    uint8_t force;
+    SkillTemplate::CastTarget expect;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"ally", 1, SkillTemplate::CastTarget::AlliesIncludeSelf, false},
+      {"enemy", 2, SkillTemplate::CastTarget::Enemy, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProbePlayer* p = Add("p", 1, 10, 10);
+    ProbePlayer* other = Add(c.name, c.force, 13, 10);
+    p->AddSkill(TimedSkill(1, 500), true);
+    p->AddSkill(SkillBuilder(2).Target(SkillTemplate::CastTarget::AlliesIncludeSelf)
+                    .Action(ActionBuilder(500)).Build(), false);
+    zone->Step();
+    Send(*p, Guard(true));
+    ASSERT_NE(p->doFocusAttack(*other, c.expect), nullptr);
+    // The state that served the focus ended: the unit chooses again.
+    p->doSomething();
+    EXPECT_EQ(p->FocusTarget() != nullptr, c.kept);
+    if (c.kept) {
+      EXPECT_EQ(p->FocusTarget()->TargetUnit(), other);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace CommonAI::Zone::Instance
