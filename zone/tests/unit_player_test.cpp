@@ -509,5 +509,23 @@ TEST_F(PlayerUnit, InGuardModeAServedAllyIsDroppedAndAnEnemyIsChasedAgain) {
   }
 }
 
+
+TEST_F(PlayerUnit, StatisticRequestAnswersTheKnownUnitsEvenWhenDead) {
+  ProbePlayer* p = Add("p", 1, 10, 10);
+  ProbePlayer* other = Add("o", 2, 20, 10);
+  zone->Step();
+  p->kill(nullptr, false, nullptr);
+  auto req = New<UnitGetStatisticRequest>();
+  req->RequestObjectsID = New<CommonLang::Array<uint32_t>>(std::initializer_list<uint32_t>{other->ID(), 9999});
+  zone->Recorder().Clear();
+  EXPECT_TRUE(p->doRequest(*req));
+  EXPECT_FALSE(p->doRequest(*New<ActorRequest>()));
+  zone->Step();
+  auto rsp = zone->Recorder().Of<UnitGetStatisticResponse>();
+  ASSERT_EQ(rsp.size(), 1u);
+  EXPECT_EQ(rsp[0]->Statistics->Count(), 1);
+  EXPECT_TRUE(rsp[0]->Statistics->ContainsKey(other->ID()));
+}
+
 }  // namespace
 }  // namespace CommonAI::Zone::Instance
