@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zone/data/buff_template.h"
@@ -525,6 +526,41 @@ TEST_F(PlayerUnit, StatisticRequestAnswersTheKnownUnitsEvenWhenDead) {
   ASSERT_EQ(rsp.size(), 1u);
   EXPECT_EQ(rsp[0]->Statistics->Count(), 1);
   EXPECT_TRUE(rsp[0]->Statistics->ContainsKey(other->ID()));
+}
+
+
+TEST_F(PlayerUnit, FaceToTurnsOnlyAnIdleOrMovingUnit) {
+  const std::vector<std::pair<UnitActionStatus, bool>> cases = {
+      {UnitActionStatus::Idle, true},  {UnitActionStatus::Move, true},  {UnitActionStatus::Skill, false},
+      {UnitActionStatus::Pick, false}, {UnitActionStatus::Stun, false},
+  };
+  for (const auto& [status, turns] : cases) {
+    SCOPED_TRACE(static_cast<int>(status));
+    ProbePlayer* p = Add("p", 1, 10, 10);
+    p->faceTo(0.0f);
+    p->SetActionStatus(status);
+    auto face = New<UnitFaceToAction>();
+    face->Direction = 1.5f;
+    Send(*p, face);
+    EXPECT_FLOAT_EQ(p->Direction(), turns ? 1.5f : 0.0f);
+  }
+}
+
+TEST_F(PlayerUnit, MoveOutsideASkillDropsTheFocusAndWalksThere) {
+  ProbePlayer* p = Add("p", 1, 10, 10);
+  ProbePlayer* enemy = Add("e", 2, 14, 10);
+  p->AddSkill(TimedSkill(1, 500), true);
+  zone->Step();
+  Send(*p, Guard(true));
+  ASSERT_NE(p->doFocusAttack(*enemy, SkillTemplate::CastTarget::Enemy), nullptr);
+  auto move = New<UnitMoveAction>();
+  move->x = 10;
+  move->y = 20;
+  Send(*p, move);
+  EXPECT_EQ(p->FocusTarget(), nullptr);
+  zone->Step();
+  EXPECT_NE(dynamic_cast<InstanceUnit::StateMove*>(p->CurrentState()), nullptr);
+  EXPECT_GT(p->Y(), 10.5f);
 }
 
 }  // namespace
