@@ -11,16 +11,6 @@ using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
 
-namespace {
-
-// The player's id towards the game server. Players carry none yet, so
-// requests go out with the empty id.
-Str PlayerUUIDOf(const InstancePlayer&) {
-  return Str::Empty();
-}
-
-}  // namespace
-
 void InstanceZone::ClearEvents() {
   mOnUpdate.Clear();
   mOnInit.Clear();
@@ -62,21 +52,21 @@ void InstanceZone::ClearEvents() {
 // --- Quests ---
 
 void InstanceZone::doAcceptQuest(InstancePlayer& player, const Str& quest, const Str& args) {
-  if (mQuestAdapter != nullptr) mQuestAdapter->DoAcceptQuest(PlayerUUIDOf(player), quest, args);
+  if (mQuestAdapter != nullptr) mQuestAdapter->DoAcceptQuest(player.PlayerUUID(), quest, args);
 }
 
 void InstanceZone::doCommitQuest(InstancePlayer& player, const Str& quest, const Str& args) {
-  if (mQuestAdapter != nullptr) mQuestAdapter->DoCommitQuest(PlayerUUIDOf(player), quest, args);
+  if (mQuestAdapter != nullptr) mQuestAdapter->DoCommitQuest(player.PlayerUUID(), quest, args);
 }
 
 void InstanceZone::doDropQuest(InstancePlayer& player, const Str& quest, const Str& args) {
-  if (mQuestAdapter != nullptr) mQuestAdapter->DoDropQuest(PlayerUUIDOf(player), quest, args);
+  if (mQuestAdapter != nullptr) mQuestAdapter->DoDropQuest(player.PlayerUUID(), quest, args);
 }
 
 void InstanceZone::doUpdateQuestStatus(InstancePlayer& player, const Str& quest, const Str& key,
                                        const Str& value) {
   if (mQuestAdapter != nullptr) {
-    mQuestAdapter->DoUpdateQuestStatus(PlayerUUIDOf(player), quest, key, value);
+    mQuestAdapter->DoUpdateQuestStatus(player.PlayerUUID(), quest, key, value);
   }
 }
 

@@ -77,8 +77,8 @@ TEST(InstanceZoneEventsTest, ClearEventsDropsEveryHandler) {
 class RecordingQuestAdapter : public CommonLang::Object, public IQuestAdapter {
  public:
   explicit RecordingQuestAdapter(InstanceZone* zone) : IQuestAdapter(zone) {}
-  void DoAcceptQuest(const Str&, const Str& quest, const Str& args) override {
-    calls.push_back("accept " + quest.str() + " " + args.str());
+  void DoAcceptQuest(const Str& player, const Str& quest, const Str& args) override {
+    calls.push_back(player.str() + " accept " + quest.str() + " " + args.str());
   }
   void DoCommitQuest(const Str&, const Str& quest, const Str&) override {
     calls.push_back("commit " + quest.str());
@@ -104,6 +104,7 @@ class TestPlayer : public InstancePlayer {
 
 TEST(InstanceZoneEventsTest, QuestRequestsGoToTheAdapterWhenThereIsOne) {
   auto zone = MakeTestZone();
+  // A player's id towards the game server is its name.
   auto player = InstanceUnit::Create<TestPlayer>(*zone);
   zone->doAcceptQuest(*player, "q1", "x");  // no adapter: nothing
   auto adapter = New<RecordingQuestAdapter>(zone.get());
@@ -113,7 +114,7 @@ TEST(InstanceZoneEventsTest, QuestRequestsGoToTheAdapterWhenThereIsOne) {
   zone->doDropQuest(*player, "q2", "");
   zone->doUpdateQuestStatus(*player, "q3", "k", "v");
   EXPECT_EQ(adapter->calls,
-            (std::vector<std::string>{"accept q1 x", "commit q1", "drop q2", "status q3 k=v"}));
+            (std::vector<std::string>{"p accept q1 x", "commit q1", "drop q2", "status q3 k=v"}));
   zone->Dispose();
   EXPECT_EQ(adapter->disposed, 1);
   EXPECT_EQ(zone->QuestAdapter(), nullptr);
