@@ -300,6 +300,20 @@ TEST_F(PetsAndSummons, TryAutoLaunchRefusesNullSkill) {
   EXPECT_FALSE(pet->tryAutoLaunch(nullptr, *enemy));
 }
 
+TEST_F(PetsAndSummons, APetStatisticBooksAttacksOnTheMasterWhileThereIsOne) {
+  InstanceGuard* master = Master(50, 50);
+  InstancePet* pet = Pet(master, 52, 50);
+  InstanceGuard* foe = zone->AddUnitAs<InstanceGuard>(UnitBuilder().Guard(0).Build(), "foe", 2, 54, 50);
+  auto petStatistic = New<InstancePet::PetUnitStatistic>(*pet);
+  foe->Statistic()->LogDamage(*petStatistic, 30);
+  EXPECT_EQ(master->Statistic()->TotalDamage(), 30);
+  EXPECT_EQ(petStatistic->TotalDamage(), 0);
+  pet->Master(nullptr);
+  foe->Statistic()->LogDamage(*petStatistic, 5);
+  EXPECT_EQ(petStatistic->TotalDamage(), 5);
+  EXPECT_EQ(master->Statistic()->TotalDamage(), 30);
+}
+
 TEST_F(PetsAndSummons, PetIsNoTargetAndGuardsDropItsHate) {
   InstanceGuard* master = Master(50, 50);
   InstancePet* pet = Pet(master, 52, 50);

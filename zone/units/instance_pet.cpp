@@ -162,4 +162,16 @@ void InstancePet::StateFollowMaster::onUpdate() {
   if (HasAny(result.result, MoveResult::MOVE_RESULT_NO_WAY)) pet().transportToMaster();
 }
 
+// ---------------------------------------------------------------------
+// PetUnitStatistic
+
+void InstancePet::PetUnitStatistic::onAttack(InstanceUnit& target, int64_t reduceHP) {
+  const CommonLang::Ref<InstanceUnit> master = owner->Master();
+  if (master != nullptr && master->Statistic() != nullptr) {
+    PassAttack(*master->Statistic(), target, reduceHP);
+  } else {
+    UnitStatistic::onAttack(target, reduceHP);
+  }
+}
+
 }  // namespace CommonAI::Zone::Instance

@@ -17,6 +17,7 @@
 #include "zone/units/i_summoned_unit.h"
 #include "zone/units/instance_unit.h"
 #include "zone/units/instance_unit_states.h"
+#include "zone/units/unit_statistic.h"
 
 namespace CommonAI::Zone::Instance {
 
@@ -26,6 +27,9 @@ class InstancePet : public InstanceUnit, public ISummonedUnit {
  public:
   // Walks to the master; refuses to be diverted until it is near.
   class StateFollowMaster;
+  // A statistic that books the pet's attacks on its master while it has
+  // one. Pets themselves keep the ordinary statistic.
+  class PetUnitStatistic;
 
   InstancePet(CreateKey key, InstanceZone& zone, const CommonLang::Ref<UnitInfo>& info,
               const CommonLang::Str& name, uint8_t force, int32_t level)
@@ -71,6 +75,17 @@ class InstancePet : public InstanceUnit, public ISummonedUnit {
   // Set once a master was given: a master that is gone then kills the pet.
   bool mHasMaster = false;
   CommonLang::Ref<StateFollowMaster> mFollowMaster;
+};
+
+class InstancePet::PetUnitStatistic : public UnitStatistic {
+ public:
+  explicit PetUnitStatistic(InstancePet& owner) : UnitStatistic(owner), owner(&owner) {}
+
+ protected:
+  void onAttack(InstanceUnit& target, int64_t reduceHP) override;
+
+ private:
+  InstancePet* owner;
 };
 
 class InstancePet::StateFollowMaster : public InstanceUnit::State {

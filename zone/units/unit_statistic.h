@@ -50,6 +50,11 @@ class IUnitStatistic : public CommonLang::Object {
   void LogUseItem(ItemTemplate& item);
 
  protected:
+  // Lets a record pass an attack on to another owner's record.
+  static void PassAttack(IUnitStatistic& to, InstanceUnit& target, int64_t reduceHP) {
+    to.onAttack(target, reduceHP);
+  }
+
   virtual void onDead(InstanceUnit& killer) = 0;
   virtual void onKill(InstanceUnit& target) = 0;
   virtual void onDamage(InstanceUnit& attacker, int64_t reduceHP) = 0;
