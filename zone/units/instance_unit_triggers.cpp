@@ -244,12 +244,16 @@ void InstanceUnit::clearTriggers() {
 
 namespace {
 
-// Fires each trigger of `list` (the list as the pass began) that listens
-// to the pass's event and whose test passes.
+// Fires each trigger of `owner` that listens to the pass's event and whose
+// test passes. It walks the list as the pass began (a copy of the handle:
+// firings replace the unit's list), and holds the owner,
+// since a firing may remove it from the zone.
 template <class Listens>
-void RunPass(const std::vector<Ref<TriggerState>>& list, Listens listens, InstanceUnit* target,
-             int64_t value, AttackSource* source) {
-  for (const Ref<TriggerState>& t : list) {
+void RunPass(InstanceUnit& owner, std::shared_ptr<const std::vector<Ref<TriggerState>>> list,
+             Listens listens, InstanceUnit* target, int64_t value, AttackSource* source) {
+  if (list == nullptr) return;
+  const Ref<InstanceUnit> self = CommonLang::RefOf(&owner);
+  for (const Ref<TriggerState>& t : *list) {
     if (listens(*t) && t->Trigger(source)) t->Start(target, value, source);
   }
 }
@@ -258,31 +262,22 @@ void RunPass(const std::vector<Ref<TriggerState>>& list, Listens listens, Instan
 
 void InstanceUnit::TryStartDamageTriggers(InstanceUnit* attacker, AttackSource* source,
                                           int64_t hp) {
-  const std::shared_ptr<const TriggerList> list = mTriggerStatus;
-  if (list == nullptr) return;
-  const Ref<InstanceUnit> self = CommonLang::RefOf(this);
   RunPass(
-      *list, [](const TriggerState& t) { return t.IsDamageTrigger(); }, attacker, hp, source);
+      *this, mTriggerStatus, [](const TriggerState& t) { return t.IsDamageTrigger(); }, attacker, hp, source);
 }
 
 void InstanceUnit::TryStartAttackTriggers(InstanceUnit* target, AttackSource* source, int64_t hp) {
-  const std::shared_ptr<const TriggerList> list = mTriggerStatus;
-  if (list == nullptr) return;
-  const Ref<InstanceUnit> self = CommonLang::RefOf(this);
   RunPass(
-      *list, [](const TriggerState& t) { return t.IsAttackTrigger(); }, target, hp, source);
+      *this, mTriggerStatus, [](const TriggerState& t) { return t.IsAttackTrigger(); }, target, hp, source);
 }
 
 void InstanceUnit::TryStartUnitUpdateTriggers(InstanceUnit* target) {
-  const std::shared_ptr<const TriggerList> list = mTriggerStatus;
-  if (list == nullptr) return;
-  const Ref<InstanceUnit> self = CommonLang::RefOf(this);
   RunPass(
-      *list, [](const TriggerState& t) { return t.IsUnitUpdateTrigger(); }, target, 0, nullptr);
+      *this, mTriggerStatus, [](const TriggerState& t) { return t.IsUnitUpdateTrigger(); }, target, 0, nullptr);
 }
 
 void InstanceUnit::updateTriggers() {
-  mFormula->OnUpdateTriggerSkill(*this, Parent().UpdateIntervalMS());
+  if (mFormula != nullptr) mFormula->OnUpdateTriggerSkill(*this, Parent().UpdateIntervalMS());
 }
 
 }  // namespace CommonAI::Zone::Instance
