@@ -85,12 +85,11 @@ int32_t InstanceUnit::InventorySlot::TryUse(int32_t count) const {
 }
 
 int32_t InstanceUnit::InventorySlot::Use(int32_t count) {
-  if (mItem == nullptr || !mItem->IsInventoryUseable) return 0;
-  if (!mOwner->tryUseItem(*mItem, mOwner)) return 0;
+  const int32_t n = TryUse(count);
+  if (n == 0) return 0;
   const Ref<ItemTemplate> item = mItem;
-  const int32_t n = std::min(count, mCount);
   int32_t taken = 0;
-  while (taken < n && mItem == item && mCount > 0) {
+  while (taken < n) {
     // A refused use (the cool-down the first use started) ends the call
     // and takes nothing.
     if (!mOwner->UseItem(item, nullptr)) break;
