@@ -128,11 +128,13 @@ void InstanceGuard::guardInPosition(const CommonLang::Vector::Vector2& pos) {
   changeState(New<StateGuardInPosition>(*this, CommonLang::TVector2(pos.x, pos.y)));
 }
 
+CommonLang::TVector2 InstanceGuard::OriginOrHere() const {
+  return mOrginPosition != nullptr ? CommonLang::TVector2(mOrginPosition->x, mOrginPosition->y)
+                                   : CommonLang::TVector2(X(), Y());
+}
+
 void InstanceGuard::idleMove(int32_t timeMS, int32_t range) {
-  const CommonLang::TVector2 origin = mOrginPosition != nullptr
-                                          ? CommonLang::TVector2(mOrginPosition->x, mOrginPosition->y)
-                                          : CommonLang::TVector2(X(), Y());
-  changeState(New<StateIdleMove>(*this, origin, timeMS, static_cast<float>(range)));
+  changeState(New<StateIdleMove>(*this, OriginOrHere(), timeMS, static_cast<float>(range)));
 }
 
 bool InstanceGuard::followAndAttack(InstanceUnit* src, AttackReason reason) {
@@ -178,10 +180,7 @@ void InstanceGuard::backToOrgin() {
   if (mGuardTarget != nullptr && mGuardTarget->IsActive()) {
     changeState(mGuardTarget);
   } else {
-    const CommonLang::TVector2 origin = mOrginPosition != nullptr
-                                            ? CommonLang::TVector2(mOrginPosition->x, mOrginPosition->y)
-                                            : CommonLang::TVector2(X(), Y());
-    mBackToPosition = New<StateBackToPosition>(*this, origin);
+    mBackToPosition = New<StateBackToPosition>(*this, OriginOrHere());
     changeState(mBackToPosition);
   }
   OnBackToOrgin();

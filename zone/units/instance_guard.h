@@ -137,6 +137,10 @@ class InstanceGuard : public InstanceUnit,
   CommonLang::Ref<CommonLang::Vector::Vector2> mOrginPosition;
   CommonLang::Ref<CommonLang::TimeInterval<int32_t>> mCheckInGuardLimit;
   HandlerList<EnemyAdded> mOnEnemyAdded;
+
+ private:
+  // The post, or the current position before there is one.
+  CommonLang::TVector2 OriginOrHere() const;
 };
 
 class InstanceGuard::StateMoveAway : public InstanceUnit::State {
