@@ -1124,6 +1124,12 @@ class InstanceUnit : public InstanceZoneObject {
   void queueCDEvent(uint8_t mask, int32_t skillID, int32_t timeMS, float pct);
   // Changes to a new StateFollowAndAttack on `target`, no auto focus.
   void startFollowAndAttack(InstanceUnit& target, SkillTemplate::CastTarget expectTarget);
+  // A whole-book fill: empty the book (telling the removal of each skill),
+  // add each skill (telling it), then tell the new book.
+  void clearSkillBook();
+  void fillSkillBook(const CommonLang::Ref<SkillTemplate>& t, const CommonLang::Ref<LaunchSkill>& ls,
+                     bool is_default);
+  void endSkillBookFill();
 
   CommonLang::Ref<SkillMap> mSkillStatus = NewSkillMap();
   // Stays usable while the unit is silenced.

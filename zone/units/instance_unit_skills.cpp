@@ -250,32 +250,24 @@ std::vector<InstanceUnit::SkillState*> RawList(const std::vector<Ref<InstanceUni
 }
 }  // namespace
 
-void InstanceUnit::InitSkills(const Ref<LaunchSkill>& baseSkill, const std::vector<Ref<LaunchSkill>>& skills) {
-  std::vector<Ref<SkillTemplate>> templates;
-  TemplateManager* catalogue = Parent().Templates();
-  auto lookup = [&](const Ref<LaunchSkill>& ls) -> Ref<SkillTemplate> {
-    if (ls == nullptr || catalogue == nullptr) return nullptr;
-    return catalogue->getSkill(ls->SkillID);
-  };
+void InstanceUnit::clearSkillBook() {
   const std::vector<Ref<SkillState>> old = mSkillStatus->SkillsArray();
   mSyncSkillActivesChanged = true;
   mDefaultSkill = nullptr;
   mSkillStatus->Clear();
   mAllSkills.clear();
   for (const Ref<SkillState>& ss : old) raiseSkillRemoved(*ss);
-  auto add = [&](const Ref<LaunchSkill>& ls, bool is_default) {
-    if (ls == nullptr) return;
-    Ref<SkillTemplate> t = lookup(ls);
-    const bool accepted = DoTryAddSkill(t);
-    if (t == nullptr || !accepted || mSkillStatus->ContainsKey(ls->SkillID)) return;
-    Ref<SkillState> ss = New<SkillState>(t, ls, *this);
-    if (is_default) mDefaultSkill = ss;
-    mAllSkills.push_back(t);
-    mSkillStatus->Add(ss);
-    raiseSkillAdded(*ss);
-  };
-  add(baseSkill, true);
-  for (const Ref<LaunchSkill>& ls : skills) add(ls, false);
+}
+
+void InstanceUnit::fillSkillBook(const Ref<SkillTemplate>& t, const Ref<LaunchSkill>& ls, bool is_default) {
+  Ref<SkillState> ss = New<SkillState>(t, ls, *this);
+  if (is_default) mDefaultSkill = ss;
+  mAllSkills.push_back(t);
+  mSkillStatus->Add(ss);
+  raiseSkillAdded(*ss);
+}
+
+void InstanceUnit::endSkillBookFill() {
   // The fill made with the unit sends nothing: clients get the book with
   // the unit itself.
   if (IsInZone() && mSkillBookFilled) Parent().queueObjectEvent(*this, GetSkillEvent());
@@ -283,31 +275,37 @@ void InstanceUnit::InitSkills(const Ref<LaunchSkill>& baseSkill, const std::vect
   raiseSkillChanged(mDefaultSkill.get(), RawList(mSkillStatus->Skills()));
 }
 
+void InstanceUnit::InitSkills(const Ref<LaunchSkill>& baseSkill, const std::vector<Ref<LaunchSkill>>& skills) {
+  TemplateManager* catalogue = Parent().Templates();
+  auto lookup = [&](const Ref<LaunchSkill>& ls) -> Ref<SkillTemplate> {
+    if (ls == nullptr || catalogue == nullptr) return nullptr;
+    return catalogue->getSkill(ls->SkillID);
+  };
+  clearSkillBook();
+  auto add = [&](const Ref<LaunchSkill>& ls, bool is_default) {
+    if (ls == nullptr) return;
+    Ref<SkillTemplate> t = lookup(ls);
+    const bool accepted = DoTryAddSkill(t);
+    if (t == nullptr || !accepted || mSkillStatus->ContainsKey(ls->SkillID)) return;
+    fillSkillBook(t, ls, is_default);
+  };
+  add(baseSkill, true);
+  for (const Ref<LaunchSkill>& ls : skills) add(ls, false);
+  endSkillBookFill();
+}
+
 void InstanceUnit::InitSkills(const Ref<SkillTemplate>& baseSkill, const std::vector<Ref<SkillTemplate>>& skills) {
-  const std::vector<Ref<SkillState>> old = mSkillStatus->SkillsArray();
-  mSyncSkillActivesChanged = true;
-  mDefaultSkill = nullptr;
-  mSkillStatus->Clear();
-  mAllSkills.clear();
-  for (const Ref<SkillState>& ss : old) raiseSkillRemoved(*ss);
+  clearSkillBook();
   auto add = [&](Ref<SkillTemplate> t, bool is_default) {
     const bool accepted = DoTryAddSkill(t);
     if (t == nullptr || !accepted || mSkillStatus->ContainsKey(t->ID)) return;
-    Ref<SkillState> ss = New<SkillState>(t, New<LaunchSkill>(t->ID), *this);
-    if (is_default) mDefaultSkill = ss;
-    mAllSkills.push_back(t);
-    mSkillStatus->Add(ss);
-    raiseSkillAdded(*ss);
+    fillSkillBook(t, New<LaunchSkill>(t->ID), is_default);
   };
   if (baseSkill != nullptr) add(baseSkill, true);
   for (const Ref<SkillTemplate>& t : skills) {
     if (t != nullptr) add(t, false);
   }
-  // The fill made with the unit sends nothing: clients get the book with
-  // the unit itself.
-  if (IsInZone() && mSkillBookFilled) Parent().queueObjectEvent(*this, GetSkillEvent());
-  mSkillBookFilled = true;
-  raiseSkillChanged(mDefaultSkill.get(), RawList(mSkillStatus->Skills()));
+  endSkillBookFill();
 }
 
 void InstanceUnit::ResetSkills() {
