@@ -63,6 +63,7 @@
 #include "zone/triggers/condition_kinds.h"
 #include "zone/triggers/flow_actions.h"
 #include "zone/triggers/i_event_data_node.h"
+#include "zone/triggers/kind_registration.h"
 #include "zone/triggers/local_var.h"
 #include "zone/triggers/trigger_kinds.h"
 #include "zone/triggers/unit_actions.h"
@@ -165,6 +166,7 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              UnitPickObjectAction, UnitUpdatePosAction, UnitSetSyncModeAction, UnitCancelBuffAction,
              UnitStatisticData, UnitGetStatisticRequest, UnitGetStatisticResponse, UnitSetSubStateAction,
              UnitReadAction>();
+    ZoneEditor::EventTrigger::RegisterValueKinds(registry.AddModule("CommonAI"));
   });
 }
 

@@ -11,12 +11,16 @@
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
+class EventArguments;
+class EventTriggerAdapter;
+
 class AbstractAction : public CommonLang::Object {
   CL_REFLECT(AbstractAction)
   ~AbstractAction() override = default;
 
   // Releases what the element holds; nothing by default.
   virtual void Dispose() {}
+  virtual void DoAction(EventTriggerAdapter& api, const EventArguments& args) = 0;
 
  protected:
   AbstractAction() = default;

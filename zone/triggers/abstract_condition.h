@@ -12,12 +12,16 @@
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
+class EventArguments;
+class EventTriggerAdapter;
+
 class AbstractCondition : public CommonLang::Object {
   CL_REFLECT(AbstractCondition)
   ~AbstractCondition() override = default;
 
   // Releases what the element holds; nothing by default.
   virtual void Dispose() {}
+  virtual bool Test(EventTriggerAdapter& api, const EventArguments& args) = 0;
 
  protected:
   AbstractCondition() = default;

@@ -12,12 +12,18 @@
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
+class EventArguments;
+class EventTriggerAdapter;
+
 class AbstractTrigger : public CommonLang::Object {
   CL_REFLECT(AbstractTrigger)
   ~AbstractTrigger() override = default;
 
   // Releases what the element holds; nothing by default.
   virtual void Dispose() {}
+  // Subscribes the script to this trigger's events, normally through the
+  // adapter's listen_ operations; `args` are the script's start arguments.
+  virtual void Listen(EventTriggerAdapter& api, const EventArguments& args) = 0;
 
  protected:
   AbstractTrigger() = default;

@@ -16,3 +16,11 @@ Str AlwaysTrue::ToString() const {
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger
+
+namespace CommonAI::Zone::ZoneEditor::EventTrigger {
+
+bool AlwaysTrue::Test(EventTriggerAdapter&, const EventArguments&) {
+  return true;
+}
+
+}  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

@@ -13,6 +13,7 @@ class AlwaysTrue : public AbstractCondition {
   CL_REFLECT(AlwaysTrue)
   AlwaysTrue() = default;
   CommonLang::Str ToString() const override;
+  bool Test(EventTriggerAdapter& api, const EventArguments& args) override;
 };
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

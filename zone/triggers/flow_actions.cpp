@@ -16,3 +16,9 @@ Str DoNoting::ToString() const {
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger
+
+namespace CommonAI::Zone::ZoneEditor::EventTrigger {
+
+void DoNoting::DoAction(EventTriggerAdapter&, const EventArguments&) {}
+
+}  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

@@ -13,6 +13,7 @@ class DoNoting : public AbstractAction {
   CL_REFLECT(DoNoting)
   DoNoting() = default;
   CommonLang::Str ToString() const override;
+  void DoAction(EventTriggerAdapter& api, const EventArguments& args) override;
 };
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

@@ -1,5 +1,7 @@
 #include "zone/triggers/game_fields.h"
 
+#include "zone/triggers/kind_registration.h"
+
 #include <mutex>
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
@@ -33,5 +35,12 @@ Ref<FieldManager> GameFields::Manager() {
   std::lock_guard<std::mutex> g(r.lock);
   return r.s_Manager;
 }
+
+}  // namespace CommonAI::Zone::ZoneEditor::EventTrigger
+
+namespace CommonAI::Zone::ZoneEditor::EventTrigger {
+
+// No field kinds yet.
+void RegisterFieldKinds(CommonLang::CodeModule&) {}
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

@@ -14,12 +14,14 @@ class SceneInitialized : public AbstractTrigger {
   CL_REFLECT(SceneInitialized)
   SceneInitialized() = default;
   CommonLang::Str ToString() const override;
+  void Listen(EventTriggerAdapter& api, const EventArguments& args) override;
 };
 
 class BindingUnitDamaged : public AbstractTrigger {
   CL_REFLECT(BindingUnitDamaged)
   BindingUnitDamaged() = default;
   CommonLang::Str ToString() const override;
+  void Listen(EventTriggerAdapter& api, const EventArguments& args) override;
 };
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

@@ -16,6 +16,7 @@ class UnitAddBuffAction : public AbstractAction {
   CL_REFLECT(UnitAddBuffAction)
   UnitAddBuffAction() = default;
   CommonLang::Str ToString() const override;
+  void DoAction(EventTriggerAdapter& api, const EventArguments& args) override;
 
   int32_t BuffTemplateID = 0;
 };
