@@ -17,7 +17,9 @@
 
 #include "base/binding/dyn.h"
 #include "base/binding/type_builder.h"
+#include "base/lang/exceptions.h"
 #include "base/lang/object.h"
+#include "base/lang/str.h"
 #include "zone/triggers/event_arguments.h"
 #include "zone/triggers/i_editor_value_adapter.h"
 
@@ -45,5 +47,26 @@ class AbstractValue : public CommonLang::Object, public IEditorValue {
  protected:
   AbstractValue() = default;
 };
+
+// Broken script data met while a script runs (for example an expression
+// field that the stored form set to nothing). It ends the run like any
+// error of a kind.
+CL_DECLARE_EXCEPTION(EventScriptException, CommonLang::Exception, "The event script is broken.");
+
+// The value of an expression field; a missing expression throws
+// EventScriptException naming the field.
+template <class V>
+typename V::ValueType Eval(const CommonLang::Ref<V>& expr, IEditorValueAdapter& adapter,
+                           const EventArguments& args, const char* field) {
+  if (expr == nullptr)
+    throw EventScriptException(std::string("Missing value expression: ") + field);
+  return expr->GetValue(adapter, args);
+}
+
+// The display text of an element field; nothing shows as the empty text.
+template <class E>
+CommonLang::Str Text(const CommonLang::Ref<E>& element) {
+  return element == nullptr ? CommonLang::Str("") : element->ToString();
+}
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include "base/binding/desc_attributes.h"
+#include "zone/triggers/values/real_value.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
@@ -25,7 +26,7 @@ CommonLang::Ref<CommonLang::Vector::Vector2> PositionValue::VALUE::GetValue(IEdi
 }
 
 Str PositionValue::VALUE::ToString() const {
-  return Str(fmt::format("坐标({},{})", X, Y));
+  return Str("坐标(") + RealText(X) + "," + RealText(Y) + ")";
 }
 
 void RegisterPositionKinds(CommonLang::CodeModule& module) {

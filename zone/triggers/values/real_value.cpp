@@ -22,7 +22,11 @@ float RealValue::VALUE::GetValue(IEditorValueAdapter&, const EventArguments&) {
 }
 
 Str RealValue::VALUE::ToString() const {
-  return Str(fmt::format("{}", Value));
+  return RealText(Value);
+}
+
+Str RealText(float value) {
+  return Str(fmt::format("{}", value));
 }
 
 void RegisterRealKinds(CommonLang::CodeModule& module) {

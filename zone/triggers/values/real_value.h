@@ -32,6 +32,9 @@ class RealValue::VALUE : public RealValue {
   CommonLang::Str ToString() const override;
 };
 
+// The decimal text of a real as scripts show and format it.
+CommonLang::Str RealText(float value);
+
 // Enters the family and its kinds into the type registry.
 void RegisterRealKinds(CommonLang::CodeModule& module);
 
