@@ -167,6 +167,7 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              UnitStatisticData, UnitGetStatisticRequest, UnitGetStatisticResponse, UnitSetSubStateAction,
              UnitReadAction>();
     ZoneEditor::EventTrigger::RegisterValueKinds(registry.AddModule("CommonAI"));
+    ZoneEditor::EventTrigger::RegisterConditionKinds(registry.AddModule("CommonAI"));
   });
 }
 
