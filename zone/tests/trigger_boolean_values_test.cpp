@@ -198,7 +198,9 @@ TEST_F(BooleanValuesTest, BooleanOperatorAndComparisonFollowTheirTables) {
       {BooleanOP::EQUAL, "TFFT"}, {BooleanOP::NOT_EQUAL, "FTTF"}, {BooleanOP::AND, "FFFT"},
       {BooleanOP::OR, "FTTT"},    {BooleanOP::XOR, "FTTF"},
   };
-  for (const auto& [op, expected] : ops) {
+  for (const auto& c : ops) {
+    const auto op = c.first;
+    const auto& expected = c.second;
     SCOPED_TRACE(static_cast<int>(op));
     EXPECT_EQ(TruthRow([&](bool a, bool b) {
                 auto k = New<BooleanValue::BooleanOperator>();
@@ -211,7 +213,9 @@ TEST_F(BooleanValuesTest, BooleanOperatorAndComparisonFollowTheirTables) {
   }
   const std::vector<std::pair<ObjectComparisonOP, std::string>> cmps = {
       {ObjectComparisonOP::EQUAL, "TFFT"}, {ObjectComparisonOP::NOT_EQUAL, "FTTF"}};
-  for (const auto& [op, expected] : cmps) {
+  for (const auto& c : cmps) {
+    const auto op = c.first;
+    const auto& expected = c.second;
     EXPECT_EQ(TruthRow([&](bool a, bool b) {
                 auto k = New<BooleanValue::BooleanComparison>();
                 k->Condition1 = New<BooleanValue::VALUE>(a);
@@ -757,7 +761,9 @@ TEST_F(BooleanValuesTest, UnitTestsOverNoUnitLiveDeadAndPlayers) {
   // Alived, dead, exists, guarding player.
   const std::vector<std::pair<Ref<InstanceUnit>, std::string>> rows = {
       {nullptr, "FTFF"}, {live, "TFTF"}, {dead, "FTTF"}, {guard, "TFTT"}, {player, "TFTF"}};
-  for (const auto& [unit, expected] : rows) {
+  for (const auto& r : rows) {
+    const auto unit = r.first;
+    const auto& expected = r.second;
     std::string row;
     auto test = [&](auto kind) {
       kind->Unit = Of<UnitValue>(unit);

@@ -241,7 +241,8 @@ bool BooleanValue::SpecifyEventTriggerIsActive::GetValue(IEditorValueAdapter& ad
                                                          const EventArguments&) {
   const IEventTriggerCollection* group = adapter.Group();
   if (group == nullptr) return false;
-  const EventTriggerAdapter* script = group->GetEditEvent(EventName);
+  // The script's flag as its value context answers it.
+  const IEditorValueAdapter* script = group->GetEditEvent(EventName);
   return script != nullptr && script->IsActive();
 }
 
