@@ -60,7 +60,7 @@ struct TriggingSpellTemplateRow {
       "CommonAI.Zone.ZoneEditor.EventTrigger.SpellTemplateValue+Trigging";
   static constexpr const char* kDesc = "触发的法术";
   static constexpr const char* kCategory = "功能";
-  static constexpr const char* kText = "触发的Spell";  // not its description, as stored data shows
+  static constexpr const char* kText = "触发的Spell";  // differs from its description
   static CommonLang::Ref<SpellTemplate> Read(IEditorValueAdapter& adapter,
                                              const EventArguments& args);
 };
