@@ -7,41 +7,28 @@
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
 using CommonLang::DescAttribute;
-using CommonLang::Str;
+using CommonLang::Ref;
 
 CL_ABSTRACT_TYPE(BuffTemplateValue, "CommonAI.Zone.ZoneEditor.EventTrigger.BuffTemplateValue",
                  IEditorValue) {
   t.Attr<DescAttribute>("BUFF模板");
 }
 
-CL_TYPE(BuffTemplateValue::Template,
-        "CommonAI.Zone.ZoneEditor.EventTrigger.BuffTemplateValue+Template", BuffTemplateValue) {
-  t.Attr<DescAttribute>("BUFF模板", "编辑器");
-  CL_FIELDS(t, BuffTemplateID);
+namespace detail {
+
+const CommonLang::TypeMeta& BuffTemplateByIdRow::TemplateType() {
+  return BuffTemplate::StaticType();
 }
 
-CommonLang::Ref<BuffTemplate> BuffTemplateValue::Template::GetValue(IEditorValueAdapter& adapter,
-                                                                    const EventArguments&) {
-  return adapter.Templates() != nullptr ? adapter.Templates()->getBuff(BuffTemplateID) : nullptr;
+Ref<BuffTemplate> BuffTemplateByIdRow::Find(const TemplateManager& templates, int32_t id) {
+  return templates.getBuff(id);  // a fresh copy
 }
 
-Str BuffTemplateValue::Template::ToString() const {
-  return Str("BUFF模板:" + std::to_string(BuffTemplateID));
-}
-
-CL_TYPE(BuffTemplateValue::Trigging,
-        "CommonAI.Zone.ZoneEditor.EventTrigger.BuffTemplateValue+Trigging", BuffTemplateValue) {
-  t.Attr<DescAttribute>("触发的BUFF", "功能");
-}
-
-CommonLang::Ref<BuffTemplate> BuffTemplateValue::Trigging::GetValue(IEditorValueAdapter&,
-                                                                    const EventArguments& args) {
+Ref<BuffTemplate> TriggingBuffTemplateRow::Read(IEditorValueAdapter&, const EventArguments& args) {
   return args.TriggingBuffTemplate;
 }
 
-Str BuffTemplateValue::Trigging::ToString() const {
-  return Str("触发的BUFF");
-}
+}  // namespace detail
 
 void RegisterBuffTemplateKinds(CommonLang::CodeModule& module) {
   module.Add<BuffTemplateValue, BuffTemplateValue::Template, BuffTemplateValue::Trigging>();

@@ -1,13 +1,15 @@
 #pragma once
 
 // BuffTemplateValue: the value family of event-script expressions that yield
-// Ref<BuffTemplate>. Its kinds are nested in it.
+// Ref<BuffTemplate>. Its kinds are nested in it; both are shapes filled from
+// the rows below (template_value_shapes.h).
 
 #include <cstdint>
 
 #include "base/binding/type_registry.h"
 #include "base/lang/str.h"
 #include "zone/triggers/abstract_value.h"
+#include "zone/triggers/values/template_value_shapes.h"
 
 namespace CommonAI::Zone {
 class BuffTemplate;
@@ -15,36 +17,54 @@ class BuffTemplate;
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
+namespace detail {
+struct BuffTemplateByIdRow;
+struct TriggingBuffTemplateRow;
+}  // namespace detail
+
 class BuffTemplateValue : public AbstractValue<CommonLang::Ref<BuffTemplate>> {
   CL_REFLECT(BuffTemplateValue)
 
-  class Template;
-
-  class Trigging;
+  // A fresh copy of the buff template at every evaluation, so a consumer's
+  // changes reach neither the catalogue nor other evaluations.
+  using Template = TemplateByIdKind<detail::BuffTemplateByIdRow>;
+  using Trigging = TemplateReadKind<detail::TriggingBuffTemplateRow>;
 
  protected:
   BuffTemplateValue() = default;
 };
 
-class BuffTemplateValue::Template : public BuffTemplateValue {
-  CL_REFLECT(Template)
-  Template() = default;
+namespace detail {
 
-  int32_t BuffTemplateID = 0;
-
-  CommonLang::Ref<BuffTemplate> GetValue(IEditorValueAdapter& adapter,
-                                         const EventArguments& args) override;
-  CommonLang::Str ToString() const override;
+struct BuffTemplateByIdRow {
+  using Family = BuffTemplateValue;
+  struct Id {
+    int32_t BuffTemplateID = 0;
+  };
+  static constexpr int32_t Id::*kId = &Id::BuffTemplateID;
+  static constexpr const char* kFieldName = "BuffTemplateID";
+  static constexpr const char* kFieldLabel = "BUFF模板ID";
+  static constexpr const char* kFullName =
+      "CommonAI.Zone.ZoneEditor.EventTrigger.BuffTemplateValue+Template";
+  static constexpr const char* kDesc = "BUFF模板";
+  static constexpr const char* kCategory = "编辑器";
+  static constexpr const char* kText = "BUFF模板:";
+  static const CommonLang::TypeMeta& TemplateType();
+  static CommonLang::Ref<BuffTemplate> Find(const TemplateManager& templates, int32_t id);
 };
 
-class BuffTemplateValue::Trigging : public BuffTemplateValue {
-  CL_REFLECT(Trigging)
-  Trigging() = default;
-
-  CommonLang::Ref<BuffTemplate> GetValue(IEditorValueAdapter& adapter,
-                                         const EventArguments& args) override;
-  CommonLang::Str ToString() const override;
+struct TriggingBuffTemplateRow {
+  using Family = BuffTemplateValue;
+  static constexpr const char* kFullName =
+      "CommonAI.Zone.ZoneEditor.EventTrigger.BuffTemplateValue+Trigging";
+  static constexpr const char* kDesc = "触发的BUFF";
+  static constexpr const char* kCategory = "功能";
+  static constexpr const char* kText = "触发的BUFF";
+  static CommonLang::Ref<BuffTemplate> Read(IEditorValueAdapter& adapter,
+                                            const EventArguments& args);
 };
+
+}  // namespace detail
 
 // Enters the family and its kinds into the type registry.
 void RegisterBuffTemplateKinds(CommonLang::CodeModule& module);

@@ -3,10 +3,15 @@
 #include "base/binding/desc_attributes.h"
 #include "zone/data/item_template.h"
 #include "zone/data/template_manager.h"
+#include "zone/instance/instance_item.h"
+#include "zone/instance/instance_zone.h"
+#include "zone/triggers/values/item_value.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
 using CommonLang::DescAttribute;
+using CommonLang::New;
+using CommonLang::Ref;
 using CommonLang::Str;
 
 CL_ABSTRACT_TYPE(ItemTemplateValue, "CommonAI.Zone.ZoneEditor.EventTrigger.ItemTemplateValue",
@@ -14,37 +19,79 @@ CL_ABSTRACT_TYPE(ItemTemplateValue, "CommonAI.Zone.ZoneEditor.EventTrigger.ItemT
   t.Attr<DescAttribute>("物品模板");
 }
 
-CL_TYPE(ItemTemplateValue::Template,
-        "CommonAI.Zone.ZoneEditor.EventTrigger.ItemTemplateValue+Template", ItemTemplateValue) {
-  t.Attr<DescAttribute>("物品模板", "编辑器");
-  CL_FIELDS(t, ItemTemplateID);
+CL_TYPE(ItemTemplateValue::Instance,
+        "CommonAI.Zone.ZoneEditor.EventTrigger.ItemTemplateValue+Instance", ItemTemplateValue) {
+  t.Attr<DescAttribute>("物品实体模板", "编辑器");
+  CL_FIELDS(t, Item);
+  t.Member("Item").Attr<DescAttribute>("物品实体");
 }
 
-CommonLang::Ref<ItemTemplate> ItemTemplateValue::Template::GetValue(IEditorValueAdapter& adapter,
-                                                                    const EventArguments&) {
-  return adapter.Templates() != nullptr ? adapter.Templates()->getItem(ItemTemplateID) : nullptr;
+ItemTemplateValue::Instance::Instance() : Item(New<ItemValue::NA>()) {}
+
+Ref<ItemTemplate> ItemTemplateValue::Instance::GetValue(IEditorValueAdapter& adapter,
+                                                        const EventArguments& args) {
+  const Ref<Zone::Instance::InstanceItem> item = Eval(Item, adapter, args, "Item");
+  return item != nullptr ? item->Info() : nullptr;
 }
 
-Str ItemTemplateValue::Template::ToString() const {
-  return Str("物品模板:" + std::to_string(ItemTemplateID));
+Str ItemTemplateValue::Instance::ToString() const {
+  return Str("物品实体模板:" + Text(Item).str());
 }
 
-CL_TYPE(ItemTemplateValue::Trigging,
-        "CommonAI.Zone.ZoneEditor.EventTrigger.ItemTemplateValue+Trigging", ItemTemplateValue) {
-  t.Attr<DescAttribute>("触发的物品模板", "功能");
+namespace detail {
+
+namespace {
+
+// The template of a scene item the zone keeps in a record; nothing until
+// the record is set.
+ItemTemplateRef InfoOf(const Ref<Instance::InstanceItem>& item) {
+  return item != nullptr ? item->Info() : nullptr;
 }
 
-CommonLang::Ref<ItemTemplate> ItemTemplateValue::Trigging::GetValue(IEditorValueAdapter&,
-                                                                    const EventArguments& args) {
+}  // namespace
+
+const CommonLang::TypeMeta& ItemTemplateByIdRow::TemplateType() {
+  return ItemTemplate::StaticType();
+}
+
+ItemTemplateRef ItemTemplateByIdRow::Find(const TemplateManager& templates, int32_t id) {
+  return templates.getItem(id);
+}
+
+ItemTemplateRef TriggingItemTemplateRow::Read(IEditorValueAdapter&, const EventArguments& args) {
   return args.TriggingItemTemplate;
 }
 
-Str ItemTemplateValue::Trigging::ToString() const {
-  return Str("触发的物品模板");
+ItemTemplateRef LastCreatedItemTemplateRow::Read(IEditorValueAdapter& adapter,
+                                                 const EventArguments&) {
+  const Instance::InstanceZone* zone = adapter.ZoneAPI();
+  return zone != nullptr ? InfoOf(zone->LastCreatedInstanceItem()) : nullptr;
 }
 
+ItemTemplateRef LastUsedItemTemplateRow::Read(IEditorValueAdapter& adapter, const EventArguments&) {
+  const Instance::InstanceZone* zone = adapter.ZoneAPI();
+  return zone != nullptr ? zone->LastUnitUseItem() : nullptr;
+}
+
+ItemTemplateRef LastGotInventoryItemTemplateRow::Read(IEditorValueAdapter& adapter,
+                                                      const EventArguments&) {
+  const Instance::InstanceZone* zone = adapter.ZoneAPI();
+  return zone != nullptr ? zone->LastUnitGotInventoryItem() : nullptr;
+}
+
+ItemTemplateRef LastGotInstanceItemTemplateRow::Read(IEditorValueAdapter& adapter,
+                                                     const EventArguments&) {
+  const Instance::InstanceZone* zone = adapter.ZoneAPI();
+  return zone != nullptr ? InfoOf(zone->LastUnitGotInstanceItem()) : nullptr;
+}
+
+}  // namespace detail
+
 void RegisterItemTemplateKinds(CommonLang::CodeModule& module) {
-  module.Add<ItemTemplateValue, ItemTemplateValue::Template, ItemTemplateValue::Trigging>();
+  module.Add<ItemTemplateValue, ItemTemplateValue::Template, ItemTemplateValue::Instance,
+             ItemTemplateValue::Trigging, ItemTemplateValue::LastCreatedItem,
+             ItemTemplateValue::LastUsedItem, ItemTemplateValue::LastGotInventoryItem,
+             ItemTemplateValue::LastGotInstanceItem>();
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

@@ -3,48 +3,43 @@
 #include "base/binding/desc_attributes.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/template_manager.h"
+#include "zone/instance/instance_zone.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
 using CommonLang::DescAttribute;
-using CommonLang::Str;
+using CommonLang::Ref;
 
 CL_ABSTRACT_TYPE(SkillTemplateValue, "CommonAI.Zone.ZoneEditor.EventTrigger.SkillTemplateValue",
                  IEditorValue) {
   t.Attr<DescAttribute>("技能模板");
 }
 
-CL_TYPE(SkillTemplateValue::Template,
-        "CommonAI.Zone.ZoneEditor.EventTrigger.SkillTemplateValue+Template", SkillTemplateValue) {
-  t.Attr<DescAttribute>("技能模板", "编辑器");
-  CL_FIELDS(t, SkillTemplateID);
+namespace detail {
+
+const CommonLang::TypeMeta& SkillTemplateByIdRow::TemplateType() {
+  return SkillTemplate::StaticType();
 }
 
-CommonLang::Ref<SkillTemplate> SkillTemplateValue::Template::GetValue(IEditorValueAdapter& adapter,
-                                                                      const EventArguments&) {
-  return adapter.Templates() != nullptr ? adapter.Templates()->getSkill(SkillTemplateID) : nullptr;
+Ref<SkillTemplate> SkillTemplateByIdRow::Find(const TemplateManager& templates, int32_t id) {
+  return templates.getSkill(id);
 }
 
-Str SkillTemplateValue::Template::ToString() const {
-  return Str("技能模板:" + std::to_string(SkillTemplateID));
-}
-
-CL_TYPE(SkillTemplateValue::Trigging,
-        "CommonAI.Zone.ZoneEditor.EventTrigger.SkillTemplateValue+Trigging", SkillTemplateValue) {
-  t.Attr<DescAttribute>("触发的技能", "功能");
-}
-
-CommonLang::Ref<SkillTemplate> SkillTemplateValue::Trigging::GetValue(IEditorValueAdapter&,
-                                                                      const EventArguments& args) {
+Ref<SkillTemplate> TriggingSkillTemplateRow::Read(IEditorValueAdapter&,
+                                                  const EventArguments& args) {
   return args.TriggingSkillTemplate;
 }
 
-Str SkillTemplateValue::Trigging::ToString() const {
-  return Str("触发的技能");
+Ref<SkillTemplate> LastLaunchSkillRow::Read(IEditorValueAdapter& adapter, const EventArguments&) {
+  const Instance::InstanceZone* zone = adapter.ZoneAPI();
+  return zone != nullptr ? zone->LastLaunchSkill() : nullptr;
 }
 
+}  // namespace detail
+
 void RegisterSkillTemplateKinds(CommonLang::CodeModule& module) {
-  module.Add<SkillTemplateValue, SkillTemplateValue::Template, SkillTemplateValue::Trigging>();
+  module.Add<SkillTemplateValue, SkillTemplateValue::Template, SkillTemplateValue::Trigging,
+             SkillTemplateValue::LastLaunchSkill>();
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

@@ -3,48 +3,46 @@
 #include "base/binding/desc_attributes.h"
 #include "zone/data/spell_template.h"
 #include "zone/data/template_manager.h"
+#include "zone/instance/instance_zone.h"
+#include "zone/triggers/values/template_kinds.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
 using CommonLang::DescAttribute;
-using CommonLang::Str;
+using CommonLang::Ref;
 
 CL_ABSTRACT_TYPE(SpellTemplateValue, "CommonAI.Zone.ZoneEditor.EventTrigger.SpellTemplateValue",
                  IEditorValue) {
   t.Attr<DescAttribute>("法术模板");
 }
 
-CL_TYPE(SpellTemplateValue::Template,
-        "CommonAI.Zone.ZoneEditor.EventTrigger.SpellTemplateValue+Template", SpellTemplateValue) {
-  t.Attr<DescAttribute>("法术模板", "编辑器");
-  CL_FIELDS(t, SpellTemplateID);
+namespace detail {
+
+const CommonLang::TypeMeta& SpellTemplateByIdRow::TemplateType() {
+  return SpellTemplate::StaticType();
 }
 
-CommonLang::Ref<SpellTemplate> SpellTemplateValue::Template::GetValue(IEditorValueAdapter& adapter,
-                                                                      const EventArguments&) {
-  return adapter.Templates() != nullptr ? adapter.Templates()->getSpell(SpellTemplateID) : nullptr;
+Ref<SpellTemplate> SpellTemplateByIdRow::Find(const TemplateManager& templates, int32_t id) {
+  return templates.getSpell(id);
 }
 
-Str SpellTemplateValue::Template::ToString() const {
-  return Str("法术模板:" + std::to_string(SpellTemplateID));
-}
-
-CL_TYPE(SpellTemplateValue::Trigging,
-        "CommonAI.Zone.ZoneEditor.EventTrigger.SpellTemplateValue+Trigging", SpellTemplateValue) {
-  t.Attr<DescAttribute>("触发的法术", "功能");
-}
-
-CommonLang::Ref<SpellTemplate> SpellTemplateValue::Trigging::GetValue(IEditorValueAdapter&,
-                                                                      const EventArguments& args) {
+Ref<SpellTemplate> TriggingSpellTemplateRow::Read(IEditorValueAdapter&,
+                                                  const EventArguments& args) {
   return args.TriggingSpellTemplate;
 }
 
-Str SpellTemplateValue::Trigging::ToString() const {
-  return Str("触发的Spell");
+Ref<SpellTemplate> LastLaunchSpellRow::Read(IEditorValueAdapter& adapter, const EventArguments&) {
+  const Instance::InstanceZone* zone = adapter.ZoneAPI();
+  return zone != nullptr ? zone->LastLaunchSpell() : nullptr;
 }
 
+}  // namespace detail
+
 void RegisterSpellTemplateKinds(CommonLang::CodeModule& module) {
-  module.Add<SpellTemplateValue, SpellTemplateValue::Template, SpellTemplateValue::Trigging>();
+  module.Add<SpellTemplateValue, SpellTemplateValue::Template, SpellTemplateValue::Trigging,
+             SpellTemplateValue::LastLaunchSpell>();
+  // The comparisons and id kinds of all four template families.
+  RegisterTemplateKinds(module);
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

@@ -1,0 +1,86 @@
+#pragma once
+
+// The two shapes of the template families' kinds, each filled from a row:
+// the template of an id the editor picked, and a template read from the
+// firing or from a zone record. A family names its kinds as aliases of
+// these shapes over its rows; the rows' reading functions live with the
+// family.
+//
+// Threading: evaluated on the thread that steps the zone.
+
+#include <cstdint>
+#include <string>
+
+#include "base/binding/desc_attributes.h"
+#include "base/lang/str.h"
+#include "zone/editor/editor_attributes.h"
+#include "zone/triggers/abstract_value.h"
+#include "zone/triggers/kind_type.h"
+
+namespace CommonAI::Zone {
+class TemplateManager;
+}
+
+namespace CommonAI::Zone::ZoneEditor::EventTrigger {
+
+// The template with the id of the row's one field, looked up at every
+// evaluation (a template loaded later is found then); nothing without a
+// catalogue or for an id that is not loaded.
+//
+// Row: Family; Id, a struct holding the field under its stored name, and
+// kId pointing to it; kFieldName, kFieldLabel; TemplateType() for the
+// editor's id picker; Find(templates, id); kFullName, kDesc, kCategory;
+// kText, the display text before the id.
+template <class Row>
+class TemplateByIdKind final : public Row::Family, public Row::Id {
+  CL_REFLECT(TemplateByIdKind)
+  using T = typename Row::Family::ValueType;
+
+  TemplateByIdKind() = default;
+
+  T GetValue(IEditorValueAdapter& adapter, const EventArguments&) override {
+    const TemplateManager* templates = adapter.Templates();
+    return templates != nullptr ? Row::Find(*templates, this->*Row::kId) : nullptr;
+  }
+  CommonLang::Str ToString() const override {
+    return CommonLang::Str(Row::kText + std::to_string(this->*Row::kId));
+  }
+};
+
+template <class Row>
+const CommonLang::TypeMeta& TemplateByIdKind<Row>::StaticType() {
+  return KindType<TemplateByIdKind, typename Row::Family>(
+      Row::kFullName, [](CommonLang::TypeBuilder<TemplateByIdKind>& t) {
+        t.template Attr<CommonLang::DescAttribute>(Row::kDesc, Row::kCategory);
+        t.template Field<int32_t>(Row::kFieldName, Row::kId)
+            .template Attr<CommonLang::DescAttribute>(Row::kFieldLabel)
+            .template Attr<TemplateIDAttribute>(&Row::TemplateType());
+      });
+}
+
+// A kind without fields: the template that Row::Read(adapter, args) gives
+// (a field of the firing's arguments, or a zone record).
+//
+// Row: Family; Read; kFullName, kDesc, kCategory; kText, the display text.
+template <class Row>
+class TemplateReadKind final : public Row::Family {
+  CL_REFLECT(TemplateReadKind)
+  using T = typename Row::Family::ValueType;
+
+  TemplateReadKind() = default;
+
+  T GetValue(IEditorValueAdapter& adapter, const EventArguments& args) override {
+    return Row::Read(adapter, args);
+  }
+  CommonLang::Str ToString() const override { return CommonLang::Str(Row::kText); }
+};
+
+template <class Row>
+const CommonLang::TypeMeta& TemplateReadKind<Row>::StaticType() {
+  return KindType<TemplateReadKind, typename Row::Family>(
+      Row::kFullName, [](CommonLang::TypeBuilder<TemplateReadKind>& t) {
+        t.template Attr<CommonLang::DescAttribute>(Row::kDesc, Row::kCategory);
+      });
+}
+
+}  // namespace CommonAI::Zone::ZoneEditor::EventTrigger
