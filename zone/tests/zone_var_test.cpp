@@ -45,7 +45,7 @@ TEST(ZoneVarTest, ValuesRoundTripThroughTheirXmlText) {
     EXPECT_EQ(ReadInto(read, BytesOf(var)), 0);
     EXPECT_TRUE(read.Value.Equals(value)) << value.ToString();
     EXPECT_EQ(read.ValueDesc(), nullptr);
-    EXPECT_EQ(read.BaseDesc(), nullptr);  // the value family table is empty
+    EXPECT_EQ(read.BaseDesc(), nullptr);  // plain values belong to no value family
     EXPECT_EQ(read.ToString(), "环境变量[k]");
   }
 }
