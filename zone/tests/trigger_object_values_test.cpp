@@ -361,9 +361,13 @@ TEST_F(ObjectValuesTest, TheEngineZoneRegistersNoEditorFlags) {
   auto data = New<RegionData>();
   data->Name = "R";
   const auto region = New<Instance::ZoneRegion>(*plain, *data);
-  FlagValue::EditorRegion kind;
-  kind.EditorName = "R";
-  EXPECT_EQ(kind.GetValue(a, args), nullptr);
+  FlagValue::EditorRegion byRegion;
+  FlagValue::EditorPoint byPoint;
+  FlagValue::EditorDecoration byDeco;
+  FlagValue::EditorArea byArea;
+  byRegion.EditorName = byPoint.EditorName = byDeco.EditorName = byArea.EditorName = "R";
+  for (FlagValue* kind : std::vector<FlagValue*>{&byRegion, &byPoint, &byDeco, &byArea})
+    EXPECT_EQ(kind->GetValue(a, args), nullptr) << kind->ToString().str();
   plain->Dispose();
 }
 
