@@ -338,7 +338,7 @@ class InstanceZone : public GameEntity {
   // No item, player or flag lists are kept: these answer null.
   InstanceItem* getItemByName(const CommonLang::Str& name) const;
   InstancePlayer* getPlayerByUUID(const CommonLang::Str& uuid) const;
-  GameEntity* get_edit_flag(const CommonLang::Str&) const { return nullptr; }
+  virtual GameEntity* get_edit_flag(const CommonLang::Str&) const { return nullptr; }
   GameEntity* GetEditFlag(const CommonLang::Str&) const { return nullptr; }
 
   // The live snapshots in registry order: rebuilt in place after a change

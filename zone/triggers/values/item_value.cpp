@@ -2,11 +2,17 @@
 
 #include "base/binding/desc_attributes.h"
 #include "zone/instance/instance_item.h"
+#include "zone/instance/instance_zone.h"
+#include "zone/triggers/values/string_value.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
 using CommonLang::DescAttribute;
+using CommonLang::New;
+using CommonLang::Ref;
 using CommonLang::Str;
+using Instance::InstanceItem;
+using Instance::InstanceZone;
 
 CL_ABSTRACT_TYPE(ItemValue, "CommonAI.Zone.ZoneEditor.EventTrigger.ItemValue", IEditorValue) {
   t.Attr<DescAttribute>("场景物品");
@@ -16,8 +22,7 @@ CL_TYPE(ItemValue::NA, "CommonAI.Zone.ZoneEditor.EventTrigger.ItemValue+NA", Ite
   t.Attr<DescAttribute>("值 - 没有场景物品", "值");
 }
 
-CommonLang::Ref<Instance::InstanceItem> ItemValue::NA::GetValue(IEditorValueAdapter&,
-                                                                const EventArguments&) {
+Ref<InstanceItem> ItemValue::NA::GetValue(IEditorValueAdapter&, const EventArguments&) {
   return nullptr;
 }
 
@@ -30,8 +35,7 @@ CL_TYPE(ItemValue::Trigging, "CommonAI.Zone.ZoneEditor.EventTrigger.ItemValue+Tr
   t.Attr<DescAttribute>("功能 - 触发的场景物品", "功能");
 }
 
-CommonLang::Ref<Instance::InstanceItem> ItemValue::Trigging::GetValue(IEditorValueAdapter&,
-                                                                      const EventArguments& args) {
+Ref<InstanceItem> ItemValue::Trigging::GetValue(IEditorValueAdapter&, const EventArguments& args) {
   return args.TriggingItem;
 }
 
@@ -39,8 +43,32 @@ Str ItemValue::Trigging::ToString() const {
   return Str("触发的场景物品");
 }
 
+CL_TYPE(ItemValue::NamedItem, "CommonAI.Zone.ZoneEditor.EventTrigger.ItemValue+NamedItem",
+        ItemValue) {
+  t.Attr<DescAttribute>("指定名字的场景物品", "功能");
+  CL_FIELDS(t, Name);
+  t.Member("Name").Attr<DescAttribute>("名字");
+}
+
+ItemValue::NamedItem::NamedItem() : Name(New<StringValue::VALUE>(Str(""))) {}
+
+Ref<InstanceItem> ItemValue::NamedItem::GetValue(IEditorValueAdapter& adapter,
+                                                 const EventArguments& args) {
+  const Str name = Eval(Name, adapter, args, "Name");
+  InstanceZone* zone = adapter.ZoneAPI();
+  if (zone == nullptr) return nullptr;
+  InstanceItem* item = zone->getItemByName(name);
+  return item != nullptr ? CommonLang::RefOf(item) : nullptr;
+}
+
+Str ItemValue::NamedItem::ToString() const {
+  return Str("名字为\"") + Text(Name) + "\"的场景物品";
+}
+
 void RegisterItemKinds(CommonLang::CodeModule& module) {
-  module.Add<ItemValue, ItemValue::NA, ItemValue::Trigging>();
+  module.Add<ItemValue, ItemValue::NA, ItemValue::Trigging, ItemValue::LastCreated,
+             ItemValue::LastGotInstance, ItemValue::LastPickingInstance, ItemValue::NamedItem,
+             ItemValue::PickingIteratingItem>();
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger
