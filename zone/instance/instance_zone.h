@@ -339,7 +339,7 @@ class InstanceZone : public GameEntity {
   InstanceItem* getItemByName(const CommonLang::Str& name) const;
   InstancePlayer* getPlayerByUUID(const CommonLang::Str& uuid) const;
   virtual GameEntity* get_edit_flag(const CommonLang::Str&) const { return nullptr; }
-  GameEntity* GetEditFlag(const CommonLang::Str&) const { return nullptr; }
+  GameEntity* GetEditFlag(const CommonLang::Str& name) const { return get_edit_flag(name); }
 
   // The live snapshots in registry order: rebuilt in place after a change
   // when read; do not hold them across changes.
