@@ -6,8 +6,9 @@
 // attributes and statistics, and counts of units inside a region.
 //
 // Every kind yields 0 when the unit (or region) it reads is missing, and
-// then evaluates nothing further. Force numbers are evaluated as integers
-// and narrowed to a force (the value modulo 256).
+// then evaluates nothing further; only UnitInventoryItemCount evaluates
+// both its operands first. Force numbers are evaluated as integers and
+// narrowed to a force (the value modulo 256).
 
 #include <cstdint>
 
