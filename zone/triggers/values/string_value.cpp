@@ -32,8 +32,6 @@ using CommonLang::TypeMeta;
 
 namespace {
 
-constexpr const char* kPrefix = "CommonAI.Zone.ZoneEditor.EventTrigger.StringValue+";
-
 Ref<StringValue> EmptyLiteral() {
   return New<StringValue::VALUE>(Str(""));
 }
