@@ -26,6 +26,7 @@
 #include "zone/instance/zone_region.h"
 #include "zone/instance/zone_way_point.h"
 #include "zone/tests/kit/kit.h"
+#include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/condition_kinds.h"
 #include "zone/triggers/i_event_trigger_collection.h"
 #include "zone/triggers/values/boolean_value.h"
@@ -66,25 +67,7 @@ using Zone::testing::TestZone;
 using Zone::testing::UnitBuilder;
 
 using Log = std::vector<std::string>;
-
-// A value context over a zone, with a collection and an active flag the
-// test sets.
-class TestAdapter : public IEditorValueAdapter {
- public:
-  explicit TestAdapter(InstanceZone* zone) : zone(zone) {}
-  TemplateManager* Templates() const override {
-    return zone != nullptr ? zone->Templates() : nullptr;
-  }
-  InstanceZone* ZoneAPI() const override { return zone; }
-  InstanceUnit* UnitAPI() const override { return nullptr; }
-  IEventTriggerCollection* Group() const override { return group; }
-  bool IsActive() const override { return active; }
-  void IsActive(bool value) override { active = value; }
-
-  InstanceZone* zone;
-  IEventTriggerCollection* group = nullptr;
-  bool active = true;
-};
+using TestAdapter = Zone::testing::ValueAdapter;
 
 // A collection without scripts that notes the names it was asked for.
 class EmptyGroup : public IEventTriggerCollection {

@@ -19,6 +19,7 @@
 #include "zone/instance/zone_way_point.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/tests/kit/probe_unit.h"
+#include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/values/flag_value.h"
 #include "zone/triggers/values/integer_value.h"
 #include "zone/triggers/values/item_template_value.h"
@@ -47,25 +48,11 @@ using testing::ItemBuilder;
 using testing::KitFactoryScope;
 using testing::ProbeUnit;
 using testing::UnitBuilder;
+using TestAdapter = Zone::testing::ValueAdapter;
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kPotion = 501;
-
-// The value context of a script bound to `unit` in `zone`.
-class TestAdapter : public IEditorValueAdapter {
- public:
-  TestAdapter() = default;
-  TemplateManager* Templates() const override { return zone ? zone->Templates() : nullptr; }
-  InstanceZone* ZoneAPI() const override { return zone; }
-  InstanceUnit* UnitAPI() const override { return unit; }
-  IEventTriggerCollection* Group() const override { return nullptr; }
-  bool IsActive() const override { return true; }
-  void IsActive(bool) override {}
-
-  InstanceZone* zone = nullptr;
-  InstanceUnit* unit = nullptr;
-};
 
 // An integer that counts its evaluations.
 class CountedInt : public IntegerValue {

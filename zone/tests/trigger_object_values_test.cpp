@@ -27,6 +27,7 @@
 #include "zone/instance/zone_way_point.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/tests/kit/kit.h"
+#include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/i_editor_value_adapter.h"
 #include "zone/triggers/values/flag_value.h"
 #include "zone/triggers/values/integer_value.h"
@@ -55,6 +56,7 @@ using Zone::testing::KitFactoryScope;
 using Zone::testing::TestZone;
 using Zone::testing::UnitBuilder;
 using Log = std::vector<std::string>;
+using Zone::testing::ValueAdapter;
 
 // A zone whose scene registered editor flags by name.
 class FlagZone : public TestZone {
@@ -75,30 +77,6 @@ class FlagZone : public TestZone {
     return it != flags.end() ? it->second.get() : nullptr;
   }
   std::unordered_map<Str, Ref<InstanceFlag>> flags;
-};
-
-// The context of a script bound to `unit` (null: a scene script).
-class ValueAdapter : public IEditorValueAdapter {
- public:
-  explicit ValueAdapter(InstanceZone* zone, InstanceUnit* unit = nullptr)
-      : mZone(zone), mUnit(unit) {}
-  TemplateManager* Templates() const override {
-    return mZone != nullptr ? mZone->Templates() : nullptr;
-  }
-  InstanceZone* ZoneAPI() const override { return mZone; }
-  InstanceUnit* UnitAPI() const override { return mUnit; }
-  IEventTriggerCollection* Group() const override { return nullptr; }
-  bool IsActive() const override { return mActive; }
-  void IsActive(bool value) override { mActive = value; }
-  void Set(InstanceZone* zone, InstanceUnit* unit) {
-    mZone = zone;
-    mUnit = unit;
-  }
-
- private:
-  InstanceZone* mZone;
-  InstanceUnit* mUnit;
-  bool mActive = true;
 };
 
 // Operands that log their evaluation: a stored position (the same object
@@ -175,7 +153,10 @@ class ObjectValuesTest : public ::testing::Test {
   }
 
   // The script is bound to `unit` (null: a scene script) in `zone`.
-  void Bind(InstanceUnit* unit = nullptr) { adapter.Set(zone.get(), unit); }
+  void Bind(InstanceUnit* unit = nullptr) {
+    adapter.zone = zone.get();
+    adapter.unit = unit;
+  }
 
   KitFactoryScope scope;
   Ref<FlagZone> zone;

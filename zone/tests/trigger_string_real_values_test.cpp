@@ -22,6 +22,7 @@
 #include "zone/instance/game_server_messages.h"
 #include "zone/instance/instance_item.h"
 #include "zone/tests/kit/kit.h"
+#include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/i_editor_value_adapter.h"
 #include "zone/triggers/values/integer_value.h"
 #include "zone/triggers/values/item_value.h"
@@ -47,24 +48,10 @@ using Instance::InstanceUnit;
 using Zone::testing::KitFactoryScope;
 using Zone::testing::TestZone;
 using Zone::testing::UnitBuilder;
+using ZoneAdapter = Zone::testing::ValueAdapter;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-// The value context of a scene script over a test zone.
-class ZoneAdapter : public IEditorValueAdapter {
- public:
-  explicit ZoneAdapter(Instance::InstanceZone* zone) : mZone(zone) {}
-  TemplateManager* Templates() const override { return nullptr; }
-  Instance::InstanceZone* ZoneAPI() const override { return mZone; }
-  InstanceUnit* UnitAPI() const override { return nullptr; }
-  IEventTriggerCollection* Group() const override { return nullptr; }
-  bool IsActive() const override { return true; }
-  void IsActive(bool) override {}
-
- private:
-  Instance::InstanceZone* mZone;
-};
 
 // An operand that yields a fixed value and logs each evaluation.
 template <class Family>

@@ -21,6 +21,7 @@
 #include "zone/instance/instance_item.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/tests/kit/kit.h"
+#include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/i_editor_value_adapter.h"
 #include "zone/triggers/values/buff_template_value.h"
 #include "zone/triggers/values/integer_value.h"
@@ -43,23 +44,7 @@ using Zone::testing::CatalogueZone;
 using Zone::testing::ItemBuilder;
 using Zone::testing::KitFactoryScope;
 using Zone::testing::SkillBuilder;
-
-// The value context of a script bound to no unit, over a zone (or none).
-class ZoneAdapter : public IEditorValueAdapter {
- public:
-  explicit ZoneAdapter(CatalogueZone* zone) : mZone(zone) {}
-  TemplateManager* Templates() const override {
-    return mZone != nullptr ? &mZone->Catalogue() : nullptr;
-  }
-  Instance::InstanceZone* ZoneAPI() const override { return mZone; }
-  Instance::InstanceUnit* UnitAPI() const override { return nullptr; }
-  IEventTriggerCollection* Group() const override { return nullptr; }
-  bool IsActive() const override { return true; }
-  void IsActive(bool) override {}
-
- private:
-  CatalogueZone* mZone;
-};
+using ZoneAdapter = Zone::testing::ValueAdapter;
 
 Ref<SpellTemplate> SpellOf(int32_t id) {
   auto s = New<SpellTemplate>();

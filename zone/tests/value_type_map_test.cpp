@@ -21,6 +21,7 @@
 #include "zone/instance/instance_flag.h"
 #include "zone/instance/instance_item.h"
 #include "zone/tests/kit/kit.h"
+#include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/i_editor_value_adapter.h"
 #include "zone/triggers/values/boolean_value.h"
 #include "zone/triggers/values/buff_template_value.h"
@@ -47,21 +48,7 @@ using CommonLang::Ref;
 using CommonLang::TypeMeta;
 using Zone::testing::CatalogueZone;
 using Zone::testing::KitFactoryScope;
-
-// The value context of a scene script over a zone.
-class SceneAdapter : public IEditorValueAdapter {
- public:
-  explicit SceneAdapter(CatalogueZone& zone) : mZone(&zone) {}
-  TemplateManager* Templates() const override { return &mZone->Catalogue(); }
-  Instance::InstanceZone* ZoneAPI() const override { return mZone; }
-  Instance::InstanceUnit* UnitAPI() const override { return nullptr; }
-  IEventTriggerCollection* Group() const override { return nullptr; }
-  bool IsActive() const override { return true; }
-  void IsActive(bool) override {}
-
- private:
-  CatalogueZone* mZone;
-};
+using SceneAdapter = Zone::testing::ValueAdapter;
 
 std::string DescOf(const TypeMeta& type) {
   const auto desc = AbstractValueTypeMap::GetBaseValueType(type);
@@ -122,7 +109,7 @@ TEST(ValueTypeMapTest, BaseValueTypeIsTheFirstFamilyOfTheType) {
 
 class ValueTypeMapEval : public ::testing::Test {
  protected:
-  ValueTypeMapEval() : zone(New<CatalogueZone>()), api(*zone) {}
+  ValueTypeMapEval() : zone(New<CatalogueZone>()), api(zone.get()) {}
   ~ValueTypeMapEval() override { zone->Dispose(); }
 
   // The value of `made` when it is a kind of family V.
