@@ -19,15 +19,15 @@
 #include "base/lang/exceptions.h"
 #include "zone/data/buff_template.h"
 #include "zone/data/config.h"
+#include "zone/data/item_template.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/spell_template.h"
+#include "zone/data/unit_info.h"
 #include "zone/data/unit_trigger_template.h"
 #include "zone/editor/editor_attributes.h"
-#include "zone/instance/instance_item.h"
-#include "zone/data/item_template.h"
-#include "zone/data/unit_info.h"
 #include "zone/editor/editor_scene.h"
 #include "zone/editor/scene_data.h"
+#include "zone/instance/instance_item.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/triggers/game_fields.h"
 #include "zone/triggers/values/field_values.h"
@@ -57,12 +57,15 @@ class GameScene : public EditorScene {
   bool IsBossScene() const { return true; }
 };
 
-CL_TYPE(GameScene, "FieldValuesTest.GameScene", EditorScene) { t.Property("IsBossScene", &GameScene::IsBossScene); }
+CL_TYPE(GameScene, "FieldValuesTest.GameScene", EditorScene) {
+  t.Property("IsBossScene", &GameScene::IsBossScene);
+}
 
 // The value context of a scene script over one zone.
 class FieldAdapter : public IEditorValueAdapter {
  public:
-  FieldAdapter(InstanceZone& zone, TemplateManager* templates) : mZone(&zone), mTemplates(templates) {}
+  FieldAdapter(InstanceZone& zone, TemplateManager* templates)
+      : mZone(&zone), mTemplates(templates) {}
   TemplateManager* Templates() const override { return mTemplates; }
   InstanceZone* ZoneAPI() const override { return mZone; }
   InstanceUnit* UnitAPI() const override { return nullptr; }
@@ -83,7 +86,8 @@ Ref<Object> KindFromXml(const std::string& xml) {
 }
 
 // "<Kind>" with FieldName `name` and optional inner elements.
-std::string Element(const std::string& kind, const std::string& name, const std::string& inner = "") {
+std::string Element(const std::string& kind, const std::string& name,
+                    const std::string& inner = "") {
   return "<e type=\"" + kNs + kind + "\"><FieldName>" + name + "</FieldName>" + inner + "</e>";
 }
 
@@ -131,7 +135,8 @@ class FieldValuesTest : public ::testing::Test {
 
 TEST_F(FieldValuesTest, ReadsListedMembersAndDefaultsTheRest) {
   const std::string itemOwner =
-      "<Item type=\"" + kNs + "ItemTemplateValue+Template\"><ItemTemplateID>31</ItemTemplateID></Item>";
+      "<Item type=\"" + kNs +
+      "ItemTemplateValue+Template\"><ItemTemplateID>31</ItemTemplateID></Item>";
   const struct {
     std::string xml;
     Dyn expected;
@@ -165,7 +170,8 @@ TEST_F(FieldValuesTest, ReadsListedMembersAndDefaultsTheRest) {
       {Element("UnitTemplateFieldIntegerValue", "HealthPoint"), Dyn(80)},
       {Element("UnitTemplateFieldStringValue", "Name"), Dyn(Str("orc"))},
       // No unit, no item, no template: the default, nothing looked up.
-      {Element("UnitFieldIntegerValue", "Level", "<Unit type=\"" + kNs + "UnitValue+NA\" />"), Dyn(0)},
+      {Element("UnitFieldIntegerValue", "Level", "<Unit type=\"" + kNs + "UnitValue+NA\" />"),
+       Dyn(0)},
       {Element("ItemFieldIntegerValue", "Force"), Dyn(0)},
       {Element("ItemFieldStringValue", "Name"), Dyn(Str())},
       {Element("ItemTemplateFieldStringValue", "Name"), Dyn(Str())},
@@ -195,10 +201,12 @@ TEST_F(FieldValuesTest, ToStringIsTheUnitsOwnTextForm) {
 }
 
 TEST_F(FieldValuesTest, EmptyFieldNameGivesTheDefaultOfEveryKind) {
-  const std::pair<const char*, Dyn> suffixes[] = {
-      {"StringValue", Dyn()}, {"IntegerValue", Dyn(0)}, {"RealValue", Dyn(0.0f)}, {"BoolValue", Dyn(false)}};
-  for (const char* prefix : {"ConfigField", "ZoneField", "UnitField", "UnitTemplateField", "ItemTemplateField",
-                             "ExtConfigField", "UnitPropertiesField"}) {
+  const std::pair<const char*, Dyn> suffixes[] = {{"StringValue", Dyn()},
+                                                  {"IntegerValue", Dyn(0)},
+                                                  {"RealValue", Dyn(0.0f)},
+                                                  {"BoolValue", Dyn(false)}};
+  for (const char* prefix : {"ConfigField", "ZoneField", "UnitField", "UnitTemplateField",
+                             "ItemTemplateField", "ExtConfigField", "UnitPropertiesField"}) {
     for (const auto& [suffix, expected] : suffixes) {
       SCOPED_TRACE(std::string(prefix) + suffix);
       const TypeMeta* type = CommonLang::TypeRegistry::Global().FindType(kNs + prefix + suffix);
@@ -214,8 +222,10 @@ TEST_F(FieldValuesTest, EmptyFieldNameGivesTheDefaultOfEveryKind) {
 TEST_F(FieldValuesTest, SceneMembersReadOnlyOnAScene) {
   // A plain zone is not a scene: the scene's own member cannot be read on
   // it; the read is logged and reads as nothing, an error for a number.
-  EXPECT_THROW(Read(Element("ZoneFieldBoolValue", "IsLogicFrame")), CommonLang::InvalidCastException);
-  EXPECT_THROW(Read(Element("ZoneFieldIntegerValue", "FrameScale")), CommonLang::InvalidCastException);
+  EXPECT_THROW(Read(Element("ZoneFieldBoolValue", "IsLogicFrame")),
+               CommonLang::InvalidCastException);
+  EXPECT_THROW(Read(Element("ZoneFieldIntegerValue", "FrameScale")),
+               CommonLang::InvalidCastException);
 
   auto scene = New<GameScene>(&zone->Catalogue(), nullptr, New<SceneData>(), 1, 7);
   scene->SetFrameScale(4);
@@ -263,14 +273,17 @@ TEST_F(FieldValuesTest, DisplayTextsDescriptionsAndStoredFields) {
   // The editor offers members of the owner class with the value type; the
   // extension kinds name only the type and answer the owner class.
   const auto named = [](const TypeMeta& type) {
-    return CommonLang::PropertyUtil::GetAttribute<ObjectMemberNameAttribute>(*type.GetField("FieldName"));
+    return CommonLang::PropertyUtil::GetAttribute<ObjectMemberNameAttribute>(
+        *type.GetField("FieldName"));
   };
   EXPECT_EQ(named(UnitFieldIntegerValue::StaticType())->ObjectType, &InstanceUnit::StaticType());
   EXPECT_EQ(named(UnitFieldIntegerValue::StaticType())->FieldType, &TypeOf<int32_t>());
   EXPECT_EQ(named(UnitPropertiesFieldRealValue::StaticType())->ObjectType, nullptr);
   EXPECT_EQ(named(UnitPropertiesFieldRealValue::StaticType())->FieldType, &TypeOf<float>());
-  EXPECT_EQ(New<UnitPropertiesFieldRealValue>()->OwnerType(), TemplateManager::Factory().UnitPropertiesType);
-  EXPECT_EQ(New<ExtConfigFieldStringValue>()->OwnerType(), TemplateManager::Factory().ExtConfigType);
+  EXPECT_EQ(New<UnitPropertiesFieldRealValue>()->OwnerType(),
+            TemplateManager::Factory().UnitPropertiesType);
+  EXPECT_EQ(New<ExtConfigFieldStringValue>()->OwnerType(),
+            TemplateManager::Factory().ExtConfigType);
 }
 
 TEST_F(FieldValuesTest, MissingOwnerExpressionIsAScriptError) {
@@ -283,10 +296,12 @@ TEST_F(FieldValuesTest, MissingOwnerExpressionIsAScriptError) {
 // ---- The registry ----
 
 TEST(GameFieldsTest, CompatibleTypesInTheirOrder) {
-  EXPECT_EQ(GameFields::s32_types(),
-            (std::vector<const TypeMeta*>{&TypeOf<int32_t>(), &TypeOf<int8_t>(), &TypeOf<int16_t>(),
-                                          &TypeOf<uint8_t>(), &TypeOf<uint16_t>(), &TypeOf<uint32_t>()}));
-  EXPECT_EQ(GameFields::f32_types(), (std::vector<const TypeMeta*>{&TypeOf<float>(), &TypeOf<double>()}));
+  EXPECT_EQ(
+      GameFields::s32_types(),
+      (std::vector<const TypeMeta*>{&TypeOf<int32_t>(), &TypeOf<int8_t>(), &TypeOf<int16_t>(),
+                                    &TypeOf<uint8_t>(), &TypeOf<uint16_t>(), &TypeOf<uint32_t>()}));
+  EXPECT_EQ(GameFields::f32_types(),
+            (std::vector<const TypeMeta*>{&TypeOf<float>(), &TypeOf<double>()}));
 }
 
 TEST(GameFieldsTest, BuiltOnceWithFourMapsPerOwnerClass) {
@@ -307,7 +322,8 @@ TEST(GameFieldsTest, BuiltOnceWithFourMapsPerOwnerClass) {
   for (const TypeMeta* owner : owners) {
     ASSERT_NE(owner, nullptr);
     SCOPED_TRACE(owner->FullName());
-    for (const TypeMeta* value : {&TypeOf<int32_t>(), &TypeOf<float>(), &TypeOf<Str>(), &TypeOf<bool>()})
+    for (const TypeMeta* value :
+         {&TypeOf<int32_t>(), &TypeOf<float>(), &TypeOf<Str>(), &TypeOf<bool>()})
       EXPECT_NE(manager->GetFields(*owner, *value), nullptr);
     EXPECT_EQ(manager->GetFields(*owner, TypeOf<int64_t>()), nullptr);
   }
@@ -319,19 +335,23 @@ TEST(GameFieldsTest, MapsListMembersOfExactlyTheirTypes) {
   const auto manager = GameFields::Manager();
   const auto names = [&](const TypeMeta& owner, const TypeMeta& value) {
     std::vector<std::string> list;
-    for (const auto& d : manager->GetFields(owner, value)->ListFields) list.push_back(d->DataField->Name());
+    for (const auto& d : manager->GetFields(owner, value)->ListFields)
+      list.push_back(d->DataField->Name());
     return list;
   };
   const auto has = [](const std::vector<std::string>& list, const char* name) {
     return std::find(list.begin(), list.end(), name) != list.end();
   };
   const auto unitInts = names(InstanceUnit::StaticType(), TypeOf<int32_t>());
-  for (const char* in : {"Level", "get_Level", "get_level", "Force", "ID", "CurrentMP", "PassTimeMS", "GetHashCode"})
+  for (const char* in :
+       {"Level", "get_Level", "get_level", "Force", "ID", "CurrentMP", "PassTimeMS", "GetHashCode"})
     EXPECT_TRUE(has(unitInts, in)) << in;
-  for (const char* out : {"CurrentHP", "MaxHP", "LastDeadTimeMS", "CurrentActionStatus", "X", "IsDead"})
+  for (const char* out :
+       {"CurrentHP", "MaxHP", "LastDeadTimeMS", "CurrentActionStatus", "X", "IsDead"})
     EXPECT_FALSE(has(unitInts, out)) << out;
   const auto unitTexts = names(InstanceUnit::StaticType(), TypeOf<Str>());
-  for (const char* in : {"Name", "Alias", "UnitTag", "ToString", "get_name"}) EXPECT_TRUE(has(unitTexts, in)) << in;
+  for (const char* in : {"Name", "Alias", "UnitTag", "ToString", "get_name"})
+    EXPECT_TRUE(has(unitTexts, in)) << in;
   const auto unitBools = names(InstanceUnit::StaticType(), TypeOf<bool>());
   for (const char* in : {"IsDead", "IsActive", "Enable", "IsAffectNearChange", "is_dead"})
     EXPECT_TRUE(has(unitBools, in)) << in;
@@ -344,10 +364,13 @@ TEST(GameFieldsTest, GetValueDefaultsWithoutMapOrName) {
   auto cfg = New<Config>();
   EXPECT_EQ(GameFields::GetValue<int32_t>(cfg.get(), &Config::StaticType(), Str("SYSTEM_FPS")), 30);
   EXPECT_EQ(GameFields::GetValue<float>(cfg.get(), &Config::StaticType(), Str("SYSTEM_FPS")), 0.0f);
-  EXPECT_TRUE(GameFields::GetValue<Str>(cfg.get(), &Config::StaticType(), Str("NOT_A_MEMBER")).IsNull());
+  EXPECT_TRUE(
+      GameFields::GetValue<Str>(cfg.get(), &Config::StaticType(), Str("NOT_A_MEMBER")).IsNull());
   EXPECT_FALSE(GameFields::GetValue<bool>(cfg.get(), &Config::StaticType(), Str()));
   EXPECT_EQ(GameFields::GetValue<int32_t>(cfg.get(), nullptr, Str("SYSTEM_FPS")), 0);
-  EXPECT_EQ(GameFields::GetValue<int32_t>(cfg.get(), &Instance::InstanceZone::StaticType(), Str("SYSTEM_FPS")), 0);
+  EXPECT_EQ(GameFields::GetValue<int32_t>(cfg.get(), &Instance::InstanceZone::StaticType(),
+                                          Str("SYSTEM_FPS")),
+            0);
   // A missing owner fails the read of an instance member.
   EXPECT_TRUE(GameFields::GetValue<Str>(nullptr, &UnitInfo::StaticType(), Str("Name")).IsNull());
   EXPECT_THROW(GameFields::GetValue<int32_t>(nullptr, &Config::StaticType(), Str("SYSTEM_FPS")),

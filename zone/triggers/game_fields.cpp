@@ -45,7 +45,8 @@ Registry& TheRegistry() {
 
 void AddMaps(FieldManager& manager, const TypeMeta& ownerType) {
   const auto add = [&](const TypeMeta& valueType, const std::vector<const TypeMeta*>& more) {
-    manager.AddFieldsMap(New<FieldsMap>(ownerType, valueType, std::span<const TypeMeta* const>(more)));
+    manager.AddFieldsMap(
+        New<FieldsMap>(ownerType, valueType, std::span<const TypeMeta* const>(more)));
   };
   add(TypeOf<int32_t>(), GameFields::s32_types());
   add(TypeOf<float>(), GameFields::f32_types());
@@ -73,19 +74,19 @@ void GameFields::InitFiledManager() {
   if (r.s_Manager != nullptr) return;
   auto manager = New<FieldManager>();
   const TypeMeta* const owners[] = {
-      &Config::StaticType(),       &Instance::InstanceUnit::StaticType(),
-      &UnitInfo::StaticType(),     &Instance::InstanceItem::StaticType(),
-      &ItemTemplate::StaticType(), &SkillTemplate::StaticType(),
+      &Config::StaticType(),        &Instance::InstanceUnit::StaticType(),
+      &UnitInfo::StaticType(),      &Instance::InstanceItem::StaticType(),
+      &ItemTemplate::StaticType(),  &SkillTemplate::StaticType(),
       &SpellTemplate::StaticType(), &BuffTemplate::StaticType(),
-      &EditorScene::StaticType(),  &UnitTriggerTemplate::StaticType(),
+      &EditorScene::StaticType(),   &UnitTriggerTemplate::StaticType(),
   };
   for (const TypeMeta* owner : owners) AddMaps(*manager, *owner);
   // The classes of the factory installed right now; a factory whose
   // creator gave nothing has no class to map.
   const Instance::InstanceZoneFactory& factory = TemplateManager::Factory();
   const TypeMeta* const properties[] = {
-      factory.ExtConfigType,       factory.UnitPropertiesType,  factory.SkillPropertiesType,
-      factory.SpellPropertiesType, factory.ItemPropertiesType,  factory.BuffPropertiesType,
+      factory.ExtConfigType,       factory.UnitPropertiesType,        factory.SkillPropertiesType,
+      factory.SpellPropertiesType, factory.ItemPropertiesType,        factory.BuffPropertiesType,
       factory.ScenePropertiesType, factory.UnitTriggerPropertiesType,
   };
   for (const TypeMeta* owner : properties)

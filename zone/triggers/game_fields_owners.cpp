@@ -39,7 +39,8 @@ namespace Instance {
 
 CL_ABSTRACT_TYPE(InstanceZoneObject, "CommonAI.Zone.Instance.InstanceZoneObject") {
   t.Field("IsAffectNearChange", &InstanceZoneObject::IsAffectNearChange);
-  t.PropertyFn<bool>("IsStaticBlockable", [](const InstanceZoneObject& o) { return o.IsStaticBlockable; });
+  t.PropertyFn<bool>("IsStaticBlockable",
+                     [](const InstanceZoneObject& o) { return o.IsStaticBlockable; });
   CL_GETTER_(t, InstanceZoneObject, ID);
   CL_GETTER_(t, InstanceZoneObject, IsInZone);
   CL_GETTER_(t, InstanceZoneObject, Enable);

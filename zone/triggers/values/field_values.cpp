@@ -42,85 +42,164 @@ Object* AsObject(const Ref<I>& block) {
   return dynamic_cast<Object*>(block.get());
 }
 
-const Instance::InstanceZoneFactory& Factory() { return TemplateManager::Factory(); }
+const Instance::InstanceZoneFactory& Factory() {
+  return TemplateManager::Factory();
+}
 
 }  // namespace
 
 // ---- Where each owner is and which map reads it ----
 
-const TypeMeta* ConfigRow::MapType() { return &Config::StaticType(); }
+const TypeMeta* ConfigRow::MapType() {
+  return &Config::StaticType();
+}
 Object* ConfigRow::Owner(IEditorValueAdapter& api) {
   return api.Templates() != nullptr ? api.Templates()->CFG().get() : nullptr;
 }
 
-const TypeMeta* ZoneRow::MapType() { return &EditorScene::StaticType(); }
-Object* ZoneRow::Owner(IEditorValueAdapter& api) { return api.ZoneAPI(); }
+const TypeMeta* ZoneRow::MapType() {
+  return &EditorScene::StaticType();
+}
+Object* ZoneRow::Owner(IEditorValueAdapter& api) {
+  return api.ZoneAPI();
+}
 
-const TypeMeta* UnitRow::MapType() { return &InstanceUnit::StaticType(); }
-Ref<UnitValue> UnitRow::DefaultOwner() { return New<UnitValue::Trigging>(); }
-Object* UnitRow::Owner(const InstanceUnit& unit) { return const_cast<InstanceUnit*>(&unit); }
+const TypeMeta* UnitRow::MapType() {
+  return &InstanceUnit::StaticType();
+}
+Ref<UnitValue> UnitRow::DefaultOwner() {
+  return New<UnitValue::Trigging>();
+}
+Object* UnitRow::Owner(const InstanceUnit& unit) {
+  return const_cast<InstanceUnit*>(&unit);
+}
 
-const TypeMeta* UnitTemplateRow::MapType() { return &UnitInfo::StaticType(); }
-Ref<UnitValue> UnitTemplateRow::DefaultOwner() { return New<UnitValue::Trigging>(); }
-Object* UnitTemplateRow::Owner(const InstanceUnit& unit) { return unit.Info().get(); }
+const TypeMeta* UnitTemplateRow::MapType() {
+  return &UnitInfo::StaticType();
+}
+Ref<UnitValue> UnitTemplateRow::DefaultOwner() {
+  return New<UnitValue::Trigging>();
+}
+Object* UnitTemplateRow::Owner(const InstanceUnit& unit) {
+  return unit.Info().get();
+}
 
-const TypeMeta* ItemRow::MapType() { return &InstanceItem::StaticType(); }
-Ref<ItemValue> ItemRow::DefaultOwner() { return New<ItemValue::NA>(); }
-Object* ItemRow::Owner(const InstanceItem& item) { return const_cast<InstanceItem*>(&item); }
+const TypeMeta* ItemRow::MapType() {
+  return &InstanceItem::StaticType();
+}
+Ref<ItemValue> ItemRow::DefaultOwner() {
+  return New<ItemValue::NA>();
+}
+Object* ItemRow::Owner(const InstanceItem& item) {
+  return const_cast<InstanceItem*>(&item);
+}
 
-const TypeMeta* ItemTemplateRow::MapType() { return &Zone::ItemTemplate::StaticType(); }
-Ref<ItemTemplateValue> ItemTemplateRow::DefaultOwner() { return New<ItemTemplateValue::Template>(); }
-Object* ItemTemplateRow::Owner(const Zone::ItemTemplate& t) { return const_cast<Zone::ItemTemplate*>(&t); }
+const TypeMeta* ItemTemplateRow::MapType() {
+  return &Zone::ItemTemplate::StaticType();
+}
+Ref<ItemTemplateValue> ItemTemplateRow::DefaultOwner() {
+  return New<ItemTemplateValue::Template>();
+}
+Object* ItemTemplateRow::Owner(const Zone::ItemTemplate& t) {
+  return const_cast<Zone::ItemTemplate*>(&t);
+}
 
-const TypeMeta* SkillTemplateRow::MapType() { return &Zone::SkillTemplate::StaticType(); }
-Ref<SkillTemplateValue> SkillTemplateRow::DefaultOwner() { return New<SkillTemplateValue::Template>(); }
+const TypeMeta* SkillTemplateRow::MapType() {
+  return &Zone::SkillTemplate::StaticType();
+}
+Ref<SkillTemplateValue> SkillTemplateRow::DefaultOwner() {
+  return New<SkillTemplateValue::Template>();
+}
 Object* SkillTemplateRow::Owner(const Zone::SkillTemplate& t) {
   return const_cast<Zone::SkillTemplate*>(&t);
 }
 
-const TypeMeta* SpellTemplateRow::MapType() { return &Zone::SpellTemplate::StaticType(); }
-Ref<SpellTemplateValue> SpellTemplateRow::DefaultOwner() { return New<SpellTemplateValue::Template>(); }
+const TypeMeta* SpellTemplateRow::MapType() {
+  return &Zone::SpellTemplate::StaticType();
+}
+Ref<SpellTemplateValue> SpellTemplateRow::DefaultOwner() {
+  return New<SpellTemplateValue::Template>();
+}
 Object* SpellTemplateRow::Owner(const Zone::SpellTemplate& t) {
   return const_cast<Zone::SpellTemplate*>(&t);
 }
 
-const TypeMeta* BuffTemplateRow::MapType() { return &Zone::BuffTemplate::StaticType(); }
-Ref<BuffTemplateValue> BuffTemplateRow::DefaultOwner() { return New<BuffTemplateValue::Template>(); }
-Object* BuffTemplateRow::Owner(const Zone::BuffTemplate& t) { return const_cast<Zone::BuffTemplate*>(&t); }
+const TypeMeta* BuffTemplateRow::MapType() {
+  return &Zone::BuffTemplate::StaticType();
+}
+Ref<BuffTemplateValue> BuffTemplateRow::DefaultOwner() {
+  return New<BuffTemplateValue::Template>();
+}
+Object* BuffTemplateRow::Owner(const Zone::BuffTemplate& t) {
+  return const_cast<Zone::BuffTemplate*>(&t);
+}
 
-const TypeMeta* ExtConfigRow::MapType() { return Factory().ExtConfigType; }
+const TypeMeta* ExtConfigRow::MapType() {
+  return Factory().ExtConfigType;
+}
 Object* ExtConfigRow::Owner(IEditorValueAdapter& api) {
   return api.Templates() != nullptr ? AsObject(api.Templates()->ExtConfig()) : nullptr;
 }
 
-const TypeMeta* ZonePropertiesRow::MapType() { return Factory().ScenePropertiesType; }
+const TypeMeta* ZonePropertiesRow::MapType() {
+  return Factory().ScenePropertiesType;
+}
 Object* ZonePropertiesRow::Owner(IEditorValueAdapter& api) {
   // Only a scene has scene data; any other zone has no block to read.
   const auto* scene = dynamic_cast<const EditorScene*>(api.ZoneAPI());
-  return scene != nullptr && scene->Data() != nullptr ? AsObject(scene->Data()->Properties) : nullptr;
+  return scene != nullptr && scene->Data() != nullptr ? AsObject(scene->Data()->Properties)
+                                                      : nullptr;
 }
 
-const TypeMeta* UnitPropertiesRow::MapType() { return Factory().UnitPropertiesType; }
-Ref<UnitValue> UnitPropertiesRow::DefaultOwner() { return New<UnitValue::Trigging>(); }
+const TypeMeta* UnitPropertiesRow::MapType() {
+  return Factory().UnitPropertiesType;
+}
+Ref<UnitValue> UnitPropertiesRow::DefaultOwner() {
+  return New<UnitValue::Trigging>();
+}
 Object* UnitPropertiesRow::Owner(const InstanceUnit& unit) {
   return unit.Info() != nullptr ? AsObject(unit.Info()->Properties) : nullptr;
 }
 
-const TypeMeta* ItemPropertiesRow::MapType() { return Factory().ItemPropertiesType; }
-Ref<ItemTemplateValue> ItemPropertiesRow::DefaultOwner() { return New<ItemTemplateValue::Template>(); }
-Object* ItemPropertiesRow::Owner(const Zone::ItemTemplate& t) { return AsObject(t.Properties); }
+const TypeMeta* ItemPropertiesRow::MapType() {
+  return Factory().ItemPropertiesType;
+}
+Ref<ItemTemplateValue> ItemPropertiesRow::DefaultOwner() {
+  return New<ItemTemplateValue::Template>();
+}
+Object* ItemPropertiesRow::Owner(const Zone::ItemTemplate& t) {
+  return AsObject(t.Properties);
+}
 
-const TypeMeta* SkillPropertiesRow::MapType() { return Factory().SkillPropertiesType; }
-Ref<SkillTemplateValue> SkillPropertiesRow::DefaultOwner() { return New<SkillTemplateValue::Template>(); }
-Object* SkillPropertiesRow::Owner(const Zone::SkillTemplate& t) { return AsObject(t.Properties); }
+const TypeMeta* SkillPropertiesRow::MapType() {
+  return Factory().SkillPropertiesType;
+}
+Ref<SkillTemplateValue> SkillPropertiesRow::DefaultOwner() {
+  return New<SkillTemplateValue::Template>();
+}
+Object* SkillPropertiesRow::Owner(const Zone::SkillTemplate& t) {
+  return AsObject(t.Properties);
+}
 
-const TypeMeta* SpellPropertiesRow::MapType() { return Factory().SpellPropertiesType; }
-Ref<SpellTemplateValue> SpellPropertiesRow::DefaultOwner() { return New<SpellTemplateValue::Template>(); }
-Object* SpellPropertiesRow::Owner(const Zone::SpellTemplate& t) { return AsObject(t.Properties); }
+const TypeMeta* SpellPropertiesRow::MapType() {
+  return Factory().SpellPropertiesType;
+}
+Ref<SpellTemplateValue> SpellPropertiesRow::DefaultOwner() {
+  return New<SpellTemplateValue::Template>();
+}
+Object* SpellPropertiesRow::Owner(const Zone::SpellTemplate& t) {
+  return AsObject(t.Properties);
+}
 
-const TypeMeta* BuffPropertiesRow::MapType() { return Factory().BuffPropertiesType; }
-Ref<BuffTemplateValue> BuffPropertiesRow::DefaultOwner() { return New<BuffTemplateValue::Template>(); }
-Object* BuffPropertiesRow::Owner(const Zone::BuffTemplate& t) { return AsObject(t.Properties); }
+const TypeMeta* BuffPropertiesRow::MapType() {
+  return Factory().BuffPropertiesType;
+}
+Ref<BuffTemplateValue> BuffPropertiesRow::DefaultOwner() {
+  return New<BuffTemplateValue::Template>();
+}
+Object* BuffPropertiesRow::Owner(const Zone::BuffTemplate& t) {
+  return AsObject(t.Properties);
+}
 
 }  // namespace FieldRows
 
@@ -140,7 +219,8 @@ const TypeMeta& FieldValue<O, V>::StaticType() {
 template <class O, class V>
 void FieldValue<O, V>::Describe(CommonLang::TypeBuilder<FieldValue>& t) {
   t.template Attr<DescAttribute>(Str(std::string(O::kStem) + V::kDescSuffix), Str(O::kCategory));
-  CommonLang::MemberBuilder name = t.Field("FieldName", static_cast<Str FieldValue::*>(&FieldValue::FieldName));
+  CommonLang::MemberBuilder name =
+      t.Field("FieldName", static_cast<Str FieldValue::*>(&FieldValue::FieldName));
   name.Attr<DescAttribute>(Str("字段名"));
   // The extension kinds name their owner class through OwnerType.
   if constexpr (O::kExtension) {
@@ -161,7 +241,8 @@ FieldValue<O, V>::FieldValue() {
 }
 
 template <class O, class V>
-typename FieldValue<O, V>::T FieldValue<O, V>::GetValue(IEditorValueAdapter& api, const EventArguments& args) {
+typename FieldValue<O, V>::T FieldValue<O, V>::GetValue(IEditorValueAdapter& api,
+                                                        const EventArguments& args) {
   if constexpr (std::is_void_v<typename O::Expr>) {
     return GameFields::GetValue<T>(O::Owner(api), O::MapType(), this->FieldName);
   } else {
@@ -181,10 +262,10 @@ Str FieldValue<O, V>::ToString() const {
   }
 }
 
-#define CL_FIELD_VALUE_INSTANTIATE_(Prefix, Row)                       \
-  template class FieldValue<FieldRows::Row, FieldRows::String>;        \
-  template class FieldValue<FieldRows::Row, FieldRows::Integer>;       \
-  template class FieldValue<FieldRows::Row, FieldRows::Real>;          \
+#define CL_FIELD_VALUE_INSTANTIATE_(Prefix, Row)                 \
+  template class FieldValue<FieldRows::Row, FieldRows::String>;  \
+  template class FieldValue<FieldRows::Row, FieldRows::Integer>; \
+  template class FieldValue<FieldRows::Row, FieldRows::Real>;    \
   template class FieldValue<FieldRows::Row, FieldRows::Bool>;
 CL_FIELD_VALUE_KINDS_(CL_FIELD_VALUE_INSTANTIATE_)
 #undef CL_FIELD_VALUE_INSTANTIATE_

@@ -82,21 +82,22 @@ struct Bool {
 // the object whose member is read (null when it is missing).
 
 #define CL_FIELD_ROW_(Row, Prefix, Stem, Category, Format, ExprType, Extension) \
-  struct Row {                                                                \
-    using Expr = ExprType;                                                    \
-    static constexpr const char* kPrefix = Prefix;                            \
-    static constexpr const char* kStem = Stem;                                \
-    static constexpr const char* kCategory = Category;                        \
-    static constexpr const char* kFormat = Format;                            \
-    static constexpr bool kExtension = Extension;                             \
+  struct Row {                                                                  \
+    using Expr = ExprType;                                                      \
+    static constexpr const char* kPrefix = Prefix;                              \
+    static constexpr const char* kStem = Stem;                                  \
+    static constexpr const char* kCategory = Category;                          \
+    static constexpr const char* kFormat = Format;                              \
+    static constexpr bool kExtension = Extension;                               \
     static const CommonLang::TypeMeta* MapType();
 
 // A fixed owner.
-#define CL_FIELD_FIXED_ROW(Row, Prefix, Stem, Category, Word, Extension)                    \
-  CL_FIELD_ROW_(Row, Prefix, Stem, Category, "({0}).{1}", void, Extension)                  \
-  static constexpr const char* kFixedWord = Word;                                           \
-  static CommonLang::Object* Owner(IEditorValueAdapter& api);                               \
-  };
+#define CL_FIELD_FIXED_ROW(Row, Prefix, Stem, Category, Word, Extension)   \
+  CL_FIELD_ROW_(Row, Prefix, Stem, Category, "({0}).{1}", void, Extension) \
+  static constexpr const char* kFixedWord = Word;                          \
+  static CommonLang::Object* Owner(IEditorValueAdapter& api);              \
+  }                                                                        \
+  ;
 
 // An owner expression.
 #define CL_FIELD_EXPR_ROW(Row, Prefix, Stem, Category, Format, ExprType, Name, Label, Extension) \
@@ -105,26 +106,29 @@ struct Bool {
   static constexpr const char* kExprLabel = Label;                                               \
   static CommonLang::Ref<ExprType> DefaultOwner();                                               \
   static CommonLang::Object* Owner(const typename ExprType::ValueType::element_type& value);     \
-  };
+  }                                                                                              \
+  ;
 
 CL_FIELD_FIXED_ROW(ConfigRow, "ConfigField", "配置字段", "字段 - 配置", "配置", false)
 CL_FIELD_FIXED_ROW(ZoneRow, "ZoneField", "场景字段", "字段 - 场景", "场景", false)
-CL_FIELD_EXPR_ROW(UnitRow, "UnitField", "单位字段", "字段 - 单位", "({0}).{1}", UnitValue, "Unit", "单位",
-                  false)
-CL_FIELD_EXPR_ROW(UnitTemplateRow, "UnitTemplateField", "单位模板字段", "字段 - 单位模板", "({0}).模板.{1}",
-                  UnitValue, "Unit", "单位", false)
-CL_FIELD_EXPR_ROW(ItemRow, "ItemField", "物品字段", "字段 - 物品", "({0}).{1}", ItemValue, "Item", "物品", false)
-CL_FIELD_EXPR_ROW(ItemTemplateRow, "ItemTemplateField", "物品模板字段", "字段 - 物品模板", "({0}).{1}",
-                  ItemTemplateValue, "Item", "物品", false)
-CL_FIELD_EXPR_ROW(SkillTemplateRow, "SkillTemplateField", "技能模板字段", "字段 - 技能模板", "({0}).{1}",
-                  SkillTemplateValue, "Skill", "技能", false)
-CL_FIELD_EXPR_ROW(SpellTemplateRow, "SpellTemplateField", "法术模板字段", "字段 - 法术模板", "({0}).{1}",
-                  SpellTemplateValue, "Spell", "法术", false)
-CL_FIELD_EXPR_ROW(BuffTemplateRow, "BuffTemplateField", "BUFF模板字段", "字段 - BUFF模板", "({0}).{1}",
-                  BuffTemplateValue, "Buff", "BUFF", false)
-CL_FIELD_FIXED_ROW(ExtConfigRow, "ExtConfigField", "配置扩展字段", "扩展字段 - 配置模板", "配置扩展", true)
-CL_FIELD_FIXED_ROW(ZonePropertiesRow, "ZonePropertiesField", "场景扩展字段", "扩展字段 - 场景模板", "场景扩展",
-                   true)
+CL_FIELD_EXPR_ROW(UnitRow, "UnitField", "单位字段", "字段 - 单位", "({0}).{1}", UnitValue, "Unit",
+                  "单位", false)
+CL_FIELD_EXPR_ROW(UnitTemplateRow, "UnitTemplateField", "单位模板字段", "字段 - 单位模板",
+                  "({0}).模板.{1}", UnitValue, "Unit", "单位", false)
+CL_FIELD_EXPR_ROW(ItemRow, "ItemField", "物品字段", "字段 - 物品", "({0}).{1}", ItemValue, "Item",
+                  "物品", false)
+CL_FIELD_EXPR_ROW(ItemTemplateRow, "ItemTemplateField", "物品模板字段", "字段 - 物品模板",
+                  "({0}).{1}", ItemTemplateValue, "Item", "物品", false)
+CL_FIELD_EXPR_ROW(SkillTemplateRow, "SkillTemplateField", "技能模板字段", "字段 - 技能模板",
+                  "({0}).{1}", SkillTemplateValue, "Skill", "技能", false)
+CL_FIELD_EXPR_ROW(SpellTemplateRow, "SpellTemplateField", "法术模板字段", "字段 - 法术模板",
+                  "({0}).{1}", SpellTemplateValue, "Spell", "法术", false)
+CL_FIELD_EXPR_ROW(BuffTemplateRow, "BuffTemplateField", "BUFF模板字段", "字段 - BUFF模板",
+                  "({0}).{1}", BuffTemplateValue, "Buff", "BUFF", false)
+CL_FIELD_FIXED_ROW(ExtConfigRow, "ExtConfigField", "配置扩展字段", "扩展字段 - 配置模板",
+                   "配置扩展", true)
+CL_FIELD_FIXED_ROW(ZonePropertiesRow, "ZonePropertiesField", "场景扩展字段", "扩展字段 - 场景模板",
+                   "场景扩展", true)
 CL_FIELD_EXPR_ROW(UnitPropertiesRow, "UnitPropertiesField", "单位扩展字段", "扩展字段 - 单位模板",
                   "({0}).扩展.{1}", UnitValue, "Unit", "单位", true)
 CL_FIELD_EXPR_ROW(ItemPropertiesRow, "ItemPropertiesField", "物品扩展字段", "扩展字段 - 物品模板",
@@ -185,36 +189,36 @@ class FieldValue final : public FieldRows::Fields<typename V::Family, typename O
   static void Describe(CommonLang::TypeBuilder<FieldValue>& t);
 };
 
-#define CL_FIELD_VALUE_KINDS_(X)                                                          \
-  X(ConfigField, ConfigRow)                                                                  \
-  X(ZoneField, ZoneRow)                                                                      \
-  X(UnitField, UnitRow)                                                                      \
-  X(UnitTemplateField, UnitTemplateRow)                                                      \
-  X(ItemField, ItemRow)                                                                      \
-  X(ItemTemplateField, ItemTemplateRow)                                                      \
-  X(SkillTemplateField, SkillTemplateRow)                                                    \
-  X(SpellTemplateField, SpellTemplateRow)                                                    \
-  X(BuffTemplateField, BuffTemplateRow)                                                      \
-  X(ExtConfigField, ExtConfigRow)                                                            \
-  X(ZonePropertiesField, ZonePropertiesRow)                                                  \
-  X(UnitPropertiesField, UnitPropertiesRow)                                                  \
-  X(ItemPropertiesField, ItemPropertiesRow)                                                  \
-  X(SkillPropertiesField, SkillPropertiesRow)                                                \
-  X(SpellPropertiesField, SpellPropertiesRow)                                                \
+#define CL_FIELD_VALUE_KINDS_(X)              \
+  X(ConfigField, ConfigRow)                   \
+  X(ZoneField, ZoneRow)                       \
+  X(UnitField, UnitRow)                       \
+  X(UnitTemplateField, UnitTemplateRow)       \
+  X(ItemField, ItemRow)                       \
+  X(ItemTemplateField, ItemTemplateRow)       \
+  X(SkillTemplateField, SkillTemplateRow)     \
+  X(SpellTemplateField, SpellTemplateRow)     \
+  X(BuffTemplateField, BuffTemplateRow)       \
+  X(ExtConfigField, ExtConfigRow)             \
+  X(ZonePropertiesField, ZonePropertiesRow)   \
+  X(UnitPropertiesField, UnitPropertiesRow)   \
+  X(ItemPropertiesField, ItemPropertiesRow)   \
+  X(SkillPropertiesField, SkillPropertiesRow) \
+  X(SpellPropertiesField, SpellPropertiesRow) \
   X(BuffPropertiesField, BuffPropertiesRow)
 
 #define CL_FIELD_VALUE_ALIASES_(Prefix, Row)                                   \
-  using Prefix##StringValue = FieldValue<FieldRows::Row, FieldRows::String>;     \
+  using Prefix##StringValue = FieldValue<FieldRows::Row, FieldRows::String>;   \
   using Prefix##IntegerValue = FieldValue<FieldRows::Row, FieldRows::Integer>; \
   using Prefix##RealValue = FieldValue<FieldRows::Row, FieldRows::Real>;       \
   using Prefix##BoolValue = FieldValue<FieldRows::Row, FieldRows::Bool>;
 CL_FIELD_VALUE_KINDS_(CL_FIELD_VALUE_ALIASES_)
 #undef CL_FIELD_VALUE_ALIASES_
 
-#define CL_FIELD_VALUE_EXTERN_(Prefix, Row)                                   \
-  extern template class FieldValue<FieldRows::Row, FieldRows::String>;          \
-  extern template class FieldValue<FieldRows::Row, FieldRows::Integer>;       \
-  extern template class FieldValue<FieldRows::Row, FieldRows::Real>;          \
+#define CL_FIELD_VALUE_EXTERN_(Prefix, Row)                             \
+  extern template class FieldValue<FieldRows::Row, FieldRows::String>;  \
+  extern template class FieldValue<FieldRows::Row, FieldRows::Integer>; \
+  extern template class FieldValue<FieldRows::Row, FieldRows::Real>;    \
   extern template class FieldValue<FieldRows::Row, FieldRows::Bool>;
 CL_FIELD_VALUE_KINDS_(CL_FIELD_VALUE_EXTERN_)
 #undef CL_FIELD_VALUE_EXTERN_
