@@ -46,6 +46,7 @@ class AreaData;
 class PlayerStartAbilityData;
 
 class EditorScene : public Instance::InstanceZone {
+  CL_REFLECT(EditorScene)
  public:
   // Sends a guard on its way from its start flag once the guard becomes
   // active: AttackTo the flag when the flag is a way point, else AttackTo

@@ -32,6 +32,7 @@ class SyncItemInfo;
 namespace CommonAI::Zone::Instance {
 
 class InstanceItem : public InstanceZoneObject, public ViewTrigger::ViewTriggerListener {
+  CL_REFLECT(InstanceItem)
  public:
   // A veto on a pick; true lets it go on.
   using TryPickItem = std::function<bool(InstanceItem& item, InstanceUnit& unit)>;

@@ -115,6 +115,7 @@ class ZoneArea;
 class SpellChainLevelInfo;
 
 class InstanceZone : public GameEntity {
+  CL_REFLECT(InstanceZone)
  public:
   // Old and new area; either may be null.
   using ObjectAreaChangedHandler = std::function<void(

@@ -57,6 +57,7 @@ class ObjectAoiStatus;
 class ZoneArea;
 
 class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject {
+  CL_REFLECT(InstanceZoneObject)
  public:
   using ObjectHandler = std::function<void(InstanceZoneObject& obj)>;
   // Old and new grid cell; either may be null.

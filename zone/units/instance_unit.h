@@ -84,6 +84,7 @@ class UnitEventTriggerCollection;
 class DropItemGenerator;
 
 class InstanceUnit : public InstanceZoneObject {
+  CL_REFLECT(InstanceUnit)
  public:
   // Made only by Create; every kind's constructor takes one and passes it on.
   class CreateKey {
