@@ -29,6 +29,7 @@
 #include "zone/editor/scene_data.h"
 #include "zone/instance/instance_item.h"
 #include "zone/tests/kit/kit.h"
+#include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/game_fields.h"
 #include "zone/triggers/values/field_values.h"
 #include "zone/units/instance_unit.h"
@@ -61,22 +62,7 @@ CL_TYPE(GameScene, "FieldValuesTest.GameScene", EditorScene) {
   t.Property("IsBossScene", &GameScene::IsBossScene);
 }
 
-// The value context of a scene script over one zone.
-class FieldAdapter : public IEditorValueAdapter {
- public:
-  FieldAdapter(InstanceZone& zone, TemplateManager* templates)
-      : mZone(&zone), mTemplates(templates) {}
-  TemplateManager* Templates() const override { return mTemplates; }
-  InstanceZone* ZoneAPI() const override { return mZone; }
-  InstanceUnit* UnitAPI() const override { return nullptr; }
-  IEventTriggerCollection* Group() const override { return nullptr; }
-  bool IsActive() const override { return true; }
-  void IsActive(bool) override {}
-
- private:
-  InstanceZone* mZone;
-  TemplateManager* mTemplates;
-};
+using FieldAdapter = Zone::testing::ValueAdapter;
 
 const std::string kNs = "CommonAI.Zone.ZoneEditor.EventTrigger.";
 
@@ -113,7 +99,7 @@ class FieldValuesTest : public ::testing::Test {
     unit = zone->AddUnit(info, Str("grunt"), 3, 7, 10.0f, 10.0f, 0.0f);
     ASSERT_NE(unit, nullptr);
     args.TriggingUnit = CommonLang::RefOf(unit);
-    api = New<FieldAdapter>(*zone, &zone->Catalogue());
+    api = New<FieldAdapter>(zone.get());
   }
 
   Dyn Read(const std::string& xml) {
@@ -229,7 +215,7 @@ TEST_F(FieldValuesTest, SceneMembersReadOnlyOnAScene) {
 
   auto scene = New<GameScene>(&zone->Catalogue(), nullptr, New<SceneData>(), 1, 7);
   scene->SetFrameScale(4);
-  FieldAdapter sceneApi(*scene, &zone->Catalogue());
+  FieldAdapter sceneApi(scene.get());
   const Ref<Object> frameScale = KindFromXml(Element("ZoneFieldIntegerValue", "FrameScale"));
   EXPECT_TRUE(Evaluate(*frameScale, sceneApi, args).Equals(Dyn(4)));
   // Only the scene class's map is used: the subclass's own member is not

@@ -23,6 +23,7 @@
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
 #include "zone/tests/kit/test_zone.h"
+#include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/game_fields.h"
 #include "zone/triggers/values/field_values.h"
 #include "zone/units/instance_unit.h"
@@ -155,21 +156,7 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GameFac
 
 // ---- A scene script's context over a zone with templates ----
 
-class FieldAdapter : public IEditorValueAdapter {
- public:
-  FieldAdapter(InstanceZone& zone, TemplateManager* templates)
-      : mZone(&zone), mTemplates(templates) {}
-  TemplateManager* Templates() const override { return mTemplates; }
-  InstanceZone* ZoneAPI() const override { return mZone; }
-  InstanceUnit* UnitAPI() const override { return nullptr; }
-  IEventTriggerCollection* Group() const override { return nullptr; }
-  bool IsActive() const override { return true; }
-  void IsActive(bool) override {}
-
- private:
-  InstanceZone* mZone;
-  TemplateManager* mTemplates;
-};
+using FieldAdapter = Zone::testing::ValueAdapter;
 
 const std::string kNs = "CommonAI.Zone.ZoneEditor.EventTrigger.";
 
@@ -221,9 +208,9 @@ class FieldValuesExtensionTest : public ::testing::Test {
     unit = zone->AddUnit(info, Str("u"), 1, 1, 5.0f, 5.0f, 0.0f);
     ASSERT_NE(unit, nullptr);
     args.TriggingUnit = CommonLang::RefOf(unit);
-    api = New<FieldAdapter>(*zone, &catalogue);
+    api = New<FieldAdapter>(zone.get());
     scene = New<EditorScene>(&catalogue, nullptr, New<SceneData>(), 1, 7);
-    sceneApi = New<FieldAdapter>(*scene, &catalogue);
+    sceneApi = New<FieldAdapter>(scene.get());
   }
 
   Dyn Read(const std::string& xml, IEditorValueAdapter* on = nullptr) {
