@@ -28,6 +28,7 @@
 #include "zone/tests/kit/kit.h"
 #include "zone/triggers/event_trigger_adapter.h"
 #include "zone/triggers/trigger_kinds.h"
+#include "zone/triggers/unit_actions.h"
 #include "zone/triggers/unit_event_trigger_collection.h"
 #include "zone/triggers/zone_event_trigger_collection.h"
 #include "zone/units/instance_player.h"
@@ -623,6 +624,24 @@ TEST_F(EventScriptSubscriptionsUnits, ReadingIsLenientAboutUnknownKindsAndFields
   zone->AddUnit(UnitBuilder(1).HP(100).Event(6).Build(), "u", 1, 1, 10, 10, 0);
   ASSERT_EQ(probe::Records().size(), 1u);
   EXPECT_EQ(probe::Records()[0].tag, 42);  // the unknown child is ignored, Tag keeps its default
+  zone->Dispose();
+}
+
+// A new script's defaults: when the bound unit takes damage, the
+// triggering unit adds the buff.
+TEST_F(EventScriptSubscriptionsUnits, TheNewScriptDefaultsAddTheBuffWhenTheBoundUnitIsHit) {
+  auto zone = New<CatalogueZone>();
+  zone->Catalogue().addBuff(testing::BuffBuilder(7).LifeTime(10000).Build());
+  auto tpl = testing::UnitEventBuilder(5).Script("hit").Build();
+  std::dynamic_pointer_cast<UnitAddBuffAction>((*(*tpl->Events)[0]->Actions->Datas)[0])
+      ->BuffTemplateID = 7;
+  zone->Catalogue().addUnitEvent(tpl);
+  InstanceUnit* u = zone->AddUnit(UnitBuilder(1).HP(100).Event(5).Build(), "u", 1, 1, 10, 10, 0);
+  InstanceUnit* other = zone->AddUnit(UnitBuilder(2).HP(100).Build(), "o", 2, 1, 12, 10, 0);
+  other->OnDamage().Invoke(*other, u, 5, nullptr);  // not the bound unit
+  u->OnDamage().Invoke(*u, other, 5, nullptr);
+  EXPECT_FALSE(other->has_buff(7));
+  EXPECT_TRUE(u->has_buff(7));
   zone->Dispose();
 }
 
