@@ -8,6 +8,8 @@
 #include "base/binding/type_registry.h"
 #include "base/binding/xml_util.h"
 #include "base/lang/list.h"
+#include "base/log/list_logger.h"
+#include "base/time/clock.h"
 #include "zone/data/buff_template.h"
 #include "zone/data/item_template.h"
 #include "zone/data/launch_spell.h"
@@ -673,6 +675,32 @@ TEST_F(EventScriptSubscriptionsUnits, NoSceneScriptRunsUnlessACollectionBindsIt)
   EXPECT_EQ(runs, 1);
   scene->Dispose();
   EXPECT_EQ(events->Count(), 0);
+}
+
+// A slow scene script's log line names the scene by its data.
+TEST_F(EventScriptSubscriptionsUnits, ASlowSceneScriptIsLoggedWithItsScene) {
+  auto logger = New<CommonLang::ListLogger>(Str("EventTriggerAdapter"));
+  EventTriggerAdapter::UseLogger(logger.get());
+  CommonLang::FakeClock clock;
+  EventTriggerAdapter::UseStopwatchClock(&clock);
+  auto data = New<SceneData>();
+  data->ID = 3;
+  data->Name = "field";
+  auto e = Script<ZoneEvent>("slow", nullptr, [&](A&, const EA&) { clock.AdvanceMS(11); });
+  TemplateManager templates;
+  auto scene = New<EditorScene>(&templates, nullptr, data, 1, 7);
+  auto events = New<ZoneEventTriggerCollection>(scene.get());
+  events->Bind(ListOf<ZoneEvent>({e}));
+  EXPECT_TRUE(events->GetEditEvent("slow")->TestAndDoAction(EventArguments()));
+  EventTriggerAdapter::UseStopwatchClock(nullptr);
+  EventTriggerAdapter::UseLogger(nullptr);
+  List<Str> lines;
+  logger->PopLogs(lines);
+  ASSERT_EQ(lines.Count(), 1);
+  EXPECT_EQ(lines[0], Str("scene event [RunInternal] at scene[field(3)] -> event[slow] : stopwatch "
+                          "time 11 > 10ms"));
+  events->Dispose();
+  scene->Dispose();
 }
 
 }  // namespace

@@ -87,12 +87,13 @@ class EventTriggerAdapter : public IEditorValueAdapter {
   void Listen();
   // The entry of every firing: true when the conditions passed and the
   // actions ran or were scheduled; false for an inactive or disposed
-  // script (nothing else happens then).
+  // script and for a firing nested too deep (nothing else happens then).
+  // An action that ends the script ends the run too.
   bool TestAndDoAction(const EventArguments& args);
   // Restarts every timer of the script from its initial delay.
   void ResetTimeTask();
-  // The timers the script's triggers and actions made that have not ended
-  // yet, in creation order.
+  // The timers the script's triggers and actions made, in creation order;
+  // one that has ended leaves the list when the next one is added.
   const std::vector<CommonLang::TimeTaskHandle>& Times() const noexcept { return mTimes; }
   // Ends the script once: kinds, timers, then OnDisposed.
   void Dispose() override;
