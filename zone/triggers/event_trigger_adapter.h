@@ -11,7 +11,12 @@
 // disposed script ignores late firings and due delayed runs.
 //
 // Firings nest (an action may raise an event the script listens to); the
-// script's one local-variable map is then shared by both runs.
+// script's one local-variable map is then shared by both runs. A firing
+// that would nest the same script deeper than kMaxNestingDepth (a script
+// chained to itself, or a cycle of siblings) is refused with a warning.
+//
+// Every test and run is timed on the stopwatch clock; one that takes
+// longer than EXPECT_TEST_AND_DO_ACTION_TIME_MS is logged as a warning.
 //
 // Threading: belongs to the thread that steps the zone; nothing is locked.
 
@@ -22,6 +27,7 @@
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "base/log/logger.h"
+#include "base/time/clock.h"
 #include "base/time/time_task_ms.h"
 #include "zone/instance/handler_list.h"
 #include "zone/triggers/event_arguments.h"
@@ -53,6 +59,14 @@ class EventTriggerAdapter : public IEditorValueAdapter {
   static int32_t EXPECT_TEST_AND_DO_ACTION_TIME_MS;
   // The logger named "EventTriggerAdapter".
   static CommonLang::Logger& log();
+  // Replaces that logger (null: back to the named one); the caller keeps
+  // `logger` alive while it is in use. For tests.
+  static void UseLogger(CommonLang::Logger* logger) noexcept;
+  // The clock that times tests and runs (null: the system clock); the
+  // caller keeps it alive while it is in use. For tests.
+  static void UseStopwatchClock(const CommonLang::Clock* clock) noexcept;
+  // Nested firings of one script beyond this depth are refused.
+  static constexpr int32_t kMaxNestingDepth = 8;
 
   ~EventTriggerAdapter() override;
 
@@ -73,10 +87,14 @@ class EventTriggerAdapter : public IEditorValueAdapter {
   void Listen();
   // The entry of every firing: true when the conditions passed and the
   // actions ran or were scheduled; false for an inactive or disposed
-  // script (nothing else happens then).
+  // script and for a firing nested too deep (nothing else happens then).
+  // An action that ends the script ends the run too.
   bool TestAndDoAction(const EventArguments& args);
   // Restarts every timer of the script from its initial delay.
   void ResetTimeTask();
+  // The timers the script's triggers and actions made, in creation order;
+  // one that has ended leaves the list when the next one is added.
+  const std::vector<CommonLang::TimeTaskHandle>& Times() const noexcept { return mTimes; }
   // Ends the script once: kinds, timers, then OnDisposed.
   void Dispose() override;
 
@@ -146,15 +164,28 @@ class EventTriggerAdapter : public IEditorValueAdapter {
  protected:
   EventTriggerAdapter(CommonLang::Ref<IEventDataNode> data, IEventTriggerCollection* group);
 
+  // Logs a test or run ("Test", "RunInternal") that took longer than
+  // the threshold.
+  void PrintStopwatch(int64_t elapsedMS, const char* function) const;
+
  private:
+  class NestingScope;
+  class StopwatchScope;
+
   void InitLocalVars(const EventArguments& args);
   void RunInternal(const EventArguments& args);
+  // Keeps the timer; ended ones leave the list first.
+  void AddTime(const CommonLang::TimeTaskHandle& task);
+  // The adapter's weak self (empty when it is not held by a Ref).
+  CommonLang::WeakRef<EventTriggerAdapter> Weak();
 
   CommonLang::Ref<IEventDataNode> mData;
   IEventTriggerCollection* mGroup;
   std::vector<CommonLang::TimeTaskHandle> mTimes;
   bool mActive;
   bool mDisposed = false;
+  int32_t mNesting = 0;      // firings of this script now on the stack
+  bool mNestWarned = false;  // the refusal of the current nest is logged
   Instance::HandlerList<OnActionBeginHandler> mOnActionBegin;
   Instance::HandlerList<OnActionEndHandler> mOnActionEnd;
   Instance::HandlerList<OnDisposedHandler> mOnDisposed;

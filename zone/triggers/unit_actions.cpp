@@ -2,6 +2,8 @@
 
 #include "base/binding/desc_attributes.h"
 #include "base/lang/composite_format.h"
+#include "zone/triggers/event_arguments.h"
+#include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
@@ -18,6 +20,10 @@ CL_TYPE(UnitAddBuffAction, "CommonAI.Zone.ZoneEditor.EventTrigger.UnitAddBuffAct
 Str UnitAddBuffAction::ToString() const {
   // "触发的单位" is the text of the triggering-unit expression.
   return Str(CommonLang::Format("给({0})添加BUFF({1})", {"触发的单位", BuffTemplateID}));
+}
+
+void UnitAddBuffAction::DoAction(EventTriggerAdapter&, const EventArguments& args) {
+  if (args.TriggingUnit != nullptr) args.TriggingUnit->AddBuff(BuffTemplateID);
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

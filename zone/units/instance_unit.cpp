@@ -6,12 +6,14 @@
 #include "zone/data/config.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/template_records.h"
+#include "zone/data/unit_event_template.h"
 #include "zone/data/unit_info.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/messages/object_events.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/unit_events.h"
+#include "zone/triggers/unit_event_trigger_collection.h"
 #include "zone/units/drop_item_generator.h"
 #include "zone/units/i_virtual_unit.h"
 #include "zone/units/instance_unit_buffs.h"
@@ -24,6 +26,16 @@ using CommonLang::New;
 using CommonLang::Ref;
 
 namespace {
+
+// Ends every bound script collection; the map is empty afterwards, also
+// when a script's disposal binds or removes more.
+void DisposeBindEvents(std::map<int32_t, Ref<UnitEventTriggerCollection>>& events) {
+  const auto taken = std::move(events);
+  events.clear();
+  for (const auto& [id, collection] : taken) {
+    if (collection != nullptr) collection->Dispose();
+  }
+}
 
 const Ref<UnitInfo>& RequireTemplate(const Ref<UnitInfo>& info) {
   if (info == nullptr) throw CommonLang::ArgumentNullException("uinfo");
@@ -241,9 +253,14 @@ void InstanceUnit::onUpdateRecover() {
 void InstanceUnit::BindUnitEvent(int32_t unit_event_id) {
   if (mBindEvents.contains(unit_event_id)) return;
   TemplateManager* templates = Templates();
-  if (templates == nullptr || templates->getUnitEvent(unit_event_id) == nullptr) return;
-  // Until event scripts run, the id is only remembered so it binds once.
-  mBindEvents.emplace(unit_event_id, nullptr);
+  if (templates == nullptr) return;
+  const Ref<UnitEventTemplate> shared = templates->getUnitEvent(unit_event_id);
+  if (shared == nullptr) return;
+  // The unit's own copy: no two units share a script element.
+  const Ref<UnitEventTemplate> own = shared->CloneUnitEventTemplate();
+  auto events = New<UnitEventTriggerCollection>(*this);
+  events->Bind(own->Events);
+  mBindEvents.insert_or_assign(unit_event_id, std::move(events));
 }
 
 void InstanceUnit::onAdded() {
@@ -272,7 +289,7 @@ void InstanceUnit::onAdded() {
 
 void InstanceUnit::onRemoved() {
   raiseRemoved();
-  mBindEvents.clear();
+  DisposeBindEvents(mBindEvents);
   const UnitInfo& info = Template();
   if (info.RemovedEffect != nullptr && !Parent().CloseQueueEvent()) {
     Parent().queueEvent(New<AddEffectEvent>(X(), Y(), Direction(), info.RemovedEffect));
@@ -284,7 +301,7 @@ void InstanceUnit::Disposing() {
   InstanceZoneObject::Disposing();
   disposeStates();
   clearSkills();
-  mBindEvents.clear();
+  DisposeBindEvents(mBindEvents);
   EnvironmentVarMap.Clear();  // a variable may hold the unit itself
   if (mRecoveryTime != nullptr) {
     CommonLang::IntTimeIntervalPool::Put(mRecoveryTime);

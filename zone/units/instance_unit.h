@@ -77,10 +77,14 @@ class IFormula;
 }  // namespace Formula
 }  // namespace CommonAI::Zone
 
+namespace CommonAI::Zone::ZoneEditor::EventTrigger {
+class UnitEventTriggerCollection;
+}
+
 namespace CommonAI::Zone::Instance {
 
 class IUnitStatistic;
-class UnitEventTriggerCollection;
+using ZoneEditor::EventTrigger::UnitEventTriggerCollection;
 class DropItemGenerator;
 
 class InstanceUnit : public InstanceZoneObject {
@@ -370,8 +374,8 @@ class InstanceUnit : public InstanceZoneObject {
   using InstanceZoneObject::onUpdate;
   // Activation: at the first tick, or when the spawn state stops.
   void doActivated();
-  // Binds the unit event template of that id (once per id). Binding runs
-  // no scripts yet.
+  // Binds the unit's own copy of the unit event template of that id (once
+  // per id; an unknown id binds nothing) and starts its scripts.
   void BindUnitEvent(int32_t unit_event_id);
   // Regeneration by the template's recovery points; only kinds whose tick
   // asks for it regenerate.
