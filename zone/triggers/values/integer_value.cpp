@@ -538,7 +538,8 @@ void RegisterIntegerKinds(CommonLang::CodeModule& module) {
              IntegerValue::UnitLevel, IntegerValue::UnitForce, IntegerValue::UnitDeadCount,
              IntegerValue::UnitKillUnitCount, IntegerValue::UnitKillPlayerCount,
              IntegerValue::UnitInventoryItemCount, IntegerValue::RegionUnitCount,
-             IntegerValue::RegionForceUnitCount, IntegerValue::RegionForceTypeUnitCount>();
+             IntegerValue::RegionForceUnitCount, IntegerValue::RegionForceTypeUnitCount,
+             IntegerValue::RegionExpectUnitCount>();
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

@@ -74,6 +74,7 @@ class IntegerValue : public AbstractValue<int32_t> {
   class RegionUnitCount;
   class RegionForceUnitCount;
   class RegionForceTypeUnitCount;
+  class RegionExpectUnitCount;
 
  protected:
   IntegerValue() = default;
@@ -296,6 +297,21 @@ class IntegerValue::RegionForceTypeUnitCount : public IntegerValue {
   UnitInfo::UnitType ObjType = UnitInfo::UnitType::TYPE_PLAYER;
 
   // Counts the units of template type ObjType and that force.
+  int32_t GetValue(IEditorValueAdapter& adapter, const EventArguments& args) override;
+  CommonLang::Str ToString() const override;
+};
+
+class IntegerValue::RegionExpectUnitCount : public IntegerValue {
+  CL_REFLECT(RegionExpectUnitCount)
+  RegionExpectUnitCount();
+
+  CommonLang::Ref<FlagValue> Region;
+  CommonLang::Ref<BooleanValue> Condition;
+
+  // The units inside the region, in the zone's order, for which Condition
+  // holds with the unit as the iterating unit of a copy of `args` (the
+  // caller's arguments are left as they are). 0 when the adapter is not a
+  // running script, and then nothing is evaluated.
   int32_t GetValue(IEditorValueAdapter& adapter, const EventArguments& args) override;
   CommonLang::Str ToString() const override;
 };
