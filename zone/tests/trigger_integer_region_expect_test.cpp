@@ -132,14 +132,18 @@ TEST_F(IntegerValuesRegionExpect, CountsTheUnitsInsideThatPassOnACopyOfTheArgume
   EXPECT_EQ(args.IteratingUnit.get(), outer);
 }
 
-TEST_F(IntegerValuesRegionExpect, DefaultConditionCountsEveryUnitInside) {
-  Add(1, 50, 50);
+TEST_F(IntegerValuesRegionExpect, DefaultConditionAsksWhetherTheTriggeringUnitLives) {
+  InstanceUnit* a = Add(1, 50, 50);
   Add(2, 52, 50);
   auto script = New<TestScript>(zone.get());
   IntegerValue::RegionExpectUnitCount count;
   count.Region = New<GivenFlag>(region);
-  EXPECT_EQ(count.GetValue(*script, EventArguments()), 2);
-  EXPECT_EQ(count.ToString().str(), "遍历区域(given)内满足(True)的单位数量");
+  EXPECT_EQ(count.ToString().str(), "遍历区域(given)内满足(单位(触发的单位)活着)的单位数量");
+  // The default tests the triggering unit, not the one being visited.
+  EXPECT_EQ(count.GetValue(*script, EventArguments()), 0);
+  EventArguments args;
+  args.TriggingUnit = CommonLang::RefOf(a);
+  EXPECT_EQ(count.GetValue(*script, args), 2);
 }
 
 TEST_F(IntegerValuesRegionExpect, OutsideAScriptOrWithoutARegionGivesZero) {

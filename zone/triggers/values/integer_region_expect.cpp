@@ -28,7 +28,7 @@ CL_TYPE(IntegerValue::RegionExpectUnitCount,
 }
 
 IntegerValue::RegionExpectUnitCount::RegionExpectUnitCount()
-    : Region(New<FlagValue::EditorRegion>()), Condition(New<BooleanValue::VALUE>(true)) {}
+    : Region(New<FlagValue::EditorRegion>()), Condition(New<BooleanValue::UnitIsAlived>()) {}
 
 int32_t IntegerValue::RegionExpectUnitCount::GetValue(IEditorValueAdapter& adapter,
                                                       const EventArguments& args) {
