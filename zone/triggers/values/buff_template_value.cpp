@@ -24,10 +24,6 @@ Ref<BuffTemplate> BuffTemplateByIdRow::Find(const TemplateManager& templates, in
   return templates.getBuff(id);  // a fresh copy
 }
 
-Ref<BuffTemplate> TriggingBuffTemplateRow::Read(IEditorValueAdapter&, const EventArguments& args) {
-  return args.TriggingBuffTemplate;
-}
-
 }  // namespace detail
 
 void RegisterBuffTemplateKinds(CommonLang::CodeModule& module) {

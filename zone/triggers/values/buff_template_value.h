@@ -2,13 +2,15 @@
 
 // BuffTemplateValue: the value family of event-script expressions that yield
 // Ref<BuffTemplate>. Its kinds are nested in it; both are shapes filled from
-// the rows below (template_value_shapes.h).
+// rows: Template from the row below (template_value_shapes.h), Trigging
+// from a row of ReadKind (object_value_reads.h).
 
 #include <cstdint>
 
 #include "base/binding/type_registry.h"
 #include "base/lang/str.h"
 #include "zone/triggers/abstract_value.h"
+#include "zone/triggers/values/object_value_reads.h"
 #include "zone/triggers/values/template_value_shapes.h"
 
 namespace CommonAI::Zone {
@@ -19,8 +21,11 @@ namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
 namespace detail {
 struct BuffTemplateByIdRow;
-struct TriggingBuffTemplateRow;
 }  // namespace detail
+
+namespace buff_template_rows {
+struct Trigging;
+}  // namespace buff_template_rows
 
 class BuffTemplateValue : public AbstractValue<CommonLang::Ref<BuffTemplate>> {
   CL_REFLECT(BuffTemplateValue)
@@ -28,7 +33,7 @@ class BuffTemplateValue : public AbstractValue<CommonLang::Ref<BuffTemplate>> {
   // A fresh copy of the buff template at every evaluation, so a consumer's
   // changes reach neither the catalogue nor other evaluations.
   using Template = TemplateByIdKind<detail::BuffTemplateByIdRow>;
-  using Trigging = TemplateReadKind<detail::TriggingBuffTemplateRow>;
+  using Trigging = ReadKind<BuffTemplateValue, buff_template_rows::Trigging>;
 
  protected:
   BuffTemplateValue() = default;
@@ -51,17 +56,6 @@ struct BuffTemplateByIdRow {
   static constexpr const char* kText = "BUFF模板:";
   static const CommonLang::TypeMeta& TemplateType();
   static CommonLang::Ref<BuffTemplate> Find(const TemplateManager& templates, int32_t id);
-};
-
-struct TriggingBuffTemplateRow {
-  using Family = BuffTemplateValue;
-  static constexpr const char* kFullName =
-      "CommonAI.Zone.ZoneEditor.EventTrigger.BuffTemplateValue+Trigging";
-  static constexpr const char* kDesc = "触发的BUFF";
-  static constexpr const char* kCategory = "功能";
-  static constexpr const char* kText = "触发的BUFF";
-  static CommonLang::Ref<BuffTemplate> Read(IEditorValueAdapter& adapter,
-                                            const EventArguments& args);
 };
 
 }  // namespace detail

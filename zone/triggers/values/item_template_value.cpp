@@ -4,7 +4,6 @@
 #include "zone/data/item_template.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_item.h"
-#include "zone/instance/instance_zone.h"
 #include "zone/triggers/values/item_value.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
@@ -40,49 +39,12 @@ Str ItemTemplateValue::Instance::ToString() const {
 
 namespace detail {
 
-namespace {
-
-// The template of a scene item the zone keeps in a record; nothing until
-// the record is set.
-ItemTemplateRef InfoOf(const Ref<Instance::InstanceItem>& item) {
-  return item != nullptr ? item->Info() : nullptr;
-}
-
-}  // namespace
-
 const CommonLang::TypeMeta& ItemTemplateByIdRow::TemplateType() {
   return ItemTemplate::StaticType();
 }
 
 ItemTemplateRef ItemTemplateByIdRow::Find(const TemplateManager& templates, int32_t id) {
   return templates.getItem(id);
-}
-
-ItemTemplateRef TriggingItemTemplateRow::Read(IEditorValueAdapter&, const EventArguments& args) {
-  return args.TriggingItemTemplate;
-}
-
-ItemTemplateRef LastCreatedItemTemplateRow::Read(IEditorValueAdapter& adapter,
-                                                 const EventArguments&) {
-  const Instance::InstanceZone* zone = adapter.ZoneAPI();
-  return zone != nullptr ? InfoOf(zone->LastCreatedInstanceItem()) : nullptr;
-}
-
-ItemTemplateRef LastUsedItemTemplateRow::Read(IEditorValueAdapter& adapter, const EventArguments&) {
-  const Instance::InstanceZone* zone = adapter.ZoneAPI();
-  return zone != nullptr ? zone->LastUnitUseItem() : nullptr;
-}
-
-ItemTemplateRef LastGotInventoryItemTemplateRow::Read(IEditorValueAdapter& adapter,
-                                                      const EventArguments&) {
-  const Instance::InstanceZone* zone = adapter.ZoneAPI();
-  return zone != nullptr ? zone->LastUnitGotInventoryItem() : nullptr;
-}
-
-ItemTemplateRef LastGotInstanceItemTemplateRow::Read(IEditorValueAdapter& adapter,
-                                                     const EventArguments&) {
-  const Instance::InstanceZone* zone = adapter.ZoneAPI();
-  return zone != nullptr ? InfoOf(zone->LastUnitGotInstanceItem()) : nullptr;
 }
 
 }  // namespace detail

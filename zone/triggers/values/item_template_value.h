@@ -2,13 +2,15 @@
 
 // ItemTemplateValue: the value family of event-script expressions that yield
 // Ref<ItemTemplate>. Its kinds are nested in it; all but Instance are shapes
-// filled from the rows below (template_value_shapes.h).
+// filled from rows: Template from the row below (template_value_shapes.h),
+// the reads from rows of ReadKind (object_value_reads.h).
 
 #include <cstdint>
 
 #include "base/binding/type_registry.h"
 #include "base/lang/str.h"
 #include "zone/triggers/abstract_value.h"
+#include "zone/triggers/values/object_value_reads.h"
 #include "zone/triggers/values/template_value_shapes.h"
 
 namespace CommonAI::Zone {
@@ -21,23 +23,27 @@ class ItemValue;
 
 namespace detail {
 struct ItemTemplateByIdRow;
-struct TriggingItemTemplateRow;
-struct LastCreatedItemTemplateRow;
-struct LastUsedItemTemplateRow;
-struct LastGotInventoryItemTemplateRow;
-struct LastGotInstanceItemTemplateRow;
 }  // namespace detail
+
+namespace item_template_rows {
+struct Trigging;
+struct LastCreatedItem;
+struct LastUsedItem;
+struct LastGotInventoryItem;
+struct LastGotInstanceItem;
+}  // namespace item_template_rows
 
 class ItemTemplateValue : public AbstractValue<CommonLang::Ref<ItemTemplate>> {
   CL_REFLECT(ItemTemplateValue)
 
   using Template = TemplateByIdKind<detail::ItemTemplateByIdRow>;
   class Instance;
-  using Trigging = TemplateReadKind<detail::TriggingItemTemplateRow>;
-  using LastCreatedItem = TemplateReadKind<detail::LastCreatedItemTemplateRow>;
-  using LastUsedItem = TemplateReadKind<detail::LastUsedItemTemplateRow>;
-  using LastGotInventoryItem = TemplateReadKind<detail::LastGotInventoryItemTemplateRow>;
-  using LastGotInstanceItem = TemplateReadKind<detail::LastGotInstanceItemTemplateRow>;
+  using Trigging = ReadKind<ItemTemplateValue, item_template_rows::Trigging>;
+  using LastCreatedItem = ReadKind<ItemTemplateValue, item_template_rows::LastCreatedItem>;
+  using LastUsedItem = ReadKind<ItemTemplateValue, item_template_rows::LastUsedItem>;
+  using LastGotInventoryItem =
+      ReadKind<ItemTemplateValue, item_template_rows::LastGotInventoryItem>;
+  using LastGotInstanceItem = ReadKind<ItemTemplateValue, item_template_rows::LastGotInstanceItem>;
 
  protected:
   ItemTemplateValue() = default;
@@ -74,52 +80,6 @@ struct ItemTemplateByIdRow {
   static constexpr const char* kText = "物品模板:";
   static const CommonLang::TypeMeta& TemplateType();
   static ItemTemplateRef Find(const TemplateManager& templates, int32_t id);
-};
-
-// The kinds without fields show their description.
-struct ItemTemplateReadRow {
-  using Family = ItemTemplateValue;
-  static constexpr const char* kCategory = "功能";
-};
-
-struct TriggingItemTemplateRow : ItemTemplateReadRow {
-  static constexpr const char* kFullName =
-      "CommonAI.Zone.ZoneEditor.EventTrigger.ItemTemplateValue+Trigging";
-  static constexpr const char* kDesc = "触发的物品模板";
-  static constexpr const char* kText = kDesc;
-  static ItemTemplateRef Read(IEditorValueAdapter& adapter, const EventArguments& args);
-};
-
-struct LastCreatedItemTemplateRow : ItemTemplateReadRow {
-  static constexpr const char* kFullName =
-      "CommonAI.Zone.ZoneEditor.EventTrigger.ItemTemplateValue+LastCreatedItem";
-  static constexpr const char* kDesc = "最后创建的物品模板";
-  static constexpr const char* kText = kDesc;
-  static ItemTemplateRef Read(IEditorValueAdapter& adapter, const EventArguments& args);
-};
-
-struct LastUsedItemTemplateRow : ItemTemplateReadRow {
-  static constexpr const char* kFullName =
-      "CommonAI.Zone.ZoneEditor.EventTrigger.ItemTemplateValue+LastUsedItem";
-  static constexpr const char* kDesc = "最后使用的物品模板";
-  static constexpr const char* kText = kDesc;
-  static ItemTemplateRef Read(IEditorValueAdapter& adapter, const EventArguments& args);
-};
-
-struct LastGotInventoryItemTemplateRow : ItemTemplateReadRow {
-  static constexpr const char* kFullName =
-      "CommonAI.Zone.ZoneEditor.EventTrigger.ItemTemplateValue+LastGotInventoryItem";
-  static constexpr const char* kDesc = "单位最后进入背包的物品模板";
-  static constexpr const char* kText = kDesc;
-  static ItemTemplateRef Read(IEditorValueAdapter& adapter, const EventArguments& args);
-};
-
-struct LastGotInstanceItemTemplateRow : ItemTemplateReadRow {
-  static constexpr const char* kFullName =
-      "CommonAI.Zone.ZoneEditor.EventTrigger.ItemTemplateValue+LastGotInstanceItem";
-  static constexpr const char* kDesc = "单位最后从场景检取物品模板";
-  static constexpr const char* kText = kDesc;
-  static ItemTemplateRef Read(IEditorValueAdapter& adapter, const EventArguments& args);
 };
 
 }  // namespace detail

@@ -1,14 +1,22 @@
 #include "zone/triggers/values/object_value_reads.h"
 
 #include "base/binding/desc_attributes.h"
+#include "zone/data/buff_template.h"
+#include "zone/data/item_template.h"
+#include "zone/data/skill_template.h"
+#include "zone/data/spell_template.h"
 #include "zone/instance/instance_item.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/zone_area.h"
 #include "zone/instance/zone_decoration.h"
 #include "zone/instance/zone_region.h"
 #include "zone/triggers/kind_type.h"
+#include "zone/triggers/values/buff_template_value.h"
 #include "zone/triggers/values/flag_value.h"
+#include "zone/triggers/values/item_template_value.h"
 #include "zone/triggers/values/item_value.h"
+#include "zone/triggers/values/skill_template_value.h"
+#include "zone/triggers/values/spell_template_value.h"
 #include "zone/triggers/values/unit_value.h"
 #include "zone/units/instance_unit.h"
 
@@ -30,6 +38,16 @@ struct ZoneRecord {
   static Ref<T> Read(IEditorValueAdapter& adapter, const EventArguments&) {
     const InstanceZone* zone = adapter.ZoneAPI();
     return zone != nullptr ? (zone->*Get)() : nullptr;
+  }
+};
+
+// The template of the scene item in a record of the zone; nothing until
+// the record is set.
+template <const Ref<InstanceItem>& (InstanceZone::*Get)() const noexcept>
+struct ItemRecordTemplate {
+  static Ref<ItemTemplate> Read(IEditorValueAdapter& adapter, const EventArguments& args) {
+    const Ref<InstanceItem> item = ZoneRecord<InstanceItem, Get>::Read(adapter, args);
+    return item != nullptr ? item->Info() : nullptr;
   }
 };
 
@@ -140,6 +158,80 @@ struct TriggingArea {
 
 }  // namespace flag_rows
 
+// The template families' reads all sit in the editor's "功能" category.
+#define TEMPLATE_READ(family, name, desc, display) \
+  OBJECT_READ_TEXTS(family, #name, desc, "功能", display)
+
+namespace buff_template_rows {
+
+struct Trigging {
+  TEMPLATE_READ("BuffTemplateValue", Trigging, "触发的BUFF", "触发的BUFF")
+  static Ref<BuffTemplate> Read(IEditorValueAdapter&, const EventArguments& args) {
+    return args.TriggingBuffTemplate;
+  }
+};
+
+}  // namespace buff_template_rows
+
+namespace item_template_rows {
+
+// The item template reads show their description.
+#define ITEM_TEMPLATE_READ(name, desc) TEMPLATE_READ("ItemTemplateValue", name, desc, desc)
+
+struct Trigging {
+  ITEM_TEMPLATE_READ(Trigging, "触发的物品模板")
+  static Ref<ItemTemplate> Read(IEditorValueAdapter&, const EventArguments& args) {
+    return args.TriggingItemTemplate;
+  }
+};
+struct LastCreatedItem : ItemRecordTemplate<&InstanceZone::LastCreatedInstanceItem> {
+  ITEM_TEMPLATE_READ(LastCreatedItem, "最后创建的物品模板")
+};
+struct LastUsedItem : ZoneRecord<ItemTemplate, &InstanceZone::LastUnitUseItem> {
+  ITEM_TEMPLATE_READ(LastUsedItem, "最后使用的物品模板")
+};
+struct LastGotInventoryItem : ZoneRecord<ItemTemplate, &InstanceZone::LastUnitGotInventoryItem> {
+  ITEM_TEMPLATE_READ(LastGotInventoryItem, "单位最后进入背包的物品模板")
+};
+struct LastGotInstanceItem : ItemRecordTemplate<&InstanceZone::LastUnitGotInstanceItem> {
+  ITEM_TEMPLATE_READ(LastGotInstanceItem, "单位最后从场景检取物品模板")
+};
+
+#undef ITEM_TEMPLATE_READ
+
+}  // namespace item_template_rows
+
+namespace skill_template_rows {
+
+struct Trigging {
+  TEMPLATE_READ("SkillTemplateValue", Trigging, "触发的技能", "触发的技能")
+  static Ref<SkillTemplate> Read(IEditorValueAdapter&, const EventArguments& args) {
+    return args.TriggingSkillTemplate;
+  }
+};
+struct LastLaunchSkill : ZoneRecord<SkillTemplate, &InstanceZone::LastLaunchSkill> {
+  TEMPLATE_READ("SkillTemplateValue", LastLaunchSkill, "最后释放的技能", "最后释放的技能")
+};
+
+}  // namespace skill_template_rows
+
+namespace spell_template_rows {
+
+struct Trigging {
+  // The display text differs from the description.
+  TEMPLATE_READ("SpellTemplateValue", Trigging, "触发的法术", "触发的Spell")
+  static Ref<SpellTemplate> Read(IEditorValueAdapter&, const EventArguments& args) {
+    return args.TriggingSpellTemplate;
+  }
+};
+struct LastLaunchSpell : ZoneRecord<SpellTemplate, &InstanceZone::LastLaunchSpell> {
+  TEMPLATE_READ("SpellTemplateValue", LastLaunchSpell, "最后释放的法术", "最后释放的法术")
+};
+
+}  // namespace spell_template_rows
+
+#undef TEMPLATE_READ
+
 #undef OBJECT_READ_TEXTS
 
 template <class Family, class Row>
@@ -179,5 +271,15 @@ template class ReadKind<ItemValue, item_rows::PickingIteratingItem>;
 template class ReadKind<FlagValue, flag_rows::TriggingRegion>;
 template class ReadKind<FlagValue, flag_rows::TriggingDecoration>;
 template class ReadKind<FlagValue, flag_rows::TriggingArea>;
+template class ReadKind<BuffTemplateValue, buff_template_rows::Trigging>;
+template class ReadKind<ItemTemplateValue, item_template_rows::Trigging>;
+template class ReadKind<ItemTemplateValue, item_template_rows::LastCreatedItem>;
+template class ReadKind<ItemTemplateValue, item_template_rows::LastUsedItem>;
+template class ReadKind<ItemTemplateValue, item_template_rows::LastGotInventoryItem>;
+template class ReadKind<ItemTemplateValue, item_template_rows::LastGotInstanceItem>;
+template class ReadKind<SkillTemplateValue, skill_template_rows::Trigging>;
+template class ReadKind<SkillTemplateValue, skill_template_rows::LastLaunchSkill>;
+template class ReadKind<SpellTemplateValue, spell_template_rows::Trigging>;
+template class ReadKind<SpellTemplateValue, spell_template_rows::LastLaunchSpell>;
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

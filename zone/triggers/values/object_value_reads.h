@@ -1,11 +1,12 @@
 #pragma once
 
-// ReadKind<Family, Row>: a kind without fields that yields one object it
+// ReadKind<Family, Row>: a kind without fields that yields one value it
 // reads from the firing's arguments, the zone's last-object records or the
-// running script. Kinds of the unit, item and flag families that differ
-// only by that read are rows of this shape: the row gives the stored name,
-// the editor texts, the display text and the read (defined, with every
-// instance, in object_value_reads.cpp).
+// running script. Kinds of the unit, item and flag families and of the four
+// template families that differ only by that read are rows of this shape:
+// the row gives the stored name, the editor texts, the display text and the
+// read. The rows and every instance are defined in object_value_reads.cpp,
+// so a family header only forward-declares its rows.
 
 #include "base/binding/type_builder.h"
 #include "base/lang/str.h"
@@ -14,7 +15,7 @@
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
 template <class Family, class Row>
-class ReadKind : public Family {
+class ReadKind final : public Family {
   CL_REFLECT(ReadKind)
   ReadKind() = default;
 

@@ -3,7 +3,6 @@
 #include "base/binding/desc_attributes.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/template_manager.h"
-#include "zone/instance/instance_zone.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
@@ -23,16 +22,6 @@ const CommonLang::TypeMeta& SkillTemplateByIdRow::TemplateType() {
 
 Ref<SkillTemplate> SkillTemplateByIdRow::Find(const TemplateManager& templates, int32_t id) {
   return templates.getSkill(id);
-}
-
-Ref<SkillTemplate> TriggingSkillTemplateRow::Read(IEditorValueAdapter&,
-                                                  const EventArguments& args) {
-  return args.TriggingSkillTemplate;
-}
-
-Ref<SkillTemplate> LastLaunchSkillRow::Read(IEditorValueAdapter& adapter, const EventArguments&) {
-  const Instance::InstanceZone* zone = adapter.ZoneAPI();
-  return zone != nullptr ? zone->LastLaunchSkill() : nullptr;
 }
 
 }  // namespace detail

@@ -1,14 +1,16 @@
 #pragma once
 
 // SkillTemplateValue: the value family of event-script expressions that yield
-// Ref<SkillTemplate>. Its kinds are nested in it; all are shapes filled from the
-// rows below (template_value_shapes.h).
+// Ref<SkillTemplate>. Its kinds are nested in it; all are shapes filled from
+// rows: Template from the row below (template_value_shapes.h), the others
+// from rows of ReadKind (object_value_reads.h).
 
 #include <cstdint>
 
 #include "base/binding/type_registry.h"
 #include "base/lang/str.h"
 #include "zone/triggers/abstract_value.h"
+#include "zone/triggers/values/object_value_reads.h"
 #include "zone/triggers/values/template_value_shapes.h"
 
 namespace CommonAI::Zone {
@@ -19,17 +21,20 @@ namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
 namespace detail {
 struct SkillTemplateByIdRow;
-struct TriggingSkillTemplateRow;
-struct LastLaunchSkillRow;
 }  // namespace detail
+
+namespace skill_template_rows {
+struct Trigging;
+struct LastLaunchSkill;
+}  // namespace skill_template_rows
 
 class SkillTemplateValue : public AbstractValue<CommonLang::Ref<SkillTemplate>> {
   CL_REFLECT(SkillTemplateValue)
 
   using Template = TemplateByIdKind<detail::SkillTemplateByIdRow>;
-  using Trigging = TemplateReadKind<detail::TriggingSkillTemplateRow>;
+  using Trigging = ReadKind<SkillTemplateValue, skill_template_rows::Trigging>;
   // The zone's record: the skill template most recently launched by a unit.
-  using LastLaunchSkill = TemplateReadKind<detail::LastLaunchSkillRow>;
+  using LastLaunchSkill = ReadKind<SkillTemplateValue, skill_template_rows::LastLaunchSkill>;
 
  protected:
   SkillTemplateValue() = default;
@@ -52,28 +57,6 @@ struct SkillTemplateByIdRow {
   static constexpr const char* kText = "技能模板:";
   static const CommonLang::TypeMeta& TemplateType();
   static CommonLang::Ref<SkillTemplate> Find(const TemplateManager& templates, int32_t id);
-};
-
-struct TriggingSkillTemplateRow {
-  using Family = SkillTemplateValue;
-  static constexpr const char* kFullName =
-      "CommonAI.Zone.ZoneEditor.EventTrigger.SkillTemplateValue+Trigging";
-  static constexpr const char* kDesc = "触发的技能";
-  static constexpr const char* kCategory = "功能";
-  static constexpr const char* kText = "触发的技能";
-  static CommonLang::Ref<SkillTemplate> Read(IEditorValueAdapter& adapter,
-                                             const EventArguments& args);
-};
-
-struct LastLaunchSkillRow {
-  using Family = SkillTemplateValue;
-  static constexpr const char* kFullName =
-      "CommonAI.Zone.ZoneEditor.EventTrigger.SkillTemplateValue+LastLaunchSkill";
-  static constexpr const char* kDesc = "最后释放的技能";
-  static constexpr const char* kCategory = "功能";
-  static constexpr const char* kText = "最后释放的技能";
-  static CommonLang::Ref<SkillTemplate> Read(IEditorValueAdapter& adapter,
-                                             const EventArguments& args);
 };
 
 }  // namespace detail

@@ -3,7 +3,6 @@
 #include "base/binding/desc_attributes.h"
 #include "zone/data/spell_template.h"
 #include "zone/data/template_manager.h"
-#include "zone/instance/instance_zone.h"
 #include "zone/triggers/values/template_kinds.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
@@ -24,16 +23,6 @@ const CommonLang::TypeMeta& SpellTemplateByIdRow::TemplateType() {
 
 Ref<SpellTemplate> SpellTemplateByIdRow::Find(const TemplateManager& templates, int32_t id) {
   return templates.getSpell(id);
-}
-
-Ref<SpellTemplate> TriggingSpellTemplateRow::Read(IEditorValueAdapter&,
-                                                  const EventArguments& args) {
-  return args.TriggingSpellTemplate;
-}
-
-Ref<SpellTemplate> LastLaunchSpellRow::Read(IEditorValueAdapter& adapter, const EventArguments&) {
-  const Instance::InstanceZone* zone = adapter.ZoneAPI();
-  return zone != nullptr ? zone->LastLaunchSpell() : nullptr;
 }
 
 }  // namespace detail

@@ -1,14 +1,16 @@
 #pragma once
 
 // SpellTemplateValue: the value family of event-script expressions that yield
-// Ref<SpellTemplate>. Its kinds are nested in it; all are shapes filled from the
-// rows below (template_value_shapes.h).
+// Ref<SpellTemplate>. Its kinds are nested in it; all are shapes filled from
+// rows: Template from the row below (template_value_shapes.h), the others
+// from rows of ReadKind (object_value_reads.h).
 
 #include <cstdint>
 
 #include "base/binding/type_registry.h"
 #include "base/lang/str.h"
 #include "zone/triggers/abstract_value.h"
+#include "zone/triggers/values/object_value_reads.h"
 #include "zone/triggers/values/template_value_shapes.h"
 
 namespace CommonAI::Zone {
@@ -19,17 +21,20 @@ namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
 namespace detail {
 struct SpellTemplateByIdRow;
-struct TriggingSpellTemplateRow;
-struct LastLaunchSpellRow;
 }  // namespace detail
+
+namespace spell_template_rows {
+struct Trigging;
+struct LastLaunchSpell;
+}  // namespace spell_template_rows
 
 class SpellTemplateValue : public AbstractValue<CommonLang::Ref<SpellTemplate>> {
   CL_REFLECT(SpellTemplateValue)
 
   using Template = TemplateByIdKind<detail::SpellTemplateByIdRow>;
-  using Trigging = TemplateReadKind<detail::TriggingSpellTemplateRow>;
+  using Trigging = ReadKind<SpellTemplateValue, spell_template_rows::Trigging>;
   // The zone's record: the template of the spell most recently added to the zone.
-  using LastLaunchSpell = TemplateReadKind<detail::LastLaunchSpellRow>;
+  using LastLaunchSpell = ReadKind<SpellTemplateValue, spell_template_rows::LastLaunchSpell>;
 
  protected:
   SpellTemplateValue() = default;
@@ -52,28 +57,6 @@ struct SpellTemplateByIdRow {
   static constexpr const char* kText = "法术模板:";
   static const CommonLang::TypeMeta& TemplateType();
   static CommonLang::Ref<SpellTemplate> Find(const TemplateManager& templates, int32_t id);
-};
-
-struct TriggingSpellTemplateRow {
-  using Family = SpellTemplateValue;
-  static constexpr const char* kFullName =
-      "CommonAI.Zone.ZoneEditor.EventTrigger.SpellTemplateValue+Trigging";
-  static constexpr const char* kDesc = "触发的法术";
-  static constexpr const char* kCategory = "功能";
-  static constexpr const char* kText = "触发的Spell";  // differs from its description
-  static CommonLang::Ref<SpellTemplate> Read(IEditorValueAdapter& adapter,
-                                             const EventArguments& args);
-};
-
-struct LastLaunchSpellRow {
-  using Family = SpellTemplateValue;
-  static constexpr const char* kFullName =
-      "CommonAI.Zone.ZoneEditor.EventTrigger.SpellTemplateValue+LastLaunchSpell";
-  static constexpr const char* kDesc = "最后释放的法术";
-  static constexpr const char* kCategory = "功能";
-  static constexpr const char* kText = "最后释放的法术";
-  static CommonLang::Ref<SpellTemplate> Read(IEditorValueAdapter& adapter,
-                                             const EventArguments& args);
 };
 
 }  // namespace detail

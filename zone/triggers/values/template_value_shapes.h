@@ -1,10 +1,10 @@
 #pragma once
 
-// The two shapes of the template families' kinds, each filled from a row:
-// the template of an id the editor picked, and a template read from the
-// firing or from a zone record. A family names its kinds as aliases of
-// these shapes over its rows; the rows' reading functions live with the
-// family.
+// The shape of the template families' Template kinds, filled from a row:
+// the template of an id the editor picked. A family names the kind as an
+// alias of this shape over its row; the row's lookup lives with the
+// family. The kinds that read a template from the firing or from a zone
+// record are rows of ReadKind (object_value_reads.h).
 //
 // Threading: evaluated on the thread that steps the zone.
 
@@ -55,31 +55,6 @@ const CommonLang::TypeMeta& TemplateByIdKind<Row>::StaticType() {
         t.template Field<int32_t>(Row::kFieldName, Row::kId)
             .template Attr<CommonLang::DescAttribute>(Row::kFieldLabel)
             .template Attr<TemplateIDAttribute>(&Row::TemplateType());
-      });
-}
-
-// A kind without fields: the template that Row::Read(adapter, args) gives
-// (a field of the firing's arguments, or a zone record).
-//
-// Row: Family; Read; kFullName, kDesc, kCategory; kText, the display text.
-template <class Row>
-class TemplateReadKind final : public Row::Family {
-  CL_REFLECT(TemplateReadKind)
-  using T = typename Row::Family::ValueType;
-
-  TemplateReadKind() = default;
-
-  T GetValue(IEditorValueAdapter& adapter, const EventArguments& args) override {
-    return Row::Read(adapter, args);
-  }
-  CommonLang::Str ToString() const override { return CommonLang::Str(Row::kText); }
-};
-
-template <class Row>
-const CommonLang::TypeMeta& TemplateReadKind<Row>::StaticType() {
-  return KindType<TemplateReadKind, typename Row::Family>(
-      Row::kFullName, [](CommonLang::TypeBuilder<TemplateReadKind>& t) {
-        t.template Attr<CommonLang::DescAttribute>(Row::kDesc, Row::kCategory);
       });
 }
 
