@@ -77,15 +77,7 @@ std::string Element(const std::string& kind, const std::string& name,
   return "<e type=\"" + kNs + kind + "\"><FieldName>" + name + "</FieldName>" + inner + "</e>";
 }
 
-// The kind's value as a general value, whatever its family.
-Dyn Evaluate(Object& kind, IEditorValueAdapter& api, const EventArguments& args) {
-  if (auto* v = dynamic_cast<AbstractValue<int32_t>*>(&kind)) return Dyn(v->GetValue(api, args));
-  if (auto* v = dynamic_cast<AbstractValue<float>*>(&kind)) return Dyn(v->GetValue(api, args));
-  if (auto* v = dynamic_cast<AbstractValue<bool>*>(&kind)) return Dyn(v->GetValue(api, args));
-  if (auto* v = dynamic_cast<AbstractValue<Str>*>(&kind)) return Dyn(v->GetValue(api, args));
-  ADD_FAILURE() << "not a field value";
-  return Dyn();
-}
+using Zone::testing::EvaluateAny;
 
 class FieldValuesTest : public ::testing::Test {
  protected:
@@ -108,7 +100,7 @@ class FieldValuesTest : public ::testing::Test {
       ADD_FAILURE() << "not made: " << xml;
       return Dyn();
     }
-    return Evaluate(*kind, *api, args);
+    return EvaluateAny(*kind, *api, args);
   }
 
   Ref<CatalogueZone> zone;
@@ -198,7 +190,7 @@ TEST_F(FieldValuesTest, EmptyFieldNameGivesTheDefaultOfEveryKind) {
       const TypeMeta* type = CommonLang::TypeRegistry::Global().FindType(kNs + prefix + suffix);
       ASSERT_NE(type, nullptr);
       const Ref<Object> made = type->CreateInstance().ObjectRef();
-      const Dyn got = Evaluate(*made, *api, args);
+      const Dyn got = EvaluateAny(*made, *api, args);
       EXPECT_TRUE(got.Equals(expected)) << got.ToString().str();
       EXPECT_EQ(got.IsNull(), expected.IsNull());
     }
@@ -217,11 +209,11 @@ TEST_F(FieldValuesTest, SceneMembersReadOnlyOnAScene) {
   scene->SetFrameScale(4);
   FieldAdapter sceneApi(scene.get());
   const Ref<Object> frameScale = KindFromXml(Element("ZoneFieldIntegerValue", "FrameScale"));
-  EXPECT_TRUE(Evaluate(*frameScale, sceneApi, args).Equals(Dyn(4)));
+  EXPECT_TRUE(EvaluateAny(*frameScale, sceneApi, args).Equals(Dyn(4)));
   // Only the scene class's map is used: the subclass's own member is not
   // in it.
   const Ref<Object> boss = KindFromXml(Element("ZoneFieldBoolValue", "IsBossScene"));
-  EXPECT_TRUE(Evaluate(*boss, sceneApi, args).Equals(Dyn(false)));
+  EXPECT_TRUE(EvaluateAny(*boss, sceneApi, args).Equals(Dyn(false)));
   EXPECT_TRUE(scene->IsBossScene());
 }
 

@@ -11,6 +11,7 @@
 #include "zone/instance/zone_region.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/tests/kit/probe_unit.h"
+#include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/event_trigger_adapter.h"
 #include "zone/triggers/values/boolean_value.h"
 #include "zone/triggers/values/flag_value.h"
@@ -30,6 +31,8 @@ using testing::KitFactoryScope;
 using testing::ProbeUnit;
 using testing::TestZone;
 using testing::UnitBuilder;
+using GivenFlag = testing::Given<FlagValue>;
+using PlainAdapter = testing::ValueAdapter;
 
 // A running script of the zone, without a bound unit.
 class TestScript : public EventTriggerAdapter {
@@ -41,33 +44,6 @@ class TestScript : public EventTriggerAdapter {
 
  private:
   InstanceZone* mZone;
-};
-
-// A value context that is not a script.
-class PlainAdapter : public IEditorValueAdapter {
- public:
-  explicit PlainAdapter(InstanceZone* zone) : mZone(zone) {}
-  TemplateManager* Templates() const override { return nullptr; }
-  InstanceZone* ZoneAPI() const override { return mZone; }
-  InstanceUnit* UnitAPI() const override { return nullptr; }
-  IEventTriggerCollection* Group() const override { return nullptr; }
-  bool IsActive() const override { return true; }
-  void IsActive(bool) override {}
-
- private:
-  InstanceZone* mZone;
-};
-
-class GivenFlag : public FlagValue {
- public:
-  explicit GivenFlag(Ref<InstanceFlag> f) : flag(std::move(f)) {}
-  Ref<InstanceFlag> GetValue(IEditorValueAdapter&, const EventArguments&) override {
-    ++evaluations;
-    return flag;
-  }
-  Str ToString() const override { return Str("given"); }
-  Ref<InstanceFlag> flag;
-  int evaluations = 0;
 };
 
 // Holds for iterating units of force 1; records the iterating unit and
@@ -161,7 +137,7 @@ TEST_F(IntegerValuesRegionExpect, OutsideAScriptOrWithoutARegionGivesZero) {
   EXPECT_TRUE(condition->seen.empty());
 
   auto script = New<TestScript>(zone.get());
-  flag->flag = nullptr;
+  flag->value = nullptr;
   EXPECT_EQ(count.GetValue(*script, args), 0);
   EXPECT_EQ(flag->evaluations, 1);
   EXPECT_TRUE(condition->seen.empty());

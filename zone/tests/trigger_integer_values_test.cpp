@@ -49,35 +49,12 @@ using testing::KitFactoryScope;
 using testing::ProbeUnit;
 using testing::UnitBuilder;
 using TestAdapter = Zone::testing::ValueAdapter;
+using CountedInt = Zone::testing::Given<IntegerValue>;
+using GivenFlag = Zone::testing::Given<FlagValue>;
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kPotion = 501;
-
-// An integer that counts its evaluations.
-class CountedInt : public IntegerValue {
- public:
-  explicit CountedInt(int32_t v) : value(v) {}
-  int32_t GetValue(IEditorValueAdapter&, const EventArguments&) override {
-    ++evaluations;
-    return value;
-  }
-  int32_t value;
-  int evaluations = 0;
-};
-
-// A flag expression that yields the flag it was given.
-class GivenFlag : public FlagValue {
- public:
-  explicit GivenFlag(Ref<InstanceFlag> f) : flag(std::move(f)) {}
-  Ref<InstanceFlag> GetValue(IEditorValueAdapter&, const EventArguments&) override {
-    ++evaluations;
-    return flag;
-  }
-  Str ToString() const override { return Str("given"); }
-  Ref<InstanceFlag> flag;
-  int evaluations = 0;
-};
 
 // An item-template expression that counts its evaluations.
 class CountedItem : public ItemTemplateValue {

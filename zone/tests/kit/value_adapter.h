@@ -4,7 +4,16 @@
 // running script: a zone (its templates come with it), an optional bound
 // unit and collection, and an active flag the test sets.
 
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "base/binding/dyn.h"
+
+#include "base/lang/str.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/triggers/abstract_value.h"
+#include "zone/triggers/event_arguments.h"
 #include "zone/triggers/i_editor_value_adapter.h"
 
 namespace CommonAI::Zone::testing {
@@ -29,5 +38,41 @@ class ValueAdapter : public ZoneEditor::EventTrigger::IEditorValueAdapter {
   ZoneEditor::EventTrigger::IEventTriggerCollection* group = nullptr;
   bool active = true;
 };
+
+// An expression of `Family` that yields the value it was given, shown as
+// "given", and counts how often it is evaluated.
+template <class Family>
+class Given : public Family {
+ public:
+  using T = typename Family::ValueType;
+  explicit Given(T v = T{}) : value(std::move(v)) {}
+  T GetValue(ZoneEditor::EventTrigger::IEditorValueAdapter&,
+             const ZoneEditor::EventTrigger::EventArguments&) override {
+    ++evaluations;
+    return value;
+  }
+  CommonLang::Str ToString() const override { return CommonLang::Str("given"); }
+
+  T value;
+  int evaluations = 0;
+};
+
+// The value of a text, integer, real or boolean kind as a general value;
+// a test failure for a kind of another family.
+inline CommonLang::Dyn EvaluateAny(CommonLang::Object& kind,
+                                   ZoneEditor::EventTrigger::IEditorValueAdapter& api,
+                                   const ZoneEditor::EventTrigger::EventArguments& args) {
+  using ZoneEditor::EventTrigger::AbstractValue;
+  if (auto* v = dynamic_cast<AbstractValue<int32_t>*>(&kind))
+    return CommonLang::Dyn(v->GetValue(api, args));
+  if (auto* v = dynamic_cast<AbstractValue<float>*>(&kind))
+    return CommonLang::Dyn(v->GetValue(api, args));
+  if (auto* v = dynamic_cast<AbstractValue<bool>*>(&kind))
+    return CommonLang::Dyn(v->GetValue(api, args));
+  if (auto* v = dynamic_cast<AbstractValue<CommonLang::Str>*>(&kind))
+    return CommonLang::Dyn(v->GetValue(api, args));
+  ADD_FAILURE() << "not a text, integer, real or boolean kind";
+  return CommonLang::Dyn();
+}
 
 }  // namespace CommonAI::Zone::testing

@@ -170,14 +170,7 @@ std::string Template(const char* field, const char* family, const char* idField,
          std::to_string(id) + "</" + idField + "></" + field + ">";
 }
 
-Dyn Evaluate(Object& kind, IEditorValueAdapter& api, const EventArguments& args) {
-  if (auto* v = dynamic_cast<AbstractValue<int32_t>*>(&kind)) return Dyn(v->GetValue(api, args));
-  if (auto* v = dynamic_cast<AbstractValue<float>*>(&kind)) return Dyn(v->GetValue(api, args));
-  if (auto* v = dynamic_cast<AbstractValue<bool>*>(&kind)) return Dyn(v->GetValue(api, args));
-  if (auto* v = dynamic_cast<AbstractValue<Str>*>(&kind)) return Dyn(v->GetValue(api, args));
-  ADD_FAILURE() << "not a field value";
-  return Dyn();
-}
+using Zone::testing::EvaluateAny;
 
 // The templates and the zone are made while the game factory is
 // installed, so every template carries the game's blocks.
@@ -220,7 +213,7 @@ class FieldValuesExtensionTest : public ::testing::Test {
       ADD_FAILURE() << "not made: " << xml;
       return Dyn();
     }
-    return Evaluate(*made.ObjectRef(), on != nullptr ? *on : *api, args);
+    return EvaluateAny(*made.ObjectRef(), on != nullptr ? *on : *api, args);
   }
 
   struct Case {
