@@ -166,8 +166,7 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              UnitPickObjectAction, UnitUpdatePosAction, UnitSetSyncModeAction, UnitCancelBuffAction,
              UnitStatisticData, UnitGetStatisticRequest, UnitGetStatisticResponse, UnitSetSubStateAction,
              UnitReadAction>();
-    ZoneEditor::EventTrigger::RegisterValueKinds(registry.AddModule("CommonAI"));
-    ZoneEditor::EventTrigger::RegisterConditionKinds(registry.AddModule("CommonAI"));
+    ZoneEditor::EventTrigger::RegisterScriptKinds(registry.AddModule("CommonAI"));
   });
 }
 

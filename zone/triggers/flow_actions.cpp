@@ -1,6 +1,7 @@
 #include "zone/triggers/flow_actions.h"
 
 #include "base/binding/desc_attributes.h"
+#include "zone/triggers/kind_registration.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
@@ -20,5 +21,13 @@ Str DoNoting::ToString() const {
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 
 void DoNoting::DoAction(EventTriggerAdapter&, const EventArguments&) {}
+
+}  // namespace CommonAI::Zone::ZoneEditor::EventTrigger
+
+namespace CommonAI::Zone::ZoneEditor::EventTrigger {
+
+void RegisterFlowActionKinds(CommonLang::CodeModule& module) {
+  module.Add<DoNoting>();
+}
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

@@ -21,4 +21,18 @@ void RegisterValueKinds(CommonLang::CodeModule& module) {
   RegisterFieldKinds(module);
 }
 
+void RegisterScriptKinds(CommonLang::CodeModule& module) {
+  RegisterValueKinds(module);
+  RegisterConditionKinds(module);
+  RegisterVariableKinds(module);
+  RegisterTriggerKinds(module);
+  RegisterFlowActionKinds(module);
+  RegisterClientActionKinds(module);
+  RegisterFlagActionKinds(module);
+  RegisterUnitActionKinds(module);
+  RegisterUnitControlKinds(module);
+  RegisterSpawnValueKinds(module);
+  RegisterQuestKinds(module);
+}
+
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

@@ -20,8 +20,21 @@ void RegisterBuffTemplateKinds(CommonLang::CodeModule& module);
 void RegisterSkillTemplateKinds(CommonLang::CodeModule& module);
 void RegisterSpellTemplateKinds(CommonLang::CodeModule& module);
 void RegisterFieldKinds(CommonLang::CodeModule& module);
+void RegisterConditionKinds(CommonLang::CodeModule& module);
+void RegisterVariableKinds(CommonLang::CodeModule& module);
+void RegisterTriggerKinds(CommonLang::CodeModule& module);
+void RegisterFlowActionKinds(CommonLang::CodeModule& module);
+void RegisterClientActionKinds(CommonLang::CodeModule& module);
+void RegisterFlagActionKinds(CommonLang::CodeModule& module);
+void RegisterUnitActionKinds(CommonLang::CodeModule& module);
+void RegisterUnitControlKinds(CommonLang::CodeModule& module);
+void RegisterSpawnValueKinds(CommonLang::CodeModule& module);
+void RegisterQuestKinds(CommonLang::CodeModule& module);
 
-// All of the above, IEditorValue first.
+// The value kinds above, IEditorValue first.
 void RegisterValueKinds(CommonLang::CodeModule& module);
+// Every kind of the language: values, then conditions, triggers, actions
+// and local variables.
+void RegisterScriptKinds(CommonLang::CodeModule& module);
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

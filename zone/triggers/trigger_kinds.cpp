@@ -3,6 +3,7 @@
 #include "base/binding/desc_attributes.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/triggers/event_trigger_adapter.h"
+#include "zone/triggers/kind_registration.h"
 #include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
@@ -35,6 +36,14 @@ Str BindingUnitDamaged::ToString() const {
 // A scene script has no bound unit and hears nothing.
 void BindingUnitDamaged::Listen(EventTriggerAdapter& api, const EventArguments& args) {
   if (Instance::InstanceUnit* unit = api.UnitAPI()) api.listen_SpecifyUnitDamaged(args, *unit);
+}
+
+}  // namespace CommonAI::Zone::ZoneEditor::EventTrigger
+
+namespace CommonAI::Zone::ZoneEditor::EventTrigger {
+
+void RegisterTriggerKinds(CommonLang::CodeModule& module) {
+  module.Add<SceneInitialized, BindingUnitDamaged>();
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger

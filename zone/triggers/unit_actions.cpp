@@ -3,6 +3,7 @@
 #include "base/binding/desc_attributes.h"
 #include "base/lang/composite_format.h"
 #include "zone/triggers/event_arguments.h"
+#include "zone/triggers/kind_registration.h"
 #include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
@@ -24,6 +25,14 @@ Str UnitAddBuffAction::ToString() const {
 
 void UnitAddBuffAction::DoAction(EventTriggerAdapter&, const EventArguments& args) {
   if (args.TriggingUnit != nullptr) args.TriggingUnit->AddBuff(BuffTemplateID);
+}
+
+}  // namespace CommonAI::Zone::ZoneEditor::EventTrigger
+
+namespace CommonAI::Zone::ZoneEditor::EventTrigger {
+
+void RegisterUnitActionKinds(CommonLang::CodeModule& module) {
+  module.Add<UnitAddBuffAction>();
 }
 
 }  // namespace CommonAI::Zone::ZoneEditor::EventTrigger
