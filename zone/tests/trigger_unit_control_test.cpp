@@ -12,6 +12,7 @@
 #include "base/math/vector2.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/unit_info.h"
+#include "zone/data/zone_info.h"
 #include "zone/editor/point_data.h"
 #include "zone/editor/region_data.h"
 #include "zone/editor/zone_event.h"
@@ -121,6 +122,7 @@ class UnitControlActions : public ::testing::Test {
     zone = New<CatalogueZone>();
     zone->Catalogue().addSkill(MakeSkill(kSkill));
     zone->Catalogue().addSkill(MakeSkill(kOtherSkill));
+    zone->SetupTerrain(New<ZoneInfo>(10, 10, 10, 10));
     script = New<TestScript>(zone.get());
   }
   ~UnitControlActions() override {
@@ -199,11 +201,12 @@ std::string Doing(InstanceManual& u) {
   return "none";
 }
 
-// Collapses runs of the same word.
-std::vector<std::string> Phases(const std::vector<std::string>& ticks) {
+// Collapses runs of the same word, leaving out the ticks between two
+// states (a state queued at a stop starts at the next update).
+std::vector<std::string> Phases(const std::vector<std::string>& ticks, const std::string& gap) {
   std::vector<std::string> out;
   for (const auto& t : ticks)
-    if (out.empty() || out.back() != t) out.push_back(t);
+    if (t != gap && (out.empty() || out.back() != t)) out.push_back(t);
   return out;
 }
 
@@ -240,6 +243,7 @@ TEST_F(UnitControlActions, ManualLaunchAloneIgnoresRandomSkillAndLaunchesTheGive
   auto random = New<testing::Given<BooleanValue>>(true);
   launch->RandomSkill = random;
   Run(*launch);
+  Step();
   auto* skill = As<InstanceUnit::StateSkill>(u->CurrentState());
   ASSERT_NE(skill, nullptr);
   EXPECT_EQ(skill->SkillData()->ID, kOtherSkill);
@@ -247,16 +251,28 @@ TEST_F(UnitControlActions, ManualLaunchAloneIgnoresRandomSkillAndLaunchesTheGive
 }
 
 TEST_F(UnitControlActions, ManualLaunchInAQueueLetsTheUnitChooseAtRandom) {
-  InstanceManual* u = Manual();
-  auto launch = New<ManualUnitLaunchSkillAction>();
-  launch->SkillTemplateID = kOtherSkill;
-  auto q = MakeQueue<ManualUnitControlQueue, ManualUnitAction>(u, {launch});
-  Run(*q);
-  State* s = u->NextState() != nullptr ? u->NextState() : u->CurrentState();
-  auto* step = As<InstanceManual::QueueStateLaunchSkill>(s);
-  ASSERT_NE(step, nullptr);
-  EXPECT_TRUE(step->IsRandom);
-  EXPECT_EQ(step->SkillID, kOtherSkill);
+  // The id names no skill of the book: only a random choice launches.
+  struct Case {
+    bool random;
+    bool launches;
+  };
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.random);
+    InstanceManual* u = Manual();
+    Walker();
+    auto launch = New<ManualUnitLaunchSkillAction>();
+    launch->SkillTemplateID = 999;
+    launch->RandomSkill = New<BooleanValue::VALUE>(c.random);
+    Run(*MakeQueue<ManualUnitControlQueue, ManualUnitAction>(u, {launch}));
+    Step(2);
+    auto* skill = As<InstanceUnit::StateSkill>(u->CurrentState());
+    EXPECT_EQ(skill != nullptr, c.launches);
+    if (skill != nullptr) {
+      EXPECT_TRUE(skill->SkillData()->ID == kSkill || skill->SkillData()->ID == kOtherSkill);
+    } else {
+      EXPECT_NE(As<InstanceManual::QueueStateLaunchSkill>(u->CurrentState()), nullptr);
+    }
+  }
 }
 
 TEST_F(UnitControlActions, ManualMoveStartsAtOnceAndFaceToTurns) {
@@ -264,6 +280,7 @@ TEST_F(UnitControlActions, ManualMoveStartsAtOnceAndFaceToTurns) {
   auto move = Move<ManualUnitMoveAction>(60, 15);
   move->Unit = Of(u);
   Run(*move);
+  Step();
   EXPECT_NE(As<InstanceUnit::StateMove>(u->CurrentState()), nullptr);
 
   auto face = New<ManualUnitFaceToAction>();
@@ -288,6 +305,7 @@ TEST_F(UnitControlActions, ManualCommandsNeedAScriptedUnitAndAWaitAloneDoesNothi
   auto forced =
       MakeQueue<ForceUnitControlQueue, ForceUnitAction>(w, {Idle<ForceUnitIdleAction>(1)});
   Run(*forced);
+  Step();
   EXPECT_NE(As<InstanceUnit::ForceStateIdleTime>(w->CurrentState()), nullptr);
 
   InstanceManual* u = Manual();
@@ -312,8 +330,9 @@ TEST_F(UnitControlActions, QueueIdlesMovesWaitsAfterArrivalThenIdles) {
     ticks.push_back(Doing(*u));
     if (ticks.back() == "wait" && arrival.X() == 0) arrival = Vector2(u->X(), u->Y());
   }
-  const std::vector<std::string> expected = {"idle2000", "move", "wait", "idle1000", "none"};
-  EXPECT_EQ(Phases(ticks), expected);
+  const std::vector<std::string> expected = {"idle2000", "move", "wait", "idle1000"};
+  EXPECT_EQ(Phases(ticks, "none"), expected);
+  EXPECT_EQ(ticks.back(), "none");
   EXPECT_NEAR(arrival.X(), 35, 2);
   // The wait lasts its second: ten ticks of 100 ms.
   int waited = 0;
@@ -399,6 +418,7 @@ TEST_F(UnitControlActions, ForcedCommandsGoThroughTheCurrentStateQueue) {
   auto idle = Idle<ForceUnitIdleAction>(1.5f);
   idle->Unit = Of(w);
   Run(*idle);
+  Step();
   auto* forced = As<InstanceUnit::ForceStateIdleTime>(w->CurrentState());
   ASSERT_NE(forced, nullptr);
   EXPECT_EQ(forced->IdleTime().TotalTimeMS(), 1500);
@@ -436,19 +456,23 @@ TEST_F(UnitControlActions, ForcedQueueRunsEachStateAfterTheLastOneStops) {
           Idle<ForceUnitIdleAction>(0.3f)});
   Run(*q);
   std::vector<std::string> ticks;
+  float arrivedX = 0;
   for (int i = 0; i < 40; ++i) {
     State* s = w->CurrentState();
-    if (auto* idle = As<InstanceUnit::ForceStateIdleTime>(s))
+    if (auto* idle = As<InstanceUnit::ForceStateIdleTime>(s)) {
       ticks.push_back("idle" + std::to_string(idle->IdleTime().TotalTimeMS()));
-    else if (As<InstanceUnit::ForceStateMoveTo>(s))
+      if (ticks.back() == "idle300") arrivedX = w->X();
+    } else if (As<InstanceUnit::ForceStateMoveTo>(s))
       ticks.push_back("move");
     else
       ticks.push_back("other");
     Step();
   }
-  const std::vector<std::string> expected = {"idle500", "move", "idle300", "other"};
-  EXPECT_EQ(Phases(ticks), expected);
-  EXPECT_NEAR(w->X(), 35, 2);
+  const std::vector<std::string> expected = {"idle500", "move", "idle300"};
+  EXPECT_EQ(Phases(ticks, "other"), expected);
+  EXPECT_EQ(ticks.back(), "other");
+  // (Its guard AI walks it home afterwards.)
+  EXPECT_NEAR(arrivedX, 35, 2);
 }
 
 // ---- NPC orders ----
