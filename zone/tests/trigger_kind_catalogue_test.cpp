@@ -7,6 +7,7 @@
 //
 // Row format (tab-separated, '#' starts a comment line):
 //   full name <TAB> default display text [<TAB> sample element on one line]
+// In the display text, a backslash followed by n stands for a line break.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,8 @@ std::vector<KindRow> LoadRows() {
       const auto cols = SplitTabs(line);
       KindRow row{path.filename().string(), number, cols[0], cols.size() > 1 ? cols[1] : "",
                   cols.size() > 2 ? cols[2] : ""};
+      for (size_t at; (at = row.text.find("\\n")) != std::string::npos;)
+        row.text.replace(at, 2, "\n");
       rows.push_back(std::move(row));
     }
   }
