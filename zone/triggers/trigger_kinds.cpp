@@ -313,8 +313,9 @@ bool ListenOnce(EventTriggerAdapter& api, const EventArguments& args, InstanceFl
   F* target = As<F>(flag);
   if (target == nullptr || unit == nullptr) return false;
   (target->*listen)(*unit, [weak = WeakOf(api), copy = args.Clone()](F& f, InstanceUnit& u) {
+    // A unit already out of the zone is dropped without firing.
     const Ref<EventTriggerAdapter> script = Lock(weak);
-    if (script == nullptr) return;
+    if (script == nullptr || !u.Enable()) return;
     copy->TriggingFlag = CommonLang::RefOf<InstanceFlag>(&f);
     copy->TriggingUnit = CommonLang::RefOf(&u);
     script->TestAndDoAction(*copy);
