@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "base/binding/xml_util.h"
 #include "base/lang/list.h"
 #include "base/math/vector2.h"
 #include "zone/data/buff_template.h"
 #include "zone/data/item_template.h"
+#include "zone/editor/region_data.h"
 #include "zone/editor/zone_event.h"
 #include "zone/instance/game_server_messages.h"
+#include "zone/instance/zone_region.h"
 #include "zone/messages/chat_messages.h"
 #include "zone/messages/unit_events.h"
 #include "zone/messages/zone_events.h"
@@ -258,6 +261,18 @@ TEST(UnitActionsCalls, EachActionMakesItsCall) {
          EXPECT_FLOAT_EQ(clone->Y(), 0);
          EXPECT_FLOAT_EQ(clone->Direction(), 0.5f);
          EXPECT_EQ(clone->VisibleInfo(), w.u->VisibleInfo());
+       }},
+      {"add a unit trigger",
+       [](World& w) {
+         w.zone->Catalogue().addUnitTrigger(testing::TriggerBuilder(9).Build());
+         return Make<UnitAddTriggerAction>([](auto& a) { a.TriggerTemplateID = 9; });
+       },
+       [](World& w) { EXPECT_TRUE(w.u->containsTrigger(9)); }},
+      {"unit effect", [](World&) { return Make<AddUnitEffect>(); },
+       [](World& w) {
+         const auto sent = w.Sent<UnitEffectEvent>();
+         ASSERT_EQ(sent.size(), 1u);
+         EXPECT_EQ(sent[0]->object_id, w.u->ID());
        }},
       {"switch a unit script on",
        [](World&) { return Make<UnitEventTriggerActive>([](auto& a) { a.EventName = Str("a"); }); },
@@ -577,6 +592,57 @@ TEST(UnitActionsEach, RangedWalkTakesUnitsInsideTheCircle) {
   });
   w.Run(*each);
   EXPECT_EQ(seen, std::vector<uint32_t>{w.u->ID()});
+}
+
+// A walk over a region takes the units inside it; a flag that is not a
+// region walks nothing.
+TEST(UnitActionsEach, RegionWalkTakesUnitsInside) {
+  World w;
+  RegionData d;
+  d.X = 10;
+  d.Y = 10;
+  d.W = 10;
+  auto region = New<Instance::ZoneRegion>(*w.zone, d);
+  std::vector<uint32_t> seen;
+  class Seen : public AbstractAction {
+   public:
+    explicit Seen(std::vector<uint32_t>* s) : seen(s) {}
+    void DoAction(EventTriggerAdapter&, const EventArguments& args) override {
+      seen->push_back(args.IteratingUnit->ID());
+    }
+    std::vector<uint32_t>* seen;
+  };
+  auto each = Make<EveryUnitInRegionDoAction>([&](auto& a) {
+    a.Region = New<testing::Given<FlagValue>>(region);
+    a.Action = New<Seen>(&seen);
+  });
+  w.Run(*each);
+  EXPECT_EQ(seen, std::vector<uint32_t>{w.u->ID()});
+
+  seen.clear();
+  each->Region = New<testing::Given<FlagValue>>(nullptr);
+  w.Run(*each);
+  EXPECT_TRUE(seen.empty());
+}
+
+// The talks of a bubble talk are stored as nested records and read back
+// with their unit expressions.
+TEST(UnitActionsStored, BubbleTalkKeepsItsTalks) {
+  auto a = New<BubbleTalk>();
+  auto talk = New<BubbleTalk::TalkInfo>();
+  talk->TalkUnit = New<UnitValue::Trigging>();
+  talk->TalkContent = Str("hi");
+  talk->TalkKeepTimeMS = 900;
+  a->Talks->Add(talk);
+  const auto doc = CommonLang::XmlUtil::ObjectToXml(a);
+  const auto back = CommonLang::XmlUtil::XmlToObject<Ref<BubbleTalk>>(doc, nullptr);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->Talks->Count(), 1);
+  const auto& read = (*back->Talks)[0];
+  EXPECT_NE(std::dynamic_pointer_cast<UnitValue::Trigging>(read->TalkUnit), nullptr);
+  EXPECT_EQ(read->TalkContent, Str("hi"));
+  EXPECT_EQ(read->TalkKeepTimeMS, 900);
+  EXPECT_FALSE(read->IsNarrator);
 }
 
 }  // namespace
