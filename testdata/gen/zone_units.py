@@ -122,8 +122,10 @@ PARTS = [
 
 def part_xml(short, element_base, elements):
     """One part as its XML text; elements: list of (class, fields) of
-    event-trigger objects, fields as (name, text) in name order."""
-    items = [Element("element", [("type", EVENT_TRIGGER_NS + cls)], [Element(n, text=t) for n, t in kids])
+    event-trigger objects, fields as (name, text) in name order, or
+    an Element for a field holding an expression."""
+    items = [Element("element", [("type", EVENT_TRIGGER_NS + cls)],
+                     [k if isinstance(k, Element) else Element(k[0], text=k[1]) for k in kids])
              for cls, kids in elements]
     datas = Element("Datas", [("element_type", EVENT_TRIGGER_NS + element_base)], items)
     return document(Element(short, [("type", "CommonAI.Zone.UnitEvent+" + short)], [datas]))
@@ -144,11 +146,12 @@ def unit_event(value):
     return 0x4502, body
 
 
-# The kinds a new script starts with; only the action has a field (the
-# buff template id, 0).
+# The kinds a new script starts with; only the action has fields (the
+# triggering unit, the buff template id 0).
 STARTER_TRIGGER = ("BindingUnitDamaged", [])
 STARTER_CONDITION = ("AlwaysTrue", [])
-STARTER_ACTION = ("UnitAddBuffAction", [("BuffTemplateID", "0")])
+STARTER_ACTION = ("UnitAddBuffAction", [("BuffTemplateID", "0"),
+                                        Element("Unit", [("type", EVENT_TRIGGER_NS + "UnitValue+Trigging")])])
 
 UNIT_EVENT_NEW = {
     "Triggers": [STARTER_TRIGGER], "Conditions": [STARTER_CONDITION], "Actions": [STARTER_ACTION],
