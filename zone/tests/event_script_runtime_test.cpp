@@ -11,6 +11,7 @@
 #include "base/time/clock.h"
 #include "zone/data/unit_event.h"
 #include "zone/tests/kit/kit.h"
+#include "zone/tests/kit/script_log_capture.h"
 #include "zone/triggers/abstract_action.h"
 #include "zone/triggers/abstract_condition.h"
 #include "zone/triggers/abstract_trigger.h"
@@ -265,22 +266,7 @@ TEST_F(EventScriptRuntime, ANestedFiringResetsTheLocalsTheOuterRunThenSees) {
   EXPECT_EQ(seen, (std::vector<int32_t>{2, 2}));
 }
 
-// Keeps what the adapter logs.
-class LogCapture {
- public:
-  LogCapture() : logger(New<CommonLang::ListLogger>(Str("EventTriggerAdapter"))) {
-    EventTriggerAdapter::UseLogger(logger.get());
-  }
-  ~LogCapture() { EventTriggerAdapter::UseLogger(nullptr); }
-  std::vector<std::string> Lines() {
-    List<Str> out;
-    logger->PopLogs(out);
-    std::vector<std::string> lines;
-    for (const Str& l : out) lines.push_back(l.str());
-    return lines;
-  }
-  Ref<CommonLang::ListLogger> logger;
-};
+using LogCapture = Zone::testing::ScriptLogCapture;
 
 TEST_F(EventScriptRuntime, ChainsBackIntoARunningScriptAreRefusedWithOneWarning) {
   LogCapture log;

@@ -18,6 +18,7 @@
 #include "zone/data/unit_event.h"
 #include "zone/messages/system_messages.h"
 #include "zone/tests/kit/kit.h"
+#include "zone/tests/kit/script_log_capture.h"
 #include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/event_trigger_adapter.h"
 #include "zone/triggers/flow_actions.h"
@@ -76,22 +77,7 @@ Ref<IntegerValue> Int(int32_t v) {
   return New<IntegerValue::VALUE>(v);
 }
 
-// Keeps what the adapter logs.
-class LogCapture {
- public:
-  LogCapture() : logger(New<CommonLang::ListLogger>(Str("EventTriggerAdapter"))) {
-    EventTriggerAdapter::UseLogger(logger.get());
-  }
-  ~LogCapture() { EventTriggerAdapter::UseLogger(nullptr); }
-  Log Lines() {
-    List<Str> out;
-    logger->PopLogs(out);
-    Log lines;
-    for (const Str& l : out) lines.push_back(l.str());
-    return lines;
-  }
-  Ref<CommonLang::ListLogger> logger;
-};
+using LogCapture = Zone::testing::ScriptLogCapture;
 
 // One unit in a test zone stepped by 100 ms, and one script named "s"
 // whose action list the test fills.
