@@ -28,6 +28,7 @@
 #include "zone/messages/client_events.h"
 #include "zone/messages/zone_events.h"
 #include "zone/tests/kit/kit.h"
+#include "zone/tests/kit/named_flags.h"
 #include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/client_actions.h"
 #include "zone/triggers/event_trigger_adapter.h"
@@ -69,26 +70,7 @@ class CallAction : public AbstractAction {
   Body fn;
 };
 
-// A catalogue zone whose scene registered editor flags by name.
-class SceneZone : public Zone::testing::CatalogueZone {
- public:
-  template <class F, class D>
-  Ref<F> Place(const char* name, float x, float y, const std::function<void(D&)>& edit = nullptr) {
-    auto data = New<D>();
-    data->Name = name;
-    data->X = x;
-    data->Y = y;
-    if (edit) edit(*data);
-    auto flag = New<F>(*this, *data);
-    flags[Str(name)] = flag;
-    return flag;
-  }
-  Instance::GameEntity* get_edit_flag(const Str& name) const override {
-    const auto it = flags.find(name);
-    return it != flags.end() ? it->second.get() : nullptr;
-  }
-  std::unordered_map<Str, Ref<InstanceFlag>> flags;
-};
+using SceneZone = Zone::testing::NamedFlags<Zone::testing::CatalogueZone>;
 
 Ref<PositionValue> At(float x, float y) {
   return New<PositionValue::VALUE>(x, y);

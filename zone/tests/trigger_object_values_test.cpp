@@ -27,6 +27,7 @@
 #include "zone/instance/zone_way_point.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/tests/kit/kit.h"
+#include "zone/tests/kit/named_flags.h"
 #include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/i_editor_value_adapter.h"
 #include "zone/triggers/values/flag_value.h"
@@ -58,26 +59,7 @@ using Zone::testing::UnitBuilder;
 using Log = std::vector<std::string>;
 using Zone::testing::ValueAdapter;
 
-// A zone whose scene registered editor flags by name.
-class FlagZone : public TestZone {
- public:
-  template <class F, class D>
-  Ref<F> Place(const char* name, float x, float y, const std::function<void(D&)>& edit = nullptr) {
-    auto data = New<D>();
-    data->Name = name;
-    data->X = x;
-    data->Y = y;
-    if (edit) edit(*data);
-    auto flag = New<F>(*this, *data);
-    flags[Str(name)] = flag;
-    return flag;
-  }
-  Instance::GameEntity* get_edit_flag(const Str& name) const override {
-    const auto it = flags.find(name);
-    return it != flags.end() ? it->second.get() : nullptr;
-  }
-  std::unordered_map<Str, Ref<InstanceFlag>> flags;
-};
+using FlagZone = Zone::testing::NamedFlags<TestZone>;
 
 // Operands that log their evaluation: a stored position (the same object
 // at every read, as a variable read gives), a unit and a real.
