@@ -10,6 +10,7 @@
 #include "base/log/list_logger.h"
 #include "base/time/clock.h"
 #include "zone/data/unit_event.h"
+#include "zone/tests/kit/call_action.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/tests/kit/script_log_capture.h"
 #include "zone/triggers/abstract_action.h"
@@ -54,12 +55,7 @@ class CallCondition : public AbstractCondition {
   std::function<bool(EventTriggerAdapter&, const EventArguments&)> fn;
 };
 
-class CallAction : public AbstractAction {
- public:
-  explicit CallAction(Body f) : fn(std::move(f)) {}
-  void DoAction(EventTriggerAdapter& api, const EventArguments& args) override { fn(api, args); }
-  Body fn;
-};
+using Zone::testing::CallAction;
 
 class CallVar : public LocalVar {
  public:

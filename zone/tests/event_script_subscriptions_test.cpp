@@ -27,6 +27,7 @@
 #include "zone/instance/instance_item.h"
 #include "zone/instance/zone_area.h"
 #include "zone/instance/zone_region.h"
+#include "zone/tests/kit/call_action.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/triggers/event_trigger_adapter.h"
 #include "zone/triggers/trigger_kinds.h"
@@ -122,12 +123,7 @@ class CallTrigger : public AbstractTrigger {
   Body fn;
 };
 
-class CallAction : public AbstractAction {
- public:
-  explicit CallAction(Body f) : fn(std::move(f)) {}
-  void DoAction(EventTriggerAdapter& api, const EventArguments& args) override { fn(api, args); }
-  Body fn;
-};
+using Zone::testing::CallAction;
 
 template <class E>
 Ref<E> Script(const char* name, Body listen, Body action, bool active = true) {

@@ -27,6 +27,7 @@
 #include "zone/instance/zone_way_point.h"
 #include "zone/messages/client_events.h"
 #include "zone/messages/zone_events.h"
+#include "zone/tests/kit/call_action.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/tests/kit/named_flags.h"
 #include "zone/tests/kit/value_adapter.h"
@@ -63,12 +64,7 @@ using Zone::testing::UnitBuilder;
 
 using Body = std::function<void(EventTriggerAdapter&, const EventArguments&)>;
 
-class CallAction : public AbstractAction {
- public:
-  explicit CallAction(Body f) : fn(std::move(f)) {}
-  void DoAction(EventTriggerAdapter& api, const EventArguments& args) override { fn(api, args); }
-  Body fn;
-};
+using Zone::testing::CallAction;
 
 using SceneZone = Zone::testing::NamedFlags<Zone::testing::CatalogueZone>;
 

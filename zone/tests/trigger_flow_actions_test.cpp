@@ -17,6 +17,7 @@
 #include "base/log/list_logger.h"
 #include "zone/data/unit_event.h"
 #include "zone/messages/system_messages.h"
+#include "zone/tests/kit/call_action.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/tests/kit/script_log_capture.h"
 #include "zone/tests/kit/value_adapter.h"
@@ -43,13 +44,7 @@ using Log = std::vector<std::string>;
 
 using Body = std::function<void(EventTriggerAdapter&, const EventArguments&)>;
 
-class CallAction : public AbstractAction {
- public:
-  explicit CallAction(Body f) : fn(std::move(f)) {}
-  void DoAction(EventTriggerAdapter& api, const EventArguments& args) override { fn(api, args); }
-  Str ToString() const override { return "call"; }
-  Body fn;
-};
+using Zone::testing::CallAction;
 
 // Logs its name at every run.
 Ref<AbstractAction> Mark(Log& log, const char* name) {

@@ -24,6 +24,7 @@
 #include "zone/instance/quest_data.h"
 #include "zone/instance/zone_area.h"
 #include "zone/instance/zone_region.h"
+#include "zone/tests/kit/call_action.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/tests/kit/value_adapter.h"
 #include "zone/triggers/event_trigger_adapter.h"
@@ -57,12 +58,7 @@ using Log = std::vector<std::string>;
 
 using Body = std::function<void(EventTriggerAdapter&, const EventArguments&)>;
 
-class CallAction : public AbstractAction {
- public:
-  explicit CallAction(Body f) : fn(std::move(f)) {}
-  void DoAction(EventTriggerAdapter& api, const EventArguments& args) override { fn(api, args); }
-  Body fn;
-};
+using Zone::testing::CallAction;
 
 // A zone with one plain unit "u" and one player "p" (its quest id is its
 // name), and the unit's script collection.
