@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   tolvane::ZoneRunOptions runOptions;
   auto* zoneRun = zone->add_subcommand("run", "Build a scene as a zone with casting stand-in units, step it, print its events and their digest");
   zoneRun->add_option("root", runOptions.root, "XML data root inside the zone data folder (default: editor_min)");
-  zoneRun->add_option("--scene", runOptions.scene, "Scene id (default 1)");
+  zoneRun->add_option("--scene", runOptions.scene, "Scene id (default 1; the duel root's scene 2 ends the game by script)");
   zoneRun->add_option("--frames", runOptions.frames, "Frames to step (default 300)");
   zoneRun->add_option("--seed", runOptions.seed, "Random seed (default 1; 0 takes one from the clock)");
   zoneRun->add_option("--interval", runOptions.intervalMS, "Frame interval in ms (default 33)");
@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
   zoneRun->add_flag("--thread", runOptions.thread, "Run the zone on a worker thread");
   zoneRun->add_flag("--check", runOptions.check, "Run again on the other thread and once more; fail unless the digests agree");
   tolvane::ZoneDuelOptions duelOptions;
-  auto* zoneDuel = zone->add_subcommand("duel", "Let the units of a scene fight to the end; print the winner, the events by class and their digest");
+  auto* zoneDuel = zone->add_subcommand("duel", "Let the units of a scene fight to the end (or until its event scripts end the game); print the winner, the events by class and their digest");
   zoneDuel->add_option("root", duelOptions.root, "XML data root inside the zone data folder (default: duel)");
-  zoneDuel->add_option("--scene", duelOptions.scene, "Scene id (default 1)");
+  zoneDuel->add_option("--scene", duelOptions.scene, "Scene id (default 1; the duel root's scene 2 ends the game by script)");
   zoneDuel->add_option("--frames", duelOptions.frames, "Most frames to step (default 10000)");
   zoneDuel->add_option("--seed", duelOptions.seed, "Random seed (default 1; 0 takes one from the clock)");
   zoneDuel->add_option("--interval", duelOptions.intervalMS, "Frame interval in ms (default 33)");

@@ -13,12 +13,16 @@
 #include "zone/data/unit_trigger_template.h"
 #include "zone/editor/editor_templates.h"
 #include "zone/editor/scene_data.h"
+#include "zone/messages/zone_events.h"
+#include "zone/triggers/zone_event_trigger_collection.h"
 
 namespace tolvane {
 
 using namespace CommonAI::Zone;
 using CommonAI::Zone::Instance::InstanceUnit;
 using CommonAI::Zone::ZoneEditor::EditorTemplates;
+using CommonAI::Zone::ZoneEditor::EventTrigger::ZoneEventTriggerCollection;
+using CommonLang::New;
 using CommonLang::Ref;
 
 namespace {
@@ -55,6 +59,16 @@ ZoneDuelResult RunZoneDuel(const std::filesystem::path& root, const ZoneDuelOpti
   {
     const auto scene = MakeDuelScene(loaded.loader->Templates(), &log, loaded.scene, options.seed);
     log.Watch(scene.get());
+    bool over = false;
+    scene->OnGameOver().Add([&](Instance::InstanceZone&, GameOverEvent& e) {
+      if (over) return;
+      over = true;
+      result.winner = e.WinForce;
+      result.gameOverMessage = Text(e.message);
+    });
+    const auto scripts = New<ZoneEventTriggerCollection>(scene.get());
+    scene->SetZoneEvents(scripts);
+    scripts->Bind(loaded.scene->Events);
     PlaceSceneObjects(*scene);
     // Held from the start: a fallen unit may leave the zone.
     const std::vector<Ref<InstanceUnit>> placed(scene->AllUnits().begin(), scene->AllUnits().end());
@@ -68,6 +82,10 @@ ZoneDuelResult RunZoneDuel(const std::filesystem::path& root, const ZoneDuelOpti
       scene->Update(options.intervalMS);
       ++result.frames;
       result.zoneTimeMS += options.intervalMS;
+      if (over) {
+        result.ended = result.gameOver = true;
+        break;
+      }
       const int32_t standing = SidesStanding(*scene, side);
       if (standing < 2) {
         result.ended = true;
@@ -119,6 +137,9 @@ int RunZoneDuelCommand(const std::filesystem::path& dataFolder, const ZoneDuelOp
   json["frames"] = r.frames;
   json["zone_time_ms"] = r.zoneTimeMS;
   json["ended"] = r.ended;
+  json["game_over"] =
+      r.gameOver ? nlohmann::json{{"win_force", r.winner}, {"message", r.gameOverMessage}}
+                 : nlohmann::json();
   json["winner"] =
       r.winner >= 0 ? nlohmann::json{{"side", r.winner}, {"units", winners}} : nlohmann::json();
   auto& fighters = json["fighters"] = nlohmann::json::array();
@@ -141,6 +162,8 @@ int RunZoneDuelCommand(const std::filesystem::path& dataFolder, const ZoneDuelOp
                          f.side, f.hp, f.maxHP, f.launches));
   out.Line(fmt::format("frames {}, zone time {}.{:03} s", r.frames, r.zoneTimeMS / 1000,
                        r.zoneTimeMS % 1000));
+  if (r.gameOver)
+    out.Line(fmt::format("game over: side {} wins ({})", r.winner, r.gameOverMessage));
   if (r.winner >= 0)
     out.Line(fmt::format("winner: side {} ({})", r.winner, fmt::join(winners, ", ")));
   else

@@ -11,6 +11,10 @@
 // thread, and --check runs it again on the other thread and once more,
 // and fails unless all three digests agree.
 //
+// The scene's stored event scripts run in the duel, bound before its units
+// are placed; the first game over they declare ends the duel, and the side
+// it names wins.
+//
 // Besides the templates the loader reads, the root may list unit triggers
 // in unit_triggers/.list (the other kinds' list and file forms).
 
@@ -52,10 +56,14 @@ struct ZoneDuelResult {
   uint64_t digest = 0;
   int32_t frames = 0;  // frames stepped
   int64_t zoneTimeMS = 0;
-  // Fewer than two sides stand at the end (false: the frame limit ended it).
+  // Fewer than two sides stand at the end, or a script declared the game
+  // over (false: the frame limit ended it).
   bool ended = false;
-  // The side left standing; -1 when none is (both fell, or no end).
+  // The side left standing, or the one the game over names; -1 when none
+  // is (both fell, or no end).
   int32_t winner = -1;
+  bool gameOver = false;  // a script ended the duel
+  std::string gameOverMessage;
   std::vector<DuelFighter> fighters;  // the scene's units, in the zone's order at the start
 };
 

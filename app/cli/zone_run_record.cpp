@@ -60,6 +60,9 @@ std::string Describe(uint64_t tick, const std::string& type, const Event& e) {
                         spell->launcher_unit_id, spell->target_obj_id, spell->x, spell->y);
   } else if (const auto* removed = dynamic_cast<const RemoveObjectEvent*>(&e)) {
     line += fmt::format(" obj={}", removed->object_id);
+  } else if (const auto* over = dynamic_cast<const GameOverEvent*>(&e)) {
+    line += fmt::format(" win={} message={}", over->WinForce,
+                        over->message.IsNull() ? std::string() : over->message.str());
   } else if (const auto* add = dynamic_cast<const AddUnitEvent*>(&e)) {
     if (add->Sync != nullptr)
       line +=

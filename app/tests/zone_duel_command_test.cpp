@@ -1,5 +1,6 @@
 #include "app/cli/zone_duel_command.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +13,12 @@
 #include "zone/data/trigger_events.h"
 #include "zone/data/unit_trigger_template.h"
 #include "zone/editor/editor_templates.h"
+#include "zone/editor/scene_data.h"
+#include "zone/editor/zone_event.h"
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/instance/simple_instance_zone_factory.h"
+#include "zone/triggers/trigger_kinds.h"
+#include "zone/triggers/unit_actions.h"
 #include "zone/zone_types.h"
 
 namespace tolvane {
@@ -71,6 +76,7 @@ TEST(ZoneDuelTest, EachDuelEndsWithOneFallenFighterWithinTheLimit) {
     SCOPED_TRACE(seed);
     const ZoneDuelResult r = RunZoneDuel(kRoot, Options(seed));
     ASSERT_TRUE(r.ended);
+    EXPECT_FALSE(r.gameOver);  // the scene has no scripts
     EXPECT_LT(r.frames, 10000);
     EXPECT_EQ(r.zoneTimeMS, int64_t{r.frames} * 33);
     ASSERT_EQ(r.fighters.size(), 2u);
@@ -101,6 +107,66 @@ TEST(ZoneDuelTest, EachDuelEndsWithOneFallenFighterWithinTheLimit) {
     EXPECT_GT(CountContaining(r.events, "UnitLaunchBuffEvent obj=2 buff=4102 from=2"), 0);
     EXPECT_GT(CountContaining(r.events, "hp=-10"), 0);
   }
+}
+
+ZoneDuelOptions SuddenDeath(int32_t seed) {
+  ZoneDuelOptions o = Options(seed);
+  o.scene = 2;
+  return o;
+}
+
+TEST(ZoneDuelTest, TheSuddenDeathScriptIsReadFromTheScene) {
+  const XmlRootScene loaded = LoadDuelRoot(kRoot, 2);
+  ASSERT_EQ(loaded.scene->Events->Count(), 1);
+  const auto& event = *(*loaded.scene->Events)[0];
+  EXPECT_EQ(event.Name, "sudden death");
+  ASSERT_EQ(event.Triggers->Datas->Count(), 1);
+  EXPECT_NE(dynamic_cast<const CommonAI::Zone::ZoneEditor::EventTrigger::GenericUnitDamaged*>(
+                (*event.Triggers->Datas)[0].get()),
+            nullptr);
+  EXPECT_EQ(event.Conditions->Datas->Count(), 1);
+  ASSERT_EQ(event.Actions->Datas->Count(), 1);
+  EXPECT_NE(dynamic_cast<const CommonAI::Zone::ZoneEditor::EventTrigger::GameOverActionVar*>(
+                (*event.Actions->Datas)[0].get()),
+            nullptr);
+}
+
+TEST(ZoneDuelTest, TheScenesScriptEndsTheDuelByGameOverBeforeAnyoneFalls) {
+  for (const int32_t seed : {1, 3, 9}) {
+    SCOPED_TRACE(seed);
+    const ZoneDuelResult r = RunZoneDuel(kRoot, SuddenDeath(seed));
+    ASSERT_TRUE(r.ended);
+    ASSERT_TRUE(r.gameOver);
+    EXPECT_EQ(r.gameOverMessage, "sudden death");
+    ASSERT_TRUE(r.winner == 0 || r.winner == 1) << r.winner;
+    EXPECT_EQ(Count(r, "UnitDeadEvent"), 0);
+    ASSERT_EQ(r.fighters.size(), 2u);
+    for (const DuelFighter& f : r.fighters) {
+      EXPECT_GT(f.hp, 0) << f.name;
+      // The loser is the one the script saw below half its hit points.
+      if (f.side != r.winner) {
+        EXPECT_LT(f.hp * 2, f.maxHP) << f.name;
+      }
+    }
+    // The first game over names the winner, and the duel stops in the tick
+    // that delivered it (each line starts with its tick).
+    const auto first = std::find_if(r.events.begin(), r.events.end(), [](const std::string& l) {
+      return l.find("GameOverEvent") != std::string::npos;
+    });
+    ASSERT_NE(first, r.events.end());
+    EXPECT_NE(first->find(fmt::format("GameOverEvent win={} message=sudden death", r.winner)),
+              std::string::npos)
+        << *first;
+    EXPECT_EQ(first->substr(0, 5), r.events.back().substr(0, 5));
+  }
+  // Without the script the same seed fights on to a fall.
+  EXPECT_FALSE(RunZoneDuel(kRoot, Options(1)).gameOver);
+}
+
+TEST(ZoneDuelTest, TheScriptedDuelGivesOneDigestOnEitherThread) {
+  const ZoneDuelResult main1 = RunZoneDuel(kRoot, SuddenDeath(4));
+  EXPECT_EQ(RunZoneDuelOnWorker(kRoot, SuddenDeath(4)).digest, main1.digest);
+  EXPECT_EQ(RunZoneDuel(kRoot, SuddenDeath(4)).digest, main1.digest);
 }
 
 TEST(ZoneDuelTest, EqualSeedsGiveEqualDigestsOnEitherThread) {

@@ -12,6 +12,9 @@ record classes and the XML writer of zone_editor_min.py:
                 every second)
     unit_triggers/  5101 Second wind: below 40 % hit points, buff 4102
     scenes/     1 Duel: an open field, the knight and the ranger 12 apart
+                2 Sudden death: the same, with an event script that ends
+                the game for the other side once a damaged unit is below
+                half its hit points
 
 The loader reads every kind but the unit triggers, which `tolvane zone
 duel` reads itself from unit_triggers/ (same list and file forms).
@@ -55,7 +58,61 @@ define("UnitTriggerTemplate", ZONE + "UnitTriggerTemplate", 0x4010, [
     ("Properties", REC, block("SimpleUnitTriggerProperties")),
 ], editor_path=True)
 
+# The kinds the sudden-death script uses (XML only: no type ids).
+ET = em.EDIT + "EventTrigger."
+
+
+def value_kind(key, full, fields=()):
+    define(key, ET + full, 0, list(fields))
+
+
+define("EventLocalVars", em.EDIT + "EventLocalVars", 0, [("Datas", list_of(ET + "LocalVar"), list)])
+define("EventTriggers", em.EDIT + "EventTriggers", 0, [("Datas", list_of(ET + "AbstractTrigger"), list)])
+define("EventConditions", em.EDIT + "EventConditions", 0,
+       [("Datas", list_of(ET + "AbstractCondition"), list)])
+define("EventActions", em.EDIT + "EventActions", 0, [("Datas", list_of(ET + "AbstractAction"), list)])
+define("ZoneEvent", em.EDIT + "ZoneEvent", 0x4501, [
+    ("Name", STR, "Unnamed"),
+    ("Active", BOOL, True),
+    ("Comment", STR, ""),
+    ("SavePath", STR, None),
+    ("DelayTimeMS", S32, 0),
+    ("LocalVars", REC, block("EventLocalVars")),
+    ("Triggers", REC, block("EventTriggers")),
+    ("Conditions", REC, block("EventConditions")),
+    ("Actions", REC, block("EventActions")),
+])
+value_kind("GenericUnitDamaged", "GenericUnitDamaged")
+value_kind("Trigging", "UnitValue+Trigging")
+value_kind("Int", "IntegerValue+VALUE", [("Value", S32, 10)])
+value_kind("Text", "StringValue+VALUE", [("Value", STR, "")])
+value_kind("UnitHP", "IntegerValue+UnitHP", [("Unit", REC, None)])
+value_kind("UnitMaxHP", "IntegerValue+UnitMaxHP", [("Unit", REC, None)])
+value_kind("UnitForce", "IntegerValue+UnitForce", [("Unit", REC, None)])
+value_kind("IntegerOP", "IntegerValue+IntegerOP",
+           [("Value1", REC, None), ("OP", enum("NumericOP"), "ADD"), ("Value2", REC, None)])
+value_kind("IntegerComparison", "BooleanValue+IntegerComparison",
+           [("Value1", REC, None), ("Op", enum("NumericComparisonOP"), "EQUAL"), ("Value2", REC, None)])
+value_kind("BooleanCondition", "BooleanCondition", [("Value", REC, None)])
+value_kind("GameOverActionVar", "GameOverActionVar", [("WinForce", REC, None), ("Message", REC, None)])
+
 WIDTH, HEIGHT = 24, 12
+
+
+def sudden_death():
+    """When a damaged unit has fallen below half its hit points, the game is
+    over and the other side (1 - its side) has won."""
+    hit = R("Trigging")
+    below_half = R("IntegerComparison",
+                   Value1=R("IntegerOP", Value1=R("UnitHP", Unit=hit), OP="MUL", Value2=R("Int", Value=2)),
+                   Op="LESS_THAN", Value2=R("UnitMaxHP", Unit=hit))
+    return R("ZoneEvent", Name="sudden death", Comment="below half hit points the other side wins",
+             Triggers=R("EventTriggers", Datas=[R("GenericUnitDamaged")]),
+             Conditions=R("EventConditions", Datas=[R("BooleanCondition", Value=below_half)]),
+             Actions=R("EventActions", Datas=[
+                 R("GameOverActionVar",
+                   WinForce=R("IntegerOP", Value1=R("Int", Value=1), OP="SUB", Value2=R("UnitForce", Unit=hit)),
+                   Message=R("Text", Value="sudden death"))]))
 
 
 def open_field():
@@ -118,14 +175,16 @@ def data():
               DoBuff=R("LaunchBuff", BuffID=4102, LaunchPercent=100, SerialNumber=217),
               EditorPath="unit_triggers/5101")
 
-    duel = R("SceneData", ID=1, Name="Duel", MaxUnit=10,
-             Terrain=R("TerrainData", XCount=WIDTH, YCount=HEIGHT, GridCellW=1, GridCellH=1,
-                       TerrainTextData=em.terrain_text(open_field())),
-             Units=[
-                 R("UnitData", Name="knight", UnitTemplateID=1101, Force=0, X=6, Y=6, Direction=0),
-                 R("UnitData", Name="ranger", UnitTemplateID=1102, Force=1, X=18, Y=6, Direction=3.14),
-             ],
-             EditorPath="scenes/1")
+    def scene(sid, name, events=()):
+        return R("SceneData", ID=sid, Name=name, MaxUnit=10,
+                 Terrain=R("TerrainData", XCount=WIDTH, YCount=HEIGHT, GridCellW=1, GridCellH=1,
+                           TerrainTextData=em.terrain_text(open_field())),
+                 Units=[
+                     R("UnitData", Name="knight", UnitTemplateID=1101, Force=0, X=6, Y=6, Direction=0),
+                     R("UnitData", Name="ranger", UnitTemplateID=1102, Force=1, X=18, Y=6, Direction=3.14),
+                 ],
+                 Events=list(events),
+                 EditorPath=f"scenes/{sid}")
 
     return {
         "config": R("Config"),
@@ -137,7 +196,7 @@ def data():
         "buffs": [("Venom", venom), ("Second wind", second_wind)],
         "items": [],
         "unit_triggers": [("Second wind", rally)],
-        "scenes": [("Duel", duel)],
+        "scenes": [("Duel", scene(1, "Duel")), ("Sudden death", scene(2, "Sudden death", [sudden_death()]))],
     }
 
 
