@@ -82,6 +82,7 @@ CL_DECLARE_EXCEPTION(KeyNotFoundException, Exception,
 CL_DECLARE_EXCEPTION(InvalidOperationException, Exception,
                      "Operation is not valid due to the current state of the object.");
 CL_DECLARE_EXCEPTION(InvalidCastException, Exception, "Specified cast is not valid.");
+CL_DECLARE_EXCEPTION(NullReferenceException, Exception, "Object reference not set to an instance of an object.");
 CL_DECLARE_EXCEPTION(OverflowException, Exception, "Arithmetic operation resulted in an overflow.");
 CL_DECLARE_EXCEPTION(FormatException, Exception, "Input string was not in a correct format.");
 CL_DECLARE_EXCEPTION(IOException, Exception, "I/O error occurred.");

@@ -1,0 +1,11 @@
+#include "base/binding/type_registry.h"
+#include "battle_rules/battle_rules_types.h"
+#include "battle_rules/rules/halvo_scene_prop.h"
+
+namespace HalvoCommon {
+
+void RegisterExtensionPropertyTypes(CommonLang::TypeRegistry& registry) {
+  registry.AddModule("HalvoCommon").Add<HalvoSceneProp>();
+}
+
+}  // namespace HalvoCommon
