@@ -1,0 +1,138 @@
+#include "battle_rules/scenes/halvo_scene_buff.h"
+
+#include <deque>
+#include <mutex>
+
+#include "battle_rules/scenes/halvo_base_scene.h"
+#include "zone/units/instance_unit.h"
+
+namespace HalvoCommon {
+
+using CommonLang::Ref;
+
+namespace {
+
+struct BuffPool {
+  std::mutex lock;
+  std::deque<Ref<HalvoSceneBuff>> idle;
+};
+
+BuffPool& Pool() {
+  static BuffPool pool;
+  return pool;
+}
+
+}  // namespace
+
+Ref<HalvoSceneBuff> HalvoSceneBuff::Get(HalvoBaseScene* scene, int32_t templateId) {
+  Ref<HalvoSceneBuff> buff;
+  {
+    BuffPool& pool = Pool();
+    std::lock_guard guard(pool.lock);
+    if (!pool.idle.empty()) {
+      buff = std::move(pool.idle.front());
+      pool.idle.pop_front();
+    }
+  }
+  if (buff == nullptr) buff = CommonLang::New<HalvoSceneBuff>();
+  buff->Set(scene, templateId);
+  return buff;
+}
+
+void HalvoSceneBuff::Put(const Ref<HalvoSceneBuff>& buff) {
+  if (buff == nullptr) return;
+  buff->Reset();
+  BuffPool& pool = Pool();
+  std::lock_guard guard(pool.lock);
+  pool.idle.push_back(buff);
+}
+
+void HalvoSceneBuff::Set(HalvoBaseScene* scene, int32_t templateId) {
+  mScene = scene;
+  mTemplateID = templateId;
+  LoadFile();
+  luaFuncs.clear();
+  EffectValue = 0;
+  LimitValue = 0;
+}
+
+void HalvoSceneBuff::Reset() {
+  mScene = nullptr;
+  luaFile = nullptr;
+  mTemplateID = 0;
+}
+
+void HalvoSceneBuff::LoadFile() {
+  luaFile = mScene != nullptr ? mScene->LuaState()->Load("Buff/" + std::to_string(mTemplateID)) : nullptr;
+}
+
+std::shared_ptr<ILuaFunction> HalvoSceneBuff::GetFunction(const std::string& funName) {
+  if (luaFile == nullptr) return nullptr;
+  const auto it = luaFuncs.find(funName);
+  if (it != luaFuncs.end()) return it->second;
+  auto f = luaFile->GetFunction(funName);
+  if (f != nullptr) luaFuncs.emplace(funName, f);
+  return f;
+}
+
+Ref<CommonLang::Object> HalvoSceneBuff::SceneArg() const {
+  return mScene != nullptr ? CommonLang::RefOf(static_cast<CommonLang::Object*>(mScene)) : nullptr;
+}
+
+void HalvoSceneBuff::OnBegin() {
+  if (auto f = GetFunction("OnSceneBuffBegin_" + std::to_string(mTemplateID)))
+    f->Call({SceneArg(), CommonLang::RefOf(static_cast<CommonLang::Object*>(this))});
+}
+
+void HalvoSceneBuff::OnUnitAlive(CommonAI::Zone::Instance::InstanceUnit& unit) {
+  if (auto f = GetFunction("OnUnitAlive_" + std::to_string(mTemplateID)))
+    f->Call({SceneArg(), CommonLang::RefOf(static_cast<CommonLang::Object*>(this)),
+             CommonLang::RefOf(static_cast<CommonLang::Object*>(&unit))});
+}
+
+void HalvoSceneBuff::OnUnitDead(CommonAI::Zone::Instance::InstanceUnit& unit) {
+  if (auto f = GetFunction("OnUnitDead_" + std::to_string(mTemplateID)))
+    f->Call({SceneArg(), CommonLang::RefOf(static_cast<CommonLang::Object*>(this)),
+             CommonLang::RefOf(static_cast<CommonLang::Object*>(&unit))});
+}
+
+// --- The scene's buff operations ---
+
+void HalvoBaseScene::AppendSceneBuff(int32_t templateId, int32_t effectValue) {
+  if (GetSceneBuff(templateId) != nullptr) return;
+  auto buff = HalvoSceneBuff::Get(this, templateId);
+  buff->EffectValue = effectValue;
+  allSceneBuffs.push_back(std::move(buff));
+}
+
+HalvoSceneBuff* HalvoBaseScene::GetSceneBuff(int32_t templateId) const {
+  for (const auto& b : allSceneBuffs)
+    if (b->TemplateID() == templateId) return b.get();
+  return nullptr;
+}
+
+void HalvoBaseScene::RemoveSceneBuff(int32_t templateId) {
+  for (auto it = allSceneBuffs.begin(); it != allSceneBuffs.end(); ++it)
+    if ((*it)->TemplateID() == templateId) {
+      allSceneBuffs.erase(it);
+      return;
+    }
+}
+
+void HalvoBaseScene::SceneBuffOnAddAliveUnit(CommonAI::Zone::Instance::InstanceUnit& unit) {
+  // A buff's script may change the list: walk a snapshot, last to first.
+  const auto buffs = allSceneBuffs;
+  for (auto it = buffs.rbegin(); it != buffs.rend(); ++it) (*it)->OnUnitAlive(unit);
+}
+
+void HalvoBaseScene::SceneBuffOnDeadUnit(CommonAI::Zone::Instance::InstanceUnit& unit) {
+  const auto buffs = allSceneBuffs;
+  for (auto it = buffs.rbegin(); it != buffs.rend(); ++it) (*it)->OnUnitDead(unit);
+}
+
+void HalvoBaseScene::PutSceneBuffs() {
+  for (auto& b : allSceneBuffs) HalvoSceneBuff::Put(b);
+  allSceneBuffs.clear();
+}
+
+}  // namespace HalvoCommon
