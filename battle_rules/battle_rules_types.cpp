@@ -10,6 +10,7 @@ void RegisterBattleRulesTypes(CommonLang::TypeRegistry& registry) {
   static std::once_flag once;
   std::call_once(once, [&] {
     RegisterExtensionPropertyTypes(registry);
+    RegisterFormationTypes(registry);
     RegisterBattleRecordTypes(registry);
   });
 }

@@ -15,5 +15,6 @@ void RegisterBattleRulesTypes(CommonLang::TypeRegistry& registry);
 // each adds its types to the "HalvoCommon" module.
 void RegisterExtensionPropertyTypes(CommonLang::TypeRegistry& registry);
 void RegisterBattleRecordTypes(CommonLang::TypeRegistry& registry);
+void RegisterFormationTypes(CommonLang::TypeRegistry& registry);
 
 }  // namespace HalvoCommon
