@@ -60,6 +60,9 @@ void HalvoSceneBuff::Reset() {
   mScene = nullptr;
   luaFile = nullptr;
   mTemplateID = 0;
+  // An idle buff must not keep its old script's functions (and what they
+  // hold) alive in the pool.
+  luaFuncs.clear();
 }
 
 void HalvoSceneBuff::LoadFile() {

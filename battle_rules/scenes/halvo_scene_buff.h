@@ -28,8 +28,8 @@ class HalvoSceneBuff : public CommonLang::Object {
   HalvoSceneBuff() = default;
 
   // A pooled buff set to the scene and id, or a new one; either way its
-  // file is loaded. Put clears the scene, file and id and pools the buff;
-  // null is ignored.
+  // file is loaded. Put clears the scene, file, id and function cache and
+  // pools the buff; null is ignored.
   static CommonLang::Ref<HalvoSceneBuff> Get(HalvoBaseScene* scene, int32_t templateId);
   static void Put(const CommonLang::Ref<HalvoSceneBuff>& buff);
 

@@ -79,10 +79,8 @@ class FakeLuaState : public ILuaState {
   bool disposed = false;
 
  private:
-  static CommonLang::CoRoutine Steps(int steps, std::shared_ptr<ILuaFile> file, LoadCallback callback) {
-    for (int i = 0; i < steps; ++i) co_yield 0;
-    callback(std::move(file));
-  }
+  // Out of line: clang 14 cannot emit a coroutine defined in a header.
+  static CommonLang::CoRoutine Steps(int steps, std::shared_ptr<ILuaFile> file, LoadCallback callback);
 };
 
 // Registers itself while it lives; each state it makes is recorded.
