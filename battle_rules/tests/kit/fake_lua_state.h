@@ -51,6 +51,13 @@ class FakeLuaFile : public ILuaFile {
 
 class FakeLuaState : public ILuaState {
  public:
+  // Recorded arguments may hold objects that hold the file (a scene buff
+  // keeps its file): drop them so no cycle outlives the state.
+  ~FakeLuaState() override {
+    for (auto& [path, file] : files)
+      for (auto& [name, f] : file->functions) f->calls.clear();
+  }
+
   // The file at that path (made on first use).
   FakeLuaFile& File(const std::string& path) {
     auto& f = files[path];
