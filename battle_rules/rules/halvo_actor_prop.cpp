@@ -6,7 +6,11 @@
 #include "base/ext/c_md5.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
+#include "base/lang/exceptions.h"
+#include "battle_rules/rules/halvo_skill_prop.h"
 #include "zone/data/launch_effect.h"
+#include "zone/data/skill_template.h"
+#include "zone/data/template_manager.h"
 
 namespace HalvoCommon {
 
@@ -80,6 +84,20 @@ int32_t HalvoActorProp::GetSkillLv(int32_t skillId) const {
   if (SkillList == nullptr || !SkillList->Contains(skillId) || SkillLevel == nullptr) return -1;
   for (const auto& e : *SkillLevel)
     if (e != nullptr && e->skillID == skillId) return e->skillLv;
+  return -1;
+}
+
+int32_t HalvoActorProp::GetNormalSkill(CommonAI::Zone::TemplateManager& templates) const {
+  if (SkillList == nullptr) return -1;
+  for (const int32_t id : *SkillList) {
+    const auto skill = templates.getSkill(id);
+    // Every listed id must name a skill template.
+    if (skill == nullptr)
+      throw CommonLang::NullReferenceException("HalvoActorProp.GetNormalSkill: no skill template " +
+                                               std::to_string(id));
+    const auto* prop = dynamic_cast<const HalvoSkillProp*>(skill->Properties.get());
+    if (prop != nullptr && prop->SkillType == HalvoSkillType::NormalSkill) return id;
+  }
   return -1;
 }
 

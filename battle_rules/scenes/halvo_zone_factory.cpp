@@ -1,0 +1,92 @@
+#include "battle_rules/scenes/halvo_zone_factory.h"
+
+#include <memory>
+
+#include "base/lang/exceptions.h"
+#include "battle_rules/rules/halvo_actor_prop.h"
+#include "battle_rules/rules/halvo_attack_prop.h"
+#include "battle_rules/rules/halvo_buff_prop.h"
+#include "battle_rules/rules/halvo_item_prop.h"
+#include "battle_rules/rules/halvo_scene_prop.h"
+#include "battle_rules/rules/halvo_skill_prop.h"
+#include "battle_rules/rules/halvo_spell_prop.h"
+#include "battle_rules/rules/halvo_target_select_prop.h"
+#include "battle_rules/rules/halvo_unit_trigger_prop.h"
+#include "battle_rules/scenes/halvo_random.h"
+#include "zone/editor/editor_scene.h"
+#include "zone/editor/scene_data.h"
+#include "zone/instance/simple_instance_zone_factory.h"
+#include "zone/instance/simple_properties.h"
+
+namespace HalvoCommon {
+
+using CommonLang::New;
+using CommonLang::Ref;
+namespace Zone = CommonAI::Zone;
+
+CL_TYPE(HalvoZoneFactory, "HalvoCommon.HalvoZoneFactory",
+        CommonAI::Zone::Instance::InstanceZoneFactory) {}
+
+HalvoZoneFactory::SceneChoice HalvoZoneFactory::ChooseScene(const Zone::ZoneEditor::SceneData& data,
+                                                            int32_t randomSeed) {
+  const auto* prop = dynamic_cast<const HalvoSceneProp*>(data.Properties.get());
+  if (prop == nullptr)
+    throw CommonLang::NotSupportedException(
+        "scene data without a HalvoSceneProp is not supported by the game's zone factory");
+  return SceneChoice{randomSeed != 0 ? randomSeed : prop->randomSeed,
+                     prop->IsMapBattle() ? SceneKind::Map : SceneKind::Formation};
+}
+
+Ref<CommonLang::Random> HalvoZoneFactory::CreateRandom(int32_t seed) {
+  return New<HalvoRandom>(seed);
+}
+
+Ref<Zone::ZoneEditor::EditorScene> HalvoZoneFactory::CreateEditorScene(
+    Zone::TemplateManager&, Zone::Instance::InstanceZoneListener*,
+    const Ref<Zone::ZoneEditor::SceneData>& data, int32_t randomSeed) {
+  if (data == nullptr) throw CommonLang::ArgumentNullException("data");
+  const SceneChoice choice = ChooseScene(*data, randomSeed);
+  // The battle scene kinds plug in here once they exist.
+  if (choice.kind == SceneKind::Map)
+    throw CommonLang::NotSupportedException("map battle scenes are not available");
+  throw CommonLang::NotSupportedException("formation battle scenes are not available");
+}
+
+Ref<Zone::Instance::IQuestAdapter> HalvoZoneFactory::CreateQuestAdapter(Zone::Instance::InstanceZone& zone) {
+  return New<Zone::Instance::SimpleQuestAdapter>(&zone);
+}
+
+// The engine's plain configuration until the battle configuration exists.
+Ref<Zone::ICommonConfig> HalvoZoneFactory::CreateCommonCFG() {
+  return New<Zone::Instance::SimpleCFG>();
+}
+
+Ref<Zone::IUnitProperties> HalvoZoneFactory::CreateUnitProperties() {
+  return New<HalvoActorProp>();
+}
+Ref<Zone::ISkillProperties> HalvoZoneFactory::CreateSkillProperties() {
+  return New<HalvoSkillProp>();
+}
+Ref<Zone::ISpellProperties> HalvoZoneFactory::CreateSpellProperties() {
+  return New<HalvoSpellProp>();
+}
+Ref<Zone::IBuffProperties> HalvoZoneFactory::CreateBuffProperties() {
+  return New<HalvoBuffProp>();
+}
+Ref<Zone::IItemProperties> HalvoZoneFactory::CreateItemProperties() {
+  return New<HalvoItemProp>();
+}
+Ref<Zone::IUnitTriggerProperties> HalvoZoneFactory::CreateTriggerProperties() {
+  return New<HalvoUnitTriggerProp>();
+}
+Ref<Zone::ISceneProperties> HalvoZoneFactory::CreateSceneProperties() {
+  return New<HalvoSceneProp>();
+}
+Ref<Zone::IAttackProperties> HalvoZoneFactory::CreateAttackProperties() {
+  return New<HalvoAttackProp>();
+}
+Ref<Zone::ITargetProperties> HalvoZoneFactory::CreateTargetProterties() {
+  return New<HalvoTargetSelectProp>();
+}
+
+}  // namespace HalvoCommon

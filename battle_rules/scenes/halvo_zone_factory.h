@@ -1,0 +1,64 @@
+#pragma once
+
+// HalvoZoneFactory: the game's plug-in factory, installed with
+// TemplateManager::setFactory before any editor templates load. It makes
+// the game's random source and extension records and owns the game's rule
+// hooks. Make it with InstanceZoneFactory::Create<HalvoZoneFactory>().
+//
+// The battle scene kinds are not available yet: CreateEditorScene makes
+// its choice and then refuses with NotSupportedException. Units, spells,
+// hate systems and unit companions keep the engine's defaults for now, and
+// the battle configuration is the engine's plain one.
+//
+// Threading: shared by every zone; read-only after construction.
+
+#include <cstdint>
+
+#include "base/binding/type_builder.h"
+#include "battle_rules/rules/game_formula.h"
+#include "zone/instance/instance_zone_factory.h"
+
+namespace HalvoCommon {
+
+class HalvoZoneFactory : public CommonAI::Zone::Instance::InstanceZoneFactory {
+  CL_REFLECT(HalvoZoneFactory)
+  HalvoZoneFactory() = default;
+
+  enum class SceneKind : uint8_t { Formation, Map };
+  struct SceneChoice {
+    int32_t seed;
+    SceneKind kind;
+  };
+  // The seed and scene kind CreateEditorScene uses for `data`: a seed of 0
+  // takes the scene property's randomSeed; a scene naming a battle map
+  // file is a map battle. Throws NotSupportedException when the scene data
+  // carries no HalvoSceneProp.
+  static SceneChoice ChooseScene(const CommonAI::Zone::ZoneEditor::SceneData& data,
+                                 int32_t randomSeed);
+
+  CommonLang::Ref<CommonLang::Random> CreateRandom(int32_t seed) override;
+  CommonAI::Zone::Formula::IFormula& Formula() override { return *mFormula; }
+  CommonLang::Ref<CommonAI::Zone::ZoneEditor::EditorScene> CreateEditorScene(
+      CommonAI::Zone::TemplateManager& templates,
+      CommonAI::Zone::Instance::InstanceZoneListener* listener,
+      const CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData>& data,
+      int32_t randomSeed) override;
+  CommonLang::Ref<CommonAI::Zone::Instance::IQuestAdapter> CreateQuestAdapter(
+      CommonAI::Zone::Instance::InstanceZone& zone) override;
+  CommonLang::Ref<CommonAI::Zone::ICommonConfig> CreateCommonCFG() override;
+  CommonLang::Ref<CommonAI::Zone::IUnitProperties> CreateUnitProperties() override;
+  CommonLang::Ref<CommonAI::Zone::ISkillProperties> CreateSkillProperties() override;
+  CommonLang::Ref<CommonAI::Zone::ISpellProperties> CreateSpellProperties() override;
+  CommonLang::Ref<CommonAI::Zone::IBuffProperties> CreateBuffProperties() override;
+  CommonLang::Ref<CommonAI::Zone::IItemProperties> CreateItemProperties() override;
+  CommonLang::Ref<CommonAI::Zone::IUnitTriggerProperties> CreateTriggerProperties() override;
+  CommonLang::Ref<CommonAI::Zone::ISceneProperties> CreateSceneProperties() override;
+  CommonLang::Ref<CommonAI::Zone::IAttackProperties> CreateAttackProperties() override;
+  CommonLang::Ref<CommonAI::Zone::ITargetProperties> CreateTargetProterties() override;
+
+ private:
+  // Made before the base part's slots are first used.
+  CommonLang::Ref<GameFormula> mFormula = CommonLang::New<GameFormula>();
+};
+
+}  // namespace HalvoCommon

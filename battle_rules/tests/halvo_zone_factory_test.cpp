@@ -1,0 +1,160 @@
+#include "battle_rules/scenes/halvo_zone_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/binding/type_of.h"
+#include "base/lang/exceptions.h"
+#include "battle_rules/rules/halvo_actor_prop.h"
+#include "battle_rules/rules/halvo_attack_prop.h"
+#include "battle_rules/rules/halvo_buff_prop.h"
+#include "battle_rules/rules/halvo_item_prop.h"
+#include "battle_rules/rules/halvo_scene_prop.h"
+#include "battle_rules/rules/halvo_skill_prop.h"
+#include "battle_rules/rules/halvo_spell_prop.h"
+#include "battle_rules/rules/halvo_target_select_prop.h"
+#include "battle_rules/rules/halvo_unit_trigger_prop.h"
+#include "battle_rules/scenes/halvo_random.h"
+#include "battle_rules/tests/kit/test_battle_scene.h"
+#include "zone/data/template_manager.h"
+#include "zone/editor/scene_data.h"
+#include "zone/instance/simple_instance_zone_factory.h"
+#include "zone/instance/simple_properties.h"
+
+namespace HalvoCommon {
+namespace {
+
+using CommonAI::Zone::TemplateManager;
+using CommonLang::New;
+using CommonLang::Ref;
+using CommonLang::TypeMeta;
+using CommonLang::TypeOf;
+using Testing::MakeBattleSceneData;
+using Kind = HalvoZoneFactory::SceneKind;
+
+template <class T>
+const TypeMeta* ClassOf(const Ref<T>& made) {
+  return made != nullptr ? &dynamic_cast<const CommonLang::Object&>(*made).GetTypeMeta() : nullptr;
+}
+
+class ZoneFactoryTest : public ::testing::Test {
+ protected:
+  Ref<HalvoZoneFactory> factory =
+      CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoZoneFactory>();
+};
+
+TEST_F(ZoneFactoryTest, TheBattleTestsRunUnderTheGamesFactory) {
+  EXPECT_NE(dynamic_cast<HalvoZoneFactory*>(&TemplateManager::Factory()), nullptr);
+  // Records that nest a target selection take theirs from it.
+  EXPECT_NE(New<HalvoBuffProp>()->LinkTypeTargetSelectProp, nullptr);
+  EXPECT_NE(New<HalvoSkillProp>()->TargetProperties, nullptr);
+}
+
+TEST_F(ZoneFactoryTest, EachCreatorMakesTheGamesClass) {
+  const std::vector<std::pair<const char*, std::function<const TypeMeta*()>>> slots = {
+      {"CommonCFG", [&] { return ClassOf(factory->CreateCommonCFG()); }},
+      {"UnitProperties", [&] { return ClassOf(factory->CreateUnitProperties()); }},
+      {"SkillProperties", [&] { return ClassOf(factory->CreateSkillProperties()); }},
+      {"SpellProperties", [&] { return ClassOf(factory->CreateSpellProperties()); }},
+      {"BuffProperties", [&] { return ClassOf(factory->CreateBuffProperties()); }},
+      {"ItemProperties", [&] { return ClassOf(factory->CreateItemProperties()); }},
+      {"TriggerProperties", [&] { return ClassOf(factory->CreateTriggerProperties()); }},
+      {"SceneProperties", [&] { return ClassOf(factory->CreateSceneProperties()); }},
+      {"AttackProperties", [&] { return ClassOf(factory->CreateAttackProperties()); }},
+      {"TargetProterties", [&] { return ClassOf(factory->CreateTargetProterties()); }},
+  };
+  const std::vector<const TypeMeta*> expected = {
+      &TypeOf<CommonAI::Zone::Instance::SimpleCFG>(), &TypeOf<HalvoActorProp>(),
+      &TypeOf<HalvoSkillProp>(),       &TypeOf<HalvoSpellProp>(),
+      &TypeOf<HalvoBuffProp>(),        &TypeOf<HalvoItemProp>(),
+      &TypeOf<HalvoUnitTriggerProp>(), &TypeOf<HalvoSceneProp>(),
+      &TypeOf<HalvoAttackProp>(),      &TypeOf<HalvoTargetSelectProp>(),
+  };
+  ASSERT_EQ(slots.size(), expected.size());
+  for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i].second(), expected[i]) << slots[i].first;
+
+  // Each call makes a new record.
+  EXPECT_NE(factory->CreateUnitProperties(), factory->CreateUnitProperties());
+  // The classes recorded when the factory was made.
+  EXPECT_EQ(factory->UnitPropertiesType, &TypeOf<HalvoActorProp>());
+  EXPECT_EQ(factory->ScenePropertiesType, &TypeOf<HalvoSceneProp>());
+  EXPECT_EQ(factory->TargetPropertiesType, &TypeOf<HalvoTargetSelectProp>());
+
+  auto random = factory->CreateRandom(0);
+  auto* halvo = dynamic_cast<HalvoRandom*>(random.get());
+  ASSERT_NE(halvo, nullptr);
+  EXPECT_EQ(halvo->NextSeed(), 1013904223u);
+
+  EXPECT_NE(dynamic_cast<GameFormula*>(&factory->Formula()), nullptr);
+  EXPECT_EQ(&factory->Formula(), &factory->Formula());
+
+  auto scene = New<Testing::TestBattleScene>();
+  EXPECT_EQ(ClassOf(factory->CreateQuestAdapter(*scene)),
+            &TypeOf<CommonAI::Zone::Instance::SimpleQuestAdapter>());
+  scene->Dispose();
+}
+
+TEST_F(ZoneFactoryTest, SeedAndKindOfAScene) {
+  auto withSeed = New<HalvoSceneProp>();
+  withSeed->randomSeed = 4321;
+  auto map = New<HalvoSceneProp>();
+  map->MapFileName = "map_01";
+  auto emptyMap = New<HalvoSceneProp>();
+  emptyMap->MapFileName = "";
+  struct Case {
+    const char* name;
+    Ref<HalvoSceneProp> prop;
+    int32_t seed;
+    int32_t chosenSeed;
+    Kind kind;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"default seed", New<HalvoSceneProp>(), 0, 10000, Kind::Formation},
+           {"property seed", withSeed, 0, 4321, Kind::Formation},
+           {"given seed", withSeed, 77, 77, Kind::Formation},
+           {"negative seed", withSeed, -5, -5, Kind::Formation},
+           {"empty map file", emptyMap, 1, 1, Kind::Formation},
+           {"named map file", map, 0, 10000, Kind::Map},
+       }) {
+    SCOPED_TRACE(c.name);
+    const auto choice = HalvoZoneFactory::ChooseScene(*MakeBattleSceneData(9001, c.prop), c.seed);
+    EXPECT_EQ(choice.seed, c.chosenSeed);
+    EXPECT_EQ(choice.kind, c.kind);
+  }
+}
+
+TEST_F(ZoneFactoryTest, SceneCreationNamesTheSceneKindItCannotMakeYet) {
+  TemplateManager templates;
+  auto map = New<HalvoSceneProp>();
+  map->MapFileName = "map_01";
+  for (const auto& [prop, message] : std::vector<std::pair<Ref<HalvoSceneProp>, std::string>>{
+           {New<HalvoSceneProp>(), "formation battle scenes are not available"},
+           {map, "map battle scenes are not available"}}) {
+    try {
+      factory->CreateEditorScene(templates, nullptr, MakeBattleSceneData(9001, prop), 0);
+      ADD_FAILURE() << "no exception for " << message;
+    } catch (const CommonLang::NotSupportedException& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
+}
+
+TEST_F(ZoneFactoryTest, SceneDataWithoutTheGamesPropertiesIsRefused) {
+  TemplateManager templates;
+  auto data = MakeBattleSceneData();
+  data->Properties = New<CommonAI::Zone::Instance::SimpleSceneProperties>();
+  try {
+    factory->CreateEditorScene(templates, nullptr, data, 5);
+    ADD_FAILURE() << "no exception";
+  } catch (const CommonLang::NotSupportedException& e) {
+    EXPECT_NE(std::string(e.what()).find("HalvoSceneProp"), std::string::npos) << e.what();
+  }
+  data->Properties = nullptr;
+  EXPECT_THROW(HalvoZoneFactory::ChooseScene(*data, 0), CommonLang::NotSupportedException);
+}
+
+}  // namespace
+}  // namespace HalvoCommon
