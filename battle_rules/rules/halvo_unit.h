@@ -1,0 +1,67 @@
+#pragma once
+
+// HalvoUnit: the game's battle unit, an engine unit with the game's rules.
+//
+// This is an outline: it holds only the unit report, the skill-choice flag,
+// the formation index, the pet/trigger/summon flags and the two operations
+// the scenes' action handling calls. The full game unit (virtual unit, skill
+// driver, hit pipeline, sync data) replaces the plain fields and the empty
+// operations.
+//
+// Made with InstanceUnit::Create<HalvoUnit>(zone, info, name, force, level)
+// (or a derived kind). Threading: belongs to the thread that steps its zone.
+
+#include <cstdint>
+
+#include "base/lang/object.h"
+#include "base/lang/str.h"
+#include "battle_rules/scenes/statistics.h"
+#include "zone/units/instance_unit.h"
+
+namespace HalvoCommon {
+
+class HalvoUnitReport;
+
+class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
+ public:
+  HalvoUnit(CreateKey key, CommonAI::Zone::Instance::InstanceZone& zone,
+            const CommonLang::Ref<CommonAI::Zone::UnitInfo>& info, const CommonLang::Str& name,
+            uint8_t force, int32_t level);
+  ~HalvoUnit() override;
+
+  // The unit's battle report, made empty with the unit.
+  const CommonLang::Ref<HalvoUnitReport>& ReportData() const noexcept { return reportData; }
+
+  // The formation slot the unit stands in; later read from its sync data.
+  int32_t FormationIndex() const noexcept { return formationIndex; }
+  void FormationIndex(int32_t value) noexcept { formationIndex = value; }
+
+  // The rage cap of the unit; the outline answers the engine's MP maximum.
+  virtual int32_t GetMaxSP() const;
+
+  // The player's big-skill launch; the outline does nothing.
+  virtual void LauConSkill();
+  // An MP change with its reason; the outline does nothing.
+  virtual void ModifyMP(int32_t mp, MPRecoverType type, bool show, bool isKill);
+
+  // "{0}{1}({2})": "我方" or "敌方", the template name, the object id.
+  // The zone numbers a unit when it adds it, so the name is made again
+  // then.
+  CommonLang::Str DesName;
+  // The skill choice must be made again.
+  bool IsSkillChange = false;
+  bool IsPet = false;
+  bool IsTrigger = false;
+  bool IsSummon = false;
+
+ protected:
+  void onAdded() override;
+
+ private:
+  CommonLang::Str MakeDesName() const;
+
+  CommonLang::Ref<HalvoUnitReport> reportData;
+  int32_t formationIndex = 0;
+};
+
+}  // namespace HalvoCommon

@@ -1,0 +1,68 @@
+#pragma once
+
+// GameUnitScene: a TestBattleScene whose units are game units that record
+// the big-skill launches and MP changes asked of them. AddGameUnit places
+// one with a side, a formation slot and a template id; with `plainUnits`
+// set the zone makes its own engine units instead.
+//
+//   auto scene = CommonLang::New<GameUnitScene>();
+//   RecordingGameUnit* u = scene->AddGameUnit(1001, 0, 2);
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/lang/object.h"
+#include "battle_rules/rules/halvo_unit.h"
+#include "battle_rules/tests/kit/test_battle_scene.h"
+#include "zone/tests/kit/templates.h"
+
+namespace HalvoCommon::Testing {
+
+class RecordingGameUnit : public HalvoUnit {
+ public:
+  struct MpChange {
+    int32_t mp;
+    MPRecoverType type;
+    bool show;
+    bool isKill;
+  };
+
+  using HalvoUnit::HalvoUnit;
+
+  int32_t GetMaxSP() const override { return maxSP; }
+  void LauConSkill() override { ++launches; }
+  void ModifyMP(int32_t mp, MPRecoverType type, bool show, bool isKill) override {
+    mpChanges.push_back({mp, type, show, isKill});
+  }
+
+  int32_t maxSP = 1000;
+  int32_t launches = 0;
+  std::vector<MpChange> mpChanges;
+};
+
+class GameUnitScene : public TestBattleScene {
+ public:
+  using TestBattleScene::TestBattleScene;
+
+  CommonLang::Ref<CommonAI::Zone::Instance::InstanceUnit> CreateUnit(
+      const CommonLang::Ref<CommonAI::Zone::UnitInfo>& info, const CommonLang::Str& name,
+      uint8_t force, int32_t level) override {
+    if (plainUnits) return TestBattleScene::CreateUnit(info, name, force, level);
+    return CommonAI::Zone::Instance::InstanceUnit::Create<RecordingGameUnit>(*this, info, name,
+                                                                             force, level);
+  }
+
+  RecordingGameUnit* AddGameUnit(int32_t templateId, uint8_t force, int32_t formationIndex,
+                                 const char* name = "unit") {
+    auto* unit = dynamic_cast<RecordingGameUnit*>(
+        AddUnit(CommonAI::Zone::testing::UnitBuilder(templateId).Name(name).HP(100), name, force,
+                1, 0, 0, 0));
+    if (unit != nullptr) unit->FormationIndex(formationIndex);
+    return unit;
+  }
+
+  bool plainUnits = false;
+};
+
+}  // namespace HalvoCommon::Testing
