@@ -86,7 +86,8 @@ void BattleStation::Reset() {
 }
 
 void BattleStation::SetMaxStationCount(int32_t count) {
-  if (count < 0) throw CommonLang::ArgumentOutOfRangeException("count", "Non-negative number required.");
+  if (count < 0)
+    throw CommonLang::ArgumentOutOfRangeException("count", "Non-negative number required.");
   maxStationCount = count;
   allStationPos.assign(static_cast<size_t>(count), nullptr);
 }

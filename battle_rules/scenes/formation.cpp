@@ -71,7 +71,9 @@ void AppendLines(std::string& out, const Ref<UnitViewList>& list) {
 }  // namespace
 
 Formation::Formation()
-    : UnitList(New<UnitViewList>()), PetList(New<UnitViewList>()), TriggerList(New<UnitViewList>()) {}
+    : UnitList(New<UnitViewList>()),
+      PetList(New<UnitViewList>()),
+      TriggerList(New<UnitViewList>()) {}
 
 void Formation::addUnit(const Ref<HalvoUnitView>& view) {
   InsertByIndex(UnitList, view);
@@ -124,30 +126,72 @@ int64_t Formation::SumS64(Field field) const {
   return static_cast<int64_t>(sum);
 }
 
-int64_t Formation::TotalUnitMaxHp() const { return SumS64(&HalvoActorProp::MaxHP); }
-int64_t Formation::TotalUnitCurrentHp() const { return SumS64(&HalvoActorProp::InitHP); }
-int32_t Formation::TotalUnitHpRate() const { return SumS32(&HalvoActorProp::HpRate); }
-int32_t Formation::TotalUnitAtk() const { return SumS32(&HalvoActorProp::Atk); }
-int32_t Formation::TotalUnitAtkRate() const { return SumS32(&HalvoActorProp::AtkRate); }
-int32_t Formation::TotalUnitDef() const { return SumS32(&HalvoActorProp::Def); }
-int32_t Formation::TotalUnitDefRate() const { return SumS32(&HalvoActorProp::DefRate); }
-int32_t Formation::TotalUnitCriRate() const { return SumS32(&HalvoActorProp::CriRate); }
-int32_t Formation::TotalUnitResCriRate() const { return SumS32(&HalvoActorProp::ResCriRate); }
-int32_t Formation::TotalUnitHitRate() const { return SumS32(&HalvoActorProp::HitRate); }
-int32_t Formation::TotalUnitDodgeRate() const { return SumS32(&HalvoActorProp::DodgeRate); }
-int32_t Formation::TotalUnitAPDamRedRate() const { return SumS32(&HalvoActorProp::APDamRedRate); }
-int32_t Formation::TotalUnitAPDamUpRate() const { return SumS32(&HalvoActorProp::APDamUpRate); }
-int32_t Formation::TotalUnitADDamRedRate() const { return SumS32(&HalvoActorProp::ADDamRedRate); }
-int32_t Formation::TotalUnitADDamUpRate() const { return SumS32(&HalvoActorProp::ADDamUpRate); }
-int32_t Formation::TotalUnitSuckBloodRate() const { return SumS32(&HalvoActorProp::SuckBloodRate); }
-int32_t Formation::TotalUnitCriMultRate() const { return SumS32(&HalvoActorProp::CriMultRate); }
+int64_t Formation::TotalUnitMaxHp() const {
+  return SumS64(&HalvoActorProp::MaxHP);
+}
+int64_t Formation::TotalUnitCurrentHp() const {
+  return SumS64(&HalvoActorProp::InitHP);
+}
+int32_t Formation::TotalUnitHpRate() const {
+  return SumS32(&HalvoActorProp::HpRate);
+}
+int32_t Formation::TotalUnitAtk() const {
+  return SumS32(&HalvoActorProp::Atk);
+}
+int32_t Formation::TotalUnitAtkRate() const {
+  return SumS32(&HalvoActorProp::AtkRate);
+}
+int32_t Formation::TotalUnitDef() const {
+  return SumS32(&HalvoActorProp::Def);
+}
+int32_t Formation::TotalUnitDefRate() const {
+  return SumS32(&HalvoActorProp::DefRate);
+}
+int32_t Formation::TotalUnitCriRate() const {
+  return SumS32(&HalvoActorProp::CriRate);
+}
+int32_t Formation::TotalUnitResCriRate() const {
+  return SumS32(&HalvoActorProp::ResCriRate);
+}
+int32_t Formation::TotalUnitHitRate() const {
+  return SumS32(&HalvoActorProp::HitRate);
+}
+int32_t Formation::TotalUnitDodgeRate() const {
+  return SumS32(&HalvoActorProp::DodgeRate);
+}
+int32_t Formation::TotalUnitAPDamRedRate() const {
+  return SumS32(&HalvoActorProp::APDamRedRate);
+}
+int32_t Formation::TotalUnitAPDamUpRate() const {
+  return SumS32(&HalvoActorProp::APDamUpRate);
+}
+int32_t Formation::TotalUnitADDamRedRate() const {
+  return SumS32(&HalvoActorProp::ADDamRedRate);
+}
+int32_t Formation::TotalUnitADDamUpRate() const {
+  return SumS32(&HalvoActorProp::ADDamUpRate);
+}
+int32_t Formation::TotalUnitSuckBloodRate() const {
+  return SumS32(&HalvoActorProp::SuckBloodRate);
+}
+int32_t Formation::TotalUnitCriMultRate() const {
+  return SumS32(&HalvoActorProp::CriMultRate);
+}
 int32_t Formation::TotalUnitCriMultRedRate() const {
   return SumS32(&HalvoActorProp::CriMultRedRate);
 }
-int32_t Formation::TotalUnitCureUpRate() const { return SumS32(&HalvoActorProp::CureUpRate); }
-int32_t Formation::TotalUnitBeCureUpRate() const { return SumS32(&HalvoActorProp::BeCureUpRate); }
-int32_t Formation::TotalUnitBackDamRate() const { return SumS32(&HalvoActorProp::BackDamRate); }
-int32_t Formation::TotalUnitRedDamRate() const { return SumS32(&HalvoActorProp::RedDamRate); }
+int32_t Formation::TotalUnitCureUpRate() const {
+  return SumS32(&HalvoActorProp::CureUpRate);
+}
+int32_t Formation::TotalUnitBeCureUpRate() const {
+  return SumS32(&HalvoActorProp::BeCureUpRate);
+}
+int32_t Formation::TotalUnitBackDamRate() const {
+  return SumS32(&HalvoActorProp::BackDamRate);
+}
+int32_t Formation::TotalUnitRedDamRate() const {
+  return SumS32(&HalvoActorProp::RedDamRate);
+}
 
 Str Formation::ToFormationString() const {
   std::string out = "Formation_" + std::to_string(Index) + "\n";

@@ -84,15 +84,18 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
 
   // --- Stations (laid out by the scene's script) and relief ---
   // Both slot counts, then the border's columns and rows.
-  virtual void SetStationCountAndSceneBorder(int32_t homeMaxStationCount, int32_t visitMaxStationCount,
-                                             int32_t borderLeftCol, int32_t borderRightCol,
-                                             int32_t borderTopRow, int32_t borderBottomRow);
-  virtual void SetStationPos(int32_t formationIndex, int32_t homeCol, int32_t homeRow, int32_t visitCol,
-                             int32_t visitRow);
-  virtual void SetPetStationPos(int32_t homeCol, int32_t homeRow, int32_t visitCol, int32_t visitRow);
+  virtual void SetStationCountAndSceneBorder(int32_t homeMaxStationCount,
+                                             int32_t visitMaxStationCount, int32_t borderLeftCol,
+                                             int32_t borderRightCol, int32_t borderTopRow,
+                                             int32_t borderBottomRow);
+  virtual void SetStationPos(int32_t formationIndex, int32_t homeCol, int32_t homeRow,
+                             int32_t visitCol, int32_t visitRow);
+  virtual void SetPetStationPos(int32_t homeCol, int32_t homeRow, int32_t visitCol,
+                                int32_t visitRow);
   // The home station's trigger list for force 0, the visiting one's else.
   virtual void AppendTriggerStationPos(uint8_t force, int32_t col, int32_t row);
-  virtual void AppendHomePetStationPos(int32_t posCount, int32_t index, int32_t homeCol, int32_t homeRow);
+  virtual void AppendHomePetStationPos(int32_t posCount, int32_t index, int32_t homeCol,
+                                       int32_t homeRow);
   virtual void AppendVisitPetStationPos(int32_t posCount, int32_t index, int32_t visitCol,
                                         int32_t visitRow);
   virtual void SetHomeMaxStationCount(int32_t count);
@@ -105,7 +108,8 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   virtual uint8_t GetEnterFormateIndexForce(uint8_t force, int32_t enterIndex);
   // A copy of the slot the enter index addresses.
   virtual CommonLang::Ref<Vector2> GetEnterFormatePosition(uint8_t force, int32_t enterIndex);
-  virtual CommonLang::Ref<Vector2> GetFormationPositionByForce(uint8_t force, int32_t formationIndex);
+  virtual CommonLang::Ref<Vector2> GetFormationPositionByForce(uint8_t force,
+                                                               int32_t formationIndex);
   // A pet: its pet slot `enterIndex` of unitForce's station, `outForce`
   // untouched. Others: the slot the enter index addresses (0: slot 0 of
   // unitForce's station), and `outForce` that station's force.
@@ -116,7 +120,8 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   // side's pet position (kept for result parity).
   virtual CommonLang::Ref<Vector2> GetTriggerPosition(uint8_t force, int32_t index);
   virtual int32_t GetStationCount(uint8_t force);
-  virtual int32_t GetSceneUnitForceFormateIndexCount(const CommonAI::Zone::Instance::InstanceUnit& unit);
+  virtual int32_t GetSceneUnitForceFormateIndexCount(
+      const CommonAI::Zone::Instance::InstanceUnit& unit);
   // The home army's relief units, then the visiting army's.
   virtual void UpdateReliefUnitEnterScene(int32_t passMS);
   // True when a relief formation waits; otherwise the current formation

@@ -65,16 +65,17 @@ BattleArmy& HalvoBaseScene::ArmyOf(uint8_t force) const {
 
 BattleStation& HalvoBaseScene::StationOf(uint8_t force) const {
   BattleStation* station = force == 0 ? homeStation.get() : visitStation.get();
-  if (station == nullptr) throw CommonLang::InvalidOperationException("The scene has been disposed.");
+  if (station == nullptr)
+    throw CommonLang::InvalidOperationException("The scene has been disposed.");
   return *station;
 }
 
 void HalvoBaseScene::ApplyBorderColRow(int32_t, int32_t, int32_t, int32_t) {}
 
 void HalvoBaseScene::SetStationCountAndSceneBorder(int32_t homeMaxStationCount,
-                                                   int32_t visitMaxStationCount, int32_t borderLeftCol,
-                                                   int32_t borderRightCol, int32_t borderTopRow,
-                                                   int32_t borderBottomRow) {
+                                                   int32_t visitMaxStationCount,
+                                                   int32_t borderLeftCol, int32_t borderRightCol,
+                                                   int32_t borderTopRow, int32_t borderBottomRow) {
   SetHomeMaxStationCount(homeMaxStationCount);
   SetVisitMaxStationCount(visitMaxStationCount);
   ApplyBorderColRow(borderLeftCol, borderRightCol, borderTopRow, borderBottomRow);
@@ -126,7 +127,8 @@ uint8_t HalvoBaseScene::GetEnterFormateIndexForce(uint8_t force, int32_t enterIn
   return SideOf(force, enterIndex);
 }
 
-Ref<HalvoBaseScene::Vector2> HalvoBaseScene::GetEnterFormatePosition(uint8_t force, int32_t enterIndex) {
+Ref<HalvoBaseScene::Vector2> HalvoBaseScene::GetEnterFormatePosition(uint8_t force,
+                                                                     int32_t enterIndex) {
   return StationOf(SideOf(force, enterIndex)).GetStationPos(SlotOf(enterIndex));
 }
 
@@ -135,8 +137,9 @@ Ref<HalvoBaseScene::Vector2> HalvoBaseScene::GetFormationPositionByForce(uint8_t
   return StationOf(force).GetStationPos(formationIndex);
 }
 
-void HalvoBaseScene::GetFormatePosition(CommonAI::Zone::UnitInfo::UnitType unitType, int32_t enterIndex,
-                                        Vector2& pos, uint8_t unitForce, uint8_t& outForce) {
+void HalvoBaseScene::GetFormatePosition(CommonAI::Zone::UnitInfo::UnitType unitType,
+                                        int32_t enterIndex, Vector2& pos, uint8_t unitForce,
+                                        uint8_t& outForce) {
   if (unitType == CommonAI::Zone::UnitInfo::UnitType::TYPE_PET) {
     StationOf(unitForce).GetPetStationPos(enterIndex, pos);
     return;

@@ -39,9 +39,10 @@ Ref<UnitViewList> HalvoUnitView::CloneList(const Ref<UnitViewList>& list) {
 }
 
 Str HalvoUnitView::ToUnitViewString() const {
-  std::string out = std::string("Unit: ") + " id = " + std::to_string(TemplateID) + " index = " +
-                    std::to_string(Index) + " level = " + std::to_string(Level) + " quality = " +
-                    std::to_string(Quality) + " starLv = " + std::to_string(StarLevel) + " skills = ";
+  std::string out = std::string("Unit: ") + " id = " + std::to_string(TemplateID) +
+                    " index = " + std::to_string(Index) + " level = " + std::to_string(Level) +
+                    " quality = " + std::to_string(Quality) +
+                    " starLv = " + std::to_string(StarLevel) + " skills = ";
   if (Prop != nullptr) out += Prop->ToPropString().view();
   return out + "\n";
 }

@@ -32,7 +32,8 @@ std::string SceneBaseInfo::IdText() const {
 
 std::string SceneBaseInfo::LuaName() const {
   const auto& prop = baseScene->Prop();
-  if (prop != nullptr && !prop->LuaFileName.IsNullOrEmpty()) return std::string(prop->LuaFileName.view());
+  if (prop != nullptr && !prop->LuaFileName.IsNullOrEmpty())
+    return std::string(prop->LuaFileName.view());
   return IdText();
 }
 
@@ -79,10 +80,11 @@ void SceneBaseInfo::LoadLua() {
 CommonLang::CoRoutine SceneBaseInfo::LoadLuaAsync() {
   const std::string name = LuaName();
   loadError = false;
-  co_yield baseScene->LuaState()->LoadAsync("Scene/" + name, [this](std::shared_ptr<ILuaFile> file) {
-    luaFile = std::move(file);
-    if (luaFile == nullptr) loadError = true;
-  });
+  co_yield baseScene->LuaState()->LoadAsync("Scene/" + name,
+                                            [this](std::shared_ptr<ILuaFile> file) {
+                                              luaFile = std::move(file);
+                                              if (luaFile == nullptr) loadError = true;
+                                            });
   for (;;) {
     if (luaFile != nullptr) {
       LookUpFunctions();
@@ -106,7 +108,8 @@ bool SceneBaseInfo::CallJoin(const std::shared_ptr<ILuaFunction>& func,
                              const Ref<CommonAI::Zone::UnitInfo>& unitTemplate,
                              const Ref<HalvoUnitView>& view, uint8_t force) {
   if (func == nullptr) return false;
-  func->Call({SceneArg(), Ref<CommonLang::Object>(unitTemplate), Ref<CommonLang::Object>(view), force});
+  func->Call(
+      {SceneArg(), Ref<CommonLang::Object>(unitTemplate), Ref<CommonLang::Object>(view), force});
   return true;
 }
 

@@ -224,7 +224,8 @@ TEST_F(SceneTest, TheEnterIndexNamesTheSideBySign) {
     int32_t enterIndex;
     uint8_t side;
   };
-  for (const Case& c : {Case{1, 0, 1}, Case{0, 0, 0}, Case{0, -3, 1}, Case{1, 2, 0}, Case{1, -1, 1}}) {
+  for (const Case& c :
+       {Case{1, 0, 1}, Case{0, 0, 0}, Case{0, -3, 1}, Case{1, 2, 0}, Case{1, -1, 1}}) {
     SCOPED_TRACE(std::to_string(c.force) + " " + std::to_string(c.enterIndex));
     EXPECT_EQ(scene->GetEnterFormateIndexForce(c.force, c.enterIndex), c.side);
   }
@@ -276,8 +277,12 @@ TEST_F(SceneTest, TriggerPositionsOfTheVisitingSideAreItsPetPositions) {
 
 TEST_F(SceneTest, PassingAFormationWithoutReliefThenTakingALateOne) {
   std::vector<std::string> calls;
-  scene->OnPassVisitArmyFormation = [&](int32_t i) { calls.push_back("pass " + std::to_string(i)); };
-  scene->OnEnterVisitArmyFormation = [&](int32_t i) { calls.push_back("enter " + std::to_string(i)); };
+  scene->OnPassVisitArmyFormation = [&](int32_t i) {
+    calls.push_back("pass " + std::to_string(i));
+  };
+  scene->OnEnterVisitArmyFormation = [&](int32_t i) {
+    calls.push_back("enter " + std::to_string(i));
+  };
   auto& army = *scene->VisitArmy();
   army.SetFirstFormation(FormationOf(0));
 
@@ -299,7 +304,9 @@ TEST_F(SceneTest, PassingAFormationWithoutReliefThenTakingALateOne) {
 TEST_F(SceneTest, HomeReliefReportsTheDefeatedIndexFromBefore) {
   std::vector<std::string> calls;
   scene->OnPassHomeArmyFormation = [&](int32_t i) { calls.push_back("pass " + std::to_string(i)); };
-  scene->OnEnterHomeArmyFormation = [&](int32_t i) { calls.push_back("enter " + std::to_string(i)); };
+  scene->OnEnterHomeArmyFormation = [&](int32_t i) {
+    calls.push_back("enter " + std::to_string(i));
+  };
   auto& army = *scene->HomeArmy();
   army.SetFirstFormation(FormationOf(0));
   army.AppendReliefFormation(FormationOf(1));

@@ -59,7 +59,8 @@ void ReadBody(const std::vector<uint8_t>& bytes, Formation& f) {
 }
 
 void AppendS32(std::vector<uint8_t>& out, int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
 }
 
 std::string S(const CommonLang::Str& s) {
@@ -188,7 +189,8 @@ TEST(FormationTest, AddKeepsAscendingIndexAndEqualIndicesInArrivalOrder) {
   for (const auto& [add, list] : kinds) {
     Formation f;
     // Template ids tell the two views of index 3 apart.
-    for (const auto& [id, index] : {std::pair{31, 3}, {11, 1}, {32, 3}, {21, 2}}) (f.*add)(View(id, index));
+    for (const auto& [id, index] : {std::pair{31, 3}, {11, 1}, {32, 3}, {21, 2}})
+      (f.*add)(View(id, index));
     EXPECT_EQ(TemplatesOf(f.*list), (std::vector<int32_t>{11, 21, 31, 32}));
   }
 }
@@ -374,12 +376,18 @@ TEST(FormationTotalsTest, SumTheFightingUnitsAttributesOnlyAndWrap) {
 
 TEST(FormationTextTest, UnitViewLinesAndIdentities) {
   auto hero = Hero();
-  EXPECT_EQ(S(hero->ToUnitViewString()),
-            "Unit:  id = 1001 index = 1 level = 30 quality = 4 starLv = 3 skills = 1001-3,1002-1\n");
+  EXPECT_EQ(
+      S(hero->ToUnitViewString()),
+      "Unit:  id = 1001 index = 1 level = 30 quality = 4 starLv = 3 skills = 1001-3,1002-1\n");
   EXPECT_EQ(S(Boss()->ToUnitViewString()),
             "Unit:  id = 1002 index = 4 level = 60 quality = 0 starLv = 0 skills = \n");
-  EXPECT_EQ(S(hero->ToString()), "11001304" "3" + std::string(hero->Prop->ToMd5().view()));
-  EXPECT_EQ(S(Boss()->ToString()), "41002600" "0");
+  EXPECT_EQ(S(hero->ToString()),
+            "11001304"
+            "3" +
+                std::string(hero->Prop->ToMd5().view()));
+  EXPECT_EQ(S(Boss()->ToString()),
+            "41002600"
+            "0");
   EXPECT_EQ(S(Role()->ToString()), "9000000001玩家一123456");
 }
 
@@ -387,13 +395,17 @@ TEST(FormationTextTest, FormationTextsListPetsAndTriggersOnlyWhenPresent) {
   Formation bare;
   bare.Index = 3;
   bare.addUnit(Boss());
-  EXPECT_EQ(S(bare.ToFormationString()), "Formation_3\n" + std::string(Boss()->ToUnitViewString().view()));
+  EXPECT_EQ(S(bare.ToFormationString()),
+            "Formation_3\n" + std::string(Boss()->ToUnitViewString().view()));
 
   auto f = FullFormation();
   f->addTrigger(View(7001, 100));
-  const std::string hero(Hero()->ToUnitViewString().view()), boss(Boss()->ToUnitViewString().view());
-  const std::string pet(Pet()->ToUnitViewString().view()), trigger(View(7001, 100)->ToUnitViewString().view());
-  EXPECT_EQ(S(f->ToFormationString()), "Formation_2\n" + hero + boss + "Pet:\n" + pet + "Trigger:\n" + trigger);
+  const std::string hero(Hero()->ToUnitViewString().view()),
+      boss(Boss()->ToUnitViewString().view());
+  const std::string pet(Pet()->ToUnitViewString().view()),
+      trigger(View(7001, 100)->ToUnitViewString().view());
+  EXPECT_EQ(S(f->ToFormationString()),
+            "Formation_2\n" + hero + boss + "Pet:\n" + pet + "Trigger:\n" + trigger);
 
   std::string views;
   for (const auto& v : {Hero(), Boss(), Pet(), View(7001, 100)}) views += v->ToString().view();
@@ -409,7 +421,8 @@ TEST(FormationEventTest, WritingTheEventFailsAsAnUnregisteredType) {
     out.PutExt(event);
     ADD_FAILURE() << "write did not fail";
   } catch (const CommonLang::IOException& e) {
-    EXPECT_STREQ(e.what(), "Can Not Resolve IExternalizable Message : HalvoCommon.HalvoFormationEvent");
+    EXPECT_STREQ(e.what(),
+                 "Can Not Resolve IExternalizable Message : HalvoCommon.HalvoFormationEvent");
   }
   EXPECT_EQ(CommonLang::testing::BytesOf(buffer), (std::vector<uint8_t>{0, 0, 0, 0}));
 }

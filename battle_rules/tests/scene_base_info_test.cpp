@@ -28,10 +28,9 @@ using Testing::FakeLuaState;
 using Testing::MakeBattleSceneData;
 using Testing::TestBattleScene;
 
-const std::vector<std::string> kLookups2001 = {"SceneStart_2001",        "UnitJoin_2001",
-                                               "PetJoin_2001",           "CheckBattleFinish_2001",
-                                               "SceneTimeUpdate_2001",   "SceneExpandInfo_2001",
-                                               "TriggerJoin_2001"};
+const std::vector<std::string> kLookups2001 = {
+    "SceneStart_2001",      "UnitJoin_2001",        "PetJoin_2001",    "CheckBattleFinish_2001",
+    "SceneTimeUpdate_2001", "SceneExpandInfo_2001", "TriggerJoin_2001"};
 
 class SceneBaseInfoTest : public ::testing::Test {
  protected:
@@ -47,7 +46,9 @@ class SceneBaseInfoTest : public ::testing::Test {
     if (scene != nullptr) scene->Dispose();
   }
 
-  Ref<CommonLang::Object> SceneRef() const { return CommonLang::RefOf(static_cast<CommonLang::Object*>(scene.get())); }
+  Ref<CommonLang::Object> SceneRef() const {
+    return CommonLang::RefOf(static_cast<CommonLang::Object*>(scene.get()));
+  }
 
   Ref<TestBattleScene> scene;
   std::shared_ptr<FakeLuaState> state;
@@ -103,10 +104,11 @@ TEST_F(SceneBaseInfoTest, EachCallHandsTheScriptItsArguments) {
   Make("");
   auto& file = state->File("Scene/2001");
   std::map<std::string, std::shared_ptr<Testing::FakeLuaFunction>> f;
-  for (const char* name : {"SceneStart", "UnitJoin", "PetJoin", "TriggerJoin", "SceneTimeUpdate",
-                           "SceneExpandInfo"})
+  for (const char* name :
+       {"SceneStart", "UnitJoin", "PetJoin", "TriggerJoin", "SceneTimeUpdate", "SceneExpandInfo"})
     f[name] = file.Define(std::string(name) + "_2001");
-  f["CheckBattleFinish"] = file.Define("CheckBattleFinish_2001", [](const LuaArgs&) { return LuaValue(true); });
+  f["CheckBattleFinish"] =
+      file.Define("CheckBattleFinish_2001", [](const LuaArgs&) { return LuaValue(true); });
   info->LoadLua();
   EXPECT_TRUE(info->HasLuaFuncTimeUpdate());
   EXPECT_TRUE(info->HasLuaFuncCheckFinish());
