@@ -1,6 +1,8 @@
 #include "battle_rules/scenes/halvo_base_scene.h"
 
 #include "battle_rules/rules/halvo_scene_prop.h"
+#include "battle_rules/scenes/battle_army.h"
+#include "battle_rules/scenes/battle_station.h"
 #include "battle_rules/scenes/halvo_lua_factory.h"
 #include "zone/editor/scene_data.h"
 
@@ -17,6 +19,7 @@ HalvoBaseScene::HalvoBaseScene(CommonAI::Zone::TemplateManager* templates,
                                int32_t /*spaceDiv*/, int32_t randomSeed)
     : EditorScene(templates, listener, data, 1, randomSeed) {
   prop = std::dynamic_pointer_cast<HalvoSceneProp>(data->Properties);
+  TakeArmiesAndStations();
 }
 
 HalvoBaseScene::~HalvoBaseScene() = default;
@@ -53,6 +56,7 @@ void HalvoBaseScene::Disposing() {
   state = StageState::None;
   isDealTimeout = false;
   battleSwitch.Reset();
+  PutArmiesAndStations();
   PutSceneBuffs();
   ClearHandlers();
   luaState = nullptr;

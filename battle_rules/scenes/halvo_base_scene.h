@@ -19,10 +19,14 @@
 #include "base/math/vector2.h"
 #include "battle_rules/scenes/battle_switch.h"
 #include "battle_rules/scenes/stage_state.h"
+#include "zone/data/unit_info.h"
 #include "zone/editor/editor_scene.h"
 
 namespace HalvoCommon {
 
+class BattleArmy;
+class BattleStation;
+class Formation;
 class HalvoSceneProp;
 class HalvoSceneBuff;
 class HalvoUnitView;
@@ -56,6 +60,12 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   const BattleSwitch& Switch() const noexcept { return battleSwitch; }
   // The scene data's id; 0 once disposed.
   int32_t TemplateID() const;
+  // The home (force 0) and visiting (force 1) armies and stations, taken
+  // from their pools with the scene; null once it is disposed.
+  BattleArmy* HomeArmy() const noexcept { return homeArmy.get(); }
+  BattleArmy* VisitArmy() const noexcept { return visitArmy.get(); }
+  BattleStation* HomeStation() const noexcept { return homeStation.get(); }
+  BattleStation* VisitStation() const noexcept { return visitStation.get(); }
   StageState State() const noexcept { return state; }
   bool IsInGuard() const noexcept { return state == StageState::Guard; }
 
@@ -71,6 +81,59 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   virtual void AddFormateTrigger(const CommonLang::Ref<HalvoUnitView>& view, uint8_t force) = 0;
   // The scene point of a grid cell; a new vector owned by the caller.
   virtual CommonLang::Ref<Vector2> ToPosition(int32_t col, int32_t row) = 0;
+
+  // --- Stations (laid out by the scene's script) and relief ---
+  // Both slot counts, then the border's columns and rows.
+  virtual void SetStationCountAndSceneBorder(int32_t homeMaxStationCount,
+                                             int32_t visitMaxStationCount, int32_t borderLeftCol,
+                                             int32_t borderRightCol, int32_t borderTopRow,
+                                             int32_t borderBottomRow);
+  virtual void SetStationPos(int32_t formationIndex, int32_t homeCol, int32_t homeRow,
+                             int32_t visitCol, int32_t visitRow);
+  virtual void SetPetStationPos(int32_t homeCol, int32_t homeRow, int32_t visitCol,
+                                int32_t visitRow);
+  // The home station's trigger list for force 0, the visiting one's else.
+  virtual void AppendTriggerStationPos(uint8_t force, int32_t col, int32_t row);
+  virtual void AppendHomePetStationPos(int32_t posCount, int32_t index, int32_t homeCol,
+                                       int32_t homeRow);
+  virtual void AppendVisitPetStationPos(int32_t posCount, int32_t index, int32_t visitCol,
+                                        int32_t visitRow);
+  virtual void SetHomeMaxStationCount(int32_t count);
+  virtual void SetVisitMaxStationCount(int32_t count);
+  virtual void AddHomeStationPos(int32_t formationIndex, int32_t col, int32_t row);
+  virtual void AddVisitStationPos(int32_t formationIndex, int32_t col, int32_t row);
+  // An enter index addresses a visiting slot when negative and a home slot
+  // when positive; 0 is slot 0 of the side the caller names.
+  // `force` for 0, 1 below, 0 above.
+  virtual uint8_t GetEnterFormateIndexForce(uint8_t force, int32_t enterIndex);
+  // A copy of the slot the enter index addresses.
+  virtual CommonLang::Ref<Vector2> GetEnterFormatePosition(uint8_t force, int32_t enterIndex);
+  virtual CommonLang::Ref<Vector2> GetFormationPositionByForce(uint8_t force,
+                                                               int32_t formationIndex);
+  // A pet: its pet slot `enterIndex` of unitForce's station, `outForce`
+  // untouched. Others: the slot the enter index addresses (0: slot 0 of
+  // unitForce's station), and `outForce` that station's force.
+  virtual void GetFormatePosition(CommonAI::Zone::UnitInfo::UnitType unitType, int32_t enterIndex,
+                                  Vector2& pos, uint8_t unitForce, uint8_t& outForce);
+  virtual CommonLang::Ref<Vector2> GetPetPosition(uint8_t force, int32_t index);
+  // Force 0: the home trigger position; any other force: the visiting
+  // side's pet position (kept for result parity).
+  virtual CommonLang::Ref<Vector2> GetTriggerPosition(uint8_t force, int32_t index);
+  virtual int32_t GetStationCount(uint8_t force);
+  virtual int32_t GetSceneUnitForceFormateIndexCount(
+      const CommonAI::Zone::Instance::InstanceUnit& unit);
+  // The home army's relief units, then the visiting army's.
+  virtual void UpdateReliefUnitEnterScene(int32_t passMS);
+  // True when a relief formation waits; otherwise the current formation
+  // (if any) is passed: recorded as defeated, the pass handler told, and
+  // the current formation cleared.
+  virtual bool CheckVisitReliefFormation();
+  virtual bool CheckHomeReliefFormation();
+  // Null when none waits; otherwise the pass handler gets the defeated
+  // index from before, the relief enters, and the enter handler gets its
+  // index.
+  virtual CommonLang::Ref<Formation> GetVisitReliefFormation();
+  virtual CommonLang::Ref<Formation> GetHomeReliefFormation();
 
   // --- Scene buffs ---
   // Nothing when a buff of that template is present; otherwise one from
@@ -123,8 +186,21 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   bool isDealTimeout = false;
   int64_t startTime = 0;
   std::vector<CommonLang::Ref<HalvoSceneBuff>> allSceneBuffs;
+  CommonLang::Ref<BattleArmy> homeArmy;
+  CommonLang::Ref<BattleArmy> visitArmy;
+  CommonLang::Ref<BattleStation> homeStation;
+  CommonLang::Ref<BattleStation> visitStation;
 
  private:
+  // Hands the border its columns and rows; without a border there is
+  // nothing to set.
+  virtual void ApplyBorderColRow(int32_t left, int32_t right, int32_t top, int32_t bottom);
+  BattleArmy& ArmyOf(uint8_t force) const;
+  BattleStation& StationOf(uint8_t force) const;
+  // Takes the armies and stations from their pools.
+  void TakeArmiesAndStations();
+  // Returns them to their pools and lets them go.
+  void PutArmiesAndStations();
   // Returns every scene buff to its pool and empties the list.
   void PutSceneBuffs();
   void ClearHandlers();
