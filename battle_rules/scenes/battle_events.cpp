@@ -174,13 +174,13 @@ void HalvoModifyMPEvent::ReadExternal(IInputStream& input) {
 
 void HalvoFlyWordEvent::WriteExternal(IOutputStream& output) {
   ObjectEvent::WriteExternal(output);
-  output.PutU8(type);
+  output.PutU8(static_cast<uint8_t>(type));
   output.PutS32(effectValue);
 }
 
 void HalvoFlyWordEvent::ReadExternal(IInputStream& input) {
   ObjectEvent::ReadExternal(input);
-  type = input.GetU8();
+  type = static_cast<FlyWordType>(input.GetU8());
   effectValue = input.GetS32();
 }
 

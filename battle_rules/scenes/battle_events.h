@@ -19,6 +19,7 @@
 #include "base/lang/list.h"
 #include "base/lang/str.h"
 #include "battle_rules/scenes/halvo_unit_report.h"
+#include "battle_rules/rules/halvo_enums.h"
 #include "battle_rules/scenes/stage_state.h"
 #include "battle_rules/scenes/word_reports.h"
 #include "zone/messages/message_bases.h"
@@ -133,11 +134,11 @@ class HalvoModifyMPEvent : public ObjectEvent {
 class HalvoFlyWordEvent : public ObjectEvent {
   CL_REFLECT(HalvoFlyWordEvent)
   HalvoFlyWordEvent() = default;
-  HalvoFlyWordEvent(uint32_t objectId, uint8_t type_, int32_t value)
+  HalvoFlyWordEvent(uint32_t objectId, FlyWordType type_, int32_t value)
       : ObjectEvent(objectId), type(type_), effectValue(value) {}
 
-  // The word's kind, a FlyWordType value.
-  uint8_t type = 0;
+  // A byte the enumeration does not name is kept as read.
+  FlyWordType type = FlyWordType::None;
   int32_t effectValue = 0;
 
   void WriteExternal(CommonLang::IOutputStream& output) override;

@@ -6,10 +6,13 @@
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
+#include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/scenes/halvo_role_view.h"
+#include "battle_rules/scenes/halvo_unit_report.h"
 
 namespace HalvoCommon {
 
+using CommonLang::List;
 using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
@@ -241,6 +244,75 @@ void Formation::ReadExternal(CommonLang::IInputStream& input) {
   UnitList = std::move(units);
   PetList = std::move(pets);
   TriggerList = std::move(triggers);
+}
+
+// --- Statistics over the placed units ---
+
+namespace {
+
+// Calls `visit` with each live unit linked to the views of `list`.
+template <class Visit>
+void ForEachUnit(const CommonLang::Ref<UnitViewList>& list, Visit&& visit) {
+  if (list == nullptr) return;
+  for (const auto& view : *list) {
+    if (view == nullptr) continue;
+    if (const auto unit = view->unit.lock()) visit(*view, *unit);
+  }
+}
+
+}  // namespace
+
+int32_t Formation::GetRemainCount() const {
+  int32_t n = 0;
+  ForEachUnit(UnitList, [&](const HalvoUnitView&, const HalvoUnit& u) { n += u.IsDead() ? 0 : 1; });
+  return n;
+}
+
+bool Formation::CanContinue() const {
+  bool any = false;
+  ForEachUnit(UnitList, [&](const HalvoUnitView&, const HalvoUnit& u) { any = any || u.CurrentHP() > 0; });
+  return any;
+}
+
+int64_t Formation::GetAttackDamage() const {
+  // Sums wrap like the 64-bit integers they are.
+  uint64_t sum = 0;
+  const auto add = [&](const HalvoUnitView&, const HalvoUnit& u) {
+    sum += static_cast<uint64_t>(u.ReportData()->AttackDamage->total);
+  };
+  ForEachUnit(UnitList, add);
+  ForEachUnit(PetList, add);
+  ForEachUnit(TriggerList, add);
+  return static_cast<int64_t>(sum);
+}
+
+int32_t Formation::GetAllUnitKillTargetCount() const {
+  uint32_t sum = 0;
+  const auto add = [&](const HalvoUnitView&, const HalvoUnit& u) {
+    sum += static_cast<uint32_t>(u.ReportData()->AttackDamage->killCount);
+  };
+  ForEachUnit(UnitList, add);
+  ForEachUnit(PetList, add);
+  ForEachUnit(TriggerList, add);
+  return static_cast<int32_t>(sum);
+}
+
+Ref<List<Ref<HalvoUnitReport>>> Formation::GetUnitStatistic() const {
+  auto reports = New<List<Ref<HalvoUnitReport>>>();
+  const auto collect = [&](const Ref<UnitViewList>& list, const int32_t* stamp) {
+    ForEachUnit(list, [&](const HalvoUnitView& view, const HalvoUnit& u) {
+      const Ref<HalvoUnitReport>& report = u.ReportData();
+      report->remainHP = u.CurrentHP();
+      report->index = stamp != nullptr ? *stamp : view.Index;
+      reports->Add(report);
+    });
+  };
+  constexpr int32_t kPetIndex = 99;
+  constexpr int32_t kTriggerIndex = 100;
+  collect(UnitList, nullptr);
+  collect(PetList, &kPetIndex);
+  collect(TriggerList, &kTriggerIndex);
+  return reports;
 }
 
 }  // namespace HalvoCommon

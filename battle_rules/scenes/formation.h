@@ -20,6 +20,7 @@
 namespace HalvoCommon {
 
 class HalvoRoleView;
+class HalvoUnitReport;
 
 class Formation : public CommonLang::Object,
                   public CommonLang::IExternalizable,
@@ -46,6 +47,19 @@ class Formation : public CommonLang::Object,
   // or list stays missing.
   CommonLang::Ref<CommonLang::Object> Clone() const override;
   CommonLang::Ref<Formation> CloneFormation() const;
+
+  // Over the battle units linked to the views of a placed formation; a
+  // view whose unit is gone (or was never linked) counts for nothing.
+  // The fighting units that are not dead.
+  int32_t GetRemainCount() const;
+  // Some fighting unit has HP above 0.
+  bool CanContinue() const;
+  // Damage dealt and kills, summed over units, pets and triggers.
+  int64_t GetAttackDamage() const;
+  int32_t GetAllUnitKillTargetCount() const;
+  // The units' own reports (not copies), remaining HP refreshed: units
+  // with their view's Index, then pets as 99, then triggers as 100.
+  CommonLang::Ref<CommonLang::List<CommonLang::Ref<HalvoUnitReport>>> GetUnitStatistic() const;
 
   // Totals over the attributes of the fighting units (pets and triggers
   // are not counted; a view without attributes adds nothing); they wrap.

@@ -192,9 +192,6 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   CommonLang::Ref<BattleStation> visitStation;
 
  private:
-  // Hands the border its columns and rows; without a border there is
-  // nothing to set.
-  virtual void ApplyBorderColRow(int32_t left, int32_t right, int32_t top, int32_t bottom);
   BattleArmy& ArmyOf(uint8_t force) const;
   BattleStation& StationOf(uint8_t force) const;
   // Takes the armies and stations from their pools.

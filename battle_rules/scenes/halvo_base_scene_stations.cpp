@@ -10,6 +10,7 @@
 #include "battle_rules/scenes/battle_station.h"
 #include "battle_rules/scenes/formation.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
+#include "battle_rules/scenes/scene_border.h"
 #include "zone/units/instance_unit.h"
 
 namespace HalvoCommon {
@@ -70,15 +71,15 @@ BattleStation& HalvoBaseScene::StationOf(uint8_t force) const {
   return *station;
 }
 
-void HalvoBaseScene::ApplyBorderColRow(int32_t, int32_t, int32_t, int32_t) {}
-
 void HalvoBaseScene::SetStationCountAndSceneBorder(int32_t homeMaxStationCount,
                                                    int32_t visitMaxStationCount,
                                                    int32_t borderLeftCol, int32_t borderRightCol,
                                                    int32_t borderTopRow, int32_t borderBottomRow) {
   SetHomeMaxStationCount(homeMaxStationCount);
   SetVisitMaxStationCount(visitMaxStationCount);
-  ApplyBorderColRow(borderLeftCol, borderRightCol, borderTopRow, borderBottomRow);
+  // A scene whose border is not set up yet has none to lay out.
+  if (sceneBorder != nullptr)
+    sceneBorder->SetColRow(borderLeftCol, borderRightCol, borderTopRow, borderBottomRow);
 }
 
 void HalvoBaseScene::SetStationPos(int32_t formationIndex, int32_t homeCol, int32_t homeRow,

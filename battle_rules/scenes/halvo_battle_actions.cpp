@@ -1,8 +1,8 @@
 #include "battle_rules/scenes/halvo_battle_actions.h"
 
-#include "base/log/logger_factory.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/scenes/battle_events.h"
+#include "battle_rules/scenes/debug_log.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
 
 namespace HalvoCommon {
@@ -12,16 +12,12 @@ using CommonLang::Ref;
 
 namespace {
 
-CommonLang::Ref<CommonLang::Logger> Log() {
-  return CommonLang::LoggerFactory::GetLogger("HalvoBattleActions");
-}
-
 void LaunchConSkill(HalvoBaseScene& scene, const HalvoLaunchConSkillAction& action) {
   const auto units = scene.GetAllUnits();
   for (const Ref<InstanceUnit>& unit : *units) {
     if (unit->ID() != action.UnitID) continue;
     if (auto* game = dynamic_cast<HalvoUnit*>(unit.get())) {
-      Log()->WarnFormat("{0}尝试释放大招", game->DesName);
+      DebugLog::WarningFormat("{0}尝试释放大招", game->DesName);
       game->LauConSkill();
     }
     return;
@@ -36,7 +32,7 @@ void AddMp(HalvoBaseScene& scene, const HalvoAddMpAction& action) {
     const bool home = game->Force() == 0;
     if (action.IsOur != home) continue;
     game->ModifyMP(game->GetMaxSP(), MPRecoverType::BigSkill, true, false);
-    Log()->WarnFormat("{0} 怒气加满", game->DesName);
+    DebugLog::WarningFormat("{0} 怒气加满", game->DesName);
   }
 }
 

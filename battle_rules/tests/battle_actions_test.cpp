@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/log/list_logger.h"
-#include "base/log/logger_factory.h"
 #include "battle_rules/scenes/battle_events.h"
+#include "battle_rules/tests/kit/debug_log_capture.h"
 #include "battle_rules/tests/kit/game_unit_scene.h"
 #include "zone/messages/client_actions.h"
 
@@ -90,44 +89,16 @@ TEST_F(BattleActionsTest, LaunchConSkillAsksOnlyTheNamedUnit) {
   EXPECT_EQ(first->launches + second->launches, 1);
 }
 
-// Hands every logger name the same list logger while it lives.
-class LogCapture {
- public:
-  LogCapture() : previous(CommonLang::LoggerFactory::CurrentFactory()) {
-    CommonLang::LoggerFactory::SetFactory(New<Factory>(logger));
-  }
-  ~LogCapture() { CommonLang::LoggerFactory::SetFactory(previous); }
-
-  std::vector<std::string> Lines() {
-    CommonLang::List<CommonLang::Str> texts;
-    logger->PopLogs(texts);
-    std::vector<std::string> out;
-    for (const CommonLang::Str& t : texts) out.emplace_back(t.view());
-    return out;
-  }
-
- private:
-  class Factory : public CommonLang::LoggerFactory {
-   public:
-    explicit Factory(Ref<CommonLang::ListLogger> l) : logger(std::move(l)) {}
-    Ref<CommonLang::Logger> CreateLogger(const CommonLang::Str&) override { return logger; }
-    Ref<CommonLang::ListLogger> logger;
-  };
-
-  Ref<CommonLang::ListLogger> logger = New<CommonLang::ListLogger>("capture");
-  Ref<CommonLang::LoggerFactory> previous;
-};
-
 TEST_F(BattleActionsTest, BigSkillAndMpRequestsAreLoggedWithTheUnitsName) {
   auto* home = scene->AddGameUnit(1, 0, 0, "Ari");
   scene->AddGameUnit(2, 1, 1, "Bo");
   const std::string id = std::to_string(home->ID());
-  LogCapture capture;
+  Testing::DebugLogCapture capture;
   HalvoLaunchConSkillAction launch(home->ID());
   HalvoBattleActions::Handle(*scene, launch);
   HalvoAddMpAction mp(true);
   HalvoBattleActions::Handle(*scene, mp);
-  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"我方Ari(" + id + ")尝试释放大招",
+  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"我方Ari(" + id + ")尝试释放大招",
                                                        "我方Ari(" + id + ") 怒气加满"}));
 }
 

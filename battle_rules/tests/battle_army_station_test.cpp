@@ -12,6 +12,7 @@
 
 #include "battle_rules/scenes/battle_station.h"
 #include "battle_rules/scenes/formation.h"
+#include "battle_rules/scenes/scene_border.h"
 #include "battle_rules/tests/kit/test_battle_scene.h"
 
 namespace HalvoCommon {
@@ -199,14 +200,15 @@ TEST(BattleStationTest, APooledStationComesBackEmpty) {
 
 // ---- The scene's station and relief operations ----
 
+// A scene with a border whose cells are points (col, row).
 class BorderScene : public TestBattleScene {
  public:
-  std::vector<std::array<int32_t, 4>> borders;
-
- private:
-  void ApplyBorderColRow(int32_t left, int32_t right, int32_t top, int32_t bottom) override {
-    borders.push_back({left, right, top, bottom});
+  BorderScene() {
+    sceneBorder = SceneBorder::Get(this);
+    sceneBorder->RegistHandler([](int32_t col, int32_t) { return static_cast<float>(col); },
+                               [](int32_t, int32_t row) { return static_cast<float>(row); });
   }
+  ~BorderScene() override { SceneBorder::Put(sceneBorder); }
 };
 
 TEST(SceneStationTest, StationCountsThenTheBordersColumnsAndRows) {
@@ -214,8 +216,18 @@ TEST(SceneStationTest, StationCountsThenTheBordersColumnsAndRows) {
   scene->SetStationCountAndSceneBorder(5, 3, 0, 20, 1, 19);
   EXPECT_EQ(scene->GetStationCount(0), 5);
   EXPECT_EQ(scene->GetStationCount(1), 3);
-  EXPECT_EQ(scene->borders, (std::vector<std::array<int32_t, 4>>{{0, 20, 1, 19}}));
+  const SceneBorder& border = *scene->GetSceneBorder();
+  EXPECT_EQ(border.x_lt, 0.0f);
+  EXPECT_EQ(border.y_lt, 1.0f);
+  EXPECT_EQ(border.x_rt, 20.0f);
+  EXPECT_EQ(border.y_rb, 19.0f);
   scene->Dispose();
+
+  // Without a border only the counts are set.
+  auto plain = New<TestBattleScene>();
+  plain->SetStationCountAndSceneBorder(2, 2, 0, 4, 0, 4);
+  EXPECT_EQ(plain->GetStationCount(1), 2);
+  plain->Dispose();
 }
 
 TEST_F(SceneTest, TheEnterIndexNamesTheSideBySign) {

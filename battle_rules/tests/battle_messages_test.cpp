@@ -62,7 +62,7 @@ TEST(BattleMessagesTest, RegisteredTypesRoundTripAgainstTheGoldenBytes) {
       {"auto", [] { return New<HalvoAutoAction>(false, uint8_t{1}); }},
       {"modify_hp", [] { return New<HalvoModifyHPEvent>(300u, int64_t{-123456789012}); }},
       {"modify_mp", [] { return New<HalvoModifyMPEvent>(5u, 200, true); }},
-      {"fly_word", [] { return New<HalvoFlyWordEvent>(5u, uint8_t{10}, -15); }},
+      {"fly_word", [] { return New<HalvoFlyWordEvent>(5u, FlyWordType::Crit, -15); }},
       {"con_skill", [] { return New<HalvoConSkillEvent>(5u, true); }},
       {"feature", [] { return New<HalvoFeatureEvent>(5u, true, 7005); }},
       {"word_report_kill", KillReportEvent},
