@@ -1,10 +1,9 @@
 #include "battle_rules/scenes/battle_army.h"
 
-#include <mutex>
-
 #include "base/pools/list_object_pool.h"
 #include "battle_rules/scenes/formation.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
+#include "battle_rules/scenes/idle_queue.h"
 
 namespace HalvoCommon {
 
@@ -18,13 +17,8 @@ CL_TYPE(BattleArmy, "HalvoCommon.BattleArmy") {
 
 namespace {
 
-struct ArmyPool {
-  std::mutex lock;
-  std::deque<Ref<BattleArmy>> idle;
-};
-
-ArmyPool& Pool() {
-  static ArmyPool pool;
+IdleQueue<BattleArmy>& Pool() {
+  static IdleQueue<BattleArmy> pool;
   return pool;
 }
 
@@ -36,15 +30,7 @@ BattleArmy::BattleArmy()
       allDeadUnits(New<CommonLang::List<uint32_t>>()) {}
 
 Ref<BattleArmy> BattleArmy::Get(uint8_t force) {
-  Ref<BattleArmy> army;
-  {
-    ArmyPool& pool = Pool();
-    std::lock_guard guard(pool.lock);
-    if (!pool.idle.empty()) {
-      army = std::move(pool.idle.front());
-      pool.idle.pop_front();
-    }
-  }
+  Ref<BattleArmy> army = Pool().Take();
   if (army == nullptr) army = New<BattleArmy>();
   army->Set(force);
   return army;
@@ -53,9 +39,7 @@ Ref<BattleArmy> BattleArmy::Get(uint8_t force) {
 void BattleArmy::Put(const Ref<BattleArmy>& army) {
   if (army == nullptr) return;
   army->Reset();
-  ArmyPool& pool = Pool();
-  std::lock_guard guard(pool.lock);
-  pool.idle.push_back(army);
+  Pool().Give(army);
 }
 
 void BattleArmy::Reset() {

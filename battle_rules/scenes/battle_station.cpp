@@ -1,10 +1,8 @@
 #include "battle_rules/scenes/battle_station.h"
 
-#include <deque>
-#include <mutex>
-
 #include "base/lang/exceptions.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
+#include "battle_rules/scenes/idle_queue.h"
 
 namespace HalvoCommon {
 
@@ -18,13 +16,8 @@ CL_TYPE(BattleStation, "HalvoCommon.BattleStation") {
 
 namespace {
 
-struct StationPool {
-  std::mutex lock;
-  std::deque<Ref<BattleStation>> idle;
-};
-
-StationPool& Pool() {
-  static StationPool pool;
+IdleQueue<BattleStation>& Pool() {
+  static IdleQueue<BattleStation> pool;
   return pool;
 }
 
@@ -48,15 +41,7 @@ void PutAll(std::vector<Ref<Vector2>>& slots) {
 BattleStation::BattleStation() : formationCenter(New<Vector2>()) {}
 
 Ref<BattleStation> BattleStation::Get(HalvoBaseScene* s, uint8_t f) {
-  Ref<BattleStation> station;
-  {
-    StationPool& pool = Pool();
-    std::lock_guard guard(pool.lock);
-    if (!pool.idle.empty()) {
-      station = std::move(pool.idle.front());
-      pool.idle.pop_front();
-    }
-  }
+  Ref<BattleStation> station = Pool().Take();
   if (station == nullptr) station = New<BattleStation>();
   station->Set(s, f);
   return station;
@@ -65,9 +50,7 @@ Ref<BattleStation> BattleStation::Get(HalvoBaseScene* s, uint8_t f) {
 void BattleStation::Put(const Ref<BattleStation>& station) {
   if (station == nullptr) return;
   station->Reset();
-  StationPool& pool = Pool();
-  std::lock_guard guard(pool.lock);
-  pool.idle.push_back(station);
+  Pool().Give(station);
 }
 
 void BattleStation::Set(HalvoBaseScene* s, uint8_t f) {

@@ -1,23 +1,17 @@
 #include "battle_rules/scenes/halvo_lua_factory.h"
 
 #include <atomic>
-#include <deque>
-#include <mutex>
 
 #include "base/lang/exceptions.h"
+#include "battle_rules/scenes/idle_queue.h"
 
 namespace HalvoCommon {
 namespace {
 
 std::atomic<HalvoLuaFactory*> gInstance{nullptr};
 
-struct StatePool {
-  std::mutex lock;
-  std::deque<std::shared_ptr<ILuaState>> idle;
-};
-
-StatePool& Pool() {
-  static StatePool pool;
+IdleQueue<ILuaState>& Pool() {
+  static IdleQueue<ILuaState> pool;
   return pool;
 }
 
@@ -37,15 +31,7 @@ HalvoLuaFactory* HalvoLuaFactory::Instance() noexcept {
 }
 
 std::shared_ptr<ILuaState> HalvoLuaFactory::Get() {
-  {
-    StatePool& pool = Pool();
-    std::lock_guard guard(pool.lock);
-    if (!pool.idle.empty()) {
-      auto state = std::move(pool.idle.front());
-      pool.idle.pop_front();
-      return state;
-    }
-  }
+  if (auto state = Pool().Take()) return state;
   HalvoLuaFactory* factory = Instance();
   if (factory == nullptr)
     throw CommonLang::InvalidOperationException("no script state factory is registered");
@@ -53,10 +39,7 @@ std::shared_ptr<ILuaState> HalvoLuaFactory::Get() {
 }
 
 void HalvoLuaFactory::Put(std::shared_ptr<ILuaState> luaState) {
-  if (luaState == nullptr) return;
-  StatePool& pool = Pool();
-  std::lock_guard guard(pool.lock);
-  pool.idle.push_back(std::move(luaState));
+  Pool().Give(std::move(luaState));
 }
 
 }  // namespace HalvoCommon

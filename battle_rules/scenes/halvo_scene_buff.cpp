@@ -1,10 +1,8 @@
 #include "battle_rules/scenes/halvo_scene_buff.h"
 
-#include <deque>
-#include <mutex>
-
 #include "battle_rules/scenes/halvo_base_scene.h"
 #include "zone/units/instance_unit.h"
+#include "battle_rules/scenes/idle_queue.h"
 
 namespace HalvoCommon {
 
@@ -12,28 +10,15 @@ using CommonLang::Ref;
 
 namespace {
 
-struct BuffPool {
-  std::mutex lock;
-  std::deque<Ref<HalvoSceneBuff>> idle;
-};
-
-BuffPool& Pool() {
-  static BuffPool pool;
+IdleQueue<HalvoSceneBuff>& Pool() {
+  static IdleQueue<HalvoSceneBuff> pool;
   return pool;
 }
 
 }  // namespace
 
 Ref<HalvoSceneBuff> HalvoSceneBuff::Get(HalvoBaseScene* scene, int32_t templateId) {
-  Ref<HalvoSceneBuff> buff;
-  {
-    BuffPool& pool = Pool();
-    std::lock_guard guard(pool.lock);
-    if (!pool.idle.empty()) {
-      buff = std::move(pool.idle.front());
-      pool.idle.pop_front();
-    }
-  }
+  Ref<HalvoSceneBuff> buff = Pool().Take();
   if (buff == nullptr) buff = CommonLang::New<HalvoSceneBuff>();
   buff->Set(scene, templateId);
   return buff;
@@ -42,9 +27,7 @@ Ref<HalvoSceneBuff> HalvoSceneBuff::Get(HalvoBaseScene* scene, int32_t templateI
 void HalvoSceneBuff::Put(const Ref<HalvoSceneBuff>& buff) {
   if (buff == nullptr) return;
   buff->Reset();
-  BuffPool& pool = Pool();
-  std::lock_guard guard(pool.lock);
-  pool.idle.push_back(buff);
+  Pool().Give(buff);
 }
 
 void HalvoSceneBuff::Set(HalvoBaseScene* scene, int32_t templateId) {

@@ -1,20 +1,13 @@
 #include "battle_rules/scenes/normal_scene_data.h"
 
-#include <deque>
-#include <mutex>
-
 #include "base/lang/numeric.h"
+#include "battle_rules/scenes/idle_queue.h"
 
 namespace HalvoCommon {
 namespace {
 
-struct GridPool {
-  std::mutex lock;
-  std::deque<CommonLang::Ref<NormalSceneData>> idle;
-};
-
-GridPool& Pool() {
-  static GridPool pool;
+IdleQueue<NormalSceneData>& Pool() {
+  static IdleQueue<NormalSceneData> pool;
   return pool;
 }
 
@@ -40,15 +33,7 @@ int32_t IndexOf(const std::vector<float>& values, float pos) {
 }  // namespace
 
 CommonLang::Ref<NormalSceneData> NormalSceneData::Get() {
-  {
-    GridPool& pool = Pool();
-    std::lock_guard guard(pool.lock);
-    if (!pool.idle.empty()) {
-      auto grid = std::move(pool.idle.front());
-      pool.idle.pop_front();
-      return grid;
-    }
-  }
+  if (auto grid = Pool().Take()) return grid;
   auto grid = CommonLang::New<NormalSceneData>();
   grid->InitSceneData();
   return grid;
@@ -56,9 +41,7 @@ CommonLang::Ref<NormalSceneData> NormalSceneData::Get() {
 
 void NormalSceneData::Put(const CommonLang::Ref<NormalSceneData>& sceneData) {
   if (sceneData == nullptr) return;
-  GridPool& pool = Pool();
-  std::lock_guard guard(pool.lock);
-  pool.idle.push_back(sceneData);
+  Pool().Give(sceneData);
 }
 
 void NormalSceneData::InitSceneData() {

@@ -1,12 +1,10 @@
 #include "battle_rules/scenes/scene_border.h"
 
-#include <deque>
-#include <mutex>
-
 #include "base/lang/exceptions.h"
 #include "base/math/c_math.h"
 #include "base/math/math_wrapper.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
+#include "battle_rules/scenes/idle_queue.h"
 
 namespace HalvoCommon {
 
@@ -14,13 +12,8 @@ using CommonLang::Ref;
 
 namespace {
 
-struct BorderPool {
-  std::mutex lock;
-  std::deque<Ref<SceneBorder>> idle;
-};
-
-BorderPool& Pool() {
-  static BorderPool pool;
+IdleQueue<SceneBorder>& Pool() {
+  static IdleQueue<SceneBorder> pool;
   return pool;
 }
 
@@ -30,15 +23,7 @@ constexpr float kInset = 0.1f;
 }  // namespace
 
 Ref<SceneBorder> SceneBorder::Get(HalvoBaseScene* scene) {
-  Ref<SceneBorder> border;
-  {
-    BorderPool& pool = Pool();
-    std::lock_guard guard(pool.lock);
-    if (!pool.idle.empty()) {
-      border = std::move(pool.idle.front());
-      pool.idle.pop_front();
-    }
-  }
+  Ref<SceneBorder> border = Pool().Take();
   if (border == nullptr) border = CommonLang::New<SceneBorder>();
   border->Set(scene);
   return border;
@@ -47,9 +32,7 @@ Ref<SceneBorder> SceneBorder::Get(HalvoBaseScene* scene) {
 void SceneBorder::Put(const Ref<SceneBorder>& border) {
   if (border == nullptr) return;
   border->Reset();
-  BorderPool& pool = Pool();
-  std::lock_guard guard(pool.lock);
-  pool.idle.push_back(border);
+  Pool().Give(border);
 }
 
 void SceneBorder::Set(HalvoBaseScene* scene_) { scene = scene_; }
