@@ -4,6 +4,7 @@
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
+#include "battle_rules/rules/halvo_config_prop.h"
 #include "battle_rules/rules/halvo_enums.h"
 #include "battle_rules/rules/halvo_item_prop.h"
 #include "battle_rules/rules/halvo_scene_prop.h"
@@ -23,6 +24,7 @@ void RegisterExtensionPropertyTypes(CommonLang::TypeRegistry& registry) {
       .Add<RaceEnum, ProfEnum, SkillLevel, HalvoActorProp>()
       .Add<HalvoAttackProp, HalvoBuffProp, HalvoItemProp, HalvoSkillProp, HalvoSpellProp>()
       .Add<HalvoSceneProp, HalvoTargetSelectProp, HalvoUnitTriggerProp, HalvoSyncUnitInfo>()
+      .Add<HalvoConfigProp>()
       // The factory and its rules, so that a factory can be named in data.
       .Add<GameFormula, HalvoZoneFactory>();
 }

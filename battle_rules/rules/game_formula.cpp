@@ -1,7 +1,79 @@
 #include "battle_rules/rules/game_formula.h"
 
+#include <mutex>
+#include <string>
+
+#include "battle_rules/rules/halvo_attack_prop.h"
+#include "battle_rules/rules/halvo_config_prop.h"
+#include "battle_rules/rules/halvo_target_select_prop.h"
+#include "battle_rules/scenes/debug_log.h"
+#include "zone/data/attack_prop.h"
+#include "zone/data/buff_template.h"
+#include "zone/data/template_manager.h"
+#include "zone/editor/editor_templates.h"
+#include "zone/formula/attack_source.h"
+
 namespace HalvoCommon {
 
+using CommonLang::Ref;
+
 CL_TYPE(GameFormula, "HalvoCommon.GameFormula", CommonAI::Zone::Formula::SimpleFormula) {}
+
+namespace {
+
+struct LoadedData {
+  std::mutex lock;
+  CommonAI::Zone::ZoneEditor::EditorTemplates* dataRoot = nullptr;
+  Ref<HalvoConfigProp> config;
+};
+
+LoadedData& Loaded() {
+  static LoadedData data;
+  return data;
+}
+
+}  // namespace
+
+CommonAI::Zone::ZoneEditor::EditorTemplates* GameFormula::DataRoot() {
+  std::lock_guard guard(Loaded().lock);
+  return Loaded().dataRoot;
+}
+
+Ref<HalvoConfigProp> GameFormula::Config() {
+  std::lock_guard guard(Loaded().lock);
+  return Loaded().config;
+}
+
+void GameFormula::SetConfig(Ref<HalvoConfigProp> config) {
+  std::lock_guard guard(Loaded().lock);
+  Loaded().config = std::move(config);
+}
+
+void GameFormula::InitPluginsData(CommonAI::Zone::ZoneEditor::EditorTemplates& data_root) {
+  auto config = std::dynamic_pointer_cast<HalvoConfigProp>(data_root.Templates().ExtConfig());
+  std::lock_guard guard(Loaded().lock);
+  Loaded().dataRoot = &data_root;
+  Loaded().config = std::move(config);
+}
+
+bool GameFormula::IsTargetByScenePosByTargetProperties(
+    CommonAI::Zone::ITargetProperties* properties) {
+  const auto* select = dynamic_cast<const HalvoTargetSelectProp*>(properties);
+  return select != nullptr && select->IsScenePos();
+}
+
+bool GameFormula::IsCureAttack(const CommonAI::Zone::Formula::AttackSource& source) {
+  if (source.Attack == nullptr) return false;
+  const auto* prop = dynamic_cast<const HalvoAttackProp*>(source.Attack->Properties.get());
+  return prop != nullptr && prop->AttackType == HalvoAttackType::Cure;
+}
+
+Ref<CommonAI::Zone::BuffTemplate> GameFormula::CreateBuffData(int32_t buffID) {
+  CommonAI::Zone::ZoneEditor::EditorTemplates* root = DataRoot();
+  // The catalogue's buff lookup already hands out a fresh copy.
+  Ref<CommonAI::Zone::BuffTemplate> buff = root != nullptr ? root->Templates().getBuff(buffID) : nullptr;
+  if (buff == nullptr) DebugLog::Error("编辑器不存在Buff模板ID= " + std::to_string(buffID));
+  return buff;
+}
 
 }  // namespace HalvoCommon

@@ -1,16 +1,55 @@
 #pragma once
 
-// GameFormula: the game's rule hooks, owned by the game's zone factory.
-// Until the game's rules are in, every hook keeps the engine's default.
+// GameFormula: the game's rule hooks, owned by the game's zone factory,
+// with the ten-thousand base and the template set's battle configuration.
+// The hooks that hand a call to the game's units keep the engine's
+// defaults until those units are in.
+//
+// Threading: DataRoot and Config are set while editor data loads and only
+// read while battles run, on any thread; they are guarded all the same.
+
+#include <cstdint>
 
 #include "base/binding/type_builder.h"
+#include "base/lang/object.h"
 #include "zone/formula/simple_formula.h"
 
+namespace CommonAI::Zone {
+class BuffTemplate;
+namespace Formula {
+class AttackSource;
+}
+}  // namespace CommonAI::Zone
+
 namespace HalvoCommon {
+
+class HalvoConfigProp;
 
 class GameFormula : public CommonAI::Zone::Formula::SimpleFormula {
   CL_REFLECT(GameFormula)
   GameFormula() = default;
+
+  static constexpr int32_t PerPer = 10000;
+  static constexpr float PerPerF = 10000.0f;
+
+  // The loaded editor data, and its extended configuration when that is a
+  // HalvoConfigProp (else null).
+  static CommonAI::Zone::ZoneEditor::EditorTemplates* DataRoot();
+  static CommonLang::Ref<HalvoConfigProp> Config();
+  // For a loader that made the configuration itself.
+  static void SetConfig(CommonLang::Ref<HalvoConfigProp> config);
+
+  // Stores the data root and takes its configuration.
+  void InitPluginsData(CommonAI::Zone::ZoneEditor::EditorTemplates& data_root) override;
+  // A scene position is wanted for the position and formation-order types.
+  bool IsTargetByScenePosByTargetProperties(CommonAI::Zone::ITargetProperties* properties) override;
+
+  // The attack's HalvoAttackProp is a cure.
+  static bool IsCureAttack(const CommonAI::Zone::Formula::AttackSource& source);
+  // A fresh copy of the buff template from the data root; an unknown id
+  // (or no data root) logs "编辑器不存在Buff模板ID= " with the id and gives
+  // null.
+  static CommonLang::Ref<CommonAI::Zone::BuffTemplate> CreateBuffData(int32_t buffID);
 };
 
 }  // namespace HalvoCommon

@@ -4,6 +4,7 @@
 
 #include "base/lang/exceptions.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
+#include "battle_rules/rules/halvo_config_prop.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
 #include "battle_rules/rules/halvo_item_prop.h"
@@ -58,7 +59,7 @@ Ref<Zone::Instance::IQuestAdapter> HalvoZoneFactory::CreateQuestAdapter(Zone::In
 
 // The engine's plain configuration until the battle configuration exists.
 Ref<Zone::ICommonConfig> HalvoZoneFactory::CreateCommonCFG() {
-  return New<Zone::Instance::SimpleCFG>();
+  return New<HalvoConfigProp>();
 }
 
 Ref<Zone::IUnitProperties> HalvoZoneFactory::CreateUnitProperties() {

@@ -7,8 +7,7 @@
 //
 // The battle scene kinds are not available yet: CreateEditorScene makes
 // its choice and then refuses with NotSupportedException. Units, spells,
-// hate systems and unit companions keep the engine's defaults for now, and
-// the battle configuration is the engine's plain one.
+// hate systems and unit companions keep the engine's defaults for now.
 //
 // Threading: shared by every zone; read-only after construction.
 

@@ -9,6 +9,7 @@
 #include "base/binding/type_of.h"
 #include "base/lang/exceptions.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
+#include "battle_rules/rules/halvo_config_prop.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
 #include "battle_rules/rules/halvo_item_prop.h"
@@ -67,7 +68,7 @@ TEST_F(ZoneFactoryTest, EachCreatorMakesTheGamesClass) {
       {"TargetProterties", [&] { return ClassOf(factory->CreateTargetProterties()); }},
   };
   const std::vector<const TypeMeta*> expected = {
-      &TypeOf<CommonAI::Zone::Instance::SimpleCFG>(), &TypeOf<HalvoActorProp>(),
+      &TypeOf<HalvoConfigProp>(), &TypeOf<HalvoActorProp>(),
       &TypeOf<HalvoSkillProp>(),       &TypeOf<HalvoSpellProp>(),
       &TypeOf<HalvoBuffProp>(),        &TypeOf<HalvoItemProp>(),
       &TypeOf<HalvoUnitTriggerProp>(), &TypeOf<HalvoSceneProp>(),
