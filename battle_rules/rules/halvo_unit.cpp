@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle_rules/scenes/halvo_base_scene.h"
 #include "battle_rules/scenes/halvo_unit_report.h"
 #include "zone/data/unit_info.h"
 
@@ -23,6 +24,12 @@ CommonLang::Str HalvoUnit::MakeDesName() const {
 void HalvoUnit::onAdded() {
   InstanceUnit::onAdded();
   DesName = MakeDesName();
+  if (auto* scene = dynamic_cast<HalvoBaseScene*>(&Parent())) scene->AddAliveUnit(*this);
+}
+
+void HalvoUnit::onDead(InstanceUnit* killer, CommonAI::Zone::Formula::AttackSource* attackSource) {
+  InstanceUnit::onDead(killer, attackSource);
+  if (auto* scene = dynamic_cast<HalvoBaseScene*>(&Parent())) scene->AddDeadUnit(*this);
 }
 
 HalvoUnit::~HalvoUnit() = default;
@@ -32,5 +39,9 @@ int32_t HalvoUnit::GetMaxSP() const { return MaxMP(); }
 void HalvoUnit::LauConSkill() {}
 
 void HalvoUnit::ModifyMP(int32_t, MPRecoverType, bool, bool) {}
+
+void HalvoUnit::StartFeature() {}
+
+void HalvoUnit::StopFeature() {}
 
 }  // namespace HalvoCommon

@@ -3,8 +3,9 @@
 // HalvoUnit: the game's battle unit, an engine unit with the game's rules.
 //
 // This is an outline: it holds only the unit report, the skill-choice flag,
-// the formation index, the pet/trigger/summon flags and the two operations
-// the scenes' action handling calls. The full game unit (virtual unit, skill
+// the formation index, the pet/trigger/summon flags, the operations the
+// scenes' action handling and feature queue call, and the reports of its
+// arrival and death to its battle scene. The full game unit (virtual unit, skill
 // driver, hit pipeline, sync data) replaces the plain fields and the empty
 // operations.
 //
@@ -43,6 +44,10 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
   virtual void LauConSkill();
   // An MP change with its reason; the outline does nothing.
   virtual void ModifyMP(int32_t mp, MPRecoverType type, bool show, bool isKill);
+  // The scene's feature queue starts and ends this unit's big-skill
+  // feature show; the outline does nothing.
+  virtual void StartFeature();
+  virtual void StopFeature();
 
   // "{0}{1}({2})": "我方" or "敌方", the template name, the object id.
   // The zone numbers a unit when it adds it, so the name is made again
@@ -55,7 +60,10 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
   bool IsSummon = false;
 
  protected:
+  // Both report to the unit's battle scene (when its zone is one): the
+  // arrival is counted alive, the death counted dead.
   void onAdded() override;
+  void onDead(InstanceUnit* killer, CommonAI::Zone::Formula::AttackSource* attackSource) override;
 
  private:
   CommonLang::Str MakeDesName() const;

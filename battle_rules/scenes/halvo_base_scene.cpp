@@ -1,17 +1,39 @@
 #include "battle_rules/scenes/halvo_base_scene.h"
 
+#include <vector>
+
 #include "battle_rules/rules/halvo_scene_prop.h"
 #include "battle_rules/scenes/battle_army.h"
 #include "battle_rules/scenes/battle_station.h"
+#include "battle_rules/scenes/formation.h"
+#include "battle_rules/scenes/halvo_formation_event.h"
 #include "battle_rules/scenes/halvo_lua_factory.h"
 #include "zone/editor/scene_data.h"
+#include "zone/units/instance_unit.h"
 
 namespace HalvoCommon {
 
+using CommonLang::CoRoutine;
 using CommonLang::New;
 using CommonLang::Ref;
 
 CL_TYPE(HalvoBaseScene, "HalvoCommon.HalvoBaseScene", CommonAI::Zone::ZoneEditor::EditorScene) {}
+
+namespace {
+
+template <class Handler>
+void Call(const Handler& handler, int32_t value) {
+  if (handler) handler(value);
+}
+
+// A snapshot of a view list (none for a missing list): placing a unit
+// runs scripts, which must not disturb the walk.
+std::vector<Ref<HalvoUnitView>> Views(const Ref<UnitViewList>& list) {
+  if (list == nullptr) return {};
+  return {list->begin(), list->end()};
+}
+
+}  // namespace
 
 HalvoBaseScene::HalvoBaseScene(CommonAI::Zone::TemplateManager* templates,
                                CommonAI::Zone::Instance::InstanceZoneListener* listener,
@@ -24,8 +46,27 @@ HalvoBaseScene::HalvoBaseScene(CommonAI::Zone::TemplateManager* templates,
 
 HalvoBaseScene::~HalvoBaseScene() = default;
 
+void HalvoBaseScene::Set(CommonAI::Zone::TemplateManager* templates,
+                         CommonAI::Zone::Instance::InstanceZoneListener* listener,
+                         const Ref<CommonAI::Zone::ZoneEditor::SceneData>& data,
+                         int32_t /*spaceDiv*/, int32_t randomSeed) {
+  EditorScene::Set(templates, listener, data, 1, randomSeed);
+  prop = std::dynamic_pointer_cast<HalvoSceneProp>(data->Properties);
+  // A scene set again without being disposed first gives its parts back.
+  PutArmiesAndStations();
+  TakeArmiesAndStations();
+}
+
+void HalvoBaseScene::Update(int32_t intervalMS) {
+  EditorScene::Update(intervalMS);
+}
+
 int32_t HalvoBaseScene::TemplateID() const {
   return Data() != nullptr ? Data()->ID : 0;
+}
+
+int32_t HalvoBaseScene::TotalTimeLimitSEC() const {
+  return Data() != nullptr ? Data()->TotalTimeLimitSEC : 0;
 }
 
 const std::shared_ptr<ILuaState>& HalvoBaseScene::LuaState() {
@@ -33,9 +74,109 @@ const std::shared_ptr<ILuaState>& HalvoBaseScene::LuaState() {
   return luaState;
 }
 
-void HalvoBaseScene::OnInitScene(std::shared_ptr<ILuaState> state) {
-  luaState = std::move(state);
+void HalvoBaseScene::OnInitScene(std::shared_ptr<ILuaState> scriptState) {
+  luaState = std::move(scriptState);
 }
+
+CoRoutine HalvoBaseScene::OnInitSceneAsync(std::shared_ptr<ILuaState> scriptState) {
+  luaState = std::move(scriptState);
+  co_yield 0;
+}
+
+// --- Formations in ---
+
+void HalvoBaseScene::InitFirstFormations(Ref<Formation> home, Ref<Formation> visit,
+                                         bool isHomeAuto, bool canContinue) {
+  ArmyOf(0).SetFirstFormation(home);
+  ArmyOf(1).SetFirstFormation(visit);
+  battleSwitch.IsOurAuto = isHomeAuto;
+  battleSwitch.CanContinue = canContinue;
+  AppendReliefFormations();
+  SendFormation();
+  StartBattle(true);
+}
+
+CoRoutine HalvoBaseScene::SetFirstFormations(Ref<Formation> home, Ref<Formation> visit,
+                                             bool isHomeAuto, bool canContinue) {
+  ArmyOf(0).SetFirstFormation(home);
+  ArmyOf(1).SetFirstFormation(visit);
+  battleSwitch.IsOurAuto = isHomeAuto;
+  battleSwitch.CanContinue = canContinue;
+  AppendReliefFormations();
+  Call(OnPassVisitArmyFormation, -1);
+  Call(OnPassHomeArmyFormation, -1);
+  co_yield AddBattleFormateUnits(true);
+  SendFormation();
+}
+
+void HalvoBaseScene::SetNextBattleFormation(Ref<Formation> visit, bool isHomeAuto,
+                                            bool canContinue) {
+  IsBattleOver = false;
+  BattleArmy& army = ArmyOf(1);
+  army.SetFirstFormation(visit);
+  army.defeatedFormationIndex += 1;
+  battleSwitch.IsOurAuto = isHomeAuto;
+  battleSwitch.CanContinue = canContinue;
+  SendFormation();
+  StartBattle(false);
+}
+
+void HalvoBaseScene::StartBattle(bool first) {
+  if (const Ref<Formation> home = ArmyOf(0).firstFormation; home != nullptr) {
+    Call(OnEnterHomeArmyFormation, home->Index);
+    for (const auto& view : Views(home->UnitList))
+      if (first || GetUnitByEnterIndex(0, view->Index) != nullptr) AddFormateUnit(view, 0);
+    for (const auto& view : Views(home->PetList)) AddFormatePet(view, 0);
+    for (const auto& view : Views(home->TriggerList)) AddFormateTrigger(view, 0);
+  }
+  if (const Ref<Formation> visit = ArmyOf(1).firstFormation; visit != nullptr) {
+    Call(OnEnterVisitArmyFormation, visit->Index);
+    for (const auto& view : Views(visit->UnitList)) AddFormateUnit(view, 1);
+    for (const auto& view : Views(visit->PetList)) AddFormatePet(view, 1);
+    for (const auto& view : Views(visit->TriggerList)) AddFormateTrigger(view, 1);
+  }
+}
+
+CoRoutine HalvoBaseScene::AddBattleFormateUnits(bool first) {
+  if (const Ref<Formation> home = ArmyOf(0).firstFormation; home != nullptr) {
+    Call(OnEnterHomeArmyFormation, home->Index);
+    for (const auto& view : Views(home->UnitList)) {
+      if (first || GetUnitByEnterIndex(0, view->Index) != nullptr) AddFormateUnit(view, 0);
+      co_yield 0;
+    }
+    for (const auto& view : Views(home->PetList)) {
+      AddFormatePet(view, 0);
+      co_yield 0;
+    }
+    for (const auto& view : Views(home->TriggerList)) {
+      AddFormateTrigger(view, 0);
+      co_yield 0;
+    }
+  }
+  if (const Ref<Formation> visit = ArmyOf(1).firstFormation; visit != nullptr) {
+    Call(OnEnterVisitArmyFormation, visit->Index);
+    for (const auto& view : Views(visit->UnitList)) {
+      AddFormateUnit(view, 1);
+      co_yield 0;
+    }
+    for (const auto& view : Views(visit->PetList)) {
+      AddFormatePet(view, 1);
+      co_yield 0;
+    }
+    for (const auto& view : Views(visit->TriggerList)) {
+      AddFormateTrigger(view, 1);
+      co_yield 0;
+    }
+  }
+}
+
+void HalvoBaseScene::SendFormation() {
+  if (CloseQueueEvent()) return;
+  queueEvent(New<HalvoFormationEvent>(prop != nullptr ? prop->sceneName : CommonLang::Str(),
+                                      ArmyOf(0).firstFormation, ArmyOf(1).firstFormation));
+}
+
+// --- Random helpers ---
 
 bool HalvoBaseScene::RandomRange(int32_t percent) {
   return percent >= RandomN()->Next(0, 10000);
@@ -51,6 +192,37 @@ int32_t HalvoBaseScene::RandomNex(int32_t max) {
   return max > 0 ? RandomN()->Next(0, max) : RandomN()->Next(max, 0);
 }
 
+void HalvoBaseScene::SetRandom(int32_t seed) {
+  if (seed <= 0) return;
+  ResetRandom(seed);
+  InitRandom();
+}
+
+void HalvoBaseScene::InitRandom() {
+  rSeed = RandomN()->Next(600000000, 1800000000);
+  rStep = RandomN()->Next(1001, 40000);
+  setSeed = rSeed;
+}
+
+Ref<HalvoBaseScene::Vector2> HalvoBaseScene::GetScenePosByRandom(
+    const CommonAI::Zone::Instance::InstanceUnit& unit, CastTarget tarCamp) {
+  uint8_t side = 0;
+  switch (tarCamp) {
+    case CastTarget::EveryOne:
+      side = RandomRange(5000) ? 1 : 0;
+      break;
+    case CastTarget::Enemy:
+      side = unit.Force() == 1 ? 0 : 1;
+      break;
+    default:
+      side = unit.Force() == 1 ? 1 : 0;
+      break;
+  }
+  return StationOf(side).GetRandomStationPos(*this);
+}
+
+// --- Disposal ---
+
 void HalvoBaseScene::Disposing() {
   EditorScene::Disposing();
   state = StageState::None;
@@ -61,6 +233,8 @@ void HalvoBaseScene::Disposing() {
   ClearHandlers();
   luaState = nullptr;
   prop = nullptr;
+  // The zone has let its units go; a pooled scene must not keep them.
+  allNeutralityUnits = nullptr;
 }
 
 void HalvoBaseScene::ClearHandlers() {

@@ -2,9 +2,12 @@
 
 // HalvoBaseScene: the abstract zone of every game battle, an editor scene
 // with the scene's extension properties, its script state, its border,
-// its battle switches, its scene buffs, the handlers the battle flow
-// installs and the scene's random helpers. The formation battle and the
-// map battle derive from it and place the formations' units.
+// its two armies and their stations, its battle switches, its stage
+// state, its scene buffs, the handlers the battle flow installs, the
+// counting of living, dead and killed units, the battle-over result, the
+// big-skill feature queue and the scene's random helpers. The formation
+// battle and the map battle derive from it, place the formations' units
+// and move the stage state.
 //
 // Threading: a scene belongs to the thread that steps it; the pools it
 // takes its parts from are thread-safe.
@@ -16,19 +19,28 @@
 
 #include "base/lang/list.h"
 #include "base/lang/object.h"
+#include "base/lang/routine.h"
 #include "base/math/vector2.h"
 #include "battle_rules/scenes/battle_switch.h"
 #include "battle_rules/scenes/stage_state.h"
+#include "zone/data/skill_template.h"
 #include "zone/data/unit_info.h"
 #include "zone/editor/editor_scene.h"
+
+namespace CommonAI::Zone {
+enum class ModeSelectTargetEnum : int32_t;
+}
 
 namespace HalvoCommon {
 
 class BattleArmy;
 class BattleStation;
 class Formation;
+class HalvoBattleOverEvent;
 class HalvoSceneProp;
 class HalvoSceneBuff;
+class HalvoTargetSelectProp;
+class HalvoUnit;
 class HalvoUnitView;
 class ILuaState;
 class SceneBorder;
@@ -37,6 +49,8 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   CL_REFLECT(HalvoBaseScene)
  public:
   using Vector2 = CommonLang::Vector::Vector2;
+  using CastTarget = CommonAI::Zone::SkillTemplate::CastTarget;
+  using PositionList = CommonLang::List<CommonLang::Ref<Vector2>>;
   // Every handler argument is an s32 (a count or a formation index).
   using OnArmykillUnitHandler = std::function<void(int32_t count)>;
   using OnArmyDeadUnitHandler = std::function<void(int32_t count)>;
@@ -50,6 +64,18 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
                  const CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData>& data, int32_t spaceDiv,
                  int32_t randomSeed);
   ~HalvoBaseScene() override;
+
+  // Re-targets a pooled scene: the engine scene's Set (space division 1),
+  // the properties of `data`, and new armies and stations from the pools.
+  // The switch, the lists and the flags keep what Disposing left.
+  void Set(CommonAI::Zone::TemplateManager* templates,
+           CommonAI::Zone::Instance::InstanceZoneListener* listener,
+           const CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData>& data, int32_t spaceDiv,
+           int32_t randomSeed) override;
+
+  // The engine scene's tick; the derived scenes run their stage update
+  // after it.
+  void Update(int32_t intervalMS) override;
 
   // --- Properties ---
   // The scene data's HalvoSceneProp; null when its block is of another type.
@@ -67,13 +93,64 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   BattleStation* HomeStation() const noexcept { return homeStation.get(); }
   BattleStation* VisitStation() const noexcept { return visitStation.get(); }
   StageState State() const noexcept { return state; }
-  bool IsInGuard() const noexcept { return state == StageState::Guard; }
+  virtual bool IsInGuard() const { return state == StageState::Guard; }
+  // The scene data's time limit; 0 (none) once disposed.
+  int32_t TotalTimeLimitSEC() const;
+  // Zone time since the battle clock started.
+  int64_t BattleTime() const noexcept { return PassTimeMS() - startTime; }
+  bool IsDealTimeOut() const noexcept { return isDealTimeout; }
+  void IsDealTimeOut(bool value) noexcept { isDealTimeout = value; }
+  // The last battle-over event SendGameOverEvent built, or null.
+  const CommonLang::Ref<HalvoBattleOverEvent>& Result() const noexcept { return result; }
+  // The neutral units AddNeutralityUnit added; null before the first.
+  const CommonLang::Ref<CommonLang::List<CommonLang::Ref<CommonAI::Zone::Instance::InstanceUnit>>>&
+  AllNeutralityUnits() const noexcept {
+    return allNeutralityUnits;
+  }
+  // The units waiting for their big-skill feature, and the one showing
+  // (0 for none).
+  const std::vector<uint32_t>& FeatureList() const noexcept { return featureList; }
+  uint32_t CurrentFeatureUnitId() const noexcept { return currentFeatureUnitId; }
+
+  // Set by the derived scene's stage update once the battle has ended;
+  // the battle play polls and clears it.
+  bool IsBattleOver = false;
 
   // The script state given to OnInitScene; without one, a state taken from
   // HalvoLuaFactory::Get and kept.
   const std::shared_ptr<ILuaState>& LuaState();
-  // Stores the script state; the derived scenes extend it.
+  // Stores the script state; the derived scenes extend both to build
+  // their border and scene information. The stepwise twin yields once.
   virtual void OnInitScene(std::shared_ptr<ILuaState> luaState);
+  virtual CommonLang::CoRoutine OnInitSceneAsync(std::shared_ptr<ILuaState> luaState);
+
+  // --- Formations in ---
+  // Report runs: both first formations, the switch, the relief
+  // formations, the formation event, then every unit placed at once.
+  virtual void InitFirstFormations(CommonLang::Ref<Formation> home,
+                                   CommonLang::Ref<Formation> visit, bool isHomeAuto,
+                                   bool canContinue);
+  // Shown battles: the same, but the pass handlers hear -1 (visiting,
+  // then home) and the units are placed one per step (a nested routine)
+  // before the formation event goes out. The scene must outlive the
+  // routines it hands out.
+  CommonLang::CoRoutine SetFirstFormations(CommonLang::Ref<Formation> home,
+                                           CommonLang::Ref<Formation> visit, bool isHomeAuto,
+                                           bool canContinue);
+  // The next stage: a new visiting formation against the surviving home
+  // units.
+  virtual void SetNextBattleFormation(CommonLang::Ref<Formation> visit, bool isHomeAuto,
+                                      bool canContinue);
+  // The home side, then the visiting side: the enter handler, then every
+  // unit, pet and trigger view placed. On a later stage a home unit view
+  // is placed only while its slot's unit is still in the zone.
+  virtual void StartBattle(bool first);
+  // The same, one step per view (a skipped home unit takes a step too).
+  virtual CommonLang::CoRoutine AddBattleFormateUnits(bool first);
+  // Queues the wave's formation event unless events are suppressed.
+  void SendFormation();
+  // The relief formations the derived scene queues behind the first ones.
+  virtual void AppendReliefFormations() = 0;
 
   // --- Placing the formations (the derived scenes) ---
   virtual void AddFormateUnit(const CommonLang::Ref<HalvoUnitView>& view, uint8_t force) = 0;
@@ -81,6 +158,58 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   virtual void AddFormateTrigger(const CommonLang::Ref<HalvoUnitView>& view, uint8_t force) = 0;
   // The scene point of a grid cell; a new vector owned by the caller.
   virtual CommonLang::Ref<Vector2> ToPosition(int32_t col, int32_t row) = 0;
+
+  // --- Scene positions and stages (the derived scenes) ---
+  // `count` positions a skill aims at, or null.
+  virtual CommonLang::Ref<PositionList> GetMoreScenePos(
+      CommonAI::Zone::Instance::InstanceUnit& unit, const HalvoTargetSelectProp& selectProp,
+      int32_t count, CommonAI::Zone::ModeSelectTargetEnum selectTargetEnum) = 0;
+  // Keeps a started unit inside the border.
+  virtual void CheckBorder(HalvoUnit& unit) = 0;
+  virtual CommonLang::Ref<Vector2> GetRandomScenePosInBorderSide() = 0;
+  virtual CommonLang::Ref<Vector2> GetRandomScenePosInBorder() = 0;
+  virtual CommonLang::Ref<Vector2> GetScenePosBySelectProp(
+      CommonAI::Zone::Instance::InstanceUnit& unit, const HalvoTargetSelectProp& selectProp) = 0;
+  virtual CommonLang::Ref<Vector2> GetUnitMoveSkillTargetPoint(
+      const HalvoTargetSelectProp& selectProp) = 0;
+  // Whether big-skill features show (and freeze the battle).
+  virtual bool OpenFeatureDisplay() = 0;
+  virtual bool IsFormateReady(HalvoUnit& unit) = 0;
+  virtual void ChangeToWaitState() = 0;
+  virtual void ChangeToPlayIPEState() = 0;
+  virtual void ChangeToGuardState() = 0;
+  virtual void ChangeToGameOver() = 0;
+
+  // --- Units ---
+  // A unit of that template on the neutral side (force 2), level 1, at
+  // the point; nothing for an unknown template.
+  void AddNeutralityUnit(int32_t unitTemplateId, float posX, float posY);
+  // A game unit joining the zone: counted alive, or dead on arrival.
+  // Neutral units, pets, triggers and summons that are no real units are
+  // not counted.
+  void AddAliveUnit(HalvoUnit& unit);
+  // A game unit's death: dead and kill counts for every death; the alive
+  // count only once per unit id, and not for pets, triggers and summons
+  // that are no real units.
+  void AddDeadUnit(HalvoUnit& unit);
+  // The first game unit of that force standing in that formation slot,
+  // in registry order; null when none.
+  HalvoUnit* GetUnitByEnterIndex(uint8_t force, int32_t formateIndex);
+  // Every unit, then every spell.
+  void PauseAll(bool pause);
+  // Every spell removed from the zone, last to first.
+  void ClearAllSpell();
+  // A home unit's big-skill feature starts (true) or ends (false). One
+  // feature shows at a time; the others wait in order, and while one
+  // shows everything else is paused. Only while OpenFeatureDisplay holds.
+  virtual void FreshFeature(uint32_t unitID, bool isFeature);
+
+  // --- Time and end ---
+  // Marks the time-out handled; the derived scenes end the battle.
+  virtual void TimeOut();
+  // Builds the result from the first formations and queues it unless
+  // events are suppressed.
+  virtual void SendGameOverEvent();
 
   // --- Stations (laid out by the scene's script) and relief ---
   // Both slot counts, then the border's columns and rows.
@@ -158,6 +287,14 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   int32_t RandomNextInt(int32_t min, int32_t max);
   // 0 without a draw for 0; Next(0, max) above, Next(max, 0) below.
   int32_t RandomNex(int32_t max);
+  // Only for a seed above 0: a new random source of that seed, advanced
+  // by InitRandom's two draws.
+  void SetRandom(int32_t seed);
+  // Draws rSeed, then rStep.
+  void InitRandom();
+  // A random station position of the side `tarCamp` picks for `unit`.
+  CommonLang::Ref<Vector2> GetScenePosByRandom(const CommonAI::Zone::Instance::InstanceUnit& unit,
+                                               CastTarget tarCamp);
 
   // --- Handlers the battle flow sets; unset ones are skipped ---
   OnArmykillUnitHandler OnHomeArmyKillUnit;
@@ -180,16 +317,28 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   CommonLang::Ref<HalvoSceneProp> prop;
   std::shared_ptr<ILuaState> luaState;
   BattleSwitch battleSwitch;
-  StageState state = StageState::None;
-  bool IsBattleOver = false;
-  bool isCheckBounds = false;
+  // Used by the legacy scene's finish test.
+  bool forceAllUnitDead = false;
+  int32_t checkFinishCount = 0;
+  int64_t startTime = 0;  // zone time at which the battle clock starts
   bool isDealTimeout = false;
-  int64_t startTime = 0;
+  // Drawn when the random source is re-seeded; nothing reads them.
+  int32_t rSeed = 0;
+  int32_t rStep = 0;
+  int32_t setSeed = 0;
+  int32_t randomValue = 0;
+  CommonLang::Ref<HalvoBattleOverEvent> result;
+  StageState state = StageState::None;
+  bool isCheckBounds = false;
   std::vector<CommonLang::Ref<HalvoSceneBuff>> allSceneBuffs;
   CommonLang::Ref<BattleArmy> homeArmy;
   CommonLang::Ref<BattleArmy> visitArmy;
   CommonLang::Ref<BattleStation> homeStation;
   CommonLang::Ref<BattleStation> visitStation;
+  CommonLang::Ref<CommonLang::List<CommonLang::Ref<CommonAI::Zone::Instance::InstanceUnit>>>
+      allNeutralityUnits;
+  std::vector<uint32_t> featureList;
+  uint32_t currentFeatureUnitId = 0;
 
  private:
   BattleArmy& ArmyOf(uint8_t force) const;
@@ -201,6 +350,11 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   // Returns every scene buff to its pool and empties the list.
   void PutSceneBuffs();
   void ClearHandlers();
+  // The first feature of the queue (if any) becomes current and starts.
+  void StartFeatureOf(uint32_t unitID);
+  // Pauses everything but the current feature unit and its spells, or
+  // resumes everything when no feature shows.
+  void PauseForFeature();
 };
 
 }  // namespace HalvoCommon

@@ -3,7 +3,9 @@
 // TestBattleScene: a battle scene for tests. Grid cell (col, row) is the
 // scene point (col, row); the formation entry points only record what they
 // are asked to place; the zone's random source is a HalvoRandom of the
-// given seed. Make it with New<TestBattleScene>(...) (the scene hands
+// given seed. Scene positions are none, stage changes do nothing, every
+// unit is formation-ready, and features show while `featureDisplay` is
+// set. Make it with New<TestBattleScene>(...) (the scene hands
 // itself to scripts by reference).
 //
 //   auto scene = CommonLang::New<TestBattleScene>();
@@ -70,8 +72,32 @@ class TestBattleScene : private detail::SceneParts, public HalvoBaseScene {
   CommonLang::Ref<Vector2> ToPosition(int32_t col, int32_t row) override {
     return CommonLang::New<Vector2>(static_cast<float>(col), static_cast<float>(row));
   }
+  void AppendReliefFormations() override { ++reliefAppends; }
+  CommonLang::Ref<PositionList> GetMoreScenePos(CommonAI::Zone::Instance::InstanceUnit&,
+                                                const HalvoTargetSelectProp&, int32_t,
+                                                CommonAI::Zone::ModeSelectTargetEnum) override {
+    return nullptr;
+  }
+  void CheckBorder(HalvoUnit&) override {}
+  CommonLang::Ref<Vector2> GetRandomScenePosInBorderSide() override { return nullptr; }
+  CommonLang::Ref<Vector2> GetRandomScenePosInBorder() override { return nullptr; }
+  CommonLang::Ref<Vector2> GetScenePosBySelectProp(CommonAI::Zone::Instance::InstanceUnit&,
+                                                   const HalvoTargetSelectProp&) override {
+    return nullptr;
+  }
+  CommonLang::Ref<Vector2> GetUnitMoveSkillTargetPoint(const HalvoTargetSelectProp&) override {
+    return nullptr;
+  }
+  bool OpenFeatureDisplay() override { return featureDisplay; }
+  bool IsFormateReady(HalvoUnit&) override { return true; }
+  void ChangeToWaitState() override {}
+  void ChangeToPlayIPEState() override {}
+  void ChangeToGuardState() override {}
+  void ChangeToGameOver() override {}
 
   std::vector<Placed> placed;
+  int32_t reliefAppends = 0;
+  bool featureDisplay = true;
 };
 
 }  // namespace HalvoCommon::Testing
