@@ -58,6 +58,7 @@ void HalvoBaseScene::Set(CommonAI::Zone::TemplateManager* templates,
 }
 
 void HalvoBaseScene::Update(int32_t intervalMS) {
+  AddFrame();
   EditorScene::Update(intervalMS);
 }
 

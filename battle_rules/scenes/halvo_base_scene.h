@@ -73,8 +73,8 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
            const CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData>& data, int32_t spaceDiv,
            int32_t randomSeed) override;
 
-  // The engine scene's tick; the derived scenes run their stage update
-  // after it.
+  // One more frame, then the engine scene's tick; the derived scenes run
+  // their stage update after it.
   void Update(int32_t intervalMS) override;
 
   // --- Properties ---

@@ -326,6 +326,12 @@ TEST_F(BaseSceneTest, ASuppressedResultIsKeptButNotQueued) {
   EXPECT_TRUE(scene->Queued<HalvoBattleOverEvent>().empty());
 }
 
+TEST_F(BaseSceneTest, EachUpdateCountsOneFrame) {
+  scene->Update(33);
+  scene->Update(33);
+  EXPECT_EQ(scene->Frame(), 2);
+}
+
 TEST_F(BaseSceneTest, TimeOutIsOnlyMarkedHere) {
   EXPECT_FALSE(scene->IsDealTimeOut());
   scene->TimeOut();

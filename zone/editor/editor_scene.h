@@ -150,6 +150,9 @@ class EditorScene : public Instance::InstanceZone {
  protected:
   // The zone's tear-down, then the scene and the event scripts are let go.
   void Disposing() override;
+  // One more frame, without the report tick's logic-frame marking; game
+  // scenes count their own ticks with it.
+  void AddFrame() noexcept { ++mFrame; }
 
 
  private:
