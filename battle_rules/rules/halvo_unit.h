@@ -59,6 +59,11 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
  protected:
   void onAdded() override;
 
+ private:
+  CommonLang::Str MakeDesName() const;
+
+  CommonLang::Ref<HalvoUnitReport> reportData;
+  int32_t formationIndex = 0;
 
   // ---- Companion and buff support ----
  public:
@@ -88,12 +93,6 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
   bool AddBuffByValue(int32_t buffID, HalvoUnit* sender, int32_t launchSkillID,
                       int32_t effectValue, int32_t lifeTimeMS, int32_t launchCount,
                       uint8_t overlayLevel);
-
- private:
-  CommonLang::Str MakeDesName() const;
-
-  CommonLang::Ref<HalvoUnitReport> reportData;
-  int32_t formationIndex = 0;
 };
 
 }  // namespace HalvoCommon
