@@ -6,12 +6,14 @@
 #include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_config_prop.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
+#include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/debug_log.h"
 #include "zone/data/attack_prop.h"
 #include "zone/data/buff_template.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/editor_templates.h"
 #include "zone/formula/attack_source.h"
+#include "zone/units/instance_unit_buffs.h"
 
 namespace HalvoCommon {
 
@@ -74,6 +76,56 @@ Ref<CommonAI::Zone::BuffTemplate> GameFormula::CreateBuffData(int32_t buffID) {
   Ref<CommonAI::Zone::BuffTemplate> buff = root != nullptr ? root->Templates().getBuff(buffID) : nullptr;
   if (buff == nullptr) DebugLog::Error("编辑器不存在Buff模板ID= " + std::to_string(buffID));
   return buff;
+}
+
+// ---- Buff moments ----
+
+namespace {
+
+using CommonAI::Zone::Instance::InstanceUnit;
+
+HalvoUnitVirtual* VirtualOf(InstanceUnit* unit) {
+  return unit != nullptr ? dynamic_cast<HalvoUnitVirtual*>(unit->Virtual()) : nullptr;
+}
+
+}  // namespace
+
+bool GameFormula::TryAddBuff(InstanceUnit& owner, InstanceUnit* sender,
+                             Ref<CommonAI::Zone::BuffTemplate>& buff, Ref<CommonLang::Object>& tag) {
+  tag = nullptr;
+  HalvoUnitVirtual* v = VirtualOf(&owner);
+  if (v == nullptr) return SimpleFormula::TryAddBuff(owner, sender, buff, tag);
+  return v->TryAddBuff(owner, sender, buff);
+}
+
+bool GameFormula::TryAddSelfBuff(InstanceUnit& owner, CommonAI::Zone::LaunchSkill& skill) {
+  HalvoUnitVirtual* v = VirtualOf(&owner);
+  if (v == nullptr) return SimpleFormula::TryAddSelfBuff(owner, skill);
+  return v->TryAddSelfBuff(owner, skill);
+}
+
+void GameFormula::OnTriggerStart(InstanceUnit& unit, InstanceUnit::TriggerState& trigger,
+                                 InstanceUnit* target, int64_t value,
+                                 CommonAI::Zone::Formula::AttackSource* attackSource) {
+  if (HalvoUnitVirtual* v = VirtualOf(&unit)) v->OnTriggerStart(unit, trigger, target, value, attackSource);
+}
+
+void GameFormula::OnBuffBegin(InstanceUnit& unit, InstanceUnit::BuffState& buff, InstanceUnit* sender) {
+  if (HalvoUnitVirtual* v = VirtualOf(&unit)) v->OnBuffBegin(buff, VirtualOf(sender));
+}
+
+void GameFormula::OnBuffUpdate(InstanceUnit& unit, InstanceUnit::BuffState& buff, int32_t time) {
+  if (HalvoUnitVirtual* v = VirtualOf(&unit)) v->OnBuffUpdate(buff, time);
+}
+
+void GameFormula::OnBuffEnd(InstanceUnit& unit, InstanceUnit::BuffState& buff, const CommonLang::Str&) {
+  if (HalvoUnitVirtual* v = VirtualOf(&unit)) v->OnBuffEnd(buff);
+}
+
+uint32_t GameFormula::GetLinkTargetID(InstanceUnit& unit, InstanceUnit::BuffState& buff, InstanceUnit* sender) {
+  HalvoUnitVirtual* v = VirtualOf(&unit);
+  if (v == nullptr) return SimpleFormula::GetLinkTargetID(unit, buff, sender);
+  return v->GetLinkBuffTargetId(buff.ID());
 }
 
 }  // namespace HalvoCommon

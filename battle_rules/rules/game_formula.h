@@ -13,6 +13,7 @@
 #include "base/binding/type_builder.h"
 #include "base/lang/object.h"
 #include "zone/formula/simple_formula.h"
+#include "zone/units/instance_unit.h"
 
 namespace CommonAI::Zone {
 class BuffTemplate;
@@ -50,6 +51,30 @@ class GameFormula : public CommonAI::Zone::Formula::SimpleFormula {
   // (or no data root) logs "编辑器不存在Buff模板ID= " with the id and gives
   // null.
   static CommonLang::Ref<CommonAI::Zone::BuffTemplate> CreateBuffData(int32_t buffID);
+
+  // Buff moments, handed to the unit's HalvoUnitVirtual; a unit with
+  // another kind of companion keeps the engine's defaults.
+  bool TryAddBuff(CommonAI::Zone::Instance::InstanceUnit& owner,
+                  CommonAI::Zone::Instance::InstanceUnit* sender,
+                  CommonLang::Ref<CommonAI::Zone::BuffTemplate>& buff,
+                  CommonLang::Ref<CommonLang::Object>& tag) override;
+  bool TryAddSelfBuff(CommonAI::Zone::Instance::InstanceUnit& owner,
+                      CommonAI::Zone::LaunchSkill& skill) override;
+  void OnTriggerStart(CommonAI::Zone::Instance::InstanceUnit& unit,
+                      CommonAI::Zone::Instance::InstanceUnit::TriggerState& trigger,
+                      CommonAI::Zone::Instance::InstanceUnit* target, int64_t value,
+                      CommonAI::Zone::Formula::AttackSource* attackSource) override;
+  void OnBuffBegin(CommonAI::Zone::Instance::InstanceUnit& unit,
+                   CommonAI::Zone::Instance::InstanceUnit::BuffState& buff,
+                   CommonAI::Zone::Instance::InstanceUnit* sender) override;
+  void OnBuffUpdate(CommonAI::Zone::Instance::InstanceUnit& unit,
+                    CommonAI::Zone::Instance::InstanceUnit::BuffState& buff, int32_t time) override;
+  void OnBuffEnd(CommonAI::Zone::Instance::InstanceUnit& unit,
+                 CommonAI::Zone::Instance::InstanceUnit::BuffState& buff,
+                 const CommonLang::Str& result) override;
+  uint32_t GetLinkTargetID(CommonAI::Zone::Instance::InstanceUnit& unit,
+                           CommonAI::Zone::Instance::InstanceUnit::BuffState& buff,
+                           CommonAI::Zone::Instance::InstanceUnit* sender) override;
 };
 
 }  // namespace HalvoCommon

@@ -2,8 +2,14 @@
 
 #include <string>
 
+#include "battle_rules/rules/halvo_buff_prop.h"
+#include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
 #include "battle_rules/scenes/halvo_unit_report.h"
+#include "zone/data/buff_template.h"
+#include "zone/data/skill_records.h"
+#include "zone/data/template_manager.h"
+#include "zone/instance/instance_zone.h"
 #include "zone/data/unit_info.h"
 
 namespace HalvoCommon {
@@ -43,5 +49,49 @@ void HalvoUnit::ModifyMP(int32_t, MPRecoverType, bool, bool) {}
 void HalvoUnit::StartFeature() {}
 
 void HalvoUnit::StopFeature() {}
+
+// ---- Companion and buff support ----
+
+HalvoUnitVirtual* HalvoUnit::UnitVirtual() const { return dynamic_cast<HalvoUnitVirtual*>(Virtual()); }
+
+HalvoSkill* HalvoUnit::GetSkill(int32_t) const { return nullptr; }
+
+void HalvoUnit::BlockCurSkill(HalvoUnitVirtual*, int32_t) {}
+
+void HalvoUnit::BlockNormalSkill() {}
+
+void HalvoUnit::BlockExcNorSkill() {}
+
+void HalvoUnit::ClearFearTarget() {}
+
+void HalvoUnit::SetHP_Per(int32_t) {}
+
+void HalvoUnit::SetAtk_Per(int32_t) {}
+
+void HalvoUnit::SetDef_Per(int32_t) {}
+
+void HalvoUnit::SetAttackSpeed(int32_t) {}
+
+void HalvoUnit::SetMoveRate(int32_t) {}
+
+void HalvoUnit::SetActSpace(int32_t) {}
+
+bool HalvoUnit::AddBuffByValue(int32_t buffID, HalvoUnit* sender, int32_t launchSkillID,
+                               int32_t effectValue, int32_t lifeTimeMS, int32_t launchCount,
+                               uint8_t overlayLevel) {
+  CommonAI::Zone::TemplateManager* templates = Parent().Templates();
+  CommonLang::Ref<CommonAI::Zone::BuffTemplate> found =
+      templates != nullptr ? templates->getBuff(buffID) : nullptr;
+  if (found == nullptr) return false;
+  CommonLang::Ref<CommonAI::Zone::BuffTemplate> buff = found->Clone();
+  buff->LifeTimeMS = lifeTimeMS;
+  if (auto* prop = dynamic_cast<HalvoBuffProp*>(buff->Properties.get())) {
+    prop->EffectValue = effectValue;
+    prop->FromSkillID = launchSkillID;
+    prop->MaxLaunchCount = launchCount;
+  }
+  CommonAI::Zone::LaunchSkill launch(launchSkillID);
+  return addBuff(buff, sender, &launch, false, overlayLevel);
+}
 
 }  // namespace HalvoCommon

@@ -22,6 +22,8 @@
 namespace HalvoCommon {
 
 class HalvoUnitReport;
+class HalvoUnitVirtual;
+class HalvoSkill;
 
 class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
  public:
@@ -70,6 +72,35 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
 
   CommonLang::Ref<HalvoUnitReport> reportData;
   int32_t formationIndex = 0;
+
+  // ---- Companion and buff support ----
+ public:
+  // The engine's companion as the game's virtual unit; null for another kind.
+  HalvoUnitVirtual* UnitVirtual() const;
+  // The unit has started fighting; set once.
+  bool IsStart = false;
+  // The unit's skill of that template id; none until the skill book is in.
+  virtual HalvoSkill* GetSkill(int32_t skillID) const;
+  // Interrupt the running skill (not a big one), the normal attack, or a
+  // skill other than the normal attack; the outline has none running.
+  virtual void BlockCurSkill(HalvoUnitVirtual* sender, int32_t fromSkillID);
+  virtual void BlockNormalSkill();
+  virtual void BlockExcNorSkill();
+  // Forgets the fear walk's destination; the outline walks none.
+  virtual void ClearFearTarget();
+  // Refreshes after a buff changed a rate; the outline keeps nothing.
+  virtual void SetHP_Per(int32_t rate);
+  virtual void SetAtk_Per(int32_t rate);
+  virtual void SetDef_Per(int32_t rate);
+  virtual void SetAttackSpeed(int32_t rate);
+  virtual void SetMoveRate(int32_t rate);
+  virtual void SetActSpace(int32_t rate);
+  // A copy of the zone's template `buffID` with these values, added with
+  // `sender`; false when the zone has no such template or the engine
+  // refuses the buff.
+  bool AddBuffByValue(int32_t buffID, HalvoUnit* sender, int32_t launchSkillID,
+                      int32_t effectValue, int32_t lifeTimeMS, int32_t launchCount,
+                      uint8_t overlayLevel);
 };
 
 }  // namespace HalvoCommon

@@ -13,6 +13,7 @@
 #include "battle_rules/rules/halvo_spell_prop.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
 #include "battle_rules/rules/halvo_unit_trigger_prop.h"
+#include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/halvo_random.h"
 #include "zone/editor/editor_scene.h"
 #include "zone/editor/scene_data.h"
@@ -65,6 +66,10 @@ Ref<Zone::ICommonConfig> HalvoZoneFactory::CreateCommonCFG() {
 Ref<Zone::IUnitProperties> HalvoZoneFactory::CreateUnitProperties() {
   return New<HalvoActorProp>();
 }
+Ref<Zone::Instance::IVirtualUnit> HalvoZoneFactory::CreateUnitVirtual(Zone::Instance::InstanceUnit& owner) {
+  return New<HalvoUnitVirtual>(owner);
+}
+
 Ref<Zone::ISkillProperties> HalvoZoneFactory::CreateSkillProperties() {
   return New<HalvoSkillProp>();
 }

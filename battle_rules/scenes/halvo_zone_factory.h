@@ -46,6 +46,9 @@ class HalvoZoneFactory : public CommonAI::Zone::Instance::InstanceZoneFactory {
       CommonAI::Zone::Instance::InstanceZone& zone) override;
   CommonLang::Ref<CommonAI::Zone::ICommonConfig> CreateCommonCFG() override;
   CommonLang::Ref<CommonAI::Zone::IUnitProperties> CreateUnitProperties() override;
+  // A HalvoUnitVirtual for every unit.
+  CommonLang::Ref<CommonAI::Zone::Instance::IVirtualUnit> CreateUnitVirtual(
+      CommonAI::Zone::Instance::InstanceUnit& owner) override;
   CommonLang::Ref<CommonAI::Zone::ISkillProperties> CreateSkillProperties() override;
   CommonLang::Ref<CommonAI::Zone::ISpellProperties> CreateSpellProperties() override;
   CommonLang::Ref<CommonAI::Zone::IBuffProperties> CreateBuffProperties() override;

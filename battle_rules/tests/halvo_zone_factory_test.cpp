@@ -18,7 +18,9 @@
 #include "battle_rules/rules/halvo_spell_prop.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
 #include "battle_rules/rules/halvo_unit_trigger_prop.h"
+#include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/halvo_random.h"
+#include "battle_rules/tests/kit/game_unit_scene.h"
 #include "battle_rules/tests/kit/test_battle_scene.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/scene_data.h"
@@ -95,6 +97,18 @@ TEST_F(ZoneFactoryTest, EachCreatorMakesTheGamesClass) {
   auto scene = New<Testing::TestBattleScene>();
   EXPECT_EQ(ClassOf(factory->CreateQuestAdapter(*scene)),
             &TypeOf<CommonAI::Zone::Instance::SimpleQuestAdapter>());
+  scene->Dispose();
+}
+
+TEST_F(ZoneFactoryTest, EveryGameUnitGetsTheGamesVirtualUnit) {
+  auto scene = New<Testing::GameUnitScene>();
+  HalvoUnit* unit = scene->AddGameUnit(1001, 0, 0);
+  ASSERT_NE(unit, nullptr);
+  ASSERT_NE(unit->UnitVirtual(), nullptr);
+  EXPECT_EQ(unit->UnitVirtual()->Unit, unit);
+  auto made = factory->CreateUnitVirtual(*unit);
+  EXPECT_NE(dynamic_cast<HalvoUnitVirtual*>(made.get()), nullptr);
+  EXPECT_NE(made.get(), unit->Virtual());
   scene->Dispose();
 }
 

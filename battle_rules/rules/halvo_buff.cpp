@@ -1,0 +1,503 @@
+#include "battle_rules/rules/halvo_buff.h"
+
+#include <cmath>
+#include <string>
+#include <variant>
+
+#include "base/lang/numeric.h"
+#include "battle_rules/rules/halvo_target_select_prop.h"
+#include "battle_rules/rules/halvo_unit.h"
+#include "battle_rules/rules/halvo_unit_virtual.h"
+#include "battle_rules/scenes/halvo_base_scene.h"
+#include "zone/data/buff_template.h"
+#include "zone/formula/attack_source.h"
+#include "zone/instance/instance_spell.h"
+#include "zone/instance/instance_zone.h"
+#include "zone/units/instance_unit_buffs.h"
+#include "zone/units/instance_unit_skills.h"
+
+namespace HalvoCommon {
+
+using CommonAI::Zone::BuffTemplate;
+using CommonLang::Ref;
+
+int32_t LuaToS32(const LuaValue& value) {
+  if (const auto* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
+  if (const auto* u = std::get_if<uint8_t>(&value)) return *u;
+  if (const auto* i = std::get_if<int32_t>(&value)) return *i;
+  if (const auto* l = std::get_if<int64_t>(&value)) return static_cast<int32_t>(static_cast<uint32_t>(*l));
+  if (const auto* d = std::get_if<double>(&value)) return CommonLang::TruncToS32(std::nearbyint(*d));
+  return 0;
+}
+
+bool LuaToBool(const LuaValue& value, bool nilValue) {
+  if (IsNil(value)) return nilValue;
+  if (const auto* b = std::get_if<bool>(&value)) return *b;
+  if (std::holds_alternative<CommonLang::Str>(value) ||
+      std::holds_alternative<Ref<CommonLang::Object>>(value))
+    return true;
+  return LuaToS32(value) != 0;
+}
+
+namespace {
+
+// Objects reach the scripts by reference; one not held by a Ref is nil.
+LuaValue Obj(const CommonLang::Object* obj) {
+  if (obj == nullptr) return {};
+  Ref<CommonLang::Object> ref = std::const_pointer_cast<CommonLang::Object>(obj->weak_from_this().lock());
+  if (ref == nullptr) return {};
+  return ref;
+}
+
+void Add(int32_t& field, int32_t v, int32_t sign) {
+  field = sign > 0 ? CommonLang::WrapAdd(field, v) : CommonLang::WrapSub(field, v);
+}
+
+}  // namespace
+
+// ---- LinkTypeBuff ----
+
+LinkTypeBuff::LinkTypeBuff(HalvoBuff& owner) : Owner(&owner) {
+  selectProp = owner.Prop != nullptr ? owner.Prop->LinkTypeTargetSelectProp : nullptr;
+  // The assigned unit is picked by the sender's targeting, which finds none
+  // until it is in.
+  owner.OnLinkTarget(nullptr);
+}
+
+Ref<CommonLang::List<Ref<HalvoUnit>>> LinkTypeBuff::GetLinkTargets() {
+  if (Owner->Prop != nullptr && Owner->Prop->IsLinkTypeAssignTarget) {
+    Ref<HalvoUnit> assigned = AssignTargeter.lock();
+    if (assigned == nullptr || assigned->IsDead()) return nullptr;
+    auto list = CommonLang::New<CommonLang::List<Ref<HalvoUnit>>>();
+    list->Add(assigned);
+    return list;
+  }
+  // Up to LinkTypeTargetCount units from the sender's targeting, the
+  // carrier left out; it lists none until it is in.
+  return nullptr;
+}
+
+// ---- HalvoBuff ----
+
+void HalvoBuff::Init(HalvoUnitVirtual* hitter_, HalvoUnitVirtual* attacker_, BuffState* buffState) {
+  hitter = hitter_;
+  if (attacker_ != nullptr) attacker = std::static_pointer_cast<HalvoUnitVirtual>(attacker_->weak_from_this().lock());
+  State = buffState;
+  Template = State != nullptr ? State->Data() : nullptr;
+  Prop = Template != nullptr ? std::dynamic_pointer_cast<HalvoBuffProp>(Template->Properties) : nullptr;
+  Scene = hitter != nullptr ? hitter->HalvoScene() : nullptr;
+  if (Prop != nullptr && Prop->TriggerCD > 0 && State != nullptr) State->SetTriggerCD(Prop->TriggerCD);
+  if (Scene != nullptr && Template != nullptr) {
+    const std::shared_ptr<ILuaState>& lua = Scene->LuaState();
+    if (lua != nullptr) luaFile = lua->Load("Buff/" + std::to_string(Template->ID));
+    if (luaFile != nullptr) {
+      funcBegin = luaFile->GetFunction(fnName("OnBegin_"));
+      funcEnd = luaFile->GetFunction(fnName("OnEnd_"));
+      funcUpdate = luaFile->GetFunction(fnName("OnUpdate_"));
+      funcHit = luaFile->GetFunction(fnName("OnHit_"));
+    }
+  }
+  if (Prop != nullptr && Prop->ConType == BuffConType::Link) LinkType = CommonLang::New<LinkTypeBuff>(*this);
+}
+
+HalvoUnitVirtual* HalvoBuff::Attacker() const { return attacker.lock().get(); }
+
+std::string HalvoBuff::fnName(const char* prefix) const {
+  return std::string(prefix) + std::to_string(TemplateID());
+}
+
+int32_t HalvoBuff::TemplateID() const { return Template != nullptr ? Template->ID : 0; }
+
+int32_t HalvoBuff::OverlayLevel() const { return State != nullptr ? State->OverlayLevel() : 0; }
+
+void HalvoBuff::OnBegin() {
+  if (funcBegin != nullptr) funcBegin->Call({Obj(Attacker()), Obj(hitter), Obj(State), Obj(Prop.get())});
+  AddBuffEffect();
+  if (hitter != nullptr && Prop != nullptr) hitter->SendFlyWordEvent(Prop->FlyWord, Prop->EffectValue);
+  if (hitter == nullptr || hitter->Unit == nullptr) return;
+  Ref<HalvoBuff> self = std::static_pointer_cast<HalvoBuff>(shared_from_this());
+  auto units = hitter->Unit->Parent().GetAllUnits();
+  for (int32_t i = 0; i < units->Count(); ++i) {
+    auto* unit = dynamic_cast<HalvoUnit*>((*units)[i].get());
+    HalvoUnitVirtual* v = unit != nullptr ? unit->UnitVirtual() : nullptr;
+    if (v != nullptr && v->HasStatisticsBuff) v->AddBuffStatistic(*hitter, self);
+  }
+}
+
+void HalvoBuff::OnEnd() {
+  ClearBuffEffect();
+  if (funcEnd != nullptr) funcEnd->Call({Obj(Attacker()), Obj(hitter), Obj(this)});
+  if (hitter == nullptr || hitter->Unit == nullptr) return;
+  Ref<HalvoBuff> self = std::static_pointer_cast<HalvoBuff>(shared_from_this());
+  auto units = hitter->Unit->Parent().GetAllUnits();
+  for (int32_t i = 0; i < units->Count(); ++i) {
+    auto* unit = dynamic_cast<HalvoUnit*>((*units)[i].get());
+    HalvoUnitVirtual* v = unit != nullptr ? unit->UnitVirtual() : nullptr;
+    if (v != nullptr) v->RemoveBuffStatistic(*hitter, self);
+  }
+}
+
+void HalvoBuff::OnUpdate(int32_t launchTime) {
+  if (funcUpdate != nullptr) funcUpdate->Call({Obj(Attacker()), Obj(hitter), Obj(this), launchTime});
+}
+
+int32_t HalvoBuff::OnHit(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_, AttackSource* source) {
+  if ((hitter_ != nullptr && hitter_->IsInvincible) || !IsActive) return 0;
+  if (funcHit != nullptr) return LuaToS32(funcHit->Call({Obj(attacker_), Obj(hitter_), Obj(source), Obj(this)}));
+  if (Prop == nullptr) return 0;
+  switch (Prop->DamType) {
+    case BuffDamType::PhyDamage:
+    case BuffDamType::MagDamage:
+      // The formula's buff damage, with the shield passes, comes with the
+      // hit pipeline.
+      return 0;
+    case BuffDamType::FinDamage:
+      return Prop->EffectValue;
+    default:
+      return 0;
+  }
+}
+
+int32_t HalvoBuff::OnShield(int32_t damage) {
+  if (Prop == nullptr) return damage;
+  Prop->EffectValue = CommonLang::WrapSub(Prop->EffectValue, damage);
+  if (Prop->EffectValue > 0) return 0;
+  IsActive = false;
+  return CommonLang::WrapSub(0, Prop->EffectValue);
+}
+
+int32_t HalvoBuff::LinkDamage(HalvoUnitVirtual* attacker_, AttackSource* attackSource, int32_t totalDamage) {
+  if (LinkType == nullptr) return totalDamage;
+  Ref<CommonLang::List<Ref<HalvoUnit>>> targets = LinkType->GetLinkTargets();
+  if (targets == nullptr) return totalDamage;
+  std::shared_ptr<ILuaFunction> fn = GetFunction(fnName("OnLinkDamage_"));
+  if (fn == nullptr) return totalDamage;
+  const LuaValue r = fn->Call({Obj(this), Obj(attacker_), Obj(targets.get()), Obj(attackSource), totalDamage});
+  return IsNil(r) ? totalDamage : LuaToS32(r);
+}
+
+void HalvoBuff::OnLinkTarget(HalvoUnit* assigned) {
+  std::shared_ptr<ILuaFunction> fn = GetFunction(fnName("OnLinkTarget_"));
+  if (fn != nullptr) fn->Call({Obj(this), Obj(assigned)});
+}
+
+// ---- Property effect ----
+
+void HalvoBuff::AddBuffEffect() { applyEffect(1); }
+
+void HalvoBuff::ClearBuffEffect() { applyEffect(-1); }
+
+void HalvoBuff::applyEffect(int32_t sign) {
+  if (Prop == nullptr || hitter == nullptr || hitter->Prop == nullptr) return;
+  HalvoActorProp& p = *hitter->Prop;
+  HalvoUnit* unit = hitter->Unit;
+  const int32_t v = Prop->EffectValue;
+  switch (Prop->PropType) {
+    case BuffPropType::MaxHP:
+      p.MaxHP = sign > 0 ? CommonLang::WrapAdd<int64_t>(p.MaxHP, v) : CommonLang::WrapSub<int64_t>(p.MaxHP, v);
+      if (unit != nullptr) unit->MaxHP(p.MaxHP);
+      break;
+    case BuffPropType::Hp_Per:
+      Add(p.HpRate, v, sign);
+      if (unit != nullptr) unit->SetHP_Per(p.HpRate);
+      break;
+    case BuffPropType::Atk: Add(p.Atk, v, sign); break;
+    case BuffPropType::Atk_Per:
+      Add(p.AtkRate, v, sign);
+      if (unit != nullptr) unit->SetAtk_Per(p.AtkRate);
+      break;
+    case BuffPropType::Def: Add(p.Def, v, sign); break;
+    case BuffPropType::Def_Per:
+      Add(p.DefRate, v, sign);
+      if (unit != nullptr) unit->SetDef_Per(p.DefRate);
+      break;
+    case BuffPropType::Cri: Add(p.CriRate, v, sign); break;
+    case BuffPropType::ResCri: Add(p.ResCriRate, v, sign); break;
+    case BuffPropType::CriMult: Add(p.CriMultRate, v, sign); break;
+    case BuffPropType::CriMultRed: Add(p.CriMultRedRate, v, sign); break;
+    case BuffPropType::HitRate: Add(p.HitRate, v, sign); break;
+    case BuffPropType::DodgeChance: Add(p.DodgeRate, v, sign); break;
+    case BuffPropType::HPRec: Add(p.HPRec, v, sign); break;
+    case BuffPropType::APDamRed: Add(p.APDamRedRate, v, sign); break;
+    case BuffPropType::ADDamRed: Add(p.ADDamRedRate, v, sign); break;
+    case BuffPropType::APDamUp: Add(p.APDamUpRate, v, sign); break;
+    case BuffPropType::ADDamUp: Add(p.ADDamUpRate, v, sign); break;
+    case BuffPropType::SuckBlood: Add(p.SuckBloodRate, v, sign); break;
+    case BuffPropType::Insight: Add(p.InsightRate, v, sign); break;
+    case BuffPropType::Tenacity: Add(p.TenacityRate, v, sign); break;
+    case BuffPropType::CureUp: Add(p.CureUpRate, v, sign); break;
+    case BuffPropType::BeCureUp: Add(p.BeCureUpRate, v, sign); break;
+    case BuffPropType::AttackSpeed:
+      Add(p.AttackSpeedRate, v, sign);
+      if (unit != nullptr) unit->SetAttackSpeed(p.AttackSpeedRate);
+      break;
+    case BuffPropType::MoveRate:
+      Add(p.MoveRate, v, sign);
+      if (unit != nullptr) unit->SetMoveRate(p.MoveRate);
+      break;
+    case BuffPropType::ActSpace:
+      Add(p.ActSpaceRate, v, sign);
+      if (unit != nullptr) unit->SetActSpace(p.ActSpaceRate);
+      break;
+    case BuffPropType::SPRec: Add(p.SPRec, v, sign); break;
+    case BuffPropType::SPRecPro: Add(p.SPRecRate, v, sign); break;
+    case BuffPropType::RedDamRate: Add(p.RedDamRate, v, sign); break;
+    case BuffPropType::HpPerDamUpRate: Add(p.HpPerDamUpRate, v, sign); break;
+    case BuffPropType::MpPerDamUpRate: Add(p.MpPerDamUpRate, v, sign); break;
+    case BuffPropType::IgnoreTargetDefRate: Add(p.IgnoreTargetDefRate, v, sign); break;
+    case BuffPropType::BackDamRate: Add(p.BackDamRate, v, sign); break;
+    case BuffPropType::RapidlyRate:
+      Add(p.AttackSpeedRate, v, sign);
+      Add(p.MoveRate, v, sign);
+      Add(p.PromoteSpeedRate, v, sign);
+      break;
+    case BuffPropType::SlowDownRate:
+      Add(p.AttackSpeedRate, v, sign);
+      Add(p.MoveRate, v, sign);
+      break;
+    case BuffPropType::AllDamUp:
+      Add(p.APDamUpRate, v, sign);
+      Add(p.ADDamUpRate, v, sign);
+      break;
+    case BuffPropType::AllDamRed:
+      Add(p.APDamRedRate, v, sign);
+      Add(p.ADDamRedRate, v, sign);
+      break;
+    case BuffPropType::ReduceSpeedRate:
+      Add(p.AttackSpeedRate, v, -sign);
+      Add(p.MoveRate, v, -sign);
+      Add(p.ReduceSpeedRate, v, sign);
+      break;
+    default:
+      break;
+  }
+}
+
+void HalvoBuff::ReplaceBuffValue(int32_t effectValue) {
+  ClearBuffEffect();
+  if (Prop != nullptr) Prop->EffectValue = effectValue;
+  AddBuffEffect();
+  ResetPassTime();
+}
+
+void HalvoBuff::ResetPassTime() {
+  if (State != nullptr) State->ResetPassTime();
+}
+
+void HalvoBuff::ResetPassTimeMS() {
+  if (State != nullptr && !State->IsEnd()) State->ResetPassTime();
+}
+
+void HalvoBuff::AddLifeTimeMS(int32_t ms) {
+  if (State != nullptr && !State->IsEnd()) State->AddLifeTimeMS(ms);
+}
+
+void HalvoBuff::ChangeBuffIntervalMS(int32_t ms) {
+  if (State != nullptr && !State->IsEnd()) State->ChangeIntervalMS(ms);
+}
+
+bool HalvoBuff::AddStatisticsCount() {
+  if (State == nullptr || State->IsEnd() || Prop == nullptr || !Prop->IsLaunchCountType() ||
+      Prop->EffectValue <= 0)
+    return false;
+  Prop->EffectValue -= 1;
+  return true;
+}
+
+void HalvoBuff::AddStatisticsValue(int32_t value) {
+  if (State != nullptr && !State->IsEnd() && Prop != nullptr)
+    Prop->EffectValue = CommonLang::WrapAdd(Prop->EffectValue, value);
+}
+
+bool HalvoBuff::AddLaunchCount() {
+  if (State == nullptr || State->IsEnd() || Prop == nullptr || Prop->MaxLaunchCount <= 0) return false;
+  launchCount = CommonLang::WrapAdd(launchCount, 1);
+  return Prop->MaxLaunchCount >= launchCount;
+}
+
+bool HalvoBuff::IsLimitMaxLaunchCount() const {
+  return Prop != nullptr && launchCount >= Prop->MaxLaunchCount;
+}
+
+void HalvoBuff::OnLaunchSceneEvent() {
+  if (State != nullptr && Template != nullptr && Template->EndKeyFrame != nullptr)
+    State->DoFrame(Template->EndKeyFrame);
+}
+
+void HalvoBuff::AddStatistics(const Ref<HalvoBuff>& buff) {
+  if (statisticBuffList == nullptr) statisticBuffList = CommonLang::New<CommonLang::List<Ref<HalvoBuff>>>();
+  if (!statisticBuffList->Contains(buff)) statisticBuffList->Add(buff);
+}
+
+void HalvoBuff::RemoveStatistics(const Ref<HalvoBuff>& buff) {
+  if (statisticBuffList != nullptr && statisticBuffList->Count() > 0) statisticBuffList->Remove(buff);
+}
+
+int32_t HalvoBuff::StatusticsCount() const {
+  return statisticBuffList != nullptr ? statisticBuffList->Count() : 0;
+}
+
+HalvoUnit* HalvoBuff::GetLinkTypeAssignTarget() const {
+  return LinkType != nullptr ? LinkType->AssignTargeter.lock().get() : nullptr;
+}
+
+uint32_t HalvoBuff::GetLinkBuffTargetId() const {
+  HalvoUnit* target = GetLinkTypeAssignTarget();
+  return target != nullptr ? target->ID() : 0;
+}
+
+// ---- Script hooks ----
+
+std::shared_ptr<ILuaFunction> HalvoBuff::GetFunction(const std::string& name) {
+  if (luaFile == nullptr) return nullptr;
+  auto it = funcCache.find(name);
+  if (it != funcCache.end()) return it->second;
+  std::shared_ptr<ILuaFunction> fn = luaFile->GetFunction(name);
+  if (fn != nullptr) funcCache.emplace(name, fn);
+  return fn;
+}
+
+std::shared_ptr<ILuaFunction> HalvoBuff::trigger(const char* prefix, bool& inCD) {
+  inCD = State != nullptr && State->InTriggerCD();
+  if (inCD) return nullptr;
+  return GetFunction(fnName(prefix));
+}
+
+void HalvoBuff::OnTrigger(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_, HalvoUnitVirtual* sender,
+                          int32_t triggerSkillId, int64_t value, AttackSource* attackSource) {
+  bool cd = false;
+  if (auto fn = trigger("OnTrigger_", cd))
+    fn->Call({Obj(attacker_), Obj(hitter_), Obj(sender), triggerSkillId, value, Obj(attackSource)});
+}
+
+void HalvoBuff::OnSkillDamaged(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_, int64_t reduceHP) {
+  bool cd = false;
+  if (auto fn = trigger("OnSkillDamaged_", cd))
+    fn->Call({Obj(attacker_), Obj(hitter_), Obj(Attacker()), Obj(this), reduceHP});
+}
+
+void HalvoBuff::OnCrit(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_, AttackSource* attackSource) {
+  bool cd = false;
+  if (auto fn = trigger("OnCrit_", cd))
+    fn->Call({Obj(attacker_), Obj(hitter_), Obj(Attacker()), Obj(attackSource), Obj(this)});
+}
+
+bool HalvoBuff::OnTryDamageStateToTarget(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* target, AttackSource*) {
+  bool cd = false;
+  auto fn = trigger("OnTryDamageStateToTarget_", cd);
+  if (cd || fn == nullptr) return true;
+  return LuaToBool(fn->Call({Obj(attacker_), Obj(target), Obj(Attacker()), Obj(this)}), false);
+}
+
+void HalvoBuff::OnUnitConStateChanged() {
+  bool cd = false;
+  if (auto fn = trigger("OnUnitConStateChanged_", cd)) fn->Call({Obj(Attacker()), Obj(this)});
+}
+
+void HalvoBuff::OnUnitLaunchSkill(HalvoUnitVirtual* attacker_, const Ref<CommonLang::Object>& skill) {
+  bool cd = false;
+  if (auto fn = trigger("OnUnitLaunchSkill_", cd))
+    fn->Call({Obj(attacker_), Obj(Attacker()), Obj(skill.get()), Obj(this)});
+}
+
+bool HalvoBuff::OnUnitTryLaunchSkill(HalvoUnitVirtual* launcher,
+                                     CommonAI::Zone::Instance::InstanceUnit::SkillState* skillState) {
+  bool cd = false;
+  auto fn = trigger("OnUnitTryLaunchSkill_", cd);
+  if (cd) return false;
+  if (fn == nullptr) return true;
+  const CommonLang::Object* skillTemplate = skillState != nullptr ? skillState->Data.get() : nullptr;
+  const CommonLang::Object* launch = skillState != nullptr ? skillState->LaunchSkill.get() : nullptr;
+  return LuaToBool(fn->Call({Obj(launcher), Obj(Attacker()), Obj(skillTemplate), Obj(launch), Obj(this)}), true);
+}
+
+void HalvoBuff::OnUnitLaunchSpell(HalvoUnitVirtual* launcher, CommonAI::Zone::Instance::InstanceSpell* spell) {
+  bool cd = false;
+  if (auto fn = trigger("OnUnitLaunchSpell_", cd)) fn->Call({Obj(launcher), Obj(spell), Obj(this)});
+}
+
+void HalvoBuff::OnKillUnit(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* target, AttackSource* attackSource) {
+  bool cd = false;
+  if (auto fn = trigger("OnKillUnit_", cd))
+    fn->Call({Obj(attacker_), Obj(target), Obj(Attacker()), Obj(attackSource), Obj(this)});
+}
+
+void HalvoBuff::OnSummonedUnitCountChange(HalvoUnitVirtual* launcher, int32_t count) {
+  bool cd = false;
+  if (auto fn = trigger("OnSummonedUnitCountChange_", cd)) fn->Call({Obj(launcher), count, Obj(this)});
+}
+
+void HalvoBuff::OnDead(HalvoUnitVirtual* attacker_, AttackSource* attackSource) {
+  bool cd = false;
+  if (auto fn = trigger("OnDead_", cd))
+    fn->Call({Obj(attacker_), Obj(hitter), Obj(Attacker()), Obj(attackSource), Obj(this)});
+}
+
+int32_t HalvoBuff::OnAttackedUnitDamaged(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_,
+                                         AttackSource* source, int64_t damage) {
+  bool cd = false;
+  auto fn = trigger("OnAttackedUnit_", cd);
+  if (fn == nullptr) return 0;
+  return LuaToS32(fn->Call({Obj(attacker_), Obj(hitter_), Obj(Attacker()), Obj(source), damage, Obj(this)}));
+}
+
+int32_t HalvoBuff::BeAttackedUnitDamaged(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_,
+                                         AttackSource* source, int64_t damage) {
+  bool cd = false;
+  auto fn = trigger("BeAttackedUnit_", cd);
+  if (fn == nullptr) return 0;
+  return LuaToS32(fn->Call({Obj(attacker_), Obj(hitter_), Obj(Attacker()), Obj(source), damage, Obj(this)}));
+}
+
+int32_t HalvoBuff::OnCuredUnitDamaged(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_,
+                                      AttackSource* source, int32_t damage) {
+  bool cd = false;
+  auto fn = trigger("OnCuredUnit_", cd);
+  if (fn == nullptr) return 0;
+  return LuaToS32(fn->Call({Obj(attacker_), Obj(hitter_), Obj(Attacker()), Obj(source), damage, Obj(this)}));
+}
+
+void HalvoBuff::OnBeCured(HalvoUnitVirtual* launcher, HalvoUnitVirtual* target, AttackSource* source,
+                          int64_t cureValue) {
+  bool cd = false;
+  if (auto fn = trigger("OnBeCured_", cd))
+    fn->Call({Obj(launcher), Obj(target), Obj(Attacker()), Obj(source), cureValue, Obj(this)});
+}
+
+void HalvoBuff::OnBeRecoveredHp(HalvoUnitVirtual* launcher, HalvoUnitVirtual* target, int64_t cureValue,
+                                int64_t exceedValue) {
+  bool cd = false;
+  if (auto fn = trigger("OnBeRecoveredHp_", cd))
+    fn->Call({Obj(launcher), Obj(target), cureValue, exceedValue, Obj(this)});
+}
+
+bool HalvoBuff::OnTryAddBuff(HalvoUnitVirtual* sender, HalvoUnitVirtual* target,
+                             const Ref<BuffTemplate>& buffTemplate) {
+  bool cd = false;
+  auto fn = trigger("OnTryAddBuff_", cd);
+  if (cd || fn == nullptr) return true;
+  return LuaToBool(fn->Call({Obj(sender), Obj(target), Obj(Attacker()), Obj(buffTemplate.get()), Obj(this)}),
+                   true);
+}
+
+void HalvoBuff::OnBlockTargetSkill(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* target,
+                                   const Ref<CommonLang::Object>& skill) {
+  bool cd = false;
+  if (auto fn = trigger("OnBlockTargetSkill_", cd))
+    fn->Call({Obj(attacker_), Obj(target), Obj(Attacker()), Obj(skill.get()), Obj(this)});
+}
+
+void HalvoBuff::OnBlockedSkill(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* target,
+                               const Ref<CommonLang::Object>& skill) {
+  bool cd = false;
+  if (auto fn = trigger("OnBlockedSkill_", cd))
+    fn->Call({Obj(attacker_), Obj(target), Obj(Attacker()), Obj(skill.get()), Obj(this)});
+}
+
+void HalvoBuff::OnMissAttack(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* target, AttackSource* attackSource) {
+  bool cd = false;
+  if (auto fn = trigger("OnMissAttack_", cd))
+    fn->Call({Obj(attacker_), Obj(target), Obj(attackSource), Obj(this)});
+}
+
+}  // namespace HalvoCommon

@@ -1,0 +1,200 @@
+#pragma once
+
+// HalvoUnitVirtual: the game's companion of one battle unit, made by the
+// game's zone factory while the engine builds the unit. It holds the
+// unit's attribute records, its game buffs and the control flags that are
+// rebuilt from those buffs whenever one begins or ends. Skill and buff
+// scripts receive virtual units, not game units.
+//
+// Buff bookkeeping and the buff operations: halvo_unit_virtual_buffs.cpp.
+//
+// Threading: belongs to the thread that steps the unit's zone.
+
+#include <cstdint>
+#include <vector>
+
+#include "base/lang/list.h"
+#include "base/lang/object.h"
+#include "base/lang/str.h"
+#include "battle_rules/rules/halvo_actor_prop.h"
+#include "battle_rules/rules/halvo_enums.h"
+#include "zone/formula/i_formula.h"
+#include "zone/units/i_virtual_unit.h"
+#include "zone/units/instance_unit.h"
+
+namespace CommonAI::Zone {
+class BuffTemplate;
+class LaunchSkill;
+class TemplateManager;
+class UnitInfo;
+namespace Formula {
+class AttackSource;
+}
+namespace Instance {
+class InstanceSpell;
+}
+}  // namespace CommonAI::Zone
+
+namespace HalvoCommon {
+
+class HalvoBaseScene;
+class HalvoBuff;
+class HalvoTargetSelectProp;
+class HalvoUnit;
+
+class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
+ public:
+  using InstanceUnit = CommonAI::Zone::Instance::InstanceUnit;
+  using BuffState = InstanceUnit::BuffState;
+  using BuffList = std::vector<CommonLang::Ref<HalvoBuff>>;
+
+  // Takes the unit's attribute record (raising a MaxHP below InitHP) and
+  // sets its HP and MP from it. A unit that is not a HalvoUnit is logged
+  // and gets an empty companion; a record that is not a HalvoActorProp
+  // throws InvalidCastException.
+  explicit HalvoUnitVirtual(InstanceUnit& owner);
+  ~HalvoUnitVirtual() override;
+
+  void OnInit(InstanceUnit& owner) override;
+  void OnDispose(InstanceUnit& owner) override;
+
+  // ---- Control state ----
+  // Rebuilds every control flag but IsDisarm from the buffs.
+  void FreshConBuff();
+  // The begin (`begin`) or end action of a control buff.
+  void ConBuffEffect(HalvoBuff& buff, bool begin);
+  // Removes the buffs of that control type (Invincible: every harmful
+  // one; ImmCon: every harmful control buff).
+  void RemoveConBuff(BuffConType type);
+  void OnUnitControlStateChanged();
+
+  bool CanMove() const;
+  bool CanLauSkill() const;
+  bool IsNormalSkill() const;
+  bool IsIgnoreDodge() const;
+  bool HasShield() const;
+  bool IsIgnoreNormalSkill() const;
+  bool IsSameCamp(const HalvoUnitVirtual& other) const;
+  bool CanSelectedAsTarget(bool sameCamp, CommonAI::Zone::ModeSelectTargetEnum mode) const;
+  bool ModeSkillSelectedAsTarget(bool sameCamp) const;
+  bool ModelSpellSelectedAsTarget(bool sameCamp) const;
+
+  CommonAI::Zone::TemplateManager* Templates() const;
+  HalvoBaseScene* HalvoScene() const;
+  CommonLang::Str DesName() const;
+  bool IsSummon() const;
+
+  // The floating word `type` with `value`; nothing for None or while the
+  // zone keeps its events back.
+  void SendFlyWordEvent(FlyWordType type, int32_t value);
+
+  // ---- Buffs: engine moments ----
+  bool TryAddBuff(InstanceUnit& owner, InstanceUnit* sender,
+                  const CommonLang::Ref<CommonAI::Zone::BuffTemplate>& buff);
+  void OnBuffBegin(BuffState& state, HalvoUnitVirtual* sender);
+  void OnBuffUpdate(BuffState& state, int32_t tickCount);
+  void OnBuffEnd(BuffState& state);
+  uint32_t GetLinkBuffTargetId(int32_t templateID) const;
+  bool TryAddSelfBuff(InstanceUnit& owner, CommonAI::Zone::LaunchSkill& skill);
+
+  // ---- Buffs: operations for skills and scripts ----
+  bool CheckCanAddBuff(HalvoUnitVirtual* sender, int32_t buffTemplateID);
+  bool OnTryAddBuff(InstanceUnit& owner, InstanceUnit* sender,
+                    const CommonLang::Ref<CommonAI::Zone::BuffTemplate>& buff);
+  void AddBuff(const CommonLang::Ref<CommonAI::Zone::BuffTemplate>& buff, HalvoUnitVirtual* sender,
+               int32_t launchSkillID, uint8_t overlayLevel);
+  void AddSelfBuff(int32_t buffID, int32_t fromSkillID, int32_t effectValue, int32_t lifeTimeMS,
+                   int32_t launchCount, uint8_t overlayLevel);
+  void AddBuff(HalvoUnitVirtual* attacker, CommonAI::Zone::Formula::AttackSource* source,
+               int32_t buffID, int32_t effectValue, int32_t lifeTimeMS, int32_t launchCount,
+               uint8_t overlayLevel);
+  void AddBuffByValue(int32_t buffID, HalvoUnitVirtual* attacker, int32_t launchSkillID,
+                      int32_t effectValue, int32_t lifeTimeMS, int32_t launchCount,
+                      uint8_t overlayLevel);
+  void AddHaloBuff(int32_t skillID, int32_t buffID, int32_t effectValue, int32_t lifeTimeMS,
+                   bool enemy, int32_t launchCount, uint8_t overlayLevel);
+  void AddHaloBuff(int32_t skillID, int32_t buffID, int32_t effectValue, bool enemy,
+                   int32_t launchCount, uint8_t overlayLevel);
+  void AddHaloBuffWhitoutSelf(int32_t skillID, int32_t buffID, int32_t effectValue,
+                              int32_t lifeTimeMS, int32_t launchCount, uint8_t overlayLevel);
+  void AddLinkTargetBuff(int32_t buffID, HalvoUnitVirtual* attacker, int32_t launchSkillID,
+                         int32_t lifeTimeMS, bool assignTarget,
+                         const CommonLang::Ref<HalvoTargetSelectProp>& select);
+  void RemoveBuff(int32_t buffTemplateID);
+  void RemoveSelfBuff(const HalvoBuff& buff);
+  void RemoveAllHarmfulBuff();
+  void RemoveAllNotHarmfulBuff();
+  void RemoveAllBuff();
+  bool ContainBuff(int32_t buffTemplateID) const;
+  HalvoBuff* GetBuff(int32_t buffTemplateID) const;
+  HalvoBuff* GetLinkBuff() const;
+  bool HasHarmfulBuff() const;
+  void ResetBuffPassTime(int32_t buffTemplateID);
+  void AddBuffStatistic(HalvoUnitVirtual& other, const CommonLang::Ref<HalvoBuff>& buff);
+  void RemoveBuffStatistic(HalvoUnitVirtual& other, const CommonLang::Ref<HalvoBuff>& buff);
+  int32_t GetStatisticBuffCount(int32_t buffTemplateID) const;
+  CommonLang::Ref<CommonLang::List<CommonLang::Ref<HalvoBuff>>> GetStatisticBuffList(
+      int32_t buffTemplateID) const;
+  void DoUnitDeadSceneEvent(HalvoUnitVirtual& dead);
+  void OnSummonUnitCountChanged(int32_t count);
+  void OnLaunchSpell(CommonAI::Zone::Instance::InstanceSpell* spell);
+  void OnTriggerStart(InstanceUnit& unit, InstanceUnit::TriggerState& trigger, InstanceUnit* target,
+                      int64_t value, CommonAI::Zone::Formula::AttackSource* source);
+  void OnBlockTargetSkill(HalvoUnitVirtual* target, int32_t attackSkillID);
+  void OnBlockedSkill(HalvoUnitVirtual* attacker, int32_t blockedSkillID);
+
+  const BuffList& Buffs() const noexcept { return buffList; }
+  HalvoUnitVirtual* HypnosisSenderUnit() const { return HypnosisSender.lock().get(); }
+
+  HalvoUnit* Unit = nullptr;
+  CommonLang::Ref<CommonAI::Zone::UnitInfo> mInfo;
+  CommonLang::Ref<HalvoActorProp> mProp;
+  CommonLang::Ref<HalvoActorProp> Prop;
+  CommonLang::Ref<HalvoActorProp> InstantProp;
+  bool HasStatisticsBuff = false;
+  bool IsInvincible = false;
+  bool IsImmCon = false;
+  bool IsPhyImm = false;
+  bool IsPhyShield = false;
+  bool IsMagImm = false;
+  bool IsMagShield = false;
+  bool IsAllImm = false;
+  bool IsAllShield = false;
+  bool IsStun = false;
+  bool IsFrozen = false;
+  bool IsSeal = false;
+  bool IsSleep = false;
+  bool IsLiberate = false;
+  bool IsSilent = false;
+  bool IsCharm = false;
+  bool IsScoff = false;
+  bool IsScoffCanSkill = false;
+  bool IsLockHP = false;
+  bool IsFear = false;
+  bool IsStop = false;
+  bool IsStoic = false;
+  bool IsHide = false;
+  bool IsExicle = false;
+  bool IsMarked = false;
+  bool IsUnMiss = false;
+  bool IsDisarm = false;
+  bool IsLink = false;
+  bool IsShareLife = false;
+  bool IsHypnosis = false;
+  bool IsUnCure = false;
+  bool IsUnRecMp = false;
+  CommonLang::WeakRef<HalvoUnitVirtual> HypnosisSender;
+
+ private:
+  // A pet's or trigger's companion adds no buffs.
+  bool refusesBuffs() const;
+  // Admission steps after the scripts' vote; `words` shows the fly words.
+  bool admits(const CommonAI::Zone::BuffTemplate& buff, bool words, bool allImmByType);
+  void addHalo(int32_t skillID, int32_t buffID, int32_t effectValue, const int32_t* lifeTimeMS,
+               bool enemy, bool writeEnemy, bool withSelf, int32_t launchCount,
+               uint8_t overlayLevel);
+
+  BuffList buffList;
+};
+
+}  // namespace HalvoCommon
