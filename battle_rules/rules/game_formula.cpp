@@ -1,11 +1,14 @@
 #include "battle_rules/rules/game_formula.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
+#include "base/lang/numeric.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_config_prop.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
+#include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/debug_log.h"
 #include "zone/data/attack_prop.h"
@@ -126,6 +129,74 @@ uint32_t GameFormula::GetLinkTargetID(InstanceUnit& unit, InstanceUnit::BuffStat
   HalvoUnitVirtual* v = VirtualOf(&unit);
   if (v == nullptr) return SimpleFormula::GetLinkTargetID(unit, buff, sender);
   return v->GetLinkBuffTargetId(buff.ID());
+}
+
+// --- Damage of buffs without a script hit function ---
+
+int32_t GameFormula::GetActorLevel(const HalvoUnitVirtual& attacker, const HalvoUnitVirtual& hitter) {
+  const int64_t lead = std::max<int64_t>(int64_t{attacker.Prop->Lv} - hitter.Prop->Lv, 0);
+  return static_cast<int32_t>(std::min<int64_t>(3 * lead * lead, 20000));
+}
+
+int32_t GameFormula::GetDamageAddition(const HalvoUnitVirtual&, const HalvoUnitVirtual&) {
+  return 0;
+}
+
+int32_t GameFormula::GetRaceAddition(const HalvoUnitVirtual& attacker, const HalvoUnitVirtual& hitter) {
+  using R = RaceEnum;
+  const R a = attacker.Prop->Race;
+  const R h = hitter.Prop->Race;
+  const bool counters = (a == R::RaceWater && h == R::RaceFire) ||
+                        (a == R::RaceFire && h == R::RaceWind) ||
+                        (a == R::RaceWind && h == R::RaceGround) ||
+                        (a == R::RaceGround && h == R::RaceWater) ||
+                        (a == R::RaceLight && h == R::RaceDark) ||
+                        (a == R::RaceDark && h == R::RaceLight);
+  // The base is counted in: a counter multiplies by 2.25 (kept for result
+  // parity).
+  return counters ? PerPer + 2500 : 0;
+}
+
+int32_t GameFormula::GetMitigateDamage(const HalvoUnitVirtual& attacker, const HalvoUnitVirtual& hitter,
+                                       BuffDamType buffDamType) {
+  using CommonLang::WrapAdd;
+  using CommonLang::WrapSub;
+  switch (buffDamType) {
+    case BuffDamType::MagDamage:
+      return WrapSub(WrapAdd(attacker.Prop->APDamUpRate, PerPer), hitter.Prop->APDamRedRate);
+    case BuffDamType::PhyDamage:
+      return WrapSub(WrapAdd(attacker.Prop->ADDamUpRate, PerPer), hitter.Prop->ADDamRedRate);
+    default:
+      return PerPer;
+  }
+}
+
+int32_t GameFormula::GetBuffDamage(const HalvoUnitVirtual& attacker, HalvoUnitVirtual& hitter,
+                                   int32_t attackValue, BuffDamType buffDamType) {
+  using CommonLang::TruncToS32;
+  using CommonLang::WrapAdd;
+  using CommonLang::WrapMul;
+  using CommonLang::WrapSub;
+  const HalvoActorProp& h = *hitter.Prop;
+  // Every step is single precision, one operation at a time.
+  const int32_t effDef = WrapMul(WrapAdd(h.DefRate, PerPer), h.Def) / PerPer;
+  const float a = static_cast<float>(attackValue);
+  // Less than a point for ordinary values; defence does no more (kept for
+  // result parity). A defence of 0 makes it -infinity.
+  const float t = ((1.0f / a) / -5.0f) / static_cast<float>(effDef);
+  const float base = (t + 1.0f) * a;
+  const float lvF = static_cast<float>(GetActorLevel(attacker, hitter)) / 10000.0f + 1.0f;
+  const float addF = static_cast<float>(GetDamageAddition(attacker, hitter)) / 10000.0f + 1.0f;
+  const float x = addF * (base * lvF);
+  const float raceF = static_cast<float>(GetRaceAddition(attacker, hitter)) / 10000.0f + 1.0f;
+  float d = x * raceF;
+  if (buffDamType == BuffDamType::MagDamage || buffDamType == BuffDamType::PhyDamage) {
+    const int32_t left = buffDamType == BuffDamType::MagDamage ? hitter.CalMagShield(TruncToS32(d))
+                                                               : hitter.CalPhyShield(TruncToS32(d));
+    const int32_t m = GetMitigateDamage(attacker, hitter, buffDamType);
+    d = static_cast<float>(WrapMul(m, left) / PerPer);
+  }
+  return TruncToS32((d * static_cast<float>(WrapSub(PerPer, h.RedDamRate))) / 10000.0f);
 }
 
 }  // namespace HalvoCommon

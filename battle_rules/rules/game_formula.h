@@ -12,6 +12,7 @@
 
 #include "base/binding/type_builder.h"
 #include "base/lang/object.h"
+#include "battle_rules/rules/halvo_enums.h"
 #include "zone/formula/simple_formula.h"
 #include "zone/units/instance_unit.h"
 
@@ -25,6 +26,7 @@ class AttackSource;
 namespace HalvoCommon {
 
 class HalvoConfigProp;
+class HalvoUnitVirtual;
 
 class GameFormula : public CommonAI::Zone::Formula::SimpleFormula {
   CL_REFLECT(GameFormula)
@@ -51,6 +53,23 @@ class GameFormula : public CommonAI::Zone::Formula::SimpleFormula {
   // (or no data root) logs "编辑器不存在Buff模板ID= " with the id and gives
   // null.
   static CommonLang::Ref<CommonAI::Zone::BuffTemplate> CreateBuffData(int32_t buffID);
+
+  // Terms of the damage of buffs without a script hit function, from the
+  // units' working attributes.
+  // min(3 d², 20000) for the attacker's level lead d (0 when behind).
+  static int32_t GetActorLevel(const HalvoUnitVirtual& attacker, const HalvoUnitVirtual& hitter);
+  static int32_t GetDamageAddition(const HalvoUnitVirtual& attacker, const HalvoUnitVirtual& hitter);
+  // 12500 when the attacker's race counters the hitter's, else 0.
+  static int32_t GetRaceAddition(const HalvoUnitVirtual& attacker, const HalvoUnitVirtual& hitter);
+  // The damage-up and damage-reduction rates of a magic or physical type;
+  // 10000 for any other.
+  static int32_t GetMitigateDamage(const HalvoUnitVirtual& attacker, const HalvoUnitVirtual& hitter,
+                                   BuffDamType buffDamType);
+  // The damage of `attackValue` through defence, level, race, the hitter's
+  // shields (magic and physical types) and its general reduction, in the
+  // formula's single-precision steps.
+  static int32_t GetBuffDamage(const HalvoUnitVirtual& attacker, HalvoUnitVirtual& hitter,
+                               int32_t attackValue, BuffDamType buffDamType);
 
   // Buff moments, handed to the unit's HalvoUnitVirtual; a unit with
   // another kind of companion keeps the engine's defaults.

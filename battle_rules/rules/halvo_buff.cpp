@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "base/lang/numeric.h"
+#include "battle_rules/rules/game_formula.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
@@ -148,9 +149,8 @@ int32_t HalvoBuff::OnHit(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_,
   switch (Prop->DamType) {
     case BuffDamType::PhyDamage:
     case BuffDamType::MagDamage:
-      // The formula's buff damage, with the shield passes, comes with the
-      // hit pipeline.
-      return 0;
+      if (attacker_ == nullptr || hitter_ == nullptr) return 0;
+      return GameFormula::GetBuffDamage(*attacker_, *hitter_, Prop->EffectValue, Prop->DamType);
     case BuffDamType::FinDamage:
       return Prop->EffectValue;
     default:

@@ -87,6 +87,21 @@ class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
   // The floating word `type` with `value`; nothing for None or while the
   // zone keeps its events back.
   void SendFlyWordEvent(FlyWordType type, int32_t value);
+  // The amount a shield absorbed; the shield passes check the zone's
+  // suppression themselves.
+  void SendShieldEvent(int32_t value);
+
+  // ---- Shields ----
+  // The damage left after the unit's shields: the all-shield pass when
+  // one is up, else the pass of the attack type (Magic, Physical); other
+  // types pass unchanged. Below 1 gives 0.
+  int32_t CalShield(int32_t damage, HalvoAttackType attackType);
+  // One pass: the active shield buffs of that kind absorb in list order;
+  // those used up are removed afterwards. Below 1 gives 0; without such a
+  // shield the damage is left as it is.
+  int32_t CalPhyShield(int32_t damage);
+  int32_t CalMagShield(int32_t damage);
+  int32_t CalAllShield(int32_t damage);
 
   // ---- Buffs: engine moments ----
   bool TryAddBuff(InstanceUnit& owner, InstanceUnit* sender,
@@ -186,6 +201,8 @@ class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
   CommonLang::WeakRef<HalvoUnitVirtual> HypnosisSender;
 
  private:
+  int32_t ShieldPass(int32_t damage, bool hasShield, BuffConType kind);
+
   // A pet's or trigger's companion adds no buffs.
   bool refusesBuffs() const;
   // Admission steps after the scripts' vote; `words` shows the fly words.
