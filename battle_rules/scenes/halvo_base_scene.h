@@ -341,6 +341,9 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   uint32_t currentFeatureUnitId = 0;
 
  private:
+  // One death on the unit's side (home, or every other force): its dead
+  // count and the other side's kill count, then the home handler first.
+  void CountDeath(bool isHome);
   BattleArmy& ArmyOf(uint8_t force) const;
   BattleStation& StationOf(uint8_t force) const;
   // Takes the armies and stations from their pools.

@@ -66,6 +66,12 @@ void HalvoBaseScene::AddAliveUnit(HalvoUnit& unit) {
     return;
   }
   // Joined dead: counted as killed on arrival.
+  CountDeath(isHome);
+}
+
+void HalvoBaseScene::CountDeath(bool isHome) {
+  BattleArmy& home = ArmyOf(0);
+  BattleArmy& visit = ArmyOf(1);
   if (isHome) {
     home.unitDeadCount = WrapAdd(home.unitDeadCount, 1);
     visit.totalKillCount = WrapAdd(visit.totalKillCount, 1);
@@ -85,17 +91,7 @@ void HalvoBaseScene::AddDeadUnit(HalvoUnit& unit) {
   // Every side but home counts as visiting here, neutral units included:
   // kept for result parity.
   const bool isHome = unit.Force() == 0;
-  if (isHome) {
-    home.unitDeadCount = WrapAdd(home.unitDeadCount, 1);
-    visit.totalKillCount = WrapAdd(visit.totalKillCount, 1);
-    Call(OnHomeArmyDeadUnit, home.unitDeadCount);
-    Call(OnVisitArmyKillUnit, visit.totalKillCount);
-  } else {
-    visit.unitDeadCount = WrapAdd(visit.unitDeadCount, 1);
-    home.totalKillCount = WrapAdd(home.totalKillCount, 1);
-    Call(OnHomeArmyKillUnit, home.totalKillCount);
-    Call(OnVisitArmyDeadUnit, visit.unitDeadCount);
-  }
+  CountDeath(isHome);
   if (!IsCountedAlive(unit)) return;
   BattleArmy& army = isHome ? home : visit;
   // A unit reported dead twice leaves the living only once.

@@ -54,9 +54,9 @@ TEST(HalvoLuaFactoryTest, ThePoolServesSeveralThreadsAtOnce) {
     });
   for (auto& t : threads) t.join();
   // Every state made is back in the pool: draining it makes no new one.
-  const size_t made = factory.made.size();
+  const size_t made = factory.MadeCount();
   for (size_t i = 0; i < made; ++i) HalvoLuaFactory::Get();
-  EXPECT_EQ(factory.made.size(), made);
+  EXPECT_EQ(factory.MadeCount(), made);
 }
 
 class NoMaps : public HalvoMapFactory {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,15 +91,24 @@ class FakeLuaState : public ILuaState {
   static CommonLang::CoRoutine Steps(int steps, std::shared_ptr<ILuaFile> file, LoadCallback callback);
 };
 
-// Registers itself while it lives; each state it makes is recorded.
+// Registers itself while it lives; each state it makes is recorded. Report
+// runs ask for states from several threads at once.
 class FakeLuaFactory : public HalvoLuaFactory {
  public:
   std::shared_ptr<ILuaState> CreateLuaState() override {
     auto s = std::make_shared<FakeLuaState>();
+    std::lock_guard guard(mLock);
     made.push_back(s);
     return s;
   }
+  size_t MadeCount() {
+    std::lock_guard guard(mLock);
+    return made.size();
+  }
   std::vector<std::shared_ptr<FakeLuaState>> made;
+
+ private:
+  std::mutex mLock;
 };
 
 }  // namespace HalvoCommon::Testing
