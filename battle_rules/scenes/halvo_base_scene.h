@@ -42,6 +42,7 @@ class HalvoSceneBuff;
 class HalvoTargetSelectProp;
 class HalvoUnit;
 class HalvoUnitView;
+class HalvoUnitVirtual;
 class ILuaState;
 class SceneBorder;
 
@@ -195,6 +196,8 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   // The first game unit of that force standing in that formation slot,
   // in registry order; null when none.
   HalvoUnit* GetUnitByEnterIndex(uint8_t force, int32_t formateIndex);
+  // The virtual unit of that unit, or null.
+  HalvoUnitVirtual* GetUnitVirtual(uint8_t force, int32_t formateIndex);
   // Every unit, then every spell.
   void PauseAll(bool pause);
   // Every spell removed from the zone, last to first.

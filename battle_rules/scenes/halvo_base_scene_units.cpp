@@ -8,6 +8,7 @@
 
 #include "base/lang/numeric.h"
 #include "battle_rules/rules/halvo_unit.h"
+#include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/battle_army.h"
 #include "battle_rules/scenes/battle_events.h"
 #include "battle_rules/scenes/formation.h"
@@ -106,6 +107,11 @@ HalvoUnit* HalvoBaseScene::GetUnitByEnterIndex(uint8_t force, int32_t formateInd
   return selectUnit<HalvoUnit>([&](HalvoUnit* u) {
     return u->Force() == force && u->FormationIndex() == formateIndex;
   });
+}
+
+HalvoUnitVirtual* HalvoBaseScene::GetUnitVirtual(uint8_t force, int32_t formateIndex) {
+  HalvoUnit* unit = GetUnitByEnterIndex(force, formateIndex);
+  return unit != nullptr ? unit->UnitVirtual() : nullptr;
 }
 
 namespace {

@@ -272,6 +272,9 @@ TEST_F(BaseSceneTest, UnitsAreFoundBySideAndSlot) {
   EXPECT_EQ(scene->GetUnitByEnterIndex(0, 2), b);
   EXPECT_NE(scene->GetUnitByEnterIndex(0, 2), c);
   EXPECT_EQ(scene->GetUnitByEnterIndex(0, 3), nullptr);
+  ASSERT_NE(b->UnitVirtual(), nullptr);
+  EXPECT_EQ(scene->GetUnitVirtual(0, 2), b->UnitVirtual());
+  EXPECT_EQ(scene->GetUnitVirtual(1, 3), nullptr);
 }
 
 // --- Battle over ---
