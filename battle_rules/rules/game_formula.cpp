@@ -1,22 +1,27 @@
 #include "battle_rules/rules/game_formula.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <string>
 
+#include "base/lang/exceptions.h"
 #include "base/lang/numeric.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_config_prop.h"
+#include "battle_rules/rules/halvo_skill_prop.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
-#include "battle_rules/rules/halvo_unit_virtual.h"
+#include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/debug_log.h"
 #include "zone/data/attack_prop.h"
 #include "zone/data/buff_template.h"
+#include "zone/data/skill_template.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/editor_templates.h"
 #include "zone/formula/attack_source.h"
 #include "zone/units/instance_unit_buffs.h"
+#include "zone/units/instance_unit_skill_state.h"
 
 namespace HalvoCommon {
 
@@ -197,6 +202,54 @@ int32_t GameFormula::GetBuffDamage(const HalvoUnitVirtual& attacker, HalvoUnitVi
     d = static_cast<float>(WrapMul(m, left) / PerPer);
   }
   return TruncToS32((d * static_cast<float>(WrapSub(PerPer, h.RedDamRate))) / 10000.0f);
+}
+
+void GameFormula::CalSkillAddSP(HalvoUnitVirtual& attacker,
+                                const CommonAI::Zone::SkillTemplate& skill) {
+  const auto* prop = dynamic_cast<const HalvoSkillProp*>(skill.Properties.get());
+  if (prop == nullptr || prop->IsBigSkill() || attacker.Prop == nullptr) return;
+  const double raised = static_cast<double>(prop->GainMP) *
+                        static_cast<double>(CommonLang::WrapAdd(attacker.Prop->SPRecRate, PerPer)) /
+                        10000.0;
+  int32_t mp = CommonLang::TruncToS32(std::floor(raised));
+  if (mp < 0) mp = 0;
+  attacker.ModifyMP(mp, MPRecoverType::LaunchSkill, false, false);
+  const int32_t held = attacker.Unit != nullptr ? attacker.Unit->CurrentMP() : 0;
+  DebugLog::LogFormat("{0} 释放技能 {1} 获得怒气 {2} 当前怒气 {3}", attacker.DesName(), skill.ID,
+                      mp, held);
+}
+
+void GameFormula::CalBlockEffect(HalvoUnitVirtual& hitter,
+                                 CommonAI::Zone::Formula::AttackSource& source, int32_t damage) {
+  if (!source.OutIsDamage) return;
+  if (hitter.IsInvincible) {
+    source.OutIsDamage = false;
+    return;
+  }
+  if ((source.OutHasFly || source.OutHasKnockDown) && source.OutHitMove != nullptr) {
+    source.OutIsDamage = true;
+    return;
+  }
+  // The unit is in a skill while its current state is the engine's skill state.
+  const bool inSkill = hitter.Unit != nullptr &&
+                       dynamic_cast<const CommonAI::Zone::Instance::InstanceUnit::StateSkill*>(
+                           hitter.Unit->CurrentState()) != nullptr;
+  const Ref<HalvoConfigProp> config = Config();
+  const int32_t minBlockPer =
+      config != nullptr ? config->MinBlockPer : HalvoConfigProp().MinBlockPer;
+  const float maxHP = hitter.Prop != nullptr ? static_cast<float>(hitter.Prop->MaxHP) : 0.0f;
+  const int32_t least = CommonLang::TruncToS32(static_cast<float>(minBlockPer) / PerPerF * maxHP);
+  source.OutIsDamage = damage >= 1 && !inSkill && damage >= least;
+}
+
+int32_t GameFormula::GetNormalSkillDmg(HalvoUnitVirtual*, HalvoUnitVirtual*,
+                                       CommonAI::Zone::Formula::AttackSource& source) {
+  const HalvoAttackProp* prop =
+      source.Attack != nullptr
+          ? dynamic_cast<const HalvoAttackProp*>(source.Attack->Properties.get())
+          : nullptr;
+  DebugLog::ErrorFormat("{0} 技能没有用lua实现", prop != nullptr ? prop->FromSkill : 0);
+  throw CommonLang::NullReferenceException();
 }
 
 }  // namespace HalvoCommon

@@ -18,6 +18,7 @@
 
 namespace CommonAI::Zone {
 class BuffTemplate;
+class SkillTemplate;
 namespace Formula {
 class AttackSource;
 }
@@ -70,6 +71,18 @@ class GameFormula : public CommonAI::Zone::Formula::SimpleFormula {
   // formula's single-precision steps.
   static int32_t GetBuffDamage(const HalvoUnitVirtual& attacker, HalvoUnitVirtual& hitter,
                                int32_t attackValue, BuffDamType buffDamType);
+
+  // Rage from launching a skill (none for a big skill, nor for a template
+  // without a HalvoSkillProp): floor of GainMP raised by the attacker's
+  // SPRecRate, at least 0, given without an event.
+  static void CalSkillAddSP(HalvoUnitVirtual& attacker, const CommonAI::Zone::SkillTemplate& skill);
+  // Whether the hit keeps its damage flag: tested only while it is set.
+  static void CalBlockEffect(HalvoUnitVirtual& hitter, CommonAI::Zone::Formula::AttackSource& source,
+                             int32_t damage);
+  // A skill's damage comes from its script only: this logs the skill and
+  // throws NullReferenceException.
+  static int32_t GetNormalSkillDmg(HalvoUnitVirtual* attacker, HalvoUnitVirtual* hitter,
+                                   CommonAI::Zone::Formula::AttackSource& source);
 
   // Buff moments, handed to the unit's HalvoUnitVirtual; a unit with
   // another kind of companion keeps the engine's defaults.

@@ -44,7 +44,9 @@ int32_t HalvoUnit::GetMaxSP() const { return MaxMP(); }
 
 void HalvoUnit::LauConSkill() {}
 
-void HalvoUnit::ModifyMP(int32_t, MPRecoverType, bool, bool) {}
+void HalvoUnit::ModifyMP(int32_t mp, MPRecoverType type, bool show, bool isKill) {
+  if (HalvoUnitVirtual* v = UnitVirtual()) v->ModifyMP(mp, type, show, isKill);
+}
 
 void HalvoUnit::StartFeature() {}
 

@@ -44,7 +44,7 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
 
   // The player's big-skill launch; the outline does nothing.
   virtual void LauConSkill();
-  // An MP change with its reason; the outline does nothing.
+  // An MP change with its reason, made by the virtual unit.
   virtual void ModifyMP(int32_t mp, MPRecoverType type, bool show, bool isKill);
   // The scene's feature queue starts and ends this unit's big-skill
   // feature show; the outline does nothing.

@@ -7,6 +7,8 @@
 // scripts receive virtual units, not game units.
 //
 // Buff bookkeeping and the buff operations: halvo_unit_virtual_buffs.cpp.
+// HP and MP changes, direct damage, statistics and kill notices:
+// halvo_unit_virtual_hp.cpp.
 //
 // Threading: belongs to the thread that steps the unit's zone.
 
@@ -18,6 +20,7 @@
 #include "base/lang/str.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/rules/halvo_enums.h"
+#include "battle_rules/scenes/statistics.h"
 #include "zone/formula/i_formula.h"
 #include "zone/units/i_virtual_unit.h"
 #include "zone/units/instance_unit.h"
@@ -157,6 +160,62 @@ class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
                       int64_t value, CommonAI::Zone::Formula::AttackSource* source);
   void OnBlockTargetSkill(HalvoUnitVirtual* target, int32_t attackSkillID);
   void OnBlockedSkill(HalvoUnitVirtual* attacker, int32_t blockedSkillID);
+
+  // ---- HP, MP, direct damage, statistics and kill notices ----
+  using AttackSource = CommonAI::Zone::Formula::AttackSource;
+
+  // Damage outside the engine's hit road, through the engine's hit with
+  // source; immunities refuse a positive damage, a pet or trigger target
+  // takes 0. Nothing without an attacking game unit or a source.
+  void DoHitDamage(HalvoUnitVirtual* attacker, AttackSource* source, int64_t damage);
+  // Reflected damage: a plain engine hit that never calls onDead.
+  void DoBackHitDamage(HalvoUnitVirtual* attacker, int64_t damage);
+  // Reflection onto the attacker and life steal from the working rates.
+  void CalAntiDamage(HalvoUnitVirtual* attacker, int32_t reduceHP);
+  void CalSuckBlood(int32_t reduceHP);
+  // Heals (positive) or hurts within 0 and the maximum; never the death
+  // road. A heal is refused while IsUnCure.
+  void ModifyHP(int32_t hp);
+  void ModifyHP(int32_t hp, bool show);
+  // The event and the statistics carry the requested mp, not what the
+  // range let through. A gain is refused while IsUnRecMp.
+  void ModifyMP(int32_t mp, MPRecoverType type, bool show, bool isKill);
+  void ModifyMPByBuff(int32_t mp);
+  void ModifyMPBySkill(int32_t mp);
+  void ModifyHitTypeMP(int32_t mp);
+  int64_t LoseHP() const;
+  void KillSelf();
+  void SendModifyHPEvent(int64_t hp);
+  // Does not test the zone's suppression; ModifyMP does.
+  void SendModifyMPEvent(int32_t mp, bool isKill);
+
+  // Into the unit's own report. Damage and cure entries flag units of the
+  // same force, block entries units of different forces.
+  void StatisticCure(HalvoUnitVirtual& healer, int64_t hp);
+  void StatisticMP(int32_t mp, MPRecoverType type);
+  void StatisticAttackDamage(HalvoUnitVirtual& target, const AttackSource& source, int64_t hp);
+  void StatisticHittedDamage(HalvoUnitVirtual& attacker, const AttackSource& source, int64_t hp);
+  void StatisticAttackBlock(HalvoUnitVirtual& target);
+  void StatisticHittedBlock(HalvoUnitVirtual& attacker);
+  void StatisticAddKillCount(HalvoUnitVirtual& target);
+
+  // The dead unit's buffs that watch for death; a killer that is not a
+  // game unit reaches them as null.
+  void OnDead(InstanceUnit* killer, AttackSource* source);
+  // The killer's buffs that watch for kills; only for a game unit target.
+  void OnKill(InstanceUnit* target, AttackSource* source);
+
+  // Buff hooks of the hit road, over the buffs with the matching trigger.
+  void OnSkillDamaged(HalvoUnitVirtual* attacker, int64_t reduceHP);
+  bool OnTryTargetToStageDamage(HalvoUnitVirtual* target, AttackSource* source);
+  int32_t OnAttackedUnit(HalvoUnitVirtual* target, AttackSource* source, int32_t damage);
+  int64_t BeAttackedUnit(HalvoUnitVirtual* attacker, AttackSource* source, int64_t damage);
+  int64_t OnCuredUnit(HalvoUnitVirtual* target, AttackSource* source, int64_t value);
+  void OnBeCured(HalvoUnitVirtual* healer, AttackSource* source, int64_t value);
+  void OnRecoveredHP(HalvoUnitVirtual* other, int64_t cure, int64_t excess);
+  void OnMissAttack(HalvoUnitVirtual* attacker, AttackSource* source);
+  void OnCrit(HalvoUnitVirtual* target, AttackSource* source);
+  void BeCured(int32_t value);
 
   const BuffList& Buffs() const noexcept { return buffList; }
   HalvoUnitVirtual* HypnosisSenderUnit() const { return HypnosisSender.lock().get(); }

@@ -1,9 +1,10 @@
 #pragma once
 
 // GameUnitScene: a TestBattleScene whose units are game units that record
-// the big-skill launches and MP changes asked of them. AddGameUnit places
-// one with a side, a formation slot and a template id; with `plainUnits`
-// set the zone makes its own engine units instead.
+// the big-skill launches and MP changes asked of them (the changes are
+// still made). AddGameUnit places one with a side, a formation slot and a
+// template id; with `plainUnits` set the zone makes its own engine units
+// instead.
 //
 //   auto scene = CommonLang::New<GameUnitScene>();
 //   RecordingGameUnit* u = scene->AddGameUnit(1001, 0, 2);
@@ -34,6 +35,7 @@ class RecordingGameUnit : public HalvoUnit {
   void LauConSkill() override { ++launches; }
   void ModifyMP(int32_t mp, MPRecoverType type, bool show, bool isKill) override {
     mpChanges.push_back({mp, type, show, isKill});
+    HalvoUnit::ModifyMP(mp, type, show, isKill);
   }
 
   int32_t maxSP = 1000;
