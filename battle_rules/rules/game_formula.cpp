@@ -14,6 +14,7 @@
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/debug_log.h"
+#include "battle_rules/scenes/halvo_base_scene.h"
 #include "zone/data/attack_prop.h"
 #include "zone/data/buff_template.h"
 #include "zone/data/skill_template.h"
@@ -250,6 +251,30 @@ int32_t GameFormula::GetNormalSkillDmg(HalvoUnitVirtual*, HalvoUnitVirtual*,
           : nullptr;
   DebugLog::ErrorFormat("{0} 技能没有用lua实现", prop != nullptr ? prop->FromSkill : 0);
   throw CommonLang::NullReferenceException();
+}
+
+// --- The hit ---
+
+int64_t GameFormula::OnHit(CommonAI::Zone::Instance::InstanceUnit& attacker,
+                           CommonAI::Zone::Formula::AttackSource& source,
+                           CommonAI::Zone::Instance::InstanceUnit& target) {
+  auto* av = dynamic_cast<HalvoUnitVirtual*>(attacker.Virtual());
+  auto* tv = dynamic_cast<HalvoUnitVirtual*>(target.Virtual());
+  if (av == nullptr || tv == nullptr) return SimpleFormula::OnHit(attacker, source, target);
+  const auto* scene = dynamic_cast<const HalvoBaseScene*>(&attacker.Parent());
+  if (scene != nullptr && scene->IsInGuard()) {
+    const int32_t hp = tv->OnHit(av, source);
+    // An exiled target has run the whole computation, but takes nothing.
+    if (!tv->IsExicle) {
+      if (hp > 0) {
+        av->StatisticAttackDamage(*tv, source, hp);
+        tv->StatisticHittedDamage(*av, source, hp);
+      }
+      return hp;
+    }
+  }
+  source.OutIsDamage = false;
+  return 0;
 }
 
 }  // namespace HalvoCommon

@@ -84,6 +84,14 @@ class GameFormula : public CommonAI::Zone::Formula::SimpleFormula {
   static int32_t GetNormalSkillDmg(HalvoUnitVirtual* attacker, HalvoUnitVirtual* hitter,
                                    CommonAI::Zone::Formula::AttackSource& source);
 
+  // A hit counts only in the attacker's fighting stage: the target's
+  // virtual unit computes it and both record it. Outside the fight, or on
+  // an exiled target, the source loses its damage flag and nothing is
+  // taken. Units without game companions keep the engine's rule.
+  int64_t OnHit(CommonAI::Zone::Instance::InstanceUnit& attacker,
+                CommonAI::Zone::Formula::AttackSource& source,
+                CommonAI::Zone::Instance::InstanceUnit& target) override;
+
   // Buff moments, handed to the unit's HalvoUnitVirtual; a unit with
   // another kind of companion keeps the engine's defaults.
   bool TryAddBuff(CommonAI::Zone::Instance::InstanceUnit& owner,

@@ -2,15 +2,18 @@
 
 #include <string>
 
+#include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
 #include "battle_rules/scenes/halvo_unit_report.h"
+#include "zone/data/attack_prop.h"
 #include "zone/data/buff_template.h"
 #include "zone/data/skill_records.h"
 #include "zone/data/template_manager.h"
-#include "zone/instance/instance_zone.h"
 #include "zone/data/unit_info.h"
+#include "zone/formula/attack_source.h"
+#include "zone/instance/instance_zone.h"
 
 namespace HalvoCommon {
 
@@ -33,9 +36,85 @@ void HalvoUnit::onAdded() {
   if (auto* scene = dynamic_cast<HalvoBaseScene*>(&Parent())) scene->AddAliveUnit(*this);
 }
 
-void HalvoUnit::onDead(InstanceUnit* killer, CommonAI::Zone::Formula::AttackSource* attackSource) {
+namespace {
+
+using CommonAI::Zone::Formula::AttackSource;
+
+HalvoUnitVirtual* VirtualOf(CommonAI::Zone::Instance::InstanceUnit* unit) {
+  return unit != nullptr ? dynamic_cast<HalvoUnitVirtual*>(unit->Virtual()) : nullptr;
+}
+
+bool IsDotOrBuff(const AttackSource* source) {
+  return source != nullptr && (source->FromBuff != nullptr || source->IsDotDam);
+}
+
+bool IsDotAttack(const AttackSource* source) {
+  const auto* attack = source != nullptr && source->Attack != nullptr
+                           ? dynamic_cast<const HalvoAttackProp*>(source->Attack->Properties.get())
+                           : nullptr;
+  return attack != nullptr && attack->IsDotDam;
+}
+
+}  // namespace
+
+void HalvoUnit::onDead(InstanceUnit* killer, AttackSource* attackSource) {
   InstanceUnit::onDead(killer, attackSource);
+  HalvoUnitVirtual* self = UnitVirtual();
+  if (self != nullptr) self->OnDead(killer, attackSource);
+  if (auto* k = dynamic_cast<HalvoUnit*>(killer)) {
+    if (HalvoUnitVirtual* kv = k->UnitVirtual()) {
+      kv->OnKill(this, attackSource);
+      if (self != nullptr) kv->StatisticAddKillCount(*self);
+    }
+  }
   if (auto* scene = dynamic_cast<HalvoBaseScene*>(&Parent())) scene->AddDeadUnit(*this);
+}
+
+void HalvoUnit::onDamaged(InstanceUnit* attacker, AttackSource* source, int64_t reduceHP) {
+  InstanceUnit::onDamaged(attacker, source, reduceHP);
+  if (source == nullptr || source->IsDotDam) return;
+  if (HalvoUnitVirtual* self = UnitVirtual()) self->OnSkillDamaged(VirtualOf(attacker), reduceHP);
+}
+
+bool HalvoUnit::onTryToStageDamage(InstanceUnit* attacker, AttackSource* source) {
+  HalvoUnitVirtual* av = VirtualOf(attacker);
+  if (av == nullptr) return InstanceUnit::onTryToStageDamage(attacker, source);
+  return av->OnTryTargetToStageDamage(UnitVirtual(), source);
+}
+
+int64_t HalvoUnit::onCuredUnit(InstanceUnit&, InstanceUnit& hitter, AttackSource* source, int64_t reduceHP) {
+  HalvoUnitVirtual* self = UnitVirtual();
+  if (self == nullptr || IsDotOrBuff(source)) return reduceHP;
+  return self->OnCuredUnit(VirtualOf(&hitter), source, reduceHP);
+}
+
+void HalvoUnit::beCured(InstanceUnit* attacker, AttackSource* source, int64_t reduceHP) {
+  InstanceUnit::beCured(attacker, source, reduceHP);
+  if (IsDotOrBuff(source)) return;
+  if (HalvoUnitVirtual* self = UnitVirtual()) self->OnBeCured(VirtualOf(attacker), source, reduceHP);
+}
+
+void HalvoUnit::onMissAttack(InstanceUnit* attacker, AttackSource* source) {
+  InstanceUnit::onMissAttack(attacker, source);
+  if (HalvoUnitVirtual* self = UnitVirtual()) self->OnMissAttack(VirtualOf(attacker), source);
+}
+
+int32_t HalvoUnit::onAttackedUnit(InstanceUnit&, InstanceUnit& hitter, AttackSource* source,
+                                  int32_t damageValue) {
+  HalvoUnitVirtual* self = UnitVirtual();
+  if (self == nullptr || IsDotAttack(source)) return damageValue;
+  return self->OnAttackedUnit(VirtualOf(&hitter), source, damageValue);
+}
+
+int64_t HalvoUnit::beAttackedUnit(InstanceUnit& attacker, InstanceUnit&, AttackSource* source,
+                                  int64_t damageValue) {
+  HalvoUnitVirtual* self = UnitVirtual();
+  if (self == nullptr || IsDotAttack(source)) return damageValue;
+  return self->BeAttackedUnit(VirtualOf(&attacker), source, damageValue);
+}
+
+void HalvoUnit::onBuffEnergy(int32_t energyValue) {
+  ModifyMP(energyValue, MPRecoverType::Buff, true, false);
 }
 
 HalvoUnit::~HalvoUnit() = default;

@@ -62,10 +62,28 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
   bool IsSummon = false;
 
  protected:
-  // Both report to the unit's battle scene (when its zone is one): the
-  // arrival is counted alive, the death counted dead.
+  // The arrival is counted alive by the unit's battle scene (when its zone
+  // is one).
   void onAdded() override;
+  // The companion's death hooks, the killer's kill notice and count, then
+  // the scene counts the death.
   void onDead(InstanceUnit* killer, CommonAI::Zone::Formula::AttackSource* attackSource) override;
+
+  // The engine's hit road, handed to the companions (damage over time and
+  // buff sources pass where the rules say so).
+  void onDamaged(InstanceUnit* attacker, CommonAI::Zone::Formula::AttackSource* source,
+                 int64_t reduceHP) override;
+  bool onTryToStageDamage(InstanceUnit* attacker, CommonAI::Zone::Formula::AttackSource* source) override;
+  int64_t onCuredUnit(InstanceUnit& attacker, InstanceUnit& hitter,
+                      CommonAI::Zone::Formula::AttackSource* source, int64_t reduceHP) override;
+  void beCured(InstanceUnit* attacker, CommonAI::Zone::Formula::AttackSource* source,
+               int64_t reduceHP) override;
+  void onMissAttack(InstanceUnit* attacker, CommonAI::Zone::Formula::AttackSource* source) override;
+  int32_t onAttackedUnit(InstanceUnit& attacker, InstanceUnit& hitter,
+                         CommonAI::Zone::Formula::AttackSource* source, int32_t damageValue) override;
+  int64_t beAttackedUnit(InstanceUnit& attacker, InstanceUnit& hitter,
+                         CommonAI::Zone::Formula::AttackSource* source, int64_t damageValue) override;
+  void onBuffEnergy(int32_t energyValue) override;
 
  private:
   CommonLang::Str MakeDesName() const;

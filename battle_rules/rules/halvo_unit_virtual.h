@@ -13,6 +13,8 @@
 // Threading: belongs to the thread that steps the unit's zone.
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 #include "base/lang/list.h"
@@ -164,6 +166,24 @@ class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
   // ---- HP, MP, direct damage, statistics and kill notices ----
   using AttackSource = CommonAI::Zone::Formula::AttackSource;
 
+  // Called, in order, for a hit that would kill; a callback takes the hit
+  // over (it deals nothing). Subscribers may come and go from any thread.
+  using FatalHitHandler =
+      std::function<void(HalvoUnitVirtual* attacker, HalvoUnitVirtual* target, AttackSource& source)>;
+  uint64_t AddFatalHit(FatalHitHandler handler);
+  void RemoveFatalHit(uint64_t token);
+
+  // The HP this unit loses from `attacker`'s hit (negative: a cure): the
+  // raw damage of the buff or skill the source names, then the critical
+  // notice, the locked HP, the fatal-hit interceptors and waking a sleeper.
+  int32_t OnHit(HalvoUnitVirtual* attacker, AttackSource& source);
+  // The attack's extra script of the attacking skill, when it names one.
+  void ExtraAttack(HalvoUnitVirtual* attacker, AttackSource& source);
+  // The raw damage of the source's skill (of the attacker) or buff (of
+  // this unit).
+  int32_t ParseFromSkill(HalvoUnitVirtual* attacker, AttackSource& source);
+  int32_t ParseFromBuff(HalvoUnitVirtual* attacker, AttackSource& source);
+
   // Damage outside the engine's hit road, through the engine's hit with
   // source; immunities refuse a positive damage, a pet or trigger target
   // takes 0. Nothing without an attacking game unit or a source.
@@ -271,6 +291,9 @@ class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
                uint8_t overlayLevel);
 
   BuffList buffList;
+  std::mutex mFatalHitLock;
+  std::vector<std::pair<uint64_t, FatalHitHandler>> mFatalHit;
+  uint64_t mNextFatalHitToken = 1;
 };
 
 }  // namespace HalvoCommon

@@ -92,7 +92,7 @@ class TestBattleScene : private detail::SceneParts, public HalvoBaseScene {
   bool IsFormateReady(HalvoUnit&) override { return true; }
   void ChangeToWaitState() override {}
   void ChangeToPlayIPEState() override {}
-  void ChangeToGuardState() override {}
+  void ChangeToGuardState() override { state = StageState::Guard; }
   void ChangeToGameOver() override {}
 
   std::vector<Placed> placed;
