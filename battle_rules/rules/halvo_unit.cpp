@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "base/math/c_math.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
+#include "battle_rules/scenes/scene_border.h"
 #include "battle_rules/scenes/halvo_unit_report.h"
 #include "zone/data/attack_prop.h"
 #include "zone/data/buff_template.h"
@@ -23,6 +25,51 @@ HalvoUnit::HalvoUnit(CreateKey key, CommonAI::Zone::Instance::InstanceZone& zone
     : InstanceUnit(key, zone, info, name, force, level),
       reportData(CommonLang::New<HalvoUnitReport>()) {
   DesName = MakeDesName();
+  constexpr float kPi = 3.1415927f;
+  Front = force != 0 ? kPi : 0.0f;
+  Rear = force != 0 ? 0.0f : kPi;
+}
+
+bool HalvoUnit::IsFaceToRight() const {
+  switch (CommonLang::CMath::RadiansFaceTo(Direction())) {
+    case 0:
+      return true;
+    case 1:
+      return false;
+    default:
+      return Force() == 0;
+  }
+}
+
+bool HalvoUnit::CanRebirth() const {
+  return Info() != nullptr && Info()->RebirthTimeMS > 0;
+}
+
+void HalvoUnit::Kill(bool showWords) {
+  if (showWords) {
+    if (HalvoUnitVirtual* self = UnitVirtual()) self->SendModifyHPEvent(-CurrentHP());
+  }
+  kill(nullptr, true, nullptr);
+}
+
+void HalvoUnit::SetUnitDead() {
+  if (auto* scene = dynamic_cast<HalvoBaseScene*>(&Parent())) scene->AddDeadUnit(*this);
+}
+
+bool HalvoUnit::isInside() {
+  const auto* scene = dynamic_cast<const HalvoBaseScene*>(&Parent());
+  const SceneBorder* border = scene != nullptr ? scene->GetSceneBorder() : nullptr;
+  if (border == nullptr) return false;
+  if (mHasEnterScene) return true;
+  mHasEnterScene = Force() != 0 ? X() <= border->x_rt : X() >= border->x_lt;
+  return mHasEnterScene;
+}
+
+bool HalvoUnit::isOutside() const {
+  const auto* scene = dynamic_cast<const HalvoBaseScene*>(&Parent());
+  const SceneBorder* border = scene != nullptr ? scene->GetSceneBorder() : nullptr;
+  if (border == nullptr) return false;
+  return Force() != 0 ? X() > border->x_rt : X() < border->x_lt;
 }
 
 CommonLang::Str HalvoUnit::MakeDesName() const {

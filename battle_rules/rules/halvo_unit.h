@@ -91,6 +91,30 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
   CommonLang::Ref<HalvoUnitReport> reportData;
   int32_t formationIndex = 0;
 
+  // ---- Facing, border and death helpers ----
+ public:
+  // Facing toward the enemy side (π for every force but 0) and away.
+  float Front = 0;
+  float Rear = 0;
+  // By the facing's side: right is true, left false; straight up or down
+  // is true for force 0 only.
+  bool IsFaceToRight() const;
+  // The template gives the unit a rebirth time.
+  bool CanRebirth() const;
+  // Kills the unit; with `showWords` an HP event of minus its current HP
+  // goes first (none for a unit already at 0).
+  void Kill(bool showWords);
+  // Tells the scene the unit is dead, with no other effect.
+  void SetUnitDead();
+  // Whether the unit has come inside the scene border on its own side;
+  // latched once true. False without a battle scene.
+  bool isInside();
+  // Outside the border on its own side, not latched.
+  bool isOutside() const;
+
+ private:
+  bool mHasEnterScene = false;
+
   // ---- Companion and buff support ----
  public:
   // The engine's companion as the game's virtual unit; null for another kind.
