@@ -74,8 +74,7 @@ bool GameFormula::IsTargetByScenePosByTargetProperties(
 }
 
 bool GameFormula::IsCureAttack(const CommonAI::Zone::Formula::AttackSource& source) {
-  if (source.Attack == nullptr) return false;
-  const auto* prop = dynamic_cast<const HalvoAttackProp*>(source.Attack->Properties.get());
+  const HalvoAttackProp* prop = HalvoAttackProp::Of(&source);
   return prop != nullptr && prop->AttackType == HalvoAttackType::Cure;
 }
 
@@ -245,10 +244,7 @@ void GameFormula::CalBlockEffect(HalvoUnitVirtual& hitter,
 
 int32_t GameFormula::GetNormalSkillDmg(HalvoUnitVirtual*, HalvoUnitVirtual*,
                                        CommonAI::Zone::Formula::AttackSource& source) {
-  const HalvoAttackProp* prop =
-      source.Attack != nullptr
-          ? dynamic_cast<const HalvoAttackProp*>(source.Attack->Properties.get())
-          : nullptr;
+  const HalvoAttackProp* prop = HalvoAttackProp::Of(&source);
   DebugLog::ErrorFormat("{0} 技能没有用lua实现", prop != nullptr ? prop->FromSkill : 0);
   throw CommonLang::NullReferenceException();
 }

@@ -22,6 +22,11 @@ CL_TYPE(HalvoAttackProp, "HalvoCommon.HalvoAttackProp", CommonAI::Zone::IAttackP
   CL_FIELDS(t, FromSkill, FuncName, IsDamage, AttackType, IsDotDam);
 }
 
+const HalvoAttackProp* HalvoAttackProp::Of(const CommonAI::Zone::Formula::AttackSource* source) {
+  if (source == nullptr || source->Attack == nullptr) return nullptr;
+  return dynamic_cast<const HalvoAttackProp*>(source->Attack->Properties.get());
+}
+
 Str HalvoAttackProp::RealFunName() const {
   std::string name(FuncName.view());
   name += '_';

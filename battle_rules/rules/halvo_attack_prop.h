@@ -35,6 +35,10 @@ class HalvoAttackProp : public CommonLang::Object, public CommonAI::Zone::IAttac
 
   // No script computes the attack.
   bool IsNoLua() const noexcept { return FromSkill < 1 || FuncName.IsNullOrEmpty(); }
+
+  // The game's record of a hit's attack; null without a source, an attack
+  // or a record of this kind.
+  static const HalvoAttackProp* Of(const CommonAI::Zone::Formula::AttackSource* source);
   // FuncName + "_" + FromSkill.
   CommonLang::Str RealFunName() const;
 

@@ -96,9 +96,7 @@ bool IsDotOrBuff(const AttackSource* source) {
 }
 
 bool IsDotAttack(const AttackSource* source) {
-  const auto* attack = source != nullptr && source->Attack != nullptr
-                           ? dynamic_cast<const HalvoAttackProp*>(source->Attack->Properties.get())
-                           : nullptr;
+  const HalvoAttackProp* attack = HalvoAttackProp::Of(source);
   return attack != nullptr && attack->IsDotDam;
 }
 

@@ -60,6 +60,9 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
   bool IsPet = false;
   bool IsTrigger = false;
   bool IsSummon = false;
+  // Pets and trigger units take no damage and no game buffs, and choose
+  // no skills.
+  bool IsPetOrTrigger() const noexcept { return IsPet || IsTrigger; }
 
  protected:
   // The arrival is counted alive by the unit's battle scene (when its zone

@@ -51,7 +51,7 @@ void LogFailure(const std::exception& e) { DebugLog::Log(std::string(e.what()));
 }  // namespace
 
 bool HalvoUnitVirtual::refusesBuffs() const {
-  return Unit == nullptr || Unit->IsPet || Unit->IsTrigger;
+  return Unit == nullptr || Unit->IsPetOrTrigger();
 }
 
 // ---- Engine moments ----
@@ -187,10 +187,7 @@ void HalvoUnitVirtual::AddBuff(HalvoUnitVirtual* attacker, CommonAI::Zone::Formu
   try {
     Ref<BuffTemplate> buff = GameFormula::CreateBuffData(buffID);
     if (buff == nullptr) return;
-    const HalvoAttackProp* attack =
-        source != nullptr && source->Attack != nullptr
-            ? dynamic_cast<const HalvoAttackProp*>(source->Attack->Properties.get())
-            : nullptr;
+    const HalvoAttackProp* attack = HalvoAttackProp::Of(source);
     if (attack == nullptr) throw CommonLang::NullReferenceException("The attack has no HalvoAttackProp");
     HalvoBuffProp& prop = RequireProp(*buff);
     prop.EffectValue = effectValue;

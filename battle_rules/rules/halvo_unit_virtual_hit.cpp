@@ -16,15 +16,6 @@
 
 namespace HalvoCommon {
 
-namespace {
-
-const HalvoAttackProp* GameAttackOf(const CommonAI::Zone::Formula::AttackSource& source) {
-  return source.Attack != nullptr ? dynamic_cast<const HalvoAttackProp*>(source.Attack->Properties.get())
-                                  : nullptr;
-}
-
-}  // namespace
-
 uint64_t HalvoUnitVirtual::AddFatalHit(FatalHitHandler handler) {
   if (!handler) return 0;
   std::lock_guard guard(mFatalHitLock);
@@ -43,9 +34,9 @@ void HalvoUnitVirtual::RemoveFatalHit(uint64_t token) {
 }
 
 int32_t HalvoUnitVirtual::OnHit(HalvoUnitVirtual* attacker, AttackSource& source) {
-  if (Unit == nullptr || Unit->IsPet || Unit->IsTrigger) return 0;
+  if (Unit == nullptr || Unit->IsPetOrTrigger()) return 0;
   ExtraAttack(attacker, source);
-  const HalvoAttackProp* attack = GameAttackOf(source);
+  const HalvoAttackProp* attack = HalvoAttackProp::Of(&source);
   if (attack != nullptr && !attack->IsDamage) return 0;
   const auto config = GameFormula::Config();
   if (config != nullptr && !config->IsUseLua) return GameFormula::GetNormalSkillDmg(attacker, this, source);

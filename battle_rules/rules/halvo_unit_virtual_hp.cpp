@@ -20,15 +20,6 @@ namespace HalvoCommon {
 
 namespace {
 
-const HalvoAttackProp* AttackPropOf(const CommonAI::Zone::Formula::AttackSource* source) {
-  if (source == nullptr || source->Attack == nullptr) return nullptr;
-  return dynamic_cast<const HalvoAttackProp*>(source->Attack->Properties.get());
-}
-
-bool RefusesDamage(const HalvoUnit& unit) {
-  return unit.IsPet || unit.IsTrigger;
-}
-
 bool SameForce(const HalvoUnitVirtual& a, const HalvoUnitVirtual& b) {
   return a.Unit != nullptr && b.Unit != nullptr && a.Unit->Force() == b.Unit->Force();
 }
@@ -67,17 +58,17 @@ void HalvoUnitVirtual::DoHitDamage(HalvoUnitVirtual* attacker, AttackSource* sou
     return;
   if (damage > 0) {
     if (IsAllImm) return;
-    const HalvoAttackProp* prop = AttackPropOf(source);
+    const HalvoAttackProp* prop = HalvoAttackProp::Of(source);
     const HalvoAttackType type = prop != nullptr ? prop->AttackType : HalvoAttackType::None;
     if (type == HalvoAttackType::Magic && IsMagImm) return;
     if (type == HalvoAttackType::Physical && IsPhyImm) return;
   }
-  Unit->DoHitDamage(*attacker->Unit, *source, RefusesDamage(*Unit) ? 0 : damage);
+  Unit->DoHitDamage(*attacker->Unit, *source, Unit->IsPetOrTrigger() ? 0 : damage);
 }
 
 void HalvoUnitVirtual::DoBackHitDamage(HalvoUnitVirtual* attacker, int64_t damage) {
   if (Unit == nullptr || damage < 1) return;
-  if (IsInvincible || IsAllImm || IsMagImm || RefusesDamage(*Unit)) return;
+  if (IsInvincible || IsAllImm || IsMagImm || Unit->IsPetOrTrigger()) return;
   Unit->DoHitDamage(attacker != nullptr ? attacker->Unit : nullptr, damage);
 }
 

@@ -36,7 +36,7 @@ void Call(const Handler& handler, int32_t value) {
 // Pets, triggers and summons that are no real units count as dead and
 // kills, but never as living units of their side.
 bool IsCountedAlive(const HalvoUnit& unit) {
-  if (unit.IsPet || unit.IsTrigger) return false;
+  if (unit.IsPetOrTrigger()) return false;
   return !unit.IsSummon || unit.Info()->SummonIsRealyUnit;
 }
 

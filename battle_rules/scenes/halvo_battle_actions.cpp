@@ -45,7 +45,7 @@ void SetAuto(HalvoBaseScene& scene, const HalvoAutoAction& action) {
   for (const Ref<InstanceUnit>& unit : *units) {
     auto* game = dynamic_cast<HalvoUnit*>(unit.get());
     if (game == nullptr || game->Force() != action.force) continue;
-    if (game->IsPet || game->IsTrigger) continue;
+    if (game->IsPetOrTrigger()) continue;
     game->IsSkillChange = true;
   }
 }
