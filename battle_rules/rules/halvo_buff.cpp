@@ -433,28 +433,29 @@ void HalvoBuff::OnDead(HalvoUnitVirtual* attacker_, AttackSource* attackSource) 
     fn->Call({Obj(attacker_), Obj(hitter), Obj(Attacker()), Obj(attackSource), Obj(this)});
 }
 
-int32_t HalvoBuff::OnAttackedUnitDamaged(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_,
-                                         AttackSource* source, int64_t damage) {
+// The damage hooks share one call shape; the damage keeps its width.
+template <class Damage>
+int32_t HalvoBuff::DamageHook(const char* prefix, HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_,
+                              AttackSource* source, Damage damage) {
   bool cd = false;
-  auto fn = trigger("OnAttackedUnit_", cd);
+  auto fn = trigger(prefix, cd);
   if (fn == nullptr) return 0;
   return LuaToS32(fn->Call({Obj(attacker_), Obj(hitter_), Obj(Attacker()), Obj(source), damage, Obj(this)}));
+}
+
+int32_t HalvoBuff::OnAttackedUnitDamaged(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_,
+                                         AttackSource* source, int64_t damage) {
+  return DamageHook("OnAttackedUnit_", attacker_, hitter_, source, damage);
 }
 
 int32_t HalvoBuff::BeAttackedUnitDamaged(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_,
                                          AttackSource* source, int64_t damage) {
-  bool cd = false;
-  auto fn = trigger("BeAttackedUnit_", cd);
-  if (fn == nullptr) return 0;
-  return LuaToS32(fn->Call({Obj(attacker_), Obj(hitter_), Obj(Attacker()), Obj(source), damage, Obj(this)}));
+  return DamageHook("BeAttackedUnit_", attacker_, hitter_, source, damage);
 }
 
 int32_t HalvoBuff::OnCuredUnitDamaged(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_,
                                       AttackSource* source, int32_t damage) {
-  bool cd = false;
-  auto fn = trigger("OnCuredUnit_", cd);
-  if (fn == nullptr) return 0;
-  return LuaToS32(fn->Call({Obj(attacker_), Obj(hitter_), Obj(Attacker()), Obj(source), damage, Obj(this)}));
+  return DamageHook("OnCuredUnit_", attacker_, hitter_, source, damage);
 }
 
 void HalvoBuff::OnBeCured(HalvoUnitVirtual* launcher, HalvoUnitVirtual* target, AttackSource* source,

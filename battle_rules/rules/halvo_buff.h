@@ -164,6 +164,9 @@ class HalvoBuff : public CommonLang::Object {
   // The trigger function `prefix`+id; null while the cool-down runs is
   // told apart by `inCD`.
   std::shared_ptr<ILuaFunction> trigger(const char* prefix, bool& inCD);
+  template <class Damage>
+  int32_t DamageHook(const char* prefix, HalvoUnitVirtual* attacker, HalvoUnitVirtual* hitter,
+                     AttackSource* source, Damage damage);
   std::string fnName(const char* prefix) const;
 
   std::shared_ptr<ILuaFile> luaFile;
