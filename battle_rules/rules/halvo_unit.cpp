@@ -56,9 +56,13 @@ void HalvoUnit::SetUnitDead() {
   if (auto* scene = dynamic_cast<HalvoBaseScene*>(&Parent())) scene->AddDeadUnit(*this);
 }
 
-bool HalvoUnit::isInside() {
+const SceneBorder* HalvoUnit::BattleBorder() const {
   const auto* scene = dynamic_cast<const HalvoBaseScene*>(&Parent());
-  const SceneBorder* border = scene != nullptr ? scene->GetSceneBorder() : nullptr;
+  return scene != nullptr ? scene->GetSceneBorder() : nullptr;
+}
+
+bool HalvoUnit::isInside() {
+  const SceneBorder* border = BattleBorder();
   if (border == nullptr) return false;
   if (mHasEnterScene) return true;
   mHasEnterScene = Force() != 0 ? X() <= border->x_rt : X() >= border->x_lt;
@@ -66,8 +70,7 @@ bool HalvoUnit::isInside() {
 }
 
 bool HalvoUnit::isOutside() const {
-  const auto* scene = dynamic_cast<const HalvoBaseScene*>(&Parent());
-  const SceneBorder* border = scene != nullptr ? scene->GetSceneBorder() : nullptr;
+  const SceneBorder* border = BattleBorder();
   if (border == nullptr) return false;
   return Force() != 0 ? X() > border->x_rt : X() < border->x_lt;
 }

@@ -24,6 +24,7 @@ namespace HalvoCommon {
 class HalvoUnitReport;
 class HalvoUnitVirtual;
 class HalvoSkill;
+class SceneBorder;
 
 class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
  public:
@@ -116,6 +117,8 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
   bool isOutside() const;
 
  private:
+  // The border of the unit's battle scene; null outside one.
+  const SceneBorder* BattleBorder() const;
   bool mHasEnterScene = false;
 
   // ---- Companion and buff support ----
