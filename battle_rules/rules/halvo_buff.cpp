@@ -42,14 +42,6 @@ bool LuaToBool(const LuaValue& value, bool nilValue) {
 
 namespace {
 
-// Objects reach the scripts by reference; one not held by a Ref is nil.
-LuaValue Obj(const CommonLang::Object* obj) {
-  if (obj == nullptr) return {};
-  Ref<CommonLang::Object> ref = std::const_pointer_cast<CommonLang::Object>(obj->weak_from_this().lock());
-  if (ref == nullptr) return {};
-  return ref;
-}
-
 void Add(int32_t& field, int32_t v, int32_t sign) {
   field = sign > 0 ? CommonLang::WrapAdd(field, v) : CommonLang::WrapSub(field, v);
 }
@@ -112,7 +104,7 @@ int32_t HalvoBuff::TemplateID() const { return Template != nullptr ? Template->I
 int32_t HalvoBuff::OverlayLevel() const { return State != nullptr ? State->OverlayLevel() : 0; }
 
 void HalvoBuff::OnBegin() {
-  if (funcBegin != nullptr) funcBegin->Call({Obj(Attacker()), Obj(hitter), Obj(State), Obj(Prop.get())});
+  if (funcBegin != nullptr) funcBegin->Call({LuaObject(Attacker()), LuaObject(hitter), LuaObject(State), LuaObject(Prop.get())});
   AddBuffEffect();
   if (hitter != nullptr && Prop != nullptr) hitter->SendFlyWordEvent(Prop->FlyWord, Prop->EffectValue);
   if (hitter == nullptr || hitter->Unit == nullptr) return;
@@ -127,7 +119,7 @@ void HalvoBuff::OnBegin() {
 
 void HalvoBuff::OnEnd() {
   ClearBuffEffect();
-  if (funcEnd != nullptr) funcEnd->Call({Obj(Attacker()), Obj(hitter), Obj(this)});
+  if (funcEnd != nullptr) funcEnd->Call({LuaObject(Attacker()), LuaObject(hitter), LuaObject(this)});
   if (hitter == nullptr || hitter->Unit == nullptr) return;
   Ref<HalvoBuff> self = std::static_pointer_cast<HalvoBuff>(shared_from_this());
   auto units = hitter->Unit->Parent().GetAllUnits();
@@ -139,12 +131,12 @@ void HalvoBuff::OnEnd() {
 }
 
 void HalvoBuff::OnUpdate(int32_t launchTime) {
-  if (funcUpdate != nullptr) funcUpdate->Call({Obj(Attacker()), Obj(hitter), Obj(this), launchTime});
+  if (funcUpdate != nullptr) funcUpdate->Call({LuaObject(Attacker()), LuaObject(hitter), LuaObject(this), launchTime});
 }
 
 int32_t HalvoBuff::OnHit(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_, AttackSource* source) {
   if ((hitter_ != nullptr && hitter_->IsInvincible) || !IsActive) return 0;
-  if (funcHit != nullptr) return LuaToS32(funcHit->Call({Obj(attacker_), Obj(hitter_), Obj(source), Obj(this)}));
+  if (funcHit != nullptr) return LuaToS32(funcHit->Call({LuaObject(attacker_), LuaObject(hitter_), LuaObject(source), LuaObject(this)}));
   if (Prop == nullptr) return 0;
   switch (Prop->DamType) {
     case BuffDamType::PhyDamage:
@@ -172,13 +164,13 @@ int32_t HalvoBuff::LinkDamage(HalvoUnitVirtual* attacker_, AttackSource* attackS
   if (targets == nullptr) return totalDamage;
   std::shared_ptr<ILuaFunction> fn = GetFunction(fnName("OnLinkDamage_"));
   if (fn == nullptr) return totalDamage;
-  const LuaValue r = fn->Call({Obj(this), Obj(attacker_), Obj(targets.get()), Obj(attackSource), totalDamage});
+  const LuaValue r = fn->Call({LuaObject(this), LuaObject(attacker_), LuaObject(targets.get()), LuaObject(attackSource), totalDamage});
   return IsNil(r) ? totalDamage : LuaToS32(r);
 }
 
 void HalvoBuff::OnLinkTarget(HalvoUnit* assigned) {
   std::shared_ptr<ILuaFunction> fn = GetFunction(fnName("OnLinkTarget_"));
-  if (fn != nullptr) fn->Call({Obj(this), Obj(assigned)});
+  if (fn != nullptr) fn->Call({LuaObject(this), LuaObject(assigned)});
 }
 
 // ---- Property effect ----
@@ -367,37 +359,37 @@ void HalvoBuff::OnTrigger(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_
                           int32_t triggerSkillId, int64_t value, AttackSource* attackSource) {
   bool cd = false;
   if (auto fn = trigger("OnTrigger_", cd))
-    fn->Call({Obj(attacker_), Obj(hitter_), Obj(sender), triggerSkillId, value, Obj(attackSource)});
+    fn->Call({LuaObject(attacker_), LuaObject(hitter_), LuaObject(sender), triggerSkillId, value, LuaObject(attackSource)});
 }
 
 void HalvoBuff::OnSkillDamaged(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_, int64_t reduceHP) {
   bool cd = false;
   if (auto fn = trigger("OnSkillDamaged_", cd))
-    fn->Call({Obj(attacker_), Obj(hitter_), Obj(Attacker()), Obj(this), reduceHP});
+    fn->Call({LuaObject(attacker_), LuaObject(hitter_), LuaObject(Attacker()), LuaObject(this), reduceHP});
 }
 
 void HalvoBuff::OnCrit(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_, AttackSource* attackSource) {
   bool cd = false;
   if (auto fn = trigger("OnCrit_", cd))
-    fn->Call({Obj(attacker_), Obj(hitter_), Obj(Attacker()), Obj(attackSource), Obj(this)});
+    fn->Call({LuaObject(attacker_), LuaObject(hitter_), LuaObject(Attacker()), LuaObject(attackSource), LuaObject(this)});
 }
 
 bool HalvoBuff::OnTryDamageStateToTarget(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* target, AttackSource*) {
   bool cd = false;
   auto fn = trigger("OnTryDamageStateToTarget_", cd);
   if (cd || fn == nullptr) return true;
-  return LuaToBool(fn->Call({Obj(attacker_), Obj(target), Obj(Attacker()), Obj(this)}), false);
+  return LuaToBool(fn->Call({LuaObject(attacker_), LuaObject(target), LuaObject(Attacker()), LuaObject(this)}), false);
 }
 
 void HalvoBuff::OnUnitConStateChanged() {
   bool cd = false;
-  if (auto fn = trigger("OnUnitConStateChanged_", cd)) fn->Call({Obj(Attacker()), Obj(this)});
+  if (auto fn = trigger("OnUnitConStateChanged_", cd)) fn->Call({LuaObject(Attacker()), LuaObject(this)});
 }
 
 void HalvoBuff::OnUnitLaunchSkill(HalvoUnitVirtual* attacker_, const Ref<CommonLang::Object>& skill) {
   bool cd = false;
   if (auto fn = trigger("OnUnitLaunchSkill_", cd))
-    fn->Call({Obj(attacker_), Obj(Attacker()), Obj(skill.get()), Obj(this)});
+    fn->Call({LuaObject(attacker_), LuaObject(Attacker()), LuaObject(skill.get()), LuaObject(this)});
 }
 
 bool HalvoBuff::OnUnitTryLaunchSkill(HalvoUnitVirtual* launcher,
@@ -408,29 +400,29 @@ bool HalvoBuff::OnUnitTryLaunchSkill(HalvoUnitVirtual* launcher,
   if (fn == nullptr) return true;
   const CommonLang::Object* skillTemplate = skillState != nullptr ? skillState->Data.get() : nullptr;
   const CommonLang::Object* launch = skillState != nullptr ? skillState->LaunchSkill.get() : nullptr;
-  return LuaToBool(fn->Call({Obj(launcher), Obj(Attacker()), Obj(skillTemplate), Obj(launch), Obj(this)}), true);
+  return LuaToBool(fn->Call({LuaObject(launcher), LuaObject(Attacker()), LuaObject(skillTemplate), LuaObject(launch), LuaObject(this)}), true);
 }
 
 void HalvoBuff::OnUnitLaunchSpell(HalvoUnitVirtual* launcher, CommonAI::Zone::Instance::InstanceSpell* spell) {
   bool cd = false;
-  if (auto fn = trigger("OnUnitLaunchSpell_", cd)) fn->Call({Obj(launcher), Obj(spell), Obj(this)});
+  if (auto fn = trigger("OnUnitLaunchSpell_", cd)) fn->Call({LuaObject(launcher), LuaObject(spell), LuaObject(this)});
 }
 
 void HalvoBuff::OnKillUnit(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* target, AttackSource* attackSource) {
   bool cd = false;
   if (auto fn = trigger("OnKillUnit_", cd))
-    fn->Call({Obj(attacker_), Obj(target), Obj(Attacker()), Obj(attackSource), Obj(this)});
+    fn->Call({LuaObject(attacker_), LuaObject(target), LuaObject(Attacker()), LuaObject(attackSource), LuaObject(this)});
 }
 
 void HalvoBuff::OnSummonedUnitCountChange(HalvoUnitVirtual* launcher, int32_t count) {
   bool cd = false;
-  if (auto fn = trigger("OnSummonedUnitCountChange_", cd)) fn->Call({Obj(launcher), count, Obj(this)});
+  if (auto fn = trigger("OnSummonedUnitCountChange_", cd)) fn->Call({LuaObject(launcher), count, LuaObject(this)});
 }
 
 void HalvoBuff::OnDead(HalvoUnitVirtual* attacker_, AttackSource* attackSource) {
   bool cd = false;
   if (auto fn = trigger("OnDead_", cd))
-    fn->Call({Obj(attacker_), Obj(hitter), Obj(Attacker()), Obj(attackSource), Obj(this)});
+    fn->Call({LuaObject(attacker_), LuaObject(hitter), LuaObject(Attacker()), LuaObject(attackSource), LuaObject(this)});
 }
 
 // The damage hooks share one call shape; the damage keeps its width.
@@ -440,7 +432,7 @@ int32_t HalvoBuff::DamageHook(const char* prefix, HalvoUnitVirtual* attacker_, H
   bool cd = false;
   auto fn = trigger(prefix, cd);
   if (fn == nullptr) return 0;
-  return LuaToS32(fn->Call({Obj(attacker_), Obj(hitter_), Obj(Attacker()), Obj(source), damage, Obj(this)}));
+  return LuaToS32(fn->Call({LuaObject(attacker_), LuaObject(hitter_), LuaObject(Attacker()), LuaObject(source), damage, LuaObject(this)}));
 }
 
 int32_t HalvoBuff::OnAttackedUnitDamaged(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_,
@@ -462,14 +454,14 @@ void HalvoBuff::OnBeCured(HalvoUnitVirtual* launcher, HalvoUnitVirtual* target, 
                           int64_t cureValue) {
   bool cd = false;
   if (auto fn = trigger("OnBeCured_", cd))
-    fn->Call({Obj(launcher), Obj(target), Obj(Attacker()), Obj(source), cureValue, Obj(this)});
+    fn->Call({LuaObject(launcher), LuaObject(target), LuaObject(Attacker()), LuaObject(source), cureValue, LuaObject(this)});
 }
 
 void HalvoBuff::OnBeRecoveredHp(HalvoUnitVirtual* launcher, HalvoUnitVirtual* target, int64_t cureValue,
                                 int64_t exceedValue) {
   bool cd = false;
   if (auto fn = trigger("OnBeRecoveredHp_", cd))
-    fn->Call({Obj(launcher), Obj(target), cureValue, exceedValue, Obj(this)});
+    fn->Call({LuaObject(launcher), LuaObject(target), cureValue, exceedValue, LuaObject(this)});
 }
 
 bool HalvoBuff::OnTryAddBuff(HalvoUnitVirtual* sender, HalvoUnitVirtual* target,
@@ -477,7 +469,7 @@ bool HalvoBuff::OnTryAddBuff(HalvoUnitVirtual* sender, HalvoUnitVirtual* target,
   bool cd = false;
   auto fn = trigger("OnTryAddBuff_", cd);
   if (cd || fn == nullptr) return true;
-  return LuaToBool(fn->Call({Obj(sender), Obj(target), Obj(Attacker()), Obj(buffTemplate.get()), Obj(this)}),
+  return LuaToBool(fn->Call({LuaObject(sender), LuaObject(target), LuaObject(Attacker()), LuaObject(buffTemplate.get()), LuaObject(this)}),
                    true);
 }
 
@@ -485,20 +477,20 @@ void HalvoBuff::OnBlockTargetSkill(HalvoUnitVirtual* attacker_, HalvoUnitVirtual
                                    const Ref<CommonLang::Object>& skill) {
   bool cd = false;
   if (auto fn = trigger("OnBlockTargetSkill_", cd))
-    fn->Call({Obj(attacker_), Obj(target), Obj(Attacker()), Obj(skill.get()), Obj(this)});
+    fn->Call({LuaObject(attacker_), LuaObject(target), LuaObject(Attacker()), LuaObject(skill.get()), LuaObject(this)});
 }
 
 void HalvoBuff::OnBlockedSkill(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* target,
                                const Ref<CommonLang::Object>& skill) {
   bool cd = false;
   if (auto fn = trigger("OnBlockedSkill_", cd))
-    fn->Call({Obj(attacker_), Obj(target), Obj(Attacker()), Obj(skill.get()), Obj(this)});
+    fn->Call({LuaObject(attacker_), LuaObject(target), LuaObject(Attacker()), LuaObject(skill.get()), LuaObject(this)});
 }
 
 void HalvoBuff::OnMissAttack(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* target, AttackSource* attackSource) {
   bool cd = false;
   if (auto fn = trigger("OnMissAttack_", cd))
-    fn->Call({Obj(attacker_), Obj(target), Obj(attackSource), Obj(this)});
+    fn->Call({LuaObject(attacker_), LuaObject(target), LuaObject(attackSource), LuaObject(this)});
 }
 
 }  // namespace HalvoCommon

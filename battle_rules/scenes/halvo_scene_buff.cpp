@@ -61,25 +61,19 @@ std::shared_ptr<ILuaFunction> HalvoSceneBuff::GetFunction(const std::string& fun
   return f;
 }
 
-Ref<CommonLang::Object> HalvoSceneBuff::SceneArg() const {
-  return mScene != nullptr ? CommonLang::RefOf(static_cast<CommonLang::Object*>(mScene)) : nullptr;
-}
-
 void HalvoSceneBuff::OnBegin() {
   if (auto f = GetFunction("OnSceneBuffBegin_" + std::to_string(mTemplateID)))
-    f->Call({SceneArg(), CommonLang::RefOf(static_cast<CommonLang::Object*>(this))});
+    f->Call({LuaObject(mScene), LuaObject(this)});
 }
 
 void HalvoSceneBuff::OnUnitAlive(CommonAI::Zone::Instance::InstanceUnit& unit) {
   if (auto f = GetFunction("OnUnitAlive_" + std::to_string(mTemplateID)))
-    f->Call({SceneArg(), CommonLang::RefOf(static_cast<CommonLang::Object*>(this)),
-             CommonLang::RefOf(static_cast<CommonLang::Object*>(&unit))});
+    f->Call({LuaObject(mScene), LuaObject(this), LuaObject(&unit)});
 }
 
 void HalvoSceneBuff::OnUnitDead(CommonAI::Zone::Instance::InstanceUnit& unit) {
   if (auto f = GetFunction("OnUnitDead_" + std::to_string(mTemplateID)))
-    f->Call({SceneArg(), CommonLang::RefOf(static_cast<CommonLang::Object*>(this)),
-             CommonLang::RefOf(static_cast<CommonLang::Object*>(&unit))});
+    f->Call({LuaObject(mScene), LuaObject(this), LuaObject(&unit)});
 }
 
 // --- The scene's buff operations ---

@@ -58,8 +58,6 @@ class HalvoSceneBuff : public CommonLang::Object {
   int32_t LimitValue = 0;  // 0: no cap
 
  private:
-  CommonLang::Ref<CommonLang::Object> SceneArg() const;
-
   HalvoBaseScene* mScene = nullptr;
   int32_t mTemplateID = 0;
   std::map<std::string, std::shared_ptr<ILuaFunction>> luaFuncs;

@@ -31,6 +31,16 @@ using LuaArgs = std::vector<LuaValue>;
 
 inline bool IsNil(const LuaValue& v) noexcept { return std::holds_alternative<std::monostate>(v); }
 
+// A battle object as a script argument, by reference; nil for none and for
+// one not held by a Ref.
+inline LuaValue LuaObject(const CommonLang::Object* obj) {
+  if (obj == nullptr) return {};
+  CommonLang::Ref<CommonLang::Object> ref =
+      std::const_pointer_cast<CommonLang::Object>(obj->weak_from_this().lock());
+  if (ref == nullptr) return {};
+  return ref;
+}
+
 // One function of a loaded file.
 class ILuaFunction {
  public:

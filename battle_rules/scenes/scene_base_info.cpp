@@ -37,10 +37,6 @@ std::string SceneBaseInfo::LuaName() const {
   return IdText();
 }
 
-Ref<CommonLang::Object> SceneBaseInfo::SceneArg() const {
-  return CommonLang::RefOf(static_cast<CommonLang::Object*>(baseScene));
-}
-
 void SceneBaseInfo::ClearFunctions() {
   funcStart = nullptr;
   funcUnitJoin = nullptr;
@@ -97,11 +93,11 @@ CommonLang::CoRoutine SceneBaseInfo::LoadLuaAsync() {
 }
 
 void SceneBaseInfo::Lua_InitExpandInfo() {
-  if (funcInitExpandInfo != nullptr) funcInitExpandInfo->Call({SceneArg()});
+  if (funcInitExpandInfo != nullptr) funcInitExpandInfo->Call({LuaObject(baseScene)});
 }
 
 void SceneBaseInfo::Lua_SceneStart() {
-  if (funcStart != nullptr) funcStart->Call({SceneArg()});
+  if (funcStart != nullptr) funcStart->Call({LuaObject(baseScene)});
 }
 
 bool SceneBaseInfo::CallJoin(const std::shared_ptr<ILuaFunction>& func,
@@ -109,7 +105,7 @@ bool SceneBaseInfo::CallJoin(const std::shared_ptr<ILuaFunction>& func,
                              const Ref<HalvoUnitView>& view, uint8_t force) {
   if (func == nullptr) return false;
   func->Call(
-      {SceneArg(), Ref<CommonLang::Object>(unitTemplate), Ref<CommonLang::Object>(view), force});
+      {LuaObject(baseScene), Ref<CommonLang::Object>(unitTemplate), Ref<CommonLang::Object>(view), force});
   return true;
 }
 
@@ -132,14 +128,14 @@ bool SceneBaseInfo::Lua_CheckBattleFinish() {
   const std::string func = "CheckBattleFinish_" + IdText();
   if (funcCheckFinish == nullptr)
     throw CommonLang::InvalidOperationException("Scene/" + LuaName() + " defines no " + func);
-  const LuaValue result = funcCheckFinish->Call({SceneArg()});
+  const LuaValue result = funcCheckFinish->Call({LuaObject(baseScene)});
   if (IsNil(result)) return false;
   if (const bool* b = std::get_if<bool>(&result)) return *b;
   throw CommonLang::InvalidCastException(func + " answered a value that is not a boolean");
 }
 
 void SceneBaseInfo::Lua_TimeUpdate(int32_t intervalMS, int64_t passMS) {
-  if (funcTimeUpdate != nullptr) funcTimeUpdate->Call({SceneArg(), intervalMS, passMS});
+  if (funcTimeUpdate != nullptr) funcTimeUpdate->Call({LuaObject(baseScene), intervalMS, passMS});
 }
 
 }  // namespace HalvoCommon

@@ -83,7 +83,6 @@ class SceneBaseInfo {
 
  private:
   std::string IdText() const;
-  CommonLang::Ref<CommonLang::Object> SceneArg() const;
   void ClearFunctions();
   void LookUpFunctions();
   bool CallJoin(const std::shared_ptr<ILuaFunction>& func,
