@@ -1,21 +1,30 @@
 #include "battle_rules/rules/halvo_unit.h"
 
+#include <exception>
 #include <string>
 
 #include "base/math/c_math.h"
+#include "battle_rules/rules/halvo_base_hate_system.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
+#include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
+#include "battle_rules/rules/halvo_skill_prop.h"
+#include "battle_rules/rules/halvo_sync_unit_info.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
+#include "base/time/time_pools.h"
+#include "battle_rules/scenes/debug_log.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
 #include "battle_rules/scenes/scene_border.h"
 #include "battle_rules/scenes/halvo_unit_report.h"
 #include "zone/data/attack_prop.h"
+#include "zone/data/config.h"
 #include "zone/data/buff_template.h"
 #include "zone/data/skill_records.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/formula/attack_source.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/instance/instance_zone_factory.h"
 
 namespace HalvoCommon {
 
@@ -23,12 +32,107 @@ HalvoUnit::HalvoUnit(CreateKey key, CommonAI::Zone::Instance::InstanceZone& zone
                      const CommonLang::Ref<CommonAI::Zone::UnitInfo>& info,
                      const CommonLang::Str& name, uint8_t force, int32_t level)
     : InstanceUnit(key, zone, info, name, force, level),
-      reportData(CommonLang::New<HalvoUnitReport>()) {
-  DesName = MakeDesName();
-  constexpr float kPi = 3.1415927f;
-  Front = force != 0 ? kPi : 0.0f;
-  Rear = force != 0 ? 0.0f : kPi;
+      Prop(info != nullptr ? std::dynamic_pointer_cast<HalvoActorProp>(info->Properties) : nullptr),
+      reportData(CommonLang::New<HalvoUnitReport>()) {}
+
+void HalvoUnit::onCreated() {
+  InstanceUnit::onCreated();
+  try {
+    Construct();
+  } catch (const std::exception& e) {
+    DebugLog::Log(std::string("HalvoUnit单位初始化错误!") + e.what());
+  }
 }
+
+void HalvoUnit::Construct() {
+  constexpr float kPi = 3.1415927f;
+  Front = Force() != 0 ? kPi : 0.0f;
+  Rear = Force() != 0 ? 0.0f : kPi;
+  faceTo(Front);
+  DesName = MakeDesName();
+  HalvoScene = dynamic_cast<HalvoBaseScene*>(&Parent());
+  Random = Parent().RandomN();
+
+  const CommonAI::Zone::UnitInfo& info = Template();
+  SyncProp = CommonLang::New<HalvoSyncUnitInfo>();
+  SyncProp->IsSummon = info.IsSummonType();
+  SyncProp->Level = Level();
+  SyncProp->IsPet = info.UType == CommonAI::Zone::UnitInfo::UnitType::TYPE_PET;
+  SyncProp->IsTrigger = info.UType == CommonAI::Zone::UnitInfo::UnitType::TYPE_TRIGGER;
+  if (Prop != nullptr) {
+    SyncProp->Quality = Prop->Quality;
+    SyncProp->StarLevel = Prop->StarLv;
+  }
+  SetVisibleInfo(SyncProp);
+
+  if (Prop != nullptr && Prop->CDMS == 0) Prop->CDMS = Parent().CFG().UNIT_SKILL_CDMS;
+  CDInterval = CommonLang::IntTimeIntervalPool::Get(Prop != nullptr ? Prop->CDMS
+                                                                   : Parent().CFG().UNIT_SKILL_CDMS);
+  CDInterval->SetFirstTimeEnable(false);
+  ExpandSkills();
+  InitSkill();
+  if (Prop != nullptr) SetAttackSpeed(Prop->AttackSpeedRate);
+  SetMoveRate(0);
+  if (HalvoUnitVirtual* v = UnitVirtual(); v != nullptr && v->Prop != nullptr) {
+    v->ChangeMoveSpeedRate(v->Prop->MoveRate);
+  }
+  CreateHateSystem();
+}
+
+void HalvoUnit::ExpandSkills() {
+  CommonAI::Zone::TemplateManager* templates = Parent().Templates();
+  if (Prop == nullptr || Prop->SkillList == nullptr || templates == nullptr) return;
+  auto propOf = [templates](int32_t skillId) -> HalvoSkillProp* {
+    CommonLang::Ref<CommonAI::Zone::SkillTemplate> skill = templates->getSkill(skillId);
+    return skill != nullptr ? dynamic_cast<HalvoSkillProp*>(skill->Properties.get()) : nullptr;
+  };
+  // Ids appended during the pass are expanded in turn.
+  for (int32_t i = 0; i < Prop->SkillList->Count(); ++i) {
+    const int32_t skillId = (*Prop->SkillList)[i];
+    HalvoSkillProp* prop = propOf(skillId);
+    if (prop == nullptr || prop->ExpandSkillList == nullptr) continue;
+    const int32_t level = Prop->GetSkillLv(skillId);
+    for (int32_t k = 0; k < prop->ExpandSkillList->Count(); ++k) {
+      const auto& expand = (*prop->ExpandSkillList)[k];
+      if (expand == nullptr || Prop->SkillList->Contains(expand->SkillID)) continue;
+      HalvoSkillProp* own = propOf(expand->SkillID);
+      if (own == nullptr || !own->IsExpandSkill() || !own->ExpandSkillSameLv) continue;
+      Prop->AddSkill(expand->SkillID, level);
+    }
+  }
+}
+
+void HalvoUnit::CreateHateSystem() {
+  HateSystem = std::dynamic_pointer_cast<HalvoBaseHateSystem>(
+      CommonAI::Zone::TemplateManager::Factory().CreateHateSystem(*this));
+}
+
+HalvoUnit::~HalvoUnit() {
+  CommonLang::IntTimeIntervalPool::Put(CDInterval);
+  CommonLang::IntTimeExpirePool::TimePool.Put(FeatureCD);
+  CommonLang::IntTimeExpirePool::TimePool.Put(DisplayerPauseCD);
+}
+
+const CommonLang::Ref<HalvoUnitReport>& HalvoUnit::ReportData() const {
+  if (reportData != nullptr && reportData->templateID == 0) {
+    HalvoUnitVirtual* v = UnitVirtual();
+    const HalvoActorProp* working = v != nullptr ? v->Prop.get() : nullptr;
+    reportData->Init(Template().ID, FormationIndex(), working != nullptr ? working->InitHP : 0,
+                     working != nullptr ? working->MaxHP : 0);
+  }
+  return reportData;
+}
+
+int32_t HalvoUnit::FormationIndex() const noexcept { return SyncProp != nullptr ? SyncProp->index : 0; }
+
+void HalvoUnit::FormationIndex(int32_t value) noexcept {
+  if (SyncProp != nullptr) SyncProp->index = value;
+}
+
+bool HalvoUnit::IsPet() const noexcept { return SyncProp != nullptr && SyncProp->IsPet; }
+bool HalvoUnit::IsTrigger() const noexcept { return SyncProp != nullptr && SyncProp->IsTrigger; }
+bool HalvoUnit::IsPetOrTrigger() const noexcept { return IsPet() || IsTrigger(); }
+bool HalvoUnit::IsSummonUnit() const noexcept { return SyncProp != nullptr && SyncProp->IsSummon; }
 
 bool HalvoUnit::IsFaceToRight() const {
   switch (CommonLang::CMath::RadiansFaceTo(Direction())) {
@@ -75,16 +179,6 @@ bool HalvoUnit::isOutside() const {
   return Force() != 0 ? X() > border->x_rt : X() < border->x_lt;
 }
 
-CommonLang::Str HalvoUnit::MakeDesName() const {
-  return CommonLang::Str(std::string(Force() != 0 ? "敌方" : "我方") +
-                         std::string(Info()->Name.view()) + "(" + std::to_string(ID()) + ")");
-}
-
-void HalvoUnit::onAdded() {
-  InstanceUnit::onAdded();
-  DesName = MakeDesName();
-  if (auto* scene = dynamic_cast<HalvoBaseScene*>(&Parent())) scene->AddAliveUnit(*this);
-}
 
 namespace {
 
@@ -109,6 +203,9 @@ void HalvoUnit::onDead(InstanceUnit* killer, AttackSource* attackSource) {
   InstanceUnit::onDead(killer, attackSource);
   HalvoUnitVirtual* self = UnitVirtual();
   if (self != nullptr) self->OnDead(killer, attackSource);
+  if (IsSummon && self != nullptr) {
+    if (HalvoUnit* summoner = Summoner()) summoner->RemoveSummonedUnitVirtual(*self);
+  }
   if (auto* k = dynamic_cast<HalvoUnit*>(killer)) {
     if (HalvoUnitVirtual* kv = k->UnitVirtual()) {
       kv->OnKill(this, attackSource);
@@ -165,8 +262,6 @@ void HalvoUnit::onBuffEnergy(int32_t energyValue) {
   ModifyMP(energyValue, MPRecoverType::Buff, true, false);
 }
 
-HalvoUnit::~HalvoUnit() = default;
-
 int32_t HalvoUnit::GetMaxSP() const { return MaxMP(); }
 
 void HalvoUnit::LauConSkill() {}
@@ -178,6 +273,26 @@ void HalvoUnit::ModifyMP(int32_t mp, MPRecoverType type, bool show, bool isKill)
 void HalvoUnit::StartFeature() {}
 
 void HalvoUnit::StopFeature() {}
+
+void HalvoUnit::InitSkill() {}
+
+void HalvoUnit::FreshSkill() {}
+
+void HalvoUnit::FreshFeature() {}
+
+void HalvoUnit::UpdatePreCDSkill() {}
+
+void HalvoUnit::FreshConSkill() {}
+
+void HalvoUnit::FreshSkillChange() {}
+
+bool HalvoUnit::TryLaunchCurrentSkill() { return false; }
+
+void HalvoUnit::MoveToTarget() {}
+
+void HalvoUnit::LaunchIPESkill() {}
+
+bool HalvoUnit::IsPreCD(int32_t) const { return false; }
 
 // ---- Companion and buff support ----
 
@@ -191,7 +306,7 @@ void HalvoUnit::BlockNormalSkill() {}
 
 void HalvoUnit::BlockExcNorSkill() {}
 
-void HalvoUnit::ClearFearTarget() {}
+void HalvoUnit::ClearFearTarget() { targetPos.reset(); }
 
 void HalvoUnit::SetHP_Per(int32_t) {}
 
@@ -199,9 +314,15 @@ void HalvoUnit::SetAtk_Per(int32_t) {}
 
 void HalvoUnit::SetDef_Per(int32_t) {}
 
-void HalvoUnit::SetAttackSpeed(int32_t) {}
+void HalvoUnit::SetAttackSpeed(int32_t rate) {
+  if (HalvoUnitVirtual* v = UnitVirtual()) v->ChangeAttackSpeedRate(rate);
+}
 
-void HalvoUnit::SetMoveRate(int32_t) {}
+// The buff has written the working rate already; the argument is not used.
+void HalvoUnit::SetMoveRate(int32_t) {
+  HalvoUnitVirtual* v = UnitVirtual();
+  if (v != nullptr && v->Prop != nullptr) v->ChangeMoveSpeedRate(v->Prop->MoveRate);
+}
 
 void HalvoUnit::SetActSpace(int32_t) {}
 

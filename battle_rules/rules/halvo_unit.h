@@ -1,44 +1,63 @@
 #pragma once
 
 // HalvoUnit: the game's battle unit, an engine unit with the game's rules.
-//
-// This is an outline: it holds only the unit report, the skill-choice flag,
-// the formation index, the pet/trigger/summon flags, the operations the
-// scenes' action handling and feature queue call, and the reports of its
-// arrival and death to its battle scene. The full game unit (virtual unit, skill
-// driver, hit pipeline, sync data) replaces the plain fields and the empty
-// operations.
+// Its virtual unit (made by the factory inside the engine's constructor)
+// holds the working attributes, control flags and game buffs; the unit adds
+// the life cycle in a battle scene, summons, push and fear moves, border
+// tests and its report. The skill driver's operations are hooks here that do
+// nothing until the skill book is in.
 //
 // Made with InstanceUnit::Create<HalvoUnit>(zone, info, name, force, level)
 // (or a derived kind). Threading: belongs to the thread that steps its zone.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
+#include "base/lang/list.h"
 #include "base/lang/object.h"
 #include "base/lang/str.h"
+#include "base/math/vector2.h"
+#include "base/time/time_expire.h"
+#include "base/time/time_interval.h"
+#include "battle_rules/rules/halvo_sync_unit_info.h"
 #include "battle_rules/scenes/statistics.h"
+#include "zone/instance/view_trigger.h"
+#include "zone/units/i_summoned_unit.h"
 #include "zone/units/instance_unit.h"
+
+namespace CommonLang {
+class Random;
+}
 
 namespace HalvoCommon {
 
+class HalvoActorProp;
+class HalvoBaseHateSystem;
+class HalvoBaseScene;
 class HalvoUnitReport;
 class HalvoUnitVirtual;
 class HalvoSkill;
+class IUnitMoveAI;
 class SceneBorder;
 
-class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
+class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit,
+                  public CommonAI::Zone::Instance::ISummonedUnit,
+                  public CommonAI::Zone::Instance::ViewTrigger::ViewTriggerListener {
  public:
   HalvoUnit(CreateKey key, CommonAI::Zone::Instance::InstanceZone& zone,
             const CommonLang::Ref<CommonAI::Zone::UnitInfo>& info, const CommonLang::Str& name,
             uint8_t force, int32_t level);
   ~HalvoUnit() override;
 
-  // The unit's battle report, made empty with the unit.
-  const CommonLang::Ref<HalvoUnitReport>& ReportData() const noexcept { return reportData; }
+  // The unit's battle report. Its first read while the template id is 0
+  // fills template id, formation slot and the working initial and maximum HP.
+  const CommonLang::Ref<HalvoUnitReport>& ReportData() const;
+  void ReportData(CommonLang::Ref<HalvoUnitReport> value) { reportData = std::move(value); }
 
-  // The formation slot the unit stands in; later read from its sync data.
-  int32_t FormationIndex() const noexcept { return formationIndex; }
-  void FormationIndex(int32_t value) noexcept { formationIndex = value; }
+  // The formation slot the unit stands in (its sync data's index).
+  int32_t FormationIndex() const noexcept;
+  void FormationIndex(int32_t value) noexcept;
 
   // The rage cap of the unit; the outline answers the engine's MP maximum.
   virtual int32_t GetMaxSP() const;
@@ -51,19 +70,157 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
   // feature show; the outline does nothing.
   virtual void StartFeature();
   virtual void StopFeature();
+  // The skill driver's per-tick refreshes and its pre-cool-down; they do
+  // nothing until the skill book is in.
+  virtual void InitSkill();
+  virtual void FreshSkill();
+  virtual void FreshFeature();
+  virtual void UpdatePreCDSkill();
+  virtual bool IsPreCD(int32_t skillTemplateID) const;
+  virtual void FreshConSkill();
+  virtual void FreshSkillChange();
+  // The fighting state's launch of the current skill; true when it
+  // launched and the state's update ends there.
+  virtual bool TryLaunchCurrentSkill();
+  // The fighting state's approach toward the current skill's target.
+  virtual void MoveToTarget();
+  virtual void LaunchIPESkill();
 
+  // ---- Stage states ----
+  void ChangeToFormate();
+  void ChangeToWaitState();
+  void ChangeToPlayIPESkill();
+  void ChangeToStateGuard();
+  void ChangeToStoryRescueEnter(const CommonLang::Vector::Vector2& targetPos);
+  void ChangeToBackEscapeState();
+  void ChangeToAttackTarget(HalvoUnit* target, float speed);
+  // Both end the buffs that are neither passive nor from equipment first.
+  void ChangeToGameOver();
+  void ChangeToGotoNext();
+  bool IsStateSkill() const;
+  bool IsInStateFormate() const;
+  bool IsInStateBackEscape() const;
+  bool IsInStateAttackTarget() const;
+  bool IsInStateGameOver() const;
+  bool IsInStateGotoNext() const;
+  // Idle or fighting.
+  bool CanBlocked() const;
+  IUnitMoveAI* MoveAI() const noexcept { return moveAI.get(); }
+
+  // Formation entry index, set and read by the scene.
+  int32_t enterIndex = 0;
+  // The unit's battle scene; null in another zone.
+  HalvoBaseScene* HalvoScene = nullptr;
+  // The zone's seeded random source.
+  CommonLang::Ref<CommonLang::Random> Random;
+  // The game's visible data, carried in the unit's snapshots.
+  CommonLang::Ref<HalvoSyncUnitInfo> SyncProp;
+  // The unit's targeting; none until a battle kind gives one.
+  CommonLang::Ref<HalvoBaseHateSystem> HateSystem;
   // "{0}{1}({2})": "我方" or "敌方", the template name, the object id.
   // The zone numbers a unit when it adds it, so the name is made again
   // then.
   CommonLang::Str DesName;
+  // The shared interval between two skill launches has run out.
+  bool IsSkillCDOver = true;
   // The skill choice must be made again.
   bool IsSkillChange = false;
-  bool IsPet = false;
-  bool IsTrigger = false;
+  bool IsLaunchSkill = false;
+  bool IsFeature = false;
+  // Set by scripts only; read at death and by shared life. The template's
+  // summon flag is SyncProp's.
   bool IsSummon = false;
+  bool IsRealUnit = false;
+  bool isMoveToTarget = false;
+  // A movement destination for the battle kinds' move AIs.
+  CommonLang::Vector::Vector2 moveToPos;
+  bool isSetMoveToPos = false;
+  // Latched once the unit has walked past the next-stage line.
+  bool IsIntoNext = false;
   // Pets and trigger units take no damage and no game buffs, and choose
   // no skills.
-  bool IsPetOrTrigger() const noexcept { return IsPet || IsTrigger; }
+  bool IsPetOrTrigger() const noexcept;
+  bool IsPet() const noexcept;
+  bool IsTrigger() const noexcept;
+  // The template's summon flag (SyncProp's).
+  bool IsSummonUnit() const noexcept;
+
+  // ---- Summons ----
+  // The summoner; writing it registers this unit with the chain's root.
+  CommonLang::Ref<InstanceUnit> SummonerUnit() const override;
+  void SummonerUnit(InstanceUnit* value) override;
+  // The chain's root keeps the living summons of the whole chain; each
+  // change tells the root's virtual unit the new count.
+  void AddSummonedUnitVirtual(HalvoUnitVirtual& summoned);
+  void RemoveSummonedUnitVirtual(HalvoUnitVirtual& summoned);
+  void ClearSummonedUnitVirtual();
+  HalvoUnit* Summoner() const { return mSummoner.lock().get(); }
+  using SummonList = CommonLang::List<CommonLang::WeakRef<HalvoUnitVirtual>>;
+  // Present on a root summoner once it has summoned.
+  CommonLang::Ref<SummonList> SummonedUnits;
+
+  // ---- View ----
+  // Units entering and leaving view join and leave the unit's targeting.
+  void onObjectEnterView(CommonAI::Zone::Instance::ViewTrigger& src,
+                         CommonAI::Zone::Instance::InstanceZoneObject& obj) override;
+  void onObjectLeaveView(CommonAI::Zone::Instance::ViewTrigger& src,
+                         CommonAI::Zone::Instance::InstanceZoneObject& obj) override;
+  // Another active unit, while this one is active.
+  bool select(CommonAI::Zone::Instance::ViewTrigger& src,
+              CommonAI::Zone::Instance::InstanceZoneObject& obj) override;
+
+  // Leaves the summoner's list first when the template makes it a summon.
+  void kill(InstanceUnit* killer, bool sendHit, CommonAI::Zone::UnitHitEvent* hitMessage) override;
+
+  // ---- Moves ----
+  // Never tests against the terrain; the battle kinds decide.
+  bool IntersectMap() const override { return false; }
+  // Turns to the front and idles.
+  void Wait();
+  // Once: turns to the front and starts fighting.
+  void BattleStart();
+  // Past the next-stage line: the next-stage walk starts (clearing buffs
+  // on every call) and the line is X >= 0.75; latched once true.
+  bool DetectIntoNext();
+  // Steps 0.1 toward smaller y off the first other game unit touching it.
+  bool needFixPos();
+  void PositionFit(int32_t /*depth*/) {}
+  // The fear walk: one blocking step toward a drawn destination.
+  bool CanFearMove() const;
+  void FreshFear();
+  void RandomTarget();
+  // Destination of the fear walk; none until first needed.
+  std::optional<CommonLang::Vector::Vector2> targetPos;
+
+ protected:
+  // Construction steps after the engine's constructor: facing, sync data,
+  // skill interval, expanded skills, speed rates, targeting and move AI.
+  // Failures are logged and construction ends where it got.
+  void onCreated() override;
+  void onUpdate() override;
+  void onRemoved() override;
+  void onStateChanged(State* old_state, State* state) override;
+  CommonLang::Ref<CommonAI::Zone::LaunchSpell> OnReadyLaunchSpell(
+      CommonLang::Ref<CommonAI::Zone::LaunchSpell> launchSpell) override;
+  // Pushes touching units aside along the y axis, up to ten deep.
+  CommonAI::Zone::Instance::MoveImpactResult moveImpactInner(float angle, float distance,
+                                                             uint32_t depth) override;
+  // The factory's hate system for this unit, kept when it is the game's.
+  virtual void CreateHateSystem();
+  virtual std::shared_ptr<IUnitMoveAI> CreateUnitMoveAI();
+  // Enters the state through a running skill's block (ending the skill),
+  // or clears a stun first.
+  void BlockSkillState(CommonLang::Ref<State> state);
+  // The engine's activation: start fighting, idle in formation, or walk in.
+  virtual void OnActivatedHandler();
+  // The view sensor the battle kinds make, enable and listen to.
+  CommonLang::Ref<CommonAI::Zone::Instance::ViewTrigger> mViewTrigger;
+  CommonLang::Ref<CommonLang::TimeInterval<int32_t>> CDInterval;
+  CommonLang::Ref<CommonLang::TimeExpire<int32_t>> FeatureCD;
+  CommonLang::Ref<CommonLang::TimeExpire<int32_t>> DisplayerPauseCD;
+  CommonLang::Ref<HalvoActorProp> Prop;
+  std::shared_ptr<IUnitMoveAI> moveAI;
+  bool isInit = false;
 
  protected:
   // The arrival is counted alive by the unit's battle scene (when its zone
@@ -91,9 +248,15 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
 
  private:
   CommonLang::Str MakeDesName() const;
+  void Construct();
+  void ExpandSkills();
+  // The root of the summoner chain this unit belongs to.
+  HalvoUnit& SummonRoot();
 
-  CommonLang::Ref<HalvoUnitReport> reportData;
-  int32_t formationIndex = 0;
+  // Filled on its first read.
+  mutable CommonLang::Ref<HalvoUnitReport> reportData;
+  CommonLang::WeakRef<HalvoUnit> mSummoner;
+  uint64_t mActivatedToken = 0;
 
   // ---- Facing, border and death helpers ----
  public:
@@ -134,7 +297,7 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit {
   virtual void BlockCurSkill(HalvoUnitVirtual* sender, int32_t fromSkillID);
   virtual void BlockNormalSkill();
   virtual void BlockExcNorSkill();
-  // Forgets the fear walk's destination; the outline walks none.
+  // Forgets the fear walk's destination.
   virtual void ClearFearTarget();
   // Refreshes after a buff changed a rate; the outline keeps nothing.
   virtual void SetHP_Per(int32_t rate);

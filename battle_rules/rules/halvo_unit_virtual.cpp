@@ -245,7 +245,24 @@ CommonLang::Str HalvoUnitVirtual::DesName() const {
   return Unit != nullptr ? Unit->DesName : CommonLang::Str();
 }
 
-bool HalvoUnitVirtual::IsSummon() const { return Unit != nullptr && Unit->IsSummon; }
+bool HalvoUnitVirtual::IsSummon() const { return Unit != nullptr && Unit->IsSummonUnit(); }
+
+float HalvoUnitVirtual::ChangeAttackSpeedRate(int32_t rate) {
+  const float s = static_cast<float>(rate - 10000) / 10000.0f;
+  if (Unit == nullptr) return s;
+  Unit->SetSkillActionSpeedRate(s);
+  Unit->ChangeSkillActionSpeedRate(s);
+  if (!Unit->Parent().CloseQueueEvent()) {
+    Unit->queueEvent(CommonLang::New<HalvoAttackSpeedChangeEvent>(Unit->ID(), s + 1.0f));
+  }
+  return s;
+}
+
+void HalvoUnitVirtual::ChangeMoveSpeedRate(int32_t rate) {
+  if (Unit == nullptr || Prop == nullptr) return;
+  Prop->MoveRate = rate;
+  Unit->AddMoveSpeedPct(static_cast<float>(rate - 10000) / 10000.0f * 100.0f);
+}
 
 void HalvoUnitVirtual::SendFlyWordEvent(FlyWordType type, int32_t value) {
   if (type == FlyWordType::None || Unit == nullptr || Unit->Parent().CloseQueueEvent()) return;

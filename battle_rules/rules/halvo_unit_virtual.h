@@ -157,6 +157,14 @@ class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
       int32_t buffTemplateID) const;
   void DoUnitDeadSceneEvent(HalvoUnitVirtual& dead);
   void OnSummonUnitCountChanged(int32_t count);
+  // Applies an attack speed rate (parts per ten thousand) to the unit's
+  // skill actions and reports it; returns the applied change.
+  float ChangeAttackSpeedRate(int32_t rate);
+  // Stores the working move rate and applies it to the engine's move speed.
+  void ChangeMoveSpeedRate(int32_t rate);
+  // Word-report records of a kill; scripts may keep them, the rules don't.
+  void RecordKillWR(HalvoUnitVirtual* /*killed*/, int32_t /*killMP*/) {}
+  void RecordKilledWR(HalvoUnitVirtual* /*killer*/) {}
   void OnLaunchSpell(CommonAI::Zone::Instance::InstanceSpell* spell);
   void OnTriggerStart(InstanceUnit& unit, InstanceUnit::TriggerState& trigger, InstanceUnit* target,
                       int64_t value, CommonAI::Zone::Formula::AttackSource* source);

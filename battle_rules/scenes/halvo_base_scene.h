@@ -167,6 +167,8 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
       int32_t count, CommonAI::Zone::ModeSelectTargetEnum selectTargetEnum) = 0;
   // Keeps a started unit inside the border.
   virtual void CheckBorder(HalvoUnit& unit) = 0;
+  // Whether fighting units are held inside the border (CheckBorder).
+  bool IsCheckBounds() const noexcept { return isCheckBounds; }
   virtual CommonLang::Ref<Vector2> GetRandomScenePosInBorderSide() = 0;
   virtual CommonLang::Ref<Vector2> GetRandomScenePosInBorder() = 0;
   virtual CommonLang::Ref<Vector2> GetScenePosBySelectProp(

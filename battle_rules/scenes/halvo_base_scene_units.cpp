@@ -37,7 +37,7 @@ void Call(const Handler& handler, int32_t value) {
 // kills, but never as living units of their side.
 bool IsCountedAlive(const HalvoUnit& unit) {
   if (unit.IsPetOrTrigger()) return false;
-  return !unit.IsSummon || unit.Info()->SummonIsRealyUnit;
+  return !unit.IsSummonUnit() || unit.Info()->SummonIsRealyUnit;
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ TEST_F(BattleActionsTest, AutoActionSwitchesOneSideAndFlagsItsFightingUnits) {
   auto* visitor = scene->AddGameUnit(2, 1, 0);
   auto* neutral = scene->AddGameUnit(3, 2, 0);
   auto* pet = scene->AddGameUnit(4, 2, 1);
-  pet->IsPet = true;
+  pet->SyncProp->IsPet = true;
   auto* trigger = scene->AddGameUnit(5, 2, 2);
-  trigger->IsTrigger = true;
+  trigger->SyncProp->IsTrigger = true;
   auto* summon = scene->AddGameUnit(6, 2, 3);
-  summon->IsSummon = true;
+  summon->SyncProp->IsSummon = true;
 
   HalvoAutoAction action(false, 2);
   EXPECT_TRUE(HalvoBattleActions::Handle(*scene, action));

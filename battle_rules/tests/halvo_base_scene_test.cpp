@@ -65,9 +65,9 @@ class Scene : public Testing::TestBattleScene {
                                const CommonLang::Str& name, uint8_t force,
                                int32_t level) override {
     auto unit = InstanceUnit::Create<SceneUnit>(*this, info, name, force, level);
-    unit->IsPet = next.pet;
-    unit->IsTrigger = next.trigger;
-    unit->IsSummon = next.summon;
+    unit->SyncProp->IsPet = next.pet;
+    unit->SyncProp->IsTrigger = next.trigger;
+    unit->SyncProp->IsSummon = next.summon;
     unit->record = &said;
     next = {};
     return unit;

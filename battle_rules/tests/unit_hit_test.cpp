@@ -68,7 +68,7 @@ TEST_F(UnitHitTest, PetsAndNonDamagingAttacksTakeNothing) {
   std::dynamic_pointer_cast<HalvoAttackProp>(hit.Attack->Properties)->IsDamage = false;
   EXPECT_EQ(V(target).OnHit(&V(attacker), hit), 0);
   AttackSource second = BuffHit();
-  target->IsPet = true;
+  target->SyncProp->IsPet = true;
   EXPECT_EQ(V(target).OnHit(&V(attacker), second), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "base/io/memory_stream.h"
 #include "base/io/output_stream.h"
 #include "base/tests/support/test_streams.h"
+#include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/statistics.h"
 #include "battle_rules/tests/kit/battle_record_samples.h"
 #include "battle_rules/tests/kit/game_unit_scene.h"
@@ -197,11 +198,20 @@ TEST(StatisticMPRecoverTest, EachTypeFeedsTheTotalAndItsOwnFieldOnly) {
   EXPECT_EQ(mp.stage, 5);
 }
 
-TEST_F(StatisticTest, AGameUnitStartsWithAnEmptyReport) {
+TEST_F(StatisticTest, AGameUnitsReportIsFilledOnItsFirstReadOnly) {
   auto* unit = scene->AddGameUnit(1001, 1, 0, "Ari");
-  ASSERT_NE(unit->ReportData(), nullptr);
-  EXPECT_EQ(unit->ReportData()->templateID, 0);
-  EXPECT_EQ(unit->ReportData()->WordReportList->Count(), 0);
+  unit->FormationIndex(3);
+  const auto& report = unit->ReportData();
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->templateID, 1001);
+  EXPECT_EQ(report->index, 3);
+  EXPECT_EQ(report->initHP, unit->UnitVirtual()->Prop->InitHP);
+  EXPECT_EQ(report->maxHP, unit->UnitVirtual()->Prop->MaxHP);
+  EXPECT_EQ(report->WordReportList->Count(), 0);
+  unit->FormationIndex(4);
+  unit->UnitVirtual()->Prop->MaxHP += 50;
+  EXPECT_EQ(unit->ReportData()->index, 3);
+  EXPECT_NE(unit->ReportData()->maxHP, unit->UnitVirtual()->Prop->MaxHP);
   EXPECT_EQ(unit->DesName.view(), "敌方Ari(" + std::to_string(unit->ID()) + ")");
   EXPECT_FALSE(unit->IsSkillChange);
 }

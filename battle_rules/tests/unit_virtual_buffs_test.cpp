@@ -325,7 +325,7 @@ TEST(UnitVirtualBuffsTest, AMissingTemplateIsLoggedAndAPetTakesNoBuffs) {
   EXPECT_EQ(capture.Texts(LogLevel::Error), std::vector<std::string>{"编辑器不存在Buff模板ID= 9999"});
   EXPECT_TRUE(BuffUnitKit::V(u).Buffs().empty());
   kit.Buff(760);
-  u->IsPet = true;
+  u->SyncProp->IsPet = true;
   BuffUnitKit::V(u).AddSelfBuff(760, 1, 0, 0, 0, 0);
   EXPECT_TRUE(BuffUnitKit::V(u).Buffs().empty());
 }

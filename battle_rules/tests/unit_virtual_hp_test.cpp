@@ -295,7 +295,7 @@ TEST_F(UnitVirtualHpTest, ACureGoesThroughAnImmunity) {
 TEST_F(UnitVirtualHpTest, APetTargetRunsTheEngineRoadWithNoDamage) {
   HalvoUnit* attacker = Add(kit, 1);
   HalvoUnit* pet = Add(kit, 0);
-  pet->IsPet = true;
+  pet->SyncProp->IsPet = true;
   BuffUnitKit::V(pet).DoHitDamage(&BuffUnitKit::V(attacker),
                                   Source(HalvoAttackType::Physical).get(), 30);
   EXPECT_EQ(pet->CurrentHP(), 100);
@@ -318,8 +318,8 @@ TEST_F(UnitVirtualHpTest, ReflectedDamageIsRefusedByInvincibilityImmunitiesAndSp
       {"all immune", [](HalvoUnit& u) { u.UnitVirtual()->IsAllImm = true; }, 30, 100},
       {"magic immune", [](HalvoUnit& u) { u.UnitVirtual()->IsMagImm = true; }, 30, 100},
       {"physical immune", [](HalvoUnit& u) { u.UnitVirtual()->IsPhyImm = true; }, 30, 70},
-      {"pet", [](HalvoUnit& u) { u.IsPet = true; }, 30, 100},
-      {"trigger", [](HalvoUnit& u) { u.IsTrigger = true; }, 30, 100},
+      {"pet", [](HalvoUnit& u) { u.SyncProp->IsPet = true; }, 30, 100},
+      {"trigger", [](HalvoUnit& u) { u.SyncProp->IsTrigger = true; }, 30, 100},
   };
   for (const Case& c : cases) {
     BuffUnitKit local;

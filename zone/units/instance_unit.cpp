@@ -87,6 +87,7 @@ void InstanceUnit::InitUnit() {
   InitSkills(mInfo->BaseSkillID, skills);
   mStatistic = CreateUnitStatistic();
   mUnitVirtual = TemplateManager::Factory().CreateUnitVirtual(*this);
+  onCreated();
 }
 
 const UnitInfo& InstanceUnit::Template() const noexcept {

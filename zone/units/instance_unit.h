@@ -931,6 +931,8 @@ class InstanceUnit : public InstanceZoneObject {
 
   // A new UnitStatistic of this unit.
   virtual CommonLang::Ref<IUnitStatistic> CreateUnitStatistic();
+  // The kind's own init, last in the init step (the companion exists).
+  virtual void onCreated() {}
   // First tick: every field marked, then the spawn or idle state.
   void onInit();
   // Queues the tick's field event, if any.
