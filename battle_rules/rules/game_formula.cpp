@@ -9,6 +9,7 @@
 #include "base/lang/numeric.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_config_prop.h"
+#include "battle_rules/rules/halvo_scene_prop.h"
 #include "battle_rules/rules/halvo_skill_prop.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
 #include "battle_rules/rules/halvo_unit.h"
@@ -271,6 +272,53 @@ int64_t GameFormula::OnHit(CommonAI::Zone::Instance::InstanceUnit& attacker,
   }
   source.OutIsDamage = false;
   return 0;
+}
+
+void GameFormula::OnUnitDead(InstanceUnit& target, InstanceUnit* killer,
+                             CommonAI::Zone::Formula::AttackSource* source) {
+  if (killer == &target) return;
+  auto* dead = dynamic_cast<HalvoUnit*>(&target);
+  auto* by = dynamic_cast<HalvoUnit*>(killer);
+  if (dead == nullptr || by == nullptr) return;
+  if (dead->CanRebirth()) return;
+  const HalvoSceneProp* deadScene =
+      dead->HalvoScene != nullptr ? dead->HalvoScene->SceneProp().get() : nullptr;
+  if (dead->IsSummonUnit() && (deadScene == nullptr || !deadScene->SummonIsValidUnit)) return;
+  if (source != nullptr && source->FromSkill != nullptr) {
+    const auto* skill = dynamic_cast<const HalvoSkillProp*>(source->FromSkill->Properties.get());
+    if (skill != nullptr && skill->IgnoralKillReward) return;
+  }
+  const HalvoSceneProp* killerScene =
+      by->HalvoScene != nullptr ? by->HalvoScene->SceneProp().get() : nullptr;
+  const int32_t mp = killerScene != nullptr ? killerScene->KillUnitAddMP : 0;
+  HalvoUnitVirtual* deadVirtual = dead->UnitVirtual();
+  if (by->IsSummonUnit()) {
+    // A summon's kill rewards its summoner; a summon without one rewards
+    // nobody.
+    if (HalvoUnit* summoner = by->Summoner()) {
+      HalvoUnitVirtual* sv = summoner->UnitVirtual();
+      if (sv != nullptr) {
+        if (summoner->IsActive()) sv->ModifyMP(mp, MPRecoverType::KillReward, true, true);
+        sv->RecordKillWR(deadVirtual, mp);
+      }
+      if (deadVirtual != nullptr) deadVirtual->RecordKilledWR(sv);
+    }
+  } else if (HalvoUnitVirtual* kv = by->UnitVirtual()) {
+    kv->ModifyMP(mp, MPRecoverType::KillReward, true, true);
+    kv->RecordKillWR(deadVirtual, mp);
+    if (deadVirtual != nullptr) deadVirtual->RecordKilledWR(kv);
+  }
+  if (deadVirtual != nullptr) {
+    auto& all = by->Parent().AllUnits();
+    std::vector<CommonLang::Ref<InstanceUnit>> units;
+    units.reserve(static_cast<size_t>(all.Count()));
+    for (int32_t i = 0; i < all.Count(); ++i) units.push_back(all[i]);
+    for (const CommonLang::Ref<InstanceUnit>& unit : units) {
+      if (unit.get() == dead) continue;
+      if (auto* v = dynamic_cast<HalvoUnitVirtual*>(unit->Virtual())) v->DoUnitDeadSceneEvent(*deadVirtual);
+    }
+  }
+  DebugLog::LogFormat("{0}击杀目标增加怒气 {1}", by->DesName, mp);
 }
 
 }  // namespace HalvoCommon

@@ -92,6 +92,14 @@ class GameFormula : public CommonAI::Zone::Formula::SimpleFormula {
                 CommonAI::Zone::Formula::AttackSource& source,
                 CommonAI::Zone::Instance::InstanceUnit& target) override;
 
+  // The kill reward: rage for the killer (for a summon, its summoner),
+  // the word-report records, and every other unit's scene-event buffs.
+  // Nothing for a suicide, a unit that can be reborn, a summon the scene
+  // does not count, or a skill that waives the reward.
+  void OnUnitDead(CommonAI::Zone::Instance::InstanceUnit& target,
+                  CommonAI::Zone::Instance::InstanceUnit* killer,
+                  CommonAI::Zone::Formula::AttackSource* source) override;
+
   // Buff moments, handed to the unit's HalvoUnitVirtual; a unit with
   // another kind of companion keeps the engine's defaults.
   bool TryAddBuff(CommonAI::Zone::Instance::InstanceUnit& owner,

@@ -172,7 +172,15 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit,
   // Leaves the summoner's list first when the template makes it a summon.
   void kill(InstanceUnit* killer, bool sendHit, CommonAI::Zone::UnitHitEvent* hitMessage) override;
 
+  // A "Spell/<id>" script's "OnSpellBegin_<id>" gets a copy of the launch
+  // to change; without one the launch is unchanged.
+  CommonLang::Ref<CommonAI::Zone::LaunchSpell> OnReadyLaunchSpell(
+      CommonLang::Ref<CommonAI::Zone::LaunchSpell> launchSpell) override;
+
   // ---- Moves ----
+  // Pushes touching units aside along the y axis, up to ten deep.
+  CommonAI::Zone::Instance::MoveImpactResult moveImpactInner(float angle, float distance,
+                                                             uint32_t depth) override;
   // Never tests against the terrain; the battle kinds decide.
   bool IntersectMap() const override { return false; }
   // Turns to the front and idles.
@@ -200,11 +208,6 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit,
   void onUpdate() override;
   void onRemoved() override;
   void onStateChanged(State* old_state, State* state) override;
-  CommonLang::Ref<CommonAI::Zone::LaunchSpell> OnReadyLaunchSpell(
-      CommonLang::Ref<CommonAI::Zone::LaunchSpell> launchSpell) override;
-  // Pushes touching units aside along the y axis, up to ten deep.
-  CommonAI::Zone::Instance::MoveImpactResult moveImpactInner(float angle, float distance,
-                                                             uint32_t depth) override;
   // The factory's hate system for this unit, kept when it is the game's.
   virtual void CreateHateSystem();
   virtual std::shared_ptr<IUnitMoveAI> CreateUnitMoveAI();

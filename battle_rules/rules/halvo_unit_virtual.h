@@ -213,6 +213,9 @@ class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
   void ModifyHitTypeMP(int32_t mp);
   int64_t LoseHP() const;
   void KillSelf();
+  // A summon sharing life sets its fellow sharers of the same summoner to
+  // its own HP; one left below 1 goes straight to the dead state.
+  void SharedSummonHP();
   void SendModifyHPEvent(int64_t hp);
   // Does not test the zone's suppression; ModifyMP does.
   void SendModifyMPEvent(int32_t mp, bool isKill);

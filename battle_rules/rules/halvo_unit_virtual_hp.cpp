@@ -3,6 +3,7 @@
 // death notices and the buff hooks the hit road raises.
 
 #include <cstddef>
+#include <vector>
 
 #include "base/lang/numeric.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
@@ -15,6 +16,7 @@
 #include "zone/data/attack_prop.h"
 #include "zone/formula/attack_source.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/units/instance_unit_damage_states.h"
 
 namespace HalvoCommon {
 
@@ -94,8 +96,29 @@ void HalvoUnitVirtual::ModifyHP(int32_t hp, bool show) {
   Unit->AddHP(static_cast<int64_t>(hp));
   if (hp > 0) StatisticCure(*this, hp);
   if (show) SendModifyHPEvent(hp);
-  // Shared life with the other summons of the summoner joins once the
-  // summon chain is in.
+  SharedSummonHP();
+}
+
+void HalvoUnitVirtual::SharedSummonHP() {
+  if (Unit == nullptr || !Unit->IsSummon || !IsShareLife) return;
+  HalvoUnit* summoner = Unit->Summoner();
+  if (summoner == nullptr || summoner->SummonedUnits == nullptr) return;
+  const int64_t h = Unit->CurrentHP();
+  // A snapshot: a death below may change the list.
+  std::vector<CommonLang::Ref<HalvoUnitVirtual>> shared;
+  for (int32_t i = 0; i < summoner->SummonedUnits->Count(); ++i) {
+    CommonLang::Ref<HalvoUnitVirtual> other = (*summoner->SummonedUnits)[i].lock();
+    if (other != nullptr && other.get() != this && other->IsShareLife && other->Unit != nullptr) {
+      shared.push_back(std::move(other));
+    }
+  }
+  for (const CommonLang::Ref<HalvoUnitVirtual>& other : shared) {
+    other->Unit->CurrentHP(h);
+    if (other->Unit->CurrentHP() < 1) {
+      other->Unit->changeState(
+          CommonLang::New<InstanceUnit::StateDead>(*other->Unit, nullptr, false));
+    }
+  }
 }
 
 int64_t HalvoUnitVirtual::LoseHP() const {
@@ -105,6 +128,9 @@ int64_t HalvoUnitVirtual::LoseHP() const {
 
 void HalvoUnitVirtual::KillSelf() {
   if (Unit == nullptr) return;
+  if (Unit->IsSummonUnit()) {
+    if (HalvoUnit* summoner = Unit->Summoner()) summoner->RemoveSummonedUnitVirtual(*this);
+  }
   Unit->ReduceHP(Unit->CurrentHP(), nullptr, true);
 }
 

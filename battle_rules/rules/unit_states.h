@@ -7,6 +7,7 @@
 // change; the engine runs it once per zone step.
 
 #include "base/lang/object.h"
+#include "base/lang/str.h"
 #include "base/math/vector2.h"
 #include "zone/instance/move_result.h"
 #include "zone/units/instance_unit.h"
@@ -44,6 +45,7 @@ class HalvoUnitState : public CommonAI::Zone::Instance::InstanceUnit::State {
 
 class StateFormate : public HalvoUnitState {
  public:
+  CommonLang::Str ToString() const override { return "HalvoCommon.StateFormate"; }
   using HalvoUnitState::HalvoUnitState;
   bool onBlock(State&) override { return true; }
 
@@ -53,6 +55,7 @@ class StateFormate : public HalvoUnitState {
 
 class StateWait : public HalvoUnitState {
  public:
+  CommonLang::Str ToString() const override { return "HalvoCommon.StateWait"; }
   using HalvoUnitState::HalvoUnitState;
   bool onBlock(State& next) override { return NotIdle(next); }
 
@@ -63,6 +66,7 @@ class StateWait : public HalvoUnitState {
 // Fighting: launches the chosen skill and approaches its target.
 class StateGuard : public HalvoUnitState {
  public:
+  CommonLang::Str ToString() const override { return "HalvoCommon.StateGuard"; }
   explicit StateGuard(HalvoUnit& unit);
   bool onBlock(State& next) override { return NotIdle(next); }
   // Walks toward `target` until the current skill is in range.
@@ -80,6 +84,7 @@ class StateGuard : public HalvoUnitState {
 
 class StatePlayIPESkill : public HalvoUnitState {
  public:
+  CommonLang::Str ToString() const override { return "HalvoCommon.StatePlayIPESkill"; }
   using HalvoUnitState::HalvoUnitState;
   bool onBlock(State&) override { return true; }
 
@@ -89,6 +94,7 @@ class StatePlayIPESkill : public HalvoUnitState {
 
 class StateGotoNext : public HalvoUnitState {
  public:
+  CommonLang::Str ToString() const override { return "HalvoCommon.StateGotoNext"; }
   StateGotoNext(HalvoUnit& unit, float speed) : HalvoUnitState(unit), moveSpeed(speed) {}
   bool onBlock(State& next) override { return NotIdle(next); }
 
@@ -103,12 +109,14 @@ class StateGotoNext : public HalvoUnitState {
 
 class StateGameOver : public HalvoUnitState {
  public:
+  CommonLang::Str ToString() const override { return "HalvoCommon.StateGameOver"; }
   using HalvoUnitState::HalvoUnitState;
   bool onBlock(State& next) override { return NotIdle(next); }
 };
 
 class StateBackEscape : public HalvoUnitState {
  public:
+  CommonLang::Str ToString() const override { return "HalvoCommon.StateBackEscape"; }
   using HalvoUnitState::HalvoUnitState;
   bool onBlock(State& next) override { return NotIdle(next); }
 
@@ -120,6 +128,7 @@ class StateBackEscape : public HalvoUnitState {
 
 class StateAttackTarget : public HalvoUnitState {
  public:
+  CommonLang::Str ToString() const override { return "HalvoCommon.StateAttackTarget"; }
   // The speed is not used.
   StateAttackTarget(HalvoUnit& unit, HalvoUnit* target, float speed);
   // Only the fighting state may follow.
@@ -134,6 +143,7 @@ class StateAttackTarget : public HalvoUnitState {
 
 class StateStoryRescueEnter : public HalvoUnitState {
  public:
+  CommonLang::Str ToString() const override { return "HalvoCommon.StateStoryRescueEnter"; }
   StateStoryRescueEnter(HalvoUnit& unit, const CommonLang::Vector::Vector2& targetPos);
   ~StateStoryRescueEnter() override;
   bool onBlock(State& next) override { return NotIdle(next); }

@@ -286,6 +286,9 @@ class InstanceUnit : public InstanceZoneObject {
   virtual float MoveSpeedSEC() const { return mCurrentMoveSpeedSEC; }
   // Speed = (add / 100 + 1) x the configured speed, at least 0.
   void AddMoveSpeedPct(float add);
+  // Sets the configured speed (the base of AddMoveSpeedPct) and the
+  // current speed; kinds with their own speed rule call it once made.
+  void InitMoveSpeed(float speedSEC);
   // At least 0.
   void SetMoveSpeed(float speed);
   float SkillActionSpeedRate() const noexcept { return mSkillActionSpeedRate; }

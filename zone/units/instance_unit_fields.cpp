@@ -169,6 +169,11 @@ void InstanceUnit::AddMoveSpeedPct(float add) {
   SetMoveSpeed((add / 100.0f + 1.0f) * mConfigMoveSpeedSEC);
 }
 
+void InstanceUnit::InitMoveSpeed(float speedSEC) {
+  mConfigMoveSpeedSEC = speedSEC;
+  SetMoveSpeed(speedSEC);
+}
+
 void InstanceUnit::SetMoveSpeed(float speed) {
   if (!(speed > 0.0f)) speed = 0.0f;  // NaN too
   if (speed == mCurrentMoveSpeedSEC) return;
