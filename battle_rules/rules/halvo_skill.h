@@ -133,11 +133,11 @@ class HalvoSkill : public CommonLang::Object {
   CommonLang::Ref<CommonLang::Vector::Vector2> TargetPoint;
 
  protected:
-  // The new target from the unit's targeting; none until the hate system
-  // picks by camp and type.
+  // The new target: the unit's hate system's pick for Prop's target
+  // selection in skill mode. None until that pick is in.
   virtual CommonAI::Zone::Instance::InstanceUnit* PickTarget();
-  // Whether the unit's targeting knows a living ally; answers true until
-  // the hate system's ally test is in.
+  // The unit's hate system knows a living ally; answers true until its
+  // ally test is in.
   virtual bool HasLivingAlly() const;
 
  private:

@@ -74,6 +74,13 @@ class HalvoSkillTest : public ::testing::Test {
     skill->Init(state, 2);
     return skill;
   }
+  // Drops every file; the recorded arguments go first, as they hold skills
+  // that hold the files.
+  void ResetFiles() {
+    for (auto& [path, file] : kit.lua->files)
+      for (auto& [name, fn] : file->functions) fn->calls.clear();
+    kit.lua->files.clear();
+  }
 
  public:
   FakeLuaFile& File(const std::string& path = "1001/30101") { return kit.lua->File(path); }
@@ -215,7 +222,7 @@ TEST_F(HalvoSkillTest, EveryFailedHitIsOneTypedError) {
        }},
   };
   for (const auto& c : cases) {
-    kit.lua->files.clear();
+    ResetFiles();
     c.setUp(*this);
     auto skill = MakeSkill({}, kit.AddUnit(0));
     AttackSource source;
@@ -241,7 +248,7 @@ TEST_F(HalvoSkillTest, ExpandSkillAndSelfBuffTakeTheScriptsAnswerOrTheirDefault)
   EXPECT_TRUE(skill->TryAddSelfBuff());
   EXPECT_EQ(fnExpand->calls.back()[2], LuaValue(int32_t{2}));  // the level
 
-  kit.lua->files.clear();
+  ResetFiles();
   File();  // a file without either function
   auto plain = MakeSkill({}, enemy);
   EXPECT_EQ(plain->TryLaunchExpandSkill(), kSkill);
