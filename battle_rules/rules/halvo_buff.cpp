@@ -22,24 +22,6 @@ namespace HalvoCommon {
 using CommonAI::Zone::BuffTemplate;
 using CommonLang::Ref;
 
-int32_t LuaToS32(const LuaValue& value) {
-  if (const auto* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
-  if (const auto* u = std::get_if<uint8_t>(&value)) return *u;
-  if (const auto* i = std::get_if<int32_t>(&value)) return *i;
-  if (const auto* l = std::get_if<int64_t>(&value)) return static_cast<int32_t>(static_cast<uint32_t>(*l));
-  if (const auto* d = std::get_if<double>(&value)) return CommonLang::TruncToS32(std::nearbyint(*d));
-  return 0;
-}
-
-bool LuaToBool(const LuaValue& value, bool nilValue) {
-  if (IsNil(value)) return nilValue;
-  if (const auto* b = std::get_if<bool>(&value)) return *b;
-  if (std::holds_alternative<CommonLang::Str>(value) ||
-      std::holds_alternative<Ref<CommonLang::Object>>(value))
-    return true;
-  return LuaToS32(value) != 0;
-}
-
 namespace {
 
 void Add(int32_t& field, int32_t v, int32_t sign) {

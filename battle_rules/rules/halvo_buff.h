@@ -20,6 +20,7 @@
 #include "base/lang/list.h"
 #include "base/lang/object.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
+#include "battle_rules/rules/lua_values.h"
 #include "battle_rules/scenes/i_lua_state.h"
 #include "base/time/multi_time_line.h"
 #include "zone/units/instance_unit.h"
@@ -173,11 +174,5 @@ class HalvoBuff : public CommonLang::Object {
   std::shared_ptr<ILuaFunction> funcBegin, funcEnd, funcUpdate, funcHit;
   std::map<std::string, std::shared_ptr<ILuaFunction>> funcCache;
 };
-
-// Script results: numbers round to the nearest integer, halves to even;
-// nil is 0, a boolean 1 or 0.
-int32_t LuaToS32(const LuaValue& value);
-// nil gives `nilValue`; a number is true unless 0.
-bool LuaToBool(const LuaValue& value, bool nilValue);
 
 }  // namespace HalvoCommon
