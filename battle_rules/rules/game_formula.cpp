@@ -8,8 +8,10 @@
 #include "base/lang/exceptions.h"
 #include "base/lang/numeric.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
+#include "battle_rules/rules/halvo_base_hate_system.h"
 #include "battle_rules/rules/halvo_config_prop.h"
 #include "battle_rules/rules/halvo_scene_prop.h"
+#include "battle_rules/rules/halvo_skill.h"
 #include "battle_rules/rules/halvo_skill_prop.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
 #include "battle_rules/rules/halvo_unit.h"
@@ -17,6 +19,9 @@
 #include "battle_rules/scenes/debug_log.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
 #include "zone/data/attack_prop.h"
+#include "zone/data/launch_spell.h"
+#include "zone/data/template_records.h"
+#include "zone/data/unit_info.h"
 #include "zone/data/buff_template.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/template_manager.h"
@@ -24,6 +29,7 @@
 #include "zone/formula/attack_source.h"
 #include "zone/units/instance_unit_buffs.h"
 #include "zone/units/instance_unit_skill_state.h"
+#include "zone/units/instance_unit_skills.h"
 
 namespace HalvoCommon {
 
@@ -220,6 +226,18 @@ void GameFormula::CalSkillAddSP(HalvoUnitVirtual& attacker,
                       mp, held);
 }
 
+void GameFormula::CalSkillCostSP(HalvoUnitVirtual& attacker, const HalvoSkill& skill) {
+  if (attacker.Unit == nullptr) return;
+  bool costs = false;
+  if (skill.IsConSkill()) {
+    costs = skill.Prop != nullptr && skill.Prop->IsCostMP;
+  } else {
+    costs = skill.Prop != nullptr && skill.Prop->IsExpandSkill() && skill.Template != nullptr &&
+            skill.Template->CostMP >= 1;
+  }
+  if (costs) attacker.Unit->CurrentMP(0);
+}
+
 void GameFormula::CalBlockEffect(HalvoUnitVirtual& hitter,
                                  CommonAI::Zone::Formula::AttackSource& source, int32_t damage) {
   if (!source.OutIsDamage) return;
@@ -274,6 +292,21 @@ int64_t GameFormula::OnHit(CommonAI::Zone::Instance::InstanceUnit& attacker,
   return 0;
 }
 
+bool GameFormula::TryLaunchSkill(InstanceUnit& attacker, InstanceUnit::SkillState& skill,
+                                 InstanceUnit::LaunchSkillParam& param) {
+  auto* unit = dynamic_cast<HalvoUnit*>(&attacker);
+  if (unit == nullptr) return SimpleFormula::TryLaunchSkill(attacker, skill, param);
+  return unit->TryLaunchSkill(skill, param) && unit->GetSkillLevel(skill.ID()) > 0;
+}
+
+void GameFormula::SkillStop(InstanceUnit& attacker, InstanceUnit::SkillState& skill) {
+  if (auto* unit = dynamic_cast<HalvoUnit*>(&attacker)) {
+    unit->SkillStop(skill);
+  } else {
+    SimpleFormula::SkillStop(attacker, skill);
+  }
+}
+
 void GameFormula::OnUnitDead(InstanceUnit& target, InstanceUnit* killer,
                              CommonAI::Zone::Formula::AttackSource* source) {
   if (killer == &target) return;
@@ -319,6 +352,103 @@ void GameFormula::OnUnitDead(InstanceUnit& target, InstanceUnit* killer,
     }
   }
   DebugLog::LogFormat("{0}击杀目标增加怒气 {1}", by->DesName, mp);
+}
+
+// ---- Spells, summons and targets ----
+
+namespace {
+
+HalvoBaseHateSystem* HateOf(InstanceUnit& unit) {
+  auto* game = dynamic_cast<HalvoUnit*>(&unit);
+  return game != nullptr ? game->HateSystem.get() : nullptr;
+}
+
+}  // namespace
+
+bool GameFormula::TryLaunchSpell(InstanceUnit& launcher,
+                                 const Ref<CommonAI::Zone::LaunchSpell>& launchSpell) {
+  HalvoUnitVirtual* v = VirtualOf(&launcher);
+  if (v == nullptr || launchSpell == nullptr) return SimpleFormula::TryLaunchSpell(launcher, launchSpell);
+  return v->TryLaunchSpell(*launchSpell);
+}
+
+void GameFormula::TryLaunchSummonSpell(InstanceUnit& owner, CommonAI::Zone::SummonUnit& summon) {
+  if (HalvoUnitVirtual* v = VirtualOf(&owner)) v->TryLaunchSummonSpell(summon);
+}
+
+bool GameFormula::TrySummonUnit(InstanceUnit& owner, CommonAI::Zone::SummonUnit& summon,
+                                Ref<CommonAI::Zone::UnitInfo>& summonUnit, CommonLang::Str& name) {
+  HalvoUnitVirtual* v = VirtualOf(&owner);
+  if (v == nullptr) return SimpleFormula::TrySummonUnit(owner, summon, summonUnit, name);
+  return v->TrySummonUnit(summon, summonUnit);
+}
+
+bool GameFormula::TryCheckSpellLife(InstanceUnit& launcher, CommonAI::Zone::LaunchSpell& launchSpell) {
+  HalvoUnitVirtual* v = VirtualOf(&launcher);
+  if (v == nullptr) return SimpleFormula::TryCheckSpellLife(launcher, launchSpell);
+  return v->TryCheckSpellLife(launchSpell);
+}
+
+void GameFormula::BlockTargetSkill(InstanceUnit& attacker, InstanceUnit& target, int32_t attackSkillId,
+                                   int32_t blockedSkillId) {
+  HalvoUnitVirtual* a = VirtualOf(&attacker);
+  HalvoUnitVirtual* t = VirtualOf(&target);
+  if (a != nullptr) a->OnBlockTargetSkill(t, attackSkillId);
+  if (t != nullptr) t->OnBlockedSkill(a, blockedSkillId);
+}
+
+void GameFormula::BindSummonUnitBuff(InstanceUnit& launcher, InstanceUnit& summonUnit,
+                                     CommonAI::Zone::SummonUnit& summon) {
+  if (HalvoUnitVirtual* v = VirtualOf(&launcher)) v->TryBindSummonUnitBuff(summonUnit, summon);
+}
+
+InstanceUnit* GameFormula::TryGetTargetForRandom(InstanceUnit& launcher,
+                                                 const CommonLang::List<InstanceUnit*>& targets) {
+  HalvoBaseHateSystem* hate = HateOf(launcher);
+  if (hate == nullptr) return nullptr;
+  HalvoBaseHateSystem::EngineUnitList list(targets.Count());
+  for (int32_t i = 0; i < targets.Count(); ++i)
+    if (targets[i] != nullptr) list.Add(CommonLang::RefOf(targets[i]));
+  return hate->GetRandomTarget(list).get();
+}
+
+InstanceUnit* GameFormula::TryGetTargetForTargetProperties(InstanceUnit& launcher,
+                                                           CommonAI::Zone::ITargetProperties* properties,
+                                                           CommonAI::Zone::ModeSelectTargetEnum mode) {
+  HalvoBaseHateSystem* hate = HateOf(launcher);
+  return hate != nullptr ? hate->GetTarget(properties, mode).get() : nullptr;
+}
+
+Ref<CommonLang::List<InstanceUnit*>> GameFormula::TryGetMoreTargetByTargetProperties(
+    InstanceUnit& launcher, CommonAI::Zone::ITargetProperties* properties, int32_t targetCount,
+    CommonAI::Zone::ModeSelectTargetEnum mode) {
+  HalvoBaseHateSystem* hate = HateOf(launcher);
+  if (hate == nullptr) return nullptr;
+  Ref<HalvoBaseHateSystem::EngineUnitList> found = hate->GetMoreTargets(properties, targetCount, mode);
+  if (found == nullptr) return nullptr;
+  auto ret = CommonLang::New<CommonLang::List<InstanceUnit*>>(found->Count());
+  for (int32_t i = 0; i < found->Count(); ++i) ret->Add((*found)[i].get());
+  return ret;
+}
+
+Ref<CommonLang::List<CommonLang::Vector::Vector2>> GameFormula::TryGetScenePosByTargetProperties(
+    InstanceUnit& launcher, CommonAI::Zone::ITargetProperties* properties, int32_t targetCount,
+    CommonAI::Zone::ModeSelectTargetEnum mode) {
+  auto* game = dynamic_cast<HalvoUnit*>(&launcher);
+  const auto* select = dynamic_cast<const HalvoTargetSelectProp*>(properties);
+  if (game == nullptr || game->HalvoScene == nullptr || select == nullptr) return nullptr;
+  Ref<HalvoBaseScene::PositionList> found = game->HalvoScene->GetMoreScenePos(launcher, *select, targetCount, mode);
+  if (found == nullptr) return nullptr;
+  auto ret = CommonLang::New<CommonLang::List<CommonLang::Vector::Vector2>>(found->Count());
+  for (int32_t i = 0; i < found->Count(); ++i)
+    if ((*found)[i] != nullptr) ret->Add(CommonLang::Vector::Vector2((*found)[i]->x, (*found)[i]->y));
+  return ret;
+}
+
+Ref<CommonLang::Vector::Vector2> GameFormula::GetScenePosByTargetProperties(
+    InstanceUnit& launcher, CommonAI::Zone::ITargetProperties* properties) {
+  HalvoBaseHateSystem* hate = HateOf(launcher);
+  return hate != nullptr ? hate->GetScenePos(properties) : nullptr;
 }
 
 }  // namespace HalvoCommon

@@ -27,6 +27,7 @@ class AttackSource;
 namespace HalvoCommon {
 
 class HalvoConfigProp;
+class HalvoSkill;
 class HalvoUnitVirtual;
 
 class GameFormula : public CommonAI::Zone::Formula::SimpleFormula {
@@ -72,6 +73,9 @@ class GameFormula : public CommonAI::Zone::Formula::SimpleFormula {
   static int32_t GetBuffDamage(const HalvoUnitVirtual& attacker, HalvoUnitVirtual& hitter,
                                int32_t attackValue, BuffDamType buffDamType);
 
+  // A big skill that costs rage, or an expand skill whose template costs
+  // MP, empties the attacker's rage; rage is never partly spent.
+  static void CalSkillCostSP(HalvoUnitVirtual& attacker, const HalvoSkill& skill);
   // Rage from launching a skill (none for a big skill, nor for a template
   // without a HalvoSkillProp): floor of GainMP raised by the attacker's
   // SPRecRate, at least 0, given without an event.
@@ -91,6 +95,46 @@ class GameFormula : public CommonAI::Zone::Formula::SimpleFormula {
   int64_t OnHit(CommonAI::Zone::Instance::InstanceUnit& attacker,
                 CommonAI::Zone::Formula::AttackSource& source,
                 CommonAI::Zone::Instance::InstanceUnit& target) override;
+
+  // A launch needs the unit's buffs' consent and a level above 0.
+  bool TryLaunchSkill(CommonAI::Zone::Instance::InstanceUnit& attacker,
+                      CommonAI::Zone::Instance::InstanceUnit::SkillState& skill,
+                      CommonAI::Zone::Instance::InstanceUnit::LaunchSkillParam& param) override;
+  void SkillStop(CommonAI::Zone::Instance::InstanceUnit& attacker,
+                 CommonAI::Zone::Instance::InstanceUnit::SkillState& skill) override;
+
+  // The spell and summon hooks, answered by the launcher's virtual unit.
+  bool TryLaunchSpell(CommonAI::Zone::Instance::InstanceUnit& launcher,
+                      const CommonLang::Ref<CommonAI::Zone::LaunchSpell>& launchSpell) override;
+  void TryLaunchSummonSpell(CommonAI::Zone::Instance::InstanceUnit& owner,
+                            CommonAI::Zone::SummonUnit& summon) override;
+  bool TrySummonUnit(CommonAI::Zone::Instance::InstanceUnit& owner, CommonAI::Zone::SummonUnit& summon,
+                     CommonLang::Ref<CommonAI::Zone::UnitInfo>& summonUnit, CommonLang::Str& name) override;
+  bool TryCheckSpellLife(CommonAI::Zone::Instance::InstanceUnit& launcher,
+                         CommonAI::Zone::LaunchSpell& launchSpell) override;
+  void BlockTargetSkill(CommonAI::Zone::Instance::InstanceUnit& attacker,
+                        CommonAI::Zone::Instance::InstanceUnit& target, int32_t attackSkillId,
+                        int32_t blockedSkillId) override;
+  void BindSummonUnitBuff(CommonAI::Zone::Instance::InstanceUnit& launcher,
+                          CommonAI::Zone::Instance::InstanceUnit& summonUnit,
+                          CommonAI::Zone::SummonUnit& summon) override;
+  // Target choice through a game unit's hate system (or its scene for
+  // positions); null for other launchers.
+  CommonAI::Zone::Instance::InstanceUnit* TryGetTargetForRandom(
+      CommonAI::Zone::Instance::InstanceUnit& launcher,
+      const CommonLang::List<CommonAI::Zone::Instance::InstanceUnit*>& targets) override;
+  CommonAI::Zone::Instance::InstanceUnit* TryGetTargetForTargetProperties(
+      CommonAI::Zone::Instance::InstanceUnit& launcher, CommonAI::Zone::ITargetProperties* properties,
+      CommonAI::Zone::ModeSelectTargetEnum modeSelectTarget) override;
+  CommonLang::Ref<CommonLang::List<CommonAI::Zone::Instance::InstanceUnit*>>
+  TryGetMoreTargetByTargetProperties(CommonAI::Zone::Instance::InstanceUnit& launcher,
+                                     CommonAI::Zone::ITargetProperties* properties, int32_t targetCount,
+                                     CommonAI::Zone::ModeSelectTargetEnum selectTargetEnum) override;
+  CommonLang::Ref<CommonLang::List<CommonLang::Vector::Vector2>> TryGetScenePosByTargetProperties(
+      CommonAI::Zone::Instance::InstanceUnit& launcher, CommonAI::Zone::ITargetProperties* properties,
+      int32_t targetCount, CommonAI::Zone::ModeSelectTargetEnum selectTargetEnum) override;
+  CommonLang::Ref<CommonLang::Vector::Vector2> GetScenePosByTargetProperties(
+      CommonAI::Zone::Instance::InstanceUnit& launcher, CommonAI::Zone::ITargetProperties* properties) override;
 
   // The kill reward: rage for the killer (for a summon, its summoner),
   // the word-report records, and every other unit's scene-event buffs.

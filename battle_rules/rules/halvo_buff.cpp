@@ -385,6 +385,17 @@ bool HalvoBuff::OnUnitTryLaunchSkill(HalvoUnitVirtual* launcher,
   return LuaToBool(fn->Call({LuaObject(launcher), LuaObject(Attacker()), LuaObject(skillTemplate), LuaObject(launch), LuaObject(this)}), true);
 }
 
+bool HalvoBuff::OnUnitTryLaunchIPESkill(HalvoUnitVirtual* launcher,
+                                        const CommonAI::Zone::SkillTemplate* skill) {
+  bool cd = false;
+  auto fn = trigger("OnUnitTryLaunchSkill_", cd);
+  if (cd) return false;
+  if (fn == nullptr) return true;
+  return LuaToBool(fn->Call({LuaObject(launcher), LuaObject(Attacker()), LuaObject(skill), LuaValue(),
+                             LuaObject(this)}),
+                   true);
+}
+
 void HalvoBuff::OnUnitLaunchSpell(HalvoUnitVirtual* launcher, CommonAI::Zone::Instance::InstanceSpell* spell) {
   bool cd = false;
   if (auto fn = trigger("OnUnitLaunchSpell_", cd)) fn->Call({LuaObject(launcher), LuaObject(spell), LuaObject(this)});

@@ -114,6 +114,8 @@ class HalvoBuff : public CommonLang::Object {
   void OnUnitLaunchSkill(HalvoUnitVirtual* attacker, const CommonLang::Ref<CommonLang::Object>& skill);
   bool OnUnitTryLaunchSkill(HalvoUnitVirtual* launcher,
                             CommonAI::Zone::Instance::InstanceUnit::SkillState* skillState);
+  // The same script function as OnUnitTryLaunchSkill, with no launch.
+  bool OnUnitTryLaunchIPESkill(HalvoUnitVirtual* launcher, const CommonAI::Zone::SkillTemplate* skill);
   void OnUnitLaunchSpell(HalvoUnitVirtual* launcher, CommonAI::Zone::Instance::InstanceSpell* spell);
   void OnKillUnit(HalvoUnitVirtual* attacker, HalvoUnitVirtual* target, AttackSource* attackSource);
   void OnSummonedUnitCountChange(HalvoUnitVirtual* launcher, int32_t count);

@@ -8,6 +8,7 @@
 #include "base/lang/numeric.h"
 #include "base/math/c_math.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
+#include "battle_rules/rules/halvo_base_hate_system.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
@@ -283,9 +284,17 @@ HalvoUnit* HalvoSkill::Target() {
   return SkillTarget();
 }
 
-InstanceUnit* HalvoSkill::PickTarget() { return nullptr; }
+InstanceUnit* HalvoSkill::PickTarget() {
+  if (Unit == nullptr || Unit->HateSystem == nullptr || Prop == nullptr) return nullptr;
+  // The zone holds the unit; the pick only names it.
+  return Unit->HateSystem
+      ->GetTarget(Prop->TargetProperties.get(), CommonAI::Zone::ModeSelectTargetEnum::ModeSkill)
+      .get();
+}
 
-bool HalvoSkill::HasLivingAlly() const { return true; }
+bool HalvoSkill::HasLivingAlly() const {
+  return Unit != nullptr && Unit->HateSystem != nullptr && Unit->HateSystem->HasAliveAllianceUnit();
+}
 
 bool HalvoSkill::TryCanLaunch() {
   if (IsPerCD()) return false;

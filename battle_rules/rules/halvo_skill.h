@@ -134,10 +134,9 @@ class HalvoSkill : public CommonLang::Object {
 
  protected:
   // The new target: the unit's hate system's pick for Prop's target
-  // selection in skill mode. None until that pick is in.
+  // selection in skill mode.
   virtual CommonAI::Zone::Instance::InstanceUnit* PickTarget();
-  // The unit's hate system knows a living ally; answers true until its
-  // ally test is in.
+  // The unit's hate system knows a living ally.
   virtual bool HasLivingAlly() const;
 
  private:

@@ -264,47 +264,13 @@ void HalvoUnit::onBuffEnergy(int32_t energyValue) {
 
 int32_t HalvoUnit::GetMaxSP() const { return MaxMP(); }
 
-void HalvoUnit::LauConSkill() {}
-
 void HalvoUnit::ModifyMP(int32_t mp, MPRecoverType type, bool show, bool isKill) {
   if (HalvoUnitVirtual* v = UnitVirtual()) v->ModifyMP(mp, type, show, isKill);
 }
 
-void HalvoUnit::StartFeature() {}
-
-void HalvoUnit::StopFeature() {}
-
-void HalvoUnit::InitSkill() {}
-
-void HalvoUnit::FreshSkill() {}
-
-void HalvoUnit::FreshFeature() {}
-
-void HalvoUnit::UpdatePreCDSkill() {}
-
-void HalvoUnit::FreshConSkill() {}
-
-void HalvoUnit::FreshSkillChange() {}
-
-bool HalvoUnit::TryLaunchCurrentSkill() { return false; }
-
-void HalvoUnit::MoveToTarget() {}
-
-void HalvoUnit::LaunchIPESkill() {}
-
-bool HalvoUnit::IsPreCD(int32_t) const { return false; }
-
 // ---- Companion and buff support ----
 
 HalvoUnitVirtual* HalvoUnit::UnitVirtual() const { return dynamic_cast<HalvoUnitVirtual*>(Virtual()); }
-
-HalvoSkill* HalvoUnit::GetSkill(int32_t) const { return nullptr; }
-
-void HalvoUnit::BlockCurSkill(HalvoUnitVirtual*, int32_t) {}
-
-void HalvoUnit::BlockNormalSkill() {}
-
-void HalvoUnit::BlockExcNorSkill() {}
 
 void HalvoUnit::ClearFearTarget() { targetPos.reset(); }
 

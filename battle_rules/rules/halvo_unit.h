@@ -11,17 +11,23 @@
 // (or a derived kind). Threading: belongs to the thread that steps its zone.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "base/containers/hash_map.h"
 #include "base/lang/list.h"
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "base/math/vector2.h"
 #include "base/time/time_expire.h"
 #include "base/time/time_interval.h"
+#include "battle_rules/rules/halvo_skill.h"
 #include "battle_rules/rules/halvo_sync_unit_info.h"
 #include "battle_rules/scenes/statistics.h"
+#include "zone/data/unit_action_data.h"
+#include "zone/instance/instance_spell.h"
 #include "zone/instance/view_trigger.h"
 #include "zone/units/i_summoned_unit.h"
 #include "zone/units/instance_unit.h"
@@ -59,32 +65,81 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit,
   int32_t FormationIndex() const noexcept;
   void FormationIndex(int32_t value) noexcept;
 
-  // The rage cap of the unit; the outline answers the engine's MP maximum.
+  // The rage cap of the unit; the engine's MP maximum.
   virtual int32_t GetMaxSP() const;
-
-  // The player's big-skill launch; the outline does nothing.
-  virtual void LauConSkill();
   // An MP change with its reason, made by the virtual unit.
   virtual void ModifyMP(int32_t mp, MPRecoverType type, bool show, bool isKill);
-  // The scene's feature queue starts and ends this unit's big-skill
-  // feature show; the outline does nothing.
+
+  // ---- Skill driver ----
+  using SkillState = CommonAI::Zone::Instance::InstanceUnit::SkillState;
+  // Builds the skill tables from the attribute record.
+  void InitSkill();
+  virtual void InitSkillStatus(const std::vector<CommonLang::Ref<SkillState>>& states);
+  bool IsActiveSkill(const SkillState& state) const;
+  static bool IsQueueSkill(const SkillState& state);
+  // The first level above 0 of this unit or up its summoner chain.
+  int32_t GetSkillLevel(int32_t skillID) const;
+  int32_t GetSkillLevel(const CommonAI::Zone::Formula::AttackSource& source) const;
+  int32_t GetSkillLvByID(int32_t skillID) const { return GetSkillLevel(skillID); }
+  // Logs "{0} 不包含技能 skillID = {1}" for an id the unit lacks.
+  HalvoSkill* GetSkill(int32_t skillID) const;
+  HalvoSkill* GetSkillBySkillId(int32_t skillID) const;
+  HalvoSkill* FindExpandSkill(int32_t skillID) const;
+  // Every id while scripts are switched off.
+  bool IsNormalSkill(int32_t skillID) const;
+  bool IsPreCD(int32_t skillID) const;
+  void UpdatePreCDSkill();
+  void SkillStop(SkillState& state);
+  bool TryLaunchSkill(SkillState& state, const LaunchSkillParam& param);
+  bool IsAuto() const;
+  bool CanFeature() const;
+  void FreshConSkill();
+  virtual void FreshSkillChange();
+  void CheckExpandSkill(bool queue);
+  // Reports a changed range or angle of the current skill to the view.
+  virtual void FreshSkill();
+  // The fighting approach toward the current skill's target or point.
+  void MoveToTarget();
+  CommonLang::Ref<CommonLang::Vector::Vector2> GetLaunchPos(const HalvoSkill& skill,
+                                                            const HalvoUnit& target);
+  // Launches `skill` (or the current one); with `ignoreMP` the rage is
+  // not asked for.
+  bool LaunchSkill(HalvoSkill* skill, bool ignoreMP);
+  // The player's big-skill button.
+  virtual void LauConSkill();
+  void ClearSkillCDAndReadyLaunch(int32_t skillID);
+  // Interrupt the running skill: anything but a big skill, the normal
+  // attack only, or anything but it. The arguments are not used.
+  void BlockCurSkill(HalvoUnitVirtual* attacker, int32_t attackSkillID);
+  void BlockExcConSkill();
+  void BlockNormalSkill(HalvoUnitVirtual* attacker = nullptr, int32_t attackSkillID = 0);
+  void BlockExcNorSkill(HalvoUnitVirtual* attacker = nullptr, int32_t attackSkillID = 0);
+  // The big skill's feature show, run by the scene's queue.
   virtual void StartFeature();
   virtual void StopFeature();
-  // The skill driver's per-tick refreshes and its pre-cool-down; they do
-  // nothing until the skill book is in.
-  virtual void InitSkill();
-  virtual void FreshSkill();
-  virtual void FreshFeature();
-  virtual void UpdatePreCDSkill();
-  virtual bool IsPreCD(int32_t skillTemplateID) const;
-  virtual void FreshConSkill();
-  virtual void FreshSkillChange();
-  // The fighting state's launch of the current skill; true when it
-  // launched and the state's update ends there.
-  virtual bool TryLaunchCurrentSkill();
-  // The fighting state's approach toward the current skill's target.
-  virtual void MoveToTarget();
-  virtual void LaunchIPESkill();
+  void StartDisplayerFeature();
+  void FreshFeature();
+  void OnSkillChangedHandler(const CommonLang::Ref<SkillState>& baseSkill,
+                             const std::vector<CommonLang::Ref<SkillState>>& skills);
+  // In-place-effect skills: passive effects, and a passive skill's action
+  // played while the battle sets up.
+  void InitPasSkill();
+  void LaunchIPESkill();
+  void PlayIPESkillAction(HalvoSkill& skill, const CommonLang::Ref<CommonAI::Zone::UnitActionData>& action);
+  bool RefreshIPESkillAction();
+  void DoIPEKeyFrame(const CommonAI::Zone::UnitActionData::KeyFrame& keyFrame);
+
+  CommonLang::HashMap<int32_t, int32_t> skillLevel;
+  CommonLang::Ref<HalvoSkill> normalSkill;
+  CommonLang::Ref<HalvoSkill> conSkill;
+  std::vector<CommonLang::Ref<HalvoSkill>> passiveSkillList;
+  std::vector<CommonLang::Ref<HalvoSkill>> smallSkillList;
+  std::vector<CommonLang::Ref<HalvoSkill>> expandSkillList;
+  std::deque<CommonLang::Ref<HalvoSkill>> skillQueue;
+  CommonLang::HashMap<int32_t, CommonLang::Ref<HalvoSkill>> skillDic;
+  CommonLang::HashMap<int32_t, CommonLang::Ref<CommonLang::TimeExpire<int32_t>>> PerCDSkills;
+  CommonLang::Ref<HalvoSkill> curSkill;
+  bool IsLaunchIPESkillFinished = false;
 
   // ---- Stage states ----
   void ChangeToFormate();
@@ -224,6 +279,15 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit,
   CommonLang::Ref<HalvoActorProp> Prop;
   std::shared_ptr<IUnitMoveAI> moveAI;
   bool isInit = false;
+  bool isMakeAvatar = false;
+  bool CanLauCon = false;
+  float attackRange = 0;
+  float attackAngle = 0;
+  CommonLang::Ref<CommonAI::Zone::UnitActionData> playIPESkillAction;
+  std::unique_ptr<CommonAI::Zone::Instance::PopupKeyFrames<CommonAI::Zone::UnitActionData::KeyFrame>>
+      current_IPE_frames;
+  int32_t currentIPESkillActionPassTime = 0;
+  float actionSpeed = 0;
 
  protected:
   // The arrival is counted alive by the unit's battle scene (when its zone
@@ -260,6 +324,7 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit,
   mutable CommonLang::Ref<HalvoUnitReport> reportData;
   CommonLang::WeakRef<HalvoUnit> mSummoner;
   uint64_t mActivatedToken = 0;
+  uint64_t mSkillChangedToken = 0;
 
   // ---- Facing, border and death helpers ----
  public:
@@ -293,16 +358,9 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit,
   HalvoUnitVirtual* UnitVirtual() const;
   // The unit has started fighting; set once.
   bool IsStart = false;
-  // The unit's skill of that template id; none until the skill book is in.
-  virtual HalvoSkill* GetSkill(int32_t skillID) const;
-  // Interrupt the running skill (not a big one), the normal attack, or a
-  // skill other than the normal attack; the outline has none running.
-  virtual void BlockCurSkill(HalvoUnitVirtual* sender, int32_t fromSkillID);
-  virtual void BlockNormalSkill();
-  virtual void BlockExcNorSkill();
   // Forgets the fear walk's destination.
   virtual void ClearFearTarget();
-  // Refreshes after a buff changed a rate; the outline keeps nothing.
+  // Refreshes after a buff changed a rate.
   virtual void SetHP_Per(int32_t rate);
   virtual void SetAtk_Per(int32_t rate);
   virtual void SetDef_Per(int32_t rate);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <typeinfo>
+#include <vector>
 
 #include "battle_rules/rules/game_formula.h"
 #include "battle_rules/rules/halvo_base_hate_system.h"
@@ -19,6 +20,7 @@
 #include "zone/data/launch_spell.h"
 #include "zone/data/unit_info.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/units/instance_unit_skills.h"
 #include "zone/units/instance_unit_skill_state.h"
 #include "zone/units/instance_unit_states.h"
 
@@ -50,12 +52,21 @@ void HalvoUnit::onAdded() {
   InstanceUnit::onAdded();
   DesName = MakeDesName();
   mActivatedToken = OnActivated().Add([this](InstanceUnit&) { OnActivatedHandler(); });
+  mSkillChangedToken = OnSkillChanged().Add(
+      [this](InstanceUnit&, SkillState* base, const std::vector<SkillState*>& skills) {
+        std::vector<CommonLang::Ref<SkillState>> states;
+        states.reserve(skills.size());
+        for (SkillState* s : skills)
+          if (s != nullptr) states.push_back(CommonLang::RefOf(s));
+        OnSkillChangedHandler(base != nullptr ? CommonLang::RefOf(base) : nullptr, states);
+      });
   if (HalvoScene != nullptr) HalvoScene->AddAliveUnit(*this);
 }
 
 void HalvoUnit::onRemoved() {
   OnActivated().Remove(mActivatedToken);
-  mActivatedToken = 0;
+  OnSkillChanged().Remove(mSkillChangedToken);
+  mActivatedToken = mSkillChangedToken = 0;
   if (IsFeature) {
     StopFeature();
     if (HalvoScene != nullptr) HalvoScene->FreshFeature(ID(), false);

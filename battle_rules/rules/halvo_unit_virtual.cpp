@@ -4,6 +4,7 @@
 
 #include "base/lang/exceptions.h"
 #include "base/pools/list_object_pool.h"
+#include "battle_rules/rules/halvo_base_hate_system.h"
 #include "battle_rules/rules/halvo_buff.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/scenes/battle_events.h"
@@ -141,8 +142,13 @@ void HalvoUnitVirtual::ConBuffEffect(HalvoBuff& buff, bool begin) {
     case BuffConType::Silent:
     case BuffConType::Charm:
     case BuffConType::Scoff:
-      if (begin && Unit != nullptr && buff.Template != nullptr && buff.Template->IsHarmful)
-        Unit->BlockExcNorSkill();
+      if (Unit == nullptr) break;
+      // All three name the taunting unit, kept for result parity.
+      if (Unit->HateSystem != nullptr) {
+        HalvoUnitVirtual* sender = buff.Attacker();
+        Unit->HateSystem->SetScoffUnit(begin && sender != nullptr ? sender->Unit : nullptr);
+      }
+      if (begin && buff.Template != nullptr && buff.Template->IsHarmful) Unit->BlockExcNorSkill();
       break;
     case BuffConType::Fear:
       if (Unit == nullptr) break;

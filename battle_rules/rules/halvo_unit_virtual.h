@@ -29,6 +29,8 @@
 
 namespace CommonAI::Zone {
 class BuffTemplate;
+class LaunchSpell;
+class SummonUnit;
 class LaunchSkill;
 class TemplateManager;
 class UnitInfo;
@@ -44,6 +46,7 @@ namespace HalvoCommon {
 
 class HalvoBaseScene;
 class HalvoBuff;
+class HalvoSkill;
 class HalvoTargetSelectProp;
 class HalvoUnit;
 
@@ -166,6 +169,19 @@ class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
   void RecordKillWR(HalvoUnitVirtual* /*killed*/, int32_t /*killMP*/) {}
   void RecordKilledWR(HalvoUnitVirtual* /*killer*/) {}
   void OnLaunchSpell(CommonAI::Zone::Instance::InstanceSpell* spell);
+  // The skill road's buff hooks: the first buff that refuses ends the
+  // asking.
+  bool TryLaunchSkill(InstanceUnit::SkillState& skill, const InstanceUnit::LaunchSkillParam& param);
+  bool TryLaunchIPESkill(const HalvoSkill& skill);
+  // The spell and summon hooks, answered by the skill the launch or
+  // summon comes from; a spell of no skill may launch.
+  bool TryLaunchSpell(const CommonAI::Zone::LaunchSpell& launchSpell);
+  bool TryCheckSpellLife(CommonAI::Zone::LaunchSpell& launchSpell);
+  bool TrySummonUnit(CommonAI::Zone::SummonUnit& summon,
+                     const CommonLang::Ref<CommonAI::Zone::UnitInfo>& summonUnit);
+  void TryLaunchSummonSpell(CommonAI::Zone::SummonUnit& summon);
+  void TryBindSummonUnitBuff(InstanceUnit& summoned, CommonAI::Zone::SummonUnit& summon);
+  void OnLaunchSkill(const CommonLang::Ref<HalvoSkill>& skill);
   void OnTriggerStart(InstanceUnit& unit, InstanceUnit::TriggerState& trigger, InstanceUnit* target,
                       int64_t value, CommonAI::Zone::Formula::AttackSource* source);
   void OnBlockTargetSkill(HalvoUnitVirtual* target, int32_t attackSkillID);

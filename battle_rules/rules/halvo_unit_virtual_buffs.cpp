@@ -9,6 +9,7 @@
 #include "battle_rules/rules/game_formula.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_buff.h"
+#include "battle_rules/rules/halvo_skill.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
 #include "battle_rules/rules/halvo_unit.h"
@@ -407,6 +408,34 @@ void HalvoUnitVirtual::OnSummonUnitCountChanged(int32_t count) {
     Ref<HalvoBuff> buff = buffList[i];
     if (buff->Prop != nullptr && buff->Prop->OnSummonedUnitCountChangeTrigger)
       buff->OnSummonedUnitCountChange(this, count);
+  }
+}
+
+bool HalvoUnitVirtual::TryLaunchSkill(InstanceUnit::SkillState& skill,
+                                      const InstanceUnit::LaunchSkillParam&) {
+  for (size_t i = 0; i < buffList.size(); ++i) {
+    Ref<HalvoBuff> buff = buffList[i];
+    if (buff->Prop != nullptr && buff->Prop->OnUnitTryLaunchSkillTrigger &&
+        !buff->OnUnitTryLaunchSkill(this, &skill))
+      return false;
+  }
+  return true;
+}
+
+bool HalvoUnitVirtual::TryLaunchIPESkill(const HalvoSkill& skill) {
+  for (size_t i = 0; i < buffList.size(); ++i) {
+    Ref<HalvoBuff> buff = buffList[i];
+    if (buff->Prop != nullptr && buff->Prop->OnUnitTryLaunchSkillTrigger &&
+        !buff->OnUnitTryLaunchIPESkill(this, skill.Template.get()))
+      return false;
+  }
+  return true;
+}
+
+void HalvoUnitVirtual::OnLaunchSkill(const Ref<HalvoSkill>& skill) {
+  for (size_t i = 0; i < buffList.size(); ++i) {
+    Ref<HalvoBuff> buff = buffList[i];
+    if (buff->Prop != nullptr && buff->Prop->OnUnitLaunchSkillTrigger) buff->OnUnitLaunchSkill(this, skill);
   }
 }
 

@@ -1,12 +1,15 @@
 // The target's part of a hit: where the damage comes from and what may
 // change it before the engine takes it.
 
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "battle_rules/rules/game_formula.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_buff.h"
 #include "battle_rules/rules/halvo_config_prop.h"
+#include "battle_rules/rules/halvo_skill.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/debug_log.h"
@@ -65,9 +68,18 @@ int32_t HalvoUnitVirtual::OnHit(HalvoUnitVirtual* attacker, AttackSource& source
   return r;
 }
 
-void HalvoUnitVirtual::ExtraAttack(HalvoUnitVirtual*, AttackSource&) {
-  // The attacking skill runs the attack's extra script function; until the
-  // game's skills are in, no attacker has a skill to run it.
+void HalvoUnitVirtual::ExtraAttack(HalvoUnitVirtual* attacker, AttackSource& source) {
+  const HalvoAttackProp* attack = HalvoAttackProp::Of(&source);
+  if (attack == nullptr || attack->IsNoLua() || attacker == nullptr || attacker->Unit == nullptr) return;
+  HalvoSkill* skill = attacker->Unit->GetSkill(attack->FromSkill);
+  if (skill == nullptr) return;
+  std::shared_ptr<ILuaFunction> fn = skill->GetFunction(std::string(attack->RealFunName().view()));
+  if (fn == nullptr) return;
+  try {
+    fn->Call({LuaObject(attacker), LuaObject(this), LuaObject(&source), skill->Level});
+  } catch (const std::exception& e) {
+    DebugLog::Error(std::string("lua脚本调用其函数出错") + e.what() + ".");
+  }
 }
 
 int32_t HalvoUnitVirtual::ParseFromSkill(HalvoUnitVirtual* attacker, AttackSource& source) {
@@ -75,8 +87,10 @@ int32_t HalvoUnitVirtual::ParseFromSkill(HalvoUnitVirtual* attacker, AttackSourc
   if (source.FromSkill == nullptr) return 0;
   const int32_t skillID = source.FromSkill->ID;
   if (skillID == 0) return GameFormula::GetNormalSkillDmg(attacker, this, source);
-  // The attacker's skill would compute the damage with its script; until
-  // the game's skills are in, no attacker has the skill.
+  HalvoSkill* skill = attacker != nullptr && attacker->Unit != nullptr
+                          ? attacker->Unit->GetSkill(skillID)
+                          : nullptr;
+  if (skill != nullptr) return skill->OnHit(this, source);
   source.OutIsDamage = false;
   DebugLog::ErrorFormat("{0}找不到技能 {1}", attacker != nullptr ? attacker->DesName() : CommonLang::Str(""),
                         skillID);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle_rules/rules/halvo_skill.h"
 #include "battle_rules/rules/halvo_sync_unit_info.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
@@ -47,11 +48,58 @@ void StateGuard::onUpdate() {
   if (v == nullptr || !v->CanLauSkill()) return;
   u.FreshConSkill();
   u.FreshSkillChange();
-  if (u.TryLaunchCurrentSkill()) return;
+  if (CommonLang::Ref<HalvoSkill> skill = u.curSkill) {
+    const bool may = u.CurrentActionStatus() != UnitActionStatus::Move &&
+                     (u.IsSkillCDOver || skill->IsConSkill()) && skill->CanLaunch();
+    if (may) {
+      if (u.LaunchSkill(nullptr, false)) return;
+    } else {
+      u.IsLaunchSkill = false;
+    }
+  }
   if (u.IsStart) {
     u.MoveToTarget();
     if (u.HalvoScene != nullptr && u.HalvoScene->IsCheckBounds()) u.HalvoScene->CheckBorder(u);
   }
+}
+
+void StateGuard::UnitMove(HalvoUnit* target) {
+  HalvoUnit& u = Unit();
+  HalvoUnitVirtual* v = u.UnitVirtual();
+  if (u.IsPaused() || (v != nullptr && v->IsStop)) return;
+  CommonLang::Ref<HalvoSkill> skill = u.curSkill;
+  if (skill == nullptr || skill->SkillTarget() == nullptr) {
+    u.SetActionStatus(UnitActionStatus::Idle);
+    return;
+  }
+  const bool dresser = skill->Template != nullptr && skill->Template->IsDresserSkill;
+  if (dresser || !skill->IsInRange()) {
+    if (target == nullptr) return;
+    if (skill->SkillTarget() != nullptr && skill->SkillTarget()->Force() != u.Force())
+      u.faceTo(target->X(), target->Y());
+    if (u.MoveAI() != nullptr) moveResult = u.MoveAI()->MoveToTargetUnit(*target, skill->AttackRange());
+    u.SetActionStatus(moveResult.HasFlag(MoveResult::MOVE_RESULT_ARRIVED) ? UnitActionStatus::Idle
+                                                                           : UnitActionStatus::Move);
+    return;
+  }
+  u.SetActionStatus(UnitActionStatus::Idle);
+}
+
+void StateGuard::UnitMoveToPoint(const CommonLang::Vector::Vector2* targetPoint) {
+  HalvoUnit& u = Unit();
+  HalvoUnitVirtual* v = u.UnitVirtual();
+  if (targetPoint == nullptr || u.IsPaused() || (v != nullptr && v->IsStop)) return;
+  // Either axis within 0.1 counts as arrived.
+  if (std::fabs(u.X() - targetPoint->x) <= 0.1f || std::fabs(u.Y() - targetPoint->y) <= 0.1f) {
+    u.SetActionStatus(UnitActionStatus::Idle);
+    if (u.curSkill != nullptr) u.curSkill->TargetPoint = nullptr;
+    u.curSkill = nullptr;
+    u.IsLaunchSkill = false;
+    return;
+  }
+  u.faceTo(targetPoint->x, targetPoint->y);
+  if (u.MoveAI() != nullptr) moveResult = u.MoveAI()->MoveToTargetPoint(*targetPoint);
+  u.SetActionStatus(UnitActionStatus::Move);
 }
 
 void StatePlayIPESkill::onStart() { Unit().LaunchIPESkill(); }

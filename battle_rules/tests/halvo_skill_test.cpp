@@ -123,12 +123,17 @@ TEST_F(HalvoSkillTest, ALoadErrorIsLoggedAndWarnedForAllButNormalSkills) {
   for (const HalvoSkillType type : {HalvoSkillType::SmallSkill, HalvoSkillType::NormalSkill}) {
     Testing::DebugLogCapture capture;
     auto skill = MakeSkill([&](HalvoSkillProp& p, SkillTemplate&) { p.SkillType = type; }, kit.AddUnit(0));
-    EXPECT_EQ(capture.Texts(LogLevel::Error), std::vector<std::string>{"syntax error"});
+    // A normal skill is active at once, so the unit's own skill table has
+    // loaded it too when the engine reported the new skill.
+    const bool normal = type == HalvoSkillType::NormalSkill;
+    const std::vector<std::string> errors =
+        normal ? std::vector<std::string>{"syntax error", "syntax error"}
+               : std::vector<std::string>{"syntax error"};
+    EXPECT_EQ(capture.Texts(LogLevel::Error), errors);
     const auto warnings = capture.Texts(LogLevel::Warning);
     const std::vector<std::string> expected =
-        type == HalvoSkillType::NormalSkill
-            ? std::vector<std::string>{"syntax error"}
-            : std::vector<std::string>{"syntax error", "技能(30101)加载Lua脚本失败(1001/30101), syntax error."};
+        normal ? std::vector<std::string>{"syntax error", "syntax error"}
+               : std::vector<std::string>{"syntax error", "技能(30101)加载Lua脚本失败(1001/30101), syntax error."};
     EXPECT_EQ(warnings, expected);
     // The skill keeps no file.
     EXPECT_EQ(skill->GetFunction("OnKill_30101"), nullptr);

@@ -125,8 +125,10 @@ TEST_F(UnitHitTest, ASkillTheAttackerLacksEndsTheHitWithItsError) {
   EXPECT_EQ(V(target).OnHit(&V(attacker), hit), 0);
   EXPECT_FALSE(hit.OutIsDamage);
   const auto errors = capture.Texts(LogLevel::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("找不到技能 2101"), std::string::npos) << errors[0];
+  // The unit's lookup names the missing skill first, then the hit.
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("不包含技能 skillID = 2101"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("找不到技能 2101"), std::string::npos) << errors[1];
 
   // Skill id 0 has no script: the formula's fallback fails loudly.
   hit.FromSkill->ID = 0;
