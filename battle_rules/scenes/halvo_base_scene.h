@@ -167,6 +167,14 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
       int32_t count, CommonAI::Zone::ModeSelectTargetEnum selectTargetEnum) = 0;
   // Keeps a started unit inside the border.
   virtual void CheckBorder(HalvoUnit& unit) = 0;
+  // Game units only, active and visible, with the source's hate system
+  // agreeing; then by the cast target, a charmed source turning on its
+  // own side.
+  bool IsAttackable(CommonAI::Zone::Instance::InstanceUnit& src,
+                    CommonAI::Zone::Instance::InstanceUnit* target,
+                    CommonAI::Zone::SkillTemplate::CastTarget expectTarget,
+                    CommonAI::Zone::Helper::AttackReason reason,
+                    CommonAI::Zone::ITemplateData* weapon) override;
   // Whether fighting units are held inside the border (CheckBorder).
   bool IsCheckBounds() const noexcept { return isCheckBounds; }
   virtual CommonLang::Ref<Vector2> GetRandomScenePosInBorderSide() = 0;

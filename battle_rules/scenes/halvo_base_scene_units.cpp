@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/lang/numeric.h"
+#include "battle_rules/rules/halvo_base_hate_system.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/battle_army.h"
@@ -209,6 +210,40 @@ void HalvoBaseScene::SendGameOverEvent() {
   evt->isWin = homeCount > visitCount;
   evt->remainCount = homeCount;
   if (!CloseQueueEvent()) queueEvent(evt);
+}
+
+bool HalvoBaseScene::IsAttackable(InstanceUnit& src, InstanceUnit* target,
+                                  CommonAI::Zone::SkillTemplate::CastTarget expectTarget,
+                                  CommonAI::Zone::Helper::AttackReason, CommonAI::Zone::ITemplateData*) {
+  using CastTarget = CommonAI::Zone::SkillTemplate::CastTarget;
+  if (target == nullptr || target->Info() == nullptr || !target->Info()->IsCanBeTarget) return false;
+  auto* from = dynamic_cast<HalvoUnit*>(&src);
+  auto* to = dynamic_cast<HalvoUnit*>(target);
+  if (from == nullptr || to == nullptr || !to->IsActive() || !to->IsVisible()) return false;
+  if (from->IsActive() && from->ID() != to->ID() && from->HateSystem != nullptr &&
+      !from->HateSystem->CanAttackable(*to, expectTarget))
+    return false;
+  if (expectTarget == CastTarget::EveryOne) return true;
+  if (expectTarget == CastTarget::Self && from->ID() == to->ID()) return true;
+  const HalvoUnitVirtual* v = from->UnitVirtual();
+  if (v != nullptr && v->IsCharm) {
+    return expectTarget == CastTarget::Enemy && from->Force() == to->Force() && from->ID() != to->ID();
+  }
+  switch (expectTarget) {
+    case CastTarget::Enemy:
+      return from->Force() != to->Force();
+    case CastTarget::Alias:
+    case CastTarget::PetForMaster:
+    case CastTarget::AlliesExcludeSelf:
+    case CastTarget::AlliesIncludeSelf:
+      return from->Force() == to->Force();
+    case CastTarget::Self:
+      return from == to;
+    case CastTarget::EveryOneExcludeSelf:
+      return from != to;
+    default:
+      return false;
+  }
 }
 
 }  // namespace HalvoCommon
