@@ -193,6 +193,11 @@ class HalvoBaseHateSystem : public CommonAI::Zone::Instance::HateSystem {
   template <class Key, class KeyOf>
   CommonLang::Ref<HalvoUnit> PickBest(UnitList& listUnit, bool canRepeated, Key start, bool larger,
                                       KeyOf keyOf);
+  // A Max/Min pair of types over an s32 key; any other type only takes a
+  // lone candidate.
+  template <class KeyOf>
+  CommonLang::Ref<HalvoUnit> MaxOrMin(UnitList& listUnit, TargetType tarType, bool canRepeated,
+                                      TargetType maxType, TargetType minType, KeyOf keyOf);
   CommonLang::Ref<HalvoUnit> PickRandom(UnitList& candidates);
   CommonLang::Ref<HalvoUnit> PickRandomByProf(UnitList& candidates, ProfEnum profEnum);
   CommonLang::Ref<VirtualList> InEllipse(CastTarget tarCamp, float x, float y, float radius,

@@ -382,36 +382,30 @@ Ref<HalvoUnit> HalvoBaseHateSystem::ComHP(UnitList& listUnit, TargetType tarType
   }
 }
 
+template <class KeyOf>
+Ref<HalvoUnit> HalvoBaseHateSystem::MaxOrMin(UnitList& listUnit, TargetType tarType, bool canRepeated,
+                                             TargetType maxType, TargetType minType, KeyOf keyOf) {
+  if (tarType == maxType) return PickBest<int32_t>(listUnit, canRepeated, kS32Min, true, keyOf);
+  if (tarType == minType) return PickBest<int32_t>(listUnit, canRepeated, kS32Max, false, keyOf);
+  return OnlyCandidate(listUnit, canRepeated);
+}
+
 Ref<HalvoUnit> HalvoBaseHateSystem::ComAtk(UnitList& listUnit, TargetType tarType,
                                            bool canRepeated) {
-  const auto atk = [](const HalvoUnit& u) {
-    const HalvoActorProp* p = PropOf(u);
-    return p == nullptr ? 0 : p->Atk;
-  };
-  switch (tarType) {
-    case TargetType::MaxAtt:
-      return PickBest<int32_t>(listUnit, canRepeated, kS32Min, true, atk);
-    case TargetType::MinAtt:
-      return PickBest<int32_t>(listUnit, canRepeated, kS32Max, false, atk);
-    default:
-      return OnlyCandidate(listUnit, canRepeated);
-  }
+  return MaxOrMin(listUnit, tarType, canRepeated, TargetType::MaxAtt, TargetType::MinAtt,
+                  [](const HalvoUnit& u) {
+                    const HalvoActorProp* p = PropOf(u);
+                    return p == nullptr ? 0 : p->Atk;
+                  });
 }
 
 Ref<HalvoUnit> HalvoBaseHateSystem::ComDef(UnitList& listUnit, TargetType tarType,
                                            bool canRepeated) {
-  const auto def = [](const HalvoUnit& u) {
-    const HalvoActorProp* p = PropOf(u);
-    return p == nullptr ? 0 : p->Def;
-  };
-  switch (tarType) {
-    case TargetType::MaxDef:
-      return PickBest<int32_t>(listUnit, canRepeated, kS32Min, true, def);
-    case TargetType::MinDef:
-      return PickBest<int32_t>(listUnit, canRepeated, kS32Max, false, def);
-    default:
-      return OnlyCandidate(listUnit, canRepeated);
-  }
+  return MaxOrMin(listUnit, tarType, canRepeated, TargetType::MaxDef, TargetType::MinDef,
+                  [](const HalvoUnit& u) {
+                    const HalvoActorProp* p = PropOf(u);
+                    return p == nullptr ? 0 : p->Def;
+                  });
 }
 
 // ---- Random picks ----

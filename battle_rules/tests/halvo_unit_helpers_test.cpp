@@ -88,20 +88,9 @@ TEST(HalvoUnitHelpersTest, SetUnitDeadOnlyTellsTheScene) {
   kit.scene->Dispose();
 }
 
-// A scene with a border from column 0 to 10, rows 0 to 8, cells as points.
-class BorderedScene : public Testing::GameUnitScene {
- public:
-  BorderedScene() {
-    sceneBorder = SceneBorder::Get(this);
-    sceneBorder->RegistHandler([](int32_t col, int32_t) { return static_cast<float>(col); },
-                               [](int32_t, int32_t row) { return static_cast<float>(row); });
-    sceneBorder->SetColRow(0, 10, 0, 8);
-  }
-  ~BorderedScene() override { SceneBorder::Put(sceneBorder); }
-};
 
 TEST(HalvoUnitHelpersTest, InsideLatchesOnTheUnitsOwnSideAndOutsideDoesNot) {
-  auto scene = New<BorderedScene>();
+  auto scene = New<Testing::BorderedGameUnitScene>();
   auto info = CommonAI::Zone::testing::UnitBuilder(1).HP(10).Build();
   auto* home = dynamic_cast<HalvoUnit*>(scene->AddUnit(info, "h", 0, 1, -2, 4, 0));
   auto* visit = dynamic_cast<HalvoUnit*>(scene->AddUnit(info, "v", 1, 1, 12, 4, 0));

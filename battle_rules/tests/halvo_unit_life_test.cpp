@@ -43,17 +43,10 @@ using CommonLang::New;
 using CommonLang::Ref;
 using Testing::RecordingGameUnit;
 
-// A game-unit scene whose stage and formation readiness the test sets,
-// with a border from column 0 to 10 and rows 0 to 8 (cells as points).
-class LifeScene : public Testing::GameUnitScene {
+// A bordered game-unit scene whose stage and formation readiness the test
+// sets.
+class LifeScene : public Testing::BorderedGameUnitScene {
  public:
-  LifeScene() {
-    sceneBorder = SceneBorder::Get(this);
-    sceneBorder->RegistHandler([](int32_t col, int32_t) { return static_cast<float>(col); },
-                               [](int32_t, int32_t row) { return static_cast<float>(row); });
-    sceneBorder->SetColRow(0, 10, 0, 8);
-  }
-  ~LifeScene() override { SceneBorder::Put(sceneBorder); }
 
   bool IsFormateReady(HalvoUnit& unit) override { return !ready || ready(unit); }
   void Stage(StageState s) { state = s; }
@@ -106,7 +99,8 @@ class HalvoUnitLifeTest : public ::testing::Test {
 
 template <class S>
 bool In(const HalvoUnit& u) {
-  return u.CurrentState() != nullptr && typeid(*u.CurrentState()) == typeid(S);
+  const InstanceUnit::State* state = u.CurrentState();
+  return state != nullptr && typeid(*state) == typeid(S);
 }
 
 TEST_F(HalvoUnitLifeTest, SyncDataComesFromTheTemplateAndTheRecord) {

@@ -15,6 +15,7 @@
 
 #include "base/lang/object.h"
 #include "battle_rules/rules/halvo_unit.h"
+#include "battle_rules/scenes/scene_border.h"
 #include "battle_rules/tests/kit/test_battle_scene.h"
 #include "zone/tests/kit/templates.h"
 
@@ -65,6 +66,19 @@ class GameUnitScene : public TestBattleScene {
   }
 
   bool plainUnits = false;
+};
+
+// A GameUnitScene with a border from column 0 to 10 and rows 0 to 8,
+// cells as points.
+class BorderedGameUnitScene : public GameUnitScene {
+ public:
+  BorderedGameUnitScene() {
+    sceneBorder = SceneBorder::Get(this);
+    sceneBorder->RegistHandler([](int32_t col, int32_t) { return static_cast<float>(col); },
+                               [](int32_t, int32_t row) { return static_cast<float>(row); });
+    sceneBorder->SetColRow(0, 10, 0, 8);
+  }
+  ~BorderedGameUnitScene() override { SceneBorder::Put(sceneBorder); }
 };
 
 }  // namespace HalvoCommon::Testing
