@@ -6,6 +6,7 @@
 
 #include "base/lang/numeric.h"
 #include "battle_rules/rules/game_formula.h"
+#include "battle_rules/rules/halvo_base_hate_system.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
@@ -32,11 +33,32 @@ void Add(int32_t& field, int32_t v, int32_t sign) {
 
 // ---- LinkTypeBuff ----
 
+namespace {
+
+HalvoBaseHateSystem* SenderHate(const HalvoBuff& buff) {
+  HalvoUnitVirtual* sender = buff.Attacker();
+  return sender != nullptr && sender->Unit != nullptr ? sender->Unit->HateSystem.get() : nullptr;
+}
+
+uint32_t CarrierId(const HalvoBuff& buff) {
+  return buff.hitter != nullptr && buff.hitter->Unit != nullptr ? buff.hitter->Unit->ID() : 0;
+}
+
+}  // namespace
+
 LinkTypeBuff::LinkTypeBuff(HalvoBuff& owner) : Owner(&owner) {
   selectProp = owner.Prop != nullptr ? owner.Prop->LinkTypeTargetSelectProp : nullptr;
-  // The assigned unit is picked by the sender's targeting, which finds none
-  // until it is in.
-  owner.OnLinkTarget(nullptr);
+  Ref<HalvoUnit> assigned;
+  if (owner.Prop != nullptr && owner.Prop->IsLinkTypeAssignTarget) {
+    if (HalvoBaseHateSystem* hate = SenderHate(owner)) {
+      Ref<CommonAI::Zone::Instance::InstanceUnit> picked =
+          hate->GetTarget(selectProp.get(), CommonAI::Zone::ModeSelectTargetEnum::ModeSkill);
+      assigned = std::dynamic_pointer_cast<HalvoUnit>(picked);
+      if (assigned != nullptr && assigned->ID() == CarrierId(owner)) assigned = nullptr;
+    }
+  }
+  AssignTargeter = assigned;
+  owner.OnLinkTarget(assigned.get());
 }
 
 Ref<CommonLang::List<Ref<HalvoUnit>>> LinkTypeBuff::GetLinkTargets() {
@@ -47,9 +69,24 @@ Ref<CommonLang::List<Ref<HalvoUnit>>> LinkTypeBuff::GetLinkTargets() {
     list->Add(assigned);
     return list;
   }
-  // Up to LinkTypeTargetCount units from the sender's targeting, the
-  // carrier left out; it lists none until it is in.
-  return nullptr;
+  HalvoBaseHateSystem* hate = SenderHate(*Owner);
+  if (hate == nullptr) return nullptr;
+  const int32_t count = Owner->Prop != nullptr ? Owner->Prop->LinkTypeTargetCount : 0;
+  Ref<HalvoBaseHateSystem::EngineUnitList> picked =
+      hate->GetMoreTargets(selectProp.get(), count, CommonAI::Zone::ModeSelectTargetEnum::ModeSkill);
+  auto list = CommonLang::New<CommonLang::List<Ref<HalvoUnit>>>();
+  bool carrierLeftOut = false;
+  const uint32_t carrier = CarrierId(*Owner);
+  for (int32_t i = 0; picked != nullptr && i < picked->Count(); ++i) {
+    Ref<HalvoUnit> u = std::dynamic_pointer_cast<HalvoUnit>((*picked)[i]);
+    if (u == nullptr) continue;
+    if (!carrierLeftOut && u->ID() == carrier) {
+      carrierLeftOut = true;
+      continue;
+    }
+    list->Add(u);
+  }
+  return list->Count() > 0 ? list : nullptr;
 }
 
 // ---- HalvoBuff ----

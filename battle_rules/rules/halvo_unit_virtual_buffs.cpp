@@ -8,6 +8,7 @@
 #include "base/pools/list_object_pool.h"
 #include "battle_rules/rules/game_formula.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
+#include "battle_rules/rules/halvo_base_hate_system.h"
 #include "battle_rules/rules/halvo_buff.h"
 #include "battle_rules/rules/halvo_skill.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
@@ -28,6 +29,17 @@ namespace HalvoCommon {
 
 using CommonAI::Zone::BuffTemplate;
 using CommonLang::Ref;
+
+namespace {
+
+// The unit's skill of that id for a script argument (GetSkill logs a
+// missing one).
+Ref<CommonLang::Object> SkillObject(const HalvoUnit* unit, int32_t skillID) {
+  HalvoSkill* skill = unit != nullptr ? unit->GetSkill(skillID) : nullptr;
+  return skill != nullptr ? CommonLang::RefOf(static_cast<CommonLang::Object*>(skill)) : nullptr;
+}
+
+}  // namespace
 
 namespace {
 
@@ -147,9 +159,8 @@ uint32_t HalvoUnitVirtual::GetLinkBuffTargetId(int32_t templateID) const {
 
 bool HalvoUnitVirtual::TryAddSelfBuff(InstanceUnit& owner, CommonAI::Zone::LaunchSkill& skill) {
   auto* unit = dynamic_cast<HalvoUnit*>(&owner);
-  if (unit == nullptr || unit->GetSkill(skill.SkillID) == nullptr) return false;
-  // The skill itself answers once skills are in; until then none is found.
-  return false;
+  HalvoSkill* own = unit != nullptr ? unit->GetSkill(skill.SkillID) : nullptr;
+  return own != nullptr && own->TryAddSelfBuff();
 }
 
 // ---- Adding ----
@@ -224,10 +235,16 @@ void HalvoUnitVirtual::addHalo(int32_t skillID, int32_t buffID, int32_t effectVa
     prop.FromSkillID = skillID;
     if (lifeTimeMS != nullptr) buff->LifeTimeMS = *lifeTimeMS;
     prop.MaxLaunchCount = launchCount;
-    // The receivers come from the unit's targeting (its enemies, or its own
-    // side with or without itself), which lists none until it is in.
-    (void)withSelf;
-    (void)overlayLevel;
+    HalvoBaseHateSystem* hate = Unit->HateSystem.get();
+    if (hate == nullptr) return;
+    Ref<HalvoBaseHateSystem::UnitList> receivers =
+        enemy ? hate->GetAllEnemys() : withSelf ? hate->GetAlliesIncludeSelf() : hate->GetAlliesExcludeSelf();
+    // Every receiver gets the same template copy.
+    for (int32_t i = 0; receivers != nullptr && i < receivers->Count(); ++i) {
+      const Ref<HalvoUnit>& to = (*receivers)[i];
+      if (HalvoUnitVirtual* v = to != nullptr ? to->UnitVirtual() : nullptr)
+        v->AddBuff(buff, this, skillID, overlayLevel);
+    }
   } catch (const std::exception& e) {
     LogFailure(e);
   }
@@ -447,19 +464,18 @@ void HalvoUnitVirtual::OnLaunchSpell(CommonAI::Zone::Instance::InstanceSpell* sp
 }
 
 void HalvoUnitVirtual::OnBlockTargetSkill(HalvoUnitVirtual* target, int32_t attackSkillID) {
-  // The skill object reaches the scripts once the skill book is in.
-  if (Unit != nullptr) Unit->GetSkill(attackSkillID);
+  Ref<CommonLang::Object> skill = SkillObject(Unit, attackSkillID);
   for (size_t i = 0; i < buffList.size(); ++i) {
     Ref<HalvoBuff> buff = buffList[i];
-    if (buff->Prop != nullptr && buff->Prop->OnBlockTargetSkillTrigger) buff->OnBlockTargetSkill(this, target, nullptr);
+    if (buff->Prop != nullptr && buff->Prop->OnBlockTargetSkillTrigger) buff->OnBlockTargetSkill(this, target, skill);
   }
 }
 
 void HalvoUnitVirtual::OnBlockedSkill(HalvoUnitVirtual* attacker, int32_t blockedSkillID) {
-  if (Unit != nullptr) Unit->GetSkill(blockedSkillID);
+  Ref<CommonLang::Object> skill = SkillObject(Unit, blockedSkillID);
   for (size_t i = 0; i < buffList.size(); ++i) {
     Ref<HalvoBuff> buff = buffList[i];
-    if (buff->Prop != nullptr && buff->Prop->OnBlockedSkillTrigger) buff->OnBlockedSkill(attacker, this, nullptr);
+    if (buff->Prop != nullptr && buff->Prop->OnBlockedSkillTrigger) buff->OnBlockedSkill(attacker, this, skill);
   }
 }
 
