@@ -157,7 +157,8 @@ class UnitStatesTest : public ::testing::Test {
 
 template <class S>
 bool In(const HalvoUnit& u) {
-  return u.CurrentState() != nullptr && typeid(*u.CurrentState()) == typeid(S);
+  const InstanceUnit::State* state = u.CurrentState();
+  return state != nullptr && typeid(*state) == typeid(S);
 }
 
 // ---- The fight ----
