@@ -89,7 +89,7 @@ void StateGuard::UnitMoveToPoint(const CommonLang::Vector::Vector2* targetPoint)
   HalvoUnit& u = Unit();
   HalvoUnitVirtual* v = u.UnitVirtual();
   if (targetPoint == nullptr || u.IsPaused() || (v != nullptr && v->IsStop)) return;
-  // Either axis within 0.1 counts as arrived.
+  // Either axis within 0.1 counts as arrived (kept for result parity).
   if (std::fabs(u.X() - targetPoint->x) <= 0.1f || std::fabs(u.Y() - targetPoint->y) <= 0.1f) {
     u.SetActionStatus(UnitActionStatus::Idle);
     if (u.curSkill != nullptr) u.curSkill->TargetPoint = nullptr;
@@ -128,9 +128,9 @@ void StateAttackTarget::onUpdate() {
   CommonLang::Ref<HalvoUnit> target = targetUnit.lock();
   const bool sensed = target != nullptr && u.RangeSensing().IncludeRange(
                                               u.X(), u.Y(), u.BodyBlockSize(), target->X(), target->Y());
-  if (target != nullptr && !target->IsDead() && !sensed && u.MoveAI() != nullptr) {
+  if (target != nullptr && !target->IsDead() && !sensed) {
     u.faceTo(target->X(), target->Y());
-    u.MoveAI()->MoveToTargetUnit(*target, 0);
+    if (u.MoveAI() != nullptr) u.MoveAI()->MoveToTargetUnit(*target, 0);
     u.SetActionStatus(UnitActionStatus::Move);
     return;
   }
