@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include "battle_rules/tests/kit/debug_log_capture.h"
 #include "platform/lua/lua_state.h"
 #include "platform/lua/script_root.h"
 #include "platform/tests/lua_test_kit.h"
@@ -87,6 +88,13 @@ TEST(LuaStateTest, ScriptsReachOnlyTheAllowedLibraries) {
     EXPECT_EQ(s.fn->Call({CommonLang::Str(c.name)}), LuaValue(c.present)) << c.name;
   auto meta = s.state->Load("Test/1")->GetFunction("StringMeta")->Call({});
   EXPECT_EQ(meta, LuaValue(CommonLang::Str("string")));
+}
+
+TEST(LuaStateTest, PrintWritesToTheBattleLog) {
+  HalvoCommon::Testing::DebugLogCapture log;
+  auto s = FunctionOf("function Say(p) print('hp', 12, nil, true, 0.5) end", "Say");
+  s.fn->Call({});
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"hp\t12\tnil\ttrue\t0.5"});
 }
 
 TEST(LuaStateTest, FilesDoNotShareGlobals) {
