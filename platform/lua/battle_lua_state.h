@@ -1,0 +1,66 @@
+#pragma once
+
+// The battle scripts' state over the Lua binding: one interpreter per
+// battle run. Each file runs once, on its first load, in an environment
+// of its own, so the globals of one file never reach another; later loads
+// of the same path hand out the same file. After Disposed every file and
+// function of the state throws LuaError when used.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "battle_rules/scenes/halvo_lua_factory.h"
+#include "battle_rules/scenes/i_lua_state.h"
+#include "platform/lua/lua_state.h"
+#include "platform/lua/script_root.h"
+
+namespace Platform::Lua {
+
+class BattleLuaFile;
+
+// Made by make_shared: LoadAsync's routine holds the state weakly.
+class BattleLuaState final : public HalvoCommon::ILuaState,
+                             public std::enable_shared_from_this<BattleLuaState> {
+ public:
+  explicit BattleLuaState(std::shared_ptr<const ScriptRoot> root);
+  ~BattleLuaState() override;
+
+  // Null when the root has no such file; throws ArgumentException for a
+  // path outside the root and LuaError when the file fails to compile or
+  // run.
+  std::shared_ptr<HalvoCommon::ILuaFile> Load(const std::string& fileName) override;
+  void Disposed() override;
+  std::shared_ptr<CommonLang::IRoutine> LoadAsync(const std::string& fileName,
+                                                  LoadCallback callback) override;
+
+  LuaState& State() noexcept { return mState; }
+
+ private:
+  std::shared_ptr<const ScriptRoot> mRoot;
+  LuaState mState;
+  std::map<std::string, std::shared_ptr<BattleLuaFile>> mFiles;
+};
+
+// Makes BattleLuaStates over one script root; registered with the battle
+// code while it lives.
+class BattleLuaFactory final : public HalvoCommon::HalvoLuaFactory {
+ public:
+  explicit BattleLuaFactory(std::shared_ptr<const ScriptRoot> root) : mRoot(std::move(root)) {}
+  std::shared_ptr<HalvoCommon::ILuaState> CreateLuaState() override;
+
+ private:
+  std::shared_ptr<const ScriptRoot> mRoot;
+};
+
+// Registers Lua script states over `root` for battles; they are used until
+// the returned factory is destroyed or another one is installed.
+std::unique_ptr<BattleLuaFactory> InstallBattleLua(std::shared_ptr<const ScriptRoot> root);
+
+// The native form of a script value: integers as s64, other numbers as
+// double, strings as text, live native objects by reference; nil for nil,
+// destroyed objects, tables and functions.
+HalvoCommon::LuaValue ToLuaValue(lua_State* L, int idx);
+void PushLuaValue(lua_State* L, const HalvoCommon::LuaValue& value);
+
+}  // namespace Platform::Lua

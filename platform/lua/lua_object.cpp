@@ -1,0 +1,361 @@
+#include "platform/lua/lua_object.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+#include <span>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "base/binding/type_builder.h"
+#include "base/lang/exceptions.h"
+#include "platform/lua/lua_error.h"
+
+namespace Platform::Lua {
+
+using CommonLang::Dyn;
+using CommonLang::MemberMeta;
+using CommonLang::Object;
+using CommonLang::PrimitiveId;
+using CommonLang::Ref;
+using CommonLang::TypeMeta;
+
+namespace {
+
+constexpr const char* kHandleMeta = "Platform.Lua.Object";
+
+struct Handle {
+  CommonLang::WeakRef<Object> weak;
+  Ref<Object> boxed;               // value records: the userdata's own copy
+  const TypeMeta* type = nullptr;  // value records only; objects tell their own
+};
+
+Handle* ToHandle(lua_State* L, int idx) {
+  return static_cast<Handle*>(luaL_testudata(L, idx, kHandleMeta));
+}
+
+Ref<Object> Lock(const Handle& h) {
+  return h.boxed != nullptr ? h.boxed : h.weak.lock();
+}
+
+const TypeMeta& TypeOfHandle(const Handle& h, const Object& obj) {
+  return h.type != nullptr ? *h.type : obj.GetTypeMeta();
+}
+
+void PushHandle(lua_State* L, Handle h) {
+  void* memory = lua_newuserdatauv(L, sizeof(Handle), 0);
+  new (memory) Handle(std::move(h));
+  luaL_setmetatable(L, kHandleMeta);
+}
+
+const MemberMeta* FindValueMember(const TypeMeta& type, const char* name) {
+  if (const MemberMeta* f = type.GetField(name)) return f;
+  return type.GetProperty(name);
+}
+
+bool HasMethod(const TypeMeta& type, std::string_view name) {
+  for (const MemberMeta* m : type.Methods())
+    if (m->Name() == name) return true;
+  return false;
+}
+
+// The object behind `self` for member `name`; raises when it is gone.
+Ref<Object> CheckAlive(lua_State* L, const Handle& h, const char* action, const char* name) {
+  Ref<Object> obj = Lock(h);
+  if (obj == nullptr)
+    RaiseError(L, std::string("attempt to ") + action + " '" + name + "' of a destroyed object");
+  return obj;
+}
+
+int CallMethod(lua_State* L) {
+  return NativeGuard(L, [L]() -> int {
+    const char* name = lua_tostring(L, lua_upvalueindex(1));
+    Handle* h = ToHandle(L, 1);
+    if (h == nullptr)
+      RaiseError(L, std::string("method '") + name + "' needs its object: call it as obj:" + name +
+                        "(...)");
+    Ref<Object> obj = CheckAlive(L, *h, "call", name);
+    const TypeMeta& type = TypeOfHandle(*h, *obj);
+    const int argc = lua_gettop(L) - 1;
+    const MemberMeta* method = nullptr;
+    for (const MemberMeta* m : type.Methods()) {
+      if (m->Name() == name && m->ParameterCount() == argc) {
+        method = m;
+        break;
+      }
+    }
+    if (method == nullptr)
+      RaiseError(L, "no method '" + std::string(name) + "' of '" + type.FullName() + "' takes " +
+                        std::to_string(argc) + " argument(s)");
+    std::vector<Dyn> args;
+    args.reserve(static_cast<size_t>(argc));
+    const auto params = method->ParameterTypes();
+    for (int i = 0; i < argc; ++i)
+      args.push_back(CheckValue(L, i + 2, *params[static_cast<size_t>(i)], name, i + 1));
+    Dyn result = method->Invoke(obj.get(), std::span<const Dyn>(args));
+    PushDyn(L, result);
+    return 1;
+  });
+}
+
+int Index(lua_State* L) {
+  return NativeGuard(L, [L]() -> int {
+    Handle* h = ToHandle(L, 1);
+    const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
+    if (name == nullptr) RaiseError(L, "native objects have only named members");
+    Ref<Object> obj = CheckAlive(L, *h, "read", name);
+    const TypeMeta& type = TypeOfHandle(*h, *obj);
+    if (const MemberMeta* m = FindValueMember(type, name)) {
+      if (!m->HasGetter())
+        RaiseError(
+            L, "member '" + std::string(name) + "' of '" + type.FullName() + "' cannot be read");
+      PushDyn(L, m->GetValue(obj.get()));
+      return 1;
+    }
+    if (HasMethod(type, name)) {
+      lua_pushvalue(L, 2);
+      lua_pushcclosure(L, CallMethod, 1);
+      return 1;
+    }
+    RaiseError(L, "'" + type.FullName() + "' has no member '" + name + "'");
+  });
+}
+
+int NewIndex(lua_State* L) {
+  return NativeGuard(L, [L]() -> int {
+    Handle* h = ToHandle(L, 1);
+    const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
+    if (name == nullptr) RaiseError(L, "native objects have only named members");
+    Ref<Object> obj = CheckAlive(L, *h, "write", name);
+    const TypeMeta& type = TypeOfHandle(*h, *obj);
+    const MemberMeta* m = FindValueMember(type, name);
+    if (m == nullptr) RaiseError(L, "'" + type.FullName() + "' has no member '" + name + "'");
+    if (!m->HasSetter() || m->IsLiteral() || m->IsInitOnly())
+      RaiseError(L, "member '" + std::string(name) + "' of '" + type.FullName() + "' is read-only");
+    m->SetValue(obj.get(), CheckValue(L, 3, m->ValueType(), name, 1));
+    return 0;
+  });
+}
+
+int Equal(lua_State* L) {
+  Handle* a = ToHandle(L, 1);
+  Handle* b = ToHandle(L, 2);
+  bool same = false;
+  if (a != nullptr && b != nullptr) {
+    if (a->boxed != nullptr || b->boxed != nullptr) {
+      same = a->boxed == b->boxed;
+    } else {
+      // Ownership order tells objects apart even after they are gone.
+      same = !a->weak.owner_before(b->weak) && !b->weak.owner_before(a->weak);
+    }
+  }
+  lua_pushboolean(L, same ? 1 : 0);
+  return 1;
+}
+
+int ToString(lua_State* L) {
+  return NativeGuard(L, [L]() -> int {
+    Handle* h = ToHandle(L, 1);
+    Ref<Object> obj = Lock(*h);
+    if (obj == nullptr) {
+      lua_pushliteral(L, "destroyed object");
+    } else {
+      const CommonLang::Str text = obj->ToString();
+      lua_pushlstring(L, text.c_str(), text.size());
+    }
+    return 1;
+  });
+}
+
+int Collect(lua_State* L) {
+  if (Handle* h = ToHandle(L, 1)) h->~Handle();
+  return 0;
+}
+
+PrimitiveId PrimitiveIdOf(const TypeMeta& type) {
+  for (int i = 0; i <= static_cast<int>(PrimitiveId::Float64); ++i) {
+    const auto id = static_cast<PrimitiveId>(i);
+    if (&CommonLang::PrimitiveType(id) == &type) return id;
+  }
+  throw CommonLang::NotSupportedException("unknown primitive type " + type.FullName());
+}
+
+[[noreturn]] void ArgError(lua_State* L, const char* funcName, int argNo, const std::string& why) {
+  RaiseError(L, "bad argument #" + std::to_string(argNo) + " to '" + funcName + "' (" + why + ")");
+}
+
+std::string Expected(lua_State* L, int idx, const char* what) {
+  return std::string(what) + " expected, got " + luaL_typename(L, idx);
+}
+
+// An integral value within [lo, hi], or a Lua error.
+int64_t CheckInteger(lua_State* L, int idx, const char* funcName, int argNo, int64_t lo,
+                     uint64_t hi, bool unsignedFull = false) {
+  if (lua_type(L, idx) != LUA_TNUMBER) ArgError(L, funcName, argNo, Expected(L, idx, "integer"));
+  int isInteger = 0;
+  const lua_Integer v = lua_tointegerx(L, idx, &isInteger);
+  if (isInteger == 0) ArgError(L, funcName, argNo, "number has no integer representation");
+  const bool inRange =
+      unsignedFull ? v >= 0 : (v >= lo && (v < 0 || static_cast<uint64_t>(v) <= hi));
+  if (!inRange) ArgError(L, funcName, argNo, "integer out of range");
+  return v;
+}
+
+}  // namespace
+
+void InstallObjectBinding(lua_State* L) {
+  luaL_newmetatable(L, kHandleMeta);
+  const luaL_Reg methods[] = {{"__index", Index}, {"__newindex", NewIndex},
+                              {"__eq", Equal},    {"__tostring", ToString},
+                              {"__gc", Collect},  {nullptr, nullptr}};
+  luaL_setfuncs(L, methods, 0);
+  lua_pushliteral(L, "native object");
+  lua_setfield(L, -2, "__metatable");  // scripts cannot reach or change the metatable
+  lua_pop(L, 1);
+}
+
+void PushObject(lua_State* L, const Ref<Object>& obj) {
+  if (obj == nullptr) {
+    lua_pushnil(L);
+    return;
+  }
+  PushHandle(L, Handle{obj, nullptr, nullptr});
+}
+
+void PushDyn(lua_State* L, const Dyn& value) {
+  if (value.IsNull()) {
+    lua_pushnil(L);
+  } else if (value.IsPrimitive()) {
+    switch (value.Primitive()) {
+      case PrimitiveId::Bool:
+        lua_pushboolean(L, value.Bool() ? 1 : 0);
+        break;
+      case PrimitiveId::Float32:
+      case PrimitiveId::Float64:
+        lua_pushnumber(L, value.Double());
+        break;
+      case PrimitiveId::UInt64:
+        // Lua integers are 64-bit two's complement; large values wrap as
+        // Lua's own unsigned arithmetic does.
+        lua_pushinteger(L, static_cast<lua_Integer>(value.Unsigned()));
+        break;
+      default:
+        lua_pushinteger(L, value.Signed());
+        break;
+    }
+  } else if (value.IsText()) {
+    lua_pushlstring(L, value.Text().c_str(), value.Text().size());
+  } else if (value.IsEnum()) {
+    lua_pushinteger(L, value.Signed());
+  } else if (value.IsBoxed()) {
+    PushHandle(L, Handle{{}, value.ObjectRef(), value.Type()});
+  } else {
+    PushObject(L, value.ObjectRef());
+  }
+}
+
+bool IsNativeHandle(lua_State* L, int idx) {
+  return ToHandle(L, idx) != nullptr;
+}
+
+Ref<Object> ToObject(lua_State* L, int idx) {
+  Handle* h = ToHandle(L, idx);
+  return h != nullptr ? Lock(*h) : nullptr;
+}
+
+Dyn CheckValue(lua_State* L, int idx, const TypeMeta& type, const char* funcName, int argNo) {
+  const int kind = lua_type(L, idx);
+  if (&type == &CommonLang::ObjectType()) {
+    // Any value: its natural native form.
+    switch (kind) {
+      case LUA_TNONE:
+      case LUA_TNIL:
+        return Dyn();
+      case LUA_TBOOLEAN:
+        return Dyn(lua_toboolean(L, idx) != 0);
+      case LUA_TNUMBER:
+        if (lua_isinteger(L, idx)) return Dyn(static_cast<int64_t>(lua_tointeger(L, idx)));
+        return Dyn(static_cast<double>(lua_tonumber(L, idx)));
+      case LUA_TSTRING: {
+        size_t size = 0;
+        const char* text = lua_tolstring(L, idx, &size);
+        return Dyn(CommonLang::Str(std::string_view(text, size)));
+      }
+      default:
+        break;
+    }
+  } else if (type.IsPrimitive()) {
+    const PrimitiveId id = PrimitiveIdOf(type);
+    switch (id) {
+      case PrimitiveId::Bool:
+        if (kind != LUA_TBOOLEAN) ArgError(L, funcName, argNo, Expected(L, idx, "boolean"));
+        return Dyn(lua_toboolean(L, idx) != 0);
+      case PrimitiveId::Float32:
+      case PrimitiveId::Float64:
+        if (kind != LUA_TNUMBER) ArgError(L, funcName, argNo, Expected(L, idx, "number"));
+        return Dyn::PrimitiveFloat(id, static_cast<double>(lua_tonumber(L, idx)));
+      case PrimitiveId::Int8:
+        return Dyn::Primitive(id, CheckInteger(L, idx, funcName, argNo, INT8_MIN, INT8_MAX));
+      case PrimitiveId::UInt8:
+        return Dyn::Primitive(id, CheckInteger(L, idx, funcName, argNo, 0, UINT8_MAX));
+      case PrimitiveId::Int16:
+        return Dyn::Primitive(id, CheckInteger(L, idx, funcName, argNo, INT16_MIN, INT16_MAX));
+      case PrimitiveId::UInt16:
+      case PrimitiveId::Char16:
+        return Dyn::Primitive(id, CheckInteger(L, idx, funcName, argNo, 0, UINT16_MAX));
+      case PrimitiveId::Int32:
+        return Dyn::Primitive(id, CheckInteger(L, idx, funcName, argNo, INT32_MIN, INT32_MAX));
+      case PrimitiveId::UInt32:
+        return Dyn::Primitive(id, CheckInteger(L, idx, funcName, argNo, 0, UINT32_MAX));
+      case PrimitiveId::Int64:
+        return Dyn::Primitive(id, CheckInteger(L, idx, funcName, argNo, INT64_MIN, INT64_MAX));
+      case PrimitiveId::UInt64:
+        return Dyn::Primitive(id, CheckInteger(L, idx, funcName, argNo, 0, 0, true));
+    }
+  } else if (type.IsString()) {
+    if (kind == LUA_TNIL || kind == LUA_TNONE) return Dyn(CommonLang::Str());
+    if (kind != LUA_TSTRING) ArgError(L, funcName, argNo, Expected(L, idx, "string"));
+    size_t size = 0;
+    const char* text = lua_tolstring(L, idx, &size);
+    return Dyn(CommonLang::Str(std::string_view(text, size)));
+  } else if (type.IsEnum()) {
+    return type.EnumFromNumber(CheckInteger(L, idx, funcName, argNo, INT64_MIN, INT64_MAX));
+  }
+  // A reference or a value record.
+  if (kind == LUA_TNIL || kind == LUA_TNONE) return Dyn();
+  Handle* h = ToHandle(L, idx);
+  if (h == nullptr) ArgError(L, funcName, argNo, Expected(L, idx, type.FullName().c_str()));
+  Ref<Object> obj = Lock(*h);
+  if (obj == nullptr) ArgError(L, funcName, argNo, "destroyed object");
+  Dyn value = h->boxed != nullptr ? Dyn::Boxed(*h->type, obj) : Dyn(obj);
+  if (&type != &CommonLang::ObjectType() && !type.IsInstance(value))
+    ArgError(L, funcName, argNo, type.FullName() + " expected, got " + value.Type()->FullName());
+  return value;
+}
+
+std::string DescribeNativeError(const std::exception& e) {
+  if (const auto* invocation =
+          dynamic_cast<const CommonLang::detail::TargetInvocationException*>(&e)) {
+    if (invocation->InnerException() != nullptr) {
+      try {
+        std::rethrow_exception(invocation->InnerException());
+      } catch (const std::exception& inner) {
+        return DescribeNativeError(inner);
+      } catch (...) {
+      }
+    }
+  }
+  if (dynamic_cast<const LuaError*>(&e) != nullptr) return e.what();
+  if (const auto* own = dynamic_cast<const CommonLang::Exception*>(&e))
+    return std::string(own->KindName()) + ": " + own->Message();
+  return e.what();
+}
+
+void RaiseError(lua_State* L, const std::string& message) {
+  lua_pushlstring(L, message.data(), message.size());
+  lua_error(L);
+  std::terminate();  // lua_error does not return
+}
+
+}  // namespace Platform::Lua

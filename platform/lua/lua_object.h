@@ -1,0 +1,71 @@
+#pragma once
+
+// Native values in scripts.
+//
+// Objects (CommonLang::Object held by Ref) appear as userdata holding a
+// weak handle: the script never keeps an object alive, and once it is
+// gone every use of the handle raises "destroyed object". Boxed value
+// records are copies the userdata owns. Two handles of one object are
+// equal.
+//
+// Members reach scripts only through the type's registered description:
+// `obj.Name` reads a field or property, `obj.Name = v` writes a settable
+// one, `obj:Name(...)` calls a method, chosen among same-named methods by
+// the number of arguments. Members of base types are found too.
+
+#include <exception>
+#include <string>
+
+#include "base/binding/dyn.h"
+#include "base/binding/type_meta.h"
+#include "base/lang/object.h"
+
+struct lua_State;
+
+namespace Platform::Lua {
+
+// Sets up the metatable of native handles in L. Once per state.
+void InstallObjectBinding(lua_State* L);
+
+// Pushes a native handle; nil for null.
+void PushObject(lua_State* L, const CommonLang::Ref<CommonLang::Object>& obj);
+// Pushes a dynamic value: nil, boolean, integer, number, string, or a
+// native handle.
+void PushDyn(lua_State* L, const CommonLang::Dyn& value);
+
+// True when the value at `idx` is a native handle (alive or not).
+bool IsNativeHandle(lua_State* L, int idx);
+// The object of the native handle at `idx`; null when the value is no
+// handle or its object is gone.
+CommonLang::Ref<CommonLang::Object> ToObject(lua_State* L, int idx);
+
+// Converts the value at `idx` into a value of `type` for argument `argNo`
+// of `funcName`; raises a Lua error when it does not fit (a number with a
+// fraction for an integer, out of range, wrong kind, destroyed object).
+// Only inside a function Lua called.
+CommonLang::Dyn CheckValue(lua_State* L, int idx, const CommonLang::TypeMeta& type,
+                           const char* funcName, int argNo);
+
+// The text a native failure becomes in a script: "Kind: message" for the
+// library's own errors (the cause of an invocation failure rather than the
+// wrapper), the plain message otherwise.
+std::string DescribeNativeError(const std::exception& e);
+
+// Raises `message` as a Lua error. Never returns.
+[[noreturn]] void RaiseError(lua_State* L, const std::string& message);
+
+// Runs the body of a function Lua called; a native exception becomes a
+// Lua error instead of unwinding through the interpreter. Lua's own error
+// signal is no std::exception and passes through untouched.
+template <class F>
+int NativeGuard(lua_State* L, F&& body) {
+  std::string message;
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    message = DescribeNativeError(e);
+  }
+  RaiseError(L, message);
+}
+
+}  // namespace Platform::Lua

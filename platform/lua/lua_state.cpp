@@ -1,0 +1,267 @@
+#include "platform/lua/lua_state.h"
+
+#include <lua.hpp>
+
+#include "battle_rules/scenes/debug_log.h"
+#include "platform/lua/lua_object.h"
+
+namespace Platform::Lua {
+
+namespace {
+
+constexpr const char* kTracebackKey = "Platform.Lua.Traceback";
+
+// What scripts may use of the base library. Loading code from text or
+// files (load, dofile, loadfile, require) and the collector controls stay
+// out.
+constexpr const char* kBaseFunctions[] = {
+    "assert",       "error",    "getmetatable", "ipairs", "next",   "pairs",
+    "pcall",        "rawequal", "rawget",       "rawlen", "rawset", "select",
+    "setmetatable", "tonumber", "tostring",     "type",   "xpcall", "_VERSION"};
+constexpr const char* kLibraries[] = {LUA_STRLIBNAME, LUA_TABLIBNAME, LUA_MATHLIBNAME};
+
+// Error handler of every protected call: keeps the traceback aside and
+// passes the message on.
+int Traceback(lua_State* L) {
+  const char* message = lua_tostring(L, 1);
+  if (message == nullptr) {
+    if (luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING) {
+      message = lua_tostring(L, -1);
+    } else {
+      message = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    }
+  }
+  luaL_traceback(L, L, nullptr, 1);
+  lua_setfield(L, LUA_REGISTRYINDEX, kTracebackKey);
+  lua_pushstring(L, message);
+  return 1;
+}
+
+// print goes to the battle log: standard output belongs to the program.
+int Print(lua_State* L) {
+  return NativeGuard(L, [L]() -> int {
+    const int n = lua_gettop(L);
+    std::string line;
+    for (int i = 1; i <= n; ++i) {
+      size_t size = 0;
+      const char* text = luaL_tolstring(L, i, &size);
+      if (i > 1) line += '\t';
+      line.append(text, size);
+      lua_pop(L, 1);
+    }
+    HalvoCommon::DebugLog::Log(line);
+    return 0;
+  });
+}
+
+[[noreturn]] int Panic(lua_State* L) {
+  const char* message = lua_tostring(L, -1);
+  throw LuaError(message != nullptr ? message : "unprotected error in a script state");
+}
+
+// Builds the table environments are copied from: the allowed base
+// functions and the libraries scripts use.
+int BuildSandbox(lua_State* L) {
+  luaL_openlibs(L);
+  lua_newtable(L);
+  for (const char* name : kBaseFunctions) {
+    lua_getglobal(L, name);
+    lua_setfield(L, -2, name);
+  }
+  lua_pushcfunction(L, Print);
+  lua_setfield(L, -2, "print");
+  for (const char* name : kLibraries) {
+    lua_getglobal(L, name);
+    lua_setfield(L, -2, name);
+  }
+  // Lua's generator seeds itself from the clock: battles draw only from
+  // the scene's random source.
+  lua_getfield(L, -1, LUA_MATHLIBNAME);
+  lua_pushnil(L);
+  lua_setfield(L, -2, "random");
+  lua_pushnil(L);
+  lua_setfield(L, -2, "randomseed");
+  lua_pop(L, 1);
+  // Hide the shared string table behind the strings' metatable.
+  lua_pushliteral(L, "");
+  if (lua_getmetatable(L, -1) != 0) {
+    lua_pushliteral(L, "string");
+    lua_setfield(L, -2, "__metatable");
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  // No script reaches the real globals; drop the loaders from them too.
+  for (const char* name :
+       {"load", "loadfile", "dofile", "require", "package", "io", "os", "debug"}) {
+    lua_pushnil(L);
+    lua_setglobal(L, name);
+  }
+  InstallObjectBinding(L);
+  return 1;
+}
+
+int MakeEnvironment(lua_State* L) {
+  // Upvalue: the sandbox table.
+  lua_newtable(L);
+  lua_pushnil(L);
+  while (lua_next(L, lua_upvalueindex(1)) != 0) {
+    if (lua_type(L, -1) == LUA_TTABLE) {
+      lua_newtable(L);
+      lua_pushnil(L);
+      while (lua_next(L, -3) != 0) {
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, -4);
+      }
+      lua_replace(L, -2);
+    }
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_rawset(L, -4);
+  }
+  lua_pushvalue(L, -1);
+  lua_setfield(L, -2, "_G");
+  return 1;
+}
+
+}  // namespace
+
+// --- LuaRef ---
+
+LuaRef LuaRef::Pop(const std::shared_ptr<LuaCore>& core) {
+  LuaRef ref;
+  ref.mCore = core;
+  ref.mGeneration = core->generation;
+  ref.mRef = luaL_ref(core->L, LUA_REGISTRYINDEX);
+  return ref;
+}
+
+LuaRef::~LuaRef() {
+  Release();
+}
+
+LuaRef::LuaRef(LuaRef&& other) noexcept
+    : mCore(std::move(other.mCore)), mGeneration(other.mGeneration), mRef(other.mRef) {
+  other.mRef = LUA_NOREF;
+}
+
+LuaRef& LuaRef::operator=(LuaRef&& other) noexcept {
+  if (this != &other) {
+    Release();
+    mCore = std::move(other.mCore);
+    mGeneration = other.mGeneration;
+    mRef = other.mRef;
+    other.mRef = LUA_NOREF;
+  }
+  return *this;
+}
+
+bool LuaRef::IsValid() const noexcept {
+  return mCore != nullptr && mCore->L != nullptr && mCore->generation == mGeneration &&
+         mRef != LUA_NOREF && mRef != LUA_REFNIL;
+}
+
+lua_State* LuaRef::Push() const {
+  if (mCore == nullptr || mRef == LUA_NOREF) throw LuaError("empty script reference");
+  if (!IsValid()) throw LuaError("the script state of this reference is closed");
+  lua_State* L = mCore->L;
+  if (!lua_checkstack(L, 1)) throw LuaError("script stack overflow");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, mRef);
+  return L;
+}
+
+void LuaRef::Release() noexcept {
+  if (IsValid()) luaL_unref(mCore->L, LUA_REGISTRYINDEX, mRef);
+  mRef = LUA_NOREF;
+  mCore.reset();
+}
+
+// --- LuaState ---
+
+LuaState::LuaState() : mCore(std::make_shared<LuaCore>()) {
+  lua_State* L = luaL_newstate();
+  if (L == nullptr) throw LuaError("cannot create a script state: out of memory");
+  lua_atpanic(L, Panic);
+  mCore->L = L;
+  lua_pushcfunction(L, BuildSandbox);
+  try {
+    ProtectedCall(L, 0, 1);
+  } catch (...) {
+    Close();
+    throw;
+  }
+  mSandboxRef = luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+LuaState::~LuaState() {
+  Close();
+}
+
+void LuaState::Close() noexcept {
+  if (mCore->L == nullptr) return;
+  lua_State* L = mCore->L;
+  mCore->L = nullptr;
+  ++mCore->generation;
+  lua_close(L);
+}
+
+lua_State* LuaState::Raw() const {
+  if (mCore->L == nullptr) throw LuaError("the script state is closed");
+  return mCore->L;
+}
+
+LuaRef LuaState::NewEnvironment() {
+  lua_State* L = Raw();
+  if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, mSandboxRef);
+  lua_pushcclosure(L, MakeEnvironment, 1);
+  ProtectedCall(L, 0, 1);
+  return LuaRef::Pop(mCore);
+}
+
+void LuaState::RunChunk(std::string_view text, const std::string& chunkName, const LuaRef& env) {
+  lua_State* L = Raw();
+  if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
+  const std::string name = "@" + chunkName;
+  if (luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t") != LUA_OK) {
+    std::string message =
+        lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "cannot load script";
+    lua_pop(L, 1);
+    throw LuaError(std::move(message));
+  }
+  try {
+    env.Push();
+  } catch (...) {
+    lua_pop(L, 1);
+    throw;
+  }
+  // A main chunk's first upvalue is its globals table.
+  if (lua_setupvalue(L, -2, 1) == nullptr) lua_pop(L, 1);
+  ProtectedCall(L, 0, 0);
+}
+
+void ProtectedCall(lua_State* L, int nargs, int nresults) {
+  const int handler = lua_gettop(L) - nargs;
+  if (!lua_checkstack(L, 2)) {
+    lua_settop(L, handler - 1);
+    throw LuaError("script stack overflow");
+  }
+  lua_pushcfunction(L, Traceback);
+  lua_insert(L, handler);
+  const int status = lua_pcall(L, nargs, nresults, handler);
+  lua_remove(L, handler);
+  if (status == LUA_OK) return;
+  std::string message =
+      lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "unknown script error";
+  lua_pop(L, 1);
+  std::string traceback;
+  if (lua_getfield(L, LUA_REGISTRYINDEX, kTracebackKey) == LUA_TSTRING)
+    traceback = lua_tostring(L, -1);
+  lua_pop(L, 1);
+  lua_pushnil(L);
+  lua_setfield(L, LUA_REGISTRYINDEX, kTracebackKey);
+  if (status == LUA_ERRMEM) message = "not enough memory: " + message;
+  throw LuaError(std::move(message), std::move(traceback));
+}
+
+}  // namespace Platform::Lua

@@ -1,0 +1,59 @@
+#pragma once
+
+// Where script files come from. A script is named by a resource path such
+// as "Scene/9001"; the root adds ".lua". Paths are confined to the root:
+// empty, absolute, drive-prefixed, backslashed, NUL-bearing paths and "."
+// or ".." segments are refused with ArgumentException, whichever root is
+// used, so a test root and a folder root accept the same names.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Platform::Lua {
+
+// Throws ArgumentException when `path` may leave the root.
+void CheckScriptPath(std::string_view path);
+
+class ScriptRoot {
+ public:
+  virtual ~ScriptRoot() = default;
+  // The text of the script at `path`; none when there is no such file.
+  // Throws ArgumentException for a path outside the root.
+  std::optional<std::string> Read(std::string_view path) const;
+
+ protected:
+  virtual std::optional<std::string> ReadChecked(const std::string& fileName) const = 0;
+};
+
+// Scripts in a folder: "Scene/9001" is <folder>/Scene/9001.lua.
+class FolderScriptRoot final : public ScriptRoot {
+ public:
+  explicit FolderScriptRoot(std::filesystem::path folder) : mFolder(std::move(folder)) {}
+
+ protected:
+  std::optional<std::string> ReadChecked(const std::string& fileName) const override;
+
+ private:
+  std::filesystem::path mFolder;
+};
+
+// Scripts held in memory, keyed by file name ("Scene/9001.lua").
+class MemoryScriptRoot final : public ScriptRoot {
+ public:
+  MemoryScriptRoot() = default;
+  explicit MemoryScriptRoot(std::map<std::string, std::string> files) : mFiles(std::move(files)) {}
+  void Add(std::string fileName, std::string text) {
+    mFiles[std::move(fileName)] = std::move(text);
+  }
+
+ protected:
+  std::optional<std::string> ReadChecked(const std::string& fileName) const override;
+
+ private:
+  std::map<std::string, std::string> mFiles;
+};
+
+}  // namespace Platform::Lua

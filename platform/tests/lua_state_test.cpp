@@ -1,0 +1,188 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include "battle_rules/tests/kit/debug_log_capture.h"
+#include "platform/lua/lua_state.h"
+#include "platform/lua/script_root.h"
+#include "platform/tests/lua_test_kit.h"
+
+namespace Platform::Lua {
+namespace {
+
+using HalvoCommon::LuaValue;
+using Testing::FunctionOf;
+using Testing::MakeState;
+
+TEST(LuaStateTest, RunTimeErrorCarriesMessageAndTraceback) {
+  auto s = FunctionOf(
+      "local function Inner(t)\n"
+      "  return t.missing.value\n"
+      "end\n"
+      "function Outer() local v = Inner({}); return v end\n"
+      "function Ok() return 'fine' end\n",
+      "Outer");
+  try {
+    s.fn->Call({});
+    FAIL() << "no error";
+  } catch (const LuaError& e) {
+    EXPECT_NE(e.Message().find("Test/1.lua:2:"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("attempt to index"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Traceback().find("stack traceback:"), std::string::npos) << e.Traceback();
+    EXPECT_NE(e.Traceback().find("Test/1.lua:4:"), std::string::npos) << e.Traceback();
+  }
+  // The state survives the failure.
+  EXPECT_EQ(s.state->Load("Test/1")->GetFunction("Ok")->Call({}),
+            LuaValue(CommonLang::Str("fine")));
+}
+
+TEST(LuaStateTest, ErrorsWhileLoadingAreReported) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"function F( end", "Test/1.lua:1:"},
+      {"error('at load')", "at load"},
+      {"error({})", "(error object is a table value)"},
+      {"\x1bLua", "attempt to load a binary chunk"},
+  };
+  for (const auto& c : cases) {
+    auto state = MakeState({{"Test/1.lua", c.text}});
+    try {
+      state->Load("Test/1");
+      ADD_FAILURE() << c.text;
+    } catch (const LuaError& e) {
+      EXPECT_NE(e.Message().find(c.message), std::string::npos) << c.text << " -> " << e.Message();
+    }
+  }
+}
+
+TEST(LuaStateTest, ScriptsReachOnlyTheAllowedLibraries) {
+  auto s = FunctionOf(
+      "function Has(path)\n"
+      "  local v = _G\n"
+      "  for part in string.gmatch(path, '[^.]+') do v = v[part]; if v == nil then return false "
+      "end end\n"
+      "  return true\n"
+      "end\n"
+      "function StringMeta() return getmetatable('') end\n",
+      "Has");
+  const struct {
+    const char* name;
+    bool present;
+  } cases[] = {
+      {"print", true},         {"pairs", true},
+      {"pcall", true},         {"setmetatable", true},
+      {"string.format", true}, {"table.insert", true},
+      {"math.floor", true},    {"math.maxinteger", true},
+      {"load", false},         {"loadstring", false},
+      {"dofile", false},       {"loadfile", false},
+      {"require", false},      {"package", false},
+      {"io", false},           {"os", false},
+      {"debug", false},        {"collectgarbage", false},
+      {"math.random", false},  {"math.randomseed", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(s.fn->Call({CommonLang::Str(c.name)}), LuaValue(c.present)) << c.name;
+  auto meta = s.state->Load("Test/1")->GetFunction("StringMeta")->Call({});
+  EXPECT_EQ(meta, LuaValue(CommonLang::Str("string")));
+}
+
+TEST(LuaStateTest, PrintWritesToTheBattleLog) {
+  HalvoCommon::Testing::DebugLogCapture log;
+  auto s = FunctionOf("function Say(p) print('hp', 12, nil, true, 0.5) end", "Say");
+  s.fn->Call({});
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"hp\t12\tnil\ttrue\t0.5"});
+}
+
+TEST(LuaStateTest, FilesDoNotShareGlobals) {
+  auto state = MakeState({
+      {"Test/A.lua",
+       "counter = 1\n"
+       "string.upper = nil\n"
+       "function Bump() counter = counter + 1; return counter end\n"},
+      {"Test/B.lua",
+       "function Counter() return counter end\n"
+       "function Upper(s) return string.upper(s) end\n"
+       "function SetCounter(v) counter = v end\n"},
+  });
+  auto a = state->Load("Test/A");
+  auto b = state->Load("Test/B");
+  EXPECT_EQ(a->GetFunction("Bump")->Call({}), LuaValue(int64_t{2}));
+  EXPECT_EQ(b->GetFunction("Counter")->Call({}), LuaValue());
+  EXPECT_EQ(b->GetFunction("Upper")->Call({CommonLang::Str("ab")}),
+            LuaValue(CommonLang::Str("AB")));
+  b->GetFunction("SetCounter")->Call({int32_t{40}});
+  EXPECT_EQ(a->GetFunction("Bump")->Call({}), LuaValue(int64_t{3}));
+  EXPECT_EQ(a->GetFunction("Counter"), nullptr);
+  // The same path gives the same file: it ran once.
+  EXPECT_EQ(state->Load("Test/A"), a);
+  EXPECT_EQ(a->GetFunction("Bump")->Call({}), LuaValue(int64_t{4}));
+
+  // A second state (the next battle run) starts afresh.
+  auto other = MakeState(
+      {{"Test/A.lua",
+        "counter = counter or 10\nfunction Bump() counter = counter + 1; return counter end\n"}});
+  EXPECT_EQ(other->Load("Test/A")->GetFunction("Bump")->Call({}), LuaValue(int64_t{11}));
+}
+
+TEST(LuaStateTest, ReferenceIntoClosedStateFailsCleanly) {
+  LuaState state;
+  LuaRef env = state.NewEnvironment();
+  ASSERT_TRUE(env.IsValid());
+  state.Close();
+  EXPECT_FALSE(env.IsValid());
+  EXPECT_THROW(env.Push(), LuaError);
+  EXPECT_THROW(state.NewEnvironment(), LuaError);
+  EXPECT_THROW(state.Raw(), LuaError);
+  // Dropping the reference after the state is gone is harmless.
+  env = LuaRef();
+}
+
+TEST(LuaStateTest, DisposedBattleStateFailsEveryUse) {
+  auto state = MakeState({{"Test/1.lua", "function F() return 1 end"}});
+  auto file = state->Load("Test/1");
+  auto fn = file->GetFunction("F");
+  EXPECT_EQ(fn->Call({}), LuaValue(int64_t{1}));
+  state->Disposed();
+  EXPECT_THROW(fn->Call({}), LuaError);
+  EXPECT_THROW(file->GetFunction("F"), LuaError);
+  EXPECT_THROW(state->Load("Test/1"), LuaError);
+  state.reset();  // the function outlives its state
+  EXPECT_THROW(fn->Call({}), LuaError);
+}
+
+TEST(ScriptRootTest, PathsStayInsideTheRoot) {
+  const char* refused[] = {"",          "/etc/passwd", "../secret", "Scene/../../secret",
+                           "Scene/./1", "Scene//1",    "Scene/",    "a\\b",
+                           "C:secret",  ".."};
+  auto state = MakeState({{"Scene/1.lua", "x = 1"}});
+  for (const char* path : refused)
+    EXPECT_THROW(state->Load(path), CommonLang::ArgumentException) << "'" << path << "'";
+  EXPECT_THROW(state->Load(std::string("Scene/1\0x", 9)), CommonLang::ArgumentException);
+  EXPECT_EQ(state->Load("Scene/2"), nullptr);
+  EXPECT_NE(state->Load("Scene/1"), nullptr);
+}
+
+TEST(ScriptRootTest, FolderRootReadsOnlyItsFolder) {
+  const auto base = std::filesystem::temp_directory_path() /
+                    ("platform_lua_" + std::to_string(::getpid()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::create_directories(base / "root" / "Scene");
+  std::ofstream(base / "root" / "Scene" / "9001.lua") << "function Id() return 9001 end\n";
+  std::ofstream(base / "secret.lua") << "function Id() return -1 end\n";
+  std::filesystem::create_directories(base / "root" / "Scene" / "Dir.lua");
+
+  auto state = std::make_shared<BattleLuaState>(std::make_shared<FolderScriptRoot>(base / "root"));
+  EXPECT_EQ(state->Load("Scene/9001")->GetFunction("Id")->Call({}), LuaValue(int64_t{9001}));
+  EXPECT_THROW(state->Load("../secret"), CommonLang::ArgumentException);
+  EXPECT_THROW(state->Load((base / "secret").string()), CommonLang::ArgumentException);
+  EXPECT_EQ(state->Load("Scene/9002"), nullptr);
+  EXPECT_EQ(state->Load("Scene/Dir"), nullptr);
+  std::filesystem::remove_all(base);
+}
+
+}  // namespace
+}  // namespace Platform::Lua

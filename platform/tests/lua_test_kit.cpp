@@ -1,0 +1,19 @@
+#include "platform/tests/lua_test_kit.h"
+
+namespace Platform::Lua::Testing {
+
+CL_TYPE(ScriptProbe, "Platform.Lua.Testing.ScriptProbe") {
+  CL_FIELDS(t, Count, Force, Rate, Label, Partner);
+  t.Property("Level", &ScriptProbe::GetLevel, &ScriptProbe::SetLevel);
+  t.Property("Serial", &ScriptProbe::GetSerial);
+  t.Method("Add", &ScriptProbe::Add);
+  t.Method("Add", &ScriptProbe::Add2);
+  t.Method("Fail", &ScriptProbe::Fail);
+  t.Method("NameOf", &ScriptProbe::NameOf);
+}
+
+CL_TYPE(ScriptProbeChild, "Platform.Lua.Testing.ScriptProbeChild", ScriptProbe) {
+  t.Method("Twice", &ScriptProbeChild::Twice);
+}
+
+}  // namespace Platform::Lua::Testing
