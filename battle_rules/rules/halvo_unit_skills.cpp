@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/lang/numeric.h"
 #include "base/math/c_math.h"
 #include "base/time/time_pools.h"
 #include "battle_rules/rules/game_formula.h"
@@ -89,6 +90,8 @@ void HalvoUnit::InitSkill() {
 }
 
 void HalvoUnit::InitSkillStatus(const std::vector<Ref<SkillState>>& states) {
+  // The big skill and the expand list survive a rebuild (the expand list
+  // grows with each); kept for result parity.
   normalSkill = nullptr;
   skillDic.Clear();
   smallSkillList.clear();
@@ -250,10 +253,12 @@ void HalvoUnit::FreshSkillChange() {
       curSkill = conSkill;
       CheckExpandSkill(false);
     }
-  } else if (normalSkill != nullptr && ((v != nullptr && v->IsNormalSkill()) || skillQueue.empty())) {
+  } else if ((normalSkill != nullptr && v != nullptr && v->IsNormalSkill()) || skillQueue.empty()) {
+    // With an empty queue the normal attack is chosen even when there is
+    // none, which clears a stale choice.
     curSkill = normalSkill;
     CheckExpandSkill(false);
-  } else if (!skillQueue.empty()) {
+  } else {
     if (v != nullptr && v->IsLiberate) {
       for (size_t n = skillQueue.size(); n > 0; --n) {
         if (TypeOf(*skillQueue.front()) != HalvoSkillType::NormalSkill) break;
@@ -268,7 +273,9 @@ void HalvoUnit::FreshSkillChange() {
   if (curSkill == nullptr ||
       (curSkill->Level != 0 && curSkill->TryCanLaunch() && curSkill->IsReady()))
     return;
-  // Not launchable now: to the back of the rotation, and choose again.
+  // Not launchable now: to the back of the rotation, and choose again. The
+  // head goes even when the choice was not the head (the big skill or the
+  // normal attack); kept for result parity.
   if (!skillQueue.empty()) skillQueue.pop_front();
   skillQueue.push_back(curSkill);
   curSkill = nullptr;
@@ -310,7 +317,7 @@ void HalvoUnit::MoveToTarget() {
     if (sender != nullptr && sender->Unit != nullptr) {
       HalvoUnit& other = *sender->Unit;
       const float d = CommonLang::CMath::getDistance(X(), Y(), other.X(), other.Y());
-      const auto grid = [](float value) { return static_cast<int64_t>(value * 10000.0f + 0.5f); };
+      const auto grid = [](float value) { return CommonLang::TruncToS64(value * 10000.0f + 0.5f); };
       if (grid(d) > grid(BodyHitSize() + other.BodyHitSize())) {
         faceTo(other.X(), other.Y());
         moveBlockTo(other.X(), other.Y(), MoveSpeedSEC(), Parent().UpdateIntervalMS());
@@ -412,6 +419,8 @@ void HalvoUnit::LauConSkill() {
   if (conSkill == nullptr || !conSkill->CanLaunchSkill()) return;
   BlockExcConSkill();
   const int32_t id = conSkill->TryLaunchExpandSkill();
+  // An id the unit lacks gives no skill, and the launch falls back on the
+  // current choice; kept for result parity.
   HalvoSkill* skill = id == conSkill->TemplateID() ? conSkill.get() : GetSkill(id);
   LaunchSkill(skill, false);
 }
