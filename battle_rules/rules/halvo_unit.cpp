@@ -71,12 +71,14 @@ void HalvoUnit::Construct() {
   CDInterval->SetFirstTimeEnable(false);
   ExpandSkills();
   InitSkill();
+  if (conSkill != nullptr && conSkill->Prop != nullptr && conSkill->Prop->FeatureTime > 0) MakeFeatureTimers();
   if (Prop != nullptr) SetAttackSpeed(Prop->AttackSpeedRate);
   SetMoveRate(0);
   if (HalvoUnitVirtual* v = UnitVirtual(); v != nullptr && v->Prop != nullptr) {
     v->ChangeMoveSpeedRate(v->Prop->MoveRate);
   }
   CreateHateSystem();
+  moveAI = CreateUnitMoveAI();
 }
 
 void HalvoUnit::ExpandSkills() {

@@ -317,6 +317,8 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit,
   CommonLang::Str MakeDesName() const;
   void Construct();
   void ExpandSkills();
+  // The big skill's two show timers, pooled and ended at once.
+  void MakeFeatureTimers();
   // The root of the summoner chain this unit belongs to.
   HalvoUnit& SummonRoot();
 

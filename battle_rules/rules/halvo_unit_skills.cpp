@@ -471,15 +471,17 @@ void HalvoUnit::BlockExcNorSkill(HalvoUnitVirtual*, int32_t) {
 
 // ---- Feature show ----
 
+void HalvoUnit::MakeFeatureTimers() {
+  FeatureCD = CommonLang::IntTimeExpirePool::TimePool.Get(conSkill->Prop->FeatureTime);
+  FeatureCD->End();
+  DisplayerPauseCD = CommonLang::IntTimeExpirePool::TimePool.Get(conSkill->Prop->DisplayerFeatureStartTime);
+  DisplayerPauseCD->End();
+}
+
 void HalvoUnit::StartFeature() {
   IsFeature = true;
   Pause(true, 0);
-  if (FeatureCD == nullptr && conSkill != nullptr && conSkill->Prop != nullptr) {
-    FeatureCD = CommonLang::IntTimeExpirePool::TimePool.Get(conSkill->Prop->FeatureTime);
-    FeatureCD->End();
-    DisplayerPauseCD = CommonLang::IntTimeExpirePool::TimePool.Get(conSkill->Prop->DisplayerFeatureStartTime);
-    DisplayerPauseCD->End();
-  }
+  if (FeatureCD == nullptr && conSkill != nullptr && conSkill->Prop != nullptr) MakeFeatureTimers();
   if (FeatureCD != nullptr) FeatureCD->Reset();
   if (DisplayerPauseCD != nullptr) DisplayerPauseCD->Reset();
   if (!Parent().CloseQueueEvent()) {

@@ -126,6 +126,7 @@ TEST_F(HalvoUnitLifeTest, SyncDataComesFromTheTemplateAndTheRecord) {
     EXPECT_EQ(u->SyncProp->Quality, 4);
     EXPECT_EQ(u->SyncProp->StarLevel, 5);
     EXPECT_EQ(u->IsPetOrTrigger(), c.pet || c.trigger);
+    EXPECT_NE(u->MoveAI(), nullptr);
     // The script-set flag is a different one.
     EXPECT_FALSE(u->IsSummon);
   }

@@ -808,6 +808,12 @@ TEST(SkillDriverFeature, TheShowPausesTheUnitUntilItsTimersRunOut) {
     return v;
   };
   const auto displays = [&] { return d.kit.Events<HalvoDisplayerFeatureEvent>().size(); };
+  // A big skill with a show gives the unit both timers when it is made,
+  // already ended.
+  ASSERT_NE(u.FeatureCD, nullptr);
+  ASSERT_NE(u.DisplayerPauseCD, nullptr);
+  EXPECT_TRUE(u.FeatureCD->IsEnd());
+  EXPECT_TRUE(u.DisplayerPauseCD->IsEnd());
   u.FreshFeature();
   EXPECT_FALSE(u.IsFeature);
 
