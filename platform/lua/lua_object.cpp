@@ -99,13 +99,27 @@ int CallMethod(lua_State* L) {
   });
 }
 
+// The object and member name of an index or new-index call; `verb` names
+// the access in the error for a destroyed object.
+struct MemberAccess {
+  Ref<Object> obj;
+  const TypeMeta* type;
+  const char* name;
+};
+
+MemberAccess Access(lua_State* L, const char* verb) {
+  Handle* h = ToHandle(L, 1);
+  const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
+  if (name == nullptr) RaiseError(L, "native objects have only named members");
+  Ref<Object> obj = CheckAlive(L, *h, verb, name);
+  const TypeMeta& type = TypeOfHandle(*h, *obj);
+  return {std::move(obj), &type, name};
+}
+
 int Index(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
-    Handle* h = ToHandle(L, 1);
-    const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
-    if (name == nullptr) RaiseError(L, "native objects have only named members");
-    Ref<Object> obj = CheckAlive(L, *h, "read", name);
-    const TypeMeta& type = TypeOfHandle(*h, *obj);
+    auto [obj, typePtr, name] = Access(L, "read");
+    const TypeMeta& type = *typePtr;
     if (const MemberMeta* m = FindValueMember(type, name)) {
       if (!m->HasGetter())
         RaiseError(
@@ -124,11 +138,8 @@ int Index(lua_State* L) {
 
 int NewIndex(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
-    Handle* h = ToHandle(L, 1);
-    const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
-    if (name == nullptr) RaiseError(L, "native objects have only named members");
-    Ref<Object> obj = CheckAlive(L, *h, "write", name);
-    const TypeMeta& type = TypeOfHandle(*h, *obj);
+    auto [obj, typePtr, name] = Access(L, "write");
+    const TypeMeta& type = *typePtr;
     const MemberMeta* m = FindValueMember(type, name);
     if (m == nullptr) RaiseError(L, "'" + type.FullName() + "' has no member '" + name + "'");
     if (!m->HasSetter() || m->IsLiteral() || m->IsInitOnly())

@@ -53,6 +53,22 @@ class TestHateSystem : public HalvoBaseHateSystem {
   bool throwInFormation = false;
 };
 
+// A unit that has started fighting and is past its spawn protection.
+inline HalvoUnit* StartFighting(HalvoUnit* u) {
+  if (u != nullptr) {
+    u->IsStart = true;
+    u->ClearInvincible();
+  }
+  return u;
+}
+
+// A targeting object of the test kind, installed on `owner`.
+inline TestHateSystem& GiveTestHate(HalvoUnit* owner) {
+  auto hate = CommonLang::New<TestHateSystem>(*owner);
+  owner->HateSystem = hate;
+  return *hate;
+}
+
 class HateScene : public GameUnitScene {
  public:
   using GameUnitScene::GameUnitScene;
@@ -84,17 +100,10 @@ class HateKit {
     auto info = CommonAI::Zone::testing::UnitBuilder(1001).Name("unit").HP(100).Build();
     auto prop = std::dynamic_pointer_cast<HalvoActorProp>(info->Properties);
     if (edit) edit(*prop);
-    auto* u = dynamic_cast<HalvoUnit*>(scene->AddUnit(info, "unit", force, 1, x, y, 0));
-    u->IsStart = true;
-    u->ClearInvincible();
-    return u;
+    return StartFighting(dynamic_cast<HalvoUnit*>(scene->AddUnit(info, "unit", force, 1, x, y, 0)));
   }
 
-  TestHateSystem& Hate(HalvoUnit* owner) {
-    auto hate = CommonLang::New<TestHateSystem>(*owner);
-    owner->HateSystem = hate;
-    return *hate;
-  }
+  TestHateSystem& Hate(HalvoUnit* owner) { return GiveTestHate(owner); }
 
   // Later draws answer `values` in order (each still recorded).
   void Replay(const std::vector<int32_t>& values) {

@@ -131,18 +131,11 @@ class SkillUnitKit {
     if (edit) edit(*prop);
     records.push_back(prop);
     auto* u = dynamic_cast<DriverUnit*>(scene->AddUnit(info, "unit", force, 1, x, y, 0, nullptr, summoner));
-    if (u != nullptr) {
-      u->IsStart = true;
-      u->ClearInvincible();
-    }
+    StartFighting(u);
     return u;
   }
 
-  TestHateSystem& Hate(HalvoUnit* owner) {
-    auto hate = CommonLang::New<TestHateSystem>(*owner);
-    owner->HateSystem = hate;
-    return *hate;
-  }
+  TestHateSystem& Hate(HalvoUnit* owner) { return GiveTestHate(owner); }
 
   // The script file of a skill of the kit's unit template.
   FakeLuaFile& File(int32_t skillId) { return lua->File("1001/" + std::to_string(skillId)); }
