@@ -14,6 +14,7 @@
 #include "battle_rules/rules/halvo_target_select_prop.h"
 #include "battle_rules/rules/halvo_unit_trigger_prop.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
+#include "battle_rules/scenes/battle_unit_hate_system.h"
 #include "battle_rules/scenes/halvo_random.h"
 #include "zone/editor/editor_scene.h"
 #include "zone/editor/scene_data.h"
@@ -52,6 +53,10 @@ Ref<Zone::ZoneEditor::EditorScene> HalvoZoneFactory::CreateEditorScene(
   if (choice.kind == SceneKind::Map)
     throw CommonLang::NotSupportedException("map battle scenes are not available");
   throw CommonLang::NotSupportedException("formation battle scenes are not available");
+}
+
+Ref<Zone::Instance::HateSystem> HalvoZoneFactory::CreateHateSystem(Zone::Instance::InstanceUnit& owner) {
+  return New<BattleUnitHateSystem>(owner);
 }
 
 Ref<Zone::Instance::IQuestAdapter> HalvoZoneFactory::CreateQuestAdapter(Zone::Instance::InstanceZone& zone) {

@@ -6,8 +6,8 @@
 // hooks. Make it with InstanceZoneFactory::Create<HalvoZoneFactory>().
 //
 // The battle scene kinds are not available yet: CreateEditorScene makes
-// its choice and then refuses with NotSupportedException. Units, spells,
-// hate systems and unit companions keep the engine's defaults for now.
+// its choice and then refuses with NotSupportedException. Units and
+// spells keep the engine's defaults for now.
 //
 // Threading: shared by every zone; read-only after construction.
 
@@ -42,6 +42,10 @@ class HalvoZoneFactory : public CommonAI::Zone::Instance::InstanceZoneFactory {
       CommonAI::Zone::Instance::InstanceZoneListener* listener,
       const CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData>& data,
       int32_t randomSeed) override;
+  // A BattleUnitHateSystem for every unit (map battle units, which will
+  // get their own kind, do not exist yet).
+  CommonLang::Ref<CommonAI::Zone::Instance::HateSystem> CreateHateSystem(
+      CommonAI::Zone::Instance::InstanceUnit& owner) override;
   CommonLang::Ref<CommonAI::Zone::Instance::IQuestAdapter> CreateQuestAdapter(
       CommonAI::Zone::Instance::InstanceZone& zone) override;
   CommonLang::Ref<CommonAI::Zone::ICommonConfig> CreateCommonCFG() override;
