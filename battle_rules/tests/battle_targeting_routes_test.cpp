@@ -50,6 +50,7 @@ TEST_F(BattleTargetingRoutesTest, TheSceneAsksTheCastTargetAfterTheHateSystem) {
       {CastTarget::SceneValidArea, false, false, false},
   };
   // Without a hate system only the cast target decides.
+  me->HateSystem = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.camp));
     EXPECT_EQ(Attackable(me, me, c.camp), c.self);
@@ -83,6 +84,7 @@ TEST_F(BattleTargetingRoutesTest, TheFormulaPicksThroughAGameUnitsHateSystem) {
   GameFormula formula;
   HalvoUnit* me = kit.Add(0);
   HalvoUnit* foe = kit.Add(1, 2, 0);
+  me->HateSystem = nullptr;  // the factory's own would answer an empty list
   auto select = HateKit::Select(CastTarget::Enemy, TargetType::Nearest);
   const auto mode = CommonAI::Zone::ModeSelectTargetEnum::ModeSkill;
   EXPECT_EQ(formula.TryGetTargetForTargetProperties(*me, select.get(), mode), nullptr);
