@@ -5,6 +5,7 @@
 
 #include "base/math/c_math.h"
 #include "battle_rules/rules/halvo_base_hate_system.h"
+#include "battle_rules/rules/halvo_hate_system.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
@@ -105,7 +106,7 @@ void HalvoUnit::ExpandSkills() {
 }
 
 void HalvoUnit::CreateHateSystem() {
-  HateSystem = std::dynamic_pointer_cast<HalvoBaseHateSystem>(
+  HateSystem = std::dynamic_pointer_cast<HalvoHateSystem>(
       CommonAI::Zone::TemplateManager::Factory().CreateHateSystem(*this));
 }
 

@@ -263,7 +263,8 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit,
   void onUpdate() override;
   void onRemoved() override;
   void onStateChanged(State* old_state, State* state) override;
-  // The factory's hate system for this unit, kept when it is the game's.
+  // The factory's hate system for this unit, kept only when it is the
+  // formation-order kind; the battle kinds install their own.
   virtual void CreateHateSystem();
   virtual std::shared_ptr<IUnitMoveAI> CreateUnitMoveAI();
   // Enters the state through a running skill's block (ending the skill),

@@ -431,9 +431,12 @@ TEST(BattleUnitDistanceTest, ARepeatablePickStaysAmongTheCandidates) {
 TEST(FormationTargetingFactoryTest, EveryUnitGetsTheFormationBattlesTargeting) {
   SlotKit kit;
   HalvoUnit* unit = kit.Add(0);
-  ASSERT_NE(unit->HateSystem, nullptr);
-  EXPECT_NE(dynamic_cast<BattleUnitHateSystem*>(unit->HateSystem.get()), nullptr);
-  EXPECT_EQ(&unit->HateSystem->Owner(), unit);
+  auto made = CommonAI::Zone::TemplateManager::Factory().CreateHateSystem(*unit);
+  ASSERT_NE(std::dynamic_pointer_cast<BattleUnitHateSystem>(made), nullptr);
+  EXPECT_EQ(&made->Owner(), unit);
+  // The plain game unit keeps only the formation-order kind; the battle
+  // kinds install the factory's object themselves.
+  EXPECT_EQ(unit->HateSystem, nullptr);
 
   kit.scene->plainUnits = true;
   auto* plain = kit.scene->AddUnit(CommonAI::Zone::testing::UnitBuilder(1002).Name("p").HP(10).Build(),
