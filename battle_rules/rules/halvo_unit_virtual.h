@@ -268,7 +268,7 @@ class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
   void OnCrit(HalvoUnitVirtual* target, AttackSource* source);
   void BeCured(int32_t value);
 
-  // ---- Script services ----
+  // ---- Script services (halvo_unit_virtual_script.cpp) ----
   using UnitList = CommonLang::List<CommonLang::Ref<HalvoUnit>>;
   using SelectProp = CommonLang::Ref<HalvoTargetSelectProp>;
 
