@@ -40,15 +40,19 @@ class AttackSource;
 namespace Instance {
 class InstanceSpell;
 }
+class ObjectEvent;
 }  // namespace CommonAI::Zone
 
 namespace HalvoCommon {
 
 class HalvoBaseScene;
 class HalvoBuff;
+class HalvoLuaEvent;
 class HalvoSkill;
 class HalvoTargetSelectProp;
 class HalvoUnit;
+class WordReport;
+enum class ZidLuaSkillEventType : int32_t;
 
 class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
  public:
@@ -263,6 +267,65 @@ class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
   void OnMissAttack(HalvoUnitVirtual* attacker, AttackSource* source);
   void OnCrit(HalvoUnitVirtual* target, AttackSource* source);
   void BeCured(int32_t value);
+
+  // ---- Script services (halvo_unit_virtual_script.cpp) ----
+  using UnitList = CommonLang::List<CommonLang::Ref<HalvoUnit>>;
+  using SelectProp = CommonLang::Ref<HalvoTargetSelectProp>;
+
+  // Spell launches from this unit through the zone; each builds a new
+  // launch record. Without a game unit (or a needed target) nothing is
+  // launched.
+  void AddSpellByTarget(int32_t spellID, const SelectProp& select, int32_t fromSkillID,
+                        HalvoUnitVirtual* target, int32_t count);
+  // Bound to the target with the camp it has for this unit.
+  void AddSpellToTarget(int32_t spellID, int32_t fromSkillID, HalvoUnitVirtual* target,
+                        int32_t count);
+  void AddSpellByPos(int32_t spellID, const SelectProp& select, int32_t fromSkillID, float x,
+                     float y, int32_t count);
+  // The target comes from the selection; when none is found the launch is
+  // logged and dropped.
+  void AddSpell(int32_t spellID, const SelectProp& select, int32_t fromSkillID, int32_t count,
+                bool fromBody, float launchHeight, float launchRadius, int32_t maxAffectUnit,
+                int32_t lifeTimeMS, bool lifeBySender);
+  void AddImmovabilitySpell(int32_t spellID, int32_t fromSkillID, int32_t count,
+                            int32_t lifeTimeMS);
+  void AddFanSpell(int32_t spellID, int32_t skillID, int32_t count, float angle, float startAngle,
+                   float launchHeight, float launchRadius, bool fromBody, bool lifeBySender);
+  // At formation slot |pos| - 1: own side for a positive pos, the other
+  // side for a negative one (mirrored for a force other than 0); 0 and
+  // |pos| > 11 launch nothing.
+  void AddFormatSpell(int32_t spellID, int32_t pos);
+  void AddCenterSpell(int32_t spellID);
+
+  // A listener of one of the unit's skills, kept as long as this unit.
+  void AddListener(ZidLuaSkillEventType type, int32_t skillID, const CommonLang::Str& funcName);
+
+  // From the hate system; empty without one.
+  CommonLang::Ref<UnitList> GetAllinceUnits();
+  CommonLang::Ref<UnitList> GetOurUnits();
+  CommonLang::Ref<UnitList> GetEnemyUnits();
+
+  int32_t GetSkillLevel(const AttackSource& source) const;
+  int32_t GetSkillLevel(int32_t skillID) const;
+
+  // The battle's seeded draws; false / 0 outside a battle scene.
+  bool RandomRange(int32_t percent);
+  int32_t RandomNextInt(int32_t min, int32_t max);
+  InstanceUnit* getUnit(uint32_t id) const;
+
+  // Queued as given, whatever the zone's suppression.
+  void SendEvent(const CommonLang::Ref<CommonAI::Zone::ObjectEvent>& evt);
+  void SendConSkill(bool canLaunch);
+  void SendWordReportEvent(const CommonLang::Ref<WordReport>& report);
+  void StatisticWordReport(const CommonLang::Ref<WordReport>& report);
+  // Word-report records scripts may keep; the rules keep none.
+  void RecordLaunchSkillWR(HalvoSkill* /*skill*/) {}
+  void RecordBlockedSkillWR(HalvoSkill* /*blocked*/, HalvoUnitVirtual* /*attacker*/,
+                            int32_t /*fromSkillID*/) {}
+  void RecordAddBuffWR(HalvoUnitVirtual* /*sender*/, int32_t /*fromSkillID*/,
+                       int32_t /*buffID*/, int32_t /*effectValue*/) {}
+
+  std::vector<CommonLang::Ref<HalvoLuaEvent>> luaSkillEventList;
 
   const BuffList& Buffs() const noexcept { return buffList; }
   HalvoUnitVirtual* HypnosisSenderUnit() const { return HypnosisSender.lock().get(); }
