@@ -22,6 +22,7 @@
 #include "base/lang/str.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/rules/halvo_enums.h"
+#include "battle_rules/rules/i_unit_virtual_expand.h"
 #include "battle_rules/scenes/statistics.h"
 #include "zone/formula/i_formula.h"
 #include "zone/units/i_virtual_unit.h"
@@ -54,7 +55,7 @@ class HalvoUnit;
 class WordReport;
 enum class ZidLuaSkillEventType : int32_t;
 
-class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
+class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit, public IUnitVirtualExpand {
  public:
   using InstanceUnit = CommonAI::Zone::Instance::InstanceUnit;
   using BuffState = InstanceUnit::BuffState;
@@ -309,9 +310,9 @@ class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit {
   int32_t GetSkillLevel(int32_t skillID) const;
 
   // The battle's seeded draws; false / 0 outside a battle scene.
-  bool RandomRange(int32_t percent);
-  int32_t RandomNextInt(int32_t min, int32_t max);
-  InstanceUnit* getUnit(uint32_t id) const;
+  bool RandomRange(int32_t percent) override;
+  int32_t RandomNextInt(int32_t min, int32_t max) override;
+  InstanceUnit* getUnit(uint32_t id) const override;
 
   // Queued as given, whatever the zone's suppression.
   void SendEvent(const CommonLang::Ref<CommonAI::Zone::ObjectEvent>& evt);
