@@ -184,6 +184,11 @@ class HalvoBaseHateSystem : public CommonAI::Zone::Instance::HateSystem {
   CommonLang::List<CommonLang::WeakRef<HalvoUnit>> allAlliances;
   CommonLang::List<CommonLang::WeakRef<HalvoUnit>> allEnemys;
 
+ protected:
+  // The rank of a candidate's distance to the owner for Nearest and
+  // Farest: ten-thousandths plus a half, rounded half to even.
+  virtual int32_t DistanceKey(float distance) const;
+
  private:
   // The request's buff filter; the unit removed last when it empties the
   // candidates.

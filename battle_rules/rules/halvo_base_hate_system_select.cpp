@@ -336,6 +336,11 @@ Ref<HalvoUnit> HalvoBaseHateSystem::ComBuff(UnitList& listUnit,
   return pick;
 }
 
+int32_t HalvoBaseHateSystem::DistanceKey(float distance) const {
+  // Rounded after adding a half; kept for result parity.
+  return RoundHalfEvenToS32(static_cast<double>(distance * 10000.0f + 0.5f));
+}
+
 Ref<HalvoUnit> HalvoBaseHateSystem::ComDis(UnitList& listUnit, TargetType tarType,
                                            bool canRepeated) {
   if (tarType != TargetType::Nearest && tarType != TargetType::Farest) {
@@ -344,10 +349,7 @@ Ref<HalvoUnit> HalvoBaseHateSystem::ComDis(UnitList& listUnit, TargetType tarTyp
   const float ox = Owner().X();
   const float oy = Owner().Y();
   const auto key = [&](const HalvoUnit& u) {
-    const float d = CommonLang::CMath::getDistance(ox, oy, u.X(), u.Y());
-    // Rounded after adding a half; kept for result parity.
-    const float scaled = d * 10000.0f + 0.5f;
-    return RoundHalfEvenToS32(static_cast<double>(scaled));
+    return DistanceKey(CommonLang::CMath::getDistance(ox, oy, u.X(), u.Y()));
   };
   const bool nearest = tarType == TargetType::Nearest;
   return PickBest<int32_t>(listUnit, canRepeated, nearest ? kS32Max : kS32Min, !nearest, key);

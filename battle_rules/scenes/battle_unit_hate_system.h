@@ -14,10 +14,9 @@ class BattleUnitHateSystem : public FormateOrderHateSystem {
  public:
   explicit BattleUnitHateSystem(InstanceUnit& owner) : FormateOrderHateSystem(owner) {}
 
-  // A lone candidate for any type; else Nearest or Farest by the distance
-  // to the owner in ten-thousandths, truncated. Ties go to the earliest.
-  CommonLang::Ref<HalvoUnit> ComDis(UnitList& listUnit, TargetType tarType,
-                                    bool canRepeated) override;
+  // Nearest and Farest rank the distance in ten-thousandths truncated,
+  // where the common choice rounds.
+  int32_t DistanceKey(float distance) const override;
 };
 
 }  // namespace HalvoCommon
