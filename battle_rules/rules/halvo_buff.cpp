@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "base/binding/type_builder.h"
 #include "base/lang/numeric.h"
 #include "battle_rules/rules/game_formula.h"
 #include "battle_rules/rules/halvo_base_hate_system.h"
@@ -521,6 +522,60 @@ void HalvoBuff::OnMissAttack(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* targ
   bool cd = false;
   if (auto fn = trigger("OnMissAttack_", cd))
     fn->Call({LuaObject(attacker_), LuaObject(target), LuaObject(attackSource), LuaObject(this)});
+}
+
+namespace {
+
+// Scripts hold native objects by reference; a raw back link is handed out
+// as the reference that owns the object (none when nothing owns it).
+template <class T>
+CommonLang::Ref<T> OwnedRefOf(T* p) {
+  if (p == nullptr) return nullptr;
+  return std::static_pointer_cast<T>(static_cast<CommonLang::Object*>(p)->weak_from_this().lock());
+}
+
+}  // namespace
+
+CL_TYPE(HalvoBuff, "HalvoCommon.HalvoBuff") {
+  using B = HalvoBuff;
+  t.PropertyFn<Ref<HalvoUnitVirtual>>(
+      "hitter", [](const B& b) { return OwnedRefOf(b.hitter); },
+      [](B& b, Ref<HalvoUnitVirtual> v) { b.hitter = v.get(); });
+  t.PropertyFn<Ref<HalvoUnitVirtual>>(
+      "attacker", [](const B& b) { return b.attacker.lock(); },
+      [](B& b, Ref<HalvoUnitVirtual> v) { b.attacker = v; });
+  CL_FIELDS(t, Template, Prop);
+  t.PropertyFn<Ref<HalvoBaseScene>>("Scene", [](const B& b) { return OwnedRefOf(b.Scene); });
+  CL_FIELDS(t, launchCount, IsActive, TargetUID, triggerCD, statisticBuffList);
+
+  t.Property("TemplateID", &B::TemplateID);
+  t.Property("OverlayLevel", &B::OverlayLevel);
+  t.Property("IsHalo", &B::IsHalo);
+  t.Property("IsProp", &B::IsProp);
+  t.Property("IsCon", &B::IsCon);
+  t.Property("IsDam", &B::IsDam);
+  t.Property("IsLimitMaxLaunchCount", &B::IsLimitMaxLaunchCount);
+  t.Property("StatusticsCount", &B::StatusticsCount);
+  t.Property("StatusticsList", &B::StatusticsList);
+
+  t.Method("OnBegin", &B::OnBegin);
+  t.Method("OnEnd", &B::OnEnd);
+  t.Method("OnUpdate", &B::OnUpdate);
+  t.Method("OnShield", &B::OnShield);
+  t.Method("AddBuffEffect", &B::AddBuffEffect);
+  t.Method("ClearBuffEffect", &B::ClearBuffEffect);
+  t.Method("ReplaceBuffValue", &B::ReplaceBuffValue);
+  t.Method("ResetPassTime", &B::ResetPassTime);
+  t.Method("ResetPassTimeMS", &B::ResetPassTimeMS);
+  t.Method("AddLifeTimeMS", &B::AddLifeTimeMS);
+  t.Method("ChangeBuffIntervalMS", &B::ChangeBuffIntervalMS);
+  t.Method("AddStatisticsCount", &B::AddStatisticsCount);
+  t.Method("AddStatisticsValue", &B::AddStatisticsValue);
+  t.Method("AddLaunchCount", &B::AddLaunchCount);
+  t.Method("OnLaunchSceneEvent", &B::OnLaunchSceneEvent);
+  t.Method("AddStatistics", &B::AddStatistics);
+  t.Method("RemoveStatistics", &B::RemoveStatistics);
+  t.Method("GetLinkBuffTargetId", &B::GetLinkBuffTargetId);
 }
 
 }  // namespace HalvoCommon

@@ -60,6 +60,7 @@ class LinkTypeBuff : public CommonLang::Object {
 
 class HalvoBuff : public CommonLang::Object {
  public:
+  CL_REFLECT(HalvoBuff)
   using BuffState = CommonAI::Zone::Instance::InstanceUnit::BuffState;
   using AttackSource = CommonAI::Zone::Formula::AttackSource;
 

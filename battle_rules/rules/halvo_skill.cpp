@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "base/binding/type_builder.h"
 #include "base/lang/composite_format.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/numeric.h"
@@ -29,6 +30,58 @@ using CommonAI::Zone::SkillTemplate;
 using CommonAI::Zone::Instance::InstanceUnit;
 using CommonLang::Ref;
 using CommonLang::Str;
+
+namespace {
+
+// Scripts hold native objects by reference; a raw back link is handed out
+// as the reference that owns the object (none when nothing owns it).
+template <class T>
+CommonLang::Ref<T> OwnedRef(T* p) {
+  if (p == nullptr) return nullptr;
+  return std::static_pointer_cast<T>(static_cast<CommonLang::Object*>(p)->weak_from_this().lock());
+}
+
+}  // namespace
+
+CL_TYPE(HalvoSkill, "HalvoCommon.HalvoSkill") {
+  using S = HalvoSkill;
+  CL_FIELDS(t, Level, Template, Prop, targetSelectProp, TargetPoint);
+  t.PropertyFn<Ref<HalvoUnit>>("Unit", [](const S& s) { return OwnedRef(s.Unit); });
+  t.Property("TemplateID", &S::TemplateID);
+  t.Property("DesName", &S::DesName);
+  t.Property("HasExpandSkill", &S::HasExpandSkill);
+  t.Property("ExpandSkillList", &S::ExpandSkillList);
+  t.Property("IsNormalSkill", &S::IsNormalSkill);
+  t.Property("IsConSkill", &S::IsConSkill);
+  t.Property("IsForceFresh", &S::IsForceFresh);
+  t.Property("IsReady", &S::IsReady);
+  t.Property("RemainCD", &S::RemainCD);
+  t.Property("IsMeetMP", &S::IsMeetMP);
+  t.Property("IsMove", &S::IsMove);
+  t.Property("IsPerCD", &S::IsPerCD);
+  // These getters refresh what they answer from, so they are not const;
+  // the object a script holds is never a const one.
+  t.PropertyFn<bool>("CanLaunch", [](const S& s) { return const_cast<S&>(s).CanLaunch(); });
+  t.PropertyFn<bool>("CanLaunchSkill", [](const S& s) { return const_cast<S&>(s).CanLaunchSkill(); });
+  t.PropertyFn<bool>("IsInRange", [](const S& s) { return const_cast<S&>(s).IsInRange(); });
+  t.PropertyFn<Ref<HalvoUnit>>("SkillTarget", [](const S& s) { return OwnedRef(s.SkillTarget()); });
+  t.PropertyFn<Ref<HalvoUnit>>(
+      "Target", [](const S& s) { return OwnedRef(const_cast<S&>(s).Target()); },
+      [](S& s, Ref<HalvoUnit> unit) { s.Target(unit.get()); });
+
+  t.Method("LoadLua", &S::LoadLua);
+  t.Method("OnSkillBegin", &S::OnSkillBegin);
+  t.Method("OnSkillLaunch", &S::OnSkillLaunch);
+  t.Method("OnSkillStop", &S::OnSkillStop);
+  t.Method("InitPasEffect", &S::InitPasEffect);
+  t.Method("TryLaunchExpandSkill", &S::TryLaunchExpandSkill);
+  t.Method("TryAddSelfBuff", &S::TryAddSelfBuff);
+  t.Method("ChangeTotalCD", &S::ChangeTotalCD);
+  t.Method("ClearCD", &S::ClearCD);
+  t.Method("ClearActionQueue", &S::ClearActionQueue);
+  t.Method("TryCanLaunch", &S::TryCanLaunch);
+  t.Method("AttackRange", &S::AttackRange);
+}
 
 namespace {
 

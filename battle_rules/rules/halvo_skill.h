@@ -44,6 +44,7 @@ class HalvoUnitVirtual;
 
 class HalvoSkill : public CommonLang::Object {
  public:
+  CL_REFLECT(HalvoSkill)
   using SkillState = CommonAI::Zone::Instance::InstanceUnit::SkillState;
   using AttackSource = CommonAI::Zone::Formula::AttackSource;
 

@@ -3,12 +3,14 @@
 #include <exception>
 #include <string>
 
+#include "base/binding/type_builder.h"
 #include "base/math/c_math.h"
 #include "battle_rules/rules/halvo_base_hate_system.h"
 #include "battle_rules/rules/halvo_hate_system.h"
 #include "battle_rules/rules/halvo_attack_prop.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
+#include "battle_rules/rules/halvo_skill.h"
 #include "battle_rules/rules/halvo_skill_prop.h"
 #include "battle_rules/rules/halvo_sync_unit_info.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
@@ -28,6 +30,54 @@
 #include "zone/instance/instance_zone_factory.h"
 
 namespace HalvoCommon {
+
+namespace {
+
+// Scripts hold native objects by reference; a raw back link is handed out
+// as the reference that owns the object (none when nothing owns it).
+template <class T>
+CommonLang::Ref<T> OwnedRef(T* p) {
+  if (p == nullptr) return nullptr;
+  return std::static_pointer_cast<T>(static_cast<CommonLang::Object*>(p)->weak_from_this().lock());
+}
+
+}  // namespace
+
+CL_TYPE(HalvoUnit, "HalvoCommon.HalvoUnit", CommonAI::Zone::Instance::InstanceUnit) {
+  using U = HalvoUnit;
+  using CommonLang::Ref;
+  CL_FIELDS(t, normalSkill, conSkill, curSkill, IsLaunchIPESkillFinished,
+            enterIndex, SyncProp, DesName, IsSkillCDOver, IsSkillChange, IsLaunchSkill, IsFeature,
+            IsSummon, IsRealUnit, isMoveToTarget, isSetMoveToPos, IsIntoNext, Front, Rear, IsStart);
+  t.PropertyFn<Ref<HalvoBaseScene>>("HalvoScene", [](const U& u) { return OwnedRef(u.HalvoScene); });
+  t.PropertyFn<Ref<HalvoUnitVirtual>>("UnitVirtual", [](const U& u) { return OwnedRef(u.UnitVirtual()); });
+  t.PropertyFn<Ref<U>>("Summoner", [](const U& u) { return OwnedRef(u.Summoner()); });
+
+  // skills
+  t.Method("InitSkill", &U::InitSkill);
+  t.Method("GetSkillLvByID", &U::GetSkillLvByID);
+  t.Method("GetSkillLevel", static_cast<int32_t (U::*)(int32_t) const>(&U::GetSkillLevel));
+  t.Method("IsNormalSkill", &U::IsNormalSkill);
+  t.Method("IsPreCD", &U::IsPreCD);
+  t.Method("ClearSkillCDAndReadyLaunch", &U::ClearSkillCDAndReadyLaunch);
+  t.Method("BlockExcConSkill", &U::BlockExcConSkill);
+
+  // stage states
+  t.Method("ChangeToFormate", &U::ChangeToFormate);
+  t.Method("ChangeToWaitState", &U::ChangeToWaitState);
+  t.Method("ChangeToPlayIPESkill", &U::ChangeToPlayIPESkill);
+  t.Method("ChangeToStateGuard", &U::ChangeToStateGuard);
+  t.Method("ChangeToBackEscapeState", &U::ChangeToBackEscapeState);
+  t.Method("ChangeToGameOver", &U::ChangeToGameOver);
+  t.Method("ChangeToGotoNext", &U::ChangeToGotoNext);
+  t.Method("IsStateSkill", &U::IsStateSkill);
+  t.Method("IsInStateFormate", &U::IsInStateFormate);
+  t.Method("IsInStateBackEscape", &U::IsInStateBackEscape);
+  t.Method("IsInStateAttackTarget", &U::IsInStateAttackTarget);
+  t.Method("IsInStateGameOver", &U::IsInStateGameOver);
+  t.Method("IsInStateGotoNext", &U::IsInStateGotoNext);
+  t.Method("CanBlocked", &U::CanBlocked);
+}
 
 HalvoUnit::HalvoUnit(CreateKey key, CommonAI::Zone::Instance::InstanceZone& zone,
                      const CommonLang::Ref<CommonAI::Zone::UnitInfo>& info,

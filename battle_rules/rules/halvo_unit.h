@@ -51,6 +51,7 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit,
                   public CommonAI::Zone::Instance::ISummonedUnit,
                   public CommonAI::Zone::Instance::ViewTrigger::ViewTriggerListener {
  public:
+  CL_REFLECT(HalvoUnit)
   HalvoUnit(CreateKey key, CommonAI::Zone::Instance::InstanceZone& zone,
             const CommonLang::Ref<CommonAI::Zone::UnitInfo>& info, const CommonLang::Str& name,
             uint8_t force, int32_t level);

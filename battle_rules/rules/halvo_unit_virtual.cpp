@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/binding/type_builder.h"
 #include "base/lang/exceptions.h"
 #include "base/pools/list_object_pool.h"
 #include "battle_rules/rules/halvo_base_hate_system.h"
@@ -10,14 +11,111 @@
 #include "battle_rules/scenes/battle_events.h"
 #include "battle_rules/scenes/debug_log.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
+#include "battle_rules/scenes/word_reports.h"
 #include "zone/data/buff_template.h"
+#include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/messages/message_bases.h"
 #include "zone/units/instance_unit_buffs.h"
 
 namespace HalvoCommon {
 
 using CommonLang::Ref;
+
+namespace {
+
+// Scripts hold native objects by reference; a raw back link is handed out
+// as the reference that owns the object (none when nothing owns it).
+template <class T>
+Ref<T> OwnedRef(T* p) {
+  if (p == nullptr) return nullptr;
+  return std::static_pointer_cast<T>(static_cast<CommonLang::Object*>(p)->weak_from_this().lock());
+}
+
+}  // namespace
+
+CL_TYPE(HalvoUnitVirtual, "HalvoCommon.HalvoUnitVirtual") {
+  using V = HalvoUnitVirtual;
+  CL_FIELDS(t, mInfo, mProp, Prop, InstantProp, HasStatisticsBuff, IsInvincible, IsImmCon, IsPhyImm,
+            IsPhyShield, IsMagImm, IsMagShield, IsAllImm, IsAllShield, IsStun, IsFrozen, IsSeal,
+            IsSleep, IsLiberate, IsSilent, IsCharm, IsScoff, IsScoffCanSkill, IsLockHP, IsFear,
+            IsStop, IsStoic, IsHide, IsExicle, IsMarked, IsUnMiss, IsDisarm, IsLink, IsShareLife,
+            IsHypnosis, IsUnCure, IsUnRecMp);
+  t.PropertyFn<Ref<HalvoUnit>>("Unit", [](const V& v) { return OwnedRef(v.Unit); });
+  t.PropertyFn<Ref<V>>(
+      "HypnosisSender", [](const V& v) { return v.HypnosisSender.lock(); },
+      [](V& v, Ref<V> sender) { v.HypnosisSender = sender; });
+  t.PropertyFn<Ref<CommonAI::Zone::TemplateManager>>("Templates",
+                                                     [](const V& v) { return OwnedRef(v.Templates()); });
+  t.PropertyFn<Ref<HalvoBaseScene>>("HalvoScene", [](const V& v) { return OwnedRef(v.HalvoScene()); });
+  t.Property("DesName", &V::DesName);
+  t.Property("IsSummon", &V::IsSummon);
+  t.Property("LoseHP", &V::LoseHP);
+  t.Property("CanMove", &V::CanMove);
+  t.Property("CanLauSkill", &V::CanLauSkill);
+  t.Property("IsIgnoreDodge", &V::IsIgnoreDodge);
+  t.Property("IsNormalSkill", &V::IsNormalSkill);
+  t.Property("HasShield", &V::HasShield);
+  t.Property("IsIgnoreNormalSkill", &V::IsIgnoreNormalSkill);
+
+  // HP, MP, shields and their events
+  t.Method("CalShield", &V::CalShield);
+  t.Method("CalPhyShield", &V::CalPhyShield);
+  t.Method("CalMagShield", &V::CalMagShield);
+  t.Method("CalAllShield", &V::CalAllShield);
+  t.Method("CalSuckBlood", &V::CalSuckBlood);
+  t.Method("ModifyHP", static_cast<void (V::*)(int32_t)>(&V::ModifyHP));
+  t.Method("ModifyHP", static_cast<void (V::*)(int32_t, bool)>(&V::ModifyHP));
+  t.Method("SharedSummonHP", &V::SharedSummonHP);
+  t.Method("ModifyMP", &V::ModifyMP);
+  t.Method("ModifyMPByBuff", &V::ModifyMPByBuff);
+  t.Method("ModifyMPBySkill", &V::ModifyMPBySkill);
+  t.Method("ModifyHitTypeMP", &V::ModifyHitTypeMP);
+  t.Method("KillSelf", &V::KillSelf);
+  t.Method("SendModifyHPEvent", &V::SendModifyHPEvent);
+  t.Method("SendModifyMPEvent", &V::SendModifyMPEvent);
+  t.Method("SendShieldEvent", &V::SendShieldEvent);
+  t.Method("SendFlyWordEvent", &V::SendFlyWordEvent);
+  t.Method("StatisticMP", &V::StatisticMP);
+  t.Method("BeCured", &V::BeCured);
+
+  // buffs
+  t.Method("AddSelfBuff", &V::AddSelfBuff);
+  t.Method("AddHaloBuff",
+           static_cast<void (V::*)(int32_t, int32_t, int32_t, int32_t, bool, int32_t, uint8_t)>(&V::AddHaloBuff));
+  t.Method("AddHaloBuff",
+           static_cast<void (V::*)(int32_t, int32_t, int32_t, bool, int32_t, uint8_t)>(&V::AddHaloBuff));
+  t.Method("AddHaloBuffWhitoutSelf", &V::AddHaloBuffWhitoutSelf);
+  t.Method("RemoveBuff", &V::RemoveBuff);
+  t.Method("RemoveAllHarmfulBuff", &V::RemoveAllHarmfulBuff);
+  t.Method("RemoveAllNotHarmfulBuff", &V::RemoveAllNotHarmfulBuff);
+  t.Method("RemoveAllBuff", &V::RemoveAllBuff);
+  t.Method("ContainBuff", &V::ContainBuff);
+  t.Method("HasHarmfulBuff", &V::HasHarmfulBuff);
+  t.Method("ResetBuffPassTime", &V::ResetBuffPassTime);
+  t.Method("GetStatisticBuffCount", &V::GetStatisticBuffCount);
+  t.Method("GetStatisticBuffList", &V::GetStatisticBuffList);
+  t.Method("OnSummonUnitCountChanged", &V::OnSummonUnitCountChanged);
+
+  // spells, units, draws, events
+  t.Method("AddSpellByPos", &V::AddSpellByPos);
+  t.Method("AddSpell", &V::AddSpell);
+  t.Method("AddImmovabilitySpell", &V::AddImmovabilitySpell);
+  t.Method("AddFanSpell", &V::AddFanSpell);
+  t.Method("AddFormatSpell", &V::AddFormatSpell);
+  t.Method("AddCenterSpell", &V::AddCenterSpell);
+  t.Method("GetAllinceUnits", &V::GetAllinceUnits);
+  t.Method("GetOurUnits", &V::GetOurUnits);
+  t.Method("GetEnemyUnits", &V::GetEnemyUnits);
+  t.Method("GetSkillLevel", static_cast<int32_t (V::*)(int32_t) const>(&V::GetSkillLevel));
+  t.Method("RandomRange", &V::RandomRange);
+  t.Method("RandomNextInt", &V::RandomNextInt);
+  t.Method("SendEvent", &V::SendEvent);
+  t.Method("SendConSkill", &V::SendConSkill);
+  t.Method("SendWordReportEvent", &V::SendWordReportEvent);
+  t.Method("StatisticWordReport", &V::StatisticWordReport);
+}
 
 HalvoUnitVirtual::HalvoUnitVirtual(InstanceUnit& owner) {
   Unit = dynamic_cast<HalvoUnit*>(&owner);

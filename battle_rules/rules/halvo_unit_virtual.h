@@ -57,6 +57,7 @@ enum class ZidLuaSkillEventType : int32_t;
 
 class HalvoUnitVirtual : public CommonAI::Zone::Instance::IVirtualUnit, public IUnitVirtualExpand {
  public:
+  CL_REFLECT(HalvoUnitVirtual)
   using InstanceUnit = CommonAI::Zone::Instance::InstanceUnit;
   using BuffState = InstanceUnit::BuffState;
   using BuffList = std::vector<CommonLang::Ref<HalvoBuff>>;
