@@ -54,4 +54,12 @@ Ref<const T> RefOf(const T* self) {
   return std::static_pointer_cast<const T>(static_cast<const Object*>(self)->shared_from_this());
 }
 
+// The Ref that holds `self`, or null when `self` is null or not held by
+// one (a back link to an object that is going away).
+template <class T>
+Ref<T> RefIfHeld(T* self) {
+  if (self == nullptr) return nullptr;
+  return std::static_pointer_cast<T>(static_cast<Object*>(self)->weak_from_this().lock());
+}
+
 }  // namespace CommonLang

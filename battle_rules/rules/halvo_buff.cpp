@@ -524,28 +524,16 @@ void HalvoBuff::OnMissAttack(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* targ
     fn->Call({LuaObject(attacker_), LuaObject(target), LuaObject(attackSource), LuaObject(this)});
 }
 
-namespace {
-
-// Scripts hold native objects by reference; a raw back link is handed out
-// as the reference that owns the object (none when nothing owns it).
-template <class T>
-CommonLang::Ref<T> OwnedRefOf(T* p) {
-  if (p == nullptr) return nullptr;
-  return std::static_pointer_cast<T>(static_cast<CommonLang::Object*>(p)->weak_from_this().lock());
-}
-
-}  // namespace
-
 CL_TYPE(HalvoBuff, "HalvoCommon.HalvoBuff") {
   using B = HalvoBuff;
   t.PropertyFn<Ref<HalvoUnitVirtual>>(
-      "hitter", [](const B& b) { return OwnedRefOf(b.hitter); },
+      "hitter", [](const B& b) { return CommonLang::RefIfHeld(b.hitter); },
       [](B& b, Ref<HalvoUnitVirtual> v) { b.hitter = v.get(); });
   t.PropertyFn<Ref<HalvoUnitVirtual>>(
       "attacker", [](const B& b) { return b.attacker.lock(); },
       [](B& b, Ref<HalvoUnitVirtual> v) { b.attacker = v; });
   CL_FIELDS(t, Template, Prop);
-  t.PropertyFn<Ref<HalvoBaseScene>>("Scene", [](const B& b) { return OwnedRefOf(b.Scene); });
+  t.PropertyFn<Ref<HalvoBaseScene>>("Scene", [](const B& b) { return CommonLang::RefIfHeld(b.Scene); });
   CL_FIELDS(t, launchCount, IsActive, TargetUID, triggerCD, statisticBuffList);
 
   t.Property("TemplateID", &B::TemplateID);

@@ -32,8 +32,7 @@ namespace {
 
 template <class T>
 WeakRef<T> WeakOf(T* obj) {
-  if (obj == nullptr) return {};
-  return std::static_pointer_cast<T>(obj->weak_from_this().lock());
+  return CommonLang::RefIfHeld(obj);
 }
 
 }  // namespace

@@ -31,22 +31,10 @@ using CommonAI::Zone::Instance::InstanceUnit;
 using CommonLang::Ref;
 using CommonLang::Str;
 
-namespace {
-
-// Scripts hold native objects by reference; a raw back link is handed out
-// as the reference that owns the object (none when nothing owns it).
-template <class T>
-CommonLang::Ref<T> OwnedRef(T* p) {
-  if (p == nullptr) return nullptr;
-  return std::static_pointer_cast<T>(static_cast<CommonLang::Object*>(p)->weak_from_this().lock());
-}
-
-}  // namespace
-
 CL_TYPE(HalvoSkill, "HalvoCommon.HalvoSkill") {
   using S = HalvoSkill;
   CL_FIELDS(t, Level, Template, Prop, targetSelectProp, TargetPoint);
-  t.PropertyFn<Ref<HalvoUnit>>("Unit", [](const S& s) { return OwnedRef(s.Unit); });
+  t.PropertyFn<Ref<HalvoUnit>>("Unit", [](const S& s) { return CommonLang::RefIfHeld(s.Unit); });
   t.Property("TemplateID", &S::TemplateID);
   t.Property("DesName", &S::DesName);
   t.Property("HasExpandSkill", &S::HasExpandSkill);
@@ -64,9 +52,9 @@ CL_TYPE(HalvoSkill, "HalvoCommon.HalvoSkill") {
   t.PropertyFn<bool>("CanLaunch", [](const S& s) { return const_cast<S&>(s).CanLaunch(); });
   t.PropertyFn<bool>("CanLaunchSkill", [](const S& s) { return const_cast<S&>(s).CanLaunchSkill(); });
   t.PropertyFn<bool>("IsInRange", [](const S& s) { return const_cast<S&>(s).IsInRange(); });
-  t.PropertyFn<Ref<HalvoUnit>>("SkillTarget", [](const S& s) { return OwnedRef(s.SkillTarget()); });
+  t.PropertyFn<Ref<HalvoUnit>>("SkillTarget", [](const S& s) { return CommonLang::RefIfHeld(s.SkillTarget()); });
   t.PropertyFn<Ref<HalvoUnit>>(
-      "Target", [](const S& s) { return OwnedRef(const_cast<S&>(s).Target()); },
+      "Target", [](const S& s) { return CommonLang::RefIfHeld(const_cast<S&>(s).Target()); },
       [](S& s, Ref<HalvoUnit> unit) { s.Target(unit.get()); });
 
   t.Method("LoadLua", &S::LoadLua);

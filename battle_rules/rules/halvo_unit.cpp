@@ -31,27 +31,15 @@
 
 namespace HalvoCommon {
 
-namespace {
-
-// Scripts hold native objects by reference; a raw back link is handed out
-// as the reference that owns the object (none when nothing owns it).
-template <class T>
-CommonLang::Ref<T> OwnedRef(T* p) {
-  if (p == nullptr) return nullptr;
-  return std::static_pointer_cast<T>(static_cast<CommonLang::Object*>(p)->weak_from_this().lock());
-}
-
-}  // namespace
-
 CL_TYPE(HalvoUnit, "HalvoCommon.HalvoUnit", CommonAI::Zone::Instance::InstanceUnit) {
   using U = HalvoUnit;
   using CommonLang::Ref;
   CL_FIELDS(t, normalSkill, conSkill, curSkill, IsLaunchIPESkillFinished,
             enterIndex, SyncProp, DesName, IsSkillCDOver, IsSkillChange, IsLaunchSkill, IsFeature,
             IsSummon, IsRealUnit, isMoveToTarget, isSetMoveToPos, IsIntoNext, Front, Rear, IsStart);
-  t.PropertyFn<Ref<HalvoBaseScene>>("HalvoScene", [](const U& u) { return OwnedRef(u.HalvoScene); });
-  t.PropertyFn<Ref<HalvoUnitVirtual>>("UnitVirtual", [](const U& u) { return OwnedRef(u.UnitVirtual()); });
-  t.PropertyFn<Ref<U>>("Summoner", [](const U& u) { return OwnedRef(u.Summoner()); });
+  t.PropertyFn<Ref<HalvoBaseScene>>("HalvoScene", [](const U& u) { return CommonLang::RefIfHeld(u.HalvoScene); });
+  t.PropertyFn<Ref<HalvoUnitVirtual>>("UnitVirtual", [](const U& u) { return CommonLang::RefIfHeld(u.UnitVirtual()); });
+  t.PropertyFn<Ref<U>>("Summoner", [](const U& u) { return CommonLang::RefIfHeld(u.Summoner()); });
 
   // skills
   t.Method("InitSkill", &U::InitSkill);

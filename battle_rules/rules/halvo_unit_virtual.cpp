@@ -23,18 +23,6 @@ namespace HalvoCommon {
 
 using CommonLang::Ref;
 
-namespace {
-
-// Scripts hold native objects by reference; a raw back link is handed out
-// as the reference that owns the object (none when nothing owns it).
-template <class T>
-Ref<T> OwnedRef(T* p) {
-  if (p == nullptr) return nullptr;
-  return std::static_pointer_cast<T>(static_cast<CommonLang::Object*>(p)->weak_from_this().lock());
-}
-
-}  // namespace
-
 CL_TYPE(HalvoUnitVirtual, "HalvoCommon.HalvoUnitVirtual") {
   using V = HalvoUnitVirtual;
   CL_FIELDS(t, mInfo, mProp, Prop, InstantProp, HasStatisticsBuff, IsInvincible, IsImmCon, IsPhyImm,
@@ -42,13 +30,13 @@ CL_TYPE(HalvoUnitVirtual, "HalvoCommon.HalvoUnitVirtual") {
             IsSleep, IsLiberate, IsSilent, IsCharm, IsScoff, IsScoffCanSkill, IsLockHP, IsFear,
             IsStop, IsStoic, IsHide, IsExicle, IsMarked, IsUnMiss, IsDisarm, IsLink, IsShareLife,
             IsHypnosis, IsUnCure, IsUnRecMp);
-  t.PropertyFn<Ref<HalvoUnit>>("Unit", [](const V& v) { return OwnedRef(v.Unit); });
+  t.PropertyFn<Ref<HalvoUnit>>("Unit", [](const V& v) { return CommonLang::RefIfHeld(v.Unit); });
   t.PropertyFn<Ref<V>>(
       "HypnosisSender", [](const V& v) { return v.HypnosisSender.lock(); },
       [](V& v, Ref<V> sender) { v.HypnosisSender = sender; });
   t.PropertyFn<Ref<CommonAI::Zone::TemplateManager>>("Templates",
-                                                     [](const V& v) { return OwnedRef(v.Templates()); });
-  t.PropertyFn<Ref<HalvoBaseScene>>("HalvoScene", [](const V& v) { return OwnedRef(v.HalvoScene()); });
+                                                     [](const V& v) { return CommonLang::RefIfHeld(v.Templates()); });
+  t.PropertyFn<Ref<HalvoBaseScene>>("HalvoScene", [](const V& v) { return CommonLang::RefIfHeld(v.HalvoScene()); });
   t.Property("DesName", &V::DesName);
   t.Property("IsSummon", &V::IsSummon);
   t.Property("LoseHP", &V::LoseHP);
