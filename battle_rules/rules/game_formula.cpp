@@ -342,11 +342,9 @@ void GameFormula::OnUnitDead(InstanceUnit& target, InstanceUnit* killer,
     if (deadVirtual != nullptr) deadVirtual->RecordKilledWR(kv);
   }
   if (deadVirtual != nullptr) {
-    auto& all = by->Parent().AllUnits();
-    std::vector<CommonLang::Ref<InstanceUnit>> units;
-    units.reserve(static_cast<size_t>(all.Count()));
-    for (int32_t i = 0; i < all.Count(); ++i) units.push_back(all[i]);
-    for (const CommonLang::Ref<InstanceUnit>& unit : units) {
+    // A snapshot: a scene event may change the zone's units.
+    const auto units = by->Parent().GetAllUnits();
+    for (const CommonLang::Ref<InstanceUnit>& unit : *units) {
       if (unit.get() == dead) continue;
       if (auto* v = dynamic_cast<HalvoUnitVirtual*>(unit->Virtual())) v->DoUnitDeadSceneEvent(*deadVirtual);
     }

@@ -117,15 +117,8 @@ HalvoUnitVirtual* HalvoBaseScene::GetUnitVirtual(uint8_t force, int32_t formateI
 
 namespace {
 
-// Snapshots: pausing queues events and removal changes the registry.
-std::vector<Ref<InstanceUnit>> UnitsOf(CommonAI::Zone::Instance::InstanceZone& zone) {
-  auto& all = zone.AllUnits();
-  std::vector<Ref<InstanceUnit>> units;
-  units.reserve(static_cast<size_t>(all.Count()));
-  for (int32_t i = 0; i < all.Count(); ++i) units.push_back(all[i]);
-  return units;
-}
-
+// Snapshots (as GetAllUnits is): pausing queues events and removal changes
+// the registry.
 std::vector<Ref<InstanceSpell>> SpellsOf(CommonAI::Zone::Instance::InstanceZone& zone) {
   auto& all = zone.AllSpells();
   std::vector<Ref<InstanceSpell>> spells;
@@ -137,7 +130,8 @@ std::vector<Ref<InstanceSpell>> SpellsOf(CommonAI::Zone::Instance::InstanceZone&
 }  // namespace
 
 void HalvoBaseScene::PauseAll(bool pause) {
-  for (const auto& u : UnitsOf(*this)) u->Pause(pause, 0);
+  const auto units = GetAllUnits();
+  for (const auto& u : *units) u->Pause(pause, 0);
   for (const auto& s : SpellsOf(*this)) s->Pause(pause, 0);
 }
 
@@ -182,7 +176,8 @@ void HalvoBaseScene::PauseForFeature() {
     return;
   }
   // The feature unit keeps the pause its feature set.
-  for (const auto& u : UnitsOf(*this))
+  const auto units = GetAllUnits();
+  for (const auto& u : *units)
     if (u->ID() != current) u->Pause(true, 0);
   for (const auto& s : SpellsOf(*this)) {
     const bool own = s->Launcher() != nullptr && s->Launcher()->ID() == current;
