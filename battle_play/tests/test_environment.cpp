@@ -1,0 +1,29 @@
+// Battle play tests run with the program's types registered and a game
+// factory whose battle scenes are scripted test scenes.
+
+#include <gtest/gtest.h>
+
+#include "base/binding/type_registry.h"
+#include "battle_play/tests/kit/play_test_scene.h"
+#include "battle_rules/battle_rules_types.h"
+#include "zone/data/template_manager.h"
+#include "zone/instance/instance_zone_factory.h"
+#include "zone/zone_types.h"
+
+namespace {
+
+class PlayTypesEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    auto& registry = CommonLang::TypeRegistry::Global();
+    CommonLang::RegisterCommonLangTypes(registry);
+    CommonAI::RegisterZoneTypes(registry);
+    HalvoCommon::RegisterBattleRulesTypes(registry);
+    CommonAI::Zone::TemplateManager::setFactory(
+        CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoCommon::Testing::PlayTestFactory>());
+  }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new PlayTypesEnvironment);
+
+}  // namespace
