@@ -1,6 +1,9 @@
 #include "battle_play/client_editor_mgr.h"
 
 #include <atomic>
+#include <mutex>
+
+#include "base/binding/type_registry.h"
 
 #include "base/lang/composite_format.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
@@ -26,12 +29,38 @@ namespace {
 
 std::atomic<ClientEditorMgr*> gInstance{nullptr};
 
-std::string TextOf(const Str& s) { return s.IsNull() ? std::string() : std::string(s.view()); }
+Str TextOf(const Str& s) { return s.IsNull() ? Str("") : s; }
 
 constexpr const char* kEnemyTag = "<f color='fff33333'>";
 constexpr const char* kFriendTag = "<f color='ff23ff00'>";
 
 }  // namespace
+
+CL_TYPE(ClientEditorMgr, "HalvoCommon.ClientEditorMgr") {
+  CL_FIELDS(t, EditorTemplates, Version, ResVersion, GameEditorData);
+  t.Method("Init", &ClientEditorMgr::Init);
+  t.Method("GetSceneData", &ClientEditorMgr::GetSceneData);
+  t.Method("GetUnitInfo", &ClientEditorMgr::GetUnitInfo);
+  t.Method("ValidateUnit", &ClientEditorMgr::ValidateUnit);
+  t.Method("GetUnitResName", &ClientEditorMgr::GetUnitResName);
+  t.Method("GetUnitHeight", &ClientEditorMgr::GetUnitHeight);
+  t.Method("CreateUnitView", &ClientEditorMgr::CreateUnitView);
+  t.Method("GetUnitDesNameWR", &ClientEditorMgr::GetUnitDesNameWR);
+  t.Method("GetSkillDesNameWR", &ClientEditorMgr::GetSkillDesNameWR);
+  t.Method("GetBuffDesNameWR", &ClientEditorMgr::GetBuffDesNameWR);
+  t.Method("GetBuffDesName", &ClientEditorMgr::GetBuffDesName);
+}
+
+CL_TYPE(StageScene, "HalvoCommon.StageScene") {
+  CL_FIELDS(t, stageName, templateID, isBossStage, monsterStrongRate, backFileName, bgm);
+}
+
+CL_TYPE(ItemView, "HalvoCommon.ItemView") { CL_FIELDS(t, itemId, id, count); }
+
+void RegisterBattlePlayTypes(CommonLang::TypeRegistry& registry) {
+  static std::once_flag once;
+  std::call_once(once, [&] { registry.AddModule("HalvoCommon").Add<ClientEditorMgr, StageScene, ItemView>(); });
+}
 
 ClientEditorMgr::ClientEditorMgr() { gInstance.store(this); }
 
@@ -102,46 +131,46 @@ Ref<Formation> ClientEditorMgr::CreateFormation(const CommonLang::List<int32_t>&
   return formation;
 }
 
-std::string ClientEditorMgr::GetUnitDesNameWR(int32_t templateID) {
+Str ClientEditorMgr::GetUnitDesNameWR(int32_t templateID) {
   const auto info = GetUnitInfo(templateID);
-  if (info == nullptr) return {};
+  if (info == nullptr) return Str("");
   const auto prop = std::dynamic_pointer_cast<HalvoActorProp>(info->Properties);
-  return prop != nullptr ? TextOf(prop->DesNameWR) : std::string();
+  return prop != nullptr ? TextOf(prop->DesNameWR) : Str("");
 }
 
-std::string ClientEditorMgr::GetSkillDesNameWR(int32_t templateID) {
+Str ClientEditorMgr::GetSkillDesNameWR(int32_t templateID) {
   const auto skill = Templates != nullptr ? Templates->getSkill(templateID) : nullptr;
-  if (skill == nullptr) return {};
+  if (skill == nullptr) return Str("");
   const auto prop = std::dynamic_pointer_cast<HalvoSkillProp>(skill->Properties);
-  return prop != nullptr ? TextOf(prop->DesNameWR) : std::string();
+  return prop != nullptr ? TextOf(prop->DesNameWR) : Str("");
 }
 
-std::string ClientEditorMgr::GetBuffDesNameWR(int32_t templateID) {
+Str ClientEditorMgr::GetBuffDesNameWR(int32_t templateID) {
   const auto buff = Templates != nullptr ? Templates->getBuff(templateID) : nullptr;
-  if (buff == nullptr) return {};
+  if (buff == nullptr) return Str("");
   const auto prop = std::dynamic_pointer_cast<HalvoBuffProp>(buff->Properties);
-  return prop != nullptr ? TextOf(prop->DesNameWR) : std::string();
+  return prop != nullptr ? TextOf(prop->DesNameWR) : Str("");
 }
 
-std::string ClientEditorMgr::ParseBuffWord(FlyWordType flyWord, int32_t) {
+Str ClientEditorMgr::ParseBuffWord(FlyWordType flyWord, int32_t) {
   switch (flyWord) {
     case FlyWordType::Miss:
       return "未命中";
     case FlyWordType::Immunity:
       return "免疫";
     default:
-      return {};
+      return Str("");
   }
 }
 
-std::string ClientEditorMgr::GetBuffDesName(int32_t templateID, int32_t effectValue) {
+Str ClientEditorMgr::GetBuffDesName(int32_t templateID, int32_t effectValue) {
   const auto buff = Templates != nullptr ? Templates->getBuff(templateID) : nullptr;
   const auto prop = buff != nullptr ? std::dynamic_pointer_cast<HalvoBuffProp>(buff->Properties) : nullptr;
-  if (prop == nullptr) return {};
+  if (prop == nullptr) return Str("");
   return ParseBuffWord(prop->FlyWord, effectValue);
 }
 
-std::string ClientEditorMgr::ParseWordReport(const WordReport& report) {
+Str ClientEditorMgr::ParseWordReport(const WordReport& report) {
   const int64_t t = 90 - report.timeMS / 1000;
   const int64_t minutes = t / 60;
   const int64_t seconds = t % 60;
@@ -160,7 +189,7 @@ std::string ClientEditorMgr::ParseWordReport(const WordReport& report) {
                            GetSkillDesNameWR(r->fromSkillID)});
   }
   if (const auto* r = dynamic_cast<const AddBuffWR*>(&report)) {
-    const std::string buffText = GetBuffDesName(r->buffID, r->buffEffectValue);
+    const std::string buffText = TextOf(GetBuffDesName(r->buffID, r->buffEffectValue)).str();
     const char* format =
         buffText.empty()
             ? "<f color='ffeccac8'>{0}:{1}</f>  被{6}{2}</f><f color='ffd6a850'>[{3}]</f><f color='ffd6a850'>{4}</f>"
@@ -176,7 +205,7 @@ std::string ClientEditorMgr::ParseWordReport(const WordReport& report) {
     return Format("<f color='ffeccac8'>{0}:{1}</f> <f color='ffffa200'> 被{2}{3}</f>击杀</f>",
                   {m, s, r->isEnemy ? kEnemyTag : kFriendTag, GetUnitDesNameWR(r->killerID)});
   }
-  return {};
+  return Str("");
 }
 
 }  // namespace HalvoCommon

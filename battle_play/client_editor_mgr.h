@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/binding/type_builder.h"
 #include "base/lang/list.h"
 #include "base/lang/object.h"
 #include "base/lang/str.h"
@@ -27,7 +28,7 @@ class HalvoUnitView;
 class WordReport;
 
 class ClientEditorMgr : public CommonLang::Object {
- public:
+  CL_REFLECT(ClientEditorMgr)
   ClientEditorMgr();
   ~ClientEditorMgr() override;
   ClientEditorMgr(const ClientEditorMgr&) = delete;
@@ -53,13 +54,13 @@ class ClientEditorMgr : public CommonLang::Object {
   CommonLang::Ref<Formation> CreateFormation(const CommonLang::List<int32_t>& ourFormate,
                                              const CommonLang::List<int32_t>& ourRescue) const;
 
-  virtual std::string GetUnitDesNameWR(int32_t templateID);
-  virtual std::string GetSkillDesNameWR(int32_t templateID);
-  virtual std::string GetBuffDesNameWR(int32_t templateID);
-  virtual std::string ParseWordReport(const WordReport& report);
+  virtual CommonLang::Str GetUnitDesNameWR(int32_t templateID);
+  virtual CommonLang::Str GetSkillDesNameWR(int32_t templateID);
+  virtual CommonLang::Str GetBuffDesNameWR(int32_t templateID);
+  virtual CommonLang::Str ParseWordReport(const WordReport& report);
   // The empty text for a buff id without a template.
-  virtual std::string GetBuffDesName(int32_t templateID, int32_t effectValue);
-  virtual std::string ParseBuffWord(FlyWordType flyWord, int32_t effectValue);
+  virtual CommonLang::Str GetBuffDesName(int32_t templateID, int32_t effectValue);
+  virtual CommonLang::Str ParseBuffWord(FlyWordType flyWord, int32_t effectValue);
 
   CommonLang::Ref<CommonAI::Zone::ZoneEditor::EditorTemplates> EditorTemplates;
   CommonAI::Zone::TemplateManager* Templates = nullptr;
@@ -70,7 +71,7 @@ class ClientEditorMgr : public CommonLang::Object {
 
 // One stage (wave) of a client battle.
 class StageScene : public CommonLang::Object {
- public:
+  CL_REFLECT(StageScene)
   CommonLang::Str stageName;
   int32_t templateID = 0;
   bool isBossStage = false;
@@ -81,10 +82,13 @@ class StageScene : public CommonLang::Object {
 
 // One item of a reward list.
 class ItemView : public CommonLang::Object {
- public:
+  CL_REFLECT(ItemView)
   CommonLang::Str itemId;
   int32_t id = 0;
   int32_t count = 0;
 };
+
+// Enters the shell's types into the "HalvoCommon" module, once.
+void RegisterBattlePlayTypes(CommonLang::TypeRegistry& registry);
 
 }  // namespace HalvoCommon

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/binding/type_registry.h"
 #include "battle_play/tests/kit/play_test_scene.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
 #include "battle_rules/scenes/formation.h"
@@ -27,11 +28,11 @@ using CommonLang::Ref;
 // through the virtual operations.
 class NamedMgr : public ClientEditorMgr {
  public:
-  std::string GetUnitDesNameWR(int32_t id) override { return "U" + std::to_string(id); }
-  std::string GetSkillDesNameWR(int32_t id) override { return "S" + std::to_string(id); }
-  std::string GetBuffDesNameWR(int32_t id) override { return "B" + std::to_string(id); }
-  std::string GetBuffDesName(int32_t id, int32_t value) override {
-    return id == 0 ? std::string() : "D" + std::to_string(id) + "/" + std::to_string(value);
+  CommonLang::Str GetUnitDesNameWR(int32_t id) override { return "U" + std::to_string(id); }
+  CommonLang::Str GetSkillDesNameWR(int32_t id) override { return "S" + std::to_string(id); }
+  CommonLang::Str GetBuffDesNameWR(int32_t id) override { return "B" + std::to_string(id); }
+  CommonLang::Str GetBuffDesName(int32_t id, int32_t value) override {
+    return id == 0 ? CommonLang::Str("") : CommonLang::Str("D" + std::to_string(id) + "/" + std::to_string(value));
   }
 };
 
@@ -71,7 +72,7 @@ TEST(ClientEditorMgrTest, ClockCountsDownFromNinetySeconds) {
     LaunchSkillWR r;
     r.timeMS = ms;
     r.skillID = 7;
-    EXPECT_EQ(mgr.ParseWordReport(r),
+    EXPECT_EQ(mgr.ParseWordReport(r).str(),
               "<f color='ffeccac8'>" + clock + "</f> 发动<f color='ffd6a850'>[S7]</f>")
         << ms;
   }
@@ -120,7 +121,8 @@ TEST(ClientEditorMgrTest, EveryRecordKindHasItsExactText) {
       {killed(false), c + " <f color='ffffa200'> 被<f color='ff23ff00'>U5</f>击杀</f>"},
       {New<WordReport>(), ""},
   };
-  for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(mgr.ParseWordReport(*table[i].first), table[i].second) << i;
+  for (size_t i = 0; i < table.size(); ++i)
+    EXPECT_EQ(mgr.ParseWordReport(*table[i].first).str(), table[i].second) << i;
 }
 
 TEST(ClientEditorMgrTest, OnlyMissAndImmunityHaveBuffWords) {
@@ -194,6 +196,14 @@ TEST_F(LoadedMgr, FormationTakesUnitsBySlotAndPetsFromNine) {
   const auto g = mgr.CreateFormation(gap, CommonLang::List<int32_t>());
   ASSERT_EQ(g->UnitList->Count(), 2);
   EXPECT_EQ((*g->UnitList)[1]->Index, 2);
+}
+
+TEST(StageSceneTest, ShellTypesAreDescribedForScripts) {
+  auto& registry = CommonLang::TypeRegistry::Global();
+  RegisterBattlePlayTypes(registry);
+  EXPECT_EQ(registry.FindType("HalvoCommon.ClientEditorMgr"), &ClientEditorMgr::StaticType());
+  EXPECT_EQ(registry.FindType("HalvoCommon.StageScene"), &StageScene::StaticType());
+  EXPECT_EQ(registry.FindType("HalvoCommon.ItemView"), &ItemView::StaticType());
 }
 
 TEST(StageSceneTest, RecordsStartWithTheirDefaults) {
