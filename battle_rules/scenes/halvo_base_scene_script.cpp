@@ -83,12 +83,15 @@ CL_TYPE(HalvoBaseScene, "HalvoCommon.HalvoBaseScene", CommonAI::Zone::ZoneEditor
   t.MethodFn("IsFormateReady", [](S& s, Ref<HalvoUnit> unit) { return unit != nullptr && s.IsFormateReady(*unit); });
 
   // units
+  // No unit (nil) for no template.
   t.MethodFn("AddZoneUnit", [](S& s, Ref<CommonAI::Zone::UnitInfo> info, Str name, uint8_t force, int32_t level,
-                               float x, float y, float direction) {
+                               float x, float y, float direction) -> Ref<InstanceUnit> {
+    if (info == nullptr) return nullptr;
     return RefIfHeld(s.AddZoneUnit(info, name, force, level, x, y, direction));
   });
   t.MethodFn("AddZoneUnit", [](S& s, Ref<CommonAI::Zone::UnitInfo> info, Str name, uint8_t force, int32_t level,
-                               float x, float y, float direction, Ref<InstanceUnit> summoner) {
+                               float x, float y, float direction, Ref<InstanceUnit> summoner) -> Ref<InstanceUnit> {
+    if (info == nullptr) return nullptr;
     return RefIfHeld(s.AddZoneUnit(info, name, force, level, x, y, direction, summoner.get()));
   });
   t.Method("AddNeutralityUnit", &S::AddNeutralityUnit);

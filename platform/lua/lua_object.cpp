@@ -29,6 +29,7 @@ struct Handle {
   CommonLang::WeakRef<Object> weak;
   Ref<Object> boxed;               // value records: the userdata's own copy
   const TypeMeta* type = nullptr;  // value records only; objects tell their own
+  Ref<Object> owned;               // an object nobody but the script holds
 };
 
 Handle* ToHandle(lua_State* L, int idx) {
@@ -36,7 +37,9 @@ Handle* ToHandle(lua_State* L, int idx) {
 }
 
 Ref<Object> Lock(const Handle& h) {
-  return h.boxed != nullptr ? h.boxed : h.weak.lock();
+  if (h.boxed != nullptr) return h.boxed;
+  if (h.owned != nullptr) return h.owned;
+  return h.weak.lock();
 }
 
 const TypeMeta& TypeOfHandle(const Handle& h, const Object& obj) {
@@ -231,7 +234,7 @@ void PushObject(lua_State* L, const Ref<Object>& obj) {
     lua_pushnil(L);
     return;
   }
-  PushHandle(L, Handle{obj, nullptr, nullptr});
+  PushHandle(L, Handle{obj, nullptr, nullptr, nullptr});
 }
 
 void PushDyn(lua_State* L, const Dyn& value) {
@@ -260,7 +263,11 @@ void PushDyn(lua_State* L, const Dyn& value) {
   } else if (value.IsEnum()) {
     lua_pushinteger(L, value.Signed());
   } else if (value.IsBoxed()) {
-    PushHandle(L, Handle{{}, value.ObjectRef(), value.Type()});
+    PushHandle(L, Handle{{}, value.ObjectRef(), value.Type(), nullptr});
+  } else if (value.ObjectRef().use_count() == 1) {
+    // A new object (a position copy, a unit list) that only this value
+    // holds: a weak handle would be dead at once, so the script owns it.
+    PushHandle(L, Handle{value.ObjectRef(), nullptr, nullptr, value.ObjectRef()});
   } else {
     PushObject(L, value.ObjectRef());
   }

@@ -4,7 +4,9 @@
 //
 // Objects (CommonLang::Object held by Ref) appear as userdata holding a
 // weak handle: the script never keeps an object alive, and once it is
-// gone every use of the handle raises "destroyed object". Boxed value
+// gone every use of the handle raises "destroyed object". An object that
+// a member read or call hands out and that nothing else holds (a new
+// position, a new list) is owned by its handle instead. Boxed value
 // records are copies the userdata owns. Two handles of one object are
 // equal.
 //

@@ -165,6 +165,22 @@ TEST(LuaBindingTest, HandleOfADestroyedObjectActsDestroyed) {
   EXPECT_EQ(file->GetFunction("Text")->Call({}), LuaValue(Str("destroyed object")));
 }
 
+TEST(LuaBindingTest, ANewObjectHandedOutBelongsToTheScript) {
+  auto state = MakeState({{"Test/1.lua",
+                           "function Make(p) made = p:Spawn('kid'); return made.Label end\n"
+                           "function Later() made.Count = 5; return made.Count .. made.Label end\n"
+                           "function Same(p) local a = p.Partner; return a == p.Partner end\n"}});
+  auto file = state->Load("Test/1");
+  auto probe = New<ScriptProbe>();
+  EXPECT_EQ(file->GetFunction("Make")->Call({probe}), LuaValue(Str("kid")));
+  probe.reset();
+  EXPECT_EQ(file->GetFunction("Later")->Call({}), LuaValue(Str("5kid")));
+  // An object held elsewhere stays a weak handle, equal to another one.
+  auto held = New<ScriptProbe>();
+  held->Partner = New<ScriptProbe>();
+  EXPECT_EQ(file->GetFunction("Same")->Call({held}), LuaValue(true));
+}
+
 TEST(LuaBindingTest, BattleObjectsExposeTheirRegisteredMembers) {
   // Own fields and fields of the base event type.
   auto hp = New<HalvoCommon::HalvoModifyHPEvent>(12u, int64_t{-340});
