@@ -14,6 +14,11 @@
 // `obj.Name` reads a field or property, `obj.Name = v` writes a settable
 // one, `obj:Name(...)` calls a method, chosen among same-named methods by
 // the number of arguments. Members of base types are found too.
+//
+// Lists and one-dimensional arrays are sequences as tables are: `#list`
+// and `list.Count` give the element count, `list[i]` (i from 1 to #list)
+// reads an element (nil past the end) and `list[i] = v` replaces one, so
+// ipairs walks them.
 
 #include <exception>
 #include <string>

@@ -185,6 +185,7 @@ TEST_F(BattleScriptMembersTest, ScriptsReadAndChangeABuff) {
       {"b:AddStatisticsValue(5); return b.Prop.EffectValue", int64_t{12}},
       {"b.TargetUID = 9; return b.TargetUID", int64_t{9}},
       {"return b.StatusticsCount", int64_t{0}},
+      {"return b.Attacker == a and b:GetLinkTypeAssignTarget() == nil", true},
   };
   for (const auto& c : cases) EXPECT_EQ(Run(&V(self), buff, c.body), c.expected) << c.body;
   EXPECT_EQ(buff->TargetUID, 9u);
@@ -303,6 +304,8 @@ TEST_F(BattleScriptMembersTest, HitScriptsReachTheAttackSourceAndTheAdaptedMembe
       {"return a:IsSameCamp(b) or a:IsSameCamp(nil)", false},
       {"a:AddListener(2, 30101, 'OnDeadOf'); a:AddListener(0, 99, 'Missing'); return true", true},
       {"return a.Unit:LaunchSkill(nil, true) ~= nil", true},
+      // A new list lives on in the script (before the battle starts, nobody is a target).
+      {"local l = a:GetEnemyUnits(); return l.Count == #l and l[1] == nil", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RunWith({&V(self), &V(enemy), source.get(), skill}, c.body), c.expected) << c.body;
