@@ -217,6 +217,19 @@ class MethodMeta final : public MemberMeta {
   Fn mFn;
 };
 
+// The signature of a callable taking the object first: R(Self, A...).
+template <class F>
+struct CallableSig : CallableSig<decltype(&F::operator())> {};
+template <class R, class S, class... A>
+struct CallableSig<R (*)(S, A...)> {
+  using Result = R;
+  using SelfArg = S;
+};
+template <class L, class R, class S, class... A>
+struct CallableSig<R (L::*)(S, A...) const> : CallableSig<R (*)(S, A...)> {};
+template <class L, class R, class S, class... A>
+struct CallableSig<R (L::*)(S, A...)> : CallableSig<R (*)(S, A...)> {};
+
 // Member pointer offsets, for the debug check of declaration order. The
 // Itanium ABI that both supported compilers use represents a data member
 // pointer as its byte offset.
@@ -321,6 +334,18 @@ class TypeBuilder {
     return AddMethod<R, A...>(name, [fn](C& c, A... a) -> R { return (c.*fn)(std::forward<A>(a)...); });
   }
 
+  // A method from a free callable R fn(C& self, A...): the adapter for
+  // members whose own signature scripts cannot use (raw pointers,
+  // references, undescribed types), handing out Refs or plain values.
+  // Same-named methods are told apart by their argument count.
+  template <class F>
+  MemberBuilder MethodFn(const char* name, F fn) {
+    using Sig = detail::CallableSig<std::decay_t<F>>;
+    static_assert(std::is_same_v<typename Sig::SelfArg, C&> || std::is_same_v<typename Sig::SelfArg, const C&>,
+                  "the callable takes the object (C& or const C&) first");
+    return AddMethodFrom(name, std::move(fn), static_cast<Sig*>(nullptr));
+  }
+
   // A public constructor taking these argument types.
   template <class... A>
   TypeBuilder& Constructor() {
@@ -348,6 +373,10 @@ class TypeBuilder {
   MemberBuilder AddMethod(const char* name, std::type_identity_t<std::function<R(C&, A...)>> fn) {
     mMeta.AddMember(std::make_unique<detail::MethodMeta<C, R, A...>>(name, std::move(fn), mMeta));
     return MemberBuilder(mMeta.LastMember());
+  }
+  template <class F, class R, class S, class... A>
+  MemberBuilder AddMethodFrom(const char* name, F fn, detail::CallableSig<R (*)(S, A...)>*) {
+    return AddMethod<R, A...>(name, [fn = std::move(fn)](C& c, A... a) -> R { return fn(c, std::forward<A>(a)...); });
   }
   template <class... A, size_t... I>
   static bool Construct([[maybe_unused]] std::span<const Dyn> args, Dyn& out, std::index_sequence<I...>) {

@@ -13,6 +13,7 @@
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
 #include "zone/data/buff_template.h"
+#include "zone/data/skill_template.h"
 #include "zone/formula/attack_source.h"
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone.h"
@@ -564,6 +565,74 @@ CL_TYPE(HalvoBuff, "HalvoCommon.HalvoBuff") {
   t.Method("AddStatistics", &B::AddStatistics);
   t.Method("RemoveStatistics", &B::RemoveStatistics);
   t.Method("GetLinkBuffTargetId", &B::GetLinkBuffTargetId);
+
+  // Through adapters: raw links out as Refs, Refs in for raw parameters.
+  using CommonLang::RefIfHeld;
+  using VRef = Ref<HalvoUnitVirtual>;
+  using SourceRef = Ref<CommonAI::Zone::Formula::AttackSource>;
+  t.PropertyFn<VRef>("Attacker", [](const B& b) { return RefIfHeld(b.Attacker()); });
+  t.MethodFn("GetLinkTypeAssignTarget", [](const B& b) { return RefIfHeld(b.GetLinkTypeAssignTarget()); });
+  t.MethodFn("OnHit", [](B& b, VRef attacker, VRef hitter, SourceRef source) {
+    return b.OnHit(attacker.get(), hitter.get(), source.get());
+  });
+  t.MethodFn("LinkDamage", [](B& b, VRef attacker, SourceRef source, int32_t totalDamage) {
+    return b.LinkDamage(attacker.get(), source.get(), totalDamage);
+  });
+  t.MethodFn("OnLinkTarget", [](B& b, Ref<HalvoUnit> assigned) { b.OnLinkTarget(assigned.get()); });
+  t.MethodFn("OnTrigger", [](B& b, VRef attacker, VRef hitter, VRef sender, int32_t triggerSkillId, int64_t value,
+                             SourceRef source) {
+    b.OnTrigger(attacker.get(), hitter.get(), sender.get(), triggerSkillId, value, source.get());
+  });
+  t.MethodFn("OnSkillDamaged", [](B& b, VRef attacker, VRef hitter, int64_t reduceHP) {
+    b.OnSkillDamaged(attacker.get(), hitter.get(), reduceHP);
+  });
+  t.MethodFn("OnCrit", [](B& b, VRef attacker, VRef hitter, SourceRef source) {
+    b.OnCrit(attacker.get(), hitter.get(), source.get());
+  });
+  t.MethodFn("OnTryDamageStateToTarget", [](B& b, VRef attacker, VRef target, SourceRef source) {
+    return b.OnTryDamageStateToTarget(attacker.get(), target.get(), source.get());
+  });
+  t.Method("OnUnitConStateChanged", &B::OnUnitConStateChanged);
+  t.MethodFn("OnUnitLaunchSkill", [](B& b, VRef attacker, Ref<CommonLang::Object> skill) {
+    b.OnUnitLaunchSkill(attacker.get(), skill);
+  });
+  t.MethodFn("OnUnitTryLaunchIPESkill", [](B& b, VRef launcher, Ref<CommonAI::Zone::SkillTemplate> skill) {
+    return b.OnUnitTryLaunchIPESkill(launcher.get(), skill.get());
+  });
+  t.MethodFn("OnKillUnit", [](B& b, VRef attacker, VRef target, SourceRef source) {
+    b.OnKillUnit(attacker.get(), target.get(), source.get());
+  });
+  t.MethodFn("OnSummonedUnitCountChange", [](B& b, VRef launcher, int32_t count) {
+    b.OnSummonedUnitCountChange(launcher.get(), count);
+  });
+  t.MethodFn("OnDead", [](B& b, VRef attacker, SourceRef source) { b.OnDead(attacker.get(), source.get()); });
+  t.MethodFn("OnAttackedUnitDamaged", [](B& b, VRef attacker, VRef hitter, SourceRef source, int64_t damage) {
+    return b.OnAttackedUnitDamaged(attacker.get(), hitter.get(), source.get(), damage);
+  });
+  t.MethodFn("BeAttackedUnitDamaged", [](B& b, VRef attacker, VRef hitter, SourceRef source, int64_t damage) {
+    return b.BeAttackedUnitDamaged(attacker.get(), hitter.get(), source.get(), damage);
+  });
+  t.MethodFn("OnCuredUnitDamaged", [](B& b, VRef attacker, VRef hitter, SourceRef source, int32_t damage) {
+    return b.OnCuredUnitDamaged(attacker.get(), hitter.get(), source.get(), damage);
+  });
+  t.MethodFn("OnBeCured", [](B& b, VRef launcher, VRef target, SourceRef source, int64_t cureValue) {
+    b.OnBeCured(launcher.get(), target.get(), source.get(), cureValue);
+  });
+  t.MethodFn("OnBeRecoveredHp", [](B& b, VRef launcher, VRef target, int64_t cureValue, int64_t exceedValue) {
+    b.OnBeRecoveredHp(launcher.get(), target.get(), cureValue, exceedValue);
+  });
+  t.MethodFn("OnTryAddBuff", [](B& b, VRef sender, VRef target, Ref<CommonAI::Zone::BuffTemplate> buff) {
+    return b.OnTryAddBuff(sender.get(), target.get(), buff);
+  });
+  t.MethodFn("OnBlockTargetSkill", [](B& b, VRef attacker, VRef target, Ref<CommonLang::Object> skill) {
+    b.OnBlockTargetSkill(attacker.get(), target.get(), skill);
+  });
+  t.MethodFn("OnBlockedSkill", [](B& b, VRef attacker, VRef target, Ref<CommonLang::Object> skill) {
+    b.OnBlockedSkill(attacker.get(), target.get(), skill);
+  });
+  t.MethodFn("OnMissAttack", [](B& b, VRef attacker, VRef target, SourceRef source) {
+    b.OnMissAttack(attacker.get(), target.get(), source.get());
+  });
 }
 
 }  // namespace HalvoCommon

@@ -69,6 +69,27 @@ CL_TYPE(HalvoSkill, "HalvoCommon.HalvoSkill") {
   t.Method("ClearActionQueue", &S::ClearActionQueue);
   t.Method("TryCanLaunch", &S::TryCanLaunch);
   t.Method("AttackRange", &S::AttackRange);
+
+  // Through adapters taking Refs; a null source or record does nothing.
+  using VRef = Ref<HalvoUnitVirtual>;
+  using SourceRef = Ref<CommonAI::Zone::Formula::AttackSource>;
+  t.MethodFn("OnHit", [](S& s, VRef hitter, SourceRef source) {
+    return source != nullptr ? s.OnHit(hitter.get(), *source) : 0;
+  });
+  t.MethodFn("TryCheckSpellLife", [](S& s, VRef target, Ref<CommonAI::Zone::LaunchSpell> spell) {
+    return s.TryCheckSpellLife(target.get(), spell.get());
+  });
+  t.MethodFn("KilledTarget", [](S& s, VRef target) { s.KilledTarget(target.get()); });
+  t.MethodFn("TrySummonUnit", [](S& s, VRef launcher, Ref<CommonAI::Zone::SummonUnit> summon,
+                                 Ref<CommonAI::Zone::UnitInfo> info) {
+    return s.TrySummonUnit(launcher.get(), summon.get(), info);
+  });
+  t.MethodFn("TryLaunchSummonSpell", [](S& s, VRef launcher, Ref<CommonAI::Zone::SummonUnit> summon) {
+    s.TryLaunchSummonSpell(launcher.get(), summon.get());
+  });
+  t.MethodFn("TryBindSummonUnitBuff", [](S& s, VRef launcher, VRef summoned) {
+    s.TryBindSummonUnitBuff(launcher.get(), summoned.get());
+  });
 }
 
 namespace {

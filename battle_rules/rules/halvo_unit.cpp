@@ -65,6 +65,79 @@ CL_TYPE(HalvoUnit, "HalvoCommon.HalvoUnit", CommonAI::Zone::Instance::InstanceUn
   t.Method("IsInStateGameOver", &U::IsInStateGameOver);
   t.Method("IsInStateGotoNext", &U::IsInStateGotoNext);
   t.Method("CanBlocked", &U::CanBlocked);
+
+  // Through adapters: raw links out as Refs, references in as Refs (a
+  // null one does nothing or answers false).
+  using CommonLang::RefIfHeld;
+  using VRef = Ref<HalvoUnitVirtual>;
+  t.PropertyFn<Ref<HalvoUnitReport>>("ReportData", [](const U& u) { return u.ReportData(); },
+                                     [](U& u, Ref<HalvoUnitReport> r) { u.ReportData(std::move(r)); });
+  t.PropertyFn<int32_t>("FormationIndex", [](const U& u) { return u.FormationIndex(); },
+                        [](U& u, int32_t i) { u.FormationIndex(i); });
+  t.Property("IsAuto", &U::IsAuto);
+  t.Property("CanFeature", &U::CanFeature);
+  t.Property("IsPetOrTrigger", &U::IsPetOrTrigger);
+  t.Property("IsPet", &U::IsPet);
+  t.Property("IsTrigger", &U::IsTrigger);
+  t.Property("IsSummonUnit", &U::IsSummonUnit);
+  t.Method("GetMaxSP", &U::GetMaxSP);
+  t.Method("ModifyMP", &U::ModifyMP);
+  t.MethodFn("GetSkill", [](const U& u, int32_t id) { return RefIfHeld(u.GetSkill(id)); });
+  t.MethodFn("GetSkillBySkillId", [](const U& u, int32_t id) { return RefIfHeld(u.GetSkillBySkillId(id)); });
+  t.MethodFn("FindExpandSkill", [](const U& u, int32_t id) { return RefIfHeld(u.FindExpandSkill(id)); });
+  t.Method("UpdatePreCDSkill", &U::UpdatePreCDSkill);
+  t.Method("FreshConSkill", &U::FreshConSkill);
+  t.Method("FreshSkillChange", &U::FreshSkillChange);
+  t.Method("CheckExpandSkill", &U::CheckExpandSkill);
+  t.Method("FreshSkill", &U::FreshSkill);
+  t.Method("MoveToTarget", &U::MoveToTarget);
+  t.MethodFn("GetLaunchPos", [](U& u, Ref<HalvoSkill> skill, Ref<U> target) -> Ref<CommonLang::Vector::Vector2> {
+    if (skill == nullptr || target == nullptr) return nullptr;
+    return u.GetLaunchPos(*skill, *target);
+  });
+  // A null skill launches the current one.
+  t.MethodFn("LaunchSkill", [](U& u, Ref<HalvoSkill> skill, bool ignoreMP) { return u.LaunchSkill(skill.get(), ignoreMP); });
+  t.Method("LauConSkill", &U::LauConSkill);
+  t.MethodFn("BlockCurSkill", [](U& u, VRef attacker, int32_t skillID) { u.BlockCurSkill(attacker.get(), skillID); });
+  t.MethodFn("BlockNormalSkill", [](U& u) { u.BlockNormalSkill(); });
+  t.MethodFn("BlockNormalSkill", [](U& u, VRef attacker, int32_t skillID) { u.BlockNormalSkill(attacker.get(), skillID); });
+  t.MethodFn("BlockExcNorSkill", [](U& u) { u.BlockExcNorSkill(); });
+  t.MethodFn("BlockExcNorSkill", [](U& u, VRef attacker, int32_t skillID) { u.BlockExcNorSkill(attacker.get(), skillID); });
+  t.Method("StartFeature", &U::StartFeature);
+  t.Method("StopFeature", &U::StopFeature);
+  t.Method("StartDisplayerFeature", &U::StartDisplayerFeature);
+  t.Method("FreshFeature", &U::FreshFeature);
+  t.Method("InitPasSkill", &U::InitPasSkill);
+  t.Method("LaunchIPESkill", &U::LaunchIPESkill);
+  t.Method("RefreshIPESkillAction", &U::RefreshIPESkillAction);
+  t.MethodFn("ChangeToStoryRescueEnter", [](U& u, Ref<CommonLang::Vector::Vector2> pos) {
+    if (pos != nullptr) u.ChangeToStoryRescueEnter(*pos);
+  });
+  t.MethodFn("ChangeToAttackTarget", [](U& u, Ref<U> target, float speed) { u.ChangeToAttackTarget(target.get(), speed); });
+  t.PropertyFn<Ref<CommonAI::Zone::Instance::InstanceUnit>>(
+      "SummonerUnit", [](const U& u) { return u.SummonerUnit(); },
+      [](U& u, Ref<CommonAI::Zone::Instance::InstanceUnit> s) { u.SummonerUnit(s.get()); });
+  t.MethodFn("AddSummonedUnitVirtual", [](U& u, VRef v) {
+    if (v != nullptr) u.AddSummonedUnitVirtual(*v);
+  });
+  t.MethodFn("RemoveSummonedUnitVirtual", [](U& u, VRef v) {
+    if (v != nullptr) u.RemoveSummonedUnitVirtual(*v);
+  });
+  t.Method("ClearSummonedUnitVirtual", &U::ClearSummonedUnitVirtual);
+  t.Method("Wait", &U::Wait);
+  t.Method("BattleStart", &U::BattleStart);
+  t.Method("DetectIntoNext", &U::DetectIntoNext);
+  t.Method("needFixPos", &U::needFixPos);
+  t.Method("PositionFit", &U::PositionFit);
+  t.Method("CanFearMove", &U::CanFearMove);
+  t.Method("FreshFear", &U::FreshFear);
+  t.Method("RandomTarget", &U::RandomTarget);
+  t.Method("IsFaceToRight", &U::IsFaceToRight);
+  t.Method("CanRebirth", &U::CanRebirth);
+  t.Method("Kill", &U::Kill);
+  t.Method("SetUnitDead", &U::SetUnitDead);
+  t.Method("isInside", &U::isInside);
+  t.Method("isOutside", &U::isOutside);
 }
 
 HalvoUnit::HalvoUnit(CreateKey key, CommonAI::Zone::Instance::InstanceZone& zone,

@@ -12,7 +12,13 @@
 #include "battle_rules/scenes/debug_log.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
 #include "battle_rules/scenes/word_reports.h"
+#include "battle_rules/rules/halvo_lua_event.h"
+#include "battle_rules/rules/halvo_skill.h"
+#include "battle_rules/rules/halvo_target_select_prop.h"
 #include "zone/data/buff_template.h"
+#include "zone/data/launch_spell.h"
+#include "zone/formula/attack_source.h"
+#include "zone/formula/i_formula.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/instance/instance_zone.h"
@@ -103,6 +109,157 @@ CL_TYPE(HalvoUnitVirtual, "HalvoCommon.HalvoUnitVirtual") {
   t.Method("SendConSkill", &V::SendConSkill);
   t.Method("SendWordReportEvent", &V::SendWordReportEvent);
   t.Method("StatisticWordReport", &V::StatisticWordReport);
+
+  // Members taking or handing out raw links or references, through
+  // adapters: a null reference from a script is no object, and a method
+  // that needs one does nothing (or answers false / 0).
+  using AttackSource = CommonAI::Zone::Formula::AttackSource;
+  using CommonAI::Zone::Instance::InstanceUnit;
+  using CommonLang::RefIfHeld;
+  using UnitRef = Ref<V>;
+  using SourceRef = Ref<AttackSource>;
+
+  // control state and predicates
+  t.Method("FreshConBuff", &V::FreshConBuff);
+  t.Method("RemoveConBuff", &V::RemoveConBuff);
+  t.Method("OnUnitControlStateChanged", &V::OnUnitControlStateChanged);
+  t.MethodFn("IsSameCamp", [](const V& v, UnitRef other) { return other != nullptr && v.IsSameCamp(*other); });
+  t.Method("CanSelectedAsTarget", &V::CanSelectedAsTarget);
+  t.Method("ModeSkillSelectedAsTarget", &V::ModeSkillSelectedAsTarget);
+  t.Method("ModelSpellSelectedAsTarget", &V::ModelSpellSelectedAsTarget);
+
+  // buffs
+  t.MethodFn("ConBuffEffect", [](V& v, Ref<HalvoBuff> buff, bool begin) {
+    if (buff != nullptr) v.ConBuffEffect(*buff, begin);
+  });
+  t.Method("GetLinkBuffTargetId", &V::GetLinkBuffTargetId);
+  t.MethodFn("CheckCanAddBuff", [](V& v, UnitRef sender, int32_t buffID) { return v.CheckCanAddBuff(sender.get(), buffID); });
+  t.MethodFn("AddBuff", [](V& v, Ref<CommonAI::Zone::BuffTemplate> buff, UnitRef sender, int32_t launchSkillID,
+                           uint8_t overlayLevel) { v.AddBuff(buff, sender.get(), launchSkillID, overlayLevel); });
+  t.MethodFn("AddBuff", [](V& v, UnitRef attacker, SourceRef source, int32_t buffID, int32_t effectValue,
+                           int32_t lifeTimeMS, int32_t launchCount, uint8_t overlayLevel) {
+    v.AddBuff(attacker.get(), source.get(), buffID, effectValue, lifeTimeMS, launchCount, overlayLevel);
+  });
+  t.MethodFn("AddBuffByValue", [](V& v, int32_t buffID, UnitRef attacker, int32_t launchSkillID,
+                                  int32_t effectValue, int32_t lifeTimeMS, int32_t launchCount,
+                                  uint8_t overlayLevel) {
+    v.AddBuffByValue(buffID, attacker.get(), launchSkillID, effectValue, lifeTimeMS, launchCount, overlayLevel);
+  });
+  t.MethodFn("AddLinkTargetBuff", [](V& v, int32_t buffID, UnitRef attacker, int32_t launchSkillID,
+                                     int32_t lifeTimeMS, bool assignTarget, Ref<HalvoTargetSelectProp> select) {
+    v.AddLinkTargetBuff(buffID, attacker.get(), launchSkillID, lifeTimeMS, assignTarget, select);
+  });
+  t.MethodFn("RemoveSelfBuff", [](V& v, Ref<HalvoBuff> buff) {
+    if (buff != nullptr) v.RemoveSelfBuff(*buff);
+  });
+  t.MethodFn("GetBuff", [](const V& v, int32_t buffID) { return RefIfHeld(v.GetBuff(buffID)); });
+  t.MethodFn("GetLinkBuff", [](const V& v) { return RefIfHeld(v.GetLinkBuff()); });
+  t.MethodFn("AddBuffStatistic", [](V& v, UnitRef other, Ref<HalvoBuff> buff) {
+    if (other != nullptr) v.AddBuffStatistic(*other, buff);
+  });
+  t.MethodFn("RemoveBuffStatistic", [](V& v, UnitRef other, Ref<HalvoBuff> buff) {
+    if (other != nullptr) v.RemoveBuffStatistic(*other, buff);
+  });
+  t.MethodFn("DoUnitDeadSceneEvent", [](V& v, UnitRef dead) {
+    if (dead != nullptr) v.DoUnitDeadSceneEvent(*dead);
+  });
+  t.Method("ChangeAttackSpeedRate", &V::ChangeAttackSpeedRate);
+  t.Method("ChangeMoveSpeedRate", &V::ChangeMoveSpeedRate);
+
+  // skills and spells
+  t.MethodFn("TryLaunchIPESkill", [](V& v, Ref<HalvoSkill> skill) { return skill != nullptr && v.TryLaunchIPESkill(*skill); });
+  t.MethodFn("TryLaunchSpell", [](V& v, Ref<CommonAI::Zone::LaunchSpell> spell) {
+    return spell != nullptr && v.TryLaunchSpell(*spell);
+  });
+  t.MethodFn("TryCheckSpellLife", [](V& v, Ref<CommonAI::Zone::LaunchSpell> spell) {
+    return spell != nullptr && v.TryCheckSpellLife(*spell);
+  });
+  t.Method("OnLaunchSkill", &V::OnLaunchSkill);
+  t.MethodFn("OnBlockTargetSkill", [](V& v, UnitRef target, int32_t skillID) { v.OnBlockTargetSkill(target.get(), skillID); });
+  t.MethodFn("OnBlockedSkill", [](V& v, UnitRef attacker, int32_t skillID) { v.OnBlockedSkill(attacker.get(), skillID); });
+  t.MethodFn("AddSpellByTarget", [](V& v, int32_t spellID, Ref<HalvoTargetSelectProp> select, int32_t fromSkillID,
+                                    UnitRef target, int32_t count) {
+    v.AddSpellByTarget(spellID, select, fromSkillID, target.get(), count);
+  });
+  t.MethodFn("AddSpellToTarget", [](V& v, int32_t spellID, int32_t fromSkillID, UnitRef target, int32_t count) {
+    v.AddSpellToTarget(spellID, fromSkillID, target.get(), count);
+  });
+  // The listener type as its number (OnRebirth 0 ... OnEnemyDead 4).
+  t.MethodFn("AddListener", [](V& v, int32_t type, int32_t skillID, CommonLang::Str funcName) {
+    v.AddListener(static_cast<ZidLuaSkillEventType>(type), skillID, funcName);
+  });
+  t.MethodFn("getUnit", [](const V& v, uint32_t id) { return RefIfHeld(v.getUnit(id)); });
+
+  // hit road, cures and statistics
+  t.MethodFn("OnHit", [](V& v, UnitRef attacker, SourceRef source) {
+    return source != nullptr ? v.OnHit(attacker.get(), *source) : 0;
+  });
+  t.MethodFn("ExtraAttack", [](V& v, UnitRef attacker, SourceRef source) {
+    if (source != nullptr) v.ExtraAttack(attacker.get(), *source);
+  });
+  t.MethodFn("ParseFromSkill", [](V& v, UnitRef attacker, SourceRef source) {
+    return source != nullptr ? v.ParseFromSkill(attacker.get(), *source) : 0;
+  });
+  t.MethodFn("ParseFromBuff", [](V& v, UnitRef attacker, SourceRef source) {
+    return source != nullptr ? v.ParseFromBuff(attacker.get(), *source) : 0;
+  });
+  t.MethodFn("DoHitDamage", [](V& v, UnitRef attacker, SourceRef source, int64_t damage) {
+    v.DoHitDamage(attacker.get(), source.get(), damage);
+  });
+  t.MethodFn("DoBackHitDamage", [](V& v, UnitRef attacker, int64_t damage) { v.DoBackHitDamage(attacker.get(), damage); });
+  t.MethodFn("CalAntiDamage", [](V& v, UnitRef attacker, int32_t reduceHP) { v.CalAntiDamage(attacker.get(), reduceHP); });
+  t.MethodFn("StatisticCure", [](V& v, UnitRef healer, int64_t hp) {
+    if (healer != nullptr) v.StatisticCure(*healer, hp);
+  });
+  t.MethodFn("StatisticAttackDamage", [](V& v, UnitRef target, SourceRef source, int64_t hp) {
+    if (target != nullptr && source != nullptr) v.StatisticAttackDamage(*target, *source, hp);
+  });
+  t.MethodFn("StatisticHittedDamage", [](V& v, UnitRef attacker, SourceRef source, int64_t hp) {
+    if (attacker != nullptr && source != nullptr) v.StatisticHittedDamage(*attacker, *source, hp);
+  });
+  t.MethodFn("StatisticAttackBlock", [](V& v, UnitRef target) {
+    if (target != nullptr) v.StatisticAttackBlock(*target);
+  });
+  t.MethodFn("StatisticHittedBlock", [](V& v, UnitRef attacker) {
+    if (attacker != nullptr) v.StatisticHittedBlock(*attacker);
+  });
+  t.MethodFn("StatisticAddKillCount", [](V& v, UnitRef target) {
+    if (target != nullptr) v.StatisticAddKillCount(*target);
+  });
+  t.MethodFn("OnDead", [](V& v, Ref<InstanceUnit> killer, SourceRef source) { v.OnDead(killer.get(), source.get()); });
+  t.MethodFn("OnKill", [](V& v, Ref<InstanceUnit> target, SourceRef source) { v.OnKill(target.get(), source.get()); });
+  t.MethodFn("OnSkillDamaged", [](V& v, UnitRef attacker, int64_t reduceHP) { v.OnSkillDamaged(attacker.get(), reduceHP); });
+  t.MethodFn("OnTryTargetToStageDamage", [](V& v, UnitRef target, SourceRef source) {
+    return v.OnTryTargetToStageDamage(target.get(), source.get());
+  });
+  t.MethodFn("OnAttackedUnit", [](V& v, UnitRef target, SourceRef source, int32_t damage) {
+    return v.OnAttackedUnit(target.get(), source.get(), damage);
+  });
+  t.MethodFn("BeAttackedUnit", [](V& v, UnitRef attacker, SourceRef source, int64_t damage) {
+    return v.BeAttackedUnit(attacker.get(), source.get(), damage);
+  });
+  t.MethodFn("OnCuredUnit", [](V& v, UnitRef target, SourceRef source, int64_t value) {
+    return v.OnCuredUnit(target.get(), source.get(), value);
+  });
+  t.MethodFn("OnBeCured", [](V& v, UnitRef healer, SourceRef source, int64_t value) {
+    v.OnBeCured(healer.get(), source.get(), value);
+  });
+  t.MethodFn("OnRecoveredHP", [](V& v, UnitRef other, int64_t cure, int64_t excess) {
+    v.OnRecoveredHP(other.get(), cure, excess);
+  });
+  t.MethodFn("OnMissAttack", [](V& v, UnitRef attacker, SourceRef source) { v.OnMissAttack(attacker.get(), source.get()); });
+  t.MethodFn("OnCrit", [](V& v, UnitRef target, SourceRef source) { v.OnCrit(target.get(), source.get()); });
+
+  // word reports (the rules keep none)
+  t.MethodFn("RecordLaunchSkillWR", [](V& v, Ref<HalvoSkill> skill) { v.RecordLaunchSkillWR(skill.get()); });
+  t.MethodFn("RecordBlockedSkillWR", [](V& v, Ref<HalvoSkill> blocked, UnitRef attacker, int32_t fromSkillID) {
+    v.RecordBlockedSkillWR(blocked.get(), attacker.get(), fromSkillID);
+  });
+  t.MethodFn("RecordAddBuffWR", [](V& v, UnitRef sender, int32_t fromSkillID, int32_t buffID, int32_t effectValue) {
+    v.RecordAddBuffWR(sender.get(), fromSkillID, buffID, effectValue);
+  });
+  t.MethodFn("RecordKillWR", [](V& v, UnitRef killed, int32_t killMP) { v.RecordKillWR(killed.get(), killMP); });
+  t.MethodFn("RecordKilledWR", [](V& v, UnitRef killer) { v.RecordKilledWR(killer.get()); });
 }
 
 HalvoUnitVirtual::HalvoUnitVirtual(InstanceUnit& owner) {

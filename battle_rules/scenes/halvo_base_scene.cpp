@@ -17,8 +17,6 @@ using CommonLang::CoRoutine;
 using CommonLang::New;
 using CommonLang::Ref;
 
-CL_TYPE(HalvoBaseScene, "HalvoCommon.HalvoBaseScene", CommonAI::Zone::ZoneEditor::EditorScene) {}
-
 namespace {
 
 template <class Handler>

@@ -6,6 +6,7 @@
 #include "base/io/i_input_stream.h"
 #include "base/io/i_output_stream.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
+#include "battle_rules/rules/halvo_unit.h"
 
 namespace HalvoCommon {
 
@@ -18,6 +19,10 @@ CL_TYPE(HalvoUnitView, "HalvoCommon.HalvoUnitView", CommonLang::IExternalizable,
   t.Attr<CommonLang::MessageTypeAttribute>(0xB0112);
   CL_FIELDS(t, TemplateID, BigSkillID, Name, IconName, Prof, Type, Quality, IsBoss, Level, Index,
             StarLevel, BreakLevel, CurExp, MaxExp, Prop, DropItemScale, EnterFormateIndex);
+  // The scene script links the battle unit it made for the slot.
+  t.PropertyFn<CommonLang::Ref<HalvoUnit>>(
+      "unit", [](const HalvoUnitView& v) { return v.unit.lock(); },
+      [](HalvoUnitView& v, CommonLang::Ref<HalvoUnit> u) { v.unit = u; });
 }
 
 Ref<CommonLang::Object> HalvoUnitView::Clone() const {

@@ -16,7 +16,7 @@ namespace {
 
 class BattleLuaFunction final : public ILuaFunction {
  public:
-  explicit BattleLuaFunction(LuaRef fn) : mFn(std::move(fn)) {}
+  BattleLuaFunction(LuaRef fn, std::string name) : mFn(std::move(fn)), mName(std::move(name)) {}
 
   LuaValue Call(const LuaArgs& args) override {
     lua_State* L = mFn.Push();
@@ -25,7 +25,7 @@ class BattleLuaFunction final : public ILuaFunction {
       throw LuaError("too many arguments for a script call");
     }
     for (const LuaValue& arg : args) PushLuaValue(L, arg);
-    ProtectedCall(L, static_cast<int>(args.size()), 1);
+    ProtectedCall(L, static_cast<int>(args.size()), 1, mName);
     LuaValue result = ToLuaValue(L, -1);
     lua_pop(L, 1);
     return result;
@@ -33,6 +33,7 @@ class BattleLuaFunction final : public ILuaFunction {
 
  private:
   LuaRef mFn;
+  std::string mName;
 };
 
 CommonLang::CoRoutine LoadSteps(std::weak_ptr<BattleLuaState> weakState, std::string fileName,
@@ -61,7 +62,7 @@ class BattleLuaFile final : public ILuaFile {
     }
     LuaRef fn = LuaRef::Pop(mCore);
     lua_pop(L, 1);
-    return std::make_shared<BattleLuaFunction>(std::move(fn));
+    return std::make_shared<BattleLuaFunction>(std::move(fn), funcName);
   }
 
  private:

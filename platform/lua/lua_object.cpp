@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include <lua.hpp>
@@ -29,6 +30,7 @@ struct Handle {
   CommonLang::WeakRef<Object> weak;
   Ref<Object> boxed;               // value records: the userdata's own copy
   const TypeMeta* type = nullptr;  // value records only; objects tell their own
+  Ref<Object> owned;               // an object nobody but the script holds
 };
 
 Handle* ToHandle(lua_State* L, int idx) {
@@ -36,7 +38,9 @@ Handle* ToHandle(lua_State* L, int idx) {
 }
 
 Ref<Object> Lock(const Handle& h) {
-  return h.boxed != nullptr ? h.boxed : h.weak.lock();
+  if (h.boxed != nullptr) return h.boxed;
+  if (h.owned != nullptr) return h.owned;
+  return h.weak.lock();
 }
 
 const TypeMeta& TypeOfHandle(const Handle& h, const Object& obj) {
@@ -99,6 +103,58 @@ int CallMethod(lua_State* L) {
   });
 }
 
+// Lists and one-dimensional arrays: their element count, element reads
+// and writes, and element type; none for other types.
+struct Sequence {
+  const CommonLang::ListOps* list = nullptr;
+  const CommonLang::ArrayOps* array = nullptr;
+  const TypeMeta* element = nullptr;
+
+  explicit operator bool() const { return list != nullptr || array != nullptr; }
+  int32_t Count(const Object& o) const { return list != nullptr ? list->count(o) : array->count(o); }
+  Dyn Get(const Object& o, int32_t i) const { return list != nullptr ? list->get(o, i) : array->get(o, i); }
+  void Set(Object& o, int32_t i, const Dyn& v) const {
+    if (list != nullptr) {
+      list->set(o, i, v);
+    } else {
+      array->set(o, i, v);
+    }
+  }
+};
+
+Sequence SequenceOf(const TypeMeta& type) {
+  Sequence seq;
+  if (type.GetListOps() != nullptr && type.GenericArguments().size() == 1) {
+    seq.list = type.GetListOps();
+    seq.element = type.GenericArguments()[0];
+  } else if (type.GetArrayOps() != nullptr && type.ArrayRank() == 1) {
+    seq.array = type.GetArrayOps();
+    seq.element = type.ElementType();
+  }
+  return seq;
+}
+
+// The zero-based slot of Lua index `idx` (counted from 1, as tables are)
+// in a sequence of `count`, or -1 when it addresses none.
+int32_t SlotOfIndex(lua_State* L, int idx, int32_t count) {
+  int isInteger = 0;
+  const lua_Integer i = lua_tointegerx(L, idx, &isInteger);
+  if (isInteger == 0 || i < 1 || i > count) return -1;
+  return static_cast<int32_t>(i - 1);
+}
+
+int SequenceLength(lua_State* L) {
+  return NativeGuard(L, [L]() -> int {
+    Handle* h = ToHandle(L, 1);
+    Ref<Object> obj = CheckAlive(L, *h, "take the length", "#");
+    const TypeMeta& type = TypeOfHandle(*h, *obj);
+    const Sequence seq = SequenceOf(type);
+    if (!seq) RaiseError(L, "'" + type.FullName() + "' has no length");
+    lua_pushinteger(L, seq.Count(*obj));
+    return 1;
+  });
+}
+
 // The object and member name of an index or new-index call; `verb` names
 // the access in the error for a destroyed object.
 struct MemberAccess {
@@ -110,14 +166,47 @@ struct MemberAccess {
 MemberAccess Access(lua_State* L, const char* verb) {
   Handle* h = ToHandle(L, 1);
   const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
-  if (name == nullptr) RaiseError(L, "native objects have only named members");
+  if (name == nullptr) RaiseError(L, "native objects have only named members (lists and arrays also 1..#)");
   Ref<Object> obj = CheckAlive(L, *h, verb, name);
   const TypeMeta& type = TypeOfHandle(*h, *obj);
   return {std::move(obj), &type, name};
 }
 
+// Element `key` of a sequence handle; false when the handle is no sequence
+// or the key no number.
+bool IndexSequence(lua_State* L, bool write) {
+  if (lua_type(L, 2) != LUA_TNUMBER) return false;
+  Handle* h = ToHandle(L, 1);
+  Ref<Object> obj = CheckAlive(L, *h, write ? "write" : "read", "[]");
+  const TypeMeta& type = TypeOfHandle(*h, *obj);
+  const Sequence seq = SequenceOf(type);
+  if (!seq) return false;
+  const int32_t slot = SlotOfIndex(L, 2, seq.Count(*obj));
+  if (!write) {
+    if (slot < 0) {
+      lua_pushnil(L);  // past the end, as for a table
+    } else {
+      PushDyn(L, seq.Get(*obj, slot));
+    }
+    return true;
+  }
+  if (slot < 0) RaiseError(L, "index out of range for '" + type.FullName() + "'");
+  seq.Set(*obj, slot, CheckValue(L, 3, *seq.element, "[]", 1));
+  return true;
+}
+
 int Index(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
+    if (IndexSequence(L, false)) return 1;
+    if (lua_type(L, 2) == LUA_TSTRING && std::string_view(lua_tostring(L, 2)) == "Count") {
+      Handle* h = ToHandle(L, 1);
+      Ref<Object> obj = CheckAlive(L, *h, "read", "Count");
+      const TypeMeta& type = TypeOfHandle(*h, *obj);
+      if (const Sequence seq = SequenceOf(type); seq && FindValueMember(type, "Count") == nullptr) {
+        lua_pushinteger(L, seq.Count(*obj));
+        return 1;
+      }
+    }
     auto [obj, typePtr, name] = Access(L, "read");
     const TypeMeta& type = *typePtr;
     if (const MemberMeta* m = FindValueMember(type, name)) {
@@ -138,6 +227,7 @@ int Index(lua_State* L) {
 
 int NewIndex(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
+    if (IndexSequence(L, true)) return 0;
     auto [obj, typePtr, name] = Access(L, "write");
     const TypeMeta& type = *typePtr;
     const MemberMeta* m = FindValueMember(type, name);
@@ -217,9 +307,10 @@ int64_t CheckInteger(lua_State* L, int idx, const char* funcName, int argNo, int
 
 void InstallObjectBinding(lua_State* L) {
   luaL_newmetatable(L, kHandleMeta);
-  const luaL_Reg methods[] = {{"__index", Index}, {"__newindex", NewIndex},
-                              {"__eq", Equal},    {"__tostring", ToString},
-                              {"__gc", Collect},  {nullptr, nullptr}};
+  const luaL_Reg methods[] = {{"__index", Index},       {"__newindex", NewIndex},
+                              {"__eq", Equal},          {"__tostring", ToString},
+                              {"__len", SequenceLength}, {"__gc", Collect},
+                              {nullptr, nullptr}};
   luaL_setfuncs(L, methods, 0);
   lua_pushliteral(L, "native object");
   lua_setfield(L, -2, "__metatable");  // scripts cannot reach or change the metatable
@@ -231,7 +322,7 @@ void PushObject(lua_State* L, const Ref<Object>& obj) {
     lua_pushnil(L);
     return;
   }
-  PushHandle(L, Handle{obj, nullptr, nullptr});
+  PushHandle(L, Handle{obj, nullptr, nullptr, nullptr});
 }
 
 void PushDyn(lua_State* L, const Dyn& value) {
@@ -260,7 +351,11 @@ void PushDyn(lua_State* L, const Dyn& value) {
   } else if (value.IsEnum()) {
     lua_pushinteger(L, value.Signed());
   } else if (value.IsBoxed()) {
-    PushHandle(L, Handle{{}, value.ObjectRef(), value.Type()});
+    PushHandle(L, Handle{{}, value.ObjectRef(), value.Type(), nullptr});
+  } else if (value.ObjectRef().use_count() == 1) {
+    // A new object (a position copy, a unit list) that only this value
+    // holds: a weak handle would be dead at once, so the script owns it.
+    PushHandle(L, Handle{value.ObjectRef(), nullptr, nullptr, value.ObjectRef()});
   } else {
     PushObject(L, value.ObjectRef());
   }

@@ -4,7 +4,9 @@
 //
 // Objects (CommonLang::Object held by Ref) appear as userdata holding a
 // weak handle: the script never keeps an object alive, and once it is
-// gone every use of the handle raises "destroyed object". Boxed value
+// gone every use of the handle raises "destroyed object". An object that
+// a member read or call hands out and that nothing else holds (a new
+// position, a new list) is owned by its handle instead. Boxed value
 // records are copies the userdata owns. Two handles of one object are
 // equal.
 //
@@ -12,6 +14,11 @@
 // `obj.Name` reads a field or property, `obj.Name = v` writes a settable
 // one, `obj:Name(...)` calls a method, chosen among same-named methods by
 // the number of arguments. Members of base types are found too.
+//
+// Lists and one-dimensional arrays are sequences as tables are: `#list`
+// and `list.Count` give the element count, `list[i]` (i from 1 to #list)
+// reads an element (nil past the end) and `list[i] = v` replaces one, so
+// ipairs walks them.
 
 #include <exception>
 #include <string>

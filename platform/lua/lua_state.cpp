@@ -1,5 +1,10 @@
 #include "platform/lua/lua_state.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include <lua.hpp>
 
 #include "battle_rules/scenes/debug_log.h"
@@ -14,10 +19,12 @@ constexpr const char* kTracebackKey = "Platform.Lua.Traceback";
 // What scripts may use of the base library. Loading code from text or
 // files (load, dofile, loadfile, require) and the collector controls stay
 // out.
+// `next` stays out too: its order follows the run's string hashing, and
+// `pairs` is our own.
 constexpr const char* kBaseFunctions[] = {
-    "assert",       "error",    "getmetatable", "ipairs", "next",   "pairs",
-    "pcall",        "rawequal", "rawget",       "rawlen", "rawset", "select",
-    "setmetatable", "tonumber", "tostring",     "type",   "xpcall", "_VERSION"};
+    "assert", "error",  "getmetatable", "ipairs",   "pcall",  "rawequal",
+    "rawget", "rawlen", "rawset",       "select",   "setmetatable", "tonumber",
+    "tostring", "type", "xpcall",       "_VERSION"};
 constexpr const char* kLibraries[] = {LUA_STRLIBNAME, LUA_TABLIBNAME, LUA_MATHLIBNAME};
 
 // Error handler of every protected call: keeps the traceback aside and
@@ -54,6 +61,159 @@ int Print(lua_State* L) {
   });
 }
 
+LuaCore* CoreOf(lua_State* L) {
+  return *static_cast<LuaCore**>(lua_getextraspace(L));
+}
+
+// Counts instructions in ticks. Past the budget it raises at every
+// instruction, so a script that catches the error with pcall cannot run
+// on in its own loop.
+void StepHook(lua_State* L, lua_Debug* ar) {
+  LuaCore* core = CoreOf(L);
+  if (core == nullptr || core->depth == 0) return;
+  if (core->steps <= core->stepLimit) core->steps += LuaState::kStepTick;
+  if (core->steps <= core->stepLimit) return;
+  lua_sethook(L, StepHook, LUA_MASKCOUNT, 1);
+  std::string where;
+  if (lua_getinfo(L, "Sl", ar) != 0 && ar->currentline > 0)
+    where = std::string(ar->short_src) + ":" + std::to_string(ar->currentline) + ": ";
+  const std::string message = where + "script step limit reached (" +
+                              std::to_string(core->stepLimit) + " instructions) in '" +
+                              (core->callName.empty() ? std::string("?") : core->callName) + "'";
+  lua_pushlstring(L, message.data(), message.size());
+  lua_error(L);
+}
+
+// --- Ordered pairs ---
+
+// Where a key sorts: numbers, then strings, then booleans.
+int KeyRank(int type) {
+  switch (type) {
+    case LUA_TNUMBER: return 0;
+    case LUA_TSTRING: return 1;
+    case LUA_TBOOLEAN: return 2;
+    default: return -1;
+  }
+}
+
+// i < d for an integer and a float key (a float key is never integral
+// within the integer range: Lua stores those as integers).
+bool IntLessFloat(lua_Integer i, lua_Number d) {
+  if (d >= 9223372036854775808.0) return true;
+  if (d < -9223372036854775808.0) return false;
+  const lua_Number f = std::floor(d);
+  const auto fi = static_cast<lua_Integer>(f);  // in range: checked above
+  return i < fi || (i == fi && d > f);
+}
+
+struct SortKey {
+  int rank = 0;
+  bool isInt = false;
+  lua_Integer i = 0;
+  lua_Number d = 0;
+  std::string_view text;  // the string stays alive in the key table
+  int slot = 0;           // index in the key table
+};
+
+bool KeyLess(const SortKey& a, const SortKey& b) {
+  if (a.rank != b.rank) return a.rank < b.rank;
+  switch (a.rank) {
+    case 0:
+      if (a.isInt && b.isInt) return a.i < b.i;
+      if (!a.isInt && !b.isInt) return a.d < b.d;
+      if (a.isInt) return IntLessFloat(a.i, b.d);
+      return !IntLessFloat(b.i, a.d) && !(a.d == static_cast<lua_Number>(b.i));
+    case 1:
+      return a.text < b.text;
+    default:
+      return a.i < b.i;
+  }
+}
+
+// Upvalues: the table, its keys in visiting order, the position.
+int OrderedNext(lua_State* L) {
+  lua_Integer pos = lua_tointeger(L, lua_upvalueindex(3));
+  for (;;) {
+    ++pos;
+    if (lua_rawgeti(L, lua_upvalueindex(2), pos) == LUA_TNIL) {
+      lua_pushinteger(L, pos - 1);
+      lua_replace(L, lua_upvalueindex(3));
+      return 1;  // the nil: the end
+    }
+    lua_pushvalue(L, -1);
+    if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) break;
+    lua_pop(L, 2);  // removed while visiting: skip
+  }
+  lua_pushinteger(L, pos);
+  lua_replace(L, lua_upvalueindex(3));
+  return 2;
+}
+
+int OrderedPairs(lua_State* L) {
+  if (luaL_getmetafield(L, 1, "__pairs") != LUA_TNIL) {  // the table's own iteration
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 3);
+    return 3;
+  }
+  luaL_checktype(L, 1, LUA_TTABLE);
+  lua_settop(L, 1);
+  lua_newtable(L);  // 2: the keys in visiting order
+  lua_Integer n = 0;
+  while (lua_rawgeti(L, 1, n + 1) != LUA_TNIL) {
+    lua_pop(L, 1);
+    ++n;
+    lua_pushinteger(L, n);
+    lua_rawseti(L, 2, n);
+  }
+  lua_pop(L, 1);
+  lua_newtable(L);  // 3: the other keys, unsorted
+  std::vector<SortKey> rest;
+  lua_pushnil(L);
+  while (lua_next(L, 1) != 0) {
+    lua_pop(L, 1);
+    const int type = lua_type(L, -1);
+    SortKey key;
+    key.rank = KeyRank(type);
+    if (key.rank < 0) {
+      lua_pushfstring(L, "pairs: a key of type %s has no fixed visiting order", luaL_typename(L, -1));
+      return lua_error(L);
+    }
+    if (type == LUA_TNUMBER) {
+      key.isInt = lua_isinteger(L, -1) != 0;
+      if (key.isInt) {
+        key.i = lua_tointeger(L, -1);
+        if (key.i >= 1 && key.i <= n) continue;  // visited with the array part
+      } else {
+        key.d = lua_tonumber(L, -1);
+      }
+    } else if (type == LUA_TBOOLEAN) {
+      key.i = lua_toboolean(L, -1);
+    }
+    key.slot = static_cast<int>(rest.size()) + 1;
+    lua_pushvalue(L, -1);
+    lua_rawseti(L, 3, key.slot);
+    if (type == LUA_TSTRING) {
+      lua_rawgeti(L, 3, key.slot);
+      size_t size = 0;
+      const char* text = lua_tolstring(L, -1, &size);
+      key.text = std::string_view(text, size);  // anchored in table 3
+      lua_pop(L, 1);
+    }
+    rest.push_back(key);
+  }
+  std::sort(rest.begin(), rest.end(), KeyLess);  // keys are distinct: no ties
+  for (const SortKey& key : rest) {
+    lua_rawgeti(L, 3, key.slot);
+    lua_rawseti(L, 2, ++n);
+  }
+  lua_pop(L, 1);
+  lua_pushinteger(L, 0);
+  lua_pushcclosure(L, OrderedNext, 3);
+  lua_pushnil(L);
+  lua_pushnil(L);
+  return 3;
+}
+
 [[noreturn]] int Panic(lua_State* L) {
   const char* message = lua_tostring(L, -1);
   throw LuaError(message != nullptr ? message : "unprotected error in a script state");
@@ -70,6 +230,8 @@ int BuildSandbox(lua_State* L) {
   }
   lua_pushcfunction(L, Print);
   lua_setfield(L, -2, "print");
+  lua_pushcfunction(L, OrderedPairs);
+  lua_setfield(L, -2, "pairs");
   for (const char* name : kLibraries) {
     lua_getglobal(L, name);
     lua_setfield(L, -2, name);
@@ -183,6 +345,9 @@ LuaState::LuaState() : mCore(std::make_shared<LuaCore>()) {
   if (L == nullptr) throw LuaError("cannot create a script state: out of memory");
   lua_atpanic(L, Panic);
   mCore->L = L;
+  mCore->stepLimit = kDefaultStepLimit;
+  *static_cast<LuaCore**>(lua_getextraspace(L)) = mCore.get();
+  lua_sethook(L, StepHook, LUA_MASKCOUNT, kStepTick);
   lua_pushcfunction(L, BuildSandbox);
   try {
     ProtectedCall(L, 0, 1);
@@ -195,6 +360,10 @@ LuaState::LuaState() : mCore(std::make_shared<LuaCore>()) {
 
 LuaState::~LuaState() {
   Close();
+}
+
+void LuaState::SetStepLimit(uint64_t steps) noexcept {
+  mCore->stepLimit = std::max<uint64_t>(steps, kStepTick);
 }
 
 void LuaState::Close() noexcept {
@@ -237,10 +406,22 @@ void LuaState::RunChunk(std::string_view text, const std::string& chunkName, con
   }
   // A main chunk's first upvalue is its globals table.
   if (lua_setupvalue(L, -2, 1) == nullptr) lua_pop(L, 1);
-  ProtectedCall(L, 0, 0);
+  ProtectedCall(L, 0, 0, chunkName);
 }
 
-void ProtectedCall(lua_State* L, int nargs, int nresults) {
+void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
+  LuaCore* core = CoreOf(L);
+  struct Depth {
+    LuaCore* core;
+    ~Depth() {
+      if (core != nullptr) --core->depth;
+    }
+  } depth{core};
+  if (core != nullptr && core->depth++ == 0) {
+    if (core->steps > core->stepLimit) lua_sethook(L, StepHook, LUA_MASKCOUNT, LuaState::kStepTick);
+    core->steps = 0;
+    core->callName.assign(callName.data(), callName.size());
+  }
   const int handler = lua_gettop(L) - nargs;
   if (!lua_checkstack(L, 2)) {
     lua_settop(L, handler - 1);

@@ -8,6 +8,16 @@
 // cannot load code from text or files, and each loaded file runs in an
 // environment table of its own (NewEnvironment).
 //
+// Battles must not hang on a runaway script and must replay alike: each
+// call from native code may run at most StepLimit() Lua instructions
+// (counted in ticks of kStepTick, calls nested inside it included) and
+// then fails with LuaError "script step limit reached ...". `pairs`
+// visits a table's keys in a fixed order, whatever the string hashing
+// of the run: 1..n of the array part first, then the other keys sorted,
+// numbers ascending, then strings bytewise, then false before true; a key
+// of another type is an error. `next`, whose order follows the hashing,
+// is not offered.
+//
 // A LuaRef remembers the state and its generation: once the state is
 // closed, using the reference throws LuaError instead of touching freed
 // memory. A state belongs to one thread.
@@ -27,6 +37,12 @@ namespace Platform::Lua {
 struct LuaCore {
   lua_State* L = nullptr;   // null once closed
   uint64_t generation = 0;  // changes when the state closes
+  // The step budget of one call from native code, counted across the
+  // script calls nested inside it.
+  uint64_t stepLimit = 0;
+  uint64_t steps = 0;
+  int depth = 0;          // protected calls in progress
+  std::string callName;   // what the outermost one runs, for the error
 };
 
 // A Lua value kept alive in the registry of its state.
@@ -57,6 +73,9 @@ class LuaRef {
 
 class LuaState {
  public:
+  static constexpr uint64_t kDefaultStepLimit = 50'000'000;
+  static constexpr int kStepTick = 1000;
+
   LuaState();
   ~LuaState();
   LuaState(const LuaState&) = delete;
@@ -68,6 +87,10 @@ class LuaState {
   // The interpreter; throws LuaError once closed.
   lua_State* Raw() const;
   const std::shared_ptr<LuaCore>& Core() const noexcept { return mCore; }
+
+  // Instructions one call from native code may run; at least one tick.
+  uint64_t StepLimit() const noexcept { return mCore->stepLimit; }
+  void SetStepLimit(uint64_t steps) noexcept;
 
   // A new environment table holding the functions and libraries scripts
   // may use; library tables are copies, so a script changing them changes
@@ -86,6 +109,8 @@ class LuaState {
 // Calls the function below `nargs` arguments on top of L's stack, leaving
 // `nresults` results. Throws LuaError{message, traceback} on failure; the
 // stack is then as before the function was pushed.
-void ProtectedCall(lua_State* L, int nargs, int nresults);
+// `callName` names the call in a step-limit error when it is the
+// outermost one.
+void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName = {});
 
 }  // namespace Platform::Lua

@@ -15,7 +15,12 @@
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/tests/kit/buff_unit_kit.h"
+#include "battle_rules/rules/halvo_lua_event.h"
+#include "battle_rules/rules/halvo_sync_unit_info.h"
+#include "battle_rules/scenes/battle_station.h"
+#include "battle_rules/scenes/halvo_unit_view.h"
 #include "battle_rules/scenes/halvo_zone_factory.h"
+#include "zone/formula/attack_source.h"
 #include "battle_rules/tests/kit/game_unit_scene.h"
 #include "platform/lua/battle_lua_state.h"
 #include "platform/lua/script_root.h"
@@ -87,6 +92,19 @@ class BattleScriptMembersTest : public ::testing::Test {
         std::map<std::string, std::string>{{"Test/1.lua", "function Run(a, b)\n" + body + "\nend\n"}}));
     try {
       return state->Load("Test/1")->GetFunction("Run")->Call({LuaObject(a), LuaObject(b)});
+    } catch (const LuaError& e) {
+      return Str("error: " + e.Message());
+    }
+  }
+
+  // Runs `body` as Run(a, b, c, d) over up to four objects.
+  LuaValue RunWith(std::vector<const CommonLang::Object*> objects, const std::string& body) {
+    auto state = std::make_shared<BattleLuaState>(std::make_shared<MemoryScriptRoot>(
+        std::map<std::string, std::string>{{"Test/1.lua", "function Run(a, b, c, d)\n" + body + "\nend\n"}}));
+    HalvoCommon::LuaArgs args;
+    for (const CommonLang::Object* o : objects) args.push_back(LuaObject(o));
+    try {
+      return state->Load("Test/1")->GetFunction("Run")->Call(args);
     } catch (const LuaError& e) {
       return Str("error: " + e.Message());
     }
@@ -167,9 +185,133 @@ TEST_F(BattleScriptMembersTest, ScriptsReadAndChangeABuff) {
       {"b:AddStatisticsValue(5); return b.Prop.EffectValue", int64_t{12}},
       {"b.TargetUID = 9; return b.TargetUID", int64_t{9}},
       {"return b.StatusticsCount", int64_t{0}},
+      {"return b.Attacker == a and b:GetLinkTypeAssignTarget() == nil", true},
   };
   for (const auto& c : cases) EXPECT_EQ(Run(&V(self), buff, c.body), c.expected) << c.body;
   EXPECT_EQ(buff->TargetUID, 9u);
+}
+
+TEST_F(BattleScriptMembersTest, SceneScriptsLayOutStationsAndPlaceUnits) {
+  auto info = CommonAI::Zone::testing::UnitBuilder(1002).Name("extra").HP(50).Build();
+  const struct {
+    const char* body;
+    LuaValue expected;
+  } cases[] = {
+      {"a:SetStationCountAndSceneBorder(6, 5, 0, 10, 0, 8)\n"
+       "a:SetStationPos(1, 1, 2, 8, 3)\n"
+       "a:SetPetStationPos(2, 7, 9, 7)\n"
+       "a:AppendTriggerStationPos(1, 5, 6)\n"
+       "local h, v = a:GetEnterFormatePosition(0, 1), a:GetEnterFormatePosition(0, -1)\n"
+       "return h.x .. ',' .. h.y .. ' ' .. v.x .. ',' .. v.y",
+       Str("1.0,2.0 8.0,3.0")},
+      {"return a:GetStationCount(0) .. ',' .. a:GetStationCount(1)", Str("6,5")},
+      {"local p = a:GetPetPosition(1, 0); return p.x .. ',' .. p.y", Str("9.0,7.0")},
+      {"return a.HomeArmy.force .. ',' .. a.VisitArmy.force", Str("0,1")},
+      {"return a.HomeArmy.unitAliveCount + a.VisitArmy.unitAliveCount", int64_t{2}},
+      {"return a.HomeArmy.firstFormation", LuaValue{}},
+      {"return a.state", int64_t{0}},
+      {"return a:IsInGuard()", false},
+      {"local u = a:AddZoneUnit(b, 'extra', 1, 3, 2.5, 1.5, 0)\n"
+       "u.enterIndex = 4\n"
+       "u.SyncProp.index = 4\n"
+       "return u.Name .. u.Level .. ' ' .. tostring(u.UnitVirtual.Unit == u)",
+       Str("extra3 true")},
+      {"return a:AddZoneUnit(nil, 'none', 1, 1, 0, 0, 0)", LuaValue{}},
+      {"return a:GetUnitByEnterIndex(0, 99)", LuaValue{}},
+      {"a:AppendSceneBuff(101, 5); a:AppendSceneBuff(101, 6); return true", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Run(scene.get(), info.get(), c.body), c.expected) << c.body;
+  EXPECT_EQ(scene->AllSceneBuffs().size(), 1u);
+  EXPECT_EQ(scene->VisitStation()->maxStationCount, 5);
+  auto units = scene->GetAllUnits();
+  HalvoUnit* added = nullptr;
+  for (const auto& u : *units)
+    if (u->Name() == Str("extra")) added = dynamic_cast<HalvoUnit*>(u.get());
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->enterIndex, 4);
+  EXPECT_EQ(added->SyncProp->index, 4);
+  EXPECT_EQ(added->Force(), 1);
+
+  // The stage changes and the battle's end are the scene's own.
+  for (const char* name :
+       {"SendGameOverEvent", "ChangeToWaitState", "ChangeToPlayIPEState", "ChangeToGuardState", "ChangeToGameOver"}) {
+    const LuaValue got = Run(scene.get(), nullptr, std::string("return a.") + name);
+    EXPECT_EQ(got, LuaValue(Str(std::string("error: 'HalvoCommon.HalvoBaseScene' has no member '") + name + "'")))
+        << name;
+  }
+}
+
+TEST_F(BattleScriptMembersTest, SceneScriptsDrawFromTheScenesSource) {
+  const LuaValue got = Run(scene.get(), nullptr,
+                           "a:SetRandom(7)\n"
+                           "local out = {}\n"
+                           "for i = 1, 4 do out[i] = a:RandomNextInt(0, 100000) .. ':' .. tostring(a:RandomRange(5000)) end\n"
+                           "out[5] = a:RandomNextInt(5, 1)\n"
+                           "return table.concat(out, ' ')");
+  scene->SetRandom(7);
+  std::string expected;
+  for (int i = 0; i < 4; ++i) {
+    expected += std::to_string(scene->RandomNextInt(0, 100000));
+    expected += scene->RandomRange(5000) ? ":true " : ":false ";
+  }
+  expected += "0";
+  EXPECT_EQ(got, LuaValue(Str(expected)));
+}
+
+TEST_F(BattleScriptMembersTest, ScriptsLinkViewsToUnitsAndEditTheirRecords) {
+  auto view = New<HalvoCommon::HalvoUnitView>();
+  view->Prop = New<HalvoCommon::HalvoActorProp>();
+  view->Prop->Atk = 40;
+  const struct {
+    const char* body;
+    LuaValue expected;
+  } cases[] = {
+      {"return b.unit", LuaValue{}},
+      {"b.unit = a; return b.unit == a", true},
+      {"b.EnterFormateIndex = 3; b.Level = 9; b.TemplateID = 1001; return b.Prop.Atk", int64_t{40}},
+      {"b.Prop.CriRate = 250; b.Prop.InitHP = 900; return b.Prop.CriRate", int64_t{250}},
+      {"return a.UnitVirtual.mInfo.Name .. a.UnitVirtual.mInfo.ID", Str("unit1001")},
+      {"return a.SyncProp.IsSummon", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Run(self, view.get(), c.body), c.expected) << c.body;
+  EXPECT_EQ(view->unit.lock().get(), self);
+  EXPECT_EQ(view->EnterFormateIndex, 3);
+  EXPECT_EQ(view->Level, 9);
+  EXPECT_EQ(view->Prop->CriRate, 250);
+  EXPECT_EQ(view->Prop->InitHP, 900);
+}
+
+TEST_F(BattleScriptMembersTest, HitScriptsReachTheAttackSourceAndTheAdaptedMembers) {
+  HalvoCommon::HalvoSkill* skill = self->GetSkill(kSkill);
+  ASSERT_NE(skill, nullptr);
+  auto source = New<CommonAI::Zone::Formula::AttackSource>();
+  source->FromSkill = skill->Template;
+  const struct {
+    const char* body;
+    LuaValue expected;
+  } cases[] = {
+      // OH_(unit, hitter, source, skill)
+      {"c.OutIsCritical = true; return c.OutIsDamage", false},
+      {"return c.FromSkill.ID", int64_t{kSkill}},
+      {"return a.Prop.Atk >= 0 and a:RandomRange(10000)", true},
+      {"return a.Unit:GetSkillBySkillId(30101) == d", true},
+      {"return a.Unit:GetSkill(99)", LuaValue{}},
+      {"return a:GetBuff(101)", LuaValue{}},
+      {"a:AddSelfBuff(101, 30101, 7, 0, 0, 1); return a:GetBuff(101).TemplateID", int64_t{kBuff}},
+      {"return a:GetBuff(101).hitter == a", true},
+      {"return a:getUnit(b.Unit.ID) == b.Unit", true},
+      {"return a:getUnit(424242)", LuaValue{}},
+      {"return a:IsSameCamp(b) or a:IsSameCamp(nil)", false},
+      {"a:AddListener(2, 30101, 'OnDeadOf'); a:AddListener(0, 99, 'Missing'); return true", true},
+      {"return a.Unit:LaunchSkill(nil, true) ~= nil", true},
+      // A new list lives on in the script (before the battle starts, nobody is a target).
+      {"local l = a:GetEnemyUnits(); return l.Count == #l and l[1] == nil", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RunWith({&V(self), &V(enemy), source.get(), skill}, c.body), c.expected) << c.body;
+  EXPECT_TRUE(source->OutIsCritical);
+  ASSERT_EQ(V(self).luaSkillEventList.size(), 1u);
+  EXPECT_EQ(V(self).luaSkillEventList[0]->Type(), HalvoCommon::ZidLuaSkillEventType::OnDead);
 }
 
 }  // namespace

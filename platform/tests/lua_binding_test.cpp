@@ -6,6 +6,8 @@
 #include "base/lang/routine.h"
 #include "battle_rules/scenes/battle_army.h"
 #include "battle_rules/scenes/battle_events.h"
+#include "battle_rules/scenes/formation.h"
+#include "battle_rules/scenes/halvo_unit_view.h"
 #include "battle_rules/scenes/halvo_lua_factory.h"
 #include "platform/tests/lua_test_kit.h"
 
@@ -163,6 +165,49 @@ TEST(LuaBindingTest, HandleOfADestroyedObjectActsDestroyed) {
   EXPECT_EQ(file->GetFunction("Give")->Call({}), LuaValue());
   EXPECT_EQ(file->GetFunction("Same")->Call({}), LuaValue(true));
   EXPECT_EQ(file->GetFunction("Text")->Call({}), LuaValue(Str("destroyed object")));
+}
+
+TEST(LuaBindingTest, ANewObjectHandedOutBelongsToTheScript) {
+  auto state = MakeState({{"Test/1.lua",
+                           "function Make(p) made = p:Spawn('kid'); return made.Label end\n"
+                           "function Later() made.Count = 5; return made.Count .. made.Label end\n"
+                           "function Same(p) local a = p.Partner; return a == p.Partner end\n"}});
+  auto file = state->Load("Test/1");
+  auto probe = New<ScriptProbe>();
+  EXPECT_EQ(file->GetFunction("Make")->Call({probe}), LuaValue(Str("kid")));
+  probe.reset();
+  EXPECT_EQ(file->GetFunction("Later")->Call({}), LuaValue(Str("5kid")));
+  // An object held elsewhere stays a weak handle, equal to another one.
+  auto held = New<ScriptProbe>();
+  held->Partner = New<ScriptProbe>();
+  EXPECT_EQ(file->GetFunction("Same")->Call({held}), LuaValue(true));
+}
+
+TEST(LuaBindingTest, NativeListsAreSequences) {
+  auto formation = New<HalvoCommon::Formation>();
+  formation->UnitList = New<HalvoCommon::UnitViewList>();
+  for (int32_t level : {1, 2}) {
+    auto view = New<HalvoCommon::HalvoUnitView>();
+    view->Level = level;
+    formation->UnitList->Add(view);
+  }
+  const struct {
+    const char* body;
+    LuaValue expected;
+  } cases[] = {
+      {"local n = 0\n"
+       "for i, v in ipairs(p.UnitList) do n = n + v.Level * i end\n"
+       "return n .. ' ' .. #p.UnitList .. ' ' .. p.UnitList.Count .. ' ' .. tostring(p.UnitList[3]) .. ' ' .. "
+       "tostring(p.UnitList[0])",
+       Str("5 2 2 nil nil")},
+      {"p.UnitList[1] = p.UnitList[2]; return p.UnitList[1] == p.UnitList[2]", true},
+      {"p.UnitList[3] = p.UnitList[1]", Str("error: index out of range for 'CommonLang.List`1[HalvoCommon.HalvoUnitView]'")},
+      {"p.UnitList[1] = 5", Str("error: bad argument #1 to '[]' (HalvoCommon.HalvoUnitView expected, got number)")},
+      {"return #p", Str("error: 'HalvoCommon.Formation' has no length")},
+      {"return p[1]", Str("error: native objects have only named members (lists and arrays also 1..#)")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunOn(formation, c.body), c.expected) << c.body;
+  EXPECT_EQ((*formation->UnitList)[0], (*formation->UnitList)[1]);
 }
 
 TEST(LuaBindingTest, BattleObjectsExposeTheirRegisteredMembers) {

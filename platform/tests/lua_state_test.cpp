@@ -83,6 +83,7 @@ TEST(LuaStateTest, ScriptsReachOnlyTheAllowedLibraries) {
       {"io", false},           {"os", false},
       {"debug", false},        {"collectgarbage", false},
       {"math.random", false},  {"math.randomseed", false},
+      {"next", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(s.fn->Call({CommonLang::Str(c.name)}), LuaValue(c.present)) << c.name;
@@ -182,6 +183,97 @@ TEST(ScriptRootTest, FolderRootReadsOnlyItsFolder) {
   EXPECT_EQ(state->Load("Scene/9002"), nullptr);
   EXPECT_EQ(state->Load("Scene/Dir"), nullptr);
   std::filesystem::remove_all(base);
+}
+
+TEST(LuaStateTest, ARunawayCallStopsAtTheStepLimitAndTheStateCarriesOn) {
+  EXPECT_EQ(LuaState().StepLimit(), LuaState::kDefaultStepLimit);
+  auto state = MakeState({{"Test/1.lua",
+                           "function Spin() while true do end end\n"
+                           "function Swallow()\n"
+                           "  while true do pcall(function() while true do end end) end\n"
+                           "end\n"
+                           "function Work(n) local s = 0; for i = 1, n do s = s + i end; return s end\n"}});
+  state->State().SetStepLimit(200'000);
+  auto file = state->Load("Test/1");
+  for (const char* name : {"Spin", "Swallow"}) {
+    try {
+      file->GetFunction(name)->Call({});
+      FAIL() << name << " returned";
+    } catch (const LuaError& e) {
+      EXPECT_NE(e.Message().find("script step limit reached (200000 instructions) in '" +
+                                 std::string(name) + "'"),
+                std::string::npos)
+          << e.Message();
+      EXPECT_NE(e.Message().find("Test/1.lua:"), std::string::npos) << e.Message();
+    }
+  }
+  // The budget is per call: three calls of over a third of it each finish.
+  auto work = file->GetFunction("Work");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(work->Call({int32_t{60'000}}), LuaValue(int64_t{1'800'030'000}));
+  EXPECT_THROW(work->Call({int32_t{200'000}}), LuaError);
+  EXPECT_EQ(work->Call({int32_t{3}}), LuaValue(int64_t{6}));
+}
+
+TEST(LuaStateTest, LoadingAFileIsBoundByTheStepLimitToo) {
+  auto state = MakeState({{"Test/1.lua", "while true do end\n"}});
+  state->State().SetStepLimit(10'000);
+  try {
+    state->Load("Test/1");
+    FAIL() << "loaded";
+  } catch (const LuaError& e) {
+    EXPECT_NE(e.Message().find("step limit reached"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("'Test/1.lua'"), std::string::npos) << e.Message();
+  }
+}
+
+TEST(LuaStateTest, PairsVisitsKeysInOneOrderWhateverTheInsertionOrder) {
+  auto s = FunctionOf(
+      "local function Visit(t)\n"
+      "  local out = {}\n"
+      "  for k, v in pairs(t) do out[#out + 1] = tostring(k) .. '=' .. tostring(v) end\n"
+      "  return table.concat(out, ' ')\n"
+      "end\n"
+      "function Forward()\n"
+      "  local t = {'x', 'y', 'z'}\n"
+      "  t.b = 1; t.a = 2; t.B = 3; t.ba = 4; t[10] = 5; t[-5] = 6; t[2.5] = 7; t[0] = 8\n"
+      "  t[true] = 9; t[false] = 10; t[5] = 11; t[math.maxinteger] = 12; t[-1e300] = 13\n"
+      "  return Visit(t)\n"
+      "end\n"
+      "function Backward()\n"
+      "  local t = {}\n"
+      "  t[-1e300] = 13; t[math.maxinteger] = 12; t[5] = 11; t[false] = 10; t[true] = 9\n"
+      "  t[0] = 8; t[2.5] = 7; t[-5] = 6; t[10] = 5; t.ba = 4; t.B = 3; t.a = 2; t.b = 1\n"
+      "  t[3] = 'z'; t[2] = 'y'; t[1] = 'x'\n"
+      "  return Visit(t)\n"
+      "end\n"
+      "function ClearWhileVisiting()\n"
+      "  local t = {1, 2, 3, a = 1, b = 2}\n"
+      "  local seen = 0\n"
+      "  for k in pairs(t) do t[k] = nil; seen = seen + 1 end\n"
+      "  for k in pairs(t) do seen = seen + 100 end\n"
+      "  return seen\n"
+      "end\n"
+      "function TableKey() for k in pairs({[{}] = 1}) do end end\n"
+      "function Own()\n"
+      "  local t = setmetatable({}, {__pairs = function(t) return function(_, k) if not k then return 1, 'one' end end, t, nil end})\n"
+      "  return Visit(t)\n"
+      "end\n",
+      "Forward");
+  const LuaValue expected(CommonLang::Str(
+      "1=x 2=y 3=z -1e+300=13 -5=6 0=8 2.5=7 5=11 10=5 9223372036854775807=12 B=3 a=2 b=1 ba=4 "
+      "false=10 true=9"));
+  auto file = s.state->Load("Test/1");
+  EXPECT_EQ(s.fn->Call({}), expected);
+  EXPECT_EQ(file->GetFunction("Backward")->Call({}), expected);
+  EXPECT_EQ(file->GetFunction("ClearWhileVisiting")->Call({}), LuaValue(int64_t{5}));
+  EXPECT_EQ(file->GetFunction("Own")->Call({}), LuaValue(CommonLang::Str("1=one")));
+  try {
+    file->GetFunction("TableKey")->Call({});
+    FAIL() << "no error";
+  } catch (const LuaError& e) {
+    EXPECT_NE(e.Message().find("a key of type table has no fixed visiting order"), std::string::npos)
+        << e.Message();
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ CL_TYPE(ScriptProbe, "Platform.Lua.Testing.ScriptProbe") {
   t.Method("Add", &ScriptProbe::Add2);
   t.Method("Fail", &ScriptProbe::Fail);
   t.Method("NameOf", &ScriptProbe::NameOf);
+  t.Method("Spawn", &ScriptProbe::Spawn);
 }
 
 CL_TYPE(ScriptProbeChild, "Platform.Lua.Testing.ScriptProbeChild", ScriptProbe) {

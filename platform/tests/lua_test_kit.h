@@ -27,6 +27,11 @@ class ScriptProbe : public CommonLang::Object {
   int32_t Add(int32_t a) { return Count += a; }
   int32_t Add2(int32_t a, int32_t b) { return Count += a * b; }
   void Fail(CommonLang::Str why) { throw CommonLang::InvalidOperationException(why.str()); }
+  CommonLang::Ref<ScriptProbe> Spawn(CommonLang::Str label) const {
+    auto child = CommonLang::New<ScriptProbe>();
+    child->Label = std::move(label);
+    return child;
+  }
   CommonLang::Str NameOf(CommonLang::Ref<ScriptProbe> other) const {
     return other == nullptr ? CommonLang::Str("none") : other->Label;
   }
