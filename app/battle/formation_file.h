@@ -1,0 +1,45 @@
+#pragma once
+
+// Formation files: one side's line-up for a battle as a small JSON object.
+//
+//   { "Index": 0,
+//     "Units": [ { "TemplateID": 1003, "Index": 0, "Level": 1,
+//                  "EnterFormateIndex": 0,
+//                  "Prop": { "InitHP": 3200 } }, ... ] }
+//
+// "Index" (the wave, default 0) and per unit "Level" (default 1), "Name"
+// and "Prop" are optional. "Prop" overrides attributes of the unit
+// template's battle record (a copy of it, so the template stays as it
+// is): Lv, InitHP, Atk, Def, CriRate. The home side enters by Index, the
+// visiting side by -Index. Unknown members are refused, so a misspelt
+// field does not pass silently.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "base/lang/object.h"
+#include "battle_rules/scenes/formation.h"
+
+namespace CommonAI::Zone {
+class TemplateManager;
+}
+
+namespace tolvane {
+
+// Bad or unreadable formation data; the message names the file and the
+// field.
+class FormationFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// `templates` is needed only by views with "Prop".
+CommonLang::Ref<HalvoCommon::Formation> ReadFormationFile(const std::filesystem::path& file,
+                                                          const CommonAI::Zone::TemplateManager* templates);
+// `name` is used in messages.
+CommonLang::Ref<HalvoCommon::Formation> ParseFormation(std::string_view text, const std::string& name,
+                                                       const CommonAI::Zone::TemplateManager* templates);
+
+}  // namespace tolvane
