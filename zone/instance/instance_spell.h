@@ -193,6 +193,13 @@ class InstanceSpell : public InstanceZoneObject {
   InstanceUnit* mLauncherUnit;
   InstanceZoneObject* mSender;
   CommonLang::Ref<SpellChainLevelInfo> mChainInfo;
+  // Sizes, reach and speed; the battle kinds scale them.
+  float mBaseSize = 0.0f;
+  float mConfigBaseSize = 0.0f;
+  float mDistance = 0.0f;
+  float mConfigDistance = 0.0f;
+  float mSpeed = 0.0f;
+  float mConfigSpeed = 0.0f;
 
  private:
   void updateKeyFrames();
@@ -224,12 +231,6 @@ class InstanceSpell : public InstanceZoneObject {
   std::unique_ptr<CommonLang::TimeExpire<int32_t>> mSeekingCooldownTime;
   CommonLang::TVector2 mStartPos;
   float mLaunchDirection = 0.0f;
-  float mBaseSize = 0.0f;
-  float mConfigBaseSize = 0.0f;
-  float mDistance = 0.0f;
-  float mConfigDistance = 0.0f;
-  float mSpeed = 0.0f;
-  float mConfigSpeed = 0.0f;
   int32_t passTimeMS = 0;
   std::unique_ptr<PopupKeyFrames<KeyFrame>> mKeyFrames;
   // Only when hits do not repeat (HitIntervalMS < 1).
