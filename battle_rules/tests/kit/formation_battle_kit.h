@@ -136,6 +136,11 @@ class FormationBattleKit {
   float offset = 0.0f;
   int64_t unitHP = 100;
   std::function<bool()> finish;
+  // More skills of the unit template (id, kind), after the normal one.
+  std::vector<std::pair<int32_t, HalvoSkillType>> extraSkills;
+  // Edits the unit template's record after its skills are listed.
+  std::function<void(HalvoActorProp&)> editActor;
+  float unitSpeed = 60.0f;
   std::vector<NormalBattleUnit*> joined;
 
  private:
@@ -158,10 +163,19 @@ class FormationBattleKit {
     skillProp->SkillType = HalvoSkillType::NormalSkill;
     skillProp->TargetProperties = HateKit::Select(CommonAI::Zone::SkillTemplate::CastTarget::Enemy, TargetType::Nearest);
     templates.addSkill(skill);
-    auto unit = UnitBuilder(kUnit).Name("soldier").HP(100).Speed(60).Build();
+    auto unit = UnitBuilder(kUnit).Name("soldier").HP(100).Speed(unitSpeed).Build();
     auto actor = std::dynamic_pointer_cast<HalvoActorProp>(unit->Properties);
     actor->InitHP = unitHP;
     actor->AddSkill(kSkill, 1);
+    for (const auto& [id, type] : extraSkills) {
+      auto extra = SkillBuilder(id).Name("extra").Range(range).Action(ActionBuilder(400).Name("extra")).Build();
+      auto extraProp = std::dynamic_pointer_cast<HalvoSkillProp>(extra->Properties);
+      extraProp->SkillType = type;
+      extraProp->TargetProperties = skillProp->TargetProperties;
+      templates.addSkill(extra);
+      actor->AddSkill(id, 1);
+    }
+    if (editActor) editActor(*actor);
     templates.addUnit(unit);
   }
 
