@@ -1,8 +1,8 @@
 #pragma once
 
 // NormalBattleSpell: a spell of a formation battle; its speed, size,
-// reach, height and seeking range are in field units (times the scene's
-// ScaleConfig).
+// reach, height, launch radius and seeking ranges are in field units
+// (times the scene's ScaleConfig).
 //
 // Threading: belongs to the thread that steps its zone.
 
@@ -23,6 +23,13 @@ class NormalBattleSpell : public CommonAI::Zone::Instance::InstanceSpell {
   NormalBattleScene* MapScene() const noexcept { return mapScene; }
   float BodyHeight() const override;
   float SeekingRange() const override;
+  CommonAI::Zone::Instance::InstanceUnit* GetTarget() override;
+  void MorePointLocusMoveToTargetPos() override;
+  void UpdateSpeed() override;
+
+ protected:
+  // Placed by its motion type at the scaled launch radius.
+  void onAdded() override;
 
  private:
   NormalBattleScene* mapScene;

@@ -11,10 +11,13 @@
 #include "battle_rules/scenes/battle_unit_move_ai.h"
 #include "battle_rules/scenes/normal_battle_scene_base_info.h"
 #include "battle_rules/scenes/normal_battle_skill.h"
+#include "battle_rules/scenes/normal_battle_spell.h"
 #include "battle_rules/scenes/normal_battle_view_triggers.h"
 #include "battle_rules/scenes/normal_scene_data.h"
 #include "battle_rules/scenes/scene_border.h"
 #include "battle_rules/tests/kit/formation_battle_kit.h"
+#include "zone/data/launch_spell.h"
+#include "zone/data/spell_template.h"
 #include "zone/data/template_records.h"
 
 namespace HalvoCommon {
@@ -145,6 +148,37 @@ TEST(NormalBattleUnitTest, AnAvatarQueuesEveryActiveSkillInStateOrderAndIgnoresT
     const std::vector<int32_t> expected =
         avatar ? std::vector<int32_t>{FormationBattleKit::kSkill, kSmall} : std::vector<int32_t>{kSmall};
     EXPECT_EQ(queue, expected);
+  }
+}
+
+TEST(NormalBattleUnitTest, ASpellIsSizedAndLaunchedAtTheFieldsScale) {
+  using MT = CommonAI::Zone::SpellTemplate::MotionType;
+  struct Case {
+    MT motion;
+    float shiftX;
+    float z;
+  };
+  for (const Case& c : {Case{MT::Straight, 0.3f, 0.5f}, Case{MT::Immovability, 0.0f, 0.0f}}) {
+    Duel d;
+    auto t = New<CommonAI::Zone::SpellTemplate>();
+    t->ID = 501;
+    t->MType = c.motion;
+    t->BodySize = 2;
+    t->MSpeedSEC = 10;
+    auto launch = New<CommonAI::Zone::LaunchSpell>();
+    launch->SpellID = 501;
+    launch->FromUnitBody = false;
+    launch->LaunchSpellRadius = 10;
+    launch->LaunchSpellHeight = 0.5f;
+    auto* spell = dynamic_cast<NormalBattleSpell*>(
+        d.kit.scene->AddSpell(t, launch, d.home, d.home, 0, nullptr, 1.0f, -10.0f, 0.0f, nullptr));
+    ASSERT_NE(spell, nullptr);
+    EXPECT_EQ(spell->MapScene(), d.kit.scene.get());
+    EXPECT_FLOAT_EQ(spell->BodyBlockSize(), 0.06f);
+    EXPECT_FLOAT_EQ(spell->BodyHeight(), 0.06f);
+    EXPECT_FLOAT_EQ(spell->X(), 1.0f + c.shiftX);
+    EXPECT_FLOAT_EQ(spell->Y(), -10.0f);
+    EXPECT_FLOAT_EQ(spell->Z(), c.z);
   }
 }
 
