@@ -103,9 +103,6 @@ void NormalBattleScene::Set(Zone::TemplateManager* templates,
                             Zone::Instance::InstanceZoneListener* listener,
                             const Ref<Zone::ZoneEditor::SceneData>& data, int32_t,
                             int32_t randomSeed) {
-  // The engine's Set clears the zone's handlers, so the action handling
-  // is subscribed again.
-  actionsSubscribed = false;
   HalvoBaseScene::Set(templates, listener, data, 1, randomSeed);
   Bind(*data);
   waitTime = 0;
@@ -118,6 +115,8 @@ void NormalBattleScene::Disposing() {
   NormalBattleSceneBaseInfo::Put(baseInfo);
   baseInfo = nullptr;
   HalvoBaseScene::Disposing();
+  // The disposal dropped the zone's handlers; Set subscribes again.
+  actionsSubscribed = false;
 }
 
 float NormalBattleScene::ScaleOf(const Zone::Instance::InstanceZone& zone) {

@@ -36,7 +36,7 @@ Outcome RunBattle(int32_t seed) {
   kit.InitThroughFactory(5.0f);  // range 0.15 on the field: units must close in
   kit.scene->InitFirstFormations(kit.Side(0, 3), kit.Side(1, 3), true, false);
 
-  for (auto* u : kit.joined) {
+  for (const auto& u : kit.joined) {
     EXPECT_NE(dynamic_cast<BattleUnitHateSystem*>(u->HateSystem.get()), nullptr);
     EXPECT_NE(dynamic_cast<NormalBattleSkill*>(u->normalSkill.get()), nullptr);
   }
@@ -47,7 +47,7 @@ Outcome RunBattle(int32_t seed) {
     if (kit.scene->State() != out.stages.back()) out.stages.push_back(kit.scene->State());
   }
   EXPECT_EQ(kit.joined.size(), 6u);
-  for (auto* u : kit.joined) out.hp.push_back(u->CurrentHP());
+  for (const auto& u : kit.joined) out.hp.push_back(u->CurrentHP());
   if (kit.scene->Result() != nullptr) out.isWin = kit.scene->Result()->isWin;
   return out;
 }

@@ -195,5 +195,25 @@ TEST(NormalBattleSceneTest, ARandomPointWithTheBorderEffectDrawsNoYWhenTheRangeI
   EXPECT_EQ(pos->y, 0.0f);
 }
 
+TEST(NormalBattleSceneTest, APooledSceneComesBackWithTheScaleOfItsNewData) {
+  FormationBattleKit kit;
+  Ref<NormalBattleScene> scene = NormalBattleScene::Get(&kit.templates, &kit.recorder, kit.data, 3);
+  EXPECT_FLOAT_EQ(scene->ScaleConfig(), 0.03f);
+  NormalBattleScene::Put(scene);
+  EXPECT_EQ(scene->BaseInfo(), nullptr);
+  auto wider = New<CommonAI::Zone::ZoneEditor::SceneData>();
+  wider->ID = FormationBattleKit::kScene;
+  wider->LogicCoordinateDimensionSize = 0.05f;
+  wider->Properties = New<HalvoSceneProp>();
+  Ref<NormalBattleScene> again = NormalBattleScene::Get(&kit.templates, &kit.recorder, wider, 3);
+  EXPECT_EQ(again.get(), scene.get());
+  EXPECT_FLOAT_EQ(again->ScaleConfig(), 0.05f);
+  ASSERT_NE(again->BaseInfo(), nullptr);
+  EXPECT_FLOAT_EQ(NormalBattleScene::ScaleOf(*again), 0.05f);
+  kit.scene = again;  // the kit's script lays out this scene; the kit disposes it
+  again->OnInitScene(kit.lua);
+  EXPECT_NE(again->GetSceneBorder(), nullptr);
+}
+
 }  // namespace
 }  // namespace HalvoCommon

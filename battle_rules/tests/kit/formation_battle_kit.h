@@ -141,7 +141,8 @@ class FormationBattleKit {
   // Edits the unit template's record after its skills are listed.
   std::function<void(HalvoActorProp&)> editActor;
   float unitSpeed = 60.0f;
-  std::vector<NormalBattleUnit*> joined;
+  // Held: the zone lets a dead unit go.
+  std::vector<CommonLang::Ref<NormalBattleUnit>> joined;
 
  private:
   void AddTemplates(float range) {
@@ -199,7 +200,7 @@ class FormationBattleKit {
       unit->enterIndex = enter;
       unit->FormationIndex(view->Index);
       view->unit = CommonLang::RefOf(unit);
-      joined.push_back(unit);
+      joined.push_back(CommonLang::RefOf(unit));
       return LuaValue();
     });
     SceneFile().Define("CheckBattleFinish_" + id, [this](const LuaArgs&) {
