@@ -61,6 +61,13 @@ void NormalBattleUnit::onCreated() {
   InitMoveSpeed(std::max(Template().MoveSpeedSEC, least) * Scale());
 }
 
+void NormalBattleUnit::Disposing() {
+  HalvoUnit::Disposing();
+  if (mViewTrigger != nullptr) mViewTrigger->Dispose();
+  HateSystem = nullptr;
+  unitHateSystem = nullptr;
+}
+
 float NormalBattleUnit::Scale() const { return NormalBattleScene::ScaleOf(Parent()); }
 
 NormalBattleScene* NormalBattleUnit::BattleScene() const {

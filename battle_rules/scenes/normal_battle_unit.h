@@ -70,6 +70,9 @@ class NormalBattleUnit : public HalvoUnit {
 
  protected:
   void onCreated() override;
+  // Lets go of the seen units and the targeting lists, which hold other
+  // units of the zone (and so hold each other).
+  void Disposing() override;
   CommonLang::Ref<CommonAI::Zone::Instance::ObjectRangeSensing> CreateObjectRangeSensing() override;
   void CreateHateSystem() override;
   std::shared_ptr<IUnitMoveAI> CreateUnitMoveAI() override;
