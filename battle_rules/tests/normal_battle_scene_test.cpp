@@ -8,6 +8,7 @@
 #include "base/lang/exceptions.h"
 #include "base/tests/support/scripted_random.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
+#include "battle_rules/scenes/battle_army.h"
 #include "battle_rules/scenes/battle_events.h"
 #include "battle_rules/scenes/battle_station.h"
 #include "battle_rules/scenes/normal_battle_scene_base_info.h"
@@ -193,6 +194,29 @@ TEST(NormalBattleSceneTest, ARandomPointWithTheBorderEffectDrawsNoYWhenTheRangeI
   EXPECT_EQ(random->Calls(), (std::vector<RandomCall>{RandomCall::Range(fixed(border.x_lt), fixed(border.x_rt))}));
   EXPECT_EQ(pos->x, 12345 / 10000.0f);
   EXPECT_EQ(pos->y, 0.0f);
+}
+
+TEST(NormalBattleSceneTest, TheScriptQueuesReliefFormationsHomeFirstAndThePassHandlersHearMinusOne) {
+  FormationBattleKit kit;
+  std::vector<std::string> order;
+  kit.SceneFile().Define("AppendHomeRelief_9001", [&](const LuaArgs&) {
+    order.push_back("home");
+    kit.scene->AppendHomeReliefFormation(kit.Side(1, 1));
+    return LuaValue();
+  });
+  kit.SceneFile().Define("AppendVisitRelief_9001", [&](const LuaArgs&) {
+    order.push_back("visit");
+    kit.scene->AppendVisitReliefFormation(kit.Side(1, 2));
+    kit.scene->AppendVisitReliefFormation(kit.Side(2, 2));
+    return LuaValue();
+  });
+  kit.Init();
+  kit.scene->OnPassVisitArmyFormation = [&](int32_t i) { order.push_back("pass visit " + std::to_string(i)); };
+  kit.scene->OnPassHomeArmyFormation = [&](int32_t i) { order.push_back("pass home " + std::to_string(i)); };
+  kit.scene->InitFirstFormations(kit.Side(0, 1), kit.Side(0, 1), true, false);
+  EXPECT_EQ(order, (std::vector<std::string>{"home", "visit", "pass visit -1", "pass home -1"}));
+  EXPECT_EQ(kit.scene->HomeArmy()->reliefFormations.size(), 1u);
+  EXPECT_EQ(kit.scene->VisitArmy()->reliefFormations.size(), 2u);
 }
 
 TEST(NormalBattleSceneTest, APooledSceneComesBackWithTheScaleOfItsNewData) {
