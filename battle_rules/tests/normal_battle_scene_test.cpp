@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/lang/exceptions.h"
+#include "base/lang/routine.h"
 #include "base/tests/support/scripted_random.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
 #include "battle_rules/scenes/battle_army.h"
@@ -120,6 +121,17 @@ TEST(NormalBattleSceneTest, AScriptWithoutItsFinishCheckFailsSetUp) {
   } catch (const CommonLang::InvalidOperationException& e) {
     EXPECT_EQ(std::string(e.what()), "Scene/9001: CheckBattleFinish_9001 is not defined");
   }
+}
+
+TEST(NormalBattleSceneTest, TheStepwiseInitLaysOutTheFieldOnceTheScriptHasLoaded) {
+  FormationBattleKit kit;
+  kit.Init(false);
+  CommonLang::CoRoutine init = kit.scene->OnInitSceneAsync(kit.lua);
+  CommonLang::RunToEnd(init);
+  ASSERT_NE(kit.scene->GetSceneBorder(), nullptr);
+  EXPECT_EQ(kit.SceneFile().functions["SceneExpandInfo_9001"]->calls.size(), 1u);
+  EXPECT_EQ(kit.scene->GetStationCount(0), 5);
+  EXPECT_EQ(kit.scene->GetSceneBorder()->colRT, 18);
 }
 
 TEST(NormalBattleSceneTest, PlacingAUnitNeedsItsTemplateAndTheJoinFunction) {
