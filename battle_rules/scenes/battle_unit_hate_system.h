@@ -10,6 +10,8 @@
 
 namespace HalvoCommon {
 
+class NormalBattleUnit;
+
 class BattleUnitHateSystem : public FormateOrderHateSystem {
  public:
   explicit BattleUnitHateSystem(InstanceUnit& owner) : FormateOrderHateSystem(owner) {}
@@ -17,6 +19,8 @@ class BattleUnitHateSystem : public FormateOrderHateSystem {
   // Nearest and Farest rank the distance in ten-thousandths truncated,
   // where the common choice rounds.
   int32_t DistanceKey(float distance) const override;
+  // The owner when it is a formation battle unit, else none.
+  NormalBattleUnit* BattleUnit() const;
 };
 
 }  // namespace HalvoCommon

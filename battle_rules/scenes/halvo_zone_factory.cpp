@@ -16,6 +16,9 @@
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/battle_unit_hate_system.h"
 #include "battle_rules/scenes/halvo_random.h"
+#include "battle_rules/scenes/normal_battle_scene.h"
+#include "battle_rules/scenes/normal_battle_spell.h"
+#include "battle_rules/scenes/normal_battle_unit.h"
 #include "zone/editor/editor_scene.h"
 #include "zone/editor/scene_data.h"
 #include "zone/instance/simple_instance_zone_factory.h"
@@ -45,14 +48,30 @@ Ref<CommonLang::Random> HalvoZoneFactory::CreateRandom(int32_t seed) {
 }
 
 Ref<Zone::ZoneEditor::EditorScene> HalvoZoneFactory::CreateEditorScene(
-    Zone::TemplateManager&, Zone::Instance::InstanceZoneListener*,
+    Zone::TemplateManager& templates, Zone::Instance::InstanceZoneListener* listener,
     const Ref<Zone::ZoneEditor::SceneData>& data, int32_t randomSeed) {
   if (data == nullptr) throw CommonLang::ArgumentNullException("data");
   const SceneChoice choice = ChooseScene(*data, randomSeed);
-  // The battle scene kinds plug in here once they exist.
+  // The map battle plugs in here once it exists.
   if (choice.kind == SceneKind::Map)
     throw CommonLang::NotSupportedException("map battle scenes are not available");
-  throw CommonLang::NotSupportedException("formation battle scenes are not available");
+  return New<NormalBattleScene>(&templates, listener, data, choice.seed);
+}
+
+// Formation battle objects everywhere until the map battle brings its own.
+Ref<Zone::Instance::InstanceUnit> HalvoZoneFactory::CreateUnit(Zone::Instance::InstanceZone& zone,
+                                                               const Ref<Zone::UnitInfo>& info,
+                                                               const CommonLang::Str& name, uint8_t force,
+                                                               int32_t level) {
+  return Zone::Instance::InstanceUnit::Create<NormalBattleUnit>(zone, info, name, force, level);
+}
+
+Ref<Zone::Instance::InstanceSpell> HalvoZoneFactory::CreateSpell(Zone::Instance::InstanceZone& zone,
+                                                                 const Ref<Zone::SpellTemplate>& data,
+                                                                 const Ref<Zone::LaunchSpell>& launch,
+                                                                 Zone::Instance::InstanceUnit* launcher,
+                                                                 Zone::Instance::InstanceZoneObject* sender) {
+  return New<NormalBattleSpell>(zone, data, launch, launcher, sender);
 }
 
 Ref<Zone::Instance::HateSystem> HalvoZoneFactory::CreateHateSystem(Zone::Instance::InstanceUnit& owner) {

@@ -5,9 +5,9 @@
 // the game's random source and extension records and owns the game's rule
 // hooks. Make it with InstanceZoneFactory::Create<HalvoZoneFactory>().
 //
-// The battle scene kinds are not available yet: CreateEditorScene makes
-// its choice and then refuses with NotSupportedException. Units and
-// spells keep the engine's defaults for now.
+// CreateEditorScene makes a NormalBattleScene for a formation scene; the
+// map battle is not available yet and refuses with NotSupportedException.
+// Units and spells are the formation battle's.
 //
 // Threading: shared by every zone; read-only after construction.
 
@@ -42,6 +42,13 @@ class HalvoZoneFactory : public CommonAI::Zone::Instance::InstanceZoneFactory {
       CommonAI::Zone::Instance::InstanceZoneListener* listener,
       const CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData>& data,
       int32_t randomSeed) override;
+  CommonLang::Ref<CommonAI::Zone::Instance::InstanceUnit> CreateUnit(
+      CommonAI::Zone::Instance::InstanceZone& zone, const CommonLang::Ref<CommonAI::Zone::UnitInfo>& info,
+      const CommonLang::Str& name, uint8_t force, int32_t level) override;
+  CommonLang::Ref<CommonAI::Zone::Instance::InstanceSpell> CreateSpell(
+      CommonAI::Zone::Instance::InstanceZone& zone, const CommonLang::Ref<CommonAI::Zone::SpellTemplate>& data,
+      const CommonLang::Ref<CommonAI::Zone::LaunchSpell>& launch, CommonAI::Zone::Instance::InstanceUnit* launcher,
+      CommonAI::Zone::Instance::InstanceZoneObject* sender) override;
   // A BattleUnitHateSystem for every unit (map battle units, which will
   // get their own kind, do not exist yet).
   CommonLang::Ref<CommonAI::Zone::Instance::HateSystem> CreateHateSystem(

@@ -20,6 +20,7 @@
 #include "battle_rules/rules/halvo_unit_trigger_prop.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/halvo_random.h"
+#include "battle_rules/scenes/normal_battle_scene.h"
 #include "battle_rules/tests/kit/game_unit_scene.h"
 #include "battle_rules/tests/kit/test_battle_scene.h"
 #include "zone/data/template_manager.h"
@@ -141,19 +142,17 @@ TEST_F(ZoneFactoryTest, SeedAndKindOfAScene) {
   }
 }
 
-TEST_F(ZoneFactoryTest, SceneCreationNamesTheSceneKindItCannotMakeYet) {
+TEST_F(ZoneFactoryTest, AFormationSceneIsMadeAndTheMapKindIsRefused) {
   TemplateManager templates;
+  auto scene = factory->CreateEditorScene(templates, nullptr, MakeBattleSceneData(9001), 0);
+  EXPECT_NE(dynamic_cast<NormalBattleScene*>(scene.get()), nullptr);
   auto map = New<HalvoSceneProp>();
   map->MapFileName = "map_01";
-  for (const auto& [prop, message] : std::vector<std::pair<Ref<HalvoSceneProp>, std::string>>{
-           {New<HalvoSceneProp>(), "formation battle scenes are not available"},
-           {map, "map battle scenes are not available"}}) {
-    try {
-      factory->CreateEditorScene(templates, nullptr, MakeBattleSceneData(9001, prop), 0);
-      ADD_FAILURE() << "no exception for " << message;
-    } catch (const CommonLang::NotSupportedException& e) {
-      EXPECT_EQ(std::string(e.what()), message);
-    }
+  try {
+    factory->CreateEditorScene(templates, nullptr, MakeBattleSceneData(9001, map), 0);
+    ADD_FAILURE() << "no exception for the map kind";
+  } catch (const CommonLang::NotSupportedException& e) {
+    EXPECT_EQ(std::string(e.what()), "map battle scenes are not available");
   }
 }
 

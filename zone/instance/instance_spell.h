@@ -193,6 +193,20 @@ class InstanceSpell : public InstanceZoneObject {
   InstanceUnit* mLauncherUnit;
   InstanceZoneObject* mSender;
   CommonLang::Ref<SpellChainLevelInfo> mChainInfo;
+  // Placement and target state; the battle kinds place their own.
+  CommonLang::Ref<SyncSpellInfo> mSyncInfo;
+  CommonLang::Ref<InstanceUnit> mTarget;
+  CommonLang::Ref<Vector2> mTargetPos;
+  std::unique_ptr<CommonLang::TimeExpire<int32_t>> mSeekingCooldownTime;
+  CommonLang::TVector2 mStartPos;
+  float mLaunchDirection = 0.0f;
+  // Sizes, reach and speed; the battle kinds scale them.
+  float mBaseSize = 0.0f;
+  float mConfigBaseSize = 0.0f;
+  float mDistance = 0.0f;
+  float mConfigDistance = 0.0f;
+  float mSpeed = 0.0f;
+  float mConfigSpeed = 0.0f;
 
  private:
   void updateKeyFrames();
@@ -216,20 +230,8 @@ class InstanceSpell : public InstanceZoneObject {
   // The attack hits `unit` through the zone (nothing without either).
   void attackSingle(InstanceUnit* unit, const CommonLang::Ref<AttackProp>& attack);
 
-  CommonLang::Ref<SyncSpellInfo> mSyncInfo;
   // The shape tester, bound to the launcher when first needed.
   std::unique_ptr<Helper::AttackRangeHelper> AttackRange;
-  CommonLang::Ref<InstanceUnit> mTarget;
-  CommonLang::Ref<Vector2> mTargetPos;
-  std::unique_ptr<CommonLang::TimeExpire<int32_t>> mSeekingCooldownTime;
-  CommonLang::TVector2 mStartPos;
-  float mLaunchDirection = 0.0f;
-  float mBaseSize = 0.0f;
-  float mConfigBaseSize = 0.0f;
-  float mDistance = 0.0f;
-  float mConfigDistance = 0.0f;
-  float mSpeed = 0.0f;
-  float mConfigSpeed = 0.0f;
   int32_t passTimeMS = 0;
   std::unique_ptr<PopupKeyFrames<KeyFrame>> mKeyFrames;
   // Only when hits do not repeat (HitIntervalMS < 1).

@@ -3,7 +3,7 @@
 // GameUnitScene: a TestBattleScene whose units are game units that record
 // the big-skill launches and MP changes asked of them (the changes are
 // still made). AddGameUnit places one with a side, a formation slot and a
-// template id; with `plainUnits` set the zone makes its own engine units
+// template id; with `plainUnits` set the engine's own unit kinds are made
 // instead.
 //
 //   auto scene = CommonLang::New<GameUnitScene>();
@@ -18,6 +18,7 @@
 #include "battle_rules/scenes/scene_border.h"
 #include "battle_rules/tests/kit/test_battle_scene.h"
 #include "zone/tests/kit/templates.h"
+#include "zone/units/default_units.h"
 
 namespace HalvoCommon::Testing {
 
@@ -51,7 +52,9 @@ class GameUnitScene : public TestBattleScene {
   CommonLang::Ref<CommonAI::Zone::Instance::InstanceUnit> CreateUnit(
       const CommonLang::Ref<CommonAI::Zone::UnitInfo>& info, const CommonLang::Str& name,
       uint8_t force, int32_t level) override {
-    if (plainUnits) return TestBattleScene::CreateUnit(info, name, force, level);
+    // The game's factory makes game units everywhere; plain ones come from
+    // the engine's own choice.
+    if (plainUnits) return CommonAI::Zone::Instance::CreateDefaultUnit(*this, info, name, force, level);
     return CommonAI::Zone::Instance::InstanceUnit::Create<RecordingGameUnit>(*this, info, name,
                                                                              force, level);
   }

@@ -1,0 +1,531 @@
+#include "battle_rules/scenes/normal_battle_scene.h"
+
+#include "base/lang/exceptions.h"
+#include "base/lang/numeric.h"
+#include "base/math/c_math.h"
+#include "battle_rules/rules/halvo_base_hate_system.h"
+#include "battle_rules/rules/halvo_scene_prop.h"
+#include "battle_rules/rules/halvo_target_select_prop.h"
+#include "battle_rules/rules/halvo_unit.h"
+#include "battle_rules/scenes/battle_army.h"
+#include "battle_rules/scenes/battle_events.h"
+#include "battle_rules/scenes/battle_station.h"
+#include "battle_rules/scenes/formation.h"
+#include "battle_rules/scenes/halvo_battle_actions.h"
+#include "battle_rules/scenes/halvo_scene_buff.h"
+#include "battle_rules/scenes/halvo_unit_view.h"
+#include "battle_rules/scenes/idle_queue.h"
+#include "battle_rules/scenes/normal_battle_scene_base_info.h"
+#include "battle_rules/scenes/normal_battle_unit.h"
+#include "battle_rules/scenes/normal_scene_data.h"
+#include "battle_rules/scenes/scene_border.h"
+#include "zone/data/template_manager.h"
+#include "zone/editor/scene_data.h"
+#include "zone/instance/instance_spell.h"
+
+namespace HalvoCommon {
+
+using CommonLang::New;
+using CommonLang::Ref;
+using CommonLang::Vector::Vector2;
+namespace Zone = CommonAI::Zone;
+
+CL_TYPE(NormalBattleScene, "HalvoCommon.NormalBattleScene", HalvoBaseScene) {
+  using S = NormalBattleScene;
+  t.Method("AppendHomeReliefFormation", &S::AppendHomeReliefFormation);
+  t.Method("AppendVisitReliefFormation", &S::AppendVisitReliefFormation);
+  t.Method("ToPosition", &S::ToPosition);
+}
+
+namespace {
+
+IdleQueue<NormalBattleScene>& Pool() {
+  static IdleQueue<NormalBattleScene> pool;
+  return pool;
+}
+
+// A value in ten-thousandths, rounded half up and truncated.
+int32_t Fixed(float v) {
+  return CommonLang::TruncToS32(static_cast<double>(v * 10000.0f + 0.5f));
+}
+
+Ref<Vector2> AroundOrCopy(Zone::Instance::InstanceZone& zone, const Vector2& centre, float radius) {
+  if (radius == 0.0f) return centre.CloneVector2();
+  float x = 0;
+  float y = 0;
+  CommonLang::CMath::RandomPosInRound(*zone.RandomN(), centre.x, centre.y, radius, x, y);
+  return New<Vector2>(x, y);
+}
+
+}  // namespace
+
+NormalBattleScene::NormalBattleScene(Zone::TemplateManager* templates,
+                                     Zone::Instance::InstanceZoneListener* listener,
+                                     const Ref<Zone::ZoneEditor::SceneData>& data, int32_t randomSeed)
+    : HalvoBaseScene(templates, listener, data, 1, randomSeed) {
+  Bind(*data);
+}
+
+NormalBattleScene::~NormalBattleScene() {
+  if (baseInfo != nullptr) NormalBattleSceneBaseInfo::Put(baseInfo);
+}
+
+void NormalBattleScene::Bind(const Zone::ZoneEditor::SceneData& data) {
+  scaleConfig = data.LogicCoordinateDimensionSize;
+  if (!actionsSubscribed) {
+    OnHandleAction().Add([this](Zone::Instance::InstanceZone&, Zone::Action& act) {
+      HalvoBattleActions::Handle(*this, act);
+    });
+    actionsSubscribed = true;
+  }
+  if (baseInfo != nullptr) NormalBattleSceneBaseInfo::Put(baseInfo);
+  baseInfo = NormalBattleSceneBaseInfo::Get(this);
+}
+
+Ref<NormalBattleScene> NormalBattleScene::Get(Zone::TemplateManager* templates,
+                                              Zone::Instance::InstanceZoneListener* listener,
+                                              const Ref<Zone::ZoneEditor::SceneData>& data,
+                                              int32_t randomSeed) {
+  Ref<NormalBattleScene> scene = Pool().Take();
+  if (scene == nullptr) return New<NormalBattleScene>(templates, listener, data, randomSeed);
+  scene->ResetDesposed();
+  scene->Set(templates, listener, data, 1, randomSeed);
+  return scene;
+}
+
+void NormalBattleScene::Put(const Ref<NormalBattleScene>& scene) {
+  if (scene == nullptr) return;
+  scene->Dispose();
+  Pool().Give(scene);
+}
+
+void NormalBattleScene::Set(Zone::TemplateManager* templates,
+                            Zone::Instance::InstanceZoneListener* listener,
+                            const Ref<Zone::ZoneEditor::SceneData>& data, int32_t,
+                            int32_t randomSeed) {
+  HalvoBaseScene::Set(templates, listener, data, 1, randomSeed);
+  Bind(*data);
+  waitTime = 0;
+  passMS = 0;
+}
+
+void NormalBattleScene::Disposing() {
+  SceneBorder::Put(sceneBorder);
+  sceneBorder = nullptr;
+  NormalBattleSceneBaseInfo::Put(baseInfo);
+  baseInfo = nullptr;
+  HalvoBaseScene::Disposing();
+  // The disposal dropped the zone's handlers; Set subscribes again.
+  actionsSubscribed = false;
+}
+
+float NormalBattleScene::ScaleOf(const Zone::Instance::InstanceZone& zone) {
+  const auto* scene = dynamic_cast<const NormalBattleScene*>(&zone);
+  return scene != nullptr ? scene->scaleConfig : DefaultScaleConfig;
+}
+
+float NormalBattleScene::AspectRatio() const {
+  return baseInfo != nullptr && baseInfo->SceneData() != nullptr ? baseInfo->SceneData()->aspectRatio
+                                                                 : 0.0f;
+}
+
+// --- Initialisation ---
+
+void NormalBattleScene::CheckFinishFunction() {
+  // A formation scene cannot end without it; fail set-up rather than
+  // every Guard frame.
+  if (!baseInfo->HasLuaFuncCheckFinish())
+    throw CommonLang::InvalidOperationException("Scene/" + baseInfo->LuaName() + ": CheckBattleFinish_" +
+                                                std::to_string(TemplateID()) + " is not defined");
+}
+
+void NormalBattleScene::OnInitScene(std::shared_ptr<ILuaState> state) {
+  HalvoBaseScene::OnInitScene(std::move(state));
+  if (sceneBorder == nullptr) sceneBorder = SceneBorder::Get(this);
+  baseInfo->InitBaseInfo();
+  CheckFinishFunction();
+  baseInfo->Lua_InitExpandInfo();
+}
+
+CommonLang::CoRoutine NormalBattleScene::OnInitSceneAsync(std::shared_ptr<ILuaState> state) {
+  co_yield HalvoBaseScene::OnInitSceneAsync(std::move(state));
+  if (sceneBorder == nullptr) sceneBorder = SceneBorder::Get(this);
+  co_yield baseInfo->InitBaseInfoAsync();
+  CheckFinishFunction();
+  baseInfo->Lua_InitExpandInfo();
+}
+
+// --- Formations ---
+
+void NormalBattleScene::InitFirstFormations(Ref<Formation> home, Ref<Formation> visit,
+                                            bool isHomeAuto, bool canContinue) {
+  HalvoBaseScene::InitFirstFormations(std::move(home), std::move(visit), isHomeAuto, canContinue);
+  if (OnPassVisitArmyFormation) OnPassVisitArmyFormation(-1);
+  if (OnPassHomeArmyFormation) OnPassHomeArmyFormation(-1);
+}
+
+void NormalBattleScene::AfterFormationsEntered() {
+  baseInfo->Lua_SceneStart();
+  ChangeToFormate();
+}
+
+void NormalBattleScene::StartBattle(bool first) {
+  HalvoBaseScene::StartBattle(first);
+  AfterFormationsEntered();
+}
+
+CommonLang::CoRoutine NormalBattleScene::AddBattleFormateUnits(bool first) {
+  co_yield HalvoBaseScene::AddBattleFormateUnits(first);
+  AfterFormationsEntered();
+}
+
+void NormalBattleScene::ChangeToFormate() {
+  state = StageState::Formate;
+  SendStageEvent();
+}
+
+void NormalBattleScene::AddFormateUnit(const Ref<HalvoUnitView>& view, uint8_t force) {
+  Ref<Zone::UnitInfo> info = Templates() != nullptr ? Templates()->getUnit(view->TemplateID) : nullptr;
+  if (info == nullptr)
+    throw CommonLang::NotSupportedException("不存在武将单位ID=" + std::to_string(view->TemplateID));
+  if (!baseInfo->Lua_UnitJoin(info->CloneUnitInfo(), view, force)) {
+    const std::string id = std::to_string(TemplateID());
+    throw CommonLang::NotSupportedException("请检查Lua文件" + id + "是否存在或UnitJoin_" + id + "接口是否已实现");
+  }
+}
+
+void NormalBattleScene::AddFormatePet(const Ref<HalvoUnitView>& view, uint8_t force) {
+  Ref<Zone::UnitInfo> info = Templates() != nullptr ? Templates()->getUnit(view->TemplateID) : nullptr;
+  if (info == nullptr)
+    throw CommonLang::NotSupportedException("不存在武将单位ID=" + std::to_string(view->TemplateID));
+  if (!baseInfo->Lua_PetJoin(info->CloneUnitInfo(), view, force)) {
+    const std::string id = std::to_string(TemplateID());
+    throw CommonLang::NotSupportedException("请检查Lua文件" + id + "是否存在或PetJoin_" + id + "接口是否已实现");
+  }
+}
+
+void NormalBattleScene::AddFormateTrigger(const Ref<HalvoUnitView>& view, uint8_t force) {
+  Ref<Zone::UnitInfo> info = Templates() != nullptr ? Templates()->getUnit(view->TemplateID) : nullptr;
+  if (info == nullptr)
+    throw CommonLang::NotSupportedException("不存在武将单位ID=" + std::to_string(view->TemplateID));
+  if (!baseInfo->LuaTriggerJoin(info->CloneUnitInfo(), view, force)) {
+    const std::string id = std::to_string(TemplateID());
+    throw CommonLang::NotSupportedException("请检查Lua文件" + id + "是否存在或TriggerJoin_" + id +
+                                            "接口是否已实现");
+  }
+}
+
+void NormalBattleScene::AppendReliefFormations() {
+  if (auto f = baseInfo->SceneFunction("AppendHomeRelief_")) f->Call({LuaObject(this)});
+  if (auto f = baseInfo->SceneFunction("AppendVisitRelief_")) f->Call({LuaObject(this)});
+}
+
+void NormalBattleScene::AppendHomeReliefFormation(const Ref<Formation>& formation) {
+  HomeArmy()->AppendReliefFormation(formation);
+}
+
+void NormalBattleScene::AppendVisitReliefFormation(const Ref<Formation>& formation) {
+  VisitArmy()->AppendReliefFormation(formation);
+}
+
+// --- Frames and stages ---
+
+void NormalBattleScene::Update(int32_t intervalMS) {
+  HalvoBaseScene::Update(intervalMS);
+  StageUpdate(intervalMS);
+}
+
+void NormalBattleScene::UpdateReport(int32_t intervalMS) {
+  HalvoBaseScene::UpdateReport(intervalMS);
+  StageUpdate(intervalMS);
+}
+
+std::vector<Ref<HalvoUnit>> NormalBattleScene::GameUnits() {
+  std::vector<Ref<HalvoUnit>> units;
+  const auto all = GetAllUnits();
+  if (all == nullptr) return units;
+  for (const auto& u : *all)
+    if (auto h = std::dynamic_pointer_cast<HalvoUnit>(u)) units.push_back(std::move(h));
+  return units;
+}
+
+void NormalBattleScene::SendStageEvent() {
+  if (!CloseQueueEvent()) queueEvent(New<HalvoStageEvent>(state));
+}
+
+void NormalBattleScene::StageUpdate(int32_t intervalMS) {
+  switch (state) {
+    case StageState::Formate: {
+      bool ready = true;
+      const auto units = GameUnits();
+      for (const auto& u : units) ready = IsFormateReady(*u) && ready;  // every unit is asked
+      if (!ready) return;
+      isCheckBounds = true;
+      const auto all = GetAllUnits();
+      for (const auto& u : units) {
+        if (u->HateSystem == nullptr)
+          if (auto* n = dynamic_cast<NormalBattleUnit*>(u.get())) n->EnsureHateSystem();
+        if (u->HateSystem != nullptr && all != nullptr) u->HateSystem->AddUnits(*all);
+        u->BattleStart();
+      }
+      ChangeToWaitState();
+      return;
+    }
+    case StageState::Wait:
+      waitTime += intervalMS;
+      if (prop != nullptr && prop->UnitWaitToGuardMS < waitTime) ChangeToPlayIPEState();
+      return;
+    case StageState::PlayIPE: {
+      bool done = true;
+      for (const auto& u : GameUnits()) done = u->RefreshIPESkillAction() && done;
+      if (done) ChangeToGuardState();
+      return;
+    }
+    case StageState::Guard:
+      passMS += intervalMS;
+      UpdateReliefUnitEnterScene(passMS);
+      baseInfo->Lua_TimeUpdate(intervalMS, passMS);
+      if (!baseInfo->Lua_CheckBattleFinish()) return;
+      KillAllSummonUnit();
+      if (Switch().CanContinue && HomeArmy() != nullptr && HomeArmy()->unitAliveCount > 0)
+        ChangeToGotoNext();
+      else
+        ChangeToGameOver();
+      return;
+    case StageState::GotoNext: {
+      bool ready = true;
+      for (const auto& u : GameUnits())
+        if (u->Force() == 0) ready = u->DetectIntoNext() && ready;
+      if (!ready) return;
+      state = StageState::IntoNext;
+      SendStageEvent();
+      return;
+    }
+    case StageState::GameOver:
+    case StageState::IntoNext:
+      IsBattleOver = true;
+      return;
+    default:
+      return;
+  }
+}
+
+void NormalBattleScene::ChangeToWaitState() {
+  state = StageState::Wait;
+  waitTime = 0;
+  for (const auto& u : GameUnits()) u->Wait();
+}
+
+void NormalBattleScene::ChangeToPlayIPEState() {
+  state = StageState::PlayIPE;
+  for (const auto& u : GameUnits()) u->ChangeToPlayIPESkill();
+}
+
+void NormalBattleScene::ChangeToGuardState() {
+  isCheckBounds = true;
+  state = StageState::Guard;
+  const auto buffs = allSceneBuffs;
+  for (auto it = buffs.rbegin(); it != buffs.rend(); ++it) (*it)->OnBegin();
+  const auto units = GameUnits();
+  for (const auto& u : units) u->BattleStart();
+  for (const auto& u : units) u->ChangeToStateGuard();
+  startTime = PassTimeMS();
+  SendStageEvent();
+}
+
+void NormalBattleScene::RemoveAllSpells() { ClearAllSpell(); }
+
+void NormalBattleScene::ChangeToGotoNext() {
+  isCheckBounds = false;
+  for (const auto& u : GameUnits()) {
+    u->ChangeToGameOver();
+    u->IsIntoNext = false;
+  }
+  RemoveAllSpells();
+  state = StageState::GotoNext;
+  SendStageEvent();
+}
+
+void NormalBattleScene::ChangeToGameOver() {
+  isCheckBounds = false;
+  for (const auto& u : GameUnits()) u->ChangeToGameOver();
+  RemoveAllSpells();
+  SendGameOverEvent();
+  state = StageState::GameOver;
+}
+
+void NormalBattleScene::TimeOut() {
+  if (isDealTimeout) return;
+  isDealTimeout = true;
+  ChangeToGameOver();
+}
+
+void NormalBattleScene::KillAllSummonUnit() {
+  for (const auto& u : GameUnits())
+    if (u->SyncProp != nullptr && u->SyncProp->IsSummon) u->kill(nullptr, true, nullptr);
+}
+
+void NormalBattleScene::FreshFeatureOver() {
+  const auto all = GetAllUnits();
+  if (all == nullptr) return;
+  for (const auto& u : *all)
+    if (u->IsPaused()) u->Pause(false, 0);
+}
+
+bool NormalBattleScene::IsIntoNext(HalvoUnit& unit) { return unit.DetectIntoNext(); }
+
+bool NormalBattleScene::IsFormateReady(HalvoUnit& unit) {
+  Vector2 point;
+  uint8_t outForce = unit.Force();
+  GetFormatePosition(unit.Info()->UType, unit.enterIndex, point, unit.Force(), outForce);
+  const bool arrived = unit.Front == 0.0f ? unit.X() >= point.x : unit.X() <= point.x;
+  if (!arrived) {
+    unit.ChangeToFormate();
+    return false;
+  }
+  if (state == StageState::Guard) {
+    unit.BattleStart();
+    unit.ChangeToStateGuard();
+    unit.InitPasSkill();
+  } else {
+    unit.Wait();
+  }
+  return true;
+}
+
+// --- Geometry ---
+
+Ref<Vector2> NormalBattleScene::ToPosition(int32_t col, int32_t row) {
+  return New<Vector2>(baseInfo->PosX(col), baseInfo->PosY(row));
+}
+
+void NormalBattleScene::GetSpellLauncherDirectionPos(CommonLang::TVector2& pos, float direction,
+                                                     float range) {
+  const float d = range * scaleConfig;
+  pos.x += static_cast<float>(std::cos(static_cast<double>(direction))) * d;
+  pos.y += static_cast<float>(std::sin(static_cast<double>(direction))) * d;
+}
+
+float NormalBattleScene::CollidesSceneBorder(const CommonLang::TVector2& pos, float distance,
+                                             float direction, float& dx, float& dy) {
+  if (sceneBorder == nullptr) return direction;
+  return sceneBorder->Collides(Vector2(pos.x, pos.y), distance, direction, dx, dy);
+}
+
+bool NormalBattleScene::IsInSceneBorder(const CommonLang::TVector2& pos) {
+  if (sceneBorder == nullptr) return true;
+  return !(sceneBorder->CheckLeft(pos.x) || sceneBorder->CheckRight(pos.x) ||
+           sceneBorder->CheckTop(pos.y) || sceneBorder->CheckBottom(pos.y));
+}
+
+void NormalBattleScene::CheckBorder(HalvoUnit& unit) {
+  if (!unit.IsStart || sceneBorder == nullptr) return;
+  float x = unit.X();
+  float y = unit.Y();
+  if (sceneBorder->CheckLeft(x))
+    x = sceneBorder->x_lt;
+  else if (sceneBorder->CheckRight(x))
+    x = sceneBorder->x_rt;
+  // Rows run toward smaller y here: y_lt is the upper limit.
+  if (y > sceneBorder->y_lt)
+    y = sceneBorder->y_lt;
+  else if (y < sceneBorder->y_rb)
+    y = sceneBorder->y_rb;
+  unit.setPos(x, y);
+}
+
+void NormalBattleScene::CheckSceneBounds() {
+  if (!isCheckBounds) return;
+  for (const auto& u : GameUnits()) CheckBorder(*u);
+}
+
+const BattleStation& NormalBattleScene::SideStation(uint8_t force, bool own) const {
+  const bool visit = own ? force == 1 : force == 0;
+  return visit ? *VisitStation() : *HomeStation();
+}
+
+Ref<Vector2> NormalBattleScene::GetScenePosBySelectProp(Zone::Instance::InstanceUnit& unit,
+                                                        const HalvoTargetSelectProp& selectProp) {
+  if (!selectProp.IsTypeScenePos()) return nullptr;
+  const float radius = selectProp.Radio * scaleConfig;
+  const NormalSceneData& data = *baseInfo->SceneData();
+  switch (selectProp.ScenePosType) {
+    case ScenePosType::Center:
+      return AroundOrCopy(*this, Vector2(data.centerX, data.centerY), selectProp.Radio != 0 ? radius : 0.0f);
+    case ScenePosType::OurFormateCenter:
+      // The home station for either side; kept for result parity.
+      return AroundOrCopy(*this, *HomeStation()->formationCenter, selectProp.Radio != 0 ? radius : 0.0f);
+    case ScenePosType::EnemyFormateCenter:
+      return AroundOrCopy(*this, *VisitStation()->formationCenter, selectProp.Radio != 0 ? radius : 0.0f);
+    case ScenePosType::OurFormateIndex:
+      return SideStation(unit.Force(), true).GetStationPos(selectProp.ScenePosSelectFormateIndex);
+    case ScenePosType::EnemyFormateIndex:
+      return SideStation(unit.Force(), false).GetStationPos(selectProp.ScenePosSelectFormateIndex);
+    default:
+      return nullptr;
+  }
+}
+
+Ref<HalvoBaseScene::PositionList> NormalBattleScene::GetMoreScenePos(
+    Zone::Instance::InstanceUnit& unit, const HalvoTargetSelectProp& selectProp, int32_t count,
+    Zone::ModeSelectTargetEnum) {
+  if (!selectProp.IsTypeScenePos() || count <= 0) return nullptr;
+  const ScenePosType type = selectProp.ScenePosType;
+  const bool byIndex = type == ScenePosType::OurFormateIndex || type == ScenePosType::EnemyFormateIndex;
+  const bool own = type == ScenePosType::OurFormateIndex || type == ScenePosType::OurFormateCenter;
+  if (selectProp.TarType == TargetType::RandomScenePos) {
+    if (!byIndex) return nullptr;
+    auto list = New<PositionList>();
+    const BattleStation& station = SideStation(unit.Force(), own);
+    for (int32_t i = 0; i < count; ++i) list->Add(station.GetRandomStationPos(*this));
+    return list;
+  }
+  if (selectProp.TarType != TargetType::ScenePos) return nullptr;
+  Ref<Vector2> one;
+  switch (type) {
+    case ScenePosType::Center:
+      one = baseInfo->SceneData()->CenterPos()->CloneVector2();
+      break;
+    case ScenePosType::OurFormateCenter:
+    case ScenePosType::EnemyFormateCenter:
+      one = SideStation(unit.Force(), own).formationCenter;
+      break;
+    case ScenePosType::OurFormateIndex:
+    case ScenePosType::EnemyFormateIndex:
+      one = SideStation(unit.Force(), own).GetStationPos(selectProp.ScenePosSelectFormateIndex);
+      break;
+    default:
+      return nullptr;
+  }
+  auto list = New<PositionList>();
+  for (int32_t i = 0; i < count; ++i) list->Add(one);
+  return list;
+}
+
+Ref<Vector2> NormalBattleScene::GetUnitMoveSkillTargetPoint(const HalvoTargetSelectProp& selectProp) {
+  if (!selectProp.IsUnitMoveType()) return nullptr;
+  if (selectProp.TarType == TargetType::RandomBorderSide) return GetRandomScenePosInBorderSide();
+  if (selectProp.TarType == TargetType::RandomScenePos) return GetRandomScenePosInBorder();
+  return nullptr;
+}
+
+Ref<Vector2> NormalBattleScene::GetRandomScenePosInBorder() {
+  const SceneBorder& b = *sceneBorder;
+  if (prop != nullptr && prop->ShowBorderSideEffect) {
+    const int32_t x = RandomNextInt(Fixed(b.x_lt), Fixed(b.x_rt));
+    const int32_t y = RandomNextInt(Fixed(b.y_lt), Fixed(b.y_rb));
+    return New<Vector2>(static_cast<float>(x) / 10000.0f, static_cast<float>(y) / 10000.0f);
+  }
+  const int32_t col = RandomNextInt(b.colLT + 1, b.colRT);
+  const int32_t row = RandomNextInt(b.rowRT + 1, b.rowRB);
+  return ToPosition(col, row);
+}
+
+Ref<Vector2> NormalBattleScene::GetRandomScenePosInBorderSide() {
+  const auto& points = sceneBorder->sidePoints;
+  if (points == nullptr || points->Count() == 0) return nullptr;
+  const int32_t index = RandomNextInt(0, points->Count());
+  return (*points)[index]->CloneVector2();
+}
+
+}  // namespace HalvoCommon
