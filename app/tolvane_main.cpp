@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/cli/battle_command.h"
 #include "app/cli/command_output.h"
 #include "app/cli/data_folder.h"
 #include "app/cli/path_command.h"
@@ -17,6 +18,8 @@
 #include "app/demo/demo_records.h"
 #include "base/binding/type_registry.h"
 #include "base/lang/console.h"
+#include "battle_play/client_editor_mgr.h"
+#include "battle_rules/battle_rules_types.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/instance/simple_instance_zone_factory.h"
@@ -44,6 +47,8 @@ void RegisterProgramTypes() {
   CommonLang::RegisterCommonLangTypes(registry);
   tolvane::demo::RegisterDemoTypes(registry);
   CommonAI::RegisterZoneTypes(registry);
+  HalvoCommon::RegisterBattleRulesTypes(registry);
+  HalvoCommon::RegisterBattlePlayTypes(registry);
   using namespace CommonAI::Zone;
   TemplateManager::setFactory(Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
 }
@@ -100,6 +105,19 @@ int main(int argc, char** argv) {
   path->add_flag("--four", pathOptions.four, "Four neighbours instead of eight");
   path->add_flag("--no-optimize", noOptimize, "Keep every cell of the path");
   path->add_option("--space", pathOptions.space, "Coarse block size in cells (default 0: no coarse search)");
+  tolvane::BattleCommandOptions battleOptions;
+  std::string battleFolder;
+  auto* battle = app.add_subcommand("battle", "Run a formation battle from a seed headless; print the result, frames, remaining HP and report digest");
+  battle->add_option("--seed", battleOptions.seed, "The server's battle seed (default 1; the play reduces it)");
+  battle->add_option("--scene", battleOptions.scene, "Scene id (default 9001)");
+  battle->add_option("--script-pack", battleOptions.pack, "lua (the scripts folder) or builtin (the same rules in C++); default lua");
+  battle->add_option("--threads", battleOptions.threads, "Run the same battle on this many threads at once; fail unless all agree");
+  battle->add_flag("--check", battleOptions.check, "Run again and with the other script pack; fail unless all agree");
+  battle->add_option("--battle-data", battleFolder, "Battle data folder with root/, LuaScripts/ and formations/ (default: the bundled one)");
+  battle->add_option("--root", battleOptions.root, "Editor data root (default: the battle data's root/)");
+  battle->add_option("--scripts", battleOptions.scripts, "Lua script folder (default: the battle data's LuaScripts/)");
+  battle->add_option("--home", battleOptions.home, "Home formation file (default: formations/home.json)");
+  battle->add_option("--visit", battleOptions.visit, "Visiting formation file (default: formations/visit.json)");
   app.require_subcommand(0, 1);
 
   try {
@@ -124,6 +142,9 @@ int main(int argc, char** argv) {
     } else if (zone->parsed()) {
       const auto folder = zoneFolder.empty() ? tolvane::DefaultZoneDataFolder() : std::filesystem::path(zoneFolder);
       failures = tolvane::RunZoneCommand(folder, zoneOptions, out);
+    } else if (battle->parsed()) {
+      const auto folder = battleFolder.empty() ? tolvane::DefaultBattleDataFolder() : std::filesystem::path(battleFolder);
+      failures = tolvane::RunBattleCommand(folder, battleOptions, out);
     } else if (path->parsed()) {
       tolvane::ParseCellPair(pathFrom, pathOptions.fromX, pathOptions.fromY);
       tolvane::ParseCellPair(pathTo, pathOptions.toX, pathOptions.toY);
@@ -137,6 +158,7 @@ int main(int argc, char** argv) {
     std::cout.flush();
     if (failures != 0) {
       const char* what = zoneRun->parsed() || zoneDuel->parsed() ? " run(s) gave another digest\n"
+                         : battle->parsed() ? " battle run(s) failed or disagreed\n"
                          : zone->parsed()  ? " file(s) could not be read\n"
                                            : " check(s) failed\n";
       std::cerr << "tolvane: " << failures << what;

@@ -42,7 +42,7 @@ void RequireLinkedViews(const Ref<Formation>& formation, const char* side) {
   for (const auto* list : {&formation->UnitList, &formation->PetList, &formation->TriggerList}) {
     if (*list == nullptr) continue;
     for (const auto& view : **list) {
-      if (view == nullptr || view->unit.lock() == nullptr) {
+      if (view == nullptr || view->unit == nullptr) {
         const int32_t slot = view != nullptr ? view->Index : -1;
         throw CommonLang::InvalidOperationException("ToReportMd5: the " + std::string(side) +
                                                     " view at slot " + std::to_string(slot) +

@@ -8,6 +8,8 @@ std::filesystem::path DefaultDataFolder() { return std::filesystem::path(TOLVANE
 
 std::filesystem::path DefaultZoneDataFolder() { return std::filesystem::path(TOLVANE_ZONE_DATA); }
 
+std::filesystem::path DefaultBattleDataFolder() { return std::filesystem::path(TOLVANE_BATTLE_DATA); }
+
 namespace {
 
 std::filesystem::path Confined(const std::filesystem::path& folder, const std::string& relative) {

@@ -18,4 +18,7 @@ std::filesystem::path ResolveDataDir(const std::filesystem::path& folder, const 
 // The bundled zone editor data.
 std::filesystem::path DefaultZoneDataFolder();
 
+// The bundled battle data: its editor root, scripts and formations.
+std::filesystem::path DefaultBattleDataFolder();
+
 }  // namespace tolvane

@@ -109,9 +109,9 @@ TEST_F(BattleFixtureTest, RootLoadsWithTheGameRecordsInBothForms) {
 
     // unit, HP, Atk, Def, CriRate, skill, range, cool-down
     const std::tuple<int32_t, int64_t, int32_t, int32_t, int32_t, int32_t, float, int32_t> kUnits[] = {
-        {1001, 3600, 160, 40, 1500, 100101, 6.0f, 1000},
-        {1002, 2400, 150, 20, 2000, 100201, 30.0f, 1200},
-        {1003, 4500, 130, 60, 500, 100301, 5.0f, 1200},
+        {1001, 1800, 160, 40, 1500, 100101, 6.0f, 1000},
+        {1002, 1200, 150, 20, 2000, 100201, 30.0f, 1200},
+        {1003, 2200, 130, 60, 500, 100301, 5.0f, 1200},
     };
     for (const auto& [id, hp, atk, def, cri, skillId, range, coolDown] : kUnits) {
       SCOPED_TRACE(id);
@@ -190,11 +190,11 @@ TEST_F(BattleFixtureTest, FormationFilesGiveFiveViewsASide) {
   const auto home = ReadFormationFile(kBattle / "formations" / "home.json", &loader->Templates());
   const auto& guardian = (*home->UnitList)[0];
   ASSERT_NE(guardian->Prop, nullptr);
-  EXPECT_EQ(guardian->Prop->InitHP, 4600);
+  EXPECT_EQ(guardian->Prop->InitHP, 2300);
   EXPECT_EQ(guardian->Prop->Atk, 130);
   ASSERT_EQ(guardian->Prop->SkillLevel->Count(), 1);
   EXPECT_EQ((*guardian->Prop->SkillLevel)[0]->skillID, 100301);
-  EXPECT_EQ(As<HalvoCommon::HalvoActorProp>(loader->Templates().getUnit(1003)->Properties).InitHP, 4500);
+  EXPECT_EQ(As<HalvoCommon::HalvoActorProp>(loader->Templates().getUnit(1003)->Properties).InitHP, 2200);
   EXPECT_EQ((*home->UnitList)[1]->Prop, nullptr);
 }
 

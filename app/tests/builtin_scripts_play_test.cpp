@@ -175,7 +175,7 @@ TEST_F(BuiltinScriptsPlayTest, SceneFunctionsLayOutStationsAndPlaceUnits) {
       view->Prop->Atk = 777;
     }
     file->GetFunction("UnitJoin_9001")->Call({sceneArg, Ref<CommonLang::Object>(info), Ref<CommonLang::Object>(view), j.force});
-    const auto unit = view->unit.lock();
+    const auto unit = view->unit;
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->Force(), j.force);
     // Offset outwards by 0.3, summed as a script number.

@@ -203,7 +203,7 @@ TEST_F(HalvoBattlePlayTest, DigestCoversHomeUnitsPetsTriggersThenVisitors) {
   auto visit = Line({41});
   EXPECT_TRUE(play.GenerateReport(ListOf<Formation>({home}), ListOf<Formation>({visit}),
                                   ListOf<CommonAI::Zone::ZoneEditor::SceneData>({PlaySceneData(90)})));
-  auto unitOf = [](const Ref<UnitViewList>& list, int32_t i) { return (*list)[i]->unit.lock(); };
+  auto unitOf = [](const Ref<UnitViewList>& list, int32_t i) { return (*list)[i]->unit; };
   unitOf(home->UnitList, 0)->ReportData()->AttackDamage->total = 1234;
   unitOf(home->UnitList, 1)->ReportData()->HittedDamage->total = -5;
   unitOf(home->PetList, 1)->ReportData()->Cure->total = 1LL << 40;

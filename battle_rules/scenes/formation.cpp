@@ -250,13 +250,13 @@ void Formation::ReadExternal(CommonLang::IInputStream& input) {
 
 namespace {
 
-// Calls `visit` with each live unit linked to the views of `list`.
+// Calls `visit` with each unit linked to the views of `list`.
 template <class Visit>
 void ForEachUnit(const CommonLang::Ref<UnitViewList>& list, Visit&& visit) {
   if (list == nullptr) return;
   for (const auto& view : *list) {
     if (view == nullptr) continue;
-    if (const auto unit = view->unit.lock()) visit(*view, *unit);
+    if (const auto unit = view->unit) visit(*view, *unit);
   }
 }
 

@@ -21,7 +21,7 @@ CL_TYPE(HalvoUnitView, "HalvoCommon.HalvoUnitView", CommonLang::IExternalizable,
             StarLevel, BreakLevel, CurExp, MaxExp, Prop, DropItemScale, EnterFormateIndex);
   // The scene script links the battle unit it made for the slot.
   t.PropertyFn<CommonLang::Ref<HalvoUnit>>(
-      "unit", [](const HalvoUnitView& v) { return v.unit.lock(); },
+      "unit", [](const HalvoUnitView& v) { return v.unit; },
       [](HalvoUnitView& v, CommonLang::Ref<HalvoUnit> u) { v.unit = u; });
 }
 

@@ -48,8 +48,10 @@ class HalvoUnitView : public CommonLang::Object,
   // 0: the station of the formation's own side; k > 0 home slot k (and the
   // home force); k < 0 visiting slot -k (and the visiting force).
   int32_t EnterFormateIndex = 0;
-  // The battle unit of this slot in the running battle; the zone owns it.
-  CommonLang::WeakRef<HalvoUnit> unit;
+  // The battle unit of this slot in the running battle. Held, not only
+  // linked: a fallen unit leaves the zone, but its slot still reports its
+  // statistics to the result and the digest.
+  CommonLang::Ref<HalvoUnit> unit;
 
   // Every record field; Prop cloned (none stays none); no unit link.
   CommonLang::Ref<CommonLang::Object> Clone() const override;

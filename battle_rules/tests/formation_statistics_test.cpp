@@ -78,7 +78,7 @@ TEST_F(FormationStatisticsTest, NoLivingUnitMeansNoContinueAndViewsWithoutUnitsC
   EXPECT_EQ(f.GetRemainCount(), 0);
   EXPECT_EQ(f.GetUnitStatistic()->Count(), 1);
 
-  // A unit that left and was freed is skipped too.
+  // A unit that left the zone still reports: its slot holds it.
   auto gone = New<HalvoUnitView>();
   {
     auto holder = CommonAI::Zone::Instance::InstanceUnit::Create<RecordingGameUnit>(
@@ -87,7 +87,7 @@ TEST_F(FormationStatisticsTest, NoLivingUnitMeansNoContinueAndViewsWithoutUnitsC
     gone->unit = holder;
   }
   f.addUnit(gone);
-  EXPECT_EQ(f.GetUnitStatistic()->Count(), 1);
+  EXPECT_EQ(f.GetUnitStatistic()->Count(), 2);
 }
 
 }  // namespace

@@ -274,7 +274,7 @@ TEST_F(BattleScriptMembersTest, ScriptsLinkViewsToUnitsAndEditTheirRecords) {
       {"return a.SyncProp.IsSummon", false},
   };
   for (const auto& c : cases) EXPECT_EQ(Run(self, view.get(), c.body), c.expected) << c.body;
-  EXPECT_EQ(view->unit.lock().get(), self);
+  EXPECT_EQ(view->unit.get(), self);
   EXPECT_EQ(view->EnterFormateIndex, 3);
   EXPECT_EQ(view->Level, 9);
   EXPECT_EQ(view->Prop->CriRate, 250);

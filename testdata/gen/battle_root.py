@@ -132,9 +132,9 @@ def data():
 
     # Damage per hit is the attacker's Atk less the target's Def (doubled on
     # a critical), so five against five last 30 to 60 s.
-    swordsman = fighter(1001, "Swordsman", 100101, 9101, 2, 10, 3600, 160, 40, 1500)
-    archer = fighter(1002, "Archer", 100201, 9102, 2, 9, 2400, 150, 20, 2000)
-    guardian = fighter(1003, "Guardian", 100301, 9103, 3, 8, 4500, 130, 60, 500)
+    swordsman = fighter(1001, "Swordsman", 100101, 9101, 2, 10, 1800, 160, 40, 1500)
+    archer = fighter(1002, "Archer", 100201, 9102, 2, 9, 1200, 150, 20, 2000)
+    guardian = fighter(1003, "Guardian", 100301, 9103, 3, 8, 2200, 130, 60, 500)
 
     slash = normal_skill(100101, "Slash", "attack", 600, 300, 1000, 6,
                          {"Attack": attack(9111, 100101)})

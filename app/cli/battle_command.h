@@ -1,0 +1,33 @@
+#pragma once
+
+// `tolvane battle`: a 5-v-5 formation battle of the bundled battle data
+// (or of given files) from a seed, headless, as the battle flow verifies
+// one: prints the result, the frames, both sides' remaining HP and the
+// report digest. --threads K runs the same battle on K threads at once;
+// --check runs it again and with the other script pack. Either fails
+// unless every run gives the same outcome and digest.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/cli/command_output.h"
+
+namespace tolvane {
+
+struct BattleCommandOptions {
+  // Empty: the bundled fixture's.
+  std::string root, scripts, home, visit;
+  int32_t scene = 9001;
+  int64_t seed = 1;
+  std::string pack = "lua";
+  int32_t threads = 1;
+  bool check = false;
+};
+
+// Returns the number of failed checks; a battle that failed counts as one.
+// Throws std::exception with a one-line message on bad options or data.
+int RunBattleCommand(const std::filesystem::path& battleFolder, const BattleCommandOptions& options,
+                     CommandOutput& out);
+
+}  // namespace tolvane

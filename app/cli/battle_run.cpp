@@ -1,0 +1,123 @@
+#include "app/cli/battle_run.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "app/battle/builtin_scripts.h"
+#include "app/battle/formation_file.h"
+#include "base/lang/list.h"
+#include "battle_play/client_editor_mgr.h"
+#include "battle_play/halvo_battle_play.h"
+#include "battle_rules/scenes/formation.h"
+#include "battle_rules/scenes/halvo_base_scene.h"
+#include "platform/lua/battle_lua_state.h"
+#include "platform/lua/script_root.h"
+#include "zone/editor/scene_data.h"
+
+namespace tolvane {
+
+using CommonLang::List;
+using CommonLang::New;
+using CommonLang::Ref;
+using HalvoCommon::Formation;
+using HalvoCommon::HalvoBattlePlay;
+
+ScriptPack ParseScriptPack(const std::string& name) {
+  if (name == "lua") return ScriptPack::Lua;
+  if (name == "builtin") return ScriptPack::Builtin;
+  throw std::invalid_argument(fmt::format("--script-pack must be lua or builtin, not \"{}\"", name));
+}
+
+const char* ScriptPackName(ScriptPack pack) { return pack == ScriptPack::Lua ? "lua" : "builtin"; }
+
+BattleFiles BundledBattleFiles(const std::filesystem::path& battle) {
+  return BattleFiles{battle / "root", battle / "LuaScripts", battle / "formations" / "home.json",
+                     battle / "formations" / "visit.json"};
+}
+
+BattleData::BattleData(BattleFiles files) : mFiles(std::move(files)) {
+  for (const auto* dir : {&mFiles.root, &mFiles.scripts})
+    if (!std::filesystem::is_directory(*dir))
+      throw std::runtime_error(fmt::format("{}: not a folder", dir->string()));
+  mEditor = std::make_unique<HalvoCommon::ClientEditorMgr>();
+  mEditor->GameEditorData = mFiles.root.string();
+  mEditor->Init();
+}
+
+BattleData::~BattleData() = default;
+
+namespace {
+
+std::shared_ptr<HalvoCommon::ILuaState> MakeScripts(const BattleData& data, ScriptPack pack) {
+  if (pack == ScriptPack::Builtin) return std::make_shared<BuiltinScripts>();
+  return std::make_shared<Platform::Lua::BattleLuaState>(
+      std::make_shared<Platform::Lua::FolderScriptRoot>(data.Files().scripts));
+}
+
+std::vector<std::pair<int32_t, int64_t>> Sorted(const HalvoBattlePlay::RemainHPMap& map) {
+  std::vector<std::pair<int32_t, int64_t>> out;
+  for (const auto& entry : map) out.emplace_back(entry.Key, entry.Value);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+template <class T>
+Ref<List<T>> One(T item) {
+  auto list = New<List<T>>();
+  list->Add(std::move(item));
+  return list;
+}
+
+}  // namespace
+
+BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options) {
+  BattleOutcome out;
+  out.battleSeed = HalvoBattlePlay::GetRandomSeed(options.seed);
+  auto& editor = data.Editor();
+  const auto sceneData = editor.GetSceneData(options.scene);
+  if (sceneData == nullptr)
+    throw std::runtime_error(fmt::format("the battle data has no scene {}", options.scene));
+  // Read for every run: the scene script links its units into the views.
+  const Ref<Formation> home = ReadFormationFile(data.Files().home, editor.Templates);
+  const Ref<Formation> visit = ReadFormationFile(data.Files().visit, editor.Templates);
+
+  const auto scripts = MakeScripts(data, options.pack);
+  Ref<HalvoBattlePlay> play;
+  try {
+    play = New<HalvoBattlePlay>(editor.EditorTemplates, sceneData, false, out.battleSeed);
+    auto* scene = play->Scene();
+    if (scene == nullptr) throw std::runtime_error("the scene is not a battle scene");
+    scene->OnInitScene(scripts);
+    play->OurFormation = One(home);
+    play->EnemyFormation = One(visit);
+    play->SceneData = One(sceneData);
+    play->StartGenerateReport();
+    while (!play->IsSceneBattleOver() && !play->IsFrameCapReached()) play->UpdateGenerateReport();
+    out.frames = play->SelfFrame();
+    out.stageMS = play->PassMS();
+    out.timedOut = scene->IsDealTimeOut();
+    out.homeHP = Sorted(*play->GetOurRemainHP());
+    out.visitHP = Sorted(*play->GetEnemyRemainHP());
+    out.digest = play->ToReportMd5(false);
+    if (play->HasFrameError()) {
+      out.result = "failed";
+      out.error = play->FirstFrameError();
+    } else if (play->IsFrameCapReached()) {
+      out.result = "failed";
+      out.error = fmt::format("the battle did not end within {} frames", play->FrameCap());
+    } else {
+      out.result = play->GetResult() ? "win" : "lose";
+    }
+  } catch (const std::exception& e) {
+    out.result = "failed";
+    out.error = e.what();
+  }
+  if (play != nullptr) play->Dispose();
+  scripts->Disposed();
+  return out;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,83 @@
+#pragma once
+
+// A headless formation battle from a seed, the way the battle flow verifies
+// one for the server: the game's factory and the editor data are installed
+// once; each run gets its own battle play, its own script state (the Lua
+// files of a folder, or the built-in pack) and freshly read formations,
+// steps report frames to the end of the battle and digests both sides'
+// unit reports.
+//
+// Threading: load the data on the main thread (it installs the game's
+// factory); RunBattle may then run on several threads at once, each run
+// owning everything it changes. The loaded templates are only read.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace HalvoCommon {
+class ClientEditorMgr;
+}
+
+namespace tolvane {
+
+enum class ScriptPack { Lua, Builtin };
+
+// "lua" or "builtin"; throws std::invalid_argument for anything else.
+ScriptPack ParseScriptPack(const std::string& name);
+const char* ScriptPackName(ScriptPack pack);
+
+struct BattleFiles {
+  std::filesystem::path root;     // editor data root
+  std::filesystem::path scripts;  // Lua script folder
+  std::filesystem::path home;     // formation files
+  std::filesystem::path visit;
+};
+
+// The fixture's files in a battle data folder (root/, LuaScripts/,
+// formations/home.json and visit.json).
+BattleFiles BundledBattleFiles(const std::filesystem::path& battle);
+
+class BattleData {
+ public:
+  // Installs the game's zone factory and loads the editor data root.
+  // Throws std::runtime_error naming what failed.
+  explicit BattleData(BattleFiles files);
+  ~BattleData();
+  BattleData(const BattleData&) = delete;
+  BattleData& operator=(const BattleData&) = delete;
+
+  const BattleFiles& Files() const noexcept { return mFiles; }
+  HalvoCommon::ClientEditorMgr& Editor() const noexcept { return *mEditor; }
+
+ private:
+  BattleFiles mFiles;
+  std::unique_ptr<HalvoCommon::ClientEditorMgr> mEditor;
+};
+
+struct BattleRunOptions {
+  int32_t scene = 9001;
+  int64_t seed = 1;  // the server's seed, reduced by the play
+  ScriptPack pack = ScriptPack::Lua;
+};
+
+struct BattleOutcome {
+  // "win" or "lose" for the home side; "failed" when a frame threw, the
+  // frame cap ended the battle or the run threw.
+  std::string result;
+  std::string error;      // the first failure, when failed
+  int32_t battleSeed = 0;  // the reduced seed
+  int32_t frames = 0;
+  int32_t stageMS = 0;  // the stage clock at the end
+  bool timedOut = false;
+  std::vector<std::pair<int32_t, int64_t>> homeHP;  // formation index -> remaining HP
+  std::vector<std::pair<int32_t, int64_t>> visitHP;
+  std::string digest;
+};
+
+BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options);
+
+}  // namespace tolvane
