@@ -8,7 +8,9 @@
 
 #include "app/battle/builtin_scripts.h"
 #include "app/battle/formation_file.h"
+#include "base/binding/type_registry.h"
 #include "base/lang/list.h"
+#include "battle_rules/battle_rules_types.h"
 #include "battle_play/client_editor_mgr.h"
 #include "battle_play/halvo_battle_play.h"
 #include "battle_rules/scenes/formation.h"
@@ -16,6 +18,7 @@
 #include "platform/lua/battle_lua_state.h"
 #include "platform/lua/script_root.h"
 #include "zone/editor/scene_data.h"
+#include "zone/zone_types.h"
 
 namespace tolvane {
 
@@ -24,6 +27,14 @@ using CommonLang::New;
 using CommonLang::Ref;
 using HalvoCommon::Formation;
 using HalvoCommon::HalvoBattlePlay;
+
+void RegisterBattleTypes() {
+  auto& registry = CommonLang::TypeRegistry::Global();
+  CommonLang::RegisterCommonLangTypes(registry);
+  CommonAI::RegisterZoneTypes(registry);
+  HalvoCommon::RegisterBattleRulesTypes(registry);
+  HalvoCommon::RegisterBattlePlayTypes(registry);
+}
 
 ScriptPack ParseScriptPack(const std::string& name) {
   if (name == "lua") return ScriptPack::Lua;

@@ -24,6 +24,10 @@ class ClientEditorMgr;
 
 namespace tolvane {
 
+// Registers the classes a battle needs (the base, zone, battle rules and
+// battle play types); once per process, before BattleData.
+void RegisterBattleTypes();
+
 enum class ScriptPack { Lua, Builtin };
 
 // "lua" or "builtin"; throws std::invalid_argument for anything else.

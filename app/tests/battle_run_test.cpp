@@ -1,0 +1,160 @@
+// Whole formation battles of the bundled battle data through the runner:
+// one outcome however often, wherever and with whichever script pack they
+// run; script faults end a run as "failed" with a clear error, never a
+// crash or a hang.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/cli/battle_run.h"
+#include "base/lang/console.h"
+#include "zone/data/template_manager.h"
+#include "zone/instance/instance_zone_factory.h"
+#include "zone/instance/simple_instance_zone_factory.h"
+
+namespace tolvane {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kBattle = fs::path(TOLVANE_TESTDATA) / "battle";
+
+class QuietSink : public CommonLang::ConsoleSink {
+ public:
+  void WriteLine(std::string_view) override {}
+};
+
+class BattleRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    CommonLang::Console::SetSink(std::make_shared<QuietSink>());
+    RegisterBattleTypes();
+    data = std::make_unique<BattleData>(BundledBattleFiles(kBattle));
+  }
+  static void TearDownTestSuite() {
+    data.reset();
+    using namespace CommonAI::Zone::Instance;
+    CommonAI::Zone::TemplateManager::setFactory(InstanceZoneFactory::Create<SimpleInstanceZoneFactory>());
+    CommonLang::Console::SetSink(nullptr);
+  }
+
+  // A copy of the bundled scripts in a fresh folder, with `edit` applied to
+  // the text of `file`.
+  static fs::path EditedScripts(const std::string& name, const std::string& file,
+                                const std::function<std::string(std::string)>& edit) {
+    const fs::path dir = fs::temp_directory_path() / ("tolvane_battle_" + name);
+    fs::remove_all(dir);
+    fs::copy(kBattle / "LuaScripts", dir, fs::copy_options::recursive);
+    std::ifstream in(dir / file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::ofstream(dir / file, std::ios::trunc) << edit(text);
+    return dir;
+  }
+
+  static BattleOutcome Run(int64_t seed, ScriptPack pack = ScriptPack::Lua) {
+    BattleRunOptions options;
+    options.seed = seed;
+    options.pack = pack;
+    return RunBattle(*data, options);
+  }
+
+  static std::unique_ptr<BattleData> data;
+};
+
+std::unique_ptr<BattleData> BattleRunTest::data;
+
+bool AllDown(const std::vector<std::pair<int32_t, int64_t>>& hp) {
+  for (const auto& [index, value] : hp)
+    if (value > 0) return false;
+  return true;
+}
+
+TEST_F(BattleRunTest, EveryBattleEndsWithAWinnerAndTheLoserDown) {
+  for (int64_t seed = 0; seed < 12; ++seed) {
+    const BattleOutcome r = Run(seed);
+    ASSERT_NE(r.result, "failed") << "seed " << seed << ": " << r.error;
+    EXPECT_FALSE(r.timedOut) << seed;
+    EXPECT_EQ(r.homeHP.size(), 5u) << seed;
+    EXPECT_EQ(r.visitHP.size(), 5u) << seed;
+    EXPECT_EQ(AllDown(r.visitHP), r.result == "win") << seed;
+    EXPECT_EQ(AllDown(r.homeHP), r.result == "lose") << seed;
+    EXPECT_EQ(r.digest.size(), 32u) << seed;
+  }
+}
+
+TEST_F(BattleRunTest, OneOutcomeAgainOnThreadsAndWithTheBuiltinPack) {
+  const BattleOutcome first = Run(5);
+  ASSERT_NE(first.result, "failed") << first.error;
+  auto same = [&](const BattleOutcome& r, const std::string& what) {
+    EXPECT_EQ(r.result, first.result) << what;
+    EXPECT_EQ(r.frames, first.frames) << what;
+    EXPECT_EQ(r.homeHP, first.homeHP) << what;
+    EXPECT_EQ(r.visitHP, first.visitHP) << what;
+    EXPECT_EQ(r.digest, first.digest) << what;
+  };
+  same(Run(5), "again");
+  same(Run(5, ScriptPack::Builtin), "builtin pack");
+  // Seeds with the same low 32 bits and remainder reduce to one battle.
+  same(Run(5 + 12 * 1000), "an equivalent seed");
+
+  std::vector<BattleOutcome> outcomes(8);
+  std::vector<std::thread> workers;
+  for (size_t i = 0; i < outcomes.size(); ++i)
+    workers.emplace_back([&, i] { outcomes[i] = Run(5, i % 2 == 0 ? ScriptPack::Lua : ScriptPack::Builtin); });
+  for (auto& w : workers) w.join();
+  for (size_t i = 0; i < outcomes.size(); ++i) same(outcomes[i], "thread " + std::to_string(i));
+
+  EXPECT_NE(Run(6).digest, first.digest);
+}
+
+TEST_F(BattleRunTest, AStalemateTimesOutOnTheStageLimit) {
+  // Nobody can hurt anybody: each skill file's damage function is
+  // redefined at its end to deal 0.
+  BattleFiles files = data->Files();
+  files.scripts = EditedScripts("stalemate", "Scene/9001.lua", [](std::string s) { return s; });
+  for (const char* skill : {"1001/100101.lua", "1002/100201.lua", "1003/100301.lua"})
+    std::ofstream(files.scripts / skill, std::ios::app)
+        << "\nfunction OH_" << fs::path(skill).stem().string() << "() return 0 end\n";
+  BattleData stalemate(files);
+  const BattleOutcome r = RunBattle(stalemate, BattleRunOptions{});
+  ASSERT_NE(r.result, "failed") << r.error;
+  EXPECT_TRUE(r.timedOut);
+  // The stage clock restarts at Guard and the limit is 90 s of 33 ms frames.
+  EXPECT_EQ(r.stageMS, 90024);
+  EXPECT_FALSE(AllDown(r.homeHP));
+  EXPECT_FALSE(AllDown(r.visitHP));
+}
+
+TEST_F(BattleRunTest, ASceneScriptWithoutItsFinishCheckFailsTheRun) {
+  BattleFiles files = data->Files();
+  files.scripts = EditedScripts("nofinish", "Scene/9001.lua", [](std::string s) {
+    const auto at = s.find("function CheckBattleFinish_9001");
+    return s.substr(0, at);
+  });
+  BattleData broken(files);
+  const BattleOutcome r = RunBattle(broken, BattleRunOptions{});
+  EXPECT_EQ(r.result, "failed");
+  EXPECT_NE(r.error.find("CheckBattleFinish_9001"), std::string::npos) << r.error;
+}
+
+TEST_F(BattleRunTest, ASkillScriptThatThrowsFailsTheRunButTheBattleIsStillDigested) {
+  BattleFiles files = data->Files();
+  files.scripts = EditedScripts("throws", "1002/100201.lua", [](std::string s) {
+    return s + "\nfunction OH_100201() error(\"arrow script broke\") end\n";
+  });
+  BattleData broken(files);
+  const BattleOutcome r = RunBattle(broken, BattleRunOptions{});
+  EXPECT_EQ(r.result, "failed");
+  EXPECT_FALSE(r.error.empty());
+  EXPECT_EQ(r.digest.size(), 32u);
+}
+
+}  // namespace
+}  // namespace tolvane

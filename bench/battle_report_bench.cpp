@@ -1,0 +1,111 @@
+// Headless formation battles of the bundled battle data (5 v 5, a 90 s
+// stage limit; the battles end in 40 to 55 s of battle time), the way the
+// battle flow verifies a battle for the server. Items are battles; the
+// counters give frames per second and how many times faster than real
+// time (one frame is 33 ms) a battle runs.
+//
+//   BattleReport_Formation5v5/{lua,builtin}: one battle after another on
+//   one thread, with the Lua scripts and with the same rules in C++, so
+//   the difference is the cost of the script calls.
+//   BattleReport_Parallel: the same battles on 1 and 8 threads at once; with
+//   perfect scaling battles per second grow eightfold (on 8 free cores).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/cli/battle_run.h"
+#include "base/lang/console.h"
+
+namespace {
+
+using tolvane::BattleData;
+using tolvane::BattleOutcome;
+using tolvane::BattleRunOptions;
+using tolvane::ScriptPack;
+
+constexpr double kFrameMS = 33.0;
+
+// The battle's debug lines are formatted as in the game, then dropped.
+class DropSink : public CommonLang::ConsoleSink {
+ public:
+  void WriteLine(std::string_view) override {}
+};
+
+const BattleData& Data() {
+  static std::unique_ptr<BattleData> data = [] {
+    CommonLang::Console::SetSink(std::make_shared<DropSink>());
+    tolvane::RegisterBattleTypes();
+    return std::make_unique<BattleData>(
+        tolvane::BundledBattleFiles(std::string(TOLVANE_TESTDATA) + "/battle"));
+  }();
+  return *data;
+}
+
+// One battle; throws unless it ran to a result.
+int32_t RunOne(const BattleRunOptions& options) {
+  const BattleOutcome out = tolvane::RunBattle(Data(), options);
+  if (out.result == "failed") throw std::runtime_error("battle failed: " + out.error);
+  return out.frames;
+}
+
+void SetCounters(benchmark::State& state, int64_t battles, int64_t frames) {
+  state.SetItemsProcessed(battles);
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  // Battle time run per second of wall time.
+  state.counters["x_real_time"] =
+      benchmark::Counter(static_cast<double>(frames) * kFrameMS / 1000.0, benchmark::Counter::kIsRate);
+}
+
+void BattleReport_Formation5v5(benchmark::State& state) {
+  const ScriptPack pack = state.range(0) == 0 ? ScriptPack::Lua : ScriptPack::Builtin;
+  state.SetLabel(tolvane::ScriptPackName(pack));
+  BattleRunOptions options;
+  options.pack = pack;
+  int64_t battles = 0, frames = 0;
+  for (auto _ : state) {
+    options.seed = battles % 12;  // every reduced seed in turn
+    frames += RunOne(options);
+    ++battles;
+  }
+  SetCounters(state, battles, frames);
+}
+BENCHMARK(BattleReport_Formation5v5)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Each iteration runs `threads` battles at once, one per thread.
+void BattleReport_Parallel(benchmark::State& state) {
+  const int32_t threads = static_cast<int32_t>(state.range(0));
+  state.SetLabel(std::to_string(threads) + " threads, lua");
+  Data();
+  int64_t battles = 0;
+  std::atomic<int64_t> frames{0};
+  std::atomic<bool> failed{false};
+  for (auto _ : state) {
+    std::vector<std::thread> workers;
+    for (int32_t t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        try {
+          BattleRunOptions options;
+          options.seed = t;
+          frames += RunOne(options);
+        } catch (const std::exception&) {
+          failed = true;
+        }
+      });
+    for (auto& w : workers) w.join();
+    battles += threads;
+  }
+  if (failed) state.SkipWithError("a battle failed");
+  SetCounters(state, battles, frames.load());
+}
+BENCHMARK(BattleReport_Parallel)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
