@@ -76,6 +76,8 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit,
   // Builds the skill tables from the attribute record.
   void InitSkill();
   virtual void InitSkillStatus(const std::vector<CommonLang::Ref<SkillState>>& states);
+  // The skill object of a new table entry; each battle kind makes its own.
+  virtual CommonLang::Ref<HalvoSkill> NewSkill() const;
   bool IsActiveSkill(const SkillState& state) const;
   static bool IsQueueSkill(const SkillState& state);
   // The first level above 0 of this unit or up its summoner chain.

@@ -102,7 +102,7 @@ void HalvoUnit::InitSkillStatus(const std::vector<Ref<SkillState>>& states) {
     const int32_t id = state->ID();
     Ref<HalvoSkill> skill = skillDic.Get(id);
     if (skill == nullptr) {
-      skill = New<HalvoSkill>();
+      skill = NewSkill();
       skill->Init(state, GetSkillLevel(id));
       skillDic.Put(id, skill);
     }
@@ -141,6 +141,8 @@ void HalvoUnit::InitSkillStatus(const std::vector<Ref<SkillState>>& states) {
     if (skill != nullptr && GetSkillLevel(id) >= 1) skillQueue.push_back(skill);
   }
 }
+
+Ref<HalvoSkill> HalvoUnit::NewSkill() const { return New<HalvoSkill>(); }
 
 bool HalvoUnit::IsActiveSkill(const SkillState& state) const {
   const HalvoSkillProp* prop = PropOf(state.Data.get());

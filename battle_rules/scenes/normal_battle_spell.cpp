@@ -72,59 +72,7 @@ void NormalBattleSpell::onAdded() {
     // A formation unit's radius is scaled already.
     if (auto* su = dynamic_cast<CommonAI::Zone::Instance::InstanceUnit*>(mSender)) r = su->LaunchSpellRadius();
   }
-  mStartPos = {X(), Y()};
-  const auto along = [&] { CommonLang::MathVector::movePolar(mStartPos, mLaunchDirection, r); };
-  const auto toward = [&](float x, float y) { CommonLang::MathVector::moveTo(mStartPos, x, y, r); };
-  switch (t.MType) {
-    case MT::Missile:
-      if (mTarget != nullptr)
-        toward(mTarget->X(), mTarget->Y());
-      else
-        along();
-      break;
-    case MT::Cannon:
-      if (mTargetPos == nullptr && mTarget != nullptr)
-        mTargetPos = CommonLang::New<CommonLang::Vector::Vector2>(mTarget->X(), mTarget->Y());
-      if (mTargetPos != nullptr) toward(mTargetPos->x, mTargetPos->y);
-      break;
-    case MT::SeekerMissile:
-      if (mTarget != nullptr) {
-        toward(mTarget->X(), mTarget->Y());
-      } else {
-        along();
-        if (t.SeekingCooldownMS != 0)
-          mSeekingCooldownTime = std::make_unique<CommonLang::TimeExpire<int32_t>>(t.SeekingCooldownMS);
-        else
-          setTarget(seekAttackable(SeekingRange()));
-      }
-      break;
-    case MT::SeekerSelectTarget:
-      if (mTarget == nullptr) {
-        if (t.SeekingCooldownMS != 0) {
-          mSeekingCooldownTime = std::make_unique<CommonLang::TimeExpire<int32_t>>(t.SeekingCooldownMS);
-        } else {
-          setTarget(seekAttackable(SeekingRange()));
-          if (mTarget != nullptr) mStartPos = {mTarget->X(), mTarget->Y()};
-        }
-      }
-      break;
-    case MT::Chain:
-      if (mSender != nullptr) mStartPos = {mSender->X(), mSender->Y()};
-      break;
-    case MT::SelectLauncher:
-      if (mLauncherUnit != nullptr) mStartPos = {mLauncherUnit->X(), mLauncherUnit->Y()};
-      along();
-      break;
-    case MT::Straight:
-    case MT::AOE:
-    case MT::Yoyo:
-    case MT::MorePointLocus:
-    case MT::Rebound:
-      along();
-      break;
-    default:  // Immovability and the rest stay where they were made
-      break;
-  }
+  PlaceStart(r, true);
   setPos(mStartPos.x, mStartPos.y, t.MType == MT::Immovability ? 0.0f : LaunchHeightZ());
 }
 

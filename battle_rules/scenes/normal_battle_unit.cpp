@@ -232,58 +232,6 @@ bool NormalBattleUnit::moveBlink(const BlinkMove& blink, const CommonLang::Vecto
 
 // ---- Skills ----
 
-void NormalBattleUnit::InitSkillStatus(const std::vector<Ref<SkillState>>& states) {
-  // The big skill and the expand list survive a rebuild; kept for result
-  // parity.
-  normalSkill = nullptr;
-  skillDic.Clear();
-  smallSkillList.clear();
-  passiveSkillList.clear();
-  skillQueue.clear();
-  for (const Ref<SkillState>& state : states) {
-    if (state == nullptr || !IsActiveSkill(*state)) continue;
-    const int32_t id = state->ID();
-    Ref<HalvoSkill> skill = skillDic.Get(id);
-    if (skill == nullptr) {
-      skill = New<NormalBattleSkill>();
-      skill->Init(state, GetSkillLevel(id));
-      skillDic.Put(id, skill);
-    }
-    if (isMakeAvatar) skillQueue.push_back(skill);
-    const HalvoSkillType type = skill->Prop != nullptr ? skill->Prop->SkillType : HalvoSkillType::NormalSkill;
-    switch (type) {
-      case HalvoSkillType::PassiveSkill:
-        passiveSkillList.push_back(skill);
-        break;
-      case HalvoSkillType::NormalSkill:
-        normalSkill = skill;
-        smallSkillList.push_back(skill);
-        break;
-      case HalvoSkillType::SmallSkill:
-        smallSkillList.push_back(skill);
-        break;
-      case HalvoSkillType::BigSkill:
-        conSkill = skill;
-        break;
-      case HalvoSkillType::ExpandSkill:
-        expandSkillList.push_back(skill);
-        break;
-      default:
-        DebugLog::ErrorFormat("{0} InitSkillStatus error {1}", id, static_cast<int32_t>(type));
-        break;
-    }
-  }
-  if (isMakeAvatar) return;
-  Ref<CommonLang::List<int32_t>> order =
-      Prop != nullptr && Prop->SkillQueue != nullptr ? Prop->SkillQueue : New<CommonLang::List<int32_t>>();
-  if (order->Count() == 0) {
-    for (const Ref<HalvoSkill>& s : smallSkillList) order->Add(s->TemplateID());
-  }
-  for (int32_t i = 0; i < order->Count(); ++i) {
-    const int32_t id = (*order)[i];
-    Ref<HalvoSkill> skill = skillDic.Get(id);
-    if (skill != nullptr && GetSkillLevel(id) >= 1) skillQueue.push_back(skill);
-  }
-}
+Ref<HalvoSkill> NormalBattleUnit::NewSkill() const { return New<NormalBattleSkill>(); }
 
 }  // namespace HalvoCommon

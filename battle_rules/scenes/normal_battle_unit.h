@@ -62,7 +62,8 @@ class NormalBattleUnit : public HalvoUnit {
                          CommonAI::Zone::Instance::InstanceZoneObject& obj) override;
   void onObjectLeaveView(CommonAI::Zone::Instance::ViewTrigger& src,
                          CommonAI::Zone::Instance::InstanceZoneObject& obj) override;
-  void InitSkillStatus(const std::vector<CommonLang::Ref<SkillState>>& states) override;
+  // The game unit's skill tables, of formation battle skills.
+  CommonLang::Ref<HalvoSkill> NewSkill() const override;
 
   // Test and script access to the avatar switch.
   bool IsMakeAvatar() const noexcept { return isMakeAvatar; }

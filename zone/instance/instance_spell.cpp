@@ -255,7 +255,6 @@ Ref<SyncSpellInfo> InstanceSpell::GenSyncSpellInfo(bool) {
 
 void InstanceSpell::onAdded() {
   if (mInfo == nullptr) return;
-  const SpellTemplate& t = *mInfo;
   if (mTarget == nullptr) setTarget(GetTarget());
   mSyncInfo->ObjectID = ID();
   mLaunchDirection = Direction();
@@ -264,10 +263,18 @@ void InstanceSpell::onAdded() {
     auto* su = dynamic_cast<InstanceUnit*>(mSender);
     if (su != nullptr && su->Info() != nullptr) r = su->Info()->LaunchSpellRadius;
   }
+  PlaceStart(r, false);
+  setPos(mStartPos.x, mStartPos.y, LaunchHeightZ());
+}
+
+void InstanceSpell::PlaceStart(float r, bool immovableStays) {
+  const SpellTemplate& t = *mInfo;
   mStartPos = {X(), Y()};
   auto along = [&] { MathVector::movePolar(mStartPos, mLaunchDirection, r); };
   switch (t.MType) {
     case MT::Immovability:
+      if (!immovableStays) along();
+      break;
     case MT::Straight:
     case MT::AOE:
     case MT::Yoyo:
@@ -319,7 +326,6 @@ void InstanceSpell::onAdded() {
     default:
       break;
   }
-  setPos(mStartPos.x, mStartPos.y, LaunchHeightZ());
 }
 
 // ---- One tick ----

@@ -187,6 +187,10 @@ class InstanceSpell : public InstanceZoneObject {
   void onUpdate() override;
   void onAdded() override;
   void onRemoved() override;
+  // The start position by motion type, `r` from where the spell was made
+  // (an immovable spell stays there when `immovableStays`); the target is
+  // taken or sought as the motion type asks. The caller sets the height.
+  void PlaceStart(float r, bool immovableStays);
 
   CommonLang::Ref<SpellTemplate> mInfo;
   CommonLang::Ref<LaunchSpell> mLaunchData;
