@@ -15,6 +15,7 @@
 
 #include "app/battle/builtin_scripts.h"
 #include "app/battle/formation_file.h"
+#include "app/tests/support/game_factory.h"
 #include "base/binding/type_registry.h"
 #include "base/lang/exceptions.h"
 #include "battle_rules/battle_rules_types.h"
@@ -71,18 +72,8 @@ class BattleFixtureTest : public ::testing::Test {
  protected:
   // The game's factory while these tests run; the other tests of this
   // program expect the engine's own.
-  static void SetUpTestSuite() {
-    auto& registry = CommonLang::TypeRegistry::Global();
-    CommonLang::RegisterCommonLangTypes(registry);
-    CommonAI::RegisterZoneTypes(registry);
-    HalvoCommon::RegisterBattleRulesTypes(registry);
-    TemplateManager::setFactory(
-        CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoCommon::HalvoZoneFactory>());
-  }
-  static void TearDownTestSuite() {
-    using namespace CommonAI::Zone::Instance;
-    TemplateManager::setFactory(InstanceZoneFactory::Create<SimpleInstanceZoneFactory>());
-  }
+  static void SetUpTestSuite() { tolvane::testing::InstallGameFactory(); }
+  static void TearDownTestSuite() { tolvane::testing::RestoreEngineFactory(); }
 
   // Loads the root in one form; restores the loader's setting afterwards.
   static std::unique_ptr<EditorTemplates> LoadRoot(bool binary) {

@@ -14,10 +14,8 @@
 #include <vector>
 
 #include "app/cli/battle_run.h"
+#include "app/tests/support/game_factory.h"
 #include "base/lang/console.h"
-#include "zone/data/template_manager.h"
-#include "zone/instance/instance_zone_factory.h"
-#include "zone/instance/simple_instance_zone_factory.h"
 
 namespace tolvane {
 namespace {
@@ -39,8 +37,7 @@ class BattleRunTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     data.reset();
-    using namespace CommonAI::Zone::Instance;
-    CommonAI::Zone::TemplateManager::setFactory(InstanceZoneFactory::Create<SimpleInstanceZoneFactory>());
+    testing::RestoreEngineFactory();
     CommonLang::Console::SetSink(nullptr);
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/battle/builtin_scripts.h"
+#include "app/tests/support/game_factory.h"
 #include "base/binding/type_registry.h"
 #include "battle_rules/battle_rules_types.h"
 #include "battle_rules/rules/game_formula.h"
@@ -42,18 +43,8 @@ const std::filesystem::path kScripts = std::filesystem::path(TOLVANE_TESTDATA) /
 
 class BuiltinScriptsPlayTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    auto& registry = CommonLang::TypeRegistry::Global();
-    CommonLang::RegisterCommonLangTypes(registry);
-    CommonAI::RegisterZoneTypes(registry);
-    HalvoCommon::RegisterBattleRulesTypes(registry);
-    CommonAI::Zone::TemplateManager::setFactory(
-        CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoCommon::HalvoZoneFactory>());
-  }
-  static void TearDownTestSuite() {
-    using namespace CommonAI::Zone::Instance;
-    CommonAI::Zone::TemplateManager::setFactory(InstanceZoneFactory::Create<SimpleInstanceZoneFactory>());
-  }
+  static void SetUpTestSuite() { tolvane::testing::InstallGameFactory(); }
+  static void TearDownTestSuite() { tolvane::testing::RestoreEngineFactory(); }
 
   void SetUp() override {
     HalvoCommon::GameFormula formula;
