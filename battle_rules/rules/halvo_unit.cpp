@@ -1,9 +1,13 @@
 #include "battle_rules/rules/halvo_unit.h"
 
+#include <cstdint>
+#include <cmath>
 #include <exception>
 #include <string>
 
 #include "base/binding/type_builder.h"
+#include "base/lang/exceptions.h"
+#include "base/lang/numeric.h"
 #include "base/math/c_math.h"
 #include "battle_rules/rules/halvo_base_hate_system.h"
 #include "battle_rules/rules/halvo_hate_system.h"
@@ -44,7 +48,27 @@ CL_TYPE(HalvoUnit, "HalvoCommon.HalvoUnit", CommonAI::Zone::Instance::InstanceUn
   // skills
   t.Method("InitSkill", &U::InitSkill);
   t.Method("GetSkillLvByID", &U::GetSkillLvByID);
-  t.Method("GetSkillLevel", static_cast<int32_t (U::*)(int32_t) const>(&U::GetSkillLevel));
+  // One name for both forms: a whole number is a skill id, a native object
+  // an attack source.
+  t.MethodFn("GetSkillLevel", [](const U& u, CommonLang::Dyn key) -> int32_t {
+    using CommonLang::PrimitiveId;
+    if (key.IsPrimitive() && key.Primitive() != PrimitiveId::Bool) {
+      double v = 0;
+      if (key.Primitive() == PrimitiveId::Float32 || key.Primitive() == PrimitiveId::Float64) {
+        v = key.Double();
+      } else if (key.Primitive() == PrimitiveId::UInt64) {
+        v = static_cast<double>(key.Unsigned());
+      } else {
+        v = static_cast<double>(key.Signed());
+      }
+      if (!(v == std::trunc(v) && v >= INT32_MIN && v <= INT32_MAX))
+        throw CommonLang::ArgumentOutOfRangeException("skillID", "not a skill id: " + key.ToString().str());
+      return u.GetSkillLevel(CommonLang::TruncToS32(v));
+    }
+    if (const auto source = std::dynamic_pointer_cast<CommonAI::Zone::Formula::AttackSource>(key.ObjectRef()))
+      return u.GetSkillLevel(*source);
+    throw CommonLang::ArgumentException("GetSkillLevel takes a skill id or an attack source", "source");
+  });
   t.Method("IsNormalSkill", &U::IsNormalSkill);
   t.Method("IsPreCD", &U::IsPreCD);
   t.Method("ClearSkillCDAndReadyLaunch", &U::ClearSkillCDAndReadyLaunch);

@@ -11,7 +11,9 @@
 #include "battle_rules/scenes/battle_station.h"
 #include "battle_rules/scenes/formation.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
+#include "battle_rules/scenes/halvo_scene_buff.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
+#include "battle_rules/scenes/scene_border.h"
 #include "zone/data/unit_info.h"
 #include "zone/formula/i_formula.h"
 #include "zone/units/instance_unit.h"
@@ -46,6 +48,8 @@ CL_TYPE(HalvoBaseScene, "HalvoCommon.HalvoBaseScene", CommonAI::Zone::ZoneEditor
   t.PropertyFn<Ref<CommonLang::List<Ref<InstanceUnit>>>>("AllNeutralityUnits",
                                                          [](const S& s) { return s.AllNeutralityUnits(); });
   t.Method("IsInGuard", &S::IsInGuard);
+  t.PropertyFn<Ref<SceneBorder>>("SceneBorder", [](const S& s) { return RefIfHeld(s.GetSceneBorder()); });
+  t.MethodFn("GetSceneBorder", [](const S& s) { return RefIfHeld(s.GetSceneBorder()); });
 
   // formations in
   t.Method("InitFirstFormations", &S::InitFirstFormations);
@@ -128,6 +132,15 @@ CL_TYPE(HalvoBaseScene, "HalvoCommon.HalvoBaseScene", CommonAI::Zone::ZoneEditor
   t.Method("GetEnterFormateIndexForce", &S::GetEnterFormateIndexForce);
   t.Method("GetEnterFormatePosition", &S::GetEnterFormatePosition);
   t.Method("GetFormationPositionByForce", &S::GetFormationPositionByForce);
+  // A new position in place of the one filled in; the station's force is
+  // GetEnterFormateIndexForce's answer.
+  t.MethodFn("GetFormatePosition", [](S& s, CommonAI::Zone::UnitInfo::UnitType unitType, int32_t enterIndex,
+                                      uint8_t unitForce) -> Ref<Vector2> {
+    auto pos = CommonLang::New<Vector2>();
+    uint8_t force = unitForce;
+    s.GetFormatePosition(unitType, enterIndex, *pos, unitForce, force);
+    return pos;
+  });
   t.Method("GetPetPosition", &S::GetPetPosition);
   t.Method("GetTriggerPosition", &S::GetTriggerPosition);
   t.Method("GetStationCount", &S::GetStationCount);
@@ -143,6 +156,7 @@ CL_TYPE(HalvoBaseScene, "HalvoCommon.HalvoBaseScene", CommonAI::Zone::ZoneEditor
   // scene buffs
   t.Method("AppendSceneBuff", &S::AppendSceneBuff);
   t.Method("RemoveSceneBuff", &S::RemoveSceneBuff);
+  t.MethodFn("GetSceneBuff", [](const S& s, int32_t templateId) { return RefIfHeld(s.GetSceneBuff(templateId)); });
 
   // random draws (the zone's source)
   t.Method("RandomRange", &S::RandomRange);

@@ -8,6 +8,26 @@ namespace HalvoCommon {
 
 using CommonLang::Ref;
 
+// What a scene or buff script reaches: the values, the limit tests and the
+// events (scripts start a buff with OnBegin). Pooling and the script file
+// stay native.
+CL_TYPE(HalvoSceneBuff, "HalvoCommon.HalvoSceneBuff") {
+  using B = HalvoSceneBuff;
+  using CommonAI::Zone::Instance::InstanceUnit;
+  CL_FIELDS(t, EffectValue, LimitValue);
+  t.PropertyFn<Ref<HalvoBaseScene>>("HalvoScene", [](const B& b) { return CommonLang::RefIfHeld(b.HalvoScene()); });
+  t.Property("TemplateID", &B::TemplateID);
+  t.Method("UsedLimit", &B::UsedLimit);
+  t.Method("IsLimit", &B::IsLimit);
+  t.Method("OnBegin", &B::OnBegin);
+  t.MethodFn("OnUnitAlive", [](B& b, Ref<InstanceUnit> unit) {
+    if (unit != nullptr) b.OnUnitAlive(*unit);
+  });
+  t.MethodFn("OnUnitDead", [](B& b, Ref<InstanceUnit> unit) {
+    if (unit != nullptr) b.OnUnitDead(*unit);
+  });
+}
+
 namespace {
 
 IdleQueue<HalvoSceneBuff>& Pool() {

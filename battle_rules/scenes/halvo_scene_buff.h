@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "base/binding/type_builder.h"
 #include "base/lang/object.h"
 #include "battle_rules/scenes/i_lua_state.h"
 
@@ -24,6 +25,7 @@ namespace HalvoCommon {
 class HalvoBaseScene;
 
 class HalvoSceneBuff : public CommonLang::Object {
+  CL_REFLECT(HalvoSceneBuff)
  public:
   HalvoSceneBuff() = default;
 

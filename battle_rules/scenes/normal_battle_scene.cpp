@@ -30,11 +30,20 @@ using CommonLang::Ref;
 using CommonLang::Vector::Vector2;
 namespace Zone = CommonAI::Zone;
 
+// The stage changes (ChangeToFormate, ChangeToGotoNext) stay with the
+// scene's own flow, as the base's do.
 CL_TYPE(NormalBattleScene, "HalvoCommon.NormalBattleScene", HalvoBaseScene) {
   using S = NormalBattleScene;
   t.Method("AppendHomeReliefFormation", &S::AppendHomeReliefFormation);
   t.Method("AppendVisitReliefFormation", &S::AppendVisitReliefFormation);
   t.Method("ToPosition", &S::ToPosition);
+  t.Property("ScaleConfig", &S::ScaleConfig);
+  t.Property("WaitTime", &S::WaitTime);
+  t.Property("PassMS", &S::PassMS);
+  t.Method("CheckSceneBounds", &S::CheckSceneBounds);
+  t.Method("KillAllSummonUnit", &S::KillAllSummonUnit);
+  t.Method("FreshFeatureOver", &S::FreshFeatureOver);
+  t.MethodFn("IsIntoNext", [](S& s, Ref<HalvoUnit> unit) { return unit != nullptr && s.IsIntoNext(*unit); });
 }
 
 namespace {

@@ -10,6 +10,27 @@ namespace HalvoCommon {
 
 using CommonLang::Ref;
 
+// Scripts read the limits and run the inside tests; the centre and the
+// side points can be changed in place but never dropped. Laying the border
+// out stays with the scene's station setters.
+CL_TYPE(SceneBorder, "HalvoCommon.SceneBorder") {
+  using B = SceneBorder;
+  using Vector2 = B::Vector2;
+  CL_FIELDS(t, x_lt, y_lt, x_rt, y_rt, x_rb, y_rb, x_lb, y_lb, colLT, rowLT, colRT, rowRT, colRB,
+            rowRB, colLB, rowLB, borderEffectLTCol, borderEffectLTRow, borderEffectRTCol,
+            borderEffectRTRow, borderEffectRBCol, borderEffectRBRow, borderEffectLBCol,
+            borderEffectLBRow);
+  CL_FIELDS(t, tempX, tempY);
+  t.PropertyFn<Ref<HalvoBaseScene>>("scene", [](const B& b) { return CommonLang::RefIfHeld(b.scene); });
+  t.PropertyFn<Ref<Vector2>>("sceneCenterPos", [](const B& b) { return b.sceneCenterPos; });
+  t.PropertyFn<Ref<CommonLang::List<Ref<Vector2>>>>("sidePoints", [](const B& b) { return b.sidePoints; });
+  t.Method("IsInside", &B::IsInside);
+  t.Method("CheckLeft", &B::CheckLeft);
+  t.Method("CheckRight", &B::CheckRight);
+  t.Method("CheckTop", &B::CheckTop);
+  t.Method("CheckBottom", &B::CheckBottom);
+}
+
 namespace {
 
 IdleQueue<SceneBorder>& Pool() {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/binding/type_builder.h"
 #include "base/lang/list.h"
 #include "base/lang/object.h"
 #include "base/math/vector2.h"
@@ -21,6 +22,7 @@ namespace HalvoCommon {
 class HalvoBaseScene;
 
 class SceneBorder : public CommonLang::Object {
+  CL_REFLECT(SceneBorder)
  public:
   using Vector2 = CommonLang::Vector::Vector2;
   // A cell's scene x or y.

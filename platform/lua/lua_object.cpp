@@ -191,6 +191,9 @@ bool IndexSequence(lua_State* L, bool write) {
     return true;
   }
   if (slot < 0) RaiseError(L, "index out of range for '" + type.FullName() + "'");
+  // Native code walks its lists without expecting holes.
+  if (lua_isnil(L, 3) && !seq.element->IsString())
+    RaiseError(L, "cannot set an element of '" + type.FullName() + "' to nil");
   seq.Set(*obj, slot, CheckValue(L, 3, *seq.element, "[]", 1));
   return true;
 }

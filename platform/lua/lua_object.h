@@ -17,8 +17,8 @@
 //
 // Lists and one-dimensional arrays are sequences as tables are: `#list`
 // and `list.Count` give the element count, `list[i]` (i from 1 to #list)
-// reads an element (nil past the end) and `list[i] = v` replaces one, so
-// ipairs walks them.
+// reads an element (nil past the end) and `list[i] = v` replaces one (v
+// never nil, but for a list of strings), so ipairs walks them.
 
 #include <exception>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,92 @@ int OrderedPairs(lua_State* L) {
   return 3;
 }
 
+// --- Stable sort ---
+
+// Lua's own table.sort picks a clock-seeded pivot for large arrays, so equal
+// elements could land differently from run to run. This one is a merge sort:
+// the same input gives the same order, and equal elements keep theirs.
+
+// The default order: a < b, metamethods included.
+int DefaultLess(lua_State* L) {
+  lua_pushboolean(L, lua_compare(L, 1, 2, LUA_OPLT));
+  return 1;
+}
+
+struct SortRun {
+  lua_State* L;
+  int values;  // stack index of the table holding the elements, 1..n
+  int order;   // stack index of the order function
+  std::vector<lua_Integer> slots;
+  std::vector<lua_Integer> buffer;
+
+  // order(values[a], values[b]) in a protected call; a failure goes on
+  // as the order function's own error.
+  bool Less(lua_Integer a, lua_Integer b) {
+    lua_pushvalue(L, order);
+    lua_rawgeti(L, values, a);
+    lua_rawgeti(L, values, b);
+    if (lua_pcall(L, 2, 1, 0) != LUA_OK) lua_error(L);
+    const bool less = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return less;
+  }
+
+  // Sorts slots[lo, hi).
+  void Sort(size_t lo, size_t hi) {
+    if (hi - lo < 2) return;
+    const size_t mid = lo + (hi - lo) / 2;
+    Sort(lo, mid);
+    Sort(mid, hi);
+    if (!Less(slots[mid], slots[mid - 1])) return;  // already in order
+    buffer.assign(slots.begin() + static_cast<ptrdiff_t>(lo), slots.begin() + static_cast<ptrdiff_t>(mid));
+    size_t left = 0;
+    size_t right = mid;
+    size_t out = lo;
+    while (left < buffer.size() && right < hi) {
+      // The right one goes first only when strictly less: ties keep their order.
+      if (Less(slots[right], buffer[left])) {
+        slots[out++] = slots[right++];
+      } else {
+        slots[out++] = buffer[left++];
+      }
+    }
+    while (left < buffer.size()) slots[out++] = buffer[left++];
+  }
+};
+
+// table.sort(t [, comp])
+int StableSort(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  const lua_Integer n = luaL_len(L, 1);
+  if (n < 2) return 0;
+  luaL_argcheck(L, n < INT32_MAX, 1, "array too big");
+  if (!lua_isnoneornil(L, 2)) luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_settop(L, 2);
+  if (lua_isnil(L, 2)) {
+    lua_pushcfunction(L, DefaultLess);
+    lua_replace(L, 2);
+  }
+  luaL_checkstack(L, 8, "table.sort");
+  // The slot lists first: running out of memory there is a plain error.
+  return NativeGuard(L, [L, n]() -> int {
+    SortRun run{L, 3, 2, std::vector<lua_Integer>(static_cast<size_t>(n)), {}};
+    run.buffer.reserve(static_cast<size_t>(n / 2 + 1));
+    lua_createtable(L, static_cast<int>(n), 0);  // 3: the elements as they were
+    for (lua_Integer i = 1; i <= n; ++i) {
+      run.slots[static_cast<size_t>(i - 1)] = i;
+      lua_geti(L, 1, i);
+      lua_rawseti(L, 3, i);
+    }
+    run.Sort(0, run.slots.size());
+    for (lua_Integer i = 1; i <= n; ++i) {
+      lua_rawgeti(L, 3, run.slots[static_cast<size_t>(i - 1)]);
+      lua_seti(L, 1, i);
+    }
+    return 0;
+  });
+}
+
 [[noreturn]] int Panic(lua_State* L) {
   const char* message = lua_tostring(L, -1);
   throw LuaError(message != nullptr ? message : "unprotected error in a script state");
@@ -223,6 +310,10 @@ int OrderedPairs(lua_State* L) {
 // functions and the libraries scripts use.
 int BuildSandbox(lua_State* L) {
   luaL_openlibs(L);
+  lua_getglobal(L, LUA_TABLIBNAME);
+  lua_pushcfunction(L, StableSort);
+  lua_setfield(L, -2, "sort");
+  lua_pop(L, 1);
   lua_newtable(L);
   for (const char* name : kBaseFunctions) {
     lua_getglobal(L, name);

@@ -16,7 +16,10 @@
 // of the run: 1..n of the array part first, then the other keys sorted,
 // numbers ascending, then strings bytewise, then false before true; a key
 // of another type is an error. `next`, whose order follows the hashing,
-// is not offered.
+// is not offered. `table.sort(t [, comp])` is a stable merge sort: one
+// order for one input whatever the array size, equal elements in their
+// input order; an error of the order function (or of comparing with `<`)
+// is the sort's error.
 //
 // A LuaRef remembers the state and its generation: once the state is
 // closed, using the reference throws LuaError instead of touching freed

@@ -314,5 +314,30 @@ TEST_F(BattleScriptMembersTest, HitScriptsReachTheAttackSourceAndTheAdaptedMembe
   EXPECT_EQ(V(self).luaSkillEventList[0]->Type(), HalvoCommon::ZidLuaSkillEventType::OnDead);
 }
 
+TEST_F(BattleScriptMembersTest, GetSkillLevelTakesASkillIdOrAnAttackSource) {
+  HalvoCommon::HalvoSkill* skill = self->GetSkill(kSkill);
+  ASSERT_NE(skill, nullptr);
+  auto source = New<CommonAI::Zone::Formula::AttackSource>();
+  source->FromSkill = skill->Template;
+  auto noSkill = New<CommonAI::Zone::Formula::AttackSource>();
+  const struct {
+    const char* body;
+    LuaValue expected;
+  } cases[] = {
+      {"return a:GetSkillLevel(30101)", int64_t{3}},
+      {"return a:GetSkillLevel(30101.0)", int64_t{3}},
+      {"return a:GetSkillLevel(99)", int64_t{0}},
+      {"return a:GetSkillLevel(b)", int64_t{3}},
+      {"return a:GetSkillLevel(c)", int64_t{0}},
+      {"return a:GetSkillLevel(1.5)", Str("error: ArgumentOutOfRangeException: not a skill id: 1.5")},
+      {"return a:GetSkillLevel(2^40)", Str("error: ArgumentOutOfRangeException: not a skill id: 1099511627776")},
+      {"return a:GetSkillLevel(true)", Str("error: ArgumentException: GetSkillLevel takes a skill id or an attack source")},
+      {"return a:GetSkillLevel('30101')", Str("error: ArgumentException: GetSkillLevel takes a skill id or an attack source")},
+      {"return a:GetSkillLevel(nil)", Str("error: ArgumentException: GetSkillLevel takes a skill id or an attack source")},
+      {"return a:GetSkillLevel(a)", Str("error: ArgumentException: GetSkillLevel takes a skill id or an attack source")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunWith({self, source.get(), noSkill.get()}, c.body), c.expected) << c.body;
+}
+
 }  // namespace
 }  // namespace Platform::Lua

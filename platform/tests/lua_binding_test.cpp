@@ -203,6 +203,7 @@ TEST(LuaBindingTest, NativeListsAreSequences) {
       {"p.UnitList[1] = p.UnitList[2]; return p.UnitList[1] == p.UnitList[2]", true},
       {"p.UnitList[3] = p.UnitList[1]", Str("error: index out of range for 'CommonLang.List`1[HalvoCommon.HalvoUnitView]'")},
       {"p.UnitList[1] = 5", Str("error: bad argument #1 to '[]' (HalvoCommon.HalvoUnitView expected, got number)")},
+      {"p.UnitList[2] = nil", Str("error: cannot set an element of 'CommonLang.List`1[HalvoCommon.HalvoUnitView]' to nil")},
       {"return #p", Str("error: 'HalvoCommon.Formation' has no length")},
       {"return p[1]", Str("error: native objects have only named members (lists and arrays also 1..#)")},
   };

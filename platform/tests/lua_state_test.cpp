@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -274,6 +275,97 @@ TEST(LuaStateTest, PairsVisitsKeysInOneOrderWhateverTheInsertionOrder) {
     EXPECT_NE(e.Message().find("a key of type table has no fixed visiting order"), std::string::npos)
         << e.Message();
   }
+}
+
+TEST(LuaStateTest, TableSortIsStableAndGivesOneOrderInEveryState) {
+  // 500 records with ten keys: far past the size where an unstable sort
+  // would pick its pivot from the clock.
+  const std::string text =
+      "local function Records()\n"
+      "  local t = {}\n"
+      "  for i = 1, 500 do t[i] = {key = (i * 7919) % 10, id = i} end\n"
+      "  return t\n"
+      "end\n"
+      "function ByKey()\n"
+      "  local t = Records()\n"
+      "  table.sort(t, function(a, b) return a.key < b.key end)\n"
+      "  local out = {}\n"
+      "  for i, r in ipairs(t) do out[i] = r.key .. ':' .. r.id end\n"
+      "  return table.concat(out, ' ')\n"
+      "end\n"
+      "function Numbers()\n"
+      "  local t = {}\n"
+      "  for i = 1, 300 do t[i] = (i * 37) % 50 - 25 + (i % 3) * 0.5 end\n"
+      "  table.sort(t)\n"
+      "  for i = 2, #t do if t[i] < t[i - 1] then return 'unsorted at ' .. i end end\n"
+      "  return #t\n"
+      "end\n";
+  std::vector<std::pair<int, int>> records;
+  for (int i = 1; i <= 500; ++i) records.emplace_back((i * 7919) % 10, i);
+  std::stable_sort(records.begin(), records.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string expected;
+  for (const auto& [key, id] : records) {
+    if (!expected.empty()) expected += ' ';
+    expected += std::to_string(key) + ":" + std::to_string(id);
+  }
+  for (int run = 0; run < 2; ++run) {
+    auto state = MakeState({{"Test/1.lua", text}});
+    auto file = state->Load("Test/1");
+    EXPECT_EQ(file->GetFunction("ByKey")->Call({}), LuaValue(CommonLang::Str(expected))) << run;
+    EXPECT_EQ(file->GetFunction("Numbers")->Call({}), LuaValue(int64_t{300})) << run;
+  }
+}
+
+TEST(LuaStateTest, TableSortFailuresAreScriptErrors) {
+  auto state = MakeState({{"Test/1.lua",
+                           "function Run(what)\n"
+                           "  local t = {5, 3, 4, 1, 2}\n"
+                           "  if what == 'empty' then t = {} elseif what == 'one' then t = {7} end\n"
+                           "  local fail = function() error('bad order') end\n"
+                           "  if what == 'plain' then table.sort(t)\n"
+                           "  elseif what == 'throws' then table.sort(t, fail)\n"
+                           "  elseif what == 'empty' or what == 'one' then table.sort(t, fail); return #t\n"
+                           "  elseif what == 'spins' then table.sort(t, function() while true do end end)\n"
+                           "  elseif what == 'mixed' then table.sort({1, 'a', 2})\n"
+                           "  elseif what == 'tables' then table.sort({{}, {}})\n"
+                           "  elseif what == 'notable' then table.sort(5)\n"
+                           "  elseif what == 'nofunction' then table.sort(t, 5)\n"
+                           "  elseif what == 'caught' then\n"
+                           "    local ok, e = pcall(table.sort, t, function() error({code = 7}) end)\n"
+                           "    return e.code\n"
+                           "  end\n"
+                           "  return table.concat(t, ',')\n"
+                           "end\n"}});
+  state->State().SetStepLimit(100'000);
+  auto run = state->Load("Test/1")->GetFunction("Run");
+  EXPECT_EQ(run->Call({CommonLang::Str("plain")}), LuaValue(CommonLang::Str("1,2,3,4,5")));
+  // An order function that is never needed is never called.
+  EXPECT_EQ(run->Call({CommonLang::Str("empty")}), LuaValue(int64_t{0}));
+  EXPECT_EQ(run->Call({CommonLang::Str("one")}), LuaValue(int64_t{1}));
+  // The script's own error value reaches its pcall unchanged.
+  EXPECT_EQ(run->Call({CommonLang::Str("caught")}), LuaValue(int64_t{7}));
+  const struct {
+    const char* what;
+    const char* message;
+  } cases[] = {
+      {"throws", "Test/1.lua:4: bad order"},
+      {"spins", "script step limit reached"},
+      {"mixed", "attempt to compare"},
+      {"tables", "attempt to compare two table values"},
+      {"notable", "bad argument #1 to 'sort' (table expected, got number)"},
+      {"nofunction", "bad argument #2 to 'sort' (function expected, got number)"},
+  };
+  for (const auto& c : cases) {
+    try {
+      run->Call({CommonLang::Str(c.what)});
+      ADD_FAILURE() << c.what << " sorted";
+    } catch (const LuaError& e) {
+      EXPECT_NE(e.Message().find(c.message), std::string::npos) << c.what << " -> " << e.Message();
+    }
+  }
+  // The state carries on.
+  EXPECT_EQ(run->Call({CommonLang::Str("plain")}), LuaValue(CommonLang::Str("1,2,3,4,5")));
 }
 
 }  // namespace
