@@ -18,6 +18,7 @@
 #include "battle_rules/rules/halvo_skill_prop.h"
 #include "battle_rules/rules/halvo_sync_unit_info.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
+#include "battle_rules/rules/script_skill_level.h"
 #include "base/time/time_pools.h"
 #include "battle_rules/scenes/debug_log.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
@@ -50,25 +51,8 @@ CL_TYPE(HalvoUnit, "HalvoCommon.HalvoUnit", CommonAI::Zone::Instance::InstanceUn
   t.Method("GetSkillLvByID", &U::GetSkillLvByID);
   // One name for both forms: a whole number is a skill id, a native object
   // an attack source.
-  t.MethodFn("GetSkillLevel", [](const U& u, CommonLang::Dyn key) -> int32_t {
-    using CommonLang::PrimitiveId;
-    if (key.IsPrimitive() && key.Primitive() != PrimitiveId::Bool) {
-      double v = 0;
-      if (key.Primitive() == PrimitiveId::Float32 || key.Primitive() == PrimitiveId::Float64) {
-        v = key.Double();
-      } else if (key.Primitive() == PrimitiveId::UInt64) {
-        v = static_cast<double>(key.Unsigned());
-      } else {
-        v = static_cast<double>(key.Signed());
-      }
-      if (!(v == std::trunc(v) && v >= INT32_MIN && v <= INT32_MAX))
-        throw CommonLang::ArgumentOutOfRangeException("skillID", "not a skill id: " + key.ToString().str());
-      return u.GetSkillLevel(CommonLang::TruncToS32(v));
-    }
-    if (const auto source = std::dynamic_pointer_cast<CommonAI::Zone::Formula::AttackSource>(key.ObjectRef()))
-      return u.GetSkillLevel(*source);
-    throw CommonLang::ArgumentException("GetSkillLevel takes a skill id or an attack source", "source");
-  });
+  t.MethodFn("GetSkillLevel",
+             [](const U& u, CommonLang::Dyn key) -> int32_t { return ScriptSkillLevel(u, key); });
   t.Method("IsNormalSkill", &U::IsNormalSkill);
   t.Method("IsPreCD", &U::IsPreCD);
   t.Method("ClearSkillCDAndReadyLaunch", &U::ClearSkillCDAndReadyLaunch);

@@ -1,3 +1,4 @@
+#include "battle_rules/rules/script_skill_level.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
 
 #include <string>
@@ -102,7 +103,10 @@ CL_TYPE(HalvoUnitVirtual, "HalvoCommon.HalvoUnitVirtual") {
   t.Method("GetAllinceUnits", &V::GetAllinceUnits);
   t.Method("GetOurUnits", &V::GetOurUnits);
   t.Method("GetEnemyUnits", &V::GetEnemyUnits);
-  t.Method("GetSkillLevel", static_cast<int32_t (V::*)(int32_t) const>(&V::GetSkillLevel));
+  // One name for both forms: a whole number is a skill id, a native object
+  // an attack source.
+  t.MethodFn("GetSkillLevel",
+             [](const V& u, CommonLang::Dyn key) -> int32_t { return ScriptSkillLevel(u, key); });
   t.Method("RandomRange", &V::RandomRange);
   t.Method("RandomNextInt", &V::RandomNextInt);
   t.Method("SendEvent", &V::SendEvent);

@@ -337,6 +337,9 @@ TEST_F(BattleScriptMembersTest, GetSkillLevelTakesASkillIdOrAnAttackSource) {
       {"return a:GetSkillLevel(a)", Str("error: ArgumentException: GetSkillLevel takes a skill id or an attack source")},
   };
   for (const auto& c : cases) EXPECT_EQ(RunWith({self, source.get(), noSkill.get()}, c.body), c.expected) << c.body;
+  // The virtual unit takes the same two forms.
+  for (const auto& c : cases)
+    EXPECT_EQ(RunWith({&V(self), source.get(), noSkill.get()}, c.body), c.expected) << "virtual unit: " << c.body;
 }
 
 }  // namespace
