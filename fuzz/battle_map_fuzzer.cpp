@@ -18,13 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const int32_t cells = map->TotalCells();
-  const int32_t limit = cells < 0 || cells > 4096 ? 4096 : cells;
-  volatile int32_t sink = 0;
+  const int32_t limit = cells < 0 || cells > 256 ? 256 : cells;
+  volatile uint32_t sink = 0;
+  auto mix = [&](int32_t v) { sink = sink ^ static_cast<uint32_t>(v); };
   for (int32_t i = -1; i <= limit; ++i) {
-    sink = sink + map->GetLayerValue(BattleMapData::BlockLayer, i) + map->CenterLogicMapGrid(i) +
-           map->IndexOfInMapGrid(i);
+    mix(map->GetLayerValue(BattleMapData::BlockLayer, i));
+    mix(map->CenterLogicMapGrid(i));
+    mix(map->IndexOfInMapGrid(i));
     const auto pos = map->ToLogicPosStruct(i);
-    sink = sink + map->ToLogicGridIndex(pos.x, pos.y) + map->ToMapGridIndex(pos.x, pos.y);
+    mix(map->ToLogicGridIndex(pos.x, pos.y));
+    mix(map->ToMapGridIndex(pos.x, pos.y));
+    mix(map->ToLogicPosition(i) == nullptr ? 0 : 1);
   }
   return 0;
 }

@@ -112,7 +112,8 @@ Ref<BattleMapData> BattleMapData::Create(CommonLang::MemoryStream& stream) {
       const int32_t length = headReader.S32();
       const int64_t left = stream.Length() - stream.Position();
       // A block longer than the bytes that follow is truncated.
-      if (length >= 0 && length <= left) {
+      // An empty block cannot hold the header.
+      if (length > 0 && length <= left) {
         std::vector<uint8_t> block(static_cast<size_t>(length));
         if (stream.Read(block) == length) map = DecodeBlock(block);
       }
