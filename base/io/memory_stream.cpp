@@ -59,6 +59,7 @@ int32_t MemoryStream::Read(std::span<uint8_t> buffer) {
   CheckOpen();
   if (mPosition >= mLength) return 0;
   const size_t n = std::min(buffer.size(), mLength - mPosition);
+  if (n == 0) return 0;  // an empty span may have no storage at all
   std::memcpy(buffer.data(), mBuffer.data() + mPosition, n);
   mPosition += n;
   return static_cast<int32_t>(n);

@@ -33,6 +33,16 @@ TEST(MemoryStreamTest, WritesReadsAndKeepsCapacity) {
   EXPECT_EQ(ms.Capacity(), capacity);
 }
 
+TEST(MemoryStreamTest, AnEmptyReadTouchesNothing) {
+  MemoryStream ms;
+  ms.Write(Bytes("ab"));
+  ms.SetPosition(0);
+  // An empty span with no storage behind it, as a zero-length block gives.
+  EXPECT_EQ(ms.Read(std::span<uint8_t>()), 0);
+  EXPECT_EQ(ms.Position(), 0);
+  EXPECT_EQ(ms.ReadByte(), 'a');
+}
+
 TEST(MemoryStreamTest, WritingPastTheEndZeroFillsTheGap) {
   MemoryStream ms;
   ms.SetPosition(3);
