@@ -12,13 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "app/cli/battle_run.h"
 #include "base/lang/console.h"
@@ -78,33 +75,20 @@ void BattleReport_Formation5v5(benchmark::State& state) {
 }
 BENCHMARK(BattleReport_Formation5v5)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Each iteration runs `threads` battles at once, one per thread.
+// The same battles on `threads` threads at once, each thread running one
+// battle after another; items are summed over the threads.
 void BattleReport_Parallel(benchmark::State& state) {
-  const int32_t threads = static_cast<int32_t>(state.range(0));
-  state.SetLabel(std::to_string(threads) + " threads, lua");
-  Data();
-  int64_t battles = 0;
-  std::atomic<int64_t> frames{0};
-  std::atomic<bool> failed{false};
+  state.SetLabel("lua");
+  BattleRunOptions options;
+  int64_t battles = 0, frames = 0;
   for (auto _ : state) {
-    std::vector<std::thread> workers;
-    for (int32_t t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] {
-        try {
-          BattleRunOptions options;
-          options.seed = t;
-          frames += RunOne(options);
-        } catch (const std::exception&) {
-          failed = true;
-        }
-      });
-    for (auto& w : workers) w.join();
-    battles += threads;
+    options.seed = (state.thread_index() + battles) % 12;
+    frames += RunOne(options);
+    ++battles;
   }
-  if (failed) state.SkipWithError("a battle failed");
-  SetCounters(state, battles, frames.load());
+  SetCounters(state, battles, frames);
 }
-BENCHMARK(BattleReport_Parallel)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BattleReport_Parallel)->Threads(1)->Threads(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
