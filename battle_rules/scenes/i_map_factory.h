@@ -13,9 +13,13 @@
 #include "base/lang/object.h"
 #include "base/lang/routine.h"
 
+namespace HalvoMapBattle {
+class BattleMapData;
+}
+
 namespace HalvoCommon {
 
-class BattleMapData;
+using HalvoMapBattle::BattleMapData;
 
 class IMapFactory {
  public:
