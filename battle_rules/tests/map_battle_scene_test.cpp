@@ -11,6 +11,7 @@
 #include "battle_rules/maps/battle_map_data.h"
 #include "battle_rules/rules/halvo_sync_unit_info.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
+#include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/battle_events.h"
 #include "battle_rules/scenes/battle_station.h"
 #include "battle_rules/scenes/map_battle_scene_base_info.h"
@@ -164,6 +165,49 @@ TEST(MapBattleSceneTest, TheFactoryMakesMapKindsInTheMapSceneAndTheScaleIsTheSce
   other.Init();
   EXPECT_FLOAT_EQ(MapBattleScene::ScaleOf(*other.scene), 0.03f);
   EXPECT_FLOAT_EQ(unit->Scale(), 0.05f);
+}
+
+TEST(MapBattleSceneTest, APooledSceneComesBackWithANewMapSourceAndTheScaleOfItsNewData) {
+  MapBattleKit kit;
+  Ref<MapBattleScene> scene = MapBattleScene::Get(&kit.templates, &kit.recorder, kit.data, 3);
+  EXPECT_FLOAT_EQ(scene->ScaleConfig(), 0.03f);
+  MapBattleScene::Put(scene);
+  EXPECT_EQ(kit.maps.source->destroyed, 1);
+  EXPECT_EQ(scene->BaseInfo(), nullptr);
+  EXPECT_EQ(scene->MapFactory(), nullptr);
+  auto wider = New<CommonAI::Zone::ZoneEditor::SceneData>();
+  wider->ID = MapBattleKit::kScene;
+  wider->LogicCoordinateDimensionSize = 0.05f;
+  wider->Properties = kit.prop;
+  Ref<MapBattleScene> again = MapBattleScene::Get(&kit.templates, &kit.recorder, wider, 3);
+  EXPECT_EQ(again.get(), scene.get());
+  EXPECT_FLOAT_EQ(MapBattleScene::ScaleOf(*again), 0.05f);
+  EXPECT_NE(again->MapFactory(), nullptr);
+  kit.scene = again;  // the kit's script lays out this scene; the kit disposes it
+  again->OnInitScene(kit.lua);
+  EXPECT_NE(again->MapData(), nullptr);
+  EXPECT_NE(again->MapBorder(), nullptr);
+}
+
+TEST(MapBattleSceneTest, ACharmedUnitHitsOnlyItsOwnSideAsEnemies) {
+  MapBattleKit kit;
+  kit.Init();
+  kit.scene->InitFirstFormations(kit.Side(0, 2), kit.Side(1, 1), true, false);
+  kit.scene->UpdateReport(33);  // started, with every unit known to every hate system
+  auto units = kit.Units();
+  auto& me = *units[0];
+  using CT = CommonAI::Zone::SkillTemplate::CastTarget;
+  const auto hits = [&](MapBattleUnit& target, CT expect) {
+    return kit.scene->IsAttackable(me, &target, expect, CommonAI::Zone::Helper::AttackReason::Attack, nullptr);
+  };
+  EXPECT_TRUE(hits(*units[2], CT::Enemy));
+  EXPECT_FALSE(hits(*units[1], CT::Enemy));
+  EXPECT_FALSE(kit.scene->IsAttackable(me, nullptr, CT::Enemy, CommonAI::Zone::Helper::AttackReason::Attack, nullptr));
+  me.UnitVirtual()->IsCharm = true;
+  EXPECT_TRUE(hits(*units[1], CT::Enemy));
+  EXPECT_FALSE(hits(*units[2], CT::Enemy));
+  EXPECT_FALSE(hits(me, CT::Enemy));
+  EXPECT_TRUE(hits(me, CT::Self));
 }
 
 TEST(MapBattleSceneTest, ConfigValuesScaleBothWays) {
