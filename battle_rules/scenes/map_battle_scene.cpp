@@ -1,5 +1,6 @@
 #include "battle_rules/scenes/map_battle_scene.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/lang/exceptions.h"
@@ -296,6 +297,10 @@ void MapBattleScene::GetCellsOnLine(float sx, float sy, float ex, float ey, Comm
   const int64_t dy = std::llabs(static_cast<int64_t>(endRow) - row);
   const int32_t stepCol = col < endCol ? 1 : -1;
   const int32_t stepRow = row < endRow ? 1 : -1;
+  // A line from a far-off point would list billions of cells that are no
+  // part of the map.
+  if (std::max(dx, dy) > static_cast<int64_t>(map->MaxCols()) + map->MaxRows())
+    throw CommonLang::ArgumentOutOfRangeException("GetCellsOnLine: the line reaches far beyond the map");
   int64_t err = dx - dy;
   const int32_t width = map->MaxCols();
   for (;;) {

@@ -111,6 +111,8 @@ class MapBattleScene : public HalvoBaseScene {
                                                                   CommonLang::Ref<Vector2> startPoint,
                                                                   CommonLang::Ref<Vector2> finalPoint);
   // Appends the map cells on the line between the cells of two positions.
+  // Throws ArgumentOutOfRangeException for a line longer than the map's
+  // columns and rows together.
   void GetCellsOnLine(float sx, float sy, float ex, float ey, CommonLang::List<int32_t>& cells) const;
 
   // --- Target positions ---

@@ -252,6 +252,9 @@ TEST(MapBattleSceneTest, CellsOnALine) {
     kit.scene->GetCellsOnLine(s.x, s.y, e.x, e.y, cells);
     EXPECT_EQ(std::vector<int32_t>(cells.begin(), cells.end()), c.cells) << c.sc << "," << c.sr;
   }
+  CommonLang::List<int32_t> cells;
+  EXPECT_THROW(kit.scene->GetCellsOnLine(0, 0, 1e9f, -1e9f, cells), CommonLang::ArgumentOutOfRangeException);
+  EXPECT_EQ(cells.Count(), 0);
 }
 
 TEST(MapBattleSceneTest, ScenePositionsForSkills) {
