@@ -300,7 +300,7 @@ void MapBattleScene::GetCellsOnLine(float sx, float sy, float ex, float ey, Comm
   // A line from a far-off point would list billions of cells that are no
   // part of the map.
   if (std::max(dx, dy) > static_cast<int64_t>(map->MaxCols()) + map->MaxRows())
-    throw CommonLang::ArgumentOutOfRangeException("GetCellsOnLine: the line reaches far beyond the map");
+    throw CommonLang::ArgumentOutOfRangeException("ex", "GetCellsOnLine: the line reaches far beyond the map");
   int64_t err = dx - dy;
   const int32_t width = map->MaxCols();
   for (;;) {
