@@ -32,6 +32,10 @@ SceneBorder::Vector2 Middle(const SceneBorder::Vector2& a, const SceneBorder::Ve
 
 }  // namespace
 
+MapSceneBord::MapSceneBord(HalvoBaseScene* scene_) : mapBattleScene(dynamic_cast<MapBattleScene*>(scene_)) {
+  scene = scene_;
+}
+
 Ref<MapSceneBord> MapSceneBord::GetMapSceneBord(HalvoBaseScene* scene) {
   Ref<MapSceneBord> bord = Pool().Take();
   if (bord == nullptr) return New<MapSceneBord>(scene);

@@ -23,7 +23,7 @@ class MapBattleScene;
 class MapSceneBord : public SceneBorder {
  public:
   MapSceneBord() = default;
-  explicit MapSceneBord(HalvoBaseScene* scene) { Set(scene); }
+  explicit MapSceneBord(HalvoBaseScene* scene);
 
   static CommonLang::Ref<MapSceneBord> GetMapSceneBord(HalvoBaseScene* scene);
   // Resets and pools; null is ignored.
