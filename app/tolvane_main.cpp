@@ -107,13 +107,13 @@ int main(int argc, char** argv) {
   path->add_option("--space", pathOptions.space, "Coarse block size in cells (default 0: no coarse search)");
   tolvane::BattleCommandOptions battleOptions;
   std::string battleFolder;
-  auto* battle = app.add_subcommand("battle", "Run a formation battle from a seed headless; print the result, frames, remaining HP and report digest");
+  auto* battle = app.add_subcommand("battle", "Run a battle (formation or map) from a seed headless; print the result, frames, remaining HP and report digest");
   battle->add_option("--seed", battleOptions.seed, "The server's battle seed (default 1; the play reduces it)");
-  battle->add_option("--scene", battleOptions.scene, "Scene id (default 9001)");
+  battle->add_option("--scene", battleOptions.scene, "Scene id (default 9001; 9101 is the map battle)");
   battle->add_option("--script-pack", battleOptions.pack, "lua (the scripts folder) or builtin (the same rules in C++); default lua");
   battle->add_option("--threads", battleOptions.threads, "Run the same battle on this many threads at once; fail unless all agree");
   battle->add_flag("--check", battleOptions.check, "Run again and with the other script pack; fail unless all agree");
-  battle->add_option("--battle-data", battleFolder, "Battle data folder with root/, LuaScripts/ and formations/ (default: the bundled one)");
+  battle->add_option("--battle-data", battleFolder, "Battle data folder with root/, LuaScripts/, formations/ and maps/ (default: the bundled one)");
   battle->add_option("--root", battleOptions.root, "Editor data root (default: the battle data's root/)");
   battle->add_option("--scripts", battleOptions.scripts, "Lua script folder (default: the battle data's LuaScripts/)");
   battle->add_option("--home", battleOptions.home, "Home formation file (default: formations/home.json)");

@@ -64,7 +64,7 @@ HalvoCommon::HalvoActorProp& PropOf(HalvoCommon::HalvoUnitVirtual& unit, std::st
   return *unit.Prop;
 }
 
-// ---- Scene/9001 ----
+// ---- Scene/9001 and Scene/9101 ----
 
 LuaValue SceneExpandInfo(const LuaArgs& args) {
   auto& scene = ObjectArg<HalvoCommon::HalvoBaseScene>(args, 0, "SceneExpandInfo_9001", "battle scene");
@@ -73,8 +73,17 @@ LuaValue SceneExpandInfo(const LuaArgs& args) {
   return {};
 }
 
-LuaValue UnitJoin(const LuaArgs& args) {
-  constexpr std::string_view kFunc = "UnitJoin_9001";
+// The map battle's stations and border are logic cells of tiny.map.
+LuaValue MapSceneExpandInfo(const LuaArgs& args) {
+  auto& scene = ObjectArg<HalvoCommon::HalvoBaseScene>(args, 0, "SceneExpandInfo_9101", "battle scene");
+  scene.SetStationCountAndSceneBorder(5, 5, 2, 15, 2, 9);
+  for (int32_t i = 0; i <= 4; ++i) scene.SetStationPos(i, 5 + i, 3 + i, 8 + i, i);
+  return {};
+}
+
+// Places the view's unit at its station moved by `offset` toward its own
+// side (home to the left).
+LuaValue JoinAt(const LuaArgs& args, std::string_view kFunc, double offset) {
   auto& scene = ObjectArg<HalvoCommon::HalvoBaseScene>(args, 0, kFunc, "battle scene");
   auto& info = ObjectArg<CommonAI::Zone::UnitInfo>(args, 1, kFunc, "unit template");
   auto& view = ObjectArg<HalvoCommon::HalvoUnitView>(args, 2, kFunc, "unit view");
@@ -86,9 +95,9 @@ LuaValue UnitJoin(const LuaArgs& args) {
   if (p == nullptr)
     throw CommonLang::NullReferenceException(std::string(kFunc) + ": no station for enter index " +
                                              std::to_string(view.EnterFormateIndex));
-  // Start outside the station and walk in; the sum is a script number
-  // (double) narrowed to the engine's float, as the binding does.
-  const double dx = force == 0 ? -0.3 : 0.3;
+  // The sum is a script number (double) narrowed to the engine's float, as
+  // the binding does.
+  const double dx = force == 0 ? -offset : offset;
   const auto x = static_cast<float>(static_cast<double>(p->x) + dx);
   const auto y = static_cast<float>(static_cast<double>(p->y));
   const Ref<CommonAI::Zone::UnitInfo> template_ref =
@@ -106,14 +115,21 @@ LuaValue UnitJoin(const LuaArgs& args) {
   return {};
 }
 
-LuaValue CheckBattleFinish(const LuaArgs& args) {
-  constexpr std::string_view kFunc = "CheckBattleFinish_9001";
-  auto& scene = ObjectArg<HalvoCommon::HalvoBaseScene>(args, 0, kFunc, "battle scene");
-  const HalvoCommon::BattleArmy* home = scene.HomeArmy();
-  const HalvoCommon::BattleArmy* visit = scene.VisitArmy();
-  if (home == nullptr || visit == nullptr)
-    throw CommonLang::NullReferenceException(std::string(kFunc) + ": the scene has no armies");
-  return home->unitAliveCount <= 0 || visit->unitAliveCount <= 0;
+// Start outside the station and walk in.
+LuaValue UnitJoin(const LuaArgs& args) { return JoinAt(args, "UnitJoin_9001", 0.3); }
+
+// Start at the station: map battles have no walk-in.
+LuaValue MapUnitJoin(const LuaArgs& args) { return JoinAt(args, "UnitJoin_9101", 0.0); }
+
+BuiltinScriptFile::Body CheckBattleFinish(std::string func) {
+  return [func = std::move(func)](const LuaArgs& args) -> LuaValue {
+    auto& scene = ObjectArg<HalvoCommon::HalvoBaseScene>(args, 0, func, "battle scene");
+    const HalvoCommon::BattleArmy* home = scene.HomeArmy();
+    const HalvoCommon::BattleArmy* visit = scene.VisitArmy();
+    if (home == nullptr || visit == nullptr)
+      throw CommonLang::NullReferenceException(func + ": the scene has no armies");
+    return home->unitAliveCount <= 0 || visit->unitAliveCount <= 0;
+  };
 }
 
 // ---- Skill files ----
@@ -149,7 +165,12 @@ std::map<std::string, std::map<std::string, BuiltinScriptFile::Body>> AllFiles()
   files["Scene/9001"] = {
       {"SceneExpandInfo_9001", SceneExpandInfo},
       {"UnitJoin_9001", UnitJoin},
-      {"CheckBattleFinish_9001", CheckBattleFinish},
+      {"CheckBattleFinish_9001", CheckBattleFinish("CheckBattleFinish_9001")},
+  };
+  files["Scene/9101"] = {
+      {"SceneExpandInfo_9101", MapSceneExpandInfo},
+      {"UnitJoin_9101", MapUnitJoin},
+      {"CheckBattleFinish_9101", CheckBattleFinish("CheckBattleFinish_9101")},
   };
   for (const SkillFile& f : kSkillFiles) files[f.path] = {{f.hit, SkillHit(f.hit)}};
   return files;

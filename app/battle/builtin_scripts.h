@@ -1,7 +1,8 @@
 #pragma once
 
 // The battle scripts of the bundled battle data, written natively: the
-// scene file "Scene/9001" and the skill files "<unit template>/<skill>".
+// scene files "Scene/9001" and "Scene/9101" (the map battle) and the skill
+// files "<unit template>/<skill>".
 // Each function does what its twin in testdata/battle/LuaScripts does, with
 // the same random draws in the same order and the same integer arithmetic,
 // so a battle run with this pack and one run with the Lua files give the

@@ -13,6 +13,7 @@
 #include "battle_rules/battle_rules_types.h"
 #include "battle_play/client_editor_mgr.h"
 #include "battle_play/halvo_battle_play.h"
+#include "battle_rules/maps/battle_map_files.h"
 #include "battle_rules/scenes/formation.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
 #include "platform/lua/battle_lua_state.h"
@@ -46,7 +47,7 @@ const char* ScriptPackName(ScriptPack pack) { return pack == ScriptPack::Lua ? "
 
 BattleFiles BundledBattleFiles(const std::filesystem::path& battle) {
   return BattleFiles{battle / "root", battle / "LuaScripts", battle / "formations" / "home.json",
-                     battle / "formations" / "visit.json"};
+                     battle / "formations" / "visit.json", battle / "maps"};
 }
 
 BattleData::BattleData(BattleFiles files) : mFiles(std::move(files)) {
@@ -56,6 +57,8 @@ BattleData::BattleData(BattleFiles files) : mFiles(std::move(files)) {
   mEditor = std::make_unique<HalvoCommon::ClientEditorMgr>();
   mEditor->GameEditorData = mFiles.root.string();
   mEditor->Init();
+  // A missing folder only fails the map battles, naming their map.
+  mMaps = HalvoMapBattle::InstallBattleMaps(mFiles.maps);
 }
 
 BattleData::~BattleData() = default;

@@ -20,7 +20,8 @@
 
 namespace HalvoCommon {
 class ClientEditorMgr;
-}
+class HalvoMapFactory;
+}  // namespace HalvoCommon
 
 namespace tolvane {
 
@@ -39,16 +40,18 @@ struct BattleFiles {
   std::filesystem::path scripts;  // Lua script folder
   std::filesystem::path home;     // formation files
   std::filesystem::path visit;
+  std::filesystem::path maps;  // battle map files, named by the scenes
 };
 
 // The fixture's files in a battle data folder (root/, LuaScripts/,
-// formations/home.json and visit.json).
+// formations/home.json and visit.json, maps/).
 BattleFiles BundledBattleFiles(const std::filesystem::path& battle);
 
 class BattleData {
  public:
-  // Installs the game's zone factory and loads the editor data root.
-  // Throws std::runtime_error naming what failed.
+  // Installs the game's zone factory, loads the editor data root and
+  // registers the maps folder as the source of battle maps for as long as
+  // this data lives. Throws std::runtime_error naming what failed.
   explicit BattleData(BattleFiles files);
   ~BattleData();
   BattleData(const BattleData&) = delete;
@@ -60,6 +63,7 @@ class BattleData {
  private:
   BattleFiles mFiles;
   std::unique_ptr<HalvoCommon::ClientEditorMgr> mEditor;
+  std::unique_ptr<HalvoCommon::HalvoMapFactory> mMaps;
 };
 
 struct BattleRunOptions {

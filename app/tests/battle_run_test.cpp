@@ -1,4 +1,5 @@
-// Whole formation battles of the bundled battle data through the runner:
+// Whole formation and map battles of the bundled battle data through the
+// runner:
 // one outcome however often, wherever and with whichever script pack they
 // run; script faults end a run as "failed" with a clear error, never a
 // crash or a hang.
@@ -151,6 +152,56 @@ TEST_F(BattleRunTest, ASkillScriptThatThrowsFailsTheRunButTheBattleIsStillDigest
   EXPECT_EQ(r.result, "failed");
   EXPECT_FALSE(r.error.empty());
   EXPECT_EQ(r.digest.size(), 32u);
+}
+
+// The map battle on tiny.map. Each test makes its own data: the last data
+// made is the one whose maps folder the scenes read.
+BattleOutcome RunMap(const BattleData& data, int64_t seed, ScriptPack pack = ScriptPack::Lua) {
+  BattleRunOptions options;
+  options.scene = 9101;
+  options.seed = seed;
+  options.pack = pack;
+  return RunBattle(data, options);
+}
+
+TEST_F(BattleRunTest, AMapBattleEndsWithAWinnerTheSameWayEveryTimeBesideAFormationBattle) {
+  const BattleData maps(BundledBattleFiles(kBattle));
+  for (int64_t seed = 0; seed < 4; ++seed) {
+    const BattleOutcome r = RunMap(maps, seed);
+    ASSERT_NE(r.result, "failed") << "seed " << seed << ": " << r.error;
+    EXPECT_EQ(AllDown(r.visitHP), r.result == "win") << seed;
+    EXPECT_EQ(AllDown(r.homeHP), r.result == "lose") << seed;
+  }
+  const BattleOutcome first = RunMap(maps, 1);
+  const BattleOutcome formation = RunBattle(maps, BattleRunOptions{});
+  auto same = [](const BattleOutcome& a, const BattleOutcome& b, const std::string& what) {
+    EXPECT_EQ(a.result, b.result) << what;
+    EXPECT_EQ(a.frames, b.frames) << what;
+    EXPECT_EQ(a.homeHP, b.homeHP) << what;
+    EXPECT_EQ(a.digest, b.digest) << what;
+  };
+  same(RunMap(maps, 1), first, "again");
+  same(RunMap(maps, 1, ScriptPack::Builtin), first, "builtin pack");
+  EXPECT_NE(first.digest, formation.digest);
+  // Map and formation battles at once, each at its own scene's scale.
+  std::vector<BattleOutcome> outcomes(6);
+  std::vector<std::thread> workers;
+  for (size_t i = 0; i < outcomes.size(); ++i)
+    workers.emplace_back([&, i] { outcomes[i] = i % 2 == 0 ? RunMap(maps, 1) : RunBattle(maps, BattleRunOptions{}); });
+  for (auto& w : workers) w.join();
+  for (size_t i = 0; i < outcomes.size(); ++i)
+    same(outcomes[i], i % 2 == 0 ? first : formation, "thread " + std::to_string(i));
+}
+
+TEST_F(BattleRunTest, AMapBattleWhoseMapIsMissingFailsNamingTheMap) {
+  BattleFiles files = data->Files();
+  files.maps = fs::temp_directory_path() / "tolvane_battle_nomaps";
+  fs::remove_all(files.maps);
+  fs::create_directories(files.maps);
+  const BattleData noMaps(files);
+  const BattleOutcome r = RunMap(noMaps, 1);
+  EXPECT_EQ(r.result, "failed");
+  EXPECT_EQ(r.error, "加载地图tiny.map出错!");
 }
 
 }  // namespace

@@ -16,6 +16,10 @@
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/battle_unit_hate_system.h"
 #include "battle_rules/scenes/halvo_random.h"
+#include "battle_rules/scenes/map_battle_scene.h"
+#include "battle_rules/scenes/map_battle_spell.h"
+#include "battle_rules/scenes/map_battle_unit.h"
+#include "battle_rules/scenes/map_unit_hate_system.h"
 #include "battle_rules/scenes/normal_battle_scene.h"
 #include "battle_rules/scenes/normal_battle_spell.h"
 #include "battle_rules/scenes/normal_battle_unit.h"
@@ -52,17 +56,18 @@ Ref<Zone::ZoneEditor::EditorScene> HalvoZoneFactory::CreateEditorScene(
     const Ref<Zone::ZoneEditor::SceneData>& data, int32_t randomSeed) {
   if (data == nullptr) throw CommonLang::ArgumentNullException("data");
   const SceneChoice choice = ChooseScene(*data, randomSeed);
-  // The map battle plugs in here once it exists.
-  if (choice.kind == SceneKind::Map)
-    throw CommonLang::NotSupportedException("map battle scenes are not available");
+  if (choice.kind == SceneKind::Map) return New<MapBattleScene>(&templates, listener, data, choice.seed);
   return New<NormalBattleScene>(&templates, listener, data, choice.seed);
 }
 
-// Formation battle objects everywhere until the map battle brings its own.
+// A map battle's own objects in a map battle scene, the formation battle's
+// everywhere else.
 Ref<Zone::Instance::InstanceUnit> HalvoZoneFactory::CreateUnit(Zone::Instance::InstanceZone& zone,
                                                                const Ref<Zone::UnitInfo>& info,
                                                                const CommonLang::Str& name, uint8_t force,
                                                                int32_t level) {
+  if (dynamic_cast<MapBattleScene*>(&zone) != nullptr)
+    return Zone::Instance::InstanceUnit::Create<MapBattleUnit>(zone, info, name, force, level);
   return Zone::Instance::InstanceUnit::Create<NormalBattleUnit>(zone, info, name, force, level);
 }
 
@@ -71,10 +76,12 @@ Ref<Zone::Instance::InstanceSpell> HalvoZoneFactory::CreateSpell(Zone::Instance:
                                                                  const Ref<Zone::LaunchSpell>& launch,
                                                                  Zone::Instance::InstanceUnit* launcher,
                                                                  Zone::Instance::InstanceZoneObject* sender) {
+  if (dynamic_cast<MapBattleScene*>(&zone) != nullptr) return New<MapBattleSpell>(zone, data, launch, launcher, sender);
   return New<NormalBattleSpell>(zone, data, launch, launcher, sender);
 }
 
 Ref<Zone::Instance::HateSystem> HalvoZoneFactory::CreateHateSystem(Zone::Instance::InstanceUnit& owner) {
+  if (dynamic_cast<MapBattleScene*>(&owner.Parent()) != nullptr) return New<MapUnitHateSystem>(owner);
   return New<BattleUnitHateSystem>(owner);
 }
 

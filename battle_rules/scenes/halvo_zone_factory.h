@@ -5,9 +5,10 @@
 // the game's random source and extension records and owns the game's rule
 // hooks. Make it with InstanceZoneFactory::Create<HalvoZoneFactory>().
 //
-// CreateEditorScene makes a NormalBattleScene for a formation scene; the
-// map battle is not available yet and refuses with NotSupportedException.
-// Units and spells are the formation battle's.
+// CreateEditorScene makes a NormalBattleScene for a formation scene and a
+// MapBattleScene for a scene naming a battle map. Units, spells and hate
+// systems are the map battle's in a map battle scene (by the owner's zone
+// for the hate system), the formation battle's everywhere else.
 //
 // Threading: shared by every zone; read-only after construction.
 
@@ -49,8 +50,8 @@ class HalvoZoneFactory : public CommonAI::Zone::Instance::InstanceZoneFactory {
       CommonAI::Zone::Instance::InstanceZone& zone, const CommonLang::Ref<CommonAI::Zone::SpellTemplate>& data,
       const CommonLang::Ref<CommonAI::Zone::LaunchSpell>& launch, CommonAI::Zone::Instance::InstanceUnit* launcher,
       CommonAI::Zone::Instance::InstanceZoneObject* sender) override;
-  // A BattleUnitHateSystem for every unit (map battle units, which will
-  // get their own kind, do not exist yet).
+  // A MapUnitHateSystem for a unit of a map battle scene, else a
+  // BattleUnitHateSystem.
   CommonLang::Ref<CommonAI::Zone::Instance::HateSystem> CreateHateSystem(
       CommonAI::Zone::Instance::InstanceUnit& owner) override;
   CommonLang::Ref<CommonAI::Zone::Instance::IQuestAdapter> CreateQuestAdapter(

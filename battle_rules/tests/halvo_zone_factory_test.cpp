@@ -20,6 +20,7 @@
 #include "battle_rules/rules/halvo_unit_trigger_prop.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/halvo_random.h"
+#include "battle_rules/scenes/map_battle_scene.h"
 #include "battle_rules/scenes/normal_battle_scene.h"
 #include "battle_rules/tests/kit/game_unit_scene.h"
 #include "battle_rules/tests/kit/test_battle_scene.h"
@@ -142,18 +143,15 @@ TEST_F(ZoneFactoryTest, SeedAndKindOfAScene) {
   }
 }
 
-TEST_F(ZoneFactoryTest, AFormationSceneIsMadeAndTheMapKindIsRefused) {
+TEST_F(ZoneFactoryTest, AFormationSceneOrAMapSceneIsMadeByTheSceneProperties) {
   TemplateManager templates;
   auto scene = factory->CreateEditorScene(templates, nullptr, MakeBattleSceneData(9001), 0);
   EXPECT_NE(dynamic_cast<NormalBattleScene*>(scene.get()), nullptr);
   auto map = New<HalvoSceneProp>();
   map->MapFileName = "map_01";
-  try {
-    factory->CreateEditorScene(templates, nullptr, MakeBattleSceneData(9001, map), 0);
-    ADD_FAILURE() << "no exception for the map kind";
-  } catch (const CommonLang::NotSupportedException& e) {
-    EXPECT_EQ(std::string(e.what()), "map battle scenes are not available");
-  }
+  auto mapScene = factory->CreateEditorScene(templates, nullptr, MakeBattleSceneData(9001, map), 0);
+  EXPECT_NE(dynamic_cast<MapBattleScene*>(mapScene.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<NormalBattleScene*>(mapScene.get()), nullptr);
 }
 
 TEST_F(ZoneFactoryTest, SceneDataWithoutTheGamesPropertiesIsRefused) {

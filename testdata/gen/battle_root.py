@@ -11,6 +11,7 @@ battle_props.py:
     skills/  100101 Slash, 100201 Arrow, 100301 Bash: one normal skill each
     spells/  100211 Arrow: the archer's missile, one hit on arrival
     scenes/  9001 Field: the formation battle, 90 s
+             9101 Plain: the same armies on the battle map tiny.map, 90 s
 
 Templates are written in both forms side by side, so the root loads with
 either setting of the loader: the XML form at <kind>/<id>.xml and the
@@ -98,6 +99,8 @@ ROOT = "root"
 BATTLE_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "battle"))
 
 SCENE_ID = 9001
+MAP_SCENE_ID = 9101
+MAP_FILE = "tiny.map"  # testdata/battle/maps, written by battle_map.py
 TERRAIN = 8  # cells each way, all open
 
 
@@ -158,6 +161,16 @@ def data():
                            MapFileName=""),
               EditorPath=f"scenes/{SCENE_ID}")
 
+    # The map battle: its scene script places the units on the map's logic
+    # cells; the terrain is the engine's, the map is only named.
+    plain = R("SceneData", ID=MAP_SCENE_ID, Name="Plain", MaxUnit=40, TotalTimeLimitSEC=90,
+              LogicCoordinateDimensionSize=0.03,
+              Terrain=R("TerrainData", XCount=TERRAIN, YCount=TERRAIN, GridCellW=1, GridCellH=1,
+                        TerrainTextData=em.terrain_text([[0] * TERRAIN for _ in range(TERRAIN)])),
+              Properties=R("HalvoSceneProp", sceneName="Plain", UnitWaitToGuardMS=198, LuaFileName="",
+                           MapFileName=MAP_FILE),
+              EditorPath=f"scenes/{MAP_SCENE_ID}")
+
     return {
         "config": R("Config"),
         "config_ext": R("HalvoConfigProp", Version="1.0.0", IsUseLua=True),
@@ -167,7 +180,7 @@ def data():
         "spells": [("Arrow", arrow_spell)],
         "buffs": [],
         "items": [],
-        "scenes": [("Field", field)],
+        "scenes": [("Field", field), ("Plain", plain)],
     }
 
 
