@@ -7,6 +7,19 @@
 
 namespace HalvoMapBattle {
 
+// Scripts read a route as positions, first to last.
+CL_TYPE(FindRouteResult, "HalvoMapBattle.FindRouteResult") {
+  using R = FindRouteResult;
+  CL_FIELDS(t, startGrid, finalGrid, finalPoint, findSuccess, stepIndex);
+  t.PropertyFn<CommonLang::Ref<CommonLang::List<CommonLang::Ref<CommonLang::Vector::Vector2>>>>(
+      "wayPoints", [](const R& r) {
+        auto points = CommonLang::New<CommonLang::List<CommonLang::Ref<CommonLang::Vector::Vector2>>>();
+        if (r.route != nullptr)
+          for (const WayPoint& p : *r.route) points->Add(CommonLang::New<CommonLang::Vector::Vector2>(p.x, p.y));
+        return points;
+      });
+}
+
 using CommonLang::List;
 using CommonLang::Ref;
 using CommonLang::WrapAdd;

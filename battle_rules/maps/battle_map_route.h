@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "base/binding/type_builder.h"
 #include "base/lang/list.h"
 #include "base/lang/object.h"
 #include "base/math/t_vector2.h"
@@ -60,6 +61,8 @@ class LogicGridRouteSearch : public CommonLang::Object {
 };
 
 class FindRouteResult : public CommonLang::Object {
+  CL_REFLECT(FindRouteResult)
+
  public:
   int32_t startGrid = 0;  // logic cells
   int32_t finalGrid = 0;

@@ -47,6 +47,9 @@ CL_TYPE(MapBattleScene, "HalvoCommon.MapBattleScene", HalvoBaseScene) {
   t.Method("ToPosition", &S::ToPosition);
   t.Method("PosX", &S::PosX);
   t.Method("PosY", &S::PosY);
+  t.MethodFn("FindRouteSync", [](S& s, Ref<HalvoUnit> unit, Ref<Vector2> start, Ref<Vector2> final) {
+    return s.FindRouteSync(unit.get(), std::move(start), std::move(final));
+  });
 }
 
 namespace {

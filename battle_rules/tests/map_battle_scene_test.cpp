@@ -8,7 +8,9 @@
 
 #include "base/lang/exceptions.h"
 #include "base/lang/routine.h"
+#include "base/binding/dyn.h"
 #include "battle_rules/maps/battle_map_data.h"
+#include "battle_rules/maps/battle_map_route.h"
 #include "battle_rules/rules/halvo_sync_unit_info.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
@@ -255,6 +257,42 @@ TEST(MapBattleSceneTest, CellsOnALine) {
   CommonLang::List<int32_t> cells;
   EXPECT_THROW(kit.scene->GetCellsOnLine(0, 0, 1e9f, -1e9f, cells), CommonLang::ArgumentOutOfRangeException);
   EXPECT_EQ(cells.Count(), 0);
+}
+
+TEST(MapBattleSceneTest, ScriptsFindARouteThroughTheScene) {
+  MapBattleKit kit;
+  kit.Init();
+  kit.scene->InitFirstFormations(kit.Side(0, 1), kit.Side(1, 0), true, false);
+  const CommonLang::MemberMeta* find = nullptr;
+  for (const CommonLang::MemberMeta* m : MapBattleScene::StaticType().Methods())
+    if (m->Name() == "FindRouteSync") find = m;
+  ASSERT_NE(find, nullptr);
+  const auto& map = *kit.scene->MapData();
+  const auto start = map.ToMapPosStruct(map.ToMapGridIndex(2, 2));
+  const auto final = map.ToMapPosStruct(map.ToMapGridIndex(6, 5));
+  using CommonLang::Vector::Vector2;
+  auto* unit = kit.Units().at(0);
+  const std::vector<CommonLang::Dyn> args = {CommonLang::Dyn(CommonLang::RefOf(static_cast<CommonLang::Object*>(unit))),
+                                             CommonLang::Dyn(CommonLang::New<Vector2>(start.x, start.y)),
+                                             CommonLang::Dyn(CommonLang::New<Vector2>(final.x, final.y))};
+  const CommonLang::Dyn found = find->Invoke(kit.scene.get(), args);
+  const auto result = std::dynamic_pointer_cast<HalvoMapBattle::FindRouteResult>(found.ObjectRef());
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->findSuccess);
+  ASSERT_NE(result->route, nullptr);
+  ASSERT_GT(result->route->Count(), 0);
+  // Scripts read the route as positions, first to last.
+  const CommonLang::MemberMeta* points = nullptr;
+  for (const CommonLang::MemberMeta* m : HalvoMapBattle::FindRouteResult::StaticType().Properties())
+    if (m->Name() == "wayPoints") points = m;
+  ASSERT_NE(points, nullptr);
+  const auto list = std::dynamic_pointer_cast<CommonLang::List<CommonLang::Ref<Vector2>>>(
+      points->GetValue(result.get()).ObjectRef());
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Count(), result->route->Count());
+  const auto& last = (*result->route)[result->route->Count() - 1];
+  EXPECT_FLOAT_EQ((*list)[list->Count() - 1]->x, last.x);
+  EXPECT_FLOAT_EQ((*list)[list->Count() - 1]->y, last.y);
 }
 
 TEST(MapBattleSceneTest, ScenePositionsForSkills) {
