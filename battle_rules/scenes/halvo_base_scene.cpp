@@ -1,13 +1,21 @@
 #include "battle_rules/scenes/halvo_base_scene.h"
 
+#include <string>
 #include <vector>
 
+#include "base/lang/exceptions.h"
 #include "battle_rules/rules/halvo_scene_prop.h"
+#include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/scenes/battle_army.h"
 #include "battle_rules/scenes/battle_station.h"
 #include "battle_rules/scenes/formation.h"
 #include "battle_rules/scenes/halvo_formation_event.h"
+#include "battle_rules/scenes/battle_events.h"
 #include "battle_rules/scenes/halvo_lua_factory.h"
+#include "battle_rules/scenes/halvo_unit_view.h"
+#include "battle_rules/scenes/scene_base_info.h"
+#include "zone/data/template_manager.h"
+#include "zone/data/unit_info.h"
 #include "zone/editor/scene_data.h"
 #include "zone/units/instance_unit.h"
 
@@ -58,6 +66,45 @@ void HalvoBaseScene::Set(CommonAI::Zone::TemplateManager* templates,
 void HalvoBaseScene::Update(int32_t intervalMS) {
   AddFrame();
   EditorScene::Update(intervalMS);
+  StageUpdate(intervalMS);
+}
+
+void HalvoBaseScene::UpdateReport(int32_t intervalMS) {
+  EditorScene::UpdateReport(intervalMS);
+  StageUpdate(intervalMS);
+}
+
+void HalvoBaseScene::SendStageEvent() {
+  if (!CloseQueueEvent()) queueEvent(CommonLang::New<HalvoStageEvent>(state));
+}
+
+std::vector<CommonLang::Ref<HalvoUnit>> HalvoBaseScene::GameUnits() {
+  std::vector<CommonLang::Ref<HalvoUnit>> units;
+  const auto all = GetAllUnits();
+  if (all == nullptr) return units;
+  for (const auto& u : *all)
+    if (auto h = std::dynamic_pointer_cast<HalvoUnit>(u)) units.push_back(std::move(h));
+  return units;
+}
+
+CommonLang::Ref<CommonAI::Zone::UnitInfo> HalvoBaseScene::JoinTemplate(const HalvoUnitView& view) const {
+  CommonLang::Ref<CommonAI::Zone::UnitInfo> info =
+      Templates() != nullptr ? Templates()->getUnit(view.TemplateID) : nullptr;
+  if (info == nullptr)
+    throw CommonLang::NotSupportedException("不存在武将单位ID=" + std::to_string(view.TemplateID));
+  return info->CloneUnitInfo();
+}
+
+void HalvoBaseScene::FailJoin(const char* function) const {
+  const std::string id = std::to_string(TemplateID());
+  throw CommonLang::NotSupportedException("请检查Lua文件" + id + "是否存在或" + function + "_" + id +
+                                          "接口是否已实现");
+}
+
+void HalvoBaseScene::RequireFinishFunction(const SceneBaseInfo& info) const {
+  if (!info.HasLuaFuncCheckFinish())
+    throw CommonLang::InvalidOperationException("Scene/" + info.LuaName() + ": CheckBattleFinish_" +
+                                                std::to_string(TemplateID()) + " is not defined");
 }
 
 int32_t HalvoBaseScene::TemplateID() const {

@@ -44,6 +44,7 @@ class HalvoUnit;
 class HalvoUnitView;
 class HalvoUnitVirtual;
 class ILuaState;
+class SceneBaseInfo;
 class SceneBorder;
 
 class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
@@ -76,7 +77,9 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
 
   // One more frame, then the engine scene's tick; the derived scenes run
   // their stage update after it.
+  // Either frame, then the battle kind's stage machine.
   void Update(int32_t intervalMS) override;
+  void UpdateReport(int32_t intervalMS) override;
 
   // --- Properties ---
   // The scene data's HalvoSceneProp; null when its block is of another type.
@@ -325,6 +328,21 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   // The engine scene's disposal, then the pooled parts go back and the
   // handlers, the script state and the properties are let go.
   void Disposing() override;
+
+  // The battle kind's stage machine, after every frame of either kind.
+  virtual void StageUpdate(int32_t intervalMS) { (void)intervalMS; }
+  // A stage event of the current state, unless events are closed.
+  void SendStageEvent();
+  // Every game unit of the zone, in the zone's order (a snapshot).
+  std::vector<CommonLang::Ref<HalvoUnit>> GameUnits();
+  // A copy of the view's unit template, for a scene script's join
+  // function; throws NotSupportedException for an unknown template.
+  CommonLang::Ref<CommonAI::Zone::UnitInfo> JoinTemplate(const HalvoUnitView& view) const;
+  // The join error of a script without that join function.
+  [[noreturn]] void FailJoin(const char* function) const;
+  // A battle cannot end without the script's finish check; set-up fails
+  // rather than every Guard frame.
+  void RequireFinishFunction(const SceneBaseInfo& info) const;
 
   CommonLang::Ref<SceneBorder> sceneBorder;  // set by the derived scene
   CommonLang::Ref<HalvoSceneProp> prop;

@@ -146,13 +146,7 @@ void MapBattleScene::InstallBorder() {
   sceneBorder = mapSceneBord;
 }
 
-void MapBattleScene::CheckFinishFunction() {
-  // A map battle cannot end without it; fail set-up rather than every
-  // Guard frame.
-  if (!baseInfo->HasLuaFuncCheckFinish())
-    throw CommonLang::InvalidOperationException("Scene/" + baseInfo->LuaName() + ": CheckBattleFinish_" +
-                                                std::to_string(TemplateID()) + " is not defined");
-}
+void MapBattleScene::CheckFinishFunction() { RequireFinishFunction(*baseInfo); }
 
 void MapBattleScene::AfterBaseInfo() {
   CheckFinishFunction();
@@ -187,29 +181,16 @@ CommonLang::CoRoutine MapBattleScene::AddBattleFormateUnits(bool first) {
   ChangeToFormateState();
 }
 
-Ref<Zone::UnitInfo> MapBattleScene::UnitTemplate(const HalvoUnitView& view) const {
-  Ref<Zone::UnitInfo> info = Templates() != nullptr ? Templates()->getUnit(view.TemplateID) : nullptr;
-  if (info == nullptr)
-    throw CommonLang::NotSupportedException("不存在武将单位ID=" + std::to_string(view.TemplateID));
-  return info->CloneUnitInfo();
-}
-
-void MapBattleScene::FailJoin(const char* function) const {
-  const std::string id = std::to_string(TemplateID());
-  throw CommonLang::NotSupportedException("请检查Lua文件" + id + "是否存在或" + function + "_" + id +
-                                          "接口是否已实现");
-}
-
 void MapBattleScene::AddFormateUnit(const Ref<HalvoUnitView>& view, uint8_t force) {
-  if (!baseInfo->Lua_UnitJoin(UnitTemplate(*view), view, force)) FailJoin("UnitJoin");
+  if (!baseInfo->Lua_UnitJoin(JoinTemplate(*view), view, force)) FailJoin("UnitJoin");
 }
 
 void MapBattleScene::AddFormatePet(const Ref<HalvoUnitView>& view, uint8_t force) {
-  if (!baseInfo->Lua_PetJoin(UnitTemplate(*view), view, force)) FailJoin("UnitJoin");
+  if (!baseInfo->Lua_PetJoin(JoinTemplate(*view), view, force)) FailJoin("UnitJoin");
 }
 
 void MapBattleScene::AddFormateTrigger(const Ref<HalvoUnitView>& view, uint8_t force) {
-  if (!baseInfo->LuaTriggerJoin(UnitTemplate(*view), view, force)) FailJoin("TriggerJoin");
+  if (!baseInfo->LuaTriggerJoin(JoinTemplate(*view), view, force)) FailJoin("TriggerJoin");
 }
 
 // --- Geometry ---
@@ -431,29 +412,6 @@ bool MapBattleScene::IsAttackable(Zone::Instance::InstanceUnit& src, Zone::Insta
 
 // --- Frames and stages ---
 
-void MapBattleScene::Update(int32_t intervalMS) {
-  HalvoBaseScene::Update(intervalMS);
-  StageUpdate(intervalMS);
-}
-
-void MapBattleScene::UpdateReport(int32_t intervalMS) {
-  HalvoBaseScene::UpdateReport(intervalMS);
-  StageUpdate(intervalMS);
-}
-
-std::vector<Ref<HalvoUnit>> MapBattleScene::GameUnits() {
-  std::vector<Ref<HalvoUnit>> units;
-  const auto all = GetAllUnits();
-  if (all == nullptr) return units;
-  for (const auto& u : *all)
-    if (auto h = std::dynamic_pointer_cast<HalvoUnit>(u)) units.push_back(std::move(h));
-  return units;
-}
-
-void MapBattleScene::SendSceneStateEvent() {
-  if (!CloseQueueEvent()) queueEvent(New<HalvoStageEvent>(state));
-}
-
 void MapBattleScene::StageUpdate(int32_t intervalMS) {
   switch (state) {
     case StageState::Formate: {
@@ -498,7 +456,7 @@ void MapBattleScene::StageUpdate(int32_t intervalMS) {
 
 void MapBattleScene::ChangeToFormateState() {
   state = StageState::Formate;
-  SendSceneStateEvent();
+  SendStageEvent();
 }
 
 void MapBattleScene::ChangeToWaitState() {
@@ -521,7 +479,7 @@ void MapBattleScene::ChangeToGuardState() {
   for (const auto& u : units) u->BattleStart();
   for (const auto& u : units) u->ChangeToStateGuard();
   startTime = PassTimeMS();
-  SendSceneStateEvent();
+  SendStageEvent();
 }
 
 void MapBattleScene::ChangeToGameOver() {

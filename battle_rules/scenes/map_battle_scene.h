@@ -127,8 +127,6 @@ class MapBattleScene : public HalvoBaseScene {
   bool IsAttackable(CommonAI::Zone::Instance::InstanceUnit& src, CommonAI::Zone::Instance::InstanceUnit* target,
                     CommonAI::Zone::SkillTemplate::CastTarget expectTarget,
                     CommonAI::Zone::Helper::AttackReason reason, CommonAI::Zone::ITemplateData* weapon) override;
-  void Update(int32_t intervalMS) override;
-  void UpdateReport(int32_t intervalMS) override;
   // Once per battle.
   void TimeOut() override;
   void ChangeToFormateState();
@@ -145,12 +143,8 @@ class MapBattleScene : public HalvoBaseScene {
   void Bind(const CommonAI::Zone::ZoneEditor::SceneData& data);
   void InstallBorder();
   void AfterBaseInfo();
-  void StageUpdate(int32_t intervalMS);
-  void SendSceneStateEvent();
-  std::vector<CommonLang::Ref<HalvoUnit>> GameUnits();
+  void StageUpdate(int32_t intervalMS) override;
   void CheckFinishFunction();
-  [[noreturn]] void FailJoin(const char* function) const;
-  CommonLang::Ref<CommonAI::Zone::UnitInfo> UnitTemplate(const HalvoUnitView& view) const;
 
   float scaleConfig = DefaultScaleConfig;
   std::shared_ptr<IMapFactory> mapFactory;

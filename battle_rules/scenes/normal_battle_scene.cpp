@@ -140,13 +140,7 @@ float NormalBattleScene::AspectRatio() const {
 
 // --- Initialisation ---
 
-void NormalBattleScene::CheckFinishFunction() {
-  // A formation scene cannot end without it; fail set-up rather than
-  // every Guard frame.
-  if (!baseInfo->HasLuaFuncCheckFinish())
-    throw CommonLang::InvalidOperationException("Scene/" + baseInfo->LuaName() + ": CheckBattleFinish_" +
-                                                std::to_string(TemplateID()) + " is not defined");
-}
+void NormalBattleScene::CheckFinishFunction() { RequireFinishFunction(*baseInfo); }
 
 void NormalBattleScene::OnInitScene(std::shared_ptr<ILuaState> state) {
   HalvoBaseScene::OnInitScene(std::move(state));
@@ -194,34 +188,15 @@ void NormalBattleScene::ChangeToFormate() {
 }
 
 void NormalBattleScene::AddFormateUnit(const Ref<HalvoUnitView>& view, uint8_t force) {
-  Ref<Zone::UnitInfo> info = Templates() != nullptr ? Templates()->getUnit(view->TemplateID) : nullptr;
-  if (info == nullptr)
-    throw CommonLang::NotSupportedException("不存在武将单位ID=" + std::to_string(view->TemplateID));
-  if (!baseInfo->Lua_UnitJoin(info->CloneUnitInfo(), view, force)) {
-    const std::string id = std::to_string(TemplateID());
-    throw CommonLang::NotSupportedException("请检查Lua文件" + id + "是否存在或UnitJoin_" + id + "接口是否已实现");
-  }
+  if (!baseInfo->Lua_UnitJoin(JoinTemplate(*view), view, force)) FailJoin("UnitJoin");
 }
 
 void NormalBattleScene::AddFormatePet(const Ref<HalvoUnitView>& view, uint8_t force) {
-  Ref<Zone::UnitInfo> info = Templates() != nullptr ? Templates()->getUnit(view->TemplateID) : nullptr;
-  if (info == nullptr)
-    throw CommonLang::NotSupportedException("不存在武将单位ID=" + std::to_string(view->TemplateID));
-  if (!baseInfo->Lua_PetJoin(info->CloneUnitInfo(), view, force)) {
-    const std::string id = std::to_string(TemplateID());
-    throw CommonLang::NotSupportedException("请检查Lua文件" + id + "是否存在或PetJoin_" + id + "接口是否已实现");
-  }
+  if (!baseInfo->Lua_PetJoin(JoinTemplate(*view), view, force)) FailJoin("PetJoin");
 }
 
 void NormalBattleScene::AddFormateTrigger(const Ref<HalvoUnitView>& view, uint8_t force) {
-  Ref<Zone::UnitInfo> info = Templates() != nullptr ? Templates()->getUnit(view->TemplateID) : nullptr;
-  if (info == nullptr)
-    throw CommonLang::NotSupportedException("不存在武将单位ID=" + std::to_string(view->TemplateID));
-  if (!baseInfo->LuaTriggerJoin(info->CloneUnitInfo(), view, force)) {
-    const std::string id = std::to_string(TemplateID());
-    throw CommonLang::NotSupportedException("请检查Lua文件" + id + "是否存在或TriggerJoin_" + id +
-                                            "接口是否已实现");
-  }
+  if (!baseInfo->LuaTriggerJoin(JoinTemplate(*view), view, force)) FailJoin("TriggerJoin");
 }
 
 void NormalBattleScene::AppendReliefFormations() {
@@ -238,29 +213,6 @@ void NormalBattleScene::AppendVisitReliefFormation(const Ref<Formation>& formati
 }
 
 // --- Frames and stages ---
-
-void NormalBattleScene::Update(int32_t intervalMS) {
-  HalvoBaseScene::Update(intervalMS);
-  StageUpdate(intervalMS);
-}
-
-void NormalBattleScene::UpdateReport(int32_t intervalMS) {
-  HalvoBaseScene::UpdateReport(intervalMS);
-  StageUpdate(intervalMS);
-}
-
-std::vector<Ref<HalvoUnit>> NormalBattleScene::GameUnits() {
-  std::vector<Ref<HalvoUnit>> units;
-  const auto all = GetAllUnits();
-  if (all == nullptr) return units;
-  for (const auto& u : *all)
-    if (auto h = std::dynamic_pointer_cast<HalvoUnit>(u)) units.push_back(std::move(h));
-  return units;
-}
-
-void NormalBattleScene::SendStageEvent() {
-  if (!CloseQueueEvent()) queueEvent(New<HalvoStageEvent>(state));
-}
 
 void NormalBattleScene::StageUpdate(int32_t intervalMS) {
   switch (state) {

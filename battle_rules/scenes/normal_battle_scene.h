@@ -59,8 +59,6 @@ class NormalBattleScene : public HalvoBaseScene {
   float ToConfigValue(float value) override { return value / scaleConfig; }
   float GetSizeByConfig(float value) override { return value * scaleConfig; }
 
-  void UpdateReport(int32_t intervalMS) override;
-  void Update(int32_t intervalMS) override;
 
   float CollidesSceneBorder(const CommonLang::TVector2& pos, float distance, float direction,
                             float& dx, float& dy) override;
@@ -122,11 +120,8 @@ class NormalBattleScene : public HalvoBaseScene {
 
  private:
   void Bind(const CommonAI::Zone::ZoneEditor::SceneData& data);
-  void StageUpdate(int32_t intervalMS);
+  void StageUpdate(int32_t intervalMS) override;
   void AfterFormationsEntered();
-  void SendStageEvent();
-  // Every game unit of the zone, in the zone's order (a snapshot).
-  std::vector<CommonLang::Ref<HalvoUnit>> GameUnits();
   void RemoveAllSpells();
   const BattleStation& SideStation(uint8_t force, bool own) const;
   void CheckFinishFunction();
