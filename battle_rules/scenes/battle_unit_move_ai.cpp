@@ -1,13 +1,13 @@
 #include "battle_rules/scenes/battle_unit_move_ai.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "base/lang/numeric.h"
 #include "base/math/c_math.h"
 #include "battle_rules/rules/halvo_skill.h"
 #include "battle_rules/scenes/normal_battle_scene.h"
 #include "battle_rules/scenes/normal_battle_unit.h"
+#include "battle_rules/scenes/scaled_battle_kinds.h"
 #include "zone/data/skill_template.h"
 #include "zone/instance/instance_zone.h"
 
@@ -16,12 +16,6 @@ namespace HalvoCommon {
 using CommonAI::Zone::Instance::MoveBlockResult;
 using CommonAI::Zone::Instance::MoveResult;
 using CommonLang::Vector::Vector2;
-
-namespace {
-
-int32_t Fixed(float v) { return CommonLang::TruncToS32(static_cast<double>(v * 10000.0f + 0.5f)); }
-
-}  // namespace
 
 BattleUnitMoveAI::BattleUnitMoveAI(NormalBattleUnit& owner)
     : unit(&owner), battleScene(owner.BattleScene()) {}
@@ -35,7 +29,8 @@ MoveBlockResult BattleUnitMoveAI::MoveToTargetUnit(HalvoUnit& target, float) {
   const float range = skill != nullptr ? skill->AttackRange() : 0.0f;
   const float h = target.BodyHitSize();
   const auto reaches = [&](float fromX, float fromY, float r) {
-    return Fixed(r) >= Fixed(CommonLang::CMath::getDistance(fromX, fromY, target.X(), target.Y()));
+    const float d = CommonLang::CMath::getDistance(fromX, fromY, target.X(), target.Y());
+    return ToTenThousandths(r) >= ToTenThousandths(d);
   };
   const auto arrived = [&]() {
     unit->isSetMoveToPos = false;
@@ -61,18 +56,7 @@ MoveBlockResult BattleUnitMoveAI::MoveToTargetUnit(HalvoUnit& target, float) {
       const float aroundDis = std::min(range - 3.0f * h, range - static_cast<float>(r) * h - h / 10.0f);
       if (battleScene != nullptr && battleScene->BaseInfo() != nullptr)
         battleScene->BaseInfo()->GetTargetAroundPos(target, targetAroundPos, aroundDis);
-      targetIndex = 0;
-      minDis = std::numeric_limits<int32_t>::max();
-      disForPos = 0;
-      for (int32_t i = 0; i < NormalBattleSceneBaseInfo::AroundCount; ++i) {
-        const Vector2& p = targetAroundPos[static_cast<size_t>(i)];
-        const float dist = CommonLang::CMath::getDistance(unit->X(), unit->Y(), p.x / 10000.0f, p.y / 10000.0f);
-        disForPos = CommonLang::TruncToS32(static_cast<double>(dist * 100000.0f));
-        if (disForPos < minDis) {
-          minDis = disForPos;
-          targetIndex = i;
-        }
-      }
+      targetIndex = NearestAroundIndex(unit->X(), unit->Y(), targetAroundPos, minDis, disForPos);
       const Vector2& chosen = targetAroundPos[static_cast<size_t>(targetIndex)];
       destination = Vector2(chosen.x / 10000.0f, chosen.y / 10000.0f);
     }

@@ -1,13 +1,12 @@
 #include "battle_rules/scenes/map_battle_move_ai.h"
 
-#include <limits>
-
 #include "base/lang/numeric.h"
 #include "base/math/c_math.h"
 #include "base/math/math_wrapper.h"
 #include "battle_rules/rules/halvo_skill.h"
 #include "battle_rules/scenes/map_battle_scene.h"
 #include "battle_rules/scenes/map_battle_unit.h"
+#include "battle_rules/scenes/scaled_battle_kinds.h"
 #include "zone/data/skill_template.h"
 #include "zone/instance/instance_zone.h"
 
@@ -16,12 +15,6 @@ namespace HalvoCommon {
 using CommonAI::Zone::Instance::MoveBlockResult;
 using CommonAI::Zone::Instance::MoveResult;
 using CommonLang::Vector::Vector2;
-
-namespace {
-
-int32_t Fixed(float v) { return CommonLang::TruncToS32(static_cast<double>(v * 10000.0f + 0.5f)); }
-
-}  // namespace
 
 MapBattleSceneUnitMoveAI::MapBattleSceneUnitMoveAI(MapBattleUnit& mapUnit)
     : unit(&mapUnit),
@@ -53,7 +46,8 @@ MoveBlockResult MapBattleSceneUnitMoveAI::MoveToTargetUnit(HalvoUnit& target, fl
   const float range = skill != nullptr ? skill->AttackRange() : 0.0f;
   const float h = target.BodyHitSize();
   const auto reaches = [&](float fromX, float fromY, float r) {
-    return Fixed(r) >= Fixed(CommonLang::CMath::getDistance(fromX, fromY, target.X(), target.Y()));
+    const float d = CommonLang::CMath::getDistance(fromX, fromY, target.X(), target.Y());
+    return ToTenThousandths(r) >= ToTenThousandths(d);
   };
   const bool dresser = skill != nullptr && skill->Template != nullptr && skill->Template->IsDresserSkill;
   if (!dresser) {
@@ -67,17 +61,7 @@ MoveBlockResult MapBattleSceneUnitMoveAI::MoveToTargetUnit(HalvoUnit& target, fl
   }
   if (mapScene != nullptr && mapScene->BaseInfo() != nullptr)
     mapScene->BaseInfo()->GetTargetAroundPos(target, targetAroundPos, range - 2.0f * h);
-  targetIndex = 0;
-  minDis = std::numeric_limits<int32_t>::max();
-  for (int32_t i = 0; i < MapBattleSceneBaseInfo::AroundCount; ++i) {
-    const Vector2& p = targetAroundPos[static_cast<size_t>(i)];
-    const float dist = CommonLang::CMath::getDistance(unit->X(), unit->Y(), p.x / 10000.0f, p.y / 10000.0f);
-    disForPos = CommonLang::TruncToS32(static_cast<double>(dist * 100000.0f));
-    if (disForPos < minDis) {
-      minDis = disForPos;
-      targetIndex = i;
-    }
-  }
+  targetIndex = NearestAroundIndex(unit->X(), unit->Y(), targetAroundPos, minDis, disForPos);
   const Vector2& chosen = targetAroundPos[static_cast<size_t>(targetIndex)];
   return WalkTo(chosen.x / 10000.0f, chosen.y / 10000.0f);
 }
@@ -103,7 +87,7 @@ void MapBattleSceneUnitMoveAI::RouteMove() {
   tempDis = CommonLang::CMath::getDistance(unit->X(), unit->Y(), curToPoint.x, curToPoint.y);
   if (intervalMoveDis == 0 && interval != 0)
     intervalMoveDis = unit->MoveSpeedSEC() / (1000.0f / static_cast<float>(interval));
-  if (Fixed(tempDis) < Fixed(intervalMoveDis)) {
+  if (ToTenThousandths(tempDis) < ToTenThousandths(intervalMoveDis)) {
     findRouteResult->stepIndex += 1;
     if (findRouteResult->stepIndex >= findRouteResult->route->Count()) {
       ClearFindRouteResult();

@@ -6,24 +6,19 @@
 //
 // Threading: belongs to the thread that steps its zone.
 
-#include "zone/instance/instance_spell.h"
+#include "battle_rules/scenes/scaled_battle_kinds.h"
 
 namespace HalvoCommon {
 
 class MapBattleScene;
 
-class MapBattleSpell : public CommonAI::Zone::Instance::InstanceSpell {
+class MapBattleSpell : public ScaledBattleSpell<MapBattleScene> {
  public:
-  MapBattleSpell(CommonAI::Zone::Instance::InstanceZone& zone, CommonLang::Ref<CommonAI::Zone::SpellTemplate> data,
-                 CommonLang::Ref<CommonAI::Zone::LaunchSpell> launch, CommonAI::Zone::Instance::InstanceUnit* launcher,
+  MapBattleSpell(CommonAI::Zone::Instance::InstanceZone& zone,
+                 CommonLang::Ref<CommonAI::Zone::SpellTemplate> data,
+                 CommonLang::Ref<CommonAI::Zone::LaunchSpell> launch,
+                 CommonAI::Zone::Instance::InstanceUnit* launcher,
                  CommonAI::Zone::Instance::InstanceZoneObject* sender);
-
-  MapBattleScene* MapScene() const noexcept { return mapScene; }
-  float BodyHeight() const override;
-  float SeekingRange() const override;
-  CommonAI::Zone::Instance::InstanceUnit* GetTarget() override;
-  void MorePointLocusMoveToTargetPos() override;
-  void UpdateSpeed() override;
   // One step along `direction`; never blocked, so always false.
   bool flyToStraight(float direction, float speedSEC, int32_t intervalMS) override;
 
@@ -31,10 +26,6 @@ class MapBattleSpell : public CommonAI::Zone::Instance::InstanceSpell {
   // Placed by its motion type at the scaled launch radius, at the launch
   // height.
   void onAdded() override;
-
- private:
-  MapBattleScene* mapScene;
-  float scale;
 };
 
 }  // namespace HalvoCommon

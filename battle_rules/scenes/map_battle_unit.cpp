@@ -38,71 +38,9 @@ constexpr float kPI = 3.1415927f;
 MapBattleUnit::MapBattleUnit(CreateKey key, CommonAI::Zone::Instance::InstanceZone& zone,
                              const Ref<CommonAI::Zone::UnitInfo>& info, const CommonLang::Str& name, uint8_t force,
                              int32_t level)
-    : HalvoUnit(key, zone, info, name, force, level) {}
+    : ScaledBattleUnit(key, zone, info, name, force, level) {}
 
-MapBattleUnit::~MapBattleUnit() {
-  // The trigger keeps a plain link to this unit as its listener.
-  if (auto* trigger = dynamic_cast<MapBattleViewTriggers*>(mViewTrigger.get())) trigger->setListener(nullptr);
-}
-
-void MapBattleUnit::onCreated() {
-  HalvoUnit::onCreated();
-  auto trigger = New<MapBattleViewTriggers>(Parent());
-  trigger->setListener(this);
-  trigger->Enable(true);
-  mViewTrigger = trigger;
-  const float least = Parent().CFG().UNIT_MOVE_TO_NORMAL_STEP_SEC;
-  InitMoveSpeed(std::max(Template().MoveSpeedSEC, least) * Scale());
-}
-
-void MapBattleUnit::Disposing() {
-  HalvoUnit::Disposing();
-  if (mViewTrigger != nullptr) mViewTrigger->Dispose();
-  HateSystem = nullptr;
-  unitHateSystem = nullptr;
-}
-
-float MapBattleUnit::Scale() const { return MapBattleScene::ScaleOf(Parent()); }
-
-MapBattleScene* MapBattleUnit::BattleScene() const { return dynamic_cast<MapBattleScene*>(&Parent()); }
-
-float MapBattleUnit::BodyBlockSize() const { return HalvoUnit::BodyBlockSize() * Scale(); }
-float MapBattleUnit::BodyHitSize() const { return HalvoUnit::BodyHitSize() * Scale(); }
-float MapBattleUnit::BodyHeight() const { return HalvoUnit::BodyHeight() * Scale(); }
-float MapBattleUnit::LaunchSpellRadius() const { return HalvoUnit::LaunchSpellRadius() * Scale(); }
-
-float MapBattleUnit::GetSkillAttackRange(float range) const {
-  if (mIsAttackRangeIncludeBodySize) return (BodyBlockSize() + range) * Scale();
-  return range * Scale();
-}
-
-float MapBattleUnit::MoveToTargetMinIntervalDistance(float distance) { return Scale() * distance; }
-
-Ref<MapBattleUnit::FallingDown> MapBattleUnit::StartFly(CommonLang::Object* launcher, float speedZ, float gravity,
-                                                        float zlimit) {
-  const float s = Scale();
-  return HalvoUnit::StartFly(launcher, speedZ * s, gravity * s, zlimit * s);
-}
-
-MapBattleUnit::HitMoveHandle MapBattleUnit::StartHitMove(CommonLang::Object* launcher, float direction,
-                                                         float rotateSpeedSEC, int32_t expectlTimeMS,
-                                                         float moveSpeedSEC, float moveSpeedAdd, float moveSpeedAcc,
-                                                         bool isNoneTouch) {
-  const float s = Scale();
-  return HalvoUnit::StartHitMove(launcher, direction, rotateSpeedSEC, expectlTimeMS, moveSpeedSEC * s,
-                                 moveSpeedAdd * s, moveSpeedAcc * s, isNoneTouch);
-}
-
-Ref<CommonAI::Zone::Instance::ObjectRangeSensing> MapBattleUnit::CreateObjectRangeSensing() {
-  return New<MapBattleObjectRangeSensing>(Scale());
-}
-
-void MapBattleUnit::CreateHateSystem() {
-  if (HateSystem != nullptr) return;
-  unitHateSystem = std::dynamic_pointer_cast<MapUnitHateSystem>(
-      CommonAI::Zone::TemplateManager::Factory().CreateHateSystem(*this));
-  HateSystem = unitHateSystem;
-}
+MapBattleUnit::~MapBattleUnit() = default;
 
 std::shared_ptr<IUnitMoveAI> MapBattleUnit::CreateUnitMoveAI() {
   return std::make_shared<MapBattleSceneUnitMoveAI>(*this);

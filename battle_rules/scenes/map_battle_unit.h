@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/scenes/normal_battle_view_triggers.h"
+#include "battle_rules/scenes/scaled_battle_kinds.h"
 
 namespace HalvoCommon {
 
@@ -32,7 +32,8 @@ class MapBattleObjectRangeSensing : public NormalBattleObjectRangeSensing {
   using NormalBattleObjectRangeSensing::NormalBattleObjectRangeSensing;
 };
 
-class MapBattleUnit : public HalvoUnit {
+class MapBattleUnit
+    : public ScaledBattleUnit<MapBattleScene, MapBattleViewTriggers, MapBattleObjectRangeSensing, MapUnitHateSystem> {
   CL_REFLECT(MapBattleUnit)
  public:
   MapBattleUnit(CreateKey key, CommonAI::Zone::Instance::InstanceZone& zone,
@@ -40,26 +41,7 @@ class MapBattleUnit : public HalvoUnit {
                 uint8_t force, int32_t level);
   ~MapBattleUnit() override;
 
-  // The zone's scale (the default outside a map battle scene).
-  float Scale() const;
-  MapBattleScene* BattleScene() const;
-  MapUnitHateSystem* UnitHateSystem() const noexcept { return unitHateSystem.get(); }
-  void EnsureHateSystem() { CreateHateSystem(); }
-
   bool IntersectMap() const override { return true; }
-  float BodyBlockSize() const override;
-  float BodyHitSize() const override;
-  float BodyHeight() const override;
-  float LaunchSpellRadius() const override;
-  // Scaled; with the body size included, the already scaled body size is
-  // scaled once more (kept for result parity).
-  float GetSkillAttackRange(float range) const override;
-  float MoveToTargetMinIntervalDistance(float distance) override;
-  CommonLang::Ref<FallingDown> StartFly(CommonLang::Object* launcher, float speedZ, float gravity,
-                                        float zlimit) override;
-  HitMoveHandle StartHitMove(CommonLang::Object* launcher, float direction, float rotateSpeedSEC,
-                             int32_t expectlTimeMS, float moveSpeedSEC, float moveSpeedAdd, float moveSpeedAcc,
-                             bool isNoneTouch) override;
 
   // A straight step, refused when the line crosses a blocked map cell.
   CommonAI::Zone::Instance::MoveBlockResult moveLinear(float distance, float angle, bool ignore_map,
@@ -75,18 +57,8 @@ class MapBattleUnit : public HalvoUnit {
                          CommonAI::Zone::Instance::InstanceZoneObject& obj) override;
   CommonLang::Ref<HalvoSkill> NewSkill() const override;
 
-  bool IsMakeAvatar() const noexcept { return isMakeAvatar; }
-  void IsMakeAvatar(bool value) noexcept { isMakeAvatar = value; }
-
  protected:
-  void onCreated() override;
-  void Disposing() override;
-  CommonLang::Ref<CommonAI::Zone::Instance::ObjectRangeSensing> CreateObjectRangeSensing() override;
-  void CreateHateSystem() override;
   std::shared_ptr<IUnitMoveAI> CreateUnitMoveAI() override;
-
- private:
-  CommonLang::Ref<MapUnitHateSystem> unitHateSystem;
 };
 
 }  // namespace HalvoCommon

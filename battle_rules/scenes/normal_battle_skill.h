@@ -3,15 +3,16 @@
 // NormalBattleSkill: a skill of a formation battle unit; its range is in
 // field units and compared in ten-thousandths.
 
-#include "battle_rules/rules/halvo_skill.h"
+#include "battle_rules/scenes/scaled_battle_kinds.h"
 
 namespace HalvoCommon {
 
-class NormalBattleSkill : public HalvoSkill {
+class NormalBattleScene;
+
+class NormalBattleSkill : public ScaledBattleSkill<NormalBattleScene> {
  public:
   NormalBattleSkill() = default;
 
-  float AttackRange() const override;
   // A unit-move skill is always in range; otherwise the target (taken
   // and kept when there is none yet) must be within the scaled range.
   bool IsInRange() override;

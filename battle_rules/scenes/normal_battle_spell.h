@@ -6,13 +6,13 @@
 //
 // Threading: belongs to the thread that steps its zone.
 
-#include "zone/instance/instance_spell.h"
+#include "battle_rules/scenes/scaled_battle_kinds.h"
 
 namespace HalvoCommon {
 
 class NormalBattleScene;
 
-class NormalBattleSpell : public CommonAI::Zone::Instance::InstanceSpell {
+class NormalBattleSpell : public ScaledBattleSpell<NormalBattleScene> {
  public:
   NormalBattleSpell(CommonAI::Zone::Instance::InstanceZone& zone,
                     CommonLang::Ref<CommonAI::Zone::SpellTemplate> data,
@@ -20,20 +20,9 @@ class NormalBattleSpell : public CommonAI::Zone::Instance::InstanceSpell {
                     CommonAI::Zone::Instance::InstanceUnit* launcher,
                     CommonAI::Zone::Instance::InstanceZoneObject* sender);
 
-  NormalBattleScene* MapScene() const noexcept { return mapScene; }
-  float BodyHeight() const override;
-  float SeekingRange() const override;
-  CommonAI::Zone::Instance::InstanceUnit* GetTarget() override;
-  void MorePointLocusMoveToTargetPos() override;
-  void UpdateSpeed() override;
-
  protected:
   // Placed by its motion type at the scaled launch radius.
   void onAdded() override;
-
- private:
-  NormalBattleScene* mapScene;
-  float scale;
 };
 
 }  // namespace HalvoCommon

@@ -44,79 +44,17 @@ double D(float v) { return static_cast<double>(v); }
 NormalBattleUnit::NormalBattleUnit(CreateKey key, CommonAI::Zone::Instance::InstanceZone& zone,
                                    const Ref<CommonAI::Zone::UnitInfo>& info, const CommonLang::Str& name,
                                    uint8_t force, int32_t level)
-    : HalvoUnit(key, zone, info, name, force, level) {}
+    : ScaledBattleUnit(key, zone, info, name, force, level) {}
 
-NormalBattleUnit::~NormalBattleUnit() {
-  // The trigger keeps a plain link to this unit as its listener.
-  if (auto* trigger = dynamic_cast<NormalBattleViewTriggers*>(mViewTrigger.get())) trigger->setListener(nullptr);
-}
-
-void NormalBattleUnit::onCreated() {
-  HalvoUnit::onCreated();
-  auto trigger = New<NormalBattleViewTriggers>(Parent());
-  trigger->setListener(this);
-  trigger->Enable(true);
-  mViewTrigger = trigger;
-  const float least = Parent().CFG().UNIT_MOVE_TO_NORMAL_STEP_SEC;
-  InitMoveSpeed(std::max(Template().MoveSpeedSEC, least) * Scale());
-}
-
-void NormalBattleUnit::Disposing() {
-  HalvoUnit::Disposing();
-  if (mViewTrigger != nullptr) mViewTrigger->Dispose();
-  HateSystem = nullptr;
-  unitHateSystem = nullptr;
-}
-
-float NormalBattleUnit::Scale() const { return NormalBattleScene::ScaleOf(Parent()); }
-
-NormalBattleScene* NormalBattleUnit::BattleScene() const {
-  return dynamic_cast<NormalBattleScene*>(&Parent());
-}
-
-float NormalBattleUnit::BodyBlockSize() const { return HalvoUnit::BodyBlockSize() * Scale(); }
-float NormalBattleUnit::BodyHitSize() const { return HalvoUnit::BodyHitSize() * Scale(); }
-float NormalBattleUnit::BodyHeight() const { return HalvoUnit::BodyHeight() * Scale(); }
-float NormalBattleUnit::LaunchSpellRadius() const { return HalvoUnit::LaunchSpellRadius() * Scale(); }
-
-float NormalBattleUnit::GetSkillAttackRange(float range) const {
-  if (mIsAttackRangeIncludeBodySize) return (BodyBlockSize() + range) * Scale();
-  return range * Scale();
-}
-
-float NormalBattleUnit::MoveToTargetMinIntervalDistance(float distance) { return Scale() * distance; }
-
-Ref<NormalBattleUnit::FallingDown> NormalBattleUnit::StartFly(CommonLang::Object* launcher, float speedZ,
-                                                              float gravity, float zlimit) {
-  const float s = Scale();
-  return HalvoUnit::StartFly(launcher, speedZ * s, gravity * s, zlimit * s);
-}
-
-NormalBattleUnit::HitMoveHandle NormalBattleUnit::StartHitMove(CommonLang::Object* launcher, float direction,
-                                                               float rotateSpeedSEC, int32_t expectlTimeMS,
-                                                               float moveSpeedSEC, float moveSpeedAdd,
-                                                               float moveSpeedAcc, bool isNoneTouch) {
-  const float s = Scale();
-  return HalvoUnit::StartHitMove(launcher, direction, rotateSpeedSEC, expectlTimeMS, moveSpeedSEC * s,
-                                 moveSpeedAdd * s, moveSpeedAcc * s, isNoneTouch);
-}
-
-Ref<CommonAI::Zone::Instance::ObjectRangeSensing> NormalBattleUnit::CreateObjectRangeSensing() {
-  return New<NormalBattleObjectRangeSensing>(Scale());
-}
-
-void NormalBattleUnit::CreateHateSystem() {
-  if (HateSystem != nullptr) return;
-  unitHateSystem = std::dynamic_pointer_cast<BattleUnitHateSystem>(
-      CommonAI::Zone::TemplateManager::Factory().CreateHateSystem(*this));
-  HateSystem = unitHateSystem;
-}
+NormalBattleUnit::~NormalBattleUnit() = default;
 
 std::shared_ptr<IUnitMoveAI> NormalBattleUnit::CreateUnitMoveAI() {
   return std::make_shared<BattleUnitMoveAI>(*this);
 }
 
 void NormalBattleUnit::onObjectEnterView(CommonAI::Zone::Instance::ViewTrigger&, InstanceZoneObject& obj) {
+  // Made for whatever enters, a unit of the kind or not (the map kind
+  // asks first).
   CreateHateSystem();
   auto* other = dynamic_cast<NormalBattleUnit*>(&obj);
   if (other != nullptr && HateSystem != nullptr) HateSystem->AddUnit(*other);
