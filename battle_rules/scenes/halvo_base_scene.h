@@ -184,8 +184,9 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   virtual CommonLang::Ref<Vector2> GetRandomScenePosInBorder() = 0;
   virtual CommonLang::Ref<Vector2> GetScenePosBySelectProp(
       CommonAI::Zone::Instance::InstanceUnit& unit, const HalvoTargetSelectProp& selectProp) = 0;
-  virtual CommonLang::Ref<Vector2> GetUnitMoveSkillTargetPoint(
-      const HalvoTargetSelectProp& selectProp) = 0;
+  // A random point in the border, or on its side, for the unit-move
+  // target types; none for the others.
+  virtual CommonLang::Ref<Vector2> GetUnitMoveSkillTargetPoint(const HalvoTargetSelectProp& selectProp);
   // Whether big-skill features show (and freeze the battle).
   virtual bool OpenFeatureDisplay() = 0;
   virtual bool IsFormateReady(HalvoUnit& unit) = 0;
@@ -329,6 +330,10 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   // handlers, the script state and the properties are let go.
   void Disposing() override;
 
+  // Whether `to` is the kind of target `expectTarget` names for `from`,
+  // by their forces (a charmed unit takes its own side for enemies).
+  static bool IsCastTargetOf(const HalvoUnit& from, const HalvoUnit& to,
+                             CommonAI::Zone::SkillTemplate::CastTarget expectTarget);
   // The battle kind's stage machine, after every frame of either kind.
   virtual void StageUpdate(int32_t intervalMS) { (void)intervalMS; }
   // A stage event of the current state, unless events are closed.

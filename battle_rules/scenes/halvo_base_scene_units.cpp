@@ -26,6 +26,7 @@ using CommonAI::Zone::Instance::InstanceUnit;
 using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::WrapAdd;
+using CommonLang::Vector::Vector2;
 
 namespace {
 
@@ -220,25 +221,37 @@ bool HalvoBaseScene::IsAttackable(InstanceUnit& src, InstanceUnit* target,
     return false;
   if (expectTarget == CastTarget::EveryOne) return true;
   if (expectTarget == CastTarget::Self && from->ID() == to->ID()) return true;
-  const HalvoUnitVirtual* v = from->UnitVirtual();
-  if (v != nullptr && v->IsCharm) {
-    return expectTarget == CastTarget::Enemy && from->Force() == to->Force() && from->ID() != to->ID();
-  }
+  return IsCastTargetOf(*from, *to, expectTarget);
+}
+
+bool HalvoBaseScene::IsCastTargetOf(const HalvoUnit& from, const HalvoUnit& to,
+                                    CommonAI::Zone::SkillTemplate::CastTarget expectTarget) {
+  using CastTarget = CommonAI::Zone::SkillTemplate::CastTarget;
+  const HalvoUnitVirtual* v = from.UnitVirtual();
+  if (v != nullptr && v->IsCharm)
+    return expectTarget == CastTarget::Enemy && from.Force() == to.Force() && from.ID() != to.ID();
   switch (expectTarget) {
     case CastTarget::Enemy:
-      return from->Force() != to->Force();
+      return from.Force() != to.Force();
     case CastTarget::Alias:
     case CastTarget::PetForMaster:
     case CastTarget::AlliesExcludeSelf:
     case CastTarget::AlliesIncludeSelf:
-      return from->Force() == to->Force();
+      return from.Force() == to.Force();
     case CastTarget::Self:
-      return from == to;
+      return from.ID() == to.ID();
     case CastTarget::EveryOneExcludeSelf:
-      return from != to;
+      return from.ID() != to.ID();
     default:
       return false;
   }
+}
+
+Ref<Vector2> HalvoBaseScene::GetUnitMoveSkillTargetPoint(const HalvoTargetSelectProp& selectProp) {
+  if (!selectProp.IsUnitMoveType()) return nullptr;
+  if (selectProp.TarType == TargetType::RandomBorderSide) return GetRandomScenePosInBorderSide();
+  if (selectProp.TarType == TargetType::RandomScenePos) return GetRandomScenePosInBorder();
+  return nullptr;
 }
 
 }  // namespace HalvoCommon

@@ -371,13 +371,6 @@ Ref<HalvoBaseScene::PositionList> MapBattleScene::GetMoreScenePos(Zone::Instance
   return list;
 }
 
-Ref<Vector2> MapBattleScene::GetUnitMoveSkillTargetPoint(const HalvoTargetSelectProp& selectProp) {
-  if (!selectProp.IsUnitMoveType()) return nullptr;
-  if (selectProp.TarType == TargetType::RandomBorderSide) return GetRandomScenePosInBorderSide();
-  if (selectProp.TarType == TargetType::RandomScenePos) return GetRandomScenePosInBorder();
-  return nullptr;
-}
-
 // --- Attack rule ---
 
 bool MapBattleScene::IsAttackable(Zone::Instance::InstanceUnit& src, Zone::Instance::InstanceUnit* target,
@@ -390,24 +383,7 @@ bool MapBattleScene::IsAttackable(Zone::Instance::InstanceUnit& src, Zone::Insta
   if (expectTarget == CastTarget::Self && from == to) return true;
   if (from->HateSystem == nullptr || !from->HateSystem->CanAttackable(*to, expectTarget)) return false;
   if (expectTarget == CastTarget::EveryOne) return true;
-  const HalvoUnitVirtual* v = from->UnitVirtual();
-  if (v != nullptr && v->IsCharm)
-    return expectTarget == CastTarget::Enemy && from->Force() == to->Force() && from != to;
-  switch (expectTarget) {
-    case CastTarget::Enemy:
-      return from->Force() != to->Force();
-    case CastTarget::Alias:
-    case CastTarget::PetForMaster:
-    case CastTarget::AlliesExcludeSelf:
-    case CastTarget::AlliesIncludeSelf:
-      return from->Force() == to->Force();
-    case CastTarget::Self:
-      return from == to;
-    case CastTarget::EveryOneExcludeSelf:
-      return from != to;
-    default:
-      return false;
-  }
+  return IsCastTargetOf(*from, *to, expectTarget);
 }
 
 // --- Frames and stages ---

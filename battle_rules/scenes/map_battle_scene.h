@@ -121,7 +121,6 @@ class MapBattleScene : public HalvoBaseScene {
   CommonLang::Ref<PositionList> GetMoreScenePos(CommonAI::Zone::Instance::InstanceUnit& unit,
                                                 const HalvoTargetSelectProp& selectProp, int32_t count,
                                                 CommonAI::Zone::ModeSelectTargetEnum selectTargetEnum) override;
-  CommonLang::Ref<Vector2> GetUnitMoveSkillTargetPoint(const HalvoTargetSelectProp& selectProp) override;
 
   // --- Zone hooks and stages ---
   bool IsAttackable(CommonAI::Zone::Instance::InstanceUnit& src, CommonAI::Zone::Instance::InstanceUnit* target,

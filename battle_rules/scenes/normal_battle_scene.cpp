@@ -463,13 +463,6 @@ Ref<HalvoBaseScene::PositionList> NormalBattleScene::GetMoreScenePos(
   return list;
 }
 
-Ref<Vector2> NormalBattleScene::GetUnitMoveSkillTargetPoint(const HalvoTargetSelectProp& selectProp) {
-  if (!selectProp.IsUnitMoveType()) return nullptr;
-  if (selectProp.TarType == TargetType::RandomBorderSide) return GetRandomScenePosInBorderSide();
-  if (selectProp.TarType == TargetType::RandomScenePos) return GetRandomScenePosInBorder();
-  return nullptr;
-}
-
 Ref<Vector2> NormalBattleScene::GetRandomScenePosInBorder() {
   const SceneBorder& b = *sceneBorder;
   if (prop != nullptr && prop->ShowBorderSideEffect) {

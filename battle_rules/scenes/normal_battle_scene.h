@@ -99,8 +99,6 @@ class NormalBattleScene : public HalvoBaseScene {
   CommonLang::Ref<Vector2> GetRandomScenePosInBorder() override;
   CommonLang::Ref<Vector2> GetScenePosBySelectProp(CommonAI::Zone::Instance::InstanceUnit& unit,
                                                    const HalvoTargetSelectProp& selectProp) override;
-  CommonLang::Ref<Vector2> GetUnitMoveSkillTargetPoint(
-      const HalvoTargetSelectProp& selectProp) override;
   bool OpenFeatureDisplay() override { return true; }
 
   bool IsFormateReady(HalvoUnit& unit) override;
