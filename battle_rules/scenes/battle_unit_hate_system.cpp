@@ -2,12 +2,13 @@
 
 #include "base/lang/numeric.h"
 #include "battle_rules/scenes/normal_battle_unit.h"
+#include "battle_rules/scenes/ten_thousandths.h"
 
 namespace HalvoCommon {
 
 int32_t BattleUnitHateSystem::DistanceKey(float distance) const {
   // Truncated, where the common chooser rounds; kept for result parity.
-  return CommonLang::TruncToS32(static_cast<double>(distance * 10000.0f + 0.5f));
+  return ToTenThousandths(distance);
 }
 
 NormalBattleUnit* BattleUnitHateSystem::BattleUnit() const {

@@ -10,6 +10,7 @@
 #include "battle_rules/scenes/i_map_factory.h"
 #include "battle_rules/scenes/idle_queue.h"
 #include "battle_rules/scenes/map_battle_scene.h"
+#include "battle_rules/scenes/ten_thousandths.h"
 
 namespace HalvoCommon {
 
@@ -23,9 +24,8 @@ IdleQueue<MapBattleSceneBaseInfo>& Pool() {
   return pool;
 }
 
-float Fixed(float v) {
-  return static_cast<float>(CommonLang::TruncToS32(static_cast<double>(v * 10000.0f + 0.5f)));
-}
+// A coordinate in ten-thousandths, held in a float.
+float Fixed(float v) { return static_cast<float>(ToTenThousandths(v)); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "battle_rules/maps/battle_map_data.h"
 #include "battle_rules/scenes/idle_queue.h"
 #include "battle_rules/scenes/map_battle_scene.h"
+#include "battle_rules/scenes/ten_thousandths.h"
 
 namespace HalvoCommon {
 
@@ -23,8 +24,6 @@ constexpr float kPI = 3.1415927f;
 constexpr float kTwoPI = 6.2831855f;
 constexpr float kClampInset = 0.001f;
 constexpr float kReboundInset = 0.002f;
-
-int32_t Fixed(float v) { return CommonLang::TruncToS32(static_cast<double>(v * 10000.0f + 0.5f)); }
 
 SceneBorder::Vector2 Middle(const SceneBorder::Vector2& a, const SceneBorder::Vector2& b) {
   return SceneBorder::Vector2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
@@ -192,8 +191,8 @@ bool MapSceneBord::CheckLeftLine(float ux, float uy, float& x, float& y) const {
 // --- Random points ---
 
 Ref<SceneBorder::Vector2> MapSceneBord::GetRandomScenePosInBorder() {
-  const int32_t x = scene->RandomNextInt(Fixed(posLT.x) + 1, Fixed(posRT.x));
-  const int32_t y = scene->RandomNextInt(Fixed(posLB.y) + 1, Fixed(posLT.y));
+  const int32_t x = scene->RandomNextInt(ToTenThousandths(posLT.x) + 1, ToTenThousandths(posRT.x));
+  const int32_t y = scene->RandomNextInt(ToTenThousandths(posLB.y) + 1, ToTenThousandths(posLT.y));
   return New<Vector2>(static_cast<float>(x) / 10000.0f, static_cast<float>(y) / 10000.0f);
 }
 
@@ -219,7 +218,7 @@ Ref<SceneBorder::Vector2> MapSceneBord::GetRandomScenePosInBorderSide() {
 
 void MapSceneBord::GetRandomPosInLine(const Vector2& pos1, const Vector2& pos2, Vector2& ret) {
   const float length = CommonLang::CMath::getDistance(pos1.x, pos1.y, pos2.x, pos2.y);
-  const float d = static_cast<float>(scene->RandomNextInt(0, Fixed(length))) / 10000.0f;
+  const float d = static_cast<float>(scene->RandomNextInt(0, ToTenThousandths(length))) / 10000.0f;
   // A side of no length has no direction: the point is its end.
   if (length == 0.0f) {
     ret = pos1;

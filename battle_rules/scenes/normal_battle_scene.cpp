@@ -19,6 +19,7 @@
 #include "battle_rules/scenes/normal_battle_unit.h"
 #include "battle_rules/scenes/normal_scene_data.h"
 #include "battle_rules/scenes/scene_border.h"
+#include "battle_rules/scenes/ten_thousandths.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/scene_data.h"
 #include "zone/instance/instance_spell.h"
@@ -51,11 +52,6 @@ namespace {
 IdleQueue<NormalBattleScene>& Pool() {
   static IdleQueue<NormalBattleScene> pool;
   return pool;
-}
-
-// A value in ten-thousandths, rounded half up and truncated.
-int32_t Fixed(float v) {
-  return CommonLang::TruncToS32(static_cast<double>(v * 10000.0f + 0.5f));
 }
 
 Ref<Vector2> AroundOrCopy(Zone::Instance::InstanceZone& zone, const Vector2& centre, float radius) {
@@ -466,8 +462,8 @@ Ref<HalvoBaseScene::PositionList> NormalBattleScene::GetMoreScenePos(
 Ref<Vector2> NormalBattleScene::GetRandomScenePosInBorder() {
   const SceneBorder& b = *sceneBorder;
   if (prop != nullptr && prop->ShowBorderSideEffect) {
-    const int32_t x = RandomNextInt(Fixed(b.x_lt), Fixed(b.x_rt));
-    const int32_t y = RandomNextInt(Fixed(b.y_lt), Fixed(b.y_rb));
+    const int32_t x = RandomNextInt(ToTenThousandths(b.x_lt), ToTenThousandths(b.x_rt));
+    const int32_t y = RandomNextInt(ToTenThousandths(b.y_lt), ToTenThousandths(b.y_rb));
     return New<Vector2>(static_cast<float>(x) / 10000.0f, static_cast<float>(y) / 10000.0f);
   }
   const int32_t col = RandomNextInt(b.colLT + 1, b.colRT);

@@ -8,6 +8,7 @@
 #include "battle_rules/scenes/normal_battle_scene.h"
 #include "battle_rules/scenes/normal_scene_data.h"
 #include "battle_rules/scenes/scene_border.h"
+#include "battle_rules/scenes/ten_thousandths.h"
 
 namespace HalvoCommon {
 
@@ -18,10 +19,8 @@ IdleQueue<NormalBattleSceneBaseInfo>& Pool() {
   return pool;
 }
 
-// Coordinate to ten-thousandths, held in a float.
-float Fixed(float v) {
-  return static_cast<float>(CommonLang::TruncToS32(static_cast<double>(v * 10000.0f + 0.5f)));
-}
+// A coordinate in ten-thousandths, held in a float.
+float Fixed(float v) { return static_cast<float>(ToTenThousandths(v)); }
 
 }  // namespace
 

@@ -22,14 +22,10 @@
 #include "base/math/vector2.h"
 #include "battle_rules/rules/halvo_skill.h"
 #include "battle_rules/rules/halvo_unit.h"
+#include "battle_rules/scenes/ten_thousandths.h"
 #include "zone/instance/instance_spell.h"
 
 namespace HalvoCommon {
-
-// A length in ten-thousandths, as ranges and distances are compared.
-inline int32_t ToTenThousandths(float v) {
-  return CommonLang::TruncToS32(static_cast<double>(v * 10000.0f + 0.5f));
-}
 
 // SensingT is built from the scale; TriggerT from the zone, with this unit
 // as its listener; HateT is what the factory's hate system is taken as.
