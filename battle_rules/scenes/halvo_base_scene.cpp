@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/lang/exceptions.h"
+#include "base/math/c_math.h"
 #include "battle_rules/rules/halvo_scene_prop.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/scenes/battle_army.h"
@@ -14,6 +15,8 @@
 #include "battle_rules/scenes/halvo_lua_factory.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
 #include "battle_rules/scenes/scene_base_info.h"
+#include "battle_rules/scenes/scene_border.h"
+#include "battle_rules/scenes/ten_thousandths.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/editor/scene_data.h"
@@ -265,6 +268,35 @@ Ref<HalvoBaseScene::Vector2> HalvoBaseScene::GetScenePosByRandom(
       break;
   }
   return StationOf(side).GetRandomStationPos(*this);
+}
+
+// --- Shared by the grid scenes ---
+
+Ref<HalvoBaseScene::Vector2> HalvoBaseScene::CopyOrAround(const Vector2& centre, float radius) {
+  if (radius == 0.0f) return centre.CloneVector2();
+  float x = 0;
+  float y = 0;
+  CommonLang::CMath::RandomPosInRound(*RandomN(), centre.x, centre.y, radius, x, y);
+  return New<Vector2>(x, y);
+}
+
+Ref<HalvoBaseScene::Vector2> HalvoBaseScene::RandomPosInBorderCells() {
+  const SceneBorder& b = *sceneBorder;
+  if (prop != nullptr && prop->ShowBorderSideEffect) {
+    const int32_t x = RandomNextInt(ToTenThousandths(b.x_lt), ToTenThousandths(b.x_rt));
+    const int32_t y = RandomNextInt(ToTenThousandths(b.y_lt), ToTenThousandths(b.y_rb));
+    return New<Vector2>(static_cast<float>(x) / 10000.0f, static_cast<float>(y) / 10000.0f);
+  }
+  const int32_t col = RandomNextInt(b.colLT + 1, b.colRT);
+  const int32_t row = RandomNextInt(b.rowRT + 1, b.rowRB);
+  return ToPosition(col, row);
+}
+
+Ref<HalvoBaseScene::Vector2> HalvoBaseScene::RandomBorderSidePoint() {
+  const auto& points = sceneBorder->sidePoints;
+  if (points == nullptr || points->Count() == 0) return nullptr;
+  const int32_t index = RandomNextInt(0, points->Count());
+  return (*points)[index]->CloneVector2();
 }
 
 // --- Disposal ---

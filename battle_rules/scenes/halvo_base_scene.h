@@ -220,6 +220,13 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   // feature shows at a time; the others wait in order, and while one
   // shows everything else is paused. Only while OpenFeatureDisplay holds.
   virtual void FreshFeature(uint32_t unitID, bool isFeature);
+  // Every game unit the synced info marks as summoned is killed (no
+  // killer, a hit message sent).
+  void KillAllSummonUnit();
+  // Every paused unit is resumed.
+  void FreshFeatureOver();
+  // The unit's own next-stage test (DetectIntoNext).
+  bool IsIntoNext(HalvoUnit& unit);
 
   // --- Time and end ---
   // Marks the time-out handled; the derived scenes end the battle.
@@ -348,6 +355,24 @@ class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   // A battle cannot end without the script's finish check; set-up fails
   // rather than every Guard frame.
   void RequireFinishFunction(const SceneBaseInfo& info) const;
+
+  // --- Shared by the grid scenes ---
+  // Whether the unit has reached the x of the station GetFormatePosition
+  // gives it: x >= station x while it faces front 0, x <= otherwise.
+  bool HasReachedStation(HalvoUnit& unit);
+  // A finished stage goes on to the next one: the switch allows it and
+  // home units are alive.
+  bool CanGoOnToNext() const;
+  // A copy of `centre` for a radius of 0; otherwise a random point in the
+  // circle of `radius` around it (the zone's source).
+  CommonLang::Ref<Vector2> CopyOrAround(const Vector2& centre, float radius);
+  // A random point in the border: with the scene's border side effect,
+  // x and y drawn in ten-thousandths between its edges; otherwise the
+  // point of a random cell strictly inside its columns and rows. Needs
+  // the border.
+  CommonLang::Ref<Vector2> RandomPosInBorderCells();
+  // A copy of a random side point of the border; none without any.
+  CommonLang::Ref<Vector2> RandomBorderSidePoint();
 
   CommonLang::Ref<SceneBorder> sceneBorder;  // set by the derived scene
   CommonLang::Ref<HalvoSceneProp> prop;

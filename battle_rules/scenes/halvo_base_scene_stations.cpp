@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/lang/exceptions.h"
+#include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/scenes/battle_army.h"
 #include "battle_rules/scenes/battle_station.h"
 #include "battle_rules/scenes/formation.h"
@@ -146,6 +147,14 @@ void HalvoBaseScene::GetFormatePosition(CommonAI::Zone::UnitInfo::UnitType unitT
     return;
   }
   StationOf(SideOf(unitForce, enterIndex)).GetStationPos(SlotOf(enterIndex), pos, outForce);
+}
+
+bool HalvoBaseScene::HasReachedStation(HalvoUnit& unit) {
+  Vector2 point;
+  uint8_t outForce = unit.Force();
+  GetFormatePosition(unit.Info()->UType, unit.enterIndex, point, unit.Force(), outForce);
+  // Units enter from their own side and walk toward the field.
+  return unit.Front == 0.0f ? unit.X() >= point.x : unit.X() <= point.x;
 }
 
 Ref<HalvoBaseScene::Vector2> HalvoBaseScene::GetPetPosition(uint8_t force, int32_t index) {

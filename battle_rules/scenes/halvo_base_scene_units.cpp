@@ -8,6 +8,7 @@
 
 #include "base/lang/numeric.h"
 #include "battle_rules/rules/halvo_base_hate_system.h"
+#include "battle_rules/rules/halvo_sync_unit_info.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/rules/halvo_unit_virtual.h"
 #include "battle_rules/scenes/battle_army.h"
@@ -184,6 +185,24 @@ void HalvoBaseScene::PauseForFeature() {
     const bool own = s->Launcher() != nullptr && s->Launcher()->ID() == current;
     s->Pause(!own, 0);
   }
+}
+
+void HalvoBaseScene::KillAllSummonUnit() {
+  for (const auto& u : GameUnits())
+    if (u->SyncProp != nullptr && u->SyncProp->IsSummon) u->kill(nullptr, true, nullptr);
+}
+
+void HalvoBaseScene::FreshFeatureOver() {
+  const auto all = GetAllUnits();
+  if (all == nullptr) return;
+  for (const auto& u : *all)
+    if (u->IsPaused()) u->Pause(false, 0);
+}
+
+bool HalvoBaseScene::IsIntoNext(HalvoUnit& unit) { return unit.DetectIntoNext(); }
+
+bool HalvoBaseScene::CanGoOnToNext() const {
+  return battleSwitch.CanContinue && homeArmy != nullptr && homeArmy->unitAliveCount > 0;
 }
 
 // --- Time and end ---

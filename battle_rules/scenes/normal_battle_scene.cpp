@@ -2,7 +2,6 @@
 
 #include "base/lang/exceptions.h"
 #include "base/lang/numeric.h"
-#include "base/math/c_math.h"
 #include "battle_rules/rules/halvo_base_hate_system.h"
 #include "battle_rules/rules/halvo_scene_prop.h"
 #include "battle_rules/rules/halvo_target_select_prop.h"
@@ -19,7 +18,6 @@
 #include "battle_rules/scenes/normal_battle_unit.h"
 #include "battle_rules/scenes/normal_scene_data.h"
 #include "battle_rules/scenes/scene_border.h"
-#include "battle_rules/scenes/ten_thousandths.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/scene_data.h"
 #include "zone/instance/instance_spell.h"
@@ -42,8 +40,8 @@ CL_TYPE(NormalBattleScene, "HalvoCommon.NormalBattleScene", HalvoBaseScene) {
   t.Property("WaitTime", &S::WaitTime);
   t.Property("PassMS", &S::PassMS);
   t.Method("CheckSceneBounds", &S::CheckSceneBounds);
-  t.Method("KillAllSummonUnit", &S::KillAllSummonUnit);
-  t.Method("FreshFeatureOver", &S::FreshFeatureOver);
+  t.MethodFn("KillAllSummonUnit", [](S& s) { s.KillAllSummonUnit(); });
+  t.MethodFn("FreshFeatureOver", [](S& s) { s.FreshFeatureOver(); });
   t.MethodFn("IsIntoNext", [](S& s, Ref<HalvoUnit> unit) { return unit != nullptr && s.IsIntoNext(*unit); });
 }
 
@@ -52,14 +50,6 @@ namespace {
 IdleQueue<NormalBattleScene>& Pool() {
   static IdleQueue<NormalBattleScene> pool;
   return pool;
-}
-
-Ref<Vector2> AroundOrCopy(Zone::Instance::InstanceZone& zone, const Vector2& centre, float radius) {
-  if (radius == 0.0f) return centre.CloneVector2();
-  float x = 0;
-  float y = 0;
-  CommonLang::CMath::RandomPosInRound(*zone.RandomN(), centre.x, centre.y, radius, x, y);
-  return New<Vector2>(x, y);
 }
 
 }  // namespace
@@ -244,7 +234,7 @@ void NormalBattleScene::StageUpdate(int32_t intervalMS) {
       baseInfo->Lua_TimeUpdate(intervalMS, passMS);
       if (!baseInfo->Lua_CheckBattleFinish()) return;
       KillAllSummonUnit();
-      if (Switch().CanContinue && HomeArmy() != nullptr && HomeArmy()->unitAliveCount > 0)
+      if (CanGoOnToNext())
         ChangeToGotoNext();
       else
         ChangeToGameOver();
@@ -317,26 +307,8 @@ void NormalBattleScene::TimeOut() {
   ChangeToGameOver();
 }
 
-void NormalBattleScene::KillAllSummonUnit() {
-  for (const auto& u : GameUnits())
-    if (u->SyncProp != nullptr && u->SyncProp->IsSummon) u->kill(nullptr, true, nullptr);
-}
-
-void NormalBattleScene::FreshFeatureOver() {
-  const auto all = GetAllUnits();
-  if (all == nullptr) return;
-  for (const auto& u : *all)
-    if (u->IsPaused()) u->Pause(false, 0);
-}
-
-bool NormalBattleScene::IsIntoNext(HalvoUnit& unit) { return unit.DetectIntoNext(); }
-
 bool NormalBattleScene::IsFormateReady(HalvoUnit& unit) {
-  Vector2 point;
-  uint8_t outForce = unit.Force();
-  GetFormatePosition(unit.Info()->UType, unit.enterIndex, point, unit.Force(), outForce);
-  const bool arrived = unit.Front == 0.0f ? unit.X() >= point.x : unit.X() <= point.x;
-  if (!arrived) {
+  if (!HasReachedStation(unit)) {
     unit.ChangeToFormate();
     return false;
   }
@@ -408,12 +380,12 @@ Ref<Vector2> NormalBattleScene::GetScenePosBySelectProp(Zone::Instance::Instance
   const NormalSceneData& data = *baseInfo->SceneData();
   switch (selectProp.ScenePosType) {
     case ScenePosType::Center:
-      return AroundOrCopy(*this, Vector2(data.centerX, data.centerY), selectProp.Radio != 0 ? radius : 0.0f);
+      return CopyOrAround(Vector2(data.centerX, data.centerY), selectProp.Radio != 0 ? radius : 0.0f);
     case ScenePosType::OurFormateCenter:
       // The home station for either side; kept for result parity.
-      return AroundOrCopy(*this, *HomeStation()->formationCenter, selectProp.Radio != 0 ? radius : 0.0f);
+      return CopyOrAround(*HomeStation()->formationCenter, selectProp.Radio != 0 ? radius : 0.0f);
     case ScenePosType::EnemyFormateCenter:
-      return AroundOrCopy(*this, *VisitStation()->formationCenter, selectProp.Radio != 0 ? radius : 0.0f);
+      return CopyOrAround(*VisitStation()->formationCenter, selectProp.Radio != 0 ? radius : 0.0f);
     case ScenePosType::OurFormateIndex:
       return SideStation(unit.Force(), true).GetStationPos(selectProp.ScenePosSelectFormateIndex);
     case ScenePosType::EnemyFormateIndex:
@@ -459,23 +431,8 @@ Ref<HalvoBaseScene::PositionList> NormalBattleScene::GetMoreScenePos(
   return list;
 }
 
-Ref<Vector2> NormalBattleScene::GetRandomScenePosInBorder() {
-  const SceneBorder& b = *sceneBorder;
-  if (prop != nullptr && prop->ShowBorderSideEffect) {
-    const int32_t x = RandomNextInt(ToTenThousandths(b.x_lt), ToTenThousandths(b.x_rt));
-    const int32_t y = RandomNextInt(ToTenThousandths(b.y_lt), ToTenThousandths(b.y_rb));
-    return New<Vector2>(static_cast<float>(x) / 10000.0f, static_cast<float>(y) / 10000.0f);
-  }
-  const int32_t col = RandomNextInt(b.colLT + 1, b.colRT);
-  const int32_t row = RandomNextInt(b.rowRT + 1, b.rowRB);
-  return ToPosition(col, row);
-}
+Ref<Vector2> NormalBattleScene::GetRandomScenePosInBorder() { return RandomPosInBorderCells(); }
 
-Ref<Vector2> NormalBattleScene::GetRandomScenePosInBorderSide() {
-  const auto& points = sceneBorder->sidePoints;
-  if (points == nullptr || points->Count() == 0) return nullptr;
-  const int32_t index = RandomNextInt(0, points->Count());
-  return (*points)[index]->CloneVector2();
-}
+Ref<Vector2> NormalBattleScene::GetRandomScenePosInBorderSide() { return RandomBorderSidePoint(); }
 
 }  // namespace HalvoCommon

@@ -109,9 +109,6 @@ class NormalBattleScene : public HalvoBaseScene {
   void ChangeToGotoNext();
   // Once per scene.
   void TimeOut() override;
-  void KillAllSummonUnit();
-  void FreshFeatureOver();
-  bool IsIntoNext(HalvoUnit& unit);
 
  protected:
   void Disposing() override;
