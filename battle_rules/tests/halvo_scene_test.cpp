@@ -77,7 +77,7 @@ class RefusingHate : public Testing::TestHateSystem {
   bool CanAttackable(InstanceUnit&, CastTarget) override { return false; }
 };
 
-// A grid scene of plain game units whose script ("Scene/legacy") lays
+// A grid scene of plain game units whose script ("Scene/grid") lays
 // out eight slots a side on row 10 (home slot i at column 9 - i, visiting
 // slot i at column 11 + i) and a border over columns 1..19 and rows 2..18;
 // Make defines a finish check answering `finish` unless `withCheck` is
@@ -87,9 +87,9 @@ class HalvoSceneKit {
   HalvoSceneKit() {
     GameFormula formula;
     formula.InitPluginsData(Testing::BuffDataRoot());
-    prop->LuaFileName = "legacy";
+    prop->LuaFileName = "grid";
     data->ID = kScene;
-    data->Name = "legacy";
+    data->Name = "grid";
     data->Properties = prop;
     AddTemplate(kUnit, [](auto&) {});
     // The scene is still being built: the script has it from its argument.
@@ -106,7 +106,7 @@ class HalvoSceneKit {
   HalvoSceneKit(const HalvoSceneKit&) = delete;
   HalvoSceneKit& operator=(const HalvoSceneKit&) = delete;
 
-  Testing::FakeLuaFile& File() { return lua->File("Scene/legacy"); }
+  Testing::FakeLuaFile& File() { return lua->File("Scene/grid"); }
 
   void AddTemplate(int32_t id, const std::function<void(CommonAI::Zone::testing::UnitBuilder&)>& edit) {
     CommonAI::Zone::testing::UnitBuilder builder(id);
@@ -197,7 +197,7 @@ TEST_F(HalvoSceneTest, TheBuildCentresItsOwnBorderAndLetsTheScriptLayItOutOnTheG
   ASSERT_NE(border, nullptr);
   EXPECT_EQ(border->sceneCenterPos->x, 7.5f);
   EXPECT_EQ(border->sceneCenterPos->y, 14.0f);
-  EXPECT_EQ(lua->loads, std::vector<std::string>{"Scene/legacy"});
+  EXPECT_EQ(lua->loads, std::vector<std::string>{"Scene/grid"});
   EXPECT_EQ(File().lookups, (std::vector<std::string>{"CheckBattleFinish_" + kId, "SceneTimeUpdate_" + kId,
                                                       "SceneExpandInfo_" + kId, "UnitJoin_" + kId}));
   // The expand-info function ran with the border tied to the grid.
