@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "zone/data/zone_info.h"
+#include "zone/editor/editor_scene.h"
+#include "zone/instance/instance_zone_factory.h"
 #include "zone_client/layer/zone_flag.h"
 #include "zone_client/tests/zone_layer_fixture.h"
 
@@ -152,6 +154,33 @@ TEST_F(ZoneFlagsTest, AnAreaBindsTheConnectedCellsOfItsValue) {
   EXPECT_EQ(layer->GetArea(5, 5), area.get());
   layer->Dispose();  // the terrain goes, and with it the bindings
   EXPECT_EQ(layer->GetArea(25, 25), nullptr);
+}
+
+TEST_F(ZoneFlagsTest, ALocalZonesTerrainIsBorrowedAndLeftToIt) {
+  auto zone = Zone::TemplateManager::Factory().CreateEditorScene(root->Templates(), nullptr, root->scenes[0], 3);
+  zone->SetupTerrain(New<Zone::ZoneInfo>(4, 4, kCell, kCell));
+  layer->Dispose();
+  auto enter = New<Zone::ClientEnterScene>();
+  enter->sceneID = kSceneID;
+  layer->ProcessMessage(enter);
+  enter->sender = zone.get();
+  Ref<Zone::Helper::ZoneManhattanMap> map;
+  Ref<Zone::Helper::AstarManhattan> finder;
+  Ref<Zone::Helper::ManhattanMapAreaGenerator> areas;
+  layer->InitTerrain(*enter, map, finder, areas);
+  EXPECT_TRUE(layer->IsShareTerrain());
+  EXPECT_EQ(layer->PathFinder(), zone->PathFinder());
+  EXPECT_EQ(finder, zone->PathFinder());
+  ASSERT_NE(zone->PathFinder(), nullptr);
+
+  // The zone owns that terrain: a decoration writes nothing into it.
+  auto rock = Decoration(Shape::RECTANGLE, 5, 5, 10, 10);
+  rock->OnInit();
+  EXPECT_EQ(zone->PathFinderTerrain()->GetValue(0, 0), 0);
+
+  layer->DisposeTerrain();
+  EXPECT_EQ(layer->PathFinder(), nullptr);
+  EXPECT_FALSE(zone->PathFinderTerrain()->IsDesposed());  // only let go of
 }
 
 }  // namespace
