@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "base/lang/exceptions.h"
 #include "base/math/c_math.h"
@@ -381,7 +380,10 @@ void ZoneSpell::UpdateGrowth(int32_t intervalMS) {
   float& limit = distance ? mDistanceLimit : mSizeLimit;
   if (t.AOEMType == SpellTemplate::AoeMotionType::Sine) {
     const float full = distance ? t.Distance : t.BodySize;
-    limit = CommonLang::MathSinF(LifeRate() * CMath::kPi) * full;
+    const float angle = t.LifeTimeMS > 0
+                            ? static_cast<float>(mPassTimeMS) * CMath::kPi / static_cast<float>(t.LifeTimeMS)
+                            : CMath::kPi;  // no life time: already over
+    limit = CommonLang::MathSinF(angle) * full;
   } else {
     limit += Step(mSpeed, intervalMS);
   }
@@ -412,15 +414,15 @@ void ZoneSpell::UpdateRayLength() {
     return;
   }
   // Nearest body first; equal ones keep the walk's order.
-  std::vector<ZoneUnit*> sorted;
-  sorted.reserve(static_cast<size_t>(hits->Count()));
-  for (int32_t i = 0; i < hits->Count(); ++i) sorted.push_back((*hits)[i]);
   const auto bodyDistance = [&](const ZoneUnit* u) {
     return CMath::getDistance(x1, y1, u->X(), u->Y()) - u->BodyHitSize();
   };
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [&](const ZoneUnit* a, const ZoneUnit* b) { return bodyDistance(a) < bodyDistance(b); });
-  const ZoneUnit* nearest = sorted.front();
+  hits->Sort([&](const ZoneUnit* a, const ZoneUnit* b) {
+    const float da = bodyDistance(a);
+    const float db = bodyDistance(b);
+    return da < db ? -1 : (db < da ? 1 : 0);
+  });
+  const ZoneUnit* nearest = (*hits)[0];
   mDisplayDistance = std::min(CMath::getDistance(x1, y1, nearest->X(), nearest->Y()), mDistanceLimit);
 }
 
