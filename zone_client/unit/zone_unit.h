@@ -46,6 +46,12 @@ class ZoneUnit : public ZoneObject {
   // Applies a snapshot's buff list (renews known buffs, adds new ones).
   void SyncBuffStatus(const CommonLang::Ref<CommonLang::Array<CommonAI::Zone::ClientStruct::UnitBuffStatus>>& buffs);
 
+  float RadiusSize() const override;
+  CommonLang::Str Name() const override { return mName; }
+  CommonLang::Str DisplayName() const override { return mDisplayName; }
+  void DoEvent(const CommonLang::Ref<CommonAI::Zone::ObjectEvent>& e) override;
+  void Update() override;
+
  protected:
   ZoneUnit(const CommonLang::Ref<CommonAI::Zone::UnitInfo>& info,
            const CommonLang::Ref<CommonAI::Zone::SyncUnitInfo>& syn, ZoneLayer& layer,
@@ -57,6 +63,8 @@ class ZoneUnit : public ZoneObject {
   CommonLang::Ref<CommonAI::Zone::UnitInfo> mInfo;
   int64_t mHP = -1;
   bool mIsStaticBlockable = false;
+  CommonLang::Str mName;
+  CommonLang::Str mDisplayName;
 };
 
 }  // namespace CommonAIClient
