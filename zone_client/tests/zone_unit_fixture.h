@@ -1,12 +1,13 @@
 #pragma once
 
 // A small world for the unit mirror tests: a data root with a few
-// templates, a layer on it, and a factory whose client slot makes unit
-// mirrors, so units can come in through the layer's messages and the
+// templates and a layer on it, with the mirror's default creators in the
+// factory, so units can come in through the layer's messages and the
 // effects they make come back through the layer.
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "zone/messages/unit_events.h"
 #include "zone/messages/zone_events.h"
 #include "zone/zone_types.h"
+#include "zone_client/layer/client_mirror.h"
 #include "zone_client/layer/zone_layer.h"
 #include "zone_client/unit/zone_unit.h"
 #include "zone_client/unit/zone_unit_buffs.h"
@@ -44,25 +46,23 @@ using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
 
-// The plain factory with unit mirrors in its client slot.
-class MirrorFactory : public CommonAI::Zone::Instance::SimpleInstanceZoneFactory {
- public:
-  Ref<ZoneUnit> CreateClientUnit(ZoneLayer& parent, const Ref<UnitInfo>& info, const Ref<SyncUnitInfo>& syn,
-                                 const Ref<CommonAI::Zone::AddUnitEvent>& add) override {
-    return ZoneUnit::Create(info, syn, parent, add);
-  }
-};
-
-// Makes a template unit mirror; `Create` is the factory's only way in.
 class UnitMirrorTest : public ::testing::Test {
  protected:
   static constexpr int32_t kUnitTemplate = 100;
 
+  static void SetUpTestSuite() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+      auto& registry = CommonLang::TypeRegistry::Global();
+      CommonLang::RegisterCommonLangTypes(registry);
+      CommonAI::RegisterZoneTypes(registry);
+      TemplateManager::setFactory(CommonAI::Zone::Instance::InstanceZoneFactory::Create<
+                                  CommonAI::Zone::Instance::SimpleInstanceZoneFactory>());
+      InstallClientMirror();
+    });
+  }
+
   void SetUp() override {
-    auto& registry = CommonLang::TypeRegistry::Global();
-    CommonLang::RegisterCommonLangTypes(registry);
-    CommonAI::RegisterZoneTypes(registry);
-    TemplateManager::setFactory(CommonAI::Zone::Instance::InstanceZoneFactory::Create<MirrorFactory>());
     root = New<EditorTemplates>(Str(""), &TemplateManager::MessageCodec());
     layer = New<ZoneLayer>(*root, nullptr);
     info = New<UnitInfo>();
@@ -76,9 +76,6 @@ class UnitMirrorTest : public ::testing::Test {
   void TearDown() override {
     layer->Dispose();
     layer = nullptr;
-    // The other suites expect the plain factory.
-    TemplateManager::setFactory(CommonAI::Zone::Instance::InstanceZoneFactory::Create<
-                                CommonAI::Zone::Instance::SimpleInstanceZoneFactory>());
   }
 
   TemplateManager& templates() { return root->Templates(); }

@@ -20,7 +20,9 @@ std::string KindOf(const ZoneLayer::Message& msg) {
   return "other";
 }
 
-TEST_F(UnitMirrorTest, AUnitFromTheLayerFollowsItsMessages) {
+class UnitLayerTest : public UnitMirrorTest {};
+
+TEST_F(UnitLayerTest, AUnitFromTheLayerFollowsItsMessages) {
   info->DamageEffect = Effect("ouch");
   AddBuff(20);
   auto syn = Snapshot(5, 1, 2);

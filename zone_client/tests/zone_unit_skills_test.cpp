@@ -175,7 +175,9 @@ TEST_F(UnitMirrorTest, SkillsComeFromTheSnapshotLevelsOrTheTemplate) {
   info->Skills = New<CommonLang::List<Ref<CommonAI::Zone::LaunchSkill>>>();
   for (int32_t id : {11, 99, 10}) info->Skills->Add(New<CommonAI::Zone::LaunchSkill>(id));
 
-  auto fromTemplate = ZoneUnit::Create(info->CloneUnitInfo(), Snapshot(1, 0, 0), *layer, nullptr);
+  auto bare = Snapshot(1, 0, 0);
+  bare->allSkills = nullptr;  // a snapshot's map, even empty, takes precedence
+  auto fromTemplate = ZoneUnit::Create(info->CloneUnitInfo(), bare, *layer, nullptr);
   EXPECT_EQ(fromTemplate->BaseSkillID(), 10);
   std::vector<int32_t> ids;
   for (const auto& s : fromTemplate->GetSkillStatus()) ids.push_back(s->ID());

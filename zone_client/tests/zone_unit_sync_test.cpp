@@ -258,7 +258,8 @@ TEST_F(UnitMirrorTest, AFlightRisesAndLandsAndIsRefusedWithoutSpeedOrWithServerH
   }
   EXPECT_EQ(u->HitFlyState(), nullptr);
   EXPECT_EQ(u->Z(), 0.0f);
-  EXPECT_NEAR(frames * 100, expected, 150);
+  EXPECT_GE(frames * 100, expected);  // landed within the frame after
+  EXPECT_LT(frames * 100, expected + 200);
 
   auto heights = New<SyncPosEvent>(false, /*sync_z=*/true, 0);
   SendToLayer(heights);
