@@ -9,6 +9,8 @@
 #include "base/lang/exceptions.h"
 #include "zone/messages/client_actions.h"
 #include "zone/messages/unit_events.h"
+#include "zone/units/instance_unit.h"
+#include "zone_client/battle/battle_local_play.h"
 #include "zone_client/record/battle_recorder.h"
 #include "zone_client/tests/zone_layer_fixture.h"
 #include "zone_client/unit/zone_unit.h"
@@ -168,6 +170,77 @@ TEST_F(BattleReplayTest, DisposeEmptiesTheLayerAndDisposesThePlayer) {
   Step(*replay);  // the entry at 50 is never handed over
   EXPECT_EQ(replay->Layer()->UnitsCount(), 0);
   EXPECT_EQ(ran, 0);
+}
+
+// A local battle that records every event its zone hands over, stamped
+// with the zone's time.
+class RecordedLocalPlay : public BattleLocalPlay {
+ public:
+  RecordedLocalPlay(Ref<Editor::EditorTemplates> root, Ref<Editor::SceneData> scene)
+      : BattleLocalPlay(root, scene, true, 5), recorder(root->Templates(), scene->ID, Str("local")) {}
+  void onEventHandler(const Ref<Zone::Event>& e) override {
+    recorder.Record(e, Zone()->PassTimeMS());
+    BattleLocalPlay::onEventHandler(e);
+  }
+  BattleRecorder recorder;
+};
+
+struct UnitView {
+  uint32_t id;
+  int64_t hp;
+  int64_t maxHP;
+  float x;
+  float y;
+  friend bool operator==(const UnitView&, const UnitView&) = default;
+};
+
+std::vector<UnitView> ViewOf(const ZoneLayer& layer) {
+  std::vector<UnitView> out;
+  for (const ZoneUnit* u : layer.Units()) out.push_back({u->ObjectID(), u->HP(), u->MaxHP(), u->X(), u->Y()});
+  return out;
+}
+
+TEST_F(BattleReplayTest, ARecordedLocalBattleReplaysToTheSameMirror) {
+  auto scene = root->scenes[0];
+  auto play = New<RecordedLocalPlay>(root, scene);
+  constexpr int32_t kTicks = 12;
+  std::vector<std::vector<UnitView>> seen;
+  Zone::Instance::InstanceUnit* a = nullptr;
+  Zone::Instance::InstanceUnit* b = nullptr;
+  for (int32_t tick = 0; tick < kTicks; ++tick) {
+    play->BeginUpdate(kStepMS);
+    if (tick == 1) {
+      a = play->Zone()->AddUnit(kUnitTemplate, Str("a"), 0, 1, 2.0f, 3.0f, 0.0f);
+      b = play->Zone()->AddUnit(kUnitTemplate, Str("b"), 1, 1, 6.0f, 3.0f, 0.0f);
+      ASSERT_NE(a, nullptr);
+      ASSERT_NE(b, nullptr);
+    }
+    if (tick == 3) a->AddHP(-30);
+    if (tick == 5) {
+      a->AddHP(-25);
+      b->AddHP(-40);
+    }
+    play->Zone()->Update(kStepMS);
+    play->Update();
+    seen.push_back(ViewOf(*play->Layer()));
+  }
+  ASSERT_EQ(seen.back().size(), 2u);
+  EXPECT_EQ(seen.back()[0].hp + seen.back()[1].hp, 45 + 60);  // the local mirror saw the hits
+
+  auto bytes = play->recorder.ToBinary();
+  auto replay = New<BattleReplay>(
+      root, New<BattleRecordPlayer>(root->Templates(), New<CommonLang::MemoryStream>(std::span<const uint8_t>(bytes->Span()))),
+      true);
+  // The zone stamps a tick's events with its time at the tick's start and
+  // the player counts a step's interval before it delivers, so the replay
+  // shows each tick one step early.
+  for (size_t tick = 1; tick < seen.size(); ++tick) {
+    Step(*replay);
+    EXPECT_EQ(ViewOf(*replay->Layer()), seen[tick]) << "tick " << tick;
+  }
+  Step(*replay);
+  EXPECT_TRUE(replay->RecordPlayer()->IsDone());
+  EXPECT_EQ(ViewOf(*replay->Layer()), seen.back());
 }
 
 }  // namespace
