@@ -279,12 +279,14 @@ TEST_F(BattleRecordDataTest, AnEventThatCannotBeWrittenIsSkippedWhole) {
     const Ref<CommonLang::LoggerFactory> saved = CommonLang::LoggerFactory::CurrentFactory();
     auto loggers = New<KeepingLoggerFactory>();
     CommonLang::LoggerFactory::SetFactory(loggers);
+    CommonLang::ListLogger::EnableConsole = false;
 
     BattleRecorder recorder(Templates(), 3, Str("f2"));
     recorder.Record(New<RemoveObjectEvent>(1), 0);
     recorder.Record(c.bad, 10);
     recorder.Record(New<RemoveObjectEvent>(2), 20);
     CommonLang::LoggerFactory::SetFactory(saved);
+    CommonLang::ListLogger::EnableConsole = true;
 
     auto back = BattleRecordData::FromBinary(Templates(), recorder.ToBinary()->Span());
     ASSERT_NE(back, nullptr);
@@ -295,7 +297,8 @@ TEST_F(BattleRecordDataTest, AnEventThatCannotBeWrittenIsSkippedWhole) {
     ASSERT_NE(loggers->kept, nullptr);
     CommonLang::List<Str> lines;
     loggers->kept->PopLogs(lines);
-    EXPECT_EQ(lines.Count(), 1);
+    ASSERT_EQ(lines.Count(), 1);
+    EXPECT_NE(lines[0].str().find(c.bad->GetTypeMeta().FullName()), std::string::npos) << lines[0].str();
   }
 }
 
