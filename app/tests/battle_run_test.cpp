@@ -128,6 +128,16 @@ TEST_F(BattleRunTest, AStalemateTimesOutOnTheStageLimit) {
   EXPECT_EQ(r.stageMS, 90024);
   EXPECT_FALSE(AllDown(r.homeHP));
   EXPECT_FALSE(AllDown(r.visitHP));
+  // Shown, the time-out falls on the same frame.
+  BattleRunOptions shown;
+  shown.shown = true;
+  const BattleOutcome s = RunBattle(stalemate, shown);
+  EXPECT_TRUE(s.timedOut);
+  EXPECT_EQ(s.frames, r.frames);
+  EXPECT_EQ(s.stageMS, r.stageMS);
+  EXPECT_EQ(s.digest, r.digest);
+  EXPECT_EQ(s.mirroredUnits, 10);
+  EXPECT_EQ(s.mirrorMismatches, 0);
 }
 
 TEST_F(BattleRunTest, ASceneScriptWithoutItsFinishCheckFailsTheRun) {
