@@ -214,9 +214,6 @@ TEST_F(BattleRunTest, AMapBattleWhoseMapIsMissingFailsNamingTheMap) {
   EXPECT_EQ(r.error, "加载地图tiny.map出错!");
 }
 
-}  // namespace
-}  // namespace tolvane
-
 // A battle stepped as a shown one, with the client mirror following the
 // zone's events, takes the same course as the headless report run, and the
 // mirror ends showing every unit's HP as the zone has it.
@@ -250,3 +247,7 @@ TEST_F(BattleRunTest, AShownBattleWithTheMirrorAttachedEndsLikeTheReportRun) {
     EXPECT_EQ(headless.mirroredUnits, 0) << what;
   }
 }
+
+}  // namespace
+}  // namespace tolvane
+
