@@ -112,7 +112,10 @@ int main(int argc, char** argv) {
   battle->add_option("--scene", battleOptions.scene, "Scene id (default 9001; 9101 is the map battle)");
   battle->add_option("--script-pack", battleOptions.pack, "lua (the scripts folder) or builtin (the same rules in C++); default lua");
   battle->add_option("--threads", battleOptions.threads, "Run the same battle on this many threads at once; fail unless all agree");
-  battle->add_flag("--check", battleOptions.check, "Run again and with the other script pack; fail unless all agree");
+  battle->add_flag("--check", battleOptions.check,
+                   "Run again, with the other script pack and shown; fail unless all agree");
+  battle->add_flag("--shown", battleOptions.shown,
+                   "Step the battle as a shown one, with the client mirror attached");
   battle->add_option("--battle-data", battleFolder, "Battle data folder with root/, LuaScripts/, formations/ and maps/ (default: the bundled one)");
   battle->add_option("--root", battleOptions.root, "Editor data root (default: the battle data's root/)");
   battle->add_option("--scripts", battleOptions.scripts, "Lua script folder (default: the battle data's LuaScripts/)");

@@ -18,6 +18,7 @@
 #include "battle_rules/scenes/halvo_unit_report.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
 #include "zone/editor/scene_data.h"
+#include "zone_client/layer/zone_layer.h"
 
 namespace HalvoCommon {
 
@@ -126,10 +127,7 @@ HalvoBaseScene& HalvoBattlePlay::RequireScene() const {
   return *scene;
 }
 
-int64_t HalvoBattlePlay::ServerTimeMS() const {
-  // No client layer class exists yet, so there is no server time to read.
-  return 0;
-}
+int64_t HalvoBattlePlay::ServerTimeMS() const { return layer != nullptr ? layer->ServerTimeMS() : 0; }
 
 bool HalvoBattlePlay::IsSceneBattleOver() const { return RequireScene().IsBattleOver; }
 
@@ -371,11 +369,15 @@ void HalvoBattlePlay::ClientGenerateReport(const Ref<CommonLang::Object>&) {
 }
 
 void HalvoBattlePlay::StartClientGenerateReport() {
-  // The client layer, when there is one, will hand its messages to
-  // Layer_MessageReceived; no layer class exists yet.
+  if (layer == nullptr) return;
+  layer->MessageReceived.Remove(mLayerMessageToken);
+  mLayerMessageToken = layer->MessageReceived.Add(
+      [this](CommonAIClient::ZoneLayer& from, const Ref<CommonLang::IMessage>& message) {
+        Layer_MessageReceived(from, message);
+      });
 }
 
-void HalvoBattlePlay::Layer_MessageReceived(CommonAIClient::ZoneLayer*, const Ref<CommonLang::Object>& message) {
+void HalvoBattlePlay::Layer_MessageReceived(CommonAIClient::ZoneLayer&, const Ref<CommonLang::IMessage>& message) {
   if (const auto* stage = dynamic_cast<const HalvoStageEvent*>(message.get())) OnStageEvent(*stage);
 }
 

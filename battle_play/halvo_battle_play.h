@@ -76,7 +76,7 @@ class HalvoBattlePlay : public CommonAIClient::BattleLocalPlay {
   HalvoBaseScene* Scene() const;
   bool IsTimeout() const noexcept { return !isInfiniteDuration && battleMS >= battleTime; }
   int32_t PassMS() const noexcept { return battleMS; }
-  // The client layer's server time; 0 while there is no layer.
+  // The client layer's server time; 0 without a layer.
   int64_t ServerTimeMS() const;
   bool IsSceneBattleOver() const;
   // The battle-over result's win flag; throws InvalidOperationException
@@ -103,11 +103,11 @@ class HalvoBattlePlay : public CommonAIClient::BattleLocalPlay {
   // hears the outcome, won false when the run threw.
   void ClientGenerateReport(const CommonLang::Ref<CommonLang::Object>& state);
 
-  // Shown battles: a Guard stage event restarts the stage clock. Nothing
-  // to hear while there is no client layer.
+  // Shown battles: a Guard stage event heard from the client layer
+  // restarts the stage clock. Nothing to hear without a layer; a second
+  // call does not subscribe twice.
   void StartClientGenerateReport();
-  void Layer_MessageReceived(CommonAIClient::ZoneLayer* layer,
-                             const CommonLang::Ref<CommonLang::Object>& message);
+  void Layer_MessageReceived(CommonAIClient::ZoneLayer& layer, const CommonLang::Ref<CommonLang::IMessage>& message);
   void OnStageEvent(const HalvoStageEvent& event);
 
   // --- Failure record of report runs ---
@@ -172,6 +172,8 @@ class HalvoBattlePlay : public CommonAIClient::BattleLocalPlay {
   int32_t stageFrames = 0;
   bool frameCapReached = false;
   int32_t frameErrorCount = 0;
+  // The subscription StartClientGenerateReport made on the layer.
+  uint64_t mLayerMessageToken = 0;
   std::string firstFrameError;
   bool runFailed = false;
   std::string runError;

@@ -61,7 +61,7 @@ int RunBattleCommand(const std::filesystem::path& battleFolder, const BattleComm
   if (!options.scripts.empty()) files.scripts = options.scripts;
   if (!options.home.empty()) files.home = options.home;
   if (!options.visit.empty()) files.visit = options.visit;
-  BattleRunOptions run{options.scene, options.seed, ParseScriptPack(options.pack)};
+  BattleRunOptions run{options.scene, options.seed, ParseScriptPack(options.pack), options.shown};
 
   const BattleData data(files);
   const BattleOutcome r = RunBattle(data, run);
@@ -79,17 +79,26 @@ int RunBattleCommand(const std::filesystem::path& battleFolder, const BattleComm
   json["home_hp"] = HPJson(r.homeHP);
   json["visit_hp"] = HPJson(r.visitHP);
   json["digest"] = r.digest;
+  if (run.shown) {
+    json["mirrored_units"] = r.mirroredUnits;
+    json["mirror_mismatches"] = r.mirrorMismatches;
+  }
 
-  out.Line(fmt::format("battle in scene {}, seed {} (battle seed {}), {} scripts", options.scene,
-                       options.seed, r.battleSeed, ScriptPackName(run.pack)));
+  out.Line(fmt::format("battle in scene {}, seed {} (battle seed {}), {} scripts{}", options.scene,
+                       options.seed, r.battleSeed, ScriptPackName(run.pack), run.shown ? ", shown" : ""));
   out.Line(fmt::format("result {}{}", r.result, r.error.empty() ? "" : ": " + r.error));
   out.Line(fmt::format("frames {}, stage clock {}.{:03} s{}", r.frames, r.stageMS / 1000,
                        r.stageMS % 1000, r.timedOut ? ", timed out" : ""));
   out.Line(fmt::format("home hp {}", HPText(r.homeHP)));
   out.Line(fmt::format("visit hp {}", HPText(r.visitHP)));
   out.Line(fmt::format("digest {}", r.digest));
-
   int failures = r.result == "failed" ? 1 : 0;
+  if (run.shown) {
+    out.Line(fmt::format("mirror: {} units, {} with another hp than the zone's", r.mirroredUnits,
+                         r.mirrorMismatches));
+    if (r.mirrorMismatches != 0) ++failures;
+  }
+
   auto compare = [&](const char* what, const BattleOutcome& other) {
     const bool same = Same(r, other);
     if (!same) ++failures;
@@ -109,6 +118,11 @@ int RunBattleCommand(const std::filesystem::path& battleFolder, const BattleComm
     other.pack = run.pack == ScriptPack::Lua ? ScriptPack::Builtin : ScriptPack::Lua;
     allSame &= compare(other.pack == ScriptPack::Lua ? "lua scripts" : "builtin scripts",
                        RunBattle(data, other));
+    BattleRunOptions shown = run;
+    shown.shown = !run.shown;
+    const BattleOutcome s = RunBattle(data, shown);
+    if (s.mirrorMismatches != 0) ++failures;
+    allSame &= compare(shown.shown ? "shown" : "headless", s);
   }
   if (options.threads > 1 || options.check) json["same"] = allSame;
   return failures;

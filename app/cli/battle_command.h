@@ -4,8 +4,9 @@
 // (or of given files) from a seed, headless, as the battle flow verifies
 // one: prints the result, the frames, both sides' remaining HP and the
 // report digest. --threads K runs the same battle on K threads at once;
-// --check runs it again and with the other script pack. Either fails
-// unless every run gives the same outcome and digest.
+// --check runs it again, with the other script pack and as a shown battle
+// (with the client mirror attached). Either fails unless every run gives
+// the same outcome and digest. --shown runs the battle shown.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,7 @@ struct BattleCommandOptions {
   std::string pack = "lua";
   int32_t threads = 1;
   bool check = false;
+  bool shown = false;
 };
 
 // Returns the number of failed checks; a battle that failed counts as one.

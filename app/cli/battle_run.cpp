@@ -19,6 +19,9 @@
 #include "platform/lua/battle_lua_state.h"
 #include "platform/lua/script_root.h"
 #include "zone/editor/scene_data.h"
+#include "zone/units/instance_unit.h"
+#include "zone_client/layer/zone_layer.h"
+#include "zone_client/unit/zone_unit.h"
 #include "zone/zone_types.h"
 
 namespace tolvane {
@@ -78,6 +81,70 @@ std::vector<std::pair<int32_t, int64_t>> Sorted(const HalvoBattlePlay::RemainHPM
   return out;
 }
 
+// Steps a shown battle the way the battle flow does, with the play's own
+// stage clock so that the time-out falls on the same frame as in a report
+// run: the clock, then the driver's first half, the zone's full tick (its
+// events reach the mirror during it) and the driver's second half.
+class ShownSteps {
+ public:
+  ShownSteps(HalvoBattlePlay& play, HalvoCommon::HalvoBaseScene& scene) : mPlay(play), mScene(scene) {}
+
+  void Run() {
+    while (!mScene.IsBattleOver && !mCapped) Step();
+  }
+
+  int32_t Frames() const noexcept { return mFrames; }
+  int32_t StageMS() const noexcept { return mStageMS; }
+  bool Capped() const noexcept { return mCapped; }
+  const std::string& FirstError() const noexcept { return mFirstError; }
+
+ private:
+  void Step() {
+    if (mFrames >= mPlay.FrameCap()) {
+      mCapped = true;
+      return;
+    }
+    ++mFrames;
+    const int32_t frameMS = mPlay.FrameMS();
+    try {
+      if (mScene.State() != mSeen) {
+        if (mScene.State() == HalvoCommon::StageState::Guard) mStageMS = -frameMS;
+        mSeen = mScene.State();
+      }
+      mStageMS += frameMS;
+      if (!mTimedOut && !mPlay.IsInfiniteDuration() && mStageMS >= mPlay.BattleTimeMS()) {
+        mScene.TimeOut();
+        mTimedOut = true;
+      }
+      mPlay.BeginUpdate(frameMS);
+      mScene.Update(frameMS);
+      mPlay.Update();
+    } catch (const std::exception& e) {
+      if (mFirstError.empty()) mFirstError = e.what();
+    }
+  }
+
+  HalvoBattlePlay& mPlay;
+  HalvoCommon::HalvoBaseScene& mScene;
+  HalvoCommon::StageState mSeen = HalvoCommon::StageState::None;
+  int32_t mFrames = 0;
+  int32_t mStageMS = 0;
+  bool mTimedOut = false;
+  bool mCapped = false;
+  std::string mFirstError;
+};
+
+// Compares every mirrored unit's HP with its zone unit's.
+void CheckMirror(HalvoBattlePlay& play, BattleOutcome& out) {
+  const auto& layer = play.Layer();
+  if (layer == nullptr) throw std::runtime_error("the shown battle has no client mirror");
+  for (CommonAIClient::ZoneUnit* mirror : layer->Units()) {
+    ++out.mirroredUnits;
+    const auto* unit = play.Zone()->getUnit(mirror->ObjectID());
+    if (unit == nullptr || unit->CurrentHP() != mirror->HP()) ++out.mirrorMismatches;
+  }
+}
+
 template <class T>
 Ref<List<T>> One(T item) {
   auto list = New<List<T>>();
@@ -101,7 +168,7 @@ BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options)
   const auto scripts = MakeScripts(data, options.pack);
   Ref<HalvoBattlePlay> play;
   try {
-    play = New<HalvoBattlePlay>(editor.EditorTemplates, sceneData, false, out.battleSeed);
+    play = New<HalvoBattlePlay>(editor.EditorTemplates, sceneData, options.shown, out.battleSeed);
     auto* scene = play->Scene();
     if (scene == nullptr) throw std::runtime_error("the scene is not a battle scene");
     scene->OnInitScene(scripts);
@@ -109,17 +176,31 @@ BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options)
     play->EnemyFormation = One(visit);
     play->SceneData = One(sceneData);
     play->StartGenerateReport();
-    while (!play->IsSceneBattleOver() && !play->IsFrameCapReached()) play->UpdateGenerateReport();
-    out.frames = play->SelfFrame();
-    out.stageMS = play->PassMS();
+    std::string frameError;
+    bool capped = false;
+    if (options.shown) {
+      ShownSteps steps(*play, *scene);
+      steps.Run();
+      out.frames = steps.Frames();
+      out.stageMS = steps.StageMS();
+      frameError = steps.FirstError();
+      capped = steps.Capped();
+      CheckMirror(*play, out);
+    } else {
+      while (!play->IsSceneBattleOver() && !play->IsFrameCapReached()) play->UpdateGenerateReport();
+      out.frames = play->SelfFrame();
+      out.stageMS = play->PassMS();
+      if (play->HasFrameError()) frameError = play->FirstFrameError();
+      capped = play->IsFrameCapReached();
+    }
     out.timedOut = scene->IsDealTimeOut();
     out.homeHP = Sorted(*play->GetOurRemainHP());
     out.visitHP = Sorted(*play->GetEnemyRemainHP());
     out.digest = play->ToReportMd5(false);
-    if (play->HasFrameError()) {
+    if (!frameError.empty()) {
       out.result = "failed";
-      out.error = play->FirstFrameError();
-    } else if (play->IsFrameCapReached()) {
+      out.error = frameError;
+    } else if (capped) {
       out.result = "failed";
       out.error = fmt::format("the battle did not end within {} frames", play->FrameCap());
     } else {

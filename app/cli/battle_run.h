@@ -70,6 +70,9 @@ struct BattleRunOptions {
   int32_t scene = 9001;
   int64_t seed = 1;  // the server's seed, reduced by the play
   ScriptPack pack = ScriptPack::Lua;
+  // Step the battle as a shown one: with the client mirror attached, each
+  // frame through the driver's two halves around the zone's full tick.
+  bool shown = false;
 };
 
 struct BattleOutcome {
@@ -84,6 +87,10 @@ struct BattleOutcome {
   std::vector<std::pair<int32_t, int64_t>> homeHP;  // formation index -> remaining HP
   std::vector<std::pair<int32_t, int64_t>> visitHP;
   std::string digest;
+  // Shown runs: the units the mirror holds at the end, and how many of
+  // them show an HP other than their zone unit's.
+  int32_t mirroredUnits = 0;
+  int32_t mirrorMismatches = 0;
 };
 
 BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options);

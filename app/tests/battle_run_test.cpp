@@ -128,6 +128,16 @@ TEST_F(BattleRunTest, AStalemateTimesOutOnTheStageLimit) {
   EXPECT_EQ(r.stageMS, 90024);
   EXPECT_FALSE(AllDown(r.homeHP));
   EXPECT_FALSE(AllDown(r.visitHP));
+  // Shown, the time-out falls on the same frame.
+  BattleRunOptions shown;
+  shown.shown = true;
+  const BattleOutcome s = RunBattle(stalemate, shown);
+  EXPECT_TRUE(s.timedOut);
+  EXPECT_EQ(s.frames, r.frames);
+  EXPECT_EQ(s.stageMS, r.stageMS);
+  EXPECT_EQ(s.digest, r.digest);
+  EXPECT_EQ(s.mirroredUnits, 10);
+  EXPECT_EQ(s.mirrorMismatches, 0);
 }
 
 TEST_F(BattleRunTest, ASceneScriptWithoutItsFinishCheckFailsTheRun) {
@@ -206,3 +216,37 @@ TEST_F(BattleRunTest, AMapBattleWhoseMapIsMissingFailsNamingTheMap) {
 
 }  // namespace
 }  // namespace tolvane
+
+// A battle stepped as a shown one, with the client mirror following the
+// zone's events, takes the same course as the headless report run, and the
+// mirror ends showing every unit's HP as the zone has it.
+TEST_F(BattleRunTest, AShownBattleWithTheMirrorAttachedEndsLikeTheReportRun) {
+  const BattleData maps(BundledBattleFiles(kBattle));
+  struct Case {
+    int32_t scene;
+    int64_t seed;
+    ScriptPack pack;
+  };
+  for (const Case& c : {Case{9001, 1, ScriptPack::Lua}, Case{9001, 7, ScriptPack::Builtin},
+                        Case{9001, 10, ScriptPack::Lua}, Case{9101, 1, ScriptPack::Lua},
+                        Case{9101, 3, ScriptPack::Builtin}}) {
+    BattleRunOptions options;
+    options.scene = c.scene;
+    options.seed = c.seed;
+    options.pack = c.pack;
+    const BattleOutcome headless = RunBattle(maps, options);
+    options.shown = true;
+    const BattleOutcome shown = RunBattle(maps, options);
+    const std::string what = "scene " + std::to_string(c.scene) + " seed " + std::to_string(c.seed);
+    ASSERT_NE(shown.result, "failed") << what << ": " << shown.error;
+    EXPECT_EQ(shown.result, headless.result) << what;
+    EXPECT_EQ(shown.frames, headless.frames) << what;
+    EXPECT_EQ(shown.stageMS, headless.stageMS) << what;
+    EXPECT_EQ(shown.homeHP, headless.homeHP) << what;
+    EXPECT_EQ(shown.visitHP, headless.visitHP) << what;
+    EXPECT_EQ(shown.digest, headless.digest) << what;
+    EXPECT_GT(shown.mirroredUnits, 0) << what;
+    EXPECT_EQ(shown.mirrorMismatches, 0) << what;
+    EXPECT_EQ(headless.mirroredUnits, 0) << what;
+  }
+}

@@ -63,8 +63,9 @@ class HalvoBattlePlayTest : public ::testing::Test {
     for (auto& p : plays) p->Dispose();
   }
 
-  HalvoBattlePlay& Make(int32_t limitSEC, std::vector<StageScript> scripts, int32_t seed = 120) {
-    plays.push_back(New<HalvoBattlePlay>(Root(), PlaySceneData(limitSEC), false, seed));
+  HalvoBattlePlay& Make(int32_t limitSEC, std::vector<StageScript> scripts, int32_t seed = 120,
+                        bool useLayer = false) {
+    plays.push_back(New<HalvoBattlePlay>(Root(), PlaySceneData(limitSEC), useLayer, seed));
     TestScene(*plays.back()).scripts = std::move(scripts);
     return *plays.back();
   }
@@ -362,13 +363,17 @@ TEST_F(HalvoBattlePlayTest, FrameScaleGoesToEachPlaysOwnZone) {
   EXPECT_EQ(plain.Scene()->FrameScale(), 1);
 }
 
-TEST_F(HalvoBattlePlayTest, GuardStageEventRestartsTheClock) {
-  HalvoBattlePlay& play = Make(90, {});
+TEST_F(HalvoBattlePlayTest, GuardStageEventHeardFromTheLayerRestartsTheClock) {
+  HalvoBattlePlay& play = Make(90, {}, 120, true);
+  ASSERT_NE(play.Layer(), nullptr);
   Start(play);
+  play.StartClientGenerateReport();
+  play.StartClientGenerateReport();  // subscribes once
+  EXPECT_EQ(play.Layer()->MessageReceived.Count(), 1);
   for (int32_t i = 0; i < 3; ++i) play.UpdateGenerateReport();
-  play.Layer_MessageReceived(nullptr, New<HalvoStageEvent>(StageState::Wait));
+  play.Layer()->ProcessMessage(New<HalvoStageEvent>(StageState::Wait));
   EXPECT_EQ(play.PassMS(), 99);
-  play.Layer_MessageReceived(nullptr, New<HalvoStageEvent>(StageState::Guard));
+  play.Layer()->ProcessMessage(New<HalvoStageEvent>(StageState::Guard));
   EXPECT_EQ(play.PassMS(), 0);
 }
 
