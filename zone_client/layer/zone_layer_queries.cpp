@@ -23,10 +23,8 @@ namespace Helper = CommonAI::Zone::Helper;
 
 namespace {
 
-const Ref<CommonLang::Logger>& RequestLog() {
-  static const Ref<CommonLang::Logger> log = CommonLang::LoggerFactory::GetLogger("ZoneLayer.Request");
-  return log;
-}
+// Asked for when needed: request callbacks fail rarely.
+Ref<CommonLang::Logger> RequestLog() { return CommonLang::LoggerFactory::GetLogger("ZoneLayer.Request"); }
 
 float Square(float v) { return v * v; }
 

@@ -381,7 +381,10 @@ void ZoneSpell::UpdateGrowth(int32_t intervalMS) {
   float& limit = distance ? mDistanceLimit : mSizeLimit;
   if (t.AOEMType == SpellTemplate::AoeMotionType::Sine) {
     const float full = distance ? t.Distance : t.BodySize;
-    limit = CommonLang::MathSinF(LifeRate() * CMath::kPi) * full;
+    const float angle = t.LifeTimeMS > 0
+                            ? static_cast<float>(mPassTimeMS) * CMath::kPi / static_cast<float>(t.LifeTimeMS)
+                            : CMath::kPi;  // no life time: already over
+    limit = CommonLang::MathSinF(angle) * full;
   } else {
     limit += Step(mSpeed, intervalMS);
   }
