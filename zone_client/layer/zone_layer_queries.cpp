@@ -247,7 +247,7 @@ void ZoneLayer::Request::invoke(RequestHandler& handler) {
   try {
     call(*this);
   } catch (const std::exception& e) {
-    RequestLog()->Error(e.what(), e);
+    RequestLog()->Error(e.what());
   }
 }
 
