@@ -14,9 +14,13 @@
 #include "base/lang/exceptions.h"
 #include "battle_play/client_battle_play.h"
 #include "battle_play/client_editor_mgr.h"
+#include "battle_play/game_client_spell.h"
 #include "battle_play/game_client_unit.h"
 #include "battle_play/halvo_battle_play.h"
 #include "battle_play/tests/kit/play_test_scene.h"
+#include "battle_rules/rules/halvo_actor_prop.h"
+#include "battle_rules/rules/halvo_scene_prop.h"
+#include "battle_rules/rules/halvo_spell_prop.h"
 #include "battle_rules/scenes/battle_events.h"
 #include "battle_rules/scenes/formation.h"
 #include "battle_rules/scenes/halvo_formation_event.h"
@@ -29,6 +33,7 @@
 #include "zone/units/instance_unit.h"
 #include "zone_client/layer/zone_layer.h"
 #include "zone_client/record/battle_recorder.h"
+#include "zone_client/spell/zone_spell.h"
 #include "zone_client/unit/zone_unit.h"
 
 namespace HalvoCommon {
@@ -272,12 +277,15 @@ TEST_F(ClientBattleControlTest, AFailingStepIsLoggedAndTheNextUpdateGoesOn) {
 TEST_F(ClientBattleControlTest, ExitingFromAHandlerInTheMiddleOfAStepEndsTheStepFirst) {
   int32_t cleared = 0;
   control.onClear = [&] { ++cleared; };
+  int32_t overs = 0;
+  control.onBattleOver = [&] { ++overs; };
   control.onReceiveMessage = [&](const Ref<CommonLang::IMessage>& m) {
-    if (std::dynamic_pointer_cast<HalvoFormationEvent>(m) != nullptr) control.BattleExit();
+    if (std::dynamic_pointer_cast<HalvoFormationEvent>(m) != nullptr) control.TriggerBattleOver();
   };
   StartOneStage();
   control.Update();
   EXPECT_EQ(control.BattlePlay, nullptr);
+  EXPECT_EQ(overs, 1);
   EXPECT_EQ(cleared, 1);
   EXPECT_TRUE(control.IsPause);
   EXPECT_EQ(control.StageIndex(), 0);
@@ -381,6 +389,7 @@ TEST_F(ClientBattleControlTest, UnitViewModelFollowsItsObjectEvents) {
   unit->onModifyMP = [&](int32_t v, bool kill) { mp.emplace_back(v, kill); };
   unit->onWordReport = [&](int32_t kind, const CommonLang::Str& text) { words.emplace_back(kind, text.str()); };
   const uint32_t id = mirror->ObjectID();
+  unit->LaunchBigSkill();  // not launchable yet: nothing is sent
   auto kill = New<KillWR>();
   Layer().ProcessMessage(New<HalvoConSkillEvent>(id, true));
   Layer().ProcessMessage(New<HalvoFeatureEvent>(id, true, 55));
@@ -409,11 +418,51 @@ TEST_F(ClientBattleControlTest, UnitViewModelFollowsItsObjectEvents) {
   control.Update();
   EXPECT_EQ(Seen().bigSkillActions, (std::vector<uint32_t>{id}));
 
+  // A bound view model keeps its own copy of the properties it had.
+  const auto prop = unit->Prop();
+  ASSERT_NE(prop, nullptr);
+  EXPECT_EQ(prop, std::dynamic_pointer_cast<HalvoActorProp>(mirror->Info()->Properties));
+  unit->Init(*mirror);
+  EXPECT_NE(unit->Prop(), prop);
+  ASSERT_NE(unit->Prop(), nullptr);
+  Layer().ProcessMessage(New<HalvoModifyHPEvent>(id, -1));
+  EXPECT_EQ(hp.size(), 2u);  // bound again, still heard once
+
   // Disposed: the unit's events no longer reach it.
   unit->Dispose();
   Layer().ProcessMessage(New<HalvoConSkillEvent>(id, false));
   EXPECT_TRUE(unit->CanLaunch);
-  EXPECT_EQ(seen.size(), 9u);
+  EXPECT_EQ(seen.size(), 10u);
+}
+
+TEST_F(ClientBattleControlTest, SpellViewModelReadsItsTemplateAndProperties) {
+  StartOneStage();
+  Steps(2);
+  auto info = New<CommonAI::Zone::SpellTemplate>();
+  info->ID = 500;
+  info->MType = CommonAI::Zone::SpellTemplate::MotionType::Missile;
+  auto spellProp = New<HalvoSpellProp>();
+  spellProp->HeightOffset = 1.5f;
+  spellProp->WidthOffset = -0.5f;
+  info->Properties = spellProp;
+  auto syn = New<CommonAI::Zone::SyncSpellInfo>();
+  syn->ObjectID = 900;
+  auto mirror = CommonAIClient::ZoneSpell::Create(info, syn, Layer(), nullptr);
+  mirror->LaunchHeight(2.0f);
+
+  GameClientSpell spell;
+  spell.Init(*mirror);
+  EXPECT_EQ(spell.zoneSpell(), mirror.get());
+  EXPECT_EQ(spell.motionType, CommonAI::Zone::SpellTemplate::MotionType::Missile);
+  EXPECT_FLOAT_EQ(spell.launchHeight, 2.0f);
+  EXPECT_EQ(spell.prop, spellProp);
+  EXPECT_FLOAT_EQ(spell.HeightOffset, 1.5f);
+  EXPECT_FLOAT_EQ(spell.WidthOffset, -0.5f);
+  EXPECT_FALSE(spell.IsInFeature());
+  spell.unit = New<GameClientUnit>();
+  spell.unit->IsFeature = true;
+  EXPECT_TRUE(spell.IsInFeature());
+  mirror->Dispose();
 }
 
 // ---- Report replay ----
