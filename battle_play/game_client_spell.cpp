@@ -12,6 +12,8 @@ GameClientSpell::~GameClientSpell() { Dispose(); }
 
 void GameClientSpell::Init(ZoneObject& object) {
   Dispose();
+  mZoneObject.reset();
+  mZoneSpell.reset();
   auto held = CommonLang::RefIfHeld(&object);
   if (held == nullptr) return;  // an object on its way out of its layer
   mZoneObject = held;

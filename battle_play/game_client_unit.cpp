@@ -32,6 +32,8 @@ GameClientUnit::~GameClientUnit() { Dispose(); }
 
 void GameClientUnit::Init(ZoneObject& object) {
   Dispose();
+  mZoneObject.reset();
+  mZoneUnit.reset();
   auto held = CommonLang::RefIfHeld(&object);
   if (held == nullptr) return;  // an object on its way out of its layer
   mZoneObject = held;
