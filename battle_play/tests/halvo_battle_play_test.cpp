@@ -17,6 +17,7 @@
 #include "battle_rules/tests/kit/debug_log_capture.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/editor_templates.h"
+#include "zone_client/layer/zone_layer.h"
 
 namespace HalvoCommon {
 namespace {
