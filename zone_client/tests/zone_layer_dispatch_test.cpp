@@ -170,7 +170,8 @@ TEST_F(ZoneLayerDispatchTest, ADuplicateAddKeepsTheHeldObjectMovedAndRaisesNoEnt
   EXPECT_EQ(layer->GetUnit(5), held);
   EXPECT_EQ(held->X(), 30.0f);
   EXPECT_EQ(held->Y(), 40.0f);
-  EXPECT_EQ(held->Direction(), 2.0f);
+  // A unit turns toward the direction it is given at its own speed.
+  EXPECT_EQ(held->ServerDirection(), 2.0f);
 }
 
 TEST_F(ZoneLayerDispatchTest, AddsAndRemovalsFileObjectsByKind) {
@@ -230,7 +231,7 @@ TEST_F(ZoneLayerDispatchTest, ObjectSyncCreatesOrMovesAndLogsWhatItCannotCreate)
   sync->Objects->Add(missing);
   Send(sync);
   EXPECT_EQ(layer->GetUnit(5)->X(), 20.0f);
-  EXPECT_EQ(layer->GetUnit(5)->Direction(), 1.0f);
+  EXPECT_EQ(layer->GetUnit(5)->ServerDirection(), 1.0f);
   ASSERT_NE(layer->GetObject(6), nullptr);
   EXPECT_EQ(layer->GetObject(6)->X(), 4.0f);
   EXPECT_EQ(layer->GetObject(7), nullptr);
