@@ -1,5 +1,7 @@
 #include "zone/instance/instance_zone_factory.h"
 
+#include <atomic>
+
 #include "base/binding/type_of.h"
 #include "base/ext/c_utils.h"
 #include "zone/data/unit_info.h"
@@ -81,28 +83,44 @@ Ref<IVirtualUnit> InstanceZoneFactory::CreateUnitVirtual(InstanceUnit&) { return
 
 Str InstanceZoneFactory::ToClientDisplayName(const UnitInfo& info, const SyncUnitInfo*) { return info.Name; }
 
-// The client mirror's objects come with the client mirror library.
-Ref<CommonAIClient::ZoneLayer> InstanceZoneFactory::CreateClientZoneLayer(ZoneEditor::EditorTemplates&,
-                                                                          CommonAIClient::ILayerClient*) {
-  return nullptr;
+namespace {
+std::atomic<const ClientMirrorCreators*> g_client_mirror{nullptr};
+}  // namespace
+
+void SetClientMirrorCreators(const ClientMirrorCreators* creators) {
+  const ClientMirrorCreators* expected = nullptr;
+  g_client_mirror.compare_exchange_strong(expected, creators, std::memory_order_acq_rel);
 }
-Ref<CommonAIClient::ZoneSpell> InstanceZoneFactory::CreateClientSpell(CommonAIClient::ZoneLayer&,
-                                                                      const Ref<SpellTemplate>&,
-                                                                      const Ref<SyncSpellInfo>&,
-                                                                      const Ref<AddSpellEvent>&) {
-  return nullptr;
+
+// The client mirror's objects come with the client mirror library, through
+// the table it installs.
+Ref<CommonAIClient::ZoneLayer> InstanceZoneFactory::CreateClientZoneLayer(ZoneEditor::EditorTemplates& templates,
+                                                                          CommonAIClient::ILayerClient* listener) {
+  const ClientMirrorCreators* c = g_client_mirror.load(std::memory_order_acquire);
+  return c != nullptr && c->layer != nullptr ? c->layer(templates, listener) : nullptr;
 }
-Ref<CommonAIClient::ZoneItem> InstanceZoneFactory::CreateClientItem(CommonAIClient::ZoneLayer&,
-                                                                    const Ref<ItemTemplate>&,
-                                                                    const Ref<SyncItemInfo>&,
-                                                                    const Ref<AddItemEvent>&) {
-  return nullptr;
+Ref<CommonAIClient::ZoneSpell> InstanceZoneFactory::CreateClientSpell(CommonAIClient::ZoneLayer& parent,
+                                                                      const Ref<SpellTemplate>& info,
+                                                                      const Ref<SyncSpellInfo>& syn,
+                                                                      const Ref<AddSpellEvent>& add) {
+  const ClientMirrorCreators* c = g_client_mirror.load(std::memory_order_acquire);
+  return c != nullptr && c->spell != nullptr ? c->spell(parent, info, syn, add) : nullptr;
 }
-Ref<CommonAIClient::ZoneUnit> InstanceZoneFactory::CreateClientUnit(CommonAIClient::ZoneLayer&, const Ref<UnitInfo>&,
-                                                                    const Ref<SyncUnitInfo>&,
-                                                                    const Ref<AddUnitEvent>&) {
-  return nullptr;
+Ref<CommonAIClient::ZoneItem> InstanceZoneFactory::CreateClientItem(CommonAIClient::ZoneLayer& parent,
+                                                                    const Ref<ItemTemplate>& info,
+                                                                    const Ref<SyncItemInfo>& syn,
+                                                                    const Ref<AddItemEvent>& add) {
+  const ClientMirrorCreators* c = g_client_mirror.load(std::memory_order_acquire);
+  return c != nullptr && c->item != nullptr ? c->item(parent, info, syn, add) : nullptr;
 }
+Ref<CommonAIClient::ZoneUnit> InstanceZoneFactory::CreateClientUnit(CommonAIClient::ZoneLayer& parent,
+                                                                    const Ref<UnitInfo>& info,
+                                                                    const Ref<SyncUnitInfo>& syn,
+                                                                    const Ref<AddUnitEvent>& add) {
+  const ClientMirrorCreators* c = g_client_mirror.load(std::memory_order_acquire);
+  return c != nullptr && c->unit != nullptr ? c->unit(parent, info, syn, add) : nullptr;
+}
+// The controlled actor and the game's unit companions come later.
 Ref<CommonAIClient::ZoneActor> InstanceZoneFactory::CreateClientActor(CommonAIClient::ZoneLayer&,
                                                                       const Ref<UnitInfo>&,
                                                                       const Ref<LockActorEvent>&) {

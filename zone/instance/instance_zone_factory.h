@@ -12,7 +12,8 @@
 //
 // The virtual slots keep their order; a game's factory overrides what it
 // needs. Creators of classes that later libraries provide (the unit kinds
-// aside) answer null until those libraries are linked in.
+// aside) answer null until those libraries are linked in; the client
+// mirror's install their defaults (SetClientMirrorCreators).
 
 #include <cstdint>
 
@@ -49,6 +50,23 @@ namespace CommonAI::Zone::Instance {
 using CommonLang::Ref;
 using CommonLang::Str;
 using CommonLang::TypeMeta;
+
+// The default creators of the client mirror's objects. The mirror's library
+// sits above the engine, so it installs them here (InstallClientMirror);
+// until then the defaults answer null. Installed once, from any thread.
+struct ClientMirrorCreators {
+  Ref<CommonAIClient::ZoneLayer> (*layer)(ZoneEditor::EditorTemplates& templates,
+                                          CommonAIClient::ILayerClient* listener) = nullptr;
+  Ref<CommonAIClient::ZoneSpell> (*spell)(CommonAIClient::ZoneLayer& parent, const Ref<SpellTemplate>& info,
+                                          const Ref<SyncSpellInfo>& syn, const Ref<AddSpellEvent>& add) = nullptr;
+  Ref<CommonAIClient::ZoneItem> (*item)(CommonAIClient::ZoneLayer& parent, const Ref<ItemTemplate>& info,
+                                        const Ref<SyncItemInfo>& syn, const Ref<AddItemEvent>& add) = nullptr;
+  Ref<CommonAIClient::ZoneUnit> (*unit)(CommonAIClient::ZoneLayer& parent, const Ref<UnitInfo>& info,
+                                        const Ref<SyncUnitInfo>& syn, const Ref<AddUnitEvent>& add) = nullptr;
+};
+// Keeps the first table it is given (`creators` must outlive the process's
+// zones); later calls change nothing.
+void SetClientMirrorCreators(const ClientMirrorCreators* creators);
 
 class InstanceZoneFactory : public CommonLang::Object {
   CL_REFLECT(InstanceZoneFactory)

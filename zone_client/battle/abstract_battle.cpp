@@ -5,25 +5,24 @@
 #include "base/log/logger_factory.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
+#include "zone_client/layer/client_mirror.h"
+#include "zone_client/layer/zone_layer.h"
 
 namespace CommonAIClient {
 
 AbstractBattle::AbstractBattle(CommonLang::Ref<CommonAI::Zone::ZoneEditor::EditorTemplates> datas, bool useLayer)
     : log(CommonLang::LoggerFactory::GetLogger("ZoneClient")), mDataRoot(std::move(datas)) {
+  InstallClientMirror();
   if (useLayer && mDataRoot != nullptr)
     layer = CommonAI::Zone::TemplateManager::Factory().CreateClientZoneLayer(*mDataRoot, this);
 }
 
-ZoneActor* AbstractBattle::Actor() const noexcept {
-  // The layer's actor joins with the mirror; without a mirror there is none.
-  return nullptr;
-}
+ZoneActor* AbstractBattle::Actor() const noexcept { return layer != nullptr ? layer->Actor() : nullptr; }
 
-uint32_t AbstractBattle::ActorObjectID() const noexcept { return 0; }
+uint32_t AbstractBattle::ActorObjectID() const noexcept { return layer != nullptr ? layer->ActorID() : 0; }
 
-void AbstractBattle::BeginUpdate(int32_t) {
-  if (layer == nullptr) return;
-  // The layer's BeginUpdate joins here with the mirror.
+void AbstractBattle::BeginUpdate(int32_t intervalMS) {
+  if (layer != nullptr) layer->BeginUpdate(intervalMS);
 }
 
 void AbstractBattle::Update() {
@@ -31,8 +30,7 @@ void AbstractBattle::Update() {
     log->WarnFormat("AbstractBattle doTask : {0} ", "doTask");
     task(*this);
   });
-  if (layer == nullptr) return;
-  // The layer's Update joins here with the mirror.
+  if (layer != nullptr) layer->Update();
 }
 
 void AbstractBattle::QueueTask(Task task) {
@@ -41,9 +39,8 @@ void AbstractBattle::QueueTask(Task task) {
 
 void AbstractBattle::Disposing() {
   task_queue.Clear();
-  if (layer == nullptr) return;
-  // The layer's Dispose joins here with the mirror; it keeps the object for
-  // the next battle.
+  // The layer empties itself and stays, for the next battle.
+  if (layer != nullptr) layer->Dispose();
 }
 
 }  // namespace CommonAIClient

@@ -6,10 +6,9 @@
 // BeginUpdate(intervalMS), then the source advances (a local zone is
 // stepped by the caller), then Update().
 //
-// The mirror is not built yet: no class of ZoneLayer exists, so the
-// installed factory's CreateClientZoneLayer answers null and every driver
-// runs without a layer. The layer's calls are guarded here and join once
-// the mirror exists.
+// A driver built with `useLayer` gets its layer from the installed
+// factory's CreateClientZoneLayer (a plain ZoneLayer unless the game's
+// factory says otherwise); headless verification runs go without one.
 //
 // Threading: QueueTask may be called from any thread; everything else
 // belongs to the thread that steps the battle, where the tasks run.
@@ -68,7 +67,8 @@ class AbstractBattle : public CommonAI::Zone::Instance::Disposable, public ILaye
   }
 
  protected:
-  // With `useLayer`, the installed factory makes the layer (none yet).
+  // With `useLayer`, the installed factory makes the layer, with this
+  // battle as its client.
   AbstractBattle(CommonLang::Ref<CommonAI::Zone::ZoneEditor::EditorTemplates> datas, bool useLayer);
 
   // Drops the queued tasks unrun and disposes the layer when there is one.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/lang/numeric.h"
+#include "zone_client/layer/zone_layer.h"
 
 namespace CommonAIClient {
 
@@ -10,8 +11,7 @@ using CommonAI::Zone::Instance::InstanceUnit;
 
 BattleLocal::BattleLocal(CommonLang::Ref<CommonAI::Zone::ZoneEditor::EditorTemplates> datas, bool useLayer)
     : AbstractBattle(std::move(datas), useLayer) {
-  // With a layer, its ActorSyncMode becomes ForceByServer here once the
-  // mirror exists.
+  if (layer != nullptr) layer->ActorSyncMode(CommonAI::Zone::SyncMode::ForceByServer);
 }
 
 void BattleLocal::SendAction(const CommonLang::Ref<CommonAI::Zone::Action>& action) {
@@ -33,10 +33,10 @@ void BattleLocal::SendAction(const CommonLang::Ref<CommonAI::Zone::Action>& acti
   mSendPack = CommonLang::WrapAdd(mSendPack, 1);
 }
 
-void BattleLocal::onEventHandler(const CommonLang::Ref<CommonAI::Zone::Event>&) {
+void BattleLocal::onEventHandler(const CommonLang::Ref<CommonAI::Zone::Event>& e) {
   mRecvPack = CommonLang::WrapAdd(mRecvPack, 1);
-  // Without a layer the event is dropped; the layer's ProcessMessage joins
-  // here with the mirror.
+  // Without a layer (headless runs) the event is dropped.
+  if (layer != nullptr) layer->ProcessMessage(e);
 }
 
 CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData> BattleLocal::SceneData() const {
@@ -45,9 +45,10 @@ CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData> BattleLocal::SceneData() 
 }
 
 void BattleLocal::onResponseHandler(CommonLang::Object*, const CommonLang::Ref<CommonAI::Zone::ActorRequest>&,
-                                    const CommonLang::Ref<CommonAI::Zone::ActorResponse>&) {
+                                    const CommonLang::Ref<CommonAI::Zone::ActorResponse>& response) {
   mRecvPack = CommonLang::WrapAdd(mRecvPack, 1);
   // As an event: dropped without a layer.
+  if (layer != nullptr) layer->ProcessMessage(response);
 }
 
 void BattleLocal::SetRecoder(const CommonLang::Ref<BattleRecorder>&) {}

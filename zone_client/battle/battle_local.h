@@ -4,9 +4,10 @@
 // each outgoing event to onEventHandler during its tick; actions go to the
 // zone's action queue and are handled at the start of its next tick.
 //
-// Without a layer (headless verification runs, and every driver until the
-// mirror exists) events are counted and dropped, and actions carry no
-// sender.
+// With a layer, every event goes to the layer's ProcessMessage as it
+// arrives and the actions' sender is the zone unit of the layer's actor.
+// Without a layer (headless verification runs) events are counted and
+// dropped, and actions carry no sender.
 
 #include <cstdint>
 #include <memory>

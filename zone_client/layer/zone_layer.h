@@ -10,6 +10,9 @@
 // leaves it ready for the next scene entry, so a pooled driver keeps one
 // layer object across battles.
 //
+// Requests and Ping stamps read the wall clock given by SetClock (the
+// system clock by default).
+//
 // Threading: ProcessMessage dispatches on the caller's thread; QueueTask
 // and SendRequest may be called from any thread. Objects, subscribers and
 // maps belong to the stepping thread.
@@ -17,8 +20,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "base/containers/hash_map.h"
@@ -26,6 +31,7 @@
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "base/log/logger.h"
+#include "base/time/clock.h"
 #include "base/time/time_interval.h"
 #include "base/time/time_task_queue.h"
 #include "zone/editor/editor_templates.h"
@@ -44,7 +50,10 @@
 #include "zone/space/zone_manhattan_map.h"
 #include "zone/zone_fwd.h"
 #include "zone_client/i_layer_client.h"
+#include "zone_client/layer/zone_item.h"
 #include "zone_client/layer/zone_object.h"
+#include "zone_client/spell/zone_spell.h"
+#include "zone_client/unit/zone_unit.h"
 
 namespace CommonAI::Zone {
 class SkillTemplate;
@@ -103,6 +112,11 @@ class ZoneLayer : public CommonAI::Zone::Instance::GameEntity {
   CommonAI::Zone::ZoneEditor::EditorTemplates& DataRoot() const noexcept { return *mDataRoot; }
   CommonAI::Zone::TemplateManager& Templates() const noexcept { return *mTemplates; }
   ILayerClient* LayerClient() const noexcept { return mLayerClient; }
+  // The wall clock of requests and Ping stamps; it must outlive the layer.
+  const CommonLang::Clock& WallClock() const noexcept { return *mClock; }
+  void SetClock(const CommonLang::Clock& clock) noexcept { mClock = &clock; }
+  // Requests sent and not yet answered or expired.
+  int32_t PendingRequestCount() const;
   bool IsLoaded() const noexcept { return mIsLoaded; }
   const CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData>& Data() const noexcept { return mData; }
   const CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData>& SceneData() const noexcept { return mData; }
@@ -127,6 +141,15 @@ class ZoneLayer : public CommonAI::Zone::Instance::GameEntity {
   int32_t SpaceYCount() const noexcept;
   CommonLang::Dyn GetEnvironmentVar(const CommonLang::Str& key) const;
   std::vector<CommonLang::Str> ListEnvironmentVars() const;
+
+  // How the layer reaches the controlled actor, whose class comes with its
+  // own library: its stored object and its ready signal. Without a binding
+  // an actor made by the factory is refused (logged). Taken once.
+  struct ActorBinding {
+    ZoneObject* (*asObject)(ZoneActor& actor) = nullptr;
+    void (*sendReady)(ZoneActor& actor) = nullptr;
+  };
+  static void SetActorBinding(const ActorBinding& binding);
 
   static int32_t AllocZoneLayerCount() noexcept { return s_alloc_count.load(); }
   static int32_t ActiveZoneLayerCount() noexcept { return s_active_count.load(); }
@@ -236,9 +259,29 @@ class ZoneLayer : public CommonAI::Zone::Instance::GameEntity {
   void Disposing() override;
 
  private:
-  // Implementation state is the layer's own; the declarations below are a
-  // starting point for zone_layer.cpp and may change with it.
+  friend class ZoneLayerTestPeer;
+
   void doEvent(const Message& msg);
+  void doSystemMessage(const Message& msg);
+  void doObjectEvent(const CommonLang::Ref<CommonAI::Zone::ObjectEvent>& e);
+  void doLockActor(const CommonLang::Ref<CommonAI::Zone::LockActorEvent>& lock);
+  void doSyncObject(const CommonLang::Ref<CommonAI::Zone::SyncObjectInfo>& info);
+  void doAddUnit(const CommonLang::Ref<CommonAI::Zone::AddUnitEvent>& e);
+  void doAddSpell(const CommonLang::Ref<CommonAI::Zone::AddSpellEvent>& e);
+  void doAddItem(const CommonLang::Ref<CommonAI::Zone::AddItemEvent>& e);
+  void doSyncPos(const CommonAI::Zone::SyncPosEvent& e);
+  // Answers whether a request waited for `response`.
+  bool doResponse(const CommonLang::Ref<CommonAI::Zone::ActorResponse>& response);
+  void checkTimeoutRequests();
+  bool addObj(const CommonLang::Ref<ZoneObject>& obj);
+  void replaceObj(const CommonLang::Ref<ZoneObject>& obj);
+  void removeObj(uint32_t id);
+  // Keeps a resource key from a message when it stays inside the resource
+  // root; otherwise keeps `current` and logs why.
+  CommonLang::Str acceptResourceKey(const char* field, const CommonLang::Str& key,
+                                    const CommonLang::Str& current) const;
+  template <class T>
+  bool forEachStored(const ForEachAction<T>& action) const;
 
   static std::atomic<int32_t> s_alloc_count;
   static std::atomic<int32_t> s_active_count;
@@ -247,6 +290,7 @@ class ZoneLayer : public CommonAI::Zone::Instance::GameEntity {
   CommonAI::Zone::ZoneEditor::EditorTemplates* mDataRoot;
   CommonAI::Zone::TemplateManager* mTemplates;
   ILayerClient* mLayerClient;
+  const CommonLang::Clock* mClock;
   float mAsyncUnitPosModifyMaxRange = 20.0f;
   CommonAI::Zone::SyncMode mActorSyncMode = CommonAI::Zone::SyncMode::ForceByServer;
   bool mIsHalfSync = false;
@@ -263,7 +307,20 @@ class ZoneLayer : public CommonAI::Zone::Instance::GameEntity {
   CommonLang::Ref<CommonAI::Zone::ZoneInfo> mTerrainDataSrc;
   CommonLang::Ref<CommonAI::Zone::ServerStatusB2C> mLastServerStatus;
   CommonLang::HashMap<CommonLang::Str, CommonLang::Dyn> mEnvironmentVarMap;
+  CommonLang::SyncMessageQueue<Message> mSyncMessageQueue;
+  CommonLang::SyncMessageQueue<LayerTask> mTasks;
+  CommonLang::TimeTaskQueue mTimeTasks;
+  std::unique_ptr<LayerObjectMap> mObjectes;
   ZoneActor* mActor = nullptr;
+  ZoneObject* mActorObject = nullptr;  // mActor as the stored object
+  static ActorBinding s_actor_binding;
+  static std::once_flag s_actor_binding_once;
+
+  mutable std::mutex mListenRequestsLock;
+  CommonLang::HashMap<int32_t, CommonLang::Ref<Request>> mListenRequests;
+  CommonLang::TimeInterval<int32_t> mListenRequestTimeout{2000};
+  std::atomic<int32_t> MessageIDGen{1};
+
   bool mIsShareTerrain = false;
   bool mIsIgnoreTerrainTouch = false;
   CommonLang::Ref<CommonAI::Zone::Helper::ZoneManhattanMap> path_terrain_data;
@@ -271,5 +328,151 @@ class ZoneLayer : public CommonAI::Zone::Instance::GameEntity {
   CommonLang::Ref<CommonAI::Zone::Helper::ManhattanMapAreaGenerator> path_terrain_area_gen;
   std::unique_ptr<CommonAI::Zone::Helper::SpaceDivision> mSpaceDiv;
 };
+
+// One pending client request: kept by the layer from SendRequest until its
+// response arrives or it expires, then handed to exactly one callback.
+class ZoneLayer::Request : public CommonLang::Object {
+ public:
+  Request(ZoneLayer& layer, int32_t messageID, const CommonLang::Ref<CommonAI::Zone::ActorRequest>& msg,
+          RequestHandler onResponse, RequestHandler onTimeout, int32_t timeOutMS, int64_t nowMS);
+
+  ZoneLayer& Layer() const noexcept { return *mLayer; }
+  int32_t TimeOutMS() const noexcept { return mTimeOutMS; }
+  int64_t SendTime() const noexcept { return mSendTime; }
+  int64_t EndTime() const noexcept { return mEndTime; }
+  int32_t MessageID() const noexcept { return mMessageID; }
+  const CommonLang::Ref<CommonAI::Zone::ActorRequest>& RequestMessage() const noexcept { return mRequest; }
+  // None until answered.
+  const CommonLang::Ref<CommonAI::Zone::ActorResponse>& ResponseMessage() const noexcept { return mResponse; }
+
+  // Store the response (or note the expiry), call the matching callback
+  // (an exception there is logged, not raised) and drop both callbacks.
+  virtual void onRecivedMessage(const CommonLang::Ref<CommonAI::Zone::ActorResponse>& response);
+  virtual void onTimeout();
+
+ private:
+  void invoke(RequestHandler& handler);
+
+  ZoneLayer* mLayer;  // the layer outlives its requests' callbacks
+  int32_t mTimeOutMS;
+  int64_t mSendTime;
+  int64_t mEndTime;
+  int32_t mMessageID;
+  CommonLang::Ref<CommonAI::Zone::ActorRequest> mRequest;
+  CommonLang::Ref<CommonAI::Zone::ActorResponse> mResponse;
+  RequestHandler mHandler;
+  RequestHandler mTimeout;
+};
+
+// The object store: every object by id and in insertion order, units and
+// spells also by id. Items sit in the first two only.
+class ZoneLayer::LayerObjectMap {
+ public:
+  ZoneObject* Get(uint32_t id) const;
+  ZoneUnit* GetUnit(uint32_t id) const;
+  ZoneSpell* GetSpell(uint32_t id) const;
+  bool Contains(uint32_t id) const { return mObjects.ContainsKey(id); }
+  // REQUIRES: no object with the same id is stored.
+  void Add(const CommonLang::Ref<ZoneObject>& obj);
+  // The object taken out, or none.
+  CommonLang::Ref<ZoneObject> Remove(uint32_t id);
+  // Empties the store and answers what it held, in insertion order.
+  std::vector<CommonLang::Ref<ZoneObject>> Clear();
+
+  // Visits from the newest to the oldest; stops at the first object the
+  // predicate answers true for, and answers whether one did. Objects may
+  // leave the store during the walk.
+  template <class P>
+  bool ForEachObjects(P&& predicate) const {
+    for (size_t i = mObjectsList.size(); i-- > 0;) {
+      if (i >= mObjectsList.size()) {  // objects left meanwhile
+        if (mObjectsList.empty()) return false;
+        i = mObjectsList.size() - 1;
+      }
+      const CommonLang::Ref<ZoneObject> obj = mObjectsList[i];  // alive through the call
+      if (predicate(*obj)) return true;
+    }
+    return false;
+  }
+
+  const CommonLang::HashMap<uint32_t, CommonLang::Ref<ZoneObject>>& Objects() const noexcept { return mObjects; }
+  const CommonLang::HashMap<uint32_t, CommonLang::Ref<ZoneUnit>>& Units() const noexcept { return mObjects_MirrorUnits; }
+  const CommonLang::HashMap<uint32_t, CommonLang::Ref<ZoneSpell>>& Spells() const noexcept {
+    return mObjects_MirrorSpells;
+  }
+
+ private:
+  CommonLang::HashMap<uint32_t, CommonLang::Ref<ZoneObject>> mObjects;
+  std::vector<CommonLang::Ref<ZoneObject>> mObjectsList;
+  CommonLang::HashMap<uint32_t, CommonLang::Ref<ZoneUnit>> mObjects_MirrorUnits;
+  CommonLang::HashMap<uint32_t, CommonLang::Ref<ZoneSpell>> mObjects_MirrorSpells;
+};
+
+template <class T>
+T* ZoneLayer::GetObject(uint32_t id) const {
+  static_assert(std::is_base_of_v<ZoneObject, T>, "only mirrored objects are stored");
+  ZoneObject* found = nullptr;
+  if constexpr (std::is_same_v<T, ZoneObject> || std::is_same_v<T, ZoneUnit> || std::is_same_v<T, ZoneItem> ||
+                std::is_same_v<T, ZoneSpell>) {
+    found = mObjectes->Get(id);
+  } else if constexpr (std::is_base_of_v<ZoneUnit, T>) {
+    found = mObjectes->GetUnit(id);
+  } else if constexpr (std::is_base_of_v<ZoneSpell, T>) {
+    found = mObjectes->GetSpell(id);
+  } else if constexpr (std::is_base_of_v<ZoneItem, T>) {
+    return nullptr;
+  } else {
+    found = mObjectes->Get(id);
+  }
+  return dynamic_cast<T*>(found);
+}
+
+template <class T>
+bool ZoneLayer::forEachStored(const ForEachAction<T>& action) const {
+  return mObjectes->ForEachObjects([&action](ZoneObject& obj) {
+    T* typed = dynamic_cast<T*>(&obj);
+    if (typed == nullptr) return false;
+    bool cancel = false;
+    action(*typed, cancel);
+    return cancel;
+  });
+}
+
+template <class T>
+bool ZoneLayer::ForEachNearObjects(float x, float y, const ForEachAction<T>& action) const {
+  if (mSpaceDiv == nullptr) return forEachStored<T>(action);
+  return mSpaceDiv->ForEachNearObjects<T>(x, y, [&action](T* obj, bool& cancel) { action(*obj, cancel); });
+}
+
+template <class T>
+bool ZoneLayer::ForEachNearObjects(float x, float y, float r, const ForEachAction<T>& action) const {
+  if (mSpaceDiv == nullptr) return forEachStored<T>(action);
+  return mSpaceDiv->ForEachNearObjects<T>(x, y, r, [&action](T* obj, bool& cancel) { action(*obj, cancel); });
+}
+
+template <class T>
+bool ZoneLayer::ForEachNearObjectsRect(float x1, float y1, float x2, float y2, const ForEachAction<T>& action) const {
+  if (mSpaceDiv == nullptr) return forEachStored<T>(action);
+  return mSpaceDiv->ForEachNearObjectsRect<T>(x1, y1, x2, y2,
+                                              [&action](T* obj, bool& cancel) { action(*obj, cancel); });
+}
+
+template <class T>
+T* ZoneLayer::GetNearUnit(float x, float y, float range, const std::function<bool(T&)>& select) const {
+  T* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  const float limit = range * range;
+  ForEachNearObjects<T>(x, y, range, [&](T& unit, bool&) {
+    if (select && !select(unit)) return;
+    const float dx = unit.X() - x;
+    const float dy = unit.Y() - y;
+    const float d = dx * dx + dy * dy;
+    if (d <= limit && d < bestDistance) {  // the first found keeps a tie
+      bestDistance = d;
+      best = &unit;
+    }
+  });
+  return best;
+}
 
 }  // namespace CommonAIClient

@@ -111,8 +111,8 @@ TEST(BattleLocalPlayTest, TheSceneEntryArrivesAtTheEndOfTheFirstTick) {
 }
 
 TEST(BattleLocalPlayTest, ALayerlessDriverReportsNoNetAndNoLayer) {
-  auto play = New<BattleLocalPlay>(Root(), Scene(1), true, 5);
-  EXPECT_EQ(play->Layer(), nullptr);  // the default factory makes none
+  auto play = New<BattleLocalPlay>(Root(), Scene(1), false, 5);
+  EXPECT_EQ(play->Layer(), nullptr);
   EXPECT_EQ(play->Actor(), nullptr);
   EXPECT_FALSE(play->IsNet());
   EXPECT_EQ(play->CurrentPing(), 0);
