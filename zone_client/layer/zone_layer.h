@@ -165,8 +165,9 @@ class ZoneLayer : public CommonAI::Zone::Instance::GameEntity {
   ZoneActor* Actor() const noexcept { return mActor; }
   uint32_t ActorID() const noexcept;
   ZoneObject* GetObject(uint32_t id) const;
-  // Only an object of kind T (units from the unit map, spells from the
-  // spell map; items are never found this way).
+  // Only an object of kind T. The base kinds (ZoneObject, ZoneUnit,
+  // ZoneItem, ZoneSpell) look in the full map; kinds derived from them in
+  // the unit or the spell map, and those derived from ZoneItem find nothing.
   template <class T>
   T* GetObject(uint32_t id) const;
   ZoneUnit* GetUnit(uint32_t id) const;

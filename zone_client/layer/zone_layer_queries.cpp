@@ -23,10 +23,8 @@ namespace Helper = CommonAI::Zone::Helper;
 
 namespace {
 
-const Ref<CommonLang::Logger>& RequestLog() {
-  static const Ref<CommonLang::Logger> log = CommonLang::LoggerFactory::GetLogger("ZoneLayer.Request");
-  return log;
-}
+// Asked for when needed: request callbacks fail rarely.
+Ref<CommonLang::Logger> RequestLog() { return CommonLang::LoggerFactory::GetLogger("ZoneLayer.Request"); }
 
 float Square(float v) { return v * v; }
 
@@ -249,7 +247,7 @@ void ZoneLayer::Request::invoke(RequestHandler& handler) {
   try {
     call(*this);
   } catch (const std::exception& e) {
-    RequestLog()->Error(e.what(), e);
+    RequestLog()->Error(e.what());
   }
 }
 
