@@ -327,8 +327,11 @@ void ZoneActor::UpdateCoolDowns(int32_t intervalMS) {
 Ref<AbstractAgent> ZoneActor::AddAgent(const Ref<AbstractAgent>& agent) {
   if (agent == nullptr || std::find(mAgents.begin(), mAgents.end(), agent) != mAgents.end()) return nullptr;
   if (!agent->IsDuplicate()) {
-    for (size_t i = mAgents.size(); i-- > 0;)
-      if (typeid(*mAgents[i]) == typeid(*agent)) mAgents.erase(mAgents.begin() + static_cast<std::ptrdiff_t>(i));
+    const AbstractAgent& added = *agent;
+    for (size_t i = mAgents.size(); i-- > 0;) {
+      const AbstractAgent& held = *mAgents[i];
+      if (typeid(held) == typeid(added)) mAgents.erase(mAgents.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
   mAgents.push_back(agent);
   agent->InternalInit(*this);

@@ -38,12 +38,12 @@
 #include "zone/messages/scene_events.h"
 #include "zone/messages/unit_events.h"
 #include "zone/messages/zone_events.h"
+#include "zone_client/agents/abstract_agent.h"
 #include "zone_client/layer/zone_layer.h"
 #include "zone_client/unit/zone_unit.h"
 
 namespace CommonAIClient {
 
-class AbstractAgent;
 
 class ZoneActor : public ZoneUnit {
  public:
@@ -133,8 +133,10 @@ class ZoneActor : public ZoneUnit {
   bool RemoveAgent(const CommonLang::Ref<AbstractAgent>& agent);
   template <class T>
   T* GetAgentByType() const {
-    for (const auto& a : mAgents)
-      if (typeid(*a) == typeid(T)) return static_cast<T*>(a.get());
+    for (const auto& a : mAgents) {
+      const AbstractAgent& held = *a;
+      if (typeid(held) == typeid(T)) return static_cast<T*>(a.get());
+    }
     return nullptr;
   }
 

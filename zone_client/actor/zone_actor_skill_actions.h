@@ -44,6 +44,7 @@ class ZoneActor::PreSkillByServer : public ZoneUnit::UnitSkillAction, public IAc
  public:
   PreSkillByServer(ZoneActor& owner, const CommonLang::Ref<SkillState>& state);
   SkillState& State() const override { return *state; }
+  ZoneActor& Owner() const noexcept { return *ownerUnit; }
 
  private:
   ZoneActor* ownerUnit;  // the actor holds its skill action

@@ -43,7 +43,11 @@ class OtherAgent : public LogAgent {
   using LogAgent::LogAgent;
 };
 
-using ActorAgentsTest = ActorTest;
+class ActorAgentsTest : public ActorTest {
+ protected:
+  // Outlives the actors, whose disposal in TearDown still logs.
+  std::vector<std::string> log;
+};
 
 TEST_F(ActorAgentsTest, AgentsOfOneClassReplaceEachOtherUnlessDuplicatesAreAllowed) {
   struct Case {
@@ -52,7 +56,6 @@ TEST_F(ActorAgentsTest, AgentsOfOneClassReplaceEachOtherUnlessDuplicatesAreAllow
     int count;
   };
   const Case cases[] = {{"no duplicates", false, 1}, {"duplicates", true, 2}};
-  std::vector<std::string> log;  // outlives the actors, which log on disposal
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ZoneActor* actor = Lock(2, 3);
@@ -71,7 +74,6 @@ TEST_F(ActorAgentsTest, AgentsOfOneClassReplaceEachOtherUnlessDuplicatesAreAllow
 
 TEST_F(ActorAgentsTest, StartAndEndRunInTheLayersTaskPass) {
   ZoneActor* actor = Lock(2, 3);
-  std::vector<std::string> log;
   auto agent = CommonLang::New<LogAgent>("a", log);
   actor->AddAgent(agent);
   EXPECT_EQ(log, (std::vector<std::string>{"a init"}));

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "zone_client/layer/client_mirror.h"
 #include "zone_client/tests/zone_actor_fixture.h"
 
 namespace CommonAIClient::testing_actor {
@@ -241,6 +242,17 @@ TEST_F(ActorModesTest, LaunchAndBuffSendsNeedWhatTheyName) {
   EXPECT_EQ(launches[0]->SpellTargetPos, nullptr);  // the actor's own position
   ASSERT_NE(launches[1]->SpellTargetPos, nullptr);
   EXPECT_FLOAT_EQ(launches[1]->SpellTargetPos->x, 4.0f);
+}
+
+TEST_F(ActorModesTest, TheDefaultFactoryMakesTheActor) {
+  TemplateManager::setFactory(CommonAI::Zone::Instance::InstanceZoneFactory::Create<
+                              CommonAI::Zone::Instance::SimpleInstanceZoneFactory>());
+  InstallClientMirror();
+  ZoneActor* actor = Lock(2, 3);
+  ASSERT_NE(actor, nullptr);
+  EXPECT_EQ(layer->ActorID(), kActorID);
+  EXPECT_EQ(layer->GetUnit(kActorID), actor);
+  EXPECT_EQ(client.Count<CommonAI::Zone::UnitReadAction>(), 1);
 }
 
 }  // namespace
