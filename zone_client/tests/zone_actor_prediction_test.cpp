@@ -215,6 +215,30 @@ TEST_F(ActorPredictionTest, ServerModeLaunchPlaysAsTheServerAction) {
   EXPECT_FALSE(actor->IsCanControlFaceTo());
 }
 
+TEST_F(ActorPredictionTest, ClientSkillFacesItsTargetWhileTheLayerHoldsIt) {
+  auto sk = AddSkill(300, {1000});
+  (*sk->ActionQueue)[0]->IsFaceToTarget = true;
+  ClientMode();
+  auto e = LockEvent(2.5f, 3.5f);
+  GiveSkills(*e, {sk});
+  ZoneActor* actor = Lock(e);
+  AddUnit(7, 2.5f, 8.5f);  // north
+  layer->ProcessMessage(New<UnitLaunchSkillEvent>(kActorID, *sk, 0, 1.0f, 1000, false, nullptr, 7));
+  auto* playing = dynamic_cast<ZoneActor::PreSkillByClient*>(actor->CurrentSkillAction());
+  ASSERT_NE(playing, nullptr);
+  EXPECT_NEAR(actor->Direction(), 1.5707964f, 1e-6f);
+  float x = 0;
+  float y = 0;
+  EXPECT_TRUE(playing->getTargetPos(x, y));
+  EXPECT_FLOAT_EQ(y, 8.5f);
+  layer->ProcessMessage(New<CommonAI::Zone::RemoveObjectEvent>(7));
+  EXPECT_EQ(playing->TargetUnit(), nullptr);
+  EXPECT_FALSE(playing->getTargetPos(x, y));
+  EXPECT_FLOAT_EQ(y, 3.5f);  // the actor's own position
+  Step();
+  EXPECT_EQ(actor->CurrentSkillAction(), playing);
+}
+
 // Actor at the origin facing east; the skill reaches 10 in a quarter-turn
 // fan.
 TEST_F(ActorPredictionTest, TargetPickPrefersTheFanThenTheFrontThenTheNearest) {
