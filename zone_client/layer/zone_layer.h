@@ -219,7 +219,10 @@ class ZoneLayer : public CommonAI::Zone::Instance::GameEntity {
                                        RequestHandler onResponse, RequestHandler onTimeout,
                                        int32_t timeOutMS = 15000);
 
-  // ---- terrain (nothing builds it unless InitTerrain is called) ----
+  // ---- terrain ----
+  // Scene entry builds neither terrain nor space division; InitTerrain
+  // does. Without terrain nothing blocks (TryTouchMap false), FindPath is
+  // none, FindPathResult NoWay and GetArea none.
   virtual void InitTerrain(const CommonAI::Zone::ClientEnterScene& enter,
                            CommonLang::Ref<CommonAI::Zone::Helper::ZoneManhattanMap>& terrain,
                            CommonLang::Ref<CommonAI::Zone::Helper::AstarManhattan>& finder,

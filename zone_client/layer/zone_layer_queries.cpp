@@ -8,6 +8,7 @@
 #include "zone/data/item_template.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
+#include "zone/editor/terrain_data.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/messages/system_messages.h"
 #include "zone/space/zone_map_node.h"
@@ -280,7 +281,9 @@ void ZoneLayer::InitTerrain(const Zone::ClientEnterScene& enter, Ref<Helper::Zon
   path_finder = finder;
   path_terrain_area_gen = areaGen;
   mIsIgnoreTerrainTouch = false;
-  if (mData != nullptr && mData->Terrain != nullptr) mData->Terrain = nullptr;
+  // The scene copy lets go of its grid; an empty record stays, so readers
+  // of the scene's terrain find no null.
+  if (mData != nullptr) mData->Terrain = CommonLang::New<Zone::ZoneEditor::TerrainData>();
 }
 
 void ZoneLayer::DisposeTerrain() {

@@ -17,6 +17,8 @@
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/messages/scene_events.h"
 #include "zone/zone_types.h"
+#include "zone_client/layer/zone_layer.h"
+#include "zone_client/tests/zone_layer_fixture.h"
 
 namespace CommonAIClient {
 namespace {
@@ -266,6 +268,91 @@ TEST(BattleLocalPlayTest, ANullSceneIsRefused) {
   auto play = New<BattleLocalPlay>(Root(), Scene(1), false, 5);
   EXPECT_THROW(play->SetSceneData(nullptr, false, 5), CommonLang::ArgumentNullException);
   EXPECT_EQ(play->SceneData()->ID, 1);
+}
+
+// A data root whose scenes and one unit template come from memory.
+Ref<testing_layer::MemoryRoot> LayerRoot() {
+  auto root = New<testing_layer::MemoryRoot>();
+  root->Templates().ResourceVersion = Str("r7");
+  auto unit = New<CommonAI::Zone::UnitInfo>();
+  unit->ID = 101;
+  unit->Name = Str("Soldier");
+  root->Templates().addUnit(unit);
+  return root;
+}
+
+TEST(BattleLocalPlayTest, ALayerShowsTheSceneAfterTheFirstTickAndMirrorsTheZonesUnits) {
+  auto root = LayerRoot();
+  auto scene = root->AddScene(12, "grass.bg", "march.ogg");
+  auto play = New<BattleLocalPlay>(root, scene, true, 5);
+  const Ref<ZoneLayer> layer = play->Layer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->LayerClient(), play.get());
+  EXPECT_EQ(layer->ActorSyncMode(), CommonAI::Zone::SyncMode::ForceByServer);
+  int inits = 0;
+  layer->LayerInit.Add([&](ZoneLayer&) { ++inits; });
+  auto* a = play->Zone()->AddUnit(101, Str("a"), 0, 1, 3, 4, 0.5f);
+  auto* b = play->Zone()->AddUnit(101, Str("b"), 1, 1, 8, 9, 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(layer->IsLoaded());
+
+  play->BeginUpdate(kStepMS);
+  play->Zone()->Update(kStepMS);
+  play->Update();
+  EXPECT_EQ(inits, 1);
+  EXPECT_TRUE(layer->IsLoaded());
+  EXPECT_EQ(layer->SceneID(), 12);
+  EXPECT_EQ(layer->Data()->FileName.str(), "grass.bg");
+  EXPECT_EQ(layer->Data()->BGM.str(), "march.ogg");
+  EXPECT_EQ(layer->ServerResourceVersion().str(), "r7");
+  EXPECT_EQ(layer->LocalPassTimeMS(), kStepMS);
+  EXPECT_TRUE(layer->IsSyncZ());
+  ASSERT_EQ(layer->UnitsCount(), 2);
+  ZoneUnit* mirror = layer->GetUnit(a->ID());
+  ASSERT_NE(mirror, nullptr);
+  EXPECT_EQ(mirror->X(), a->X());
+  EXPECT_EQ(mirror->Y(), a->Y());
+  EXPECT_EQ(mirror->Force(), 0);
+  EXPECT_EQ(layer->GetUnit(b->ID())->Force(), 1);
+  EXPECT_GT(play->RecvPackages(), 2);
+
+  // A local battle has no actor: actions carry no sender.
+  EXPECT_EQ(play->Actor(), nullptr);
+  std::vector<const CommonAI::Zone::Instance::GameEntity*> senders;
+  play->Zone()->OnHandleAction().Add([&](InstanceZone&, Action& act) { senders.push_back(act.sender); });
+  play->SendAction(New<ProbeAction>());
+  play->Zone()->Update(kStepMS);
+  EXPECT_EQ(senders, std::vector<const CommonAI::Zone::Instance::GameEntity*>{nullptr});
+}
+
+TEST(BattleLocalPlayTest, DisposeEmptiesTheLayerAndSetBringsTheSceneBackForNewSubscribers) {
+  auto root = LayerRoot();
+  auto play = New<BattleLocalPlay>(root, root->AddScene(12), true, 5);
+  const Ref<ZoneLayer> layer = play->Layer();
+  int oldInits = 0;
+  layer->LayerInit.Add([&](ZoneLayer&) { ++oldInits; });
+  play->Zone()->AddUnit(101, Str("a"), 0, 1, 3, 4, 0);
+  play->BeginUpdate(kStepMS);
+  play->Zone()->Update(kStepMS);
+  play->Update();
+  ASSERT_EQ(layer->UnitsCount(), 1);
+
+  play->Dispose();
+  EXPECT_EQ(play->Layer(), layer);  // kept for the next battle
+  EXPECT_EQ(layer->ObjectsCount(), 0);
+  EXPECT_EQ(layer->Data(), nullptr);
+
+  int newInits = 0;
+  layer->LayerInit.Add([&](ZoneLayer&) { ++newInits; });
+  play->Set(root, root->AddScene(13), true, 6);
+  EXPECT_EQ(newInits, 0);
+  play->BeginUpdate(kStepMS);
+  play->Zone()->Update(kStepMS);
+  play->Update();
+  EXPECT_EQ(oldInits, 1);
+  EXPECT_EQ(newInits, 1);
+  EXPECT_EQ(layer->SceneID(), 13);
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ namespace CommonAIClient {
 class ZoneLayerTestPeer {
  public:
   static bool Add(ZoneLayer& layer, const CommonLang::Ref<ZoneObject>& obj) { return layer.addObj(obj); }
+  // A scene copy carries no terrain grid; tests give the layer one.
+  static void SetTerrainSrc(ZoneLayer& layer, const CommonLang::Ref<CommonAI::Zone::ZoneInfo>& grid) {
+    layer.mTerrainDataSrc = grid;
+  }
 };
 
 namespace testing_layer {
