@@ -20,6 +20,7 @@
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_action_data.h"
 #include "zone/editor/editor_templates.h"
+#include "zone/editor/scene_data.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/messages/unit_events.h"
 #include "zone/messages/zone_events.h"
@@ -46,6 +47,15 @@ using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
 
+// A data root whose one scene comes from memory, whatever file is asked for.
+class UnitRoot : public EditorTemplates {
+ public:
+  UnitRoot() : EditorTemplates(Str(""), &TemplateManager::MessageCodec()) {}
+  Ref<CommonAI::Zone::ZoneEditor::SceneData> LoadScene(const Str&, bool, bool) override { return scene; }
+  using EditorTemplates::LoadScene;
+  Ref<CommonAI::Zone::ZoneEditor::SceneData> scene;
+};
+
 class UnitMirrorTest : public ::testing::Test {
  protected:
   static constexpr int32_t kUnitTemplate = 100;
@@ -63,7 +73,7 @@ class UnitMirrorTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    root = New<EditorTemplates>(Str(""), &TemplateManager::MessageCodec());
+    root = New<UnitRoot>();
     layer = New<ZoneLayer>(*root, nullptr);
     info = New<UnitInfo>();
     info->ID = kUnitTemplate;
@@ -157,7 +167,7 @@ class UnitMirrorTest : public ::testing::Test {
     return frame;
   }
 
-  Ref<EditorTemplates> root;
+  Ref<UnitRoot> root;
   Ref<ZoneLayer> layer;
   Ref<UnitInfo> info;
 };

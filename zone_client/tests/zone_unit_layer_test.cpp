@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "zone/editor/editor_scene.h"
+#include "zone/editor/scene_data.h"
 #include "zone/messages/zone_events.h"
+#include "zone/units/instance_unit.h"
+#include "zone_client/battle/battle_local_play.h"
 #include "zone_client/tests/zone_unit_fixture.h"
 
 namespace CommonAIClient::testing_unit {
@@ -94,6 +98,33 @@ TEST_F(UnitLayerTest, AUnitFromTheLayerFollowsItsMessages) {
   SendToLayer(New<CommonAI::Zone::RemoveObjectEvent>(5));
   EXPECT_EQ(layer->GetUnit(5), nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"leave disposed", "other"}));
+}
+
+TEST_F(UnitLayerTest, AShownLocalBattleMirrorsTheZoneUnitsHP) {
+  auto scene = New<CommonAI::Zone::ZoneEditor::SceneData>();
+  scene->ID = 3;
+  root->scene = scene;
+  auto play = New<BattleLocalPlay>(root, scene, true, 5);
+  ASSERT_NE(play->Layer(), nullptr);
+  auto step = [&] {
+    play->BeginUpdate(33);
+    play->Zone()->Update(33);
+    play->Update();
+  };
+  step();
+  auto* zoneUnit = play->Zone()->AddZoneUnit(info->CloneUnitInfo(), Str("k"), 0, 1, 4, 5, 0);
+  ASSERT_NE(zoneUnit, nullptr);
+  step();
+  ZoneUnit* mirror = play->Layer()->GetUnit(zoneUnit->ID());
+  ASSERT_NE(mirror, nullptr);
+  EXPECT_EQ(mirror->HP(), zoneUnit->CurrentHP());
+  EXPECT_EQ(mirror->MaxHP(), zoneUnit->MaxHP());
+  zoneUnit->AddHP(-30);
+  step();
+  EXPECT_EQ(mirror->HP(), zoneUnit->CurrentHP());
+  EXPECT_EQ(mirror->HP(), mirror->MaxHP() - 30);
+  EXPECT_EQ(mirror->X(), 4.0f);
+  play->Dispose();
 }
 
 }  // namespace

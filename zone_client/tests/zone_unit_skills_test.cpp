@@ -232,5 +232,33 @@ TEST_F(UnitMirrorTest, ACoolDownEventPicksOneChangeForOneOrAllSkills) {
   }
 }
 
+TEST_F(UnitMirrorTest, AChantRunsItsTimerAndNamesTheSkillOnlyWhenKnown) {
+  auto sk = AddSkill(10, {100});
+  sk->ChantTimeMS = 66;
+  auto u = Loose();
+  int chants = 0;
+  u->AddOnChantSkill([&](ZoneUnit&, SkillState& s, const CommonAI::Zone::UnitChantSkillEvent&) {
+    EXPECT_EQ(s.ID(), 10);
+    ++chants;
+  });
+  Send(*u, New<CommonAI::Zone::UnitChantSkillEvent>(1, *sk));
+  EXPECT_TRUE(u->IsChanttingSkill());
+  EXPECT_EQ(u->ChantingSkillData(), sk);
+  EXPECT_EQ(u->ChantingSkill(), nullptr);  // the unit lacks the skill
+  EXPECT_EQ(chants, 0);
+
+  u->AddSkill(sk, false);
+  Send(*u, New<CommonAI::Zone::UnitChantSkillEvent>(1, *sk));
+  EXPECT_EQ(chants, 1);
+  EXPECT_EQ(u->ChantingSkill(), u->GetSkillState(10));
+  EXPECT_EQ(u->ChantingSkillTotalMS(), 66);
+  Step(33, u.get());
+  EXPECT_EQ(u->ChantingSkillPassMS(), 33);
+  Step(33, u.get());
+  Step(33, u.get());  // the countdown reports its end a frame late
+  EXPECT_FALSE(u->IsChanttingSkill());
+  EXPECT_EQ(u->ChantingSkillPassMS(), 0);
+}
+
 }  // namespace
 }  // namespace CommonAIClient::testing_unit

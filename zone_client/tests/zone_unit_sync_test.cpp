@@ -313,3 +313,56 @@ TEST_F(UnitMirrorTest, AShortTimeLineListReadsTheMissingFlagsAsFalse) {
 
 }  // namespace
 }  // namespace CommonAIClient::testing_unit
+
+namespace CommonAIClient::testing_unit {
+namespace {
+
+TEST_F(UnitMirrorTest, APickRunsUntilItsStopEvent) {
+  auto u = Loose();
+  std::vector<std::string> log;
+  u->AddOnStartPickObject([&](ZoneUnit&, const ZoneUnit::PickTimer& t) {
+    log.push_back("start " + std::to_string(t.TotalTimeMS()));
+  });
+  u->AddOnStopPickObject([&](ZoneUnit&, const CommonAI::Zone::UnitStopPickObjectEvent& e) {
+    log.push_back("stop " + e.StopReason.str());
+  });
+  Send(*u, New<CommonAI::Zone::UnitStartPickObjectEvent>(1, 66, 9, Str("picking")));
+  EXPECT_EQ(u->CurrentState(), UnitActionStatus::Pick);
+  for (int i = 0; i < 4; ++i) Step(33, u.get());
+  ASSERT_NE(u->PickEvent(), nullptr);  // a pick ends only by its stop event
+  EXPECT_TRUE(u->PickEvent()->IsEnd());
+  Send(*u, New<CommonAI::Zone::UnitStopPickObjectEvent>(1, Str("done")));
+  EXPECT_EQ(u->PickEvent(), nullptr);
+  Send(*u, New<CommonAI::Zone::UnitStopPickObjectEvent>(1, Str("again")));
+  EXPECT_EQ(log, (std::vector<std::string>{"start 66", "stop done", "stop again"}));
+}
+
+TEST_F(UnitMirrorTest, DisposingDropsHandlersTimersSkillsAndBuffs) {
+  AddBuff(20);
+  auto sk = AddSkill(10, {300});
+  const int32_t active = ZoneLayerObject::ActiveObjectCount();
+  auto u = Loose();
+  EXPECT_EQ(ZoneLayerObject::ActiveObjectCount(), active + 1);
+  u->AddSkill(sk, true);
+  u->TryAddBuff(20, 0, false, 1000, 1, 0);
+  auto launch = New<CommonAI::Zone::UnitLaunchSkillEvent>();
+  launch->skill_id(10);
+  Send(*u, launch);
+  ASSERT_NE(u->CurrentSkillAction(), nullptr);
+  int raised = 0;
+  u->AddOnHPChanged([&](ZoneUnit&, int64_t, int64_t) { ++raised; });
+
+  u->Dispose();
+  EXPECT_FALSE(u->IsEnable());
+  EXPECT_EQ(ZoneLayerObject::ActiveObjectCount(), active);
+  EXPECT_TRUE(u->GetSkillStatus().empty());
+  EXPECT_TRUE(u->GetBuffStatus().empty());
+  EXPECT_EQ(u->CurrentSkillAction(), nullptr);
+  auto f = Fields(1, UnitFieldChangedEvent::MASK_HP);
+  f->currentHP = 1;
+  Send(*u, f);
+  EXPECT_EQ(raised, 0);
+}
+
+}  // namespace
+}  // namespace CommonAIClient::testing_unit

@@ -1,0 +1,169 @@
+#include "zone_client/unit/zone_unit_skills.h"
+
+#include <algorithm>
+
+#include "base/lang/numeric.h"
+#include "zone_client/layer/zone_layer.h"
+
+namespace CommonAIClient {
+
+using CommonAI::Zone::UnitActionData;
+using CommonAI::Zone::UnitLaunchSkillEvent;
+using CommonLang::Ref;
+using CommonLang::Str;
+using CommonLang::TruncToS32;
+using CommonLang::WrapAdd;
+
+namespace {
+
+Ref<UnitActionData> QueueAt(const CommonAI::Zone::SkillTemplate& skill, int32_t index) {
+  if (skill.ActionQueue == nullptr || index < 0 || index >= skill.ActionQueue->Count()) return nullptr;
+  return (*skill.ActionQueue)[index];
+}
+
+}  // namespace
+
+// ---- UnitSkillAction ----
+
+ZoneUnit::UnitSkillAction::UnitSkillAction(ZoneUnit& owner, const Ref<SkillTemplate>& sk)
+    : ownerUnit(&owner), skill(sk) {
+  const Ref<CommonLang::Array<int32_t>> times = sk->ActionQueueTimeArray();
+  if (times != nullptr) action_time_array.assign(times->begin(), times->end());
+}
+
+ZoneUnit::UnitSkillAction::~UnitSkillAction() { UnitActionKeyFramePool().Put(std::move(current_frames)); }
+
+CommonAI::Zone::Instance::PopupKeyFramsPool<ZoneUnit::UnitSkillAction::KeyFrame>&
+ZoneUnit::UnitSkillAction::UnitActionKeyFramePool() {
+  static CommonAI::Zone::Instance::PopupKeyFramsPool<KeyFrame> pool;
+  return pool;
+}
+
+ZoneLayer& ZoneUnit::UnitSkillAction::Parent() const { return ownerUnit->Parent(); }
+
+float ZoneUnit::UnitSkillAction::ActionSpeed() const {
+  return launch_event != nullptr ? launch_event->action_speed() : 1.0f;
+}
+
+int32_t ZoneUnit::UnitSkillAction::ActionStepIndex() const {
+  return launch_event != nullptr ? launch_event->action_index() : 0;
+}
+
+Str ZoneUnit::UnitSkillAction::CurrentActionName() const {
+  return current_action != nullptr ? current_action->ActionName : Str();
+}
+
+float ZoneUnit::UnitSkillAction::ExpirePercent() const {
+  return static_cast<float>(total_pass_time) / static_cast<float>(total_time_ms);
+}
+
+bool ZoneUnit::UnitSkillAction::HasEventTimes() const {
+  return launch_event != nullptr && launch_event->action_time_array() != nullptr &&
+         launch_event->action_time_array()->Length() > 0;
+}
+
+void ZoneUnit::UnitSkillAction::onLaunch(const Ref<UnitLaunchSkillEvent>& e) {
+  launch_event = e;
+  current_pass_time = 0;
+  total_pass_time = 0;
+  const int32_t index = e->action_index();
+  if (HasEventTimes()) {
+    total_time_ms = e->TotalActionTimeMS();
+    const auto& times = *e->action_time_array();
+    action_time_array.assign(times.begin(), times.end());
+  } else if (skill->IsSingleAction) {
+    const Ref<UnitActionData> action = QueueAt(*skill, index);
+    total_time_ms = action != nullptr ? action->TotalTimeMS : 0;
+    action_time_array.assign(1, total_time_ms);
+  } else {
+    total_time_ms = skill->ActionQueueTimeMS();
+    const Ref<CommonLang::Array<int32_t>> times = skill->ActionQueueTimeArray();
+    action_time_array.clear();
+    if (times != nullptr) action_time_array.assign(times->begin(), times->end());
+  }
+  action_queue.clear();
+  if (skill->IsSingleAction) {
+    if (const Ref<UnitActionData> action = QueueAt(*skill, index)) action_queue.push_back(action);
+  } else if (skill->ActionQueue != nullptr) {
+    for (const auto& action : *skill->ActionQueue)
+      if (action != nullptr) action_queue.push_back(action);
+  }
+  current_action_index = index;
+  current_action = nullptr;
+  nextAction(index);
+}
+
+bool ZoneUnit::UnitSkillAction::nextAction(int32_t index) {
+  if (action_queue.empty()) {
+    current_action = nullptr;
+    return false;
+  }
+  current_action_index = index;
+  current_action = action_queue.front();
+  action_queue.pop_front();
+  UnitActionKeyFramePool().Put(std::move(current_frames));
+  current_frames = UnitActionKeyFramePool().Get();
+  if (current_action->KeyFrames != nullptr) current_frames->AddRange(*current_action->KeyFrames);
+  current_pass_time = 0;
+  if (!HasEventTimes()) {
+    current_action_total_time = current_action->TotalTimeMS;
+  } else if (skill->IsSingleAction) {
+    current_action_total_time = launch_event->TotalActionTimeMS();
+  } else if (index >= 0 && index < static_cast<int32_t>(action_time_array.size())) {
+    current_action_total_time = action_time_array[static_cast<size_t>(index)];
+  }
+  IsCancelableBySkill(current_action->IsCancelableBySkill);
+  IsNoneBlock(current_action->IsNoneBlock);
+  IsNoneTouch(current_action->IsNoneTouch);
+  IsFaceToTarget(current_action->IsFaceToTarget);
+  IsCancelableByMove(current_action->IsCancelable);
+  IsControlMoveable(current_action->IsControlMoveable);
+  IsControlFaceable(current_action->IsControlFaceable);
+  return true;
+}
+
+void ZoneUnit::UnitSkillAction::finish() {
+  is_done = true;
+  total_pass_time = total_time_ms;
+}
+
+void ZoneUnit::UnitSkillAction::onUpdate(int32_t intervalMS) {
+  const int32_t d = TruncToS32(static_cast<double>(ActionSpeed() * static_cast<float>(intervalMS)));
+  total_pass_time = std::min(WrapAdd(total_pass_time, d), total_time_ms);
+  current_pass_time = WrapAdd(current_pass_time, d);
+  if (current_action == nullptr && !nextAction(WrapAdd(current_action_index, 1))) {
+    finish();
+    return;
+  }
+  mDueFrames.clear();
+  if (current_frames != nullptr) current_frames->PopKeyFrames(current_pass_time, &mDueFrames);
+  for (const auto& frame : mDueFrames) {
+    const auto& change = frame->ChangeStatus;
+    if (change == nullptr) continue;
+    IsNoneBlock(change->IsNoneBlock);
+    IsNoneTouch(change->IsNoneTouch);
+    IsFaceToTarget(change->IsFaceToTarget);
+    IsCancelableByMove(change->IsCancelable);
+    IsCancelableBySkill(change->IsCancelableBySkill);
+    IsControlMoveable(change->IsControlMoveable);
+    IsControlFaceable(change->IsControlFaceable);
+  }
+  mDueFrames.clear();
+  if (current_pass_time >= current_action_total_time) {
+    current_action = nullptr;  // the next one starts with the next update
+    if (action_queue.empty()) finish();
+  }
+}
+
+void ZoneUnit::UnitSkillAction::onUnitSkillActionChangeEvent(const CommonAI::Zone::UnitSkillActionChangeEvent& e) {
+  while (current_action_index < e.ActionIndex) {
+    if (!nextAction(current_action_index + 1)) {
+      finish();
+      return;
+    }
+  }
+}
+
+void ZoneUnit::UnitSkillAction::onStop() { finish(); }
+
+}  // namespace CommonAIClient
