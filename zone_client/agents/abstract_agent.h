@@ -1,6 +1,6 @@
 #pragma once
 
-// AbstractAgent: a small piece of client-side behaviour attached to the
+// AbstractAgent: a small client-side behaviour attached to the
 // actor and stepped with it (begin-update before the frame's messages,
 // end-update after the actor's update). The actor hosts it: it initialises
 // the agent when added, starts it at the next layer task pass, and ends and
