@@ -120,11 +120,11 @@ Ref<CommonAIClient::ZoneUnit> InstanceZoneFactory::CreateClientUnit(CommonAIClie
   const ClientMirrorCreators* c = g_client_mirror.load(std::memory_order_acquire);
   return c != nullptr && c->unit != nullptr ? c->unit(parent, info, syn, add) : nullptr;
 }
-// The controlled actor and the game's unit companions come later.
-Ref<CommonAIClient::ZoneActor> InstanceZoneFactory::CreateClientActor(CommonAIClient::ZoneLayer&,
-                                                                      const Ref<UnitInfo>&,
-                                                                      const Ref<LockActorEvent>&) {
-  return nullptr;
+Ref<CommonAIClient::ZoneActor> InstanceZoneFactory::CreateClientActor(CommonAIClient::ZoneLayer& parent,
+                                                                      const Ref<UnitInfo>& info,
+                                                                      const Ref<LockActorEvent>& add) {
+  const ClientMirrorCreators* c = g_client_mirror.load(std::memory_order_acquire);
+  return c != nullptr && c->actor != nullptr ? c->actor(parent, info, add) : nullptr;
 }
 Ref<CommonAIClient::IVirtualClientUnit> InstanceZoneFactory::CreateClientUnitVirtual(CommonAIClient::ZoneUnit&) {
   return nullptr;

@@ -63,6 +63,8 @@ struct ClientMirrorCreators {
                                         const Ref<SyncItemInfo>& syn, const Ref<AddItemEvent>& add) = nullptr;
   Ref<CommonAIClient::ZoneUnit> (*unit)(CommonAIClient::ZoneLayer& parent, const Ref<UnitInfo>& info,
                                         const Ref<SyncUnitInfo>& syn, const Ref<AddUnitEvent>& add) = nullptr;
+  Ref<CommonAIClient::ZoneActor> (*actor)(CommonAIClient::ZoneLayer& parent, const Ref<UnitInfo>& info,
+                                          const Ref<LockActorEvent>& add) = nullptr;
 };
 // Keeps the first table it is given (`creators` must outlive the process's
 // zones); later calls change nothing.

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "zone/instance/instance_zone_factory.h"
+#include "zone_client/actor/zone_actor.h"
 #include "zone_client/layer/zone_item.h"
 #include "zone_client/layer/zone_layer.h"
 #include "zone_client/spell/zone_spell.h"
@@ -34,7 +35,11 @@ Ref<ZoneUnit> MakeUnit(ZoneLayer& parent, const Ref<Zone::UnitInfo>& info, const
   return ZoneUnit::Create(info, syn, parent, add);
 }
 
-const Zone::Instance::ClientMirrorCreators kCreators{&MakeLayer, &MakeSpell, &MakeItem, &MakeUnit};
+Ref<ZoneActor> MakeActor(ZoneLayer& parent, const Ref<Zone::UnitInfo>& info, const Ref<Zone::LockActorEvent>& e) {
+  return ZoneActor::Create(info, e, parent);
+}
+
+const Zone::Instance::ClientMirrorCreators kCreators{&MakeLayer, &MakeSpell, &MakeItem, &MakeUnit, &MakeActor};
 
 }  // namespace
 
