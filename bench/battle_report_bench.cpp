@@ -9,6 +9,10 @@
 //   the difference is the cost of the script calls.
 //   BattleReport_Parallel: the same battles on 1 and 8 threads at once; with
 //   perfect scaling battles per second grow eightfold (on 8 free cores).
+//   BattleShown_Formation5v5: the battles stepped as shown ones, the zone's
+//   full tick with its events applied to the client mirror; against the
+//   lua row above, the cost of the mirror. A shown frame must stay a small
+//   part of the 11 ms a frame has at three times speed.
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +93,20 @@ void BattleReport_Parallel(benchmark::State& state) {
   SetCounters(state, battles, frames);
 }
 BENCHMARK(BattleReport_Parallel)->Threads(1)->Threads(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BattleShown_Formation5v5(benchmark::State& state) {
+  state.SetLabel("lua, mirror attached");
+  BattleRunOptions options;
+  options.shown = true;
+  int64_t battles = 0, frames = 0;
+  for (auto _ : state) {
+    options.seed = battles % 12;
+    frames += RunOne(options);
+    ++battles;
+  }
+  SetCounters(state, battles, frames);
+}
+BENCHMARK(BattleShown_Formation5v5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
