@@ -18,15 +18,6 @@ using CommonLang::Ref;
 using CommonLang::Str;
 using CommonLang::TVector2;
 
-namespace {
-
-Ref<UnitActionData> QueueAt(const CommonAI::Zone::SkillTemplate& sk, int32_t index) {
-  if (sk.ActionQueue == nullptr || index < 0 || index >= sk.ActionQueue->Count()) return nullptr;
-  return (*sk.ActionQueue)[index];
-}
-
-}  // namespace
-
 // ---- PreSkillByServer ----
 
 ZoneActor::PreSkillByServer::PreSkillByServer(ZoneActor& owner, const Ref<SkillState>& s)
@@ -63,11 +54,6 @@ float ZoneActor::PreSkillByClient::ExpirePercent() const {
   return static_cast<float>(total_pass_time) / static_cast<float>(total_time_ms);
 }
 
-bool ZoneActor::PreSkillByClient::HasEventTimes() const {
-  return launch_event != nullptr && launch_event->action_time_array() != nullptr &&
-         launch_event->action_time_array()->Length() > 0;
-}
-
 void ZoneActor::PreSkillByClient::onLaunch(const Ref<UnitLaunchSkillEvent>& e) {
   launch_event = e;
   current_pass_time = 0;
@@ -79,30 +65,9 @@ void ZoneActor::PreSkillByClient::onLaunch(const Ref<UnitLaunchSkillEvent>& e) {
     ownerUnit->PreFaceTo(targetPos->x, targetPos->y);
   }
   const int32_t index = e->action_index();
-  action_queue.clear();
-  if (skill->IsSingleAction) {
-    if (const Ref<UnitActionData> action = QueueAt(*skill, index)) action_queue.push_back(action);
-    current_action_index = index;
-  } else {
-    if (skill->ActionQueue != nullptr)
-      for (const auto& action : *skill->ActionQueue)
-        if (action != nullptr) action_queue.push_back(action);
-    current_action_index = 0;
-  }
-  if (HasEventTimes()) {
-    total_time_ms = e->TotalActionTimeMS();
-    const auto& times = *e->action_time_array();
-    action_time_array.assign(times.begin(), times.end());
-  } else if (skill->IsSingleAction) {
-    const Ref<UnitActionData> action = QueueAt(*skill, index);
-    total_time_ms = action != nullptr ? action->TotalTimeMS : 0;
-    action_time_array.assign(1, total_time_ms);
-  } else {
-    total_time_ms = skill->ActionQueueTimeMS();
-    const Ref<CommonLang::Array<int32_t>> times = skill->ActionQueueTimeArray();
-    action_time_array.clear();
-    if (times != nullptr) action_time_array.assign(times->begin(), times->end());
-  }
+  FillActionQueue(*skill, index, action_queue);
+  current_action_index = skill->IsSingleAction ? index : 0;
+  LaunchTimes(*skill, *e, index, total_time_ms, action_time_array);
   nextAction(current_action_index);
 }
 
@@ -125,20 +90,9 @@ bool ZoneActor::PreSkillByClient::nextAction(int32_t index) {
   current_frames = UnitActionKeyFramePool().Get();
   if (current_action->KeyFrames != nullptr) current_frames->AddRange(*current_action->KeyFrames);
   current_pass_time = 0;
-  if (!HasEventTimes()) {
-    current_action_total_time = current_action->TotalTimeMS;
-  } else if (skill->IsSingleAction) {
-    current_action_total_time = launch_event->TotalActionTimeMS();
-  } else if (index >= 0 && index < static_cast<int32_t>(action_time_array.size())) {
-    current_action_total_time = action_time_array[static_cast<size_t>(index)];
-  }  // beyond the launch's array the previous length stays
-  IsCancelableBySkill(current_action->IsCancelableBySkill);
-  IsNoneBlock(current_action->IsNoneBlock);
-  IsNoneTouch(current_action->IsNoneTouch);
-  IsFaceToTarget(current_action->IsFaceToTarget);
-  IsCancelableByMove(current_action->IsCancelable);
-  IsControlMoveable(current_action->IsControlMoveable);
-  IsControlFaceable(current_action->IsControlFaceable);
+  current_action_total_time = ActionTimeMS(*skill, launch_event.get(), *current_action, index, action_time_array,
+                                           current_action_total_time);
+  TakeActionFlags(*current_action);
   if (current_action->IsJumpToTarget && !current_action->IsMoveToTarget) doJumpToTarget();
   if (IsFaceToTarget() || (launch_event != nullptr && launch_event->IsAutoFocusNearTarget())) {
     ZoneUnit* target = TargetUnit();
@@ -153,15 +107,7 @@ void ZoneActor::PreSkillByClient::finish() {
 }
 
 void ZoneActor::PreSkillByClient::doKeyFrame(const KeyFrame& frame) {
-  if (const auto& change = frame.ChangeStatus) {
-    IsNoneBlock(change->IsNoneBlock);
-    IsNoneTouch(change->IsNoneTouch);
-    IsFaceToTarget(change->IsFaceToTarget);
-    IsCancelableByMove(change->IsCancelable);
-    IsCancelableBySkill(change->IsCancelableBySkill);
-    IsControlMoveable(change->IsControlMoveable);
-    IsControlFaceable(change->IsControlFaceable);
-  }
+  if (frame.ChangeStatus != nullptr) TakeStatusChange(*frame.ChangeStatus);
   if (const auto& move = frame.Move) {
     PreSkillStartMove* started = ownerUnit->PreSkillMove(
         ownerUnit->Direction() + move->Direction, move->RotateSpeedSEC, move->KeepTimeMS, move->SpeedSEC,

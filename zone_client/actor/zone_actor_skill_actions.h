@@ -107,7 +107,6 @@ class ZoneActor::PreSkillByClient : public ZoneUnit::ISkillAction, public IActor
   void doKeyFrame(const KeyFrame& frame);
   void finish();
   void endActionMove();
-  bool HasEventTimes() const;
 
   ZoneActor* ownerUnit;  // the actor holds its skill action
   CommonLang::Ref<SkillTemplate> skill;

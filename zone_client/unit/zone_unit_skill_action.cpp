@@ -14,14 +14,73 @@ using CommonLang::Str;
 using CommonLang::TruncToS32;
 using CommonLang::WrapAdd;
 
-namespace {
+// ---- ISkillAction: what every kind of playing shares ----
 
-Ref<UnitActionData> QueueAt(const CommonAI::Zone::SkillTemplate& skill, int32_t index) {
+Ref<UnitActionData> ZoneUnit::ISkillAction::QueueAt(const SkillTemplate& skill, int32_t index) {
   if (skill.ActionQueue == nullptr || index < 0 || index >= skill.ActionQueue->Count()) return nullptr;
   return (*skill.ActionQueue)[index];
 }
 
-}  // namespace
+void ZoneUnit::ISkillAction::FillActionQueue(const SkillTemplate& skill, int32_t index, ActionQueue& queue) {
+  queue.clear();
+  if (skill.IsSingleAction) {
+    if (const Ref<UnitActionData> action = QueueAt(skill, index)) queue.push_back(action);
+  } else if (skill.ActionQueue != nullptr) {
+    for (const auto& action : *skill.ActionQueue)
+      if (action != nullptr) queue.push_back(action);
+  }
+}
+
+bool ZoneUnit::ISkillAction::HasEventTimes(const UnitLaunchSkillEvent* e) {
+  return e != nullptr && e->action_time_array() != nullptr && e->action_time_array()->Length() > 0;
+}
+
+void ZoneUnit::ISkillAction::LaunchTimes(const SkillTemplate& skill, const UnitLaunchSkillEvent& e, int32_t index,
+                                         int32_t& totalTimeMS, std::vector<int32_t>& times) {
+  if (HasEventTimes(&e)) {
+    totalTimeMS = e.TotalActionTimeMS();
+    const auto& own = *e.action_time_array();
+    times.assign(own.begin(), own.end());
+  } else if (skill.IsSingleAction) {
+    const Ref<UnitActionData> action = QueueAt(skill, index);
+    totalTimeMS = action != nullptr ? action->TotalTimeMS : 0;
+    times.assign(1, totalTimeMS);
+  } else {
+    totalTimeMS = skill.ActionQueueTimeMS();
+    const Ref<CommonLang::Array<int32_t>> queueTimes = skill.ActionQueueTimeArray();
+    times.clear();
+    if (queueTimes != nullptr) times.assign(queueTimes->begin(), queueTimes->end());
+  }
+}
+
+int32_t ZoneUnit::ISkillAction::ActionTimeMS(const SkillTemplate& skill, const UnitLaunchSkillEvent* e,
+                                            const UnitActionData& action, int32_t index,
+                                            const std::vector<int32_t>& times, int32_t previous) {
+  if (!HasEventTimes(e)) return action.TotalTimeMS;
+  if (skill.IsSingleAction) return e->TotalActionTimeMS();
+  if (index >= 0 && index < static_cast<int32_t>(times.size())) return times[static_cast<size_t>(index)];
+  return previous;
+}
+
+void ZoneUnit::ISkillAction::TakeActionFlags(const UnitActionData& action) {
+  IsCancelableBySkill(action.IsCancelableBySkill);
+  IsNoneBlock(action.IsNoneBlock);
+  IsNoneTouch(action.IsNoneTouch);
+  IsFaceToTarget(action.IsFaceToTarget);
+  IsCancelableByMove(action.IsCancelable);
+  IsControlMoveable(action.IsControlMoveable);
+  IsControlFaceable(action.IsControlFaceable);
+}
+
+void ZoneUnit::ISkillAction::TakeStatusChange(const UnitActionData::StatusChange& change) {
+  IsNoneBlock(change.IsNoneBlock);
+  IsNoneTouch(change.IsNoneTouch);
+  IsFaceToTarget(change.IsFaceToTarget);
+  IsCancelableByMove(change.IsCancelable);
+  IsCancelableBySkill(change.IsCancelableBySkill);
+  IsControlMoveable(change.IsControlMoveable);
+  IsControlFaceable(change.IsControlFaceable);
+}
 
 // ---- UnitSkillAction ----
 
@@ -57,37 +116,13 @@ float ZoneUnit::UnitSkillAction::ExpirePercent() const {
   return static_cast<float>(total_pass_time) / static_cast<float>(total_time_ms);
 }
 
-bool ZoneUnit::UnitSkillAction::HasEventTimes() const {
-  return launch_event != nullptr && launch_event->action_time_array() != nullptr &&
-         launch_event->action_time_array()->Length() > 0;
-}
-
 void ZoneUnit::UnitSkillAction::onLaunch(const Ref<UnitLaunchSkillEvent>& e) {
   launch_event = e;
   current_pass_time = 0;
   total_pass_time = 0;
   const int32_t index = e->action_index();
-  if (HasEventTimes()) {
-    total_time_ms = e->TotalActionTimeMS();
-    const auto& times = *e->action_time_array();
-    action_time_array.assign(times.begin(), times.end());
-  } else if (skill->IsSingleAction) {
-    const Ref<UnitActionData> action = QueueAt(*skill, index);
-    total_time_ms = action != nullptr ? action->TotalTimeMS : 0;
-    action_time_array.assign(1, total_time_ms);
-  } else {
-    total_time_ms = skill->ActionQueueTimeMS();
-    const Ref<CommonLang::Array<int32_t>> times = skill->ActionQueueTimeArray();
-    action_time_array.clear();
-    if (times != nullptr) action_time_array.assign(times->begin(), times->end());
-  }
-  action_queue.clear();
-  if (skill->IsSingleAction) {
-    if (const Ref<UnitActionData> action = QueueAt(*skill, index)) action_queue.push_back(action);
-  } else if (skill->ActionQueue != nullptr) {
-    for (const auto& action : *skill->ActionQueue)
-      if (action != nullptr) action_queue.push_back(action);
-  }
+  LaunchTimes(*skill, *e, index, total_time_ms, action_time_array);
+  FillActionQueue(*skill, index, action_queue);
   current_action_index = index;
   current_action = nullptr;
   nextAction(index);
@@ -105,20 +140,9 @@ bool ZoneUnit::UnitSkillAction::nextAction(int32_t index) {
   current_frames = UnitActionKeyFramePool().Get();
   if (current_action->KeyFrames != nullptr) current_frames->AddRange(*current_action->KeyFrames);
   current_pass_time = 0;
-  if (!HasEventTimes()) {
-    current_action_total_time = current_action->TotalTimeMS;
-  } else if (skill->IsSingleAction) {
-    current_action_total_time = launch_event->TotalActionTimeMS();
-  } else if (index >= 0 && index < static_cast<int32_t>(action_time_array.size())) {
-    current_action_total_time = action_time_array[static_cast<size_t>(index)];
-  }
-  IsCancelableBySkill(current_action->IsCancelableBySkill);
-  IsNoneBlock(current_action->IsNoneBlock);
-  IsNoneTouch(current_action->IsNoneTouch);
-  IsFaceToTarget(current_action->IsFaceToTarget);
-  IsCancelableByMove(current_action->IsCancelable);
-  IsControlMoveable(current_action->IsControlMoveable);
-  IsControlFaceable(current_action->IsControlFaceable);
+  current_action_total_time = ActionTimeMS(*skill, launch_event.get(), *current_action, index, action_time_array,
+                                           current_action_total_time);
+  TakeActionFlags(*current_action);
   return true;
 }
 
@@ -137,17 +161,8 @@ void ZoneUnit::UnitSkillAction::onUpdate(int32_t intervalMS) {
   }
   mDueFrames.clear();
   if (current_frames != nullptr) current_frames->PopKeyFrames(current_pass_time, &mDueFrames);
-  for (const auto& frame : mDueFrames) {
-    const auto& change = frame->ChangeStatus;
-    if (change == nullptr) continue;
-    IsNoneBlock(change->IsNoneBlock);
-    IsNoneTouch(change->IsNoneTouch);
-    IsFaceToTarget(change->IsFaceToTarget);
-    IsCancelableByMove(change->IsCancelable);
-    IsCancelableBySkill(change->IsCancelableBySkill);
-    IsControlMoveable(change->IsControlMoveable);
-    IsControlFaceable(change->IsControlFaceable);
-  }
+  for (const auto& frame : mDueFrames)
+    if (frame->ChangeStatus != nullptr) TakeStatusChange(*frame->ChangeStatus);
   mDueFrames.clear();
   if (current_pass_time >= current_action_total_time) {
     current_action = nullptr;  // the next one starts with the next update

@@ -164,6 +164,28 @@ class ZoneUnit::ISkillAction : public CommonLang::Object {
   void IsFaceToTarget(bool value) { current_action_status.Set(6, value); }
 
  protected:
+  using ActionQueue = std::deque<CommonLang::Ref<CommonAI::Zone::UnitActionData>>;
+
+  // Action `index` of the skill's queue, or null outside it.
+  static CommonLang::Ref<CommonAI::Zone::UnitActionData> QueueAt(const SkillTemplate& skill, int32_t index);
+  // The actions a launch plays: the one at `index` for a single-action
+  // skill, else the whole queue.
+  static void FillActionQueue(const SkillTemplate& skill, int32_t index, ActionQueue& queue);
+  // Whether the launch carries its own action times.
+  static bool HasEventTimes(const CommonAI::Zone::UnitLaunchSkillEvent* e);
+  // A launch's whole time and per-action times: the launch's own, else
+  // those of the action at `index` (single-action skills) or of the queue.
+  static void LaunchTimes(const SkillTemplate& skill, const CommonAI::Zone::UnitLaunchSkillEvent& e, int32_t index,
+                          int32_t& totalTimeMS, std::vector<int32_t>& times);
+  // The length of action `index` as the launch times it; `previous` stays
+  // beyond the launch's own times.
+  static int32_t ActionTimeMS(const SkillTemplate& skill, const CommonAI::Zone::UnitLaunchSkillEvent* e,
+                              const CommonAI::Zone::UnitActionData& action, int32_t index,
+                              const std::vector<int32_t>& times, int32_t previous);
+  // The control flags an action starts with, and those a key frame sets.
+  void TakeActionFlags(const CommonAI::Zone::UnitActionData& action);
+  void TakeStatusChange(const CommonAI::Zone::UnitActionData::StatusChange& change);
+
   CommonLang::BitSet8 current_action_status;
 };
 
@@ -205,7 +227,6 @@ class ZoneUnit::UnitSkillAction : public ISkillAction {
   // left.
   bool nextAction(int32_t index);
   void finish();
-  bool HasEventTimes() const;
 
   ZoneUnit* ownerUnit;  // the owner holds its skill action
   CommonLang::Ref<SkillTemplate> skill;
