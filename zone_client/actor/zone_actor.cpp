@@ -105,23 +105,14 @@ ZoneUnit::SkillState* ZoneActor::CurrentSkillState() const {
   return action != nullptr ? &action->State() : nullptr;
 }
 
-bool ZoneActor::IsCanControlMove() const {
-  switch (CurrentState()) {
-    case UnitActionStatus::Skill:
-      return CurrentActorSkillAction() != nullptr && mActorSkillAction->IsControlMoveable();
-    case UnitActionStatus::Move:
-    case UnitActionStatus::Idle:
-    case UnitActionStatus::Pick:
-      return true;
-    default:
-      return false;
-  }
-}
+bool ZoneActor::IsCanControlMove() const { return CanControl(&ISkillAction::IsControlMoveable); }
 
-bool ZoneActor::IsCanControlFaceTo() const {
+bool ZoneActor::IsCanControlFaceTo() const { return CanControl(&ISkillAction::IsControlFaceable); }
+
+bool ZoneActor::CanControl(bool (ISkillAction::*skillFlag)() const) const {
   switch (CurrentState()) {
     case UnitActionStatus::Skill:
-      return CurrentActorSkillAction() != nullptr && mActorSkillAction->IsControlFaceable();
+      return CurrentActorSkillAction() != nullptr && (mActorSkillAction.get()->*skillFlag)();
     case UnitActionStatus::Move:
     case UnitActionStatus::Idle:
     case UnitActionStatus::Pick:

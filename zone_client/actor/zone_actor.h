@@ -226,6 +226,9 @@ class ZoneActor : public ZoneUnit {
   void doLaunchSkillAction(const CommonLang::Ref<CommonAI::Zone::UnitLaunchSkillEvent>& e) override;
 
  private:
+  // Whether the player may steer now: in Skill the playing action's flag
+  // decides, in Move, Idle and Pick always, otherwise never.
+  bool CanControl(bool (ISkillAction::*skillFlag)() const) const;
   friend class PreSkillByClient;
 
   bool IsClientMode() const;
