@@ -25,6 +25,7 @@
 #include "base/math/t_vector2.h"
 #include "base/math/vector2.h"
 #include "base/time/time_expire.h"
+#include "zone/data/action_control_flags.h"
 #include "zone/data/unit_action_data.h"
 #include "zone/instance/handler_list.h"
 #include "zone/units/instance_unit_states.h"
@@ -43,7 +44,7 @@ class PopupKeyFrames;
 template <class T>
 class PopupKeyFramsPool;
 
-class InstanceUnit::StateSkill : public State {
+class InstanceUnit::StateSkill : public State, public ActionControlFlags {
  public:
   using KeyFrame = UnitActionData::KeyFrame;
   using SkillLaunched = std::function<void(StateSkill& state)>;
@@ -105,25 +106,7 @@ class InstanceUnit::StateSkill : public State {
   int32_t ActionTotalTimeMS() const noexcept { return mActionTotalTimeMS; }
   void ActionTotalTimeMS(int32_t value) noexcept { mActionTotalTimeMS = value; }
 
-  // The control flags of the running action.
-  bool IsControlMoveable() const { return current_action_status.Get(0); }
-  void IsControlMoveable(bool value) { current_action_status.Set(0, value); }
-  bool IsControlFaceable() const { return current_action_status.Get(1); }
-  void IsControlFaceable(bool value) { current_action_status.Set(1, value); }
-  // Another skill may interrupt.
-  bool IsCancelableBySkill() const { return current_action_status.Get(2); }
-  void IsCancelableBySkill(bool value) { current_action_status.Set(2, value); }
-  // Any other state may interrupt.
-  bool IsCancelableByMove() const { return current_action_status.Get(3); }
-  void IsCancelableByMove(bool value) { current_action_status.Set(3, value); }
-  // Damage cannot interrupt.
-  bool IsNoneBlock() const { return current_action_status.Get(4); }
-  void IsNoneBlock(bool value) { current_action_status.Set(4, value); }
-  // A key-frame move passes through units.
-  bool IsNoneTouch() const { return current_action_status.Get(5); }
-  void IsNoneTouch(bool value) { current_action_status.Set(5, value); }
-  bool IsFaceToTarget() const { return current_action_status.Get(6); }
-  void IsFaceToTarget(bool value) { current_action_status.Set(6, value); }
+  // The control flags of the running action come from ActionControlFlags.
 
  protected:
   void onStart() override;
@@ -164,7 +147,6 @@ class InstanceUnit::StateSkill : public State {
   bool is_done = false;
   CommonLang::Ref<UnitActionData> current_action;
   std::unique_ptr<PopupKeyFrames<KeyFrame>> current_frames;
-  CommonLang::BitSet8 current_action_status;
   int32_t current_pass_time = 0;
   CommonLang::Ref<CommonLang::Vector::Vector2> move_to;
   HitMoveHandle start_move;

@@ -249,13 +249,7 @@ bool InstanceUnit::StateSkill::nextAction() {
   }
   if (a.KeyFrames != nullptr) current_frames->AddRange(*a.KeyFrames);
   current_pass_time = 0;
-  IsCancelableByMove(a.IsCancelable);
-  IsCancelableBySkill(a.IsCancelableBySkill);
-  IsNoneBlock(a.IsNoneBlock);
-  IsNoneTouch(a.IsNoneTouch);
-  IsFaceToTarget(a.IsFaceToTarget);
-  IsControlFaceable(a.IsControlFaceable);
-  IsControlMoveable(a.IsControlMoveable);
+  TakeActionFlags(a);
   if (IsNoneBlock()) unit().SetNoneBlockTimeMS(a.TotalTimeMS);
   if (a.IsMoveToTarget) {
     checkMoveToTarget(a);
@@ -356,16 +350,7 @@ void InstanceUnit::StateSkill::doKeyFrame(const KeyFrame& kf) {
   InstanceUnit& u = unit();
   InstanceZone& z = zone();
   const SkillTemplate& t = *skill->Data;
-  if (kf.ChangeStatus != nullptr) {
-    const UnitActionData::StatusChange& c = *kf.ChangeStatus;
-    IsNoneBlock(c.IsNoneBlock);
-    IsNoneTouch(c.IsNoneTouch);
-    IsFaceToTarget(c.IsFaceToTarget);
-    IsCancelableByMove(c.IsCancelable);
-    IsCancelableBySkill(c.IsCancelableBySkill);
-    IsControlFaceable(c.IsControlFaceable);
-    IsControlMoveable(c.IsControlMoveable);
-  }
+  if (kf.ChangeStatus != nullptr) TakeStatusChange(*kf.ChangeStatus);
   if (kf.Effects != nullptr && !z.CloseQueueEvent()) {
     for (const Ref<LaunchEffect>& effect : *kf.Effects) {
       auto evt = New<UnitEffectEvent>(u.ID(), effect, skill->ID());

@@ -62,26 +62,6 @@ int32_t ZoneUnit::ISkillAction::ActionTimeMS(const SkillTemplate& skill, const U
   return previous;
 }
 
-void ZoneUnit::ISkillAction::TakeActionFlags(const UnitActionData& action) {
-  IsCancelableBySkill(action.IsCancelableBySkill);
-  IsNoneBlock(action.IsNoneBlock);
-  IsNoneTouch(action.IsNoneTouch);
-  IsFaceToTarget(action.IsFaceToTarget);
-  IsCancelableByMove(action.IsCancelable);
-  IsControlMoveable(action.IsControlMoveable);
-  IsControlFaceable(action.IsControlFaceable);
-}
-
-void ZoneUnit::ISkillAction::TakeStatusChange(const UnitActionData::StatusChange& change) {
-  IsNoneBlock(change.IsNoneBlock);
-  IsNoneTouch(change.IsNoneTouch);
-  IsFaceToTarget(change.IsFaceToTarget);
-  IsCancelableByMove(change.IsCancelable);
-  IsCancelableBySkill(change.IsCancelableBySkill);
-  IsControlMoveable(change.IsControlMoveable);
-  IsControlFaceable(change.IsControlFaceable);
-}
-
 // ---- UnitSkillAction ----
 
 ZoneUnit::UnitSkillAction::UnitSkillAction(ZoneUnit& owner, const Ref<SkillTemplate>& sk)

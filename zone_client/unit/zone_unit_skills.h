@@ -20,6 +20,7 @@
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "base/math/bit_set.h"
+#include "zone/data/action_control_flags.h"
 #include "zone/data/skill_template.h"
 #include "zone/data/unit_action_data.h"
 #include "zone/instance/instance_spell.h"
@@ -128,7 +129,7 @@ class ZoneUnit::SkillState : public CommonLang::Object {
 
 // The playing of one launch: which action runs, how far, and its control
 // flags.
-class ZoneUnit::ISkillAction : public CommonLang::Object {
+class ZoneUnit::ISkillAction : public CommonLang::Object, public CommonAI::Zone::ActionControlFlags {
  public:
   ~ISkillAction() override = default;
 
@@ -147,21 +148,6 @@ class ZoneUnit::ISkillAction : public CommonLang::Object {
   virtual void onUnitSkillActionChangeEvent(const CommonAI::Zone::UnitSkillActionChangeEvent& e) = 0;
   virtual void onUpdate(int32_t intervalMS) = 0;
   virtual void onStop() = 0;
-
-  bool IsControlMoveable() const { return current_action_status.Get(0); }
-  void IsControlMoveable(bool value) { current_action_status.Set(0, value); }
-  bool IsControlFaceable() const { return current_action_status.Get(1); }
-  void IsControlFaceable(bool value) { current_action_status.Set(1, value); }
-  bool IsCancelableBySkill() const { return current_action_status.Get(2); }
-  void IsCancelableBySkill(bool value) { current_action_status.Set(2, value); }
-  bool IsCancelableByMove() const { return current_action_status.Get(3); }
-  void IsCancelableByMove(bool value) { current_action_status.Set(3, value); }
-  bool IsNoneBlock() const { return current_action_status.Get(4); }
-  void IsNoneBlock(bool value) { current_action_status.Set(4, value); }
-  bool IsNoneTouch() const { return current_action_status.Get(5); }
-  void IsNoneTouch(bool value) { current_action_status.Set(5, value); }
-  bool IsFaceToTarget() const { return current_action_status.Get(6); }
-  void IsFaceToTarget(bool value) { current_action_status.Set(6, value); }
 
  protected:
   using ActionQueue = std::deque<CommonLang::Ref<CommonAI::Zone::UnitActionData>>;
@@ -182,11 +168,6 @@ class ZoneUnit::ISkillAction : public CommonLang::Object {
   static int32_t ActionTimeMS(const SkillTemplate& skill, const CommonAI::Zone::UnitLaunchSkillEvent* e,
                               const CommonAI::Zone::UnitActionData& action, int32_t index,
                               const std::vector<int32_t>& times, int32_t previous);
-  // The control flags an action starts with, and those a key frame sets.
-  void TakeActionFlags(const CommonAI::Zone::UnitActionData& action);
-  void TakeStatusChange(const CommonAI::Zone::UnitActionData::StatusChange& change);
-
-  CommonLang::BitSet8 current_action_status;
 };
 
 // The playing every unit mirror uses.
