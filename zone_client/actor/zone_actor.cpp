@@ -5,7 +5,6 @@
 #include "base/math/math_wrapper.h"
 #include "zone/data/config.h"
 #include "zone/data/template_manager.h"
-#include "zone_client/actor/actor_mirror.h"
 #include "zone_client/actor/zone_actor_skill_actions.h"
 #include "zone_client/agents/abstract_agent.h"
 #include "zone_client/unit/zone_unit_buffs.h"
@@ -32,7 +31,6 @@ UnitActionStatus ToStatus(uint8_t v) { return static_cast<UnitActionStatus>(v); 
 // ---- construction ----
 
 Ref<ZoneActor> ZoneActor::Create(const Ref<UnitInfo>& info, const Ref<LockActorEvent>& e, ZoneLayer& layer) {
-  InstallActorMirror();
   Ref<ZoneActor> actor(new ZoneActor(info, e, layer));
   actor->Init();
   return actor;

@@ -12,6 +12,7 @@
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/messages/zone_events.h"
 #include "zone/space/move_helper.h"
+#include "zone_client/actor/zone_actor.h"
 #include "zone_client/layer/client_mirror.h"
 
 namespace CommonAIClient {
@@ -23,14 +24,7 @@ namespace Zone = CommonAI::Zone;
 
 std::atomic<int32_t> ZoneLayer::s_alloc_count{0};
 std::atomic<int32_t> ZoneLayer::s_active_count{0};
-ZoneLayer::ActorBinding ZoneLayer::s_actor_binding;
-std::once_flag ZoneLayer::s_actor_binding_once;
-
-void ZoneLayer::SetActorBinding(const ActorBinding& binding) {
-  std::call_once(s_actor_binding_once, [&binding] { s_actor_binding = binding; });
-}
-
-uint32_t ZoneLayer::ActorID() const noexcept { return mActorObject != nullptr ? mActorObject->ObjectID() : 0; }
+uint32_t ZoneLayer::ActorID() const noexcept { return mActor != nullptr ? mActor->ObjectID() : 0; }
 
 namespace {
 
@@ -216,8 +210,7 @@ void ZoneLayer::doSystemMessage(const Message& msg) {
   } else if (auto* over = dynamic_cast<Zone::GameOverEvent*>(m)) {
     if (!GameOver.IsEmpty()) {
       // Without an actor (every local battle) nobody has won.
-      const auto* actor = dynamic_cast<const ZoneUnit*>(mActorObject);
-      const bool isWin = actor != nullptr && over->WinForce == actor->Force();
+      const bool isWin = mActor != nullptr && over->WinForce == mActor->Force();
       GameOver.Invoke(*this, isWin, over->message);
     }
   }
@@ -276,15 +269,9 @@ void ZoneLayer::doLockActor(const Ref<Zone::LockActorEvent>& lock) {
   info->Properties = lock->GameServerProp;
   Ref<ZoneActor> actor = TemplateManager::Factory().CreateClientActor(*this, info, lock);
   if (actor == nullptr) return;
-  ZoneObject* obj = s_actor_binding.asObject != nullptr ? s_actor_binding.asObject(*actor) : nullptr;
-  if (obj == nullptr) {
-    log->Error("LockActor : the actor has no object binding");
-    return;
-  }
-  obj->Direction(lock->UnitData->direction);
+  actor->Direction(lock->UnitData->direction);
   mActor = actor.get();
-  mActorObject = obj;
-  const Ref<ZoneObject> held = CommonLang::RefIfHeld(obj);
+  const Ref<ZoneObject> held = actor;
   if (existed)
     replaceObj(held);
   else
@@ -381,9 +368,9 @@ bool ZoneLayer::addObj(const Ref<ZoneObject>& obj) {
   SwapSpace(*obj);
   obj->OnAdded();
   ObjectEnter.Invoke(*this, *obj);
-  if (mActorObject != nullptr && obj.get() == mActorObject) {
+  if (mActor != nullptr && obj.get() == mActor) {
     ActorAdded.Invoke(*this, *mActor);
-    if (s_actor_binding.sendReady != nullptr) s_actor_binding.sendReady(*mActor);
+    mActor->SendReady();
   }
   return true;
 }
@@ -399,10 +386,7 @@ void ZoneLayer::replaceObj(const Ref<ZoneObject>& obj) {
 void ZoneLayer::removeObj(uint32_t id) {
   Ref<ZoneObject> obj = mObjectes->Remove(id);
   if (obj == nullptr) return;
-  if (obj.get() == mActorObject) {
-    mActor = nullptr;
-    mActorObject = nullptr;
-  }
+  if (obj.get() == mActor) mActor = nullptr;
   obj->Dispose();
   if (mSpaceDiv != nullptr) mSpaceDiv->ClearSpace(&obj->CurrentCellNode());
   ObjectLeave.Invoke(*this, *obj);
@@ -532,7 +516,6 @@ void ZoneLayer::Disposing() {
   OnScriptFile.Clear();
   OnChangeBGM.Clear();
   mActor = nullptr;
-  mActorObject = nullptr;
   for (const Ref<ZoneObject>& obj : mObjectes->Clear()) {
     if (mSpaceDiv != nullptr) mSpaceDiv->ClearSpace(&obj->CurrentCellNode());
     obj->Dispose();

@@ -142,15 +142,6 @@ class ZoneLayer : public CommonAI::Zone::Instance::GameEntity {
   CommonLang::Dyn GetEnvironmentVar(const CommonLang::Str& key) const;
   std::vector<CommonLang::Str> ListEnvironmentVars() const;
 
-  // How the layer reaches the controlled actor, whose class comes with its
-  // own library: its stored object and its ready signal. Without a binding
-  // an actor made by the factory is refused (logged). Taken once.
-  struct ActorBinding {
-    ZoneObject* (*asObject)(ZoneActor& actor) = nullptr;
-    void (*sendReady)(ZoneActor& actor) = nullptr;
-  };
-  static void SetActorBinding(const ActorBinding& binding);
-
   static int32_t AllocZoneLayerCount() noexcept { return s_alloc_count.load(); }
   static int32_t ActiveZoneLayerCount() noexcept { return s_active_count.load(); }
 
@@ -315,10 +306,7 @@ class ZoneLayer : public CommonAI::Zone::Instance::GameEntity {
   CommonLang::SyncMessageQueue<LayerTask> mTasks;
   CommonLang::TimeTaskQueue mTimeTasks;
   std::unique_ptr<LayerObjectMap> mObjectes;
-  ZoneActor* mActor = nullptr;
-  ZoneObject* mActorObject = nullptr;  // mActor as the stored object
-  static ActorBinding s_actor_binding;
-  static std::once_flag s_actor_binding_once;
+  ZoneActor* mActor = nullptr;  // held in the store
 
   mutable std::mutex mListenRequestsLock;
   CommonLang::HashMap<int32_t, CommonLang::Ref<Request>> mListenRequests;

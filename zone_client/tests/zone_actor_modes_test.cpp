@@ -1,6 +1,8 @@
 // The actor's send operations, sync modes, event intake and state entries.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "zone_client/layer/client_mirror.h"
 #include "zone_client/tests/zone_actor_fixture.h"
@@ -253,6 +255,31 @@ TEST_F(ActorModesTest, TheDefaultFactoryMakesTheActor) {
   EXPECT_EQ(layer->ActorID(), kActorID);
   EXPECT_EQ(layer->GetUnit(kActorID), actor);
   EXPECT_EQ(client.Count<CommonAI::Zone::UnitReadAction>(), 1);
+}
+
+// The actor takes the place of the plain mirror of its unit: the unit
+// leaves, then the actor enters and is announced; the store holds one
+// object of that id. Removing it leaves the layer without an actor.
+TEST_F(ActorModesTest, TheActorReplacesTheMirrorOfItsUnit) {
+  layer->ProcessMessage(New<CommonAI::Zone::AddUnitEvent>(Snapshot(kActorID, kUnitTemplate, 1, 1, 0)));
+  ASSERT_NE(layer->GetUnit(kActorID), nullptr);
+  std::vector<std::string> order;
+  layer->ObjectLeave.Add([&](ZoneLayer&, ZoneObject& o) {
+    order.push_back("leave " + std::to_string(o.ObjectID()) + (o.IsEnable() ? " enabled" : " disposed"));
+  });
+  layer->ObjectEnter.Add([&](ZoneLayer&, ZoneObject& o) { order.push_back("enter " + std::to_string(o.ObjectID())); });
+  layer->ActorAdded.Add([&](ZoneLayer&, ZoneActor& a) { order.push_back("actor " + std::to_string(a.ObjectID())); });
+  ZoneActor* actor = Lock(2, 3);
+  ASSERT_NE(actor, nullptr);
+  const std::string id = std::to_string(kActorID);
+  EXPECT_EQ(order, (std::vector<std::string>{"leave " + id + " disposed", "enter " + id, "actor " + id}));
+  EXPECT_EQ(layer->ObjectsCount(), 1);
+  EXPECT_EQ(layer->GetUnit(kActorID), actor);
+  EXPECT_EQ(client.Count<CommonAI::Zone::UnitReadAction>(), 1);
+
+  layer->ProcessMessage(New<CommonAI::Zone::RemoveObjectEvent>(kActorID));
+  EXPECT_EQ(layer->Actor(), nullptr);
+  EXPECT_EQ(layer->ActorID(), 0u);
 }
 
 }  // namespace
