@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <variant>
 
+#include "base/lang/exceptions.h"
 #include "base/lang/numeric.h"
 #include "battle_rules/scenes/i_lua_state.h"
 
@@ -33,6 +35,14 @@ inline bool LuaToBool(const LuaValue& value, bool nilValue) {
       std::holds_alternative<CommonLang::Ref<CommonLang::Object>>(value))
     return true;
   return LuaToS32(value) != 0;
+}
+
+// A script's yes-or-no answer: nil is no, a boolean as it is; anything else
+// throws InvalidCastException naming `func`.
+inline bool LuaToCheckedBool(const LuaValue& value, const std::string& func) {
+  if (IsNil(value)) return false;
+  if (const bool* b = std::get_if<bool>(&value)) return *b;
+  throw CommonLang::InvalidCastException(func + " answered a value that is not a boolean");
 }
 
 }  // namespace HalvoCommon

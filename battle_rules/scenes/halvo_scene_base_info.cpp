@@ -5,6 +5,7 @@
 
 #include "base/lang/exceptions.h"
 #include "battle_rules/rules/halvo_scene_prop.h"
+#include "battle_rules/rules/lua_values.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/scenes/halvo_scene.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
@@ -61,11 +62,8 @@ void HalvoSceneBaseInfo::Lua_TimeUpdate(int32_t intervalMS, int32_t passMS) {
 }
 
 bool HalvoSceneBaseInfo::Lua_CheckBattleFinish() {
-  const LuaValue result = luaFuncCheckFinish->Call({LuaObject(scene)});
-  if (IsNil(result)) return false;
-  if (const bool* b = std::get_if<bool>(&result)) return *b;
-  throw CommonLang::InvalidCastException("CheckBattleFinish_" + std::to_string(scene->TemplateID()) +
-                                         " answered a value that is not a boolean");
+  return LuaToCheckedBool(luaFuncCheckFinish->Call({LuaObject(scene)}),
+                          "CheckBattleFinish_" + std::to_string(scene->TemplateID()));
 }
 
 void HalvoSceneBaseInfo::Lua_AppendHomeRelief() { CallWithScene(SceneFunction("AppendHomeRelief_")); }

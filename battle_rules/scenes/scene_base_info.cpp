@@ -4,6 +4,7 @@
 
 #include "base/lang/exceptions.h"
 #include "battle_rules/rules/halvo_scene_prop.h"
+#include "battle_rules/rules/lua_values.h"
 #include "battle_rules/scenes/halvo_base_scene.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
 #include "zone/data/unit_info.h"
@@ -128,10 +129,7 @@ bool SceneBaseInfo::Lua_CheckBattleFinish() {
   const std::string func = "CheckBattleFinish_" + IdText();
   if (funcCheckFinish == nullptr)
     throw CommonLang::InvalidOperationException("Scene/" + LuaName() + " defines no " + func);
-  const LuaValue result = funcCheckFinish->Call({LuaObject(baseScene)});
-  if (IsNil(result)) return false;
-  if (const bool* b = std::get_if<bool>(&result)) return *b;
-  throw CommonLang::InvalidCastException(func + " answered a value that is not a boolean");
+  return LuaToCheckedBool(funcCheckFinish->Call({LuaObject(baseScene)}), func);
 }
 
 void SceneBaseInfo::Lua_TimeUpdate(int32_t intervalMS, int64_t passMS) {
