@@ -31,6 +31,7 @@
 #include "battle_rules/scenes/halvo_unit_view.h"
 #include "battle_rules/scenes/normal_battle_scene.h"
 #include "battle_rules/scenes/normal_battle_unit.h"
+#include "battle_rules/tests/kit/battle_scene_kit.h"
 #include "battle_rules/tests/kit/buff_unit_kit.h"
 #include "battle_rules/tests/kit/fake_lua_state.h"
 #include "battle_rules/tests/kit/hate_kit.h"
@@ -93,35 +94,14 @@ class FormationBattleKit {
 
   // A formation of `count` unit views of the kit's template in slots
   // 0..count-1.
-  CommonLang::Ref<Formation> Side(int32_t index, int32_t count) {
-    auto f = CommonLang::New<Formation>();
-    f->Index = index;
-    f->UnitList = CommonLang::New<UnitViewList>();
-    for (int32_t i = 0; i < count; ++i) {
-      auto view = CommonLang::New<HalvoUnitView>();
-      view->Index = i;
-      view->TemplateID = kUnit;
-      view->Level = 1;
-      f->UnitList->Add(view);
-    }
-    return f;
-  }
+  CommonLang::Ref<Formation> Side(int32_t index, int32_t count) { return SideOf(index, count, kUnit); }
 
   // Every game unit of the zone, in zone order.
-  std::vector<NormalBattleUnit*> Units() const {
-    std::vector<NormalBattleUnit*> ret;
-    const auto all = scene->GetAllUnits();
-    for (const auto& u : *all)
-      if (auto* n = dynamic_cast<NormalBattleUnit*>(u.get())) ret.push_back(n);
-    return ret;
-  }
+  std::vector<NormalBattleUnit*> Units() const { return UnitsOf<NormalBattleUnit>(*scene); }
 
   template <class E>
   int32_t CountEvents() const {
-    int32_t n = 0;
-    for (const auto& e : scene->SendingEvents()) n += dynamic_cast<const E*>(e.get()) != nullptr;
-    for (const auto& e : recorder.events) n += dynamic_cast<const E*>(e.get()) != nullptr;
-    return n;
+    return CountEventsOf<E>(*scene, recorder);
   }
 
   int32_t seed;

@@ -34,6 +34,7 @@
 #include "battle_rules/scenes/map_battle_scene.h"
 #include "battle_rules/scenes/map_battle_unit.h"
 #include "battle_rules/tests/kit/battle_map_kit.h"
+#include "battle_rules/tests/kit/battle_scene_kit.h"
 #include "battle_rules/tests/kit/buff_unit_kit.h"
 #include "battle_rules/tests/kit/fake_lua_state.h"
 #include "battle_rules/tests/kit/hate_kit.h"
@@ -114,34 +115,13 @@ class MapBattleKit {
     if (init) scene->OnInitScene(lua);
   }
 
-  CommonLang::Ref<Formation> Side(int32_t index, int32_t count) {
-    auto f = CommonLang::New<Formation>();
-    f->Index = index;
-    f->UnitList = CommonLang::New<UnitViewList>();
-    for (int32_t i = 0; i < count; ++i) {
-      auto view = CommonLang::New<HalvoUnitView>();
-      view->Index = i;
-      view->TemplateID = kUnit;
-      view->Level = 1;
-      f->UnitList->Add(view);
-    }
-    return f;
-  }
+  CommonLang::Ref<Formation> Side(int32_t index, int32_t count) { return SideOf(index, count, kUnit); }
 
-  std::vector<MapBattleUnit*> Units() const {
-    std::vector<MapBattleUnit*> ret;
-    const auto all = scene->GetAllUnits();
-    for (const auto& u : *all)
-      if (auto* n = dynamic_cast<MapBattleUnit*>(u.get())) ret.push_back(n);
-    return ret;
-  }
+  std::vector<MapBattleUnit*> Units() const { return UnitsOf<MapBattleUnit>(*scene); }
 
   template <class E>
   int32_t CountEvents() const {
-    int32_t n = 0;
-    for (const auto& e : scene->SendingEvents()) n += dynamic_cast<const E*>(e.get()) != nullptr;
-    for (const auto& e : recorder.events) n += dynamic_cast<const E*>(e.get()) != nullptr;
-    return n;
+    return CountEventsOf<E>(*scene, recorder);
   }
 
   FakeMapFactory maps;  // registered before any scene is made
