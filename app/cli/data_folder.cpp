@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "base/files/confined_folder.h"
+
 namespace tolvane {
 
 std::filesystem::path DefaultDataFolder() { return std::filesystem::path(TOLVANE_DEMO_DATA); }
@@ -12,31 +14,32 @@ std::filesystem::path DefaultBattleDataFolder() { return std::filesystem::path(T
 
 namespace {
 
-std::filesystem::path Confined(const std::filesystem::path& folder, const std::string& relative) {
-  const auto refuse = [&](const char* why) -> std::filesystem::path {
-    throw std::runtime_error("refused data path '" + relative + "': " + why);
-  };
-  if (relative.empty()) return refuse("empty");
-  if (relative.find('\0') != std::string::npos) return refuse("holds a NUL");
-  if (relative.find(':') != std::string::npos) return refuse("holds a drive or scheme prefix");
-  const std::filesystem::path rel(relative);
-  if (rel.is_absolute() || relative.front() == '/' || relative.front() == '\\') return refuse("absolute");
-  for (const auto& part : rel)
-    if (part == "..") return refuse("leaves the data folder");
-  return folder / rel;
+// The real path of `relative` inside `folder`; `what` words the miss.
+std::filesystem::path Confined(const std::filesystem::path& folder, const std::string& relative, const char* what) {
+  const CommonLang::ConfinedFolder data(folder, "the data folder", "data path");
+  std::optional<std::filesystem::path> real;
+  try {
+    real = data.Resolve(relative);
+  } catch (const CommonLang::PathRefusedException& e) {
+    throw std::runtime_error("refused " + std::string(e.what()));
+  } catch (const CommonLang::Exception& e) {
+    throw std::runtime_error(e.what());
+  }
+  if (!real) throw std::runtime_error("no such " + std::string(what) + ": " + relative + " (in " + folder.string() + ")");
+  return *real;
 }
 
 }  // namespace
 
 std::filesystem::path ResolveDataFile(const std::filesystem::path& folder, const std::string& relative) {
-  const std::filesystem::path full = Confined(folder, relative);
+  const std::filesystem::path full = Confined(folder, relative, "data file");
   if (!std::filesystem::is_regular_file(full))
     throw std::runtime_error("no such data file: " + relative + " (in " + folder.string() + ")");
   return full;
 }
 
 std::filesystem::path ResolveDataDir(const std::filesystem::path& folder, const std::string& relative) {
-  const std::filesystem::path full = Confined(folder, relative);
+  const std::filesystem::path full = Confined(folder, relative, "data folder");
   if (!std::filesystem::is_directory(full))
     throw std::runtime_error("no such data folder: " + relative + " (in " + folder.string() + ")");
   return full;

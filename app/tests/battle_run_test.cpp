@@ -211,7 +211,7 @@ TEST_F(BattleRunTest, AMapBattleWhoseMapIsMissingFailsNamingTheMap) {
   const BattleData noMaps(files);
   const BattleOutcome r = RunMap(noMaps, 1);
   EXPECT_EQ(r.result, "failed");
-  EXPECT_EQ(r.error, "加载地图tiny.map出错!");
+  EXPECT_EQ(r.error, "battle map '" + (files.maps / "tiny.map").string() + "': not found");
 }
 
 // A battle stepped as a shown one, with the client mirror following the

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "base/binding/text_internal.h"
+#include "base/files/confined_folder.h"
 #include "base/io/file_stream.h"
+#include "base/io/memory_stream.h"
 #include "base/lang/exceptions.h"
 #include "base/log/logger_factory.h"
 
@@ -89,20 +91,36 @@ std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Locate(const 
   }
   if (detail::StartsWith(p, PREFIX_RES)) return std::nullopt;
   if (!detail::StartsWith(p, PREFIX_FILE)) {
-    if (IsFile(path.str())) return Found{path.str(), false};
+    if (IsFile(path.str())) return Confine(Found{path.str(), false, Resource::DataFolderOf(p)});
     return std::nullopt;
   }
   const std::string rest(p.substr(PREFIX_FILE.size()));
-  if (IsFile(rest)) return Found{rest, false};
+  if (IsFile(rest)) return Confine(Found{rest, false, Resource::DataFolderOf(rest)});
   try {
     // Textual join, as written: an absolute rest still lands under the root.
-    const std::string joined = Root().str() + "/" + rest;
+    const std::string root = Root().str();
+    const std::string joined = root + "/" + rest;
     const std::string full = fs::absolute(fs::path(joined)).lexically_normal().string();
-    if (IsFile(full)) return Found{full, true};
+    if (IsFile(full)) return Confine(Found{full, true, fs::path(root)});
   } catch (const std::exception& e) {
     log->Error(e.what(), e);
   }
   return std::nullopt;
+}
+
+std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Confine(Found found) const {
+  if (found.folder.empty()) return found;
+  const ConfinedFolder folder(found.folder, "the data folder", "data path");
+  if (!folder.ResolvePath(found.file)) return std::nullopt;
+  return found;
+}
+
+Ref<ByteArray> DefaultResourceLoader::ReadFound(const Found& found) const {
+  if (found.folder.empty()) return ReadWholeFile(found.file);
+  const ConfinedFolder folder(found.folder, "the data folder", "data path");
+  const auto bytes = folder.ReadPath(found.file);
+  if (!bytes) return nullptr;
+  return New<ByteArray>(std::span<const uint8_t>(*bytes));
 }
 
 bool DefaultResourceLoader::ExistData(const Str& path) {
@@ -112,9 +130,9 @@ bool DefaultResourceLoader::ExistData(const Str& path) {
 Ref<ByteArray> DefaultResourceLoader::LoadData(const Str& path) {
   const auto found = Locate(path);
   if (!found) return nullptr;
-  if (!found->underRoot) return ReadWholeFile(found->file);
+  if (!found->underRoot) return ReadFound(*found);
   try {
-    return ReadWholeFile(found->file);
+    return ReadFound(*found);
   } catch (const std::exception& e) {
     log->Error(e.what(), e);
     return nullptr;
@@ -124,9 +142,16 @@ Ref<ByteArray> DefaultResourceLoader::LoadData(const Str& path) {
 Ref<Stream> DefaultResourceLoader::LoadDataAsStream(const Str& path) {
   const auto found = Locate(path);
   if (!found) return nullptr;
-  if (!found->underRoot) return New<FileStream>(found->file, FileMode::Open, FileAccess::Read);
+  // A confined file is read whole once it is open inside its folder.
+  const auto open = [&]() -> Ref<Stream> {
+    if (found->folder.empty()) return New<FileStream>(found->file, FileMode::Open, FileAccess::Read);
+    const Ref<ByteArray> bytes = ReadFound(*found);
+    if (bytes == nullptr) return nullptr;
+    return New<MemoryStream>(std::span<const uint8_t>(bytes->Span()));
+  };
+  if (!found->underRoot) return open();
   try {
-    return New<FileStream>(found->file, FileMode::Open, FileAccess::Read);
+    return open();
   } catch (const std::exception& e) {
     log->Error(e.what(), e);
     return nullptr;

@@ -7,14 +7,20 @@
 //   "res://p"   a packaged resource: never found here;
 //   p           the file p relative to the working directory only.
 //
-// A path holding a NUL character is never found (and logged at ERROR).
-// The root is one value shared by all default loaders ("." at start).
-// This loader does not confine paths to the root: "..", absolute paths and
-// "file://" reach any readable file. The game installs its own loader,
-// which does, before it reads packaged data.
+// A path holding a NUL character or a ".." step is never found (and
+// logged at ERROR). The root is one value shared by all default loaders
+// ("." at start).
+//
+// Confinement: a file found under the root, or lying inside a declared
+// data folder (Resource::AddDataFolder), is read only when its real path,
+// links resolved, stays inside that folder; such a file is read whole and
+// served as a memory stream. A file under the root that leads out is
+// logged and missing; one in a data folder throws PathRefusedException
+// naming the path and where it leads. Other absolute paths stay readable.
 //
 // Thread-safe: the root is locked, the rest keeps no state.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +43,9 @@ class DefaultResourceLoader : public Object, public IResourceLoader {
   static Str Root();
 
   // Throw ArgumentNullException for a null path. A failure while opening
-  // or reading a file found directly at the path reaches the caller; one
-  // found under the root is logged and reads as missing.
+  // or reading a file found directly at the path (a refusal included)
+  // reaches the caller; one found under the root is logged and reads as
+  // missing.
   bool ExistData(const Str& path) override;
   Ref<ByteArray> LoadData(const Str& path) override;
   Ref<Stream> LoadDataAsStream(const Str& path) override;
@@ -49,10 +56,16 @@ class DefaultResourceLoader : public Object, public IResourceLoader {
  private:
   struct Found {
     std::string file;
-    bool underRoot;  // failures on it are logged, not thrown
+    bool underRoot;              // failures on it are logged, not thrown
+    std::filesystem::path folder;  // the folder that confines it, or empty
   };
   // Where the data of `path` lies, or nothing when it is missing.
   std::optional<Found> Locate(const Str& path);
+  // `found` when its real path stays inside its folder; nothing when it
+  // vanished. Throws PathRefusedException when it leads out.
+  std::optional<Found> Confine(Found found) const;
+  // The whole file, read inside its folder; null when missing.
+  Ref<ByteArray> ReadFound(const Found& found) const;
 };
 
 }  // namespace CommonLang

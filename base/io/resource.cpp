@@ -1,7 +1,9 @@
 #include "base/io/resource.h"
 
 #include <mutex>
+#include <vector>
 
+#include "base/files/confined_folder.h"
 #include "base/io/default_resource_loader.h"
 #include "base/io/memory_stream.h"
 #include "base/lang/utf.h"
@@ -12,6 +14,7 @@ namespace {
 struct LoaderSlot {
   std::mutex lock;
   std::shared_ptr<IResourceLoader> loader = std::make_shared<DefaultResourceLoader>();
+  std::vector<std::filesystem::path> dataFolders;  // absolute, normalised, no trailing separator
 };
 
 LoaderSlot& Slot() {
@@ -64,6 +67,30 @@ Str Resource::FormatPath(const Str& path) {
   for (char& c : out)
     if (c == '\\') c = '/';
   return Str(std::move(out));
+}
+
+void Resource::AddDataFolder(const Str& folder) {
+  if (folder.IsNull() || folder.view().empty()) return;
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(folder.str()), ec).lexically_normal();
+  if (ec) return;
+  if (full.filename().empty() && full.has_parent_path() && full != full.root_path()) full = full.parent_path();
+  LoaderSlot& s = Slot();
+  std::lock_guard<std::mutex> g(s.lock);
+  for (const auto& known : s.dataFolders)
+    if (known == full) return;
+  s.dataFolders.push_back(std::move(full));
+}
+
+std::filesystem::path Resource::DataFolderOf(std::string_view path) {
+  const std::filesystem::path candidate{std::string(path)};
+  LoaderSlot& s = Slot();
+  std::lock_guard<std::mutex> g(s.lock);
+  std::filesystem::path best;
+  for (const auto& folder : s.dataFolders) {
+    if (folder.native().size() > best.native().size() && LexicallyInside(folder, candidate)) best = folder;
+  }
+  return best;
 }
 
 }  // namespace CommonLang

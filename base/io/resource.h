@@ -9,8 +9,16 @@
 // Paths are plain texts. The current loader may be replaced from any
 // thread (the swap is locked); calls made meanwhile go to the old or the
 // new loader.
+//
+// Data folders: a reader of a folder of data (the editor data loader)
+// declares it once. A loader over the file system then opens a file that
+// lies inside a declared folder only when the file's real path, links
+// resolved, stays inside the folder's real path (base/files/
+// confined_folder.h).
 
+#include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "base/io/stream.h"
 #include "base/lang/array.h"
@@ -50,6 +58,13 @@ class Resource {
   static Str LoadAllText(const Str& path);
   // Returns `path` with every '\' replaced by '/'.
   static Str FormatPath(const Str& path);
+
+  // Declares `folder` (made absolute from the working directory) a data
+  // folder for the rest of the process. Null or empty does nothing.
+  static void AddDataFolder(const Str& folder);
+  // Returns the innermost declared data folder that holds `path` as text
+  // (made absolute and normalised, links not resolved), or an empty path.
+  static std::filesystem::path DataFolderOf(std::string_view path);
 };
 
 }  // namespace CommonLang

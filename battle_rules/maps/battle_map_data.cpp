@@ -1,6 +1,8 @@
 #include "battle_rules/maps/battle_map_data.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "base/io/memory_stream.h"
 #include "base/lang/exceptions.h"
@@ -22,7 +24,7 @@ using CommonLang::WrapSub;
 
 namespace {
 
-struct Malformed {};
+[[noreturn]] void Malformed(const std::string& cause) { throw MapDataException(cause); }
 
 // Little-endian reads that never pass the end of the block. Every count is
 // checked against the bytes left before anything is sized by it.
@@ -32,19 +34,23 @@ class BlockReader {
 
   size_t Left() const noexcept { return mData.size() - mPos; }
 
-  std::span<const uint8_t> Take(size_t n) {
-    if (n > Left()) throw Malformed{};
+  // `what` names the field for the error when the block ends inside it.
+  std::span<const uint8_t> Take(size_t n, std::string_view what) {
+    if (n > Left()) {
+      Malformed("the block ends inside " + std::string(what) + " (" + std::to_string(n) + " bytes needed, " +
+                std::to_string(Left()) + " left)");
+    }
     auto part = mData.subspan(mPos, n);
     mPos += n;
     return part;
   }
-  uint8_t U8() { return Take(1)[0]; }
-  int16_t S16() {
-    auto b = Take(2);
+  uint8_t U8(std::string_view what) { return Take(1, what)[0]; }
+  int16_t S16(std::string_view what) {
+    auto b = Take(2, what);
     return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
   }
-  int32_t S32() {
-    auto b = Take(4);
+  int32_t S32(std::string_view what) {
+    auto b = Take(4, what);
     return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
                                 (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
   }
@@ -56,41 +62,87 @@ class BlockReader {
 
 // Smallest layer record: name length, no name, shift and mask.
 constexpr size_t kMinLayerBytes = 2 + 4 + 4;
+// The grid arithmetic stays inside s32: a column or row times 1000 (cell
+// positions in thousandths) and the logic cells, 9 per map cell.
+constexpr int64_t kMaxSide = INT32_MAX / 1000;
+constexpr int64_t kMaxMapCells = INT32_MAX / (BattleMapData::LogicSplitDeep * BattleMapData::LogicSplitDeep);
 
-Ref<AllMapCells> DecodeCells(BlockReader& in) {
+void CheckHeader(const MapValue& v) {
+  const std::string size = std::to_string(v.width) + " x " + std::to_string(v.height);
+  if (v.width <= 0 || v.height <= 0) Malformed(size + " cells: a map needs a column and a row");
+  if (v.width > kMaxSide || v.height > kMaxSide ||
+      static_cast<int64_t>(v.width) * v.height > kMaxMapCells) {
+    Malformed(size + " cells are more than the grid arithmetic holds");
+  }
+  // Every position divides by the tile sizes.
+  if (v.tiledWidth == 0 || v.tiledHeight == 0) {
+    Malformed("zero tile size (" + std::to_string(v.tiledWidth) + " x " + std::to_string(v.tiledHeight) + ")");
+  }
+}
+
+Ref<AllMapCells> DecodeCells(BlockReader& in, const MapValue& header) {
   auto cells = CommonLang::New<AllMapCells>();
-  const int32_t layerCount = in.S32();
-  if (layerCount < 0 || static_cast<size_t>(layerCount) > in.Left() / kMinLayerBytes) throw Malformed{};
+  const int32_t layerCount = in.S32("the layer count");
+  if (layerCount < 0 || static_cast<size_t>(layerCount) > in.Left() / kMinLayerBytes) {
+    Malformed("layer count " + std::to_string(layerCount) + " does not fit the " + std::to_string(in.Left()) +
+              " bytes left");
+  }
   for (int32_t i = 0; i < layerCount; ++i) {
+    const std::string which = "layer " + std::to_string(i);
     auto layer = CommonLang::New<TiledMapLayerData>();
-    const int16_t nameBytes = in.S16();
-    if (nameBytes < 0) throw Malformed{};
-    auto raw = in.Take(static_cast<size_t>(nameBytes));
+    const int16_t nameBytes = in.S16(which + "'s name length");
+    if (nameBytes < 0) Malformed(which + " has a negative name length " + std::to_string(nameBytes));
+    auto raw = in.Take(static_cast<size_t>(nameBytes), which + "'s name");
     std::string name = CommonLang::SanitizeUtf8(
         std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
     layer->name = CommonLang::Str(name);
-    layer->offsetNum = in.S32();
-    layer->referNum = in.S32();
-    if (!cells->allLayers.TryAdd(name, layer)) throw Malformed{};  // names are unique
+    layer->offsetNum = in.S32(which + "'s shift");
+    layer->referNum = in.S32(which + "'s mask");
+    if (!cells->allLayers.TryAdd(name, layer)) Malformed(which + " repeats the layer name '" + name + "'");
   }
-  const int32_t cellCount = in.S32();
-  if (cellCount < 0 || static_cast<size_t>(cellCount) > in.Left() / 4) throw Malformed{};
+  const int32_t cellCount = in.S32("the cell count");
+  if (cellCount < 0 || static_cast<size_t>(cellCount) > in.Left() / 4) {
+    Malformed("cell count " + std::to_string(cellCount) + " does not fit the " + std::to_string(in.Left()) +
+              " bytes left");
+  }
+  // Every map cell has its value; the grid is sized by the header.
+  const int64_t mapCells = static_cast<int64_t>(header.width) * header.height;
+  if (mapCells > cellCount) {
+    Malformed(std::to_string(header.width) + " x " + std::to_string(header.height) + " cells but only " +
+              std::to_string(cellCount) + " cell values");
+  }
   cells->allValues.resize(static_cast<size_t>(cellCount));
-  for (auto& v : cells->allValues) v = in.S32();
+  for (auto& v : cells->allValues) v = in.S32("the cell values");
   return cells;
 }
 
 Ref<BattleMapData> DecodeBlock(std::span<const uint8_t> block) {
   BlockReader in(block);
   auto map = CommonLang::New<BattleMapData>();
-  (void)in.S32();  // reserved
-  map->mapValue.width = in.S32();
-  map->mapValue.height = in.S32();
-  map->mapValue.tiledWidth = in.S32();
-  map->mapValue.tiledHeight = in.S32();
-  map->mapValue.useStraggered = in.U8() != 0;
-  map->allMapCells = DecodeCells(in);
+  (void)in.S32("the header");  // reserved
+  map->mapValue.width = in.S32("the header");
+  map->mapValue.height = in.S32("the header");
+  map->mapValue.tiledWidth = in.S32("the header");
+  map->mapValue.tiledHeight = in.S32("the header");
+  map->mapValue.useStraggered = in.U8("the header") != 0;
+  CheckHeader(map->mapValue);
+  map->allMapCells = DecodeCells(in, map->mapValue);
   return map;
+}
+
+Ref<BattleMapData> DecodeStream(CommonLang::MemoryStream& stream) {
+  uint8_t head[4];
+  if (stream.Read(head) != 4) Malformed("no block length");
+  const int32_t length = BlockReader(head).S32("the block length");
+  const int64_t left = stream.Length() - stream.Position();
+  // An empty block cannot hold the header.
+  if (length <= 0) Malformed("block length " + std::to_string(length) + " is not positive");
+  if (length > left) {
+    Malformed("block length " + std::to_string(length) + " exceeds the " + std::to_string(left) + " bytes that follow");
+  }
+  std::vector<uint8_t> block(static_cast<size_t>(length));
+  if (stream.Read(block) != length) Malformed("the file ends inside its block");
+  return DecodeBlock(block);
 }
 
 }  // namespace
@@ -106,22 +158,9 @@ int32_t AllMapCells::GetLayerValue(std::string_view layer, int32_t index) const 
 Ref<BattleMapData> BattleMapData::Create(CommonLang::MemoryStream& stream) {
   Ref<BattleMapData> map;
   try {
-    uint8_t head[4];
-    if (stream.Read(head) == 4) {
-      BlockReader headReader(head);
-      const int32_t length = headReader.S32();
-      const int64_t left = stream.Length() - stream.Position();
-      // A block longer than the bytes that follow is truncated.
-      // An empty block cannot hold the header.
-      if (length > 0 && length <= left) {
-        std::vector<uint8_t> block(static_cast<size_t>(length));
-        if (stream.Read(block) == length) map = DecodeBlock(block);
-      }
-    }
-  } catch (const Malformed&) {
-    map = nullptr;
+    map = DecodeStream(stream);
   } catch (const CommonLang::Exception&) {
-    map = nullptr;
+    map = nullptr;  // MapDataException or a failing stream
   }
   stream.Close();
   return map;
@@ -130,6 +169,11 @@ Ref<BattleMapData> BattleMapData::Create(CommonLang::MemoryStream& stream) {
 Ref<BattleMapData> BattleMapData::Create(std::span<const uint8_t> bytes) {
   CommonLang::MemoryStream stream(bytes);
   return Create(stream);
+}
+
+Ref<BattleMapData> BattleMapData::Decode(std::span<const uint8_t> bytes) {
+  CommonLang::MemoryStream stream(bytes);
+  return DecodeStream(stream);
 }
 
 void BattleMapData::InitView() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/containers/hash_map.h"
+#include "base/lang/exceptions.h"
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 #include "base/math/t_vector2.h"
@@ -28,6 +29,9 @@ class MemoryStream;
 }
 
 namespace HalvoMapBattle {
+
+// Bytes that are no battle map; the message gives the cause.
+CL_DECLARE_EXCEPTION(MapDataException, CommonLang::IOException, "The battle map data is malformed.");
 
 // The map header.
 struct MapValue {
@@ -89,10 +93,17 @@ class BattleMapData : public CommonLang::Object {
   CommonLang::Ref<CommonLang::Vector::Vector2> centerPos = CommonLang::New<CommonLang::Vector::Vector2>();
 
   // Decodes a map from the stream's current position. The stream is closed
-  // on every outcome; any malformed or truncated data gives null.
+  // on every outcome; any malformed or truncated data gives null, as does
+  // a map whose grid the cell values do not fill (width x height more than
+  // the cell count), one without a column or a row, one too large for the
+  // grid arithmetic (a side over 2147483 or over 238609294 cells) and one
+  // with a zero tile size, on which every position would divide by zero.
   static CommonLang::Ref<BattleMapData> Create(CommonLang::MemoryStream& stream);
   // The same over bytes.
   static CommonLang::Ref<BattleMapData> Create(std::span<const uint8_t> bytes);
+  // Decodes as Create does, but throws MapDataException naming the cause
+  // instead of giving null.
+  static CommonLang::Ref<BattleMapData> Decode(std::span<const uint8_t> bytes);
 
   // Sets the view sizes and the logic grid; call once after Create.
   // Throws KeyNotFoundException when the map has no "BlockLayer" layer.

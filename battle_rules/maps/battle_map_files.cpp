@@ -1,30 +1,24 @@
 #include "battle_rules/maps/battle_map_files.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
+#include "base/files/confined_folder.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/routine.h"
 
 namespace HalvoMapBattle {
 
-void CheckMapFileName(std::string_view name) {
-  auto refuse = [&](const char* why) {
-    throw CommonLang::ArgumentException("map file name '" + std::string(name) + "' " + why, "mapFileName");
-  };
-  if (name.empty()) refuse("is empty");
-  if (name.find('\0') != std::string_view::npos) refuse("contains NUL");
-  if (name.find('\\') != std::string_view::npos) refuse("contains a backslash");
-  if (name.front() == '/') refuse("is absolute");
-  if (name.size() >= 2 && name[1] == ':') refuse("has a drive prefix");
-  size_t begin = 0;
-  while (begin <= name.size()) {
-    const size_t end = std::min(name.find('/', begin), name.size());
-    const std::string_view segment = name.substr(begin, end - begin);
-    if (segment.empty() || segment == "." || segment == "..") refuse("leaves the map folder");
-    begin = end + 1;
-  }
+using CommonLang::Ref;
+
+namespace {
+
+CommonLang::ConfinedFolder MapFolder(const std::filesystem::path& folder) {
+  return CommonLang::ConfinedFolder(folder, "the map folder", "map file name");
 }
+
+}  // namespace
+
+void CheckMapFileName(std::string_view name) { MapFolder({}).CheckName(name); }
 
 CommonLang::Ref<BattleMapData> FolderMapFactory::Cache::Find(const std::string& name) {
   std::lock_guard<std::mutex> lock(mLock);
@@ -45,25 +39,28 @@ FolderMapFactory::FolderMapFactory(std::filesystem::path folder, std::shared_ptr
 
 namespace {
 
-std::vector<uint8_t> ReadFile(const std::filesystem::path& folder, const std::string& name) {
-  CheckMapFileName(name);
-  std::ifstream in(folder / name, std::ios::binary);
-  if (!in) return {};
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& folder, const std::string& name) {
+  return MapFolder(folder).ReadFile(name);
 }
 
 CommonLang::Ref<BattleMapData> LoadData(const std::filesystem::path& folder, FolderMapFactory::Cache& cache,
                                         const std::string& name) {
   CheckMapFileName(name);
   if (auto cached = cache.Find(name)) return cached;
+  const std::string file = "battle map '" + (folder / name).string() + "'";
   const auto bytes = ReadFile(folder, name);
-  if (bytes.empty()) return nullptr;
-  auto map = BattleMapData::Create(bytes);
-  if (map == nullptr) return nullptr;
+  if (!bytes) throw MapDataException(file + ": not found");
+  Ref<BattleMapData> map;
+  try {
+    map = BattleMapData::Decode(*bytes);
+  } catch (const MapDataException& e) {
+    throw MapDataException(file + ": " + e.Message());
+  }
   try {
     map->InitView();
   } catch (const CommonLang::KeyNotFoundException&) {
-    return nullptr;  // a map the battle cannot lay out is not loaded
+    // The battle lays the map out by this layer.
+    throw MapDataException(file + ": no \"" + std::string(BattleMapData::BlockLayer) + "\" layer");
   }
   return cache.Add(name, std::move(map));
 }
@@ -79,7 +76,8 @@ CommonLang::CoRoutine LoadSteps(std::filesystem::path folder, std::shared_ptr<Fo
 }  // namespace
 
 std::vector<uint8_t> FolderMapFactory::LoadMapFile(const std::string& mapFileName) {
-  return ReadFile(mFolder, mapFileName);
+  auto bytes = ReadFile(mFolder, mapFileName);
+  return bytes ? std::move(*bytes) : std::vector<uint8_t>();
 }
 
 CommonLang::Ref<BattleMapData> FolderMapFactory::LoadMapData(const std::string& mapFileName) {

@@ -2,9 +2,11 @@
 
 // Battle maps read from a folder: the map-data source of headless runs and
 // tests. A map file name is a resource key inside the folder ("tiny.map",
-// "arena/north.map"); names that could leave it are refused. Decoded maps
-// are cached by name and shared by every source of one factory, on any
-// thread (the cache is locked; a map itself is read-only).
+// "arena/north.map"); names that could leave it, and files whose real path
+// (links resolved) lies outside the folder, are refused
+// (base/files/confined_folder.h). Decoded maps are cached by name and
+// shared by every source of one factory, on any thread (the cache is
+// locked; a map itself is read-only).
 
 #include <filesystem>
 #include <map>
@@ -19,8 +21,9 @@
 
 namespace HalvoMapBattle {
 
-// Throws ArgumentException for an empty, absolute, drive-prefixed,
-// backslashed or NUL-bearing name, or one with "." or ".." segments.
+// Throws PathRefusedException (an ArgumentException) for an empty,
+// absolute, drive-prefixed, backslashed or NUL-bearing name, or one with
+// empty, "." or ".." segments.
 void CheckMapFileName(std::string_view mapFileName);
 
 class FolderMapFactory final : public HalvoCommon::IMapFactory {
@@ -29,13 +32,17 @@ class FolderMapFactory final : public HalvoCommon::IMapFactory {
 
   FolderMapFactory(std::filesystem::path folder, std::shared_ptr<Cache> cache);
 
-  // The file's bytes; empty when there is no such file.
+  // The file's bytes; empty when there is no such file. Throws
+  // PathRefusedException for a name or a file that leaves the folder.
   std::vector<uint8_t> LoadMapFile(const std::string& mapFileName) override;
   void Destroy() override {}
-  // The decoded, view-ready map; null when the file is missing, does not
-  // decode or has no "BlockLayer".
+  // The decoded, view-ready map. A battle cannot go on without it, so a
+  // map that is missing, does not decode or has no "BlockLayer" throws
+  // MapDataException naming the file and the cause; a refused name throws
+  // PathRefusedException.
   CommonLang::Ref<BattleMapData> LoadMapData(const std::string& mapFileName) override;
-  // Loads in its first step and hands the map (or null) to the callback.
+  // Loads in its first step and hands the map to the callback; that step
+  // throws as LoadMapData does, and the callback is then not called.
   std::shared_ptr<CommonLang::IRoutine> LoadMapDataAsync(const std::string& mapFileName,
                                                          MapCallback callback) override;
 

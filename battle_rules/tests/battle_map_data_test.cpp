@@ -25,7 +25,7 @@ TEST(BattleMapDecodeTest, FixtureFilesDecodeOnlyWhenWholeAndHonest) {
       {"tiny.map", true},          {"trailing.map", true},      {"no_block_layer.map", true},
       {"short_block.map", false},  {"lying_cells.map", false},  {"lying_layers.map", false},
       {"lying_name.map", false},   {"negative_name.map", false}, {"duplicate_layer.map", false},
-      {"few_cells.map", false},
+      {"few_cells.map", false},    {"lying_grid.map", false},   {"zero_tile.map", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

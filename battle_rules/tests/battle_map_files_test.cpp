@@ -42,8 +42,23 @@ TEST(BattleMapFilesTest, MapsLoadViewReadyOnceAndOnlyWhenUsable) {
   EXPECT_EQ(second->LoadMapData("tiny.map"), map);  // one decoded map per name
 
   EXPECT_TRUE(first->LoadMapFile("missing.map").empty());
-  for (const char* unusable : {"missing.map", "short_block.map", "lying_cells.map", "no_block_layer.map"}) {
-    EXPECT_EQ(first->LoadMapData(unusable), nullptr) << unusable;
+  // A battle cannot go on without its map: the load fails naming the file
+  // and the cause.
+  const std::pair<const char*, const char*> unusable[] = {
+      {"missing.map", "not found"},
+      {"short_block.map", "block length 186 exceeds the 185 bytes that follow"},
+      {"lying_cells.map", "cell count 2147483647 does not fit the 8 bytes left"},
+      {"lying_grid.map", "6 x 4 cells but only 4 cell values"},
+      {"zero_tile.map", "zero tile size (0 x 500)"},
+      {"no_block_layer.map", "no \"BlockLayer\" layer"},
+  };
+  for (const auto& [name, cause] : unusable) {
+    try {
+      (void)first->LoadMapData(name);
+      ADD_FAILURE() << "loaded " << name;
+    } catch (const MapDataException& e) {
+      EXPECT_EQ(std::string(e.what()), "battle map '" + (kMaps / name).string() + "': " + cause);
+    }
   }
 }
 

@@ -2,9 +2,11 @@
 
 // Where script files come from. A script is named by a resource path such
 // as "Scene/9001"; the root adds ".lua". Paths are confined to the root:
-// empty, absolute, drive-prefixed, backslashed, NUL-bearing paths and "."
-// or ".." segments are refused with ArgumentException, whichever root is
-// used, so a test root and a folder root accept the same names.
+// empty, absolute, drive-prefixed, backslashed, NUL-bearing paths and
+// empty, "." or ".." segments are refused with PathRefusedException (an
+// ArgumentException), whichever root is used, so a test root and a folder
+// root accept the same names. A folder root also refuses a file whose real
+// path, links resolved, leaves the folder.
 
 #include <filesystem>
 #include <map>
@@ -21,7 +23,8 @@ class ScriptRoot {
  public:
   virtual ~ScriptRoot() = default;
   // The text of the script at `path`; none when there is no such file.
-  // Throws ArgumentException for a path outside the root.
+  // Throws ArgumentException for a path outside the root, IOException when
+  // the file cannot be read.
   std::optional<std::string> Read(std::string_view path) const;
 
  protected:

@@ -83,6 +83,10 @@ FILES = {
     "duplicate_layer.map": framed(block(2, 2, 1000, 500, 0, [layer("BlockLayer", 0, 1), layer("BlockLayer", 1, 1)], [0] * 4)),
     # Fewer cell values than the cell count.
     "few_cells.map": framed(block(2, 2, 1000, 500, 0, [layer("BlockLayer", 0, 1)], [0] * 3, cell_count=4)),
+    # Honest counts, but a header grid of 6 x 4 over 4 cell values.
+    "lying_grid.map": framed(block(6, 4, 1000, 500, 0, [layer("BlockLayer", 0, 1)], [0] * 4)),
+    # Every position divides by the tile sizes.
+    "zero_tile.map": framed(block(2, 2, 0, 500, 0, [layer("BlockLayer", 0, 1)], [0] * 4)),
 }
 
 

@@ -74,7 +74,10 @@ EditorTemplates::EditorTemplates(Str dir, IExternalizableFactory* factory, bool 
       dir(std::move(dir)),
       factory(factory),
       templates(New<TemplateManager>()),
-      is_client_mode(client_mode) {}
+      is_client_mode(client_mode) {
+  // Files under the root open only if their real path stays inside it.
+  Resource::AddDataFolder(this->dir);
+}
 
 void EditorTemplates::Fail(const Str& path, const Str& message) {
   mSummary.Failures.push_back(EditorLoadSummary::Failure{path, message});

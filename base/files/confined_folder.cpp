@@ -1,0 +1,183 @@
+#include "base/files/confined_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace CommonLang {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The name as a message may show it: a NUL would end the text early.
+std::string Shown(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (const char c : name) {
+    if (c == '\0') {
+      out += "\\0";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// True iff `path` starts with every element of `root`; both normalised.
+bool Within(const fs::path& root, const fs::path& path) {
+  auto it = path.begin();
+  for (const fs::path& part : root) {
+    if (part.empty()) continue;  // a trailing separator
+    if (it == path.end() || *it != part) return false;
+    ++it;
+  }
+  return true;
+}
+
+bool IsMissing(const std::error_code& ec) {
+  return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+}
+
+// Closes a descriptor when the scope ends.
+struct Descriptor {
+  int fd;
+  ~Descriptor() { ::close(fd); }
+};
+
+// The real path of an open file, where the system tells it.
+std::optional<fs::path> OpenedPath(int fd) {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  char buffer[4096];
+  const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer) return std::nullopt;
+  return fs::path(std::string(buffer, static_cast<size_t>(n)));
+}
+
+std::string SystemError(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+}  // namespace
+
+void CheckConfinedName(std::string_view name, NameForm form, std::string_view label, std::string_view folder) {
+  const auto refuse = [&](std::string_view cause) {
+    throw PathRefusedException(std::string(label) + " '" + Shown(name) + "' " + std::string(cause));
+  };
+  if (name.empty()) refuse("is empty");
+  if (name.find('\0') != std::string_view::npos) refuse("contains NUL");
+  if (name.find('\\') != std::string_view::npos) refuse("contains a backslash");
+  if (name.front() == '/') refuse("is absolute");
+  if (form == NameForm::PlainName && name.find('/') != std::string_view::npos) refuse("contains a separator");
+  if (name.substr(0, name.find('/')).find(':') != std::string_view::npos) refuse("has a drive or scheme prefix");
+  size_t begin = 0;
+  while (begin <= name.size()) {
+    const size_t end = std::min(name.find('/', begin), name.size());
+    const std::string_view segment = name.substr(begin, end - begin);
+    if (segment.empty()) refuse("has an empty segment");
+    if (segment == ".") refuse("has a '.' segment");
+    if (segment == "..") refuse("leaves " + std::string(folder));
+    begin = end + 1;
+  }
+}
+
+bool LexicallyInside(const fs::path& root, const fs::path& path) {
+  std::error_code ec;
+  const fs::path fullRoot = fs::absolute(root, ec).lexically_normal();
+  if (ec) return false;
+  const fs::path full = fs::absolute(path, ec).lexically_normal();
+  if (ec) return false;
+  return Within(fullRoot, full);
+}
+
+ConfinedFolder::ConfinedFolder(fs::path root, std::string folder, std::string label)
+    : mRoot(std::move(root)), mFolder(std::move(folder)), mLabel(std::move(label)) {}
+
+void ConfinedFolder::CheckName(std::string_view name, NameForm form) const {
+  CheckConfinedName(name, form, mLabel, mFolder);
+}
+
+void ConfinedFolder::Refuse(std::string_view shown, const std::string& cause) const {
+  throw PathRefusedException(mLabel + " '" + Shown(shown) + "' " + cause);
+}
+
+std::optional<fs::path> ConfinedFolder::Resolve(std::string_view name, NameForm form) const {
+  CheckName(name, form);
+  return ResolveNamed(mRoot / fs::path(std::string(name)), name);
+}
+
+std::optional<fs::path> ConfinedFolder::ResolvePath(const fs::path& path) const {
+  return ResolveNamed(path, path.string());
+}
+
+std::optional<fs::path> ConfinedFolder::ResolveNamed(const fs::path& path, std::string_view shown) const {
+  std::error_code ec;
+  const fs::path realRoot = fs::canonical(mRoot, ec);
+  if (ec) {
+    if (IsMissing(ec)) return std::nullopt;  // nothing lies inside a missing folder
+    throw IOException("cannot resolve " + mFolder + " '" + mRoot.string() + "': " + ec.message());
+  }
+  const fs::path real = fs::canonical(path, ec);
+  if (ec) {
+    if (IsMissing(ec)) return std::nullopt;
+    throw IOException("cannot resolve " + mLabel + " '" + Shown(shown) + "': " + ec.message());
+  }
+  if (!Within(realRoot, real))
+    Refuse(shown, "resolves to '" + real.string() + "' outside " + mFolder + " '" + realRoot.string() + "'");
+  return real;
+}
+
+std::optional<std::vector<uint8_t>> ConfinedFolder::ReadFile(std::string_view name, NameForm form) const {
+  CheckName(name, form);
+  return ReadNamed(mRoot / fs::path(std::string(name)), name);
+}
+
+std::optional<std::vector<uint8_t>> ConfinedFolder::ReadPath(const fs::path& path) const {
+  return ReadNamed(path, path.string());
+}
+
+std::optional<std::vector<uint8_t>> ConfinedFolder::ReadNamed(const fs::path& path, std::string_view shown) const {
+  const auto real = ResolveNamed(path, shown);
+  if (!real) return std::nullopt;
+  // The real path has no link left; one that appears meanwhile is refused.
+  const int fd = ::open(real->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return std::nullopt;  // gone meanwhile
+    if (error == ELOOP) Refuse(shown, "became a link while it was opened");
+    throw IOException("cannot open " + mLabel + " '" + Shown(shown) + "': " + SystemError(error));
+  }
+  const Descriptor closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0)
+    throw IOException("cannot read " + mLabel + " '" + Shown(shown) + "': " + SystemError(errno));
+  if (!S_ISREG(info.st_mode)) return std::nullopt;  // a folder, FIFO or device is no data file
+  if (const auto opened = OpenedPath(fd)) {
+    std::error_code ec;
+    const fs::path realRoot = fs::canonical(mRoot, ec);
+    if (ec || !Within(realRoot, *opened))
+      Refuse(shown, "was opened as '" + opened->string() + "' outside " + mFolder);
+  }
+  const auto tooLarge = [&] {
+    throw IOException(mLabel + " '" + Shown(shown) + "' is larger than the " + std::to_string(kMaxFileBytes) +
+                      " bytes a data file may hold");
+  };
+  if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) tooLarge();
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(info.st_size));
+  uint8_t chunk[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IOException("cannot read " + mLabel + " '" + Shown(shown) + "': " + SystemError(errno));
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<size_t>(n) > kMaxFileBytes) tooLarge();  // grew while read
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  return bytes;
+}
+
+}  // namespace CommonLang

@@ -1,0 +1,95 @@
+#pragma once
+
+// ConfinedFolder: files named by data, opened only inside their folder.
+//
+// A name from data ("units/knight.xml", "tiny.map") is first checked as
+// text: it must be relative, use '/' between segments, and hold no NUL,
+// backslash, drive or scheme prefix, empty, "." or ".." segment; a plain
+// name holds no '/' either. Then the entry's real path, every link
+// resolved, must lie inside the folder's real path: links that stay inside
+// are followed, links that lead out are refused. A file is opened without
+// blocking (a FIFO or device is never read) and its real path is checked
+// again once it is open, so a link swapped in meanwhile cannot lead out.
+//
+// Refusals throw PathRefusedException naming the path and the cause; a
+// file that exists but cannot be read throws IOException. A missing entry
+// is no error: the lookups return nothing.
+//
+// Thread-safe: an object holds only its root and its texts.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/lang/exceptions.h"
+
+namespace CommonLang {
+
+// A path from data that would leave its folder.
+class PathRefusedException : public ArgumentException {
+ public:
+  explicit PathRefusedException(std::string message) : ArgumentException(std::move(message), "path") {}
+  const char* KindName() const noexcept override { return "PathRefusedException"; }
+};
+
+enum class NameForm {
+  Path,       // segments joined by '/'
+  PlainName,  // one segment
+};
+
+// Throws PathRefusedException, with the message "<label> '<name>' <cause>",
+// unless `name` may name an entry inside a folder. `folder` words the
+// folder for the ".." cause ("leaves <folder>").
+void CheckConfinedName(std::string_view name, NameForm form = NameForm::Path, std::string_view label = "path",
+                       std::string_view folder = "its folder");
+
+// True iff `path` made absolute from the working directory and normalised
+// lies inside `root` made so (or is `root`). Links are not resolved.
+bool LexicallyInside(const std::filesystem::path& root, const std::filesystem::path& path);
+
+class ConfinedFolder {
+ public:
+  // The largest file ReadFile reads; a larger one throws IOException.
+  static constexpr uint64_t kMaxFileBytes = uint64_t{256} << 20;
+
+  // `folder` and `label` word the messages: ConfinedFolder(dir, "the map
+  // folder", "map file name").
+  explicit ConfinedFolder(std::filesystem::path root, std::string folder = "its folder",
+                          std::string label = "path");
+
+  const std::filesystem::path& Root() const noexcept { return mRoot; }
+
+  // Throws PathRefusedException unless `name` may name an entry here.
+  void CheckName(std::string_view name, NameForm form = NameForm::Path) const;
+
+  // Returns the real path of `name` inside the folder, or nothing when no
+  // entry is there (a dangling link included). Throws
+  // PathRefusedException when the name is refused or its real path lies
+  // outside the folder's real path.
+  std::optional<std::filesystem::path> Resolve(std::string_view name, NameForm form = NameForm::Path) const;
+  // The same for a path already joined to the root.
+  // REQUIRES: LexicallyInside(Root(), path).
+  std::optional<std::filesystem::path> ResolvePath(const std::filesystem::path& path) const;
+
+  // Returns the bytes of the regular file `name`; nothing when no regular
+  // file is there. Throws as Resolve does, and IOException when the file
+  // cannot be read or is larger than kMaxFileBytes.
+  std::optional<std::vector<uint8_t>> ReadFile(std::string_view name, NameForm form = NameForm::Path) const;
+  // The same for a path already joined to the root.
+  // REQUIRES: LexicallyInside(Root(), path).
+  std::optional<std::vector<uint8_t>> ReadPath(const std::filesystem::path& path) const;
+
+ private:
+  std::optional<std::filesystem::path> ResolveNamed(const std::filesystem::path& path, std::string_view shown) const;
+  std::optional<std::vector<uint8_t>> ReadNamed(const std::filesystem::path& path, std::string_view shown) const;
+  [[noreturn]] void Refuse(std::string_view shown, const std::string& cause) const;
+
+  std::filesystem::path mRoot;
+  std::string mFolder;
+  std::string mLabel;
+};
+
+}  // namespace CommonLang

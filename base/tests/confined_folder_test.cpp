@@ -1,0 +1,153 @@
+#include "base/files/confined_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/tests/support/temp_dir.h"
+
+namespace CommonLang {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Text(const std::optional<std::vector<uint8_t>>& bytes) {
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+}
+
+// A data folder with links in every direction and a secret beside it:
+//   base/secret.txt, base/outside/x.txt
+//   base/root/a.txt, base/root/sub/b.txt
+//   base/root/in.txt -> sub/b.txt          (stays inside)
+//   base/root/insub -> sub                 (a folder, stays inside)
+//   base/root/out.txt -> ../secret.txt     (leads out)
+//   base/root/outdir -> ../outside         (a folder leading out)
+//   base/root/abs.txt -> /abs/of/secret    (absolute, leads out)
+//   base/root/dangling.txt -> nowhere
+//   base/root/fifo.txt                     (a FIFO: never read, never waited on)
+class ConfinedFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base = dir.Path();
+    root = base / "root";
+    Write(base / "secret.txt", "secret");
+    Write(base / "outside" / "x.txt", "outside");
+    Write(root / "a.txt", "a");
+    Write(root / "sub" / "b.txt", "b");
+    fs::create_symlink("sub/b.txt", root / "in.txt");
+    fs::create_directory_symlink("sub", root / "insub");
+    fs::create_symlink("../secret.txt", root / "out.txt");
+    fs::create_directory_symlink("../outside", root / "outdir");
+    fs::create_symlink(base / "secret.txt", root / "abs.txt");
+    fs::create_symlink("nowhere", root / "dangling.txt");
+    ASSERT_EQ(::mkfifo((root / "fifo.txt").c_str(), 0600), 0);
+  }
+
+  testing::TempDir dir;
+  fs::path base;
+  fs::path root;
+};
+
+TEST(ConfinedNameTest, OnlyRelativeNamesThatStayInsideAreTaken) {
+  for (const std::string name : {"a.txt", "sub/b.txt", "a..b.txt", "..a", "a/..b/c", "a/x:y"}) {
+    EXPECT_NO_THROW(CheckConfinedName(name, NameForm::Path)) << name;
+  }
+  struct Case {
+    std::string name;
+    NameForm form;
+    const char* cause;
+  };
+  const Case refused[] = {
+      {"", NameForm::Path, "is empty"},
+      {std::string("a\0b", 3), NameForm::Path, "contains NUL"},
+      {"a\\b", NameForm::Path, "contains a backslash"},
+      {"/etc/passwd", NameForm::Path, "is absolute"},
+      {"C:/x", NameForm::Path, "has a drive or scheme prefix"},
+      {"C:x", NameForm::Path, "has a drive or scheme prefix"},
+      {"file://x", NameForm::Path, "has a drive or scheme prefix"},
+      {"..", NameForm::Path, "leaves the test folder"},
+      {"../a.txt", NameForm::Path, "leaves the test folder"},
+      {"sub/../../a.txt", NameForm::Path, "leaves the test folder"},
+      {"sub/..", NameForm::Path, "leaves the test folder"},
+      {"./a.txt", NameForm::Path, "has a '.' segment"},
+      {"a//b", NameForm::Path, "has an empty segment"},
+      {"sub/", NameForm::Path, "has an empty segment"},
+      {"sub/b.txt", NameForm::PlainName, "contains a separator"},
+  };
+  for (const Case& c : refused) {
+    try {
+      CheckConfinedName(c.name, c.form, "test path", "the test folder");
+      ADD_FAILURE() << "accepted '" << c.name << "'";
+    } catch (const PathRefusedException& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind("test path '", 0), 0u) << message;
+      // The cause follows the name, so a NUL in the name must not end the text.
+      EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+    }
+  }
+}
+
+TEST_F(ConfinedFolderTest, LinksMayMoveInsideButNeverLeadOut) {
+  const ConfinedFolder folder(root, "the data folder", "data path");
+  EXPECT_EQ(Text(folder.ReadFile("a.txt")), "a");
+  EXPECT_EQ(Text(folder.ReadFile("in.txt")), "b");
+  EXPECT_EQ(Text(folder.ReadFile("insub/b.txt")), "b");
+  EXPECT_EQ(folder.Resolve("in.txt"), fs::canonical(root / "sub" / "b.txt"));
+
+  for (const char* name : {"out.txt", "outdir/x.txt", "abs.txt", "outdir"}) {
+    SCOPED_TRACE(name);
+    try {
+      (void)folder.ReadFile(name);
+      ADD_FAILURE() << "read";
+    } catch (const PathRefusedException& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(std::string("data path '") + name + "' resolves to '", 0), 0u) << message;
+      EXPECT_NE(message.find("outside the data folder"), std::string::npos) << message;
+    }
+    EXPECT_THROW((void)folder.Resolve(name), PathRefusedException);
+  }
+  // Names are checked before the file system is asked.
+  EXPECT_THROW((void)folder.ReadFile("../secret.txt"), PathRefusedException);
+  EXPECT_THROW((void)folder.ReadFile((base / "secret.txt").string()), PathRefusedException);
+}
+
+TEST_F(ConfinedFolderTest, WhatIsNoRegularFileInsideReadsAsMissing) {
+  const ConfinedFolder folder(root);
+  for (const char* name : {"missing.txt", "dangling.txt", "sub", "fifo.txt", "a.txt/x", "sub/missing/x"}) {
+    EXPECT_FALSE(folder.ReadFile(name).has_value()) << name;
+  }
+  EXPECT_FALSE(folder.Resolve("missing.txt").has_value());
+  EXPECT_TRUE(folder.Resolve("fifo.txt").has_value());  // an entry, but no data file
+  EXPECT_FALSE(ConfinedFolder(base / "no_such_root").ReadFile("a.txt").has_value());
+}
+
+TEST_F(ConfinedFolderTest, AFolderReachedThroughALinkConfinesToItsTarget) {
+  fs::create_directory_symlink(root, base / "alias");
+  const ConfinedFolder folder(base / "alias");
+  EXPECT_EQ(Text(folder.ReadFile("in.txt")), "b");
+  EXPECT_THROW((void)folder.ReadFile("out.txt"), PathRefusedException);
+  // A joined path inside the alias resolves the same way.
+  EXPECT_EQ(Text(folder.ReadPath(base / "alias" / "sub" / "b.txt")), "b");
+  EXPECT_THROW((void)folder.ReadPath(base / "alias" / "outdir" / "x.txt"), PathRefusedException);
+}
+
+TEST(LexicallyInsideTest, ComparesWholeSegmentsOfNormalisedPaths) {
+  EXPECT_TRUE(LexicallyInside("/a/b", "/a/b/c"));
+  EXPECT_TRUE(LexicallyInside("/a/b/", "/a/b/c"));
+  EXPECT_TRUE(LexicallyInside("/a/b", "/a/b"));
+  EXPECT_TRUE(LexicallyInside("/a/b", "/a/x/../b/c"));
+  EXPECT_FALSE(LexicallyInside("/a/b", "/a/bc"));
+  EXPECT_FALSE(LexicallyInside("/a/b", "/a/b/../c"));
+  EXPECT_FALSE(LexicallyInside("/a/b", "/a"));
+}
+
+}  // namespace
+}  // namespace CommonLang
