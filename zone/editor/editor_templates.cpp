@@ -76,8 +76,19 @@ EditorTemplates::EditorTemplates(Str dir, IExternalizableFactory* factory, bool 
       templates(New<TemplateManager>()),
       is_client_mode(client_mode) {}
 
-void EditorTemplates::Fail(const Str& path, const Str& message) {
-  mSummary.Failures.push_back(EditorLoadSummary::Failure{path, message});
+std::string EditorLoadSummary::Describe() const {
+  if (Failures.empty()) return std::string();
+  std::string line = Failures.front().message.str();
+  // Messages carry their cause on a second line.
+  for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+    line.replace(at, 1, " : ");
+  if (line.find(Failures.front().path.view()) == std::string::npos) line = Failures.front().path.str() + " : " + line;
+  if (Failures.size() > 1) line += " (and " + std::to_string(Failures.size() - 1) + " more)";
+  return line;
+}
+
+void EditorTemplates::Fail(const Str& path, const Str& message, const Str& member) {
+  mSummary.Failures.push_back(EditorLoadSummary::Failure{path, message, member});
 }
 
 // ---- Whole root ----
@@ -107,12 +118,12 @@ const EditorLoadSummary& EditorTemplates::LoadAllTemplates(bool) {
 }
 
 void EditorTemplates::LoadCFG() {
-  auto cfg = LoadXmlAs(Config::StaticType(), dir + "/config", log.get(), New<Config>());
+  auto cfg = LoadXmlChecked(Config::StaticType(), dir + "/config", New<Config>());
   templates->CFG(std::dynamic_pointer_cast<Config>(cfg));
   const Ref<ICommonConfig> fallback = TemplateManager::Factory().CreateCommonCFG();
   const TypeMeta& extType = fallback != nullptr ? dynamic_cast<const Object&>(*fallback).GetTypeMeta()
                                                 : ICommonConfig::StaticType();
-  auto ext = LoadXmlAs(extType, dir + "/config_ext", log.get(), std::dynamic_pointer_cast<Object>(fallback));
+  auto ext = LoadXmlChecked(extType, dir + "/config_ext", std::dynamic_pointer_cast<Object>(fallback));
   templates->ExtConfig(std::dynamic_pointer_cast<ICommonConfig>(ext));
 }
 
@@ -123,8 +134,16 @@ Str EditorTemplates::LoadResVersion() {
 }
 
 void EditorTemplates::LoadTerrainDefinitionMap() {
-  auto map = LoadData<TerrainDefinitionMap>(dir + "/terrain_definition");
-  if (map != nullptr) templates->TerrainDefinition(map);
+  const Str file = dir + "/terrain_definition";
+  const size_t failures = mSummary.Failures.size();
+  auto map = LoadData<TerrainDefinitionMap>(file);
+  if (map != nullptr) {
+    templates->TerrainDefinition(map);
+  } else if (mSummary.Failures.size() == failures) {
+    const std::string message = "LoadTerrainDefinitionMap : no terrain definition " + file.str();
+    log->Error(message);
+    Fail(file, message);
+  }
 }
 
 Ref<Array<Str>> EditorTemplates::LoadList(const Str& subdir) {
@@ -216,7 +235,7 @@ void EditorTemplates::LoadTemplateAsync(const TypeMeta& type, const Str& file) {
 }
 
 Ref<Object> EditorTemplates::LoadData(const TypeMeta& type, const Str& file) {
-  if (!DEFAULT_LOAD_FROM_BIN) return LoadXmlAs(type, file, log.get(), nullptr);
+  if (!DEFAULT_LOAD_FROM_BIN) return LoadXmlChecked(type, file, nullptr);
   const Str path = file + ".xml";
   try {
     if (!Resource::ExistData(path)) return nullptr;
@@ -379,6 +398,31 @@ Ref<Object> EditorTemplates::LoadXmlAs(const TypeMeta& type, const Str& path, Lo
   }
 }
 
+Ref<Object> EditorTemplates::LoadXmlChecked(const TypeMeta& type, const Str& path,
+                                            const Ref<Object>& default_value) {
+  if (loadXmlAs) return LoadXmlAs(type, path, log.get(), default_value);  // the delegate decides
+  try {
+    auto doc = CommonLang::XmlUtil::LoadXML(path);
+    if (doc == nullptr) throw CommonLang::IOException("Could not find file '" + path.str() + "'.");
+    const size_t failures = mSummary.Failures.size();
+    const Dyn value = CommonLang::XmlUtil::XmlToObjectChecked(
+        &type, doc, [&](const std::string& member, const std::exception& e) {
+          Fail(path, "LoadXml Error : " + path.str() + "\n" + member + " : " + MessageOf(e), Str(member));
+        });
+    if (value.IsNull()) {
+      if (mSummary.Failures.size() == failures)
+        Fail(path, "LoadXml Error : " + path.str() + "\nthe file holds no " + type.FullName());
+      return nullptr;
+    }
+    return value.ObjectRef();
+  } catch (const std::exception& e) {
+    const std::string message = "LoadXml Error : " + path.str() + "\n" + MessageOf(e);
+    log->Error(message, e);
+    Fail(path, message);
+    return default_value;
+  }
+}
+
 Ref<Object> EditorTemplates::LoadDataFromBin(const TypeMeta& type, const Str& file, IExternalizableFactory* factory) {
   auto stream = Resource::LoadDataAsStream(file);
   if (stream == nullptr) return nullptr;
@@ -394,6 +438,11 @@ Ref<Object> EditorTemplates::LoadDataFromBin(const TypeMeta& type, const Str& fi
   auto* record = dynamic_cast<CommonLang::IExternalizable*>(data.get());
   if (record == nullptr) throw CommonLang::InvalidCastException("Specified cast is not valid.");
   record->ReadExternal(input);
+  // Bytes past the record mean it was read with another layout than it
+  // was written with.
+  if (stream->CanSeek() && stream->Position() < stream->Length())
+    throw CommonLang::IOException(std::to_string(stream->Length() - stream->Position()) +
+                                  " bytes follow the record of type " + named->FullName() + ".");
   return data;
 }
 
