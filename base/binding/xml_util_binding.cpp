@@ -18,6 +18,9 @@ struct XmlUtil::ReadContext {
   bool cloning;
   const ErrorHandler* error;
   const MemberErrorHandler* memberError;
+  // Paths given so far; past the limit a document full of faults costs no
+  // walk over its siblings per fault.
+  mutable int pathsGiven = 0;
 };
 
 namespace {
@@ -97,6 +100,8 @@ void Advance(const TypeMeta*& running, const XmlNode& child, const TypeMeta* bou
   if (named != nullptr && (bound == nullptr || bound->IsAssignableFrom(*named))) running = named;
 }
 
+constexpr int kMaxMemberPaths = 64;
+
 // "Root/Member/element[2]": element names from the root down; an index
 // among same-named siblings where there are several.
 std::string ElementPath(const XmlNode& node) {
@@ -122,6 +127,13 @@ std::string ElementPath(const XmlNode& node) {
 }
 
 }  // namespace
+
+void XmlUtil::ReportMember(const XmlNode& node, const std::exception& e, const ReadContext& ctx) {
+  if (ctx.memberError == nullptr || !*ctx.memberError) return;
+  const bool named = ctx.pathsGiven < kMaxMemberPaths;
+  if (named) ++ctx.pathsGiven;
+  (*ctx.memberError)(named ? ElementPath(node) : std::string("..."), e);
+}
 
 // ---- Writing ----
 
@@ -254,7 +266,7 @@ void XmlUtil::WriteRecord(XmlNode e, const Dyn& record, bool cloning, int depth)
 Dyn XmlUtil::XmlToObject(const Ref<XmlDocument>& doc, const ErrorHandler& error) {
   if (doc == nullptr) throw ArgumentNullException("doc");
   const TypeMeta* type = GetTypeFromAttribute(doc->document_element(), "type");
-  const ReadContext ctx{false, &error, nullptr};
+  const ReadContext ctx{false, &error, nullptr, 0};
   // No declared type: whatever registered class the root names.
   return Read(doc->document_element(), type, nullptr, ctx, 0);
 }
@@ -268,7 +280,7 @@ Dyn XmlUtil::XmlToObjectChecked(const TypeMeta* type, const Ref<XmlDocument>& do
                                 const MemberErrorHandler& error) {
   if (doc == nullptr) throw ArgumentNullException("doc");
   const ErrorHandler none;
-  const ReadContext ctx{false, &none, &error};
+  const ReadContext ctx{false, &none, &error, 0};
   return Read(doc->document_element(), type, type, ctx, 0);
 }
 
@@ -280,7 +292,7 @@ Dyn XmlUtil::XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc, bool
 
 Dyn XmlUtil::ObjectFromXmlElement(const XmlNode& data_element, const TypeMeta* type, bool cloning,
                                   const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error, nullptr};
+  const ReadContext ctx{cloning, &error, nullptr, 0};
   return Read(data_element, type, type, ctx, 0);
 }
 
@@ -305,7 +317,7 @@ Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta*
   } catch (const std::exception& e) {
     log().Warn(e.what(), e);
     if (ctx.error != nullptr && *ctx.error) (*ctx.error)(e);
-    if (ctx.memberError != nullptr && *ctx.memberError) (*ctx.memberError)(ElementPath(node), e);
+    ReportMember(node, e, ctx);
     return Dyn();
   }
 }
@@ -317,8 +329,7 @@ Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext
     // An unknown enumeration name is no value and no warning; a checked
     // read still hears of it, since the member silently keeps its default.
     if (value.IsNull() && !text.IsNullOrEmpty() && ctx.memberError != nullptr && *ctx.memberError)
-      (*ctx.memberError)(ElementPath(node),
-                         FormatException("'" + text.str() + "' is no value of " + type.FullName() + "."));
+      ReportMember(node, FormatException("'" + text.str() + "' is no value of " + type.FullName() + "."), ctx);
     return value;
   }
   if (TakesText(type)) return Dyn(Str(detail::XmlInnerText(node)));
@@ -331,7 +342,7 @@ Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext
 
 Dyn XmlUtil::ObjectFromXMLElementArray(const XmlNode& e, const TypeMeta& type, bool cloning,
                                        const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error, nullptr};
+  const ReadContext ctx{cloning, &error, nullptr, 0};
   return ReadArray(e, type, ctx, 0);
 }
 
@@ -382,7 +393,7 @@ Dyn XmlUtil::ReadArray(const XmlNode& node, const TypeMeta& type, const ReadCont
 
 Dyn XmlUtil::ObjectFromXMLElementList(const XmlNode& e, const TypeMeta& type, bool cloning,
                                       const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error, nullptr};
+  const ReadContext ctx{cloning, &error, nullptr, 0};
   return ReadList(e, type, ctx, 0);
 }
 
@@ -407,7 +418,7 @@ Dyn XmlUtil::ReadList(const XmlNode& node, const TypeMeta& type, const ReadConte
 
 Dyn XmlUtil::ObjectFromXMLElementMap(const XmlNode& e, const TypeMeta& type, bool cloning,
                                      const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error, nullptr};
+  const ReadContext ctx{cloning, &error, nullptr, 0};
   return ReadMap(e, type, ctx, 0);
 }
 
@@ -469,7 +480,7 @@ Dyn XmlUtil::ReadRecord(const XmlNode& node, const TypeMeta& type, const ReadCon
 
 void XmlUtil::ObjectFieldsFromXMLElement(const XmlNode& data_element, Object& data, bool cloning,
                                          const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error, nullptr};
+  const ReadContext ctx{cloning, &error, nullptr, 0};
   const TypeMeta& type = TypeOf(data);
   for (const XmlNode& child : data_element.children()) {
     if (child.type() != pugi::node_element) continue;

@@ -64,6 +64,9 @@ bool IsConfinedName(std::string_view name) {
   return name.find("..") == std::string_view::npos;
 }
 
+// Faults of one file the summary names one by one; the rest are counted.
+constexpr int32_t kMaxFaultsNamed = 16;
+
 // Throws a new exception with the message and the caught one as cause.
 [[noreturn]] void Rethrow(const std::string& message) { throw Exception(message, std::current_exception()); }
 
@@ -201,15 +204,15 @@ Ref<Object> EditorTemplates::Register(const Ref<Object>& data) {
 Ref<Object> EditorTemplates::LoadTemplate(const TypeMeta& type, const Str& file) {
   try {
     Ref<Object> data;
+    const size_t failures = mSummary.Failures.size();
     if (loadTemplate) {
       data = loadTemplate(file);
       if (data != nullptr && !type.IsAssignableFrom(data->GetTypeMeta()))
         throw CommonLang::InvalidCastException("Specified cast is not valid.");
     } else {
-      const size_t failures = mSummary.Failures.size();
       data = LoadData(type, file);
-      if (data == nullptr && mSummary.Failures.size() == failures) Fail(file, "LoadTemplate Error : " + file.str());
     }
+    if (data == nullptr && mSummary.Failures.size() == failures) Fail(file, "LoadTemplate Error : " + file.str());
     if (data == nullptr) {
       log->Info("LoadTemplate Error : " + file.str());
       return nullptr;
@@ -239,7 +242,9 @@ Ref<Object> EditorTemplates::LoadData(const TypeMeta& type, const Str& file) {
   const Str path = file + ".xml";
   try {
     if (!Resource::ExistData(path)) return nullptr;
-    return LoadDataFromBin(type, path, factory);
+    auto data = LoadDataFromBin(type, path, factory);
+    if (data == nullptr) throw CommonLang::IOException("The file names no known record type.");
+    return data;
   } catch (const std::exception& e) {
     const std::string message = "LoadData Error : " + path.str() + "\n" + MessageOf(e);
     log->Error(message, e);
@@ -405,10 +410,15 @@ Ref<Object> EditorTemplates::LoadXmlChecked(const TypeMeta& type, const Str& pat
     auto doc = CommonLang::XmlUtil::LoadXML(path);
     if (doc == nullptr) throw CommonLang::IOException("Could not find file '" + path.str() + "'.");
     const size_t failures = mSummary.Failures.size();
+    int32_t faults = 0;
     const Dyn value = CommonLang::XmlUtil::XmlToObjectChecked(
         &type, doc, [&](const std::string& member, const std::exception& e) {
-          Fail(path, "LoadXml Error : " + path.str() + "\n" + member + " : " + MessageOf(e), Str(member));
+          if (++faults <= kMaxFaultsNamed)
+            Fail(path, "LoadXml Error : " + path.str() + "\n" + member + " : " + MessageOf(e), Str(member));
         });
+    if (faults > kMaxFaultsNamed)
+      Fail(path, "LoadXml Error : " + path.str() + "\n" + std::to_string(faults - kMaxFaultsNamed) +
+                     " more members failed to read");
     if (value.IsNull()) {
       if (mSummary.Failures.size() == failures)
         Fail(path, "LoadXml Error : " + path.str() + "\nthe file holds no " + type.FullName());

@@ -14,6 +14,7 @@
 #include "base/containers/atomic_cells.h"
 #include "base/io/memory_stream.h"
 #include "base/io/resource.h"
+#include "base/lang/console.h"
 #include "base/lang/exceptions.h"
 #include "base/tests/support/temp_dir.h"
 #include "zone/data/buff_template.h"
@@ -245,6 +246,9 @@ TEST(EditorTemplatesTest, EveryKindOfUnreadableFileIsInTheSummary) {
       {"bytes after a binary record", true,
        [&](const fs::path& r) { rewrite(r / "units/1001.xml.xml", [](std::string t) { return t + "junk"; }); },
        "units/1001.xml.xml", "", "4 bytes follow the record of type CommonAI.Zone.UnitInfo"},
+      {"an unknown record type", true,
+       [&](const fs::path& r) { rewrite(r / "units/1001.xml.xml", [](std::string t) { return t.replace(0, 4, "\xff\xff\xff\x7f"); }); },
+       "units/1001.xml.xml", "", "no known record type"},
       {"unparseable XML", false,
        [&](const fs::path& r) { rewrite(r / "units/1001.xml", [](std::string t) { return t.substr(0, t.size() / 2); }); },
        "units/1001.xml", "", "LoadXml Error"},
@@ -288,6 +292,35 @@ TEST(EditorTemplatesTest, EveryKindOfUnreadableFileIsInTheSummary) {
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     EXPECT_NE(loader.Templates().getUnit(1002), nullptr);  // the rest still loads
   }
+}
+
+// A file full of faults is named with its first ones and a count, and the
+// read does not walk the siblings of every one of them.
+TEST(EditorTemplatesTest, AFileFullOfFaultsGivesABoundedSummary) {
+  namespace fs = std::filesystem;
+  CommonLang::testing::TempDir temp;
+  const fs::path root = temp.Path() / "root";
+  fs::copy(kTestData + "/zone/editor_min", root, fs::copy_options::recursive);
+  std::string text = FileText((root / "units/1001.xml").string());
+  std::string skills;
+  for (int i = 0; i < 20000; ++i) skills += "<element><SkillID>x</SkillID></element>";
+  const std::string empty = "<Skills element_type=\"CommonAI.Zone.LaunchSkill\" />";
+  ASSERT_NE(text.find(empty), std::string::npos);
+  text.replace(text.find(empty), empty.size(),
+               "<Skills element_type=\"CommonAI.Zone.LaunchSkill\">" + skills + "</Skills>");
+  std::ofstream(root / "units/1001.xml", std::ios::trunc) << text;
+  LoaderScope scope(nullptr, false);
+  EditorTemplates loader(Str(root.string()), &TemplateManager::MessageCodec());
+  struct QuietSink : CommonLang::ConsoleSink {
+    void WriteLine(std::string_view) override {}
+  };
+  CommonLang::Console::SetSink(std::make_shared<QuietSink>());  // 20000 warnings
+  const auto& summary = loader.LoadAllTemplates();
+  CommonLang::Console::SetSink(nullptr);
+  ASSERT_EQ(summary.Failures.size(), 17u);
+  EXPECT_EQ(summary.Failures[0].member.str(), "UnitInfo/Skills/element[0]/SkillID");
+  EXPECT_NE(summary.Failures[16].message.view().find("19984 more members failed to read"), std::string_view::npos)
+      << summary.Failures[16].message.str();
 }
 
 TEST(EditorTemplatesTest, ATemplateWithIdZeroStopsTheLoad) {
