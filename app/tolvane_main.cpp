@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <iostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "app/cli/battle_command.h"
 #include "app/cli/command_output.h"
@@ -53,6 +56,51 @@ void RegisterProgramTypes() {
   TemplateManager::setFactory(Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
 }
 
+// Whether --json was asked for, read from the raw arguments: a parse
+// error must still answer in the form the caller reads.
+bool WantsJson(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg == "--json") return true;
+  }
+  return false;
+}
+
+// A message as one line: causes that follow on further lines are joined.
+std::string OneLine(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  std::string out;
+  for (const char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      out += " : ";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The one failure line on standard error, after what the command printed:
+// in JSON mode always one object (the command's own, with "error"), in
+// text mode the command's lines when it finished (`finished`).
+int Fail(tolvane::CommandOutput& out, const std::string& reason, bool finished) {
+  const std::string line = OneLine(reason);
+  out.Fail(line);
+  if (out.IsJson() || finished) {
+    out.Write(std::cout);
+    std::cout.flush();
+  }
+  std::cerr << "tolvane: " << line << '\n';
+  return 1;
+}
+
+// Refuses an option the chosen subcommand would not read.
+void Refuse(bool given, const std::string& why) {
+  if (given) throw std::invalid_argument(why);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,9 +108,11 @@ int main(int argc, char** argv) {
   bool json = false;
   bool verbose = false;
   std::string dataFolder = tolvane::DefaultDataFolder().string();
-  app.add_flag("--json", json, "Print one JSON object instead of text");
+  app.add_flag("--json", json, "Print one JSON object instead of text (with an \"error\" member on failure)");
   app.add_flag("--verbose", verbose, "Copy log lines to standard error");
-  app.add_option("--data", dataFolder, "Data folder (default: the bundled demo data)");
+  auto* dataOption = app.add_option(
+      "--data", dataFolder,
+      "Data folder of `xml` (default: the bundled demo data); the other subcommands refuse it and take their own folder option");
   app.fallthrough();  // subcommands inherit it, so the options may follow them
 
   auto* selfcheck = app.add_subcommand("selfcheck", "Run the base library's self-check");
@@ -71,10 +121,13 @@ int main(int argc, char** argv) {
   xml->add_option("file", xmlFile, "File inside the data folder")->required();
   tolvane::ZoneCommandOptions zoneOptions;
   std::string zoneFolder;
-  auto* zone = app.add_subcommand("zone", "Load a zone editor data root and summarise its catalogue");
-  zone->add_option("root", zoneOptions.root, "Data root inside the zone data folder (default: the bundled root of the form)");
-  zone->add_flag("--xml", zoneOptions.xml, "Read the XML forms instead of the binary ones");
+  auto* zone = app.add_subcommand("zone", "Load a zone editor data root and summarise its catalogue; fails if any file of it does not read");
+  auto* zoneRoot = zone->add_option("root", zoneOptions.root, "Data root inside the zone data folder (default: the bundled root of the form)");
+  auto* zoneXml = zone->add_flag("--xml", zoneOptions.xml, "Read the XML forms instead of the binary ones (not with run or duel, which read XML always)");
   zone->add_option("--zone-data", zoneFolder, "Zone data folder (default: the bundled zone data)");
+  // One subcommand at most: after it, a word is its data root, even one
+  // that names the other subcommand (`zone run duel` runs the root duel).
+  zone->require_subcommand(0, 1);
   tolvane::ZoneRunOptions runOptions;
   auto* zoneRun = zone->add_subcommand("run", "Build a scene as a zone with casting stand-in units, step it, print its events and their digest");
   zoneRun->add_option("root", runOptions.root, "XML data root inside the zone data folder (default: editor_min)");
@@ -126,13 +179,32 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // Help is no failure; it prints as CLI11 has it.
+    if (e.get_exit_code() == 0 || !WantsJson(argc, argv)) return app.exit(e);
+    tolvane::CommandOutput failed(true);
+    Fail(failed, e.what(), false);
+    return e.get_exit_code();
   }
+  tolvane::CommandOutput out(json);
 
   CommonLang::Console::SetSink(std::make_shared<LogSink>(verbose));
   try {
+    // Options that the chosen subcommand would silently pass over.
+    const bool zoneChild = zoneRun->parsed() || zoneDuel->parsed();
+    const char* dataOwner = zone->parsed() ? "`tolvane zone` takes --zone-data"
+                            : battle->parsed() ? "`tolvane battle` takes --battle-data"
+                            : path->parsed()   ? "`tolvane path` reads its map as given"
+                                               : "the self-check reads no data";
+    if (!xml->parsed()) Refuse(dataOption->count() > 0, std::string("--data is read by `tolvane xml` only; ") + dataOwner);
+    if (zoneChild) {
+      const char* sub = zoneRun->parsed() ? "run" : "duel";
+      Refuse(zoneXml->count() > 0, std::string("--xml is not read by `tolvane zone ") + sub +
+                                       "`, which reads the XML forms always");
+      Refuse(zoneRoot->count() > 0, "'" + zoneOptions.root + "' is not read by `tolvane zone " + sub +
+                                        "`: its data root is the one word after " + sub);
+    }
+
     RegisterProgramTypes();
-    tolvane::CommandOutput out(json);
     int failures = 0;
     if (xml->parsed()) {
       tolvane::RunXmlCommand(dataFolder, xmlFile, out);
@@ -157,19 +229,23 @@ int main(int argc, char** argv) {
       // With no subcommand, the default job runs.
       failures = tolvane::RunSelfCheck(out);
     }
+    if (failures != 0) {
+      const char* what = zoneRun->parsed() || zoneDuel->parsed() ? " run(s) gave another digest"
+                         : battle->parsed() ? " battle run(s) failed or disagreed"
+                         : zone->parsed()  ? " file(s) could not be read"
+                                           : " check(s) failed";
+      return Fail(out, !out.FailReason().empty() ? out.FailReason() : std::to_string(failures) + what, true);
+    }
     out.Write(std::cout);
     std::cout.flush();
-    if (failures != 0) {
-      const char* what = zoneRun->parsed() || zoneDuel->parsed() ? " run(s) gave another digest\n"
-                         : battle->parsed() ? " battle run(s) failed or disagreed\n"
-                         : zone->parsed()  ? " file(s) could not be read\n"
-                                           : " check(s) failed\n";
-      std::cerr << "tolvane: " << failures << what;
-      return 1;
-    }
     return 0;
   } catch (const std::exception& e) {
-    std::cerr << "tolvane: " << e.what() << '\n';
-    return 1;
+    // One object with the error alone: a half-filled result would pass for
+    // one.
+    tolvane::CommandOutput failed(out.IsJson());
+    return Fail(failed, e.what(), false);
+  } catch (...) {
+    tolvane::CommandOutput failed(out.IsJson());
+    return Fail(failed, "an unknown error", false);
   }
 }

@@ -6,6 +6,7 @@
 #include "base/binding/type_registry.h"
 
 #include "base/lang/composite_format.h"
+#include "base/lang/exceptions.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
 #include "battle_rules/rules/halvo_config_prop.h"
@@ -81,6 +82,10 @@ void ClientEditorMgr::Init() {
   const auto config = std::dynamic_pointer_cast<HalvoConfigProp>(Templates->ExtConfig());
   Version = config != nullptr ? config->Version : Str();
   ResVersion = Templates->ResourceVersion;
+  const auto& summary = EditorTemplates->LastLoadSummary();
+  if (!summary.Ok())
+    throw CommonLang::IOException("The editor data " + TextOf(GameEditorData).str() +
+                                  " did not load: " + summary.Describe());
 }
 
 Ref<CommonAI::Zone::ZoneEditor::SceneData> ClientEditorMgr::GetSceneData(int32_t sceneID) const {

@@ -38,7 +38,10 @@ class ClientEditorMgr : public CommonLang::Object {
   static ClientEditorMgr* Instance() noexcept;
 
   // Installs a new HalvoZoneFactory, then loads every template of the
-  // folder GameEditorData.
+  // folder GameEditorData. Throws CommonLang::IOException naming the file
+  // (and member) when anything failed to read, after the load and its
+  // logging are done: a battle on partly read data would give another
+  // result without a word. EditorTemplates->LastLoadSummary() lists all.
   void Init();
 
   CommonLang::Ref<CommonAI::Zone::ZoneEditor::SceneData> GetSceneData(int32_t sceneID) const;

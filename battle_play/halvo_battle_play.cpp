@@ -53,6 +53,19 @@ void RequireLinkedViews(const Ref<Formation>& formation, const char* side) {
   }
 }
 
+constexpr const char* kUnknownError = "an error of unknown kind";
+
+// The message of any caught error; the worker's caller hears of them all.
+std::string ErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return kUnknownError;
+  }
+}
+
 const Ref<Formation>* FirstFormationOf(BattleArmy* army) {
   return army != nullptr ? &army->firstFormation : nullptr;
 }
@@ -71,6 +84,7 @@ void HalvoBattlePlay::Set(EditorTemplatesRef data_root, const SceneRef& scene, b
   BattleLocalPlay::Set(std::move(data_root), scene, useLayer, randomSeed);
   this->randomSeed = randomSeed;
   TakeTimeLimit(scene);
+  ClearFailures();
 }
 
 Ref<HalvoBattlePlay> HalvoBattlePlay::Get(EditorTemplatesRef data_root, const SceneRef& scene,
@@ -214,6 +228,14 @@ void HalvoBattlePlay::RecordFrameError(const std::string& text) {
   ++frameErrorCount;
 }
 
+void HalvoBattlePlay::ClearFailures() {
+  BeginStage();
+  frameErrorCount = 0;
+  firstFrameError.clear();
+  runFailed = false;
+  runError.clear();
+}
+
 bool HalvoBattlePlay::AdvanceClock(int32_t frameCounter) {
   HalvoBaseScene& scene = RequireScene();
   if (scene.State() != stageState) {
@@ -244,6 +266,9 @@ void HalvoBattlePlay::StartGenerateReport() {
 }
 
 void HalvoBattlePlay::UpdateGenerateReport() {
+  // A verification run stops at its first failure: every later frame
+  // would call the same broken code again.
+  if (HasFrameError()) return;
   try {
     if (!CountStageFrame()) return;
     selfFrame += 1;
@@ -252,6 +277,9 @@ void HalvoBattlePlay::UpdateGenerateReport() {
   } catch (const std::exception& e) {
     DebugLog::ErrorFormat("GenerateReport {0}", std::string(e.what()));
     RecordFrameError(e.what());
+  } catch (...) {
+    DebugLog::ErrorFormat("GenerateReport {0}", std::string(kUnknownError));
+    RecordFrameError(kUnknownError);
   }
 }
 
@@ -354,14 +382,15 @@ void HalvoBattlePlay::ClientGenerateReport(const Ref<CommonLang::Object>&) {
   try {
     won = GenerateReport(OurFormation, EnemyFormation, SceneData);
     digest = ToReportMd5(true);
-  } catch (const std::exception& e) {
-    DebugLog::ErrorFormat("GenerateReport {0}", std::string(e.what()));
+  } catch (...) {
+    const std::string text = ErrorText(std::current_exception());
+    DebugLog::ErrorFormat("GenerateReport {0}", text);
     runFailed = true;
-    runError = e.what();
+    runError = text;
     won = false;
     try {
       digest = ToReportMd5(false);
-    } catch (const std::exception&) {
+    } catch (...) {
       digest.clear();
     }
   }

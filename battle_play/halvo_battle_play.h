@@ -5,11 +5,13 @@
 // report runs step it headless, frame after frame, stage after stage, and
 // digest both sides' unit reports into an MD5 text.
 //
-// Report runs never spin forever and never hide a failure: a frame that
-// throws is logged and counted, a stage that runs past its frame cap ends
-// as failed, and a whole run that throws still tells its caller (won
-// false). HasFrameError / IsFrameCapReached / HasRunFailed tell a runner
-// to report "failed" beside the digest.
+// Report runs never spin forever and never hide a failure: the first
+// frame that throws is logged and recorded and ends the run (a broken
+// script is not called again for thousands of frames), a stage that runs
+// past its frame cap ends as failed, and a whole run that throws still
+// tells its caller (won false). IsReportFailed tells a runner to report
+// "failed" beside the digest. Shown battles are stepped by the driver and
+// keep logging and going on.
 //
 // Threading: a play belongs to the thread that steps it; the pool is
 // locked.
@@ -91,8 +93,9 @@ class HalvoBattlePlay : public CommonAIClient::BattleLocalPlay {
 
   // --- Report runs ---
   void StartGenerateReport();
-  // One frame; a failure is logged and recorded, never thrown. Once the
-  // stage's frame cap is reached the call does nothing.
+  // One frame; a failure is logged and recorded, never thrown. Once a
+  // frame has failed or the stage's frame cap is reached the call does
+  // nothing: step while !IsSceneBattleOver() && !HasFrameError().
   void UpdateGenerateReport();
   bool GenerateReport(const CommonLang::Ref<FormationList>& ourFormation,
                       const CommonLang::Ref<FormationList>& enemyFormations,
@@ -100,7 +103,8 @@ class HalvoBattlePlay : public CommonAIClient::BattleLocalPlay {
   bool GenerateReport(const FormationRef& our, const FormationRef& enemy, bool canContinue);
   bool GenerateNextReport(const FormationRef& enemy, bool isHomeAuto, bool canContinue);
   // A thread-pool work item; `state` is ignored. FinishCallback always
-  // hears the outcome, won false when the run threw.
+  // hears the outcome, won false when the run failed; IsReportFailed,
+  // read inside the callback, tells a failure from a loss.
   void ClientGenerateReport(const CommonLang::Ref<CommonLang::Object>& state);
 
   // Shown battles: a Guard stage event heard from the client layer
@@ -111,12 +115,17 @@ class HalvoBattlePlay : public CommonAIClient::BattleLocalPlay {
   void OnStageEvent(const HalvoStageEvent& event);
 
   // --- Failure record of report runs ---
+  // A frame threw or a stage hit its frame cap (both end the run).
   bool HasFrameError() const noexcept { return frameErrorCount > 0; }
   int32_t FrameErrorCount() const noexcept { return frameErrorCount; }
   const std::string& FirstFrameError() const noexcept { return firstFrameError; }
   bool IsFrameCapReached() const noexcept { return frameCapReached; }
   bool HasRunFailed() const noexcept { return runFailed; }
   const std::string& RunError() const noexcept { return runError; }
+  // The run cannot stand as a result: a frame error or a run that threw.
+  bool IsReportFailed() const noexcept { return runFailed || HasFrameError(); }
+  // The first failure's text; empty when none.
+  const std::string& ReportError() const noexcept { return HasFrameError() ? firstFrameError : runError; }
   // Frames one stage may run: its time limit in frames plus a margin, or
   // a fixed maximum when unlimited.
   int32_t FrameCap() const;
@@ -154,6 +163,8 @@ class HalvoBattlePlay : public CommonAIClient::BattleLocalPlay {
   // Counts a frame of the stage; false (and recorded) past the cap.
   bool CountStageFrame();
   void RecordFrameError(const std::string& text);
+  // A new battle starts with a clean failure record.
+  void ClearFailures();
   HalvoBaseScene& RequireScene() const;
   CommonLang::Ref<RemainHPMap> RemainHPOf(bool home) const;
 

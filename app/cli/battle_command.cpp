@@ -93,15 +93,23 @@ int RunBattleCommand(const std::filesystem::path& battleFolder, const BattleComm
   out.Line(fmt::format("visit hp {}", HPText(r.visitHP)));
   out.Line(fmt::format("digest {}", r.digest));
   int failures = r.result == "failed" ? 1 : 0;
+  if (failures != 0) out.Fail("the battle failed: " + r.error);
   if (run.shown) {
     out.Line(fmt::format("mirror: {} units, {} with another hp than the zone's", r.mirroredUnits,
                          r.mirrorMismatches));
-    if (r.mirrorMismatches != 0) ++failures;
+    if (r.mirrorMismatches != 0) {
+      ++failures;
+      out.Fail(fmt::format("the mirror shows {} unit(s) with another hp than the zone's", r.mirrorMismatches));
+    }
   }
 
   auto compare = [&](const char* what, const BattleOutcome& other) {
     const bool same = Same(r, other);
-    if (!same) ++failures;
+    if (!same) {
+      ++failures;
+      out.Fail(fmt::format("{} gave another outcome ({}, {}) than the first run ({}, {})", what, other.result,
+                           other.digest, r.result, r.digest));
+    }
     out.Line(fmt::format("{}: {} ({}, {})", what, same ? "same" : "DIFFERENT", other.result,
                          other.digest));
     return same;

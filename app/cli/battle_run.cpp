@@ -187,7 +187,8 @@ BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options)
       capped = steps.Capped();
       CheckMirror(*play, out);
     } else {
-      while (!play->IsSceneBattleOver() && !play->IsFrameCapReached()) play->UpdateGenerateReport();
+      // The first frame error (the cap included) ends the run.
+      while (!play->IsSceneBattleOver() && !play->HasFrameError()) play->UpdateGenerateReport();
       out.frames = play->SelfFrame();
       out.stageMS = play->PassMS();
       if (play->HasFrameError()) frameError = play->FirstFrameError();
@@ -209,6 +210,9 @@ BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options)
   } catch (const std::exception& e) {
     out.result = "failed";
     out.error = e.what();
+  } catch (...) {
+    out.result = "failed";
+    out.error = "an error of unknown kind";
   }
   if (play != nullptr) play->Dispose();
   scripts->Disposed();

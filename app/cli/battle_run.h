@@ -51,7 +51,8 @@ class BattleData {
  public:
   // Installs the game's zone factory, loads the editor data root and
   // registers the maps folder as the source of battle maps for as long as
-  // this data lives. Throws std::runtime_error naming what failed.
+  // this data lives. Throws std::exception naming what failed; a template
+  // that does not read (file and member named) refuses the whole data.
   explicit BattleData(BattleFiles files);
   ~BattleData();
   BattleData(const BattleData&) = delete;

@@ -76,6 +76,7 @@ int RunZoneCommand(const std::filesystem::path& dataFolder, const ZoneCommandOpt
     failures.push_back({{"path", f.path.str()}, {"message", f.message.str()}});
     out.Line(fmt::format("    {}: {}", f.path.str(), f.message.str()));
   }
+  if (!summary.Ok()) out.Fail(summary.Describe());
   return static_cast<int>(summary.Failures.size());
 }
 

@@ -20,7 +20,8 @@ struct ZoneCommandOptions {
 
 // REQUIRES: the program's types are registered and the engine's factory
 // is installed. Throws std::exception with a one-line message on bad input.
-// Returns the number of files the load could not read.
+// Returns the number of files the load could not read; when there are any,
+// the first (file, member, cause) is the output's fail reason.
 int RunZoneCommand(const std::filesystem::path& dataFolder, const ZoneCommandOptions& options, CommandOutput& out);
 
 }  // namespace tolvane

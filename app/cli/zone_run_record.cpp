@@ -110,10 +110,8 @@ XmlRootScene LoadXmlRootScene(const std::filesystem::path& root, int32_t sceneID
       std::make_unique<EditorTemplates>(Str(root.string()), &TemplateManager::MessageCodec());
   XmlFormScope form;
   const auto failed = [&] {
-    const auto& failures = out.loader->LastLoadSummary().Failures;
-    if (!failures.empty())
-      throw std::runtime_error(
-          fmt::format("{}: {}", failures[0].path.str(), failures[0].message.str()));
+    const auto& summary = out.loader->LastLoadSummary();
+    if (!summary.Ok()) throw std::runtime_error(summary.Describe());
   };
   out.loader->LoadAllTemplates();
   failed();

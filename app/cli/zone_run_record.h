@@ -65,8 +65,8 @@ struct XmlRootScene {
 
 // Loads every template of `root` (then runs `more`, if given, while the XML
 // forms are still selected) and the scene `sceneID`. Throws
-// std::runtime_error naming the first file that failed, or the missing
-// scene.
+// std::runtime_error naming the first file (and member) that failed to
+// read, on one line, or the missing scene.
 XmlRootScene LoadXmlRootScene(
     const std::filesystem::path& root, int32_t sceneID,
     const std::function<void(CommonAI::Zone::ZoneEditor::EditorTemplates&)>& more = {});

@@ -17,6 +17,7 @@
 #include "app/cli/battle_run.h"
 #include "app/tests/support/game_factory.h"
 #include "base/lang/console.h"
+#include "base/tests/support/temp_dir.h"
 
 namespace tolvane {
 namespace {
@@ -42,12 +43,11 @@ class BattleRunTest : public ::testing::Test {
     CommonLang::Console::SetSink(nullptr);
   }
 
-  // A copy of the bundled scripts in a fresh folder, with `edit` applied to
-  // the text of `file`.
-  static fs::path EditedScripts(const std::string& name, const std::string& file,
-                                const std::function<std::string(std::string)>& edit) {
-    const fs::path dir = fs::temp_directory_path() / ("tolvane_battle_" + name);
-    fs::remove_all(dir);
+  // A copy of the bundled scripts in a fresh folder of this test, with
+  // `edit` applied to the text of `file`.
+  fs::path EditedScripts(const std::string& name, const std::string& file,
+                         const std::function<std::string(std::string)>& edit) {
+    const fs::path dir = mTemp.Path() / name;
     fs::copy(kBattle / "LuaScripts", dir, fs::copy_options::recursive);
     std::ifstream in(dir / file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -64,6 +64,7 @@ class BattleRunTest : public ::testing::Test {
   }
 
   static std::unique_ptr<BattleData> data;
+  CommonLang::testing::TempDir mTemp;
 };
 
 std::unique_ptr<BattleData> BattleRunTest::data;
@@ -152,16 +153,77 @@ TEST_F(BattleRunTest, ASceneScriptWithoutItsFinishCheckFailsTheRun) {
   EXPECT_NE(r.error.find("CheckBattleFinish_9001"), std::string::npos) << r.error;
 }
 
-TEST_F(BattleRunTest, ASkillScriptThatThrowsFailsTheRunButTheBattleIsStillDigested) {
-  BattleFiles files = data->Files();
-  files.scripts = EditedScripts("throws", "1002/100201.lua", [](std::string s) {
-    return s + "\nfunction OH_100201() error(\"arrow script broke\") end\n";
-  });
-  BattleData broken(files);
-  const BattleOutcome r = RunBattle(broken, BattleRunOptions{});
-  EXPECT_EQ(r.result, "failed");
-  EXPECT_FALSE(r.error.empty());
-  EXPECT_EQ(r.digest.size(), 32u);
+// A report run stops at its first frame error, "failed" with the digest,
+// instead of calling the broken function again frame after frame; a shown
+// battle logs and goes on to its end.
+TEST_F(BattleRunTest, AFrameThatThrowsEndsTheReportRunAsFailedWithTheDigest) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* append;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"skill", "1002/100201.lua", "function OH_100201() error(\"arrow script broke\") end", "100201"},
+      {"finish", "Scene/9001.lua", "function CheckBattleFinish_9001(scene) error(\"finish check broke\") end",
+       "finish check broke"},
+  };
+  const BattleOutcome sound = RunBattle(*data, BattleRunOptions{});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattleFiles files = data->Files();
+    files.scripts = EditedScripts(c.name, c.file, [&](std::string s) { return s + "\n" + c.append + "\n"; });
+    BattleData broken(files);
+    const BattleOutcome r = RunBattle(broken, BattleRunOptions{});
+    EXPECT_EQ(r.result, "failed");
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    EXPECT_EQ(r.digest.size(), 32u);
+    EXPECT_LT(r.frames, sound.frames / 4);  // stopped at the failure
+    BattleRunOptions shown;
+    shown.shown = true;
+    const BattleOutcome s = RunBattle(broken, shown);
+    EXPECT_EQ(s.result, "failed");
+    EXPECT_GT(s.frames, r.frames);  // kept going
+  }
+}
+
+// Battle data whose templates do not all read is refused before any
+// battle, naming the file (and the member): a battle on what did read
+// would give another result.
+TEST_F(BattleRunTest, BattleDataThatDoesNotReadIsRefusedNamingFileAndMember) {
+  struct Case {
+    const char* name;
+    const char* file;  // in root/
+    std::function<std::string(std::string)> edit;
+    const char* names;  // in the error
+  };
+  const Case cases[] = {
+      {"truncated", "units/1002.xml.xml", [](std::string s) { return s.substr(0, s.size() - 3); },
+       "units/1002.xml.xml"},
+      {"stray bytes", "skills/100201.xml.xml", [](std::string s) { return s + "??"; }, "skills/100201.xml.xml"},
+      {"member", "config_ext",
+       [](std::string s) { return s.replace(s.find("<IsUseLua>True<"), 15, "<IsUseLua>Yes<"); },
+       "config_ext : HalvoConfigProp/IsUseLua : "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattleFiles files = data->Files();
+    files.root = mTemp.Path() / c.name;
+    fs::copy(kBattle / "root", files.root, fs::copy_options::recursive);
+    std::ifstream in(files.root / c.file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::ofstream(files.root / c.file, std::ios::binary | std::ios::trunc) << c.edit(bytes);
+    try {
+      BattleData broken(files);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(files.root.string()), std::string::npos) << e.what();
+    }
+  }
+  // The bundled data itself is still loadable afterwards.
+  EXPECT_NE(RunBattle(*data, BattleRunOptions{}).result, "failed");
 }
 
 // The map battle on tiny.map. Each test makes its own data: the last data
@@ -205,8 +267,7 @@ TEST_F(BattleRunTest, AMapBattleEndsWithAWinnerTheSameWayEveryTimeBesideAFormati
 
 TEST_F(BattleRunTest, AMapBattleWhoseMapIsMissingFailsNamingTheMap) {
   BattleFiles files = data->Files();
-  files.maps = fs::temp_directory_path() / "tolvane_battle_nomaps";
-  fs::remove_all(files.maps);
+  files.maps = mTemp.Path() / "nomaps";
   fs::create_directories(files.maps);
   const BattleData noMaps(files);
   const BattleOutcome r = RunMap(noMaps, 1);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/binding/type_registry.h"
+#include "base/tests/support/temp_dir.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/trigger_events.h"
 #include "zone/data/unit_trigger_template.h"
@@ -205,8 +206,8 @@ TEST(ZoneDuelTest, BadInputIsRefusedWithItsReason) {
 }
 
 TEST(ZoneDuelTest, AListedTriggerThatIsNoTriggerIsRefused) {
-  const auto root = std::filesystem::path(::testing::TempDir()) / "duel_bad_trigger";
-  std::filesystem::remove_all(root);
+  const CommonLang::testing::TempDir temp;
+  const auto root = temp.Path() / "duel_bad_trigger";
   std::filesystem::copy(kRoot, root, std::filesystem::copy_options::recursive);
   // A skill file where the list promises a trigger.
   std::filesystem::copy_file(kRoot / "skills" / "2101.xml", root / "unit_triggers" / "5101.xml",
@@ -217,7 +218,6 @@ TEST(ZoneDuelTest, AListedTriggerThatIsNoTriggerIsRefused) {
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find("5101.xml"), std::string::npos) << e.what();
   }
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -113,6 +113,16 @@ class XmlUtil {
   template <class T>
   static T XmlToObject(const Ref<XmlDocument>& doc, const ErrorHandler& error);
 
+  // Receives each failure caught while reading with the path of the
+  // element it was caught at ("UnitInfo/Skills/element[1]/Level"), "..."
+  // past the first 64 of one read; also an enumeration name the type does
+  // not know, which plain reads pass over without a warning.
+  using MemberErrorHandler = std::function<void(const std::string& member, const std::exception&)>;
+  // XmlToObject(type, doc, false, ...) for loaders that refuse faulty
+  // data: the same logging and result, each failure also to `error`.
+  static Dyn XmlToObjectChecked(const TypeMeta* type, const Ref<XmlDocument>& doc,
+                                const MemberErrorHandler& error);
+
   // A deep copy through the binding form: strings, numbers, enums and value
   // records are returned as they are; members marked IgnoreClone, private
   // state and unmarked properties keep what the copy's constructor set;
@@ -174,6 +184,7 @@ class XmlUtil {
   static Dyn Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta* bound,
                   const ReadContext& ctx, int depth);
   static Dyn ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth);
+  static void ReportMember(const XmlNode& node, const std::exception& e, const ReadContext& ctx);
   static Dyn ReadArray(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx,
                        int depth);
   static Dyn ReadList(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth);

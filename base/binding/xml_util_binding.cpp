@@ -17,6 +17,10 @@ namespace CommonLang {
 struct XmlUtil::ReadContext {
   bool cloning;
   const ErrorHandler* error;
+  const MemberErrorHandler* memberError;
+  // Paths given so far; past the limit a document full of faults costs no
+  // walk over its siblings per fault.
+  mutable int pathsGiven = 0;
 };
 
 namespace {
@@ -96,7 +100,40 @@ void Advance(const TypeMeta*& running, const XmlNode& child, const TypeMeta* bou
   if (named != nullptr && (bound == nullptr || bound->IsAssignableFrom(*named))) running = named;
 }
 
+constexpr int kMaxMemberPaths = 64;
+
+// "Root/Member/element[2]": element names from the root down; an index
+// among same-named siblings where there are several.
+std::string ElementPath(const XmlNode& node) {
+  std::vector<std::string> parts;
+  for (XmlNode n = node; n && n.type() != pugi::node_document; n = n.parent()) {
+    const std::string_view name = detail::XmlNodeName(n);
+    int before = 0;
+    int after = 0;
+    for (XmlNode s = n.previous_sibling(); s; s = s.previous_sibling())
+      if (detail::XmlNodeName(s) == name) ++before;
+    for (XmlNode s = n.next_sibling(); s; s = s.next_sibling())
+      if (detail::XmlNodeName(s) == name) ++after;
+    std::string part(name);
+    if (before + after > 0) part += "[" + std::to_string(before) + "]";
+    parts.push_back(std::move(part));
+  }
+  std::string path;
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += *it;
+  }
+  return path;
+}
+
 }  // namespace
+
+void XmlUtil::ReportMember(const XmlNode& node, const std::exception& e, const ReadContext& ctx) {
+  if (ctx.memberError == nullptr || !*ctx.memberError) return;
+  const bool named = ctx.pathsGiven < kMaxMemberPaths;
+  if (named) ++ctx.pathsGiven;
+  (*ctx.memberError)(named ? ElementPath(node) : std::string("..."), e);
+}
 
 // ---- Writing ----
 
@@ -229,7 +266,7 @@ void XmlUtil::WriteRecord(XmlNode e, const Dyn& record, bool cloning, int depth)
 Dyn XmlUtil::XmlToObject(const Ref<XmlDocument>& doc, const ErrorHandler& error) {
   if (doc == nullptr) throw ArgumentNullException("doc");
   const TypeMeta* type = GetTypeFromAttribute(doc->document_element(), "type");
-  const ReadContext ctx{false, &error};
+  const ReadContext ctx{false, &error, nullptr, 0};
   // No declared type: whatever registered class the root names.
   return Read(doc->document_element(), type, nullptr, ctx, 0);
 }
@@ -237,6 +274,14 @@ Dyn XmlUtil::XmlToObject(const Ref<XmlDocument>& doc, const ErrorHandler& error)
 Dyn XmlUtil::XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc,
                          const ErrorHandler& error) {
   return XmlToObject(type, doc, false, error);
+}
+
+Dyn XmlUtil::XmlToObjectChecked(const TypeMeta* type, const Ref<XmlDocument>& doc,
+                                const MemberErrorHandler& error) {
+  if (doc == nullptr) throw ArgumentNullException("doc");
+  const ErrorHandler none;
+  const ReadContext ctx{false, &none, &error, 0};
+  return Read(doc->document_element(), type, type, ctx, 0);
 }
 
 Dyn XmlUtil::XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc, bool cloning,
@@ -247,7 +292,7 @@ Dyn XmlUtil::XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc, bool
 
 Dyn XmlUtil::ObjectFromXmlElement(const XmlNode& data_element, const TypeMeta* type, bool cloning,
                                   const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error};
+  const ReadContext ctx{cloning, &error, nullptr, 0};
   return Read(data_element, type, type, ctx, 0);
 }
 
@@ -272,13 +317,21 @@ Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta*
   } catch (const std::exception& e) {
     log().Warn(e.what(), e);
     if (ctx.error != nullptr && *ctx.error) (*ctx.error)(e);
+    ReportMember(node, e, ctx);
     return Dyn();
   }
 }
 
 Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth) {
-  if (type.IsPrimitive() || type.IsEnum())
-    return Parser::StringToObject(Str(detail::XmlInnerText(node)), type);
+  if (type.IsPrimitive() || type.IsEnum()) {
+    const Str text(detail::XmlInnerText(node));
+    Dyn value = Parser::StringToObject(text, type);
+    // An unknown enumeration name is no value and no warning; a checked
+    // read still hears of it, since the member silently keeps its default.
+    if (value.IsNull() && !text.IsNullOrEmpty() && ctx.memberError != nullptr && *ctx.memberError)
+      ReportMember(node, FormatException("'" + text.str() + "' is no value of " + type.FullName() + "."), ctx);
+    return value;
+  }
   if (TakesText(type)) return Dyn(Str(detail::XmlInnerText(node)));
   if (type.IsArray()) return ReadArray(node, type, ctx, depth);
   if (!IsReference(type)) return Dyn();  // a value record is not restored
@@ -289,7 +342,7 @@ Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext
 
 Dyn XmlUtil::ObjectFromXMLElementArray(const XmlNode& e, const TypeMeta& type, bool cloning,
                                        const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error};
+  const ReadContext ctx{cloning, &error, nullptr, 0};
   return ReadArray(e, type, ctx, 0);
 }
 
@@ -340,7 +393,7 @@ Dyn XmlUtil::ReadArray(const XmlNode& node, const TypeMeta& type, const ReadCont
 
 Dyn XmlUtil::ObjectFromXMLElementList(const XmlNode& e, const TypeMeta& type, bool cloning,
                                       const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error};
+  const ReadContext ctx{cloning, &error, nullptr, 0};
   return ReadList(e, type, ctx, 0);
 }
 
@@ -365,7 +418,7 @@ Dyn XmlUtil::ReadList(const XmlNode& node, const TypeMeta& type, const ReadConte
 
 Dyn XmlUtil::ObjectFromXMLElementMap(const XmlNode& e, const TypeMeta& type, bool cloning,
                                      const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error};
+  const ReadContext ctx{cloning, &error, nullptr, 0};
   return ReadMap(e, type, ctx, 0);
 }
 
@@ -427,7 +480,7 @@ Dyn XmlUtil::ReadRecord(const XmlNode& node, const TypeMeta& type, const ReadCon
 
 void XmlUtil::ObjectFieldsFromXMLElement(const XmlNode& data_element, Object& data, bool cloning,
                                          const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error};
+  const ReadContext ctx{cloning, &error, nullptr, 0};
   const TypeMeta& type = TypeOf(data);
   for (const XmlNode& child : data_element.children()) {
     if (child.type() != pugi::node_element) continue;

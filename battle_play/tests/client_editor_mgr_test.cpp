@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/binding/type_registry.h"
+#include "base/lang/exceptions.h"
+#include "base/tests/support/temp_dir.h"
 #include "battle_play/tests/kit/play_test_scene.h"
 #include "battle_rules/rules/halvo_buff_prop.h"
 #include "battle_rules/scenes/formation.h"
@@ -36,22 +42,39 @@ class NamedMgr : public ClientEditorMgr {
   }
 };
 
-// editor_min, read as XML; the test factory comes back afterwards.
-class LoadedMgr : public ::testing::Test {
+namespace fs = std::filesystem;
+
+// A copy of editor_min in a fresh folder with the game's extension config
+// (the engine's own does not fit the game), read as XML; the test factory
+// comes back afterwards.
+class EditorRootCopy : public ::testing::Test {
  protected:
   void SetUp() override {
-    mgr.GameEditorData = TOLVANE_TESTDATA "/zone/editor_min";
+    fs::copy(TOLVANE_TESTDATA "/zone/editor_min", Root(), fs::copy_options::recursive);
+    fs::copy_file(TOLVANE_TESTDATA "/battle/root/config_ext", Root() / "config_ext",
+                  fs::copy_options::overwrite_existing);
+    mgr.GameEditorData = Root().string();
     saved = EditorTemplates::DEFAULT_LOAD_FROM_BIN;
     EditorTemplates::DEFAULT_LOAD_FROM_BIN = false;
-    mgr.Init();
   }
   void TearDown() override {
     EditorTemplates::DEFAULT_LOAD_FROM_BIN = saved;
     TemplateManager::setFactory(
         CommonAI::Zone::Instance::InstanceZoneFactory::Create<Testing::PlayTestFactory>());
   }
+  fs::path Root() const { return temp.Path() / "root"; }
+
+  CommonLang::testing::TempDir temp;
   ClientEditorMgr mgr;
   bool saved = false;
+};
+
+class LoadedMgr : public EditorRootCopy {
+ protected:
+  void SetUp() override {
+    EditorRootCopy::SetUp();
+    mgr.Init();
+  }
 };
 
 TEST(ClientEditorMgrTest, TheLastConstructedManagerIsTheInstance) {
@@ -155,6 +178,7 @@ TEST_F(LoadedMgr, InitLoadsTheEditorRootAndAnswersLookups) {
   ASSERT_NE(mgr.Templates, nullptr);
   EXPECT_EQ(mgr.Templates, &mgr.EditorTemplates->Templates());
   EXPECT_EQ(mgr.ResVersion, "1.0.3");
+  EXPECT_EQ(mgr.Version, "1.0.0");  // the game's extension config
   EXPECT_TRUE(mgr.ValidateUnit(1001));
   EXPECT_FALSE(mgr.ValidateUnit(5));
   EXPECT_EQ(mgr.GetUnitResName(1001), "knight");
@@ -171,6 +195,57 @@ TEST_F(LoadedMgr, InitLoadsTheEditorRootAndAnswersLookups) {
   EXPECT_EQ(view->TemplateID, 1002);
   EXPECT_EQ(view->Index, 3);
   EXPECT_EQ(view->Name, mgr.GetUnitInfo(1002)->Name);
+}
+
+using InitRefusal = EditorRootCopy;
+
+// Loading goes on and logs as before, but the manager refuses to hand out
+// data that did not read: a battle on it would give another result.
+TEST_F(InitRefusal, DataThatDoesNotReadIsRefusedNamingFileAndMember) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> breakRoot;
+    std::string file, member;
+  };
+  const auto replace = [](const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    std::ofstream(file, std::ios::trunc) << text.replace(at, from.size(), to);
+  };
+  const std::vector<Case> cases = {
+      {"a member that does not convert",
+       [&](const fs::path& r) { replace(r / "units" / "1001.xml", "<HealthPoint>500<", "<HealthPoint>lots<"); },
+       "units/1001.xml", "UnitInfo/HealthPoint"},
+      {"the engine's extension config", [](const fs::path& r) {
+         fs::copy_file(TOLVANE_TESTDATA "/zone/editor_min/config_ext", r / "config_ext",
+                       fs::copy_options::overwrite_existing);
+       },
+       "config_ext", "SimpleCFG"},
+      {"no terrain definition", [](const fs::path& r) { fs::remove(r / "terrain_definition"); },
+       "terrain_definition", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Root());
+    SetUp();
+    c.breakRoot(Root());
+    try {
+      mgr.Init();
+      ADD_FAILURE() << "accepted";
+    } catch (const CommonLang::IOException& e) {
+      const std::string text = e.what();
+      EXPECT_NE(text.find((Root() / c.file).string()), std::string::npos) << text;
+      EXPECT_NE(text.find(c.member), std::string::npos) << text;
+      EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    }
+    // The load itself went through: what did read is there.
+    ASSERT_NE(mgr.Templates, nullptr);
+    EXPECT_NE(mgr.GetUnitInfo(1002), nullptr);
+    TearDown();
+  }
 }
 
 TEST_F(LoadedMgr, FormationTakesUnitsBySlotAndPetsFromNine) {

@@ -256,19 +256,63 @@ TEST_F(HalvoBattlePlayTest, AViewWithoutAUnitIsRefusedByTheDigestNamingSideAndSl
   }
 }
 
-TEST_F(HalvoBattlePlayTest, AThrowingFrameIsLoggedRecordedAndSteppingGoesOn) {
+TEST_F(HalvoBattlePlayTest, AThrowingFrameIsLoggedRecordedAndEndsTheReportRun) {
   DebugLogCapture log;
   HalvoBattlePlay& play = Make(90, {{.guardAfter = 1, .throwAt = 3}});
   Start(play);
-  for (int32_t i = 0; i < 5; ++i) EXPECT_NO_THROW(play.UpdateGenerateReport());
-  EXPECT_EQ(play.SelfFrame(), 5);
-  EXPECT_EQ(TestScene(play).stageFrames, 5);
+  for (int32_t i = 0; i < 3000; ++i) EXPECT_NO_THROW(play.UpdateGenerateReport());
+  // The failing frame is the last one stepped: the broken code is not
+  // called again.
+  EXPECT_EQ(play.SelfFrame(), 3);
+  EXPECT_EQ(TestScene(play).stageFrames, 3);
   EXPECT_TRUE(play.HasFrameError());
+  EXPECT_TRUE(play.IsReportFailed());
+  EXPECT_FALSE(play.IsFrameCapReached());
   EXPECT_EQ(play.FrameErrorCount(), 1);
   EXPECT_EQ(play.FirstFrameError(), "scripted frame failure");
+  EXPECT_EQ(play.ReportError(), "scripted frame failure");
+  EXPECT_EQ(play.ToReportMd5(false).size(), 32u);  // still digested
   const auto errors = log.Texts(LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "GenerateReport scripted frame failure");
+}
+
+TEST_F(HalvoBattlePlayTest, APooledPlayStartsItsNextBattleWithoutTheLastOnesFailure) {
+  HalvoBattlePlay::Put(nullptr);
+  auto play = HalvoBattlePlay::Get(Root(), PlaySceneData(90), false, 121);
+  plays.push_back(play);
+  TestScene(*play).scripts = {{.guardAfter = 1, .throwAt = 1}};
+  Start(*play);
+  play->UpdateGenerateReport();
+  ASSERT_TRUE(play->IsReportFailed());
+  play->Set(Root(), PlaySceneData(90), false, 122);
+  EXPECT_FALSE(play->IsReportFailed());
+  EXPECT_EQ(play->ReportError(), "");
+  TestScene(*play).scripts = {{.guardAfter = 1, .endAfter = 2}};
+  Start(*play);
+  play->UpdateGenerateReport();
+  play->UpdateGenerateReport();
+  EXPECT_TRUE(play->IsSceneBattleOver());
+  EXPECT_FALSE(play->IsReportFailed());
+}
+
+TEST_F(HalvoBattlePlayTest, AFailingLaterStageEndsTheWholeRunAsFailedWithItsDigest) {
+  DebugLogCapture log;
+  HalvoBattlePlay& play = Make(90, {{.guardAfter = 1, .endAfter = 3, .win = true}, {.guardAfter = 1, .throwAt = 2}});
+  play.OurFormation = ListOf<Formation>({Line({1})});
+  play.EnemyFormation = ListOf<Formation>({Line({2}), Line({3})});
+  play.SceneData = ListOf<CommonAI::Zone::ZoneEditor::SceneData>({PlaySceneData(90), PlaySceneData(90)});
+  std::vector<std::pair<bool, std::string>> heard;
+  play.FinishCallback = [&](bool won, const std::string& digest) {
+    EXPECT_TRUE(play.IsReportFailed());  // a failure, told from a loss
+    heard.emplace_back(won, digest);
+  };
+  play.ClientGenerateReport(nullptr);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_FALSE(heard[0].first);
+  EXPECT_EQ(heard[0].second.size(), 32u);
+  EXPECT_EQ(TestScene(play).stageFrames, 2);
+  EXPECT_EQ(play.ReportError(), "scripted frame failure");
 }
 
 TEST_F(HalvoBattlePlayTest, AStagePastItsFrameCapEndsAsFailed) {

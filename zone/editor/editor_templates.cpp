@@ -64,6 +64,9 @@ bool IsConfinedName(std::string_view name) {
   return name.find("..") == std::string_view::npos;
 }
 
+// Faults of one file the summary names one by one; the rest are counted.
+constexpr int32_t kMaxFaultsNamed = 16;
+
 // Throws a new exception with the message and the caught one as cause.
 [[noreturn]] void Rethrow(const std::string& message) { throw Exception(message, std::current_exception()); }
 
@@ -79,8 +82,19 @@ EditorTemplates::EditorTemplates(Str dir, IExternalizableFactory* factory, bool 
   Resource::AddDataFolder(this->dir);
 }
 
-void EditorTemplates::Fail(const Str& path, const Str& message) {
-  mSummary.Failures.push_back(EditorLoadSummary::Failure{path, message});
+std::string EditorLoadSummary::Describe() const {
+  if (Failures.empty()) return std::string();
+  std::string line = Failures.front().message.str();
+  // Messages carry their cause on a second line.
+  for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+    line.replace(at, 1, " : ");
+  if (line.find(Failures.front().path.view()) == std::string::npos) line = Failures.front().path.str() + " : " + line;
+  if (Failures.size() > 1) line += " (and " + std::to_string(Failures.size() - 1) + " more)";
+  return line;
+}
+
+void EditorTemplates::Fail(const Str& path, const Str& message, const Str& member) {
+  mSummary.Failures.push_back(EditorLoadSummary::Failure{path, message, member});
 }
 
 // ---- Whole root ----
@@ -110,12 +124,12 @@ const EditorLoadSummary& EditorTemplates::LoadAllTemplates(bool) {
 }
 
 void EditorTemplates::LoadCFG() {
-  auto cfg = LoadXmlAs(Config::StaticType(), dir + "/config", log.get(), New<Config>());
+  auto cfg = LoadXmlChecked(Config::StaticType(), dir + "/config", New<Config>());
   templates->CFG(std::dynamic_pointer_cast<Config>(cfg));
   const Ref<ICommonConfig> fallback = TemplateManager::Factory().CreateCommonCFG();
   const TypeMeta& extType = fallback != nullptr ? dynamic_cast<const Object&>(*fallback).GetTypeMeta()
                                                 : ICommonConfig::StaticType();
-  auto ext = LoadXmlAs(extType, dir + "/config_ext", log.get(), std::dynamic_pointer_cast<Object>(fallback));
+  auto ext = LoadXmlChecked(extType, dir + "/config_ext", std::dynamic_pointer_cast<Object>(fallback));
   templates->ExtConfig(std::dynamic_pointer_cast<ICommonConfig>(ext));
 }
 
@@ -126,8 +140,16 @@ Str EditorTemplates::LoadResVersion() {
 }
 
 void EditorTemplates::LoadTerrainDefinitionMap() {
-  auto map = LoadData<TerrainDefinitionMap>(dir + "/terrain_definition");
-  if (map != nullptr) templates->TerrainDefinition(map);
+  const Str file = dir + "/terrain_definition";
+  const size_t failures = mSummary.Failures.size();
+  auto map = LoadData<TerrainDefinitionMap>(file);
+  if (map != nullptr) {
+    templates->TerrainDefinition(map);
+  } else if (mSummary.Failures.size() == failures) {
+    const std::string message = "LoadTerrainDefinitionMap : no terrain definition " + file.str();
+    log->Error(message);
+    Fail(file, message);
+  }
 }
 
 Ref<Array<Str>> EditorTemplates::LoadList(const Str& subdir) {
@@ -185,15 +207,15 @@ Ref<Object> EditorTemplates::Register(const Ref<Object>& data) {
 Ref<Object> EditorTemplates::LoadTemplate(const TypeMeta& type, const Str& file) {
   try {
     Ref<Object> data;
+    const size_t failures = mSummary.Failures.size();
     if (loadTemplate) {
       data = loadTemplate(file);
       if (data != nullptr && !type.IsAssignableFrom(data->GetTypeMeta()))
         throw CommonLang::InvalidCastException("Specified cast is not valid.");
     } else {
-      const size_t failures = mSummary.Failures.size();
       data = LoadData(type, file);
-      if (data == nullptr && mSummary.Failures.size() == failures) Fail(file, "LoadTemplate Error : " + file.str());
     }
+    if (data == nullptr && mSummary.Failures.size() == failures) Fail(file, "LoadTemplate Error : " + file.str());
     if (data == nullptr) {
       log->Info("LoadTemplate Error : " + file.str());
       return nullptr;
@@ -219,11 +241,13 @@ void EditorTemplates::LoadTemplateAsync(const TypeMeta& type, const Str& file) {
 }
 
 Ref<Object> EditorTemplates::LoadData(const TypeMeta& type, const Str& file) {
-  if (!DEFAULT_LOAD_FROM_BIN) return LoadXmlAs(type, file, log.get(), nullptr);
+  if (!DEFAULT_LOAD_FROM_BIN) return LoadXmlChecked(type, file, nullptr);
   const Str path = file + ".xml";
   try {
     if (!Resource::ExistData(path)) return nullptr;
-    return LoadDataFromBin(type, path, factory);
+    auto data = LoadDataFromBin(type, path, factory);
+    if (data == nullptr) throw CommonLang::IOException("The file names no known record type.");
+    return data;
   } catch (const std::exception& e) {
     const std::string message = "LoadData Error : " + path.str() + "\n" + MessageOf(e);
     log->Error(message, e);
@@ -382,6 +406,36 @@ Ref<Object> EditorTemplates::LoadXmlAs(const TypeMeta& type, const Str& path, Lo
   }
 }
 
+Ref<Object> EditorTemplates::LoadXmlChecked(const TypeMeta& type, const Str& path,
+                                            const Ref<Object>& default_value) {
+  if (loadXmlAs) return LoadXmlAs(type, path, log.get(), default_value);  // the delegate decides
+  try {
+    auto doc = CommonLang::XmlUtil::LoadXML(path);
+    if (doc == nullptr) throw CommonLang::IOException("Could not find file '" + path.str() + "'.");
+    const size_t failures = mSummary.Failures.size();
+    int32_t faults = 0;
+    const Dyn value = CommonLang::XmlUtil::XmlToObjectChecked(
+        &type, doc, [&](const std::string& member, const std::exception& e) {
+          if (++faults <= kMaxFaultsNamed)
+            Fail(path, "LoadXml Error : " + path.str() + "\n" + member + " : " + MessageOf(e), Str(member));
+        });
+    if (faults > kMaxFaultsNamed)
+      Fail(path, "LoadXml Error : " + path.str() + "\n" + std::to_string(faults - kMaxFaultsNamed) +
+                     " more members failed to read");
+    if (value.IsNull()) {
+      if (mSummary.Failures.size() == failures)
+        Fail(path, "LoadXml Error : " + path.str() + "\nthe file holds no " + type.FullName());
+      return nullptr;
+    }
+    return value.ObjectRef();
+  } catch (const std::exception& e) {
+    const std::string message = "LoadXml Error : " + path.str() + "\n" + MessageOf(e);
+    log->Error(message, e);
+    Fail(path, message);
+    return default_value;
+  }
+}
+
 Ref<Object> EditorTemplates::LoadDataFromBin(const TypeMeta& type, const Str& file, IExternalizableFactory* factory) {
   auto stream = Resource::LoadDataAsStream(file);
   if (stream == nullptr) return nullptr;
@@ -397,6 +451,11 @@ Ref<Object> EditorTemplates::LoadDataFromBin(const TypeMeta& type, const Str& fi
   auto* record = dynamic_cast<CommonLang::IExternalizable*>(data.get());
   if (record == nullptr) throw CommonLang::InvalidCastException("Specified cast is not valid.");
   record->ReadExternal(input);
+  // Bytes past the record mean it was read with another layout than it
+  // was written with.
+  if (stream->CanSeek() && stream->Position() < stream->Length())
+    throw CommonLang::IOException(std::to_string(stream->Length() - stream->Position()) +
+                                  " bytes follow the record of type " + named->FullName() + ".");
   return data;
 }
 

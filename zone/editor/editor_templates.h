@@ -19,7 +19,12 @@
 // Names in list files are confined to their kind folder: a name with a
 // path separator, "..", a drive or NUL is refused with a logged error. What
 // fails to load is counted in the load summary that LoadAllTemplates
-// returns.
+// returns: a listed file that is missing, truncated or unparseable, a
+// binary record followed by stray bytes, an XML member whose text does not
+// convert (named by its element path), a missing or unreadable config,
+// config_ext or terrain definition. The loader logs and goes on as before;
+// callers that must not run on faulty data refuse when the summary is not
+// Ok.
 //
 // Every file access can be replaced by delegates (a game reading its own
 // packages); the defaults read through the process-wide Resource loader.
@@ -63,11 +68,15 @@ struct EditorLoadSummary {
   struct Failure {
     Str path;
     Str message;
+    Str member;  // the element path of an XML member that failed, or empty
   };
   int32_t Listed = 0;  // list entries accepted
   int32_t Loaded = 0;  // templates read (and registered)
   std::vector<Failure> Failures;  // refused list lines and unreadable files
   bool Ok() const { return Failures.empty(); }
+  // The first failure on one line (file, member and cause), with the count
+  // of the others; empty when Ok.
+  std::string Describe() const;
 };
 
 class EditorTemplates : public Object {
@@ -150,7 +159,10 @@ class EditorTemplates : public Object {
   Str ScenePath(int32_t id) const;
   Ref<SceneData> ReadSceneStream(const Ref<CommonLang::Stream>& stream);
   Ref<Object> Register(const Ref<Object>& data);
-  void Fail(const Str& path, const Str& message);
+  void Fail(const Str& path, const Str& message, const Str& member = Str());
+  // LoadXmlAs (same logging and fallback) that also records a missing or
+  // unparseable file and each member that fails to read.
+  Ref<Object> LoadXmlChecked(const TypeMeta& type, const Str& path, const Ref<Object>& default_value);
 
   Ref<Logger> log;
   CommonLang::HashMap<int32_t, Ref<SceneData>> scenes;

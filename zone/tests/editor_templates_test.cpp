@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,7 +14,9 @@
 #include "base/containers/atomic_cells.h"
 #include "base/io/memory_stream.h"
 #include "base/io/resource.h"
+#include "base/lang/console.h"
 #include "base/lang/exceptions.h"
+#include "base/tests/support/temp_dir.h"
 #include "zone/data/buff_template.h"
 #include "zone/data/config.h"
 #include "zone/data/item_template.h"
@@ -81,6 +87,18 @@ class LoaderScope {
 
 std::string Bytes(const Ref<CommonLang::ByteArray>& b) { return std::string(b->Span().begin(), b->Span().end()); }
 
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What every binary root holds besides its lists: the configs and the
+// terrain definition of editor_min_bin, under /root.
+void PutBaseFiles(MemoryLoader& files) {
+  for (const char* name : {"config", "config_ext", "terrain_definition.xml"})
+    files.Put(std::string("/root/") + name, FileText(kTestData + "/zone/editor_min_bin/" + name));
+}
+
 std::string SceneBin(int32_t id) {
   auto scene = New<SceneData>();
   scene->ID = id;
@@ -109,6 +127,7 @@ TEST(EditorTemplatesTest, ListLinesNameFilesInsideTheirFolder) {
 
 TEST(EditorTemplatesTest, FilePathsTriedForTemplatesAndScenes) {
   auto files = std::make_shared<MemoryLoader>();
+  PutBaseFiles(*files);
   files->Put("/root/units/.list", "Knight;1001\n");
   files->Put("/root/scenes/.list", "");
   LoaderScope scope(files);
@@ -137,6 +156,7 @@ TEST(EditorTemplatesTest, ACorruptFileIsCountedAndLoadingGoesOn) {
   good->ID = 1002;
   good->Name = "Goblin";
   const std::string bin = Bytes(EditorTemplates::DataToBin(good, &TemplateManager::MessageCodec()));
+  PutBaseFiles(*files);
   files->Put("/root/units/.list", "a;1001\nb;1002\nc;1003\n");
   files->Put("/root/units/1001.xml.xml", bin.substr(0, bin.size() / 2));  // truncated
   files->Put("/root/units/1002.xml.xml", bin);
@@ -193,6 +213,114 @@ TEST(EditorTemplatesTest, ItemsAreRegisteredAndDelegatesReplaceFileAccess) {
   ASSERT_NE(arrived, nullptr);
   EXPECT_EQ(arrived->ID, 9);
   EXPECT_TRUE(loader.ExistSceneInCache(9));
+}
+
+// Every way a file of a root can fail to read lands in the summary naming
+// the file (and, in XML, the member), while the rest still loads.
+TEST(EditorTemplatesTest, EveryKindOfUnreadableFileIsInTheSummary) {
+  namespace fs = std::filesystem;
+  using Edit = std::function<void(const fs::path&)>;
+  const auto rewrite = [](const fs::path& file, const std::function<std::string(std::string)>& edit) {
+    const std::string text = FileText(file.string());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << edit(text);
+  };
+  const auto replace = [&](const fs::path& file, const std::string& from, const std::string& to) {
+    rewrite(file, [&](std::string text) {
+      const size_t at = text.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    });
+  };
+  struct Case {
+    const char* what;
+    bool binary;
+    Edit edit;
+    std::string file;    // relative to the root
+    std::string member;  // empty: none named
+    std::string cause;   // a part of the message
+  };
+  const std::vector<Case> cases = {
+      {"truncated binary", true,
+       [&](const fs::path& r) { rewrite(r / "units/1001.xml.xml", [](std::string t) { return t.substr(0, t.size() / 2); }); },
+       "units/1001.xml.xml", "", "LoadData Error"},
+      {"bytes after a binary record", true,
+       [&](const fs::path& r) { rewrite(r / "units/1001.xml.xml", [](std::string t) { return t + "junk"; }); },
+       "units/1001.xml.xml", "", "4 bytes follow the record of type CommonAI.Zone.UnitInfo"},
+      {"an unknown record type", true,
+       [&](const fs::path& r) { rewrite(r / "units/1001.xml.xml", [](std::string t) { return t.replace(0, 4, "\xff\xff\xff\x7f"); }); },
+       "units/1001.xml.xml", "", "no known record type"},
+      {"unparseable XML", false,
+       [&](const fs::path& r) { rewrite(r / "units/1001.xml", [](std::string t) { return t.substr(0, t.size() / 2); }); },
+       "units/1001.xml", "", "LoadXml Error"},
+      {"a number that does not convert", false,
+       [&](const fs::path& r) { replace(r / "units/1001.xml", "<HealthPoint>500<", "<HealthPoint>5OO<"); },
+       "units/1001.xml", "UnitInfo/HealthPoint", "Input string was not in a correct format."},
+      {"an enumeration name the type lacks", false,
+       [&](const fs::path& r) { replace(r / "units/1001.xml", "TYPE_PLAYER", "TYPE_DRAGON"); },
+       "units/1001.xml", "UnitInfo/UType", "'TYPE_DRAGON' is no value of"},
+      {"a config member that does not convert", false,
+       [&](const fs::path& r) { replace(r / "config", "<GLOBAL_GRAVITY>9.80<", "<GLOBAL_GRAVITY>heavy<"); },
+       "config", "Config/GLOBAL_GRAVITY", ""},
+      {"no config", true, [](const fs::path& r) { fs::remove(r / "config"); }, "config", "", "Could not find file"},
+      {"no config_ext", false, [](const fs::path& r) { fs::remove(r / "config_ext"); }, "config_ext", "",
+       "Could not find file"},
+      {"a config_ext of another type", false,
+       [&](const fs::path& r) { std::ofstream(r / "config_ext") << "<Config type=\"CommonAI.Zone.Config\" />"; },
+       "config_ext", "Config", "is not a"},
+      {"no terrain definition", true, [](const fs::path& r) { fs::remove(r / "terrain_definition.xml"); },
+       "terrain_definition", "", "no terrain definition"},
+      {"a listed file that is missing", false, [](const fs::path& r) { fs::remove(r / "units/1001.xml"); },
+       "units/1001.xml", "", "Could not find file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommonLang::testing::TempDir temp;
+    const fs::path root = temp.Path() / "root";
+    fs::copy(kTestData + (c.binary ? "/zone/editor_min_bin" : "/zone/editor_min"), root, fs::copy_options::recursive);
+    c.edit(root);
+    LoaderScope scope(nullptr, c.binary);
+    EditorTemplates loader(Str(root.string()), &TemplateManager::MessageCodec());
+    const auto& summary = loader.LoadAllTemplates();
+    ASSERT_EQ(summary.Failures.size(), 1u) << summary.Describe();
+    const auto& f = summary.Failures[0];
+    EXPECT_EQ(f.path.str(), (root / c.file).string());
+    EXPECT_EQ(f.member.str(), c.member);
+    EXPECT_NE(f.message.view().find(c.cause), std::string_view::npos) << f.message.str();
+    const std::string line = summary.Describe();
+    EXPECT_NE(line.find((root / c.file).string()), std::string::npos) << line;
+    EXPECT_NE(line.find(c.member), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_NE(loader.Templates().getUnit(1002), nullptr);  // the rest still loads
+  }
+}
+
+// A file full of faults is named with its first ones and a count, and the
+// read does not walk the siblings of every one of them.
+TEST(EditorTemplatesTest, AFileFullOfFaultsGivesABoundedSummary) {
+  namespace fs = std::filesystem;
+  CommonLang::testing::TempDir temp;
+  const fs::path root = temp.Path() / "root";
+  fs::copy(kTestData + "/zone/editor_min", root, fs::copy_options::recursive);
+  std::string text = FileText((root / "units/1001.xml").string());
+  std::string skills;
+  for (int i = 0; i < 20000; ++i) skills += "<element><SkillID>x</SkillID></element>";
+  const std::string empty = "<Skills element_type=\"CommonAI.Zone.LaunchSkill\" />";
+  ASSERT_NE(text.find(empty), std::string::npos);
+  text.replace(text.find(empty), empty.size(),
+               "<Skills element_type=\"CommonAI.Zone.LaunchSkill\">" + skills + "</Skills>");
+  std::ofstream(root / "units/1001.xml", std::ios::trunc) << text;
+  LoaderScope scope(nullptr, false);
+  EditorTemplates loader(Str(root.string()), &TemplateManager::MessageCodec());
+  struct QuietSink : CommonLang::ConsoleSink {
+    void WriteLine(std::string_view) override {}
+  };
+  CommonLang::Console::SetSink(std::make_shared<QuietSink>());  // 20000 warnings
+  const auto& summary = loader.LoadAllTemplates();
+  CommonLang::Console::SetSink(nullptr);
+  ASSERT_EQ(summary.Failures.size(), 17u);
+  EXPECT_EQ(summary.Failures[0].member.str(), "UnitInfo/Skills/element[0]/SkillID");
+  EXPECT_NE(summary.Failures[16].message.view().find("19984 more members failed to read"), std::string_view::npos)
+      << summary.Failures[16].message.str();
 }
 
 TEST(EditorTemplatesTest, ATemplateWithIdZeroStopsTheLoad) {

@@ -1,0 +1,38 @@
+# How tolvane reads its command line and reports: a word after a
+# subcommand is that subcommand's data root even when it names another
+# subcommand; options the chosen subcommand would not read are refused;
+# with --json every failure, parse errors included, prints exactly one
+# object with an "error" member. TOLVANE is the program.
+# One case per entry: the arguments separated by commas, "|", ok or fail,
+# "|", out or err (the stream to match), "|", a regular expression.
+set(cases
+  "zone,run,duel,--frames,2,--json|ok|out|^{[^\n]*\"root\":\"duel\"[^\n]*}\n$"
+  "zone,duel,run|fail|err|^tolvane: no such data folder: run [^\n]*\n$"
+  "--json,zone,run,--xml|fail|out|^{\"error\":\"--xml is not read by `tolvane zone run`[^\n]*}\n$"
+  "zone,editor_min,run|fail|err|^tolvane: 'editor_min' is not read by `tolvane zone run`[^\n]*\n$"
+  "zone,run,editor_min,duel|fail|err|^tolvane: 'duel' is not read by `tolvane zone run`[^\n]*\n$"
+  "battle,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane battle` takes --battle-data\n$"
+  "--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only[^\n]*\n$"
+  "--json,nosuchcommand|fail|out|^{\"error\":\"[^\n]*nosuchcommand[^\n]*\"}\n$"
+  "--json,zone,run,--frames,abc|fail|out|^{\"error\":\"[^\n]*--frames[^\n]*\"}\n$"
+  "zone,run,--frames,abc,--json|fail|out|^{\"error\":\"[^\n]*--frames[^\n]*\"}\n$"
+  "--json,zone,nosuchroot|fail|out|^{\"error\":\"no such data folder: nosuchroot[^\n]*\"}\n$"
+  "--json,battle,--threads,0|fail|out|^{\"error\":\"--threads must be between 1 and 64\"}\n$")
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 argtext)
+  list(GET parts 1 want)
+  list(GET parts 2 stream)
+  list(GET parts 3 pattern)
+  string(REPLACE "," ";" args "${argtext}")
+  execute_process(COMMAND ${TOLVANE} ${args} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(want STREQUAL "ok" AND NOT rc EQUAL 0)
+    message(FATAL_ERROR "'${args}' failed (${rc}):\n${out}${err}")
+  endif()
+  if(want STREQUAL "fail" AND rc EQUAL 0)
+    message(FATAL_ERROR "'${args}' was accepted:\n${out}")
+  endif()
+  if(NOT ${stream} MATCHES "${pattern}")
+    message(FATAL_ERROR "'${args}' printed on standard ${stream} what does not match '${pattern}':\nout: ${out}\nerr: ${err}")
+  endif()
+endforeach()
