@@ -32,11 +32,12 @@ constexpr size_t kBytesPerStep = 64;
 // files (load, dofile, loadfile, require) and the collector controls stay
 // out.
 // `next` stays out too: its order follows the run's string hashing, and
-// `pairs` is our own. `setmetatable` is our own as well (finalisers).
+// `pairs` is our own. `setmetatable` (finalisers) and `xpcall` (limit
+// errors) are our own as well.
 constexpr const char* kBaseFunctions[] = {
     "assert", "error",  "getmetatable", "ipairs",   "pcall",  "rawequal",
     "rawget", "rawlen", "rawset",       "select",   "tonumber",
-    "tostring", "type", "xpcall",       "_VERSION"};
+    "tostring", "type", "_VERSION"};
 constexpr const char* kLibraries[] = {LUA_STRLIBNAME, LUA_TABLIBNAME, LUA_MATHLIBNAME};
 
 class SystemClock final : public LuaClock {
@@ -64,6 +65,9 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
   if (newSize > held) {
     const size_t growth = newSize - held;
     if (growth > core->memoryLimit || core->memoryUsed > core->memoryLimit - growth) {
+      // Lua collects everything and asks again before it gives up: that
+      // is work over the whole heap, charged as such.
+      core->steps += core->memoryUsed / kBytesPerStep;
       core->memoryRefused = true;
       return nullptr;
     }
@@ -111,6 +115,7 @@ void StepHook(lua_State* L, lua_Debug* ar);
 // Raises the error of the budget that is spent, with the position of the
 // running script code; from then on every instruction raises it again.
 [[noreturn]] void RaiseLimit(lua_State* L, LuaCore& core, lua_Debug* ar) {
+  core.limitRaised = true;
   lua_sethook(L, StepHook, LUA_MASKCOUNT, 1);
   std::string where;
   lua_Debug caller;
@@ -144,6 +149,36 @@ void StepHook(lua_State* L, lua_Debug* ar) {
   LuaCore* core = CoreOf(L);
   if (core == nullptr || core->depth == 0) return;  // no script code runs outside a call
   Spend(L, *core, LuaState::kStepTick, ar);
+}
+
+// Lua runs a message handler before it unwinds, so for an error raised by
+// the step hook it runs with the hooks still off. The script's handler of
+// xpcall therefore never sees a limit error, which goes on as it is.
+// Upvalue: the script's handler.
+int GuardedHandler(lua_State* L) {
+  if (CoreOf(L)->limitRaised) return 1;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+// xpcall(f, msgh, ...)
+int XPCall(lua_State* L) {
+  const int n = lua_gettop(L);
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_pushvalue(L, 2);
+  lua_pushcclosure(L, GuardedHandler, 1);
+  lua_replace(L, 2);
+  lua_pushboolean(L, 1);
+  lua_pushvalue(L, 1);
+  lua_rotate(L, 3, 2);  // true and f below f's arguments
+  if (lua_pcall(L, n - 2, LUA_MULTRET, 2) != LUA_OK) {
+    lua_pushboolean(L, 0);
+    lua_pushvalue(L, -2);
+    return 2;
+  }
+  return lua_gettop(L) - 2;  // true and f's results
 }
 
 // Error handler of every protected call: keeps the traceback aside and
@@ -413,7 +448,7 @@ int RunFinalisers(lua_State* L) {
       const int status = lua_pcall(L, 1, 0, 2);
       if (status == LUA_OK) continue;
       std::string message = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "unknown error";
-      if (core->steps > core->stepLimit || core->timeUsed > core->timeLimit || status == LUA_ERRMEM) {
+      if (core->limitRaised || status == LUA_ERRMEM) {
         lua_getfield(L, LUA_REGISTRYINDEX, kDueKey);  // the rest stay due
         for (lua_Integer j = i + 1; j <= count; ++j) {
           lua_rawgeti(L, 1, j);
@@ -470,6 +505,8 @@ int BuildSandbox(lua_State* L) {
   lua_setfield(L, -2, "pairs");
   lua_pushcfunction(L, SetMetatable);
   lua_setfield(L, -2, "setmetatable");
+  lua_pushcfunction(L, XPCall);
+  lua_setfield(L, -2, "xpcall");
   for (const char* name : kLibraries) {
     lua_getglobal(L, name);
     lua_setfield(L, -2, name);
@@ -537,6 +574,7 @@ class CallScope {
       core.steps = 0;
       core.clockCountdown = LuaState::kStepTick;
       core.memoryRefused = false;
+      core.limitRaised = false;
       core.callName.assign(callName.data(), callName.size());
       core.callStart = core.clock->Now();
       lua_sethook(L, StepHook, LUA_MASKCOUNT, LuaState::kStepTick);  // a fresh count

@@ -98,6 +98,7 @@ struct LuaCore {
   int64_t clockCountdown = 0;  // steps until the clock is read again
   int depth = 0;               // protected calls in progress
   std::string callName;        // what the outermost one runs, for errors
+  bool limitRaised = false;    // a step or time limit error was raised in it
 
   size_t memoryLimit = 0;
   size_t memoryUsed = 0;

@@ -98,8 +98,10 @@ int Insert(lua_State* L) {
 int Remove(lua_State* L) {
   const lua_Integer size = CheckedLength(L, 1, kRead | kWrite);
   lua_Integer pos = luaL_optinteger(L, 2, size);
-  if (pos != size)  // 1 <= pos <= size + 1
-    luaL_argcheck(L, static_cast<lua_Unsigned>(pos) - 1u <= static_cast<lua_Unsigned>(size), 2,
+  // 1 <= pos <= size + 1; Lua's own message names argument 1, and so
+  // does this one, so scripts see one text.
+  if (pos != size)
+    luaL_argcheck(L, static_cast<lua_Unsigned>(pos) - 1u <= static_cast<lua_Unsigned>(size), 1,
                   "position out of bounds");
   lua_geti(L, 1, pos);
   for (; pos < size; ++pos) {
