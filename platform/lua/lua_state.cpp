@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ constexpr const char* kGuardMeta = "Platform.Lua.FinaliserGuard";
 
 // C-side allocation is charged as work: one step per this many bytes.
 constexpr size_t kBytesPerStep = 64;
+// Between calls native code pushes arguments and keeps references outside
+// any protected call, where a memory error could not be caught: it may go
+// this far past the limit, so a script that filled its memory meets its
+// error in its next call instead.
+constexpr size_t kNativeSlack = size_t{1} << 20;
 
 // What scripts may use of the base library. Loading code from text or
 // files (load, dofile, loadfile, require) and the collector controls stay
@@ -40,9 +46,17 @@ constexpr const char* kBaseFunctions[] = {
     "tostring", "type", "_VERSION"};
 constexpr const char* kLibraries[] = {LUA_STRLIBNAME, LUA_TABLIBNAME, LUA_MATHLIBNAME};
 
+// Every call reads it twice; a guard of seconds needs no fine clock, and
+// the coarse one is several times cheaper. Summed over many short calls
+// its readings still add up to the time spent.
 class SystemClock final : public LuaClock {
  public:
   std::chrono::nanoseconds Now() override {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+      return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+#endif
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
   }
@@ -64,7 +78,8 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
   }
   if (newSize > held) {
     const size_t growth = newSize - held;
-    if (growth > core->memoryLimit || core->memoryUsed > core->memoryLimit - growth) {
+    const size_t limit = core->depth > 0 ? core->memoryLimit : core->memoryLimit + kNativeSlack;
+    if (growth > limit || core->memoryUsed > limit - growth) {
       // Lua collects everything and asks again before it gives up: that
       // is work over the whole heap, charged as such.
       core->steps += core->memoryUsed / kBytesPerStep;

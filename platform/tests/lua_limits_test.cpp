@@ -144,6 +144,10 @@ TEST(LuaLimitsTest, HostileScriptsEndInTheirLimitErrorAndTheStateStaysClosable) 
          callback->Target = s.Load("Test/1")->GetFunction("Run");
          return LuaArgs{Ref<CommonLang::Object>(callback)};
        }},
+      {"error object whose __tostring loops",
+       "function Run() error(setmetatable({}, {__tostring = function() while true do end end})) end",
+       {"Test/1.lua:1: " + kStepError},
+       nullptr},
       {"wall clock",
        "function Run() while true do end end",
        {"Test/1.lua:1: script time limit reached (5000 ms of wall-clock time for the state) in 'Run' of "
@@ -256,6 +260,30 @@ TEST(LuaLimitsTest, LimitsAreSettingsOfTheStateAndTheFactory) {
   EXPECT_EQ(big->Call({int32_t{2 << 20}}), LuaValue(Str("not enough memory")));
   state->State().SetMemoryLimit(size_t{8} << 20);
   EXPECT_EQ(big->Call({int32_t{2 << 20}}), LuaValue(int64_t{2 << 20}));
+}
+
+TEST(LuaLimitsTest, AScriptThatFillsItsMemoryFailsInItsOwnCalls) {
+  auto state = MakeState({{"Test/1.lua",
+                           "function Fill()\n"
+                           "  fill = {}\n"
+                           "  pcall(function() while true do fill[#fill + 1] = string.rep('x', 1000) .. #fill end end)\n"
+                           "  return #fill\n"
+                           "end\n"
+                           "function Echo(s) return s end\n"
+                           "function Twice(s) return s .. s end\n"}},
+                         TableLimits());
+  state->State().SetStepLimit(LuaState::kDefaultStepLimit);
+  auto file = state->Load("Test/1");
+  EXPECT_GT(std::get<int64_t>(file->GetFunction("Fill")->Call({})), 10'000);
+  // Native code still passes arguments and finds functions.
+  EXPECT_EQ(file->GetFunction("Echo")->Call({Str("hello")}), LuaValue(Str("hello")));
+  try {
+    file->GetFunction("Twice")->Call({Str(std::string(100'000, 'y'))});
+    ADD_FAILURE() << "returned";
+  } catch (const LuaError& e) {
+    EXPECT_EQ(e.Message(), "script memory limit reached (16777216 bytes) in 'Twice' of Test/1.lua");
+  }
+  state->Disposed();
 }
 
 TEST(LuaLimitsTest, OnceTheTimeIsSpentEveryCallFailsAtOnce) {
