@@ -766,10 +766,14 @@ void LuaState::RunChunk(std::string_view text, const std::string& chunkName, con
   lua_State* L = Raw();
   if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
   const std::string name = "@" + chunkName;
-  if (luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t") != LUA_OK) {
+  const int status = luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t");
+  if (status != LUA_OK) {
     std::string message =
         lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "cannot load script";
     lua_pop(L, 1);
+    if (status == LUA_ERRMEM)
+      message = "script memory limit reached (" + std::to_string(mCore->memoryLimit) + " bytes) loading " +
+                chunkName;
     throw LuaError(std::move(message));
   }
   try {
@@ -804,7 +808,7 @@ void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callN
     lua_insert(L, handler);
     int status = lua_pcall(L, nargs, nresults, handler);
     lua_remove(L, handler);
-    if (status == LUA_OK && scope->Outermost() && core->finalisersDue) {
+    if (status == LUA_OK && scope->Outermost() && core->finalisersDue && lua_checkstack(L, 2)) {
       // The finalisers this call made due run as part of it.
       const int top = lua_gettop(L);
       lua_pushcfunction(L, Traceback);
