@@ -15,10 +15,12 @@
 //   nested inside it, script finalisers included; C-side library work is
 //   charged as instructions too (pattern matching per elementary step,
 //   the table functions per element, pairs per key, one per 64 bytes the
-//   state allocates). Past it every instruction fails, so a script that
-//   catches the error with pcall cannot run on in its own loop;
+//   state allocates, a refused allocation as much as the whole heap, which
+//   Lua collects before it gives up). Past it every instruction fails and
+//   a script's xpcall handler no longer runs, so a script that catches the
+//   error cannot run on in its own loop;
 // - memory: the bytes the state holds; an allocation past it fails with
-//   Lua's memory error;
+//   Lua's memory error (between calls native code may go 1 MiB past it);
 // - time: the wall-clock time all calls of the state take together, a
 //   last guard for work the other two do not see; once spent, every later
 //   call fails at once.
