@@ -157,7 +157,9 @@ void HalvoBuff::OnUpdate(int32_t launchTime) {
 
 int32_t HalvoBuff::OnHit(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_, AttackSource* source) {
   if ((hitter_ != nullptr && hitter_->IsInvincible) || !IsActive) return 0;
-  if (funcHit != nullptr) return LuaToS32(funcHit->Call({LuaObject(attacker_), LuaObject(hitter_), LuaObject(source), LuaObject(this)}));
+  if (funcHit != nullptr)
+    return LuaToS32(funcHit->Call({LuaObject(attacker_), LuaObject(hitter_), LuaObject(source), LuaObject(this)}),
+                    fnName("OnHit_"));
   if (Prop == nullptr) return 0;
   switch (Prop->DamType) {
     case BuffDamType::PhyDamage:
@@ -186,7 +188,7 @@ int32_t HalvoBuff::LinkDamage(HalvoUnitVirtual* attacker_, AttackSource* attackS
   std::shared_ptr<ILuaFunction> fn = GetFunction(fnName("OnLinkDamage_"));
   if (fn == nullptr) return totalDamage;
   const LuaValue r = fn->Call({LuaObject(this), LuaObject(attacker_), LuaObject(targets.get()), LuaObject(attackSource), totalDamage});
-  return IsNil(r) ? totalDamage : LuaToS32(r);
+  return IsNil(r) ? totalDamage : LuaToS32(r, fnName("OnLinkDamage_"));
 }
 
 void HalvoBuff::OnLinkTarget(HalvoUnit* assigned) {
@@ -399,7 +401,8 @@ bool HalvoBuff::OnTryDamageStateToTarget(HalvoUnitVirtual* attacker_, HalvoUnitV
   bool cd = false;
   auto fn = trigger("OnTryDamageStateToTarget_", cd);
   if (cd || fn == nullptr) return true;
-  return LuaToBool(fn->Call({LuaObject(attacker_), LuaObject(target), LuaObject(Attacker()), LuaObject(this)}), false);
+  return LuaToBool(fn->Call({LuaObject(attacker_), LuaObject(target), LuaObject(Attacker()), LuaObject(this)}), false,
+                   fnName("OnTryDamageStateToTarget_"));
 }
 
 void HalvoBuff::OnUnitConStateChanged() {
@@ -421,7 +424,8 @@ bool HalvoBuff::OnUnitTryLaunchSkill(HalvoUnitVirtual* launcher,
   if (fn == nullptr) return true;
   const CommonLang::Object* skillTemplate = skillState != nullptr ? skillState->Data.get() : nullptr;
   const CommonLang::Object* launch = skillState != nullptr ? skillState->LaunchSkill.get() : nullptr;
-  return LuaToBool(fn->Call({LuaObject(launcher), LuaObject(Attacker()), LuaObject(skillTemplate), LuaObject(launch), LuaObject(this)}), true);
+  return LuaToBool(fn->Call({LuaObject(launcher), LuaObject(Attacker()), LuaObject(skillTemplate), LuaObject(launch), LuaObject(this)}), true,
+                   fnName("OnUnitTryLaunchSkill_"));
 }
 
 bool HalvoBuff::OnUnitTryLaunchIPESkill(HalvoUnitVirtual* launcher,
@@ -432,7 +436,7 @@ bool HalvoBuff::OnUnitTryLaunchIPESkill(HalvoUnitVirtual* launcher,
   if (fn == nullptr) return true;
   return LuaToBool(fn->Call({LuaObject(launcher), LuaObject(Attacker()), LuaObject(skill), LuaValue(),
                              LuaObject(this)}),
-                   true);
+                   true, fnName("OnUnitTryLaunchSkill_"));
 }
 
 void HalvoBuff::OnUnitLaunchSpell(HalvoUnitVirtual* launcher, CommonAI::Zone::Instance::InstanceSpell* spell) {
@@ -464,7 +468,8 @@ int32_t HalvoBuff::DamageHook(const char* prefix, HalvoUnitVirtual* attacker_, H
   bool cd = false;
   auto fn = trigger(prefix, cd);
   if (fn == nullptr) return 0;
-  return LuaToS32(fn->Call({LuaObject(attacker_), LuaObject(hitter_), LuaObject(Attacker()), LuaObject(source), damage, LuaObject(this)}));
+  return LuaToS32(fn->Call({LuaObject(attacker_), LuaObject(hitter_), LuaObject(Attacker()), LuaObject(source), damage, LuaObject(this)}),
+                  fnName(prefix));
 }
 
 int32_t HalvoBuff::OnAttackedUnitDamaged(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* hitter_,
@@ -502,7 +507,7 @@ bool HalvoBuff::OnTryAddBuff(HalvoUnitVirtual* sender, HalvoUnitVirtual* target,
   auto fn = trigger("OnTryAddBuff_", cd);
   if (cd || fn == nullptr) return true;
   return LuaToBool(fn->Call({LuaObject(sender), LuaObject(target), LuaObject(Attacker()), LuaObject(buffTemplate.get()), LuaObject(this)}),
-                   true);
+                   true, fnName("OnTryAddBuff_"));
 }
 
 void HalvoBuff::OnBlockTargetSkill(HalvoUnitVirtual* attacker_, HalvoUnitVirtual* target,

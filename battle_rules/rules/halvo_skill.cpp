@@ -193,9 +193,13 @@ int32_t HalvoSkill::OnHit(HalvoUnitVirtual* hitter, AttackSource& source) {
     const LuaValue r =
         funcHit->Call({LuaObject(UnitVirtual()), LuaObject(hitter), LuaObject(&source), LuaObject(this)});
     if (IsNil(r)) throw CommonLang::NullReferenceException("nil damage");
-    damage = LuaToS32(r);
-  } catch (const std::exception&) {
-    throw CommonLang::NullReferenceException(CommonLang::FormatOf("技能{0}OnHit,异常", TemplateID()));
+    damage = LuaToS32(r, fnName("OH_"));
+  } catch (const std::exception& e) {
+    // The caller gets the one error the rules name; the log also keeps
+    // the script's own message, which that error would lose.
+    const std::string text = CommonLang::FormatOf("技能{0}OnHit,异常", TemplateID());
+    DebugLog::Error(text + ": " + e.what());
+    throw CommonLang::NullReferenceException(text, std::current_exception());
   }
   const HalvoUnit* hitUnit = hitter != nullptr ? hitter->Unit : nullptr;
   const HalvoBaseScene* scene = Unit != nullptr ? Unit->HalvoScene : nullptr;
@@ -207,7 +211,8 @@ int32_t HalvoSkill::OnHit(HalvoUnitVirtual* hitter, AttackSource& source) {
 
 bool HalvoSkill::TryCheckSpellLife(HalvoUnitVirtual* target, CommonAI::Zone::LaunchSpell* launchSpell) {
   if (funcSpellLife == nullptr) return target == nullptr || target->Unit == nullptr || target->Unit->IsDead();
-  return LuaToBool(funcSpellLife->Call({LuaObject(target), LuaObject(this), LuaObject(launchSpell)}), false);
+  return LuaToBool(funcSpellLife->Call({LuaObject(target), LuaObject(this), LuaObject(launchSpell)}), false,
+                   fnName("SpellLife_"));
 }
 
 void HalvoSkill::InitPasEffect() {
@@ -224,7 +229,7 @@ int32_t HalvoSkill::TryLaunchExpandSkill() {
   std::shared_ptr<ILuaFunction> fn = GetFunction(fnName("LaunchExpandSkill_"));
   if (fn != nullptr) {
     const LuaValue r = fn->Call({LuaObject(UnitVirtual()), LuaObject(ExpandSkillList().get()), Level, LuaObject(this)});
-    if (!IsNil(r)) return LuaToS32(r);
+    if (!IsNil(r)) return LuaToS32(r, fnName("LaunchExpandSkill_"));
   }
   return TemplateID();
 }
@@ -237,7 +242,7 @@ void HalvoSkill::KilledTarget(HalvoUnitVirtual* target) {
 bool HalvoSkill::TryAddSelfBuff() {
   std::shared_ptr<ILuaFunction> fn = GetFunction(fnName("TryAddSelfBuff_"));
   if (fn == nullptr) return false;
-  return LuaToBool(fn->Call({LuaObject(UnitVirtual()), Level}), false);
+  return LuaToBool(fn->Call({LuaObject(UnitVirtual()), Level}), false, fnName("TryAddSelfBuff_"));
 }
 
 bool HalvoSkill::TrySummonUnit(HalvoUnitVirtual* launcher, CommonAI::Zone::SummonUnit* summon,
@@ -246,7 +251,7 @@ bool HalvoSkill::TrySummonUnit(HalvoUnitVirtual* launcher, CommonAI::Zone::Summo
   if (fn != nullptr) {
     const LuaValue r =
         fn->Call({LuaObject(launcher), LuaObject(summon), LuaObject(summonUnit.get()), LuaObject(this)});
-    if (!IsNil(r)) return LuaToBool(r, false);
+    if (!IsNil(r)) return LuaToBool(r, false, fnName("TrySummonUnit_"));
   }
   // The script layer installs both hooks; without them (or without a unit
   // to fill) the summoned unit keeps its template's attributes.

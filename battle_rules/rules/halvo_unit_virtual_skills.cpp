@@ -25,9 +25,10 @@ bool HalvoUnitVirtual::TryLaunchSpell(const CommonAI::Zone::LaunchSpell& launchS
   if (launchSpell.FromSkillID <= 0) return true;
   HalvoSkill* skill = SkillOf(Unit, launchSpell.FromSkillID);
   if (skill == nullptr) return false;
-  std::shared_ptr<ILuaFunction> fn = skill->GetFunction("TryLaunchSpell_" + std::to_string(launchSpell.FromSkillID));
+  const std::string name = "TryLaunchSpell_" + std::to_string(launchSpell.FromSkillID);
+  std::shared_ptr<ILuaFunction> fn = skill->GetFunction(name);
   if (fn == nullptr) return true;
-  return LuaToBool(fn->Call({LuaObject(this), LuaObject(&launchSpell)}), false);
+  return LuaToBool(fn->Call({LuaObject(this), LuaObject(&launchSpell)}), false, name);
 }
 
 bool HalvoUnitVirtual::TryCheckSpellLife(CommonAI::Zone::LaunchSpell& launchSpell) {

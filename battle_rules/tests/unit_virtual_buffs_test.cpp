@@ -284,12 +284,12 @@ TEST(UnitVirtualBuffsTest, HooksInTriggerCoolDownAnswerWithoutTheScript) {
 }
 
 TEST(UnitVirtualBuffsTest, ScriptNumbersRoundHalfToEven) {
-  EXPECT_EQ(LuaToS32(LuaValue(2.5)), 2);
-  EXPECT_EQ(LuaToS32(LuaValue(3.5)), 4);
-  EXPECT_EQ(LuaToS32(LuaValue(-2.5)), -2);
-  EXPECT_EQ(LuaToS32(LuaValue()), 0);
-  EXPECT_FALSE(LuaToBool(LuaValue(), false));
-  EXPECT_TRUE(LuaToBool(LuaValue(), true));
+  EXPECT_EQ(LuaToS32(LuaValue(2.5), "F"), 2);
+  EXPECT_EQ(LuaToS32(LuaValue(3.5), "F"), 4);
+  EXPECT_EQ(LuaToS32(LuaValue(-2.5), "F"), -2);
+  EXPECT_EQ(LuaToS32(LuaValue(), "F"), 0);
+  EXPECT_FALSE(LuaToBool(LuaValue(), false, "F"));
+  EXPECT_TRUE(LuaToBool(LuaValue(), true, "F"));
 }
 
 TEST(UnitVirtualBuffsTest, SelfBuffsKeepTheTemplatesLifeTimeUnlessGivenOne) {

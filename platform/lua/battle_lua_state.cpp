@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "base/lang/exceptions.h"
+#include "battle_rules/rules/lua_values.h"
 #include "platform/lua/lua_object.h"
 
 namespace Platform::Lua {
@@ -16,6 +17,7 @@ namespace {
 
 class BattleLuaFunction final : public ILuaFunction {
  public:
+  // `name`: what limit errors call it ("'F' of Scene/1.lua").
   BattleLuaFunction(LuaRef fn, std::string name) : mFn(std::move(fn)), mName(std::move(name)) {}
 
   LuaValue Call(const LuaArgs& args) override {
@@ -49,8 +51,8 @@ CommonLang::CoRoutine LoadSteps(std::weak_ptr<BattleLuaState> weakState, std::st
 
 class BattleLuaFile final : public ILuaFile {
  public:
-  BattleLuaFile(LuaRef env, std::shared_ptr<LuaCore> core)
-      : mEnv(std::move(env)), mCore(std::move(core)) {}
+  BattleLuaFile(LuaRef env, std::shared_ptr<LuaCore> core, std::string chunkName)
+      : mEnv(std::move(env)), mCore(std::move(core)), mChunkName(std::move(chunkName)) {}
 
   std::shared_ptr<ILuaFunction> GetFunction(const std::string& funcName) override {
     lua_State* L = mEnv.Push();
@@ -62,15 +64,17 @@ class BattleLuaFile final : public ILuaFile {
     }
     LuaRef fn = LuaRef::Pop(mCore);
     lua_pop(L, 1);
-    return std::make_shared<BattleLuaFunction>(std::move(fn), funcName);
+    return std::make_shared<BattleLuaFunction>(std::move(fn), "'" + funcName + "' of " + mChunkName);
   }
 
  private:
   LuaRef mEnv;
   std::shared_ptr<LuaCore> mCore;
+  std::string mChunkName;
 };
 
-BattleLuaState::BattleLuaState(std::shared_ptr<const ScriptRoot> root) : mRoot(std::move(root)) {
+BattleLuaState::BattleLuaState(std::shared_ptr<const ScriptRoot> root, const LuaLimits& limits)
+    : mRoot(std::move(root)), mState(limits) {
   if (mRoot == nullptr) throw CommonLang::ArgumentNullException("root");
 }
 
@@ -82,8 +86,9 @@ std::shared_ptr<ILuaFile> BattleLuaState::Load(const std::string& fileName) {
   std::optional<std::string> text = mRoot->Read(fileName);
   if (!text) return nullptr;
   LuaRef env = mState.NewEnvironment();
-  mState.RunChunk(*text, fileName + ".lua", env);
-  auto file = std::make_shared<BattleLuaFile>(std::move(env), mState.Core());
+  const std::string chunkName = fileName + ".lua";
+  mState.RunChunk(*text, chunkName, env);
+  auto file = std::make_shared<BattleLuaFile>(std::move(env), mState.Core(), chunkName);
   mFiles.emplace(fileName, file);
   return file;
 }
@@ -100,12 +105,13 @@ std::shared_ptr<CommonLang::IRoutine> BattleLuaState::LoadAsync(const std::strin
 }
 
 std::shared_ptr<HalvoCommon::ILuaState> BattleLuaFactory::CreateLuaState() {
-  return std::make_shared<BattleLuaState>(mRoot);
+  return std::make_shared<BattleLuaState>(mRoot, mLimits);
 }
 
-std::unique_ptr<BattleLuaFactory> InstallBattleLua(std::shared_ptr<const ScriptRoot> root) {
+std::unique_ptr<BattleLuaFactory> InstallBattleLua(std::shared_ptr<const ScriptRoot> root,
+                                                   const LuaLimits& limits) {
   if (root == nullptr) throw CommonLang::ArgumentNullException("root");
-  return std::make_unique<BattleLuaFactory>(std::move(root));
+  return std::make_unique<BattleLuaFactory>(std::move(root), limits);
 }
 
 LuaValue ToLuaValue(lua_State* L, int idx) {
@@ -121,11 +127,19 @@ LuaValue ToLuaValue(lua_State* L, int idx) {
       return CommonLang::Str(std::string_view(text, size));
     }
     case LUA_TUSERDATA:
-      if (auto obj = ToObject(L, idx)) return obj;
+      if (IsNativeHandle(L, idx)) {
+        if (auto obj = ToObject(L, idx)) return obj;
+        return {};  // a destroyed object reads as absent
+      }
+      break;
+    case LUA_TNIL:
+    case LUA_TNONE:
       return {};
     default:
-      return {};
+      break;
   }
+  return CommonLang::Ref<CommonLang::Object>(
+      CommonLang::New<HalvoCommon::LuaScriptValue>(luaL_typename(L, idx)));
 }
 
 void PushLuaValue(lua_State* L, const LuaValue& value) {

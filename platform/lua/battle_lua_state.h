@@ -4,7 +4,8 @@
 // battle run. Each file runs once, on its first load, in an environment
 // of its own, so the globals of one file never reach another; later loads
 // of the same path hand out the same file. After Disposed every file and
-// function of the state throws LuaError when used.
+// function of the state throws LuaError when used. The state's limits
+// (lua_state.h) name the file and function in their errors.
 
 #include <map>
 #include <memory>
@@ -23,7 +24,7 @@ class BattleLuaFile;
 class BattleLuaState final : public HalvoCommon::ILuaState,
                              public std::enable_shared_from_this<BattleLuaState> {
  public:
-  explicit BattleLuaState(std::shared_ptr<const ScriptRoot> root);
+  explicit BattleLuaState(std::shared_ptr<const ScriptRoot> root, const LuaLimits& limits = {});
   ~BattleLuaState() override;
 
   // Null when the root has no such file; throws ArgumentException for a
@@ -42,24 +43,34 @@ class BattleLuaState final : public HalvoCommon::ILuaState,
   std::map<std::string, std::shared_ptr<BattleLuaFile>> mFiles;
 };
 
-// Makes BattleLuaStates over one script root; registered with the battle
-// code while it lives.
+// Makes BattleLuaStates over one script root, each with the factory's
+// limits; registered with the battle code while it lives. Set the limits
+// before battles run: states read them as they are made, perhaps on
+// other threads.
 class BattleLuaFactory final : public HalvoCommon::HalvoLuaFactory {
  public:
-  explicit BattleLuaFactory(std::shared_ptr<const ScriptRoot> root) : mRoot(std::move(root)) {}
+  explicit BattleLuaFactory(std::shared_ptr<const ScriptRoot> root, const LuaLimits& limits = {})
+      : mRoot(std::move(root)), mLimits(limits) {}
   std::shared_ptr<HalvoCommon::ILuaState> CreateLuaState() override;
+
+  const LuaLimits& Limits() const noexcept { return mLimits; }
+  void SetLimits(const LuaLimits& limits) noexcept { mLimits = limits; }
 
  private:
   std::shared_ptr<const ScriptRoot> mRoot;
+  LuaLimits mLimits;
 };
 
 // Registers Lua script states over `root` for battles; they are used until
 // the returned factory is destroyed or another one is installed.
-std::unique_ptr<BattleLuaFactory> InstallBattleLua(std::shared_ptr<const ScriptRoot> root);
+std::unique_ptr<BattleLuaFactory> InstallBattleLua(std::shared_ptr<const ScriptRoot> root,
+                                                   const LuaLimits& limits = {});
 
 // The native form of a script value: integers as s64, other numbers as
-// double, strings as text, live native objects by reference; nil for nil,
-// destroyed objects, tables and functions.
+// double, strings as text, live native objects by reference; nil for nil
+// and destroyed objects. Tables, functions and other values with no
+// native form become a HalvoCommon::LuaScriptValue naming their type, so
+// a conversion can refuse them.
 HalvoCommon::LuaValue ToLuaValue(lua_State* L, int idx);
 void PushLuaValue(lua_State* L, const HalvoCommon::LuaValue& value);
 

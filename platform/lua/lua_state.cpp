@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,23 +13,188 @@
 
 #include "battle_rules/scenes/debug_log.h"
 #include "platform/lua/lua_object.h"
+#include "platform/lua/lua_state_internal.h"
 
 namespace Platform::Lua {
 
 namespace {
 
 constexpr const char* kTracebackKey = "Platform.Lua.Traceback";
+// Weak-keyed: object -> the guard that queues its finaliser.
+constexpr const char* kGuardsKey = "Platform.Lua.Guards";
+// The objects whose finalisers are due, in the order they were found.
+constexpr const char* kDueKey = "Platform.Lua.Due";
+constexpr const char* kGuardMeta = "Platform.Lua.FinaliserGuard";
+
+// C-side allocation is charged as work: one step per this many bytes.
+constexpr size_t kBytesPerStep = 64;
+// Between calls native code pushes arguments and keeps references outside
+// any protected call, where a memory error could not be caught: it may go
+// this far past the limit, so a script that filled its memory meets its
+// error in its next call instead.
+constexpr size_t kNativeSlack = size_t{1} << 20;
 
 // What scripts may use of the base library. Loading code from text or
 // files (load, dofile, loadfile, require) and the collector controls stay
 // out.
 // `next` stays out too: its order follows the run's string hashing, and
-// `pairs` is our own.
+// `pairs` is our own. `setmetatable` (finalisers) and `xpcall` (limit
+// errors) are our own as well.
 constexpr const char* kBaseFunctions[] = {
     "assert", "error",  "getmetatable", "ipairs",   "pcall",  "rawequal",
-    "rawget", "rawlen", "rawset",       "select",   "setmetatable", "tonumber",
-    "tostring", "type", "xpcall",       "_VERSION"};
+    "rawget", "rawlen", "rawset",       "select",   "tonumber",
+    "tostring", "type", "_VERSION"};
 constexpr const char* kLibraries[] = {LUA_STRLIBNAME, LUA_TABLIBNAME, LUA_MATHLIBNAME};
+
+// Every call reads it twice; a guard of seconds needs no fine clock, and
+// the coarse one is several times cheaper. Summed over many short calls
+// its readings still add up to the time spent.
+class SystemClock final : public LuaClock {
+ public:
+  std::chrono::nanoseconds Now() override {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+      return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+#endif
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+  }
+};
+
+LuaCore* CoreOf(lua_State* L) {
+  return *static_cast<LuaCore**>(lua_getextraspace(L));
+}
+
+// The state's allocator: counts the bytes the state holds and refuses
+// growth past its limit. Lua never asks a shrink to fail.
+void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
+  auto* core = static_cast<LuaCore*>(ud);
+  const size_t held = block != nullptr ? oldSize : 0;  // else oldSize tells the kind
+  if (newSize == 0) {
+    std::free(block);
+    core->memoryUsed -= held;
+    return nullptr;
+  }
+  if (newSize > held) {
+    const size_t growth = newSize - held;
+    const size_t limit = core->depth > 0 ? core->memoryLimit : core->memoryLimit + kNativeSlack;
+    if (growth > limit || core->memoryUsed > limit - growth) {
+      // Lua collects everything and asks again before it gives up: that
+      // is work over the whole heap, charged as such.
+      core->steps += core->memoryUsed / kBytesPerStep;
+      core->memoryRefused = true;
+      return nullptr;
+    }
+  }
+  void* moved = std::realloc(block, newSize);
+  if (moved == nullptr) {
+    if (newSize <= held) return block;
+    core->memoryRefused = true;
+    return nullptr;
+  }
+  if (newSize > held) {
+    core->steps += (newSize - held) / kBytesPerStep;
+  }
+  core->memoryUsed = core->memoryUsed - held + newSize;
+  return moved;
+}
+
+std::string CallDescription(const LuaCore& core) {
+  return core.callName.empty() ? std::string("a script") : core.callName;
+}
+
+std::string StepLimitMessage(const LuaCore& core) {
+  return "script step limit reached (" + std::to_string(core.stepLimit) + " instructions) in " +
+         CallDescription(core);
+}
+
+std::string TimeLimitMessage(const LuaCore& core) {
+  return "script time limit reached (" +
+         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(core.timeLimit).count()) +
+         " ms of wall-clock time for the state) in " + CallDescription(core);
+}
+
+std::string MemoryLimitMessage(const LuaCore& core) {
+  return "script memory limit reached (" + std::to_string(core.memoryLimit) + " bytes) in " +
+         CallDescription(core);
+}
+
+bool TimeIsSpent(LuaCore& core) {
+  if (core.timeUsed + (core.clock->Now() - core.callStart) <= core.timeLimit) return false;
+  return true;
+}
+
+void StepHook(lua_State* L, lua_Debug* ar);
+
+// Raises the error of the budget that is spent, with the position of the
+// running script code; from then on every instruction raises it again.
+[[noreturn]] void RaiseLimit(lua_State* L, LuaCore& core, lua_Debug* ar) {
+  core.limitRaised = true;
+  lua_sethook(L, StepHook, LUA_MASKCOUNT, 1);
+  std::string where;
+  lua_Debug caller;
+  if (ar == nullptr && lua_getstack(L, 1, &caller) != 0) ar = &caller;
+  if (ar != nullptr && lua_getinfo(L, "Sl", ar) != 0 && ar->currentline > 0)
+    where = std::string(ar->short_src) + ":" + std::to_string(ar->currentline) + ": ";
+  const std::string message =
+      where + (core.steps > core.stepLimit ? StepLimitMessage(core) : TimeLimitMessage(core));
+  lua_pushlstring(L, message.data(), message.size());
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+// Charges `steps` to the budget in progress and reads the clock once in a
+// while; raises when either is spent.
+void Spend(lua_State* L, LuaCore& core, uint64_t steps, lua_Debug* ar) {
+  if (core.steps <= core.stepLimit) core.steps += steps;
+  if (core.steps > core.stepLimit) RaiseLimit(L, core, ar);
+  core.clockCountdown -= static_cast<int64_t>(std::min<uint64_t>(steps, INT32_MAX));
+  if (core.clockCountdown > 0) return;
+  core.clockCountdown = LuaState::kStepTick;
+  if (TimeIsSpent(core)) {
+    core.timeUsed = core.timeLimit + std::chrono::nanoseconds(1);  // spent for good
+    core.callStart = core.clock->Now();
+    RaiseLimit(L, core, ar);
+  }
+}
+
+// Counts instructions in ticks.
+void StepHook(lua_State* L, lua_Debug* ar) {
+  LuaCore* core = CoreOf(L);
+  if (core == nullptr || core->depth == 0) return;  // no script code runs outside a call
+  Spend(L, *core, LuaState::kStepTick, ar);
+}
+
+// Lua runs a message handler before it unwinds, so for an error raised by
+// the step hook it runs with the hooks still off. The script's handler of
+// xpcall therefore never sees a limit error, which goes on as it is.
+// Upvalue: the script's handler.
+int GuardedHandler(lua_State* L) {
+  if (CoreOf(L)->limitRaised) return 1;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+// xpcall(f, msgh, ...)
+int XPCall(lua_State* L) {
+  const int n = lua_gettop(L);
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_pushvalue(L, 2);
+  lua_pushcclosure(L, GuardedHandler, 1);
+  lua_replace(L, 2);
+  lua_pushboolean(L, 1);
+  lua_pushvalue(L, 1);
+  lua_rotate(L, 3, 2);  // true and f below f's arguments
+  if (lua_pcall(L, n - 2, LUA_MULTRET, 2) != LUA_OK) {
+    lua_pushboolean(L, 0);
+    lua_pushvalue(L, -2);
+    return 2;
+  }
+  return lua_gettop(L) - 2;  // true and f's results
+}
 
 // Error handler of every protected call: keeps the traceback aside and
 // passes the message on.
@@ -60,29 +228,6 @@ int Print(lua_State* L) {
     HalvoCommon::DebugLog::Log(line);
     return 0;
   });
-}
-
-LuaCore* CoreOf(lua_State* L) {
-  return *static_cast<LuaCore**>(lua_getextraspace(L));
-}
-
-// Counts instructions in ticks. Past the budget it raises at every
-// instruction, so a script that catches the error with pcall cannot run
-// on in its own loop.
-void StepHook(lua_State* L, lua_Debug* ar) {
-  LuaCore* core = CoreOf(L);
-  if (core == nullptr || core->depth == 0) return;
-  if (core->steps <= core->stepLimit) core->steps += LuaState::kStepTick;
-  if (core->steps <= core->stepLimit) return;
-  lua_sethook(L, StepHook, LUA_MASKCOUNT, 1);
-  std::string where;
-  if (lua_getinfo(L, "Sl", ar) != 0 && ar->currentline > 0)
-    where = std::string(ar->short_src) + ":" + std::to_string(ar->currentline) + ": ";
-  const std::string message = where + "script step limit reached (" +
-                              std::to_string(core->stepLimit) + " instructions) in '" +
-                              (core->callName.empty() ? std::string("?") : core->callName) + "'";
-  lua_pushlstring(L, message.data(), message.size());
-  lua_error(L);
 }
 
 // --- Ordered pairs ---
@@ -163,6 +308,7 @@ int OrderedPairs(lua_State* L) {
   while (lua_rawgeti(L, 1, n + 1) != LUA_TNIL) {
     lua_pop(L, 1);
     ++n;
+    ChargeSteps(L, 1);
     lua_pushinteger(L, n);
     lua_rawseti(L, 2, n);
   }
@@ -172,6 +318,7 @@ int OrderedPairs(lua_State* L) {
   lua_pushnil(L);
   while (lua_next(L, 1) != 0) {
     lua_pop(L, 1);
+    ChargeSteps(L, 1);
     const int type = lua_type(L, -1);
     SortKey key;
     key.rank = KeyRank(type);
@@ -202,6 +349,7 @@ int OrderedPairs(lua_State* L) {
     }
     rest.push_back(key);
   }
+  ChargeSteps(L, rest.size());  // the sort
   std::sort(rest.begin(), rest.end(), KeyLess);  // keys are distinct: no ties
   for (const SortKey& key : rest) {
     lua_rawgeti(L, 3, key.slot);
@@ -215,90 +363,121 @@ int OrderedPairs(lua_State* L) {
   return 3;
 }
 
-// --- Stable sort ---
+// --- Finalisers ---
 
-// Lua's own table.sort picks a clock-seeded pivot for large arrays, so equal
-// elements could land differently from run to run. This one is a merge sort:
-// the same input gives the same order, and equal elements keep theirs.
+// The collector runs finalisers with the debug hooks off, so a script's
+// __gc would escape the step budget, and it runs them wherever an
+// allocation happens to step the collector. So a script's object never
+// carries the __gc mark itself: a guard does, and when the collector
+// finds the object garbage the guard only queues it; the queue runs at
+// the end of the outermost call, as ordinary script code.
 
-// The default order: a < b, metamethods included.
-int DefaultLess(lua_State* L) {
-  lua_pushboolean(L, lua_compare(L, 1, 2, LUA_OPLT));
+// __gc of a guard. Upvalue: none; the guard's user value is the object.
+int QueueFinaliser(lua_State* L) {
+  if (lua_getiuservalue(L, 1, 1) != LUA_TTABLE) return 0;  // 2: the object
+  CoreOf(L)->finalisersDue = true;
+  lua_getfield(L, LUA_REGISTRYINDEX, kDueKey);            // 3
+  lua_pushvalue(L, 2);
+  lua_rawseti(L, 3, static_cast<lua_Integer>(lua_rawlen(L, 3)) + 1);
+  // A script may give a finalised object a finaliser again, as Lua allows.
+  lua_getfield(L, LUA_REGISTRYINDEX, kGuardsKey);
+  lua_pushvalue(L, 2);
+  lua_pushnil(L);
+  lua_rawset(L, -3);
+  return 0;
+}
+
+// Gives the object at `idx` a guard unless it has one.
+void GuardFinaliser(lua_State* L, int idx) {
+  idx = lua_absindex(L, idx);
+  lua_getfield(L, LUA_REGISTRYINDEX, kGuardsKey);
+  lua_pushvalue(L, idx);
+  if (lua_rawget(L, -2) != LUA_TNIL) {
+    lua_pop(L, 2);
+    return;
+  }
+  lua_pop(L, 1);
+  lua_pushvalue(L, idx);
+  lua_newuserdatauv(L, 0, 1);
+  lua_pushvalue(L, idx);
+  lua_setiuservalue(L, -2, 1);
+  luaL_setmetatable(L, kGuardMeta);  // marks the guard for finalisation
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+}
+
+// setmetatable(t, mt): the base function's checks and result; a __gc in
+// `mt` goes to a guard instead of marking `t`.
+int SetMetatable(lua_State* L) {
+  const int type = lua_type(L, 2);
+  luaL_checktype(L, 1, LUA_TTABLE);
+  luaL_argexpected(L, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table");
+  if (luaL_getmetafield(L, 1, "__metatable") != LUA_TNIL)
+    return luaL_error(L, "cannot change a protected metatable");
+  lua_settop(L, 2);
+  bool finalised = false;
+  if (type == LUA_TTABLE) {
+    lua_pushliteral(L, "__gc");
+    finalised = lua_rawget(L, 2) != LUA_TNIL;  // 3: the finaliser, put back below
+  }
+  if (finalised) {
+    lua_pushliteral(L, "__gc");
+    lua_pushnil(L);
+    lua_rawset(L, 2);
+    lua_pushvalue(L, 2);
+    lua_setmetatable(L, 1);
+    lua_pushliteral(L, "__gc");
+    lua_pushvalue(L, 3);
+    lua_rawset(L, 2);  // the key's slot is still there: no allocation
+    GuardFinaliser(L, 1);
+  } else {
+    lua_pushvalue(L, 2);
+    lua_setmetatable(L, 1);
+  }
+  lua_settop(L, 1);
   return 1;
 }
 
-struct SortRun {
-  lua_State* L;
-  int values;  // stack index of the table holding the elements, 1..n
-  int order;   // stack index of the order function
-  std::vector<lua_Integer> slots;
-  std::vector<lua_Integer> buffer;
-
-  // order(values[a], values[b]) in a protected call; a failure goes on
-  // as the order function's own error.
-  bool Less(lua_Integer a, lua_Integer b) {
-    lua_pushvalue(L, order);
-    lua_rawgeti(L, values, a);
-    lua_rawgeti(L, values, b);
-    if (lua_pcall(L, 2, 1, 0) != LUA_OK) lua_error(L);
-    const bool less = lua_toboolean(L, -1) != 0;
-    lua_pop(L, 1);
-    return less;
-  }
-
-  // Sorts slots[lo, hi).
-  void Sort(size_t lo, size_t hi) {
-    if (hi - lo < 2) return;
-    const size_t mid = lo + (hi - lo) / 2;
-    Sort(lo, mid);
-    Sort(mid, hi);
-    if (!Less(slots[mid], slots[mid - 1])) return;  // already in order
-    buffer.assign(slots.begin() + static_cast<ptrdiff_t>(lo), slots.begin() + static_cast<ptrdiff_t>(mid));
-    size_t left = 0;
-    size_t right = mid;
-    size_t out = lo;
-    while (left < buffer.size() && right < hi) {
-      // The right one goes first only when strictly less: ties keep their order.
-      if (Less(slots[right], buffer[left])) {
-        slots[out++] = slots[right++];
-      } else {
-        slots[out++] = buffer[left++];
+// Runs the due finalisers, including those that become due meanwhile. A
+// limit reached stops them with its error (the rest stay due); any other
+// error of a finaliser is logged and dropped.
+int RunFinalisers(lua_State* L) {
+  LuaCore* core = CoreOf(L);
+  for (;;) {
+    lua_settop(L, 0);
+    lua_getfield(L, LUA_REGISTRYINDEX, kDueKey);  // 1
+    const auto count = static_cast<lua_Integer>(lua_rawlen(L, 1));
+    core->finalisersDue = false;
+    if (count == 0) return 0;
+    lua_newtable(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, kDueKey);
+    for (lua_Integer i = 1; i <= count; ++i) {
+      lua_settop(L, 1);
+      lua_pushcfunction(L, Traceback);  // 2
+      lua_rawgeti(L, 1, i);             // 3: the object
+      if (!lua_getmetatable(L, 3)) continue;
+      lua_pushliteral(L, "__gc");
+      if (lua_rawget(L, 4) == LUA_TNIL) continue;  // 5: the finaliser
+      lua_replace(L, 4);
+      lua_insert(L, 3);  // 3: the finaliser, 4: the object
+      const int status = lua_pcall(L, 1, 0, 2);
+      if (status == LUA_OK) continue;
+      std::string message = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "unknown error";
+      if (core->limitRaised || status == LUA_ERRMEM) {
+        lua_getfield(L, LUA_REGISTRYINDEX, kDueKey);  // the rest stay due
+        for (lua_Integer j = i + 1; j <= count; ++j) {
+          lua_rawgeti(L, 1, j);
+          lua_rawseti(L, -2, static_cast<lua_Integer>(lua_rawlen(L, -2)) + 1);
+        }
+        core->finalisersDue = lua_rawlen(L, -1) > 0;
+        if (status == LUA_ERRMEM) message = MemoryLimitMessage(*core);
+        message = "in a finaliser (__gc): " + message;
+        lua_pushlstring(L, message.data(), message.size());
+        return lua_error(L);
       }
+      HalvoCommon::DebugLog::Error("finaliser (__gc) error: " + message);
     }
-    while (left < buffer.size()) slots[out++] = buffer[left++];
   }
-};
-
-// table.sort(t [, comp])
-int StableSort(lua_State* L) {
-  luaL_checktype(L, 1, LUA_TTABLE);
-  const lua_Integer n = luaL_len(L, 1);
-  if (n < 2) return 0;
-  luaL_argcheck(L, n < INT32_MAX, 1, "array too big");
-  if (!lua_isnoneornil(L, 2)) luaL_checktype(L, 2, LUA_TFUNCTION);
-  lua_settop(L, 2);
-  if (lua_isnil(L, 2)) {
-    lua_pushcfunction(L, DefaultLess);
-    lua_replace(L, 2);
-  }
-  luaL_checkstack(L, 8, "table.sort");
-  // The slot lists first: running out of memory there is a plain error.
-  return NativeGuard(L, [L, n]() -> int {
-    SortRun run{L, 3, 2, std::vector<lua_Integer>(static_cast<size_t>(n)), {}};
-    run.buffer.reserve(static_cast<size_t>(n / 2 + 1));
-    lua_createtable(L, static_cast<int>(n), 0);  // 3: the elements as they were
-    for (lua_Integer i = 1; i <= n; ++i) {
-      run.slots[static_cast<size_t>(i - 1)] = i;
-      lua_geti(L, 1, i);
-      lua_rawseti(L, 3, i);
-    }
-    run.Sort(0, run.slots.size());
-    for (lua_Integer i = 1; i <= n; ++i) {
-      lua_rawgeti(L, 3, run.slots[static_cast<size_t>(i - 1)]);
-      lua_seti(L, 1, i);
-    }
-    return 0;
-  });
 }
 
 [[noreturn]] int Panic(lua_State* L) {
@@ -310,10 +489,26 @@ int StableSort(lua_State* L) {
 // functions and the libraries scripts use.
 int BuildSandbox(lua_State* L) {
   luaL_openlibs(L);
-  lua_getglobal(L, LUA_TABLIBNAME);
-  lua_pushcfunction(L, StableSort);
-  lua_setfield(L, -2, "sort");
+  lua_getglobal(L, LUA_STRLIBNAME);
+  InstallStringFunctions(L);
   lua_pop(L, 1);
+  lua_getglobal(L, LUA_TABLIBNAME);
+  InstallTableFunctions(L);
+  lua_pop(L, 1);
+
+  lua_newtable(L);  // guards: an object's entry lives as long as the object
+  lua_newtable(L);
+  lua_pushliteral(L, "k");
+  lua_setfield(L, -2, "__mode");
+  lua_setmetatable(L, -2);
+  lua_setfield(L, LUA_REGISTRYINDEX, kGuardsKey);
+  lua_newtable(L);
+  lua_setfield(L, LUA_REGISTRYINDEX, kDueKey);
+  luaL_newmetatable(L, kGuardMeta);
+  lua_pushcfunction(L, QueueFinaliser);
+  lua_setfield(L, -2, "__gc");
+  lua_pop(L, 1);
+
   lua_newtable(L);
   for (const char* name : kBaseFunctions) {
     lua_getglobal(L, name);
@@ -323,6 +518,10 @@ int BuildSandbox(lua_State* L) {
   lua_setfield(L, -2, "print");
   lua_pushcfunction(L, OrderedPairs);
   lua_setfield(L, -2, "pairs");
+  lua_pushcfunction(L, SetMetatable);
+  lua_setfield(L, -2, "setmetatable");
+  lua_pushcfunction(L, XPCall);
+  lua_setfield(L, -2, "xpcall");
   for (const char* name : kLibraries) {
     lua_getglobal(L, name);
     lua_setfield(L, -2, name);
@@ -377,7 +576,61 @@ int MakeEnvironment(lua_State* L) {
   return 1;
 }
 
+// One protected call in progress; the outermost one opens the budget and
+// adds its time to the state's when it ends.
+class CallScope {
+ public:
+  CallScope(lua_State* L, LuaCore& core, std::string_view callName) : mCore(core), mOutermost(core.depth == 0) {
+    if (mOutermost) {
+      if (core.timeUsed > core.timeLimit) {
+        core.callName.assign(callName.data(), callName.size());
+        throw LuaError(TimeLimitMessage(core));
+      }
+      core.steps = 0;
+      core.clockCountdown = LuaState::kStepTick;
+      core.memoryRefused = false;
+      core.limitRaised = false;
+      core.callName.assign(callName.data(), callName.size());
+      core.callStart = core.clock->Now();
+      lua_sethook(L, StepHook, LUA_MASKCOUNT, LuaState::kStepTick);  // a fresh count
+    }
+    ++core.depth;
+  }
+  ~CallScope() {
+    --mCore.depth;
+    if (mOutermost) mCore.timeUsed += mCore.clock->Now() - mCore.callStart;
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+  bool Outermost() const noexcept { return mOutermost; }
+
+ private:
+  LuaCore& mCore;
+  bool mOutermost;
+};
+
+// Lua's message for an overflow of its stack, with the limit added.
+std::string DescribeOverflow(std::string message, const LuaCore& core) {
+  if (message.ends_with("C stack overflow")) {
+    message += " (nested native calls) in " + CallDescription(core);
+  } else if (message.ends_with("stack overflow")) {
+    message += " (script stack limit: " + std::to_string(LUAI_MAXSTACK) + " slots) in " + CallDescription(core);
+  }
+  return message;
+}
+
 }  // namespace
+
+std::shared_ptr<LuaClock> SystemLuaClock() {
+  static const std::shared_ptr<LuaClock> clock = std::make_shared<SystemClock>();
+  return clock;
+}
+
+void ChargeSteps(lua_State* L, uint64_t steps) {
+  LuaCore* core = CoreOf(L);
+  if (core != nullptr && core->depth > 0) Spend(L, *core, steps, nullptr);
+}
 
 // --- LuaRef ---
 
@@ -431,17 +684,20 @@ void LuaRef::Release() noexcept {
 
 // --- LuaState ---
 
-LuaState::LuaState() : mCore(std::make_shared<LuaCore>()) {
-  lua_State* L = luaL_newstate();
+LuaState::LuaState(const LuaLimits& limits) : mCore(std::make_shared<LuaCore>()) {
+  mCore->stepLimit = std::max<uint64_t>(limits.steps, kStepTick);
+  mCore->memoryLimit = limits.memoryBytes;
+  mCore->timeLimit = limits.time;
+  mCore->clock = SystemLuaClock();
+  lua_State* L = lua_newstate(Allocate, mCore.get());
   if (L == nullptr) throw LuaError("cannot create a script state: out of memory");
   lua_atpanic(L, Panic);
   mCore->L = L;
-  mCore->stepLimit = kDefaultStepLimit;
   *static_cast<LuaCore**>(lua_getextraspace(L)) = mCore.get();
   lua_sethook(L, StepHook, LUA_MASKCOUNT, kStepTick);
   lua_pushcfunction(L, BuildSandbox);
   try {
-    ProtectedCall(L, 0, 1);
+    ProtectedCall(L, 0, 1, "building the script sandbox");
   } catch (...) {
     Close();
     throw;
@@ -457,12 +713,39 @@ void LuaState::SetStepLimit(uint64_t steps) noexcept {
   mCore->stepLimit = std::max<uint64_t>(steps, kStepTick);
 }
 
+void LuaState::SetMemoryLimit(size_t bytes) noexcept {
+  mCore->memoryLimit = bytes;
+}
+
+std::chrono::milliseconds LuaState::TimeLimit() const noexcept {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(mCore->timeLimit);
+}
+
+void LuaState::SetTimeLimit(std::chrono::milliseconds time) noexcept {
+  mCore->timeLimit = time;
+}
+
+void LuaState::SetClock(std::shared_ptr<LuaClock> clock) {
+  if (clock == nullptr) throw LuaError("a script state needs a clock");
+  mCore->clock = std::move(clock);
+}
+
 void LuaState::Close() noexcept {
   if (mCore->L == nullptr) return;
   lua_State* L = mCore->L;
+  // Finalisers already due run under a budget of their own; a failure only
+  // goes to the log, since the state goes anyway.
+  try {
+    if (mCore->finalisersDue && lua_checkstack(L, 2)) {
+      lua_pushcfunction(L, RunFinalisers);
+      ProtectedCall(L, 0, 0, "the finalisers (__gc) run as the state closed");
+    }
+  } catch (const std::exception& e) {
+    HalvoCommon::DebugLog::Error(std::string("closing a script state: ") + e.what());
+  }
   mCore->L = nullptr;
   ++mCore->generation;
-  lua_close(L);
+  lua_close(L);  // a guard found now only queues its object
 }
 
 lua_State* LuaState::Raw() const {
@@ -475,7 +758,7 @@ LuaRef LuaState::NewEnvironment() {
   if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
   lua_rawgeti(L, LUA_REGISTRYINDEX, mSandboxRef);
   lua_pushcclosure(L, MakeEnvironment, 1);
-  ProtectedCall(L, 0, 1);
+  ProtectedCall(L, 0, 1, "making a script environment");
   return LuaRef::Pop(mCore);
 }
 
@@ -483,10 +766,14 @@ void LuaState::RunChunk(std::string_view text, const std::string& chunkName, con
   lua_State* L = Raw();
   if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
   const std::string name = "@" + chunkName;
-  if (luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t") != LUA_OK) {
+  const int status = luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t");
+  if (status != LUA_OK) {
     std::string message =
         lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "cannot load script";
     lua_pop(L, 1);
+    if (status == LUA_ERRMEM)
+      message = "script memory limit reached (" + std::to_string(mCore->memoryLimit) + " bytes) loading " +
+                chunkName;
     throw LuaError(std::move(message));
   }
   try {
@@ -497,42 +784,58 @@ void LuaState::RunChunk(std::string_view text, const std::string& chunkName, con
   }
   // A main chunk's first upvalue is its globals table.
   if (lua_setupvalue(L, -2, 1) == nullptr) lua_pop(L, 1);
-  ProtectedCall(L, 0, 0, chunkName);
+  ProtectedCall(L, 0, 0, "the main chunk of " + chunkName);
 }
 
 void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
   LuaCore* core = CoreOf(L);
-  struct Depth {
-    LuaCore* core;
-    ~Depth() {
-      if (core != nullptr) --core->depth;
-    }
-  } depth{core};
-  if (core != nullptr && core->depth++ == 0) {
-    if (core->steps > core->stepLimit) lua_sethook(L, StepHook, LUA_MASKCOUNT, LuaState::kStepTick);
-    core->steps = 0;
-    core->callName.assign(callName.data(), callName.size());
-  }
   const int handler = lua_gettop(L) - nargs;
-  if (!lua_checkstack(L, 2)) {
-    lua_settop(L, handler - 1);
-    throw LuaError("script stack overflow");
-  }
-  lua_pushcfunction(L, Traceback);
-  lua_insert(L, handler);
-  const int status = lua_pcall(L, nargs, nresults, handler);
-  lua_remove(L, handler);
-  if (status == LUA_OK) return;
-  std::string message =
-      lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "unknown script error";
-  lua_pop(L, 1);
+  std::string message;
   std::string traceback;
-  if (lua_getfield(L, LUA_REGISTRYINDEX, kTracebackKey) == LUA_TSTRING)
-    traceback = lua_tostring(L, -1);
-  lua_pop(L, 1);
-  lua_pushnil(L);
-  lua_setfield(L, LUA_REGISTRYINDEX, kTracebackKey);
-  if (status == LUA_ERRMEM) message = "not enough memory: " + message;
+  {
+    std::optional<CallScope> scope;
+    try {
+      scope.emplace(L, *core, callName);
+    } catch (...) {
+      lua_settop(L, handler - 1);
+      throw;
+    }
+    if (!lua_checkstack(L, 2)) {
+      lua_settop(L, handler - 1);
+      throw LuaError("script stack overflow");
+    }
+    lua_pushcfunction(L, Traceback);
+    lua_insert(L, handler);
+    int status = lua_pcall(L, nargs, nresults, handler);
+    lua_remove(L, handler);
+    if (status == LUA_OK && scope->Outermost() && core->finalisersDue && lua_checkstack(L, 2)) {
+      // The finalisers this call made due run as part of it.
+      const int top = lua_gettop(L);
+      lua_pushcfunction(L, Traceback);
+      lua_pushcfunction(L, RunFinalisers);
+      status = lua_pcall(L, 0, 0, top + 1);
+      if (status == LUA_OK) {
+        lua_settop(L, top);
+        return;
+      }
+      lua_remove(L, top + 1);
+      lua_rotate(L, handler, 1);  // the error below the results, then drop them
+      lua_settop(L, handler);
+    }
+    if (status == LUA_OK) return;
+    message = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "unknown script error";
+    lua_pop(L, 1);
+    if (lua_getfield(L, LUA_REGISTRYINDEX, kTracebackKey) == LUA_TSTRING)
+      traceback = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, kTracebackKey);
+    if (status == LUA_ERRMEM || (core->memoryRefused && message.ends_with("not enough memory"))) {
+      message = MemoryLimitMessage(*core);
+    } else if (status == LUA_ERRRUN) {
+      message = DescribeOverflow(std::move(message), *core);
+    }
+  }
   throw LuaError(std::move(message), std::move(traceback));
 }
 

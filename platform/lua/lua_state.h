@@ -8,23 +8,52 @@
 // cannot load code from text or files, and each loaded file runs in an
 // environment table of its own (NewEnvironment).
 //
-// Battles must not hang on a runaway script and must replay alike: each
-// call from native code may run at most StepLimit() Lua instructions
-// (counted in ticks of kStepTick, calls nested inside it included) and
-// then fails with LuaError "script step limit reached ...". `pairs`
-// visits a table's keys in a fixed order, whatever the string hashing
-// of the run: 1..n of the array part first, then the other keys sorted,
-// numbers ascending, then strings bytewise, then false before true; a key
-// of another type is an error. `next`, whose order follows the hashing,
-// is not offered. `table.sort(t [, comp])` is a stable merge sort: one
-// order for one input whatever the array size, equal elements in their
-// input order; an error of the order function (or of comparing with `<`)
-// is the sort's error.
+// Battles must not hang on a runaway script, exhaust the machine, or
+// replay differently. A state has three limits (LuaLimits):
+// - steps: each call from native code may run at most StepLimit()
+//   instructions, counted in ticks of kStepTick across the script calls
+//   nested inside it, script finalisers included; C-side library work is
+//   charged as instructions too (pattern matching per elementary step,
+//   the table functions per element, pairs per key, one per 64 bytes the
+//   state allocates, a refused allocation as much as the whole heap, which
+//   Lua collects before it gives up). Past it every instruction fails and
+//   a script's xpcall handler no longer runs, so a script that catches the
+//   error cannot run on in its own loop;
+// - memory: the bytes the state holds; an allocation past it fails with
+//   Lua's memory error (between calls native code may go 1 MiB past it);
+// - time: the wall-clock time all calls of the state take together, a
+//   last guard for work the other two do not see; once spent, every later
+//   call fails at once.
+// Steps and memory are counted alike on every build and run; the clock is
+// not, and only matters for a script that is broken anyway. A limit error
+// is a LuaError naming the call (script file and function) and the limit
+// with its value.
+//
+// `pairs` visits a table's keys in a fixed order, whatever the string
+// hashing of the run: 1..n of the array part first, then the other keys
+// sorted, numbers ascending, then strings bytewise, then false before
+// true; a key of another type is an error. `next`, whose order follows
+// the hashing, is not offered. `table.sort(t [, comp])` is a stable merge
+// sort: one order for one input whatever the array size, equal elements
+// in their input order; an error of the order function (or of comparing
+// with `<`) is the sort's error. The pattern functions of `string` are our
+// own matcher (lua_pattern.h) with the manual's semantics.
+//
+// Finalisers (`__gc` in a metatable given to setmetatable) run at call
+// boundaries rather than inside the collector: an object found garbage is
+// queued, and the queue runs when the outermost call from native code
+// ends, under that call's budget (a limit reached there fails the call),
+// and when the state closes, under a fresh budget (errors go to the
+// battle log). An error a finaliser raises otherwise is logged and
+// dropped, as Lua drops it. Objects still reachable when the state closes
+// are not finalised.
 //
 // A LuaRef remembers the state and its generation: once the state is
 // closed, using the reference throws LuaError instead of touching freed
 // memory. A state belongs to one thread.
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,16 +65,52 @@ struct lua_State;
 
 namespace Platform::Lua {
 
+// Where a state reads the time its calls take. Tests pass a fake.
+class LuaClock {
+ public:
+  virtual ~LuaClock() = default;
+  // Returns a monotonic time.
+  virtual std::chrono::nanoseconds Now() = 0;
+};
+
+// The monotonic clock of the machine.
+std::shared_ptr<LuaClock> SystemLuaClock();
+
+struct LuaLimits {
+  // Instructions one call from native code may run.
+  uint64_t steps = 50'000'000;
+  // Bytes a state may hold: 64 MiB, so eight battle runs at once stay
+  // within half a gibibyte of scripts. A battle's scripts hold well under
+  // one.
+  size_t memoryBytes = size_t{64} << 20;
+  // Wall-clock time all calls of one state (one battle run) may take; a
+  // battle's scripts take milliseconds.
+  std::chrono::milliseconds time{30'000};
+};
+
 // What references share with their state; outlives the state itself.
 struct LuaCore {
   lua_State* L = nullptr;   // null once closed
   uint64_t generation = 0;  // changes when the state closes
-  // The step budget of one call from native code, counted across the
-  // script calls nested inside it.
+
+  // The budget of the call from native code in progress: counted across
+  // the script calls nested inside it.
   uint64_t stepLimit = 0;
   uint64_t steps = 0;
-  int depth = 0;          // protected calls in progress
-  std::string callName;   // what the outermost one runs, for the error
+  int64_t clockCountdown = 0;  // steps until the clock is read again
+  int depth = 0;               // protected calls in progress
+  std::string callName;        // what the outermost one runs, for errors
+  bool limitRaised = false;    // a step or time limit error was raised in it
+
+  size_t memoryLimit = 0;
+  size_t memoryUsed = 0;
+  bool memoryRefused = false;  // since the outermost call began
+  bool finalisersDue = false;
+
+  std::shared_ptr<LuaClock> clock;
+  std::chrono::nanoseconds timeLimit{0};
+  std::chrono::nanoseconds timeUsed{0};  // by calls that have ended
+  std::chrono::nanoseconds callStart{0};
 };
 
 // A Lua value kept alive in the registry of its state.
@@ -76,15 +141,16 @@ class LuaRef {
 
 class LuaState {
  public:
-  static constexpr uint64_t kDefaultStepLimit = 50'000'000;
+  static constexpr uint64_t kDefaultStepLimit = LuaLimits{}.steps;
   static constexpr int kStepTick = 1000;
 
-  LuaState();
+  explicit LuaState(const LuaLimits& limits = {});
   ~LuaState();
   LuaState(const LuaState&) = delete;
   LuaState& operator=(const LuaState&) = delete;
 
-  // Closes the interpreter; references into it fail from now on.
+  // Runs the finalisers already due, then closes the interpreter;
+  // references into it fail from now on.
   void Close() noexcept;
   bool IsOpen() const noexcept { return mCore->L != nullptr; }
   // The interpreter; throws LuaError once closed.
@@ -94,6 +160,17 @@ class LuaState {
   // Instructions one call from native code may run; at least one tick.
   uint64_t StepLimit() const noexcept { return mCore->stepLimit; }
   void SetStepLimit(uint64_t steps) noexcept;
+  // Bytes the state may hold; lowering it below MemoryUsed() makes every
+  // growth fail until enough is freed.
+  size_t MemoryLimit() const noexcept { return mCore->memoryLimit; }
+  void SetMemoryLimit(size_t bytes) noexcept;
+  size_t MemoryUsed() const noexcept { return mCore->memoryUsed; }
+  // Wall-clock time all calls may take together, and the time they took.
+  std::chrono::milliseconds TimeLimit() const noexcept;
+  void SetTimeLimit(std::chrono::milliseconds time) noexcept;
+  std::chrono::nanoseconds TimeUsed() const noexcept { return mCore->timeUsed; }
+  // REQUIRES: no call is in progress; `clock` is not null.
+  void SetClock(std::shared_ptr<LuaClock> clock);
 
   // A new environment table holding the functions and libraries scripts
   // may use; library tables are copies, so a script changing them changes
@@ -112,8 +189,8 @@ class LuaState {
 // Calls the function below `nargs` arguments on top of L's stack, leaving
 // `nresults` results. Throws LuaError{message, traceback} on failure; the
 // stack is then as before the function was pushed.
-// `callName` names the call in a step-limit error when it is the
-// outermost one.
+// `callName` names the call in a limit error when it is the outermost
+// one ("'OH_1001' of 1001/1001.lua").
 void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName = {});
 
 }  // namespace Platform::Lua

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/lang/routine.h"
+#include "battle_rules/rules/lua_values.h"
 #include "battle_rules/scenes/battle_army.h"
 #include "battle_rules/scenes/battle_events.h"
 #include "battle_rules/scenes/formation.h"
@@ -259,7 +260,8 @@ TEST(LuaBindingTest, LuaValuesRoundTrip) {
     EXPECT_EQ(s.fn->Call({cases[i].in}), cases[i].out) << "case " << i;
     EXPECT_EQ(kind->Call({cases[i].in}), LuaValue(Str(cases[i].kind))) << "case " << i;
   }
-  // Only the first result comes back; tables and functions read as nil.
+  // Only the first result comes back; tables and functions come as values
+  // that name their type, so a conversion can refuse them.
   auto more = MakeState({{"Test/1.lua",
                           "function Two() return 1, 2 end\n"
                           "function Table() return {} end\n"
@@ -267,8 +269,8 @@ TEST(LuaBindingTest, LuaValuesRoundTrip) {
                           "function Args(...) return select('#', ...) end\n"}});
   auto file = more->Load("Test/1");
   EXPECT_EQ(file->GetFunction("Two")->Call({}), LuaValue(int64_t{1}));
-  EXPECT_EQ(file->GetFunction("Table")->Call({}), LuaValue());
-  EXPECT_EQ(file->GetFunction("Fn")->Call({}), LuaValue());
+  EXPECT_EQ(HalvoCommon::LuaKindOf(file->GetFunction("Table")->Call({})), "a table");
+  EXPECT_EQ(HalvoCommon::LuaKindOf(file->GetFunction("Fn")->Call({})), "a function");
   EXPECT_EQ(file->GetFunction("Args")->Call({LuaValue(), LuaValue(), int32_t{1}}),
             LuaValue(int64_t{3}));
   EXPECT_EQ(file->GetFunction("Missing"), nullptr);

@@ -202,7 +202,7 @@ TEST(LuaStateTest, ARunawayCallStopsAtTheStepLimitAndTheStateCarriesOn) {
       FAIL() << name << " returned";
     } catch (const LuaError& e) {
       EXPECT_NE(e.Message().find("script step limit reached (200000 instructions) in '" +
-                                 std::string(name) + "'"),
+                                 std::string(name) + "' of Test/1.lua"),
                 std::string::npos)
           << e.Message();
       EXPECT_NE(e.Message().find("Test/1.lua:"), std::string::npos) << e.Message();
@@ -223,7 +223,7 @@ TEST(LuaStateTest, LoadingAFileIsBoundByTheStepLimitToo) {
     FAIL() << "loaded";
   } catch (const LuaError& e) {
     EXPECT_NE(e.Message().find("step limit reached"), std::string::npos) << e.Message();
-    EXPECT_NE(e.Message().find("'Test/1.lua'"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("in the main chunk of Test/1.lua"), std::string::npos) << e.Message();
   }
 }
 

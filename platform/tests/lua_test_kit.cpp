@@ -17,4 +17,8 @@ CL_TYPE(ScriptProbeChild, "Platform.Lua.Testing.ScriptProbeChild", ScriptProbe) 
   t.Method("Twice", &ScriptProbeChild::Twice);
 }
 
+CL_TYPE(ScriptCallback, "Platform.Lua.Testing.ScriptCallback") {
+  t.Method("Invoke", &ScriptCallback::Invoke);
+}
+
 }  // namespace Platform::Lua::Testing

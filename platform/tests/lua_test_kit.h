@@ -3,6 +3,7 @@
 // Small helpers for the Lua tests: a battle state over in-memory scripts
 // and a reflected class scripts can work on.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,9 +46,37 @@ class ScriptProbeChild : public ScriptProbe {
   int32_t Twice(int32_t v) const { return v * 2; }
 };
 
+// A native object whose method calls back into a script, as battle
+// objects do when a script's call starts another script hook: Invoke calls
+// Target with the object itself.
+class ScriptCallback : public CommonLang::Object {
+  CL_REFLECT(ScriptCallback)
+  std::shared_ptr<HalvoCommon::ILuaFunction> Target;
+
+  int32_t Invoke() {
+    if (Target != nullptr) Target->Call({HalvoCommon::LuaObject(this)});
+    return ++mCalls;
+  }
+
+ private:
+  int32_t mCalls = 0;
+};
+
+// A clock that moves `step` further at every reading.
+class SteppingLuaClock final : public LuaClock {
+ public:
+  explicit SteppingLuaClock(std::chrono::nanoseconds step) : mStep(step) {}
+  std::chrono::nanoseconds Now() override { return mNow += mStep; }
+
+ private:
+  std::chrono::nanoseconds mStep;
+  std::chrono::nanoseconds mNow{0};
+};
+
 // One battle state over the given files ("Scene/1.lua" -> text).
-inline std::shared_ptr<BattleLuaState> MakeState(std::map<std::string, std::string> files) {
-  return std::make_shared<BattleLuaState>(std::make_shared<MemoryScriptRoot>(std::move(files)));
+inline std::shared_ptr<BattleLuaState> MakeState(std::map<std::string, std::string> files,
+                                                 const LuaLimits& limits = {}) {
+  return std::make_shared<BattleLuaState>(std::make_shared<MemoryScriptRoot>(std::move(files)), limits);
 }
 
 // A state holding one file "Test/1" of `text`, and that file's function

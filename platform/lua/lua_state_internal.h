@@ -1,0 +1,22 @@
+#pragma once
+
+// Between the state and the libraries it installs; not for other callers.
+
+#include <cstdint>
+
+struct lua_State;
+
+namespace Platform::Lua {
+
+// Charges `steps` instructions of C-side work to the running call's
+// budget; raises the limit error when the budget (or the state's time) is
+// spent. Only inside a function Lua called.
+void ChargeSteps(lua_State* L, uint64_t steps);
+
+// Replace the functions of the string and table libraries whose work is
+// not bounded by the instructions that call them. Each works on the
+// library table on top of the stack.
+void InstallStringFunctions(lua_State* L);
+void InstallTableFunctions(lua_State* L);
+
+}  // namespace Platform::Lua
