@@ -56,15 +56,7 @@ void RequireLinkedViews(const Ref<Formation>& formation, const char* side) {
 constexpr const char* kUnknownError = "an error of unknown kind";
 
 // The message of any caught error; the worker's caller hears of them all.
-std::string ErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return kUnknownError;
-  }
-}
+std::string ErrorText(const std::exception_ptr& error) { return CommonLang::ErrorTextWithCauses(error); }
 
 const Ref<Formation>* FirstFormationOf(BattleArmy* army) {
   return army != nullptr ? &army->firstFormation : nullptr;
@@ -275,8 +267,9 @@ void HalvoBattlePlay::UpdateGenerateReport() {
     AdvanceClock(selfFrame);
     StepZone();
   } catch (const std::exception& e) {
-    DebugLog::ErrorFormat("GenerateReport {0}", std::string(e.what()));
-    RecordFrameError(e.what());
+    const std::string text = CommonLang::ErrorTextWithCauses(e);
+    DebugLog::ErrorFormat("GenerateReport {0}", text);
+    RecordFrameError(text);
   } catch (...) {
     DebugLog::ErrorFormat("GenerateReport {0}", std::string(kUnknownError));
     RecordFrameError(kUnknownError);
@@ -327,8 +320,9 @@ bool HalvoBattlePlay::GenerateNextReport(const FormationRef& enemy, bool isHomeA
       StepZone();
     }
   } catch (const std::exception& e) {
-    DebugLog::ErrorFormat("GenerateReport {0}", std::string(e.what()));
-    RecordFrameError(e.what());
+    const std::string text = CommonLang::ErrorTextWithCauses(e);
+    DebugLog::ErrorFormat("GenerateReport {0}", text);
+    RecordFrameError(text);
     return true;
   }
 }

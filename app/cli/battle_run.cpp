@@ -9,6 +9,7 @@
 #include "app/battle/builtin_scripts.h"
 #include "app/battle/formation_file.h"
 #include "base/binding/type_registry.h"
+#include "base/lang/exceptions.h"
 #include "base/lang/list.h"
 #include "battle_rules/battle_rules_types.h"
 #include "battle_play/client_editor_mgr.h"
@@ -120,7 +121,7 @@ class ShownSteps {
       mScene.Update(frameMS);
       mPlay.Update();
     } catch (const std::exception& e) {
-      if (mFirstError.empty()) mFirstError = e.what();
+      if (mFirstError.empty()) mFirstError = CommonLang::ErrorTextWithCauses(e);
     }
   }
 
@@ -209,7 +210,7 @@ BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options)
     }
   } catch (const std::exception& e) {
     out.result = "failed";
-    out.error = e.what();
+    out.error = CommonLang::ErrorTextWithCauses(e);
   } catch (...) {
     out.result = "failed";
     out.error = "an error of unknown kind";

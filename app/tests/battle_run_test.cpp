@@ -187,6 +187,50 @@ TEST_F(BattleRunTest, AFrameThatThrowsEndsTheReportRunAsFailedWithTheDigest) {
   }
 }
 
+// Hostile battle scripts: each run ends quickly as "failed", its error
+// naming the script function and the limit it met, whatever the script
+// does and wherever it does it (a skill's hit, the finish check, a
+// finaliser).
+TEST_F(BattleRunTest, AHostileScriptEndsTheRunAsFailedNamingTheScriptAndTheLimit) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* append;  // replaces the function of the same name
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"looping finish check", "Scene/9001.lua", "function CheckBattleFinish_9001(scene) while true do end end",
+       {"CheckBattleFinish_9001", "step limit"}},
+      {"finish check answering a table", "Scene/9001.lua", "function CheckBattleFinish_9001(scene) return {} end",
+       {"CheckBattleFinish_9001", "answered a table"}},
+      {"growing finish check", "Scene/9001.lua",
+       "function CheckBattleFinish_9001(scene) local t = {} for i = 1, 1e9 do t[i] = i end end",
+       {"CheckBattleFinish_9001", "memory limit"}},
+      {"looping finaliser", "1002/100201.lua",
+       "function OH_100201() setmetatable({}, {__gc = function() while true do end end}) return 1 end",
+       {"__gc", "100201.lua", "step limit"}},
+      {"pattern blow-up", "1002/100201.lua",
+       "function OH_100201() return string.find(string.rep('a', 60), 'a-a-a-a-a-a-a-a-a-a-b') and 1 or 2 end",
+       {"OH_100201", "step limit"}},
+      {"huge allocation", "1002/100201.lua", "function OH_100201() return #string.rep('x', 1 << 30) end",
+       {"OH_100201", "memory limit"}},
+      {"damage as a table", "1002/100201.lua", "function OH_100201() return {} end",
+       {"OH_100201", "answered a table"}},
+      {"damage as text", "1002/100201.lua", "function OH_100201() return '12' end",
+       {"OH_100201", "answered"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattleFiles files = data->Files();
+    files.scripts = EditedScripts(c.name, c.file, [&](std::string s) { return s + "\n" + c.append + "\n"; });
+    BattleData hostile(files);
+    const BattleOutcome r = RunBattle(hostile, BattleRunOptions{});
+    EXPECT_EQ(r.result, "failed");
+    for (const std::string& words : c.said) EXPECT_NE(r.error.find(words), std::string::npos) << r.error;
+    EXPECT_EQ(r.digest.size(), 32u);
+  }
+}
+
 // Battle data whose templates do not all read is refused before any
 // battle, naming the file (and the member): a battle on what did read
 // would give another result.

@@ -97,6 +97,12 @@ CL_DECLARE_EXCEPTION(AmbiguousMatchException, Exception, "Ambiguous match found.
 
 // Returns the message of any error: our own kinds and std::exception alike.
 inline std::string_view ErrorMessage(const std::exception& e) noexcept { return e.what(); }
+// The message followed by those of the errors that caused it ("outer:
+// inner: …"), so a wrapped script error keeps the script's own words. An
+// inner message already inside the outer one is not repeated.
+std::string ErrorTextWithCauses(const std::exception& e);
+// The same for a caught error of any kind.
+std::string ErrorTextWithCauses(const std::exception_ptr& error);
 // Returns the recorded stack text of our own kinds, or empty.
 inline std::string_view ErrorStackTrace(const std::exception& e) noexcept {
   const auto* own = dynamic_cast<const Exception*>(&e);
