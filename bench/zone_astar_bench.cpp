@@ -133,21 +133,25 @@ BENCHMARK(BM_AStarManhattan)
     ->Args({2, 8, 1});
 
 // An open `side` x `side` map: the bytes the finder holds once built and
-// after a corner-to-corner search and one around a long wall (the terrain
-// matrix itself, which the zone holds anyway, is not counted). Items are
-// searches.
+// after its searches (the terrain matrix itself, which the zone holds
+// anyway, is not counted). Each iteration searches corner to corner; with
+// `wall`, also around a wall across the map, which opens most of its cells
+// (too slow on the largest map for a smoke run). Items are searches.
 void BM_AStarOpenMapMemory(benchmark::State& state) {
   const auto side = static_cast<int32_t>(state.range(0));
+  const bool wall = state.range(1) != 0;
   auto info = CommonLang::New<ZoneInfo>(side, side, kCell, kCell);
   auto terrain = CommonLang::New<ZoneManhattanMap>(info, nullptr);
   const int64_t before = gLiveBytes.load();
   auto finder = AstarManhattan::Create(terrain, true, 0);
   const int64_t built = gLiveBytes.load() - before;
-  finder->FillTerrainByBlock(side / 2, 0, 1, side - 2, 1);
+  if (wall) finder->FillTerrainByBlock(side / 2, 0, 1, side - 2, 1);
   const float far = static_cast<float>(side * kCell - kCell / 2);
+  std::vector<float> targets{far};
+  if (wall) targets.push_back(static_cast<float>(kCell / 2));
   int64_t held = 0;
   for (auto _ : state) {
-    for (const float dy : {far, static_cast<float>(kCell / 2)}) {
+    for (const float dy : targets) {
       CommonLang::Ref<AstarManhattan::MWayPoint> ret;
       if (finder->findPath(Centre(0), Centre(0), far, dy, ret, true) != AstarManhattan::FindPathResult::Cross)
         state.SkipWithError("no path");
@@ -156,14 +160,18 @@ void BM_AStarOpenMapMemory(benchmark::State& state) {
     }
   }
   const double cells = static_cast<double>(side) * side;
-  state.SetItemsProcessed(state.iterations() * 2);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(targets.size()));
   state.counters["built_MB"] = static_cast<double>(built) / 1e6;
   state.counters["held_MB"] = static_cast<double>(held) / 1e6;
   state.counters["bytes/cell"] = static_cast<double>(held) / cells;
   state.counters["nodes_made"] = finder->MadeNodeCount();
   finder->Dispose();
 }
-BENCHMARK(BM_AStarOpenMapMemory)->ArgName("side")->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AStarOpenMapMemory)
+    ->ArgNames({"side", "wall"})
+    ->Args({1024, 1})
+    ->Args({4096, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // The yardstick: textbook A* with a binary heap, 8 neighbours (corner
 // cutting allowed, as in the finder), steps of 1 and sqrt 2, the octile
