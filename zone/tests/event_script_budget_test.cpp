@@ -250,6 +250,32 @@ TEST(ScriptBudgetTest, ATimerThatRunsAwayEveryTickLosesOnlyItsOwnTicks) {
   EXPECT_NO_THROW(w.zone->Step(1));
 }
 
+TEST(ScriptBudgetTest, AScriptCannotPileUpTimersOrDelayedRuns) {
+  testing::FormulaScope rules;
+  Zone::testing::ScriptLogCapture log;
+  World w;
+  auto pile = Script("pile");
+  auto delayed = New<DelayedAction>();
+  delayed->DelayTimeMS = New<IntegerValue::VALUE>(1'000'000'000);
+  delayed->DelayAction = Nothing();
+  pile->Actions->Datas->Add(For(0, 5000, delayed));
+  auto late = Script("late");
+  late->DelayTimeMS = 1'000'000'000;
+  late->Actions->Datas->Add(Nothing());
+  EventTriggerAdapter& api = w.Bind({pile, late});
+
+  EXPECT_TRUE(api.TestAndDoAction(EventArguments()));  // the loop itself runs to its end
+  EXPECT_EQ(api.Times().size(), static_cast<size_t>(EventTriggerAdapter::kMaxWaitingTimers));
+  EventTriggerAdapter& lateApi = *w.group->GetEditEvent("late");
+  int scheduled = 0;
+  for (int k = 0; k < 2000; ++k) scheduled += lateApi.TestAndDoAction(EventArguments()) ? 1 : 0;
+  EXPECT_EQ(scheduled, EventTriggerAdapter::kMaxWaitingTimers);
+  w.zone->Step(1);
+  EXPECT_LE(w.zone->TimeTaskCount(), 2 * EventTriggerAdapter::kMaxWaitingTimers);
+  const std::string full = " : more than 1024 timers or delayed runs wait at once; new ones are dropped";
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"event [pile]" + full, "event [late]" + full}));
+}
+
 TEST(ScriptBudgetTest, ALongChainOfDistinctScriptsStopsAtTheZonesFiringDepth) {
   testing::FormulaScope rules;
   Zone::testing::ScriptLogCapture log;

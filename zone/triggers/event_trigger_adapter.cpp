@@ -221,9 +221,16 @@ bool EventTriggerAdapter::TestAndDoActionInternal(const EventArguments& args) {
   if (delayMS != 0) {
     Instance::InstanceZone* zone = ZoneAPI();
     if (zone != nullptr) {
+      if (mWaitingRuns >= kMaxWaitingTimers) {
+        WarnTimersFull();
+        return false;
+      }
+      ++mWaitingRuns;
       zone->AddTimeDelayMS(delayMS, [weak = Weak(), copy = args.Clone()](CommonLang::TimeTaskMS&) {
         const Ref<EventTriggerAdapter> api = weak.lock();
-        if (api == nullptr || api->mDisposed) return;
+        if (api == nullptr) return;
+        --api->mWaitingRuns;
+        if (api->mDisposed) return;
         if (api->mNesting >= kMaxNestingDepth) return;
         if (const EventScriptBudget* budget = api->Budget();
             budget != nullptr && budget->FiringDepth() >= EventScriptBudget::kMaxFiringDepth)
@@ -285,7 +292,19 @@ void EventTriggerAdapter::AddTime(const CommonLang::TimeTaskHandle& task) {
   // A task that ended never fires again, and its object may already serve
   // someone else: it leaves the list.
   std::erase_if(mTimes, [](const CommonLang::TimeTaskHandle& t) { return t.IsExit(); });
+  if (static_cast<int32_t>(mTimes.size()) >= kMaxWaitingTimers) {
+    task.Stop();
+    WarnTimersFull();
+    return;
+  }
   mTimes.push_back(task);
+}
+
+void EventTriggerAdapter::WarnTimersFull() {
+  if (mTimersWarned) return;
+  mTimersWarned = true;
+  log().ErrorFormat("event [{0}] : more than {1} timers or delayed runs wait at once; new ones are dropped",
+                    Name(), kMaxWaitingTimers);
 }
 
 void EventTriggerAdapter::Dispose() {

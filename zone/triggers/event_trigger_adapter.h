@@ -77,6 +77,11 @@ class EventTriggerAdapter : public IEditorValueAdapter {
   static void UseStopwatchClock(const CommonLang::Clock* clock) noexcept;
   // Nested firings of one script beyond this depth are refused.
   static constexpr int32_t kMaxNestingDepth = 8;
+  // Timers of one script waiting at once (its triggers' and its delayed
+  // actions'), and delayed runs of it waiting at once; past either a new
+  // one is dropped with a logged error, so a script cannot pile up timers
+  // tick after tick.
+  static constexpr int32_t kMaxWaitingTimers = 1024;
 
   ~EventTriggerAdapter() override;
 
@@ -120,7 +125,8 @@ class EventTriggerAdapter : public IEditorValueAdapter {
   // Restarts every timer of the script from its initial delay.
   void ResetTimeTask();
   // The timers the script's triggers and actions made, in creation order;
-  // one that has ended leaves the list when the next one is added.
+  // one that has ended leaves the list when the next one is added. At most
+  // kMaxWaitingTimers.
   const std::vector<CommonLang::TimeTaskHandle>& Times() const noexcept { return mTimes; }
   // Ends the script once: kinds, timers, then OnDisposed.
   void Dispose() override;
@@ -204,8 +210,11 @@ class EventTriggerAdapter : public IEditorValueAdapter {
   EventScriptBudget* Budget() const;
   void InitLocalVars(const EventArguments& args);
   void RunInternal(const EventArguments& args);
-  // Keeps the timer; ended ones leave the list first.
+  // Keeps the timer; ended ones leave the list first. A timer past
+  // kMaxWaitingTimers is stopped instead.
   void AddTime(const CommonLang::TimeTaskHandle& task);
+  // Logs, once per script, that a timer or delayed run was dropped.
+  void WarnTimersFull();
   // The adapter's weak self (empty when it is not held by a Ref).
   CommonLang::WeakRef<EventTriggerAdapter> Weak();
 
@@ -216,6 +225,8 @@ class EventTriggerAdapter : public IEditorValueAdapter {
   bool mDisposed = false;
   int32_t mNesting = 0;      // firings of this script now on the stack
   bool mNestWarned = false;  // the refusal of the current nest is logged
+  int32_t mWaitingRuns = 0;  // delayed runs scheduled and not yet due
+  bool mTimersWarned = false;  // a dropped timer is logged once
   Instance::HandlerList<OnActionBeginHandler> mOnActionBegin;
   Instance::HandlerList<OnActionEndHandler> mOnActionEnd;
   Instance::HandlerList<OnDisposedHandler> mOnDisposed;
