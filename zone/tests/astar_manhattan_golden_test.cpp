@@ -5,7 +5,8 @@
 // searches) is folded into one digest per map and mode; the table holds
 // the digests of the finder as it stood when its search state was moved
 // into flat arrays, so that any change of rule shows here.
-// Set TOLVANE_PRINT_GOLDEN=1 to print the table.
+// Set TOLVANE_PRINT_GOLDEN=1 to print the table. Every draw is sequenced
+// on its own line: argument order differs between compilers.
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,11 @@ std::vector<std::string> Generate(const MapSpec& spec) {
       for (int32_t x = 0; x < spec.w; ++x) set(x, y, '#');
     for (int32_t x = 0; x < spec.w; x += 10)
       for (int32_t y = 0; y < spec.h; ++y) set(x, y, '#');
-    for (int32_t k = 0; k < spec.w * spec.h / 30; ++k) set(rng.Below(spec.w), rng.Below(spec.h), '.');
+    for (int32_t k = 0; k < spec.w * spec.h / 30; ++k) {
+      const int32_t y = rng.Below(spec.h);
+      const int32_t x = rng.Below(spec.w);
+      set(x, y, '.');
+    }
   } else {
     for (int32_t k = 0; k < 12; ++k) {
       const int32_t x = rng.Below(spec.w), y = rng.Below(spec.h), len = 5 + rng.Below(spec.w / 2);
@@ -104,9 +109,16 @@ uint64_t RunScript(const MapSpec& spec, bool inclined, int32_t space) {
     if (q % 15 == 14) {
       // Terrain writes: a block of walls, an opening, single cells.
       const int32_t bx = rng.Below(spec.w), by = rng.Below(spec.h);
-      finder->FillTerrainByBlock(bx, by, 1 + rng.Below(4), 1 + rng.Below(4), rng.Below(2) == 0 ? '#' : 0);
-      for (int32_t k = 0; k < 4; ++k)
-        d.Add(finder->TryFillTerrain(rng.Below(spec.w), rng.Below(spec.h), rng.Below(3) == 0 ? 0 : '#'));
+      const int32_t value = rng.Below(2) == 0 ? '#' : 0;
+      const int32_t bh = 1 + rng.Below(4);
+      const int32_t bw = 1 + rng.Below(4);
+      finder->FillTerrainByBlock(bx, by, bw, bh, value);
+      for (int32_t k = 0; k < 4; ++k) {
+        const int32_t cell = rng.Below(3) == 0 ? 0 : '#';
+        const int32_t y = rng.Below(spec.h);
+        const int32_t x = rng.Below(spec.w);
+        d.Add(finder->TryFillTerrain(x, y, cell));
+      }
       d.Add(static_cast<uint64_t>(finder->AreaCount()));
     }
     const float sx = coord(tw), sy = coord(th), dx = coord(tw), dy = coord(th);
@@ -132,7 +144,9 @@ uint64_t RunScript(const MapSpec& spec, bool inclined, int32_t space) {
     d.Add(static_cast<uint64_t>(finder->TryMoveToMapBorder(mx, my, dx - sx, dy - sy)));
     d.AddFloat(mx);
     d.AddFloat(my);
-    const auto* near = finder->FindNearMoveableNodeByBlock(rng.Below(spec.w), rng.Below(spec.h), 4, 4, q % 2 == 0);
+    const int32_t ny = rng.Below(spec.h);
+    const int32_t nx = rng.Below(spec.w);
+    const auto* near = finder->FindNearMoveableNodeByBlock(nx, ny, 4, 4, q % 2 == 0);
     d.Add(near == nullptr ? 0xFFFFFFFFu : (static_cast<uint64_t>(near->BX()) << 16 | near->BY()));
     const auto* cell = finder->GetMapNodeByPos(sx, sy);
     d.Add(cell == nullptr ? 0xFFFu : (static_cast<uint64_t>(cell->AreaValue()) << 8 | cell->Blocked()));

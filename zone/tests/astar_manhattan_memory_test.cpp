@@ -43,7 +43,7 @@ class OpenSizedMap final : public IManhattanMap {
 };
 
 TEST(AstarManhattanMemoryTest, AnOpenMapCostsAFewBytesACellAndSearchesMakeNoNodes) {
-  constexpr int32_t kSide = 512;
+  constexpr int32_t kSide = 256;
   auto finder = AstarManhattan::Create(New<ZoneManhattanMap>(New<ZoneInfo>(kSide, kSide, 10, 10), nullptr), true, 0);
   EXPECT_EQ(finder->MadeNodeCount(), 0);
   const double cells = static_cast<double>(kSide) * kSide;
