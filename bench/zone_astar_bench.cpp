@@ -4,12 +4,19 @@
 // pillars, beside a textbook A*
 // (binary heap, 8 neighbours, octile distance, re-scoring on a cheaper way)
 // over the same grids as the yardstick. Items are paths.
+// BM_AStarOpenMapMemory measures what the finder holds on a large open map
+// (built, and after searches) with a heap that counts live bytes.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <queue>
 #include <stdexcept>
 #include <string>
@@ -18,6 +25,26 @@
 #include "zone/data/zone_info.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/zone_manhattan_map.h"
+
+// Live bytes of the global heap (operator new and delete). GCC cannot see
+// that the replaced pair matches malloc and free once inlined, and warns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+std::atomic<int64_t> gLiveBytes{0};
+
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  gLiveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  gLiveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -104,6 +131,47 @@ BENCHMARK(BM_AStarManhattan)
     ->Args({1, 0, 1})
     ->Args({2, 0, 1})
     ->Args({2, 8, 1});
+
+// An open `side` x `side` map: the bytes the finder holds once built and
+// after its searches (the terrain matrix itself, which the zone holds
+// anyway, is not counted). Each iteration searches corner to corner; with
+// `wall`, also around a wall across the map, which opens most of its cells
+// (too slow on the largest map for a smoke run). Items are searches.
+void BM_AStarOpenMapMemory(benchmark::State& state) {
+  const auto side = static_cast<int32_t>(state.range(0));
+  const bool wall = state.range(1) != 0;
+  auto info = CommonLang::New<ZoneInfo>(side, side, kCell, kCell);
+  auto terrain = CommonLang::New<ZoneManhattanMap>(info, nullptr);
+  const int64_t before = gLiveBytes.load();
+  auto finder = AstarManhattan::Create(terrain, true, 0);
+  const int64_t built = gLiveBytes.load() - before;
+  if (wall) finder->FillTerrainByBlock(side / 2, 0, 1, side - 2, 1);
+  const float far = static_cast<float>(side * kCell - kCell / 2);
+  std::vector<float> targets{far};
+  if (wall) targets.push_back(static_cast<float>(kCell / 2));
+  int64_t held = 0;
+  for (auto _ : state) {
+    for (const float dy : targets) {
+      CommonLang::Ref<AstarManhattan::MWayPoint> ret;
+      if (finder->findPath(Centre(0), Centre(0), far, dy, ret, true) != AstarManhattan::FindPathResult::Cross)
+        state.SkipWithError("no path");
+      held = std::max(held, gLiveBytes.load() - before);
+      benchmark::DoNotOptimize(ret);
+    }
+  }
+  const double cells = static_cast<double>(side) * side;
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(targets.size()));
+  state.counters["built_MB"] = static_cast<double>(built) / 1e6;
+  state.counters["held_MB"] = static_cast<double>(held) / 1e6;
+  state.counters["bytes/cell"] = static_cast<double>(held) / cells;
+  state.counters["nodes_made"] = finder->MadeNodeCount();
+  finder->Dispose();
+}
+BENCHMARK(BM_AStarOpenMapMemory)
+    ->ArgNames({"side", "wall"})
+    ->Args({1024, 1})
+    ->Args({4096, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // The yardstick: textbook A* with a binary heap, 8 neighbours (corner
 // cutting allowed, as in the finder), steps of 1 and sqrt 2, the octile

@@ -242,6 +242,7 @@ float InstanceZone::GetSizeByConfig(float value) {
 
 void InstanceZone::beginTick(int32_t intervalMS) {
   mLastInterval = intervalMS;
+  mScriptBudget.Refill();
   if (mTimer == 0) {
     mMinStep = StepOf(intervalMS, CFG().OBJECT_MOVE_TO_MIN_STEP_SEC);
     mCurPassTimeMS = 0;

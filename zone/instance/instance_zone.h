@@ -7,8 +7,9 @@
 //
 // One tick, in this fixed order (units, spells, event scripts and rule
 // hooks all observe it; replays depend on it):
-//   1. the interval; at the first tick (Tick 0) MinStep from the real
-//      interval, the pass times cleared and OnInit;
+//   1. the interval and a full event-script step budget; at the first
+//      tick (Tick 0) MinStep from the real interval, the pass times cleared
+//      and OnInit;
 //   2. every queued action, drained until the queue is empty;
 //   3. the zone tasks queued by queueTask, drained until empty (quest
 //      results arrive here, so handlers of this tick already see them);
@@ -63,6 +64,7 @@
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/collider.h"
 #include "zone/space/space_division.h"
+#include "zone/triggers/event_script_budget.h"
 #include "zone/units/instance_unit.h"
 #include "zone/zone_fwd.h"
 
@@ -309,6 +311,12 @@ class InstanceZone : public GameEntity {
     return AddTimePeriodicMS(intervalMS, std::move(handler));
   }
   int32_t TimeTaskCount() const;
+
+  // --- Event scripts ---
+
+  // The steps this zone's event scripts may still take in this tick;
+  // refilled at the start of every tick (Update and UpdateReport).
+  ZoneEditor::EventTrigger::EventScriptBudget& ScriptBudget() noexcept { return mScriptBudget; }
 
   // --- Attributes (script-style names) ---
 
@@ -1070,6 +1078,7 @@ class InstanceZone : public GameEntity {
   bool mIsSyncZ = false;
   CommonLang::SyncMessageQueue<ZoneTask> mTasks;
   std::unique_ptr<CommonLang::TimeTaskQueue> mTimeTasks;
+  ZoneEditor::EventTrigger::EventScriptBudget mScriptBudget;
   bool updateDirty = false;
   uint32_t mObjectIDIndexer = 0;
   bool mHasArea = false;

@@ -1,5 +1,6 @@
 #include "zone/space/astar_manhattan.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -16,15 +17,102 @@ namespace CommonAI::Zone::Helper {
 using CommonLang::New;
 using CommonLang::Ref;
 
+namespace {
+
+constexpr uint32_t kOpen = 1;
+constexpr uint32_t kClosed = 2;
+
+// Smaller F first (-0 equals 0), NaN after every number, then the earlier
+// opening: the same choice as a scan of the open cells in opening order.
+template <class Entry>
+bool Before(const Entry& a, const Entry& b) {
+  const bool an = std::isnan(a.f);
+  const bool bn = std::isnan(b.f);
+  if (an != bn) return bn;
+  if (!an) {
+    if (a.f < b.f) return true;
+    if (b.f < a.f) return false;
+  }
+  return a.seq < b.seq;
+}
+
+template <class Entry>
+void HeapPush(std::vector<Entry>& heap, const Entry& e) {
+  heap.push_back(e);
+  size_t i = heap.size() - 1;
+  while (i > 0) {
+    const size_t parent = (i - 1) / 2;
+    if (!Before(heap[i], heap[parent])) break;
+    std::swap(heap[i], heap[parent]);
+    i = parent;
+  }
+}
+
+template <class Entry>
+void HeapPop(std::vector<Entry>& heap) {
+  heap.front() = heap.back();
+  heap.pop_back();
+  const size_t n = heap.size();
+  size_t i = 0;
+  for (;;) {
+    const size_t l = 2 * i + 1;
+    const size_t r = l + 1;
+    size_t m = i;
+    if (l < n && Before(heap[l], heap[m])) m = l;
+    if (r < n && Before(heap[r], heap[m])) m = r;
+    if (m == i) return;
+    std::swap(heap[i], heap[m]);
+    i = m;
+  }
+}
+
+// The bytes one cell costs: its state (bits, links, area, value), its
+// search state, an open-list entry at worst, the area fill's scratch and
+// stack at worst.
+constexpr int64_t kBytesPerCell = 4 + 4 + 12 + 12 + 1 + 4;
+// A coarse block with its links and cached paths, at most.
+constexpr int64_t kBytesPerBlock = 4096;
+
+}  // namespace
+
 // ---- MMapNode ----
 
 AstarManhattanMMapNode::~AstarManhattanMMapNode() = default;
 
 void AstarManhattanMMapNode::Dispose() {
+  if (owner != nullptr) {
+    const auto i = static_cast<size_t>(index);
+    kept = {owner->cell_area[i], owner->cell_bits[i], owner->cell_value[i],
+            owner->CellComplexity(index)};
+  }
+  owner = nullptr;
   mesh = nullptr;
+  mesh_built = true;
   nextnodes.clear();
   nextnodes.shrink_to_fit();
   OnResetValue = nullptr;
+}
+
+std::span<MapNode* const> AstarManhattanMMapNode::Nexts() {
+  nextnodes.clear();
+  nextnodes.reserve(AstarManhattan::near_table_inclined.size());  // earlier views stay valid
+  if (owner == nullptr) return nextnodes;
+  const uint8_t links = owner->cell_links[static_cast<size_t>(index)];
+  for (size_t k = 0; k < AstarManhattan::near_table_inclined.size(); ++k) {
+    if ((links & (1u << k)) == 0) continue;
+    const auto& o = AstarManhattan::near_table_inclined[k];
+    nextnodes.push_back(owner->NodeAt(bx + o.dx, by + o.dy));
+  }
+  return nextnodes;
+}
+
+const Ref<AstarManhattanMMapNode::BlockMesh>& AstarManhattanMMapNode::Mesh() const {
+  if (!mesh_built) {
+    mesh_built = true;
+    auto made = New<BlockMesh>();
+    mesh = owner != nullptr && owner->MeshOf(index, *made) ? std::move(made) : nullptr;
+  }
+  return mesh;
 }
 
 bool AstarManhattanMMapNode::TestCross(MapNode&) {
@@ -36,20 +124,31 @@ float AstarManhattanMMapNode::GetG(MapNode& target) {
   const float dx = static_cast<float>(static_cast<int32_t>(bx) - static_cast<int32_t>(t.bx));
   const float dy = static_cast<float>(static_cast<int32_t>(by) - static_cast<int32_t>(t.by));
   const float sum = dx * dx + dy * dy;
-  return static_cast<float>(CommonLang::MathSqrt(sum)) + complexity;
+  return static_cast<float>(CommonLang::MathSqrt(sum)) + Complexity();
 }
 
 float AstarManhattanMMapNode::GetH(MapNode& father) {
   if (&father == this) return 0;
   const auto& f = static_cast<const AstarManhattanMMapNode&>(father);
   const float step = (f.bx == bx || f.by == by) ? SQRT_ONE : SQRT_TOW;
-  return step + f.complexity;
+  return step + f.Complexity();
 }
 
 // ---- AstarManhattan: construction and disposal ----
 
 std::span<const AstarManhattan::NearOffset> AstarManhattan::GetNearTables(bool inclined) {
   return inclined ? std::span<const NearOffset>(near_table_inclined) : near_table_cross();
+}
+
+int64_t AstarManhattan::SearchBytes(int32_t xcount, int32_t ycount, int32_t space_size) {
+  const int64_t cells = static_cast<int64_t>(std::max(xcount, 0)) * std::max(ycount, 0);
+  int64_t bytes = cells * kBytesPerCell;
+  if (space_size >= 1) {
+    const int64_t bw = (static_cast<int64_t>(std::max(xcount, 0)) + space_size - 1) / space_size;
+    const int64_t bh = (static_cast<int64_t>(std::max(ycount, 0)) + space_size - 1) / space_size;
+    bytes += bw * bh * kBytesPerBlock;
+  }
+  return bytes;
 }
 
 Ref<AstarManhattan> AstarManhattan::Create(Ref<IManhattanMap> map_data, bool inclined,
@@ -80,27 +179,55 @@ AstarManhattan::AstarManhattan(PassKey, Ref<IManhattanMap> map_data, bool inclin
       static_cast<int64_t>(xcount) * static_cast<int64_t>(ycount) >
           std::numeric_limits<int32_t>::max())
     throw CommonLang::ArgumentException("Terrain has too many cells", "map_data");
+  const int64_t need = SearchBytes(xcount, ycount, space_size);
+  if (need > kMaxSearchBytes)
+    throw CommonLang::ArgumentException(
+        "Terrain of " + std::to_string(xcount) + " x " + std::to_string(ycount) +
+            " cells needs " + std::to_string(need) + " bytes to find paths, more than the limit of " +
+            std::to_string(kMaxSearchBytes),
+        "map_data");
   div_size = space_size;
   cell_sqrt = static_cast<float>(CommonLang::MathSqrt(cellw * cellw + cellh * cellh));
   const double size = static_cast<double>(space_size);
   space_sqrt = static_cast<float>(CommonLang::MathSqrt(2.0 * size * size));
   is_inclined = inclined;
   manhattan_map = map_data;
+
+  const size_t cells = static_cast<size_t>(xcount) * static_cast<size_t>(ycount);
+  cell_bits.assign(cells, 0);
+  cell_links.assign(cells, 0);
+  cell_area.assign(cells, 0);
+  cell_value.assign(cells, 0);
+  for (int32_t by = 0; by < ycount; ++by)
+    for (int32_t bx = 0; bx < xcount; ++bx) {
+      if (map_data->TestBlock(bx, by)) continue;
+      const auto i = static_cast<size_t>(IndexOf(bx, by));
+      cell_bits[i] = kHasNode;
+      cell_value[i] = map_data->GetValue(bx, by);
+      if (map_data->TestBlock(bx, by)) cell_bits[i] |= kBlocked;
+      ++nodes_count;
+    }
+  node_pages.resize((cells + kNodePage - 1) / kNodePage);
   terrain_map = std::make_shared<MTerrain>(*this, std::move(map_data), inclined);
-  terrain_map->ForEachNodes([this](MMapNode& node) { resetNextNodes(node); });
-  Init(terrain_map);
+  for (int32_t i = 0; i < static_cast<int32_t>(cells); ++i)
+    if (HasNode(i)) resetNextNodes(i);
   ResetArea();
 }
 
 AstarManhattan::~AstarManhattan() = default;
 
 void AstarManhattan::Disposing() {
-  RTSAstar<MMapNode>::Disposing();
+  if (terrain_map != nullptr) terrain_map->Dispose();
   if (space_div != nullptr) DisposeSpace(*space_div);
   space_div = nullptr;
   dirty_nodes.Clear();
   manhattan_map = nullptr;
   terrain_map = nullptr;
+  node_pages.clear();
+  search.clear();
+  search.shrink_to_fit();
+  open_heap.clear();
+  open_heap.shrink_to_fit();
 }
 
 void AstarManhattan::SpaceOptimizePathLimitDistance(int32_t value) {
@@ -111,6 +238,66 @@ void AstarManhattan::SpaceDivEnableDistance(int32_t value) {
   if (value >= 2) space_div_enable_distance = value;
 }
 
+int64_t AstarManhattan::ArrayBytes() const {
+  const auto bytes = [](const auto& v) {
+    return static_cast<int64_t>(v.capacity() * sizeof(typename std::decay_t<decltype(v)>::value_type));
+  };
+  int64_t total = bytes(cell_bits) + bytes(cell_links) + bytes(cell_area) + bytes(cell_value) +
+                  bytes(node_pages) + bytes(search) + bytes(open_heap) + bytes(area_pending) +
+                  bytes(area_stack);
+  for (const auto& page : node_pages)
+    if (page) total += static_cast<int64_t>(kNodePage * sizeof(Ref<MMapNode>));
+  return total;
+}
+
+// ---- Nodes ----
+
+AstarManhattan::MMapNode* AstarManhattan::MadeNode(int32_t i) const {
+  const auto& page = node_pages[static_cast<size_t>(i / kNodePage)];
+  return page ? page[static_cast<size_t>(i % kNodePage)].get() : nullptr;
+}
+
+AstarManhattan::MMapNode* AstarManhattan::NodeOf(int32_t i) const {
+  auto& page = node_pages[static_cast<size_t>(i / kNodePage)];
+  if (!page) page = std::make_unique<Ref<MMapNode>[]>(static_cast<size_t>(kNodePage));
+  Ref<MMapNode>& slot = page[static_cast<size_t>(i % kNodePage)];
+  if (slot == nullptr) {
+    Ref<MMapNode> node = manhattan_map->CreateMapNode();
+    if (node == nullptr)
+      throw CommonLang::InvalidOperationException("The terrain made no path-finder node");
+    const int32_t bx = CellX(i);
+    const int32_t by = CellY(i);
+    node->owner = const_cast<AstarManhattan*>(this);
+    node->index = i;
+    node->bx = static_cast<uint16_t>(bx);
+    node->by = static_cast<uint16_t>(by);
+    node->px = CentreX(bx);
+    node->py = CentreY(by);
+    slot = std::move(node);
+    ++made_nodes;
+  }
+  return slot.get();
+}
+
+AstarManhattan::MMapNode* AstarManhattan::NodeAt(int32_t bx, int32_t by) const {
+  const int32_t i = IndexOf(bx, by);
+  return HasNode(i) ? NodeOf(i) : nullptr;
+}
+
+bool AstarManhattan::BlocksAt(int32_t bx, int32_t by) const {
+  if (bx < 0 || by < 0 || bx >= xcount || by >= ycount) return true;
+  const uint8_t bits = cell_bits[static_cast<size_t>(IndexOf(bx, by))];
+  return (bits & kHasNode) == 0 || (bits & kBlocked) != 0;
+}
+
+float AstarManhattan::CellComplexity(int32_t i) const {
+  const uint8_t bits = cell_bits[static_cast<size_t>(i)];
+  if ((bits & kResetBlocked) != 0) return 0;
+  const int32_t total = is_inclined ? 8 : 4;
+  const int32_t linked = std::popcount(cell_links[static_cast<size_t>(i)]);
+  return cell_sqrt * static_cast<float>(total - linked);
+}
+
 // ---- MTerrain ----
 
 AstarManhattan::MTerrain::MTerrain(AstarManhattan& owner, Ref<IManhattanMap> data, bool inclined)
@@ -118,114 +305,101 @@ AstarManhattan::MTerrain::MTerrain(AstarManhattan& owner, Ref<IManhattanMap> dat
       manhattan(owner),
       is_inclined(inclined),
       xcount(map_data->XCount()),
-      ycount(map_data->YCount()) {
-  all_nodes_map.resize(static_cast<size_t>(xcount) * static_cast<size_t>(ycount));
-  for (int32_t by = 0; by < ycount; ++by)
-    for (int32_t bx = 0; bx < xcount; ++bx) {
-      if (map_data->TestBlock(bx, by)) continue;
-      Ref<MMapNode> node = map_data->CreateMapNode();
-      if (node == nullptr)
-        throw CommonLang::InvalidOperationException("The terrain made no path-finder node");
-      all_nodes_map[static_cast<size_t>(by) * static_cast<size_t>(xcount) +
-                    static_cast<size_t>(bx)] = std::move(node);
-      ++nodes_count;
-    }
-  const float cw = owner.cellw;
-  const float ch = owner.cellh;
-  for (int32_t by = 0; by < ycount; ++by)
-    for (int32_t bx = 0; bx < xcount; ++bx) {
-      MMapNode* node = at(bx, by);
-      if (node == nullptr) continue;
-      node->bx = static_cast<uint16_t>(bx);
-      node->by = static_cast<uint16_t>(by);
-      node->px = cw * static_cast<float>(bx) + cw * 0.5f;
-      node->py = ch * static_cast<float>(by) + ch * 0.5f;
-      node->value = map_data->GetValue(bx, by);
-      node->bitset.Set(0, map_data->TestBlock(bx, by));
-    }
-}
+      ycount(map_data->YCount()) {}
 
 void AstarManhattan::MTerrain::Dispose() {
-  for (const Ref<MMapNode>& node : all_nodes_map)
-    if (node != nullptr) node->Dispose();
+  for (const auto& page : manhattan.node_pages) {
+    if (!page) continue;
+    for (int32_t k = 0; k < kNodePage; ++k)
+      if (page[static_cast<size_t>(k)] != nullptr) page[static_cast<size_t>(k)]->Dispose();
+  }
   if (map_data != nullptr) map_data->Dispose();
-  all_nodes_map.clear();
-  all_nodes_map.shrink_to_fit();
   xcount = 0;
   ycount = 0;
 }
 
 void AstarManhattan::MTerrain::ForEachNodes(const std::function<void(MMapNode&)>& action) {
-  for (const Ref<MMapNode>& node : all_nodes_map)
-    if (node != nullptr) action(*node);
+  const int32_t cells = xcount * ycount;
+  for (int32_t i = 0; i < cells; ++i)
+    if (manhattan.HasNode(i)) action(*manhattan.NodeOf(i));
 }
 
 AstarManhattan::MMapNode* AstarManhattan::MTerrain::getMapNode(int32_t bx, int32_t by) const {
   if (bx < 0 || by < 0 || bx >= xcount || by >= ycount) return nullptr;
-  return at(bx, by);
+  return manhattan.NodeAt(bx, by);
 }
 
 bool AstarManhattan::MTerrain::touchMapBlock(int32_t bx, int32_t by) const {
-  const MMapNode* node = getMapNode(bx, by);
-  return node == nullptr || node->Blocked();
+  if (xcount == 0) return true;
+  return manhattan.BlocksAt(bx, by);
 }
 
 // ---- Links, areas, pending changes ----
 
-void AstarManhattan::resetNextNodes(MMapNode& node) {
-  node.mesh = MMapNode::BlockMesh::CreateMesh(node.bx, node.by, *this);
-  if (node.Blocked()) {
-    node.nextnodes.clear();
-    node.bitset.Set(1, false);
-    node.complexity = 0;
-    return;
+void AstarManhattan::resetNextNodes(int32_t i) {
+  const int32_t bx = CellX(i);
+  const int32_t by = CellY(i);
+  uint8_t bits = cell_bits[static_cast<size_t>(i)] & (kHasNode | kBlocked);
+  if (BlocksAt(bx, by - 1)) bits |= kMeshT;
+  if (BlocksAt(bx - 1, by)) bits |= kMeshL;
+  if (BlocksAt(bx + 1, by)) bits |= kMeshR;
+  if (BlocksAt(bx, by + 1)) bits |= kMeshB;
+  uint8_t links = 0;
+  if ((bits & kBlocked) != 0) {
+    bits |= kResetBlocked;
+  } else {
+    const std::span<const NearOffset> table = GetNearTables(is_inclined);
+    for (size_t k = 0; k < table.size(); ++k)
+      if (!BlocksAt(bx + table[k].dx, by + table[k].dy)) links |= static_cast<uint8_t>(1u << k);
+    if (std::popcount(links) == static_cast<int>(table.size())) bits |= kAllCross;
   }
-  const std::span<const NearOffset> table = GetNearTables(is_inclined);
-  node.nextnodes.clear();
-  for (const NearOffset& o : table) {
-    MMapNode* next = terrain_map->getMapNode(node.bx + o.dx, node.by + o.dy);
-    if (next != nullptr && !next->Blocked()) node.nextnodes.push_back(next);
+  cell_bits[static_cast<size_t>(i)] = bits;
+  cell_links[static_cast<size_t>(i)] = links;
+  if (MMapNode* made = MadeNode(i)) {
+    made->mesh = nullptr;
+    made->mesh_built = false;
   }
-  const auto linked = static_cast<int32_t>(node.nextnodes.size());
-  const auto total = static_cast<int32_t>(table.size());
-  node.bitset.Set(1, linked == total);
-  node.complexity = cell_sqrt * static_cast<float>(total - linked);
+}
+
+bool AstarManhattan::MeshOf(int32_t i, MMapNode::BlockMesh& mesh) const {
+  const uint8_t bits = cell_bits[static_cast<size_t>(i)];
+  const uint8_t sides = bits & kMeshAll;
+  if (sides == 0 || sides == kMeshAll) return false;
+  mesh.Set(CellX(i), CellY(i), cellw, cellh, (bits & kMeshL) != 0, (bits & kMeshR) != 0,
+           (bits & kMeshT) != 0, (bits & kMeshB) != 0);
+  return true;
 }
 
 void AstarManhattan::ResetArea() {
   if (terrain_map == nullptr) return;
-  // The set of nodes still to number, in collection order; a node leaves it
-  // once pushed.
-  std::vector<MMapNode*> order;
-  order.reserve(static_cast<size_t>(terrain_map->TotalNodeCount()));
-  std::vector<uint8_t> pending(static_cast<size_t>(xcount) * static_cast<size_t>(ycount), 0);
-  const auto index = [this](const MMapNode& n) {
-    return static_cast<size_t>(n.by) * static_cast<size_t>(xcount) + static_cast<size_t>(n.bx);
-  };
-  terrain_map->ForEachNodes([&](MMapNode& node) {
-    node.area = 0;
-    if (!node.Blocked()) {
-      order.push_back(&node);
-      pending[index(node)] = 1;
-    }
-  });
+  // Cells still to number, in row order; a cell leaves once pushed.
+  const int32_t cells = xcount * ycount;
+  area_pending.assign(static_cast<size_t>(cells), 0);
+  for (int32_t i = 0; i < cells; ++i) {
+    cell_area[static_cast<size_t>(i)] = 0;
+    if (HasNode(i) && !CellBlocked(i)) area_pending[static_cast<size_t>(i)] = 1;
+  }
   uint8_t counter = 0;
-  std::vector<MMapNode*> stack;
-  for (MMapNode* first : order) {
-    if (pending[index(*first)] == 0) continue;
-    pending[index(*first)] = 0;
-    stack.push_back(first);
+  area_stack.clear();
+  for (int32_t first = 0; first < cells; ++first) {
+    if (area_pending[static_cast<size_t>(first)] == 0) continue;
+    area_pending[static_cast<size_t>(first)] = 0;
+    area_stack.push_back(first);
     counter = static_cast<uint8_t>(counter + 1);  // 255 wraps to 0
-    while (!stack.empty()) {
-      MMapNode* node = stack.back();
-      stack.pop_back();
-      node->area = counter;
-      for (size_t i = node->nextnodes.size(); i-- > 0;) {
-        auto* next = static_cast<MMapNode*>(node->nextnodes[i]);
-        uint8_t& flag = pending[index(*next)];
+    while (!area_stack.empty()) {
+      const int32_t cell = area_stack.back();
+      area_stack.pop_back();
+      cell_area[static_cast<size_t>(cell)] = counter;
+      const uint8_t links = cell_links[static_cast<size_t>(cell)];
+      const int32_t bx = CellX(cell);
+      const int32_t by = CellY(cell);
+      for (size_t k = near_table_inclined.size(); k-- > 0;) {  // links last to first
+        if ((links & (1u << k)) == 0) continue;
+        const int32_t next = IndexOf(bx + near_table_inclined[k].dx, by + near_table_inclined[k].dy);
+        uint8_t& flag = area_pending[static_cast<size_t>(next)];
         if (flag != 0) {
           flag = 0;
-          stack.push_back(next);
+          area_stack.push_back(next);
         }
       }
     }
@@ -237,10 +411,16 @@ void AstarManhattan::BeginFindPath() {
   if (terrain_map == nullptr) return;
   if (dirty_nodes.Count() > 0) {
     const std::span<const NearOffset> table = GetNearTables(is_inclined);
-    for (MMapNode* node : dirty_nodes.Values())
-      for (const NearOffset& o : table)
-        dirty_nodes.AddDirty(terrain_map->getMapNode(node->bx + o.dx, node->by + o.dy));
-    for (MMapNode* node : dirty_nodes.Values()) resetNextNodes(*node);
+    for (int32_t cell : dirty_nodes.Values()) {
+      const int32_t bx = CellX(cell);
+      const int32_t by = CellY(cell);
+      for (const NearOffset& o : table) {
+        const int32_t nx = bx + o.dx;
+        const int32_t ny = by + o.dy;
+        if (InRangeByBlock(nx, ny) && HasNode(IndexOf(nx, ny))) dirty_nodes.AddDirty(IndexOf(nx, ny));
+      }
+    }
+    for (int32_t cell : dirty_nodes.Values()) resetNextNodes(cell);
     dirty_nodes.Clear();
     ResetArea();
   }
@@ -254,10 +434,6 @@ int32_t AstarManhattan::ToBlockX(float x) const {
 }
 int32_t AstarManhattan::ToBlockY(float y) const {
   return CommonLang::TruncToS32(y / cellh);
-}
-
-AstarManhattan::MMapNode* AstarManhattan::NodeAt(int32_t bx, int32_t by) const {
-  return terrain_map->at(bx, by);
 }
 
 AstarManhattan::MMapNode* AstarManhattan::GetMapNode(int32_t bx, int32_t by) const {
@@ -283,6 +459,76 @@ Ref<WayPoint> AstarManhattan::GenWayPoint(MapNode& node) {
 
 // ---- Search ----
 
+void AstarManhattan::Open(int32_t cell, int32_t father, int32_t dst) {
+  // The costs as a node scores itself from its father (see GetG, GetH).
+  const int32_t bx = CellX(cell), by = CellY(cell);
+  const int32_t tx = CellX(dst), ty = CellY(dst);
+  const float dx = static_cast<float>(bx - tx);
+  const float dy = static_cast<float>(by - ty);
+  const float sum = dx * dx + dy * dy;
+  SearchCell& s = search[static_cast<size_t>(cell)];
+  const float g = search[static_cast<size_t>(father)].g +
+                  (static_cast<float>(CommonLang::MathSqrt(sum)) + CellComplexity(cell));
+  float h = 0;
+  if (father != cell) {
+    const int32_t fx = CellX(father), fy = CellY(father);
+    const float step = (fx == bx || fy == by) ? MMapNode::SQRT_ONE : MMapNode::SQRT_TOW;
+    h = step + CellComplexity(father);
+  }
+  s.g = g;
+  s.father = father;
+  s.mark = search_number << 2 | kOpen;
+  HeapPush(open_heap, OpenEntry{g + h, open_seq++, cell});
+}
+
+Ref<AstarManhattan::MWayPoint> AstarManhattan::SearchCells(int32_t src, int32_t dst) {
+  Ref<MWayPoint> root = New<MWayPoint>(*this, CellX(src), CellY(src));
+  if (src == dst) return root;
+  if (search.empty()) search.resize(cell_bits.size());
+  if (++search_number >= (1u << 30)) {  // marks would repeat: start afresh
+    search_number = 1;
+    for (SearchCell& s : search) s.mark = 0;
+  }
+  const uint32_t mark = search_number << 2;
+  open_heap.clear();
+  open_seq = 0;
+  search[static_cast<size_t>(src)].g = 0;  // no cost carried over from an earlier search
+  Open(src, src, dst);
+
+  int32_t node = -1;
+  for (;;) {
+    // Nothing at or above the largest finite float (nor NaN) is taken.
+    if (open_heap.empty() || !(open_heap.front().f < std::numeric_limits<float>::max())) return root;
+    node = open_heap.front().cell;
+    HeapPop(open_heap);
+    search[static_cast<size_t>(node)].mark = mark | kClosed;
+    const uint8_t links = cell_links[static_cast<size_t>(node)];
+    const int32_t bx = CellX(node), by = CellY(node);
+    for (size_t k = near_table_inclined.size(); k-- > 0;) {  // links last to first
+      if ((links & (1u << k)) == 0) continue;
+      const int32_t next = IndexOf(bx + near_table_inclined[k].dx, by + near_table_inclined[k].dy);
+      if (CellBlocked(next) || (search[static_cast<size_t>(next)].mark & ~3u) == mark) continue;
+      Open(next, node, dst);
+    }
+    if (node == dst) break;
+    if (open_heap.empty()) return root;
+  }
+
+  Ref<WayPoint> tail;
+  for (int32_t i = 0; i < nodes_count; ++i) {
+    const int32_t father = search[static_cast<size_t>(node)].father;
+    if (node == src || father == node) {
+      root->LinkNext(std::move(tail));
+      return root;
+    }
+    Ref<WayPoint> p = New<MWayPoint>(*this, CellX(node), CellY(node));
+    p->LinkNext(std::move(tail));
+    tail = std::move(p);
+    node = father;
+  }
+  return root;  // the fathers did not lead back within the node count
+}
+
 AstarManhattan::FindPathResult AstarManhattan::findPath(float sx, float sy, float dx, float dy,
                                                         Ref<MWayPoint>& ret, bool optimize) {
   ret = nullptr;
@@ -290,24 +536,24 @@ AstarManhattan::FindPathResult AstarManhattan::findPath(float sx, float sy, floa
   PosToBlock(sx, sy, sbx, sby);
   PosToBlock(dx, dy, dbx, dby);
   if (!InRangeByBlock(sbx, sby) || !InRangeByBlock(dbx, dby)) return FindPathResult::OutOfMap;
-  MMapNode* snode = NodeAt(sbx, sby);
+  const int32_t s = IndexOf(sbx, sby);
   if (sbx == dbx && sby == dby) {
-    if (snode == nullptr) return FindPathResult::NoWay;
-    ret = New<MWayPoint>(CommonLang::RefOf(snode));
+    if (!HasNode(s)) return FindPathResult::NoWay;
+    ret = New<MWayPoint>(*this, sbx, sby);
     ret->SetPos(dx, dy);
     return FindPathResult::Destination;
   }
-  MMapNode* dnode = NodeAt(dbx, dby);
+  const int32_t d = IndexOf(dbx, dby);
   // The areas as they stand before the pending changes are applied.
-  if (snode == nullptr || dnode == nullptr || snode->Blocked() || dnode->Blocked() ||
-      snode->area != dnode->area)
+  if (!HasNode(s) || !HasNode(d) || CellBlocked(s) || CellBlocked(d) ||
+      cell_area[static_cast<size_t>(s)] != cell_area[static_cast<size_t>(d)])
     return FindPathResult::NoWay;
   BeginFindPath();
   if (space_div != nullptr) {
     FindPathResult result = FindPathResult::NoWay;
-    if (TryFindPathBySpace(sx, sy, dx, dy, *snode, *dnode, optimize, result, ret)) return result;
+    if (TryFindPathBySpaceCells(sx, sy, dx, dy, s, d, optimize, result, ret)) return result;
   }
-  Ref<MWayPoint> root = findPathInternal(sx, sy, dx, dy, *snode, *dnode, optimize);
+  Ref<MWayPoint> root = findPathCells(sx, sy, dx, dy, s, d, optimize);
   if (root == nullptr) return FindPathResult::NoWay;
   ret = std::static_pointer_cast<MWayPoint>(root->next());
   return FindPathResult::Cross;
@@ -316,15 +562,24 @@ AstarManhattan::FindPathResult AstarManhattan::findPath(float sx, float sy, floa
 Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathInternal(float sx, float sy, float dx,
                                                                 float dy, MMapNode& snode,
                                                                 MMapNode& dnode, bool optimize) {
-  Ref<WayPoint> chain = RTSAstar<MMapNode>::findPath(snode, dnode);
-  if (chain == nullptr || chain->next() == nullptr) return nullptr;
-  Ref<MWayPoint> first = std::static_pointer_cast<MWayPoint>(chain);
+  return findPathCells(sx, sy, dx, dy, snode.index, dnode.index, optimize);
+}
+
+Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathInternal(MMapNode& snode, MMapNode& dnode) {
+  return findPathCells(snode.index, dnode.index);
+}
+
+Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathCells(float sx, float sy, float dx,
+                                                             float dy, int32_t s, int32_t d,
+                                                             bool optimize) {
+  Ref<MWayPoint> first = SearchCells(s, d);
+  if (first == nullptr || first->next() == nullptr) return nullptr;
   if (is_inclined) {
-    auto start = New<MWayPoint>(CommonLang::RefOf(&snode));
+    auto start = New<MWayPoint>(*this, CellX(s), CellY(s));
     start->SetPos(sx, sy);
     MWayPoint* tail = first->Tail();
     start->LinkNext(first);
-    auto end = New<MWayPoint>(CommonLang::RefOf(&dnode));
+    auto end = New<MWayPoint>(*this, CellX(d), CellY(d));
     end->SetPos(dx, dy);
     tail->LinkNext(end);
     first = std::move(start);
@@ -336,10 +591,9 @@ Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathInternal(float sx, float 
   return first;
 }
 
-Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathInternal(MMapNode& snode, MMapNode& dnode) {
-  Ref<WayPoint> chain = RTSAstar<MMapNode>::findPath(snode, dnode);
-  if (chain == nullptr || chain->next() == nullptr) return nullptr;
-  Ref<MWayPoint> first = std::static_pointer_cast<MWayPoint>(chain);
+Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathCells(int32_t s, int32_t d) {
+  Ref<MWayPoint> first = SearchCells(s, d);
+  if (first == nullptr || first->next() == nullptr) return nullptr;
   optimizePathInner(first.get());
   return first;
 }
@@ -347,13 +601,53 @@ Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathInternal(MMapNode& snode,
 // ---- MWayPoint ----
 
 AstarManhattan::MWayPoint::MWayPoint(Ref<MMapNode> node)
-    : WayPoint(node), _px(node->PosX()), _py(node->PosY()), mBX(node->BX()), mBY(node->BY()) {}
+    : WayPoint(node),
+      mFinder(node->owner != nullptr ? node->owner->weak_from_this() : std::weak_ptr<CommonLang::Object>()),
+      _px(node->PosX()),
+      _py(node->PosY()),
+      _cx(node->PosX()),
+      _cy(node->PosY()),
+      mBX(node->BX()),
+      mBY(node->BY()) {}
+
+AstarManhattan::MWayPoint::MWayPoint(const AstarManhattan& finder, int32_t bx, int32_t by)
+    : WayPoint(nullptr),
+      mFinder(finder.weak_from_this()),
+      _px(finder.CentreX(bx)),
+      _py(finder.CentreY(by)),
+      _cx(_px),
+      _cy(_py),
+      mBX(bx),
+      mBY(by) {}
+
+AstarManhattan::MWayPoint::MWayPoint(CopyOf copy)
+    : WayPoint(copy.other.node()),
+      mFinder(copy.other.mFinder),
+      _px(copy.other._px),
+      _py(copy.other._py),
+      _cx(copy.other._cx),
+      _cy(copy.other._cy),
+      mBX(copy.other.mBX),
+      mBY(copy.other.mBY) {}
+
+AstarManhattan::MMapNode* AstarManhattan::MWayPoint::Node() const {
+  if (_disposed) return nullptr;
+  if (node() != nullptr) return static_cast<MMapNode*>(node().get());
+  const auto finder = std::static_pointer_cast<const AstarManhattan>(mFinder.lock());
+  if (finder == nullptr || finder->IsDesposed()) return nullptr;
+  return finder->GetMapNode(mBX, mBY);
+}
+
+void AstarManhattan::MWayPoint::Dispose() {
+  _disposed = true;
+  mFinder.reset();
+  WayPoint::Dispose();
+}
 
 void AstarManhattan::MWayPoint::SetPos(float x, float y) {
   _px = x;
   _py = y;
-  const MMapNode* n = Node();
-  _center = n != nullptr && x == n->PosX() && y == n->PosY();
+  _center = !_disposed && x == _cx && y == _cy;
 }
 
 AstarManhattan::MWayPoint* AstarManhattan::MWayPoint::Next() const {
@@ -374,10 +668,8 @@ Ref<AstarManhattan::MWayPoint> AstarManhattan::MWayPoint::CloneChain() {
   Ref<MWayPoint> head;
   MWayPoint* last = nullptr;
   for (MWayPoint& p : *this) {
-    if (p.Node() == nullptr) break;  // a disposed point ends the copy
-    auto copy = New<MWayPoint>(CommonLang::RefOf(p.Node()));
-    copy->_px = p._px;  // the position only: a copy starts as a centre point
-    copy->_py = p._py;
+    if (p._disposed) break;  // a disposed point ends the copy
+    auto copy = New<MWayPoint>(CopyOf{p});  // the position only: a copy starts as a centre point
     if (last == nullptr) {
       head = copy;
     } else {

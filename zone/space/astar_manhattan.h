@@ -2,38 +2,55 @@
 
 // AstarManhattan: the grid path finder of a zone. One node per open terrain
 // cell (a cell that blocks when the finder is built gets no node, ever),
-// linked to its open neighbours (8 when inclined, else 4), searched with
-// RTSAstar. Besides paths it answers the terrain's shape walks, fills,
+// linked to its open neighbours (8 when inclined, else 4), searched
+// best-first. Besides paths it answers the terrain's shape walks, fills,
 // blocking and line tests, the slide of a moving point and the searches
 // for a free cell.
+//
+// Search rules (they decide the path a unit walks): the open list is
+// taken by the smallest F (the earliest opened wins a tie; a cost at or
+// above the largest finite float, or NaN, is never taken), the neighbours
+// of a cell are opened in the reverse of the near table's order, an opened
+// cell is never re-scored, a closed one never reopened, and the goal is
+// recognised when it is taken. Every search starts from a zero cost.
 //
 // Determinism: every loop visits in a fixed order (rows outer, columns
 // inner unless a comment says otherwise), every cost is single-precision
 // float in the written order; client and server must find the same path
 // from the same terrain. No unordered containers.
 //
+// Memory: the state of every cell (node, blocked, links, mesh edges,
+// area, value) and the search state (cost, father, mark) live in flat
+// arrays indexed by cell, a few dozen bytes a cell in all, sized once per
+// map and reused by every search. Node objects (MMapNode) are made only
+// for the cells someone asks for (GetMapNode, the coarse search's
+// anchors, ForEachNodes) and kept until disposal; paths are made of way
+// points on cells and make none. A map whose search state would need more
+// than kMaxSearchBytes is refused when the finder is built.
+//
 // Terrain writes change node values and blocked bits at once; links,
 // meshes, complexities and areas follow at the next BeginFindPath (called
 // by every fill except TryFillTerrain and by every search that passes the
 // area test).
 //
-// Ownership: the finder owns its node matrix and the terrain map it is
-// built on (disposed with it). Nodes link each other by plain pointers.
-// Way points hold their nodes. Threading: none; one search at a time.
+// Ownership: the finder owns its cell arrays, its nodes and the terrain map
+// it is built on (disposed with it). Way points see the finder weakly.
+// Threading: none; one search at a time.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "base/containers/hash_map.h"
 #include "base/math/bit_set.h"
 #include "base/math/geometry.h"
+#include "zone/instance/disposable.h"
 #include "zone/space/i_manhattan_map.h"
 #include "zone/space/i_terrain.h"
 #include "zone/space/map_node.h"
-#include "zone/space/rts_astar.h"
 #include "zone/space/way_point.h"
 
 namespace CommonLang {
@@ -49,8 +66,8 @@ namespace CommonAI::Zone::Helper {
 class AstarManhattan;
 
 // The node of one open cell; known by its nested name
-// AstarManhattan::MMapNode (it is defined here, before the finder, because
-// the finder's base needs it complete).
+// AstarManhattan::MMapNode. A node is a view of its finder's cell arrays
+// (its values change with the terrain) plus what callers hang on it.
 class AstarManhattanMMapNode : public MapNode {
  public:
   class BlockMesh;
@@ -65,23 +82,25 @@ class AstarManhattanMMapNode : public MapNode {
   std::function<void(AstarManhattanMMapNode&)> OnResetValue;
 
   // Connectivity area, 0 = none.
-  uint8_t AreaValue() const { return area; }
-  bool Blocked() const { return bitset.Get(0); }
+  uint8_t AreaValue() const;
+  bool Blocked() const;
   // Every neighbour of the near table is linked.
-  bool IsAllCross() const { return bitset.Get(1); }
+  bool IsAllCross() const;
   uint16_t BX() const { return bx; }
   uint16_t BY() const { return by; }
   // World position of the cell centre.
   float PosX() const { return px; }
   float PosY() const { return py; }
-  int32_t Value() const { return value; }
+  int32_t Value() const;
   // The edges facing blocked 4-neighbours, or null.
-  const CommonLang::Ref<BlockMesh>& Mesh() const { return mesh; }
+  const CommonLang::Ref<BlockMesh>& Mesh() const;
   // Extra cost of standing next to blocked cells (world units).
-  float Complexity() const { return complexity; }
-  // Drops the mesh, the links and OnResetValue.
+  float Complexity() const;
+  // Drops the mesh, the links and OnResetValue; the node keeps the values
+  // it had.
   void Dispose() override;
-  std::span<MapNode* const> Nexts() override { return nextnodes; }
+  // The linked neighbours (their nodes are made on the way).
+  std::span<MapNode* const> Nexts() override;
   // Returns true iff this node is not blocked (`other` is not consulted).
   bool TestCross(MapNode& other) override;
   // Returns the straight distance in cells to `target` plus this node's
@@ -101,16 +120,24 @@ class AstarManhattanMMapNode : public MapNode {
  private:
   friend class AstarManhattan;
 
-  uint8_t area = 0;
-  std::vector<MapNode*> nextnodes;
-  CommonLang::BitSet8 bitset;  // bit 0 Blocked, bit 1 IsAllCross
+  // Cell values kept once the finder is gone.
+  struct Kept {
+    uint8_t area = 0;
+    uint8_t bits = 0;
+    int32_t value = 0;
+    float complexity = 0;
+  };
+
+  AstarManhattan* owner = nullptr;  // null once disposed
+  int32_t index = 0;
   uint16_t bx = 0;
   uint16_t by = 0;
   float px = 0;
   float py = 0;
-  int32_t value = 0;
-  CommonLang::Ref<BlockMesh> mesh;
-  float complexity = 0;
+  Kept kept;
+  std::vector<MapNode*> nextnodes;
+  mutable CommonLang::Ref<BlockMesh> mesh;
+  mutable bool mesh_built = false;
 };
 
 // The edges of an open cell that face blocked 4-neighbours. Edge names
@@ -119,10 +146,13 @@ class AstarManhattanMMapNode::BlockMesh final : public CommonLang::Object {
  public:
   BlockMesh() = default;
 
-  // Returns the mesh of cell [bx, by] of `mmap`, or null when none or all
-  // of its four neighbours block (outside the map and cells without node
-  // count as blocked).
+  // Returns the mesh of cell [bx, by] of `mmap` as its terrain stands, or
+  // null when none or all of its four neighbours block (outside the map
+  // and cells without node count as blocked).
   static CommonLang::Ref<BlockMesh> CreateMesh(int32_t bx, int32_t by, const AstarManhattan& mmap);
+  // Lays the cell [bx, by] of `w` × `h` with the blocked sides a (left),
+  // b (right), c (top), d (bottom).
+  void Set(int32_t bx, int32_t by, float w, float h, bool a, bool b, bool c, bool d);
 
   CommonLang::BitSet8 c_block{0xFF};  // all eight bits set until CreateMesh assigns the four
   CommonLang::Geometry::Vector2 c_point_TL;
@@ -153,7 +183,7 @@ class AstarManhattanMMapNode::BlockMesh final : public CommonLang::Object {
   void ToLines(CommonLang::List<CommonLang::Geometry::Line2>& list) const;
 };
 
-class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
+class AstarManhattan : public Instance::Disposable {
   struct PassKey {
     explicit PassKey() = default;
   };
@@ -206,11 +236,39 @@ class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
     CommonLang::HashMap<T*, T*> map;
   };
 
+  // The same for cells (row-major indexes).
+  class DirtyCells {
+   public:
+    void AddDirty(int32_t cell) {
+      if (!map.ContainsKey(cell)) map.Put(cell, cell);
+    }
+    void Clear() { map.Clear(); }
+    int32_t Count() const { return map.Count(); }
+    std::vector<int32_t> Values() const {
+      std::vector<int32_t> values;
+      values.reserve(static_cast<size_t>(map.Count()));
+      for (int32_t v : map.Values()) values.push_back(v);
+      return values;
+    }
+
+   private:
+    CommonLang::HashMap<int32_t, int32_t> map;
+  };
+
+  // The most memory the cell and search arrays of one finder may take;
+  // a larger map is refused by Create.
+  static constexpr int64_t kMaxSearchBytes = int64_t{1} << 30;
+  // Returns the bytes the cell and search arrays (and the coarse blocks)
+  // of an `xcount` × `ycount` map take at most.
+  static int64_t SearchBytes(int32_t xcount, int32_t ycount, int32_t space_size);
+
   // Builds the finder on `map_data` (which it then owns): 8-neighbour when
   // `inclined`, with a coarse search of `space_size` cells per block when
   // space_size >= 1. Throws Exception "Terrain Size must in (0~65535" when
   // the map is wider or higher than 65535 world units or has a negative
-  // size, ArgumentNullException for a null map.
+  // size, ArgumentNullException for a null map, and ArgumentException
+  // when the map has more cells than the arrays can hold or than
+  // kMaxSearchBytes allows.
   static CommonLang::Ref<AstarManhattan> Create(CommonLang::Ref<IManhattanMap> map_data,
                                                 bool inclined, int32_t space_size);
   // Use Create (the coarse search is built after construction).
@@ -241,7 +299,14 @@ class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
   int32_t SpaceDivEnableDistance() const { return space_div_enable_distance; }
   // Ignores values below 2.
   void SpaceDivEnableDistance(int32_t value);
-  DirtyNodes<MMapNode>& DirtySet() { return dirty_nodes; }
+  // The cells whose blocked state changed since the last BeginFindPath.
+  DirtyCells& DirtySet() { return dirty_nodes; }
+  // Returns the number of open-at-build cells (nodes), 0 once disposed.
+  int32_t TotalNodeCount() const { return terrain_map != nullptr ? nodes_count : 0; }
+  // Returns the bytes the finder's cell and search arrays hold now.
+  int64_t ArrayBytes() const;
+  // Returns the number of node objects made so far.
+  int32_t MadeNodeCount() const { return made_nodes; }
 
   // ---- Search ----
 
@@ -277,7 +342,7 @@ class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
   MapNode* GetSpaceMapNode(int32_t cx, int32_t cy) const;
 
   // Returns a new MWayPoint on `node` (an MMapNode of this finder).
-  CommonLang::Ref<WayPoint> GenWayPoint(MapNode& node) override;
+  CommonLang::Ref<WayPoint> GenWayPoint(MapNode& node);
 
   // ---- Shape walks (any map; ranges clamped to the map) ----
 
@@ -372,25 +437,81 @@ class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
   static CommonLang::Ref<MSpaceAStar> CreateSpaceAStar(AstarManhattan& owner, int32_t div_size);
   static void SpaceBeginFindPath(MSpaceAStar& space);
   static void DisposeSpace(MSpaceAStar& space);
+  static void SpaceNodeValueReset(MSpaceAStar& space, int32_t bx, int32_t by);
   // Runs the long-distance search when the two cells' blocks qualify;
   // returns false when it is not taken.
   bool TryFindPathBySpace(float sx, float sy, float dx, float dy, MMapNode& snode, MMapNode& dnode,
                           bool optimize, FindPathResult& result, CommonLang::Ref<MWayPoint>& ret);
 
  protected:
-  // Base disposal (search nodes, node matrix, terrain map), then the coarse
-  // search, the dirty set, the map and the matrix.
+  // The node matrix, the coarse search, the dirty set and the map.
   void Disposing() override;
 
  private:
-  // Links node to its open neighbours, rebuilds its mesh and complexity.
-  void resetNextNodes(MMapNode& node);
-  // Unchecked matrix read. REQUIRES: [bx, by] inside the map.
+  // Bits of cell_bits.
+  enum : uint8_t {
+    kHasNode = 1 << 0,       // open when the finder was built
+    kBlocked = 1 << 1,       // blocks now
+    kAllCross = 1 << 2,      // as linked at the last reset
+    kResetBlocked = 1 << 3,  // blocked at the last reset (no links, no complexity)
+    kMeshT = 1 << 4,         // 4-neighbours that blocked at the last reset
+    kMeshL = 1 << 5,
+    kMeshR = 1 << 6,
+    kMeshB = 1 << 7,
+    kMeshAll = kMeshT | kMeshL | kMeshR | kMeshB,
+  };
+  // The search state of one cell, valid iff mark is this search's.
+  struct SearchCell {
+    float g;
+    int32_t father;
+    uint32_t mark;  // search number << 2 | 1 open, 2 closed
+  };
+  struct OpenEntry {
+    float f;
+    uint32_t seq;
+    int32_t cell;
+  };
+
+  int32_t IndexOf(int32_t bx, int32_t by) const { return by * xcount + bx; }
+  int32_t CellX(int32_t i) const { return i % xcount; }
+  int32_t CellY(int32_t i) const { return i / xcount; }
+  bool HasNode(int32_t i) const { return (cell_bits[static_cast<size_t>(i)] & kHasNode) != 0; }
+  bool CellBlocked(int32_t i) const { return (cell_bits[static_cast<size_t>(i)] & kBlocked) != 0; }
+  // Outside the map, without node or blocked.
+  bool BlocksAt(int32_t bx, int32_t by) const;
+  float CellComplexity(int32_t i) const;
+  float CentreX(int32_t bx) const { return cellw * static_cast<float>(bx) + cellw * 0.5f; }
+  float CentreY(int32_t by) const { return cellh * static_cast<float>(by) + cellh * 0.5f; }
+  // Lays the mesh of cell `i` as its last reset left it; false without one.
+  bool MeshOf(int32_t i, MMapNode::BlockMesh& mesh) const;
+  // The node of cell `i`, made on first use. REQUIRES: HasNode(i).
+  MMapNode* NodeOf(int32_t i) const;
+  // The node of [bx, by] inside the map, made on first use; null for a cell
+  // without node. REQUIRES: [bx, by] inside the map.
   MMapNode* NodeAt(int32_t bx, int32_t by) const;
+  // The made node of cell `i`, or null.
+  MMapNode* MadeNode(int32_t i) const;
+  // Relinks cell `i` to its open neighbours, rebuilds its mesh edges and
+  // complexity.
+  void resetNextNodes(int32_t i);
+  // The best-first search from cell `src` to `dst`; the first point of
+  // the chain, a single point for no path.
+  CommonLang::Ref<MWayPoint> SearchCells(int32_t src, int32_t dst);
+  CommonLang::Ref<MWayPoint> findPathCells(float sx, float sy, float dx, float dy, int32_t s,
+                                           int32_t d, bool optimize);
+  CommonLang::Ref<MWayPoint> findPathCells(int32_t s, int32_t d);
+  bool TryFindPathBySpaceCells(float sx, float sy, float dx, float dy, int32_t s, int32_t d,
+                               bool optimize, FindPathResult& result,
+                               CommonLang::Ref<MWayPoint>& ret);
+  // Opens `cell` from `father` toward `dst`.
+  void Open(int32_t cell, int32_t father, int32_t dst);
   int32_t ToBlockX(float x) const;
   int32_t ToBlockY(float y) const;
   // Matrix forms of the fills check the matrix covers the map first.
   void CheckCoversMap(const CommonLang::MdArray<int32_t, 2>& matrix) const;
+
+  friend class AstarManhattanMMapNode;
+  friend class MTerrain;
 
   CommonLang::Ref<MTerrain> terrain_map;
   CommonLang::Ref<IManhattanMap> manhattan_map;
@@ -405,18 +526,35 @@ class AstarManhattan : public RTSAstar<AstarManhattanMMapNode> {
   int32_t div_size = 0;
   int32_t space_optmize_limit_distance = 4;
   int32_t space_div_enable_distance = 4;
-  DirtyNodes<MMapNode> dirty_nodes;
+  DirtyCells dirty_nodes;
   bool is_inclined = false;
   int32_t xcount = 0;
   int32_t ycount = 0;
+  int32_t nodes_count = 0;
+
+  // Per cell, row-major [by * xcount + bx].
+  std::vector<uint8_t> cell_bits;
+  std::vector<uint8_t> cell_links;  // bit k: near_table_inclined[k] is linked
+  std::vector<uint8_t> cell_area;
+  std::vector<int32_t> cell_value;
+  // Made nodes, in pages of kNodePage cells made on first use.
+  static constexpr int32_t kNodePage = 1024;
+  mutable std::vector<std::unique_ptr<CommonLang::Ref<MMapNode>[]>> node_pages;
+  mutable int32_t made_nodes = 0;
+  // Search state, sized at the first search and kept.
+  std::vector<SearchCell> search;
+  std::vector<OpenEntry> open_heap;
+  uint32_t search_number = 0;
+  uint32_t open_seq = 0;
+  // Scratch of ResetArea, kept between calls.
+  std::vector<uint8_t> area_pending;
+  std::vector<int32_t> area_stack;
 };
 
-// The node matrix: one node per cell that was open when the finder was
-// built, none for the others.
+// The node matrix as a graph: the finder's nodes, one per cell that was
+// open when the finder was built.
 class AstarManhattan::MTerrain final : public ITerrain<MMapNode> {
  public:
-  // Creates and initialises the nodes (two passes, rows outer); the finder
-  // links them.
   MTerrain(AstarManhattan& manhattan, CommonLang::Ref<IManhattanMap> map_data, bool inclined);
 
   IManhattanMap* MapData() const { return map_data.get(); }
@@ -425,9 +563,11 @@ class AstarManhattan::MTerrain final : public ITerrain<MMapNode> {
   int32_t XCount() const { return xcount; }
   int32_t YCount() const { return ycount; }
 
+  // Disposes the made nodes and the map.
   void Dispose() override;
-  int32_t TotalNodeCount() override { return nodes_count; }
-  // Visits the nodes row by row (rows outer), skipping cells without node.
+  int32_t TotalNodeCount() override { return manhattan.nodes_count; }
+  // Visits the nodes row by row (rows outer), skipping cells without
+  // node; every node is made on the way.
   void ForEachNodes(const std::function<void(MMapNode&)>& action) override;
 
   // Returns the node of [bx, by]; null outside the map, for a cell without
@@ -438,28 +578,22 @@ class AstarManhattan::MTerrain final : public ITerrain<MMapNode> {
   bool touchMapBlock(int32_t bx, int32_t by) const;
 
  private:
-  friend class AstarManhattan;
-
-  MMapNode* at(int32_t bx, int32_t by) const {
-    return all_nodes_map[static_cast<size_t>(by) * static_cast<size_t>(xcount) +
-                         static_cast<size_t>(bx)]
-        .get();
-  }
-
   CommonLang::Ref<IManhattanMap> map_data;
   AstarManhattan& manhattan;
   bool is_inclined;
   int32_t xcount;
   int32_t ycount;
-  int32_t nodes_count = 0;
-  std::vector<CommonLang::Ref<MMapNode>> all_nodes_map;  // row-major: [by * xcount + bx]
 };
 
-// A way point on a cell: the cell centre unless moved with SetPos.
+// A way point on a cell: the cell centre unless moved with SetPos. Points
+// made by a search stand on their cell only; a point made on a node holds
+// that node.
 class AstarManhattan::MWayPoint final : public WayPoint {
  public:
   // Places the point on the centre of `node`.
   explicit MWayPoint(CommonLang::Ref<MMapNode> node);
+  // Places the point on the centre of cell [bx, by] of `finder`.
+  MWayPoint(const AstarManhattan& finder, int32_t bx, int32_t by);
 
   float PosX() const { return _px; }
   float PosY() const { return _py; }
@@ -469,7 +603,9 @@ class AstarManhattan::MWayPoint final : public WayPoint {
   void BX(int32_t value) { mBX = value; }
   int32_t BY() const { return mBY; }
   void BY(int32_t value) { mBY = value; }
-  MMapNode* Node() const { return static_cast<MMapNode*>(node().get()); }
+  // The node of the point's cell (made on demand); null once the point or
+  // its finder is disposed.
+  MMapNode* Node() const;
 
   // Moves the point; it stays a centre point iff (x, y) equals the node's
   // centre exactly.
@@ -479,12 +615,14 @@ class AstarManhattan::MWayPoint final : public WayPoint {
   MWayPoint* Next() const;
   // Returns the last point of the chain.
   MWayPoint* Tail();
-  // Returns a copy of the chain from this point: same nodes and positions,
+  // Returns a copy of the chain from this point: same cells and positions,
   // each copy a centre point by construction.
   CommonLang::Ref<WayPoint> Clone() override;
   CommonLang::Ref<MWayPoint> CloneChain();
   // Returns the summed length of the segments from this point to the end.
   float GetTotalDistance();
+  // Drops the node, the finder and both links.
+  void Dispose() override;
 
   // Walks this point and the ones after it, each once.
   class Iterator {
@@ -505,12 +643,43 @@ class AstarManhattan::MWayPoint final : public WayPoint {
   Iterator begin() { return Iterator(this, count()); }
   Iterator end() { return Iterator(nullptr, 0); }
 
+ // A copy of `other`'s cell and position alone (no links); a centre
+  // point whatever the position.
+  struct CopyOf {
+    const MWayPoint& other;
+  };
+  explicit MWayPoint(CopyOf copy);
+
  private:
+  std::weak_ptr<const CommonLang::Object> mFinder;
   float _px;
   float _py;
+  float _cx;  // the cell centre
+  float _cy;
   bool _center = true;
+  bool _disposed = false;
   int32_t mBX;
   int32_t mBY;
 };
+
+// ---- MMapNode, read from its finder ----
+
+inline uint8_t AstarManhattanMMapNode::AreaValue() const {
+  return owner != nullptr ? owner->cell_area[static_cast<size_t>(index)] : kept.area;
+}
+inline bool AstarManhattanMMapNode::Blocked() const {
+  const uint8_t bits = owner != nullptr ? owner->cell_bits[static_cast<size_t>(index)] : kept.bits;
+  return (bits & AstarManhattan::kBlocked) != 0;
+}
+inline bool AstarManhattanMMapNode::IsAllCross() const {
+  const uint8_t bits = owner != nullptr ? owner->cell_bits[static_cast<size_t>(index)] : kept.bits;
+  return (bits & AstarManhattan::kAllCross) != 0;
+}
+inline int32_t AstarManhattanMMapNode::Value() const {
+  return owner != nullptr ? owner->cell_value[static_cast<size_t>(index)] : kept.value;
+}
+inline float AstarManhattanMMapNode::Complexity() const {
+  return owner != nullptr ? owner->CellComplexity(index) : kept.complexity;
+}
 
 }  // namespace CommonAI::Zone::Helper

@@ -178,11 +178,6 @@ AstarManhattan::MSpaceAStar::MSpaceAStar(AstarManhattan& astar, int32_t div)
   smap->ForEachNodes([this](MSpaceNode& node) { ResetCenterAnchor(node); });
   smap->ForEachNodes([this](MSpaceNode& node) { ResetNext(node); });
   Init(smap);
-  if (MTerrain* fine = astar.TerrainMap()) {
-    fine->ForEachNodes([this](MMapNode& node) {
-      node.OnResetValue = [this](MMapNode& changed) { onNodeValueReset(changed); };
-    });
-  }
 }
 
 AstarManhattan::MSpaceAStar::MSpaceNode* AstarManhattan::MSpaceAStar::getSpaceNode(
@@ -200,7 +195,11 @@ AstarManhattan::MSpaceAStar::MSpaceNode* AstarManhattan::MSpaceAStar::getSpaceNo
 }
 
 void AstarManhattan::MSpaceAStar::onNodeValueReset(MMapNode& node) {
-  dirty_space_nodes.AddDirty(getSpaceNodeByBlock(node.BX(), node.BY()));
+  onNodeValueReset(node.BX(), node.BY());
+}
+
+void AstarManhattan::MSpaceAStar::onNodeValueReset(int32_t bx, int32_t by) {
+  dirty_space_nodes.AddDirty(getSpaceNodeByBlock(bx, by));
 }
 
 AstarManhattan::MSpaceAStar::BlockRect AstarManhattan::MSpaceAStar::RectOf(
@@ -301,6 +300,10 @@ void AstarManhattan::DisposeSpace(MSpaceAStar& space) {
   space.Dispose();
 }
 
+void AstarManhattan::SpaceNodeValueReset(MSpaceAStar& space, int32_t bx, int32_t by) {
+  space.onNodeValueReset(bx, by);
+}
+
 MapNode* AstarManhattan::GetSpaceMapNode(int32_t cx, int32_t cy) const {
   return space_div ? space_div->getSpaceNode(cx, cy) : nullptr;
 }
@@ -308,12 +311,18 @@ MapNode* AstarManhattan::GetSpaceMapNode(int32_t cx, int32_t cy) const {
 bool AstarManhattan::TryFindPathBySpace(float sx, float sy, float dx, float dy, MMapNode& snode,
                                         MMapNode& dnode, bool optimize, FindPathResult& result,
                                         Ref<MWayPoint>& ret) {
+  return TryFindPathBySpaceCells(sx, sy, dx, dy, snode.index, dnode.index, optimize, result, ret);
+}
+
+bool AstarManhattan::TryFindPathBySpaceCells(float sx, float sy, float dx, float dy, int32_t s,
+                                             int32_t d, bool optimize, FindPathResult& result,
+                                             Ref<MWayPoint>& ret) {
   using MSpaceNode = MSpaceAStar::MSpaceNode;
   using MSpaceWayPoint = MSpaceAStar::MSpaceWayPoint;
   if (!space_div || space_div->IsDesposed()) return false;
   MSpaceAStar& space = *space_div;
-  MSpaceNode* from = space.getSpaceNodeByBlock(snode.BX(), snode.BY());
-  MSpaceNode* to = space.getSpaceNodeByBlock(dnode.BX(), dnode.BY());
+  MSpaceNode* from = space.getSpaceNodeByBlock(CellX(s), CellY(s));
+  MSpaceNode* to = space.getSpaceNodeByBlock(CellX(d), CellY(d));
   if (from == nullptr || to == nullptr || from == to) return false;
   if (from->AnchorNode() == nullptr || to->AnchorNode() == nullptr) return false;
   const int32_t dcx = std::abs(from->CX() - to->CX());
@@ -336,9 +345,9 @@ bool AstarManhattan::TryFindPathBySpace(float sx, float sy, float dx, float dy, 
   MMapNode* a1 = s1->SpaceNode()->AnchorNode();
   MMapNode* a2 = last->SpaceNode()->AnchorNode();
   if (a1 == nullptr || a2 == nullptr) return true;
-  Ref<MWayPoint> head = findPathInternal(sx, sy, a1->PosX(), a1->PosY(), snode, *a1, optimize);
+  Ref<MWayPoint> head = findPathCells(sx, sy, a1->PosX(), a1->PosY(), s, a1->index, optimize);
   if (!head) return true;
-  Ref<MWayPoint> tail = findPathInternal(a2->PosX(), a2->PosY(), dx, dy, *a2, dnode, optimize);
+  Ref<MWayPoint> tail = findPathCells(a2->PosX(), a2->PosY(), dx, dy, a2->index, d, optimize);
   if (!tail) return true;
   Ref<MWayPoint> middle = s1->ToLinkWayPoint();
   const bool joined = static_cast<bool>(middle);

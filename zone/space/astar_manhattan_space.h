@@ -170,7 +170,7 @@ class AstarManhattan::MSpaceAStar final : public RTSAstar<AstarManhattanSpace::M
   using MSpaceWayPoint = AstarManhattanSpace::MSpaceWayPoint;
 
   // Builds the blocks of `astar` with `div_size` cells per side, their
-  // anchors and links, and installs the dirty hook on every fine node.
+  // anchors and links; the fine finder tells it of blocked-state changes.
   // REQUIRES: div_size >= 1; `astar` outlives this search or disposes it.
   MSpaceAStar(AstarManhattan& astar, int32_t div_size);
 
@@ -184,8 +184,9 @@ class AstarManhattan::MSpaceAStar final : public RTSAstar<AstarManhattanSpace::M
   // Returns the block of cell (bx, by), null outside.
   MSpaceNode* getSpaceNodeByBlock(int32_t bx, int32_t by) const;
 
-  // Marks the block of `node`'s cell for rebuilding.
+  // Marks the block of `node`'s cell (of cell [bx, by]) for rebuilding.
   void onNodeValueReset(AstarManhattan::MMapNode& node);
+  void onNodeValueReset(int32_t bx, int32_t by);
   // Rebuilds the dirty blocks and their neighbours: anchors first, then
   // links.
   void beginFindPath();

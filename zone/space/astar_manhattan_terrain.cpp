@@ -176,17 +176,19 @@ Ref<BlockMesh> BlockMesh::CreateMesh(int32_t bx, int32_t by, const AstarManhatta
   const bool d = terrain->touchMapBlock(bx, by + 1);
   if ((a && b && c && d) || (!a && !b && !c && !d)) return nullptr;
   auto mesh = New<BlockMesh>();
-  const float w = mmap.CellW();
-  const float h = mmap.CellH();
-  mesh->c_point_TL = Vector2(w * static_cast<float>(bx), h * static_cast<float>(by));
-  mesh->c_point_TR = mesh->c_point_TL + Vector2(w, 0);
-  mesh->c_point_BR = mesh->c_point_TL + Vector2(w, h);
-  mesh->c_point_BL = mesh->c_point_TL + Vector2(0, h);
-  mesh->c_block.Set(0, c);
-  mesh->c_block.Set(1, a);
-  mesh->c_block.Set(2, b);
-  mesh->c_block.Set(3, d);
+  mesh->Set(bx, by, mmap.CellW(), mmap.CellH(), a, b, c, d);
   return mesh;
+}
+
+void BlockMesh::Set(int32_t bx, int32_t by, float w, float h, bool a, bool b, bool c, bool d) {
+  c_point_TL = Vector2(w * static_cast<float>(bx), h * static_cast<float>(by));
+  c_point_TR = c_point_TL + Vector2(w, 0);
+  c_point_BR = c_point_TL + Vector2(w, h);
+  c_point_BL = c_point_TL + Vector2(0, h);
+  c_block.Set(0, c);
+  c_block.Set(1, a);
+  c_block.Set(2, b);
+  c_block.Set(3, d);
 }
 
 bool BlockMesh::TouchRect(float x1, float y1, float x2, float y2) const {
@@ -243,23 +245,26 @@ void BlockMesh::ToLines(CommonLang::List<Line2>& list) const {
 // ---- MMapNode forwarding ----
 
 bool AstarManhattanMMapNode::TouchRect(float x1, float y1, float x2, float y2) const {
-  return mesh != nullptr && mesh->TouchRect(x1, y1, x2, y2);
+  const Ref<BlockMesh>& m = Mesh();
+  return m != nullptr && m->TouchRect(x1, y1, x2, y2);
 }
 
 bool AstarManhattanMMapNode::TouchLine(float x1, float y1, float x2, float y2) const {
-  return mesh != nullptr && mesh->TouchLine(x1, y1, x2, y2);
+  const Ref<BlockMesh>& m = Mesh();
+  return m != nullptr && m->TouchLine(x1, y1, x2, y2);
 }
 
 bool AstarManhattanMMapNode::GetLineTouchPoint(float sx, float sy, float dx, float dy,
                                                float& touch_x, float& touch_y,
                                                float& touch_distance) const {
-  if (mesh == nullptr) {
+  const Ref<BlockMesh>& m = Mesh();
+  if (m == nullptr) {
     touch_x = 0;
     touch_y = 0;
     touch_distance = 0;
     return false;
   }
-  return mesh->GetLineTouchPoint(sx, sy, dx, dy, touch_x, touch_y, touch_distance);
+  return m->GetLineTouchPoint(sx, sy, dx, dy, touch_x, touch_y, touch_distance);
 }
 
 // ---- Shape walks ----
@@ -345,14 +350,15 @@ void AstarManhattan::NormalizeTerrainRegionByBlock(const IManhattanMap& tmap, in
 bool AstarManhattan::TryFillTerrain(int32_t bx, int32_t by, int32_t value) {
   if (!InRangeByBlock(bx, by)) return false;
   if (!manhattan_map->SetValue(bx, by, value)) return false;
-  MMapNode* node = NodeAt(bx, by);
-  if (node == nullptr) return false;  // blocked for good: the value is written all the same
-  node->value = manhattan_map->GetValue(bx, by);
+  const int32_t i = IndexOf(bx, by);
+  if (!HasNode(i)) return false;  // blocked for good: the value is written all the same
+  cell_value[static_cast<size_t>(i)] = manhattan_map->GetValue(bx, by);
   const bool blocked = manhattan_map->TestBlock(bx, by);
-  if (blocked == node->Blocked()) return false;
-  node->bitset.Set(0, blocked);
-  if (node->OnResetValue) node->OnResetValue(*node);
-  dirty_nodes.AddDirty(node);
+  if (blocked == CellBlocked(i)) return false;
+  cell_bits[static_cast<size_t>(i)] ^= kBlocked;
+  if (space_div != nullptr) SpaceNodeValueReset(*space_div, bx, by);
+  if (MMapNode* node = MadeNode(i); node != nullptr && node->OnResetValue) node->OnResetValue(*node);
+  dirty_nodes.AddDirty(i);
   return true;
 }
 
@@ -455,10 +461,8 @@ bool AstarManhattan::TouchMapRect(float x0, float y0, float x1, float y1) const 
   const int64_t xhi =
       std::min<int64_t>(static_cast<int64_t>(TruncToS32(x1 / cellw)) + 1, xcount - 1);
   for (int64_t by = ylo; by <= yhi; ++by)
-    for (int64_t bx = xlo; bx <= xhi; ++bx) {
-      const MMapNode* node = NodeAt(static_cast<int32_t>(bx), static_cast<int32_t>(by));
-      if (node == nullptr || node->Blocked()) return true;
-    }
+    for (int64_t bx = xlo; bx <= xhi; ++bx)
+      if (BlocksAt(static_cast<int32_t>(bx), static_cast<int32_t>(by))) return true;
   return false;
 }
 
@@ -466,9 +470,10 @@ bool AstarManhattan::TouchMapLine(float x0, float y0, float x1, float y1) const 
   if (terrain_map == nullptr) return true;
   const Span xs = SortedCellSpan(x0, x1, cellw, xcount);
   const Span ys = SortedCellSpan(y0, y1, cellh, ycount);
+  BlockMesh mesh;
   return WalkRowsOuter(xs, ys, kNoTest, [&](int32_t bx, int32_t by) {
-    const MMapNode* node = NodeAt(bx, by);
-    return node == nullptr || node->TouchLine(x0, y0, x1, y1);
+    const int32_t i = IndexOf(bx, by);
+    return !HasNode(i) || (MeshOf(i, mesh) && mesh.TouchLine(x0, y0, x1, y1));
   });
 }
 
@@ -481,11 +486,12 @@ bool AstarManhattan::GetLineTouchPoint(float x0, float y0, float x1, float y1, f
   bool touched = false;
   const Span xs = SortedCellSpan(x0, x1, cellw, xcount);
   const Span ys = SortedCellSpan(y0, y1, cellh, ycount);
+  BlockMesh mesh;
   WalkRowsOuter(xs, ys, kNoTest, [&](int32_t bx, int32_t by) {
-    const MMapNode* node = NodeAt(bx, by);
-    if (node == nullptr || node->Mesh() == nullptr) return false;  // cells without node are skipped
+    const int32_t i = IndexOf(bx, by);
+    if (!HasNode(i) || !MeshOf(i, mesh)) return false;  // cells without node are skipped
     float x, y, d;
-    if (node->Mesh()->GetLineTouchPoint(x0, y0, x1, y1, x, y, d) && d < touch_distance) {
+    if (mesh.GetLineTouchPoint(x0, y0, x1, y1, x, y, d) && d < touch_distance) {
       touch_x = x;
       touch_y = y;
       touch_distance = d;
@@ -543,9 +549,9 @@ AstarManhattan::MMapNode* AstarManhattan::FindNearRandomMoveableNode(CommonLang:
     for (int32_t j = 0; j < w; ++j) {
       const int32_t bx = min_x + CMath::cycNum(ox, j, w);
       const int32_t by = min_y + CMath::cycNum(oy, i, h);
-      MMapNode* node = terrain_map->getMapNode(bx, by);
-      if (node != nullptr && !node->Blocked())
-        return recommend ? ToRecommend(*node, min_x, min_y, max_x, max_y) : node;
+      if (BlocksAt(bx, by)) continue;
+      MMapNode* node = NodeAt(bx, by);
+      return recommend ? ToRecommend(*node, min_x, min_y, max_x, max_y) : node;
     }
   return nullptr;
 }
@@ -557,8 +563,9 @@ AstarManhattan::MMapNode* AstarManhattan::ToRecommend(MMapNode& src, int32_t min
     const int32_t bx = src.bx + o.dx;
     const int32_t by = src.by + o.dy;
     if (bx < min_x || bx > max_x || by < min_y || by > max_y) continue;
-    MMapNode* node = GetMapNode(bx, by);
-    if (node != nullptr && node->IsAllCross()) return node;
+    if (!InRangeByBlock(bx, by)) continue;
+    const int32_t i = IndexOf(bx, by);
+    if (HasNode(i) && (cell_bits[static_cast<size_t>(i)] & kAllCross) != 0) return NodeOf(i);
   }
   return &src;
 }
@@ -586,8 +593,8 @@ AstarManhattan::MMapNode* AstarManhattan::FindNearMoveableNodeByBlock(int32_t sx
     for (int64_t bx = std::max(cx - i, xlo); bx <= std::min(cx + i, xhi); ++bx)
       for (int64_t by = std::max(cy - i, ylo); by <= std::min(cy + i - 1, yhi);
            ++by) {  // one row short of cy + i
+        if (BlocksAt(static_cast<int32_t>(bx), static_cast<int32_t>(by))) continue;
         MMapNode* node = NodeAt(static_cast<int32_t>(bx), static_cast<int32_t>(by));
-        if (node == nullptr || node->Blocked()) continue;
         if (!recommend) return node;
         constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
         return ToRecommend(*node, sx, sy, static_cast<int32_t>(std::min(xend, kMax)),
@@ -603,8 +610,7 @@ bool AstarManhattan::CheckNearExpectByBlock(int32_t sx, int32_t sy, int32_t sw, 
   if (terrain_map == nullptr) return expect_block;
   return !WalkColumnsOuter(BlockSpanInclusive(sx, sw, xcount), BlockSpanInclusive(sy, sh, ycount),
                            kNoTest, [&](int32_t bx, int32_t by) {
-                             const MMapNode* node = NodeAt(bx, by);
-                             const bool blocked = node == nullptr || node->Blocked();
+                             const bool blocked = BlocksAt(bx, by);
                              return blocked !=
                                     expect_block;  // stop at the first cell in the other state
                            });
@@ -616,8 +622,7 @@ int32_t AstarManhattan::GetNearExpectCountByBlock(int32_t sx, int32_t sy, int32_
   int32_t count = 0;
   WalkColumnsOuter(BlockSpan(sx, sw, xcount), BlockSpan(sy, sh, ycount), kNoTest,
                    [&](int32_t bx, int32_t by) {
-                     const MMapNode* node = NodeAt(bx, by);
-                     const bool blocked = node == nullptr || node->Blocked();
+                     const bool blocked = BlocksAt(bx, by);
                      if (blocked == expect_block) ++count;
                      return false;
                    });

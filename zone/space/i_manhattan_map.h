@@ -35,7 +35,8 @@ class IManhattanMap {
   // Writes `value` into the cell; returns true iff it differed from the old
   // value.
   virtual bool SetValue(int32_t bx, int32_t by, int32_t value) = 0;
-  // Returns a new, uninitialised path-finder node for one cell.
+  // Returns a new, uninitialised path-finder node for one cell; the finder
+  // asks for one the first time the cell's node is wanted.
   virtual CommonLang::Ref<AstarManhattanMMapNode> CreateMapNode() = 0;
 
   // Releases what the map holds.

@@ -80,6 +80,7 @@ Ref<ClientEvent> ClientActionQueue::AsEvent(EventTriggerAdapter& api, const Even
   auto queue = New<ClientEventQueue>();
   if (ActionQueue == nullptr) return queue;
   for (const Ref<ClientAction>& action : *ActionQueue) {
+    api.TakeStep();
     if (action == nullptr) continue;
     Ref<ClientEvent> evt = action->AsEvent(api, args);
     if (evt == nullptr) continue;

@@ -44,10 +44,16 @@ Str SceneText(Instance::InstanceZone* zone) {
 }  // namespace
 
 // Counts a firing of this script while it is on the stack.
+// Counts a firing of this script, and of its zone's scripts, while it is on
+// the stack.
 class EventTriggerAdapter::NestingScope {
  public:
-  explicit NestingScope(EventTriggerAdapter& api) : mApi(api) { ++mApi.mNesting; }
+  explicit NestingScope(EventTriggerAdapter& api) : mApi(api), mBudget(api.Budget()) {
+    ++mApi.mNesting;
+    if (mBudget != nullptr) mBudget->EnterFiring();
+  }
   ~NestingScope() {
+    if (mBudget != nullptr) mBudget->LeaveFiring();
     if (--mApi.mNesting == 0) mApi.mNestWarned = false;
   }
   NestingScope(const NestingScope&) = delete;
@@ -55,6 +61,7 @@ class EventTriggerAdapter::NestingScope {
 
  private:
   EventTriggerAdapter& mApi;
+  EventScriptBudget* mBudget;
 };
 
 // Times a test or a run, however it ends.
@@ -150,7 +157,32 @@ void EventTriggerAdapter::Listen() {
   }
 }
 
+EventScriptBudget* EventTriggerAdapter::Budget() const {
+  Instance::InstanceZone* zone = ZoneAPI();
+  return zone != nullptr ? &zone->ScriptBudget() : nullptr;
+}
+
+void EventTriggerAdapter::TakeStep() {
+  EventScriptBudget* steps = Budget();
+  if (steps == nullptr) return;
+  EventScriptBudget& budget = *steps;
+  if (budget.Take()) return;
+  if (budget.FirstRefusal()) {
+    log().ErrorFormat(
+        "event [{0}] : the event scripts of this zone used up their budget of {1} steps in one "
+        "tick; the run ends here",
+        Name(), budget.Limit());
+  }
+  throw EventScriptBudgetExceeded();
+}
+
 bool EventTriggerAdapter::TestAndDoAction(const EventArguments& args) {
+  bool passed = false;
+  RunGuarded([&] { passed = TestAndDoActionInternal(args); });
+  return passed;
+}
+
+bool EventTriggerAdapter::TestAndDoActionInternal(const EventArguments& args) {
   if (mDisposed || !mActive) return false;
   if (mNesting >= kMaxNestingDepth) {
     if (!mNestWarned) {
@@ -160,11 +192,20 @@ bool EventTriggerAdapter::TestAndDoAction(const EventArguments& args) {
     }
     return false;
   }
+  if (EventScriptBudget* budget = Budget();
+      budget != nullptr && budget->FiringDepth() >= EventScriptBudget::kMaxFiringDepth) {
+    if (budget->FirstDepthRefusal()) {
+      log().WarnFormat("event [{0}] : nested firing refused: the zone's scripts are nested {1} deep",
+                       Name(), EventScriptBudget::kMaxFiringDepth);
+    }
+    return false;
+  }
   // An action may end the script (its unit leaves the zone): the adapter,
   // its data and its lists stay alive until this firing returns.
   const Ref<CommonLang::Object> keep = weak_from_this().lock();
   const Ref<IEventDataNode> data = mData;
   NestingScope nesting(*this);
+  TakeStep();  // chained and cyclic firings fan out: each one counts
   {
     StopwatchScope watch(*this, "Test");
     InitLocalVars(args);
@@ -180,12 +221,25 @@ bool EventTriggerAdapter::TestAndDoAction(const EventArguments& args) {
   if (delayMS != 0) {
     Instance::InstanceZone* zone = ZoneAPI();
     if (zone != nullptr) {
+      if (mWaitingRuns >= kMaxWaitingTimers) {
+        WarnTimersFull();
+        return false;
+      }
+      ++mWaitingRuns;
       zone->AddTimeDelayMS(delayMS, [weak = Weak(), copy = args.Clone()](CommonLang::TimeTaskMS&) {
         const Ref<EventTriggerAdapter> api = weak.lock();
-        if (api == nullptr || api->mDisposed) return;
+        if (api == nullptr) return;
+        --api->mWaitingRuns;
+        if (api->mDisposed) return;
         if (api->mNesting >= kMaxNestingDepth) return;
+        if (const EventScriptBudget* budget = api->Budget();
+            budget != nullptr && budget->FiringDepth() >= EventScriptBudget::kMaxFiringDepth)
+          return;
         NestingScope nested(*api);
-        api->RunInternal(*copy);
+        RunGuarded([&] {
+          api->TakeStep();
+          api->RunInternal(*copy);
+        });
       });
     }
   } else {
@@ -214,6 +268,7 @@ void EventTriggerAdapter::RunInternal(const EventArguments& args) {
     for (const Ref<AbstractAction>& a : *actions) {
       // A script that an action ended runs nothing more.
       if (mDisposed) return;
+      TakeStep();
       if (a != nullptr) a->DoAction(*this, args);
     }
   }
@@ -237,7 +292,19 @@ void EventTriggerAdapter::AddTime(const CommonLang::TimeTaskHandle& task) {
   // A task that ended never fires again, and its object may already serve
   // someone else: it leaves the list.
   std::erase_if(mTimes, [](const CommonLang::TimeTaskHandle& t) { return t.IsExit(); });
+  if (static_cast<int32_t>(mTimes.size()) >= kMaxWaitingTimers) {
+    task.Stop();
+    WarnTimersFull();
+    return;
+  }
   mTimes.push_back(task);
+}
+
+void EventTriggerAdapter::WarnTimersFull() {
+  if (mTimersWarned) return;
+  mTimersWarned = true;
+  log().ErrorFormat("event [{0}] : more than {1} timers or delayed runs wait at once; new ones are dropped",
+                    Name(), kMaxWaitingTimers);
 }
 
 void EventTriggerAdapter::Dispose() {

@@ -13,7 +13,16 @@
 // Firings nest (an action may raise an event the script listens to); the
 // script's one local-variable map is then shared by both runs. A firing
 // that would nest the same script deeper than kMaxNestingDepth (a script
-// chained to itself, or a cycle of siblings) is refused with a warning.
+// chained to itself, or a cycle of siblings) is refused with a warning, and
+// so is one that would nest the zone's scripts together deeper than
+// EventScriptBudget::kMaxFiringDepth (a long chain of distinct scripts).
+//
+// Every firing, every action of the script's list and every repetition
+// inside an action takes a step of the zone's per-tick budget
+// (EventScriptBudget, InstanceZone::ScriptBudget). Past it the running
+// firing ends where it is, an error naming the script and the budget is
+// logged (once a tick), and the zone's tick goes on; scripts run again at
+// the next tick. Scripts of an adapter without a zone are not counted.
 //
 // Every test and run is timed on the stopwatch clock; one that takes
 // longer than EXPECT_TEST_AND_DO_ACTION_TIME_MS is logged as a warning.
@@ -31,6 +40,7 @@
 #include "base/time/time_task_ms.h"
 #include "zone/instance/handler_list.h"
 #include "zone/triggers/event_arguments.h"
+#include "zone/triggers/event_script_budget.h"
 #include "zone/triggers/i_editor_value_adapter.h"
 #include "zone/triggers/i_event_data_node.h"
 #include "zone/triggers/i_event_trigger_collection.h"
@@ -67,6 +77,11 @@ class EventTriggerAdapter : public IEditorValueAdapter {
   static void UseStopwatchClock(const CommonLang::Clock* clock) noexcept;
   // Nested firings of one script beyond this depth are refused.
   static constexpr int32_t kMaxNestingDepth = 8;
+  // Timers of one script waiting at once (its triggers' and its delayed
+  // actions'), and delayed runs of it waiting at once; past either a new
+  // one is dropped with a logged error, so a script cannot pile up timers
+  // tick after tick.
+  static constexpr int32_t kMaxWaitingTimers = 1024;
 
   ~EventTriggerAdapter() override;
 
@@ -87,13 +102,31 @@ class EventTriggerAdapter : public IEditorValueAdapter {
   void Listen();
   // The entry of every firing: true when the conditions passed and the
   // actions ran or were scheduled; false for an inactive or disposed
-  // script and for a firing nested too deep (nothing else happens then).
-  // An action that ends the script ends the run too.
+  // script and for a firing nested too deep (nothing else happens then),
+  // and for one that the step budget ended. An action that ends the script
+  // ends the run too.
   bool TestAndDoAction(const EventArguments& args);
+  // Takes one step of the zone's script budget (nothing without a zone).
+  // Throws EventScriptBudgetExceeded once this tick's budget is used up;
+  // the first refusal of a tick logs an error naming this script.
+  void TakeStep();
+  // Runs `body` as the outermost frame of a script run (a timer, a
+  // listener of a flag): a run that the step budget ends stops here.
+  // Returns false then.
+  template <class F>
+  static bool RunGuarded(F&& body) {
+    try {
+      body();
+      return true;
+    } catch (const EventScriptBudgetExceeded&) {
+      return false;  // logged where the budget ran out
+    }
+  }
   // Restarts every timer of the script from its initial delay.
   void ResetTimeTask();
   // The timers the script's triggers and actions made, in creation order;
-  // one that has ended leaves the list when the next one is added.
+  // one that has ended leaves the list when the next one is added. At most
+  // kMaxWaitingTimers.
   const std::vector<CommonLang::TimeTaskHandle>& Times() const noexcept { return mTimes; }
   // Ends the script once: kinds, timers, then OnDisposed.
   void Dispose() override;
@@ -172,10 +205,16 @@ class EventTriggerAdapter : public IEditorValueAdapter {
   class NestingScope;
   class StopwatchScope;
 
+  bool TestAndDoActionInternal(const EventArguments& args);
+  // The zone's budget, null without a zone.
+  EventScriptBudget* Budget() const;
   void InitLocalVars(const EventArguments& args);
   void RunInternal(const EventArguments& args);
-  // Keeps the timer; ended ones leave the list first.
+  // Keeps the timer; ended ones leave the list first. A timer past
+  // kMaxWaitingTimers is stopped instead.
   void AddTime(const CommonLang::TimeTaskHandle& task);
+  // Logs, once per script, that a timer or delayed run was dropped.
+  void WarnTimersFull();
   // The adapter's weak self (empty when it is not held by a Ref).
   CommonLang::WeakRef<EventTriggerAdapter> Weak();
 
@@ -186,6 +225,8 @@ class EventTriggerAdapter : public IEditorValueAdapter {
   bool mDisposed = false;
   int32_t mNesting = 0;      // firings of this script now on the stack
   bool mNestWarned = false;  // the refusal of the current nest is logged
+  int32_t mWaitingRuns = 0;  // delayed runs scheduled and not yet due
+  bool mTimersWarned = false;  // a dropped timer is logged once
   Instance::HandlerList<OnActionBeginHandler> mOnActionBegin;
   Instance::HandlerList<OnActionEndHandler> mOnActionEnd;
   Instance::HandlerList<OnDisposedHandler> mOnDisposed;

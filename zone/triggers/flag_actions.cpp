@@ -60,6 +60,7 @@ void ForEachItem(const Items& items, AbstractAction& action, EventTriggerAdapter
                  const EventArguments& args) {
   const Ref<EventArguments> copy = args.Clone();
   for (const Ref<InstanceItem>& item : items) {
+    api.TakeStep();
     copy->IteratingItem = item;
     action.DoAction(api, *copy);
     copy->IteratingItem = nullptr;
@@ -211,7 +212,10 @@ void UnitOnceDoAction<Row>::DoAction(EventTriggerAdapter& api, const EventArgume
                 if (running == nullptr || running->IsDisposed() || run == nullptr) return;
                 copy->TriggingFlag = RefOf(&crossed);
                 copy->TriggingUnit = RefOf(&who);
-                run->DoAction(*running, *copy);
+                EventTriggerAdapter::RunGuarded([&] {
+                  running->TakeStep();
+                  run->DoAction(*running, *copy);
+                });
               });
 }
 

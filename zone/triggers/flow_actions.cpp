@@ -30,9 +30,11 @@ constexpr const char* kSequence = "流程控制 - 执行序列";
 constexpr const char* kSwitch = "流程控制 - 多条件（SWITCH）";
 
 // Runs `action` unless it is empty; false once the script has ended, so
-// that a group of actions stops where the script's own list would.
+// that a group of actions stops where the script's own list would. Each
+// run, empty or not, takes a step of the zone's script budget.
 bool Run(const Ref<AbstractAction>& action, EventTriggerAdapter& api, const EventArguments& args) {
   if (api.IsDisposed()) return false;
+  api.TakeStep();
   if (action != nullptr) action->DoAction(api, args);
   return !api.IsDisposed();
 }
@@ -59,6 +61,7 @@ void RunCases(const Ref<List<Ref<Case>>>& cases, const T& value, EventTriggerAda
   const Ref<List<Ref<Case>>> keep = cases;
   for (const Ref<Case>& c : *keep) {
     if (api.IsDisposed()) return;
+    api.TakeStep();
     if (c == nullptr) continue;
     if (Eval(c->CaseValue, api, args, "CaseValue") == value && !Run(c->Action, api, args)) return;
   }
@@ -125,7 +128,11 @@ void DelayedAction::DoAction(EventTriggerAdapter& api, const EventArguments& arg
       args, 0, delayMS, 1,
       [script = std::move(script), action = std::move(action)](const EventArguments& copy) {
         const auto held = std::static_pointer_cast<EventTriggerAdapter>(script.lock());
-        if (held != nullptr && !held->IsDisposed()) action->DoAction(*held, copy);
+        if (held == nullptr || held->IsDisposed()) return;
+        EventTriggerAdapter::RunGuarded([&] {
+          held->TakeStep();
+          action->DoAction(*held, copy);
+        });
       });
 }
 

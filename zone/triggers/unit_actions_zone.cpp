@@ -41,6 +41,7 @@ void DoForEach(const Ref<AbstractAction>& action, const std::vector<Ref<Instance
   if (action == nullptr) throw EventScriptException("Missing action: Action");
   const Ref<EventArguments> each = args.Clone();
   for (const Ref<InstanceUnit>& unit : units) {
+    api.TakeStep();
     each->IteratingUnit = unit;
     action->DoAction(api, *each);
     each->IteratingUnit = nullptr;

@@ -424,7 +424,10 @@ class QueueRun : public std::enable_shared_from_this<QueueRun<Side>> {
       mActions.pop_front();
       if (cmd == nullptr) return;
       try {
+        api->TakeStep();
         if (!Run(*api, *args, *unit, *cmd)) return;
+      } catch (const EventScriptBudgetExceeded&) {
+        return;  // logged where the budget ran out
       } catch (const CommonLang::Exception& e) {
         // Outside the script's run no one else would see it.
         EventTriggerAdapter::log().Warn(Str("Control queue ended"), e);
