@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <limits>
-#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
@@ -73,8 +76,14 @@ class Reader {
     const auto units = root.find("Units");
     if (units == root.end()) Fail("Units", "missing");
     if (!units->is_array()) Fail("Units", "expected an array");
-    for (size_t i = 0; i < units->size(); ++i)
-      formation->addUnit(View((*units)[i], "Units[" + std::to_string(i) + "]"));
+    // The order addUnit gives (by Index, ties in file order), sorted at once:
+    // adding one by one costs a scan per unit.
+    std::vector<Ref<HalvoCommon::HalvoUnitView>> views;
+    views.reserve(units->size());
+    for (size_t i = 0; i < units->size(); ++i) views.push_back(View((*units)[i], "Units[" + std::to_string(i) + "]"));
+    std::stable_sort(views.begin(), views.end(), [](const auto& a, const auto& b) { return a->Index < b->Index; });
+    formation->UnitList->Clear();
+    for (auto& view : views) formation->UnitList->Add(std::move(view));
     return formation;
   }
 
@@ -137,11 +146,20 @@ Ref<HalvoCommon::Formation> ParseFormation(std::string_view text, const std::str
 
 Ref<HalvoCommon::Formation> ReadFormationFile(const std::filesystem::path& file,
                                               const CommonAI::Zone::TemplateManager* templates) {
+  // A device or a pipe would be read without end; only regular files are.
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);  // follows links
+  if (ec || !std::filesystem::is_regular_file(status)) throw FormationFileError(file.string() + ": cannot be read");
   std::ifstream in(file, std::ios::binary);
-  if (!in || std::filesystem::is_directory(file)) throw FormationFileError(file.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseFormation(text.str(), file.string(), templates);
+  if (!in) throw FormationFileError(file.string() + ": cannot be read");
+  // One byte past the limit tells a file that grew since from one that fits.
+  std::string text(kMaxFormationFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw FormationFileError(file.string() + ": cannot be read");
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxFormationFileBytes)
+    throw FormationFileError(file.string() + ": larger than " + std::to_string(kMaxFormationFileBytes) + " bytes");
+  return ParseFormation(text, file.string(), templates);
 }
 
 }  // namespace tolvane

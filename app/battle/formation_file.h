@@ -14,6 +14,7 @@
 // visiting side by -Index. Unknown members are refused, so a misspelt
 // field does not pass silently.
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,11 @@ class FormationFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A line-up is a few dozen units; the limit keeps a mistaken file from
+// being read whole.
+inline constexpr size_t kMaxFormationFileBytes = 1u << 20;
+
+// Reads a regular file of at most kMaxFormationFileBytes (links followed).
 // `templates` is needed only by views with "Prop".
 CommonLang::Ref<HalvoCommon::Formation> ReadFormationFile(const std::filesystem::path& file,
                                                           const CommonAI::Zone::TemplateManager* templates);

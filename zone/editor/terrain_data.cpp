@@ -125,6 +125,14 @@ void TerrainData::FillFromTerrainText(const Str& text, ZoneInfo::Matrix& matrix)
 Ref<ZoneInfo> TerrainData::ToZoneData() const {
   if (!ZoneInfo::IsValidSize(XCount, YCount))
     Malformed("size out of range: " + std::to_string(XCount) + " x " + std::to_string(YCount));
+  // Every row is at least its braces and the commas between its cells, so
+  // counts the text cannot hold fail before their matrix is made.
+  if (!TerrainTextData.IsNullOrEmpty()) {
+    const int64_t least = int64_t{YCount} * (2 + (XCount > 0 ? int64_t{XCount} - 1 : 0));
+    if (static_cast<int64_t>(TerrainTextData.view().size()) < least)
+      Malformed(std::to_string(TerrainTextData.view().size()) + " bytes cannot hold " + std::to_string(XCount) +
+                " x " + std::to_string(YCount) + " cells");
+  }
   auto info = CommonLang::New<ZoneInfo>(XCount, YCount, GridCellW, GridCellH);
   if (!TerrainTextData.IsNullOrEmpty()) FillFromTerrainText(TerrainTextData, *info->mTerrainMatrix);
   return info;

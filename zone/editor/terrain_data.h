@@ -11,6 +11,7 @@
 //
 // The text is checked as it is read: rows and cells must match the counts
 // exactly and every cell must be 32-bit hexadecimal, else FormatException.
+// Counts that a text is too short to hold fail before the matrix is made.
 
 #include <cstdint>
 #include <mutex>

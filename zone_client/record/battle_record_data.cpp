@@ -59,13 +59,25 @@ bool BattleRecordData::EncodeLog(TemplateManager& templates, CommonLang::IOutput
 }
 
 bool BattleRecordData::DecodeLog(TemplateManager& templates, CommonLang::IInputStream& input, EventLog& entry) {
+  // Where the data's length is known, an entry that would start at its end
+  // is the record's end; any other failure loses the rest of the record.
+  // Without a length the two cannot be told apart, so nothing is said.
+  const auto* reader = dynamic_cast<CommonLang::InputStream*>(&input);
+  CommonLang::Stream* bytes = reader != nullptr ? reader->GetStream() : nullptr;
+  const int64_t start = bytes != nullptr && bytes->CanSeek() ? bytes->Position() : -1;
   try {
     entry.PassTimeMS = input.GetS64();
     entry.EventData = input.GetExt<CommonAI::Zone::Event>();
     if (entry.EventData != nullptr) entry.EventData->EndRead(templates);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     entry.EventData = nullptr;
+    if (start >= 0 && start < bytes->Length()) {
+      CommonLang::LoggerFactory::GetLogger("ZoneClient")
+          ->Error("BattleRecordData : entry at byte " + std::to_string(start) +
+                      " cannot be read, the record ends before it",
+                  e);
+    }
     return false;
   }
 }

@@ -78,7 +78,10 @@ class BattleRecordData : public CommonLang::Object {
                         const EventLog& entry);
   // Reads one entry into `entry`; answers false when it cannot be read for
   // any reason (end of data, unknown type id, a record that is no event).
-  // The stream position is then somewhere inside the failed entry.
+  // The stream position is then somewhere inside the failed entry. On a
+  // seekable stream every failure but the clean end of the data (the entry
+  // would start at its end) is logged with the entry's byte offset and
+  // cause.
   static bool DecodeLog(CommonAI::Zone::TemplateManager& templates, CommonLang::IInputStream& input,
                         EventLog& entry);
 

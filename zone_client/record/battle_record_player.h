@@ -7,7 +7,7 @@
 //
 // A stream player reads one entry ahead at a time; the first entry that
 // cannot be read (end of data, a damaged entry, an unknown type id) ends
-// playback there, silently.
+// playback there. A damaged entry is logged (see DecodeLog).
 //
 // States: idle (head read) -> running (Start) -> done. Start is ignored
 // while running or done.

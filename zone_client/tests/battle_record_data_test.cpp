@@ -236,7 +236,7 @@ TEST_F(BattleRecordDataTest, EntriesRoundTripWithTheirTemplateHooks) {
   EXPECT_EQ(std::dynamic_pointer_cast<RemoveObjectEvent>(back->Events[2]->EventData)->object_id, 300u);
 }
 
-TEST_F(BattleRecordDataTest, ReadingStopsSilentlyAtADamagedEntry) {
+TEST_F(BattleRecordDataTest, ReadingStopsAtADamagedEntry) {
   BattleRecordData data;
   for (uint32_t id : {1u, 2u, 3u})
     data.Events.push_back(New<BattleRecordData::EventLog>(id, New<RemoveObjectEvent>(id)));

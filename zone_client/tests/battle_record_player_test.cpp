@@ -130,7 +130,7 @@ TEST_F(BattleRecordPlayerTest, EntriesArriveWhenTheirTimeHasPassed) {
   }
 }
 
-TEST_F(BattleRecordPlayerTest, AnUnknownTypeIdEndsPlaybackQuietly) {
+TEST_F(BattleRecordPlayerTest, AnUnknownTypeIdEndsPlayback) {
   auto bytes = BattleRecordData::ToBinary(Templates(), *Record({0}));
   MemoryStream tail;
   CommonLang::OutputStream writer(&tail, &TemplateManager::MessageCodec());
