@@ -37,6 +37,7 @@
 #include "base/io/io_stream.h"
 #include "base/io/stream_collection_internal.h"
 #include "base/lang/array.h"
+#include "base/lang/equality.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/list.h"
 #include "base/lang/str.h"
@@ -192,7 +193,7 @@ class IInputStream : public IOStream {
   }
   // A new map with room for count entries; per entry the key (`kAction`)
   // and then the value (`vAction`), stored with Put, so a key that comes
-  // twice keeps its last value.
+  // twice keeps its last value. A none key throws IOException.
   template <class K, class V>
   Ref<HashMap<K, V>> GetMap(const std::type_identity_t<CommonLang::GetData<K>>& kAction,
                             const std::type_identity_t<CommonLang::GetData<V>>& vAction) {
@@ -362,6 +363,8 @@ class IInputStream : public IOStream {
                    const CommonLang::GetData<V>& vAction) {
     for (int32_t i = 0; i < n; ++i) {
       K key = kAction();
+      // No map holds a none key, so no writer gives one: the bytes are bad.
+      if (IsNullValue(key)) throw IOException("Map key is none");
       V value = vAction();
       map.Put(key, std::move(value));
     }

@@ -250,5 +250,21 @@ TEST_F(RecordNestingTest, LyingCountsEndAtTheEndOfTheBytes) {
   EXPECT_EQ(input.Depth(), 0);
 }
 
+TEST_F(RecordNestingTest, AMapKeyThatIsNoneIsADataError) {
+  MemoryStream ms;
+  OutputStream output(&ms, nullptr);
+  output.PutS32(1);
+  output.PutUTF(Str());
+  output.PutUTF(Str("v"));
+  ms.SetPosition(0);
+  InputStream input(&ms, nullptr);
+  try {
+    input.GetMap<Str, Str>([&] { return input.GetUTF(); }, [&] { return input.GetUTF(); });
+    ADD_FAILURE() << "read a none key";
+  } catch (const IOException& e) {
+    EXPECT_EQ(e.Message(), "Map key is none");
+  }
+}
+
 }  // namespace
 }  // namespace CommonLangNestingTest

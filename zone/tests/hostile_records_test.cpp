@@ -17,6 +17,7 @@
 #include "zone/data/attack_prop.h"
 #include "zone/data/launch_effect.h"
 #include "zone/data/unit_event.h"
+#include "zone/messages/scene_events.h"
 #include "zone/messages/system_messages.h"
 #include "zone/messages/zone_events.h"
 #include "zone/tests/record_test_util.h"
@@ -202,6 +203,42 @@ TEST(HostileZoneRecordsTest, LyingCountsEndAtTheEndOfTheBytes) {
     ms.SetPosition(0);
     CommonLang::InputStream input(&ms, &RecordCodec());
     EXPECT_THROW(input.GetExtAny(), CommonLang::EndOfStreamException);
+  }
+}
+
+// Bodies found by fuzzing that once escaped as other errors or crashed;
+// each is refused as bad data now.
+TEST(HostileZoneRecordsTest, MalformedBodiesAreDataErrors) {
+  struct Case {
+    const char* name;
+    const CommonLang::TypeMeta& type;
+    std::function<void(CommonLang::IOutputStream&)> write;  // after the type id
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"flag map with a none key", SyncFlagsEvent::StaticType(),
+       [](CommonLang::IOutputStream& o) {
+         o.PutS32(0);  // no closed decorations
+         o.PutS32(1);
+         o.PutUTF(Str());
+         o.PutUTF(Str("blue"));
+       },
+       "Map key is none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommonLang::MemoryStream ms;
+    CommonLang::OutputStream output(&ms, &RecordCodec());
+    output.PutS32(RecordCodec().GetTypeID(c.type));
+    c.write(output);
+    ms.SetPosition(0);
+    CommonLang::InputStream input(&ms, &RecordCodec());
+    try {
+      input.GetExtAny();
+      ADD_FAILURE() << "read";
+    } catch (const CommonLang::IOException& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
   }
 }
 
