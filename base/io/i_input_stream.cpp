@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/binding/xml_util.h"
@@ -24,6 +25,19 @@ int64_t IInputStream::GetVS64() {
   const uint64_t code = GetVU64();
   const uint64_t magnitude = code >> 1;
   return static_cast<int64_t>((code & 1) != 0 ? 0 - magnitude : magnitude);
+}
+
+IInputStream::Nested::Nested(IInputStream& input) : mInput(input) {
+  if (input.mDepth >= kMaxDepth)
+    throw IOException("Records nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  ++input.mDepth;
+}
+
+int32_t IInputStream::ReserveFor(int32_t count) const {
+  int64_t room = std::min(count, kReserveAhead);
+  const int64_t left = RemainingHint();
+  if (left >= 0) room = std::min(room, left);
+  return static_cast<int32_t>(std::max<int64_t>(room, 0));
 }
 
 int32_t IInputStream::GetBytesCount() {
@@ -49,7 +63,7 @@ Ref<Array<Str>> IInputStream::GetUTFArray() {
 Ref<List<Str>> IInputStream::GetUTFList() {
   const int32_t n = GetCollectionCount();
   if (n < 0) return nullptr;
-  auto list = New<List<Str>>(detail::ReserveFor(n));
+  auto list = New<List<Str>>(ReserveFor(n));
   for (int32_t i = 0; i < n; ++i) list->Add(GetUTF());
   return list;
 }
@@ -99,6 +113,7 @@ Dyn IInputStream::GetData(DataType& type) {
 Dyn IInputStream::GetXml2ObjAny(const XmlErrorHandler& error) {
   const Ref<ByteArray> bytes = GetBytes();
   if (bytes == nullptr || bytes->Length() == 0) return Dyn();
+  const Nested level(*this);
   const Str text = CUtils::UTF8.GetString(bytes->Span());
   return XmlUtil::XmlToObject(XmlUtil::FromString(text.view()), error);
 }
@@ -108,6 +123,7 @@ Ref<Object> IInputStream::GetExtAny() {
   if (id == 0) return nullptr;
   const TypeMeta* type = ResolveType(id);
   if (type == nullptr) ThrowUnresolved(id);
+  const Nested level(*this);
   Ref<Object> object = type->CreateInstance().ObjectRef();
   auto* ext = dynamic_cast<IExternalizable*>(object.get());
   if (ext == nullptr) ThrowCast(*type, IExternalizable::StaticType());

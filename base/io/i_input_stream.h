@@ -7,9 +7,15 @@
 //
 // Collection readers: a count above ARRAY_LIMIT fails right after the
 // count, before anything is made; any negative count gives null, 0 an
-// empty collection. Room reserved in advance is bounded (see ReserveFor),
-// so an untrusted count never allocates more than 65535 elements ahead of
-// the data. A failing element read drops the partly built collection.
+// empty collection. Room made ahead of the elements is bounded by
+// ReserveFor, so an untrusted count allocates little before the data is
+// there. A failing element read drops the partly built collection.
+//
+// Nesting: every record read inside another (GetExtAny, GetExt, the record
+// and value-record collections, typed values holding records) passes one
+// depth counter of the stream; past kMaxDepth levels the read throws
+// IOException before the deeper record is made, so hostile bytes cannot
+// exhaust the stack. The counter unwinds with the reads, thrown or not.
 //
 // Threading: one thread at a time; element callables run on the caller's
 // thread between the elements and must read from this same stream. The
@@ -31,6 +37,7 @@
 #include "base/io/io_stream.h"
 #include "base/io/stream_collection_internal.h"
 #include "base/lang/array.h"
+#include "base/lang/equality.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/list.h"
 #include "base/lang/str.h"
@@ -46,7 +53,37 @@ using GetData = std::function<T()>;
 
 class IInputStream : public IOStream {
  public:
+  // The deepest nesting of records a read follows (the XML reader's bound).
+  static constexpr int32_t kMaxDepth = 512;
+  // The most elements a collection read makes room for before they arrive.
+  static constexpr int32_t kReserveAhead = 1024;
+
   ~IInputStream() override = default;
+
+  // Counts one level of record nesting while it lives. A reader that reads
+  // a child record by calling its ReadExternal itself holds one around the
+  // call. Throws IOException when the level would pass kMaxDepth.
+  class Nested {
+   public:
+    explicit Nested(IInputStream& input);
+    ~Nested() { --mInput.mDepth; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+   private:
+    IInputStream& mInput;
+  };
+
+  // The levels of record nesting being read right now (0 between reads).
+  int32_t Depth() const { return mDepth; }
+
+  // The bytes (characters for the text form) still to read where the
+  // source knows them, else -1. Only a bound on room made ahead of data.
+  virtual int64_t RemainingHint() const { return -1; }
+  // The room to make for `count` elements read from this stream before any
+  // has arrived: count, but no more than kReserveAhead nor the bytes left
+  // (each element takes at least one); 0 for a negative count.
+  int32_t ReserveFor(int32_t count) const;
 
   IExternalizableFactory* Factory() const { return mFactory; }
   void SetFactory(IExternalizableFactory* factory) { mFactory = factory; }
@@ -123,6 +160,7 @@ class IInputStream : public IOStream {
       ext = dynamic_cast<IExternalizable*>(ret.get());
     }
     if (type == nullptr || ext == nullptr || !type->IsInstance(ToDyn(ret))) ThrowUnresolved(id);
+    const Nested level(*this);
     ext->ReadExternal(*this);
     return ret;
   }
@@ -140,7 +178,7 @@ class IInputStream : public IOStream {
   Ref<List<T>> GetList(const std::type_identity_t<CommonLang::GetData<T>>& action) {
     const int32_t n = GetCollectionCount();
     if (n < 0) return nullptr;
-    auto list = New<List<T>>(detail::ReserveFor(n));
+    auto list = New<List<T>>(ReserveFor(n));
     for (int32_t i = 0; i < n; ++i) list->Add(action());
     return list;
   }
@@ -155,13 +193,13 @@ class IInputStream : public IOStream {
   }
   // A new map with room for count entries; per entry the key (`kAction`)
   // and then the value (`vAction`), stored with Put, so a key that comes
-  // twice keeps its last value.
+  // twice keeps its last value. A none key throws IOException.
   template <class K, class V>
   Ref<HashMap<K, V>> GetMap(const std::type_identity_t<CommonLang::GetData<K>>& kAction,
                             const std::type_identity_t<CommonLang::GetData<V>>& vAction) {
     const int32_t n = GetCollectionCount();
     if (n < 0) return nullptr;
-    auto map = New<HashMap<K, V>>(detail::ReserveFor(n));
+    auto map = New<HashMap<K, V>>(ReserveFor(n));
     ReadEntries(*map, n, kAction, vAction);
     return map;
   }
@@ -204,7 +242,10 @@ class IInputStream : public IOStream {
   Ref<Array<T>> GetStructArray() {
     const int32_t n = GetCollectionCount();
     if (n < 0) return nullptr;
-    return ReadArray<T>(n, [&](T& slot) { slot.ReadExternal(*this); });
+    return ReadArray<T>(n, [&](T& slot) {
+      const Nested level(*this);
+      slot.ReadExternal(*this);
+    });
   }
   // Each a zero-valued T filled by ReadExternal, appended to a new list.
   template <class T>
@@ -218,7 +259,10 @@ class IInputStream : public IOStream {
     auto list = New<TList>();
     for (int32_t i = 0; i < n; ++i) {
       T value{};
-      value.ReadExternal(*this);
+      {
+        const Nested level(*this);
+        value.ReadExternal(*this);
+      }
       list->Add(std::move(value));
     }
     return list;
@@ -232,7 +276,7 @@ class IInputStream : public IOStream {
   Ref<List<Ref<T>>> GetListAny() {
     const int32_t n = GetCollectionCount();
     if (n < 0) return nullptr;
-    auto list = New<List<Ref<T>>>(detail::ReserveFor(n));
+    auto list = New<List<Ref<T>>>(ReserveFor(n));
     ReadAny<T>(*list, n);
     return list;
   }
@@ -297,14 +341,14 @@ class IInputStream : public IOStream {
   // A new array of `n` elements, each filled by `fill(slot)` in place.
   template <class T, class F>
   Ref<Array<T>> ReadArray(int32_t n, F&& fill) {
-    if (n <= IOStream::DEFAULT_ARRAY_LIMIT) {
+    if (n <= ReserveFor(n)) {
       auto array = New<Array<T>>(n);
       for (T& slot : *array) fill(slot);
       return array;
     }
-    // Only with a raised limit: the elements are gathered as they arrive
-    // rather than allocating what the count claims.
-    List<T> items(detail::ReserveFor(n));
+    // A count beyond what may be made ahead: the elements are gathered as
+    // they arrive rather than allocating what the count claims.
+    List<T> items(ReserveFor(n));
     for (int32_t i = 0; i < n; ++i) {
       items.Add(T{});
       fill(items[i]);
@@ -319,6 +363,8 @@ class IInputStream : public IOStream {
                    const CommonLang::GetData<V>& vAction) {
     for (int32_t i = 0; i < n; ++i) {
       K key = kAction();
+      // No map holds a none key, so no writer gives one: the bytes are bad.
+      if (IsNullValue(key)) throw IOException("Map key is none");
       V value = vAction();
       map.Put(key, std::move(value));
     }
@@ -328,6 +374,7 @@ class IInputStream : public IOStream {
   Ref<T> ReadRecord() {
     static_assert(std::is_default_constructible_v<T>,
                   "records read without type ids need a parameterless constructor");
+    const Nested level(*this);
     auto record = New<T>();
     detail::AsExternalizable(record.get())->ReadExternal(*this);
     return record;
@@ -363,6 +410,7 @@ class IInputStream : public IOStream {
   [[noreturn]] static void ThrowCast(const TypeMeta& from, const TypeMeta& to);
 
   IExternalizableFactory* mFactory;
+  int32_t mDepth = 0;
 };
 
 }  // namespace CommonLang

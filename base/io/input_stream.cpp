@@ -1,5 +1,6 @@
 #include "base/io/input_stream.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 
@@ -24,6 +25,11 @@ void InputStream::GetRawData(std::span<uint8_t> data) {
 
 uint8_t InputStream::GetU8() {
   return IOUtil::TryReadByte(*_stream);
+}
+
+int64_t InputStream::RemainingHint() const {
+  if (_stream == nullptr || !_stream->CanSeek()) return -1;
+  return std::max<int64_t>(_stream->Length() - _stream->Position(), 0);
 }
 
 float InputStream::GetF32() {

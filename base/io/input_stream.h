@@ -50,6 +50,9 @@ class InputStream : public IInputStream {
   // reads as U+FFFD.
   Str GetUTF() override;
 
+  // Length minus position of a byte stream that can seek, else -1.
+  int64_t RemainingHint() const override;
+
  private:
   void Fill(size_t count);
   template <class U>

@@ -53,6 +53,9 @@ class TextInputStream : public IInputStream {
   // EndOfStreamException "EOF of stream" when the text is shorter.
   Str GetUTF() override;
 
+  // The characters not read yet.
+  int64_t RemainingHint() const override { return static_cast<int64_t>(input.size() - mPosition); }
+
  private:
   std::u16string NextField();
 

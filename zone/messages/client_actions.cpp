@@ -299,8 +299,7 @@ void UnitGetStatisticResponse::ReadExternal(IInputStream& input) {
   SetMessageID(input.GetS32());
   const int32_t count = input.GetVS32();
   // The count is not trusted for the allocation; a short body ends the read.
-  Statistics = New<HashMap<uint32_t, Ref<UnitStatisticData>>>(
-      std::clamp(count, 0, CommonLang::IOStream::DEFAULT_ARRAY_LIMIT));
+  Statistics = New<HashMap<uint32_t, Ref<UnitStatisticData>>>(input.ReserveFor(count));
   for (int32_t i = 0; i < count; ++i) {
     const uint32_t key = input.GetU32();
     Statistics->Put(key, std::dynamic_pointer_cast<UnitStatisticData>(input.GetExtAny()));

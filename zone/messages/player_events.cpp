@@ -193,7 +193,7 @@ void PlayerSkillActiveChangedEvent::ReadExternal(IInputStream& input) {
   object_id = input.GetVU32();
   const int32_t count = input.GetVS32();
   // The count is not trusted for the allocation; a short body ends the read.
-  Skills = New<List<State>>(std::clamp(count, 0, CommonLang::IOStream::DEFAULT_ARRAY_LIMIT));
+  Skills = New<List<State>>(input.ReserveFor(count));
   for (int32_t i = 0; i < count; ++i) {
     State s;
     s.SkillTemplateID = input.GetS32();

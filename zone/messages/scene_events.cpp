@@ -29,7 +29,7 @@ void SyncObjectsEvent::WriteExternal(IOutputStream& output) {
 
 void SyncObjectsEvent::ReadExternal(IInputStream& input) {
   const int32_t n = detail::GetVarCount(input);
-  Objects = New<List<Ref<SyncObjectInfo>>>(n);
+  Objects = New<List<Ref<SyncObjectInfo>>>(input.ReserveFor(n));
   for (int32_t i = 0; i < n; ++i)
     Objects->Add(std::dynamic_pointer_cast<SyncObjectInfo>(input.GetExtAny()));
 }

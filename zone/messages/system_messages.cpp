@@ -89,7 +89,7 @@ void PackEvent::ReadExternal(IInputStream& input) {
   sequenceNo = input.GetVS32();
   const int32_t count = input.GetVS32();
   // The count is not trusted for the allocation; a short body ends the read.
-  const int32_t capacity = std::clamp(count, 0, CommonLang::IOStream::DEFAULT_ARRAY_LIMIT);
+  const int32_t capacity = input.ReserveFor(count);
   if (events == nullptr) {
     events = New<List<Ref<IMessage>>>(capacity);
   } else {

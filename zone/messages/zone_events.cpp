@@ -249,19 +249,17 @@ void SyncPosEvent::ReadExternal(IInputStream& input) {
   const bool half = IsHalf();
   const bool syncZ = IsSyncZ();
   pass_time_ms = input.GetVS64();
-  units_pos = CommonLang::New<CommonLang::Array<UnitPos>>(detail::GetVarCount(input));
-  for (UnitPos& p : *units_pos) {
+  units_pos = detail::ReadVarArray<UnitPos>(input, [&](UnitPos& p) {
     p.m_ID = input.GetVU32();
     MoveHelper::ReadPos(half, p.m_X, p.m_Y, input);
     if (syncZ) MoveHelper::ReadPos(half, p.m_Z, input);
     MoveHelper::ReadDirection(true, p.m_Direction, input);
-  }
-  units_st = CommonLang::New<CommonLang::Array<UnitState>>(detail::GetVarCount(input));
-  for (UnitState& s : *units_st) {
+  });
+  units_st = detail::ReadVarArray<UnitState>(input, [&](UnitState& s) {
     s.m_ID = input.GetVU32();
     s.m_UnitMainState = input.GetU8();
     s.m_UnitSubState = input.GetU8();
-  }
+  });
 }
 
 // ---- Script, game and scene object events ----

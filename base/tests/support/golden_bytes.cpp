@@ -84,6 +84,12 @@ std::vector<uint8_t> GoldenIn(std::string_view file, std::string_view name) {
   return it->second;
 }
 
+std::vector<std::pair<std::string, std::vector<uint8_t>>> GoldenCasesIn(std::string_view file) {
+  const CaseMap cases = LoadCases(file);
+  if (cases.empty()) ADD_FAILURE() << "no golden cases in " << TestDataPath(file);
+  return {cases.begin(), cases.end()};
+}
+
 std::string Hex(const std::vector<uint8_t>& bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;

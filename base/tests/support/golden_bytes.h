@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace CommonLang::testing {
@@ -21,6 +22,8 @@ std::vector<uint8_t> Golden(std::string_view name);
 // The bytes of case `name` in the case file `file` (relative to
 // testdata/, "name hex" per line); fails the test when there is none.
 std::vector<uint8_t> GoldenIn(std::string_view file, std::string_view name);
+// Every case of the case file `file`, ordered by name.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> GoldenCasesIn(std::string_view file);
 // "01 AB ..." for failure messages.
 std::string Hex(const std::vector<uint8_t>& bytes);
 
