@@ -161,7 +161,8 @@ BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options)
   auto& editor = data.Editor();
   const auto sceneData = editor.GetSceneData(options.scene);
   if (sceneData == nullptr)
-    throw std::runtime_error(fmt::format("the battle data has no scene {}", options.scene));
+    throw std::runtime_error(
+        fmt::format("the battle data {} has no scene {}", data.Files().root.string(), options.scene));
   // Read for every run: the scene script links its units into the views.
   const Ref<Formation> home = ReadFormationFile(data.Files().home, editor.Templates);
   const Ref<Formation> visit = ReadFormationFile(data.Files().visit, editor.Templates);

@@ -5,10 +5,12 @@ Each binary file of a data root (the zone editor root in binary form, the
 battle root and its battle map) is copied into a fresh data folder, mutated
 (bit flips, bytes set to edge values, lying 32-bit counts, cuts, inserted
 and repeated runs) and loaded by `tolvane` the way a user would load it.
-Every run must end within the time-out, either normally or with exit
-status 1 and an error that names the mutated file. A crash, a hang, any
-other exit status or a refusal that does not say which file it refused
-fails the pass; the mutant is kept for replay.
+Every run must end within the time-out: normally, with a battle that
+failed cleanly, or refused with exit status 1 and an error that names the
+file it refused (the mutant, or a file whose reference the mutant broke).
+A crash, a hang, any other exit status or a refusal that does not say
+which file it refused fails the pass; with --keep the mutant is kept for
+replay.
 
     python3 testdata/gen/mutate_fixtures.py --tolvane build/app/tolvane
         [--mutants 300] [--seed 1] [--jobs N] [--timeout 20]
@@ -19,6 +21,7 @@ The mutants are the same for the same seed.
 
 import argparse
 import concurrent.futures
+import json
 import os
 import random
 import shutil
@@ -26,6 +29,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTDATA = os.path.normpath(os.path.join(HERE, ".."))
@@ -132,15 +136,31 @@ def targets():
     ]
 
 
-def run_one(tolvane, target, rel, index, data, timeout, keep):
-    work = tempfile.mkdtemp(prefix="tolvane-mutant-")
+class Workspace(threading.local):
+    """Each worker's own copy of every target's folder, made once; a run
+    writes its mutant over one file and puts the original back after."""
+
+    def __init__(self, top):
+        self.top = top
+        self.copies = {}
+
+    def copy_of(self, target):
+        if target.name not in self.copies:
+            work = tempfile.mkdtemp(prefix="mutants-", dir=self.top)
+            shutil.copytree(target.source, os.path.join(work, "root"), symlinks=True)
+            self.copies[target.name] = work
+        return self.copies[target.name]
+
+
+def run_one(tolvane, space, target, rel, index, data, original, timeout, keep):
+    work = space.copy_of(target)
+    copy = os.path.join(work, "root")
+    path = os.path.join(copy, rel)
+    with open(path, "wb") as f:
+        f.write(data)
     try:
-        copy = os.path.join(work, "root")
-        shutil.copytree(target.source, copy, symlinks=True)
-        with open(os.path.join(copy, rel), "wb") as f:
-            f.write(data)
-        args = [tolvane] + [a.replace("{dir}", copy).replace("{parent}", work)
-                            for a in target.command]
+        args = [tolvane, "--json"] + [a.replace("{dir}", copy).replace("{parent}", work)
+                                      for a in target.command]
         try:
             proc = subprocess.run(args, capture_output=True, timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -151,13 +171,22 @@ def run_one(tolvane, target, rel, index, data, timeout, keep):
         if proc.returncode != 1:
             return failure(target, rel, index, data, keep,
                            "exit status %d: %s" % (proc.returncode, err.strip()[-400:]))
-        said = err + proc.stdout.decode("utf-8", "replace")
-        if not any(name in said for name in target.refers(rel)):
+        try:
+            result = json.loads(proc.stdout.decode("utf-8"))
+        except ValueError:
+            return failure(target, rel, index, data, keep, "no JSON object: " + err.strip()[-400:])
+        if result.get("result") == "failed":
+            return None  # the data loaded and the battle failed cleanly
+        said = str(result.get("error", ""))
+        # The refused file is the mutant, or a file whose reference the
+        # mutant broke (a formation naming a unit that is no more).
+        if not any(name in said for name in target.refers(rel)) and copy not in said:
             return failure(target, rel, index, data, keep,
-                           "refusal does not name the file: " + err.strip()[-400:])
+                           "refusal does not name the file: " + said[-400:])
         return None
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        with open(path, "wb") as f:
+            f.write(original)
 
 
 def failure(target, rel, index, data, keep, why):
@@ -193,18 +222,24 @@ def main():
                 original = f.read()
             rng = random.Random("%d/%s/%s" % (args.seed, target.name, rel))
             for index in range(args.mutants):
-                jobs.append((target, rel, index, mutate(original, rng)))
+                jobs.append((target, rel, index, mutate(original, rng), original))
 
     failures = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futures = [pool.submit(run_one, tolvane, t, rel, i, data, args.timeout, args.keep)
-                   for t, rel, i, data in jobs]
-        for future in futures:
-            result = future.result()
-            if result is not None:
-                failures.append(result)
+    top = tempfile.mkdtemp(prefix="tolvane-mutants-")
+    try:
+        space = Workspace(top)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            futures = [pool.submit(run_one, tolvane, space, t, rel, i, data, original,
+                                   args.timeout, args.keep)
+                       for t, rel, i, data, original in jobs]
+            for future in futures:
+                result = future.result()
+                if result is not None:
+                    failures.append(result)
+    finally:
+        shutil.rmtree(top, ignore_errors=True)
 
-    files = len({(t.name, rel) for t, rel, _, _ in jobs})
+    files = len({(job[0].name, job[1]) for job in jobs})
     print("mutate_fixtures: %d mutants of %d files, %d failed" % (len(jobs), files, len(failures)))
     # The first failure of each file, then how many more it had.
     seen = {}

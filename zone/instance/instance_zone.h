@@ -189,6 +189,9 @@ class InstanceZone : public GameEntity {
   const CommonLang::Ref<CommonLang::Logger>& Log() const noexcept { return log; }
   InstanceZoneListener* Listener() const noexcept { return mListener; }
   int32_t MaxUnitCount() const noexcept { return mMaxUnitCount; }
+  // Live spells one zone holds at most: a launch count or key frame from
+  // data cannot fill the memory with spells.
+  static constexpr int32_t kMaxSpellCount = 16384;
   const CommonLang::Str& UUID() const noexcept { return mUUID; }
   void UUID(CommonLang::Str value) { mUUID = std::move(value); }
   // A value kept for scripts; the zone never reads it.

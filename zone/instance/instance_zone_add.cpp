@@ -226,6 +226,9 @@ InstanceSpell* InstanceZone::AddSpell(const Ref<SpellTemplate>& spell,
     default:
       break;
   }
+  if (mObjects->SpellsCount() >= kMaxSpellCount) {
+    throw CommonLang::Exception(CommonLang::Format("Zone Spell is full, MaxSpell={0}", {kMaxSpellCount}));
+  }
   Ref<InstanceSpell> obj =
       TemplateManager::Factory().CreateSpell(*this, spell, launch, launcher, sender);
   if (obj == nullptr) {

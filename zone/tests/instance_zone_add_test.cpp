@@ -569,6 +569,26 @@ TEST(InstanceZoneAddTest, SpellStartsByItsMotionType) {
   EXPECT_EQ(Queued<AddSpellEvent>(*zone).size(), std::size(cases));
 }
 
+// Spells from data (a launch count, a key frame) stop at the zone's cap
+// instead of filling the memory.
+TEST(InstanceZoneAddTest, AFullZoneRefusesMoreSpells) {
+  FactoryScope scope;
+  auto zone = MakeTestZone();
+  zone->CloseQueueEvent(true);
+  InstanceUnit* launcher = zone->AddUnit(MakeUnitInfo(), "l", 1, 1, 1, 2, 0);
+  auto launch = New<LaunchSpell>();
+  auto spell = New<SpellTemplate>();
+  for (int32_t i = 0; i < InstanceZone::kMaxSpellCount; ++i)
+    ASSERT_NE(zone->AddSpell(spell, launch, launcher, launcher, 0, nullptr, 1, 2, 0, nullptr), nullptr);
+  try {
+    zone->AddSpell(spell, launch, launcher, launcher, 0, nullptr, 1, 2, 0, nullptr);
+    FAIL() << "no failure";
+  } catch (const CommonLang::Exception& e) {
+    EXPECT_EQ(e.Message(), "Zone Spell is full, MaxSpell=16384");
+  }
+  EXPECT_EQ(zone->AllSpellsCount(), InstanceZone::kMaxSpellCount);
+}
+
 TEST(InstanceZoneAddTest, CustomTargetSelectionAimsAtTheChosenUnit) {
   FactoryScope scope;
   auto zone = MakeTestZone();
