@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "base/binding/type_registry.h"
 #include "base/binding/xml_util.h"
 #include "base/ext/c_md5.h"
+#include "base/files/confined_folder.h"
 #include "base/io/externalizable.h"
 #include "base/io/io_util.h"
 
@@ -33,17 +32,19 @@ std::string Summary(const Dyn& value) {
   return value.ToString().str();
 }
 
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// Read through the folder's own checks, so a link swapped in after the
+// path was resolved cannot lead out.
+std::vector<uint8_t> ReadFile(const std::filesystem::path& dataFolder, const std::string& file) {
+  auto bytes = CommonLang::ConfinedFolder(dataFolder, "the data folder").ReadFile(file);
+  if (!bytes) throw std::runtime_error("cannot read " + file);
+  return std::move(*bytes);
 }
 
 }  // namespace
 
 void RunXmlCommand(const std::filesystem::path& dataFolder, const std::string& file, CommandOutput& out) {
-  const auto path = ResolveDataFile(dataFolder, file);
-  const auto bytes = ReadFile(path);
+  ResolveDataFile(dataFolder, file);  // refuses with the program's own words
+  const auto bytes = ReadFile(dataFolder, file);
   Ref<XmlDocument> doc;
   try {
     doc = XmlUtil::LoadXML(std::span<const uint8_t>(bytes));

@@ -46,7 +46,9 @@ class ILuaFunction {
  public:
   virtual ~ILuaFunction() = default;
   // Calls the function with the arguments in order; its first result: a
-  // boolean, a number, or nil for nil or no result.
+  // boolean, a number, a text, a battle object, nil for nil or no result,
+  // or a LuaScriptValue (battle_rules/rules/lua_values.h) standing for a
+  // table or function, which no caller takes for a number or a flag.
   virtual LuaValue Call(const LuaArgs& args) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "base/binding/csv_table.h"
 #include "base/binding/property_util.h"
@@ -160,6 +161,7 @@ Ref<Array<Str>> EditorTemplates::LoadList(const Str& subdir) {
   const Str listPath = dir + subdir + "/.list";
   const Str text = Resource::LoadAllText(listPath);
   std::vector<Str> files;
+  std::set<std::string> listed;
   if (text.IsNull()) {
     log->Warn("LoadList : no list file " + listPath.str());
   } else {
@@ -171,6 +173,11 @@ Ref<Array<Str>> EditorTemplates::LoadList(const Str& subdir) {
         const std::string message = "LoadList : refused entry '" + std::string(name) + "' in " + listPath.str();
         log->Error(message);
         Fail(listPath, message);
+        continue;
+      }
+      // A file listed again would only be read again over itself.
+      if (!listed.insert(std::string(name)).second) {
+        log->Warn("LoadList : entry '" + std::string(name) + "' listed again in " + listPath.str());
         continue;
       }
       files.push_back(dir + subdir + "/" + name + ".xml");

@@ -109,14 +109,15 @@ std::string SceneBin(int32_t id) {
 TEST(EditorTemplatesTest, ListLinesNameFilesInsideTheirFolder) {
   auto files = std::make_shared<MemoryLoader>();
   files->Put("/root/units/.list",
-             "Boss;1001\nno separator\nA;B;1002\r\nx;../escape\nx;/abs\nx;sub/dir\nx;c:evil\n;\n\nLast; 1003 \n");
+             "Boss;1001\nno separator\nA;B;1002\r\nx;../escape\nx;/abs\nx;sub/dir\nx;c:evil\n;\n\nLast; 1003 \n"
+             "Again;1001\n");
   LoaderScope scope(files);
   EditorTemplates loader("/root", &TemplateManager::MessageCodec());
   const auto list = loader.LoadList("/units");
   ASSERT_EQ(list->Length(), 3);
   EXPECT_EQ((*list)[0], "/root/units/1001.xml");
   EXPECT_EQ((*list)[1], "/root/units/1002.xml");
-  EXPECT_EQ((*list)[2], "/root/units/1003.xml");
+  EXPECT_EQ((*list)[2], "/root/units/1003.xml");  // 1001 listed again is read once
   // Four refused names (and the empty one) are reported, not read.
   EXPECT_EQ(loader.LastLoadSummary().Failures.size(), 5u);
   for (const auto& asked : files->Asked()) EXPECT_EQ(asked.find("escape"), std::string::npos) << asked;
