@@ -1,12 +1,12 @@
 #include "base/files/confined_folder.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "base/tests/support/linked_tree.h"
 #include "base/tests/support/temp_dir.h"
 
 namespace CommonLang {
@@ -14,41 +14,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string Text(const std::optional<std::vector<uint8_t>>& bytes) {
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
 }
 
-// A data folder with links in every direction and a secret beside it:
-//   base/secret.txt, base/outside/x.txt
-//   base/root/a.txt, base/root/sub/b.txt
-//   base/root/in.txt -> sub/b.txt          (stays inside)
+// The linked tree of base/tests/support/linked_tree.h with ".txt" files,
+// and three more links:
 //   base/root/insub -> sub                 (a folder, stays inside)
-//   base/root/out.txt -> ../secret.txt     (leads out)
-//   base/root/outdir -> ../outside         (a folder leading out)
 //   base/root/abs.txt -> /abs/of/secret    (absolute, leads out)
 //   base/root/dangling.txt -> nowhere
-//   base/root/fifo.txt                     (a FIFO: never read, never waited on)
 class ConfinedFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     base = dir.Path();
-    root = base / "root";
-    Write(base / "secret.txt", "secret");
-    Write(base / "outside" / "x.txt", "outside");
-    Write(root / "a.txt", "a");
-    Write(root / "sub" / "b.txt", "b");
-    fs::create_symlink("sub/b.txt", root / "in.txt");
+    root = testing::MakeLinkedTree(base, ".txt");
     fs::create_directory_symlink("sub", root / "insub");
-    fs::create_symlink("../secret.txt", root / "out.txt");
-    fs::create_directory_symlink("../outside", root / "outdir");
     fs::create_symlink(base / "secret.txt", root / "abs.txt");
     fs::create_symlink("nowhere", root / "dangling.txt");
-    ASSERT_EQ(::mkfifo((root / "fifo.txt").c_str(), 0600), 0);
   }
 
   testing::TempDir dir;

@@ -2,7 +2,6 @@
 // or found under its root, only where their real path stays inside.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,17 +11,13 @@
 #include "base/io/default_resource_loader.h"
 #include "base/io/resource.h"
 #include "base/lang/console.h"
+#include "base/tests/support/linked_tree.h"
 #include "base/tests/support/temp_dir.h"
 
 namespace CommonLang {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string ReadAll(const Ref<Stream>& s) {
   std::string out;
@@ -36,15 +31,7 @@ class ResourceConfinementTest : public ::testing::Test {
   void SetUp() override {
     Resource::SetLoader(nullptr);
     base = dir.Path();
-    root = base / "root";
-    Write(base / "secret.xml", "secret");
-    Write(base / "outside" / "x.xml", "outside");
-    Write(root / "a.xml", "a");
-    Write(root / "sub" / "b.xml", "b");
-    fs::create_symlink("sub/b.xml", root / "in.xml");
-    fs::create_symlink("../secret.xml", root / "out.xml");
-    fs::create_directory_symlink("../outside", root / "outdir");
-    ASSERT_EQ(::mkfifo((root / "fifo.xml").c_str(), 0600), 0);
+    root = testing::MakeLinkedTree(base, ".xml");
     Resource::AddDataFolder(Str(root.string()));
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include "zone/data/zone_info.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/zone_manhattan_map.h"
+#include "zone/tests/support/open_sized_map.h"
 
 namespace CommonAI::Zone::Helper {
 namespace {
@@ -20,27 +21,7 @@ using CommonLang::New;
 using CommonLang::Ref;
 using Result = AstarManhattan::FindPathResult;
 
-// A terrain of any size that holds no cells of its own: open everywhere.
-class OpenSizedMap final : public IManhattanMap {
- public:
-  OpenSizedMap(int32_t x, int32_t y, float cell) : mX(x), mY(y), mCell(cell) {}
-  float TotalWidth() const override { return mCell * static_cast<float>(mX); }
-  float TotalHeight() const override { return mCell * static_cast<float>(mY); }
-  int32_t XCount() const override { return mX; }
-  int32_t YCount() const override { return mY; }
-  float CellW() const override { return mCell; }
-  float CellH() const override { return mCell; }
-  bool TestBlock(int32_t, int32_t) const override { return false; }
-  bool TestBlockValue(int32_t) const override { return false; }
-  int32_t GetValue(int32_t, int32_t) const override { return 0; }
-  bool SetValue(int32_t, int32_t, int32_t) override { return false; }
-  Ref<AstarManhattanMMapNode> CreateMapNode() override { return New<AstarManhattanMMapNode>(); }
-  void Dispose() override {}
-
- private:
-  int32_t mX, mY;
-  float mCell;
-};
+using testing::OpenSizedMap;
 
 TEST(AstarManhattanMemoryTest, AnOpenMapCostsAFewBytesACellAndSearchesMakeNoNodes) {
   constexpr int32_t kSide = 256;
@@ -81,7 +62,7 @@ TEST(AstarManhattanMemoryTest, AMapBeyondTheLimitIsRefusedNamingItsNeed) {
     EXPECT_EQ(need <= AstarManhattan::kMaxSearchBytes, c.accepted);
     if (c.accepted) continue;  // the accepted one is the benchmark's
     try {
-      AstarManhattan::Create(std::make_shared<OpenSizedMap>(c.x, c.y, 1.0f), true, c.space);
+      AstarManhattan::Create(std::make_shared<OpenSizedMap>(c.x, c.y, 1.0f, 1.0f), true, c.space);
       ADD_FAILURE() << "accepted";
     } catch (const CommonLang::ArgumentException& e) {
       EXPECT_EQ(std::string(e.Message()),

@@ -9,6 +9,7 @@
 #include "base/lang/exceptions.h"
 #include "zone/space/zone_manhattan_map.h"
 #include "zone/space/zone_map_node.h"
+#include "zone/tests/support/open_sized_map.h"
 #include "zone/tests/terrain_test_util.h"
 
 namespace CommonAI::Zone::Helper {
@@ -170,28 +171,7 @@ TEST(AstarManhattanTest, RefusesTerrainLargerThan65535) {
   EXPECT_THROW(AstarManhattan::Create(nullptr, true, 0), CommonLang::ArgumentNullException);
 }
 
-// A terrain map whose sizes the test chooses, for sizes ZoneInfo cannot
-// hold.
-class SizedMap final : public IManhattanMap {
- public:
-  SizedMap(int32_t x, int32_t y, float w, float h) : mX(x), mY(y), mW(w), mH(h) {}
-  float TotalWidth() const override { return mW * static_cast<float>(mX); }
-  float TotalHeight() const override { return mH * static_cast<float>(mY); }
-  int32_t XCount() const override { return mX; }
-  int32_t YCount() const override { return mY; }
-  float CellW() const override { return mW; }
-  float CellH() const override { return mH; }
-  bool TestBlock(int32_t, int32_t) const override { return false; }
-  bool TestBlockValue(int32_t) const override { return false; }
-  int32_t GetValue(int32_t, int32_t) const override { return 0; }
-  bool SetValue(int32_t, int32_t, int32_t) override { return false; }
-  Ref<AstarManhattanMMapNode> CreateMapNode() override { return New<AstarManhattanMMapNode>(); }
-  void Dispose() override {}
-
- private:
-  int32_t mX, mY;
-  float mW, mH;
-};
+using SizedMap = testing::OpenSizedMap;
 
 TEST(AstarManhattanTest, RefusesNegativeAndUndefinedSizes) {
   const float nan = std::nanf("");

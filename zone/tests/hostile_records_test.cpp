@@ -30,15 +30,12 @@ namespace {
 using CommonLang::Dyn;
 using CommonLang::New;
 using CommonLang::Object;
-using CommonLang::testing::FirstCutNotAtEof;
 using CommonLang::testing::NestingPrefix;
 using CommonLang::testing::Repeat;
 using testing::EncodeExt;
 using testing::RecordCodec;
 
 constexpr int kHostileDepth = 100000;
-
-void ReadAny(CommonLang::IInputStream& input) { input.GetExtAny(); }
 
 // Each kind of record that holds a record of its own kind, nested 100,000
 // deep and cut off there: the read ends in the depth error, not the stack.
@@ -246,40 +243,11 @@ TEST(HostileZoneRecordsTest, MalformedBodiesAreDataErrors) {
 // at every length: each cut ends in "EOF of stream".
 TEST(HostileZoneRecordsTest, EveryRecordKindCutAtEveryLengthEndsAtTheEnd) {
   CommonLang::ScopedConsoleCapture console;
-  int kinds = 0;
-  RecordCodec().ForEach([&](int32_t, const CommonLang::TypeMeta* type) {
-    SCOPED_TRACE(type->FullName());
-    Ref<Object> record;
-    try {
-      record = type->CreateInstance().ObjectRef();
-    } catch (const CommonLang::Exception&) {
-      return;  // abstract
-    }
-    const auto bytes = EncodeExt(record);
-    EXPECT_EQ(FirstCutNotAtEof(bytes, &RecordCodec(), ReadAny), "");
-    ++kinds;
-  });
-  EXPECT_GT(kinds, 100);
-
-  int fixtures = 0;
-  for (const char* file : {"zone/records/records.hex", "zone/units/units.hex", "zone/messages/client.hex",
-                           "zone/messages/sync.hex", "zone/messages/unit.hex"}) {
-    for (const auto& [name, bytes] : CommonLang::testing::GoldenCasesIn(file)) {
-      SCOPED_TRACE(std::string(file) + " " + name);
-      // Only the cases that are one whole tagged record.
-      CommonLang::MemoryStream whole{std::span<const uint8_t>(bytes)};
-      CommonLang::InputStream input(&whole, &RecordCodec());
-      try {
-        input.GetExtAny();
-      } catch (const CommonLang::Exception&) {
-        continue;
-      }
-      if (whole.Position() != whole.Length()) continue;
-      EXPECT_EQ(FirstCutNotAtEof(bytes, &RecordCodec(), ReadAny), "");
-      ++fixtures;
-    }
-  }
-  EXPECT_GT(fixtures, 50);
+  const auto cut = CommonLang::testing::CutEveryRecordKindAndCase(
+      RecordCodec(), {"zone/records/records.hex", "zone/units/units.hex", "zone/messages/client.hex",
+                      "zone/messages/sync.hex", "zone/messages/unit.hex"});
+  EXPECT_GT(cut.kinds, 100);
+  EXPECT_GT(cut.cases, 50);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 #include <exception>
 #include <span>
 
+#include <gtest/gtest.h>
+
 #include "base/io/input_stream.h"
 #include "base/io/memory_stream.h"
+#include "base/io/output_stream.h"
+#include "base/tests/support/golden_bytes.h"
 #include "base/lang/exceptions.h"
 
 namespace CommonLang::testing {
@@ -48,6 +52,43 @@ std::string FirstCutNotAtEof(const std::vector<uint8_t>& bytes, IExternalizableF
     if (input.Depth() != 0) return at + ": the nesting count did not unwind";
   }
   return {};
+}
+
+EveryCutCount CutEveryRecordKindAndCase(MessageFactoryGenerator& codec,
+                                        std::initializer_list<const char*> goldenFiles) {
+  const auto readAny = [](IInputStream& input) { input.GetExtAny(); };
+  EveryCutCount count;
+  codec.ForEach([&](int32_t, const TypeMeta* type) {
+    SCOPED_TRACE(type->FullName());
+    Ref<Object> record;
+    try {
+      record = type->CreateInstance().ObjectRef();
+    } catch (const Exception&) {
+      return;  // abstract
+    }
+    MemoryStream written;
+    OutputStream output(&written, &codec);
+    output.PutExt(dynamic_cast<IExternalizable*>(record.get()));
+    const auto bytes = written.Bytes();
+    EXPECT_EQ(FirstCutNotAtEof({bytes.begin(), bytes.end()}, &codec, readAny), "");
+    ++count.kinds;
+  });
+  for (const char* file : goldenFiles) {
+    for (const auto& [name, bytes] : GoldenCasesIn(file)) {
+      SCOPED_TRACE(std::string(file) + " " + name);
+      MemoryStream whole{std::span<const uint8_t>(bytes)};
+      InputStream input(&whole, &codec);
+      try {
+        input.GetExtAny();
+      } catch (const Exception&) {
+        continue;  // not one whole tagged record
+      }
+      if (whole.Position() != whole.Length()) continue;
+      EXPECT_EQ(FirstCutNotAtEof(bytes, &codec, readAny), "");
+      ++count.cases;
+    }
+  }
+  return count;
 }
 
 }  // namespace CommonLang::testing

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "base/binding/message_factory_generator.h"
 #include "base/io/i_input_stream.h"
 #include "base/io/stream.h"
 
@@ -28,5 +30,17 @@ std::vector<uint8_t> Repeat(const std::vector<uint8_t>& prefix, int times);
 // empty. `read` is also run over the whole bytes and must not throw.
 std::string FirstCutNotAtEof(const std::vector<uint8_t>& bytes, IExternalizableFactory* factory,
                              const std::function<void(IInputStream&)>& read);
+
+// Every record kind `codec` knows, as a new one writes it, and every case
+// of the golden files `goldenFiles` that is one whole tagged record, each
+// cut at every length: each cut must end in "EOF of stream" (a test
+// failure names the first that does not). Returns how many kinds and
+// cases were cut.
+struct EveryCutCount {
+  int kinds = 0;
+  int cases = 0;
+};
+EveryCutCount CutEveryRecordKindAndCase(MessageFactoryGenerator& codec,
+                                        std::initializer_list<const char*> goldenFiles);
 
 }  // namespace CommonLang::testing
