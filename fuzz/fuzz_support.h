@@ -1,0 +1,75 @@
+#pragma once
+
+// Shared by the fuzz targets: what counts as a decoder's refusal, and
+// logging that prints nothing but checks every error it is handed.
+//
+// A refusal is one of the library's own error kinds (CommonLang::Exception
+// and below, wrapped ones included). Anything else that reaches a catch of
+// ours or a log line (std::out_of_range, std::bad_alloc, ...) aborts, so
+// libFuzzer keeps the input: decoders that catch and log would otherwise
+// hide it.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "base/lang/console.h"
+#include "base/lang/exceptions.h"
+#include "base/log/logger.h"
+#include "base/log/logger_factory.h"
+
+namespace tolvane_fuzz {
+
+[[noreturn]] inline void Fail(std::string_view what, std::string_view detail) {
+  std::fprintf(stderr, "fuzz: %.*s: %.*s\n", static_cast<int>(what.size()), what.data(),
+               static_cast<int>(detail.size()), detail.data());
+  std::abort();
+}
+
+// Aborts unless `e`, and every error it wraps, is the library's own kind.
+inline void CheckRefusal(std::string_view where, const std::exception& e) {
+  const auto* own = dynamic_cast<const CommonLang::Exception*>(&e);
+  if (own == nullptr) Fail(where, std::string("not a library error: ") + e.what());
+  if (own->InnerException() == nullptr) return;
+  try {
+    std::rethrow_exception(own->InnerException());
+  } catch (const std::exception& inner) {
+    CheckRefusal(where, inner);
+  } catch (...) {
+    Fail(where, "wraps something that is not an exception");
+  }
+}
+
+class CheckingLogger : public CommonLang::Logger {
+ public:
+  void LogLevelInternal(uint32_t, const CommonLang::FormatArg&,
+                        std::span<const CommonLang::FormatArg>,
+                        const std::exception* exception) override {
+    if (exception != nullptr) CheckRefusal("logged", *exception);
+  }
+  void Print(std::string_view) override {}
+};
+
+class CheckingLoggerFactory : public CommonLang::LoggerFactory {
+ public:
+  CommonLang::Ref<CommonLang::Logger> CreateLogger(const CommonLang::Str&) override {
+    return CommonLang::New<CheckingLogger>();
+  }
+};
+
+class SilentConsole : public CommonLang::ConsoleSink {
+ public:
+  void WriteLine(std::string_view) override {}
+};
+
+// Call first, before anything asks for a logger (loggers are kept in
+// statics once made).
+inline void InstallCheckingLogs() {
+  CommonLang::LoggerFactory::SetFactory(CommonLang::New<CheckingLoggerFactory>());
+  CommonLang::Console::SetSink(std::make_shared<SilentConsole>());
+}
+
+}  // namespace tolvane_fuzz
