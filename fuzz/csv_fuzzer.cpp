@@ -41,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Str text(CommonLang::SanitizeUtf8(
       std::string_view(reinterpret_cast<const char*>(data), size)));
 
+  const tolvane_fuzz::HeapGrowth growth;
   CommonLang::CsvTable table;
   table.LoadFromText(text);
+  growth.Check("table", size);
   for (int32_t r = -1; r <= table.MaxRow && r < 64; ++r) {
     volatile int32_t n = table.GetColumnCount(r);
     (void)n;
@@ -52,10 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   using BindingTest::CsvRecord;
   using BindingTest::Holder;
-  Checked("list", [&] { CsvParser::LoadCSVObjectList<CsvRecord>(text, 0, 0, u';', u'|'); });
-  Checked("map", [&] {
-    CsvParser::LoadCSVObjectMap<int32_t, CsvRecord>(text, "id", 0, 0, u';', u'|');
+  Checked("list", [&] {
+    const auto list = CsvParser::LoadCSVObjectList<CsvRecord>(text, 0, 0, u';', u'|');
+    growth.Check("list", size);
   });
-  Checked("moved header", [&] { CsvParser::LoadCSVObjectList<Holder>(text, 1, 1, u',', u'|'); });
+  Checked("map", [&] {
+    const auto map = CsvParser::LoadCSVObjectMap<int32_t, CsvRecord>(text, "id", 0, 0, u';', u'|');
+    growth.Check("map", size);
+  });
+  Checked("moved header", [&] {
+    const auto list = CsvParser::LoadCSVObjectList<Holder>(text, 1, 1, u',', u'|');
+    growth.Check("moved header", size);
+  });
   return 0;
 }

@@ -57,8 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = (data[0] & 1) == 0
                                ? encoded
                                : std::string(reinterpret_cast<const char*>(rest.data()), rest.size());
+  const tolvane_fuzz::HeapGrowth growth;
   const Ref<Object> message = Decode(text);
   if (message == nullptr) return 0;
+  growth.Check("decode", size);
   std::string encoding;
   try {
     encoding = EditorMessageDecoder::EncodeMessage(message);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Shared by the fuzz targets: what counts as a decoder's refusal, and
-// logging that prints nothing but checks every error it is handed.
+// Shared by the fuzz targets: what counts as a decoder's refusal, logging
+// that prints nothing but checks every error it is handed, and a bound on
+// the heap a decoder may keep for its input.
 //
 // A refusal is one of the library's own error kinds (CommonLang::Exception
 // and below, wrapped ones included). Anything else that reaches a catch of
@@ -14,7 +15,10 @@
 #include <exception>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include <sanitizer/allocator_interface.h>
 
 #include "base/lang/console.h"
 #include "base/lang/exceptions.h"
@@ -63,6 +67,25 @@ class CheckingLoggerFactory : public CommonLang::LoggerFactory {
 class SilentConsole : public CommonLang::ConsoleSink {
  public:
   void WriteLine(std::string_view) override {}
+};
+
+// Heap kept by what a decoder built from `size` bytes, measured from when
+// this was made: past a generous multiple of the input it counts as a
+// failure (a count or size that the bytes do not back, multiplied).
+class HeapGrowth {
+ public:
+  static constexpr size_t kFloor = size_t{64} << 20;
+  static constexpr size_t kPerInputByte = 4096;
+
+  void Check(std::string_view what, size_t size) const {
+    const size_t now = __sanitizer_get_current_allocated_bytes();
+    if (now > mStart && now - mStart > kFloor + kPerInputByte * size)
+      Fail(what, std::to_string((now - mStart) >> 20) + " MiB kept for " + std::to_string(size) +
+                     " input bytes");
+  }
+
+ private:
+  size_t mStart = __sanitizer_get_current_allocated_bytes();
 };
 
 // Call first, before anything asks for a logger (loggers are kept in

@@ -22,9 +22,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
   {
+    const tolvane_fuzz::HeapGrowth growth;
     MemoryStream in(bytes);
     try {
-      StreamExt::GetDecompressGZip(in, StreamExt::ZipType::SYSTEM);
+      const auto out = StreamExt::GetDecompressGZip(in, StreamExt::ZipType::SYSTEM);
+      growth.Check("decompress", size);
     } catch (const CommonLang::InvalidDataException&) {
     }
   }

@@ -67,10 +67,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const tolvane_fuzz::HeapGrowth growth;
   Ref<Object> message;
   try {
     MemoryStream in(std::span<const uint8_t>(data, size));
     if (!g_codec->doDecode(in, message)) return 0;
+    growth.Check("decode", size);
   } catch (const std::exception& e) {
     tolvane_fuzz::CheckRefusal("decode", e);
     return 0;

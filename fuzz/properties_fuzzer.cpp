@@ -25,8 +25,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Str text(CommonLang::SanitizeUtf8(
       std::string_view(reinterpret_cast<const char*>(data), size)));
+  const tolvane_fuzz::HeapGrowth growth;
   Properties props;
   props.ParseText(text, "=");
+  growth.Check("parse", size);
   Properties colons;
   colons.ParseText(text, "::");
   try {

@@ -2,7 +2,9 @@
 // lists and compares it, and balances the record against a new one of its
 // class and against its own deep copy, as the editor's table tools do.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <span>
 
@@ -34,6 +36,26 @@ void Tree(const Dyn& value) {
   if (!UmlUtils::StructEquals(*listed, *listed)) tolvane_fuzz::Fail("uml", "tree unlike itself");
 }
 
+// Array slots the document's "ranges" ask for. The binding lets a read
+// ask for up to 65535 slots beyond the items given; the tree and the
+// balancer then work on every slot, linearly but slowly in this build,
+// so such documents are left to the binding's own fuzzer.
+int64_t AskedSlots(const XmlDocument& doc) {
+  int64_t total = 0;
+  for (const pugi::xpath_node& e : doc.select_nodes("//*[@ranges]")) {
+    int64_t slots = 1;
+    for (const char* p = e.node().attribute("ranges").value(); *p != '\0';) {
+      char* end = nullptr;
+      const long long n = std::strtoll(p, &end, 10);
+      if (end == p) break;
+      slots = std::min<int64_t>(slots * std::clamp<long long>(n, 0, 1 << 20), int64_t{1} << 40);
+      p = *end == ',' ? end + 1 : end;
+    }
+    total = std::min<int64_t>(total + slots, int64_t{1} << 40);
+  }
+  return total;
+}
+
 void Balance(const Dyn& a, const Dyn& b) {
   try {
     UmlUtils::StructEquationBalancer(a, b);
@@ -54,12 +76,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const tolvane_fuzz::HeapGrowth growth;
   Ref<XmlDocument> doc;
   try {
     doc = XmlUtil::LoadXML(std::span<const uint8_t>(data, size));
   } catch (const CommonLang::XmlException&) {
     return 0;
   }
+  if (AskedSlots(*doc) > 1024 + 16 * static_cast<int64_t>(size)) return 0;
   const Dyn value = XmlUtil::XmlToObject(doc, kCheck);
   if (value.IsNull() || value.ObjectRef() == nullptr) return 0;
   try {
@@ -83,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Balance(fresh, value);
+  growth.Check("balance", size);
   try {
     Tree(fresh);
   } catch (const std::exception& e) {

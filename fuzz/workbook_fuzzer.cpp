@@ -18,9 +18,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const tolvane_fuzz::HeapGrowth growth;
   try {
     const auto doc = XmlUtil::LoadXML(std::span<const uint8_t>(data, size));
     const Ref<WorkBook> book = WorkBook::LoadFromXML(*doc);
+    growth.Check("workbook", size);
     volatile size_t cells = 0;
     for (const auto& sheet : *book->Sheets)
       for (const auto& row : *sheet->Rows) cells = cells + static_cast<size_t>(row->Cells->Count());

@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const tolvane_fuzz::HeapGrowth growth;
   Ref<XmlDocument> doc;
   try {
     doc = XmlUtil::LoadXML(std::span<const uint8_t>(data, size));
@@ -58,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const Dyn value = XmlUtil::XmlToObject(doc, kCheck);
+  growth.Check("read", size);
   if (value.IsNull() || value.ObjectRef() == nullptr) return 0;
   std::string text = Written(value);
   if (text.empty()) return 0;
