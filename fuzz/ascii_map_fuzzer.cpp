@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "app/cli/path_command.h"
-#include "fuzz/fuzz_refusals.h"
+#include "fuzz/fuzz_support.h"
 #include "zone/data/zone_info.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/zone_manhattan_map.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tolvane_fuzz::InstallRefusalLogging();
+  tolvane_fuzz::InstallCheckingLogs();
   return 0;
 }
 
@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (rows.empty() || rows.size() > static_cast<size_t>(tolvane::kMaxMapCells)) std::abort();
   for (const auto& row : rows)
-    if (row.empty() || row.size() != rows[0].size() || row.find_first_not_of(".#") != std::string::npos) std::abort();
+    if (row.empty() || row.size() != rows[0].size() ||
+        row.find_first_not_of(".#") != std::string::npos)
+      std::abort();
 
   const auto ycount = static_cast<int32_t>(rows.size());
   const auto xcount = static_cast<int32_t>(rows[0].size());

@@ -16,18 +16,14 @@
 
 #include <fmt/format.h>
 
-#include "base/binding/type_registry.h"
 #include "base/binding/xml_util.h"
 #include "base/io/memory_stream.h"
-#include "base/lang/console.h"
 #include "base/lang/exceptions.h"
 #include "base/log/logger_factory.h"
-#include "battle_play/client_editor_mgr.h"
-#include "battle_rules/battle_rules_types.h"
-#include "battle_rules/scenes/halvo_zone_factory.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/game_types.h"
 #include "zone/data/template_manager.h"
 #include "zone/messages/battle_codec.h"
-#include "zone/zone_types.h"
 
 namespace {
 
@@ -37,21 +33,10 @@ using CommonLang::Ref;
 
 constexpr int kMaxFrames = 32;
 
-class DropSink : public CommonLang::ConsoleSink {
- public:
-  void WriteLine(std::string_view) override {}
-};
-
 struct Setup {
   Setup() {
-    CommonLang::Console::SetSink(std::make_shared<DropSink>());
-    auto& registry = CommonLang::TypeRegistry::Global();
-    CommonLang::RegisterCommonLangTypes(registry);
-    CommonAI::RegisterZoneTypes(registry);
-    HalvoCommon::RegisterBattleRulesTypes(registry);
-    HalvoCommon::RegisterBattlePlayTypes(registry);
-    CommonAI::Zone::TemplateManager::setFactory(
-        CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoCommon::HalvoZoneFactory>());
+    tolvane_fuzz::InstallCheckingLogs();
+    tolvane_fuzz::InstallGameTypes();
     templates = CommonLang::New<CommonAI::Zone::TemplateManager>();
     codec = std::make_unique<CommonAI::Zone::SynchronizedBattleCodec>(*templates);
   }
@@ -62,26 +47,6 @@ struct Setup {
 Setup& State() {
   static Setup setup;
   return setup;
-}
-
-[[noreturn]] void Fail(const char* what, const std::exception* e) {
-  std::fprintf(stderr, "battle_message_fuzzer: %s%s%s\n", what, e != nullptr ? ": " : "",
-               e != nullptr ? e->what() : "");
-  std::abort();
-}
-
-// Runs `decode`; the refusals the codec documents end it quietly.
-template <class F>
-void Refusable(F&& decode) {
-  try {
-    decode();
-  } catch (const CommonLang::IOException&) {
-  } catch (const CommonLang::InvalidCastException&) {
-  } catch (const CommonLang::XmlException&) {
-  } catch (const CommonLang::ArgumentOutOfRangeException& e) {
-    // The sync messages refuse a negative element count so.
-    if (e.ParamName() != "capacity") throw;
-  }
 }
 
 std::string Hex(const Ref<ByteArray>& bytes) {
@@ -107,9 +72,10 @@ void RoundTrip(const Ref<Object>& message) {
   if (first == nullptr) return;
   Ref<Object> again;
   try {
-    if (!State().codec->doDecodeBin(first->Span(), again)) Fail("an encoded frame does not decode", nullptr);
+    if (!State().codec->doDecodeBin(first->Span(), again))
+      tolvane_fuzz::Fail("an encoded frame does not decode", "");
   } catch (const std::exception& e) {
-    Fail("an encoded frame does not decode", &e);
+    tolvane_fuzz::FailWith("an encoded frame does not decode", &e);
   }
   const Ref<ByteArray> second = Encoded(again);
   // Positions and directions travel quantised, so values may move by a
@@ -117,7 +83,7 @@ void RoundTrip(const Ref<Object>& message) {
   if (second == nullptr || second->Length() != first->Length() ||
       !std::ranges::equal(first->Span().first(4), second->Span().first(4))) {
     std::fprintf(stderr, "first  %s\nsecond %s\n", Hex(first).c_str(), Hex(second).c_str());
-    Fail("a message decodes different", nullptr);
+    tolvane_fuzz::Fail("a message decodes different", "");
   }
 }
 
@@ -132,11 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
   Ref<Object> message;
   bool decoded = false;
-  Refusable([&] { decoded = State().codec->doDecodeBin(bytes, message); });
+  tolvane_fuzz::RecordRefusable([&] { decoded = State().codec->doDecodeBin(bytes, message); });
   if (decoded) RoundTrip(message);
 
   CommonLang::MemoryStream stream(bytes);
-  Refusable([&] {
+  tolvane_fuzz::RecordRefusable([&] {
     for (int i = 0; i < kMaxFrames && stream.Position() < stream.Length(); ++i) {
       Ref<Object> frame;
       if (!State().codec->doDecode(stream, frame)) break;

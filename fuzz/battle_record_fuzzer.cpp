@@ -13,7 +13,7 @@
 #include "base/io/memory_stream.h"
 #include "base/io/output_stream.h"
 #include "base/lang/exceptions.h"
-#include "fuzz/fuzz_refusals.h"
+#include "fuzz/fuzz_support.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/zone_types.h"
@@ -51,11 +51,12 @@ size_t EventCount(const BattleRecordData& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tolvane_fuzz::InstallRefusalLogging();
+  tolvane_fuzz::InstallCheckingLogs();
   CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
   CommonAI::RegisterZoneTypes(CommonLang::TypeRegistry::Global());
   using namespace CommonAI::Zone;
-  TemplateManager::setFactory(Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
+  TemplateManager::setFactory(
+      Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
   gTemplates = CommonLang::New<TemplateManager>();
   return 0;
 }
@@ -75,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (BattleRecordData::EncodeLog(*gTemplates, output, *entry)) written.push_back(entry.get());
     const auto again = BattleRecordData::FromBinary(*gTemplates, buffer.Bytes());
     if (again == nullptr) Fail("its own output has no head");
-    if (again->Name != record->Name || again->SceneID != record->SceneID || again->Time != record->Time ||
-        again->Version != record->Version || again->ResVersion != record->ResVersion)
+    if (again->Name != record->Name || again->SceneID != record->SceneID ||
+        again->Time != record->Time || again->Version != record->Version ||
+        again->ResVersion != record->ResVersion)
       Fail("the head changed");
     if (again->Events.size() != written.size()) Fail("written entries did not read back");
     for (size_t i = 0; i < written.size(); ++i) {
@@ -91,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The stream player plays what the decoder read.
   Ref<BattleRecordPlayer> player;
   try {
-    player = CommonLang::New<BattleRecordPlayer>(*gTemplates, CommonLang::New<CommonLang::MemoryStream>(bytes));
+    player = CommonLang::New<BattleRecordPlayer>(*gTemplates,
+                                                 CommonLang::New<CommonLang::MemoryStream>(bytes));
   } catch (const std::exception& e) {
     tolvane_fuzz::CheckRefusal("player head", e);
     if (record != nullptr) Fail("the player refused a head the decoder read");
@@ -102,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   player->Start(&counter);
   // Stamps may lie far in the future; play a bounded stretch of time.
   for (int i = 0; i < 64 && !player->IsDone(); ++i) player->Update(i < 32 ? 1000 : INT32_MAX);
-  if (player->IsDone() && counter.count != EventCount(*record)) Fail("the player handed over other events");
+  if (player->IsDone() && counter.count != EventCount(*record))
+    Fail("the player handed over other events");
   player->Dispose();
   return 0;
 }

@@ -19,7 +19,7 @@
 #include "base/binding/type_registry.h"
 #include "base/io/resource.h"
 #include "base/lang/exceptions.h"
-#include "fuzz/fuzz_refusals.h"
+#include "fuzz/fuzz_support.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/editor_templates.h"
 #include "zone/editor/scene_data.h"
@@ -43,10 +43,12 @@ class MemoryRoot : public CommonLang::IResourceLoader {
     size_t pos = framed.find('\x1e');
     while (pos != std::string_view::npos) {
       const size_t next = framed.find('\x1e', pos + 1);
-      std::string_view file = framed.substr(pos + 1, next == std::string_view::npos ? next : next - pos - 1);
+      std::string_view file =
+          framed.substr(pos + 1, next == std::string_view::npos ? next : next - pos - 1);
       const size_t eol = file.find('\n');
       if (eol != std::string_view::npos) {
-        mFiles[std::string(kRoot) + "/" + std::string(file.substr(0, eol))] = std::string(file.substr(eol + 1));
+        mFiles[std::string(kRoot) + "/" + std::string(file.substr(0, eol))] =
+            std::string(file.substr(eol + 1));
       }
       pos = next;
     }
@@ -72,11 +74,12 @@ bool gShow = false;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tolvane_fuzz::InstallRefusalLogging();
+  tolvane_fuzz::InstallCheckingLogs();
   CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
   CommonAI::RegisterZoneTypes(CommonLang::TypeRegistry::Global());
   using namespace CommonAI::Zone;
-  TemplateManager::setFactory(Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
+  TemplateManager::setFactory(
+      Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
   gShow = std::getenv("FUZZ_SHOW") != nullptr;
   gRoot = std::make_shared<MemoryRoot>();
   CommonLang::Resource::SetLoader(gRoot);
@@ -95,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& summary = loader.LoadAllTemplates(client);
     if (gShow) {
       std::fprintf(stderr, "listed %d, loaded %d\n", summary.Listed, summary.Loaded);
-      for (const auto& f : summary.Failures) std::fprintf(stderr, "  %s: %s\n", f.path.c_str(), f.message.c_str());
+      for (const auto& f : summary.Failures)
+        std::fprintf(stderr, "  %s: %s\n", f.path.c_str(), f.message.c_str());
     }
   } catch (const std::exception& e) {
     if (gShow) std::fprintf(stderr, "refused: %s\n", e.what());
@@ -105,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t i = 0; i < ids->Count() && i < 4; ++i) {
     try {
       const auto scene = loader.LoadScene((*ids)[i], true, client, true);
-      if (gShow) std::fprintf(stderr, "scene %d: %s\n", (*ids)[i], scene != nullptr ? "read" : "none");
+      if (gShow)
+        std::fprintf(stderr, "scene %d: %s\n", (*ids)[i], scene != nullptr ? "read" : "none");
       if (scene == nullptr) continue;
       scene->GetSerialDatas();
       scene->ZoneData();

@@ -11,7 +11,7 @@
 #include "base/binding/type_registry.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
-#include "fuzz/fuzz_refusals.h"
+#include "fuzz/fuzz_support.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/instance/simple_instance_zone_factory.h"
@@ -28,11 +28,12 @@ Ref<TemplateManager> gTemplates;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tolvane_fuzz::InstallRefusalLogging();
+  tolvane_fuzz::InstallCheckingLogs();
   CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
   CommonAI::RegisterZoneTypes(CommonLang::TypeRegistry::Global());
   using namespace CommonAI::Zone;
-  TemplateManager::setFactory(Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
+  TemplateManager::setFactory(
+      Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
   gTemplates = New<TemplateManager>();
   for (int32_t id = 1001; id <= 1004; ++id) {
     auto unit = New<CommonAI::Zone::UnitInfo>();
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (units[i - 1]->Index > units[i]->Index) std::abort();
   for (const auto& view : units) {
     if (view->Prop == nullptr) continue;
-    const auto& base = dynamic_cast<const HalvoCommon::HalvoActorProp&>(*gTemplates->getUnit(view->TemplateID)->Properties);
+    const auto& base = dynamic_cast<const HalvoCommon::HalvoActorProp&>(
+        *gTemplates->getUnit(view->TemplateID)->Properties);
     if (view->Prop.get() == &base || base.InitHP != 1000) std::abort();
   }
   return 0;

@@ -15,20 +15,16 @@
 #include <string_view>
 #include <vector>
 
-#include "base/binding/type_registry.h"
 #include "base/binding/xml_util.h"
 #include "base/io/input_stream.h"
 #include "base/io/memory_stream.h"
 #include "base/io/output_stream.h"
 #include "base/io/text_input_stream.h"
-#include "base/lang/console.h"
 #include "base/lang/exceptions.h"
-#include "battle_play/client_editor_mgr.h"
-#include "battle_rules/battle_rules_types.h"
-#include "battle_rules/scenes/halvo_zone_factory.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/game_types.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/terrain_data.h"
-#include "zone/zone_types.h"
 
 namespace {
 
@@ -37,21 +33,10 @@ using CommonLang::Ref;
 constexpr int kMaxRecords = 64;
 constexpr int kMaxValues = 256;
 
-class DropSink : public CommonLang::ConsoleSink {
- public:
-  void WriteLine(std::string_view) override {}
-};
-
 struct Setup {
   Setup() {
-    CommonLang::Console::SetSink(std::make_shared<DropSink>());
-    auto& registry = CommonLang::TypeRegistry::Global();
-    CommonLang::RegisterCommonLangTypes(registry);
-    CommonAI::RegisterZoneTypes(registry);
-    HalvoCommon::RegisterBattleRulesTypes(registry);
-    HalvoCommon::RegisterBattlePlayTypes(registry);
-    CommonAI::Zone::TemplateManager::setFactory(
-        CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoCommon::HalvoZoneFactory>());
+    tolvane_fuzz::InstallCheckingLogs();
+    tolvane_fuzz::InstallGameTypes();
     auto& ids = CommonAI::Zone::TemplateManager::MessageCodec();
     codec = &ids;
     ids.ForEach([this](int32_t, const CommonLang::TypeMeta* type) {
@@ -68,28 +53,6 @@ struct Setup {
 Setup& State() {
   static Setup setup;
   return setup;
-}
-
-[[noreturn]] void Fail(const char* what, const std::exception* e) {
-  std::fprintf(stderr, "record_stream_fuzzer: %s%s%s\n", what, e != nullptr ? ": " : "",
-               e != nullptr ? e->what() : "");
-  std::abort();
-}
-
-// Runs `read`; the refusals the record streams document end it quietly.
-template <class F>
-void Refusable(F&& read) {
-  try {
-    read();
-  } catch (const CommonLang::IOException&) {
-  } catch (const CommonLang::InvalidCastException&) {
-  } catch (const CommonLang::FormatException&) {
-  } catch (const CommonLang::OverflowException&) {
-  } catch (const CommonLang::XmlException&) {
-  } catch (const CommonLang::ArgumentOutOfRangeException& e) {
-    // The sync messages refuse a negative element count so.
-    if (e.ParamName() != "capacity") throw;
-  }
 }
 
 std::vector<uint8_t> Written(const Ref<CommonLang::Object>& record) {
@@ -118,9 +81,9 @@ void RoundTrip(const Ref<CommonLang::Object>& record) {
     CommonLang::MemoryStream ms{std::span<const uint8_t>(first)};
     CommonLang::InputStream input(&ms, State().codec);
     again = input.GetExtAny();
-    if (ms.Position() != ms.Length()) Fail("a written record reads back short", nullptr);
+    if (ms.Position() != ms.Length()) tolvane_fuzz::Fail("a written record reads back short", "");
   } catch (const std::exception& e) {
-    Fail("a written record does not read back", &e);
+    tolvane_fuzz::FailWith("a written record does not read back", &e);
   }
   // Values may differ the second time (positions travel quantised, and a
   // none element of an XML block reads back as a made one); what is
@@ -128,17 +91,18 @@ void RoundTrip(const Ref<CommonLang::Object>& record) {
   try {
     Written(again);
   } catch (const std::exception& e) {
-    Fail("a record read back does not write", &e);
+    tolvane_fuzz::FailWith("a record read back does not write", &e);
   }
 }
 
 void TaggedRecords(std::span<const uint8_t> data) {
   CommonLang::MemoryStream ms(data);
   CommonLang::InputStream input(&ms, State().codec);
-  Refusable([&] {
-    for (int i = 0; i < kMaxRecords && ms.Position() < ms.Length(); ++i) RoundTrip(input.GetExtAny());
+  tolvane_fuzz::RecordRefusable([&] {
+    for (int i = 0; i < kMaxRecords && ms.Position() < ms.Length(); ++i)
+      RoundTrip(input.GetExtAny());
   });
-  if (input.Depth() != 0) Fail("the nesting count did not unwind", nullptr);
+  if (input.Depth() != 0) tolvane_fuzz::Fail("the nesting count did not unwind", "");
 }
 
 void OneKind(std::span<const uint8_t> data) {
@@ -151,7 +115,7 @@ void OneKind(std::span<const uint8_t> data) {
   CommonLang::MemoryStream ms(data.subspan(2));
   CommonLang::InputStream input(&ms, State().codec);
   bool read = false;
-  Refusable([&] {
+  tolvane_fuzz::RecordRefusable([&] {
     ext->ReadExternal(input);
     read = true;
   });
@@ -161,7 +125,7 @@ void OneKind(std::span<const uint8_t> data) {
 void TypedValues(std::span<const uint8_t> data) {
   CommonLang::MemoryStream ms(data);
   CommonLang::InputStream input(&ms, State().codec);
-  Refusable([&] {
+  tolvane_fuzz::RecordRefusable([&] {
     for (int i = 0; i < kMaxValues && ms.Position() < ms.Length(); ++i) {
       const CommonLang::Dyn value = input.GetData();
       if (value.ObjectRef() != nullptr) RoundTrip(value.ObjectRef());
@@ -172,7 +136,7 @@ void TypedValues(std::span<const uint8_t> data) {
 void TextRecords(std::span<const uint8_t> data) {
   CommonLang::TextInputStream input(
       std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), State().codec);
-  Refusable([&] {
+  tolvane_fuzz::RecordRefusable([&] {
     for (int i = 0; i < kMaxRecords && input.RemainingHint() > 0; ++i) input.GetExtAny();
   });
 }

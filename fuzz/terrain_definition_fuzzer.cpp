@@ -16,7 +16,7 @@
 #include "base/io/memory_stream.h"
 #include "base/io/output_stream.h"
 #include "base/lang/exceptions.h"
-#include "fuzz/fuzz_refusals.h"
+#include "fuzz/fuzz_support.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/terrain_definition_map.h"
 #include "zone/instance/simple_instance_zone_factory.h"
@@ -68,7 +68,7 @@ void RoundTrip(TerrainDefinitionMap& map, const char* what) {
   try {
     copy.ReadExternal(input);
   } catch (const std::exception& e) {
-    tolvane_fuzz::Unexpected(what, e);
+    tolvane_fuzz::Fail(what, std::string("a written form does not read back: ") + e.what());
   }
   if (buffer.Position() != static_cast<int64_t>(once.size()) || !SameBrushes(map, copy, false) ||
       Write(copy) != once) {
@@ -86,7 +86,8 @@ void ReadBinary(std::span<const uint8_t> bytes, bool tagged) {
   CommonLang::InputStream input(&buffer, &TemplateManager::MessageCodec());
   TerrainDefinitionMap map;
   try {
-    if (tagged && TemplateManager::MessageCodec().GetType(input.GetS32()) != &TerrainDefinitionMap::StaticType())
+    if (tagged && TemplateManager::MessageCodec().GetType(input.GetS32()) !=
+                      &TerrainDefinitionMap::StaticType())
       return;
     map.ReadExternal(input);
   } catch (const std::exception& e) {
@@ -102,7 +103,8 @@ void ReadXml(std::string_view text) {
     const auto doc = CommonLang::XmlUtil::FromString(text);
     if (doc == nullptr) return;
     const auto error = [](const std::exception& e) { tolvane_fuzz::CheckRefusal("xml member", e); };
-    const auto value = CommonLang::XmlUtil::XmlToObject(&TerrainDefinitionMap::StaticType(), doc, error);
+    const auto value =
+        CommonLang::XmlUtil::XmlToObject(&TerrainDefinitionMap::StaticType(), doc, error);
     if (value.IsNull()) return;
     map = std::dynamic_pointer_cast<TerrainDefinitionMap>(value.ObjectRef());
   } catch (const std::exception& e) {
@@ -116,11 +118,12 @@ void ReadXml(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tolvane_fuzz::InstallRefusalLogging();
+  tolvane_fuzz::InstallCheckingLogs();
   CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
   CommonAI::RegisterZoneTypes(CommonLang::TypeRegistry::Global());
   using namespace CommonAI::Zone;
-  TemplateManager::setFactory(Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
+  TemplateManager::setFactory(
+      Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
   return 0;
 }
 

@@ -16,7 +16,7 @@
 #include "base/io/memory_stream.h"
 #include "base/io/output_stream.h"
 #include "base/lang/exceptions.h"
-#include "fuzz/fuzz_refusals.h"
+#include "fuzz/fuzz_support.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/terrain_data.h"
 #include "zone/instance/simple_instance_zone_factory.h"
@@ -49,11 +49,12 @@ void Same(const ZoneInfo::Matrix& a, const ZoneInfo::Matrix& b, const char* what
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tolvane_fuzz::InstallRefusalLogging();
+  tolvane_fuzz::InstallCheckingLogs();
   CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
   CommonAI::RegisterZoneTypes(CommonLang::TypeRegistry::Global());
   using namespace CommonAI::Zone;
-  TemplateManager::setFactory(Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
+  TemplateManager::setFactory(
+      Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
   return 0;
 }
 
@@ -63,13 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (eol == std::string_view::npos) return 0;
   std::string_view head = input.substr(0, eol);
   auto terrain = CommonLang::New<TerrainData>();
-  if (!ReadInt(head, terrain->XCount) || !ReadInt(head, terrain->YCount) || !ReadInt(head, terrain->GridCellW) ||
-      !ReadInt(head, terrain->GridCellH))
+  if (!ReadInt(head, terrain->XCount) || !ReadInt(head, terrain->YCount) ||
+      !ReadInt(head, terrain->GridCellW) || !ReadInt(head, terrain->GridCellH))
     return 0;
   terrain->TerrainTextData = CommonLang::Str(input.substr(eol + 1));
   // An empty text is a whole zero matrix of the counts, as large as they
   // say; that is the data's right, but slow to fuzz.
-  if (terrain->TerrainTextData.IsNullOrEmpty() && int64_t{terrain->XCount} * terrain->YCount > (1 << 16)) return 0;
+  if (terrain->TerrainTextData.IsNullOrEmpty() &&
+      int64_t{terrain->XCount} * terrain->YCount > (1 << 16))
+    return 0;
 
   CommonLang::Ref<ZoneInfo> info;
   try {
@@ -94,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     copy.ReadExternal(reader);
   } catch (const std::exception& e) {
-    tolvane_fuzz::Unexpected("binary form", e);
+    tolvane_fuzz::Fail("binary form", std::string("does not read back: ") + e.what());
   }
   Same(matrix, *copy.ZoneData()->TerrainMatrix(), "its binary form");
   return 0;

@@ -2,6 +2,7 @@
 
 #include "base/binding/text_internal.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/binding/csv_table.h"
@@ -104,11 +105,15 @@ std::vector<std::pair<Dyn, Dyn>> CsvParser::LoadRecords(const Str& csv_text, con
     if (key == nullptr || key->IsStatic())
       throw Exception(FormatOf("keyName[{0}] not found !", keyName));
   }
-  // Header cells and the fields they name, by column.
+  // Header cells and the fields they name, by column. Columns past the
+  // header row's end name no field, so no row is read past it, nor past
+  // its own end: a ragged table costs its cells, not rows times the
+  // widest row.
   const int32_t first = column_index < 0 ? 0 : column_index;
+  const int32_t named = std::max(table.GetColumnCount(row_index), 0);
   std::vector<Str> headers;
   std::vector<const MemberMeta*> fields;
-  for (int32_t c = first; c < table.MaxColumn; ++c) {
+  for (int32_t c = first; c < named; ++c) {
     headers.push_back(table.GetCell(c, row_index));
     const MemberMeta* field =
         headers.back().IsNull() ? nullptr : type.GetField(headers.back().view());
@@ -119,7 +124,8 @@ std::vector<std::pair<Dyn, Dyn>> CsvParser::LoadRecords(const Str& csv_text, con
     if (r < 0 || table.IsEmptyRow(r)) continue;
     const Dyn record = ReflectionUtil::CreateInstance(&type);
     Dyn key;
-    for (int32_t c = first; c < table.MaxColumn; ++c) {
+    const int32_t end = std::min(named, table.GetColumnCount(r));
+    for (int32_t c = first; c < end; ++c) {
       const size_t i = static_cast<size_t>(c - first);
       const Str text = table.GetCell(c, r);
       if (text.IsNull() || fields[i] == nullptr) continue;

@@ -26,28 +26,26 @@ void UmlNode::AppendChild(const Ref<UmlNode>& child) {
   // the tree as it was.
   if (mChildNodesMap.ContainsKey(child->Name)) throw DuplicateKeyException();
 
-  // The children are always sorted, so inserting after the last child
-  // that does not sort after the new one gives exactly the order of
-  // appending and stable-sorting by name, without re-sorting every time.
-  int32_t lo = 0;
-  int32_t hi = mChildNodes.Count();
-  while (lo < hi) {
-    const int32_t mid = lo + (hi - lo) / 2;
-    if (child->CompareTo(*mChildNodes[mid]) < 0) {
-      hi = mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
   mChildNodesMap.Add(child->Name, child);
-  mChildNodes.Insert(lo, child);
+  const int32_t n = mChildNodes.Count();
+  if (mSorted && n > 0 && child->CompareTo(*mChildNodes[n - 1]) < 0) mSorted = false;
+  mChildNodes.Add(child);
   child->mParent = this;
+}
+
+const List<Ref<UmlNode>>& UmlNode::ChildNodes() const {
+  if (!mSorted) {
+    mChildNodes.Sort([](const Ref<UmlNode>& a, const Ref<UmlNode>& b) { return a->CompareTo(*b); });
+    mSorted = true;
+  }
+  return mChildNodes;
 }
 
 void UmlNode::ClearChilds() {
   for (const auto& c : mChildNodes) c->mParent = nullptr;
   mChildNodes.Clear();
   mChildNodesMap.Clear();
+  mSorted = true;
 }
 
 Ref<UmlNode> UmlNode::GetChild(const Str& key) const {

@@ -28,7 +28,7 @@ class UmlNode : public Object {
   // The parent; null for a node that is not attached.
   UmlNode* ParentNode() const { return mParent; }
   // The children in name order. Invalidated by any change of them.
-  const List<Ref<UmlNode>>& ChildNodes() const { return mChildNodes; }
+  const List<Ref<UmlNode>>& ChildNodes() const;
 
   // Attaches `child` in name order. Nothing changes when it fails:
   // "Child already have a parent : child={0} parent={1}" when it has a
@@ -52,7 +52,11 @@ class UmlNode : public Object {
 
  private:
   UmlNode* mParent = nullptr;
-  List<Ref<UmlNode>> mChildNodes;
+  // Appended in turn and put in name order when next asked for (a stable
+  // sort, as if each had been inserted in its place): inserting each in
+  // place made a node of n children cost n² moves.
+  mutable List<Ref<UmlNode>> mChildNodes;
+  mutable bool mSorted = true;
   HashMap<Str, Ref<UmlNode>> mChildNodesMap;
 };
 

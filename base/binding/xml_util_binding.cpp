@@ -21,6 +21,8 @@ struct XmlUtil::ReadContext {
   // Paths given so far; past the limit a document full of faults costs no
   // walk over its siblings per fault.
   mutable int pathsGiven = 0;
+  // Array slots asked for beyond the items given, over the whole read.
+  mutable int64_t unfilled = 0;
 };
 
 namespace {
@@ -28,7 +30,10 @@ namespace {
 constexpr std::string_view kPropertyPrefix = "property.";
 
 // Arrays whose "ranges" ask for more slots than this, and more than the
-// element has children, are refused before anything is allocated.
+// element has children, are refused before anything is allocated; so is
+// an array whose slots beyond its children would take one read's total
+// of such slots past it (many small arrays asking for empty slots would
+// otherwise turn a few bytes each into megabytes).
 constexpr int64_t kMaxUnfilledSlots = 65535;
 
 // Interfaces are reference types too; value records are not.
@@ -376,6 +381,11 @@ Dyn XmlUtil::ReadArray(const XmlNode& node, const TypeMeta& type, const ReadCont
   if (slots > std::max(kMaxUnfilledSlots, children))
     throw OverflowException("The array asks for " + std::to_string(slots) + " slots but holds " +
                             std::to_string(children) + " items.");
+  const int64_t unfilled = std::max<int64_t>(slots - children, 0);
+  if (unfilled > kMaxUnfilledSlots - ctx.unfilled)
+    throw OverflowException("The arrays of the document ask for more than " +
+                            std::to_string(kMaxUnfilledSlots) + " slots beyond their items.");
+  ctx.unfilled += unfilled;
   Ref<Object> array = element->CreateArray(lengths->Span());
   const ArrayOps& ops = *arrayType->GetArrayOps();
   int32_t k = 0;
