@@ -56,9 +56,13 @@ class ClientBattleControl : public CommonLang::Object {
   // Stores the line-up; the first stage is built at the next Update.
   void StartLocalPlay(CommonLang::Ref<Formation> ourFmt, CommonLang::Ref<FormationList> enemyFmts,
                       CommonLang::Ref<StageSceneList> stageScenes);
+  // A report's record is at most this large once unzipped; past it the
+  // report is refused rather than held in memory.
+  static constexpr int64_t kMaxReplayBytes = int64_t{64} << 20;
   // Replays a report text: its characters as bytes, gunzipped. Throws
   // ArgumentException for a character above U+00FF and
-  // InvalidDataException for data that is not gzip; no play is made then.
+  // InvalidDataException for data that is not gzip or unzips past
+  // kMaxReplayBytes; no play is made then.
   void StartReplay(const CommonLang::Str& report);
   // Replays the record in `stream` with the editor manager's templates;
   // a play bound before is cleared.

@@ -34,8 +34,9 @@ std::vector<uint8_t> ReportBytes(const CommonLang::Str& report) {
     if (c > 0xFF) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      throw CommonLang::ArgumentException("report text holds a character above U+00FF (" + std::string(code) +
-                                              ") at character " + std::to_string(bytes.size()),
+      throw CommonLang::ArgumentException("report text holds a character above U+00FF (" +
+                                              std::string(code) + ") at character " +
+                                              std::to_string(bytes.size()),
                                           "report");
     }
     bytes.push_back(static_cast<uint8_t>(c));
@@ -48,8 +49,8 @@ std::vector<uint8_t> ReportBytes(const CommonLang::Str& report) {
 void ClientBattleControl::StartReplay(const CommonLang::Str& report) {
   const std::vector<uint8_t> bytes = ReportBytes(report);
   CommonLang::MemoryStream zipped{std::span<const uint8_t>(bytes)};
-  Ref<CommonLang::MemoryStream> record =
-      CommonLang::StreamExt::GetDecompressGZip(zipped, CommonLang::StreamExt::ZipType::SYSTEM);
+  Ref<CommonLang::MemoryStream> record = CommonLang::StreamExt::GetDecompressGZip(
+      zipped, CommonLang::StreamExt::ZipType::SYSTEM, kMaxReplayBytes);
   record->SetPosition(0);
   StartReplay(Ref<CommonLang::Stream>(record));
 }

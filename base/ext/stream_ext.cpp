@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "base/ext/convert_ext.h"
@@ -106,12 +107,20 @@ Ref<MemoryStream> StreamExt::GetCompressGZip(Stream& self, ZipType zipType) {
   return out;
 }
 
-Ref<MemoryStream> StreamExt::GetDecompressGZip(Stream& self, ZipType /*zipType*/) {
+Ref<MemoryStream> StreamExt::GetDecompressGZip(Stream& self, ZipType zipType) {
+  return GetDecompressGZip(self, zipType, std::numeric_limits<int64_t>::max());
+}
+
+Ref<MemoryStream> StreamExt::GetDecompressGZip(Stream& self, ZipType /*zipType*/,
+                                               int64_t maxBytes) {
   auto out = New<MemoryStream>();
   GZipStream zip(self, CompressionMode::Decompress);
   std::array<uint8_t, 1024> chunk;
-  for (int32_t n; (n = zip.Read(chunk)) > 0;)
+  for (int32_t n; (n = zip.Read(chunk)) > 0;) {
+    if (out->Length() > maxBytes - n)
+      throw InvalidDataException("gzip data expands past " + std::to_string(maxBytes) + " bytes");
     out->Write(std::span<const uint8_t>(chunk.data(), static_cast<size_t>(n)));
+  }
   out->Flush();
   zip.Close();
   return out;

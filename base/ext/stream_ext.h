@@ -54,6 +54,10 @@ class StreamExt {
   // memory stream, positioned at its end. The source stays open. Throws
   // InvalidDataException for data that is not gzip or ends early.
   static Ref<MemoryStream> GetDecompressGZip(Stream& self, ZipType zipType);
+  // The same, refusing with InvalidDataException data that expands past
+  // `maxBytes`: a few kilobytes of outside gzip can otherwise ask for
+  // gigabytes.
+  static Ref<MemoryStream> GetDecompressGZip(Stream& self, ZipType zipType, int64_t maxBytes);
 };
 
 }  // namespace CommonLang

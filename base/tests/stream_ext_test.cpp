@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/io/gzip_stream.h"
 #include "base/io/file_stream.h"
+#include "base/io/gzip_stream.h"
 #include "base/lang/exceptions.h"
 #include "base/tests/support/temp_dir.h"
 
@@ -157,6 +157,14 @@ TEST(StreamExtTest, DecompressionStartsAtTheSourcePosition) {
   MemoryStream source(framed);
   source.SetPosition(2);
   EXPECT_EQ(Of(*StreamExt::GetDecompressGZip(source, Z::SYSTEM)), (Bytes{5, 6, 7}));
+}
+
+TEST(StreamExtTest, DecompressionRefusesDataThatExpandsPastTheCap) {
+  const Bytes gz = Of(StreamExt::GetBytesCGZip(New<ByteArray>(5000), Z::SYSTEM));
+  MemoryStream exact(gz);
+  EXPECT_EQ(StreamExt::GetDecompressGZip(exact, Z::SYSTEM, 5000)->Length(), 5000);
+  MemoryStream over(gz);
+  EXPECT_THROW(StreamExt::GetDecompressGZip(over, Z::SYSTEM, 4999), InvalidDataException);
 }
 
 TEST(StreamExtTest, DecompressionReadsEveryMemberAndTrickledInput) {

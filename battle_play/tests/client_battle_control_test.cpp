@@ -66,21 +66,27 @@ SceneLog& Seen() {
 // `hitAt` every unit loses ten times its template id in HP.
 class ControlTestScene : public Testing::PlayTestScene {
  public:
-  ControlTestScene(TemplateManager* templates, CommonAI::Zone::Instance::InstanceZoneListener* listener,
+  ControlTestScene(TemplateManager* templates,
+                   CommonAI::Zone::Instance::InstanceZoneListener* listener,
                    const Ref<SceneData>& data, int32_t seed)
       : PlayTestScene(templates, listener, data, seed) {
-    OnHandleAction().Add([](CommonAI::Zone::Instance::InstanceZone&, CommonAI::Zone::Action& action) {
-      if (auto* a = dynamic_cast<HalvoAutoAction*>(&action)) Seen().autoActions.emplace_back(a->isAuto, a->force);
-      if (auto* a = dynamic_cast<HalvoAddMpAction*>(&action)) Seen().addMpActions.push_back(a->IsOur);
-      if (auto* a = dynamic_cast<HalvoLaunchConSkillAction*>(&action)) Seen().bigSkillActions.push_back(a->UnitID);
-    });
+    OnHandleAction().Add(
+        [](CommonAI::Zone::Instance::InstanceZone&, CommonAI::Zone::Action& action) {
+          if (auto* a = dynamic_cast<HalvoAutoAction*>(&action))
+            Seen().autoActions.emplace_back(a->isAuto, a->force);
+          if (auto* a = dynamic_cast<HalvoAddMpAction*>(&action))
+            Seen().addMpActions.push_back(a->IsOur);
+          if (auto* a = dynamic_cast<HalvoLaunchConSkillAction*>(&action))
+            Seen().bigSkillActions.push_back(a->UnitID);
+        });
   }
 
   static inline int32_t intoNextAt = -1;
   static inline int32_t hitAt = -1;
   static inline int32_t failAt = -1;
 
-  void InitFirstFormations(Ref<Formation> home, Ref<Formation> visit, bool isHomeAuto, bool canContinue) override {
+  void InitFirstFormations(Ref<Formation> home, Ref<Formation> visit, bool isHomeAuto,
+                           bool canContinue) override {
     Seen().canContinue.push_back(canContinue);
     PlayTestScene::InitFirstFormations(home, visit, isHomeAuto, canContinue);
   }
@@ -142,12 +148,14 @@ class ClientBattleControlTest : public ::testing::Test {
     ControlTestScene::intoNextAt = -1;
     ControlTestScene::hitAt = -1;
     ControlTestScene::failAt = -1;
-    TemplateManager::setFactory(CommonAI::Zone::Instance::InstanceZoneFactory::Create<ControlTestFactory>());
+    TemplateManager::setFactory(
+        CommonAI::Zone::Instance::InstanceZoneFactory::Create<ControlTestFactory>());
     root = New<EditorTemplates>(CommonLang::Str(""), &TemplateManager::MessageCodec());
     mgr.EditorTemplates = root;
     mgr.Templates = &root->Templates();
     for (int32_t id = 1; id <= 4; ++id)
-      root->Templates().addUnit(CommonAI::Zone::testing::UnitBuilder(id).Name("unit").HP(100).Build());
+      root->Templates().addUnit(
+          CommonAI::Zone::testing::UnitBuilder(id).Name("unit").HP(100).Build());
     for (int32_t id : {9001, 9002, 9003}) {
       auto scene = Testing::PlaySceneData(0, id);
       root->Templates().addSceneData(scene);
@@ -158,7 +166,8 @@ class ClientBattleControlTest : public ::testing::Test {
       for (const auto& [id, scene] : scenes) {
         if (file.view().find(std::to_string(id)) == std::string_view::npos) continue;
         auto bytes = EditorTemplates::DataToBin(scene, &TemplateManager::MessageCodec());
-        return New<CommonLang::MemoryStream>(std::span<const uint8_t>(bytes->data(), bytes->Length()));
+        return New<CommonLang::MemoryStream>(
+            std::span<const uint8_t>(bytes->data(), bytes->Length()));
       }
       return nullptr;
     };
@@ -211,7 +220,8 @@ class ClientBattleControlTest : public ::testing::Test {
 
 TEST_F(ClientBattleControlTest, StagesAreBuiltOneByOneAndOnlyTheLastCannotContinue) {
   ControlTestScene::intoNextAt = 3;
-  control.StartLocalPlay(Line({1}), Enemies({Line({2}), Line({3}), Line({4})}), Stages({9001, 9002, 9003}));
+  control.StartLocalPlay(Line({1}), Enemies({Line({2}), Line({3}), Line({4})}),
+                         Stages({9001, 9002, 9003}));
   EXPECT_EQ(control.StageIndex(), 0);
   EXPECT_FALSE(control.IsPause);
   control.Update();
@@ -228,14 +238,16 @@ TEST_F(ClientBattleControlTest, StagesAreBuiltOneByOneAndOnlyTheLastCannotContin
   EXPECT_EQ(control.StageIndex(), 3);
   EXPECT_EQ(Seen().canContinue, (std::vector<bool>{true, true, false}));
   EXPECT_EQ(scenes[9003]->Properties != nullptr, true);
-  EXPECT_EQ(std::dynamic_pointer_cast<HalvoSceneProp>(scenes[9002]->Properties)->sceneName, "stage 9002");
+  EXPECT_EQ(std::dynamic_pointer_cast<HalvoSceneProp>(scenes[9002]->Properties)->sceneName,
+            "stage 9002");
 
   // A zone that goes on past the last stage builds nothing more.
   Steps(3);
   EXPECT_EQ(control.StageIndex(), 3);
   EXPECT_NE(control.BattlePlay->battle(), nullptr);
   const auto errors = log.Texts(LogLevel::Error);
-  EXPECT_NE(std::find(errors.begin(), errors.end(), "ClientBattleControl no stage 3 to build"), errors.end());
+  EXPECT_NE(std::find(errors.begin(), errors.end(), "ClientBattleControl no stage 3 to build"),
+            errors.end());
 
   control.BattleExit();
   EXPECT_TRUE(control.IsPause);
@@ -248,7 +260,9 @@ TEST_F(ClientBattleControlTest, StageEventsMoveTheControllerAndNeverReachThePres
   int32_t battleStarts = 0;
   int32_t layerInits = 0;
   int32_t entered = 0;
-  control.onReceiveMessage = [&](const Ref<CommonLang::IMessage>& m) { received.push_back(TypeName(*m)); };
+  control.onReceiveMessage = [&](const Ref<CommonLang::IMessage>& m) {
+    received.push_back(TypeName(*m));
+  };
   control.onBattleStart = [&] { ++battleStarts; };
   control.onLayerInit = [&](ZoneLayer&) { ++layerInits; };
   control.onObjectEnter = [&](ZoneLayer&, CommonAIClient::ZoneObject&) { ++entered; };
@@ -296,7 +310,8 @@ TEST_F(ClientBattleControlTest, PausedControllerDoesNotStepAndPauseTellsItsHandl
   StartOneStage();
   control.Pause(true);
   const auto errors = log.Texts(LogLevel::Error);
-  EXPECT_NE(std::find(errors.begin(), errors.end(), "ClientBattleControl onBattlePause is not set"), errors.end());
+  EXPECT_NE(std::find(errors.begin(), errors.end(), "ClientBattleControl onBattlePause is not set"),
+            errors.end());
   EXPECT_TRUE(control.IsPause);
   Steps(3);
   EXPECT_EQ(control.BattlePlay, nullptr);  // the first stage waits for the pause to end
@@ -378,7 +393,8 @@ TEST_F(ClientBattleControlTest, UnitViewModelFollowsItsObjectEvents) {
   ASSERT_NE(mirror, nullptr);
   auto unit = control.GetClientUnit(*mirror);
   ASSERT_GT(mirror->MaxHP(), 0);
-  EXPECT_FLOAT_EQ(unit->HPPercent(), static_cast<float>(mirror->HP()) / static_cast<float>(mirror->MaxHP()));
+  EXPECT_FLOAT_EQ(unit->HPPercent(),
+                  static_cast<float>(mirror->HP()) / static_cast<float>(mirror->MaxHP()));
   EXPECT_TRUE(unit->IsActive());
   std::vector<std::string> seen;
   std::vector<int64_t> hp;
@@ -387,7 +403,9 @@ TEST_F(ClientBattleControlTest, UnitViewModelFollowsItsObjectEvents) {
   unit->doObjectEvent = [&](const CommonAI::Zone::ObjectEvent& e) { seen.push_back(TypeName(e)); };
   unit->onModifyHP = [&](int64_t v) { hp.push_back(v); };
   unit->onModifyMP = [&](int32_t v, bool kill) { mp.emplace_back(v, kill); };
-  unit->onWordReport = [&](int32_t kind, const CommonLang::Str& text) { words.emplace_back(kind, text.str()); };
+  unit->onWordReport = [&](int32_t kind, const CommonLang::Str& text) {
+    words.emplace_back(kind, text.str());
+  };
   const uint32_t id = mirror->ObjectID();
   unit->LaunchBigSkill();  // not launchable yet: nothing is sent
   auto kill = New<KillWR>();
@@ -481,7 +499,8 @@ class RecordingPlay : public HalvoBattlePlay {
 
 std::vector<uint8_t> Gzip(const CommonLang::ByteArray& bytes) {
   z_stream z{};
-  EXPECT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  EXPECT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY),
+            Z_OK);
   std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.Length())) + 32);
   z.next_in = const_cast<Bytef*>(bytes.data());
   z.avail_in = static_cast<uInt>(bytes.Length());
@@ -519,8 +538,7 @@ TEST_F(ClientBattleControlTest, AGzipReportTextReplaysTheRecordedBattleIntoTheMi
   }
   std::map<uint32_t, std::pair<int32_t, int64_t>> expected;  // id -> template, HP
   const auto units = recorded->Scene()->GetAllUnits();
-  for (const auto& unit : *units)
-    expected[unit->ID()] = {unit->Info()->ID, unit->CurrentHP()};
+  for (const auto& unit : *units) expected[unit->ID()] = {unit->Info()->ID, unit->CurrentHP()};
   ASSERT_EQ(expected.size(), 3u);
   EXPECT_EQ(expected.begin()->second.second, 90);  // the hit landed before the record ends
   const CommonLang::Str report = AsReportText(Gzip(*recorded->recorder.ToBinary()));
@@ -536,7 +554,8 @@ TEST_F(ClientBattleControlTest, AGzipReportTextReplaysTheRecordedBattleIntoTheMi
   Steps(12);
 
   std::map<uint32_t, std::pair<int32_t, int64_t>> mirrored;
-  for (ZoneUnit* unit : Layer().Units()) mirrored[unit->ObjectID()] = {unit->TemplateID(), unit->HP()};
+  for (ZoneUnit* unit : Layer().Units())
+    mirrored[unit->ObjectID()] = {unit->TemplateID(), unit->HP()};
   EXPECT_EQ(mirrored, expected);
   EXPECT_EQ(entered, 3);
   EXPECT_EQ(control.BattlePlay->GetReportMd5(), "");
@@ -555,7 +574,11 @@ TEST_F(ClientBattleControlTest, AReportThatIsNotGzipOrNotBytesIsRefusedBeforeAPl
   const std::vector<Case> cases = {
       {CommonLang::Str("BREC is not gzip"), false},
       {AsReportText({0x1F, 0x8B, 0x08, 0x00}), false},  // a gzip head cut short
-      {CommonLang::Str("\x1F\xE2\x82\xAC"), true},       // U+20AC has no byte
+      {CommonLang::Str("\x1F\xE2\x82\xAC"), true},      // U+20AC has no byte
+      // A few kilobytes that unzip past the cap.
+      {AsReportText(Gzip(
+           CommonLang::ByteArray(static_cast<int32_t>(ClientBattleControl::kMaxReplayBytes + 1)))),
+       false},
   };
   for (const Case& c : cases) {
     if (c.wideCharacter) {
@@ -573,7 +596,8 @@ TEST_F(ClientBattleControlTest, PlayWithoutABattleLogsAndStepsNothing) {
   int32_t cleared = 0;
   play.onClear = [&] { ++cleared; };
   play.InitClient(nullptr);
-  EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"ClientBattlePlay  battle is null "}));
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            (std::vector<std::string>{"ClientBattlePlay  battle is null "}));
   play.Update(33);
   play.Clear();
   EXPECT_EQ(cleared, 1);
