@@ -9,14 +9,12 @@
 #include <span>
 #include <vector>
 
-#include "base/binding/type_registry.h"
 #include "base/io/memory_stream.h"
 #include "base/io/output_stream.h"
 #include "base/lang/exceptions.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/zone_types.h"
 #include "zone/data/template_manager.h"
-#include "zone/instance/simple_instance_zone_factory.h"
-#include "zone/zone_types.h"
 #include "zone_client/record/battle_record_data.h"
 #include "zone_client/record/battle_record_player.h"
 
@@ -52,11 +50,7 @@ size_t EventCount(const BattleRecordData& record) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tolvane_fuzz::InstallCheckingLogs();
-  CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
-  CommonAI::RegisterZoneTypes(CommonLang::TypeRegistry::Global());
-  using namespace CommonAI::Zone;
-  TemplateManager::setFactory(
-      Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
+  tolvane_fuzz::InstallZoneTypes();
   gTemplates = CommonLang::New<TemplateManager>();
   return 0;
 }

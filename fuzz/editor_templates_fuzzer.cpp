@@ -16,15 +16,13 @@
 #include <string>
 #include <string_view>
 
-#include "base/binding/type_registry.h"
 #include "base/io/resource.h"
 #include "base/lang/exceptions.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/zone_types.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/editor_templates.h"
 #include "zone/editor/scene_data.h"
-#include "zone/instance/simple_instance_zone_factory.h"
-#include "zone/zone_types.h"
 
 namespace {
 
@@ -75,11 +73,7 @@ bool gShow = false;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tolvane_fuzz::InstallCheckingLogs();
-  CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
-  CommonAI::RegisterZoneTypes(CommonLang::TypeRegistry::Global());
-  using namespace CommonAI::Zone;
-  TemplateManager::setFactory(
-      Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
+  tolvane_fuzz::InstallZoneTypes();
   gShow = std::getenv("FUZZ_SHOW") != nullptr;
   gRoot = std::make_shared<MemoryRoot>();
   CommonLang::Resource::SetLoader(gRoot);

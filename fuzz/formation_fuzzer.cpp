@@ -8,14 +8,12 @@
 #include <string_view>
 
 #include "app/battle/formation_file.h"
-#include "base/binding/type_registry.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/zone_types.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
-#include "zone/instance/simple_instance_zone_factory.h"
-#include "zone/zone_types.h"
 
 namespace {
 
@@ -29,11 +27,7 @@ Ref<TemplateManager> gTemplates;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tolvane_fuzz::InstallCheckingLogs();
-  CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
-  CommonAI::RegisterZoneTypes(CommonLang::TypeRegistry::Global());
-  using namespace CommonAI::Zone;
-  TemplateManager::setFactory(
-      Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
+  tolvane_fuzz::InstallZoneTypes();
   gTemplates = New<TemplateManager>();
   for (int32_t id = 1001; id <= 1004; ++id) {
     auto unit = New<CommonAI::Zone::UnitInfo>();

@@ -13,13 +13,11 @@
 #include <string>
 
 #include "base/binding/type_of.h"
-#include "base/binding/type_registry.h"
 #include "base/io/memory_stream.h"
 #include "base/io/net_package_codec.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/zone_types.h"
 #include "zone/data/template_manager.h"
-#include "zone/instance/simple_instance_zone_factory.h"
-#include "zone/zone_types.h"
 
 using CommonLang::MemoryStream;
 using CommonLang::Object;
@@ -56,13 +54,8 @@ std::string Hex(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tolvane_fuzz::InstallCheckingLogs();
-  auto& registry = CommonLang::TypeRegistry::Global();
-  CommonLang::RegisterCommonLangTypes(registry);
-  CommonAI::RegisterZoneTypes(registry);
-  using namespace CommonAI::Zone;
-  TemplateManager::setFactory(
-      Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
-  g_codec = new SimpleExternalizableCodec(&TemplateManager::MessageCodec());
+  tolvane_fuzz::InstallZoneTypes();
+  g_codec = new SimpleExternalizableCodec(&CommonAI::Zone::TemplateManager::MessageCodec());
   return 0;
 }
 

@@ -10,17 +10,15 @@
 #include <string_view>
 #include <vector>
 
-#include "base/binding/type_registry.h"
 #include "base/binding/xml_util.h"
 #include "base/io/input_stream.h"
 #include "base/io/memory_stream.h"
 #include "base/io/output_stream.h"
 #include "base/lang/exceptions.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/zone_types.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/terrain_definition_map.h"
-#include "zone/instance/simple_instance_zone_factory.h"
-#include "zone/zone_types.h"
 
 namespace {
 
@@ -119,11 +117,7 @@ void ReadXml(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tolvane_fuzz::InstallCheckingLogs();
-  CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
-  CommonAI::RegisterZoneTypes(CommonLang::TypeRegistry::Global());
-  using namespace CommonAI::Zone;
-  TemplateManager::setFactory(
-      Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
+  tolvane_fuzz::InstallZoneTypes();
   return 0;
 }
 

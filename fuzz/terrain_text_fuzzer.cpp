@@ -11,16 +11,14 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "base/binding/type_registry.h"
 #include "base/io/input_stream.h"
 #include "base/io/memory_stream.h"
 #include "base/io/output_stream.h"
 #include "base/lang/exceptions.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/zone_types.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/terrain_data.h"
-#include "zone/instance/simple_instance_zone_factory.h"
-#include "zone/zone_types.h"
 
 namespace {
 
@@ -50,11 +48,7 @@ void Same(const ZoneInfo::Matrix& a, const ZoneInfo::Matrix& b, const char* what
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tolvane_fuzz::InstallCheckingLogs();
-  CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
-  CommonAI::RegisterZoneTypes(CommonLang::TypeRegistry::Global());
-  using namespace CommonAI::Zone;
-  TemplateManager::setFactory(
-      Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
+  tolvane_fuzz::InstallZoneTypes();
   return 0;
 }
 

@@ -20,6 +20,8 @@ import os
 import struct
 import sys
 
+from wire import put_file
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "battle", "maps")
 
 
@@ -95,17 +97,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     differ = []
     for name, data in sorted(FILES.items()):
-        path = os.path.join(OUT, name)
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        differ.append(name)
-            except FileNotFoundError:
-                differ.append(name)
-        else:
-            with open(path, "wb") as f:
-                f.write(data)
+        if put_file(os.path.join(OUT, name), data, check):
+            differ.append(name)
     if differ:
         print("differs: " + ", ".join(differ))
         return 1

@@ -22,7 +22,7 @@ import os
 import re
 import sys
 
-from wire import s32, s64, u32, utf
+from wire import put_file, s32, s64, u32, utf
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTDATA = os.path.join(HERE, "..")
@@ -187,13 +187,9 @@ def main():
             if len(data) > LIMIT:
                 print(f"note: {folder}/{name} has {len(data)} bytes")
             file = os.path.join(path, name)
-            if check:
-                if not os.path.exists(file) or read("fuzz", folder, name) != data:
-                    print(f"differs: {file}")
-                    differs = True
-            else:
-                with open(file, "wb") as f:
-                    f.write(data)
+            if put_file(file, data, check):
+                print(f"differs: {file}")
+                differs = True
     return 1 if differs else 0
 
 

@@ -20,6 +20,8 @@ import struct
 import sys
 import zlib
 
+from wire import put_file
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "fuzz")
 
@@ -131,16 +133,8 @@ def main():
         os.makedirs(folder, exist_ok=True)
         for name, data in sorted(files.items()):
             path = os.path.join(folder, name)
-            if check:
-                try:
-                    with open(path, "rb") as f:
-                        if f.read() != data:
-                            differ.append(path)
-                except FileNotFoundError:
-                    differ.append(path)
-            else:
-                with open(path, "wb") as f:
-                    f.write(data)
+            if put_file(path, data, check):
+                differ.append(path)
     if differ:
         print("differs: " + ", ".join(differ))
         return 1

@@ -19,6 +19,7 @@
 #include "zone/tests/kit/call_action.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/tests/kit/script_log_capture.h"
+#include "zone/tests/kit/scripted_unit.h"
 #include "zone/triggers/abstract_trigger.h"
 #include "zone/triggers/event_trigger_adapter.h"
 #include "zone/triggers/flow_actions.h"
@@ -42,22 +43,10 @@ using Zone::testing::UnitBuilder;
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-using ListenFn = std::function<void(EventTriggerAdapter&, const EventArguments&)>;
-
-class CallTrigger : public AbstractTrigger {
- public:
-  explicit CallTrigger(ListenFn f) : fn(std::move(f)) {}
-  void Listen(EventTriggerAdapter& api, const EventArguments& args) override { fn(api, args); }
-  ListenFn fn;
-};
+using Zone::testing::CallTrigger;
 
 Ref<UnitEvent> Script(const std::string& name) {
-  auto e = New<UnitEvent>();
-  e->Name = Str(name);
-  e->Triggers->Datas->Clear();
-  e->Conditions->Datas->Clear();
-  e->Actions->Datas->Clear();
-  return e;
+  return testing::EmptyScript(name.c_str());
 }
 
 Ref<AbstractAction> For(int32_t begin, int32_t end, Ref<AbstractAction> body) {
@@ -74,44 +63,25 @@ Ref<AbstractAction> Queue(std::initializer_list<Ref<AbstractAction>> actions) {
   return q;
 }
 
-Ref<AbstractAction> Nothing() { return New<DoNoting>(); }
+Ref<AbstractAction> Nothing() {
+  return New<DoNoting>();
+}
 
-// One zone with one unit and its script collection.
-struct World {
-  World() {
-    zone = New<TestZone>();
-    unit = zone->AddUnit(UnitBuilder(1).HP(100).Build(), "u", 1, 10, 10);
-    group = New<UnitEventTriggerCollection>(*unit);
-  }
-  ~World() {
-    group->Dispose();
-    zone->Dispose();
-  }
-  EventTriggerAdapter& Bind(const std::vector<Ref<UnitEvent>>& scripts) {
-    auto list = New<List<Ref<UnitEvent>>>();
-    for (const auto& s : scripts) list->Add(s);
-    group->Bind(list);
-    return *group->GetEditEvent(scripts.front()->Name);
-  }
-  const EventScriptBudget& Budget() { return zone->ScriptBudget(); }
-
-  Ref<TestZone> zone;
-  InstanceUnit* unit = nullptr;
-  Ref<UnitEventTriggerCollection> group;
-};
+using World = testing::ScriptedUnit;
 
 // A script "ok" that counts ten rounds of a loop.
 Ref<UnitEvent> Counting(int& rounds) {
   auto ok = Script("ok");
-  ok->Actions->Datas->Add(For(0, 10, New<CallAction>([&rounds](EventTriggerAdapter&, const EventArguments&) {
-                                ++rounds;
-                              })));
+  ok->Actions->Datas->Add(
+      For(0, 10,
+          New<CallAction>([&rounds](EventTriggerAdapter&, const EventArguments&) { ++rounds; })));
   return ok;
 }
 
 std::string BudgetError(const std::string& script) {
   return "event [" + script + "] : the event scripts of this zone used up their budget of " +
-         std::to_string(EventScriptBudget::kDefaultStepsPerTick) + " steps in one tick; the run ends here";
+         std::to_string(EventScriptBudget::kDefaultStepsPerTick) +
+         " steps in one tick; the run ends here";
 }
 
 struct Runaway {
@@ -133,10 +103,11 @@ TEST_P(ScriptBudgetRunaways, EndWithinTheBudgetAndTheNextTickRunsNormally) {
   EventTriggerAdapter& api = w.Bind({bad, Counting(rounds)});
 
   EXPECT_FALSE(api.TestAndDoAction(EventArguments()));
-  EXPECT_EQ(w.Budget().Used(), EventScriptBudget::kDefaultStepsPerTick);
+  EXPECT_EQ(w.zone->ScriptBudget().Used(), EventScriptBudget::kDefaultStepsPerTick);
   // One error for the tick (self-chaining also meets the depth warning).
   const std::vector<std::string> lines = log.Lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), BudgetError("runaway")), 1) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), BudgetError("runaway")), 1)
+      << ::testing::PrintToString(lines);
 
   // The rest of this tick refuses every script of the zone, without more
   // log lines...
@@ -155,8 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
     Constructs, ScriptBudgetRunaways,
     ::testing::Values(
         Runaway{"NestedForLoops",
-                [](Ref<UnitEvent>& e) { e->Actions->Datas->Add(For(0, kMax, For(kMin, kMax, Nothing()))); }},
-        Runaway{"ForLoopWithEmptyBody", [](Ref<UnitEvent>& e) { e->Actions->Datas->Add(For(0, kMax, nullptr)); }},
+                [](Ref<UnitEvent>& e) {
+                  e->Actions->Datas->Add(For(0, kMax, For(kMin, kMax, Nothing())));
+                }},
+        Runaway{"ForLoopWithEmptyBody",
+                [](Ref<UnitEvent>& e) { e->Actions->Datas->Add(For(0, kMax, nullptr)); }},
         Runaway{"LoopOverSequences",
                 [](Ref<UnitEvent>& e) {
                   auto three = New<DoAction3>();
@@ -186,8 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
                   // Ten subscriptions to its own start: 10^8 firings within the
                   // depth guard.
                   for (int k = 0; k < 10; ++k)
-                    e->Triggers->Datas->Add(New<CallTrigger>(
-                        [](EventTriggerAdapter& api, const EventArguments& args) { api.listen_EventActionBegin(args, api); }));
+                    e->Triggers->Datas->Add(
+                        New<CallTrigger>([](EventTriggerAdapter& api, const EventArguments& args) {
+                          api.listen_EventActionBegin(args, api);
+                        }));
                   e->Actions->Datas->Add(Nothing());
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -205,7 +181,7 @@ TEST(ScriptBudgetTest, EachZoneHasItsOwnBudget) {
   EXPECT_FALSE(runaway.TestAndDoAction(EventArguments()));
   EXPECT_TRUE(okB.TestAndDoAction(EventArguments()));  // zone b is untouched
   EXPECT_EQ(roundsB, 10);
-  EXPECT_EQ(b.Budget().Used(), 1 + 1 + 10);  // the firing, the loop, its rounds
+  EXPECT_EQ(b.zone->ScriptBudget().Used(), 1 + 1 + 10);  // the firing, the loop, its rounds
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
@@ -216,9 +192,9 @@ TEST(ScriptBudgetTest, TheLimitIsAZoneSettingAndScriptsUnderItRunWhole) {
   w.zone->ScriptBudget().Limit(50);
   int rounds = 0;
   auto loop = Script("loop");
-  loop->Actions->Datas->Add(For(0, 1000, New<CallAction>([&rounds](EventTriggerAdapter&, const EventArguments&) {
-                                  ++rounds;
-                                })));
+  loop->Actions->Datas->Add(
+      For(0, 1000,
+          New<CallAction>([&rounds](EventTriggerAdapter&, const EventArguments&) { ++rounds; })));
   EventTriggerAdapter& api = w.Bind({loop});
   EXPECT_FALSE(api.TestAndDoAction(EventArguments()));
   EXPECT_EQ(rounds, 50 - 2);  // the firing and the list's action took the first two
@@ -272,7 +248,8 @@ TEST(ScriptBudgetTest, AScriptCannotPileUpTimersOrDelayedRuns) {
   EXPECT_EQ(scheduled, EventTriggerAdapter::kMaxWaitingTimers);
   w.zone->Step(1);
   EXPECT_LE(w.zone->TimeTaskCount(), 2 * EventTriggerAdapter::kMaxWaitingTimers);
-  const std::string full = " : more than 1024 timers or delayed runs wait at once; new ones are dropped";
+  const std::string full =
+      " : more than 1024 timers or delayed runs wait at once; new ones are dropped";
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"event [pile]" + full, "event [late]" + full}));
 }
 
@@ -288,18 +265,21 @@ TEST(ScriptBudgetTest, ALongChainOfDistinctScriptsStopsAtTheZonesFiringDepth) {
     auto s = Script("s" + std::to_string(k));
     if (k > 0) {
       const std::string before = "s" + std::to_string(k - 1);
-      s->Triggers->Datas->Add(New<CallTrigger>([before](EventTriggerAdapter& api, const EventArguments& args) {
-        api.listen_EventActionBegin(args, *api.Group()->GetEditEvent(Str(before)));
-      }));
+      s->Triggers->Datas->Add(
+          New<CallTrigger>([before](EventTriggerAdapter& api, const EventArguments& args) {
+            api.listen_EventActionBegin(args, *api.Group()->GetEditEvent(Str(before)));
+          }));
     }
-    s->Actions->Datas->Add(New<CallAction>([&runs](EventTriggerAdapter&, const EventArguments&) { ++runs; }));
+    s->Actions->Datas->Add(
+        New<CallAction>([&runs](EventTriggerAdapter&, const EventArguments&) { ++runs; }));
     scripts.push_back(s);
   }
   EventTriggerAdapter& first = w.Bind(scripts);
   EXPECT_TRUE(first.TestAndDoAction(EventArguments()));
   EXPECT_EQ(runs, EventScriptBudget::kMaxFiringDepth);
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{"event [s64] : nested firing refused: the zone's scripts are "
-                                                  "nested 64 deep"});
+  EXPECT_EQ(log.Lines(),
+            std::vector<std::string>{"event [s64] : nested firing refused: the zone's scripts are "
+                                     "nested 64 deep"});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "zone/tests/kit/call_action.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/tests/kit/script_log_capture.h"
+#include "zone/tests/kit/scripted_unit.h"
 #include "zone/triggers/abstract_action.h"
 #include "zone/triggers/abstract_condition.h"
 #include "zone/triggers/abstract_trigger.h"
@@ -35,18 +36,9 @@ using Zone::testing::UnitBuilder;
 
 using Body = std::function<void(EventTriggerAdapter&, const EventArguments&)>;
 
-// Script elements that run what the test gives them.
-class CallTrigger : public AbstractTrigger {
- public:
-  explicit CallTrigger(Body f) : fn(std::move(f)) {}
-  void Listen(EventTriggerAdapter& api, const EventArguments& args) override { fn(api, args); }
-  void Dispose() override {
-    if (onDispose) onDispose();
-  }
-  Body fn;
-  std::function<void()> onDispose;
-};
+using Zone::testing::CallTrigger;
 
+// Script elements that run what the test gives them.
 class CallCondition : public AbstractCondition {
  public:
   explicit CallCondition(std::function<bool(EventTriggerAdapter&, const EventArguments&)> f)
@@ -67,16 +59,8 @@ class CallVar : public LocalVar {
   std::function<Dyn(IEditorValueAdapter&)> fn;
 };
 
-// A script with nothing in its four lists.
 Ref<UnitEvent> Script(const char* name, bool active = true, int32_t delayMS = 0) {
-  auto e = New<UnitEvent>();
-  e->Name = Str(name);
-  e->Active = active;
-  e->DelayTimeMS = delayMS;
-  e->Triggers->Datas->Clear();
-  e->Conditions->Datas->Clear();
-  e->Actions->Datas->Clear();
-  return e;
+  return testing::EmptyScript(name, active, delayMS);
 }
 
 void On(const Ref<UnitEvent>& e, Body listen) {
@@ -93,33 +77,19 @@ void Var(const Ref<UnitEvent>& e, const char* key, std::function<Dyn(IEditorValu
   e->LocalVars->Datas->Add(New<CallVar>(key, std::move(value)));
 }
 
+// The rules come first: zones read the factory when they are made.
+struct WithRules {
+  testing::FormulaScope rules;
+};
+
 // One unit in a test zone stepped by 33 ms, and its scripts.
-class EventScriptRuntime : public ::testing::Test {
+class EventScriptRuntime : public ::testing::Test,
+                           private WithRules,
+                           protected testing::ScriptedUnit {
  protected:
   static constexpr int32_t kStep = 33;
 
-  void SetUp() override {
-    zone = New<TestZone>();
-    unit = zone->AddUnit(UnitBuilder(1).HP(100).Build(), "u", 1, 10, 10);
-    group = New<UnitEventTriggerCollection>(*unit);
-  }
-  void TearDown() override {
-    group->Dispose();
-    zone->Dispose();
-  }
-
-  EventTriggerAdapter& Bind(const std::vector<Ref<UnitEvent>>& scripts) {
-    auto list = New<List<Ref<UnitEvent>>>();
-    for (const auto& s : scripts) list->Add(s);
-    group->Bind(list);
-    return *group->GetEditEvent(scripts.front()->Name);
-  }
   void Step(int32_t ticks) { zone->Step(ticks, kStep); }
-
-  testing::FormulaScope rules;
-  Ref<TestZone> zone;
-  InstanceUnit* unit = nullptr;
-  Ref<UnitEventTriggerCollection> group;
 };
 
 TEST_F(EventScriptRuntime, AnInactiveScriptRefusesFiringsAndHoldsItsTimersUntilActivated) {

@@ -116,14 +116,8 @@ namespace probe = event_script_test;
 
 using Body = std::function<void(EventTriggerAdapter&, const EventArguments&)>;
 
-class CallTrigger : public AbstractTrigger {
- public:
-  explicit CallTrigger(Body f) : fn(std::move(f)) {}
-  void Listen(EventTriggerAdapter& api, const EventArguments& args) override { fn(api, args); }
-  Body fn;
-};
-
 using Zone::testing::CallAction;
+using Zone::testing::CallTrigger;
 
 template <class E>
 Ref<E> Script(const char* name, Body listen, Body action, bool active = true) {

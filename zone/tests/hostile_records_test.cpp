@@ -37,6 +37,17 @@ using testing::RecordCodec;
 
 constexpr int kHostileDepth = 100000;
 
+// A record of kind T whose `member` holds the child; every level alike.
+template <class T>
+std::function<Ref<Object>(Ref<Object>)> SelfNested(Ref<T> T::*member) {
+  return [member](Ref<Object> child) {
+    auto r = New<T>();
+    r->SerialNumber(7);
+    (*r).*member = std::dynamic_pointer_cast<T>(child);
+    return Ref<Object>(r);
+  };
+}
+
 // Each kind of record that holds a record of its own kind, nested 100,000
 // deep and cut off there: the read ends in the depth error, not the stack.
 TEST(HostileZoneRecordsTest, DeepNestingEndsInTheDepthError) {
@@ -45,38 +56,15 @@ TEST(HostileZoneRecordsTest, DeepNestingEndsInTheDepthError) {
     std::function<Ref<Object>(Ref<Object>)> make;  // the kind holding `child`
   };
   const std::vector<Case> cases = {
-      {"launch effect target",
-       [](Ref<Object> child) {
-         auto e = New<LaunchEffect>();
-         e->SerialNumber(7);  // every level alike
-         e->TargetEffect = std::dynamic_pointer_cast<LaunchEffect>(child);
-         return Ref<Object>(e);
-       }},
-      {"launch effect link",
-       [](Ref<Object> child) {
-         auto e = New<LaunchEffect>();
-         e->SerialNumber(7);
-         e->LinkTargetEffect = std::dynamic_pointer_cast<LaunchEffect>(child);
-         return Ref<Object>(e);
-       }},
-      {"attack property hit move",
-       [](Ref<Object> child) {
-         auto a = New<AttackProp>();
-         a->SerialNumber(7);
-         a->HitMoveBodyAttack = std::dynamic_pointer_cast<AttackProp>(child);
-         return Ref<Object>(a);
-       }},
-      {"attack property fall",
-       [](Ref<Object> child) {
-         auto a = New<AttackProp>();
-         a->SerialNumber(7);
-         a->FlyFallenDownAttack = std::dynamic_pointer_cast<AttackProp>(child);
-         return Ref<Object>(a);
-       }},
+      {"launch effect target", SelfNested(&LaunchEffect::TargetEffect)},
+      {"launch effect link", SelfNested(&LaunchEffect::LinkTargetEffect)},
+      {"attack property hit move", SelfNested(&AttackProp::HitMoveBodyAttack)},
+      {"attack property fall", SelfNested(&AttackProp::FlyFallenDownAttack)},
       {"message pack",
        [](Ref<Object> child) {
          auto p = New<PackEvent>();
-         if (child != nullptr) p->events->Add(std::dynamic_pointer_cast<CommonLang::IMessage>(child));
+         if (child != nullptr)
+           p->events->Add(std::dynamic_pointer_cast<CommonLang::IMessage>(child));
          return Ref<Object>(p);
        }},
       {"typed value",
@@ -87,7 +75,8 @@ TEST(HostileZoneRecordsTest, DeepNestingEndsInTheDepthError) {
   CommonLang::ScopedConsoleCapture console;  // the message pack reports each failed level
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto prefix = NestingPrefix(EncodeExt(c.make(nullptr)), EncodeExt(c.make(c.make(nullptr))));
+    const auto prefix =
+        NestingPrefix(EncodeExt(c.make(nullptr)), EncodeExt(c.make(c.make(nullptr))));
     ASSERT_FALSE(prefix.empty());
     const auto bytes = Repeat(prefix, kHostileDepth);
     CommonLang::MemoryStream ms{std::span<const uint8_t>(bytes)};
@@ -126,15 +115,18 @@ TEST(HostileZoneRecordsTest, DeepTriggerValuesInAnEventScriptStopAtTheXmlLimit) 
        [](const Ref<DelayedAction>& a) {
          int depth = 0;
          auto v = std::dynamic_pointer_cast<IntegerValue::IntegerOP>(a->DelayTimeMS);
-         for (; v != nullptr; v = std::dynamic_pointer_cast<IntegerValue::IntegerOP>(v->Value1)) ++depth;
+         for (; v != nullptr; v = std::dynamic_pointer_cast<IntegerValue::IntegerOP>(v->Value1))
+           ++depth;
          return depth;
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string xml = "<Actions type=\"CommonAI.Zone.UnitEvent+UnitActions\"><Datas element_type=\"" + ns +
-                      "AbstractAction\"><element type=\"" + ns + "DelayedAction\">";
-    if (std::string(c.name) == "values") xml += "<DelayTimeMS type=\"" + ns + "IntegerValue+IntegerOP\">";
+    std::string xml =
+        "<Actions type=\"CommonAI.Zone.UnitEvent+UnitActions\"><Datas element_type=\"" + ns +
+        "AbstractAction\"><element type=\"" + ns + "DelayedAction\">";
+    if (std::string(c.name) == "values")
+      xml += "<DelayTimeMS type=\"" + ns + "IntegerValue+IntegerOP\">";
     for (int i = 0; i < kHostileDepth; ++i) xml += c.open;
     for (int i = 0; i < kHostileDepth; ++i) xml += c.close;
     if (std::string(c.name) == "values") xml += "</DelayTimeMS>";
@@ -149,8 +141,8 @@ TEST(HostileZoneRecordsTest, DeepTriggerValuesInAnEventScriptStopAtTheXmlLimit) 
     output.PutUTF(Str());
     output.PutS32(0);
     for (int i = 0; i < 3; ++i) output.PutBytes(nullptr);  // no variables, triggers, conditions
-    output.PutBytes(New<CommonLang::ByteArray>(std::span<const uint8_t>(
-        reinterpret_cast<const uint8_t*>(xml.data()), xml.size())));
+    output.PutBytes(New<CommonLang::ByteArray>(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(xml.data()), xml.size())));
     ms.SetPosition(0);
 
     CommonLang::InputStream input(&ms, &RecordCodec());
@@ -244,8 +236,9 @@ TEST(HostileZoneRecordsTest, MalformedBodiesAreDataErrors) {
 TEST(HostileZoneRecordsTest, EveryRecordKindCutAtEveryLengthEndsAtTheEnd) {
   CommonLang::ScopedConsoleCapture console;
   const auto cut = CommonLang::testing::CutEveryRecordKindAndCase(
-      RecordCodec(), {"zone/records/records.hex", "zone/units/units.hex", "zone/messages/client.hex",
-                      "zone/messages/sync.hex", "zone/messages/unit.hex"});
+      RecordCodec(),
+      {"zone/records/records.hex", "zone/units/units.hex", "zone/messages/client.hex",
+       "zone/messages/sync.hex", "zone/messages/unit.hex"});
   EXPECT_GT(cut.kinds, 100);
   EXPECT_GT(cut.cases, 50);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-// CallAction: a script action that calls a test's lambda (shown as "call").
+// Script elements that run a test's lambda: CallAction (shown as "call")
+// and CallTrigger, whose Listen calls it and whose Dispose tells onDispose.
 
 #include <functional>
 #include <utility>
 
 #include "base/lang/str.h"
 #include "zone/triggers/abstract_action.h"
+#include "zone/triggers/abstract_trigger.h"
 #include "zone/triggers/event_arguments.h"
 
 namespace CommonAI::Zone::testing {
@@ -23,6 +25,22 @@ class CallAction : public ZoneEditor::EventTrigger::AbstractAction {
   CommonLang::Str ToString() const override { return CommonLang::Str("call"); }
 
   Body fn;
+};
+
+class CallTrigger : public ZoneEditor::EventTrigger::AbstractTrigger {
+ public:
+  using Body = CallAction::Body;
+  explicit CallTrigger(Body f) : fn(std::move(f)) {}
+  void Listen(ZoneEditor::EventTrigger::EventTriggerAdapter& api,
+              const ZoneEditor::EventTrigger::EventArguments& args) override {
+    fn(api, args);
+  }
+  void Dispose() override {
+    if (onDispose) onDispose();
+  }
+
+  Body fn;
+  std::function<void()> onDispose;
 };
 
 }  // namespace CommonAI::Zone::testing
