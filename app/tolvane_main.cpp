@@ -167,6 +167,8 @@ int main(int argc, char** argv) {
   battle->add_option("--threads", battleOptions.threads, "Run the same battle on this many threads at once; fail unless all agree");
   battle->add_flag("--check", battleOptions.check,
                    "Run again, with the other script pack and shown; fail unless all agree");
+  battle->add_option("--script-memory", battleOptions.scriptMemoryMiB,
+                     "Memory each battle's Lua scripts may hold, in MiB (default 64); past it the battle fails");
   battle->add_flag("--shown", battleOptions.shown,
                    "Step the battle as a shown one, with the client mirror attached");
   battle->add_option("--battle-data", battleFolder, "Battle data folder with root/, LuaScripts/, formations/ and maps/ (default: the bundled one)");

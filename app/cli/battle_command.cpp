@@ -61,7 +61,14 @@ int RunBattleCommand(const std::filesystem::path& battleFolder, const BattleComm
   if (!options.scripts.empty()) files.scripts = options.scripts;
   if (!options.home.empty()) files.home = options.home;
   if (!options.visit.empty()) files.visit = options.visit;
-  BattleRunOptions run{options.scene, options.seed, ParseScriptPack(options.pack), options.shown};
+  if (options.scriptMemoryMiB < 1 || options.scriptMemoryMiB > 4096)
+    throw std::invalid_argument("--script-memory must be between 1 and 4096 (MiB)");
+  BattleRunOptions run;
+  run.scene = options.scene;
+  run.seed = options.seed;
+  run.pack = ParseScriptPack(options.pack);
+  run.shown = options.shown;
+  run.scriptLimits.memoryBytes = static_cast<size_t>(options.scriptMemoryMiB) << 20;
 
   const BattleData data(files);
   const BattleOutcome r = RunBattle(data, run);

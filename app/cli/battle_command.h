@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/cli/command_output.h"
+#include "platform/lua/lua_state.h"
 
 namespace tolvane {
 
@@ -25,6 +26,8 @@ struct BattleCommandOptions {
   int32_t threads = 1;
   bool check = false;
   bool shown = false;
+  // Memory each battle's Lua state may hold, in MiB.
+  int32_t scriptMemoryMiB = static_cast<int32_t>(Platform::Lua::LuaLimits{}.memoryBytes >> 20);
 };
 
 // Returns the number of failed checks; a battle that failed counts as one.

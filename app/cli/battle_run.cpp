@@ -69,10 +69,10 @@ BattleData::~BattleData() = default;
 
 namespace {
 
-std::shared_ptr<HalvoCommon::ILuaState> MakeScripts(const BattleData& data, ScriptPack pack) {
-  if (pack == ScriptPack::Builtin) return std::make_shared<BuiltinScripts>();
+std::shared_ptr<HalvoCommon::ILuaState> MakeScripts(const BattleData& data, const BattleRunOptions& options) {
+  if (options.pack == ScriptPack::Builtin) return std::make_shared<BuiltinScripts>();
   return std::make_shared<Platform::Lua::BattleLuaState>(
-      std::make_shared<Platform::Lua::FolderScriptRoot>(data.Files().scripts));
+      std::make_shared<Platform::Lua::FolderScriptRoot>(data.Files().scripts), options.scriptLimits);
 }
 
 std::vector<std::pair<int32_t, int64_t>> Sorted(const HalvoBattlePlay::RemainHPMap& map) {
@@ -167,7 +167,7 @@ BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options)
   const Ref<Formation> home = ReadFormationFile(data.Files().home, editor.Templates);
   const Ref<Formation> visit = ReadFormationFile(data.Files().visit, editor.Templates);
 
-  const auto scripts = MakeScripts(data, options.pack);
+  const auto scripts = MakeScripts(data, options);
   Ref<HalvoBattlePlay> play;
   try {
     play = New<HalvoBattlePlay>(editor.EditorTemplates, sceneData, options.shown, out.battleSeed);

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/lua/lua_state.h"
+
 namespace HalvoCommon {
 class ClientEditorMgr;
 class HalvoMapFactory;
@@ -74,6 +76,8 @@ struct BattleRunOptions {
   // Step the battle as a shown one: with the client mirror attached, each
   // frame through the driver's two halves around the zone's full tick.
   bool shown = false;
+  // The Lua pack's limits: steps per call, memory, wall-clock time.
+  Platform::Lua::LuaLimits scriptLimits;
 };
 
 struct BattleOutcome {

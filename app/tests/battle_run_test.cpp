@@ -231,6 +231,23 @@ TEST_F(BattleRunTest, AHostileScriptEndsTheRunAsFailedNamingTheScriptAndTheLimit
   }
 }
 
+// The memory cap is each run's setting: scripts that hold 16 MiB play
+// under the default and fail under an 8 MiB cap.
+TEST_F(BattleRunTest, TheScriptMemoryCapIsARunSetting) {
+  BattleFiles files = data->Files();
+  files.scripts = EditedScripts("holding 16 MiB", "1002/100201.lua", [](std::string s) {
+    return s + "\nlocal hit = OH_100201\n"
+               "function OH_100201(...) held = held or string.rep('x', 16 << 20) return hit(...) end\n";
+  });
+  BattleData holding(files);
+  EXPECT_NE(RunBattle(holding, BattleRunOptions{}).result, "failed");
+  BattleRunOptions capped;
+  capped.scriptLimits.memoryBytes = size_t{8} << 20;
+  const BattleOutcome r = RunBattle(holding, capped);
+  EXPECT_EQ(r.result, "failed");
+  EXPECT_NE(r.error.find("memory limit"), std::string::npos) << r.error;
+}
+
 // Battle data whose templates do not all read is refused before any
 // battle, naming the file (and the member): a battle on what did read
 // would give another result.

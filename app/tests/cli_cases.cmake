@@ -17,7 +17,8 @@ set(cases
   "--json,zone,run,--frames,abc|fail|out|^{\"error\":\"[^\n]*--frames[^\n]*\"}\n$"
   "zone,run,--frames,abc,--json|fail|out|^{\"error\":\"[^\n]*--frames[^\n]*\"}\n$"
   "--json,zone,nosuchroot|fail|out|^{\"error\":\"no such data folder: nosuchroot[^\n]*\"}\n$"
-  "--json,battle,--threads,0|fail|out|^{\"error\":\"--threads must be between 1 and 64\"}\n$")
+  "--json,battle,--threads,0|fail|out|^{\"error\":\"--threads must be between 1 and 64\"}\n$"
+  "--json,battle,--script-memory,0|fail|out|^{\"error\":\"--script-memory must be between 1 and 4096 [^\n]*\"}\n$")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 argtext)
