@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include <fmt/format.h>
 
 #include "base/binding/xml_util.h"
 #include "base/io/memory_stream.h"
@@ -50,10 +49,7 @@ Setup& State() {
 }
 
 std::string Hex(const Ref<ByteArray>& bytes) {
-  std::string out;
-  if (bytes == nullptr) return "none";
-  for (const uint8_t b : bytes->Span()) out += fmt::format("{:02X}", b);
-  return out;
+  return bytes == nullptr ? "none" : tolvane_fuzz::Hex(bytes->Span());
 }
 
 Ref<ByteArray> Encoded(const Ref<Object>& message) {

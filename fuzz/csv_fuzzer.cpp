@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Files reach the parser as text with malformed UTF-8 replaced.
-  const Str text(
-      CommonLang::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(data), size)));
+  const Str text = tolvane_fuzz::AsText(data, size);
 
   const tolvane_fuzz::HeapGrowth growth;
   CommonLang::CsvTable table;

@@ -10,6 +10,8 @@
 // libFuzzer keeps the input: decoders that catch and log would otherwise
 // hide it.
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -23,6 +25,8 @@
 #include "base/binding/xml_util.h"
 #include "base/lang/console.h"
 #include "base/lang/exceptions.h"
+#include "base/lang/str.h"
+#include "base/lang/utf.h"
 #include "base/log/logger.h"
 #include "base/log/logger_factory.h"
 
@@ -37,6 +41,27 @@ namespace tolvane_fuzz {
 // The same, with the text of the error that caused it, if any.
 [[noreturn]] inline void FailWith(std::string_view what, const std::exception* e) {
   Fail(what, e != nullptr ? std::string_view(e->what()) : std::string_view("(no error)"));
+}
+
+// Bytes in upper-case hex, for showing two encodings that differ.
+inline std::string Hex(std::span<const uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const uint8_t b : bytes) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+inline std::string Hex(std::string_view bytes) {
+  return Hex(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+// The input as the text loaders see a file: malformed UTF-8 replaced.
+inline CommonLang::Str AsText(const uint8_t* data, size_t size) {
+  return CommonLang::Str(
+      CommonLang::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(data), size)));
 }
 
 // Runs `read`; the refusals the record streams document (and so every

@@ -40,16 +40,6 @@ std::string Encoded(const Ref<Object>& message) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-std::string Hex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : bytes) {
-    out += kDigits[static_cast<uint8_t>(c) >> 4];
-    out += kDigits[static_cast<uint8_t>(c) & 15];
-  }
-  return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -83,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string second = Encoded(again);
   if (second.size() != first.size() || second.compare(0, 4, first, 0, 4) != 0)
     tolvane_fuzz::Fail("encode", "second encoding of " + CommonLang::TypeOf(*message).FullName() +
-                                     " differs:\n" + Hex(first) + "\n" + Hex(second));
+                                     " differs:\n" + tolvane_fuzz::Hex(first) + "\n" +
+                                     tolvane_fuzz::Hex(second));
   return 0;
 }

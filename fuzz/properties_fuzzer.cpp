@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const Str text(
-      CommonLang::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(data), size)));
+  const Str text = tolvane_fuzz::AsText(data, size);
   const tolvane_fuzz::HeapGrowth growth;
   Properties props;
   props.ParseText(text, "=");
