@@ -21,6 +21,8 @@
 // thread between the elements and must read from this same stream. The
 // factory is not owned and must outlive the stream's use of it.
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -35,6 +37,7 @@
 #include "base/io/data_type.h"
 #include "base/io/externalizable.h"
 #include "base/io/io_stream.h"
+#include "base/io/memory_stream.h"
 #include "base/io/stream_collection_internal.h"
 #include "base/lang/array.h"
 #include "base/lang/equality.h"
@@ -93,18 +96,57 @@ class IInputStream : public IOStream {
   virtual Ref<ByteArray> GetBytes() = 0;
   // Fills `data` exactly.
   virtual void GetRawData(std::span<uint8_t> data) = 0;
-  virtual bool GetBool() = 0;
-  virtual uint8_t GetU8() = 0;
-  virtual int8_t GetS8() = 0;
-  virtual uint16_t GetU16() = 0;
-  virtual int16_t GetS16() = 0;
-  virtual uint32_t GetU32() = 0;
-  virtual int32_t GetS32() = 0;
-  virtual uint64_t GetU64() = 0;
-  virtual int64_t GetS64() = 0;
-  virtual float GetF32() = 0;
-  virtual double GetF64() = 0;
-  virtual char16_t GetUnicode() = 0;
+  // The fixed-width fields: from a binary stream over memory they are
+  // taken from its bytes here, with no call through the reader; other
+  // sources read them through the DoGet slots.
+  bool GetBool() {
+    uint8_t v;
+    return TakeLittle(v) ? v != 0 : DoGetBool();
+  }
+  uint8_t GetU8() {
+    uint8_t v;
+    return TakeLittle(v) ? v : DoGetU8();
+  }
+  int8_t GetS8() {
+    uint8_t v;
+    return TakeLittle(v) ? static_cast<int8_t>(v) : DoGetS8();
+  }
+  uint16_t GetU16() {
+    uint16_t v;
+    return TakeLittle(v) ? v : DoGetU16();
+  }
+  int16_t GetS16() {
+    uint16_t v;
+    return TakeLittle(v) ? static_cast<int16_t>(v) : DoGetS16();
+  }
+  uint32_t GetU32() {
+    uint32_t v;
+    return TakeLittle(v) ? v : DoGetU32();
+  }
+  int32_t GetS32() {
+    uint32_t v;
+    return TakeLittle(v) ? static_cast<int32_t>(v) : DoGetS32();
+  }
+  uint64_t GetU64() {
+    uint64_t v;
+    return TakeLittle(v) ? v : DoGetU64();
+  }
+  int64_t GetS64() {
+    uint64_t v;
+    return TakeLittle(v) ? static_cast<int64_t>(v) : DoGetS64();
+  }
+  float GetF32() {
+    uint32_t v;
+    return TakeLittle(v) ? std::bit_cast<float>(v) : DoGetF32();
+  }
+  double GetF64() {
+    uint64_t v;
+    return TakeLittle(v) ? std::bit_cast<double>(v) : DoGetF64();
+  }
+  char16_t GetUnicode() {
+    uint16_t v;
+    return TakeLittle(v) ? static_cast<char16_t>(v) : DoGetUnicode();
+  }
   virtual Str GetUTF() = 0;
 
   // Fills b[offset .. offset+count); throws an argument error when the
@@ -337,7 +379,37 @@ class IInputStream : public IOStream {
   // when n is above ARRAY_LIMIT.
   int32_t GetCollectionCount();
 
+  // The reader's own reads of the fixed-width fields.
+  virtual bool DoGetBool() = 0;
+  virtual uint8_t DoGetU8() = 0;
+  virtual int8_t DoGetS8() = 0;
+  virtual uint16_t DoGetU16() = 0;
+  virtual int16_t DoGetS16() = 0;
+  virtual uint32_t DoGetU32() = 0;
+  virtual int32_t DoGetS32() = 0;
+  virtual uint64_t DoGetU64() = 0;
+  virtual int64_t DoGetS64() = 0;
+  virtual float DoGetF32() = 0;
+  virtual double DoGetF64() = 0;
+  virtual char16_t DoGetUnicode() = 0;
+
+  // The bytes the fixed-width fields are taken from directly, or null.
+  // The stream's reads are final, so taking its bytes is the same as
+  // reading them.
+  void SetMemory(MemoryStream* memory) { mMemory = memory; }
+  MemoryStream* Memory() const { return mMemory; }
+
  private:
+  template <class U>
+  bool TakeLittle(U& value) {
+    const uint8_t* bytes = mMemory != nullptr ? mMemory->TakeRead(sizeof(U)) : nullptr;
+    if (bytes == nullptr) return false;
+    U v = 0;
+    for (size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+    value = v;
+    return true;
+  }
+
   // A new array of `n` elements, each filled by `fill(slot)` in place.
   template <class T, class F>
   Ref<Array<T>> ReadArray(int32_t n, F&& fill) {
@@ -410,6 +482,7 @@ class IInputStream : public IOStream {
   [[noreturn]] static void ThrowCast(const TypeMeta& from, const TypeMeta& to);
 
   IExternalizableFactory* mFactory;
+  MemoryStream* mMemory = nullptr;
   int32_t mDepth = 0;
 };
 

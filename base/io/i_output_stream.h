@@ -15,6 +15,8 @@
 // thread between the elements and must write to this same stream. The
 // factory is not owned and must outlive the stream's use of it.
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -24,6 +26,7 @@
 #include "base/binding/dyn.h"
 #include "base/io/externalizable.h"
 #include "base/io/io_stream.h"
+#include "base/io/memory_stream.h"
 #include "base/io/stream_collection_internal.h"
 #include "base/lang/array.h"
 #include "base/lang/exceptions.h"
@@ -47,23 +50,50 @@ class IOutputStream : public IOStream {
   void SetFactory(IExternalizableFactory* factory) { mFactory = factory; }
 
   // ---- Primitive slots ----
+  // The fixed-width fields go straight into the bytes of a binary stream
+  // over memory, with no call through the writer; other targets write
+  // them through the DoPut slots.
   // Writes a byte block with its count; null and empty differ.
   virtual void PutBytes(const Ref<ByteArray>& bytes) = 0;
   // Writes the bytes as they are, without a count.
   virtual void PutRawData(std::span<const uint8_t> data) = 0;
-  virtual void PutBool(bool value) = 0;
-  virtual void PutU8(uint8_t value) = 0;
-  virtual void PutS8(int8_t value) = 0;
-  virtual void PutU16(uint16_t value) = 0;
-  virtual void PutS16(int16_t value) = 0;
-  virtual void PutU32(uint32_t value) = 0;
-  virtual void PutS32(int32_t value) = 0;
-  virtual void PutU64(uint64_t value) = 0;
-  virtual void PutS64(int64_t value) = 0;
-  virtual void PutF32(float value) = 0;
-  virtual void PutF64(double value) = 0;
+  void PutBool(bool value) {
+    if (!PutLittle(static_cast<uint8_t>(value ? 1 : 0))) DoPutBool(value);
+  }
+  void PutU8(uint8_t value) {
+    if (!PutLittle(static_cast<uint8_t>(value))) DoPutU8(value);
+  }
+  void PutS8(int8_t value) {
+    if (!PutLittle(static_cast<uint8_t>(static_cast<uint8_t>(value)))) DoPutS8(value);
+  }
+  void PutU16(uint16_t value) {
+    if (!PutLittle(static_cast<uint16_t>(value))) DoPutU16(value);
+  }
+  void PutS16(int16_t value) {
+    if (!PutLittle(static_cast<uint16_t>(static_cast<uint16_t>(value)))) DoPutS16(value);
+  }
+  void PutU32(uint32_t value) {
+    if (!PutLittle(static_cast<uint32_t>(value))) DoPutU32(value);
+  }
+  void PutS32(int32_t value) {
+    if (!PutLittle(static_cast<uint32_t>(static_cast<uint32_t>(value)))) DoPutS32(value);
+  }
+  void PutU64(uint64_t value) {
+    if (!PutLittle(static_cast<uint64_t>(value))) DoPutU64(value);
+  }
+  void PutS64(int64_t value) {
+    if (!PutLittle(static_cast<uint64_t>(static_cast<uint64_t>(value)))) DoPutS64(value);
+  }
+  void PutF32(float value) {
+    if (!PutLittle(static_cast<uint32_t>(std::bit_cast<uint32_t>(value)))) DoPutF32(value);
+  }
+  void PutF64(double value) {
+    if (!PutLittle(static_cast<uint64_t>(std::bit_cast<uint64_t>(value)))) DoPutF64(value);
+  }
   // Writes one UTF-16 code unit.
-  virtual void PutUnicode(char16_t value) = 0;
+  void PutUnicode(char16_t value) {
+    if (!PutLittle(static_cast<uint16_t>(static_cast<uint16_t>(value)))) DoPutUnicode(value);
+  }
   // Writes a text; null and empty differ.
   virtual void PutUTF(const Str& value) = 0;
 
@@ -202,7 +232,34 @@ class IOutputStream : public IOStream {
   // writing nothing, when `count` is above ARRAY_LIMIT.
   bool PutCollectionCount(bool present, int32_t count);
 
+  // The writer's own writes of the fixed-width fields.
+  virtual void DoPutBool(bool value) = 0;
+  virtual void DoPutU8(uint8_t value) = 0;
+  virtual void DoPutS8(int8_t value) = 0;
+  virtual void DoPutU16(uint16_t value) = 0;
+  virtual void DoPutS16(int16_t value) = 0;
+  virtual void DoPutU32(uint32_t value) = 0;
+  virtual void DoPutS32(int32_t value) = 0;
+  virtual void DoPutU64(uint64_t value) = 0;
+  virtual void DoPutS64(int64_t value) = 0;
+  virtual void DoPutF32(float value) = 0;
+  virtual void DoPutF64(double value) = 0;
+  virtual void DoPutUnicode(char16_t value) = 0;
+
+  // The stream the fixed-width fields are put into directly, or null.
+  // Its writes are final, so this is the same as writing to it.
+  void SetMemory(MemoryStream* memory) { mMemory = memory; }
+  MemoryStream* Memory() const { return mMemory; }
+
  private:
+  template <class U>
+  bool PutLittle(U value) {
+    uint8_t* bytes = mMemory != nullptr ? mMemory->TakeWrite(sizeof(U)) : nullptr;
+    if (bytes == nullptr) return false;
+    for (size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    return true;
+  }
+
   template <class TList>
   void PutExtElements(const Ref<TList>& list, int32_t count) {
     if (list != nullptr) {
@@ -215,6 +272,7 @@ class IOutputStream : public IOStream {
   [[noreturn]] static void ThrowNullElement(int32_t index);
 
   IExternalizableFactory* mFactory;
+  MemoryStream* mMemory = nullptr;
 };
 
 }  // namespace CommonLang

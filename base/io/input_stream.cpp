@@ -23,7 +23,7 @@ void InputStream::GetRawData(std::span<uint8_t> data) {
   IOUtil::ReadToEnd(*_stream, data);
 }
 
-uint8_t InputStream::GetU8() {
+uint8_t InputStream::DoGetU8() {
   return IOUtil::TryReadByte(*_stream);
 }
 
@@ -32,11 +32,11 @@ int64_t InputStream::RemainingHint() const {
   return std::max<int64_t>(_stream->Length() - _stream->Position(), 0);
 }
 
-float InputStream::GetF32() {
+float InputStream::DoGetF32() {
   return std::bit_cast<float>(GetLittle<uint32_t>());
 }
 
-double InputStream::GetF64() {
+double InputStream::DoGetF64() {
   return std::bit_cast<double>(GetLittle<uint64_t>());
 }
 
@@ -44,6 +44,9 @@ Str InputStream::GetUTF() {
   const uint16_t n = GetU16();
   if (n == 0) return Str::Empty();
   if (n == 0xFFFF) return Str();
+  if (Memory() != nullptr)
+    if (const uint8_t* text = Memory()->TakeRead(n))
+      return detail::TextFromWire(std::string(reinterpret_cast<const char*>(text), n));
   std::string bytes(n, '\0');
   IOUtil::ReadToEnd(*_stream,
                     std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));

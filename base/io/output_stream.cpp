@@ -15,11 +15,11 @@ void OutputStream::PutRawData(std::span<const uint8_t> data) {
   _stream->Write(data);
 }
 
-void OutputStream::PutF32(float value) {
+void OutputStream::DoPutF32(float value) {
   PutLittle(std::bit_cast<uint32_t>(value));
 }
 
-void OutputStream::PutF64(double value) {
+void OutputStream::DoPutF64(double value) {
   PutLittle(std::bit_cast<uint64_t>(value));
 }
 

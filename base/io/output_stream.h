@@ -9,6 +9,7 @@
 // Threading: one thread at a time.
 
 #include "base/io/i_output_stream.h"
+#include "base/io/memory_stream.h"
 #include "base/io/stream.h"
 
 namespace CommonLang {
@@ -16,12 +17,17 @@ namespace CommonLang {
 class OutputStream : public IOutputStream {
  public:
   OutputStream(Stream* stream, IExternalizableFactory* factory)
-      : IOutputStream(factory), _stream(stream) {}
+      : IOutputStream(factory), _stream(stream) {
+    SetMemory(dynamic_cast<MemoryStream*>(stream));
+  }
 
   Stream* GetStream() const { return _stream; }
   // Points the writer at another byte stream; the limits and the factory
   // stay.
-  void SetStream(Stream* stream) { _stream = stream; }
+  void SetStream(Stream* stream) {
+    _stream = stream;
+    SetMemory(dynamic_cast<MemoryStream*>(stream));
+  }
 
   using IOutputStream::PutRawData;
 
@@ -29,23 +35,25 @@ class OutputStream : public IOutputStream {
   // "Bytes overflow : n" before writing when n is above BYTES_LIMIT.
   void PutBytes(const Ref<ByteArray>& bytes) override;
   void PutRawData(std::span<const uint8_t> data) override;
-  void PutBool(bool value) override { _stream->WriteByte(value ? 1 : 0); }
-  void PutU8(uint8_t value) override { _stream->WriteByte(value); }
-  void PutS8(int8_t value) override { _stream->WriteByte(static_cast<uint8_t>(value)); }
-  void PutU16(uint16_t value) override { PutLittle(value); }
-  void PutS16(int16_t value) override { PutLittle(static_cast<uint16_t>(value)); }
-  void PutU32(uint32_t value) override { PutLittle(value); }
-  void PutS32(int32_t value) override { PutLittle(static_cast<uint32_t>(value)); }
-  void PutU64(uint64_t value) override { PutLittle(value); }
-  void PutS64(int64_t value) override { PutLittle(static_cast<uint64_t>(value)); }
-  void PutF32(float value) override;
-  void PutF64(double value) override;
-  void PutUnicode(char16_t value) override { PutLittle(static_cast<uint16_t>(value)); }
   // Writes the u16 count of UTF-8 bytes, then the bytes: FF FF for null,
   // 00 00 for empty. Malformed UTF-8 is written with U+FFFD in its place.
   // Throws IOException "PutUTF overflow : ..." before writing when the
   // text takes 65535 bytes or more.
   void PutUTF(const Str& value) override;
+
+ protected:
+  void DoPutBool(bool value) override { _stream->WriteByte(value ? 1 : 0); }
+  void DoPutU8(uint8_t value) override { _stream->WriteByte(value); }
+  void DoPutS8(int8_t value) override { _stream->WriteByte(static_cast<uint8_t>(value)); }
+  void DoPutU16(uint16_t value) override { PutLittle(value); }
+  void DoPutS16(int16_t value) override { PutLittle(static_cast<uint16_t>(value)); }
+  void DoPutU32(uint32_t value) override { PutLittle(value); }
+  void DoPutS32(int32_t value) override { PutLittle(static_cast<uint32_t>(value)); }
+  void DoPutU64(uint64_t value) override { PutLittle(value); }
+  void DoPutS64(int64_t value) override { PutLittle(static_cast<uint64_t>(value)); }
+  void DoPutF32(float value) override;
+  void DoPutF64(double value) override;
+  void DoPutUnicode(char16_t value) override { PutLittle(static_cast<uint16_t>(value)); }
 
  private:
   // One write of the value's little-endian bytes.

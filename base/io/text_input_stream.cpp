@@ -158,7 +158,7 @@ void TextInputStream::GetRawData(std::span<uint8_t>) {
   throw NotImplementedException("The method or operation is not implemented.");
 }
 
-bool TextInputStream::GetBool() {
+bool TextInputStream::DoGetBool() {
   const std::u16string field = NextField();
   const std::u16string_view word = Trim(field);
   if (EqualsIgnoreCase(word, u"true")) return true;
@@ -166,38 +166,38 @@ bool TextInputStream::GetBool() {
   return ParseInteger<uint8_t>(field) != 0;
 }
 
-uint8_t TextInputStream::GetU8() {
+uint8_t TextInputStream::DoGetU8() {
   return ParseInteger<uint8_t>(NextField());
 }
-int8_t TextInputStream::GetS8() {
+int8_t TextInputStream::DoGetS8() {
   return ParseInteger<int8_t>(NextField());
 }
-uint16_t TextInputStream::GetU16() {
+uint16_t TextInputStream::DoGetU16() {
   return ParseInteger<uint16_t>(NextField());
 }
-int16_t TextInputStream::GetS16() {
+int16_t TextInputStream::DoGetS16() {
   return ParseInteger<int16_t>(NextField());
 }
-uint32_t TextInputStream::GetU32() {
+uint32_t TextInputStream::DoGetU32() {
   return ParseInteger<uint32_t>(NextField());
 }
-int32_t TextInputStream::GetS32() {
+int32_t TextInputStream::DoGetS32() {
   return ParseInteger<int32_t>(NextField());
 }
-uint64_t TextInputStream::GetU64() {
+uint64_t TextInputStream::DoGetU64() {
   return ParseInteger<uint64_t>(NextField());
 }
-int64_t TextInputStream::GetS64() {
+int64_t TextInputStream::DoGetS64() {
   return ParseInteger<int64_t>(NextField());
 }
-float TextInputStream::GetF32() {
+float TextInputStream::DoGetF32() {
   return ParseFloat<float>(NextField());
 }
-double TextInputStream::GetF64() {
+double TextInputStream::DoGetF64() {
   return ParseFloat<double>(NextField());
 }
 
-char16_t TextInputStream::GetUnicode() {
+char16_t TextInputStream::DoGetUnicode() {
   const std::u16string field = NextField();
   if (field.size() != 1) throw FormatException("String must be exactly one character long.");
   return field[0];

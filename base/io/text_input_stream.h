@@ -34,20 +34,6 @@ class TextInputStream : public IInputStream {
   Ref<ByteArray> GetBytes() override;
   // Throws NotImplementedException.
   void GetRawData(std::span<uint8_t> data) override;
-  // "True"/"False" in any letter case, else a byte: non-zero is true.
-  bool GetBool() override;
-  uint8_t GetU8() override;
-  int8_t GetS8() override;
-  uint16_t GetU16() override;
-  int16_t GetS16() override;
-  uint32_t GetU32() override;
-  int32_t GetS32() override;
-  uint64_t GetU64() override;
-  int64_t GetS64() override;
-  float GetF32() override;
-  double GetF64() override;
-  // The field must be exactly one character.
-  char16_t GetUnicode() override;
   // An s32 count field, exactly that many characters, then the closing
   // comma. A count of 0 gives the empty text, never null. Throws
   // EndOfStreamException "EOF of stream" when the text is shorter.
@@ -55,6 +41,22 @@ class TextInputStream : public IInputStream {
 
   // The characters not read yet.
   int64_t RemainingHint() const override { return static_cast<int64_t>(input.size() - mPosition); }
+
+ protected:
+  // "True"/"False" in any letter case, else a byte: non-zero is true.
+  bool DoGetBool() override;
+  uint8_t DoGetU8() override;
+  int8_t DoGetS8() override;
+  uint16_t DoGetU16() override;
+  int16_t DoGetS16() override;
+  uint32_t DoGetU32() override;
+  int32_t DoGetS32() override;
+  uint64_t DoGetU64() override;
+  int64_t DoGetS64() override;
+  float DoGetF32() override;
+  double DoGetF64() override;
+  // The field must be exactly one character.
+  char16_t DoGetUnicode() override;
 
  private:
   std::u16string NextField();

@@ -28,41 +28,41 @@ void TextOutputStream::PutRawData(std::span<const uint8_t>) {
   throw NotImplementedException("The method or operation is not implemented.");
 }
 
-void TextOutputStream::PutBool(bool value) {
+void TextOutputStream::DoPutBool(bool value) {
   PutNext(BoolToText(value));
 }
-void TextOutputStream::PutU8(uint8_t value) {
+void TextOutputStream::DoPutU8(uint8_t value) {
   PutNext(std::to_string(value));
 }
-void TextOutputStream::PutS8(int8_t value) {
+void TextOutputStream::DoPutS8(int8_t value) {
   PutNext(std::to_string(value));
 }
-void TextOutputStream::PutU16(uint16_t value) {
+void TextOutputStream::DoPutU16(uint16_t value) {
   PutNext(std::to_string(value));
 }
-void TextOutputStream::PutS16(int16_t value) {
+void TextOutputStream::DoPutS16(int16_t value) {
   PutNext(std::to_string(value));
 }
-void TextOutputStream::PutU32(uint32_t value) {
+void TextOutputStream::DoPutU32(uint32_t value) {
   PutNext(std::to_string(value));
 }
-void TextOutputStream::PutS32(int32_t value) {
+void TextOutputStream::DoPutS32(int32_t value) {
   PutNext(std::to_string(value));
 }
-void TextOutputStream::PutU64(uint64_t value) {
+void TextOutputStream::DoPutU64(uint64_t value) {
   PutNext(std::to_string(value));
 }
-void TextOutputStream::PutS64(int64_t value) {
+void TextOutputStream::DoPutS64(int64_t value) {
   PutNext(std::to_string(value));
 }
-void TextOutputStream::PutF32(float value) {
+void TextOutputStream::DoPutF32(float value) {
   PutNext(FloatToText(value));
 }
-void TextOutputStream::PutF64(double value) {
+void TextOutputStream::DoPutF64(double value) {
   PutNext(DoubleToText(value));
 }
 
-void TextOutputStream::PutUnicode(char16_t value) {
+void TextOutputStream::DoPutUnicode(char16_t value) {
   std::string text;
   AppendUtf8(text, value);
   PutNext(text);

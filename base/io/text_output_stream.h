@@ -31,23 +31,25 @@ class TextOutputStream : public IOutputStream {
   void PutBytes(const Ref<ByteArray>& bytes) override;
   // Throws NotImplementedException: the text form has no raw blocks.
   void PutRawData(std::span<const uint8_t> data) override;
-  void PutBool(bool value) override;
-  void PutU8(uint8_t value) override;
-  void PutS8(int8_t value) override;
-  void PutU16(uint16_t value) override;
-  void PutS16(int16_t value) override;
-  void PutU32(uint32_t value) override;
-  void PutS32(int32_t value) override;
-  void PutU64(uint64_t value) override;
-  void PutS64(int64_t value) override;
-  // The shortest text that reads back to the same value.
-  void PutF32(float value) override;
-  void PutF64(double value) override;
-  // The character itself; a lone surrogate is written as U+FFFD.
-  void PutUnicode(char16_t value) override;
   // The length in UTF-16 units, a comma, the text and a comma. Null and
   // empty both write "0,,".
   void PutUTF(const Str& value) override;
+
+ protected:
+  void DoPutBool(bool value) override;
+  void DoPutU8(uint8_t value) override;
+  void DoPutS8(int8_t value) override;
+  void DoPutU16(uint16_t value) override;
+  void DoPutS16(int16_t value) override;
+  void DoPutU32(uint32_t value) override;
+  void DoPutS32(int32_t value) override;
+  void DoPutU64(uint64_t value) override;
+  void DoPutS64(int64_t value) override;
+  // The shortest text that reads back to the same value.
+  void DoPutF32(float value) override;
+  void DoPutF64(double value) override;
+  // The character itself; a lone surrogate is written as U+FFFD.
+  void DoPutUnicode(char16_t value) override;
 
  private:
   std::string* output;

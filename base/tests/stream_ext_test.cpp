@@ -11,6 +11,7 @@
 #include "base/io/gzip_stream.h"
 #include "base/lang/exceptions.h"
 #include "base/tests/support/temp_dir.h"
+#include "base/tests/support/test_streams.h"
 
 namespace CommonLang {
 namespace {
@@ -52,14 +53,7 @@ std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A stream that hands out at most one byte per read.
-class TrickleStream : public MemoryStream {
- public:
-  using MemoryStream::MemoryStream;
-  int32_t Read(std::span<uint8_t> buffer) override {
-    return MemoryStream::Read(buffer.first(std::min<size_t>(1, buffer.size())));
-  }
-};
+using testing::TrickleStream;  // at most one byte per read
 
 TEST(StreamExtTest, ToArrayReadsFromTheStartAndLeavesTheFileOpen) {
   EXPECT_EQ(StreamExt::ToArray(nullptr), nullptr);
