@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/io/memory_stream.h"
+#include "base/io/output_stream.h"
 #include "base/tests/support/stream_records.h"
 #include "base/tests/support/test_streams.h"
 
 namespace CommonLangStreamTest {
 namespace {
 
+using CommonLang::testing::BytesOf;
 using CommonLang::testing::TrickleStream;
 
 void ExpectEof(const std::function<void()>& read) {
@@ -57,6 +61,49 @@ TEST(InputStreamTest, EveryPrimitiveFailsOnAShortStream) {
     InputStream input(&ms, &factory);
     ExpectEof([&] { c.read(input); });
   }
+}
+
+// Every fixed-width field and a text, read from memory (taken from its
+// bytes) and from a stream that is not memory, over every cut of the
+// bytes: the same values, the same end of stream, the same bytes left.
+TEST(InputStreamTest, FieldsTakenFromMemoryReadAsFromAnyStream) {
+  MemoryStream written;
+  OutputStream out(&written, nullptr);
+  out.PutBool(true), out.PutU8(0xFE), out.PutS8(-2), out.PutU16(0xBEEF), out.PutS16(-300);
+  out.PutU32(0xDEADBEEF), out.PutS32(-70000), out.PutU64(0x0123456789ABCDEFull), out.PutS64(-5);
+  out.PutF32(1.5f), out.PutF64(-0.125), out.PutUnicode(u'\u20AC'), out.PutUTF(Str("h\xC3\xA9")),
+      out.PutVS32(-1234567);
+  const auto all = BytesOf(written);
+  const auto readAll = [](IInputStream& in, std::string& log) {
+    try {
+      log += std::to_string(in.GetBool()) + " " + std::to_string(in.GetU8()) + " " +
+             std::to_string(in.GetS8()) + " " + std::to_string(in.GetU16()) + " " +
+             std::to_string(in.GetS16()) + " " + std::to_string(in.GetU32()) + " " +
+             std::to_string(in.GetS32()) + " " + std::to_string(in.GetU64()) + " " +
+             std::to_string(in.GetS64()) + " " + std::to_string(in.GetF32()) + " " +
+             std::to_string(in.GetF64()) + " " + std::to_string(in.GetUnicode()) + " " +
+             in.GetUTF().str() + " " + std::to_string(in.GetVS32());
+    } catch (const EndOfStreamException&) {
+      log += "| eof";
+    }
+  };
+  for (size_t cut = 0; cut <= all.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const std::vector<uint8_t> bytes(all.begin(), all.begin() + static_cast<ptrdiff_t>(cut));
+    MemoryStream memory(bytes);
+    InputStream fromMemory(&memory, nullptr);
+    TrickleStream trickle(bytes, 3);
+    InputStream fromAny(&trickle, nullptr);
+    std::string a, b;
+    readAll(fromMemory, a);
+    readAll(fromAny, b);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(memory.Length() - memory.Position(), trickle.Remaining());
+  }
+  MemoryStream closed(all);
+  InputStream fromClosed(&closed, nullptr);
+  closed.Close();
+  EXPECT_THROW(fromClosed.GetS32(), InvalidOperationException);
 }
 
 TEST(InputStreamTest, AnyNonZeroByteIsTrue) {

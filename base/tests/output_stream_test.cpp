@@ -42,6 +42,48 @@ TEST(OutputStreamTest, BytesAtTheLimitAreWrittenAndOneMoreIsRefusedOnBothSides) 
   EXPECT_EQ(in.Position(), 4);
 }
 
+// Fields put into a memory stream's bytes directly leave it as writing
+// through the stream does: from the start, over old bytes, past the end
+// (the gap reads as zeros) and where the storage has to grow.
+TEST(OutputStreamTest, FieldsPutIntoMemoryWriteAsThroughTheStream) {
+  struct Start {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int64_t length;  // cut to this before writing
+    int64_t position;
+  };
+  const std::vector<Start> starts = {
+      {"empty", {}, 0, 0},
+      {"over old bytes", {9, 9, 9, 9, 9, 9}, 6, 2},
+      {"past the end", {9, 9}, 2, 5},
+      // The storage still holds the old bytes past the new end.
+      {"past a cut end", std::vector<uint8_t>(64, 9), 2, 5},
+      {"at the end", std::vector<uint8_t>(255, 7), 255, 255},
+  };
+  const auto putAll = [](IOutputStream& o) {
+    o.PutBool(true), o.PutU8(0xFE), o.PutS8(-2), o.PutU16(0xBEEF), o.PutS16(-300);
+    o.PutU32(0xDEADBEEF), o.PutS32(-70000), o.PutU64(0x0123456789ABCDEFull), o.PutS64(-5);
+    o.PutF32(1.5f), o.PutF64(-0.125), o.PutUnicode(u'x'), o.PutUTF(Str("text")), o.PutVU32(300);
+  };
+  for (const Start& s : starts) {
+    SCOPED_TRACE(s.name);
+    MemoryStream direct(s.bytes), forwarded(s.bytes);
+    direct.SetLength(s.length), forwarded.SetLength(s.length);
+    direct.SetPosition(s.position), forwarded.SetPosition(s.position);
+    OutputStream toMemory(&direct, nullptr);
+    CommonLang::testing::ForwardingStream through(forwarded);
+    OutputStream toAny(&through, nullptr);
+    putAll(toMemory);
+    putAll(toAny);
+    EXPECT_EQ(BytesOf(direct), BytesOf(forwarded));
+    EXPECT_EQ(direct.Position(), forwarded.Position());
+  }
+  MemoryStream closed;
+  OutputStream toClosed(&closed, nullptr);
+  closed.Close();
+  EXPECT_THROW(toClosed.PutS32(1), InvalidOperationException);
+}
+
 TEST(OutputStreamTest, StartsFromTheDefaultLimits) {
   MemoryStream ms;
   OutputStream output(&ms, nullptr);

@@ -2,7 +2,7 @@
 
 // BytesOf, and byte streams that misbehave the way sockets and pipes do, for the exact
 // read paths: at most `chunk` bytes per read, no seeking, and a record of
-// the largest read asked for.
+// the largest read asked for; a stream that only passes operations on.
 
 #include <algorithm>
 #include <cstdint>
@@ -53,6 +53,28 @@ class TrickleStream : public Stream {
   int32_t mChunk;
   size_t mLargestAsk = 0;
   int32_t mReads = 0;
+};
+
+// Every operation passed on to a memory stream, so that the readers and
+// writers see some stream that is not one and take their general path.
+class ForwardingStream : public Stream {
+ public:
+  explicit ForwardingStream(MemoryStream& inner) : mInner(inner) {}
+
+  bool CanRead() const override { return mInner.CanRead(); }
+  bool CanWrite() const override { return mInner.CanWrite(); }
+  bool CanSeek() const override { return mInner.CanSeek(); }
+  int64_t Length() const override { return mInner.Length(); }
+  int64_t Position() const override { return mInner.Position(); }
+  void SetPosition(int64_t position) override { mInner.SetPosition(position); }
+  void SetLength(int64_t length) override { mInner.SetLength(length); }
+  int32_t Read(std::span<uint8_t> buffer) override { return mInner.Read(buffer); }
+  void Write(std::span<const uint8_t> buffer) override { mInner.Write(buffer); }
+  int32_t ReadByte() override { return mInner.ReadByte(); }
+  void WriteByte(uint8_t value) override { mInner.WriteByte(value); }
+
+ private:
+  MemoryStream& mInner;
 };
 
 }  // namespace CommonLang::testing
