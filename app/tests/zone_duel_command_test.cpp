@@ -25,19 +25,6 @@
 namespace tolvane {
 namespace {
 
-class DuelTypesEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    auto& registry = CommonLang::TypeRegistry::Global();
-    CommonLang::RegisterCommonLangTypes(registry);
-    CommonAI::RegisterZoneTypes(registry);
-    using namespace CommonAI::Zone;
-    TemplateManager::setFactory(
-        Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
-  }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DuelTypesEnvironment);
-
 const std::filesystem::path kRoot = std::filesystem::path(TOLVANE_TESTDATA) / "zone" / "duel";
 
 ZoneDuelOptions Options(int32_t seed, int32_t frames = 10000) {

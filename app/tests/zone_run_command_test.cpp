@@ -15,18 +15,6 @@
 namespace tolvane {
 namespace {
 
-class ZoneTypesEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    auto& registry = CommonLang::TypeRegistry::Global();
-    CommonLang::RegisterCommonLangTypes(registry);
-    CommonAI::RegisterZoneTypes(registry);
-    using namespace CommonAI::Zone;
-    TemplateManager::setFactory(Instance::InstanceZoneFactory::Create<Instance::SimpleInstanceZoneFactory>());
-  }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ZoneTypesEnvironment);
-
 const std::filesystem::path kRoot = std::filesystem::path(TOLVANE_TESTDATA) / "zone" / "editor_min";
 
 ZoneRunOptions Options(int32_t seed, int32_t frames = 200) {
