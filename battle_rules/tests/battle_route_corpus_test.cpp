@@ -323,7 +323,9 @@ std::string Difference(const std::string& got, const std::string& want) {
   std::vector<std::string> gt, wt;
   for (std::string t; g >> t;) gt.push_back(t);
   for (std::string t; w >> t;) wt.push_back(t);
-  const size_t head = wt.size() > 0 && wt[0] == "task" ? 5 : 3;  // the search's own words
+  const bool task = !wt.empty() && wt[0] == "task";
+  const size_t head = task ? 5 : 3;            // the search's own words
+  const size_t cells = task ? head + 1 : head;  // after the task's ok or fail
   std::string search;
   for (size_t i = 0; i < head && i < wt.size(); ++i) search += (i ? " " : "") + wt[i];
   size_t i = head;
@@ -331,9 +333,13 @@ std::string Difference(const std::string& got, const std::string& want) {
   std::ostringstream out;
   out << search << ": ";
   if (i < gt.size() && i < wt.size()) {
-    out << "word " << i - head << " is " << gt[i] << ", the corpus has " << wt[i];
+    if (i < cells) {
+      out << "the result is " << gt[i] << ", the corpus has " << wt[i];
+    } else {
+      out << "cell " << i - cells << " is " << gt[i] << ", the corpus has " << wt[i];
+    }
   } else {
-    out << (i < wt.size() ? "the route ends early" : "the route goes on") << " after word " << i - head;
+    out << (i < wt.size() ? "the route ends early" : "the route goes on") << " after " << i - cells << " cells";
   }
   out << "\n  got:  " << got << "\n  want: " << want;
   return out.str();
@@ -370,6 +376,8 @@ void WriteCorpus(const MapSpec& spec) {
   for (const auto& line : lines) out << line << '\n';
   ASSERT_TRUE(out.good()) << path;
 }
+
+void PrintTo(const MapSpec& spec, std::ostream* os) { *os << spec.name; }
 
 class BattleRouteCorpus : public ::testing::TestWithParam<MapSpec> {};
 

@@ -226,6 +226,8 @@ std::string Difference(const std::string& got, const std::string& want) {
   return out.str();
 }
 
+void PrintTo(const MapSpec& spec, std::ostream* os) { *os << spec.name; }
+
 class PathCorpus : public ::testing::TestWithParam<MapSpec> {};
 
 TEST_P(PathCorpus, EveryCallFindsItsPathPointForPoint) {
