@@ -142,6 +142,7 @@ class NeighbourSteps {
 class RouteSearchState {
  public:
   static constexpr int32_t kNone = -1;
+  static constexpr int32_t kClosed = -2;
 
   struct Node {
     int32_t cell;
@@ -175,17 +176,16 @@ class RouteSearchState {
   const Node& NodeAt(int32_t k) const { return mNodes[static_cast<size_t>(k)]; }
   bool Empty() const { return mHeap.empty(); }
 
-  bool Closed(int32_t cell) const {
-    if (InFlat(cell)) return (mClosed[static_cast<size_t>(cell) / 64] >> (static_cast<uint32_t>(cell) % 64) & 1) != 0;
+  // The open node of `cell`, kClosed or kNone.
+  int32_t Lookup(int32_t cell) const {
+    if (InFlat(cell)) {
+      const auto c = static_cast<uint32_t>(cell);
+      if ((mClosed[c / 64] >> (c % 64) & 1) != 0) return kClosed;
+      return mOpen[c];
+    }
     const int32_t* k = mFar.Find(cell);
-    return k != nullptr && NodeAt(*k).slot == kNone;
-  }
-
-  // The open node of `cell`, or kNone.
-  int32_t OpenNode(int32_t cell) const {
-    if (InFlat(cell)) return mOpen[static_cast<size_t>(cell)];
-    const int32_t* k = mFar.Find(cell);
-    return k != nullptr && NodeAt(*k).slot != kNone ? *k : kNone;
+    if (k == nullptr) return kNone;
+    return NodeAt(*k).slot != kNone ? *k : kClosed;
   }
 
   // Opens `cell` and puts it into the heap.
@@ -368,9 +368,9 @@ Ref<Route> GridSearch(const Grid& grid, int32_t start, int32_t final) {
           last = state.Keep(n, k);
           break;
         }
-        if (state.Closed(n)) continue;
+        const int32_t known = state.Lookup(n);
+        if (known == RouteSearchState::kClosed) continue;
         const int32_t stepCost = WrapAdd(cost, step.cost);
-        const int32_t known = state.OpenNode(n);
         if (known != RouteSearchState::kNone) {
           // Not re-scored: a dearer way still takes the node out of the
           // heap and puts it back, which can reorder equal costs. Kept for
