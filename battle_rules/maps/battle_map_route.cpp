@@ -1,12 +1,10 @@
 #include "battle_rules/maps/battle_map_route.h"
 
 #include <array>
-#include <memory>
 #include <span>
-#include <vector>
 
-#include "base/containers/hash_map.h"
 #include "base/lang/numeric.h"
+#include "battle_rules/maps/route_search_state.h"
 
 namespace HalvoMapBattle {
 
@@ -95,14 +93,22 @@ class NeighbourSteps {
           }
         };
         if (colKind == 1) {
-          removeFirst(table[SW]), removeFirst(table[W]), removeFirst(table[NW]);
+          removeFirst(table[SW]);
+          removeFirst(table[W]);
+          removeFirst(table[NW]);
         } else if (colKind == 2) {
-          removeFirst(table[NE]), removeFirst(table[E]), removeFirst(table[SE]);
+          removeFirst(table[NE]);
+          removeFirst(table[E]);
+          removeFirst(table[SE]);
         }
         if (rowKind == 1) {
-          removeFirst(table[N]), removeFirst(table[NE]), removeFirst(table[NW]);
+          removeFirst(table[N]);
+          removeFirst(table[NE]);
+          removeFirst(table[NW]);
         } else if (rowKind == 2) {
-          removeFirst(table[SE]), removeFirst(table[S]), removeFirst(table[SW]);
+          removeFirst(table[SE]);
+          removeFirst(table[S]);
+          removeFirst(table[SW]);
         }
         kind.count = count;
         for (int32_t k = 0; k < count; ++k) {
@@ -133,211 +139,6 @@ class NeighbourSteps {
   std::array<Kind, 9> mKinds;
 };
 
-// The state of a search: pooled nodes, the open node of each cell, the
-// closed cells and the heap of open nodes, each node knowing its slot.
-// Cells of the grid and the two rows under it (where the open right edge
-// lets a search step) are looked up in flat arrays, other cells in a map.
-// A thread keeps its state between searches; a search leaves the arrays
-// as it found them, so it costs what it touches, not the grid.
-class RouteSearchState {
- public:
-  static constexpr int32_t kNone = -1;
-  static constexpr int32_t kClosed = -2;
-
-  struct Node {
-    int32_t cell;
-    int32_t cost;  // from the start; an open cell keeps the cost it was first opened with
-    int32_t father;
-    int32_t slot;  // in the heap, kNone once popped
-  };
-
-  // Sizes the flat arrays for a grid of `flatCells` cells (0 for none).
-  void Begin(int32_t flatCells) {
-    mFlat = flatCells;
-    if (mOpen.size() < static_cast<size_t>(flatCells)) {
-      mOpen.resize(static_cast<size_t>(flatCells), kNone);
-      mClosed.resize((static_cast<size_t>(flatCells) + 63) / 64, 0);
-    }
-  }
-
-  // Leaves every touched cell as it was.
-  void End() {
-    for (const Node& n : mNodes) {
-      if (InFlat(n.cell)) {
-        mOpen[static_cast<size_t>(n.cell)] = kNone;
-        mClosed[static_cast<size_t>(n.cell) / 64] = 0;
-      }
-    }
-    mFar.Clear();
-    mNodes.clear();
-    mHeap.clear();
-  }
-
-  const Node& NodeAt(int32_t k) const { return mNodes[static_cast<size_t>(k)]; }
-  bool Empty() const { return mHeap.empty(); }
-
-  // The open node of `cell`, kClosed or kNone.
-  int32_t Lookup(int32_t cell) const {
-    if (InFlat(cell)) {
-      const auto c = static_cast<uint32_t>(cell);
-      if ((mClosed[c / 64] >> (c % 64) & 1) != 0) return kClosed;
-      return mOpen[c];
-    }
-    const int32_t* k = mFar.Find(cell);
-    if (k == nullptr) return kNone;
-    return NodeAt(*k).slot != kNone ? *k : kClosed;
-  }
-
-  // Opens `cell` and puts it into the heap.
-  void Open(int32_t cell, int32_t cost, int32_t father) {
-    const auto k = static_cast<int32_t>(mNodes.size());
-    mNodes.push_back({cell, cost, father, kNone});
-    if (InFlat(cell)) {
-      mOpen[static_cast<size_t>(cell)] = k;
-    } else {
-      mFar.Put(cell, k);
-    }
-    Add(k);
-  }
-
-  // A node outside the heap and the cell index (the final's).
-  int32_t Keep(int32_t cell, int32_t father) {
-    mNodes.push_back({cell, 0, father, kNone});
-    return static_cast<int32_t>(mNodes.size()) - 1;
-  }
-
-  // Takes the cheapest node out of the heap and closes its cell.
-  int32_t PopAndClose() {
-    const int32_t k = mHeap[0].node;
-    if (mHeap.size() > 1) Put(0, mHeap.back());
-    mHeap.pop_back();
-    if (!mHeap.empty()) Down(0);
-    Node& n = mNodes[static_cast<size_t>(k)];
-    n.slot = kNone;
-    if (InFlat(n.cell)) {
-      mOpen[static_cast<size_t>(n.cell)] = kNone;
-      mClosed[static_cast<size_t>(n.cell) / 64] |= uint64_t{1} << (static_cast<uint32_t>(n.cell) % 64);
-    }
-    return k;
-  }
-
-  // Takes node `k` out of the heap and puts it back, at the end and
-  // sifted up, as the heap's remove and add do.
-  void RemoveAndAdd(int32_t k) {
-    const int32_t i = NodeAt(k).slot;
-    const auto n = static_cast<int32_t>(mHeap.size());
-    const Entry entry = mHeap[static_cast<size_t>(i)];
-    if (i != n - 1) {
-      Put(i, mHeap.back());
-      mHeap.pop_back();
-      if (i > 0 && Less(i, (i - 1) / 2)) {
-        Up(i);
-      } else {
-        Down(i);
-      }
-      mHeap.push_back(entry);
-      Put(n - 1, entry);
-      Up(n - 1);
-    }
-    // Else the node goes back to the slot it left, where its parent is
-    // not greater: nothing moves.
-  }
-
- private:
-  struct Entry {
-    int32_t cost;
-    int32_t node;
-  };
-
-  bool InFlat(int32_t cell) const { return static_cast<uint32_t>(cell) < static_cast<uint32_t>(mFlat); }
-
-  // The sift rules of the heap the searches were written with: sift-up
-  // stops at a parent that is not greater; sift-down moves only to a
-  // strictly smaller child, the left one winning ties.
-  bool Less(int32_t a, int32_t b) const {
-    return mHeap[static_cast<size_t>(a)].cost < mHeap[static_cast<size_t>(b)].cost;
-  }
-  void Put(int32_t slot, Entry e) {
-    mHeap[static_cast<size_t>(slot)] = e;
-    mNodes[static_cast<size_t>(e.node)].slot = slot;
-  }
-  void Add(int32_t k) {
-    const auto slot = static_cast<int32_t>(mHeap.size());
-    mHeap.push_back({NodeAt(k).cost, k});
-    mNodes[static_cast<size_t>(k)].slot = slot;
-    Up(slot);
-  }
-  void Up(int32_t i) {
-    const Entry e = mHeap[static_cast<size_t>(i)];
-    while (i > 0) {
-      const int32_t p = (i - 1) / 2;
-      if (!(e.cost < mHeap[static_cast<size_t>(p)].cost)) break;
-      Put(i, mHeap[static_cast<size_t>(p)]);
-      i = p;
-    }
-    Put(i, e);
-  }
-  void Down(int32_t i) {
-    const auto n = static_cast<int32_t>(mHeap.size());
-    const Entry e = mHeap[static_cast<size_t>(i)];
-    for (;;) {
-      const int32_t l = 2 * i + 1;
-      const int32_t r = l + 1;
-      int32_t s = i;
-      int32_t best = e.cost;
-      if (l < n && mHeap[static_cast<size_t>(l)].cost < best) s = l, best = mHeap[static_cast<size_t>(l)].cost;
-      if (r < n && mHeap[static_cast<size_t>(r)].cost < best) s = r;
-      if (s == i) break;
-      Put(i, mHeap[static_cast<size_t>(s)]);
-      i = s;
-    }
-    Put(i, e);
-  }
-
-  int32_t mFlat = 0;
-  std::vector<int32_t> mOpen;     // by flat cell: its open node or kNone
-  std::vector<uint64_t> mClosed;  // by flat cell: one bit
-  CommonLang::HashMap<int32_t, int32_t> mFar;  // other cells: their node
-  std::vector<Node> mNodes;
-  std::vector<Entry> mHeap;
-};
-
-// Flat arrays stop here (8 MiB of index); larger grids search through the
-// map alone.
-constexpr int64_t kMaxFlatCells = int64_t{1} << 21;
-
-// Lends the calling thread's search state; a nested search (none today)
-// gets a state of its own.
-class BorrowedState {
- public:
-  BorrowedState(int64_t flatCells) {
-    thread_local RouteSearchState tState;
-    thread_local bool tBusy = false;
-    if (!tBusy) {
-      mState = &tState;
-      mBusy = &tBusy;
-      tBusy = true;
-    } else {
-      mOwn = std::make_unique<RouteSearchState>();
-      mState = mOwn.get();
-    }
-    mState->Begin(flatCells <= kMaxFlatCells ? static_cast<int32_t>(flatCells) : 0);
-  }
-  ~BorrowedState() {
-    mState->End();
-    if (mBusy != nullptr) *mBusy = false;
-  }
-  BorrowedState(const BorrowedState&) = delete;
-  BorrowedState& operator=(const BorrowedState&) = delete;
-
-  RouteSearchState& operator*() const { return *mState; }
-
- private:
-  RouteSearchState* mState = nullptr;
-  bool* mBusy = nullptr;
-  std::unique_ptr<RouteSearchState> mOwn;
-};
-
 // A uniform-cost search (cheapest cost so far first, no estimate) that ends
 // as soon as an expanded cell has the final as neighbour.
 template <class Grid>
@@ -346,9 +147,11 @@ Ref<Route> GridSearch(const Grid& grid, int32_t start, int32_t final) {
   // without end; such a final is never reached, so fail at once.
   if (start != final && !grid.Contains(final)) return nullptr;
 
-  const BorrowedState borrowed(grid.Cols() > 0 && grid.Rows() >= 0
-                                   ? static_cast<int64_t>(grid.Cols()) * (static_cast<int64_t>(grid.Rows()) + 2)
-                                   : 0);
+  // Flat arrays cover the grid and the two rows under it, where the open
+  // right edge lets a search step.
+  const BorrowedRouteState borrowed(grid.Cols() > 0 && grid.Rows() >= 0
+                                        ? static_cast<int64_t>(grid.Cols()) * (static_cast<int64_t>(grid.Rows()) + 2)
+                                        : 0);
   RouteSearchState& state = *borrowed;
   int32_t last = RouteSearchState::kNone;  // the final's node
   if (start == final) {

@@ -53,14 +53,22 @@ class RouteNeighbours {
           }
         };
         if (colKind == 1) {
-          drop(table[SW]), drop(table[W]), drop(table[NW]);
+          drop(table[SW]);
+          drop(table[W]);
+          drop(table[NW]);
         } else if (colKind == 2) {
-          drop(table[NE]), drop(table[E]), drop(table[SE]);
+          drop(table[NE]);
+          drop(table[E]);
+          drop(table[SE]);
         }
         if (rowKind == 1) {
-          drop(table[N]), drop(table[NE]), drop(table[NW]);
+          drop(table[N]);
+          drop(table[NE]);
+          drop(table[NW]);
         } else if (rowKind == 2) {
-          drop(table[SE]), drop(table[S]), drop(table[SW]);
+          drop(table[SE]);
+          drop(table[S]);
+          drop(table[SW]);
         }
         auto& steps = mSteps[static_cast<size_t>(colKind * 3 + rowKind)];
         for (int32_t offset : list) {
