@@ -1,9 +1,10 @@
 #include "battle_rules/maps/battle_map_route.h"
 
+#include <array>
+#include <span>
+
 #include "base/lang/numeric.h"
-#include "base/pools/dictionary_object_pool.h"
-#include "base/pools/list_object_pool.h"
-#include "base/pools/min_heap_pool.h"
+#include "battle_rules/maps/route_search_state.h"
 
 namespace HalvoMapBattle {
 
@@ -27,70 +28,15 @@ using CommonLang::Vector::Vector2;
 
 namespace {
 
-// One opened cell. An open cell keeps the cost and father it was first
-// opened with.
-struct RoutePoint {
-  int32_t index = 0;
-  int32_t v = 0;  // cost from the start
-  Ref<RoutePoint> father;
-};
-
-struct ByCost {
-  int32_t Compare(const Ref<RoutePoint>& a, const Ref<RoutePoint>& b) const {
-    return a->v < b->v ? -1 : (a->v > b->v ? 1 : 0);
-  }
-};
-struct SameNode {
-  bool Equals(const Ref<RoutePoint>& a, const Ref<RoutePoint>& b) const { return a == b; }
-};
-
-using NodeHeapPool = CommonLang::MinHeapPool<Ref<RoutePoint>, ByCost, SameNode>;
-using OpenPool = CommonLang::DictionaryObjectPool<int32_t, Ref<RoutePoint>>;
-using ClosedPool = CommonLang::ListObjectPool<int32_t>;
-
 // Offset table positions, as (column step, row step).
 enum Dir : size_t { N = 0, NE, E, SE, S, SW, W, NW };
-
-void RemoveFirst(List<int32_t>& list, int32_t value) { list.Remove(value); }
-
-// The neighbour offsets of a cell. With one or two columns several
-// directions share a value; each removal takes the first equal entry.
-void FillOutsideGrids(List<int32_t>& out, const std::array<int32_t, 8>& table, int32_t col, int32_t row,
-                      int32_t lastCol, int32_t lastRow) {
-  out.Clear();
-  for (int32_t offset : table) out.Add(offset);
-  if (col == 0) {
-    RemoveFirst(out, table[SW]);
-    RemoveFirst(out, table[W]);
-    RemoveFirst(out, table[NW]);
-  } else if (col == lastCol) {
-    RemoveFirst(out, table[NE]);
-    RemoveFirst(out, table[E]);
-    RemoveFirst(out, table[SE]);
-  }
-  if (row == 0) {
-    RemoveFirst(out, table[N]);
-    RemoveFirst(out, table[NE]);
-    RemoveFirst(out, table[NW]);
-  } else if (row == lastRow) {
-    RemoveFirst(out, table[SE]);
-    RemoveFirst(out, table[S]);
-    RemoveFirst(out, table[SW]);
-  }
-}
-
-bool Closed(const List<int32_t>& closed, int32_t index) {
-  const auto items = closed.Span();
-  for (size_t i = items.size(); i-- > 0;) {
-    if (items[i] == index) return true;
-  }
-  return false;
-}
 
 // Grid traits: the map grid or the logic grid of one map.
 struct MapGrid {
   const BattleMapData& map;
   const std::array<int32_t, 8>& Table() const { return map.outsideMap_8; }
+  int32_t Cols() const { return map.mapValue.width; }
+  int32_t Rows() const { return map.mapValue.height; }
   int32_t Col(int32_t i) const { return map.MapCol(i); }
   int32_t Row(int32_t i) const { return map.MapRow(i); }
   // The column and row counts stand for the last column and row, so the
@@ -105,6 +51,8 @@ struct MapGrid {
 struct LogicGrid {
   const BattleMapData& map;
   const std::array<int32_t, 8>& Table() const { return map.outsideLogic_8; }
+  int32_t Cols() const { return map.logicMaxCols; }
+  int32_t Rows() const { return map.logicMaxRows; }
   int32_t Col(int32_t i) const { return map.LogicCol(i); }
   int32_t Row(int32_t i) const { return map.LogicRow(i); }
   int32_t LastCol() const { return map.logicMaxCols; }  // as MapGrid; kept for result parity
@@ -115,61 +63,138 @@ struct LogicGrid {
   WayPoint PointOf(int32_t i) const { return WayPoint(map.ToLogicPosStruct(i), i); }
 };
 
-template <class Grid>
-Ref<Route> GridSearch(const Grid& grid, List<int32_t>& outsideGrids, int32_t start, int32_t final) {
-  const BattleMapData& map = grid.map;
-  // Outside the map the open right and bottom edges let the search spread
-  // without end; such a final is never reached, so fail at once.
-  if (start != final && !grid.Contains(final)) return nullptr;
+// The neighbour steps of a cell by its edge: column kind (0 inside, 1 the
+// first column, 2 the last) times 3 plus the row kind. Each list is the
+// offset table less what the edge removes, each removal taking the first
+// equal entry (with one or two columns several directions share a value),
+// with its step cost.
+class NeighbourSteps {
+ public:
+  struct Step {
+    int32_t offset;
+    int32_t cost;
+  };
 
-  auto startNode = CommonLang::New<RoutePoint>(RoutePoint{start, 0, nullptr});
-  // Declared so that they go back heap, open map, closed list.
-  auto closed = ClosedPool::AllocAutoRelease();
-  if (closed->Capacity() < 400) closed->SetCapacity(400);
-  auto open = OpenPool::AllocAutoRelease();
-  auto heap = NodeHeapPool::AllocAutoRelease();
-
-  open->Put(start, startNode);
-  heap->Add(startNode);
-  for (;;) {
-    if (open->ContainsKey(final)) break;
-    Ref<RoutePoint> p = heap->Pop();
-    if (p == nullptr) return nullptr;
-    open->Remove(p->index);
-    closed->Add(p->index);
-
-    FillOutsideGrids(outsideGrids, grid.Table(), grid.Col(p->index), grid.Row(p->index), grid.LastCol(),
-                     grid.LastRow());
-    for (int32_t offset : outsideGrids) {
-      const int32_t n = WrapAdd(p->index, offset);
-      if (n == final) {
-        // Reached from the first expanded neighbour, whatever its cost.
-        open->Put(final, CommonLang::New<RoutePoint>(RoutePoint{n, 0, p}));
-        break;
-      }
-      // Both grids price steps by the logic grid's straight test, so a map
-      // row step costs 14 like a diagonal. Kept for result parity.
-      const int32_t cost = WrapAdd(p->v, map.IsCrossOutsideLogicGrid(offset) ? 10 : 14);
-      if (Closed(*closed, n)) continue;
-      if (const auto* known = open->Find(n)) {
-        if ((*known)->v < cost) {
-          const Ref<RoutePoint> node = *known;
-          heap->Remove(node);
-          heap->Add(node);
+  template <class Grid>
+  explicit NeighbourSteps(const Grid& grid) {
+    const auto& table = grid.Table();
+    for (int32_t colKind = 0; colKind < 3; ++colKind) {
+      for (int32_t rowKind = 0; rowKind < 3; ++rowKind) {
+        Kind& kind = mKinds[static_cast<size_t>(colKind * 3 + rowKind)];
+        std::array<int32_t, 8> list = table;
+        int32_t count = 8;
+        const auto removeFirst = [&](int32_t value) {
+          for (int32_t k = 0; k < count; ++k) {
+            if (list[static_cast<size_t>(k)] == value) {
+              for (int32_t j = k + 1; j < count; ++j) list[static_cast<size_t>(j - 1)] = list[static_cast<size_t>(j)];
+              --count;
+              return;
+            }
+          }
+        };
+        if (colKind == 1) {
+          removeFirst(table[SW]);
+          removeFirst(table[W]);
+          removeFirst(table[NW]);
+        } else if (colKind == 2) {
+          removeFirst(table[NE]);
+          removeFirst(table[E]);
+          removeFirst(table[SE]);
         }
-      } else {
-        auto node = CommonLang::New<RoutePoint>(RoutePoint{n, cost, p});
-        open->Put(n, node);
-        heap->Add(node);
+        if (rowKind == 1) {
+          removeFirst(table[N]);
+          removeFirst(table[NE]);
+          removeFirst(table[NW]);
+        } else if (rowKind == 2) {
+          removeFirst(table[SE]);
+          removeFirst(table[S]);
+          removeFirst(table[SW]);
+        }
+        kind.count = count;
+        for (int32_t k = 0; k < count; ++k) {
+          const int32_t offset = list[static_cast<size_t>(k)];
+          // Both grids price steps by the logic grid's straight test, so a
+          // map row step costs 14 like a diagonal. Kept for result parity.
+          kind.steps[static_cast<size_t>(k)] = {offset, grid.map.IsCrossOutsideLogicGrid(offset) ? 10 : 14};
+        }
       }
     }
   }
 
+  template <class Grid>
+  std::span<const Step> Of(const Grid& grid, int32_t cell) const {
+    const int32_t col = grid.Col(cell);
+    const int32_t row = grid.Row(cell);
+    const int32_t colKind = col == 0 ? 1 : (col == grid.LastCol() ? 2 : 0);
+    const int32_t rowKind = row == 0 ? 1 : (row == grid.LastRow() ? 2 : 0);
+    const Kind& kind = mKinds[static_cast<size_t>(colKind * 3 + rowKind)];
+    return {kind.steps.data(), static_cast<size_t>(kind.count)};
+  }
+
+ private:
+  struct Kind {
+    std::array<Step, 8> steps{};
+    int32_t count = 0;
+  };
+  std::array<Kind, 9> mKinds;
+};
+
+// A uniform-cost search (cheapest cost so far first, no estimate) that ends
+// as soon as an expanded cell has the final as neighbour.
+template <class Grid>
+Ref<Route> GridSearch(const Grid& grid, int32_t start, int32_t final) {
+  // Outside the map the open right and bottom edges let the search spread
+  // without end; such a final is never reached, so fail at once.
+  if (start != final && !grid.Contains(final)) return nullptr;
+
+  // Flat arrays cover the grid and the two rows under it, where the open
+  // right edge lets a search step.
+  const BorrowedRouteState borrowed(grid.Cols() > 0 && grid.Rows() >= 0
+                                        ? static_cast<int64_t>(grid.Cols()) * (static_cast<int64_t>(grid.Rows()) + 2)
+                                        : 0);
+  RouteSearchState& state = *borrowed;
+  int32_t last = RouteSearchState::kNone;  // the final's node
+  if (start == final) {
+    last = state.Keep(start, RouteSearchState::kNone);
+  } else {
+    const NeighbourSteps steps(grid);
+    state.Open(start, 0, RouteSearchState::kNone);
+    while (last == RouteSearchState::kNone) {
+      if (state.Empty()) return nullptr;
+      const int32_t k = state.PopAndClose();
+      const int32_t cell = state.NodeAt(k).cell;
+      const int32_t cost = state.NodeAt(k).cost;
+      for (const auto& step : steps.Of(grid, cell)) {
+        const int32_t n = WrapAdd(cell, step.offset);
+        if (n == final) {
+          // Reached from the first expanded neighbour, whatever its cost.
+          last = state.Keep(n, k);
+          break;
+        }
+        const int32_t known = state.Lookup(n);
+        if (known == RouteSearchState::kClosed) continue;
+        const int32_t stepCost = WrapAdd(cost, step.cost);
+        if (known != RouteSearchState::kNone) {
+          // Not re-scored: a dearer way still takes the node out of the
+          // heap and puts it back, which can reorder equal costs. Kept for
+          // result parity.
+          if (state.NodeAt(known).cost < stepCost) state.RemoveAndAdd(known);
+        } else {
+          state.Open(n, stepCost, k);
+        }
+      }
+    }
+  }
+
+  int32_t count = 0;
+  for (int32_t k = last; k != RouteSearchState::kNone; k = state.NodeAt(k).father) ++count;
   auto route = CommonLang::New<Route>();
-  const RoutePoint* node = open->Get(final).get();
-  route->Add(grid.PointOf(node->index));
-  for (node = node->father.get(); node != nullptr; node = node->father.get()) {
-    route->Insert(0, grid.PointOf(node->index));
+  route->SetCapacity(count);
+  for (int32_t i = 0; i < count; ++i) route->Add(WayPoint());
+  auto points = route->Span();
+  int32_t i = count;
+  for (int32_t k = last; k != RouteSearchState::kNone; k = state.NodeAt(k).father) {
+    points[static_cast<size_t>(--i)] = grid.PointOf(state.NodeAt(k).cell);
   }
   return route;
 }
@@ -177,11 +202,11 @@ Ref<Route> GridSearch(const Grid& grid, List<int32_t>& outsideGrids, int32_t sta
 }  // namespace
 
 Ref<Route> MapGridRouteSearch::Search(int32_t startMapGrid, int32_t finalMapGrid) {
-  return GridSearch(MapGrid{*mapData}, outsideGrids, startMapGrid, finalMapGrid);
+  return GridSearch(MapGrid{*mapData}, startMapGrid, finalMapGrid);
 }
 
 Ref<Route> LogicGridRouteSearch::Search(int32_t startLogicGrid, int32_t finalLogicGrid) {
-  return GridSearch(LogicGrid{*mapData}, outsideGrids, startLogicGrid, finalLogicGrid);
+  return GridSearch(LogicGrid{*mapData}, startLogicGrid, finalLogicGrid);
 }
 
 bool FindRouteResult::EqualsFinalPoint(float x, float y) const {
@@ -254,9 +279,12 @@ Ref<FindRouteResult> FindRouteTask::RunWithLogicGrid() {
   if ((*route)[0].logicIndex != startLogicGrid) {
     auto head = LogicSearch()->Search(startLogicGrid, (*route)[1].logicIndex);
     if (head == nullptr) return NewResult(nullptr, false);
-    route->RemoveAt(0);
+    // The head but its last point, then the map route but its first.
     head->RemoveAt(head->Count() - 1);
-    for (int32_t i = head->Count(); i-- > 0;) route->Insert(0, (*head)[i]);
+    head->SetCapacity(head->Count() + route->Count() - 1);
+    const auto rest = route->Span().subspan(1);
+    for (const WayPoint& p : rest) head->Add(p);
+    route = std::move(head);
   }
 
   // Tail: from the map route's second-last point to the exact final cell;

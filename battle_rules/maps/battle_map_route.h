@@ -5,7 +5,8 @@
 // on logic cells, and the task that turns two zone positions into a route.
 //
 // Threading: a search runs on the calling thread; it only reads the shared
-// map and borrows its collections from the process-wide pools.
+// map and keeps its scratch state per thread (flat arrays over the grid,
+// reused by the thread's next search).
 
 #include <atomic>
 #include <cstdint>
@@ -46,7 +47,6 @@ class MapGridRouteSearch : public CommonLang::Object {
 
  private:
   const BattleMapData* mapData;
-  CommonLang::List<int32_t> outsideGrids;
 };
 
 // The same search on logic cells.
@@ -57,7 +57,6 @@ class LogicGridRouteSearch : public CommonLang::Object {
 
  private:
   const BattleMapData* mapData;
-  CommonLang::List<int32_t> outsideGrids;
 };
 
 class FindRouteResult : public CommonLang::Object {

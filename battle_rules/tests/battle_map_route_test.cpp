@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "battle_rules/tests/kit/battle_map_kit.h"
@@ -113,6 +115,39 @@ TEST(LogicGridRouteSearchTest, WayPointsAreLogicCellsAtTheirPositions) {
     EXPECT_EQ(p.y, pos.y);
   }
   EXPECT_EQ(search.Search(start, map->logicMaxCols * map->logicMaxRows), nullptr);
+}
+
+// Grids past the flat arrays' limit (2^21 cells) search through a map of
+// cells instead; routes away from the bottom edge are the same as on a
+// shorter grid of the same width, searched on flat arrays.
+TEST(LogicGridRouteSearchTest, GridsTooLargeForFlatArraysFindTheSameRoutes) {
+  const auto large = GridMap(500, 500);  // 1500 x 1500 logic cells
+  const auto small = GridMap(500, 100);  // 1500 x 300
+  const int32_t cols = large->logicMaxCols;
+  ASSERT_EQ(cols, small->logicMaxCols);
+  LogicGridRouteSearch onLarge(large.get());
+  LogicGridRouteSearch onSmall(small.get());
+  std::vector<std::pair<int32_t, int32_t>> pairs = {
+      {5 * cols + 3, 5 * cols + 3},           // start == final
+      {10 * cols + cols - 1, 30 * cols + 5},  // the right edge wraps onto the next row
+  };
+  // From the top edge and the first column, and inside, in every direction.
+  const int32_t rowSteps[] = {35, -30, 20, 0, 45, -10, 5, 25, -40, 30, 15, -20};
+  const int32_t colSteps[] = {50, 20, -45, 60, 0, -30, 40, -15, 25, -50, 10, 35};
+  for (int32_t i = 0; i < 12; ++i) {
+    const int32_t row = i % 3 == 0 ? 0 : 60 + 5 * i, col = i % 3 == 1 ? 0 : 200 + 31 * i;
+    const int32_t rowStep = row == 0 ? std::abs(rowSteps[i]) : rowSteps[i];
+    const int32_t colStep = col == 0 ? std::abs(colSteps[i]) : colSteps[i];
+    pairs.emplace_back(row * cols + col, (row + rowStep) * cols + col + colStep);
+  }
+  for (const auto& [start, final] : pairs) {
+    SCOPED_TRACE(testing::Message() << start << " -> " << final);
+    const auto a = onLarge.Search(start, final);
+    const auto b = onSmall.Search(start, final);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(LogicCells(*a), LogicCells(*b));
+  }
 }
 
 TEST(FindRouteTaskTest, TheTaskTakesItsCellsFromThePoints) {
