@@ -267,7 +267,7 @@ void HalvoUnit::onObjectLeaveView(ViewTrigger&, InstanceZoneObject& obj) {
 }
 
 bool HalvoUnit::select(ViewTrigger&, InstanceZoneObject& obj) {
-  auto* other = dynamic_cast<InstanceUnit*>(&obj);
+  const InstanceUnit* other = obj.AsUnit();
   return other != nullptr && other->IsActive() && IsActive() && other->ID() != ID();
 }
 

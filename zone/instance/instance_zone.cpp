@@ -83,7 +83,7 @@ Ref<SyncPosEvent> InstanceZone::PositionList::AsEvent(InstanceZone& zone) {
   for (size_t i = units.size(); i-- > 0;) {
     InstanceZoneObject& obj = *units[i];
     if (obj.GenSyncPos(pos)) positions.push_back(pos);
-    if (auto* unit = dynamic_cast<InstanceUnit*>(&obj)) {
+    if (auto* unit = obj.AsUnit()) {
       if (zone.unitGenSyncState(*unit, st)) states.push_back(st);
     }
   }
