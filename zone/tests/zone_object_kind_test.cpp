@@ -45,7 +45,8 @@ struct Case {
 
 std::vector<Case> Cases() {
   return {
-      {"test unit", [](InstanceZone& z) { return Ref<InstanceZoneObject>(TestUnit::MakeNotAdded(z)); },
+      {"test unit",
+       [](InstanceZone& z) { return Ref<InstanceZoneObject>(TestUnit::MakeNotAdded(z)); },
        ZoneObjectKind::Unit},
       {"guard", UnitOf<InstanceGuard>, ZoneObjectKind::Unit},
       {"summon", UnitOf<InstanceSummon>, ZoneObjectKind::Unit},
@@ -65,7 +66,8 @@ std::vector<Case> Cases() {
          return Ref<InstanceZoneObject>(New<InstanceItem>(z, nullptr, "item", 1, nullptr));
        },
        ZoneObjectKind::Item},
-      {"plain object", [](InstanceZone& z) { return Ref<InstanceZoneObject>(New<StubObject>(z, 0)); },
+      {"plain object",
+       [](InstanceZone& z) { return Ref<InstanceZoneObject>(New<StubObject>(z, 0)); },
        ZoneObjectKind::Other},
   };
 }
