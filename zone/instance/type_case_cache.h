@@ -8,10 +8,11 @@
 // instead of a chain of casts.
 //
 // Threading: not shared; keep one per thread (a function-local
-// thread_local). The table grows by one entry per dynamic type seen, so it
-// is bounded by the program's classes.
+// thread_local, as CachedCast and IsExactly do). The table grows by one
+// entry per dynamic type seen, so it is bounded by the program's classes.
 
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -36,5 +37,25 @@ class TypeCaseCache {
   };
   std::vector<Entry> mEntries;
 };
+
+// `obj` as a T, or null: the answer of dynamic_cast<T*>(obj), found once
+// per dynamic type (one cache per thread and T). REQUIRES: T derives from
+// B, and no class `obj` may be holds B more than once.
+template <class T, class B>
+T* CachedCast(B* obj) {
+  static_assert(std::is_base_of_v<std::remove_cv_t<B>, std::remove_cv_t<T>>);
+  if (obj == nullptr) return nullptr;
+  static thread_local TypeCaseCache cache;
+  const bool is = cache.CaseOf(typeid(*obj), [obj] { return dynamic_cast<T*>(obj) != nullptr; });
+  return is ? static_cast<T*>(obj) : nullptr;
+}
+
+// Whether the dynamic type of `obj` is exactly T, found once per type.
+template <class T, class B>
+bool IsExactly(const B* obj) {
+  if (obj == nullptr) return false;
+  static thread_local TypeCaseCache cache;
+  return cache.CaseOf(typeid(*obj), [obj] { return typeid(*obj) == typeid(T); }) != 0;
+}
 
 }  // namespace CommonAI::Zone::Instance
