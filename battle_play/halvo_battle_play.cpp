@@ -18,6 +18,7 @@
 #include "battle_rules/scenes/halvo_unit_report.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
 #include "zone/editor/scene_data.h"
+#include "zone/instance/type_case_cache.h"
 #include "zone_client/layer/zone_layer.h"
 
 namespace HalvoCommon {
@@ -125,7 +126,9 @@ void HalvoBattlePlay::TakeTimeLimit(const SceneRef& scene) {
   isInfiniteDuration = limit == 0;
 }
 
-HalvoBaseScene* HalvoBattlePlay::Scene() const { return dynamic_cast<HalvoBaseScene*>(Zone()); }
+HalvoBaseScene* HalvoBattlePlay::Scene() const {
+  return CommonAI::Zone::Instance::CachedCast<HalvoBaseScene>(Zone());
+}
 
 HalvoBaseScene& HalvoBattlePlay::RequireScene() const {
   HalvoBaseScene* scene = Scene();

@@ -13,10 +13,16 @@
 //   full tick with its events applied to the client mirror; against the
 //   lua row above, the cost of the mirror. A shown frame must stay a small
 //   part of the 11 ms a frame has at three times speed.
+//   BattleReport_LuaOverBuiltin: each seed run with both packs in turn on
+//   one thread, each battle timed by the thread's CPU clock. Counters:
+//   lua_x_real_time (goal at least 10,000), builtin_x_real_time, and
+//   lua_over_builtin, the Lua pack's time over the built-in pack's for the
+//   same battles (goal at most 1.15).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -107,6 +113,41 @@ void BattleShown_Formation5v5(benchmark::State& state) {
   SetCounters(state, battles, frames);
 }
 BENCHMARK(BattleShown_Formation5v5)->Unit(benchmark::kMillisecond);
+
+// CPU seconds the calling thread has used.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BattleReport_LuaOverBuiltin(benchmark::State& state) {
+  state.SetLabel("lua and builtin, same seeds");
+  BattleRunOptions lua, builtin;
+  lua.pack = ScriptPack::Lua;
+  builtin.pack = ScriptPack::Builtin;
+  int64_t battles = 0, luaFrames = 0, builtinFrames = 0;
+  double luaSeconds = 0, builtinSeconds = 0;
+  for (auto _ : state) {
+    lua.seed = builtin.seed = battles % 12;
+    const double t0 = ThreadSeconds();
+    luaFrames += RunOne(lua);
+    const double t1 = ThreadSeconds();
+    builtinFrames += RunOne(builtin);
+    builtinSeconds += ThreadSeconds() - t1;
+    luaSeconds += t1 - t0;
+    ++battles;
+  }
+  state.SetItemsProcessed(2 * battles);
+  if (luaSeconds <= 0 || builtinSeconds <= 0) return;
+  const auto battleSeconds = [](int64_t frames) {
+    return static_cast<double>(frames) * kFrameMS / 1000.0;
+  };
+  state.counters["lua_x_real_time"] = battleSeconds(luaFrames) / luaSeconds;
+  state.counters["builtin_x_real_time"] = battleSeconds(builtinFrames) / builtinSeconds;
+  state.counters["lua_over_builtin"] = luaSeconds / builtinSeconds;
+}
+BENCHMARK(BattleReport_LuaOverBuiltin)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "zone/data/template_records.h"
 #include "zone/data/unit_info.h"
 #include "zone/formula/attack_source.h"
+#include "zone/instance/type_case_cache.h"
 #include "zone/units/instance_unit_skill_state.h"
 #include "zone/units/instance_unit_skills.h"
 
@@ -347,7 +348,7 @@ HalvoUnit* HalvoSkill::Target() {
     const bool cdOver = Unit != nullptr && Unit->IsSkillCDOver;
     if (kept != nullptr && kept->IsActive() && (cdOver || Prop == nullptr || !Prop->TarCDFresh)) return kept;
   }
-  Target(dynamic_cast<HalvoUnit*>(PickTarget()));
+  Target(CommonAI::Zone::Instance::CachedCast<HalvoUnit>(PickTarget()));
   return SkillTarget();
 }
 

@@ -392,7 +392,10 @@ void HalvoUnit::ModifyMP(int32_t mp, MPRecoverType type, bool show, bool isKill)
 
 // ---- Companion and buff support ----
 
-HalvoUnitVirtual* HalvoUnit::UnitVirtual() const { return dynamic_cast<HalvoUnitVirtual*>(Virtual()); }
+HalvoUnitVirtual* HalvoUnit::UnitVirtual() const {
+  if (mHalvoVirtual == nullptr) mHalvoVirtual = dynamic_cast<HalvoUnitVirtual*>(Virtual());
+  return mHalvoVirtual;
+}
 
 void HalvoUnit::ClearFearTarget() { targetPos.reset(); }
 

@@ -357,6 +357,9 @@ class HalvoUnit : public CommonAI::Zone::Instance::InstanceUnit,
   // The border of the unit's battle scene; null outside one.
   const SceneBorder* BattleBorder() const;
   bool mHasEnterScene = false;
+  // UnitVirtual's answer once there is one: the engine makes the companion
+  // once, in the unit's init step, and never replaces it.
+  mutable HalvoUnitVirtual* mHalvoVirtual = nullptr;
 
   // ---- Companion and buff support ----
  public:

@@ -20,12 +20,14 @@
 #include "zone/data/launch_spell.h"
 #include "zone/data/unit_info.h"
 #include "zone/instance/instance_zone.h"
-#include "zone/units/instance_unit_skills.h"
+#include "zone/instance/type_case_cache.h"
 #include "zone/units/instance_unit_skill_state.h"
+#include "zone/units/instance_unit_skills.h"
 #include "zone/units/instance_unit_states.h"
 
 namespace HalvoCommon {
 
+using CommonAI::Zone::Instance::CachedCast;
 using CommonAI::Zone::Instance::InstanceUnit;
 using CommonAI::Zone::Instance::InstanceZoneObject;
 using CommonAI::Zone::Instance::ViewTrigger;
@@ -34,7 +36,7 @@ namespace {
 
 template <class S>
 bool IsIn(const InstanceUnit::State* state) {
-  return state != nullptr && typeid(*state) == typeid(S);
+  return CommonAI::Zone::Instance::IsExactly<S>(state);
 }
 
 CommonLang::Str StateName(const InstanceUnit::State* state) {
@@ -104,7 +106,7 @@ void HalvoUnit::onStateChanged(State* old_state, State* state) {
   DebugLog::WarningFormat("{0} StateChange {1} =>  {2}", DesName, StateName(old_state),
                           StateName(state));
   const bool inGuard = HalvoScene != nullptr && HalvoScene->IsInGuard();
-  if (dynamic_cast<StateSkill*>(old_state) != nullptr && dynamic_cast<StateSkill*>(state) == nullptr &&
+  if (CachedCast<StateSkill>(old_state) != nullptr && CachedCast<StateSkill>(state) == nullptr &&
       inGuard) {  // the shared interval counts from the end of the skill
     IsSkillCDOver = false;
     if (CDInterval != nullptr) CDInterval->Reset();
@@ -113,11 +115,11 @@ void HalvoUnit::onStateChanged(State* old_state, State* state) {
 }
 
 void HalvoUnit::BlockSkillState(CommonLang::Ref<State> state) {
-  if (auto* skill = dynamic_cast<StateSkill*>(CurrentState())) {
+  if (auto* skill = CachedCast<StateSkill>(CurrentState())) {
     skill->block(state);
     return;
   }
-  if (dynamic_cast<StateStun*>(CurrentState()) != nullptr) ClearStun();
+  if (CachedCast<StateStun>(CurrentState()) != nullptr) ClearStun();
   changeState(std::move(state));
 }
 
@@ -267,7 +269,7 @@ void HalvoUnit::onObjectLeaveView(ViewTrigger&, InstanceZoneObject& obj) {
 }
 
 bool HalvoUnit::select(ViewTrigger&, InstanceZoneObject& obj) {
-  auto* other = dynamic_cast<InstanceUnit*>(&obj);
+  const InstanceUnit* other = obj.AsUnit();
   return other != nullptr && other->IsActive() && IsActive() && other->ID() != ID();
 }
 

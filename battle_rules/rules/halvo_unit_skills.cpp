@@ -29,6 +29,7 @@
 #include "zone/data/template_manager.h"
 #include "zone/formula/attack_source.h"
 #include "zone/instance/instance_zone.h"
+#include "zone/instance/type_case_cache.h"
 #include "zone/messages/sync_records.h"
 #include "zone/messages/unit_events.h"
 #include "zone/units/instance_unit_skill_state.h"
@@ -330,7 +331,7 @@ void HalvoUnit::MoveToTarget() {
     SetActionStatus(UnitActionStatus::Idle);
     return;
   }
-  auto* guard = dynamic_cast<StateGuard*>(CurrentState());
+  auto* guard = CommonAI::Zone::Instance::CachedCast<StateGuard>(CurrentState());
   if (curSkill == nullptr || guard == nullptr) return;
   if (IsUnitMove(*curSkill)) {
     if (curSkill->TargetPoint != nullptr) guard->UnitMoveToPoint(curSkill->TargetPoint.get());

@@ -8,10 +8,10 @@
 #include "battle_rules/rules/halvo_scene_prop.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/scenes/battle_army.h"
+#include "battle_rules/scenes/battle_events.h"
 #include "battle_rules/scenes/battle_station.h"
 #include "battle_rules/scenes/formation.h"
 #include "battle_rules/scenes/halvo_formation_event.h"
-#include "battle_rules/scenes/battle_events.h"
 #include "battle_rules/scenes/halvo_lua_factory.h"
 #include "battle_rules/scenes/halvo_unit_view.h"
 #include "battle_rules/scenes/scene_base_info.h"
@@ -20,6 +20,7 @@
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/editor/scene_data.h"
+#include "zone/instance/type_case_cache.h"
 #include "zone/units/instance_unit.h"
 
 namespace HalvoCommon {
@@ -86,7 +87,8 @@ std::vector<CommonLang::Ref<HalvoUnit>> HalvoBaseScene::GameUnits() {
   const auto all = GetAllUnits();
   if (all == nullptr) return units;
   for (const auto& u : *all)
-    if (auto h = std::dynamic_pointer_cast<HalvoUnit>(u)) units.push_back(std::move(h));
+    if (HalvoUnit* h = CommonAI::Zone::Instance::CachedCast<HalvoUnit>(u.get()))
+      units.push_back(CommonLang::Ref<HalvoUnit>(u, h));
   return units;
 }
 

@@ -18,6 +18,7 @@
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/instance/instance_spell.h"
+#include "zone/instance/type_case_cache.h"
 #include "zone/units/instance_unit.h"
 
 namespace HalvoCommon {
@@ -232,8 +233,8 @@ bool HalvoBaseScene::IsAttackable(InstanceUnit& src, InstanceUnit* target,
                                   CommonAI::Zone::Helper::AttackReason, CommonAI::Zone::ITemplateData*) {
   using CastTarget = CommonAI::Zone::SkillTemplate::CastTarget;
   if (target == nullptr || target->Info() == nullptr || !target->Info()->IsCanBeTarget) return false;
-  auto* from = dynamic_cast<HalvoUnit*>(&src);
-  auto* to = dynamic_cast<HalvoUnit*>(target);
+  auto* from = CommonAI::Zone::Instance::CachedCast<HalvoUnit>(&src);
+  auto* to = CommonAI::Zone::Instance::CachedCast<HalvoUnit>(target);
   if (from == nullptr || to == nullptr || !to->IsActive() || !to->IsVisible()) return false;
   if (from->IsActive() && from->ID() != to->ID() && from->HateSystem != nullptr &&
       !from->HateSystem->CanAttackable(*to, expectTarget))

@@ -27,6 +27,7 @@
 #include "battle_rules/scenes/map_scene_bord.h"
 #include "zone/data/template_manager.h"
 #include "zone/editor/scene_data.h"
+#include "zone/instance/type_case_cache.h"
 
 namespace HalvoCommon {
 
@@ -131,7 +132,7 @@ void MapBattleScene::Disposing() {
 }
 
 float MapBattleScene::ScaleOf(const Zone::Instance::InstanceZone& zone) {
-  const auto* scene = dynamic_cast<const MapBattleScene*>(&zone);
+  const auto* scene = Zone::Instance::CachedCast<const MapBattleScene>(&zone);
   return scene != nullptr ? scene->scaleConfig : DefaultScaleConfig;
 }
 

@@ -21,6 +21,7 @@
 #include "zone/data/template_manager.h"
 #include "zone/editor/scene_data.h"
 #include "zone/instance/instance_spell.h"
+#include "zone/instance/type_case_cache.h"
 
 namespace HalvoCommon {
 
@@ -115,7 +116,7 @@ void NormalBattleScene::Disposing() {
 }
 
 float NormalBattleScene::ScaleOf(const Zone::Instance::InstanceZone& zone) {
-  const auto* scene = dynamic_cast<const NormalBattleScene*>(&zone);
+  const auto* scene = Zone::Instance::CachedCast<const NormalBattleScene>(&zone);
   return scene != nullptr ? scene->scaleConfig : DefaultScaleConfig;
 }
 

@@ -113,7 +113,7 @@ class AbstractSpawnTrigger : public Ability {
   template <class T>
   void getSpawnedObjects(CommonLang::List<T*>& list) const {
     for (const Spawned& s : mSpawnedUnits)
-      if (T* t = dynamic_cast<T*>(s.obj.get())) list.Add(t);
+      if (T* t = ZoneObjectCast<T>(s.obj.get())) list.Add(t);
   }
 
   SpawnToken AddOnSpawnOver(SpawnHandler h) { return mOnSpawnOver.Add(std::move(h)); }

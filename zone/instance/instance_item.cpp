@@ -16,7 +16,7 @@ using CommonLang::Str;
 
 InstanceItem::InstanceItem(InstanceZone& zone, Ref<ItemTemplate> item, const Str& name,
                            uint8_t force, InstanceUnit* creater)
-    : InstanceZoneObject(zone, false),
+    : InstanceZoneObject(zone, false, ZoneObjectKind::Item),
       mName(name.IsNull() ? Str::Empty() : name),
       mData(std::move(item)),
       mClientVisible(mData != nullptr && mData->ClientVisible),
@@ -104,12 +104,12 @@ void InstanceItem::onUpdate() {
 }
 
 bool InstanceItem::select(ViewTrigger&, InstanceZoneObject& obj) {
-  return &obj != this && dynamic_cast<InstanceUnit*>(&obj) != nullptr;
+  return &obj != this && obj.AsUnit() != nullptr;
 }
 
 void InstanceItem::onObjectEnterView(ViewTrigger&, InstanceZoneObject& obj) {
   if (mData == nullptr || mData->Pickable) return;
-  auto* unit = dynamic_cast<InstanceUnit*>(&obj);
+  InstanceUnit* unit = obj.AsUnit();
   if (unit == nullptr) return;
   if (mData->PlayerOnly && !unit->IsPlayer()) return;
   if (!mData->DropForAll && unit->Force() != mForce) return;

@@ -136,4 +136,11 @@ class InstanceItem : public InstanceZoneObject, public ViewTrigger::ViewTriggerL
   void completeTaking(InstanceUnit& unit, bool removeItem);
 };
 
+inline InstanceItem* InstanceZoneObject::AsItem() noexcept {
+  return mKind == ZoneObjectKind::Item ? static_cast<InstanceItem*>(this) : nullptr;
+}
+inline const InstanceItem* InstanceZoneObject::AsItem() const noexcept {
+  return mKind == ZoneObjectKind::Item ? static_cast<const InstanceItem*>(this) : nullptr;
+}
+
 }  // namespace CommonAI::Zone::Instance

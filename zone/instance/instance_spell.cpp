@@ -159,7 +159,7 @@ const SpellTemplate& TemplateOf(const Ref<SpellTemplate>& t) {
 
 InstanceSpell::InstanceSpell(InstanceZone& zone, Ref<SpellTemplate> data, Ref<LaunchSpell> launch,
                              InstanceUnit* launcher, InstanceZoneObject* sender)
-    : InstanceZoneObject(zone, false),
+    : InstanceZoneObject(zone, false, ZoneObjectKind::Spell),
       mInfo(std::move(data)),
       mLaunchData(std::move(launch)),
       mLauncherUnit(launcher),
@@ -260,7 +260,7 @@ void InstanceSpell::onAdded() {
   mLaunchDirection = Direction();
   float r = mLaunchData != nullptr ? mLaunchData->LaunchSpellRadius : 0.0f;
   if (mLaunchData != nullptr && mLaunchData->FromUnitBody) {
-    auto* su = dynamic_cast<InstanceUnit*>(mSender);
+    InstanceUnit* su = mSender != nullptr ? mSender->AsUnit() : nullptr;
     if (su != nullptr && su->Info() != nullptr) r = su->Info()->LaunchSpellRadius;
   }
   PlaceStart(r, false);

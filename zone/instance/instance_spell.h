@@ -260,4 +260,11 @@ class InstanceSpell : public InstanceZoneObject {
   bool mRemoved = false;
 };
 
+inline InstanceSpell* InstanceZoneObject::AsSpell() noexcept {
+  return mKind == ZoneObjectKind::Spell ? static_cast<InstanceSpell*>(this) : nullptr;
+}
+inline const InstanceSpell* InstanceZoneObject::AsSpell() const noexcept {
+  return mKind == ZoneObjectKind::Spell ? static_cast<const InstanceSpell*>(this) : nullptr;
+}
+
 }  // namespace CommonAI::Zone::Instance

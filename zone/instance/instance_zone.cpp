@@ -23,6 +23,7 @@
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/instance/instance_zone_listener.h"
+#include "zone/instance/type_case_cache.h"
 #include "zone/instance/zone_area.h"
 #include "zone/messages/message_bases.h"
 #include "zone/messages/system_messages.h"
@@ -83,7 +84,7 @@ Ref<SyncPosEvent> InstanceZone::PositionList::AsEvent(InstanceZone& zone) {
   for (size_t i = units.size(); i-- > 0;) {
     InstanceZoneObject& obj = *units[i];
     if (obj.GenSyncPos(pos)) positions.push_back(pos);
-    if (auto* unit = dynamic_cast<InstanceUnit*>(&obj)) {
+    if (auto* unit = obj.AsUnit()) {
       if (zone.unitGenSyncState(*unit, st)) states.push_back(st);
     }
   }
@@ -338,7 +339,12 @@ void InstanceZone::updateEvents() {
     mSendingEvents.pop_front();
     if (mListener != nullptr) mListener->onEventHandler(evt);
     mOnPostEvent.Invoke(*this, evt);
-    if (auto* over = dynamic_cast<GameOverEvent*>(evt.get())) mOnGameOver.Invoke(*this, *over);
+    static thread_local TypeCaseCache gameOvers;
+    Event* e = evt.get();
+    if (e != nullptr &&
+        gameOvers.CaseOf(typeid(*e), [e] { return dynamic_cast<GameOverEvent*>(e) != nullptr; })) {
+      mOnGameOver.Invoke(*this, *static_cast<GameOverEvent*>(e));
+    }
   }
   mEventSenders.clear();
 }

@@ -1199,7 +1199,7 @@ bool InstanceZone::forEachObjectBackwards(const ObjectForEachAction<T>& visitor)
   for (int32_t i = 0; i < all.Count(); ++i) list.push_back(all[i]);
   bool cancel = false;
   for (size_t i = list.size(); i-- > 0;) {
-    T* t = dynamic_cast<T*>(list[i].get());
+    T* t = ZoneObjectCast<T>(list[i].get());
     if (t == nullptr) continue;
     visitor(t, cancel);
     if (cancel) return true;
@@ -1363,7 +1363,7 @@ int32_t InstanceZone::getObjectsCountRectRange(const Helper::Collider::ObjectBod
 
 template <class T>
 T* InstanceZone::getObject(uint32_t id) const {
-  return dynamic_cast<T*>(GetObject(id));
+  return ZoneObjectCast<T>(GetObject(id));
 }
 
 // The selections index the unit snapshot afresh each step: a predicate
@@ -1372,7 +1372,7 @@ template <class T>
 T* InstanceZone::selectUnit(const Select<T>& select) {
   InstanceZoneObjectMap::UnitList& units = AllUnits();
   for (int32_t i = 0; i < units.Count(); ++i) {
-    T* t = dynamic_cast<T*>(units[i].get());
+    T* t = ZoneObjectCast<T>(units[i].get());
     if (t != nullptr && select(t)) return t;
   }
   return nullptr;
@@ -1382,7 +1382,7 @@ template <class T>
 void InstanceZone::selectUnits(const Select<T>& select, CommonLang::List<T*>& list) {
   InstanceZoneObjectMap::UnitList& units = AllUnits();
   for (int32_t i = 0; i < units.Count(); ++i) {
-    T* t = dynamic_cast<T*>(units[i].get());
+    T* t = ZoneObjectCast<T>(units[i].get());
     if (t != nullptr && select(t)) list.Add(t);
   }
 }

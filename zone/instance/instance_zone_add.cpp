@@ -256,7 +256,7 @@ bool InstanceZone::RemoveObject(InstanceZoneObject& obj) {
   Ref<InstanceZoneObject> keep = CommonLang::RefOf(&obj);
   if (!mObjects->RemoveObject(obj)) return false;
   obj.onRemoved(*this);
-  if (auto* unit = dynamic_cast<InstanceUnit*>(&obj)) {
+  if (auto* unit = obj.AsUnit()) {
     mFormula->OnUnitRemoved(*unit);
     mOnUnitRemoved.Invoke(*this, *unit);
   }

@@ -28,7 +28,7 @@ using Helper::AttackReason;
 // --- Who may be hit ---
 
 bool InstanceZone::IsVisibleAOI(const InstanceZoneObject*, const InstanceZoneObject* dst) {
-  const auto* unit = dynamic_cast<const InstanceUnit*>(dst);
+  const InstanceUnit* unit = dst != nullptr ? dst->AsUnit() : nullptr;
   return unit == nullptr || unit->IsVisible();
 }
 

@@ -17,12 +17,14 @@ using CommonLang::Ref;
 std::atomic<int32_t> InstanceZoneObject::s_active_object_count{0};
 std::atomic<int32_t> InstanceZoneObject::s_alloc_object_count{0};
 
-InstanceZoneObject::InstanceZoneObject(InstanceZone& zone, bool is_static_block)
+InstanceZoneObject::InstanceZoneObject(InstanceZone& zone, bool is_static_block,
+                                       ZoneObjectKind kind)
     : IsStaticBlockable(is_static_block),
       mCurCellNode(this),
       mForceSync(New<ObjectForceSyncPosEvent>()),
       mZone(&zone),
-      mParentRandom(zone.RandomN()) {
+      mParentRandom(zone.RandomN()),
+      mKind(kind) {
   s_alloc_object_count.fetch_add(1);
   s_active_object_count.fetch_add(1);
 }

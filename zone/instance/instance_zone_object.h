@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "base/lang/object.h"
 #include "base/lang/str.h"
@@ -56,6 +57,13 @@ namespace CommonAI::Zone::Instance {
 class ObjectAoiStatus;
 class ZoneArea;
 
+// The kind of a zone object, fixed when the object is made: a unit, a
+// spell, an item, or (for an object deriving from none of those, such as a
+// test's plain object) other. Hot loops (view checks, near-object walks,
+// selections) tell the kinds apart by this tag instead of a run-time type
+// cast.
+enum class ZoneObjectKind : uint8_t { Unit, Spell, Item, Other };
+
 class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject {
   CL_REFLECT(InstanceZoneObject)
  public:
@@ -86,6 +94,18 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
   const bool IsStaticBlockable;
   // Derived kinds may clear it; nothing in the zone reads it.
   bool IsAffectNearChange = true;
+
+  ZoneObjectKind Kind() const noexcept { return mKind; }
+  // This object as its kind, or null when it is of another kind: the
+  // answer of dynamic_cast to the kind's class, without a cast. Defined
+  // with each kind's class (instance_unit.h, instance_spell.h,
+  // instance_item.h).
+  inline InstanceUnit* AsUnit() noexcept;
+  inline const InstanceUnit* AsUnit() const noexcept;
+  inline InstanceSpell* AsSpell() noexcept;
+  inline const InstanceSpell* AsSpell() const noexcept;
+  inline InstanceItem* AsItem() noexcept;
+  inline const InstanceItem* AsItem() const noexcept;
 
   // The zone-unique id; 0 until the object is added.
   uint32_t ID() const noexcept { return mID; }
@@ -263,7 +283,9 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
  protected:
   friend class ObjectAoiStatus;
 
-  InstanceZoneObject(InstanceZone& zone, bool is_static_block);
+  // InstanceUnit, InstanceSpell and InstanceItem pass their own kind.
+  InstanceZoneObject(InstanceZone& zone, bool is_static_block,
+                     ZoneObjectKind kind = ZoneObjectKind::Other);
 
   // Drops the object from the grid and its handlers, clears the
   // attributes, then lowers ActiveObjectCount.
@@ -311,12 +333,43 @@ class InstanceZoneObject : public GameEntity, public CommonLang::IPositionObject
   // Hands the pause timer back to its pool and forgets it.
   void dropPauseTime();
 
+  const ZoneObjectKind mKind;
+
   HandlerList<ObjectHandler> mOnObjectAdded;
   HandlerList<ObjectHandler> mOnObjectRemoved;
   HandlerList<ObjectSpaceChangedHandler> mOnObjectSpaceChanged;
   HandlerList<ObjectAreaChangedHandler> mOnObjectAreaChanged;
   HandlerList<ObjectSendingEventHandler> mOnObjectSendingEvent;
 };
+
+// `obj` as a T, or null: the answer of dynamic_cast<T*>(obj). The three
+// kinds' classes answer from the tag; a class below one of them is looked
+// for among that kind only, so the other kinds cost no cast.
+template <class T>
+T* ZoneObjectCast(InstanceZoneObject* obj) {
+  using B = std::remove_const_t<T>;
+  if (obj == nullptr) return nullptr;
+  if constexpr (std::is_same_v<B, InstanceZoneObject>) {
+    return obj;
+  } else if constexpr (std::is_same_v<B, InstanceUnit>) {
+    return obj->AsUnit();
+  } else if constexpr (std::is_same_v<B, InstanceSpell>) {
+    return obj->AsSpell();
+  } else if constexpr (std::is_same_v<B, InstanceItem>) {
+    return obj->AsItem();
+  } else if constexpr (std::is_base_of_v<InstanceUnit, B>) {
+    InstanceUnit* unit = obj->AsUnit();
+    return unit != nullptr ? dynamic_cast<T*>(unit) : nullptr;
+  } else if constexpr (std::is_base_of_v<InstanceSpell, B>) {
+    InstanceSpell* spell = obj->AsSpell();
+    return spell != nullptr ? dynamic_cast<T*>(spell) : nullptr;
+  } else if constexpr (std::is_base_of_v<InstanceItem, B>) {
+    InstanceItem* item = obj->AsItem();
+    return item != nullptr ? dynamic_cast<T*>(item) : nullptr;
+  } else {
+    return dynamic_cast<T*>(obj);
+  }
+}
 
 // A value type holding an object id; nothing in the system uses it.
 struct ObjectID {

@@ -53,22 +53,21 @@ int32_t InstanceZoneObjectMap::PoolCount() {
 
 void InstanceZoneObjectMap::AddObject(const Ref<InstanceZoneObject>& obj) {
   mObjects.Add(obj->ID(), obj);
-  if (auto unit = std::dynamic_pointer_cast<InstanceUnit>(obj)) {
-    mObjects_MirrorUnits.Add(obj->ID(), std::move(unit));
-  } else if (auto spell = std::dynamic_pointer_cast<InstanceSpell>(obj)) {
-    mObjects_MirrorSpells.Add(obj->ID(), std::move(spell));
+  if (InstanceUnit* unit = obj->AsUnit()) {
+    mObjects_MirrorUnits.Add(obj->ID(), Ref<InstanceUnit>(obj, unit));
+  } else if (InstanceSpell* spell = obj->AsSpell()) {
+    mObjects_MirrorSpells.Add(obj->ID(), Ref<InstanceSpell>(obj, spell));
   }
 }
 
 bool InstanceZoneObjectMap::RemoveObject(const InstanceZoneObject& obj) {
   // The map may hold the last reference: read the id and kind first.
   const uint32_t id = obj.ID();
-  const bool unit = dynamic_cast<const InstanceUnit*>(&obj) != nullptr;
-  const bool spell = !unit && dynamic_cast<const InstanceSpell*>(&obj) != nullptr;
+  const ZoneObjectKind kind = obj.Kind();
   if (!mObjects.Remove(id)) return false;
-  if (unit) {
+  if (kind == ZoneObjectKind::Unit) {
     mObjects_MirrorUnits.Remove(id);
-  } else if (spell) {
+  } else if (kind == ZoneObjectKind::Spell) {
     mObjects_MirrorSpells.Remove(id);
   }
   return true;

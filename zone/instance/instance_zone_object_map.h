@@ -102,7 +102,7 @@ class InstanceZoneObjectMap : public CommonLang::Object {
   // The object with that id if it is a T, else null.
   template <class T>
   T* GetObject(uint32_t id) const {
-    return dynamic_cast<T*>(GetObject(id));
+    return ZoneObjectCast<T>(GetObject(id));
   }
   bool ContainsObject(const InstanceZoneObject& obj) const;
   bool ContainsObjectByKey(uint32_t id) const { return mObjects.ContainsKey(id); }

@@ -29,7 +29,7 @@ void InstanceZone::gatherSyncPos(InstanceZoneObject& o, std::vector<UnitPos>& po
   if (!o.ClientVisible() || !o.SyncPos() || !o.PosDirty()) return;
   UnitPos p;
   if (o.GenSyncPos(p)) pos.push_back(p);
-  if (auto* unit = dynamic_cast<InstanceUnit*>(&o)) {
+  if (auto* unit = o.AsUnit()) {
     UnitState s;
     if (unitGenSyncState(*unit, s)) st.push_back(s);
   }

@@ -89,7 +89,7 @@ Ref<InstanceZoneObject> SpawnUnitTrigger::SpawnObject(const CommonLang::IPositio
 }
 
 void SpawnUnitTrigger::OnObjectSpawned(InstanceZoneObject& obj) {
-  auto* unit = dynamic_cast<InstanceUnit*>(&obj);
+  InstanceUnit* unit = obj.AsUnit();
   if (unit == nullptr) return;
   // Entries of units that no longer exist are dropped here, so the map
   // stays small; the dead still held elsewhere are left out by AliveCount.
@@ -101,7 +101,7 @@ void SpawnUnitTrigger::OnObjectSpawned(InstanceZoneObject& obj) {
 }
 
 void SpawnUnitTrigger::OnSpawnedObjectRemoved(InstanceZoneObject& obj) {
-  if (auto* unit = dynamic_cast<InstanceUnit*>(&obj); unit != nullptr && dynamic_cast<IGuardUnit*>(unit))
+  if (InstanceUnit* unit = obj.AsUnit(); unit != nullptr && dynamic_cast<IGuardUnit*>(unit))
     mAlivedUnits.erase(unit->ID());
 }
 

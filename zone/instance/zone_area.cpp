@@ -29,14 +29,14 @@ void ZoneArea::BindMapBlock() {
 }
 
 void ZoneArea::do_onUnitEnter(InstanceZoneObject& obj) {
-  auto* unit = dynamic_cast<InstanceUnit*>(&obj);
+  InstanceUnit* unit = obj.AsUnit();
   if (unit == nullptr) return;
   mOnUnitEnter.Invoke(*this, *unit);
   mEnterOnceList.Run(*this, *unit);
 }
 
 void ZoneArea::do_onUnitLeave(InstanceZoneObject& obj) {
-  auto* unit = dynamic_cast<InstanceUnit*>(&obj);
+  InstanceUnit* unit = obj.AsUnit();
   if (unit == nullptr) return;
   mOnUnitLeave.Invoke(*this, *unit);
   mLeaveOnceList.Run(*this, *unit);

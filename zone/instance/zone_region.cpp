@@ -123,18 +123,18 @@ void ZoneRegion::ListenUnitLeaveOnce(InstanceUnit& unit, UnitHandler handler) {
 
 
 bool ZoneRegion::select(ViewTrigger&, InstanceZoneObject& obj) {
-  return dynamic_cast<InstanceUnit*>(&obj) != nullptr;
+  return obj.AsUnit() != nullptr;
 }
 
 void ZoneRegion::onObjectEnterView(ViewTrigger&, InstanceZoneObject& obj) {
-  auto* unit = dynamic_cast<InstanceUnit*>(&obj);
+  InstanceUnit* unit = obj.AsUnit();
   if (unit == nullptr) return;
   mOnUnitEnter.Invoke(*this, *unit);
   mEnterOnceList.Run(*this, *unit);
 }
 
 void ZoneRegion::onObjectLeaveView(ViewTrigger&, InstanceZoneObject& obj) {
-  auto* unit = dynamic_cast<InstanceUnit*>(&obj);
+  InstanceUnit* unit = obj.AsUnit();
   if (unit == nullptr) return;
   mOnUnitLeave.Invoke(*this, *unit);
   mLeaveOnceList.Run(*this, *unit);

@@ -131,7 +131,7 @@ class ZoneRegion : public InstanceFlag, public ViewTrigger::ViewTriggerListener 
 template <class T>
 void ZoneRegion::getObjectsInRegion(CommonLang::List<T*>& list) {
   forEachInRegion([&](InstanceZoneObject& o) {
-    if (T* t = dynamic_cast<T*>(&o)) list.Add(t);
+    if (T* t = ZoneObjectCast<T>(&o)) list.Add(t);
   });
 }
 
@@ -155,7 +155,7 @@ template <class T>
 int32_t ZoneRegion::getObjectsCountInRegion() {
   int32_t count = 0;
   forEachInRegion([&](InstanceZoneObject& o) {
-    if (dynamic_cast<T*>(&o) != nullptr) ++count;
+    if (ZoneObjectCast<T>(&o) != nullptr) ++count;
   });
   return count;
 }
@@ -164,7 +164,7 @@ template <class T>
 int32_t ZoneRegion::getObjectsCountInRegion(const std::function<bool(T&)>& select) {
   int32_t count = 0;
   forEachInRegion([&](InstanceZoneObject& o) {
-    T* t = dynamic_cast<T*>(&o);
+    T* t = ZoneObjectCast<T>(&o);
     if (t != nullptr && select(*t)) ++count;
   });
   return count;
@@ -173,7 +173,7 @@ int32_t ZoneRegion::getObjectsCountInRegion(const std::function<bool(T&)>& selec
 template <class T>
 void ZoneRegion::getSpawnedObjectsInRegion(CommonLang::List<T*>& list) {
   forEachSpawned([&](InstanceZoneObject& o) {
-    if (T* t = dynamic_cast<T*>(&o)) list.Add(t);
+    if (T* t = ZoneObjectCast<T>(&o)) list.Add(t);
   });
 }
 

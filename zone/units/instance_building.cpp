@@ -31,7 +31,7 @@ void InstanceBuilding::InitSkills(const Ref<LaunchSkill>& baseSkill,
 }
 
 bool InstanceBuilding::select(ViewTrigger&, InstanceZoneObject& obj) {
-  auto* unit = dynamic_cast<InstanceUnit*>(&obj);
+  InstanceUnit* unit = obj.AsUnit();
   if (unit == nullptr || unit == this || unit->Force() == Force()) return false;
   return Parent().IsAttackable(*this, unit, SkillTemplate::CastTarget::Enemy, Helper::AttackReason::Look,
                                mInfo.get());
@@ -39,7 +39,7 @@ bool InstanceBuilding::select(ViewTrigger&, InstanceZoneObject& obj) {
 
 void InstanceBuilding::onObjectEnterView(ViewTrigger&, InstanceZoneObject& obj) {
   if (mTracingTarget != nullptr && mTracingTarget->IsActive()) return;
-  auto* unit = dynamic_cast<InstanceUnit*>(&obj);
+  InstanceUnit* unit = obj.AsUnit();
   if (unit == nullptr) return;
   mTracingTarget = CommonLang::RefOf(unit);
   mViewTrigger->Enable(false);

@@ -205,13 +205,13 @@ void InstanceGuard::onResetAI() {
 // --- Enemy intake ---
 
 bool InstanceGuard::select(ViewTrigger&, InstanceZoneObject& obj) {
-  auto* unit = dynamic_cast<InstanceUnit*>(&obj);
+  InstanceUnit* unit = obj.AsUnit();
   if (unit == nullptr || unit == this || unit->IsNature()) return false;
   return Parent().IsAttackable(*this, unit, CastTarget::Enemy, AttackReason::Look, mInfo.get());
 }
 
 void InstanceGuard::onObjectEnterView(ViewTrigger&, InstanceZoneObject& obj) {
-  if (auto* unit = dynamic_cast<InstanceUnit*>(&obj)) onAddEnemy(*unit, true, AttackReason::Look);
+  if (InstanceUnit* unit = obj.AsUnit()) onAddEnemy(*unit, true, AttackReason::Look);
 }
 
 void InstanceGuard::onDamaged(InstanceUnit* attacker, Formula::AttackSource* source,
@@ -230,7 +230,7 @@ void InstanceGuard::onAddEnemy(InstanceUnit& target, bool group, AttackReason re
   CommonLang::List<InstanceZoneObject*> near;
   zone.getNearObjects(X(), Y(), groupRange, near);
   for (InstanceZoneObject* obj : near) {
-    auto* other = dynamic_cast<InstanceGuard*>(obj);
+    auto* other = ZoneObjectCast<InstanceGuard>(obj);
     if (other == nullptr || other == this || other->Force() != Force()) continue;
     if (!zone.IsAttackable(*other, &target, CastTarget::Enemy, AttackReason::Look, mInfo.get())) continue;
     if (!other->RangeSensing().IncludeRange(other->X(), other->Y(), other->GuardRangeLimit(), target.X(),
@@ -257,13 +257,13 @@ bool InstanceGuard::onAddEnemyInternal(InstanceUnit& target, bool, AttackReason 
 
 void InstanceGuard::onMoveBlockWithObject(InstanceZoneObject& obj) {
   if (IsNoneSkill()) return;
-  if (auto* unit = dynamic_cast<InstanceUnit*>(&obj)) followAndAttack(unit, AttackReason::MoveBlocked);
+  if (InstanceUnit* unit = obj.AsUnit()) followAndAttack(unit, AttackReason::MoveBlocked);
 }
 
 bool InstanceGuard::onBlockOther(InstanceZoneObject& obj) {
   if (CurrentActionStatus() == UnitActionStatus::Move) return true;
   if (CurrentActionStatus() != UnitActionStatus::Idle) return false;
-  auto* unit = dynamic_cast<InstanceUnit*>(&obj);
+  InstanceUnit* unit = obj.AsUnit();
   if (unit == nullptr || unit->Force() != Force()) return false;
   return changeState(New<StateMoveAway>(*this, *unit));
 }
@@ -376,7 +376,7 @@ bool InstanceGuard::tryMoveScatterTarget(InstanceUnit& target) {
   CommonLang::List<InstanceZoneObject*> near;
   zone.getNearObjects(X(), Y(), near);
   for (InstanceZoneObject* obj : near) {
-    auto* unit = dynamic_cast<InstanceUnit*>(obj);
+    InstanceUnit* unit = obj->AsUnit();
     if (unit == nullptr || unit == this) continue;
     if (zone.TouchObject2(*this, *unit, 0.0f)) {
       touched = unit;

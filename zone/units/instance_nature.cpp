@@ -63,7 +63,7 @@ void InstanceNature::onDamaged(InstanceUnit* attacker, Formula::AttackSource* so
 }
 
 void InstanceNature::onMoveBlockWithObject(InstanceZoneObject& obj) {
-  if (auto* unit = dynamic_cast<InstanceUnit*>(&obj)) followAndAttack(unit, AttackReason::MoveBlocked);
+  if (InstanceUnit* unit = obj.AsUnit()) followAndAttack(unit, AttackReason::MoveBlocked);
 }
 
 void InstanceNature::onStateChanged(State* old_state, State* new_state) {

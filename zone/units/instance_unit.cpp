@@ -51,7 +51,7 @@ bool TouchesObjects(const Config& cfg, const UnitInfo& info) {
 InstanceUnit::InstanceUnit(CreateKey, InstanceZone& zone, const Ref<UnitInfo>& info,
                            const CommonLang::Str& name, uint8_t force, int32_t level,
                            bool is_static_block)
-    : InstanceZoneObject(zone, is_static_block),
+    : InstanceZoneObject(zone, is_static_block, ZoneObjectKind::Unit),
       mInfo(RequireTemplate(info)->CloneUnitInfo()),
       mFormula(&TemplateManager::Formula()),
       mName(name.IsNullOrEmpty() ? CommonLang::Str::Empty() : name),

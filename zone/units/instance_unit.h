@@ -1226,4 +1226,11 @@ class InstanceUnit : public InstanceZoneObject {
   void InitUnit();
 };
 
+inline InstanceUnit* InstanceZoneObject::AsUnit() noexcept {
+  return mKind == ZoneObjectKind::Unit ? static_cast<InstanceUnit*>(this) : nullptr;
+}
+inline const InstanceUnit* InstanceZoneObject::AsUnit() const noexcept {
+  return mKind == ZoneObjectKind::Unit ? static_cast<const InstanceUnit*>(this) : nullptr;
+}
+
 }  // namespace CommonAI::Zone::Instance

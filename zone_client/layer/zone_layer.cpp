@@ -10,6 +10,7 @@
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "zone/instance/instance_zone_factory.h"
+#include "zone/instance/type_case_cache.h"
 #include "zone/messages/zone_events.h"
 #include "zone/space/move_helper.h"
 #include "zone_client/actor/zone_actor.h"
@@ -31,6 +32,62 @@ namespace {
 float MoveToMinStep(const Zone::Config* cfg, int32_t intervalMS) {
   const float perSec = cfg != nullptr ? cfg->OBJECT_MOVE_TO_MIN_STEP_SEC : Zone::Config().OBJECT_MOVE_TO_MIN_STEP_SEC;
   return Zone::Helper::MoveHelper::GetDistance(intervalMS, perSec);
+}
+
+// What doEvent tests a message for; a message may be several.
+enum EventKinds : int32_t { kIsEvent = 1, kIsResponse = 2, kIsObjectEvent = 4 };
+
+int32_t EventKindsOf(CommonLang::IMessage* m) {
+  return (dynamic_cast<Zone::Event*>(m) != nullptr ? kIsEvent : 0) |
+         (dynamic_cast<Zone::ActorResponse*>(m) != nullptr ? kIsResponse : 0) |
+         (dynamic_cast<Zone::ObjectEvent*>(m) != nullptr ? kIsObjectEvent : 0);
+}
+
+// The cases of doSystemMessage: the first class, in this order, that a
+// message is.
+enum SystemCase : int32_t {
+  kPack,
+  kServerStatus,
+  kEnterScene,
+  kLockActor,
+  kSyncObjects,
+  kSyncFlags,
+  kAddUnit,
+  kAddSpell,
+  kAddItem,
+  kRemoveObject,
+  kSyncPos,
+  kDecorationOrFlagTag,
+  kEnvironmentVar,
+  kChangeBGM,
+  kDoScript,
+  kScriptCommand,
+  kGameOver,
+  kOtherSystemMessage,
+};
+
+int32_t SystemCaseOf(CommonLang::IMessage* m) {
+  if (dynamic_cast<Zone::PackEvent*>(m) != nullptr) return kPack;
+  if (dynamic_cast<Zone::ServerStatusB2C*>(m) != nullptr) return kServerStatus;
+  if (dynamic_cast<Zone::ClientEnterScene*>(m) != nullptr) return kEnterScene;
+  if (dynamic_cast<Zone::LockActorEvent*>(m) != nullptr) return kLockActor;
+  if (dynamic_cast<Zone::SyncObjectsEvent*>(m) != nullptr) return kSyncObjects;
+  if (dynamic_cast<Zone::SyncFlagsEvent*>(m) != nullptr) return kSyncFlags;
+  if (dynamic_cast<Zone::AddUnitEvent*>(m) != nullptr) return kAddUnit;
+  if (dynamic_cast<Zone::AddSpellEvent*>(m) != nullptr) return kAddSpell;
+  if (dynamic_cast<Zone::AddItemEvent*>(m) != nullptr) return kAddItem;
+  if (dynamic_cast<Zone::RemoveObjectEvent*>(m) != nullptr) return kRemoveObject;
+  if (dynamic_cast<Zone::SyncPosEvent*>(m) != nullptr) return kSyncPos;
+  if (dynamic_cast<Zone::DecorationChangedEvent*>(m) != nullptr ||
+      dynamic_cast<Zone::FlagTagChangedEvent*>(m) != nullptr) {
+    return kDecorationOrFlagTag;
+  }
+  if (dynamic_cast<Zone::SyncEnvironmentVarEvent*>(m) != nullptr) return kEnvironmentVar;
+  if (dynamic_cast<Zone::ChangeBGMEvent*>(m) != nullptr) return kChangeBGM;
+  if (dynamic_cast<Zone::DoScriptEvent*>(m) != nullptr) return kDoScript;
+  if (dynamic_cast<Zone::ScriptCommandEvent*>(m) != nullptr) return kScriptCommand;
+  if (dynamic_cast<Zone::GameOverEvent*>(m) != nullptr) return kGameOver;
+  return kOtherSystemMessage;
 }
 
 }  // namespace
@@ -65,7 +122,10 @@ ZoneLayer::~ZoneLayer() {
 
 void ZoneLayer::ProcessMessage(const Message& msg) {
   if (msg == nullptr) return;
-  if (const auto* pong = dynamic_cast<const Zone::Pong*>(msg.get())) {
+  static thread_local Zone::Instance::TypeCaseCache pongs;
+  CommonLang::IMessage* m = msg.get();
+  if (pongs.CaseOf(typeid(*m), [m] { return dynamic_cast<Zone::Pong*>(m) != nullptr; })) {
+    const auto* pong = static_cast<const Zone::Pong*>(m);
     const auto now = static_cast<uint32_t>(static_cast<uint64_t>(mClock->NowMS()));
     mCurrentPing = static_cast<int32_t>(now - pong->ClientTimeDayOfMS);
   }
@@ -131,7 +191,11 @@ CommonLang::TimeTaskHandle ZoneLayer::AddTimePeriodicMS(int32_t intervalMS, Comm
 // ---- dispatch ----
 
 void ZoneLayer::doEvent(const Message& msg) {
-  auto* event = dynamic_cast<Zone::Event*>(msg.get());
+  static thread_local Zone::Instance::TypeCaseCache cases;
+  CommonLang::IMessage* m = msg.get();
+  const int32_t kinds =
+      m != nullptr ? cases.CaseOf(typeid(*m), [m] { return EventKindsOf(m); }) : 0;
+  Zone::Event* event = (kinds & kIsEvent) != 0 ? static_cast<Zone::Event*>(m) : nullptr;
   // A dispatched event keeps no reference to the zone's objects, whatever
   // happens while it is applied.
   struct SenderReset {
@@ -140,9 +204,9 @@ void ZoneLayer::doEvent(const Message& msg) {
       if (e != nullptr) e->sender = nullptr;
     }
   } reset{event};
-  if (auto response = std::dynamic_pointer_cast<Zone::ActorResponse>(msg)) doResponse(response);
-  if (auto objectEvent = std::dynamic_pointer_cast<Zone::ObjectEvent>(msg)) {
-    doObjectEvent(objectEvent);
+  if ((kinds & kIsResponse) != 0) doResponse(std::static_pointer_cast<Zone::ActorResponse>(msg));
+  if ((kinds & kIsObjectEvent) != 0) {
+    doObjectEvent(std::static_pointer_cast<Zone::ObjectEvent>(msg));
     return;
   }
   doSystemMessage(msg);
@@ -164,55 +228,78 @@ void ZoneLayer::doObjectEvent(const Ref<Zone::ObjectEvent>& e) {
 }
 
 void ZoneLayer::doSystemMessage(const Message& msg) {
+  static thread_local Zone::Instance::TypeCaseCache cases;
   CommonLang::IMessage* m = msg.get();
-  if (auto* pack = dynamic_cast<Zone::PackEvent*>(m)) {
-    if (pack->events == nullptr) return;
-    for (const Message& inner : *pack->events)
-      if (inner != nullptr) doEvent(inner);
-    return;
-  }
-  if (auto status = std::dynamic_pointer_cast<Zone::ServerStatusB2C>(msg)) {
-    mLastServerStatus = status;
-    return;
-  }
-  if (auto* enter = dynamic_cast<Zone::ClientEnterScene*>(m)) {
-    InitSceneData(*enter);
-  } else if (auto lock = std::dynamic_pointer_cast<Zone::LockActorEvent>(msg)) {
-    doLockActor(lock);
-  } else if (auto* sync = dynamic_cast<Zone::SyncObjectsEvent*>(m)) {
-    if (sync->Objects != nullptr)
-      for (const auto& info : *sync->Objects)
-        if (info != nullptr) doSyncObject(info);
-  } else if (dynamic_cast<Zone::SyncFlagsEvent*>(m) != nullptr) {
-    // flags are not mirrored
-  } else if (auto addUnit = std::dynamic_pointer_cast<Zone::AddUnitEvent>(msg)) {
-    doAddUnit(addUnit);
-  } else if (auto addSpell = std::dynamic_pointer_cast<Zone::AddSpellEvent>(msg)) {
-    doAddSpell(addSpell);
-  } else if (auto addItem = std::dynamic_pointer_cast<Zone::AddItemEvent>(msg)) {
-    doAddItem(addItem);
-  } else if (auto* remove = dynamic_cast<Zone::RemoveObjectEvent*>(m)) {
-    removeObj(remove->object_id);
-  } else if (auto* pos = dynamic_cast<Zone::SyncPosEvent*>(m)) {
-    doSyncPos(*pos);
-  } else if (dynamic_cast<Zone::DecorationChangedEvent*>(m) != nullptr ||
-             dynamic_cast<Zone::FlagTagChangedEvent*>(m) != nullptr) {
-    // decorations and flag tags are not mirrored
-  } else if (auto* var = dynamic_cast<Zone::SyncEnvironmentVarEvent*>(m)) {
-    if (!var->Key.IsNull()) mEnvironmentVarMap.Put(var->Key, var->Value);
-  } else if (auto* bgm = dynamic_cast<Zone::ChangeBGMEvent*>(m)) {
-    OnChangeBGM.Invoke(*this, bgm->FileName);
-  } else if (auto* script = dynamic_cast<Zone::DoScriptEvent*>(m)) {
-    // Only raised: a script carried by a message is never run.
-    OnScriptFile.Invoke(*this, script->ScriptFileName);
-  } else if (auto* command = dynamic_cast<Zone::ScriptCommandEvent*>(m)) {
-    OnScriptCommand.Invoke(*this, command->message);
-  } else if (auto* over = dynamic_cast<Zone::GameOverEvent*>(m)) {
-    if (!GameOver.IsEmpty()) {
-      // Without an actor (every local battle) nobody has won.
-      const bool isWin = mActor != nullptr && over->WinForce == mActor->Force();
-      GameOver.Invoke(*this, isWin, over->message);
+  const int32_t kase = m != nullptr ? cases.CaseOf(typeid(*m), [m] { return SystemCaseOf(m); })
+                                    : kOtherSystemMessage;
+  switch (kase) {
+    case kPack: {
+      auto* pack = static_cast<Zone::PackEvent*>(m);
+      if (pack->events == nullptr) return;
+      for (const Message& inner : *pack->events)
+        if (inner != nullptr) doEvent(inner);
+      return;
     }
+    case kServerStatus:
+      mLastServerStatus = std::static_pointer_cast<Zone::ServerStatusB2C>(msg);
+      return;
+    case kEnterScene:
+      InitSceneData(*static_cast<Zone::ClientEnterScene*>(m));
+      break;
+    case kLockActor:
+      doLockActor(std::static_pointer_cast<Zone::LockActorEvent>(msg));
+      break;
+    case kSyncObjects: {
+      auto* sync = static_cast<Zone::SyncObjectsEvent*>(m);
+      if (sync->Objects != nullptr)
+        for (const auto& info : *sync->Objects)
+          if (info != nullptr) doSyncObject(info);
+      break;
+    }
+    case kSyncFlags:  // flags are not mirrored
+      break;
+    case kAddUnit:
+      doAddUnit(std::static_pointer_cast<Zone::AddUnitEvent>(msg));
+      break;
+    case kAddSpell:
+      doAddSpell(std::static_pointer_cast<Zone::AddSpellEvent>(msg));
+      break;
+    case kAddItem:
+      doAddItem(std::static_pointer_cast<Zone::AddItemEvent>(msg));
+      break;
+    case kRemoveObject:
+      removeObj(static_cast<Zone::RemoveObjectEvent*>(m)->object_id);
+      break;
+    case kSyncPos:
+      doSyncPos(*static_cast<Zone::SyncPosEvent*>(m));
+      break;
+    case kDecorationOrFlagTag:  // decorations and flag tags are not mirrored
+      break;
+    case kEnvironmentVar: {
+      auto* var = static_cast<Zone::SyncEnvironmentVarEvent*>(m);
+      if (!var->Key.IsNull()) mEnvironmentVarMap.Put(var->Key, var->Value);
+      break;
+    }
+    case kChangeBGM:
+      OnChangeBGM.Invoke(*this, static_cast<Zone::ChangeBGMEvent*>(m)->FileName);
+      break;
+    case kDoScript:
+      // Only raised: a script carried by a message is never run.
+      OnScriptFile.Invoke(*this, static_cast<Zone::DoScriptEvent*>(m)->ScriptFileName);
+      break;
+    case kScriptCommand:
+      OnScriptCommand.Invoke(*this, static_cast<Zone::ScriptCommandEvent*>(m)->message);
+      break;
+    case kGameOver:
+      if (!GameOver.IsEmpty()) {
+        auto* over = static_cast<Zone::GameOverEvent*>(m);
+        // Without an actor (every local battle) nobody has won.
+        const bool isWin = mActor != nullptr && over->WinForce == mActor->Force();
+        GameOver.Invoke(*this, isWin, over->message);
+      }
+      break;
+    default:
+      break;
   }
   MessageReceived.Invoke(*this, msg);
 }

@@ -1,5 +1,6 @@
 #include "zone_client/unit/zone_unit.h"
 
+#include "zone/instance/type_case_cache.h"
 #include "zone_client/layer/zone_layer.h"
 #include "zone_client/unit/zone_unit_buffs.h"
 #include "zone_client/unit/zone_unit_skills.h"
@@ -15,6 +16,65 @@ namespace {
 
 UnitActionStatus ToStatus(uint8_t v) { return static_cast<UnitActionStatus>(v); }
 
+// The cases of DoEvent: the first class, in this order, that an event is.
+enum UnitEventCase : int32_t {
+  kUnitDamageEvent,
+  kUnitLaunchSkillEvent,
+  kUnitSkillActionChangeEvent,
+  kUnitDeadEvent,
+  kUnitHitEvent,
+  kUnitLaunchBuffEvent,
+  kUnitStopBuffEvent,
+  kUnitFieldChangedEvent,
+  kUnitStartPickObjectEvent,
+  kUnitStopPickObjectEvent,
+  kUnitJumpEvent,
+  kUnitForceSyncPosEvent,
+  kUnitChantSkillEvent,
+  kUnitSyncMultiTimeLine,
+  kPlayerCDEvent,
+  kPlayerSkillChangedEvent,
+  kPlayerSkillAddedEvent,
+  kPlayerSkillRemovedEvent,
+  kPlayerSkillTimeChangedEvent,
+  kPlayerSyncEnvironmentVarEvent,
+  kPlayerSkillStopEvent,
+  kPlayerScriptCommandEvent,
+  kPlayerSkillActiveChangedEvent,
+  kOtherUnitEvent,
+};
+
+int32_t UnitEventCaseOf(CommonAI::Zone::ObjectEvent* ev) {
+  using namespace CommonAI::Zone;
+  if (dynamic_cast<UnitDamageEvent*>(ev) != nullptr) return kUnitDamageEvent;
+  if (dynamic_cast<UnitLaunchSkillEvent*>(ev) != nullptr) return kUnitLaunchSkillEvent;
+  if (dynamic_cast<UnitSkillActionChangeEvent*>(ev) != nullptr) return kUnitSkillActionChangeEvent;
+  if (dynamic_cast<UnitDeadEvent*>(ev) != nullptr) return kUnitDeadEvent;
+  if (dynamic_cast<UnitHitEvent*>(ev) != nullptr) return kUnitHitEvent;
+  if (dynamic_cast<UnitLaunchBuffEvent*>(ev) != nullptr) return kUnitLaunchBuffEvent;
+  if (dynamic_cast<UnitStopBuffEvent*>(ev) != nullptr) return kUnitStopBuffEvent;
+  if (dynamic_cast<UnitFieldChangedEvent*>(ev) != nullptr) return kUnitFieldChangedEvent;
+  if (dynamic_cast<UnitStartPickObjectEvent*>(ev) != nullptr) return kUnitStartPickObjectEvent;
+  if (dynamic_cast<UnitStopPickObjectEvent*>(ev) != nullptr) return kUnitStopPickObjectEvent;
+  if (dynamic_cast<UnitJumpEvent*>(ev) != nullptr) return kUnitJumpEvent;
+  if (dynamic_cast<UnitForceSyncPosEvent*>(ev) != nullptr) return kUnitForceSyncPosEvent;
+  if (dynamic_cast<UnitChantSkillEvent*>(ev) != nullptr) return kUnitChantSkillEvent;
+  if (dynamic_cast<UnitSyncMultiTimeLine*>(ev) != nullptr) return kUnitSyncMultiTimeLine;
+  if (dynamic_cast<PlayerCDEvent*>(ev) != nullptr) return kPlayerCDEvent;
+  if (dynamic_cast<PlayerSkillChangedEvent*>(ev) != nullptr) return kPlayerSkillChangedEvent;
+  if (dynamic_cast<PlayerSkillAddedEvent*>(ev) != nullptr) return kPlayerSkillAddedEvent;
+  if (dynamic_cast<PlayerSkillRemovedEvent*>(ev) != nullptr) return kPlayerSkillRemovedEvent;
+  if (dynamic_cast<PlayerSkillTimeChangedEvent*>(ev) != nullptr)
+    return kPlayerSkillTimeChangedEvent;
+  if (dynamic_cast<PlayerSyncEnvironmentVarEvent*>(ev) != nullptr)
+    return kPlayerSyncEnvironmentVarEvent;
+  if (dynamic_cast<PlayerSkillStopEvent*>(ev) != nullptr) return kPlayerSkillStopEvent;
+  if (dynamic_cast<PlayerScriptCommandEvent*>(ev) != nullptr) return kPlayerScriptCommandEvent;
+  if (dynamic_cast<PlayerSkillActiveChangedEvent*>(ev) != nullptr)
+    return kPlayerSkillActiveChangedEvent;
+  return kOtherUnitEvent;
+}
+
 }  // namespace
 
 // ---- event dispatch ----
@@ -22,53 +82,80 @@ UnitActionStatus ToStatus(uint8_t v) { return static_cast<UnitActionStatus>(v); 
 void ZoneUnit::DoEvent(const Ref<ObjectEvent>& e) {
   using namespace CommonAI::Zone;
   if (e == nullptr) return;
+  static thread_local CommonAI::Zone::Instance::TypeCaseCache cases;
   ObjectEvent* ev = e.get();
-  if (auto damage = std::dynamic_pointer_cast<UnitDamageEvent>(e)) {
-    DoDamage(damage);
-  } else if (auto launch = std::dynamic_pointer_cast<UnitLaunchSkillEvent>(e)) {
-    DoLaunchSkill(launch);
-  } else if (auto* change = dynamic_cast<UnitSkillActionChangeEvent*>(ev)) {
-    DoChangeAction(*change);
-  } else if (auto dead = std::dynamic_pointer_cast<UnitDeadEvent>(e)) {
-    DoDead(dead);
-  } else if (auto* hit = dynamic_cast<UnitHitEvent*>(ev)) {
-    DoHit(*hit);
-  } else if (auto* buff = dynamic_cast<UnitLaunchBuffEvent*>(ev)) {
-    DoLaunchBuff(*buff);
-  } else if (auto* stopBuff = dynamic_cast<UnitStopBuffEvent*>(ev)) {
-    DoStopBuff(*stopBuff);
-  } else if (auto* fields = dynamic_cast<UnitFieldChangedEvent*>(ev)) {
-    DoSync(*fields);
-  } else if (auto pick = std::dynamic_pointer_cast<UnitStartPickObjectEvent>(e)) {
-    DoStartPick(pick);
-  } else if (auto* stopPick = dynamic_cast<UnitStopPickObjectEvent*>(ev)) {
-    DoStopPick(*stopPick);
-  } else if (auto* jump = dynamic_cast<UnitJumpEvent*>(ev)) {
-    DoJump(*jump);
-  } else if (auto* force = dynamic_cast<UnitForceSyncPosEvent*>(ev)) {
-    DoForceSyncPosEvent(*force);
-  } else if (auto* chant = dynamic_cast<UnitChantSkillEvent*>(ev)) {
-    DoUnitChantSkillEvent(*chant);
-  } else if (auto timeLine = std::dynamic_pointer_cast<UnitSyncMultiTimeLine>(e)) {
-    mMultiTimeLine = timeLine;
-  } else if (auto* cd = dynamic_cast<PlayerCDEvent*>(ev)) {
-    DoSkillCDChanged(*cd);
-  } else if (auto* skills = dynamic_cast<PlayerSkillChangedEvent*>(ev)) {
-    DoSkillChanged(*skills);
-  } else if (auto* added = dynamic_cast<PlayerSkillAddedEvent*>(ev)) {
-    DoSkillAdded(*added);
-  } else if (auto* removed = dynamic_cast<PlayerSkillRemovedEvent*>(ev)) {
-    DoSkillRemoved(*removed);
-  } else if (auto* time = dynamic_cast<PlayerSkillTimeChangedEvent*>(ev)) {
-    DoPlayerSkillTimeChangedEvent(*time);
-  } else if (auto* var = dynamic_cast<PlayerSyncEnvironmentVarEvent*>(ev)) {
-    DoSyncUnitVarEvent(*var);
-  } else if (auto* stop = dynamic_cast<PlayerSkillStopEvent*>(ev)) {
-    DoPlayerSkillStopEvent(*stop);
-  } else if (auto* cmd = dynamic_cast<PlayerScriptCommandEvent*>(ev)) {
-    DoPlayerScriptCommandEvent(*cmd);
-  } else if (auto* active = dynamic_cast<PlayerSkillActiveChangedEvent*>(ev)) {
-    DoPlayerSkillActiveChangedEvent(*active);
+  switch (cases.CaseOf(typeid(*ev), [ev] { return UnitEventCaseOf(ev); })) {
+    case kUnitDamageEvent:
+      DoDamage(std::static_pointer_cast<UnitDamageEvent>(e));
+      break;
+    case kUnitLaunchSkillEvent:
+      DoLaunchSkill(std::static_pointer_cast<UnitLaunchSkillEvent>(e));
+      break;
+    case kUnitSkillActionChangeEvent:
+      DoChangeAction(*static_cast<UnitSkillActionChangeEvent*>(ev));
+      break;
+    case kUnitDeadEvent:
+      DoDead(std::static_pointer_cast<UnitDeadEvent>(e));
+      break;
+    case kUnitHitEvent:
+      DoHit(*static_cast<UnitHitEvent*>(ev));
+      break;
+    case kUnitLaunchBuffEvent:
+      DoLaunchBuff(*static_cast<UnitLaunchBuffEvent*>(ev));
+      break;
+    case kUnitStopBuffEvent:
+      DoStopBuff(*static_cast<UnitStopBuffEvent*>(ev));
+      break;
+    case kUnitFieldChangedEvent:
+      DoSync(*static_cast<UnitFieldChangedEvent*>(ev));
+      break;
+    case kUnitStartPickObjectEvent:
+      DoStartPick(std::static_pointer_cast<UnitStartPickObjectEvent>(e));
+      break;
+    case kUnitStopPickObjectEvent:
+      DoStopPick(*static_cast<UnitStopPickObjectEvent*>(ev));
+      break;
+    case kUnitJumpEvent:
+      DoJump(*static_cast<UnitJumpEvent*>(ev));
+      break;
+    case kUnitForceSyncPosEvent:
+      DoForceSyncPosEvent(*static_cast<UnitForceSyncPosEvent*>(ev));
+      break;
+    case kUnitChantSkillEvent:
+      DoUnitChantSkillEvent(*static_cast<UnitChantSkillEvent*>(ev));
+      break;
+    case kUnitSyncMultiTimeLine:
+      mMultiTimeLine = std::static_pointer_cast<UnitSyncMultiTimeLine>(e);
+      break;
+    case kPlayerCDEvent:
+      DoSkillCDChanged(*static_cast<PlayerCDEvent*>(ev));
+      break;
+    case kPlayerSkillChangedEvent:
+      DoSkillChanged(*static_cast<PlayerSkillChangedEvent*>(ev));
+      break;
+    case kPlayerSkillAddedEvent:
+      DoSkillAdded(*static_cast<PlayerSkillAddedEvent*>(ev));
+      break;
+    case kPlayerSkillRemovedEvent:
+      DoSkillRemoved(*static_cast<PlayerSkillRemovedEvent*>(ev));
+      break;
+    case kPlayerSkillTimeChangedEvent:
+      DoPlayerSkillTimeChangedEvent(*static_cast<PlayerSkillTimeChangedEvent*>(ev));
+      break;
+    case kPlayerSyncEnvironmentVarEvent:
+      DoSyncUnitVarEvent(*static_cast<PlayerSyncEnvironmentVarEvent*>(ev));
+      break;
+    case kPlayerSkillStopEvent:
+      DoPlayerSkillStopEvent(*static_cast<PlayerSkillStopEvent*>(ev));
+      break;
+    case kPlayerScriptCommandEvent:
+      DoPlayerScriptCommandEvent(*static_cast<PlayerScriptCommandEvent*>(ev));
+      break;
+    case kPlayerSkillActiveChangedEvent:
+      DoPlayerSkillActiveChangedEvent(*static_cast<PlayerSkillActiveChangedEvent*>(ev));
+      break;
+    default:
+      break;
   }
 }
 
