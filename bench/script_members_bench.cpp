@@ -108,8 +108,13 @@ struct Fixture {
   CommonLang::Ref<BenchScene> scene = CommonLang::New<BenchScene>();
 
   Fixture() {
+    // A battle's state may spend 30 s in scripts; a long benchmark run more.
+    LuaLimits limits;
+    limits.time = std::chrono::hours(24);
     state = std::make_shared<BattleLuaState>(
-        std::make_shared<MemoryScriptRoot>(std::map<std::string, std::string>{{"Bench/1.lua", kScript}}));
+        std::make_shared<MemoryScriptRoot>(
+            std::map<std::string, std::string>{{"Bench/1.lua", kScript}}),
+        limits);
     file = state->Load("Bench/1");
   }
   std::shared_ptr<HalvoCommon::ILuaFunction> Function(const char* name) const {
@@ -126,10 +131,13 @@ Fixture& fixture() {
 
 using Clock = std::chrono::steady_clock;
 
-void SetCounters(benchmark::State& state, Clock::duration native, Clock::duration table, int64_t perIteration) {
+void SetCounters(benchmark::State& state, Clock::duration native, Clock::duration table,
+                 int64_t perIteration) {
   const double count = static_cast<double>(state.iterations() * perIteration);
-  const double nativeNs = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(native).count());
-  const double tableNs = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(table).count());
+  const double nativeNs =
+      static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(native).count());
+  const double tableNs =
+      static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(table).count());
   state.counters["native_ns"] = nativeNs / count;
   state.counters["table_ns"] = tableNs / count;
   state.counters["x_table"] = tableNs > 0 ? nativeNs / tableNs : 0;
@@ -137,7 +145,8 @@ void SetCounters(benchmark::State& state, Clock::duration native, Clock::duratio
 }
 
 // `nativeFn(object, kReads)` against `tableFn(kReads)`.
-void Loop(benchmark::State& state, const char* nativeFn, const char* tableFn, const CommonLang::Object* object) {
+void Loop(benchmark::State& state, const char* nativeFn, const char* tableFn,
+          const CommonLang::Object* object) {
   const auto native = fixture().Function(nativeFn);
   const auto table = fixture().Function(tableFn);
   const HalvoCommon::LuaArgs nativeArgs{LuaObject(object), kReads};

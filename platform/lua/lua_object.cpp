@@ -229,7 +229,8 @@ int MemberEntry(lua_State* L, const TypeMeta& type, int tableIdx, int nameIdx) {
   if (kind != LUA_TNIL) return kind;
   lua_pop(L, 1);
   const char* name = lua_tostring(L, nameIdx);
-  if (std::string_view(name) == "Count" && SequenceOf(type) && FindValueMember(type, "Count") == nullptr) {
+  if (std::string_view(name) == "Count" && SequenceOf(type) &&
+      FindValueMember(type, "Count") == nullptr) {
     lua_pushboolean(L, 1);
   } else if (const MemberMeta* m = FindValueMember(type, name)) {
     lua_pushlightuserdata(L, const_cast<MemberMeta*>(m));
@@ -295,7 +296,8 @@ bool IndexSequence(lua_State* L, const Handle& h, bool write) {
   return true;
 }
 
-constexpr const char* kOnlyNamed = "native objects have only named members (lists and arrays also 1..#)";
+constexpr const char* kOnlyNamed =
+    "native objects have only named members (lists and arrays also 1..#)";
 
 int Index(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
@@ -387,7 +389,8 @@ PrimitiveId PrimitiveIdOf(const TypeMeta& type) {
   constexpr int kCount = static_cast<int>(PrimitiveId::Float64) + 1;
   static const std::array<const TypeMeta*, kCount> kTypes = [] {
     std::array<const TypeMeta*, kCount> types{};
-    for (int i = 0; i < kCount; ++i) types[static_cast<size_t>(i)] = &CommonLang::PrimitiveType(static_cast<PrimitiveId>(i));
+    for (int i = 0; i < kCount; ++i)
+      types[static_cast<size_t>(i)] = &CommonLang::PrimitiveType(static_cast<PrimitiveId>(i));
     return types;
   }();
   for (int i = 0; i < kCount; ++i)
@@ -444,7 +447,8 @@ void PushObject(lua_State* L, const Ref<Object>& obj) {
   if (lua_rawgetp(L, -1, obj.get()) == LUA_TUSERDATA) {
     const auto* h = static_cast<const Handle*>(lua_touserdata(L, -1));
     // Not a handle of an earlier object at this address.
-    if (h->type == &type && !h->weak.expired() && !h->weak.owner_before(obj) && !obj.owner_before(h->weak)) {
+    if (h->type == &type && !h->weak.expired() && !h->weak.owner_before(obj) &&
+        !obj.owner_before(h->weak)) {
       lua_remove(L, -2);
       return;
     }
@@ -497,7 +501,8 @@ void PushDyn(lua_State* L, const Dyn& value) {
   } else if (value.ObjectRef().use_count() == 1) {
     // A new object (a position copy, a unit list) that only this value
     // holds: a weak handle would be dead at once, so the script owns it.
-    PushNewHandle(L, Handle{value.ObjectRef(), nullptr, &value.ObjectRef()->GetTypeMeta(), value.ObjectRef()});
+    PushNewHandle(L, Handle{value.ObjectRef(), nullptr, &value.ObjectRef()->GetTypeMeta(),
+                            value.ObjectRef()});
   } else {
     PushObject(L, value.ObjectRef());
   }

@@ -19,7 +19,8 @@ using Testing::ScriptProbe;
 using Testing::ScriptProbeChild;
 
 // Calls `fn` of `file`; a script error as "error: ...".
-LuaValue CallOf(HalvoCommon::ILuaFile& file, const std::string& fn, const HalvoCommon::LuaArgs& args) {
+LuaValue CallOf(HalvoCommon::ILuaFile& file, const std::string& fn,
+                const HalvoCommon::LuaArgs& args) {
   try {
     return file.GetFunction(fn)->Call(args);
   } catch (const LuaError& e) {
@@ -43,14 +44,17 @@ TEST(LuaMemberResolutionTest, NamesResolvePerTypeInOneState) {
       {"local add = b.Add; return add(c, 1, 1)", int64_t{7}},
       {"local twice = c.Twice; return twice(b, 1)",
        Str("error: no method 'Twice' of 'Platform.Lua.Testing.ScriptProbe' takes 1 argument(s)")},
-      {"return b:Add()", Str("error: no method 'Add' of 'Platform.Lua.Testing.ScriptProbe' takes 0 argument(s)")},
-      {"return c:Add(1, 2, 3)",
-       Str("error: no method 'Add' of 'Platform.Lua.Testing.ScriptProbeChild' takes 3 argument(s)")},
+      {"return b:Add()",
+       Str("error: no method 'Add' of 'Platform.Lua.Testing.ScriptProbe' takes 0 argument(s)")},
+      {"return c:Add(1, 2, 3)", Str("error: no method 'Add' of "
+                                    "'Platform.Lua.Testing.ScriptProbeChild' takes 3 argument(s)")},
       {"b.Add = 1", Str("error: 'Platform.Lua.Testing.ScriptProbe' has no member 'Add'")},
       {"c.Level = 3; return c.Level * 10 + b.Level", int64_t{30}},
-      {"c.Serial = 1", Str("error: member 'Serial' of 'Platform.Lua.Testing.ScriptProbeChild' is read-only")},
+      {"c.Serial = 1",
+       Str("error: member 'Serial' of 'Platform.Lua.Testing.ScriptProbeChild' is read-only")},
       {"return b.Count + c.Count", int64_t{10}},
-      {"return c.Hidden", Str("error: 'Platform.Lua.Testing.ScriptProbeChild' has no member 'Hidden'")},
+      {"return c.Hidden",
+       Str("error: 'Platform.Lua.Testing.ScriptProbeChild' has no member 'Hidden'")},
       {"return c.Twice ~= nil and b:NameOf(c)", Str("child")},
   };
   std::string text;
@@ -62,7 +66,8 @@ TEST(LuaMemberResolutionTest, NamesResolvePerTypeInOneState) {
   auto child = New<ScriptProbeChild>();
   child->Label = "child";
   for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(CallOf(*file, "Case" + std::to_string(i), {base, child}), cases[i].expected) << cases[i].body;
+    EXPECT_EQ(CallOf(*file, "Case" + std::to_string(i), {base, child}), cases[i].expected)
+        << cases[i].body;
   EXPECT_EQ(base->Count, 3);
   EXPECT_EQ(child->Count, 7);
 }
@@ -93,7 +98,8 @@ TEST(LuaMemberResolutionTest, AKeptHandleEqualsItsObjectAfterManyOthers) {
 TEST(LuaMemberResolutionTest, ANewObjectWhereAGoneOneWasGetsAHandleOfItsOwn) {
   auto state = MakeState({{"Test/1.lua",
                            "function Keep(p) kept = p end\n"
-                           "function Fresh(p) return p.Label .. ',' .. tostring(kept == p) .. ',' .. tostring(kept) end\n"
+                           "function Fresh(p) return p.Label .. ',' .. tostring(kept == p) .. ',' "
+                           ".. tostring(kept) end\n"
                            "function Old() return kept.Label end\n"}});
   auto file = state->Load("Test/1");
   // Objects of their own allocation: their memory goes back as they go.
@@ -104,7 +110,8 @@ TEST(LuaMemberResolutionTest, ANewObjectWhereAGoneOneWasGetsAHandleOfItsOwn) {
   Ref<ScriptProbe> second(new ScriptProbe);
   second->Label = "second";
   EXPECT_EQ(CallOf(*file, "Fresh", {second}), LuaValue(Str("second,false,destroyed object")));
-  EXPECT_EQ(CallOf(*file, "Old", {}), LuaValue(Str("error: attempt to read 'Label' of a destroyed object")));
+  EXPECT_EQ(CallOf(*file, "Old", {}),
+            LuaValue(Str("error: attempt to read 'Label' of a destroyed object")));
 }
 
 // Handles are kept for their objects only while the script holds them.

@@ -177,7 +177,8 @@ TEST(LuaStateTest, ABattleStateAsksItsRootOncePerPath) {
   auto state = std::make_shared<BattleLuaState>(root);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(state->Load("Spell/2"), nullptr);
-    EXPECT_EQ(state->Load("Spell/1")->GetFunction("OnSpellBegin_1")->Call({}), LuaValue(int64_t{1}));
+    EXPECT_EQ(state->Load("Spell/1")->GetFunction("OnSpellBegin_1")->Call({}),
+              LuaValue(int64_t{1}));
     EXPECT_THROW(state->Load("Spell/../2"), CommonLang::ArgumentException);
   }
   EXPECT_EQ(root->asked, (std::map<std::string, int>{{"Spell/1.lua", 1}, {"Spell/2.lua", 1}}));
