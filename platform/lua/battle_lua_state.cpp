@@ -84,7 +84,11 @@ std::shared_ptr<ILuaFile> BattleLuaState::Load(const std::string& fileName) {
   if (!mState.IsOpen()) throw LuaError("the script state is closed");
   if (const auto it = mFiles.find(fileName); it != mFiles.end()) return it->second;
   std::optional<std::string> text = mRoot->Read(fileName);
-  if (!text) return nullptr;
+  if (!text) {
+    // Asked at every spell launch: the root is not asked again.
+    mFiles.emplace(fileName, nullptr);
+    return nullptr;
+  }
   LuaRef env = mState.NewEnvironment();
   const std::string chunkName = fileName + ".lua";
   mState.RunChunk(*text, chunkName, env);

@@ -3,7 +3,8 @@
 // The battle scripts' state over the Lua binding: one interpreter per
 // battle run. Each file runs once, on its first load, in an environment
 // of its own, so the globals of one file never reach another; later loads
-// of the same path hand out the same file. After Disposed every file and
+// of the same path hand out the same file, or none again without asking
+// the root when it had no such file. After Disposed every file and
 // function of the state throws LuaError when used. The state's limits
 // (lua_state.h) name the file and function in their errors.
 

@@ -1,5 +1,6 @@
 #include "platform/lua/lua_object.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -25,16 +26,33 @@ using CommonLang::TypeMeta;
 namespace {
 
 constexpr const char* kHandleMeta = "Platform.Lua.Object";
+// Registry keys (their addresses): the handle metatable, the handles
+// handed out lately (by object address) and the member tables (by type).
+constexpr char kMetaKey = 'm';
+constexpr char kHandlesKey = 'h';
+constexpr char kMembersKey = 't';
 
 struct Handle {
   CommonLang::WeakRef<Object> weak;
   Ref<Object> boxed;               // value records: the userdata's own copy
-  const TypeMeta* type = nullptr;  // value records only; objects tell their own
+  const TypeMeta* type = nullptr;  // what the value is; set as it is pushed
   Ref<Object> owned;               // an object nobody but the script holds
 };
 
 Handle* ToHandle(lua_State* L, int idx) {
-  return static_cast<Handle*>(luaL_testudata(L, idx, kHandleMeta));
+  void* memory = lua_touserdata(L, idx);
+  if (memory == nullptr || lua_type(L, idx) != LUA_TUSERDATA || lua_getmetatable(L, idx) == 0)
+    return nullptr;
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kMetaKey);
+  const bool ours = lua_rawequal(L, -1, -2) != 0;
+  lua_pop(L, 2);
+  return ours ? static_cast<Handle*>(memory) : nullptr;
+}
+
+// The handle a metamethod runs for. Lua calls them only for values with
+// the handle metatable, which scripts can neither read nor set.
+Handle* Self(lua_State* L) {
+  return static_cast<Handle*>(lua_touserdata(L, 1));
 }
 
 Ref<Object> Lock(const Handle& h) {
@@ -43,14 +61,42 @@ Ref<Object> Lock(const Handle& h) {
   return h.weak.lock();
 }
 
-const TypeMeta& TypeOfHandle(const Handle& h, const Object& obj) {
-  return h.type != nullptr ? *h.type : obj.GetTypeMeta();
+// Pushes the member table of `type`: member name -> what reading it
+// gives, filled as scripts use the names (see MemberEntry).
+void PushMemberTable(lua_State* L, const TypeMeta& type) {
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kMembersKey);
+  if (lua_rawgetp(L, -1, &type) != LUA_TTABLE) {
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 4);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, -3, &type);
+  }
+  lua_remove(L, -2);
 }
 
-void PushHandle(lua_State* L, Handle h) {
-  void* memory = lua_newuserdatauv(L, sizeof(Handle), 0);
+// Pushes a new handle of `h.type` holding `h`.
+void PushNewHandle(lua_State* L, Handle h) {
+  if (!lua_checkstack(L, 4)) throw LuaError("script stack overflow");
+  PushMemberTable(L, *h.type);  // first: the only step that may fail before the handle exists
+  void* memory = lua_newuserdatauv(L, sizeof(Handle), 1);
   new (memory) Handle(std::move(h));
-  luaL_setmetatable(L, kHandleMeta);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kMetaKey);
+  lua_setmetatable(L, -2);
+  lua_rotate(L, -2, 1);
+  lua_setiuservalue(L, -2, 1);
+}
+
+// Objects pushed again reuse their handle from a table of the ones handed
+// out lately, which starts afresh after this many misses: a bound on what
+// it keeps, reached at the same point on every run. Its weak handles keep
+// the memory of objects gone meanwhile until then. (A table of weak values
+// would keep nothing, but the collector falls behind on handles, whose
+// __gc must run, once they are referenced from one.)
+constexpr lua_Integer kHandleCacheMisses = 256;
+
+void NewHandleCache(lua_State* L) {
+  lua_createtable(L, 0, 32);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &kHandlesKey);
 }
 
 const MemberMeta* FindValueMember(const TypeMeta& type, const char* name) {
@@ -64,14 +110,19 @@ bool HasMethod(const TypeMeta& type, std::string_view name) {
   return false;
 }
 
+[[noreturn]] void RaiseDestroyed(lua_State* L, const char* action, const char* name) {
+  RaiseError(L, std::string("attempt to ") + action + " '" + name + "' of a destroyed object");
+}
+
 // The object behind `self` for member `name`; raises when it is gone.
 Ref<Object> CheckAlive(lua_State* L, const Handle& h, const char* action, const char* name) {
   Ref<Object> obj = Lock(h);
-  if (obj == nullptr)
-    RaiseError(L, std::string("attempt to ") + action + " '" + name + "' of a destroyed object");
+  if (obj == nullptr) RaiseDestroyed(L, action, name);
   return obj;
 }
 
+// Upvalues: the method name, the type whose overloads follow, then those
+// overloads of the name in the type's method order.
 int CallMethod(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
     const char* name = lua_tostring(L, lua_upvalueindex(1));
@@ -80,27 +131,60 @@ int CallMethod(lua_State* L) {
       RaiseError(L, std::string("method '") + name + "' needs its object: call it as obj:" + name +
                         "(...)");
     Ref<Object> obj = CheckAlive(L, *h, "call", name);
-    const TypeMeta& type = TypeOfHandle(*h, *obj);
+    const TypeMeta& type = *h->type;
     const int argc = lua_gettop(L) - 1;
     const MemberMeta* method = nullptr;
-    for (const MemberMeta* m : type.Methods()) {
-      if (m->Name() == name && m->ParameterCount() == argc) {
-        method = m;
-        break;
+    if (lua_touserdata(L, lua_upvalueindex(2)) == &type) {
+      for (int i = 3; method == nullptr; ++i) {
+        const auto* m = static_cast<const MemberMeta*>(lua_touserdata(L, lua_upvalueindex(i)));
+        if (m == nullptr) break;
+        if (m->ParameterCount() == argc) method = m;
+      }
+    } else {
+      // Called on an object of another type: p.Add(q, ...).
+      for (const MemberMeta* m : type.Methods()) {
+        if (m->Name() == name && m->ParameterCount() == argc) {
+          method = m;
+          break;
+        }
       }
     }
     if (method == nullptr)
       RaiseError(L, "no method '" + std::string(name) + "' of '" + type.FullName() + "' takes " +
                         std::to_string(argc) + " argument(s)");
-    std::vector<Dyn> args;
-    args.reserve(static_cast<size_t>(argc));
     const auto params = method->ParameterTypes();
+    constexpr int kInline = 8;
+    Dyn inlineArgs[kInline];
+    std::vector<Dyn> moreArgs;
+    Dyn* args = inlineArgs;
+    if (argc > kInline) {
+      moreArgs.resize(static_cast<size_t>(argc));
+      args = moreArgs.data();
+    }
     for (int i = 0; i < argc; ++i)
-      args.push_back(CheckValue(L, i + 2, *params[static_cast<size_t>(i)], name, i + 1));
-    Dyn result = method->Invoke(obj.get(), std::span<const Dyn>(args));
+      args[i] = CheckValue(L, i + 2, *params[static_cast<size_t>(i)], name, i + 1);
+    Dyn result = method->Invoke(obj.get(), std::span<const Dyn>(args, static_cast<size_t>(argc)));
     PushDyn(L, result);
     return 1;
   });
+}
+
+// Pushes the method closure of the name at `nameIdx` for `type`.
+void PushMethod(lua_State* L, const TypeMeta& type, int nameIdx) {
+  const std::string_view name = lua_tostring(L, nameIdx);
+  int overloads = 0;
+  for (const MemberMeta* m : type.Methods())
+    if (m->Name() == name) ++overloads;
+  lua_pushvalue(L, nameIdx);
+  // Past Lua's upvalue limit the closure searches by name.
+  if (overloads > 250 || !lua_checkstack(L, overloads + 1)) {
+    lua_pushcclosure(L, CallMethod, 1);
+    return;
+  }
+  lua_pushlightuserdata(L, const_cast<TypeMeta*>(&type));
+  for (const MemberMeta* m : type.Methods())
+    if (m->Name() == name) lua_pushlightuserdata(L, const_cast<MemberMeta*>(m));
+  lua_pushcclosure(L, CallMethod, overloads + 2);
 }
 
 // Lists and one-dimensional arrays: their element count, element reads
@@ -134,6 +218,34 @@ Sequence SequenceOf(const TypeMeta& type) {
   return seq;
 }
 
+// Pushes what member name `nameIdx` of a handle of `type` (its member
+// table at `tableIdx`) stands for: a value member as a light userdata, a
+// method as its closure, `true` for the element count of a sequence, nil
+// for none. A name is resolved once per type; unknown names stay out, so
+// the table holds at most one entry per member.
+int MemberEntry(lua_State* L, const TypeMeta& type, int tableIdx, int nameIdx) {
+  lua_pushvalue(L, nameIdx);
+  const int kind = lua_rawget(L, tableIdx);
+  if (kind != LUA_TNIL) return kind;
+  lua_pop(L, 1);
+  const char* name = lua_tostring(L, nameIdx);
+  if (std::string_view(name) == "Count" && SequenceOf(type) &&
+      FindValueMember(type, "Count") == nullptr) {
+    lua_pushboolean(L, 1);
+  } else if (const MemberMeta* m = FindValueMember(type, name)) {
+    lua_pushlightuserdata(L, const_cast<MemberMeta*>(m));
+  } else if (HasMethod(type, name)) {
+    PushMethod(L, type, nameIdx);
+  } else {
+    lua_pushnil(L);
+    return LUA_TNIL;
+  }
+  lua_pushvalue(L, nameIdx);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, tableIdx);
+  return lua_type(L, -1);
+}
+
 // The zero-based slot of Lua index `idx` (counted from 1, as tables are)
 // in a sequence of `count`, or -1 when it addresses none.
 int32_t SlotOfIndex(lua_State* L, int idx, int32_t count) {
@@ -145,9 +257,9 @@ int32_t SlotOfIndex(lua_State* L, int idx, int32_t count) {
 
 int SequenceLength(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
-    Handle* h = ToHandle(L, 1);
+    Handle* h = Self(L);
     Ref<Object> obj = CheckAlive(L, *h, "take the length", "#");
-    const TypeMeta& type = TypeOfHandle(*h, *obj);
+    const TypeMeta& type = *h->type;
     const Sequence seq = SequenceOf(type);
     if (!seq) RaiseError(L, "'" + type.FullName() + "' has no length");
     lua_pushinteger(L, seq.Count(*obj));
@@ -155,30 +267,16 @@ int SequenceLength(lua_State* L) {
   });
 }
 
-// The object and member name of an index or new-index call; `verb` names
-// the access in the error for a destroyed object.
-struct MemberAccess {
-  Ref<Object> obj;
-  const TypeMeta* type;
-  const char* name;
-};
-
-MemberAccess Access(lua_State* L, const char* verb) {
-  Handle* h = ToHandle(L, 1);
-  const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
-  if (name == nullptr) RaiseError(L, "native objects have only named members (lists and arrays also 1..#)");
-  Ref<Object> obj = CheckAlive(L, *h, verb, name);
-  const TypeMeta& type = TypeOfHandle(*h, *obj);
-  return {std::move(obj), &type, name};
+[[noreturn]] void RaiseNoMember(lua_State* L, const TypeMeta& type, const char* name) {
+  RaiseError(L, "'" + type.FullName() + "' has no member '" + name + "'");
 }
 
 // Element `key` of a sequence handle; false when the handle is no sequence
 // or the key no number.
-bool IndexSequence(lua_State* L, bool write) {
+bool IndexSequence(lua_State* L, const Handle& h, bool write) {
   if (lua_type(L, 2) != LUA_TNUMBER) return false;
-  Handle* h = ToHandle(L, 1);
-  Ref<Object> obj = CheckAlive(L, *h, write ? "write" : "read", "[]");
-  const TypeMeta& type = TypeOfHandle(*h, *obj);
+  Ref<Object> obj = CheckAlive(L, h, write ? "write" : "read", "[]");
+  const TypeMeta& type = *h.type;
   const Sequence seq = SequenceOf(type);
   if (!seq) return false;
   const int32_t slot = SlotOfIndex(L, 2, seq.Count(*obj));
@@ -198,43 +296,53 @@ bool IndexSequence(lua_State* L, bool write) {
   return true;
 }
 
+constexpr const char* kOnlyNamed =
+    "native objects have only named members (lists and arrays also 1..#)";
+
 int Index(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
-    if (IndexSequence(L, false)) return 1;
-    if (lua_type(L, 2) == LUA_TSTRING && std::string_view(lua_tostring(L, 2)) == "Count") {
-      Handle* h = ToHandle(L, 1);
-      Ref<Object> obj = CheckAlive(L, *h, "read", "Count");
-      const TypeMeta& type = TypeOfHandle(*h, *obj);
-      if (const Sequence seq = SequenceOf(type); seq && FindValueMember(type, "Count") == nullptr) {
-        lua_pushinteger(L, seq.Count(*obj));
+    Handle* h = Self(L);
+    if (lua_type(L, 2) != LUA_TSTRING) {
+      if (IndexSequence(L, *h, false)) return 1;
+      RaiseError(L, kOnlyNamed);
+    }
+    Ref<Object> obj = Lock(*h);
+    if (obj == nullptr) RaiseDestroyed(L, "read", lua_tostring(L, 2));
+    const TypeMeta& type = *h->type;
+    lua_getiuservalue(L, 1, 1);  // at 3: Lua passes a metamethod its two operands only
+    switch (MemberEntry(L, type, 3, 2)) {
+      case LUA_TLIGHTUSERDATA: {
+        const auto* m = static_cast<const MemberMeta*>(lua_touserdata(L, -1));
+        if (!m->HasGetter())
+          RaiseError(L, "member '" + m->Name() + "' of '" + type.FullName() + "' cannot be read");
+        PushDyn(L, m->GetValue(obj.get()));
         return 1;
       }
+      case LUA_TFUNCTION:
+        return 1;
+      case LUA_TBOOLEAN:
+        lua_pushinteger(L, SequenceOf(type).Count(*obj));
+        return 1;
+      default:
+        RaiseNoMember(L, type, lua_tostring(L, 2));
     }
-    auto [obj, typePtr, name] = Access(L, "read");
-    const TypeMeta& type = *typePtr;
-    if (const MemberMeta* m = FindValueMember(type, name)) {
-      if (!m->HasGetter())
-        RaiseError(
-            L, "member '" + std::string(name) + "' of '" + type.FullName() + "' cannot be read");
-      PushDyn(L, m->GetValue(obj.get()));
-      return 1;
-    }
-    if (HasMethod(type, name)) {
-      lua_pushvalue(L, 2);
-      lua_pushcclosure(L, CallMethod, 1);
-      return 1;
-    }
-    RaiseError(L, "'" + type.FullName() + "' has no member '" + name + "'");
   });
 }
 
 int NewIndex(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
-    if (IndexSequence(L, true)) return 0;
-    auto [obj, typePtr, name] = Access(L, "write");
-    const TypeMeta& type = *typePtr;
-    const MemberMeta* m = FindValueMember(type, name);
-    if (m == nullptr) RaiseError(L, "'" + type.FullName() + "' has no member '" + name + "'");
+    Handle* h = Self(L);
+    if (lua_type(L, 2) != LUA_TSTRING) {
+      if (IndexSequence(L, *h, true)) return 0;
+      RaiseError(L, kOnlyNamed);
+    }
+    const char* name = lua_tostring(L, 2);
+    Ref<Object> obj = Lock(*h);
+    if (obj == nullptr) RaiseDestroyed(L, "write", name);
+    const TypeMeta& type = *h->type;
+    lua_getiuservalue(L, 1, 1);  // at 4, after the object, key and value
+    if (MemberEntry(L, type, 4, 2) != LUA_TLIGHTUSERDATA) RaiseNoMember(L, type, name);
+    const auto* m = static_cast<const MemberMeta*>(lua_touserdata(L, -1));
     if (!m->HasSetter() || m->IsLiteral() || m->IsInitOnly())
       RaiseError(L, "member '" + std::string(name) + "' of '" + type.FullName() + "' is read-only");
     m->SetValue(obj.get(), CheckValue(L, 3, m->ValueType(), name, 1));
@@ -260,7 +368,7 @@ int Equal(lua_State* L) {
 
 int ToString(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
-    Handle* h = ToHandle(L, 1);
+    Handle* h = Self(L);
     Ref<Object> obj = Lock(*h);
     if (obj == nullptr) {
       lua_pushliteral(L, "destroyed object");
@@ -273,15 +381,20 @@ int ToString(lua_State* L) {
 }
 
 int Collect(lua_State* L) {
-  if (Handle* h = ToHandle(L, 1)) h->~Handle();
+  Self(L)->~Handle();
   return 0;
 }
 
 PrimitiveId PrimitiveIdOf(const TypeMeta& type) {
-  for (int i = 0; i <= static_cast<int>(PrimitiveId::Float64); ++i) {
-    const auto id = static_cast<PrimitiveId>(i);
-    if (&CommonLang::PrimitiveType(id) == &type) return id;
-  }
+  constexpr int kCount = static_cast<int>(PrimitiveId::Float64) + 1;
+  static const std::array<const TypeMeta*, kCount> kTypes = [] {
+    std::array<const TypeMeta*, kCount> types{};
+    for (int i = 0; i < kCount; ++i)
+      types[static_cast<size_t>(i)] = &CommonLang::PrimitiveType(static_cast<PrimitiveId>(i));
+    return types;
+  }();
+  for (int i = 0; i < kCount; ++i)
+    if (kTypes[static_cast<size_t>(i)] == &type) return static_cast<PrimitiveId>(i);
   throw CommonLang::NotSupportedException("unknown primitive type " + type.FullName());
 }
 
@@ -309,7 +422,7 @@ int64_t CheckInteger(lua_State* L, int idx, const char* funcName, int argNo, int
 }  // namespace
 
 void InstallObjectBinding(lua_State* L) {
-  luaL_newmetatable(L, kHandleMeta);
+  luaL_newmetatable(L, kHandleMeta);  // its __name names handles in Lua's errors
   const luaL_Reg methods[] = {{"__index", Index},       {"__newindex", NewIndex},
                               {"__eq", Equal},          {"__tostring", ToString},
                               {"__len", SequenceLength}, {"__gc", Collect},
@@ -317,7 +430,10 @@ void InstallObjectBinding(lua_State* L) {
   luaL_setfuncs(L, methods, 0);
   lua_pushliteral(L, "native object");
   lua_setfield(L, -2, "__metatable");  // scripts cannot reach or change the metatable
-  lua_pop(L, 1);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &kMetaKey);
+  NewHandleCache(L);
+  lua_newtable(L);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &kMembersKey);
 }
 
 void PushObject(lua_State* L, const Ref<Object>& obj) {
@@ -325,7 +441,34 @@ void PushObject(lua_State* L, const Ref<Object>& obj) {
     lua_pushnil(L);
     return;
   }
-  PushHandle(L, Handle{obj, nullptr, nullptr, nullptr});
+  if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
+  const TypeMeta& type = obj->GetTypeMeta();
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kHandlesKey);
+  if (lua_rawgetp(L, -1, obj.get()) == LUA_TUSERDATA) {
+    const auto* h = static_cast<const Handle*>(lua_touserdata(L, -1));
+    // Not a handle of an earlier object at this address.
+    if (h->type == &type && !h->weak.expired() && !h->weak.owner_before(obj) &&
+        !obj.owner_before(h->weak)) {
+      lua_remove(L, -2);
+      return;
+    }
+  }
+  lua_pop(L, 1);
+  lua_rawgeti(L, -1, 0);
+  const lua_Integer misses = lua_tointeger(L, -1) + 1;
+  lua_pop(L, 1);
+  if (misses > kHandleCacheMisses) {
+    lua_pop(L, 1);
+    NewHandleCache(L);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kHandlesKey);
+  } else {
+    lua_pushinteger(L, misses);
+    lua_rawseti(L, -2, 0);
+  }
+  PushNewHandle(L, Handle{obj, nullptr, &type, nullptr});
+  lua_pushvalue(L, -1);
+  lua_rawsetp(L, -3, obj.get());
+  lua_remove(L, -2);
 }
 
 void PushDyn(lua_State* L, const Dyn& value) {
@@ -354,11 +497,12 @@ void PushDyn(lua_State* L, const Dyn& value) {
   } else if (value.IsEnum()) {
     lua_pushinteger(L, value.Signed());
   } else if (value.IsBoxed()) {
-    PushHandle(L, Handle{{}, value.ObjectRef(), value.Type(), nullptr});
+    PushNewHandle(L, Handle{{}, value.ObjectRef(), value.Type(), nullptr});
   } else if (value.ObjectRef().use_count() == 1) {
     // A new object (a position copy, a unit list) that only this value
     // holds: a weak handle would be dead at once, so the script owns it.
-    PushHandle(L, Handle{value.ObjectRef(), nullptr, nullptr, value.ObjectRef()});
+    PushNewHandle(L, Handle{value.ObjectRef(), nullptr, &value.ObjectRef()->GetTypeMeta(),
+                            value.ObjectRef()});
   } else {
     PushObject(L, value.ObjectRef());
   }

@@ -8,12 +8,18 @@
 // a member read or call hands out and that nothing else holds (a new
 // position, a new list) is owned by its handle instead. Boxed value
 // records are copies the userdata owns. Two handles of one object are
-// equal.
+// equal. An object pushed again mostly comes back as the handle it had (a
+// state keeps the few hundred it handed out last), which spares making a
+// new one; when it does is the same on every run, but only `==` is
+// promised.
 //
 // Members reach scripts only through the type's registered description:
 // `obj.Name` reads a field or property, `obj.Name = v` writes a settable
 // one, `obj:Name(...)` calls a method, chosen among same-named methods by
-// the number of arguments. Members of base types are found too.
+// the number of arguments. Members of base types are found too. A state
+// looks a name up once per type and keeps what it found (not what it did
+// not find), so later uses of the name cost one table lookup; reading a
+// method gives the same function each time.
 //
 // Lists and one-dimensional arrays are sequences as tables are: `#list`
 // and `list.Count` give the element count, `list[i]` (i from 1 to #list)

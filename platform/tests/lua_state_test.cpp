@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -154,6 +157,34 @@ TEST(LuaStateTest, DisposedBattleStateFailsEveryUse) {
   EXPECT_THROW(state->Load("Test/1"), LuaError);
   state.reset();  // the function outlives its state
   EXPECT_THROW(fn->Call({}), LuaError);
+}
+
+// Spell scripts are looked up at every launch, mostly for files that do
+// not exist: a state asks its root once per path.
+TEST(LuaStateTest, ABattleStateAsksItsRootOncePerPath) {
+  class CountingRoot final : public ScriptRoot {
+   public:
+    mutable std::map<std::string, int> asked;
+
+   protected:
+    std::optional<std::string> ReadChecked(const std::string& fileName) const override {
+      ++asked[fileName];
+      if (fileName == "Spell/1.lua") return "function OnSpellBegin_1() return 1 end";
+      return std::nullopt;
+    }
+  };
+  auto root = std::make_shared<CountingRoot>();
+  auto state = std::make_shared<BattleLuaState>(root);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(state->Load("Spell/2"), nullptr);
+    EXPECT_EQ(state->Load("Spell/1")->GetFunction("OnSpellBegin_1")->Call({}),
+              LuaValue(int64_t{1}));
+    EXPECT_THROW(state->Load("Spell/../2"), CommonLang::ArgumentException);
+  }
+  EXPECT_EQ(root->asked, (std::map<std::string, int>{{"Spell/1.lua", 1}, {"Spell/2.lua", 1}}));
+  // Another state asks again.
+  EXPECT_EQ(std::make_shared<BattleLuaState>(root)->Load("Spell/2"), nullptr);
+  EXPECT_EQ(root->asked["Spell/2.lua"], 2);
 }
 
 TEST(ScriptRootTest, PathsStayInsideTheRoot) {
