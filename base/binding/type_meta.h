@@ -320,7 +320,15 @@ class TypeMeta {
   mutable Once mEnumAttributesBuilt;
   // Filled once from the own members and the bases'.
   mutable std::vector<const MemberMeta*> mFields, mProperties, mMethods;
-  mutable std::vector<std::pair<std::string_view, const MemberMeta*>> mFieldIndex, mPropertyIndex, mMethodIndex;
+  // Field and property names hashed once, for lookups per data element.
+  struct MemberIndex {
+    // The first member of each name, in list order (own before inherited).
+    void Build(std::span<const MemberMeta* const> members);
+    const MemberMeta* Find(std::string_view name) const noexcept;
+    std::vector<std::pair<uint64_t, const MemberMeta*>> slots;  // power of two; null is free
+  };
+  mutable MemberIndex mFieldIndex, mPropertyIndex;
+  mutable std::vector<std::pair<std::string_view, const MemberMeta*>> mMethodIndex;
 
   mutable std::mutex mArrayTypesLock;
   mutable std::vector<std::pair<int32_t, const TypeMeta*>> mArrayTypes;
