@@ -105,6 +105,18 @@ void Advance(const TypeMeta*& running, const XmlNode& child, const TypeMeta* bou
   if (named != nullptr && (bound == nullptr || bound->IsAssignableFrom(*named))) running = named;
 }
 
+// The element's inner text (XmlInnerText); in place when it is one text
+// node, as value elements are, else joined into `scratch`.
+std::string_view InnerText(const XmlNode& node, std::string& scratch) {
+  const XmlNode first = node.first_child();
+  if (!first) return {};
+  const pugi::xml_node_type t = first.type();
+  if ((t == pugi::node_pcdata || t == pugi::node_cdata) && !first.next_sibling())
+    return first.value();
+  scratch = detail::XmlInnerText(node);
+  return scratch;
+}
+
 constexpr int kMaxMemberPaths = 64;
 
 // "Root/Member/element[2]": element names from the root down; an index
@@ -328,8 +340,9 @@ Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta*
 }
 
 Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth) {
+  std::string scratch;
   if (type.IsPrimitive() || type.IsEnum()) {
-    const Str text(detail::XmlInnerText(node));
+    const Str text(InnerText(node, scratch));
     Dyn value = Parser::StringToObject(text, type);
     // An unknown enumeration name is no value and no warning; a checked
     // read still hears of it, since the member silently keeps its default.
@@ -337,7 +350,7 @@ Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext
       ReportMember(node, FormatException("'" + text.str() + "' is no value of " + type.FullName() + "."), ctx);
     return value;
   }
-  if (TakesText(type)) return Dyn(Str(detail::XmlInnerText(node)));
+  if (TakesText(type)) return Dyn(Str(InnerText(node, scratch)));
   if (type.IsArray()) return ReadArray(node, type, ctx, depth);
   if (!IsReference(type)) return Dyn();  // a value record is not restored
   if (type.IsMap()) return ReadMap(node, type, ctx, depth);
