@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "base/binding/dyn.h"
+#include "base/binding/name_order.h"
 #include "base/binding/text_internal.h"
 #include "base/binding/type_of.h"
 #include "base/lang/exceptions.h"
@@ -229,6 +230,19 @@ const MemberMeta* TypeMeta::GetMethod(std::string_view name) const {
       throw AmbiguousMatchException("Ambiguous match found for method " + std::string(name) + ".");
   }
   return first;
+}
+
+std::span<const MemberMeta* const> TypeMeta::InstanceFieldsByName() const {
+  mFieldsByNameBuilt.Run([this] {
+    std::vector<const MemberMeta*> list;
+    for (const MemberMeta* f : Fields())
+      if (!f->IsStatic() && GetField(f->Name()) == f) list.push_back(f);
+    std::stable_sort(list.begin(), list.end(), [](const MemberMeta* a, const MemberMeta* b) {
+      return CompareNames(a->Name(), b->Name()) < 0;
+    });
+    mFieldsByName = std::move(list);
+  });
+  return mFieldsByName;
 }
 
 const AttributeList& TypeMeta::Attributes() const {

@@ -1,6 +1,7 @@
 // XmlUtil: writing values as binding-form elements and reading them back.
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -517,10 +518,23 @@ Dyn XmlUtil::ReadRecord(const XmlNode& node, const TypeMeta& type, const ReadCon
   }
   Object* obj = made.ObjectRef().get();
   if (obj == nullptr) return Dyn();
+  // Fields come in this order when the writer wrote them: each child is
+  // tried against the next one before it is looked up by name.
+  const std::span<const MemberMeta* const> inOrder = type.InstanceFieldsByName();
+  size_t next = 0;
   for (const XmlNode& child : node.children()) {
     if (child.type() != pugi::node_element) continue;
-    const std::string_view name = child.name();
-    if (detail::StartsWith(name, kPropertyPrefix)) {
+    const char* const cname = child.name();
+    const bool isProperty = std::strncmp(cname, kPropertyPrefix.data(), kPropertyPrefix.size()) == 0;
+    if (!isProperty && next < inOrder.size() &&
+        std::strcmp(inOrder[next]->Name().c_str(), cname) == 0) {
+      const MemberMeta* field = inOrder[next++];
+      const Dyn value = Read(child, &field->ValueType(), &field->ValueType(), ctx, depth + 1);
+      if (!value.IsNull()) field->SetValue(obj, value);
+      continue;
+    }
+    const std::string_view name = cname;
+    if (isProperty) {
       const MemberMeta* property = type.GetProperty(name.substr(kPropertyPrefix.size()));
       if (property == nullptr || !Serialises(*property, ctx.cloning)) continue;
       const Dyn value = Read(child, &property->ValueType(), &property->ValueType(), ctx, depth + 1);
