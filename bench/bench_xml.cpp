@@ -1,12 +1,13 @@
 // The object-XML binding: load and bind an editor-style file of many
 // records (records per second) beside a bare pugixml parse of the same
-// file, so the binding's cost over parsing reads off one run; a deep copy
-// of one record; and the type and member lookups every typed element
-// makes.
+// file, so the binding's cost over parsing reads off one run (and, timed
+// side by side in one benchmark, as the "ratio" counter); a deep copy of
+// one record; and the type and member lookups every typed element makes.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -172,6 +173,48 @@ void BM_PugixmlParseOnly(benchmark::State& state) {
       static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PugixmlParseOnly)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The file read and parsed as the binding reads it, without binding.
+void BM_LoadOnly(benchmark::State& state) {
+  const std::string& file = DataFile(state.range(0));
+  const Str path(file);
+  for (auto _ : state) benchmark::DoNotOptimize(XmlUtil::LoadXML(path));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Load-and-bind beside a bare parse of the same file, both timed in every
+// iteration so that the ratio comes from one run on one machine state.
+void BM_LoadAndBindRatio(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::string& file = DataFile(state.range(0));
+  const Str path(file);
+  Clock::duration bind{}, parse{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    {
+      pugi::xml_document doc;
+      benchmark::DoNotOptimize(
+          doc.load_file(file.c_str(), pugi::parse_default | pugi::parse_comments));
+    }
+    const auto t1 = Clock::now();
+    {
+      auto book = XmlUtil::XmlToObject<Ref<Book>>(XmlUtil::LoadXML(path), nullptr);
+      benchmark::DoNotOptimize(book);
+    }
+    const auto t2 = Clock::now();
+    parse += t1 - t0;
+    bind += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  const auto ms = [n](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / n;
+  };
+  state.counters["bind_ms"] = ms(bind);
+  state.counters["parse_ms"] = ms(parse);
+  state.counters["ratio"] = ms(bind) / ms(parse);  // target: at most 4
+}
+BENCHMARK(BM_LoadAndBindRatio)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_CloneObject(benchmark::State& state) {
   Register();

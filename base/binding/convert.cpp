@@ -1,5 +1,6 @@
 #include "base/binding/convert.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -141,8 +142,13 @@ Dyn ConvertTo(const Dyn& value, const TypeMeta& type) {
   if (type.IsString()) return Dyn(value.ToString());
   if (type.IsPrimitive()) {
     const PrimitiveId target = [&] {
-      for (int i = 0; i <= static_cast<int>(PrimitiveId::Float64); ++i)
-        if (&PrimitiveType(static_cast<PrimitiveId>(i)) == &type) return static_cast<PrimitiveId>(i);
+      static const std::array<const TypeMeta*, 12> metas = [] {  // one look-up per value
+        std::array<const TypeMeta*, 12> out{};
+        for (size_t i = 0; i < out.size(); ++i) out[i] = &PrimitiveType(static_cast<PrimitiveId>(i));
+        return out;
+      }();
+      for (size_t i = 0; i < metas.size(); ++i)
+        if (metas[i] == &type) return static_cast<PrimitiveId>(i);
       return PrimitiveId::Bool;
     }();
     if (value.IsText()) return ParsePrimitive(value.Text().view(), target, type);

@@ -94,9 +94,14 @@ F ParseFloating(std::string_view raw) {
   if (EqualsIgnoreCase(t, "NaN") && t.size() == text.size())
     return std::numeric_limits<F>::quiet_NaN();
 
-  std::string clean;
-  clean.reserve(t.size() + 1);
-  if (negative) clean.push_back('-');
+  // The cleaned text is at most a sign longer, plus the terminator strtod
+  // needs; values are short, so it lives on the stack.
+  char local[64];
+  std::string heap;
+  char* const out = t.size() + 2 <= sizeof local ? local : (heap.resize(t.size() + 2), heap.data());
+  size_t length = 0;
+  const auto put = [&](char c) { out[length++] = c; };
+  if (negative) put('-');
   size_t i = 0;
   bool digits = false;
   int intSignificant = 0;  // integer digits after leading zeros
@@ -107,31 +112,31 @@ F ParseFloating(std::string_view raw) {
     if (t[i] < '0' || t[i] > '9') break;
     if (intSignificant > 0 || t[i] != '0') ++intSignificant;
     digits = true;
-    clean.push_back(t[i]);
+    put(t[i]);
   }
   if (i < t.size() && t[i] == '.') {
-    clean.push_back('.');
+    put('.');
     for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
       if (!fracNonZero && t[i] == '0') ++fracLeadingZeros;
       if (t[i] != '0') fracNonZero = true;
       digits = true;
-      clean.push_back(t[i]);
+      put(t[i]);
     }
   }
   if (!digits) BadNumber();
   int64_t exponent = 0;
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    clean.push_back('e');
+    put('e');
     ++i;
     bool expNegative = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
       expNegative = t[i] == '-';
-      clean.push_back(t[i]);
+      put(t[i]);
       ++i;
     }
     const size_t start = i;
     for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-      clean.push_back(t[i]);
+      put(t[i]);
       if (exponent < 100000000) exponent = exponent * 10 + (t[i] - '0');
     }
     if (i == start) BadNumber();
@@ -139,9 +144,10 @@ F ParseFloating(std::string_view raw) {
   }
   if (i != t.size()) BadNumber();
 
+  out[length] = '\0';
   F value{};
-  const auto [end, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
-  if (ec == std::errc() && end == clean.data() + clean.size()) return value;
+  const auto [end, ec] = std::from_chars(out, out + length, value);
+  if (ec == std::errc() && end == out + length) return value;
   if (ec != std::errc::result_out_of_range) BadNumber();
   // Out of range: too large fails; too small reads as the nearest
   // subnormal or zero. Which one it is follows from the decimal exponent.
@@ -151,10 +157,22 @@ F ParseFloating(std::string_view raw) {
     throw OverflowException("Value was either too large or too small for a floating value.");
   errno = 0;
   if constexpr (std::is_same_v<F, float>) {
-    return std::strtof(clean.c_str(), nullptr);
+    return std::strtof(out, nullptr);
   } else {
-    return std::strtod(clean.c_str(), nullptr);
+    return std::strtod(out, nullptr);
   }
+}
+
+// The id of a primitive type.
+PrimitiveId PrimitiveIdOf(const TypeMeta& type) {
+  static const std::array<const TypeMeta*, 12> metas = [] {
+    std::array<const TypeMeta*, 12> out{};
+    for (size_t i = 0; i < out.size(); ++i) out[i] = &PrimitiveType(static_cast<PrimitiveId>(i));
+    return out;
+  }();
+  for (size_t i = 0; i < metas.size(); ++i)
+    if (metas[i] == &type) return static_cast<PrimitiveId>(i);
+  return PrimitiveId::Bool;  // not reached for a primitive type
 }
 
 Dyn ParsePrimitiveText(std::string_view text, PrimitiveId id) {
@@ -330,6 +348,8 @@ Dyn Parser::StringToObject(const Str& text, const TypeMeta& type) {
     Dyn value = parser->StringToObject(text);
     if (!value.IsNull()) return value;
   }
+  // Every primitive type is one of the scalar candidates below.
+  if (type.IsPrimitive()) return ParsePrimitiveText(text.view(), PrimitiveIdOf(type));
   if (type.IsArray()) {
     if (type.ArrayRank() == 1) return ParseRank1(text.view(), type);
     if (type.ArrayRank() == 2) return ParseRank2(text.view(), type);

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "base/binding/dyn.h"
+#include "base/binding/name_order.h"
 #include "base/binding/text_internal.h"
 #include "base/binding/type_of.h"
 #include "base/lang/exceptions.h"
@@ -60,14 +61,38 @@ void BuildIndex(const std::vector<const MemberMeta*>& members,
   std::stable_sort(index.begin(), index.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-const MemberMeta* Lookup(const std::vector<std::pair<std::string_view, const MemberMeta*>>& index,
-                         std::string_view name) {
-  auto it = std::lower_bound(index.begin(), index.end(), name,
-                             [](const auto& e, std::string_view n) { return e.first < n; });
-  return (it != index.end() && it->first == name) ? it->second : nullptr;
+uint64_t NameHash(std::string_view name) noexcept {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (const char c : name) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
 }
 
 }  // namespace
+
+void TypeMeta::MemberIndex::Build(std::span<const MemberMeta* const> members) {
+  size_t n = 8;
+  while (n < members.size() * 2) n *= 2;
+  slots.assign(n, {0, nullptr});
+  for (const MemberMeta* m : members) {
+    if (Find(m->Name()) != nullptr) continue;  // hidden by an earlier one
+    const uint64_t h = NameHash(m->Name());
+    size_t i = static_cast<size_t>(h) & (n - 1);
+    while (slots[i].second != nullptr) i = (i + 1) & (n - 1);
+    slots[i] = {h, m};
+  }
+}
+
+const MemberMeta* TypeMeta::MemberIndex::Find(std::string_view name) const noexcept {
+  if (slots.empty()) return nullptr;
+  const uint64_t h = NameHash(name);
+  const size_t mask = slots.size() - 1;
+  for (size_t i = static_cast<size_t>(h) & mask; slots[i].second != nullptr; i = (i + 1) & mask)
+    if (slots[i].first == h && slots[i].second->Name() == name) return slots[i].second;
+  return nullptr;
+}
 
 const AttributeList& LazyAttributes::Get() const {
   mBuilt.Run([this] {
@@ -159,8 +184,8 @@ void TypeMeta::BuildMemberLists() const {
       inherit(mBaseType->Properties(), mProperties);
       inherit(mBaseType->Methods(), mMethods);
     }
-    BuildIndex(mFields, mFieldIndex);
-    BuildIndex(mProperties, mPropertyIndex);
+    mFieldIndex.Build(mFields);
+    mPropertyIndex.Build(mProperties);
     BuildIndex(mMethods, mMethodIndex);
   });
 }
@@ -182,12 +207,12 @@ std::span<const MemberMeta* const> TypeMeta::Methods() const {
 
 const MemberMeta* TypeMeta::GetField(std::string_view name) const {
   BuildMemberLists();
-  return Lookup(mFieldIndex, name);
+  return mFieldIndex.Find(name);
 }
 
 const MemberMeta* TypeMeta::GetProperty(std::string_view name) const {
   BuildMemberLists();
-  return Lookup(mPropertyIndex, name);
+  return mPropertyIndex.Find(name);
 }
 
 const MemberMeta* TypeMeta::GetMethod(std::string_view name) const {
@@ -205,6 +230,19 @@ const MemberMeta* TypeMeta::GetMethod(std::string_view name) const {
       throw AmbiguousMatchException("Ambiguous match found for method " + std::string(name) + ".");
   }
   return first;
+}
+
+std::span<const MemberMeta* const> TypeMeta::InstanceFieldsByName() const {
+  mFieldsByNameBuilt.Run([this] {
+    std::vector<const MemberMeta*> list;
+    for (const MemberMeta* f : Fields())
+      if (!f->IsStatic() && GetField(f->Name()) == f) list.push_back(f);
+    std::stable_sort(list.begin(), list.end(), [](const MemberMeta* a, const MemberMeta* b) {
+      return CompareNames(a->Name(), b->Name()) < 0;
+    });
+    mFieldsByName = std::move(list);
+  });
+  return mFieldsByName;
 }
 
 const AttributeList& TypeMeta::Attributes() const {

@@ -213,6 +213,11 @@ class TypeMeta {
   const MemberMeta* GetField(std::string_view name) const;
   const MemberMeta* GetProperty(std::string_view name) const;
   const MemberMeta* GetMethod(std::string_view name) const;
+  // The instance fields in name order (CompareNames; ties in Fields()
+  // order), each one GetField finds under its name: a field hidden by an
+  // earlier one of that name is left out. The order records are written
+  // in, so a reader meets their elements in this order.
+  std::span<const MemberMeta* const> InstanceFieldsByName() const;
   // Attributes declared on this type itself, in declaration order.
   const AttributeList& Attributes() const;
 
@@ -320,7 +325,17 @@ class TypeMeta {
   mutable Once mEnumAttributesBuilt;
   // Filled once from the own members and the bases'.
   mutable std::vector<const MemberMeta*> mFields, mProperties, mMethods;
-  mutable std::vector<std::pair<std::string_view, const MemberMeta*>> mFieldIndex, mPropertyIndex, mMethodIndex;
+  // Field and property names hashed once, for lookups per data element.
+  struct MemberIndex {
+    // The first member of each name, in list order (own before inherited).
+    void Build(std::span<const MemberMeta* const> members);
+    const MemberMeta* Find(std::string_view name) const noexcept;
+    std::vector<std::pair<uint64_t, const MemberMeta*>> slots;  // power of two; null is free
+  };
+  mutable MemberIndex mFieldIndex, mPropertyIndex;
+  mutable Once mFieldsByNameBuilt;
+  mutable std::vector<const MemberMeta*> mFieldsByName;
+  mutable std::vector<std::pair<std::string_view, const MemberMeta*>> mMethodIndex;
 
   mutable std::mutex mArrayTypesLock;
   mutable std::vector<std::pair<int32_t, const TypeMeta*>> mArrayTypes;

@@ -1,6 +1,6 @@
 #include "base/binding/type_registry.h"
 
-#include <cctype>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
@@ -25,26 +25,95 @@
 
 namespace CommonLang {
 
+namespace {
+
+constexpr char FoldChar(char c) noexcept {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+namespace detail {
+
+FoldedKey::FoldedKey(std::string_view text) noexcept : name(text) {
+  // FNV-1a over the folded bytes.
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : text) {
+    h ^= static_cast<unsigned char>(FoldChar(c));
+    h *= 1099511628211ull;
+  }
+  hash = static_cast<size_t>(h);
+}
+
+namespace {
+
+bool SameFolded(std::string_view name, std::string_view folded) noexcept {
+  if (name.size() != folded.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (FoldChar(name[i]) != folded[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+bool FoldedIndex::Add(std::string_view name, const TypeMeta* type) {
+  const FoldedKey key(name);
+  if (Find(key) != nullptr) return false;
+  if ((mEntries.size() + 1) * 2 > mSlots.size()) Rehash(std::max<size_t>(16, mSlots.size() * 2));
+  mEntries.push_back(Entry{FoldCase(name), key.hash, type});
+  const size_t mask = mSlots.size() - 1;
+  size_t i = static_cast<size_t>(key.hash) & mask;
+  while (mSlots[i] != 0) i = (i + 1) & mask;
+  mSlots[i] = static_cast<uint32_t>(mEntries.size());
+  return true;
+}
+
+const TypeMeta* FoldedIndex::Find(const FoldedKey& key) const noexcept {
+  if (mSlots.empty()) return nullptr;
+  const size_t mask = mSlots.size() - 1;
+  for (size_t i = static_cast<size_t>(key.hash) & mask; mSlots[i] != 0; i = (i + 1) & mask) {
+    const Entry& e = mEntries[mSlots[i] - 1];
+    if (e.hash == key.hash && SameFolded(key.name, e.folded)) return e.type;
+  }
+  return nullptr;
+}
+
+void FoldedIndex::Rehash(size_t slots) {
+  mSlots.assign(slots, 0);
+  const size_t mask = slots - 1;
+  for (size_t k = 0; k < mEntries.size(); ++k) {
+    size_t i = static_cast<size_t>(mEntries[k].hash) & mask;
+    while (mSlots[i] != 0) i = (i + 1) & mask;
+    mSlots[i] = static_cast<uint32_t>(k + 1);
+  }
+}
+
+}  // namespace detail
+
 std::string FoldCase(std::string_view text) {
   std::string out(text);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : out) c = FoldChar(c);
   return out;
 }
 
 CodeModule& CodeModule::AddType(const TypeMeta& type) {
-  auto [it, added] = mByFoldedName.emplace(FoldCase(type.FullName()), &type);
-  if (added) {
+  if (mByFoldedName.Add(type.FullName(), &type)) {
     mTypes.push_back(&type);
     type.Describe();
   }
   return *this;
 }
 
-const TypeMeta* CodeModule::FindType(std::string_view fullName) const { return FindFolded(FoldCase(fullName)); }
+const TypeMeta* CodeModule::FindType(std::string_view fullName) const {
+  return FindType(detail::FoldedKey(fullName));
+}
 
 const TypeMeta* CodeModule::FindFolded(const std::string& foldedName) const {
-  auto it = mByFoldedName.find(foldedName);
-  return it == mByFoldedName.end() ? nullptr : it->second;
+  return FindType(detail::FoldedKey(foldedName));
+}
+
+const TypeMeta* CodeModule::FindType(const detail::FoldedKey& key) const {
+  return mByFoldedName.Find(key);
 }
 
 TypeRegistry::TypeRegistry() {
@@ -79,11 +148,10 @@ std::vector<const CodeModule*> TypeRegistry::Modules() const {
 
 const TypeMeta* TypeRegistry::FindType(std::string_view fullName) const {
   std::shared_lock<std::shared_mutex> g(mLock);
-  const std::string folded = FoldCase(fullName);
+  const detail::FoldedKey key(fullName);
   for (const auto& m : mModules)
-    if (const TypeMeta* t = m->FindFolded(folded)) return t;
-  auto it = mConstructed.find(folded);
-  return it == mConstructed.end() ? nullptr : it->second;
+    if (const TypeMeta* t = m->FindType(key)) return t;
+  return mConstructed.Find(key);
 }
 
 const CodeModule& TypeRegistry::LoadModule(std::string_view name) {
@@ -96,7 +164,7 @@ const CodeModule& TypeRegistry::LoadModuleFile(std::string_view path) {
 
 void TypeRegistry::AddConstructedType(const TypeMeta& type) {
   std::unique_lock<std::shared_mutex> g(mLock);
-  mConstructed.emplace(FoldCase(type.FullName()), &type);
+  mConstructed.Add(type.FullName(), &type);
 }
 
 namespace detail {

@@ -11,18 +11,50 @@
 //
 // Lookups take a shared lock only; registration is expected at set-up.
 
+#include <cstdint>
 #include <memory>
 #include <shared_mutex>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/binding/type_meta.h"
 #include "base/binding/type_of.h"
 
 namespace CommonLang {
+
+namespace detail {
+// A name to look up among folded names, with its folded hash computed
+// once for all the indexes it is tried in.
+struct FoldedKey {
+  explicit FoldedKey(std::string_view text) noexcept;
+  std::string_view name;
+  uint64_t hash;
+};
+
+// Types by full name with ASCII letters folded; a lookup folds as it
+// compares, so it takes the name as spelt and builds no folded copy.
+// Lookup only, never iterated, so no order is ever observed.
+class FoldedIndex {
+ public:
+  // Adds `type` under `name`; false (and nothing changed) when the name is
+  // taken.
+  bool Add(std::string_view name, const TypeMeta* type);
+  const TypeMeta* Find(const FoldedKey& key) const noexcept;
+
+ private:
+  struct Entry {
+    std::string folded;
+    uint64_t hash;
+    const TypeMeta* type;
+  };
+  void Rehash(size_t slots);
+
+  std::vector<Entry> mEntries;
+  std::vector<uint32_t> mSlots;  // entry index + 1; 0 is free
+};
+}  // namespace detail
 
 class CodeModule {
  public:
@@ -46,12 +78,13 @@ class CodeModule {
   const TypeMeta* FindType(std::string_view fullName) const;
   // The same for a name already folded to lower case.
   const TypeMeta* FindFolded(const std::string& foldedName) const;
+  const TypeMeta* FindType(const detail::FoldedKey& key) const;
 
  private:
   std::string mFullName;
   std::vector<const TypeMeta*> mTypes;
   // Lookup only, never iterated, so its order is never observed.
-  std::unordered_map<std::string, const TypeMeta*> mByFoldedName;
+  detail::FoldedIndex mByFoldedName;
 };
 
 class TypeRegistry {
@@ -81,7 +114,7 @@ class TypeRegistry {
 
   mutable std::shared_mutex mLock;
   std::vector<std::unique_ptr<CodeModule>> mModules;
-  std::unordered_map<std::string, const TypeMeta*> mConstructed;  // lookup only
+  detail::FoldedIndex mConstructed;  // lookup only
 };
 
 // Registers the base library's own described types.

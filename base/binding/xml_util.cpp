@@ -3,6 +3,8 @@
 
 #include "base/binding/xml_util.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "base/binding/binding_internal.h"
@@ -20,23 +22,55 @@ constexpr unsigned kParseOptions =
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
-Ref<XmlDocument> Parse(const void* data, size_t size, pugi::xml_encoding encoding) {
-  auto doc = New<XmlDocument>();
-  const pugi::xml_parse_result result = doc->load_buffer(data, size, kParseOptions, encoding);
+void CheckParsed(const pugi::xml_parse_result& result) {
   if (result.status == pugi::status_no_document_element)
     throw XmlException("Root element is missing.");
   if (!result) {
     throw XmlException(std::string(result.description()) + " at offset " +
                        std::to_string(result.offset) + ".");
   }
+}
+
+Ref<XmlDocument> Parse(const void* data, size_t size, pugi::xml_encoding encoding) {
+  auto doc = New<XmlDocument>();
+  CheckParsed(doc->load_buffer(data, size, kParseOptions, encoding));
   return doc;
 }
 
-std::vector<uint8_t> ReadToEnd(Stream& input) {
+// A document parsed in place over the bytes it was read from, which it
+// keeps: no second copy of the file for the parser.
+struct OwnedDocument {
   std::vector<uint8_t> bytes;
-  uint8_t chunk[16 * 1024];
-  for (int32_t n; (n = input.Read(chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-  return bytes;
+  XmlDocument doc;  // after the bytes, so it goes first
+};
+
+Ref<XmlDocument> ParseOwned(std::vector<uint8_t> bytes) {
+  auto owned = std::make_shared<OwnedDocument>();
+  owned->bytes = std::move(bytes);
+  CheckParsed(owned->doc.load_buffer_inplace(owned->bytes.data(), owned->bytes.size(),
+                                             kParseOptions, pugi::encoding_auto));
+  return Ref<XmlDocument>(owned, &owned->doc);
+}
+
+std::vector<uint8_t> ReadToEnd(Stream& input) {
+  constexpr size_t kChunk = 16 * 1024;
+  std::vector<uint8_t> bytes;
+  if (input.CanSeek()) {
+    const int64_t left = input.Length() - input.Position();
+    // One read more finds the end; a stream that grows meanwhile still
+    // reads to its end below.
+    if (left > 0 && left < (int64_t{1} << 31)) bytes.reserve(static_cast<size_t>(left) + 1);
+  }
+  for (;;) {
+    const size_t used = bytes.size();
+    size_t room = bytes.capacity() - used;
+    if (room == 0) room = std::max(kChunk, used);
+    room = std::min<size_t>(room, INT32_MAX);
+    bytes.resize(used + room);
+    const int32_t n = input.Read(std::span<uint8_t>(bytes.data() + used, room));
+    bytes.resize(used + static_cast<size_t>(std::max(n, 0)));
+    if (n <= 0) return bytes;
+  }
 }
 
 // Closes a stream when the scope ends, if asked to.
@@ -97,8 +131,7 @@ Ref<XmlDocument> XmlUtil::LoadXML(std::span<const uint8_t> data) {
 
 Ref<XmlDocument> XmlUtil::LoadXML(Stream& input, bool autoDisposeStream) {
   CloseGuard guard(input, autoDisposeStream);
-  const std::vector<uint8_t> bytes = ReadToEnd(input);
-  return Parse(bytes.data(), bytes.size(), pugi::encoding_auto);
+  return ParseOwned(ReadToEnd(input));
 }
 
 Ref<XmlDocument> XmlUtil::FromString(std::string_view xmltext) {

@@ -1,6 +1,7 @@
 // XmlUtil: writing values as binding-form elements and reading them back.
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,32 @@
 
 namespace CommonLang {
 
+namespace {
+
+// The types that attributes of one read name, by exact spelling: a few
+// names recur through a whole document, and each costs a registry look-up
+// under its lock otherwise. Known types only, and only the first few.
+class NamedTypes {
+ public:
+  // XmlUtil::GetTypeFromAttribute(e, attribute).
+  const TypeMeta* Find(const XmlNode& e, const char* attribute) {
+    const pugi::xml_attribute attr = e.attribute(attribute);
+    if (!attr || *attr.value() == '\0') return nullptr;
+    const std::string_view name = attr.value();
+    for (const auto& [known, type] : mKnown)
+      if (known == name) return type;
+    const TypeMeta* type = ReflectionUtil::GetType(name);
+    if (type != nullptr && mKnown.size() < kMaxKnown) mKnown.emplace_back(name, type);
+    return type;
+  }
+
+ private:
+  static constexpr size_t kMaxKnown = 8;
+  std::vector<std::pair<std::string, const TypeMeta*>> mKnown;
+};
+
+}  // namespace
+
 struct XmlUtil::ReadContext {
   bool cloning;
   const ErrorHandler* error;
@@ -23,6 +50,7 @@ struct XmlUtil::ReadContext {
   mutable int pathsGiven = 0;
   // Array slots asked for beyond the items given, over the whole read.
   mutable int64_t unfilled = 0;
+  mutable NamedTypes types;
 };
 
 namespace {
@@ -91,18 +119,32 @@ bool Serialises(const MemberMeta& property, bool cloning) {
 }
 
 // The type an attribute names, checked against what it must fit.
-const TypeMeta* NamedType(const XmlNode& e, const char* attribute, const TypeMeta* bound) {
-  const TypeMeta* named = XmlUtil::GetTypeFromAttribute(e, attribute);
+const TypeMeta* NamedType(const XmlNode& e, const char* attribute, const TypeMeta* bound,
+                          NamedTypes& types) {
+  const TypeMeta* named = types.Find(e, attribute);
   if (named != nullptr && bound != nullptr && !bound->IsAssignableFrom(*named))
     Unrelated(*named, *bound, std::string(detail::XmlNodeName(e)) + "/@" + attribute);
   return named;
 }
 
 // A running item type moves only to types that fit the declared one.
-void Advance(const TypeMeta*& running, const XmlNode& child, const TypeMeta* bound) {
+void Advance(const TypeMeta*& running, const XmlNode& child, const TypeMeta* bound,
+             NamedTypes& types) {
   if (child.type() != pugi::node_element) return;
-  const TypeMeta* named = XmlUtil::GetTypeFromAttribute(child, "type");
+  const TypeMeta* named = types.Find(child, "type");
   if (named != nullptr && (bound == nullptr || bound->IsAssignableFrom(*named))) running = named;
+}
+
+// The element's inner text (XmlInnerText); in place when it is one text
+// node, as value elements are, else joined into `scratch`.
+std::string_view InnerText(const XmlNode& node, std::string& scratch) {
+  const XmlNode first = node.first_child();
+  if (!first) return {};
+  const pugi::xml_node_type t = first.type();
+  if ((t == pugi::node_pcdata || t == pugi::node_cdata) && !first.next_sibling())
+    return first.value();
+  scratch = detail::XmlInnerText(node);
+  return scratch;
 }
 
 constexpr int kMaxMemberPaths = 64;
@@ -271,7 +313,7 @@ void XmlUtil::WriteRecord(XmlNode e, const Dyn& record, bool cloning, int depth)
 Dyn XmlUtil::XmlToObject(const Ref<XmlDocument>& doc, const ErrorHandler& error) {
   if (doc == nullptr) throw ArgumentNullException("doc");
   const TypeMeta* type = GetTypeFromAttribute(doc->document_element(), "type");
-  const ReadContext ctx{false, &error, nullptr, 0};
+  const ReadContext ctx{false, &error, nullptr, 0, 0, {}};
   // No declared type: whatever registered class the root names.
   return Read(doc->document_element(), type, nullptr, ctx, 0);
 }
@@ -285,7 +327,7 @@ Dyn XmlUtil::XmlToObjectChecked(const TypeMeta* type, const Ref<XmlDocument>& do
                                 const MemberErrorHandler& error) {
   if (doc == nullptr) throw ArgumentNullException("doc");
   const ErrorHandler none;
-  const ReadContext ctx{false, &none, &error, 0};
+  const ReadContext ctx{false, &none, &error, 0, 0, {}};
   return Read(doc->document_element(), type, type, ctx, 0);
 }
 
@@ -297,7 +339,7 @@ Dyn XmlUtil::XmlToObject(const TypeMeta* type, const Ref<XmlDocument>& doc, bool
 
 Dyn XmlUtil::ObjectFromXmlElement(const XmlNode& data_element, const TypeMeta* type, bool cloning,
                                   const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error, nullptr, 0};
+  const ReadContext ctx{cloning, &error, nullptr, 0, 0, {}};
   return Read(data_element, type, type, ctx, 0);
 }
 
@@ -310,7 +352,7 @@ Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta*
                                  "' node stands where an element is needed.");
     if (depth > kMaxDepth) TooDeep();
     // The effective type: a known type named by "type", else the declared one.
-    const TypeMeta* type = NamedType(node, "type", bound);
+    const TypeMeta* type = NamedType(node, "type", bound, ctx.types);
     if (type == nullptr) type = fallback;
     if (type == nullptr) {
       const Str named = GetAttribute(node, "type");
@@ -328,8 +370,9 @@ Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta*
 }
 
 Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth) {
+  std::string scratch;
   if (type.IsPrimitive() || type.IsEnum()) {
-    const Str text(detail::XmlInnerText(node));
+    const Str text(InnerText(node, scratch));
     Dyn value = Parser::StringToObject(text, type);
     // An unknown enumeration name is no value and no warning; a checked
     // read still hears of it, since the member silently keeps its default.
@@ -337,7 +380,7 @@ Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext
       ReportMember(node, FormatException("'" + text.str() + "' is no value of " + type.FullName() + "."), ctx);
     return value;
   }
-  if (TakesText(type)) return Dyn(Str(detail::XmlInnerText(node)));
+  if (TakesText(type)) return Dyn(Str(InnerText(node, scratch)));
   if (type.IsArray()) return ReadArray(node, type, ctx, depth);
   if (!IsReference(type)) return Dyn();  // a value record is not restored
   if (type.IsMap()) return ReadMap(node, type, ctx, depth);
@@ -347,7 +390,7 @@ Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext
 
 Dyn XmlUtil::ObjectFromXMLElementArray(const XmlNode& e, const TypeMeta& type, bool cloning,
                                        const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error, nullptr, 0};
+  const ReadContext ctx{cloning, &error, nullptr, 0, 0, {}};
   return ReadArray(e, type, ctx, 0);
 }
 
@@ -357,7 +400,7 @@ Dyn XmlUtil::ReadArray(const XmlNode& node, const TypeMeta& type, const ReadCont
   const Str rank = GetAttribute(node, "rank");
   if (Parser::StringToObject(rank, TypeOf<int32_t>()).IsNull())
     throw FormatException("The array element '" + std::string(node.name()) + "' has no \"rank\".");
-  const TypeMeta* element = GetTypeFromAttribute(node, "element_type");
+  const TypeMeta* element = ctx.types.Find(node, "element_type");
   if (element == nullptr)
     throw InvalidOperationException("Unknown element_type '" +
                                     GetAttribute(node, "element_type").str() + "'.");
@@ -403,7 +446,7 @@ Dyn XmlUtil::ReadArray(const XmlNode& node, const TypeMeta& type, const ReadCont
 
 Dyn XmlUtil::ObjectFromXMLElementList(const XmlNode& e, const TypeMeta& type, bool cloning,
                                       const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error, nullptr, 0};
+  const ReadContext ctx{cloning, &error, nullptr, 0, 0, {}};
   return ReadList(e, type, ctx, 0);
 }
 
@@ -413,11 +456,11 @@ Dyn XmlUtil::ReadList(const XmlNode& node, const TypeMeta& type, const ReadConte
   if (ops == nullptr)
     throw NotSupportedException("Lists of type " + type.FullName() + " cannot be read.");
   const TypeMeta* bound = type.IsGeneric() ? type.GenericArguments()[0] : nullptr;
-  const TypeMeta* running = NamedType(node, "element_type", bound);
+  const TypeMeta* running = NamedType(node, "element_type", bound, ctx.types);
   const Dyn list = type.CreateInstance();
   Object& obj = *list.ObjectRef();
   for (const XmlNode& child : node.children()) {
-    Advance(running, child, bound);
+    Advance(running, child, bound, ctx.types);
     const Dyn item = Read(child, running, bound, ctx, depth + 1);
     if (item.IsNull() && bound != nullptr && bound->IsValueType())
       detail::ThrowNullListItem(*bound);
@@ -428,7 +471,7 @@ Dyn XmlUtil::ReadList(const XmlNode& node, const TypeMeta& type, const ReadConte
 
 Dyn XmlUtil::ObjectFromXMLElementMap(const XmlNode& e, const TypeMeta& type, bool cloning,
                                      const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error, nullptr, 0};
+  const ReadContext ctx{cloning, &error, nullptr, 0, 0, {}};
   return ReadMap(e, type, ctx, 0);
 }
 
@@ -439,16 +482,16 @@ Dyn XmlUtil::ReadMap(const XmlNode& node, const TypeMeta& type, const ReadContex
   const bool generic = type.IsGeneric() && type.GenericArguments().size() >= 2;
   const TypeMeta* keyBound = generic ? type.GenericArguments()[0] : nullptr;
   const TypeMeta* valueBound = generic ? type.GenericArguments()[1] : nullptr;
-  const TypeMeta* keyType = NamedType(node, "key_type", keyBound);
-  const TypeMeta* valueType = NamedType(node, "value_type", valueBound);
+  const TypeMeta* keyType = NamedType(node, "key_type", keyBound, ctx.types);
+  const TypeMeta* valueType = NamedType(node, "value_type", valueBound, ctx.types);
   const Dyn map = type.CreateInstance();
   Object& obj = *map.ObjectRef();
   for (const XmlNode& entry : node.children()) {
     // The first child is the key, the second the value; names unchecked.
     const XmlNode keyNode = entry.first_child();
     const XmlNode valueNode = keyNode ? keyNode.next_sibling() : XmlNode();
-    Advance(keyType, keyNode, keyBound);
-    Advance(valueType, valueNode, valueBound);
+    Advance(keyType, keyNode, keyBound, ctx.types);
+    Advance(valueType, valueNode, valueBound, ctx.types);
     const Dyn key = Read(keyNode, keyType, keyBound, ctx, depth + 2);
     const Dyn value = Read(valueNode, valueType, valueBound, ctx, depth + 2);
     if (key.IsNull()) throw ArgumentNullException("key");
@@ -465,13 +508,33 @@ Dyn XmlUtil::ReadMap(const XmlNode& node, const TypeMeta& type, const ReadContex
 
 Dyn XmlUtil::ReadRecord(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx,
                         int depth) {
-  const Dyn made = ReflectionUtil::CreateInstance(&type);
+  // ReflectionUtil::CreateInstance for a type that is no array, without
+  // copying its name for a failure that rarely comes.
+  Dyn made;
+  try {
+    made = type.CreateInstance();
+  } catch (...) {
+    throw Exception(type.FullName(), std::current_exception());
+  }
   Object* obj = made.ObjectRef().get();
   if (obj == nullptr) return Dyn();
+  // Fields come in this order when the writer wrote them: each child is
+  // tried against the next one before it is looked up by name.
+  const std::span<const MemberMeta* const> inOrder = type.InstanceFieldsByName();
+  size_t next = 0;
   for (const XmlNode& child : node.children()) {
     if (child.type() != pugi::node_element) continue;
-    const std::string_view name = child.name();
-    if (detail::StartsWith(name, kPropertyPrefix)) {
+    const char* const cname = child.name();
+    const bool isProperty = std::strncmp(cname, kPropertyPrefix.data(), kPropertyPrefix.size()) == 0;
+    if (!isProperty && next < inOrder.size() &&
+        std::strcmp(inOrder[next]->Name().c_str(), cname) == 0) {
+      const MemberMeta* field = inOrder[next++];
+      const Dyn value = Read(child, &field->ValueType(), &field->ValueType(), ctx, depth + 1);
+      if (!value.IsNull()) field->SetValue(obj, value);
+      continue;
+    }
+    const std::string_view name = cname;
+    if (isProperty) {
       const MemberMeta* property = type.GetProperty(name.substr(kPropertyPrefix.size()));
       if (property == nullptr || !Serialises(*property, ctx.cloning)) continue;
       const Dyn value = Read(child, &property->ValueType(), &property->ValueType(), ctx, depth + 1);
@@ -490,7 +553,7 @@ Dyn XmlUtil::ReadRecord(const XmlNode& node, const TypeMeta& type, const ReadCon
 
 void XmlUtil::ObjectFieldsFromXMLElement(const XmlNode& data_element, Object& data, bool cloning,
                                          const ErrorHandler& error) {
-  const ReadContext ctx{cloning, &error, nullptr, 0};
+  const ReadContext ctx{cloning, &error, nullptr, 0, 0, {}};
   const TypeMeta& type = TypeOf(data);
   for (const XmlNode& child : data_element.children()) {
     if (child.type() != pugi::node_element) continue;
