@@ -21,6 +21,7 @@
 #include "app/cli/battle_run.h"
 #include "app/tests/support/game_factory.h"
 #include "base/lang/console.h"
+#include "app/tests/support/quiet_sink.h"
 
 namespace tolvane {
 namespace {
@@ -100,10 +101,7 @@ const Group kGroups[] = {
     {9101, ScriptPack::Builtin, false}, {9101, ScriptPack::Builtin, true},
 };
 
-class QuietSink : public CommonLang::ConsoleSink {
- public:
-  void WriteLine(std::string_view) override {}
-};
+using testing::QuietSink;
 
 class BattleDigestCorpusTest : public ::testing::TestWithParam<Group> {
  protected:

@@ -18,6 +18,7 @@
 #include "app/tests/support/game_factory.h"
 #include "base/lang/console.h"
 #include "base/tests/support/temp_dir.h"
+#include "app/tests/support/quiet_sink.h"
 
 namespace tolvane {
 namespace {
@@ -25,10 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kBattle = fs::path(TOLVANE_TESTDATA) / "battle";
 
-class QuietSink : public CommonLang::ConsoleSink {
- public:
-  void WriteLine(std::string_view) override {}
-};
+using testing::QuietSink;
 
 class BattleRunTest : public ::testing::Test {
  protected:

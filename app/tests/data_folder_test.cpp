@@ -19,6 +19,7 @@
 #include "base/lang/console.h"
 #include "base/tests/support/temp_dir.h"
 #include "zone/zone_types.h"
+#include "app/tests/support/quiet_sink.h"
 
 namespace tolvane {
 namespace {
@@ -35,10 +36,7 @@ std::string ErrorOf(const std::function<void()>& call) {
   return "<no error>";
 }
 
-class QuietSink : public CommonLang::ConsoleSink {
- public:
-  void WriteLine(std::string_view) override {}
-};
+using testing::QuietSink;
 
 class DataFolderTest : public ::testing::Test {
  protected:

@@ -26,6 +26,7 @@
 #include "zone/data/launch_effect.h"
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
+#include "app/tests/support/quiet_sink.h"
 
 namespace tolvane {
 namespace {
@@ -97,10 +98,7 @@ struct Row {
   std::vector<std::string> said;               // in the refusal
 };
 
-class QuietSink : public CommonLang::ConsoleSink {
- public:
-  void WriteLine(std::string_view) override {}
-};
+using testing::QuietSink;
 
 class HostileDataTest : public ::testing::Test {
  protected:
