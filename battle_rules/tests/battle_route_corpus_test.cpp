@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/tests/support/corpus_draw.h"
 #include "battle_rules/maps/battle_map_data.h"
 #include "battle_rules/maps/battle_map_route.h"
 #include "battle_rules/tests/kit/battle_map_kit.h"
@@ -64,25 +65,7 @@ bool Writing() {
   return env != nullptr && std::string(env) == "1";
 }
 
-// SplitMix64: the corpus generator's only source of numbers.
-class Draw {
- public:
-  explicit Draw(uint64_t seed) : mState(seed) {}
-  uint64_t Next() {
-    uint64_t z = (mState += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // 0 .. n - 1 for n > 0.
-  int32_t Below(int32_t n) { return static_cast<int32_t>(Next() % static_cast<uint64_t>(n)); }
-  int32_t Between(int32_t lo, int32_t hi) { return lo + Below(hi - lo + 1); }
-  // lo + (hi - lo) * u for u in [0, 1) on a 1/65536 step.
-  float Span(float lo, float hi) { return lo + (hi - lo) * (static_cast<float>(Below(65536)) / 65536.0f); }
-
- private:
-  uint64_t mState;
-};
+using Draw = CommonLang::testing::CorpusDraw;
 
 std::vector<int32_t> Cells(const Route& route) {
   std::vector<int32_t> cells;
@@ -156,13 +139,6 @@ Ref<BattleMapData> MapOf(const std::string& header) {
 }
 
 // ---- Drawing the searches ----
-
-// FNV-1a of the map's name: each map draws its own searches.
-uint64_t SeedOf(const char* name) {
-  uint64_t h = 0xCBF29CE484222325ull;
-  for (const char* c = name; *c != '\0'; ++c) h = (h ^ static_cast<uint8_t>(*c)) * 0x100000001B3ull;
-  return h;
-}
 
 struct Pair {
   int32_t start, final;
@@ -353,7 +329,7 @@ void WriteCorpus(const MapSpec& spec) {
                                                         std::to_string(spec.tiledHeight);
   const auto map = MapOf(header);
   ASSERT_NE(map, nullptr) << header;
-  Draw d(SeedOf(spec.name));
+  Draw d(spec.name);  // each map draws its own searches
   std::vector<std::string> lines;
   lines.push_back("# Routes on " + std::string(spec.name) + "; taken from the searches by battle_route_corpus_test.");
   lines.push_back(header);

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/tests/support/corpus_draw.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/zone_manhattan_map.h"
 #include "zone/tests/terrain_test_util.h"
@@ -70,27 +71,7 @@ std::string Text(float v) {
   return buf;
 }
 
-// SplitMix64: the corpus generator's only source of numbers.
-class Draw {
- public:
-  explicit Draw(uint64_t seed) : mState(seed) {}
-  uint64_t Next() {
-    uint64_t z = (mState += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int32_t Below(int32_t n) { return static_cast<int32_t>(Next() % static_cast<uint64_t>(n)); }
-
- private:
-  uint64_t mState;
-};
-
-uint64_t SeedOf(const char* name) {
-  uint64_t h = 0xCBF29CE484222325ull;
-  for (const char* c = name; *c != '\0'; ++c) h = (h ^ static_cast<uint8_t>(*c)) * 0x100000001B3ull;
-  return h;
-}
+using Draw = CommonLang::testing::CorpusDraw;
 
 struct Query {
   float sx, sy, dx, dy;
@@ -151,7 +132,7 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
 // destination and a point outside the map; positions anywhere inside
 // their cells, on a 1/16 step.
 std::vector<Query> DrawQueries(const Corpus& c, const MapSpec& spec) {
-  Draw d(SeedOf(spec.name));
+  Draw d(spec.name);  // each map draws its own searches
   std::vector<std::pair<int32_t, int32_t>> open, blocked;
   for (int32_t by = 0; by < c.H(); ++by)
     for (int32_t bx = 0; bx < c.W(); ++bx) (c.Open(bx, by) ? open : blocked).emplace_back(bx, by);
