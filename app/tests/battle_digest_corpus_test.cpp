@@ -21,14 +21,13 @@
 #include "app/cli/battle_run.h"
 #include "app/tests/support/game_factory.h"
 #include "base/lang/console.h"
-#include "app/tests/support/quiet_sink.h"
+#include "app/tests/support/bundled_battle_suite.h"
 
 namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kBattle = fs::path(TOLVANE_TESTDATA) / "battle";
-const fs::path kCorpus = kBattle / "digests" / "battles.txt";
+const fs::path kCorpus = testing::kBundledBattle / "digests" / "battles.txt";
 constexpr size_t kSeedsPerGroup = 12;
 
 // One run of the corpus: its key and the outcome it recorded.
@@ -101,25 +100,7 @@ const Group kGroups[] = {
     {9101, ScriptPack::Builtin, false}, {9101, ScriptPack::Builtin, true},
 };
 
-using testing::QuietSink;
-
-class BattleDigestCorpusTest : public ::testing::TestWithParam<Group> {
- protected:
-  static void SetUpTestSuite() {
-    CommonLang::Console::SetSink(std::make_shared<QuietSink>());
-    RegisterBattleTypes();
-    data = std::make_unique<BattleData>(BundledBattleFiles(kBattle));
-  }
-  static void TearDownTestSuite() {
-    data.reset();
-    testing::RestoreEngineFactory();
-    CommonLang::Console::SetSink(nullptr);
-  }
-
-  static std::unique_ptr<BattleData> data;
-};
-
-std::unique_ptr<BattleData> BattleDigestCorpusTest::data;
+class BattleDigestCorpusTest : public testing::BundledBattleSuite<::testing::TestWithParam<Group>> {};
 
 TEST_P(BattleDigestCorpusTest, EverySeedEndsAsRecorded) {
   const Group& group = GetParam();

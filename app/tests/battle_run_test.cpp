@@ -18,29 +18,16 @@
 #include "app/tests/support/game_factory.h"
 #include "base/lang/console.h"
 #include "base/tests/support/temp_dir.h"
-#include "app/tests/support/quiet_sink.h"
+#include "app/tests/support/bundled_battle_suite.h"
 
 namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kBattle = fs::path(TOLVANE_TESTDATA) / "battle";
+const fs::path kBattle = testing::kBundledBattle;
 
-using testing::QuietSink;
-
-class BattleRunTest : public ::testing::Test {
+class BattleRunTest : public testing::BundledBattleSuite<::testing::Test> {
  protected:
-  static void SetUpTestSuite() {
-    CommonLang::Console::SetSink(std::make_shared<QuietSink>());
-    RegisterBattleTypes();
-    data = std::make_unique<BattleData>(BundledBattleFiles(kBattle));
-  }
-  static void TearDownTestSuite() {
-    data.reset();
-    testing::RestoreEngineFactory();
-    CommonLang::Console::SetSink(nullptr);
-  }
-
   // A copy of the bundled scripts in a fresh folder of this test, with
   // `edit` applied to the text of `file`.
   fs::path EditedScripts(const std::string& name, const std::string& file,
@@ -61,11 +48,8 @@ class BattleRunTest : public ::testing::Test {
     return RunBattle(*data, options);
   }
 
-  static std::unique_ptr<BattleData> data;
   CommonLang::testing::TempDir mTemp;
 };
-
-std::unique_ptr<BattleData> BattleRunTest::data;
 
 bool AllDown(const std::vector<std::pair<int32_t, int64_t>>& hp) {
   for (const auto& [index, value] : hp)
