@@ -25,7 +25,7 @@
 #include "base/tests/support/corpus_draw.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/zone_manhattan_map.h"
-#include "zone/tests/terrain_test_util.h"
+#include "zone/tests/ascii_finders.h"
 
 namespace CommonAI::Zone::Helper {
 namespace {
@@ -80,19 +80,20 @@ struct Query {
 
 class Corpus {
  public:
-  explicit Corpus(std::vector<std::string> rows) : mRows(std::move(rows)) {}
-  ~Corpus() {
-    for (auto& [key, finder] : mFinders) finder->Dispose();
+  explicit Corpus(std::vector<std::string> rows) : mFinders(std::move(rows)) {
+    mFinders.cellW = mFinders.cellH = kCell;
   }
 
-  int32_t W() const { return static_cast<int32_t>(mRows[0].size()); }
-  int32_t H() const { return static_cast<int32_t>(mRows.size()); }
-  bool Open(int32_t bx, int32_t by) const { return mRows[static_cast<size_t>(by)][static_cast<size_t>(bx)] == '.'; }
+  int32_t W() const { return static_cast<int32_t>(mFinders.rows[0].size()); }
+  int32_t H() const { return static_cast<int32_t>(mFinders.rows.size()); }
+  bool Open(int32_t bx, int32_t by) const {
+    return mFinders.rows[static_cast<size_t>(by)][static_cast<size_t>(bx)] == '.';
+  }
 
   // The line of one call: the query, the result and its way points.
   std::string Run(const Query& q) {
     CommonLang::Ref<AstarManhattan::MWayPoint> ret;
-    const Result result = Finder(q.neighbours == 8, q.space).findPath(q.sx, q.sy, q.dx, q.dy, ret, q.optimize == 1);
+    const Result result = mFinders.Get(q.neighbours == 8, q.space).findPath(q.sx, q.sy, q.dx, q.dy, ret, q.optimize == 1);
     std::string line = "query " + Text(q.sx) + " " + Text(q.sy) + " " + Text(q.dx) + " " + Text(q.dy) + " " +
                        std::to_string(q.neighbours) + " " + std::to_string(q.optimize) + " " +
                        std::to_string(q.space) + " " + Name(result);
@@ -107,17 +108,7 @@ class Corpus {
   }
 
  private:
-  AstarManhattan& Finder(bool inclined, int32_t space) {
-    auto& slot = mFinders[{inclined, space}];
-    if (!slot) {
-      auto info = testing::TerrainOf(mRows, kCell, kCell);  // '#' holds its code: blocked without brushes
-      slot = AstarManhattan::Create(CommonLang::New<ZoneManhattanMap>(info, nullptr), inclined, space);
-    }
-    return *slot;
-  }
-
-  std::vector<std::string> mRows;
-  std::map<std::pair<bool, int32_t>, CommonLang::Ref<AstarManhattan>> mFinders;
+  testing::AsciiFinders mFinders;
 };
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {

@@ -15,7 +15,7 @@
 
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/zone_manhattan_map.h"
-#include "zone/tests/terrain_test_util.h"
+#include "zone/tests/ascii_finders.h"
 
 namespace CommonAI::Zone::Helper {
 namespace {
@@ -73,28 +73,15 @@ int32_t Field(const std::string& token, const char* key) {
 
 class PathFixtures : public ::testing::TestWithParam<const char*> {
  protected:
-  void TearDown() override {
-    for (auto& [key, finder] : mFinders) finder->Dispose();
-  }
+  AstarManhattan& Finder(bool inclined, int32_t space) { return mFinders.Get(inclined, space); }
 
-  AstarManhattan& Finder(bool inclined, int32_t space) {
-    auto& slot = mFinders[{inclined, space}];
-    if (!slot) {
-      auto info = testing::TerrainOf(mRows, mCellW, mCellH);  // '#' holds its code: blocked without brushes
-      slot = AstarManhattan::Create(CommonLang::New<ZoneManhattanMap>(info, nullptr), inclined, space);
-    }
-    return *slot;
-  }
-
-  std::vector<std::string> mRows;
-  int32_t mCellW = 10, mCellH = 10;
-  std::map<std::pair<bool, int32_t>, CommonLang::Ref<AstarManhattan>> mFinders;
+  testing::AsciiFinders mFinders;
 };
 
 TEST_P(PathFixtures, EveryQueryGivesItsExpectedChain) {
   const std::string name = GetParam();
-  mRows = ReadLines(MapsDir() + name + ".map");
-  ASSERT_FALSE(mRows.empty());
+  mFinders.rows = ReadLines(MapsDir() + name + ".map");
+  ASSERT_FALSE(mFinders.rows.empty());
   const std::vector<std::string> lines = ReadLines(MapsDir() + name + ".paths");
   ASSERT_FALSE(lines.empty());
 
@@ -105,7 +92,7 @@ TEST_P(PathFixtures, EveryQueryGivesItsExpectedChain) {
     in >> word;
     if (word.empty() || word[0] == '#') continue;
     if (word == "cell") {
-      in >> mCellW >> mCellH;
+      in >> mFinders.cellW >> mFinders.cellH;
       continue;
     }
     if (word == "areas") {
