@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-
 #include "base/binding/xml_util.h"
 #include "base/io/memory_stream.h"
 #include "base/lang/exceptions.h"

@@ -8,9 +8,8 @@
 
 #include "base/binding/csv_parser.h"
 #include "base/binding/csv_table.h"
-#include "base/binding/type_registry.h"
 #include "base/lang/utf.h"
-#include "base/tests/support/binding_test_types.h"
+#include "fuzz/binding_types.h"
 #include "fuzz/fuzz_support.h"
 
 using CommonLang::CsvParser;
@@ -31,8 +30,7 @@ void Checked(const char* what, F&& run) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tolvane_fuzz::InstallCheckingLogs();
-  CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
-  BindingTest::RegisterBindingTestTypes(CommonLang::TypeRegistry::Global());
+  tolvane_fuzz::InstallBindingTestTypes();
   return 0;
 }
 

@@ -64,6 +64,15 @@ inline CommonLang::Str AsText(const uint8_t* data, size_t size) {
       CommonLang::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(data), size)));
 }
 
+// The input parsed as an XML document; null when it is not XML.
+inline CommonLang::Ref<CommonLang::XmlDocument> ParsedXml(const uint8_t* data, size_t size) {
+  try {
+    return CommonLang::XmlUtil::LoadXML(std::span<const uint8_t>(data, size));
+  } catch (const CommonLang::XmlException&) {
+    return nullptr;
+  }
+}
+
 // Runs `read`; the refusals the record streams document (and so every
 // decoder built on them) end it quietly, anything else goes on up.
 template <class F>

@@ -7,9 +7,8 @@
 #include <string_view>
 
 #include "base/binding/properties.h"
-#include "base/binding/type_registry.h"
 #include "base/lang/utf.h"
-#include "base/tests/support/binding_test_types.h"
+#include "fuzz/binding_types.h"
 #include "fuzz/fuzz_support.h"
 
 using CommonLang::Properties;
@@ -17,8 +16,7 @@ using CommonLang::Str;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tolvane_fuzz::InstallCheckingLogs();
-  CommonLang::RegisterCommonLangTypes(CommonLang::TypeRegistry::Global());
-  BindingTest::RegisterBindingTestTypes(CommonLang::TypeRegistry::Global());
+  tolvane_fuzz::InstallBindingTestTypes();
   return 0;
 }
 

@@ -10,9 +10,8 @@
 #include <span>
 #include <string>
 
-#include "base/binding/type_registry.h"
 #include "base/binding/xml_util.h"
-#include "base/tests/support/binding_test_types.h"
+#include "fuzz/binding_types.h"
 #include "fuzz/fuzz_support.h"
 #include "zone/zone_types.h"
 
@@ -43,21 +42,14 @@ std::string Written(const Dyn& value) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tolvane_fuzz::InstallCheckingLogs();
-  auto& registry = CommonLang::TypeRegistry::Global();
-  CommonLang::RegisterCommonLangTypes(registry);
-  BindingTest::RegisterBindingTestTypes(registry);
-  CommonAI::RegisterZoneTypes(registry);
+  CommonAI::RegisterZoneTypes(tolvane_fuzz::InstallBindingTestTypes());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tolvane_fuzz::HeapGrowth growth;
-  Ref<XmlDocument> doc;
-  try {
-    doc = XmlUtil::LoadXML(std::span<const uint8_t>(data, size));
-  } catch (const CommonLang::XmlException&) {
-    return 0;
-  }
+  const Ref<XmlDocument> doc = tolvane_fuzz::ParsedXml(data, size);
+  if (doc == nullptr) return 0;
   const Dyn value = XmlUtil::XmlToObject(doc, kCheck);
   growth.Check("read", size);
   if (value.IsNull() || value.ObjectRef() == nullptr) return 0;
