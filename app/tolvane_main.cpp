@@ -23,6 +23,7 @@
 #include "base/lang/console.h"
 #include "battle_play/client_editor_mgr.h"
 #include "battle_rules/battle_rules_types.h"
+#include "battle_rules/scenes/debug_log.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/instance/simple_instance_zone_factory.h"
@@ -190,6 +191,8 @@ int main(int argc, char** argv) {
   tolvane::CommandOutput out(json);
 
   CommonLang::Console::SetSink(std::make_shared<LogSink>(verbose));
+  // Battle log lines are built only when someone reads them.
+  HalvoCommon::DebugLog::Enable = verbose;
   try {
     // Options that the chosen subcommand would silently pass over.
     const bool zoneChild = zoneRun->parsed() || zoneDuel->parsed();

@@ -29,6 +29,7 @@
 
 #include "app/cli/battle_run.h"
 #include "base/lang/console.h"
+#include "battle_rules/scenes/debug_log.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ using tolvane::ScriptPack;
 
 constexpr double kFrameMS = 33.0;
 
-// The battle's debug lines are formatted as in the game, then dropped.
+// As in `tolvane battle` without --verbose: nobody reads the battle log,
+// so its lines are not built.
 class DropSink : public CommonLang::ConsoleSink {
  public:
   void WriteLine(std::string_view) override {}
@@ -48,6 +50,7 @@ class DropSink : public CommonLang::ConsoleSink {
 const BattleData& Data() {
   static std::unique_ptr<BattleData> data = [] {
     CommonLang::Console::SetSink(std::make_shared<DropSink>());
+    HalvoCommon::DebugLog::Enable = false;
     tolvane::RegisterBattleTypes();
     return std::make_unique<BattleData>(
         tolvane::BundledBattleFiles(std::string(TOLVANE_TESTDATA) + "/battle"));

@@ -1,7 +1,8 @@
 #pragma once
 
-// ListObjectPool<T>: the process-wide pool of scratch lists of T, one pool
-// per element type. A borrower takes a list for one scope and the handle
+// ListObjectPool<T>: the pool of scratch lists of T, one pool per element
+// type and thread (PerThread), so battles on different threads never wait
+// on each other. A borrower takes a list for one scope and the handle
 // returns it when the scope ends, on every path out; a returned list is
 // emptied with its capacity kept, so warm use allocates nothing.
 //
@@ -10,7 +11,8 @@
 //   List<Ref<Unit>>& raw = units;  // a plain list reference, same object
 //
 // Threading: safe from any thread (see ObjectPool); a lent list belongs to
-// its borrower alone.
+// its borrower alone and goes back to the pool that lent it, whichever
+// thread returns it.
 
 #include <concepts>
 #include <cstddef>
@@ -21,6 +23,7 @@
 #include "base/lang/exceptions.h"
 #include "base/lang/list.h"
 #include "base/pools/object_pool.h"
+#include "base/pools/per_thread.h"
 
 namespace CommonLang {
 
@@ -33,6 +36,10 @@ class ListObjectPool {
     // Hands the list back to the pool (fails if it is idle already).
     // REQUIRES: the list is not touched afterwards.
     void Dispose() { ListObjectPool::Release(*this); }
+
+   private:
+    friend class ListObjectPool;
+    ObjectPool<AutoReleaseList>* mHome = nullptr;  // the pool that made it
   };
   using Handle = AutoReleaseHandle<AutoReleaseList>;
 
@@ -76,20 +83,28 @@ class ListObjectPool {
   // Returns `list` to the pool. Throws InvalidOperationException when it
   // is already idle there.
   // REQUIRES: `list` was lent by AllocAutoRelease.
-  static void Release(AutoReleaseList& list) { s_ListPool().Release(RefOf(&list)); }
+  static void Release(AutoReleaseList& list) {
+    ObjectPool<AutoReleaseList>* home = list.mHome != nullptr ? list.mHome : &s_ListPool();
+    home->Release(RefOf(&list));
+  }
 
-  // Returns the pool itself, for its counters.
+  // Returns the calling thread's pool, for its counters.
   static const ObjectPool<AutoReleaseList>& Pool() { return s_ListPool(); }
 
  private:
-  // Made on first use and kept for the life of the process (never
-  // destroyed, so lists may come back during exit).
-  static ObjectPool<AutoReleaseList>& s_ListPool() {
-    static auto* pool =
-        new ObjectPool<AutoReleaseList>(&s_ListPool_OnCreate, nullptr, &s_ListPool_OnRelease);
-    return *pool;
+  // Kept for the life of the process (never destroyed, so lists may come
+  // back during exit).
+  struct ThreadPool : ObjectPool<AutoReleaseList> {
+    ThreadPool()
+        : ObjectPool<AutoReleaseList>([this] { return s_ListPool_OnCreate(this); }, nullptr,
+                                      &s_ListPool_OnRelease) {}
+  };
+  static ObjectPool<AutoReleaseList>& s_ListPool() { return PerThread<ThreadPool>::Mine(); }
+  static Ref<AutoReleaseList> s_ListPool_OnCreate(ObjectPool<AutoReleaseList>* home) {
+    Ref<AutoReleaseList> list = New<AutoReleaseList>();
+    list->mHome = home;
+    return list;
   }
-  static Ref<AutoReleaseList> s_ListPool_OnCreate() { return New<AutoReleaseList>(); }
   static void s_ListPool_OnRelease(AutoReleaseList& list) { list.Clear(); }
 };
 

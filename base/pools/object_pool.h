@@ -184,7 +184,7 @@ class ObjectPool {
       object = std::move(m_Stack.back());
       m_Stack.pop_back();
       mInactive.store(static_cast<int64_t>(m_Stack.size()), std::memory_order_relaxed);
-      ObjectPoolStatus::s_total_inactive.fetch_sub(1);
+      ObjectPoolStatus::s_total_inactive.Add(-1);
       Mark& mark = *FindMark(*object);  // every stacked object has a mark
       mark.idle = false;
       loan = ++mark.loan;
@@ -194,7 +194,7 @@ class ObjectPool {
       // An address may come back from a lost object; its old mark goes.
       mMarks.insert_or_assign(object.get(), Mark{false, loan});
       count.IncrementAndGet();
-      ObjectPoolStatus::s_total_count.fetch_add(1);
+      ObjectPoolStatus::s_total_count.Add(1);
     }
     if (m_ActionOnGet) m_ActionOnGet(*object);
     return object;
@@ -213,7 +213,7 @@ class ObjectPool {
     m_Stack.push_back(element);
     mark.idle = true;
     mInactive.store(static_cast<int64_t>(m_Stack.size()), std::memory_order_relaxed);
-    ObjectPoolStatus::s_total_inactive.fetch_add(1);
+    ObjectPoolStatus::s_total_inactive.Add(1);
   }
 
   Ref<T> Create() {

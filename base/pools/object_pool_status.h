@@ -9,6 +9,7 @@
 // under concurrent use it is not a snapshot.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace CommonLang {
@@ -16,14 +17,48 @@ namespace CommonLang {
 template <class T>
 class ObjectPool;
 
+namespace detail {
+
+// A count spread over cells of their own cache line, a thread adding to
+// one cell: every lending and return of every pool changes the idle
+// count, and one shared cell would make threads that share no pool wait
+// on each other's cache line. The total is the sum of the cells.
+struct alignas(64) SpreadCell {
+  std::atomic<int64_t> value{0};
+};
+
+class SpreadCount {
+ public:
+  constexpr SpreadCount() noexcept = default;
+  void Add(int64_t delta) noexcept {
+    mCells[Slot()].value.fetch_add(delta, std::memory_order_relaxed);
+  }
+  int64_t Sum() const noexcept {
+    int64_t sum = 0;
+    for (const SpreadCell& cell : mCells) sum += cell.value.load(std::memory_order_relaxed);
+    return sum;
+  }
+
+ private:
+  static constexpr size_t kCells = 16;
+  static size_t Slot() noexcept {
+    static std::atomic<size_t> next{0};
+    thread_local const size_t slot = next.fetch_add(1, std::memory_order_relaxed) % kCells;
+    return slot;
+  }
+  SpreadCell mCells[kCells];
+};
+
+}  // namespace detail
+
 class ObjectPoolStatus {
  public:
   ObjectPoolStatus() = delete;
 
   // Returns the number of objects created by any pool.
-  static int64_t TotalCount() { return s_total_count.load(); }
+  static int64_t TotalCount() { return s_total_count.Sum(); }
   // Returns the number of objects idle in any pool.
-  static int64_t TotalInactive() { return s_total_inactive.load(); }
+  static int64_t TotalInactive() { return s_total_inactive.Sum(); }
   // Returns TotalCount minus TotalInactive.
   static int64_t TotalActive() { return TotalCount() - TotalInactive(); }
 
@@ -31,11 +66,9 @@ class ObjectPoolStatus {
   template <class T>
   friend class ObjectPool;
 
-  // Lock-free cells: every lending and return of every pool touches the
-  // second one, so a locked cell would serialise all pools on one lock.
   // Constant-initialised, so pools used during static start-up count too.
-  static inline std::atomic<int64_t> s_total_count{0};
-  static inline std::atomic<int64_t> s_total_inactive{0};
+  static inline constinit detail::SpreadCount s_total_count;
+  static inline constinit detail::SpreadCount s_total_inactive;
 };
 
 }  // namespace CommonLang

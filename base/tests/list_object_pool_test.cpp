@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/lang/array.h"
@@ -144,6 +145,29 @@ TEST(ListObjectPoolTest, StatusFollowsLoans) {
   a.Dispose();
   b.Dispose();
   EXPECT_EQ(ObjectPoolStatus::TotalActive(), active);
+}
+
+// Each thread lends from its own pool; a list returned from another
+// thread goes home, and a finished thread's pool serves the next thread.
+TEST(ListObjectPoolTest, ThreadsHaveTheirOwnPools) {
+  using Pool = ListObjectPool<int8_t>;
+  auto mine = Pool::AllocAutoRelease();
+  mine->Add(1);
+  const int64_t idle = Pool::Pool().countInactive();
+  std::thread([&] {
+    EXPECT_EQ(Pool::Pool().countAll(), 0);  // nothing shared with the lender
+    mine.Dispose();
+    EXPECT_EQ(Pool::Pool().countInactive(), 0);
+  }).join();
+  EXPECT_EQ(Pool::Pool().countInactive(), idle + 1);
+  auto again = Pool::AllocAutoRelease();
+  EXPECT_EQ(again->Count(), 0);
+
+  std::thread([] { Pool::AllocAutoRelease().Dispose(); }).join();
+  std::thread([] {
+    EXPECT_EQ(Pool::Pool().countAll(), 1);  // the spare pool, not a new one
+    EXPECT_EQ(Pool::Pool().countInactive(), 1);
+  }).join();
 }
 
 TEST(DictionaryObjectPoolTest, DisposedMapIsLentAgainEmpty) {

@@ -1,6 +1,7 @@
 #include "battle_rules/rules/game_formula.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -43,6 +44,9 @@ struct LoadedData {
   std::mutex lock;
   CommonAI::Zone::ZoneEditor::EditorTemplates* dataRoot = nullptr;
   Ref<HalvoConfigProp> config;
+  // Raised whenever `config` changes; threads keep their own copy of the
+  // reference until it moves, so hits on many threads share no count.
+  std::atomic<uint64_t> configVersion{1};
 };
 
 LoadedData& Loaded() {
@@ -57,14 +61,23 @@ CommonAI::Zone::ZoneEditor::EditorTemplates* GameFormula::DataRoot() {
   return Loaded().dataRoot;
 }
 
-Ref<HalvoConfigProp> GameFormula::Config() {
-  std::lock_guard guard(Loaded().lock);
-  return Loaded().config;
+const Ref<HalvoConfigProp>& GameFormula::Config() {
+  thread_local Ref<HalvoConfigProp> mine;
+  thread_local uint64_t seen = 0;
+  LoadedData& data = Loaded();
+  const uint64_t version = data.configVersion.load(std::memory_order_acquire);
+  if (version != seen) {
+    std::lock_guard guard(data.lock);
+    mine = data.config;
+    seen = data.configVersion.load(std::memory_order_relaxed);
+  }
+  return mine;
 }
 
 void GameFormula::SetConfig(Ref<HalvoConfigProp> config) {
   std::lock_guard guard(Loaded().lock);
   Loaded().config = std::move(config);
+  Loaded().configVersion.fetch_add(1, std::memory_order_release);
 }
 
 void GameFormula::InitPluginsData(CommonAI::Zone::ZoneEditor::EditorTemplates& data_root) {
@@ -72,6 +85,7 @@ void GameFormula::InitPluginsData(CommonAI::Zone::ZoneEditor::EditorTemplates& d
   std::lock_guard guard(Loaded().lock);
   Loaded().dataRoot = &data_root;
   Loaded().config = std::move(config);
+  Loaded().configVersion.fetch_add(1, std::memory_order_release);
 }
 
 bool GameFormula::IsTargetByScenePosByTargetProperties(

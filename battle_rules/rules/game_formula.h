@@ -40,7 +40,8 @@ class GameFormula : public CommonAI::Zone::Formula::SimpleFormula {
   // The loaded editor data, and its extended configuration when that is a
   // HalvoConfigProp (else null).
   static CommonAI::Zone::ZoneEditor::EditorTemplates* DataRoot();
-  static CommonLang::Ref<HalvoConfigProp> Config();
+  // The reference stays valid on this thread until the next call.
+  static const CommonLang::Ref<HalvoConfigProp>& Config();
   // For a loader that made the configuration itself.
   static void SetConfig(CommonLang::Ref<HalvoConfigProp> config);
 

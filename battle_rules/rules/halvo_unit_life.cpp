@@ -180,7 +180,7 @@ void HalvoUnit::ChangeToGameOver() {
 void HalvoUnit::ChangeToGotoNext() {
   clearBuffs(CommonLang::Str("code"));
   if (IsInStateGotoNext()) return;
-  CommonLang::Ref<HalvoConfigProp> config = GameFormula::Config();
+  const CommonLang::Ref<HalvoConfigProp>& config = GameFormula::Config();
   const float speed = Parent().ViewCoordinateValue(config != nullptr ? config->GotoNextSpeed : 0.0f);
   BlockSkillState(CommonLang::New<StateGotoNext>(*this, speed));
 }

@@ -91,7 +91,7 @@ bool HalvoUnit::CanFearMove() const {
 
 void HalvoUnit::FreshFear() {
   if (!CanFearMove()) return;
-  CommonLang::Ref<HalvoConfigProp> config = GameFormula::Config();
+  const CommonLang::Ref<HalvoConfigProp>& config = GameFormula::Config();
   const float minDis = config != nullptr ? config->MinDis : 0.0f;
   if (!targetPos.has_value() ||
       CommonLang::CMath::getDistance(X(), Y(), targetPos->x, targetPos->y) < minDis) {
@@ -105,7 +105,7 @@ void HalvoUnit::FreshFear() {
 
 void HalvoUnit::RandomTarget() {
   if (!targetPos.has_value()) targetPos.emplace();
-  CommonLang::Ref<HalvoConfigProp> config = GameFormula::Config();
+  const CommonLang::Ref<HalvoConfigProp>& config = GameFormula::Config();
   const float offsetX = config != nullptr ? config->MaxOffsetX : 0.0f;
   const float offsetY = config != nullptr ? config->MaxOffsetY : 0.0f;
   CommonLang::Random& random = *Parent().RandomN();

@@ -196,7 +196,7 @@ HalvoSkill* HalvoUnit::FindExpandSkill(int32_t skillID) const {
 }
 
 bool HalvoUnit::IsNormalSkill(int32_t skillID) const {
-  Ref<HalvoConfigProp> config = GameFormula::Config();
+  const Ref<HalvoConfigProp>& config = GameFormula::Config();
   if (config == nullptr || !config->IsUseLua) return true;
   return normalSkill != nullptr && normalSkill->TemplateID() == skillID;
 }

@@ -41,7 +41,7 @@ int32_t HalvoUnitVirtual::OnHit(HalvoUnitVirtual* attacker, AttackSource& source
   ExtraAttack(attacker, source);
   const HalvoAttackProp* attack = HalvoAttackProp::Of(&source);
   if (attack != nullptr && !attack->IsDamage) return 0;
-  const auto config = GameFormula::Config();
+  const auto& config = GameFormula::Config();
   if (config != nullptr && !config->IsUseLua) return GameFormula::GetNormalSkillDmg(attacker, this, source);
 
   const int32_t r = source.FromBuff != nullptr ? ParseFromBuff(attacker, source)

@@ -13,6 +13,9 @@ std::atomic<int32_t> gLevel{static_cast<int32_t>(LogLevel::Log)};
 struct Sink {
   std::mutex lock;
   DebugLog::PrintHandler handler;
+  // Read without the lock, so battles on many threads that log with no
+  // handler installed never meet on it.
+  std::atomic<bool> installed{false};
 };
 
 Sink& TheSink() {
@@ -22,6 +25,7 @@ Sink& TheSink() {
 
 DebugLog::PrintHandler CurrentSink() {
   Sink& sink = TheSink();
+  if (!sink.installed.load(std::memory_order_acquire)) return nullptr;
   std::lock_guard guard(sink.lock);
   return sink.handler;
 }
@@ -47,6 +51,7 @@ void DebugLog::SetOnPrint(PrintHandler sink) {
     Sink& s = TheSink();
     std::lock_guard guard(s.lock);
     old = std::exchange(s.handler, std::move(sink));
+    s.installed.store(s.handler != nullptr, std::memory_order_release);
   }
   // `old` and what it captured are released outside the lock.
 }

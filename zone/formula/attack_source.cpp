@@ -1,8 +1,8 @@
 #include "zone/formula/attack_source.h"
 
 #include <deque>
-#include <mutex>
 
+#include "base/pools/per_thread.h"
 #include "base/ext/c_utils.h"
 #include "zone/data/buff_template.h"
 #include "zone/data/launch_effect.h"
@@ -25,35 +25,28 @@ CL_TYPE(AttackSource, "CommonAI.Zone.Formula.AttackSource") {
 
 namespace {
 
-// The process-wide pool; a lock is enough for the rate sources are taken.
+// One pool per thread, so battles on many threads never meet on it. Take
+// and Put use the calling thread's pool, so it needs no lock.
 struct Pool {
-  std::mutex lock;
   std::deque<Ref<AttackSource>> free;
 };
 
-Pool& ThePool() {
-  static Pool pool;
-  return pool;
-}
+Pool& ThePool() { return CommonLang::PerThread<Pool>::Mine(); }
 
 }  // namespace
 
 Ref<AttackSource> AttackSource::Take() {
   Pool& pool = ThePool();
-  {
-    std::lock_guard<std::mutex> g(pool.lock);
-    if (!pool.free.empty()) {
-      Ref<AttackSource> source = std::move(pool.free.front());
-      pool.free.pop_front();
-      return source;
-    }
+  if (!pool.free.empty()) {
+    Ref<AttackSource> source = std::move(pool.free.front());
+    pool.free.pop_front();
+    return source;
   }
   return New<AttackSource>();
 }
 
 int32_t AttackSource::PoolCount() {
   Pool& pool = ThePool();
-  std::lock_guard<std::mutex> g(pool.lock);
   return static_cast<int32_t>(pool.free.size());
 }
 
@@ -104,7 +97,6 @@ void AttackSource::Put(const Ref<AttackSource>& source) {
   if (source == nullptr) return;
   source->Reset();
   Pool& pool = ThePool();
-  std::lock_guard<std::mutex> g(pool.lock);
   pool.free.push_back(source);
 }
 

@@ -2,14 +2,15 @@
 
 // AttackSource: an attack in flight: the attack record, where it came from
 // (skill, spell, buff, and the live objects behind them) and the results the
-// hit computation leaves in it. Sources are pooled process-wide; Get and
+// hit computation leaves in it. Sources are pooled per thread; Get and
 // Reset leave a recycled source exactly like a new one.
 //
 // The target effects are a per-attack copy of the record's list: the hit
 // step appends to them, and the shared record must not change with what ran
 // before.
 //
-// Threading: the pool is shared by all zones; a single source is used by
+// Threading: each thread has its own pool (a source returned from another
+// thread joins that thread's pool); a single source is used by
 // one zone at a time.
 
 #include <cstdint>
@@ -78,7 +79,7 @@ class AttackSource : public CommonLang::Object {
   // Resets the source and returns it to the pool; null is ignored. The
   // caller must not use the source afterwards.
   static void Put(const Ref<AttackSource>& source);
-  // The number of sources waiting in the pool.
+  // The number of sources waiting in the calling thread's pool.
   static int32_t PoolCount();
 
   // Clears origins, record, results and the target effects; keeps

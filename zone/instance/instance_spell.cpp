@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/pools/per_thread.h"
 #include "base/math/c_math.h"
 #include "base/math/math_vector.h"
 #include "base/math/vector2.h"
@@ -113,34 +114,30 @@ template class PopupKeyFrames<UnitActionData::KeyFrame>;
 template class PopupKeyFramsPool<UnitActionData::KeyFrame>;
 
 namespace {
-std::mutex& HitPoolLock() {
-  static std::mutex m;
-  return m;
-}
-std::vector<std::unique_ptr<HitTarget>>& HitPool() {
-  static std::vector<std::unique_ptr<HitTarget>> pool;
-  return pool;
-}
+// Get and Put use the calling thread's pool, so it needs no lock.
+struct HitPool {
+  std::vector<std::unique_ptr<HitTarget>> free;
+};
+HitPool& Hits() { return CommonLang::PerThread<HitPool>::Mine(); }
 }  // namespace
 
 std::unique_ptr<HitTarget> HitTarget::Get() {
-  std::lock_guard<std::mutex> lock(HitPoolLock());
-  if (HitPool().empty()) return std::make_unique<HitTarget>();
-  auto h = std::move(HitPool().back());
-  HitPool().pop_back();
+  HitPool& pool = Hits();
+  if (pool.free.empty()) return std::make_unique<HitTarget>();
+  auto h = std::move(pool.free.back());
+  pool.free.pop_back();
   return h;
 }
 
 void HitTarget::Put(std::unique_ptr<HitTarget> hit) {
   if (hit == nullptr) return;
   hit->Reset();
-  std::lock_guard<std::mutex> lock(HitPoolLock());
-  HitPool().push_back(std::move(hit));
+  HitPool& pool = Hits();
+  pool.free.push_back(std::move(hit));
 }
 
 PopupKeyFramsPool<SpellTemplate::KeyFrame>& InstanceSpell::SpellKeyFramesPool() {
-  static PopupKeyFramsPool<KeyFrame> pool;
-  return pool;
+  return CommonLang::PerThread<PopupKeyFramsPool<KeyFrame>>::Mine();
 }
 
 // ---- Construction ----

@@ -92,7 +92,7 @@ class PopupKeyFrames {
   std::vector<CommonLang::Ref<T>> mFrames;
 };
 
-// The process-wide pool of key-frame lists.
+// A pool of key-frame lists; the users keep one per thread (PerThread).
 template <class T>
 class PopupKeyFramsPool {
  public:
@@ -113,7 +113,7 @@ struct HitTarget {
     unitID = 0;
     hitCD = 0;
   }
-  // From the process-wide pool, or new.
+  // From the calling thread's pool, or new.
   static std::unique_ptr<HitTarget> Get();
   // Clears it and pools it; null is ignored.
   static void Put(std::unique_ptr<HitTarget> hit);

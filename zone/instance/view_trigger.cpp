@@ -41,10 +41,14 @@ bool ViewTrigger::selects(InstanceZoneObject& o) {
 void ViewTrigger::check(float x, float y, bool ready) {
   for (int32_t i = mViewd.Count() - 1; i >= 0; --i) {
     if (i >= mViewd.Count()) continue;  // a report shortened the list
-    Ref<InstanceZoneObject> o = mViewd[i];
-    if (!selects(*o) || !o->Enable() || !TestInView(*o, x, y)) {
+    // Tested without a reference count: the zone holds every object it
+    // has, and the tests drop none. A shared count touched on every
+    // object every frame is what limits battles on many threads.
+    InstanceZoneObject& o = *mViewd[i];
+    if (!selects(o) || !o.Enable() || !TestInView(o, x, y)) {
+      const Ref<InstanceZoneObject> left = CommonLang::RefOf(&o);
       mViewd.RemoveAt(i);
-      onObjectLeaveView(*o);
+      onObjectLeaveView(*left);
     }
   }
   if (!ready) return;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/pools/per_thread.h"
 #include "base/ext/c_utils.h"
 #include "base/lang/numeric.h"
 #include "zone/data/attack_prop.h"
@@ -35,8 +36,7 @@ CommonLang::TimeIntervalPool<Ref<KeyFrame>>& buffTimeIntervalPool() {
 }
 
 PopupKeyFramsPool<KeyFrame>& buffKeyFramePool() {
-  static PopupKeyFramsPool<KeyFrame> pool;
-  return pool;
+  return CommonLang::PerThread<PopupKeyFramsPool<KeyFrame>>::Mine();
 }
 
 }  // namespace

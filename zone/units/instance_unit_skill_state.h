@@ -11,7 +11,7 @@
 // target unit. The key-frame set and the chant timer are pooled and go
 // back to their pools when the state object is destroyed.
 //
-// Threading: the zone's thread only; the key-frame pool is process-wide
+// Threading: the zone's thread only; the key-frame pool is per thread
 // and locks.
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/pools/per_thread.h"
 #include "base/lang/numeric.h"
 #include "base/math/math_vector.h"
 #include "base/pools/list_object_pool.h"
@@ -86,8 +87,7 @@ InstanceUnit::StateSkill::~StateSkill() {
 }
 
 PopupKeyFramsPool<InstanceUnit::StateSkill::KeyFrame>& InstanceUnit::StateSkill::UnitActionKeyFramePool() {
-  static PopupKeyFramsPool<KeyFrame> pool;
-  return pool;
+  return CommonLang::PerThread<PopupKeyFramsPool<KeyFrame>>::Mine();
 }
 
 Str InstanceUnit::StateSkill::ToString() const { return "CommonAI.Zone.Instance.InstanceUnit+StateSkill"; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/pools/per_thread.h"
 #include "base/lang/numeric.h"
 #include "base/math/math_wrapper.h"
 #include "base/time/time_pools.h"
@@ -32,8 +33,7 @@ ZoneActor::PreSkillByClient::~PreSkillByClient() { UnitActionKeyFramePool().Put(
 
 CommonAI::Zone::Instance::PopupKeyFramsPool<ZoneActor::PreSkillByClient::KeyFrame>&
 ZoneActor::PreSkillByClient::UnitActionKeyFramePool() {
-  static CommonAI::Zone::Instance::PopupKeyFramsPool<KeyFrame> pool;
-  return pool;
+  return CommonLang::PerThread<CommonAI::Zone::Instance::PopupKeyFramsPool<KeyFrame>>::Mine();
 }
 
 ZoneLayer& ZoneActor::PreSkillByClient::Parent() const { return ownerUnit->Parent(); }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/pools/per_thread.h"
 #include "base/time/time_pools.h"
 
 namespace CommonAIClient {
@@ -9,8 +10,7 @@ namespace CommonAIClient {
 namespace {
 
 CommonAI::Zone::Instance::PopupKeyFramsPool<CommonAI::Zone::SpellTemplate::KeyFrame>& KeyFramePool() {
-  static CommonAI::Zone::Instance::PopupKeyFramsPool<CommonAI::Zone::SpellTemplate::KeyFrame> pool;
-  return pool;
+  return CommonLang::PerThread<CommonAI::Zone::Instance::PopupKeyFramsPool<CommonAI::Zone::SpellTemplate::KeyFrame>>::Mine();
 }
 
 CommonLang::TimeIntervalPool<CommonLang::Ref<CommonAI::Zone::SpellTemplate::KeyFrame>>& IntervalPool() {

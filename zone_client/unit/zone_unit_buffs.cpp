@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/pools/per_thread.h"
 #include "base/lang/numeric.h"
 #include "zone/data/template_manager.h"
 #include "zone/messages/unit_events.h"
@@ -105,8 +106,7 @@ ZoneUnit::BuffState::~BuffState() { ReleaseTimers(); }
 
 CommonAI::Zone::Instance::PopupKeyFramsPool<ZoneUnit::BuffState::KeyFrame>&
 ZoneUnit::BuffState::BuffStateKeyFramePool() {
-  static CommonAI::Zone::Instance::PopupKeyFramsPool<KeyFrame> pool;
-  return pool;
+  return CommonLang::PerThread<CommonAI::Zone::Instance::PopupKeyFramsPool<KeyFrame>>::Mine();
 }
 
 CommonLang::TimeIntervalPool<Ref<ZoneUnit::BuffState::KeyFrame>>& ZoneUnit::BuffState::BuffTimeIntervalPool() {

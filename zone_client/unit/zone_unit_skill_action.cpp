@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/pools/per_thread.h"
 #include "base/lang/numeric.h"
 #include "zone_client/layer/zone_layer.h"
 
@@ -74,8 +75,7 @@ ZoneUnit::UnitSkillAction::~UnitSkillAction() { UnitActionKeyFramePool().Put(std
 
 CommonAI::Zone::Instance::PopupKeyFramsPool<ZoneUnit::UnitSkillAction::KeyFrame>&
 ZoneUnit::UnitSkillAction::UnitActionKeyFramePool() {
-  static CommonAI::Zone::Instance::PopupKeyFramsPool<KeyFrame> pool;
-  return pool;
+  return CommonLang::PerThread<CommonAI::Zone::Instance::PopupKeyFramsPool<KeyFrame>>::Mine();
 }
 
 ZoneLayer& ZoneUnit::UnitSkillAction::Parent() const { return ownerUnit->Parent(); }
