@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -79,6 +80,15 @@ inline bool LuaToCheckedBool(const LuaValue& value, const std::string& func) {
   if (IsNil(value)) return false;
   if (const bool* b = std::get_if<bool>(&value)) return *b;
   ThrowLuaResult(func, value, "a boolean");
+}
+// The same, for checks made every frame: `nameOf()` spells the function's
+// name only when the result is wrong.
+template <class NameOf>
+  requires std::is_invocable_r_v<std::string, NameOf>
+inline bool LuaToCheckedBool(const LuaValue& value, NameOf&& nameOf) {
+  if (IsNil(value)) return false;
+  if (const bool* b = std::get_if<bool>(&value)) return *b;
+  ThrowLuaResult(nameOf(), value, "a boolean");
 }
 
 }  // namespace HalvoCommon

@@ -62,8 +62,9 @@ void HalvoSceneBaseInfo::Lua_TimeUpdate(int32_t intervalMS, int32_t passMS) {
 }
 
 bool HalvoSceneBaseInfo::Lua_CheckBattleFinish() {
-  return LuaToCheckedBool(luaFuncCheckFinish->Call({LuaObject(scene)}),
-                          "CheckBattleFinish_" + std::to_string(scene->TemplateID()));
+  return LuaToCheckedBool(luaFuncCheckFinish->Call({LuaObject(scene)}), [this] {
+    return "CheckBattleFinish_" + std::to_string(scene->TemplateID());
+  });
 }
 
 void HalvoSceneBaseInfo::Lua_AppendHomeRelief() { CallWithScene(SceneFunction("AppendHomeRelief_")); }

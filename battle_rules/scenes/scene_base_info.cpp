@@ -126,10 +126,12 @@ bool SceneBaseInfo::LuaTriggerJoin(const Ref<CommonAI::Zone::UnitInfo>& unitTemp
 }
 
 bool SceneBaseInfo::Lua_CheckBattleFinish() {
-  const std::string func = "CheckBattleFinish_" + IdText();
+  // Called every frame: the function's name is spelt out only for an error.
   if (funcCheckFinish == nullptr)
-    throw CommonLang::InvalidOperationException("Scene/" + LuaName() + " defines no " + func);
-  return LuaToCheckedBool(funcCheckFinish->Call({LuaObject(baseScene)}), func);
+    throw CommonLang::InvalidOperationException("Scene/" + LuaName() + " defines no " +
+                                                "CheckBattleFinish_" + IdText());
+  return LuaToCheckedBool(funcCheckFinish->Call({LuaObject(baseScene)}),
+                          [this] { return "CheckBattleFinish_" + IdText(); });
 }
 
 void SceneBaseInfo::Lua_TimeUpdate(int32_t intervalMS, int64_t passMS) {

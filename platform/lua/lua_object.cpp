@@ -37,6 +37,7 @@ struct Handle {
   Ref<Object> boxed;               // value records: the userdata's own copy
   const TypeMeta* type = nullptr;  // what the value is; set as it is pushed
   Ref<Object> owned;               // an object nobody but the script holds
+  Object* raw = nullptr;           // what `weak` points at, while it lives
 };
 
 Handle* ToHandle(lua_State* L, int idx) {
@@ -59,6 +60,16 @@ Ref<Object> Lock(const Handle& h) {
   if (h.boxed != nullptr) return h.boxed;
   if (h.owned != nullptr) return h.owned;
   return h.weak.lock();
+}
+
+// The object for a member read, without taking a reference: a getter
+// cannot end its own object, and a state runs on one thread. Reads are
+// the most frequent script step, and a reference taken and dropped for
+// each costs as much as the read.
+Object* Borrow(const Handle& h) {
+  if (h.boxed != nullptr) return h.boxed.get();
+  if (h.owned != nullptr) return h.owned.get();
+  return h.weak.expired() ? nullptr : h.raw;
 }
 
 // Pushes the member table of `type`: member name -> what reading it
@@ -306,7 +317,7 @@ int Index(lua_State* L) {
       if (IndexSequence(L, *h, false)) return 1;
       RaiseError(L, kOnlyNamed);
     }
-    Ref<Object> obj = Lock(*h);
+    Object* obj = Borrow(*h);
     if (obj == nullptr) RaiseDestroyed(L, "read", lua_tostring(L, 2));
     const TypeMeta& type = *h->type;
     lua_getiuservalue(L, 1, 1);  // at 3: Lua passes a metamethod its two operands only
@@ -315,7 +326,7 @@ int Index(lua_State* L) {
         const auto* m = static_cast<const MemberMeta*>(lua_touserdata(L, -1));
         if (!m->HasGetter())
           RaiseError(L, "member '" + m->Name() + "' of '" + type.FullName() + "' cannot be read");
-        PushDyn(L, m->GetValue(obj.get()));
+        PushDyn(L, m->GetValue(obj));
         return 1;
       }
       case LUA_TFUNCTION:
@@ -465,7 +476,7 @@ void PushObject(lua_State* L, const Ref<Object>& obj) {
     lua_pushinteger(L, misses);
     lua_rawseti(L, -2, 0);
   }
-  PushNewHandle(L, Handle{obj, nullptr, &type, nullptr});
+  PushNewHandle(L, Handle{obj, nullptr, &type, nullptr, obj.get()});
   lua_pushvalue(L, -1);
   lua_rawsetp(L, -3, obj.get());
   lua_remove(L, -2);
@@ -502,7 +513,7 @@ void PushDyn(lua_State* L, const Dyn& value) {
     // A new object (a position copy, a unit list) that only this value
     // holds: a weak handle would be dead at once, so the script owns it.
     PushNewHandle(L, Handle{value.ObjectRef(), nullptr, &value.ObjectRef()->GetTypeMeta(),
-                            value.ObjectRef()});
+                            value.ObjectRef(), value.ObjectRef().get()});
   } else {
     PushObject(L, value.ObjectRef());
   }
