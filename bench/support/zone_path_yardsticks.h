@@ -70,6 +70,7 @@ class ZonePathReplica {
         mCellSqrt(static_cast<float>(CommonLang::MathSqrt(cellW * cellW + cellH * cellH))) {
     const auto cells = static_cast<size_t>(mW) * static_cast<size_t>(mH);
     mCell.assign(cells, Cell{});
+    mLine.assign(cells, kClosedCell);
     for (int32_t by = 0; by < mH; ++by)
       for (int32_t bx = 0; bx < mW; ++bx) {
         mCell[static_cast<size_t>(Index(bx, by))].open = grid.Open(bx, by);
@@ -83,10 +84,12 @@ class ZonePathReplica {
         if (!BlocksAt(bx + kZoneNear[k][0], by + kZoneNear[k][1])) c.links |= static_cast<uint8_t>(1u << k);
       c.allCross = std::popcount(c.links) == mTable;
       c.complexity = mCellSqrt * static_cast<float>(mTable - std::popcount(c.links));
-      c.mesh = static_cast<uint8_t>((BlocksAt(bx, by - 1) ? kT : 0) | (BlocksAt(bx - 1, by) ? kL : 0) |
-                                    (BlocksAt(bx + 1, by) ? kR : 0) | (BlocksAt(bx, by + 1) ? kB : 0));
-      if (c.mesh == kAllSides) c.mesh = 0;  // no edges to test, as without blocked sides
+      uint8_t& line = mLine[static_cast<size_t>(i)];
+      line = static_cast<uint8_t>((BlocksAt(bx, by - 1) ? kT : 0) | (BlocksAt(bx - 1, by) ? kL : 0) |
+                                  (BlocksAt(bx + 1, by) ? kR : 0) | (BlocksAt(bx, by + 1) ? kB : 0));
+      if (line == kAllSides) line = 0;  // no edges to test, as without blocked sides
     }
+    for (size_t k = 0; k < 8; ++k) mOffset[k] = kZoneNear[k][1] * mW + kZoneNear[k][0];
     NumberAreas();
     mSearch.assign(cells, SearchCell{});
     if (space >= 1) BuildBlocks(space);
@@ -121,14 +124,13 @@ class ZonePathReplica {
   }
 
  private:
-  enum : uint8_t { kT = 1, kL = 2, kR = 4, kB = 8, kAllSides = 15 };
+  enum : uint8_t { kT = 1, kL = 2, kR = 4, kB = 8, kAllSides = 15, kClosedCell = 16 };
   static constexpr uint32_t kOpen = 1, kClosed = 2;
 
   struct Cell {
     bool open = false;
     bool allCross = false;
     uint8_t links = 0;  // bit k: kZoneNear[k] is open
-    uint8_t mesh = 0;   // blocked 4-neighbours, 0 when none or all
     uint8_t area = 0;
     float complexity = 0;
   };
@@ -244,19 +246,14 @@ class ZonePathReplica {
 
   // ---- The fine search ----
 
-  void OpenCell(int32_t cell, int32_t father, int32_t dst) {
-    const int32_t bx = cell % mW, by = cell / mW;
-    const float dx = static_cast<float>(bx - dst % mW);
-    const float dy = static_cast<float>(by - dst / mW);
-    const float sum = dx * dx + dy * dy;
-    const float g = mSearch[static_cast<size_t>(father)].g +
-                    (static_cast<float>(CommonLang::MathSqrt(sum)) + mCell[static_cast<size_t>(cell)].complexity);
-    float h = 0;
-    if (father != cell) {
-      const int32_t fx = father % mW, fy = father / mW;
-      const float step = (fx == bx || fy == by) ? 1.0f : 1.41421354f;
-      h = step + mCell[static_cast<size_t>(father)].complexity;
-    }
+  // The cost to the goal: the straight distance of cell (bx, by) to it
+  // plus the cell's complexity.
+  float ToGoal(int32_t cell, int32_t bx, int32_t by) const {
+    const float dx = static_cast<float>(bx - mGoalX);
+    const float dy = static_cast<float>(by - mGoalY);
+    return static_cast<float>(CommonLang::MathSqrt(dx * dx + dy * dy)) + mCell[static_cast<size_t>(cell)].complexity;
+  }
+  void OpenCell(int32_t cell, float g, float h, int32_t father) {
     SearchCell& sc = mSearch[static_cast<size_t>(cell)];
     sc.g = g;
     sc.father = father;
@@ -275,21 +272,24 @@ class ZonePathReplica {
     const uint32_t mark = mNumber << 2;
     mHeap.clear();
     mSeq = 0;
-    mSearch[static_cast<size_t>(src)].g = 0;
-    OpenCell(src, src, dst);
+    mGoalX = dst % mW;
+    mGoalY = dst / mW;
+    OpenCell(src, ToGoal(src, src % mW, src / mW), 0, src);
     int32_t node = -1;
     for (;;) {
       if (!Takeable(mHeap)) return false;
       node = mHeap.front().item;
       Pop(mHeap);
-      mSearch[static_cast<size_t>(node)].mark = mark | kClosed;
-      const uint8_t links = mCell[static_cast<size_t>(node)].links;
+      SearchCell& ns = mSearch[static_cast<size_t>(node)];
+      ns.mark = mark | kClosed;
+      const Cell& nc = mCell[static_cast<size_t>(node)];
       const int32_t bx = node % mW, by = node / mW;
       for (int32_t k = 8; k-- > 0;) {
-        if ((links & (1u << k)) == 0) continue;
-        const int32_t next = Index(bx + kZoneNear[k][0], by + kZoneNear[k][1]);
+        if ((nc.links & (1u << k)) == 0) continue;
+        const int32_t next = node + mOffset[static_cast<size_t>(k)];
         if ((mSearch[static_cast<size_t>(next)].mark & ~3u) == mark) continue;
-        OpenCell(next, node, dst);
+        const float g = ns.g + ToGoal(next, bx + kZoneNear[k][0], by + kZoneNear[k][1]);
+        OpenCell(next, g, (k < 4 ? 1.0f : 1.41421354f) + nc.complexity, node);  // straight steps first
       }
       if (node == dst) break;
       if (mHeap.empty()) return false;
@@ -422,18 +422,18 @@ class ZonePathReplica {
     const Span ys = SortedSpan(y0, y1, mCellH, mH);
     for (int32_t by = ys.lo; by <= ys.hi; ++by)
       for (int32_t bx = xs.lo; bx <= xs.hi; ++bx) {
-        const Cell& c = mCell[static_cast<size_t>(Index(bx, by))];
-        if (!c.open) return true;
-        if (c.mesh == 0) continue;
+        const uint8_t line = mLine[static_cast<size_t>(Index(bx, by))];
+        if (line == 0) continue;
+        if (line == kClosedCell) return true;
         const float l = mCellW * static_cast<float>(bx), t = mCellH * static_cast<float>(by);
         const float r = l + mCellW, b = t + mCellH;
         const auto crosses = [&](float px, float py, float qx, float qy) {
           return CommonLang::CMath::intersectLine(x0, y0, x1, y1, px, py, qx, qy);
         };
-        if ((c.mesh & kT) != 0 && crosses(l, t, r, t)) return true;
-        if ((c.mesh & kL) != 0 && crosses(l, t, l, b)) return true;
-        if ((c.mesh & kR) != 0 && crosses(r, t, r, b)) return true;
-        if ((c.mesh & kB) != 0 && crosses(l, b, r, b)) return true;
+        if ((line & kT) != 0 && crosses(l, t, r, t)) return true;
+        if ((line & kL) != 0 && crosses(l, t, l, b)) return true;
+        if ((line & kR) != 0 && crosses(r, t, r, b)) return true;
+        if ((line & kB) != 0 && crosses(l, b, r, b)) return true;
       }
     return false;
   }
@@ -705,7 +705,10 @@ class ZonePathReplica {
   bool mInclined;
   float mCellSqrt;
   int32_t mOpenCells = 0;  // the bound of a path's length
+  std::array<int32_t, 8> mOffset{};  // of kZoneNear in cell numbers
+  int32_t mGoalX = 0, mGoalY = 0;
   std::vector<Cell> mCell;
+  std::vector<uint8_t> mLine;  // what the line test sees: closed, or the edges toward closed sides
   std::vector<SearchCell> mSearch;
   std::vector<Entry> mHeap;
   uint32_t mNumber = 0;
@@ -744,7 +747,7 @@ class TextbookAStar {
     const auto heuristic = [&](int32_t c) {
       const float ax = std::fabs(static_cast<float>(c % w - dx));
       const float ay = std::fabs(static_cast<float>(c / w - dy));
-      return std::fmax(ax, ay) + (kSqrt2 - 1.0f) * std::fmin(ax, ay);
+      return std::max(ax, ay) + (kSqrt2 - 1.0f) * std::min(ax, ay);
     };
     mG[static_cast<size_t>(start)] = 0;
     mParent[static_cast<size_t>(start)] = start;
