@@ -207,6 +207,8 @@ AstarManhattan::AstarManhattan(PassKey, Ref<IManhattanMap> map_data, bool inclin
       if (map_data->TestBlock(bx, by)) cell_bits[i] |= kBlocked;
       ++nodes_count;
     }
+  for (size_t k = 0; k < near_table_inclined.size(); ++k)
+    near_offsets[k] = near_table_inclined[k].dy * xcount + near_table_inclined[k].dx;
   node_pages.resize((cells + kNodePage - 1) / kNodePage);
   terrain_map = std::make_shared<MTerrain>(*this, std::move(map_data), inclined);
   for (int32_t i = 0; i < static_cast<int32_t>(cells); ++i)
@@ -459,22 +461,15 @@ Ref<WayPoint> AstarManhattan::GenWayPoint(MapNode& node) {
 
 // ---- Search ----
 
-void AstarManhattan::Open(int32_t cell, int32_t father, int32_t dst) {
-  // The costs as a node scores itself from its father (see GetG, GetH).
-  const int32_t bx = CellX(cell), by = CellY(cell);
-  const int32_t tx = CellX(dst), ty = CellY(dst);
+float AstarManhattan::ToGoal(int32_t cell, int32_t bx, int32_t by, int32_t tx, int32_t ty) const {
   const float dx = static_cast<float>(bx - tx);
   const float dy = static_cast<float>(by - ty);
   const float sum = dx * dx + dy * dy;
+  return static_cast<float>(CommonLang::MathSqrt(sum)) + CellComplexity(cell);
+}
+
+void AstarManhattan::Open(int32_t cell, float g, float h, int32_t father) {
   SearchCell& s = search[static_cast<size_t>(cell)];
-  const float g = search[static_cast<size_t>(father)].g +
-                  (static_cast<float>(CommonLang::MathSqrt(sum)) + CellComplexity(cell));
-  float h = 0;
-  if (father != cell) {
-    const int32_t fx = CellX(father), fy = CellY(father);
-    const float step = (fx == bx || fy == by) ? MMapNode::SQRT_ONE : MMapNode::SQRT_TOW;
-    h = step + CellComplexity(father);
-  }
   s.g = g;
   s.father = father;
   s.mark = search_number << 2 | kOpen;
@@ -492,8 +487,11 @@ Ref<AstarManhattan::MWayPoint> AstarManhattan::SearchCells(int32_t src, int32_t 
   const uint32_t mark = search_number << 2;
   open_heap.clear();
   open_seq = 0;
-  search[static_cast<size_t>(src)].g = 0;  // no cost carried over from an earlier search
-  Open(src, src, dst);
+  const int32_t tx = CellX(dst), ty = CellY(dst);
+  // A cell's G is its father's plus its own cost to the goal; its H the
+  // step from the father plus the father's complexity (see GetG, GetH).
+  // The start is its own father, at no cost carried over.
+  Open(src, 0.0f + ToGoal(src, CellX(src), CellY(src), tx, ty), 0, src);
 
   int32_t node = -1;
   for (;;) {
@@ -501,14 +499,19 @@ Ref<AstarManhattan::MWayPoint> AstarManhattan::SearchCells(int32_t src, int32_t 
     if (open_heap.empty() || !(open_heap.front().f < std::numeric_limits<float>::max())) return root;
     node = open_heap.front().cell;
     HeapPop(open_heap);
-    search[static_cast<size_t>(node)].mark = mark | kClosed;
+    SearchCell& ns = search[static_cast<size_t>(node)];
+    ns.mark = mark | kClosed;
     const uint8_t links = cell_links[static_cast<size_t>(node)];
     const int32_t bx = CellX(node), by = CellY(node);
+    const float father_complexity = CellComplexity(node);
     for (size_t k = near_table_inclined.size(); k-- > 0;) {  // links last to first
       if ((links & (1u << k)) == 0) continue;
-      const int32_t next = IndexOf(bx + near_table_inclined[k].dx, by + near_table_inclined[k].dy);
+      const int32_t next = node + near_offsets[k];
       if (CellBlocked(next) || (search[static_cast<size_t>(next)].mark & ~3u) == mark) continue;
-      Open(next, node, dst);
+      const auto& o = near_table_inclined[k];
+      // The first four entries are the straight steps.
+      const float step = k < 4 ? MMapNode::SQRT_ONE : MMapNode::SQRT_TOW;
+      Open(next, ns.g + ToGoal(next, bx + o.dx, by + o.dy, tx, ty), step + father_complexity, node);
     }
     if (node == dst) break;
     if (open_heap.empty()) return root;
