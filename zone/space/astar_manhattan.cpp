@@ -1,9 +1,11 @@
 #include "zone/space/astar_manhattan.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "base/lang/composite_format.h"
@@ -11,6 +13,7 @@
 #include "base/lang/numeric.h"
 #include "base/math/c_math.h"
 #include "base/math/math_wrapper.h"
+#include "zone/space/astar_manhattan_internal.h"
 
 namespace CommonAI::Zone::Helper {
 
@@ -19,52 +22,17 @@ using CommonLang::Ref;
 
 namespace {
 
-constexpr uint32_t kOpen = 1;
-constexpr uint32_t kClosed = 2;
+using AstarManhattanInternal::HeapPop;
+using AstarManhattanInternal::HeapPush;
+using AstarManhattanInternal::kClosed;
+using AstarManhattanInternal::kOpen;
 
-// Smaller F first (-0 equals 0), NaN after every number, then the earlier
-// opening: the same choice as a scan of the open cells in opening order.
-template <class Entry>
-bool Before(const Entry& a, const Entry& b) {
-  const bool an = std::isnan(a.f);
-  const bool bn = std::isnan(b.f);
-  if (an != bn) return bn;
-  if (!an) {
-    if (a.f < b.f) return true;
-    if (b.f < a.f) return false;
-  }
-  return a.seq < b.seq;
-}
-
-template <class Entry>
-void HeapPush(std::vector<Entry>& heap, const Entry& e) {
-  heap.push_back(e);
-  size_t i = heap.size() - 1;
-  while (i > 0) {
-    const size_t parent = (i - 1) / 2;
-    if (!Before(heap[i], heap[parent])) break;
-    std::swap(heap[i], heap[parent]);
-    i = parent;
-  }
-}
-
-template <class Entry>
-void HeapPop(std::vector<Entry>& heap) {
-  heap.front() = heap.back();
-  heap.pop_back();
-  const size_t n = heap.size();
-  size_t i = 0;
-  for (;;) {
-    const size_t l = 2 * i + 1;
-    const size_t r = l + 1;
-    size_t m = i;
-    if (l < n && Before(heap[l], heap[m])) m = l;
-    if (r < n && Before(heap[r], heap[m])) m = r;
-    if (m == i) return;
-    std::swap(heap[i], heap[m]);
-    i = m;
-  }
-}
+// The linked neighbours of a cell, by its links byte.
+constexpr std::array<uint8_t, 256> kLinkCount = [] {
+  std::array<uint8_t, 256> count{};
+  for (size_t i = 0; i < count.size(); ++i) count[i] = static_cast<uint8_t>(std::popcount(i));
+  return count;
+}();
 
 // The bytes one cell costs: its state (bits, links, area, value), its
 // search state, an open-list entry at worst, the area fill's scratch and
@@ -296,7 +264,7 @@ float AstarManhattan::CellComplexity(int32_t i) const {
   const uint8_t bits = cell_bits[static_cast<size_t>(i)];
   if ((bits & kResetBlocked) != 0) return 0;
   const int32_t total = is_inclined ? 8 : 4;
-  const int32_t linked = std::popcount(cell_links[static_cast<size_t>(i)]);
+  const int32_t linked = kLinkCount[cell_links[static_cast<size_t>(i)]];
   return cell_sqrt * static_cast<float>(total - linked);
 }
 
@@ -654,7 +622,8 @@ void AstarManhattan::MWayPoint::SetPos(float x, float y) {
 }
 
 AstarManhattan::MWayPoint* AstarManhattan::MWayPoint::Next() const {
-  return dynamic_cast<MWayPoint*>(next().get());
+  WayPoint* n = next().get();
+  return n != nullptr && typeid(*n) == typeid(MWayPoint) ? static_cast<MWayPoint*>(n) : nullptr;  // a final class
 }
 
 AstarManhattan::MWayPoint* AstarManhattan::MWayPoint::Tail() {

@@ -1,0 +1,64 @@
+#pragma once
+
+// The open list shared by the path finder's fine and coarse searches: a
+// binary heap of entries with an F and an opening number. Entries are
+// taken by the smallest F (-0 equals 0, NaN after every number), then by
+// the earlier opening; opening numbers are unique within a search, so the
+// order is total and the heap takes exactly what a scan of the open items
+// in opening order would.
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace CommonAI::Zone::Helper::AstarManhattanInternal {
+
+// Search marks: search number << 2 | one of these.
+inline constexpr uint32_t kOpen = 1;
+inline constexpr uint32_t kClosed = 2;
+
+template <class Entry>
+bool Before(const Entry& a, const Entry& b) {
+  const bool an = std::isnan(a.f);
+  const bool bn = std::isnan(b.f);
+  if (an != bn) return bn;
+  if (!an) {
+    if (a.f < b.f) return true;
+    if (b.f < a.f) return false;
+  }
+  return a.seq < b.seq;
+}
+
+template <class Entry>
+void HeapPush(std::vector<Entry>& heap, const Entry& e) {
+  heap.push_back(e);
+  size_t i = heap.size() - 1;
+  while (i > 0) {
+    const size_t parent = (i - 1) / 2;
+    if (!Before(heap[i], heap[parent])) break;
+    std::swap(heap[i], heap[parent]);
+    i = parent;
+  }
+}
+
+// REQUIRES: `heap` is not empty.
+template <class Entry>
+void HeapPop(std::vector<Entry>& heap) {
+  heap.front() = heap.back();
+  heap.pop_back();
+  const size_t n = heap.size();
+  size_t i = 0;
+  for (;;) {
+    const size_t l = 2 * i + 1;
+    const size_t r = l + 1;
+    size_t m = i;
+    if (l < n && Before(heap[l], heap[m])) m = l;
+    if (r < n && Before(heap[r], heap[m])) m = r;
+    if (m == i) return;
+    std::swap(heap[i], heap[m]);
+    i = m;
+  }
+}
+
+}  // namespace CommonAI::Zone::Helper::AstarManhattanInternal
