@@ -97,7 +97,8 @@ std::vector<Query> Queries(int64_t index) {
 struct Case {
   int32_t map, space, optimize;
 };
-constexpr Case kCases[] = {{0, 0, 0}, {0, 0, 1}, {0, 8, 1}, {1, 0, 0}, {1, 0, 1}, {2, 0, 1}, {2, 8, 1}};
+constexpr Case kCases[] = {{0, 0, 0}, {0, 0, 1}, {0, 8, 1}, {1, 0, 0},
+                           {1, 0, 1}, {2, 0, 1}, {2, 8, 1}};
 
 CommonLang::Ref<AstarManhattan> MakeFinder(const PathGrid& g, int32_t space) {
   auto info = CommonLang::New<ZoneInfo>(g.w, g.h, kCell, kCell);
@@ -108,7 +109,8 @@ CommonLang::Ref<AstarManhattan> MakeFinder(const PathGrid& g, int32_t space) {
 
 float Centre(int32_t b) { return static_cast<float>(b * kCell + kCell / 2); }
 
-std::vector<ZonePathReplica::Point> FinderPoints(const CommonLang::Ref<AstarManhattan::MWayPoint>& ret) {
+std::vector<ZonePathReplica::Point> FinderPoints(
+    const CommonLang::Ref<AstarManhattan::MWayPoint>& ret) {
   std::vector<ZonePathReplica::Point> points;
   for (auto* p = ret.get(); p != nullptr; p = p->Next())
     points.push_back({p->BX(), p->BY(), p->PosX(), p->PosY(), p->IsCenter()});
@@ -126,7 +128,8 @@ std::string Text(const std::vector<ZonePathReplica::Point>& points) {
   return text;
 }
 
-bool Same(const std::vector<ZonePathReplica::Point>& a, const std::vector<ZonePathReplica::Point>& b) {
+bool Same(const std::vector<ZonePathReplica::Point>& a,
+          const std::vector<ZonePathReplica::Point>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& p, const auto& q) {
     return p.bx == q.bx && p.by == q.by && p.x == q.x && p.y == q.y && p.centre == q.centre;
   });
@@ -147,11 +150,13 @@ void CheckReplica() {
       const auto got = replica.FindPath(sx, sy, dx, dy, c.optimize != 0, mine);
       const auto theirs = FinderPoints(ret);
       if (static_cast<int>(got) != static_cast<int>(want) || !Same(mine, theirs)) {
-        std::fprintf(stderr,
-                     "zone_astar_bench: the replica's path differs from the finder's on %s, space %d, "
-                     "optimize %d, from %d,%d to %d,%d\n  finder  (result %d):%s\n  replica (result %d):%s\n",
-                     kMaps[c.map], c.space, c.optimize, q.sx, q.sy, q.dx, q.dy, static_cast<int>(want),
-                     Text(theirs).c_str(), static_cast<int>(got), Text(mine).c_str());
+        std::fprintf(
+            stderr,
+            "zone_astar_bench: the replica's path differs from the finder's on %s, space %d, "
+            "optimize %d, from %d,%d to %d,%d\n  finder  (result %d):%s\n  replica (result "
+            "%d):%s\n",
+            kMaps[c.map], c.space, c.optimize, q.sx, q.sy, q.dx, q.dy, static_cast<int>(want),
+            Text(theirs).c_str(), static_cast<int>(got), Text(mine).c_str());
         std::abort();
       }
     }
@@ -159,7 +164,9 @@ void CheckReplica() {
   }
 }
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
 
 // Args: map index, coarse block size, optimize (one of kCases).
 void BM_AStarManhattan(benchmark::State& state) {
@@ -202,7 +209,8 @@ void BM_AStarManhattan(benchmark::State& state) {
   }
   const auto paths = static_cast<double>(state.iterations() * static_cast<int64_t>(queries.size()));
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(queries.size()));
-  state.counters["points/path"] = static_cast<double>(pointCount) / static_cast<double>(queries.size());
+  state.counters["points/path"] =
+      static_cast<double>(pointCount) / static_cast<double>(queries.size());
   state.counters["replica_us"] = Seconds(replicaTime) * 1e6 / paths;
   state.counters["textbook_us"] = Seconds(textbookTime) * 1e6 / paths;
   state.counters["x_replica"] = Seconds(finderTime) / Seconds(replicaTime);

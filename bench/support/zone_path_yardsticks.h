@@ -41,7 +41,8 @@ struct PathGrid {
   std::vector<std::string> rows;
   int32_t w = 0, h = 0;
   bool Open(int32_t x, int32_t y) const {
-    return x >= 0 && y >= 0 && x < w && y < h && rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '.';
+    return x >= 0 && y >= 0 && x < w && y < h &&
+           rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '.';
   }
 };
 
@@ -81,12 +82,14 @@ class ZonePathReplica {
       if (!c.open) continue;
       const int32_t bx = i % mW, by = i / mW;
       for (int32_t k = 0; k < mTable; ++k)
-        if (!BlocksAt(bx + kZoneNear[k][0], by + kZoneNear[k][1])) c.links |= static_cast<uint8_t>(1u << k);
+        if (!BlocksAt(bx + kZoneNear[k][0], by + kZoneNear[k][1]))
+          c.links |= static_cast<uint8_t>(1u << k);
       c.allCross = std::popcount(c.links) == mTable;
       c.complexity = mCellSqrt * static_cast<float>(mTable - std::popcount(c.links));
       uint8_t& line = mLine[static_cast<size_t>(i)];
-      line = static_cast<uint8_t>((BlocksAt(bx, by - 1) ? kT : 0) | (BlocksAt(bx - 1, by) ? kL : 0) |
-                                  (BlocksAt(bx + 1, by) ? kR : 0) | (BlocksAt(bx, by + 1) ? kB : 0));
+      line =
+          static_cast<uint8_t>((BlocksAt(bx, by - 1) ? kT : 0) | (BlocksAt(bx - 1, by) ? kL : 0) |
+                               (BlocksAt(bx + 1, by) ? kR : 0) | (BlocksAt(bx, by + 1) ? kB : 0));
       if (line == kAllSides) line = 0;  // no edges to test, as without blocked sides
     }
     for (size_t k = 0; k < 8; ++k) mOffset[k] = kZoneNear[k][1] * mW + kZoneNear[k][0];
@@ -97,7 +100,8 @@ class ZonePathReplica {
 
   // Fills `points` with the way points the finder returns (the start
   // itself not included), empty for no path.
-  Result FindPath(float sx, float sy, float dx, float dy, bool optimize, std::vector<Point>& points) {
+  Result FindPath(float sx, float sy, float dx, float dy, bool optimize,
+                  std::vector<Point>& points) {
     points.clear();
     mPoints.clear();
     const int32_t sbx = ToBlockX(sx), sby = ToBlockY(sy), dbx = ToBlockX(dx), dby = ToBlockY(dy);
@@ -170,7 +174,9 @@ class ZonePathReplica {
 
   int32_t Index(int32_t bx, int32_t by) const { return by * mW + bx; }
   bool InMap(int32_t bx, int32_t by) const { return bx >= 0 && by >= 0 && bx < mW && by < mH; }
-  bool BlocksAt(int32_t bx, int32_t by) const { return !InMap(bx, by) || !mCell[static_cast<size_t>(Index(bx, by))].open; }
+  bool BlocksAt(int32_t bx, int32_t by) const {
+    return !InMap(bx, by) || !mCell[static_cast<size_t>(Index(bx, by))].open;
+  }
   int32_t ToBlockX(float x) const { return CommonLang::TruncToS32(x / mCellW); }
   int32_t ToBlockY(float y) const { return CommonLang::TruncToS32(y / mCellH); }
   float CentreX(int32_t bx) const { return mCellW * static_cast<float>(bx) + mCellW * 0.5f; }
@@ -251,7 +257,8 @@ class ZonePathReplica {
   float ToGoal(int32_t cell, int32_t bx, int32_t by) const {
     const float dx = static_cast<float>(bx - mGoalX);
     const float dy = static_cast<float>(by - mGoalY);
-    return static_cast<float>(CommonLang::MathSqrt(dx * dx + dy * dy)) + mCell[static_cast<size_t>(cell)].complexity;
+    return static_cast<float>(CommonLang::MathSqrt(dx * dx + dy * dy)) +
+           mCell[static_cast<size_t>(cell)].complexity;
   }
   void OpenCell(int32_t cell, float g, float h, int32_t father) {
     SearchCell& sc = mSearch[static_cast<size_t>(cell)];
@@ -289,7 +296,8 @@ class ZonePathReplica {
         const int32_t next = node + mOffset[static_cast<size_t>(k)];
         if ((mSearch[static_cast<size_t>(next)].mark & ~3u) == mark) continue;
         const float g = ns.g + ToGoal(next, bx + kZoneNear[k][0], by + kZoneNear[k][1]);
-        OpenCell(next, g, (k < 4 ? 1.0f : 1.41421354f) + nc.complexity, node);  // straight steps first
+        const float step = k < 4 ? 1.0f : 1.41421354f;  // the straight steps come first
+        OpenCell(next, g, step + nc.complexity, node);
       }
       if (node == dst) break;
       if (mHeap.empty()) return false;
@@ -458,7 +466,8 @@ class ZonePathReplica {
   // Columns max(b, 0) .. min(b + n, count - 1), or .. min(b + n, count) - 1.
   static Span BlockSpan(int32_t b, int32_t n, int32_t count, bool reachNext) {
     const int64_t lo = std::max<int64_t>(b, 0);
-    const int64_t hi = reachNext ? std::min<int64_t>(int64_t{b} + n, count - 1) : std::min<int64_t>(int64_t{b} + n, count) - 1;
+    const int64_t hi = reachNext ? std::min<int64_t>(int64_t{b} + n, count - 1)
+                                 : std::min<int64_t>(int64_t{b} + n, count) - 1;
     if (lo > hi) return {0, -1};
     return {static_cast<int32_t>(lo), static_cast<int32_t>(hi)};
   }
@@ -504,7 +513,8 @@ class ZonePathReplica {
           if (BlocksAt(static_cast<int32_t>(bx), static_cast<int32_t>(by))) continue;
           constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
           return Recommend(Index(static_cast<int32_t>(bx), static_cast<int32_t>(by)), sx, sy,
-                           static_cast<int32_t>(std::min(xend, kMax)), static_cast<int32_t>(std::min(yend, kMax)));
+                           static_cast<int32_t>(std::min(xend, kMax)),
+                           static_cast<int32_t>(std::min(yend, kMax)));
         }
       if (cx - i <= xlo && cx + i >= xhi && cy - i <= ylo && cy + i - 1 >= yhi) break;
     }
@@ -541,7 +551,8 @@ class ZonePathReplica {
         if (mCell[static_cast<size_t>(to)].area != mCell[static_cast<size_t>(from)].area) continue;
         mPoints.clear();
         int32_t head;
-        bool straight = (b.noBlocks && other.noBlocks) || !TouchLine(fx, fy, CentreX(to % mW), CentreY(to / mW));
+        bool straight = (b.noBlocks && other.noBlocks) ||
+                        !TouchLine(fx, fy, CentreX(to % mW), CentreY(to / mW));
         if (straight) {
           head = NewPoint(from % mW, from / mW);
           mPoints[static_cast<size_t>(head)].next = NewPoint(to % mW, to / mW);
@@ -626,7 +637,9 @@ class ZonePathReplica {
       const Block& b = mBlocks[static_cast<size_t>(node)];
       for (int32_t i = b.linkCount; i-- > 0;) {
         const int32_t next = mLinks[static_cast<size_t>(b.firstLink + i)].to;
-        if (FindLink(next, node) == nullptr || (mBlockSearch[static_cast<size_t>(next)].mark & ~3u) == mark) continue;
+        if (FindLink(next, node) == nullptr ||
+            (mBlockSearch[static_cast<size_t>(next)].mark & ~3u) == mark)
+          continue;
         OpenBlock(next, node, dst);
       }
       if (node == dst) break;
@@ -649,8 +662,8 @@ class ZonePathReplica {
   // The long search: blocks first, then fine paths to the second block's
   // anchor and from the second-last block's, joined by the cached links
   // between. False when the blocks do not qualify.
-  bool TryBlocks(float sx, float sy, float dx, float dy, int32_t s, int32_t d, bool optimize, Result& result,
-                 int32_t& head) {
+  bool TryBlocks(float sx, float sy, float dx, float dy, int32_t s, int32_t d, bool optimize,
+                 Result& result, int32_t& head) {
     const float size = static_cast<float>(mDiv);
     const int32_t from = BlockAt(CommonLang::TruncToS32(static_cast<float>(s % mW) / size),
                                  CommonLang::TruncToS32(static_cast<float>(s / mW) / size));
@@ -704,7 +717,7 @@ class ZonePathReplica {
   int32_t mTable;
   bool mInclined;
   float mCellSqrt;
-  int32_t mOpenCells = 0;  // the bound of a path's length
+  int32_t mOpenCells = 0;            // the bound of a path's length
   std::array<int32_t, 8> mOffset{};  // of kZoneNear in cell numbers
   int32_t mGoalX = 0, mGoalY = 0;
   std::vector<Cell> mCell;
@@ -729,7 +742,8 @@ class ZonePathReplica {
 
 class TextbookAStar {
  public:
-  explicit TextbookAStar(const PathGrid& g) : mGrid(g), mG(Size()), mParent(Size()), mClosed(Size()) {}
+  explicit TextbookAStar(const PathGrid& g)
+      : mGrid(g), mG(Size()), mParent(Size()), mClosed(Size()) {}
 
   // Returns the number of cells on the path from (sx, sy) to (dx, dy), 0
   // when there is none.

@@ -444,8 +444,10 @@ void AstarManhattan::Open(int32_t cell, float g, float h, int32_t father) {
   HeapPush(open_heap, OpenEntry{g + h, open_seq++, cell});
 }
 
-Ref<AstarManhattan::MWayPoint> AstarManhattan::SearchCells(int32_t src, int32_t dst) {
+Ref<AstarManhattan::MWayPoint> AstarManhattan::SearchCells(int32_t src, int32_t dst,
+                                                           MWayPoint*& last) {
   Ref<MWayPoint> root = New<MWayPoint>(*this, CellX(src), CellY(src));
+  last = root.get();
   if (src == dst) return root;
   if (search.empty()) search.resize(cell_bits.size());
   if (++search_number >= (1u << 30)) {  // marks would repeat: start afresh
@@ -486,13 +488,16 @@ Ref<AstarManhattan::MWayPoint> AstarManhattan::SearchCells(int32_t src, int32_t 
   }
 
   Ref<WayPoint> tail;
+  MWayPoint* end = nullptr;
   for (int32_t i = 0; i < nodes_count; ++i) {
     const int32_t father = search[static_cast<size_t>(node)].father;
     if (node == src || father == node) {
       root->LinkNext(std::move(tail));
+      if (end != nullptr) last = end;
       return root;
     }
-    Ref<WayPoint> p = New<MWayPoint>(*this, CellX(node), CellY(node));
+    Ref<MWayPoint> p = New<MWayPoint>(*this, CellX(node), CellY(node));
+    if (end == nullptr) end = p.get();
     p->LinkNext(std::move(tail));
     tail = std::move(p);
     node = father;
@@ -543,12 +548,12 @@ Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathInternal(MMapNode& snode,
 Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathCells(float sx, float sy, float dx,
                                                              float dy, int32_t s, int32_t d,
                                                              bool optimize) {
-  Ref<MWayPoint> first = SearchCells(s, d);
+  MWayPoint* tail = nullptr;
+  Ref<MWayPoint> first = SearchCells(s, d, tail);
   if (first == nullptr || first->next() == nullptr) return nullptr;
   if (is_inclined) {
     auto start = New<MWayPoint>(*this, CellX(s), CellY(s));
     start->SetPos(sx, sy);
-    MWayPoint* tail = first->Tail();
     start->LinkNext(first);
     auto end = New<MWayPoint>(*this, CellX(d), CellY(d));
     end->SetPos(dx, dy);
@@ -556,14 +561,15 @@ Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathCells(float sx, float sy,
     first = std::move(start);
   } else {
     first->SetPos(sx, sy);
-    first->Tail()->SetPos(dx, dy);
+    tail->SetPos(dx, dy);
   }
   if (optimize) optimizePathInner(first.get());
   return first;
 }
 
 Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathCells(int32_t s, int32_t d) {
-  Ref<MWayPoint> first = SearchCells(s, d);
+  MWayPoint* tail = nullptr;
+  Ref<MWayPoint> first = SearchCells(s, d, tail);
   if (first == nullptr || first->next() == nullptr) return nullptr;
   optimizePathInner(first.get());
   return first;
@@ -622,8 +628,9 @@ void AstarManhattan::MWayPoint::SetPos(float x, float y) {
 }
 
 AstarManhattan::MWayPoint* AstarManhattan::MWayPoint::Next() const {
+  // The class is final: a type check is all a dynamic cast would do.
   WayPoint* n = next().get();
-  return n != nullptr && typeid(*n) == typeid(MWayPoint) ? static_cast<MWayPoint*>(n) : nullptr;  // a final class
+  return n != nullptr && typeid(*n) == typeid(MWayPoint) ? static_cast<MWayPoint*>(n) : nullptr;
 }
 
 AstarManhattan::MWayPoint* AstarManhattan::MWayPoint::Tail() {

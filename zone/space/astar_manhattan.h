@@ -495,8 +495,8 @@ class AstarManhattan : public Instance::Disposable {
   // complexity.
   void resetNextNodes(int32_t i);
   // The best-first search from cell `src` to `dst`; the first point of
-  // the chain, a single point for no path.
-  CommonLang::Ref<MWayPoint> SearchCells(int32_t src, int32_t dst);
+  // the chain, a single point for no path. Sets `last` to its last point.
+  CommonLang::Ref<MWayPoint> SearchCells(int32_t src, int32_t dst, MWayPoint*& last);
   CommonLang::Ref<MWayPoint> findPathCells(float sx, float sy, float dx, float dy, int32_t s,
                                            int32_t d, bool optimize);
   CommonLang::Ref<MWayPoint> findPathCells(int32_t s, int32_t d);
