@@ -450,11 +450,7 @@ Ref<AstarManhattan::MWayPoint> AstarManhattan::SearchCells(int32_t src, int32_t 
   last = root.get();
   if (src == dst) return root;
   if (search.empty()) search.resize(cell_bits.size());
-  if (++search_number >= (1u << 30)) {  // marks would repeat: start afresh
-    search_number = 1;
-    for (SearchCell& s : search) s.mark = 0;
-  }
-  const uint32_t mark = search_number << 2;
+  const uint32_t mark = AstarManhattanInternal::StartSearch(search_number, search);
   open_heap.clear();
   open_seq = 0;
   const int32_t tx = CellX(dst), ty = CellY(dst);

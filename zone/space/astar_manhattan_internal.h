@@ -30,6 +30,18 @@ bool Before(const Entry& a, const Entry& b) {
   return a.seq < b.seq;
 }
 
+// Starts a search over `states` (each with a `mark`): advances `number`
+// and returns the new search's mark base; when marks would repeat, every
+// mark is cleared first.
+template <class State>
+uint32_t StartSearch(uint32_t& number, std::vector<State>& states) {
+  if (++number >= (1u << 30)) {
+    number = 1;
+    for (State& s : states) s.mark = 0;
+  }
+  return number << 2;
+}
+
 // Both heap steps are forced inline: each has one call site, in a search
 // loop, and an out-of-line call there costs a tenth of the search.
 template <class Entry>

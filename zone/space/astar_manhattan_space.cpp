@@ -349,11 +349,7 @@ std::span<AstarManhattanSpace::MSpaceNode* const> AstarManhattan::MSpaceAStar::F
   const int32_t count = smap->TotalNodeCount();
   if (block_search.size() != static_cast<size_t>(count))
     block_search.assign(static_cast<size_t>(count), BlockSearch{0, 0, 0});
-  if (++block_search_number >= (1u << 30)) {  // marks would repeat: start afresh
-    block_search_number = 1;
-    for (BlockSearch& s : block_search) s.mark = 0;
-  }
-  const uint32_t mark = block_search_number << 2;
+  const uint32_t mark = AstarManhattanInternal::StartSearch(block_search_number, block_search);
   block_heap.clear();
   block_seq = 0;
   const int32_t src = from.index;
