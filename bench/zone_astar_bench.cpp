@@ -1,9 +1,13 @@
 // Grid path finding: AstarManhattan::findPath (fine search, with and
 // without simplification, and with the coarse block search) on the open
 // 256 x 256 fixture map, the 64 x 64 maze and the 64 x 64 field of
-// pillars, beside a textbook A*
-// (binary heap, 8 neighbours, octile distance, re-scoring on a cheaper way)
-// over the same grids as the yardstick. Items are paths.
+// pillars, beside its yardsticks in bench/support/zone_path_yardsticks.h:
+// an exact flat-array replica of the finder's rules and a textbook A*.
+// Each iteration runs the case's searches on all three; the time shown is
+// the finder's, and the counters give x_replica and x_textbook, finder
+// time over yardstick time. At start the replica's way points are checked
+// against the finder's for every case timed; the binary stops at the first
+// difference. Items are paths.
 // BM_AStarOpenMapMemory measures what the finder holds on a large open map
 // (built, and after searches) with a heap that counts live bytes.
 
@@ -12,16 +16,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <new>
-#include <queue>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/support/zone_path_yardsticks.h"
 #include "zone/data/zone_info.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/zone_manhattan_map.h"
@@ -48,19 +53,15 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
+using bench::PathGrid;
+using bench::TextbookAStar;
+using bench::ZonePathReplica;
 using CommonAI::Zone::ZoneInfo;
 using CommonAI::Zone::Helper::AstarManhattan;
 using CommonAI::Zone::Helper::ZoneManhattanMap;
+using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kCell = 10;
-
-struct Grid {
-  std::vector<std::string> rows;
-  int32_t w = 0, h = 0;
-  bool Open(int32_t x, int32_t y) const {
-    return x >= 0 && y >= 0 && x < w && y < h && rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '.';
-  }
-};
 
 struct Query {
   int32_t sx, sy, dx, dy;
@@ -68,9 +69,9 @@ struct Query {
 
 const char* const kMaps[] = {"open256", "maze64", "pillars64"};
 
-const Grid& LoadGrid(int64_t index) {
-  static Grid grids[3];
-  Grid& g = grids[index];
+const PathGrid& LoadGrid(int64_t index) {
+  static PathGrid grids[3];
+  PathGrid& g = grids[index];
   if (g.rows.empty()) {
     const std::string path = std::string(TOLVANE_TESTDATA) + "/zone/maps/" + kMaps[index] + ".map";
     std::ifstream in(path);
@@ -89,7 +90,17 @@ std::vector<Query> Queries(int64_t index) {
   return {{0, 0, 63, 63}, {63, 0, 0, 63}, {1, 1, 36, 5}, {0, 63, 63, 0}};
 }
 
-CommonLang::Ref<AstarManhattan> MakeFinder(const Grid& g, int32_t space) {
+// The timed cases: map index, coarse block size (0: none), optimize. No
+// coarse search on the maze: its block graph falls apart (links longer
+// than a block's width plus height are not cached) and the searches
+// answer NoWay.
+struct Case {
+  int32_t map, space, optimize;
+};
+constexpr Case kCases[] = {{0, 0, 0}, {0, 0, 1}, {0, 8, 1}, {1, 0, 0},
+                           {1, 0, 1}, {2, 0, 1}, {2, 8, 1}};
+
+CommonLang::Ref<AstarManhattan> MakeFinder(const PathGrid& g, int32_t space) {
   auto info = CommonLang::New<ZoneInfo>(g.w, g.h, kCell, kCell);
   for (int32_t y = 0; y < g.h; ++y)
     for (int32_t x = 0; x < g.w; ++x) info->mTerrainMatrix->At(x, y) = g.Open(x, y) ? 0 : 1;
@@ -98,39 +109,122 @@ CommonLang::Ref<AstarManhattan> MakeFinder(const Grid& g, int32_t space) {
 
 float Centre(int32_t b) { return static_cast<float>(b * kCell + kCell / 2); }
 
-// Args: map index, coarse block size (0: none), optimize. No coarse
-// search on the maze: its block graph falls apart (links longer than a
-// block's width plus height are not cached) and the searches answer NoWay.
+std::vector<ZonePathReplica::Point> FinderPoints(
+    const CommonLang::Ref<AstarManhattan::MWayPoint>& ret) {
+  std::vector<ZonePathReplica::Point> points;
+  for (auto* p = ret.get(); p != nullptr; p = p->Next())
+    points.push_back({p->BX(), p->BY(), p->PosX(), p->PosY(), p->IsCenter()});
+  return points;
+}
+
+std::string Text(const std::vector<ZonePathReplica::Point>& points) {
+  std::string text;
+  for (const auto& p : points) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, " %d,%d=%.9g,%.9g%s", p.bx, p.by, static_cast<double>(p.x),
+                  static_cast<double>(p.y), p.centre ? "" : "*");
+    text += buf;
+  }
+  return text;
+}
+
+bool Same(const std::vector<ZonePathReplica::Point>& a,
+          const std::vector<ZonePathReplica::Point>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& p, const auto& q) {
+    return p.bx == q.bx && p.by == q.by && p.x == q.x && p.y == q.y && p.centre == q.centre;
+  });
+}
+
+// Stops the binary unless the replica answers every timed search as the
+// finder does, result and way points alike.
+void CheckReplica() {
+  for (const Case& c : kCases) {
+    const PathGrid& g = LoadGrid(c.map);
+    auto finder = MakeFinder(g, c.space);
+    ZonePathReplica replica(g, kCell, kCell, true, c.space);
+    std::vector<ZonePathReplica::Point> mine;
+    for (const Query& q : Queries(c.map)) {
+      CommonLang::Ref<AstarManhattan::MWayPoint> ret;
+      const float sx = Centre(q.sx), sy = Centre(q.sy), dx = Centre(q.dx), dy = Centre(q.dy);
+      const auto want = finder->findPath(sx, sy, dx, dy, ret, c.optimize != 0);
+      const auto got = replica.FindPath(sx, sy, dx, dy, c.optimize != 0, mine);
+      const auto theirs = FinderPoints(ret);
+      if (static_cast<int>(got) != static_cast<int>(want) || !Same(mine, theirs)) {
+        std::fprintf(
+            stderr,
+            "zone_astar_bench: the replica's path differs from the finder's on %s, space %d, "
+            "optimize %d, from %d,%d to %d,%d\n  finder  (result %d):%s\n  replica (result "
+            "%d):%s\n",
+            kMaps[c.map], c.space, c.optimize, q.sx, q.sy, q.dx, q.dy, static_cast<int>(want),
+            Text(theirs).c_str(), static_cast<int>(got), Text(mine).c_str());
+        std::abort();
+      }
+    }
+    finder->Dispose();
+  }
+}
+
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+// Args: map index, coarse block size, optimize (one of kCases).
 void BM_AStarManhattan(benchmark::State& state) {
-  const Grid& g = LoadGrid(state.range(0));
-  auto finder = MakeFinder(g, static_cast<int32_t>(state.range(1)));
+  const PathGrid& g = LoadGrid(state.range(0));
+  const auto space = static_cast<int32_t>(state.range(1));
   const bool optimize = state.range(2) != 0;
+  auto finder = MakeFinder(g, space);
+  ZonePathReplica replica(g, kCell, kCell, true, space);
+  TextbookAStar textbook(g);
   const auto queries = Queries(state.range(0));
-  int64_t points = 0;
+  std::vector<ZonePathReplica::Point> points;
+  Clock::duration finderTime{}, replicaTime{}, textbookTime{};
+  int64_t pointCount = 0;  // the same for the finder (checked at start)
+  for (const Query& q : queries) {
+    replica.FindPath(Centre(q.sx), Centre(q.sy), Centre(q.dx), Centre(q.dy), optimize, points);
+    pointCount += static_cast<int64_t>(points.size());
+  }
   for (auto _ : state) {
+    const auto t0 = Clock::now();
     for (const Query& q : queries) {
       CommonLang::Ref<AstarManhattan::MWayPoint> ret;
       const auto r = finder->findPath(Centre(q.sx), Centre(q.sy), Centre(q.dx), Centre(q.dy), ret, optimize);
       if (r != AstarManhattan::FindPathResult::Cross) state.SkipWithError("no path");
-      points += ret ? ret->count() : 0;
       benchmark::DoNotOptimize(ret);
     }
+    const auto t1 = Clock::now();
+    for (const Query& q : queries) {
+      replica.FindPath(Centre(q.sx), Centre(q.sy), Centre(q.dx), Centre(q.dy), optimize, points);
+      benchmark::DoNotOptimize(points.data());
+    }
+    const auto t2 = Clock::now();
+    for (const Query& q : queries) {
+      if (textbook.Find(q.sx, q.sy, q.dx, q.dy) == 0) state.SkipWithError("no textbook path");
+    }
+    const auto t3 = Clock::now();
+    state.SetIterationTime(Seconds(t1 - t0));
+    finderTime += t1 - t0;
+    replicaTime += t2 - t1;
+    textbookTime += t3 - t2;
   }
+  const auto paths = static_cast<double>(state.iterations() * static_cast<int64_t>(queries.size()));
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(queries.size()));
   state.counters["points/path"] =
-      static_cast<double>(points) / static_cast<double>(state.iterations() * static_cast<int64_t>(queries.size()));
+      static_cast<double>(pointCount) / static_cast<double>(queries.size());
+  state.counters["replica_us"] = Seconds(replicaTime) * 1e6 / paths;
+  state.counters["textbook_us"] = Seconds(textbookTime) * 1e6 / paths;
+  state.counters["x_replica"] = Seconds(finderTime) / Seconds(replicaTime);
+  state.counters["x_textbook"] = Seconds(finderTime) / Seconds(textbookTime);
   state.SetLabel(kMaps[state.range(0)]);
   finder->Dispose();
 }
 BENCHMARK(BM_AStarManhattan)
     ->ArgNames({"map", "space", "optimize"})
-    ->Args({0, 0, 0})
-    ->Args({0, 0, 1})
-    ->Args({0, 8, 1})
-    ->Args({1, 0, 0})
-    ->Args({1, 0, 1})
-    ->Args({2, 0, 1})
-    ->Args({2, 8, 1});
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (const Case& c : kCases) b->Args({c.map, c.space, c.optimize});
+    })
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // An open `side` x `side` map: the bytes the finder holds once built and
 // after its searches (the terrain matrix itself, which the zone holds
@@ -173,88 +267,13 @@ BENCHMARK(BM_AStarOpenMapMemory)
     ->Args({4096, 0})
     ->Unit(benchmark::kMillisecond);
 
-// The yardstick: textbook A* with a binary heap, 8 neighbours (corner
-// cutting allowed, as in the finder), steps of 1 and sqrt 2, the octile
-// distance as heuristic, stale heap entries skipped.
-class TextbookAStar {
- public:
-  explicit TextbookAStar(const Grid& g) : mGrid(g), mG(Size()), mParent(Size()), mClosed(Size()) {}
-
-  // Returns the number of cells on the path, 0 when there is none.
-  int32_t Find(const Query& q) {
-    std::fill(mG.begin(), mG.end(), INFINITY);
-    std::fill(mClosed.begin(), mClosed.end(), 0);
-    struct Entry {
-      float f;
-      int32_t cell;
-      bool operator>(const Entry& o) const { return f > o.f; }
-    };
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    const int32_t w = mGrid.w;
-    const int32_t start = q.sy * w + q.sx, goal = q.dy * w + q.dx;
-    const auto heuristic = [&](int32_t c) {
-      const float ax = std::fabs(static_cast<float>(c % w - q.dx));
-      const float ay = std::fabs(static_cast<float>(c / w - q.dy));
-      return std::fmax(ax, ay) + (kSqrt2 - 1.0f) * std::fmin(ax, ay);
-    };
-    mG[static_cast<size_t>(start)] = 0;
-    mParent[static_cast<size_t>(start)] = start;
-    open.push({heuristic(start), start});
-    while (!open.empty()) {
-      const int32_t c = open.top().cell;
-      open.pop();
-      if (mClosed[static_cast<size_t>(c)]) continue;
-      mClosed[static_cast<size_t>(c)] = 1;
-      if (c == goal) {
-        int32_t n = 1;
-        for (int32_t p = c; p != start; p = mParent[static_cast<size_t>(p)]) ++n;
-        return n;
-      }
-      const int32_t cx = c % w, cy = c / w;
-      for (const auto& o : AstarManhattan::near_table_inclined) {
-        const int32_t nx = cx + o.dx, ny = cy + o.dy;
-        if (!mGrid.Open(nx, ny)) continue;
-        const int32_t n = ny * w + nx;
-        const float g = mG[static_cast<size_t>(c)] + (o.dx != 0 && o.dy != 0 ? kSqrt2 : 1.0f);
-        if (g < mG[static_cast<size_t>(n)]) {
-          mG[static_cast<size_t>(n)] = g;
-          mParent[static_cast<size_t>(n)] = c;
-          open.push({g + heuristic(n), n});
-        }
-      }
-    }
-    return 0;
-  }
-
- private:
-  static constexpr float kSqrt2 = 1.41421354f;
-  size_t Size() const { return static_cast<size_t>(mGrid.w) * static_cast<size_t>(mGrid.h); }
-
-  const Grid& mGrid;
-  std::vector<float> mG;
-  std::vector<int32_t> mParent;
-  std::vector<uint8_t> mClosed;
-};
-
-void BM_TextbookAStar(benchmark::State& state) {
-  const Grid& g = LoadGrid(state.range(0));
-  TextbookAStar astar(g);
-  const auto queries = Queries(state.range(0));
-  int64_t cells = 0;
-  for (auto _ : state) {
-    for (const Query& q : queries) {
-      const int32_t n = astar.Find(q);
-      if (n == 0) state.SkipWithError("no path");
-      cells += n;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(queries.size()));
-  state.counters["cells/path"] =
-      static_cast<double>(cells) / static_cast<double>(state.iterations() * static_cast<int64_t>(queries.size()));
-  state.SetLabel(kMaps[state.range(0)]);
-}
-BENCHMARK(BM_TextbookAStar)->ArgName("map")->Arg(0)->Arg(1)->Arg(2);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  CheckReplica();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

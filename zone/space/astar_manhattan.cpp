@@ -1,9 +1,11 @@
 #include "zone/space/astar_manhattan.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "base/lang/composite_format.h"
@@ -11,6 +13,7 @@
 #include "base/lang/numeric.h"
 #include "base/math/c_math.h"
 #include "base/math/math_wrapper.h"
+#include "zone/space/astar_manhattan_internal.h"
 
 namespace CommonAI::Zone::Helper {
 
@@ -19,52 +22,17 @@ using CommonLang::Ref;
 
 namespace {
 
-constexpr uint32_t kOpen = 1;
-constexpr uint32_t kClosed = 2;
+using AstarManhattanInternal::HeapPop;
+using AstarManhattanInternal::HeapPush;
+using AstarManhattanInternal::kClosed;
+using AstarManhattanInternal::kOpen;
 
-// Smaller F first (-0 equals 0), NaN after every number, then the earlier
-// opening: the same choice as a scan of the open cells in opening order.
-template <class Entry>
-bool Before(const Entry& a, const Entry& b) {
-  const bool an = std::isnan(a.f);
-  const bool bn = std::isnan(b.f);
-  if (an != bn) return bn;
-  if (!an) {
-    if (a.f < b.f) return true;
-    if (b.f < a.f) return false;
-  }
-  return a.seq < b.seq;
-}
-
-template <class Entry>
-void HeapPush(std::vector<Entry>& heap, const Entry& e) {
-  heap.push_back(e);
-  size_t i = heap.size() - 1;
-  while (i > 0) {
-    const size_t parent = (i - 1) / 2;
-    if (!Before(heap[i], heap[parent])) break;
-    std::swap(heap[i], heap[parent]);
-    i = parent;
-  }
-}
-
-template <class Entry>
-void HeapPop(std::vector<Entry>& heap) {
-  heap.front() = heap.back();
-  heap.pop_back();
-  const size_t n = heap.size();
-  size_t i = 0;
-  for (;;) {
-    const size_t l = 2 * i + 1;
-    const size_t r = l + 1;
-    size_t m = i;
-    if (l < n && Before(heap[l], heap[m])) m = l;
-    if (r < n && Before(heap[r], heap[m])) m = r;
-    if (m == i) return;
-    std::swap(heap[i], heap[m]);
-    i = m;
-  }
-}
+// The linked neighbours of a cell, by its links byte.
+constexpr std::array<uint8_t, 256> kLinkCount = [] {
+  std::array<uint8_t, 256> count{};
+  for (size_t i = 0; i < count.size(); ++i) count[i] = static_cast<uint8_t>(std::popcount(i));
+  return count;
+}();
 
 // The bytes one cell costs: its state (bits, links, area, value), its
 // search state, an open-list entry at worst, the area fill's scratch and
@@ -207,6 +175,8 @@ AstarManhattan::AstarManhattan(PassKey, Ref<IManhattanMap> map_data, bool inclin
       if (map_data->TestBlock(bx, by)) cell_bits[i] |= kBlocked;
       ++nodes_count;
     }
+  for (size_t k = 0; k < near_table_inclined.size(); ++k)
+    near_offsets[k] = near_table_inclined[k].dy * xcount + near_table_inclined[k].dx;
   node_pages.resize((cells + kNodePage - 1) / kNodePage);
   terrain_map = std::make_shared<MTerrain>(*this, std::move(map_data), inclined);
   for (int32_t i = 0; i < static_cast<int32_t>(cells); ++i)
@@ -294,7 +264,7 @@ float AstarManhattan::CellComplexity(int32_t i) const {
   const uint8_t bits = cell_bits[static_cast<size_t>(i)];
   if ((bits & kResetBlocked) != 0) return 0;
   const int32_t total = is_inclined ? 8 : 4;
-  const int32_t linked = std::popcount(cell_links[static_cast<size_t>(i)]);
+  const int32_t linked = kLinkCount[cell_links[static_cast<size_t>(i)]];
   return cell_sqrt * static_cast<float>(total - linked);
 }
 
@@ -459,41 +429,35 @@ Ref<WayPoint> AstarManhattan::GenWayPoint(MapNode& node) {
 
 // ---- Search ----
 
-void AstarManhattan::Open(int32_t cell, int32_t father, int32_t dst) {
-  // The costs as a node scores itself from its father (see GetG, GetH).
-  const int32_t bx = CellX(cell), by = CellY(cell);
-  const int32_t tx = CellX(dst), ty = CellY(dst);
+float AstarManhattan::ToGoal(int32_t cell, int32_t bx, int32_t by, int32_t tx, int32_t ty) const {
   const float dx = static_cast<float>(bx - tx);
   const float dy = static_cast<float>(by - ty);
   const float sum = dx * dx + dy * dy;
+  return static_cast<float>(CommonLang::MathSqrt(sum)) + CellComplexity(cell);
+}
+
+void AstarManhattan::Open(int32_t cell, float g, float h, int32_t father) {
   SearchCell& s = search[static_cast<size_t>(cell)];
-  const float g = search[static_cast<size_t>(father)].g +
-                  (static_cast<float>(CommonLang::MathSqrt(sum)) + CellComplexity(cell));
-  float h = 0;
-  if (father != cell) {
-    const int32_t fx = CellX(father), fy = CellY(father);
-    const float step = (fx == bx || fy == by) ? MMapNode::SQRT_ONE : MMapNode::SQRT_TOW;
-    h = step + CellComplexity(father);
-  }
   s.g = g;
   s.father = father;
   s.mark = search_number << 2 | kOpen;
   HeapPush(open_heap, OpenEntry{g + h, open_seq++, cell});
 }
 
-Ref<AstarManhattan::MWayPoint> AstarManhattan::SearchCells(int32_t src, int32_t dst) {
+Ref<AstarManhattan::MWayPoint> AstarManhattan::SearchCells(int32_t src, int32_t dst,
+                                                           MWayPoint*& last) {
   Ref<MWayPoint> root = New<MWayPoint>(*this, CellX(src), CellY(src));
+  last = root.get();
   if (src == dst) return root;
   if (search.empty()) search.resize(cell_bits.size());
-  if (++search_number >= (1u << 30)) {  // marks would repeat: start afresh
-    search_number = 1;
-    for (SearchCell& s : search) s.mark = 0;
-  }
-  const uint32_t mark = search_number << 2;
+  const uint32_t mark = AstarManhattanInternal::StartSearch(search_number, search);
   open_heap.clear();
   open_seq = 0;
-  search[static_cast<size_t>(src)].g = 0;  // no cost carried over from an earlier search
-  Open(src, src, dst);
+  const int32_t tx = CellX(dst), ty = CellY(dst);
+  // A cell's G is its father's plus its own cost to the goal; its H the
+  // step from the father plus the father's complexity (see GetG, GetH).
+  // The start is its own father, at no cost carried over.
+  Open(src, 0.0f + ToGoal(src, CellX(src), CellY(src), tx, ty), 0, src);
 
   int32_t node = -1;
   for (;;) {
@@ -501,27 +465,35 @@ Ref<AstarManhattan::MWayPoint> AstarManhattan::SearchCells(int32_t src, int32_t 
     if (open_heap.empty() || !(open_heap.front().f < std::numeric_limits<float>::max())) return root;
     node = open_heap.front().cell;
     HeapPop(open_heap);
-    search[static_cast<size_t>(node)].mark = mark | kClosed;
+    SearchCell& ns = search[static_cast<size_t>(node)];
+    ns.mark = mark | kClosed;
     const uint8_t links = cell_links[static_cast<size_t>(node)];
     const int32_t bx = CellX(node), by = CellY(node);
+    const float father_complexity = CellComplexity(node);
     for (size_t k = near_table_inclined.size(); k-- > 0;) {  // links last to first
       if ((links & (1u << k)) == 0) continue;
-      const int32_t next = IndexOf(bx + near_table_inclined[k].dx, by + near_table_inclined[k].dy);
+      const int32_t next = node + near_offsets[k];
       if (CellBlocked(next) || (search[static_cast<size_t>(next)].mark & ~3u) == mark) continue;
-      Open(next, node, dst);
+      const auto& o = near_table_inclined[k];
+      // The first four entries are the straight steps.
+      const float step = k < 4 ? MMapNode::SQRT_ONE : MMapNode::SQRT_TOW;
+      Open(next, ns.g + ToGoal(next, bx + o.dx, by + o.dy, tx, ty), step + father_complexity, node);
     }
     if (node == dst) break;
     if (open_heap.empty()) return root;
   }
 
   Ref<WayPoint> tail;
+  MWayPoint* end = nullptr;
   for (int32_t i = 0; i < nodes_count; ++i) {
     const int32_t father = search[static_cast<size_t>(node)].father;
     if (node == src || father == node) {
       root->LinkNext(std::move(tail));
+      if (end != nullptr) last = end;
       return root;
     }
-    Ref<WayPoint> p = New<MWayPoint>(*this, CellX(node), CellY(node));
+    Ref<MWayPoint> p = New<MWayPoint>(*this, CellX(node), CellY(node));
+    if (end == nullptr) end = p.get();
     p->LinkNext(std::move(tail));
     tail = std::move(p);
     node = father;
@@ -572,12 +544,12 @@ Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathInternal(MMapNode& snode,
 Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathCells(float sx, float sy, float dx,
                                                              float dy, int32_t s, int32_t d,
                                                              bool optimize) {
-  Ref<MWayPoint> first = SearchCells(s, d);
+  MWayPoint* tail = nullptr;
+  Ref<MWayPoint> first = SearchCells(s, d, tail);
   if (first == nullptr || first->next() == nullptr) return nullptr;
   if (is_inclined) {
     auto start = New<MWayPoint>(*this, CellX(s), CellY(s));
     start->SetPos(sx, sy);
-    MWayPoint* tail = first->Tail();
     start->LinkNext(first);
     auto end = New<MWayPoint>(*this, CellX(d), CellY(d));
     end->SetPos(dx, dy);
@@ -585,14 +557,15 @@ Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathCells(float sx, float sy,
     first = std::move(start);
   } else {
     first->SetPos(sx, sy);
-    first->Tail()->SetPos(dx, dy);
+    tail->SetPos(dx, dy);
   }
   if (optimize) optimizePathInner(first.get());
   return first;
 }
 
 Ref<AstarManhattan::MWayPoint> AstarManhattan::findPathCells(int32_t s, int32_t d) {
-  Ref<MWayPoint> first = SearchCells(s, d);
+  MWayPoint* tail = nullptr;
+  Ref<MWayPoint> first = SearchCells(s, d, tail);
   if (first == nullptr || first->next() == nullptr) return nullptr;
   optimizePathInner(first.get());
   return first;
@@ -651,7 +624,9 @@ void AstarManhattan::MWayPoint::SetPos(float x, float y) {
 }
 
 AstarManhattan::MWayPoint* AstarManhattan::MWayPoint::Next() const {
-  return dynamic_cast<MWayPoint*>(next().get());
+  // The class is final: a type check is all a dynamic cast would do.
+  WayPoint* n = next().get();
+  return n != nullptr && typeid(*n) == typeid(MWayPoint) ? static_cast<MWayPoint*>(n) : nullptr;
 }
 
 AstarManhattan::MWayPoint* AstarManhattan::MWayPoint::Tail() {

@@ -495,16 +495,19 @@ class AstarManhattan : public Instance::Disposable {
   // complexity.
   void resetNextNodes(int32_t i);
   // The best-first search from cell `src` to `dst`; the first point of
-  // the chain, a single point for no path.
-  CommonLang::Ref<MWayPoint> SearchCells(int32_t src, int32_t dst);
+  // the chain, a single point for no path. Sets `last` to its last point.
+  CommonLang::Ref<MWayPoint> SearchCells(int32_t src, int32_t dst, MWayPoint*& last);
   CommonLang::Ref<MWayPoint> findPathCells(float sx, float sy, float dx, float dy, int32_t s,
                                            int32_t d, bool optimize);
   CommonLang::Ref<MWayPoint> findPathCells(int32_t s, int32_t d);
   bool TryFindPathBySpaceCells(float sx, float sy, float dx, float dy, int32_t s, int32_t d,
                                bool optimize, FindPathResult& result,
                                CommonLang::Ref<MWayPoint>& ret);
-  // Opens `cell` from `father` toward `dst`.
-  void Open(int32_t cell, int32_t father, int32_t dst);
+  // Returns the straight distance in cells from cell `cell` at [bx, by] to
+  // [tx, ty] plus the cell's complexity.
+  float ToGoal(int32_t cell, int32_t bx, int32_t by, int32_t tx, int32_t ty) const;
+  // Opens `cell` with costs `g` and `h`, reached from `father`.
+  void Open(int32_t cell, float g, float h, int32_t father);
   int32_t ToBlockX(float x) const;
   int32_t ToBlockY(float y) const;
   // Matrix forms of the fills check the matrix covers the map first.
@@ -537,6 +540,8 @@ class AstarManhattan : public Instance::Disposable {
   std::vector<uint8_t> cell_links;  // bit k: near_table_inclined[k] is linked
   std::vector<uint8_t> cell_area;
   std::vector<int32_t> cell_value;
+  // near_table_inclined as steps between cell indexes.
+  std::array<int32_t, near_table_inclined.size()> near_offsets{};
   // Made nodes, in pages of kNodePage cells made on first use.
   static constexpr int32_t kNodePage = 1024;
   mutable std::vector<std::unique_ptr<CommonLang::Ref<MMapNode>[]>> node_pages;

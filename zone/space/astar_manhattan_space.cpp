@@ -1,9 +1,12 @@
 #include "zone/space/astar_manhattan_space.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "base/lang/numeric.h"
 #include "base/math/math_wrapper.h"
+#include "zone/space/astar_manhattan_internal.h"
 
 namespace CommonAI::Zone::Helper {
 
@@ -88,6 +91,7 @@ MSpaceMap::MSpaceMap(AstarManhattan& owner, int32_t div) : manhattan(&owner) {
   for (int32_t cx = 0; cx < xcount; ++cx)
     for (int32_t cy = 0; cy < ycount; ++cy) {
       auto node = New<MSpaceNode>(*this, *space->GetSpaceCell(cx, cy));
+      node->index = static_cast<int32_t>(nodes_matrix.size());
       node->way_point = New<MSpaceWayPoint>(node);
       nodes_matrix.push_back(std::move(node));
     }
@@ -175,6 +179,8 @@ Ref<MWayPoint> MSpaceWayPoint::ToLinkWayPoint() {
 AstarManhattan::MSpaceAStar::MSpaceAStar(AstarManhattan& astar, int32_t div)
     : div_size(div), manhattan(&astar) {
   smap = New<MSpaceMap>(astar, div);
+  flat_blocks.assign(static_cast<size_t>(smap->TotalNodeCount()), FlatBlock{0, -1, -1, 0});
+  flat_links.assign(flat_blocks.size() * kMaxLinks, FlatLink{0, 0});
   smap->ForEachNodes([this](MSpaceNode& node) { ResetCenterAnchor(node); });
   smap->ForEachNodes([this](MSpaceNode& node) { ResetNext(node); });
   Init(smap);
@@ -228,6 +234,7 @@ void AstarManhattan::MSpaceAStar::ResetCenterAnchor(MSpaceNode& node) {
   }
   node.next_links.clear();
   node.nexts.clear();
+  SyncFlat(node);
 }
 
 void AstarManhattan::MSpaceAStar::ResetNext(MSpaceNode& node) {
@@ -260,6 +267,7 @@ void AstarManhattan::MSpaceAStar::ResetNext(MSpaceNode& node) {
   node.nexts.clear();
   node.nexts.reserve(node.next_links.size());
   for (const auto& link : node.next_links) node.nexts.push_back(link.key);
+  SyncFlat(node);
 }
 
 void AstarManhattan::MSpaceAStar::beginFindPath() {
@@ -278,6 +286,116 @@ Ref<WayPoint> AstarManhattan::MSpaceAStar::GenWayPoint(MapNode& node) {
   const Ref<MSpaceWayPoint>& point = static_cast<MSpaceNode&>(node).way_point;
   point->LinkNext(nullptr);
   return point;
+}
+
+void AstarManhattan::MSpaceAStar::SyncFlat(const MSpaceNode& node) {
+  FlatBlock& f = flat_blocks[static_cast<size_t>(node.index)];
+  f.complexity = node.complexity;
+  f.anchor_x = node.center_anchor != nullptr ? node.center_anchor->BX() : -1;
+  f.anchor_y = node.center_anchor != nullptr ? node.center_anchor->BY() : -1;
+  f.links = static_cast<int32_t>(node.next_links.size());
+  FlatLink* links = &flat_links[static_cast<size_t>(node.index) * kMaxLinks];
+  for (size_t k = 0; k < node.next_links.size(); ++k)
+    links[k] = {node.next_links[k].key->index, node.next_links[k].info.distance};
+}
+
+const AstarManhattan::MSpaceAStar::FlatLink* AstarManhattan::MSpaceAStar::FlatLinkOf(
+    int32_t block, int32_t to) const {
+  const FlatLink* links = &flat_links[static_cast<size_t>(block) * kMaxLinks];
+  const int32_t count = flat_blocks[static_cast<size_t>(block)].links;
+  for (int32_t k = 0; k < count; ++k)
+    if (links[k].to == to) return &links[k];
+  return nullptr;
+}
+
+void AstarManhattan::MSpaceAStar::OpenBlock(int32_t block, int32_t father, int32_t to) {
+  // The costs of MSpaceNode::GetG toward `to` and GetH from `father`, as
+  // TempMapNode::setFather sums them.
+  const FlatBlock& b = flat_blocks[static_cast<size_t>(block)];
+  float g_step;
+  if (const FlatLink* link = FlatLinkOf(block, to)) {
+    g_step = link->distance + b.complexity;
+  } else {
+    const FlatBlock& t = flat_blocks[static_cast<size_t>(to)];
+    float distance = 0;
+    if (b.anchor_x >= 0 && t.anchor_x >= 0) {
+      const float w = manhattan->CellW() * static_cast<float>(b.anchor_x - t.anchor_x);
+      const float h = manhattan->CellH() * static_cast<float>(b.anchor_y - t.anchor_y);
+      distance = static_cast<float>(CommonLang::MathSqrt(static_cast<double>(w * w + h * h)));
+    }
+    g_step = distance + b.complexity;
+  }
+  float h = 0;
+  if (block != father) {
+    if (const FlatLink* link = FlatLinkOf(block, father))
+      h = link->distance + flat_blocks[static_cast<size_t>(father)].complexity;
+  }
+  BlockSearch& s = block_search[static_cast<size_t>(block)];
+  const float g = block_search[static_cast<size_t>(father)].g + g_step;
+  s.g = g;
+  s.father = father;
+  s.mark = block_search_number << 2 | AstarManhattanInternal::kOpen;
+  AstarManhattanInternal::HeapPush(block_heap, BlockEntry{g + h, block_seq++, block});
+}
+
+std::span<AstarManhattanSpace::MSpaceNode* const> AstarManhattan::MSpaceAStar::FindBlockChain(
+    MSpaceNode& from, MSpaceNode& to) {
+  using AstarManhattanInternal::kClosed;
+  block_chain.clear();
+  // The way points are cut and linked in findPath's order, so the blocks
+  // are left linked as it leaves them.
+  Ref<WayPoint> root = GenWayPoint(from);
+  if (&from == &to) return {};
+  const int32_t count = smap->TotalNodeCount();
+  if (block_search.size() != static_cast<size_t>(count))
+    block_search.assign(static_cast<size_t>(count), BlockSearch{0, 0, 0});
+  const uint32_t mark = AstarManhattanInternal::StartSearch(block_search_number, block_search);
+  block_heap.clear();
+  block_seq = 0;
+  const int32_t src = from.index;
+  const int32_t dst = to.index;
+  block_search[static_cast<size_t>(src)].g = 0;
+  OpenBlock(src, src, dst);
+
+  int32_t node = -1;
+  for (;;) {
+    // Nothing at or above the largest finite float (nor NaN) is taken.
+    if (block_heap.empty() || !(block_heap.front().f < std::numeric_limits<float>::max()))
+      return {};
+    node = block_heap.front().block;
+    AstarManhattanInternal::HeapPop(block_heap);
+    block_search[static_cast<size_t>(node)].mark = mark | kClosed;
+    const FlatLink* links = &flat_links[static_cast<size_t>(node) * kMaxLinks];
+    for (int32_t k = flat_blocks[static_cast<size_t>(node)].links; k-- > 0;) {  // last to first
+      const int32_t next = links[k].to;
+      // Entered only along a link of its own back toward this block.
+      if (FlatLinkOf(next, node) == nullptr ||
+          (block_search[static_cast<size_t>(next)].mark & ~3u) == mark)
+        continue;
+      OpenBlock(next, node, dst);
+    }
+    if (node == dst) break;
+    if (block_heap.empty()) return {};
+  }
+
+  Ref<WayPoint> tail;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t father = block_search[static_cast<size_t>(node)].father;
+    if (node == src || father == node) {
+      root->LinkNext(std::move(tail));
+      block_chain.push_back(&from);
+      std::reverse(block_chain.begin(), block_chain.end());
+      return block_chain;
+    }
+    MSpaceNode* block = smap->NodeAt(node);
+    Ref<WayPoint> p = GenWayPoint(*block);
+    p->LinkNext(std::move(tail));
+    tail = std::move(p);
+    block_chain.push_back(block);
+    node = father;
+  }
+  block_chain.clear();
+  return {};  // the fathers did not lead back within the block count
 }
 
 void AstarManhattan::MSpaceAStar::Disposing() {
@@ -318,7 +436,6 @@ bool AstarManhattan::TryFindPathBySpaceCells(float sx, float sy, float dx, float
                                              int32_t d, bool optimize, FindPathResult& result,
                                              Ref<MWayPoint>& ret) {
   using MSpaceNode = MSpaceAStar::MSpaceNode;
-  using MSpaceWayPoint = MSpaceAStar::MSpaceWayPoint;
   if (!space_div || space_div->IsDesposed()) return false;
   MSpaceAStar& space = *space_div;
   MSpaceNode* from = space.getSpaceNodeByBlock(CellX(s), CellY(s));
@@ -331,33 +448,36 @@ bool AstarManhattan::TryFindPathBySpaceCells(float sx, float sy, float dx, float
 
   ret = nullptr;
   result = FindPathResult::NoWay;
-  const Ref<WayPoint> chain = space.findPath(*from, *to);
-  auto* first = static_cast<MSpaceWayPoint*>(chain.get());
-  MSpaceWayPoint* s1 = first->Next();
-  if (s1 == nullptr) return true;
+  const std::span<MSpaceNode* const> chain = space.FindBlockChain(*from, *to);
+  if (chain.empty()) return true;
 
-  // Cut the end block off; the chain's points are all distinct blocks.
-  MSpaceWayPoint* before = first;
-  while (before->Next()->Next() != nullptr) before = before->Next();
-  before->LinkNext(nullptr);
-  MSpaceWayPoint* last = before == first ? s1 : before;
+  // Cut the end block off; the middle runs from the second block to the
+  // second-last (the last itself when there are only two).
+  const size_t n = chain.size();
+  chain[n - 2]->WayPoint()->LinkNext(nullptr);
+  const size_t last = n == 2 ? 1 : n - 2;
 
-  MMapNode* a1 = s1->SpaceNode()->AnchorNode();
-  MMapNode* a2 = last->SpaceNode()->AnchorNode();
+  MMapNode* a1 = chain[1]->AnchorNode();
+  MMapNode* a2 = chain[last]->AnchorNode();
   if (a1 == nullptr || a2 == nullptr) return true;
   Ref<MWayPoint> head = findPathCells(sx, sy, a1->PosX(), a1->PosY(), s, a1->index, optimize);
   if (!head) return true;
   Ref<MWayPoint> tail = findPathCells(a2->PosX(), a2->PosY(), dx, dy, a2->index, d, optimize);
   if (!tail) return true;
-  Ref<MWayPoint> middle = s1->ToLinkWayPoint();
-  const bool joined = static_cast<bool>(middle);
-  if (middle) {
-    MWayPoint* middleTail = middle->Tail();
-    head->Tail()->LinkNext(std::move(middle));
-    middleTail->LinkNext(std::move(tail));
-  } else {
-    head->Tail()->LinkNext(std::move(tail));
+  // Clones of the cached paths between, joined end to start; the cached
+  // paths themselves are never linked.
+  MWayPoint* end = head->Tail();
+  bool joined = false;
+  for (size_t i = 1; i < last; ++i) {
+    const MSpaceNode::NextInfo* link = chain[i]->FindNextLink(*chain[i + 1]);
+    if (link == nullptr || !link->path) break;
+    Ref<MWayPoint> piece = link->path->CloneChain();
+    MWayPoint* pieceTail = piece->Tail();
+    end->LinkNext(std::move(piece));
+    end = pieceTail;
+    joined = true;
   }
+  end->LinkNext(std::move(tail));
   if (optimize &&
       (!joined || (dcx <= space_optmize_limit_distance && dcy <= space_optmize_limit_distance)))
     optimizePathInner(head.get());

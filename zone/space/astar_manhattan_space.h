@@ -17,6 +17,10 @@
 // blocks' own way points and stays valid only until the next coarse
 // search. Anchors are plain pointers into the fine finder's node matrix.
 //
+// The fine finder's long searches walk the block graph with FindBlockChain:
+// RTSAstar's rules on flat arrays indexed by block, leaving the blocks' own
+// way points linked as RTSAstar::findPath would.
+//
 // Threading: none; one search at a time.
 
 #include <cstdint>
@@ -52,6 +56,8 @@ class MSpaceNode final : public MapNode {
   ~MSpaceNode() override;
 
   MSpaceMap& Map() const { return *map; }
+  // The block's place in its map (cx outer, cy inner).
+  int32_t Index() const { return index; }
   SpaceDivision::SpaceCellNode* SpaceNode() const { return space_node; }
   int32_t CX() const { return space_node->BX(); }
   int32_t CY() const { return space_node->BY(); }
@@ -94,6 +100,7 @@ class MSpaceNode final : public MapNode {
 
   MSpaceMap* map;
   SpaceDivision::SpaceCellNode* space_node;
+  int32_t index = 0;
   std::vector<Link> next_links;  // insertion order
   CommonLang::Ref<MSpaceWayPoint> way_point;
   AstarManhattan::MMapNode* center_anchor = nullptr;
@@ -124,6 +131,9 @@ class MSpaceMap final : public ITerrain<MSpaceNode> {
 
   // Returns block (cx, cy), null outside the grid or once disposed.
   MSpaceNode* getSpaceNode(int32_t cx, int32_t cy) const;
+  // Returns the block of Index() `index`.
+  // REQUIRES: 0 <= index < TotalNodeCount().
+  MSpaceNode* NodeAt(int32_t index) const { return nodes_matrix[static_cast<size_t>(index)].get(); }
 
   // Disposes every block and the grid.
   void Dispose() override;
@@ -194,6 +204,14 @@ class AstarManhattan::MSpaceAStar final : public RTSAstar<AstarManhattanSpace::M
   // Returns `node`'s own way point with its next link cut.
   CommonLang::Ref<WayPoint> GenWayPoint(MapNode& node) override;
 
+  // Searches the block graph from `from` to `to` as findPath does, with
+  // the same costs, order and result, and the same links left between the
+  // blocks' own way points. Returns the blocks from `from` to `to`, valid
+  // until the next search; empty when there is no chain or `from` is
+  // `to`.
+  // REQUIRES: both are blocks of this search, which is not disposed.
+  std::span<MSpaceNode* const> FindBlockChain(MSpaceNode& from, MSpaceNode& to);
+
   // Recomputes the anchor and the two all-or-nothing flags of `node`, and
   // drops its links.
   void ResetCenterAnchor(MSpaceNode& node);
@@ -211,11 +229,49 @@ class AstarManhattan::MSpaceAStar final : public RTSAstar<AstarManhattanSpace::M
     int32_t sx, sy, sw, sh;
   };
   BlockRect RectOf(const MSpaceNode& node) const;
+  // The block graph as FindBlockChain reads it, by block index, kept in
+  // step with each block's anchor, complexity and links.
+  static constexpr size_t kMaxLinks = 8;
+  struct FlatBlock {
+    float complexity;
+    int32_t anchor_x;  // -1 without anchor
+    int32_t anchor_y;
+    int32_t links;
+  };
+  struct FlatLink {
+    int32_t to;
+    float distance;
+  };
+  void SyncFlat(const MSpaceNode& node);
+  // The link of `block` toward `to`, or null.
+  const FlatLink* FlatLinkOf(int32_t block, int32_t to) const;
+  // Opens `block` from `father` toward `to`.
+  void OpenBlock(int32_t block, int32_t father, int32_t to);
+
+  // The state of FindBlockChain, by block index; valid iff its mark is the
+  // current search's.
+  struct BlockSearch {
+    float g;
+    int32_t father;
+    uint32_t mark;
+  };
+  struct BlockEntry {
+    float f;
+    uint32_t seq;
+    int32_t block;
+  };
 
   CommonLang::Ref<MSpaceMap> smap;
   int32_t div_size;
   AstarManhattan* manhattan;
   DirtyNodes<MSpaceNode> dirty_space_nodes;
+  std::vector<FlatBlock> flat_blocks;
+  std::vector<FlatLink> flat_links;  // [block * kMaxLinks + k]
+  std::vector<BlockSearch> block_search;
+  std::vector<BlockEntry> block_heap;
+  std::vector<MSpaceNode*> block_chain;
+  uint32_t block_search_number = 0;
+  uint32_t block_seq = 0;
 };
 
 }  // namespace CommonAI::Zone::Helper

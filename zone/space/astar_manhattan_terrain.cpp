@@ -470,11 +470,28 @@ bool AstarManhattan::TouchMapLine(float x0, float y0, float x1, float y1) const 
   if (terrain_map == nullptr) return true;
   const Span xs = SortedCellSpan(x0, x1, cellw, xcount);
   const Span ys = SortedCellSpan(y0, y1, cellh, ycount);
-  BlockMesh mesh;
-  return WalkRowsOuter(xs, ys, kNoTest, [&](int32_t bx, int32_t by) {
-    const int32_t i = IndexOf(bx, by);
-    return !HasNode(i) || (MeshOf(i, mesh) && mesh.TouchLine(x0, y0, x1, y1));
-  });
+  const auto crosses = [&](float px, float py, float qx, float qy) {
+    return CMath::intersectLine(x0, y0, x1, y1, px, py, qx, qy);
+  };
+  for (int32_t by = ys.lo; by <= ys.hi; ++by) {
+    const uint8_t* row = cell_bits.data() + static_cast<size_t>(IndexOf(0, by));
+    for (int32_t bx = xs.lo; bx <= xs.hi; ++bx) {
+      const uint8_t bits = row[bx];
+      if ((bits & kHasNode) == 0) return true;
+      const uint8_t sides = bits & kMeshAll;
+      if (sides == 0 || sides == kMeshAll) continue;  // no mesh (see MeshOf)
+      // The mesh's edges, laid and tested as BlockMesh::Set and TouchLine do.
+      const float l = cellw * static_cast<float>(bx);
+      const float t = cellh * static_cast<float>(by);
+      const float r = l + cellw;
+      const float b = t + cellh;
+      if ((bits & kMeshT) != 0 && crosses(l, t, r, t)) return true;
+      if ((bits & kMeshL) != 0 && crosses(l, t, l, b)) return true;
+      if ((bits & kMeshR) != 0 && crosses(r, t, r, b)) return true;
+      if ((bits & kMeshB) != 0 && crosses(l, b, r, b)) return true;
+    }
+  }
+  return false;
 }
 
 bool AstarManhattan::GetLineTouchPoint(float x0, float y0, float x1, float y1, float& touch_x,
