@@ -9,6 +9,7 @@
 //   the difference is the cost of the script calls.
 //   BattleReport_Parallel: the same battles on 1 and 8 threads at once; with
 //   perfect scaling battles per second grow eightfold (on 8 free cores).
+//   BattleReport_EightOverOne: the same, as one ratio (eight_over_one).
 //   BattleShown_Formation5v5: the battles stepped as shown ones, the zone's
 //   full tick with its events applied to the client mirror; against the
 //   lua row above, the cost of the mirror. A shown frame must stay a small
@@ -21,11 +22,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/cli/battle_run.h"
 #include "base/lang/console.h"
@@ -102,6 +107,53 @@ void BattleReport_Parallel(benchmark::State& state) {
   SetCounters(state, battles, frames);
 }
 BENCHMARK(BattleReport_Parallel)->Threads(1)->Threads(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Forty-eight battles (each seed four times) one after another on one
+// thread, then the same battles on eight threads at once, each taking the
+// next battle not yet run; the two halves take turns in every iteration so
+// both see the same machine. Counter eight_over_one: battles per second on
+// eight threads over one (goal at least 7, on 8 free cores).
+void BattleReport_EightOverOne(benchmark::State& state) {
+  state.SetLabel("lua");
+  constexpr int kThreads = 8;
+  constexpr int kBattles = 48;
+  using Clock = std::chrono::steady_clock;
+  const auto runFrom = [](std::atomic<int>& next) {
+    for (int i = next++; i < kBattles; i = next++) {
+      BattleRunOptions options;
+      options.seed = i % 12;
+      RunOne(options);
+    }
+  };
+  Clock::duration one{}, eight{};
+  for (auto _ : state) {
+    std::atomic<int> next{0};
+    Clock::time_point t0 = Clock::now();
+    runFrom(next);
+    one += Clock::now() - t0;
+    next = 0;
+    std::atomic<bool> failed{false};
+    t0 = Clock::now();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&] {
+        try {
+          runFrom(next);
+        } catch (...) {
+          failed = true;
+        }
+      });
+    }
+    for (std::thread& th : threads) th.join();
+    eight += Clock::now() - t0;
+    if (failed) throw std::runtime_error("a battle on a worker thread failed");
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kBattles);
+  if (eight.count() > 0)
+    state.counters["eight_over_one"] =
+        std::chrono::duration<double>(one).count() / std::chrono::duration<double>(eight).count();
+}
+BENCHMARK(BattleReport_EightOverOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BattleShown_Formation5v5(benchmark::State& state) {
   state.SetLabel("lua, mirror attached");
