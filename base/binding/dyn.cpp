@@ -110,6 +110,12 @@ Dyn::Dyn(const Str& v) {
   mText = v;
 }
 
+Dyn::Dyn(Str&& v) {
+  if (v.IsNull()) return;
+  mType = &StringType();
+  mText = std::move(v);
+}
+
 Dyn::Dyn(Ref<Object> v) {
   if (v == nullptr) return;
   mType = &v->GetTypeMeta();

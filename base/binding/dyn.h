@@ -57,6 +57,7 @@ class Dyn {
   Dyn(double v) : Dyn(PrimitiveId::Float64) { mBits.d = v; }
   // A null text gives a null value.
   Dyn(const Str& v);
+  Dyn(Str&& v);
   Dyn(const char* v) : Dyn(Str(v)) {}
   Dyn(std::string v) : Dyn(Str(std::move(v))) {}
   // A null reference gives a null value; the type is the object's own.
