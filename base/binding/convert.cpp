@@ -228,18 +228,6 @@ F ParseFloating(std::string_view raw) {
   }
 }
 
-// The id of a primitive type; one look-up per value, so a short scan.
-PrimitiveId PrimitiveIdOf(const TypeMeta& type) {
-  static const std::array<const TypeMeta*, 12> metas = [] {
-    std::array<const TypeMeta*, 12> out{};
-    for (size_t i = 0; i < out.size(); ++i) out[i] = &PrimitiveType(static_cast<PrimitiveId>(i));
-    return out;
-  }();
-  for (size_t i = 0; i < metas.size(); ++i)
-    if (metas[i] == &type) return static_cast<PrimitiveId>(i);
-  return PrimitiveId::Bool;
-}
-
 Dyn ConvertPrimitive(const Dyn& value, PrimitiveId target, const TypeMeta& type) {
   const PrimitiveId source = value.Primitive();
   if (IsFloat(source)) return FromDouble(value.Double(), target, type);
@@ -259,7 +247,7 @@ Dyn ConvertTo(const Dyn& value, const TypeMeta& type) {
   if (value.Type() == &type) return value;
   if (type.IsString()) return Dyn(value.ToString());
   if (type.IsPrimitive()) {
-    const PrimitiveId target = PrimitiveIdOf(type);
+    const PrimitiveId target = PrimitiveTypeId(type);
     if (value.IsText()) return ParsePrimitive(value.Text().view(), target, type);
     if (value.IsPrimitive()) return ConvertPrimitive(value, target, type);
     if (value.IsEnum()) {
@@ -273,7 +261,7 @@ Dyn ConvertTo(const Dyn& value, const TypeMeta& type) {
 }
 
 Dyn PrimitiveFromText(std::string_view text, const TypeMeta& type) {
-  const PrimitiveId id = PrimitiveIdOf(type);
+  const PrimitiveId id = PrimitiveTypeId(type);
   if (id == PrimitiveId::Float32) return Dyn(ParseFloating<float>(text));
   if (id == PrimitiveId::Float64) return Dyn(ParseFloating<double>(text));
   return ParsePrimitive(text, id, type);

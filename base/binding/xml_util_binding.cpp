@@ -18,6 +18,18 @@ namespace CommonLang {
 
 namespace {
 
+// Whether the element name `name` begins with `prefix`, or is `whole`;
+// compared in place, without measuring the name first.
+bool HasPrefix(const char* name, std::string_view prefix) {
+  for (const char c : prefix)
+    if (*name++ != c) return false;
+  return true;
+}
+
+bool IsNamed(const char* name, std::string_view whole) {
+  return HasPrefix(name, whole) && name[whole.size()] == '\0';
+}
+
 // The types that attributes of one read name, by exact spelling: a few
 // names recur through a whole document, and each costs a registry look-up
 // under its lock otherwise. Known types only, and only the first few.
@@ -25,11 +37,10 @@ class NamedTypes {
  public:
   // XmlUtil::GetTypeFromAttribute(e, attribute).
   const TypeMeta* Find(const XmlNode& e, const char* attribute) {
-    const char* const value = e.attribute(attribute).value();  // "" when missing
-    if (*value == '\0') return nullptr;
-    const std::string_view name = value;
+    const char* const name = e.attribute(attribute).value();  // "" when missing
+    if (*name == '\0') return nullptr;
     for (const auto& [known, type] : mKnown)
-      if (known == name) return type;
+      if (IsNamed(name, known)) return type;
     const TypeMeta* type = ReflectionUtil::GetType(name);
     if (type != nullptr && mKnown.size() < kMaxKnown) mKnown.emplace_back(name, type);
     return type;
@@ -52,6 +63,9 @@ struct XmlUtil::ReadContext {
   // Array slots asked for beyond the items given, over the whole read.
   mutable int64_t unfilled = 0;
   mutable NamedTypes types;
+  // Converters are registered at start-up; a read takes the registry as
+  // it finds it when it begins.
+  const bool scalarParsers = Parser::HasScalarParsers();
 };
 
 namespace {
@@ -145,18 +159,6 @@ std::string_view InnerText(const XmlNode& node, std::string& scratch) {
     return first.value();
   scratch = detail::XmlInnerText(node);
   return scratch;
-}
-
-// Whether the element name `name` begins with `prefix`, or is `whole`;
-// compared in place, without measuring the name first.
-bool HasPrefix(const char* name, std::string_view prefix) {
-  for (const char c : prefix)
-    if (*name++ != c) return false;
-  return true;
-}
-
-bool IsNamed(const char* name, std::string_view whole) {
-  return HasPrefix(name, whole) && name[whole.size()] == '\0';
 }
 
 constexpr int kMaxMemberPaths = 64;
@@ -384,7 +386,7 @@ Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta*
 
 Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth) {
   std::string scratch;
-  if (type.IsPrimitive() && !Parser::HasScalarParsers()) {
+  if (type.IsPrimitive() && !ctx.scalarParsers) {
     const std::string_view text = InnerText(node, scratch);
     return text.empty() ? Dyn() : PrimitiveFromText(text, type);
   }
