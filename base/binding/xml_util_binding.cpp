@@ -18,8 +18,8 @@ namespace CommonLang {
 
 namespace {
 
-// Whether the element name `name` begins with `prefix`, or is `whole`;
-// compared in place, without measuring the name first.
+// Whether the name `name` begins with `prefix`, or is `whole`; compared
+// in place, without measuring the name first.
 bool HasPrefix(const char* name, std::string_view prefix) {
   for (const char c : prefix)
     if (*name++ != c) return false;
@@ -27,7 +27,7 @@ bool HasPrefix(const char* name, std::string_view prefix) {
 }
 
 bool IsNamed(const char* name, std::string_view whole) {
-  return HasPrefix(name, whole) && name[whole.size()] == '\0';
+  return std::strncmp(name, whole.data(), whole.size()) == 0 && name[whole.size()] == '\0';
 }
 
 // The types that attributes of one read name, by exact spelling: a few
@@ -133,12 +133,17 @@ bool Serialises(const MemberMeta& property, bool cloning) {
                              "' is not a '" + bound.FullName() + "'.");
 }
 
+[[noreturn, gnu::cold]] void UnrelatedAt(const XmlNode& e, const char* attribute,
+                                         const TypeMeta& named, const TypeMeta& bound) {
+  Unrelated(named, bound, std::string(detail::XmlNodeName(e)) + "/@" + attribute);
+}
+
 // The type an attribute names, checked against what it must fit.
 const TypeMeta* NamedType(const XmlNode& e, const char* attribute, const TypeMeta* bound,
                           NamedTypes& types) {
   const TypeMeta* named = types.Find(e, attribute);
   if (named != nullptr && bound != nullptr && !bound->IsAssignableFrom(*named))
-    Unrelated(*named, *bound, std::string(detail::XmlNodeName(e)) + "/@" + attribute);
+    UnrelatedAt(e, attribute, *named, *bound);
   return named;
 }
 
@@ -151,14 +156,37 @@ void Advance(const TypeMeta*& running, const TypeMeta* named, const TypeMeta* bo
 
 // The element's inner text (XmlInnerText); in place when it is one text
 // node, as value elements are, else joined into `scratch`.
+[[gnu::cold]] std::string_view JoinedText(const XmlNode& node, std::string& scratch) {
+  scratch = detail::XmlInnerText(node);
+  return scratch;
+}
+
 std::string_view InnerText(const XmlNode& node, std::string& scratch) {
   const XmlNode first = node.first_child();
   const pugi::xml_node_type t = first.type();  // node_null when there is none
   if (t == pugi::node_null) return {};
   if ((t == pugi::node_pcdata || t == pugi::node_cdata) && !first.next_sibling())
     return first.value();
-  scratch = detail::XmlInnerText(node);
-  return scratch;
+  return JoinedText(node, scratch);
+}
+
+[[noreturn, gnu::cold]] void NotAnElement(const XmlNode& node) {
+  if (!node) throw InvalidOperationException("An element is missing.");
+  throw InvalidCastException("A '" + std::string(detail::XmlNodeName(node)) +
+                             "' node stands where an element is needed.");
+}
+
+[[noreturn, gnu::cold]] void NoType(const XmlNode& node) {
+  const Str named = XmlUtil::GetAttribute(node, "type");
+  throw InvalidOperationException(
+      "No type for element '" + std::string(node.name()) + "'" +
+      (named.IsNullOrEmpty() ? std::string() : " (unknown type '" + named.str() + "')") + ".");
+}
+
+Dyn ReadNumber(const XmlNode& node, const TypeMeta& type) {
+  std::string scratch;
+  const std::string_view text = InnerText(node, scratch);
+  return text.empty() ? Dyn() : PrimitiveFromText(text, type);
 }
 
 constexpr int kMaxMemberPaths = 64;
@@ -360,21 +388,17 @@ Dyn XmlUtil::ObjectFromXmlElement(const XmlNode& data_element, const TypeMeta* t
 Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta* bound,
                   const ReadContext& ctx, int depth, bool isElement, const TypeMeta** named) {
   try {
-    if (!isElement && !node) throw InvalidOperationException("An element is missing.");
-    if (!isElement && node.type() != pugi::node_element)
-      throw InvalidCastException("A '" + std::string(detail::XmlNodeName(node)) +
-                                 "' node stands where an element is needed.");
+    // A missing node is no element either.
+    if (!isElement && node.type() != pugi::node_element) NotAnElement(node);
     if (depth > kMaxDepth) TooDeep();
     // The effective type: a known type named by "type", else the declared one.
     const TypeMeta* type = NamedType(node, "type", bound, ctx.types);
     if (named != nullptr) *named = type;
     if (type == nullptr) type = fallback;
-    if (type == nullptr) {
-      const Str named = GetAttribute(node, "type");
-      throw InvalidOperationException(
-          "No type for element '" + std::string(node.name()) + "'" +
-          (named.IsNullOrEmpty() ? std::string() : " (unknown type '" + named.str() + "')") + ".");
-    }
+    if (type == nullptr) NoType(node);
+    // Most elements are numbers: their text is read in place, without
+    // the parser's registry or a copy.
+    if (type->IsPrimitive() && !ctx.scalarParsers) return ReadNumber(node, *type);
     return ReadAs(node, *type, ctx, depth);
   } catch (const std::exception& e) {
     log().Warn(e.what(), e);
@@ -386,10 +410,6 @@ Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta*
 
 Dyn XmlUtil::ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth) {
   std::string scratch;
-  if (type.IsPrimitive() && !ctx.scalarParsers) {
-    const std::string_view text = InnerText(node, scratch);
-    return text.empty() ? Dyn() : PrimitiveFromText(text, type);
-  }
   if (type.IsPrimitive() || type.IsEnum()) {
     const Str text(InnerText(node, scratch));
     Dyn value = Parser::StringToObject(text, type);
