@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -85,6 +87,8 @@ Dyn ParsePrimitive(std::string_view raw, PrimitiveId target, const TypeMeta& typ
   const std::string_view text = detail::TrimAscii(raw);
   const auto bad = [&]() -> Dyn { throw FormatException("Input string was not in a correct format."); };
   if (target == PrimitiveId::Bool) {
+    if (text == "True" || text == "true") return Dyn(true);  // as written, without lowering
+    if (text == "False" || text == "false") return Dyn(false);
     std::string lower(text);
     for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "true") return Dyn(true);
@@ -122,6 +126,108 @@ Dyn ParsePrimitive(std::string_view raw, PrimitiveId target, const TypeMeta& typ
   return FromInteger(false, magnitude, 0, target, type);
 }
 
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) {
+      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+[[noreturn]] void BadNumber() {
+  throw FormatException("Input string was not in a correct format.");
+}
+
+// Reads the invariant decimal form of a floating value: white space, a
+// sign, digits (',' between integer digits skipped), '.', fraction digits,
+// an exponent; or NaN / Infinity. A value too large for the type fails.
+template <class F>
+F ParseFloating(std::string_view raw) {
+  const std::string_view text = detail::TrimAscii(raw);
+  std::string_view t = text;
+  bool negative = false;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  if (EqualsIgnoreCase(t, "Infinity")) {
+    return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+  }
+  if (EqualsIgnoreCase(t, "NaN") && t.size() == text.size())
+    return std::numeric_limits<F>::quiet_NaN();
+
+  // The cleaned text is at most a sign longer, plus the terminator strtod
+  // needs; values are short, so it lives on the stack.
+  char local[64];
+  std::string heap;
+  char* const out = t.size() + 2 <= sizeof local ? local : (heap.resize(t.size() + 2), heap.data());
+  size_t length = 0;
+  const auto put = [&](char c) { out[length++] = c; };
+  if (negative) put('-');
+  size_t i = 0;
+  bool digits = false;
+  int intSignificant = 0;  // integer digits after leading zeros
+  int fracLeadingZeros = 0;
+  bool fracNonZero = false;
+  for (; i < t.size(); ++i) {
+    if (t[i] == ',' && digits) continue;  // digit-group separator
+    if (t[i] < '0' || t[i] > '9') break;
+    if (intSignificant > 0 || t[i] != '0') ++intSignificant;
+    digits = true;
+    put(t[i]);
+  }
+  if (i < t.size() && t[i] == '.') {
+    put('.');
+    for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+      if (!fracNonZero && t[i] == '0') ++fracLeadingZeros;
+      if (t[i] != '0') fracNonZero = true;
+      digits = true;
+      put(t[i]);
+    }
+  }
+  if (!digits) BadNumber();
+  int64_t exponent = 0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    put('e');
+    ++i;
+    bool expNegative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+      expNegative = t[i] == '-';
+      put(t[i]);
+      ++i;
+    }
+    const size_t start = i;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+      put(t[i]);
+      if (exponent < 100000000) exponent = exponent * 10 + (t[i] - '0');
+    }
+    if (i == start) BadNumber();
+    if (expNegative) exponent = -exponent;
+  }
+  if (i != t.size()) BadNumber();
+
+  out[length] = '\0';
+  F value{};
+  const auto [end, ec] = std::from_chars(out, out + length, value);
+  if (ec == std::errc() && end == out + length) return value;
+  if (ec != std::errc::result_out_of_range) BadNumber();
+  // Out of range: too large fails; too small reads as the nearest
+  // subnormal or zero. Which one it is follows from the decimal exponent.
+  const int64_t e10 =
+      intSignificant > 0 ? intSignificant - 1 + exponent : exponent - fracLeadingZeros - 1;
+  if (e10 >= 0)
+    throw OverflowException("Value was either too large or too small for a floating value.");
+  errno = 0;
+  if constexpr (std::is_same_v<F, float>) {
+    return std::strtof(out, nullptr);
+  } else {
+    return std::strtod(out, nullptr);
+  }
+}
+
 Dyn ConvertPrimitive(const Dyn& value, PrimitiveId target, const TypeMeta& type) {
   const PrimitiveId source = value.Primitive();
   if (IsFloat(source)) return FromDouble(value.Double(), target, type);
@@ -141,16 +247,7 @@ Dyn ConvertTo(const Dyn& value, const TypeMeta& type) {
   if (value.Type() == &type) return value;
   if (type.IsString()) return Dyn(value.ToString());
   if (type.IsPrimitive()) {
-    const PrimitiveId target = [&] {
-      static const std::array<const TypeMeta*, 12> metas = [] {  // one look-up per value
-        std::array<const TypeMeta*, 12> out{};
-        for (size_t i = 0; i < out.size(); ++i) out[i] = &PrimitiveType(static_cast<PrimitiveId>(i));
-        return out;
-      }();
-      for (size_t i = 0; i < metas.size(); ++i)
-        if (metas[i] == &type) return static_cast<PrimitiveId>(i);
-      return PrimitiveId::Bool;
-    }();
+    const PrimitiveId target = PrimitiveTypeId(type);
     if (value.IsText()) return ParsePrimitive(value.Text().view(), target, type);
     if (value.IsPrimitive()) return ConvertPrimitive(value, target, type);
     if (value.IsEnum()) {
@@ -161,6 +258,13 @@ Dyn ConvertTo(const Dyn& value, const TypeMeta& type) {
   }
   if (type.IsAssignableFrom(*value.Type())) return value;
   BadCast(value.Type(), type);
+}
+
+Dyn PrimitiveFromText(std::string_view text, const TypeMeta& type) {
+  const PrimitiveId id = PrimitiveTypeId(type);
+  if (id == PrimitiveId::Float32) return Dyn(ParseFloating<float>(text));
+  if (id == PrimitiveId::Float64) return Dyn(ParseFloating<double>(text));
+  return ParsePrimitive(text, id, type);
 }
 
 bool TryConvertTo(const Dyn& value, const TypeMeta& type, Dyn& out) {

@@ -12,6 +12,8 @@
 // - Objects convert to any type they are assignable to.
 // Everything else throws InvalidCastException.
 
+#include <string_view>
+
 #include "base/binding/dyn.h"
 #include "base/binding/type_meta.h"
 
@@ -21,5 +23,15 @@ Dyn ConvertTo(const Dyn& value, const TypeMeta& type);
 
 // Like ConvertTo; returns false instead of throwing.
 bool TryConvertTo(const Dyn& value, const TypeMeta& type, Dyn& out);
+
+// The value of primitive `type` that `text` denotes in the text form of
+// Parser::StringToObject, read in place: ASCII blanks around; integers in
+// decimal with one sign; "true" or "false" in any case; a character as
+// exactly one UTF-16 unit (blanks kept); floats in the invariant form
+// (',' between integer digits skipped, "NaN" without a sign, "Infinity"
+// with one, either in any case). Unlike ConvertTo of a text, which reads
+// floats by the shortest form alone. Throws FormatException, also for
+// empty text, or OverflowException. REQUIRES: type.IsPrimitive().
+Dyn PrimitiveFromText(std::string_view text, const TypeMeta& type);
 
 }  // namespace CommonLang

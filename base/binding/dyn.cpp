@@ -1,7 +1,9 @@
 #include "base/binding/dyn.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "base/binding/type_meta.h"
 #include "base/binding/type_of.h"
@@ -32,13 +34,17 @@ constexpr std::array<PrimitiveInfo, 12> kPrimitives = {{
     {PrimitiveId::Float64, "float64"},
 }};
 
-TypeMeta* MakeBuiltin(const char* name, TypeKind kind, std::type_index cpp) {
+TypeMeta::Shell BuiltinShell(const char* name, TypeKind kind, std::type_index cpp) {
   TypeMeta::Shell shell;
   shell.name = name;
   shell.fullName = name;
   shell.kind = kind;
   shell.cppType = cpp;
-  return new TypeMeta(std::move(shell));  // lives for the process
+  return shell;
+}
+
+TypeMeta* MakeBuiltin(const char* name, TypeKind kind, std::type_index cpp) {
+  return new TypeMeta(BuiltinShell(name, kind, cpp));  // lives for the process
 }
 
 std::type_index CppTypeOf(PrimitiveId id) {
@@ -64,19 +70,30 @@ bool IsSignedInt(PrimitiveId id) {
   return id == PrimitiveId::Int8 || id == PrimitiveId::Int16 || id == PrimitiveId::Int32 || id == PrimitiveId::Int64;
 }
 
-}  // namespace
-
-const TypeMeta& PrimitiveType(PrimitiveId id) {
-  static const std::array<TypeMeta*, 12> metas = [] {
-    std::array<TypeMeta*, 12> out{};
+// The primitive descriptions side by side in one block, in id order, so
+// that a description's place is its id.
+TypeMeta* PrimitiveBlock() {
+  static_assert(alignof(TypeMeta) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  static TypeMeta* const block = [] {
+    auto* out = static_cast<TypeMeta*>(::operator new(sizeof(TypeMeta) * kPrimitives.size()));  // lives for the process
     for (size_t i = 0; i < kPrimitives.size(); ++i) {
-      out[i] = MakeBuiltin(kPrimitives[i].name, TypeKind::Primitive, CppTypeOf(kPrimitives[i].id));
       const PrimitiveId pid = kPrimitives[i].id;
-      out[i]->SetZeroValue([pid] { return IsFloat(pid) ? Dyn::PrimitiveFloat(pid, 0) : Dyn::Primitive(pid, 0); });
+      TypeMeta* meta = new (out + static_cast<size_t>(pid))
+          TypeMeta(BuiltinShell(kPrimitives[i].name, TypeKind::Primitive, CppTypeOf(pid)));
+      meta->SetZeroValue([pid] { return IsFloat(pid) ? Dyn::PrimitiveFloat(pid, 0) : Dyn::Primitive(pid, 0); });
     }
     return out;
   }();
-  return *metas[static_cast<size_t>(id)];
+  return block;
+}
+
+}  // namespace
+
+const TypeMeta& PrimitiveType(PrimitiveId id) { return PrimitiveBlock()[static_cast<size_t>(id)]; }
+
+PrimitiveId PrimitiveTypeId(const TypeMeta& type) {
+  const uintptr_t offset = reinterpret_cast<uintptr_t>(&type) - reinterpret_cast<uintptr_t>(PrimitiveBlock());
+  return static_cast<PrimitiveId>(offset / sizeof(TypeMeta));
 }
 
 const TypeMeta& StringType() {
@@ -108,6 +125,12 @@ Dyn::Dyn(const Str& v) {
   if (v.IsNull()) return;
   mType = &StringType();
   mText = v;
+}
+
+Dyn::Dyn(Str&& v) {
+  if (v.IsNull()) return;
+  mType = &StringType();
+  mText = std::move(v);
 }
 
 Dyn::Dyn(Ref<Object> v) {

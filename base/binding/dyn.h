@@ -34,6 +34,8 @@ enum class PrimitiveId : uint8_t {
 // "bool", "char16", "int8", "uint8", "int16", "uint16", "int32", "uint32",
 // "int64", "uint64", "float32", "float64", "string", "object".
 const TypeMeta& PrimitiveType(PrimitiveId id);
+// The id of a primitive description. REQUIRES: type.IsPrimitive().
+PrimitiveId PrimitiveTypeId(const TypeMeta& type);
 const TypeMeta& StringType();
 const TypeMeta& ObjectType();
 
@@ -57,6 +59,7 @@ class Dyn {
   Dyn(double v) : Dyn(PrimitiveId::Float64) { mBits.d = v; }
   // A null text gives a null value.
   Dyn(const Str& v);
+  Dyn(Str&& v);
   Dyn(const char* v) : Dyn(Str(v)) {}
   Dyn(std::string v) : Dyn(Str(std::move(v))) {}
   // A null reference gives a null value; the type is the object's own.

@@ -2,10 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <mutex>
 #include <shared_mutex>
 
@@ -59,127 +55,6 @@ ParserState& State() {
     return s;
   }();
   return *state;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-[[noreturn]] void BadNumber() {
-  throw FormatException("Input string was not in a correct format.");
-}
-
-// Reads the invariant decimal form of a floating value: white space, a
-// sign, digits (',' between integer digits skipped), '.', fraction digits,
-// an exponent; or NaN / Infinity. A value too large for the type fails.
-template <class F>
-F ParseFloating(std::string_view raw) {
-  const std::string_view text = detail::TrimAscii(raw);
-  std::string_view t = text;
-  bool negative = false;
-  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-    negative = t.front() == '-';
-    t.remove_prefix(1);
-  }
-  if (EqualsIgnoreCase(t, "Infinity")) {
-    return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
-  }
-  if (EqualsIgnoreCase(t, "NaN") && t.size() == text.size())
-    return std::numeric_limits<F>::quiet_NaN();
-
-  // The cleaned text is at most a sign longer, plus the terminator strtod
-  // needs; values are short, so it lives on the stack.
-  char local[64];
-  std::string heap;
-  char* const out = t.size() + 2 <= sizeof local ? local : (heap.resize(t.size() + 2), heap.data());
-  size_t length = 0;
-  const auto put = [&](char c) { out[length++] = c; };
-  if (negative) put('-');
-  size_t i = 0;
-  bool digits = false;
-  int intSignificant = 0;  // integer digits after leading zeros
-  int fracLeadingZeros = 0;
-  bool fracNonZero = false;
-  for (; i < t.size(); ++i) {
-    if (t[i] == ',' && digits) continue;  // digit-group separator
-    if (t[i] < '0' || t[i] > '9') break;
-    if (intSignificant > 0 || t[i] != '0') ++intSignificant;
-    digits = true;
-    put(t[i]);
-  }
-  if (i < t.size() && t[i] == '.') {
-    put('.');
-    for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-      if (!fracNonZero && t[i] == '0') ++fracLeadingZeros;
-      if (t[i] != '0') fracNonZero = true;
-      digits = true;
-      put(t[i]);
-    }
-  }
-  if (!digits) BadNumber();
-  int64_t exponent = 0;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    put('e');
-    ++i;
-    bool expNegative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
-      expNegative = t[i] == '-';
-      put(t[i]);
-      ++i;
-    }
-    const size_t start = i;
-    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-      put(t[i]);
-      if (exponent < 100000000) exponent = exponent * 10 + (t[i] - '0');
-    }
-    if (i == start) BadNumber();
-    if (expNegative) exponent = -exponent;
-  }
-  if (i != t.size()) BadNumber();
-
-  out[length] = '\0';
-  F value{};
-  const auto [end, ec] = std::from_chars(out, out + length, value);
-  if (ec == std::errc() && end == out + length) return value;
-  if (ec != std::errc::result_out_of_range) BadNumber();
-  // Out of range: too large fails; too small reads as the nearest
-  // subnormal or zero. Which one it is follows from the decimal exponent.
-  const int64_t e10 =
-      intSignificant > 0 ? intSignificant - 1 + exponent : exponent - fracLeadingZeros - 1;
-  if (e10 >= 0)
-    throw OverflowException("Value was either too large or too small for a floating value.");
-  errno = 0;
-  if constexpr (std::is_same_v<F, float>) {
-    return std::strtof(out, nullptr);
-  } else {
-    return std::strtod(out, nullptr);
-  }
-}
-
-// The id of a primitive type.
-PrimitiveId PrimitiveIdOf(const TypeMeta& type) {
-  static const std::array<const TypeMeta*, 12> metas = [] {
-    std::array<const TypeMeta*, 12> out{};
-    for (size_t i = 0; i < out.size(); ++i) out[i] = &PrimitiveType(static_cast<PrimitiveId>(i));
-    return out;
-  }();
-  for (size_t i = 0; i < metas.size(); ++i)
-    if (metas[i] == &type) return static_cast<PrimitiveId>(i);
-  return PrimitiveId::Bool;  // not reached for a primitive type
-}
-
-Dyn ParsePrimitiveText(std::string_view text, PrimitiveId id) {
-  if (id == PrimitiveId::Float32) return Dyn(ParseFloating<float>(text));
-  if (id == PrimitiveId::Float64) return Dyn(ParseFloating<double>(text));
-  // Integers, booleans and characters: the conversion of a text.
-  return ConvertTo(Dyn(Str(text)), PrimitiveType(id));
 }
 
 Dyn ParseRank1(std::string_view text, const TypeMeta& arrayType) {
@@ -349,7 +224,7 @@ Dyn Parser::StringToObject(const Str& text, const TypeMeta& type) {
     if (!value.IsNull()) return value;
   }
   // Every primitive type is one of the scalar candidates below.
-  if (type.IsPrimitive()) return ParsePrimitiveText(text.view(), PrimitiveIdOf(type));
+  if (type.IsPrimitive()) return PrimitiveFromText(text.view(), type);
   if (type.IsArray()) {
     if (type.ArrayRank() == 1) return ParseRank1(text.view(), type);
     if (type.ArrayRank() == 2) return ParseRank2(text.view(), type);
@@ -374,7 +249,7 @@ Dyn Parser::StringToObject(const Str& text, const TypeMeta& type) {
   for (size_t i = 0; i < candidates.size(); ++i) {
     if (candidates[i] != &type) continue;
     if (kParseOrder[i].isDecimal) return ToDyn(Decimal::Parse(text.view()));
-    return ParsePrimitiveText(text.view(), kParseOrder[i].id);
+    return PrimitiveFromText(text.view(), PrimitiveType(kParseOrder[i].id));
   }
   return Dyn();
 }
@@ -421,6 +296,10 @@ void Parser::RegistParser(Ref<ParserAdapter> parser) {
   s.Put(std::move(parser));
   if (type.IsPrimitive() || type.IsEnum() || type.IsString())
     s.scalarConverters.store(true, std::memory_order_release);
+}
+
+bool Parser::HasScalarParsers() {
+  return State().scalarConverters.load(std::memory_order_acquire);
 }
 
 std::string Parser::FloatFormat() {

@@ -84,6 +84,9 @@ class Parser {
 
   // Stores `parser` under its ParserType, replacing an earlier one.
   static void RegistParser(Ref<ParserAdapter> parser);
+  // True once a converter for a primitive, enum or text type is stored;
+  // until then StringToObject of a primitive is PrimitiveFromText.
+  static bool HasScalarParsers();
 
   // The format used to write floating values; "F" from the start.
   static std::string FloatFormat();

@@ -8,13 +8,6 @@ bool IsWhiteChar(char32_t c) noexcept { return text_scan::IsWhiteSpace(c); }
 
 std::string_view TrimWhite(std::string_view text) { return text_scan::Trim(text); }
 
-std::string_view TrimAscii(std::string_view s) noexcept {
-  const auto white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (!s.empty() && white(s.front())) s.remove_prefix(1);
-  while (!s.empty() && white(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 std::vector<std::string_view> SplitKeepEmpty(std::string_view text, std::string_view sep) {
   std::vector<std::string_view> out;
   size_t start = 0;

@@ -18,7 +18,12 @@ bool IsWhiteChar(char32_t c) noexcept;
 std::string_view TrimWhite(std::string_view text);
 // Returns `text` without ASCII blanks (space, tab, line feed, vertical tab,
 // form feed, carriage return) at either end.
-std::string_view TrimAscii(std::string_view text) noexcept;
+inline std::string_view TrimAscii(std::string_view text) noexcept {
+  const auto white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!text.empty() && white(text.front())) text.remove_prefix(1);
+  while (!text.empty() && white(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 // Splits at every `sep`, keeping empty pieces ("a,,b" gives three).
 std::vector<std::string_view> SplitKeepEmpty(std::string_view text, std::string_view sep);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/binding/binding_internal.h"
@@ -37,39 +39,52 @@ Ref<XmlDocument> Parse(const void* data, size_t size, pugi::xml_encoding encodin
   return doc;
 }
 
+// Bytes read from a stream; left uncleared until read, since a buffer the
+// size of a file costs another pass over memory to clear first.
+struct ReadBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+  size_t capacity = 0;
+
+  void Reserve(size_t n) {
+    if (n <= capacity) return;
+    auto bigger = std::make_unique_for_overwrite<uint8_t[]>(n);
+    if (size > 0) std::memcpy(bigger.get(), data.get(), size);
+    data = std::move(bigger);
+    capacity = n;
+  }
+};
+
 // A document parsed in place over the bytes it was read from, which it
 // keeps: no second copy of the file for the parser.
 struct OwnedDocument {
-  std::vector<uint8_t> bytes;
+  ReadBytes bytes;
   XmlDocument doc;  // after the bytes, so it goes first
 };
 
-Ref<XmlDocument> ParseOwned(std::vector<uint8_t> bytes) {
+Ref<XmlDocument> ParseOwned(ReadBytes bytes) {
   auto owned = std::make_shared<OwnedDocument>();
   owned->bytes = std::move(bytes);
-  CheckParsed(owned->doc.load_buffer_inplace(owned->bytes.data(), owned->bytes.size(),
+  CheckParsed(owned->doc.load_buffer_inplace(owned->bytes.data.get(), owned->bytes.size,
                                              kParseOptions, pugi::encoding_auto));
   return Ref<XmlDocument>(owned, &owned->doc);
 }
 
-std::vector<uint8_t> ReadToEnd(Stream& input) {
+ReadBytes ReadToEnd(Stream& input) {
   constexpr size_t kChunk = 16 * 1024;
-  std::vector<uint8_t> bytes;
+  ReadBytes bytes;
   if (input.CanSeek()) {
     const int64_t left = input.Length() - input.Position();
     // One read more finds the end; a stream that grows meanwhile still
     // reads to its end below.
-    if (left > 0 && left < (int64_t{1} << 31)) bytes.reserve(static_cast<size_t>(left) + 1);
+    if (left > 0 && left < (int64_t{1} << 31)) bytes.Reserve(static_cast<size_t>(left) + 1);
   }
   for (;;) {
-    const size_t used = bytes.size();
-    size_t room = bytes.capacity() - used;
-    if (room == 0) room = std::max(kChunk, used);
-    room = std::min<size_t>(room, INT32_MAX);
-    bytes.resize(used + room);
-    const int32_t n = input.Read(std::span<uint8_t>(bytes.data() + used, room));
-    bytes.resize(used + static_cast<size_t>(std::max(n, 0)));
+    if (bytes.size == bytes.capacity) bytes.Reserve(bytes.size + std::max(kChunk, bytes.size));
+    const size_t room = std::min<size_t>(bytes.capacity - bytes.size, INT32_MAX);
+    const int32_t n = input.Read(std::span<uint8_t>(bytes.data.get() + bytes.size, room));
     if (n <= 0) return bytes;
+    bytes.size += static_cast<size_t>(n);
   }
 }
 

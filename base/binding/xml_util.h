@@ -181,8 +181,11 @@ class XmlUtil {
   static void WriteList(XmlNode e, const Dyn& list, bool cloning, int depth);
   static void WriteMap(XmlNode e, const Dyn& map, bool cloning, int depth);
   static void WriteRecord(XmlNode e, const Dyn& record, bool cloning, int depth);
+  // `isElement`: the node is known to be an element. `named` receives the
+  // known type its "type" attribute names, when it is looked up and fits.
   static Dyn Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta* bound,
-                  const ReadContext& ctx, int depth);
+                  const ReadContext& ctx, int depth, bool isElement = false,
+                  const TypeMeta** named = nullptr);
   static Dyn ReadAs(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx, int depth);
   static void ReportMember(const XmlNode& node, const std::exception& e, const ReadContext& ctx);
   static Dyn ReadArray(const XmlNode& node, const TypeMeta& type, const ReadContext& ctx,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/binding/binding_internal.h"
+#include "base/binding/convert.h"
 #include "base/binding/parser.h"
 #include "base/binding/property_util.h"
 #include "base/binding/reflection_util.h"
@@ -17,6 +18,18 @@ namespace CommonLang {
 
 namespace {
 
+// Whether the name `name` begins with `prefix`, or is `whole`; compared
+// in place, without measuring the name first.
+bool HasPrefix(const char* name, std::string_view prefix) {
+  for (const char c : prefix)
+    if (*name++ != c) return false;
+  return true;
+}
+
+bool IsNamed(const char* name, std::string_view whole) {
+  return std::strncmp(name, whole.data(), whole.size()) == 0 && name[whole.size()] == '\0';
+}
+
 // The types that attributes of one read name, by exact spelling: a few
 // names recur through a whole document, and each costs a registry look-up
 // under its lock otherwise. Known types only, and only the first few.
@@ -24,11 +37,10 @@ class NamedTypes {
  public:
   // XmlUtil::GetTypeFromAttribute(e, attribute).
   const TypeMeta* Find(const XmlNode& e, const char* attribute) {
-    const pugi::xml_attribute attr = e.attribute(attribute);
-    if (!attr || *attr.value() == '\0') return nullptr;
-    const std::string_view name = attr.value();
+    const char* const name = e.attribute(attribute).value();  // "" when missing
+    if (*name == '\0') return nullptr;
     for (const auto& [known, type] : mKnown)
-      if (known == name) return type;
+      if (IsNamed(name, known)) return type;
     const TypeMeta* type = ReflectionUtil::GetType(name);
     if (type != nullptr && mKnown.size() < kMaxKnown) mKnown.emplace_back(name, type);
     return type;
@@ -51,6 +63,9 @@ struct XmlUtil::ReadContext {
   // Array slots asked for beyond the items given, over the whole read.
   mutable int64_t unfilled = 0;
   mutable NamedTypes types;
+  // Converters are registered at start-up; a read takes the registry as
+  // it finds it when it begins.
+  const bool scalarParsers = Parser::HasScalarParsers();
 };
 
 namespace {
@@ -118,33 +133,60 @@ bool Serialises(const MemberMeta& property, bool cloning) {
                              "' is not a '" + bound.FullName() + "'.");
 }
 
+[[noreturn, gnu::cold]] void UnrelatedAt(const XmlNode& e, const char* attribute,
+                                         const TypeMeta& named, const TypeMeta& bound) {
+  Unrelated(named, bound, std::string(detail::XmlNodeName(e)) + "/@" + attribute);
+}
+
 // The type an attribute names, checked against what it must fit.
 const TypeMeta* NamedType(const XmlNode& e, const char* attribute, const TypeMeta* bound,
                           NamedTypes& types) {
   const TypeMeta* named = types.Find(e, attribute);
   if (named != nullptr && bound != nullptr && !bound->IsAssignableFrom(*named))
-    Unrelated(*named, *bound, std::string(detail::XmlNodeName(e)) + "/@" + attribute);
+    UnrelatedAt(e, attribute, *named, *bound);
   return named;
 }
 
-// A running item type moves only to types that fit the declared one.
-void Advance(const TypeMeta*& running, const XmlNode& child, const TypeMeta* bound,
-             NamedTypes& types) {
-  if (child.type() != pugi::node_element) return;
-  const TypeMeta* named = types.Find(child, "type");
+// A running item type moves to the type an item names, when it fits the
+// declared one. The item is read with the type running before it: what
+// it names itself comes first in the read.
+void Advance(const TypeMeta*& running, const TypeMeta* named, const TypeMeta* bound) {
   if (named != nullptr && (bound == nullptr || bound->IsAssignableFrom(*named))) running = named;
 }
 
 // The element's inner text (XmlInnerText); in place when it is one text
 // node, as value elements are, else joined into `scratch`.
-std::string_view InnerText(const XmlNode& node, std::string& scratch) {
-  const XmlNode first = node.first_child();
-  if (!first) return {};
-  const pugi::xml_node_type t = first.type();
-  if ((t == pugi::node_pcdata || t == pugi::node_cdata) && !first.next_sibling())
-    return first.value();
+[[gnu::cold]] std::string_view JoinedText(const XmlNode& node, std::string& scratch) {
   scratch = detail::XmlInnerText(node);
   return scratch;
+}
+
+std::string_view InnerText(const XmlNode& node, std::string& scratch) {
+  const XmlNode first = node.first_child();
+  const pugi::xml_node_type t = first.type();  // node_null when there is none
+  if (t == pugi::node_null) return {};
+  if ((t == pugi::node_pcdata || t == pugi::node_cdata) && !first.next_sibling())
+    return first.value();
+  return JoinedText(node, scratch);
+}
+
+[[noreturn, gnu::cold]] void NotAnElement(const XmlNode& node) {
+  if (!node) throw InvalidOperationException("An element is missing.");
+  throw InvalidCastException("A '" + std::string(detail::XmlNodeName(node)) +
+                             "' node stands where an element is needed.");
+}
+
+[[noreturn, gnu::cold]] void NoType(const XmlNode& node) {
+  const Str named = XmlUtil::GetAttribute(node, "type");
+  throw InvalidOperationException(
+      "No type for element '" + std::string(node.name()) + "'" +
+      (named.IsNullOrEmpty() ? std::string() : " (unknown type '" + named.str() + "')") + ".");
+}
+
+Dyn ReadNumber(const XmlNode& node, const TypeMeta& type) {
+  std::string scratch;
+  const std::string_view text = InnerText(node, scratch);
+  return text.empty() ? Dyn() : PrimitiveFromText(text, type);
 }
 
 constexpr int kMaxMemberPaths = 64;
@@ -344,22 +386,19 @@ Dyn XmlUtil::ObjectFromXmlElement(const XmlNode& data_element, const TypeMeta* t
 }
 
 Dyn XmlUtil::Read(const XmlNode& node, const TypeMeta* fallback, const TypeMeta* bound,
-                  const ReadContext& ctx, int depth) {
+                  const ReadContext& ctx, int depth, bool isElement, const TypeMeta** named) {
   try {
-    if (!node) throw InvalidOperationException("An element is missing.");
-    if (node.type() != pugi::node_element)
-      throw InvalidCastException("A '" + std::string(detail::XmlNodeName(node)) +
-                                 "' node stands where an element is needed.");
+    // A missing node is no element either.
+    if (!isElement && node.type() != pugi::node_element) NotAnElement(node);
     if (depth > kMaxDepth) TooDeep();
     // The effective type: a known type named by "type", else the declared one.
     const TypeMeta* type = NamedType(node, "type", bound, ctx.types);
+    if (named != nullptr) *named = type;
     if (type == nullptr) type = fallback;
-    if (type == nullptr) {
-      const Str named = GetAttribute(node, "type");
-      throw InvalidOperationException(
-          "No type for element '" + std::string(node.name()) + "'" +
-          (named.IsNullOrEmpty() ? std::string() : " (unknown type '" + named.str() + "')") + ".");
-    }
+    if (type == nullptr) NoType(node);
+    // Most elements are numbers: their text is read in place, without
+    // the parser's registry or a copy.
+    if (type->IsPrimitive() && !ctx.scalarParsers) return ReadNumber(node, *type);
     return ReadAs(node, *type, ctx, depth);
   } catch (const std::exception& e) {
     log().Warn(e.what(), e);
@@ -460,8 +499,9 @@ Dyn XmlUtil::ReadList(const XmlNode& node, const TypeMeta& type, const ReadConte
   const Dyn list = type.CreateInstance();
   Object& obj = *list.ObjectRef();
   for (const XmlNode& child : node.children()) {
-    Advance(running, child, bound, ctx.types);
-    const Dyn item = Read(child, running, bound, ctx, depth + 1);
+    const TypeMeta* named = nullptr;
+    const Dyn item = Read(child, running, bound, ctx, depth + 1, false, &named);
+    Advance(running, named, bound);
     if (item.IsNull() && bound != nullptr && bound->IsValueType())
       detail::ThrowNullListItem(*bound);
     ops->add(obj, item);
@@ -490,10 +530,12 @@ Dyn XmlUtil::ReadMap(const XmlNode& node, const TypeMeta& type, const ReadContex
     // The first child is the key, the second the value; names unchecked.
     const XmlNode keyNode = entry.first_child();
     const XmlNode valueNode = keyNode ? keyNode.next_sibling() : XmlNode();
-    Advance(keyType, keyNode, keyBound, ctx.types);
-    Advance(valueType, valueNode, valueBound, ctx.types);
-    const Dyn key = Read(keyNode, keyType, keyBound, ctx, depth + 2);
-    const Dyn value = Read(valueNode, valueType, valueBound, ctx, depth + 2);
+    const TypeMeta* keyNamed = nullptr;
+    const TypeMeta* valueNamed = nullptr;
+    const Dyn key = Read(keyNode, keyType, keyBound, ctx, depth + 2, false, &keyNamed);
+    const Dyn value = Read(valueNode, valueType, valueBound, ctx, depth + 2, false, &valueNamed);
+    Advance(keyType, keyNamed, keyBound);
+    Advance(valueType, valueNamed, valueBound);
     if (key.IsNull()) throw ArgumentNullException("key");
     if (value.IsNull() && valueBound != nullptr && valueBound->IsValueType())
       throw ArgumentNullException(
@@ -522,31 +564,25 @@ Dyn XmlUtil::ReadRecord(const XmlNode& node, const TypeMeta& type, const ReadCon
   // tried against the next one before it is looked up by name.
   const std::span<const MemberMeta* const> inOrder = type.InstanceFieldsByName();
   size_t next = 0;
-  for (const XmlNode& child : node.children()) {
+  for (XmlNode child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     const char* const cname = child.name();
-    const bool isProperty = std::strncmp(cname, kPropertyPrefix.data(), kPropertyPrefix.size()) == 0;
-    if (!isProperty && next < inOrder.size() &&
-        std::strcmp(inOrder[next]->Name().c_str(), cname) == 0) {
-      const MemberMeta* field = inOrder[next++];
-      const Dyn value = Read(child, &field->ValueType(), &field->ValueType(), ctx, depth + 1);
-      if (!value.IsNull()) field->SetValue(obj, value);
-      continue;
+    const bool isProperty = HasPrefix(cname, kPropertyPrefix);
+    const MemberMeta* member = nullptr;
+    if (!isProperty && next < inOrder.size() && IsNamed(cname, inOrder[next]->Name())) {
+      member = inOrder[next++];
+    } else if (isProperty) {
+      member = type.GetProperty(std::string_view(cname).substr(kPropertyPrefix.size()));
+      if (member == nullptr || !Serialises(*member, ctx.cloning)) continue;
+    } else {
+      // Instance fields only: the writer never writes static ones, and data
+      // must not reach process-wide state.
+      member = type.GetField(cname);
+      if (member == nullptr || member->IsStatic()) continue;
     }
-    const std::string_view name = cname;
-    if (isProperty) {
-      const MemberMeta* property = type.GetProperty(name.substr(kPropertyPrefix.size()));
-      if (property == nullptr || !Serialises(*property, ctx.cloning)) continue;
-      const Dyn value = Read(child, &property->ValueType(), &property->ValueType(), ctx, depth + 1);
-      if (!value.IsNull()) property->SetValue(obj, value);
-      continue;
-    }
-    // Instance fields only: the writer never writes static ones, and data
-    // must not reach process-wide state.
-    const MemberMeta* field = type.GetField(name);
-    if (field == nullptr || field->IsStatic()) continue;
-    const Dyn value = Read(child, &field->ValueType(), &field->ValueType(), ctx, depth + 1);
-    if (!value.IsNull()) field->SetValue(obj, value);
+    const TypeMeta* valueType = &member->ValueType();
+    const Dyn value = Read(child, valueType, valueType, ctx, depth + 1, true);
+    if (!value.IsNull()) member->SetValue(obj, value);
   }
   return made;
 }
