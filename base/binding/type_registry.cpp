@@ -97,10 +97,7 @@ std::string FoldCase(std::string_view text) {
 }
 
 CodeModule& CodeModule::AddType(const TypeMeta& type) {
-  if (mByFoldedName.Add(type.FullName(), &type)) {
-    mTypes.push_back(&type);
-    type.Describe();
-  }
+  if (mByFoldedName.Add(type.FullName(), &type)) mTypes.push_back(&type);
   return *this;
 }
 
@@ -146,12 +143,46 @@ std::vector<const CodeModule*> TypeRegistry::Modules() const {
   return out;
 }
 
-const TypeMeta* TypeRegistry::FindType(std::string_view fullName) const {
+const TypeMeta* TypeRegistry::Lookup(const detail::FoldedKey& key) const {
   std::shared_lock<std::shared_mutex> g(mLock);
-  const detail::FoldedKey key(fullName);
   for (const auto& m : mModules)
     if (const TypeMeta* t = m->FindType(key)) return t;
   return mConstructed.Find(key);
+}
+
+const TypeMeta* TypeRegistry::FindType(std::string_view fullName) const {
+  const detail::FoldedKey key(fullName);
+  if (const TypeMeta* t = Lookup(key)) return t;
+  // Maybe a collection type that an undescribed type's field names.
+  if (!DescribeRegistered()) return nullptr;
+  return Lookup(key);
+}
+
+bool TypeRegistry::DescribeRegistered() const {
+  // A description that looks a name up must not describe itself again.
+  static thread_local bool describing = false;
+  if (describing) return false;
+  describing = true;
+  struct Reset {
+    ~Reset() { describing = false; }
+  } reset;
+  std::lock_guard<std::mutex> d(mDescribeLock);
+  bool any = false;
+  for (size_t i = 0;; ++i) {
+    const CodeModule* module;
+    {
+      std::shared_lock<std::shared_mutex> g(mLock);
+      if (i >= mModules.size()) break;
+      module = mModules[i].get();
+    }
+    if (mDescribed.size() <= i) mDescribed.resize(i + 1, 0);
+    const auto types = module->Types();
+    for (size_t& done = mDescribed[i]; done < types.size(); ++done) {
+      types[done]->Describe();
+      any = true;
+    }
+  }
+  return any;
 }
 
 const CodeModule& TypeRegistry::LoadModule(std::string_view name) {

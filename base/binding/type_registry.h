@@ -10,9 +10,16 @@
 //   }
 //
 // Lookups take a shared lock only; registration is expected at set-up.
+//
+// Registration names types and describes none: a type's members are
+// described on its first use. A name that no module and no constructed
+// type answers to describes every registered type not described yet, then
+// is looked up again, so a collection type that only a field names is
+// found as if every type had been described at registration.
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <span>
 #include <string>
@@ -66,7 +73,7 @@ class CodeModule {
   // The module's types in registration (declaration) order.
   std::span<const TypeMeta* const> Types() const { return mTypes; }
 
-  // Adds types; a type added again is ignored.
+  // Adds types, without describing them; a type added again is ignored.
   template <class... T>
   CodeModule& Add() {
     (AddType(TypeOf<T>()), ...);
@@ -109,12 +116,21 @@ class TypeRegistry {
   // Enters a constructed type into the index (called once per type).
   void AddConstructedType(const TypeMeta& type);
 
+  // Describes every type registered and not described yet; true iff there
+  // was one. Does nothing when called from inside a description.
+  bool DescribeRegistered() const;
+
  private:
   TypeRegistry();
+
+  const TypeMeta* Lookup(const detail::FoldedKey& key) const;
 
   mutable std::shared_mutex mLock;
   std::vector<std::unique_ptr<CodeModule>> mModules;
   detail::FoldedIndex mConstructed;  // lookup only
+  // Per module, how many of its types DescribeRegistered has described.
+  mutable std::mutex mDescribeLock;
+  mutable std::vector<size_t> mDescribed;
 };
 
 // Registers the base library's own described types.
