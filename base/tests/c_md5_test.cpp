@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/ext/c_utils.h"
 #include "base/io/memory_stream.h"
@@ -71,6 +73,22 @@ TEST(CMD5Test, LargeInputsSpanManyReads) {
   MemoryStream stream(BytesOf(million));
   EXPECT_EQ(CMD5::CalculateMD5(stream), "7707d6ae4e027c70eea2a935c2296f21");
   EXPECT_EQ(CMD5::CalculateMD5(BytesOf(million)), "7707d6ae4e027c70eea2a935c2296f21");
+}
+
+// The algorithm is fetched once per process; threads whose first digest
+// comes at the same moment must all get it (run alone, this test makes
+// the process's first digests on them).
+TEST(CMD5Test, ThreadsHashingAtOnceAllMatchTheReference) {
+  std::vector<int> wrong(8, 0);
+  std::vector<std::thread> threads;
+  for (auto& count : wrong)
+    threads.emplace_back([&count] {
+      for (int round = 0; round < 20; ++round)
+        for (const auto& v : kVectors)
+          if (CMD5::CalculateMD5(BytesOf(v.text)) != v.digest) ++count;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(wrong, std::vector<int>(8, 0));
 }
 
 TEST(CMD5Test, FileFormFailsWithIOErrorAndClosesTheFile) {
