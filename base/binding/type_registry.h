@@ -40,19 +40,21 @@ struct FoldedKey {
   uint64_t hash;
 };
 
-// Types by full name with ASCII letters folded; a lookup folds as it
-// compares, so it takes the name as spelt and builds no folded copy.
+// Types by full name with ASCII letters folded; both sides are folded as
+// they are compared, so neither a lookup nor an entry holds a folded copy.
 // Lookup only, never iterated, so no order is ever observed.
 class FoldedIndex {
  public:
-  // Adds `type` under `name`; false (and nothing changed) when the name is
-  // taken.
-  bool Add(std::string_view name, const TypeMeta* type);
+  // Adds `type` under its full name; false (and nothing changed) when the
+  // name is taken.
+  bool Add(const TypeMeta* type);
   const TypeMeta* Find(const FoldedKey& key) const noexcept;
+  // Makes room for `count` more entries at once.
+  void Reserve(size_t count);
 
  private:
   struct Entry {
-    std::string folded;
+    std::string_view name;  // the type's own full name, which outlives it
     uint64_t hash;
     const TypeMeta* type;
   };
@@ -76,6 +78,7 @@ class CodeModule {
   // Adds types, without describing them; a type added again is ignored.
   template <class... T>
   CodeModule& Add() {
+    Reserve(sizeof...(T));
     (AddType(TypeOf<T>()), ...);
     return *this;
   }
@@ -88,6 +91,8 @@ class CodeModule {
   const TypeMeta* FindType(const detail::FoldedKey& key) const;
 
  private:
+  void Reserve(size_t count);
+
   std::string mFullName;
   std::vector<const TypeMeta*> mTypes;
   // Lookup only, never iterated, so its order is never observed.
