@@ -28,7 +28,7 @@
 #include <string>
 
 #include "app/cli/battle_run.h"
-#include "base/lang/console.h"
+#include "bench/support/bundled_battle.h"
 
 namespace {
 
@@ -39,21 +39,7 @@ using tolvane::ScriptPack;
 
 constexpr double kFrameMS = 33.0;
 
-// The battle's debug lines are formatted as in the game, then dropped.
-class DropSink : public CommonLang::ConsoleSink {
- public:
-  void WriteLine(std::string_view) override {}
-};
-
-const BattleData& Data() {
-  static std::unique_ptr<BattleData> data = [] {
-    CommonLang::Console::SetSink(std::make_shared<DropSink>());
-    tolvane::RegisterBattleTypes();
-    return std::make_unique<BattleData>(
-        tolvane::BundledBattleFiles(std::string(TOLVANE_TESTDATA) + "/battle"));
-  }();
-  return *data;
-}
+const BattleData& Data() { return tolvane::bench::BundledBattleData(); }
 
 // One battle; throws unless it ran to a result.
 int32_t RunOne(const BattleRunOptions& options) {

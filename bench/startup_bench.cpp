@@ -20,37 +20,22 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/cli/battle_run.h"
-#include "base/lang/console.h"
+#include "bench/support/bundled_battle.h"
 
 extern char** environ;
 
 namespace {
 
-using tolvane::BattleData;
 using tolvane::BattleOutcome;
 using tolvane::BattleRunOptions;
 
 constexpr int64_t kSeed = 3;
 
-class DropSink : public CommonLang::ConsoleSink {
- public:
-  void WriteLine(std::string_view) override {}
-};
-
-const BattleData& Data() {
-  static std::unique_ptr<BattleData> data = [] {
-    CommonLang::Console::SetSink(std::make_shared<DropSink>());
-    tolvane::RegisterBattleTypes();
-    return std::make_unique<BattleData>(tolvane::BundledBattleFiles(std::string(TOLVANE_TESTDATA) + "/battle"));
-  }();
-  return *data;
-}
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
@@ -88,7 +73,7 @@ double RunInProcess() {
   BattleRunOptions options;
   options.seed = kSeed;
   const double t0 = ThreadSeconds();
-  const BattleOutcome out = tolvane::RunBattle(Data(), options);
+  const BattleOutcome out = tolvane::RunBattle(tolvane::bench::BundledBattleData(), options);
   const double t1 = ThreadSeconds();
   if (out.result == "failed") throw std::runtime_error("battle failed: " + out.error);
   return t1 - t0;
