@@ -33,8 +33,7 @@
 #include <vector>
 
 #include "app/cli/battle_run.h"
-#include "base/lang/console.h"
-#include "battle_rules/scenes/debug_log.h"
+#include "bench/support/bundled_battle.h"
 
 namespace {
 
@@ -45,23 +44,7 @@ using tolvane::ScriptPack;
 
 constexpr double kFrameMS = 33.0;
 
-// As in `tolvane battle` without --verbose: nobody reads the battle log,
-// so its lines are not built.
-class DropSink : public CommonLang::ConsoleSink {
- public:
-  void WriteLine(std::string_view) override {}
-};
-
-const BattleData& Data() {
-  static std::unique_ptr<BattleData> data = [] {
-    CommonLang::Console::SetSink(std::make_shared<DropSink>());
-    HalvoCommon::DebugLog::Enable = false;
-    tolvane::RegisterBattleTypes();
-    return std::make_unique<BattleData>(
-        tolvane::BundledBattleFiles(std::string(TOLVANE_TESTDATA) + "/battle"));
-  }();
-  return *data;
-}
+const BattleData& Data() { return tolvane::bench::BundledBattleData(); }
 
 // One battle; throws unless it ran to a result.
 int32_t RunOne(const BattleRunOptions& options) {

@@ -152,11 +152,16 @@ Ref<HalvoCommon::Formation> ReadFormationFile(const std::filesystem::path& file,
   if (ec || !std::filesystem::is_regular_file(status)) throw FormationFileError(file.string() + ": cannot be read");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw FormationFileError(file.string() + ": cannot be read");
-  // One byte past the limit tells a file that grew since from one that fits.
-  std::string text(kMaxFormationFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  // Read in chunks up to past the limit, which tells a file that grew
+  // since from one that fits: a line-up is small, a limit-sized buffer
+  // would cost more than the parse.
+  std::string text;
+  char chunk[16 * 1024];
+  while (in && text.size() <= kMaxFormationFileBytes) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  }
   if (in.bad()) throw FormationFileError(file.string() + ": cannot be read");
-  text.resize(static_cast<size_t>(in.gcount()));
   if (text.size() > kMaxFormationFileBytes)
     throw FormationFileError(file.string() + ": larger than " + std::to_string(kMaxFormationFileBytes) + " bytes");
   return ParseFormation(text, file.string(), templates);

@@ -37,6 +37,10 @@ TEST(FormationFileReadTest, OnlyRegularFilesOfBoundedSizeAreRead) {
     // Valid JSON, padded with blanks past the limit.
     std::ofstream big(dir.File("big.json"));
     big << kOneUnit << std::string(kMaxFormationFileBytes, ' ');
+    // Exactly at the limit, which the chunked read must not mistake for
+    // one past it.
+    std::ofstream exact(dir.File("exact.json"));
+    exact << kOneUnit << std::string(kMaxFormationFileBytes - std::string(kOneUnit).size(), ' ');
   }
   const struct {
     std::string file;
@@ -46,6 +50,7 @@ TEST(FormationFileReadTest, OnlyRegularFilesOfBoundedSizeAreRead) {
       {dir.Path().string(), dir.Path().string() + ": cannot be read"},
       {dir.File("absent.json"), dir.File("absent.json") + ": cannot be read"},
       {dir.File("big.json"), dir.File("big.json") + ": larger than 1048576 bytes"},
+      {dir.File("exact.json"), "accepted"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadError(c.file), c.message);
 }

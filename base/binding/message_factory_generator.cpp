@@ -16,6 +16,32 @@ Ref<MessageTypeAttribute> AttributeOf(const TypeMeta& type) {
   return PropertyUtil::GetAttribute<MessageTypeAttribute>(type);
 }
 
+// What the numbering orders a type by, read once per type.
+struct SortKey {
+  explicit SortKey(const TypeMeta* t) : type(t) {
+    const Ref<MessageTypeAttribute> a = AttributeOf(*t);
+    hasId = a != nullptr;
+    id = hasId ? a->MessageTypeID() : 0;
+  }
+  const TypeMeta* type;
+  bool hasId;
+  int32_t id;
+};
+
+// By fixed id, ascending; a type with an attribute after one without; two
+// without by full name.
+int CompareKeys(const SortKey& x, const SortKey& y) {
+  if (x.hasId && y.hasId) {
+    // Three-way, never a subtraction: ids of opposite sign far apart
+    // would overflow it.
+    return x.id < y.id ? -1 : (x.id > y.id ? 1 : 0);
+  }
+  if (x.hasId) return 1;
+  if (y.hasId) return -1;
+  const int c = x.type->FullName().compare(y.type->FullName());
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 }  // namespace
 
 MessageFactoryGenerator::MessageFactoryGenerator()
@@ -97,9 +123,10 @@ std::vector<const TypeMeta*> MessageFactoryGenerator::BeginSync() {
 }
 
 void MessageFactoryGenerator::SortTypes(std::vector<const TypeMeta*>& types) const {
+  std::vector<SortKey> keys(types.begin(), types.end());
   // Stable: classes of equal id keep the order they were collected in.
-  std::stable_sort(types.begin(), types.end(),
-                   [this](const TypeMeta* a, const TypeMeta* b) { return Compare(a, b) < 0; });
+  std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return CompareKeys(a, b) < 0; });
+  for (size_t i = 0; i < keys.size(); ++i) types[i] = keys[i].type;
 }
 
 void MessageFactoryGenerator::AssignId(int32_t index, const TypeMeta& type) {
@@ -134,19 +161,7 @@ CoRoutine MessageFactoryGenerator::SyncTypeAsync() {
 }
 
 int MessageFactoryGenerator::Compare(const TypeMeta* x, const TypeMeta* y) const {
-  const Ref<MessageTypeAttribute> xa = AttributeOf(*x);
-  const Ref<MessageTypeAttribute> ya = AttributeOf(*y);
-  if (xa != nullptr && ya != nullptr) {
-    // Three-way, never a subtraction: ids of opposite sign far apart
-    // would overflow it.
-    const int32_t a = xa->MessageTypeID();
-    const int32_t b = ya->MessageTypeID();
-    return a < b ? -1 : (a > b ? 1 : 0);
-  }
-  if (xa != nullptr) return 1;
-  if (ya != nullptr) return -1;
-  const int c = x->FullName().compare(y->FullName());
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  return CompareKeys(SortKey(x), SortKey(y));
 }
 
 int32_t MessageFactoryGenerator::GetTypeID(const TypeMeta& type) {

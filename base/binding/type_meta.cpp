@@ -8,6 +8,7 @@
 #include "base/binding/name_order.h"
 #include "base/binding/text_internal.h"
 #include "base/binding/type_of.h"
+#include "base/binding/type_registry.h"
 #include "base/lang/exceptions.h"
 
 namespace CommonLang {
@@ -279,11 +280,18 @@ Ref<Object> TypeMeta::CreateArray(std::span<const int32_t> lengths) const {
   return array->mArrayOps->create(lengths);
 }
 
-const TypeMeta* TypeMeta::ArrayTypeOf(int32_t rank) const {
+const TypeMeta* TypeMeta::FindArrayType(int32_t rank) const {
   std::lock_guard<std::mutex> g(mArrayTypesLock);
   for (const auto& [r, t] : mArrayTypes)
     if (r == rank) return t;
   return nullptr;
+}
+
+const TypeMeta* TypeMeta::ArrayTypeOf(int32_t rank) const {
+  if (const TypeMeta* t = FindArrayType(rank)) return t;
+  // Maybe an array type that an undescribed type's field names.
+  if (!TypeRegistry::Global().DescribeRegistered()) return nullptr;
+  return FindArrayType(rank);
 }
 
 void TypeMeta::SetArrayTypeOf(int32_t rank, const TypeMeta* arrayType) const {

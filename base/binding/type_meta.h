@@ -281,8 +281,8 @@ class TypeMeta {
   // Adds an attribute to the enum member of that name; false when none.
   bool AddEnumMemberAttribute(std::string_view member, AttributeFactory make);
   const std::vector<EnumMember>& EnumMembersUnbuilt() const { return mEnumMembers; }
-  // Describes the type's members now (module registration does so, so
-  // that every type its fields name exists before data is read).
+  // Describes the type's members now, so that every type its fields name
+  // exists.
   void Describe() const { EnsureDescribed(); }
   // The member most recently added (for attaching attributes).
   MemberMeta& LastMember() { return *mOwnMembers.back(); }
@@ -294,6 +294,7 @@ class TypeMeta {
  private:
   void EnsureDescribed() const;
   void BuildMemberLists() const;
+  const TypeMeta* FindArrayType(int32_t rank) const;
 
   std::string mName;
   std::string mFullName;

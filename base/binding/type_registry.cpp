@@ -47,20 +47,20 @@ FoldedKey::FoldedKey(std::string_view text) noexcept : name(text) {
 
 namespace {
 
-bool SameFolded(std::string_view name, std::string_view folded) noexcept {
-  if (name.size() != folded.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (FoldChar(name[i]) != folded[i]) return false;
+bool SameFolded(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldChar(a[i]) != FoldChar(b[i])) return false;
   return true;
 }
 
 }  // namespace
 
-bool FoldedIndex::Add(std::string_view name, const TypeMeta* type) {
-  const FoldedKey key(name);
+bool FoldedIndex::Add(const TypeMeta* type) {
+  const FoldedKey key(type->FullName());
   if (Find(key) != nullptr) return false;
   if ((mEntries.size() + 1) * 2 > mSlots.size()) Rehash(std::max<size_t>(16, mSlots.size() * 2));
-  mEntries.push_back(Entry{FoldCase(name), key.hash, type});
+  mEntries.push_back(Entry{key.name, key.hash, type});
   const size_t mask = mSlots.size() - 1;
   size_t i = static_cast<size_t>(key.hash) & mask;
   while (mSlots[i] != 0) i = (i + 1) & mask;
@@ -68,12 +68,23 @@ bool FoldedIndex::Add(std::string_view name, const TypeMeta* type) {
   return true;
 }
 
+void FoldedIndex::Reserve(size_t count) {
+  const size_t want = mEntries.size() + count;
+  if (want <= mEntries.capacity() && want * 2 <= mSlots.size()) return;
+  // Grown geometrically, so that many small reservations cost no more
+  // than one large one.
+  mEntries.reserve(std::max(want, mEntries.capacity() * 2));
+  size_t slots = std::max<size_t>(16, mSlots.size());
+  while (want * 2 > slots) slots *= 2;
+  if (slots != mSlots.size()) Rehash(slots);
+}
+
 const TypeMeta* FoldedIndex::Find(const FoldedKey& key) const noexcept {
   if (mSlots.empty()) return nullptr;
   const size_t mask = mSlots.size() - 1;
   for (size_t i = static_cast<size_t>(key.hash) & mask; mSlots[i] != 0; i = (i + 1) & mask) {
     const Entry& e = mEntries[mSlots[i] - 1];
-    if (e.hash == key.hash && SameFolded(key.name, e.folded)) return e.type;
+    if (e.hash == key.hash && SameFolded(key.name, e.name)) return e.type;
   }
   return nullptr;
 }
@@ -97,11 +108,14 @@ std::string FoldCase(std::string_view text) {
 }
 
 CodeModule& CodeModule::AddType(const TypeMeta& type) {
-  if (mByFoldedName.Add(type.FullName(), &type)) {
-    mTypes.push_back(&type);
-    type.Describe();
-  }
+  if (mByFoldedName.Add(&type)) mTypes.push_back(&type);
   return *this;
+}
+
+void CodeModule::Reserve(size_t count) {
+  const size_t want = mTypes.size() + count;
+  if (want > mTypes.capacity()) mTypes.reserve(std::max(want, mTypes.capacity() * 2));
+  mByFoldedName.Reserve(count);
 }
 
 const TypeMeta* CodeModule::FindType(std::string_view fullName) const {
@@ -146,12 +160,46 @@ std::vector<const CodeModule*> TypeRegistry::Modules() const {
   return out;
 }
 
-const TypeMeta* TypeRegistry::FindType(std::string_view fullName) const {
+const TypeMeta* TypeRegistry::Lookup(const detail::FoldedKey& key) const {
   std::shared_lock<std::shared_mutex> g(mLock);
-  const detail::FoldedKey key(fullName);
   for (const auto& m : mModules)
     if (const TypeMeta* t = m->FindType(key)) return t;
   return mConstructed.Find(key);
+}
+
+const TypeMeta* TypeRegistry::FindType(std::string_view fullName) const {
+  const detail::FoldedKey key(fullName);
+  if (const TypeMeta* t = Lookup(key)) return t;
+  // Maybe a collection type that an undescribed type's field names.
+  if (!DescribeRegistered()) return nullptr;
+  return Lookup(key);
+}
+
+bool TypeRegistry::DescribeRegistered() const {
+  // A description that looks a name up must not describe itself again.
+  static thread_local bool describing = false;
+  if (describing) return false;
+  describing = true;
+  struct Reset {
+    ~Reset() { describing = false; }
+  } reset;
+  std::lock_guard<std::mutex> d(mDescribeLock);
+  bool any = false;
+  for (size_t i = 0;; ++i) {
+    const CodeModule* module;
+    {
+      std::shared_lock<std::shared_mutex> g(mLock);
+      if (i >= mModules.size()) break;
+      module = mModules[i].get();
+    }
+    if (mDescribed.size() <= i) mDescribed.resize(i + 1, 0);
+    const auto types = module->Types();
+    for (size_t& done = mDescribed[i]; done < types.size(); ++done) {
+      types[done]->Describe();
+      any = true;
+    }
+  }
+  return any;
 }
 
 const CodeModule& TypeRegistry::LoadModule(std::string_view name) {
@@ -164,7 +212,7 @@ const CodeModule& TypeRegistry::LoadModuleFile(std::string_view path) {
 
 void TypeRegistry::AddConstructedType(const TypeMeta& type) {
   std::unique_lock<std::shared_mutex> g(mLock);
-  mConstructed.Add(type.FullName(), &type);
+  mConstructed.Add(&type);
 }
 
 namespace detail {

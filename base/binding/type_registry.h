@@ -10,9 +10,16 @@
 //   }
 //
 // Lookups take a shared lock only; registration is expected at set-up.
+//
+// Registration names types and describes none: a type's members are
+// described on its first use. A name that no module and no constructed
+// type answers to describes every registered type not described yet, then
+// is looked up again, so a collection type that only a field names is
+// found as if every type had been described at registration.
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <span>
 #include <string>
@@ -33,19 +40,21 @@ struct FoldedKey {
   uint64_t hash;
 };
 
-// Types by full name with ASCII letters folded; a lookup folds as it
-// compares, so it takes the name as spelt and builds no folded copy.
+// Types by full name with ASCII letters folded; both sides are folded as
+// they are compared, so neither a lookup nor an entry holds a folded copy.
 // Lookup only, never iterated, so no order is ever observed.
 class FoldedIndex {
  public:
-  // Adds `type` under `name`; false (and nothing changed) when the name is
-  // taken.
-  bool Add(std::string_view name, const TypeMeta* type);
+  // Adds `type` under its full name; false (and nothing changed) when the
+  // name is taken.
+  bool Add(const TypeMeta* type);
   const TypeMeta* Find(const FoldedKey& key) const noexcept;
+  // Makes room for `count` more entries at once.
+  void Reserve(size_t count);
 
  private:
   struct Entry {
-    std::string folded;
+    std::string_view name;  // the type's own full name, which outlives it
     uint64_t hash;
     const TypeMeta* type;
   };
@@ -66,9 +75,10 @@ class CodeModule {
   // The module's types in registration (declaration) order.
   std::span<const TypeMeta* const> Types() const { return mTypes; }
 
-  // Adds types; a type added again is ignored.
+  // Adds types, without describing them; a type added again is ignored.
   template <class... T>
   CodeModule& Add() {
+    Reserve(sizeof...(T));
     (AddType(TypeOf<T>()), ...);
     return *this;
   }
@@ -81,6 +91,8 @@ class CodeModule {
   const TypeMeta* FindType(const detail::FoldedKey& key) const;
 
  private:
+  void Reserve(size_t count);
+
   std::string mFullName;
   std::vector<const TypeMeta*> mTypes;
   // Lookup only, never iterated, so its order is never observed.
@@ -109,12 +121,21 @@ class TypeRegistry {
   // Enters a constructed type into the index (called once per type).
   void AddConstructedType(const TypeMeta& type);
 
+  // Describes every type registered and not described yet; true iff there
+  // was one. Does nothing when called from inside a description.
+  bool DescribeRegistered() const;
+
  private:
   TypeRegistry();
+
+  const TypeMeta* Lookup(const detail::FoldedKey& key) const;
 
   mutable std::shared_mutex mLock;
   std::vector<std::unique_ptr<CodeModule>> mModules;
   detail::FoldedIndex mConstructed;  // lookup only
+  // Per module, how many of its types DescribeRegistered has described.
+  mutable std::mutex mDescribeLock;
+  mutable std::vector<size_t> mDescribed;
 };
 
 // Registers the base library's own described types.

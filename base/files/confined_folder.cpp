@@ -92,7 +92,17 @@ bool LexicallyInside(const fs::path& root, const fs::path& path) {
 }
 
 ConfinedFolder::ConfinedFolder(fs::path root, std::string folder, std::string label)
-    : mRoot(std::move(root)), mFolder(std::move(folder)), mLabel(std::move(label)) {}
+    : mRoot(std::move(root)), mFolder(std::move(folder)), mLabel(std::move(label)) {
+  std::error_code ec;
+  fs::path real = fs::canonical(mRoot, ec);
+  if (!ec) mRealRoot = std::move(real);
+}
+
+fs::path ConfinedFolder::RealRoot(std::error_code& ec) const {
+  ec.clear();
+  if (mRealRoot) return *mRealRoot;
+  return fs::canonical(mRoot, ec);  // not resolved when made: it may appear later
+}
 
 void ConfinedFolder::CheckName(std::string_view name, NameForm form) const {
   CheckConfinedName(name, form, mLabel, mFolder);
@@ -113,12 +123,12 @@ std::optional<fs::path> ConfinedFolder::ResolvePath(const fs::path& path) const 
 
 std::optional<fs::path> ConfinedFolder::ResolveNamed(const fs::path& path, std::string_view shown) const {
   std::error_code ec;
-  const fs::path realRoot = fs::canonical(mRoot, ec);
+  const fs::path realRoot = RealRoot(ec);
   if (ec) {
     if (IsMissing(ec)) return std::nullopt;  // nothing lies inside a missing folder
     throw IOException("cannot resolve " + mFolder + " '" + mRoot.string() + "': " + ec.message());
   }
-  const fs::path real = fs::canonical(path, ec);
+  fs::path real = fs::canonical(path, ec);
   if (ec) {
     if (IsMissing(ec)) return std::nullopt;
     throw IOException("cannot resolve " + mLabel + " '" + Shown(shown) + "': " + ec.message());
@@ -155,7 +165,7 @@ std::optional<std::vector<uint8_t>> ConfinedFolder::ReadNamed(const fs::path& pa
   if (!S_ISREG(info.st_mode)) return std::nullopt;  // a folder, FIFO or device is no data file
   if (const auto opened = OpenedPath(fd)) {
     std::error_code ec;
-    const fs::path realRoot = fs::canonical(mRoot, ec);
+    const fs::path realRoot = RealRoot(ec);
     if (ec || !Within(realRoot, *opened))
       Refuse(shown, "was opened as '" + opened->string() + "' outside " + mFolder);
   }

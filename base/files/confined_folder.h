@@ -11,17 +11,26 @@
 // blocking (a FIFO or device is never read) and its real path is checked
 // again once it is open, so a link swapped in meanwhile cannot lead out.
 //
+// The folder's own real path is resolved once, when the object is made
+// (or at each use while it cannot be resolved, so a folder that appears
+// later is found). Every entry is still resolved at each use and checked
+// against that path: a root that is swapped for a link to elsewhere
+// afterwards confines to the folder it was when made, and its entries
+// are refused as outside; a root removed afterwards has no entries.
+//
 // Refusals throw PathRefusedException naming the path and the cause; a
 // file that exists but cannot be read throws IOException. A missing entry
 // is no error: the lookups return nothing.
 //
-// Thread-safe: an object holds only its root and its texts.
+// Thread-safe: an object holds only its root, its real path and its texts,
+// none changed after it is made.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/lang/exceptions.h"
@@ -86,8 +95,11 @@ class ConfinedFolder {
   std::optional<std::filesystem::path> ResolveNamed(const std::filesystem::path& path, std::string_view shown) const;
   std::optional<std::vector<uint8_t>> ReadNamed(const std::filesystem::path& path, std::string_view shown) const;
   [[noreturn]] void Refuse(std::string_view shown, const std::string& cause) const;
+  // The root's real path; `ec` tells why there is none.
+  std::filesystem::path RealRoot(std::error_code& ec) const;
 
   std::filesystem::path mRoot;
+  std::optional<std::filesystem::path> mRealRoot;  // resolved when made
   std::string mFolder;
   std::string mLabel;
 };

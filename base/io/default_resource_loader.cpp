@@ -91,17 +91,17 @@ std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Locate(const 
   }
   if (detail::StartsWith(p, PREFIX_RES)) return std::nullopt;
   if (!detail::StartsWith(p, PREFIX_FILE)) {
-    if (IsFile(path.str())) return Confine(Found{path.str(), false, Resource::DataFolderOf(p)});
+    if (IsFile(path.str())) return Confine(Found{path.str(), false, Resource::DataFolderOf(p), nullptr});
     return std::nullopt;
   }
   const std::string rest(p.substr(PREFIX_FILE.size()));
-  if (IsFile(rest)) return Confine(Found{rest, false, Resource::DataFolderOf(rest)});
+  if (IsFile(rest)) return Confine(Found{rest, false, Resource::DataFolderOf(rest), nullptr});
   try {
     // Textual join, as written: an absolute rest still lands under the root.
     const std::string root = Root().str();
     const std::string joined = root + "/" + rest;
     const std::string full = fs::absolute(fs::path(joined)).lexically_normal().string();
-    if (IsFile(full)) return Confine(Found{full, true, fs::path(root)});
+    if (IsFile(full)) return Confine(Found{full, true, fs::path(root), nullptr});
   } catch (const std::exception& e) {
     log->Error(e.what(), e);
   }
@@ -110,15 +110,14 @@ std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Locate(const 
 
 std::optional<DefaultResourceLoader::Found> DefaultResourceLoader::Confine(Found found) const {
   if (found.folder.empty()) return found;
-  const ConfinedFolder folder(found.folder, "the data folder", "data path");
-  if (!folder.ResolvePath(found.file)) return std::nullopt;
+  found.confined = std::make_shared<const ConfinedFolder>(found.folder, "the data folder", "data path");
+  if (!found.confined->ResolvePath(found.file)) return std::nullopt;
   return found;
 }
 
 Ref<ByteArray> DefaultResourceLoader::ReadFound(const Found& found) const {
   if (found.folder.empty()) return ReadWholeFile(found.file);
-  const ConfinedFolder folder(found.folder, "the data folder", "data path");
-  const auto bytes = folder.ReadPath(found.file);
+  const auto bytes = found.confined->ReadPath(found.file);
   if (!bytes) return nullptr;
   return New<ByteArray>(std::span<const uint8_t>(*bytes));
 }

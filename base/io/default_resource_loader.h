@@ -21,6 +21,7 @@
 // Thread-safe: the root is locked, the rest keeps no state.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@
 #include "base/log/logger.h"
 
 namespace CommonLang {
+
+class ConfinedFolder;
 
 class DefaultResourceLoader : public Object, public IResourceLoader {
  public:
@@ -58,6 +61,9 @@ class DefaultResourceLoader : public Object, public IResourceLoader {
     std::string file;
     bool underRoot;              // failures on it are logged, not thrown
     std::filesystem::path folder;  // the folder that confines it, or empty
+    // Made by Confine, so that reading the file resolves the folder no
+    // second time.
+    std::shared_ptr<const ConfinedFolder> confined;
   };
   // Where the data of `path` lies, or nothing when it is missing.
   std::optional<Found> Locate(const Str& path);

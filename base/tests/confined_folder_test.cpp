@@ -121,6 +121,34 @@ TEST_F(ConfinedFolderTest, AFolderReachedThroughALinkConfinesToItsTarget) {
   EXPECT_THROW((void)folder.ReadPath(base / "alias" / "outdir" / "x.txt"), PathRefusedException);
 }
 
+// The folder's real path is taken when it is made: a link swapped to lead
+// elsewhere afterwards does not move the confinement with it, a removed
+// root has nothing inside, and a root that was missing is found once it
+// appears.
+TEST_F(ConfinedFolderTest, TheRootIsResolvedWhenTheFolderIsMade) {
+  fs::create_directory_symlink(root, base / "alias");
+  const ConfinedFolder swapped(base / "alias");
+  EXPECT_EQ(Text(swapped.ReadFile("a.txt")), "a");
+  fs::remove(base / "alias");
+  fs::create_directory_symlink(base / "outside", base / "alias");
+  EXPECT_THROW((void)swapped.ReadFile("x.txt"), PathRefusedException);
+  EXPECT_THROW((void)swapped.Resolve("x.txt"), PathRefusedException);
+  EXPECT_FALSE(swapped.ReadFile("a.txt").has_value());  // not in the new target
+  EXPECT_EQ(Text(ConfinedFolder(base / "alias").ReadFile("x.txt")), "outside");  // made after the swap
+
+  testing::WriteText(base / "gone" / "g.txt", "g");
+  const ConfinedFolder removed(base / "gone");
+  EXPECT_EQ(Text(removed.ReadFile("g.txt")), "g");
+  fs::remove_all(base / "gone");
+  EXPECT_FALSE(removed.ReadFile("g.txt").has_value());
+  EXPECT_FALSE(removed.Resolve("g.txt").has_value());
+
+  const ConfinedFolder later(base / "later");
+  EXPECT_FALSE(later.ReadFile("l.txt").has_value());
+  testing::WriteText(base / "later" / "l.txt", "l");
+  EXPECT_EQ(Text(later.ReadFile("l.txt")), "l");
+}
+
 TEST(LexicallyInsideTest, ComparesWholeSegmentsOfNormalisedPaths) {
   EXPECT_TRUE(LexicallyInside("/a/b", "/a/b/c"));
   EXPECT_TRUE(LexicallyInside("/a/b/", "/a/b/c"));

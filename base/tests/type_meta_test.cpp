@@ -367,6 +367,54 @@ TEST(TypeRegistryTest, CollectionsOfPrimitivesAreNamedAtRegistration) {
   }
 }
 
+// Registered types are described on first use; a collection that only
+// their fields name must still be found, by its name or as the array of
+// its element, before any of them is used. Each case has types of its
+// own, so the first lookup is the one that finds them undescribed.
+class Cargo : public Object {
+  CL_REFLECT(Cargo)
+  int32_t Weight = 0;
+};
+class Crate : public Object {
+  CL_REFLECT(Crate)
+  Ref<List<Ref<Cargo>>> Items;
+};
+class Parcel : public Object {
+  CL_REFLECT(Parcel)
+  int32_t Weight = 0;
+};
+class Van : public Object {
+  CL_REFLECT(Van)
+  Ref<Array<Ref<Parcel>>> Load;
+};
+
+}  // namespace
+
+CL_TYPE(Cargo, "CommonLangTest.Lazy.Cargo") { CL_FIELDS(t, Weight); }
+CL_TYPE(Crate, "CommonLangTest.Lazy.Crate") { CL_FIELDS(t, Items); }
+CL_TYPE(Parcel, "CommonLangTest.Lazy.Parcel") { CL_FIELDS(t, Weight); }
+CL_TYPE(Van, "CommonLangTest.Lazy.Van") { CL_FIELDS(t, Load); }
+
+namespace {
+
+TEST(TypeRegistryTest, ACollectionOnlyAFieldNamesIsFoundByName) {
+  TypeRegistry::Global().AddModule("LazyListTest").Add<Cargo, Crate>();
+  const TypeMeta* list = TypeRegistry::Global().FindType("commonlang.list`1[CommonLangTest.Lazy.Cargo]");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GenericArguments()[0], &TypeOf<Cargo>());
+  EXPECT_EQ(TypeOf<Crate>().GetField("Items")->ValueType().FullName(), list->FullName());
+  EXPECT_EQ(TypeRegistry::Global().FindType("CommonLangTest.Lazy.Nothing"), nullptr);
+}
+
+TEST(TypeRegistryTest, AnArrayOnlyAFieldNamesIsFoundFromItsElement) {
+  TypeRegistry::Global().AddModule("LazyArrayTest").Add<Parcel, Van>();
+  const TypeMeta* array = TypeOf<Parcel>().ArrayTypeOf(1);
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(array->FullName(), "CommonLangTest.Lazy.Parcel[]");
+  EXPECT_EQ(TypeOf<Parcel>().CreateArray(std::vector<int32_t>{3})->GetTypeMeta().FullName(), array->FullName());
+  EXPECT_EQ(TypeOf<Parcel>().ArrayTypeOf(2), nullptr);
+}
+
 }  // namespace
 }  // namespace CommonLangTest
 
