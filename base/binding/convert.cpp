@@ -228,6 +228,44 @@ F ParseFloating(std::string_view raw) {
   }
 }
 
+// The forms the writer gives, read without trimming, '+' or separators:
+// '-' and at most 18 digits for an integer; digits, then '.' and digits,
+// for a float. Anything else, and a value out of range, is left to the
+// general rules (null, false), which then read the same text alike.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+Dyn ReadPlainInteger(std::string_view text, PrimitiveId target) {
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  if (digits.empty() || digits.size() > 18) return Dyn();
+  int64_t v = 0;
+  for (const char c : digits) {
+    if (!IsDigit(c)) return Dyn();
+    v = v * 10 + (c - '0');
+  }
+  if (negative) v = -v;
+  const Range r = RangeOf(target);
+  if (v < 0 ? !r.isSigned || v < r.min : static_cast<uint64_t>(v) > r.max) return Dyn();
+  return Dyn::Primitive(target, v);
+}
+
+template <class F>
+bool ReadPlainFloat(std::string_view text, F& out) {
+  size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
+  const size_t start = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (i == start) return false;
+  if (i < text.size()) {
+    if (text[i] != '.') return false;
+    const size_t fraction = ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == fraction || i != text.size()) return false;
+  }
+  const char* const last = text.data() + text.size();
+  const auto [end, ec] = std::from_chars(text.data(), last, out);
+  return ec == std::errc() && end == last;
+}
+
 Dyn ConvertPrimitive(const Dyn& value, PrimitiveId target, const TypeMeta& type) {
   const PrimitiveId source = value.Primitive();
   if (IsFloat(source)) return FromDouble(value.Double(), target, type);
@@ -262,8 +300,17 @@ Dyn ConvertTo(const Dyn& value, const TypeMeta& type) {
 
 Dyn PrimitiveFromText(std::string_view text, const TypeMeta& type) {
   const PrimitiveId id = PrimitiveTypeId(type);
-  if (id == PrimitiveId::Float32) return Dyn(ParseFloating<float>(text));
-  if (id == PrimitiveId::Float64) return Dyn(ParseFloating<double>(text));
+  if (id == PrimitiveId::Float32) {
+    float v;
+    return Dyn(ReadPlainFloat(text, v) ? v : ParseFloating<float>(text));
+  }
+  if (id == PrimitiveId::Float64) {
+    double v;
+    return Dyn(ReadPlainFloat(text, v) ? v : ParseFloating<double>(text));
+  }
+  if (id != PrimitiveId::Bool && id != PrimitiveId::Char16) {
+    if (Dyn plain = ReadPlainInteger(text, id)) return plain;
+  }
   return ParsePrimitive(text, id, type);
 }
 

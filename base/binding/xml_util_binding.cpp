@@ -154,13 +154,13 @@ void Advance(const TypeMeta*& running, const TypeMeta* named, const TypeMeta* bo
   if (named != nullptr && (bound == nullptr || bound->IsAssignableFrom(*named))) running = named;
 }
 
-// The element's inner text (XmlInnerText); in place when it is one text
-// node, as value elements are, else joined into `scratch`.
 [[gnu::cold]] std::string_view JoinedText(const XmlNode& node, std::string& scratch) {
   scratch = detail::XmlInnerText(node);
   return scratch;
 }
 
+// The element's inner text (XmlInnerText); in place when it is one text
+// node, as value elements are, else joined into `scratch`.
 std::string_view InnerText(const XmlNode& node, std::string& scratch) {
   const XmlNode first = node.first_child();
   const pugi::xml_node_type t = first.type();  // node_null when there is none
