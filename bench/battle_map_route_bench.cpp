@@ -95,6 +95,19 @@ void BM_MapGridRoute_64x64(benchmark::State& state) {
 }
 BENCHMARK(BM_MapGridRoute_64x64)->Unit(benchmark::kMicrosecond);
 
+// Times `yardstick` over `queries`, one route a query.
+template <class Yardstick>
+void TimeFinds(benchmark::State& state, Yardstick& yardstick, const std::vector<Query>& queries,
+               std::vector<int32_t>& cells) {
+  for (auto _ : state) {
+    for (const Query& q : queries) {
+      if (!yardstick.Find(q.start, q.final, cells)) state.SkipWithError("no route");
+      benchmark::DoNotOptimize(cells.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(queries.size()));
+}
+
 template <class Yardstick>
 void RunGridYardstick(benchmark::State& state, int32_t cols, int32_t rows, bool mapGrid) {
   const auto& map = WalledMap();
@@ -113,13 +126,7 @@ void RunGridYardstick(benchmark::State& state, int32_t cols, int32_t rows, bool 
       }
     }
   }
-  for (auto _ : state) {
-    for (const Query& q : queries) {
-      if (!yardstick.Find(q.start, q.final, cells)) state.SkipWithError("no route");
-      benchmark::DoNotOptimize(cells.data());
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(queries.size()));
+  TimeFinds(state, yardstick, queries, cells);
 }
 
 void BM_MapGridRoute_64x64_Replica(benchmark::State& state) {
@@ -256,13 +263,7 @@ void RunCombinedYardstick(benchmark::State& state) {
       }
     }
   }
-  for (auto _ : state) {
-    for (const Query& q : queries) {
-      if (!yardstick.Find(q.start, q.final, cells)) state.SkipWithError("no route");
-      benchmark::DoNotOptimize(cells.data());
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(queries.size()));
+  TimeFinds(state, yardstick, queries, cells);
 }
 
 void BM_CombinedRouteTask_64x64_Replica(benchmark::State& state) {
