@@ -42,4 +42,16 @@ class AsciiFinders {
   std::map<std::pair<bool, int32_t>, CommonLang::Ref<Helper::AstarManhattan>> mFinders;
 };
 
+// The name a path result goes by in fixtures and corpora.
+inline const char* Name(Helper::AstarManhattan::FindPathResult r) {
+  using Result = Helper::AstarManhattan::FindPathResult;
+  switch (r) {
+    case Result::Cross: return "Cross";
+    case Result::NoWay: return "NoWay";
+    case Result::Destination: return "Destination";
+    case Result::OutOfMap: return "OutOfMap";
+  }
+  return "?";
+}
+
 }  // namespace CommonAI::Zone::testing

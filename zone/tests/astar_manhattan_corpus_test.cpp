@@ -55,16 +55,6 @@ bool Writing() {
   return env != nullptr && std::string(env) == "1";
 }
 
-const char* Name(Result r) {
-  switch (r) {
-    case Result::Cross: return "Cross";
-    case Result::NoWay: return "NoWay";
-    case Result::Destination: return "Destination";
-    case Result::OutOfMap: return "OutOfMap";
-  }
-  return "?";
-}
-
 std::string Text(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
@@ -96,7 +86,7 @@ class Corpus {
     const Result result = mFinders.Get(q.neighbours == 8, q.space).findPath(q.sx, q.sy, q.dx, q.dy, ret, q.optimize == 1);
     std::string line = "query " + Text(q.sx) + " " + Text(q.sy) + " " + Text(q.dx) + " " + Text(q.dy) + " " +
                        std::to_string(q.neighbours) + " " + std::to_string(q.optimize) + " " +
-                       std::to_string(q.space) + " " + Name(result);
+                       std::to_string(q.space) + " " + testing::Name(result);
     int32_t points = 0;
     for (auto* p = ret.get(); p != nullptr && points < 1000000; p = p->Next(), ++points) {
       line += " " + std::to_string(p->BX()) + "," + std::to_string(p->BY());

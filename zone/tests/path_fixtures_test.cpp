@@ -35,16 +35,6 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-const char* Name(Result r) {
-  switch (r) {
-    case Result::Cross: return "Cross";
-    case Result::NoWay: return "NoWay";
-    case Result::Destination: return "Destination";
-    case Result::OutOfMap: return "OutOfMap";
-  }
-  return "?";
-}
-
 struct Point {
   int32_t bx = 0, by = 0;
   float x = 0, y = 0;
@@ -122,7 +112,7 @@ TEST_P(PathFixtures, EveryQueryGivesItsExpectedChain) {
     res >> tag >> code >> count;
     ASSERT_EQ(tag, "result") << name << " line " << i + 1;
     SCOPED_TRACE(name + ": " + queryLine);
-    EXPECT_EQ(Name(result), code);
+    EXPECT_EQ(testing::Name(result), code);
     std::vector<Point> want;
     for (int32_t k = std::stoi(count); k > 0; --k) {
       ASSERT_LT(i + 1, lines.size());
