@@ -41,9 +41,9 @@ bool ViewTrigger::selects(InstanceZoneObject& o) {
 void ViewTrigger::check(float x, float y, bool ready) {
   for (int32_t i = mViewd.Count() - 1; i >= 0; --i) {
     if (i >= mViewd.Count()) continue;  // a report shortened the list
-    // Tested without a reference count: the zone holds every object it
-    // has, and the tests drop none. A shared count touched on every
-    // object every frame is what limits battles on many threads.
+    // Tested without taking a reference: the zone holds every object it
+    // has, and the tests drop none, so a count raised and dropped for
+    // every viewed object every frame would be work for nothing.
     InstanceZoneObject& o = *mViewd[i];
     if (!selects(o) || !o.Enable() || !TestInView(o, x, y)) {
       const Ref<InstanceZoneObject> left = CommonLang::RefOf(&o);
