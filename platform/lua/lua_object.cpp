@@ -13,6 +13,7 @@
 #include "base/binding/type_builder.h"
 #include "base/lang/exceptions.h"
 #include "platform/lua/lua_error.h"
+#include "platform/lua/lua_state_internal.h"
 
 namespace Platform::Lua {
 
@@ -26,11 +27,24 @@ using CommonLang::TypeMeta;
 namespace {
 
 constexpr const char* kHandleMeta = "Platform.Lua.Object";
-// Registry keys (their addresses): the handle metatable, the handles
-// handed out lately (by object address) and the member tables (by type).
-constexpr char kMetaKey = 'm';
-constexpr char kHandlesKey = 'h';
-constexpr char kMembersKey = 't';
+
+// The registry slots (LuaCore) of the handle metatable, of the handles
+// handed out lately (by object address) and of the member tables (by type).
+void PushHandleMeta(lua_State* L) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, CoreOf(L)->handleMetaSlot);
+}
+void PushHandles(lua_State* L) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, CoreOf(L)->handlesSlot);
+}
+void PushMemberTables(lua_State* L) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, CoreOf(L)->membersSlot);
+}
+
+// The key of an object in the handle table: integer keys are found
+// faster than address keys.
+lua_Integer AddressKey(const void* p) {
+  return static_cast<lua_Integer>(reinterpret_cast<uintptr_t>(p));
+}
 
 struct Handle {
   CommonLang::WeakRef<Object> weak;
@@ -44,7 +58,7 @@ Handle* ToHandle(lua_State* L, int idx) {
   void* memory = lua_touserdata(L, idx);
   if (memory == nullptr || lua_type(L, idx) != LUA_TUSERDATA || lua_getmetatable(L, idx) == 0)
     return nullptr;
-  lua_rawgetp(L, LUA_REGISTRYINDEX, &kMetaKey);
+  PushHandleMeta(L);
   const bool ours = lua_rawequal(L, -1, -2) != 0;
   lua_pop(L, 2);
   return ours ? static_cast<Handle*>(memory) : nullptr;
@@ -75,7 +89,7 @@ Object* Borrow(const Handle& h) {
 // Pushes the member table of `type`: member name -> what reading it
 // gives, filled as scripts use the names (see MemberEntry).
 void PushMemberTable(lua_State* L, const TypeMeta& type) {
-  lua_rawgetp(L, LUA_REGISTRYINDEX, &kMembersKey);
+  PushMemberTables(L);
   if (lua_rawgetp(L, -1, &type) != LUA_TTABLE) {
     lua_pop(L, 1);
     lua_createtable(L, 0, 4);
@@ -91,7 +105,7 @@ void PushNewHandle(lua_State* L, Handle h) {
   PushMemberTable(L, *h.type);  // first: the only step that may fail before the handle exists
   void* memory = lua_newuserdatauv(L, sizeof(Handle), 1);
   new (memory) Handle(std::move(h));
-  lua_rawgetp(L, LUA_REGISTRYINDEX, &kMetaKey);
+  PushHandleMeta(L);
   lua_setmetatable(L, -2);
   lua_rotate(L, -2, 1);
   lua_setiuservalue(L, -2, 1);
@@ -107,7 +121,7 @@ constexpr lua_Integer kHandleCacheMisses = 256;
 
 void NewHandleCache(lua_State* L) {
   lua_createtable(L, 0, 32);
-  lua_rawsetp(L, LUA_REGISTRYINDEX, &kHandlesKey);
+  lua_rawseti(L, LUA_REGISTRYINDEX, CoreOf(L)->handlesSlot);
 }
 
 const MemberMeta* FindValueMember(const TypeMeta& type, const char* name) {
@@ -441,10 +455,12 @@ void InstallObjectBinding(lua_State* L) {
   luaL_setfuncs(L, methods, 0);
   lua_pushliteral(L, "native object");
   lua_setfield(L, -2, "__metatable");  // scripts cannot reach or change the metatable
-  lua_rawsetp(L, LUA_REGISTRYINDEX, &kMetaKey);
-  NewHandleCache(L);
+  LuaCore& core = *CoreOf(L);
+  core.handleMetaSlot = luaL_ref(L, LUA_REGISTRYINDEX);
   lua_newtable(L);
-  lua_rawsetp(L, LUA_REGISTRYINDEX, &kMembersKey);
+  core.handlesSlot = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_newtable(L);
+  core.membersSlot = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 void PushObject(lua_State* L, const Ref<Object>& obj) {
@@ -454,8 +470,8 @@ void PushObject(lua_State* L, const Ref<Object>& obj) {
   }
   if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
   const TypeMeta& type = obj->GetTypeMeta();
-  lua_rawgetp(L, LUA_REGISTRYINDEX, &kHandlesKey);
-  if (lua_rawgetp(L, -1, obj.get()) == LUA_TUSERDATA) {
+  PushHandles(L);
+  if (lua_rawgeti(L, -1, AddressKey(obj.get())) == LUA_TUSERDATA) {
     const auto* h = static_cast<const Handle*>(lua_touserdata(L, -1));
     // Not a handle of an earlier object at this address.
     if (h->type == &type && !h->weak.expired() && !h->weak.owner_before(obj) &&
@@ -471,14 +487,14 @@ void PushObject(lua_State* L, const Ref<Object>& obj) {
   if (misses > kHandleCacheMisses) {
     lua_pop(L, 1);
     NewHandleCache(L);
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &kHandlesKey);
+    PushHandles(L);
   } else {
     lua_pushinteger(L, misses);
     lua_rawseti(L, -2, 0);
   }
   PushNewHandle(L, Handle{obj, nullptr, &type, nullptr, obj.get()});
   lua_pushvalue(L, -1);
-  lua_rawsetp(L, -3, obj.get());
+  lua_rawseti(L, -3, AddressKey(obj.get()));
   lua_remove(L, -2);
 }
 

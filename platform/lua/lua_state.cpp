@@ -62,10 +62,6 @@ class SystemClock final : public LuaClock {
   }
 };
 
-LuaCore* CoreOf(lua_State* L) {
-  return *static_cast<LuaCore**>(lua_getextraspace(L));
-}
-
 // The state's allocator: counts the bytes the state holds and refuses
 // growth past its limit. Lua never asks a shrink to fail.
 void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {

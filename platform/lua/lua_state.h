@@ -111,6 +111,12 @@ struct LuaCore {
   std::chrono::nanoseconds timeLimit{0};
   std::chrono::nanoseconds timeUsed{0};  // by calls that have ended
   std::chrono::nanoseconds callStart{0};
+
+  // Registry slots of the object binding's tables (lua_object.cpp): an
+  // integer key finds them faster than an address key would.
+  int handleMetaSlot = 0;
+  int handlesSlot = 0;
+  int membersSlot = 0;
 };
 
 // A Lua value kept alive in the registry of its state.

@@ -4,9 +4,16 @@
 
 #include <cstdint>
 
-struct lua_State;
+#include <lua.hpp>
+
+#include "platform/lua/lua_state.h"
 
 namespace Platform::Lua {
+
+// The core of a state made by LuaState.
+inline LuaCore* CoreOf(lua_State* L) {
+  return *static_cast<LuaCore**>(lua_getextraspace(L));
+}
 
 // Charges `steps` instructions of C-side work to the running call's
 // budget; raises the limit error when the budget (or the state's time) is
