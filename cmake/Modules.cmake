@@ -7,6 +7,15 @@ include(GoogleTest)
 
 set(TOLVANE_WARNINGS -Wall -Wextra -Werror)
 
+# Clang is handed the precompiled header with the driver's plain -include,
+# which finds the header's .pch beside it, instead of CMake's -Xclang
+# spelling: ccache rewrites that path relative to its base directory, so a
+# clone in another folder hits the cache for the files that use it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -include <PCH_HEADER> -x c++-header)
+endif()
+
 # tolvane_module(<name> [DEPS <targets...>])
 # Builds every .cpp below the calling folder, except tests/ and program
 # entry points (*_main.cpp), into a static library named <name>.
@@ -41,6 +50,12 @@ function(tolvane_tests module)
   target_link_libraries(${module}_tests PRIVATE ${module} base_test_support GTest::gtest GTest::gmock
                         GTest::gtest_main)
   # Test files share these heavy headers; build them once per executable.
+  # The flags let ccache cache the files that use the header.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${module}_tests PRIVATE -fpch-preprocess)
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${module}_tests PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
   target_precompile_headers(${module}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
                             "${PROJECT_SOURCE_DIR}/base/binding/type_builder.h"
                             "${PROJECT_SOURCE_DIR}/base/containers/hash_map.h"

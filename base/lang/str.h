@@ -5,9 +5,8 @@
 
 #include <compare>
 #include <cstdint>
-#include <functional>
-#include <ostream>
-#include <string>
+#include <iosfwd>
+#include <string>  // also declares std::hash
 #include <string_view>
 
 namespace CommonLang {
@@ -71,9 +70,7 @@ class Str {
     return *this;
   }
 
-  friend std::ostream& operator<<(std::ostream& os, const Str& s) {
-    return s.mNull ? (os << "<null>") : (os << s.mValue);
-  }
+  friend std::ostream& operator<<(std::ostream& os, const Str& s);
 
  private:
   std::string mValue;
