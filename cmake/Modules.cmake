@@ -3,7 +3,6 @@
 
 find_package(PkgConfig REQUIRED)
 find_package(GTest REQUIRED)
-include(GoogleTest)
 
 set(TOLVANE_WARNINGS -Wall -Wextra -Werror)
 
@@ -33,8 +32,8 @@ function(tolvane_module name)
 endfunction()
 
 # tolvane_tests(<module>)
-# Builds <module>/tests/**/*.cpp into <module>_tests and registers each test
-# case with CTest.
+# Builds <module>/tests/**/*.cpp into <module>_tests and registers its
+# suites with CTest.
 function(tolvane_tests module)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/support/")
@@ -60,8 +59,23 @@ function(tolvane_tests module)
                             "${PROJECT_SOURCE_DIR}/base/binding/type_builder.h"
                             "${PROJECT_SOURCE_DIR}/base/containers/hash_map.h"
                             "${PROJECT_SOURCE_DIR}/base/lang/list.h")
-  gtest_discover_tests(${module}_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TOLVANE_TESTDATA=${PROJECT_SOURCE_DIR}/testdata")
+  tolvane_suite_tests(${module}_tests)
+endfunction()
+
+# tolvane_suite_tests(<target>)
+# Registers the GoogleTest program <target> with CTest as one test per
+# suite, named <target>/<suite>, listed each time CTest starts
+# (cmake/SuiteTests.cmake).
+function(tolvane_suite_tests target)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(TOLVANE_SUITE_PROGRAM [==[$<TARGET_FILE:${target}>]==])
+set(TOLVANE_SUITE_PREFIX [==[${target}/]==])
+set(TOLVANE_SUITE_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(TOLVANE_SUITE_ENV [==[TOLVANE_TESTDATA=${PROJECT_SOURCE_DIR}/testdata]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # tolvane_test_support(<name>)
