@@ -26,6 +26,7 @@
 
 #include "app/cli/battle_run.h"
 #include "bench/support/bundled_battle.h"
+#include "tolvane_paths.h"
 
 extern char** environ;
 

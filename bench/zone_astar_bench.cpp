@@ -30,6 +30,7 @@
 #include "zone/data/zone_info.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/zone_manhattan_map.h"
+#include "tolvane_paths.h"
 
 // Live bytes of the global heap (operator new and delete). GCC cannot see
 // that the replaced pair matches malloc and free once inlined, and warns.

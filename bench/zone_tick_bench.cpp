@@ -23,6 +23,7 @@
 #include "zone/instance/instance_zone_listener.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/zone_types.h"
+#include "tolvane_paths.h"
 
 namespace {
 

@@ -46,6 +46,7 @@
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/units/instance_unit.h"
 #include "zone/zone_types.h"
+#include "tolvane_paths.h"
 
 namespace {
 

@@ -6,6 +6,20 @@ find_package(GTest REQUIRED)
 
 set(TOLVANE_WARNINGS -Wall -Wextra -Werror)
 
+# Where tests, benchmarks and the program's defaults find the checkout's
+# data and the program, in one generated header that only the files using
+# it include. As compiler definitions the checkout's path was part of
+# every test compile, and ccache missed them all in a clone elsewhere.
+set(TOLVANE_GENERATED_DIR "${PROJECT_BINARY_DIR}/generated")
+file(GENERATE OUTPUT "${TOLVANE_GENERATED_DIR}/tolvane_paths.h" CONTENT
+"#pragma once
+#define TOLVANE_TESTDATA \"${PROJECT_SOURCE_DIR}/testdata\"
+#define TOLVANE_DEMO_DATA \"${PROJECT_SOURCE_DIR}/testdata/demo\"
+#define TOLVANE_ZONE_DATA \"${PROJECT_SOURCE_DIR}/testdata/zone\"
+#define TOLVANE_BATTLE_DATA \"${PROJECT_SOURCE_DIR}/testdata/battle\"
+#define TOLVANE_PROGRAM \"$<TARGET_FILE:tolvane>\"
+")
+
 # Clang is handed the precompiled header with the driver's plain -include,
 # which finds the header's .pch beside it, instead of CMake's -Xclang
 # spelling: ccache rewrites that path relative to its base directory, so a
@@ -24,7 +38,7 @@ function(tolvane_module name)
   list(FILTER sources EXCLUDE REGEX "/tests/")
   list(FILTER sources EXCLUDE REGEX "_main\\.cpp$")
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${TOLVANE_GENERATED_DIR})
   target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS} ${TOLVANE_COVERAGE_OPTIONS})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -44,8 +58,6 @@ function(tolvane_tests module)
   # The libraries under test keep the build's optimisation; the test code
   # itself is cheaper to build without it and runs fast enough.
   target_compile_options(${module}_tests PRIVATE ${TOLVANE_WARNINGS} $<$<CONFIG:Release>:-O0>)
-  target_compile_definitions(${module}_tests PRIVATE
-    TOLVANE_TESTDATA="${PROJECT_SOURCE_DIR}/testdata")
   target_link_libraries(${module}_tests PRIVATE ${module} base_test_support GTest::gtest GTest::gmock
                         GTest::gtest_main)
   # Test files share these heavy headers; build them once per executable.
@@ -85,6 +97,5 @@ function(tolvane_test_support name module)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
   add_library(${name} STATIC ${sources})
   target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS})
-  target_compile_definitions(${name} PUBLIC TOLVANE_TESTDATA="${PROJECT_SOURCE_DIR}/testdata")
   target_link_libraries(${name} PUBLIC ${module} GTest::gtest GTest::gmock)
 endfunction()

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "base/files/confined_folder.h"
+#include "tolvane_paths.h"
 
 namespace tolvane {
 

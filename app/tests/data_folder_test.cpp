@@ -20,6 +20,7 @@
 #include "base/tests/support/temp_dir.h"
 #include "zone/zone_types.h"
 #include "app/tests/support/quiet_sink.h"
+#include "tolvane_paths.h"
 
 namespace tolvane {
 namespace {

@@ -27,6 +27,7 @@
 #include "zone/data/template_manager.h"
 #include "zone/data/unit_info.h"
 #include "app/tests/support/quiet_sink.h"
+#include "tolvane_paths.h"
 
 namespace tolvane {
 namespace {

@@ -21,6 +21,7 @@
 #include "zone/triggers/trigger_kinds.h"
 #include "zone/triggers/unit_actions.h"
 #include "zone/zone_types.h"
+#include "tolvane_paths.h"
 
 namespace tolvane {
 namespace {

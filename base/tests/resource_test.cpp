@@ -11,6 +11,7 @@
 #include "base/io/memory_stream.h"
 #include "base/lang/console.h"
 #include "base/tests/support/temp_dir.h"
+#include "tolvane_paths.h"
 
 namespace CommonLang {
 namespace {

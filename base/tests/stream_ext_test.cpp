@@ -12,6 +12,7 @@
 #include "base/lang/exceptions.h"
 #include "base/tests/support/temp_dir.h"
 #include "base/tests/support/test_streams.h"
+#include "tolvane_paths.h"
 
 namespace CommonLang {
 namespace {

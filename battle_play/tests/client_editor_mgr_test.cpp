@@ -21,6 +21,7 @@
 #include "zone/data/template_manager.h"
 #include "zone/editor/editor_templates.h"
 #include "zone/instance/instance_zone_factory.h"
+#include "tolvane_paths.h"
 
 namespace HalvoCommon {
 namespace {

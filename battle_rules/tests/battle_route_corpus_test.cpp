@@ -24,6 +24,7 @@
 #include "battle_rules/maps/battle_map_data.h"
 #include "battle_rules/maps/battle_map_route.h"
 #include "battle_rules/tests/kit/battle_map_kit.h"
+#include "tolvane_paths.h"
 
 namespace HalvoMapBattle {
 namespace {

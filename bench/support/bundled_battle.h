@@ -11,6 +11,7 @@
 #include "app/cli/battle_run.h"
 #include "base/lang/console.h"
 #include "battle_rules/scenes/debug_log.h"
+#include "tolvane_paths.h"
 
 namespace tolvane::bench {
 

@@ -27,6 +27,7 @@
 #include "zone/messages/zone_events.h"
 #include "zone/triggers/zone_event_trigger_collection.h"
 #include "zone/units/instance_unit.h"
+#include "tolvane_paths.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 namespace {

@@ -25,6 +25,7 @@
 #include "zone/data/terrain_definition_map.h"
 #include "zone/data/unit_info.h"
 #include "zone/editor/scene_data.h"
+#include "tolvane_paths.h"
 
 namespace CommonAI::Zone::ZoneEditor {
 namespace {

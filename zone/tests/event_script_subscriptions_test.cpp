@@ -38,6 +38,7 @@
 #include "zone/units/instance_unit.h"
 #include "zone/units/instance_unit_buffs.h"
 #include "zone/units/instance_unit_skills.h"
+#include "tolvane_paths.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 

@@ -16,6 +16,7 @@
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/zone_manhattan_map.h"
 #include "zone/tests/ascii_finders.h"
+#include "tolvane_paths.h"
 
 namespace CommonAI::Zone::Helper {
 namespace {

@@ -26,6 +26,7 @@
 #include "zone/triggers/abstract_trigger.h"
 #include "zone/triggers/abstract_value.h"
 #include "zone/triggers/local_var.h"
+#include "tolvane_paths.h"
 
 namespace CommonAI::Zone::ZoneEditor::EventTrigger {
 namespace {

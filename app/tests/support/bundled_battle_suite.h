@@ -10,6 +10,7 @@
 #include "app/tests/support/game_factory.h"
 #include "app/tests/support/quiet_sink.h"
 #include "base/lang/console.h"
+#include "tolvane_paths.h"
 
 namespace tolvane::testing {
 

@@ -1,6 +1,7 @@
 #include "base/tests/support/binding_test_types.h"
 
 #include <cstdlib>
+#include "tolvane_paths.h"
 
 namespace BindingTest {
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include "tolvane_paths.h"
 
 namespace CommonLang::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 // Expected bytes written by the independent generators under
 // testdata/gen/ (record_streams.py, stream_collections.py). Tests find testdata through the
-// TOLVANE_TESTDATA environment variable, else the compile definition.
+// TOLVANE_TESTDATA environment variable, else the folder compiled in.
 
 #include <cstdint>
 #include <string>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle_rules/maps/battle_map_data.h"
+#include "tolvane_paths.h"
 
 namespace HalvoMapBattle::testkit {
 
