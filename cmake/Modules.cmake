@@ -29,6 +29,54 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -include <PCH_HEADER> -x c++-header)
 endif()
 
+# Each target's files are compiled in batches: one translation unit
+# includes several of them, so the headers they share are parsed, and the
+# templates they share instantiated, once a batch instead of once a file.
+# CMake's own unity build names the files by absolute path, which ccache
+# would hash into every batch; these name them from the checkout's root,
+# so a clone in another folder hits the cache. Files of one target must
+# therefore not define the same internal names.
+option(TOLVANE_UNITY "Compile each target's files in batches" ON)
+set(TOLVANE_UNITY_BATCH 8 CACHE STRING "Files in one batch")
+
+# tolvane_sources(<target> <sources...>)
+# Adds <sources> to <target>, in batches when TOLVANE_UNITY is on.
+function(tolvane_sources target)
+  set(sources ${ARGN})
+  if(NOT TOLVANE_UNITY)
+    target_sources(${target} PRIVATE ${sources})
+    return()
+  endif()
+  list(SORT sources)
+  set(batches "")
+  set(content "")
+  set(count 0)
+  set(index 0)
+  foreach(source IN LISTS sources ITEMS "")
+    if(count EQUAL TOLVANE_UNITY_BATCH OR (source STREQUAL "" AND count GREATER 0))
+      set(batch "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp")
+      file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}" @ONLY)
+      list(APPEND batches "${batch}")
+      math(EXPR index "${index} + 1")
+      set(content "")
+      set(count 0)
+    endif()
+    if(NOT source STREQUAL "")
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+      string(APPEND content "#include \"${relative}\"\n")
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  # The files stay in the target, for editors, but compile only in batches.
+  set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+  # GCC takes a file included into a batch for a header, and a header's
+  # type that uses an internal one for a breach of the one-definition rule;
+  # each of these files is compiled once, so the warning does not apply.
+  set_source_files_properties(${batches} PROPERTIES COMPILE_OPTIONS
+                              "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
+  target_sources(${target} PRIVATE ${sources} ${batches})
+endfunction()
+
 # tolvane_module(<name> [DEPS <targets...>])
 # Builds every .cpp below the calling folder, except tests/ and program
 # entry points (*_main.cpp), into a static library named <name>.
@@ -37,7 +85,8 @@ function(tolvane_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/")
   list(FILTER sources EXCLUDE REGEX "_main\\.cpp$")
-  add_library(${name} STATIC ${sources})
+  add_library(${name} STATIC)
+  tolvane_sources(${name} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${TOLVANE_GENERATED_DIR})
   target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS} ${TOLVANE_COVERAGE_OPTIONS})
   if(ARG_DEPS)
@@ -54,7 +103,8 @@ function(tolvane_tests module)
   if(NOT sources)
     return()
   endif()
-  add_executable(${module}_tests ${sources})
+  add_executable(${module}_tests)
+  tolvane_sources(${module}_tests ${sources})
   # The libraries under test keep the build's optimisation; the test code
   # itself is cheaper to build without it and runs fast enough.
   target_compile_options(${module}_tests PRIVATE ${TOLVANE_WARNINGS} $<$<CONFIG:Release>:-O0>)
@@ -95,7 +145,8 @@ endfunction()
 # executables of every module may link: shared fixtures and test doubles.
 function(tolvane_test_support name module)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
-  add_library(${name} STATIC ${sources})
+  add_library(${name} STATIC)
+  tolvane_sources(${name} ${sources})
   target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS})
   target_link_libraries(${name} PUBLIC ${module} GTest::gtest GTest::gmock)
 endfunction()

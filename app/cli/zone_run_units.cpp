@@ -40,7 +40,7 @@ Ref<SyncObjectInfo> CasterUnit::GenSyncInfo(bool) {
   return sync;
 }
 
-bool CasterUnit::doHitAttack(InstanceUnit& attacker, Formula::AttackSource& source) {
+bool CasterUnit::doHitAttack(InstanceUnit& attacker, CommonAI::Zone::Formula::AttackSource& source) {
   if (!IsActive()) return true;
   InstanceZone& zone = Parent();
   const int64_t hp = TemplateManager::Factory().Formula().OnHit(attacker, source, *this);

@@ -24,7 +24,7 @@ namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kBattle = testing::kBundledBattle;
+const fs::path kBundled = testing::kBundledBattle;
 
 class BattleRunTest : public testing::BundledBattleSuite<::testing::Test> {
  protected:
@@ -33,7 +33,7 @@ class BattleRunTest : public testing::BundledBattleSuite<::testing::Test> {
   fs::path EditedScripts(const std::string& name, const std::string& file,
                          const std::function<std::string(std::string)>& edit) {
     const fs::path dir = mTemp.Path() / name;
-    fs::copy(kBattle / "LuaScripts", dir, fs::copy_options::recursive);
+    fs::copy(kBundled / "LuaScripts", dir, fs::copy_options::recursive);
     std::ifstream in(dir / file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
@@ -252,7 +252,7 @@ TEST_F(BattleRunTest, BattleDataThatDoesNotReadIsRefusedNamingFileAndMember) {
     SCOPED_TRACE(c.name);
     BattleFiles files = data->Files();
     files.root = mTemp.Path() / c.name;
-    fs::copy(kBattle / "root", files.root, fs::copy_options::recursive);
+    fs::copy(kBundled / "root", files.root, fs::copy_options::recursive);
     std::ifstream in(files.root / c.file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
@@ -280,7 +280,7 @@ BattleOutcome RunMap(const BattleData& data, int64_t seed, ScriptPack pack = Scr
 }
 
 TEST_F(BattleRunTest, AMapBattleEndsWithAWinnerTheSameWayEveryTimeBesideAFormationBattle) {
-  const BattleData maps(BundledBattleFiles(kBattle));
+  const BattleData maps(BundledBattleFiles(kBundled));
   for (int64_t seed = 0; seed < 4; ++seed) {
     const BattleOutcome r = RunMap(maps, seed);
     ASSERT_NE(r.result, "failed") << "seed " << seed << ": " << r.error;
@@ -322,7 +322,7 @@ TEST_F(BattleRunTest, AMapBattleWhoseMapIsMissingFailsNamingTheMap) {
 // zone's events, takes the same course as the headless report run, and the
 // mirror ends showing every unit's HP as the zone has it.
 TEST_F(BattleRunTest, AShownBattleWithTheMirrorAttachedEndsLikeTheReportRun) {
-  const BattleData maps(BundledBattleFiles(kBattle));
+  const BattleData maps(BundledBattleFiles(kBundled));
   struct Case {
     int32_t scene;
     int64_t seed;

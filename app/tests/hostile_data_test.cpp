@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 using CommonLang::New;
 using CommonLang::Ref;
 
-const fs::path kTestdata = fs::path(TOLVANE_TESTDATA);
+const fs::path kTestdataDir = fs::path(TOLVANE_TESTDATA);
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,9 +83,9 @@ std::vector<uint8_t> DeeplyNestedUnit() {
 // Every binary template of the battle root.
 std::vector<std::string> BattleTemplates() {
   std::vector<std::string> out;
-  for (const auto& entry : fs::recursive_directory_iterator(kTestdata / "battle" / "root"))
+  for (const auto& entry : fs::recursive_directory_iterator(kTestdataDir / "battle" / "root"))
     if (entry.path().string().ends_with(".xml.xml"))
-      out.push_back(fs::relative(entry.path(), kTestdata / "battle").generic_string());
+      out.push_back(fs::relative(entry.path(), kTestdataDir / "battle").generic_string());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -117,7 +117,7 @@ class HostileDataTest : public ::testing::Test {
     const fs::path copy = mTemp.Path() / ("case" + std::to_string(mCases++));
     if (row.load == Load::Zone) {
       fs::create_directories(copy);
-      fs::copy(kTestdata / "zone" / "editor_min_bin", copy / "root", fs::copy_options::recursive);
+      fs::copy(kTestdataDir / "zone" / "editor_min_bin", copy / "root", fs::copy_options::recursive);
       row.spoil(copy / "root");
       testing::RestoreEngineFactory();
       CommandOutput out(false);
@@ -131,7 +131,7 @@ class HostileDataTest : public ::testing::Test {
       testing::InstallGameFactory();
       return out.FailReason();
     }
-    fs::copy(kTestdata / "battle", copy, fs::copy_options::recursive);
+    fs::copy(kTestdataDir / "battle", copy, fs::copy_options::recursive);
     row.spoil(copy);
     try {
       BattleData data(BundledBattleFiles(copy));
@@ -151,8 +151,8 @@ class HostileDataTest : public ::testing::Test {
 TEST_F(HostileDataTest, EveryHostileFileIsRefusedNamingTheFileAndTheCause) {
   const fs::path outside = mTemp.Path() / "outside";
   fs::create_directories(outside);
-  fs::copy_file(kTestdata / "battle" / "root" / "units" / "1001.xml.xml", outside / "1001.xml.xml");
-  fs::copy_file(kTestdata / "battle" / "maps" / "tiny.map", outside / "tiny.map");
+  fs::copy_file(kTestdataDir / "battle" / "root" / "units" / "1001.xml.xml", outside / "1001.xml.xml");
+  fs::copy_file(kTestdataDir / "battle" / "maps" / "tiny.map", outside / "tiny.map");
   auto replaceWith = [](const std::string& file, std::vector<uint8_t> bytes) {
     return [file, bytes](const fs::path& root) { WriteBytes(root / file, bytes); };
   };

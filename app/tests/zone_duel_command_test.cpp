@@ -21,14 +21,15 @@
 #include "zone/triggers/trigger_kinds.h"
 #include "zone/triggers/unit_actions.h"
 #include "zone/zone_types.h"
+#include "app/tests/support/lines.h"
 #include "tolvane_paths.h"
 
 namespace tolvane {
 namespace {
 
-const std::filesystem::path kRoot = std::filesystem::path(TOLVANE_TESTDATA) / "zone" / "duel";
+const std::filesystem::path kDuelRoot = std::filesystem::path(TOLVANE_TESTDATA) / "zone" / "duel";
 
-ZoneDuelOptions Options(int32_t seed, int32_t frames = 10000) {
+ZoneDuelOptions DuelOptions(int32_t seed, int32_t frames = 10000) {
   ZoneDuelOptions o;
   o.seed = seed;
   o.frames = frames;
@@ -36,7 +37,7 @@ ZoneDuelOptions Options(int32_t seed, int32_t frames = 10000) {
 }
 
 TEST(ZoneDuelTest, TheRootsUnitTriggerReachesTheCatalogue) {
-  const XmlRootScene loaded = LoadDuelRoot(kRoot, 1);
+  const XmlRootScene loaded = LoadDuelRoot(kDuelRoot, 1);
   const auto trigger = loaded.loader->Templates().getUnitTrigger(5101);
   ASSERT_NE(trigger, nullptr);
   ASSERT_EQ(trigger->Triggers->Count(), 1);
@@ -54,16 +55,12 @@ int32_t Count(const ZoneDuelResult& r, const std::string& type) {
   return it != r.eventCounts.end() ? it->second : 0;
 }
 
-int32_t CountContaining(const std::vector<std::string>& lines, const std::string& words) {
-  return static_cast<int32_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-    return l.find(words) != std::string::npos;
-  }));
-}
+using testing::CountContaining;
 
 TEST(ZoneDuelTest, EachDuelEndsWithOneFallenFighterWithinTheLimit) {
   for (const int32_t seed : {1, 4, 9}) {
     SCOPED_TRACE(seed);
-    const ZoneDuelResult r = RunZoneDuel(kRoot, Options(seed));
+    const ZoneDuelResult r = RunZoneDuel(kDuelRoot, DuelOptions(seed));
     ASSERT_TRUE(r.ended);
     EXPECT_FALSE(r.gameOver);  // the scene has no scripts
     EXPECT_LT(r.frames, 10000);
@@ -99,13 +96,13 @@ TEST(ZoneDuelTest, EachDuelEndsWithOneFallenFighterWithinTheLimit) {
 }
 
 ZoneDuelOptions SuddenDeath(int32_t seed) {
-  ZoneDuelOptions o = Options(seed);
+  ZoneDuelOptions o = DuelOptions(seed);
   o.scene = 2;
   return o;
 }
 
 TEST(ZoneDuelTest, TheSuddenDeathScriptIsReadFromTheScene) {
-  const XmlRootScene loaded = LoadDuelRoot(kRoot, 2);
+  const XmlRootScene loaded = LoadDuelRoot(kDuelRoot, 2);
   ASSERT_EQ(loaded.scene->Events->Count(), 1);
   const auto& event = *(*loaded.scene->Events)[0];
   EXPECT_EQ(event.Name, "sudden death");
@@ -123,7 +120,7 @@ TEST(ZoneDuelTest, TheSuddenDeathScriptIsReadFromTheScene) {
 TEST(ZoneDuelTest, TheScenesScriptEndsTheDuelByGameOverBeforeAnyoneFalls) {
   for (const int32_t seed : {1, 3, 9}) {
     SCOPED_TRACE(seed);
-    const ZoneDuelResult r = RunZoneDuel(kRoot, SuddenDeath(seed));
+    const ZoneDuelResult r = RunZoneDuel(kDuelRoot, SuddenDeath(seed));
     ASSERT_TRUE(r.ended);
     ASSERT_TRUE(r.gameOver);
     EXPECT_EQ(r.gameOverMessage, "sudden death");
@@ -149,26 +146,26 @@ TEST(ZoneDuelTest, TheScenesScriptEndsTheDuelByGameOverBeforeAnyoneFalls) {
     EXPECT_EQ(first->substr(0, 5), r.events.back().substr(0, 5));
   }
   // Without the script the same seed fights on to a fall.
-  EXPECT_FALSE(RunZoneDuel(kRoot, Options(1)).gameOver);
+  EXPECT_FALSE(RunZoneDuel(kDuelRoot, DuelOptions(1)).gameOver);
 }
 
 TEST(ZoneDuelTest, TheScriptedDuelGivesOneDigestOnEitherThread) {
-  const ZoneDuelResult main1 = RunZoneDuel(kRoot, SuddenDeath(4));
-  EXPECT_EQ(RunZoneDuelOnWorker(kRoot, SuddenDeath(4)).digest, main1.digest);
-  EXPECT_EQ(RunZoneDuel(kRoot, SuddenDeath(4)).digest, main1.digest);
+  const ZoneDuelResult main1 = RunZoneDuel(kDuelRoot, SuddenDeath(4));
+  EXPECT_EQ(RunZoneDuelOnWorker(kDuelRoot, SuddenDeath(4)).digest, main1.digest);
+  EXPECT_EQ(RunZoneDuel(kDuelRoot, SuddenDeath(4)).digest, main1.digest);
 }
 
 TEST(ZoneDuelTest, EqualSeedsGiveEqualDigestsOnEitherThread) {
-  const ZoneDuelResult main1 = RunZoneDuel(kRoot, Options(5));
-  const ZoneDuelResult worker = RunZoneDuelOnWorker(kRoot, Options(5));
+  const ZoneDuelResult main1 = RunZoneDuel(kDuelRoot, DuelOptions(5));
+  const ZoneDuelResult worker = RunZoneDuelOnWorker(kDuelRoot, DuelOptions(5));
   EXPECT_EQ(worker.events, main1.events);
   EXPECT_EQ(worker.digest, main1.digest);
-  EXPECT_EQ(RunZoneDuel(kRoot, Options(5)).digest, main1.digest);
+  EXPECT_EQ(RunZoneDuel(kDuelRoot, DuelOptions(5)).digest, main1.digest);
 }
 
 TEST(ZoneDuelTest, AnotherSeedFightsAnotherDuel) {
   // The bolt's poison is a roll on the zone's generator.
-  EXPECT_NE(RunZoneDuel(kRoot, Options(1)).digest, RunZoneDuel(kRoot, Options(2)).digest);
+  EXPECT_NE(RunZoneDuel(kDuelRoot, DuelOptions(1)).digest, RunZoneDuel(kDuelRoot, DuelOptions(2)).digest);
 }
 
 TEST(ZoneDuelTest, BadInputIsRefusedWithItsReason) {
@@ -176,16 +173,16 @@ TEST(ZoneDuelTest, BadInputIsRefusedWithItsReason) {
     const char* what;
     ZoneDuelOptions options;
   };
-  ZoneDuelOptions noFrames = Options(1, 0);
-  ZoneDuelOptions noInterval = Options(1);
+  ZoneDuelOptions noFrames = DuelOptions(1, 0);
+  ZoneDuelOptions noInterval = DuelOptions(1);
   noInterval.intervalMS = 0;
-  ZoneDuelOptions noScene = Options(1);
+  ZoneDuelOptions noScene = DuelOptions(1);
   noScene.scene = 99;
   for (const Case& c : {Case{"--frames must be at least 1", noFrames},
                         Case{"--interval must be at least 1 ms", noInterval},
                         Case{"scene 99 not found", noScene}}) {
     try {
-      RunZoneDuel(kRoot, c.options);
+      RunZoneDuel(kDuelRoot, c.options);
       ADD_FAILURE() << "accepted: " << c.what;
     } catch (const std::exception& e) {
       EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
@@ -196,9 +193,9 @@ TEST(ZoneDuelTest, BadInputIsRefusedWithItsReason) {
 TEST(ZoneDuelTest, AListedTriggerThatIsNoTriggerIsRefused) {
   const CommonLang::testing::TempDir temp;
   const auto root = temp.Path() / "duel_bad_trigger";
-  std::filesystem::copy(kRoot, root, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(kDuelRoot, root, std::filesystem::copy_options::recursive);
   // A skill file where the list promises a trigger.
-  std::filesystem::copy_file(kRoot / "skills" / "2101.xml", root / "unit_triggers" / "5101.xml",
+  std::filesystem::copy_file(kDuelRoot / "skills" / "2101.xml", root / "unit_triggers" / "5101.xml",
                              std::filesystem::copy_options::overwrite_existing);
   try {
     LoadDuelRoot(root, 1);

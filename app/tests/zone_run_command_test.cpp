@@ -11,27 +11,25 @@
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/zone_types.h"
+#include "app/tests/support/lines.h"
 #include "tolvane_paths.h"
 
 namespace tolvane {
 namespace {
 
-const std::filesystem::path kRoot = std::filesystem::path(TOLVANE_TESTDATA) / "zone" / "editor_min";
+const std::filesystem::path kEditorRoot = std::filesystem::path(TOLVANE_TESTDATA) / "zone" / "editor_min";
 
-ZoneRunOptions Options(int32_t seed, int32_t frames = 200) {
+ZoneRunOptions RunOptions(int32_t seed, int32_t frames = 200) {
   ZoneRunOptions o;
   o.seed = seed;
   o.frames = frames;
   return o;
 }
 
-int CountContaining(const std::vector<std::string>& lines, const std::string& word) {
-  return static_cast<int>(
-      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(word) != std::string::npos; }));
-}
+using testing::CountContaining;
 
 TEST(ZoneRunTest, SceneUnitsCastAndTheirBoltsHit) {
-  const ZoneRunResult r = RunZoneScene(kRoot, Options(7));
+  const ZoneRunResult r = RunZoneScene(kEditorRoot, RunOptions(7));
   EXPECT_EQ(r.units, 2);
   EXPECT_GT(r.spellsLaunched, 0);
   EXPECT_EQ(CountContaining(r.events, "AddUnitEvent"), 2);
@@ -44,29 +42,29 @@ TEST(ZoneRunTest, SceneUnitsCastAndTheirBoltsHit) {
 }
 
 TEST(ZoneRunTest, TheGoblinFallsAfterSixHits) {
-  const ZoneRunResult r = RunZoneScene(kRoot, Options(11, 300));
+  const ZoneRunResult r = RunZoneScene(kEditorRoot, RunOptions(11, 300));
   EXPECT_EQ(CountContaining(r.events, "UnitHitEvent obj=2"), 6);
   EXPECT_EQ(CountContaining(r.events, "UnitHitEvent obj=2 from=1 hp=20 dead"), 1);
   EXPECT_EQ(r.unitsAlive, 1);
 }
 
 TEST(ZoneRunTest, EqualSeedsGiveEqualDigestsOnEitherThread) {
-  const ZoneRunResult main1 = RunZoneScene(kRoot, Options(7));
-  const ZoneRunResult worker = RunZoneSceneOnWorker(kRoot, Options(7));
-  const ZoneRunResult main2 = RunZoneScene(kRoot, Options(7));
+  const ZoneRunResult main1 = RunZoneScene(kEditorRoot, RunOptions(7));
+  const ZoneRunResult worker = RunZoneSceneOnWorker(kEditorRoot, RunOptions(7));
+  const ZoneRunResult main2 = RunZoneScene(kEditorRoot, RunOptions(7));
   EXPECT_EQ(worker.events, main1.events);
   EXPECT_EQ(worker.digest, main1.digest);
   EXPECT_EQ(main2.digest, main1.digest);
   // The seed decides when each caster first fires.
-  EXPECT_NE(RunZoneScene(kRoot, Options(8)).digest, main1.digest);
+  EXPECT_NE(RunZoneScene(kEditorRoot, RunOptions(8)).digest, main1.digest);
 }
 
 TEST(ZoneRunTest, BadInputIsRefusedWithItsReason) {
-  ZoneRunOptions o = Options(7);
+  ZoneRunOptions o = RunOptions(7);
   o.scene = 99;
-  EXPECT_THROW(RunZoneScene(kRoot, o), std::runtime_error);
-  o = Options(7, -1);
-  EXPECT_THROW(RunZoneScene(kRoot, o), std::invalid_argument);
+  EXPECT_THROW(RunZoneScene(kEditorRoot, o), std::runtime_error);
+  o = RunOptions(7, -1);
+  EXPECT_THROW(RunZoneScene(kEditorRoot, o), std::invalid_argument);
   EXPECT_EQ(DigestText(0x0123456789abcdefull), "0123456789abcdef");
 }
 

@@ -12,8 +12,6 @@
 namespace CommonLang {
 namespace {
 
-constexpr const char* kBadFormat = "Input string was not in a correct format.";
-
 bool IsSpace(char16_t c) {
   return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u00A0';
 }
@@ -53,11 +51,11 @@ T ParseInteger(std::u16string_view field) {
     negative = s.front() == u'-';
     s.remove_prefix(1);
   }
-  if (s.empty()) throw FormatException(kBadFormat);
+  if (s.empty()) throw FormatException();
   uint64_t magnitude = 0;
   bool overflow = false;
   for (const char16_t c : s) {
-    if (c < u'0' || c > u'9') throw FormatException(kBadFormat);
+    if (c < u'0' || c > u'9') throw FormatException();
     const auto digit = static_cast<uint64_t>(c - u'0');
     if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / 10) overflow = true;
     if (!overflow) magnitude = magnitude * 10 + digit;
@@ -83,16 +81,16 @@ F ParseFloat(std::u16string_view field) {
   std::string text;
   text.reserve(s.size());
   for (const char16_t c : s) {
-    if (c > 0x7F) throw FormatException(kBadFormat);
+    if (c > 0x7F) throw FormatException();
     text.push_back(static_cast<char>(c));
   }
   std::string_view body = text;
   if (!body.empty() && body.front() == '+') body.remove_prefix(1);
-  if (body.empty() || body.front() == '+') throw FormatException(kBadFormat);
+  if (body.empty() || body.front() == '+') throw FormatException();
   F value{};
   const auto r =
       std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
-  if (r.ptr != body.data() + body.size()) throw FormatException(kBadFormat);
+  if (r.ptr != body.data() + body.size()) throw FormatException();
   if (r.ec == std::errc::result_out_of_range) {
     const bool negative = body.front() == '-';
     const size_t e = body.find_first_of("eE");
@@ -100,7 +98,7 @@ F ParseFloat(std::u16string_view field) {
     const F magnitude = tiny ? F{0} : std::numeric_limits<F>::infinity();
     return negative ? -magnitude : magnitude;
   }
-  if (r.ec != std::errc()) throw FormatException(kBadFormat);
+  if (r.ec != std::errc()) throw FormatException();
   return value;
 }
 

@@ -15,7 +15,6 @@
 namespace CommonLang {
 namespace {
 
-constexpr const char* kBadFormat = "Input string was not in a correct format.";
 constexpr const char* kBadIndex =
     "Index (zero based) must be greater than or equal to zero and less than the size of the "
     "argument list.";
@@ -360,7 +359,7 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
         i += 2;
         continue;
       }
-      throw FormatException(kBadFormat);
+      throw FormatException();
     }
     if (c != '{') {
       out.push_back(c);
@@ -378,11 +377,11 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
     bool anyDigit = false;
     while (i < n && format[i] >= '0' && format[i] <= '9') {
       index = index * 10 + static_cast<size_t>(format[i] - '0');
-      if (index > 1000000) throw FormatException(kBadFormat);
+      if (index > 1000000) throw FormatException();
       anyDigit = true;
       ++i;
     }
-    if (!anyDigit) throw FormatException(kBadFormat);
+    if (!anyDigit) throw FormatException();
     while (i < n && format[i] == ' ') ++i;
     int alignment = 0;
     if (i < n && format[i] == ',') {
@@ -396,11 +395,11 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
       bool alignDigit = false;
       while (i < n && format[i] >= '0' && format[i] <= '9') {
         alignment = alignment * 10 + (format[i] - '0');
-        if (alignment > 100000) throw FormatException(kBadFormat);
+        if (alignment > 100000) throw FormatException();
         alignDigit = true;
         ++i;
       }
-      if (!alignDigit) throw FormatException(kBadFormat);
+      if (!alignDigit) throw FormatException();
       if (negative) alignment = -alignment;
       while (i < n && format[i] == ' ') ++i;
     }
@@ -408,12 +407,12 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
     if (i < n && format[i] == ':') {
       const size_t start = ++i;
       while (i < n && format[i] != '}') {
-        if (format[i] == '{') throw FormatException(kBadFormat);
+        if (format[i] == '{') throw FormatException();
         ++i;
       }
       spec = format.substr(start, i - start);
     }
-    if (i >= n || format[i] != '}') throw FormatException(kBadFormat);
+    if (i >= n || format[i] != '}') throw FormatException();
     ++i;
     if (index >= args.size()) throw FormatException(kBadIndex);
     if (alignment == 0) {

@@ -17,7 +17,7 @@ namespace CommonLang {
 namespace {
 
 template <class Cell>
-class IntegerCellTest : public testing::Test {};
+class IntegerCellTest : public ::testing::Test {};
 using IntegerCells = testing::Types<AtomicInteger, AtomicLong, AtomicUInt>;
 TYPED_TEST_SUITE(IntegerCellTest, IntegerCells);
 

@@ -175,7 +175,7 @@ TEST(BufferTest, ConstructorChecksInOrder) {
   };
   auto array = New<ByteArray>(8);
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.mark << " " << c.pos << " " << c.lim << " " << c.cap);
+    SCOPED_TRACE(::testing::Message() << c.mark << " " << c.pos << " " << c.lim << " " << c.cap);
     Ref<HeapByteBuffer> buf;
     EXPECT_EQ(ErrorOf([&] { buf = New<HeapByteBuffer>(array, c.mark, c.pos, c.lim, c.cap, 0); }),
               c.error);
@@ -198,7 +198,7 @@ TEST(BufferTest, WindowMustLieInsideTheArray) {
   };
   auto array = New<ByteArray>(8);
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.cap << " @ " << c.off);
+    SCOPED_TRACE(::testing::Message() << c.cap << " @ " << c.off);
     EXPECT_EQ(ErrorOf([&] { New<HeapByteBuffer>(array, -1, 0, c.cap, c.cap, c.off); }),
               c.fits ? "" : kIndexError);
   }
@@ -249,7 +249,7 @@ TEST(BufferTest, IndexChecks) {
       {5, -1, false, false},  // a negative count must not let an index past the limit through
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.i << ", " << c.nb << (c.single ? " single" : ""));
+    SCOPED_TRACE(::testing::Message() << c.i << ", " << c.nb << (c.single ? " single" : ""));
     int32_t got = -1;
     EXPECT_EQ(ErrorOf([&] { got = c.single ? buf->CheckIndex(c.i) : buf->CheckIndex(c.i, c.nb); }),
               c.ok ? "" : kIndexError);
@@ -274,7 +274,7 @@ TEST(BufferTest, CheckBoundsNeverOverflows) {
       {1, INT_MAX, INT_MAX, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.off << ", " << c.len << ", " << c.size);
+    SCOPED_TRACE(::testing::Message() << c.off << ", " << c.len << ", " << c.size);
     EXPECT_EQ(ErrorOf([&] { Buffer::CheckBounds(c.off, c.len, c.size); }), c.ok ? "" : kIndexError);
   }
 }
@@ -323,7 +323,7 @@ TEST(ByteBufferTest, WrapOfAWindowOutsideTheArrayIsAnIndexError) {
   };
   auto array = New<ByteArray>(8);
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.offset << ", " << c.length);
+    SCOPED_TRACE(::testing::Message() << c.offset << ", " << c.length);
     EXPECT_EQ(ErrorOf([&] { ByteBuffer::Wrap(array, c.offset, c.length); }),
               c.ok ? "" : kIndexError);
   }

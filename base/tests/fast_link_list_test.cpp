@@ -42,7 +42,7 @@ std::string MessageOf(const std::function<void()>& action) {
   return "no error";
 }
 
-class FastLinkListTest : public testing::Test {
+class FastLinkListTest : public ::testing::Test {
  protected:
   void AddAll() {
     for (auto& item : items) list.Add(&item);

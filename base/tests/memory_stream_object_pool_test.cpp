@@ -85,7 +85,7 @@ TEST(MemoryStreamObjectPoolTest, BadArgumentsFailAndLendNothing) {
     int offset, length;
   };
   for (const Slice& c : {Slice{-1, 2}, Slice{2, -1}, Slice{4, 3}, Slice{7, 0}}) {
-    SCOPED_TRACE(testing::Message() << c.offset << "," << c.length);
+    SCOPED_TRACE(::testing::Message() << c.offset << "," << c.length);
     EXPECT_THROW(Pool::AllocAutoRelease(bytes, c.offset, c.length), ArgumentException);
   }
   EXPECT_THROW(Pool::AllocAutoRelease(-1), ArgumentOutOfRangeException);

@@ -10,7 +10,7 @@
 namespace CommonLang {
 namespace {
 
-class MultiTimeLineTest : public testing::Test {
+class MultiTimeLineTest : public ::testing::Test {
  protected:
   // Takes every idle countdown out of the shared pool, so the next Get
   // returns the countdown that goes back first. Restored by the fixture.

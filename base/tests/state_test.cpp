@@ -15,7 +15,7 @@ namespace {
 enum class Move { Idle, Walk, Run };
 
 template <class Holder>
-class StateHolderTest : public testing::Test {};
+class StateHolderTest : public ::testing::Test {};
 using Holders = testing::Types<State<Move>, AtomicState<Move>>;
 TYPED_TEST_SUITE(StateHolderTest, Holders);
 

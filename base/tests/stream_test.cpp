@@ -11,13 +11,13 @@
 namespace CommonLang {
 namespace {
 
-std::span<const uint8_t> Bytes(std::string_view s) {
+std::span<const uint8_t> SpanOf(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
 TEST(MemoryStreamTest, WritesReadsAndKeepsCapacity) {
   MemoryStream ms;
-  ms.Write(Bytes("hello"));
+  ms.Write(SpanOf("hello"));
   EXPECT_EQ(ms.Length(), 5);
   EXPECT_EQ(ms.Position(), 5);
   ms.SetPosition(1);
@@ -35,7 +35,7 @@ TEST(MemoryStreamTest, WritesReadsAndKeepsCapacity) {
 
 TEST(MemoryStreamTest, AnEmptyReadTouchesNothing) {
   MemoryStream ms;
-  ms.Write(Bytes("ab"));
+  ms.Write(SpanOf("ab"));
   ms.SetPosition(0);
   // An empty span with no storage behind it, as a zero-length block gives.
   EXPECT_EQ(ms.Read(std::span<uint8_t>()), 0);

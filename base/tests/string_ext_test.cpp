@@ -47,7 +47,7 @@ template <class T>
 std::vector<T> Items(const Ref<List<T>>& l) {
   return std::vector<T>(l->begin(), l->end());
 }
-std::vector<uint8_t> Bytes(const Ref<ByteArray>& a) {
+std::vector<uint8_t> BytesOf(const Ref<ByteArray>& a) {
   return {a->begin(), a->end()};
 }
 
@@ -60,10 +60,10 @@ TEST_F(StringExtTest, EmptinessTests) {
 }
 
 TEST_F(StringExtTest, ByteFormsOfText) {
-  EXPECT_EQ(Bytes(StringExt::GetBytes("h\xC3\xA9")), (std::vector<uint8_t>{'h', 0xC3, 0xA9}));
+  EXPECT_EQ(BytesOf(StringExt::GetBytes("h\xC3\xA9")), (std::vector<uint8_t>{'h', 0xC3, 0xA9}));
   // One '?' per character outside ASCII, also for characters beyond the
   // 16-bit range and for malformed bytes.
-  EXPECT_EQ(Bytes(StringExt::GetASCIIBytes("a\xC3\xA9"
+  EXPECT_EQ(BytesOf(StringExt::GetASCIIBytes("a\xC3\xA9"
                                            "b\xF0\x9F\x98\x80"
                                            "c\xFF")),
             (std::vector<uint8_t>{'a', '?', 'b', '?', 'c', '?'}));

@@ -14,7 +14,7 @@
 namespace CommonLang {
 namespace {
 
-class SystemTimersTest : public testing::Test {
+class SystemTimersTest : public ::testing::Test {
  protected:
   FakeClock clock{1'000'000};
 };

@@ -26,7 +26,7 @@ TEST(TimeExpireTest, UpdateReportsTheEndOneCallLate) {
       {100, 0, {false, false}, {false, false}, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "total " << c.total << " step " << c.step);
+    SCOPED_TRACE(::testing::Message() << "total " << c.total << " step " << c.step);
     TimeExpire<int32_t> e(c.total);
     std::vector<bool> returns, endAfter;
     for (size_t i = 0; i < c.returns.size(); ++i) {
@@ -69,7 +69,7 @@ TEST(TimeExpireTest, PercentIsPassOverTotalCappedAtOne) {
       {100, 40, 0, 1.0f},  {100, 50, -100, -0.5f}, {100, 30, 90, 1.0f / 3.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.pass << "/" << c.total);
+    SCOPED_TRACE(::testing::Message() << c.pass << "/" << c.total);
     TimeExpire<int32_t> e(c.firstTotal);
     if (c.pass > 0) e.Update(c.pass);
     e.SetTotalTimeMS(c.total);

@@ -28,7 +28,7 @@ TEST(TimeIntervalTest, FiresInTheCallAfterTheIntervalIsReached) {
       {100, false, 0, 3, {}, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "interval " << c.interval << " first " << c.firstTimeEnable
+    SCOPED_TRACE(::testing::Message() << "interval " << c.interval << " first " << c.firstTimeEnable
                                     << " step " << c.step);
     TimeInterval<int32_t> t(c.interval);
     t.SetFirstTimeEnable(c.firstTimeEnable);

@@ -14,7 +14,7 @@
 namespace CommonLang {
 namespace {
 
-class TimeTaskQueueTest : public testing::Test {
+class TimeTaskQueueTest : public ::testing::Test {
  protected:
   // Returns a handler that records the number of the update it runs in.
   TickHandler Record(std::vector<int>& into) {

@@ -17,6 +17,7 @@
 #include "battle_play/game_client_spell.h"
 #include "battle_play/game_client_unit.h"
 #include "battle_play/halvo_battle_play.h"
+#include "battle_play/tests/kit/formations.h"
 #include "battle_play/tests/kit/play_test_scene.h"
 #include "battle_rules/rules/halvo_actor_prop.h"
 #include "battle_rules/rules/halvo_scene_prop.h"
@@ -124,18 +125,8 @@ class TestControl : public ClientBattleControl {
   void OnDispose() override {}
 };
 
-Ref<HalvoUnitView> View(int32_t templateId, int32_t index) {
-  auto view = New<HalvoUnitView>();
-  view->TemplateID = templateId;
-  view->Index = index;
-  return view;
-}
-
-Ref<Formation> Line(std::vector<int32_t> units) {
-  auto f = New<Formation>();
-  for (size_t i = 0; i < units.size(); ++i) f->addUnit(View(units[i], static_cast<int32_t>(i)));
-  return f;
-}
+using Testing::Line;
+using Testing::View;
 
 std::string TypeName(const CommonLang::IMessage& message) {
   return std::string(dynamic_cast<const CommonLang::Object&>(message).GetTypeMeta().Name());

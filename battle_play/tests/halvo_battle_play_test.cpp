@@ -9,6 +9,7 @@
 
 #include "base/ext/c_md5.h"
 #include "base/lang/exceptions.h"
+#include "battle_play/tests/kit/formations.h"
 #include "battle_play/tests/kit/play_test_scene.h"
 #include "battle_rules/rules/halvo_unit.h"
 #include "battle_rules/scenes/formation.h"
@@ -34,22 +35,8 @@ Ref<CommonAI::Zone::ZoneEditor::EditorTemplates> Root() {
       CommonLang::Str(""), &CommonAI::Zone::TemplateManager::MessageCodec());
 }
 
-Ref<HalvoUnitView> View(int32_t templateId, int32_t index) {
-  auto view = New<HalvoUnitView>();
-  view->TemplateID = templateId;
-  view->Index = index;
-  return view;
-}
-
-// Units with those templates at slots 0.., pets and triggers after them.
-Ref<Formation> Line(std::vector<int32_t> units, std::vector<int32_t> pets = {},
-                    std::vector<int32_t> triggers = {}) {
-  auto f = New<Formation>();
-  for (size_t i = 0; i < units.size(); ++i) f->addUnit(View(units[i], static_cast<int32_t>(i)));
-  for (size_t i = 0; i < pets.size(); ++i) f->addPet(View(pets[i], 9 + static_cast<int32_t>(i)));
-  for (size_t i = 0; i < triggers.size(); ++i) f->addTrigger(View(triggers[i], 20 + static_cast<int32_t>(i)));
-  return f;
-}
+using Testing::Line;
+using Testing::View;
 
 template <class T>
 Ref<CommonLang::List<Ref<T>>> ListOf(std::vector<Ref<T>> items) {

@@ -33,11 +33,6 @@ void AppendLive(const WeakList& from, HalvoBaseHateSystem::UnitList& to) {
 
 bool TemplateAllowsTarget(const HalvoUnit& u) { return u.Info() != nullptr && u.Info()->IsCanBeTarget; }
 
-bool Exiled(const HalvoUnit& u) {
-  const HalvoUnitVirtual* v = u.UnitVirtual();
-  return v != nullptr && v->IsExicle;
-}
-
 // Units are held by references the zone made; one that is not (a unit
 // being built) cannot be listed.
 Ref<HalvoUnit> RefOfUnit(HalvoUnit& u) {
@@ -47,6 +42,11 @@ Ref<HalvoUnit> RefOfUnit(HalvoUnit& u) {
 }
 
 }  // namespace
+
+bool HalvoBaseHateSystem::Exiled(const HalvoUnit& u) {
+  const HalvoUnitVirtual* v = u.UnitVirtual();
+  return v != nullptr && v->IsExicle;
+}
 
 HalvoBaseHateSystem::HalvoBaseHateSystem(InstanceUnit& owner)
     : HateSystem(owner), unit(dynamic_cast<HalvoUnit*>(&owner)) {}

@@ -190,6 +190,8 @@ class HalvoBaseHateSystem : public CommonAI::Zone::Instance::HateSystem {
   virtual int32_t DistanceKey(float distance) const;
 
  private:
+  // A unit sent out of the battle: never a target, never on a list.
+  static bool Exiled(const HalvoUnit& u);
   // The request's buff filter; the unit removed last when it empties the
   // candidates.
   static CommonLang::Ref<HalvoUnit> FilterByBuff(const HalvoTargetSelectProp& selectProp,

@@ -36,11 +36,6 @@ int32_t RoundHalfEvenToS32(double v) {
   return CommonLang::SaturateCast<int32_t>(r);
 }
 
-bool Exiled(const HalvoUnit& u) {
-  const HalvoUnitVirtual* v = u.UnitVirtual();
-  return v != nullptr && v->IsExicle;
-}
-
 const HalvoActorProp* PropOf(const HalvoUnit& u) {
   const HalvoUnitVirtual* v = u.UnitVirtual();
   return v == nullptr ? nullptr : v->Prop.get();

@@ -15,22 +15,13 @@ CL_TYPE(BattleArmy, "HalvoCommon.BattleArmy") {
             allDeadUnits, unitAliveCount, unitDeadCount, totalKillCount);
 }
 
-namespace {
-
-IdleQueue<BattleArmy>& Pool() {
-  static IdleQueue<BattleArmy> pool;
-  return pool;
-}
-
-}  // namespace
-
 BattleArmy::BattleArmy()
     : enterFormations(New<FormationList>()),
       reliefUnits(New<ReliefUnitMap>()),
       allDeadUnits(New<CommonLang::List<uint32_t>>()) {}
 
 Ref<BattleArmy> BattleArmy::Get(uint8_t force) {
-  Ref<BattleArmy> army = Pool().Take();
+  Ref<BattleArmy> army = IdlePool<BattleArmy>().Take();
   if (army == nullptr) army = New<BattleArmy>();
   army->Set(force);
   return army;
@@ -39,7 +30,7 @@ Ref<BattleArmy> BattleArmy::Get(uint8_t force) {
 void BattleArmy::Put(const Ref<BattleArmy>& army) {
   if (army == nullptr) return;
   army->Reset();
-  Pool().Give(army);
+  IdlePool<BattleArmy>().Give(army);
 }
 
 void BattleArmy::Reset() {

@@ -16,11 +16,6 @@ CL_TYPE(BattleStation, "HalvoCommon.BattleStation") {
 
 namespace {
 
-IdleQueue<BattleStation>& Pool() {
-  static IdleQueue<BattleStation> pool;
-  return pool;
-}
-
 const Ref<Vector2>& At(const std::vector<Ref<Vector2>>& slots, int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= slots.size())
     throw CommonLang::IndexOutOfRangeException();
@@ -41,7 +36,7 @@ void PutAll(std::vector<Ref<Vector2>>& slots) {
 BattleStation::BattleStation() : formationCenter(New<Vector2>()) {}
 
 Ref<BattleStation> BattleStation::Get(HalvoBaseScene* s, uint8_t f) {
-  Ref<BattleStation> station = Pool().Take();
+  Ref<BattleStation> station = IdlePool<BattleStation>().Take();
   if (station == nullptr) station = New<BattleStation>();
   station->Set(s, f);
   return station;
@@ -50,7 +45,7 @@ Ref<BattleStation> BattleStation::Get(HalvoBaseScene* s, uint8_t f) {
 void BattleStation::Put(const Ref<BattleStation>& station) {
   if (station == nullptr) return;
   station->Reset();
-  Pool().Give(station);
+  IdlePool<BattleStation>().Give(station);
 }
 
 void BattleStation::Set(HalvoBaseScene* s, uint8_t f) {

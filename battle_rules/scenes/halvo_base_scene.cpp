@@ -31,11 +31,6 @@ using CommonLang::Ref;
 
 namespace {
 
-template <class Handler>
-void Call(const Handler& handler, int32_t value) {
-  if (handler) handler(value);
-}
-
 // A snapshot of a view list (none for a missing list): placing a unit
 // runs scripts, which must not disturb the walk.
 std::vector<Ref<HalvoUnitView>> Views(const Ref<UnitViewList>& list) {
@@ -154,8 +149,8 @@ CoRoutine HalvoBaseScene::SetFirstFormations(Ref<Formation> home, Ref<Formation>
   battleSwitch.IsOurAuto = isHomeAuto;
   battleSwitch.CanContinue = canContinue;
   AppendReliefFormations();
-  Call(OnPassVisitArmyFormation, -1);
-  Call(OnPassHomeArmyFormation, -1);
+  CallHandler(OnPassVisitArmyFormation, -1);
+  CallHandler(OnPassHomeArmyFormation, -1);
   co_yield AddBattleFormateUnits(true);
   SendFormation();
 }
@@ -174,14 +169,14 @@ void HalvoBaseScene::SetNextBattleFormation(Ref<Formation> visit, bool isHomeAut
 
 void HalvoBaseScene::StartBattle(bool first) {
   if (const Ref<Formation> home = ArmyOf(0).firstFormation; home != nullptr) {
-    Call(OnEnterHomeArmyFormation, home->Index);
+    CallHandler(OnEnterHomeArmyFormation, home->Index);
     for (const auto& view : Views(home->UnitList))
       if (first || GetUnitByEnterIndex(0, view->Index) != nullptr) AddFormateUnit(view, 0);
     for (const auto& view : Views(home->PetList)) AddFormatePet(view, 0);
     for (const auto& view : Views(home->TriggerList)) AddFormateTrigger(view, 0);
   }
   if (const Ref<Formation> visit = ArmyOf(1).firstFormation; visit != nullptr) {
-    Call(OnEnterVisitArmyFormation, visit->Index);
+    CallHandler(OnEnterVisitArmyFormation, visit->Index);
     for (const auto& view : Views(visit->UnitList)) AddFormateUnit(view, 1);
     for (const auto& view : Views(visit->PetList)) AddFormatePet(view, 1);
     for (const auto& view : Views(visit->TriggerList)) AddFormateTrigger(view, 1);
@@ -190,7 +185,7 @@ void HalvoBaseScene::StartBattle(bool first) {
 
 CoRoutine HalvoBaseScene::AddBattleFormateUnits(bool first) {
   if (const Ref<Formation> home = ArmyOf(0).firstFormation; home != nullptr) {
-    Call(OnEnterHomeArmyFormation, home->Index);
+    CallHandler(OnEnterHomeArmyFormation, home->Index);
     for (const auto& view : Views(home->UnitList)) {
       if (first || GetUnitByEnterIndex(0, view->Index) != nullptr) AddFormateUnit(view, 0);
       co_yield 0;
@@ -205,7 +200,7 @@ CoRoutine HalvoBaseScene::AddBattleFormateUnits(bool first) {
     }
   }
   if (const Ref<Formation> visit = ArmyOf(1).firstFormation; visit != nullptr) {
-    Call(OnEnterVisitArmyFormation, visit->Index);
+    CallHandler(OnEnterVisitArmyFormation, visit->Index);
     for (const auto& view : Views(visit->UnitList)) {
       AddFormateUnit(view, 1);
       co_yield 0;

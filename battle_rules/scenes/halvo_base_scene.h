@@ -47,6 +47,12 @@ class ILuaState;
 class SceneBaseInfo;
 class SceneBorder;
 
+// Calls a scene handler that scripts may have left unset.
+template <class Handler>
+void CallHandler(const Handler& handler, int32_t value) {
+  if (handler) handler(value);
+}
+
 class HalvoBaseScene : public CommonAI::Zone::ZoneEditor::EditorScene {
   CL_REFLECT(HalvoBaseScene)
  public:

@@ -34,11 +34,6 @@ int32_t SlotOf(int32_t enterIndex) {
   return enterIndex < 0 ? -enterIndex : enterIndex;
 }
 
-template <class Handler>
-void Call(const Handler& handler, int32_t value) {
-  if (handler) handler(value);
-}
-
 }  // namespace
 
 void HalvoBaseScene::TakeArmiesAndStations() {
@@ -187,7 +182,7 @@ bool CheckRelief(BattleArmy& army, const std::function<void(int32_t)>& onPass) {
   if (army.HasReliefFormation()) return true;
   if (army.currentFormation != nullptr) {
     army.defeatedFormationIndex = army.currentFormation->Index;
-    Call(onPass, army.defeatedFormationIndex);
+    CallHandler(onPass, army.defeatedFormationIndex);
     army.currentFormation = nullptr;
   }
   return false;
@@ -196,9 +191,9 @@ bool CheckRelief(BattleArmy& army, const std::function<void(int32_t)>& onPass) {
 Ref<Formation> TakeRelief(BattleArmy& army, const std::function<void(int32_t)>& onPass,
                           const std::function<void(int32_t)>& onEnter) {
   if (!army.HasReliefFormation()) return nullptr;
-  Call(onPass, army.defeatedFormationIndex);
+  CallHandler(onPass, army.defeatedFormationIndex);
   Ref<Formation> next = army.GetReliefFormation();
-  Call(onEnter, next->Index);
+  CallHandler(onEnter, next->Index);
   return next;
 }
 

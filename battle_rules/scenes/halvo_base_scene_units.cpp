@@ -32,11 +32,6 @@ using CommonLang::Vector::Vector2;
 
 namespace {
 
-template <class Handler>
-void Call(const Handler& handler, int32_t value) {
-  if (handler) handler(value);
-}
-
 // Pets, triggers and summons that are no real units count as dead and
 // kills, but never as living units of their side.
 bool IsCountedAlive(const HalvoUnit& unit) {
@@ -65,7 +60,7 @@ void HalvoBaseScene::AddAliveUnit(HalvoUnit& unit) {
   if (unit.CurrentHP() >= 1) {
     BattleArmy& army = isHome ? home : visit;
     army.unitAliveCount = WrapAdd(army.unitAliveCount, 1);
-    Call(isHome ? OnHomeArmyAliveCountChange : OnVisitArmyAliveCountChange, army.unitAliveCount);
+    CallHandler(isHome ? OnHomeArmyAliveCountChange : OnVisitArmyAliveCountChange, army.unitAliveCount);
     // Only the visiting side's arrivals reach the scene buffs.
     if (!isHome) SceneBuffOnAddAliveUnit(unit);
     return;
@@ -80,13 +75,13 @@ void HalvoBaseScene::CountDeath(bool isHome) {
   if (isHome) {
     home.unitDeadCount = WrapAdd(home.unitDeadCount, 1);
     visit.totalKillCount = WrapAdd(visit.totalKillCount, 1);
-    Call(OnHomeArmyDeadUnit, home.unitDeadCount);
-    Call(OnVisitArmyKillUnit, visit.totalKillCount);
+    CallHandler(OnHomeArmyDeadUnit, home.unitDeadCount);
+    CallHandler(OnVisitArmyKillUnit, visit.totalKillCount);
   } else {
     visit.unitDeadCount = WrapAdd(visit.unitDeadCount, 1);
     home.totalKillCount = WrapAdd(home.totalKillCount, 1);
-    Call(OnHomeArmyKillUnit, home.totalKillCount);
-    Call(OnVisitArmyDeadUnit, visit.unitDeadCount);
+    CallHandler(OnHomeArmyKillUnit, home.totalKillCount);
+    CallHandler(OnVisitArmyDeadUnit, visit.unitDeadCount);
   }
 }
 
@@ -102,7 +97,7 @@ void HalvoBaseScene::AddDeadUnit(HalvoUnit& unit) {
   // A unit reported dead twice leaves the living only once.
   if (army.AppendDeadUnit(unit.ID())) {
     army.unitAliveCount = WrapAdd(army.unitAliveCount, -1);
-    Call(isHome ? OnHomeArmyAliveCountChange : OnVisitArmyAliveCountChange, army.unitAliveCount);
+    CallHandler(isHome ? OnHomeArmyAliveCountChange : OnVisitArmyAliveCountChange, army.unitAliveCount);
   }
   SceneBuffOnDeadUnit(unit);
 }

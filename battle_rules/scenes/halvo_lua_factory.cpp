@@ -10,11 +10,6 @@ namespace {
 
 std::atomic<HalvoLuaFactory*> gInstance{nullptr};
 
-IdleQueue<ILuaState>& Pool() {
-  static IdleQueue<ILuaState> pool;
-  return pool;
-}
-
 }  // namespace
 
 HalvoLuaFactory::HalvoLuaFactory() {
@@ -31,7 +26,7 @@ HalvoLuaFactory* HalvoLuaFactory::Instance() noexcept {
 }
 
 std::shared_ptr<ILuaState> HalvoLuaFactory::Get() {
-  if (auto state = Pool().Take()) return state;
+  if (auto state = IdlePool<ILuaState>().Take()) return state;
   HalvoLuaFactory* factory = Instance();
   if (factory == nullptr)
     throw CommonLang::InvalidOperationException("no script state factory is registered");
@@ -39,7 +34,7 @@ std::shared_ptr<ILuaState> HalvoLuaFactory::Get() {
 }
 
 void HalvoLuaFactory::Put(std::shared_ptr<ILuaState> luaState) {
-  Pool().Give(std::move(luaState));
+  IdlePool<ILuaState>().Give(std::move(luaState));
 }
 
 }  // namespace HalvoCommon

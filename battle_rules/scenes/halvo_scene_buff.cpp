@@ -28,17 +28,8 @@ CL_TYPE(HalvoSceneBuff, "HalvoCommon.HalvoSceneBuff") {
   });
 }
 
-namespace {
-
-IdleQueue<HalvoSceneBuff>& Pool() {
-  static IdleQueue<HalvoSceneBuff> pool;
-  return pool;
-}
-
-}  // namespace
-
 Ref<HalvoSceneBuff> HalvoSceneBuff::Get(HalvoBaseScene* scene, int32_t templateId) {
-  Ref<HalvoSceneBuff> buff = Pool().Take();
+  Ref<HalvoSceneBuff> buff = IdlePool<HalvoSceneBuff>().Take();
   if (buff == nullptr) buff = CommonLang::New<HalvoSceneBuff>();
   buff->Set(scene, templateId);
   return buff;
@@ -47,7 +38,7 @@ Ref<HalvoSceneBuff> HalvoSceneBuff::Get(HalvoBaseScene* scene, int32_t templateI
 void HalvoSceneBuff::Put(const Ref<HalvoSceneBuff>& buff) {
   if (buff == nullptr) return;
   buff->Reset();
-  Pool().Give(buff);
+  IdlePool<HalvoSceneBuff>().Give(buff);
 }
 
 void HalvoSceneBuff::Set(HalvoBaseScene* scene, int32_t templateId) {

@@ -34,4 +34,11 @@ class IdleQueue {
   std::deque<std::shared_ptr<T>> mIdle;
 };
 
+// The process's one pool of idle T's.
+template <class T>
+IdleQueue<T>& IdlePool() {
+  static IdleQueue<T> pool;
+  return pool;
+}
+
 }  // namespace HalvoCommon

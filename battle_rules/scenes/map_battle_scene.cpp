@@ -55,11 +55,6 @@ CL_TYPE(MapBattleScene, "HalvoCommon.MapBattleScene", HalvoBaseScene) {
 
 namespace {
 
-IdleQueue<MapBattleScene>& Pool() {
-  static IdleQueue<MapBattleScene> pool;
-  return pool;
-}
-
 const Ref<BattleMapData>& NoMap() {
   static const Ref<BattleMapData> none;
   return none;
@@ -96,7 +91,7 @@ void MapBattleScene::Bind(const Zone::ZoneEditor::SceneData& data) {
 Ref<MapBattleScene> MapBattleScene::Get(Zone::TemplateManager* templates,
                                         Zone::Instance::InstanceZoneListener* listener,
                                         const Ref<Zone::ZoneEditor::SceneData>& data, int32_t randomSeed) {
-  Ref<MapBattleScene> scene = Pool().Take();
+  Ref<MapBattleScene> scene = IdlePool<MapBattleScene>().Take();
   if (scene == nullptr) return New<MapBattleScene>(templates, listener, data, randomSeed);
   scene->ResetDesposed();
   scene->Set(templates, listener, data, 1, randomSeed);
@@ -106,7 +101,7 @@ Ref<MapBattleScene> MapBattleScene::Get(Zone::TemplateManager* templates,
 void MapBattleScene::Put(const Ref<MapBattleScene>& scene) {
   if (scene == nullptr) return;
   scene->Dispose();
-  Pool().Give(scene);
+  IdlePool<MapBattleScene>().Give(scene);
 }
 
 void MapBattleScene::Set(Zone::TemplateManager* templates, Zone::Instance::InstanceZoneListener* listener,

@@ -19,11 +19,6 @@ using CommonLang::Vector::Vector2;
 
 namespace {
 
-IdleQueue<MapBattleSceneBaseInfo>& Pool() {
-  static IdleQueue<MapBattleSceneBaseInfo> pool;
-  return pool;
-}
-
 // A coordinate in ten-thousandths, held in a float.
 float Fixed(float v) { return static_cast<float>(ToTenThousandths(v)); }
 
@@ -34,7 +29,7 @@ MapBattleSceneBaseInfo::MapBattleSceneBaseInfo(HalvoBaseScene* scene) : SceneBas
 }
 
 std::shared_ptr<MapBattleSceneBaseInfo> MapBattleSceneBaseInfo::Get(HalvoBaseScene* scene) {
-  std::shared_ptr<MapBattleSceneBaseInfo> info = Pool().Take();
+  std::shared_ptr<MapBattleSceneBaseInfo> info = IdlePool<MapBattleSceneBaseInfo>().Take();
   if (info == nullptr) return std::make_shared<MapBattleSceneBaseInfo>(scene);
   info->Set(scene);
   return info;
@@ -43,7 +38,7 @@ std::shared_ptr<MapBattleSceneBaseInfo> MapBattleSceneBaseInfo::Get(HalvoBaseSce
 void MapBattleSceneBaseInfo::Put(const std::shared_ptr<MapBattleSceneBaseInfo>& info) {
   if (info == nullptr) return;
   info->Reset();
-  Pool().Give(info);
+  IdlePool<MapBattleSceneBaseInfo>().Give(info);
 }
 
 void MapBattleSceneBaseInfo::Set(HalvoBaseScene* scene) {

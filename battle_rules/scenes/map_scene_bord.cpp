@@ -15,11 +15,6 @@ using CommonLang::Ref;
 
 namespace {
 
-IdleQueue<MapSceneBord>& Pool() {
-  static IdleQueue<MapSceneBord> pool;
-  return pool;
-}
-
 constexpr float kPI = 3.1415927f;
 constexpr float kTwoPI = 6.2831855f;
 constexpr float kClampInset = 0.001f;
@@ -36,7 +31,7 @@ MapSceneBord::MapSceneBord(HalvoBaseScene* scene_) : mapBattleScene(dynamic_cast
 }
 
 Ref<MapSceneBord> MapSceneBord::GetMapSceneBord(HalvoBaseScene* scene) {
-  Ref<MapSceneBord> bord = Pool().Take();
+  Ref<MapSceneBord> bord = IdlePool<MapSceneBord>().Take();
   if (bord == nullptr) return New<MapSceneBord>(scene);
   bord->Set(scene);
   return bord;
@@ -45,7 +40,7 @@ Ref<MapSceneBord> MapSceneBord::GetMapSceneBord(HalvoBaseScene* scene) {
 void MapSceneBord::PutMapSceneBord(const Ref<MapSceneBord>& bord) {
   if (bord == nullptr) return;
   bord->Reset();
-  Pool().Give(bord);
+  IdlePool<MapSceneBord>().Give(bord);
 }
 
 void MapSceneBord::Set(HalvoBaseScene* scene_) {

@@ -46,15 +46,6 @@ CL_TYPE(NormalBattleScene, "HalvoCommon.NormalBattleScene", HalvoBaseScene) {
   t.MethodFn("IsIntoNext", [](S& s, Ref<HalvoUnit> unit) { return unit != nullptr && s.IsIntoNext(*unit); });
 }
 
-namespace {
-
-IdleQueue<NormalBattleScene>& Pool() {
-  static IdleQueue<NormalBattleScene> pool;
-  return pool;
-}
-
-}  // namespace
-
 NormalBattleScene::NormalBattleScene(Zone::TemplateManager* templates,
                                      Zone::Instance::InstanceZoneListener* listener,
                                      const Ref<Zone::ZoneEditor::SceneData>& data, int32_t randomSeed)
@@ -82,7 +73,7 @@ Ref<NormalBattleScene> NormalBattleScene::Get(Zone::TemplateManager* templates,
                                               Zone::Instance::InstanceZoneListener* listener,
                                               const Ref<Zone::ZoneEditor::SceneData>& data,
                                               int32_t randomSeed) {
-  Ref<NormalBattleScene> scene = Pool().Take();
+  Ref<NormalBattleScene> scene = IdlePool<NormalBattleScene>().Take();
   if (scene == nullptr) return New<NormalBattleScene>(templates, listener, data, randomSeed);
   scene->ResetDesposed();
   scene->Set(templates, listener, data, 1, randomSeed);
@@ -92,7 +83,7 @@ Ref<NormalBattleScene> NormalBattleScene::Get(Zone::TemplateManager* templates,
 void NormalBattleScene::Put(const Ref<NormalBattleScene>& scene) {
   if (scene == nullptr) return;
   scene->Dispose();
-  Pool().Give(scene);
+  IdlePool<NormalBattleScene>().Give(scene);
 }
 
 void NormalBattleScene::Set(Zone::TemplateManager* templates,

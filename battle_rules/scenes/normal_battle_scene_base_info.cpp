@@ -14,11 +14,6 @@ namespace HalvoCommon {
 
 namespace {
 
-IdleQueue<NormalBattleSceneBaseInfo>& Pool() {
-  static IdleQueue<NormalBattleSceneBaseInfo> pool;
-  return pool;
-}
-
 // A coordinate in ten-thousandths, held in a float.
 float Fixed(float v) { return static_cast<float>(ToTenThousandths(v)); }
 
@@ -34,7 +29,7 @@ NormalBattleSceneBaseInfo::~NormalBattleSceneBaseInfo() {
 }
 
 std::shared_ptr<NormalBattleSceneBaseInfo> NormalBattleSceneBaseInfo::Get(HalvoBaseScene* scene) {
-  std::shared_ptr<NormalBattleSceneBaseInfo> info = Pool().Take();
+  std::shared_ptr<NormalBattleSceneBaseInfo> info = IdlePool<NormalBattleSceneBaseInfo>().Take();
   if (info == nullptr) return std::make_shared<NormalBattleSceneBaseInfo>(scene);
   info->Set(scene);
   return info;
@@ -43,7 +38,7 @@ std::shared_ptr<NormalBattleSceneBaseInfo> NormalBattleSceneBaseInfo::Get(HalvoB
 void NormalBattleSceneBaseInfo::Put(const std::shared_ptr<NormalBattleSceneBaseInfo>& info) {
   if (info == nullptr) return;
   info->Reset();
-  Pool().Give(info);
+  IdlePool<NormalBattleSceneBaseInfo>().Give(info);
 }
 
 void NormalBattleSceneBaseInfo::Set(HalvoBaseScene* scene) {

@@ -6,11 +6,6 @@
 namespace HalvoCommon {
 namespace {
 
-IdleQueue<NormalSceneData>& Pool() {
-  static IdleQueue<NormalSceneData> pool;
-  return pool;
-}
-
 // A coordinate in 1/10000, the product formed in single precision.
 int32_t Fixed(float value) {
   const float scaled = value * 10000.0f;
@@ -33,7 +28,7 @@ int32_t IndexOf(const std::vector<float>& values, float pos) {
 }  // namespace
 
 CommonLang::Ref<NormalSceneData> NormalSceneData::Get() {
-  if (auto grid = Pool().Take()) return grid;
+  if (auto grid = IdlePool<NormalSceneData>().Take()) return grid;
   auto grid = CommonLang::New<NormalSceneData>();
   grid->InitSceneData();
   return grid;
@@ -41,7 +36,7 @@ CommonLang::Ref<NormalSceneData> NormalSceneData::Get() {
 
 void NormalSceneData::Put(const CommonLang::Ref<NormalSceneData>& sceneData) {
   if (sceneData == nullptr) return;
-  Pool().Give(sceneData);
+  IdlePool<NormalSceneData>().Give(sceneData);
 }
 
 void NormalSceneData::InitSceneData() {

@@ -33,18 +33,13 @@ CL_TYPE(SceneBorder, "HalvoCommon.SceneBorder") {
 
 namespace {
 
-IdleQueue<SceneBorder>& Pool() {
-  static IdleQueue<SceneBorder> pool;
-  return pool;
-}
-
 constexpr float kPI = 3.1415927f;
 constexpr float kInset = 0.1f;
 
 }  // namespace
 
 Ref<SceneBorder> SceneBorder::Get(HalvoBaseScene* scene) {
-  Ref<SceneBorder> border = Pool().Take();
+  Ref<SceneBorder> border = IdlePool<SceneBorder>().Take();
   if (border == nullptr) border = CommonLang::New<SceneBorder>();
   border->Set(scene);
   return border;
@@ -53,7 +48,7 @@ Ref<SceneBorder> SceneBorder::Get(HalvoBaseScene* scene) {
 void SceneBorder::Put(const Ref<SceneBorder>& border) {
   if (border == nullptr) return;
   border->Reset();
-  Pool().Give(border);
+  IdlePool<SceneBorder>().Give(border);
 }
 
 void SceneBorder::Set(HalvoBaseScene* scene_) { scene = scene_; }

@@ -75,7 +75,7 @@ TEST(MapGridRouteSearchTest, RoutesFollowTheStepCostsAndTheFirstExpandedNeighbou
       {5, 4, 5, 4, {5, 6, 7, 8, 4}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.start << "->" << c.final);
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " " << c.start << "->" << c.final);
     const auto map = GridMap(c.width, c.height);
     MapGridRouteSearch search(map.get());
     const auto route = search.Search(c.start, c.final);
@@ -141,7 +141,7 @@ TEST(LogicGridRouteSearchTest, GridsTooLargeForFlatArraysFindTheSameRoutes) {
     pairs.emplace_back(row * cols + col, (row + rowStep) * cols + col + colStep);
   }
   for (const auto& [start, final] : pairs) {
-    SCOPED_TRACE(testing::Message() << start << " -> " << final);
+    SCOPED_TRACE(::testing::Message() << start << " -> " << final);
     const auto a = onLarge.Search(start, final);
     const auto b = onSmall.Search(start, final);
     ASSERT_NE(a, nullptr);

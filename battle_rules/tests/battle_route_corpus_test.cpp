@@ -35,7 +35,7 @@ using CommonLang::Vector::Vector2;
 
 // The corpus maps. A file map is read from testdata/battle/maps; a grid is
 // an open map of that size (the searches never read the cell values).
-struct MapSpec {
+struct RouteMapSpec {
   const char* name;
   const char* file;  // or null for a grid
   int32_t width, height, tiledWidth, tiledHeight;
@@ -43,7 +43,7 @@ struct MapSpec {
   int32_t logicReach;  // the largest column or row distance of drawn logic pairs; 0: any
 };
 
-const MapSpec kMaps[] = {
+const RouteMapSpec kRouteMaps[] = {
     {"tiny", "tiny.map", 0, 0, 0, 0, 200, 300, 300, 0},
     {"strip1x9", nullptr, 1, 9, 1000, 500, 120, 200, 200, 0},
     {"strip2x7", nullptr, 2, 7, 1000, 500, 120, 200, 200, 0},
@@ -57,7 +57,7 @@ std::filesystem::path Testdata() {
   return std::filesystem::path(env != nullptr && *env != '\0' ? env : TOLVANE_TESTDATA);
 }
 
-std::filesystem::path CorpusPath(const MapSpec& spec) {
+std::filesystem::path CorpusPath(const RouteMapSpec& spec) {
   return Testdata() / "battle" / "routes" / (std::string(spec.name) + ".routes");
 }
 
@@ -322,7 +322,7 @@ std::string Difference(const std::string& got, const std::string& want) {
   return out.str();
 }
 
-void WriteCorpus(const MapSpec& spec) {
+void WriteCorpus(const RouteMapSpec& spec) {
   const std::string header = spec.file != nullptr ? "file " + std::string(spec.file)
                                                   : "grid " + std::to_string(spec.width) + " " +
                                                         std::to_string(spec.height) + " " +
@@ -354,12 +354,12 @@ void WriteCorpus(const MapSpec& spec) {
   ASSERT_TRUE(out.good()) << path;
 }
 
-void PrintTo(const MapSpec& spec, std::ostream* os) { *os << spec.name; }
+void PrintTo(const RouteMapSpec& spec, std::ostream* os) { *os << spec.name; }
 
-class BattleRouteCorpus : public ::testing::TestWithParam<MapSpec> {};
+class BattleRouteCorpus : public ::testing::TestWithParam<RouteMapSpec> {};
 
 TEST_P(BattleRouteCorpus, EverySearchFindsItsRouteCellForCell) {
-  const MapSpec& spec = GetParam();
+  const RouteMapSpec& spec = GetParam();
   if (Writing()) {
     WriteCorpus(spec);
     return;
@@ -387,7 +387,7 @@ TEST_P(BattleRouteCorpus, EverySearchFindsItsRouteCellForCell) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, BattleRouteCorpus, ::testing::ValuesIn(kMaps),
+INSTANTIATE_TEST_SUITE_P(Maps, BattleRouteCorpus, ::testing::ValuesIn(kRouteMaps),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -390,7 +390,7 @@ TEST_F(HalvoUnitLifeTest, TheFearTargetDrawsThreeNumbersAndStaysInsideTheBorder)
     float x, y;
   };
   for (const Case& c : {Case{0, 5, 4}, Case{1, 5, 4}, Case{0, 0.2f, 0.5f}, Case{1, 9.9f, 7.8f}}) {
-    SCOPED_TRACE(testing::Message() << int(c.force) << " " << c.x << "," << c.y);
+    SCOPED_TRACE(::testing::Message() << int(c.force) << " " << c.x << "," << c.y);
     RecordingGameUnit* u = Add(Spec().Force(c.force).At(c.x, c.y));
     scene->ResetRandom(7);
     HalvoRandom expected(7);

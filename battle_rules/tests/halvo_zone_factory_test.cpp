@@ -38,7 +38,7 @@ using CommonLang::Ref;
 using CommonLang::TypeMeta;
 using CommonLang::TypeOf;
 using Testing::MakeBattleSceneData;
-using Kind = HalvoZoneFactory::SceneKind;
+using SceneKind = HalvoZoneFactory::SceneKind;
 
 template <class T>
 const TypeMeta* ClassOf(const Ref<T>& made) {
@@ -126,15 +126,15 @@ TEST_F(ZoneFactoryTest, SeedAndKindOfAScene) {
     Ref<HalvoSceneProp> prop;
     int32_t seed;
     int32_t chosenSeed;
-    Kind kind;
+    SceneKind kind;
   };
   for (const Case& c : std::vector<Case>{
-           {"default seed", New<HalvoSceneProp>(), 0, 10000, Kind::Formation},
-           {"property seed", withSeed, 0, 4321, Kind::Formation},
-           {"given seed", withSeed, 77, 77, Kind::Formation},
-           {"negative seed", withSeed, -5, -5, Kind::Formation},
-           {"empty map file", emptyMap, 1, 1, Kind::Formation},
-           {"named map file", map, 0, 10000, Kind::Map},
+           {"default seed", New<HalvoSceneProp>(), 0, 10000, SceneKind::Formation},
+           {"property seed", withSeed, 0, 4321, SceneKind::Formation},
+           {"given seed", withSeed, 77, 77, SceneKind::Formation},
+           {"negative seed", withSeed, -5, -5, SceneKind::Formation},
+           {"empty map file", emptyMap, 1, 1, SceneKind::Formation},
+           {"named map file", map, 0, 10000, SceneKind::Map},
        }) {
     SCOPED_TRACE(c.name);
     const auto choice = HalvoZoneFactory::ChooseScene(*MakeBattleSceneData(9001, c.prop), c.seed);

@@ -14,7 +14,7 @@ namespace {
 using CommonLang::New;
 using CommonLang::Ref;
 using Testing::BuffUnitKit;
-using Type = HalvoListenerAdapter::ListenerType;
+using ListenType = HalvoListenerAdapter::ListenerType;
 
 class ListenerAdapterTest : public ::testing::Test {
  protected:
@@ -30,7 +30,7 @@ class ListenerAdapterTest : public ::testing::Test {
     u->SyncProp->IsSummon = true;
     return u;
   }
-  Ref<HalvoListenerAdapter> Adapter(Type type, int32_t times, HalvoUnit* on = nullptr) {
+  Ref<HalvoListenerAdapter> Adapter(ListenType type, int32_t times, HalvoUnit* on = nullptr) {
     auto a = New<HalvoListenerAdapter>();
     a->SetEffectTimes(times);
     a->AddListener(kit.scene.get(), &V(on != nullptr ? on : owner), type, 30101);
@@ -44,7 +44,7 @@ class ListenerAdapterTest : public ::testing::Test {
 };
 
 TEST_F(ListenerAdapterTest, TheAllowanceRunsOutAndTheAdapterLetsGo) {
-  auto a = Adapter(Type::OnEnemyDead, 2);
+  auto a = Adapter(ListenType::OnEnemyDead, 2);
   EXPECT_EQ(a->SkillID(), 30101);
   EXPECT_EQ(a->Owner(), &V(owner));
   EXPECT_EQ(ZoneListeners(), baseline + 1);
@@ -58,7 +58,7 @@ TEST_F(ListenerAdapterTest, TheAllowanceRunsOutAndTheAdapterLetsGo) {
 }
 
 TEST_F(ListenerAdapterTest, AnAllowanceOfZeroEndsAtMinusOneAfterTheFirstOccurrence) {
-  auto a = Adapter(Type::OnUnitDead, 0);
+  auto a = Adapter(ListenType::OnUnitDead, 0);
   kit.AddUnit(1)->Kill(false);
   EXPECT_EQ(a->EffectTimes(), -1);
   EXPECT_EQ(ZoneListeners(), baseline);
@@ -69,9 +69,9 @@ TEST_F(ListenerAdapterTest, DeathFiltersByKind) {
   HalvoUnit* enemy = kit.AddUnit(1);
   HalvoUnit* summonedEnemy = Summoned(1);
   HalvoUnit* rebirthEnemy = Rebirthable(1);
-  auto onEnemy = Adapter(Type::OnEnemyDead, 10);
-  auto onAlly = Adapter(Type::OnAllianceDead, 10);
-  auto onAny = Adapter(Type::OnUnitDead, 10);
+  auto onEnemy = Adapter(ListenType::OnEnemyDead, 10);
+  auto onAlly = Adapter(ListenType::OnAllianceDead, 10);
+  auto onAny = Adapter(ListenType::OnUnitDead, 10);
   const struct {
     const char* who;
     HalvoUnit* dead;
@@ -94,8 +94,8 @@ TEST_F(ListenerAdapterTest, DeathFiltersByKind) {
 TEST_F(ListenerAdapterTest, RebirthBeginCountsTheOwnersDeathOnlyWhenItCanBeReborn) {
   HalvoUnit* mortal = kit.AddUnit(0);
   HalvoUnit* phoenix = Rebirthable(0);
-  auto onMortal = Adapter(Type::OnRebirthBegion, 5, mortal);
-  auto onPhoenix = Adapter(Type::OnRebirthBegion, 5, phoenix);
+  auto onMortal = Adapter(ListenType::OnRebirthBegion, 5, mortal);
+  auto onPhoenix = Adapter(ListenType::OnRebirthBegion, 5, phoenix);
   owner->Kill(false);
   mortal->Kill(false);
   phoenix->Kill(false);
@@ -106,7 +106,7 @@ TEST_F(ListenerAdapterTest, RebirthBeginCountsTheOwnersDeathOnlyWhenItCanBeRebor
 TEST_F(ListenerAdapterTest, ScriptCalledKindsSubscribeNothingAndCountTheirCalls) {
   const int32_t deadBefore = owner->OnDead().Count();
   const int32_t rebirthBefore = owner->OnRebirth().Count();
-  auto a = Adapter(Type::OnFatalDeadHit, 2);
+  auto a = Adapter(ListenType::OnFatalDeadHit, 2);
   EXPECT_EQ(ZoneListeners(), baseline);
   EXPECT_EQ(owner->OnDead().Count(), deadBefore);
   EXPECT_EQ(owner->OnRebirth().Count(), rebirthBefore);
@@ -119,7 +119,7 @@ TEST_F(ListenerAdapterTest, ScriptCalledKindsSubscribeNothingAndCountTheirCalls)
 
 TEST_F(ListenerAdapterTest, RebirthCountsEveryRebirthOfTheOwner) {
   const int32_t before = owner->OnRebirth().Count();
-  auto a = Adapter(Type::OnSelfUnitRebirth, 1);
+  auto a = Adapter(ListenType::OnSelfUnitRebirth, 1);
   EXPECT_EQ(owner->OnRebirth().Count(), before + 1);
   owner->OnRebirth().Invoke(*owner);
   EXPECT_EQ(a->EffectTimes(), 0);
@@ -127,7 +127,7 @@ TEST_F(ListenerAdapterTest, RebirthCountsEveryRebirthOfTheOwner) {
 }
 
 TEST_F(ListenerAdapterTest, UnlimitedStaysUntilRemoved) {
-  auto a = Adapter(Type::OnUnitDead, -1);
+  auto a = Adapter(ListenType::OnUnitDead, -1);
   kit.AddUnit(1)->Kill(false);
   kit.AddUnit(1)->Kill(false);
   EXPECT_EQ(a->EffectTimes(), -1);
@@ -138,15 +138,15 @@ TEST_F(ListenerAdapterTest, UnlimitedStaysUntilRemoved) {
 
 TEST_F(ListenerAdapterTest, MissingZoneOrOwnerDoesNothing) {
   auto a = New<HalvoListenerAdapter>();
-  a->AddListener(nullptr, &V(owner), Type::OnUnitDead, 1);
-  a->AddListener(kit.scene.get(), nullptr, Type::OnUnitDead, 1);
+  a->AddListener(nullptr, &V(owner), ListenType::OnUnitDead, 1);
+  a->AddListener(kit.scene.get(), nullptr, ListenType::OnUnitDead, 1);
   EXPECT_EQ(ZoneListeners(), baseline);
-  EXPECT_EQ(a->Type(), Type::None);
+  EXPECT_EQ(a->Type(), ListenType::None);
   EXPECT_EQ(a->SkillID(), 0);
 }
 
 TEST_F(ListenerAdapterTest, ADisposedAdapterCanStillLetGo) {
-  auto a = Adapter(Type::OnAllianceDead, 3);
+  auto a = Adapter(ListenType::OnAllianceDead, 3);
   a->Dispose();
   EXPECT_EQ(a->Owner(), nullptr);
   // Without its owner no force can be compared: nothing counts.
@@ -157,8 +157,8 @@ TEST_F(ListenerAdapterTest, ADisposedAdapterCanStillLetGo) {
 }
 
 TEST_F(ListenerAdapterTest, SubscribingAgainReplacesTheEarlierSubscription) {
-  auto a = Adapter(Type::OnUnitDead, 5);
-  a->AddListener(kit.scene.get(), &V(owner), Type::OnEnemyDead, 7);
+  auto a = Adapter(ListenType::OnUnitDead, 5);
+  a->AddListener(kit.scene.get(), &V(owner), ListenType::OnEnemyDead, 7);
   EXPECT_EQ(ZoneListeners(), baseline + 1);
   kit.AddUnit(1)->Kill(false);
   EXPECT_EQ(a->EffectTimes(), 4);  // counted once

@@ -24,9 +24,9 @@ using CommonAI::Zone::Formula::AttackSource;
 using CommonLang::New;
 using CommonLang::Ref;
 using Testing::BuffUnitKit;
-using Type = ZidLuaSkillEventType;
+using EventType = ZidLuaSkillEventType;
 
-constexpr int32_t kSkill = 30101;
+constexpr int32_t kEventSkill = 30101;
 
 class LuaSkillEventTest : public ::testing::Test {
  protected:
@@ -45,11 +45,11 @@ class LuaSkillEventTest : public ::testing::Test {
   }
   // An event of `type` on `owner`'s skill 30101, with the function named by
   // the kind unless `funcName` is given.
-  Ref<HalvoLuaEvent> Listen(HalvoUnit* owner, Type type, const char* funcName = "") {
+  Ref<HalvoLuaEvent> Listen(HalvoUnit* owner, EventType type, const char* funcName = "") {
     Ref<HalvoSkill>& skill = skills[owner];
     if (skill == nullptr) {
       skill = New<HalvoSkill>();
-      skill->Init(owner->AddSkill(CommonAI::Zone::testing::SkillBuilder(kSkill).Build(), false), 1);
+      skill->Init(owner->AddSkill(CommonAI::Zone::testing::SkillBuilder(kEventSkill).Build(), false), 1);
     }
     auto e = New<HalvoLuaEvent>();
     e->Init(&V(owner), skill.get(), type, funcName);
@@ -66,9 +66,9 @@ class LuaSkillEventTest : public ::testing::Test {
 };
 
 TEST_F(LuaSkillEventTest, FunctionNamesComeFromTheKindOrTheGivenName) {
-  EXPECT_EQ(Listen(owner, Type::OnAllianceDead)->FuncName(), "OnAllianceDead_30101");
-  EXPECT_EQ(Listen(ally, Type::OnFatalHit, "Guard")->FuncName(), "Guard_30101");
-  EXPECT_EQ(Listen(enemy, static_cast<Type>(7))->FuncName(), "7_30101");
+  EXPECT_EQ(Listen(owner, EventType::OnAllianceDead)->FuncName(), "OnAllianceDead_30101");
+  EXPECT_EQ(Listen(ally, EventType::OnFatalHit, "Guard")->FuncName(), "Guard_30101");
+  EXPECT_EQ(Listen(enemy, static_cast<EventType>(7))->FuncName(), "7_30101");
 }
 
 TEST_F(LuaSkillEventTest, DeathsFireByKindForUnitsThatStayDead) {
@@ -78,9 +78,9 @@ TEST_F(LuaSkillEventTest, DeathsFireByKindForUnitsThatStayDead) {
   // Each kind on the owner's skill; the dead unit and the calls expected.
   HalvoUnit* summonedEnemy = Summoned(1);
   HalvoUnit* rebirthAlly = Rebirthable(0);
-  auto e1 = Listen(owner, Type::OnDead);
-  auto e2 = Listen(owner, Type::OnAllianceDead);
-  auto e3 = Listen(owner, Type::OnEnemyDead);
+  auto e1 = Listen(owner, EventType::OnDead);
+  auto e2 = Listen(owner, EventType::OnAllianceDead);
+  auto e3 = Listen(owner, EventType::OnEnemyDead);
   const struct {
     const char* who;
     HalvoUnit* dead;
@@ -106,8 +106,8 @@ TEST_F(LuaSkillEventTest, OnDeadSkipsASummonedOrRebirthAbleOwner) {
   auto onDead = Fn("OnDead_30101");
   HalvoUnit* summoned = Summoned(0);
   HalvoUnit* rebirth = Rebirthable(0);
-  auto e1 = Listen(summoned, Type::OnDead);
-  auto e2 = Listen(rebirth, Type::OnDead);
+  auto e1 = Listen(summoned, EventType::OnDead);
+  auto e2 = Listen(rebirth, EventType::OnDead);
   summoned->Kill(false);
   rebirth->Kill(false);
   EXPECT_TRUE(onDead->calls.empty());
@@ -115,7 +115,7 @@ TEST_F(LuaSkillEventTest, OnDeadSkipsASummonedOrRebirthAbleOwner) {
 
 TEST_F(LuaSkillEventTest, AFatalHitRunsTheFunctionWithAttackerAndHitter) {
   auto onFatal = Fn("OnFatalHit_30101");
-  auto e = Listen(owner, Type::OnFatalHit);
+  auto e = Listen(owner, EventType::OnFatalHit);
   kit.Buff(501, [](HalvoBuffProp& p) { p.DamType = BuffDamType::FinDamage; }, true);
   ASSERT_TRUE(kit.Give(owner, 501, enemy));
   V(owner).GetBuff(501)->Prop->EffectValue = 150;
@@ -133,7 +133,7 @@ TEST_F(LuaSkillEventTest, AFatalHitRunsTheFunctionWithAttackerAndHitter) {
 
 TEST_F(LuaSkillEventTest, RebirthListensToTheOwnersOwnDeath) {
   auto onRebirth = Fn("OnRebirth_30101");
-  auto e = Listen(owner, Type::OnRebirth);
+  auto e = Listen(owner, EventType::OnRebirth);
   ally->Kill(false);
   EXPECT_TRUE(onRebirth->calls.empty());
   owner->kill(enemy, false, nullptr);
@@ -144,7 +144,7 @@ TEST_F(LuaSkillEventTest, RebirthListensToTheOwnersOwnDeath) {
 TEST_F(LuaSkillEventTest, AnUnknownKindSubscribesNothing) {
   const int32_t zoneBefore = kit.scene->OnUnitDead().Count();
   const int32_t deadBefore = owner->OnDead().Count();
-  auto e = Listen(owner, static_cast<Type>(7));
+  auto e = Listen(owner, static_cast<EventType>(7));
   EXPECT_EQ(kit.scene->OnUnitDead().Count(), zoneBefore);
   EXPECT_EQ(owner->OnDead().Count(), deadBefore);
   auto any = Fn("7_30101");
@@ -153,7 +153,7 @@ TEST_F(LuaSkillEventTest, AnUnknownKindSubscribesNothing) {
 }
 
 TEST_F(LuaSkillEventTest, AMissingFunctionOrAGoneEventDoesNothing) {
-  auto e = Listen(owner, Type::OnEnemyDead);
+  auto e = Listen(owner, EventType::OnEnemyDead);
   EXPECT_NO_THROW(enemy->Kill(false));  // no OnEnemyDead_30101 in the file
   auto onEnemy = Fn("OnEnemyDead_30101");
   e.reset();

@@ -28,8 +28,8 @@ using CastTarget = CommonAI::Zone::SkillTemplate::CastTarget;
 
 // One home unit and one visiting unit; the skill's template range is
 // `range`.
-struct Duel {
-  explicit Duel(float range = 100.0f, float speed = 60.0f) {
+struct MapDuel {
+  explicit MapDuel(float range = 100.0f, float speed = 60.0f) {
     kit.unitSpeed = speed;
     kit.Init(true, range);
     kit.scene->InitFirstFormations(kit.Side(0, 1), kit.Side(1, 1), true, false);
@@ -44,13 +44,13 @@ struct Duel {
 
 TEST(MapBattleUnitTest, ASlowTemplateSpeedIsRaisedToTheEngineStepBeforeTheScale) {
   for (const float speed : {0.5f, 60.0f}) {
-    Duel d(100.0f, speed);
+    MapDuel d(100.0f, speed);
     EXPECT_FLOAT_EQ(d.home->MoveSpeedSEC(), std::max(speed, 1.0f) * 0.03f) << speed;
   }
 }
 
 TEST(MapBattleUnitTest, RangesCompareInTenThousandthsOfTheTemplatesScaledRange) {
-  Duel d;  // template range 100 at scale 0.03: 3.0 on the map
+  MapDuel d;  // template range 100 at scale 0.03: 3.0 on the map
   auto* skill = dynamic_cast<MapBattleSkill*>(d.home->normalSkill.get());
   ASSERT_NE(skill, nullptr);
   EXPECT_FLOAT_EQ(skill->AttackRange(), 3.0f);
@@ -67,7 +67,7 @@ TEST(MapBattleUnitTest, RangesCompareInTenThousandthsOfTheTemplatesScaledRange) 
 }
 
 TEST(MapBattleUnitTest, ABlinkToATargetPointMovesAtLeastItsScaledDistance) {
-  Duel d;
+  MapDuel d;
   d.home->setPos(0.0f, -5.0f);
   d.home->faceTo(0.0f);
   d.visit->setPos(0.1f, -5.0f);  // within the blink's 5 x 0.03
@@ -87,7 +87,7 @@ TEST(MapBattleUnitTest, ABlinkToATargetPointMovesAtLeastItsScaledDistance) {
 }
 
 TEST(MapBattleUnitTest, TheRingAroundATargetStartsWithTheLeftFan) {
-  Duel d;
+  MapDuel d;
   d.visit->setPos(0.0f, 0.0f);
   MapBattleSceneBaseInfo::AroundPoints ring{};
   d.kit.scene->BaseInfo()->GetTargetAroundPos(*d.visit, ring, 1.0f);
@@ -108,7 +108,7 @@ TEST(MapBattleUnitTest, ADresserSkillPicksTheNearestRingPointLeftFirstEvenInRang
   for (const Case& c : std::vector<Case>{{"straight above: a tie", 0.0f, 0.0f, 0},
                                          {"to the right", 2.0f, -5.0f, 9 + 2},
                                          {"in range, to the left", -0.5f, -5.0f, 2}}) {
-    Duel d;
+    MapDuel d;
     d.home->curSkill = d.home->normalSkill;
     d.home->setPos(c.unitX, c.unitY);
     d.visit->setPos(0.0f, -5.0f);
@@ -120,7 +120,7 @@ TEST(MapBattleUnitTest, ADresserSkillPicksTheNearestRingPointLeftFirstEvenInRang
 }
 
 TEST(MapBattleUnitTest, AnotherSkillArrivesAtItsReachAndKeepsItsPointWhileTheTargetMoves) {
-  Duel d;
+  MapDuel d;
   d.home->curSkill = d.home->normalSkill;
   d.home->curSkill->Template->IsDresserSkill = false;
   const float reach = d.home->curSkill->AttackRange() - d.visit->BodyHitSize();
@@ -142,7 +142,7 @@ TEST(MapBattleUnitTest, AnotherSkillArrivesAtItsReachAndKeepsItsPointWhileTheTar
 }
 
 TEST(MapBattleUnitTest, TheGuardRangeIsStrictAndTheFormationOrdersAimAtTheOrigin) {
-  Duel d;
+  MapDuel d;
   auto& hate = *d.home->UnitHateSystem();
   ASSERT_FLOAT_EQ(hate.GuardRange(), 3.0f);
   d.visit->BattleStart();  // started; still invincible before the fight, so asked as a friend
@@ -166,7 +166,7 @@ TEST(MapBattleUnitTest, TheGuardRangeIsStrictAndTheFormationOrdersAimAtTheOrigin
 }
 
 TEST(MapBattleUnitTest, TheFightingStateOnlyLetsTheUnitGoIdle) {
-  Duel d;
+  MapDuel d;
   StateFighting fighting(*d.home);
   CommonAI::Zone::Instance::InstanceUnit::StateIdle idle(*d.home);
   StateFighting other(*d.visit);

@@ -34,8 +34,8 @@ using Testing::FormationBattleKit;
 
 // One home unit (index 0) and one visiting unit (index 1) at their
 // stations; the skill's template range is `range`.
-struct Duel {
-  explicit Duel(float range = 100.0f, float speed = 60.0f) {
+struct NormalDuel {
+  explicit NormalDuel(float range = 100.0f, float speed = 60.0f) {
     kit.unitSpeed = speed;
     kit.Init(true, range);
     kit.scene->InitFirstFormations(kit.Side(0, 1), kit.Side(1, 1), true, false);
@@ -49,13 +49,13 @@ struct Duel {
 
 TEST(NormalBattleUnitTest, ASlowTemplateSpeedIsRaisedToTheEngineStepBeforeTheScale) {
   for (const float speed : {0.5f, 60.0f}) {
-    Duel d(100.0f, speed);
+    NormalDuel d(100.0f, speed);
     EXPECT_FLOAT_EQ(d.home->MoveSpeedSEC(), std::max(speed, 1.0f) * 0.03f) << speed;
   }
 }
 
 TEST(NormalBattleUnitTest, RangesCompareInTenThousandthsOfTheScaledRange) {
-  Duel d;  // template range 100 at scale 0.03: 3.0 on the field
+  NormalDuel d;  // template range 100 at scale 0.03: 3.0 on the field
   auto* skill = dynamic_cast<NormalBattleSkill*>(d.home->normalSkill.get());
   ASSERT_NE(skill, nullptr);
   EXPECT_FLOAT_EQ(skill->AttackRange(), 3.0f);
@@ -73,7 +73,7 @@ TEST(NormalBattleUnitTest, RangesCompareInTenThousandthsOfTheScaledRange) {
 
 TEST(NormalBattleUnitTest, AStartedUnitsStepReportsTheMapBlockEvenWhenItMovedFreely) {
   for (const bool started : {false, true}) {
-    Duel d;
+    NormalDuel d;
     if (started) d.home->BattleStart();
     const float x = d.home->X();
     const float y = d.home->Y();
@@ -85,7 +85,7 @@ TEST(NormalBattleUnitTest, AStartedUnitsStepReportsTheMapBlockEvenWhenItMovedFre
 }
 
 TEST(NormalBattleUnitTest, ABlinkToTheTargetsFaceStopsAGridCellInsideTheRightBorder) {
-  Duel d;
+  NormalDuel d;
   const SceneBorder& border = *d.kit.scene->GetSceneBorder();
   const float gridW = d.kit.scene->BaseInfo()->SceneData()->GridW;
   d.home->setPos(border.x_rt - 0.01f, -10.0f);  // home faces right
@@ -106,7 +106,7 @@ TEST(NormalBattleUnitTest, ADresserSkillDrawsOnlyWhenItLooksForANewSpot) {
     std::vector<RandomCall> draws;
   };
   for (const Case& c : {Case{true, {}}, Case{false, {RandomCall::Range(0, 3)}}}) {
-    Duel d(5.0f);  // 0.15 on the field: the units stand out of reach
+    NormalDuel d(5.0f);  // 0.15 on the field: the units stand out of reach
     d.home->BattleStart();
     d.home->curSkill = d.home->normalSkill;
     if (c.keptSpot) {
@@ -159,7 +159,7 @@ TEST(NormalBattleUnitTest, ASpellIsSizedAndLaunchedAtTheFieldsScale) {
     float z;
   };
   for (const Case& c : {Case{MT::Straight, 0.3f, 0.5f}, Case{MT::Immovability, 0.0f, 0.0f}}) {
-    Duel d;
+    NormalDuel d;
     auto t = New<CommonAI::Zone::SpellTemplate>();
     t->ID = 501;
     t->MType = c.motion;

@@ -132,7 +132,7 @@ TEST(NormalSceneDataTest, MapDistanceAddsHalfTheRowDifference) {
       {14, 8, 13, 7, 0},  // both points fall in the same cell
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.col1 << "," << c.row1 << " -> " << c.col2 << "," << c.row2);
+    SCOPED_TRACE(::testing::Message() << c.col1 << "," << c.row1 << " -> " << c.col2 << "," << c.row2);
     EXPECT_EQ(grid->GetMapDis(x(c.col1), y(c.row1), x(c.col2), y(c.row2)), c.distance);
   }
   NormalSceneData::Put(grid);

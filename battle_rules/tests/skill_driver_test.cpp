@@ -424,7 +424,7 @@ TEST(SkillDriverChoice, TheChoiceWaitsForTheIntervalOrAReason) {
 TEST(SkillDriverChoice, TheBigSkillIsChosenOnTheSidesAutoSwitch) {
   for (const uint8_t force : {0, 1}) {
     for (const bool autoOn : {true, false}) {
-      SCOPED_TRACE(testing::Message() << int{force} << autoOn);
+      SCOPED_TRACE(::testing::Message() << int{force} << autoOn);
       Duel d({{kNormal, 1}, {kSmallA, 1}, {kBig, 1}}, {}, {}, force);
       BattleSwitch& sw = d.kit.scene->Switch();
       (force == 0 ? sw.IsOurAuto : sw.IsEnemyAuto) = autoOn;
@@ -672,7 +672,7 @@ TEST(SkillDriverLaunch, RageIsSpentByBigSkillsAndGainedByOthers) {
   };
   const Case cases[] = {{kBig, true, 0}, {kBig, false, 1000}, {kSmallA, true, 580}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.id << c.costMP);
+    SCOPED_TRACE(::testing::Message() << c.id << c.costMP);
     Duel d;
     d.u->GetSkill(c.id)->Prop->IsCostMP = c.costMP;
     d.u->CurrentMP(c.id == kBig ? 1000 : 500);
@@ -771,7 +771,7 @@ TEST(SkillDriverBlock, EachInterruptionSparesItsKind) {
       {kNormal, ExcNor, false}, {kSmallA, ExcNor, true}, {kBig, ExcNor, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.running << " op " << c.op);
+    SCOPED_TRACE(::testing::Message() << c.running << " op " << c.op);
     Duel d;
     d.FullRage();
     ASSERT_TRUE(d.u->LaunchSkill(d.u->GetSkill(c.running), false));
@@ -1036,7 +1036,7 @@ TEST(SkillDriverFormula, BigAndCostlyExpandSkillsEmptyTheRage) {
       {kExpand, true, 0, 500}, {kSmallA, true, 5, 500},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.id << c.isCostMP << c.templateCost);
+    SCOPED_TRACE(::testing::Message() << c.id << c.isCostMP << c.templateCost);
     Duel d({{kSmallA, 1}, {kBig, 1}, {kExpand, 1}});
     HalvoSkill& skill = *d.u->GetSkill(c.id);
     skill.Prop->IsCostMP = c.isCostMP;

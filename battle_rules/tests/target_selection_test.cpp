@@ -25,7 +25,7 @@ using CastTarget = CommonAI::Zone::SkillTemplate::CastTarget;
 using Mode = CommonAI::Zone::ModeSelectTargetEnum;
 using Ids = std::vector<uint32_t>;
 
-constexpr Mode kSkill = Mode::ModeSkill;
+constexpr Mode kSkillMode = Mode::ModeSkill;
 
 HalvoUnitVirtual& V(HalvoUnit* u) { return HateKit::V(u); }
 
@@ -81,7 +81,7 @@ TEST(TargetSidesTest, SelectionsPurgeInactiveUnitsOtherCallsOnlySkipThem) {
   EXPECT_EQ(HateKit::Ids(hate.GetAllEnemys()), Ids{alive->ID()});
   EXPECT_EQ(hate.AllEnemys()->Count(), 2);
   auto select = HateKit::Select(CastTarget::Enemy, TargetType::Nearest);
-  EXPECT_EQ(hate.GetSelectTarget(*select, kSkill).get(), alive);
+  EXPECT_EQ(hate.GetSelectTarget(*select, kSkillMode).get(), alive);
   EXPECT_EQ(HateKit::Ids(hate.AllEnemys()), Ids{alive->ID()});
 }
 
@@ -303,7 +303,7 @@ TEST_F(CampTest, ACharmedOwnerSwapsEnemiesAndFriends) {
   EXPECT_EQ(hate.GetEnemyForce(*ally), 0);
 
   auto nearest = HateKit::Select(CastTarget::Enemy, TargetType::Nearest);
-  EXPECT_EQ(hate.GetSelectTarget(*nearest, kSkill).get(), ally);
+  EXPECT_EQ(hate.GetSelectTarget(*nearest, kSkillMode).get(), ally);
 }
 
 TEST_F(CampTest, EnemyForceWithoutCharm) {
@@ -328,7 +328,7 @@ TEST(TargetTauntTest, AnActiveTaunterIsTheOnlyEnemy) {
   hate.SetScoffUnit(taunter);
 
   for (TargetType type : {TargetType::Nearest, TargetType::MaxHP, TargetType::Random}) {
-    EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, type), kSkill).get(), taunter);
+    EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, type), kSkillMode).get(), taunter);
   }
   EXPECT_EQ(HateKit::Ids(hate.GetEveryOneExcludeSelf()), (Ids{nearFoe->ID(), taunter->ID()}));
   EXPECT_EQ(kit.draws->Count(), 0u);  // one candidate: no draw
@@ -383,25 +383,25 @@ TEST(TargetSelectTest, ASummonedOwnerKeepsAUsableCurrentTarget) {
 
   for (CastTarget camp : {CastTarget::Enemy, CastTarget::AlliesExcludeSelf, CastTarget::Self}) {
     for (TargetType type : {TargetType::Nearest, TargetType::Self}) {
-      EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(camp, type), kSkill).get(), current);
+      EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(camp, type), kSkillMode).get(), current);
     }
   }
   // Hidden: not usable, still alive, so it stays the current target.
   V(current).IsHide = true;
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkill)
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkillMode)
                 .get(),
             nearFoe);
   EXPECT_EQ(me->targetUnit, current);
   // Dead: cleared, and the selection goes on.
   current->Kill(false);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkill)
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkillMode)
                 .get(),
             nearFoe);
   EXPECT_EQ(me->targetUnit, nullptr);
   // A unit that is not summoned ignores its current target.
   me->SyncProp->IsSummon = false;
   me->targetUnit = ally;
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkill)
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkillMode)
                 .get(),
             nearFoe);
 }
@@ -414,23 +414,23 @@ TEST(TargetSelectTest, SelfAndPositionTypes) {
   TestHateSystem& hate = kit.Hate(me);
   hate.AddUnit(*foe);
   hate.AddUnit(*foe2);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Self), kSkill).get(),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Self), kSkillMode).get(),
             me);
   // An exiled owner's Self is the first candidate of the camp.
   V(me).IsExicle = true;
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Self), kSkill).get(),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Self), kSkillMode).get(),
             foe);
   for (TargetType type :
        {TargetType::ScenePos, TargetType::RandomScenePos, TargetType::RandomBorderSide}) {
-    EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, type), kSkill), nullptr);
+    EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, type), kSkillMode), nullptr);
   }
   // Types above the last one take the first candidate.
   EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, static_cast<TargetType>(40)),
-                                 kSkill)
+                                 kSkillMode)
                 .get(),
             foe);
   EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::AlliesExcludeSelf, TargetType::Nearest),
-                                 kSkill),
+                                 kSkillMode),
             nullptr);
 }
 
@@ -444,20 +444,20 @@ TEST(TargetSelectTest, BindUnitTakesTheBoundCandidateElseTheFirst) {
   hate.AddUnit(*b);
   auto select = HateKit::Select(CastTarget::Enemy, TargetType::BindUnit);
   select->BindUnitId = b->ID();
-  EXPECT_EQ(hate.GetSelectTarget(*select, kSkill).get(), b);
+  EXPECT_EQ(hate.GetSelectTarget(*select, kSkillMode).get(), b);
   select->BindUnitId = 9999;
-  EXPECT_EQ(hate.GetSelectTarget(*select, kSkill).get(), a);
+  EXPECT_EQ(hate.GetSelectTarget(*select, kSkillMode).get(), a);
   // Through the engine's entry point the same.
   select->BindUnitId = b->ID();
-  EXPECT_EQ(hate.GetTarget(select.get(), kSkill).get(), b);
+  EXPECT_EQ(hate.GetTarget(select.get(), kSkillMode).get(), b);
 }
 
 TEST(TargetSelectTest, TheEngineEntryPointsWantATargetSelection) {
   HateKit kit;
   HalvoUnit* me = kit.Add(0);
   TestHateSystem& hate = kit.Hate(me);
-  EXPECT_EQ(hate.GetTarget(nullptr, kSkill), nullptr);
-  EXPECT_EQ(hate.GetMoreTargets(nullptr, 3, kSkill), nullptr);
+  EXPECT_EQ(hate.GetTarget(nullptr, kSkillMode), nullptr);
+  EXPECT_EQ(hate.GetMoreTargets(nullptr, 3, kSkillMode), nullptr);
   try {
     hate.GetScenePos(HateKit::Select(CastTarget::Enemy, TargetType::ScenePos).get());
     FAIL() << "GetScenePos answered";
@@ -494,8 +494,8 @@ TEST(TargetBuffFilterTest, TheFilterKeepsOrDropsBuffedUnits) {
     select->CheckBuffUnitHas = c.unitHas;
     Ids expected;
     for (uint32_t i : c.expectedMore) expected.push_back(units[i]->ID());
-    EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 5, kSkill)), expected);
-    EXPECT_EQ(hate.GetSelectTarget(*select, kSkill).get(), units[c.expectedOne]);
+    EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 5, kSkillMode)), expected);
+    EXPECT_EQ(hate.GetSelectTarget(*select, kSkillMode).get(), units[c.expectedOne]);
   }
 }
 
@@ -510,8 +510,8 @@ TEST(TargetBuffFilterTest, AnEmptiedListAnswersTheFirstCandidateButGivesNoTarget
   auto select = HateKit::Select(CastTarget::Enemy, TargetType::Nearest);
   select->CheckBuffTemplateId = 777;  // nobody has it
   select->CheckBuffUnitHas = true;
-  EXPECT_EQ(hate.GetSelectTarget(*select, kSkill).get(), far);
-  auto more = hate.GetMoreTargets(select.get(), 2, kSkill);
+  EXPECT_EQ(hate.GetSelectTarget(*select, kSkillMode).get(), far);
+  auto more = hate.GetMoreTargets(select.get(), 2, kSkillMode);
   ASSERT_NE(more, nullptr);
   EXPECT_EQ(more->Count(), 0);
 }
@@ -532,23 +532,23 @@ TEST(TargetBuffFilterTest, CheckBuffDrawsAmongMatchingUnits) {
 
   // Two matching positions {0, 2}: the draw picks among them.
   kit.Replay({1});
-  EXPECT_EQ(hate.GetSelectTarget(*select, kSkill).get(), c);
+  EXPECT_EQ(hate.GetSelectTarget(*select, kSkillMode).get(), c);
   EXPECT_EQ(kit.draws->Calls(), std::vector<RandomCall>{RandomCall::Range(0, 2)});
 
   // No match: none, without a draw.
   select->CheckBuffTemplateId = 702;
   kit.Replay({});
-  EXPECT_EQ(hate.GetSelectTarget(*select, kSkill), nullptr);
+  EXPECT_EQ(hate.GetSelectTarget(*select, kSkillMode), nullptr);
   EXPECT_EQ(kit.draws->Count(), 0u);
 
   // Several targets, candidates not above the count: all of them untested.
   select->CheckBuffTemplateId = 701;
-  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 3, kSkill)),
+  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 3, kSkillMode)),
             (Ids{a->ID(), b->ID(), c->ID()}));
   // Above the count: each pass draws among the remaining matches, also
   // when one match is left among several candidates.
   kit.Replay({0, 0});
-  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 2, kSkill)), (Ids{a->ID(), c->ID()}));
+  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 2, kSkillMode)), (Ids{a->ID(), c->ID()}));
   EXPECT_EQ(kit.draws->Calls(),
             (std::vector<RandomCall>{RandomCall::Range(0, 2), RandomCall::Range(0, 1)}));
 }
@@ -599,17 +599,17 @@ TEST(TargetRankTest, EachRankingTypePicksItsUnit) {
   };
   for (const RankCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
-    EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, c.type), kSkill).get(),
+    EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, c.type), kSkillMode).get(),
               units[c.expected]);
   }
   EXPECT_EQ(kit.draws->Count(), 0u);
 
   // Several targets ranked while the candidates outnumber the count.
   auto select = HateKit::Select(CastTarget::Enemy, TargetType::Nearest);
-  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 3, kSkill)),
+  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 3, kSkillMode)),
             (Ids{units[1]->ID(), units[3]->ID(), units[0]->ID()}));
   select->TarType = TargetType::MinHP;
-  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 2, kSkill)),
+  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 2, kSkillMode)),
             (Ids{units[2]->ID(), units[3]->ID()}));
 }
 
@@ -622,11 +622,11 @@ TEST(TargetRankTest, EqualKeysGoToTheEarliestCandidate) {
   HalvoUnit* left = kit.Add(1, -2, 0);
   hate.AddUnit(*right);
   hate.AddUnit(*left);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkill).get(),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkillMode).get(),
             right);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Farest), kSkill).get(),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Farest), kSkillMode).get(),
             right);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::MaxHP), kSkill).get(),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::MaxHP), kSkillMode).get(),
             right);
 }
 
@@ -640,15 +640,15 @@ TEST(TargetRankTest, DistanceKeysRoundAfterAddingAHalf) {
   HalvoUnit* nearer = kit.Add(1, 1.00001f, 0);
   hate.AddUnit(*farther);
   hate.AddUnit(*nearer);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkill).get(),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkillMode).get(),
             farther);
   // A clearly farther unit loses to the nearer one.
   HalvoUnit* clearlyFarther = kit.Add(1, 1.0002f, 0);
   hate.RemoveUnit(*farther);
   hate.AddUnit(*clearlyFarther);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkill).get(),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkillMode).get(),
             nearer);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Farest), kSkill).get(),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Farest), kSkillMode).get(),
             clearlyFarther);
 }
 
@@ -661,13 +661,13 @@ TEST(TargetRankTest, DistanceKeysRoundHalvesToEven) {
   HalvoUnit* nearer = kit.Add(1, 0.0001f, 0);
   hate.AddUnit(*farther);
   hate.AddUnit(*nearer);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkill).get(),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkillMode).get(),
             farther);
   // 3.5 gives 4, clearly above.
   HalvoUnit* further = kit.Add(1, 0.0003f, 0);
   hate.RemoveUnit(*farther);
   hate.AddUnit(*further);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkill).get(),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkillMode).get(),
             nearer);
 }
 
@@ -684,13 +684,13 @@ TEST(TargetRankTest, HugeHitPointsNeverBeatTheMinHPStart) {
   hate.AddUnit(*a);
   hate.AddUnit(*b);
   ASSERT_GT(a->CurrentHP(), 2147483647LL);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::MinHP), kSkill),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::MinHP), kSkillMode),
             nullptr);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::MaxHP), kSkill).get(),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::MaxHP), kSkillMode).get(),
             a);
   // A single candidate is the answer untested.
   hate.RemoveUnit(*b);
-  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::MinHP), kSkill).get(),
+  EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::MinHP), kSkillMode).get(),
             a);
 }
 
@@ -731,7 +731,7 @@ class MoreTargetsTest : public ::testing::Test {
   Ids More(TargetType type, int32_t count, bool canRepeated = false) {
     auto select = HateKit::Select(CastTarget::Enemy, type);
     select->CanRepeated = canRepeated;
-    return HateKit::Ids(hate.GetMoreTargets(select.get(), count, kSkill));
+    return HateKit::Ids(hate.GetMoreTargets(select.get(), count, kSkillMode));
   }
 
   HateKit kit;
@@ -771,7 +771,7 @@ TEST_F(MoreTargetsTest, RandomWithTheZonesSeededSource) {
   // The expected picks follow from the recorded results: index = value / 20.
   auto select = HateKit::Select(CastTarget::Enemy, TargetType::Random);
   select->CanRepeated = true;
-  auto picks = hate.GetMoreTargets(select.get(), 6, kSkill);
+  auto picks = hate.GetMoreTargets(select.get(), 6, kSkillMode);
   ASSERT_EQ(kit.draws->Count(), 6u);
   const std::vector<HalvoUnit*> order = {a, b, c};
   Ids expected;
@@ -786,11 +786,11 @@ TEST_F(MoreTargetsTest, RandomWithTheZonesSeededSource) {
 
 TEST_F(MoreTargetsTest, PositionTypesAndSelf) {
   EXPECT_EQ(hate.GetMoreTargets(HateKit::Select(CastTarget::Enemy, TargetType::ScenePos).get(), 2,
-                                kSkill),
+                                kSkillMode),
             nullptr);
   EXPECT_EQ(hate.GetMoreTargets(
                 HateKit::Select(CastTarget::Enemy, TargetType::FormationIndexRandom).get(), 2,
-                kSkill),
+                kSkillMode),
             nullptr);
   EXPECT_EQ(More(TargetType::Self, 3), Ids{me->ID()});
   V(me).IsExicle = true;
@@ -807,7 +807,7 @@ TEST_F(MoreTargetsTest, FormationTypesAskTheDerivedKind) {
   EXPECT_EQ(More(TargetType::FormationIndexFirst, 5), (Ids{a->ID(), b->ID(), c->ID()}));
   EXPECT_EQ(hate.formationCalls, 3);
   EXPECT_EQ(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::FormationIndexLast),
-                                 kSkill)
+                                 kSkillMode)
                 .get(),
             c);
   EXPECT_EQ(hate.formationCalls, 4);
@@ -816,16 +816,16 @@ TEST_F(MoreTargetsTest, FormationTypesAskTheDerivedKind) {
 TEST_F(MoreTargetsTest, BindUnitIsNotComparedWhileTheThreatListIsEmpty) {
   auto select = HateKit::Select(CastTarget::Enemy, TargetType::BindUnit);
   select->BindUnitId = c->ID();
-  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 3, kSkill)),
+  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 3, kSkillMode)),
             (Ids{a->ID(), b->ID(), c->ID()}));
-  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 2, kSkill)), Ids{});
+  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 2, kSkillMode)), Ids{});
   // With engine threat entries the first positions are compared.
   hate.Add(*a);
   hate.Add(*b);
   select->BindUnitId = b->ID();
-  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 2, kSkill)), Ids{b->ID()});
+  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 2, kSkillMode)), Ids{b->ID()});
   select->BindUnitId = c->ID();
-  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 2, kSkill)), Ids{});
+  EXPECT_EQ(HateKit::Ids(hate.GetMoreTargets(select.get(), 2, kSkillMode)), Ids{});
 }
 
 TEST_F(MoreTargetsTest, ScratchListsGoBackAlsoWhenAChooserThrows) {
@@ -835,7 +835,7 @@ TEST_F(MoreTargetsTest, ScratchListsGoBackAlsoWhenAChooserThrows) {
   hate.throwInFormation = true;
   EXPECT_THROW(More(TargetType::FormationIndexAsc, 2), CommonLang::InvalidOperationException);
   EXPECT_THROW(hate.GetSelectTarget(*HateKit::Select(CastTarget::Enemy, TargetType::FormationIndexAsc),
-                                    kSkill),
+                                    kSkillMode),
                CommonLang::InvalidOperationException);
   EXPECT_EQ(Pool::Pool().countActive(), active);
 }
@@ -917,11 +917,11 @@ TEST(TargetRandomTest, OneTargetRandomDrawsOnlyAmongSeveral) {
   TestHateSystem& hate = kit.Hate(me);
   hate.AddUnit(*a);
   auto select = HateKit::Select(CastTarget::Enemy, TargetType::Random);
-  EXPECT_EQ(hate.GetSelectTarget(*select, kSkill).get(), a);
+  EXPECT_EQ(hate.GetSelectTarget(*select, kSkillMode).get(), a);
   EXPECT_EQ(kit.draws->Count(), 0u);
   hate.AddUnit(*b);
   kit.Replay({39});
-  EXPECT_EQ(hate.GetSelectTarget(*select, kSkill).get(), b);
+  EXPECT_EQ(hate.GetSelectTarget(*select, kSkillMode).get(), b);
   EXPECT_EQ(kit.draws->Calls(), std::vector<RandomCall>{RandomCall::Range(0, 40)});
 }
 

@@ -44,7 +44,7 @@ using PosType = LaunchSpell::PosType;
 using Vector2 = CommonLang::Vector::Vector2;
 using Testing::HateKit;
 
-constexpr int32_t kSkill = 201;
+constexpr int32_t kScriptSkill = 201;
 constexpr int32_t kSpell = 9001;
 
 // A driver scene with a border whose centre scripts may aim at.
@@ -72,7 +72,7 @@ class RecordingHate : public Testing::TestHateSystem {
   std::vector<std::pair<Ref<HalvoTargetSelectProp>, int32_t>> asked;
 };
 
-// A caster u at (2, 3) with skill kSkill, an ally at (1, 1) and an enemy
+// A caster u at (2, 3) with skill kScriptSkill, an ally at (1, 1) and an enemy
 // at (6, 3) in its hate lists; eleven stations a side, home slot i at
 // (i, 1), visiting slot i at (i, 9); the border centre at (5, 4).
 struct ScriptKit {
@@ -86,8 +86,8 @@ struct ScriptKit {
     for (int32_t i = 0; i < 11; ++i) scene->SetStationPos(i, i, 1, i, 9);
     scene->GetSceneBorder()->sceneCenterPos = New<Vector2>(5.0f, 4.0f);
 
-    lua->File("1001/" + std::to_string(kSkill));
-    auto skill = CommonAI::Zone::testing::SkillBuilder(kSkill)
+    lua->File("1001/" + std::to_string(kScriptSkill));
+    auto skill = CommonAI::Zone::testing::SkillBuilder(kScriptSkill)
                      .Name("skill")
                      .Range(5)
                      .Action(CommonAI::Zone::testing::ActionBuilder(1000).Name("act"))
@@ -99,7 +99,7 @@ struct ScriptKit {
     spell->Name = "spell";
     scene->Templates().addSpell(spell);
 
-    u = Add(0, {{kSkill, 3}}, 2, 3);
+    u = Add(0, {{kScriptSkill, 3}}, 2, 3);
     mate = Add(0, {}, 1, 1);
     foe = Add(1, {}, 6, 3);
     auto h = New<RecordingHate>(*u);
@@ -148,7 +148,7 @@ struct ScriptKit {
   RecordingHate* hate = nullptr;
 };
 
-HalvoUnitVirtual& V(HalvoUnit* unit) { return ScriptKit::V(unit); }
+HalvoUnitVirtual& VirtualOf(HalvoUnit* unit) { return ScriptKit::V(unit); }
 
 // ---- Spell launches ----
 
@@ -170,21 +170,21 @@ TEST(ScriptSpellLaunch, EachPatternBuildsItsRecordAndStartsWhereItShould) {
   const auto selfId = [](ScriptKit& k) { return k.u->ID(); };
   const Case cases[] = {
       {"by target: from the given unit, picked by the selection",
-       [&](ScriptKit& k) { V(k.u).AddSpellByTarget(kSpell, nearestEnemy, kSkill, &V(k.mate), 1); },
-       PosType::POS_TYPE_TARGET_SELECT, kSkill, 1, {1, 1}, 0, foeId, std::pair{6.0f, 3.0f},
+       [&](ScriptKit& k) { VirtualOf(k.u).AddSpellByTarget(kSpell, nearestEnemy, kScriptSkill, &VirtualOf(k.mate), 1); },
+       PosType::POS_TYPE_TARGET_SELECT, kScriptSkill, 1, {1, 1}, 0, foeId, std::pair{6.0f, 3.0f},
        [&](const LaunchSpell& ls) { EXPECT_EQ(ls.TargetProperties.get(), nearestEnemy.get()); }},
       {"to target: from the target, bound to it",
-       [](ScriptKit& k) { V(k.u).AddSpellToTarget(kSpell, kSkill, &V(k.foe), 1); },
-       PosType::POS_TYPE_TARGET_SELECT, kSkill, 1, {6, 3}, 0, foeId, std::pair{6.0f, 3.0f}, {}},
+       [](ScriptKit& k) { VirtualOf(k.u).AddSpellToTarget(kSpell, kScriptSkill, &VirtualOf(k.foe), 1); },
+       PosType::POS_TYPE_TARGET_SELECT, kScriptSkill, 1, {6, 3}, 0, foeId, std::pair{6.0f, 3.0f}, {}},
       {"by position: from the given point",
-       [&](ScriptKit& k) { V(k.u).AddSpellByPos(kSpell, nearestEnemy, kSkill, 4.5f, 7.0f, 1); },
-       PosType::POS_TYPE_TARGET_SELECT, kSkill, 1, {4.5f, 7}, 0, foeId, std::pair{6.0f, 3.0f},
+       [&](ScriptKit& k) { VirtualOf(k.u).AddSpellByPos(kSpell, nearestEnemy, kScriptSkill, 4.5f, 7.0f, 1); },
+       PosType::POS_TYPE_TARGET_SELECT, kScriptSkill, 1, {4.5f, 7}, 0, foeId, std::pair{6.0f, 3.0f},
        [&](const LaunchSpell& ls) { EXPECT_EQ(ls.TargetProperties.get(), nearestEnemy.get()); }},
       {"add spell: the caster's options",
        [&](ScriptKit& k) {
-         V(k.u).AddSpell(kSpell, nearestEnemy, kSkill, 1, false, 1.5f, 0.25f, 3, 700, true);
+         VirtualOf(k.u).AddSpell(kSpell, nearestEnemy, kScriptSkill, 1, false, 1.5f, 0.25f, 3, 700, true);
        },
-       PosType::POS_TYPE_TARGET_SELECT, kSkill, 1, {2, 3}, 0.25f, foeId, std::pair{6.0f, 3.0f},
+       PosType::POS_TYPE_TARGET_SELECT, kScriptSkill, 1, {2, 3}, 0.25f, foeId, std::pair{6.0f, 3.0f},
        [&](const LaunchSpell& ls) {
          EXPECT_EQ(ls.TargetProperties.get(), nearestEnemy.get());
          EXPECT_FALSE(ls.FromUnitBody);
@@ -195,12 +195,12 @@ TEST(ScriptSpellLaunch, EachPatternBuildsItsRecordAndStartsWhereItShould) {
          EXPECT_TRUE(ls.LifeBySender);
        }},
       {"immovability: in place at the caster",
-       [](ScriptKit& k) { V(k.u).AddImmovabilitySpell(kSpell, kSkill, 1, 800); },
-       PosType::POS_TYPE_IMMOVABILITY, kSkill, 1, {2, 3}, 0, selfId, std::pair{2.0f, 3.0f},
+       [](ScriptKit& k) { VirtualOf(k.u).AddImmovabilitySpell(kSpell, kScriptSkill, 1, 800); },
+       PosType::POS_TYPE_IMMOVABILITY, kScriptSkill, 1, {2, 3}, 0, selfId, std::pair{2.0f, 3.0f},
        [](const LaunchSpell& ls) { EXPECT_EQ(ls.SpellLifeTimeMS, 800); }},
       {"fan: one spell per count at the caster",
-       [](ScriptKit& k) { V(k.u).AddFanSpell(kSpell, kSkill, 3, 60, 15, 2, 0.5f, false, true); },
-       PosType::POS_TYPE_FAN, kSkill, 3, {2, 3}, 0.5f, selfId, std::nullopt,
+       [](ScriptKit& k) { VirtualOf(k.u).AddFanSpell(kSpell, kScriptSkill, 3, 60, 15, 2, 0.5f, false, true); },
+       PosType::POS_TYPE_FAN, kScriptSkill, 3, {2, 3}, 0.5f, selfId, std::nullopt,
        [](const LaunchSpell& ls) {
          EXPECT_EQ(ls.Angle, 60.0f);
          EXPECT_EQ(ls.StartAngle, 15.0f);
@@ -209,10 +209,10 @@ TEST(ScriptSpellLaunch, EachPatternBuildsItsRecordAndStartsWhereItShould) {
          EXPECT_FALSE(ls.FromUnitBody);
          EXPECT_TRUE(ls.LifeBySender);
        }},
-      {"format: at a station", [](ScriptKit& k) { V(k.u).AddFormatSpell(kSpell, 2); },
+      {"format: at a station", [](ScriptKit& k) { VirtualOf(k.u).AddFormatSpell(kSpell, 2); },
        PosType::POS_TYPE_DEFAULT_SINGLE, 0, 1, {2, 3}, 0, nullptr,
        std::pair{1.0f, 1.0f}, {}},
-      {"centre: at the border's centre", [](ScriptKit& k) { V(k.u).AddCenterSpell(kSpell); },
+      {"centre: at the border's centre", [](ScriptKit& k) { VirtualOf(k.u).AddCenterSpell(kSpell); },
        PosType::POS_TYPE_DEFAULT_SINGLE, 0, 1, {2, 3}, 0, nullptr,
        std::pair{5.0f, 4.0f}, {}},
   };
@@ -259,7 +259,7 @@ TEST(ScriptSpellLaunch, ToTargetBindsWithTheCampTheTargetHasForTheCaster) {
     SCOPED_TRACE(c.name);
     ScriptKit k;
     HalvoUnit* target = k.*c.target;
-    V(k.u).AddSpellToTarget(kSpell, kSkill, &V(target), 2);
+    VirtualOf(k.u).AddSpellToTarget(kSpell, kScriptSkill, &VirtualOf(target), 2);
     ASSERT_EQ(k.hate->asked.size(), 1u);
     EXPECT_EQ(k.hate->asked[0].second, 2);
     const Ref<HalvoTargetSelectProp>& select = k.hate->asked[0].first;
@@ -275,7 +275,7 @@ TEST(ScriptSpellLaunch, AddSpellTakesTheBoundUnitOrTheHateSystemsPickOrLogsAndDr
     ScriptKit k;
     auto bound = HateKit::Select(CastTarget::Alias, TargetType::BindUnit);
     bound->BindUnitId = k.mate->ID();
-    V(k.u).AddSpell(kSpell, bound, kSkill, 1, true, 0, 0, 0, 0, false);
+    VirtualOf(k.u).AddSpell(kSpell, bound, kScriptSkill, 1, true, 0, 0, 0, 0, false);
     const auto spells = k.Spells();
     ASSERT_EQ(spells.size(), 1u);
     EXPECT_EQ(spells[0]->TargetID(), k.mate->ID());
@@ -283,17 +283,17 @@ TEST(ScriptSpellLaunch, AddSpellTakesTheBoundUnitOrTheHateSystemsPickOrLogsAndDr
   {
     ScriptKit k(false);  // no enemy in the hate lists
     Testing::DebugLogCapture capture;
-    V(k.u).AddSpell(kSpell, HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kSkill, 1, true,
+    VirtualOf(k.u).AddSpell(kSpell, HateKit::Select(CastTarget::Enemy, TargetType::Nearest), kScriptSkill, 1, true,
                     0, 0, 0, 0, false);
     EXPECT_TRUE(k.Spells().empty());
-    const std::string line = std::string(V(k.u).DesName().view()) + " AddCenterSpell 9001, Enemy, Nearest";
+    const std::string line = std::string(VirtualOf(k.u).DesName().view()) + " AddCenterSpell 9001, Enemy, Nearest";
     EXPECT_EQ(capture.Texts(LogLevel::Error), std::vector<std::string>{line});
   }
   {
     ScriptKit k;
-    V(k.u).AddSpell(kSpell, nullptr, kSkill, 1, true, 0, 0, 0, 0, false);
-    V(k.u).AddSpellByTarget(kSpell, nullptr, kSkill, nullptr, 1);
-    V(k.u).AddSpellToTarget(kSpell, kSkill, nullptr, 1);
+    VirtualOf(k.u).AddSpell(kSpell, nullptr, kScriptSkill, 1, true, 0, 0, 0, 0, false);
+    VirtualOf(k.u).AddSpellByTarget(kSpell, nullptr, kScriptSkill, nullptr, 1);
+    VirtualOf(k.u).AddSpellToTarget(kSpell, kScriptSkill, nullptr, 1);
     EXPECT_TRUE(k.Spells().empty());
   }
 }
@@ -317,7 +317,7 @@ TEST(ScriptSpellLaunch, FormatSpellMapsThePositionToASlotOfASide) {
     SCOPED_TRACE(std::to_string(c.pos) + (c.visitingCaster ? " visiting" : " home"));
     ScriptKit k;
     HalvoUnit* caster = c.visitingCaster ? k.foe : k.u;
-    V(caster).AddFormatSpell(kSpell, c.pos);
+    VirtualOf(caster).AddFormatSpell(kSpell, c.pos);
     const auto spells = k.Spells();
     if (!c.at) {
       EXPECT_TRUE(spells.empty());
@@ -336,11 +336,11 @@ TEST(ScriptSpellLaunch, FormatSpellMapsThePositionToASlotOfASide) {
 
 TEST(ScriptListener, AListenerOfAKnownSkillIsKeptAndAnUnknownSkillAddsNone) {
   ScriptKit k;
-  HalvoUnitVirtual& v = V(k.u);
-  v.AddListener(ZidLuaSkillEventType::OnFatalHit, kSkill, "Guard");
-  v.AddListener(ZidLuaSkillEventType::OnEnemyDead, kSkill, CommonLang::Str());
+  HalvoUnitVirtual& v = VirtualOf(k.u);
+  v.AddListener(ZidLuaSkillEventType::OnFatalHit, kScriptSkill, "Guard");
+  v.AddListener(ZidLuaSkillEventType::OnEnemyDead, kScriptSkill, CommonLang::Str());
   ASSERT_EQ(v.luaSkillEventList.size(), 2u);
-  EXPECT_EQ(v.luaSkillEventList[0]->Skill(), k.u->GetSkill(kSkill));
+  EXPECT_EQ(v.luaSkillEventList[0]->Skill(), k.u->GetSkill(kScriptSkill));
   EXPECT_EQ(v.luaSkillEventList[0]->UnitVirtual(), &v);
   EXPECT_EQ(v.luaSkillEventList[0]->Type(), ZidLuaSkillEventType::OnFatalHit);
   EXPECT_EQ(v.luaSkillEventList[0]->FuncName(), "Guard_201");
@@ -357,7 +357,7 @@ TEST(ScriptListener, AListenerOfAKnownSkillIsKeptAndAnUnknownSkillAddsNone) {
 
 TEST(ScriptUnits, ListsComeFromTheHateSystem) {
   ScriptKit k;
-  HalvoUnitVirtual& v = V(k.u);
+  HalvoUnitVirtual& v = VirtualOf(k.u);
   const auto ids = [](const Ref<HalvoUnitVirtual::UnitList>& list) {
     std::vector<uint32_t> ret;
     for (int32_t i = 0; i < list->Count(); ++i) ret.push_back((*list)[i]->ID());
@@ -378,8 +378,8 @@ TEST(ScriptUnits, ListsComeFromTheHateSystem) {
 
 TEST(ScriptUnits, LevelsAndUnitsById) {
   ScriptKit k;
-  HalvoUnitVirtual& v = V(k.u);
-  EXPECT_EQ(v.GetSkillLevel(kSkill), 3);
+  HalvoUnitVirtual& v = VirtualOf(k.u);
+  EXPECT_EQ(v.GetSkillLevel(kScriptSkill), 3);
   EXPECT_EQ(v.getUnit(k.foe->ID()), k.foe);
   EXPECT_EQ(v.getUnit(0), nullptr);
   EXPECT_EQ(v.getUnit(999999), nullptr);
@@ -390,13 +390,13 @@ TEST(ScriptUnits, DrawsComeFromTheBattlesSeededSource) {
   ScriptKit b;
   for (int32_t i = 0; i < 20; ++i) {
     // The unit's draws and the scene's own interleave as one stream.
-    EXPECT_EQ(V(a.u).RandomNextInt(0, 1000), b.scene->RandomNextInt(0, 1000));
-    EXPECT_EQ(V(a.u).RandomRange(5000), b.scene->RandomRange(5000));
-    EXPECT_EQ(a.scene->RandomNextInt(-5, 5), V(b.u).RandomNextInt(-5, 5));
+    EXPECT_EQ(VirtualOf(a.u).RandomNextInt(0, 1000), b.scene->RandomNextInt(0, 1000));
+    EXPECT_EQ(VirtualOf(a.u).RandomRange(5000), b.scene->RandomRange(5000));
+    EXPECT_EQ(a.scene->RandomNextInt(-5, 5), VirtualOf(b.u).RandomNextInt(-5, 5));
   }
-  EXPECT_EQ(V(a.u).RandomNextInt(5, 4), 0);
-  EXPECT_TRUE(V(a.u).RandomRange(10000));
-  EXPECT_FALSE(V(a.u).RandomRange(-1));
+  EXPECT_EQ(VirtualOf(a.u).RandomNextInt(5, 4), 0);
+  EXPECT_TRUE(VirtualOf(a.u).RandomRange(10000));
+  EXPECT_FALSE(VirtualOf(a.u).RandomRange(-1));
 }
 
 // ---- Events and word reports ----
@@ -406,7 +406,7 @@ TEST(ScriptEvents, ConSkillAndWordReportsObeyTheSuppressionRawEventsDoNot) {
     SCOPED_TRACE(closed ? "suppressed" : "open");
     ScriptKit k;
     k.scene->CloseQueueEvent(closed);
-    HalvoUnitVirtual& v = V(k.u);
+    HalvoUnitVirtual& v = VirtualOf(k.u);
     auto report = New<KillWR>();
     auto raw = New<HalvoConSkillEvent>(k.u->ID(), false);
     v.SendConSkill(true);
@@ -433,7 +433,7 @@ TEST(ScriptEvents, ConSkillAndWordReportsObeyTheSuppressionRawEventsDoNot) {
 
 TEST(ScriptEvents, StatisticWordReportAppendsToTheUnitsReport) {
   ScriptKit k;
-  HalvoUnitVirtual& v = V(k.u);
+  HalvoUnitVirtual& v = VirtualOf(k.u);
   auto first = New<LaunchSkillWR>();
   auto second = New<KillWR>();
   v.StatisticWordReport(first);
@@ -443,9 +443,9 @@ TEST(ScriptEvents, StatisticWordReportAppendsToTheUnitsReport) {
   EXPECT_EQ((*list)[0], first);
   EXPECT_EQ((*list)[1], second);
   // The record hooks keep nothing.
-  v.RecordLaunchSkillWR(k.u->GetSkill(kSkill));
-  v.RecordAddBuffWR(&V(k.foe), kSkill, 1, 2);
-  v.RecordKillWR(&V(k.foe), 10);
+  v.RecordLaunchSkillWR(k.u->GetSkill(kScriptSkill));
+  v.RecordAddBuffWR(&VirtualOf(k.foe), kScriptSkill, 1, 2);
+  v.RecordKillWR(&VirtualOf(k.foe), 10);
   EXPECT_EQ(list->Count(), 2);
 }
 

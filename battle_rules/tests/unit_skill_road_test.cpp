@@ -28,15 +28,15 @@ using CommonLang::New;
 using CommonLang::Ref;
 using Testing::BuffUnitKit;
 
-constexpr int32_t kSkill = 30101;
+constexpr int32_t kRoadSkill = 30101;
 
 class UnitSkillRoadTest : public ::testing::Test {
  protected:
   UnitSkillRoadTest() {
-    auto t = CommonAI::Zone::testing::SkillBuilder(kSkill).Name("slash").Build();
+    auto t = CommonAI::Zone::testing::SkillBuilder(kRoadSkill).Name("slash").Build();
     std::dynamic_pointer_cast<HalvoSkillProp>(t->Properties)->SkillType = HalvoSkillType::SmallSkill;
     kit.scene->Templates().addSkill(t);
-    attacker = kit.AddUnit(0, [](HalvoActorProp& p) { p.AddSkill(kSkill, 2); });
+    attacker = kit.AddUnit(0, [](HalvoActorProp& p) { p.AddSkill(kRoadSkill, 2); });
     target = kit.AddUnit(1);
   }
   ~UnitSkillRoadTest() override {
@@ -46,7 +46,7 @@ class UnitSkillRoadTest : public ::testing::Test {
   }
 
   static HalvoUnitVirtual& V(HalvoUnit* u) { return BuffUnitKit::V(u); }
-  Testing::FakeLuaFile& File() { return kit.lua->File("1001/" + std::to_string(kSkill)); }
+  Testing::FakeLuaFile& File() { return kit.lua->File("1001/" + std::to_string(kRoadSkill)); }
   // Rebuilds the skills so they load the file as it is now.
   void Reload() { attacker->InitSkill(); }
 
@@ -54,10 +54,10 @@ class UnitSkillRoadTest : public ::testing::Test {
     AttackSource source;
     source.Attack = New<CommonAI::Zone::AttackProp>();
     auto prop = New<HalvoAttackProp>();
-    prop->FromSkill = kSkill;
+    prop->FromSkill = kRoadSkill;
     prop->FuncName = funcName;
     source.Attack->Properties = prop;
-    source.FromSkill = kit.scene->Templates().getSkill(kSkill);
+    source.FromSkill = kit.scene->Templates().getSkill(kRoadSkill);
     source.OutIsDamage = true;
     return source;
   }
@@ -78,7 +78,7 @@ TEST_F(UnitSkillRoadTest, ASkillHitTakesItsScriptsDamageAfterTheExtraScript) {
     return LuaValue();
   });
   Reload();
-  ASSERT_NE(attacker->GetSkill(kSkill), nullptr);
+  ASSERT_NE(attacker->GetSkill(kRoadSkill), nullptr);
   AttackSource hit = SkillHit("Extra");
   EXPECT_EQ(V(target).OnHit(&V(attacker), hit), 37);
   EXPECT_EQ(order, (std::vector<std::string>{"extra", "hit"}));
@@ -106,7 +106,7 @@ TEST_F(UnitSkillRoadTest, SpellLaunchesAskTheirSkillsScript) {
   spell.FromSkillID = 999;
   EXPECT_FALSE(V(attacker).TryLaunchSpell(spell));  // a skill the unit lacks
   EXPECT_FALSE(V(attacker).TryCheckSpellLife(spell));
-  spell.FromSkillID = kSkill;
+  spell.FromSkillID = kRoadSkill;
   Reload();
   EXPECT_TRUE(V(attacker).TryLaunchSpell(spell));  // no function
   LuaValue answer = false;
@@ -128,7 +128,7 @@ TEST_F(UnitSkillRoadTest, SummonHooksGoToTheSummoningSkill) {
   auto info = CommonAI::Zone::testing::UnitBuilder(2001).Build();
   CommonLang::Str name;
   EXPECT_FALSE(formula.TrySummonUnit(*attacker, summon, info, name));
-  summon.FromSkillID = kSkill;
+  summon.FromSkillID = kRoadSkill;
   auto fn = File().Define("TrySummonUnit_30101", [](const LuaArgs&) { return LuaValue(false); });
   Reload();
   EXPECT_FALSE(formula.TrySummonUnit(*attacker, summon, info, name));

@@ -354,7 +354,7 @@ TEST_F(UnitStatesTest, AMoveToAPointArrivesWithinATenthOnEitherAxis) {
       {2, 4, Vector2(8, 7), false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
     u->setPos(c.x, c.y);
     auto skill = Skill(u, nullptr);
     skill->TargetPoint = New<Vector2>(c.point);

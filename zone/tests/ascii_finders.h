@@ -42,6 +42,14 @@ class AsciiFinders {
   std::map<std::pair<bool, int32_t>, CommonLang::Ref<Helper::AstarManhattan>> mFinders;
 };
 
+// A lone finder over `rows`, cells of `cell` world units; '#' blocks (no
+// brush for it).
+inline CommonLang::Ref<Helper::AstarManhattan> FinderOf(const std::vector<std::string>& rows, bool inclined = true,
+                                                        int32_t cell = 10) {
+  return Helper::AstarManhattan::Create(CommonLang::New<Helper::ZoneManhattanMap>(TerrainOf(rows, cell, cell), nullptr),
+                                        inclined, 0);
+}
+
 // The name a path result goes by in fixtures and corpora.
 inline const char* Name(Helper::AstarManhattan::FindPathResult r) {
   using Result = Helper::AstarManhattan::FindPathResult;

@@ -55,14 +55,14 @@ class Digest {
   uint64_t mHash = 14695981039346656037ull;
 };
 
-struct MapSpec {
+struct GoldenMap {
   const char* name;
   int32_t w, h, cellW, cellH;
   int kind;  // 0 random field, 1 rooms, 2 open with long walls
   uint64_t seed;
 };
 
-std::vector<std::string> Generate(const MapSpec& spec) {
+std::vector<std::string> Generate(const GoldenMap& spec) {
   Lcg rng(spec.seed);
   std::vector<std::string> rows(static_cast<size_t>(spec.h), std::string(static_cast<size_t>(spec.w), '.'));
   const auto set = [&](int32_t x, int32_t y, char c) {
@@ -93,7 +93,7 @@ std::vector<std::string> Generate(const MapSpec& spec) {
 }
 
 // Runs the whole script of one map and mode and returns its digest.
-uint64_t RunScript(const MapSpec& spec, bool inclined, int32_t space) {
+uint64_t RunScript(const GoldenMap& spec, bool inclined, int32_t space) {
   const std::vector<std::string> rows = Generate(spec);
   auto finder = AstarManhattan::Create(
       CommonLang::New<ZoneManhattanMap>(testing::TerrainOf(rows, spec.cellW, spec.cellH), nullptr), inclined, space);
@@ -155,7 +155,7 @@ uint64_t RunScript(const MapSpec& spec, bool inclined, int32_t space) {
   return d.Value();
 }
 
-const MapSpec kMaps[] = {
+const GoldenMap kGoldenMaps[] = {
     {"field48x40", 48, 40, 10, 10, 0, 1},
     {"field33x70", 33, 70, 7, 13, 0, 2},
     {"rooms96x64", 96, 64, 10, 10, 1, 3},
@@ -176,7 +176,7 @@ const Golden kGolden[] = {
 TEST(AstarManhattanGoldenTest, GeneratedMapsGiveTheRecordedAnswers) {
   const bool print = std::getenv("TOLVANE_PRINT_GOLDEN") != nullptr;
   size_t k = 0;
-  for (const MapSpec& spec : kMaps) {
+  for (const GoldenMap& spec : kGoldenMaps) {
     for (bool inclined : {true, false}) {
       for (int32_t space : {0, 3, 8}) {
         const uint64_t got = RunScript(spec, inclined, space);

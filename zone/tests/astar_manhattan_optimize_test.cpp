@@ -7,6 +7,7 @@
 
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/zone_manhattan_map.h"
+#include "zone/tests/ascii_finders.h"
 #include "zone/tests/terrain_test_util.h"
 
 namespace CommonAI::Zone::Helper {
@@ -16,11 +17,7 @@ using CommonLang::New;
 using CommonLang::Ref;
 using MWayPoint = AstarManhattan::MWayPoint;
 
-// Cells are 10 world units; '#' blocks (no brush for it).
-Ref<AstarManhattan> Finder(const std::vector<std::string>& rows, bool inclined) {
-  auto map = New<ZoneManhattanMap>(testing::TerrainOf(rows), nullptr);
-  return AstarManhattan::Create(map, inclined, 0);
-}
+using testing::FinderOf;
 
 struct Point {
   int32_t bx;
@@ -124,7 +121,7 @@ TEST(AstarManhattanOptimizeTest, DropsPointsByTheRules) {
   };
   for (const OptimizeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto m = Finder(c.rows, c.inclined);
+    auto m = FinderOf(c.rows, c.inclined);
     const auto chain = Chain(*m, c.points);
     m->optimizePathInner(chain.front().get());
     EXPECT_EQ(Kept(chain), c.kept);
@@ -132,7 +129,7 @@ TEST(AstarManhattanOptimizeTest, DropsPointsByTheRules) {
 }
 
 TEST(AstarManhattanOptimizeTest, DroppedPointsAreCutLoose) {
-  auto m = Finder(kOpen, true);
+  auto m = FinderOf(kOpen, true);
   const auto chain = Chain(*m, {{0, 0, {}}, {1, 0, {}}, {2, 0, {}}, {3, 1, {}}});
   m->optimizePathInner(chain.front().get());
   ASSERT_EQ(Kept(chain), (std::vector<int>{0, 3}));
@@ -144,7 +141,7 @@ TEST(AstarManhattanOptimizeTest, DroppedPointsAreCutLoose) {
 }
 
 TEST(AstarManhattanOptimizeTest, LeavesShortChainsAndNullAlone) {
-  auto m = Finder(kOpen, true);
+  auto m = FinderOf(kOpen, true);
   m->optimizePathInner(nullptr);
   const auto one = Chain(*m, {{2, 2, {}}});
   m->optimizePathInner(one.front().get());

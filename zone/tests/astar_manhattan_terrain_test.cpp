@@ -10,6 +10,7 @@
 #include "base/tests/support/scripted_random.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/zone_manhattan_map.h"
+#include "zone/tests/ascii_finders.h"
 #include "zone/tests/terrain_test_util.h"
 
 namespace CommonAI::Zone::Helper {
@@ -26,10 +27,7 @@ using MMapNode = AstarManhattan::MMapNode;
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 
-// Without a brush table every non-zero cell blocks: '#' is a wall.
-Ref<AstarManhattan> Finder(const std::vector<std::string>& rows, bool inclined = true) {
-  return AstarManhattan::Create(New<ZoneManhattanMap>(TerrainOf(rows), nullptr), inclined, 0);
-}
+using testing::FinderOf;
 
 std::string Name(const MMapNode* n) {
   return n == nullptr ? "none" : std::to_string(n->BX()) + "," + std::to_string(n->BY());
@@ -48,7 +46,7 @@ struct Visits {
 };
 
 TEST(AstarManhattanTerrainTest, MeshesMarkTheEdgesFacingBlockedCells) {
-  auto astar = Finder({
+  auto astar = FinderOf({
       ".....",  //
       ".#...",  //
       ".....",
@@ -68,11 +66,11 @@ TEST(AstarManhattanTerrainTest, MeshesMarkTheEdgesFacingBlockedCells) {
   EXPECT_TRUE(topBottom->c_block_T() && topBottom->c_block_B());
   EXPECT_FALSE(topBottom->c_block_L() || topBottom->c_block_R());
 
-  EXPECT_EQ(Finder({"."})->GetMapNode(0, 0)->Mesh(), nullptr);  // all four blocked
+  EXPECT_EQ(FinderOf({"."})->GetMapNode(0, 0)->Mesh(), nullptr);  // all four blocked
 }
 
 TEST(AstarManhattanTerrainTest, MeshEdgesInTheirOrder) {
-  auto astar = Finder({".."});
+  auto astar = FinderOf({".."});
   CommonLang::List<Line2> lines;
   astar->GetMapNode(0, 0)->Mesh()->ToLines(lines);  // T, B, L
   astar->GetMapNode(1, 0)->Mesh()->ToLines(lines);  // T, R, B
@@ -89,7 +87,7 @@ TEST(AstarManhattanTerrainTest, MeshEdgesInTheirOrder) {
 }
 
 TEST(AstarManhattanTerrainTest, MeshTouchTests) {
-  auto astar = Finder({".."});
+  auto astar = FinderOf({".."});
   const MMapNode& right = *astar->GetMapNode(1, 0);  // edges T, R, B
   EXPECT_TRUE(right.TouchLine(15, 5, 25, 5));
   EXPECT_FALSE(right.TouchLine(15, 5, 5, 5));  // through the open left edge
@@ -118,7 +116,7 @@ TEST(AstarManhattanTerrainTest, MeshTouchTests) {
   }
 
   // Without a mesh every test answers false and the touch point is zero.
-  auto open = Finder({"...", "...", "..."});
+  auto open = FinderOf({"...", "...", "..."});
   const MMapNode& inner = *open->GetMapNode(1, 1);
   float x = -1, y = -1, d = -1;
   EXPECT_FALSE(inner.GetLineTouchPoint(0, 0, 30, 30, x, y, d));
@@ -208,7 +206,7 @@ TEST(AstarManhattanTerrainTest, PredicateWalksStopAtTheFirstTrue) {
 }
 
 TEST(AstarManhattanTerrainTest, FillsWriteCellsAndRelink) {
-  auto astar = Finder({"....", "....", "...."});
+  auto astar = FinderOf({"....", "....", "...."});
   IManhattanMap& map = *astar->MMap();
   astar->FillTerrain(15, 15, '#');
   EXPECT_EQ(map.GetValue(1, 1), '#');
@@ -232,7 +230,7 @@ TEST(AstarManhattanTerrainTest, FillsWriteCellsAndRelink) {
 }
 
 TEST(AstarManhattanTerrainTest, MatrixFillsReadAbsolutePositions) {
-  auto astar = Finder({"....", "...."});
+  auto astar = FinderOf({"....", "...."});
   CommonLang::MdArray<int32_t, 2> matrix({4, 2});
   for (int bx = 0; bx < 4; ++bx)
     for (int by = 0; by < 2; ++by) matrix.At(bx, by) = bx * 10 + by;
@@ -258,7 +256,7 @@ TEST(AstarManhattanTerrainTest, MatrixFillsReadAbsolutePositions) {
 }
 
 TEST(AstarManhattanTerrainTest, FillsTellTheCoarseSearchThroughTheNode) {
-  auto astar = Finder({"...", "..."});
+  auto astar = FinderOf({"...", "..."});
   std::vector<std::string> calls;
   astar->GetMapNode(1, 0)->OnResetValue = [&](MMapNode& n) { calls.push_back(Name(&n)); };
   EXPECT_FALSE(astar->TryFillTerrain(1, 0, 0));    // unchanged value
@@ -270,7 +268,7 @@ TEST(AstarManhattanTerrainTest, FillsTellTheCoarseSearchThroughTheNode) {
 }
 
 TEST(AstarManhattanTerrainTest, BlockingTests) {
-  auto astar = Finder({
+  auto astar = FinderOf({
       "....",  //
       "....",  //
       "..#.",  //
@@ -299,7 +297,7 @@ TEST(AstarManhattanTerrainTest, BlockingTests) {
 }
 
 TEST(AstarManhattanTerrainTest, LineTests) {
-  auto astar = Finder({
+  auto astar = FinderOf({
       ".....",  //
       ".#...",  //
       ".....",
@@ -333,7 +331,7 @@ TEST(AstarManhattanTerrainTest, LineTests) {
 }
 
 TEST(AstarManhattanTerrainTest, TryMoveToMapBorderSlidesAxisByAxis) {
-  auto astar = Finder({
+  auto astar = FinderOf({
       "...",  //
       ".#.",  //
       "...",
@@ -365,7 +363,7 @@ TEST(AstarManhattanTerrainTest, TryMoveToMapBorderSlidesAxisByAxis) {
 }
 
 TEST(AstarManhattanTerrainTest, FindNearRandomMoveableNodeDrawsTwiceThenScans) {
-  auto astar = Finder({
+  auto astar = FinderOf({
       "......",  //
       "...##.",  //
       "......",  //
@@ -397,7 +395,7 @@ TEST(AstarManhattanTerrainTest, FindNearRandomMoveableNodeDrawsTwiceThenScans) {
   EXPECT_EQ(astar->FindNearRandomMoveableNode(none, -100, 25, 10, false), nullptr);
   EXPECT_TRUE(none.Calls().empty());  // an empty box draws nothing
 
-  auto walls = Finder({"###", "###"});
+  auto walls = FinderOf({"###", "###"});
   ScriptedRandom random;
   random.QueueInts({0, 1});
   EXPECT_EQ(walls->FindNearRandomMoveableNode(random, 5, 5, 1, true), nullptr);
@@ -405,7 +403,7 @@ TEST(AstarManhattanTerrainTest, FindNearRandomMoveableNodeDrawsTwiceThenScans) {
 }
 
 TEST(AstarManhattanTerrainTest, ToRecommendPrefersTheFirstAllCrossNeighbour) {
-  auto astar = Finder({
+  auto astar = FinderOf({
       ".......",  //
       ".......",  //
       ".......",  //
@@ -422,7 +420,7 @@ TEST(AstarManhattanTerrainTest, ToRecommendPrefersTheFirstAllCrossNeighbour) {
   EXPECT_EQ(Name(astar->ToRecommend(*astar->GetMapNode(1, 1), 0, 0, 0, 0)), "1,1");
   // The 4-neighbour finder uses the same eight offsets.
   auto cross =
-      Finder({".......", ".......", ".......", "...#...", ".......", ".......", "......."}, false);
+      FinderOf({".......", ".......", ".......", "...#...", ".......", ".......", "......."}, false);
   EXPECT_EQ(Name(cross->ToRecommend(*cross->GetMapNode(3, 2), 4, 0, 6, 1)), "4,1");  // a diagonal
 }
 
@@ -462,12 +460,12 @@ TEST(AstarManhattanTerrainTest, FindNearMoveableNodeByBlockWalksRings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto astar = Finder(c.rows);
+    auto astar = FinderOf(c.rows);
     EXPECT_EQ(Name(astar->FindNearMoveableNodeByBlock(c.sx, c.sy, c.sw, c.sh, false)), c.node);
   }
   // Huge blocks: only the part inside the map is scanned, in the same
   // order.
-  auto small = Finder({"#..", "..."});
+  auto small = FinderOf({"#..", "..."});
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   EXPECT_EQ(Name(small->FindNearMoveableNodeByBlock(0, 0, kMax, kMax, false)), "1,1");
   EXPECT_EQ(Name(small->FindNearMoveableNodeByBlock(-kMax, -kMax, kMax, kMax, true)), "none");
@@ -476,14 +474,14 @@ TEST(AstarManhattanTerrainTest, FindNearMoveableNodeByBlockWalksRings) {
 
   // With recommend the bounds are the block's own cells.
   auto astar =
-      Finder({".......", ".......", ".......", ".......", ".......", ".......", "......."});
+      FinderOf({".......", ".......", ".......", ".......", ".......", ".......", "......."});
   EXPECT_EQ(Name(astar->FindNearMoveableNodeByBlock(0, 0, 3, 3, false)), "0,0");
   EXPECT_EQ(Name(astar->FindNearMoveableNodeByBlock(0, 0, 3, 3, true)), "1,1");
   EXPECT_EQ(Name(astar->FindNearMoveableNodeByBlock(0, 0, 1, 3, true)), "0,0");
 }
 
 TEST(AstarManhattanTerrainTest, CheckCoversOneMoreColumnAndRowThanCount) {
-  auto astar = Finder({
+  auto astar = FinderOf({
       "..##",  //
       "..##",  //
       "....",

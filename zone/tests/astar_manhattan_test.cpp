@@ -9,6 +9,7 @@
 #include "base/lang/exceptions.h"
 #include "zone/space/zone_manhattan_map.h"
 #include "zone/space/zone_map_node.h"
+#include "zone/tests/ascii_finders.h"
 #include "zone/tests/support/open_sized_map.h"
 #include "zone/tests/terrain_test_util.h"
 
@@ -20,12 +21,7 @@ using testing::TerrainOf;
 using Result = AstarManhattan::FindPathResult;
 using MWayPoint = AstarManhattan::MWayPoint;
 
-// Without a brush table every non-zero cell blocks: '#' is a wall.
-Ref<AstarManhattan> Finder(const std::vector<std::string>& rows, bool inclined = true,
-                           int32_t cell = 10) {
-  return AstarManhattan::Create(New<ZoneManhattanMap>(TerrainOf(rows, cell, cell), nullptr),
-                                inclined, 0);
-}
+using testing::FinderOf;
 
 // The cells of a chain as "x,y" items; a point off its cell centre is
 // followed by its position in brackets.
@@ -66,7 +62,7 @@ TEST(AstarManhattanTest, FindsTheExactChainThroughAGap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inclined);
-    auto astar = Finder(kWallWithGap, c.inclined);
+    auto astar = FinderOf(kWallWithGap, c.inclined);
     Ref<MWayPoint> ret;
     EXPECT_EQ(astar->findPath(3, 4, 7, 46, ret, false), Result::Cross);
     EXPECT_EQ(Cells(ret.get()), c.cells);
@@ -74,7 +70,7 @@ TEST(AstarManhattanTest, FindsTheExactChainThroughAGap) {
 }
 
 TEST(AstarManhattanTest, RootStartsAtTheExactStart) {
-  auto astar = Finder(kWallWithGap);
+  auto astar = FinderOf(kWallWithGap);
   Ref<MWayPoint> root = astar->findPathInternal(3, 4, 7, 46, *astar->GetMapNode(0, 0),
                                                 *astar->GetMapNode(0, 4), false);
   ASSERT_NE(root, nullptr);
@@ -84,7 +80,7 @@ TEST(AstarManhattanTest, RootStartsAtTheExactStart) {
 }
 
 TEST(AstarManhattanTest, CutsABlockedCornerDiagonally) {
-  auto astar = Finder({
+  auto astar = FinderOf({
       ".#.",  //
       "#..",  //
       "...",
@@ -93,7 +89,7 @@ TEST(AstarManhattanTest, CutsABlockedCornerDiagonally) {
   EXPECT_EQ(astar->findPath(5, 5, 26, 4, ret, false), Result::Cross);
   EXPECT_EQ(Cells(ret.get()), "0,0 1,1 2,0 2,0[26 4]");
   // 4-neighbour the corner is closed.
-  auto cross = Finder({".#.", "#..", "..."}, false);
+  auto cross = FinderOf({".#.", "#..", "..."}, false);
   EXPECT_EQ(cross->findPath(5, 5, 25, 5, ret, false), Result::NoWay);
   EXPECT_EQ(ret, nullptr);
 }
@@ -101,11 +97,11 @@ TEST(AstarManhattanTest, CutsABlockedCornerDiagonally) {
 TEST(AstarManhattanTest, PrefersCellsAwayFromWalls) {
   // The open middle row has no complexity; the edge rows pay for the
   // missing links.
-  auto astar = Finder({"......", "......", "......"});
+  auto astar = FinderOf({"......", "......", "......"});
   Ref<MWayPoint> ret;
   EXPECT_EQ(astar->findPath(5, 5, 56, 24, ret, false), Result::Cross);
   EXPECT_EQ(Cells(ret.get()), "0,0 1,1 2,1 3,1 4,1 5,2 5,2[56 24]");
-  auto cross = Finder({"......", "......", "......"}, false);
+  auto cross = FinderOf({"......", "......", "......"}, false);
   EXPECT_EQ(cross->findPath(5, 5, 56, 24, ret, false), Result::Cross);
   EXPECT_EQ(Cells(ret.get()), "1,0 1,1 2,1 3,1 4,1 4,2 5,2[56 24]");
 }
@@ -135,7 +131,7 @@ TEST(AstarManhattanTest, ResultCodes) {
       {"end without node", 5, 5, 25, 25, Result::NoWay, ""},
       {"different areas", 5, 5, 35, 5, Result::NoWay, ""},
   };
-  auto astar = Finder(rows);
+  auto astar = FinderOf(rows);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Ref<MWayPoint> ret = New<MWayPoint>(RefOf(astar->GetMapNode(0, 0)));  // cleared first
@@ -195,7 +191,7 @@ TEST(AstarManhattanTest, RefusesMoreCellsThanNodesCanAddress) {
 }
 
 TEST(AstarManhattanTest, NodesCarryCellDataComplexityAndLinks) {
-  auto astar = Finder({
+  auto astar = FinderOf({
       "....",  //
       "....",  //
       "...#",  //
@@ -231,13 +227,13 @@ TEST(AstarManhattanTest, NodesCarryCellDataComplexityAndLinks) {
   }
   EXPECT_EQ(order, "20 11 31 22 10 30 12 ");
 
-  auto cross = Finder({"...", "...", "..."}, false);
+  auto cross = FinderOf({"...", "...", "..."}, false);
   EXPECT_TRUE(cross->GetMapNode(1, 1)->IsAllCross());
   EXPECT_EQ(cross->GetMapNode(0, 0)->Complexity(), diag * 2);
 }
 
 TEST(AstarManhattanTest, CostsAreDistanceToGoalAndStep) {
-  auto astar = Finder({"....", "....", "...."});
+  auto astar = FinderOf({"....", "....", "...."});
   AstarManhattan::MMapNode& a = *astar->GetMapNode(0, 0);
   AstarManhattan::MMapNode& b = *astar->GetMapNode(1, 1);
   AstarManhattan::MMapNode& c = *astar->GetMapNode(3, 1);
@@ -260,7 +256,7 @@ std::vector<std::string> Islands(int count) {
 }
 
 TEST(AstarManhattanTest, AreaNumbersWrapAfter255) {
-  auto astar = Finder(Islands(300));
+  auto astar = FinderOf(Islands(300));
   EXPECT_EQ(astar->AreaCount(), 300 % 256);
   const auto areaOf = [&](int k) {
     return astar->GetMapNode(2 * (k % 30), 2 * (k / 30))->AreaValue();
@@ -289,8 +285,8 @@ TEST(AstarManhattanTest, AreasFollowTheLinks) {
       "#.##",  //
       "..#.",
   };
-  auto inclined = Finder(rows);
-  auto cross = Finder(rows, false);
+  auto inclined = FinderOf(rows);
+  auto cross = FinderOf(rows, false);
   const auto areas = [](AstarManhattan& a) {
     std::string text;
     for (int by = 0; by < 3; ++by)
@@ -307,7 +303,7 @@ TEST(AstarManhattanTest, AreasFollowTheLinks) {
 }
 
 TEST(AstarManhattanTest, AppliesTerrainChangesAtTheNextSearch) {
-  auto astar = Finder({
+  auto astar = FinderOf({
       ".....",  //
       ".....",  //
       ".....",
@@ -344,8 +340,8 @@ TEST(AstarManhattanTest, AppliesTerrainChangesAtTheNextSearch) {
 
 TEST(AstarManhattanTest, PendingChangesReachDiagonalNeighbours) {
   const std::vector<std::string> rows = {".....", ".....", ".....", ".....", "....."};
-  auto inclined = Finder(rows);
-  auto cross = Finder(rows, false);
+  auto inclined = FinderOf(rows);
+  auto cross = FinderOf(rows, false);
   for (AstarManhattan* a : {inclined.get(), cross.get()}) {
     SCOPED_TRACE(a->IsInclined());
     ASSERT_TRUE(a->TryFillTerrain(2, 2, '#'));
@@ -366,7 +362,7 @@ TEST(AstarManhattanTest, PendingChangesReachDiagonalNeighbours) {
 }
 
 TEST(AstarManhattanTest, TerrainVisitsNodesRowByRow) {
-  auto astar = Finder({"..#", "#..", "..."});
+  auto astar = FinderOf({"..#", "#..", "..."});
   std::string order;
   astar->TerrainMap()->ForEachNodes([&](AstarManhattan::MMapNode& n) {
     order += std::to_string(n.BX()) + std::to_string(n.BY()) + " ";
@@ -379,17 +375,17 @@ TEST(AstarManhattanTest, TerrainVisitsNodesRowByRow) {
 }
 
 TEST(AstarManhattanTest, TheAreaTestUsesTheAreasBeforePendingChanges) {
-  auto astar = Finder({".#."});
+  auto astar = FinderOf({".#."});
   EXPECT_FALSE(astar->TryFillTerrain(1, 0, 0));  // no node: written, blocked for good
   EXPECT_EQ(astar->MMap()->GetValue(1, 0), 0);
   EXPECT_TRUE(astar->TouchMapBlock(1, 0));
-  auto open = Finder({"...", "###"});
+  auto open = FinderOf({"...", "###"});
   ASSERT_TRUE(open->TryFillTerrain(1, 0, '#'));
   ASSERT_TRUE(open->TryFillTerrain(1, 0, 0));  // back to open, still pending
   Ref<MWayPoint> ret;
   EXPECT_EQ(open->findPath(5, 5, 25, 5, ret, false), Result::Cross);
 
-  auto split = Finder({"..#..", "..#..", "....."});
+  auto split = FinderOf({"..#..", "..#..", "....."});
   ASSERT_TRUE(split->TryFillTerrain(0, 2, '#'));
   ASSERT_TRUE(split->TryFillTerrain(1, 2, '#'));
   ASSERT_TRUE(split->TryFillTerrain(2, 2, '#'));
@@ -399,7 +395,7 @@ TEST(AstarManhattanTest, TheAreaTestUsesTheAreasBeforePendingChanges) {
 }
 
 TEST(AstarManhattanTest, LookupsAreRangeChecked) {
-  auto astar = Finder({"..", ".#"});
+  auto astar = FinderOf({"..", ".#"});
   EXPECT_EQ(astar->GetMapNode(-1, 0), nullptr);
   EXPECT_EQ(astar->GetMapNode(2, 0), nullptr);
   EXPECT_EQ(astar->GetMapNode(0, 2), nullptr);
@@ -420,7 +416,7 @@ TEST(AstarManhattanTest, LookupsAreRangeChecked) {
 }
 
 TEST(AstarManhattanTest, DistanceSettersIgnoreValuesBelowTwo) {
-  auto astar = Finder({".."});
+  auto astar = FinderOf({".."});
   EXPECT_EQ(astar->SpaceDivEnableDistance(), 4);
   EXPECT_EQ(astar->SpaceOptimizePathLimitDistance(), 4);
   astar->SpaceDivEnableDistance(1);
@@ -434,7 +430,7 @@ TEST(AstarManhattanTest, DistanceSettersIgnoreValuesBelowTwo) {
 }
 
 TEST(AstarManhattanTest, DirtyNodesKeepFirstInsertionOrder) {
-  auto astar = Finder({"...."});
+  auto astar = FinderOf({"...."});
   AstarManhattan::DirtyNodes<AstarManhattan::MMapNode> dirty;
   auto* a = astar->GetMapNode(2, 0);
   auto* b = astar->GetMapNode(0, 0);
@@ -453,7 +449,7 @@ TEST(AstarManhattanTest, DirtyNodesKeepFirstInsertionOrder) {
 }
 
 TEST(AstarManhattanTest, WayPointsKeepPositionCentreAndDistance) {
-  auto astar = Finder({"....", "...."});
+  auto astar = FinderOf({"....", "...."});
   auto node = RefOf(astar->GetMapNode(1, 1));
   auto p = New<MWayPoint>(node);
   EXPECT_TRUE(p->IsCenter());
@@ -509,7 +505,7 @@ TEST(AstarManhattanTest, LargeMapsNeedNoDeepRecursion) {
     rows[static_cast<size_t>(by)] = std::string(300, '#');
     rows[static_cast<size_t>(by)][static_cast<size_t>(by % 4 == 1 ? 299 : 0)] = '.';
   }
-  auto astar = Finder(rows, false, 1);
+  auto astar = FinderOf(rows, false, 1);
   EXPECT_EQ(astar->AreaCount(), 1);  // one long serpentine area
   Ref<MWayPoint> ret;
   EXPECT_EQ(astar->findPath(0.5f, 0.5f, 0.5f, 298.5f, ret, false), Result::Cross);

@@ -166,7 +166,7 @@ Seen SeenOf(const EventArguments& a) {
 }
 
 // The objects the subscriptions hook.
-struct World {
+struct SubscriptionWorld {
   Ref<TestZone> zone;
   InstanceUnit* owner = nullptr;  // the scripts' unit
   InstanceUnit* other = nullptr;  // the unit events are about
@@ -182,28 +182,28 @@ struct World {
   Ref<EventTriggerAdapter> target;  // the other script of the chaining rows
 };
 
-struct Row {
+struct SubscriptionRow {
   const char* name;
-  std::function<void(EventTriggerAdapter&, const EventArguments&, World&)> listen;
-  std::function<void(World&)> raise;
-  std::function<void(const Seen&, World&)> check;
+  std::function<void(EventTriggerAdapter&, const EventArguments&, SubscriptionWorld&)> listen;
+  std::function<void(SubscriptionWorld&)> raise;
+  std::function<void(const Seen&, SubscriptionWorld&)> check;
 };
 
-void UnitOnly(const Seen& s, World& w) {
+void UnitOnly(const Seen& s, SubscriptionWorld& w) {
   EXPECT_EQ(s.unit, w.other);
   EXPECT_EQ(s.flag, nullptr);
 }
-void UnitAndItem(const Seen& s, World& w) {
+void UnitAndItem(const Seen& s, SubscriptionWorld& w) {
   EXPECT_EQ(s.unit, w.other);
   EXPECT_EQ(s.item, w.item);
   EXPECT_EQ(s.itemTemplate, w.itemTemplate.get());
 }
-void UnitAndItemTemplate(const Seen& s, World& w) {
+void UnitAndItemTemplate(const Seen& s, SubscriptionWorld& w) {
   EXPECT_EQ(s.unit, w.other);
   EXPECT_EQ(s.item, nullptr);
   EXPECT_EQ(s.itemTemplate, w.itemTemplate.get());
 }
-void UnitAndSource(const Seen& s, World& w) {
+void UnitAndSource(const Seen& s, SubscriptionWorld& w) {
   EXPECT_EQ(s.unit, w.other);
   EXPECT_EQ(s.skill, w.skillTemplate.get());
   EXPECT_EQ(s.spell, w.spellTemplate.get());
@@ -213,11 +213,11 @@ void FlagIs(const Seen& s, Instance::InstanceFlag* f, InstanceUnit* u) {
   EXPECT_EQ(s.flag, f);
   EXPECT_EQ(s.unit, u);
 }
-void Nothing(const Seen& s, World&) {
+void SeesNothing(const Seen& s, SubscriptionWorld&) {
   EXPECT_EQ(s.unit, nullptr);
   EXPECT_EQ(s.item, nullptr);
 }
-void PlayerAndQuest(const Seen& s, World& w) {
+void PlayerAndQuest(const Seen& s, SubscriptionWorld& w) {
   EXPECT_EQ(s.unit, w.player);
   EXPECT_EQ(s.quest, "q1");
 }
@@ -225,205 +225,205 @@ void PlayerAndQuest(const Seen& s, World& w) {
 using A = EventTriggerAdapter;
 using EA = EventArguments;
 
-std::vector<Row> Rows() {
+std::vector<SubscriptionRow> SubscriptionRows() {
   return {
-      {"SceneInit", [](A& a, const EA& e, World& w) { a.listen_SceneInit(e, *w.zone); },
-       [](World& w) { w.zone->OnInit().Invoke(*w.zone); }, Nothing},
+      {"SceneInit", [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_SceneInit(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnInit().Invoke(*w.zone); }, SeesNothing},
       {"RecvMessageFromGS",
-       [](A& a, const EA& e, World& w) { a.listen_RecvMessageFromGS(e, *w.zone); },
-       [](World& w) { w.zone->OnRecvMessageFromGS().Invoke(*w.zone, nullptr); }, Nothing},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_RecvMessageFromGS(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnRecvMessageFromGS().Invoke(*w.zone, nullptr); }, SeesNothing},
       {"TryPickItem",
-       [](A& a, const EA& e, World& w) {
+       [](A& a, const EA& e, SubscriptionWorld& w) {
          a.listen_TryPickItem(e, *w.zone,
                               [](const EA&, InstanceUnit&, InstanceItem&) { return true; });
        },
-       [](World& w) { w.zone->cb_unitTryPickItem(*w.other, *w.item); }, UnitAndItem},
-      {"ItemAdded", [](A& a, const EA& e, World& w) { a.listen_ItemAdded(e, *w.zone); },
-       [](World& w) { w.zone->OnItemAdded().Invoke(*w.zone, *w.item, nullptr); },
-       [](const Seen& s, World& w) {
+       [](SubscriptionWorld& w) { w.zone->cb_unitTryPickItem(*w.other, *w.item); }, UnitAndItem},
+      {"ItemAdded", [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_ItemAdded(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnItemAdded().Invoke(*w.zone, *w.item, nullptr); },
+       [](const Seen& s, SubscriptionWorld& w) {
          EXPECT_EQ(s.item, w.item);
          EXPECT_EQ(s.itemTemplate, w.itemTemplate.get());
          EXPECT_EQ(s.unit, nullptr);
        }},
-      {"FlagOpened", [](A& a, const EA& e, World& w) { a.listen_FlagOpened(e, *w.region); },
-       [](World& w) {
+      {"FlagOpened", [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_FlagOpened(e, *w.region); },
+       [](SubscriptionWorld& w) {
          w.region->Enable(false);
          w.region->Enable(true);
        },
-       [](const Seen& s, World& w) { FlagIs(s, w.region.get(), nullptr); }},
-      {"FlagClosed", [](A& a, const EA& e, World& w) { a.listen_FlagClosed(e, *w.region); },
-       [](World& w) {
+       [](const Seen& s, SubscriptionWorld& w) { FlagIs(s, w.region.get(), nullptr); }},
+      {"FlagClosed", [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_FlagClosed(e, *w.region); },
+       [](SubscriptionWorld& w) {
          w.region->Enable(true);
          w.region->Enable(false);
        },
-       [](const Seen& s, World& w) { FlagIs(s, w.region.get(), nullptr); }},
-      {"RegionEntered", [](A& a, const EA& e, World& w) { a.listen_RegionEntered(e, *w.region); },
-       [](World& w) { w.region->onObjectEnterView(w.region->Sensor(), *w.other); },
-       [](const Seen& s, World& w) { FlagIs(s, w.region.get(), w.other); }},
-      {"RegionLeft", [](A& a, const EA& e, World& w) { a.listen_RegionLeft(e, *w.region); },
-       [](World& w) { w.region->onObjectLeaveView(w.region->Sensor(), *w.other); },
-       [](const Seen& s, World& w) { FlagIs(s, w.region.get(), w.other); }},
-      {"AreaEntered", [](A& a, const EA& e, World& w) { a.listen_AreaEntered(e, *w.area); },
-       [](World& w) { w.area->do_onUnitEnter(*w.other); },
-       [](const Seen& s, World& w) { FlagIs(s, w.area.get(), w.other); }},
-      {"AreaLeft", [](A& a, const EA& e, World& w) { a.listen_AreaLeft(e, *w.area); },
-       [](World& w) { w.area->do_onUnitLeave(*w.other); },
-       [](const Seen& s, World& w) { FlagIs(s, w.area.get(), w.other); }},
+       [](const Seen& s, SubscriptionWorld& w) { FlagIs(s, w.region.get(), nullptr); }},
+      {"RegionEntered", [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_RegionEntered(e, *w.region); },
+       [](SubscriptionWorld& w) { w.region->onObjectEnterView(w.region->Sensor(), *w.other); },
+       [](const Seen& s, SubscriptionWorld& w) { FlagIs(s, w.region.get(), w.other); }},
+      {"RegionLeft", [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_RegionLeft(e, *w.region); },
+       [](SubscriptionWorld& w) { w.region->onObjectLeaveView(w.region->Sensor(), *w.other); },
+       [](const Seen& s, SubscriptionWorld& w) { FlagIs(s, w.region.get(), w.other); }},
+      {"AreaEntered", [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_AreaEntered(e, *w.area); },
+       [](SubscriptionWorld& w) { w.area->do_onUnitEnter(*w.other); },
+       [](const Seen& s, SubscriptionWorld& w) { FlagIs(s, w.area.get(), w.other); }},
+      {"AreaLeft", [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_AreaLeft(e, *w.area); },
+       [](SubscriptionWorld& w) { w.area->do_onUnitLeave(*w.other); },
+       [](const Seen& s, SubscriptionWorld& w) { FlagIs(s, w.area.get(), w.other); }},
       {"GenericUnitAdded",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitAdded(e, *w.zone); },
-       [](World& w) { w.zone->OnUnitAdded().Invoke(*w.zone, *w.other); }, UnitOnly},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitAdded(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnUnitAdded().Invoke(*w.zone, *w.other); }, UnitOnly},
       {"GenericUnitRemoved",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitRemoved(e, *w.zone); },
-       [](World& w) { w.zone->OnUnitRemoved().Invoke(*w.zone, *w.other); }, UnitOnly},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitRemoved(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnUnitRemoved().Invoke(*w.zone, *w.other); }, UnitOnly},
       {"GenericUnitActivated",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitActivated(e, *w.zone); },
-       [](World& w) { w.zone->OnUnitActivated().Invoke(*w.zone, *w.other); }, UnitOnly},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitActivated(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnUnitActivated().Invoke(*w.zone, *w.other); }, UnitOnly},
       {"GenericUnitDamaged",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitDamaged(e, *w.zone); },
-       [](World& w) {
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitDamaged(e, *w.zone); },
+       [](SubscriptionWorld& w) {
          w.zone->OnUnitDamage().Invoke(*w.zone, *w.other, w.owner, 5, w.source.get());
        },
        UnitAndSource},
       {"GenericUnitDamaged without source",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitDamaged(e, *w.zone); },
-       [](World& w) { w.zone->OnUnitDamage().Invoke(*w.zone, *w.other, nullptr, 5, nullptr); },
-       [](const Seen& s, World& w) {
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitDamaged(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnUnitDamage().Invoke(*w.zone, *w.other, nullptr, 5, nullptr); },
+       [](const Seen& s, SubscriptionWorld& w) {
          EXPECT_EQ(s.unit, w.other);
          EXPECT_EQ(s.skill, nullptr);
          EXPECT_EQ(s.buff, nullptr);
        }},
-      {"GenericUnitDead", [](A& a, const EA& e, World& w) { a.listen_GenericUnitDead(e, *w.zone); },
-       [](World& w) { w.zone->OnUnitDead().Invoke(*w.zone, *w.other, nullptr); }, UnitOnly},
+      {"GenericUnitDead", [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitDead(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnUnitDead().Invoke(*w.zone, *w.other, nullptr); }, UnitOnly},
       {"GenericUnitRebirth",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitRebirth(e, *w.zone); },
-       [](World& w) { w.zone->OnUnitRebirth().Invoke(*w.zone, *w.other); }, UnitOnly},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitRebirth(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnUnitRebirth().Invoke(*w.zone, *w.other); }, UnitOnly},
       {"GenericUnitGotInstanceItem",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitGotInstanceItem(e, *w.zone); },
-       [](World& w) { w.zone->OnUnitGotInstanceItem().Invoke(*w.zone, *w.other, *w.item); },
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitGotInstanceItem(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnUnitGotInstanceItem().Invoke(*w.zone, *w.other, *w.item); },
        UnitAndItem},
       {"GenericUnitGotInventoryItem",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitGotInventoryItem(e, *w.zone); },
-       [](World& w) {
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitGotInventoryItem(e, *w.zone); },
+       [](SubscriptionWorld& w) {
          w.zone->OnUnitGotInventoryItem().Invoke(*w.zone, *w.other, *w.itemTemplate, 3);
        },
        UnitAndItemTemplate},
       {"GenericUnitLostInventoryItem",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitLostInventoryItem(e, *w.zone); },
-       [](World& w) {
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitLostInventoryItem(e, *w.zone); },
+       [](SubscriptionWorld& w) {
          w.zone->OnUnitLostInventoryItem().Invoke(*w.zone, *w.other, *w.itemTemplate, 3);
        },
        UnitAndItemTemplate},
       {"GenericUnitUseItem",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitUseItem(e, *w.zone); },
-       [](World& w) {
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitUseItem(e, *w.zone); },
+       [](SubscriptionWorld& w) {
          w.zone->OnUnitUseItem().Invoke(*w.zone, *w.other, *w.itemTemplate, nullptr);
        },
        UnitAndItemTemplate},
       {"GenericUnitGotBuff",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitGotBuff(e, *w.zone); },
-       [](World& w) { ASSERT_TRUE(w.other->addBuff(w.buffTemplate, nullptr, nullptr, false, 0)); },
-       [](const Seen& s, World& w) {
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitGotBuff(e, *w.zone); },
+       [](SubscriptionWorld& w) { ASSERT_TRUE(w.other->addBuff(w.buffTemplate, nullptr, nullptr, false, 0)); },
+       [](const Seen& s, SubscriptionWorld& w) {
          EXPECT_EQ(s.unit, w.other);
          ASSERT_NE(s.buff, nullptr);
          EXPECT_EQ(s.buff->ID, w.buffTemplate->ID);
        }},
       {"GenericUnitQuestAccepted",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitQuestAccepted(e, *w.zone); },
-       [](World& w) { w.zone->OnQuestAccepted().Invoke(*w.player, Str("q1")); }, PlayerAndQuest},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitQuestAccepted(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnQuestAccepted().Invoke(*w.player, Str("q1")); }, PlayerAndQuest},
       {"GenericUnitQuestCompleted",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitQuestCompleted(e, *w.zone); },
-       [](World& w) { w.zone->OnQuestCommitted().Invoke(*w.player, Str("q1")); }, PlayerAndQuest},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitQuestCompleted(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnQuestCommitted().Invoke(*w.player, Str("q1")); }, PlayerAndQuest},
       {"GenericUnitQuestDropped",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitQuestDropped(e, *w.zone); },
-       [](World& w) { w.zone->OnQuestDropped().Invoke(*w.player, Str("q1")); }, PlayerAndQuest},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitQuestDropped(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnQuestDropped().Invoke(*w.player, Str("q1")); }, PlayerAndQuest},
       {"GenericUnitQuestStatusChanged",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitQuestStatusChanged(e, *w.zone); },
-       [](World& w) {
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitQuestStatusChanged(e, *w.zone); },
+       [](SubscriptionWorld& w) {
          w.zone->OnQuestStatusChanged().Invoke(*w.player, Str("q1"), Str("k"), Str("v"));
        },
        PlayerAndQuest},
       {"GenericUnitPickUnit",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitPickUnit(e, *w.zone); },
-       [](World& w) { w.zone->OnUnitPickUnit().Invoke(*w.zone, *w.other, *w.owner); }, UnitOnly},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitPickUnit(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnUnitPickUnit().Invoke(*w.zone, *w.other, *w.owner); }, UnitOnly},
       {"GenericUnitLaunchSkill",
-       [](A& a, const EA& e, World& w) { a.listen_GenericUnitLaunchSkill(e, *w.zone); },
-       [](World& w) {
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericUnitLaunchSkill(e, *w.zone); },
+       [](SubscriptionWorld& w) {
          InstanceUnit::SkillState skill(w.skillTemplate, New<LaunchSkill>(w.skillTemplate->ID),
                                         *w.other);
          w.zone->OnUnitLaunchSkill().Invoke(*w.zone, *w.other, skill);
        },
-       [](const Seen& s, World& w) {
+       [](const Seen& s, SubscriptionWorld& w) {
          EXPECT_EQ(s.unit, w.other);
          ASSERT_NE(s.skill, nullptr);
          EXPECT_EQ(s.skill->ID, w.skillTemplate->ID);
        }},
       {"GenericPlayerReady",
-       [](A& a, const EA& e, World& w) { a.listen_GenericPlayerReady(e, *w.zone); },
-       [](World& w) { w.zone->OnPlayerReady().Invoke(*w.player); },
-       [](const Seen& s, World& w) { EXPECT_EQ(s.unit, w.player); }},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_GenericPlayerReady(e, *w.zone); },
+       [](SubscriptionWorld& w) { w.zone->OnPlayerReady().Invoke(*w.player); },
+       [](const Seen& s, SubscriptionWorld& w) { EXPECT_EQ(s.unit, w.player); }},
       {"SpecifyUnitActivated",
-       [](A& a, const EA& e, World& w) { a.listen_SpecifyUnitActivated(e, *w.other); },
-       [](World& w) { w.other->OnActivated().Invoke(*w.other); }, UnitOnly},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_SpecifyUnitActivated(e, *w.other); },
+       [](SubscriptionWorld& w) { w.other->OnActivated().Invoke(*w.other); }, UnitOnly},
       {"SpecifyUnitAttack",
-       [](A& a, const EA& e, World& w) { a.listen_SpecifyUnitAttack(e, *w.other); },
-       [](World& w) { w.other->OnAttack().Invoke(*w.other, w.owner, 5, w.source.get()); },
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_SpecifyUnitAttack(e, *w.other); },
+       [](SubscriptionWorld& w) { w.other->OnAttack().Invoke(*w.other, w.owner, 5, w.source.get()); },
        UnitAndSource},
       {"SpecifyUnitDamaged",
-       [](A& a, const EA& e, World& w) { a.listen_SpecifyUnitDamaged(e, *w.other); },
-       [](World& w) { w.other->OnDamage().Invoke(*w.other, w.owner, 5, w.source.get()); },
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_SpecifyUnitDamaged(e, *w.other); },
+       [](SubscriptionWorld& w) { w.other->OnDamage().Invoke(*w.other, w.owner, 5, w.source.get()); },
        UnitAndSource},
       {"SpecifyUnitDead",
-       [](A& a, const EA& e, World& w) { a.listen_SpecifyUnitDead(e, *w.other); },
-       [](World& w) { w.other->OnDead().Invoke(*w.other, nullptr); }, UnitOnly},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_SpecifyUnitDead(e, *w.other); },
+       [](SubscriptionWorld& w) { w.other->OnDead().Invoke(*w.other, nullptr); }, UnitOnly},
       {"SpecifyUnitRebirth",
-       [](A& a, const EA& e, World& w) { a.listen_SpecifyUnitRebirth(e, *w.other); },
-       [](World& w) { w.other->OnRebirth().Invoke(*w.other); }, UnitOnly},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_SpecifyUnitRebirth(e, *w.other); },
+       [](SubscriptionWorld& w) { w.other->OnRebirth().Invoke(*w.other); }, UnitOnly},
       {"SpecifyUnitGotInstanceItem",
-       [](A& a, const EA& e, World& w) { a.listen_SpecifyUnitGotInstanceItem(e, *w.other); },
-       [](World& w) { w.other->OnGotInstanceItem().Invoke(*w.other, *w.item); }, UnitAndItem},
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_SpecifyUnitGotInstanceItem(e, *w.other); },
+       [](SubscriptionWorld& w) { w.other->OnGotInstanceItem().Invoke(*w.other, *w.item); }, UnitAndItem},
       {"SpecifyUnitGotInventoryItem",
-       [](A& a, const EA& e, World& w) { a.listen_SpecifyUnitGotInventoryItem(e, *w.other); },
-       [](World& w) { w.other->OnGotInventoryItem().Invoke(*w.other, *w.itemTemplate); },
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_SpecifyUnitGotInventoryItem(e, *w.other); },
+       [](SubscriptionWorld& w) { w.other->OnGotInventoryItem().Invoke(*w.other, *w.itemTemplate); },
        UnitAndItemTemplate},
       {"SpecifyUnitLostInventoryItem",
-       [](A& a, const EA& e, World& w) { a.listen_SpecifyUnitLostInventoryItem(e, *w.other); },
-       [](World& w) { w.other->OnLostInventoryItem().Invoke(*w.other, *w.itemTemplate); },
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_SpecifyUnitLostInventoryItem(e, *w.other); },
+       [](SubscriptionWorld& w) { w.other->OnLostInventoryItem().Invoke(*w.other, *w.itemTemplate); },
        UnitAndItemTemplate},
       {"SpecifyUnitUseItem",
-       [](A& a, const EA& e, World& w) { a.listen_SpecifyUnitUseItem(e, *w.other); },
-       [](World& w) { w.other->OnUseItem().Invoke(*w.other, *w.itemTemplate, nullptr); },
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_SpecifyUnitUseItem(e, *w.other); },
+       [](SubscriptionWorld& w) { w.other->OnUseItem().Invoke(*w.other, *w.itemTemplate, nullptr); },
        UnitAndItemTemplate},
       {"SpecifyUnitGotBuff",
-       [](A& a, const EA& e, World& w) { a.listen_SpecifyUnitGotBuff(e, *w.other); },
-       [](World& w) { ASSERT_TRUE(w.other->addBuff(w.buffTemplate, nullptr, nullptr, false, 0)); },
-       [](const Seen& s, World& w) {
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_SpecifyUnitGotBuff(e, *w.other); },
+       [](SubscriptionWorld& w) { ASSERT_TRUE(w.other->addBuff(w.buffTemplate, nullptr, nullptr, false, 0)); },
+       [](const Seen& s, SubscriptionWorld& w) {
          EXPECT_EQ(s.unit, w.other);
          ASSERT_NE(s.buff, nullptr);
          EXPECT_EQ(s.buff->ID, w.buffTemplate->ID);
        }},
       {"SpecifyUnitLaunchSkill",
-       [](A& a, const EA& e, World& w) { a.listen_SpecifyUnitLaunchSkill(e, *w.other); },
-       [](World& w) {
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_SpecifyUnitLaunchSkill(e, *w.other); },
+       [](SubscriptionWorld& w) {
          InstanceUnit::SkillState skill(w.skillTemplate, New<LaunchSkill>(w.skillTemplate->ID),
                                         *w.other);
          w.other->OnLaunchSkill().Invoke(*w.other, skill);
        },
-       [](const Seen& s, World& w) {
+       [](const Seen& s, SubscriptionWorld& w) {
          EXPECT_EQ(s.unit, w.other);
          ASSERT_NE(s.skill, nullptr);
          EXPECT_EQ(s.skill->ID, w.skillTemplate->ID);
        }},
       // Chaining: the other run's own arguments, no copy.
       {"EventActionBegin",
-       [](A& a, const EA& e, World& w) { a.listen_EventActionBegin(e, *w.target); },
-       [](World& w) {
+       [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_EventActionBegin(e, *w.target); },
+       [](SubscriptionWorld& w) {
          EventArguments args;
          args.TriggingUnit = RefOf(w.other);
          w.target->TestAndDoAction(args);
        },
        UnitOnly},
-      {"EventActionEnd", [](A& a, const EA& e, World& w) { a.listen_EventActionEnd(e, *w.target); },
-       [](World& w) {
+      {"EventActionEnd", [](A& a, const EA& e, SubscriptionWorld& w) { a.listen_EventActionEnd(e, *w.target); },
+       [](SubscriptionWorld& w) {
          EventArguments args;
          args.TriggingUnit = RefOf(w.other);
          w.target->TestAndDoAction(args);
@@ -465,14 +465,14 @@ class EventScriptSubscriptions : public ::testing::TestWithParam<size_t> {
   }
 
   testing::FormulaScope rules;
-  World w;
+  SubscriptionWorld w;
   Ref<UnitEventTriggerCollection> targetGroup;
 };
 
 // Two scripts hook the same object; disposing one takes back exactly its
 // handler, and the other keeps hearing the event.
 TEST_P(EventScriptSubscriptions, FillsTheCopyAndDisposalRemovesExactlyItsHandler) {
-  const Row row = Rows()[GetParam()];
+  const SubscriptionRow row = SubscriptionRows()[GetParam()];
   ASSERT_NE(w.player, nullptr);
   std::vector<Seen> seenA, seenB;
   auto make = [&](std::vector<Seen>& seen) {
@@ -507,9 +507,9 @@ TEST_P(EventScriptSubscriptions, FillsTheCopyAndDisposalRemovesExactlyItsHandler
   EXPECT_EQ(seenB.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(, EventScriptSubscriptions, ::testing::Range<size_t>(0, Rows().size()),
+INSTANTIATE_TEST_SUITE_P(, EventScriptSubscriptions, ::testing::Range<size_t>(0, SubscriptionRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                           std::string name = Rows()[info.param].name;
+                           std::string name = SubscriptionRows()[info.param].name;
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;

@@ -84,10 +84,10 @@ class EmptyGroup : public IEventTriggerCollection {
 // An operand of family F that gives `value` and notes `name` in `log` at
 // every evaluation.
 template <class F>
-class Given : public F {
+class LoggedGiven : public F {
  public:
   using T = typename F::ValueType;
-  Given(T value, Log* log, std::string name)
+  LoggedGiven(T value, Log* log, std::string name)
       : value(std::move(value)), log(log), name(std::move(name)) {}
   T GetValue(IEditorValueAdapter&, const EventArguments&) override {
     if (log != nullptr) log->push_back(name);
@@ -102,7 +102,7 @@ class Given : public F {
 
 template <class F>
 Ref<F> Of(typename F::ValueType value, Log* log = nullptr, std::string name = "v") {
-  return New<Given<F>>(std::move(value), log, std::move(name));
+  return New<LoggedGiven<F>>(std::move(value), log, std::move(name));
 }
 
 // A spawn point that spawns `obj` and reports `alive` living objects.

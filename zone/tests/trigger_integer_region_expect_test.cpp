@@ -35,9 +35,9 @@ using GivenFlag = testing::Given<FlagValue>;
 using PlainAdapter = testing::ValueAdapter;
 
 // A running script of the zone, without a bound unit.
-class TestScript : public EventTriggerAdapter {
+class RegionScript : public EventTriggerAdapter {
  public:
-  explicit TestScript(InstanceZone* zone)
+  explicit RegionScript(InstanceZone* zone)
       : EventTriggerAdapter(New<ZoneEvent>(), nullptr), mZone(zone) {}
   InstanceZone* ZoneAPI() const override { return mZone; }
   InstanceUnit* UnitAPI() const override { return nullptr; }
@@ -89,7 +89,7 @@ TEST_F(IntegerValuesRegionExpect, CountsTheUnitsInsideThatPassOnACopyOfTheArgume
   InstanceUnit* b = Add(2, 52, 50);
   InstanceUnit* c = Add(1, 48, 50);
   Add(1, 80, 50);  // outside
-  auto script = New<TestScript>(zone.get());
+  auto script = New<RegionScript>(zone.get());
   EventArguments args;
   InstanceUnit* outer = Add(3, 0, 0);
   args.IteratingUnit = CommonLang::RefOf(outer);
@@ -111,7 +111,7 @@ TEST_F(IntegerValuesRegionExpect, CountsTheUnitsInsideThatPassOnACopyOfTheArgume
 TEST_F(IntegerValuesRegionExpect, DefaultConditionAsksWhetherTheTriggeringUnitLives) {
   InstanceUnit* a = Add(1, 50, 50);
   Add(2, 52, 50);
-  auto script = New<TestScript>(zone.get());
+  auto script = New<RegionScript>(zone.get());
   IntegerValue::RegionExpectUnitCount count;
   count.Region = New<GivenFlag>(region);
   EXPECT_EQ(count.ToString().str(), "遍历区域(given)内满足(单位(触发的单位)活着)的单位数量");
@@ -136,7 +136,7 @@ TEST_F(IntegerValuesRegionExpect, OutsideAScriptOrWithoutARegionGivesZero) {
   EXPECT_EQ(flag->evaluations, 0);  // nothing is evaluated
   EXPECT_TRUE(condition->seen.empty());
 
-  auto script = New<TestScript>(zone.get());
+  auto script = New<RegionScript>(zone.get());
   flag->value = nullptr;
   EXPECT_EQ(count.GetValue(*script, args), 0);
   EXPECT_EQ(flag->evaluations, 1);

@@ -85,7 +85,7 @@ std::vector<KindRow> LoadRows() {
   return rows;
 }
 
-const std::vector<KindRow>& Rows() {
+const std::vector<KindRow>& CatalogueRows() {
   static const std::vector<KindRow> rows = LoadRows();
   return rows;
 }
@@ -110,7 +110,7 @@ bool InScriptNamespace(const std::string& name) {
 class TriggerKindCatalogue : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(TriggerKindCatalogue, MadeShownAndStoredUnchanged) {
-  const KindRow& row = Rows()[GetParam()];
+  const KindRow& row = CatalogueRows()[GetParam()];
   SCOPED_TRACE(row.file + ":" + std::to_string(row.line) + " " + row.fullName);
   const TypeMeta* type = TypeRegistry::Global().FindType(row.fullName);
   ASSERT_NE(type, nullptr) << "no kind of that name";
@@ -145,9 +145,9 @@ TEST_P(TriggerKindCatalogue, MadeShownAndStoredUnchanged) {
   EXPECT_NE(sampleWritten, written) << "the sample should set some field away from its default";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TriggerKindCatalogue, ::testing::Range<size_t>(0, Rows().size()),
+INSTANTIATE_TEST_SUITE_P(Kinds, TriggerKindCatalogue, ::testing::Range<size_t>(0, CatalogueRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                           std::string name = Rows()[info.param].fullName;
+                           std::string name = CatalogueRows()[info.param].fullName;
                            name = name.substr(name.find_last_of('.') + 1);
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TriggerKindCatalogue, ::testing::Range<size_t>(0
 
 TEST(TriggerKindCatalogueTable, ListsEveryRegisteredKindOnce) {
   std::set<std::string> listed;
-  for (const KindRow& row : Rows())
+  for (const KindRow& row : CatalogueRows())
     EXPECT_TRUE(listed.insert(row.fullName).second) << "listed twice: " << row.fullName;
   for (const auto* module : TypeRegistry::Global().Modules()) {
     for (const TypeMeta* type : module->Types()) {

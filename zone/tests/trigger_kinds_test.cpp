@@ -348,7 +348,7 @@ std::vector<std::function<Ref<AbstractTrigger>()>> BindingKinds() {
           Plain<BindingUnitLaunchSkill>()};
 }
 
-std::vector<Row> Rows() {
+std::vector<Row> KindRows() {
   std::vector<Row> rows = {
       {"SceneInitialized", Plain<SceneInitialized>(),
        [](W& w) { w.zone->OnInit().Invoke(*w.zone); }, Nothing},
@@ -443,7 +443,7 @@ class TriggerKindsEvents : public TriggerKindsBase, public ::testing::TestWithPa
 };
 
 TEST_P(TriggerKindsEvents, TheEventRunsTheScriptWithItsFieldsFilled) {
-  const Row row = Rows()[GetParam()];
+  const Row row = KindRows()[GetParam()];
   const Ref<AbstractTrigger> kind = row.make();
   EXPECT_EQ(kind->GetTypeMeta().FullName(), "CommonAI.Zone.ZoneEditor.EventTrigger." + row.name);
   Add("s", {kind}, row.bind == Bind::Other ? other : nullptr);
@@ -457,9 +457,9 @@ TEST_P(TriggerKindsEvents, TheEventRunsTheScriptWithItsFieldsFilled) {
   EXPECT_EQ(seen.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(, TriggerKindsEvents, ::testing::Range<size_t>(0, Rows().size()),
+INSTANTIATE_TEST_SUITE_P(, TriggerKindsEvents, ::testing::Range<size_t>(0, KindRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                           return Rows()[info.param].name;
+                           return KindRows()[info.param].name;
                          });
 
 // A scene script has no bound unit: its bound-unit kinds hear nothing,

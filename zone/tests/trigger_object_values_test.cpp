@@ -59,7 +59,7 @@ using Zone::testing::UnitBuilder;
 using Log = std::vector<std::string>;
 using Zone::testing::ValueAdapter;
 
-using FlagZone = Zone::testing::NamedFlags<TestZone>;
+using NamedFlagZone = Zone::testing::NamedFlags<TestZone>;
 
 // Operands that log their evaluation: a stored position (the same object
 // at every read, as a variable read gives), a unit and a real.
@@ -116,7 +116,7 @@ float StepY(float radians, float radius) {
 
 class ObjectValuesTest : public ::testing::Test {
  protected:
-  void SetUp() override { zone = New<FlagZone>(); }
+  void SetUp() override { zone = New<NamedFlagZone>(); }
   void TearDown() override {
     zone->flags.clear();
     zone->Dispose();
@@ -141,7 +141,7 @@ class ObjectValuesTest : public ::testing::Test {
   }
 
   KitFactoryScope scope;
-  Ref<FlagZone> zone;
+  Ref<NamedFlagZone> zone;
   ValueAdapter adapter{nullptr};
   EventArguments args;
 };

@@ -56,9 +56,9 @@ class RecordingGroup : public IEventTriggerCollection {
   std::vector<std::string> calls;
 };
 
-class TestScript : public EventTriggerAdapter {
+class ActionScript : public EventTriggerAdapter {
  public:
-  TestScript(InstanceZone* zone, IEventTriggerCollection* group)
+  ActionScript(InstanceZone* zone, IEventTriggerCollection* group)
       : EventTriggerAdapter(New<ZoneEvent>(), group), mZone(zone) {}
   InstanceZone* ZoneAPI() const override { return mZone; }
   InstanceUnit* UnitAPI() const override { return nullptr; }
@@ -73,8 +73,8 @@ constexpr int32_t kUnitTemplate = 10;
 
 // A zone with a catalogue, the triggering unit `u` (force 1, 100 HP at
 // 10,10), a unit `v` of force 2, and a script whose collection records.
-struct World {
-  World() {
+struct ActionWorld {
+  ActionWorld() {
     zone = New<CatalogueZone>();
     zone->Catalogue().addBuff(BuffBuilder(kBuff).LifeTime(100000).Build());
     buff = zone->Catalogue().getBuff(kBuff);
@@ -87,9 +87,9 @@ struct World {
     u = zone->AddUnit(info, Str("u"), 1, 3, 10, 10, 0.5f);
     v = zone->AddUnit(UnitBuilder(2).HP(100).Build(), Str("v"), 2, 1, 40, 40, 0);
     args.TriggingUnit = CommonLang::RefOf(u);
-    api = New<TestScript>(zone.get(), &group);
+    api = New<ActionScript>(zone.get(), &group);
   }
-  ~World() { zone->Dispose(); }
+  ~ActionWorld() { zone->Dispose(); }
 
   void Run(AbstractAction& a) { a.DoAction(*api, args); }
   // The events of kind T the zone hands over at the next tick.
@@ -102,7 +102,7 @@ struct World {
 
   Ref<CatalogueZone> zone;
   RecordingGroup group;
-  Ref<TestScript> api;
+  Ref<ActionScript> api;
   Ref<BuffTemplate> buff;
   Ref<ItemTemplate> item;
   InstanceUnit* u = nullptr;
@@ -123,110 +123,110 @@ Ref<GivenPos> At(float x, float y) {
 
 struct Case {
   const char* name;
-  std::function<Ref<AbstractAction>(World&)> make;
-  std::function<void(World&)> check;
+  std::function<Ref<AbstractAction>(ActionWorld&)> make;
+  std::function<void(ActionWorld&)> check;
 };
 
 TEST(UnitActionsCalls, EachActionMakesItsCall) {
   const std::vector<Case> cases = {
-      {"money grows", [](World&) { return Make<UnitAddMoneyAction>(); },
-       [](World& w) { EXPECT_EQ(w.u->CurrentMoney(), 100); }},
+      {"money grows", [](ActionWorld&) { return Make<UnitAddMoneyAction>(); },
+       [](ActionWorld& w) { EXPECT_EQ(w.u->CurrentMoney(), 100); }},
       {"money 0 is a no-op",
-       [](World& w) {
+       [](ActionWorld& w) {
          w.u->CurrentMoney(30);
          return Make<UnitAddMoneyAction>([](auto& a) { a.Money = New<IntegerValue::VALUE>(0); });
        },
-       [](World& w) { EXPECT_EQ(w.u->CurrentMoney(), 30); }},
+       [](ActionWorld& w) { EXPECT_EQ(w.u->CurrentMoney(), 30); }},
       {"negative money lowers it",
-       [](World& w) {
+       [](ActionWorld& w) {
          w.u->CurrentMoney(30);
          return Make<UnitAddMoneyAction>([](auto& a) { a.Money = New<IntegerValue::VALUE>(-20); });
        },
-       [](World& w) { EXPECT_EQ(w.u->CurrentMoney(), 10); }},
-      {"kill", [](World&) { return Make<KillUnitAction>(); },
-       [](World& w) { EXPECT_TRUE(w.u->IsDead()); }},
-      {"remove", [](World&) { return Make<RemoveUnitAction>(); },
-       [](World& w) { EXPECT_EQ(w.zone->getUnit(w.u->ID()), nullptr); }},
+       [](ActionWorld& w) { EXPECT_EQ(w.u->CurrentMoney(), 10); }},
+      {"kill", [](ActionWorld&) { return Make<KillUnitAction>(); },
+       [](ActionWorld& w) { EXPECT_TRUE(w.u->IsDead()); }},
+      {"remove", [](ActionWorld&) { return Make<RemoveUnitAction>(); },
+       [](ActionWorld& w) { EXPECT_EQ(w.zone->getUnit(w.u->ID()), nullptr); }},
       {"add buff",
-       [](World&) { return Make<UnitAddBuffAction>([](auto& a) { a.BuffTemplateID = kBuff; }); },
-       [](World& w) { EXPECT_TRUE(w.u->has_buff(kBuff)); }},
+       [](ActionWorld&) { return Make<UnitAddBuffAction>([](auto& a) { a.BuffTemplateID = kBuff; }); },
+       [](ActionWorld& w) { EXPECT_TRUE(w.u->has_buff(kBuff)); }},
       {"add buff to another unit",
-       [](World& w) {
+       [](ActionWorld& w) {
          return Make<UnitAddBuffAction>([&](auto& a) {
            a.Unit = New<GivenUnit>(CommonLang::RefOf(w.v));
            a.BuffTemplateID = kBuff;
          });
        },
-       [](World& w) {
+       [](ActionWorld& w) {
          EXPECT_TRUE(w.v->has_buff(kBuff));
          EXPECT_FALSE(w.u->has_buff(kBuff));
        }},
       {"remove buff",
-       [](World& w) {
+       [](ActionWorld& w) {
          w.u->AddBuff(kBuff);
          return Make<UnitRemoveBuffAction>(
              [&](auto& a) { a.Buff = New<testing::Given<BuffTemplateValue>>(w.buff); });
        },
-       [](World& w) { EXPECT_FALSE(w.u->has_buff(kBuff)); }},
+       [](ActionWorld& w) { EXPECT_FALSE(w.u->has_buff(kBuff)); }},
       {"clean buffs",
-       [](World& w) {
+       [](ActionWorld& w) {
          w.u->AddBuff(kBuff);
          return Make<UnitCleanBuffAction>();
        },
-       [](World& w) { EXPECT_FALSE(w.u->has_buff(kBuff)); }},
+       [](ActionWorld& w) { EXPECT_FALSE(w.u->has_buff(kBuff)); }},
       {"add HP (negative removes)",
-       [](World&) {
+       [](ActionWorld&) {
          return Make<UnitAddHPAction>([](auto& a) { a.AddHP = New<IntegerValue::VALUE>(-30); });
        },
-       [](World& w) { EXPECT_EQ(w.u->CurrentHP(), 70); }},
+       [](ActionWorld& w) { EXPECT_EQ(w.u->CurrentHP(), 70); }},
       {"add HP percent",
-       [](World& w) {
+       [](ActionWorld& w) {
          w.u->AddHP(int64_t{-50});
          return Make<UnitAddHPPctAction>();
        },
-       [](World& w) { EXPECT_EQ(w.u->CurrentHP(), 70); }},
+       [](ActionWorld& w) { EXPECT_EQ(w.u->CurrentHP(), 70); }},
       {"transport",
-       [](World&) { return Make<UnitTransportAction>([](auto& a) { a.Pos = At(30, 20); }); },
-       [](World& w) {
+       [](ActionWorld&) { return Make<UnitTransportAction>([](auto& a) { a.Pos = At(30, 20); }); },
+       [](ActionWorld& w) {
          EXPECT_FLOAT_EQ(w.u->X(), 30);
          EXPECT_FLOAT_EQ(w.u->Y(), 20);
        }},
-      {"pause", [](World&) { return Make<UnitPauseAction>(); },
-       [](World& w) { EXPECT_TRUE(w.u->IsPaused()); }},
+      {"pause", [](ActionWorld&) { return Make<UnitPauseAction>(); },
+       [](ActionWorld& w) { EXPECT_TRUE(w.u->IsPaused()); }},
       {"add to the inventory",
-       [](World& w) {
+       [](ActionWorld& w) {
          return Make<UnitAddInventoryItemAction>([&](auto& a) {
            a.Item = New<testing::Given<ItemTemplateValue>>(w.item);
            a.Count = New<IntegerValue::VALUE>(2);
          });
        },
-       [](World& w) { EXPECT_EQ(w.u->GetItemCountInInventory(kItem), 2); }},
+       [](ActionWorld& w) { EXPECT_EQ(w.u->GetItemCountInInventory(kItem), 2); }},
       {"inventory count 0 is refused",
-       [](World& w) {
+       [](ActionWorld& w) {
          return Make<UnitAddInventoryItemAction>([&](auto& a) {
            a.Item = New<testing::Given<ItemTemplateValue>>(w.item);
            a.Count = New<IntegerValue::VALUE>(0);
          });
        },
-       [](World& w) { EXPECT_EQ(w.u->GetItemCountInInventory(kItem), 0); }},
+       [](ActionWorld& w) { EXPECT_EQ(w.u->GetItemCountInInventory(kItem), 0); }},
       {"drop from the inventory",
-       [](World& w) {
+       [](ActionWorld& w) {
          w.u->AddItemToEmptyInventory(w.item, 3);
          return Make<UnitDropInventoryItemAction>([&](auto& a) {
            a.Item = New<testing::Given<ItemTemplateValue>>(w.item);
            a.Count = New<IntegerValue::VALUE>(2);
          });
        },
-       [](World& w) { EXPECT_EQ(w.u->GetItemCountInInventory(kItem), 1); }},
+       [](ActionWorld& w) { EXPECT_EQ(w.u->GetItemCountInInventory(kItem), 1); }},
       {"clear from the inventory",
-       [](World& w) {
+       [](ActionWorld& w) {
          w.u->AddItemToEmptyInventory(w.item, 3);
          return Make<UnitClearInventoryItemAction>(
              [&](auto& a) { a.Item = New<testing::Given<ItemTemplateValue>>(w.item); });
        },
-       [](World& w) { EXPECT_EQ(w.u->GetItemCountInInventory(kItem), 0); }},
+       [](ActionWorld& w) { EXPECT_EQ(w.u->GetItemCountInInventory(kItem), 0); }},
       {"add a unit",
-       [](World&) {
+       [](ActionWorld&) {
          return Make<AddUnitAction>([](auto& a) {
            a.UnitTemplateID = kUnitTemplate;
            a.UnitLevel = 4;
@@ -235,7 +235,7 @@ TEST(UnitActionsCalls, EachActionMakesItsCall) {
            a.Position = At(20, 25);
          });
        },
-       [](World& w) {
+       [](ActionWorld& w) {
          const Ref<InstanceUnit>& added = w.zone->LastAddedUnit();
          ASSERT_NE(added, nullptr);
          EXPECT_EQ(added->Info()->ID, kUnitTemplate);
@@ -245,10 +245,10 @@ TEST(UnitActionsCalls, EachActionMakesItsCall) {
          EXPECT_FLOAT_EQ(added->X(), 20);
        }},
       {"add a unit of a missing template",
-       [](World&) { return Make<AddUnitAction>([](auto& a) { a.UnitTemplateID = 999; }); },
-       [](World& w) { EXPECT_EQ(w.zone->AllUnitsCount(), 2); }},
-      {"clone with the defaults", [](World&) { return Make<CloneUnitAction>(); },
-       [](World& w) {
+       [](ActionWorld&) { return Make<AddUnitAction>([](auto& a) { a.UnitTemplateID = 999; }); },
+       [](ActionWorld& w) { EXPECT_EQ(w.zone->AllUnitsCount(), 2); }},
+      {"clone with the defaults", [](ActionWorld&) { return Make<CloneUnitAction>(); },
+       [](ActionWorld& w) {
          const Ref<InstanceUnit>& clone = w.zone->LastAddedUnit();
          ASSERT_NE(clone, nullptr);
          ASSERT_NE(clone.get(), w.u);
@@ -263,39 +263,39 @@ TEST(UnitActionsCalls, EachActionMakesItsCall) {
          EXPECT_EQ(clone->VisibleInfo(), w.u->VisibleInfo());
        }},
       {"add a unit trigger",
-       [](World& w) {
+       [](ActionWorld& w) {
          w.zone->Catalogue().addUnitTrigger(testing::TriggerBuilder(9).Build());
          return Make<UnitAddTriggerAction>([](auto& a) { a.TriggerTemplateID = 9; });
        },
-       [](World& w) { EXPECT_TRUE(w.u->containsTrigger(9)); }},
-      {"unit effect", [](World&) { return Make<AddUnitEffect>(); },
-       [](World& w) {
+       [](ActionWorld& w) { EXPECT_TRUE(w.u->containsTrigger(9)); }},
+      {"unit effect", [](ActionWorld&) { return Make<AddUnitEffect>(); },
+       [](ActionWorld& w) {
          const auto sent = w.Sent<UnitEffectEvent>();
          ASSERT_EQ(sent.size(), 1u);
          EXPECT_EQ(sent[0]->object_id, w.u->ID());
        }},
       {"switch a unit script on",
-       [](World&) { return Make<UnitEventTriggerActive>([](auto& a) { a.EventName = Str("a"); }); },
-       [](World& w) { EXPECT_EQ(w.group.calls, std::vector<std::string>{"+a"}); }},
+       [](ActionWorld&) { return Make<UnitEventTriggerActive>([](auto& a) { a.EventName = Str("a"); }); },
+       [](ActionWorld& w) { EXPECT_EQ(w.group.calls, std::vector<std::string>{"+a"}); }},
       {"switch a unit script off",
-       [](World&) {
+       [](ActionWorld&) {
          return Make<UnitEventTriggerDeactive>([](auto& a) { a.EventName = Str("a"); });
        },
-       [](World& w) { EXPECT_EQ(w.group.calls, std::vector<std::string>{"-a"}); }},
+       [](ActionWorld& w) { EXPECT_EQ(w.group.calls, std::vector<std::string>{"-a"}); }},
       {"switch a scene script on",
-       [](World&) { return Make<EventTriggerActive>([](auto& a) { a.EventName = Str("s"); }); },
-       [](World& w) { EXPECT_EQ(w.group.calls, std::vector<std::string>{"+s"}); }},
+       [](ActionWorld&) { return Make<EventTriggerActive>([](auto& a) { a.EventName = Str("s"); }); },
+       [](ActionWorld& w) { EXPECT_EQ(w.group.calls, std::vector<std::string>{"+s"}); }},
       {"switch a scene script off",
-       [](World&) { return Make<EventTriggerDeactive>([](auto& a) { a.EventName = Str("s"); }); },
-       [](World& w) { EXPECT_EQ(w.group.calls, std::vector<std::string>{"-s"}); }},
+       [](ActionWorld&) { return Make<EventTriggerDeactive>([](auto& a) { a.EventName = Str("s"); }); },
+       [](ActionWorld& w) { EXPECT_EQ(w.group.calls, std::vector<std::string>{"-s"}); }},
       {"chat to a force",
-       [](World&) {
+       [](ActionWorld&) {
          return Make<SendChatMessage>([](auto& a) {
            a.SendTo = ChatMessageType::SystemToForce;
            a.ToForce = New<IntegerValue::VALUE>(2);
          });
        },
-       [](World& w) {
+       [](ActionWorld& w) {
          const auto sent = w.Sent<ChatEvent>();
          ASSERT_EQ(sent.size(), 1u);
          EXPECT_EQ(sent[0]->To, ChatMessageType::SystemToForce);
@@ -303,74 +303,74 @@ TEST(UnitActionsCalls, EachActionMakesItsCall) {
          EXPECT_EQ(sent[0]->Message, Str("你好世界!"));
        }},
       {"chat to a non-player goes without a target",
-       [](World&) {
+       [](ActionWorld&) {
          return Make<SendChatMessage>([](auto& a) {
            a.SendTo = ChatMessageType::SystemToPlayer;
            a.ToPlayer = New<UnitValue::Trigging>();
          });
        },
-       [](World& w) {
+       [](ActionWorld& w) {
          const auto sent = w.Sent<ChatEvent>();
          ASSERT_EQ(sent.size(), 1u);
          EXPECT_EQ(sent[0]->To, ChatMessageType::SystemToPlayer);
          EXPECT_TRUE(sent[0]->ToPlayerUUID.IsNullOrEmpty());
        }},
       {"chat with an empty message",
-       [](World&) {
+       [](ActionWorld&) {
          return Make<SendChatMessage>([](auto& a) { a.Message = New<GivenText>(Str("")); });
        },
-       [](World& w) { EXPECT_TRUE(w.Sent<ChatEvent>().empty()); }},
+       [](ActionWorld& w) { EXPECT_TRUE(w.Sent<ChatEvent>().empty()); }},
       {"client script file",
-       [](World&) {
+       [](ActionWorld&) {
          return Make<RunClientScriptFileAction>(
              [](auto& a) { a.Script = New<StringValue::VALUE>(Str("intro.lua")); });
        },
-       [](World& w) {
+       [](ActionWorld& w) {
          const auto sent = w.Sent<DoScriptEvent>();
          ASSERT_EQ(sent.size(), 1u);
          EXPECT_EQ(sent[0]->ScriptFileName, Str("intro.lua"));
        }},
       {"client script file: none by default",
-       [](World&) { return Make<RunClientScriptFileAction>(); },
-       [](World& w) { EXPECT_TRUE(w.Sent<DoScriptEvent>().empty()); }},
+       [](ActionWorld&) { return Make<RunClientScriptFileAction>(); },
+       [](ActionWorld& w) { EXPECT_TRUE(w.Sent<DoScriptEvent>().empty()); }},
       {"script command is only queued",
-       [](World&) {
+       [](ActionWorld&) {
          return Make<RunScriptCodeAction>(
              [](auto& a) { a.Script = New<StringValue::VALUE>(Str("camera.shake()")); });
        },
-       [](World& w) {
+       [](ActionWorld& w) {
          const auto sent = w.Sent<ScriptCommandEvent>();
          ASSERT_EQ(sent.size(), 1u);
          EXPECT_EQ(sent[0]->message, Str("camera.shake()"));
        }},
       {"music",
-       [](World&) { return Make<ChangeBGMAction>([](auto& a) { a.MusicFile = Str("bgm.ogg"); }); },
-       [](World& w) {
+       [](ActionWorld&) { return Make<ChangeBGMAction>([](auto& a) { a.MusicFile = Str("bgm.ogg"); }); },
+       [](ActionWorld& w) {
          const auto sent = w.Sent<ChangeBGMEvent>();
          ASSERT_EQ(sent.size(), 1u);
          EXPECT_EQ(sent[0]->FileName, Str("bgm.ogg"));
        }},
       {"zone effect",
-       [](World&) {
+       [](ActionWorld&) {
          return Make<AddZoneEffect>([](auto& a) {
            a.Pos = At(5, 6);
            a.Direction = New<RealValue::VALUE>(1.5f);
          });
        },
-       [](World& w) {
+       [](ActionWorld& w) {
          const auto sent = w.Sent<AddEffectEvent>();
          ASSERT_EQ(sent.size(), 1u);
          EXPECT_FLOAT_EQ(sent[0]->x, 5);
          EXPECT_FLOAT_EQ(sent[0]->y, 6);
          EXPECT_FLOAT_EQ(sent[0]->direction, 1.5f);
        }},
-      {"message to the game server", [](World&) { return Make<SendMessageToGS>(); },
-       [](World& w) {
+      {"message to the game server", [](ActionWorld&) { return Make<SendMessageToGS>(); },
+       [](ActionWorld& w) {
          ASSERT_NE(w.zone->LastSentMessageB2R(), nullptr);
          EXPECT_EQ(w.zone->LastSentMessageB2R()->Message, Str("msg"));
        }},
       {"bubble talk drops a talk whose unit is missing",
-       [](World& w) {
+       [](ActionWorld& w) {
          auto a = New<BubbleTalk>();
          a->PauseBattle = true;
          auto narrator = New<BubbleTalk::TalkInfo>();
@@ -389,7 +389,7 @@ TEST(UnitActionsCalls, EachActionMakesItsCall) {
          a->Talks->Add(said);
          return a;
        },
-       [](World& w) {
+       [](ActionWorld& w) {
          const auto sent = w.Sent<BubbleTalkEvent>();
          ASSERT_EQ(sent.size(), 1u);
          EXPECT_TRUE(sent[0]->PauseBattle);
@@ -406,7 +406,7 @@ TEST(UnitActionsCalls, EachActionMakesItsCall) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    World w;
+    ActionWorld w;
     const Ref<AbstractAction> action = c.make(w);
     w.Run(*action);
     c.check(w);
@@ -415,7 +415,7 @@ TEST(UnitActionsCalls, EachActionMakesItsCall) {
 
 // Every action on a unit expression that yields nothing changes nothing.
 TEST(UnitActionsCalls, NoUnitDoesNothing) {
-  World w;
+  ActionWorld w;
   w.args.TriggingUnit = nullptr;
   w.u->AddBuff(kBuff);
   const std::vector<Ref<AbstractAction>> actions = {
@@ -437,7 +437,7 @@ TEST(UnitActionsCalls, NoUnitDoesNothing) {
 TEST(UnitActionsGameOver, EndsTheGame) {
   for (const bool var : {false, true}) {
     SCOPED_TRACE(var ? "GameOverActionVar" : "GameOverAction");
-    World w;
+    ActionWorld w;
     std::vector<std::pair<int, std::string>> heard;
     w.zone->OnGameOver().Add(
         [&](InstanceZone&, GameOverEvent& e) { heard.emplace_back(e.WinForce, e.message.str()); });
@@ -460,7 +460,7 @@ TEST(UnitActionsGameOver, EndsTheGame) {
 }
 
 TEST(UnitActionsGameOver, ClosedQueueSendsNothing) {
-  World w;
+  ActionWorld w;
   int heard = 0;
   w.zone->OnGameOver().Add([&](InstanceZone&, GameOverEvent&) { ++heard; });
   w.zone->CloseQueueEvent(true);
@@ -474,7 +474,7 @@ TEST(UnitActionsGameOver, ClosedQueueSendsNothing) {
 // before SrcUnit and NewForce only with both; escape's distance before its
 // time, only with a unit.
 TEST(UnitActionsOrder, OperandsInTheirOrderAndOnlyWhenNeeded) {
-  World w;
+  ActionWorld w;
   std::vector<std::string> order;
   class LogInt : public IntegerValue {
    public:
@@ -547,7 +547,7 @@ TEST(UnitActionsOrder, OperandsInTheirOrderAndOnlyWhenNeeded) {
 // each unit of the force once, in the zone's unit order, and leaves the
 // caller's arguments alone.
 TEST(UnitActionsEach, KillsEveryUnitOfTheForce) {
-  World w;
+  ActionWorld w;
   InstanceUnit* u2 = w.zone->AddUnit(UnitBuilder(3).HP(100).Build(), Str("u2"), 1, 1, 12, 12, 0);
   std::vector<uint32_t> killed;
   class Recorded : public AbstractAction {
@@ -575,7 +575,7 @@ TEST(UnitActionsEach, KillsEveryUnitOfTheForce) {
 }
 
 TEST(UnitActionsEach, RangedWalkTakesUnitsInsideTheCircle) {
-  World w;
+  ActionWorld w;
   std::vector<uint32_t> seen;
   class Seen : public AbstractAction {
    public:
@@ -597,7 +597,7 @@ TEST(UnitActionsEach, RangedWalkTakesUnitsInsideTheCircle) {
 // A walk over a region takes the units inside it; a flag that is not a
 // region walks nothing.
 TEST(UnitActionsEach, RegionWalkTakesUnitsInside) {
-  World w;
+  ActionWorld w;
   RegionData d;
   d.X = 10;
   d.Y = 10;

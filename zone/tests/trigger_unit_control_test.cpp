@@ -57,13 +57,13 @@ using GivenPos = testing::Given<PositionValue>;
 using GivenFlag = testing::Given<FlagValue>;
 
 constexpr int32_t kStepMS = 100;
-constexpr int32_t kSkill = 7;
+constexpr int32_t kControlSkill = 7;
 constexpr int32_t kOtherSkill = 8;
 
 // A running script of the zone, held by a Ref as scripts are.
-class TestScript : public EventTriggerAdapter {
+class ControlScript : public EventTriggerAdapter {
  public:
-  explicit TestScript(InstanceZone* zone)
+  explicit ControlScript(InstanceZone* zone)
       : EventTriggerAdapter(New<ZoneEvent>(), nullptr), mZone(zone) {}
   InstanceZone* ZoneAPI() const override { return mZone; }
   InstanceUnit* UnitAPI() const override { return nullptr; }
@@ -120,10 +120,10 @@ class UnitControlActions : public ::testing::Test {
       return f->Instance::SimpleInstanceZoneFactory::CreateUnit(z, info, name, force, level);
     };
     zone = New<CatalogueZone>();
-    zone->Catalogue().addSkill(MakeSkill(kSkill));
+    zone->Catalogue().addSkill(MakeSkill(kControlSkill));
     zone->Catalogue().addSkill(MakeSkill(kOtherSkill));
     zone->SetupTerrain(New<ZoneInfo>(10, 10, 10, 10));
-    script = New<TestScript>(zone.get());
+    script = New<ControlScript>(zone.get());
   }
   ~UnitControlActions() override {
     script->Dispose();
@@ -139,7 +139,7 @@ class UnitControlActions : public ::testing::Test {
                                                               .HP(100)
                                                               .Speed(50)
                                                               .Body(1)
-                                                              .Skill(kSkill)
+                                                              .Skill(kControlSkill)
                                                               .Skill(kOtherSkill)
                                                               .Build(),
                                                           "m", 1, 1, x, y, 0.0f));
@@ -179,7 +179,7 @@ class UnitControlActions : public ::testing::Test {
 
   KitFactoryScope scope;
   Ref<CatalogueZone> zone;
-  Ref<TestScript> script;
+  Ref<ControlScript> script;
   EventArguments args;
 };
 
@@ -268,7 +268,7 @@ TEST_F(UnitControlActions, ManualLaunchInAQueueLetsTheUnitChooseAtRandom) {
     auto* skill = As<InstanceUnit::StateSkill>(u->CurrentState());
     EXPECT_EQ(skill != nullptr, c.launches);
     if (skill != nullptr) {
-      EXPECT_TRUE(skill->SkillData()->ID == kSkill || skill->SkillData()->ID == kOtherSkill);
+      EXPECT_TRUE(skill->SkillData()->ID == kControlSkill || skill->SkillData()->ID == kOtherSkill);
     } else {
       EXPECT_NE(As<InstanceManual::QueueStateLaunchSkill>(u->CurrentState()), nullptr);
     }
@@ -438,13 +438,13 @@ TEST_F(UnitControlActions, ForcedCommandsGoThroughTheCurrentStateQueue) {
   auto launch = New<ForceUnitLaunchSkillAction>();
   launch->Unit = Of(w);
   launch->RandomSkill = New<BooleanValue::VALUE>(false);
-  launch->SkillTemplateID = kSkill;
+  launch->SkillTemplateID = kControlSkill;
   Run(*launch);
   Step(11);
   auto* skill = As<InstanceUnit::ForceStateLaunchSkill>(w->CurrentState());
   ASSERT_NE(skill, nullptr);
   EXPECT_FALSE(skill->IsRandom);
-  EXPECT_EQ(skill->SkillID, kSkill);
+  EXPECT_EQ(skill->SkillID, kControlSkill);
 }
 
 TEST_F(UnitControlActions, ForcedQueueRunsEachStateAfterTheLastOneStops) {

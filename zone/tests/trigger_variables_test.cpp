@@ -66,9 +66,9 @@ void ForEachRow(F&& f) {
 
 // A running script of the zone bound to `unit`; exposes the size of its
 // local-variable map.
-class TestScript : public EventTriggerAdapter {
+class VariableScript : public EventTriggerAdapter {
  public:
-  TestScript(InstanceZone* zone, InstanceUnit* unit)
+  VariableScript(InstanceZone* zone, InstanceUnit* unit)
       : EventTriggerAdapter(New<ZoneEvent>(), nullptr), mZone(zone), mUnit(unit) {}
   InstanceZone* ZoneAPI() const override { return mZone; }
   InstanceUnit* UnitAPI() const override { return mUnit; }
@@ -116,7 +116,7 @@ class ScriptVariables : public ::testing::Test {
     flag = New<ZoneRegion>(*zone, d);
     item = New<InstanceItem>(*zone, New<ItemTemplate>(), Str("i"), 1, nullptr);
     position = New<Vector2>(3.0f, 4.0f);
-    script = New<TestScript>(zone.get(), unit);
+    script = New<VariableScript>(zone.get(), unit);
     args.TriggingUnit = CommonLang::RefOf(unit);
   }
   ~ScriptVariables() override {
@@ -155,7 +155,7 @@ class ScriptVariables : public ::testing::Test {
   Ref<InstanceFlag> flag;
   Ref<InstanceItem> item;
   Ref<Vector2> position;
-  Ref<TestScript> script;
+  Ref<VariableScript> script;
   EventArguments args;
 };
 

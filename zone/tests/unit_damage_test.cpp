@@ -44,9 +44,9 @@ constexpr int32_t kFrameMS = 33;
 
 // A unit that writes its damage hooks into the rules' call record, so one
 // list shows the order of rule hooks and unit hooks.
-class HookUnit : public InstanceGuard {
+class DamageHookUnit : public InstanceGuard {
  public:
-  HookUnit(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name, uint8_t force,
+  DamageHookUnit(CreateKey key, InstanceZone& zone, const Ref<UnitInfo>& info, const Str& name, uint8_t force,
            int32_t level, ScriptedFormula& rules)
       : InstanceGuard(key, zone, info, name, force, level), mRules(&rules) {}
 
@@ -91,7 +91,7 @@ class UnitDamageTest : public ::testing::Test {
     ScriptedFormula& f = *rules.formula;
     rules.factory->makeUnit = [&f](InstanceZone& z, const Ref<UnitInfo>& info, const Str& name, uint8_t force,
                                    int32_t level) -> Ref<InstanceUnit> {
-      return InstanceUnit::Create<HookUnit>(z, info, name, force, level, f);
+      return InstanceUnit::Create<DamageHookUnit>(z, info, name, force, level, f);
     };
     zone = New<TestZone>();
     zone->OnUnitDead().Add([this](InstanceZone&, InstanceUnit& u, InstanceUnit*) {
@@ -99,8 +99,8 @@ class UnitDamageTest : public ::testing::Test {
     });
   }
 
-  HookUnit* Add(UnitBuilder b, const char* name, uint8_t force, float x = 10, float y = 10) {
-    auto* u = zone->AddUnitAs<HookUnit>(b.Build(), name, force, x, y);
+  DamageHookUnit* Add(UnitBuilder b, const char* name, uint8_t force, float x = 10, float y = 10) {
+    auto* u = zone->AddUnitAs<DamageHookUnit>(b.Build(), name, force, x, y);
     return u;
   }
   // An attacker and a moveable target of 100 HP, both past their first tick.
@@ -123,8 +123,8 @@ class UnitDamageTest : public ::testing::Test {
 
   FormulaScope rules;
   Ref<TestZone> zone;
-  HookUnit* attacker = nullptr;
-  HookUnit* victim = nullptr;
+  DamageHookUnit* attacker = nullptr;
+  DamageHookUnit* victim = nullptr;
 };
 
 TEST_F(UnitDamageTest, CureAtFullHpSendsTheAmountCallsBeCuredAndCountsHealing) {
@@ -438,8 +438,8 @@ INSTANTIATE_TEST_SUITE_P(Life, UnitAfterDeathTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnitDamageTest, EnergyPercentIsFixedByTheFirstUnitThatUsesIt) {
-  HookUnit* a = Add(UnitBuilder().MP(500).HP(10), "a", 1);
-  HookUnit* b = Add(UnitBuilder().MP(1000).HP(10), "b", 1);
+  DamageHookUnit* a = Add(UnitBuilder().MP(500).HP(10), "a", 1);
+  DamageHookUnit* b = Add(UnitBuilder().MP(1000).HP(10), "b", 1);
   zone->Step(1, kFrameMS);
   auto energy = New<EnergyProp>();
   energy->EnergyPercent = 10;

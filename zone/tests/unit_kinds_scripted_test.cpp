@@ -43,7 +43,7 @@ using UnitType = UnitInfo::UnitType;
 using CastTarget = SkillTemplate::CastTarget;
 
 constexpr int32_t kStepMS = 100;
-constexpr int32_t kSkill = 7;
+constexpr int32_t kScriptedSkill = 7;
 constexpr int32_t kOtherSkill = 8;
 
 // A skill of one 400 ms action at enemies that needs no range.
@@ -64,7 +64,7 @@ bool IsA(const State* s) {
 class ScriptedUnits : public ::testing::Test {
  protected:
   ScriptedUnits() {
-    zone->Catalogue().addSkill(MakeSkill(kSkill));
+    zone->Catalogue().addSkill(MakeSkill(kScriptedSkill));
     zone->Catalogue().addSkill(MakeSkill(kOtherSkill, 100000));
   }
   ~ScriptedUnits() override { zone->Dispose(); }
@@ -95,12 +95,12 @@ class ScriptedUnits : public ::testing::Test {
   InstanceBuilding* Building(bool withSkill = true, float guard = 20.0f) {
     UnitBuilder b(2);
     b.Type(UnitType::TYPE_BUILDING).HP(500).Guard(guard).Body(2);
-    if (withSkill) b.Skill(kSkill);
+    if (withSkill) b.Skill(kScriptedSkill);
     return Add<InstanceBuilding>(b, 1, 50, 50);
   }
   InstanceTriggerUnit* Trigger(float guard) {
     return Add<InstanceTriggerUnit>(
-        UnitBuilder(4).Type(UnitType::TYPE_TRIGGER).HP(100).Guard(guard).Body(1).Skill(kSkill), 1, 30, 40);
+        UnitBuilder(4).Type(UnitType::TYPE_TRIGGER).HP(100).Guard(guard).Body(1).Skill(kScriptedSkill), 1, 30, 40);
   }
   // A unit of the default kind.
   InstanceUnit* Walker(uint8_t force, float x, float y) {
@@ -227,10 +227,10 @@ TEST_F(ScriptedUnits, MoveStepWalksToThePointOrEndsAtOnceWithoutAWay) {
 
 TEST_F(ScriptedUnits, SkillStepWaitsUntilItsSkillLaunchesThenCallsBackWhenTheSkillStops) {
   InstanceManual* u = Manual();
-  ASSERT_NE(u->AddSkill(MakeSkill(kSkill), false), nullptr);
-  u->StartSkillCD(kSkill, 1000);
+  ASSERT_NE(u->AddSkill(MakeSkill(kScriptedSkill), false), nullptr);
+  u->StartSkillCD(kScriptedSkill, 1000);
   OverLog over;
-  u->queueLaunchSkill(kSkill, false, over.Handler());
+  u->queueLaunchSkill(kScriptedSkill, false, over.Handler());
   u->queueIdle(5.0f, nullptr);
   Step();
   auto* step = dynamic_cast<InstanceManual::QueueStateLaunchSkill*>(u->CurrentState());
@@ -268,19 +268,19 @@ TEST_F(ScriptedUnits, SkillStepWaitsUntilItsSkillLaunchesThenCallsBackWhenTheSki
 
 TEST_F(ScriptedUnits, RandomSkillStepLaunchesFromTheBook) {
   InstanceManual* u = Manual();
-  ASSERT_NE(u->AddSkill(MakeSkill(kSkill), false), nullptr);
+  ASSERT_NE(u->AddSkill(MakeSkill(kScriptedSkill), false), nullptr);
   u->queueLaunchSkill(0, true, nullptr);
   Step(3);
   auto* skill = dynamic_cast<InstanceUnit::StateSkill*>(u->CurrentState());
   ASSERT_NE(skill, nullptr);
-  EXPECT_EQ(skill->SkillData()->ID, kSkill);
+  EXPECT_EQ(skill->SkillData()->ID, kScriptedSkill);
 }
 
 TEST_F(ScriptedUnits, SkillStepCallsBackItselfWhenItsSkillNeverStarts) {
   InstanceManual* u = Manual();
-  ASSERT_NE(u->AddSkill(MakeSkill(kSkill), false), nullptr);
+  ASSERT_NE(u->AddSkill(MakeSkill(kScriptedSkill), false), nullptr);
   OverLog over;
-  u->queueLaunchSkill(kSkill, false, over.Handler());
+  u->queueLaunchSkill(kScriptedSkill, false, over.Handler());
   Step();
   auto* step = dynamic_cast<InstanceManual::QueueStateLaunchSkill*>(u->CurrentState());
   ASSERT_NE(step, nullptr);
@@ -403,7 +403,7 @@ TEST_F(ScriptedUnits, ClientActionsOfALivingUnitAndNoneOfADeadOne) {
        }},
       {"launch",
        [](InstanceUnit& u) {
-         return New<UnitLaunchSkillAction>(u.ID(), kSkill, true, 77u, New<CommonLang::Vector::Vector2>(3.0f, 4.0f));
+         return New<UnitLaunchSkillAction>(u.ID(), kScriptedSkill, true, 77u, New<CommonLang::Vector::Vector2>(3.0f, 4.0f));
        },
        [](InstanceManual& u) {
          auto* skill = dynamic_cast<InstanceUnit::StateSkill*>(u.NextState());
@@ -431,7 +431,7 @@ TEST_F(ScriptedUnits, ClientActionsOfALivingUnitAndNoneOfADeadOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     InstanceManual* u = Manual();
-    ASSERT_NE(u->AddSkill(MakeSkill(kSkill), false), nullptr);
+    ASSERT_NE(u->AddSkill(MakeSkill(kScriptedSkill), false), nullptr);
     ASSERT_TRUE(u->startMoveTo(90, 90));  // something for a stop to end
     Step();
     ASSERT_TRUE(IsA<InstanceUnit::StateMove>(u->CurrentState()));
@@ -440,7 +440,7 @@ TEST_F(ScriptedUnits, ClientActionsOfALivingUnitAndNoneOfADeadOne) {
     c.check(*u);
 
     InstanceManual* dead = Manual();
-    ASSERT_NE(dead->AddSkill(MakeSkill(kSkill), false), nullptr);
+    ASSERT_NE(dead->AddSkill(MakeSkill(kScriptedSkill), false), nullptr);
     dead->kill(nullptr, false, nullptr);
     Step();
     ASSERT_TRUE(IsA<InstanceUnit::StateDead>(dead->CurrentState()));
@@ -574,7 +574,7 @@ TEST_F(ScriptedUnits, TriggerUnitWithGuardRangeFiresAtAUnitTheSkillMayAffectElse
     SCOPED_TRACE(c.name);
     zone->Dispose();
     zone = New<CatalogueZone>();
-    zone->Catalogue().addSkill(MakeSkill(kSkill));
+    zone->Catalogue().addSkill(MakeSkill(kScriptedSkill));
     // First, so that its spawn protection has ended at the trigger's first tick.
     InstanceUnit* other = Walker(c.force, c.x, 40);
     InstanceTriggerUnit* t = Trigger(20);

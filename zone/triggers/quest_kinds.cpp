@@ -30,7 +30,7 @@ using Instance::InstanceZone;
 
 namespace {
 
-constexpr const char* kCategory = "任务";
+constexpr const char* kQuestCategory = "任务";
 
 Str Format(const char* pattern, std::initializer_list<CommonLang::FormatArg> args) {
   return Str(CommonLang::Format(pattern, args));
@@ -119,7 +119,7 @@ template <class Row>
 const CommonLang::TypeMeta& QuestRequest<Row>::StaticType() {
   return KindType<QuestRequest<Row>, AbstractAction>(
       Row::kFullName, [](CommonLang::TypeBuilder<QuestRequest<Row>>& t) {
-        t.template Attr<DescAttribute>(Row::kDesc, kCategory);
+        t.template Attr<DescAttribute>(Row::kDesc, kQuestCategory);
         t.Field("Unit", &QuestRequest::Unit).template Attr<DescAttribute>("单位");
         t.Field("Quest", &QuestRequest::Quest).template Attr<DescAttribute>("任务ID");
         t.Member("Quest").template Attr<QuestIDAttribute>();
@@ -147,7 +147,7 @@ template <class Row>
 const CommonLang::TypeMeta& QuestRequestVar<Row>::StaticType() {
   return KindType<QuestRequestVar<Row>, AbstractAction>(
       Row::kVarFullName, [](CommonLang::TypeBuilder<QuestRequestVar<Row>>& t) {
-        t.template Attr<DescAttribute>(Row::kVarDesc, kCategory);
+        t.template Attr<DescAttribute>(Row::kVarDesc, kQuestCategory);
         t.Field("Unit", &QuestRequestVar::Unit).template Attr<DescAttribute>("单位");
         t.Field("QuestID", &QuestRequestVar::QuestID).template Attr<DescAttribute>("任务ID");
         t.Field("Args", &QuestRequestVar::Args).template Attr<DescAttribute>("参数");
@@ -180,7 +180,7 @@ template class QuestRequestVar<quest_rows::Commit>;
 template class QuestRequestVar<quest_rows::Drop>;
 
 CL_TYPE(UpdateQuestStatus, QUEST_KIND_NAME(UpdateQuestStatus), AbstractAction) {
-  t.Attr<DescAttribute>("更新任务子状态(常量)", kCategory);
+  t.Attr<DescAttribute>("更新任务子状态(常量)", kQuestCategory);
   CL_FIELDS(t, Unit, Quest, Key, Value);
   t.Member("Unit").Attr<DescAttribute>("单位");
   t.Member("Quest").Attr<DescAttribute>("任务ID");
@@ -205,7 +205,7 @@ void UpdateQuestStatus::DoAction(EventTriggerAdapter& api, const EventArguments&
 }
 
 CL_TYPE(UpdateQuestStatusVar, QUEST_KIND_NAME(UpdateQuestStatusVar), AbstractAction) {
-  t.Attr<DescAttribute>("更新任务子状态(变量)", kCategory);
+  t.Attr<DescAttribute>("更新任务子状态(变量)", kQuestCategory);
   CL_FIELDS(t, Unit, QuestID, Key, Value);
   t.Member("Unit").Attr<DescAttribute>("单位");
   t.Member("QuestID").Attr<DescAttribute>("任务ID");
@@ -238,7 +238,7 @@ template <class Row>
 const CommonLang::TypeMeta& QuestTrigger<Row>::StaticType() {
   return KindType<QuestTrigger<Row>, AbstractTrigger>(
       Row::kFullName, [](CommonLang::TypeBuilder<QuestTrigger<Row>>& t) {
-        t.template Attr<DescAttribute>(Row::kText, kCategory);
+        t.template Attr<DescAttribute>(Row::kText, kQuestCategory);
       });
 }
 
@@ -260,7 +260,7 @@ template class QuestTrigger<quest_rows::StateUpdated>;
 // ---- Values ----
 
 CL_TYPE(TriggingQuestIdentify, QUEST_KIND_NAME(TriggingQuestIdentify), StringValue) {
-  t.Attr<DescAttribute>("触发的任务ID", kCategory);
+  t.Attr<DescAttribute>("触发的任务ID", kQuestCategory);
 }
 
 Str TriggingQuestIdentify::GetValue(IEditorValueAdapter&, const EventArguments& args) {
@@ -272,7 +272,7 @@ Str TriggingQuestIdentify::ToString() const {
 }
 
 CL_TYPE(GetQuestField, QUEST_KIND_NAME(GetQuestField), StringValue) {
-  t.Attr<DescAttribute>("单位任务子状态查询", kCategory);
+  t.Attr<DescAttribute>("单位任务子状态查询", kQuestCategory);
   CL_FIELDS(t, Unit, QuestID, Key);
   t.Member("Unit").Attr<DescAttribute>("单位");
   t.Member("QuestID").Attr<DescAttribute>("任务ID");
@@ -301,7 +301,7 @@ Str GetQuestField::ToString() const {
 }
 
 CL_TYPE(GetQuestState, QUEST_KIND_NAME(GetQuestState), BooleanValue) {
-  t.Attr<DescAttribute>("单位任务主状态判断", kCategory);
+  t.Attr<DescAttribute>("单位任务主状态判断", kQuestCategory);
   CL_FIELDS(t, Unit, QuestID, ExpectState);
   t.Member("Unit").Attr<DescAttribute>("单位");
   t.Member("QuestID").Attr<DescAttribute>("任务ID");
@@ -325,7 +325,7 @@ Str GetQuestState::ToString() const {
 }
 
 CL_TYPE(QuestAccepted, QUEST_KIND_NAME(QuestAccepted), BooleanValue) {
-  t.Attr<DescAttribute>("任务是否已接受", kCategory);
+  t.Attr<DescAttribute>("任务是否已接受", kQuestCategory);
   CL_FIELDS(t, Unit, Quest);
   t.Member("Unit").Attr<DescAttribute>("单位 - 某个单位");
   t.Member("Quest").Attr<DescAttribute>("任务ID");
@@ -344,7 +344,7 @@ Str QuestAccepted::ToString() const {
 }
 
 CL_TYPE(QuestAcceptedSV, QUEST_KIND_NAME(QuestAcceptedSV), BooleanValue) {
-  t.Attr<DescAttribute>("任务是否已接受(变量)", kCategory);
+  t.Attr<DescAttribute>("任务是否已接受(变量)", kQuestCategory);
   CL_FIELDS(t, Unit, QuestID);
   t.Member("Unit").Attr<DescAttribute>("单位 - 某个单位");
   t.Member("QuestID").Attr<DescAttribute>("任务ID");

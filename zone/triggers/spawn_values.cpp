@@ -21,7 +21,7 @@ using Instance::ZoneRegion;
 
 namespace {
 
-constexpr const char* kCategory = "区域 - 刷新点";
+constexpr const char* kSpawnCategory = "区域 - 刷新点";
 
 // The region Region names, read only inside a running event script.
 Ref<ZoneRegion> RegionOf(const Ref<FlagValue>& region, IEditorValueAdapter& adapter,
@@ -81,7 +81,7 @@ template <class Row>
 const CommonLang::TypeMeta& SpawnTriggerSum<Row>::StaticType() {
   return KindType<SpawnTriggerSum<Row>, IntegerValue>(
       Row::kFullName, [](CommonLang::TypeBuilder<SpawnTriggerSum<Row>>& t) {
-        t.template Attr<DescAttribute>(Row::kDesc, kCategory);
+        t.template Attr<DescAttribute>(Row::kDesc, kSpawnCategory);
         t.Field("Region", &SpawnTriggerSum::Region).template Attr<DescAttribute>("区域");
       });
 }
@@ -111,7 +111,7 @@ template class SpawnTriggerSum<spawn_rows::LimitedSpawnCount>;
 template class SpawnTriggerSum<spawn_rows::LimitedAliveCount>;
 
 CL_TYPE(SpawnTriggerIsSpawnOver, SPAWN_KIND_NAME(SpawnTriggerIsSpawnOver), BooleanValue) {
-  t.Attr<DescAttribute>("刷新点 - 是否已完成刷新", kCategory);
+  t.Attr<DescAttribute>("刷新点 - 是否已完成刷新", kSpawnCategory);
   CL_FIELDS(t, Region);
   t.Member("Region").Attr<DescAttribute>("区域");
 }

@@ -23,7 +23,7 @@ using Instance::InstanceUnit;
 
 namespace {
 
-constexpr const char* kCategory = "NPC单位 - AI";
+constexpr const char* kNpcCategory = "NPC单位 - AI";
 
 // The order's unit when it takes guard orders.
 IGuardUnit* GuardOf(const Ref<UnitValue>& unit, IEditorValueAdapter& api,
@@ -50,7 +50,7 @@ std::string T(const Str& s) {
 
 CL_TYPE(NpcSetGuardPosition, "CommonAI.Zone.ZoneEditor.EventTrigger.NpcSetGuardPosition",
         AbstractAction) {
-  t.Attr<DescAttribute>("设置NPC警戒位置", kCategory);
+  t.Attr<DescAttribute>("设置NPC警戒位置", kNpcCategory);
   CL_FIELDS(t, Unit, Pos);
   t.Member("Unit").Attr<DescAttribute>("NPC单位");
   t.Member("Pos").Attr<DescAttribute>("警戒位置");
@@ -69,7 +69,7 @@ void NpcSetGuardPosition::DoAction(EventTriggerAdapter& api, const EventArgument
 
 CL_TYPE(NpcAttackToWayPoint, "CommonAI.Zone.ZoneEditor.EventTrigger.NpcAttackToWayPoint",
         AbstractAction) {
-  t.Attr<DescAttribute>("NPC向路点进发", kCategory);
+  t.Attr<DescAttribute>("NPC向路点进发", kNpcCategory);
   CL_FIELDS(t, Unit, WayPoint);
   t.Member("Unit").Attr<DescAttribute>("NPC单位");
   t.Member("WayPoint").Attr<DescAttribute>("路点入口");
@@ -88,7 +88,7 @@ void NpcAttackToWayPoint::DoAction(EventTriggerAdapter& api, const EventArgument
 
 CL_TYPE(NpcPatrolWithWayPoint, "CommonAI.Zone.ZoneEditor.EventTrigger.NpcPatrolWithWayPoint",
         AbstractAction) {
-  t.Attr<DescAttribute>("NPC巡逻", kCategory);
+  t.Attr<DescAttribute>("NPC巡逻", kNpcCategory);
   CL_FIELDS(t, Unit, WayPoint, HoldMinTimeSEC, HoldMaxTimeSEC);
   t.Member("Unit").Attr<DescAttribute>("NPC单位");
   t.Member("WayPoint").Attr<DescAttribute>("路点入口");
@@ -116,7 +116,7 @@ void NpcPatrolWithWayPoint::DoAction(EventTriggerAdapter& api, const EventArgume
 
 CL_TYPE(NpcFollowAndGuardUnit, "CommonAI.Zone.ZoneEditor.EventTrigger.NpcFollowAndGuardUnit",
         AbstractAction) {
-  t.Attr<DescAttribute>("NPC跟随并警戒", kCategory);
+  t.Attr<DescAttribute>("NPC跟随并警戒", kNpcCategory);
   CL_FIELDS(t, Unit, VIP);
   t.Member("Unit").Attr<DescAttribute>("NPC单位");
   t.Member("VIP").Attr<DescAttribute>("跟随的单位");
@@ -135,7 +135,7 @@ void NpcFollowAndGuardUnit::DoAction(EventTriggerAdapter& api, const EventArgume
 
 CL_TYPE(NpcFollowAndAttackUnit, "CommonAI.Zone.ZoneEditor.EventTrigger.NpcFollowAndAttackUnit",
         AbstractAction) {
-  t.Attr<DescAttribute>("NPC追踪并战斗", kCategory);
+  t.Attr<DescAttribute>("NPC追踪并战斗", kNpcCategory);
   CL_FIELDS(t, Unit, Target, Reason);
   t.Member("Unit").Attr<DescAttribute>("NPC单位");
   t.Member("Target").Attr<DescAttribute>("目标单位");

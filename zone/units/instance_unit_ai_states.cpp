@@ -33,12 +33,13 @@ using StateKinds::Timers;
 
 CommonLang::IntTimeIntervalPool& Intervals() { return CommonLang::IntTimeIntervalPool::Pool; }
 
-// Whether (x, y) lies within `r` of the unit, by the unit's range test.
-bool UnitIncludes(InstanceUnit& unit, float r, float x, float y) {
-  return unit.RangeSensing().IncludeRange(unit.X(), unit.Y(), r, x, y);
-}
+using StateKinds::UnitIncludes;
 
 }  // namespace
+
+bool StateKinds::UnitIncludes(InstanceUnit& unit, float r, float x, float y) {
+  return unit.RangeSensing().IncludeRange(unit.X(), unit.Y(), r, x, y);
+}
 
 // ---------------------------------------------------------------------
 // StateFollow

@@ -26,9 +26,7 @@ namespace {
 using StateKinds::Is;
 using StateKinds::Timers;
 
-bool UnitIncludes(InstanceUnit& unit, float r, float x, float y) {
-  return unit.RangeSensing().IncludeRange(unit.X(), unit.Y(), r, x, y);
-}
+using StateKinds::UnitIncludes;
 
 // Pops the next way point of a walk: the point returned becomes the
 // previous one and its successor (not the point before, when it has a

@@ -27,4 +27,7 @@ inline int32_t SecondsToMS(float timeSEC) { return CommonLang::TruncToS32(timeSE
 
 inline CommonLang::IntTimeExpirePool& Timers() { return CommonLang::IntTimeExpirePool::TimePool; }
 
+// Whether (x, y) lies within `r` of the unit, by the unit's range test.
+bool UnitIncludes(InstanceUnit& unit, float r, float x, float y);
+
 }  // namespace CommonAI::Zone::Instance::StateKinds

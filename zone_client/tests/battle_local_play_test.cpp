@@ -18,6 +18,7 @@
 #include "zone/messages/scene_events.h"
 #include "zone/zone_types.h"
 #include "zone_client/layer/zone_layer.h"
+#include "zone_client/tests/keeping_logger_factory.h"
 #include "zone_client/tests/zone_layer_fixture.h"
 
 namespace CommonAIClient {
@@ -141,16 +142,7 @@ TEST(BattleLocalPlayTest, AnActionWithoutALayerHasNoSenderAndReachesTheZoneNextT
   EXPECT_EQ(senders[1], nullptr);
 }
 
-// Keeps the loggers it makes, to read what a driver logged.
-class KeepingLoggerFactory : public CommonLang::LoggerFactory {
- public:
-  Ref<CommonLang::Logger> CreateLogger(const Str& name) override {
-    auto logger = New<CommonLang::ListLogger>(name);
-    if (name.str() == "ZoneClient") driver = logger;
-    return logger;
-  }
-  Ref<CommonLang::ListLogger> driver;
-};
+using testing_log::KeepingLoggerFactory;
 
 TEST(BattleLocalPlayTest, TasksQueuedByATaskRunInTheSameUpdateEachAfterAWarning) {
   const Ref<CommonLang::LoggerFactory> saved = CommonLang::LoggerFactory::CurrentFactory();
@@ -158,7 +150,7 @@ TEST(BattleLocalPlayTest, TasksQueuedByATaskRunInTheSameUpdateEachAfterAWarning)
   CommonLang::LoggerFactory::SetFactory(loggers);
   auto play = New<BattleLocalPlay>(Root(), Scene(1), false, 5);
   CommonLang::LoggerFactory::SetFactory(saved);
-  ASSERT_NE(loggers->driver, nullptr);
+  ASSERT_NE(loggers->kept, nullptr);
 
   std::vector<std::string> ran;
   play->QueueTask([&](AbstractBattle& b) {
@@ -172,7 +164,7 @@ TEST(BattleLocalPlayTest, TasksQueuedByATaskRunInTheSameUpdateEachAfterAWarning)
   play->Update();
   EXPECT_EQ(ran, (std::vector<std::string>{"outer", "second", "inner"}));
   CommonLang::List<Str> lines;
-  loggers->driver->PopLogs(lines);
+  loggers->kept->PopLogs(lines);
   ASSERT_EQ(lines.Count(), 3);
   for (const Str& line : lines) EXPECT_EQ(line.str(), "AbstractBattle doTask : doTask ");
 

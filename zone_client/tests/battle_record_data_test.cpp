@@ -19,6 +19,7 @@
 #include "zone/messages/zone_events.h"
 #include "zone/zone_types.h"
 #include "zone_client/record/battle_recorder.h"
+#include "zone_client/tests/keeping_logger_factory.h"
 
 namespace CommonAIClient {
 namespace {
@@ -254,16 +255,7 @@ TEST_F(BattleRecordDataTest, ReadingStopsAtADamagedEntry) {
   }
 }
 
-// Keeps the record's logger, to read what a skip logged.
-class KeepingLoggerFactory : public CommonLang::LoggerFactory {
- public:
-  Ref<CommonLang::Logger> CreateLogger(const Str& name) override {
-    auto logger = New<CommonLang::ListLogger>(name);
-    if (name.str() == "ZoneClient") kept = logger;
-    return logger;
-  }
-  Ref<CommonLang::ListLogger> kept;
-};
+using testing_log::KeepingLoggerFactory;
 
 TEST_F(BattleRecordDataTest, AnEventThatCannotBeWrittenIsSkippedWhole) {
   struct Case {

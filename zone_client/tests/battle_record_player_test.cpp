@@ -28,7 +28,7 @@ using CommonLang::Ref;
 using CommonLang::Str;
 using Bytes = std::vector<uint8_t>;
 
-constexpr int32_t kStepMS = 33;
+constexpr int32_t kPlayStepMS = 33;
 
 // Keeps the object ids of the removal events it is handed, in order.
 class Collector : public IBattleRecordListener {
@@ -81,11 +81,11 @@ TEST_F(BattleRecordPlayerTest, AHeadOnlyRecordIsDoneAtTheFirstUpdate) {
   EXPECT_EQ(player->SceneID, 77);
   EXPECT_FALSE(player->IsRunning());
   Collector listener;
-  player->Update(kStepMS);  // not started: nothing happens
+  player->Update(kPlayStepMS);  // not started: nothing happens
   EXPECT_FALSE(player->IsDone());
   player->Start(&listener);
   EXPECT_TRUE(player->IsRunning());
-  player->Update(kStepMS);
+  player->Update(kPlayStepMS);
   EXPECT_TRUE(player->IsDone());
   EXPECT_FALSE(player->IsRunning());
   EXPECT_TRUE(listener.ids.empty());
@@ -105,9 +105,9 @@ TEST_F(BattleRecordPlayerTest, EntriesArriveWhenTheirTimeHasPassed) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"0 0 40", {0, 0, 40}, {{kStepMS, {1, 2}, false}, {kStepMS, {3}, true}}},
+      {"0 0 40", {0, 0, 40}, {{kPlayStepMS, {1, 2}, false}, {kPlayStepMS, {3}, true}}},
       {"zero interval", {0, 5}, {{0, {1}, false}, {0, {}, false}, {5, {2}, true}}},
-      {"earlier after later", {40, 10}, {{kStepMS, {}, false}, {kStepMS, {1, 2}, true}}},
+      {"earlier after later", {40, 10}, {{kPlayStepMS, {}, false}, {kPlayStepMS, {1, 2}, true}}},
       {"a long step", {0, 33, 66, 99}, {{100, {1, 2, 3, 4}, true}}},
   };
   for (const Case& c : cases) {
@@ -145,7 +145,7 @@ TEST_F(BattleRecordPlayerTest, AnUnknownTypeIdEndsPlayback) {
   BattleRecordPlayer player(Templates(), New<MemoryStream>(std::span<const uint8_t>(all)));
   Collector listener;
   player.Start(&listener);
-  EXPECT_NO_THROW(player.Update(kStepMS));
+  EXPECT_NO_THROW(player.Update(kPlayStepMS));
   EXPECT_EQ(listener.ids, (std::vector<uint32_t>{1}));
   EXPECT_TRUE(player.IsDone());
 }
@@ -155,18 +155,18 @@ TEST_F(BattleRecordPlayerTest, StartIsIgnoredWhileRunningAndWhenDone) {
   Collector first;
   Collector second;
   player->Start(&first);
-  player->Update(kStepMS);
+  player->Update(kPlayStepMS);
   player->Start(&second);  // running: kept the first listener and the time
-  EXPECT_EQ(player->PassTimeMS(), kStepMS);
-  player->Update(kStepMS);
+  EXPECT_EQ(player->PassTimeMS(), kPlayStepMS);
+  player->Update(kPlayStepMS);
   EXPECT_EQ(first.ids, (std::vector<uint32_t>{1, 2}));
   EXPECT_TRUE(second.ids.empty());
   ASSERT_TRUE(player->IsDone());
 
   player->Start(&second);  // done: nothing restarts
   EXPECT_FALSE(player->IsRunning());
-  EXPECT_EQ(player->PassTimeMS(), 2 * kStepMS);
-  player->Update(kStepMS);
+  EXPECT_EQ(player->PassTimeMS(), 2 * kPlayStepMS);
+  player->Update(kPlayStepMS);
   EXPECT_TRUE(second.ids.empty());
 }
 
@@ -212,7 +212,7 @@ TEST_F(BattleRecordPlayerTest, ARecorderRecordPlaysBackItsHeadAndEvents) {
     EXPECT_EQ(p.ResVersion.str(), "res-9");
     Collector listener;
     s.player->Start(&listener);
-    while (!s.player->IsDone()) s.player->Update(kStepMS);
+    while (!s.player->IsDone()) s.player->Update(kPlayStepMS);
     EXPECT_EQ(listener.ids, (std::vector<uint32_t>{100, 101, 102, 103, 104, 105}));
   }
 }
@@ -233,10 +233,10 @@ TEST_F(BattleRecordPlayerTest, ADisposedPlayerHandsOverNothingMore) {
   DisposingListener listener;
   listener.player = player.get();
   player->Start(&listener);
-  player->Update(kStepMS);
+  player->Update(kPlayStepMS);
   EXPECT_EQ(listener.count, 1);
   EXPECT_EQ(player->Templates(), nullptr);
-  player->Update(kStepMS);
+  player->Update(kPlayStepMS);
   EXPECT_EQ(listener.count, 1);
   EXPECT_TRUE(player->IsRunning());  // the flags stay as they were
 }

@@ -21,7 +21,7 @@ namespace {
 using namespace testing_layer;  // NOLINT: the fixture's short names
 using Zone::UnitFieldChangedEvent;
 
-constexpr int32_t kStepMS = 33;
+constexpr int32_t kReplayStepMS = 33;
 constexpr int32_t kSceneID = 7;
 constexpr int32_t kUnitTemplate = 101;
 
@@ -75,7 +75,7 @@ class BattleReplayTest : public ::testing::Test {
   }
 
   void Step(BattleReplay& replay) {
-    replay.BeginUpdate(kStepMS);
+    replay.BeginUpdate(kReplayStepMS);
     replay.Update();
   }
 
@@ -84,7 +84,7 @@ class BattleReplayTest : public ::testing::Test {
 };
 
 TEST_F(BattleReplayTest, ARecordDueAtZeroArrivesInTheFirstBeginUpdate) {
-  for (const int32_t interval : {0, kStepMS}) {
+  for (const int32_t interval : {0, kReplayStepMS}) {
     SCOPED_TRACE(interval);
     root->asked.clear();
     auto replay = New<BattleReplay>(root, Played({{0, Enter()}}), true);
@@ -208,7 +208,7 @@ TEST_F(BattleReplayTest, ARecordedLocalBattleReplaysToTheSameMirror) {
   Zone::Instance::InstanceUnit* a = nullptr;
   Zone::Instance::InstanceUnit* b = nullptr;
   for (int32_t tick = 0; tick < kTicks; ++tick) {
-    play->BeginUpdate(kStepMS);
+    play->BeginUpdate(kReplayStepMS);
     if (tick == 1) {
       a = play->Zone()->AddUnit(kUnitTemplate, Str("a"), 0, 1, 2.0f, 3.0f, 0.0f);
       b = play->Zone()->AddUnit(kUnitTemplate, Str("b"), 1, 1, 6.0f, 3.0f, 0.0f);
@@ -220,7 +220,7 @@ TEST_F(BattleReplayTest, ARecordedLocalBattleReplaysToTheSameMirror) {
       a->AddHP(-25);
       b->AddHP(-40);
     }
-    play->Zone()->Update(kStepMS);
+    play->Zone()->Update(kReplayStepMS);
     play->Update();
     seen.push_back(ViewOf(*play->Layer()));
   }

@@ -51,7 +51,7 @@ using CommonLang::New;
 using CommonLang::Ref;
 using CommonLang::Str;
 using MotionType = SpellTemplate::MotionType;
-using Shape = SpellTemplate::Shape;
+using SpellShape = SpellTemplate::Shape;
 
 class SpellTypesEnvironment : public ::testing::Environment {
  public:
@@ -95,7 +95,7 @@ class SpellMirrorTest : public ::testing::Test {
 
   // A spell template of `kind` and `shape`, a life of 1000 ms and a speed
   // of 10 per second, without launch offset.
-  static Ref<SpellTemplate> Spell(MotionType kind, Shape shape = Shape::Round) {
+  static Ref<SpellTemplate> Spell(MotionType kind, SpellShape shape = SpellShape::Round) {
     auto t = New<SpellTemplate>();
     t->ID = 77;
     t->MType = kind;
@@ -342,14 +342,14 @@ TEST_F(SpellMirrorTest, LockAndForcedPositionEvents) {
 
 TEST_F(SpellMirrorTest, AoeGrowthBySineAndLinearly) {
   struct Case {
-    Shape shape;
+    SpellShape shape;
     SpellTemplate::AoeMotionType growth;
     float half, end;  // size or length at 500 ms and 1000 ms
   };
   const Case cases[] = {
-      {Shape::Round, SpellTemplate::AoeMotionType::Sine, 4, 0},
-      {Shape::Strip, SpellTemplate::AoeMotionType::Sine, 10, 0},
-      {Shape::Round, SpellTemplate::AoeMotionType::Linear, 9, 14},  // 4 + 10 per second
+      {SpellShape::Round, SpellTemplate::AoeMotionType::Sine, 4, 0},
+      {SpellShape::Strip, SpellTemplate::AoeMotionType::Sine, 10, 0},
+      {SpellShape::Round, SpellTemplate::AoeMotionType::Linear, 9, 14},  // 4 + 10 per second
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.shape) * 10 + static_cast<int>(c.growth));
@@ -358,7 +358,7 @@ TEST_F(SpellMirrorTest, AoeGrowthBySineAndLinearly) {
     t->Distance = 10;
     t->AOEMType = c.growth;
     ZoneSpell* s = AddSpell(t, {});
-    const bool length = c.shape == Shape::Strip;
+    const bool length = c.shape == SpellShape::Strip;
     auto shown = [&] { return length ? s->Distance() : s->RadiusSize(); };
     Step(100, 5);
     EXPECT_NEAR(shown(), c.half, 1e-5f);
@@ -395,7 +395,7 @@ TEST_F(SpellMirrorTest, StripRayTouchEndStopsAtTheNearestAttackableUnit) {
     AddUnit(1, 0, 0, -5);  // the launcher, off the ray
     uint32_t id = 10;
     for (const Body& b : c.bodies) AddUnit(id++, b.force, b.x, b.y, 0, b.active);
-    auto t = Spell(MotionType::Immovability, Shape::StripRayTouchEnd);
+    auto t = Spell(MotionType::Immovability, SpellShape::StripRayTouchEnd);
     t->Distance = 10;
     t->RectWide = 2;
     ZoneSpell* s = AddSpell(t, {.launcher = 1});
@@ -407,7 +407,7 @@ TEST_F(SpellMirrorTest, StripRayTouchEndStopsAtTheNearestAttackableUnit) {
 
 TEST_F(SpellMirrorTest, LineShapesMeasureToTheirEnd) {
   AddUnit(2, 1, 3, 4);
-  auto toTarget = Spell(MotionType::Immovability, Shape::LineToTarget);
+  auto toTarget = Spell(MotionType::Immovability, SpellShape::LineToTarget);
   toTarget->Distance = 20;
   ZoneSpell* s = AddSpell(toTarget, {.target = 2});
   Step(33);
@@ -418,7 +418,7 @@ TEST_F(SpellMirrorTest, LineShapesMeasureToTheirEnd) {
   EXPECT_EQ(s->Distance(), 0);
   Layer().ProcessMessage(New<RemoveObjectEvent>(kSpellID));
 
-  auto toStart = Spell(MotionType::Immovability, Shape::LineToStart);
+  auto toStart = Spell(MotionType::Immovability, SpellShape::LineToStart);
   toStart->Distance = 2;
   s = AddSpell(toStart, {});
   Report(kSpellID, 0, 6);
@@ -533,7 +533,7 @@ TEST_F(SpellMirrorTest, HitIntervalEffectsWhileKeyFramesRemain) {
       {"hits on explosion", [](SpellTemplate& t) { t.HitOnExplosion = true; }, 0},
       {"no hit interval", [](SpellTemplate& t) { t.HitIntervalMS = 0; }, 0},
       {"missile", [](SpellTemplate& t) { t.MType = MotionType::Missile; }, 0},
-      {"line to start", [](SpellTemplate& t) { t.BodyShape = Shape::LineToStart; }, 0},
+      {"line to start", [](SpellTemplate& t) { t.BodyShape = SpellShape::LineToStart; }, 0},
       {"no key frames", [](SpellTemplate& t) { t.KeyFrames = nullptr; }, 0},
   };
   for (const Case& c : cases) {
