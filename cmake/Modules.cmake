@@ -7,27 +7,41 @@ find_package(GTest REQUIRED)
 set(TOLVANE_WARNINGS -Wall -Wextra -Werror)
 
 # Where tests, benchmarks and the program's defaults find the checkout's
-# data and the program, in one generated header that only the files using
-# it include. As compiler definitions the checkout's path was part of
-# every test compile, and ccache missed them all in a clone elsewhere.
+# data and the program: functions of one generated file, compiled into its
+# own small library. The header names no path, so the files that include
+# it compile the same in every clone and ccache hits them all in a clone
+# elsewhere; only the generated file itself is compiled again.
 set(TOLVANE_GENERATED_DIR "${PROJECT_BINARY_DIR}/generated")
-file(GENERATE OUTPUT "${TOLVANE_GENERATED_DIR}/tolvane_paths.h" CONTENT
+file(CONFIGURE OUTPUT "${TOLVANE_GENERATED_DIR}/tolvane_paths.h" CONTENT
 "#pragma once
-#define TOLVANE_TESTDATA \"${PROJECT_SOURCE_DIR}/testdata\"
-#define TOLVANE_DEMO_DATA \"${PROJECT_SOURCE_DIR}/testdata/demo\"
-#define TOLVANE_ZONE_DATA \"${PROJECT_SOURCE_DIR}/testdata/zone\"
-#define TOLVANE_BATTLE_DATA \"${PROJECT_SOURCE_DIR}/testdata/battle\"
-#define TOLVANE_PROGRAM \"$<TARGET_FILE:tolvane>\"
-")
 
-# Clang is handed the precompiled header with the driver's plain -include,
-# which finds the header's .pch beside it, instead of CMake's -Xclang
-# spelling: ccache rewrites that path relative to its base directory, so a
-# clone in another folder hits the cache for the files that use it.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
-  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -include <PCH_HEADER> -x c++-header)
-endif()
+namespace tolvane::paths {
+const char* Testdata();
+const char* DemoData();
+const char* ZoneData();
+const char* BattleData();
+const char* Program();
+}  // namespace tolvane::paths
+
+#define TOLVANE_TESTDATA (::tolvane::paths::Testdata())
+#define TOLVANE_DEMO_DATA (::tolvane::paths::DemoData())
+#define TOLVANE_ZONE_DATA (::tolvane::paths::ZoneData())
+#define TOLVANE_BATTLE_DATA (::tolvane::paths::BattleData())
+#define TOLVANE_PROGRAM (::tolvane::paths::Program())
+" @ONLY)
+file(GENERATE OUTPUT "${TOLVANE_GENERATED_DIR}/tolvane_paths.cpp" CONTENT
+"#include \"tolvane_paths.h\"
+
+namespace tolvane::paths {
+const char* Testdata() { return \"${PROJECT_SOURCE_DIR}/testdata\"; }
+const char* DemoData() { return \"${PROJECT_SOURCE_DIR}/testdata/demo\"; }
+const char* ZoneData() { return \"${PROJECT_SOURCE_DIR}/testdata/zone\"; }
+const char* BattleData() { return \"${PROJECT_SOURCE_DIR}/testdata/battle\"; }
+const char* Program() { return \"$<TARGET_FILE:tolvane>\"; }
+}  // namespace tolvane::paths
+")
+add_library(tolvane_paths STATIC "${TOLVANE_GENERATED_DIR}/tolvane_paths.cpp")
+target_include_directories(tolvane_paths PUBLIC ${TOLVANE_GENERATED_DIR})
 
 # Each target's files are compiled in batches: one translation unit
 # includes several of them, so the headers they share are parsed, and the
@@ -87,8 +101,9 @@ function(tolvane_module name)
   list(FILTER sources EXCLUDE REGEX "_main\\.cpp$")
   add_library(${name} STATIC)
   tolvane_sources(${name} ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${TOLVANE_GENERATED_DIR})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS} ${TOLVANE_COVERAGE_OPTIONS})
+  target_link_libraries(${name} PUBLIC tolvane_paths)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
@@ -110,17 +125,18 @@ function(tolvane_tests module)
   target_compile_options(${module}_tests PRIVATE ${TOLVANE_WARNINGS} $<$<CONFIG:Release>:-O0>)
   target_link_libraries(${module}_tests PRIVATE ${module} base_test_support GTest::gtest GTest::gmock
                         GTest::gtest_main)
-  # Test files share these heavy headers; build them once per executable.
-  # The flags let ccache cache the files that use the header.
+  # Test files share these heavy headers; GCC builds them once per
+  # executable, and -fpch-preprocess lets ccache cache the files that use
+  # them. Clang's precompiled header records the clone's absolute paths,
+  # so every file using it would miss the cache in another clone: there
+  # the batches parse the headers once each instead.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${module}_tests PRIVATE -fpch-preprocess)
-  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(${module}_tests PRIVATE -Xclang -fno-pch-timestamp)
+    target_precompile_headers(${module}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
+                              "${PROJECT_SOURCE_DIR}/base/binding/type_builder.h"
+                              "${PROJECT_SOURCE_DIR}/base/containers/hash_map.h"
+                              "${PROJECT_SOURCE_DIR}/base/lang/list.h")
   endif()
-  target_precompile_headers(${module}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
-                            "${PROJECT_SOURCE_DIR}/base/binding/type_builder.h"
-                            "${PROJECT_SOURCE_DIR}/base/containers/hash_map.h"
-                            "${PROJECT_SOURCE_DIR}/base/lang/list.h")
   tolvane_suite_tests(${module}_tests)
 endfunction()
 

@@ -51,8 +51,8 @@ namespace fs = std::filesystem;
 class EditorRootCopy : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::copy(TOLVANE_TESTDATA "/zone/editor_min", Root(), fs::copy_options::recursive);
-    fs::copy_file(TOLVANE_TESTDATA "/battle/root/config_ext", Root() / "config_ext",
+    fs::copy(fs::path(TOLVANE_TESTDATA) / "zone/editor_min", Root(), fs::copy_options::recursive);
+    fs::copy_file(fs::path(TOLVANE_TESTDATA) / "battle/root/config_ext", Root() / "config_ext",
                   fs::copy_options::overwrite_existing);
     mgr.GameEditorData = Root().string();
     saved = EditorTemplates::DEFAULT_LOAD_FROM_BIN;
@@ -221,7 +221,7 @@ TEST_F(InitRefusal, DataThatDoesNotReadIsRefusedNamingFileAndMember) {
        [&](const fs::path& r) { replace(r / "units" / "1001.xml", "<HealthPoint>500<", "<HealthPoint>lots<"); },
        "units/1001.xml", "UnitInfo/HealthPoint"},
       {"the engine's extension config", [](const fs::path& r) {
-         fs::copy_file(TOLVANE_TESTDATA "/zone/editor_min/config_ext", r / "config_ext",
+         fs::copy_file(fs::path(TOLVANE_TESTDATA) / "zone/editor_min/config_ext", r / "config_ext",
                        fs::copy_options::overwrite_existing);
        },
        "config_ext", "SimpleCFG"},
