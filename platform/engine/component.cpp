@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/engine/runtime.h"
 #include "platform/engine/routine_scheduler.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 
 namespace Platform::Engine {
@@ -13,9 +13,13 @@ SceneObject& Component::GetSceneObject() const {
   return *mSceneObject;
 }
 
-Transform& Component::GetTransform() const { return GetSceneObject().GetTransform(); }
+Transform& Component::GetTransform() const {
+  return GetSceneObject().GetTransform();
+}
 
-const std::string& Component::GetName() const { return GetSceneObject().GetName(); }
+const std::string& Component::GetName() const {
+  return GetSceneObject().GetName();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
   if (mEnabled == enabled) return;
@@ -24,7 +28,8 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
-  if (!mEnabled || mDestroyed || mDestroying || mSceneObject == nullptr || mOwner.expired()) return false;
+  if (!mEnabled || mDestroyed || mDestroying || mSceneObject == nullptr || mOwner.expired())
+    return false;
   return !mSceneObject->mDestroying && mSceneObject->ActiveInHierarchy();
 }
 
@@ -36,6 +41,8 @@ void Behaviour::StopRoutine(const RoutineHandle& handle) {
   GetSceneObject().GetRuntime().mRoutines->Stop(handle);
 }
 
-void Behaviour::StopAllRoutines() { GetSceneObject().GetRuntime().mRoutines->StopAll(*this); }
+void Behaviour::StopAllRoutines() {
+  GetSceneObject().GetRuntime().mRoutines->StopAll(*this);
+}
 
 }  // namespace Platform::Engine

@@ -100,10 +100,10 @@ class Behaviour : public Component {
   friend class Runtime;
   friend class RoutineScheduler;
   bool mEnabled = true;
-  bool mEnableSent = false;    // OnEnable ran with no OnDisable after it
+  bool mEnableSent = false;  // OnEnable ran with no OnDisable after it
   bool mStarted = false;
   bool mStartQueued = false;
-  int32_t mRoutineCount = 0;   // routines running on this behaviour
+  int32_t mRoutineCount = 0;  // routines running on this behaviour
 };
 
 }  // namespace Platform::Engine

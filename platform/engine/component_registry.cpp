@@ -36,15 +36,18 @@ const ComponentType& ComponentRegistry::Add(std::type_index type, std::type_inde
                                             std::string shortName, std::string fullName,
                                             std::function<std::shared_ptr<Component>()> factory) {
   if (shortName.empty() || fullName.empty())
-    throw CommonLang::ArgumentException("A component type needs a short and a full name.", "fullName");
-  if (mByCppType.contains(type))
-    throw CommonLang::ArgumentException("The C++ type of '" + fullName + "' is registered already.", "T");
-  if (mByFullName.contains(fullName))
-    throw CommonLang::ArgumentException("The component type '" + fullName + "' is registered already.",
+    throw CommonLang::ArgumentException("A component type needs a short and a full name.",
                                         "fullName");
+  if (mByCppType.contains(type))
+    throw CommonLang::ArgumentException("The C++ type of '" + fullName + "' is registered already.",
+                                        "T");
+  if (mByFullName.contains(fullName))
+    throw CommonLang::ArgumentException(
+        "The component type '" + fullName + "' is registered already.", "fullName");
   const ComponentType* baseType = Of(base);
   if (baseType == nullptr)
-    throw CommonLang::ArgumentException("The base type of '" + fullName + "' is not registered.", "Base");
+    throw CommonLang::ArgumentException("The base type of '" + fullName + "' is not registered.",
+                                        "Base");
   mTypes.push_back(std::unique_ptr<ComponentType>(
       new ComponentType(std::move(shortName), std::move(fullName), baseType, std::move(factory))));
   const ComponentType* added = mTypes.back().get();

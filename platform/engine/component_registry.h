@@ -62,7 +62,7 @@ class ComponentRegistry {
   // when T or `fullName` is registered already, a name is empty, or Base is
   // not registered.
   template <class T, class Base>
-    requires std::is_base_of_v<Base, T> && std::is_base_of_v<Component, Base>
+  requires std::is_base_of_v<Base, T> && std::is_base_of_v<Component, Base>
   const ComponentType& Register(std::string shortName, std::string fullName) {
     std::function<std::shared_ptr<Component>()> factory;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)

@@ -78,7 +78,8 @@ int64_t EngineLog::Subscribe(Subscriber subscriber) {
   LogHub& hub = TheLogHub();
   std::lock_guard<std::recursive_mutex> guard(hub.lock);
   const int64_t token = ++hub.lastToken;
-  hub.subscriptions.push_back(std::make_shared<LogSubscription>(LogSubscription{token, std::move(subscriber)}));
+  hub.subscriptions.push_back(
+      std::make_shared<LogSubscription>(LogSubscription{token, std::move(subscriber)}));
   return token;
 }
 
@@ -104,7 +105,9 @@ LogCapture::LogCapture() : mStore(std::make_shared<Store>()) {
   });
 }
 
-LogCapture::~LogCapture() { EngineLog::Unsubscribe(mToken); }
+LogCapture::~LogCapture() {
+  EngineLog::Unsubscribe(mToken);
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
   std::lock_guard<std::mutex> guard(mStore->lock);
@@ -113,7 +116,8 @@ std::vector<LogEntry> LogCapture::Entries() const {
 
 std::vector<std::string> LogCapture::Lines() const {
   std::vector<std::string> lines;
-  for (const LogEntry& entry : Entries()) lines.push_back(std::string(LogTypeName(entry.type)) + ": " + entry.text);
+  for (const LogEntry& entry : Entries())
+    lines.push_back(std::string(LogTypeName(entry.type)) + ": " + entry.text);
   return lines;
 }
 

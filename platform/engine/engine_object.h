@@ -59,12 +59,12 @@ template <class T>
 class Handle {
  public:
   Handle() = default;
-  Handle(std::nullptr_t) {}  // NOLINT: reads like a null reference
+  Handle(std::nullptr_t) {}                 // NOLINT: reads like a null reference
   Handle(const std::shared_ptr<T>& object)  // NOLINT: every owner converts
       : mObject(object), mInstanceId(object ? object->GetInstanceID() : 0) {}
   template <class U>
-    requires std::convertible_to<U*, T*>
-  Handle(const Handle<U>& other)  // NOLINT: upcasts are implicit
+  requires std::convertible_to<U*, T*> Handle(
+      const Handle<U>& other)  // NOLINT: upcasts are implicit
       : mObject(other.mObject), mInstanceId(other.mInstanceId) {}
 
   // Returns the object, or null when it is absent.

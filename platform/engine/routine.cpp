@@ -1,7 +1,7 @@
 #include "platform/engine/routine.h"
 
-#include "platform/engine/runtime.h"
 #include "platform/engine/routine_scheduler.h"
+#include "platform/engine/runtime.h"
 
 namespace Platform::Engine {
 
@@ -17,7 +17,9 @@ Routine::~Routine() {
   if (mHandle) mHandle.destroy();
 }
 
-bool RoutineHandle::IsRunning() const { return RoutineScheduler::IsRunning(*this); }
+bool RoutineHandle::IsRunning() const {
+  return RoutineScheduler::IsRunning(*this);
+}
 
 namespace RoutineDetail {
 namespace {
@@ -32,7 +34,9 @@ RoutineRun& SuspendedRun(RoutineCoHandle self, RoutineWait wait) {
 
 }  // namespace
 
-void WaitForFrame(RoutineCoHandle self) { SuspendedRun(self, RoutineWait::kFrame); }
+void WaitForFrame(RoutineCoHandle self) {
+  SuspendedRun(self, RoutineWait::kFrame);
+}
 
 void WaitForSeconds(RoutineCoHandle self, float seconds) {
   RoutineRun& run = SuspendedRun(self, RoutineWait::kSeconds);

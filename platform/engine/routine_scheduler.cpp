@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/engine/component_registry.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/engine_log.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 
 namespace Platform::Engine {

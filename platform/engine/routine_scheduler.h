@@ -25,11 +25,11 @@ class RoutineRun {
   Runtime* mRuntime = nullptr;
   Behaviour* mOwner = nullptr;  // cleared when the routine ends
   std::string mName;
-  Routine mRoutine;           // owns the outermost frame
-  RoutineCoHandle mCurrent;   // the innermost frame, suspended at its wait
+  Routine mRoutine;          // owns the outermost frame
+  RoutineCoHandle mCurrent;  // the innermost frame, suspended at its wait
   RoutineWait mWait = RoutineWait::kNone;
-  int64_t mWaitFrame = 0;     // the frame of the await
-  float mDue = 0;             // kSeconds: the clock to reach
+  int64_t mWaitFrame = 0;                         // the frame of the await
+  float mDue = 0;                                 // kSeconds: the clock to reach
   const std::function<bool()>* mUntil = nullptr;  // kUntil: lives in the awaiting frame
   std::exception_ptr mWaitFailure;
   bool mInStep = false;

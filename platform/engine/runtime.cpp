@@ -10,11 +10,15 @@
 namespace Platform::Engine {
 namespace {
 
-std::atomic<Runtime*> gLiveEngine{nullptr};
+std::atomic<Runtime*> gLiveRuntime{nullptr};
+
+constexpr const char* kTransformDestroyRefused =
+    "A Transform cannot be destroyed; destroy its object instead.";
 
 template <class T>
 std::shared_ptr<T> OwnerOf(const T& object) {
-  return std::static_pointer_cast<T>(std::const_pointer_cast<EngineObject>(object.shared_from_this()));
+  return std::static_pointer_cast<T>(
+      std::const_pointer_cast<EngineObject>(object.shared_from_this()));
 }
 
 }  // namespace
@@ -25,8 +29,8 @@ Runtime::Runtime()
       mPool(std::make_unique<ThreadPool>()) {
   RegisterEngineComponents(mRegistry);
   Runtime* none = nullptr;
-  if (!gLiveEngine.compare_exchange_strong(none, this))
-    throw CommonLang::InvalidOperationException("Another engine exists already.");
+  if (!gLiveRuntime.compare_exchange_strong(none, this))
+    throw CommonLang::InvalidOperationException("Another runtime exists already.");
 }
 
 Runtime::~Runtime() {
@@ -41,14 +45,16 @@ Runtime::~Runtime() {
   mObjects.clear();
   mGraveyard.clear();
   Runtime* self = this;
-  gLiveEngine.compare_exchange_strong(self, nullptr);
+  gLiveRuntime.compare_exchange_strong(self, nullptr);
 }
 
-Runtime* Runtime::Current() noexcept { return gLiveEngine.load(); }
+Runtime* Runtime::Current() noexcept {
+  return gLiveRuntime.load();
+}
 
 bool Runtime::IsRunning() noexcept {
-  const Runtime* engine = gLiveEngine.load();
-  return engine != nullptr && engine->IsPlaying();
+  const Runtime* runtime = gLiveRuntime.load();
+  return runtime != nullptr && runtime->IsPlaying();
 }
 
 template <class F>
@@ -57,6 +63,16 @@ void Runtime::Call(Behaviour& behaviour, const char* what, F&& callback) {
     callback();
   } catch (...) {
     EngineLog::CurrentException(behaviour.GetComponentType().ShortName() + "." + what);
+  }
+}
+
+template <class F>
+void Runtime::TellBehaviours(const char* what, F&& callback) {
+  // Behaviours made meanwhile hear it from the next time on.
+  const size_t count = mBehaviours.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour& behaviour = *mBehaviours[i];
+    if (!behaviour.mDestroyed) Call(behaviour, what, [&] { callback(behaviour); });
   }
 }
 
@@ -84,11 +100,12 @@ Handle<SceneObject> Runtime::CreateObject(std::string name, Transform* parent) {
 void Runtime::Destroy(EngineObject* object) {
   if (object == nullptr || object->mDestroyed || object->mDestroying) return;
   if (dynamic_cast<Transform*>(object) != nullptr) {
-    EngineLog::Error("A Transform cannot be destroyed; destroy its object instead.");
+    EngineLog::Error(kTransformDestroyRefused);
     return;
   }
-  const auto due = std::find_if(mDestroyQueue.begin(), mDestroyQueue.end(),
-                                [object](const std::shared_ptr<EngineObject>& o) { return o.get() == object; });
+  const auto due =
+      std::find_if(mDestroyQueue.begin(), mDestroyQueue.end(),
+                   [object](const std::shared_ptr<EngineObject>& o) { return o.get() == object; });
   if (due == mDestroyQueue.end()) mDestroyQueue.push_back(object->shared_from_this());
 }
 
@@ -97,7 +114,7 @@ void Runtime::DestroyImmediate(EngineObject* object) {
   if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) {
     DestroyTrees({OwnerOf(*sceneObject)});
   } else if (dynamic_cast<Transform*>(object) != nullptr) {
-    EngineLog::Error("A Transform cannot be destroyed; destroy its object instead.");
+    EngineLog::Error(kTransformDestroyRefused);
   } else {
     DestroyComponent(*static_cast<Component*>(object));
   }
@@ -105,7 +122,8 @@ void Runtime::DestroyImmediate(EngineObject* object) {
 
 Handle<SceneObject> Runtime::FindObject(std::string_view name) const {
   for (const std::shared_ptr<SceneObject>& object : mObjects)
-    if (!object->IsDestroyed() && object->GetName() == name && object->ActiveInHierarchy()) return object;
+    if (!object->IsDestroyed() && object->GetName() == name && object->ActiveInHierarchy())
+      return object;
   return {};
 }
 
@@ -167,7 +185,8 @@ void Runtime::RunStarts() {
   for (size_t i = 0; i < mStartQueue.size(); ++i) {
     const std::shared_ptr<Behaviour> behaviour = mStartQueue[i];
     behaviour->mStartQueued = false;
-    if (behaviour->mStarted || !behaviour->IsActiveAndEnabled()) continue;  // enabling queues it again
+    if (behaviour->mStarted || !behaviour->IsActiveAndEnabled())
+      continue;  // enabling queues it again
     behaviour->mStarted = true;
     Call(*behaviour, "Start", [&] { behaviour->Start(); });
   }
@@ -199,11 +218,7 @@ void Runtime::EndOfFrame() {
 }
 
 void Runtime::HandleQuit() {
-  const size_t count = mBehaviours.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour& behaviour = *mBehaviours[i];
-    if (!behaviour.mDestroyed) Call(behaviour, "OnApplicationQuit", [&] { behaviour.OnApplicationQuit(); });
-  }
+  TellBehaviours("OnApplicationQuit", [](Behaviour& b) { b.OnApplicationQuit(); });
   const auto handlers = mQuitting;
   for (const auto& entry : handlers) {
     try {
@@ -239,22 +254,12 @@ void Runtime::RemoveQuitting(int64_t token) {
 
 void Runtime::Pause(bool paused) {
   mPaused = paused;
-  const size_t count = mBehaviours.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour& behaviour = *mBehaviours[i];
-    if (!behaviour.mDestroyed)
-      Call(behaviour, "OnApplicationPause", [&] { behaviour.OnApplicationPause(paused); });
-  }
+  TellBehaviours("OnApplicationPause", [paused](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 
 void Runtime::Focus(bool focused) {
   mFocused = focused;
-  const size_t count = mBehaviours.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour& behaviour = *mBehaviours[i];
-    if (!behaviour.mDestroyed)
-      Call(behaviour, "OnApplicationFocus", [&] { behaviour.OnApplicationFocus(focused); });
-  }
+  TellBehaviours("OnApplicationFocus", [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
 }
 
 // --- life cycle ---
@@ -294,7 +299,8 @@ void Runtime::ChangeActive(SceneObject& object, const std::function<void()>& cha
   for (size_t i = 0; i < subtree.size(); ++i) {
     if (wasActive[i] == subtree[i]->ActiveInHierarchy()) continue;
     for (const std::shared_ptr<Component>& c : subtree[i]->mComponents)
-      if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(c)) touched.push_back(std::move(behaviour));
+      if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(c))
+        touched.push_back(std::move(behaviour));
   }
   for (const std::shared_ptr<Behaviour>& behaviour : touched) {
     const SceneObject* owner = behaviour->mSceneObject;
@@ -319,7 +325,8 @@ void Runtime::DestroyTrees(const std::vector<std::shared_ptr<SceneObject>>& root
     for (const std::shared_ptr<Component>& c : o->mComponents) {
       if (c->mDestroying || c->mDestroyed) continue;
       c->mDestroying = true;
-      if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(c)) behaviours.push_back(std::move(behaviour));
+      if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(c))
+        behaviours.push_back(std::move(behaviour));
     }
   for (const std::shared_ptr<Behaviour>& behaviour : behaviours) {
     mRoutines->StopAll(*behaviour);

@@ -67,7 +67,7 @@ struct Scene {
 class Runtime {
  public:
   // Becomes Current(); registers the engine's component types. Throws
-  // CommonLang::InvalidOperationException while another engine exists.
+  // CommonLang::InvalidOperationException while another runtime exists.
   Runtime();
   // Destroys every object (OnDisable, OnDestroy) unless Quit did, stops
   // the pool, and leaves Current() null.
@@ -75,9 +75,9 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  // The live engine, or null.
+  // The live runtime, or null.
   static Runtime* Current() noexcept;
-  // Returns true iff an engine exists and IsPlaying().
+  // Returns true iff a runtime exists and IsPlaying().
   static bool IsRunning() noexcept;
 
   ComponentRegistry& Registry() noexcept { return mRegistry; }
@@ -167,6 +167,9 @@ class Runtime {
   void Detach(SceneObject& object);
   template <class F>
   void Call(Behaviour& behaviour, const char* what, F&& callback);
+  // Calls `callback` on every behaviour not destroyed, in creation order.
+  template <class F>
+  void TellBehaviours(const char* what, F&& callback);
   void RunStarts();
   void RunUpdates(bool late);
   void EndOfFrame();
@@ -179,10 +182,12 @@ class Runtime {
 
   std::vector<std::shared_ptr<SceneObject>> mObjects;  // live, creation order
   std::vector<Transform*> mRoots;
-  std::vector<std::shared_ptr<Behaviour>> mBehaviours;  // creation order; destroyed ones until Collect
+  std::vector<std::shared_ptr<Behaviour>>
+      mBehaviours;  // creation order; destroyed ones until Collect
   std::vector<std::shared_ptr<Behaviour>> mStartQueue;
   std::vector<std::shared_ptr<EngineObject>> mDestroyQueue;
-  std::vector<std::shared_ptr<EngineObject>> mGraveyard;  // destroyed, freed at the end of the frame
+  std::vector<std::shared_ptr<EngineObject>>
+      mGraveyard;  // destroyed, freed at the end of the frame
   std::string mSceneName;
 
   float mTime = 0;

@@ -7,7 +7,8 @@
 
 namespace Platform::Engine {
 
-SceneObject::SceneObject(Runtime& engine, std::string name) : mRuntime(&engine), mName(std::move(name)) {}
+SceneObject::SceneObject(Runtime& engine, std::string name)
+    : mRuntime(&engine), mName(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -22,7 +23,8 @@ void SceneObject::SetActive(bool active) {
   mRuntime->ChangeActive(*this, [&] { mActiveSelf = active; });
 }
 
-Handle<Component> SceneObject::Attach(std::shared_ptr<Component> component, const ComponentType& type) {
+Handle<Component> SceneObject::Attach(std::shared_ptr<Component> component,
+                                      const ComponentType& type) {
   if (component == nullptr) return {};
   if (mDestroyed || mDestroying)
     throw CommonLang::InvalidOperationException("Cannot add a component to a destroyed object.");
@@ -93,7 +95,8 @@ std::vector<const SceneObject*> SceneObject::Subtree(bool includeInactive) const
     const SceneObject* object = t->mSceneObject;
     if (!includeInactive && !object->mActiveSelf) continue;
     objects.push_back(object);
-    for (auto child = t->mChildren.rbegin(); child != t->mChildren.rend(); ++child) pending.push_back(*child);
+    for (auto child = t->mChildren.rbegin(); child != t->mChildren.rend(); ++child)
+      pending.push_back(*child);
   }
   return objects;
 }
@@ -101,9 +104,8 @@ std::vector<const SceneObject*> SceneObject::Subtree(bool includeInactive) const
 const ComponentType& RegisteredTypeOf(const SceneObject& object, std::type_index type) {
   const ComponentType* registered = object.GetRuntime().Registry().Of(type);
   if (registered == nullptr)
-    throw CommonLang::ArgumentException(std::string("The component type ") + type.name() +
-                                            " is not registered.",
-                                        "T");
+    throw CommonLang::ArgumentException(
+        std::string("The component type ") + type.name() + " is not registered.", "T");
   return *registered;
 }
 

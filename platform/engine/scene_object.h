@@ -114,7 +114,8 @@ Handle<T> SceneObject::AddComponent() {
 template <class T>
 Handle<T> SceneObject::GetComponent() const {
   for (const std::shared_ptr<Component>& c : mComponents)
-    if (auto typed = std::dynamic_pointer_cast<T>(c); typed != nullptr && !c->IsDestroyed()) return typed;
+    if (auto typed = std::dynamic_pointer_cast<T>(c); typed != nullptr && !c->IsDestroyed())
+      return typed;
   return {};
 }
 

@@ -8,7 +8,9 @@
 
 namespace Platform::Engine {
 
-Handle<Transform> Transform::GetParent() const { return HandleOf(mParent); }
+Handle<Transform> Transform::GetParent() const {
+  return HandleOf(mParent);
+}
 
 Handle<Transform> Transform::GetChild(int32_t index) const {
   if (index < 0 || index >= ChildCount())
@@ -47,8 +49,8 @@ void Transform::SetParent(Transform* parent) {
     if (target.mDestroyed || target.mDestroying)
       throw CommonLang::ArgumentException("The new parent is destroyed.", "parent");
     if (parent->IsChildOf(*this))
-      throw CommonLang::ArgumentException("An object cannot become a child of itself or of its subtree.",
-                                          "parent");
+      throw CommonLang::ArgumentException(
+          "An object cannot become a child of itself or of its subtree.", "parent");
   }
   Runtime& engine = self.GetRuntime();
   engine.ChangeActive(self, [&] {

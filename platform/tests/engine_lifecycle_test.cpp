@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/lang/exceptions.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/engine_log.h"
+#include "platform/engine/runtime.h"
 
 namespace Platform::Engine {
 namespace {
@@ -47,6 +47,22 @@ class TraceBehaviour : public Behaviour {
 
 class OtherTraceBehaviour : public TraceBehaviour {};
 class ClashingTraceBehaviour : public TraceBehaviour {};
+
+// Adds a traced object in its Start, and another in its first Update.
+class SpawningBehaviour : public Behaviour {
+ protected:
+  void Start() override { Spawn("FromStart"); }
+  void Update() override {
+    if (!mSpawned) Spawn("FromUpdate");
+    mSpawned = true;
+  }
+
+ private:
+  static void Spawn(const char* name) {
+    Runtime::Current()->CreateObject(name)->AddComponent<TraceBehaviour>();
+  }
+  bool mSpawned = false;
+};
 
 class ThrowingBehaviour : public Behaviour {
  protected:
@@ -87,12 +103,13 @@ TEST_F(EngineLifecycleTest, GoldenFrameTrace) {
                        child = Make("Child", &level->GetTransform());
                      }}};
   mRuntime.LoadScene(first);
-  EXPECT_EQ(Take(), (TraceLines{"App.Awake", "App.OnEnable", "Level.Awake", "Level.OnEnable", "Child.Awake",
-                                "Child.OnEnable"}));
+  EXPECT_EQ(Take(), (TraceLines{"App.Awake", "App.OnEnable", "Level.Awake", "Level.OnEnable",
+                                "Child.Awake", "Child.OnEnable"}));
 
   EXPECT_TRUE(mRuntime.Step(kFrame));
-  EXPECT_EQ(Take(), (TraceLines{"App.Start", "Level.Start", "Child.Start", "App.Update", "Level.Update",
-                                "Child.Update", "App.LateUpdate", "Level.LateUpdate", "Child.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (TraceLines{"App.Start", "Level.Start", "Child.Start", "App.Update", "Level.Update",
+                        "Child.Update", "App.LateUpdate", "Level.LateUpdate", "Child.LateUpdate"}));
 
   level->SetActive(false);
   EXPECT_EQ(Take(), (TraceLines{"Level.OnDisable", "Child.OnDisable"}));
@@ -107,30 +124,44 @@ TEST_F(EngineLifecycleTest, GoldenFrameTrace) {
 
   mRuntime.Destroy(level.Get());  // at the end of the frame; no second Start for Level
   mRuntime.Step(kFrame);
-  EXPECT_EQ(Take(), (TraceLines{"Late.Start", "App.Update", "Level.Update", "Late.Update", "App.LateUpdate",
-                                "Level.LateUpdate", "Late.LateUpdate", "Level.OnDisable", "Level.OnDestroy",
-                                "Child.OnDestroy"}));
+  EXPECT_EQ(Take(), (TraceLines{"Late.Start", "App.Update", "Level.Update", "Late.Update",
+                                "App.LateUpdate", "Level.LateUpdate", "Late.LateUpdate",
+                                "Level.OnDisable", "Level.OnDestroy", "Child.OnDestroy"}));
 
   mRuntime.LoadScene(Scene{"Second", {[&](Runtime&) { Make("Fresh"); }}});
-  EXPECT_EQ(Take(), (TraceLines{"Late.OnDisable", "Late.OnDestroy", "Fresh.Awake", "Fresh.OnEnable"}));
+  EXPECT_EQ(Take(),
+            (TraceLines{"Late.OnDisable", "Late.OnDestroy", "Fresh.Awake", "Fresh.OnEnable"}));
   EXPECT_EQ(mRuntime.SceneName(), "Second");
 
   mRuntime.Pause(true);
   mRuntime.Focus(false);
-  EXPECT_EQ(Take(), (TraceLines{"App.OnApplicationPause(true)", "Fresh.OnApplicationPause(true)",
-                                "App.OnApplicationFocus(false)", "Fresh.OnApplicationFocus(false)"}));
+  EXPECT_EQ(Take(),
+            (TraceLines{"App.OnApplicationPause(true)", "Fresh.OnApplicationPause(true)",
+                        "App.OnApplicationFocus(false)", "Fresh.OnApplicationFocus(false)"}));
 
   mRuntime.AddQuitting([this] { mTrace.push_back("quitting"); });
   mRuntime.Quit();
   EXPECT_FALSE(mRuntime.Step(kFrame));
   EXPECT_EQ(Take(), (TraceLines{"Fresh.Start", "App.Update", "Fresh.Update", "App.LateUpdate",
-                                "Fresh.LateUpdate", "App.OnApplicationQuit", "Fresh.OnApplicationQuit",
-                                "quitting", "App.OnDisable", "Fresh.OnDisable", "App.OnDestroy",
-                                "Fresh.OnDestroy"}));
+                                "Fresh.LateUpdate", "App.OnApplicationQuit",
+                                "Fresh.OnApplicationQuit", "quitting", "App.OnDisable",
+                                "Fresh.OnDisable", "App.OnDestroy", "Fresh.OnDestroy"}));
   EXPECT_FALSE(mRuntime.IsPlaying());
   EXPECT_FALSE(mRuntime.Step(kFrame));
   EXPECT_EQ(Take(), TraceLines{});
   EXPECT_EQ(mRuntime.FrameCount(), 4);
+}
+
+TEST_F(EngineLifecycleTest, BehavioursAddedInTheStartPhaseStartInItOthersInTheNextFrame) {
+  mRuntime.Registry().Register<SpawningBehaviour, Behaviour>("Spawner", "Tests.Engine.Spawner");
+  mRuntime.CreateObject("Spawner")->AddComponent<SpawningBehaviour>();
+  mRuntime.Step(kFrame);
+  EXPECT_EQ(Take(), (TraceLines{"FromStart.Awake", "FromStart.OnEnable", "FromStart.Start",
+                                "FromUpdate.Awake", "FromUpdate.OnEnable", "FromStart.Update",
+                                "FromStart.LateUpdate"}));
+  mRuntime.Step(kFrame);
+  EXPECT_EQ(Take(), (TraceLines{"FromUpdate.Start", "FromStart.Update", "FromUpdate.Update",
+                                "FromStart.LateUpdate", "FromUpdate.LateUpdate"}));
 }
 
 TEST_F(EngineLifecycleTest, CallbackExceptionIsLoggedAndTheFrameGoesOn) {
@@ -141,7 +172,8 @@ TEST_F(EngineLifecycleTest, CallbackExceptionIsLoggedAndTheFrameGoesOn) {
   Take();
   mRuntime.Step(kFrame);
   EXPECT_EQ(Take(), (TraceLines{"B.Start", "B.Update", "B.LateUpdate"}));
-  EXPECT_EQ(log.Entries(), (std::vector<LogEntry>{{LogType::Exception, "update failed", "Thrower.Update"}}));
+  EXPECT_EQ(log.Entries(),
+            (std::vector<LogEntry>{{LogType::Exception, "update failed", "Thrower.Update"}}));
 }
 
 TEST_F(EngineLifecycleTest, HandlesReadAbsentOnceDestroyed) {
@@ -210,7 +242,8 @@ TEST_F(EngineLifecycleTest, HierarchyKeepsOrderAndMovesChangeActivity) {
 
 TEST_F(EngineLifecycleTest, RegistryFindsTypesByShortAndFullName) {
   ComponentRegistry& registry = mRuntime.Registry();
-  const ComponentType& other = registry.Register<OtherTraceBehaviour, TraceBehaviour>("Tracer", "Tests.Other.Tracer");
+  const ComponentType& other =
+      registry.Register<OtherTraceBehaviour, TraceBehaviour>("Tracer", "Tests.Other.Tracer");
   const ComponentType* tracer = registry.FindFullName("Tests.Engine.Tracer");
   ASSERT_NE(tracer, nullptr);
   EXPECT_EQ(registry.Find("Tracer"), tracer);  // the first one with the short name
@@ -222,8 +255,9 @@ TEST_F(EngineLifecycleTest, RegistryFindsTypesByShortAndFullName) {
   EXPECT_FALSE(tracer->IsA(other));
   EXPECT_THROW((registry.Register<OtherTraceBehaviour, TraceBehaviour>("Again", "Tests.Again")),
                CommonLang::ArgumentException);
-  EXPECT_THROW((registry.Register<ClashingTraceBehaviour, TraceBehaviour>("Clash", "Tests.Other.Tracer")),
-               CommonLang::ArgumentException);
+  EXPECT_THROW(
+      (registry.Register<ClashingTraceBehaviour, TraceBehaviour>("Clash", "Tests.Other.Tracer")),
+      CommonLang::ArgumentException);
 
   Handle<SceneObject> object = mRuntime.CreateObject("O");
   const Handle<Component> added = object->AddComponent("Tests.Other.Tracer");
@@ -239,7 +273,8 @@ TEST_F(EngineLifecycleTest, RegistryFindsTypesByShortAndFullName) {
   kid->SetActive(false);
   EXPECT_EQ(object->GetComponentsInChildren("Tracer").size(), 1u);
   EXPECT_EQ(object->GetComponentsInChildren("Tracer", true).size(), 2u);
-  EXPECT_EQ(mRuntime.FindObjectOfType<OtherTraceBehaviour>(), HandleCast<OtherTraceBehaviour>(added));
+  EXPECT_EQ(mRuntime.FindObjectOfType<OtherTraceBehaviour>(),
+            HandleCast<OtherTraceBehaviour>(added));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/runtime.h"
 #include "platform/engine/engine_log.h"
+#include "platform/engine/runtime.h"
 
 namespace Platform::Engine {
 namespace {
@@ -45,6 +45,13 @@ Routine FailingChild(RoutineProbe& p) {
   p.Mark("c1");
   co_await NextFrame{};
   throw std::runtime_error("child failed");
+}
+
+Routine EchoThreeSteps(RoutineProbe& p) {
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) co_await NextFrame{};
+    p.Mark("b" + std::to_string(i));
+  }
 }
 
 Routine TickFourTimes(RoutineProbe& p) {
@@ -122,6 +129,15 @@ const std::vector<RoutineCase>& RoutineCases() {
          p.Mark("p3");
        },
        .marks = {"0:p1", "0:c1", "0:started", "1:c2", "1:p2", "2:quick", "2:p3"}},
+      {.name = "RoutinesResumeInStartOrder",
+       .make = [](RoutineProbe& p) -> Routine {
+         for (int i = 0; i < 3; ++i) {
+           if (i > 0) co_await NextFrame{};
+           p.Mark("a" + std::to_string(i));
+           if (i == 0) p.StartRoutine(EchoThreeSteps(p), "Echo");  // starts after this one
+         }
+       },
+       .marks = {"0:a0", "0:b0", "0:started", "1:a1", "1:b1", "2:a2", "2:b2"}},
       {.name = "WaitUntilTestsAtTheAwaitThenEveryFrame",
        .make = [](RoutineProbe& p) -> Routine {
          co_await WaitUntil([] { return true; });

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/runtime.h"
 #include "platform/engine/engine_log.h"
+#include "platform/engine/runtime.h"
 
 namespace Platform::Engine {
 namespace {
@@ -53,7 +53,8 @@ TEST(EngineLogTest, ASubscriberMayWriteAndUnsubscribeItselfWhileCalled) {
   EngineLog::Info("one");
   EngineLog::Info("two");
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Log: one", "Warning: echo one", "Log: two"}));
+  EXPECT_EQ(capture.Lines(),
+            (std::vector<std::string>{"Log: one", "Warning: echo one", "Log: two"}));
 }
 
 TEST(EngineThreadPoolTest, RunsEightAtOnceOffTheMainThreadAndLogsFailures) {
@@ -73,19 +74,22 @@ TEST(EngineThreadPoolTest, RunsEightAtOnceOffTheMainThreadAndLogsFailures) {
       if (!engine.IsMainThread() && std::this_thread::get_id() != engine.MainThreadId()) ++offMain;
       changed.notify_all();
       // Passes only when every task runs at the same time as the others.
-      if (changed.wait_for(guard, std::chrono::seconds(20), [&] { return arrived == workers; })) ++together;
+      if (changed.wait_for(guard, std::chrono::seconds(20), [&] { return arrived == workers; }))
+        ++together;
       changed.notify_all();
     });
   engine.Pool().Queue([] { throw std::runtime_error("work failed"); });
   {
     std::unique_lock<std::mutex> guard(lock);
-    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(30), [&] { return together == workers; }));
+    ASSERT_TRUE(
+        changed.wait_for(guard, std::chrono::seconds(30), [&] { return together == workers; }));
   }
   EXPECT_TRUE(engine.IsMainThread());
   EXPECT_EQ(offMain, workers);
   for (int i = 0; i < 3000 && capture.Entries().empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(capture.Entries(), (std::vector<LogEntry>{{LogType::Exception, "work failed", "thread pool"}}));
+  EXPECT_EQ(capture.Entries(),
+            (std::vector<LogEntry>{{LogType::Exception, "work failed", "thread pool"}}));
 }
 
 }  // namespace
