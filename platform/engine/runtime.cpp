@@ -1,0 +1,372 @@
+#include "platform/engine/runtime.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/lang/exceptions.h"
+#include "platform/engine/engine_log.h"
+#include "platform/engine/routine_scheduler.h"
+
+namespace Platform::Engine {
+namespace {
+
+std::atomic<Runtime*> gLiveRuntime{nullptr};
+
+constexpr const char* kTransformDestroyRefused =
+    "A Transform cannot be destroyed; destroy its object instead.";
+
+template <class T>
+std::shared_ptr<T> OwnerOf(const T& object) {
+  return std::static_pointer_cast<T>(
+      std::const_pointer_cast<EngineObject>(object.shared_from_this()));
+}
+
+}  // namespace
+
+Runtime::Runtime()
+    : mRoutines(std::make_unique<RoutineScheduler>(*this)),
+      mMainThread(std::this_thread::get_id()),
+      mPool(std::make_unique<ThreadPool>()) {
+  RegisterEngineComponents(mRegistry);
+  Runtime* none = nullptr;
+  if (!gLiveRuntime.compare_exchange_strong(none, this))
+    throw CommonLang::InvalidOperationException("Another runtime exists already.");
+}
+
+Runtime::~Runtime() {
+  std::vector<std::shared_ptr<SceneObject>> roots;
+  for (Transform* root : mRoots) roots.push_back(OwnerOf(root->GetSceneObject()));
+  DestroyTrees(roots);
+  mRoutines.reset();
+  mPool.reset();
+  mStartQueue.clear();
+  mDestroyQueue.clear();
+  mBehaviours.clear();
+  mObjects.clear();
+  mGraveyard.clear();
+  Runtime* self = this;
+  gLiveRuntime.compare_exchange_strong(self, nullptr);
+}
+
+Runtime* Runtime::Current() noexcept {
+  return gLiveRuntime.load();
+}
+
+bool Runtime::IsRunning() noexcept {
+  const Runtime* runtime = gLiveRuntime.load();
+  return runtime != nullptr && runtime->IsPlaying();
+}
+
+template <class F>
+void Runtime::Call(Behaviour& behaviour, const char* what, F&& callback) {
+  try {
+    callback();
+  } catch (...) {
+    EngineLog::CurrentException(behaviour.GetComponentType().ShortName() + "." + what);
+  }
+}
+
+template <class F>
+void Runtime::TellBehaviours(const char* what, F&& callback) {
+  // Behaviours made meanwhile hear it from the next time on.
+  const size_t count = mBehaviours.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour& behaviour = *mBehaviours[i];
+    if (!behaviour.mDestroyed) Call(behaviour, what, [&] { callback(behaviour); });
+  }
+}
+
+// --- objects ---
+
+Handle<SceneObject> Runtime::CreateObject(std::string name, Transform* parent) {
+  if (parent != nullptr) {
+    const SceneObject& above = parent->GetSceneObject();
+    if (above.mDestroyed || above.mDestroying)
+      throw CommonLang::ArgumentException("The parent is destroyed.", "parent");
+  }
+  std::shared_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));
+  std::shared_ptr<Transform> transform(new Transform());
+  transform->mSceneObject = object.get();
+  transform->mOwner = object;
+  transform->mType = mRegistry.Of<Transform>();
+  transform->mParent = parent;
+  object->mTransform = transform;
+  object->mComponents.push_back(transform);
+  (parent != nullptr ? parent->mChildren : mRoots).push_back(transform.get());
+  mObjects.push_back(object);
+  return object;
+}
+
+void Runtime::Destroy(EngineObject* object) {
+  if (object == nullptr || object->mDestroyed || object->mDestroying) return;
+  if (dynamic_cast<Transform*>(object) != nullptr) {
+    EngineLog::Error(kTransformDestroyRefused);
+    return;
+  }
+  const auto due =
+      std::find_if(mDestroyQueue.begin(), mDestroyQueue.end(),
+                   [object](const std::shared_ptr<EngineObject>& o) { return o.get() == object; });
+  if (due == mDestroyQueue.end()) mDestroyQueue.push_back(object->shared_from_this());
+}
+
+void Runtime::DestroyImmediate(EngineObject* object) {
+  if (object == nullptr || object->mDestroyed || object->mDestroying) return;
+  if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) {
+    DestroyTrees({OwnerOf(*sceneObject)});
+  } else if (dynamic_cast<Transform*>(object) != nullptr) {
+    EngineLog::Error(kTransformDestroyRefused);
+  } else {
+    DestroyComponent(*static_cast<Component*>(object));
+  }
+}
+
+Handle<SceneObject> Runtime::FindObject(std::string_view name) const {
+  for (const std::shared_ptr<SceneObject>& object : mObjects)
+    if (!object->IsDestroyed() && object->GetName() == name && object->ActiveInHierarchy())
+      return object;
+  return {};
+}
+
+std::vector<Handle<Component>> Runtime::FindObjectsOfType(const ComponentType& type) const {
+  std::vector<Handle<Component>> found;
+  for (const std::shared_ptr<SceneObject>& object : mObjects)
+    if (!object->IsDestroyed() && object->ActiveInHierarchy())
+      for (Handle<Component>& c : object->GetComponents(type)) found.push_back(std::move(c));
+  return found;
+}
+
+std::vector<Handle<SceneObject>> Runtime::RootObjects() const {
+  std::vector<Handle<SceneObject>> roots;
+  for (Transform* root : mRoots) roots.push_back(HandleOf(&root->GetSceneObject()));
+  return roots;
+}
+
+// --- scenes ---
+
+void Runtime::LoadScene(const Scene& scene) {
+  std::vector<std::shared_ptr<SceneObject>> leaving;
+  for (Transform* root : mRoots)
+    if (!root->GetSceneObject().IsPersistent()) leaving.push_back(OwnerOf(root->GetSceneObject()));
+  DestroyTrees(leaving);
+  mSceneName = scene.name;
+  for (const std::function<void(Runtime&)>& build : scene.objects) {
+    try {
+      if (build) build(*this);
+    } catch (...) {
+      EngineLog::CurrentException("scene \"" + scene.name + "\"");
+    }
+  }
+}
+
+// --- frames ---
+
+bool Runtime::Step(float dt) {
+  if (mInFrame) throw CommonLang::InvalidOperationException("Step was called from inside a frame.");
+  if (!IsPlaying()) return false;
+  mInFrame = true;
+  struct FrameScope {
+    bool& inFrame;
+    ~FrameScope() { inFrame = false; }
+  } scope{mInFrame};
+  mUnscaledDeltaTime = dt;
+  mDeltaTime = dt * mTimeScale;
+  mTime += mDeltaTime;
+  mUnscaledTime += dt;
+  ++mFrameCount;
+  RunStarts();
+  RunUpdates(false);
+  mRoutines->ResumeDue();
+  RunUpdates(true);
+  EndOfFrame();
+  return IsPlaying();
+}
+
+void Runtime::RunStarts() {
+  for (size_t i = 0; i < mStartQueue.size(); ++i) {
+    const std::shared_ptr<Behaviour> behaviour = mStartQueue[i];
+    behaviour->mStartQueued = false;
+    if (behaviour->mStarted || !behaviour->IsActiveAndEnabled())
+      continue;  // enabling queues it again
+    behaviour->mStarted = true;
+    Call(*behaviour, "Start", [&] { behaviour->Start(); });
+  }
+  mStartQueue.clear();
+}
+
+void Runtime::RunUpdates(bool late) {
+  // mBehaviours only grows during a frame, so its entries stay put.
+  const size_t count = mBehaviours.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour& behaviour = *mBehaviours[i];
+    if (!behaviour.mStarted || !behaviour.IsActiveAndEnabled()) continue;
+    if (late) {
+      Call(behaviour, "LateUpdate", [&] { behaviour.LateUpdate(); });
+    } else {
+      Call(behaviour, "Update", [&] { behaviour.Update(); });
+    }
+  }
+}
+
+void Runtime::EndOfFrame() {
+  for (size_t i = 0; i < mDestroyQueue.size(); ++i) {
+    const std::shared_ptr<EngineObject> object = mDestroyQueue[i];
+    DestroyImmediate(object.get());
+  }
+  mDestroyQueue.clear();
+  if (mQuitRequested && IsPlaying()) HandleQuit();
+  Collect();
+}
+
+void Runtime::HandleQuit() {
+  TellBehaviours("OnApplicationQuit", [](Behaviour& b) { b.OnApplicationQuit(); });
+  const auto handlers = mQuitting;
+  for (const auto& entry : handlers) {
+    try {
+      entry.second();
+    } catch (...) {
+      EngineLog::CurrentException("quitting handler");
+    }
+  }
+  std::vector<std::shared_ptr<SceneObject>> roots;
+  for (Transform* root : mRoots) roots.push_back(OwnerOf(root->GetSceneObject()));
+  DestroyTrees(roots);
+  mPlaying = false;
+}
+
+void Runtime::Collect() {
+  std::erase_if(mBehaviours, [](const std::shared_ptr<Behaviour>& b) { return b->mDestroyed; });
+  std::vector<std::shared_ptr<EngineObject>> freed;
+  freed.swap(mGraveyard);
+  freed.clear();  // destructors may touch the engine, so not inside mGraveyard's own clear
+}
+
+// --- application ---
+
+int64_t Runtime::AddQuitting(std::function<void()> handler) {
+  const int64_t token = mNextQuittingToken++;
+  mQuitting.emplace_back(token, std::move(handler));
+  return token;
+}
+
+void Runtime::RemoveQuitting(int64_t token) {
+  std::erase_if(mQuitting, [token](const auto& entry) { return entry.first == token; });
+}
+
+void Runtime::Pause(bool paused) {
+  mPaused = paused;
+  TellBehaviours("OnApplicationPause", [paused](Behaviour& b) { b.OnApplicationPause(paused); });
+}
+
+void Runtime::Focus(bool focused) {
+  mFocused = focused;
+  TellBehaviours("OnApplicationFocus", [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+}
+
+// --- life cycle ---
+
+void Runtime::Created(const std::shared_ptr<Component>& component) {
+  const auto behaviour = std::dynamic_pointer_cast<Behaviour>(component);
+  if (behaviour == nullptr) return;
+  mBehaviours.push_back(behaviour);
+  Call(*behaviour, "Awake", [&] { behaviour->Awake(); });
+  RefreshLive(*behaviour);
+}
+
+void Runtime::RefreshLive(Behaviour& behaviour) {
+  const bool live = behaviour.IsActiveAndEnabled();
+  if (live == behaviour.mEnableSent) return;
+  behaviour.mEnableSent = live;
+  if (!live) {
+    Call(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
+    return;
+  }
+  if (!behaviour.mStarted && !behaviour.mStartQueued) {
+    behaviour.mStartQueued = true;
+    mStartQueue.push_back(OwnerOf(behaviour));
+  }
+  Call(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
+}
+
+void Runtime::ChangeActive(SceneObject& object, const std::function<void()>& change) {
+  std::vector<std::shared_ptr<SceneObject>> subtree;
+  std::vector<bool> wasActive;
+  for (const SceneObject* o : object.Subtree(true)) {
+    subtree.push_back(OwnerOf(*o));
+    wasActive.push_back(o->ActiveInHierarchy());
+  }
+  change();
+  std::vector<std::shared_ptr<Behaviour>> touched;
+  for (size_t i = 0; i < subtree.size(); ++i) {
+    if (wasActive[i] == subtree[i]->ActiveInHierarchy()) continue;
+    for (const std::shared_ptr<Component>& c : subtree[i]->mComponents)
+      if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(c))
+        touched.push_back(std::move(behaviour));
+  }
+  for (const std::shared_ptr<Behaviour>& behaviour : touched) {
+    const SceneObject* owner = behaviour->mSceneObject;
+    if (!owner->ActiveInHierarchy()) mRoutines->StopAll(*behaviour);
+    RefreshLive(*behaviour);
+  }
+}
+
+void Runtime::DestroyTrees(const std::vector<std::shared_ptr<SceneObject>>& roots) {
+  std::vector<std::shared_ptr<SceneObject>> doomed;
+  for (const std::shared_ptr<SceneObject>& root : roots) {
+    if (root->mDestroyed || root->mDestroying) continue;
+    for (const SceneObject* o : root->Subtree(true)) {
+      if (o->mDestroying) continue;
+      doomed.push_back(OwnerOf(*o));
+      doomed.back()->mDestroying = true;
+    }
+  }
+  if (doomed.empty()) return;
+  std::vector<std::shared_ptr<Behaviour>> behaviours;
+  for (const std::shared_ptr<SceneObject>& o : doomed)
+    for (const std::shared_ptr<Component>& c : o->mComponents) {
+      if (c->mDestroying || c->mDestroyed) continue;
+      c->mDestroying = true;
+      if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(c))
+        behaviours.push_back(std::move(behaviour));
+    }
+  for (const std::shared_ptr<Behaviour>& behaviour : behaviours) {
+    mRoutines->StopAll(*behaviour);
+    RefreshLive(*behaviour);
+  }
+  for (const std::shared_ptr<Behaviour>& behaviour : behaviours)
+    Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+  for (const std::shared_ptr<SceneObject>& o : doomed) {
+    for (const std::shared_ptr<Component>& c : o->mComponents) c->mDestroyed = true;
+    o->mDestroyed = true;
+  }
+  for (const std::shared_ptr<SceneObject>& o : doomed) {
+    const Transform* parent = o->mTransform->mParent;
+    if (parent == nullptr || !parent->mSceneObject->mDestroyed) Detach(*o);
+  }
+  std::erase_if(mObjects, [](const std::shared_ptr<SceneObject>& o) { return o->mDestroyed; });
+  mGraveyard.insert(mGraveyard.end(), doomed.begin(), doomed.end());
+}
+
+void Runtime::DestroyComponent(Component& component) {
+  const std::shared_ptr<Component> held = OwnerOf(component);
+  component.mDestroying = true;
+  if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(held)) {
+    mRoutines->StopAll(*behaviour);
+    RefreshLive(*behaviour);
+    Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+  }
+  component.mDestroyed = true;
+  std::vector<std::shared_ptr<Component>>& list = component.GetSceneObject().mComponents;
+  std::erase(list, held);
+  mGraveyard.push_back(held);
+}
+
+void Runtime::Detach(SceneObject& object) {
+  std::vector<Transform*>& siblings = SiblingsOf(*object.mTransform);
+  std::erase(siblings, object.mTransform.get());
+}
+
+std::vector<Transform*>& Runtime::SiblingsOf(const Transform& transform) {
+  return transform.mParent != nullptr ? transform.mParent->mChildren : mRoots;
+}
+
+}  // namespace Platform::Engine

@@ -1,0 +1,52 @@
+#pragma once
+
+// Transform: the place of a scene object in the hierarchy. Every object has
+// exactly one, made with it as its first component; it cannot be added,
+// removed or destroyed on its own.
+//
+// Children keep an order (the sibling index); root objects keep theirs in
+// the engine. Moving an object (SetParent) can change whether it and its
+// subtree are active in the hierarchy, with the callbacks that follow.
+//
+// Threading: main thread only.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+
+namespace Platform::Engine {
+
+class Transform final : public Component {
+ public:
+  // Returns the parent's transform; empty for a root object.
+  Handle<Transform> GetParent() const;
+  int32_t ChildCount() const noexcept { return static_cast<int32_t>(mChildren.size()); }
+  // Throws CommonLang::ArgumentOutOfRangeException unless 0 <= index < ChildCount().
+  Handle<Transform> GetChild(int32_t index) const;
+  // Returns the first direct child named `name`, by sibling order; empty
+  // when there is none.
+  Handle<Transform> Find(std::string_view name) const;
+  // Returns the index among the parent's children (or among the roots).
+  int32_t GetSiblingIndex() const;
+  // Moves this object to `index` among its siblings, clamped to the range.
+  void SetSiblingIndex(int32_t index);
+  // Makes this object the last child of `parent`, or a root for null;
+  // nothing when `parent` is its parent already.
+  // Throws CommonLang::ArgumentException when `parent` is this object or
+  // below it, or is destroyed or being destroyed.
+  void SetParent(Transform* parent);
+  // Returns true iff `ancestor` is this transform or above it.
+  bool IsChildOf(const Transform& ancestor) const;
+
+ private:
+  friend class Runtime;
+  friend class SceneObject;
+  Transform() = default;
+
+  Transform* mParent = nullptr;
+  std::vector<Transform*> mChildren;  // the engine frees children first
+};
+
+}  // namespace Platform::Engine
