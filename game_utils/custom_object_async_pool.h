@@ -17,50 +17,44 @@
 #include "game_utils/pool_steps_internal.h"
 
 template <class T>
-class CustomObjectAsyncPool {
+class CustomObjectAsyncPool
+    : public GameUtils::PoolHandlers<T, std::function<void(std::function<void(const T&)>)>> {
+  using Handlers = GameUtils::PoolHandlers<T, std::function<void(std::function<void(const T&)>)>>;
+
  public:
   using Callback = std::function<void(const T&)>;
   using ASyncCreateHandler = std::function<void(Callback)>;
-  using ResetHandler = std::function<void(const T&)>;
-  using CheckValidHandler = std::function<bool(const T&)>;
-  using DestroyHandler = std::function<void(const T&)>;
+  using typename Handlers::CheckValidHandler;
+  using typename Handlers::DestroyHandler;
+  using typename Handlers::ResetHandler;
 
   CustomObjectAsyncPool(ASyncCreateHandler create = {}, ResetHandler reset = {},
                         CheckValidHandler checkValid = {}, DestroyHandler destroy = {}) {
-    SetHandler(std::move(create), std::move(reset), std::move(checkValid), std::move(destroy));
+    this->SetHandler(std::move(create), std::move(reset), std::move(checkValid),
+                     std::move(destroy));
   }
   CustomObjectAsyncPool(const CustomObjectAsyncPool&) = delete;
   CustomObjectAsyncPool& operator=(const CustomObjectAsyncPool&) = delete;
 
-  void SetHandler(ASyncCreateHandler create, ResetHandler reset, CheckValidHandler checkValid,
-                  DestroyHandler destroy) {
-    handlerCreate = std::move(create);
-    handlerReset = std::move(reset);
-    handlerCheckValid = std::move(checkValid);
-    handlerDestroy = std::move(destroy);
-  }
-
   // Calls `callback` at once with the oldest valid idle object, else hands
   // it to the create handler.
   void Get(const Callback& callback) {
-    if (std::optional<T> item = GameUtils::TakeValidIdle(pool, handlerCheckValid)) {
+    if (std::optional<T> item = GameUtils::TakeValidIdle(pool, this->handlerCheckValid)) {
       callback(*item);
       return;
     }
-    handlerCreate(callback);
+    this->handlerCreate(callback);
   }
 
-  void Put(T t) { GameUtils::PutIdle(pool, handlerCheckValid, handlerReset, std::move(t)); }
+  void Put(T t) {
+    GameUtils::PutIdle(pool, this->handlerCheckValid, this->handlerReset, std::move(t));
+  }
 
   // Destroys every valid idle object and drops the rest.
-  void Clear() { GameUtils::ClearIdle(pool, handlerCheckValid, handlerDestroy, true); }
+  void Clear() { GameUtils::ClearIdle(pool, this->handlerCheckValid, this->handlerDestroy, true); }
 
   int IdleCount() const { return pool.Count(); }
 
  protected:
   GameUtils::IdleQueue<T> pool;
-  ASyncCreateHandler handlerCreate;
-  ResetHandler handlerReset;
-  CheckValidHandler handlerCheckValid;
-  DestroyHandler handlerDestroy;
 };

@@ -20,30 +20,27 @@
 #include "game_utils/pool_steps_internal.h"
 
 template <class T>
-class CustomObjectPool : public AObjectPool<T> {
+class CustomObjectPool : public AObjectPool<T>,
+                         public GameUtils::PoolHandlers<T, std::function<T()>> {
+  using Handlers = GameUtils::PoolHandlers<T, std::function<T()>>;
+
  public:
   using CreateHandler = std::function<T()>;
-  using ResetHandler = std::function<void(const T&)>;
-  using CheckValidHandler = std::function<bool(const T&)>;
-  using DestroyHandler = std::function<void(const T&)>;
+  using typename Handlers::CheckValidHandler;
+  using typename Handlers::DestroyHandler;
+  using typename Handlers::ResetHandler;
   using Callback = std::function<void(const T&)>;
   using CreateAsyncHandler = std::function<void(Callback)>;
 
   CustomObjectPool() = default;
   CustomObjectPool(CreateHandler create, ResetHandler reset, CheckValidHandler checkValid,
                    DestroyHandler destroy) {
-    SetHandler(std::move(create), std::move(reset), std::move(checkValid), std::move(destroy));
+    this->SetHandler(std::move(create), std::move(reset), std::move(checkValid),
+                     std::move(destroy));
   }
 
-  // Replaces all four handlers, absent ones included; the asynchronous
-  // create handler is kept.
-  void SetHandler(CreateHandler create, ResetHandler reset, CheckValidHandler checkValid,
-                  DestroyHandler destroy) {
-    handlerCreate = std::move(create);
-    handlerReset = std::move(reset);
-    handlerCheckValid = std::move(checkValid);
-    handlerDestroy = std::move(destroy);
-  }
+  // SetHandler replaces the four handlers; the asynchronous create handler
+  // is kept.
 
   void SetAsyncHandler(CreateAsyncHandler handler) {
     std::lock_guard<std::mutex> lock(mAsyncLock);
@@ -53,9 +50,9 @@ class CustomObjectPool : public AObjectPool<T> {
   // Returns the oldest valid idle object (invalid ones are dropped), else a
   // new one from the create handler.
   T Get() override {
-    if (std::optional<T> item = GameUtils::TakeValidIdle(this->pool, handlerCheckValid))
+    if (std::optional<T> item = GameUtils::TakeValidIdle(this->pool, this->handlerCheckValid))
       return std::move(*item);
-    return handlerCreate();
+    return this->handlerCreate();
   }
 
   // Without `handler`: calls `callback` at once with Get(). With one: the
@@ -73,7 +70,7 @@ class CustomObjectPool : public AObjectPool<T> {
       if (!handlerCreateAsync) handlerCreateAsync = std::move(handler);
       stored = handlerCreateAsync;
     }
-    if (std::optional<T> item = GameUtils::TakeValidIdle(this->pool, handlerCheckValid)) {
+    if (std::optional<T> item = GameUtils::TakeValidIdle(this->pool, this->handlerCheckValid)) {
       callback(*item);
       return;
     }
@@ -81,20 +78,16 @@ class CustomObjectPool : public AObjectPool<T> {
   }
 
   void Put(T t) override {
-    GameUtils::PutIdle(this->pool, handlerCheckValid, handlerReset, std::move(t));
+    GameUtils::PutIdle(this->pool, this->handlerCheckValid, this->handlerReset, std::move(t));
   }
 
   // Destroys the valid idle objects (when a destroy handler is set) and
   // drops the rest.
   void Clear() override {
-    GameUtils::ClearIdle(this->pool, handlerCheckValid, handlerDestroy, false);
+    GameUtils::ClearIdle(this->pool, this->handlerCheckValid, this->handlerDestroy, false);
   }
 
  protected:
-  CreateHandler handlerCreate;
-  ResetHandler handlerReset;
-  CheckValidHandler handlerCheckValid;
-  DestroyHandler handlerDestroy;
   CreateAsyncHandler handlerCreateAsync;  // under mAsyncLock
 
  private:

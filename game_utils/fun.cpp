@@ -50,7 +50,8 @@ void Fun::WriteLevelled(int32_t level, const std::string& text) {
       line = FunFillPattern(FORMAT_NOTICE, text);
       break;
     default: {
-      const std::shared_ptr<GameUtils::LogConsolePort> console = GameUtils::LogConsolePort::Current();
+      const std::shared_ptr<GameUtils::LogConsolePort> console =
+          GameUtils::LogConsolePort::Current();
       if (console != nullptr && !console->LogOn()) return;
       line = FunFillPattern(FORMAT_NORMAL, text);
     }
@@ -72,12 +73,14 @@ bool Fun::HasConsole() {
 }
 
 void Fun::FileInConsole(const Tag& tag, const std::string& text) {
-  if (const std::shared_ptr<GameUtils::LogConsolePort> console = GameUtils::LogConsolePort::Current())
+  if (const std::shared_ptr<GameUtils::LogConsolePort> console =
+          GameUtils::LogConsolePort::Current())
     console->AddMessage(tag.name, text);
 }
 
 void Fun::SetNoticeLv(int32_t level) {
   NoticeLv.store(level, std::memory_order_relaxed);
-  if (const std::shared_ptr<GameUtils::LogConsolePort> console = GameUtils::LogConsolePort::Current())
+  if (const std::shared_ptr<GameUtils::LogConsolePort> console =
+          GameUtils::LogConsolePort::Current())
     console->SwitchOn(level < 4);
 }

@@ -86,7 +86,8 @@ class Fun {
     StringBuilderPool& builders = StringBuilderPool::Instance();
     const StringBuilder sb = builders.Get();
     bool present = true;
-    ((present = present && GameUtils::AppendLogValue(*sb, values) && (sb->append("  "), true)), ...);
+    ((present = present && GameUtils::AppendLogValue(*sb, values) && (sb->append("  "), true)),
+     ...);
     std::string text = present ? *sb : std::string();
     builders.Put(sb);
     if (!present) throw CommonLang::ArgumentNullException("values");

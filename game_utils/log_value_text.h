@@ -38,11 +38,15 @@ bool AppendLogValue(std::string& out, const V& v) {
     out += v.view();
   } else if constexpr (std::is_convertible_v<const D&, std::string_view>) {
     out += std::string_view(v);
-  } else if constexpr (requires { v == nullptr; *v; }) {
+  } else if constexpr (requires {
+                         v == nullptr;
+                         *v;
+                       }) {
     if (v == nullptr) return false;
     return AppendLogValue(out, *v);
   } else {
-    static_assert(requires { v.ToString(); }, "no text for this value type");
+    static_assert(
+        requires { v.ToString(); }, "no text for this value type");
     return AppendLogValue(out, v.ToString());
   }
   return true;

@@ -5,6 +5,7 @@
 // calling thread; a required handler that is absent throws
 // std::bad_function_call.
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -12,6 +13,31 @@
 #include "game_utils/idle_queue.h"
 
 namespace GameUtils {
+
+// The four handlers of a handler-driven pool; `Create` is how the pool
+// makes objects (at once, or through a callback).
+template <class T, class Create>
+class PoolHandlers {
+ public:
+  using ResetHandler = std::function<void(const T&)>;
+  using CheckValidHandler = std::function<bool(const T&)>;
+  using DestroyHandler = std::function<void(const T&)>;
+
+  // Replaces all four, absent ones included.
+  void SetHandler(Create create, ResetHandler reset, CheckValidHandler checkValid,
+                  DestroyHandler destroy) {
+    handlerCreate = std::move(create);
+    handlerReset = std::move(reset);
+    handlerCheckValid = std::move(checkValid);
+    handlerDestroy = std::move(destroy);
+  }
+
+ protected:
+  Create handlerCreate;
+  ResetHandler handlerReset;
+  CheckValidHandler handlerCheckValid;
+  DestroyHandler handlerDestroy;
+};
 
 // Takes the oldest idle object that `check` accepts; rejected ones are
 // dropped (neither reset nor destroyed). Empty when none is valid.

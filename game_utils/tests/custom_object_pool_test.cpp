@@ -100,8 +100,8 @@ TEST_F(CustomPoolTest, MissingRequiredHandlerFailsTheCall) {
   CustomObjectPool<ItemRef> pool;
   EXPECT_THROW(pool.Get(), std::bad_function_call);
   EXPECT_THROW(pool.Put(Make()), std::bad_function_call);
-  CustomObjectAsyncPool<ItemRef> async(nullptr, [](const ItemRef&) {},
-                                       [](const ItemRef&) { return true; });
+  CustomObjectAsyncPool<ItemRef> async(
+      nullptr, [](const ItemRef&) {}, [](const ItemRef&) { return true; });
   async.Put(Make());
   EXPECT_THROW(async.Clear(), std::bad_function_call);  // destroy handler required here
 }

@@ -75,7 +75,8 @@ TEST_F(FunTest, LevelledLineByLevelNoticeLevelAndConsole) {
       {0, 9, "off", {}},
   };
   for (const LevelledCase& c : cases) {
-    const std::string what = std::to_string(c.notice) + "/" + std::to_string(c.level) + "/" + c.console;
+    const std::string what =
+        std::to_string(c.notice) + "/" + std::to_string(c.level) + "/" + c.console;
     if (std::string(c.console) != "none") InstallConsole(std::string(c.console) == "on");
     Fun::NoticeLv = c.notice;
     capture.Clear();
