@@ -83,15 +83,13 @@ class Fun {
   // Throws CommonLang::ArgumentNullException for a missing value.
   template <class... Values>
   static std::string BuildStr(const Values&... values) {
-    StringBuilderPool& builders = StringBuilderPool::Instance();
-    const StringBuilder sb = builders.Get();
+    const BorrowedBuilder sb;
     bool present = true;
-    ((present = present && GameUtils::AppendLogValue(*sb, values) && (sb->append("  "), true)),
+    ((present =
+          present && GameUtils::AppendLogValue(*sb.text, values) && (sb.text->append("  "), true)),
      ...);
-    std::string text = present ? *sb : std::string();
-    builders.Put(sb);
     if (!present) throw CommonLang::ArgumentNullException("values");
-    return text;
+    return *sb.text;
   }
 
   // Stores the notice level; switches the console on iff it is below 4.
@@ -104,6 +102,15 @@ class Fun {
   static void EndProfiler() noexcept {}
 
  private:
+  // A builder from the shared pool, given back however the join ends.
+  struct BorrowedBuilder {
+    BorrowedBuilder() : text(StringBuilderPool::Instance().Get()) {}
+    ~BorrowedBuilder() { StringBuilderPool::Instance().Put(text); }
+    BorrowedBuilder(const BorrowedBuilder&) = delete;
+    BorrowedBuilder& operator=(const BorrowedBuilder&) = delete;
+    const StringBuilder text;
+  };
+
   static void WriteLevelled(int32_t level, const std::string& text);
   static void WriteTagged(const Tag& tag, const std::string& text);
   static void WriteError(const std::string& text);

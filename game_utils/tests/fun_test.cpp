@@ -105,7 +105,9 @@ TEST_F(FunTest, MissingValueLosesTheLevelledLineButFailsTheOthers) {
   EXPECT_TRUE(capture.Lines().empty());
   EXPECT_THROW(Fun::Log(Fun::Tag::Server, missing), CommonLang::ArgumentNullException);
   EXPECT_THROW(Fun::LogErr(std::shared_ptr<int>()), CommonLang::ArgumentNullException);
+  const int idleBuilders = StringBuilderPool::Instance().IdleCount();
   EXPECT_THROW(Fun::BuildStr("a", missing), CommonLang::ArgumentNullException);
+  EXPECT_EQ(StringBuilderPool::Instance().IdleCount(), idleBuilders);  // its builder came back
   EXPECT_TRUE(capture.Lines().empty());
 }
 
