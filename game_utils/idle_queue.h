@@ -5,9 +5,10 @@
 // items; it is never held while caller code runs).
 //
 // For pointer-like T (raw pointers, shared pointers) the queue keeps an
-// idle mark per object, so an object already idle cannot be added again:
-// a second give-back of one loan would otherwise lend it to two users.
-// Null objects are never marked. Value types are stored without marks.
+// idle mark per object, set by Reserve before the object is added and
+// cleared when it is taken, so an object idle (or being added) cannot be
+// added again: a second give-back of one loan would otherwise lend it to
+// two users. Null objects are never marked. Value types carry no marks.
 
 #include <cstddef>
 #include <deque>
@@ -33,29 +34,32 @@ class IdleQueue {
   IdleQueue(const IdleQueue&) = delete;
   IdleQueue& operator=(const IdleQueue&) = delete;
 
-  // Returns whether `item` is idle here now.
-  bool Contains(const T& item) const {
+  // Marks `item` idle ahead of adding it, so that a give-back can prepare
+  // the object with nobody else touching it; false (and nothing marked)
+  // when it is idle or being added already. Always true for value types
+  // and null.
+  bool Reserve(const T& item) {
     if constexpr (PoolPointerLike<T>) {
       const void* key = KeyOf(item);
-      if (key == nullptr) return false;
+      if (key == nullptr) return true;
       std::lock_guard<std::mutex> lock(mLock);
-      return mMarks.contains(key);
+      return mMarks.insert(key).second;
     } else {
-      return false;
+      return true;
     }
   }
-
-  // Appends `item`; false (and nothing added) when it is idle already.
-  bool TryAdd(T item) {
-    std::lock_guard<std::mutex> lock(mLock);
+  // Drops the mark of a reserved `item` that will not be added after all.
+  void Unreserve(const T& item) {
     if constexpr (PoolPointerLike<T>) {
-      const void* key = KeyOf(item);
-      if (key != nullptr && !mMarks.insert(key).second) return false;
+      std::lock_guard<std::mutex> lock(mLock);
+      mMarks.erase(KeyOf(item));
     }
-    mItems.push_back(std::move(item));
-    return true;
   }
-
+  // Appends a reserved `item`.
+  void Commit(T item) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mItems.push_back(std::move(item));
+  }
   // Takes the oldest item; empty when none is left.
   std::optional<T> TryTake() {
     std::lock_guard<std::mutex> lock(mLock);
@@ -72,7 +76,8 @@ class IdleQueue {
     std::vector<T> items(std::make_move_iterator(mItems.begin()),
                          std::make_move_iterator(mItems.end()));
     mItems.clear();
-    if constexpr (PoolPointerLike<T>) mMarks.clear();
+    if constexpr (PoolPointerLike<T>)
+      for (const T& item : items) mMarks.erase(KeyOf(item));  // reservations in flight stay
     return items;
   }
 

@@ -55,9 +55,14 @@ template <class T, class Check, class Reset>
 void PutIdle(IdleQueue<T>& queue, const Check& check, const Reset& reset, T t) {
   if (AppQuitState::IsQuitting()) return;
   if (!check(t)) return;
-  if (queue.Contains(t)) return;
-  reset(t);
-  queue.TryAdd(std::move(t));  // refuses a racing second give-back as well
+  if (!queue.Reserve(t)) return;  // idle already, or another thread is giving it back
+  try {
+    reset(t);
+  } catch (...) {
+    queue.Unreserve(t);
+    throw;
+  }
+  queue.Commit(std::move(t));
 }
 
 // Empties the queue, destroying each object that `check` accepts; without

@@ -22,12 +22,12 @@ class ScratchPool : public AObjectPool<std::shared_ptr<C>> {
   }
 
   void Put(std::shared_ptr<C> item) override {
-    if (item == nullptr || this->pool.Contains(item)) return;
+    if (item == nullptr || !this->pool.Reserve(item)) return;
     if constexpr (requires { item->Clear(); })
       item->Clear();
     else
       item->clear();
-    this->pool.TryAdd(std::move(item));
+    this->pool.Commit(std::move(item));
   }
 
  protected:

@@ -156,7 +156,7 @@ TEST_F(BothPoolsTest, SecondPutOfAnIdleObjectIsRefused) {
   }
 }
 
-TEST_F(CustomPoolTest, SamePutFromFourThreadsAtOnceQueuesEachObjectOnce) {
+TEST_F(CustomPoolTest, SamePutFromFourThreadsAtOnceResetsAndQueuesEachObjectOnce) {
   CustomObjectPool<ItemRef> pool;
   Arm(pool);
   constexpr int kObjects = 500;
@@ -169,6 +169,8 @@ TEST_F(CustomPoolTest, SamePutFromFourThreadsAtOnceQueuesEachObjectOnce) {
     });
   for (std::thread& putter : putters) putter.join();
   ASSERT_EQ(pool.IdleCount(), kObjects);
+  EXPECT_TRUE(
+      std::all_of(lent.begin(), lent.end(), [](const ItemRef& t) { return t->resets == 1; }));
   std::vector<int> seen(kObjects + 1, 0);
   for (int i = 0; i < kObjects; ++i) ++seen[static_cast<size_t>(pool.Get()->id)];
   EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), kObjects);
