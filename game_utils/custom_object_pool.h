@@ -39,9 +39,7 @@ class CustomObjectPool : public AObjectPool<T>,
                      std::move(destroy));
   }
 
-  // SetHandler replaces the four handlers; the asynchronous create handler
-  // is kept.
-
+  // (SetHandler replaces the four handlers and keeps the asynchronous one.)
   void SetAsyncHandler(CreateAsyncHandler handler) {
     std::lock_guard<std::mutex> lock(mAsyncLock);
     handlerCreateAsync = std::move(handler);
