@@ -1,0 +1,119 @@
+#pragma once
+
+// Fun: the client's diagnostic lines. A line is built from a list of
+// values, each value's text followed by two blanks (log_value_text.h says
+// how a value becomes text). Levelled lines are written when their level
+// is at least the process-wide notice level (4 at start; lower lets more
+// through), tagged lines only while it is 1 or less; error lines always.
+// Lines go to the engine log (info entries, error entries for LogErr) and,
+// while one exists, to the developer console (LogConsolePort).
+//
+// Threading: every member may be called from any thread. A line below the
+// threshold costs one comparison: nothing is joined.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/lang/exceptions.h"
+#include "game_utils/log_value_text.h"
+#include "game_utils/string_builder_pool.h"
+
+class Fun {
+ public:
+  struct Tag {
+    std::string name;
+
+    static const Tag Server;
+    static const Tag GM;
+    static const Tag Map;
+    static const Tag Battle;
+    static const Tag Under;
+    static const Tag Reserve;
+    static const Tag Watch;
+  };
+
+  static constexpr std::string_view FORMAT_WARING = "<color=#FFFF00>{0}</color>";
+  static constexpr std::string_view FORMAT_ERROR = "<color=#FF8D8D>ERR: {0}</color>";
+  static constexpr std::string_view FORMAT_NOTICE = "<color=#A4FFA3>Notice: {0}</color>";
+  static constexpr std::string_view FORMAT_NORMAL = "<color=#FFFFFF>LOG: {0}</color>";
+
+  static inline constinit std::atomic<int32_t> NoticeLv{4};
+
+  // Writes one levelled line, or nothing: below the notice level; at a
+  // level other than 0 to 3 while the console exists with its log switch
+  // off; or when a value is missing (the line is lost, the caller goes on).
+  template <class... Values>
+  static void OutputLog(int32_t level, const Values&... values) noexcept {
+    if (level < NoticeLv.load(std::memory_order_relaxed)) return;
+    try {
+      WriteLevelled(level, BuildStr(values...));
+    } catch (...) {
+      // A log line never fails its caller.
+    }
+  }
+  // As OutputLog, for a text already joined.
+  static void OutputLogToLua(int32_t level, std::string_view text) noexcept;
+
+  // While the notice level is 1 or less: writes "[tag]text" as an info
+  // entry, then files the text under the tag in the console.
+  // Throws CommonLang::ArgumentNullException for a missing value.
+  template <class... Values>
+  static void Log(const Tag& tag, const Values&... values) {
+    if (NoticeLv.load(std::memory_order_relaxed) > 1) return;
+    WriteTagged(tag, BuildStr(values...));
+  }
+  // Files the text followed by "^" (an empty trace) under the tag in the
+  // console, at every notice level; nothing without a console.
+  // Throws CommonLang::ArgumentNullException for a missing value.
+  template <class... Values>
+  static void LogBack(const Tag& tag, const Values&... values) {
+    if (!HasConsole()) return;
+    FileInConsole(tag, BuildStr(values...) + "^");
+  }
+  // Writes the text, without mark-up, as an error entry.
+  // Throws CommonLang::ArgumentNullException for a missing value.
+  template <class... Values>
+  static void LogErr(const Values&... values) {
+    WriteError(BuildStr(values...));
+  }
+
+  // Returns the joined text of `values`.
+  // Throws CommonLang::ArgumentNullException for a missing value.
+  template <class... Values>
+  static std::string BuildStr(const Values&... values) {
+    const BorrowedBuilder sb;
+    bool present = true;
+    ((present =
+          present && GameUtils::AppendLogValue(*sb.text, values) && (sb.text->append("  "), true)),
+     ...);
+    if (!present) throw CommonLang::ArgumentNullException("values");
+    return *sb.text;
+  }
+
+  // Stores the notice level; switches the console on iff it is below 4.
+  static void SetNoticeLv(int32_t level);
+  // True while the notice level is below 1.
+  static bool UseLog() noexcept { return NoticeLv.load(std::memory_order_relaxed) < 1; }
+
+  // Marks of a profiled section; they do nothing.
+  static void BeginProfiler(std::string_view) noexcept {}
+  static void EndProfiler() noexcept {}
+
+ private:
+  // A builder from the shared pool, given back however the join ends.
+  struct BorrowedBuilder {
+    BorrowedBuilder() : text(StringBuilderPool::Instance().Get()) {}
+    ~BorrowedBuilder() { StringBuilderPool::Instance().Put(text); }
+    BorrowedBuilder(const BorrowedBuilder&) = delete;
+    BorrowedBuilder& operator=(const BorrowedBuilder&) = delete;
+    const StringBuilder text;
+  };
+
+  static void WriteLevelled(int32_t level, const std::string& text);
+  static void WriteTagged(const Tag& tag, const std::string& text);
+  static void WriteError(const std::string& text);
+  static bool HasConsole();
+  static void FileInConsole(const Tag& tag, const std::string& text);
+};
