@@ -18,7 +18,6 @@
 #include "zone/messages/scene_events.h"
 #include "zone/zone_types.h"
 #include "zone_client/layer/zone_layer.h"
-#include "zone_client/tests/keeping_logger_factory.h"
 #include "zone_client/tests/zone_layer_fixture.h"
 
 namespace CommonAIClient {
@@ -142,15 +141,14 @@ TEST(BattleLocalPlayTest, AnActionWithoutALayerHasNoSenderAndReachesTheZoneNextT
   EXPECT_EQ(senders[1], nullptr);
 }
 
-using testing_log::KeepingLoggerFactory;
+using testing_layer::KeepingLoggers;
 
 TEST(BattleLocalPlayTest, TasksQueuedByATaskRunInTheSameUpdateEachAfterAWarning) {
   const Ref<CommonLang::LoggerFactory> saved = CommonLang::LoggerFactory::CurrentFactory();
-  auto loggers = New<KeepingLoggerFactory>();
+  auto loggers = New<KeepingLoggers>();
   CommonLang::LoggerFactory::SetFactory(loggers);
   auto play = New<BattleLocalPlay>(Root(), Scene(1), false, 5);
   CommonLang::LoggerFactory::SetFactory(saved);
-  ASSERT_NE(loggers->kept, nullptr);
 
   std::vector<std::string> ran;
   play->QueueTask([&](AbstractBattle& b) {
@@ -163,10 +161,9 @@ TEST(BattleLocalPlayTest, TasksQueuedByATaskRunInTheSameUpdateEachAfterAWarning)
 
   play->Update();
   EXPECT_EQ(ran, (std::vector<std::string>{"outer", "second", "inner"}));
-  CommonLang::List<Str> lines;
-  loggers->kept->PopLogs(lines);
-  ASSERT_EQ(lines.Count(), 3);
-  for (const Str& line : lines) EXPECT_EQ(line.str(), "AbstractBattle doTask : doTask ");
+  const std::vector<std::string> lines = loggers->Lines("ZoneClient");
+  ASSERT_EQ(lines.size(), 3u);
+  for (const std::string& line : lines) EXPECT_EQ(line, "AbstractBattle doTask : doTask ");
 
   play->Update();
   EXPECT_EQ(ran.size(), 3u);

@@ -19,7 +19,7 @@
 #include "zone/messages/zone_events.h"
 #include "zone/zone_types.h"
 #include "zone_client/record/battle_recorder.h"
-#include "zone_client/tests/keeping_logger_factory.h"
+#include "zone_client/tests/zone_layer_fixture.h"
 
 namespace CommonAIClient {
 namespace {
@@ -255,7 +255,7 @@ TEST_F(BattleRecordDataTest, ReadingStopsAtADamagedEntry) {
   }
 }
 
-using testing_log::KeepingLoggerFactory;
+using testing_layer::KeepingLoggers;
 
 TEST_F(BattleRecordDataTest, AnEventThatCannotBeWrittenIsSkippedWhole) {
   struct Case {
@@ -269,7 +269,7 @@ TEST_F(BattleRecordDataTest, AnEventThatCannotBeWrittenIsSkippedWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Ref<CommonLang::LoggerFactory> saved = CommonLang::LoggerFactory::CurrentFactory();
-    auto loggers = New<KeepingLoggerFactory>();
+    auto loggers = New<KeepingLoggers>();
     CommonLang::LoggerFactory::SetFactory(loggers);
     CommonLang::ListLogger::EnableConsole = false;
 
@@ -286,11 +286,9 @@ TEST_F(BattleRecordDataTest, AnEventThatCannotBeWrittenIsSkippedWhole) {
     EXPECT_EQ(back->Events[0]->PassTimeMS, 0);
     EXPECT_EQ(back->Events[1]->PassTimeMS, 20);
     EXPECT_EQ(std::dynamic_pointer_cast<RemoveObjectEvent>(back->Events[1]->EventData)->object_id, 2u);
-    ASSERT_NE(loggers->kept, nullptr);
-    CommonLang::List<Str> lines;
-    loggers->kept->PopLogs(lines);
-    ASSERT_EQ(lines.Count(), 1);
-    EXPECT_NE(lines[0].str().find(c.bad->GetTypeMeta().FullName()), std::string::npos) << lines[0].str();
+    const std::vector<std::string> lines = loggers->Lines("ZoneClient");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.bad->GetTypeMeta().FullName()), std::string::npos) << lines[0];
   }
 }
 
