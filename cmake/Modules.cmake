@@ -118,12 +118,19 @@ function(tolvane_tests module)
   if(NOT sources)
     return()
   endif()
-  add_executable(${module}_tests)
-  tolvane_sources(${module}_tests ${sources})
+  tolvane_test_program(${module}_tests ${module} ${sources})
+endfunction()
+
+# tolvane_test_program(<target> <module> <sources...>)
+# Builds <sources> into the GoogleTest program <target>, which tests
+# <module>, and registers its suites with CTest.
+function(tolvane_test_program target module)
+  add_executable(${target})
+  tolvane_sources(${target} ${ARGN})
   # The libraries under test keep the build's optimisation; the test code
   # itself is cheaper to build without it and runs fast enough.
-  target_compile_options(${module}_tests PRIVATE ${TOLVANE_WARNINGS} $<$<CONFIG:Release>:-O0>)
-  target_link_libraries(${module}_tests PRIVATE ${module} base_test_support GTest::gtest GTest::gmock
+  target_compile_options(${target} PRIVATE ${TOLVANE_WARNINGS} $<$<CONFIG:Release>:-O0>)
+  target_link_libraries(${target} PRIVATE ${module} base_test_support GTest::gtest GTest::gmock
                         GTest::gtest_main)
   # Test files share these heavy headers; GCC builds them once per
   # executable, and -fpch-preprocess lets ccache cache the files that use
@@ -131,13 +138,13 @@ function(tolvane_tests module)
   # so every file using it would miss the cache in another clone: there
   # the batches parse the headers once each instead.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${module}_tests PRIVATE -fpch-preprocess)
-    target_precompile_headers(${module}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
                               "${PROJECT_SOURCE_DIR}/base/binding/type_builder.h"
                               "${PROJECT_SOURCE_DIR}/base/containers/hash_map.h"
                               "${PROJECT_SOURCE_DIR}/base/lang/list.h")
   endif()
-  tolvane_suite_tests(${module}_tests)
+  tolvane_suite_tests(${target})
 endfunction()
 
 # tolvane_suite_tests(<target>)
