@@ -26,11 +26,17 @@ void CorouineTask::Start() {
   manager.StarCor(taskKey, Do(), false);
 }
 
-void CorouineTask::Stop() { stop = true; }
+void CorouineTask::Stop() {
+  stop = true;
+}
 
-void CorouineTask::Destroy() { handlerTaskInvoke = nullptr; }
+void CorouineTask::Destroy() {
+  handlerTaskInvoke = nullptr;
+}
 
-Platform::Engine::Routine CorouineTask::Do() { return Run(this, weak_from_this().lock()); }
+Platform::Engine::Routine CorouineTask::Do() {
+  return Run(this, weak_from_this().lock());
+}
 
 Platform::Engine::Routine CorouineTask::Run(CorouineTask* task,
                                             [[maybe_unused]] std::shared_ptr<CorouineTask> keep) {

@@ -26,8 +26,7 @@ class CorouineTask : public std::enable_shared_from_this<CorouineTask> {
   // A `loopCount` below 1 means runs without end (2147483647); an
   // `intervalTime` above 0 seconds makes the wait between runs, else each
   // run waits one frame.
-  CorouineTask(std::string key, int32_t loopCount, float intervalTime,
-               TaskInvokeHandler handler);
+  CorouineTask(std::string key, int32_t loopCount, float intervalTime, TaskInvokeHandler handler);
   static std::shared_ptr<CorouineTask> CreateTask(std::string key, int32_t loopCount,
                                                   float intervalTime, TaskInvokeHandler handler);
 

@@ -23,7 +23,9 @@ CoroutineMgr& CoroutineMgr::CheckedInstance() {
   return *instance;
 }
 
-void CoroutineMgr::Awake() { instance = this; }
+void CoroutineMgr::Awake() {
+  instance = this;
+}
 
 void CoroutineMgr::OnDestroy() {
   // The engine frees the component at the end of the frame; nobody may
@@ -58,9 +60,13 @@ void CoroutineMgr::StopKeyCor(std::string_view key) {
   if (!handle.IsEmpty()) StopRoutine(handle);
 }
 
-void CoroutineMgr::StopCor(std::string_view key, const Platform::Engine::Routine& /*routine*/) { StopKeyCor(key); }
+void CoroutineMgr::StopCor(std::string_view key, const Platform::Engine::Routine& /*routine*/) {
+  StopKeyCor(key);
+}
 
-bool CoroutineMgr::HasKey(std::string_view key) const { return mIndex.contains(key); }
+bool CoroutineMgr::HasKey(std::string_view key) const {
+  return mIndex.contains(key);
+}
 
 void CoroutineMgr::StopAllCor() {
   for (const Entry& entry : Snapshot())

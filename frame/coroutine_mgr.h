@@ -88,7 +88,7 @@ class CoroutineMgr : public Platform::Engine::Behaviour {
 
   static inline CoroutineMgr* instance = nullptr;
 
-  EntryList key2Cor;  // map order
+  EntryList key2Cor;                                                 // map order
   std::unordered_map<std::string_view, EntryList::iterator> mIndex;  // views of the entries' keys
   std::vector<std::string> saveKeys;
 };

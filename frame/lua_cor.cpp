@@ -18,7 +18,9 @@ void LuaCor::Start() {
   CoroutineMgr::CheckedInstance().StarCor(key, Update(), false);
 }
 
-Platform::Engine::Routine LuaCor::Update() { return Run(this, weak_from_this().lock()); }
+Platform::Engine::Routine LuaCor::Update() {
+  return Run(this, weak_from_this().lock());
+}
 
 void LuaCor::Dispose() {
   luaEnumerator = nullptr;
@@ -37,10 +39,12 @@ void LuaIEnumerator::AppendLuaFunc(LuaCor::HandlerLuaCorFunc func) {
   allFuncs.push_back(std::move(func));
 }
 
-Platform::Engine::Routine LuaIEnumerator::Update() { return Run(this, weak_from_this().lock()); }
+Platform::Engine::Routine LuaIEnumerator::Update() {
+  return Run(this, weak_from_this().lock());
+}
 
-Platform::Engine::Routine LuaIEnumerator::Run(LuaIEnumerator* steps,
-                                              [[maybe_unused]] std::shared_ptr<LuaIEnumerator> keep) {
+Platform::Engine::Routine LuaIEnumerator::Run(
+    LuaIEnumerator* steps, [[maybe_unused]] std::shared_ptr<LuaIEnumerator> keep) {
   size_t index = 0;
   while (index < steps->allFuncs.size()) {  // counted anew: appended functions run too
     // A copy: the step may append to the list it is called from.

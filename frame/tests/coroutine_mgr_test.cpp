@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/lang/exceptions.h"
-#include "frame/coroutine_mgr.h"
 #include "frame/corouine_task.h"
+#include "frame/coroutine_mgr.h"
 #include "frame/lua_cor.h"
 #include "game_utils/fun.h"
 #include "platform/engine/engine_log.h"
@@ -218,7 +218,7 @@ const std::vector<CorMgrCase>& CorMgrCases() {
              w.mgr->StarCor("gone", w.Ticks("gone", -1), false);
              w.mgr->StarCor("c", w.Ticks("c", -1), false);
              w.mgr->StarCor("z", w.Ticks("z", -1), true);
-             w.mgr->StopKeyCor("gone");                     // its place is not taken again
+             w.mgr->StopKeyCor("gone");                    // later keys go last, not into its place
              w.mgr->StarCor("b", w.Ticks("b", 1), false);  // ended: empty handle
              w.mgr->StarCor("a", w.Ticks("a", -1), true);
              w.mgr->StarCor("d", w.Ticks("d", -1), false);
@@ -297,12 +297,10 @@ const std::vector<CorMgrCase>& CorMgrCases() {
       {.name = "TaskCallbackThatThrowsEndsItsRoutineAndKeepsItsKey",
        .act =
            [](CorMgrWorld& w) {
-             CorouineTask::CreateTask("t", 5, 0,
-                                      [&w](int32_t index) {
-                                        w.Mark("run" + std::to_string(index));
-                                        if (index == 1) throw std::runtime_error("run failed");
-                                      })
-                 ->Start();
+             CorouineTask::CreateTask("t", 5, 0, [&w](int32_t index) {
+               w.Mark("run" + std::to_string(index));
+               if (index == 1) throw std::runtime_error("run failed");
+             })->Start();
              w.Step(3);
              w.Held("t");
            },
