@@ -1,6 +1,5 @@
 #include "frame/game_event_component.h"
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -14,20 +13,22 @@ GameEventComponent::~GameEventComponent() = default;
 
 void GameEventComponent::RegistGameEvent(std::string_view key,
                                          GameEventManager::EventHandler eventHandler) {
-  const int32_t at = IndexOfKey(key);
-  if (at >= 0) listeners.erase(listeners.begin() + at);
-  listeners.push_back(std::make_shared<const ListenerData>(
-      ListenerData{std::string(key), std::move(eventHandler)}));
-  if (!ContainsKey(key)) listenerKeys.emplace_back(key);
+  auto entry = std::make_shared<const ListenerData>(
+      ListenerData{std::string(key), std::move(eventHandler)});
+  std::string entryKey(key);
+  listeners.reserve(listeners.size() + 1);  // nothing below can fail now
+  listenerKeys.reserve(listenerKeys.size() + 1);
+  RemoveKey(key);
+  listeners.push_back(std::move(entry));
+  listenerKeys.push_back(std::move(entryKey));
 }
 
 void GameEventComponent::UnRegistGameEvent(std::string_view key) {
-  if (IndexOfKey(key) >= 0) RemoveKey(key);
+  RemoveKey(key);
 }
 
 void GameEventComponent::InvokeGameEvent(const GameEventManager::EventData& eventData) {
-  if (!ContainsKey(eventData.key)) return;
-  const int32_t at = IndexOfKey(eventData.key);
+  const int32_t at = IndexOfKey(eventData.key);  // also the key-list test
   if (at < 0) return;
   // Held here: the handler may unregister itself or clear the group.
   const std::shared_ptr<const ListenerData> entry = listeners[static_cast<size_t>(at)];
@@ -42,12 +43,13 @@ void GameEventComponent::InvokeGameEvent(const GameEventManager::EventData& even
 }
 
 bool GameEventComponent::ContainsKey(std::string_view key) const {
-  return std::find(listenerKeys.begin(), listenerKeys.end(), key) != listenerKeys.end();
+  return IndexOfKey(key) >= 0;
 }
 
 int32_t GameEventComponent::IndexOfKey(std::string_view key) const {
-  for (size_t i = 0; i < listeners.size(); ++i)
-    if (listeners[i]->key == key) return static_cast<int32_t>(i);
+  // The key list runs parallel to the entries and is one contiguous scan.
+  for (size_t i = 0; i < listenerKeys.size(); ++i)
+    if (listenerKeys[i] == key) return static_cast<int32_t>(i);
   return -1;
 }
 
@@ -58,6 +60,7 @@ void GameEventComponent::Clear() {
 
 void GameEventComponent::RemoveKey(std::string_view key) {
   const int32_t at = IndexOfKey(key);
-  if (at >= 0) listeners.erase(listeners.begin() + at);
-  std::erase(listenerKeys, key);
+  if (at < 0) return;
+  listeners.erase(listeners.begin() + at);
+  listenerKeys.erase(listenerKeys.begin() + at);
 }

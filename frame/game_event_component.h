@@ -60,5 +60,5 @@ class GameEventComponent {
   bool mUnClear;
   // Shared entries: a running handler outlives its own removal.
   std::vector<std::shared_ptr<const ListenerData>> listeners;
-  std::vector<std::string> listenerKeys;  // exactly the keys of `listeners`
+  std::vector<std::string> listenerKeys;  // listenerKeys[i] is the key of listeners[i]
 };
