@@ -47,10 +47,9 @@ struct BusBenchRig {
     bus = engine.CreateObject("EventBus")->AddComponent<GameEventManager>().Get();
     for (int g = 0; g < kBusGroups; ++g)
       for (int s = 0; s < kBusKeysPerGroup; ++s)
-        GameEventManager::RegistEvent(keys[BusKeyOf(g, s)], "Group" + std::to_string(g),
-                                      [](const std::string&, const GameEventManager::EventArgs&) {
-                                        ++gBusHeard;
-                                      });
+        GameEventManager::RegistEvent(
+            keys[BusKeyOf(g, s)], "Group" + std::to_string(g),
+            [](const std::string&, const GameEventManager::EventArgs&) { ++gBusHeard; });
     bus->DispatchEvents();  // the groups join
   }
   void Raise() {
@@ -61,8 +60,7 @@ struct BusBenchRig {
   Platform::Engine::Runtime engine;
   GameEventManager* bus = nullptr;
   const std::vector<std::string> keys = BusKeys();
-  const GameEventManager::EventArgs args =
-      CommonLang::New<CommonLang::Array<CommonLang::Dyn>>(0);
+  const GameEventManager::EventArgs args = CommonLang::New<CommonLang::Array<CommonLang::Dyn>>(0);
 };
 
 void ReportPass(benchmark::State& state, int64_t allocations, int64_t heard) {

@@ -13,8 +13,8 @@ GameEventComponent::~GameEventComponent() = default;
 
 void GameEventComponent::RegistGameEvent(std::string_view key,
                                          GameEventManager::EventHandler eventHandler) {
-  auto entry = std::make_shared<const ListenerData>(
-      ListenerData{std::string(key), std::move(eventHandler)});
+  auto entry =
+      std::make_shared<const ListenerData>(ListenerData{std::string(key), std::move(eventHandler)});
   std::string entryKey(key);
   listeners.reserve(listeners.size() + 1);  // nothing below can fail now
   listenerKeys.reserve(listenerKeys.size() + 1);

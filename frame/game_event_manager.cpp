@@ -91,8 +91,7 @@ void GameEventManager::RemoveGameEventComponent(std::string_view tag) {
   tempRemoveTags.emplace_back(tag);
 }
 
-void GameEventManager::RegistGameEvent(std::string_view key, std::string_view tag,
-                                       EventHandler e) {
+void GameEventManager::RegistGameEvent(std::string_view key, std::string_view tag, EventHandler e) {
   std::shared_ptr<GameEventComponent> group = Get(tag);
   if (group == nullptr) {
     group = std::make_shared<GameEventComponent>(std::string(tag));

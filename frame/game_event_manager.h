@@ -94,6 +94,7 @@ class GameEventManager : public Platform::Engine::Behaviour {
   // not cleared and its mark is not read.
   void RemoveGameEventComponent(std::string_view tag);
 
+  // The static entry points' work, on this bus.
   void RegistGameEvent(std::string_view key, std::string_view tag, EventHandler e);
   void UnRegistGameEvent(std::string_view key, std::string_view tag);
   void UnRegistEventsByTag(std::string_view tag);
@@ -102,6 +103,9 @@ class GameEventManager : public Platform::Engine::Behaviour {
 
   // Runs one delivery pass. Nothing when called from inside a pass.
   void DispatchEvents();
+  // The endless delivery routine: a pass, then a pass on the first frame
+  // after each 0.05 s wait. Started once, when the component is made.
+  Platform::Engine::Routine Dispatch();
 
  protected:
   void Awake() override;
@@ -127,17 +131,15 @@ class GameEventManager : public Platform::Engine::Behaviour {
     std::vector<std::shared_ptr<GameEventComponent>> mOrder;
   };
 
-  // The endless delivery routine.
-  Platform::Engine::Routine Dispatch();
   // Delivers the batch to the active groups.
   void DeliverBatch();
 
   static Platform::Engine::Handle<GameEventManager> instance;
 
-  GroupTable listeners;                  // active groups
-  GroupTable insertList;                 // groups made since the last pass
-  std::vector<EventData> insertEventList;  // the queue
-  std::vector<EventData> eventList;        // the batch of the running pass
+  GroupTable listeners;                     // active groups
+  GroupTable insertList;                    // groups made since the last pass
+  std::vector<EventData> insertEventList;   // the queue
+  std::vector<EventData> eventList;         // the batch of the running pass
   std::vector<std::string> tempRemoveTags;  // leave `listeners` at the next pass
   const Platform::Engine::WaitSeconds wait;
   bool mDispatching = false;

@@ -32,6 +32,11 @@ GameEventArgs BusArgs(std::initializer_list<Dyn> values) {
   return CommonLang::New<CommonLang::Array<Dyn>>(values);
 }
 
+// Raises `key` with cover and no arguments, as the client's raisers do.
+void BusRaise(const char* key) {
+  GameEventManager::CallEvent(key, true, BusArgs({}));
+}
+
 std::string BusArgsText(const GameEventArgs& args) {
   if (args == nullptr) return "(null)";
   std::string text = "(";
@@ -127,7 +132,7 @@ TEST(GameEventManagerTest, DeliversAsQueuedCoveredAndRegistered) {
        [](GameEventBusRig& r) {
          r.RegistThen("A", "T", [] { GameEventManager::CallEvent("B", true, BusArgs({9})); });
          GameEventManager::RegistEvent("B", "T", r.Rec("T"));
-         GameEventManager::CallEvent("A", true, BusArgs({}));
+         BusRaise("A");
          GameEventManager::CallEvent("B", true, BusArgs({1}));
          r.Pass();
          r.Pass();
@@ -135,9 +140,9 @@ TEST(GameEventManagerTest, DeliversAsQueuedCoveredAndRegistered) {
        {"T:A()", "T:B(1)", "T:B(9)"}},
       {"an event raised inside a handler waits for the next pass",
        [](GameEventBusRig& r) {
-         r.RegistThen("A", "T", [] { GameEventManager::CallEvent("A2", true, BusArgs({})); });
+         r.RegistThen("A", "T", [] { BusRaise("A2"); });
          GameEventManager::RegistEvent("A2", "T", r.Rec("T"));
-         GameEventManager::CallEvent("A", true, BusArgs({}));
+         BusRaise("A");
          r.Pass();
          r.trace.push_back("|");
          r.Pass();
@@ -147,7 +152,7 @@ TEST(GameEventManagerTest, DeliversAsQueuedCoveredAndRegistered) {
        [](GameEventBusRig& r) {
          GameEventManager::RegistEvent("A", "T", r.Rec("first"));
          GameEventManager::RegistEvent("A", "T", r.Rec("second"));
-         GameEventManager::CallEvent("A", true, BusArgs({}));
+         BusRaise("A");
          r.Pass();
        },
        {"second:A()"}},
@@ -158,8 +163,8 @@ TEST(GameEventManagerTest, DeliversAsQueuedCoveredAndRegistered) {
            GameEventManager::RegistEvent("B", tag, r.Rec(tag));
          }
          GameEventManager::UnRegistEvent("A", "G2");
-         GameEventManager::CallEvent("A", true, BusArgs({}));
-         GameEventManager::CallEvent("B", true, BusArgs({}));
+         BusRaise("A");
+         BusRaise("B");
          r.Pass();
        },
        {"G1:A()", "G3:A()", "G1:B()", "G2:B()", "G3:B()"}},
@@ -168,11 +173,11 @@ TEST(GameEventManagerTest, DeliversAsQueuedCoveredAndRegistered) {
          r.RegistThen("A", "Self", [] { GameEventManager::UnRegistByTag("Self"); });
          GameEventManager::RegistEvent("B", "Self", r.Rec("Self"));
          GameEventManager::RegistEvent("B", "Other", r.Rec("Other"));
-         GameEventManager::CallEvent("A", true, BusArgs({}));
-         GameEventManager::CallEvent("B", true, BusArgs({}));
+         BusRaise("A");
+         BusRaise("B");
          r.Pass();
-         GameEventManager::CallEvent("A", true, BusArgs({}));
-         GameEventManager::CallEvent("B", true, BusArgs({}));
+         BusRaise("A");
+         BusRaise("B");
          r.Pass();
        },
        {"Self:A()", "Other:B()", "Other:B()"}},
@@ -181,17 +186,17 @@ TEST(GameEventManagerTest, DeliversAsQueuedCoveredAndRegistered) {
          r.RegistThen("A", "G1", [] { GameEventManager::UnRegistEvent("B", "G2"); });
          GameEventManager::RegistEvent("B", "G2", r.Rec("G2"));
          GameEventManager::RegistEvent("C", "G2", r.Rec("G2"));
-         GameEventManager::CallEvent("A", true, BusArgs({}));
-         GameEventManager::CallEvent("B", true, BusArgs({}));
-         GameEventManager::CallEvent("C", true, BusArgs({}));
+         BusRaise("A");
+         BusRaise("B");
+         BusRaise("C");
          r.Pass();
        },
        {"G1:A()", "G2:C()"}},
       {"a handler registered in an active group during a pass hears the rest of it",
        [](GameEventBusRig& r) {
          r.RegistThen("A", "G1", [&r] { GameEventManager::RegistEvent("B", "G1", r.Rec("G1")); });
-         GameEventManager::CallEvent("A", true, BusArgs({}));
-         GameEventManager::CallEvent("B", true, BusArgs({}));
+         BusRaise("A");
+         BusRaise("B");
          r.Pass();
        },
        {"G1:A()", "G1:B()"}},
@@ -201,7 +206,7 @@ TEST(GameEventManagerTest, DeliversAsQueuedCoveredAndRegistered) {
            GameEventManager::RegistEvent("B", "New", r.Rec("New"));
            GameEventManager::CallEvent("B", true, BusArgs({2}));
          });
-         GameEventManager::CallEvent("A", true, BusArgs({}));
+         BusRaise("A");
          GameEventManager::CallEvent("B", true, BusArgs({1}));
          r.Pass();
          r.trace.push_back("|");
@@ -218,7 +223,7 @@ TEST(GameEventManagerTest, DeliversAsQueuedCoveredAndRegistered) {
          removed->RegistGameEvent("A", r.Rec("Removed"));
          r.bus->AddGameEventComponent(removed);
          r.bus->RemoveGameEventComponent("Removed");
-         GameEventManager::CallEvent("A", true, BusArgs({}));
+         BusRaise("A");
          r.Pass();
          EXPECT_EQ(r.bus->Get("Brief"), nullptr);
          EXPECT_EQ(r.bus->Get("Removed"), nullptr);
@@ -243,7 +248,7 @@ TEST(GameEventManagerTest, DeliversAsQueuedCoveredAndRegistered) {
          GameEventManager::Clear();
          EXPECT_EQ(r.bus->Get("Kept"), kept);
          EXPECT_EQ(r.bus->Get("Gone"), nullptr);  // at once
-         GameEventManager::CallEvent("A", true, BusArgs({}));
+         BusRaise("A");
          r.Pass();
        },
        {"Kept:A()"}},
@@ -253,11 +258,11 @@ TEST(GameEventManagerTest, DeliversAsQueuedCoveredAndRegistered) {
          GameEventManager::RegistEvent("A", "Second", r.Rec("Second"));
          GameEventManager::RegistEvent("B", "Second", r.Rec("Second"));
          r.Pass();
-         GameEventManager::CallEvent("A", true, BusArgs({}));
-         GameEventManager::CallEvent("B", true, BusArgs({}));
+         BusRaise("A");
+         BusRaise("B");
          r.Pass();
          r.trace.push_back("|");
-         GameEventManager::CallEvent("A", true, BusArgs({}));
+         BusRaise("A");
          r.Pass();
        },
        {"First:A()", "Second:A()", "Second:B()", "|"}},
@@ -269,18 +274,18 @@ TEST(GameEventManagerTest, DeliversAsQueuedCoveredAndRegistered) {
          r.Pass();
          GameEventManager::UnRegistByTag("P");
          GameEventManager::RegistEvent("A", "P", r.Rec("P again"));
-         GameEventManager::CallEvent("A", true, BusArgs({}));
+         BusRaise("A");
          r.Pass();
        },
        {}},
       {"a pass started from inside a pass does nothing",
        [](GameEventBusRig& r) {
          r.RegistThen("A", "T", [&r] {
-           GameEventManager::CallEvent("B", true, BusArgs({}));
+           BusRaise("B");
            r.bus->DispatchEvents();
          });
          GameEventManager::RegistEvent("B", "T", r.Rec("T"));
-         GameEventManager::CallEvent("A", true, BusArgs({}));
+         BusRaise("A");
          r.Pass();
          r.trace.push_back("|");
          r.Pass();
@@ -301,8 +306,8 @@ TEST(GameEventManagerTest, DeliversAsQueuedCoveredAndRegistered) {
          GameEventManager::UnRegistEvent("Unknown", "T");
          GameEventManager::UnRegistEvent("A", "Unknown");
          GameEventManager::UnRegistEvent("A", "t");  // tags are case-sensitive
-         GameEventManager::CallEvent("a", true, BusArgs({}));
-         GameEventManager::CallEvent("A", true, BusArgs({}));
+         BusRaise("a");
+         BusRaise("A");
          r.Pass();
        },
        {"T:A()"}},
@@ -319,11 +324,11 @@ TEST(GameEventManagerTest, EveryHandlerOfAnEventGetsTheRaisersArray) {
   GameEventBusRig rig;
   std::vector<const CommonLang::Array<Dyn>*> seen;
   for (const char* tag : {"G1", "G2"})
-    GameEventManager::RegistEvent(
-        "A", tag, [&seen](const std::string& key, const GameEventArgs& args) {
-          EXPECT_EQ(key, "A");
-          seen.push_back(args.get());
-        });
+    GameEventManager::RegistEvent("A", tag,
+                                  [&seen](const std::string& key, const GameEventArgs& args) {
+                                    EXPECT_EQ(key, "A");
+                                    seen.push_back(args.get());
+                                  });
   const GameEventArgs inner = BusArgs({});
   const GameEventArgs args = BusArgs({42, "text", inner});
   GameEventManager::CallEvent("A", true, args);
@@ -355,16 +360,15 @@ TEST(GameEventManagerTest, ThrowingHandlerIsLoggedWithItsTagAndNeverCalledAgain)
     rig.RegistThen("A", "Bad", kind.raise);
     GameEventManager::RegistEvent("B", "Bad", rig.Rec("Bad"));
     GameEventManager::RegistEvent("A", "Good", rig.Rec("Good"));
-    GameEventManager::CallEvent("A", true, BusArgs({}));
-    GameEventManager::CallEvent("B", true, BusArgs({}));
+    BusRaise("A");
+    BusRaise("B");
     rig.Pass();
     EXPECT_EQ(log.Lines(), std::vector<std::string>{kind.line});
     EXPECT_FALSE(rig.bus->Get("Bad")->ContainsKey("A"));
     EXPECT_EQ(rig.bus->Get("Bad")->IndexOfKey("A"), -1);
-    GameEventManager::CallEvent("A", true, BusArgs({}));
+    BusRaise("A");
     rig.Pass();
-    EXPECT_EQ(rig.trace,
-              (std::vector<std::string>{"Bad:A()", "Good:A()", "Bad:B()", "Good:A()"}));
+    EXPECT_EQ(rig.trace, (std::vector<std::string>{"Bad:A()", "Good:A()", "Bad:B()", "Good:A()"}));
     EXPECT_EQ(log.Lines().size(), 1u);
   }
 }
@@ -377,10 +381,9 @@ TEST(GameEventManagerTest, FailedPassIsLoggedReturnsItsListAndDropsItsBatch) {
   rig.bus->AddGameEventComponent(std::make_shared<FailingEventGroup>("Failing"));
   GameEventManager::RegistEvent("Poison", "After", rig.Rec("After"));
   GameEventManager::RegistEvent("Next", "After", rig.Rec("After"));
-  const auto& pool =
-      CommonLang::ListObjectPool<std::shared_ptr<GameEventComponent>>::Pool();
+  const auto& pool = CommonLang::ListObjectPool<std::shared_ptr<GameEventComponent>>::Pool();
 
-  GameEventManager::CallEvent("Poison", true, BusArgs({}));
+  BusRaise("Poison");
   GameEventManager::CallEvent("Next", true, BusArgs({1}));
   rig.Pass();
   EXPECT_EQ(rig.trace, std::vector<std::string>{"Before:Poison()"});
@@ -400,14 +403,13 @@ TEST(GameEventManagerTest, EmptyPassTouchesNoGroup) {
   auto counting = std::make_shared<CountingEventGroup>("Counting");
   counting->RegistGameEvent("A", rig.Rec("Counting"));
   rig.bus->AddGameEventComponent(counting);
-  const auto& pool =
-      CommonLang::ListObjectPool<std::shared_ptr<GameEventComponent>>::Pool();
+  const auto& pool = CommonLang::ListObjectPool<std::shared_ptr<GameEventComponent>>::Pool();
   const int64_t lists = pool.countAll();
   rig.Pass();
   rig.Pass();
   EXPECT_EQ(counting->invoked, 0);
   EXPECT_EQ(pool.countAll(), lists);
-  GameEventManager::CallEvent("Unheard", true, BusArgs({}));
+  BusRaise("Unheard");
   rig.Pass();
   EXPECT_EQ(counting->invoked, 1);  // offered, not heard
   EXPECT_TRUE(rig.trace.empty());
@@ -431,7 +433,7 @@ TEST(GameEventManagerTest, AddingAGroupRefusesATagInUse) {
   EXPECT_THROW(rig.bus->AddGameEventComponent(nullptr), CommonLang::ArgumentNullException);
   EXPECT_EQ(rig.bus->Get("Active"), active);
   EXPECT_EQ(rig.bus->Get("Pending"), pending);
-  GameEventManager::CallEvent("A", true, BusArgs({}));
+  BusRaise("A");
   rig.Pass();
   EXPECT_EQ(rig.trace, (std::vector<std::string>{"Active:A()", "Pending:A()"}));
 }
@@ -475,15 +477,14 @@ TEST(GameEventManagerTest, PassesRunOnTheFirstFrameAfterEachWait) {
     for (int i = 0; i < t.framesBeforeBus; ++i) engine.Step(1.0f / 32);
     engine.CreateObject("EventBus")->AddComponent<GameEventManager>();
     std::vector<int64_t> passFrames;
-    GameEventManager::RegistEvent("Tick", "Clock",
-                                  [&](const std::string&, const GameEventArgs&) {
-                                    passFrames.push_back(engine.FrameCount());
-                                  });
+    GameEventManager::RegistEvent("Tick", "Clock", [&](const std::string&, const GameEventArgs&) {
+      passFrames.push_back(engine.FrameCount());
+    });
     GameEventManager::RegistEvent("Tick", "Faulty", [](const std::string&, const GameEventArgs&) {
       throw std::runtime_error("faulty");  // the routine outlives it
     });
     while (engine.FrameCount() < 12) {
-      GameEventManager::CallEvent("Tick", true, BusArgs({}));
+      BusRaise("Tick");
       engine.Step(1.0f / 32);
     }
     EXPECT_EQ(passFrames, t.passFrames);
@@ -500,7 +501,7 @@ TEST(GameEventManagerTest, InstanceLastsAsLongAsItsComponent) {
     EXPECT_EQ(GameEventManager::Instance(), nullptr);
     // Without a bus the entry points do nothing.
     GameEventManager::RegistEvent("A", "T", rig.Rec("T"));
-    GameEventManager::CallEvent("A", true, BusArgs({}));
+    BusRaise("A");
     GameEventManager::UnRegistEvent("A", "T");
     GameEventManager::UnRegistByTag("T");
     GameEventManager::Clear();
