@@ -34,8 +34,8 @@
 //
 // Destroying an object runs, over its subtree (depth first in sibling
 // order, components in order): routines stopped, OnDisable of each
-// behaviour that had OnEnable, then OnDestroy of each behaviour; then the
-// objects are detached and read as destroyed. The memory is let go at the
+// behaviour that had OnEnable, then OnDestroy of each behaviour that had
+// Awake; then the objects are detached and read as destroyed. The memory is let go at the
 // end of the frame, so code still running on a destroyed object stays
 // safe.
 //
