@@ -1,9 +1,7 @@
 #include "game_utils/custom_game_object_pool.h"
 
 #include <utility>
-#include <vector>
 
-#include "game_utils/pool_steps_internal.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 
@@ -37,33 +35,9 @@ std::unique_ptr<CustomGameObjectPool> CustomGameObjectPool::Create(
       std::move(checkValidHandler), std::move(destroyHandler));
 }
 
-CustomGameObjectPool::GameObject CustomGameObjectPool::Get() {
-  if (std::optional<GameObject> item =
-          GameUtils::TakeValidIdle(pool, [this](const GameObject& o) { return CheckTaken(o); }))
-    return std::move(*item);
-  return handlerCreate();
-}
-
 void CustomGameObjectPool::Put(GameObject t) {
-  if (mIdleIds.size() != static_cast<size_t>(pool.Count())) ResyncIdle();
-  const auto admit = [this](const GameObject& o) {
-    return o.InstanceId() != 0 && o != moduleObj && handlerCheckValid(o) &&
-           mIdleIds.insert(o.InstanceId()).second;  // false: idle already
-  };
-  const auto reset = [this](const GameObject& o) {
-    try {
-      handlerReset(o);
-    } catch (...) {
-      mIdleIds.erase(o.InstanceId());
-      throw;
-    }
-  };
-  GameUtils::PutIdle(pool, admit, reset, std::move(t));
-}
-
-void CustomGameObjectPool::Clear() {
-  GameUtils::ClearIdle(
-      pool, [this](const GameObject& o) { return CheckTaken(o); }, handlerDestroy, false);
+  if (t.InstanceId() == 0 || t == moduleObj) return;  // the model is never lent
+  CustomObjectPool::Put(std::move(t));
 }
 
 CustomGameObjectPool::GameObject CustomGameObjectPool::DefaultCreate() {
@@ -86,18 +60,4 @@ bool CustomGameObjectPool::DefaultCheckValid(const GameObject& object) {
 void CustomGameObjectPool::DefaultDestroy(const GameObject& object) {
   if (!handlerCheckValid(object)) return;
   if (Platform::Engine::SceneObject* target = object.Get()) target->GetRuntime().Destroy(target);
-}
-
-bool CustomGameObjectPool::CheckTaken(const GameObject& object) {
-  mIdleIds.erase(object.InstanceId());
-  return handlerCheckValid(object);
-}
-
-void CustomGameObjectPool::ResyncIdle() {
-  std::vector<GameObject> items = pool.TakeAll();
-  mIdleIds.clear();
-  for (GameObject& item : items) {
-    mIdleIds.insert(item.InstanceId());
-    pool.Commit(std::move(item));
-  }
 }

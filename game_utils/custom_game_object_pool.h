@@ -19,9 +19,7 @@
 //
 // Threading: main thread only (the handlers touch scene objects).
 
-#include <cstdint>
 #include <memory>
-#include <unordered_set>
 
 #include "game_utils/custom_object_pool.h"
 #include "platform/engine/engine_object.h"
@@ -48,9 +46,7 @@ class CustomGameObjectPool
                                                       CheckValidHandler checkValidHandler = nullptr,
                                                       DestroyHandler destroyHandler = nullptr);
 
-  GameObject Get() override;
   void Put(GameObject t) override;
-  void Clear() override;
 
   // Throws CommonLang::NullReferenceException once the model is destroyed.
   GameObject DefaultCreate();
@@ -61,15 +57,4 @@ class CustomGameObjectPool
 
  protected:
   GameObject moduleObj;
-
- private:
-  // The validity check of a take: the object is no longer idle.
-  bool CheckTaken(const GameObject& object);
-  // Re-reads the idle marks from the queue.
-  void ResyncIdle();
-
-  // Instance ids of the idle objects (at least those; a take that bypasses
-  // this class, GetAsync with a handler, leaves a mark behind until the
-  // next Put resyncs).
-  std::unordered_set<int32_t> mIdleIds;  // membership only, never iterated
 };
