@@ -9,15 +9,11 @@
 
 namespace GameUtils {
 
-void RunLoggingFailure(const std::function<void()>& action) noexcept {
+void LogCaughtFailure() noexcept {
   try {
-    action();
+    Fun::LogErr(CommonLang::ErrorTextWithCauses(std::current_exception()));
   } catch (...) {
-    try {
-      Fun::LogErr(CommonLang::ErrorTextWithCauses(std::current_exception()));
-    } catch (...) {
-      // Out of memory while logging: the failure is lost, the caller goes on.
-    }
+    // Out of memory while logging: the failure is lost, the caller goes on.
   }
 }
 

@@ -5,8 +5,9 @@
 // until the action has run, failed, or been cancelled because the
 // dispatcher went away before it got to it.
 //
-// Threading: Run and Cancel on the main thread, Wait on the worker; each
-// runner is signalled once (Run or Cancel, whichever comes first counts).
+// Threading: Run on the main thread, Cancel on any, Wait on the worker;
+// each runner is signalled once (Run or Cancel, whichever comes first
+// counts).
 // Shared between the two through std::shared_ptr.
 
 #include <condition_variable>
@@ -15,9 +16,19 @@
 
 namespace GameUtils {
 
-// Runs `action`; a failure is logged through Fun::LogErr with its text and
-// goes no further.
-void RunLoggingFailure(const std::function<void()>& action) noexcept;
+// Logs the failure being handled through Fun::LogErr, with its text.
+// REQUIRES: called inside a catch block.
+void LogCaughtFailure() noexcept;
+
+// Runs `action`; a failure is logged and goes no further. Inline, as it
+// wraps every action of the dispatcher's frame.
+inline void RunLoggingFailure(const std::function<void()>& action) noexcept {
+  try {
+    action();
+  } catch (...) {
+    LogCaughtFailure();
+  }
+}
 
 }  // namespace GameUtils
 

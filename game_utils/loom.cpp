@@ -13,25 +13,10 @@ namespace {
 
 using Platform::Engine::Runtime;
 
-// Threads other than the main one that may be holding the dispatcher's
-// pointer. Closing waits for them to leave, so the component's memory is
-// never reached after the engine lets it go.
-constinit std::atomic<int32_t> gLoomCallers{0};
-
-class LoomCallerGuard {
- public:
-  LoomCallerGuard() noexcept : mCounted(!Loom::IsMainThread()) {
-    if (mCounted) gLoomCallers.fetch_add(1);
-  }
-  ~LoomCallerGuard() {
-    if (mCounted) gLoomCallers.fetch_sub(1);
-  }
-  LoomCallerGuard(const LoomCallerGuard&) = delete;
-  LoomCallerGuard& operator=(const LoomCallerGuard&) = delete;
-
- private:
-  const bool mCounted;
-};
+// The dispatcher that was closed, kept so that a thread still holding its
+// pointer meets a closed dispatcher instead of freed memory. In a process
+// there is only ever one; tests let it go in ResetForTests.
+std::shared_ptr<Platform::Engine::EngineObject> gLoomRetired;  // main thread only
 
 // A reserved pool slot that the pool may drop unrun (when it goes away):
 // the slot is then freed with the queued work.
@@ -87,16 +72,17 @@ Loom* Loom::Current() {
 
 void Loom::QueueOnMainThread(Action action, float time) {
   if (!action) throw CommonLang::ArgumentNullException("action");
-  const LoomCallerGuard guard;
   Loom* loom = Current();
   if (loom == nullptr) return;
+  // Closing marks the dispatcher before it empties the lists under their
+  // locks, so what is appended here is either dropped there or refused.
   if (time == 0) {
     std::lock_guard<std::mutex> lock(loom->mActionsLock);
-    loom->_actions.push_back(std::move(action));
+    if (!loom->mClosed.load()) loom->_actions.push_back(std::move(action));
   } else {
     const float due = CurrentTime.load() + time;
     std::lock_guard<std::mutex> lock(loom->mDelayedLock);
-    loom->_delayed.push_back(DelayedQueueItem{due, std::move(action)});
+    if (!loom->mClosed.load()) loom->_delayed.push_back(DelayedQueueItem{due, std::move(action)});
   }
 }
 
@@ -157,20 +143,18 @@ void Loom::RunTask(Action action) {
     action();
     return;
   }
+  Loom* loom = _current.load();
+  if (loom == nullptr)
+    throw CommonLang::InvalidOperationException(
+        "No main-thread dispatcher is live to run the action.");
   auto runner = std::make_shared<ActionRunner>(std::move(action));
-  {
-    const LoomCallerGuard guard;
-    Loom* loom = _current.load();
-    if (loom == nullptr)
-      throw CommonLang::InvalidOperationException(
-          "No main-thread dispatcher is live to run the action.");
-    loom->AddAct(runner);
-  }
+  loom->AddAct(runner);
   runner->Wait();
 }
 
 void Loom::ResetForTests() {
   _current.store(nullptr);
+  gLoomRetired.reset();
   _mainThread.store(std::thread::id());
   initialized.store(false);
   CurrentTime.store(0);
@@ -255,14 +239,13 @@ void Loom::RunRunners() {
 
 void Loom::Close() {
   Loom* self = this;
-  if (_current.compare_exchange_strong(self, nullptr))
-    while (gLoomCallers.load() != 0) std::this_thread::yield();
+  if (_current.compare_exchange_strong(self, nullptr)) gLoomRetired = shared_from_this();
+  mClosed.store(true);
   std::vector<std::shared_ptr<ActionRunner>> orphans;
   std::vector<Action> dropped;
   std::vector<DelayedQueueItem> droppedDelayed;
   {
     std::lock_guard<std::mutex> lock(mRunnerLock);
-    mClosed.store(true);
     orphans.swap(_listActRunner);
   }
   {
