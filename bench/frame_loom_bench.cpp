@@ -5,7 +5,7 @@
 // benchmark times both in turn within each iteration and prints
 // `drain_ratio` (drain only) and `queue_drain_ratio` (queueing by the four
 // producers plus the drain). `allocs_per_drain` counts the main thread's
-// allocations in the dispatcher's frame.
+// allocations in a drain (the dispatcher's: its whole engine frame).
 
 #include <benchmark/benchmark.h>
 
@@ -123,36 +123,44 @@ struct LoomBench {
   LoomBench(const LoomBench&) = delete;
   LoomBench& operator=(const LoomBench&) = delete;
 
+  // Each producer queues its share.
+  void Queue() { crew.Run(queueShare); }
+  void Drain() { engine->Step(kFrame); }
+
   std::unique_ptr<Platform::Engine::Runtime> engine =
       std::make_unique<Platform::Engine::Runtime>();
   ProducerCrew crew;
   int64_t ran = 0;
-  // Queueing is per producer: each queues its share.
-  std::function<void()> queueLoom = [this] {
+  std::function<void()> queueShare = [this] {
     int64_t* counter = &ran;
     for (int i = 0; i < kEach; ++i) Loom::QueueOnMainThread([counter] { ++*counter; });
   };
 };
 
 struct SwapBench {
+  void Queue() { crew.Run(queueShare); }
+  void Drain() { queue.Drain(); }
+
   ProducerCrew crew;
   SwapQueue queue;
   int64_t ran = 0;
-  std::function<void()> queueSwap = [this] {
+  std::function<void()> queueShare = [this] {
     int64_t* counter = &ran;
     for (int i = 0; i < kEach; ++i) queue.Push([counter] { ++*counter; });
   };
 };
 
-void BM_LoomDrain(benchmark::State& state) {
-  LoomBench b;
+// The drain alone; the queueing before it is not timed.
+template <class Bench>
+void BM_Drain(benchmark::State& state) {
+  Bench b;
   int64_t allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    b.crew.Run(b.queueLoom);
+    b.Queue();
     const int64_t before = bench::AllocationCount();
     state.ResumeTiming();
-    b.engine->Step(kFrame);
+    b.Drain();
     allocations += bench::AllocationCount() - before;
   }
   if (b.ran != state.iterations() * kActions) state.SkipWithError("actions lost");
@@ -160,39 +168,21 @@ void BM_LoomDrain(benchmark::State& state) {
   state.counters["allocs_per_drain"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LoomDrain)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Drain, LoomBench)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Drain, SwapBench)->Unit(benchmark::kMicrosecond);
 
-void BM_SwapQueueDrain(benchmark::State& state) {
-  SwapBench b;
+// The four producers' queueing and the drain.
+template <class Bench>
+void BM_QueueAndDrain(benchmark::State& state) {
+  Bench b;
   for (auto _ : state) {
-    state.PauseTiming();
-    b.crew.Run(b.queueSwap);
-    state.ResumeTiming();
-    b.queue.Drain();
+    b.Queue();
+    b.Drain();
   }
   state.SetItemsProcessed(state.iterations() * kActions);
 }
-BENCHMARK(BM_SwapQueueDrain)->Unit(benchmark::kMicrosecond);
-
-void BM_LoomQueueAndDrain(benchmark::State& state) {
-  LoomBench b;
-  for (auto _ : state) {
-    b.crew.Run(b.queueLoom);
-    b.engine->Step(kFrame);
-  }
-  state.SetItemsProcessed(state.iterations() * kActions);
-}
-BENCHMARK(BM_LoomQueueAndDrain)->Unit(benchmark::kMicrosecond);
-
-void BM_SwapQueueQueueAndDrain(benchmark::State& state) {
-  SwapBench b;
-  for (auto _ : state) {
-    b.crew.Run(b.queueSwap);
-    b.queue.Drain();
-  }
-  state.SetItemsProcessed(state.iterations() * kActions);
-}
-BENCHMARK(BM_SwapQueueQueueAndDrain)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_QueueAndDrain, LoomBench)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_QueueAndDrain, SwapBench)->Unit(benchmark::kMicrosecond);
 
 // Both in turn within each iteration, so load on the machine hits both.
 void BM_LoomVsSwapQueue(benchmark::State& state) {
@@ -201,13 +191,13 @@ void BM_LoomVsSwapQueue(benchmark::State& state) {
   Clock::duration loomDrain{}, swapDrain{}, loomAll{}, swapAll{};
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
-    loom.crew.Run(loom.queueLoom);
+    loom.Queue();
     const Clock::time_point t1 = Clock::now();
-    loom.engine->Step(kFrame);
+    loom.Drain();
     const Clock::time_point t2 = Clock::now();
-    swap.crew.Run(swap.queueSwap);
+    swap.Queue();
     const Clock::time_point t3 = Clock::now();
-    swap.queue.Drain();
+    swap.Drain();
     const Clock::time_point t4 = Clock::now();
     loomDrain += t2 - t1;
     loomAll += t2 - t0;

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/lang/exceptions.h"
@@ -87,6 +88,16 @@ class LoomTest : public ::testing::Test {
     Loom::ResetForTests();
     engine = std::make_unique<Runtime>();
     log.Clear();
+  }
+  // Calls RunTask and returns the text of the InvalidOperationException it
+  // raised; empty when it raised none.
+  static std::string RunTaskError(Loom::Action action) {
+    try {
+      Loom::RunTask(std::move(action));
+    } catch (const CommonLang::InvalidOperationException& e) {
+      return e.what();
+    }
+    return {};
   }
   // Runs `body` on a new thread and waits for it.
   static void OnWorker(const std::function<void()>& body) { std::thread(body).join(); }
@@ -238,13 +249,7 @@ TEST_F(LoomTest, RunTaskFromAWorkerReturnsAfterTheMainThreadRanItAlsoWhenItThrow
 TEST_F(LoomTest, RunTaskFromAWorkerWithoutADispatcherFailsAndQueuesNothing) {
   std::string error;
   bool ran = false;
-  OnWorker([&] {
-    try {
-      Loom::RunTask([&] { ran = true; });
-    } catch (const CommonLang::InvalidOperationException& e) {
-      error = e.what();
-    }
-  });
+  OnWorker([&] { error = RunTaskError([&] { ran = true; }); });
   EXPECT_EQ(error, "No main-thread dispatcher is live to run the action.");
   // Made only now; nothing was left for it.
   Loom* loom = Loom::Current();
@@ -476,13 +481,7 @@ TEST_F(LoomTest, ClosingReleasesBlockedWorkersAndDropsWhatWasQueued) {
     Loom::QueueOnMainThread([&] { lateRan = true; }, 1.0f / 32);
     std::atomic<bool> runnerRan{false};
     std::string error;
-    std::thread worker([&] {
-      try {
-        Loom::RunTask([&] { runnerRan = true; });
-      } catch (const CommonLang::InvalidOperationException& e) {
-        error = e.what();
-      }
-    });
+    std::thread worker([&] { error = RunTaskError([&] { runnerRan = true; }); });
     ASSERT_TRUE(LoomSpinUntil([&] { return loom->PendingRunnerCount() == 1; }));
     c.close(*loom, engine);
     worker.join();
@@ -490,13 +489,7 @@ TEST_F(LoomTest, ClosingReleasesBlockedWorkersAndDropsWhatWasQueued) {
     EXPECT_EQ(error, "The main-thread dispatcher was closed before it ran the action.");
 
     std::string lateError;
-    OnWorker([&] {
-      try {
-        Loom::RunTask([&] { runnerRan = true; });
-      } catch (const CommonLang::InvalidOperationException& e) {
-        lateError = e.what();
-      }
-    });
+    OnWorker([&] { lateError = RunTaskError([&] { runnerRan = true; }); });
     EXPECT_EQ(lateError, "No main-thread dispatcher is live to run the action.");
     if (engine == nullptr) continue;
 
