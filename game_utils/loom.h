@@ -18,7 +18,9 @@
 // destroyed, it is closed for good: what was queued and not yet run is
 // dropped, workers blocked in RunTask are released with an error, and
 // nothing makes a new dispatcher (later queueing drops its actions, RunTask
-// from a worker fails at once).
+// from a worker fails at once). The closed dispatcher's memory is kept for
+// the process, so a thread that read its pointer just before meets a
+// closed dispatcher, never freed memory.
 //
 // Threading: the statics may be called from any thread unless noted; the
 // three queues each have their own lock, never two held at once, and no
@@ -42,7 +44,9 @@ class Loom final : public Platform::Engine::Behaviour {
  public:
   using Action = std::function<void()>;
 
-  // An action waiting for its due time on the CurrentTime clock.
+  // An action waiting for its due time on the CurrentTime clock. Callables
+  // have no equality, so neither do items; Update takes all due items out in
+  // one pass, which leaves the list as taking out each equal item would.
   struct DelayedQueueItem {
     float time = 0;
     Action action;

@@ -508,6 +508,28 @@ TEST_F(LoomTest, ClosingReleasesBlockedWorkersAndDropsWhatWasQueued) {
   }
 }
 
+TEST_F(LoomTest, AThreadHoldingTheDestroyedDispatcherMeetsItClosed) {
+  Loom* loom = Loom::Current();
+  ASSERT_NE(loom, nullptr);
+  engine->Destroy(&loom->GetSceneObject());
+  Step(2);  // destroyed, then let go by the engine
+  ASSERT_FALSE(engine->FindObject("Loom"));
+  bool ran = false;
+  std::string error;
+  OnWorker([&] {
+    auto runner = std::make_shared<ActionRunner>([&] { ran = true; });
+    loom->AddAct(runner);
+    try {
+      runner->Wait();
+    } catch (const CommonLang::InvalidOperationException& e) {
+      error = e.what();
+    }
+  });
+  EXPECT_EQ(error, "The main-thread dispatcher was closed before it ran the action.");
+  EXPECT_EQ(loom->PendingRunnerCount(), 0);
+  EXPECT_FALSE(ran);
+}
+
 TEST_F(LoomTest, QueueOnMainThreadRefusesAnEmptyAction) {
   ASSERT_NE(Loom::Current(), nullptr);
   EXPECT_THROW(Loom::QueueOnMainThread({}), CommonLang::ArgumentNullException);
