@@ -70,7 +70,7 @@ std::string FrameArgsText(const CommonLang::Ref<CommonLang::Array<CommonLang::Dy
   if (args == nullptr) return text;
   for (const CommonLang::Dyn& value : args->Span()) {
     if (!text.empty()) text += ' ';
-    text += value.ToString().Std();
+    text += value.ToString().str();
   }
   return text;
 }
@@ -109,7 +109,7 @@ class FrameProbe final : public Engine::Behaviour {
     if (!state->resultsReported && state->result.workerResults == kWorkers) {
       state->resultsReported = true;
       std::string values;
-      for (const uint64_t v : state->workerValue) values += fmt::format(" {:016x}", v);
+      for (const uint64_t v : state->workerValue) values += fmt::format(" {}", v);
       Trace("workers handed their results:" + values);
       GameEventManager::CallEvent(
           "WorkerResults", true,
