@@ -39,7 +39,8 @@ struct FrameRunState {
   Engine::Runtime* runtime = nullptr;
   std::array<uint64_t, kWorkers> workerValue{};
   std::array<bool, kWorkers> workerArrived{};
-  std::atomic<int32_t> handed{0};  // results the workers have queued
+  std::atomic<bool> handOffOpen{false};  // opened by the host between two frames
+  std::atomic<int32_t> handed{0};        // results the workers have queued
   bool workersStarted = false;
   bool resultsReported = false;
   bool keyReleaseReported = false;
@@ -138,6 +139,7 @@ class FrameProbe final : public Engine::Behaviour {
       FrameRunState* shared = state;
       Loom::RunAsync([shared, i] {
         const uint64_t value = FrameWorkerSum(i);
+        shared->handOffOpen.wait(false);
         Loom::QueueOnMainThread([shared, i, value] {
           shared->workerValue[i] = value;
           if (!shared->workerArrived[i]) {
@@ -152,10 +154,11 @@ class FrameProbe final : public Engine::Behaviour {
   }
 };
 
-// Before a frame, the host waits until every started worker has queued
-// its result, so the results always reach the same frame.
-void AwaitFrameWorkers(const FrameRunState& state) {
+// The workers hand their results over only between two frames, and the
+// host waits for them there, so the results always reach the same frame.
+void AwaitFrameWorkers(FrameRunState& state) {
   if (!state.workersStarted) return;
+  if (!state.handOffOpen.exchange(true)) state.handOffOpen.notify_all();
   const auto until = std::chrono::steady_clock::now() + kHandOffLimit;
   while (state.handed.load() < kWorkers) {
     if (std::chrono::steady_clock::now() > until)
@@ -175,6 +178,15 @@ FrameRunResult RunFrames(const FrameCommandOptions& options) {
   Engine::LogCapture log;
   {
     Engine::Runtime runtime;
+    // However the run ends, workers waiting at the gate go on before the
+    // engine's pool is joined.
+    struct GateOpener {
+      FrameRunState& state;
+      ~GateOpener() {
+        state.handOffOpen.store(true);
+        state.handOffOpen.notify_all();
+      }
+    } gateOpener{state};
     state.runtime = &runtime;
     RegisterFrameComponents(runtime.Registry());
     runtime.Registry().Register<FrameProbe, Engine::Behaviour>("FrameProbe", "Tolvane.FrameProbe");
@@ -195,6 +207,7 @@ FrameRunResult RunFrames(const FrameCommandOptions& options) {
       AwaitFrameWorkers(state);
       runtime.Step(kFrameStep);
     }
+    AwaitFrameWorkers(state);
     state.Trace("quit");
     runtime.Quit();
     runtime.Step(kFrameStep);
