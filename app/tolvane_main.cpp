@@ -12,6 +12,7 @@
 #include "app/cli/battle_command.h"
 #include "app/cli/command_output.h"
 #include "app/cli/data_folder.h"
+#include "app/cli/frame_command.h"
 #include "app/cli/path_command.h"
 #include "app/cli/self_check.h"
 #include "app/cli/xml_command.h"
@@ -177,6 +178,9 @@ int main(int argc, char** argv) {
   battle->add_option("--scripts", battleOptions.scripts, "Lua script folder (default: the battle data's LuaScripts/)");
   battle->add_option("--home", battleOptions.home, "Home formation file (default: formations/home.json)");
   battle->add_option("--visit", battleOptions.visit, "Visiting formation file (default: formations/visit.json)");
+  tolvane::FrameCommandOptions frameOptions;
+  auto* frame = app.add_subcommand("frame", "Step the frame core headless: workers hand results through the dispatcher, a keyed task counts, events pass the bus; print the frame trace and its digest");
+  frame->add_option("--frames", frameOptions.frames, "Frames of 1/32 s to step before the quit (default 64)");
   app.require_subcommand(0, 1);
 
   try {
@@ -198,6 +202,7 @@ int main(int argc, char** argv) {
     const bool zoneChild = zoneRun->parsed() || zoneDuel->parsed();
     const char* dataOwner = zone->parsed() ? "`tolvane zone` takes --zone-data"
                             : battle->parsed() ? "`tolvane battle` takes --battle-data"
+                            : frame->parsed()  ? "`tolvane frame` reads no data"
                             : path->parsed()   ? "`tolvane path` reads its map as given"
                                                : "the self-check reads no data";
     if (!xml->parsed()) Refuse(dataOption->count() > 0, std::string("--data is read by `tolvane xml` only; ") + dataOwner);
@@ -225,6 +230,8 @@ int main(int argc, char** argv) {
     } else if (battle->parsed()) {
       const auto folder = battleFolder.empty() ? tolvane::DefaultBattleDataFolder() : std::filesystem::path(battleFolder);
       failures = tolvane::RunBattleCommand(folder, battleOptions, out);
+    } else if (frame->parsed()) {
+      failures = tolvane::RunFrameCommand(frameOptions, out);
     } else if (path->parsed()) {
       tolvane::ParseCellPair(pathFrom, pathOptions.fromX, pathOptions.fromY);
       tolvane::ParseCellPair(pathTo, pathOptions.toX, pathOptions.toY);

@@ -4,13 +4,16 @@
 // Every member may be called from any thread (one small lock guards the
 // items; it is never held while caller code runs).
 //
-// For pointer-like T (raw pointers, shared pointers) the queue keeps an
-// idle mark per object, set by Reserve before the object is added and
-// cleared when it is taken, so an object idle (or being added) cannot be
-// added again: a second give-back of one loan would otherwise lend it to
-// two users. Null objects are never marked. Value types carry no marks.
+// For T that names an object (raw pointers, shared pointers, engine
+// handles) the queue keeps an idle mark per object, set by Reserve before
+// the object is added and cleared when it is taken, so an object idle (or
+// being added) cannot be added again: a second give-back of one loan would
+// otherwise lend it to two users. Null objects are never marked. Value
+// types carry no marks. An engine handle is known by its object's instance
+// id, which outlives the object and is never reused; an address could be.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -26,6 +29,12 @@ template <class T>
 concept PoolPointerLike = std::is_pointer_v<T> || requires(const T& t) {
   { t.get() } -> std::convertible_to<const void*>;
 };
+template <class T>
+concept PoolHandleLike = requires(const T& t) {
+  { t.InstanceId() } -> std::convertible_to<int32_t>;
+};
+template <class T>
+concept PoolMarked = PoolPointerLike<T> || PoolHandleLike<T>;
 
 template <class T>
 class IdleQueue {
@@ -39,9 +48,9 @@ class IdleQueue {
   // when it is idle or being added already. Always true for value types
   // and null.
   bool Reserve(const T& item) {
-    if constexpr (PoolPointerLike<T>) {
-      const void* key = KeyOf(item);
-      if (key == nullptr) return true;
+    if constexpr (PoolMarked<T>) {
+      const uintptr_t key = KeyOf(item);
+      if (key == 0) return true;
       std::lock_guard<std::mutex> lock(mLock);
       return mMarks.insert(key).second;
     } else {
@@ -50,7 +59,7 @@ class IdleQueue {
   }
   // Drops the mark of a reserved `item` that will not be added after all.
   void Unreserve(const T& item) {
-    if constexpr (PoolPointerLike<T>) {
+    if constexpr (PoolMarked<T>) {
       std::lock_guard<std::mutex> lock(mLock);
       mMarks.erase(KeyOf(item));
     }
@@ -66,7 +75,7 @@ class IdleQueue {
     if (mItems.empty()) return std::nullopt;
     std::optional<T> item(std::move(mItems.front()));
     mItems.pop_front();
-    if constexpr (PoolPointerLike<T>) mMarks.erase(KeyOf(*item));
+    if constexpr (PoolMarked<T>) mMarks.erase(KeyOf(*item));
     return item;
   }
 
@@ -76,7 +85,7 @@ class IdleQueue {
     std::vector<T> items(std::make_move_iterator(mItems.begin()),
                          std::make_move_iterator(mItems.end()));
     mItems.clear();
-    if constexpr (PoolPointerLike<T>)
+    if constexpr (PoolMarked<T>)
       for (const T& item : items) mMarks.erase(KeyOf(item));  // reservations in flight stay
     return items;
   }
@@ -87,16 +96,19 @@ class IdleQueue {
   }
 
  private:
-  static const void* KeyOf(const T& item) {
-    if constexpr (std::is_pointer_v<T>)
-      return item;
+  // 0 for null.
+  static uintptr_t KeyOf(const T& item) {
+    if constexpr (PoolHandleLike<T>)
+      return static_cast<uintptr_t>(static_cast<uint32_t>(item.InstanceId()));
+    else if constexpr (std::is_pointer_v<T>)
+      return reinterpret_cast<uintptr_t>(item);
     else
-      return item.get();
+      return reinterpret_cast<uintptr_t>(item.get());
   }
 
   mutable std::mutex mLock;
   std::deque<T> mItems;
-  std::unordered_set<const void*> mMarks;  // membership only, never iterated
+  std::unordered_set<uintptr_t> mMarks;  // membership only, never iterated
 };
 
 }  // namespace GameUtils

@@ -20,15 +20,6 @@ namespace {
 using namespace CommonAI::Zone;
 using CommonAI::Zone::ZoneEditor::EditorTemplates;
 
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-void Fnv(uint64_t& h, std::string_view text) {
-  for (const char c : text) {
-    h ^= static_cast<uint8_t>(c);
-    h *= kFnvPrime;
-  }
-}
-
 // One readable line per event: the tick it was delivered in, the class and
 // what a reader of the run cares about.
 std::string Describe(uint64_t tick, const std::string& type, const Event& e) {
@@ -93,14 +84,9 @@ void ZoneEventLog::onEventHandler(const CommonLang::Ref<Event>& e) {
   if (e == nullptr) return;
   const std::string type = CommonLang::TypeOf(*e).Name();
   std::string line = Describe(mZone != nullptr ? mZone->Tick() : 0, type, *e);
-  Fnv(digest, line);
-  Fnv(digest, "\n");
+  AddLineToDigest(digest, line);
   lines.push_back(std::move(line));
   ++counts[type];
-}
-
-std::string DigestText(uint64_t digest) {
-  return fmt::format("{:016x}", digest);
 }
 
 XmlRootScene LoadXmlRootScene(const std::filesystem::path& root, int32_t sceneID,

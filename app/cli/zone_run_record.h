@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/cli/command_output.h"
+#include "app/cli/line_digest.h"
 #include "base/lang/object.h"
 #include "zone/instance/instance_zone_listener.h"
 
@@ -46,16 +47,11 @@ class ZoneEventLog : public CommonAI::Zone::Instance::InstanceZoneListener {
   std::vector<std::string> lines;
   // Events by class name.
   std::map<std::string, int32_t> counts;
-  uint64_t digest = kFnvOffset;  // FNV-1a over the lines, each ended by '\n'
-
-  static constexpr uint64_t kFnvOffset = 1469598103934665603ull;
+  uint64_t digest = kLineDigestStart;  // over the lines (line_digest.h)
 
  private:
   CommonAI::Zone::Instance::InstanceZone* mZone = nullptr;
 };
-
-// The digest as 16 lower-case hex digits.
-std::string DigestText(uint64_t digest);
 
 // A data root read in its XML form, and one of its scenes.
 struct XmlRootScene {

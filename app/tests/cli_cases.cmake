@@ -18,7 +18,10 @@ set(cases
   "zone,run,--frames,abc,--json|fail|out|^{\"error\":\"[^\n]*--frames[^\n]*\"}\n$"
   "--json,zone,nosuchroot|fail|out|^{\"error\":\"no such data folder: nosuchroot[^\n]*\"}\n$"
   "--json,battle,--threads,0|fail|out|^{\"error\":\"--threads must be between 1 and 64\"}\n$"
-  "--json,battle,--script-memory,0|fail|out|^{\"error\":\"--script-memory must be between 1 and 4096 [^\n]*\"}\n$")
+  "--json,battle,--script-memory,0|fail|out|^{\"error\":\"--script-memory must be between 1 and 4096 [^\n]*\"}\n$"
+  "frame,--frames,8,--json|ok|out|^{\"digest\":\"[0-9a-f]+\",\"errors\":0,[^\n]*\"worker_results\":4}\n$"
+  "--json,frame,--frames,0|fail|out|^{\"error\":\"--frames must be between 1 and 100000\"}\n$"
+  "frame,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane frame` reads no data\n$")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 argtext)

@@ -1,20 +1,23 @@
 #pragma once
 
 // Component: a part of one scene object, made only by the object's
-// AddComponent (Transform, made with the object, aside). Behaviour: a
-// component with an enabled switch, the life-cycle callbacks and routines.
+// AddComponent or by Runtime::Instantiate (Transform, made with the object,
+// aside). Behaviour: a component with an enabled switch, the life-cycle
+// callbacks and routines.
 //
 // Life cycle of a behaviour (the engine calls these; see runtime.h for when
 // in a frame):
 // - Awake: inside AddComponent, before it returns (also on an inactive
-//   object);
+//   object); for a copy made by Runtime::Instantiate, once the whole copy
+//   is built, inside Instantiate;
 // - OnEnable / OnDisable: whenever "enabled and its object active in the
 //   hierarchy" becomes true / false, the first time right after Awake;
 // - Start: once, before its first Update, in the start phase of the first
 //   frame in which it is enabled on an active object;
 // - Update, LateUpdate: every frame while enabled on an active object,
 //   from the frame of its Start on;
-// - OnDestroy: when it or its object is destroyed, after OnDisable;
+// - OnDestroy: when it or its object is destroyed, after OnDisable (not
+//   for one destroyed before its Awake);
 // - OnApplicationPause, OnApplicationFocus, OnApplicationQuit: to every
 //   behaviour not destroyed, when the host reports it (Runtime::Pause,
 //   Runtime::Focus, Runtime::Quit).
@@ -51,6 +54,13 @@ class Component : public EngineObject {
 
  protected:
   Component() = default;
+
+  // Copies this component's settings into `copy`, a new component of the
+  // same type made for a copy of this component's object
+  // (Runtime::Instantiate). Runs before the copy's Awake, while the copy is
+  // being built: copy values only; touch no other object. Copies nothing
+  // by default. An exception is logged and the copy goes on.
+  virtual void CloneInto(Component& /*copy*/) const {}
 
  private:
   friend class Behaviour;
@@ -100,6 +110,7 @@ class Behaviour : public Component {
   friend class Runtime;
   friend class RoutineScheduler;
   bool mEnabled = true;
+  bool mAwoken = false;      // Awake has been called; no other callback before it
   bool mEnableSent = false;  // OnEnable ran with no OnDisable after it
   bool mStarted = false;
   bool mStartQueued = false;

@@ -79,22 +79,80 @@ void Runtime::TellBehaviours(const char* what, F&& callback) {
 // --- objects ---
 
 Handle<SceneObject> Runtime::CreateObject(std::string name, Transform* parent) {
-  if (parent != nullptr) {
-    const SceneObject& above = parent->GetSceneObject();
-    if (above.mDestroyed || above.mDestroying)
-      throw CommonLang::ArgumentException("The parent is destroyed.", "parent");
+  RequireLiveParent(parent);
+  std::shared_ptr<SceneObject> object = MakeObject(std::move(name));
+  Link(*object->mTransform, parent);
+  return object;
+}
+
+Handle<SceneObject> Runtime::Instantiate(const SceneObject& model, Transform* parent) {
+  if (model.mRuntime != this)
+    throw CommonLang::ArgumentException("The model belongs to another runtime.", "model");
+  if (model.mDestroyed || model.mDestroying)
+    throw CommonLang::ArgumentException("The model is destroyed.", "model");
+  RequireLiveParent(parent);
+  std::vector<std::shared_ptr<Behaviour>> behaviours;
+  // Linked only once whole, so a `parent` inside the model is not walked into.
+  const std::shared_ptr<SceneObject> copy = CopyTree(model, nullptr, behaviours);
+  Link(*copy->mTransform, parent);
+  for (const std::shared_ptr<Behaviour>& behaviour : behaviours)  // an Awake may destroy others
+    if (!behaviour->mDestroyed && !behaviour->mDestroying) Created(behaviour);
+  return copy;
+}
+
+std::shared_ptr<SceneObject> Runtime::CopyTree(
+    const SceneObject& original, Transform* parent,
+    std::vector<std::shared_ptr<Behaviour>>& behaviours) {
+  std::shared_ptr<SceneObject> copy = MakeObject(original.mName);
+  copy->mActiveSelf = original.mActiveSelf;
+  Transform& to = *copy->mTransform;
+  const Transform& from = *original.mTransform;
+  to.mLocalPosition = from.mLocalPosition;
+  to.mLocalRotation = from.mLocalRotation;
+  to.mLocalScale = from.mLocalScale;
+  if (parent != nullptr) Link(to, parent);
+  for (const std::shared_ptr<Component>& component : original.mComponents) {
+    if (component.get() == &from || component->mDestroyed || component->mDestroying) continue;
+    const std::shared_ptr<Component> made = copy->AdoptNew(*component->mType);
+    if (made == nullptr) continue;
+    try {
+      component->CloneInto(*made);
+    } catch (...) {
+      EngineLog::CurrentException(component->mType->ShortName() + ".CloneInto");
+    }
+    if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(made)) {
+      if (const auto* model = dynamic_cast<const Behaviour*>(component.get()))
+        behaviour->mEnabled = model->mEnabled;
+      behaviours.push_back(std::move(behaviour));
+    }
   }
+  for (const Transform* child : from.mChildren)
+    if (!child->mSceneObject->mDestroying) CopyTree(*child->mSceneObject, &to, behaviours);
+  return copy;
+}
+
+std::shared_ptr<SceneObject> Runtime::MakeObject(std::string name) {
   std::shared_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));
   std::shared_ptr<Transform> transform(new Transform());
   transform->mSceneObject = object.get();
   transform->mOwner = object;
   transform->mType = mRegistry.Of<Transform>();
-  transform->mParent = parent;
   object->mTransform = transform;
   object->mComponents.push_back(transform);
-  (parent != nullptr ? parent->mChildren : mRoots).push_back(transform.get());
   mObjects.push_back(object);
   return object;
+}
+
+void Runtime::Link(Transform& transform, Transform* parent) {
+  transform.mParent = parent;
+  (parent != nullptr ? parent->mChildren : mRoots).push_back(&transform);
+}
+
+void Runtime::RequireLiveParent(const Transform* parent) {
+  if (parent == nullptr) return;
+  const SceneObject& above = parent->GetSceneObject();
+  if (above.mDestroyed || above.mDestroying)
+    throw CommonLang::ArgumentException("The parent is destroyed.", "parent");
 }
 
 void Runtime::Destroy(EngineObject* object) {
@@ -268,11 +326,13 @@ void Runtime::Created(const std::shared_ptr<Component>& component) {
   const auto behaviour = std::dynamic_pointer_cast<Behaviour>(component);
   if (behaviour == nullptr) return;
   mBehaviours.push_back(behaviour);
+  behaviour->mAwoken = true;
   Call(*behaviour, "Awake", [&] { behaviour->Awake(); });
   RefreshLive(*behaviour);
 }
 
 void Runtime::RefreshLive(Behaviour& behaviour) {
+  if (!behaviour.mAwoken) return;  // a copy still being set up: its Awake comes first
   const bool live = behaviour.IsActiveAndEnabled();
   if (live == behaviour.mEnableSent) return;
   behaviour.mEnableSent = live;
@@ -333,7 +393,7 @@ void Runtime::DestroyTrees(const std::vector<std::shared_ptr<SceneObject>>& root
     RefreshLive(*behaviour);
   }
   for (const std::shared_ptr<Behaviour>& behaviour : behaviours)
-    Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+    if (behaviour->mAwoken) Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
   for (const std::shared_ptr<SceneObject>& o : doomed) {
     for (const std::shared_ptr<Component>& c : o->mComponents) c->mDestroyed = true;
     o->mDestroyed = true;
@@ -352,7 +412,7 @@ void Runtime::DestroyComponent(Component& component) {
   if (auto behaviour = std::dynamic_pointer_cast<Behaviour>(held)) {
     mRoutines->StopAll(*behaviour);
     RefreshLive(*behaviour);
-    Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+    if (behaviour->mAwoken) Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
   }
   component.mDestroyed = true;
   std::vector<std::shared_ptr<Component>>& list = component.GetSceneObject().mComponents;

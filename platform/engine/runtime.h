@@ -26,11 +26,16 @@
 // Behaviours made during phases 3 to 5 get their Start in the next frame;
 // objects of a scene loaded during a frame, likewise. A scene loaded
 // between frames gets all its Awake and OnEnable calls before any Start.
+// A copy made by Instantiate is new in the same way: the whole copy is
+// built first, then, inside the call, each behaviour of it gets Awake and,
+// when live, OnEnable (depth first in sibling order, components in order);
+// its Start comes in the start phase as for any behaviour made at that
+// moment (in that phase when made during it, else in the next frame's).
 //
 // Destroying an object runs, over its subtree (depth first in sibling
 // order, components in order): routines stopped, OnDisable of each
-// behaviour that had OnEnable, then OnDestroy of each behaviour; then the
-// objects are detached and read as destroyed. The memory is let go at the
+// behaviour that had OnEnable, then OnDestroy of each behaviour that had
+// Awake; then the objects are detached and read as destroyed. The memory is let go at the
 // end of the frame, so code still running on a destroyed object stays
 // safe.
 //
@@ -89,6 +94,20 @@ class Runtime {
   // of `parent`. Throws CommonLang::ArgumentException for a destroyed
   // parent.
   Handle<SceneObject> CreateObject(std::string name, Transform* parent = nullptr);
+  // Copies the subtree of `model` and makes the copy the last child of
+  // `parent` (a root for null). Each object of the copy takes the name
+  // (as it stands, no suffix), active-self flag, local placement, child
+  // order and components (in order) of its original; the copy is not
+  // persistent. Components are made by their registered type's factory and
+  // get the original's settings through Component::CloneInto before any
+  // Awake; behaviours keep the original's enabled switch. Components whose
+  // type cannot be made are left out (the Transform is copied as above);
+  // so are components and objects being destroyed. The life cycle follows
+  // (see above). `parent` may lie inside the model's subtree; the copy is
+  // not copied into itself. Throws CommonLang::ArgumentException when
+  // `model` or `parent` is destroyed, or `model` belongs to another
+  // runtime.
+  Handle<SceneObject> Instantiate(const SceneObject& model, Transform* parent = nullptr);
   // Destroys `object` (a scene object, or a component but not a Transform)
   // at the end of the frame. Nothing for null or an object destroyed or
   // already due.
@@ -156,6 +175,16 @@ class Runtime {
   friend class Transform;
   friend class Behaviour;
   friend class RoutineScheduler;
+
+  // Objects. MakeObject makes an object with its Transform, in no sibling
+  // list yet; Link puts it last under `parent` (or the roots).
+  std::shared_ptr<SceneObject> MakeObject(std::string name);
+  void Link(Transform& transform, Transform* parent);
+  static void RequireLiveParent(const Transform* parent);
+  // Builds the copy of `original` under `parent` (null: linked nowhere),
+  // collecting its behaviours in order in `behaviours`.
+  std::shared_ptr<SceneObject> CopyTree(const SceneObject& original, Transform* parent,
+                                        std::vector<std::shared_ptr<Behaviour>>& behaviours);
 
   // Life cycle.
   void Created(const std::shared_ptr<Component>& component);

@@ -28,11 +28,22 @@ Handle<Component> SceneObject::Attach(std::shared_ptr<Component> component,
   if (component == nullptr) return {};
   if (mDestroyed || mDestroying)
     throw CommonLang::InvalidOperationException("Cannot add a component to a destroyed object.");
+  Adopt(component, type);
+  mRuntime->Created(component);
+  return component;
+}
+
+void SceneObject::Adopt(const std::shared_ptr<Component>& component, const ComponentType& type) {
   component->mSceneObject = this;
   component->mOwner = std::static_pointer_cast<SceneObject>(shared_from_this());
   component->mType = &type;
   mComponents.push_back(component);
-  mRuntime->Created(component);
+}
+
+std::shared_ptr<Component> SceneObject::AdoptNew(const ComponentType& type) {
+  if (!type.CanCreate()) return nullptr;
+  std::shared_ptr<Component> component = type.mFactory();
+  if (component != nullptr) Adopt(component, type);
   return component;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // SceneObject: a named node of the scene with a Transform and an ordered
-// list of components, made by Runtime::CreateObject.
+// list of components, made by Runtime::CreateObject or as a copy by
+// Runtime::Instantiate.
 //
 // Active: an object is active in the hierarchy iff it is active itself and
 // so are all its ancestors. Persistent: a root object with the mark
@@ -88,8 +89,13 @@ class SceneObject final : public EngineObject {
   friend class Transform;
   SceneObject(Runtime& engine, std::string name);
 
-  // Adds a made component (null: returns empty).
+  // Adds a made component and runs its life cycle (null: returns empty).
   Handle<Component> Attach(std::shared_ptr<Component> component, const ComponentType& type);
+  // Adds a made component without running anything on it.
+  void Adopt(const std::shared_ptr<Component>& component, const ComponentType& type);
+  // Makes a component of `type` with its factory and adopts it; null when
+  // the type cannot be made.
+  std::shared_ptr<Component> AdoptNew(const ComponentType& type);
   // This object and its subtree, depth first in sibling order, skipping
   // inactive parts unless `includeInactive`.
   std::vector<const SceneObject*> Subtree(bool includeInactive) const;

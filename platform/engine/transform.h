@@ -8,6 +8,9 @@
 // the engine. Moving an object (SetParent) can change whether it and its
 // subtree are active in the hierarchy, with the callbacks that follow.
 //
+// Placement is local only (position, rotation, scale relative to the
+// parent), stored as given; there is no world-space math.
+//
 // Threading: main thread only.
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/placement.h"
 
 namespace Platform::Engine {
 
@@ -33,12 +37,22 @@ class Transform final : public Component {
   // Moves this object to `index` among its siblings, clamped to the range.
   void SetSiblingIndex(int32_t index);
   // Makes this object the last child of `parent`, or a root for null;
-  // nothing when `parent` is its parent already.
+  // nothing when `parent` is its parent already. The local placement
+  // values stay as they are.
   // Throws CommonLang::ArgumentException when `parent` is this object or
   // below it, or is destroyed or being destroyed.
   void SetParent(Transform* parent);
   // Returns true iff `ancestor` is this transform or above it.
   bool IsChildOf(const Transform& ancestor) const;
+
+  // Local placement; (0, 0, 0), the identity rotation and (1, 1, 1) for a
+  // new object.
+  const Vector3& GetLocalPosition() const noexcept { return mLocalPosition; }
+  void SetLocalPosition(const Vector3& position) noexcept { mLocalPosition = position; }
+  const Quaternion& GetLocalRotation() const noexcept { return mLocalRotation; }
+  void SetLocalRotation(const Quaternion& rotation) noexcept { mLocalRotation = rotation; }
+  const Vector3& GetLocalScale() const noexcept { return mLocalScale; }
+  void SetLocalScale(const Vector3& scale) noexcept { mLocalScale = scale; }
 
  private:
   friend class Runtime;
@@ -47,6 +61,9 @@ class Transform final : public Component {
 
   Transform* mParent = nullptr;
   std::vector<Transform*> mChildren;  // the engine frees children first
+  Vector3 mLocalPosition;
+  Quaternion mLocalRotation;
+  Vector3 mLocalScale{1, 1, 1};
 };
 
 }  // namespace Platform::Engine

@@ -1,0 +1,11 @@
+#pragma once
+
+// The frame's engine component types (the keyed-routine manager and the
+// event bus), registered by the host on its engine before the first scene
+// loads. The dispatcher registers itself when it is made.
+
+namespace Platform::Engine {
+class ComponentRegistry;
+}
+
+void RegisterFrameComponents(Platform::Engine::ComponentRegistry& registry);

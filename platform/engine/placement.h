@@ -1,0 +1,27 @@
+#pragma once
+
+// Plain values that place a scene object relative to its parent: a 3D
+// vector and a rotation quaternion. No arithmetic; the engine only stores
+// and copies them.
+
+namespace Platform::Engine {
+
+struct Vector3 {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+
+  friend bool operator==(const Vector3&, const Vector3&) = default;
+};
+
+// Defaults to the identity rotation (0, 0, 0, 1).
+struct Quaternion {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+  float w = 1;
+
+  friend bool operator==(const Quaternion&, const Quaternion&) = default;
+};
+
+}  // namespace Platform::Engine
