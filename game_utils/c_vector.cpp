@@ -34,50 +34,12 @@ typename CVectorFamily<Self>::Pool& CVectorFamily<Self>::pool() {
 }
 
 template <class Self>
-float CVectorFamily<Self>::Distance(const CVector2& other) const {
-  return CVectorPlanarDistance(x, y, other.x, other.y);
-}
-template <class Self>
-float CVectorFamily<Self>::Distance(const CVector3& other) const {
-  return CVectorPlanarDistance(x, y, other.x, other.y);
-}
-template <class Self>
-float CVectorFamily<Self>::Distance(const Platform::Engine::Vector3& other) const {
-  return CVectorPlanarDistance(x, y, other.x, other.y);
-}
-template <class Self>
 float CVectorFamily<Self>::Distance(float ox, float oy) const {
   return CVectorPlanarDistance(x, y, ox, oy);
-}
-
-template <class Self>
-float CVectorFamily<Self>::Direction(const CVector2& other) const {
-  return CVectorPlanarAngle(other.x, other.y, x, y);
-}
-template <class Self>
-float CVectorFamily<Self>::Direction(const CVector3& other) const {
-  return CVectorPlanarAngle(other.x, other.y, x, y);
-}
-template <class Self>
-float CVectorFamily<Self>::Direction(const Platform::Engine::Vector3& other) const {
-  return CVectorPlanarAngle(other.x, other.y, x, y);
 }
 template <class Self>
 float CVectorFamily<Self>::Direction(float ox, float oy) const {
   return CVectorPlanarAngle(ox, oy, x, y);
-}
-
-template <class Self>
-float CVectorFamily<Self>::DirectionTo(const CVector2& other) const {
-  return CVectorPlanarAngle(x, y, other.x, other.y);
-}
-template <class Self>
-float CVectorFamily<Self>::DirectionTo(const CVector3& other) const {
-  return CVectorPlanarAngle(x, y, other.x, other.y);
-}
-template <class Self>
-float CVectorFamily<Self>::DirectionTo(const Platform::Engine::Vector3& other) const {
-  return CVectorPlanarAngle(x, y, other.x, other.y);
 }
 template <class Self>
 float CVectorFamily<Self>::DirectionTo(float ox, float oy) const {

@@ -19,7 +19,9 @@
 // Threading: a vector is used on one thread at a time; the pools from any.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <utility>
 
 #include "base/lang/array.h"
 #include "base/lang/list.h"
@@ -30,6 +32,12 @@
 class CVector2;
 class CVector3;
 class CVector4;
+
+// The vectors whose plane every class measures against (CVector4 adds
+// itself).
+template <class V>
+concept CVectorPlanarOther = std::same_as<V, CVector2> || std::same_as<V, CVector3> ||
+                             std::same_as<V, Platform::Engine::Vector3>;
 
 // What the three classes share. Vector arguments are references: they
 // must be present.
@@ -57,23 +65,29 @@ class CVectorFamily : public CommonLang::Object {
   void SetY(float value) noexcept { y = value; }
 
   // √(Δx² + Δy²) to the other vector or point.
-  float Distance(const CVector2& other) const;
-  float Distance(const CVector3& other) const;
-  float Distance(const Platform::Engine::Vector3& other) const;
+  template <class V>
+    requires CVectorPlanarOther<V>
+  float Distance(const V& other) const {
+    return Distance(other.x, other.y);
+  }
   float Distance(float ox, float oy) const;
 
   // The angle in radians from the other vector or point to this one:
   // atan2(y - other.y, x - other.x).
-  float Direction(const CVector2& other) const;
-  float Direction(const CVector3& other) const;
-  float Direction(const Platform::Engine::Vector3& other) const;
+  template <class V>
+    requires CVectorPlanarOther<V>
+  float Direction(const V& other) const {
+    return Direction(other.x, other.y);
+  }
   float Direction(float ox, float oy) const;
 
   // The angle in radians from this vector to the other vector or point:
   // atan2(other.y - y, other.x - x).
-  float DirectionTo(const CVector2& other) const;
-  float DirectionTo(const CVector3& other) const;
-  float DirectionTo(const Platform::Engine::Vector3& other) const;
+  template <class V>
+    requires CVectorPlanarOther<V>
+  float DirectionTo(const V& other) const {
+    return DirectionTo(other.x, other.y);
+  }
   float DirectionTo(float ox, float oy) const;
 
   using CommonLang::Object::Equals;

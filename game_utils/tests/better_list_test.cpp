@@ -67,19 +67,20 @@ TEST(BetterListTest, NegativeCacheSizeIsRefused) {
   EXPECT_THROW(BetterList<int>(-1), CommonLang::ArgumentOutOfRangeException);
 }
 
-struct BetterListInsertCase {
+// An operation at `index` on the list (1, 2, 3), and the items after it.
+struct BetterListIndexCase {
   const char* name;
   int index;
   std::vector<int> after;
 };
 
 TEST(BetterListTest, InsertPlacesBeforeIndexOrAppends) {
-  const BetterListInsertCase cases[] = {
+  const BetterListIndexCase cases[] = {
       {"at 0", 0, {9, 1, 2, 3}},        {"at 1", 1, {1, 9, 2, 3}},
       {"at size - 1", 2, {1, 2, 9, 3}}, {"at size", 3, {1, 2, 3, 9}},
       {"past the end", 7, {1, 2, 3, 9}}, {"negative", -1, {1, 2, 3, 9}},
   };
-  for (const BetterListInsertCase& c : cases) {
+  for (const BetterListIndexCase& c : cases) {
     BetterList<int> list = BetterListOf({1, 2, 3});
     list.Insert(c.index, 9);
     EXPECT_EQ(BetterListItems(list), c.after) << c.name;
@@ -100,18 +101,12 @@ TEST(BetterListTest, InsertIntoAFullOrAbsentBufferGrowsOnce) {
   EXPECT_EQ(BetterListItems(full), (std::vector<int>{0, 1, 2}));
 }
 
-struct BetterListRemoveAtCase {
-  const char* name;
-  int index;
-  std::vector<int> after;
-};
-
 TEST(BetterListTest, RemoveAtShiftsDownAndIgnoresPositionsOutsideTheList) {
-  const BetterListRemoveAtCase cases[] = {
+  const BetterListIndexCase cases[] = {
       {"first", 0, {2, 3}}, {"middle", 1, {1, 3}}, {"last", 2, {1, 2}},
       {"-1", -1, {1, 2, 3}}, {"size", 3, {1, 2, 3}}, {"past capacity", 99, {1, 2, 3}},
   };
-  for (const BetterListRemoveAtCase& c : cases) {
+  for (const BetterListIndexCase& c : cases) {
     BetterList<int> list = BetterListOf({1, 2, 3});
     list.RemoveAt(c.index);
     EXPECT_EQ(BetterListItems(list), c.after) << c.name;
