@@ -1,0 +1,67 @@
+#include "game_utils/safe_parse.h"
+
+#include <string>
+
+#include "base/binding/convert.h"
+#include "base/binding/dyn.h"
+#include "platform/engine/engine_log.h"
+
+namespace CommonComponent {
+namespace {
+
+// Parses `s` as the primitive `id`; false for null, malformed and
+// out-of-range texts.
+template <class T>
+bool SafeParsePrimitive(const CommonLang::Str& s, CommonLang::PrimitiveId id, T& out) {
+  if (s.IsNull()) return false;
+  try {
+    const CommonLang::Dyn parsed = CommonLang::PrimitiveFromText(s.view(), CommonLang::PrimitiveType(id));
+    out = CommonLang::DynCast<T>(parsed);
+    return true;
+  } catch (const CommonLang::Exception&) {
+    return false;
+  }
+}
+
+template <class T>
+bool SafeParseOrDefault(const CommonLang::Str& s, CommonLang::PrimitiveId id, T defaultValue, T& result,
+                        const char* failurePrefix) {
+  if (SafeParsePrimitive(s, id, result)) return true;
+  result = defaultValue;
+  detail::LogSafeParseFailure(failurePrefix, s);
+  return false;
+}
+
+}  // namespace
+
+void detail::LogSafeParseFailure(const char* prefix, const CommonLang::Str& text) {
+  Platform::Engine::EngineLog::Error(std::string(prefix) + text.str());
+}
+
+bool SafeParse::ParseToInt(const CommonLang::Str& s, int32_t defaultValue, int32_t& result) {
+  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Int32, defaultValue, result, "Failed to ParseToInt: ");
+}
+
+bool SafeParse::ParseToUint(const CommonLang::Str& s, uint32_t defaultValue, uint32_t& result) {
+  return SafeParseOrDefault(s, CommonLang::PrimitiveId::UInt32, defaultValue, result, "Failed to ParseToUint: ");
+}
+
+bool SafeParse::ParseToInt64(const CommonLang::Str& s, int64_t defaultValue, int64_t& result) {
+  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Int64, defaultValue, result, "Failed to ParseToInt64: ");
+}
+
+bool SafeParse::ParseToUint64(const CommonLang::Str& s, uint64_t defaultValue, uint64_t& result) {
+  return SafeParseOrDefault(s, CommonLang::PrimitiveId::UInt64, defaultValue, result,
+                            "Failed to ParseToUint64: ");
+}
+
+bool SafeParse::ParseToFloat(const CommonLang::Str& s, float defaultValue, float& result) {
+  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Float32, defaultValue, result,
+                            "Failed to ParseToFloat: ");
+}
+
+bool SafeParse::ParseToBool(const CommonLang::Str& s, bool defaultValue, bool& result) {
+  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Bool, defaultValue, result, "Failed to ParseToBool: ");
+}
+
+}  // namespace CommonComponent
