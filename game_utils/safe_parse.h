@@ -16,18 +16,25 @@
 //
 // Threading: every member may be called from any thread.
 
+#include <concepts>
 #include <cstdint>
 #include <type_traits>
 
-#include "base/binding/type_of.h"
-#include "base/lang/exceptions.h"
 #include "base/lang/str.h"
+
+namespace CommonLang {
+class TypeMeta;
+}
 
 namespace CommonComponent {
 
 namespace detail {
 // Writes "<prefix><text>" as an error entry of the engine log.
 void LogSafeParseFailure(const char* prefix, const CommonLang::Str& text);
+// The raw value (sign-extended) of `value` read as a value of the enum
+// `type`; false when it does not parse.
+bool TryParseEnumValue(const CommonLang::Str& value, bool ignoreCase, const CommonLang::TypeMeta& type,
+                       int64_t& raw);
 
 template <class T>
 concept DescribedEnum = std::is_enum_v<T> && requires(T* p) {
@@ -46,17 +53,14 @@ class SafeParse {
   static bool ParseToFloat(const CommonLang::Str& s, float defaultValue, float& result);
   static bool ParseToBool(const CommonLang::Str& s, bool defaultValue, bool& result);
 
-  // Letter case of member names is ignored iff `ingoreCase`.
+  // Letter case of member names is ignored iff `ingoreCase`. A number
+  // outside the enum's underlying type fails.
   template <detail::DescribedEnum T>
   static bool ParseToEnum(const CommonLang::Str& value, bool ingoreCase, T defaultValue, T& result) {
-    if (!value.IsNull()) {
-      try {
-        const CommonLang::Dyn parsed = CommonLang::TypeOf<T>().ParseEnum(value.view(), ingoreCase);
-        result = static_cast<T>(parsed.Signed());
-        return true;
-      } catch (const CommonLang::Exception&) {
-        // unmatched name, bad number: a failure like any other
-      }
+    int64_t raw = 0;
+    if (detail::TryParseEnumValue(value, ingoreCase, ClTypeOf(static_cast<T*>(nullptr)), raw)) {
+      result = static_cast<T>(raw);
+      return true;
     }
     result = defaultValue;
     detail::LogSafeParseFailure("Failed to ParseToEnum: ", value);

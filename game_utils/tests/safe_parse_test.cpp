@@ -21,6 +21,10 @@ enum class SafeParseTestColor : int32_t { Red = 1, Green = 2, Blue = 4 };
 CL_ENUM_DECLARE(SafeParseTestColor);
 CL_ENUM(SafeParseTestColor, "GameUtilsTest.SafeParseTestColor", Red, Green, Blue) {}
 
+enum class SafeParseTestByte : uint8_t { Low = 1, High = 200 };
+CL_ENUM_DECLARE(SafeParseTestByte);
+CL_ENUM(SafeParseTestByte, "GameUtilsTest.SafeParseTestByte", Low, High) {}
+
 }  // namespace safe_parse_test
 
 namespace {
@@ -28,6 +32,7 @@ namespace {
 using CommonComponent::SafeParse;
 using CommonLang::Str;
 using Platform::Engine::LogCapture;
+using safe_parse_test::SafeParseTestByte;
 using safe_parse_test::SafeParseTestColor;
 
 // One row: the text, whether it parses, and the value it gives (the default
@@ -192,6 +197,13 @@ TEST(SafeParseTest, ParseToEnumTable) {
       {"7", false, true, 7},  // no member has 7
       {"2", false, true, 2},
       {"-3", false, true, -3},
+      {" +4 ", false, true, 4},
+      {"2147483647", false, true, INT32_MAX},
+      {"-2147483648", false, true, INT32_MIN},
+      {"2147483648", false, false, 0},  // outside the underlying int32
+      {"5000000000", true, false, 0},
+      {"1,2", false, false, 0},
+      {"3x", false, false, 0},
       {"Purple", true, false, 0},
       {"Red,", false, false, 0},
       {"", false, false, 0},
@@ -212,6 +224,26 @@ TEST(SafeParseTest, ParseToEnumTable) {
       EXPECT_EQ(capture.Lines(), std::vector<std::string>{"Error: Failed to ParseToEnum: " + row.text.str()});
     }
   }
+}
+
+TEST(SafeParseTest, ParseToEnumKeepsNumbersInsideTheUnderlyingType) {
+  const struct {
+    const char* text;
+    bool ok;
+    int value;
+  } rows[] = {{"255", true, 255}, {"200", true, 200}, {"256", false, 9}, {"-1", false, 9},
+              {"high", false, 9}, {"high,LOW", false, 9}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    LogCapture capture;
+    SafeParseTestByte result = SafeParseTestByte::Low;
+    EXPECT_EQ(SafeParse::ParseToEnum(row.text, false, static_cast<SafeParseTestByte>(9), result), row.ok);
+    EXPECT_EQ(static_cast<int>(result), row.value);
+    EXPECT_EQ(capture.Lines().size(), row.ok ? 0u : 1u);
+  }
+  SafeParseTestByte result = SafeParseTestByte::Low;
+  EXPECT_TRUE(SafeParse::ParseToEnum("high,LOW", true, SafeParseTestByte::Low, result));
+  EXPECT_EQ(static_cast<int>(result), 201);
 }
 
 }  // namespace
