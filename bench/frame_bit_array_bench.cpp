@@ -86,7 +86,8 @@ void BM_BitArrayVsVectorBoolRead(benchmark::State& state) {
     array += t1 - t0;
     vector += t2 - t1;
   }
-  state.counters["read_ratio"] = static_cast<double>(array.count()) / static_cast<double>(vector.count());
+  state.counters["read_ratio"] =
+      static_cast<double>(array.count()) / static_cast<double>(vector.count());
   state.SetItemsProcessed(state.iterations() * kBitReads * 2);
 }
 BENCHMARK(BM_BitArrayVsVectorBoolRead);

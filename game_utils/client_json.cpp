@@ -11,7 +11,8 @@ namespace {
 class ClientJsonWritingMark {
  public:
   explicit ClientJsonWritingMark(bool& flag) : mFlag(flag) {
-    if (mFlag) throw CommonLang::InvalidOperationException("ClientJson: a builder cannot contain itself");
+    if (mFlag)
+      throw CommonLang::InvalidOperationException("ClientJson: a builder cannot contain itself");
     mFlag = true;
   }
   ~ClientJsonWritingMark() { mFlag = false; }
@@ -23,7 +24,8 @@ class ClientJsonWritingMark {
 };
 
 template <class T>
-CommonLang::Ref<CommonLang::Array<T>> ClientJsonCopyOf(const CommonLang::Ref<CommonLang::Array<T>>& param) {
+CommonLang::Ref<CommonLang::Array<T>> ClientJsonCopyOf(
+    const CommonLang::Ref<CommonLang::Array<T>>& param) {
   if (param == nullptr) throw CommonLang::ArgumentNullException("param");
   return CommonLang::New<CommonLang::Array<T>>(param->Span());
 }
@@ -57,7 +59,9 @@ const char* ClientJson::TypeName(ValueType type) noexcept {
   return kNames[static_cast<size_t>(type)];
 }
 
-ClientJson::ClientJson() : jsonWriter(builder) { jsonWriter.WriteObjectStart(); }
+ClientJson::ClientJson() : jsonWriter(builder) {
+  jsonWriter.WriteObjectStart();
+}
 
 void ClientJson::WritePropertyName(const Str& key) {
   if (key.IsNull()) throw CommonLang::ArgumentNullException("key");
@@ -90,7 +94,8 @@ void ClientJson::LogUnsupported(std::string_view typeName) {
   Fun::LogErr(std::string("不支持的类型: type = ").append(typeName));
 }
 
-ClientJson& ClientJson::AppendIntArray(const Str& key, const Ref<CommonLang::Array<int32_t>>& param) {
+ClientJson& ClientJson::AppendIntArray(const Str& key,
+                                       const Ref<CommonLang::Array<int32_t>>& param) {
   return Append(key, ClientJsonCopyOf(param));
 }
 
@@ -98,7 +103,8 @@ ClientJson& ClientJson::AppendBoolArray(const Str& key, const Ref<CommonLang::Ar
   return Append(key, ClientJsonCopyOf(param));
 }
 
-ClientJson& ClientJson::AppendStringArray(const Str& key, const Ref<CommonLang::Array<Str>>& param) {
+ClientJson& ClientJson::AppendStringArray(const Str& key,
+                                          const Ref<CommonLang::Array<Str>>& param) {
   return Append(key, ClientJsonCopyOf(param));
 }
 

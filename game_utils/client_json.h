@@ -78,15 +78,16 @@ struct IndexIn<T, std::variant<A...>> {
 };
 
 template <class T>
-concept TextLike = !std::is_same_v<T, CommonLang::Str> &&
-                   (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
-                    std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>);
+concept TextLike =
+    !std::is_same_v<T, CommonLang::Str> &&
+    (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
+     std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>);
 
 // Element types an array or list is written with, in the order tested.
 template <class E>
-inline constexpr bool kPlainElement = std::is_same_v<E, int32_t> || std::is_same_v<E, bool> ||
-                                      std::is_same_v<E, int64_t> || std::is_same_v<E, float> ||
-                                      std::is_same_v<E, double> || std::is_same_v<E, CommonLang::Str>;
+inline constexpr bool kPlainElement =
+    std::is_same_v<E, int32_t> || std::is_same_v<E, bool> || std::is_same_v<E, int64_t> ||
+    std::is_same_v<E, float> || std::is_same_v<E, double> || std::is_same_v<E, CommonLang::Str>;
 
 // The name of a declared type in the unsupported-kind line.
 template <class T>
@@ -131,12 +132,11 @@ class ClientJson : public CommonLang::Object {
     LongList,
     JsonList,
   };
-  using Value = std::variant<int32_t, bool, float, double, int64_t, Str, Ref<ClientJson>,
-                             Ref<CommonLang::Array<int32_t>>, Ref<CommonLang::Array<bool>>,
-                             Ref<CommonLang::Array<Str>>, Ref<CommonLang::Array<int64_t>>,
-                             Ref<CommonLang::List<int32_t>>, Ref<CommonLang::List<Str>>,
-                             Ref<CommonLang::List<bool>>, Ref<CommonLang::List<int64_t>>,
-                             Ref<CommonLang::List<Ref<ClientJson>>>>;
+  using Value = std::variant<
+      int32_t, bool, float, double, int64_t, Str, Ref<ClientJson>, Ref<CommonLang::Array<int32_t>>,
+      Ref<CommonLang::Array<bool>>, Ref<CommonLang::Array<Str>>, Ref<CommonLang::Array<int64_t>>,
+      Ref<CommonLang::List<int32_t>>, Ref<CommonLang::List<Str>>, Ref<CommonLang::List<bool>>,
+      Ref<CommonLang::List<int64_t>>, Ref<CommonLang::List<Ref<ClientJson>>>>;
 
   class ValueInfo {
    public:
@@ -156,17 +156,20 @@ class ClientJson : public CommonLang::Object {
   // this file for kinds and failures).
   template <class T>
   ClientJson& Append(const Str& key, const T& value) {
-    if constexpr (std::is_same_v<T, long long>) {
-      return Append(key, static_cast<int64_t>(value));
+    if constexpr (std::is_same_v<T, long long> && !std::is_same_v<long long, int64_t>) {
+      return Append(key, static_cast<int64_t>(value));  // the same 64-bit integer
     } else if constexpr (client_json_detail::TextLike<T>) {
-      if constexpr (std::is_pointer_v<std::decay_t<T>>) return Append(key, Str(static_cast<const char*>(value)));
-      else return Append(key, Str(std::string_view(value)));
+      if constexpr (std::is_pointer_v<std::decay_t<T>>)
+        return Append(key, Str(static_cast<const char*>(value)));
+      else
+        return Append(key, Str(std::string_view(value)));
     } else {
       constexpr int kIndex = client_json_detail::IndexIn<T, Value>::value;
       if constexpr (kIndex < 0) {
         return AppendUnsupported(key, client_json_detail::DeclaredTypeName<T>());
       } else {
-        return AppendValue(key, ValueInfo{static_cast<ValueType>(kIndex), Value(std::in_place_index<kIndex>, value)});
+        return AppendValue(key, ValueInfo{static_cast<ValueType>(kIndex),
+                                          Value(std::in_place_index<kIndex>, value)});
       }
     }
   }

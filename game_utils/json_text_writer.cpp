@@ -12,9 +12,8 @@ namespace {
 constexpr char kJsonHexDigits[] = "0123456789ABCDEF";
 
 void JsonAppendUnitEscape(std::string& out, uint32_t unit) {
-  const char escape[6] = {'\\', 'u', kJsonHexDigits[(unit >> 12) & 0xF], kJsonHexDigits[(unit >> 8) & 0xF],
-                          kJsonHexDigits[(unit >> 4) & 0xF], kJsonHexDigits[unit & 0xF]};
-  out.append(escape, sizeof escape);
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kJsonHexDigits[(unit >> shift) & 0xF]);
 }
 
 [[noreturn]] void JsonStructureError(const char* what) {
@@ -33,7 +32,8 @@ void JsonTextWriter::BeginValue() {
   if (mFrames.empty()) return;
   Frame& top = mFrames.back();
   if (top.isObject) {
-    if (!top.awaitingValue) JsonStructureError("a value inside an object needs a property name first");
+    if (!top.awaitingValue)
+      JsonStructureError("a value inside an object needs a property name first");
   } else if (top.count > 0) {
     mText->push_back(',');
   }
@@ -64,18 +64,24 @@ void JsonTextWriter::WriteArrayStart() {
 void JsonTextWriter::EndContainer(bool isObject) {
   if (mFrames.empty() || mFrames.back().isObject != isObject)
     JsonStructureError(isObject ? "no object is open here" : "no array is open here");
-  if (mFrames.back().awaitingValue) JsonStructureError("a property name is still waiting for its value");
+  if (mFrames.back().awaitingValue)
+    JsonStructureError("a property name is still waiting for its value");
   mText->push_back(isObject ? '}' : ']');
   mFrames.pop_back();
   EndValue();
 }
 
-void JsonTextWriter::WriteObjectEnd() { EndContainer(true); }
-void JsonTextWriter::WriteArrayEnd() { EndContainer(false); }
+void JsonTextWriter::WriteObjectEnd() {
+  EndContainer(true);
+}
+void JsonTextWriter::WriteArrayEnd() {
+  EndContainer(false);
+}
 
 void JsonTextWriter::WritePropertyName(std::string_view name) {
   if (mComplete) JsonStructureError("the top-level value is already complete");
-  if (mFrames.empty() || !mFrames.back().isObject) JsonStructureError("a property name needs an open object");
+  if (mFrames.empty() || !mFrames.back().isObject)
+    JsonStructureError("a property name needs an open object");
   Frame& top = mFrames.back();
   if (top.awaitingValue) JsonStructureError("the previous property name has no value yet");
   if (top.count > 0) mText->push_back(',');
@@ -84,7 +90,9 @@ void JsonTextWriter::WritePropertyName(std::string_view name) {
   top.awaitingValue = true;
 }
 
-void JsonTextWriter::WriteInt(int32_t value) { WriteLong(value); }
+void JsonTextWriter::WriteInt(int32_t value) {
+  WriteLong(value);
+}
 
 void JsonTextWriter::WriteLong(int64_t value) {
   BeginValue();
@@ -148,13 +156,27 @@ void JsonTextWriter::AppendQuoted(std::string& out, std::string_view value) {
     }
     ++pos;
     switch (byte) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (byte >= 0x20 && byte <= 0x7E) {
           out.push_back(static_cast<char>(byte));

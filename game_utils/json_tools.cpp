@@ -2,7 +2,9 @@
 
 #include "base/lang/exceptions.h"
 
-CommonLang::Ref<ClientJson> JsonTools::CreateJson() { return CommonLang::New<ClientJson>(); }
+CommonLang::Ref<ClientJson> JsonTools::CreateJson() {
+  return CommonLang::New<ClientJson>();
+}
 
 CommonLang::Str JsonTools::ToJson(
     const CommonLang::Ref<CommonLang::HashMap<CommonLang::Str, CommonLang::Str>>& infos) {

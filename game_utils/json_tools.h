@@ -21,5 +21,6 @@ class JsonTools {
   // unsupported kind and the next member or the closing brace throws
   // CommonLang::InvalidOperationException; a null map throws
   // CommonLang::ArgumentNullException.
-  static CommonLang::Str ToJson(const CommonLang::Ref<CommonLang::HashMap<CommonLang::Str, CommonLang::Str>>& infos);
+  static CommonLang::Str ToJson(
+      const CommonLang::Ref<CommonLang::HashMap<CommonLang::Str, CommonLang::Str>>& infos);
 };

@@ -14,7 +14,8 @@ int32_t LongBitArrayCheckedCount(int32_t totalCount) {
 
 }  // namespace
 
-LongBitArray::LongBitArray(int32_t totalCount, int32_t maxCol) : LongBitArray(totalCount, maxCol, false) {}
+LongBitArray::LongBitArray(int32_t totalCount, int32_t maxCol)
+    : LongBitArray(totalCount, maxCol, false) {}
 
 LongBitArray::LongBitArray(int32_t totalCount, int32_t maxCol, bool defaultV)
     : mTotalCount(LongBitArrayCheckedCount(totalCount)),
@@ -28,4 +29,6 @@ LongBitArray LongBitArray::Copy() const {
   return copy;
 }
 
-void LongBitArray::Clear() { std::fill(_nodeMasks.begin(), _nodeMasks.end(), defaultV ? ~uint64_t{0} : uint64_t{0}); }
+void LongBitArray::Clear() {
+  std::fill(_nodeMasks.begin(), _nodeMasks.end(), defaultV ? ~uint64_t{0} : uint64_t{0});
+}

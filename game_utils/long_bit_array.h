@@ -63,7 +63,9 @@ class LongBitArray {
   // combined index is checked: a column outside the grid lands in a
   // neighbouring row.
   bool Item(int32_t col, int32_t row) const noexcept { return Item(CellIndex(col, row)); }
-  void SetItem(int32_t col, int32_t row, bool value) noexcept { SetItem(CellIndex(col, row), value); }
+  void SetItem(int32_t col, int32_t row, bool value) noexcept {
+    SetItem(CellIndex(col, row), value);
+  }
 
   // Calls `callback(index, bit)` for every index from 0 to TotalCount - 1
   // in rising order.

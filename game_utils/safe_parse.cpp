@@ -19,7 +19,8 @@ template <class T>
 bool SafeParsePrimitive(const CommonLang::Str& s, CommonLang::PrimitiveId id, T& out) {
   if (s.IsNull()) return false;
   try {
-    const CommonLang::Dyn parsed = CommonLang::PrimitiveFromText(s.view(), CommonLang::PrimitiveType(id));
+    const CommonLang::Dyn parsed =
+        CommonLang::PrimitiveFromText(s.view(), CommonLang::PrimitiveType(id));
     out = CommonLang::DynCast<T>(parsed);
     return true;
   } catch (const CommonLang::Exception&) {
@@ -28,8 +29,8 @@ bool SafeParsePrimitive(const CommonLang::Str& s, CommonLang::PrimitiveId id, T&
 }
 
 template <class T>
-bool SafeParseOrDefault(const CommonLang::Str& s, CommonLang::PrimitiveId id, T defaultValue, T& result,
-                        const char* failurePrefix) {
+bool SafeParseOrDefault(const CommonLang::Str& s, CommonLang::PrimitiveId id, T defaultValue,
+                        T& result, const char* failurePrefix) {
   if (SafeParsePrimitive(s, id, result)) return true;
   result = defaultValue;
   detail::LogSafeParseFailure(failurePrefix, s);
@@ -47,15 +48,16 @@ bool SafeParseIsEnumNumber(std::string_view text) {
 
 }  // namespace
 
-bool detail::TryParseEnumValue(const CommonLang::Str& value, bool ignoreCase, const CommonLang::TypeMeta& type,
-                               int64_t& raw) {
+bool detail::TryParseEnumValue(const CommonLang::Str& value, bool ignoreCase,
+                               const CommonLang::TypeMeta& type, int64_t& raw) {
   if (value.IsNull()) return false;
   try {
     // The underlying integer carries the range check the enum parse lacks
     // (it would fit a wider number into the type).
-    const CommonLang::Dyn parsed = SafeParseIsEnumNumber(value.view())
-                                       ? CommonLang::PrimitiveFromText(value.view(), *type.UnderlyingType())
-                                       : type.ParseEnum(value.view(), ignoreCase);
+    const CommonLang::Dyn parsed =
+        SafeParseIsEnumNumber(value.view())
+            ? CommonLang::PrimitiveFromText(value.view(), *type.UnderlyingType())
+            : type.ParseEnum(value.view(), ignoreCase);
     raw = parsed.Signed();
     return true;
   } catch (const CommonLang::Exception&) {
@@ -68,15 +70,18 @@ void detail::LogSafeParseFailure(const char* prefix, const CommonLang::Str& text
 }
 
 bool SafeParse::ParseToInt(const CommonLang::Str& s, int32_t defaultValue, int32_t& result) {
-  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Int32, defaultValue, result, "Failed to ParseToInt: ");
+  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Int32, defaultValue, result,
+                            "Failed to ParseToInt: ");
 }
 
 bool SafeParse::ParseToUint(const CommonLang::Str& s, uint32_t defaultValue, uint32_t& result) {
-  return SafeParseOrDefault(s, CommonLang::PrimitiveId::UInt32, defaultValue, result, "Failed to ParseToUint: ");
+  return SafeParseOrDefault(s, CommonLang::PrimitiveId::UInt32, defaultValue, result,
+                            "Failed to ParseToUint: ");
 }
 
 bool SafeParse::ParseToInt64(const CommonLang::Str& s, int64_t defaultValue, int64_t& result) {
-  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Int64, defaultValue, result, "Failed to ParseToInt64: ");
+  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Int64, defaultValue, result,
+                            "Failed to ParseToInt64: ");
 }
 
 bool SafeParse::ParseToUint64(const CommonLang::Str& s, uint64_t defaultValue, uint64_t& result) {
@@ -90,7 +95,8 @@ bool SafeParse::ParseToFloat(const CommonLang::Str& s, float defaultValue, float
 }
 
 bool SafeParse::ParseToBool(const CommonLang::Str& s, bool defaultValue, bool& result) {
-  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Bool, defaultValue, result, "Failed to ParseToBool: ");
+  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Bool, defaultValue, result,
+                            "Failed to ParseToBool: ");
 }
 
 }  // namespace CommonComponent

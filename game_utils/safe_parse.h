@@ -33,8 +33,8 @@ namespace detail {
 void LogSafeParseFailure(const char* prefix, const CommonLang::Str& text);
 // The raw value (sign-extended) of `value` read as a value of the enum
 // `type`; false when it does not parse.
-bool TryParseEnumValue(const CommonLang::Str& value, bool ignoreCase, const CommonLang::TypeMeta& type,
-                       int64_t& raw);
+bool TryParseEnumValue(const CommonLang::Str& value, bool ignoreCase,
+                       const CommonLang::TypeMeta& type, int64_t& raw);
 
 template <class T>
 concept DescribedEnum = std::is_enum_v<T> && requires(T* p) {
@@ -56,7 +56,8 @@ class SafeParse {
   // Letter case of member names is ignored iff `ingoreCase`. A number
   // outside the enum's underlying type fails.
   template <detail::DescribedEnum T>
-  static bool ParseToEnum(const CommonLang::Str& value, bool ingoreCase, T defaultValue, T& result) {
+  static bool ParseToEnum(const CommonLang::Str& value, bool ingoreCase, T defaultValue,
+                          T& result) {
     int64_t raw = 0;
     if (detail::TryParseEnumValue(value, ingoreCase, ClTypeOf(static_cast<T*>(nullptr)), raw)) {
       result = static_cast<T>(raw);

@@ -52,7 +52,9 @@ TEST(ClientJsonTest, MembersInOrderWithNoBlanks) {
   ClientJsonRunTable({
       {"empty", [](ClientJson&) {}, "{}"},
       {"text, int, bool",
-       [](ClientJson& j) { j.AppendStrValue("a", "x").AppendIntValue("n", 5).AppendBoolValue("b", true); },
+       [](ClientJson& j) {
+         j.AppendStrValue("a", "x").AppendIntValue("n", 5).AppendBoolValue("b", true);
+       },
        R"({"a":"x","n":5,"b":true})"},
       {"false and empty text", [](ClientJson& j) { j.Append("f", false).Append("e", Str("")); },
        R"({"f":false,"e":""})"},
@@ -64,29 +66,37 @@ TEST(ClientJsonTest, MembersInOrderWithNoBlanks) {
 
 TEST(ClientJsonTest, NumbersTable) {
   ClientJsonRunTable({
-      {"int32 range", [](ClientJson& j) { j.Append("lo", INT32_MIN).Append("hi", INT32_MAX).Append("z", 0); },
+      {"int32 range",
+       [](ClientJson& j) { j.Append("lo", INT32_MIN).Append("hi", INT32_MAX).Append("z", 0); },
        R"({"lo":-2147483648,"hi":2147483647,"z":0})"},
       {"int64 range",
        [](ClientJson& j) {
-         j.Append("lo", std::numeric_limits<int64_t>::min()).Append("hi", std::numeric_limits<int64_t>::max());
+         j.Append("lo", std::numeric_limits<int64_t>::min())
+             .Append("hi", std::numeric_limits<int64_t>::max());
        },
        R"({"lo":-9223372036854775808,"hi":9223372036854775807})"},
-      {"long long is int64", [](ClientJson& j) { j.Append("v", 5000000000LL); }, R"({"v":5000000000})"},
+      {"long long is int64", [](ClientJson& j) { j.Append("v", 5000000000LL); },
+       R"({"v":5000000000})"},
       {"double 2 gets .0", [](ClientJson& j) { j.Append("v", 2.0); }, R"({"v":2.0})"},
-      {"negative doubles", [](ClientJson& j) { j.Append("a", -2.5).Append("b", -3.0); }, R"({"a":-2.5,"b":-3.0})"},
+      {"negative doubles", [](ClientJson& j) { j.Append("a", -2.5).Append("b", -3.0); },
+       R"({"a":-2.5,"b":-3.0})"},
       {"double 0.1", [](ClientJson& j) { j.Append("v", 0.1); }, R"({"v":0.1})"},
-      {"15 significant digits", [](ClientJson& j) { j.Append("v", 1.0 / 3.0); }, R"({"v":0.333333333333333})"},
+      {"15 significant digits", [](ClientJson& j) { j.Append("v", 1.0 / 3.0); },
+       R"({"v":0.333333333333333})"},
       {"large double", [](ClientJson& j) { j.Append("v", 1e20); }, R"({"v":1E+20})"},
-      {"1E+15 is the first exponent form", [](ClientJson& j) { j.Append("a", 1e14).Append("b", 1e15); },
+      {"1E+15 is the first exponent form",
+       [](ClientJson& j) { j.Append("a", 1e14).Append("b", 1e15); },
        R"({"a":100000000000000.0,"b":1E+15})"},
       {"rounded to 15 digits", [](ClientJson& j) { j.Append("v", 123456789012345678.0); },
        R"({"v":1.23456789012346E+17})"},
       {"small double", [](ClientJson& j) { j.Append("a", 0.0001).Append("b", 0.00001); },
        R"({"a":0.0001,"b":1E-05})"},
       {"float 0.5", [](ClientJson& j) { j.Append("v", 0.5f); }, R"({"v":0.5})"},
-      {"float 0.1 shows its widening", [](ClientJson& j) { j.Append("v", 0.1f); }, R"({"v":0.100000001490116})"},
+      {"float 0.1 shows its widening", [](ClientJson& j) { j.Append("v", 0.1f); },
+       R"({"v":0.100000001490116})"},
       {"float 3", [](ClientJson& j) { j.Append("v", 3.0f); }, R"({"v":3.0})"},
-      {"large float widens exactly", [](ClientJson& j) { j.Append("v", -3.0e10f); }, R"({"v":-30000001024.0})"},
+      {"large float widens exactly", [](ClientJson& j) { j.Append("v", -3.0e10f); },
+       R"({"v":-30000001024.0})"},
       // The ".0" rule looks only at the text, so these are kept as written.
       {"not finite",
        [](ClientJson& j) {
@@ -101,16 +111,22 @@ TEST(ClientJsonTest, EscapesTable) {
       {"e acute in key and text", [](ClientJson& j) { j.Append("\xC3\xA9", "\xC3\xA9"); },
        R"({"\u00E9":"\u00E9"})"},
       {"line break", [](ClientJson& j) { j.Append("t", "a\nb"); }, R"({"t":"a\nb"})"},
-      {"quote and backslash", [](ClientJson& j) { j.Append("q\"", "\\x\""); }, R"({"q\"":"\\x\""})"},
-      {"named controls", [](ClientJson& j) { j.Append("c", "\b\f\n\r\t"); }, R"({"c":"\b\f\n\r\t"})"},
+      {"quote and backslash", [](ClientJson& j) { j.Append("q\"", "\\x\""); },
+       R"({"q\"":"\\x\""})"},
+      {"named controls", [](ClientJson& j) { j.Append("c", "\b\f\n\r\t"); },
+       R"({"c":"\b\f\n\r\t"})"},
       {"other controls", [](ClientJson& j) { j.Append("c", std::string("\x01\x1F\x7F", 3)); },
        R"({"c":"\u0001\u001F\u007F"})"},
-      {"NUL inside", [](ClientJson& j) { j.Append("c", std::string("a\0b", 3)); }, R"({"c":"a\u0000b"})"},
-      {"printable ASCII kept", [](ClientJson& j) { j.Append("p", " ~/<>'{}"); }, R"({"p":" ~/<>'{}"})"},
-      {"Chinese", [](ClientJson& j) { j.Append("zh", "\xE4\xB8\xAD\xE6\x96\x87"); }, R"({"zh":"\u4E2D\u6587"})"},
+      {"NUL inside", [](ClientJson& j) { j.Append("c", std::string("a\0b", 3)); },
+       R"({"c":"a\u0000b"})"},
+      {"printable ASCII kept", [](ClientJson& j) { j.Append("p", " ~/<>'{}"); },
+       R"({"p":" ~/<>'{}"})"},
+      {"Chinese", [](ClientJson& j) { j.Append("zh", "\xE4\xB8\xAD\xE6\x96\x87"); },
+       R"({"zh":"\u4E2D\u6587"})"},
       {"beyond U+FFFF is two units", [](ClientJson& j) { j.Append("e", "\xF0\x9F\x98\x80"); },
        R"({"e":"\uD83D\uDE00"})"},
-      {"last code point", [](ClientJson& j) { j.Append("e", "\xF4\x8F\xBF\xBF"); }, R"({"e":"\uDBFF\uDFFF"})"},
+      {"last code point", [](ClientJson& j) { j.Append("e", "\xF4\x8F\xBF\xBF"); },
+       R"({"e":"\uDBFF\uDFFF"})"},
       {"malformed byte", [](ClientJson& j) { j.Append("b", "a\xFFz"); }, R"({"b":"a\uFFFDz"})"},
   });
 }
@@ -160,23 +176,29 @@ TEST(ClientJsonTest, BareArraysAndListsTable) {
     const char* text;
   };
   const std::vector<Row> rows = {
-      {"doubles", [](ClientJson& j) { j.AppendArray(New<Array<double>>(std::initializer_list<double>{1.5, 2})); },
+      {"doubles",
+       [](ClientJson& j) {
+         j.AppendArray(New<Array<double>>(std::initializer_list<double>{1.5, 2}));
+       },
        R"({"k":[1.5,2.0]})"},
-      {"floats", [](ClientJson& j) { j.AppendArray(New<Array<float>>(std::initializer_list<float>{0.1f})); },
+      {"floats",
+       [](ClientJson& j) { j.AppendArray(New<Array<float>>(std::initializer_list<float>{0.1f})); },
        R"({"k":[0.100000001490116]})"},
       {"int list",
-       [](ClientJson& j) {
-         j.AppendList(New<List<int32_t>>(std::initializer_list<int32_t>{7}));
-       },
+       [](ClientJson& j) { j.AppendList(New<List<int32_t>>(std::initializer_list<int32_t>{7})); },
        R"({"k":[7]})"},
-      {"double list", [](ClientJson& j) { j.AppendList(New<List<double>>(std::initializer_list<double>{-0.5})); },
+      {"double list",
+       [](ClientJson& j) { j.AppendList(New<List<double>>(std::initializer_list<double>{-0.5})); },
        R"({"k":[-0.5]})"},
       {"other element type gives []",
-       [](ClientJson& j) { j.AppendArray(New<Array<uint8_t>>(std::initializer_list<uint8_t>{1, 2})); },
+       [](ClientJson& j) {
+         j.AppendArray(New<Array<uint8_t>>(std::initializer_list<uint8_t>{1, 2}));
+       },
        R"({"k":[]})"},
       {"builders only in lists",
        [](ClientJson& j) {
-         j.AppendArray(New<Array<Ref<ClientJson>>>(std::initializer_list<Ref<ClientJson>>{New<ClientJson>()}));
+         j.AppendArray(New<Array<Ref<ClientJson>>>(
+             std::initializer_list<Ref<ClientJson>>{New<ClientJson>()}));
        },
        R"({"k":[]})"},
       {"unsigned list gives []",
@@ -249,9 +271,10 @@ TEST(ClientJsonTest, RecordKeepsEveryKindForASecondWrite) {
   EXPECT_EQ(json->ToJsonString().str(), "{" + members);
 
   using VT = ClientJson::ValueType;
-  const std::vector<VT> types = {VT::Int,       VT::Bool,       VT::Float,     VT::Double,   VT::Long,   VT::String,
-                                 VT::Json,      VT::IntArray,   VT::BoolArray, VT::StringArray, VT::LongArray,
-                                 VT::IntList,   VT::StringList, VT::BoolList,  VT::LongList, VT::JsonList};
+  const std::vector<VT> types = {VT::Int,        VT::Bool,        VT::Float,     VT::Double,
+                                 VT::Long,       VT::String,      VT::Json,      VT::IntArray,
+                                 VT::BoolArray,  VT::StringArray, VT::LongArray, VT::IntList,
+                                 VT::StringList, VT::BoolList,    VT::LongList,  VT::JsonList};
   std::vector<VT> recorded;
   std::string keys;
   for (const auto& member : json->Values()) {
@@ -344,7 +367,8 @@ TEST(ClientJsonTest, UnsupportedAndAbsentValuesTable) {
   };
   const std::vector<Row> rows = {
       {"null text", [](ClientJson& j) { j.Append("v", Str()); }, "string"},
-      {"null C text", [](ClientJson& j) { j.Append("v", static_cast<const char*>(nullptr)); }, "string"},
+      {"null C text", [](ClientJson& j) { j.Append("v", static_cast<const char*>(nullptr)); },
+       "string"},
       {"null builder", [](ClientJson& j) { j.Append("v", Ref<ClientJson>()); }, "ClientJson"},
       {"null int array", [](ClientJson& j) { j.Append("v", Ref<Array<int32_t>>()); }, "int32[]"},
       {"null builder list", [](ClientJson& j) { j.Append("v", Ref<List<Ref<ClientJson>>>()); },
@@ -352,8 +376,10 @@ TEST(ClientJsonTest, UnsupportedAndAbsentValuesTable) {
       {"uint32", [](ClientJson& j) { j.Append("v", 3u); }, "uint32"},
       {"int16", [](ClientJson& j) { j.Append("v", int16_t{3}); }, "int16"},
       {"double array", [](ClientJson& j) { j.Append("v", New<Array<double>>(1)); }, "float64[]"},
-      {"double list", [](ClientJson& j) { j.Append("v", New<List<double>>()); }, "CommonLang.List`1[float64]"},
-      {"builder array", [](ClientJson& j) { j.Append("v", New<Array<Ref<ClientJson>>>(0)); }, "ClientJson[]"},
+      {"double list", [](ClientJson& j) { j.Append("v", New<List<double>>()); },
+       "CommonLang.List`1[float64]"},
+      {"builder array", [](ClientJson& j) { j.Append("v", New<Array<Ref<ClientJson>>>(0)); },
+       "ClientJson[]"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -364,7 +390,8 @@ TEST(ClientJsonTest, UnsupportedAndAbsentValuesTable) {
     EXPECT_FALSE(json.IsSupport());
     EXPECT_EQ(json.ToJsonString().str(), R"({"a":1,"v":)");
     EXPECT_EQ(json.Values().Count(), 1);
-    EXPECT_EQ(capture.Lines(), Lines{std::string("Error: 不支持的类型: type = ") + row.typeName + "  "});
+    EXPECT_EQ(capture.Lines(),
+              Lines{std::string("Error: 不支持的类型: type = ") + row.typeName + "  "});
     EXPECT_THROW(json.Append("b", 2), CommonLang::InvalidOperationException);
     EXPECT_THROW(json.Finished(), CommonLang::InvalidOperationException);
     EXPECT_EQ(json.ToJsonString().str(), R"({"a":1,"v":)");
@@ -417,8 +444,9 @@ TEST(ClientJsonTest, NullArgumentsAndElementsThrow) {
   EXPECT_EQ(json.ToJsonString().str(), "{");  // nothing written for these
 
   ClientJson texts;
-  EXPECT_THROW(texts.AppendStringArray("v", New<Array<Str>>(std::initializer_list<Str>{"a", Str(), "b"})),
-               CommonLang::ArgumentNullException);
+  EXPECT_THROW(
+      texts.AppendStringArray("v", New<Array<Str>>(std::initializer_list<Str>{"a", Str(), "b"})),
+      CommonLang::ArgumentNullException);
   EXPECT_EQ(texts.ToJsonString().str(), R"({"v":["a")");  // the error is at the element
   EXPECT_EQ(texts.Values().Count(), 0);
 
@@ -447,7 +475,7 @@ TEST(ClientJsonTest, ABuilderCannotContainItself) {
   auto host = JsonTools::CreateJson();
   host->Append("k", 1u);
   EXPECT_THROW(host->AppendJson(c), CommonLang::InvalidOperationException);
-  list->Clear();  // breaks the cycle, so the builders are freed
+  list->Clear();          // breaks the cycle, so the builders are freed
   a->Append("again", b);  // the marks were taken down
 }
 
@@ -459,19 +487,32 @@ TEST(JsonTextWriterTest, StructureErrorsWriteNothing) {
     const char* text;  // after prepare
   };
   const std::vector<Row> rows = {
-      {"name at the top", [](JsonTextWriter&) {}, [](JsonTextWriter& w) { w.WritePropertyName("a"); }, ""},
+      {"name at the top", [](JsonTextWriter&) {},
+       [](JsonTextWriter& w) { w.WritePropertyName("a"); }, ""},
       {"name in an array", [](JsonTextWriter& w) { w.WriteArrayStart(); },
        [](JsonTextWriter& w) { w.WritePropertyName("a"); }, "["},
-      {"two names", [](JsonTextWriter& w) { w.WriteObjectStart(); w.WritePropertyName("a"); },
+      {"two names",
+       [](JsonTextWriter& w) {
+         w.WriteObjectStart();
+         w.WritePropertyName("a");
+       },
        [](JsonTextWriter& w) { w.WritePropertyName("b"); }, R"({"a":)"},
       {"value without name", [](JsonTextWriter& w) { w.WriteObjectStart(); },
        [](JsonTextWriter& w) { w.WriteInt(1); }, "{"},
-      {"close while a name waits", [](JsonTextWriter& w) { w.WriteObjectStart(); w.WritePropertyName("a"); },
+      {"close while a name waits",
+       [](JsonTextWriter& w) {
+         w.WriteObjectStart();
+         w.WritePropertyName("a");
+       },
        [](JsonTextWriter& w) { w.WriteObjectEnd(); }, R"({"a":)"},
       {"close the wrong kind", [](JsonTextWriter& w) { w.WriteObjectStart(); },
        [](JsonTextWriter& w) { w.WriteArrayEnd(); }, "{"},
       {"close nothing", [](JsonTextWriter&) {}, [](JsonTextWriter& w) { w.WriteObjectEnd(); }, ""},
-      {"after the end", [](JsonTextWriter& w) { w.WriteObjectStart(); w.WriteObjectEnd(); },
+      {"after the end",
+       [](JsonTextWriter& w) {
+         w.WriteObjectStart();
+         w.WriteObjectEnd();
+       },
        [](JsonTextWriter& w) { w.WriteObjectStart(); }, "{}"},
       {"after a top value", [](JsonTextWriter& w) { w.WriteBool(true); },
        [](JsonTextWriter& w) { w.WriteString("x"); }, "true"},

@@ -87,17 +87,17 @@ TEST(LongBitArrayTest, ReadsOutsideAnswerTrueAndWritesThereDoNothing) {
 TEST(LongBitArrayTest, ColumnAndRowCheckOnlyTheCombinedIndex) {
   LongBitArray bits(100, 10);
   bits.SetItem(9, true);
-  EXPECT_TRUE(bits.Item(-1, 1));   // index 9, last cell of row 0
+  EXPECT_TRUE(bits.Item(-1, 1));  // index 9, last cell of row 0
   EXPECT_TRUE(bits.Item(9, 0));
   EXPECT_FALSE(bits.Item(0, 1));
-  EXPECT_TRUE(bits.Item(0, -1));   // index -10: outside
-  EXPECT_TRUE(bits.Item(0, 10));   // index 100: outside
-  EXPECT_FALSE(bits.Item(9, 9));   // index 99: inside, clear
-  bits.SetItem(10, 0, true);       // column 10 lands on (0, 1)
+  EXPECT_TRUE(bits.Item(0, -1));  // index -10: outside
+  EXPECT_TRUE(bits.Item(0, 10));  // index 100: outside
+  EXPECT_FALSE(bits.Item(9, 9));  // index 99: inside, clear
+  bits.SetItem(10, 0, true);      // column 10 lands on (0, 1)
   EXPECT_TRUE(bits.Item(0, 1));
   EXPECT_TRUE(bits.Item(10));
-  bits.SetItem(3, -1, true);       // index -7: nothing
-  bits.SetItem(0, 10, true);       // index 100: nothing
+  bits.SetItem(3, -1, true);  // index -7: nothing
+  bits.SetItem(0, 10, true);  // index 100: nothing
   EXPECT_EQ(LongBitArraySetBits(bits), (std::vector<int32_t>{9, 10}));
   // Products past 32 bits wrap instead of being undefined.
   EXPECT_TRUE(bits.Item(INT32_MAX, INT32_MAX));
@@ -161,7 +161,8 @@ TEST(LongBitArrayTest, ConcurrentReadersSeeTheSameBits) {
         for (int32_t row = 0; row < kRows; ++row)
           for (int32_t col = 0; col < kCols; ++col) {
             const int32_t i = col + row * kCols;
-            if (bits.Item(i) != pattern(i) || bits.Item(col, row) != pattern(i)) mismatches.fetch_add(1);
+            if (bits.Item(i) != pattern(i) || bits.Item(col, row) != pattern(i))
+              mismatches.fetch_add(1);
           }
         bits.Foreach([&](int32_t i, bool v) {
           if (v != pattern(i)) mismatches.fetch_add(1);

@@ -52,7 +52,8 @@ template <class T>
 void SafeParseRunTable(SafeParseFn<T> parse, const char* name, T defaultValue,
                        const std::vector<SafeParseCase<T>>& rows) {
   for (const SafeParseCase<T>& row : rows) {
-    SCOPED_TRACE(std::string(name) + "(\"" + row.text.str() + "\")" + (row.text.IsNull() ? " null" : ""));
+    SCOPED_TRACE(std::string(name) + "(\"" + row.text.str() + "\")" +
+                 (row.text.IsNull() ? " null" : ""));
     LogCapture capture;
     T result{};
     const bool ok = parse(row.text, defaultValue, result);
@@ -62,8 +63,8 @@ void SafeParseRunTable(SafeParseFn<T> parse, const char* name, T defaultValue,
       EXPECT_TRUE(capture.Lines().empty());
     } else {
       EXPECT_EQ(result, defaultValue);
-      EXPECT_EQ(capture.Lines(), std::vector<std::string>{"Error: Failed to " + std::string(name) + ": " +
-                                                          row.text.str()});
+      EXPECT_EQ(capture.Lines(), std::vector<std::string>{"Error: Failed to " + std::string(name) +
+                                                          ": " + row.text.str()});
     }
   }
 }
@@ -212,7 +213,8 @@ TEST(SafeParseTest, ParseToEnumTable) {
   };
   const auto defaultValue = static_cast<SafeParseTestColor>(100);
   for (const Row& row : rows) {
-    SCOPED_TRACE("ParseToEnum(\"" + row.text.str() + "\", " + (row.ingoreCase ? "true" : "false") + ")");
+    SCOPED_TRACE("ParseToEnum(\"" + row.text.str() + "\", " + (row.ingoreCase ? "true" : "false") +
+                 ")");
     LogCapture capture;
     SafeParseTestColor result = SafeParseTestColor::Red;
     EXPECT_EQ(SafeParse::ParseToEnum(row.text, row.ingoreCase, defaultValue, result), row.ok);
@@ -221,7 +223,8 @@ TEST(SafeParseTest, ParseToEnumTable) {
       EXPECT_TRUE(capture.Lines().empty());
     } else {
       EXPECT_EQ(result, defaultValue);
-      EXPECT_EQ(capture.Lines(), std::vector<std::string>{"Error: Failed to ParseToEnum: " + row.text.str()});
+      EXPECT_EQ(capture.Lines(),
+                std::vector<std::string>{"Error: Failed to ParseToEnum: " + row.text.str()});
     }
   }
 }
@@ -231,13 +234,14 @@ TEST(SafeParseTest, ParseToEnumKeepsNumbersInsideTheUnderlyingType) {
     const char* text;
     bool ok;
     int value;
-  } rows[] = {{"255", true, 255}, {"200", true, 200}, {"256", false, 9}, {"-1", false, 9},
-              {"high", false, 9}, {"high,LOW", false, 9}};
+  } rows[] = {{"255", true, 255}, {"200", true, 200}, {"256", false, 9},
+              {"-1", false, 9},   {"high", false, 9}, {"high,LOW", false, 9}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
     LogCapture capture;
     SafeParseTestByte result = SafeParseTestByte::Low;
-    EXPECT_EQ(SafeParse::ParseToEnum(row.text, false, static_cast<SafeParseTestByte>(9), result), row.ok);
+    EXPECT_EQ(SafeParse::ParseToEnum(row.text, false, static_cast<SafeParseTestByte>(9), result),
+              row.ok);
     EXPECT_EQ(static_cast<int>(result), row.value);
     EXPECT_EQ(capture.Lines().size(), row.ok ? 0u : 1u);
   }
