@@ -13,25 +13,20 @@
 namespace CommonComponent {
 namespace {
 
-// Parses `s` as the primitive `id`; false for null, malformed and
-// out-of-range texts.
+// Stores the T that `s` denotes in `result`, or, for a null, malformed or
+// out-of-range text, `defaultValue` after logging `failurePrefix` + `s`.
 template <class T>
-bool SafeParsePrimitive(const CommonLang::Str& s, CommonLang::PrimitiveId id, T& out) {
-  if (s.IsNull()) return false;
-  try {
-    const CommonLang::Dyn parsed =
-        CommonLang::PrimitiveFromText(s.view(), CommonLang::PrimitiveType(id));
-    out = CommonLang::DynCast<T>(parsed);
-    return true;
-  } catch (const CommonLang::Exception&) {
-    return false;
+bool SafeParseOrDefault(const CommonLang::Str& s, T defaultValue, T& result,
+                        const char* failurePrefix) {
+  if (!s.IsNull()) {
+    try {
+      result =
+          CommonLang::DynCast<T>(CommonLang::PrimitiveFromText(s.view(), CommonLang::TypeOf<T>()));
+      return true;
+    } catch (const CommonLang::Exception&) {
+      // falls through to the default
+    }
   }
-}
-
-template <class T>
-bool SafeParseOrDefault(const CommonLang::Str& s, CommonLang::PrimitiveId id, T defaultValue,
-                        T& result, const char* failurePrefix) {
-  if (SafeParsePrimitive(s, id, result)) return true;
   result = defaultValue;
   detail::LogSafeParseFailure(failurePrefix, s);
   return false;
@@ -70,33 +65,27 @@ void detail::LogSafeParseFailure(const char* prefix, const CommonLang::Str& text
 }
 
 bool SafeParse::ParseToInt(const CommonLang::Str& s, int32_t defaultValue, int32_t& result) {
-  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Int32, defaultValue, result,
-                            "Failed to ParseToInt: ");
+  return SafeParseOrDefault(s, defaultValue, result, "Failed to ParseToInt: ");
 }
 
 bool SafeParse::ParseToUint(const CommonLang::Str& s, uint32_t defaultValue, uint32_t& result) {
-  return SafeParseOrDefault(s, CommonLang::PrimitiveId::UInt32, defaultValue, result,
-                            "Failed to ParseToUint: ");
+  return SafeParseOrDefault(s, defaultValue, result, "Failed to ParseToUint: ");
 }
 
 bool SafeParse::ParseToInt64(const CommonLang::Str& s, int64_t defaultValue, int64_t& result) {
-  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Int64, defaultValue, result,
-                            "Failed to ParseToInt64: ");
+  return SafeParseOrDefault(s, defaultValue, result, "Failed to ParseToInt64: ");
 }
 
 bool SafeParse::ParseToUint64(const CommonLang::Str& s, uint64_t defaultValue, uint64_t& result) {
-  return SafeParseOrDefault(s, CommonLang::PrimitiveId::UInt64, defaultValue, result,
-                            "Failed to ParseToUint64: ");
+  return SafeParseOrDefault(s, defaultValue, result, "Failed to ParseToUint64: ");
 }
 
 bool SafeParse::ParseToFloat(const CommonLang::Str& s, float defaultValue, float& result) {
-  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Float32, defaultValue, result,
-                            "Failed to ParseToFloat: ");
+  return SafeParseOrDefault(s, defaultValue, result, "Failed to ParseToFloat: ");
 }
 
 bool SafeParse::ParseToBool(const CommonLang::Str& s, bool defaultValue, bool& result) {
-  return SafeParseOrDefault(s, CommonLang::PrimitiveId::Bool, defaultValue, result,
-                            "Failed to ParseToBool: ");
+  return SafeParseOrDefault(s, defaultValue, result, "Failed to ParseToBool: ");
 }
 
 }  // namespace CommonComponent
