@@ -83,12 +83,28 @@ void FmtAppendClock(std::string& out, int64_t hours, int64_t minutes, int64_t se
   FmtAppendTwoDigits(out, seconds);
 }
 
-void FmtAppendLanguage(std::string& out, int32_t id) { out += ConfigTools::GetLanguageValue(id); }
+void FmtAppendLanguage(std::string& out, int32_t id) {
+  out += ConfigTools::GetLanguageValue(id);
+}
 
 void FmtAppendSprite(std::string& out, int32_t index) {
   out += kFmtSpriteHead;
   FmtAppendInt(out, index);
   out += kFmtSpriteTail;
+}
+
+// `value` / `unit` with two decimals, half away from zero, on the exact
+// quotient (`value` >= 0, `unit` a power of two up to 2^20).
+void FmtAppendHundredths(std::string& out, int64_t value, int64_t unit) {
+  int64_t whole = value / unit;
+  int64_t hundredths = (value % unit * 100 + unit / 2) / unit;
+  if (hundredths == 100) {
+    ++whole;
+    hundredths = 0;
+  }
+  FmtAppendInt(out, whole);
+  out.push_back('.');
+  FmtAppendTwoDigits(out, hundredths);
 }
 
 std::string FmtFillLanguage(int32_t id, int64_t count) {
@@ -105,7 +121,8 @@ std::string FmtBase64Encode(std::span<const uint8_t> bytes) {
   out.reserve((bytes.size() + 2) / 3 * 4);
   size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
-    const uint32_t group = (uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+    const uint32_t group =
+        (uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
     out.push_back(kFmtBase64Alphabet[group >> 18]);
     out.push_back(kFmtBase64Alphabet[(group >> 12) & 63]);
     out.push_back(kFmtBase64Alphabet[(group >> 6) & 63]);
@@ -113,7 +130,8 @@ std::string FmtBase64Encode(std::span<const uint8_t> bytes) {
   }
   const size_t left = bytes.size() - i;
   if (left > 0) {
-    const uint32_t group = (uint32_t{bytes[i]} << 16) | (left == 2 ? uint32_t{bytes[i + 1]} << 8 : 0);
+    const uint32_t group =
+        (uint32_t{bytes[i]} << 16) | (left == 2 ? uint32_t{bytes[i + 1]} << 8 : 0);
     out.push_back(kFmtBase64Alphabet[group >> 18]);
     out.push_back(kFmtBase64Alphabet[(group >> 12) & 63]);
     out.push_back(left == 2 ? kFmtBase64Alphabet[(group >> 6) & 63] : '=');
@@ -139,7 +157,8 @@ std::vector<uint8_t> FmtBase64Decode(std::string_view text) {
     throw CommonLang::FormatException("Stream text is not Base64: its length " +
                                       std::to_string(text.size()) + " is not a multiple of 4");
   size_t pad = 0;
-  if (!text.empty() && text.back() == '=') pad = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+  if (!text.empty() && text.back() == '=')
+    pad = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
   std::vector<uint8_t> bytes;
   bytes.reserve(text.size() / 4 * 3);
   const size_t body = text.size() - pad;
@@ -159,7 +178,8 @@ std::vector<uint8_t> FmtBase64Decode(std::string_view text) {
     }
   }
   if (group != 0)
-    throw CommonLang::FormatException("Stream text is not Base64: non-zero bits before the padding");
+    throw CommonLang::FormatException(
+        "Stream text is not Base64: non-zero bits before the padding");
   return bytes;
 }
 
@@ -236,7 +256,9 @@ std::string FormatTools::SetCountdown_1(int64_t seconds) {
   return out;
 }
 
-std::string FormatTools::SetCountdown_2(int64_t seconds) { return SetCountdown_1(seconds); }
+std::string FormatTools::SetCountdown_2(int64_t seconds) {
+  return SetCountdown_1(seconds);
+}
 
 std::string FormatTools::SetCountdown_Milliseconds(int64_t milliseconds) {
   return SetCountdown_1(milliseconds / 1000);
@@ -325,10 +347,10 @@ std::string FormatTools::FormateFileSize(int64_t bytes) {
     FmtAppendInt(*sb, bytes);
     *sb += "B";
   } else if (bytes < ByteSize_M) {
-    *sb += CommonLang::FormatFixed(static_cast<double>(bytes) / 1024.0, 2);
+    FmtAppendHundredths(*sb, bytes, 1024);
     *sb += "KB";
   } else {
-    *sb += CommonLang::FormatFixed(static_cast<double>(bytes) / static_cast<double>(ByteSize_M), 2);
+    FmtAppendHundredths(*sb, bytes, ByteSize_M);
     *sb += "M";
   }
   std::string out = *sb;
@@ -336,7 +358,8 @@ std::string FormatTools::FormateFileSize(int64_t bytes) {
   return out;
 }
 
-CommonLang::Str FormatTools::FormatNumSpritesText(std::string_view key, int32_t value, bool useAdd) {
+CommonLang::Str FormatTools::FormatNumSpritesText(std::string_view key, int32_t value,
+                                                  bool useAdd) {
   GameUtils::UsedResFontPort* fonts = GameUtils::UsedResFontPort::Current();
   if (fonts == nullptr) return CommonLang::Str();
   numsIndexScratch.clear();
@@ -445,7 +468,8 @@ CommonLang::Str FormatTools::FormateToStreamString(const EncodeFunc& encodeFunc,
   std::string text;
   try {
     if (!encodeFunc)
-      throw CommonLang::ArgumentNullException("encodeFunc", "FormateToStreamString: encodeFunc is absent");
+      throw CommonLang::ArgumentNullException("encodeFunc",
+                                              "FormateToStreamString: encodeFunc is absent");
     CommonLang::MemoryStream memory;
     CommonLang::OutputStream stream(&memory, codec);
     encodeFunc(stream);
@@ -472,7 +496,8 @@ void FormatTools::DecodeStreamString(const CommonLang::Str& text, const DecodeFu
   std::optional<std::string> failure;
   try {
     if (!decodeFunc)
-      throw CommonLang::ArgumentNullException("decodeFunc", "DecodeStreamString: decodeFunc is absent");
+      throw CommonLang::ArgumentNullException("decodeFunc",
+                                              "DecodeStreamString: decodeFunc is absent");
     const std::vector<uint8_t> bytes = FmtBase64Decode(text.view());
     CommonLang::MemoryStream memory(bytes);
     CommonLang::InputStream stream(&memory, codec);
@@ -502,10 +527,18 @@ void FormatTools::OutputStreamPutUTF(CommonLang::OutputStream& stream,
   stream.PutUTF(value);
 }
 
-uint8_t FormatTools::InputStreamGetU8(CommonLang::InputStream& stream) { return stream.GetU8(); }
-int32_t FormatTools::InputStreamGetS32(CommonLang::InputStream& stream) { return stream.GetS32(); }
-int64_t FormatTools::InputStreamGetS64(CommonLang::InputStream& stream) { return stream.GetS64(); }
-bool FormatTools::InputStreamGetBool(CommonLang::InputStream& stream) { return stream.GetBool(); }
+uint8_t FormatTools::InputStreamGetU8(CommonLang::InputStream& stream) {
+  return stream.GetU8();
+}
+int32_t FormatTools::InputStreamGetS32(CommonLang::InputStream& stream) {
+  return stream.GetS32();
+}
+int64_t FormatTools::InputStreamGetS64(CommonLang::InputStream& stream) {
+  return stream.GetS64();
+}
+bool FormatTools::InputStreamGetBool(CommonLang::InputStream& stream) {
+  return stream.GetBool();
+}
 CommonLang::Str FormatTools::InputStreamGetUTF(CommonLang::InputStream& stream) {
   return stream.GetUTF();
 }

@@ -16,6 +16,8 @@ void UsedResFontPort::Install(std::shared_ptr<UsedResFontPort> fonts) {
   TheUsedResFonts() = std::move(fonts);
 }
 
-UsedResFontPort* UsedResFontPort::Current() { return TheUsedResFonts().get(); }
+UsedResFontPort* UsedResFontPort::Current() {
+  return TheUsedResFonts().get();
+}
 
 }  // namespace GameUtils

@@ -40,12 +40,10 @@ using CommonLang::Str;
 // "{0}" takes the number.
 const std::map<int32_t, std::string>& FormatToolsTestLanguage() {
   static const std::map<int32_t, std::string> table = {
-      {910010011, "day"},        {910010012, "hour"},
-      {910010013, "minute"},     {910010014, "second"},
-      {910210121, "myriad"},     {910210131, "hundred-million"},
-      {911110041, "{0} days"},   {911110042, "{0} hours"},
-      {911110043, "{0} minutes"}, {911110044, "{0} seconds"},
-      {911110045, "moments"},
+      {910010011, "day"},         {910010012, "hour"},      {910010013, "minute"},
+      {910010014, "second"},      {910210121, "myriad"},    {910210131, "hundred-million"},
+      {911110041, "{0} days"},    {911110042, "{0} hours"}, {911110043, "{0} minutes"},
+      {911110044, "{0} seconds"}, {911110045, "moments"},
   };
   return table;
 }
@@ -98,9 +96,9 @@ TEST_F(FormatToolsTest, FormatNumValuePlainGroupedOrShortByLength) {
 }
 
 TEST_F(FormatToolsTest, GroupingAgreesWithTheCompositePatternWhereThatIsExact) {
-  for (const int64_t v : {int64_t{0}, int64_t{5}, int64_t{-5}, int64_t{42}, int64_t{-99},
-                          int64_t{999}, int64_t{1000}, int64_t{-1000}, int64_t{-9999},
-                          int64_t{65536}, int64_t{123456789012}}) {
+  for (const int64_t v :
+       {int64_t{0}, int64_t{5}, int64_t{-5}, int64_t{42}, int64_t{-99}, int64_t{999}, int64_t{1000},
+        int64_t{-1000}, int64_t{-9999}, int64_t{65536}, int64_t{123456789012}}) {
     const std::string pattern = CommonLang::FormatOf("{0:0,0}", v);
     const size_t length = std::to_string(v).size();
     if (v < 1 || length <= 4) {
@@ -272,6 +270,8 @@ TEST_F(FormatToolsTest, FileSizesInBytesKilobytesAndMebibytes) {
       {0, "0B"},
       {1023, "1023B"},
       {1024, "1.00KB"},
+      {1029, "1.00KB"},  // 1.0048828125
+      {1030, "1.01KB"},  // 1.005859375
       {1035, "1.01KB"},
       {1152, "1.13KB"},  // 1.125 exactly: half away from zero
       {1536, "1.50KB"},
@@ -279,6 +279,7 @@ TEST_F(FormatToolsTest, FileSizesInBytesKilobytesAndMebibytes) {
       {FormatTools::ByteSize_M, "1.00M"},
       {FormatTools::ByteSize_M * 3 / 2, "1.50M"},
       {int64_t{5} << 30, "5120.00M"},
+      {std::numeric_limits<int64_t>::max(), "8796093022208.00M"},
   };
   for (const auto& [bytes, expected] : cases)
     EXPECT_EQ(FormatTools::FormateFileSize(bytes), expected) << bytes;
@@ -294,7 +295,8 @@ class FormatToolsFakeFonts : public GameUtils::UsedResFontPort {
                     std::vector<int32_t>& indices) override {
     if (key != "num") return false;
     const std::string text = (number > 0 && useAdd ? "+" : "") + std::to_string(number);
-    for (const char c : text) indices.push_back(c == '+' ? 20 : c >= '0' && c <= '9' ? 10 + (c - '0') : 0);
+    for (const char c : text)
+      indices.push_back(c == '+' ? 20 : c >= '0' && c <= '9' ? 10 + (c - '0') : 0);
     return true;
   }
   int32_t GetCharIndex(std::string_view key, char16_t character) override {
@@ -387,8 +389,7 @@ TEST_F(FormatToolsTest, MalformedCompositeFormatsAreRefused) {
 }
 
 TEST_F(FormatToolsTest, EnumValueOfTheFirstElement) {
-  const Dyn quality =
-      Dyn::Enum(ClTypeOf(static_cast<FormatToolsTestTypes::Quality*>(nullptr)), 4);
+  const Dyn quality = Dyn::Enum(ClTypeOf(static_cast<FormatToolsTestTypes::Quality*>(nullptr)), 4);
   const Dyn enumFirst[] = {quality, Dyn(9)};
   EXPECT_EQ(FormatTools::GetEnumValue(enumFirst), 4);
   const Dyn intFirst[] = {Dyn(7)};
@@ -411,10 +412,9 @@ TEST_F(FormatToolsTest, NullOrEmptyText) {
 
 TEST_F(FormatToolsTest, ShortCodeCheck) {
   const std::pair<const char*, bool> cases[] = {
-      {"A", false},     {"AB12", true},   {"ABCDEF", false}, {"AB", true},
-      {"ABCDE", true},  {"a!@#$", true},  {"%^&*", true},    {"", false},
-      {"AB CD", false}, {"AB-1", false},  {"AB\n", false},   {"\u00e91", false},
-      {"AB_", false},   {"(AB)", false},
+      {"A", false},    {"AB12", true},     {"ABCDEF", false}, {"AB", true},     {"ABCDE", true},
+      {"a!@#$", true}, {"%^&*", true},     {"", false},       {"AB CD", false}, {"AB-1", false},
+      {"AB\n", false}, {"\u00e91", false}, {"AB_", false},    {"(AB)", false},
   };
   for (const auto& [text, expected] : cases)
     EXPECT_EQ(FormatTools::CheckContentIsLegitimate(text), expected) << "\"" << text << "\"";
@@ -516,22 +516,32 @@ std::vector<FormatToolsStreamCase> FormatToolsStreamCases() {
 }
 
 void FormatToolsPut(CommonLang::OutputStream& s, const FormatToolsStreamValue& v) {
-  if (v.kind == "U8") FormatTools::OutputStreamPutU8(s, static_cast<uint8_t>(v.number));
-  else if (v.kind == "S32") FormatTools::OutputStreamPutS32(s, static_cast<int32_t>(v.number));
-  else if (v.kind == "S64") FormatTools::OutputStreamPutS64(s, v.number);
-  else if (v.kind == "Bool") FormatTools::OutputStreamPutBool(s, v.number != 0);
-  else FormatTools::OutputStreamPutUTF(s, v.text);
+  if (v.kind == "U8")
+    FormatTools::OutputStreamPutU8(s, static_cast<uint8_t>(v.number));
+  else if (v.kind == "S32")
+    FormatTools::OutputStreamPutS32(s, static_cast<int32_t>(v.number));
+  else if (v.kind == "S64")
+    FormatTools::OutputStreamPutS64(s, v.number);
+  else if (v.kind == "Bool")
+    FormatTools::OutputStreamPutBool(s, v.number != 0);
+  else
+    FormatTools::OutputStreamPutUTF(s, v.text);
 }
 
 // Reads one value of `kind`: its number, or its text for UTF.
 FormatToolsStreamValue FormatToolsGet(CommonLang::InputStream& s, const std::string& kind) {
   FormatToolsStreamValue v;
   v.kind = kind;
-  if (kind == "U8") v.number = FormatTools::InputStreamGetU8(s);
-  else if (kind == "S32") v.number = FormatTools::InputStreamGetS32(s);
-  else if (kind == "S64") v.number = FormatTools::InputStreamGetS64(s);
-  else if (kind == "Bool") v.number = FormatTools::InputStreamGetBool(s) ? 1 : 0;
-  else v.text = FormatTools::InputStreamGetUTF(s);
+  if (kind == "U8")
+    v.number = FormatTools::InputStreamGetU8(s);
+  else if (kind == "S32")
+    v.number = FormatTools::InputStreamGetS32(s);
+  else if (kind == "S64")
+    v.number = FormatTools::InputStreamGetS64(s);
+  else if (kind == "Bool")
+    v.number = FormatTools::InputStreamGetBool(s) ? 1 : 0;
+  else
+    v.text = FormatTools::InputStreamGetUTF(s);
   return v;
 }
 
@@ -548,7 +558,8 @@ FormatToolsDecoded FormatToolsDecode(const Str& text,
       text,
       [&](CommonLang::InputStream& s) {
         out.called = true;
-        for (const FormatToolsStreamValue& r : reads) out.values.push_back(FormatToolsGet(s, r.kind));
+        for (const FormatToolsStreamValue& r : reads)
+          out.values.push_back(FormatToolsGet(s, r.kind));
       },
       [&](const std::string& message) { out.failures.push_back(message); });
   return out;
@@ -576,8 +587,8 @@ TEST_F(FormatToolsTest, StreamTextGeneratedCases) {
       } else {
         EXPECT_TRUE(written.IsNull());
         ASSERT_EQ(failures.size(), 1u);
-        EXPECT_EQ(failures[0], "PutUTF overflow : " + good.back().text.str() +
-                                   "\nSize=" + c.expect.substr(9));
+        EXPECT_EQ(failures[0],
+                  "PutUTF overflow : " + good.back().text.str() + "\nSize=" + c.expect.substr(9));
         continue;
       }
     }
@@ -605,7 +616,8 @@ TEST_F(FormatToolsTest, StreamTextGeneratedCases) {
       ASSERT_EQ(c.expect, "base64");
       EXPECT_FALSE(decoded.called);
       ASSERT_EQ(decoded.failures.size(), 1u);
-      EXPECT_TRUE(decoded.failures[0].starts_with("Stream text is not Base64: ")) << decoded.failures[0];
+      EXPECT_TRUE(decoded.failures[0].starts_with("Stream text is not Base64: "))
+          << decoded.failures[0];
     }
   }
 }
@@ -661,7 +673,8 @@ TEST_F(FormatToolsTest, CallbackFailuresReachTheFailureFunctionOnce) {
                   .IsNull());
   EXPECT_TRUE(FormatTools::FormateToStreamString(nullptr, hear).IsNull());
   FormatTools::DecodeStreamString(
-      Str("AQAAAAAA"), [](CommonLang::InputStream&) { throw std::runtime_error("bad field"); }, hear);
+      Str("AQAAAAAA"), [](CommonLang::InputStream&) { throw std::runtime_error("bad field"); },
+      hear);
   FormatTools::DecodeStreamString(Str("AQAAAAAA"), nullptr, hear);
   EXPECT_EQ(failures, (std::vector<std::string>{
                           "no role yet",
@@ -675,7 +688,8 @@ TEST_F(FormatToolsTest, CallbackFailuresReachTheFailureFunctionOnce) {
 TEST_F(FormatToolsTest, MissingFailureFunctionIsTheCallersError) {
   EXPECT_THROW(FormatTools::FormateToStreamString([](CommonLang::OutputStream&) {}, nullptr),
                CommonLang::ArgumentNullException);
-  EXPECT_THROW(FormatTools::DecodeStreamString(Str("AQ=="), [](CommonLang::InputStream&) {}, nullptr),
+  EXPECT_THROW(FormatTools::DecodeStreamString(
+                   Str("AQ=="), [](CommonLang::InputStream&) {}, nullptr),
                CommonLang::ArgumentNullException);
 }
 
