@@ -164,6 +164,8 @@ class FormatTools {
   // Picture-font texts cached for the one-argument form; beyond this many
   // distinct texts the rest are built at each call instead.
   static constexpr size_t kPicFontCacheLimit = 4096;
+  // Tests only: empties the picture-font cache, which the game never does.
+  static void TEST_ClearPicFontCache() { allPicFontKV.clear(); }
 
  private:
   // Shared builders, reused so the per-second and per-frame texts allocate

@@ -50,7 +50,10 @@ const std::map<int32_t, std::string>& FormatToolsTestLanguage() {
 
 class FormatToolsTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallLanguage(FormatToolsTestLanguage()); }
+  void SetUp() override {
+    InstallLanguage(FormatToolsTestLanguage());
+    FormatTools::TEST_ClearPicFontCache();
+  }
   void TearDown() override {
     ConfigTools::SetGetLanguageValue(nullptr);
     GameUtils::UsedResFontPort::Install(nullptr);
@@ -368,6 +371,18 @@ TEST_F(FormatToolsTest, KeyTextFormSplitsAtUnderscoresAndIsCachedByTheWholeText)
   EXPECT_EQ(FormatTools::FormatPicFontText("pic_AB"), "<sprite=1><sprite=2>");
   EXPECT_TRUE(fonts->asked.empty());
   EXPECT_EQ(FormatTools::FormatPicFontText("pic", "AB"), "<sprite=7><sprite=2>");
+}
+
+TEST_F(FormatToolsTest, PictureFontCacheStopsGrowingAtItsLimit) {
+  auto fonts = std::make_shared<FormatToolsFakeFonts>();
+  GameUtils::UsedResFontPort::Install(fonts);
+  for (size_t i = 0; i < FormatTools::kPicFontCacheLimit; ++i)
+    FormatTools::FormatPicFontText("fill_" + std::to_string(i));
+  for (int round = 0; round < 2; ++round) {
+    fonts->asked.clear();
+    EXPECT_EQ(FormatTools::FormatPicFontText("pic_BBA"), "<sprite=2><sprite=2><sprite=1>");
+    EXPECT_EQ(fonts->asked, u"BBA") << "built again in round " << round;
+  }
 }
 
 // ---- Composite formats and small checks ----
