@@ -1,0 +1,519 @@
+#include "game_utils/date_time.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "base/lang/exceptions.h"
+#include "platform/engine/wall_clock.h"
+
+namespace {
+
+using Platform::Engine::InvariantCulture;
+
+constexpr int64_t kDaysTo1970 = 719162;  // 0001-01-01 to 1970-01-01
+constexpr int64_t kMaxSpanMilliseconds = std::numeric_limits<int64_t>::max() / TimeSpan::TicksPerMillisecond;
+constexpr const char* kDateTimeUnrepresentable =
+    "The added or subtracted value results in an un-representable DateTime.";
+constexpr const char* kDateTimeBadDate =
+    "Year, Month, and Day parameters describe an un-representable DateTime.";
+constexpr const char* kDateTimeBadTime =
+    "Hour, Minute, and Second parameters describe an un-representable DateTime.";
+constexpr const char* kDateTimeNotParsed = "String was not recognized as a valid DateTime.";
+constexpr const char* kTimeSpanTooLong = "TimeSpan overflowed because the duration is too long.";
+
+constexpr int64_t DateTimeFloorDiv(int64_t a, int64_t b) noexcept {
+  const int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+constexpr int64_t DateTimeDaysFromCivil(int64_t y, int64_t m, int64_t d) noexcept {
+  y -= m <= 2 ? 1 : 0;
+  const int64_t era = DateTimeFloorDiv(y, 400);
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+struct DateTimeCivil {
+  int32_t year;
+  int32_t month;
+  int32_t day;
+};
+
+constexpr DateTimeCivil DateTimeCivilFromDays(int64_t z) noexcept {
+  z += 719468;
+  const int64_t era = DateTimeFloorDiv(z, 146097);
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  return {static_cast<int32_t>(yoe + era * 400 + (m <= 2 ? 1 : 0)), static_cast<int32_t>(m),
+          static_cast<int32_t>(d)};
+}
+
+DateTimeCivil DateTimeCivilOf(int64_t ticks) noexcept {
+  return DateTimeCivilFromDays(ticks / TimeSpan::TicksPerDay - kDaysTo1970);
+}
+
+int64_t DateTimeDateTicks(int32_t year, int32_t month, int32_t day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+      day > DateTime::DaysInMonth(year, month))
+    throw CommonLang::ArgumentOutOfRangeException("", kDateTimeBadDate);
+  return (DateTimeDaysFromCivil(year, month, day) + kDaysTo1970) * TimeSpan::TicksPerDay;
+}
+
+int64_t DateTimeTimeTicks(int32_t hour, int32_t minute, int32_t second, int32_t millisecond) {
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    throw CommonLang::ArgumentOutOfRangeException("", kDateTimeBadTime);
+  if (millisecond < 0 || millisecond > 999) throw CommonLang::ArgumentOutOfRangeException("millisecond");
+  return hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute +
+         second * TimeSpan::TicksPerSecond + millisecond * TimeSpan::TicksPerMillisecond;
+}
+
+int64_t DateTimeCheckedTicks(int64_t ticks) {
+  if (ticks < DateTime::MinTicks || ticks > DateTime::MaxTicks)
+    throw CommonLang::ArgumentOutOfRangeException("value", kDateTimeUnrepresentable);
+  return ticks;
+}
+
+// ticks + value × scale, or the out-of-range error.
+int64_t DateTimeAddScaled(int64_t ticks, int64_t value, int64_t scale) {
+  const int64_t limit = DateTime::MaxTicks / scale;
+  if (value > limit || value < -limit)
+    throw CommonLang::ArgumentOutOfRangeException("value", kDateTimeUnrepresentable);
+  return DateTimeCheckedTicks(ticks + value * scale);
+}
+
+// --- writing ---
+
+void DateTimeAppendPadded(std::string& out, int64_t value, int width) {
+  if (value < 0) {
+    out += '-';
+    value = -value;
+  }
+  const std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) out.append(static_cast<size_t>(width) - digits.size(), '0');
+  out += digits;
+}
+
+size_t DateTimePatternRun(std::string_view pattern, size_t i) {
+  size_t n = 1;
+  while (i + n < pattern.size() && pattern[i + n] == pattern[i]) ++n;
+  return n;
+}
+
+std::string_view DateTimeStandardPattern(char letter) {
+  switch (letter) {
+    case 'D': return InvariantCulture::kLongDatePattern;
+    case 'd': return InvariantCulture::kShortDatePattern;
+    case 'T': return InvariantCulture::kLongTimePattern;
+    case 't': return InvariantCulture::kShortTimePattern;
+    case 'G': return "MM/dd/yyyy HH:mm:ss";
+    case 'g': return "MM/dd/yyyy HH:mm";
+    default: throw CommonLang::FormatException();
+  }
+}
+
+// --- reading ---
+
+bool DateTimeIsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+class DateTimeScanner {
+ public:
+  explicit DateTimeScanner(std::string_view text) : mText(text) {}
+
+  bool AtEnd() const { return mPos == mText.size(); }
+  char Peek() const { return AtEnd() ? '\0' : mText[mPos]; }
+  bool Eat(char c) {
+    if (Peek() != c) return false;
+    ++mPos;
+    return true;
+  }
+  size_t SkipBlanks() {
+    const size_t start = mPos;
+    while (!AtEnd() && DateTimeIsBlank(mText[mPos])) ++mPos;
+    return mPos - start;
+  }
+  // Reads `minDigits` to `maxDigits` digits; returns the count read (0 on
+  // failure, the position unchanged).
+  int Digits(int64_t& value, int minDigits, int maxDigits) {
+    const size_t start = mPos;
+    value = 0;
+    int n = 0;
+    while (n < maxDigits && std::isdigit(static_cast<unsigned char>(Peek()))) {
+      value = value * 10 + (mText[mPos++] - '0');
+      ++n;
+    }
+    if (n < minDigits) {
+      mPos = start;
+      return 0;
+    }
+    return n;
+  }
+  // Reads a fraction of 1 to `maxDigits` digits as ticks.
+  bool Fraction(int64_t& ticks, int minDigits, int maxDigits) {
+    int64_t value = 0;
+    const int n = Digits(value, minDigits, maxDigits);
+    if (n == 0) return false;
+    for (int k = n; k < 7; ++k) value *= 10;
+    ticks = value;
+    return true;
+  }
+
+ private:
+  std::string_view mText;
+  size_t mPos = 0;
+};
+
+struct DateTimeFields {
+  int64_t year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0, fraction = 0;
+};
+
+DateTime DateTimeFromFields(const DateTimeFields& f) {
+  try {
+    const auto narrow = [](int64_t v) { return static_cast<int32_t>(v); };
+    if (f.year > 9999 || f.month > 12 || f.day > 31 || f.hour > 23 || f.minute > 59 || f.second > 59)
+      throw CommonLang::FormatException(kDateTimeNotParsed);
+    const int64_t ticks = DateTimeDateTicks(narrow(f.year), narrow(f.month), narrow(f.day)) +
+                          DateTimeTimeTicks(narrow(f.hour), narrow(f.minute), narrow(f.second), 0) +
+                          f.fraction;
+    return DateTime::FromTicks(ticks);
+  } catch (const CommonLang::ArgumentOutOfRangeException&) {
+    throw CommonLang::FormatException(kDateTimeNotParsed);
+  }
+}
+
+[[noreturn]] void DateTimeParseFails() { throw CommonLang::FormatException(kDateTimeNotParsed); }
+
+}  // namespace
+
+// --- TimeSpan ---
+
+TimeSpan::TimeSpan(int32_t hours, int32_t minutes, int32_t seconds)
+    : TimeSpan(0, hours, minutes, seconds, 0) {}
+
+TimeSpan::TimeSpan(int32_t days, int32_t hours, int32_t minutes, int32_t seconds,
+                   int32_t milliseconds) {
+  // int32 parts cannot overflow int64 milliseconds; the ticks can.
+  const int64_t totalMs =
+      (int64_t{days} * 86400 + int64_t{hours} * 3600 + int64_t{minutes} * 60 + seconds) * 1000 +
+      milliseconds;
+  if (totalMs > kMaxSpanMilliseconds || totalMs < -kMaxSpanMilliseconds)
+    throw CommonLang::ArgumentOutOfRangeException("", kTimeSpanTooLong);
+  mTicks = totalMs * TicksPerMillisecond;
+}
+
+TimeSpan TimeSpan::FromMilliseconds(int64_t milliseconds) {
+  if (milliseconds > kMaxSpanMilliseconds || milliseconds < -kMaxSpanMilliseconds)
+    throw CommonLang::OverflowException(kTimeSpanTooLong);
+  return TimeSpan(milliseconds * TicksPerMillisecond);
+}
+
+TimeSpan TimeSpan::FromSeconds(int64_t seconds) {
+  if (seconds > kMaxSpanMilliseconds / 1000 || seconds < -kMaxSpanMilliseconds / 1000)
+    throw CommonLang::OverflowException(kTimeSpanTooLong);
+  return TimeSpan(seconds * TicksPerSecond);
+}
+
+TimeSpan TimeSpan::Duration() const {
+  if (mTicks == std::numeric_limits<int64_t>::min())
+    throw CommonLang::OverflowException("The duration cannot be returned for TimeSpan.MinValue because the absolute value of TimeSpan.MinValue exceeds the value of TimeSpan.MaxValue.");
+  return TimeSpan(mTicks < 0 ? -mTicks : mTicks);
+}
+
+TimeSpan TimeSpan::operator+(const TimeSpan& other) const {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(mTicks, other.mTicks, &sum)) throw CommonLang::OverflowException(kTimeSpanTooLong);
+  return TimeSpan(sum);
+}
+
+TimeSpan TimeSpan::operator-(const TimeSpan& other) const {
+  int64_t diff = 0;
+  if (__builtin_sub_overflow(mTicks, other.mTicks, &diff)) throw CommonLang::OverflowException(kTimeSpanTooLong);
+  return TimeSpan(diff);
+}
+
+TimeSpan TimeSpan::operator-() const {
+  if (mTicks == std::numeric_limits<int64_t>::min())
+    throw CommonLang::OverflowException("Negating the minimum value of a twos complement number is invalid.");
+  return TimeSpan(-mTicks);
+}
+
+// --- DateTime ---
+
+DateTime::DateTime(int32_t year, int32_t month, int32_t day, DateTimeKind kind)
+    : mTicks(DateTimeDateTicks(year, month, day)), mKind(kind) {}
+
+DateTime::DateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                   int32_t second, DateTimeKind kind)
+    : DateTime(year, month, day, hour, minute, second, 0, kind) {}
+
+DateTime::DateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                   int32_t second, int32_t millisecond, DateTimeKind kind)
+    : mTicks(DateTimeDateTicks(year, month, day) + DateTimeTimeTicks(hour, minute, second, millisecond)),
+      mKind(kind) {}
+
+DateTime DateTime::FromTicks(int64_t ticks, DateTimeKind kind) {
+  if (ticks < MinTicks || ticks > MaxTicks) throw CommonLang::ArgumentOutOfRangeException("ticks");
+  return DateTime(ticks, kind, 0);
+}
+
+DateTime DateTime::UtcNow() {
+  const int64_t ms = Platform::Engine::WallClock::UtcNowMs();
+  return DateTime(DateTimeAddScaled(UnixEpochTicks, ms, TimeSpan::TicksPerMillisecond), DateTimeKind::Utc, 0);
+}
+
+DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+
+DateTime DateTime::Today() { return Now().Date(); }
+
+bool DateTime::IsLeapYear(int32_t year) noexcept {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int32_t DateTime::DaysInMonth(int32_t year, int32_t month) {
+  static constexpr int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) throw CommonLang::ArgumentOutOfRangeException("month");
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+int32_t DateTime::Compare(const DateTime& a, const DateTime& b) noexcept {
+  return a.mTicks < b.mTicks ? -1 : (a.mTicks > b.mTicks ? 1 : 0);
+}
+
+int32_t DateTime::Year() const noexcept { return DateTimeCivilOf(mTicks).year; }
+int32_t DateTime::Month() const noexcept { return DateTimeCivilOf(mTicks).month; }
+int32_t DateTime::Day() const noexcept { return DateTimeCivilOf(mTicks).day; }
+
+DayOfWeek DateTime::GetDayOfWeek() const noexcept {
+  // 0001-01-01 was a Monday.
+  return static_cast<::DayOfWeek>((mTicks / TimeSpan::TicksPerDay + 1) % 7);
+}
+
+DateTime DateTime::Date() const noexcept {
+  return DateTime(mTicks - mTicks % TimeSpan::TicksPerDay, mKind, 0);
+}
+
+DateTime DateTime::Add(const TimeSpan& span) const { return AddTicks(span.Ticks()); }
+
+DateTime DateTime::AddTicks(int64_t ticks) const {
+  return DateTime(DateTimeAddScaled(mTicks, ticks, 1), mKind, 0);
+}
+
+DateTime DateTime::AddMilliseconds(int64_t milliseconds) const {
+  return DateTime(DateTimeAddScaled(mTicks, milliseconds, TimeSpan::TicksPerMillisecond), mKind, 0);
+}
+
+DateTime DateTime::AddSeconds(int64_t seconds) const {
+  return DateTime(DateTimeAddScaled(mTicks, seconds, TimeSpan::TicksPerSecond), mKind, 0);
+}
+
+DateTime DateTime::AddMinutes(int64_t minutes) const {
+  return DateTime(DateTimeAddScaled(mTicks, minutes, TimeSpan::TicksPerMinute), mKind, 0);
+}
+
+DateTime DateTime::AddHours(int64_t hours) const {
+  return DateTime(DateTimeAddScaled(mTicks, hours, TimeSpan::TicksPerHour), mKind, 0);
+}
+
+DateTime DateTime::AddDays(int64_t days) const {
+  return DateTime(DateTimeAddScaled(mTicks, days, TimeSpan::TicksPerDay), mKind, 0);
+}
+
+DateTime DateTime::AddMonths(int32_t months) const {
+  if (months < -120000 || months > 120000)
+    throw CommonLang::ArgumentOutOfRangeException("months", kDateTimeBadDate);
+  const DateTimeCivil c = DateTimeCivilOf(mTicks);
+  const int64_t index = int64_t{c.year} * 12 + (c.month - 1) + months;
+  const int64_t year = DateTimeFloorDiv(index, 12);
+  const int32_t month = static_cast<int32_t>(index - year * 12) + 1;
+  if (year < 1 || year > 9999) throw CommonLang::ArgumentOutOfRangeException("months", kDateTimeBadDate);
+  const int32_t y = static_cast<int32_t>(year);
+  const int32_t day = std::min(c.day, DaysInMonth(y, month));
+  return DateTime(DateTimeDateTicks(y, month, day) + mTicks % TimeSpan::TicksPerDay, mKind, 0);
+}
+
+DateTime DateTime::AddYears(int32_t years) const {
+  if (years < -10000 || years > 10000) throw CommonLang::ArgumentOutOfRangeException("years");
+  return AddMonths(years * 12);
+}
+
+DateTime DateTime::operator-(const TimeSpan& span) const {
+  if (span.Ticks() == std::numeric_limits<int64_t>::min())
+    throw CommonLang::ArgumentOutOfRangeException("value", kDateTimeUnrepresentable);
+  return AddTicks(-span.Ticks());
+}
+
+DateTime DateTime::ToLocalTime() const {
+  if (mKind == DateTimeKind::Local) return *this;
+  const int64_t unixSeconds = DateTimeFloorDiv(mTicks - UnixEpochTicks, TimeSpan::TicksPerSecond);
+  const int32_t offset = Platform::Engine::TimeZone::OffsetAt(unixSeconds).utcOffsetSeconds;
+  return DateTime(DateTimeAddScaled(mTicks, offset, TimeSpan::TicksPerSecond), DateTimeKind::Local, 0);
+}
+
+DateTime DateTime::ToUniversalTime() const {
+  if (mKind == DateTimeKind::Utc) return *this;
+  const int64_t localSeconds = DateTimeFloorDiv(mTicks - UnixEpochTicks, TimeSpan::TicksPerSecond);
+  const int32_t offset = Platform::Engine::TimeZone::OffsetOfLocal(localSeconds).utcOffsetSeconds;
+  return DateTime(DateTimeAddScaled(mTicks, -int64_t{offset}, TimeSpan::TicksPerSecond), DateTimeKind::Utc, 0);
+}
+
+std::string DateTime::ToString(std::string_view pattern) const {
+  if (pattern.empty()) pattern = "G";
+  if (pattern.size() == 1) pattern = DateTimeStandardPattern(pattern[0]);
+  const DateTimeCivil c = DateTimeCivilOf(mTicks);
+  std::string out;
+  out.reserve(pattern.size() + 8);
+  for (size_t i = 0; i < pattern.size();) {
+    const char ch = pattern[i];
+    if (ch == '/' || ch == ':') {  // each separator is a token of its own
+      out.append(ch == '/' ? InvariantCulture::kDateSeparator : InvariantCulture::kTimeSeparator);
+      i += 1;
+      continue;
+    }
+    const size_t n = DateTimePatternRun(pattern, i);
+    const int w = n >= 2 ? 2 : 1;
+    switch (ch) {
+      case 'y':
+        DateTimeAppendPadded(out, n <= 2 ? c.year % 100 : c.year, n == 1 ? 1 : static_cast<int>(n));
+        break;
+      case 'M':
+        if (n >= 4) out += InvariantCulture::kMonthNames[static_cast<size_t>(c.month - 1)];
+        else if (n == 3) out += InvariantCulture::kAbbreviatedMonthNames[static_cast<size_t>(c.month - 1)];
+        else DateTimeAppendPadded(out, c.month, w);
+        break;
+      case 'd':
+        if (n >= 4) out += InvariantCulture::kDayNames[static_cast<size_t>(GetDayOfWeek())];
+        else if (n == 3) out += InvariantCulture::kAbbreviatedDayNames[static_cast<size_t>(GetDayOfWeek())];
+        else DateTimeAppendPadded(out, c.day, w);
+        break;
+      case 'H': DateTimeAppendPadded(out, Hour(), w); break;
+      case 'm': DateTimeAppendPadded(out, Minute(), w); break;
+      case 's': DateTimeAppendPadded(out, Second(), w); break;
+      case 'f': {
+        if (n > 7) throw CommonLang::FormatException();
+        int64_t fraction = mTicks % TimeSpan::TicksPerSecond;
+        for (size_t k = n; k < 7; ++k) fraction /= 10;
+        DateTimeAppendPadded(out, fraction, static_cast<int>(n));
+        break;
+      }
+      case '\'':
+      case '"': {
+        const size_t close = pattern.find(ch, i + 1);
+        if (close == std::string_view::npos) throw CommonLang::FormatException();
+        out.append(pattern.substr(i + 1, close - i - 1));
+        i = close + 1;
+        continue;
+      }
+      case '\\':
+        if (i + 1 >= pattern.size()) throw CommonLang::FormatException();
+        out += pattern[i + 1];
+        i += 2;
+        continue;
+      default:
+        out += ch;
+        i += 1;
+        continue;
+    }
+    i += n;
+  }
+  return out;
+}
+
+DateTime DateTime::Parse(const CommonLang::Str& text) {
+  if (text.IsNull()) throw CommonLang::ArgumentNullException("s");
+  DateTimeScanner in(text.view());
+  DateTimeFields f;
+  in.SkipBlanks();
+  int64_t a = 0, b = 0, c = 0;
+  const int na = in.Digits(a, 1, 4);
+  if (na == 0) DateTimeParseFails();
+  const char sep = in.Peek();
+  if (sep != '-' && sep != '/' && sep != '.') DateTimeParseFails();
+  in.Eat(sep);
+  if (in.Digits(b, 1, 2) == 0 || !in.Eat(sep)) DateTimeParseFails();
+  const int nc = in.Digits(c, 1, 4);
+  if (na == 4 && nc >= 1 && nc <= 2) {
+    f.year = a, f.month = b, f.day = c;
+  } else if (sep == '/' && na <= 2 && nc == 4) {
+    f.month = a, f.day = b, f.year = c;
+  } else {
+    DateTimeParseFails();
+  }
+  const size_t blanks = in.SkipBlanks();
+  if (!in.AtEnd()) {
+    if (blanks == 0 && !in.Eat('T')) DateTimeParseFails();
+    if (in.Digits(f.hour, 1, 2) == 0 || !in.Eat(':') || in.Digits(f.minute, 1, 2) == 0)
+      DateTimeParseFails();
+    if (in.Eat(':')) {
+      if (in.Digits(f.second, 1, 2) == 0) DateTimeParseFails();
+      if (in.Eat('.') && !in.Fraction(f.fraction, 1, 7)) DateTimeParseFails();
+    }
+    in.SkipBlanks();
+    if (!in.AtEnd()) DateTimeParseFails();
+  }
+  return DateTimeFromFields(f);
+}
+
+DateTime DateTime::ParseExact(const CommonLang::Str& text, std::string_view pattern) {
+  if (text.IsNull()) throw CommonLang::ArgumentNullException("s");
+  if (pattern.empty()) throw CommonLang::FormatException();
+  DateTimeScanner in(text.view());
+  DateTimeFields f;
+  const auto literal = [&](std::string_view s) {
+    for (char ch : s)
+      if (!in.Eat(ch)) DateTimeParseFails();
+  };
+  for (size_t i = 0; i < pattern.size();) {
+    const char ch = pattern[i];
+    const size_t n = DateTimePatternRun(pattern, i);
+    const int lo = n >= 2 ? 2 : 1;
+    int64_t* field = nullptr;
+    switch (ch) {
+      case 'y':
+        if (n != 4) throw CommonLang::FormatException();
+        if (in.Digits(f.year, 4, 4) == 0) DateTimeParseFails();
+        i += n;
+        continue;
+      case 'M': field = &f.month; break;
+      case 'd': field = &f.day; break;
+      case 'H': field = &f.hour; break;
+      case 'm': field = &f.minute; break;
+      case 's': field = &f.second; break;
+      case 'f':
+        if (n > 7) throw CommonLang::FormatException();
+        if (!in.Fraction(f.fraction, static_cast<int>(n), static_cast<int>(n))) DateTimeParseFails();
+        i += n;
+        continue;
+      case '/': literal(InvariantCulture::kDateSeparator); i += 1; continue;
+      case ':': literal(InvariantCulture::kTimeSeparator); i += 1; continue;
+      case '\'':
+      case '"': {
+        const size_t close = pattern.find(ch, i + 1);
+        if (close == std::string_view::npos) throw CommonLang::FormatException();
+        literal(pattern.substr(i + 1, close - i - 1));
+        i = close + 1;
+        continue;
+      }
+      case '\\':
+        if (i + 1 >= pattern.size()) throw CommonLang::FormatException();
+        literal(pattern.substr(i + 1, 1));
+        i += 2;
+        continue;
+      default:
+        literal(pattern.substr(i, 1));
+        i += 1;
+        continue;
+    }
+    if (n > 2) throw CommonLang::FormatException();
+    if (in.Digits(*field, lo, 2) == 0) DateTimeParseFails();
+    i += n;
+  }
+  if (!in.AtEnd()) DateTimeParseFails();
+  return DateTimeFromFields(f);
+}
