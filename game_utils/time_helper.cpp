@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "base/binding/dyn.h"
@@ -45,14 +46,20 @@ double TimeHelperRoundHalfEven(double value) {
   return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
 
-// "{0:00}": at least two digits, the sign before them.
-void TimeHelperAppend00(std::string& out, int64_t value) {
-  if (value < 0) {
-    out += '-';
-    value = -value;
+// "{0:00}:{1:00}...": each part with at least two digits, the sign before
+// them.
+std::string TimeHelperJoin00(std::initializer_list<int64_t> parts) {
+  std::string out;
+  for (int64_t value : parts) {
+    if (!out.empty()) out += ':';
+    if (value < 0) {
+      out += '-';
+      value = -value;
+    }
+    if (value < 10) out += '0';
+    out += std::to_string(value);
   }
-  if (value < 10) out += '0';
-  out += std::to_string(value);
+  return out;
 }
 
 // The total rounded down as the single-precision value the texts use.
@@ -93,6 +100,24 @@ int64_t TimeHelperParseInt64(std::string_view text) {
   }
   if (overflow) throw CommonLang::OverflowException("Value was either too large or too small for an Int64.");
   return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+}
+
+// Unix seconds as a device-local text.
+std::string TimeHelperDeviceText(int64_t seconds, std::string_view pattern) {
+  return TimeHelper::GetDateTimeBySeconds(seconds).ToLocalTime().ToString(pattern);
+}
+
+// The distance of a Unix ms moment from the device's now.
+TimeSpan TimeHelperDistance(int64_t milliseconds) {
+  return (DateTime::UtcNow() - TimeHelperMoment(milliseconds)).Duration();
+}
+
+// The exact 14-digit stamp, or 0 for no text or "0"; `log` writes the
+// script's check line before reading.
+int64_t TimeHelperReadDigitsStamp(const CommonLang::Str& timeStr, bool log) {
+  if (timeStr.IsNullOrEmpty() || TimeHelperTrim(timeStr.view()) == "0") return 0;
+  if (log) Fun::OutputLog(1, "Check Time To Long : " + timeStr.str());
+  return TimeHelper::ToUnixStamp(DateTime::ParseExact(timeStr, "yyyyMMddHHmmss"));
 }
 
 bool TimeHelperSameDate(const DateTime& a, const DateTime& b) {
@@ -173,14 +198,11 @@ int64_t TimeHelper::ToUts(const DateTime& dateTime) {
 int64_t TimeHelper::GetTimeByStr(const CommonLang::Str& time) { return ToUnixStamp(DateTime::Parse(time)); }
 
 int64_t TimeHelper::ConvertStringDateTimeInt(const CommonLang::Str& timeStr) {
-  if (timeStr.IsNullOrEmpty() || TimeHelperTrim(timeStr.view()) == "0") return 0;
-  return ToUnixStamp(DateTime::ParseExact(timeStr, "yyyyMMddHHmmss"));
+  return TimeHelperReadDigitsStamp(timeStr, false);
 }
 
 int64_t TimeHelper::ConvertStringDateTimeInt_Lua(const CommonLang::Str& timeStr) {
-  if (timeStr.IsNullOrEmpty() || TimeHelperTrim(timeStr.view()) == "0") return 0;
-  Fun::OutputLog(1, "Check Time To Long : " + timeStr.str());
-  return ToUnixStamp(DateTime::ParseExact(timeStr, "yyyyMMddHHmmss"));
+  return TimeHelperReadDigitsStamp(timeStr, true);
 }
 
 DateTime TimeHelper::StampToDateTime(const CommonLang::Str& timeStamp) {
@@ -191,17 +213,15 @@ DateTime TimeHelper::StampToDateTime(const CommonLang::Str& timeStamp) {
 // --- texts of stamps and date-time values ---
 
 std::string TimeHelper::GetDateTime(int64_t seconds) {
-  return GetDateTimeBySeconds(seconds).ToLocalTime().ToString("yyyy/MM/dd HH:mm:ss");
+  return TimeHelperDeviceText(seconds, "yyyy/MM/dd HH:mm:ss");
 }
 
-std::string TimeHelper::GetDateTime_YMD(int64_t seconds) {
-  return GetDateTimeBySeconds(seconds).ToLocalTime().ToString("yyyy/MM/dd");
-}
+std::string TimeHelper::GetDateTime_YMD(int64_t seconds) { return TimeHelperDeviceText(seconds, "yyyy/MM/dd"); }
 
 std::string TimeHelper::GetDataTime(int64_t seconds) { return GetDateTime_YMD(seconds); }
 
 std::string TimeHelper::GetDateTime_Y_M_D(int64_t seconds) {
-  return GetDateTimeBySeconds(seconds).ToLocalTime().ToString("yyyy-MM-dd");
+  return TimeHelperDeviceText(seconds, "yyyy-MM-dd");
 }
 
 std::string TimeHelper::GetNowDateTime(int64_t seconds) {
@@ -231,11 +251,7 @@ std::string TimeHelper::DateTimeToString_YMD(const DateTime& dateTime) {
 }
 
 std::string TimeHelper::ToString_HM(const DateTime& dt) {
-  std::string out;
-  TimeHelperAppend00(out, dt.Hour());
-  out += ':';
-  TimeHelperAppend00(out, dt.Minute());
-  return out;
+  return TimeHelperJoin00({dt.Hour(), dt.Minute()});
 }
 
 std::string TimeHelper::GetTimeToM_D_Str(const DateTime& dateTime) {
@@ -258,32 +274,18 @@ std::vector<std::string> TimeHelper::GetSevenDaysToString(int64_t seconds) {
 // --- durations ---
 
 std::string TimeHelper::ToString_MS(const TimeSpan& ts) {
-  std::string out;
-  TimeHelperAppend00(out, TimeHelperFloorSingle(ts.TotalMinutes()));
-  out += ':';
-  TimeHelperAppend00(out, ts.Seconds());
-  return out;
+  return TimeHelperJoin00({TimeHelperFloorSingle(ts.TotalMinutes()), ts.Seconds()});
 }
 
 std::string TimeHelper::ToString_HMS(const TimeSpan& ts) {
   // Single precision as the texts always had it: a span a hair under a
   // whole hour rounds up to it (86399999 ms gives 24:59:59). Kept for
   // parity with the scripts' texts.
-  std::string out;
-  TimeHelperAppend00(out, TimeHelperFloorSingle(ts.TotalHours()));
-  out += ':';
-  TimeHelperAppend00(out, ts.Minutes());
-  out += ':';
-  TimeHelperAppend00(out, ts.Seconds());
-  return out;
+  return TimeHelperJoin00({TimeHelperFloorSingle(ts.TotalHours()), ts.Minutes(), ts.Seconds()});
 }
 
 std::string TimeHelper::ToString_HM(const TimeSpan& ts) {
-  std::string out;
-  TimeHelperAppend00(out, TimeHelperFloorSingle(ts.TotalHours()));
-  out += ':';
-  TimeHelperAppend00(out, ts.Minutes());
-  return out;
+  return TimeHelperJoin00({TimeHelperFloorSingle(ts.TotalHours()), ts.Minutes()});
 }
 
 std::string TimeHelper::UnixStampToSpanTimeStr(int32_t milliseconds) {
@@ -377,13 +379,13 @@ int32_t TimeHelper::GetDateTimeCompareByMillSecond(int64_t dateTime, int64_t com
 std::string TimeHelper::GetOfflineTimeFormat(int64_t milliseconds) {
   if (milliseconds <= 0) return ConfigTools::GetLanguageValue(kTextJustOffline);
   // Measured on the device clock, as the labels always were.
-  const TimeSpan span = (DateTime::UtcNow() - TimeHelperMoment(milliseconds)).Duration();
+  const TimeSpan span = TimeHelperDistance(milliseconds);
   if (span.TotalMinutes() >= 1) return CheckOutTimeFormat(span);
   return ConfigTools::GetLanguageValue(kTextJustOffline);
 }
 
 std::string TimeHelper::GetOutTimeFormat(int64_t milliseconds) {
-  const TimeSpan span = (DateTime::UtcNow() - TimeHelperMoment(milliseconds)).Duration();
+  const TimeSpan span = TimeHelperDistance(milliseconds);
   if (span.TotalMinutes() >= 1) return CheckOutTimeFormat(span);
   return TimeHelperFill(kTextElapsedMinutes, int32_t{1});
 }

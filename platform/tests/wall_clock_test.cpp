@@ -68,15 +68,18 @@ TEST_F(WallClockTest, ConcurrentReadersMeetOnlySetInstants) {
   WallClock::SetFixed(kA);
   std::atomic<bool> stop{false};
   std::atomic<int64_t> bad{0};
+  std::atomic<int64_t> reads{0};
   std::vector<std::thread> readers;
   for (int r = 0; r < 3; ++r)
     readers.emplace_back([&] {
       while (!stop.load()) {
         const int64_t v = WallClock::UtcNowMs();
         if (v != kA && v != kB) bad.store(v);
+        reads.fetch_add(1);
       }
     });
-  for (int i = 0; i < 20000; ++i) WallClock::SetFixed(i % 2 == 0 ? kB : kA);
+  for (int i = 0; i < 200000 && (i < 20000 || reads.load() < 20000); ++i)
+    WallClock::SetFixed(i % 2 == 0 ? kB : kA);
   stop.store(true);
   for (std::thread& t : readers) t.join();
   EXPECT_EQ(bad.load(), 0);
