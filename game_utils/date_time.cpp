@@ -263,10 +263,11 @@ DateTime DateTime::FromTicks(int64_t ticks, DateTimeKind kind) {
   return DateTime(ticks, kind, 0);
 }
 
-DateTime DateTime::UtcNow() {
-  const int64_t ms = Platform::Engine::WallClock::UtcNowMs();
-  return DateTime(DateTimeAddScaled(UnixEpochTicks, ms, TimeSpan::TicksPerMillisecond), DateTimeKind::Utc, 0);
+DateTime DateTime::FromUnixMilliseconds(int64_t unixMs) {
+  return DateTime(DateTimeAddScaled(UnixEpochTicks, unixMs, TimeSpan::TicksPerMillisecond), DateTimeKind::Utc, 0);
 }
+
+DateTime DateTime::UtcNow() { return FromUnixMilliseconds(Platform::Engine::WallClock::UtcNowMs()); }
 
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
 
@@ -361,6 +362,10 @@ DateTime DateTime::ToUniversalTime() const {
   const int64_t localSeconds = DateTimeFloorDiv(mTicks - UnixEpochTicks, TimeSpan::TicksPerSecond);
   const int32_t offset = Platform::Engine::TimeZone::OffsetOfLocal(localSeconds).utcOffsetSeconds;
   return DateTime(DateTimeAddScaled(mTicks, -int64_t{offset}, TimeSpan::TicksPerSecond), DateTimeKind::Utc, 0);
+}
+
+int64_t DateTime::ToUnixMilliseconds() const {
+  return (ToUniversalTime().mTicks - UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
 }
 
 std::string DateTime::ToString(std::string_view pattern) const {

@@ -118,6 +118,11 @@ class DateTime {
     return DateTime(UnixEpochTicks, kind, 0);
   }
 
+  // The instant `unixMs` (milliseconds since 1970-01-01 00:00 UTC), UTC
+  // kind. Throws CommonLang::ArgumentOutOfRangeException outside the
+  // calendar.
+  static DateTime FromUnixMilliseconds(int64_t unixMs);
+
   // The wall clock now: in UTC, in device local time, and device-local
   // today at 00:00 (local kind).
   static DateTime UtcNow();
@@ -177,6 +182,9 @@ class DateTime {
   // result leaves the calendar.
   DateTime ToLocalTime() const;
   DateTime ToUniversalTime() const;
+  // Unix milliseconds of the instant (the value converted to UTC first),
+  // cut toward zero.
+  int64_t ToUnixMilliseconds() const;
 
   // Writes the value by `pattern` in the invariant culture. One-letter
   // patterns are the culture's forms: "D" long date, "d" short date, "T"

@@ -217,6 +217,14 @@ TEST_F(TimeHelperTest, ZoneConversionsByKind) {
   EXPECT_EQ(DateTime(2024, 11, 3, 1, 30, 0).ToUniversalTime(), DateTime(2024, 11, 3, 6, 30, 0));
   EXPECT_EQ(DateTime(2024, 7, 15, 16, 0, 0, DateTimeKind::Utc).ToLocalTime(), DateTime(2024, 7, 15, 12, 0, 0));
   EXPECT_EQ(DateTime(2024, 1, 15, 12, 0, 0, DateTimeKind::Utc).ToLocalTime(), DateTime(2024, 1, 15, 7, 0, 0));
+
+  // Instants in and out, as a clock command reads "--now" in the zone.
+  EXPECT_EQ(DateTime::Parse(Str("2024-07-15 12:00")).ToUnixMilliseconds(), kTimeNySummerNow);
+  EXPECT_EQ(DateTime(2024, 7, 15, 16, 0, 0, DateTimeKind::Utc).ToUnixMilliseconds(), kTimeNySummerNow);
+  EXPECT_EQ(DateTime::FromUnixMilliseconds(kTimeNySummerNow), DateTime(2024, 7, 15, 16, 0, 0));
+  EXPECT_EQ(DateTime::FromUnixMilliseconds(-1).Kind(), DateTimeKind::Utc);
+  EXPECT_EQ(DateTime::FromUnixMilliseconds(-1).ToUnixMilliseconds(), -1);
+  EXPECT_THROW(DateTime::FromUnixMilliseconds(-62135596800001), CommonLang::ArgumentOutOfRangeException);
 }
 
 // --- server clock ---
