@@ -164,7 +164,7 @@ class TimeHelper {
   // "hh:mm": the total hours rounded down (single precision), the minutes
   // component.
   static std::string ToString_HM(const TimeSpan& ts);
-  // ToString_HMS of the span. The part counts throw
+  // ToString_HMS of the span. The counts throw
   // CommonLang::ArgumentOutOfRangeException when the span does not fit.
   static std::string UnixStampToSpanTimeStr(int32_t milliseconds);
   static std::string UnixStampToSpanTimeStr(int32_t hours, int32_t minutes, int32_t seconds);
