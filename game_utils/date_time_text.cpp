@@ -1,11 +1,11 @@
 // DateTime's texts: writing by pattern and the two parses, in the
 // invariant culture.
 
-#include <cctype>
 #include <string>
 
 #include "base/lang/exceptions.h"
 #include "game_utils/date_time.h"
+#include "platform/engine/text_cursor.h"
 #include "platform/engine/wall_clock.h"
 
 namespace {
@@ -46,54 +46,17 @@ std::string_view DateTimeStandardPattern(char letter) {
 
 // --- reading ---
 
-bool DateTimeIsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+using DateTimeCursor = Platform::Engine::TextCursor;
 
-class DateTimeScanner {
- public:
-  explicit DateTimeScanner(std::string_view text) : mText(text) {}
-
-  bool AtEnd() const { return mPos == mText.size(); }
-  char Peek() const { return AtEnd() ? '\0' : mText[mPos]; }
-  bool Eat(char c) {
-    if (Peek() != c) return false;
-    ++mPos;
-    return true;
-  }
-  size_t SkipBlanks() {
-    const size_t start = mPos;
-    while (!AtEnd() && DateTimeIsBlank(mText[mPos])) ++mPos;
-    return mPos - start;
-  }
-  // Reads `minDigits` to `maxDigits` digits; returns the count read (0 on
-  // failure, the position unchanged).
-  int Digits(int64_t& value, int minDigits, int maxDigits) {
-    const size_t start = mPos;
-    value = 0;
-    int n = 0;
-    while (n < maxDigits && std::isdigit(static_cast<unsigned char>(Peek()))) {
-      value = value * 10 + (mText[mPos++] - '0');
-      ++n;
-    }
-    if (n < minDigits) {
-      mPos = start;
-      return 0;
-    }
-    return n;
-  }
-  // Reads a fraction of 1 to `maxDigits` digits as ticks.
-  bool Fraction(int64_t& ticks, int minDigits, int maxDigits) {
-    int64_t value = 0;
-    const int n = Digits(value, minDigits, maxDigits);
-    if (n == 0) return false;
-    for (int k = n; k < 7; ++k) value *= 10;
-    ticks = value;
-    return true;
-  }
-
- private:
-  std::string_view mText;
-  size_t mPos = 0;
-};
+// Reads a fraction of `minDigits` to `maxDigits` digits as ticks.
+bool DateTimeFraction(DateTimeCursor& in, int64_t& ticks, int minDigits, int maxDigits) {
+  int64_t value = 0;
+  const int n = in.Digits(value, minDigits, maxDigits);
+  if (n == 0) return false;
+  for (int k = n; k < 7; ++k) value *= 10;
+  ticks = value;
+  return true;
+}
 
 struct DateTimeFields {
   int64_t year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0, fraction = 0;
@@ -179,7 +142,7 @@ std::string DateTime::ToString(std::string_view pattern) const {
 
 DateTime DateTime::Parse(const CommonLang::Str& text) {
   if (text.IsNull()) throw CommonLang::ArgumentNullException("s");
-  DateTimeScanner in(text.view());
+  DateTimeCursor in(text.view());
   DateTimeFields f;
   in.SkipBlanks();
   int64_t a = 0, b = 0, c = 0;
@@ -204,7 +167,7 @@ DateTime DateTime::Parse(const CommonLang::Str& text) {
       DateTimeParseFails();
     if (in.Eat(':')) {
       if (in.Digits(f.second, 1, 2) == 0) DateTimeParseFails();
-      if (in.Eat('.') && !in.Fraction(f.fraction, 1, 7)) DateTimeParseFails();
+      if (in.Eat('.') && !DateTimeFraction(in, f.fraction, 1, 7)) DateTimeParseFails();
     }
     in.SkipBlanks();
     if (!in.AtEnd()) DateTimeParseFails();
@@ -215,7 +178,7 @@ DateTime DateTime::Parse(const CommonLang::Str& text) {
 DateTime DateTime::ParseExact(const CommonLang::Str& text, std::string_view pattern) {
   if (text.IsNull()) throw CommonLang::ArgumentNullException("s");
   if (pattern.empty()) throw CommonLang::FormatException();
-  DateTimeScanner in(text.view());
+  DateTimeCursor in(text.view());
   DateTimeFields f;
   const auto literal = [&](std::string_view s) {
     for (char ch : s)
@@ -239,7 +202,7 @@ DateTime DateTime::ParseExact(const CommonLang::Str& text, std::string_view patt
       case 's': field = &f.second; break;
       case 'f':
         if (n > 7) throw CommonLang::FormatException();
-        if (!in.Fraction(f.fraction, static_cast<int>(n), static_cast<int>(n))) DateTimeParseFails();
+        if (!DateTimeFraction(in, f.fraction, static_cast<int>(n), static_cast<int>(n))) DateTimeParseFails();
         i += n;
         continue;
       case '/': literal(InvariantCulture::kDateSeparator); i += 1; continue;

@@ -11,6 +11,7 @@
 
 #include "base/lang/exceptions.h"
 #include "base/lang/numeric.h"
+#include "platform/engine/text_cursor.h"
 
 namespace Platform::Engine {
 
@@ -55,83 +56,65 @@ ZoneOffset ZoneOffsetAtLocked(int64_t unixSeconds) {
 
 class ZoneRuleReader {
  public:
-  explicit ZoneRuleReader(std::string_view text) : mText(text) {}
+  explicit ZoneRuleReader(std::string_view text) : mIn(text) {}
 
   bool Rule() {
     if (!Name() || !Offset(24)) return false;
-    if (AtEnd()) return true;
+    if (mIn.AtEnd()) return true;
     if (!Name()) return false;
-    if (AtEnd()) return true;
-    if (Peek() != ',' && !Offset(24)) return false;
-    if (AtEnd()) return true;
-    return Eat(',') && Date() && Eat(',') && Date() && AtEnd();
+    if (mIn.AtEnd()) return true;
+    if (mIn.Peek() != ',' && !Offset(24)) return false;
+    if (mIn.AtEnd()) return true;
+    return mIn.Eat(',') && Date() && mIn.Eat(',') && Date() && mIn.AtEnd();
   }
 
  private:
-  bool AtEnd() const { return mPos == mText.size(); }
-  char Peek() const { return AtEnd() ? '\0' : mText[mPos]; }
-  bool Eat(char c) {
-    if (Peek() != c) return false;
-    ++mPos;
-    return true;
+  // Counts the characters stepped over while `accept` holds.
+  template <class Accept>
+  size_t Run(Accept accept) {
+    size_t count = 0;
+    while (accept(static_cast<unsigned char>(mIn.Peek())) && mIn.Eat(mIn.Peek())) ++count;
+    return count;
   }
 
   bool Name() {
-    size_t count = 0;
-    if (Eat('<')) {
-      while (!AtEnd() && (std::isalnum(static_cast<unsigned char>(Peek())) || Peek() == '+' ||
-                          Peek() == '-')) {
-        ++mPos;
-        ++count;
-      }
-      return count >= 3 && Eat('>');
+    if (mIn.Eat('<')) {
+      const size_t count = Run([](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-'; });
+      return count >= 3 && mIn.Eat('>');
     }
-    while (!AtEnd() && std::isalpha(static_cast<unsigned char>(Peek()))) {
-      ++mPos;
-      ++count;
-    }
-    return count >= 3;
+    return Run([](unsigned char c) { return std::isalpha(c) != 0; }) >= 3;
   }
 
-  // Reads 1 to `maxDigits` digits into `value`.
-  bool Number(int32_t& value, int maxDigits) {
-    int digits = 0;
-    value = 0;
-    while (digits < maxDigits && std::isdigit(static_cast<unsigned char>(Peek()))) {
-      value = value * 10 + (mText[mPos++] - '0');
-      ++digits;
-    }
-    return digits > 0;
+  // 1 to `maxDigits` digits, at most `max`; `min` at least.
+  bool Number(int maxDigits, int64_t min, int64_t max) {
+    int64_t value = 0;
+    return mIn.Digits(value, 1, maxDigits) > 0 && value >= min && value <= max;
   }
 
   // [+-]hh[:mm[:ss]] with hh up to `maxHours`.
-  bool Offset(int32_t maxHours) {
-    if (!Eat('+')) Eat('-');
-    int32_t h = 0, m = 0, s = 0;
-    if (!Number(h, 3) || h > maxHours) return false;
-    if (Eat(':')) {
-      if (!Number(m, 2) || m > 59) return false;
-      if (Eat(':') && (!Number(s, 2) || s > 59)) return false;
+  bool Offset(int64_t maxHours) {
+    if (!mIn.Eat('+')) mIn.Eat('-');
+    if (!Number(3, 0, maxHours)) return false;
+    if (mIn.Eat(':')) {
+      if (!Number(2, 0, 59)) return false;
+      if (mIn.Eat(':') && !Number(2, 0, 59)) return false;
     }
     return true;
   }
 
   bool Date() {
-    int32_t a = 0, b = 0, c = 0;
-    if (Eat('J')) {
-      if (!Number(a, 3) || a < 1 || a > 365) return false;
-    } else if (Eat('M')) {
-      if (!Number(a, 2) || a < 1 || a > 12 || !Eat('.')) return false;
-      if (!Number(b, 1) || b < 1 || b > 5 || !Eat('.')) return false;
-      if (!Number(c, 1) || c > 6) return false;
-    } else if (!Number(a, 3) || a > 365) {
+    if (mIn.Eat('J')) {
+      if (!Number(3, 1, 365)) return false;
+    } else if (mIn.Eat('M')) {
+      if (!Number(2, 1, 12) || !mIn.Eat('.') || !Number(1, 1, 5) || !mIn.Eat('.') || !Number(1, 0, 6))
+        return false;
+    } else if (!Number(3, 0, 365)) {
       return false;
     }
-    return !Eat('/') || Offset(167);
+    return !mIn.Eat('/') || Offset(167);
   }
 
-  std::string_view mText;
-  size_t mPos = 0;
+  TextCursor mIn;
 };
 
 }  // namespace
