@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/ext/base64.h"
 #include "base/io/input_stream.h"
 #include "base/io/memory_stream.h"
 #include "base/io/output_stream.h"
@@ -111,76 +112,13 @@ std::string FmtFillLanguage(int32_t id, int64_t count) {
   return CommonLang::Format(ConfigTools::GetLanguageValue(id), {CommonLang::FormatArg(count)});
 }
 
-// ---- Base64, RFC 4648 standard alphabet, padded ----
-
-constexpr char kFmtBase64Alphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string FmtBase64Encode(std::span<const uint8_t> bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const uint32_t group =
-        (uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-    out.push_back(kFmtBase64Alphabet[group >> 18]);
-    out.push_back(kFmtBase64Alphabet[(group >> 12) & 63]);
-    out.push_back(kFmtBase64Alphabet[(group >> 6) & 63]);
-    out.push_back(kFmtBase64Alphabet[group & 63]);
-  }
-  const size_t left = bytes.size() - i;
-  if (left > 0) {
-    const uint32_t group =
-        (uint32_t{bytes[i]} << 16) | (left == 2 ? uint32_t{bytes[i + 1]} << 8 : 0);
-    out.push_back(kFmtBase64Alphabet[group >> 18]);
-    out.push_back(kFmtBase64Alphabet[(group >> 12) & 63]);
-    out.push_back(left == 2 ? kFmtBase64Alphabet[(group >> 6) & 63] : '=');
-    out.push_back('=');
-  }
-  return out;
-}
-
-int FmtBase64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
-// Only the canonical form the encoder writes is accepted: whole groups of
-// four, "=" only as the last one or two characters, and zero bits under
-// the padding. Throws FormatException naming the first fault.
+// Only the canonical form the encoder writes is a stream text.
 std::vector<uint8_t> FmtBase64Decode(std::string_view text) {
-  if (text.size() % 4 != 0)
-    throw CommonLang::FormatException("Stream text is not Base64: its length " +
-                                      std::to_string(text.size()) + " is not a multiple of 4");
-  size_t pad = 0;
-  if (!text.empty() && text.back() == '=')
-    pad = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-  std::vector<uint8_t> bytes;
-  bytes.reserve(text.size() / 4 * 3);
-  const size_t body = text.size() - pad;
-  uint32_t group = 0;
-  int bits = 0;
-  for (size_t i = 0; i < body; ++i) {
-    const int v = FmtBase64Value(text[i]);
-    if (v < 0)
-      throw CommonLang::FormatException("Stream text is not Base64: character " +
-                                        std::to_string(i) + " is outside the alphabet");
-    group = (group << 6) | static_cast<uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      bytes.push_back(static_cast<uint8_t>(group >> bits));
-      group &= (1u << bits) - 1;
-    }
+  try {
+    return CommonLang::DecodeBase64(text, CommonLang::Base64Form::Canonical);
+  } catch (const CommonLang::FormatException& e) {
+    throw CommonLang::FormatException(std::string("Stream text is not Base64: ") + e.Message());
   }
-  if (group != 0)
-    throw CommonLang::FormatException(
-        "Stream text is not Base64: non-zero bits before the padding");
-  return bytes;
 }
 
 std::string FmtFailureText(std::string_view where, const std::exception& e) {
@@ -473,7 +411,7 @@ CommonLang::Str FormatTools::FormateToStreamString(const EncodeFunc& encodeFunc,
     CommonLang::MemoryStream memory;
     CommonLang::OutputStream stream(&memory, codec);
     encodeFunc(stream);
-    text = FmtBase64Encode(memory.Bytes());
+    text = CommonLang::EncodeBase64(memory.Bytes());
   } catch (const std::exception& e) {
     failure = FmtFailureText("FormateToStreamString", e);
   } catch (...) {
