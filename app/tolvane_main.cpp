@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/cli/battle_command.h"
+#include "app/cli/clock_command.h"
 #include "app/cli/command_output.h"
 #include "app/cli/data_folder.h"
 #include "app/cli/frame_command.h"
@@ -181,6 +182,14 @@ int main(int argc, char** argv) {
   tolvane::FrameCommandOptions frameOptions;
   auto* frame = app.add_subcommand("frame", "Step the frame core headless: workers hand results through the dispatcher, a keyed task counts, events pass the bus; print the frame trace and its digest");
   frame->add_option("--frames", frameOptions.frames, "Frames of 1/32 s to step before the quit (default 64)");
+  tolvane::ClockCommandOptions clockOptions;
+  std::string clockLang;
+  auto* clock = app.add_subcommand("clock", "Show the server clock and the date, countdown and label texts at a chosen moment in a chosen time zone");
+  clock->add_option("--tz", clockOptions.tz, "POSIX time zone rule of the device (default CST-8; e.g. EST5EDT,M3.2.0,M11.1.0)");
+  clock->add_option("--now", clockOptions.now, "Device-local moment, \"yyyy-MM-dd HH:mm:ss\" (default 2026-12-29 08:00:00)");
+  clock->add_option("--server-offset", clockOptions.serverOffsetMs, "Server minus device time in ms (default 0)");
+  clock->add_option("--span", clockOptions.spanMs, "Span the countdowns show, in ms (default 93784000: 1 d 2 h 3 min 4 s)");
+  clock->add_option("--lang", clockLang, "Language table, a JSON object of id to text (default testdata/app/lang.json)");
   app.require_subcommand(0, 1);
 
   try {
@@ -203,6 +212,7 @@ int main(int argc, char** argv) {
     const char* dataOwner = zone->parsed() ? "`tolvane zone` takes --zone-data"
                             : battle->parsed() ? "`tolvane battle` takes --battle-data"
                             : frame->parsed()  ? "`tolvane frame` reads no data"
+                            : clock->parsed()  ? "`tolvane clock` takes --lang"
                             : path->parsed()   ? "`tolvane path` reads its map as given"
                                                : "the self-check reads no data";
     if (!xml->parsed()) Refuse(dataOption->count() > 0, std::string("--data is read by `tolvane xml` only; ") + dataOwner);
@@ -230,6 +240,9 @@ int main(int argc, char** argv) {
     } else if (battle->parsed()) {
       const auto folder = battleFolder.empty() ? tolvane::DefaultBattleDataFolder() : std::filesystem::path(battleFolder);
       failures = tolvane::RunBattleCommand(folder, battleOptions, out);
+    } else if (clock->parsed()) {
+      clockOptions.lang = clockLang;
+      tolvane::RunClockCommand(clockOptions, out);
     } else if (frame->parsed()) {
       failures = tolvane::RunFrameCommand(frameOptions, out);
     } else if (path->parsed()) {

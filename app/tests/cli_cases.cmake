@@ -21,7 +21,9 @@ set(cases
   "--json,battle,--script-memory,0|fail|out|^{\"error\":\"--script-memory must be between 1 and 4096 [^\n]*\"}\n$"
   "frame,--frames,8,--json|ok|out|^{\"digest\":\"[0-9a-f]+\",\"errors\":0,[^\n]*\"worker_results\":4}\n$"
   "--json,frame,--frames,0|fail|out|^{\"error\":\"--frames must be between 1 and 100000\"}\n$"
-  "frame,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane frame` reads no data\n$")
+  "frame,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane frame` reads no data\n$"
+  "clock,--tz,CST-8,--now,2026-12-29 08:00:00,--server-offset,60000,--json|ok|out|^{[^\n]*\"server_time\":\"2026/12/29 08:01:00\"[^\n]*}\n$"
+  "--json,clock,--tz,nonsense!|fail|out|^{\"error\":\"--tz is not a POSIX time zone rule: nonsense!\"}\n$")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 argtext)
