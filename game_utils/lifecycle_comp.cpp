@@ -2,7 +2,9 @@
 
 #include "platform/engine/component_registry.h"
 
-void LifecycleComp::OnCreate() { mIsDestroy = false; }
+void LifecycleComp::OnCreate() {
+  mIsDestroy = false;
+}
 
 void LifecycleComp::OnRemoved() {
   mIsDestroy = true;

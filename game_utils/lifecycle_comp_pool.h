@@ -41,12 +41,11 @@
 namespace GameUtils {
 
 template <class L>
-concept LifecyclePoolLoader =
-    std::default_initializable<L> &&
+concept LifecyclePoolLoader = std::default_initializable<L> &&
     requires(L loader, const Platform::Engine::Handle<Platform::Engine::SceneObject>& object) {
-      loader.Destroy();
-      loader.DestroyGameObject(object, DespawnType::Destroy);
-    };
+  loader.Destroy();
+  loader.DestroyGameObject(object, DespawnType::Destroy);
+};
 
 }  // namespace GameUtils
 

@@ -23,7 +23,8 @@ enum class DespawnType : int32_t { Destroy = 0, Inactive = 1, Invisible = 2 };
 
 class ResourceDespawnPort {
  public:
-  using DespawnHandler = std::function<void(Platform::Engine::SceneObject& object, DespawnType type)>;
+  using DespawnHandler =
+      std::function<void(Platform::Engine::SceneObject& object, DespawnType type)>;
 
   // Hands `object` to the installed despawn, or destroys it.
   static void Despawn(const Platform::Engine::Handle<Platform::Engine::SceneObject>& object,

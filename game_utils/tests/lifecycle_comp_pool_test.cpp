@@ -96,7 +96,8 @@ class LifecycleCompPoolTest : public ::testing::Test {
     return items;
   }
   bool Parked(const Handle<LcPoolTip>& item) const {
-    return item && item->InCache && item->GetTransform().GetParent() == HandleOf(&mCache->GetTransform());
+    return item && item->InCache &&
+           item->GetTransform().GetParent() == HandleOf(&mCache->GetTransform());
   }
 
   Platform::Engine::Runtime mRuntime;
