@@ -137,7 +137,7 @@ TEST(LuaGenConfigTest, TheBlackListHas79MembersWithTheOwnNamesExact) {
 
 TEST(LuaGenConfigTest, AnEntryWithParameterTypesExcludesOnlyThatOverload) {
   constexpr std::string_view kAny[] = {"Tests.Box", "Open"};
-  constexpr std::string_view kOne[] = {"Tests.Box", "Put", "System.Int32", "System.String&"};
+  constexpr std::string_view kOne[] = {"Tests.Box", "Put", "Tests.Count", "Tests.Label&"};
   const LuaBlackListEntry list[] = {{LuaTypeOrigin::Own, "Tests.Box", "Open", 1, kAny},
                                     {LuaTypeOrigin::Own, "Tests.Box", "Put", 1, kOne}};
   struct Case {
@@ -147,10 +147,10 @@ TEST(LuaGenConfigTest, AnEntryWithParameterTypesExcludesOnlyThatOverload) {
   };
   const Case cases[] = {
       {"Tests.Box", "Open", {}, true},
-      {"Tests.Box", "Open", {"System.Int32"}, true},  // every overload
-      {"Tests.Box", "Put", {"System.Int32", "System.String&"}, true},
-      {"Tests.Box", "Put", {"System.Int32", "System.String"}, false},
-      {"Tests.Box", "Put", {"System.Int32"}, false},
+      {"Tests.Box", "Open", {"Tests.Count"}, true},  // every overload
+      {"Tests.Box", "Put", {"Tests.Count", "Tests.Label&"}, true},
+      {"Tests.Box", "Put", {"Tests.Count", "Tests.Label"}, false},
+      {"Tests.Box", "Put", {"Tests.Count"}, false},
       {"Tests.Box", "Put", {}, false},
       {"Tests.Crate", "Open", {}, false},
   };
