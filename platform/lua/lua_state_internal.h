@@ -26,4 +26,8 @@ void ChargeSteps(lua_State* L, uint64_t steps);
 void InstallStringFunctions(lua_State* L);
 void InstallTableFunctions(lua_State* L);
 
+// Opens what an application state offers its scripts (app_lua_state.cpp);
+// a function for a protected call.
+int OpenApplicationLibraries(lua_State* L);
+
 }  // namespace Platform::Lua
