@@ -141,27 +141,26 @@ std::vector<LuaEnvManager::LuaRef> LuaEnvManager::DoString(std::string_view scri
   return LuaEnv().DoString(script, "chunk");
 }
 
-LuaEnvManager::LuaRef LuaEnvManager::GetLuaTable(std::string_view tableName) {
+LuaEnvManager::LuaRef LuaEnvManager::GlobalOfType(std::string_view name, std::string_view type) {
   Platform::Lua::AppLuaState& env = LuaEnv();
   const auto guard = env.Lock();
-  LuaRef value = env.GetGlobal(tableName);
-  const std::string type = env.TypeName(value);
-  if (type == "nil") return {};
-  if (type != "table")
-    throw Platform::Lua::LuaError("the global '" + std::string(tableName) + "' is a " + type + ", not a table");
+  LuaRef value = env.GetGlobal(name);
+  const std::string actual = env.TypeName(value);
+  if (actual == "nil") return {};
+  if (actual != type)
+    throw Platform::Lua::LuaError("the global '" + std::string(name) + "' is a " + actual + ", not a " +
+                                  std::string(type));
   return value;
 }
 
+LuaEnvManager::LuaRef LuaEnvManager::GetLuaTable(std::string_view tableName) {
+  return GlobalOfType(tableName, "table");
+}
+
 LuaEnvManager::LuaRef LuaEnvManager::GetLuaFunction(std::string_view luaPath, std::string_view funcName) {
-  Platform::Lua::AppLuaState& env = LuaEnv();
-  const auto guard = env.Lock();
+  const auto guard = LuaEnv().Lock();
   CallLua(luaPath);
-  LuaRef value = env.GetGlobal(funcName);
-  const std::string type = env.TypeName(value);
-  if (type == "nil") return {};
-  if (type != "function")
-    throw Platform::Lua::LuaError("the global '" + std::string(funcName) + "' is a " + type + ", not a function");
-  return value;
+  return GlobalOfType(funcName, "function");
 }
 
 void LuaEnvManager::Tick() {

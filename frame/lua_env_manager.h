@@ -169,6 +169,9 @@ class LuaEnvManager {
   LuaRef LoadInto(std::string_view scriptPath, bool withPrefix, const std::string* ownerFullName,
                   const Platform::Lua::AppLuaState::Pusher* pushOwner);
   std::optional<std::string> LoadAsset(const std::string& assetPath);
+  // The global when it is not nil (empty otherwise); LuaError when it is
+  // not of `type`.
+  LuaRef GlobalOfType(std::string_view name, std::string_view type);
   ILuaAssetLoader& Loader() const;
 
   std::unique_ptr<Platform::Lua::AppLuaState> m_luaEnv;

@@ -115,6 +115,22 @@ std::vector<std::string> LuaEnvErrors(const LogCapture& capture) {
   return lines;
 }
 
+// Runs one loading operation by name; "Bind" binds an owner table of the
+// class `owner`.
+void LuaEnvRun(LuaEnvManager& manager, const std::string& op, const char* path, const char* owner) {
+  if (op == "LoadLua") {
+    manager.LoadLua(path);
+  } else if (op == "LoadLuaByPath") {
+    manager.LoadLuaByPath(path);
+  } else if (op == "Bind") {
+    manager.LoadAndBindingLuaTable(owner, [](lua_State* L) { lua_newtable(L); }, path);
+  } else if (op == "CallLua") {
+    manager.CallLua(path);
+  } else {
+    manager.DoString(path);
+  }
+}
+
 // --- asset paths and chunk names ---
 
 struct LuaEnvPathCase {
@@ -141,18 +157,8 @@ TEST(LuaEnvManagerTest, AssetPathsAndChunkNames) {
     auto store = std::make_shared<LuaEnvAssetStore>();
     store->files[c.asset] = "error('here')";
     auto manager = LuaEnvMemoryManager(store);
-    const std::string op = c.operation;
     try {
-      if (op == "LoadLua") {
-        manager->LoadLua(c.path);
-      } else if (op == "LoadLuaByPath") {
-        manager->LoadLuaByPath(c.path);
-      } else if (op == "Bind") {
-        manager->LoadAndBindingLuaTable("Game.App.Lua.EventLuaScript", [](lua_State* L) { lua_newtable(L); },
-                                        c.path);
-      } else {
-        manager->CallLua(c.path);
-      }
+      LuaEnvRun(*manager, c.operation, c.path, "Game.App.Lua.EventLuaScript");
       ADD_FAILURE() << "the script's error did not come back";
     } catch (const LuaError& e) {
       EXPECT_EQ(std::string(e.what()), std::string(c.chunk) + ":1: here");
@@ -318,18 +324,7 @@ TEST(LuaEnvManagerTest, MissingAndFailingScripts) {
     std::string kind = "none";
     std::string message;
     try {
-      if (op == "LoadLua") {
-        manager->LoadLua(c.path);
-      } else if (op == "LoadLuaByPath") {
-        manager->LoadLuaByPath(c.path);
-      } else if (op == "Bind") {
-        manager->LoadAndBindingLuaTable("Game.App.Lua.LuaScript", [](lua_State* L) { lua_pushboolean(L, 1); },
-                                        c.path);
-      } else if (op == "CallLua") {
-        manager->CallLua(c.path);
-      } else {
-        manager->DoString(c.path);
-      }
+      LuaEnvRun(*manager, op, c.path, "Game.App.Lua.LuaScript");
     } catch (const CommonLang::NotImplementedException& e) {
       kind = "missing";
       message = e.what();

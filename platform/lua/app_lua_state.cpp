@@ -16,16 +16,7 @@ namespace {
 // print goes to the engine log: standard output belongs to the program.
 int AppPrint(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
-    const int n = lua_gettop(L);
-    std::string line;
-    for (int i = 1; i <= n; ++i) {
-      size_t size = 0;
-      const char* text = luaL_tolstring(L, i, &size);
-      if (i > 1) line += '\t';
-      line.append(text, size);
-      lua_pop(L, 1);
-    }
-    Engine::EngineLog::Info(line);
+    Engine::EngineLog::Info(PrintLine(L));
     return 0;
   });
 }

@@ -212,16 +212,7 @@ int Traceback(lua_State* L) {
 // print goes to the battle log: standard output belongs to the program.
 int Print(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
-    const int n = lua_gettop(L);
-    std::string line;
-    for (int i = 1; i <= n; ++i) {
-      size_t size = 0;
-      const char* text = luaL_tolstring(L, i, &size);
-      if (i > 1) line += '\t';
-      line.append(text, size);
-      lua_pop(L, 1);
-    }
-    HalvoCommon::DebugLog::Log(line);
+    HalvoCommon::DebugLog::Log(PrintLine(L));
     return 0;
   });
 }
@@ -623,6 +614,19 @@ std::shared_ptr<LuaClock> SystemLuaClock() {
   return clock;
 }
 
+std::string PrintLine(lua_State* L) {
+  const int n = lua_gettop(L);
+  std::string line;
+  for (int i = 1; i <= n; ++i) {
+    size_t size = 0;
+    const char* text = luaL_tolstring(L, i, &size);
+    if (i > 1) line += '\t';
+    line.append(text, size);
+    lua_pop(L, 1);
+  }
+  return line;
+}
+
 void ChargeSteps(lua_State* L, uint64_t steps) {
   LuaCore* core = CoreOf(L);
   if (core != nullptr && core->budgeted && core->depth > 0) Spend(L, *core, steps, nullptr);
@@ -696,45 +700,37 @@ void LuaRef::Release() noexcept {
 LuaState::LuaState(const LuaLimits& limits) : LuaState(LuaStateKind::Battle, limits) {}
 
 LuaState::LuaState(LuaStateKind kind, const LuaLimits& limits) : mCore(std::make_shared<LuaCore>()) {
-  if (kind == LuaStateKind::Application) {
+  const bool application = kind == LuaStateKind::Application;
+  if (application) {
     mCore->budgeted = false;
     mCore->callLock = std::make_unique<std::recursive_mutex>();
     mCore->stepLimit = UINT64_MAX;
     mCore->memoryLimit = SIZE_MAX / 2;  // room for the native slack
     mCore->timeLimit = std::chrono::nanoseconds::max();
-    mCore->clock = SystemLuaClock();
-    lua_State* L = lua_newstate(Allocate, mCore.get());
-    if (L == nullptr) throw LuaError("cannot create a script state: out of memory");
-    lua_atpanic(L, Panic);
-    mCore->L = L;
-    *static_cast<LuaCore**>(lua_getextraspace(L)) = mCore.get();
-    lua_pushcfunction(L, OpenApplicationLibraries);
-    try {
-      ProtectedCall(L, 0, 0, "opening the application libraries");
-    } catch (...) {
-      Close();
-      throw;
-    }
-    return;
+  } else {
+    mCore->stepLimit = std::max<uint64_t>(limits.steps, kStepTick);
+    mCore->memoryLimit = limits.memoryBytes;
+    mCore->timeLimit = limits.time;
   }
-  mCore->stepLimit = std::max<uint64_t>(limits.steps, kStepTick);
-  mCore->memoryLimit = limits.memoryBytes;
-  mCore->timeLimit = limits.time;
   mCore->clock = SystemLuaClock();
   lua_State* L = lua_newstate(Allocate, mCore.get());
   if (L == nullptr) throw LuaError("cannot create a script state: out of memory");
   lua_atpanic(L, Panic);
   mCore->L = L;
   *static_cast<LuaCore**>(lua_getextraspace(L)) = mCore.get();
-  lua_sethook(L, StepHook, LUA_MASKCOUNT, kStepTick);
-  lua_pushcfunction(L, BuildSandbox);
+  if (!application) lua_sethook(L, StepHook, LUA_MASKCOUNT, kStepTick);
+  lua_pushcfunction(L, application ? OpenApplicationLibraries : BuildSandbox);
   try {
-    ProtectedCall(L, 0, 1, "building the script sandbox");
+    ProtectedCall(L, 0, 1, application ? "opening the application libraries" : "building the script sandbox");
   } catch (...) {
     Close();
     throw;
   }
-  mSandboxRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  if (application) {
+    lua_pop(L, 1);  // an application state's globals are its own
+  } else {
+    mSandboxRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
 }
 
 LuaState::~LuaState() {

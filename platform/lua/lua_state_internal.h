@@ -3,6 +3,7 @@
 // Between the state and the libraries it installs; not for other callers.
 
 #include <cstdint>
+#include <string>
 
 #include <lua.hpp>
 
@@ -19,6 +20,10 @@ inline LuaCore* CoreOf(lua_State* L) {
 // budget; raises the limit error when the budget (or the state's time) is
 // spent. Only inside a function Lua called.
 void ChargeSteps(lua_State* L, uint64_t steps);
+
+// print's arguments as print shows them: their texts, tab-separated.
+// Only inside a function Lua called.
+std::string PrintLine(lua_State* L);
 
 // Replace the functions of the string and table libraries whose work is
 // not bounded by the instructions that call them. Each works on the
