@@ -4,10 +4,13 @@
 // and references into a replaced state.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <lua.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +45,7 @@ struct LuaEnvAssetStore {
   std::map<std::string, std::string, std::less<>> files;
   std::vector<std::string> loads;   // LoadText paths, in order
   std::vector<std::string> exists;  // IsExist paths, in order
+  int destroys = 0;
 };
 
 class LuaEnvMemoryLoader final : public ILuaAssetLoader {
@@ -58,7 +62,7 @@ class LuaEnvMemoryLoader final : public ILuaAssetLoader {
     if (it == mStore->files.end()) return std::nullopt;
     return it->second;
   }
-  void Destroy() override {}
+  void Destroy() override { ++mStore->destroys; }
 
  private:
   std::shared_ptr<LuaEnvAssetStore> mStore;
@@ -212,8 +216,10 @@ TEST(LuaEnvManagerTest, ModuleNamesAreCachedAsWrittenAndMissingStaysMissing) {
   ASSERT_EQ(manager->Scripts().count("Late.Module"), 1u);
   EXPECT_FALSE(manager->Scripts().find("Late.Module")->second.has_value());
 
-  // A new manager starts with an empty cache and an empty state.
+  // A new manager starts with an empty cache and an empty state; the old
+  // one released its texts.
   manager = LuaEnvMemoryManager(store);
+  EXPECT_EQ(store->destroys, 1);
   manager->CallLua("Late.Module");
   manager->CallLua("Data.DataCenter");
   EXPECT_EQ(LuaEnvGlobal(*manager, "LateRan"), "true");
@@ -230,6 +236,34 @@ TEST(LuaEnvManagerTest, LoadsGoToTheLoaderEachTimeAndRunEachTime) {
   EXPECT_EQ(LuaEnvField(*manager, first, "Runs", true), "1");
   EXPECT_EQ(LuaEnvField(*manager, second, "Runs", true), "1");
   EXPECT_TRUE(manager->Scripts().empty());  // only require fills the cache
+}
+
+TEST(LuaEnvManagerTest, FolderAssetsStayInsideTheRootAndStayLoaded) {
+  auto manager = LuaEnvFixtureManager();
+  EXPECT_TRUE(manager->HasLuaRequireFile("Test.Shadow"));
+  EXPECT_TRUE(manager->HasLuaFile("LuaScripts\\Test\\Shadow"));
+  EXPECT_FALSE(manager->HasLuaFile("/etc/hostname"));
+  EXPECT_FALSE(manager->HasLuaFile("..\\..\\CMakeLists"));
+  EXPECT_FALSE(manager->HasLuaRequireFile("Test.Absent"));
+
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("lua_env_kept_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "LuaScripts");
+  const auto write = [&folder](const std::string& text) {
+    std::ofstream(folder / "LuaScripts" / "Kept.lua", std::ios::binary | std::ios::trunc) << text;
+  };
+  write("Version = 1");
+  FolderLuaAssetLoader loader(folder);
+  EXPECT_EQ(loader.LoadText("LuaScripts/Kept"), std::optional<std::string>("Version = 1"));
+  write("Version = 2");
+  EXPECT_EQ(loader.LoadText("LuaScripts/Kept"), std::optional<std::string>("Version = 1"));
+  EXPECT_EQ(loader.LoadedCount(), 1u);
+  loader.Destroy();
+  EXPECT_EQ(loader.LoadedCount(), 0u);
+  EXPECT_EQ(loader.LoadText("LuaScripts/Kept"), std::optional<std::string>("Version = 2"));
+  EXPECT_THROW(loader.LoadText("LuaScripts/../Kept"), CommonLang::PathRefusedException);
+  std::filesystem::remove_all(folder);
 }
 
 // --- environment tables ---
