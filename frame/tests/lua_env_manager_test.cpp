@@ -463,6 +463,21 @@ TEST(LuaEnvManagerTest, ReferencesIntoAReplacedStateRaiseAndHooksAreCleared) {
   EXPECT_THROW(manager->CallLua("Test.Counter"), LuaError);
 }
 
+TEST(LuaEnvManagerTest, TwoManagersKeepTwoStates) {
+  auto root = LuaEnvFixtureManager();
+  auto second = LuaEnvFixtureManager();  // as the presentation layer makes its own
+  root->CallLua("Test.Counter");
+  root->DoString("OnlyRoot = true");
+  second->CallLua("Test.Counter");
+  EXPECT_EQ(LuaEnvGlobal(*root, "CounterRuns"), "1");
+  EXPECT_EQ(LuaEnvGlobal(*second, "CounterRuns"), "1");
+  EXPECT_EQ(LuaEnvGlobal(*second, "OnlyRoot"), "nil");
+  const LuaRef table = second->GetLuaTable("string");
+  second->DisposeManaged();
+  EXPECT_THROW(table.Push(), LuaError);
+  EXPECT_EQ(LuaEnvGlobal(*root, "OnlyRoot"), "true");
+}
+
 // --- the periodic tick ---
 
 TEST(LuaEnvManagerTest, TickRunsTheStateTickOnceASecondOfGameClock) {
