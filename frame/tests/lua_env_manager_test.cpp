@@ -82,30 +82,25 @@ std::unique_ptr<LuaEnvManager> LuaEnvFixtureManager() {
 
 // The value as tostring shows it.
 std::string LuaEnvText(LuaEnvManager& manager, const LuaRef& value) {
-  const auto guard = manager.LuaEnv().Lock();
-  lua_State* L = value.Push();
-  size_t size = 0;
-  const char* text = luaL_tolstring(L, -1, &size);
-  std::string out(text, size);
-  lua_pop(L, 2);
-  return out;
+  return manager.LuaEnv().ToText(value);
 }
 
 // table[key] as tostring shows it; `raw` skips the fallback to the globals.
 std::string LuaEnvField(LuaEnvManager& manager, const LuaRef& table, const char* key, bool raw = false) {
-  const auto guard = manager.LuaEnv().Lock();
-  lua_State* L = table.Push();
-  lua_pushstring(L, key);
-  if (raw) {
-    lua_rawget(L, -2);
-  } else {
-    lua_gettable(L, -2);
+  LuaRef field;
+  {
+    const auto guard = manager.LuaEnv().Lock();
+    lua_State* L = table.Push();
+    lua_pushstring(L, key);
+    if (raw) {
+      lua_rawget(L, -2);
+    } else {
+      lua_gettable(L, -2);
+    }
+    field = LuaRef::Pop(manager.LuaEnv().State().Core());
+    lua_pop(L, 1);
   }
-  size_t size = 0;
-  const char* text = luaL_tolstring(L, -1, &size);
-  std::string out(text, size);
-  lua_pop(L, 3);
-  return out;
+  return LuaEnvText(manager, field);
 }
 
 std::string LuaEnvGlobal(LuaEnvManager& manager, const std::string& name) {

@@ -51,6 +51,11 @@ int AppGetGlobal(lua_State* L) {
   return 1;
 }
 
+int AppToText(lua_State* L) {
+  luaL_tolstring(L, 1, nullptr);
+  return 1;
+}
+
 void AppCheckStack(lua_State* L, int slots) {
   if (!lua_checkstack(L, slots)) throw LuaError("script stack overflow");
 }
@@ -210,6 +215,25 @@ std::string AppLuaState::TypeName(const LuaRef& value) {
   std::string name = luaL_typename(L, -1);
   lua_pop(L, 1);
   return name;
+}
+
+std::string AppLuaState::ToText(const LuaRef& value) {
+  const auto guard = Lock();
+  lua_State* L = mState.Raw();
+  AppCheckStack(L, 3);
+  lua_pushcfunction(L, AppToText);
+  try {
+    value.Push();
+  } catch (...) {
+    lua_pop(L, 1);
+    throw;
+  }
+  ProtectedCall(L, 1, 1, "tostring");
+  size_t size = 0;
+  const char* text = lua_tolstring(L, -1, &size);
+  std::string out(text, size);
+  lua_pop(L, 1);
+  return out;
 }
 
 void AppLuaState::RunChunk(std::string_view text, const std::string& chunkName, const LuaRef& env) {

@@ -63,6 +63,8 @@ class AppLuaState {
   LuaRef GetGlobal(std::string_view name);
   // The value's Lua type name ("nil", "table", "function", ...).
   std::string TypeName(const LuaRef& value);
+  // The value as `tostring` shows it (its __tostring included).
+  std::string ToText(const LuaRef& value);
 
   // Compiles `text` (source only) as a chunk named "@" + chunkName whose
   // globals are `env` and runs it; results are dropped.

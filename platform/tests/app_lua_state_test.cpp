@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
-
 #include <map>
 #include <optional>
 #include <string>
@@ -20,18 +18,8 @@ using Platform::Lua::AppLuaState;
 using Platform::Lua::LuaError;
 using Platform::Lua::LuaRef;
 
-std::string AppLuaText(AppLuaState& state, const LuaRef& value) {
-  const auto guard = state.Lock();
-  lua_State* L = value.Push();
-  size_t size = 0;
-  const char* text = luaL_tolstring(L, -1, &size);
-  std::string out(text, size);
-  lua_pop(L, 2);
-  return out;
-}
-
 std::string AppLuaEval(AppLuaState& state, const std::string& expression) {
-  return AppLuaText(state, state.DoString("return " + expression, "probe").at(0));
+  return state.ToText(state.DoString("return " + expression, "probe").at(0));
 }
 
 TEST(AppLuaStateTest, OffersTheStandardLibrariesWithoutFilesAndOneSearcher) {
@@ -82,7 +70,7 @@ TEST(AppLuaStateTest, HasNoStepBudget) {
   Platform::Lua::LuaLimits tight;
   tight.steps = 10'000;
   AppLuaState app([](const std::string&) { return std::nullopt; });
-  EXPECT_EQ(AppLuaText(app, app.DoString(loop, "loop").at(0)), "20000100000");
+  EXPECT_EQ(app.ToText(app.DoString(loop, "loop").at(0)), "20000100000");
 
   Platform::Lua::LuaState battle(tight);
   EXPECT_THROW(battle.RunChunk(loop, "loop", battle.NewEnvironment()), LuaError);
@@ -111,7 +99,7 @@ TEST(AppLuaStateTest, ReferencesFailOnceTheStateIsClosed) {
   const LuaRef nil = state.GetGlobal("Missing");
   EXPECT_FALSE(nil.IsValid());
   EXPECT_TRUE(nil.IsLive());
-  EXPECT_EQ(AppLuaText(state, nil), "nil");
+  EXPECT_EQ(state.ToText(nil), "nil");
   const LuaRef table = state.NewTable();
   state.Close();
   EXPECT_FALSE(nil.IsLive());
