@@ -81,6 +81,10 @@ json DescParseJson(std::string_view text, const DescriptionLimits& limits) {
       }
     }
     DescFail({}, "not valid JSON (line " + std::to_string(line) + ", column " + std::to_string(column) + ")");
+  } catch (const json::out_of_range&) {
+    DescFail({}, "holds a number beyond the range of a double");  // the parser's only other refusal
+  } catch (const json::exception&) {
+    DescFail({}, "not valid JSON");
   }
 }
 

@@ -173,6 +173,8 @@ TEST_F(SceneDescriptionTest, MalformedDocumentsNameTheirPlaceAndBuildNothing) {
       {"{\"name\": \"\xff\"}", "document: not valid JSON (line 1, column 11)"},
       {"{} {}", "document: not valid JSON (line 1, column 4)"},
       {std::string(101, '[') + std::string(101, ']'), "document: nested deeper than 100 levels"},
+      {R"({"objects": [{"name": "A", "scale": [1, -1e400, 1]}]})",
+       "document: holds a number beyond the range of a double"},
       {"[]", "document: expected an object"},
       {R"({"objects": [], "objcts": []})", "document: unknown key 'objcts'"},
       {R"({"name": 7})", "name: expected a string"},
