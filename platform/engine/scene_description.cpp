@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <set>
 #include <utility>
 
 #include "platform/engine/component.h"
@@ -66,7 +67,21 @@ json DescParseJson(std::string_view text, const DescriptionLimits& limits) {
     DescFail({}, "larger than the " + std::to_string(limits.maxBytes) + " bytes a description may hold");
   DescCheckNesting(text, limits.maxNesting);
   try {
-    return json::parse(text.begin(), text.end());
+    // The parser keeps the last of two equal keys; a document that holds
+    // both is refused instead, so no value is dropped unseen.
+    std::vector<std::set<std::string>> keys;
+    const json::parser_callback_t callback = [&keys](int /*depth*/, json::parse_event_t event, json& parsed) {
+      if (event == json::parse_event_t::object_start) {
+        keys.emplace_back();
+      } else if (event == json::parse_event_t::object_end) {
+        keys.pop_back();
+      } else if (event == json::parse_event_t::key && !keys.empty()) {
+        const std::string& key = parsed.get_ref<const std::string&>();
+        if (!keys.back().insert(key).second) DescFail({}, "key '" + key + "' appears twice in one object");
+      }
+      return true;
+    };
+    return json::parse(text.begin(), text.end(), callback);
   } catch (const json::parse_error& e) {
     // e.byte counts from 1 and may point one past the end.
     const size_t offset = std::min(e.byte == 0 ? 0 : e.byte - 1, text.size());
