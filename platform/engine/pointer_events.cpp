@@ -1,5 +1,6 @@
 #include "platform/engine/pointer_events.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,25 +10,36 @@
 #include "platform/engine/scene_object.h"
 
 namespace Platform::Engine {
+namespace {
+
+struct PointerCallbackEntry {
+  const char* name;
+  void (IPointerHandler::*callback)(const PointerEvent&);
+};
+
+// Indexed by PointerEventKind.
+constexpr PointerCallbackEntry kPointerCallbacks[] = {
+    {"OnPointerDown", &IPointerHandler::OnPointerDown},   {"OnPointerUp", &IPointerHandler::OnPointerUp},
+    {"OnPointerClick", &IPointerHandler::OnPointerClick}, {"OnPointerEnter", &IPointerHandler::OnPointerEnter},
+    {"OnPointerExit", &IPointerHandler::OnPointerExit},
+};
+static_assert(std::size(kPointerCallbacks) == static_cast<size_t>(PointerEventKind::Exit) + 1);
+
+const PointerCallbackEntry* PointerCallbackOf(PointerEventKind kind) noexcept {
+  const auto index = static_cast<size_t>(kind);
+  return index < std::size(kPointerCallbacks) ? &kPointerCallbacks[index] : nullptr;
+}
+
+}  // namespace
 
 const char* PointerCallbackName(PointerEventKind kind) noexcept {
-  switch (kind) {
-    case PointerEventKind::Down:
-      return "OnPointerDown";
-    case PointerEventKind::Up:
-      return "OnPointerUp";
-    case PointerEventKind::Click:
-      return "OnPointerClick";
-    case PointerEventKind::Enter:
-      return "OnPointerEnter";
-    case PointerEventKind::Exit:
-      return "OnPointerExit";
-  }
-  return "OnPointerEvent";
+  const PointerCallbackEntry* entry = PointerCallbackOf(kind);
+  return entry != nullptr ? entry->name : "OnPointerEvent";
 }
 
 int32_t SendPointerEvent(SceneObject& object, const PointerEvent& event) {
-  if (object.IsDestroyed()) return 0;
+  const PointerCallbackEntry* entry = PointerCallbackOf(event.kind);
+  if (entry == nullptr || object.IsDestroyed()) return 0;
   // Handles, so a component destroyed by an earlier handler reads as absent.
   std::vector<Handle<Component>> components;
   components.reserve(static_cast<size_t>(object.ComponentCount()));
@@ -39,26 +51,9 @@ int32_t SendPointerEvent(SceneObject& object, const PointerEvent& event) {
     if (handler == nullptr || !behaviour->IsActiveAndEnabled()) continue;
     ++called;
     try {
-      switch (event.kind) {
-        case PointerEventKind::Down:
-          handler->OnPointerDown(event);
-          break;
-        case PointerEventKind::Up:
-          handler->OnPointerUp(event);
-          break;
-        case PointerEventKind::Click:
-          handler->OnPointerClick(event);
-          break;
-        case PointerEventKind::Enter:
-          handler->OnPointerEnter(event);
-          break;
-        case PointerEventKind::Exit:
-          handler->OnPointerExit(event);
-          break;
-      }
+      (handler->*entry->callback)(event);
     } catch (...) {
-      EngineLog::CurrentException(behaviour->GetComponentType().ShortName() + "." +
-                                  PointerCallbackName(event.kind));
+      EngineLog::CurrentException(behaviour->GetComponentType().ShortName() + "." + entry->name);
     }
   }
   return called;
