@@ -199,17 +199,24 @@ class ClassBinder {
     return *this;
   }
 
-  // Registers the class table as global `Name()` of `state`.
+  // Registers the class table as global `Name()` of `state`. Scripts run
+  // in environments (LuaState::NewEnvironment) do not see these globals:
+  // register into the environment or a table it holds instead.
   void Register(LuaState& state) const {
     InstallMarshal(state);
     lua_State* L = state.Raw();
     lua_pushglobaltable(L);
     RegisterAt(L);
   }
-  // Registers the class table as field `Name()` of `table`.
+  // Registers the class table as field `Name()` of `table`, a table of
+  // `state`. Throws LuaError when `table` is no table of an open `state`.
   void Register(LuaState& state, const LuaRef& table) const {
     InstallMarshal(state);
     lua_State* L = table.Push();
+    if (L != state.Raw() || lua_type(L, -1) != LUA_TTABLE) {
+      lua_pop(L, 1);
+      throw LuaError("registering native class " + mDef->name + ": not a table of this state");
+    }
     RegisterAt(L);
   }
 
