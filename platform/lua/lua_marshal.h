@@ -21,7 +21,9 @@
 //   `l.Count` give its size, `l[i]` (1-based, 1..#l) an element and nil
 //   past the end, `l[i] = v` replaces one and `l[#l + 1] = v` appends;
 //   `l:Add(v)`, `l:Clear()`, `l:Contains(v)`, `l:Remove(v)` (the first
-//   equal element; returns whether there was one). A map: `m[k]` reads
+//   equal element; returns whether there was one); ipairs and pairs walk
+//   it. A std::vector<E> by value is pushed as a proxy of a copy and read
+//   from a proxy or from a table's sequence. A map: `m[k]` reads
 //   (nil when absent), `m[k] = v` sets, `m[k] = nil` erases, `#m` is its
 //   size and `pairs(m)` visits the keys in ascending byte order.
 //
@@ -510,9 +512,32 @@ struct ListProxy {
       return 1;
     });
   }
+  // next(list, i): element i + 1, while there is one.
+  static int Next(lua_State* L) {
+    return NativeGuard(L, [L]() -> int {
+      C& c = Target(L, "pairs");
+      const lua_Integer i = lua_isnil(L, 2) ? 0 : lua_tointeger(L, 2);
+      if (i < 0 || static_cast<uint64_t>(i) >= A::Size(c)) {
+        lua_pushnil(L);
+        return 1;
+      }
+      lua_pushinteger(L, i + 1);
+      Marshal<E>::Push(L, A::Get(c, static_cast<size_t>(i)));
+      return 2;
+    });
+  }
+  static int Pairs(lua_State* L) {
+    lua_pushcfunction(L, Next);
+    lua_pushvalue(L, 1);
+    lua_pushinteger(L, 0);
+    return 3;
+  }
   static void Build(lua_State* L) {
-    const luaL_Reg functions[] = {{"__index", Index}, {"__newindex", NewIndex}, {"__len", Len}, {nullptr, nullptr}};
+    const luaL_Reg functions[] = {{"__index", Index}, {"__newindex", NewIndex}, {"__len", Len},
+                                  {"__pairs", Pairs}, {nullptr, nullptr}};
     luaL_setfuncs(L, functions, 0);
+    lua_pushstring(L, kName);
+    lua_setfield(L, -2, "__name");
   }
 };
 
@@ -606,6 +631,8 @@ struct MapProxy {
     const luaL_Reg functions[] = {{"__index", Index}, {"__newindex", NewIndex}, {"__len", Len},
                                   {"__pairs", Pairs}, {nullptr, nullptr}};
     luaL_setfuncs(L, functions, 0);
+    lua_pushstring(L, kName);
+    lua_setfield(L, -2, "__name");
   }
 };
 
@@ -613,6 +640,51 @@ struct MapProxy {
 
 template <class E>
 struct Marshal<std::shared_ptr<std::vector<E>>> : detail::ListProxy<std::vector<E>> {};
+
+// A vector by value: pushed as a proxy of a copy; read from a list proxy
+// of its type (a copy) or from a table's sequence 1..#t.
+template <class E>
+struct Marshal<std::vector<E>> {
+  using Proxy = detail::ListProxy<std::vector<E>>;
+  static void Push(lua_State* L, const std::vector<E>& value) {
+    Proxy::Push(L, std::make_shared<std::vector<E>>(value));
+  }
+  static std::vector<E> Read(lua_State* L, int idx, const ArgContext& ctx) {
+    if (lua_type(L, idx) == LUA_TTABLE) {
+      idx = lua_absindex(L, idx);
+      const auto n = static_cast<lua_Integer>(lua_rawlen(L, idx));
+      std::vector<E> out;
+      out.reserve(static_cast<size_t>(n));
+      for (lua_Integer i = 1; i <= n; ++i) {
+        if (!lua_checkstack(L, 2)) throw LuaError("script stack overflow");
+        lua_rawgeti(L, idx, i);
+        const std::string what = "element " + std::to_string(i) + " of " +
+                                 (ctx.position >= 1 ? "argument #" + std::to_string(ctx.position) + " to '" +
+                                                          std::string(ctx.function) + "'"
+                                                    : std::string(ctx.function));
+        try {
+          out.push_back(Marshal<E>::Read(L, -1, ArgContext{what, ArgContext::kValue, {}}));
+        } catch (...) {
+          lua_pop(L, 1);
+          throw;
+        }
+        lua_pop(L, 1);
+      }
+      return out;
+    }
+    if (!ToContainerBoxOf(L, idx)) ThrowBadValue(ctx, ExpectedText(L, idx, "table or native list"));
+    return *Proxy::Read(L, idx, ctx);
+  }
+  static int Match(lua_State* L, int idx) {
+    if (lua_type(L, idx) == LUA_TTABLE) return 1;
+    return ToContainerBoxOf(L, idx) ? 2 : 0;
+  }
+
+ private:
+  static bool ToContainerBoxOf(lua_State* L, int idx) {
+    return detail::ToContainerBox(L, idx, TagOf<std::vector<E>>()) != nullptr;
+  }
+};
 template <class E>
 struct Marshal<std::shared_ptr<CommonLang::List<E>>> : detail::ListProxy<CommonLang::List<E>> {};
 template <class V>

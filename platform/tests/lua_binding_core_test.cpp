@@ -80,6 +80,16 @@ const ClassBinder<BindCoreProbe>& BindCoreProbeBinder() {
         .Static("TakeFlag", [](bool f) { return f; })
         .Static("Size", [] { return std::string("none"); })
         .Static("Size", [](int32_t) { return std::string("one"); })
+        .Static("Sum", [](const std::vector<int32_t>& v) {
+          int32_t sum = 0;
+          for (const int32_t x : v) sum += x;
+          return sum;
+        })
+        .Static("Range", [](int32_t n) {
+          std::vector<int32_t> out;
+          for (int32_t i = 1; i <= n; ++i) out.push_back(i);
+          return out;
+        })
         .StaticField("Made", &BindCoreProbe::sMade)
         .Constant("Max", int32_t{9})
         .Enum<BindCoreKind>("Kind", {{"Small", BindCoreKind::Small}, {"Large", BindCoreKind::Large}});
@@ -427,9 +437,12 @@ TEST_F(BindCoreTest, ProxiesReadAndWriteThrough) {
     numbers[#numbers + 1] = 6
     numbers:Add(7)
     assert(numbers:Contains(5) and numbers:Remove(5) and not numbers:Remove(5))
-    local sum = 0
+    local sum, count = 0, 0
     for _, v in ipairs(numbers) do sum = sum + v end
-    assert(sum == 53)
+    for i, v in pairs(numbers) do count = count + i end
+    assert(sum == 53 and count == 6)
+    local r = Probe.Range(3)
+    assert(#r == 3 and r[3] == 3 and Probe.Sum(r) == 6 and Probe.Sum({4, 5}) == 9)
     names:Add('x'); names[2] = nil; names:Add('z')
     scores.c = 3; scores.b = nil
     local keys = {}
@@ -454,6 +467,8 @@ TEST_F(BindCoreTest, ProxiesReadAndWriteThrough) {
       {"numbers:Add('x')", "(integer expected, got string)"},
       {"numbers.Add(5)", "list method 'Add' needs its list"},
       {"local _ = numbers.Sum", "'native list' has no member 'Sum'"},
+      {"Probe.Sum({1, 'x'})", "bad value for element 2 of argument #1 to 'Probe.Sum' (integer expected, got string)"},
+      {"Probe.Sum(scores)", "(table or native list expected, got native map)"},
       {"scores.a = 'x'", "bad value for map entry 'a' (number expected, got string)"},
       {"scores[1] = 1", "string key expected, got number"},
   };
