@@ -58,18 +58,22 @@ const PropertyDef* FindProperty(lua_State* L, int upvalue, int keyIdx) {
   return p;
 }
 
-// Instances. Upvalues: the def, the methods, the properties.
+// __index of instances and of class tables. Upvalues: the def, the
+// functions, the properties. A property's getter gets the first `keep`
+// values (the object, or nothing).
+int IndexMember(lua_State* L, int keep, const char* kind) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, lua_upvalueindex(2)) != LUA_TNIL) return 1;
+  lua_pop(L, 1);
+  const PropertyDef* p = FindProperty(L, 3, 2);
+  if (p == nullptr) ThrowMissing(L, DefOf(L, 1), kind, 2);
+  lua_settop(L, keep);
+  return p->get->call(L, *p->get);
+}
+
 // (obj, key)
 int InstanceIndex(lua_State* L) {
-  return NativeGuard(L, [L]() -> int {
-    lua_pushvalue(L, 2);
-    if (lua_rawget(L, lua_upvalueindex(2)) != LUA_TNIL) return 1;
-    lua_pop(L, 1);
-    const PropertyDef* p = FindProperty(L, 3, 2);
-    if (p == nullptr) ThrowMissing(L, DefOf(L, 1), "member", 2);
-    lua_settop(L, 1);
-    return p->get->call(L, *p->get);
-  });
+  return NativeGuard(L, [L]() -> int { return IndexMember(L, 1, "member"); });
 }
 
 // (obj, key, value)
@@ -90,16 +94,9 @@ int MissingMember(lua_State* L) {
 }
 
 // The class table. Upvalues: the def, the statics, the static fields.
+// (class, key)
 int StaticIndex(lua_State* L) {
-  return NativeGuard(L, [L]() -> int {
-    lua_pushvalue(L, 2);
-    if (lua_rawget(L, lua_upvalueindex(2)) != LUA_TNIL) return 1;
-    lua_pop(L, 1);
-    const PropertyDef* p = FindProperty(L, 3, 2);
-    if (p == nullptr) ThrowMissing(L, DefOf(L, 1), "static member", 2);
-    lua_settop(L, 0);
-    return p->get->call(L, *p->get);
-  });
+  return NativeGuard(L, [L]() -> int { return IndexMember(L, 0, "static member"); });
 }
 
 int StaticNewIndex(lua_State* L) {

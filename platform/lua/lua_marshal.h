@@ -395,23 +395,21 @@ int64_t ProxySlot(lua_State* L, int idx, size_t size, bool append);
 // Raises "'<what>' has no member '<key>'" for the key at `idx`.
 [[noreturn]] void ThrowNoMember(lua_State* L, std::string_view what, int idx);
 
-template <class C>
-struct ListProxy {
-  using A = ListAccess<C>;
-  using E = typename A::Element;
-  static constexpr const char* kName = "native list";
-
-  static void Push(lua_State* L, const std::shared_ptr<C>& list) {
-    if (list == nullptr) {
+// What the list and map proxies share: the proxy of `C` keeps the
+// container alive and reads as it.
+template <class C, class Proxy>
+struct ContainerProxy {
+  static void Push(lua_State* L, const std::shared_ptr<C>& container) {
+    if (container == nullptr) {
       lua_pushnil(L);
       return;
     }
-    PushContainerBox(L, TagOf<C>(), ContainerBox{list, list.get()}, Build);
+    PushContainerBox(L, TagOf<C>(), ContainerBox{container, container.get()}, Proxy::Build);
   }
   static std::shared_ptr<C> Read(lua_State* L, int idx, const ArgContext& ctx) {
     if (lua_isnoneornil(L, idx)) return nullptr;
     ContainerBox* box = ToContainerBox(L, idx, TagOf<C>());
-    if (box == nullptr) ThrowBadValue(ctx, ExpectedText(L, idx, kName));
+    if (box == nullptr) ThrowBadValue(ctx, ExpectedText(L, idx, Proxy::kName));
     return std::static_pointer_cast<C>(box->keep);
   }
   static int Match(lua_State* L, int idx) {
@@ -419,15 +417,31 @@ struct ListProxy {
     return ToContainerBox(L, idx, TagOf<C>()) != nullptr ? 2 : 0;
   }
 
- private:
+ protected:
+  // The container of a metamethod's proxy: Lua calls those only for it.
   static C& Self(lua_State* L) { return *static_cast<C*>(static_cast<ContainerBox*>(lua_touserdata(L, 1))->raw); }
+  // The container of the proxy at `idx`, or null when it is none.
+  static C* Find(lua_State* L, int idx) {
+    ContainerBox* box = ToContainerBox(L, idx, TagOf<C>());
+    return box != nullptr ? static_cast<C*>(box->raw) : nullptr;
+  }
+};
+
+template <class C>
+struct ListProxy : ContainerProxy<C, ListProxy<C>> {
+  using A = ListAccess<C>;
+  using E = typename A::Element;
+  static constexpr const char* kName = "native list";
+
+ private:
+  friend struct ContainerProxy<C, ListProxy<C>>;
+  using ContainerProxy<C, ListProxy<C>>::Self;
+  using ContainerProxy<C, ListProxy<C>>::Find;
+
   // The list a method was called on.
   static C& Target(lua_State* L, const char* method) {
-    ContainerBox* box = ToContainerBox(L, 1, TagOf<C>());
-    if (box == nullptr)
-      throw LuaError(std::string("list method '") + method + "' needs its list: call it as list:" + method +
-                     "(...)");
-    return *static_cast<C*>(box->raw);
+    if (C* c = Find(L, 1)) return *c;
+    throw LuaError(std::string("list method '") + method + "' needs its list: call it as list:" + method + "(...)");
   }
   static E Element(lua_State* L, int idx, const char* function) {
     return Marshal<E>::Read(L, idx, ArgContext{function, 1, {}});
@@ -542,30 +556,15 @@ struct ListProxy {
 };
 
 template <class M>
-struct MapProxy {
+struct MapProxy : ContainerProxy<M, MapProxy<M>> {
   using V = typename M::mapped_type;
   static constexpr const char* kName = "native map";
 
-  static void Push(lua_State* L, const std::shared_ptr<M>& map) {
-    if (map == nullptr) {
-      lua_pushnil(L);
-      return;
-    }
-    PushContainerBox(L, TagOf<M>(), ContainerBox{map, map.get()}, Build);
-  }
-  static std::shared_ptr<M> Read(lua_State* L, int idx, const ArgContext& ctx) {
-    if (lua_isnoneornil(L, idx)) return nullptr;
-    ContainerBox* box = ToContainerBox(L, idx, TagOf<M>());
-    if (box == nullptr) ThrowBadValue(ctx, ExpectedText(L, idx, kName));
-    return std::static_pointer_cast<M>(box->keep);
-  }
-  static int Match(lua_State* L, int idx) {
-    if (lua_isnil(L, idx)) return 1;
-    return ToContainerBox(L, idx, TagOf<M>()) != nullptr ? 2 : 0;
-  }
-
  private:
-  static M& Self(lua_State* L) { return *static_cast<M*>(static_cast<ContainerBox*>(lua_touserdata(L, 1))->raw); }
+  friend struct ContainerProxy<M, MapProxy<M>>;
+  using ContainerProxy<M, MapProxy<M>>::Self;
+  using ContainerProxy<M, MapProxy<M>>::Find;
+
   static std::string Key(lua_State* L, int idx) {
     size_t size = 0;
     const char* text = lua_tolstring(L, idx, &size);
@@ -608,9 +607,9 @@ struct MapProxy {
   // next(map, key): the entry after `key` in key order.
   static int Next(lua_State* L) {
     return NativeGuard(L, [L]() -> int {
-      ContainerBox* box = ToContainerBox(L, 1, TagOf<M>());
-      if (box == nullptr) throw LuaError(ExpectedText(L, 1, kName));
-      M& m = *static_cast<M*>(box->raw);
+      M* found = Find(L, 1);
+      if (found == nullptr) throw LuaError(ExpectedText(L, 1, kName));
+      M& m = *found;
       const auto it = lua_isnil(L, 2) ? m.begin() : m.upper_bound(Key(L, 2));
       if (it == m.end()) {
         lua_pushnil(L);

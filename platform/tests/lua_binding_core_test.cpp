@@ -118,6 +118,17 @@ class BindCoreTest : public ::testing::Test {
   }
 
   void Run(const std::string& code) { mState.RunChunk(code, "test", mEnv); }
+  // Expects `code` to run when `error` is empty, else to fail with a
+  // message holding `error`.
+  void ExpectOutcome(const std::string& code, const char* error) {
+    SCOPED_TRACE(code);
+    const std::string message = ErrorOf(code);
+    if (*error == '\0') {
+      EXPECT_EQ(message, "no error");
+    } else {
+      EXPECT_NE(message.find(error), std::string::npos) << message;
+    }
+  }
   // The message of the error `code` raises, or "no error".
   std::string ErrorOf(const std::string& code) {
     try {
@@ -224,15 +235,7 @@ TEST_F(BindCoreTest, RefusesValuesThatDoNotFit) {
       {"Probe.New():Add(1.5)", "bad argument #1 'amount' to 'Probe.Add' (number has no integer representation)"},
       {"Probe.TakeInt(1, 2)", "'Probe.TakeInt' takes 1 argument(s), got 2"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.call);
-    const std::string error = ErrorOf(std::string("local _ = ") + c.call);
-    if (*c.error == '\0') {
-      EXPECT_EQ(error, "no error");
-    } else {
-      EXPECT_NE(error.find(c.error), std::string::npos) << error;
-    }
-  }
+  for (const Case& c : cases) ExpectOutcome(std::string("local _ = ") + c.call, c.error);
   // The same checks on values native code reads.
   EXPECT_EQ(EvalError<int32_t>("1.25"), "bad value for a value (number has no integer representation)");
   EXPECT_EQ(EvalError<uint16_t>("70000"), "bad value for a value (integer out of range)");
@@ -295,15 +298,7 @@ TEST_F(BindCoreTest, BindsMembersDeclaratively) {
       {"local c = ProbeChild.New(); c.Level = 3; assert(c.Level == 3 and c:Add(1) == 10)", ""},
       {"assert(getmetatable(Probe.New()) == 'native object')", ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    const std::string error = ErrorOf(c.script);
-    if (*c.error == '\0') {
-      EXPECT_EQ(error, "no error");
-    } else {
-      EXPECT_NE(error.find(c.error), std::string::npos) << error;
-    }
-  }
+  for (const Case& c : cases) ExpectOutcome(c.script, c.error);
   EXPECT_EQ(BindCoreProbe::sMade, 3);
 }
 
@@ -472,10 +467,7 @@ TEST_F(BindCoreTest, ProxiesReadAndWriteThrough) {
       {"scores.a = 'x'", "bad value for map entry 'a' (number expected, got string)"},
       {"scores[1] = 1", "string key expected, got number"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    EXPECT_NE(ErrorOf(c.script).find(c.error), std::string::npos) << ErrorOf(c.script);
-  }
+  for (const Case& c : cases) ExpectOutcome(c.script, c.error);
 
   // The script keeps the container alive, and hands back the same one.
   std::weak_ptr<std::vector<int32_t>> weak = numbers;
