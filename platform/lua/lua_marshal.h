@@ -404,7 +404,7 @@ struct ContainerProxy {
       lua_pushnil(L);
       return;
     }
-    PushContainerBox(L, TagOf<C>(), ContainerBox{container, container.get()}, Proxy::Build);
+    PushContainerBox(L, TagOf<C>(), ContainerBox{container, container.get()}, Build);
   }
   static std::shared_ptr<C> Read(lua_State* L, int idx, const ArgContext& ctx) {
     if (lua_isnoneornil(L, idx)) return nullptr;
@@ -420,6 +420,21 @@ struct ContainerProxy {
  protected:
   // The container of a metamethod's proxy: Lua calls those only for it.
   static C& Self(lua_State* L) { return *static_cast<C*>(static_cast<ContainerBox*>(lua_touserdata(L, 1))->raw); }
+  // pairs(proxy): the proxy's Next from the start.
+  static int Pairs(lua_State* L) {
+    lua_pushcfunction(L, Proxy::Next);
+    lua_pushvalue(L, 1);
+    lua_pushnil(L);
+    return 3;
+  }
+  static void Build(lua_State* L) {
+    const luaL_Reg functions[] = {{"__index", Proxy::Index}, {"__newindex", Proxy::NewIndex},
+                                  {"__len", Proxy::Len},     {"__pairs", Pairs},
+                                  {nullptr, nullptr}};
+    luaL_setfuncs(L, functions, 0);
+    lua_pushstring(L, Proxy::kName);
+    lua_setfield(L, -2, "__name");
+  }
   // The container of the proxy at `idx`, or null when it is none.
   static C* Find(lua_State* L, int idx) {
     ContainerBox* box = ToContainerBox(L, idx, TagOf<C>());
@@ -540,19 +555,6 @@ struct ListProxy : ContainerProxy<C, ListProxy<C>> {
       return 2;
     });
   }
-  static int Pairs(lua_State* L) {
-    lua_pushcfunction(L, Next);
-    lua_pushvalue(L, 1);
-    lua_pushinteger(L, 0);
-    return 3;
-  }
-  static void Build(lua_State* L) {
-    const luaL_Reg functions[] = {{"__index", Index}, {"__newindex", NewIndex}, {"__len", Len},
-                                  {"__pairs", Pairs}, {nullptr, nullptr}};
-    luaL_setfuncs(L, functions, 0);
-    lua_pushstring(L, kName);
-    lua_setfield(L, -2, "__name");
-  }
 };
 
 template <class M>
@@ -619,19 +621,6 @@ struct MapProxy : ContainerProxy<M, MapProxy<M>> {
       Marshal<V>::Push(L, it->second);
       return 2;
     });
-  }
-  static int Pairs(lua_State* L) {
-    lua_pushcfunction(L, Next);
-    lua_pushvalue(L, 1);
-    lua_pushnil(L);
-    return 3;
-  }
-  static void Build(lua_State* L) {
-    const luaL_Reg functions[] = {{"__index", Index}, {"__newindex", NewIndex}, {"__len", Len},
-                                  {"__pairs", Pairs}, {nullptr, nullptr}};
-    luaL_setfuncs(L, functions, 0);
-    lua_pushstring(L, kName);
-    lua_setfield(L, -2, "__name");
   }
 };
 
