@@ -17,7 +17,8 @@
 // NativeEvent<Args...> is a multicast event native classes can expose to
 // scripts (ClassBinder::Event).
 //
-// Threading: a delegate is called on its state's thread only.
+// REQUIRES: InstallMarshal ran for the state of a function made into a
+// delegate. Threading: a delegate is called on its state's thread only.
 
 #include <cstddef>
 #include <functional>

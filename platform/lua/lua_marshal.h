@@ -34,7 +34,8 @@
 // string).
 //
 // REQUIRES: InstallMarshal ran for the state (ClassBinder::Register does
-// it) before functions are read or objects pushed. One thread per state.
+// it) before script functions are read (std::function, Delegate). One
+// thread per state.
 
 #include <concepts>
 #include <cstdint>

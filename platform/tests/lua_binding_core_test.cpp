@@ -323,7 +323,12 @@ TEST_F(BindCoreTest, NativeExceptionBecomesScriptError) {
 TEST_F(BindCoreTest, EngineObjectsAreWeak) {
   Engine::Runtime runtime;
   Engine::Handle<Engine::SceneObject> crate = runtime.CreateObject("Crate");
+  Engine::Handle<Engine::SceneObject> shelf = runtime.CreateObject("Shelf");
+  ClassBinder<Engine::SceneObject>("SceneObject")
+      .Property("Name", &Engine::SceneObject::GetName)
+      .Register(mState, mEnv);
   Set("crate", crate);
+  Set("shelf", shelf);
   Set("NameOf", std::function<std::string(Engine::Handle<Engine::SceneObject>)>(
                     [](Engine::Handle<Engine::SceneObject> h) { return h ? h->GetName() : std::string("absent"); }));
   Set("Touch", std::function<std::string(Engine::SceneObject&)>([](Engine::SceneObject& o) { return o.GetName(); }));
@@ -331,11 +336,13 @@ TEST_F(BindCoreTest, EngineObjectsAreWeak) {
                    [&crate](Engine::SceneObject* o) { return o == crate.Get(); }));
   EXPECT_EQ(Eval<std::string>("NameOf(crate) .. Touch(crate) .. tostring(crate == crate)"), "CrateCratetrue");
   EXPECT_TRUE(Eval<bool>("Exact(crate)"));
-  EXPECT_EQ(Eval<std::string>("tostring(crate)"), "native object: Crate");
+  EXPECT_EQ(Eval<std::string>("tostring(crate) .. crate.Name"), "SceneObject: CrateCrate");
+  EXPECT_FALSE(Eval<bool>("crate == shelf"));
 
   runtime.DestroyImmediate(crate.Get());
-  EXPECT_EQ(Eval<std::string>("NameOf(crate)"), "absent");
-  EXPECT_EQ(Eval<std::string>("tostring(crate)"), "native object (destroyed)");
+  EXPECT_EQ(Eval<std::string>("NameOf(crate) .. shelf.Name"), "absentShelf");
+  EXPECT_EQ(Eval<std::string>("tostring(crate)"), "SceneObject (destroyed)");
+  EXPECT_EQ(ErrorOf("local _ = crate.Name"), "bad self for 'SceneObject.Name' (destroyed object)");
   EXPECT_FALSE(Eval<Engine::Handle<Engine::SceneObject>>("crate"));
   EXPECT_NE(ErrorOf("Touch(crate)").find("(destroyed object)"), std::string::npos);
   EXPECT_NE(ErrorOf("Exact(crate)").find("(destroyed object)"), std::string::npos);
