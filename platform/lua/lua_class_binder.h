@@ -232,7 +232,7 @@ class ClassBinder {
   void RegisterAt(lua_State* L) const {
     try {
       detail::RegisterClass(L, std::make_shared<const detail::ClassDef>(*mDef), -1);
-    } catch (...) {
+    } catch (const std::exception&) {  // Lua's own errors reset the stack
       lua_pop(L, 1);
       throw;
     }

@@ -126,7 +126,7 @@ ScriptFunction KeepFunction(const LuaRef& fn, std::string name) {
   std::shared_ptr<LuaCore> core;
   try {
     core = CoreFor(L);
-  } catch (...) {
+  } catch (const std::exception&) {  // Lua's own errors reset the stack
     lua_pop(L, 1);
     throw;
   }

@@ -182,7 +182,7 @@ struct ScriptCall<R(A...)> {
     try {
       if (!lua_checkstack(L, static_cast<int>(sizeof...(A)) + 2)) throw LuaError("script stack overflow");
       (MarshalOf<A>::Push(L, args), ...);
-    } catch (...) {
+    } catch (const std::exception&) {  // Lua's own errors reset the stack
       lua_settop(L, base);
       throw;
     }
@@ -192,7 +192,7 @@ struct ScriptCall<R(A...)> {
         R result = MarshalOf<R>::Read(L, -1, ArgContext{fn.Name(), ArgContext::kResult, {}});
         lua_settop(L, base);
         return result;
-      } catch (...) {
+      } catch (const std::exception&) {  // Lua's own errors reset the stack
         lua_settop(L, base);
         throw;
       }

@@ -653,7 +653,7 @@ struct Marshal<std::vector<E>> {
                                                     : std::string(ctx.function));
         try {
           out.push_back(Marshal<E>::Read(L, -1, ArgContext{what, ArgContext::kValue, {}}));
-        } catch (...) {
+        } catch (const std::exception&) {  // Lua's own errors reset the stack
           lua_pop(L, 1);
           throw;
         }

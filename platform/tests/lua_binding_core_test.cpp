@@ -384,6 +384,14 @@ TEST_F(BindCoreTest, DelegatesRoundTrip) {
   }
   auto failing = Eval<std::function<void()>>("function() error('inside', 0) end");
   EXPECT_THROW(failing(), LuaError);
+
+  // Nested: a script calls native code that calls a script function back;
+  // the inner error reaches the outer script's pcall.
+  Set("Call", std::function<int32_t(std::function<int32_t()>)>([](const std::function<int32_t()>& f) {
+        return f() + 1;
+      }));
+  Run("okc, ec = pcall(Call, function() error('deep', 0) end); v = Call(function() return 4 end)");
+  EXPECT_EQ(Eval<std::string>("tostring(okc) .. ec .. v"), "falsedeep5");
   EXPECT_EQ(lua_gettop(L), 0) << "calls leave the stack as they found it";
 }
 
