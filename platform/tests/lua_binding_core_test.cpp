@@ -302,6 +302,30 @@ TEST_F(BindCoreTest, BindsMembersDeclaratively) {
   EXPECT_EQ(BindCoreProbe::sMade, 3);
 }
 
+TEST_F(BindCoreTest, RegistersIntoGlobalsOrANamedTable) {
+  lua_State* L = mState.Raw();
+  EXPECT_EQ(lua_getglobal(L, "Probe"), LUA_TNIL);
+  lua_pop(L, 1);
+  BindCoreProbeBinder().Register(mState);
+  EXPECT_EQ(lua_getglobal(L, "Probe"), LUA_TTABLE);
+  lua_pop(L, 1);
+
+  Run("Native = {}");
+  mEnv.Push();
+  lua_getfield(L, -1, "Native");
+  LuaRef native = LuaRef::Pop(mState.Core());
+  lua_pop(L, 1);
+  BindCoreProbeBinder().Register(mState, native);
+  EXPECT_TRUE(Eval<bool>("Native.Probe.New(2):Add(1) == 3"));
+
+  lua_pushinteger(L, 5);
+  LuaRef number = LuaRef::Pop(mState.Core());
+  EXPECT_THROW(BindCoreProbeBinder().Register(mState, number), LuaError);
+  LuaState other;
+  EXPECT_THROW(BindCoreProbeBinder().Register(other, native), LuaError);
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(BindCoreTest, NativeExceptionBecomesScriptError) {
   Run(R"(
     local p = Probe.New()
