@@ -38,7 +38,8 @@ class Asset {
 class TextAsset final : public Asset {
  public:
   static constexpr AssetType kType = AssetType::Text;
-  TextAsset(std::string name, std::string bytes) : Asset(std::move(name)), mBytes(std::move(bytes)) {}
+  TextAsset(std::string name, std::string bytes)
+      : Asset(std::move(name)), mBytes(std::move(bytes)) {}
   AssetType Type() const noexcept override { return kType; }
   const std::string& Bytes() const noexcept { return mBytes; }
 
@@ -50,7 +51,8 @@ class TextAsset final : public Asset {
 class GameObjectAsset final : public Asset {
  public:
   static constexpr AssetType kType = AssetType::GameObject;
-  GameObjectAsset(std::string name, std::shared_ptr<const Platform::Engine::ObjectDescription> description)
+  GameObjectAsset(std::string name,
+                  std::shared_ptr<const Platform::Engine::ObjectDescription> description)
       : Asset(std::move(name)), mDescription(std::move(description)) {}
   AssetType Type() const noexcept override { return kType; }
   const Platform::Engine::ObjectDescription& Description() const noexcept { return *mDescription; }

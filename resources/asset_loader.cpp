@@ -23,7 +23,9 @@ std::string AssetLoaderHeldKey(const std::string& name, Resource::AssetType type
 
 AssetLoader::AssetLoader() : mKey(std::to_string(AssetLoaderCounter().fetch_add(1))) {}
 
-AssetLoader::~AssetLoader() { Destroy(); }
+AssetLoader::~AssetLoader() {
+  Destroy();
+}
 
 std::string AssetLoader::AssetName(std::string_view path) {
   if (path.find(kAssetLoaderMark) != std::string_view::npos) return std::string(path);
@@ -35,17 +37,20 @@ std::string AssetLoader::AssetName(std::string_view path) {
 std::shared_ptr<ResourceManager> AssetLoader::Manager() {
   if (!mBound) {
     std::shared_ptr<ResourceManager> manager = ResourceManager::Instance();
-    if (manager == nullptr) throw CommonLang::InvalidOperationException("no resource manager is installed");
+    if (manager == nullptr)
+      throw CommonLang::InvalidOperationException("no resource manager is installed");
     mManager = manager;
     mBound = true;
     return manager;
   }
   std::shared_ptr<ResourceManager> manager = mManager.lock();
-  if (manager == nullptr) throw CommonLang::InvalidOperationException("the loader's resource manager is gone");
+  if (manager == nullptr)
+    throw CommonLang::InvalidOperationException("the loader's resource manager is gone");
   return manager;
 }
 
-std::shared_ptr<const Resource::Asset> AssetLoader::LoadAsset(std::string_view path, Resource::AssetType type) {
+std::shared_ptr<const Resource::Asset> AssetLoader::LoadAsset(std::string_view path,
+                                                              Resource::AssetType type) {
   const std::shared_ptr<ResourceManager> manager = Manager();
   const std::string name = AssetName(path);
   std::shared_ptr<const Resource::Asset> asset = manager->Acquire(name, type);
@@ -56,7 +61,9 @@ std::shared_ptr<const Resource::Asset> AssetLoader::LoadAsset(std::string_view p
   return held.asset;
 }
 
-bool AssetLoader::IsExist(std::string_view path) { return Manager()->Has(AssetName(path)); }
+bool AssetLoader::IsExist(std::string_view path) {
+  return Manager()->Has(AssetName(path));
+}
 
 void AssetLoader::Destroy() {
   if (const std::shared_ptr<ResourceManager> manager = mManager.lock()) {
@@ -65,8 +72,8 @@ void AssetLoader::Destroy() {
   mHeld.clear();
 }
 
-void AssetLoader::DestroyGameObject(const Platform::Engine::Handle<Platform::Engine::SceneObject>& object,
-                                    DespawnType /*type*/) {
+void AssetLoader::DestroyGameObject(
+    const Platform::Engine::Handle<Platform::Engine::SceneObject>& object, DespawnType /*type*/) {
   if (object.Get() == nullptr) return;
   ResourceManager::Despawn(object, DespawnType::Destroy);
 }

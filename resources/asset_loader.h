@@ -49,8 +49,8 @@ class AssetLoader {
   // The asset at `path` as T (Resource::TextAsset, Resource::GameObjectAsset),
   // with one more reference; null when there is none.
   template <class T>
-  requires std::derived_from<T, Resource::Asset>
-  std::shared_ptr<const T> LoadSync(std::string_view path) {
+  requires std::derived_from<T, Resource::Asset> std::shared_ptr<const T> LoadSync(
+      std::string_view path) {
     return std::static_pointer_cast<const T>(LoadAsset(path, T::kType));
   }
   // True when the resource manager has the asset at `path`.
@@ -60,7 +60,8 @@ class AssetLoader {
   // Hands a live `object` to ResourceManager::Despawn with
   // DespawnType::Destroy, whatever `type` is; an absent or destroyed one is
   // ignored.
-  void DestroyGameObject(const Platform::Engine::Handle<Platform::Engine::SceneObject>& object, DespawnType type);
+  void DestroyGameObject(const Platform::Engine::Handle<Platform::Engine::SceneObject>& object,
+                         DespawnType type);
 
   // The references this loader holds on the asset at `path` as `type`.
   int32_t HeldCount(std::string_view path, Resource::AssetType type) const;

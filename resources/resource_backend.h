@@ -23,7 +23,6 @@
 #include "platform/engine/scene_description.h"
 #include "resources/asset.h"
 
-
 namespace Resource {
 
 inline constexpr std::string_view kAssetRoot = "Assets/ABResource/";

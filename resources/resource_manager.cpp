@@ -49,7 +49,8 @@ bool ResourceManager::Has(std::string_view name) {
   return mBackend->Has(name);
 }
 
-std::shared_ptr<const Resource::Asset> ResourceManager::Acquire(std::string_view name, Resource::AssetType type) {
+std::shared_ptr<const Resource::Asset> ResourceManager::Acquire(std::string_view name,
+                                                                Resource::AssetType type) {
   const std::lock_guard<std::mutex> guard(mLock);
   std::string key = EntryKey(name, type);
   if (const auto it = mLoaded.find(key); it != mLoaded.end()) {

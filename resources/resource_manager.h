@@ -53,7 +53,8 @@ class ResourceManager {
   // spawned it; otherwise (and with no manager installed) destroys it at
   // the end of the frame (Runtime::Destroy). An absent or destroyed
   // object is ignored.
-  static void Despawn(const Platform::Engine::Handle<Platform::Engine::SceneObject>& object, DespawnType type);
+  static void Despawn(const Platform::Engine::Handle<Platform::Engine::SceneObject>& object,
+                      DespawnType type);
 
  private:
   struct Loaded {

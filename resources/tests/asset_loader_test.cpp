@@ -46,7 +46,8 @@ class AssetLoaderTest : public ::testing::Test {
     const auto root = mDir.Path() / "res";
     LoaderWriteFile(root / "Texts/Note.txt", "note");
     LoaderWriteFile(root / "LuaScripts/A.lua", "return 1");
-    LoaderWriteFile(root / "Templates/Box.json", R"({"name": "Box", "children": [{"name": "Lid"}]})");
+    LoaderWriteFile(root / "Templates/Box.json",
+                    R"({"name": "Box", "children": [{"name": "Lid"}]})");
     LoaderWriteFile(root / "Outside/ABResource/Hidden.txt", "hidden");
     LoaderWriteFile(mDir.Path() / "secret.txt", "secret");
     std::filesystem::create_symlink(mDir.Path() / "secret.txt", root / "Texts/Link.txt");
@@ -56,10 +57,13 @@ class AssetLoaderTest : public ::testing::Test {
   }
   ~AssetLoaderTest() override { ResourceManager::Install(nullptr); }
 
-  int32_t Refs(const char* name, AssetType type = AssetType::Text) const { return mManager->RefCount(name, type); }
+  int32_t Refs(const char* name, AssetType type = AssetType::Text) const {
+    return mManager->RefCount(name, type);
+  }
 
   CommonLang::testing::TempDir mDir;
-  std::shared_ptr<ResourceTestSupport::BackendLog> mLog = std::make_shared<ResourceTestSupport::BackendLog>();
+  std::shared_ptr<ResourceTestSupport::BackendLog> mLog =
+      std::make_shared<ResourceTestSupport::BackendLog>();
   std::shared_ptr<ResourceManager> mManager;
   Platform::Engine::Runtime mRuntime;
 };
@@ -68,7 +72,8 @@ TEST_F(AssetLoaderTest, KeysAreTheCounterInDecimalAndUniqueAcrossThreads) {
   AssetLoader first;
   AssetLoader second;
   ASSERT_FALSE(first.Key().empty());
-  EXPECT_TRUE(std::all_of(first.Key().begin(), first.Key().end(), [](char c) { return std::isdigit(c) != 0; }));
+  EXPECT_TRUE(std::all_of(first.Key().begin(), first.Key().end(),
+                          [](char c) { return std::isdigit(c) != 0; }));
   EXPECT_EQ(std::stoll(second.Key()), std::stoll(first.Key()) + 1);
 
   constexpr int kThreads = 4;
@@ -165,8 +170,9 @@ TEST_F(AssetLoaderTest, IsExistPutsTheAssetRootInFrontUnlessThePathNamesIt) {
 
 TEST_F(AssetLoaderTest, ConfinedPathsAreRefused) {
   AssetLoader loader;
-  for (const char* path : {"../secret", "Texts/../Texts/Note", "/etc/passwd", "C:/x", "Texts\\Note", "Texts//Note",
-                           "Texts/./Note", "Texts/Link", "Assets/ABResource/../secret"}) {
+  for (const char* path :
+       {"../secret", "Texts/../Texts/Note", "/etc/passwd", "C:/x", "Texts\\Note", "Texts//Note",
+        "Texts/./Note", "Texts/Link", "Assets/ABResource/../secret"}) {
     EXPECT_THROW(loader.LoadSync<TextAsset>(path), CommonLang::PathRefusedException) << path;
   }
   EXPECT_EQ(loader.HeldAssets(), 0u);

@@ -32,8 +32,9 @@ class ResourcePortsTest : public ::testing::Test {
  protected:
   ResourcePortsTest() {
     GameUtils::RegisterGameUtilsComponents(mRuntime.Registry());
-    mManager = std::make_shared<ResourceManager>(std::make_unique<ResourceTestSupport::RecordingBackend>(
-        std::string(TOLVANE_TESTDATA) + "/app/res", mLog));
+    mManager =
+        std::make_shared<ResourceManager>(std::make_unique<ResourceTestSupport::RecordingBackend>(
+            std::string(TOLVANE_TESTDATA) + "/app/res", mLog));
     Resource::InstallResourcePorts(mManager);
     mCache = mRuntime.CreateObject("Cache");
   }
@@ -47,7 +48,8 @@ class ResourcePortsTest : public ::testing::Test {
   }
 
   Platform::Engine::Runtime mRuntime;
-  std::shared_ptr<ResourceTestSupport::BackendLog> mLog = std::make_shared<ResourceTestSupport::BackendLog>();
+  std::shared_ptr<ResourceTestSupport::BackendLog> mLog =
+      std::make_shared<ResourceTestSupport::BackendLog>();
   std::shared_ptr<ResourceManager> mManager;
   Handle<SceneObject> mCache;
   int mMade = 0;

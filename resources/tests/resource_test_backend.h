@@ -27,7 +27,8 @@ class RecordingBackend final : public Resource::IResourceBackend {
   RecordingBackend(std::filesystem::path folder, std::shared_ptr<BackendLog> log)
       : mFolder(std::move(folder)), mLog(std::move(log)) {}
   bool Has(std::string_view name) override { return mFolder.Has(name); }
-  std::shared_ptr<const Resource::Asset> Load(std::string_view name, Resource::AssetType type) override {
+  std::shared_ptr<const Resource::Asset> Load(std::string_view name,
+                                              Resource::AssetType type) override {
     mLog->loads.emplace_back(name);
     return mFolder.Load(name, type);
   }
