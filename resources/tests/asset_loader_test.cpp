@@ -18,6 +18,7 @@
 #include "base/lang/exceptions.h"
 #include "base/tests/support/temp_dir.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "resources/asset_loader.h"
@@ -48,6 +49,7 @@ class AssetLoaderTest : public ::testing::Test {
     LoaderWriteFile(root / "LuaScripts/A.lua", "return 1");
     LoaderWriteFile(root / "Templates/Box.json",
                     R"({"name": "Box", "children": [{"name": "Lid"}]})");
+    LoaderWriteFile(root / "Templates/Bad.json", R"({"name": "Bad", "colour": 1})");
     LoaderWriteFile(root / "Outside/ABResource/Hidden.txt", "hidden");
     LoaderWriteFile(mDir.Path() / "secret.txt", "secret");
     std::filesystem::create_symlink(mDir.Path() / "secret.txt", root / "Texts/Link.txt");
@@ -176,6 +178,17 @@ TEST_F(AssetLoaderTest, ConfinedPathsAreRefused) {
     EXPECT_THROW(loader.LoadSync<TextAsset>(path), CommonLang::PathRefusedException) << path;
   }
   EXPECT_EQ(loader.HeldAssets(), 0u);
+}
+
+TEST_F(AssetLoaderTest, AMalformedTemplateThrowsAndHoldsNothing) {
+  AssetLoader loader;
+  EXPECT_THROW(loader.LoadSync<GameObjectAsset>("Templates/Bad"),
+               Platform::Engine::SceneDescriptionException);
+  EXPECT_EQ(loader.HeldAssets(), 0u);
+  EXPECT_EQ(Refs("Assets/ABResource/Templates/Bad", AssetType::GameObject), 0);
+  const auto text = loader.LoadSync<TextAsset>("Templates/Bad");  // still readable as text
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(loader.HeldAssets(), 1u);
 }
 
 TEST_F(AssetLoaderTest, DestroyReleasesEverythingAndLeavesTheLoaderUsable) {
