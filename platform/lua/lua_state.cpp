@@ -212,16 +212,7 @@ int Traceback(lua_State* L) {
 // print goes to the battle log: standard output belongs to the program.
 int Print(lua_State* L) {
   return NativeGuard(L, [L]() -> int {
-    const int n = lua_gettop(L);
-    std::string line;
-    for (int i = 1; i <= n; ++i) {
-      size_t size = 0;
-      const char* text = luaL_tolstring(L, i, &size);
-      if (i > 1) line += '\t';
-      line.append(text, size);
-      lua_pop(L, 1);
-    }
-    HalvoCommon::DebugLog::Log(line);
+    HalvoCommon::DebugLog::Log(PrintLine(L));
     return 0;
   });
 }
@@ -577,7 +568,7 @@ int MakeEnvironment(lua_State* L) {
 class CallScope {
  public:
   CallScope(lua_State* L, LuaCore& core, std::string_view callName) : mCore(core), mOutermost(core.depth == 0) {
-    if (mOutermost) {
+    if (mOutermost && core.budgeted) {
       if (core.timeUsed > core.timeLimit) {
         core.callName.assign(callName.data(), callName.size());
         throw LuaError(TimeLimitMessage(core));
@@ -594,7 +585,7 @@ class CallScope {
   }
   ~CallScope() {
     --mCore.depth;
-    if (mOutermost) mCore.timeUsed += mCore.clock->Now() - mCore.callStart;
+    if (mOutermost && mCore.budgeted) mCore.timeUsed += mCore.clock->Now() - mCore.callStart;
   }
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
@@ -623,9 +614,22 @@ std::shared_ptr<LuaClock> SystemLuaClock() {
   return clock;
 }
 
+std::string PrintLine(lua_State* L) {
+  const int n = lua_gettop(L);
+  std::string line;
+  for (int i = 1; i <= n; ++i) {
+    size_t size = 0;
+    const char* text = luaL_tolstring(L, i, &size);
+    if (i > 1) line += '\t';
+    line.append(text, size);
+    lua_pop(L, 1);
+  }
+  return line;
+}
+
 void ChargeSteps(lua_State* L, uint64_t steps) {
   LuaCore* core = CoreOf(L);
-  if (core != nullptr && core->depth > 0) Spend(L, *core, steps, nullptr);
+  if (core != nullptr && core->budgeted && core->depth > 0) Spend(L, *core, steps, nullptr);
 }
 
 // --- LuaRef ---
@@ -659,46 +663,74 @@ LuaRef& LuaRef::operator=(LuaRef&& other) noexcept {
 }
 
 bool LuaRef::IsValid() const noexcept {
-  return mCore != nullptr && mCore->L != nullptr && mCore->generation == mGeneration &&
-         mRef != LUA_NOREF && mRef != LUA_REFNIL;
+  return IsLive() && mRef != LUA_REFNIL;
+}
+
+bool LuaRef::IsLive() const noexcept {
+  return mCore != nullptr && mCore->L != nullptr && mCore->generation == mGeneration && mRef != LUA_NOREF;
 }
 
 lua_State* LuaRef::Push() const {
   if (mCore == nullptr || mRef == LUA_NOREF) throw LuaError("empty script reference");
-  if (!IsValid()) throw LuaError("the script state of this reference is closed");
+  if (!IsLive()) throw LuaError("the script state of this reference is closed");
   lua_State* L = mCore->L;
   if (!lua_checkstack(L, 1)) throw LuaError("script stack overflow");
-  lua_rawgeti(L, LUA_REGISTRYINDEX, mRef);
+  if (mRef == LUA_REFNIL) {
+    lua_pushnil(L);
+  } else {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, mRef);
+  }
   return L;
 }
 
 void LuaRef::Release() noexcept {
-  if (IsValid()) luaL_unref(mCore->L, LUA_REGISTRYINDEX, mRef);
+  if (mCore != nullptr && mCore->callLock != nullptr) {
+    // Another thread may be inside a call of an application state.
+    const std::lock_guard<std::recursive_mutex> guard(*mCore->callLock);
+    if (IsValid()) luaL_unref(mCore->L, LUA_REGISTRYINDEX, mRef);
+  } else if (IsValid()) {
+    luaL_unref(mCore->L, LUA_REGISTRYINDEX, mRef);
+  }
   mRef = LUA_NOREF;
   mCore.reset();
 }
 
 // --- LuaState ---
 
-LuaState::LuaState(const LuaLimits& limits) : mCore(std::make_shared<LuaCore>()) {
-  mCore->stepLimit = std::max<uint64_t>(limits.steps, kStepTick);
-  mCore->memoryLimit = limits.memoryBytes;
-  mCore->timeLimit = limits.time;
+LuaState::LuaState(const LuaLimits& limits) : LuaState(LuaStateKind::Battle, limits) {}
+
+LuaState::LuaState(LuaStateKind kind, const LuaLimits& limits) : mCore(std::make_shared<LuaCore>()) {
+  const bool application = kind == LuaStateKind::Application;
+  if (application) {
+    mCore->budgeted = false;
+    mCore->callLock = std::make_unique<std::recursive_mutex>();
+    mCore->stepLimit = UINT64_MAX;
+    mCore->memoryLimit = SIZE_MAX / 2;  // room for the native slack
+    mCore->timeLimit = std::chrono::nanoseconds::max();
+  } else {
+    mCore->stepLimit = std::max<uint64_t>(limits.steps, kStepTick);
+    mCore->memoryLimit = limits.memoryBytes;
+    mCore->timeLimit = limits.time;
+  }
   mCore->clock = SystemLuaClock();
   lua_State* L = lua_newstate(Allocate, mCore.get());
   if (L == nullptr) throw LuaError("cannot create a script state: out of memory");
   lua_atpanic(L, Panic);
   mCore->L = L;
   *static_cast<LuaCore**>(lua_getextraspace(L)) = mCore.get();
-  lua_sethook(L, StepHook, LUA_MASKCOUNT, kStepTick);
-  lua_pushcfunction(L, BuildSandbox);
+  if (!application) lua_sethook(L, StepHook, LUA_MASKCOUNT, kStepTick);
+  lua_pushcfunction(L, application ? OpenApplicationLibraries : BuildSandbox);
   try {
-    ProtectedCall(L, 0, 1, "building the script sandbox");
+    ProtectedCall(L, 0, 1, application ? "opening the application libraries" : "building the script sandbox");
   } catch (...) {
     Close();
     throw;
   }
-  mSandboxRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  if (application) {
+    lua_pop(L, 1);  // an application state's globals are its own
+  } else {
+    mSandboxRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
 }
 
 LuaState::~LuaState() {
@@ -726,7 +758,13 @@ void LuaState::SetClock(std::shared_ptr<LuaClock> clock) {
   mCore->clock = std::move(clock);
 }
 
+std::unique_lock<std::recursive_mutex> LuaState::Lock() const {
+  if (mCore->callLock == nullptr) return {};
+  return std::unique_lock<std::recursive_mutex>(*mCore->callLock);
+}
+
 void LuaState::Close() noexcept {
+  const std::unique_lock<std::recursive_mutex> guard = Lock();
   if (mCore->L == nullptr) return;
   lua_State* L = mCore->L;
   // Finalisers already due run under a budget of their own; a failure only
@@ -751,6 +789,7 @@ lua_State* LuaState::Raw() const {
 
 LuaRef LuaState::NewEnvironment() {
   lua_State* L = Raw();
+  if (!mCore->budgeted) throw LuaError("an application state has no sandbox environments");
   if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
   lua_rawgeti(L, LUA_REGISTRYINDEX, mSandboxRef);
   lua_pushcclosure(L, MakeEnvironment, 1);
@@ -759,6 +798,7 @@ LuaRef LuaState::NewEnvironment() {
 }
 
 void LuaState::RunChunk(std::string_view text, const std::string& chunkName, const LuaRef& env) {
+  const std::unique_lock<std::recursive_mutex> guard = Lock();
   lua_State* L = Raw();
   if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
   const std::string name = "@" + chunkName;
@@ -785,6 +825,8 @@ void LuaState::RunChunk(std::string_view text, const std::string& chunkName, con
 
 void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
   LuaCore* core = CoreOf(L);
+  std::unique_lock<std::recursive_mutex> guard;
+  if (core->callLock != nullptr) guard = std::unique_lock<std::recursive_mutex>(*core->callLock);
   const int handler = lua_gettop(L) - nargs;
   std::string message;
   std::string traceback;

@@ -50,12 +50,22 @@
 //
 // A LuaRef remembers the state and its generation: once the state is
 // closed, using the reference throws LuaError instead of touching freed
-// memory. A state belongs to one thread.
+// memory. A battle state belongs to one thread.
+//
+// An application state (LuaStateKind::Application) is the client's own:
+// its scripts are the game's resources, not data from a peer, so it has
+// none of the three limits, runs on Lua's standard libraries (no io, os,
+// debug or file loading), and its globals are the state's real global
+// table. Its calls may come from more than one thread: one recursive lock
+// (Lock()) serialises every protected call and every reference release;
+// callers that push values before a call hold it across the whole
+// sequence.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -75,6 +85,11 @@ class LuaClock {
 
 // The monotonic clock of the machine.
 std::shared_ptr<LuaClock> SystemLuaClock();
+
+enum class LuaStateKind {
+  Battle,       // sandboxed, with the limits below
+  Application,  // the client's scripts: no limits, locked calls
+};
 
 struct LuaLimits {
   // Instructions one call from native code may run.
@@ -117,6 +132,11 @@ struct LuaCore {
   int handleMetaSlot = 0;
   int handlesSlot = 0;
   int membersSlot = 0;
+
+  // False for an application state: no steps, time or memory are counted.
+  bool budgeted = true;
+  // Serialises the calls of an application state; null for a battle one.
+  std::unique_ptr<std::recursive_mutex> callLock;
 };
 
 // A Lua value kept alive in the registry of its state.
@@ -131,10 +151,14 @@ class LuaRef {
   LuaRef(LuaRef&& other) noexcept;
   LuaRef& operator=(LuaRef&& other) noexcept;
 
-  // False for an empty reference and for one into a closed state.
+  // False for an empty reference, for nil and for one into a closed state.
   bool IsValid() const noexcept;
-  // Pushes the value and returns its state; throws LuaError when the
-  // reference is empty or its state is closed.
+  // True when the reference was taken (nil included) and its state is
+  // still the one it was taken in.
+  bool IsLive() const noexcept;
+  // Pushes the value (nil for a reference to nil) and returns its state;
+  // throws LuaError when the reference is empty or its state is closed or
+  // replaced.
   lua_State* Push() const;
 
  private:
@@ -151,6 +175,8 @@ class LuaState {
   static constexpr int kStepTick = 1000;
 
   explicit LuaState(const LuaLimits& limits = {});
+  // An application state ignores `limits`.
+  explicit LuaState(LuaStateKind kind, const LuaLimits& limits = {});
   ~LuaState();
   LuaState(const LuaState&) = delete;
   LuaState& operator=(const LuaState&) = delete;
@@ -162,6 +188,12 @@ class LuaState {
   // The interpreter; throws LuaError once closed.
   lua_State* Raw() const;
   const std::shared_ptr<LuaCore>& Core() const noexcept { return mCore; }
+  LuaStateKind Kind() const noexcept {
+    return mCore->budgeted ? LuaStateKind::Battle : LuaStateKind::Application;
+  }
+  // Holds the call lock of an application state; an empty lock for a
+  // battle state, which has none.
+  std::unique_lock<std::recursive_mutex> Lock() const;
 
   // Instructions one call from native code may run; at least one tick.
   uint64_t StepLimit() const noexcept { return mCore->stepLimit; }
@@ -178,13 +210,14 @@ class LuaState {
   // REQUIRES: no call is in progress; `clock` is not null.
   void SetClock(std::shared_ptr<LuaClock> clock);
 
-  // A new environment table holding the functions and libraries scripts
-  // may use; library tables are copies, so a script changing them changes
+  // Battle states only. A new environment table holding the functions
+  // and libraries scripts may use; library tables are copies, so a script changing them changes
   // only its own.
   LuaRef NewEnvironment();
   // Compiles `text` (source text only, never precompiled chunks) as a
   // function whose globals are `env`, and runs it once. Throws LuaError on
-  // a syntax or run-time error.
+  // a syntax or run-time error. The chunk is named "@" + chunkName, so
+  // messages name it as it stands ("Test/Boom.lua:3: boom").
   void RunChunk(std::string_view text, const std::string& chunkName, const LuaRef& env);
 
  private:

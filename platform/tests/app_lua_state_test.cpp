@@ -1,0 +1,111 @@
+// The application Lua state: its libraries, its one module searcher, no
+// limits, and the lock that lets several threads share it.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_error.h"
+
+namespace {
+
+using Platform::Lua::AppLuaState;
+using Platform::Lua::LuaError;
+using Platform::Lua::LuaRef;
+
+std::string AppLuaEval(AppLuaState& state, const std::string& expression) {
+  return state.ToText(state.DoString("return " + expression, "probe").at(0));
+}
+
+TEST(AppLuaStateTest, OffersTheStandardLibrariesWithoutFilesAndOneSearcher) {
+  AppLuaState state([](const std::string&) { return std::nullopt; });
+  const std::map<std::string, std::string> expected = {
+      {"type(require)", "function"},     {"type(coroutine.wrap)", "function"},
+      {"type(utf8.char)", "function"},   {"type(string.format)", "function"},
+      {"type(load)", "function"},        {"#package.searchers", "1"},
+      {"type(loadfile)", "nil"},         {"type(dofile)", "nil"},
+      {"type(io)", "nil"},               {"type(os)", "nil"},
+      {"type(debug)", "nil"},            {"type(package.loadlib)", "nil"},
+      {"package.path .. package.cpath", ""},
+  };
+  for (const auto& [expression, value] : expected) EXPECT_EQ(AppLuaEval(state, expression), value) << expression;
+}
+
+TEST(AppLuaStateTest, RequireAsksTheSourceOncePerModule) {
+  std::vector<std::string> asked;
+  AppLuaState state([&asked](const std::string& name) -> std::optional<std::string> {
+    asked.push_back(name);
+    if (name == "Boom") throw std::runtime_error("source failed");
+    if (name != "A.B") return std::nullopt;
+    return "Runs = (Runs or 0) + 1; return ..., Runs";
+  });
+  state.Require("A.B");
+  state.Require("A.B");
+  EXPECT_EQ(AppLuaEval(state, "Runs"), "1");
+  EXPECT_EQ(AppLuaEval(state, "package.loaded['A.B']"), "A.B");  // the loader's argument
+  try {
+    state.Require("Nope");
+    ADD_FAILURE() << "a missing module was found";
+  } catch (const LuaError& e) {
+    EXPECT_NE(std::string(e.what()).find("module 'Nope' not found:\n\tno script for module 'Nope'"),
+              std::string::npos)
+        << e.what();
+  }
+  try {
+    state.Require("Boom");
+    ADD_FAILURE() << "a failing source was ignored";
+  } catch (const LuaError& e) {
+    EXPECT_NE(std::string(e.what()).find("source failed"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{"A.B", "Nope", "Boom"}));
+}
+
+TEST(AppLuaStateTest, HasNoStepBudget) {
+  const std::string loop = "local n = 0 for i = 1, 200000 do n = n + i end return n";
+  Platform::Lua::LuaLimits tight;
+  tight.steps = 10'000;
+  AppLuaState app([](const std::string&) { return std::nullopt; });
+  EXPECT_EQ(app.ToText(app.DoString(loop, "loop").at(0)), "20000100000");
+
+  Platform::Lua::LuaState battle(tight);
+  EXPECT_THROW(battle.RunChunk(loop, "loop", battle.NewEnvironment()), LuaError);
+}
+
+TEST(AppLuaStateTest, ThreadsShareTheStateThroughItsLock) {
+  AppLuaState state([](const std::string&) { return std::nullopt; });
+  constexpr int kAppLuaThreads = 4;
+  constexpr int kAppLuaRounds = 300;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kAppLuaThreads; ++t) {
+    threads.emplace_back([&state] {
+      for (int i = 0; i < kAppLuaRounds; ++i) {
+        std::vector<LuaRef> results = state.DoString("Count = (Count or 0) + 1 return {Count}", "count");
+        results.clear();  // releases the reference on this thread
+        LuaRef table = state.NewEnvironmentTable();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(AppLuaEval(state, "Count"), std::to_string(kAppLuaThreads * kAppLuaRounds));
+}
+
+TEST(AppLuaStateTest, ReferencesFailOnceTheStateIsClosed) {
+  AppLuaState state([](const std::string&) { return std::nullopt; });
+  const LuaRef nil = state.GetGlobal("Missing");
+  EXPECT_FALSE(nil.IsValid());
+  EXPECT_TRUE(nil.IsLive());
+  EXPECT_EQ(state.ToText(nil), "nil");
+  const LuaRef table = state.NewTable();
+  state.Close();
+  EXPECT_FALSE(nil.IsLive());
+  EXPECT_THROW(table.Push(), LuaError);
+  EXPECT_THROW(state.DoString("return 1", "late"), LuaError);
+  EXPECT_THROW(state.Require("A"), LuaError);
+}
+
+}  // namespace
