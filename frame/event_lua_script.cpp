@@ -53,10 +53,7 @@ LuaScript::LuaRef EventLuaScript::BindingLua(Platform::Engine::SceneObject& obje
   Platform::Engine::Handle<EventLuaScript> script = object.GetComponent<EventLuaScript>();
   if (!script) script = object.AddComponent<EventLuaScript>();
   script->LuaScript::Initialize(path);
-  const LuaRef& env = script->Table();
-  if (!env.IsLive()) return {};
-  lua_State* L = env.Push();
-  return LuaRef::Pop(Platform::Lua::CoreFor(L));
+  return script->TableCopy();
 }
 
 void EventLuaScript::Initialize() {

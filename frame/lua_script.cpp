@@ -119,8 +119,11 @@ const Platform::Lua::ClassBinder<LuaScript>& LuaScriptClassBinder() {
 
 LuaScript::LuaRef LuaScript::BindingLua(Platform::Engine::SceneObject& object,
                                         std::string_view path) {
-  LuaScript* script = BindingLuaScript(object, path);
-  const LuaRef& env = script->Table();
+  return BindingLuaScript(object, path)->TableCopy();
+}
+
+LuaScript::LuaRef LuaScript::TableCopy() {
+  const LuaRef& env = Table();
   if (!env.IsLive()) return {};
   lua_State* L = env.Push();
   return LuaRef::Pop(Platform::Lua::CoreFor(L));

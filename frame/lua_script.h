@@ -150,6 +150,8 @@ class LuaScript : public UIBase, public Platform::Engine::IDescribedComponent {
   static LuaEnvManager* GetLuaEnvManager() noexcept;
 
  protected:
+  // A second reference to the table (Table() first); empty without one.
+  LuaRef TableCopy();
   // Pushes this component as "self", as the type scripts should see.
   virtual void PushSelf(lua_State* L);
   // Makes the script classes known to the state (once per state).

@@ -200,6 +200,17 @@ TEST_F(LuaScriptTest, PointerCallbacksReachTheScript) {
                                              "Enter -1 3.0 4.0"}));
 }
 
+TEST_F(LuaScriptTest, WithoutPathStaysUnloaded) {
+  Handle<SceneObject> object = runtime.CreateObject("Plain");
+  LuaScript* script = object->AddComponent<LuaScript>().Get();
+  EXPECT_FALSE(script->Table().IsValid());
+  script->setParam("title", std::string("Bag"));
+  EXPECT_FALSE(script->ParamKeys().has_value());
+  for (int32_t i = 0; i < kLuaEventCount; ++i)
+    EXPECT_FALSE(script->DoLuaEvent(static_cast<LuaEventEnum>(i)));
+  EXPECT_FALSE(script->IsInit());
+}
+
 TEST_F(LuaScriptTest, MissingOrBrokenScriptThrowsAndRetries) {
   struct Case {
     const char* path;
