@@ -164,6 +164,8 @@ TEST_F(LuaScriptTest, NativeDestroySkipsOnDestroyAndLaterCallsFailAsLogged) {
   runtime.Step(kLuaScriptFrame);
   EXPECT_FALSE(object);
   EXPECT_EQ(Log(), std::vector<std::string>{});  // neither Update, OnDisable nor OnDestroy
+  // The script's clean-up never ran; a handler it left behind fails.
+  EXPECT_THROW(manager->DoString("return KeptHandler()"), Platform::Lua::LuaError);
 
   // After the environment is released, a live component's forward fails
   // as a LuaError that the engine logs.

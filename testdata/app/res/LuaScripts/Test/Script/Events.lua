@@ -22,3 +22,6 @@ function OnClose(...)
   note("fired", self:DoLuaEvent(LuaScript.LuaEventEnum.Visible))
 end
 function Visible(...) note("Visible", ...) end
+
+-- A handler kept outside the component, as event buses keep them.
+_G.KeptHandler = function() return self.LuaScriptPath end
