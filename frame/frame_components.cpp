@@ -2,8 +2,13 @@
 
 #include "frame/coroutine_mgr.h"
 #include "frame/game_event_manager.h"
+#include "frame/lua_script.h"
+#include "game_utils/lifecycle_comp.h"
+#include "platform/engine/component_registry.h"
 
 void RegisterFrameComponents(Platform::Engine::ComponentRegistry& registry) {
   CoroutineMgr::RegisterType(registry);
   GameEventManager::RegisterType(registry);
+  if (registry.Of<LifecycleComp>() == nullptr) GameUtils::RegisterGameUtilsComponents(registry);
+  RegisterLuaScriptComponents(registry);
 }

@@ -1,0 +1,340 @@
+#include "frame/lua_script.h"
+
+#include <lua.hpp>
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "base/lang/exceptions.h"
+#include "frame/event_lua_script.h"
+#include "frame/lua_env_manager.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/runtime.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_object.h"
+
+namespace {
+
+LuaEnvManager* gLuaScriptManager = nullptr;
+
+constexpr const char* kLuaScriptEventNames[kLuaEventCount] = {
+    "Awake",     "OnEnable", "Start",   "Update",  "OnDisable",
+    "OnDestroy", "OnShow",   "Refresh", "OnClose", "Visible"};
+
+// Shared by every forward without arguments, so those allocate nothing.
+const LuaScript::LuaArgs kLuaScriptNoArgs;
+
+Platform::Engine::Routine LuaScriptDelayedDestroy(
+    Platform::Engine::Handle<Platform::Engine::SceneObject> object, float seconds) {
+  co_await Platform::Engine::WaitSeconds(seconds);
+  if (Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
+      runtime != nullptr && object)
+    runtime->Destroy(object.Get());
+}
+
+bool LuaScriptClassesKnown(LuaEnvManager& manager, std::string_view name) {
+  auto& state = manager.LuaEnv();
+  return state.TypeName(state.GetGlobal(name)) == "table";
+}
+
+}  // namespace
+
+LuaScript::LuaEventDel::LuaEventDel(const LuaRef& fn, std::string name)
+    : mFn(Platform::Lua::detail::KeepFunction(fn, std::move(name))) {}
+
+void LuaScript::LuaEventDel::operator()(const LuaArgs& args) const {
+  lua_State* L = mFn.Push();
+  const int base = lua_gettop(L) - 1;
+  try {
+    if (!lua_checkstack(L, static_cast<int>(args.size()) + 2))
+      throw Platform::Lua::LuaError("script stack overflow");
+    for (const CommonLang::Dyn& arg : args) Platform::Lua::PushDyn(L, arg);
+  } catch (const std::exception&) {
+    lua_settop(L, base);
+    throw;
+  }
+  Platform::Lua::ProtectedCall(L, static_cast<int>(args.size()), 0, mFn.Name());
+}
+
+void LuaScript::LuaEventDel::operator()(float x, float y, float z) const {
+  lua_State* L = mFn.Push();
+  lua_createtable(L, 0, 3);
+  lua_pushnumber(L, x);
+  lua_setfield(L, -2, "x");
+  lua_pushnumber(L, y);
+  lua_setfield(L, -2, "y");
+  lua_pushnumber(L, z);
+  lua_setfield(L, -2, "z");
+  Platform::Lua::ProtectedCall(L, 1, 0, mFn.Name());
+}
+
+const char* LuaEventName(LuaEventEnum value) noexcept {
+  const auto i = static_cast<int32_t>(value);
+  return i >= 0 && i < kLuaEventCount ? kLuaScriptEventNames[i] : "";
+}
+
+void LuaScript::SetLuaEnvManager(LuaEnvManager* manager) noexcept {
+  gLuaScriptManager = manager;
+}
+LuaEnvManager* LuaScript::GetLuaEnvManager() noexcept {
+  return gLuaScriptManager;
+}
+
+const Platform::Lua::ClassBinder<LuaScript>& LuaScriptClassBinder() {
+  static const Platform::Lua::ClassBinder<LuaScript> binder = [] {
+    Platform::Lua::ClassBinder<LuaScript> b("LuaScript");
+    b.Field("LuaScriptPath", &LuaScript::LuaScriptPath)
+        .Field("Visible", &UIBase::Visible)
+        .Property(
+            "IsDestroy", [](const LuaScript& s) { return s.IsDestroy(); },
+            [](LuaScript& s, bool v) { s.SetIsDestroy(v); })
+        .Method("DoLuaEvent", [](LuaScript& s, LuaEventEnum e) { return s.DoLuaEvent(e); },
+                {"value"})
+        .Method("DoLuaEvent",
+                [](LuaScript& s, LuaEventEnum e, float x, float y, float z) {
+                  return s.DoLuaEvent(e, x, y, z);
+                },
+                {"value", "x", "y", "z"})
+        .Method("ClearParam", &LuaScript::ClearParam)
+        .Method("Destroy", [](LuaScript& s) { s.Destroy(); })
+        .Method("Destroy", [](LuaScript& s, float seconds) { s.Destroy(seconds); }, {"seconds"})
+        .Enum<LuaEventEnum>("LuaEventEnum", {{"Awake", LuaEventEnum::Awake},
+                                             {"OnEnable", LuaEventEnum::OnEnable},
+                                             {"Start", LuaEventEnum::Start},
+                                             {"Update", LuaEventEnum::Update},
+                                             {"OnDisable", LuaEventEnum::OnDisable},
+                                             {"OnDestroy", LuaEventEnum::OnDestroy},
+                                             {"OnShow", LuaEventEnum::OnShow},
+                                             {"Refresh", LuaEventEnum::Refresh},
+                                             {"OnClose", LuaEventEnum::OnClose},
+                                             {"Visible", LuaEventEnum::Visible}});
+    return b;
+  }();
+  return binder;
+}
+
+LuaScript::LuaRef LuaScript::BindingLua(Platform::Engine::SceneObject& object,
+                                        std::string_view path) {
+  return BindingLuaScript(object, path)->TableCopy();
+}
+
+LuaScript::LuaRef LuaScript::TableCopy() {
+  const LuaRef& env = Table();
+  if (!env.IsLive()) return {};
+  lua_State* L = env.Push();
+  return LuaRef::Pop(Platform::Lua::CoreFor(L));
+}
+
+LuaScript* LuaScript::BindingLuaScript(Platform::Engine::SceneObject& object,
+                                       std::string_view path) {
+  Platform::Engine::Handle<LuaScript> script = object.GetComponent<LuaScript>();
+  if (!script) script = object.AddComponent<LuaScript>();
+  script->Initialize(path);
+  return script.Get();
+}
+
+void LuaScript::Initialize(std::string_view path) {
+  LuaScriptPath = std::string(path);
+  Initialize();
+}
+
+void LuaScript::RegisterClasses() {
+  if (!LuaScriptClassesKnown(*gLuaScriptManager, "LuaScript"))
+    LuaScriptClassBinder().Register(gLuaScriptManager->LuaEnv().State());
+}
+
+void LuaScript::PushSelf(lua_State* L) {
+  Platform::Lua::MarshalOf<LuaScript*>::Push(L, this);
+}
+
+void LuaScript::Initialize() {
+  if (m_isInit || LuaScriptPath.empty()) return;
+  if (gLuaScriptManager == nullptr)
+    throw CommonLang::InvalidOperationException("no Lua environment for scripts");
+  RegisterClasses();
+  m_scriptEnv = gLuaScriptManager->LoadAndBindingLuaTable(
+      GetComponentType().FullName(), [this](lua_State* L) { PushSelf(L); }, LuaScriptPath);
+  if (Injections) {
+    auto& state = gLuaScriptManager->LuaEnv();
+    for (const Injection& injection : *Injections) {
+      Platform::Engine::SceneObject* value = injection.value.Get();
+      state.SetField(m_scriptEnv, injection.name, [value](lua_State* L) {
+        Platform::Lua::MarshalOf<Platform::Engine::SceneObject*>::Push(L, value);
+      });
+    }
+  }
+  if (m_luaEventDic) {
+    for (int32_t i = 0; i < kLuaEventCount; ++i) {
+      LuaRef fn = GetFunc(kLuaScriptEventNames[i]);
+      if (fn.IsValid())
+        m_luaEventDic->insert_or_assign(static_cast<LuaEventEnum>(i),
+                                        LuaEventDel(fn, kLuaScriptEventNames[i]));
+    }
+  }
+  m_isInit = true;
+  if (!m_awakeIsDo) m_awakeIsDo = DoLuaEvent(LuaEventEnum::Awake);
+}
+
+const LuaScript::LuaRef& LuaScript::Table() {
+  if (!m_scriptEnv.IsLive()) Initialize();
+  return m_scriptEnv;
+}
+
+LuaScript::LuaRef LuaScript::GetFunc(std::string_view name) {
+  if (!m_scriptEnv.IsLive()) return {};
+  lua_State* L = m_scriptEnv.Push();
+  lua_pushlstring(L, name.data(), name.size());
+  lua_gettable(L, -2);  // the globals through the table's __index
+  if (lua_type(L, -1) != LUA_TFUNCTION) {
+    lua_pop(L, 2);
+    return {};
+  }
+  LuaRef fn = LuaRef::Pop(Platform::Lua::CoreFor(L));
+  lua_pop(L, 1);
+  return fn;
+}
+
+bool LuaScript::Forward(LuaEventEnum value, const LuaArgs& args, bool recheckAlive) {
+  if (IsDestroy() || IsDestroyed() || !m_luaEventDic) return false;
+  const auto it = m_luaEventDic->find(value);
+  if (it == m_luaEventDic->end()) return false;
+  if (recheckAlive && IsDestroyed()) return false;
+  it->second(args);
+  return true;
+}
+
+bool LuaScript::DoLuaEvent(LuaEventEnum value) {
+  return Forward(value, kLuaScriptNoArgs, true);
+}
+
+bool LuaScript::DoLuaEvent(LuaEventEnum value, float x, float y, float z) {
+  if (IsDestroy() || IsDestroyed() || !m_luaEventDic) return false;
+  const auto it = m_luaEventDic->find(value);
+  if (it == m_luaEventDic->end() || IsDestroy()) return false;
+  it->second(x, y, z);
+  return true;
+}
+
+bool LuaScript::DoLuaEvent(LuaEventEnum value, const LuaArgs& args) {
+  return Forward(value, args, false);
+}
+
+void LuaScript::setParam(const std::string& key, const CommonLang::Dyn& value) {
+  if (!m_scriptEnv.IsLive()) Initialize();
+  if (!m_scriptEnv.IsLive()) return;
+  lua_State* L = m_scriptEnv.Push();
+  lua_pushlstring(L, key.data(), key.size());
+  try {
+    Platform::Lua::PushDyn(L, value);
+  } catch (const std::exception&) {
+    lua_pop(L, 2);
+    throw;
+  }
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  if (!listParamKey) listParamKey.emplace();
+  listParamKey->push_back(key);
+}
+
+void LuaScript::ClearParam() {
+  if (!listParamKey) return;
+  if (m_scriptEnv.IsLive()) {
+    lua_State* L = m_scriptEnv.Push();
+    for (const std::string& key : *listParamKey) {
+      lua_pushlstring(L, key.data(), key.size());
+      lua_pushnil(L);
+      lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+  }
+  listParamKey->clear();
+}
+
+void LuaScript::Destroy() {
+  SetIsDestroy(true);
+  if (IsDestroyed()) return;
+  if (Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current(); runtime != nullptr)
+    runtime->Destroy(&GetSceneObject());
+}
+
+void LuaScript::Destroy(float seconds) {
+  if (seconds <= 0) {
+    Destroy();
+    return;
+  }
+  SetIsDestroy(true);
+  if (IsDestroyed()) return;
+  StartRoutine(LuaScriptDelayedDestroy(Platform::Engine::HandleOf(&GetSceneObject()), seconds),
+               "LuaScript.Destroy");
+}
+
+void LuaScript::ApplyParams(const nlohmann::json& params) {
+  for (const auto& [key, value] : params.items()) {
+    if (key == "LuaScriptPath") {
+      LuaScriptPath = value.get<std::string>();
+    } else if (key == "Injections") {
+      std::vector<Injection> injections;
+      Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
+      for (const nlohmann::json& entry : value) {
+        Injection injection;
+        injection.name = entry.at("name").get<std::string>();
+        const std::string objectName = entry.at("value").get<std::string>();
+        if (runtime != nullptr) injection.value = runtime->FindObject(objectName);
+        if (!injection.value)
+          throw CommonLang::ArgumentException("no object '" + objectName + "' to inject");
+        injections.push_back(std::move(injection));
+      }
+      Injections = std::move(injections);
+    } else {
+      throw CommonLang::ArgumentException("unknown key '" + key + "'");
+    }
+  }
+  Initialize();
+}
+
+void LuaScript::Awake() {
+  UICreate();
+  Initialize();
+  if (!m_awakeIsDo) m_awakeIsDo = DoLuaEvent(LuaEventEnum::Awake);
+}
+
+void LuaScript::OnEnable() {
+  DoLuaEvent(LuaEventEnum::OnEnable);
+}
+void LuaScript::Start() {
+  DoLuaEvent(LuaEventEnum::Start);
+}
+void LuaScript::Update() {
+  DoLuaEvent(LuaEventEnum::Update);
+}
+void LuaScript::OnDisable() {
+  DoLuaEvent(LuaEventEnum::OnDisable);
+}
+
+void LuaScript::OnDestroy() {
+  std::exception_ptr failure;
+  try {
+    DoLuaEvent(LuaEventEnum::OnDestroy);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  Injections.reset();
+  SetIsDestroy(true);
+  if (m_luaEventDic) m_luaEventDic->clear();
+  m_luaEventDic.reset();
+  ClearParam();
+  listParamKey.reset();
+  m_scriptEnv = LuaRef();
+  UIRemove();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void RegisterLuaScriptComponents(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<UIBase, LifecycleComp>("UIBase", "Game.UI.UIBase");
+  registry.Register<LuaScript, UIBase>("LuaScript", "Game.App.Lua.LuaScript");
+  registry.Register<EventLuaScript, LuaScript>("EventLuaScript", "Game.App.Lua.EventLuaScript");
+}

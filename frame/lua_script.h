@@ -1,0 +1,182 @@
+#pragma once
+
+// LuaScript: one Lua script tied to one scene object. The script runs in
+// its own environment table (LuaEnvManager::LoadAndBindingLuaTable), which
+// holds "self" (the component), "directorKey" (the script path), one field
+// per injection and the keys owners set with setParam; other names read
+// the globals. The script functions named after LuaEventEnum values are
+// bound once, at initialisation, and the component forwards its life
+// events to them (see LuaEventEnum). Each forward calls the function with
+// the event's arguments as separate Lua arguments.
+//
+// The script loads into the manager set with SetLuaEnvManager (the
+// application root sets its own). Object templates fill in the path and
+// the injections through the component's params:
+//   { "LuaScriptPath": "UI/Panel",
+//     "Injections": [ { "name": "btn", "value": "<object name>" } ] }
+// An injection's object is found by name among the objects active then.
+//
+// Destruction: LuaScript::Destroy marks the component destroyed before the
+// engine removes it, so such a component does not forward "OnDestroy";
+// one destroyed any other way does. Functions of the script that still run
+// afterwards (a handler kept elsewhere) and any call into a released or
+// replaced state fail as Platform::Lua::LuaError, which the engine logs
+// when it reaches one of its callbacks.
+//
+// Failures: a missing or failing script throws out of Initialize (and so
+// out of BindingLua, or is logged by the engine for the creation step) and
+// the next Initialize tries again. An error a script function raises
+// passes to the caller of DoLuaEvent.
+//
+// Threading: main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/binding/dyn.h"
+#include "frame/ports/ui_base.h"
+#include "platform/engine/engine_object.h"
+#include "platform/engine/scene_description.h"
+#include "platform/engine/scene_object.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_state.h"
+
+class LuaEnvManager;
+
+namespace Platform::Engine {
+class ComponentRegistry;
+}
+namespace Platform::Lua {
+template <class T>
+class ClassBinder;
+}
+
+// The events a LuaScript forwards; a value's name is the name of its
+// script function.
+enum class LuaEventEnum : int32_t {
+  Awake = 0,      // once, when the script has been loaded
+  OnEnable = 1,   // each time the component is enabled
+  Start = 2,      // once, before its first per-frame update
+  Update = 3,     // every frame
+  OnDisable = 4,  // each time the component is disabled
+  OnDestroy = 5,  // when the component is destroyed
+  OnShow = 6,     // owners, after setting the parameters of what they show
+  Refresh = 7,    // owners, to have it redraw itself
+  OnClose = 8,    // the UI manager, when a form closes
+  Visible = 9,    // no native caller; scripts fire it
+};
+inline constexpr int32_t kLuaEventCount = 10;
+
+// "Awake" ... "Visible".
+const char* LuaEventName(LuaEventEnum value) noexcept;
+
+// A scene object set under `name` in a script's table.
+struct Injection {
+  std::string name;
+  Platform::Engine::Handle<Platform::Engine::SceneObject> value;
+};
+
+class LuaScript : public UIBase, public Platform::Engine::IDescribedComponent {
+ public:
+  using LuaRef = Platform::Lua::LuaRef;
+  using LuaArgs = std::vector<CommonLang::Dyn>;
+  // A bound script function. The position form passes one table
+  // { x = , y = , z = }. An error the function raises comes back as
+  // Platform::Lua::LuaError; so does a call once its state is closed.
+  class LuaEventDel {
+   public:
+    LuaEventDel(const LuaRef& fn, std::string name);
+    void operator()(const LuaArgs& args) const;
+    void operator()(float x, float y, float z) const;
+
+   private:
+    Platform::Lua::detail::ScriptFunction mFn;
+  };
+
+  // Module path of the script, dots or slashes between folders.
+  std::string LuaScriptPath;
+  std::optional<std::vector<Injection>> Injections;
+
+  // The object's LuaScript (a subclass counts) or a new one, initialised
+  // with `path`; returns its table / the component.
+  static LuaRef BindingLua(Platform::Engine::SceneObject& object, std::string_view path);
+  static LuaScript* BindingLuaScript(Platform::Engine::SceneObject& object, std::string_view path);
+
+  // Sets the path, then Initialize().
+  void Initialize(std::string_view path);
+  // Loads the script once; nothing without a path.
+  virtual void Initialize();
+
+  // The environment table (empty when there is none, e.g. no path);
+  // initialises first when there is none yet.
+  const LuaRef& Table();
+  // The function of that name in the table (or the globals); empty when
+  // there is no table or it is no function.
+  LuaRef GetFunc(std::string_view name);
+
+  // Call the bound function with no argument, with the position, or
+  // with `args`. False, calling nothing, for a destroyed or
+  // unloaded component or an event without a function.
+  bool DoLuaEvent(LuaEventEnum value);
+  bool DoLuaEvent(LuaEventEnum value, float x, float y, float z);
+  bool DoLuaEvent(LuaEventEnum value, const LuaArgs& args);
+
+  // Sets `key` in the table (initialising first when there is none) and
+  // remembers it; nothing without a table.
+  void setParam(const std::string& key, const CommonLang::Dyn& value);
+  // Sets each remembered key to nil, in order, and forgets them.
+  void ClearParam();
+
+  // Mark destroyed, and destroy the object at the end of the frame (or
+  // after `seconds` when greater than 0).
+  virtual void Destroy();
+  virtual void Destroy(float seconds);
+
+  bool IsInit() const noexcept { return m_isInit; }
+  const std::optional<std::vector<std::string>>& ParamKeys() const noexcept { return listParamKey; }
+
+  // Reads "LuaScriptPath" and "Injections", then initialises.
+  void ApplyParams(const nlohmann::json& params) override;
+
+  // The manager scripts load into; null for none.
+  static void SetLuaEnvManager(LuaEnvManager* manager) noexcept;
+  static LuaEnvManager* GetLuaEnvManager() noexcept;
+
+ protected:
+  // A second reference to the table (Table() first); empty without one.
+  LuaRef TableCopy();
+  // Pushes this component as "self", as the type scripts should see.
+  virtual void PushSelf(lua_State* L);
+  // Makes the script classes known to the state (once per state).
+  virtual void RegisterClasses();
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  bool Forward(LuaEventEnum value, const LuaArgs& args, bool recheckAlive);
+
+  std::optional<std::map<LuaEventEnum, LuaEventDel>> m_luaEventDic{std::in_place};
+  LuaRef m_scriptEnv;
+  bool m_isInit = false;
+  bool m_awakeIsDo = false;
+  std::optional<std::vector<std::string>> listParamKey;
+};
+
+// What scripts reach of a LuaScript, for the bindings of its subclasses.
+const Platform::Lua::ClassBinder<LuaScript>& LuaScriptClassBinder();
+
+// Registers UIBase, LuaScript and EventLuaScript (LifecycleComp must be
+// registered first).
+void RegisterLuaScriptComponents(Platform::Engine::ComponentRegistry& registry);

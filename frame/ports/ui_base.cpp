@@ -1,0 +1,1 @@
+#include "frame/ports/ui_base.h"

@@ -1,0 +1,248 @@
+// Scripted components: events forwarded with their arguments, partial
+// event sets, parameters, injections, both destroy paths, pointer
+// callbacks, and scripts that are missing or do not compile.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/lang/exceptions.h"
+#include "frame/event_lua_script.h"
+#include "frame/lua_env_manager.h"
+#include "frame/lua_script.h"
+#include "frame/ports/lua_asset_loader.h"
+#include "game_utils/lifecycle_comp.h"
+#include "platform/engine/engine_log.h"
+#include "platform/engine/pointer_events.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_description.h"
+#include "platform/lua/lua_error.h"
+#include "tolvane_paths.h"
+
+namespace {
+
+using Platform::Engine::Handle;
+using Platform::Engine::SceneObject;
+
+constexpr float kLuaScriptFrame = 1.0f / 32;
+
+class LuaScriptTest : public ::testing::Test {
+ protected:
+  LuaScriptTest()
+      : manager(std::make_unique<LuaEnvManager>(
+            std::make_unique<FolderLuaAssetLoader>(std::string(TOLVANE_TESTDATA) + "/app/res"))) {
+    GameUtils::RegisterGameUtilsComponents(runtime.Registry());
+    RegisterLuaScriptComponents(runtime.Registry());
+    LuaScript::SetLuaEnvManager(manager.get());
+    manager->DoString("ScriptLog = {}");
+  }
+  ~LuaScriptTest() override { LuaScript::SetLuaEnvManager(nullptr); }
+
+  // The script log since the last call, one entry a line.
+  std::vector<std::string> Log() {
+    auto& state = manager->LuaEnv();
+    const auto n = manager->DoString("return #ScriptLog");
+    std::vector<std::string> out;
+    const int count = std::stoi(state.ToText(n.at(0)));
+    for (int i = 1; i <= count; ++i)
+      out.push_back(
+          state.ToText(manager->DoString("return ScriptLog[" + std::to_string(i) + "]").at(0)));
+    manager->DoString("ScriptLog = {}");
+    return out;
+  }
+
+  // An object built as a template fills it in: path (and injections)
+  // through the params.
+  Handle<SceneObject> Build(const std::string& type, const nlohmann::json& params) {
+    Platform::Engine::ObjectDescription object;
+    object.name = "Scripted";
+    Platform::Engine::ComponentDescription component;
+    component.type = type;
+    component.params = params;
+    object.components.push_back(component);
+    return Platform::Engine::BuildObject(runtime, object);
+  }
+
+  Platform::Engine::Runtime runtime;
+  std::unique_ptr<LuaEnvManager> manager;
+};
+
+TEST_F(LuaScriptTest, ForwardsEveryEventWithItsArguments) {
+  Handle<SceneObject> target = runtime.CreateObject("Target");
+  Handle<SceneObject> object =
+      Build("LuaScript",
+            {{"LuaScriptPath", "Test\\Script\\Events"},
+             {"Injections", nlohmann::json::array({{{"name", "btn"}, {"value", "Target"}}})}});
+  LuaScript* script = object->GetComponent<LuaScript>().Get();
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(Log(), (std::vector<std::string>{
+                       "Awake Test/Script/Events Test\\Script\\Events userdata", "OnEnable"}));
+
+  runtime.Step(kLuaScriptFrame);
+  runtime.Step(kLuaScriptFrame);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Start", "Update", "Update"}));
+
+  script->setParam("title", std::string("Bag"));
+  script->setParam("count", int32_t{3});
+  script->setParam("count", int32_t{4});
+  EXPECT_EQ(*script->ParamKeys(), (std::vector<std::string>{"title", "count", "count"}));
+
+  struct Case {
+    const char* what;
+    bool (*fire)(LuaScript&);
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"params reach the table",
+       [](LuaScript& s) { return s.DoLuaEvent(LuaEventEnum::OnShow); },
+       {"OnShow Bag 4"}},
+      {"position form",
+       [](LuaScript& s) { return s.DoLuaEvent(LuaEventEnum::Refresh, 1.5f, -2, 0.25f); },
+       {"Refresh 1.5,-2.0,0.25"}},
+      {"list form",
+       [](LuaScript& s) {
+         return s.DoLuaEvent(LuaEventEnum::Refresh,
+                             LuaScript::LuaArgs{int32_t{7}, std::string("x"), true});
+       },
+       {"Refresh 7 x true"}},
+      {"script fires Visible",
+       [](LuaScript& s) { return s.DoLuaEvent(LuaEventEnum::OnClose); },
+       {"OnClose", "Visible", "fired true"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.fire(*script)) << c.what;
+    EXPECT_EQ(Log(), c.log) << c.what;
+  }
+
+  script->ClearParam();
+  script->DoLuaEvent(LuaEventEnum::OnShow);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"OnShow nil nil"}));
+
+  script->SetEnabled(false);
+  script->SetEnabled(true);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"OnDisable", "OnEnable"}));
+
+  // Destroyed with its object: the script hears OnDisable and OnDestroy.
+  runtime.Destroy(object.Get());
+  runtime.Step(kLuaScriptFrame);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Update", "OnDisable", "OnDestroy"}));
+}
+
+TEST_F(LuaScriptTest, PartialScriptSkipsMissingFunctionsAndTakesGlobals) {
+  manager->DoString("function Update() ScriptLog[#ScriptLog + 1] = 'global Update' end");
+  Handle<SceneObject> object = runtime.CreateObject("Partial");
+  LuaScript* script = LuaScript::BindingLuaScript(*object, "Test.Script.Partial");
+  runtime.Step(kLuaScriptFrame);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Start", "global Update"}));
+
+  const LuaEventEnum unbound[] = {LuaEventEnum::Awake,     LuaEventEnum::OnEnable,
+                                  LuaEventEnum::OnDisable, LuaEventEnum::Refresh,
+                                  LuaEventEnum::OnClose,   LuaEventEnum::Visible};
+  for (LuaEventEnum e : unbound) EXPECT_FALSE(script->DoLuaEvent(e)) << LuaEventName(e);
+  EXPECT_TRUE(script->DoLuaEvent(LuaEventEnum::OnShow, LuaScript::LuaArgs{int32_t{5}}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"OnShow 5"}));
+
+  // Binding again keeps the loaded table and does not reload.
+  LuaScript::LuaRef env = LuaScript::BindingLua(*object, "Test/Script/Events");
+  EXPECT_EQ(script->LuaScriptPath, "Test/Script/Events");
+  EXPECT_FALSE(script->DoLuaEvent(LuaEventEnum::Refresh));
+  EXPECT_TRUE(env.IsValid());
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+}
+
+TEST_F(LuaScriptTest, NativeDestroySkipsOnDestroyAndLaterCallsFailAsLogged) {
+  Handle<SceneObject> object = Build("LuaScript", {{"LuaScriptPath", "Test/Script/Events"}});
+  LuaScript* script = object->GetComponent<LuaScript>().Get();
+  runtime.Step(kLuaScriptFrame);
+  Log();
+
+  script->Destroy();
+  EXPECT_TRUE(script->IsDestroy());
+  EXPECT_FALSE(script->DoLuaEvent(LuaEventEnum::OnShow));
+  runtime.Step(kLuaScriptFrame);
+  EXPECT_FALSE(object);
+  EXPECT_EQ(Log(), std::vector<std::string>{});  // neither Update, OnDisable nor OnDestroy
+  // The script's clean-up never ran; a handler it left behind fails.
+  EXPECT_THROW(manager->DoString("return KeptHandler()"), Platform::Lua::LuaError);
+
+  // After the environment is released, a live component's forward fails
+  // as a LuaError that the engine logs.
+  Handle<SceneObject> other = Build("LuaScript", {{"LuaScriptPath", "Test/Script/Events"}});
+  Platform::Engine::LogCapture capture;
+  manager->DisposeManaged();
+  runtime.Step(kLuaScriptFrame);
+  ASSERT_FALSE(capture.Entries().empty());
+  EXPECT_EQ(capture.Entries().front().type, Platform::Engine::LogType::Exception);
+  EXPECT_THROW(other->GetComponent<LuaScript>()->DoLuaEvent(LuaEventEnum::OnShow),
+               Platform::Lua::LuaError);
+}
+
+TEST_F(LuaScriptTest, DelayedDestroyCountsFrames) {
+  Handle<SceneObject> object = Build("LuaScript", {{"LuaScriptPath", "Test/Script/Partial"}});
+  object->GetComponent<LuaScript>()->Destroy(3 * kLuaScriptFrame);
+  int frames = 0;
+  while (object && frames < 10) {
+    runtime.Step(kLuaScriptFrame);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 3);  // removed at the end of the frame the wait ends in
+}
+
+TEST_F(LuaScriptTest, PointerCallbacksReachTheScript) {
+  Handle<SceneObject> object = runtime.CreateObject("Button");
+  LuaScript::BindingLuaScript(*object, "Test/Script/Partial");
+  EventLuaScript::BindingLua(*object, "Test/Script/Button");
+  ASSERT_EQ(object->GetComponents<LuaScript>().size(), 2u);
+  using Kind = Platform::Engine::PointerEventKind;
+  const Kind kinds[] = {Kind::Click, Kind::Down, Kind::Up, Kind::Enter, Kind::Exit};
+  for (Kind k : kinds) Platform::Engine::SendPointerEvent(*object, {k, {3, 4}, -1});
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Click -1 3.0 4.0", "Down -1 3.0 4.0", "Up -1 3.0 4.0",
+                                             "Enter -1 3.0 4.0"}));
+}
+
+TEST_F(LuaScriptTest, WithoutPathStaysUnloaded) {
+  Handle<SceneObject> object = runtime.CreateObject("Plain");
+  LuaScript* script = object->AddComponent<LuaScript>().Get();
+  EXPECT_FALSE(script->Table().IsValid());
+  script->setParam("title", std::string("Bag"));
+  EXPECT_FALSE(script->ParamKeys().has_value());
+  for (int32_t i = 0; i < kLuaEventCount; ++i)
+    EXPECT_FALSE(script->DoLuaEvent(static_cast<LuaEventEnum>(i)));
+  EXPECT_FALSE(script->IsInit());
+}
+
+TEST_F(LuaScriptTest, MissingOrBrokenScriptThrowsAndRetries) {
+  struct Case {
+    const char* path;
+    std::vector<std::string> lines;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Test/Script/Nope",
+       {"Error: 加载Lua错误 LuaScripts/Test/Script/Nope  "},
+       "Illegal path, please check if the script binding path is legal. wrong "
+       "path:Test/Script/Nope"},
+      {"Test/Script/Broken",
+       {},
+       "Game.App.Lua.LuaScript:Test/Script/Broken.lua:2: <name> or '...' expected near <eof>"},
+  };
+  for (const Case& c : cases) {
+    Handle<SceneObject> object = runtime.CreateObject(c.path);
+    Platform::Engine::LogCapture capture;
+    try {
+      LuaScript::BindingLua(*object, c.path);
+      ADD_FAILURE() << c.path;
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_EQ(capture.Lines(), c.lines) << c.path;
+    LuaScript* script = object->GetComponent<LuaScript>().Get();
+    EXPECT_FALSE(script->IsInit());
+    EXPECT_FALSE(script->DoLuaEvent(LuaEventEnum::Awake));
+    EXPECT_THROW(script->Initialize(), std::exception) << "tries again";
+  }
+}
+
+}  // namespace
