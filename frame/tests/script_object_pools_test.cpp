@@ -148,6 +148,7 @@ TEST_F(ScriptPoolsTest, LuaScriptPoolLimitsPutListAndQuit) {
   Handle<LuaScript> again = pool->Get(&panel->GetTransform());
   EXPECT_EQ(again, lent[0]);
   EXPECT_FALSE(again->InCache);
+  EXPECT_EQ(again->GetTransform().GetParent().Get(), &panel->GetTransform());  // reset for it
   EXPECT_EQ(loads, 7);
 
   // While quitting, Put leaves the item alone; Clear still destroys.
