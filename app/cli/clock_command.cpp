@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
+#include "app/cli/data_folder.h"
 #include "base/lang/exceptions.h"
 #include "game_utils/date_time.h"
 #include "game_utils/format_tools.h"
@@ -32,13 +32,8 @@ constexpr int64_t kLabelAgesMs[] = {30'000, 5 * 60'000, 3 * 3'600'000, 26 * 3'60
                                     3 * 86'400'000};
 
 std::map<int32_t, std::string> ReadLanguageTable(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error))
-    throw std::runtime_error("no such language table: " + file.string());
-  if (std::filesystem::file_size(file, error) > kMaxLanguageTableBytes)
-    throw std::runtime_error("language table larger than 4 MiB: " + file.string());
-  std::ifstream in(file, std::ios::binary);
-  const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json table = nlohmann::json::parse(
+      ReadBoundedFile(file.string(), kMaxLanguageTableBytes, "language table"), nullptr, false);
   if (!table.is_object())
     throw std::runtime_error("language table is not a JSON object of id to text: " + file.string());
   std::map<int32_t, std::string> texts;

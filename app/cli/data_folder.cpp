@@ -1,5 +1,8 @@
 #include "app/cli/data_folder.h"
 
+#include <fmt/format.h>
+
+#include <fstream>
 #include <stdexcept>
 
 #include "base/files/confined_folder.h"
@@ -44,6 +47,28 @@ std::filesystem::path ResolveDataDir(const std::filesystem::path& folder, const 
   if (!std::filesystem::is_directory(full))
     throw std::runtime_error("no such data folder: " + relative + " (in " + folder.string() + ")");
   return full;
+}
+
+std::string ReadBoundedFile(const std::string& path, uintmax_t maxBytes, const std::string& what) {
+  const auto fail = [](const std::string& message) { throw std::runtime_error(message); };
+  if (path.empty() || path.find('\0') != std::string::npos) fail("bad " + what + " name");
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);  // follows links
+  if (ec || !std::filesystem::exists(status)) fail("no such " + what + ": " + path);
+  if (!std::filesystem::is_regular_file(status)) fail("not a regular file: " + path);
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) fail("cannot read " + what + ": " + path);
+  const std::string tooLarge = fmt::format("{} is larger than {} bytes: {}", what, maxBytes, path);
+  if (size > maxBytes) fail(tooLarge);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail("cannot open " + what + ": " + path);
+  // Read at most one byte past the limit: the file may have grown since.
+  std::string text(static_cast<size_t>(size) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) fail("cannot read " + what + ": " + path);
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > maxBytes) fail(tooLarge);
+  return text;
 }
 
 }  // namespace tolvane

@@ -2,6 +2,7 @@
 
 // The data folder the runner reads from, and paths confined to it.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -23,5 +24,12 @@ std::filesystem::path DefaultZoneDataFolder();
 
 // The bundled battle data: its editor root, scripts and formations.
 std::filesystem::path DefaultBattleDataFolder();
+
+// Reads the file at `path` as given (relative to the working folder or
+// absolute), `what` naming it in the errors ("map file"). Throws
+// std::runtime_error when the name is empty or holds a NUL, the file is
+// missing or not a regular file (links followed), cannot be read, or is
+// larger than `maxBytes`, also when it grew past them while being read.
+std::string ReadBoundedFile(const std::string& path, uintmax_t maxBytes, const std::string& what);
 
 }  // namespace tolvane

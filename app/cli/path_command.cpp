@@ -5,10 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
-#include <system_error>
 
+#include "app/cli/data_folder.h"
 #include "zone/data/zone_info.h"
 #include "zone/space/astar_manhattan.h"
 #include "zone/space/zone_manhattan_map.h"
@@ -88,22 +87,7 @@ std::vector<std::string> ParseAsciiMap(std::string_view text) {
 }
 
 std::vector<std::string> ReadAsciiMap(const std::string& path) {
-  if (path.empty() || path.find('\0') != std::string::npos) Fail("bad map file name");
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);  // follows links
-  if (ec || !std::filesystem::exists(status)) Fail("no such map file: " + path);
-  if (!std::filesystem::is_regular_file(status)) Fail("not a regular file: " + path);
-  const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) Fail("cannot read map file: " + path);
-  if (size > kMaxMapFileBytes) Fail(fmt::format("map file is larger than {} bytes: {}", kMaxMapFileBytes, path));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("cannot open map file: " + path);
-  // Read at most one byte past the limit: the file may have grown since.
-  std::string text(static_cast<size_t>(size) + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) Fail("cannot read map file: " + path);
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxMapFileBytes) Fail(fmt::format("map file is larger than {} bytes: {}", kMaxMapFileBytes, path));
+  const std::string text = ReadBoundedFile(path, kMaxMapFileBytes, "map file");
   try {
     return ParseAsciiMap(text);
   } catch (const std::runtime_error& e) {
