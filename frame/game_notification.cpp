@@ -21,14 +21,16 @@ GameNotification::HandlerSendAllGameNotification& NotifySendAllHook() {
   return hook;
 }
 
-Platform::Device::Notification NotifyNotificationAt(const DateTime& fireTime, std::string_view title,
-                                              std::string_view content) {
+Platform::Device::Notification NotifyNotificationAt(const DateTime& fireTime,
+                                                    std::string_view title,
+                                                    std::string_view content) {
   Platform::Device::Notification notification;
   notification.title = std::string(title);
   notification.text = std::string(content);
   notification.smallIcon = "icon_48";
   notification.largeIcon = "icon_192";
-  notification.fireTimeLocalMs = (fireTime.Ticks() - DateTime::UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
+  notification.fireTimeLocalMs =
+      (fireTime.Ticks() - DateTime::UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
   notification.shouldAutoCancel = true;
   return notification;
 }
@@ -42,19 +44,22 @@ DateTime NotifyTodayAt(const DateTime& now, int32_t hour, int32_t minute, int32_
 // its stored notification reported (for a status outside the four known
 // ones nothing was sent).
 std::optional<NotificationStatus> ScheduleNotificationUnderKey(
-    std::map<std::string, int32_t, std::less<>>& sent, std::string_view key, const DateTime& fireTime,
-    std::string_view title, std::string_view content) {
+    std::map<std::string, int32_t, std::less<>>& sent, std::string_view key,
+    const DateTime& fireTime, std::string_view title, std::string_view content) {
   const std::shared_ptr<NotificationService> service = NotificationService::Current();
-  const Platform::Device::Notification notification = NotifyNotificationAt(fireTime, title, content);
+  const Platform::Device::Notification notification =
+      NotifyNotificationAt(fireTime, title, content);
   const auto found = sent.find(key);
   if (found == sent.end()) {
-    sent.emplace(std::string(key), service->SendNotification(notification, GameNotification::ChannelID));
+    sent.emplace(std::string(key),
+                 service->SendNotification(notification, GameNotification::ChannelID));
     return std::nullopt;
   }
   const NotificationStatus status = service->CheckScheduledNotificationStatus(found->second);
   switch (status) {
     case NotificationStatus::Scheduled:
-      service->UpdateScheduledNotification(found->second, notification, GameNotification::ChannelID);
+      service->UpdateScheduledNotification(found->second, notification,
+                                           GameNotification::ChannelID);
       break;
     case NotificationStatus::Unavailable:
     case NotificationStatus::Unknown:
@@ -67,7 +72,8 @@ std::optional<NotificationStatus> ScheduleNotificationUnderKey(
 
 }  // namespace
 
-const GameNotification::HandlerSendAllGameNotification& GameNotification::SendAllGameNotificationHandler() noexcept {
+const GameNotification::HandlerSendAllGameNotification&
+GameNotification::SendAllGameNotificationHandler() noexcept {
   return NotifySendAllHook();
 }
 
@@ -117,31 +123,36 @@ void GameNotification::ClearAllNotification() {
 
 void GameNotification::SendRepeatedEveryDayTriggerNotification(std::string_view id, int32_t hour,
                                                                int32_t minute, int32_t second,
-                                                               std::string_view title, std::string_view content) {
+                                                               std::string_view title,
+                                                               std::string_view content) {
   CheckInitlized();
   const DateTime now = DateTime::Now();
   const DateTime base = NotifyTodayAt(now, hour, minute, second);
   for (int32_t i = 0; i < 7; ++i) {
     const DateTime fireTime = base.AddDays(i);
     if (fireTime <= now) continue;
-    ScheduleNotificationUnderKey(allSendMessages, std::string(id) + "_" + std::to_string(i), fireTime, title,
-                                 content);
+    ScheduleNotificationUnderKey(allSendMessages, std::string(id) + "_" + std::to_string(i),
+                                 fireTime, title, content);
   }
 }
 
-void GameNotification::SendFixedTimeTriggerNotification(std::string_view id, int32_t year, int32_t month,
-                                                        int32_t day, int32_t hour, int32_t minute, int32_t second,
-                                                        std::string_view title, std::string_view content) {
+void GameNotification::SendFixedTimeTriggerNotification(std::string_view id, int32_t year,
+                                                        int32_t month, int32_t day, int32_t hour,
+                                                        int32_t minute, int32_t second,
+                                                        std::string_view title,
+                                                        std::string_view content) {
   CheckInitlized();
   const DateTime now = DateTime::Now();
-  const DateTime fireTime = year == 0 ? NotifyTodayAt(now, hour, minute, second)
-                                      : DateTime(year, month, day, hour, minute, second, DateTimeKind::Local);
+  const DateTime fireTime =
+      year == 0 ? NotifyTodayAt(now, hour, minute, second)
+                : DateTime(year, month, day, hour, minute, second, DateTimeKind::Local);
   if (fireTime <= now) return;
   ScheduleNotificationUnderKey(allSendMessages, id, fireTime, title, content);
 }
 
-void GameNotification::SendNowDayTriggerNotification(std::string_view id, int32_t hour, int32_t minute,
-                                                     int32_t second, std::string_view title,
+void GameNotification::SendNowDayTriggerNotification(std::string_view id, int32_t hour,
+                                                     int32_t minute, int32_t second,
+                                                     std::string_view title,
                                                      std::string_view content) {
   CheckInitlized();
   const DateTime now = DateTime::Now();
@@ -151,7 +162,8 @@ void GameNotification::SendNowDayTriggerNotification(std::string_view id, int32_
 }
 
 void GameNotification::SendDelaySecondTriggerNotification(std::string_view id, int32_t seconds,
-                                                          std::string_view title, std::string_view content) {
+                                                          std::string_view title,
+                                                          std::string_view content) {
   CheckInitlized();
   if (seconds < 1) return;
   const DateTime fireTime = DateTime::Now().AddSeconds(seconds);
@@ -162,13 +174,22 @@ void GameNotification::SendDelaySecondTriggerNotification(std::string_view id, i
     text = "GameNotification DelaySecond Send id = ";
   } else {
     switch (*how) {
-      case NotificationStatus::Scheduled: text = "GameNotification DelaySecond Scheduled id = "; break;
-      case NotificationStatus::Unknown: text = "GameNotification DelaySecond Unknown id = "; break;
-      case NotificationStatus::Delivered: text = "GameNotification DelaySecond Delivered id = "; break;
-      case NotificationStatus::Unavailable: text = "GameNotification DelaySecond Unavailable id = "; break;
+      case NotificationStatus::Scheduled:
+        text = "GameNotification DelaySecond Scheduled id = ";
+        break;
+      case NotificationStatus::Unknown:
+        text = "GameNotification DelaySecond Unknown id = ";
+        break;
+      case NotificationStatus::Delivered:
+        text = "GameNotification DelaySecond Delivered id = ";
+        break;
+      case NotificationStatus::Unavailable:
+        text = "GameNotification DelaySecond Unavailable id = ";
+        break;
     }
   }
-  if (text != nullptr) Fun::OutputLog(3, text + std::string(id) + " seconds = " + std::to_string(seconds));
+  if (text != nullptr)
+    Fun::OutputLog(3, text + std::string(id) + " seconds = " + std::to_string(seconds));
 }
 
 void GameNotification::TEST_Reset() {

@@ -55,21 +55,24 @@ class GameNotification {
 
   // Today's hh:mm:ss and the same time on each of the next six days, under
   // the keys id + "_0" ... id + "_6"; those not ahead of now are skipped.
-  static void SendRepeatedEveryDayTriggerNotification(std::string_view id, int32_t hour, int32_t minute,
-                                                      int32_t second, std::string_view title,
+  static void SendRepeatedEveryDayTriggerNotification(std::string_view id, int32_t hour,
+                                                      int32_t minute, int32_t second,
+                                                      std::string_view title,
                                                       std::string_view content);
   // At the given date and time; year 0 means today (month and day ignored).
-  static void SendFixedTimeTriggerNotification(std::string_view id, int32_t year, int32_t month, int32_t day,
-                                               int32_t hour, int32_t minute, int32_t second,
-                                               std::string_view title, std::string_view content);
+  static void SendFixedTimeTriggerNotification(std::string_view id, int32_t year, int32_t month,
+                                               int32_t day, int32_t hour, int32_t minute,
+                                               int32_t second, std::string_view title,
+                                               std::string_view content);
   // Today at hh:mm:ss, firing 5 seconds after it; nothing once that time
   // of day has come.
-  static void SendNowDayTriggerNotification(std::string_view id, int32_t hour, int32_t minute, int32_t second,
-                                            std::string_view title, std::string_view content);
+  static void SendNowDayTriggerNotification(std::string_view id, int32_t hour, int32_t minute,
+                                            int32_t second, std::string_view title,
+                                            std::string_view content);
   // `seconds` from now (nothing below 1), then a notice line saying how
   // the key was scheduled.
-  static void SendDelaySecondTriggerNotification(std::string_view id, int32_t seconds, std::string_view title,
-                                                 std::string_view content);
+  static void SendDelaySecondTriggerNotification(std::string_view id, int32_t seconds,
+                                                 std::string_view title, std::string_view content);
 
   static bool IsInitlized() noexcept { return isInitlized; }
   // Key → id of the notification last sent under it.

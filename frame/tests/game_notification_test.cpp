@@ -33,14 +33,17 @@ using Platform::Engine::WallClock;
 
 constexpr const char* kNotifyChina = "CST-8";
 constexpr const char* kNotifyNewYork = "EST5EDT,M3.2.0,M11.1.0";
-constexpr const char* kNotifyRegisterLine = "Log: <color=#A4FFA3>Notice: GameNotification  RegistNotificationChannel  </color>";
+constexpr const char* kNotifyRegisterLine =
+    "Log: <color=#A4FFA3>Notice: GameNotification  RegistNotificationChannel  </color>";
 
 DateTime NotifyLocalText(const std::string& text) {
-  return DateTime::FromTicks(DateTime::ParseExact(text, "yyyy-MM-dd HH:mm:ss").Ticks(), DateTimeKind::Local);
+  return DateTime::FromTicks(DateTime::ParseExact(text, "yyyy-MM-dd HH:mm:ss").Ticks(),
+                             DateTimeKind::Local);
 }
 
 std::string NotifyFireText(int64_t fireTimeLocalMs) {
-  return DateTime::FromTicks(DateTime::UnixEpochTicks + fireTimeLocalMs * TimeSpan::TicksPerMillisecond)
+  return DateTime::FromTicks(DateTime::UnixEpochTicks +
+                             fireTimeLocalMs * TimeSpan::TicksPerMillisecond)
       .ToString("yyyy-MM-dd HH:mm:ss");
 }
 
@@ -50,14 +53,20 @@ std::string NotifyCallText(const NotificationCall& call) {
   const std::string what = " @" + NotifyFireText(call.notification.fireTimeLocalMs) + " " +
                            call.notification.title + "/" + call.notification.text;
   switch (call.kind) {
-    case NotificationCallKind::Initialize: return "Init";
-    case NotificationCallKind::RegisterChannel: return "Channel " + call.channelId;
-    case NotificationCallKind::Send: return "Send " + id + what;
-    case NotificationCallKind::Update: return "Update " + id + what;
+    case NotificationCallKind::Initialize:
+      return "Init";
+    case NotificationCallKind::RegisterChannel:
+      return "Channel " + call.channelId;
+    case NotificationCallKind::Send:
+      return "Send " + id + what;
+    case NotificationCallKind::Update:
+      return "Update " + id + what;
     case NotificationCallKind::CheckStatus:
       return "Status " + id + " = " + std::to_string(static_cast<int32_t>(call.status));
-    case NotificationCallKind::CancelAllDisplayed: return "CancelDisplayed";
-    case NotificationCallKind::CancelAllScheduled: return "CancelScheduled";
+    case NotificationCallKind::CancelAllDisplayed:
+      return "CancelDisplayed";
+    case NotificationCallKind::CancelAllScheduled:
+      return "CancelScheduled";
   }
   return "?";
 }
@@ -103,7 +112,8 @@ class GameNotificationTest : public ::testing::Test {
     return keys;
   }
 
-  std::shared_ptr<RecordingNotificationService> service = std::make_shared<RecordingNotificationService>();
+  std::shared_ptr<RecordingNotificationService> service =
+      std::make_shared<RecordingNotificationService>();
 };
 
 TEST_F(GameNotificationTest, FirstUseInitialisesAndRegistersTheChannel) {
@@ -111,8 +121,8 @@ TEST_F(GameNotificationTest, FirstUseInitialisesAndRegistersTheChannel) {
   EXPECT_FALSE(GameNotification::IsInitlized());
   GameNotification::ClearAllNotification();
   EXPECT_TRUE(GameNotification::IsInitlized());
-  EXPECT_EQ(Trace(), (std::vector<std::string>{"Init", "Channel Tolvane_Rising_Channel", "CancelDisplayed",
-                                               "CancelScheduled"}));
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"Init", "Channel Tolvane_Rising_Channel",
+                                               "CancelDisplayed", "CancelScheduled"}));
   Platform::Device::NotificationChannel channel;
   channel.id = "Tolvane_Rising_Channel";
   channel.name = "Tolvane_Rising";
@@ -147,7 +157,9 @@ TEST_F(GameNotificationTest, EachFormSchedulesItsFireTimes) {
     Keyed keys;
   };
   const Case cases[] = {
-      {"daily time passed today", kNotifyChina, "2024-03-06 09:00:00",
+      {"daily time passed today",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
        [] { GameNotification::SendRepeatedEveryDayTriggerNotification("d", 8, 0, 0, "t", "c"); },
        {{"d_1", "2024-03-07 08:00:00"},
         {"d_2", "2024-03-08 08:00:00"},
@@ -155,7 +167,9 @@ TEST_F(GameNotificationTest, EachFormSchedulesItsFireTimes) {
         {"d_4", "2024-03-10 08:00:00"},
         {"d_5", "2024-03-11 08:00:00"},
         {"d_6", "2024-03-12 08:00:00"}}},
-      {"daily time ahead today", kNotifyChina, "2024-03-06 09:00:00",
+      {"daily time ahead today",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
        [] { GameNotification::SendRepeatedEveryDayTriggerNotification("d", 21, 30, 15, "t", "c"); },
        {{"d_0", "2024-03-06 21:30:15"},
         {"d_1", "2024-03-07 21:30:15"},
@@ -164,7 +178,9 @@ TEST_F(GameNotificationTest, EachFormSchedulesItsFireTimes) {
         {"d_4", "2024-03-10 21:30:15"},
         {"d_5", "2024-03-11 21:30:15"},
         {"d_6", "2024-03-12 21:30:15"}}},
-      {"daily time exactly now", kNotifyChina, "2024-03-06 09:00:00",
+      {"daily time exactly now",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
        [] { GameNotification::SendRepeatedEveryDayTriggerNotification("d", 9, 0, 0, "t", "c"); },
        {{"d_1", "2024-03-07 09:00:00"},
         {"d_2", "2024-03-08 09:00:00"},
@@ -172,7 +188,9 @@ TEST_F(GameNotificationTest, EachFormSchedulesItsFireTimes) {
         {"d_4", "2024-03-10 09:00:00"},
         {"d_5", "2024-03-11 09:00:00"},
         {"d_6", "2024-03-12 09:00:00"}}},
-      {"daily over a leap day", kNotifyChina, "2024-02-27 09:00:00",
+      {"daily over a leap day",
+       kNotifyChina,
+       "2024-02-27 09:00:00",
        [] { GameNotification::SendRepeatedEveryDayTriggerNotification("d", 8, 0, 0, "t", "c"); },
        {{"d_1", "2024-02-28 08:00:00"},
         {"d_2", "2024-02-29 08:00:00"},
@@ -181,7 +199,9 @@ TEST_F(GameNotificationTest, EachFormSchedulesItsFireTimes) {
         {"d_5", "2024-03-03 08:00:00"},
         {"d_6", "2024-03-04 08:00:00"}}},
       // The clock reading stays 08:00 over the change to summer time.
-      {"daily over a summer-time change", kNotifyNewYork, "2024-03-09 09:00:00",
+      {"daily over a summer-time change",
+       kNotifyNewYork,
+       "2024-03-09 09:00:00",
        [] { GameNotification::SendRepeatedEveryDayTriggerNotification("d", 8, 0, 0, "t", "c"); },
        {{"d_1", "2024-03-10 08:00:00"},
         {"d_2", "2024-03-11 08:00:00"},
@@ -189,44 +209,82 @@ TEST_F(GameNotificationTest, EachFormSchedulesItsFireTimes) {
         {"d_4", "2024-03-13 08:00:00"},
         {"d_5", "2024-03-14 08:00:00"},
         {"d_6", "2024-03-15 08:00:00"}}},
-      {"fixed year 0 is today", kNotifyChina, "2024-03-06 09:00:00",
-       [] { GameNotification::SendFixedTimeTriggerNotification("f", 0, 12, 31, 20, 0, 0, "t", "c"); },
+      {"fixed year 0 is today",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
+       [] {
+         GameNotification::SendFixedTimeTriggerNotification("f", 0, 12, 31, 20, 0, 0, "t", "c");
+       },
        {{"f", "2024-03-06 20:00:00"}}},
-      {"fixed year 0 passed", kNotifyChina, "2024-03-06 09:00:00",
-       [] { GameNotification::SendFixedTimeTriggerNotification("f", 0, 12, 31, 8, 59, 59, "t", "c"); },
+      {"fixed year 0 passed",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
+       [] {
+         GameNotification::SendFixedTimeTriggerNotification("f", 0, 12, 31, 8, 59, 59, "t", "c");
+       },
        {}},
-      {"fixed exactly now", kNotifyChina, "2024-03-06 09:00:00",
-       [] { GameNotification::SendFixedTimeTriggerNotification("f", 2024, 3, 6, 9, 0, 0, "t", "c"); },
+      {"fixed exactly now",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
+       [] {
+         GameNotification::SendFixedTimeTriggerNotification("f", 2024, 3, 6, 9, 0, 0, "t", "c");
+       },
        {}},
-      {"fixed a second ahead", kNotifyChina, "2024-03-06 09:00:00",
-       [] { GameNotification::SendFixedTimeTriggerNotification("f", 2024, 3, 6, 9, 0, 1, "t", "c"); },
+      {"fixed a second ahead",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
+       [] {
+         GameNotification::SendFixedTimeTriggerNotification("f", 2024, 3, 6, 9, 0, 1, "t", "c");
+       },
        {{"f", "2024-03-06 09:00:01"}}},
-      {"fixed next year", kNotifyChina, "2024-03-06 09:00:00",
-       [] { GameNotification::SendFixedTimeTriggerNotification("f", 2025, 1, 1, 0, 0, 0, "t", "c"); },
+      {"fixed next year",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
+       [] {
+         GameNotification::SendFixedTimeTriggerNotification("f", 2025, 1, 1, 0, 0, 0, "t", "c");
+       },
        {{"f", "2025-01-01 00:00:00"}}},
-      {"fixed yesterday", kNotifyChina, "2024-03-06 09:00:00",
-       [] { GameNotification::SendFixedTimeTriggerNotification("f", 2024, 3, 5, 23, 0, 0, "t", "c"); },
+      {"fixed yesterday",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
+       [] {
+         GameNotification::SendFixedTimeTriggerNotification("f", 2024, 3, 5, 23, 0, 0, "t", "c");
+       },
        {}},
-      {"today fires 5 s late", kNotifyChina, "2024-03-06 09:00:00",
+      {"today fires 5 s late",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
        [] { GameNotification::SendNowDayTriggerNotification("n", 20, 0, 0, "t", "c"); },
        {{"n", "2024-03-06 20:00:05"}}},
       // Only the time itself counts: its 5 s later would still be ahead.
-      {"today just passed", kNotifyChina, "2024-03-06 09:00:00",
+      {"today just passed",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
        [] { GameNotification::SendNowDayTriggerNotification("n", 8, 59, 58, "t", "c"); },
        {}},
-      {"today exactly now", kNotifyChina, "2024-03-06 09:00:00",
+      {"today exactly now",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
        [] { GameNotification::SendNowDayTriggerNotification("n", 9, 0, 0, "t", "c"); },
        {}},
-      {"delay crosses midnight", kNotifyChina, "2024-03-06 23:59:30",
+      {"delay crosses midnight",
+       kNotifyChina,
+       "2024-03-06 23:59:30",
        [] { GameNotification::SendDelaySecondTriggerNotification("s", 45, "t", "c"); },
        {{"s", "2024-03-07 00:00:15"}}},
-      {"delay 1", kNotifyChina, "2024-03-06 09:00:00",
+      {"delay 1",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
        [] { GameNotification::SendDelaySecondTriggerNotification("s", 1, "t", "c"); },
        {{"s", "2024-03-06 09:00:01"}}},
-      {"delay 0", kNotifyChina, "2024-03-06 09:00:00",
+      {"delay 0",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
        [] { GameNotification::SendDelaySecondTriggerNotification("s", 0, "t", "c"); },
        {}},
-      {"delay negative", kNotifyChina, "2024-03-06 09:00:00",
+      {"delay negative",
+       kNotifyChina,
+       "2024-03-06 09:00:00",
        [] { GameNotification::SendDelaySecondTriggerNotification("s", -5, "t", "c"); },
        {}},
   };
@@ -258,7 +316,7 @@ TEST_F(GameNotificationTest, SentNotificationCarriesTheGameOptions) {
   expected.smallIcon = "icon_48";
   expected.largeIcon = "icon_192";
   expected.fireTimeLocalMs = 1709755200000;  // 2024-03-06 20:00 on the local calendar
-  expected.shouldAutoCancel = true;  // and no repeat: nothing fires again on its own
+  expected.shouldAutoCancel = true;          // and no repeat: nothing fires again on its own
   EXPECT_EQ(calls[0].notification, expected);
 }
 
@@ -271,12 +329,18 @@ TEST_F(GameNotificationTest, SameDailyAgainWhilePendingUpdatesInPlace) {
   GameNotification::SendRepeatedEveryDayTriggerNotification("d", 8, 0, 0, "new", "c");
   EXPECT_EQ(GameNotification::AllSendMessages(), ids);
   EXPECT_EQ(Trace(), (std::vector<std::string>{
-                         "Status 1 = 1", "Update 1 @2024-03-07 08:00:00 new/c",
-                         "Status 2 = 1", "Update 2 @2024-03-08 08:00:00 new/c",
-                         "Status 3 = 1", "Update 3 @2024-03-09 08:00:00 new/c",
-                         "Status 4 = 1", "Update 4 @2024-03-10 08:00:00 new/c",
-                         "Status 5 = 1", "Update 5 @2024-03-11 08:00:00 new/c",
-                         "Status 6 = 1", "Update 6 @2024-03-12 08:00:00 new/c",
+                         "Status 1 = 1",
+                         "Update 1 @2024-03-07 08:00:00 new/c",
+                         "Status 2 = 1",
+                         "Update 2 @2024-03-08 08:00:00 new/c",
+                         "Status 3 = 1",
+                         "Update 3 @2024-03-09 08:00:00 new/c",
+                         "Status 4 = 1",
+                         "Update 4 @2024-03-10 08:00:00 new/c",
+                         "Status 5 = 1",
+                         "Update 5 @2024-03-11 08:00:00 new/c",
+                         "Status 6 = 1",
+                         "Update 6 @2024-03-12 08:00:00 new/c",
                      }));
 }
 
@@ -292,23 +356,41 @@ TEST_F(GameNotificationTest, StoredStatusDecidesAndTheDelayedFormSaysWhich) {
     std::vector<std::string> log;
   };
   const Case cases[] = {
-      {"new key", false, NotificationStatus::Unknown,
-       {"Send 2 @2024-03-06 09:00:30 t/c"}, 2,
+      {"new key",
+       false,
+       NotificationStatus::Unknown,
+       {"Send 2 @2024-03-06 09:00:30 t/c"},
+       2,
        {notice + "Send id = tick seconds = 30  </color>"}},
-      {"pending", true, NotificationStatus::Scheduled,
-       {"Status 1 = 1", "Update 1 @2024-03-06 09:00:30 t/c"}, 1,
+      {"pending",
+       true,
+       NotificationStatus::Scheduled,
+       {"Status 1 = 1", "Update 1 @2024-03-06 09:00:30 t/c"},
+       1,
        {notice + "Scheduled id = tick seconds = 30  </color>"}},
-      {"unknown", true, NotificationStatus::Unknown,
-       {"Status 1 = 0", "Send 2 @2024-03-06 09:00:30 t/c"}, 2,
+      {"unknown",
+       true,
+       NotificationStatus::Unknown,
+       {"Status 1 = 0", "Send 2 @2024-03-06 09:00:30 t/c"},
+       2,
        {notice + "Unknown id = tick seconds = 30  </color>"}},
-      {"delivered", true, NotificationStatus::Delivered,
-       {"Status 1 = 2", "Send 2 @2024-03-06 09:00:30 t/c"}, 2,
+      {"delivered",
+       true,
+       NotificationStatus::Delivered,
+       {"Status 1 = 2", "Send 2 @2024-03-06 09:00:30 t/c"},
+       2,
        {notice + "Delivered id = tick seconds = 30  </color>"}},
-      {"unavailable", true, NotificationStatus::Unavailable,
-       {"Status 1 = -1", "Send 2 @2024-03-06 09:00:30 t/c"}, 2,
+      {"unavailable",
+       true,
+       NotificationStatus::Unavailable,
+       {"Status 1 = -1", "Send 2 @2024-03-06 09:00:30 t/c"},
+       2,
        {notice + "Unavailable id = tick seconds = 30  </color>"}},
-      {"status outside the known four", true, static_cast<NotificationStatus>(7),
-       {"Status 1 = 7"}, 1,
+      {"status outside the known four",
+       true,
+       static_cast<NotificationStatus>(7),
+       {"Status 1 = 7"},
+       1,
        {}},
   };
   for (const Case& c : cases) {
@@ -318,7 +400,8 @@ TEST_F(GameNotificationTest, StoredStatusDecidesAndTheDelayedFormSaysWhich) {
     NotificationService::Install(service);
     Ready();
     // Id 1 goes to another key or to "tick" itself.
-    GameNotification::SendFixedTimeTriggerNotification(c.known ? "tick" : "other", 0, 0, 0, 20, 0, 0, "t", "c");
+    GameNotification::SendFixedTimeTriggerNotification(c.known ? "tick" : "other", 0, 0, 0, 20, 0,
+                                                       0, "t", "c");
     service->SetStatus(1, c.status);
     service->ClearCalls();
     const LogCapture log;
@@ -385,8 +468,9 @@ TEST_F(GameNotificationTest, FieldOutOfRangeThrowsBeforeAnythingIsSent) {
   Ready();
   EXPECT_THROW(GameNotification::SendRepeatedEveryDayTriggerNotification("d", 24, 0, 0, "t", "c"),
                CommonLang::ArgumentOutOfRangeException);
-  EXPECT_THROW(GameNotification::SendFixedTimeTriggerNotification("f", 2024, 4, 31, 8, 0, 0, "t", "c"),
-               CommonLang::ArgumentOutOfRangeException);
+  EXPECT_THROW(
+      GameNotification::SendFixedTimeTriggerNotification("f", 2024, 4, 31, 8, 0, 0, "t", "c"),
+      CommonLang::ArgumentOutOfRangeException);
   EXPECT_THROW(GameNotification::SendNowDayTriggerNotification("n", 12, 60, 0, "t", "c"),
                CommonLang::ArgumentOutOfRangeException);
   EXPECT_TRUE(Trace().empty());

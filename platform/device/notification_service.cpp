@@ -16,7 +16,8 @@ CurrentNotificationSlot& TheCurrentNotificationSlot() {
   return slot;
 }
 
-NotificationCall RecordedCall(NotificationCallKind kind, int32_t id = 0, std::string_view channelId = {}) {
+NotificationCall RecordedCall(NotificationCallKind kind, int32_t id = 0,
+                              std::string_view channelId = {}) {
   NotificationCall call;
   call.kind = kind;
   call.id = id;
@@ -60,7 +61,8 @@ int32_t RecordingNotificationService::SendNotification(const Notification& notif
   return id;
 }
 
-void RecordingNotificationService::UpdateScheduledNotification(int32_t id, const Notification& notification,
+void RecordingNotificationService::UpdateScheduledNotification(int32_t id,
+                                                               const Notification& notification,
                                                                std::string_view channelId) {
   std::lock_guard<std::mutex> guard(mLock);
   mStatus[id] = NotificationStatus::Scheduled;
@@ -71,7 +73,8 @@ void RecordingNotificationService::UpdateScheduledNotification(int32_t id, const
 NotificationStatus RecordingNotificationService::CheckScheduledNotificationStatus(int32_t id) {
   std::lock_guard<std::mutex> guard(mLock);
   const auto found = mStatus.find(id);
-  const NotificationStatus status = found != mStatus.end() ? found->second : NotificationStatus::Unknown;
+  const NotificationStatus status =
+      found != mStatus.end() ? found->second : NotificationStatus::Unknown;
   mCalls.push_back(RecordedCall(NotificationCallKind::CheckStatus, id));
   mCalls.back().status = status;
   return status;

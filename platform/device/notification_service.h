@@ -30,7 +30,12 @@ namespace Platform::Device {
 enum class NotificationImportance : int32_t { None = 0, Low = 2, Default = 3, High = 4 };
 enum class LockScreenVisibility : int32_t { Secret = -1, Private = 0, Public = 1 };
 // A service may answer a value outside these four; callers must cope.
-enum class NotificationStatus : int32_t { Unavailable = -1, Unknown = 0, Scheduled = 1, Delivered = 2 };
+enum class NotificationStatus : int32_t {
+  Unavailable = -1,
+  Unknown = 0,
+  Scheduled = 1,
+  Delivered = 2
+};
 
 struct NotificationChannel {
   std::string id;
@@ -70,7 +75,8 @@ class NotificationService {
   // Registers `channel`, replacing one with the same id.
   virtual void RegisterChannel(const NotificationChannel& channel) = 0;
   // Schedules `notification` on the channel; returns its new id.
-  virtual int32_t SendNotification(const Notification& notification, std::string_view channelId) = 0;
+  virtual int32_t SendNotification(const Notification& notification,
+                                   std::string_view channelId) = 0;
   // Replaces the content and fire time of the pending notification `id`.
   virtual void UpdateScheduledNotification(int32_t id, const Notification& notification,
                                            std::string_view channelId) = 0;

@@ -17,9 +17,11 @@ using Platform::Device::NotificationService;
 using Platform::Device::NotificationStatus;
 using Platform::Device::RecordingNotificationService;
 
-std::vector<int32_t> NotifyStatuses(RecordingNotificationService& service, std::vector<int32_t> ids) {
+std::vector<int32_t> NotifyStatuses(RecordingNotificationService& service,
+                                    std::vector<int32_t> ids) {
   std::vector<int32_t> statuses;
-  for (int32_t id : ids) statuses.push_back(static_cast<int32_t>(service.CheckScheduledNotificationStatus(id)));
+  for (int32_t id : ids)
+    statuses.push_back(static_cast<int32_t>(service.CheckScheduledNotificationStatus(id)));
   return statuses;
 }
 
@@ -62,11 +64,13 @@ TEST(NotificationServiceTest, RecordsEachCallInOrder) {
 
   const auto calls = service.Calls();
   ASSERT_EQ(calls.size(), 7u);
-  const std::vector<NotificationCallKind> kinds{
-      NotificationCallKind::Initialize,  NotificationCallKind::RegisterChannel,
-      NotificationCallKind::Send,        NotificationCallKind::Update,
-      NotificationCallKind::CheckStatus, NotificationCallKind::CancelAllDisplayed,
-      NotificationCallKind::CancelAllScheduled};
+  const std::vector<NotificationCallKind> kinds{NotificationCallKind::Initialize,
+                                                NotificationCallKind::RegisterChannel,
+                                                NotificationCallKind::Send,
+                                                NotificationCallKind::Update,
+                                                NotificationCallKind::CheckStatus,
+                                                NotificationCallKind::CancelAllDisplayed,
+                                                NotificationCallKind::CancelAllScheduled};
   for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(calls[i].kind, kinds[i]) << i;
   EXPECT_EQ(calls[1].channel, channel);
   EXPECT_EQ(calls[2].notification.title, "T");
