@@ -28,17 +28,22 @@ LoadingComp* GameApp::GetLoadingComp() {
 }
 
 void GameApp::StartLoading(std::shared_ptr<LoadingProgressList> progressList,
-                           std::shared_ptr<LoadingTaskList> loadingTasks, LoadingUIEnum uIEnum, bool isDot) {
+                           std::shared_ptr<LoadingTaskList> loadingTasks, LoadingUIEnum uIEnum,
+                           bool isDot) {
   if (LoadingComp* comp = GetLoadingComp())
     comp->StartLoadingTask(std::move(progressList), std::move(loadingTasks), uIEnum, isDot);
 }
 
-void GameApp::StartLoading(std::shared_ptr<LoadingTask> loadingTask, LoadingUIEnum uIEnum, bool isDot) {
-  if (LoadingComp* comp = GetLoadingComp()) comp->StartLoadingTask(std::move(loadingTask), uIEnum, isDot);
+void GameApp::StartLoading(std::shared_ptr<LoadingTask> loadingTask, LoadingUIEnum uIEnum,
+                           bool isDot) {
+  if (LoadingComp* comp = GetLoadingComp())
+    comp->StartLoadingTask(std::move(loadingTask), uIEnum, isDot);
 }
 
-void GameApp::StartLoading(std::shared_ptr<ILoadingTask> loadingTask, LoadingUIEnum uIEnum, bool isDot) {
-  if (LoadingComp* comp = GetLoadingComp()) comp->StartLoadingTask(std::move(loadingTask), uIEnum, isDot);
+void GameApp::StartLoading(std::shared_ptr<ILoadingTask> loadingTask, LoadingUIEnum uIEnum,
+                           bool isDot) {
+  if (LoadingComp* comp = GetLoadingComp())
+    comp->StartLoadingTask(std::move(loadingTask), uIEnum, isDot);
 }
 
 void GameApp::StopLoading(const std::shared_ptr<ILoadingTask>& loadingTask, LoadingUIEnum uIEnum) {

@@ -41,9 +41,12 @@ class GameApp {
 
   // LoadingComp::StartLoadingTask with the same arguments.
   static void StartLoading(std::shared_ptr<LoadingProgressList> progressList,
-                           std::shared_ptr<LoadingTaskList> loadingTasks, LoadingUIEnum uIEnum, bool isDot);
-  static void StartLoading(std::shared_ptr<LoadingTask> loadingTask, LoadingUIEnum uIEnum, bool isDot);
-  static void StartLoading(std::shared_ptr<ILoadingTask> loadingTask, LoadingUIEnum uIEnum, bool isDot);
+                           std::shared_ptr<LoadingTaskList> loadingTasks, LoadingUIEnum uIEnum,
+                           bool isDot);
+  static void StartLoading(std::shared_ptr<LoadingTask> loadingTask, LoadingUIEnum uIEnum,
+                           bool isDot);
+  static void StartLoading(std::shared_ptr<ILoadingTask> loadingTask, LoadingUIEnum uIEnum,
+                           bool isDot);
   // LoadingComp::StopLoadingTask.
   static void StopLoading(const std::shared_ptr<ILoadingTask>& loadingTask, LoadingUIEnum uIEnum);
   // LoadingComp::StopAllLoadingTask.

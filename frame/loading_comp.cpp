@@ -26,7 +26,8 @@ struct LoadingComp::RoutineMark {
     LoadingComp* comp = mComp.Get();
     if (comp == nullptr) return;
     std::vector<LoadingUIEnum>& kinds = comp->mRoutineKinds;
-    if (const auto it = std::find(kinds.begin(), kinds.end(), mKind); it != kinds.end()) kinds.erase(it);
+    if (const auto it = std::find(kinds.begin(), kinds.end(), mKind); it != kinds.end())
+      kinds.erase(it);
   }
   RoutineMark(const RoutineMark&) = delete;
   RoutineMark& operator=(const RoutineMark&) = delete;
@@ -54,24 +55,27 @@ std::string LoadingComp::FormatTaskName(LoadingUIEnum uIEnum) {
 }
 
 void LoadingComp::StartLoadingTask(std::shared_ptr<LoadingProgressList> progressList,
-                                   std::shared_ptr<LoadingTaskList> loadingTasks, LoadingUIEnum uIEnum,
-                                   bool isDot) {
+                                   std::shared_ptr<LoadingTaskList> loadingTasks,
+                                   LoadingUIEnum uIEnum, bool isDot) {
   auto job = std::make_shared<LoadingTask>(std::move(progressList), std::move(loadingTasks));
   job->UIEnum = uIEnum;
   Enqueue(std::move(job), uIEnum, isDot);
 }
 
-void LoadingComp::StartLoadingTask(std::shared_ptr<LoadingTask> loadingTask, LoadingUIEnum uIEnum, bool isDot) {
+void LoadingComp::StartLoadingTask(std::shared_ptr<LoadingTask> loadingTask, LoadingUIEnum uIEnum,
+                                   bool isDot) {
   if (loadingTask == nullptr) throw CommonLang::ArgumentNullException("loadingTask");
   Enqueue(std::move(loadingTask), uIEnum, isDot);
 }
 
-void LoadingComp::StartLoadingTask(std::shared_ptr<ILoadingTask> loadingTask, LoadingUIEnum uIEnum, bool isDot) {
+void LoadingComp::StartLoadingTask(std::shared_ptr<ILoadingTask> loadingTask, LoadingUIEnum uIEnum,
+                                   bool isDot) {
   if (loadingTask == nullptr) throw CommonLang::ArgumentNullException("loadingTask");
   Enqueue(std::make_shared<LoadingTask>(std::move(loadingTask)), uIEnum, isDot);
 }
 
-void LoadingComp::StopLoadingTask(const std::shared_ptr<ILoadingTask>& /*loadingTask*/, LoadingUIEnum uIEnum) {
+void LoadingComp::StopLoadingTask(const std::shared_ptr<ILoadingTask>& /*loadingTask*/,
+                                  LoadingUIEnum uIEnum) {
   if (CoroutineMgr* mgr = CoroutineMgr::Instance()) mgr->StopKeyCor(FormatTaskName(uIEnum));
 }
 
@@ -180,7 +184,8 @@ Platform::Engine::Routine LoadingComp::LoadingRoutine(LoadingUIEnum uIEnum) {
     while (!job->Update()) {
       if (uIEnum == LoadingUIEnum::FullScreen) {
         const std::shared_ptr<IUiShell> shell = GetUiShell();
-        if (shell->HasPanelUploading()) shell->SetPanelUploadingProgress(job->Progress(), job->LoadDesc(), job->isDot);
+        if (shell->HasPanelUploading())
+          shell->SetPanelUploadingProgress(job->Progress(), job->LoadDesc(), job->isDot);
       }
       co_await wait;
       if (!self) co_return;

@@ -57,9 +57,11 @@ class LoadingComp : public Platform::Engine::Behaviour {
   // CommonLang::NullReferenceException when the kind is idle and no
   // keyed-routine manager exists; nothing is changed then.
   void StartLoadingTask(std::shared_ptr<LoadingProgressList> progressList,
-                        std::shared_ptr<LoadingTaskList> loadingTasks, LoadingUIEnum uIEnum, bool isDot);
+                        std::shared_ptr<LoadingTaskList> loadingTasks, LoadingUIEnum uIEnum,
+                        bool isDot);
   void StartLoadingTask(std::shared_ptr<LoadingTask> loadingTask, LoadingUIEnum uIEnum, bool isDot);
-  void StartLoadingTask(std::shared_ptr<ILoadingTask> loadingTask, LoadingUIEnum uIEnum, bool isDot);
+  void StartLoadingTask(std::shared_ptr<ILoadingTask> loadingTask, LoadingUIEnum uIEnum,
+                        bool isDot);
   // Stops the kind's routine, whichever job it steps; `loadingTask` is not
   // used.
   void StopLoadingTask(const std::shared_ptr<ILoadingTask>& loadingTask, LoadingUIEnum uIEnum);

@@ -60,7 +60,8 @@ const CommonLang::Str& LoadingTask::LoadDesc() const {
 int32_t LoadingTask::Mark(int32_t index) const {
   if (progressList == nullptr || index < 0 || static_cast<size_t>(index) >= progressList->size())
     throw CommonLang::ArgumentOutOfRangeException(
-        "progressList", "The loading job has no progress mark for its task " + std::to_string(index) + ".");
+        "progressList",
+        "The loading job has no progress mark for its task " + std::to_string(index) + ".");
   return (*progressList)[static_cast<size_t>(index)];
 }
 

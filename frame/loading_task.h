@@ -45,7 +45,8 @@ class LoadingTask {
  public:
   // A job on the given lists; mark i is the job's progress once task i has
   // finished. Either list may be missing.
-  LoadingTask(std::shared_ptr<LoadingProgressList> progressList, std::shared_ptr<LoadingTaskList> taskList);
+  LoadingTask(std::shared_ptr<LoadingProgressList> progressList,
+              std::shared_ptr<LoadingTaskList> taskList);
   // A job of one task, with the mark 100.
   explicit LoadingTask(std::shared_ptr<ILoadingTask> task);
 

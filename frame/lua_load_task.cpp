@@ -26,7 +26,8 @@ void LuaLoadTask::LoadUpdate() {
 void LuaLoadTask::Start() {
   std::shared_ptr<LuaLoadTask> self = weak_from_this().lock();
   if (self == nullptr)
-    throw CommonLang::InvalidOperationException("A LuaLoadTask is started only when held by a shared pointer.");
+    throw CommonLang::InvalidOperationException(
+        "A LuaLoadTask is started only when held by a shared pointer.");
   GameApp::StartLoading(std::shared_ptr<ILoadingTask>(std::move(self)), uiEnum, true);
 }
 

@@ -29,10 +29,12 @@ class IUiShell {
   virtual ~IUiShell() = default;
 
   virtual void CreatePanelUploading(std::string_view name) = 0;
-  virtual void ShowPanelUploading(const CommonLang::Str& spPath, bool isLocalRes, bool showNotice) = 0;
+  virtual void ShowPanelUploading(const CommonLang::Str& spPath, bool isLocalRes,
+                                  bool showNotice) = 0;
   // True while the full-screen panel exists.
   virtual bool HasPanelUploading() const = 0;
-  virtual void SetPanelUploadingProgress(int32_t progress, const CommonLang::Str& desc, bool isDot) = 0;
+  virtual void SetPanelUploadingProgress(int32_t progress, const CommonLang::Str& desc,
+                                         bool isDot) = 0;
   virtual void DestroyPanelUploading() = 0;
 
   virtual void CreatePanelWaitingUI() = 0;
@@ -43,9 +45,11 @@ class IUiShell {
 class NullUiShell final : public IUiShell {
  public:
   void CreatePanelUploading(std::string_view /*name*/) override {}
-  void ShowPanelUploading(const CommonLang::Str& /*spPath*/, bool /*isLocalRes*/, bool /*showNotice*/) override {}
+  void ShowPanelUploading(const CommonLang::Str& /*spPath*/, bool /*isLocalRes*/,
+                          bool /*showNotice*/) override {}
   bool HasPanelUploading() const override { return false; }
-  void SetPanelUploadingProgress(int32_t /*progress*/, const CommonLang::Str& /*desc*/, bool /*isDot*/) override {}
+  void SetPanelUploadingProgress(int32_t /*progress*/, const CommonLang::Str& /*desc*/,
+                                 bool /*isDot*/) override {}
   void DestroyPanelUploading() override {}
   void CreatePanelWaitingUI() override {}
   void ClosePanelWaitingUI() override {}

@@ -54,11 +54,14 @@ class LoadingRecShell final : public IUiShell {
     mMark("create uploading '" + std::string(name) + "'");
     mUploading = true;
   }
-  void ShowPanelUploading(const CommonLang::Str& spPath, bool isLocalRes, bool showNotice) override {
-    mMark("show uploading " + spPath.str() + (isLocalRes ? " local" : "") + (showNotice ? " notice" : ""));
+  void ShowPanelUploading(const CommonLang::Str& spPath, bool isLocalRes,
+                          bool showNotice) override {
+    mMark("show uploading " + spPath.str() + (isLocalRes ? " local" : "") +
+          (showNotice ? " notice" : ""));
   }
   bool HasPanelUploading() const override { return mUploading; }
-  void SetPanelUploadingProgress(int32_t progress, const CommonLang::Str& desc, bool isDot) override {
+  void SetPanelUploadingProgress(int32_t progress, const CommonLang::Str& desc,
+                                 bool isDot) override {
     mMark("progress " + std::to_string(progress) + " " + LoadingText(desc) + (isDot ? " dot" : ""));
   }
   void DestroyPanelUploading() override {
@@ -79,7 +82,10 @@ class LoadingRecShell final : public IUiShell {
 class LoadingRecTask final : public ILoadingTask {
  public:
   LoadingRecTask(std::string name, std::vector<int32_t> script, LoadingMarkFn mark)
-      : mName(std::move(name)), mScript(std::move(script)), mMark(std::move(mark)), mDesc(mName + " desc") {}
+      : mName(std::move(name)),
+        mScript(std::move(script)),
+        mMark(std::move(mark)),
+        mDesc(mName + " desc") {}
 
   bool IsFinished() const override { return mFinished; }
   int32_t Progress() const override { return mProgress; }
@@ -130,7 +136,9 @@ struct LoadingWorld {
   LoadingWorld(const LoadingWorld&) = delete;
   LoadingWorld& operator=(const LoadingWorld&) = delete;
 
-  void Mark(const std::string& what) { marks.push_back(std::to_string(runtime.FrameCount()) + ":" + what); }
+  void Mark(const std::string& what) {
+    marks.push_back(std::to_string(runtime.FrameCount()) + ":" + what);
+  }
   LoadingMarkFn Marker() {
     return [this](const std::string& what) { Mark(what); };
   }
@@ -161,7 +169,8 @@ struct LoadingWorld {
   }
   // A script task whose action marks "action <progress>" after raising its
   // progress by 25, finishing at 100.
-  std::shared_ptr<LuaLoadTask> LuaTask(LoadingUIEnum kind, std::function<void(LuaLoadTask&)> extra = {}) {
+  std::shared_ptr<LuaLoadTask> LuaTask(LoadingUIEnum kind,
+                                       std::function<void(LuaLoadTask&)> extra = {}) {
     auto self = std::make_shared<LuaLoadTask*>(nullptr);
     auto task = std::make_shared<LuaLoadTask>(
         [this, self, extra] {
@@ -195,11 +204,12 @@ const std::vector<LoadingCase>& LoadingCases() {
       {.name = "OneTaskJobShowsTheTasksOwnProgressAndClosesWithoutShowing100",
        .act =
            [](LoadingWorld& w) {
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("a", {40, kLoadDone})), kFull, true);
+             GameApp::StartLoading(w.Task("a", {40, kLoadDone}), kFull, true);
              w.StepWatching(kFull, 3);
            },
        .marks = {"0:create uploading ''", "0:show uploading Image/UIBg/Login_Bg", "0:a update",
-                 "0:progress 40 'a desc' dot", "1:a update", "2:destroy uploading", "2:free Loading_FullScreen"}},
+                 "0:progress 40 'a desc' dot", "1:a update", "2:destroy uploading",
+                 "2:free Loading_FullScreen"}},
       {.name = "MarksThirtyAndHundredGiveFiftyThenThirtyThenFifty",
        .act =
            [](LoadingWorld& w) {
@@ -211,7 +221,8 @@ const std::vector<LoadingCase>& LoadingCases() {
            },
        .marks = {"0:create uploading ''", "0:show uploading Image/UIBg/Login_Bg", "0:a update",
                  "0:progress 50 'a desc'", "1:a update", "1:progress 30 'b desc'", "2:b update",
-                 "2:progress 50 'b desc'", "3:b update", "4:destroy uploading", "4:free Loading_FullScreen"}},
+                 "2:progress 50 'b desc'", "3:b update", "4:destroy uploading",
+                 "4:free Loading_FullScreen"}},
       {.name = "TwoStartsOfOneKindInOneFrameShareOneRoutineAndOnePanel",
        .act =
            [](LoadingWorld& w) {
@@ -220,8 +231,8 @@ const std::vector<LoadingCase>& LoadingCases() {
              a->mLocal = true;
              auto b = w.Task("b", {70, kLoadDone});
              b->mBG = "Image/Other";  // the panel is shown once, with the first job's
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(a), kFull, false);
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(b), kFull, false);
+             GameApp::StartLoading(a, kFull, false);
+             GameApp::StartLoading(b, kFull, false);
              w.Keys();
              w.StepWatching(kFull, 4);
            },
@@ -231,8 +242,8 @@ const std::vector<LoadingCase>& LoadingCases() {
       {.name = "FullScreenAndSimpleRunApartEachClosedWhenItsQueueEmpties",
        .act =
            [](LoadingWorld& w) {
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("a", {10, 20, kLoadDone})), kFull, false);
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("s", {5, kLoadDone})), kSimple, false);
+             GameApp::StartLoading(w.Task("a", {10, 20, kLoadDone}), kFull, false);
+             GameApp::StartLoading(w.Task("s", {5, kLoadDone}), kSimple, false);
              w.Keys();
              w.Step(4);
            },
@@ -244,95 +255,93 @@ const std::vector<LoadingCase>& LoadingCases() {
        .act =
            [](LoadingWorld& w) {
              auto a = w.Task("a", {10});  // never finishes
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(a), kFull, false);
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("b", {kLoadDone})), kFull, false);
+             GameApp::StartLoading(a, kFull, false);
+             GameApp::StartLoading(w.Task("b", {kLoadDone}), kFull, false);
              w.Step();
              GameApp::StopLoading(nullptr, kFull);  // the task plays no part
              w.Held(kFull);
              w.Step(2);
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("c", {kLoadDone})), kFull, false);
+             GameApp::StartLoading(w.Task("c", {kLoadDone}), kFull, false);
              w.Mark("waiting " + std::to_string(w.comp->WaitingCount(kFull)) +
                     (w.comp->IsLoading(kFull) ? " loading" : ""));
              GameApp::StopAllLoading();
              w.Mark("waiting " + std::to_string(w.comp->WaitingCount(kFull)) +
                     (w.comp->IsLoading(kFull) ? " loading" : ""));
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("d", {kLoadDone})), kFull, false);
+             GameApp::StartLoading(w.Task("d", {kLoadDone}), kFull, false);
              w.Step(2);
            },
        .marks = {"0:create uploading ''", "0:show uploading Image/UIBg/Login_Bg", "0:a update",
-                 "0:progress 10 'a desc'", "1:a update", "1:progress 10 'a desc'", "1:free Loading_FullScreen",
-                 "3:waiting 2 loading", "3:destroy uploading", "3:close waiting", "3:waiting 0",
-                 "3:create uploading ''", "3:show uploading Image/UIBg/Login_Bg", "3:d update",
-                 "4:destroy uploading"}},
+                 "0:progress 10 'a desc'", "1:a update", "1:progress 10 'a desc'",
+                 "1:free Loading_FullScreen", "3:waiting 2 loading", "3:destroy uploading",
+                 "3:close waiting", "3:waiting 0", "3:create uploading ''",
+                 "3:show uploading Image/UIBg/Login_Bg", "3:d update", "4:destroy uploading"}},
       {.name = "StopAllWithNothingRunningClosesBothPanelsAndALaterStartWorks",
        .act =
            [](LoadingWorld& w) {
              GameApp::StopAllLoading();
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("s", {kLoadDone})), kSimple, false);
+             GameApp::StartLoading(w.Task("s", {kLoadDone}), kSimple, false);
              w.StepWatching(kSimple, 2);
            },
-       .marks = {"0:destroy uploading", "0:close waiting", "0:create waiting", "0:s update", "1:close waiting",
-                 "1:free Loading_Simple"}},
+       .marks = {"0:destroy uploading", "0:close waiting", "0:create waiting", "0:s update",
+                 "1:close waiting", "1:free Loading_Simple"}},
       {.name = "KindsNoneAndUIRunTheirTasksWithoutAnyPanel",
        .act =
            [](LoadingWorld& w) {
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("n", {50, kLoadDone})), LoadingUIEnum::None,
-                                   true);
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("u", {50, kLoadDone})), LoadingUIEnum::UI,
-                                   true);
+             GameApp::StartLoading(w.Task("n", {50, kLoadDone}), LoadingUIEnum::None, true);
+             GameApp::StartLoading(w.Task("u", {50, kLoadDone}), LoadingUIEnum::UI, true);
              w.Keys();
              w.Step(3);
              w.Keys();
            },
-       .marks = {"0:n update", "0:u update", "0:keys Loading_None Loading_UI", "1:n update", "1:u update",
-                 "3:keys"}},
+       .marks = {"0:n update", "0:u update", "0:keys Loading_None Loading_UI", "1:n update",
+                 "1:u update", "3:keys"}},
       {.name = "AFailingTaskEndsTheRoutineAndHoldsTheKindUntilStopAll",
        .act =
            [](LoadingWorld& w) {
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("a", {10, kLoadFail})), kFull, false);
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("b", {kLoadDone})), kFull, false);
+             GameApp::StartLoading(w.Task("a", {10, kLoadFail}), kFull, false);
+             GameApp::StartLoading(w.Task("b", {kLoadDone}), kFull, false);
              w.Step(3);
              w.Held(kFull);
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("c", {kLoadDone})), kFull, false);
+             GameApp::StartLoading(w.Task("c", {kLoadDone}), kFull, false);
              GameApp::StopAllLoading();
              w.Held(kFull);
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("d", {kLoadDone})), kFull, false);
+             GameApp::StartLoading(w.Task("d", {kLoadDone}), kFull, false);
              w.Step(2);
            },
        .marks = {"0:create uploading ''", "0:show uploading Image/UIBg/Login_Bg", "0:a update",
-                 "0:progress 10 'a desc'", "1:a update", "3:held Loading_FullScreen", "3:destroy uploading",
-                 "3:close waiting", "3:free Loading_FullScreen", "3:create uploading ''",
-                 "3:show uploading Image/UIBg/Login_Bg", "3:d update", "4:destroy uploading"}},
+                 "0:progress 10 'a desc'", "1:a update", "3:held Loading_FullScreen",
+                 "3:destroy uploading", "3:close waiting", "3:free Loading_FullScreen",
+                 "3:create uploading ''", "3:show uploading Image/UIBg/Login_Bg", "3:d update",
+                 "4:destroy uploading"}},
       {.name = "AnEmptyJobGetsTheDefaultBackgroundAndEndsAtItsFirstStep",
        .act =
            [](LoadingWorld& w) {
-             GameApp::StartLoading(std::make_shared<LoadingProgressList>(), std::make_shared<LoadingTaskList>(), kFull,
-                                   false);
-             GameApp::StartLoading(std::shared_ptr<LoadingProgressList>(), std::shared_ptr<LoadingTaskList>(), kFull,
+             GameApp::StartLoading(std::make_shared<LoadingProgressList>(),
+                                   std::make_shared<LoadingTaskList>(), kFull, false);
+             GameApp::StartLoading(std::shared_ptr<LoadingProgressList>(),
+                                   std::shared_ptr<LoadingTaskList>(), kFull,
                                    false);  // missing lists: empty as well
              w.StepWatching(kFull, 3);
            },
-       .marks = {"0:create uploading ''", "0:show uploading Image/UIBg/Login_Bg", "2:destroy uploading",
-                 "2:free Loading_FullScreen"}},
+       .marks = {"0:create uploading ''", "0:show uploading Image/UIBg/Login_Bg",
+                 "2:destroy uploading", "2:free Loading_FullScreen"}},
       {.name = "StopAllLeavesARoutineOfKindNoneToFinishItsJobAndTheKindsNewJobs",
        .act =
            [](LoadingWorld& w) {
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("a", {10, 10, kLoadDone})),
-                                   LoadingUIEnum::None, false);
+             GameApp::StartLoading(w.Task("a", {10, 10, kLoadDone}), LoadingUIEnum::None, false);
              GameApp::StopAllLoading();
              // The kind reads idle, but its routine still holds the key: the
              // new job is queued for that routine.
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("b", {kLoadDone})), LoadingUIEnum::None,
-                                   false);
+             GameApp::StartLoading(w.Task("b", {kLoadDone}), LoadingUIEnum::None, false);
              w.StepWatching(LoadingUIEnum::None, 5);
            },
-       .marks = {"0:a update", "0:destroy uploading", "0:close waiting", "1:a update", "2:a update", "3:b update",
-                 "4:free Loading_None"}},
+       .marks = {"0:a update", "0:destroy uploading", "0:close waiting", "1:a update", "2:a update",
+                 "3:b update", "4:free Loading_None"}},
       {.name = "TheReturnToLoginStopsTheUnsavedRoutinesThenClearsTheKinds",
        .act =
            [](LoadingWorld& w) {
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("a", {10})), kFull, false);
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("s", {10})), kSimple, false);
+             GameApp::StartLoading(w.Task("a", {10}), kFull, false);
+             GameApp::StartLoading(w.Task("s", {10}), kSimple, false);
              w.Step();
              w.mgr->StopAllUnSaveCor();
              w.Keys();
@@ -341,7 +350,8 @@ const std::vector<LoadingCase>& LoadingCases() {
            },
        .marks = {"0:create uploading ''", "0:show uploading Image/UIBg/Login_Bg", "0:a update",
                  "0:progress 10 'a desc'", "0:create waiting", "0:s update", "1:a update",
-                 "1:progress 10 'a desc'", "1:s update", "1:keys", "1:destroy uploading", "1:close waiting"}},
+                 "1:progress 10 'a desc'", "1:s update", "1:keys", "1:destroy uploading",
+                 "1:close waiting"}},
       {.name = "ScriptTaskRaisesItsProgressOverFramesAndEndsAt100",
        .act =
            [](LoadingWorld& w) {
@@ -349,8 +359,9 @@ const std::vector<LoadingCase>& LoadingCases() {
              w.StepWatching(kFull, 5);
            },
        .marks = {"0:create uploading ''", "0:show uploading Image/UIBg/Login_Bg", "0:action 25",
-                 "0:progress 25 'Loading' dot", "1:action 50", "1:progress 50 'Loading' dot", "2:action 75",
-                 "2:progress 75 'Loading' dot", "3:action 100", "4:destroy uploading", "4:free Loading_FullScreen"}},
+                 "0:progress 25 'Loading' dot", "1:action 50", "1:progress 50 'Loading' dot",
+                 "2:action 75", "2:progress 75 'Loading' dot", "3:action 100",
+                 "4:destroy uploading", "4:free Loading_FullScreen"}},
       {.name = "ScriptTaskStoppedThenClearedStopsInTheMiddleOfItsStep",
        .act =
            [](LoadingWorld& w) {
@@ -365,23 +376,23 @@ const std::vector<LoadingCase>& LoadingCases() {
              task->LoadUpdate();  // the action is gone
            },
        .marks = {"0:create uploading ''", "0:show uploading Image/Script", "0:action 25",
-                 "0:progress 25 'Loading' dot", "1:action 50", "1:destroy uploading", "1:close waiting",
-                 "1:free Loading_FullScreen"}},
+                 "0:progress 25 'Loading' dot", "1:action 50", "1:destroy uploading",
+                 "1:close waiting", "1:free Loading_FullScreen"}},
       {.name = "ALoadingComponentThatGoesStopsItsRoutinesAndTheEntriesThenDoNothing",
        .act =
            [](LoadingWorld& w) {
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("a", {10})), kFull, false);
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("n", {10})), LoadingUIEnum::None, false);
+             GameApp::StartLoading(w.Task("a", {10}), kFull, false);
+             GameApp::StartLoading(w.Task("n", {10}), LoadingUIEnum::None, false);
              w.Step();
              w.runtime.DestroyImmediate(w.comp);
              w.Keys();
-             GameApp::StartLoading(std::shared_ptr<ILoadingTask>(w.Task("b", {kLoadDone})), kFull, false);
+             GameApp::StartLoading(w.Task("b", {kLoadDone}), kFull, false);
              GameApp::StopAllLoading();
              w.Step(2);
            },
        .marks = {"0:create uploading ''", "0:show uploading Image/UIBg/Login_Bg", "0:a update",
-                 "0:progress 10 'a desc'", "0:n update", "1:a update", "1:progress 10 'a desc'", "1:n update",
-                 "1:keys"}},
+                 "0:progress 10 'a desc'", "0:n update", "1:a update", "1:progress 10 'a desc'",
+                 "1:n update", "1:keys"}},
   };
   return cases;
 }
@@ -395,12 +406,14 @@ TEST_P(LoadingCaseTest, RunsAsListed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loading, LoadingCaseTest, testing::ValuesIn(LoadingCases()),
-                         [](const testing::TestParamInfo<LoadingCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<LoadingCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(LoadingCompTest, AFailingTaskIsLoggedAgainstTheKindsRoutine) {
   LoadingWorld world;
   LogCapture log;
-  GameApp::StartLoading(std::shared_ptr<ILoadingTask>(world.Task("a", {kLoadFail})), kSimple, false);
+  GameApp::StartLoading(world.Task("a", {kLoadFail}), kSimple, false);
   const std::vector<Platform::Engine::LogEntry> entries = log.Entries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].type, Platform::Engine::LogType::Exception);
@@ -423,16 +436,17 @@ TEST(LoadingCompTest, ABadStartThrowsAndChangesNothing) {
   EXPECT_THROW(GameApp::StartLoading(std::shared_ptr<ILoadingTask>(), kFull, false),
                CommonLang::ArgumentNullException);
   world.runtime.DestroyImmediate(world.mgr);
-  EXPECT_THROW(GameApp::StartLoading(std::shared_ptr<ILoadingTask>(world.Task("a", {kLoadDone})), kFull, false),
+  EXPECT_THROW(GameApp::StartLoading(world.Task("a", {kLoadDone}), kFull, false),
                CommonLang::NullReferenceException);
   EXPECT_FALSE(world.comp->IsLoading(kFull));
   EXPECT_EQ(world.comp->WaitingCount(kFull), 0);
   EXPECT_TRUE(world.marks.empty());
   // A later manager serves the kind as if nothing had happened.
   world.mgr = world.app->AddComponent<CoroutineMgr>().Get();
-  GameApp::StartLoading(std::shared_ptr<ILoadingTask>(world.Task("b", {kLoadDone})), kFull, false);
+  GameApp::StartLoading(world.Task("b", {kLoadDone}), kFull, false);
   world.Step(2);
-  EXPECT_EQ(world.marks, (std::vector<std::string>{"0:create uploading ''", "0:show uploading Image/UIBg/Login_Bg",
+  EXPECT_EQ(world.marks, (std::vector<std::string>{"0:create uploading ''",
+                                                   "0:show uploading Image/UIBg/Login_Bg",
                                                    "0:b update", "1:destroy uploading"}));
 }
 
@@ -442,7 +456,8 @@ TEST(LoadingCompTest, WithoutALoadingComponentTheEntriesDoNothing) {
   EXPECT_EQ(GameApp::GetLoadingComp(), nullptr);
   auto task = world.LuaTask(kFull);
   task->Start();
-  GameApp::StartLoading(std::make_shared<LoadingTask>(world.Task("a", {kLoadDone})), kSimple, false);
+  GameApp::StartLoading(std::make_shared<LoadingTask>(world.Task("a", {kLoadDone})), kSimple,
+                        false);
   task->Stop();
   GameApp::StopAllLoading();
   world.Step(2);
@@ -454,7 +469,7 @@ TEST(LoadingCompTest, WithTheDefaultShellJobsRunWithoutPanels) {
   LoadingWorld world;
   ResetUiShell();
   EXPECT_FALSE(GetUiShell()->HasPanelUploading());
-  GameApp::StartLoading(std::shared_ptr<ILoadingTask>(world.Task("a", {10, kLoadDone})), kFull, false);
+  GameApp::StartLoading(world.Task("a", {10, kLoadDone}), kFull, false);
   world.Step(3);
   GameApp::StopAllLoading();
   EXPECT_EQ(world.marks, (std::vector<std::string>{"0:a update", "1:a update"}));
@@ -475,7 +490,8 @@ TEST(LoadingCompTest, ScriptTaskStopKeepsTheKindRunningWithoutItsAction) {
   world.Step();
   task->Stop();
   world.Step(3);
-  EXPECT_EQ(world.marks, (std::vector<std::string>{"0:create waiting", "0:action 25", "1:action 50"}));
+  EXPECT_EQ(world.marks,
+            (std::vector<std::string>{"0:create waiting", "0:action 25", "1:action 50"}));
   EXPECT_TRUE(world.comp->IsLoading(kSimple));
   EXPECT_EQ(task->progress, 50);
 }
@@ -512,7 +528,7 @@ TEST(LoadingTaskTest, ProgressFollowsTheMarks) {
       {{100}, 0, 40, 40},
       {{30, 100}, 0, 15, 50},
       {{30, 100}, 1, 20, 50},
-      {{30, 100}, 0, 10, 33},   // truncated
+      {{30, 100}, 0, 10, 33},    // truncated
       {{30, 100}, 0, -10, -33},  // toward zero
       {{0, 100}, 0, 50, 0},      // a zero mark gives 0
       {{40, 0}, 1, 50, 40},
