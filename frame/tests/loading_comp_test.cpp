@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -284,6 +285,16 @@ const std::vector<LoadingCase>& LoadingCases() {
            },
        .marks = {"0:destroy uploading", "0:close waiting", "0:create waiting", "0:s update",
                  "1:close waiting", "1:free Loading_Simple"}},
+      {.name = "AKindWhoseQueueEmptiedStartsAfreshOnItsNextStart",
+       .act =
+           [](LoadingWorld& w) {
+             GameApp::StartLoading(w.Task("s", {kLoadDone}), kSimple, false);
+             w.Step(2);
+             GameApp::StartLoading(w.Task("t", {kLoadDone}), kSimple, false);
+             w.Step(2);
+           },
+       .marks = {"0:create waiting", "0:s update", "1:close waiting", "2:create waiting",
+                 "2:t update", "3:close waiting"}},
       {.name = "KindsNoneAndUIRunTheirTasksWithoutAnyPanel",
        .act =
            [](LoadingWorld& w) {
@@ -395,6 +406,10 @@ const std::vector<LoadingCase>& LoadingCases() {
                  "1:n update", "1:keys"}},
   };
   return cases;
+}
+
+void PrintTo(const LoadingCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
 class LoadingCaseTest : public testing::TestWithParam<LoadingCase> {};
