@@ -31,7 +31,8 @@ struct StartAppRunMark {
 
 }  // namespace
 
-AppPermission::AppPermission() : AppPermission(PlatformManager::IsMobile(), PlatformManager::PlatformStage()) {}
+AppPermission::AppPermission()
+    : AppPermission(PlatformManager::IsMobile(), PlatformManager::PlatformStage()) {}
 
 AppPermission::AppPermission(bool isMobile, PlatformManager::Stage stage)
     : needPermissions{std::string(kBootCompletedPermission)},
@@ -88,16 +89,19 @@ bool AppPermission::CheckAlertWindowPremission() {
   Fun::OutputLog(kPermissionLogLevel, PermissionRequestLine(kBootCompletedPermission));
   const auto answered = [weak = std::weak_ptr<AppPermission*>(mSelf)](const char* answer) {
     return [weak, answer](const std::string& permission) {
-      if (const std::shared_ptr<AppPermission*> gate = weak.lock()) (*gate)->OnPermissionAnswer(permission, answer);
+      if (const std::shared_ptr<AppPermission*> gate = weak.lock())
+        (*gate)->OnPermissionAnswer(permission, answer);
     };
   };
-  service.Request(needPermissions, {answered("Denied"), answered("Granted"), answered("DeniedAndDontAskAgain")});
+  service.Request(needPermissions,
+                  {answered("Denied"), answered("Granted"), answered("DeniedAndDontAskAgain")});
   return false;
 }
 
 void AppPermission::OnPermissionAnswer(const std::string& permission, std::string_view answer) {
   // Start-up goes on whatever the system answers.
-  Fun::OutputLog(kPermissionLogLevel, PermissionRequestLine(permission) + " " + std::string(answer));
+  Fun::OutputLog(kPermissionLogLevel,
+                 PermissionRequestLine(permission) + " " + std::string(answer));
   ShowPanelSharp();
 }
 
@@ -114,16 +118,23 @@ Platform::Engine::Routine AppPermission::StartAppRoutine() {
 }
 
 void AppPermission::DestroyPanelPermission() {
-  if (Platform::Engine::SceneObject* panel = panelPermission.Get()) panel->GetRuntime().Destroy(panel);
+  if (Platform::Engine::SceneObject* panel = panelPermission.Get())
+    panel->GetRuntime().Destroy(panel);
   panelPermission = {};
 }
 
-void AppPermission::CloseApp() { Platform::Device::CurrentAppLifecycle().Quit(); }
-
-void AppPermission::ShowPanelPermission() {
-  panelPermission = StartPanels().ShowPanelPermission([weak = std::weak_ptr<AppPermission*>(mSelf)](bool agree) {
-    if (const std::shared_ptr<AppPermission*> gate = weak.lock()) (*gate)->OnPermissionPanelChoice(agree);
-  });
+void AppPermission::CloseApp() {
+  Platform::Device::CurrentAppLifecycle().Quit();
 }
 
-void AppPermission::ShowPanelSharp() { StartPanels().ShowPanelSharp(); }
+void AppPermission::ShowPanelPermission() {
+  panelPermission =
+      StartPanels().ShowPanelPermission([weak = std::weak_ptr<AppPermission*>(mSelf)](bool agree) {
+        if (const std::shared_ptr<AppPermission*> gate = weak.lock())
+          (*gate)->OnPermissionPanelChoice(agree);
+      });
+}
+
+void AppPermission::ShowPanelSharp() {
+  StartPanels().ShowPanelSharp();
+}

@@ -33,7 +33,8 @@
 class AppPermission {
  public:
   static constexpr std::string_view kPermissionAgreeKey = "PermissionAgree";
-  static constexpr std::string_view kBootCompletedPermission = "android.permission.RECEIVE_BOOT_COMPLETED";
+  static constexpr std::string_view kBootCompletedPermission =
+      "android.permission.RECEIVE_BOOT_COMPLETED";
   static constexpr std::string_view kStartAppKey = "StartApp";
 
   // On the platform PlatformManager names.

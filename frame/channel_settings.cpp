@@ -33,14 +33,15 @@ class ChannelFileReader {
     const bool onlyDigits =
         !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (!onlyDigits || error != std::errc() || stop != end) Fail(key, "is not a decimal 32-bit integer");
+    if (!onlyDigits || error != std::errc() || stop != end)
+      Fail(key, "is not a decimal 32-bit integer");
     return value;
   }
 
  private:
   [[noreturn]] void Fail(const char* key, std::string_view cause) const {
-    throw ChannelSettingsException(
-        ChannelSettings::ErrorText(mFile, "key \"" + std::string(key) + "\" " + std::string(cause)));
+    throw ChannelSettingsException(ChannelSettings::ErrorText(
+        mFile, "key \"" + std::string(key) + "\" " + std::string(cause)));
   }
 
   const nlohmann::json& mDocument;
@@ -58,7 +59,8 @@ ChannelSettings ChannelSettings::Read(std::string_view text, std::string_view fi
   try {
     document = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    throw ChannelSettingsException(ErrorText(file, "not JSON (at byte " + std::to_string(e.byte) + ")"));
+    throw ChannelSettingsException(
+        ErrorText(file, "not JSON (at byte " + std::to_string(e.byte) + ")"));
   }
   if (!document.is_object()) throw ChannelSettingsException(ErrorText(file, "not a JSON object"));
 

@@ -17,7 +17,9 @@ BuiltinRootSlot& BuiltinResourcesSlot() {
 
 }  // namespace
 
-const Platform::Engine::ResourceRoot& BuiltinResources() { return BuiltinResourcesSlot().Get(); }
+const Platform::Engine::ResourceRoot& BuiltinResources() {
+  return BuiltinResourcesSlot().Get();
+}
 
 std::shared_ptr<const Platform::Engine::ResourceRoot> SetBuiltinResources(
     std::shared_ptr<const Platform::Engine::ResourceRoot> root) {

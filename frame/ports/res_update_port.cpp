@@ -19,7 +19,9 @@ Platform::Device::InstalledService<IResUpdate>& ResUpdateSlot() {
 
 }  // namespace
 
-IResUpdate& ResUpdate() { return ResUpdateSlot().Get(); }
+IResUpdate& ResUpdate() {
+  return ResUpdateSlot().Get();
+}
 
 std::shared_ptr<IResUpdate> SetResUpdate(std::shared_ptr<IResUpdate> update) {
   return ResUpdateSlot().Swap(std::move(update));

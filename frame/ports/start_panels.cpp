@@ -23,7 +23,9 @@ Platform::Device::InstalledService<IStartPanels>& StartPanelsSlot() {
 
 }  // namespace
 
-IStartPanels& StartPanels() { return StartPanelsSlot().Get(); }
+IStartPanels& StartPanels() {
+  return StartPanelsSlot().Get();
+}
 
 std::shared_ptr<IStartPanels> SetStartPanels(std::shared_ptr<IStartPanels> panels) {
   return StartPanelsSlot().Swap(std::move(panels));

@@ -65,8 +65,11 @@ class GateUpdate final : public IResUpdate {
 class GatePermissions final : public Platform::Device::PermissionService {
  public:
   explicit GatePermissions(Journal& journal) : mJournal(journal) {}
-  bool IsGranted(std::string_view permission) const override { return device.IsGranted(permission); }
-  void Request(std::vector<std::string> permissions, Platform::Device::PermissionRequestHandlers handlers) override {
+  bool IsGranted(std::string_view permission) const override {
+    return device.IsGranted(permission);
+  }
+  void Request(std::vector<std::string> permissions,
+               Platform::Device::PermissionRequestHandlers handlers) override {
     for (const std::string& p : permissions) mJournal.push_back("request " + p);
     device.Request(std::move(permissions), std::move(handlers));
   }
@@ -81,7 +84,9 @@ class GatePreferences final : public Platform::Device::Preferences {
  public:
   explicit GatePreferences(Journal& journal) : mJournal(journal) {}
   bool HasKey(std::string_view key) const override { return mStore->HasKey(key); }
-  int32_t GetInt(std::string_view key, int32_t fallback) const override { return mStore->GetInt(key, fallback); }
+  int32_t GetInt(std::string_view key, int32_t fallback) const override {
+    return mStore->GetInt(key, fallback);
+  }
   std::string GetString(std::string_view key, std::string_view fallback) const override {
     return mStore->GetString(key, fallback);
   }
@@ -89,7 +94,9 @@ class GatePreferences final : public Platform::Device::Preferences {
     mJournal.push_back(std::string(key) + "=" + std::to_string(value));
     mStore->SetInt(key, value);
   }
-  void SetString(std::string_view key, std::string_view value) override { mStore->SetString(key, value); }
+  void SetString(std::string_view key, std::string_view value) override {
+    mStore->SetString(key, value);
+  }
 
  private:
   Journal& mJournal;
@@ -154,55 +161,60 @@ struct GateCase {
   const char* name;
   bool android;
   bool permissionHeld;
-  std::optional<int32_t> storedAgree;       // none: no key
-  std::optional<bool> choice;               // the player's answer on the consent panel
-  std::optional<PermissionAnswer> answer;   // the system's, to a request
-  bool allPermission;                       // m_IsGetAllPermission after Start
+  std::optional<int32_t> storedAgree;      // none: no key
+  std::optional<bool> choice;              // the player's answer on the consent panel
+  std::optional<PermissionAnswer> answer;  // the system's, to a request
+  bool allPermission;                      // m_IsGetAllPermission after Start
   Journal expected;
-  int32_t agreeAfter;                       // "PermissionAgree" at the end (missing reads 0)
+  int32_t agreeAfter;  // "PermissionAgree" at the end (missing reads 0)
 };
 
 constexpr const char* kGateRequest = "request android.permission.RECEIVE_BOOT_COMPLETED";
 
 TEST(AppPermissionTest, StartsTable) {
+  constexpr bool A = true;   // Android
+  constexpr bool O = false;  // another platform
+  const auto granted = PermissionAnswer::Granted;
+  const auto none = std::nullopt;
+  const Journal askedThenSplash = {"consent panel", kGateRequest, "PermissionAgree=1", "splash panel"};
+  const Journal agreedSplash = {"consent panel", "splash panel", "PermissionAgree=1"};
+  const Journal refusedQuit = {"consent panel", "PermissionAgree=0", "quit"};
+  // clang-format off
   const GateCase cases[] = {
-      {"first start on Android, agree, system grants", true, false, std::nullopt, true,
-       PermissionAnswer::Granted, false,
-       {"consent panel", kGateRequest, "PermissionAgree=1", "splash panel"}, 1},
-      {"first start on Android, agree, system denies", true, false, std::nullopt, true,
-       PermissionAnswer::Denied, false,
-       {"consent panel", kGateRequest, "PermissionAgree=1", "splash panel"}, 1},
-      {"first start on Android, agree, system denies for good", true, false, std::nullopt, true,
-       PermissionAnswer::DeniedAndDontAskAgain, false,
-       {"consent panel", kGateRequest, "PermissionAgree=1", "splash panel"}, 1},
-      {"agreed before but the permission is missing: consent again", true, false, 1, true,
-       PermissionAnswer::Granted, false,
-       {"consent panel", kGateRequest, "PermissionAgree=1", "splash panel"}, 1},
-      {"later start, permission held and agreed: splash at once", true, true, 1, std::nullopt, std::nullopt,
-       true, {"splash panel"}, 1},
-      {"permission held, refused before: consent; agree needs no request", true, true, 0, true,
-       std::nullopt, true, {"consent panel", "splash panel", "PermissionAgree=1"}, 1},
-      {"permission held, never asked: consent", true, true, std::nullopt, true, std::nullopt, true,
-       {"consent panel", "splash panel", "PermissionAgree=1"}, 1},
-      {"refuse while the permission is missing: no request, 0, quit", true, false, std::nullopt, false,
-       std::nullopt, false, {"consent panel", "PermissionAgree=0", "quit"}, 0},
-      {"refuse while the permission is held: 0, quit, no splash", true, true, 0, false, std::nullopt,
-       true, {"consent panel", "PermissionAgree=0", "quit"}, 0},
-      {"another platform, agreed: splash at once", false, false, 1, std::nullopt, std::nullopt, false,
+      // name, platform, held, stored, choice, system answer, all held, journal, stored after
+      {"first start on Android, agree, system grants", A, false, none, true, granted, false, askedThenSplash, 1},
+      {"first start on Android, agree, system denies", A, false, none, true, PermissionAnswer::Denied, false,
+       askedThenSplash, 1},
+      {"first start on Android, agree, system denies for good", A, false, none, true,
+       PermissionAnswer::DeniedAndDontAskAgain, false, askedThenSplash, 1},
+      {"agreed before but the permission is missing: consent again", A, false, 1, true, granted, false,
+       askedThenSplash, 1},
+      {"later start, permission held and agreed: splash at once", A, true, 1, none, none, true,
        {"splash panel"}, 1},
-      {"another platform, not agreed: agreement shows the splash directly", false, false, std::nullopt,
-       true, std::nullopt, false, {"consent panel", "splash panel", "PermissionAgree=1"}, 1},
-      {"another platform, refuse", false, false, 0, false, std::nullopt, false,
-       {"consent panel", "PermissionAgree=0", "quit"}, 0},
+      {"permission held, refused before: consent; agreeing asks nothing", A, true, 0, true, none, true,
+       agreedSplash, 1},
+      {"permission held, never asked: consent", A, true, none, true, none, true, agreedSplash, 1},
+      {"refuse while the permission is missing: no request, 0, quit", A, false, none, false, none, false,
+       refusedQuit, 0},
+      {"refuse while the permission is held: 0, quit, no splash", A, true, 0, false, none, true,
+       refusedQuit, 0},
+      {"another platform, agreed: splash at once", O, false, 1, none, none, false, {"splash panel"}, 1},
+      {"another platform, not agreed: agreeing shows the splash directly", O, false, none, true, none,
+       false, agreedSplash, 1},
+      {"another platform, refuse", O, false, 0, false, none, false, refusedQuit, 0},
   };
+  // clang-format on
   for (const GateCase& c : cases) {
     SCOPED_TRACE(c.name);
     GateWorld world;
-    if (c.permissionHeld) world.permissions->device.Grant(std::string(AppPermission::kBootCompletedPermission));
-    if (c.storedAgree) world.preferences->SetInt(AppPermission::kPermissionAgreeKey, *c.storedAgree);
+    if (c.permissionHeld)
+      world.permissions->device.Grant(std::string(AppPermission::kBootCompletedPermission));
+    if (c.storedAgree)
+      world.preferences->SetInt(AppPermission::kPermissionAgreeKey, *c.storedAgree);
     world.journal.clear();
 
-    AppPermission gate(/*isMobile=*/true, c.android ? PlatformManager::Stage::Android : PlatformManager::Stage::Ios);
+    AppPermission gate(/*isMobile=*/true,
+                       c.android ? PlatformManager::Stage::Android : PlatformManager::Stage::Ios);
     gate.Start();
     EXPECT_EQ(gate.m_IsGetAllPermission, c.allPermission);
     if (c.choice) {
@@ -252,9 +264,10 @@ TEST(AppPermissionTest, RequestAndEachAnswerLogANotice) {
     EXPECT_FALSE(gate.CheckAlertWindowPremission());
     world.permissions->device.AnswerPending(a.answer);
     const std::string request = "Premission Request android.permission.RECEIVE_BOOT_COMPLETED";
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               "Log: <color=#A4FFA3>Notice: " + request + "  </color>",
-                               "Log: <color=#A4FFA3>Notice: " + request + " " + a.word + "  </color>"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "Log: <color=#A4FFA3>Notice: " + request + "  </color>",
+                  "Log: <color=#A4FFA3>Notice: " + request + " " + a.word + "  </color>"}));
     EXPECT_EQ(world.journal, (Journal{kGateRequest, "splash panel"}));
     // Once granted, the check holds without asking again.
     EXPECT_EQ(gate.CheckAlertWindowPremission(), a.answer == PermissionAnswer::Granted);

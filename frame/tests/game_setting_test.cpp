@@ -39,9 +39,10 @@ struct GameSettingFields {
   bool hasApkUrl = false, isAssetBundleRes = false, isLoaded = false;
 
   static GameSettingFields Now() {
-    return {GameSetting::Language, GameSetting::IP,       GameSetting::Country,   GameSetting::Post,
-            GameSetting::Sid,      GameSetting::ResUrl,   GameSetting::EnvType,   GameSetting::ResType,
-            GameSetting::UseHttps, GameSetting::APKUrl,   GameSetting::HasApkUrl(), GameSetting::IsAssetBundleRes,
+    return {GameSetting::Language, GameSetting::IP,          GameSetting::Country,
+            GameSetting::Post,     GameSetting::Sid,         GameSetting::ResUrl,
+            GameSetting::EnvType,  GameSetting::ResType,     GameSetting::UseHttps,
+            GameSetting::APKUrl,   GameSetting::HasApkUrl(), GameSetting::IsAssetBundleRes,
             GameSetting::IsLoaded};
   }
   bool operator==(const GameSettingFields&) const = default;
@@ -63,7 +64,8 @@ class GameSettingWorld {
     auto root = std::make_shared<Platform::Engine::MemoryResourceRoot>();
     if (channel) root->Add("Config/channel_list.json", *channel);
     mOldRoot = SetBuiltinResources(root);
-    mPreferences = std::shared_ptr<Platform::Device::Preferences>(Platform::Device::NewMemoryPreferences());
+    mPreferences =
+        std::shared_ptr<Platform::Device::Preferences>(Platform::Device::NewMemoryPreferences());
     mOldPreferences = Platform::Device::InstallPreferences(mPreferences);
     SetFields(GameSettingFields{});
   }
@@ -117,8 +119,8 @@ struct ChannelFileCase {
 TEST(GameSettingTest, ChannelFilesLoadOrFailWithOneLineNamingFileAndKey) {
   const ChannelFileCase cases[] = {
       {"channel_ok.json",
-       {"en", "dir.channel.test", "intl", 8080, 3, "https://res.channel.test/cdn/", "release", "", false, "",
-        false, false, true},
+       {"en", "dir.channel.test", "intl", 8080, 3, "https://res.channel.test/cdn/", "release", "",
+        false, "", false, false, true},
        ""},
       // "AB" in any case selects bundles; "1" selects HTTPS; the integers'
       // 32-bit ends and a sign are decimal text.
@@ -129,27 +131,38 @@ TEST(GameSettingTest, ChannelFilesLoadOrFailWithOneLineNamingFileAndKey) {
       // "true" is not "1"; empty "res_type" and "apk_url" count as absent;
       // leading zeros are decimal; unknown keys are not read.
       {"channel_optional_fallbacks.json",
-       {"ko", "dir.channel.test", "kr", 443, -2147483647 - 1, "", "dev", "", false, "", false, false, true},
+       {"ko", "dir.channel.test", "kr", 443, -2147483647 - 1, "", "dev", "", false, "", false,
+        false, true},
        ""},
-      {"channel_bad_port_number.json", {},
+      {"channel_bad_port_number.json",
+       {},
        "channel file 'Config/channel_list': key \"dir_post\" is not a JSON string"},
-      {"channel_bad_port_text.json", {},
+      {"channel_bad_port_text.json",
+       {},
        "channel file 'Config/channel_list': key \"dir_post\" is not a decimal 32-bit integer"},
-      {"channel_bad_sid_range.json", {},
+      {"channel_bad_sid_range.json",
+       {},
        "channel file 'Config/channel_list': key \"sid\" is not a decimal 32-bit integer"},
-      {"channel_missing_sid.json", {}, "channel file 'Config/channel_list': key \"sid\" is missing"},
-      {"channel_bad_https_number.json", {},
+      {"channel_missing_sid.json",
+       {},
+       "channel file 'Config/channel_list': key \"sid\" is missing"},
+      {"channel_bad_https_number.json",
+       {},
        "channel file 'Config/channel_list': key \"use_https\" is not a JSON string"},
-      {"channel_bad_region_null.json", {},
+      {"channel_bad_region_null.json",
+       {},
        "channel file 'Config/channel_list': key \"region\" is not a JSON string"},
-      {"channel_bad_truncated.json", {}, "channel file 'Config/channel_list': not JSON (at byte 78)"},
+      {"channel_bad_truncated.json",
+       {},
+       "channel file 'Config/channel_list': not JSON (at byte 78)"},
       {"channel_bad_not_object.json", {}, "channel file 'Config/channel_list': not a JSON object"},
   };
   for (const ChannelFileCase& c : cases) {
     SCOPED_TRACE(c.file);
     const GameSettingWorld world(ChannelFixture(c.file));
     EXPECT_EQ(GameSettingLoadError(), c.error);
-    EXPECT_EQ(GameSettingFields::Now(), std::string(c.error).empty() ? c.expected : GameSettingFields{});
+    EXPECT_EQ(GameSettingFields::Now(),
+              std::string(c.error).empty() ? c.expected : GameSettingFields{});
   }
 }
 
@@ -222,10 +235,22 @@ TEST(ChannelSettingsTest, DecimalIntegersAreASignAndDigitsInRange) {
     const char* text;
     std::optional<int32_t> value;  // none: refused
   } cases[] = {
-      {"8080", 8080},    {"0", 0},   {"-0", 0},        {"007", 7},          {"2147483647", 2147483647},
-      {"-2147483648", -2147483647 - 1}, {"2147483648", std::nullopt}, {"99999999999", std::nullopt},
-      {"+1", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"", std::nullopt},
-      {"-", std::nullopt}, {"1e3", std::nullopt}, {"0x10", std::nullopt}, {"--1", std::nullopt},
+      {"8080", 8080},
+      {"0", 0},
+      {"-0", 0},
+      {"007", 7},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"+1", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"1e3", std::nullopt},
+      {"0x10", std::nullopt},
+      {"--1", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -22,7 +22,9 @@ void EngineAppLifecycle::Quit() {
   if (Engine::Runtime* runtime = Engine::Runtime::Current()) runtime->Quit();
 }
 
-AppLifecycle& CurrentAppLifecycle() { return AppLifecycleSlot().Get(); }
+AppLifecycle& CurrentAppLifecycle() {
+  return AppLifecycleSlot().Get();
+}
 
 std::shared_ptr<AppLifecycle> InstallAppLifecycle(std::shared_ptr<AppLifecycle> lifecycle) {
   return AppLifecycleSlot().Swap(std::move(lifecycle));

@@ -54,15 +54,19 @@ void ScriptedPermissionService::Answer(const PendingRequest& request, Permission
         if (request.handlers.denied) request.handlers.denied(permission);
         break;
       case PermissionAnswer::DeniedAndDontAskAgain:
-        if (request.handlers.deniedAndDontAskAgain) request.handlers.deniedAndDontAskAgain(permission);
+        if (request.handlers.deniedAndDontAskAgain)
+          request.handlers.deniedAndDontAskAgain(permission);
         break;
     }
   }
 }
 
-PermissionService& CurrentPermissionService() { return PermissionServiceSlot().Get(); }
+PermissionService& CurrentPermissionService() {
+  return PermissionServiceSlot().Get();
+}
 
-std::shared_ptr<PermissionService> InstallPermissionService(std::shared_ptr<PermissionService> service) {
+std::shared_ptr<PermissionService> InstallPermissionService(
+    std::shared_ptr<PermissionService> service) {
   return PermissionServiceSlot().Swap(std::move(service));
 }
 

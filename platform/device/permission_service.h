@@ -43,7 +43,8 @@ class PermissionService {
   virtual bool IsGranted(std::string_view permission) const = 0;
   // Asks the player for each of `permissions`; each is later answered
   // through `handlers` (possibly before this returns).
-  virtual void Request(std::vector<std::string> permissions, PermissionRequestHandlers handlers) = 0;
+  virtual void Request(std::vector<std::string> permissions,
+                       PermissionRequestHandlers handlers) = 0;
 };
 
 class ScriptedPermissionService final : public PermissionService {
@@ -79,6 +80,7 @@ class ScriptedPermissionService final : public PermissionService {
 PermissionService& CurrentPermissionService();
 // Installs `service` as the process-wide one (null: a new default); returns
 // the service it replaces.
-std::shared_ptr<PermissionService> InstallPermissionService(std::shared_ptr<PermissionService> service);
+std::shared_ptr<PermissionService> InstallPermissionService(
+    std::shared_ptr<PermissionService> service);
 
 }  // namespace Platform::Device

@@ -70,7 +70,8 @@ PreferenceMap ReadPreferencesFile(const std::filesystem::path& file) {
     if (error) ThrowPreferencesFile(file, error.message());
     return {};
   }
-  if (!std::filesystem::is_regular_file(file, error)) ThrowPreferencesFile(file, "not a regular file");
+  if (!std::filesystem::is_regular_file(file, error))
+    ThrowPreferencesFile(file, "not a regular file");
   const std::uintmax_t size = std::filesystem::file_size(file, error);
   if (error) ThrowPreferencesFile(file, error.message());
   if (size > kPreferencesMaxBytes) ThrowPreferencesFile(file, "larger than 1 MiB");
@@ -90,7 +91,8 @@ PreferenceMap ReadPreferencesFile(const std::filesystem::path& file) {
                value <= std::numeric_limits<int32_t>::max()) {
       values.emplace(key, value.get<int32_t>());
     } else {
-      ThrowPreferencesFile(file, "the value of \"" + key + "\" is neither a text nor a 32-bit integer");
+      ThrowPreferencesFile(file,
+                           "the value of \"" + key + "\" is neither a text nor a 32-bit integer");
     }
   }
   return values;
@@ -104,8 +106,8 @@ class FilePreferences final : public MemoryPreferences {
  protected:
   void Keep(const PreferenceMap& next) override {
     nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : next)
-      std::visit([&document, &key](const auto& v) { document[key] = v; }, value);
+    for (const auto& entry : next)
+      std::visit([&document, &entry](const auto& v) { document[entry.first] = v; }, entry.second);
     std::filesystem::path temporary = mFile;
     temporary += ".tmp";
     {
@@ -131,13 +133,17 @@ InstalledService<Preferences>& PreferencesSlot() {
 
 }  // namespace
 
-std::unique_ptr<Preferences> NewMemoryPreferences() { return std::make_unique<MemoryPreferences>(); }
+std::unique_ptr<Preferences> NewMemoryPreferences() {
+  return std::make_unique<MemoryPreferences>();
+}
 
 std::unique_ptr<Preferences> NewFilePreferences(std::filesystem::path file) {
   return std::make_unique<FilePreferences>(std::move(file));
 }
 
-Preferences& CurrentPreferences() { return PreferencesSlot().Get(); }
+Preferences& CurrentPreferences() {
+  return PreferencesSlot().Get();
+}
 
 std::shared_ptr<Preferences> InstallPreferences(std::shared_ptr<Preferences> store) {
   return PreferencesSlot().Swap(std::move(store));
