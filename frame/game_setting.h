@@ -33,7 +33,8 @@ class GameSetting {
   static inline std::string ResUrl;
   static inline std::string EnvType;
   static inline std::string ResType;
-  // Kept as the channel file gives it: HTTPS only for "1".
+  // HTTPS only for exactly "1"; any other text, or no key, is HTTP, as
+  // the channel files are written for.
   static inline bool UseHttps = false;
   static inline std::string APKUrl;
   static inline bool IsAssetBundleRes = false;

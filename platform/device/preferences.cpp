@@ -108,11 +108,17 @@ class FilePreferences final : public MemoryPreferences {
     nlohmann::json document = nlohmann::json::object();
     for (const auto& entry : next)
       std::visit([&document, &entry](const auto& v) { document[entry.first] = v; }, entry.second);
+    std::string text;
+    try {
+      text = document.dump();
+    } catch (const nlohmann::json::type_error&) {
+      ThrowPreferencesFile(mFile, "a key or text to store is not UTF-8");
+    }
     std::filesystem::path temporary = mFile;
     temporary += ".tmp";
     {
       std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out << document.dump();
+      out << text;
       out.close();
       if (!out) ThrowPreferencesFile(temporary, "cannot be written");
     }

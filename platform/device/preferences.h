@@ -34,7 +34,8 @@ class Preferences {
   // Returns the text under `key`; `fallback` when it holds none.
   virtual std::string GetString(std::string_view key, std::string_view fallback = {}) const = 0;
   // Store `value` under `key`. A file store throws CommonLang::IOException
-  // when the file cannot be written; the value is then not kept.
+  // when the file cannot be written or the key or text is not UTF-8; the
+  // store then stays as it was.
   virtual void SetInt(std::string_view key, int32_t value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
 };

@@ -133,6 +133,12 @@ TEST(DevicePreferencesTest, FailedWriteKeepsTheStoreAsItWas) {
       Platform::Device::NewFilePreferences(folder.File("gone/prefs.json"));  // no such folder
   EXPECT_THROW(store->SetInt("PermissionAgree", 1), CommonLang::IOException);
   EXPECT_FALSE(store->HasKey("PermissionAgree"));
+
+  auto kept = Platform::Device::NewFilePreferences(folder.File("prefs.json"));
+  kept->SetString("Language", "en");
+  EXPECT_THROW(kept->SetString("Language", "\xff"), CommonLang::IOException);  // no JSON text
+  EXPECT_EQ(kept->GetString("Language"), "en");
+  EXPECT_EQ(folder.Read("prefs.json"), R"({"Language":"en"})");
 }
 
 TEST(DevicePermissionServiceTest, RequestsAreRecordedAndAnsweredAsScripted) {
