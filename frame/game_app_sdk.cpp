@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSdkNotReady = "SDK接口未初始化或回调为空。";
+constexpr const char* kAppSdkNotReady = "SDK接口未初始化或回调为空。";
 
 void AppSdkPayFailed(const BaseGameSdk::PayCallback& callback, const char* errorMsg) {
   if (!callback) return;
@@ -43,7 +43,7 @@ bool GameAppSdk::SetSDKInterface(GameApp* app, BaseGameSdk::InitCallback onInitC
 
 void GameAppSdk::SdkLogin(BaseGameSdk::LoginCallback onLoginCallback) {
   if (SDKInterface == nullptr || !onLoginCallback) {
-    Platform::Engine::EngineLog::Error(kSdkNotReady);
+    Platform::Engine::EngineLog::Error(kAppSdkNotReady);
     if (onLoginCallback) onLoginCallback(false, nullptr);
     return;
   }
@@ -52,7 +52,7 @@ void GameAppSdk::SdkLogin(BaseGameSdk::LoginCallback onLoginCallback) {
 
 void GameAppSdk::SDKLogout(BaseGameSdk::LogoutCallback onLogoutCallback) {
   if (SDKInterface == nullptr || !onLogoutCallback) {
-    Platform::Engine::EngineLog::Error(kSdkNotReady);
+    Platform::Engine::EngineLog::Error(kAppSdkNotReady);
     if (onLogoutCallback) onLogoutCallback(false);
     return;
   }
@@ -61,7 +61,7 @@ void GameAppSdk::SDKLogout(BaseGameSdk::LogoutCallback onLogoutCallback) {
 
 void GameAppSdk::SDKRealUser(BaseGameSdk::CheckRealNameCallback onCallback) {
   if (SDKInterface == nullptr || !onCallback) {
-    Platform::Engine::EngineLog::Error(kSdkNotReady);
+    Platform::Engine::EngineLog::Error(kAppSdkNotReady);
     if (onCallback) onCallback(false);
     return;
   }

@@ -9,7 +9,7 @@
 namespace {
 
 // Writes kFormat filled with the text built so far.
-void WriteDataPoint(const SdkPooledText& filling) {
+void DataPointWriteLine(const SdkPooledText& filling) {
   const SdkPooledText line;
   const std::string_view format = GameDataPointCtrl::kFormat;
   const size_t hole = format.find("{0}");
@@ -21,7 +21,7 @@ void WriteDataPoint(const SdkPooledText& filling) {
 
 // "[<what>]( deviceId : <id> gameVersion : <version> resVersion : <res>
 // platform : <platform>)".
-void WriteVersionPoint(std::string_view what, const std::string& deviceId,
+void DataPointWriteVersion(std::string_view what, const std::string& deviceId,
                        const std::string& versionCode, const std::string& resVersion,
                        const std::string& platform) {
   const SdkPooledText text;
@@ -29,7 +29,7 @@ void WriteVersionPoint(std::string_view what, const std::string& deviceId,
   *text += what;
   *text += "]( deviceId : " + deviceId + " gameVersion : " + versionCode +
            " resVersion : " + resVersion + " platform : " + platform + ")";
-  WriteDataPoint(text);
+  DataPointWriteLine(text);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void WriteVersionPoint(std::string_view what, const std::string& deviceId,
 void GameDataPointCtrl::OnLoad(const std::string& sdkName) {
   const SdkPooledText text;
   *text += "sdkChannel : " + sdkName;
-  WriteDataPoint(text);
+  DataPointWriteLine(text);
 }
 
 void GameDataPointCtrl::OnFirstStartRunApp(const std::string&, const std::string&,
@@ -57,21 +57,21 @@ void GameDataPointCtrl::OnRunApp(const std::string& deviceId, const std::string&
            " deviceName : " + deviceName + " processorCount : " + std::to_string(processorCount) +
            " processorFrequency : " + std::to_string(processorFrequency) +
            " memorySize : " + std::to_string(memorySize) + ")";
-  WriteDataPoint(text);
+  DataPointWriteLine(text);
 }
 
 void GameDataPointCtrl::OnUpdateGameVersion(const std::string& onlyDeviceCode,
                                             const std::string& versionCode,
                                             const std::string& lastVersion,
                                             const std::string& platform) {
-  WriteVersionPoint("GameVersionUpdate", onlyDeviceCode, versionCode, lastVersion, platform);
+  DataPointWriteVersion("GameVersionUpdate", onlyDeviceCode, versionCode, lastVersion, platform);
 }
 
 void GameDataPointCtrl::OnHotUpdateSuccess(const std::string& onlyDeviceCode,
                                            const std::string& versionCode,
                                            const std::string& resVersionCode,
                                            const std::string& platform) {
-  WriteVersionPoint("HotUpdateSuccess", onlyDeviceCode, versionCode, resVersionCode, platform);
+  DataPointWriteVersion("HotUpdateSuccess", onlyDeviceCode, versionCode, resVersionCode, platform);
 }
 
 void GameDataPointCtrl::OnClientGamePoint(const std::string& key, const SdkPointData&) {

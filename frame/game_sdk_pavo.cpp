@@ -100,11 +100,11 @@ std::string PavoErrorText(const std::exception& e) {
 
 // The SDK's answers, each bound to the bridge weakly.
 struct GameSdk_Pavo::Handlers {
-  static void OnProtocolAgree(GameSdk_Pavo& sdk) {
+  static void OnProtocolAgree(GameSdk_Pavo& sdk, const std::string& productId,
+                              const std::string& productKey) {
     sdk.Log("  SdkProtocolAgree ");
-    const SdkBuildSettings& settings = SdkBuildSettings::Current();
     std::weak_ptr<GameSdk_Pavo> weak = sdk.WeakSelf();
-    ThePublisherSdk().Init(settings.productId, settings.productKey,
+    ThePublisherSdk().Init(productId, productKey,
                            [weak](int32_t result, const std::string&) {
                              if (auto self = weak.lock()) OnInit(*self, result);
                            });
@@ -222,12 +222,14 @@ void GameSdk_Pavo::Log(const std::string& text) { Fun::OutputLog(3, SdkName() + 
 void GameSdk_Pavo::OnSDKInit(InitCallback callback) {
   Log("  OnSDKInit ");
   PublisherSdk& publisher = ThePublisherSdk();
-  publisher.SetDebug(SdkBuildSettings::Current().sdkDebug);
+  const SdkBuildSettings& settings = SdkBuildSettings::Current();
+  publisher.SetDebug(settings.sdkDebug);
   onInitCallback = std::move(callback);
   std::weak_ptr<GameSdk_Pavo> weak = WeakSelf();
-  publisher.SetAgreementCallback([weak] {
-    if (auto self = weak.lock()) Handlers::OnProtocolAgree(*self);
-  });
+  publisher.SetAgreementCallback(
+      [weak, productId = settings.productId, productKey = settings.productKey] {
+        if (auto self = weak.lock()) Handlers::OnProtocolAgree(*self, productId, productKey);
+      });
   publisher.SetLoginInvalidListener([weak](int32_t kind, const std::string&) {
     if (auto self = weak.lock()) Handlers::OnEarlyLoginInvalid(*self, kind);
   });

@@ -22,9 +22,10 @@
 
 class GameSdk_Pavo final : public BaseGameSdk {
  public:
-  // Made by SdkFactory::Create.
-  struct Token {
-    explicit Token() = default;
+  // Made only by SdkFactory::Create.
+  class Token {
+    Token() = default;
+    friend class SdkFactory;
   };
   explicit GameSdk_Pavo(Token);
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kRoleGold1Item = 1994;
 constexpr int32_t kRoleGold2Item = 1993;
 
-void AppendRoleField(std::string& line, std::string_view name, const std::string& value) {
+void RoleReportAppendField(std::string& line, std::string_view name, const std::string& value) {
   line += ' ';
   line += name;
   line += ' ';
@@ -25,14 +25,14 @@ void AppendRoleField(std::string& line, std::string_view name, const std::string
 }
 
 // The fields that the role line and the pay line share, in their order.
-void AppendRoleHead(std::string& line, const SdkRoleRecord& role) {
-  AppendRoleField(line, "channelUserId", role.channelUserId);
-  AppendRoleField(line, "gameUserId", role.gameUserId);
-  AppendRoleField(line, "serverId", role.serverId);
-  AppendRoleField(line, "serverName", role.serverName);
-  AppendRoleField(line, "roleId", role.roleId);
-  AppendRoleField(line, "roleName", role.roleName);
-  AppendRoleField(line, "level", role.level);
+void RoleReportAppendHead(std::string& line, const SdkRoleRecord& role) {
+  RoleReportAppendField(line, "channelUserId", role.channelUserId);
+  RoleReportAppendField(line, "gameUserId", role.gameUserId);
+  RoleReportAppendField(line, "serverId", role.serverId);
+  RoleReportAppendField(line, "serverName", role.serverName);
+  RoleReportAppendField(line, "roleId", role.roleId);
+  RoleReportAppendField(line, "roleName", role.roleName);
+  RoleReportAppendField(line, "level", role.level);
 }
 
 }  // namespace
@@ -83,10 +83,10 @@ std::optional<SdkRoleRecord> SdkRoleReport::FromPointData(const SdkPointData& da
 std::string SdkRoleReport::RoleLine(std::string_view prefix, const SdkRoleRecord& role) {
   const SdkPooledText line;
   *line += prefix;
-  AppendRoleHead(*line, role);
-  AppendRoleField(*line, "vipLevel", role.vipLevel);
-  AppendRoleField(*line, "gold1", role.gold1);
-  AppendRoleField(*line, "gold2", role.gold2);
+  RoleReportAppendHead(*line, role);
+  RoleReportAppendField(*line, "vipLevel", role.vipLevel);
+  RoleReportAppendField(*line, "gold1", role.gold1);
+  RoleReportAppendField(*line, "gold2", role.gold2);
   return *line;
 }
 
@@ -94,11 +94,11 @@ std::string SdkRoleReport::PayLine(const SdkRoleRecord& role, std::string_view s
                                    std::string_view goodsCfgId) {
   const SdkPooledText line;
   *line += "GamePoint  PlayerReadyPay  ";
-  AppendRoleHead(*line, role);
-  AppendRoleField(*line, "time", TimeHelper::GetDateTime(TimeHelper::ServerTime() / 1000));
-  AppendRoleField(*line, "serverOrderId", std::string(serverOrderId));
-  AppendRoleField(*line, "goodsCfgId", std::string(goodsCfgId));
-  AppendRoleField(*line, "item_1994", role.gold1);
-  AppendRoleField(*line, "item_1993", role.gold2);
+  RoleReportAppendHead(*line, role);
+  RoleReportAppendField(*line, "time", TimeHelper::GetDateTime(TimeHelper::ServerTime() / 1000));
+  RoleReportAppendField(*line, "serverOrderId", std::string(serverOrderId));
+  RoleReportAppendField(*line, "goodsCfgId", std::string(goodsCfgId));
+  RoleReportAppendField(*line, "item_1994", role.gold1);
+  RoleReportAppendField(*line, "item_1993", role.gold2);
   return *line;
 }

@@ -63,8 +63,9 @@ TEST_F(GameSdkPavoTest, StartsTheSdkOnlyAfterTheAgreement) {
 
   Sdk().AcceptAgreement();
   std::vector<std::string> started = listeners;
-  started.insert(started.end(), {"Init(1001)", "SetLoginInvalidListener"});
+  started.insert(started.end(), {"Init", "SetLoginInvalidListener"});
   EXPECT_EQ(Sdk().Calls(), started);
+  EXPECT_EQ(Sdk().ProductId(), "1001");
   EXPECT_EQ(Sdk().ProductKey(), "k3y0fth1sbu1ldxxxxxx");
 
   EXPECT_EQ(capture->Lines(), (std::vector<std::string>{

@@ -55,7 +55,7 @@ void PublisherSdk::SetLoginInvalidListener(LoginInvalidCallback listener) {
 
 void PublisherSdk::Init(const std::string& productId, const std::string& productKey,
                         ResultCallback onInit) {
-  Record("Init(" + productId + ")");
+  Record("Init");
   mProductId = productId;
   mProductKey = productKey;
   mInit = std::move(onInit);

@@ -8,8 +8,8 @@
 // holds one callback; registering again replaces it.
 //
 // Results are 0 success, -1 failed, -2 cancelled; other values may come
-// and have no name. The product key handed to Init is kept for checks but
-// never written into Calls().
+// and have no name. The product id and key handed to Init are kept for
+// checks but never written into Calls().
 //
 // Threading: main thread only. An answer takes its callback out of the
 // slot (or copies a listener) before calling it, so the callback may call
