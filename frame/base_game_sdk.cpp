@@ -72,18 +72,21 @@ void BaseGameSdk::OnSdkLogoutResult(bool result) {
   NetPort::Get()->SendNetStateChanged(NetStateEnum::CONNECT_STOP);
 }
 
-bool BaseGameSdk::ReadPayValues(const SdkValues& values, size_t needed, int64_t& orderId,
-                                int32_t& goodsId) {
+bool BaseGameSdk::ReadPayValues(const SdkValues& values, size_t needed,
+                                const PayCallback& callback, int64_t& orderId, int32_t& goodsId) {
   orderId = 0;
   goodsId = 0;
-  if (values.size() < needed) {
+  bool valid = values.size() >= needed;
+  if (!valid) {
     Fun::LogErr("SDK pay refused: " + std::to_string(values.size()) + " values, " +
                 std::to_string(needed) + " needed");
-    return false;
+  } else {
+    // Each failed parse writes its own error line.
+    valid = CommonComponent::SafeParse::ParseToInt64(values[0], 0, orderId) &&
+            CommonComponent::SafeParse::ParseToInt(values[1], 0, goodsId);
   }
-  // Each failed parse writes its own error line.
-  return CommonComponent::SafeParse::ParseToInt64(values[0], 0, orderId) &&
-         CommonComponent::SafeParse::ParseToInt(values[1], 0, goodsId);
+  if (!valid) AnswerPayFailed(callback, orderId, goodsId, "InvalidPayValues");
+  return valid;
 }
 
 void BaseGameSdk::AnswerPayFailed(const PayCallback& callback, int64_t orderId, int32_t goodsId,
@@ -100,10 +103,7 @@ void BaseGameSdk::OnSdkPay(std::shared_ptr<const gamepb::UserInfo>, PayCallback 
                            const SdkValues& values) {
   int64_t orderId = 0;
   int32_t goodsId = 0;
-  if (!ReadPayValues(values, 2, orderId, goodsId)) {
-    AnswerPayFailed(callback, orderId, goodsId, "InvalidPayValues");
-    return;
-  }
+  if (!ReadPayValues(values, 2, callback, orderId, goodsId)) return;
   if (!SdkBuildSettings::Current().allowTestPayment) {
     Fun::LogErr("SDK test payment refused: not a developer build");
     AnswerPayFailed(callback, orderId, goodsId, "TestPaymentOff");

@@ -157,11 +157,12 @@ class BaseGameSdk : public std::enable_shared_from_this<BaseGameSdk> {
  protected:
   BaseGameSdk() = default;
 
-  // Reads the server order id (values[0]) and goods config id (values[1]);
-  // false, after an error line, when `values` has fewer than `needed`
-  // elements or an id is not an integer.
-  static bool ReadPayValues(const SdkValues& values, size_t needed, int64_t& orderId,
-                            int32_t& goodsId);
+  // Reads the server order id (values[0]) and goods config id (values[1]).
+  // When `values` has fewer than `needed` elements or an id is not an
+  // integer: writes an error line, answers `callback` Pay_Faild and
+  // returns false.
+  static bool ReadPayValues(const SdkValues& values, size_t needed, const PayCallback& callback,
+                            int64_t& orderId, int32_t& goodsId);
   // Answers `callback` (when set) with Pay_Faild and `errorMsg`.
   static void AnswerPayFailed(const PayCallback& callback, int64_t orderId, int32_t goodsId,
                               std::string errorMsg);

@@ -19,6 +19,17 @@ void AppSdkPayFailed(const BaseGameSdk::PayCallback& callback, const char* error
   callback(BaseGameSdk::Pay_Faild, std::move(info));
 }
 
+// True when `bridge` and `callback` are there; otherwise writes the error
+// line and answers `callback` (when set) with `failure`.
+template <class Callback, class... Failure>
+bool AppSdkReady(const std::shared_ptr<BaseGameSdk>& bridge, const Callback& callback,
+                 Failure... failure) {
+  if (bridge != nullptr && callback) return true;
+  Platform::Engine::EngineLog::Error(kAppSdkNotReady);
+  if (callback) callback(failure...);
+  return false;
+}
+
 }  // namespace
 
 void GameAppSdk::CreateGameSdk() {
@@ -42,29 +53,17 @@ bool GameAppSdk::SetSDKInterface(GameApp* app, BaseGameSdk::InitCallback onInitC
 }
 
 void GameAppSdk::SdkLogin(BaseGameSdk::LoginCallback onLoginCallback) {
-  if (SDKInterface == nullptr || !onLoginCallback) {
-    Platform::Engine::EngineLog::Error(kAppSdkNotReady);
-    if (onLoginCallback) onLoginCallback(false, nullptr);
-    return;
-  }
+  if (!AppSdkReady(SDKInterface, onLoginCallback, false, nullptr)) return;
   SDKInterface->OnSdkLogin(std::move(onLoginCallback));
 }
 
 void GameAppSdk::SDKLogout(BaseGameSdk::LogoutCallback onLogoutCallback) {
-  if (SDKInterface == nullptr || !onLogoutCallback) {
-    Platform::Engine::EngineLog::Error(kAppSdkNotReady);
-    if (onLogoutCallback) onLogoutCallback(false);
-    return;
-  }
+  if (!AppSdkReady(SDKInterface, onLogoutCallback, false)) return;
   SDKInterface->OnSdkLogout(std::move(onLogoutCallback));
 }
 
 void GameAppSdk::SDKRealUser(BaseGameSdk::CheckRealNameCallback onCallback) {
-  if (SDKInterface == nullptr || !onCallback) {
-    Platform::Engine::EngineLog::Error(kAppSdkNotReady);
-    if (onCallback) onCallback(false);
-    return;
-  }
+  if (!AppSdkReady(SDKInterface, onCallback, false)) return;
   SDKInterface->OnCheckRealName(std::move(onCallback));
 }
 

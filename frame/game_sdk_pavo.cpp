@@ -266,10 +266,7 @@ void GameSdk_Pavo::OnSdkPay(std::shared_ptr<const gamepb::UserInfo>, PayCallback
                             const SdkValues& values) {
   int64_t orderId = 0;
   int32_t goodsId = 0;
-  if (!ReadPayValues(values, 6, orderId, goodsId)) {
-    AnswerPayFailed(callback, orderId, goodsId, "InvalidPayValues");
-    return;
-  }
+  if (!ReadPayValues(values, 6, callback, orderId, goodsId)) return;
   const std::string order = std::to_string(orderId);
   const std::string goods = std::to_string(goodsId);
   Log("  OnSdkPay orderId " + order + " goodsCfgId = " + goods);
