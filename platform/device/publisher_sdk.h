@@ -4,8 +4,9 @@
 // payment, role reports, the play-time rules for minors). It keeps what
 // the game hands it and answers only when told: every call is recorded in
 // Calls(), every callback waits in its slot until a test (or the demo)
-// answers it through the Answer.../Raise... members. Each listener slot
-// holds one callback; registering again replaces it.
+// answers it through the Answer.../Raise... members (a share, whose result
+// the game ignores, is answered at once). Each listener slot holds one
+// callback; registering again replaces it.
 //
 // Results are 0 success, -1 failed, -2 cancelled; other values may come
 // and have no name. The product id and key handed to Init are kept for
