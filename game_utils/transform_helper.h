@@ -17,7 +17,6 @@
 //
 // Threading: main thread only, as the engine.
 
-#include "platform/engine/component.h"
 #include "platform/engine/transform.h"
 
 class TransformHelper {
