@@ -309,4 +309,27 @@ int Marshal<CommonLang::Str>::Match(lua_State* L, int idx) {
   return lua_type(L, idx) == LUA_TSTRING ? 2 : 0;
 }
 
+void Marshal<LuaRef>::Push(lua_State* L, const LuaRef& value) {
+  lua_State* own = nullptr;
+  try {
+    own = value.Push();
+  } catch (const LuaError& e) {
+    // LuaRef tells an empty reference from a stale one only by this refusal.
+    if (e.Message() != "empty script reference") throw;
+    lua_pushnil(L);
+    return;
+  }
+  if (own == L) return;
+  lua_pop(own, 1);
+  throw LuaError("a script reference of another state");
+}
+
+LuaRef Marshal<LuaRef>::Read(lua_State* L, int idx, const ArgContext&) {
+  if (lua_isnoneornil(L, idx)) return LuaRef();
+  std::shared_ptr<LuaCore> core = CoreFor(L);
+  if (!lua_checkstack(L, 1)) throw LuaError("script stack overflow");
+  lua_pushvalue(L, idx);
+  return LuaRef::Pop(core);
+}
+
 }  // namespace Platform::Lua
