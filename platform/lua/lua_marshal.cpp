@@ -310,15 +310,17 @@ int Marshal<CommonLang::Str>::Match(lua_State* L, int idx) {
 }
 
 void Marshal<LuaRef>::Push(lua_State* L, const LuaRef& value) {
-  lua_State* own = nullptr;
-  try {
-    own = value.Push();
-  } catch (const LuaError& e) {
-    // LuaRef tells an empty reference from a stale one only by this refusal.
-    if (e.Message() != "empty script reference") throw;
+  if (!value.IsLive()) {
+    // LuaRef tells an empty reference from a stale one only by its refusal.
+    try {
+      value.Push();
+    } catch (const LuaError& e) {
+      if (e.Message() != "empty script reference") throw;
+    }
     lua_pushnil(L);
     return;
   }
+  lua_State* own = value.Push();
   if (own == L) return;
   lua_pop(own, 1);
   throw LuaError("a script reference of another state");
