@@ -57,6 +57,15 @@ void LuaScriptCallWith(const Platform::Lua::detail::ScriptFunction& fn, const Ar
   Platform::Lua::ProtectedCall(L, static_cast<int>(args.size()), 0, fn.Name());
 }
 
+// The list forms of DoLuaEvent: unlike the others they do not check again
+// that the object lives.
+template <class Args>
+bool LuaScriptForwardList(const LuaScript::LuaEventDel* fn, const Args& args) {
+  if (fn == nullptr) return false;
+  (*fn)(args);
+  return true;
+}
+
 const Platform::Lua::ClassBinder<Injection>& LuaScriptInjectionBinder() {
   static const Platform::Lua::ClassBinder<Injection> binder = [] {
     Platform::Lua::ClassBinder<Injection> b("Injection");
@@ -268,19 +277,12 @@ bool LuaScript::DoLuaEvent(LuaEventEnum value, float x, float y, float z) {
   return true;
 }
 
-// The list forms do not check again that the object lives.
 bool LuaScript::DoLuaEvent(LuaEventEnum value, const LuaArgs& args) {
-  const LuaEventDel* fn = Bound(value);
-  if (fn == nullptr) return false;
-  (*fn)(args);
-  return true;
+  return LuaScriptForwardList(Bound(value), args);
 }
 
 bool LuaScript::DoLuaEvent(LuaEventEnum value, const LuaRefArgs& args) {
-  const LuaEventDel* fn = Bound(value);
-  if (fn == nullptr) return false;
-  (*fn)(args);
-  return true;
+  return LuaScriptForwardList(Bound(value), args);
 }
 
 void LuaScript::setParam(const std::string& key, const CommonLang::Dyn& value) {

@@ -11,9 +11,10 @@
 //
 // Scripts reach the operations below but the two Initialize forms, and
 // the fields LuaScriptPath and Injections. Reading Injections gives a copy
-// (nil when absent); a script changes it by assigning a new array, which
-// the table sees only at the next load. DoLuaEvent's list form takes a
-// table whose elements 1..#list become the function's arguments.
+// (nil when absent); a script changes it by assigning a new array. The
+// table gets the injections once, when the script loads. DoLuaEvent's list
+// form takes a table whose elements 1..#list become the function's
+// arguments.
 //
 // The script loads into the manager set with SetLuaEnvManager (the
 // application root sets its own). Object templates fill in the path and

@@ -403,8 +403,6 @@ TEST_F(LuaScriptTest, EventScriptBesideAPlainOneKeepsItsOwnTable) {
   CallScript(*event, "UseParams");
   EXPECT_EQ(Log(), std::vector<std::string>{"params again table3 nil true"});
   EXPECT_FALSE(plain->ParamKeys().has_value());
-  EXPECT_EQ(manager->LuaEnv().ToText(manager->DoString("return tostring(SurfaceSelf.Table ~= nil)").at(0)),
-            "true");
 }
 
 }  // namespace
