@@ -292,13 +292,14 @@ TEST_F(LuaScriptTest, ScriptsReachTheComponentSurface) {
       {"UseFuncs", {"funcs true true nil nil nil"}},
       {"UseList", {"Refresh 7 x table2 userdata", "Refresh", "list true true false"}},
       {"UseInjections", {"injections 1 btn true Test/Script/Surface"}},
+      {"UseInCoroutine", {"coroutine table1 true true"}},
   };
   for (const Step& step : steps) {
     CallScript(*script, step.function);
     EXPECT_EQ(Log(), step.log) << step.function;
   }
   // A key set twice is remembered twice; clearing sets each to nil.
-  EXPECT_EQ(*script->ParamKeys(), (std::vector<std::string>{"plain", "list", "none", "plain"}));
+  EXPECT_EQ(*script->ParamKeys(), (std::vector<std::string>{"plain", "list", "none", "plain", "co"}));
   manager->DoString("SurfaceSelf:ClearParam()");
   CallScript(*script, "Peek");
   EXPECT_EQ(Log(), std::vector<std::string>{"peek nil nil nil"});

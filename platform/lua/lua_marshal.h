@@ -301,8 +301,9 @@ struct Marshal<std::optional<T>> {
 
 // Any script value, kept in its state: nil reads as an empty reference
 // and an empty reference pushes nil. Pushing a reference into another
-// state, or into one that was closed or replaced, throws LuaError. As a
-// parameter it takes every kind, so any overload naming the kind wins.
+// state, or into one that was closed or replaced, throws LuaError; the
+// coroutines of its state count as that state. As a parameter it takes
+// every kind, so any overload naming the kind wins.
 template <>
 struct Marshal<LuaRef> {
   static void Push(lua_State* L, const LuaRef& value);

@@ -49,3 +49,10 @@ function DropInjections()
   self.Injections = nil
   note("dropped", self.Injections)
 end
+
+function UseInCoroutine()
+  coroutine.wrap(function()
+    self:setParam("co", { 1 })
+    note("coroutine", co, rawequal(self:GetFunc("Refresh"), Refresh), rawequal(self.Table, _ENV))
+  end)()
+end
