@@ -281,6 +281,7 @@ TEST_F(LuaScriptTest, ScriptsReachTheComponentSurface) {
              {"Injections", nlohmann::json::array({{{"name", "btn"}, {"value", "Target"}}})}});
   LuaScript* script = object->GetComponent<LuaScript>().Get();
   ASSERT_NE(script, nullptr);
+  // While it loads, the script finds no table and does not load again.
   EXPECT_EQ(Log(), std::vector<std::string>{"load nil false nil"});
 
   struct Step {
