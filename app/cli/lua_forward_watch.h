@@ -13,7 +13,7 @@
 //
 // One watch at a time, on the thread that runs the state (the main
 // thread); the report callback runs inside the hook and must not call into
-// Lua. Remove the watch before the state closes.
+// Lua. A watch may outlive its state.
 
 #include <functional>
 #include <memory>
