@@ -150,6 +150,24 @@ const Platform::Lua::ClassBinder<LuaScript>& LuaScriptClassBinder() {
                 },
                 {"key", "value"})
         .Method("ClearParam", &LuaScript::ClearParam)
+        .Method("SetPosition", [](LuaScript& s, float x, float y, float z) { s.SetPosition(x, y, z); },
+                {"x", "y", "z"})
+        .Method("SetLocalPosition",
+                [](LuaScript& s, float x, float y, float z) { s.SetLocalPosition(x, y, z); },
+                {"x", "y", "z"})
+        .Method("SetScale", [](LuaScript& s, float x, float y, float z) { s.SetScale(x, y, z); },
+                {"x", "y", "z"})
+        .Method("SetRotation", [](LuaScript& s, float x, float y, float z) { s.SetRotation(x, y, z); },
+                {"x", "y", "z"})
+        .Method("SetRotation",
+                [](LuaScript& s, float x, float y, float z, float w) { s.SetRotation(x, y, z, w); },
+                {"x", "y", "z", "w"})
+        .Method("SetLocalRotation",
+                [](LuaScript& s, float x, float y, float z) { s.SetLocalRotation(x, y, z); },
+                {"x", "y", "z"})
+        .Method("SetLocalRotation",
+                [](LuaScript& s, float x, float y, float z, float w) { s.SetLocalRotation(x, y, z, w); },
+                {"x", "y", "z", "w"})
         .Method("Destroy", [](LuaScript& s) { s.Destroy(); })
         .Method("Destroy", [](LuaScript& s, float seconds) { s.Destroy(seconds); }, {"seconds"})
         .Enum<LuaEventEnum>("LuaEventEnum", {{"Awake", LuaEventEnum::Awake},
@@ -407,4 +425,26 @@ void RegisterLuaScriptComponents(Platform::Engine::ComponentRegistry& registry) 
   registry.Register<UIBase, LifecycleComp>("UIBase", "Game.UI.UIBase");
   registry.Register<LuaScript, UIBase>("LuaScript", "Game.App.Lua.LuaScript");
   registry.Register<EventLuaScript, LuaScript>("EventLuaScript", "Game.App.Lua.EventLuaScript");
+}
+
+void LuaScript::SetPosition(float x, float y, float z) {
+  TransformHelper::SetPosition(GetTransform(), x, y, z);
+}
+void LuaScript::SetLocalPosition(float x, float y, float z) {
+  TransformHelper::SetLocalPosition(GetTransform(), x, y, z);
+}
+void LuaScript::SetScale(float x, float y, float z) {
+  TransformHelper::SetScale(GetTransform(), x, y, z);
+}
+void LuaScript::SetRotation(float x, float y, float z) {
+  TransformHelper::SetRotation(GetTransform(), x, y, z);
+}
+void LuaScript::SetRotation(float x, float y, float z, float w) {
+  TransformHelper::SetRotation(GetTransform(), x, y, z, w);
+}
+void LuaScript::SetLocalRotation(float x, float y, float z) {
+  TransformHelper::SetLocalRotation(GetTransform(), x, y, z);
+}
+void LuaScript::SetLocalRotation(float x, float y, float z, float w) {
+  TransformHelper::SetLocalRotation(GetTransform(), x, y, z, w);
 }

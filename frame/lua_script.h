@@ -49,6 +49,7 @@
 
 #include "base/binding/dyn.h"
 #include "frame/ports/ui_base.h"
+#include "game_utils/transform_helper.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
@@ -92,7 +93,9 @@ struct Injection {
   bool operator==(const Injection&) const = default;
 };
 
-class LuaScript : public UIBase, public Platform::Engine::IDescribedComponent {
+class LuaScript : public UIBase,
+                  public TransformHelper::LuaTransform,
+                  public Platform::Engine::IDescribedComponent {
  public:
   using LuaRef = Platform::Lua::LuaRef;
   using LuaArgs = std::vector<CommonLang::Dyn>;
@@ -150,6 +153,17 @@ class LuaScript : public UIBase, public Platform::Engine::IDescribedComponent {
   void setParam(const std::string& key, const LuaRef& value);
   // Sets each remembered key to nil, in order, and forgets them.
   void ClearParam();
+
+  // The placement of the component's own transform (TransformHelper's
+  // extension forms): world position, local position, local scale, world
+  // and local rotation from Euler degrees or a quaternion.
+  void SetPosition(float x, float y, float z) override;
+  void SetLocalPosition(float x, float y, float z) override;
+  void SetScale(float x, float y, float z) override;
+  void SetRotation(float x, float y, float z) override;
+  void SetRotation(float x, float y, float z, float w) override;
+  void SetLocalRotation(float x, float y, float z) override;
+  void SetLocalRotation(float x, float y, float z, float w) override;
 
   // Mark destroyed, and destroy the object at the end of the frame (or
   // after `seconds` when greater than 0).

@@ -1,6 +1,7 @@
 // Scripted components: events forwarded with their arguments, partial
 // event sets, parameters, injections, both destroy paths, pointer
-// callbacks, and scripts that are missing or do not compile.
+// callbacks, placement of the own transform, and scripts that are missing
+// or do not compile.
 
 #include <gtest/gtest.h>
 
@@ -405,6 +406,50 @@ TEST_F(LuaScriptTest, EventScriptBesideAPlainOneKeepsItsOwnTable) {
   CallScript(*event, "UseParams");
   EXPECT_EQ(Log(), std::vector<std::string>{"params again table3 nil true"});
   EXPECT_FALSE(plain->ParamKeys().has_value());
+}
+
+TEST_F(LuaScriptTest, ScriptsPlaceTheComponentsOwnTransform) {
+  // Under a parent at (10, 0, 0), turned 90 degrees about z and scaled 2:
+  // world values are turned into local ones, local values kept as given.
+  Handle<SceneObject> parent = runtime.CreateObject("Parent");
+  parent->GetTransform().SetLocalPosition({10, 0, 0});
+  parent->GetTransform().SetLocalRotation({0, 0, 0.70710677f, 0.70710677f});
+  parent->GetTransform().SetLocalScale({2, 2, 2});
+  Handle<SceneObject> object = Build("LuaScript", {{"LuaScriptPath", "Test/Script/Surface"}});
+  object->GetTransform().SetParent(&parent->GetTransform());
+  Platform::Engine::Transform& transform = object->GetTransform();
+  struct Case {
+    const char* code;
+    Platform::Engine::Vector3 localPosition;
+    Platform::Engine::Vector3 localEuler;
+    Platform::Engine::Vector3 localScale;
+  };
+  const Case cases[] = {
+      {"SurfaceSelf:SetPosition(10, 4, 0)", {2, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {"SurfaceSelf:SetLocalPosition(1, 2, 3)", {1, 2, 3}, {0, 0, 0}, {1, 1, 1}},
+      {"SurfaceSelf:SetScale(3, 4, 5)", {1, 2, 3}, {0, 0, 0}, {3, 4, 5}},
+      {"SurfaceSelf:SetRotation(0, 0, 180)", {1, 2, 3}, {0, 0, 90}, {3, 4, 5}},
+      {"SurfaceSelf:SetRotation(0, 0, 0, 1)", {1, 2, 3}, {0, 0, 270}, {3, 4, 5}},
+      {"SurfaceSelf:SetLocalRotation(0, 45, 0)", {1, 2, 3}, {0, 45, 0}, {3, 4, 5}},
+      {"SurfaceSelf:SetLocalRotation(0, 0, 0.70710677, 0.70710677)", {1, 2, 3}, {0, 0, 90}, {3, 4, 5}},
+  };
+  constexpr float kTolerance = 1e-3f;
+  for (const Case& c : cases) {
+    manager->DoString(c.code);
+    const auto position = transform.GetLocalPosition();
+    const auto euler = transform.GetLocalEulerAngles();
+    const auto scale = transform.GetLocalScale();
+    EXPECT_NEAR(position.x, c.localPosition.x, kTolerance) << c.code;
+    EXPECT_NEAR(position.y, c.localPosition.y, kTolerance) << c.code;
+    EXPECT_NEAR(position.z, c.localPosition.z, kTolerance) << c.code;
+    EXPECT_NEAR(euler.x, c.localEuler.x, kTolerance) << c.code;
+    EXPECT_NEAR(euler.y, c.localEuler.y, kTolerance) << c.code;
+    EXPECT_NEAR(euler.z, c.localEuler.z, kTolerance) << c.code;
+    EXPECT_NEAR(scale.x, c.localScale.x, kTolerance) << c.code;
+    EXPECT_NEAR(scale.y, c.localScale.y, kTolerance) << c.code;
+    EXPECT_NEAR(scale.z, c.localScale.z, kTolerance) << c.code;
+  }
+  EXPECT_THROW(manager->DoString("SurfaceSelf:SetRotation(0, 0)"), Platform::Lua::LuaError);
 }
 
 }  // namespace
