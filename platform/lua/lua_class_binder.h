@@ -30,13 +30,22 @@
 // Register copies the declaration into the state, so a binder may be
 // changed or dropped afterwards. Objects pushed before their type is
 // registered in a state keep a member-less form there.
+//
+// Without(excluded) gives a copy lacking what `excluded` names: it is
+// asked once per overload of each method and static, with the parameter
+// types that Signature gave that overload (none when it gave none), and
+// once per property, field, static field and constant, with none. So a
+// name asked with no parameter types stands for every overload, and one
+// overload can be left out by its declared parameter types alone.
 
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,7 +72,18 @@ struct ClassDef {
   std::map<std::string, std::function<void(lua_State*)>> constants;
   std::vector<Upcast> upcasts;
   std::set<std::string> inherited;  // member names that came from a base
+  // Declared parameter types of own overloads, by "m:"/"s:" + name, one
+  // slot per overload (empty when none was declared).
+  std::map<std::string, std::vector<std::vector<std::string>>> signatures;
+  std::string lastOverload;  // the key of the overload added last
 };
+
+// True when a member (or one overload of it) is to be left out.
+using MemberFilter =
+    std::function<bool(std::string_view member, std::span<const std::string_view> parameterTypes)>;
+
+// Removes from `def` what `excluded` names (ClassBinder::Without).
+void FilterClass(ClassDef& def, const MemberFilter& excluded);
 
 // Builds the metatable and class table of `def` in L and sets the class
 // table as field `def->name` of the table at `tableIdx`.
@@ -82,6 +102,22 @@ class ClassBinder {
   }
 
   const std::string& Name() const noexcept { return mDef->name; }
+
+  // A copy without the members and overloads `excluded` names.
+  ClassBinder Without(const detail::MemberFilter& excluded) const {
+    ClassBinder copy(*this);
+    copy.mDef = std::make_shared<detail::ClassDef>(*mDef);
+    if (excluded) detail::FilterClass(*copy.mDef, excluded);
+    return copy;
+  }
+
+  // The parameter types, in the runtime's notation, of the method or
+  // static overload declared last; a black-list entry names it by them.
+  ClassBinder& Signature(std::vector<std::string> parameterTypes) {
+    if (mDef->lastOverload.empty()) throw LuaError("Signature of " + mDef->name + ": no overload declared yet");
+    mDef->signatures[mDef->lastOverload].back() = std::move(parameterTypes);
+    return *this;
+  }
 
   template <class B>
   ClassBinder& Base(const ClassBinder<B>& base) {
@@ -111,6 +147,7 @@ class ClassBinder {
     Own(mDef->methods, name);
     mDef->methods[name].push_back(
         detail::MakeOverload(AsMember(f), Qualified(name), std::move(params), true));
+    NoteOverload("m:" + name, mDef->methods[name].size());
     return *this;
   }
   // A free function whose first parameter is the object.
@@ -149,6 +186,7 @@ class ClassBinder {
   template <class F>
   ClassBinder& Static(const std::string& name, F f, Params params = {}) {
     mDef->statics[name].push_back(detail::MakeOverload(std::move(f), Qualified(name), std::move(params), false));
+    NoteOverload("s:" + name, mDef->statics[name].size());
     return *this;
   }
   // A static variable, read and written through the class table;
@@ -240,6 +278,12 @@ class ClassBinder {
   }
 
   std::string Qualified(const std::string& member) const { return mDef->name + "." + member; }
+
+  // One signature slot per overload of `key` (inherited ones included).
+  void NoteOverload(std::string key, size_t overloads) {
+    mDef->signatures[key].resize(overloads);
+    mDef->lastOverload = std::move(key);
+  }
 
   // A member function as a callable taking the object first.
   template <class F>
