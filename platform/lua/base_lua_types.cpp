@@ -177,27 +177,22 @@ ClassBinder<EngineLogFacade> EngineDebugBinder() {
   return b;
 }
 
-template <class Make>
-LuaTypeRegistry::Registrar BaseTypesBind(Make make) {
-  return [make](LuaTypeTarget& target) { target.Bind(make()); };
-}
-
 }  // namespace
 
 void RegisterBaseLuaTypes(LuaTypeRegistry& registry) {
-  registry.Add("CommonLang.CMath", BaseTypesBind(&BaseCMathBinder));
-  registry.Add("CommonLang.Vector.Vector2", BaseTypesBind(&BaseVector2Binder));
+  registry.AddBinder("CommonLang.CMath", &BaseCMathBinder);
+  registry.AddBinder("CommonLang.Vector.Vector2", &BaseVector2Binder);
 }
 
 void RegisterEngineLuaTypes(LuaTypeRegistry& registry) {
-  registry.Add("engine: 3D vector", "", BaseTypesBind(&EngineVector3Binder));
-  registry.Add("engine: quaternion", "", BaseTypesBind(&EngineQuaternionBinder));
-  registry.Add("engine: scene object", "", BaseTypesBind(&EngineSceneObjectBinder));
-  registry.Add("engine: component", "", BaseTypesBind(&EngineComponentBinder));
-  registry.Add("engine: behaviour", "", BaseTypesBind(&EngineBehaviourBinder));
-  registry.Add("engine: transform", "", BaseTypesBind(&EngineTransformBinder));
-  registry.Add("engine: game clock", "", BaseTypesBind(&EngineTimeBinder));
-  registry.Add("engine: engine log", "", BaseTypesBind(&EngineDebugBinder));
+  registry.AddBinder("engine: 3D vector", "", &EngineVector3Binder);
+  registry.AddBinder("engine: quaternion", "", &EngineQuaternionBinder);
+  registry.AddBinder("engine: scene object", "", &EngineSceneObjectBinder);
+  registry.AddBinder("engine: component", "", &EngineComponentBinder);
+  registry.AddBinder("engine: behaviour", "", &EngineBehaviourBinder);
+  registry.AddBinder("engine: transform", "", &EngineTransformBinder);
+  registry.AddBinder("engine: game clock", "", &EngineTimeBinder);
+  registry.AddBinder("engine: engine log", "", &EngineDebugBinder);
 }
 
 }  // namespace Platform::Lua

@@ -176,7 +176,10 @@ int BuildClass(lua_State* L) {
   lua_pushliteral(L, "native class");
   lua_setfield(L, 4, "__metatable");
   lua_setmetatable(L, 3);
-  lua_setfield(L, 1, def.name.c_str());
+  // Raw: the target may itself be a class table (a nested type's owner).
+  lua_pushstring(L, def.name.c_str());
+  lua_insert(L, -2);
+  lua_rawset(L, 1);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 //       .Property("Level", &Probe::GetLevel, &Probe::SetLevel)
 //       .Field("Count", &Probe::count)
 //       .Static("Make", &MakeProbe).StaticField("Made", &gMade).Constant("Max", 9)
+//       .StaticProperty("Live", &LiveCount)          // Probe.Live
 //       .Enum<Kind>("Kind", {{"Small", Kind::Small}, {"Large", Kind::Large}})
 //       .Event("Changed", &Probe::changed)          // p.Changed:Add(f), p.Changed:Remove(f)
 //       .Register(state);
@@ -86,7 +87,7 @@ using MemberFilter =
 void FilterClass(ClassDef& def, const MemberFilter& excluded);
 
 // Builds the metatable and class table of `def` in L and sets the class
-// table as field `def->name` of the table at `tableIdx`.
+// table as field `def->name` of the table at `tableIdx` (a raw set).
 void RegisterClass(lua_State* L, std::shared_ptr<const ClassDef> def, int tableIdx);
 
 }  // namespace detail
@@ -197,6 +198,23 @@ class ClassBinder {
     def.get = detail::MakeOverload([variable]() -> const V& { return *variable; }, Qualified(name));
     if constexpr (!std::is_const_v<V>)
       def.set = detail::MakeOverload([variable](V value) { *variable = std::move(value); }, Qualified(name));
+    mDef->staticFields[name] = std::move(def);
+    return *this;
+  }
+  // A class-wide value read (and written, with a setter) through the
+  // class table by callables taking no object.
+  template <class G>
+  ClassBinder& StaticProperty(const std::string& name, G getter) {
+    detail::PropertyDef def;
+    def.get = detail::MakeOverload(std::move(getter), Qualified(name));
+    mDef->staticFields[name] = std::move(def);
+    return *this;
+  }
+  template <class G, class S>
+  ClassBinder& StaticProperty(const std::string& name, G getter, S setter) {
+    detail::PropertyDef def;
+    def.get = detail::MakeOverload(std::move(getter), Qualified(name));
+    def.set = detail::MakeOverload(std::move(setter), Qualified(name));
     mDef->staticFields[name] = std::move(def);
     return *this;
   }

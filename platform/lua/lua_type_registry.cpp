@@ -87,6 +87,11 @@ void LuaTypeTarget::Alias(std::string_view path) {
   lua_pop(L, 3);
 }
 
+std::string LuaTypeTarget::ScriptPath() const {
+  if (mLastName.empty() || mNamespace.empty()) return mLastName;
+  return mNamespace + "." + mLastName;
+}
+
 detail::MemberFilter LuaTypeTarget::Filter() const {
   if (!mExcluded) return {};
   return [this](std::string_view member, std::span<const std::string_view> parameterTypes) {
@@ -132,13 +137,17 @@ std::vector<std::string> LuaTypeRegistry::Names() const {
   return names;
 }
 
-void LuaTypeRegistry::RegisterAll(LuaState& state) const {
+std::vector<LuaTypePlacement> LuaTypeRegistry::RegisterAll(LuaState& state) const {
   const auto lock = state.Lock();
   InstallMarshal(state);
+  std::vector<LuaTypePlacement> placements;
+  placements.reserve(mTypes.size());
   for (const TypeEntry& e : mTypes) {
     LuaTypeTarget target(state, e.fullName, e.scriptNamespace, mExcluded);
     e.registrar(target);
+    placements.push_back({e.fullName, target.ScriptPath()});
   }
+  return placements;
 }
 
 bool LuaTypeRegistry::AddHookAdapter(std::string fullName, std::type_index type, HookAdapter adapter) {

@@ -70,6 +70,8 @@ class LuaTypeTarget {
 
   // The namespace table, made when missing.
   LuaRef Table();
+  // The dotted path of the class table set last; empty before one is.
+  std::string ScriptPath() const;
   // The excluded-member filter for this type's members.
   detail::MemberFilter Filter() const;
 
@@ -79,6 +81,12 @@ class LuaTypeTarget {
   std::string mNamespace;
   const ExcludedMemberFilter& mExcluded;
   std::string mLastName;
+};
+
+// Where RegisterAll put a type's class table.
+struct LuaTypePlacement {
+  std::string fullName;
+  std::string scriptPath;  // dotted, from the globals; empty if none was set
 };
 
 class LuaTypeRegistry {
@@ -97,6 +105,16 @@ class LuaTypeRegistry {
   // Throws CommonLang::ArgumentException for an empty name or registrar.
   bool Add(std::string fullName, Registrar registrar);
   bool Add(std::string fullName, std::string scriptNamespace, Registrar registrar);
+  // Adds the type whose class is the binder `make()` gives (made when
+  // registering, so nothing is built for a type never registered).
+  template <class Make>
+  bool AddBinder(std::string fullName, Make make) {
+    return Add(std::move(fullName), BinderRegistrar(std::move(make)));
+  }
+  template <class Make>
+  bool AddBinder(std::string fullName, std::string scriptNamespace, Make make) {
+    return Add(std::move(fullName), std::move(scriptNamespace), BinderRegistrar(std::move(make)));
+  }
   bool Has(std::string_view fullName) const;
   // Full names in add order.
   std::vector<std::string> Names() const;
@@ -105,9 +123,9 @@ class LuaTypeRegistry {
   // Members never bound; consulted while registering.
   void SetExcludedMembers(ExcludedMemberFilter excluded) { mExcluded = std::move(excluded); }
 
-  // Registers every type into `state`, in add order. A registrar's error
-  // passes out, naming nothing further.
-  void RegisterAll(LuaState& state) const;
+  // Registers every type into `state`, in add order, and says where each
+  // class table went. A registrar's error passes out.
+  std::vector<LuaTypePlacement> RegisterAll(LuaState& state) const;
 
   // Hook types: `F` is the std::function the native side declares the
   // hook as. Adding a name again keeps the first.
@@ -121,6 +139,7 @@ class LuaTypeRegistry {
   // The native callback calling the script function `fn`, as the hook
   // type `fullName`. Throws CommonLang::ArgumentException for an unknown
   // hook or when `F` is not its type, LuaError when `fn` is no function.
+  // REQUIRES: RegisterAll (or ClassBinder::Register) ran for fn's state.
   template <class F>
   F MakeHook(std::string_view fullName, const LuaRef& fn) const {
     return std::any_cast<F>(FindHook(fullName, typeid(F))(fn));
@@ -138,6 +157,10 @@ class LuaTypeRegistry {
     HookAdapter adapter;
   };
 
+  template <class Make>
+  static Registrar BinderRegistrar(Make make) {
+    return [make = std::move(make)](LuaTypeTarget& target) { target.Bind(make()); };
+  }
   template <class R, class... A>
   static HookAdapter MakeHookAdapter(const std::string& fullName, std::function<R(A...)>*) {
     return [name = "'" + fullName + "' hook"](const LuaRef& fn) {
