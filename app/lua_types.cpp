@@ -20,8 +20,9 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   const CommonLang::TypeRegistry& types = CommonLang::TypeRegistry::Global();
   Platform::Lua::RegisterBaseLuaTypes(registry);
   Platform::Lua::RegisterEngineLuaTypes(registry);
-  Platform::Lua::RegisterZoneLuaTypes(registry, types);
-  Platform::Lua::RegisterBattleLuaTypes(registry, types);
+  Platform::Lua::RegisterZoneLuaTypes(registry);
+  Platform::Lua::RegisterBattleLuaTypes(registry);
+  Platform::Lua::RegisterBattleClientLuaTypes(registry, types);
   RegisterGameUtilsLuaTypes(registry);
   RegisterFrameLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);

@@ -3,9 +3,9 @@
 // The client's script surface: every library's script types and hook
 // types, added in load order, with the black list's members left out.
 //
-// The zone's and battle layer's types are found through the process-wide
-// type registry, so register their type descriptions first; a library
-// whose descriptions are missing leaves its types pending.
+// The battle client's types are found through the process-wide type
+// registry, so register their type descriptions first; while they are
+// missing those types stay pending.
 
 namespace Platform::Lua {
 class LuaTypeRegistry;

@@ -7,7 +7,36 @@
 
 #include "base/binding/dyn.h"
 #include "base/binding/type_meta.h"
+#include "base/binding/type_of.h"
 #include "base/binding/type_registry.h"
+#include "battle_rules/rules/game_formula.h"
+#include "battle_rules/rules/halvo_actor_prop.h"
+#include "battle_rules/rules/halvo_attack_prop.h"
+#include "battle_rules/rules/halvo_buff.h"
+#include "battle_rules/rules/halvo_buff_prop.h"
+#include "battle_rules/rules/halvo_enums.h"
+#include "battle_rules/rules/halvo_skill.h"
+#include "battle_rules/rules/halvo_skill_prop.h"
+#include "battle_rules/rules/halvo_unit.h"
+#include "battle_rules/rules/halvo_unit_virtual.h"
+#include "battle_rules/rules/target_camp.h"
+#include "battle_rules/scenes/formation.h"
+#include "battle_rules/scenes/halvo_base_scene.h"
+#include "battle_rules/scenes/halvo_scene_buff.h"
+#include "battle_rules/scenes/halvo_unit_view.h"
+#include "battle_rules/scenes/map_battle_scene.h"
+#include "battle_rules/scenes/normal_battle_scene.h"
+#include "battle_rules/scenes/scene_border.h"
+#include "battle_rules/scenes/statistics.h"
+#include "zone/data/attack_prop.h"
+#include "zone/data/launch_effect.h"
+#include "zone/data/launch_spell.h"
+#include "zone/data/skill_template.h"
+#include "zone/data/template_records.h"
+#include "zone/formula/attack_source.h"
+#include "zone/formula/i_formula.h"
+#include "zone/instance/instance_zone.h"
+#include "zone/units/instance_unit.h"
 #include "platform/lua/lua_object.h"
 #include "platform/lua/lua_type_registry.h"
 
@@ -15,56 +44,67 @@ namespace Platform::Lua {
 
 namespace {
 
-// A script-facing full name and the name the type is described under.
+// A script-facing full name and its description.
+struct DescribedLuaType {
+  std::string_view fullName;
+  const CommonLang::TypeMeta& (*type)();
+};
+
+using CommonLang::TypeOf;
+namespace Zone = CommonAI::Zone;
+namespace Halvo = HalvoCommon;
+
+const DescribedLuaType kZoneDescribedTypes[] = {
+    {"CommonAI.Zone.LaunchSpell", &TypeOf<Zone::LaunchSpell>},
+    {"CommonAI.Zone.SkillTemplate::CastTarget", &TypeOf<Zone::SkillTemplate::CastTarget>},
+    {"CommonAI.Zone.ModeSelectTargetEnum", &TypeOf<Zone::ModeSelectTargetEnum>},
+    {"CommonAI.Zone.AttackProp", &TypeOf<Zone::AttackProp>},
+    {"CommonAI.Zone.SummonUnit", &TypeOf<Zone::SummonUnit>},
+    {"CommonAI.Zone.LaunchEffect", &TypeOf<Zone::LaunchEffect>},
+    {"CommonAI.Zone.Formula.AttackSource", &TypeOf<Zone::Formula::AttackSource>},
+    {"CommonAI.Zone.Instance.InstanceZone", &TypeOf<Zone::Instance::InstanceZone>},
+    {"CommonAI.Zone.Instance.InstanceUnit", &TypeOf<Zone::Instance::InstanceUnit>},
+};
+
+// The rules' scenes are described in the rules' namespace.
+const DescribedLuaType kBattleDescribedTypes[] = {
+    {"HalvoCommon.GameFormula", &TypeOf<Halvo::GameFormula>},
+    {"HalvoCommon.HalvoBaseScene", &TypeOf<Halvo::HalvoBaseScene>},
+    {"HalvoCommon.SceneBorder", &TypeOf<Halvo::SceneBorder>},
+    {"HalvoCommon.HalvoUnit", &TypeOf<Halvo::HalvoUnit>},
+    {"HalvoCommon.HalvoUnitVirtual", &TypeOf<Halvo::HalvoUnitVirtual>},
+    {"HalvoCommon.HalvoActorProp", &TypeOf<Halvo::HalvoActorProp>},
+    {"HalvoCommon.HalvoAttackProp", &TypeOf<Halvo::HalvoAttackProp>},
+    {"HalvoCommon.HalvoSkill", &TypeOf<Halvo::HalvoSkill>},
+    {"HalvoCommon.HalvoSkillProp", &TypeOf<Halvo::HalvoSkillProp>},
+    {"HalvoCommon.HalvoBuff", &TypeOf<Halvo::HalvoBuff>},
+    {"HalvoCommon.HalvoBuffProp", &TypeOf<Halvo::HalvoBuffProp>},
+    {"HalvoCommon.HalvoSceneBuff", &TypeOf<Halvo::HalvoSceneBuff>},
+    {"HalvoCommon.FlyWordType", &TypeOf<Halvo::FlyWordType>},
+    {"HalvoCommon.TargetCamp", &TypeOf<Halvo::TargetCamp>},
+    {"HalvoCommon.TargetType", &TypeOf<Halvo::TargetType>},
+    {"HalvoCommon.HalvoAttackType", &TypeOf<Halvo::HalvoAttackType>},
+    {"HalvoCommon.MPRecoverType", &TypeOf<Halvo::MPRecoverType>},
+    {"HalvoCommon.RaceEnum", &TypeOf<Halvo::RaceEnum>},
+    {"HalvoCommon.ScenePosType", &TypeOf<Halvo::ScenePosType>},
+    {"HalvoCommon.HalvoSkillType", &TypeOf<Halvo::HalvoSkillType>},
+    {"HalvoCommon.Formation", &TypeOf<Halvo::Formation>},
+    {"HalvoCommon.HalvoUnitView", &TypeOf<Halvo::HalvoUnitView>},
+    {"HalvoCommon.SkillLevel", &TypeOf<Halvo::SkillLevel>},
+    {"HalvoNormalBattle.NormalBattleScene", &TypeOf<Halvo::NormalBattleScene>},
+    {"HalvoMapBattle.MapBattleScene", &TypeOf<Halvo::MapBattleScene>},
+};
+
+// The battle client's types: this library does not link them, so they
+// are looked up by the names they are described under.
 struct DescribedLuaName {
   std::string_view fullName;
   std::string_view described;
 };
 
-constexpr DescribedLuaName kZoneDescribedNames[] = {
-    {"CommonAI.Zone.LaunchSpell", "CommonAI.Zone.LaunchSpell"},
-    {"CommonAI.Zone.SkillTemplate::CastTarget", "CommonAI.Zone.SkillTemplate+CastTarget"},
-    {"CommonAI.Zone.ModeSelectTargetEnum", "CommonAI.Zone.ModeSelectTargetEnum"},
-    {"CommonAI.Zone.AttackProp", "CommonAI.Zone.AttackProp"},
-    {"CommonAI.Zone.SummonUnit", "CommonAI.Zone.SummonUnit"},
-    {"CommonAI.Zone.LaunchEffect", "CommonAI.Zone.LaunchEffect"},
-    {"CommonAI.Zone.Formula.AttackSource", "CommonAI.Zone.Formula.AttackSource"},
-    {"CommonAI.Zone.Instance.InstanceZone", "CommonAI.Zone.Instance.InstanceZone"},
-    {"CommonAI.Zone.Instance.InstanceUnit", "CommonAI.Zone.Instance.InstanceUnit"},
-};
-
-// The battle layer's client types are described in the rules' namespace.
-constexpr DescribedLuaName kBattleDescribedNames[] = {
+constexpr DescribedLuaName kBattleClientDescribedNames[] = {
     {"HalvoBattleClient.ClientEditorMgr", "HalvoCommon.ClientEditorMgr"},
     {"HalvoBattleClient.StageScene", "HalvoCommon.StageScene"},
-    {"HalvoCommon.GameFormula", "HalvoCommon.GameFormula"},
-    {"HalvoCommon.HalvoBaseHateSystem", "HalvoCommon.HalvoBaseHateSystem"},
-    {"HalvoCommon.HalvoBaseScene", "HalvoCommon.HalvoBaseScene"},
-    {"HalvoCommon.SceneBaseInfo", "HalvoCommon.SceneBaseInfo"},
-    {"HalvoCommon.SceneBorder", "HalvoCommon.SceneBorder"},
-    {"HalvoCommon.HalvoUnit", "HalvoCommon.HalvoUnit"},
-    {"HalvoCommon.HalvoUnitVirtual", "HalvoCommon.HalvoUnitVirtual"},
-    {"HalvoCommon.HalvoActorProp", "HalvoCommon.HalvoActorProp"},
-    {"HalvoCommon.HalvoAttackProp", "HalvoCommon.HalvoAttackProp"},
-    {"HalvoCommon.HalvoSkill", "HalvoCommon.HalvoSkill"},
-    {"HalvoCommon.HalvoSkillProp", "HalvoCommon.HalvoSkillProp"},
-    {"HalvoCommon.HalvoBuff", "HalvoCommon.HalvoBuff"},
-    {"HalvoCommon.HalvoBuffProp", "HalvoCommon.HalvoBuffProp"},
-    {"HalvoCommon.HalvoSceneBuff", "HalvoCommon.HalvoSceneBuff"},
-    {"HalvoCommon.HalvoListenerAdapter", "HalvoCommon.HalvoListenerAdapter"},
-    {"HalvoCommon.FlyWordType", "HalvoCommon.FlyWordType"},
-    {"HalvoCommon.TargetCamp", "HalvoCommon.TargetCamp"},
-    {"HalvoCommon.TargetType", "HalvoCommon.TargetType"},
-    {"HalvoCommon.HalvoAttackType", "HalvoCommon.HalvoAttackType"},
-    {"HalvoCommon.MPRecoverType", "HalvoCommon.MPRecoverType"},
-    {"HalvoCommon.RaceEnum", "HalvoCommon.RaceEnum"},
-    {"HalvoCommon.ScenePosType", "HalvoCommon.ScenePosType"},
-    {"HalvoCommon.HalvoSkillType", "HalvoCommon.HalvoSkillType"},
-    {"HalvoCommon.Formation", "HalvoCommon.Formation"},
-    {"HalvoCommon.HalvoUnitView", "HalvoCommon.HalvoUnitView"},
-    {"HalvoCommon.SkillLevel", "HalvoCommon.SkillLevel"},
-    {"HalvoNormalBattle.NormalBattleScene", "HalvoNormalBattle.NormalBattleScene"},
-    {"HalvoMapBattle.MapBattleScene", "HalvoMapBattle.MapBattleScene"},
 };
 
 // Upvalue 1: the type (light). A new object of it.
@@ -92,27 +132,32 @@ void PushDescribedClass(lua_State* L, const CommonLang::TypeMeta& type) {
   }
 }
 
-void AddDescribed(LuaTypeRegistry& registry, const CommonLang::TypeRegistry& types,
-                  std::span<const DescribedLuaName> names) {
-  for (const DescribedLuaName& name : names) {
-    const CommonLang::TypeMeta* type = types.FindType(name.described);
-    if (type == nullptr) continue;
-    registry.Add(std::string(name.fullName), [type](LuaTypeTarget& target) {
-      const std::string& full = target.FullName();
-      const size_t cut = full.rfind(full.rfind("::") != std::string::npos ? ':' : '.');
-      target.Put(full.substr(cut + 1), [type](lua_State* L) { PushDescribedClass(L, *type); });
-    });
-  }
+void AddDescribed(LuaTypeRegistry& registry, std::string_view fullName, const CommonLang::TypeMeta& type) {
+  registry.Add(std::string(fullName), [&type](LuaTypeTarget& target) {
+    const std::string& full = target.FullName();
+    const size_t cut = full.rfind(full.rfind("::") != std::string::npos ? ':' : '.');
+    target.Put(full.substr(cut + 1), [&type](lua_State* L) { PushDescribedClass(L, type); });
+  });
+}
+
+void AddDescribed(LuaTypeRegistry& registry, std::span<const DescribedLuaType> types) {
+  for (const DescribedLuaType& t : types) AddDescribed(registry, t.fullName, t.type());
 }
 
 }  // namespace
 
-void RegisterZoneLuaTypes(LuaTypeRegistry& registry, const CommonLang::TypeRegistry& types) {
-  AddDescribed(registry, types, kZoneDescribedNames);
+void RegisterZoneLuaTypes(LuaTypeRegistry& registry) {
+  AddDescribed(registry, kZoneDescribedTypes);
 }
 
-void RegisterBattleLuaTypes(LuaTypeRegistry& registry, const CommonLang::TypeRegistry& types) {
-  AddDescribed(registry, types, kBattleDescribedNames);
+void RegisterBattleLuaTypes(LuaTypeRegistry& registry) {
+  AddDescribed(registry, kBattleDescribedTypes);
+}
+
+void RegisterBattleClientLuaTypes(LuaTypeRegistry& registry, const CommonLang::TypeRegistry& types) {
+  for (const DescribedLuaName& name : kBattleClientDescribedNames) {
+    if (const CommonLang::TypeMeta* type = types.FindType(name.described)) AddDescribed(registry, name.fullName, *type);
+  }
 }
 
 }  // namespace Platform::Lua

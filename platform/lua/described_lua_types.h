@@ -5,8 +5,9 @@
 // object binding (lua_object.h), which shows the described members. Each
 // type's class table holds "FullName" (its described name), its enum
 // values by name for an enum, and New() for a class that can be made
-// without arguments. A type the type registry does not describe (its
-// library not registered) is left out, so it reports as pending.
+// without arguments. The battle client's types, which this library does
+// not link, are found in the type registry by their described names and
+// left out (pending) while their library has not registered them.
 
 namespace CommonLang {
 class TypeRegistry;
@@ -16,7 +17,8 @@ namespace Platform::Lua {
 
 class LuaTypeRegistry;
 
-void RegisterZoneLuaTypes(LuaTypeRegistry& registry, const CommonLang::TypeRegistry& types);
-void RegisterBattleLuaTypes(LuaTypeRegistry& registry, const CommonLang::TypeRegistry& types);
+void RegisterZoneLuaTypes(LuaTypeRegistry& registry);
+void RegisterBattleLuaTypes(LuaTypeRegistry& registry);
+void RegisterBattleClientLuaTypes(LuaTypeRegistry& registry, const CommonLang::TypeRegistry& types);
 
 }  // namespace Platform::Lua
