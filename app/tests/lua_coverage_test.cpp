@@ -119,6 +119,13 @@ TEST(LuaCoverageTest, EveryBoundTypeIsReachableFromAScript) {
   EXPECT_EQ(LuaCoverageEval(state, "JsonTools.CreateJson():AppendIntValue('a', 1):Finished():ToJsonString()"),
             "{\"a\":1}");
   EXPECT_EQ(LuaCoverageEval(state, "Game.App.GameApp.EnumAppState.Reloading"), "4");
+  // Described types: enum values, and objects that show their described members.
+  EXPECT_EQ(LuaCoverageEval(state, "HalvoCommon.TargetCamp.Enemy"), "3");
+  EXPECT_EQ(LuaCoverageEval(state, "HalvoCommon.SkillLevel.FullName"), "HalvoCommon.SkillLevel");
+  EXPECT_EQ(LuaCoverageEval(state, "(function() local s = HalvoCommon.SkillLevel.New(); s.skillLv = 4; "
+                                   "return s.skillLv end)()"),
+            "4");
+  EXPECT_EQ(LuaCoverageEval(state, "type(CommonAI.Zone.SkillTemplate.CastTarget.Enemy)"), "number");
 }
 
 struct LuaCoverageProbe {
