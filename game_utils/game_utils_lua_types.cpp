@@ -17,7 +17,6 @@
 namespace {
 
 using Platform::Lua::ClassBinder;
-using Platform::Lua::LuaTypeTarget;
 using CommonLang::Str;
 
 ClassBinder<Loom> GameUtilsLoomBinder() {

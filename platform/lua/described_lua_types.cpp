@@ -51,48 +51,48 @@ struct DescribedLuaType {
 };
 
 using CommonLang::TypeOf;
-namespace Zone = CommonAI::Zone;
-namespace Halvo = HalvoCommon;
+namespace DescribedZone = CommonAI::Zone;
+namespace DescribedHalvo = HalvoCommon;
 
 const DescribedLuaType kZoneDescribedTypes[] = {
-    {"CommonAI.Zone.LaunchSpell", &TypeOf<Zone::LaunchSpell>},
-    {"CommonAI.Zone.SkillTemplate::CastTarget", &TypeOf<Zone::SkillTemplate::CastTarget>},
-    {"CommonAI.Zone.ModeSelectTargetEnum", &TypeOf<Zone::ModeSelectTargetEnum>},
-    {"CommonAI.Zone.AttackProp", &TypeOf<Zone::AttackProp>},
-    {"CommonAI.Zone.SummonUnit", &TypeOf<Zone::SummonUnit>},
-    {"CommonAI.Zone.LaunchEffect", &TypeOf<Zone::LaunchEffect>},
-    {"CommonAI.Zone.Formula.AttackSource", &TypeOf<Zone::Formula::AttackSource>},
-    {"CommonAI.Zone.Instance.InstanceZone", &TypeOf<Zone::Instance::InstanceZone>},
-    {"CommonAI.Zone.Instance.InstanceUnit", &TypeOf<Zone::Instance::InstanceUnit>},
+    {"CommonAI.Zone.LaunchSpell", &TypeOf<DescribedZone::LaunchSpell>},
+    {"CommonAI.Zone.SkillTemplate::CastTarget", &TypeOf<DescribedZone::SkillTemplate::CastTarget>},
+    {"CommonAI.Zone.ModeSelectTargetEnum", &TypeOf<DescribedZone::ModeSelectTargetEnum>},
+    {"CommonAI.Zone.AttackProp", &TypeOf<DescribedZone::AttackProp>},
+    {"CommonAI.Zone.SummonUnit", &TypeOf<DescribedZone::SummonUnit>},
+    {"CommonAI.Zone.LaunchEffect", &TypeOf<DescribedZone::LaunchEffect>},
+    {"CommonAI.Zone.Formula.AttackSource", &TypeOf<DescribedZone::Formula::AttackSource>},
+    {"CommonAI.Zone.Instance.InstanceZone", &TypeOf<DescribedZone::Instance::InstanceZone>},
+    {"CommonAI.Zone.Instance.InstanceUnit", &TypeOf<DescribedZone::Instance::InstanceUnit>},
 };
 
 // The rules' scenes are described in the rules' namespace.
 const DescribedLuaType kBattleDescribedTypes[] = {
-    {"HalvoCommon.GameFormula", &TypeOf<Halvo::GameFormula>},
-    {"HalvoCommon.HalvoBaseScene", &TypeOf<Halvo::HalvoBaseScene>},
-    {"HalvoCommon.SceneBorder", &TypeOf<Halvo::SceneBorder>},
-    {"HalvoCommon.HalvoUnit", &TypeOf<Halvo::HalvoUnit>},
-    {"HalvoCommon.HalvoUnitVirtual", &TypeOf<Halvo::HalvoUnitVirtual>},
-    {"HalvoCommon.HalvoActorProp", &TypeOf<Halvo::HalvoActorProp>},
-    {"HalvoCommon.HalvoAttackProp", &TypeOf<Halvo::HalvoAttackProp>},
-    {"HalvoCommon.HalvoSkill", &TypeOf<Halvo::HalvoSkill>},
-    {"HalvoCommon.HalvoSkillProp", &TypeOf<Halvo::HalvoSkillProp>},
-    {"HalvoCommon.HalvoBuff", &TypeOf<Halvo::HalvoBuff>},
-    {"HalvoCommon.HalvoBuffProp", &TypeOf<Halvo::HalvoBuffProp>},
-    {"HalvoCommon.HalvoSceneBuff", &TypeOf<Halvo::HalvoSceneBuff>},
-    {"HalvoCommon.FlyWordType", &TypeOf<Halvo::FlyWordType>},
-    {"HalvoCommon.TargetCamp", &TypeOf<Halvo::TargetCamp>},
-    {"HalvoCommon.TargetType", &TypeOf<Halvo::TargetType>},
-    {"HalvoCommon.HalvoAttackType", &TypeOf<Halvo::HalvoAttackType>},
-    {"HalvoCommon.MPRecoverType", &TypeOf<Halvo::MPRecoverType>},
-    {"HalvoCommon.RaceEnum", &TypeOf<Halvo::RaceEnum>},
-    {"HalvoCommon.ScenePosType", &TypeOf<Halvo::ScenePosType>},
-    {"HalvoCommon.HalvoSkillType", &TypeOf<Halvo::HalvoSkillType>},
-    {"HalvoCommon.Formation", &TypeOf<Halvo::Formation>},
-    {"HalvoCommon.HalvoUnitView", &TypeOf<Halvo::HalvoUnitView>},
-    {"HalvoCommon.SkillLevel", &TypeOf<Halvo::SkillLevel>},
-    {"HalvoNormalBattle.NormalBattleScene", &TypeOf<Halvo::NormalBattleScene>},
-    {"HalvoMapBattle.MapBattleScene", &TypeOf<Halvo::MapBattleScene>},
+    {"HalvoCommon.GameFormula", &TypeOf<DescribedHalvo::GameFormula>},
+    {"HalvoCommon.HalvoBaseScene", &TypeOf<DescribedHalvo::HalvoBaseScene>},
+    {"HalvoCommon.SceneBorder", &TypeOf<DescribedHalvo::SceneBorder>},
+    {"HalvoCommon.HalvoUnit", &TypeOf<DescribedHalvo::HalvoUnit>},
+    {"HalvoCommon.HalvoUnitVirtual", &TypeOf<DescribedHalvo::HalvoUnitVirtual>},
+    {"HalvoCommon.HalvoActorProp", &TypeOf<DescribedHalvo::HalvoActorProp>},
+    {"HalvoCommon.HalvoAttackProp", &TypeOf<DescribedHalvo::HalvoAttackProp>},
+    {"HalvoCommon.HalvoSkill", &TypeOf<DescribedHalvo::HalvoSkill>},
+    {"HalvoCommon.HalvoSkillProp", &TypeOf<DescribedHalvo::HalvoSkillProp>},
+    {"HalvoCommon.HalvoBuff", &TypeOf<DescribedHalvo::HalvoBuff>},
+    {"HalvoCommon.HalvoBuffProp", &TypeOf<DescribedHalvo::HalvoBuffProp>},
+    {"HalvoCommon.HalvoSceneBuff", &TypeOf<DescribedHalvo::HalvoSceneBuff>},
+    {"HalvoCommon.FlyWordType", &TypeOf<DescribedHalvo::FlyWordType>},
+    {"HalvoCommon.TargetCamp", &TypeOf<DescribedHalvo::TargetCamp>},
+    {"HalvoCommon.TargetType", &TypeOf<DescribedHalvo::TargetType>},
+    {"HalvoCommon.HalvoAttackType", &TypeOf<DescribedHalvo::HalvoAttackType>},
+    {"HalvoCommon.MPRecoverType", &TypeOf<DescribedHalvo::MPRecoverType>},
+    {"HalvoCommon.RaceEnum", &TypeOf<DescribedHalvo::RaceEnum>},
+    {"HalvoCommon.ScenePosType", &TypeOf<DescribedHalvo::ScenePosType>},
+    {"HalvoCommon.HalvoSkillType", &TypeOf<DescribedHalvo::HalvoSkillType>},
+    {"HalvoCommon.Formation", &TypeOf<DescribedHalvo::Formation>},
+    {"HalvoCommon.HalvoUnitView", &TypeOf<DescribedHalvo::HalvoUnitView>},
+    {"HalvoCommon.SkillLevel", &TypeOf<DescribedHalvo::SkillLevel>},
+    {"HalvoNormalBattle.NormalBattleScene", &TypeOf<DescribedHalvo::NormalBattleScene>},
+    {"HalvoMapBattle.MapBattleScene", &TypeOf<DescribedHalvo::MapBattleScene>},
 };
 
 // The battle client's types: this library does not link them, so they

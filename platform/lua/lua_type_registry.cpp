@@ -49,6 +49,20 @@ std::pair<std::string_view, std::string_view> TypeRegistrySplitLast(std::string_
   return {path.substr(0, dot), path.substr(dot + 1)};
 }
 
+// The full names of `entries`, in order.
+template <class Entries>
+std::vector<std::string> TypeRegistryNames(const Entries& entries) {
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  for (const auto& e : entries) names.push_back(e.fullName);
+  return names;
+}
+
+template <class Entries>
+auto TypeRegistryFind(const Entries& entries, std::string_view fullName) {
+  return std::ranges::find_if(entries, [&](const auto& e) { return e.fullName == fullName; });
+}
+
 }  // namespace
 
 LuaRef LuaTypeTarget::Table() {
@@ -127,15 +141,10 @@ bool LuaTypeRegistry::Add(std::string fullName, std::string scriptNamespace, Reg
 }
 
 bool LuaTypeRegistry::Has(std::string_view fullName) const {
-  return std::ranges::any_of(mTypes, [&](const TypeEntry& e) { return e.fullName == fullName; });
+  return TypeRegistryFind(mTypes, fullName) != mTypes.end();
 }
 
-std::vector<std::string> LuaTypeRegistry::Names() const {
-  std::vector<std::string> names;
-  names.reserve(mTypes.size());
-  for (const TypeEntry& e : mTypes) names.push_back(e.fullName);
-  return names;
-}
+std::vector<std::string> LuaTypeRegistry::Names() const { return TypeRegistryNames(mTypes); }
 
 std::vector<LuaTypePlacement> LuaTypeRegistry::RegisterAll(LuaState& state) const {
   const auto lock = state.Lock();
@@ -158,19 +167,14 @@ bool LuaTypeRegistry::AddHookAdapter(std::string fullName, std::type_index type,
 }
 
 bool LuaTypeRegistry::HasHook(std::string_view fullName) const {
-  return std::ranges::any_of(mHooks, [&](const HookEntry& e) { return e.fullName == fullName; });
+  return TypeRegistryFind(mHooks, fullName) != mHooks.end();
 }
 
-std::vector<std::string> LuaTypeRegistry::HookNames() const {
-  std::vector<std::string> names;
-  names.reserve(mHooks.size());
-  for (const HookEntry& e : mHooks) names.push_back(e.fullName);
-  return names;
-}
+std::vector<std::string> LuaTypeRegistry::HookNames() const { return TypeRegistryNames(mHooks); }
 
 const LuaTypeRegistry::HookAdapter& LuaTypeRegistry::FindHook(std::string_view fullName,
                                                               std::type_index type) const {
-  const auto it = std::ranges::find_if(mHooks, [&](const HookEntry& e) { return e.fullName == fullName; });
+  const auto it = TypeRegistryFind(mHooks, fullName);
   if (it == mHooks.end()) throw CommonLang::ArgumentException("no hook type " + std::string(fullName));
   if (it->type != type)
     throw CommonLang::ArgumentException("hook type " + std::string(fullName) + " is not the callback type asked for");
