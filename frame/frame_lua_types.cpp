@@ -43,18 +43,6 @@ ClassBinder<UIBase> FrameUIBaseBinder() {
   return b;
 }
 
-// What EventLuaScript adds to a LuaScript: the five pointer callbacks.
-ClassBinder<EventLuaScript> FrameEventLuaScriptBinder() {
-  ClassBinder<EventLuaScript> b("EventLuaScript");
-  b.Base(LuaScriptClassBinder())
-      .Field("ActionClick", &EventLuaScript::ActionClick)
-      .Field("ActionDown", &EventLuaScript::ActionDown)
-      .Field("ActionUp", &EventLuaScript::ActionUp)
-      .Field("ActionEnter", &EventLuaScript::ActionEnter)
-      .Field("ActionExit", &EventLuaScript::ActionExit);
-  return b;
-}
-
 // The members both script object pools have.
 template <class Pool>
 void FramePoolCommon(ClassBinder<Pool>& b) {
@@ -112,7 +100,9 @@ void RegisterFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
     target.Bind(LuaScriptClassBinder());
     target.Alias("LuaScript");
   });
-  registry.AddBinder("Game.App.Lua.EventLuaScript", &FrameEventLuaScriptBinder);
+  registry.Add("Game.App.Lua.EventLuaScript", [](Platform::Lua::LuaTypeTarget& target) {
+    target.Bind(EventLuaScriptClassBinder());
+  });
   registry.AddBinder("LuaScriptPool", &FrameLuaScriptPoolBinder);
   registry.AddBinder("LifecycleObjPool", &FrameLifecycleObjPoolBinder);
   registry.AddBinder("LuaCor", &FrameLuaCorBinder);

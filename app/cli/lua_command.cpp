@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/cli/lua_forward_watch.h"
+#include "app/lua_types.h"
 #include "base/files/confined_folder.h"
 #include "frame/frame_components.h"
 #include "frame/lua_env_manager.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_description.h"
+#include "platform/lua/lua_type_registry.h"
 #include "resources/resource_manager.h"
 #include "resources/resource_ports.h"
 #include "tolvane_paths.h"
@@ -122,6 +124,11 @@ void LuaRunScene(const LuaRunOptions& options, const std::filesystem::path& fold
   LuaEnvManager manager;  // its loader is the resource layer's
   if (!manager.HasLuaRequireFile(path))
     throw std::runtime_error(fmt::format("no script '{}' in {}", options.script, (folder / "LuaScripts").string()));
+  {
+    Platform::Lua::LuaTypeRegistry types;
+    RegisterClientLuaTypes(types);
+    types.RegisterAll(manager.LuaEnv().State());
+  }
   const LuaRunManagerSlot slot(manager);
   Engine::Runtime runtime;
   recorder.SetRuntime(&runtime);
