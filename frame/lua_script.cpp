@@ -25,9 +25,6 @@ constexpr const char* kLuaScriptEventNames[kLuaEventCount] = {
     "Awake",     "OnEnable", "Start",   "Update",  "OnDisable",
     "OnDestroy", "OnShow",   "Refresh", "OnClose", "Visible"};
 
-// Shared by every forward without arguments, so those allocate nothing.
-const LuaScript::LuaArgs kLuaScriptNoArgs;
-
 Platform::Engine::Routine LuaScriptDelayedDestroy(
     Platform::Engine::Handle<Platform::Engine::SceneObject> object, float seconds) {
   co_await Platform::Engine::WaitSeconds(seconds);
@@ -44,6 +41,7 @@ bool LuaScriptClassesKnown(LuaEnvManager& manager, std::string_view name) {
 // Calls `fn` with each of `args` pushed by `push`.
 template <class Args, class PushOne>
 void LuaScriptCallWith(const Platform::Lua::detail::ScriptFunction& fn, const Args& args, PushOne push) {
+  const auto guard = fn.Lock();
   lua_State* L = fn.Push();
   const int base = lua_gettop(L) - 1;
   try {
@@ -88,6 +86,11 @@ const Platform::Lua::ClassBinder<Injection>& LuaScriptInjectionBinder() {
 LuaScript::LuaEventDel::LuaEventDel(const LuaRef& fn, std::string name)
     : mFn(Platform::Lua::detail::KeepFunction(fn, std::move(name))) {}
 
+void LuaScript::LuaEventDel::operator()() const {
+  const auto guard = mFn.Lock();
+  Platform::Lua::ProtectedCall(mFn.Push(), 0, 0, mFn.Name());
+}
+
 void LuaScript::LuaEventDel::operator()(const LuaArgs& args) const {
   LuaScriptCallWith(mFn, args, [](lua_State* L, const CommonLang::Dyn& arg) { Platform::Lua::PushDyn(L, arg); });
 }
@@ -97,7 +100,12 @@ void LuaScript::LuaEventDel::operator()(const LuaRefArgs& args) const {
 }
 
 void LuaScript::LuaEventDel::operator()(float x, float y, float z) const {
+  const auto guard = mFn.Lock();
   lua_State* L = mFn.Push();
+  if (!lua_checkstack(L, 2)) {
+    lua_pop(L, 1);
+    throw Platform::Lua::LuaError("script stack overflow");
+  }
   lua_createtable(L, 0, 3);
   lua_pushnumber(L, x);
   lua_setfield(L, -2, "x");
@@ -229,9 +237,7 @@ void LuaScript::Initialize() {
   if (m_luaEventDic) {
     for (int32_t i = 0; i < kLuaEventCount; ++i) {
       LuaRef fn = GetFunc(kLuaScriptEventNames[i]);
-      if (fn.IsValid())
-        m_luaEventDic->insert_or_assign(static_cast<LuaEventEnum>(i),
-                                        LuaEventDel(fn, kLuaScriptEventNames[i]));
+      if (fn.IsValid()) (*m_luaEventDic)[static_cast<size_t>(i)].emplace(fn, kLuaScriptEventNames[i]);
     }
   }
   m_isInit = true;
@@ -258,21 +264,22 @@ LuaScript::LuaRef LuaScript::GetFunc(std::string_view name) {
 }
 
 const LuaScript::LuaEventDel* LuaScript::Bound(LuaEventEnum value) const {
-  if (IsDestroy() || IsDestroyed() || !m_luaEventDic) return nullptr;
-  const auto it = m_luaEventDic->find(value);
-  return it != m_luaEventDic->end() ? &it->second : nullptr;
+  const auto i = static_cast<uint32_t>(value);  // a value from a script may be any
+  if (IsDestroy() || IsDestroyed() || !m_luaEventDic || i >= static_cast<uint32_t>(kLuaEventCount)) return nullptr;
+  const std::optional<LuaEventDel>& fn = (*m_luaEventDic)[i];
+  return fn ? &*fn : nullptr;
 }
 
 bool LuaScript::DoLuaEvent(LuaEventEnum value) {
   const LuaEventDel* fn = Bound(value);
-  if (fn == nullptr || IsDestroyed()) return false;
-  (*fn)(kLuaScriptNoArgs);
+  if (fn == nullptr) return false;
+  (*fn)();
   return true;
 }
 
 bool LuaScript::DoLuaEvent(LuaEventEnum value, float x, float y, float z) {
   const LuaEventDel* fn = Bound(value);
-  if (fn == nullptr || IsDestroy()) return false;
+  if (fn == nullptr) return false;
   (*fn)(x, y, z);
   return true;
 }
@@ -394,7 +401,6 @@ void LuaScript::OnDestroy() {
   }
   Injections.reset();
   SetIsDestroy(true);
-  if (m_luaEventDic) m_luaEventDic->clear();
   m_luaEventDic.reset();
   ClearParam();
   listParamKey.reset();

@@ -37,9 +37,9 @@
 //
 // Threading: main thread only.
 
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,6 +103,7 @@ class LuaScript : public UIBase, public Platform::Engine::IDescribedComponent {
   class LuaEventDel {
    public:
     LuaEventDel(const LuaRef& fn, std::string name);
+    void operator()() const;
     void operator()(const LuaArgs& args) const;
     void operator()(float x, float y, float z) const;
     void operator()(const LuaRefArgs& args) const;
@@ -188,7 +189,8 @@ class LuaScript : public UIBase, public Platform::Engine::IDescribedComponent {
   // Sets `key` to what `push` pushes onto the table's state.
   void SetParamWith(const std::string& key, const std::function<void(lua_State*)>& push);
 
-  std::optional<std::map<LuaEventEnum, LuaEventDel>> m_luaEventDic{std::in_place};
+  // Event value -> its bound function.
+  std::optional<std::array<std::optional<LuaEventDel>, kLuaEventCount>> m_luaEventDic{std::in_place};
   LuaRef m_scriptEnv;
   bool m_isInit = false;
   bool m_awakeIsDo = false;

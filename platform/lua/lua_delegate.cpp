@@ -111,9 +111,7 @@ bool ScriptFunction::Is(lua_State* L, int idx) const {
 
 ScriptFunction KeepFunction(lua_State* L, int idx, std::string name) {
   if (lua_type(L, idx) != LUA_TFUNCTION) throw LuaError(ExpectedText(L, idx, "function"));
-  std::shared_ptr<LuaCore> core = CoreFor(L);
-  lua_pushvalue(L, idx);
-  return ScriptFunction(std::make_shared<LuaRef>(LuaRef::Pop(core)), std::move(name));
+  return ScriptFunction(std::make_shared<LuaRef>(KeepValue(L, idx)), std::move(name));
 }
 
 ScriptFunction KeepFunction(const LuaRef& fn, std::string name) {

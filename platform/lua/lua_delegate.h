@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -153,6 +154,8 @@ class ScriptFunction {
   ScriptFunction(std::shared_ptr<LuaRef> ref, std::string name) : mRef(std::move(ref)), mName(std::move(name)) {}
   // Pushes the function; throws LuaError when its state is closed.
   lua_State* Push() const { return mRef->Push(); }
+  // Holds the call lock of its state (LuaRef::Lock) for a push and a call.
+  std::unique_lock<LuaCallLock> Lock() const { return mRef->Lock(); }
   // Pushes the function onto L iff it lives in L (and L is open).
   bool PushInto(lua_State* L) const;
   // True iff the value at `idx` of L is this function.
@@ -164,7 +167,8 @@ class ScriptFunction {
   std::string mName;
 };
 
-// Keeps the function at `idx` of L; throws LuaError when it is no function.
+// Keeps the function at `idx` of L (the main thread or a coroutine);
+// throws LuaError when it is no function.
 ScriptFunction KeepFunction(lua_State* L, int idx, std::string name);
 ScriptFunction KeepFunction(const LuaRef& fn, std::string name);
 
@@ -177,6 +181,7 @@ struct ScriptCall<R(A...)> {
   ScriptFunction fn;
 
   R operator()(A... args) const {
+    const auto guard = fn.Lock();
     lua_State* L = fn.Push();
     const int base = lua_gettop(L) - 1;
     try {

@@ -163,11 +163,19 @@ void InstallMarshal(LuaState& state) {
 
 std::shared_ptr<LuaCore> CoreFor(lua_State* L) {
   std::shared_ptr<LuaCore> core;
-  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kMarshalCoreKey) == LUA_TUSERDATA)
+  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kMarshalCoreKey) == LUA_TUSERDATA)  // the registry all threads share
     core = static_cast<MarshalCoreBox*>(lua_touserdata(L, -1))->core.lock();
   lua_pop(L, 1);
-  if (core == nullptr || core->L != L) throw LuaError("the script state has no native binding installed");
+  if (core == nullptr || (core->L != L && core->L != MarshalMainThread(L)))
+    throw LuaError("the script state has no native binding installed");
   return core;
+}
+
+LuaRef KeepValue(lua_State* L, int idx) {
+  std::shared_ptr<LuaCore> core = CoreFor(L);
+  if (!lua_checkstack(L, 1)) throw LuaError("script stack overflow");
+  lua_pushvalue(L, idx);
+  return LuaRef::Pop(core, L);
 }
 
 namespace detail {
@@ -321,13 +329,7 @@ int Marshal<CommonLang::Str>::Match(lua_State* L, int idx) {
 }
 
 void Marshal<LuaRef>::Push(lua_State* L, const LuaRef& value) {
-  if (!value.IsLive()) {
-    // LuaRef tells an empty reference from a stale one only by its refusal.
-    try {
-      value.Push();
-    } catch (const LuaError& e) {
-      if (e.Message() != "empty script reference") throw;
-    }
+  if (value.IsEmpty()) {
     lua_pushnil(L);
     return;
   }
@@ -343,11 +345,7 @@ void Marshal<LuaRef>::Push(lua_State* L, const LuaRef& value) {
 
 LuaRef Marshal<LuaRef>::Read(lua_State* L, int idx, const ArgContext&) {
   if (lua_isnoneornil(L, idx)) return LuaRef();
-  std::shared_ptr<LuaCore> core = CoreFor(MarshalMainThread(L));
-  if (!lua_checkstack(L, 1) || !lua_checkstack(core->L, 1)) throw LuaError("script stack overflow");
-  lua_pushvalue(L, idx);
-  if (L != core->L) lua_xmove(L, core->L, 1);  // references are kept from the main thread
-  return LuaRef::Pop(core);
+  return KeepValue(L, idx);
 }
 
 }  // namespace Platform::Lua

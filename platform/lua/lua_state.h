@@ -60,8 +60,16 @@
 // (Lock()) serialises every protected call and every reference release;
 // callers that push values before a call hold it across the whole
 // sequence.
+//
+// The main thread of a state keeps the traceback handler of protected
+// calls in its lowest stack slot, so native code outside any call sees one
+// value on that stack, not an empty one (lua_gettop is then
+// LuaState::kBaseStackHeight). Native code must not pop below it; a call
+// made when it is gone still works, only slower.
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -103,6 +111,30 @@ struct LuaLimits {
   std::chrono::milliseconds time{30'000};
 };
 
+// The call lock of an application state: recursive, and cheap for the
+// thread that holds it. A nested lock is a load and an increment, the
+// first lock one compare-exchange, the last unlock a store. A thread that
+// has to wait sleeps until the holder lets go, and looks again each
+// millisecond, for a wake-up lost to the race between that store and its
+// own count. Any thread may lock; only the holder unlocks. Usable with
+// std::unique_lock.
+class LuaCallLock {
+ public:
+  void lock();
+  bool try_lock() noexcept;
+  void unlock() noexcept;
+
+ private:
+  void Wait(uint32_t self);
+  void WakeWaiters() noexcept;
+
+  std::atomic<uint32_t> mOwner{0};  // the holder's thread number; 0 when free
+  std::atomic<uint32_t> mWaiters{0};
+  uint32_t mDepth = 0;  // the holder's locks; only the holder touches it
+  std::mutex mSleep;
+  std::condition_variable mFree;
+};
+
 // What references share with their state; outlives the state itself.
 struct LuaCore {
   lua_State* L = nullptr;   // null once closed
@@ -133,10 +165,13 @@ struct LuaCore {
   int handlesSlot = 0;
   int membersSlot = 0;
 
+  // The main thread's stack slot holding the traceback handler; 0 for none.
+  int handlerSlot = 0;
+
   // False for an application state: no steps, time or memory are counted.
   bool budgeted = true;
   // Serialises the calls of an application state; null for a battle one.
-  std::unique_ptr<std::recursive_mutex> callLock;
+  std::unique_ptr<LuaCallLock> callLock;
 };
 
 // A Lua value kept alive in the registry of its state.
@@ -145,12 +180,16 @@ class LuaRef {
   LuaRef() = default;
   // Pops the value on top of `core`'s stack and keeps it.
   static LuaRef Pop(const std::shared_ptr<LuaCore>& core);
+  // The same from L, the main thread or a coroutine of `core`'s state.
+  static LuaRef Pop(const std::shared_ptr<LuaCore>& core, lua_State* L);
   ~LuaRef();
   LuaRef(const LuaRef&) = delete;
   LuaRef& operator=(const LuaRef&) = delete;
   LuaRef(LuaRef&& other) noexcept;
   LuaRef& operator=(LuaRef&& other) noexcept;
 
+  // True when nothing was taken, or the reference was moved from.
+  bool IsEmpty() const noexcept { return mCore == nullptr; }
   // False for an empty reference, for nil and for one into a closed state.
   bool IsValid() const noexcept;
   // True when the reference was taken (nil included) and its state is
@@ -160,6 +199,9 @@ class LuaRef {
   // throws LuaError when the reference is empty or its state is closed or
   // replaced.
   lua_State* Push() const;
+  // Holds the call lock of the reference's state (as LuaState::Lock);
+  // an empty lock for an empty reference or a battle state.
+  std::unique_lock<LuaCallLock> Lock() const;
 
  private:
   void Release() noexcept;
@@ -173,6 +215,8 @@ class LuaState {
  public:
   static constexpr uint64_t kDefaultStepLimit = LuaLimits{}.steps;
   static constexpr int kStepTick = 1000;
+  // Values on the main thread's stack outside any call: the handler.
+  static constexpr int kBaseStackHeight = 1;
 
   explicit LuaState(const LuaLimits& limits = {});
   // An application state ignores `limits`.
@@ -193,7 +237,7 @@ class LuaState {
   }
   // Holds the call lock of an application state; an empty lock for a
   // battle state, which has none.
-  std::unique_lock<std::recursive_mutex> Lock() const;
+  std::unique_lock<LuaCallLock> Lock() const;
 
   // Instructions one call from native code may run; at least one tick.
   uint64_t StepLimit() const noexcept { return mCore->stepLimit; }

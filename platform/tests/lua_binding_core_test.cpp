@@ -326,7 +326,7 @@ TEST_F(BindCoreTest, RegistersIntoGlobalsOrANamedTable) {
   EXPECT_THROW(BindCoreProbeBinder().Register(mState, number), LuaError);
   LuaState other;
   EXPECT_THROW(BindCoreProbeBinder().Register(other, native), LuaError);
-  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_EQ(lua_gettop(L), LuaState::kBaseStackHeight);
 }
 
 TEST_F(BindCoreTest, NativeExceptionBecomesScriptError) {
@@ -419,7 +419,7 @@ TEST_F(BindCoreTest, DelegatesRoundTrip) {
       }));
   Run("okc, ec = pcall(Call, function() error('deep', 0) end); v = Call(function() return 4 end)");
   EXPECT_EQ(Eval<std::string>("tostring(okc) .. ec .. v"), "falsedeep5");
-  EXPECT_EQ(lua_gettop(L), 0) << "calls leave the stack as they found it";
+  EXPECT_EQ(lua_gettop(L), LuaState::kBaseStackHeight) << "calls leave the stack as they found it";
 }
 
 TEST_F(BindCoreTest, EventsTakeScriptHandlers) {
@@ -564,7 +564,7 @@ TEST_F(BindCoreTest, ReferencesCarryAnyValue) {
   auto same = Delegate<LuaRef(const LuaRef&)>::FromLua(Eval<LuaRef>("function(x) return x end"));
   EXPECT_FALSE(same(LuaRef()).IsLive()) << "an empty reference goes as nil and nil comes back empty";
   EXPECT_TRUE(same(*slot).IsValid());
-  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_EQ(lua_gettop(L), LuaState::kBaseStackHeight);
 }
 
 // A reference into another state, or into a closed one, fails as
@@ -599,8 +599,8 @@ TEST_F(BindCoreTest, ForeignAndStaleReferencesRaise) {
   auto take = Delegate<void(const LuaRef&)>::FromLua(Eval<LuaRef>("function(x) end"));
   EXPECT_THROW(take(*foreign), LuaError);
   EXPECT_THROW(take(*stale), LuaError);
-  EXPECT_EQ(lua_gettop(mState.Raw()), 0);
-  EXPECT_EQ(lua_gettop(other.Raw()), 0);
+  EXPECT_EQ(lua_gettop(mState.Raw()), LuaState::kBaseStackHeight);
+  EXPECT_EQ(lua_gettop(other.Raw()), LuaState::kBaseStackHeight);
 }
 
 }  // namespace
