@@ -40,7 +40,7 @@ bool LuaScriptClassesKnown(LuaEnvManager& manager, std::string_view name) {
 
 // Calls `fn` with each of `args` pushed by `push`.
 template <class Args, class PushOne>
-void LuaScriptCallWith(const Platform::Lua::detail::ScriptFunction& fn, const Args& args, PushOne push) {
+void LuaScriptCallWith(const Platform::Lua::LuaRef& fn, std::string_view name, const Args& args, PushOne push) {
   const auto guard = fn.Lock();
   lua_State* L = fn.Push();
   const int base = lua_gettop(L) - 1;
@@ -52,7 +52,7 @@ void LuaScriptCallWith(const Platform::Lua::detail::ScriptFunction& fn, const Ar
     lua_settop(L, base);
     throw;
   }
-  Platform::Lua::ProtectedCall(L, static_cast<int>(args.size()), 0, fn.Name());
+  Platform::Lua::ProtectedCall(L, static_cast<int>(args.size()), 0, name);
 }
 
 // The list forms of DoLuaEvent: unlike the others they do not check again
@@ -84,19 +84,18 @@ const Platform::Lua::ClassBinder<Injection>& LuaScriptInjectionBinder() {
 }  // namespace
 
 LuaScript::LuaEventDel::LuaEventDel(const LuaRef& fn, std::string name)
-    : mFn(Platform::Lua::detail::KeepFunction(fn, std::move(name))) {}
+    : mFn(Platform::Lua::detail::KeepFunctionRef(fn)), mName(std::move(name)) {}
 
 void LuaScript::LuaEventDel::operator()() const {
-  const auto guard = mFn.Lock();
-  Platform::Lua::ProtectedCall(mFn.Push(), 0, 0, mFn.Name());
+  mFn.Call(mName);
 }
 
 void LuaScript::LuaEventDel::operator()(const LuaArgs& args) const {
-  LuaScriptCallWith(mFn, args, [](lua_State* L, const CommonLang::Dyn& arg) { Platform::Lua::PushDyn(L, arg); });
+  LuaScriptCallWith(mFn, mName, args, [](lua_State* L, const CommonLang::Dyn& arg) { Platform::Lua::PushDyn(L, arg); });
 }
 
 void LuaScript::LuaEventDel::operator()(const LuaRefArgs& args) const {
-  LuaScriptCallWith(mFn, args, [](lua_State* L, const LuaRef& arg) { Platform::Lua::Push(L, arg); });
+  LuaScriptCallWith(mFn, mName, args, [](lua_State* L, const LuaRef& arg) { Platform::Lua::Push(L, arg); });
 }
 
 void LuaScript::LuaEventDel::operator()(float x, float y, float z) const {
@@ -113,7 +112,7 @@ void LuaScript::LuaEventDel::operator()(float x, float y, float z) const {
   lua_setfield(L, -2, "y");
   lua_pushnumber(L, z);
   lua_setfield(L, -2, "z");
-  Platform::Lua::ProtectedCall(L, 1, 0, mFn.Name());
+  Platform::Lua::ProtectedCall(L, 1, 0, mName);
 }
 
 const char* LuaEventName(LuaEventEnum value) noexcept {

@@ -109,7 +109,8 @@ class LuaScript : public UIBase, public Platform::Engine::IDescribedComponent {
     void operator()(const LuaRefArgs& args) const;
 
    private:
-    Platform::Lua::detail::ScriptFunction mFn;
+    LuaRef mFn;  // held here: a forward reads no other object
+    std::string mName;
   };
 
   // Module path of the script, dots or slashes between folders.

@@ -114,7 +114,7 @@ ScriptFunction KeepFunction(lua_State* L, int idx, std::string name) {
   return ScriptFunction(std::make_shared<LuaRef>(KeepValue(L, idx)), std::move(name));
 }
 
-ScriptFunction KeepFunction(const LuaRef& fn, std::string name) {
+LuaRef KeepFunctionRef(const LuaRef& fn) {
   lua_State* L = fn.Push();
   if (lua_type(L, -1) != LUA_TFUNCTION) {
     std::string why = ExpectedText(L, -1, "function");
@@ -128,7 +128,11 @@ ScriptFunction KeepFunction(const LuaRef& fn, std::string name) {
     lua_pop(L, 1);
     throw;
   }
-  return ScriptFunction(std::make_shared<LuaRef>(LuaRef::Pop(core)), std::move(name));
+  return LuaRef::Pop(core);
+}
+
+ScriptFunction KeepFunction(const LuaRef& fn, std::string name) {
+  return ScriptFunction(std::make_shared<LuaRef>(KeepFunctionRef(fn)), std::move(name));
 }
 
 }  // namespace Platform::Lua::detail

@@ -156,6 +156,9 @@ class ScriptFunction {
   lua_State* Push() const { return mRef->Push(); }
   // Holds the call lock of its state (LuaRef::Lock) for a push and a call.
   std::unique_lock<LuaCallLock> Lock() const { return mRef->Lock(); }
+  // Calls the function with no arguments, dropping its results
+  // (LuaRef::Call).
+  void Call() const { mRef->Call(mName); }
   // Pushes the function onto L iff it lives in L (and L is open).
   bool PushInto(lua_State* L) const;
   // True iff the value at `idx` of L is this function.
@@ -171,6 +174,9 @@ class ScriptFunction {
 // throws LuaError when it is no function.
 ScriptFunction KeepFunction(lua_State* L, int idx, std::string name);
 ScriptFunction KeepFunction(const LuaRef& fn, std::string name);
+// A second reference to the function `fn` holds; throws LuaError when it
+// is no function or its state is closed.
+LuaRef KeepFunctionRef(const LuaRef& fn);
 
 template <class Sig>
 struct ScriptCall;

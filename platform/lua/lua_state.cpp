@@ -647,34 +647,34 @@ void ChargeSteps(lua_State* L, uint64_t steps) {
 
 namespace {
 
-// A number per thread, never 0; numbers are not reused.
-uint32_t LuaCallThread() noexcept {
-  static std::atomic<uint32_t> last{0};
-  thread_local const uint32_t self = last.fetch_add(1, std::memory_order_relaxed) + 1;
-  return self;
+// Names the calling thread, never 0: the address of a variable of its own,
+// which no thread alive at the same time shares.
+uintptr_t LuaCallThread() noexcept {
+  thread_local constinit char self = 0;
+  return reinterpret_cast<uintptr_t>(&self);
 }
 
 }  // namespace
 
 void LuaCallLock::lock() {
-  const uint32_t self = LuaCallThread();
+  const uintptr_t self = LuaCallThread();
   if (mOwner.load(std::memory_order_relaxed) == self) {  // only this thread stores its own number
     ++mDepth;
     return;
   }
-  uint32_t expected = 0;
+  uintptr_t expected = 0;
   if (!mOwner.compare_exchange_strong(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
     Wait(self);
   mDepth = 1;
 }
 
 bool LuaCallLock::try_lock() noexcept {
-  const uint32_t self = LuaCallThread();
+  const uintptr_t self = LuaCallThread();
   if (mOwner.load(std::memory_order_relaxed) == self) {
     ++mDepth;
     return true;
   }
-  uint32_t expected = 0;
+  uintptr_t expected = 0;
   if (!mOwner.compare_exchange_strong(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
     return false;
   mDepth = 1;
@@ -687,11 +687,11 @@ void LuaCallLock::unlock() noexcept {
   if (mWaiters.load(std::memory_order_relaxed) != 0) WakeWaiters();
 }
 
-void LuaCallLock::Wait(uint32_t self) {
+void LuaCallLock::Wait(uintptr_t self) {
   std::unique_lock<std::mutex> sleep(mSleep);
   mWaiters.fetch_add(1, std::memory_order_relaxed);
   for (;;) {
-    uint32_t owner = 0;
+    uintptr_t owner = 0;
     if (mOwner.compare_exchange_strong(owner, self, std::memory_order_acquire, std::memory_order_relaxed)) break;
     mFree.wait_for(sleep, std::chrono::milliseconds(1));
   }
@@ -758,11 +758,6 @@ lua_State* LuaRef::Push() const {
     lua_rawgeti(L, LUA_REGISTRYINDEX, mRef);
   }
   return L;
-}
-
-std::unique_lock<LuaCallLock> LuaRef::Lock() const {
-  if (mCore == nullptr || mCore->callLock == nullptr) return {};
-  return std::unique_lock<LuaCallLock>(*mCore->callLock);
 }
 
 void LuaRef::Release() noexcept {
@@ -947,19 +942,35 @@ namespace {
 
 }  // namespace
 
-void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
-  LuaCore* core = CoreOf(L);
-  std::unique_lock<LuaCallLock> guard;
-  if (core->callLock != nullptr) guard = std::unique_lock<LuaCallLock>(*core->callLock);
+namespace {
+
+// Holds an application state's call lock, nothing for a battle state.
+class HeldCallLock {
+ public:
+  explicit HeldCallLock(const LuaCore& core) : mLock(core.callLock.get()) {
+    if (mLock != nullptr) mLock->lock();
+  }
+  ~HeldCallLock() {
+    if (mLock != nullptr) mLock->unlock();
+  }
+  HeldCallLock(const HeldCallLock&) = delete;
+  HeldCallLock& operator=(const HeldCallLock&) = delete;
+
+ private:
+  LuaCallLock* mLock;
+};
+
+// ProtectedCall with the call lock held.
+void CallHeld(lua_State* L, LuaCore& core, int nargs, int nresults, std::string_view callName) {
   const int function = lua_gettop(L) - nargs;
   int status = LUA_OK;
   {
-    CallScope scope(L, *core, callName, function);
+    CallScope scope(L, core, callName, function);
     // The main thread's handler serves when it is there below the function
     // (it is not inside a native function that Lua called); else one is
     // pushed below the function for this call.
-    const int slot = core->handlerSlot;
-    if (L == core->L && slot > 0 && slot < function && lua_tocfunction(L, slot) == Traceback) {
+    const int slot = core.handlerSlot;
+    if (L == core.L && slot > 0 && slot < function && lua_tocfunction(L, slot) == Traceback) {
       status = lua_pcall(L, nargs, nresults, slot);
     } else {
       if (!lua_checkstack(L, 2)) {
@@ -971,10 +982,26 @@ void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callN
       status = lua_pcall(L, nargs, nresults, function);
       lua_remove(L, function);
     }
-    if (status == LUA_OK && scope.Outermost() && core->finalisersDue) status = RunDueFinalisers(L, function);
+    if (status == LUA_OK && scope.Outermost() && core.finalisersDue) status = RunDueFinalisers(L, function);
     if (status == LUA_OK) return;
   }
-  ThrowCallError(L, *core, status);
+  ThrowCallError(L, core, status);
+}
+
+}  // namespace
+
+void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
+  LuaCore* core = CoreOf(L);
+  const HeldCallLock guard(*core);
+  CallHeld(L, *core, nargs, nresults, callName);
+}
+
+// The per-frame forward of scripted components: one function, no calls
+// between the lock and the Lua API.
+[[gnu::flatten]] void LuaRef::Call(std::string_view callName) const {
+  if (mCore == nullptr) throw LuaError("empty script reference");
+  const HeldCallLock guard(*mCore);
+  CallHeld(Push(), *mCore, 0, 0, callName);
 }
 
 }  // namespace Platform::Lua

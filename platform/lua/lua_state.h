@@ -125,10 +125,10 @@ class LuaCallLock {
   void unlock() noexcept;
 
  private:
-  void Wait(uint32_t self);
+  void Wait(uintptr_t self);
   void WakeWaiters() noexcept;
 
-  std::atomic<uint32_t> mOwner{0};  // the holder's thread number; 0 when free
+  std::atomic<uintptr_t> mOwner{0};  // names the holder's thread; 0 when free
   std::atomic<uint32_t> mWaiters{0};
   uint32_t mDepth = 0;  // the holder's locks; only the holder touches it
   std::mutex mSleep;
@@ -201,7 +201,14 @@ class LuaRef {
   lua_State* Push() const;
   // Holds the call lock of the reference's state (as LuaState::Lock);
   // an empty lock for an empty reference or a battle state.
-  std::unique_lock<LuaCallLock> Lock() const;
+  std::unique_lock<LuaCallLock> Lock() const {
+    if (mCore == nullptr || mCore->callLock == nullptr) return {};
+    return std::unique_lock<LuaCallLock>(*mCore->callLock);
+  }
+  // Pushes the value and calls it with no arguments, dropping its
+  // results: ProtectedCall under the state's call lock. Throws as Push and
+  // ProtectedCall.
+  void Call(std::string_view callName = {}) const;
 
  private:
   void Release() noexcept;
