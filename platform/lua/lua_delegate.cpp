@@ -95,10 +95,7 @@ void PushOwnedOverloads(lua_State* L, OverloadSet set) {
 
 bool ScriptFunction::PushInto(lua_State* L) const {
   if (!mRef->IsValid()) return false;
-  lua_State* own = mRef->Push();
-  if (own == L) return true;
-  lua_pop(own, 1);
-  return false;
+  return MoveOnto(mRef->Push(), L);
 }
 
 bool ScriptFunction::Is(lua_State* L, int idx) const {

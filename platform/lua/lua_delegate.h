@@ -159,7 +159,8 @@ class ScriptFunction {
   // Calls the function with no arguments, dropping its results
   // (LuaRef::Call).
   void Call() const { mRef->Call(mName); }
-  // Pushes the function onto L iff it lives in L (and L is open).
+  // Pushes the function onto L iff it lives in L's state (and that is
+  // open); L may be a coroutine.
   bool PushInto(lua_State* L) const;
   // True iff the value at `idx` of L is this function.
   bool Is(lua_State* L, int idx) const;

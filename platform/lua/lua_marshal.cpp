@@ -93,8 +93,16 @@ void FillObjectMeta(lua_State* L, const char* name) {
   lua_rawsetp(L, -2, &kObjectBoxMark);
 }
 
-// The thread a coroutine of L's state was made from; L itself for it.
-lua_State* MarshalMainThread(lua_State* L) {
+bool HasMark(lua_State* L, int idx, const void* mark) {
+  if (lua_type(L, idx) != LUA_TUSERDATA || lua_getmetatable(L, idx) == 0) return false;
+  const bool marked = lua_rawgetp(L, -1, mark) == LUA_TBOOLEAN;
+  lua_pop(L, 2);
+  return marked;
+}
+
+}  // namespace
+
+lua_State* MainThreadOf(lua_State* L) {
   if (lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD) != LUA_TTHREAD) {
     lua_pop(L, 1);
     return L;
@@ -104,14 +112,15 @@ lua_State* MarshalMainThread(lua_State* L) {
   return main;
 }
 
-bool HasMark(lua_State* L, int idx, const void* mark) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || lua_getmetatable(L, idx) == 0) return false;
-  const bool marked = lua_rawgetp(L, -1, mark) == LUA_TBOOLEAN;
-  lua_pop(L, 2);
-  return marked;
+bool MoveOnto(lua_State* own, lua_State* L) {
+  if (own == L) return true;
+  if (own == MainThreadOf(L) && lua_checkstack(L, 1)) {  // L is a coroutine of that state
+    lua_xmove(own, L, 1);
+    return true;
+  }
+  lua_pop(own, 1);
+  return false;
 }
-
-}  // namespace
 
 void ThrowBadValue(const ArgContext& ctx, const std::string& why) {
   std::string text;
@@ -166,7 +175,7 @@ std::shared_ptr<LuaCore> CoreFor(lua_State* L) {
   if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kMarshalCoreKey) == LUA_TUSERDATA)  // the registry all threads share
     core = static_cast<MarshalCoreBox*>(lua_touserdata(L, -1))->core.lock();
   lua_pop(L, 1);
-  if (core == nullptr || (core->L != L && core->L != MarshalMainThread(L)))
+  if (core == nullptr || (core->L != L && core->L != MainThreadOf(L)))
     throw LuaError("the script state has no native binding installed");
   return core;
 }
@@ -333,14 +342,7 @@ void Marshal<LuaRef>::Push(lua_State* L, const LuaRef& value) {
     lua_pushnil(L);
     return;
   }
-  lua_State* own = value.Push();
-  if (own == L) return;
-  if (own == MarshalMainThread(L) && lua_checkstack(L, 1)) {  // L is a coroutine of that state
-    lua_xmove(own, L, 1);
-    return;
-  }
-  lua_pop(own, 1);
-  throw LuaError("a script reference of another state");
+  if (!MoveOnto(value.Push(), L)) throw LuaError("a script reference of another state");
 }
 
 LuaRef Marshal<LuaRef>::Read(lua_State* L, int idx, const ArgContext&) {

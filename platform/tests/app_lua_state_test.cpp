@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <string>
@@ -92,6 +93,33 @@ TEST(AppLuaStateTest, ThreadsShareTheStateThroughItsLock) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(AppLuaEval(state, "Count"), std::to_string(kAppLuaThreads * kAppLuaRounds));
+}
+
+// While one thread holds the lock (and calls again, nested), another
+// thread's call waits: it neither gets in nor runs before the holder lets go.
+TEST(AppLuaStateTest, AnotherThreadWaitsForTheHolder) {
+  AppLuaState state([](const std::string&) { return std::nullopt; });
+  state.DoString("Log = ''", "init");
+  std::atomic<bool> started{false};
+  std::thread other;
+  {
+    const auto guard = state.Lock();
+    bool entered = true;
+    std::thread([&] {
+      Platform::Lua::LuaCallLock* probe = state.State().Core()->callLock.get();
+      entered = probe->try_lock();
+      if (entered) probe->unlock();
+    }).join();
+    EXPECT_FALSE(entered) << "the lock is held";
+    other = std::thread([&] {
+      started = true;
+      state.DoString("Log = Log .. 'b'", "other");
+    });
+    while (!started) std::this_thread::yield();
+    for (int i = 0; i < 50; ++i) state.DoString("Log = Log .. 'a'", "holder");
+  }
+  other.join();
+  EXPECT_EQ(AppLuaEval(state, "Log"), std::string(50, 'a') + "b");
 }
 
 TEST(AppLuaStateTest, ReferencesFailOnceTheStateIsClosed) {

@@ -422,6 +422,43 @@ TEST_F(BindCoreTest, DelegatesRoundTrip) {
   EXPECT_EQ(lua_gettop(L), LuaState::kBaseStackHeight) << "calls leave the stack as they found it";
 }
 
+// A coroutine hands functions and values to native code as the main
+// thread does: kept from the coroutine's stack, they outlive it, and a
+// kept function handed back inside the coroutine is that function again.
+TEST_F(BindCoreTest, CoroutinesHandFunctionsAndValuesToNativeCode) {
+  using Step = std::function<int32_t(int32_t)>;
+  auto keptFn = std::make_shared<Step>();
+  auto keptRef = std::make_shared<LuaRef>();
+  Set("KeepFn", std::function<void(Step)>([keptFn](Step f) { *keptFn = std::move(f); }));
+  Set("KeptFn", std::function<Step()>([keptFn] { return *keptFn; }));
+  Set("KeepRef", std::function<void(LuaRef)>([keptRef](LuaRef v) { *keptRef = std::move(v); }));
+  lua_State* L = mState.Raw();
+  const int base = lua_gettop(L);
+  lua_State* co = lua_newthread(L);  // anchored on L's stack while it runs
+  const std::string code =
+      "local f = function(x) return x + 1 end\n"
+      "KeepFn(f); KeepRef({ 7 })\n"
+      "return KeptFn() == f, KeptFn()(2)";
+  ASSERT_EQ(luaL_loadbufferx(co, code.data(), code.size(), "=co", "t"), LUA_OK);
+  mEnv.Push();
+  lua_xmove(L, co, 1);
+  lua_setupvalue(co, -2, 1);
+  int results = 0;
+  ASSERT_EQ(lua_resume(co, L, 0, &results), LUA_OK) << lua_tostring(co, -1);
+  ASSERT_EQ(results, 2);
+  EXPECT_TRUE(lua_toboolean(co, -2)) << "a kept function comes back as itself";
+  EXPECT_EQ(lua_tointeger(co, -1), 3);
+  lua_settop(L, base);  // the coroutine goes
+  lua_gc(L, LUA_GCCOLLECT);
+  ASSERT_TRUE(*keptFn);
+  EXPECT_EQ((*keptFn)(4), 5);
+  ASSERT_TRUE(keptRef->IsValid());
+  keptRef->Push();
+  EXPECT_EQ(lua_rawgeti(L, -1, 1), LUA_TNUMBER);
+  EXPECT_EQ(lua_tointeger(L, -1), 7);
+  lua_settop(L, base);
+}
+
 TEST_F(BindCoreTest, EventsTakeScriptHandlers) {
   auto probe = std::make_shared<BindCoreProbe>();
   Set("p", probe);
