@@ -12,6 +12,12 @@
 
 #include <lua.hpp>
 
+#ifdef __linux__
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "battle_rules/scenes/debug_log.h"
 #include "platform/lua/lua_object.h"
 #include "platform/lua/lua_state_internal.h"
@@ -654,26 +660,102 @@ uintptr_t LuaCallThread() noexcept {
   return reinterpret_cast<uintptr_t>(&self);
 }
 
+// Whether this process may run LuaCallBarrier (asked once).
+bool LuaCallBarrierReady() noexcept {
+  static const bool ready = [] {
+#ifdef __linux__
+    const long commands = syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0);
+    return commands > 0 && (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) != 0 &&
+           syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0) == 0;
+#else
+    return false;
+#endif
+  }();
+  return ready;
+}
+
+// A full memory barrier on every running thread of the process: a store
+// before it and a load after it pair with any thread's plain store and
+// load as if both threads had fenced.
+void LuaCallBarrier() noexcept {
+#ifdef __linux__
+  // Registered in LuaCallBarrierReady; it fails for nothing else.
+  if (syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0) == 0) return;
+#endif
+  std::abort();
+}
+
 }  // namespace
+
+LuaCallLock::LuaCallLock()
+    : mFirst(LuaCallThread()), mMode(LuaCallBarrierReady() ? kFirstThread : kShared) {}
+
+// The first thread says it is inside, then looks at the mode; a thread
+// turning the lock shared sets the mode, runs the barrier, then looks at
+// mFirstInside. So one of them sees the other (a compiler fence suffices
+// here: the barrier orders this thread's store and load).
+bool LuaCallLock::LockAlone() noexcept {
+  if (mMode.load(std::memory_order_relaxed) != kFirstThread) return false;
+  mFirstInside.store(true, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (mMode.load(std::memory_order_relaxed) == kFirstThread) {
+    mDepth = 1;
+    return true;
+  }
+  mFirstInside.store(false, std::memory_order_release);
+  WakeWaiters();
+  return false;
+}
+
+bool LuaCallLock::Share(bool wait) {
+  std::unique_lock<std::mutex> sleep(mSleep);
+  if (mMode.load(std::memory_order_relaxed) == kShared) return true;
+  if (mMode.load(std::memory_order_relaxed) == kFirstThread) {
+    mMode.store(kTurning, std::memory_order_relaxed);
+    LuaCallBarrier();
+  }
+  while (mFirstInside.load(std::memory_order_acquire)) {
+    if (!wait) return false;
+    mFree.wait_for(sleep, std::chrono::milliseconds(1));
+  }
+  mMode.store(kShared, std::memory_order_release);
+  return true;
+}
 
 void LuaCallLock::lock() {
   const uintptr_t self = LuaCallThread();
-  if (mOwner.load(std::memory_order_relaxed) == self) {  // only this thread stores its own number
+  if (self == mFirst) {
+    if (mFirstInside.load(std::memory_order_relaxed)) {  // only this thread stores it
+      ++mDepth;
+      return;
+    }
+    if (LockAlone()) return;
+  }
+  if (mOwner.load(std::memory_order_relaxed) == self) {  // only this thread stores its own name
     ++mDepth;
     return;
   }
+  if (mMode.load(std::memory_order_acquire) != kShared) Share(true);
   uintptr_t expected = 0;
   if (!mOwner.compare_exchange_strong(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
     Wait(self);
   mDepth = 1;
 }
 
-bool LuaCallLock::try_lock() noexcept {
+bool LuaCallLock::try_lock() {
   const uintptr_t self = LuaCallThread();
+  if (self == mFirst) {
+    if (mFirstInside.load(std::memory_order_relaxed)) {
+      ++mDepth;
+      return true;
+    }
+    if (LockAlone()) return true;
+  }
   if (mOwner.load(std::memory_order_relaxed) == self) {
     ++mDepth;
     return true;
   }
+  if (mMode.load(std::memory_order_acquire) != kShared && !Share(false)) return false;
   uintptr_t expected = 0;
   if (!mOwner.compare_exchange_strong(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
     return false;
@@ -683,6 +765,11 @@ bool LuaCallLock::try_lock() noexcept {
 
 void LuaCallLock::unlock() noexcept {
   if (--mDepth > 0) return;
+  if (mFirstInside.load(std::memory_order_relaxed) && LuaCallThread() == mFirst) {
+    mFirstInside.store(false, std::memory_order_release);
+    if (mMode.load(std::memory_order_relaxed) != kFirstThread) WakeWaiters();  // one turns it shared
+    return;
+  }
   mOwner.store(0, std::memory_order_release);
   if (mWaiters.load(std::memory_order_relaxed) != 0) WakeWaiters();
 }
@@ -699,7 +786,7 @@ void LuaCallLock::Wait(uintptr_t self) {
 }
 
 void LuaCallLock::WakeWaiters() noexcept {
-  // Under mSleep: a waiter is either still to look at mOwner, or asleep.
+  // Under mSleep: a waiter is either still to look, or asleep.
   { const std::lock_guard<std::mutex> sleep(mSleep); }
   mFree.notify_all();
 }
@@ -990,14 +1077,14 @@ void CallHeld(lua_State* L, LuaCore& core, int nargs, int nresults, std::string_
 
 }  // namespace
 
-void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
+[[gnu::flatten]] void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
   LuaCore* core = CoreOf(L);
   const HeldCallLock guard(*core);
   CallHeld(L, *core, nargs, nresults, callName);
 }
 
-// The per-frame forward of scripted components: one function, no calls
-// between the lock and the Lua API.
+// Flattened, as ProtectedCall: the per-frame forward of scripted components
+// makes no calls between the lock and the Lua API.
 [[gnu::flatten]] void LuaRef::Call(std::string_view callName) const {
   if (mCore == nullptr) throw LuaError("empty script reference");
   const HeldCallLock guard(*mCore);

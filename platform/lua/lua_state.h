@@ -112,23 +112,44 @@ struct LuaLimits {
 };
 
 // The call lock of an application state: recursive, and cheap for the
-// thread that holds it. A nested lock is a load and an increment, the
-// first lock one compare-exchange, the last unlock a store. A thread that
-// has to wait sleeps until the holder lets go, and looks again each
-// millisecond, for a wake-up lost to the race between that store and its
-// own count. Any thread may lock; only the holder unlocks. Usable with
-// std::unique_lock.
+// thread that holds it. Any thread may lock; only the holder unlocks.
+// Usable with std::unique_lock.
+//
+// Most calls come from one thread, the one that made the lock: until
+// another thread locks it, that thread takes and lets go of it with plain
+// loads and stores, no atomic read-modify-write. The first other thread
+// turns the lock shared for good, once: it raises a flag and runs a
+// process-wide memory barrier (membarrier), so the first thread either
+// sees the flag or is seen inside, and then waits for it to leave. From
+// then on the first lock of a call is one compare-exchange and the last
+// unlock a store. A nested lock is always a load and an increment.
+// Without membarrier the lock is shared from the start.
+//
+// A thread that has to wait sleeps until the holder lets go, and looks
+// again each millisecond, for a wake-up lost to the race between the
+// holder's store and its own count.
 class LuaCallLock {
  public:
+  LuaCallLock();
   void lock();
-  bool try_lock() noexcept;
+  bool try_lock();
   void unlock() noexcept;
 
  private:
+  enum Mode : int { kFirstThread, kTurning, kShared };
+
+  // The first thread's plain lock; false when the lock is (being) shared.
+  bool LockAlone() noexcept;
+  // Turns the lock shared; false when `wait` is false and the first
+  // thread is inside.
+  bool Share(bool wait);
   void Wait(uintptr_t self);
   void WakeWaiters() noexcept;
 
-  std::atomic<uintptr_t> mOwner{0};  // names the holder's thread; 0 when free
+  const uintptr_t mFirst;               // names the thread that made the lock
+  std::atomic<int> mMode;
+  std::atomic<bool> mFirstInside{false};  // written by the first thread alone
+  std::atomic<uintptr_t> mOwner{0};     // the shared holder's thread; 0 when free
   std::atomic<uint32_t> mWaiters{0};
   uint32_t mDepth = 0;  // the holder's locks; only the holder touches it
   std::mutex mSleep;
