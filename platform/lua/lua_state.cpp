@@ -690,20 +690,33 @@ void LuaCallBarrier() noexcept {
 LuaCallLock::LuaCallLock()
     : mFirst(LuaCallThread()), mMode(LuaCallBarrierReady() ? kFirstThread : kShared) {}
 
-// The first thread says it is inside, then looks at the mode; a thread
-// turning the lock shared sets the mode, runs the barrier, then looks at
-// mFirstInside. So one of them sees the other (a compiler fence suffices
-// here: the barrier orders this thread's store and load).
-bool LuaCallLock::LockAlone() noexcept {
-  if (mMode.load(std::memory_order_relaxed) != kFirstThread) return false;
-  mFirstInside.store(true, std::memory_order_relaxed);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (mMode.load(std::memory_order_relaxed) == kFirstThread) {
-    mDepth = 1;
+// Nested, or the first thread while the lock is its alone: taken without
+// an atomic read-modify-write. The first thread says it is inside, then
+// looks at the mode; a thread turning the lock shared sets the mode, runs
+// the barrier, then looks at mFirstInside. So one of them sees the other
+// (a compiler fence suffices here: the barrier orders this thread's store
+// and load).
+bool LuaCallLock::LockQuick(uintptr_t self) noexcept {
+  if (self == mFirst) {
+    if (mFirstInside.load(std::memory_order_relaxed)) {  // only this thread stores it
+      ++mDepth;
+      return true;
+    }
+    if (mMode.load(std::memory_order_relaxed) == kFirstThread) {
+      mFirstInside.store(true, std::memory_order_relaxed);
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      if (mMode.load(std::memory_order_relaxed) == kFirstThread) {
+        mDepth = 1;
+        return true;
+      }
+      mFirstInside.store(false, std::memory_order_release);
+      WakeWaiters();
+    }
+  }
+  if (mOwner.load(std::memory_order_relaxed) == self) {  // only this thread stores its own name
+    ++mDepth;
     return true;
   }
-  mFirstInside.store(false, std::memory_order_release);
-  WakeWaiters();
   return false;
 }
 
@@ -724,17 +737,7 @@ bool LuaCallLock::Share(bool wait) {
 
 void LuaCallLock::lock() {
   const uintptr_t self = LuaCallThread();
-  if (self == mFirst) {
-    if (mFirstInside.load(std::memory_order_relaxed)) {  // only this thread stores it
-      ++mDepth;
-      return;
-    }
-    if (LockAlone()) return;
-  }
-  if (mOwner.load(std::memory_order_relaxed) == self) {  // only this thread stores its own name
-    ++mDepth;
-    return;
-  }
+  if (LockQuick(self)) return;
   if (mMode.load(std::memory_order_acquire) != kShared) Share(true);
   uintptr_t expected = 0;
   if (!mOwner.compare_exchange_strong(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
@@ -744,17 +747,7 @@ void LuaCallLock::lock() {
 
 bool LuaCallLock::try_lock() {
   const uintptr_t self = LuaCallThread();
-  if (self == mFirst) {
-    if (mFirstInside.load(std::memory_order_relaxed)) {
-      ++mDepth;
-      return true;
-    }
-    if (LockAlone()) return true;
-  }
-  if (mOwner.load(std::memory_order_relaxed) == self) {
-    ++mDepth;
-    return true;
-  }
+  if (LockQuick(self)) return true;
   if (mMode.load(std::memory_order_acquire) != kShared && !Share(false)) return false;
   uintptr_t expected = 0;
   if (!mOwner.compare_exchange_strong(expected, self, std::memory_order_acquire, std::memory_order_relaxed))

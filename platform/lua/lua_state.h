@@ -138,8 +138,9 @@ class LuaCallLock {
  private:
   enum Mode : int { kFirstThread, kTurning, kShared };
 
-  // The first thread's plain lock; false when the lock is (being) shared.
-  bool LockAlone() noexcept;
+  // A nested lock, or the first thread's while the lock is not shared;
+  // false when a compare-exchange has to take it.
+  bool LockQuick(uintptr_t self) noexcept;
   // Turns the lock shared; false when `wait` is false and the first
   // thread is inside.
   bool Share(bool wait);
