@@ -81,18 +81,20 @@ TEST(AppLuaStateTest, ThreadsShareTheStateThroughItsLock) {
   AppLuaState state([](const std::string&) { return std::nullopt; });
   constexpr int kAppLuaThreads = 4;
   constexpr int kAppLuaRounds = 300;
+  auto rounds = [&state] {
+    for (int i = 0; i < kAppLuaRounds; ++i) {
+      std::vector<LuaRef> results = state.DoString("Count = (Count or 0) + 1 return {Count}", "count");
+      results.clear();  // releases the reference on this thread
+      LuaRef table = state.NewEnvironmentTable();
+    }
+  };
   std::vector<std::thread> threads;
-  for (int t = 0; t < kAppLuaThreads; ++t) {
-    threads.emplace_back([&state] {
-      for (int i = 0; i < kAppLuaRounds; ++i) {
-        std::vector<LuaRef> results = state.DoString("Count = (Count or 0) + 1 return {Count}", "count");
-        results.clear();  // releases the reference on this thread
-        LuaRef table = state.NewEnvironmentTable();
-      }
-    });
-  }
+  for (int t = 0; t < kAppLuaThreads; ++t) threads.emplace_back(rounds);
+  // The thread that made the state calls too, while the others first come
+  // in and the lock turns shared.
+  rounds();
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(AppLuaEval(state, "Count"), std::to_string(kAppLuaThreads * kAppLuaRounds));
+  EXPECT_EQ(AppLuaEval(state, "Count"), std::to_string((kAppLuaThreads + 1) * kAppLuaRounds));
 }
 
 // While one thread holds the lock (and calls again, nested), another
