@@ -1,7 +1,8 @@
 // The per-frame "Update" forward of 1,000 scripted components, each a
-// LuaScript whose own copy of the script defines Update, beside the bare
-// yardstick: lua_pcall of the same 1,000 Lua functions, pushed from the
-// registry with lua_rawgeti, no marshalling and no message handler. Each
+// LuaScript whose own copy of the script defines Update (it adds one to a
+// counter field of the script's table), beside the bare yardstick:
+// lua_pcall of the same 1,000 Lua functions, pushed from the registry with
+// lua_rawgeti, no marshalling and no message handler. Each
 // iteration times one frame of each side; the counters give nanoseconds a
 // call on each side, x_bare (forward time over bare time) and
 // allocs_per_frame (calls of operator new inside the forward frames). A
@@ -38,9 +39,10 @@ namespace {
 
 constexpr int kUpdateBenchComponents = 1000;
 constexpr float kUpdateBenchFrame = 1.0f / 32;
+// As a panel's Update touches its own state: a field of the script's table.
 constexpr const char* kUpdateBenchScript = R"(
-local updates = 0
-function Update() updates = updates + 1 end
+Updates = 0
+function Update() Updates = Updates + 1 end
 )";
 
 // The one script, served from memory.

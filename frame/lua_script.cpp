@@ -25,9 +25,6 @@ constexpr const char* kLuaScriptEventNames[kLuaEventCount] = {
     "Awake",     "OnEnable", "Start",   "Update",  "OnDisable",
     "OnDestroy", "OnShow",   "Refresh", "OnClose", "Visible"};
 
-// Shared by every forward without arguments, so those allocate nothing.
-const LuaScript::LuaArgs kLuaScriptNoArgs;
-
 Platform::Engine::Routine LuaScriptDelayedDestroy(
     Platform::Engine::Handle<Platform::Engine::SceneObject> object, float seconds) {
   co_await Platform::Engine::WaitSeconds(seconds);
@@ -43,7 +40,8 @@ bool LuaScriptClassesKnown(LuaEnvManager& manager, std::string_view name) {
 
 // Calls `fn` with each of `args` pushed by `push`.
 template <class Args, class PushOne>
-void LuaScriptCallWith(const Platform::Lua::detail::ScriptFunction& fn, const Args& args, PushOne push) {
+void LuaScriptCallWith(const Platform::Lua::LuaRef& fn, std::string_view name, const Args& args, PushOne push) {
+  const auto guard = fn.Lock();
   lua_State* L = fn.Push();
   const int base = lua_gettop(L) - 1;
   try {
@@ -54,7 +52,7 @@ void LuaScriptCallWith(const Platform::Lua::detail::ScriptFunction& fn, const Ar
     lua_settop(L, base);
     throw;
   }
-  Platform::Lua::ProtectedCall(L, static_cast<int>(args.size()), 0, fn.Name());
+  Platform::Lua::ProtectedCall(L, static_cast<int>(args.size()), 0, name);
 }
 
 // The list forms of DoLuaEvent: unlike the others they do not check again
@@ -86,18 +84,27 @@ const Platform::Lua::ClassBinder<Injection>& LuaScriptInjectionBinder() {
 }  // namespace
 
 LuaScript::LuaEventDel::LuaEventDel(const LuaRef& fn, std::string name)
-    : mFn(Platform::Lua::detail::KeepFunction(fn, std::move(name))) {}
+    : mFn(Platform::Lua::detail::KeepFunctionRef(fn)), mName(std::move(name)) {}
+
+void LuaScript::LuaEventDel::operator()() const {
+  mFn.Call(mName);
+}
 
 void LuaScript::LuaEventDel::operator()(const LuaArgs& args) const {
-  LuaScriptCallWith(mFn, args, [](lua_State* L, const CommonLang::Dyn& arg) { Platform::Lua::PushDyn(L, arg); });
+  LuaScriptCallWith(mFn, mName, args, [](lua_State* L, const CommonLang::Dyn& arg) { Platform::Lua::PushDyn(L, arg); });
 }
 
 void LuaScript::LuaEventDel::operator()(const LuaRefArgs& args) const {
-  LuaScriptCallWith(mFn, args, [](lua_State* L, const LuaRef& arg) { Platform::Lua::Push(L, arg); });
+  LuaScriptCallWith(mFn, mName, args, [](lua_State* L, const LuaRef& arg) { Platform::Lua::Push(L, arg); });
 }
 
 void LuaScript::LuaEventDel::operator()(float x, float y, float z) const {
+  const auto guard = mFn.Lock();
   lua_State* L = mFn.Push();
+  if (!lua_checkstack(L, 2)) {
+    lua_pop(L, 1);
+    throw Platform::Lua::LuaError("script stack overflow");
+  }
   lua_createtable(L, 0, 3);
   lua_pushnumber(L, x);
   lua_setfield(L, -2, "x");
@@ -105,7 +112,7 @@ void LuaScript::LuaEventDel::operator()(float x, float y, float z) const {
   lua_setfield(L, -2, "y");
   lua_pushnumber(L, z);
   lua_setfield(L, -2, "z");
-  Platform::Lua::ProtectedCall(L, 1, 0, mFn.Name());
+  Platform::Lua::ProtectedCall(L, 1, 0, mName);
 }
 
 const char* LuaEventName(LuaEventEnum value) noexcept {
@@ -247,9 +254,7 @@ void LuaScript::Initialize() {
   if (m_luaEventDic) {
     for (int32_t i = 0; i < kLuaEventCount; ++i) {
       LuaRef fn = GetFunc(kLuaScriptEventNames[i]);
-      if (fn.IsValid())
-        m_luaEventDic->insert_or_assign(static_cast<LuaEventEnum>(i),
-                                        LuaEventDel(fn, kLuaScriptEventNames[i]));
+      if (fn.IsValid()) (*m_luaEventDic)[static_cast<size_t>(i)].emplace(fn, kLuaScriptEventNames[i]);
     }
   }
   m_isInit = true;
@@ -276,21 +281,22 @@ LuaScript::LuaRef LuaScript::GetFunc(std::string_view name) {
 }
 
 const LuaScript::LuaEventDel* LuaScript::Bound(LuaEventEnum value) const {
-  if (IsDestroy() || IsDestroyed() || !m_luaEventDic) return nullptr;
-  const auto it = m_luaEventDic->find(value);
-  return it != m_luaEventDic->end() ? &it->second : nullptr;
+  const auto i = static_cast<uint32_t>(value);  // a value from a script may be any
+  if (IsDestroy() || IsDestroyed() || !m_luaEventDic || i >= static_cast<uint32_t>(kLuaEventCount)) return nullptr;
+  const std::optional<LuaEventDel>& fn = (*m_luaEventDic)[i];
+  return fn ? &*fn : nullptr;
 }
 
 bool LuaScript::DoLuaEvent(LuaEventEnum value) {
   const LuaEventDel* fn = Bound(value);
-  if (fn == nullptr || IsDestroyed()) return false;
-  (*fn)(kLuaScriptNoArgs);
+  if (fn == nullptr) return false;
+  (*fn)();
   return true;
 }
 
 bool LuaScript::DoLuaEvent(LuaEventEnum value, float x, float y, float z) {
   const LuaEventDel* fn = Bound(value);
-  if (fn == nullptr || IsDestroy()) return false;
+  if (fn == nullptr) return false;
   (*fn)(x, y, z);
   return true;
 }
@@ -412,7 +418,6 @@ void LuaScript::OnDestroy() {
   }
   Injections.reset();
   SetIsDestroy(true);
-  if (m_luaEventDic) m_luaEventDic->clear();
   m_luaEventDic.reset();
   ClearParam();
   listParamKey.reset();

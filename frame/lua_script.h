@@ -37,9 +37,9 @@
 //
 // Threading: main thread only.
 
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,12 +106,14 @@ class LuaScript : public UIBase,
   class LuaEventDel {
    public:
     LuaEventDel(const LuaRef& fn, std::string name);
+    void operator()() const;
     void operator()(const LuaArgs& args) const;
     void operator()(float x, float y, float z) const;
     void operator()(const LuaRefArgs& args) const;
 
    private:
-    Platform::Lua::detail::ScriptFunction mFn;
+    LuaRef mFn;  // held here: a forward reads no other object
+    std::string mName;
   };
 
   // Module path of the script, dots or slashes between folders.
@@ -202,7 +204,8 @@ class LuaScript : public UIBase,
   // Sets `key` to what `push` pushes onto the table's state.
   void SetParamWith(const std::string& key, const std::function<void(lua_State*)>& push);
 
-  std::optional<std::map<LuaEventEnum, LuaEventDel>> m_luaEventDic{std::in_place};
+  // Event value -> its bound function.
+  std::optional<std::array<std::optional<LuaEventDel>, kLuaEventCount>> m_luaEventDic{std::in_place};
   LuaRef m_scriptEnv;
   bool m_isInit = false;
   bool m_awakeIsDo = false;

@@ -93,8 +93,16 @@ void FillObjectMeta(lua_State* L, const char* name) {
   lua_rawsetp(L, -2, &kObjectBoxMark);
 }
 
-// The thread a coroutine of L's state was made from; L itself for it.
-lua_State* MarshalMainThread(lua_State* L) {
+bool HasMark(lua_State* L, int idx, const void* mark) {
+  if (lua_type(L, idx) != LUA_TUSERDATA || lua_getmetatable(L, idx) == 0) return false;
+  const bool marked = lua_rawgetp(L, -1, mark) == LUA_TBOOLEAN;
+  lua_pop(L, 2);
+  return marked;
+}
+
+}  // namespace
+
+lua_State* MainThreadOf(lua_State* L) {
   if (lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD) != LUA_TTHREAD) {
     lua_pop(L, 1);
     return L;
@@ -104,14 +112,15 @@ lua_State* MarshalMainThread(lua_State* L) {
   return main;
 }
 
-bool HasMark(lua_State* L, int idx, const void* mark) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || lua_getmetatable(L, idx) == 0) return false;
-  const bool marked = lua_rawgetp(L, -1, mark) == LUA_TBOOLEAN;
-  lua_pop(L, 2);
-  return marked;
+bool MoveOnto(lua_State* own, lua_State* L) {
+  if (own == L) return true;
+  if (own == MainThreadOf(L) && lua_checkstack(L, 1)) {  // L is a coroutine of that state
+    lua_xmove(own, L, 1);
+    return true;
+  }
+  lua_pop(own, 1);
+  return false;
 }
-
-}  // namespace
 
 void ThrowBadValue(const ArgContext& ctx, const std::string& why) {
   std::string text;
@@ -163,11 +172,19 @@ void InstallMarshal(LuaState& state) {
 
 std::shared_ptr<LuaCore> CoreFor(lua_State* L) {
   std::shared_ptr<LuaCore> core;
-  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kMarshalCoreKey) == LUA_TUSERDATA)
+  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kMarshalCoreKey) == LUA_TUSERDATA)  // the registry all threads share
     core = static_cast<MarshalCoreBox*>(lua_touserdata(L, -1))->core.lock();
   lua_pop(L, 1);
-  if (core == nullptr || core->L != L) throw LuaError("the script state has no native binding installed");
+  if (core == nullptr || (core->L != L && core->L != MainThreadOf(L)))
+    throw LuaError("the script state has no native binding installed");
   return core;
+}
+
+LuaRef KeepValue(lua_State* L, int idx) {
+  std::shared_ptr<LuaCore> core = CoreFor(L);
+  if (!lua_checkstack(L, 1)) throw LuaError("script stack overflow");
+  lua_pushvalue(L, idx);
+  return LuaRef::Pop(core, L);
 }
 
 namespace detail {
@@ -321,33 +338,16 @@ int Marshal<CommonLang::Str>::Match(lua_State* L, int idx) {
 }
 
 void Marshal<LuaRef>::Push(lua_State* L, const LuaRef& value) {
-  if (!value.IsLive()) {
-    // LuaRef tells an empty reference from a stale one only by its refusal.
-    try {
-      value.Push();
-    } catch (const LuaError& e) {
-      if (e.Message() != "empty script reference") throw;
-    }
+  if (value.IsEmpty()) {
     lua_pushnil(L);
     return;
   }
-  lua_State* own = value.Push();
-  if (own == L) return;
-  if (own == MarshalMainThread(L) && lua_checkstack(L, 1)) {  // L is a coroutine of that state
-    lua_xmove(own, L, 1);
-    return;
-  }
-  lua_pop(own, 1);
-  throw LuaError("a script reference of another state");
+  if (!MoveOnto(value.Push(), L)) throw LuaError("a script reference of another state");
 }
 
 LuaRef Marshal<LuaRef>::Read(lua_State* L, int idx, const ArgContext&) {
   if (lua_isnoneornil(L, idx)) return LuaRef();
-  std::shared_ptr<LuaCore> core = CoreFor(MarshalMainThread(L));
-  if (!lua_checkstack(L, 1) || !lua_checkstack(core->L, 1)) throw LuaError("script stack overflow");
-  lua_pushvalue(L, idx);
-  if (L != core->L) lua_xmove(L, core->L, 1);  // references are kept from the main thread
-  return LuaRef::Pop(core);
+  return KeepValue(L, idx);
 }
 
 }  // namespace Platform::Lua

@@ -78,9 +78,17 @@ std::string ExpectedText(lua_State* L, int idx, std::string_view what);
 
 // Makes the tables the marshaller keeps in `state`; again is a no-op.
 void InstallMarshal(LuaState& state);
-// The core of L for keeping references; throws LuaError when InstallMarshal
-// has not run for it.
+// The main thread of L's state (L itself for the main thread).
+lua_State* MainThreadOf(lua_State* L);
+// Moves the value on top of `own` (a state's main thread) to L when L is
+// `own` or one of its coroutines; else pops it and returns false.
+bool MoveOnto(lua_State* own, lua_State* L);
+// The core of L (the main thread or a coroutine of a state) for keeping
+// references; throws LuaError when InstallMarshal has not run for it.
 std::shared_ptr<LuaCore> CoreFor(lua_State* L);
+// A reference to the value at `idx` of L (the main thread or a coroutine);
+// throws as CoreFor.
+LuaRef KeepValue(lua_State* L, int idx);
 
 // A unique address per native type: the key of its tables in a state.
 template <class T>

@@ -326,7 +326,7 @@ TEST_F(BindCoreTest, RegistersIntoGlobalsOrANamedTable) {
   EXPECT_THROW(BindCoreProbeBinder().Register(mState, number), LuaError);
   LuaState other;
   EXPECT_THROW(BindCoreProbeBinder().Register(other, native), LuaError);
-  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_EQ(lua_gettop(L), LuaState::kBaseStackHeight);
 }
 
 TEST_F(BindCoreTest, NativeExceptionBecomesScriptError) {
@@ -419,7 +419,44 @@ TEST_F(BindCoreTest, DelegatesRoundTrip) {
       }));
   Run("okc, ec = pcall(Call, function() error('deep', 0) end); v = Call(function() return 4 end)");
   EXPECT_EQ(Eval<std::string>("tostring(okc) .. ec .. v"), "falsedeep5");
-  EXPECT_EQ(lua_gettop(L), 0) << "calls leave the stack as they found it";
+  EXPECT_EQ(lua_gettop(L), LuaState::kBaseStackHeight) << "calls leave the stack as they found it";
+}
+
+// A coroutine hands functions and values to native code as the main
+// thread does: kept from the coroutine's stack, they outlive it, and a
+// kept function handed back inside the coroutine is that function again.
+TEST_F(BindCoreTest, CoroutinesHandFunctionsAndValuesToNativeCode) {
+  using Step = std::function<int32_t(int32_t)>;
+  auto keptFn = std::make_shared<Step>();
+  auto keptRef = std::make_shared<LuaRef>();
+  Set("KeepFn", std::function<void(Step)>([keptFn](Step f) { *keptFn = std::move(f); }));
+  Set("KeptFn", std::function<Step()>([keptFn] { return *keptFn; }));
+  Set("KeepRef", std::function<void(LuaRef)>([keptRef](LuaRef v) { *keptRef = std::move(v); }));
+  lua_State* L = mState.Raw();
+  const int base = lua_gettop(L);
+  lua_State* co = lua_newthread(L);  // anchored on L's stack while it runs
+  const std::string code =
+      "local f = function(x) return x + 1 end\n"
+      "KeepFn(f); KeepRef({ 7 })\n"
+      "return KeptFn() == f, KeptFn()(2)";
+  ASSERT_EQ(luaL_loadbufferx(co, code.data(), code.size(), "=co", "t"), LUA_OK);
+  mEnv.Push();
+  lua_xmove(L, co, 1);
+  lua_setupvalue(co, -2, 1);
+  int results = 0;
+  ASSERT_EQ(lua_resume(co, L, 0, &results), LUA_OK) << lua_tostring(co, -1);
+  ASSERT_EQ(results, 2);
+  EXPECT_TRUE(lua_toboolean(co, -2)) << "a kept function comes back as itself";
+  EXPECT_EQ(lua_tointeger(co, -1), 3);
+  lua_settop(L, base);  // the coroutine goes
+  lua_gc(L, LUA_GCCOLLECT);
+  ASSERT_TRUE(*keptFn);
+  EXPECT_EQ((*keptFn)(4), 5);
+  ASSERT_TRUE(keptRef->IsValid());
+  keptRef->Push();
+  EXPECT_EQ(lua_rawgeti(L, -1, 1), LUA_TNUMBER);
+  EXPECT_EQ(lua_tointeger(L, -1), 7);
+  lua_settop(L, base);
 }
 
 TEST_F(BindCoreTest, EventsTakeScriptHandlers) {
@@ -564,7 +601,7 @@ TEST_F(BindCoreTest, ReferencesCarryAnyValue) {
   auto same = Delegate<LuaRef(const LuaRef&)>::FromLua(Eval<LuaRef>("function(x) return x end"));
   EXPECT_FALSE(same(LuaRef()).IsLive()) << "an empty reference goes as nil and nil comes back empty";
   EXPECT_TRUE(same(*slot).IsValid());
-  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_EQ(lua_gettop(L), LuaState::kBaseStackHeight);
 }
 
 // A reference into another state, or into a closed one, fails as
@@ -599,8 +636,8 @@ TEST_F(BindCoreTest, ForeignAndStaleReferencesRaise) {
   auto take = Delegate<void(const LuaRef&)>::FromLua(Eval<LuaRef>("function(x) end"));
   EXPECT_THROW(take(*foreign), LuaError);
   EXPECT_THROW(take(*stale), LuaError);
-  EXPECT_EQ(lua_gettop(mState.Raw()), 0);
-  EXPECT_EQ(lua_gettop(other.Raw()), 0);
+  EXPECT_EQ(lua_gettop(mState.Raw()), LuaState::kBaseStackHeight);
+  EXPECT_EQ(lua_gettop(other.Raw()), LuaState::kBaseStackHeight);
 }
 
 }  // namespace
