@@ -83,8 +83,8 @@ const Platform::Lua::ClassBinder<Injection>& LuaScriptInjectionBinder() {
 
 }  // namespace
 
-LuaScript::LuaEventDel::LuaEventDel(const LuaRef& fn, std::string name)
-    : mFn(Platform::Lua::detail::KeepFunctionRef(fn)), mName(std::move(name)) {}
+LuaScript::LuaEventDel::LuaEventDel(const LuaRef& fn, std::string_view name)
+    : mFn(Platform::Lua::detail::KeepFunctionRef(fn)), mName(name) {}
 
 void LuaScript::LuaEventDel::operator()() const {
   mFn.Call(mName);

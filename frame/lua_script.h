@@ -105,7 +105,9 @@ class LuaScript : public UIBase,
   // Platform::Lua::LuaError; so does a call once its state is closed.
   class LuaEventDel {
    public:
-    LuaEventDel(const LuaRef& fn, std::string name);
+    // `name` names the event in errors; it must outlive the delegate (the
+    // event names are static).
+    LuaEventDel(const LuaRef& fn, std::string_view name);
     void operator()() const;
     void operator()(const LuaArgs& args) const;
     void operator()(float x, float y, float z) const;
@@ -113,7 +115,7 @@ class LuaScript : public UIBase,
 
    private:
     LuaRef mFn;  // held here: a forward reads no other object
-    std::string mName;
+    std::string_view mName;
   };
 
   // Module path of the script, dots or slashes between folders.

@@ -763,16 +763,18 @@ void LuaCallLock::unlock() noexcept {
     if (mMode.load(std::memory_order_relaxed) != kFirstThread) WakeWaiters();  // one turns it shared
     return;
   }
-  mOwner.store(0, std::memory_order_release);
-  if (mWaiters.load(std::memory_order_relaxed) != 0) WakeWaiters();
+  // Sequentially consistent with the waiter's count and its look at the
+  // owner, so one of the two sees the other: no wake-up is lost.
+  mOwner.store(0, std::memory_order_seq_cst);
+  if (mWaiters.load(std::memory_order_seq_cst) != 0) WakeWaiters();
 }
 
 void LuaCallLock::Wait(uintptr_t self) {
   std::unique_lock<std::mutex> sleep(mSleep);
-  mWaiters.fetch_add(1, std::memory_order_relaxed);
+  mWaiters.fetch_add(1, std::memory_order_seq_cst);
   for (;;) {
     uintptr_t owner = 0;
-    if (mOwner.compare_exchange_strong(owner, self, std::memory_order_acquire, std::memory_order_relaxed)) break;
+    if (mOwner.compare_exchange_strong(owner, self, std::memory_order_seq_cst, std::memory_order_seq_cst)) break;
     mFree.wait_for(sleep, std::chrono::milliseconds(1));
   }
   mWaiters.fetch_sub(1, std::memory_order_relaxed);

@@ -125,9 +125,9 @@ struct LuaLimits {
 // unlock a store. A nested lock is always a load and an increment.
 // Without membarrier the lock is shared from the start.
 //
-// A thread that has to wait sleeps until the holder lets go, and looks
-// again each millisecond, for a wake-up lost to the race between the
-// holder's store and its own count.
+// A thread that has to wait sleeps until the holder lets go. It also
+// looks again each millisecond: the first thread's quick unlock, having
+// no fence, may miss a thread that is turning the lock shared.
 class LuaCallLock {
  public:
   LuaCallLock();
