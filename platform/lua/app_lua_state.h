@@ -44,7 +44,7 @@ class AppLuaState {
 
   LuaState& State() noexcept { return mState; }
   bool IsOpen() const noexcept { return mState.IsOpen(); }
-  std::unique_lock<std::recursive_mutex> Lock() const { return mState.Lock(); }
+  std::unique_lock<LuaCallLock> Lock() const { return mState.Lock(); }
   // Closes the interpreter; every reference into it fails from now on.
   void Close() noexcept;
 

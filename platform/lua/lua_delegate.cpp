@@ -95,10 +95,7 @@ void PushOwnedOverloads(lua_State* L, OverloadSet set) {
 
 bool ScriptFunction::PushInto(lua_State* L) const {
   if (!mRef->IsValid()) return false;
-  lua_State* own = mRef->Push();
-  if (own == L) return true;
-  lua_pop(own, 1);
-  return false;
+  return MoveOnto(mRef->Push(), L);
 }
 
 bool ScriptFunction::Is(lua_State* L, int idx) const {
@@ -111,12 +108,10 @@ bool ScriptFunction::Is(lua_State* L, int idx) const {
 
 ScriptFunction KeepFunction(lua_State* L, int idx, std::string name) {
   if (lua_type(L, idx) != LUA_TFUNCTION) throw LuaError(ExpectedText(L, idx, "function"));
-  std::shared_ptr<LuaCore> core = CoreFor(L);
-  lua_pushvalue(L, idx);
-  return ScriptFunction(std::make_shared<LuaRef>(LuaRef::Pop(core)), std::move(name));
+  return ScriptFunction(std::make_shared<LuaRef>(KeepValue(L, idx)), std::move(name));
 }
 
-ScriptFunction KeepFunction(const LuaRef& fn, std::string name) {
+LuaRef KeepFunctionRef(const LuaRef& fn) {
   lua_State* L = fn.Push();
   if (lua_type(L, -1) != LUA_TFUNCTION) {
     std::string why = ExpectedText(L, -1, "function");
@@ -130,7 +125,11 @@ ScriptFunction KeepFunction(const LuaRef& fn, std::string name) {
     lua_pop(L, 1);
     throw;
   }
-  return ScriptFunction(std::make_shared<LuaRef>(LuaRef::Pop(core)), std::move(name));
+  return LuaRef::Pop(core);
+}
+
+ScriptFunction KeepFunction(const LuaRef& fn, std::string name) {
+  return ScriptFunction(std::make_shared<LuaRef>(KeepFunctionRef(fn)), std::move(name));
 }
 
 }  // namespace Platform::Lua::detail

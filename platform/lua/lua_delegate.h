@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -153,7 +154,13 @@ class ScriptFunction {
   ScriptFunction(std::shared_ptr<LuaRef> ref, std::string name) : mRef(std::move(ref)), mName(std::move(name)) {}
   // Pushes the function; throws LuaError when its state is closed.
   lua_State* Push() const { return mRef->Push(); }
-  // Pushes the function onto L iff it lives in L (and L is open).
+  // Holds the call lock of its state (LuaRef::Lock) for a push and a call.
+  std::unique_lock<LuaCallLock> Lock() const { return mRef->Lock(); }
+  // Calls the function with no arguments, dropping its results
+  // (LuaRef::Call).
+  void Call() const { mRef->Call(mName); }
+  // Pushes the function onto L iff it lives in L's state (and that is
+  // open); L may be a coroutine.
   bool PushInto(lua_State* L) const;
   // True iff the value at `idx` of L is this function.
   bool Is(lua_State* L, int idx) const;
@@ -164,9 +171,13 @@ class ScriptFunction {
   std::string mName;
 };
 
-// Keeps the function at `idx` of L; throws LuaError when it is no function.
+// Keeps the function at `idx` of L (the main thread or a coroutine);
+// throws LuaError when it is no function.
 ScriptFunction KeepFunction(lua_State* L, int idx, std::string name);
 ScriptFunction KeepFunction(const LuaRef& fn, std::string name);
+// A second reference to the function `fn` holds; throws LuaError when it
+// is no function or its state is closed.
+LuaRef KeepFunctionRef(const LuaRef& fn);
 
 template <class Sig>
 struct ScriptCall;
@@ -177,6 +188,7 @@ struct ScriptCall<R(A...)> {
   ScriptFunction fn;
 
   R operator()(A... args) const {
+    const auto guard = fn.Lock();
     lua_State* L = fn.Push();
     const int base = lua_gettop(L) - 1;
     try {

@@ -102,6 +102,26 @@ bool HasMark(lua_State* L, int idx, const void* mark) {
 
 }  // namespace
 
+lua_State* MainThreadOf(lua_State* L) {
+  if (lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD) != LUA_TTHREAD) {
+    lua_pop(L, 1);
+    return L;
+  }
+  lua_State* main = lua_tothread(L, -1);
+  lua_pop(L, 1);
+  return main;
+}
+
+bool MoveOnto(lua_State* own, lua_State* L) {
+  if (own == L) return true;
+  if (own == MainThreadOf(L) && lua_checkstack(L, 1)) {  // L is a coroutine of that state
+    lua_xmove(own, L, 1);
+    return true;
+  }
+  lua_pop(own, 1);
+  return false;
+}
+
 void ThrowBadValue(const ArgContext& ctx, const std::string& why) {
   std::string text;
   const std::string function(ctx.function);
@@ -152,11 +172,19 @@ void InstallMarshal(LuaState& state) {
 
 std::shared_ptr<LuaCore> CoreFor(lua_State* L) {
   std::shared_ptr<LuaCore> core;
-  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kMarshalCoreKey) == LUA_TUSERDATA)
+  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kMarshalCoreKey) == LUA_TUSERDATA)  // the registry all threads share
     core = static_cast<MarshalCoreBox*>(lua_touserdata(L, -1))->core.lock();
   lua_pop(L, 1);
-  if (core == nullptr || core->L != L) throw LuaError("the script state has no native binding installed");
+  if (core == nullptr || (core->L != L && core->L != MainThreadOf(L)))
+    throw LuaError("the script state has no native binding installed");
   return core;
+}
+
+LuaRef KeepValue(lua_State* L, int idx) {
+  std::shared_ptr<LuaCore> core = CoreFor(L);
+  if (!lua_checkstack(L, 1)) throw LuaError("script stack overflow");
+  lua_pushvalue(L, idx);
+  return LuaRef::Pop(core, L);
 }
 
 namespace detail {
@@ -307,6 +335,19 @@ CommonLang::Str Marshal<CommonLang::Str>::Read(lua_State* L, int idx, const ArgC
 int Marshal<CommonLang::Str>::Match(lua_State* L, int idx) {
   if (lua_isnoneornil(L, idx)) return 1;
   return lua_type(L, idx) == LUA_TSTRING ? 2 : 0;
+}
+
+void Marshal<LuaRef>::Push(lua_State* L, const LuaRef& value) {
+  if (value.IsEmpty()) {
+    lua_pushnil(L);
+    return;
+  }
+  if (!MoveOnto(value.Push(), L)) throw LuaError("a script reference of another state");
+}
+
+LuaRef Marshal<LuaRef>::Read(lua_State* L, int idx, const ArgContext&) {
+  if (lua_isnoneornil(L, idx)) return LuaRef();
+  return KeepValue(L, idx);
 }
 
 }  // namespace Platform::Lua

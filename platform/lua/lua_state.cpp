@@ -1,6 +1,7 @@
 #include "platform/lua/lua_state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,12 @@
 #include <vector>
 
 #include <lua.hpp>
+
+#ifdef __linux__
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "battle_rules/scenes/debug_log.h"
 #include "platform/lua/lua_object.h"
@@ -567,19 +574,17 @@ int MakeEnvironment(lua_State* L) {
 // adds its time to the state's when it ends.
 class CallScope {
  public:
-  CallScope(lua_State* L, LuaCore& core, std::string_view callName) : mCore(core), mOutermost(core.depth == 0) {
+  // A call refused (the state's time is spent) drops the function at
+  // `function` and its arguments.
+  CallScope(lua_State* L, LuaCore& core, std::string_view callName, int function)
+      : mCore(core), mOutermost(core.depth == 0) {
     if (mOutermost && core.budgeted) {
-      if (core.timeUsed > core.timeLimit) {
-        core.callName.assign(callName.data(), callName.size());
-        throw LuaError(TimeLimitMessage(core));
+      try {
+        OpenBudget(L, callName);
+      } catch (...) {
+        lua_settop(L, function - 1);
+        throw;
       }
-      core.steps = 0;
-      core.clockCountdown = LuaState::kStepTick;
-      core.memoryRefused = false;
-      core.limitRaised = false;
-      core.callName.assign(callName.data(), callName.size());
-      core.callStart = core.clock->Now();
-      lua_sethook(L, StepHook, LUA_MASKCOUNT, LuaState::kStepTick);  // a fresh count
     }
     ++core.depth;
   }
@@ -593,6 +598,18 @@ class CallScope {
   bool Outermost() const noexcept { return mOutermost; }
 
  private:
+  void OpenBudget(lua_State* L, std::string_view callName) {
+    LuaCore& core = mCore;
+    core.callName.assign(callName.data(), callName.size());
+    if (core.timeUsed > core.timeLimit) throw LuaError(TimeLimitMessage(core));
+    core.steps = 0;
+    core.clockCountdown = LuaState::kStepTick;
+    core.memoryRefused = false;
+    core.limitRaised = false;
+    core.callStart = core.clock->Now();
+    lua_sethook(L, StepHook, LUA_MASKCOUNT, LuaState::kStepTick);  // a fresh count
+  }
+
   LuaCore& mCore;
   bool mOutermost;
 };
@@ -632,13 +649,154 @@ void ChargeSteps(lua_State* L, uint64_t steps) {
   if (core != nullptr && core->budgeted && core->depth > 0) Spend(L, *core, steps, nullptr);
 }
 
+// --- LuaCallLock ---
+
+namespace {
+
+// Names the calling thread, never 0: the address of a variable of its own,
+// which no thread alive at the same time shares.
+uintptr_t LuaCallThread() noexcept {
+  thread_local constinit char self = 0;
+  return reinterpret_cast<uintptr_t>(&self);
+}
+
+// Whether this process may run LuaCallBarrier (asked once).
+bool LuaCallBarrierReady() noexcept {
+  static const bool ready = [] {
+#ifdef __linux__
+    const long commands = syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0);
+    return commands > 0 && (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) != 0 &&
+           syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0) == 0;
+#else
+    return false;
+#endif
+  }();
+  return ready;
+}
+
+// A full memory barrier on every running thread of the process: a store
+// before it and a load after it pair with any thread's plain store and
+// load as if both threads had fenced.
+void LuaCallBarrier() noexcept {
+#ifdef __linux__
+  // Registered in LuaCallBarrierReady; it fails for nothing else.
+  if (syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0) == 0) return;
+#endif
+  std::abort();
+}
+
+}  // namespace
+
+LuaCallLock::LuaCallLock()
+    : mFirst(LuaCallThread()), mMode(LuaCallBarrierReady() ? kFirstThread : kShared) {}
+
+// Nested, or the first thread while the lock is its alone: taken without
+// an atomic read-modify-write. The first thread says it is inside, then
+// looks at the mode; a thread turning the lock shared sets the mode, runs
+// the barrier, then looks at mFirstInside. So one of them sees the other
+// (a compiler fence suffices here: the barrier orders this thread's store
+// and load).
+bool LuaCallLock::LockQuick(uintptr_t self) noexcept {
+  if (self == mFirst) {
+    if (mFirstInside.load(std::memory_order_relaxed)) {  // only this thread stores it
+      ++mDepth;
+      return true;
+    }
+    if (mMode.load(std::memory_order_relaxed) == kFirstThread) {
+      mFirstInside.store(true, std::memory_order_relaxed);
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      if (mMode.load(std::memory_order_relaxed) == kFirstThread) {
+        mDepth = 1;
+        return true;
+      }
+      mFirstInside.store(false, std::memory_order_release);
+      WakeWaiters();
+    }
+  }
+  if (mOwner.load(std::memory_order_relaxed) == self) {  // only this thread stores its own name
+    ++mDepth;
+    return true;
+  }
+  return false;
+}
+
+bool LuaCallLock::Share(bool wait) {
+  std::unique_lock<std::mutex> sleep(mSleep);
+  if (mMode.load(std::memory_order_relaxed) == kShared) return true;
+  if (mMode.load(std::memory_order_relaxed) == kFirstThread) {
+    mMode.store(kTurning, std::memory_order_relaxed);
+    LuaCallBarrier();
+  }
+  while (mFirstInside.load(std::memory_order_acquire)) {
+    if (!wait) return false;
+    mFree.wait_for(sleep, std::chrono::milliseconds(1));
+  }
+  mMode.store(kShared, std::memory_order_release);
+  return true;
+}
+
+void LuaCallLock::lock() {
+  const uintptr_t self = LuaCallThread();
+  if (LockQuick(self)) return;
+  if (mMode.load(std::memory_order_acquire) != kShared) Share(true);
+  uintptr_t expected = 0;
+  if (!mOwner.compare_exchange_strong(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
+    Wait(self);
+  mDepth = 1;
+}
+
+bool LuaCallLock::try_lock() {
+  const uintptr_t self = LuaCallThread();
+  if (LockQuick(self)) return true;
+  if (mMode.load(std::memory_order_acquire) != kShared && !Share(false)) return false;
+  uintptr_t expected = 0;
+  if (!mOwner.compare_exchange_strong(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
+    return false;
+  mDepth = 1;
+  return true;
+}
+
+void LuaCallLock::unlock() noexcept {
+  if (--mDepth > 0) return;
+  if (mFirstInside.load(std::memory_order_relaxed) && LuaCallThread() == mFirst) {
+    mFirstInside.store(false, std::memory_order_release);
+    if (mMode.load(std::memory_order_relaxed) != kFirstThread) WakeWaiters();  // one turns it shared
+    return;
+  }
+  // Sequentially consistent with the waiter's count and its look at the
+  // owner, so one of the two sees the other: no wake-up is lost.
+  mOwner.store(0, std::memory_order_seq_cst);
+  if (mWaiters.load(std::memory_order_seq_cst) != 0) WakeWaiters();
+}
+
+void LuaCallLock::Wait(uintptr_t self) {
+  std::unique_lock<std::mutex> sleep(mSleep);
+  mWaiters.fetch_add(1, std::memory_order_seq_cst);
+  for (;;) {
+    uintptr_t owner = 0;
+    if (mOwner.compare_exchange_strong(owner, self, std::memory_order_seq_cst, std::memory_order_seq_cst)) break;
+    mFree.wait_for(sleep, std::chrono::milliseconds(1));
+  }
+  mWaiters.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void LuaCallLock::WakeWaiters() noexcept {
+  // Under mSleep: a waiter is either still to look, or asleep.
+  { const std::lock_guard<std::mutex> sleep(mSleep); }
+  mFree.notify_all();
+}
+
 // --- LuaRef ---
 
 LuaRef LuaRef::Pop(const std::shared_ptr<LuaCore>& core) {
+  return Pop(core, core->L);
+}
+
+LuaRef LuaRef::Pop(const std::shared_ptr<LuaCore>& core, lua_State* L) {
   LuaRef ref;
   ref.mCore = core;
   ref.mGeneration = core->generation;
-  ref.mRef = luaL_ref(core->L, LUA_REGISTRYINDEX);
+  ref.mRef = luaL_ref(L, LUA_REGISTRYINDEX);  // one registry for all threads of the state
   return ref;
 }
 
@@ -672,8 +830,9 @@ bool LuaRef::IsLive() const noexcept {
 
 lua_State* LuaRef::Push() const {
   if (mCore == nullptr || mRef == LUA_NOREF) throw LuaError("empty script reference");
-  if (!IsLive()) throw LuaError("the script state of this reference is closed");
   lua_State* L = mCore->L;
+  if (L == nullptr || mCore->generation != mGeneration)
+    throw LuaError("the script state of this reference is closed");
   if (!lua_checkstack(L, 1)) throw LuaError("script stack overflow");
   if (mRef == LUA_REFNIL) {
     lua_pushnil(L);
@@ -686,7 +845,7 @@ lua_State* LuaRef::Push() const {
 void LuaRef::Release() noexcept {
   if (mCore != nullptr && mCore->callLock != nullptr) {
     // Another thread may be inside a call of an application state.
-    const std::lock_guard<std::recursive_mutex> guard(*mCore->callLock);
+    const std::lock_guard<LuaCallLock> guard(*mCore->callLock);
     if (IsValid()) luaL_unref(mCore->L, LUA_REGISTRYINDEX, mRef);
   } else if (IsValid()) {
     luaL_unref(mCore->L, LUA_REGISTRYINDEX, mRef);
@@ -703,7 +862,7 @@ LuaState::LuaState(LuaStateKind kind, const LuaLimits& limits) : mCore(std::make
   const bool application = kind == LuaStateKind::Application;
   if (application) {
     mCore->budgeted = false;
-    mCore->callLock = std::make_unique<std::recursive_mutex>();
+    mCore->callLock = std::make_unique<LuaCallLock>();
     mCore->stepLimit = UINT64_MAX;
     mCore->memoryLimit = SIZE_MAX / 2;  // room for the native slack
     mCore->timeLimit = std::chrono::nanoseconds::max();
@@ -719,6 +878,8 @@ LuaState::LuaState(LuaStateKind kind, const LuaLimits& limits) : mCore(std::make
   mCore->L = L;
   *static_cast<LuaCore**>(lua_getextraspace(L)) = mCore.get();
   if (!application) lua_sethook(L, StepHook, LUA_MASKCOUNT, kStepTick);
+  lua_pushcfunction(L, Traceback);  // stays at the bottom for every call
+  mCore->handlerSlot = lua_gettop(L);
   lua_pushcfunction(L, application ? OpenApplicationLibraries : BuildSandbox);
   try {
     ProtectedCall(L, 0, 1, application ? "opening the application libraries" : "building the script sandbox");
@@ -758,13 +919,13 @@ void LuaState::SetClock(std::shared_ptr<LuaClock> clock) {
   mCore->clock = std::move(clock);
 }
 
-std::unique_lock<std::recursive_mutex> LuaState::Lock() const {
+std::unique_lock<LuaCallLock> LuaState::Lock() const {
   if (mCore->callLock == nullptr) return {};
-  return std::unique_lock<std::recursive_mutex>(*mCore->callLock);
+  return std::unique_lock<LuaCallLock>(*mCore->callLock);
 }
 
 void LuaState::Close() noexcept {
-  const std::unique_lock<std::recursive_mutex> guard = Lock();
+  const std::unique_lock<LuaCallLock> guard = Lock();
   if (mCore->L == nullptr) return;
   lua_State* L = mCore->L;
   // Finalisers already due run under a budget of their own; a failure only
@@ -798,7 +959,7 @@ LuaRef LuaState::NewEnvironment() {
 }
 
 void LuaState::RunChunk(std::string_view text, const std::string& chunkName, const LuaRef& env) {
-  const std::unique_lock<std::recursive_mutex> guard = Lock();
+  const std::unique_lock<LuaCallLock> guard = Lock();
   lua_State* L = Raw();
   if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
   const std::string name = "@" + chunkName;
@@ -823,58 +984,106 @@ void LuaState::RunChunk(std::string_view text, const std::string& chunkName, con
   ProtectedCall(L, 0, 0, "the main chunk of " + chunkName);
 }
 
-void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
-  LuaCore* core = CoreOf(L);
-  std::unique_lock<std::recursive_mutex> guard;
-  if (core->callLock != nullptr) guard = std::unique_lock<std::recursive_mutex>(*core->callLock);
-  const int handler = lua_gettop(L) - nargs;
-  std::string message;
+namespace {
+
+// Turns the failed call's error (on top, the results gone) and the
+// traceback its handler kept into the LuaError ProtectedCall throws.
+[[noreturn]] [[gnu::noinline]] void ThrowCallError(lua_State* L, const LuaCore& core, int status) {
+  std::string message = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "unknown script error";
+  lua_pop(L, 1);
   std::string traceback;
-  {
-    std::optional<CallScope> scope;
-    try {
-      scope.emplace(L, *core, callName);
-    } catch (...) {
-      lua_settop(L, handler - 1);
-      throw;
-    }
-    if (!lua_checkstack(L, 2)) {
-      lua_settop(L, handler - 1);
-      throw LuaError("script stack overflow");
-    }
-    lua_pushcfunction(L, Traceback);
-    lua_insert(L, handler);
-    int status = lua_pcall(L, nargs, nresults, handler);
-    lua_remove(L, handler);
-    if (status == LUA_OK && scope->Outermost() && core->finalisersDue && lua_checkstack(L, 2)) {
-      // The finalisers this call made due run as part of it.
-      const int top = lua_gettop(L);
-      lua_pushcfunction(L, Traceback);
-      lua_pushcfunction(L, RunFinalisers);
-      status = lua_pcall(L, 0, 0, top + 1);
-      if (status == LUA_OK) {
-        lua_settop(L, top);
-        return;
-      }
-      lua_remove(L, top + 1);
-      lua_rotate(L, handler, 1);  // the error below the results, then drop them
-      lua_settop(L, handler);
-    }
-    if (status == LUA_OK) return;
-    message = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "unknown script error";
-    lua_pop(L, 1);
-    if (lua_getfield(L, LUA_REGISTRYINDEX, kTracebackKey) == LUA_TSTRING)
-      traceback = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    lua_pushnil(L);
-    lua_setfield(L, LUA_REGISTRYINDEX, kTracebackKey);
-    if (status == LUA_ERRMEM || (core->memoryRefused && message.ends_with("not enough memory"))) {
-      message = MemoryLimitMessage(*core);
-    } else if (status == LUA_ERRRUN) {
-      message = DescribeOverflow(std::move(message), *core);
-    }
+  if (lua_getfield(L, LUA_REGISTRYINDEX, kTracebackKey) == LUA_TSTRING) traceback = lua_tostring(L, -1);
+  lua_pop(L, 1);
+  lua_pushnil(L);
+  lua_setfield(L, LUA_REGISTRYINDEX, kTracebackKey);
+  if (status == LUA_ERRMEM || (core.memoryRefused && message.ends_with("not enough memory"))) {
+    message = MemoryLimitMessage(core);
+  } else if (status == LUA_ERRRUN) {
+    message = DescribeOverflow(std::move(message), core);
   }
   throw LuaError(std::move(message), std::move(traceback));
+}
+
+// The finalisers the outermost call made due run as part of it; its
+// results stay above `base` unless they fail. Returns the status.
+[[gnu::noinline]] int RunDueFinalisers(lua_State* L, int base) {
+  if (!lua_checkstack(L, 2)) return LUA_OK;
+  const int top = lua_gettop(L);
+  lua_pushcfunction(L, Traceback);
+  lua_pushcfunction(L, RunFinalisers);
+  const int status = lua_pcall(L, 0, 0, top + 1);
+  if (status == LUA_OK) {
+    lua_settop(L, top);
+    return status;
+  }
+  lua_remove(L, top + 1);
+  lua_rotate(L, base, 1);  // the error below the results, then drop them
+  lua_settop(L, base);
+  return status;
+}
+
+}  // namespace
+
+namespace {
+
+// Holds an application state's call lock, nothing for a battle state.
+class HeldCallLock {
+ public:
+  explicit HeldCallLock(const LuaCore& core) : mLock(core.callLock.get()) {
+    if (mLock != nullptr) mLock->lock();
+  }
+  ~HeldCallLock() {
+    if (mLock != nullptr) mLock->unlock();
+  }
+  HeldCallLock(const HeldCallLock&) = delete;
+  HeldCallLock& operator=(const HeldCallLock&) = delete;
+
+ private:
+  LuaCallLock* mLock;
+};
+
+// ProtectedCall with the call lock held.
+void CallHeld(lua_State* L, LuaCore& core, int nargs, int nresults, std::string_view callName) {
+  const int function = lua_gettop(L) - nargs;
+  int status = LUA_OK;
+  {
+    CallScope scope(L, core, callName, function);
+    // The main thread's handler serves when it is there below the function
+    // (it is not inside a native function that Lua called); else one is
+    // pushed below the function for this call.
+    const int slot = core.handlerSlot;
+    if (L == core.L && slot > 0 && slot < function && lua_tocfunction(L, slot) == Traceback) {
+      status = lua_pcall(L, nargs, nresults, slot);
+    } else {
+      if (!lua_checkstack(L, 2)) {
+        lua_settop(L, function - 1);
+        throw LuaError("script stack overflow");
+      }
+      lua_pushcfunction(L, Traceback);
+      lua_insert(L, function);
+      status = lua_pcall(L, nargs, nresults, function);
+      lua_remove(L, function);
+    }
+    if (status == LUA_OK && scope.Outermost() && core.finalisersDue) status = RunDueFinalisers(L, function);
+    if (status == LUA_OK) return;
+  }
+  ThrowCallError(L, core, status);
+}
+
+}  // namespace
+
+[[gnu::flatten]] void ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callName) {
+  LuaCore* core = CoreOf(L);
+  const HeldCallLock guard(*core);
+  CallHeld(L, *core, nargs, nresults, callName);
+}
+
+// Flattened, as ProtectedCall: the per-frame forward of scripted components
+// makes no calls between the lock and the Lua API.
+[[gnu::flatten]] void LuaRef::Call(std::string_view callName) const {
+  if (mCore == nullptr) throw LuaError("empty script reference");
+  const HeldCallLock guard(*mCore);
+  CallHeld(Push(), *mCore, 0, 0, callName);
 }
 
 }  // namespace Platform::Lua

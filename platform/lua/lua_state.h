@@ -60,8 +60,16 @@
 // (Lock()) serialises every protected call and every reference release;
 // callers that push values before a call hold it across the whole
 // sequence.
+//
+// The main thread of a state keeps the traceback handler of protected
+// calls in its lowest stack slot, so native code outside any call sees one
+// value on that stack, not an empty one (lua_gettop is then
+// LuaState::kBaseStackHeight). Native code must not pop below it; a call
+// made when it is gone still works, only slower.
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -103,6 +111,52 @@ struct LuaLimits {
   std::chrono::milliseconds time{30'000};
 };
 
+// The call lock of an application state: recursive, and cheap for the
+// thread that holds it. Any thread may lock; only the holder unlocks.
+// Usable with std::unique_lock.
+//
+// Most calls come from one thread, the one that made the lock: until
+// another thread locks it, that thread takes and lets go of it with plain
+// loads and stores, no atomic read-modify-write. The first other thread
+// turns the lock shared for good, once: it raises a flag and runs a
+// process-wide memory barrier (membarrier), so the first thread either
+// sees the flag or is seen inside, and then waits for it to leave. From
+// then on the first lock of a call is one compare-exchange and the last
+// unlock a store. A nested lock is always a load and an increment.
+// Without membarrier the lock is shared from the start.
+//
+// A thread that has to wait sleeps until the holder lets go. It also
+// looks again each millisecond: the first thread's quick unlock, having
+// no fence, may miss a thread that is turning the lock shared.
+class LuaCallLock {
+ public:
+  LuaCallLock();
+  void lock();
+  bool try_lock();
+  void unlock() noexcept;
+
+ private:
+  enum Mode : int { kFirstThread, kTurning, kShared };
+
+  // A nested lock, or the first thread's while the lock is not shared;
+  // false when a compare-exchange has to take it.
+  bool LockQuick(uintptr_t self) noexcept;
+  // Turns the lock shared; false when `wait` is false and the first
+  // thread is inside.
+  bool Share(bool wait);
+  void Wait(uintptr_t self);
+  void WakeWaiters() noexcept;
+
+  const uintptr_t mFirst;               // names the thread that made the lock
+  std::atomic<int> mMode;
+  std::atomic<bool> mFirstInside{false};  // written by the first thread alone
+  std::atomic<uintptr_t> mOwner{0};     // the shared holder's thread; 0 when free
+  std::atomic<uint32_t> mWaiters{0};
+  uint32_t mDepth = 0;  // the holder's locks; only the holder touches it
+  std::mutex mSleep;
+  std::condition_variable mFree;
+};
+
 // What references share with their state; outlives the state itself.
 struct LuaCore {
   lua_State* L = nullptr;   // null once closed
@@ -133,10 +187,13 @@ struct LuaCore {
   int handlesSlot = 0;
   int membersSlot = 0;
 
+  // The main thread's stack slot holding the traceback handler; 0 for none.
+  int handlerSlot = 0;
+
   // False for an application state: no steps, time or memory are counted.
   bool budgeted = true;
   // Serialises the calls of an application state; null for a battle one.
-  std::unique_ptr<std::recursive_mutex> callLock;
+  std::unique_ptr<LuaCallLock> callLock;
 };
 
 // A Lua value kept alive in the registry of its state.
@@ -145,12 +202,16 @@ class LuaRef {
   LuaRef() = default;
   // Pops the value on top of `core`'s stack and keeps it.
   static LuaRef Pop(const std::shared_ptr<LuaCore>& core);
+  // The same from L, the main thread or a coroutine of `core`'s state.
+  static LuaRef Pop(const std::shared_ptr<LuaCore>& core, lua_State* L);
   ~LuaRef();
   LuaRef(const LuaRef&) = delete;
   LuaRef& operator=(const LuaRef&) = delete;
   LuaRef(LuaRef&& other) noexcept;
   LuaRef& operator=(LuaRef&& other) noexcept;
 
+  // True when nothing was taken, or the reference was moved from.
+  bool IsEmpty() const noexcept { return mCore == nullptr; }
   // False for an empty reference, for nil and for one into a closed state.
   bool IsValid() const noexcept;
   // True when the reference was taken (nil included) and its state is
@@ -160,6 +221,16 @@ class LuaRef {
   // throws LuaError when the reference is empty or its state is closed or
   // replaced.
   lua_State* Push() const;
+  // Holds the call lock of the reference's state (as LuaState::Lock);
+  // an empty lock for an empty reference or a battle state.
+  std::unique_lock<LuaCallLock> Lock() const {
+    if (mCore == nullptr || mCore->callLock == nullptr) return {};
+    return std::unique_lock<LuaCallLock>(*mCore->callLock);
+  }
+  // Pushes the value and calls it with no arguments, dropping its
+  // results: ProtectedCall under the state's call lock. Throws as Push and
+  // ProtectedCall.
+  void Call(std::string_view callName = {}) const;
 
  private:
   void Release() noexcept;
@@ -173,6 +244,8 @@ class LuaState {
  public:
   static constexpr uint64_t kDefaultStepLimit = LuaLimits{}.steps;
   static constexpr int kStepTick = 1000;
+  // Values on the main thread's stack outside any call: the handler.
+  static constexpr int kBaseStackHeight = 1;
 
   explicit LuaState(const LuaLimits& limits = {});
   // An application state ignores `limits`.
@@ -193,7 +266,7 @@ class LuaState {
   }
   // Holds the call lock of an application state; an empty lock for a
   // battle state, which has none.
-  std::unique_lock<std::recursive_mutex> Lock() const;
+  std::unique_lock<LuaCallLock> Lock() const;
 
   // Instructions one call from native code may run; at least one tick.
   uint64_t StepLimit() const noexcept { return mCore->stepLimit; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <string>
@@ -80,18 +81,47 @@ TEST(AppLuaStateTest, ThreadsShareTheStateThroughItsLock) {
   AppLuaState state([](const std::string&) { return std::nullopt; });
   constexpr int kAppLuaThreads = 4;
   constexpr int kAppLuaRounds = 300;
+  auto rounds = [&state] {
+    for (int i = 0; i < kAppLuaRounds; ++i) {
+      std::vector<LuaRef> results = state.DoString("Count = (Count or 0) + 1 return {Count}", "count");
+      results.clear();  // releases the reference on this thread
+      LuaRef table = state.NewEnvironmentTable();
+    }
+  };
   std::vector<std::thread> threads;
-  for (int t = 0; t < kAppLuaThreads; ++t) {
-    threads.emplace_back([&state] {
-      for (int i = 0; i < kAppLuaRounds; ++i) {
-        std::vector<LuaRef> results = state.DoString("Count = (Count or 0) + 1 return {Count}", "count");
-        results.clear();  // releases the reference on this thread
-        LuaRef table = state.NewEnvironmentTable();
-      }
-    });
-  }
+  for (int t = 0; t < kAppLuaThreads; ++t) threads.emplace_back(rounds);
+  // The thread that made the state calls too, while the others first come
+  // in and the lock turns shared.
+  rounds();
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(AppLuaEval(state, "Count"), std::to_string(kAppLuaThreads * kAppLuaRounds));
+  EXPECT_EQ(AppLuaEval(state, "Count"), std::to_string((kAppLuaThreads + 1) * kAppLuaRounds));
+}
+
+// While one thread holds the lock (and calls again, nested), another
+// thread's call waits: it neither gets in nor runs before the holder lets go.
+TEST(AppLuaStateTest, AnotherThreadWaitsForTheHolder) {
+  AppLuaState state([](const std::string&) { return std::nullopt; });
+  state.DoString("Log = ''", "init");
+  std::atomic<bool> started{false};
+  std::thread other;
+  {
+    const auto guard = state.Lock();
+    bool entered = true;
+    std::thread([&] {
+      Platform::Lua::LuaCallLock* probe = state.State().Core()->callLock.get();
+      entered = probe->try_lock();
+      if (entered) probe->unlock();
+    }).join();
+    EXPECT_FALSE(entered) << "the lock is held";
+    other = std::thread([&] {
+      started = true;
+      state.DoString("Log = Log .. 'b'", "other");
+    });
+    while (!started) std::this_thread::yield();
+    for (int i = 0; i < 50; ++i) state.DoString("Log = Log .. 'a'", "holder");
+  }
+  other.join();
+  EXPECT_EQ(AppLuaEval(state, "Log"), std::string(50, 'a') + "b");
 }
 
 TEST(AppLuaStateTest, ReferencesFailOnceTheStateIsClosed) {

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -40,6 +42,73 @@ TEST(LuaStateTest, RunTimeErrorCarriesMessageAndTraceback) {
   // The state survives the failure.
   EXPECT_EQ(s.state->Load("Test/1")->GetFunction("Ok")->Call({}),
             LuaValue(CommonLang::Str("fine")));
+}
+
+// The main thread keeps the calls' traceback handler at its bottom; a
+// call made where that handler cannot serve (it was popped, or native code
+// that Lua called makes the call) pushes its own, and every way gives the
+// same message and traceback and leaves the stack as it was.
+int LuaStateCallBoomNested(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));  // above the argument, which is no handler
+  try {
+    ProtectedCall(L, 0, 0, "Boom");
+  } catch (const LuaError& e) {
+    lua_pushstring(L, (e.Message() + "\n" + e.Traceback()).c_str());
+    return 1;
+  }
+  lua_pushliteral(L, "no error");
+  return 1;
+}
+
+TEST(LuaStateTest, ErrorsCarryTheTracebackWhereverTheCallIsMade) {
+  LuaState state;
+  lua_State* L = state.Raw();
+  EXPECT_EQ(lua_gettop(L), LuaState::kBaseStackHeight);
+  const LuaRef env = state.NewEnvironment();
+  state.RunChunk("function Boom()\n  error('boom')\nend\n", "Test/Boom.lua", env);
+  env.Push();
+  lua_getfield(L, -1, "Boom");
+  const LuaRef boom = LuaRef::Pop(state.Core());
+  lua_pop(L, 1);
+  auto direct = [&] {
+    boom.Push();
+    try {
+      ProtectedCall(L, 0, 0, "Boom");
+    } catch (const LuaError& e) {
+      return e.Message() + "\n" + e.Traceback();
+    }
+    return std::string("no error");
+  };
+  auto nested = [&] {
+    lua_pushnumber(L, 1);  // the nested function's argument
+    boom.Push();
+    lua_pushcclosure(L, LuaStateCallBoomNested, 1);
+    lua_insert(L, -2);
+    ProtectedCall(L, 1, 1, "nested");
+    std::string text = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::string()> call;
+    bool dropHandler;
+  };
+  const Case cases[] = {
+      {"the main thread's handler", direct, false},
+      {"from native code Lua called", nested, false},
+      {"after the handler was popped", direct, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.dropHandler) lua_settop(L, 0);
+    const int top = lua_gettop(L);
+    const std::string text = c.call();
+    EXPECT_NE(text.find("Test/Boom.lua:2: boom"), std::string::npos) << text;
+    EXPECT_NE(text.find("stack traceback:"), std::string::npos) << text;
+    EXPECT_NE(text.find("Test/Boom.lua:2: in "), std::string::npos) << text;
+    EXPECT_EQ(lua_gettop(L), top);
+  }
 }
 
 TEST(LuaStateTest, ErrorsWhileLoadingAreReported) {
@@ -137,8 +206,17 @@ TEST(LuaStateTest, ReferenceIntoClosedStateFailsCleanly) {
   LuaState state;
   LuaRef env = state.NewEnvironment();
   ASSERT_TRUE(env.IsValid());
+  lua_pushnil(state.Raw());
+  const LuaRef nil = LuaRef::Pop(state.Core());
+  LuaRef moved = state.NewEnvironment();
+  const LuaRef taker = std::move(moved);
+  EXPECT_TRUE(LuaRef().IsEmpty());
+  EXPECT_TRUE(moved.IsEmpty());  // NOLINT(bugprone-use-after-move): what a move leaves
+  EXPECT_FALSE(nil.IsEmpty()) << "a reference to nil was taken";
+  EXPECT_FALSE(taker.IsEmpty());
   state.Close();
   EXPECT_FALSE(env.IsValid());
+  EXPECT_FALSE(env.IsEmpty()) << "a stale reference is not an empty one";
   EXPECT_THROW(env.Push(), LuaError);
   EXPECT_THROW(state.NewEnvironment(), LuaError);
   EXPECT_THROW(state.Raw(), LuaError);
