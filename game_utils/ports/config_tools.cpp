@@ -1,38 +1,39 @@
 #include "game_utils/ports/config_tools.h"
 
 #include <memory>
-#include <mutex>
 #include <utility>
+
+#include "base/lang/exceptions.h"
+#include "game_utils/ports/hook_slot_internal.h"
 
 namespace {
 
-struct LanguageHookSlot {
-  std::mutex lock;
-  std::shared_ptr<const ConfigTools::DelegateGetLanguageValue> hook;
-};
+GameUtils::HookSlot<std::string(int32_t)>& TheLanguageHook() {
+  static GameUtils::HookSlot<std::string(int32_t)> slot;
+  return slot;
+}
 
-LanguageHookSlot& TheLanguageHook() {
-  static LanguageHookSlot slot;
+GameUtils::HookSlot<int32_t()>& TheVipLvHook() {
+  static GameUtils::HookSlot<int32_t()> slot;
   return slot;
 }
 
 }  // namespace
 
 std::string ConfigTools::GetLanguageValue(int32_t id) {
-  std::shared_ptr<const DelegateGetLanguageValue> hook;
-  {
-    LanguageHookSlot& slot = TheLanguageHook();
-    std::lock_guard<std::mutex> guard(slot.lock);
-    hook = slot.hook;
-  }
-  // Called outside the lock: the hook may install another.
+  const auto hook = TheLanguageHook().Get();
   return hook != nullptr ? (*hook)(id) : std::string();
 }
 
 void ConfigTools::SetGetLanguageValue(DelegateGetLanguageValue hook) {
-  auto installed =
-      hook ? std::make_shared<const DelegateGetLanguageValue>(std::move(hook)) : nullptr;
-  LanguageHookSlot& slot = TheLanguageHook();
-  std::lock_guard<std::mutex> guard(slot.lock);
-  slot.hook = std::move(installed);
+  TheLanguageHook().Set(std::move(hook));
 }
+
+int32_t ConfigTools::GetVipLv() {
+  const auto hook = TheVipLvHook().Get();
+  if (hook == nullptr)
+    throw CommonLang::InvalidOperationException("ConfigTools.GetVipLv is not installed");
+  return (*hook)();
+}
+
+void ConfigTools::SetGetVipLv(DelegateGetVipLv hook) { TheVipLvHook().Set(std::move(hook)); }

@@ -1,0 +1,35 @@
+#pragma once
+
+// AccountPort: the account values that the frame reads (the logged-in
+// account, the server the player entered and that server's name). The
+// account subsystem installs the real source with AccountPort::Install;
+// until then (and after AccountPort::Reset) the default answers as a client
+// that has not logged in: account 0, server 0, and "Null" for every server
+// name (the server list lacks it).
+//
+// Threading: any thread.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class IAccountPort {
+ public:
+  virtual ~IAccountPort() = default;
+  // GameAccount::AccountID.
+  virtual int64_t AccountID() = 0;
+  // GameAccount::ServerID.
+  virtual int32_t ServerID() = 0;
+  // ServerData::GetServerName: the server's name, "Null" when the server
+  // list lacks it.
+  virtual std::string GetServerName(int32_t serverId) = 0;
+};
+
+class AccountPort {
+ public:
+  // The installed source, or the default.
+  static std::shared_ptr<IAccountPort> Get();
+  // Installs `port` (null installs the default).
+  static void Install(std::shared_ptr<IAccountPort> port);
+  static void Reset() { Install(nullptr); }
+};

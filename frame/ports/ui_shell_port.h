@@ -1,0 +1,64 @@
+#pragma once
+
+// IUiShell: the panels of the user interface that the frame drives. The
+// user interface sits above the frame, so the frame reaches its panels
+// through this port; the composition root installs the real shell with
+// SetUiShell. With none installed the default shell has no panels: every
+// call does nothing and HasPanelUploading reads false, so the loading
+// tasks run without any display.
+//
+// The full-screen progress panel is one at a time: CreatePanelUploading
+// makes it (the name is not used), ShowPanelUploading shows it with a
+// background (a built-in resource when `isLocalRes`, else an asset) and the
+// bar at 0, SetPanelUploadingProgress moves it (negative values ignored, at
+// most 100), DestroyPanelUploading destroys it when it exists. The small
+// waiting panel is reused: CreatePanelWaitingUI makes it when there is none
+// and shows it, ClosePanelWaitingUI hides it when it exists.
+//
+// Threading: the panels are called on the main thread only; the shell may
+// be installed and read from any thread.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "base/lang/str.h"
+
+class IUiShell {
+ public:
+  virtual ~IUiShell() = default;
+
+  virtual void CreatePanelUploading(std::string_view name) = 0;
+  virtual void ShowPanelUploading(const CommonLang::Str& spPath, bool isLocalRes,
+                                  bool showNotice) = 0;
+  // True while the full-screen panel exists.
+  virtual bool HasPanelUploading() const = 0;
+  virtual void SetPanelUploadingProgress(int32_t progress, const CommonLang::Str& desc,
+                                         bool isDot) = 0;
+  virtual void DestroyPanelUploading() = 0;
+
+  virtual void CreatePanelWaitingUI() = 0;
+  virtual void ClosePanelWaitingUI() = 0;
+};
+
+// The shell of a client without a user interface: no panels.
+class NullUiShell final : public IUiShell {
+ public:
+  void CreatePanelUploading(std::string_view /*name*/) override {}
+  void ShowPanelUploading(const CommonLang::Str& /*spPath*/, bool /*isLocalRes*/,
+                          bool /*showNotice*/) override {}
+  bool HasPanelUploading() const override { return false; }
+  void SetPanelUploadingProgress(int32_t /*progress*/, const CommonLang::Str& /*desc*/,
+                                 bool /*isDot*/) override {}
+  void DestroyPanelUploading() override {}
+  void CreatePanelWaitingUI() override {}
+  void ClosePanelWaitingUI() override {}
+};
+
+// Installs `shell`; null puts the default back.
+void SetUiShell(std::shared_ptr<IUiShell> shell);
+// Puts the default shell back.
+void ResetUiShell();
+// The installed shell (never null). The caller's copy keeps it alive when
+// the shell is replaced meanwhile.
+std::shared_ptr<IUiShell> GetUiShell();
