@@ -14,6 +14,7 @@
 #include "app/cli/command_output.h"
 #include "app/cli/data_folder.h"
 #include "app/cli/frame_command.h"
+#include "app/cli/lua_command.h"
 #include "app/cli/path_command.h"
 #include "app/cli/self_check.h"
 #include "app/cli/xml_command.h"
@@ -190,6 +191,14 @@ int main(int argc, char** argv) {
   clock->add_option("--server-offset", clockOptions.serverOffsetMs, "Server minus device time in ms (default 0)");
   clock->add_option("--span", clockOptions.spanMs, "Span the countdowns show, in ms (default 93784000: 1 d 2 h 3 min 4 s)");
   clock->add_option("--lang", clockLang, "Language table, a JSON object of id to text (default testdata/app/lang.json)");
+  auto* lua = app.add_subcommand("lua", "Run the client's Lua scripts headless");
+  lua->require_subcommand(1, 1);
+  tolvane::LuaRunOptions luaRunOptions;
+  std::string luaResources;
+  auto* luaRun = lua->add_subcommand("run", "Bind a component script to a scene object, step N frames of 1/32 s and destroy it in one more; print each event the component forwards to the script and each engine log line, in order");
+  luaRun->add_option("script", luaRunOptions.script, "Module path under LuaScripts/, dots or slashes between folders (e.g. UI/Demo)")->required();
+  luaRun->add_option("--frames", luaRunOptions.frames, "Frames of 1/32 s before the destroy (default 5)");
+  luaRun->add_option("--res", luaResources, "Resource folder holding LuaScripts/ (default testdata/app/res)");
   app.require_subcommand(0, 1);
 
   try {
@@ -213,6 +222,7 @@ int main(int argc, char** argv) {
                             : battle->parsed() ? "`tolvane battle` takes --battle-data"
                             : frame->parsed()  ? "`tolvane frame` reads no data"
                             : clock->parsed()  ? "`tolvane clock` takes --lang"
+                            : lua->parsed()    ? "`tolvane lua run` takes --res"
                             : path->parsed()   ? "`tolvane path` reads its map as given"
                                                : "the self-check reads no data";
     if (!xml->parsed()) Refuse(dataOption->count() > 0, std::string("--data is read by `tolvane xml` only; ") + dataOwner);
@@ -245,6 +255,9 @@ int main(int argc, char** argv) {
       tolvane::RunClockCommand(clockOptions, out);
     } else if (frame->parsed()) {
       failures = tolvane::RunFrameCommand(frameOptions, out);
+    } else if (luaRun->parsed()) {
+      luaRunOptions.resources = luaResources;
+      failures = tolvane::RunLuaCommand(luaRunOptions, out);
     } else if (path->parsed()) {
       tolvane::ParseCellPair(pathFrom, pathOptions.fromX, pathOptions.fromY);
       tolvane::ParseCellPair(pathTo, pathOptions.toX, pathOptions.toY);

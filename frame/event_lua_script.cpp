@@ -27,7 +27,14 @@ const Platform::Lua::ClassBinder<Platform::Engine::PointerEvent>& EventLuaScript
   return binder;
 }
 
-const Platform::Lua::ClassBinder<EventLuaScript>& EventLuaScriptBinder() {
+void EventLuaScriptCall(const EventLuaScript::PointerAction& action,
+                        const Platform::Engine::PointerEvent& event) {
+  if (action) action(event);
+}
+
+}  // namespace
+
+const Platform::Lua::ClassBinder<EventLuaScript>& EventLuaScriptClassBinder() {
   static const Platform::Lua::ClassBinder<EventLuaScript> binder = [] {
     Platform::Lua::ClassBinder<EventLuaScript> b("EventLuaScript");
     b.Base(LuaScriptClassBinder())
@@ -40,13 +47,6 @@ const Platform::Lua::ClassBinder<EventLuaScript>& EventLuaScriptBinder() {
   }();
   return binder;
 }
-
-void EventLuaScriptCall(const EventLuaScript::PointerAction& action,
-                        const Platform::Engine::PointerEvent& event) {
-  if (action) action(event);
-}
-
-}  // namespace
 
 LuaScript::LuaRef EventLuaScript::BindingLua(Platform::Engine::SceneObject& object,
                                              std::string_view path) {
@@ -71,7 +71,7 @@ void EventLuaScript::RegisterClasses() {
   if (state.TypeName(state.GetGlobal("EventLuaScript")) == "table") return;
   EventLuaScriptPointBinder().Register(state.State());
   EventLuaScriptEventBinder().Register(state.State());
-  EventLuaScriptBinder().Register(state.State());
+  EventLuaScriptClassBinder().Register(state.State());
 }
 
 void EventLuaScript::ClearScriptHooks() {

@@ -41,3 +41,7 @@ class EventLuaScript : public LuaScript, public Platform::Engine::IPointerHandle
   void RegisterClasses() override;
   void ClearScriptHooks() override;
 };
+
+// What scripts reach of an EventLuaScript: the LuaScript members and the
+// five pointer callbacks.
+const Platform::Lua::ClassBinder<EventLuaScript>& EventLuaScriptClassBinder();

@@ -41,23 +41,59 @@ bool LuaScriptClassesKnown(LuaEnvManager& manager, std::string_view name) {
   return state.TypeName(state.GetGlobal(name)) == "table";
 }
 
+// Calls `fn` with each of `args` pushed by `push`.
+template <class Args, class PushOne>
+void LuaScriptCallWith(const Platform::Lua::detail::ScriptFunction& fn, const Args& args, PushOne push) {
+  lua_State* L = fn.Push();
+  const int base = lua_gettop(L) - 1;
+  try {
+    if (!lua_checkstack(L, static_cast<int>(args.size()) + 2))
+      throw Platform::Lua::LuaError("script stack overflow");
+    for (const auto& arg : args) push(L, arg);
+  } catch (const std::exception&) {  // Lua's own errors reset the stack
+    lua_settop(L, base);
+    throw;
+  }
+  Platform::Lua::ProtectedCall(L, static_cast<int>(args.size()), 0, fn.Name());
+}
+
+// The list forms of DoLuaEvent: unlike the others they do not check again
+// that the object lives.
+template <class Args>
+bool LuaScriptForwardList(const LuaScript::LuaEventDel* fn, const Args& args) {
+  if (fn == nullptr) return false;
+  (*fn)(args);
+  return true;
+}
+
+const Platform::Lua::ClassBinder<Injection>& LuaScriptInjectionBinder() {
+  static const Platform::Lua::ClassBinder<Injection> binder = [] {
+    Platform::Lua::ClassBinder<Injection> b("Injection");
+    b.Constructor<>()
+        .Static(
+            "New",
+            [](const std::string& name, Platform::Engine::Handle<Platform::Engine::SceneObject> value) {
+              return std::make_shared<Injection>(Injection{name, value});
+            },
+            {"name", "value"})
+        .Field("name", &Injection::name)
+        .Field("value", &Injection::value);
+    return b;
+  }();
+  return binder;
+}
+
 }  // namespace
 
 LuaScript::LuaEventDel::LuaEventDel(const LuaRef& fn, std::string name)
     : mFn(Platform::Lua::detail::KeepFunction(fn, std::move(name))) {}
 
 void LuaScript::LuaEventDel::operator()(const LuaArgs& args) const {
-  lua_State* L = mFn.Push();
-  const int base = lua_gettop(L) - 1;
-  try {
-    if (!lua_checkstack(L, static_cast<int>(args.size()) + 2))
-      throw Platform::Lua::LuaError("script stack overflow");
-    for (const CommonLang::Dyn& arg : args) Platform::Lua::PushDyn(L, arg);
-  } catch (const std::exception&) {
-    lua_settop(L, base);
-    throw;
-  }
-  Platform::Lua::ProtectedCall(L, static_cast<int>(args.size()), 0, mFn.Name());
+  LuaScriptCallWith(mFn, args, [](lua_State* L, const CommonLang::Dyn& arg) { Platform::Lua::PushDyn(L, arg); });
+}
+
+void LuaScript::LuaEventDel::operator()(const LuaRefArgs& args) const {
+  LuaScriptCallWith(mFn, args, [](lua_State* L, const LuaRef& arg) { Platform::Lua::Push(L, arg); });
 }
 
 void LuaScript::LuaEventDel::operator()(float x, float y, float z) const {
@@ -88,18 +124,50 @@ const Platform::Lua::ClassBinder<LuaScript>& LuaScriptClassBinder() {
   static const Platform::Lua::ClassBinder<LuaScript> binder = [] {
     Platform::Lua::ClassBinder<LuaScript> b("LuaScript");
     b.Field("LuaScriptPath", &LuaScript::LuaScriptPath)
+        .Field("Injections", &LuaScript::Injections)
         .Field("Visible", &UIBase::Visible)
         .Property(
             "IsDestroy", [](const LuaScript& s) { return s.IsDestroy(); },
             [](LuaScript& s, bool v) { s.SetIsDestroy(v); })
+        .Property("Table", [](LuaScript& s) -> const LuaScript::LuaRef& { return s.Table(); })
+        .Method("GetFunc", [](LuaScript& s, const std::string& name) { return s.GetFunc(name); },
+                {"name"})
         .Method("DoLuaEvent", [](LuaScript& s, LuaEventEnum e) { return s.DoLuaEvent(e); },
                 {"value"})
+        .Method("DoLuaEvent",
+                [](LuaScript& s, LuaEventEnum e, const LuaScript::LuaRefArgs& args) {
+                  return s.DoLuaEvent(e, args);
+                },
+                {"value", "args"})
         .Method("DoLuaEvent",
                 [](LuaScript& s, LuaEventEnum e, float x, float y, float z) {
                   return s.DoLuaEvent(e, x, y, z);
                 },
                 {"value", "x", "y", "z"})
+        .Method("setParam",
+                [](LuaScript& s, const std::string& key, const LuaScript::LuaRef& value) {
+                  s.setParam(key, value);
+                },
+                {"key", "value"})
         .Method("ClearParam", &LuaScript::ClearParam)
+        .Method("SetPosition", [](LuaScript& s, float x, float y, float z) { s.SetPosition(x, y, z); },
+                {"x", "y", "z"})
+        .Method("SetLocalPosition",
+                [](LuaScript& s, float x, float y, float z) { s.SetLocalPosition(x, y, z); },
+                {"x", "y", "z"})
+        .Method("SetScale", [](LuaScript& s, float x, float y, float z) { s.SetScale(x, y, z); },
+                {"x", "y", "z"})
+        .Method("SetRotation", [](LuaScript& s, float x, float y, float z) { s.SetRotation(x, y, z); },
+                {"x", "y", "z"})
+        .Method("SetRotation",
+                [](LuaScript& s, float x, float y, float z, float w) { s.SetRotation(x, y, z, w); },
+                {"x", "y", "z", "w"})
+        .Method("SetLocalRotation",
+                [](LuaScript& s, float x, float y, float z) { s.SetLocalRotation(x, y, z); },
+                {"x", "y", "z"})
+        .Method("SetLocalRotation",
+                [](LuaScript& s, float x, float y, float z, float w) { s.SetLocalRotation(x, y, z, w); },
+                {"x", "y", "z", "w"})
         .Method("Destroy", [](LuaScript& s) { s.Destroy(); })
         .Method("Destroy", [](LuaScript& s, float seconds) { s.Destroy(seconds); }, {"seconds"})
         .Enum<LuaEventEnum>("LuaEventEnum", {{"Awake", LuaEventEnum::Awake},
@@ -143,8 +211,10 @@ void LuaScript::Initialize(std::string_view path) {
 }
 
 void LuaScript::RegisterClasses() {
-  if (!LuaScriptClassesKnown(*gLuaScriptManager, "LuaScript"))
-    LuaScriptClassBinder().Register(gLuaScriptManager->LuaEnv().State());
+  if (LuaScriptClassesKnown(*gLuaScriptManager, "LuaScript")) return;
+  auto& state = gLuaScriptManager->LuaEnv().State();
+  LuaScriptInjectionBinder().Register(state);
+  LuaScriptClassBinder().Register(state);
 }
 
 void LuaScript::PushSelf(lua_State* L) {
@@ -152,12 +222,19 @@ void LuaScript::PushSelf(lua_State* L) {
 }
 
 void LuaScript::Initialize() {
-  if (m_isInit || LuaScriptPath.empty()) return;
+  if (m_isInit || m_isLoading || LuaScriptPath.empty()) return;
   if (gLuaScriptManager == nullptr)
     throw CommonLang::InvalidOperationException("no Lua environment for scripts");
   RegisterClasses();
-  m_scriptEnv = gLuaScriptManager->LoadAndBindingLuaTable(
-      GetComponentType().FullName(), [this](lua_State* L) { PushSelf(L); }, LuaScriptPath);
+  m_isLoading = true;
+  try {
+    m_scriptEnv = gLuaScriptManager->LoadAndBindingLuaTable(
+        GetComponentType().FullName(), [this](lua_State* L) { PushSelf(L); }, LuaScriptPath);
+  } catch (...) {
+    m_isLoading = false;
+    throw;
+  }
+  m_isLoading = false;
   if (Injections) {
     auto& state = gLuaScriptManager->LuaEnv();
     for (const Injection& injection : *Injections) {
@@ -198,39 +275,50 @@ LuaScript::LuaRef LuaScript::GetFunc(std::string_view name) {
   return fn;
 }
 
-bool LuaScript::Forward(LuaEventEnum value, const LuaArgs& args, bool recheckAlive) {
-  if (IsDestroy() || IsDestroyed() || !m_luaEventDic) return false;
+const LuaScript::LuaEventDel* LuaScript::Bound(LuaEventEnum value) const {
+  if (IsDestroy() || IsDestroyed() || !m_luaEventDic) return nullptr;
   const auto it = m_luaEventDic->find(value);
-  if (it == m_luaEventDic->end()) return false;
-  if (recheckAlive && IsDestroyed()) return false;
-  it->second(args);
-  return true;
+  return it != m_luaEventDic->end() ? &it->second : nullptr;
 }
 
 bool LuaScript::DoLuaEvent(LuaEventEnum value) {
-  return Forward(value, kLuaScriptNoArgs, true);
+  const LuaEventDel* fn = Bound(value);
+  if (fn == nullptr || IsDestroyed()) return false;
+  (*fn)(kLuaScriptNoArgs);
+  return true;
 }
 
 bool LuaScript::DoLuaEvent(LuaEventEnum value, float x, float y, float z) {
-  if (IsDestroy() || IsDestroyed() || !m_luaEventDic) return false;
-  const auto it = m_luaEventDic->find(value);
-  if (it == m_luaEventDic->end() || IsDestroy()) return false;
-  it->second(x, y, z);
+  const LuaEventDel* fn = Bound(value);
+  if (fn == nullptr || IsDestroy()) return false;
+  (*fn)(x, y, z);
   return true;
 }
 
 bool LuaScript::DoLuaEvent(LuaEventEnum value, const LuaArgs& args) {
-  return Forward(value, args, false);
+  return LuaScriptForwardList(Bound(value), args);
+}
+
+bool LuaScript::DoLuaEvent(LuaEventEnum value, const LuaRefArgs& args) {
+  return LuaScriptForwardList(Bound(value), args);
 }
 
 void LuaScript::setParam(const std::string& key, const CommonLang::Dyn& value) {
+  SetParamWith(key, [&value](lua_State* L) { Platform::Lua::PushDyn(L, value); });
+}
+
+void LuaScript::setParam(const std::string& key, const LuaRef& value) {
+  SetParamWith(key, [&value](lua_State* L) { Platform::Lua::Push(L, value); });
+}
+
+void LuaScript::SetParamWith(const std::string& key, const std::function<void(lua_State*)>& push) {
   if (!m_scriptEnv.IsLive()) Initialize();
   if (!m_scriptEnv.IsLive()) return;
   lua_State* L = m_scriptEnv.Push();
   lua_pushlstring(L, key.data(), key.size());
   try {
-    Platform::Lua::PushDyn(L, value);
-  } catch (const std::exception&) {
+    push(L);
+  } catch (const std::exception&) {  // Lua's own errors reset the stack
     lua_pop(L, 2);
     throw;
   }
@@ -337,4 +425,26 @@ void RegisterLuaScriptComponents(Platform::Engine::ComponentRegistry& registry) 
   registry.Register<UIBase, LifecycleComp>("UIBase", "Game.UI.UIBase");
   registry.Register<LuaScript, UIBase>("LuaScript", "Game.App.Lua.LuaScript");
   registry.Register<EventLuaScript, LuaScript>("EventLuaScript", "Game.App.Lua.EventLuaScript");
+}
+
+void LuaScript::SetPosition(float x, float y, float z) {
+  TransformHelper::SetPosition(GetTransform(), x, y, z);
+}
+void LuaScript::SetLocalPosition(float x, float y, float z) {
+  TransformHelper::SetLocalPosition(GetTransform(), x, y, z);
+}
+void LuaScript::SetScale(float x, float y, float z) {
+  TransformHelper::SetScale(GetTransform(), x, y, z);
+}
+void LuaScript::SetRotation(float x, float y, float z) {
+  TransformHelper::SetRotation(GetTransform(), x, y, z);
+}
+void LuaScript::SetRotation(float x, float y, float z, float w) {
+  TransformHelper::SetRotation(GetTransform(), x, y, z, w);
+}
+void LuaScript::SetLocalRotation(float x, float y, float z) {
+  TransformHelper::SetLocalRotation(GetTransform(), x, y, z);
+}
+void LuaScript::SetLocalRotation(float x, float y, float z, float w) {
+  TransformHelper::SetLocalRotation(GetTransform(), x, y, z, w);
 }

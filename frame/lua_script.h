@@ -9,6 +9,13 @@
 // events to them (see LuaEventEnum). Each forward calls the function with
 // the event's arguments as separate Lua arguments.
 //
+// Scripts reach the operations below but the two Initialize forms, and
+// the fields LuaScriptPath and Injections. Reading Injections gives a copy
+// (nil when absent); a script changes it by assigning a new array. The
+// table gets the injections once, when the script loads. DoLuaEvent's list
+// form takes a table whose elements 1..#list become the function's
+// arguments.
+//
 // The script loads into the manager set with SetLuaEnvManager (the
 // application root sets its own). Object templates fill in the path and
 // the injections through the component's params:
@@ -42,6 +49,7 @@
 
 #include "base/binding/dyn.h"
 #include "frame/ports/ui_base.h"
+#include "game_utils/transform_helper.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
@@ -81,12 +89,17 @@ const char* LuaEventName(LuaEventEnum value) noexcept;
 struct Injection {
   std::string name;
   Platform::Engine::Handle<Platform::Engine::SceneObject> value;
+
+  bool operator==(const Injection&) const = default;
 };
 
-class LuaScript : public UIBase, public Platform::Engine::IDescribedComponent {
+class LuaScript : public UIBase,
+                  public TransformHelper::LuaTransform,
+                  public Platform::Engine::IDescribedComponent {
  public:
   using LuaRef = Platform::Lua::LuaRef;
   using LuaArgs = std::vector<CommonLang::Dyn>;
+  using LuaRefArgs = std::vector<LuaRef>;
   // A bound script function. The position form passes one table
   // { x = , y = , z = }. An error the function raises comes back as
   // Platform::Lua::LuaError; so does a call once its state is closed.
@@ -95,6 +108,7 @@ class LuaScript : public UIBase, public Platform::Engine::IDescribedComponent {
     LuaEventDel(const LuaRef& fn, std::string name);
     void operator()(const LuaArgs& args) const;
     void operator()(float x, float y, float z) const;
+    void operator()(const LuaRefArgs& args) const;
 
    private:
     Platform::Lua::detail::ScriptFunction mFn;
@@ -127,12 +141,29 @@ class LuaScript : public UIBase, public Platform::Engine::IDescribedComponent {
   bool DoLuaEvent(LuaEventEnum value);
   bool DoLuaEvent(LuaEventEnum value, float x, float y, float z);
   bool DoLuaEvent(LuaEventEnum value, const LuaArgs& args);
+  // The same with script values (an empty one passes nil); throws
+  // Platform::Lua::LuaError for a value of another or a closed state.
+  bool DoLuaEvent(LuaEventEnum value, const LuaRefArgs& args);
 
   // Sets `key` in the table (initialising first when there is none) and
   // remembers it; nothing without a table.
   void setParam(const std::string& key, const CommonLang::Dyn& value);
+  // The same with any script value (an empty reference sets nil); throws
+  // Platform::Lua::LuaError for a value of another or a closed state.
+  void setParam(const std::string& key, const LuaRef& value);
   // Sets each remembered key to nil, in order, and forgets them.
   void ClearParam();
+
+  // The placement of the component's own transform (TransformHelper's
+  // extension forms): world position, local position, local scale, world
+  // and local rotation from Euler degrees or a quaternion.
+  void SetPosition(float x, float y, float z) override;
+  void SetLocalPosition(float x, float y, float z) override;
+  void SetScale(float x, float y, float z) override;
+  void SetRotation(float x, float y, float z) override;
+  void SetRotation(float x, float y, float z, float w) override;
+  void SetLocalRotation(float x, float y, float z) override;
+  void SetLocalRotation(float x, float y, float z, float w) override;
 
   // Mark destroyed, and destroy the object at the end of the frame (or
   // after `seconds` when greater than 0).
@@ -165,12 +196,17 @@ class LuaScript : public UIBase, public Platform::Engine::IDescribedComponent {
   void OnDestroy() override;
 
  private:
-  bool Forward(LuaEventEnum value, const LuaArgs& args, bool recheckAlive);
+  // The function bound for `value` while events may be forwarded; null
+  // otherwise.
+  const LuaEventDel* Bound(LuaEventEnum value) const;
+  // Sets `key` to what `push` pushes onto the table's state.
+  void SetParamWith(const std::string& key, const std::function<void(lua_State*)>& push);
 
   std::optional<std::map<LuaEventEnum, LuaEventDel>> m_luaEventDic{std::in_place};
   LuaRef m_scriptEnv;
   bool m_isInit = false;
   bool m_awakeIsDo = false;
+  bool m_isLoading = false;  // a script reaching Table during its own load must not load it again
   std::optional<std::vector<std::string>> listParamKey;
 };
 

@@ -1,11 +1,13 @@
 // Scripted components: events forwarded with their arguments, partial
 // event sets, parameters, injections, both destroy paths, pointer
-// callbacks, and scripts that are missing or do not compile.
+// callbacks, placement of the own transform, and scripts that are missing
+// or do not compile.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/lang/exceptions.h"
@@ -18,7 +20,9 @@
 #include "platform/engine/pointer_events.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_description.h"
+#include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_error.h"
+#include "platform/lua/lua_state.h"
 #include "tolvane_paths.h"
 
 namespace {
@@ -63,6 +67,28 @@ class LuaScriptTest : public ::testing::Test {
     component.params = params;
     object.components.push_back(component);
     return Platform::Engine::BuildObject(runtime, object);
+  }
+
+  // Calls the function `name` of the component's script.
+  static void CallScript(LuaScript& script, const char* name) {
+    Platform::Lua::Delegate<void()>::FromLua(script.GetFunc(name), name)();
+  }
+  // Whether two references name one value.
+  static bool SameValue(const LuaScript::LuaRef& a, const LuaScript::LuaRef& b) {
+    lua_State* L = a.Push();
+    b.Push();
+    const bool same = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    return same;
+  }
+  // The message of the error `code` raises in the globals, or "no error".
+  std::string ErrorOf(const std::string& code) {
+    try {
+      manager->DoString(code);
+    } catch (const Platform::Lua::LuaError& e) {
+      return e.Message();
+    }
+    return "no error";
   }
 
   Platform::Engine::Runtime runtime;
@@ -149,6 +175,7 @@ TEST_F(LuaScriptTest, PartialScriptSkipsMissingFunctionsAndTakesGlobals) {
   EXPECT_EQ(script->LuaScriptPath, "Test/Script/Events");
   EXPECT_FALSE(script->DoLuaEvent(LuaEventEnum::Refresh));
   EXPECT_TRUE(env.IsValid());
+  EXPECT_TRUE(SameValue(env, script->Table()));
   EXPECT_EQ(Log(), std::vector<std::string>{});
 }
 
@@ -243,6 +270,186 @@ TEST_F(LuaScriptTest, MissingOrBrokenScriptThrowsAndRetries) {
     EXPECT_FALSE(script->DoLuaEvent(LuaEventEnum::Awake));
     EXPECT_THROW(script->Initialize(), std::exception) << "tries again";
   }
+}
+
+// The script side of the component: parameters of any kind, its table,
+// its functions, the list form of DoLuaEvent, injections and path.
+TEST_F(LuaScriptTest, ScriptsReachTheComponentSurface) {
+  Handle<SceneObject> target = runtime.CreateObject("Target");
+  Handle<SceneObject> object =
+      Build("LuaScript",
+            {{"LuaScriptPath", "Test/Script/Surface"},
+             {"Injections", nlohmann::json::array({{{"name", "btn"}, {"value", "Target"}}})}});
+  LuaScript* script = object->GetComponent<LuaScript>().Get();
+  ASSERT_NE(script, nullptr);
+  // While it loads, the script finds no table and does not load again.
+  EXPECT_EQ(Log(), std::vector<std::string>{"load nil false nil"});
+
+  struct Step {
+    const char* function;
+    std::vector<std::string> log;
+  };
+  const Step steps[] = {
+      {"UseParams", {"params again table3 nil true"}},
+      {"UseFuncs", {"funcs true true nil nil nil"}},
+      {"UseList", {"Refresh 7 x table2 userdata", "Refresh", "list true true false"}},
+      {"UseInjections", {"injections 1 btn true Test/Script/Surface"}},
+      {"UseInCoroutine", {"coroutine table1 true true"}},
+  };
+  for (const Step& step : steps) {
+    CallScript(*script, step.function);
+    EXPECT_EQ(Log(), step.log) << step.function;
+  }
+  // A key set twice is remembered twice; clearing sets each to nil.
+  EXPECT_EQ(*script->ParamKeys(), (std::vector<std::string>{"plain", "list", "none", "plain", "co"}));
+  manager->DoString("SurfaceSelf:ClearParam()");
+  CallScript(*script, "Peek");
+  EXPECT_EQ(Log(), std::vector<std::string>{"peek nil nil nil"});
+  EXPECT_TRUE(script->ParamKeys()->empty());
+
+  EXPECT_EQ(script->LuaScriptPath, "Test/Script/Moved");
+  ASSERT_TRUE(script->Injections.has_value());
+  ASSERT_EQ(script->Injections->size(), 3u);
+  EXPECT_EQ((*script->Injections)[0], (Injection{"icon", target}));
+  EXPECT_EQ((*script->Injections)[1], (Injection{"btn", target}));
+  EXPECT_EQ((*script->Injections)[2], Injection{});
+  CallScript(*script, "DropInjections");
+  EXPECT_EQ(Log(), std::vector<std::string>{"dropped nil"});
+  EXPECT_FALSE(script->Injections.has_value());
+
+  // Native owners pass script values too; one of another state is refused
+  // before anything changes.
+  LuaScript::LuaRef table = std::move(manager->DoString("return { 1, 2 }").at(0));
+  script->setParam("plain", table);
+  script->setParam("none", LuaScript::LuaRef());
+  CallScript(*script, "Peek");
+  EXPECT_EQ(Log(), std::vector<std::string>{"peek table2 nil nil"});
+  Platform::Lua::LuaState other;
+  lua_newtable(other.Raw());
+  const LuaScript::LuaRef foreign = LuaScript::LuaRef::Pop(other.Core());
+  EXPECT_THROW(script->setParam("plain", foreign), Platform::Lua::LuaError);
+  EXPECT_EQ(script->ParamKeys()->size(), 2u);
+  LuaScript::LuaRefArgs args;
+  args.push_back(std::move(manager->DoString("return 'kept'").at(0)));
+  args.emplace_back();
+  EXPECT_TRUE(script->DoLuaEvent(LuaEventEnum::Refresh, args));
+  EXPECT_EQ(Log(), std::vector<std::string>{"Refresh kept nil"});
+  lua_pushnil(other.Raw());
+  args.push_back(LuaScript::LuaRef::Pop(other.Core()));  // even nil, when of another state
+  EXPECT_THROW(script->DoLuaEvent(LuaEventEnum::Refresh, args), Platform::Lua::LuaError);
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+}
+
+// Overload choice and argument checks on the real members, from scripts.
+TEST_F(LuaScriptTest, ScriptCallsAreCheckedByArityAndKind) {
+  Handle<SceneObject> button = runtime.CreateObject("Button");
+  EventLuaScript::BindingLua(*button, "Test/Script/Surface");
+  manager->DoString("ButtonSelf = SurfaceSelf");
+  Handle<SceneObject> object = Build("LuaScript", {{"LuaScriptPath", "Test/Script/Surface"}});
+  struct Case {
+    const char* code;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"SurfaceSelf:DoLuaEvent(3.5)",
+       "bad argument #1 'value' to 'LuaScript.DoLuaEvent' (number has no integer representation)"},
+      {"SurfaceSelf:DoLuaEvent('Refresh')",
+       "bad argument #1 'value' to 'LuaScript.DoLuaEvent' (integer expected, got string)"},
+      {"SurfaceSelf:DoLuaEvent(7, 5)",
+       "bad argument #2 'args' to 'LuaScript.DoLuaEvent' (table expected, got number)"},
+      {"SurfaceSelf:DoLuaEvent(7, 1, 2)",
+       "'LuaScript.DoLuaEvent' takes 1 or 2 or 4 argument(s), got 3"},
+      {"SurfaceSelf:DoLuaEvent(7, 1, 2, 'z')",
+       "bad argument #4 'z' to 'LuaScript.DoLuaEvent' (number expected, got string)"},
+      {"SurfaceSelf:Destroy('soon')",
+       "bad argument #1 'seconds' to 'LuaScript.Destroy' (number expected, got string)"},
+      {"SurfaceSelf:Destroy(1, 2)", "'LuaScript.Destroy' takes 0 or 1 argument(s), got 2"},
+      {"SurfaceSelf.Destroy()", "'LuaScript.Destroy' needs its object: call it as obj:Name(...)"},
+      {"SurfaceSelf:setParam(1, 2)",
+       "bad argument #1 'key' to 'LuaScript.setParam' (string expected, got number)"},
+      {"SurfaceSelf:setParam('k')", "'LuaScript.setParam' takes 2 argument(s), got 1"},
+      {"SurfaceSelf:GetFunc(nil)",
+       "bad argument #1 'name' to 'LuaScript.GetFunc' (string expected, got nil)"},
+      {"SurfaceSelf:Initialize('Test/Script/Events')", "'LuaScript' has no member 'Initialize'"},
+      {"local _ = SurfaceSelf.Nope", "'LuaScript' has no member 'Nope'"},
+      {"SurfaceSelf.Table = {}", "'LuaScript' has no settable property 'Table'"},
+      {"SurfaceSelf.LuaScriptPath = nil",
+       "bad argument #1 to 'LuaScript.LuaScriptPath' (string expected, got nil)"},
+      {"SurfaceSelf.Injections = 5",
+       "bad argument #1 to 'LuaScript.Injections' (table or native list expected, got number)"},
+      {"SurfaceSelf.Injections = { 'btn' }",
+       "bad value for element 1 of argument #1 to 'LuaScript.Injections' (Injection expected, got "
+       "string)"},
+      {"local _ = Injection.New(1, nil)",
+       "bad argument #1 'name' to 'Injection.New' (string expected, got number)"},
+      {"local _ = Injection.New().nope", "'Injection' has no member 'nope'"},
+      {"local _ = ButtonSelf.Nope", "'EventLuaScript' has no member 'Nope'"},
+      {"ButtonSelf:DoLuaEvent(6, 1, 2)",
+       "'LuaScript.DoLuaEvent' takes 1 or 2 or 4 argument(s), got 3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.code), c.error) << c.code;
+  EXPECT_FALSE(object->GetComponent<LuaScript>()->IsDestroy());
+}
+
+// An event component added beside a plain one has a table of its own and
+// every member of LuaScript.
+TEST_F(LuaScriptTest, EventScriptBesideAPlainOneKeepsItsOwnTable) {
+  Handle<SceneObject> object = runtime.CreateObject("Both");
+  LuaScript* plain = LuaScript::BindingLuaScript(*object, "Test/Script/Partial");
+  const LuaScript::LuaRef env = EventLuaScript::BindingLua(*object, "Test/Script/Surface");
+  ASSERT_EQ(object->GetComponents<LuaScript>().size(), 2u);
+  LuaScript* event = object->GetComponent<EventLuaScript>().Get();
+  EXPECT_NE(event, plain);
+  EXPECT_TRUE(SameValue(env, event->Table()));
+  EXPECT_FALSE(SameValue(env, plain->Table()));
+  Log();
+  CallScript(*event, "UseParams");
+  EXPECT_EQ(Log(), std::vector<std::string>{"params again table3 nil true"});
+  EXPECT_FALSE(plain->ParamKeys().has_value());
+}
+
+TEST_F(LuaScriptTest, ScriptsPlaceTheComponentsOwnTransform) {
+  // Under a parent at (10, 0, 0), turned 90 degrees about z and scaled 2:
+  // world values are turned into local ones, local values kept as given.
+  Handle<SceneObject> parent = runtime.CreateObject("Parent");
+  parent->GetTransform().SetLocalPosition({10, 0, 0});
+  parent->GetTransform().SetLocalRotation({0, 0, 0.70710677f, 0.70710677f});
+  parent->GetTransform().SetLocalScale({2, 2, 2});
+  Handle<SceneObject> object = Build("LuaScript", {{"LuaScriptPath", "Test/Script/Surface"}});
+  object->GetTransform().SetParent(&parent->GetTransform());
+  Platform::Engine::Transform& transform = object->GetTransform();
+  struct Case {
+    const char* code;
+    Platform::Engine::Vector3 localPosition;
+    Platform::Engine::Vector3 localEuler;
+    Platform::Engine::Vector3 localScale;
+  };
+  const Case cases[] = {
+      {"SurfaceSelf:SetPosition(10, 4, 0)", {2, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {"SurfaceSelf:SetLocalPosition(1, 2, 3)", {1, 2, 3}, {0, 0, 0}, {1, 1, 1}},
+      {"SurfaceSelf:SetScale(3, 4, 5)", {1, 2, 3}, {0, 0, 0}, {3, 4, 5}},
+      {"SurfaceSelf:SetRotation(0, 0, 180)", {1, 2, 3}, {0, 0, 90}, {3, 4, 5}},
+      {"SurfaceSelf:SetRotation(0, 0, 0, 1)", {1, 2, 3}, {0, 0, 270}, {3, 4, 5}},
+      {"SurfaceSelf:SetLocalRotation(0, 45, 0)", {1, 2, 3}, {0, 45, 0}, {3, 4, 5}},
+      {"SurfaceSelf:SetLocalRotation(0, 0, 0.70710677, 0.70710677)", {1, 2, 3}, {0, 0, 90}, {3, 4, 5}},
+  };
+  constexpr float kTolerance = 1e-3f;
+  for (const Case& c : cases) {
+    manager->DoString(c.code);
+    const auto position = transform.GetLocalPosition();
+    const auto euler = transform.GetLocalEulerAngles();
+    const auto scale = transform.GetLocalScale();
+    EXPECT_NEAR(position.x, c.localPosition.x, kTolerance) << c.code;
+    EXPECT_NEAR(position.y, c.localPosition.y, kTolerance) << c.code;
+    EXPECT_NEAR(position.z, c.localPosition.z, kTolerance) << c.code;
+    EXPECT_NEAR(euler.x, c.localEuler.x, kTolerance) << c.code;
+    EXPECT_NEAR(euler.y, c.localEuler.y, kTolerance) << c.code;
+    EXPECT_NEAR(euler.z, c.localEuler.z, kTolerance) << c.code;
+    EXPECT_NEAR(scale.x, c.localScale.x, kTolerance) << c.code;
+    EXPECT_NEAR(scale.y, c.localScale.y, kTolerance) << c.code;
+    EXPECT_NEAR(scale.z, c.localScale.z, kTolerance) << c.code;
+  }
+  EXPECT_THROW(manager->DoString("SurfaceSelf:SetRotation(0, 0)"), Platform::Lua::LuaError);
 }
 
 }  // namespace

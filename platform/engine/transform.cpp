@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/lang/exceptions.h"
+#include "platform/engine/placement_math.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 
@@ -65,6 +66,54 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const Transform* t = this; t != nullptr; t = t->mParent)
     if (t == &ancestor) return true;
   return false;
+}
+
+Vector3 Transform::GetLocalEulerAngles() const noexcept {
+  return EulerFromQuaternion(mLocalRotation);
+}
+
+void Transform::SetLocalEulerAngles(const Vector3& degrees) noexcept {
+  mLocalRotation = QuaternionFromEuler(degrees);
+}
+
+Vector3 Transform::GetPosition() const noexcept {
+  return mParent == nullptr ? mLocalPosition : mParent->TransformPoint(mLocalPosition);
+}
+
+void Transform::SetPosition(const Vector3& position) noexcept {
+  mLocalPosition = mParent == nullptr ? position : mParent->InverseTransformPoint(position);
+}
+
+Quaternion Transform::GetRotation() const noexcept {
+  Quaternion rotation = Normalize(mLocalRotation);
+  for (const Transform* t = mParent; t != nullptr; t = t->mParent)
+    rotation = Normalize(t->mLocalRotation) * rotation;
+  return rotation;
+}
+
+void Transform::SetRotation(const Quaternion& rotation) noexcept {
+  mLocalRotation = mParent == nullptr ? rotation : Inverse(mParent->GetRotation()) * rotation;
+}
+
+Vector3 Transform::GetEulerAngles() const noexcept {
+  return EulerFromQuaternion(GetRotation());
+}
+
+void Transform::SetEulerAngles(const Vector3& degrees) noexcept {
+  SetRotation(QuaternionFromEuler(degrees));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& point) const noexcept {
+  Vector3 p = point;
+  for (const Transform* t = this; t != nullptr; t = t->mParent)
+    p = t->mLocalPosition + Normalize(t->mLocalRotation) * Scale(t->mLocalScale, p);
+  return p;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const noexcept {
+  // Undone from the root down, the reverse of TransformPoint's order.
+  const Vector3 p = mParent == nullptr ? point : mParent->InverseTransformPoint(point);
+  return InverseScale(Inverse(Normalize(mLocalRotation)) * (p - mLocalPosition), mLocalScale);
 }
 
 }  // namespace Platform::Engine

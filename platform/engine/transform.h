@@ -8,8 +8,14 @@
 // the engine. Moving an object (SetParent) can change whether it and its
 // subtree are active in the hierarchy, with the callbacks that follow.
 //
-// Placement is local only (position, rotation, scale relative to the
-// parent), stored as given; there is no world-space math.
+// Placement is stored local (position, rotation, scale relative to the
+// parent), as given. World values are derived through the parent chain:
+// a point of this object's space reaches the world through its own local
+// scale, rotation and position, then its parent's, up to the root.
+// Setting a world value stores the local one that gives it under the
+// parent as it is now. In world math a rotation counts as its normalised
+// direction (a zero quaternion as the identity); an axis of zero scale
+// flattens, and reading back through it gives zero on that axis.
 //
 // Threading: main thread only.
 
@@ -53,6 +59,22 @@ class Transform final : public Component {
   void SetLocalRotation(const Quaternion& rotation) noexcept { mLocalRotation = rotation; }
   const Vector3& GetLocalScale() const noexcept { return mLocalScale; }
   void SetLocalScale(const Vector3& scale) noexcept { mLocalScale = scale; }
+  // Local rotation as Euler angles in degrees (placement_math.h).
+  Vector3 GetLocalEulerAngles() const noexcept;
+  void SetLocalEulerAngles(const Vector3& degrees) noexcept;
+
+  // World placement.
+  Vector3 GetPosition() const noexcept;
+  void SetPosition(const Vector3& position) noexcept;
+  Quaternion GetRotation() const noexcept;
+  void SetRotation(const Quaternion& rotation) noexcept;
+  Vector3 GetEulerAngles() const noexcept;
+  void SetEulerAngles(const Vector3& degrees) noexcept;
+
+  // Returns `point`, given in this object's space, in world space.
+  Vector3 TransformPoint(const Vector3& point) const noexcept;
+  // Returns the world `point` in this object's space.
+  Vector3 InverseTransformPoint(const Vector3& point) const noexcept;
 
  private:
   friend class Runtime;

@@ -176,11 +176,59 @@ int BuildClass(lua_State* L) {
   lua_pushliteral(L, "native class");
   lua_setfield(L, 4, "__metatable");
   lua_setmetatable(L, 3);
-  lua_setfield(L, 1, def.name.c_str());
+  // Raw: the target may itself be a class table (a nested type's owner).
+  lua_pushstring(L, def.name.c_str());
+  lua_insert(L, -2);
+  lua_rawset(L, 1);
   return 0;
 }
 
 }  // namespace
+
+namespace {
+
+void BinderFilterOverloads(std::map<std::string, OverloadSet>& functions, const char* prefix,
+                     std::map<std::string, std::vector<std::vector<std::string>>>& signatures,
+                     const MemberFilter& excluded) {
+  for (auto it = functions.begin(); it != functions.end();) {
+    const std::string key = prefix + it->first;
+    std::vector<std::vector<std::string>>* declared = nullptr;
+    if (auto s = signatures.find(key); s != signatures.end()) declared = &s->second;
+    OverloadSet kept;
+    std::vector<std::vector<std::string>> keptSignatures;
+    for (size_t i = 0; i < it->second.size(); ++i) {
+      std::vector<std::string> signature;
+      if (declared != nullptr && i < declared->size()) signature = (*declared)[i];
+      const std::vector<std::string_view> types(signature.begin(), signature.end());
+      if (excluded(it->first, types)) continue;
+      kept.push_back(std::move(it->second[i]));
+      keptSignatures.push_back(std::move(signature));
+    }
+    if (declared != nullptr) *declared = std::move(keptSignatures);
+    if (kept.empty()) {
+      signatures.erase(key);
+      it = functions.erase(it);
+    } else {
+      it->second = std::move(kept);
+      ++it;
+    }
+  }
+}
+
+template <class Map>
+void BinderFilterNamed(Map& members, const MemberFilter& excluded) {
+  std::erase_if(members, [&](const auto& member) { return excluded(member.first, {}); });
+}
+
+}  // namespace
+
+void FilterClass(ClassDef& def, const MemberFilter& excluded) {
+  BinderFilterOverloads(def.methods, "m:", def.signatures, excluded);
+  BinderFilterOverloads(def.statics, "s:", def.signatures, excluded);
+  BinderFilterNamed(def.properties, excluded);
+  BinderFilterNamed(def.staticFields, excluded);
+  BinderFilterNamed(def.constants, excluded);
+}
 
 void RegisterClass(lua_State* L, std::shared_ptr<const ClassDef> def, int tableIdx) {
   tableIdx = lua_absindex(L, tableIdx);

@@ -11,6 +11,7 @@
 //       .Property("Level", &Probe::GetLevel, &Probe::SetLevel)
 //       .Field("Count", &Probe::count)
 //       .Static("Make", &MakeProbe).StaticField("Made", &gMade).Constant("Max", 9)
+//       .StaticProperty("Live", &LiveCount)          // Probe.Live
 //       .Enum<Kind>("Kind", {{"Small", Kind::Small}, {"Large", Kind::Large}})
 //       .Event("Changed", &Probe::changed)          // p.Changed:Add(f), p.Changed:Remove(f)
 //       .Register(state);
@@ -30,13 +31,22 @@
 // Register copies the declaration into the state, so a binder may be
 // changed or dropped afterwards. Objects pushed before their type is
 // registered in a state keep a member-less form there.
+//
+// Without(excluded) gives a copy lacking what `excluded` names: it is
+// asked once per overload of each method and static, with the parameter
+// types that Signature gave that overload (none when it gave none), and
+// once per property, field, static field and constant, with none. So a
+// name asked with no parameter types stands for every overload, and one
+// overload can be left out by its declared parameter types alone.
 
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,10 +73,21 @@ struct ClassDef {
   std::map<std::string, std::function<void(lua_State*)>> constants;
   std::vector<Upcast> upcasts;
   std::set<std::string> inherited;  // member names that came from a base
+  // Declared parameter types of own overloads, by "m:"/"s:" + name, one
+  // slot per overload (empty when none was declared).
+  std::map<std::string, std::vector<std::vector<std::string>>> signatures;
+  std::string lastOverload;  // the key of the overload added last
 };
 
+// True when a member (or one overload of it) is to be left out.
+using MemberFilter =
+    std::function<bool(std::string_view member, std::span<const std::string_view> parameterTypes)>;
+
+// Removes from `def` what `excluded` names (ClassBinder::Without).
+void FilterClass(ClassDef& def, const MemberFilter& excluded);
+
 // Builds the metatable and class table of `def` in L and sets the class
-// table as field `def->name` of the table at `tableIdx`.
+// table as field `def->name` of the table at `tableIdx` (a raw set).
 void RegisterClass(lua_State* L, std::shared_ptr<const ClassDef> def, int tableIdx);
 
 }  // namespace detail
@@ -82,6 +103,22 @@ class ClassBinder {
   }
 
   const std::string& Name() const noexcept { return mDef->name; }
+
+  // A copy without the members and overloads `excluded` names.
+  ClassBinder Without(const detail::MemberFilter& excluded) const {
+    ClassBinder copy(*this);
+    copy.mDef = std::make_shared<detail::ClassDef>(*mDef);
+    if (excluded) detail::FilterClass(*copy.mDef, excluded);
+    return copy;
+  }
+
+  // The parameter types, in the runtime's notation, of the method or
+  // static overload declared last; a black-list entry names it by them.
+  ClassBinder& Signature(std::vector<std::string> parameterTypes) {
+    if (mDef->lastOverload.empty()) throw LuaError("Signature of " + mDef->name + ": no overload declared yet");
+    mDef->signatures[mDef->lastOverload].back() = std::move(parameterTypes);
+    return *this;
+  }
 
   template <class B>
   ClassBinder& Base(const ClassBinder<B>& base) {
@@ -111,6 +148,7 @@ class ClassBinder {
     Own(mDef->methods, name);
     mDef->methods[name].push_back(
         detail::MakeOverload(AsMember(f), Qualified(name), std::move(params), true));
+    NoteOverload("m:" + name, mDef->methods[name].size());
     return *this;
   }
   // A free function whose first parameter is the object.
@@ -149,6 +187,7 @@ class ClassBinder {
   template <class F>
   ClassBinder& Static(const std::string& name, F f, Params params = {}) {
     mDef->statics[name].push_back(detail::MakeOverload(std::move(f), Qualified(name), std::move(params), false));
+    NoteOverload("s:" + name, mDef->statics[name].size());
     return *this;
   }
   // A static variable, read and written through the class table;
@@ -159,6 +198,23 @@ class ClassBinder {
     def.get = detail::MakeOverload([variable]() -> const V& { return *variable; }, Qualified(name));
     if constexpr (!std::is_const_v<V>)
       def.set = detail::MakeOverload([variable](V value) { *variable = std::move(value); }, Qualified(name));
+    mDef->staticFields[name] = std::move(def);
+    return *this;
+  }
+  // A class-wide value read (and written, with a setter) through the
+  // class table by callables taking no object.
+  template <class G>
+  ClassBinder& StaticProperty(const std::string& name, G getter) {
+    detail::PropertyDef def;
+    def.get = detail::MakeOverload(std::move(getter), Qualified(name));
+    mDef->staticFields[name] = std::move(def);
+    return *this;
+  }
+  template <class G, class S>
+  ClassBinder& StaticProperty(const std::string& name, G getter, S setter) {
+    detail::PropertyDef def;
+    def.get = detail::MakeOverload(std::move(getter), Qualified(name));
+    def.set = detail::MakeOverload(std::move(setter), Qualified(name));
     mDef->staticFields[name] = std::move(def);
     return *this;
   }
@@ -240,6 +296,12 @@ class ClassBinder {
   }
 
   std::string Qualified(const std::string& member) const { return mDef->name + "." + member; }
+
+  // One signature slot per overload of `key` (inherited ones included).
+  void NoteOverload(std::string key, size_t overloads) {
+    mDef->signatures[key].resize(overloads);
+    mDef->lastOverload = std::move(key);
+  }
 
   // A member function as a callable taking the object first.
   template <class F>

@@ -93,6 +93,17 @@ void FillObjectMeta(lua_State* L, const char* name) {
   lua_rawsetp(L, -2, &kObjectBoxMark);
 }
 
+// The thread a coroutine of L's state was made from; L itself for it.
+lua_State* MarshalMainThread(lua_State* L) {
+  if (lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD) != LUA_TTHREAD) {
+    lua_pop(L, 1);
+    return L;
+  }
+  lua_State* main = lua_tothread(L, -1);
+  lua_pop(L, 1);
+  return main;
+}
+
 bool HasMark(lua_State* L, int idx, const void* mark) {
   if (lua_type(L, idx) != LUA_TUSERDATA || lua_getmetatable(L, idx) == 0) return false;
   const bool marked = lua_rawgetp(L, -1, mark) == LUA_TBOOLEAN;
@@ -307,6 +318,36 @@ CommonLang::Str Marshal<CommonLang::Str>::Read(lua_State* L, int idx, const ArgC
 int Marshal<CommonLang::Str>::Match(lua_State* L, int idx) {
   if (lua_isnoneornil(L, idx)) return 1;
   return lua_type(L, idx) == LUA_TSTRING ? 2 : 0;
+}
+
+void Marshal<LuaRef>::Push(lua_State* L, const LuaRef& value) {
+  if (!value.IsLive()) {
+    // LuaRef tells an empty reference from a stale one only by its refusal.
+    try {
+      value.Push();
+    } catch (const LuaError& e) {
+      if (e.Message() != "empty script reference") throw;
+    }
+    lua_pushnil(L);
+    return;
+  }
+  lua_State* own = value.Push();
+  if (own == L) return;
+  if (own == MarshalMainThread(L) && lua_checkstack(L, 1)) {  // L is a coroutine of that state
+    lua_xmove(own, L, 1);
+    return;
+  }
+  lua_pop(own, 1);
+  throw LuaError("a script reference of another state");
+}
+
+LuaRef Marshal<LuaRef>::Read(lua_State* L, int idx, const ArgContext&) {
+  if (lua_isnoneornil(L, idx)) return LuaRef();
+  std::shared_ptr<LuaCore> core = CoreFor(MarshalMainThread(L));
+  if (!lua_checkstack(L, 1) || !lua_checkstack(core->L, 1)) throw LuaError("script stack overflow");
+  lua_pushvalue(L, idx);
+  if (L != core->L) lua_xmove(L, core->L, 1);  // references are kept from the main thread
+  return LuaRef::Pop(core);
 }
 
 }  // namespace Platform::Lua

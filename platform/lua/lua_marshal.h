@@ -15,6 +15,7 @@
 //   travel as userdata owning a shared_ptr (a value pushed by copy gets a
 //   copy of its own). An object shows the members its type was bound
 //   with (lua_class_binder.h) for the static type it was pushed as.
+// - LuaRef <-> any value (nil <-> an empty reference).
 // - shared_ptr<std::vector<E>>, CommonLang::Ref<CommonLang::List<E>> and
 //   shared_ptr<std::map<std::string, V>> are proxies that keep the native
 //   container alive and read and write through to it. A list: `#l` and
@@ -296,6 +297,18 @@ struct Marshal<std::optional<T>> {
     return std::optional<T>(Marshal<T>::Read(L, idx, ctx));
   }
   static int Match(lua_State* L, int idx) { return lua_isnoneornil(L, idx) ? 1 : Marshal<T>::Match(L, idx); }
+};
+
+// Any script value, kept in its state: nil reads as an empty reference
+// and an empty reference pushes nil. Pushing a reference into another
+// state, or into one that was closed or replaced, throws LuaError; the
+// coroutines of its state count as that state. As a parameter it takes
+// every kind, so any overload naming the kind wins.
+template <>
+struct Marshal<LuaRef> {
+  static void Push(lua_State* L, const LuaRef& value);
+  static LuaRef Read(lua_State* L, int idx, const ArgContext& ctx);
+  static int Match(lua_State*, int) { return 1; }
 };
 
 // A native object by pointer: nil <-> null. Only engine objects can be
@@ -631,7 +644,8 @@ template <class E>
 struct Marshal<std::shared_ptr<std::vector<E>>> : detail::ListProxy<std::vector<E>> {};
 
 // A vector by value: pushed as a proxy of a copy; read from a list proxy
-// of its type (a copy) or from a table's sequence 1..#t.
+// of its type (a copy) or from a table's sequence 1..#t. A vector of
+// move-only elements (LuaRef) is read from a table only.
 template <class E>
 struct Marshal<std::vector<E>> {
   using Proxy = detail::ListProxy<std::vector<E>>;
@@ -661,12 +675,16 @@ struct Marshal<std::vector<E>> {
       }
       return out;
     }
-    if (!ToContainerBoxOf(L, idx)) ThrowBadValue(ctx, ExpectedText(L, idx, "table or native list"));
-    return *Proxy::Read(L, idx, ctx);
+    if constexpr (std::is_copy_constructible_v<E>) {
+      if (!ToContainerBoxOf(L, idx)) ThrowBadValue(ctx, ExpectedText(L, idx, "table or native list"));
+      return *Proxy::Read(L, idx, ctx);
+    } else {  // no native list of these can be copied
+      ThrowBadValue(ctx, ExpectedText(L, idx, "table"));
+    }
   }
   static int Match(lua_State* L, int idx) {
     if (lua_type(L, idx) == LUA_TTABLE) return 1;
-    return ToContainerBoxOf(L, idx) ? 2 : 0;
+    return std::is_copy_constructible_v<E> && ToContainerBoxOf(L, idx) ? 2 : 0;
   }
 
  private:

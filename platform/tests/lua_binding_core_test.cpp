@@ -68,6 +68,9 @@ const ClassBinder<BindCoreProbe>& BindCoreProbeBinder() {
         .Method("Pick", [](BindCoreProbe&, int32_t, int32_t) { return std::string("int,int"); })
         .Method("Pick", [](BindCoreProbe&, const std::shared_ptr<BindCoreProbe>&) { return std::string("probe"); })
         .Method("Pick", [](BindCoreProbe&, const std::function<int32_t()>&) { return std::string("function"); })
+        .Method("Which", [](BindCoreProbe&, int32_t) { return std::string("int"); })
+        .Method("Which", [](BindCoreProbe&, const LuaRef&) { return std::string("any"); })
+        .Method("Which", [](BindCoreProbe&, const std::string&) { return std::string("string"); })
         .Extension("Tripled", &BindCoreTripled)
         .Property("Level", &BindCoreProbe::GetLevel, &BindCoreProbe::SetLevel)
         .Property("Broken", [](const BindCoreProbe&) -> int32_t { throw CommonLang::ArgumentException("no level"); })
@@ -518,6 +521,86 @@ TEST_F(BindCoreTest, ProxiesReadAndWriteThrough) {
   EXPECT_EQ(Eval<int32_t>("numbers[1]"), 40);
   EXPECT_NE(EvalError<std::shared_ptr<std::vector<int32_t>>>("names").find("native list expected"),
             std::string::npos);
+}
+
+// Any value crosses as a reference to it: nil as an empty reference,
+// everything else as the value itself, kept alive by native code.
+TEST_F(BindCoreTest, ReferencesCarryAnyValue) {
+  auto slot = std::make_shared<LuaRef>();
+  Set("Keep", std::function<void(LuaRef)>([slot](LuaRef v) { *slot = std::move(v); }));
+  Set("Kept", std::function<const LuaRef&()>([slot]() -> const LuaRef& { return *slot; }));
+  struct Case {
+    const char* value;
+    bool valid;  // what native code sees
+  };
+  const Case cases[] = {
+      {"nil", false},   {"false", true},         {"3", true},           {"3.0", true},
+      {"'text'", true}, {"{ a = { 5 } }", true}, {"function() end", true}, {"Probe.New(4)", true},
+  };
+  lua_State* L = mState.Raw();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Run(std::string("v = ") + c.value + "; Keep(v)");
+    EXPECT_EQ(slot->IsValid(), c.valid);
+    Run("saved = v; v = nil");
+    lua_gc(L, LUA_GCCOLLECT);
+    EXPECT_TRUE(Eval<bool>("rawequal(Kept(), saved) and math.type(Kept()) == math.type(saved)"));
+    EXPECT_EQ(Eval<int32_t>("select('#', Kept())"), 1);
+    Run("saved = nil");
+  }
+  Run("Keep({ a = { 5 } })");
+  lua_gc(L, LUA_GCCOLLECT);
+  EXPECT_EQ(Eval<int32_t>("Kept().a[1]"), 5) << "the native side keeps the table alive";
+
+  // A reference takes any kind, so an overload naming the kind wins.
+  Set("p", std::make_shared<BindCoreProbe>());
+  const std::pair<const char*, const char*> picks[] = {
+      {"p:Which(3)", "int"},  {"p:Which(3.5)", "any"}, {"p:Which('3')", "string"},
+      {"p:Which({})", "any"}, {"p:Which(nil)", "any"}, {"p:Which(p)", "any"},
+  };
+  for (const auto& [call, which] : picks) EXPECT_EQ(Eval<std::string>(call), which) << call;
+
+  // A script function taking and giving references.
+  auto same = Delegate<LuaRef(const LuaRef&)>::FromLua(Eval<LuaRef>("function(x) return x end"));
+  EXPECT_FALSE(same(LuaRef()).IsLive()) << "an empty reference goes as nil and nil comes back empty";
+  EXPECT_TRUE(same(*slot).IsValid());
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
+// A reference into another state, or into a closed one, fails as
+// LuaError wherever it is pushed, and leaves both stacks as they were.
+TEST_F(BindCoreTest, ForeignAndStaleReferencesRaise) {
+  LuaState other;
+  InstallMarshal(other);
+  lua_newtable(other.Raw());
+  auto foreign = std::make_shared<LuaRef>(LuaRef::Pop(other.Core()));
+  auto stale = std::make_shared<LuaRef>();
+  {
+    LuaState closed;
+    lua_newtable(closed.Raw());
+    *stale = LuaRef::Pop(closed.Core());
+  }
+  Set("Foreign", std::function<const LuaRef&()>([foreign]() -> const LuaRef& { return *foreign; }));
+  Set("Stale", std::function<const LuaRef&()>([stale]() -> const LuaRef& { return *stale; }));
+  struct Case {
+    const char* call;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Foreign", "a script reference of another state"},
+      {"Stale", "the script state of this reference is closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    Run(std::string("ok, e = pcall(") + c.call + ")");  // a script may catch it
+    EXPECT_FALSE(Eval<bool>("ok"));
+    EXPECT_NE(Eval<std::string>("e").find(c.error), std::string::npos) << Eval<std::string>("e");
+  }
+  auto take = Delegate<void(const LuaRef&)>::FromLua(Eval<LuaRef>("function(x) end"));
+  EXPECT_THROW(take(*foreign), LuaError);
+  EXPECT_THROW(take(*stale), LuaError);
+  EXPECT_EQ(lua_gettop(mState.Raw()), 0);
+  EXPECT_EQ(lua_gettop(other.Raw()), 0);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "app/lua_types.h"
+
+#include <span>
+#include <string_view>
+
+#include "base/binding/type_registry.h"
+#include "frame/frame_lua_types.h"
+#include "frame/lua_gen_config.h"
+#include "game_utils/game_utils_lua_types.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/described_lua_types.h"
+#include "platform/lua/lua_type_registry.h"
+#include "resources/resources_lua_types.h"
+
+void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  registry.SetExcludedMembers([](std::string_view type, std::string_view member,
+                                 std::span<const std::string_view> parameterTypes) {
+    return LuaGenConfig::IsBlackListed(type, member, parameterTypes);
+  });
+  const CommonLang::TypeRegistry& types = CommonLang::TypeRegistry::Global();
+  Platform::Lua::RegisterBaseLuaTypes(registry);
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  Platform::Lua::RegisterZoneLuaTypes(registry);
+  Platform::Lua::RegisterBattleLuaTypes(registry);
+  Platform::Lua::RegisterBattleClientLuaTypes(registry, types);
+  RegisterGameUtilsLuaTypes(registry);
+  RegisterFrameLuaTypes(registry);
+  RegisterResourcesLuaTypes(registry);
+}

@@ -1,0 +1,254 @@
+// The client's script surface: which listed types and hook types are bound
+// (golden reports, so a new binding shows up as a diff), that every bound
+// type is found from a script, that the black list leaves out exactly what
+// it names, and that script functions become the hook types' callbacks.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/lua_types.h"
+#include "base/binding/type_registry.h"
+#include "battle_play/client_editor_mgr.h"
+#include "battle_rules/battle_rules_types.h"
+#include "frame/corouine_task.h"
+#include "frame/coroutine_mgr.h"
+#include "frame/lua_cor.h"
+#include "frame/lua_gen_config.h"
+#include "game_utils/ports/config_tools.h"
+#include "platform/engine/runtime.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_error.h"
+#include "platform/lua/lua_type_registry.h"
+#include "tolvane_paths.h"
+
+namespace {
+
+using Platform::Lua::AppLuaState;
+using Platform::Lua::LuaTypeRegistry;
+
+constexpr float kLuaCoverageFrame = 1.0f / 32;
+
+// The golden report `name`; with TOLVANE_UPDATE_GOLDEN set, `actual`
+// replaces it first (review the diff before committing it).
+std::string LuaCoverageGolden(const std::string& name, const std::string& actual) {
+  if (std::getenv("TOLVANE_UPDATE_GOLDEN") != nullptr)
+    std::ofstream(std::string(TOLVANE_TESTDATA) + "/app/" + name, std::ios::binary) << actual;
+  std::ifstream in(std::string(TOLVANE_TESTDATA) + "/app/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The client's registry, with the type descriptions it looks zone and
+// battle types up in.
+LuaTypeRegistry LuaCoverageRegistry() {
+  auto& types = CommonLang::TypeRegistry::Global();
+  HalvoCommon::RegisterBattleRulesTypes(types);
+  HalvoCommon::RegisterBattlePlayTypes(types);
+  LuaTypeRegistry registry;
+  RegisterClientLuaTypes(registry);
+  return registry;
+}
+
+AppLuaState LuaCoverageState() {
+  return AppLuaState([](const std::string&) { return std::nullopt; });
+}
+
+std::string LuaCoverageEval(AppLuaState& state, const std::string& expression) {
+  return state.ToText(state.DoString("return " + expression, "coverage").at(0));
+}
+
+TEST(LuaCoverageTest, ListedTypesReportAsBoundOrPendingAsTheGoldenReportSays) {
+  const LuaTypeRegistry registry = LuaCoverageRegistry();
+  const LuaCoverageReport report =
+      LuaGenConfig::CoverageReport([&](const LuaGenType& type) { return registry.Has(type.FullName()); });
+  EXPECT_EQ(report.Text(), LuaCoverageGolden("lua_coverage.txt", report.Text()))
+      << "update testdata/app/lua_coverage.txt when a binding is added";
+}
+
+TEST(LuaCoverageTest, HookTypesReportAsBoundOrPendingAsTheGoldenReportSays) {
+  const LuaTypeRegistry registry = LuaCoverageRegistry();
+  std::string text;
+  int32_t bound = 0;
+  std::set<std::string> listed;
+  const auto own = LuaGenConfig::CorvelCallLua().OwnCallbacks;
+  for (const LuaHookType& hook : own) {
+    const std::string name = hook.FullName();
+    listed.insert(name);
+    const bool isBound = registry.HasHook(name);
+    bound += isBound ? 1 : 0;
+    text += (isBound ? "bound " : "pending ") + name + "\n";
+  }
+  text += std::to_string(bound) + " of " + std::to_string(own.size()) + " bound\n";
+  EXPECT_EQ(text, LuaCoverageGolden("lua_hook_coverage.txt", text))
+      << "update testdata/app/lua_hook_coverage.txt when a hook type is added";
+  for (const std::string& name : registry.HookNames()) EXPECT_TRUE(listed.contains(name)) << name;
+}
+
+TEST(LuaCoverageTest, EveryBoundTypeIsReachableFromAScript) {
+  const LuaTypeRegistry registry = LuaCoverageRegistry();
+  AppLuaState state = LuaCoverageState();
+  const std::vector<Platform::Lua::LuaTypePlacement> placed = registry.RegisterAll(state.State());
+  ASSERT_EQ(placed.size(), registry.Count());
+  std::set<std::string> names;
+  for (const Platform::Lua::LuaTypePlacement& p : placed) {
+    names.insert(p.fullName);
+    ASSERT_FALSE(p.scriptPath.empty()) << p.fullName;
+    EXPECT_EQ(LuaCoverageEval(state, "type(" + p.scriptPath + ")"), "table") << p.fullName << " at " << p.scriptPath;
+  }
+  for (const LuaGenType& type : LuaGenConfig::LuaCallCorvel()) {
+    if (registry.Has(type.FullName())) {
+      EXPECT_TRUE(names.contains(type.FullName())) << type.FullName();
+    }
+  }
+  // Places scripts already know.
+  EXPECT_EQ(LuaCoverageEval(state, "LuaScript == Game.App.Lua.LuaScript"), "true");
+  EXPECT_EQ(LuaCoverageEval(state, "CommonLang.Vector.Vector2.New(3, 4).y"), "4.0");
+  EXPECT_EQ(LuaCoverageEval(state, "CVector3.New(1, 2, 3):ToVector3().z"), "3.0");
+  EXPECT_EQ(LuaCoverageEval(state, "JsonTools.CreateJson():AppendIntValue('a', 1):Finished():ToJsonString()"),
+            "{\"a\":1}");
+  EXPECT_EQ(LuaCoverageEval(state, "Game.App.GameApp.EnumAppState.Reloading"), "4");
+  // Described types: enum values, and objects that show their described members.
+  EXPECT_EQ(LuaCoverageEval(state, "HalvoCommon.TargetCamp.Enemy"), "3");
+  EXPECT_EQ(LuaCoverageEval(state, "HalvoCommon.SkillLevel.FullName"), "HalvoCommon.SkillLevel");
+  EXPECT_EQ(LuaCoverageEval(state, "(function() local s = HalvoCommon.SkillLevel.New(); s.skillLv = 4; "
+                                   "return s.skillLv end)()"),
+            "4");
+  EXPECT_EQ(LuaCoverageEval(state, "type(CommonAI.Zone.SkillTemplate.CastTarget.Enemy)"), "number");
+}
+
+struct LuaCoverageProbe {
+  int32_t total = 0;
+  int32_t Add(int32_t a) { return total += a; }
+  int32_t Add(int32_t a, int32_t b) { return total += a * b; }
+};
+
+TEST(LuaCoverageTest, ABlackListEntryWithParameterTypesRemovesOnlyThatOverload) {
+  static constexpr std::string_view kOneOverload[] = {"Tests.Probe", "Add", "System.Int32"};
+  static constexpr std::string_view kEveryReset[] = {"Tests.Probe", "Reset"};
+  static constexpr std::string_view kUndefinedClass[] = {"Game.Asset.AssetDepot", "IsEditorMode"};
+  const LuaBlackListEntry list[] = {
+      {LuaTypeOrigin::Own, "Tests.Probe", "Add", 1, kOneOverload},
+      {LuaTypeOrigin::Own, "Tests.Probe", "Reset", 1, kEveryReset},
+      {LuaTypeOrigin::Own, "Game.Asset.AssetDepot", "IsEditorMode", 1, kUndefinedClass},
+  };
+  LuaTypeRegistry registry;
+  registry.SetExcludedMembers([&](std::string_view type, std::string_view member,
+                                  std::span<const std::string_view> parameterTypes) {
+    return LuaGenConfig::IsBlackListed(list, type, member, parameterTypes);
+  });
+  registry.AddBinder("Tests.Probe", [] {
+    Platform::Lua::ClassBinder<LuaCoverageProbe> b("Probe");
+    b.Constructor<>()
+        .Method("Add", [](LuaCoverageProbe& p, int32_t a) { return p.Add(a); }, {"a"})
+        .Signature({"System.Int32"})
+        .Method("Add", [](LuaCoverageProbe& p, int32_t a, int32_t b) { return p.Add(a, b); }, {"a", "b"})
+        .Signature({"System.Int32", "System.Int32"})
+        .Method("Reset", [](LuaCoverageProbe& p) { p.total = 0; })
+        .Method("Reset", [](LuaCoverageProbe& p, int32_t to) { p.total = to; }, {"to"})
+        .Field("total", &LuaCoverageProbe::total);
+    return b;
+  });
+  AppLuaState state = LuaCoverageState();
+  registry.RegisterAll(state.State());
+  EXPECT_EQ(LuaCoverageEval(state, "Tests.Probe.New():Add(2, 3)"), "6");
+  EXPECT_EQ(LuaCoverageEval(state, "Tests.Probe.New().total"), "0");
+  for (const char* chunk : {"Tests.Probe.New():Add(2)", "Tests.Probe.New():Reset()", "Tests.Probe.New():Reset(1)"})
+    EXPECT_THROW(state.DoString(chunk, "coverage"), Platform::Lua::LuaError) << chunk;
+}
+
+// A runtime whose keyed-routine manager runs LuaCor and CorouineTask.
+struct LuaCoverageWorld {
+  LuaCoverageWorld() {
+    CoroutineMgr::RegisterType(runtime.Registry());
+    object = runtime.CreateObject("Routines");
+    mgr = object->AddComponent<CoroutineMgr>().Get();
+    registry.RegisterAll(state.State());
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) runtime.Step(kLuaCoverageFrame);
+  }
+  std::string Eval(const std::string& expression) { return LuaCoverageEval(state, expression); }
+
+  Platform::Engine::Runtime runtime;
+  Platform::Engine::Handle<Platform::Engine::SceneObject> object;
+  CoroutineMgr* mgr = nullptr;
+  LuaTypeRegistry registry = LuaCoverageRegistry();
+  AppLuaState state = LuaCoverageState();
+};
+
+TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback) {
+  LuaCoverageWorld w;
+  {
+    auto fn = w.state.DoString("return function(id) return 'lang' .. id end", "coverage");
+    const auto hook = w.registry.MakeHook<ConfigTools::DelegateGetLanguageValue>(
+        "Game.DataCenter.ConfigTools::DelegateGetLanguageValue", fn.at(0));
+    EXPECT_EQ(hook(910), "lang910");
+  }
+  {
+    auto fn = w.state.DoString("Steps = 0; return function() Steps = Steps + 1; return Steps >= 2 end", "coverage");
+    const auto hook = w.registry.MakeHook<LuaCor::HandlerLuaCorFunc>("LuaCor::HandlerLuaCorFunc", fn.at(0));
+    EXPECT_FALSE(hook());
+    EXPECT_TRUE(hook());
+  }
+  {
+    auto fn = w.state.DoString("Runs = ''; return function(i) Runs = Runs .. i end", "coverage");
+    const auto hook = w.registry.MakeHook<CorouineTask::TaskInvokeHandler>("CorouineTask::TaskInvokeHandler", fn.at(0));
+    hook(4);
+    hook(5);
+    EXPECT_EQ(w.Eval("Runs"), "45");
+  }
+  // Every bound hook type is one of the three above.
+  EXPECT_EQ(w.registry.HookNames().size(), 3u);
+}
+
+TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {
+  LuaCoverageWorld w;
+  // A language hook installed by a script answers native lookups.
+  w.state.DoString("Game.DataCenter.ConfigTools.SetGetLanguageValue(function(id) return 'text ' .. id end)", "coverage");
+  EXPECT_EQ(ConfigTools::GetLanguageValue(7), "text 7");
+  ConfigTools::SetGetLanguageValue({});
+
+  // LuaCor steps: the first inside Start, one a frame until it is done.
+  w.state.DoString(
+      "Calls = 0\n"
+      "Cor = LuaCor.New('coverage')\n"
+      "Cor:AppendLuaFunc(function() Calls = Calls + 1; return Calls >= 3 end)\n"
+      "Cor:Start()",
+      "coverage");
+  EXPECT_EQ(w.Eval("Calls"), "1");
+  EXPECT_TRUE(w.mgr->HasKey("coverage"));
+  w.Step();
+  EXPECT_EQ(w.Eval("Calls"), "2");
+  w.Step();
+  EXPECT_EQ(w.Eval("Calls"), "3");
+  EXPECT_FALSE(w.mgr->HasKey("coverage"));
+  w.Step(2);
+  EXPECT_EQ(w.Eval("Calls"), "3");
+
+  // A repeated task: run 0 inside Start, then one a frame.
+  w.state.DoString(
+      "Seen = ''\n"
+      "Task = CorouineTask.CreateTask('task', 3, 0, function(i) Seen = Seen .. i end)\n"
+      "Task:Start()",
+      "coverage");
+  EXPECT_EQ(w.Eval("Seen"), "0");
+  w.Step();
+  EXPECT_EQ(w.Eval("Seen"), "01");
+  w.Step(3);
+  EXPECT_EQ(w.Eval("Seen"), "012");
+  EXPECT_EQ(w.Eval("Task.RunIndex"), "3");
+}
+
+}  // namespace

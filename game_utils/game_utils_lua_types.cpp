@@ -1,0 +1,247 @@
+#include "game_utils/game_utils_lua_types.h"
+
+#include <cstdint>
+#include <string>
+
+#include "base/lang/str.h"
+#include "game_utils/c_vector.h"
+#include "game_utils/client_json.h"
+#include "game_utils/fun.h"
+#include "game_utils/json_tools.h"
+#include "game_utils/loom.h"
+#include "game_utils/ports/config_tools.h"
+#include "game_utils/time_helper.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_type_registry.h"
+
+namespace {
+
+using Platform::Lua::ClassBinder;
+using CommonLang::Str;
+
+ClassBinder<Loom> GameUtilsLoomBinder() {
+  ClassBinder<Loom> b("Loom");
+  b.Static("QueueOnMainThread", [](Loom::Action action) { Loom::QueueOnMainThread(std::move(action)); },
+           {"action"})
+      .Static("QueueOnMainThread",
+              [](Loom::Action action, float time) { Loom::QueueOnMainThread(std::move(action), time); },
+              {"action", "time"})
+      .Static("IsMainThread", [] { return Loom::IsMainThread(); })
+      .Static("Initialize", &Loom::Initialize)
+      .Static("CurrentTime", [] { return Loom::CurrentTime.load(); });
+  return b;
+}
+
+ClassBinder<Fun> GameUtilsFunBinder() {
+  ClassBinder<Fun> b("Fun");
+  b.Static("OutputLog", [](int32_t level, const std::string& text) { Fun::OutputLogToLua(level, text); },
+           {"level", "text"})
+      .Static("Log", [](const std::string& tag, const std::string& text) { Fun::Log(Fun::Tag{tag}, text); },
+              {"tag", "text"})
+      .Static("LogBack",
+              [](const std::string& tag, const std::string& text) { Fun::LogBack(Fun::Tag{tag}, text); },
+              {"tag", "text"})
+      .Static("LogErr", [](const std::string& text) { Fun::LogErr(text); }, {"text"})
+      .Static("SetNoticeLv", &Fun::SetNoticeLv, {"level"})
+      .Static("GetNoticeLv", [] { return Fun::NoticeLv.load(); })
+      .Static("UseLog", [] { return Fun::UseLog(); })
+      .Static("BeginProfiler", [](const std::string& name) { Fun::BeginProfiler(name); }, {"name"})
+      .Static("EndProfiler", [] { Fun::EndProfiler(); });
+  return b;
+}
+
+ClassBinder<TimeHelper> GameUtilsTimeHelperBinder() {
+  using T = TimeHelper;
+  ClassBinder<T> b("TimeHelper");
+  b.StaticField("OneWeekMS", &T::OneWeekMS)
+      .StaticField("OneDayMS", &T::OneDayMS)
+      .StaticField("OneHourMS", &T::OneHourMS)
+      .StaticField("OneMinuteMS", &T::OneMinuteMS)
+      .StaticField("OneSecondMS", &T::OneSecondMS)
+      .StaticField("nowRunTimeMS", &T::nowRunTimeMS)
+      .Static("SetServerTime", &T::SetServerTime, {"serverTime"})
+      .Static("SetServerTimeOffset", &T::SetServerTimeOffset, {"offsetMs"})
+      .Static("ServerTime", [] { return T::ServerTime(); })
+      .Static("ClearServerTime", [] { T::ClearServerTime(); })
+      .Static("IsServerTimeSet", [] { return T::IsServerTimeSet(); })
+      .Static("ServerTimeOffset", [] { return T::ServerTimeOffset(); })
+      .Static("NowUnixStamp", &T::NowUnixStamp)
+      .Static("CurrentTimeStamp", &T::CurrentTimeStamp, {"isMinseconds"})
+      .Static("SetNowRunMS", &T::SetNowRunMS)
+      .Static("GetTimeByStr", &T::GetTimeByStr, {"time"})
+      .Static("ConvertStringDateTimeInt", &T::ConvertStringDateTimeInt, {"timeStr"})
+      .Static("ConvertStringDateTimeInt_Lua", &T::ConvertStringDateTimeInt_Lua, {"timeStr"})
+      .Static("GetDateTime", &T::GetDateTime, {"seconds"})
+      .Static("GetDateTime_YMD", &T::GetDateTime_YMD, {"seconds"})
+      .Static("GetDataTime", &T::GetDataTime, {"seconds"})
+      .Static("GetDateTime_Y_M_D", &T::GetDateTime_Y_M_D, {"seconds"})
+      .Static("GetNowDateTime", &T::GetNowDateTime, {"seconds"})
+      .Static("GetNowDateTimeToMin", &T::GetNowDateTimeToMin, {"seconds"})
+      .Static("GetNowDateTime_Y_M_D", &T::GetNowDateTime_Y_M_D, {"seconds"})
+      .Static("GetDateTimeByMS_YMD_1", &T::GetDateTimeByMS_YMD_1, {"milliseconds"})
+      .Static("ToTimeStringByMS_MD", &T::ToTimeStringByMS_MD, {"milliseconds"})
+      .Static("GetTodaysDate_MDHM", &T::GetTodaysDate_MDHM)
+      .Static("GetSevenDaysToString", &T::GetSevenDaysToString, {"seconds"})
+      .Static("UnixStampToSpanTimeStr", static_cast<std::string (*)(int32_t)>(&T::UnixStampToSpanTimeStr),
+              {"milliseconds"})
+      .Static("UnixStampToSpanTimeStr",
+              static_cast<std::string (*)(int32_t, int32_t, int32_t)>(&T::UnixStampToSpanTimeStr),
+              {"hours", "minutes", "seconds"})
+      .Static("UnixStampToSpanTimeStr",
+              static_cast<std::string (*)(int32_t, int32_t, int32_t, int32_t, int32_t)>(
+                  &T::UnixStampToSpanTimeStr),
+              {"days", "hours", "minutes", "seconds", "milliseconds"})
+      .Static("GetDaysInMonth", &T::GetDaysInMonth)
+      .Static("CheckIsToday", &T::CheckIsToday, {"dayCount", "milliseconds"})
+      .Static("GetTomorrowStart", &T::GetTomorrowStart)
+      .Static("GetTimeToWeekIndex", &T::GetTimeToWeekIndex)
+      .Static("GetDateTimeCompareBySecond", &T::GetDateTimeCompareBySecond, {"dateTime", "compareTime"})
+      .Static("GetDateTimeCompareByMillSecond", &T::GetDateTimeCompareByMillSecond,
+              {"dateTime", "compareTime"})
+      .Static("GetOfflineTimeFormat", &T::GetOfflineTimeFormat, {"milliseconds"})
+      .Static("GetOutTimeFormat", &T::GetOutTimeFormat, {"milliseconds"})
+      .Static("GetOfflineTime", &T::GetOfflineTime, {"milliseconds"})
+      .Static("GetChatSystemMsgTime", &T::GetChatSystemMsgTime, {"milliseconds"});
+  return b;
+}
+
+using ClientJsonRef = CommonLang::Ref<ClientJson>;
+
+ClassBinder<ClientJson> GameUtilsClientJsonBinder() {
+  // The appending members give the builder back, so calls chain.
+  ClassBinder<ClientJson> b("ClientJson");
+  b.Constructor<>()
+      .Method("AppendStrValue",
+              [](const ClientJsonRef& self, const Str& key, const Str& value) {
+                self->AppendStrValue(key, value);
+                return self;
+              },
+              {"key", "value"})
+      .Method("AppendIntValue",
+              [](const ClientJsonRef& self, const Str& key, int32_t value) {
+                self->AppendIntValue(key, value);
+                return self;
+              },
+              {"key", "value"})
+      .Method("AppendBoolValue",
+              [](const ClientJsonRef& self, const Str& key, bool value) {
+                self->AppendBoolValue(key, value);
+                return self;
+              },
+              {"key", "value"})
+      .Method("AppendJson", [](ClientJson& self, const ClientJsonRef& other) { self.AppendJson(other); },
+              {"cJson"})
+      .Method("Finished",
+              [](const ClientJsonRef& self) {
+                self->Finished();
+                return self;
+              })
+      .Method("ToJsonString", &ClientJson::ToJsonString)
+      .Method("Clear", &ClientJson::Clear)
+      .Method("IsSupport", [](const ClientJson& self) { return self.IsSupport(); });
+  return b;
+}
+
+ClassBinder<JsonTools> GameUtilsJsonToolsBinder() {
+  ClassBinder<JsonTools> b("JsonTools");
+  b.Static("CreateJson", &JsonTools::CreateJson);
+  return b;
+}
+
+// The members the three vectors share.
+template <class V>
+void GameUtilsVectorCommon(ClassBinder<V>& b) {
+  b.Field("x", &V::x)
+      .Field("y", &V::y)
+      .Static("Get", [] { return V::Get(); })
+      .Static("Put", [](CommonLang::Ref<V> v) { V::Put(std::move(v)); }, {"v"})
+      .Method("Clear", [](V& self) { self.Clear(); })
+      .Method("Distance", [](const V& self, const V& other) { return self.Distance(other); }, {"other"})
+      .Method("Direction", [](const V& self, const V& other) { return self.Direction(other); }, {"other"})
+      .Method("DirectionTo", [](const V& self, const V& other) { return self.DirectionTo(other); }, {"other"})
+      .Method("CopyTo", [](const V& self, V& other) { self.CopyTo(other); }, {"other"})
+      .Method("Equals", [](const V& self, const V& other) { return self.Equals(other); }, {"v"})
+      .Method("ToVector3", [](const V& self) { return self.ToVector3(); });
+}
+
+ClassBinder<CVector2> GameUtilsCVector2Binder() {
+  ClassBinder<CVector2> b("CVector2");
+  b.Constructor<>().Constructor<float, float>({"x", "y"});
+  GameUtilsVectorCommon(b);
+  b.Method("Set", [](CVector2& self, float x, float y) { self.Set(x, y); }, {"x", "y"})
+      .Method("Set", [](CVector2& self, const CVector2& v) { self.Set(v); }, {"v"})
+      .Method("Set", [](CVector2& self, const CVector3& v) { self.Set(v); }, {"v"})
+      .Method("Set", [](CVector2& self, const Platform::Engine::Vector3& v) { self.Set(v); }, {"v"})
+      .Method("Distance", [](const CVector2& self, float x, float y) { return self.Distance(x, y); }, {"x", "y"})
+      .Method("IsInRange", &CVector2::IsInRange, {"x", "y", "halfW", "halfH"})
+      .Method("Equals", [](const CVector2& self, float x, float y) { return self.Equals(x, y); }, {"x", "y"})
+      .Static("DistanceOf", static_cast<float (*)(float, float, float, float)>(&CVector2::Distance),
+              {"x1", "y1", "x2", "y2"});
+  return b;
+}
+
+ClassBinder<CVector3> GameUtilsCVector3Binder() {
+  ClassBinder<CVector3> b("CVector3");
+  b.Constructor<>().Constructor<float, float>({"x", "y"}).Constructor<float, float, float>({"x", "y", "z"});
+  GameUtilsVectorCommon(b);
+  b.Field("z", &CVector3::z)
+      .Method("Set", [](CVector3& self, float x, float y, float z) { self.Set(x, y, z); }, {"x", "y", "z"})
+      .Method("Set", [](CVector3& self, const CVector3& v) { self.Set(v); }, {"v"})
+      .Method("Set", [](CVector3& self, const Platform::Engine::Vector3& v) { self.Set(v); }, {"v"})
+      .Method("IsInRange", &CVector3::IsInRange, {"x", "y", "halfW", "halfH"})
+      .Method("Equals", [](const CVector3& self, float x, float y, float z) { return self.Equals(x, y, z); },
+              {"x", "y", "z"})
+      .Method("Equals", [](const CVector3& self, float x, float y) { return self.Equals(x, y); }, {"x", "y"})
+      .Static("GetDistance", &CVector3::GetDistance, {"x", "y", "ox", "oy"})
+      .Static("CreateCVector3List", &CVector3::CreateCVector3List)
+      .Static("AddCVector3", &CVector3::AddCVector3, {"a", "b"})
+      .Static("MinusCVector3", &CVector3::MinusCVector3, {"a", "b"})
+      .Static("RideCVector3", &CVector3::RideCVector3, {"v", "factor"});
+  return b;
+}
+
+ClassBinder<CVector4> GameUtilsCVector4Binder() {
+  ClassBinder<CVector4> b("CVector4");
+  b.Constructor<>()
+      .Constructor<float, float>({"x", "y"})
+      .Constructor<float, float, float>({"x", "y", "z"})
+      .Constructor<float, float, float, float>({"x", "y", "z", "w"});
+  GameUtilsVectorCommon(b);
+  b.Field("z", &CVector4::z)
+      .Field("w", &CVector4::w)
+      .Method("Set", [](CVector4& self, float x, float y, float z, float w) { self.Set(x, y, z, w); },
+              {"x", "y", "z", "w"})
+      .Method("Set", [](CVector4& self, float x, float y, float z) { self.Set(x, y, z); }, {"x", "y", "z"})
+      .Method("Set", [](CVector4& self, float x, float y) { self.Set(x, y); }, {"x", "y"})
+      .Method("Set", [](CVector4& self, const CVector4& v) { self.Set(v); }, {"v"})
+      .Method("Set", [](CVector4& self, const CVector3& v) { self.Set(v); }, {"v"})
+      .Method("Set", [](CVector4& self, const CVector2& v) { self.Set(v); }, {"v"})
+      .Method("Add", [](CVector4& self, float x, float y, float z, float w) { self.Add(x, y, z, w); },
+              {"x", "y", "z", "w"})
+      .Method("Add", [](CVector4& self, float x, float y, float z) { self.Add(x, y, z); }, {"x", "y", "z"})
+      .Method("Add", [](CVector4& self, float x, float y) { self.Add(x, y); }, {"x", "y"});
+  return b;
+}
+
+ClassBinder<ConfigTools> GameUtilsConfigToolsBinder() {
+  ClassBinder<ConfigTools> b("ConfigTools");
+  b.Static("GetLanguageValue", &ConfigTools::GetLanguageValue, {"id"})
+      .Static("SetGetLanguageValue", &ConfigTools::SetGetLanguageValue, {"hook"});
+  return b;
+}
+
+}  // namespace
+
+void RegisterGameUtilsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  registry.AddBinder("Game.DataCenter.ConfigTools", &GameUtilsConfigToolsBinder);
+  registry.AddBinder("Loom", &GameUtilsLoomBinder);
+  registry.AddBinder("Fun", &GameUtilsFunBinder);
+  registry.AddBinder("TimeHelper", &GameUtilsTimeHelperBinder);
+  registry.AddBinder("JsonTools", &GameUtilsJsonToolsBinder);
+  registry.AddBinder("ClientJson", &GameUtilsClientJsonBinder);
+  registry.AddBinder("CVector3", &GameUtilsCVector3Binder);
+  registry.AddBinder("CVector2", &GameUtilsCVector2Binder);
+  registry.AddBinder("CVector4", &GameUtilsCVector4Binder);
+
+  registry.AddHook<ConfigTools::DelegateGetLanguageValue>("Game.DataCenter.ConfigTools::DelegateGetLanguageValue");
+}

@@ -1,0 +1,109 @@
+#include "platform/engine/placement_math.h"
+
+#include "base/math/math_wrapper.h"
+
+namespace Platform::Engine {
+namespace {
+
+// Below this, cos(x) of the Euler x counts as zero: y and z turn about
+// the same axis and only their combination is known.
+constexpr float kPlacementGimbalCos = 1e-5f;
+
+float PlacementSqrt(float v) {
+  return static_cast<float>(CommonLang::MathSqrt(v));
+}
+
+// Degrees in [0, 360) from radians in [-pi, pi].
+float PlacementDegrees(float radians) {
+  float degrees = radians * kRadToDeg;
+  if (degrees < 0) degrees += 360;
+  if (degrees >= 360) degrees -= 360;  // a tiny negative angle rounds up to 360
+  return degrees + 0.0f;               // no negative zero
+}
+
+}  // namespace
+
+Vector3 InverseScale(const Vector3& a, const Vector3& b) noexcept {
+  auto divide = [](float n, float d) { return d == 0 ? 0.0f : n / d; };
+  return {divide(a.x, b.x), divide(a.y, b.y), divide(a.z, b.z)};
+}
+
+Quaternion operator*(const Quaternion& a, const Quaternion& b) noexcept {
+  return {
+      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+      a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+      a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
+      a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
+  };
+}
+
+Vector3 operator*(const Quaternion& q, const Vector3& v) noexcept {
+  // v + w t + u x t with t = 2 (u x v), u the vector part of q.
+  const Vector3 t{2 * (q.y * v.z - q.z * v.y), 2 * (q.z * v.x - q.x * v.z),
+                  2 * (q.x * v.y - q.y * v.x)};
+  return {
+      v.x + q.w * t.x + (q.y * t.z - q.z * t.y),
+      v.y + q.w * t.y + (q.z * t.x - q.x * t.z),
+      v.z + q.w * t.z + (q.x * t.y - q.y * t.x),
+  };
+}
+
+float Dot(const Quaternion& a, const Quaternion& b) noexcept {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+
+Quaternion Normalize(const Quaternion& q) noexcept {
+  const float length = PlacementSqrt(Dot(q, q));
+  if (!(length > 0)) return {};
+  return {q.x / length, q.y / length, q.z / length, q.w / length};
+}
+
+Quaternion Inverse(const Quaternion& q) noexcept {
+  const float n = Dot(q, q);
+  if (!(n > 0)) return {0, 0, 0, 0};
+  return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+}
+
+Quaternion QuaternionFromEuler(const Vector3& degrees) noexcept {
+  return QuaternionFromEulerRadians(degrees * kDegToRad);
+}
+
+Quaternion QuaternionFromEulerRadians(const Vector3& radians) noexcept {
+  auto half = [](float angle, float& s, float& c) {
+    s = CommonLang::MathSinF(angle * 0.5f);
+    c = CommonLang::MathCosF(angle * 0.5f);
+  };
+  float sx, cx, sy, cy, sz, cz;
+  half(radians.x, sx, cx);
+  half(radians.y, sy, cy);
+  half(radians.z, sz, cz);
+  // AxisY(y) * AxisX(x) * AxisZ(z), multiplied out.
+  return {
+      cy * sx * cz + sy * cx * sz,
+      sy * cx * cz - cy * sx * sz,
+      cy * cx * sz - sy * sx * cz,
+      cy * cx * cz + sy * sx * sz,
+  };
+}
+
+Vector3 EulerFromQuaternion(const Quaternion& rotation) noexcept {
+  const Quaternion q = Normalize(rotation);
+  // The rotation matrix entries the angles are read from (row, column).
+  const float m02 = 2 * (q.x * q.z + q.w * q.y);
+  const float m12 = 2 * (q.y * q.z - q.w * q.x);
+  const float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+  // Column 2 is a unit vector: |cos x| is the length of its x and z parts.
+  const float cosX = PlacementSqrt(m02 * m02 + m22 * m22);
+  const float x = CommonLang::MathAtan2F(-m12, cosX);
+  if (cosX > kPlacementGimbalCos) {
+    const float m10 = 2 * (q.x * q.y + q.w * q.z);
+    const float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
+    return {PlacementDegrees(x), PlacementDegrees(CommonLang::MathAtan2F(m02, m22)),
+            PlacementDegrees(CommonLang::MathAtan2F(m10, m11))};
+  }
+  const float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
+  const float m20 = 2 * (q.x * q.z - q.w * q.y);
+  return {PlacementDegrees(x), PlacementDegrees(CommonLang::MathAtan2F(-m20, m00)), 0};
+}
+
+}  // namespace Platform::Engine

@@ -1,0 +1,58 @@
+#pragma once
+
+// Arithmetic on the placement values: vector sums, rotations and the
+// conversion between Euler angles and quaternions.
+//
+// Euler angles follow the host engine: degrees, and a rotation built from
+// (x, y, z) turns about z first, then about x, then about y (all about the
+// fixed axes), so Euler(x, y, z) = AxisY(y) * AxisX(x) * AxisZ(z). Angles
+// read back from a rotation lie in [0, 360).
+//
+// Everything is single precision and deterministic: the transcendental
+// functions go through CommonLang's math wrapper, and nothing depends on
+// contraction into fused operations.
+
+#include "platform/engine/placement.h"
+
+namespace Platform::Engine {
+
+// The engine's degree/radian factors.
+inline constexpr float kDegToRad = 0.017453292f;
+inline constexpr float kRadToDeg = 57.29578f;
+
+inline Vector3 operator+(const Vector3& a, const Vector3& b) noexcept {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vector3 operator-(const Vector3& a, const Vector3& b) noexcept {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vector3 operator*(const Vector3& v, float f) noexcept { return {v.x * f, v.y * f, v.z * f}; }
+// Returns the component-wise product.
+inline Vector3 Scale(const Vector3& a, const Vector3& b) noexcept {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+// Returns the component-wise quotient a / b; an axis where `b` is zero
+// gives zero (a flattened axis keeps no information to recover).
+Vector3 InverseScale(const Vector3& a, const Vector3& b) noexcept;
+
+// Returns the rotation that applies `b` first, then `a` (Hamilton product).
+Quaternion operator*(const Quaternion& a, const Quaternion& b) noexcept;
+// Returns `v` turned by `q`, taken as a unit quaternion.
+Vector3 operator*(const Quaternion& q, const Vector3& v) noexcept;
+float Dot(const Quaternion& a, const Quaternion& b) noexcept;
+// Returns `q` scaled to unit length; the identity for a zero quaternion.
+Quaternion Normalize(const Quaternion& q) noexcept;
+// Returns the inverse, conjugate over squared length (so q * Inverse(q) is
+// the identity for any length); the zero quaternion for itself.
+Quaternion Inverse(const Quaternion& q) noexcept;
+
+// Returns the rotation of the Euler angles `degrees`.
+Quaternion QuaternionFromEuler(const Vector3& degrees) noexcept;
+// The same with the angles in radians.
+Quaternion QuaternionFromEulerRadians(const Vector3& radians) noexcept;
+// Returns Euler angles in degrees, each in [0, 360), that build the
+// rotation of `q` (normalised first). Near x = ±90 degrees, where only
+// the sum or difference of y and z is defined, z reads 0.
+Vector3 EulerFromQuaternion(const Quaternion& q) noexcept;
+
+}  // namespace Platform::Engine
