@@ -46,10 +46,12 @@ ClassBinder<GameApp> FrameGameAppBinder() {
   // The loading entries. Scripts hand the list form plain tables: the job
   // gets lists of its own.
   b.Static("StartLoading",
-           [](std::vector<int32_t> progressList, std::vector<std::shared_ptr<ILoadingTask>> loadingTasks,
-              LoadingUIEnum uIEnum, bool isDot) {
+           [](std::vector<int32_t> progressList,
+              std::vector<std::shared_ptr<ILoadingTask>> loadingTasks, LoadingUIEnum uIEnum,
+              bool isDot) {
              GameApp::StartLoading(std::make_shared<LoadingProgressList>(std::move(progressList)),
-                                   std::make_shared<LoadingTaskList>(std::move(loadingTasks)), uIEnum, isDot);
+                                   std::make_shared<LoadingTaskList>(std::move(loadingTasks)),
+                                   uIEnum, isDot);
            },
            {"progressList", "loadingTasks", "uIEnum", "isDot"})
       .Static("StartLoading",
@@ -65,7 +67,8 @@ ClassBinder<GameApp> FrameGameAppBinder() {
       .Static("StopLoading", &GameApp::StopLoading, {"loadingTask", "uIEnum"})
       .Static("StopAllLoading", &GameApp::StopAllLoading)
       // Class-wide in the root; the map is the script's to fill.
-      .Static("GetGameDataPointDic", [] { return std::make_shared<SdkPointData>(GameAppSdk::GetGameDataPointDic()); });
+      .Static("GetGameDataPointDic",
+              [] { return std::make_shared<SdkPointData>(GameAppSdk::GetGameDataPointDic()); });
   // ---- The root's instance members (Instance, the SDK forwards, the base
   // load, the notch and version values ...) are bound here once GameApp
   // has them. ----
@@ -92,7 +95,8 @@ void FramePoolCommon(ClassBinder<Pool>& b) {
 
 ClassBinder<LuaScriptPool> FrameLuaScriptPoolBinder() {
   ClassBinder<LuaScriptPool> b("LuaScriptPool");
-  b.Static("Create", &LuaScriptPool::Create, {"scriptPath", "loadFunc", "resetFunc", "cacheTrans", "maxCount"})
+  b.Static("Create", &LuaScriptPool::Create,
+           {"scriptPath", "loadFunc", "resetFunc", "cacheTrans", "maxCount"})
       .Property("ScriptPath", &LuaScriptPool::ScriptPath);
   FramePoolCommon(b);
   return b;
@@ -157,7 +161,8 @@ ClassBinder<PlatformManager> FramePlatformManagerBinder() {
   ClassBinder<PlatformManager> b("PlatformManager");
   b.Static("IsMobile", [] { return PlatformManager::IsMobile(); })
       .Static("PlatformStage", [] { return PlatformManager::PlatformStage(); })
-      .Static("StageName", [](Stage stage) { return std::string(PlatformManager::StageName(stage)); }, {"stage"})
+      .Static("StageName",
+              [](Stage stage) { return std::string(PlatformManager::StageName(stage)); }, {"stage"})
       .Enum<Stage>("Stage", {{"PC", Stage::PC}, {"Ios", Stage::Ios}, {"Android", Stage::Android}});
   return b;
 }
@@ -171,7 +176,9 @@ ClassBinder<GameNotification> FrameGameNotificationBinder() {
       .Constant("ChannelDesc", std::string(N::ChannelDesc))
       .StaticProperty(
           "SendAllGameNotificationHandler", [] { return N::SendAllGameNotificationHandler(); },
-          [](N::HandlerSendAllGameNotification hook) { N::SetSendAllGameNotificationHandler(std::move(hook)); })
+          [](N::HandlerSendAllGameNotification hook) {
+            N::SetSendAllGameNotificationHandler(std::move(hook));
+          })
       .Static("Initlized", &N::Initlized)
       .Static("RegistNotificationChannel", &N::RegistNotificationChannel)
       .Static("CheckInitlized", &N::CheckInitlized)
@@ -179,13 +186,15 @@ ClassBinder<GameNotification> FrameGameNotificationBinder() {
       .Static("IsInitlized", &N::IsInitlized)
       .Static("SendRepeatedEveryDayTriggerNotification",
               [](Text id, int32_t hour, int32_t minute, int32_t second, Text title, Text content) {
-                N::SendRepeatedEveryDayTriggerNotification(id, hour, minute, second, title, content);
+                N::SendRepeatedEveryDayTriggerNotification(id, hour, minute, second, title,
+                                                           content);
               },
               {"id", "hour", "minute", "second", "title", "content"})
       .Static("SendFixedTimeTriggerNotification",
-              [](Text id, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
-                 Text title, Text content) {
-                N::SendFixedTimeTriggerNotification(id, year, month, day, hour, minute, second, title, content);
+              [](Text id, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                 int32_t second, Text title, Text content) {
+                N::SendFixedTimeTriggerNotification(id, year, month, day, hour, minute, second,
+                                                    title, content);
               },
               {"id", "year", "month", "day", "hour", "minute", "second", "title", "content"})
       .Static("SendNowDayTriggerNotification",
@@ -208,10 +217,13 @@ ClassBinder<GameNotification> FrameGameNotificationBinder() {
 
 // ---- Loading tasks ----
 
+// The kinds have no class of their own: a plain table of names to values.
 void FramePushLoadingUIEnum(lua_State* L) {
+  using E = LoadingUIEnum;
+  const std::pair<const char*, E> kinds[] = {
+      {"None", E::None}, {"FullScreen", E::FullScreen}, {"Simple", E::Simple}, {"UI", E::UI}};
   lua_createtable(L, 0, 4);
-  for (const auto& [name, value] : {std::pair{"None", LoadingUIEnum::None}, std::pair{"FullScreen", LoadingUIEnum::FullScreen},
-                                    std::pair{"Simple", LoadingUIEnum::Simple}, std::pair{"UI", LoadingUIEnum::UI}}) {
+  for (const auto& [name, value] : kinds) {
     Platform::Lua::Push(L, value);
     lua_setfield(L, -2, name);
   }
@@ -230,13 +242,18 @@ ClassBinder<ILoadingTask> FrameILoadingTaskBinder() {
 
 ClassBinder<LoadingTask> FrameLoadingTaskBinder() {
   ClassBinder<LoadingTask> b("LoadingTask");
-  b.Static("New",
-           [](std::vector<int32_t> progressList, std::vector<std::shared_ptr<ILoadingTask>> taskList) {
-             return std::make_shared<LoadingTask>(std::make_shared<LoadingProgressList>(std::move(progressList)),
-                                                  std::make_shared<LoadingTaskList>(std::move(taskList)));
-           },
-           {"progressList", "taskList"})
-      .Static("New", [](std::shared_ptr<ILoadingTask> task) { return std::make_shared<LoadingTask>(std::move(task)); },
+  b.Static(
+       "New",
+       [](std::vector<int32_t> progressList, std::vector<std::shared_ptr<ILoadingTask>> taskList) {
+         return std::make_shared<LoadingTask>(
+             std::make_shared<LoadingProgressList>(std::move(progressList)),
+             std::make_shared<LoadingTaskList>(std::move(taskList)));
+       },
+       {"progressList", "taskList"})
+      .Static("New",
+              [](std::shared_ptr<ILoadingTask> task) {
+                return std::make_shared<LoadingTask>(std::move(task));
+              },
               {"task"})
       .Method("First", &LoadingTask::First)
       .Method("Start", &LoadingTask::Start)

@@ -48,8 +48,11 @@ struct StartupLuaWorld {
 // Keeps the settings a test writes from reaching the next one.
 struct StartupSettingsGuard {
   StartupSettingsGuard()
-      : language(GameSetting::Language), ip(GameSetting::IP), post(GameSetting::Post),
-        useHttps(GameSetting::UseHttps), apkUrl(GameSetting::APKUrl) {}
+      : language(GameSetting::Language),
+        ip(GameSetting::IP),
+        post(GameSetting::Post),
+        useHttps(GameSetting::UseHttps),
+        apkUrl(GameSetting::APKUrl) {}
   ~StartupSettingsGuard() {
     GameSetting::Language = language;
     GameSetting::IP = ip;
@@ -81,7 +84,8 @@ TEST(StartupLuaTypesTest, ScriptsReadTheChannelSettingsAndPlatformButCannotChang
       {"PlatformManager.PlatformStage() == PlatformManager.Stage.Android", "true"},
       {"PlatformManager.StageName(PlatformManager.Stage.Ios)", "Ios"},
   };
-  for (const auto& [expression, expected] : cases) EXPECT_EQ(w.Eval(expression), expected) << expression;
+  for (const auto& [expression, expected] : cases)
+    EXPECT_EQ(w.Eval(expression), expected) << expression;
   GameSetting::APKUrl = "https://apk.test/app";
   EXPECT_EQ(w.Eval("GameSetting.HasApkUrl"), "true");
   for (const char* chunk : {"GameSetting.IP = 'elsewhere'", "GameSetting.Post = 1"})
@@ -98,7 +102,8 @@ class StartupLuaShell final : public IUiShell {
     calls.push_back("show " + spPath.str());
   }
   bool HasPanelUploading() const override { return mUploading; }
-  void SetPanelUploadingProgress(int32_t progress, const CommonLang::Str& desc, bool isDot) override {
+  void SetPanelUploadingProgress(int32_t progress, const CommonLang::Str& desc,
+                                 bool isDot) override {
     calls.push_back(std::to_string(progress) + " " + desc.str() + (isDot ? " dot" : ""));
   }
   void DestroyPanelUploading() override {
@@ -181,7 +186,8 @@ TEST(StartupLuaTypesTest, ScriptTasksGoIntoAListJobThroughTheRootsEntryAndStopTh
       "  end, LoadingUIEnum.Simple)\n"
       "  return t\n"
       "end\n"
-      "Game.App.GameApp.StartLoading({50, 100}, {Task('a', 2), Task('b', 1)}, LoadingUIEnum.Simple, false)");
+      "Game.App.GameApp.StartLoading({50, 100}, {Task('a', 2), Task('b', 1)}, "
+      "LoadingUIEnum.Simple, false)");
   EXPECT_EQ(w.Eval("Ran"), "a");
   EXPECT_EQ(w.shell->calls, (std::vector<std::string>{"waiting"}));
   w.Step(3);
@@ -216,7 +222,8 @@ TEST(StartupLuaTypesTest, TheNotificationSenderAScriptInstallsIsWhatTheRootRuns)
 
   // The hook type stands for a script function as the native side holds it.
   const auto hook = w.registry.MakeHook<GameNotification::HandlerSendAllGameNotification>(
-      "Game.GameNotification::HandlerSendAllGameNotification", w.state.DoString("return Sender", "startup").at(0));
+      "Game.GameNotification::HandlerSendAllGameNotification",
+      w.state.DoString("return Sender", "startup").at(0));
   hook();
   EXPECT_EQ(w.Eval("Sent"), "3");
 
@@ -235,7 +242,8 @@ TEST(StartupLuaTypesTest, ScriptsReadTheBridgesAccountAndGetItsAnswersThroughThe
   Platform::Lua::Delegate<void(std::shared_ptr<BaseGameSdk>)>::FromLua(
       w.state.DoString("return function(sdk) Sdk = sdk end", "startup").at(0))(sdk);
 
-  EXPECT_EQ(w.Eval("Sdk:GetSdkAccountInfo().sdkAccountName .. '/' .. Sdk:GetSdkAccountInfo().sdkAccountToken"),
+  EXPECT_EQ(w.Eval("Sdk:GetSdkAccountInfo().sdkAccountName .. '/' .. "
+                   "Sdk:GetSdkAccountInfo().sdkAccountToken"),
             "Ada/tok");
   EXPECT_EQ(w.Eval("Sdk:ChannelType() .. ' ' .. Sdk:SdkName()"), "1 Marlosk");
   // The script holds the bridge's own record, not a copy.
@@ -244,7 +252,8 @@ TEST(StartupLuaTypesTest, ScriptsReadTheBridgesAccountAndGetItsAnswersThroughThe
   EXPECT_EQ(sdk->SdkUserID(), "u-18");
 
   // The base bridge answers a login at once, without an account.
-  w.Run("Sdk:OnSdkLogin(function(ok, account) Login = tostring(ok) .. ' ' .. tostring(account) end)");
+  w.Run(
+      "Sdk:OnSdkLogin(function(ok, account) Login = tostring(ok) .. ' ' .. tostring(account) end)");
   EXPECT_EQ(w.Eval("Login"), "true nil");
   EXPECT_EQ(sdk->GetSdkAccountInfo(), nullptr);
   w.Run(
