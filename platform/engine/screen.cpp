@@ -37,11 +37,7 @@ void Screen::SetDpi(float dpi) noexcept { TheScreen().dpi = dpi; }
 void Screen::SetSafeArea(const ScreenRect& area) noexcept { TheScreen().safeArea = area; }
 void Screen::SetSleepTimeout(int32_t timeout) noexcept { TheScreen().sleepTimeout = timeout; }
 
-void Screen::Reset() noexcept {
-  const bool multiTouch = TheScreen().multiTouch;
-  TheScreen() = ScreenState{};
-  TheScreen().multiTouch = multiTouch;
-}
+void Screen::Reset() noexcept { TheScreen() = ScreenState{}; }
 
 bool Input::MultiTouchEnabled() noexcept { return TheScreen().multiTouch; }
 void Input::SetMultiTouchEnabled(bool enabled) noexcept { TheScreen().multiTouch = enabled; }

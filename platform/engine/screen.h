@@ -40,7 +40,8 @@ class Screen {
   static void SetDpi(float dpi) noexcept;
   static void SetSafeArea(const ScreenRect& area) noexcept;
   static void SetSleepTimeout(int32_t timeout) noexcept;
-  // Back to the defaults: 1920 × 1080, 96 dpi, no notch, SystemSetting.
+  // Back to the defaults: 1920 × 1080, 96 dpi, no notch, SystemSetting,
+  // multi-touch off.
   static void Reset() noexcept;
 };
 
