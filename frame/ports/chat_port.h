@@ -12,7 +12,7 @@
 // Threading: main thread only; the port may be installed and read from any
 // thread.
 
-#include <memory>
+#include "frame/ports/installed_port.h"
 
 class IChatPort {
  public:
@@ -24,11 +24,4 @@ class IChatPort {
   virtual void DestroyIMSDKCenter() {}
 };
 
-class ChatPort {
- public:
-  // The installed port, or the default.
-  static std::shared_ptr<IChatPort> Get();
-  // Installs `port` (null installs the default).
-  static void Install(std::shared_ptr<IChatPort> port);
-  static void Reset() { Install(nullptr); }
-};
+class ChatPort : public FramePorts::InstalledPort<IChatPort> {};

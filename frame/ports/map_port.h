@@ -10,7 +10,7 @@
 // Threading: main thread only; the port may be installed and read from any
 // thread.
 
-#include <memory>
+#include "frame/ports/installed_port.h"
 
 class IMapPort {
  public:
@@ -22,11 +22,4 @@ class IMapPort {
   virtual void MapMainStaticAwake() {}
 };
 
-class MapPort {
- public:
-  // The installed port, or the default.
-  static std::shared_ptr<IMapPort> Get();
-  // Installs `port` (null installs the default).
-  static void Install(std::shared_ptr<IMapPort> port);
-  static void Reset() { Install(nullptr); }
-};
+class MapPort : public FramePorts::InstalledPort<IMapPort> {};

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -339,23 +341,47 @@ TEST_F(GameAppRootTest, QuitRunsThreeTimesHarmlessly) {
   EXPECT_TRUE(LinesWith("Error").empty());
 }
 
+struct RootForwardCase {
+  const char* name;
+  std::function<void(GameApp&, SdkTrace&)> call;
+  const char* line;    // the engine error line
+  const char* answer;  // what the callback heard; empty: no callback
+};
+
 TEST_F(GameAppRootTest, SdkForwardsWithoutABridgeLogAndAnswerFailure) {
   StartRoot();
-  app->SdkLogin([this](bool ok, std::shared_ptr<SdkAccountInfo>) { trace.push_back(ok ? "login:1" : "login:0"); });
-  app->SDKLogout([this](bool ok) { trace.push_back(ok ? "logout:1" : "logout:0"); });
-  app->SDKRealUser([this](bool ok) { trace.push_back(ok ? "real:1" : "real:0"); });
-  app->SdkPay([this](int32_t result, std::shared_ptr<ClientPayInfo>) {
-    trace.push_back("pay:" + std::to_string(result));
-  }, {"1", "2"});
-  app->AddGamePoint(BaseGameSdk::PointType_Create, {});
-  EXPECT_EQ(trace, (SdkTrace{"login:0", "logout:0", "real:0", "pay:2"}));
-  EXPECT_EQ(capture->Lines(), (std::vector<std::string>{
-                                  "Error: SDK接口未初始化或回调为空。",
-                                  "Error: SDK接口未初始化或回调为空。",
-                                  "Error: SDK接口未初始化或回调为空。",
-                                  "Error: SDK接口未初始化。",
-                                  "Error: SDK接口未初始化。",
-                              }));
+  const RootForwardCase cases[] = {
+      {"login",
+       [](GameApp& a, SdkTrace& t) {
+         a.SdkLogin([&t](bool ok, std::shared_ptr<SdkAccountInfo> info) {
+           t.push_back(std::string(ok ? "ok" : "failed") + (info ? "+info" : ""));
+         });
+       },
+       "SDK接口未初始化或回调为空。", "failed"},
+      {"logout",
+       [](GameApp& a, SdkTrace& t) { a.SDKLogout([&t](bool ok) { t.push_back(ok ? "ok" : "failed"); }); },
+       "SDK接口未初始化或回调为空。", "failed"},
+      {"real name",
+       [](GameApp& a, SdkTrace& t) { a.SDKRealUser([&t](bool ok) { t.push_back(ok ? "ok" : "failed"); }); },
+       "SDK接口未初始化或回调为空。", "failed"},
+      {"login without a callback", [](GameApp& a, SdkTrace&) { a.SdkLogin(nullptr); },
+       "SDK接口未初始化或回调为空。", ""},
+      {"pay",
+       [](GameApp& a, SdkTrace& t) {
+         a.SdkPay([&t](int32_t result, std::shared_ptr<ClientPayInfo>) { t.push_back(std::to_string(result)); },
+                  {"1", "2"});
+       },
+       "SDK接口未初始化。", "2"},
+      {"game point", [](GameApp& a, SdkTrace&) { a.AddGamePoint(BaseGameSdk::PointType_Create, {}); },
+       "SDK接口未初始化。", ""},
+  };
+  for (const RootForwardCase& c : cases) {
+    trace.clear();
+    capture->Clear();
+    c.call(*app, trace);
+    EXPECT_EQ(capture->Lines(), std::vector<std::string>{std::string("Error: ") + c.line}) << c.name;
+    EXPECT_EQ(trace, *c.answer ? SdkTrace{c.answer} : SdkTrace{}) << c.name;
+  }
   EXPECT_EQ(app->SdkPayPriceType(), "CNY") << "the bridge made at start is not in use";
   EXPECT_TRUE(Sdk().Calls().empty());
 }
