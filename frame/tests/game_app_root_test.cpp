@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "battle_rules/scenes/halvo_zone_factory.h"
@@ -320,6 +322,26 @@ TEST_F(GameAppRootTest, FocusHandlersComeAndGoAndAFailingOneStopsNoOther) {
   app->HandleApplicationPause(false);
   EXPECT_EQ(trace, (SdkTrace{"notify:SendAll", "third", "notify:ClearShown", "notify:ClearPending"}));
   EXPECT_EQ(LinesWith("OnFocus handler failed: boom").size(), 1u);
+}
+
+TEST_F(GameAppRootTest, FocusHandlersAddedFromSeveralThreadsAreAllKept) {
+  constexpr int kThreads = 4;
+  constexpr int kEach = 200;
+  std::vector<std::thread> threads;
+  std::atomic<int> calls{0};
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < kEach; ++i) {
+        const int64_t gone = app->AddOnFocus([&calls] { calls += 1000; });
+        app->AddOnFocus([&calls] { ++calls; });
+        app->RemoveOnFocus(gone);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(app->OnFocusCount(), kThreads * kEach);
+  app->HandleApplicationPause(true);
+  app->HandleApplicationPause(false);
+  EXPECT_EQ(calls.load(), kThreads * kEach);
 }
 
 TEST_F(GameAppRootTest, QuitRunsThreeTimesHarmlessly) {
