@@ -188,13 +188,17 @@ void GameApp::StopAllLoading() {
 // --- base load and data centre ---
 
 Platform::Engine::Routine GameApp::LoadBaseAsync() {
+  // Weak: run on another host, the routine may outlive this component.
+  const Platform::Engine::Handle<GameApp> self = Platform::Engine::HandleOf(this);
   co_await Platform::Engine::NextFrame{};
-  LoadLuaEnvManager();
+  if (!self) co_return;
+  self->LoadLuaEnvManager();
   co_await Platform::Engine::NextFrame{};
+  if (!self) co_return;
   CommonAI::Zone::TemplateManager::setFactory(
       CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoCommon::HalvoZoneFactory>());
   BattlePort::Get()->SetSetFactorySuccess(true);
-  mBaseLoadSuccess = true;
+  self->mBaseLoadSuccess = true;
 }
 
 void GameApp::LoadLuaEnvManager() {

@@ -109,7 +109,7 @@ class GameApp : public Platform::Engine::Behaviour {
   // manager, then the zone factory installed (TemplateManager::setFactory
   // with a new HalvoZoneFactory), the battle module's SetFactorySuccess
   // and BaseLoadSuccess set. Each step but the last ends with a one-frame
-  // wait. Run it on this component (it uses the component).
+  // wait. It stops early when this component is destroyed meanwhile.
   Platform::Engine::Routine LoadBaseAsync();
   // Disposes the current manager, clears the native holders of script
   // callbacks (LuaEnvManager::Replace) and makes a new one.

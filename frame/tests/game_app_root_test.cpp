@@ -26,6 +26,7 @@
 #include "frame/ports/chat_port.h"
 #include "frame/ports/map_port.h"
 #include "frame/tests/sdk_test_kit.h"
+#include "game_utils/time_helper.h"
 #include "platform/device/device_facts.h"
 #include "platform/device/notification_service.h"
 #include "platform/engine/runtime.h"
@@ -216,6 +217,9 @@ TEST_F(GameAppRootTest, StartRunsTheSequenceInOrder) {
   EXPECT_NE(app->DataPointCtrl(), nullptr);
   EXPECT_EQ(app->SDKInterface(), nullptr) << "not in use before the SDK start";
   EXPECT_EQ(runtime->TargetFrameRate(), 30);
+  EXPECT_EQ(TimeHelper::nowRunTimeMS, 31) << "the run time, each frame from the first";
+  runtime->Step(kRootFrame);
+  EXPECT_EQ(TimeHelper::nowRunTimeMS, 62);
 }
 
 TEST_F(GameAppRootTest, BaseLoadMakesTheManagerInFrameTwoAndTheFactoryInFrameThree) {
@@ -248,6 +252,17 @@ TEST_F(GameAppRootTest, BaseLoadMakesTheManagerInFrameTwoAndTheFactoryInFrameThr
   runtime->DestroyImmediate(&app->GetSceneObject());
   EXPECT_EQ(LuaScript::GetLuaEnvManager(), &toolManager) << "no root: the one set";
   LuaScript::SetLuaEnvManager(nullptr);
+}
+
+TEST_F(GameAppRootTest, BaseLoadOnAnotherHostStopsWhenTheRootGoes) {
+  StartRoot();
+  BattlePort::Get()->SetSetFactorySuccess(false);
+  Handle<GlobalNode> host = runtime->CreateObject("Host")->AddComponent<GlobalNode>();
+  host->StartRoutine(app->LoadBaseAsync(), "LoadBaseAsync");
+  runtime->DestroyImmediate(&app->GetSceneObject());
+  runtime->Step(kRootFrame);
+  runtime->Step(kRootFrame);
+  EXPECT_FALSE(BattlePort::Get()->SetFactorySuccess());
 }
 
 struct RootResumeCase {
