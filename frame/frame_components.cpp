@@ -1,9 +1,12 @@
 #include "frame/frame_components.h"
 
 #include "frame/coroutine_mgr.h"
+#include "frame/game_app.h"
 #include "frame/game_event_manager.h"
+#include "frame/global_node.h"
 #include "frame/loading_comp.h"
 #include "frame/lua_script.h"
+#include "frame/scene_main.h"
 #include "game_utils/lifecycle_comp.h"
 #include "platform/engine/component_registry.h"
 
@@ -11,6 +14,9 @@ void RegisterFrameComponents(Platform::Engine::ComponentRegistry& registry) {
   CoroutineMgr::RegisterType(registry);
   GameEventManager::RegisterType(registry);
   LoadingComp::RegisterType(registry);
+  GameApp::RegisterType(registry);
+  GlobalNode::RegisterType(registry);
+  SceneMain::RegisterType(registry);
   if (registry.Of<LifecycleComp>() == nullptr) GameUtils::RegisterGameUtilsComponents(registry);
   RegisterLuaScriptComponents(registry);
 }

@@ -1,14 +1,26 @@
 #include "frame/frame_lua_types.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/lang/str.h"
+#include "frame/base_game_sdk.h"
 #include "frame/corouine_task.h"
 #include "frame/event_lua_script.h"
 #include "frame/game_app.h"
+#include "frame/game_app_sdk.h"
+#include "frame/game_data_point_ctrl.h"
+#include "frame/game_notification.h"
+#include "frame/game_setting.h"
+#include "frame/loading_task.h"
 #include "frame/lua_cor.h"
+#include "frame/lua_load_task.h"
 #include "frame/lua_script.h"
+#include "frame/platform_manager.h"
 #include "frame/script_object_pools.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_type_registry.h"
@@ -31,6 +43,35 @@ ClassBinder<GameApp> FrameGameAppBinder() {
                                            {"Play", EnumAppState::Play},
                                            {"Pause", EnumAppState::Pause},
                                            {"Reloading", EnumAppState::Reloading}});
+  // The loading entries. Scripts hand the list form plain tables: the job
+  // gets lists of its own.
+  b.Static("StartLoading",
+           [](std::vector<int32_t> progressList,
+              std::vector<std::shared_ptr<ILoadingTask>> loadingTasks, LoadingUIEnum uIEnum,
+              bool isDot) {
+             GameApp::StartLoading(std::make_shared<LoadingProgressList>(std::move(progressList)),
+                                   std::make_shared<LoadingTaskList>(std::move(loadingTasks)),
+                                   uIEnum, isDot);
+           },
+           {"progressList", "loadingTasks", "uIEnum", "isDot"})
+      .Static("StartLoading",
+              [](std::shared_ptr<LoadingTask> loadingTask, LoadingUIEnum uIEnum, bool isDot) {
+                GameApp::StartLoading(std::move(loadingTask), uIEnum, isDot);
+              },
+              {"loadingTask", "uIEnum", "isDot"})
+      .Static("StartLoading",
+              [](std::shared_ptr<ILoadingTask> loadingTask, LoadingUIEnum uIEnum, bool isDot) {
+                GameApp::StartLoading(std::move(loadingTask), uIEnum, isDot);
+              },
+              {"loadingTask", "uIEnum", "isDot"})
+      .Static("StopLoading", &GameApp::StopLoading, {"loadingTask", "uIEnum"})
+      .Static("StopAllLoading", &GameApp::StopAllLoading)
+      // Class-wide in the root; the map is the script's to fill.
+      .Static("GetGameDataPointDic",
+              [] { return std::make_shared<SdkPointData>(GameAppSdk::GetGameDataPointDic()); });
+  // ---- The root's instance members (Instance, the SDK forwards, the base
+  // load, the notch and version values ...) are bound here once GameApp
+  // has them. ----
   return b;
 }
 
@@ -54,7 +95,8 @@ void FramePoolCommon(ClassBinder<Pool>& b) {
 
 ClassBinder<LuaScriptPool> FrameLuaScriptPoolBinder() {
   ClassBinder<LuaScriptPool> b("LuaScriptPool");
-  b.Static("Create", &LuaScriptPool::Create, {"scriptPath", "loadFunc", "resetFunc", "cacheTrans", "maxCount"})
+  b.Static("Create", &LuaScriptPool::Create,
+           {"scriptPath", "loadFunc", "resetFunc", "cacheTrans", "maxCount"})
       .Property("ScriptPath", &LuaScriptPool::ScriptPath);
   FramePoolCommon(b);
   return b;
@@ -91,6 +133,279 @@ ClassBinder<CorouineTask> FrameCorouineTaskBinder() {
   return b;
 }
 
+// ---- Start-up: channel settings, platform, notifications ----
+
+// Read-only for scripts: other threads read the settings once Load has run.
+ClassBinder<GameSetting> FrameGameSettingBinder() {
+  using S = GameSetting;
+  ClassBinder<S> b("GameSetting");
+  b.Constant("ConfigPath", std::string(S::ConfigPath))
+      .StaticProperty("Language", [] { return S::Language; })
+      .StaticProperty("IP", [] { return S::IP; })
+      .StaticProperty("Country", [] { return S::Country; })
+      .StaticProperty("Post", [] { return S::Post; })
+      .StaticProperty("Sid", [] { return S::Sid; })
+      .StaticProperty("ResUrl", [] { return S::ResUrl; })
+      .StaticProperty("EnvType", [] { return S::EnvType; })
+      .StaticProperty("ResType", [] { return S::ResType; })
+      .StaticProperty("UseHttps", [] { return S::UseHttps; })
+      .StaticProperty("APKUrl", [] { return S::APKUrl; })
+      .StaticProperty("IsAssetBundleRes", [] { return S::IsAssetBundleRes; })
+      .StaticProperty("IsLoaded", [] { return S::IsLoaded; })
+      .StaticProperty("HasApkUrl", [] { return S::HasApkUrl(); });
+  return b;
+}
+
+ClassBinder<PlatformManager> FramePlatformManagerBinder() {
+  using Stage = PlatformManager::Stage;
+  ClassBinder<PlatformManager> b("PlatformManager");
+  b.Static("IsMobile", [] { return PlatformManager::IsMobile(); })
+      .Static("PlatformStage", [] { return PlatformManager::PlatformStage(); })
+      .Static("StageName",
+              [](Stage stage) { return std::string(PlatformManager::StageName(stage)); }, {"stage"})
+      .Enum<Stage>("Stage", {{"PC", Stage::PC}, {"Ios", Stage::Ios}, {"Android", Stage::Android}});
+  return b;
+}
+
+ClassBinder<GameNotification> FrameGameNotificationBinder() {
+  using N = GameNotification;
+  using Text = const std::string&;
+  ClassBinder<N> b("GameNotification");
+  b.Constant("ChannelID", std::string(N::ChannelID))
+      .Constant("ChannelName", std::string(N::ChannelName))
+      .Constant("ChannelDesc", std::string(N::ChannelDesc))
+      .StaticProperty(
+          "SendAllGameNotificationHandler", [] { return N::SendAllGameNotificationHandler(); },
+          [](N::HandlerSendAllGameNotification hook) {
+            N::SetSendAllGameNotificationHandler(std::move(hook));
+          })
+      .Static("Initlized", &N::Initlized)
+      .Static("RegistNotificationChannel", &N::RegistNotificationChannel)
+      .Static("CheckInitlized", &N::CheckInitlized)
+      .Static("ClearAllNotification", &N::ClearAllNotification)
+      .Static("IsInitlized", &N::IsInitlized)
+      .Static("SendRepeatedEveryDayTriggerNotification",
+              [](Text id, int32_t hour, int32_t minute, int32_t second, Text title, Text content) {
+                N::SendRepeatedEveryDayTriggerNotification(id, hour, minute, second, title,
+                                                           content);
+              },
+              {"id", "hour", "minute", "second", "title", "content"})
+      .Static("SendFixedTimeTriggerNotification",
+              [](Text id, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                 int32_t second, Text title, Text content) {
+                N::SendFixedTimeTriggerNotification(id, year, month, day, hour, minute, second,
+                                                    title, content);
+              },
+              {"id", "year", "month", "day", "hour", "minute", "second", "title", "content"})
+      .Static("SendNowDayTriggerNotification",
+              [](Text id, int32_t hour, int32_t minute, int32_t second, Text title, Text content) {
+                N::SendNowDayTriggerNotification(id, hour, minute, second, title, content);
+              },
+              {"id", "hour", "minute", "second", "title", "content"})
+      .Static("SendDelaySecondTriggerNotification",
+              [](Text id, int32_t seconds, Text title, Text content) {
+                N::SendDelaySecondTriggerNotification(id, seconds, title, content);
+              },
+              {"id", "seconds", "title", "content"})
+      // A copy: the key map is the notifier's.
+      .StaticProperty("AllSendMessages", [] {
+        const auto& sent = N::AllSendMessages();
+        return std::make_shared<std::map<std::string, int32_t>>(sent.begin(), sent.end());
+      });
+  return b;
+}
+
+// ---- Loading tasks ----
+
+// The kinds have no class of their own: a plain table of names to values.
+void FramePushLoadingUIEnum(lua_State* L) {
+  using E = LoadingUIEnum;
+  const std::pair<const char*, E> kinds[] = {
+      {"None", E::None}, {"FullScreen", E::FullScreen}, {"Simple", E::Simple}, {"UI", E::UI}};
+  lua_createtable(L, 0, 4);
+  for (const auto& [name, value] : kinds) {
+    Platform::Lua::Push(L, value);
+    lua_setfield(L, -2, name);
+  }
+}
+
+ClassBinder<ILoadingTask> FrameILoadingTaskBinder() {
+  ClassBinder<ILoadingTask> b("ILoadingTask");
+  b.Property("IsFinished", &ILoadingTask::IsFinished)
+      .Property("Progress", &ILoadingTask::Progress)
+      .Property("LoadDesc", &ILoadingTask::LoadDesc)
+      .Property("BGPath", &ILoadingTask::BGPath)
+      .Property("IsLocalRes", &ILoadingTask::IsLocalRes)
+      .Method("LoadUpdate", &ILoadingTask::LoadUpdate);
+  return b;
+}
+
+ClassBinder<LoadingTask> FrameLoadingTaskBinder() {
+  ClassBinder<LoadingTask> b("LoadingTask");
+  b.Static(
+       "New",
+       [](std::vector<int32_t> progressList, std::vector<std::shared_ptr<ILoadingTask>> taskList) {
+         return std::make_shared<LoadingTask>(
+             std::make_shared<LoadingProgressList>(std::move(progressList)),
+             std::make_shared<LoadingTaskList>(std::move(taskList)));
+       },
+       {"progressList", "taskList"})
+      .Static("New",
+              [](std::shared_ptr<ILoadingTask> task) {
+                return std::make_shared<LoadingTask>(std::move(task));
+              },
+              {"task"})
+      .Method("First", &LoadingTask::First)
+      .Method("Start", &LoadingTask::Start)
+      .Method("Update", &LoadingTask::Update)
+      .Method("LoadNext", &LoadingTask::LoadNext)
+      .Method("Stop", &LoadingTask::Stop)
+      .Property("Progress", &LoadingTask::Progress)
+      .Property("LoadDesc", &LoadingTask::LoadDesc)
+      .Field("isDot", &LoadingTask::isDot)
+      .Field("UIEnum", &LoadingTask::UIEnum);
+  return b;
+}
+
+ClassBinder<LuaLoadTask> FrameLuaLoadTaskBinder() {
+  ClassBinder<LuaLoadTask> b("LuaLoadTask");
+  b.Base(FrameILoadingTaskBinder())
+      .Constructor<LuaLoadTask::LoadAction, LoadingUIEnum>({"loadAction", "uiEnum"})
+      .Method("Start", &LuaLoadTask::Start)
+      .Method("Stop", &LuaLoadTask::Stop)
+      .Property("BGPath", &LuaLoadTask::BGPath, &LuaLoadTask::SetBGPath)
+      .Property("IsLocalRes", &LuaLoadTask::IsLocalRes, &LuaLoadTask::SetIsLocalRes)
+      .Property("UiEnum", &LuaLoadTask::UiEnum)
+      .Field("progress", &LuaLoadTask::progress)
+      .Field("desc", &LuaLoadTask::desc)
+      .Field("isFinished", &LuaLoadTask::isFinished);
+  return b;
+}
+
+// ---- The channel SDK bridge and the data points ----
+
+ClassBinder<SdkAccountInfo> FrameSdkAccountInfoBinder() {
+  ClassBinder<SdkAccountInfo> b("SdkAccountInfo");
+  b.Constructor<>()
+      .Field("sdkAccountId", &SdkAccountInfo::sdkAccountId)
+      .Field("sdkAccountName", &SdkAccountInfo::sdkAccountName)
+      .Field("sdkAccountToken", &SdkAccountInfo::sdkAccountToken);
+  return b;
+}
+
+ClassBinder<SdkExpandInfo> FrameSdkExpandInfoBinder() {
+  ClassBinder<SdkExpandInfo> b("SdkExpandInfo");
+  b.Constructor<>()
+      .Field("plat", &SdkExpandInfo::plat)
+      .Field("channelToken", &SdkExpandInfo::channelToken)
+      .Field("extendParams", &SdkExpandInfo::extendParams)
+      .Field("isFristLogin", &SdkExpandInfo::isFristLogin)
+      .Field("serverMessage", &SdkExpandInfo::serverMessage)
+      .Field("accessCode", &SdkExpandInfo::accessCode);
+  return b;
+}
+
+ClassBinder<ClientPayInfo> FrameClientPayInfoBinder() {
+  ClassBinder<ClientPayInfo> b("ClientPayInfo");
+  b.Constructor<>()
+      .Field("serverOrderId", &ClientPayInfo::serverOrderId)
+      .Field("sdkOrderId", &ClientPayInfo::sdkOrderId)
+      .Field("goodsConfigId", &ClientPayInfo::goodsConfigId)
+      .Field("errorMsg", &ClientPayInfo::errorMsg);
+  return b;
+}
+
+// Left out: Initlized (it takes the root, which scripts do not hold) and
+// OnSdkPay (it takes the player's server message, which scripts cannot
+// build; they pay through the root's SdkPay).
+ClassBinder<BaseGameSdk> FrameBaseGameSdkBinder() {
+  using B = BaseGameSdk;
+  ClassBinder<B> b("BaseGameSdk");
+  b.Static("Create", &B::Create)
+      .Constant("PointType_Create", B::PointType_Create)
+      .Constant("PointType_EnterGame", B::PointType_EnterGame)
+      .Constant("PointType_ActorLvUp", B::PointType_ActorLvUp)
+      .Constant("PointType_ReadyPay", B::PointType_ReadyPay)
+      .Constant("PointType_PaySuccess", B::PointType_PaySuccess)
+      .Constant("PointType_UnlockAreaSubRange", B::PointType_UnlockAreaSubRange)
+      .Constant("PointType_PassArea", B::PointType_PassArea)
+      .Constant("PointType_FirstGuideStep", B::PointType_FirstGuideStep)
+      .Constant("PointType_JJCBattle", B::PointType_JJCBattle)
+      .Constant("PointType_FBBattle", B::PointType_FBBattle)
+      .Constant("Pay_Success", B::Pay_Success)
+      .Constant("Pay_Faild", B::Pay_Faild)
+      .Constant("Pay_Cancel", B::Pay_Cancel)
+      .Field("isInitlized", &B::isInitlized)
+      .Field("isLogined", &B::isLogined)
+      .Field("sdkUserId", &B::sdkUserId)
+      .Field("onCheckRealName", &B::onCheckRealName)
+      .Field("onInitCallback", &B::onInitCallback)
+      .Field("onLoginCallback", &B::onLoginCallback)
+      .Field("onLogoutCallback", &B::onLogoutCallback)
+      .Field("onPayCallback", &B::onPayCallback)
+      .Method("ChannelType", &B::ChannelType)
+      .Method("GetSdkAccountInfo", &B::GetSdkAccountInfo)
+      .Method("SetSdkAccountInfo", &B::SetSdkAccountInfo, {"info"})
+      .Method("GetSdkExpandInfo", &B::GetSdkExpandInfo)
+      .Method("SetSdkExpandInfo", &B::SetSdkExpandInfo, {"info"})
+      .Method("SdkName", &B::SdkName)
+      .Method("SdkUserID", &B::SdkUserID)
+      .Method("UserAge", &B::UserAge)
+      .Method("IsRealName", &B::IsRealName)
+      .Method("UseInputAccount", &B::UseInputAccount)
+      .Method("OnCheckRealName", &B::OnCheckRealName, {"callback"})
+      .Method("OnCheckRealNameResult", &B::OnCheckRealNameResult, {"result"})
+      .Method("OnExit", &B::OnExit)
+      .Method("OnSDKInit", &B::OnSDKInit, {"callback"})
+      .Method("OnSDKInitResult", &B::OnSDKInitResult, {"result"})
+      .Method("OnGameEnable", &B::OnGameEnable)
+      .Method("OnGameDisable", &B::OnGameDisable)
+      .Method("OnSdkLogin", &B::OnSdkLogin, {"callback"})
+      .Method("OnSdkLoginResult", &B::OnSdkLoginResult, {"result", "info"})
+      .Method("NeedRealUser", &B::NeedRealUser)
+      .Method("OnSdkLogout", &B::OnSdkLogout, {"callback"})
+      .Method("OnSdkLogoutResult", &B::OnSdkLogoutResult, {"result"})
+      .Method("OnSwitchSdkAccount", &B::OnSwitchSdkAccount)
+      .Method("OnSdkPayResult", &B::OnSdkPayResult, {"result", "info"})
+      .Method("OnSdkPayCancel", &B::OnSdkPayCancel, {"info"})
+      .Method("OnShare", &B::OnShare, {"values"})
+      .Method("OnGamePoint", &B::OnGamePoint, {"type", "values"})
+      .Method("OnGameDataPoint",
+              [](B& sdk, const std::string& key, const std::shared_ptr<SdkPointData>& data) {
+                sdk.OnGameDataPoint(key, data != nullptr ? *data : SdkPointData{});
+              },
+              {"key", "data"})
+      .Method("ChannelToGamePb", &B::ChannelToGamePb)
+      .Method("ChannelToLoginPb", &B::ChannelToLoginPb)
+      .Method("IsInitlized", &B::IsInitlized)
+      .Method("IsLogined", &B::IsLogined)
+      .Method("SetSdkUserId", &B::SetSdkUserId, {"userId"})
+      .Property("PriceType", &B::GetPriceType, &B::SetPriceType);
+  return b;
+}
+
+ClassBinder<IGameDataPoint> FrameIGameDataPointBinder() {
+  using P = IGameDataPoint;
+  ClassBinder<P> b("IGameDataPoint");
+  b.Method("OnLoad", &P::OnLoad, {"sdkName"})
+      .Method("OnFirstStartRunApp", &P::OnFirstStartRunApp,
+              {"deviceId", "systemos", "platform", "devicemodel", "deviceName", "processorCount",
+               "processorFrequency", "memorySize", "gameVersion"})
+      .Method("OnRunApp", &P::OnRunApp,
+              {"deviceId", "systemos", "platform", "devicemodel", "deviceName", "processorCount",
+               "processorFrequency", "memorySize"})
+      .Method("OnUpdateGameVersion", &P::OnUpdateGameVersion,
+              {"onlyDeviceCode", "versionCode", "lastVersion", "platform"})
+      .Method("OnHotUpdateSuccess", &P::OnHotUpdateSuccess,
+              {"onlyDeviceCode", "versionCode", "resVersionCode", "platform"})
+      .Method("OnClientGamePoint",
+              [](P& ctrl, const std::string& key, const std::shared_ptr<SdkPointData>& data) {
+                ctrl.OnClientGamePoint(key, data != nullptr ? *data : SdkPointData{});
+              },
+              {"key", "pointData"});
+  return b;
+}
+
 }  // namespace
 
 void RegisterFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
@@ -107,7 +422,23 @@ void RegisterFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("LifecycleObjPool", &FrameLifecycleObjPoolBinder);
   registry.AddBinder("LuaCor", &FrameLuaCorBinder);
   registry.AddBinder("CorouineTask", &FrameCorouineTaskBinder);
+  registry.AddBinder("GameSetting", &FrameGameSettingBinder);
+  registry.AddBinder("PlatformManager", &FramePlatformManagerBinder);
+  registry.AddBinder("Game.GameNotification", &FrameGameNotificationBinder);
+  registry.Add("LoadingUIEnum", [](Platform::Lua::LuaTypeTarget& target) {
+    target.Put("LoadingUIEnum", &FramePushLoadingUIEnum);
+  });
+  registry.AddBinder("ILoadingTask", &FrameILoadingTaskBinder);
+  registry.AddBinder("LoadingTask", &FrameLoadingTaskBinder);
+  registry.AddBinder("LuaLoadTask", &FrameLuaLoadTaskBinder);
+  registry.AddBinder("Game.App.SdkAccountInfo", &FrameSdkAccountInfoBinder);
+  registry.AddBinder("Game.App.SdkExpandInfo", &FrameSdkExpandInfoBinder);
+  registry.AddBinder("Game.App.ClientPayInfo", &FrameClientPayInfoBinder);
+  registry.AddBinder("Game.App.BaseGameSdk", &FrameBaseGameSdkBinder);
+  registry.AddBinder("IGameDataPoint", &FrameIGameDataPointBinder);
 
   registry.AddHook<LuaCor::HandlerLuaCorFunc>("LuaCor::HandlerLuaCorFunc");
   registry.AddHook<CorouineTask::TaskInvokeHandler>("CorouineTask::TaskInvokeHandler");
+  registry.AddHook<GameNotification::HandlerSendAllGameNotification>(
+      "Game.GameNotification::HandlerSendAllGameNotification");
 }

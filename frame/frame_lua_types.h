@@ -1,11 +1,15 @@
 #pragma once
 
 // The application frame's types that scripts reach and the hook types it
-// declares, added in this order: GameApp's flags, UIBase, LuaScript (also
-// the global "LuaScript" that scripted components have always used),
-// EventLuaScript, the two script object pools, and the keyed routines'
-// LuaCor and CorouineTask, which scripts drive though the script-facing
-// list does not name them.
+// declares, added in this order: GameApp's flags and loading entries,
+// UIBase, LuaScript (also the global "LuaScript" that scripted components
+// have always used), EventLuaScript, the two script object pools, the keyed
+// routines' LuaCor and CorouineTask, which scripts drive though the
+// script-facing list does not name them, and the start-up's types: the
+// channel settings (read-only), the platform questions, the notifier and
+// its sender hook, the loading kinds and tasks (LuaLoadTask for scripts'
+// own), and the channel SDK bridge with its account records and the
+// data-point controller.
 
 namespace Platform::Lua {
 class LuaTypeRegistry;

@@ -8,6 +8,7 @@
 
 #include "base/lang/exceptions.h"
 #include "frame/event_lua_script.h"
+#include "frame/game_app.h"
 #include "frame/lua_env_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/routine.h"
@@ -124,6 +125,8 @@ void LuaScript::SetLuaEnvManager(LuaEnvManager* manager) noexcept {
   gLuaScriptManager = manager;
 }
 LuaEnvManager* LuaScript::GetLuaEnvManager() noexcept {
+  if (const GameApp* app = GameApp::Registered())
+    if (LuaEnvManager* manager = app->GetLuaEnvManager()) return manager;
   return gLuaScriptManager;
 }
 

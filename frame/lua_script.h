@@ -16,8 +16,9 @@
 // form takes a table whose elements 1..#list become the function's
 // arguments.
 //
-// The script loads into the manager set with SetLuaEnvManager (the
-// application root sets its own). Object templates fill in the path and
+// The script loads into the application root's manager while a root is
+// registered and has one (GameApp), else into the manager set with
+// SetLuaEnvManager (tests and tools that run without a root). Object templates fill in the path and
 // the injections through the component's params:
 //   { "LuaScriptPath": "UI/Panel",
 //     "Injections": [ { "name": "btn", "value": "<object name>" } ] }
@@ -180,8 +181,10 @@ class LuaScript : public UIBase,
   // Reads "LuaScriptPath" and "Injections", then initialises.
   void ApplyParams(const nlohmann::json& params) override;
 
-  // The manager scripts load into; null for none.
+  // The manager for when no root has one; null for none.
   static void SetLuaEnvManager(LuaEnvManager* manager) noexcept;
+  // The manager scripts load into: the root's when it has one, else the
+  // one set; null for none.
   static LuaEnvManager* GetLuaEnvManager() noexcept;
 
  protected:

@@ -10,6 +10,7 @@
 #include "game_utils/json_tools.h"
 #include "game_utils/loom.h"
 #include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/data_tools.h"
 #include "game_utils/time_helper.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_type_registry.h"
@@ -226,7 +227,23 @@ ClassBinder<CVector4> GameUtilsCVector4Binder() {
 ClassBinder<ConfigTools> GameUtilsConfigToolsBinder() {
   ClassBinder<ConfigTools> b("ConfigTools");
   b.Static("GetLanguageValue", &ConfigTools::GetLanguageValue, {"id"})
-      .Static("SetGetLanguageValue", &ConfigTools::SetGetLanguageValue, {"hook"});
+      .Static("SetGetLanguageValue", &ConfigTools::SetGetLanguageValue, {"hook"})
+      .Static("GetVipLv", &ConfigTools::GetVipLv)
+      .Static("SetGetVipLv", &ConfigTools::SetGetVipLv, {"hook"});
+  return b;
+}
+
+// The player-info hook is not offered: it answers a server message that
+// scripts cannot build yet.
+ClassBinder<DataTools> GameUtilsDataToolsBinder() {
+  ClassBinder<DataTools> b("DataTools");
+  b.Static("PlayerLv", &DataTools::PlayerLv)
+      .Static("PlayerPower", &DataTools::PlayerPower)
+      .Static("GetItemCount", &DataTools::GetItemCount, {"itemConfigId"})
+      .Static("HasPlayerInfo", &DataTools::HasPlayerInfo)
+      .Static("SetPlayerLv", &DataTools::SetPlayerLv, {"hook"})
+      .Static("SetPlayerPower", &DataTools::SetPlayerPower, {"hook"})
+      .Static("SetGetItemCount", &DataTools::SetGetItemCount, {"hook"});
   return b;
 }
 
@@ -234,6 +251,7 @@ ClassBinder<ConfigTools> GameUtilsConfigToolsBinder() {
 
 void RegisterGameUtilsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.DataCenter.ConfigTools", &GameUtilsConfigToolsBinder);
+  registry.AddBinder("Game.DataCenter.DataTools", &GameUtilsDataToolsBinder);
   registry.AddBinder("Loom", &GameUtilsLoomBinder);
   registry.AddBinder("Fun", &GameUtilsFunBinder);
   registry.AddBinder("TimeHelper", &GameUtilsTimeHelperBinder);
@@ -244,4 +262,8 @@ void RegisterGameUtilsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("CVector4", &GameUtilsCVector4Binder);
 
   registry.AddHook<ConfigTools::DelegateGetLanguageValue>("Game.DataCenter.ConfigTools::DelegateGetLanguageValue");
+  registry.AddHook<ConfigTools::DelegateGetVipLv>("Game.DataCenter.ConfigTools::DelegateGetVipLv");
+  registry.AddHook<DataTools::PlayerValueHandler>("Game.DataCenter.DataTools::DelegatePlayerLv");
+  registry.AddHook<DataTools::PlayerValueHandler>("Game.DataCenter.DataTools::DelegateGetPlayerPower");
+  registry.AddHook<DataTools::ItemCountHandler>("Game.DataCenter.DataTools::DelegateGetItemCount");
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -22,9 +23,11 @@
 #include "battle_rules/battle_rules_types.h"
 #include "frame/corouine_task.h"
 #include "frame/coroutine_mgr.h"
+#include "frame/game_notification.h"
 #include "frame/lua_cor.h"
 #include "frame/lua_gen_config.h"
 #include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/data_tools.h"
 #include "platform/engine/runtime.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/lua_class_binder.h"
@@ -209,8 +212,25 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
     hook(5);
     EXPECT_EQ(w.Eval("Runs"), "45");
   }
-  // Every bound hook type is one of the three above.
-  EXPECT_EQ(w.registry.HookNames().size(), 3u);
+  {
+    // The player values the SDK bridge reads, one script function for all.
+    auto fn = w.state.DoString("return function(id) return (id or 0) + 40 end", "coverage");
+    for (const char* name : {"Game.DataCenter.ConfigTools::DelegateGetVipLv",
+                             "Game.DataCenter.DataTools::DelegatePlayerLv",
+                             "Game.DataCenter.DataTools::DelegateGetPlayerPower"})
+      EXPECT_EQ(w.registry.MakeHook<std::function<int32_t()>>(name, fn.at(0))(), 40) << name;
+    const auto count = w.registry.MakeHook<DataTools::ItemCountHandler>(
+        "Game.DataCenter.DataTools::DelegateGetItemCount", fn.at(0));
+    EXPECT_EQ(count(2), 42);
+  }
+  {
+    auto fn = w.state.DoString("Sends = 0; return function() Sends = Sends + 1 end", "coverage");
+    w.registry.MakeHook<GameNotification::HandlerSendAllGameNotification>(
+        "Game.GameNotification::HandlerSendAllGameNotification", fn.at(0))();
+    EXPECT_EQ(w.Eval("Sends"), "1");
+  }
+  // Every bound hook type is one of the eight above.
+  EXPECT_EQ(w.registry.HookNames().size(), 8u);
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {

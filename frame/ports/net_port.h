@@ -4,8 +4,9 @@
 // subsystem installs the real connection with NetPort::Install; until then
 // (and after NetPort::Reset) the default stands for a client that never
 // connected: requests are dropped (Send answers false and the reply
-// handler never runs), and the returns to the login panel and the state
-// reports have no one to act on them.
+// handler never runs), the returns to the login panel and the state
+// reports have no one to act on them, and the pause, resume and quit of
+// the connection find no socket (nothing to close, no pause moment).
 //
 // Messages are the protocol's; this header names them only by the
 // protobuf base class, so the typed Send below is instantiated only where
@@ -58,6 +59,18 @@ class INetPort {
   virtual void BackToLoginBySdkLogined(std::function<void()> callback) = 0;
   // Hands `state` to the connection handling.
   virtual void SendNetStateChanged(NetStateEnum state) = 0;
+
+  // ServerMain::Pause: with the game socket connected, records the pause
+  // moment and closes the connection, leaving the handling blocked;
+  // otherwise forgets any recorded moment.
+  virtual void Pause() {}
+  // ServerMain::Resume: only with a pause moment recorded, unblocks the
+  // handling, marks it connected and reports CONNECT_LOST (which starts
+  // the reconnect), then forgets the moment.
+  virtual void Resume() {}
+  // ServerMain::Quit: closes the connection. Runs again harmlessly (the
+  // quit handling may run several times in one shutdown).
+  virtual void Quit() {}
 };
 
 class NetPort {

@@ -9,14 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/lang/exceptions.h"
 #include "game_utils/fun.h"
 #include "game_utils/game_utils_lua_types.h"
 #include "game_utils/loom.h"
+#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/data_tools.h"
 #include "game_utils/time_helper.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_error.h"
 #include "platform/lua/lua_type_registry.h"
 
 namespace {
@@ -106,6 +110,35 @@ TEST(GameUtilsLuaTypesTest, AScriptFunctionQueuedOnLoomRunsOnTheMainThreadLater)
     EXPECT_EQ(w.Eval("return Loom.IsMainThread()"), "true");
   }
   Loom::ResetForTests();
+}
+
+// The player-data hooks as the frame's SDK bridge reads them: installed by
+// a script, answered by it, and gone again once the script uninstalls them.
+TEST(GameUtilsLuaTypesTest, PlayerDataHooksInstalledByAScriptAnswerNativeReads) {
+  UtilsLuaWorld w;
+  w.state.DoString(
+      "local DC = Game.DataCenter\n"
+      "DC.ConfigTools.SetGetVipLv(function() return 7 end)\n"
+      "DC.DataTools.SetPlayerLv(function() return 31 end)\n"
+      "DC.DataTools.SetPlayerPower(function() return 9000 end)\n"
+      "DC.DataTools.SetGetItemCount(function(id) return id * 2 end)",
+      "utils");
+  EXPECT_EQ(ConfigTools::GetVipLv(), 7);
+  EXPECT_EQ(DataTools::PlayerLv(), 31);
+  EXPECT_EQ(DataTools::PlayerPower(), 9000);
+  EXPECT_EQ(DataTools::GetItemCount(21), 42);
+  EXPECT_EQ(w.Eval("return Game.DataCenter.ConfigTools.GetVipLv() + Game.DataCenter.DataTools.PlayerLv()"), "38");
+  // A hook answering no number is the caller's error, not a zero level.
+  w.state.DoString("Game.DataCenter.DataTools.SetPlayerLv(function() return 'high' end)", "utils");
+  EXPECT_THROW(DataTools::PlayerLv(), Platform::Lua::LuaError);
+  w.state.DoString(
+      "local DC = Game.DataCenter\n"
+      "DC.ConfigTools.SetGetVipLv(nil); DC.DataTools.SetPlayerLv(nil)\n"
+      "DC.DataTools.SetPlayerPower(nil); DC.DataTools.SetGetItemCount(nil)",
+      "utils");
+  EXPECT_THROW(ConfigTools::GetVipLv(), CommonLang::InvalidOperationException);
+  EXPECT_THROW(DataTools::GetItemCount(1), CommonLang::InvalidOperationException);
+  EXPECT_EQ(w.Eval("return Game.DataCenter.DataTools.HasPlayerInfo()"), "false");
 }
 
 }  // namespace

@@ -17,6 +17,16 @@ InstalledService<AppLifecycle>& AppLifecycleSlot() {
 
 }  // namespace
 
+int64_t AppLifecycle::AddQuitting(std::function<void()> handler) {
+  Engine::Runtime* runtime = Engine::Runtime::Current();
+  return runtime != nullptr ? runtime->AddQuitting(std::move(handler)) : 0;
+}
+
+void AppLifecycle::RemoveQuitting(int64_t token) {
+  if (token == 0) return;
+  if (Engine::Runtime* runtime = Engine::Runtime::Current()) runtime->RemoveQuitting(token);
+}
+
 void EngineAppLifecycle::Quit() {
   ++mQuitRequests;
   if (Engine::Runtime* runtime = Engine::Runtime::Current()) runtime->Quit();

@@ -1,0 +1,27 @@
+#pragma once
+
+// ChatPort: the chat core's closing steps that the application root's quit
+// handling runs. The chat subsystem installs the real ones with
+// ChatPort::Install; until then (and after ChatPort::Reset) both do
+// nothing: the connection close is an empty stub anyway, and without a
+// chat core there is no event thread or store to stop.
+//
+// Both may run several times in one shutdown and must stay harmless when
+// repeated.
+//
+// Threading: main thread only; the port may be installed and read from any
+// thread.
+
+#include "frame/ports/installed_port.h"
+
+class IChatPort {
+ public:
+  virtual ~IChatPort() = default;
+  // IMNet::CloseIMConnection.
+  virtual void CloseIMConnection() {}
+  // IMSDKCenter::Destroy: stops the chat event thread, forgets the core
+  // and destroys the chat database manager.
+  virtual void DestroyIMSDKCenter() {}
+};
+
+class ChatPort : public FramePorts::InstalledPort<IChatPort> {};
