@@ -1,8 +1,12 @@
 #pragma once
 
 // The application frame's types that scripts reach and the hook types it
-// declares, added in this order: GameApp's flags and loading entries,
-// UIBase, LuaScript (also the global "LuaScript" that scripted components
+// declares, added in this order: GameApp (its flags, loading entries and
+// the registered root's members: GameApp.Instance, the SDK forwards, the
+// data points, the notch and version values, root.OnFocus:Add(f) and
+// :Remove(f); LoadBaseAsync runs the base load on the root, and
+// LoadLuaEnvManager replaces the manager on the next frame, so a script of
+// the old one is never cut off mid-call), UIBase, LuaScript (also the global "LuaScript" that scripted components
 // have always used), EventLuaScript, the two script object pools, the keyed
 // routines' LuaCor and CorouineTask, which scripts drive though the
 // script-facing list does not name them, and the start-up's types: the
