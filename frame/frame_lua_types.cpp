@@ -22,6 +22,7 @@
 #include "frame/game_setting.h"
 #include "frame/loading_task.h"
 #include "frame/lua_cor.h"
+#include "frame/lua_env_manager.h"
 #include "frame/lua_load_task.h"
 #include "frame/lua_script.h"
 #include "frame/platform_manager.h"
@@ -61,8 +62,24 @@ struct FrameFocusScripts {
   std::map<int32_t, Root> roots;  // by instance id
 };
 
+FrameFocusScripts& FrameFocusScriptHandlers();
+
+// The scripts' state goes with the manager: their handlers go too.
+void FrameForgetScriptFocusHandlers() {
+  FrameFocusScripts& scripts = FrameFocusScriptHandlers();
+  const std::lock_guard guard(scripts.lock);
+  for (auto& [id, root] : scripts.roots) {
+    if (GameApp* app = root.app.Get()) {
+      for (const auto& [token, handler] : root.handlers) app->RemoveOnFocus(token);
+    }
+  }
+  scripts.roots.clear();
+}
+
 FrameFocusScripts& FrameFocusScriptHandlers() {
   static FrameFocusScripts scripts;
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&FrameForgetScriptFocusHandlers);
   return scripts;
 }
 

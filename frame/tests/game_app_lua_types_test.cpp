@@ -159,12 +159,20 @@ TEST_F(GameAppLuaTypesTest, ABaseLoadAndAManagerReplacementStartedByAScriptRunOn
   EXPECT_TRUE(app->BaseLoadSuccess());
 
   // A script of the root's own manager asks for a new one: its state
-  // stays until the call has returned.
+  // stays until the call has returned. Its focus handler goes with it,
+  // the root's own stays.
   registry.RegisterAll(first->LuaEnv().State());
-  first->LuaEnv().DoString("Game.App.GameApp.Instance:LoadLuaEnvManager() done = true", "root");
+  app->AddOnFocus([] {});
+  first->LuaEnv().DoString("local app = Game.App.GameApp.Instance\n"
+                           "app.OnFocus:Add(function() end)\n"
+                           "app:LoadLuaEnvManager()\n"
+                           "done = true",
+                           "root");
   EXPECT_EQ(app->GetLuaEnvManager(), first);
   EXPECT_EQ(first->LuaEnv().ToText(first->LuaEnv().DoString("return done", "root").at(0)), "true");
+  EXPECT_EQ(app->OnFocusCount(), 2);
   Step();
+  EXPECT_EQ(app->OnFocusCount(), 1);
   LuaEnvManager* next = app->GetLuaEnvManager();
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->LuaEnv().ToText(next->LuaEnv().DoString("return done", "root").at(0)), "nil")
