@@ -147,6 +147,28 @@ TEST_F(GameAppLuaTypesTest, AScriptFocusHandlerRunsOnEachFocusChangeUntilRemoved
   EXPECT_THROW(Run("Game.App.GameApp.Instance.OnFocus:Add(3)"), Platform::Lua::LuaError);
 }
 
+TEST_F(GameAppLuaTypesTest, ABridgeAScriptPutsInUseAnswersItsCallbacksThroughTheRoot) {
+  // The base bridge answers a login and a real-name check at once.
+  Run("local app = Game.App.GameApp.Instance\n"
+      "local sdk = Game.App.BaseGameSdk.Create()\n"
+      "sdk.PriceType = 'EUR'\n"
+      "app.SDKInterface = sdk\n"
+      "answers = {}\n"
+      "app:SdkLogin(function(ok, account)\n"
+      "  answers[#answers + 1] = 'login ' .. tostring(ok) .. ' ' .. tostring(account) end)\n"
+      "app:SDKRealUser(function(ok) answers[#answers + 1] = 'real ' .. tostring(ok) end)");
+  ASSERT_NE(app->SDKInterface(), nullptr);
+  EXPECT_EQ(Eval("table.concat(answers, ', ')"), "login true nil, real true");
+  EXPECT_EQ(Eval("Game.App.GameApp.Instance.SdkPayPriceType"), "EUR");
+  EXPECT_EQ(Eval("Game.App.GameApp.Instance.SDKInterface:SdkName()"), app->SDKInterface()->SdkName());
+
+  Run("Game.App.GameApp.Instance.SDKInterface = nil\n"
+      "Game.App.GameApp.Instance:SdkLogin(function(ok) answers[#answers + 1] = tostring(ok) end)");
+  EXPECT_EQ(app->SDKInterface(), nullptr);
+  EXPECT_EQ(Eval("answers[3]"), "false") << "no bridge: the root answers failure";
+  EXPECT_EQ(Eval("Game.App.GameApp.Instance.SdkPayPriceType"), "CNY");
+}
+
 TEST_F(GameAppLuaTypesTest, ABaseLoadAndAManagerReplacementStartedByAScriptRunOnTheRoot) {
   Step();  // the root starts
   Run("Game.App.GameApp.Instance:LoadBaseAsync()");
