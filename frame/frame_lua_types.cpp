@@ -1,7 +1,7 @@
 #include "frame/frame_lua_types.h"
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
