@@ -125,7 +125,7 @@ class StartDemoUiShell final : public IUiShell {
     object.components.push_back(std::move(component));
     form = Engine::BuildObject(runtime, object);
     form->GetComponent<LuaScript>()->DoLuaEvent(LuaEventEnum::OnShow);
-    mTimeline.Add("ui", fmt::format("{} OnShow done", name));
+    mTimeline.Add("ui", fmt::format("{} OnShow done, InGame {}", name, GameApp::InGame.load()));
     shown = true;
   }
 
@@ -386,6 +386,7 @@ void StartDemoPause(Engine::Runtime& runtime, StartTimeline& timeline, int64_t p
 }
 
 void StartDemoScenario(StartScenario scenario, Engine::Runtime& runtime, StartTimeline& timeline) {
+  if (scenario == StartScenario::Start) return;
   StartDemoStep(runtime);  // the login panel's first frame
   switch (scenario) {
     case StartScenario::Start:

@@ -1,8 +1,8 @@
 #pragma once
 
-// The headless client start: the first scene (testdata/app/start/scene.json:
-// the application root with the routine manager and the event bus, and a
-// "ResMain" object carrying DemoBoot) is built whole before the first frame,
+// The headless client start. The first scene (an object "GameRoot" with
+// the application root, the routine manager and the event bus, and an
+// object "ResMain" carrying DemoBoot) is made whole before the first frame,
 // so every component exists before any starts. DemoBoot then stands in for
 // the resource boot, as little of it as the start needs:
 //   channel settings read (GameSetting::Load from the resource folder's

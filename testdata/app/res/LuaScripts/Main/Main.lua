@@ -24,6 +24,7 @@ task = LuaLoadTask.New(function()
   task.desc = Lang.GetLanguageValue(941010061)
   if task.progress >= 100 then
     task.isFinished = true
+    print("Main: scripts loaded, SetLuaLoadOver")
     GameApp.Instance:SetLuaLoadOver()
   end
 end, LoadingUIEnum.FullScreen)
