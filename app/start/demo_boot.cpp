@@ -19,6 +19,7 @@
 #include "frame/game_setting.h"
 #include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
+#include "frame/ports/battle_port.h"
 #include "frame/ports/builtin_resources.h"
 #include "frame/ports/chat_port.h"
 #include "frame/ports/map_port.h"
@@ -40,6 +41,8 @@
 #include "resources/resource_manager.h"
 #include "resources/resource_ports.h"
 #include "tolvane_paths.h"
+#include "zone/data/template_manager.h"
+#include "zone/instance/instance_zone_factory.h"
 
 namespace tolvane {
 namespace {
@@ -228,7 +231,9 @@ class StartDemoInstall {
         mOldPreferences(Device::InstallPreferences(Device::NewMemoryPreferences())),
         mOldPermissions(Device::InstallPermissionService(MakeGrantingService())),
         mOldPanels(SetStartPanels(world.panels)),
-        mOldNotice(Fun::NoticeLv.load()) {
+        mOldNotice(Fun::NoticeLv.load()),
+        mOldFactory(CommonLang::RefOf(&CommonAI::Zone::TemplateManager::Factory())),
+        mOldFactorySuccess(BattlePort::Get()->SetFactorySuccess()) {
     Resource::InstallResourcePorts(std::make_shared<ResourceManager>(Resource::NewFolderResourceBackend(folder)));
     SetUiShell(world.ui);
     NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
@@ -253,6 +258,10 @@ class StartDemoInstall {
     Device::InstallPermissionService(mOldPermissions);
     Device::InstallPreferences(mOldPreferences);
     SetBuiltinResources(mOldBuiltins);
+    // The base load installs the game's zone factory; the process had
+    // another before.
+    CommonAI::Zone::TemplateManager::setFactory(mOldFactory);
+    BattlePort::Get()->SetSetFactorySuccess(mOldFactorySuccess);
     // The run was a whole client life; the next run starts a new one.
     GameApp::IsQuit = false;
     GameApp::InGame = false;
@@ -280,6 +289,8 @@ class StartDemoInstall {
   std::shared_ptr<Device::PermissionService> mOldPermissions;
   std::shared_ptr<IStartPanels> mOldPanels;
   int32_t mOldNotice;
+  CommonLang::Ref<CommonAI::Zone::Instance::InstanceZoneFactory> mOldFactory;
+  bool mOldFactorySuccess;
 };
 
 // The resource boot's stand-in, carried by the first scene.

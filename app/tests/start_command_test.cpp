@@ -16,6 +16,8 @@
 #include "frame/lua_script.h"
 #include "resources/resource_manager.h"
 #include "tolvane_paths.h"
+#include "zone/data/template_manager.h"
+#include "zone/instance/instance_zone_factory.h"
 
 namespace tolvane {
 namespace {
@@ -38,9 +40,15 @@ class StartCommandTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { CommonLang::Console::SetSink(std::make_shared<testing::QuietSink>()); }
   static void TearDownTestSuite() { CommonLang::Console::SetSink(nullptr); }
+
+  const CommonAI::Zone::Instance::InstanceZoneFactory* factory = &CommonAI::Zone::TemplateManager::Factory();
 };
 
-void ExpectStartLeftNothingInstalled() {
+// What the process had before a start comes back after it: no root, no
+// script manager, no resource layer, the flags down and the zone factory
+// the process had (the base load installs the game's).
+void ExpectStartLeftNothingInstalled(const CommonAI::Zone::Instance::InstanceZoneFactory* factoryBefore) {
+  EXPECT_EQ(&CommonAI::Zone::TemplateManager::Factory(), factoryBefore);
   EXPECT_EQ(GameApp::Registered(), nullptr);
   EXPECT_EQ(LuaScript::GetLuaEnvManager(), nullptr);
   EXPECT_EQ(ResourceManager::Instance(), nullptr);
@@ -59,7 +67,7 @@ TEST_F(StartCommandTest, DefaultStartMatchesTheGoldenTimeline) {
   EXPECT_GE(got["wall_ms"].get<double>(), 0.0);
   got.erase("wall_ms");
   EXPECT_EQ(got, expected);
-  ExpectStartLeftNothingInstalled();
+  ExpectStartLeftNothingInstalled(factory);
 }
 
 // What follows the login panel's "OnShow" in each scenario: lines that must
@@ -121,7 +129,7 @@ TEST_F(StartCommandTest, ScenariosAndRefusalTakeTheirOwnPaths) {
     EXPECT_EQ(r.shown, c.shown);
     EXPECT_EQ(r.quit, c.quit);
     EXPECT_EQ(r.errors, 0) << r.firstError;
-    ExpectStartLeftNothingInstalled();
+    ExpectStartLeftNothingInstalled(factory);
   }
 }
 
@@ -152,11 +160,11 @@ TEST_F(StartCommandTest, AStartThatCannotGoOnFailsWithOneReason) {
   options.resources = StartFaultyFolder(dir, "error('no data centre')\n");
   const std::string failure = StartFailureOf(options);
   EXPECT_NE(failure.find("Main/Main: Main/Main.lua:1: no data centre"), std::string::npos) << failure;
-  ExpectStartLeftNothingInstalled();
+  ExpectStartLeftNothingInstalled(factory);
   // An entry script that never ends its load leaves the panel unopened.
   options.resources = StartFaultyFolder(dir, "print('waiting for ever')\n");
   EXPECT_EQ(StartFailureOf(options), "the login panel did not open within 2000 frames");
-  ExpectStartLeftNothingInstalled();
+  ExpectStartLeftNothingInstalled(factory);
   options.resources = "/nonexistent/tolvane/res";
   EXPECT_EQ(StartFailureOf(options), "no resource folder /nonexistent/tolvane/res");
   EXPECT_THROW(ParseStartScenario("nap"), std::invalid_argument);
