@@ -333,6 +333,9 @@ Engine::Routine DemoBoot::ResMain() {
   mGate->Start();
   co_await Engine::NextFrame{};
   w.panels->Answer();  // a refusal quits at the end of this frame
+  // Waits are named: GCC 12 destroys a temporary awaited in a co_await
+  // twice when the routine is destroyed while it waits, which frees the
+  // predicate's captures twice.
   Engine::WaitUntil splashShown([&w] { return w.panels->splashShown; });
   co_await splashShown;
   mGate->DestroyPanelPermission();
@@ -363,8 +366,6 @@ Engine::Routine DemoBoot::ResMain() {
     co_return;
   }
   app->LoadDataCenter();
-  // A named wait: the predicate must not live in a temporary of the
-  // co_await expression (GCC destroys such temporaries twice).
   Engine::WaitUntil luaLoadOver([] {
     const GameApp* root = GameApp::Registered();
     return root == nullptr || root->LuaLoadOver();
