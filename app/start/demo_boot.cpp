@@ -214,7 +214,7 @@ class StartDemoNotifications final : public Device::NotificationService {
   int32_t mLastId = 0;
 };
 
-// What one run shares between its pieces.
+// What one run shares between the boot and its stand-ins.
 struct StartDemoWorld {
   StartTimeline& timeline;
   std::shared_ptr<StartDemoPanels> panels;
