@@ -245,7 +245,6 @@ class StartDemoInstall {
   }
   ~StartDemoInstall() {
     ClearScriptHooks();
-    LuaScript::SetLuaEnvManager(nullptr);
     Fun::SetNoticeLv(mOldNotice);
     Engine::WallClock::UseReal();
     Device::NotificationService::Install(nullptr);
@@ -353,8 +352,6 @@ Engine::Routine DemoBoot::ResMain() {
   }
   timeline.Add("boot", "base load done");
   LuaEnvManager& manager = *app->GetLuaEnvManager();
-  // Scripted components load through the root's manager from now on.
-  LuaScript::SetLuaEnvManager(&manager);
   try {
     Platform::Lua::LuaTypeRegistry types;
     RegisterClientLuaTypes(types);
