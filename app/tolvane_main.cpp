@@ -17,6 +17,7 @@
 #include "app/cli/lua_command.h"
 #include "app/cli/path_command.h"
 #include "app/cli/self_check.h"
+#include "app/cli/start_command.h"
 #include "app/cli/xml_command.h"
 #include "app/cli/zone_command.h"
 #include "app/cli/zone_duel_command.h"
@@ -199,6 +200,13 @@ int main(int argc, char** argv) {
   luaRun->add_option("script", luaRunOptions.script, "Module path under LuaScripts/, dots or slashes between folders (e.g. UI/Demo)")->required();
   luaRun->add_option("--frames", luaRunOptions.frames, "Frames of 1/32 s before the destroy (default 5)");
   luaRun->add_option("--res", luaResources, "Resource folder holding LuaScripts/ (default testdata/app/res)");
+  auto* start = app.add_subcommand("start", "Start the client headless: settings, consent gate, base load, the script entry and its loading task, then the login panel; print each happening with its frame, then what the scenario does");
+  tolvane::StartDemoOptions startOptions;
+  std::string startScenario = "start";
+  std::string startResources;
+  start->add_option("--scenario", startScenario, "After the login panel shows: start (nothing more), short-pause, long-pause or quit");
+  start->add_flag("--refuse", startOptions.refuse, "The consent panel refuses: the application quits");
+  start->add_option("--res", startResources, "Resource folder holding Config/ and LuaScripts/ (default testdata/app/res)");
   app.require_subcommand(0, 1);
 
   try {
@@ -223,6 +231,7 @@ int main(int argc, char** argv) {
                             : frame->parsed()  ? "`tolvane frame` reads no data"
                             : clock->parsed()  ? "`tolvane clock` takes --lang"
                             : lua->parsed()    ? "`tolvane lua run` takes --res"
+                            : start->parsed()  ? "`tolvane start` takes --res"
                             : path->parsed()   ? "`tolvane path` reads its map as given"
                                                : "the self-check reads no data";
     if (!xml->parsed()) Refuse(dataOption->count() > 0, std::string("--data is read by `tolvane xml` only; ") + dataOwner);
@@ -258,6 +267,10 @@ int main(int argc, char** argv) {
     } else if (luaRun->parsed()) {
       luaRunOptions.resources = luaResources;
       failures = tolvane::RunLuaCommand(luaRunOptions, out);
+    } else if (start->parsed()) {
+      startOptions.scenario = tolvane::ParseStartScenario(startScenario);
+      startOptions.resources = startResources;
+      failures = tolvane::RunStartCommand(startOptions, out);
     } else if (path->parsed()) {
       tolvane::ParseCellPair(pathFrom, pathOptions.fromX, pathOptions.fromY);
       tolvane::ParseCellPair(pathTo, pathOptions.toX, pathOptions.toY);

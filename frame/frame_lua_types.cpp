@@ -1,12 +1,16 @@
 #include "frame/frame_lua_types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/lang/exceptions.h"
 #include "base/lang/str.h"
 #include "frame/base_game_sdk.h"
 #include "frame/corouine_task.h"
@@ -18,17 +22,133 @@
 #include "frame/game_setting.h"
 #include "frame/loading_task.h"
 #include "frame/lua_cor.h"
+#include "frame/lua_env_manager.h"
 #include "frame/lua_load_task.h"
 #include "frame/lua_script.h"
 #include "frame/platform_manager.h"
 #include "frame/script_object_pools.h"
+#include "platform/engine/engine_object.h"
+#include "platform/engine/routine.h"
 #include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_object.h"
 #include "platform/lua/lua_type_registry.h"
 
 namespace {
 
 using Platform::Engine::Transform;
 using Platform::Lua::ClassBinder;
+
+Platform::Engine::Routine FrameReplaceLuaEnvManager(GameApp& app) {
+  const Platform::Engine::Handle<GameApp> self = Platform::Engine::HandleOf(&app);
+  co_await Platform::Engine::NextFrame{};
+  if (self) self->LoadLuaEnvManager();
+}
+
+// root.OnFocus as scripts see it: Add(f) and Remove(f), as the bound
+// events have. The root keys its handlers by token; the tokens of script
+// functions are kept here, by root.
+struct FrameFocusEvent {
+  Platform::Engine::Handle<GameApp> app;
+};
+
+struct FrameFocusScripts {
+  struct Root {
+    Platform::Engine::Handle<GameApp> app;
+    std::vector<std::pair<int64_t, GameApp::FocusHandler>> handlers;
+  };
+  std::mutex lock;
+  std::map<int32_t, Root> roots;  // by instance id
+};
+
+FrameFocusScripts& FrameFocusScriptHandlers();
+
+// The scripts' state goes with the manager: their handlers go too.
+void FrameForgetScriptFocusHandlers() {
+  FrameFocusScripts& scripts = FrameFocusScriptHandlers();
+  const std::lock_guard guard(scripts.lock);
+  for (auto& [id, root] : scripts.roots) {
+    if (GameApp* app = root.app.Get()) {
+      for (const auto& [token, handler] : root.handlers) app->RemoveOnFocus(token);
+    }
+  }
+  scripts.roots.clear();
+}
+
+FrameFocusScripts& FrameFocusScriptHandlers() {
+  static FrameFocusScripts scripts;
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&FrameForgetScriptFocusHandlers);
+  return scripts;
+}
+
+// Upvalue 1: the root. Argument: the function (last, so both ev:Add(f)
+// and ev.Add(f) work).
+template <bool kAdd>
+int FrameFocusChange(lua_State* L) {
+  return Platform::Lua::NativeGuard(L, [L]() -> int {
+    using Platform::Lua::ArgContext;
+    constexpr std::string_view kName = "GameApp.OnFocus";
+    const int fn = lua_gettop(L);
+    if (fn == 0 || lua_type(L, fn) != LUA_TFUNCTION)
+      Platform::Lua::ThrowBadValue(ArgContext{kName, 1, "handler"},
+                                   Platform::Lua::ExpectedText(L, fn, "function"));
+    lua_pushvalue(L, lua_upvalueindex(1));
+    GameApp* app = Platform::Lua::Marshal<GameApp*>::Read(L, -1, ArgContext{kName, ArgContext::kSelf, {}});
+    lua_pop(L, 1);
+    if (app == nullptr) throw CommonLang::NullReferenceException("GameApp.OnFocus: no root");
+    using D = Platform::Lua::Delegate<void()>;
+    FrameFocusScripts& scripts = FrameFocusScriptHandlers();
+    const std::lock_guard guard(scripts.lock);
+    if constexpr (kAdd) {
+      std::erase_if(scripts.roots, [](const auto& entry) { return !entry.second.app; });
+      GameApp::FocusHandler handler = D::FromStack(L, fn, "'GameApp.OnFocus' handler");
+      const int64_t token = app->AddOnFocus(handler);
+      FrameFocusScripts::Root& root = scripts.roots[app->GetInstanceID()];
+      root.app = Platform::Engine::HandleOf(app);
+      root.handlers.emplace_back(token, std::move(handler));
+      return 0;
+    } else {
+      bool removed = false;
+      const auto found = scripts.roots.find(app->GetInstanceID());
+      if (found != scripts.roots.end()) {
+        auto& handlers = found->second.handlers;
+        for (size_t i = handlers.size(); i-- > 0;) {
+          const Platform::Lua::detail::ScriptFunction* script = D::ScriptOf(handlers[i].second);
+          if (script == nullptr || !script->Is(L, fn)) continue;
+          app->RemoveOnFocus(handlers[i].first);
+          handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(i));
+          removed = true;
+          break;
+        }
+      }
+      lua_pushboolean(L, removed ? 1 : 0);
+      return 1;
+    }
+  });
+}
+
+}  // namespace
+
+namespace Platform::Lua {
+
+template <>
+struct Marshal<FrameFocusEvent> {
+  static void Push(lua_State* L, const FrameFocusEvent& event) {
+    lua_createtable(L, 0, 2);
+    Marshal<Engine::Handle<GameApp>>::Push(L, event.app);
+    lua_pushcclosure(L, &FrameFocusChange<true>, 1);
+    lua_setfield(L, -2, "Add");
+    Marshal<Engine::Handle<GameApp>>::Push(L, event.app);
+    lua_pushcclosure(L, &FrameFocusChange<false>, 1);
+    lua_setfield(L, -2, "Remove");
+  }
+};
+
+}  // namespace Platform::Lua
+
+namespace {
 
 ClassBinder<GameApp> FrameGameAppBinder() {
   ClassBinder<GameApp> b("GameApp");
@@ -68,10 +188,57 @@ ClassBinder<GameApp> FrameGameAppBinder() {
       .Static("StopAllLoading", &GameApp::StopAllLoading)
       // Class-wide in the root; the map is the script's to fill.
       .Static("GetGameDataPointDic",
-              [] { return std::make_shared<SdkPointData>(GameAppSdk::GetGameDataPointDic()); });
-  // ---- The root's instance members (Instance, the SDK forwards, the base
-  // load, the notch and version values ...) are bound here once GameApp
-  // has them. ----
+              [] { return std::make_shared<SdkPointData>(GameApp::GetGameDataPointDic()); });
+  // ---- The root's instance members ----
+  b.StaticProperty("Instance", [] { return GameApp::Instance(); })
+      .StaticProperty(
+          "LimitBackgroundMS", [] { return GameApp::LimitBackgroundMS.load(); },
+          [](int32_t value) { GameApp::LimitBackgroundMS = value; });
+  // Scripts hold no routines: the base load runs on the root itself, as
+  // the start-up load runs it.
+  b.Method("LoadBaseAsync",
+           [](GameApp& app) { app.StartRoutine(app.LoadBaseAsync(), "LoadBaseAsync"); })
+      // The calling script may run in the manager being replaced: the
+      // replacement waits for the next frame, when that call has returned.
+      .Method("LoadLuaEnvManager",
+              [](GameApp& app) { app.StartRoutine(FrameReplaceLuaEnvManager(app)); })
+      .Method("LoadDataCenter", &GameApp::LoadDataCenter)
+      .Method("SetLuaLoadOver", &GameApp::SetLuaLoadOver)
+      .Method("ResLoadSuccess", &GameApp::ResLoadSuccess, {"onInitCallback"})
+      .Method("CloseGame", &GameApp::CloseGame)
+      .Method("InitSdkInterface", &GameApp::InitSdkInterface, {"onInitCallback"})
+      .Method("SdkLogin", &GameApp::SdkLogin, {"onLoginCallback"})
+      .Method("SDKLogout", &GameApp::SDKLogout, {"onLogoutCallback"})
+      .Method("SDKRealUser", &GameApp::SDKRealUser, {"onCallback"})
+      .Method("AddGamePoint", &GameApp::AddGamePoint, {"type", "param"})
+      .Method("SdkPay", &GameApp::SdkPay, {"onPayCallback", "param"})
+      .Method("RunGameApp", &GameApp::RunGameApp)
+      .Method("FirstRunGameApp", &GameApp::FirstRunGameApp, {"gameVersion"})
+      .Method("InstallNewGameVersion", &GameApp::InstallNewGameVersion,
+              {"newVersion", "resVersion"})
+      .Method("HotUpdateSuccess", &GameApp::HotUpdateSuccess, {"appVersion", "resVersion"})
+      .Method("OnGameDataPoint",
+              [](GameApp& app, const std::string& key, const std::shared_ptr<SdkPointData>& data) {
+                app.OnGameDataPoint(key, data != nullptr ? *data : SdkPointData{});
+              },
+              {"key", "reportDatas"})
+      .Method("SendMessageTest", &GameApp::SendMessageTest, {"pause"})
+      .Property("OnFocus", [](GameApp& app) { return FrameFocusEvent{Platform::Engine::HandleOf(&app)}; });
+  b.Property("ApplicationPause", &GameApp::ApplicationPause)
+      .Property("BaseLoadSuccess", &GameApp::BaseLoadSuccess)
+      .Property("LuaLoadOver", &GameApp::LuaLoadOver)
+      .Property("DataPointCtrl", &GameApp::DataPointCtrl)
+      .Property("SdkPayPriceType", &GameApp::SdkPayPriceType)
+      .Property("SwitchLowGameFrame", &GameApp::SwitchLowGameFrame, &GameApp::SetSwitchLowGameFrame)
+      .Property("SDKInterface", &GameApp::SDKInterface, &GameApp::SetSDKInterfaceBridge)
+      .Field("HasNotch", &GameApp::HasNotch)
+      .Field("NotchSize", &GameApp::NotchSize)
+      .Field("isNotch", &GameApp::isNotch)
+      .Field("GameAppVersion", &GameApp::GameAppVersion)
+      .Field("MainGameAppVersion", &GameApp::MainGameAppVersion)
+      .Field("IsUpdate", &GameApp::IsUpdate)
+      .Field("SdkInitSuccess", &GameApp::SdkInitSuccess)
+      .Field("SdkLoginSuccess", &GameApp::SdkLoginSuccess);
   return b;
 }
 

@@ -187,7 +187,10 @@ Platform::Engine::Routine LuaEnvManager::YieldCall(Platform::Engine::Handle<Plat
                                                    LuaYieldValue value, std::function<void()> callback) {
   if (auto* routine = std::get_if<Platform::Engine::Routine>(&value)) {
     const Platform::Engine::RoutineHandle started = host->StartRoutine(std::move(*routine));
-    co_await Platform::Engine::WaitUntil([started] { return !started.IsRunning(); });
+    // Named: GCC 12 destroys an awaited temporary twice when the routine
+    // is destroyed while it waits.
+    Platform::Engine::WaitUntil ended([started] { return !started.IsRunning(); });
+    co_await ended;
   } else if (auto* seconds = std::get_if<Platform::Engine::WaitSeconds>(&value)) {
     co_await *seconds;
   } else if (auto* until = std::get_if<Platform::Engine::WaitUntil>(&value)) {

@@ -221,8 +221,9 @@ void LuaScript::Initialize(std::string_view path) {
 }
 
 void LuaScript::RegisterClasses() {
-  if (LuaScriptClassesKnown(*gLuaScriptManager, "LuaScript")) return;
-  auto& state = gLuaScriptManager->LuaEnv().State();
+  LuaEnvManager& manager = *GetLuaEnvManager();
+  if (LuaScriptClassesKnown(manager, "LuaScript")) return;
+  auto& state = manager.LuaEnv().State();
   LuaScriptInjectionBinder().Register(state);
   LuaScriptClassBinder().Register(state);
 }
@@ -233,12 +234,12 @@ void LuaScript::PushSelf(lua_State* L) {
 
 void LuaScript::Initialize() {
   if (m_isInit || m_isLoading || LuaScriptPath.empty()) return;
-  if (gLuaScriptManager == nullptr)
-    throw CommonLang::InvalidOperationException("no Lua environment for scripts");
+  LuaEnvManager* const manager = GetLuaEnvManager();
+  if (manager == nullptr) throw CommonLang::InvalidOperationException("no Lua environment for scripts");
   RegisterClasses();
   m_isLoading = true;
   try {
-    m_scriptEnv = gLuaScriptManager->LoadAndBindingLuaTable(
+    m_scriptEnv = manager->LoadAndBindingLuaTable(
         GetComponentType().FullName(), [this](lua_State* L) { PushSelf(L); }, LuaScriptPath);
   } catch (...) {
     m_isLoading = false;
@@ -246,7 +247,7 @@ void LuaScript::Initialize() {
   }
   m_isLoading = false;
   if (Injections) {
-    auto& state = gLuaScriptManager->LuaEnv();
+    auto& state = manager->LuaEnv();
     for (const Injection& injection : *Injections) {
       Platform::Engine::SceneObject* value = injection.value.Get();
       state.SetField(m_scriptEnv, injection.name, [value](lua_State* L) {

@@ -19,7 +19,9 @@
 //   arithmetic, as the clock itself);
 // - WaitUntil(pred): `pred` is tested at the await (true: no wait) and then
 //   once in every routine phase; an exception it throws is raised at the
-//   await;
+//   await. Await a named WaitUntil whose predicate captures anything: GCC 12
+//   destroys an awaited temporary twice when the routine is destroyed while
+//   it waits;
 // - another Routine (`co_await Child()`): the child's first step runs at
 //   once; the parent goes on as soon as the child ends, in the same step,
 //   and an exception that ends the child is raised at the await.

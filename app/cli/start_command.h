@@ -1,0 +1,23 @@
+#pragma once
+
+// `tolvane start`: the client starts headless (app/start/demo_boot.h) and
+// the timeline of its start is printed up to the login panel's "OnShow",
+// one line per happening with its frame, followed by what the chosen
+// scenario does after it (a short or a long pause, a quit). The timeline
+// is the same in every run; the wall time it took is reported apart.
+
+#include <cstdint>
+
+#include "app/cli/command_output.h"
+#include "app/start/demo_boot.h"
+
+namespace tolvane {
+
+// Writes the timeline ("lines": frame, source, text), the frame count, the
+// login panel's and the application's state and, in "wall_ms" only, the
+// wall time. Returns the number of error entries of the engine log (0 for
+// a sound start), with the first recorded in `out`. Throws as
+// RunStartDemo.
+int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out);
+
+}  // namespace tolvane

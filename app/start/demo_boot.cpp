@@ -1,0 +1,485 @@
+#include "app/start/demo_boot.h"
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "app/lua_types.h"
+#include "frame/app_permission.h"
+#include "frame/coroutine_mgr.h"
+#include "frame/game_event_manager.h"
+#include "frame/frame_components.h"
+#include "frame/game_app.h"
+#include "frame/game_notification.h"
+#include "frame/game_setting.h"
+#include "frame/lua_env_manager.h"
+#include "frame/lua_script.h"
+#include "frame/ports/battle_port.h"
+#include "frame/ports/builtin_resources.h"
+#include "frame/ports/chat_port.h"
+#include "frame/ports/map_port.h"
+#include "frame/ports/net_port.h"
+#include "frame/ports/start_panels.h"
+#include "frame/ports/ui_shell_port.h"
+#include "game_utils/fun.h"
+#include "game_utils/ports/config_tools.h"
+#include "platform/device/notification_service.h"
+#include "platform/device/permission_service.h"
+#include "platform/device/preferences.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/resource_root.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_description.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/wall_clock.h"
+#include "platform/lua/lua_type_registry.h"
+#include "resources/resource_manager.h"
+#include "resources/resource_ports.h"
+#include "tolvane_paths.h"
+#include "zone/data/template_manager.h"
+#include "zone/instance/instance_zone_factory.h"
+
+namespace tolvane {
+namespace {
+
+namespace Engine = Platform::Engine;
+namespace Device = Platform::Device;
+
+constexpr float kStartStep = 1.0f / 32;
+// The fake wall clock starts at 2026-01-01 00:00:00 UTC, so pause lengths
+// and every date the scripts read are the same in every run.
+constexpr int64_t kStartWallClockMs = 1767225600000;
+constexpr std::string_view kStartLoginPanel = "UI_LoginPanelNew";
+constexpr std::string_view kStartLoginScript = "UI/UI_LoginPanelNew";
+
+// The consent and splash panels. The consent panel answers one frame after
+// it opens (Answer), as a player's tap would.
+class StartDemoPanels final : public IStartPanels {
+ public:
+  StartDemoPanels(StartTimeline& timeline, bool refuse) : mTimeline(timeline), mRefuse(refuse) {}
+
+  Engine::Handle<Engine::SceneObject> ShowPanelPermission(std::function<void(bool)> onAgree) override {
+    mTimeline.Add("gate", "consent panel shown");
+    mOnAgree = std::move(onAgree);
+    return Engine::Runtime::Current()->CreateObject("PanelPermission");
+  }
+  void ShowPanelSharp() override {
+    mTimeline.Add("gate", "splash panel shown");
+    splashShown = true;
+  }
+  // The player's answer, when the consent panel waits for one.
+  void Answer() {
+    if (!mOnAgree) return;
+    mTimeline.Add("gate", mRefuse ? "consent refused" : "consent agreed");
+    std::function<void(bool)> onAgree = std::move(mOnAgree);
+    mOnAgree = nullptr;
+    onAgree(!mRefuse);
+  }
+
+  bool splashShown = false;
+
+ private:
+  StartTimeline& mTimeline;
+  bool mRefuse;
+  std::function<void(bool)> mOnAgree;
+};
+
+// The user interface: the progress panels of the loading tasks, and the
+// forms the boot opens.
+class StartDemoUiShell final : public IUiShell {
+ public:
+  explicit StartDemoUiShell(StartTimeline& timeline) : mTimeline(timeline) {}
+
+  void CreatePanelUploading(std::string_view /*name*/) override {
+    mUploading = true;
+    mTimeline.Add("ui", "PanelUploading created");
+  }
+  void ShowPanelUploading(const CommonLang::Str& spPath, bool isLocalRes, bool /*showNotice*/) override {
+    mTimeline.Add("ui", fmt::format("PanelUploading shown, background {}{}", spPath.str(),
+                                    isLocalRes ? " (built-in)" : ""));
+  }
+  bool HasPanelUploading() const override { return mUploading; }
+  void SetPanelUploadingProgress(int32_t progress, const CommonLang::Str& desc, bool /*isDot*/) override {
+    const std::string text = desc.str();
+    mTimeline.Add("ui", fmt::format("PanelUploading progress {}{}", progress, text.empty() ? "" : " " + text));
+  }
+  void DestroyPanelUploading() override {
+    if (!mUploading) return;
+    mUploading = false;
+    mTimeline.Add("ui", "PanelUploading destroyed");
+  }
+  void CreatePanelWaitingUI() override { mTimeline.Add("ui", "PanelWaitingUI shown"); }
+  void ClosePanelWaitingUI() override { mTimeline.Add("ui", "PanelWaitingUI closed"); }
+
+  // Opens the form `name`: an object with a LuaScript bound to `script`,
+  // then "OnShow".
+  void OpenUI(Engine::Runtime& runtime, std::string_view name, std::string_view script) {
+    mTimeline.Add("ui", fmt::format("open {}", name));
+    Engine::ObjectDescription object;
+    object.name = std::string(name);
+    Engine::ComponentDescription component;
+    component.type = "LuaScript";
+    component.params = {{"LuaScriptPath", std::string(script)}};
+    object.components.push_back(std::move(component));
+    form = Engine::BuildObject(runtime, object);
+    form->GetComponent<LuaScript>()->DoLuaEvent(LuaEventEnum::OnShow);
+    mTimeline.Add("ui", fmt::format("{} OnShow done, InGame {}", name, GameApp::InGame.load()));
+    shown = true;
+  }
+
+  Engine::Handle<Engine::SceneObject> form;
+  bool shown = false;
+
+ private:
+  StartTimeline& mTimeline;
+  bool mUploading = false;
+};
+
+// The game connection, up from the start: a pause and resume closes it
+// and reports it lost.
+class StartDemoNet final : public INetPort {
+ public:
+  explicit StartDemoNet(StartTimeline& timeline) : mTimeline(timeline) {}
+  bool Send(const google::protobuf::Message&, const google::protobuf::Message&, ReplyHandler) override {
+    return false;
+  }
+  void KickyBackToLogin(std::function<void()>) override { mTimeline.Add("net", "back to login"); }
+  void BackToLoginBySdkLogined(std::function<void()>) override { mTimeline.Add("net", "back to login (SDK)"); }
+  void SendNetStateChanged(NetStateEnum state) override {
+    mTimeline.Add("net", std::string("state ") + NetStateName(state));
+  }
+  void Pause() override {
+    mTimeline.Add("net", mUp ? "pause: connection closed" : "pause: no connection");
+    mLost = mUp;
+    mUp = false;
+  }
+  void Resume() override {
+    mTimeline.Add("net", mLost ? "resume: connection reported lost" : "resume: nothing to report");
+    mLost = false;
+  }
+  void Quit() override {
+    mTimeline.Add("net", "quit: network closed");
+    mUp = false;
+  }
+
+ private:
+  StartTimeline& mTimeline;
+  bool mUp = true;
+  bool mLost = false;
+};
+
+class StartDemoChat final : public IChatPort {
+ public:
+  explicit StartDemoChat(StartTimeline& timeline) : mTimeline(timeline) {}
+  void CloseIMConnection() override { mTimeline.Add("chat", "connection closed"); }
+  void DestroyIMSDKCenter() override { mTimeline.Add("chat", "chat core destroyed"); }
+
+ private:
+  StartTimeline& mTimeline;
+};
+
+class StartDemoMaps final : public IMapPort {
+ public:
+  explicit StartDemoMaps(StartTimeline& timeline) : mTimeline(timeline) {}
+  void StageMapFogCloudRenderStaticAwake() override { mTimeline.Add("map", "fog renderer start-up"); }
+  void MapMainStaticAwake() override { mTimeline.Add("map", "map frame start-up"); }
+
+ private:
+  StartTimeline& mTimeline;
+};
+
+class StartDemoNotifications final : public Device::NotificationService {
+ public:
+  explicit StartDemoNotifications(StartTimeline& timeline) : mTimeline(timeline) {}
+  void Initialize() override {}
+  void RegisterChannel(const Device::NotificationChannel&) override {}
+  int32_t SendNotification(const Device::Notification& notification, std::string_view) override {
+    mTimeline.Add("notify", "scheduled: " + notification.title);
+    return ++mLastId;
+  }
+  void UpdateScheduledNotification(int32_t, const Device::Notification&, std::string_view) override {}
+  Device::NotificationStatus CheckScheduledNotificationStatus(int32_t) override {
+    return Device::NotificationStatus::Unknown;
+  }
+  void CancelAllDisplayedNotifications() override { mTimeline.Add("notify", "shown ones cleared"); }
+  void CancelAllScheduledNotifications() override { mTimeline.Add("notify", "pending ones cleared"); }
+
+ private:
+  StartTimeline& mTimeline;
+  int32_t mLastId = 0;
+};
+
+// What one run shares between the boot and its stand-ins.
+struct StartDemoWorld {
+  StartTimeline& timeline;
+  std::shared_ptr<StartDemoPanels> panels;
+  std::shared_ptr<StartDemoUiShell> ui;
+  std::string failure;  // set when the boot cannot go on
+};
+
+// The stand-ins installed for one run; the defaults come back when it
+// ends, and the run's script hooks go with them.
+class StartDemoInstall {
+ public:
+  StartDemoInstall(const std::filesystem::path& folder, StartDemoWorld& world)
+      : mOldBuiltins(SetBuiltinResources(std::make_shared<Engine::FolderResourceRoot>(folder))),
+        mOldPreferences(Device::InstallPreferences(Device::NewMemoryPreferences())),
+        mOldPermissions(Device::InstallPermissionService(MakeGrantingService())),
+        mOldPanels(SetStartPanels(world.panels)),
+        mOldNotice(Fun::NoticeLv.load()),
+        mOldFactory(CommonLang::RefOf(&CommonAI::Zone::TemplateManager::Factory())),
+        mOldFactorySuccess(BattlePort::Get()->SetFactorySuccess()) {
+    Resource::InstallResourcePorts(std::make_shared<ResourceManager>(Resource::NewFolderResourceBackend(folder)));
+    SetUiShell(world.ui);
+    NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
+    ChatPort::Install(std::make_shared<StartDemoChat>(world.timeline));
+    MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
+    Device::NotificationService::Install(std::make_shared<StartDemoNotifications>(world.timeline));
+    Engine::WallClock::SetFixed(kStartWallClockMs);
+    Fun::SetNoticeLv(1);  // the notices and tagged lines of the start show
+  }
+  ~StartDemoInstall() {
+    ClearScriptHooks();
+    Fun::SetNoticeLv(mOldNotice);
+    Engine::WallClock::UseReal();
+    Device::NotificationService::Install(nullptr);
+    MapPort::Reset();
+    ChatPort::Reset();
+    NetPort::Reset();
+    ResetUiShell();
+    Resource::UninstallResourcePorts();
+    SetStartPanels(mOldPanels);
+    Device::InstallPermissionService(mOldPermissions);
+    Device::InstallPreferences(mOldPreferences);
+    SetBuiltinResources(mOldBuiltins);
+    // The base load installs the game's zone factory; the process had
+    // another before.
+    CommonAI::Zone::TemplateManager::setFactory(mOldFactory);
+    BattlePort::Get()->SetSetFactorySuccess(mOldFactorySuccess);
+    // The run was a whole client life; the next run starts a new one.
+    GameApp::IsQuit = false;
+    GameApp::InGame = false;
+    GameApp::AppState = EnumAppState::None;
+    GameApp::LimitBackgroundMS = 300;
+  }
+  StartDemoInstall(const StartDemoInstall&) = delete;
+  StartDemoInstall& operator=(const StartDemoInstall&) = delete;
+
+  // The hooks the entry script installs hold functions of its state.
+  static void ClearScriptHooks() {
+    ConfigTools::SetGetLanguageValue(nullptr);
+    GameNotification::SetSendAllGameNotificationHandler(nullptr);
+  }
+
+ private:
+  static std::shared_ptr<Device::PermissionService> MakeGrantingService() {
+    auto service = std::make_shared<Device::ScriptedPermissionService>();
+    service->SetAnswer(Device::PermissionAnswer::Granted);
+    return service;
+  }
+
+  std::shared_ptr<const Engine::ResourceRoot> mOldBuiltins;
+  std::shared_ptr<Device::Preferences> mOldPreferences;
+  std::shared_ptr<Device::PermissionService> mOldPermissions;
+  std::shared_ptr<IStartPanels> mOldPanels;
+  int32_t mOldNotice;
+  CommonLang::Ref<CommonAI::Zone::Instance::InstanceZoneFactory> mOldFactory;
+  bool mOldFactorySuccess;
+};
+
+// The resource boot's stand-in, carried by the first scene.
+class DemoBoot final : public Engine::Behaviour {
+ public:
+  static void RegisterType(Engine::ComponentRegistry& registry) {
+    registry.Register<DemoBoot, Engine::Behaviour>("DemoBoot", "Tolvane.Start.DemoBoot");
+  }
+  StartDemoWorld* world = nullptr;  // set before the first frame
+
+ protected:
+  void Start() override { StartRoutine(ResMain(), "ResMain"); }
+  void OnApplicationFocus(bool /*focused*/) override {
+    if (mGate != nullptr) mGate->OnAppFocus();
+  }
+
+ private:
+  Engine::Routine ResMain();
+  void Fail(std::string why) {
+    world->timeline.Add("boot", "stopped: " + why);
+    world->failure = std::move(why);
+  }
+
+  std::unique_ptr<AppPermission> mGate;
+};
+
+Engine::Routine DemoBoot::ResMain() {
+  StartDemoWorld& w = *world;
+  StartTimeline& timeline = w.timeline;
+  try {
+    GameSetting::Load();
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    co_return;
+  }
+  timeline.Add("boot", fmt::format("settings read: language {}, country {}, sid {}, env {}", GameSetting::Language,
+                                   GameSetting::Country, GameSetting::Sid, GameSetting::EnvType));
+  mGate = std::make_unique<AppPermission>();
+  timeline.Add("boot", "consent gate");
+  mGate->Start();
+  co_await Engine::NextFrame{};
+  w.panels->Answer();  // a refusal quits at the end of this frame
+  // Waits are named: GCC 12 destroys a temporary awaited in a co_await
+  // twice when the routine is destroyed while it waits, which frees the
+  // predicate's captures twice.
+  Engine::WaitUntil splashShown([&w] { return w.panels->splashShown; });
+  co_await splashShown;
+  mGate->DestroyPanelPermission();
+
+  const Engine::Handle<GameApp> app = Engine::HandleOf(GameApp::Registered());
+  if (app.Get() == nullptr) {
+    Fail("the scene has no application root");
+    co_return;
+  }
+  timeline.Add("boot", "base load");
+  co_await app->LoadBaseAsync();
+  if (app.Get() == nullptr || app->GetLuaEnvManager() == nullptr) {
+    Fail("the base load made no Lua environment");
+    co_return;
+  }
+  timeline.Add("boot", "base load done");
+  LuaEnvManager& manager = *app->GetLuaEnvManager();
+  try {
+    Platform::Lua::LuaTypeRegistry types;
+    RegisterClientLuaTypes(types);
+    types.RegisterAll(manager.LuaEnv().State());
+    timeline.Add("boot", "require Main/Main");
+    manager.CallLua("Main/Main");
+  } catch (const std::exception& e) {
+    Fail(std::string("Main/Main: ") + e.what());
+    co_return;
+  }
+  app->LoadDataCenter();
+  Engine::WaitUntil luaLoadOver([] {
+    const GameApp* root = GameApp::Registered();
+    return root == nullptr || root->LuaLoadOver();
+  });
+  co_await luaLoadOver;
+  if (app.Get() == nullptr) co_return;
+  timeline.Add("boot", "script load over");
+  try {
+    w.ui->OpenUI(*Engine::Runtime::Current(), kStartLoginPanel, kStartLoginScript);
+  } catch (const std::exception& e) {
+    Fail(std::string(kStartLoginScript) + ": " + e.what());
+  }
+}
+
+// Steps one frame; false once the application has ended.
+bool StartDemoStep(Engine::Runtime& runtime) {
+  if (!runtime.IsPlaying()) return false;
+  runtime.Step(kStartStep);
+  return runtime.IsPlaying();
+}
+
+void StartDemoPause(Engine::Runtime& runtime, StartTimeline& timeline, int64_t pauseMs) {
+  timeline.Add("app", "to the background");
+  runtime.Pause(true);
+  StartDemoStep(runtime);
+  Engine::WallClock::Advance(pauseMs);
+  timeline.Add("app", fmt::format("back after {} s", pauseMs / 1000));
+  runtime.Pause(false);
+  StartDemoStep(runtime);
+}
+
+void StartDemoScenario(StartScenario scenario, Engine::Runtime& runtime, StartTimeline& timeline) {
+  if (scenario == StartScenario::Start) return;
+  StartDemoStep(runtime);  // the login panel's first frame
+  switch (scenario) {
+    case StartScenario::Start:
+      return;
+    case StartScenario::ShortPause:
+      StartDemoPause(runtime, timeline, kStartShortPauseMs);
+      return;
+    case StartScenario::LongPause:
+      StartDemoPause(runtime, timeline, kStartLongPauseMs);
+      return;
+    case StartScenario::Quit:
+      timeline.Add("app", "quit");
+      if (GameApp* app = GameApp::Registered(); app != nullptr) app->CloseGame();
+      StartDemoStep(runtime);
+      return;
+  }
+}
+
+std::filesystem::path StartDemoFolder(const StartDemoOptions& options) {
+  const std::filesystem::path folder =
+      options.resources.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "app" / "res" : options.resources;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) throw std::runtime_error("no resource folder " + folder.string());
+  return folder;
+}
+
+}  // namespace
+
+StartScenario ParseStartScenario(const std::string& name) {
+  for (StartScenario s : {StartScenario::Start, StartScenario::ShortPause, StartScenario::LongPause,
+                          StartScenario::Quit}) {
+    if (name == StartScenarioName(s)) return s;
+  }
+  throw std::invalid_argument("--scenario must be start, short-pause, long-pause or quit, not \"" + name + "\"");
+}
+
+const char* StartScenarioName(StartScenario scenario) noexcept {
+  switch (scenario) {
+    case StartScenario::Start: return "start";
+    case StartScenario::ShortPause: return "short-pause";
+    case StartScenario::LongPause: return "long-pause";
+    case StartScenario::Quit: return "quit";
+  }
+  return "start";
+}
+
+StartDemoResult RunStartDemo(const StartDemoOptions& options) {
+  const std::filesystem::path folder = StartDemoFolder(options);
+  StartTimeline timeline;
+  StartDemoWorld world{timeline, std::make_shared<StartDemoPanels>(timeline, options.refuse),
+                       std::make_shared<StartDemoUiShell>(timeline), {}};
+  const StartDemoInstall install(folder, world);
+  StartDemoResult result;
+  {
+    Engine::Runtime runtime;
+    RegisterFrameComponents(runtime.Registry());
+    DemoBoot::RegisterType(runtime.Registry());
+    timeline.SetRuntime(&runtime);
+    // The first scene: every component made before the first frame
+    // starts any.
+    const Engine::Handle<Engine::SceneObject> root = runtime.CreateObject("GameRoot");
+    root->AddComponent<GameApp>();
+    root->AddComponent<CoroutineMgr>();
+    root->AddComponent<GameEventManager>();
+    const Engine::Handle<Engine::SceneObject> resMain = runtime.CreateObject("ResMain");
+    resMain->AddComponent<DemoBoot>()->world = &world;
+    timeline.Add("scene", "first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager), ResMain (DemoBoot)");
+    while (!world.ui->shown && world.failure.empty() && runtime.FrameCount() < kMaxStartFrames &&
+           StartDemoStep(runtime)) {
+    }
+    if (!world.failure.empty()) throw std::runtime_error(world.failure);
+    if (world.ui->shown) StartDemoScenario(options.scenario, runtime, timeline);
+    result.frames = runtime.FrameCount();
+    result.shown = world.ui->shown;
+    result.quit = !runtime.IsPlaying();
+    if (!result.shown && !result.quit)
+      throw std::runtime_error(fmt::format("the login panel did not open within {} frames", kMaxStartFrames));
+    timeline.SetRuntime(nullptr);
+    result.lines = timeline.Take();
+    result.errors = timeline.Errors();
+    result.firstError = timeline.FirstError();
+    StartDemoInstall::ClearScriptHooks();
+  }  // what the engine logs while it goes away is past the timeline
+  return result;
+}
+
+}  // namespace tolvane

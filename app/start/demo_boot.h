@@ -1,0 +1,66 @@
+#pragma once
+
+// The headless client start. The first scene (an object "GameRoot" with
+// the application root, the routine manager and the event bus, and an
+// object "ResMain" carrying DemoBoot) is made whole before the first frame,
+// so every component exists before any starts. DemoBoot then stands in for
+// the resource boot, as little of it as the start needs:
+//   channel settings read (GameSetting::Load from the resource folder's
+//   "Config/channel_list") -> the consent gate (AppPermission; the demo's
+//   consent panel answers one frame after it opens, agreeing, or refusing,
+//   which quits) -> the splash panel -> the base load (GameApp::LoadBaseAsync)
+//   -> "Main/Main" required (LuaEnvManager::CallLua) and the data centre
+//   added -> wait for GameApp::SetLuaLoadOver (the script calls it when its
+//   loading task ends) -> "UI_LoginPanelNew" opened: an object with a
+//   LuaScript "UI/UI_LoginPanelNew" that gets "OnShow".
+// The panels, the network, the chat, the map start-ups and the device's
+// notifications are logging stand-ins; each adds its lines to the
+// timeline.
+//
+// Threading: main thread; one run at a time per process (it installs the
+// process-wide ports and puts the defaults back when it ends).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/start/start_timeline.h"
+
+namespace tolvane {
+
+enum class StartScenario { Start, ShortPause, LongPause, Quit };
+
+// "start", "short-pause", "long-pause", "quit"; throws
+// std::invalid_argument for another name.
+StartScenario ParseStartScenario(const std::string& name);
+const char* StartScenarioName(StartScenario scenario) noexcept;
+
+struct StartDemoOptions {
+  StartScenario scenario = StartScenario::Start;
+  bool refuse = false;               // the consent panel refuses
+  std::filesystem::path resources;   // default testdata/app/res
+};
+
+// Frames of 1/32 s the start may take before it counts as stuck.
+inline constexpr int32_t kMaxStartFrames = 2000;
+// The fake wall clock's pauses of the two pause scenarios, in ms.
+inline constexpr int64_t kStartShortPauseMs = 120'000;
+inline constexpr int64_t kStartLongPauseMs = 300'000;
+
+struct StartDemoResult {
+  std::vector<StartLine> lines;
+  int64_t frames = 0;      // engine frames stepped
+  bool shown = false;      // the login panel got "OnShow"
+  bool quit = false;       // the application ended (refusal, quit)
+  int32_t errors = 0;      // error entries of the engine log
+  std::string firstError;
+};
+
+// Runs the start and then the scenario. Throws std::runtime_error for a
+// missing resource folder, for a start that neither shows the login panel
+// nor quits within kMaxStartFrames, and (naming the script) for a failing
+// entry script.
+StartDemoResult RunStartDemo(const StartDemoOptions& options);
+
+}  // namespace tolvane

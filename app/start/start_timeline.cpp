@@ -1,0 +1,59 @@
+#include "app/start/start_timeline.h"
+
+#include <utility>
+
+#include "platform/engine/engine_log.h"
+#include "platform/engine/runtime.h"
+
+namespace tolvane {
+
+namespace Engine = Platform::Engine;
+
+StartTimeline::StartTimeline()
+    : mToken(Engine::EngineLog::Subscribe([this](const Engine::LogEntry& e) { Log(e); })) {}
+
+StartTimeline::~StartTimeline() { Engine::EngineLog::Unsubscribe(mToken); }
+
+void StartTimeline::SetRuntime(const Engine::Runtime* runtime) {
+  const std::lock_guard<std::mutex> guard(mLock);
+  Frame();
+  mRuntime = runtime;
+}
+
+void StartTimeline::Add(std::string source, std::string text) {
+  const std::lock_guard<std::mutex> guard(mLock);
+  mLines.push_back(StartLine{Frame(), std::move(source), std::move(text)});
+}
+
+std::vector<StartLine> StartTimeline::Take() {
+  const std::lock_guard<std::mutex> guard(mLock);
+  return std::move(mLines);
+}
+
+int32_t StartTimeline::Errors() {
+  const std::lock_guard<std::mutex> guard(mLock);
+  return mErrors;
+}
+
+std::string StartTimeline::FirstError() {
+  const std::lock_guard<std::mutex> guard(mLock);
+  return mFirstError;
+}
+
+void StartTimeline::Log(const Engine::LogEntry& entry) {
+  const std::lock_guard<std::mutex> guard(mLock);
+  std::string text = std::string(Engine::LogTypeName(entry.type)) + ": " + entry.text;
+  if (entry.type == Engine::LogType::Error || entry.type == Engine::LogType::Assert ||
+      entry.type == Engine::LogType::Exception) {
+    if (mErrors++ == 0) mFirstError = entry.stackTrace.empty() ? entry.text : entry.stackTrace + ": " + entry.text;
+    if (!entry.stackTrace.empty()) text += " [" + entry.stackTrace + "]";
+  }
+  mLines.push_back(StartLine{Frame(), "log", std::move(text)});
+}
+
+int64_t StartTimeline::Frame() {
+  if (mRuntime != nullptr && mRuntime->IsMainThread()) mLastFrame = mRuntime->FrameCount();
+  return mLastFrame;
+}
+
+}  // namespace tolvane

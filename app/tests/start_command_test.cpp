@@ -1,0 +1,175 @@
+#include "app/cli/start_command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/tests/support/quiet_sink.h"
+#include "base/lang/console.h"
+#include "base/tests/support/temp_dir.h"
+#include "frame/game_app.h"
+#include "frame/lua_script.h"
+#include "resources/resource_manager.h"
+#include "tolvane_paths.h"
+#include "zone/data/template_manager.h"
+#include "zone/instance/instance_zone_factory.h"
+
+namespace tolvane {
+namespace {
+
+StartDemoOptions StartOptionsOf(StartScenario scenario, bool refuse = false) {
+  StartDemoOptions o;
+  o.scenario = scenario;
+  o.refuse = refuse;
+  return o;
+}
+
+std::vector<std::string> StartTexts(const StartDemoResult& r) {
+  std::vector<std::string> texts;
+  for (const StartLine& line : r.lines) texts.push_back(line.source + ": " + line.text);
+  return texts;
+}
+
+// The zone factory of the base load reports to the console.
+class StartCommandTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { CommonLang::Console::SetSink(std::make_shared<testing::QuietSink>()); }
+  static void TearDownTestSuite() { CommonLang::Console::SetSink(nullptr); }
+
+  const CommonAI::Zone::Instance::InstanceZoneFactory* factory = &CommonAI::Zone::TemplateManager::Factory();
+};
+
+// What the process had before a start comes back after it: no root, no
+// script manager, no resource layer, the flags down and the zone factory
+// the process had (the base load installs the game's).
+void ExpectStartLeftNothingInstalled(const CommonAI::Zone::Instance::InstanceZoneFactory* factoryBefore) {
+  EXPECT_EQ(&CommonAI::Zone::TemplateManager::Factory(), factoryBefore);
+  EXPECT_EQ(GameApp::Registered(), nullptr);
+  EXPECT_EQ(LuaScript::GetLuaEnvManager(), nullptr);
+  EXPECT_EQ(ResourceManager::Instance(), nullptr);
+  EXPECT_FALSE(GameApp::IsQuit.load());
+  EXPECT_FALSE(GameApp::InGame.load());
+}
+
+TEST_F(StartCommandTest, DefaultStartMatchesTheGoldenTimeline) {
+  std::ifstream file(std::string(TOLVANE_TESTDATA) + "/app/start_timeline.json");
+  ASSERT_TRUE(file) << "golden file missing";
+  const nlohmann::json expected = nlohmann::json::parse(file);
+  CommandOutput out(true);
+  EXPECT_EQ(RunStartCommand(StartOptionsOf(StartScenario::Start), out), 0);
+  nlohmann::json got = out.Json();
+  ASSERT_TRUE(got.contains("wall_ms"));
+  EXPECT_GE(got["wall_ms"].get<double>(), 0.0);
+  got.erase("wall_ms");
+  EXPECT_EQ(got, expected);
+  ExpectStartLeftNothingInstalled(factory);
+}
+
+// What follows the login panel's "OnShow" in each scenario: lines that must
+// come in this order, lines that must not come, and the end state.
+struct StartScenarioCase {
+  const char* name;
+  StartDemoOptions options;
+  std::vector<std::string> inOrder;
+  std::vector<std::string> absent;
+  bool shown;
+  bool quit;
+};
+
+TEST_F(StartCommandTest, ScenariosAndRefusalTakeTheirOwnPaths) {
+  const std::string handleQuit = "log: Log: <color=#A4FFA3>Notice: HandleApplicationQuit    </color>";
+  const std::string cleared = "notify: shown ones cleared";
+  const std::vector<StartScenarioCase> cases = {
+      {"short pause: focus",
+       StartOptionsOf(StartScenario::ShortPause),
+       {"ui: UI_LoginPanelNew OnShow done, InGame true", "app: to the background",
+        "log: Log: notifications: the daily reminder is due", "app: back after 120 s",
+        "log: Log: focus: the view refreshes", cleared},
+       {"net: pause: connection closed", handleQuit},
+       true,
+       false},
+      {"long pause (exactly the limit): the connection restarts",
+       StartOptionsOf(StartScenario::LongPause),
+       {"app: to the background", "app: back after 300 s", "net: pause: connection closed",
+        "net: resume: connection reported lost", cleared},
+       {"log: Log: focus: the view refreshes"},
+       true,
+       false},
+      {"quit: three harmless runs",
+       StartOptionsOf(StartScenario::Quit),
+       {"app: quit", "log: Log: GameApp OnApplicationQuit", "net: quit: network closed", handleQuit,
+        "net: quit: network closed", handleQuit, "net: quit: network closed", handleQuit},
+       {},
+       true,
+       true},
+      {"refusal: the application quits before the base load",
+       StartOptionsOf(StartScenario::Start, true),
+       {"gate: consent panel shown", "gate: consent refused", handleQuit},
+       {"gate: splash panel shown", "boot: base load", "boot: require Main/Main"},
+       false,
+       true},
+  };
+  for (const StartScenarioCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StartDemoResult r = RunStartDemo(c.options);
+    const std::vector<std::string> texts = StartTexts(r);
+    auto at = texts.begin();
+    for (const std::string& want : c.inOrder) {
+      at = std::find(at, texts.end(), want);
+      ASSERT_NE(at, texts.end()) << "missing, or out of order: " << want;
+      ++at;
+    }
+    for (const std::string& never : c.absent)
+      EXPECT_EQ(std::find(texts.begin(), texts.end(), never), texts.end()) << never;
+    EXPECT_EQ(r.shown, c.shown);
+    EXPECT_EQ(r.quit, c.quit);
+    EXPECT_EQ(r.errors, 0) << r.firstError;
+    ExpectStartLeftNothingInstalled(factory);
+  }
+}
+
+// A resource folder with the channel file and the given entry script.
+std::filesystem::path StartFaultyFolder(const CommonLang::testing::TempDir& dir, const std::string& mainText) {
+  const std::filesystem::path bundled = std::filesystem::path(TOLVANE_TESTDATA) / "app" / "res";
+  const std::filesystem::path root = dir.Path() / "res";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "Config");
+  std::filesystem::create_directories(root / "LuaScripts" / "Main");
+  std::filesystem::copy_file(bundled / "Config" / "channel_list.json", root / "Config" / "channel_list.json");
+  std::ofstream(root / "LuaScripts" / "Main" / "Main.lua") << mainText;
+  return root;
+}
+
+std::string StartFailureOf(const StartDemoOptions& options) {
+  try {
+    RunStartDemo(options);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "no failure";
+}
+
+TEST_F(StartCommandTest, AStartThatCannotGoOnFailsWithOneReason) {
+  const CommonLang::testing::TempDir dir;
+  StartDemoOptions options;
+  options.resources = StartFaultyFolder(dir, "error('no data centre')\n");
+  const std::string failure = StartFailureOf(options);
+  EXPECT_NE(failure.find("Main/Main: Main/Main.lua:1: no data centre"), std::string::npos) << failure;
+  ExpectStartLeftNothingInstalled(factory);
+  // An entry script that never ends its load leaves the panel unopened.
+  options.resources = StartFaultyFolder(dir, "print('waiting for ever')\n");
+  EXPECT_EQ(StartFailureOf(options), "the login panel did not open within 2000 frames");
+  ExpectStartLeftNothingInstalled(factory);
+  options.resources = "/nonexistent/tolvane/res";
+  EXPECT_EQ(StartFailureOf(options), "no resource folder /nonexistent/tolvane/res");
+  EXPECT_THROW(ParseStartScenario("nap"), std::invalid_argument);
+  EXPECT_EQ(ParseStartScenario("long-pause"), StartScenario::LongPause);
+}
+
+}  // namespace
+}  // namespace tolvane
