@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/lang/str.h"
+#include "game_utils/bei_sai_er_bezier.h"
 #include "game_utils/c_vector.h"
 #include "game_utils/client_json.h"
 #include "game_utils/fun.h"
@@ -224,6 +226,55 @@ ClassBinder<CVector4> GameUtilsCVector4Binder() {
   return b;
 }
 
+// Routes reach scripts as list proxies (nil for no route); control points
+// come in as a table of Vector3 values.
+using BezierScriptRoute = CommonLang::Ref<CommonLang::List<Platform::Engine::Vector3>>;
+
+BezierScriptRoute GameUtilsBezierRouteForScripts(const CommonLang::Ref<BeiSaiErBezier::Vector3Array>& route) {
+  if (route == nullptr) return nullptr;
+  auto list = CommonLang::New<CommonLang::List<Platform::Engine::Vector3>>(route->Length());
+  list->AddRange(route->Span());
+  return list;
+}
+
+BeiSaiErBezier::Vector3List GameUtilsBezierControls(const std::vector<Platform::Engine::Vector3>& points) {
+  BeiSaiErBezier::Vector3List list(static_cast<int32_t>(points.size()));
+  list.AddRange(points);
+  return list;
+}
+
+ClassBinder<BeiSaiErBezier> GameUtilsBeiSaiErBezierBinder() {
+  using B = BeiSaiErBezier;
+  using V = Platform::Engine::Vector3;
+  ClassBinder<B> b("BeiSaiErBezier");
+  b.Static("GetBeiSaiErRoute",
+           [](const V& startPoint, const V& finalPoint, int32_t pointCount, float inflection, float padding) {
+             return GameUtilsBezierRouteForScripts(
+                 B::GetBeiSaiErRoute(startPoint, finalPoint, pointCount, inflection, padding));
+           },
+           {"startPoint", "finalPoint", "pointCount", "inflection", "padding"})
+      .Static("GetBeiSaiErRoute",
+              [](const V& startPoint, const V& finalPoint, const V& centerPoint, int32_t pointCount) {
+                return GameUtilsBezierRouteForScripts(
+                    B::GetBeiSaiErRoute(startPoint, finalPoint, centerPoint, pointCount));
+              },
+              {"startPoint", "finalPoint", "centerPoint", "pointCount"})
+      .Static("GetBezier",
+              [](int32_t pointNum, const std::vector<V>& v3List) {
+                return GameUtilsBezierRouteForScripts(B::GetBezier(pointNum, GameUtilsBezierControls(v3List)));
+              },
+              {"pointNum", "v3List"})
+      .Static("Bezier", [](float t, const std::vector<V>& p) { return B::Bezier(t, GameUtilsBezierControls(p)); },
+              {"t", "p"})
+      .Static("CalculateCatMullRomPoint", &B::CalculateCatMullRomPoint, {"t", "p0", "p1", "p2", "p3"})
+      .Static("GetBezierRoute",
+              [](const CommonLang::Ref<CVector3::CVector3List>& routes, int32_t partCount) {
+                return GameUtilsBezierRouteForScripts(B::GetBezierRoute(routes, partCount));
+              },
+              {"routes", "partCount"});
+  return b;
+}
+
 ClassBinder<ConfigTools> GameUtilsConfigToolsBinder() {
   ClassBinder<ConfigTools> b("ConfigTools");
   b.Static("GetLanguageValue", &ConfigTools::GetLanguageValue, {"id"})
@@ -260,6 +311,7 @@ void RegisterGameUtilsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("CVector3", &GameUtilsCVector3Binder);
   registry.AddBinder("CVector2", &GameUtilsCVector2Binder);
   registry.AddBinder("CVector4", &GameUtilsCVector4Binder);
+  registry.AddBinder("BeiSaiErBezier", &GameUtilsBeiSaiErBezierBinder);
 
   registry.AddHook<ConfigTools::DelegateGetLanguageValue>("Game.DataCenter.ConfigTools::DelegateGetLanguageValue");
   registry.AddHook<ConfigTools::DelegateGetVipLv>("Game.DataCenter.ConfigTools::DelegateGetVipLv");

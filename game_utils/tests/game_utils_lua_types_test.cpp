@@ -141,4 +141,19 @@ TEST(GameUtilsLuaTypesTest, PlayerDataHooksInstalledByAScriptAnswerNativeReads) 
   EXPECT_EQ(w.Eval("return Game.DataCenter.DataTools.HasPlayerInfo()"), "false");
 }
 
+// Routes come back as list proxies of engine vectors, nil for no route;
+// a Catmull-Rom route takes a CVector3 list built by the script.
+TEST(GameUtilsLuaTypesTest, ScriptsSampleBezierRoutes) {
+  UtilsLuaWorld w;
+  EXPECT_EQ(w.Eval("local r = BeiSaiErBezier.GetBeiSaiErRoute(Vector3.New(0, 0, 0), Vector3.New(100, 0, 0), 2, 0.5, 200)"
+                   " return #r .. ' ' .. r[2].x .. ' ' .. r[2].y"),
+            "3 50.0 100.0");
+  EXPECT_EQ(w.Eval("return BeiSaiErBezier.GetBeiSaiErRoute(Vector3.New(), Vector3.New(), 1, 0.5, 200) == nil"),
+            "true");
+  EXPECT_EQ(w.Eval("local l = CVector3.CreateCVector3List(); l:Add(CVector3.New(0, 0, 0)); l:Add(CVector3.New(100, 0, 0))"
+                   " local r = BeiSaiErBezier.GetBezierRoute(l, 4) return #r .. ' ' .. r[3].x"),
+            "4 50.0");
+  EXPECT_EQ(w.Eval("return BeiSaiErBezier.Bezier(0.5, {Vector3.New(0, 0, 0), Vector3.New(10, 20, 30)}).z"), "15.0");
+}
+
 }  // namespace
