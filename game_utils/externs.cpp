@@ -37,8 +37,10 @@ int64_t ExternsNameNumber(std::string_view name) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
   while (!name.empty() && blank(name.front())) name.remove_prefix(1);
   while (!name.empty() && blank(name.back())) name.remove_suffix(1);
-  if (!name.empty() && name.front() == '+') name.remove_prefix(1);
-  if (name.empty() || name.front() == '+') return 0;
+  if (!name.empty() && name.front() == '+') {
+    name.remove_prefix(1);
+    if (!name.empty() && name.front() == '-') return 0;
+  }
   int64_t value = 0;
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
   return error == std::errc{} && end == name.data() + name.size() ? value : 0;
@@ -137,7 +139,7 @@ int64_t Externs::PointKey(const Int2& point) noexcept {
 }
 
 double Externs::DistanceSQ(const Int2& a, const Int2& b) noexcept {
-  // 32-bit differences, wrapping as the map code always computed them.
+  // 32-bit differences that wrap, kept for result parity.
   const double dx = CommonLang::WrapSub(a.x, b.x);
   const double dy = CommonLang::WrapSub(a.y, b.y);
   return dx * dx + dy * dy;

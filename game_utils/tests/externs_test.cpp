@@ -162,7 +162,7 @@ TEST_F(ExternsEngineTest, SortPutsTheLargestNumberFirstAndCountsRepeatsUp) {
       {{"3", "10", "x", "3"}, {1, 3, 0, 2}},
       {{"3", "3", "4"}, {2, 1, 0}},  // 3, 4, then 4 taken twice: 5
       {{"3", "3", "3"}, {2, 1, 0}},
-      {{" 7", "+8", "-1", "9a"}, {1, 0, 3, 2}},
+      {{" 7", "+8", "-1", "9a", "+-9"}, {1, 0, 4, 3, 2}},
   };
   for (const Row& r : rows) {
     Handle<SceneObject> parent = ParentWith(r.names);
