@@ -34,7 +34,9 @@ int32_t ExternsFloorDiv(float value, float by) noexcept {
 // A name as a signed 64-bit decimal, as a lenient parse reads it: blanks
 // around it and one leading sign allowed; 0 for anything else.
 int64_t ExternsNameNumber(std::string_view name) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  };
   while (!name.empty() && blank(name.front())) name.remove_prefix(1);
   while (!name.empty() && blank(name.back())) name.remove_suffix(1);
   if (!name.empty() && name.front() == '+') {
@@ -80,22 +82,34 @@ struct ExternsPairSpan {
 
 }  // namespace
 
-Externs::Int2 Externs::ToInt2(const Vector3& position) noexcept { return ToInt2(position.x, position.y, position.z); }
+Externs::Int2 Externs::ToInt2(const Vector3& position) noexcept {
+  return ToInt2(position.x, position.y, position.z);
+}
 
-Externs::Int2 Externs::ToInt2(float x, float /*y*/, float z) noexcept { return {ExternsToMap(x), ExternsToMap(z)}; }
+Externs::Int2 Externs::ToInt2(float x, float /*y*/, float z) noexcept {
+  return {ExternsToMap(x), ExternsToMap(z)};
+}
 
-Externs::Int2 Externs::ToInt2(const Vector2Int& point) noexcept { return {point.x, point.y}; }
+Externs::Int2 Externs::ToInt2(const Vector2Int& point) noexcept {
+  return {point.x, point.y};
+}
 
-Externs::Int2 Externs::ToInt2(const gamepb::Point& point) noexcept { return {point.x(), point.y()}; }
+Externs::Int2 Externs::ToInt2(const gamepb::Point& point) noexcept {
+  return {point.x(), point.y()};
+}
 
 Externs::Vector2Int Externs::ToVector2i(const Vector3& position) noexcept {
   const Int2 p = ToInt2(position);
   return {p.x, p.y};
 }
 
-Externs::Vector2Int Externs::ToVector2i(const gamepb::Point& point) noexcept { return {point.x(), point.y()}; }
+Externs::Vector2Int Externs::ToVector2i(const gamepb::Point& point) noexcept {
+  return {point.x(), point.y()};
+}
 
-Externs::Vector2Int Externs::ToVector2i(const Int2& point) noexcept { return {point.x, point.y}; }
+Externs::Vector2Int Externs::ToVector2i(const Int2& point) noexcept {
+  return {point.x, point.y};
+}
 
 Externs::Vector2 Externs::ToVector2(const Int2& point) noexcept {
   return {static_cast<float>(point.x), static_cast<float>(point.y)};
@@ -105,11 +119,17 @@ Externs::Vector3 Externs::ToVector3(const Int2& point) noexcept {
   return {static_cast<float>(point.x) / 1000.0f, 0, static_cast<float>(point.y) / 1000.0f};
 }
 
-Externs::Vector3 Externs::ToVector3(const Vector2Int& point) noexcept { return ToVector3(ToInt2(point)); }
+Externs::Vector3 Externs::ToVector3(const Vector2Int& point) noexcept {
+  return ToVector3(ToInt2(point));
+}
 
-Externs::Vector3 Externs::ToVector3(const gamepb::Point& point) noexcept { return ToVector3(ToInt2(point)); }
+Externs::Vector3 Externs::ToVector3(const gamepb::Point& point) noexcept {
+  return ToVector3(ToInt2(point));
+}
 
-gamepb::Point Externs::ToPoint(const Vector2Int& point) { return ToPoint(ToInt2(point)); }
+gamepb::Point Externs::ToPoint(const Vector2Int& point) {
+  return ToPoint(ToInt2(point));
+}
 
 gamepb::Point Externs::ToPoint(const Int2& point) {
   gamepb::Point result;
@@ -119,10 +139,13 @@ gamepb::Point Externs::ToPoint(const Int2& point) {
 }
 
 Externs::Int2 Externs::ToSmallBlock(const Int2& point) noexcept {
-  return {ExternsFloorDiv(static_cast<float>(point.x), 3000.0f), ExternsFloorDiv(static_cast<float>(point.y), 3000.0f)};
+  return {ExternsFloorDiv(static_cast<float>(point.x), 3000.0f),
+          ExternsFloorDiv(static_cast<float>(point.y), 3000.0f)};
 }
 
-Externs::Int2 Externs::ToSmallBlock(const Vector2Int& point) noexcept { return ToSmallBlock(ToInt2(point)); }
+Externs::Int2 Externs::ToSmallBlock(const Vector2Int& point) noexcept {
+  return ToSmallBlock(ToInt2(point));
+}
 
 Externs::Int2 Externs::ToSmallBlock(const Vector3& position) noexcept {
   return {ExternsFloorDiv(position.x, 3.0f), ExternsFloorDiv(position.z, 3.0f)};
@@ -132,10 +155,13 @@ Externs::Vector3 Externs::ToBigPos(const Int2& point) noexcept {
   return ToBigPos(static_cast<float>(point.x), static_cast<float>(point.y));
 }
 
-Externs::Vector3 Externs::ToBigPos(float x, float y) noexcept { return {x / 1000.0f, 0.2f, y / 1000.0f}; }
+Externs::Vector3 Externs::ToBigPos(float x, float y) noexcept {
+  return {x / 1000.0f, 0.2f, y / 1000.0f};
+}
 
 int64_t Externs::PointKey(const Int2& point) noexcept {
-  return CommonLang::WrapAdd<int64_t>(CommonLang::WrapMul<int64_t>(point.y, int64_t{1} << 32), point.x);
+  return CommonLang::WrapAdd<int64_t>(CommonLang::WrapMul<int64_t>(point.y, int64_t{1} << 32),
+                                      point.x);
 }
 
 double Externs::DistanceSQ(const Int2& a, const Int2& b) noexcept {
@@ -145,18 +171,22 @@ double Externs::DistanceSQ(const Int2& a, const Int2& b) noexcept {
   return dx * dx + dy * dy;
 }
 
-Externs::PathTime Externs::GetPathTime(std::span<const Int2> path, int32_t speed, int32_t distance) {
+Externs::PathTime Externs::GetPathTime(std::span<const Int2> path, int32_t speed,
+                                       int32_t distance) {
   return ExternsPathTime(ExternsPairSpan{path}, speed, distance);
 }
 
-Externs::PathTime Externs::GetPathTime(const google::protobuf::RepeatedPtrField<gamepb::Point>& path, int32_t speed,
-                                       int32_t distance) {
+Externs::PathTime Externs::GetPathTime(
+    const google::protobuf::RepeatedPtrField<gamepb::Point>& path, int32_t speed,
+    int32_t distance) {
   return ExternsPathTime(path, speed, distance);
 }
 
-Platform::Engine::Handle<Platform::Engine::SceneObject> Externs::Copy(const SceneObject& source, Transform* parent) {
+Platform::Engine::Handle<Platform::Engine::SceneObject> Externs::Copy(const SceneObject& source,
+                                                                      Transform* parent) {
   Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
-  if (runtime == nullptr) throw CommonLang::InvalidOperationException("Copy needs a running engine");
+  if (runtime == nullptr)
+    throw CommonLang::InvalidOperationException("Copy needs a running engine");
   Transform* under = parent != nullptr ? parent : source.GetTransform().GetParent().Get();
   Platform::Engine::Handle<SceneObject> copy = runtime->Instantiate(source, under);
   copy->SetActive(true);
@@ -176,14 +206,17 @@ void Externs::Sort(Transform* transform) {
     Transform* child = transform->GetChild(i).Get();
     int64_t number = ExternsNameNumber(child->GetSceneObject().GetName());
     auto taken = [&](int64_t n) {
-      return std::any_of(numbered.begin(), numbered.end(), [n](const auto& e) { return e.first == n; });
+      return std::any_of(numbered.begin(), numbered.end(),
+                         [n](const auto& e) { return e.first == n; });
     };
     // Counting on until free ends: there are fewer children than numbers.
     while (taken(number)) number = CommonLang::WrapAdd<int64_t>(number, 1);
     numbered.emplace_back(number, child);
   }
-  std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (size_t k = 0; k < numbered.size(); ++k) numbered[k].second->SetSiblingIndex(static_cast<int32_t>(k));
+  std::stable_sort(numbered.begin(), numbered.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t k = 0; k < numbered.size(); ++k)
+    numbered[k].second->SetSiblingIndex(static_cast<int32_t>(k));
 }
 
 int32_t Externs::Range(std::mt19937& random, int32_t min, int32_t max) {

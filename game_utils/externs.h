@@ -101,13 +101,14 @@ class Externs {
   // shorter than 1 gives (0, 0). Computed in 64 bits, so long paths do not
   // overflow.
   static PathTime GetPathTime(std::span<const Int2> path, int32_t speed, int32_t distance);
-  static PathTime GetPathTime(const google::protobuf::RepeatedPtrField<gamepb::Point>& path, int32_t speed,
-                              int32_t distance);
+  static PathTime GetPathTime(const google::protobuf::RepeatedPtrField<gamepb::Point>& path,
+                              int32_t speed, int32_t distance);
 
   // A copy of `source` named as it, active, under `parent` (the source's
   // parent when null) with its local placement as copied. Throws
   // CommonLang::ArgumentException for a destroyed source or parent.
-  static Platform::Engine::Handle<SceneObject> Copy(const SceneObject& source, Transform* parent = nullptr);
+  static Platform::Engine::Handle<SceneObject> Copy(const SceneObject& source,
+                                                    Transform* parent = nullptr);
   // Orders the children of `transform` by the numbers their names read as
   // (a signed 64-bit decimal, 0 when the name is none), largest first; a
   // number taken by an earlier child counts up until free, so equal names
@@ -120,8 +121,8 @@ class Externs {
   // A new array: `array`'s elements, then `element`. A null array counts
   // as empty.
   template <class T>
-  static CommonLang::Ref<CommonLang::Array<T>> Append(const CommonLang::Ref<CommonLang::Array<T>>& array,
-                                                      const T& element) {
+  static CommonLang::Ref<CommonLang::Array<T>> Append(
+      const CommonLang::Ref<CommonLang::Array<T>>& array, const T& element) {
     const int32_t length = array != nullptr ? array->Length() : 0;
     auto result = CommonLang::New<CommonLang::Array<T>>(length + 1);
     for (int32_t i = 0; i < length; ++i) (*result)[i] = (*array)[i];

@@ -17,6 +17,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/wall_clock.h"
 #include "protocol/gamepb/common_types.pb.h"
 
 namespace {
@@ -32,7 +33,8 @@ TEST(ExternsTest, WorldToMapMultipliesInSinglePrecisionAndRoundsHalvesToEven) {
     float world;
     int32_t map;
   };
-  const Row rows[] = {{1.2345f, 1234}, {0.0035f, 4}, {-0.0025f, -2}, {1.5f, 1500}, {-3.0f, -3000}, {0.0f, 0}};
+  const Row rows[] = {{1.2345f, 1234}, {0.0035f, 4},   {-0.0025f, -2},
+                      {1.5f, 1500},    {-3.0f, -3000}, {0.0f, 0}};
   for (const Row& r : rows) {
     EXPECT_EQ(Externs::ToInt2(Vector3{r.world, 7, -r.world}), (Int2{r.map, -r.map})) << r.world;
     EXPECT_EQ(Externs::ToInt2(r.world, 7, r.world), (Int2{r.map, r.map})) << r.world;
@@ -62,7 +64,8 @@ TEST(ExternsTest, SmallBlocksFloorTowardMinusInfinity) {
     int32_t map;
     int32_t block;
   };
-  for (const Row& r : {Row{2999, 0}, Row{3000, 1}, Row{-1, -1}, Row{-3000, -1}, Row{-3001, -2}, Row{0, 0}}) {
+  for (const Row& r :
+       {Row{2999, 0}, Row{3000, 1}, Row{-1, -1}, Row{-3000, -1}, Row{-3001, -2}, Row{0, 0}}) {
     EXPECT_EQ(Externs::ToSmallBlock(Int2{r.map, -r.map}).x, r.block) << r.map;
     EXPECT_EQ(Externs::ToSmallBlock(Platform::Engine::Vector2Int{0, r.map}).y, r.block) << r.map;
   }
@@ -73,7 +76,8 @@ TEST(ExternsTest, MapToWorldDividesByAThousand) {
   EXPECT_EQ(Externs::ToBigPos(Int2{1500, -2500}), (Vector3{1.5f, 0.2f, -2.5f}));
   EXPECT_EQ(Externs::ToBigPos(1500.0f, -2500.0f), (Vector3{1.5f, 0.2f, -2.5f}));
   EXPECT_EQ(Externs::ToVector3(Int2{1500, -2500}), (Vector3{1.5f, 0, -2.5f}));
-  EXPECT_EQ(Externs::ToVector3(Platform::Engine::Vector2Int{1500, -2500}), (Vector3{1.5f, 0, -2.5f}));
+  EXPECT_EQ(Externs::ToVector3(Platform::Engine::Vector2Int{1500, -2500}),
+            (Vector3{1.5f, 0, -2.5f}));
 }
 
 TEST(ExternsTest, PointKeyAndSquaredDistance) {
@@ -83,33 +87,35 @@ TEST(ExternsTest, PointKeyAndSquaredDistance) {
   EXPECT_EQ(Externs::DistanceSQ(Int2{0, 0}, Int2{3000, -4000}), 25000000.0);
 }
 
+// The server clock pinned at 10,000,000 ms.
+constexpr int64_t kExternsNow = 10000000;
+
 class ExternsPathTimeTest : public ::testing::Test {
  protected:
-  ExternsPathTimeTest() { TimeHelper::SetServerTimeOffset(0); }
-  ~ExternsPathTimeTest() override { TimeHelper::ClearServerTime(); }
+  ExternsPathTimeTest() {
+    Platform::Engine::WallClock::SetFixed(kExternsNow);
+    TimeHelper::SetServerTimeOffset(0);
+  }
+  ~ExternsPathTimeTest() override {
+    TimeHelper::ClearServerTime();
+    Platform::Engine::WallClock::UseReal();
+  }
 };
 
 TEST_F(ExternsPathTimeTest, StartsBackByTheDistanceAndEndsAfterTheLength) {
+  using T = Externs::PathTime;
   const std::vector<Int2> path = {{0, 0}, {3000, 4000}};
-  const int64_t before = TimeHelper::ServerTime();
-  const Externs::PathTime t = Externs::GetPathTime(path, 1234, 0);
-  const int64_t after = TimeHelper::ServerTime();
-  EXPECT_GE(t.start, before);
-  EXPECT_LE(t.start, after);
-  EXPECT_EQ(t.end - t.start, 4065);  // 5000 × 1000 ÷ 1230
-
-  const Externs::PathTime back = Externs::GetPathTime(path, 1230, 2460);
-  EXPECT_GE(back.start, before - 2000);
-  EXPECT_EQ(back.end - back.start, 4065);
-
+  EXPECT_EQ(Externs::GetPathTime(path, 1234, 0),
+            (T{kExternsNow, kExternsNow + 4065}));  // 5000 × 1000 ÷ 1230
+  EXPECT_EQ(Externs::GetPathTime(path, 1230, 2460),
+            (T{kExternsNow - 2000, kExternsNow - 2000 + 4065}));
+  // Legs are truncated one by one: 1.41 + 1.41 counts 2.
+  EXPECT_EQ(Externs::GetPathTime(std::vector<Int2>{{0, 0}, {1, 1}, {2, 2}}, 1000, 0),
+            (T{kExternsNow, kExternsNow + 2}));
   // A speed below 10 rounds to 0: both at the server time.
-  const Externs::PathTime still = Externs::GetPathTime(path, 9, 100);
-  EXPECT_EQ(still.start, still.end);
-  EXPECT_GE(still.start, before);
-
-  const std::vector<Int2> one = {{5, 5}};
-  EXPECT_EQ(Externs::GetPathTime(one, 1234, 0), (Externs::PathTime{0, 0}));
-  EXPECT_EQ(Externs::GetPathTime(std::vector<Int2>{{0, 0}, {0, 0}}, 1234, 0), (Externs::PathTime{0, 0}));
+  EXPECT_EQ(Externs::GetPathTime(path, 9, 100), (T{kExternsNow, kExternsNow}));
+  EXPECT_EQ(Externs::GetPathTime(std::vector<Int2>{{5, 5}}, 1234, 0), (T{0, 0}));
+  EXPECT_EQ(Externs::GetPathTime(std::vector<Int2>{{0, 0}, {0, 0}}, 1234, 0), (T{0, 0}));
 }
 
 TEST_F(ExternsPathTimeTest, ProtocolPathsGiveTheSameTimes) {
@@ -118,17 +124,16 @@ TEST_F(ExternsPathTimeTest, ProtocolPathsGiveTheSameTimes) {
   gamepb::Point* b = path.Add();
   b->set_x(3000);
   b->set_y(4000);
-  const Externs::PathTime t = Externs::GetPathTime(path, 1234, 0);
-  EXPECT_EQ(t.end - t.start, 4065);
+  EXPECT_EQ(Externs::GetPathTime(path, 1234, 0),
+            (Externs::PathTime{kExternsNow, kExternsNow + 4065}));
 }
 
 TEST_F(ExternsPathTimeTest, LongPathsComputeIn64Bits) {
-  // 4,000,000 units: × 1000 is past the 32-bit range.
+  // 4,000,000 units and a distance of 3,000,000: × 1000 is past the 32-bit
+  // range, where 32-bit products would wrap.
   const std::vector<Int2> path = {{-2000000, 0}, {2000000, 0}};
-  const Externs::PathTime t = Externs::GetPathTime(path, 1000, 3000000);
-  EXPECT_EQ(t.end - t.start, 4000000);
-  EXPECT_EQ(t.start, t.end - 4000000);
-  EXPECT_LE(t.start, TimeHelper::ServerTime() - 3000000);
+  EXPECT_EQ(Externs::GetPathTime(path, 1000, 3000000),
+            (Externs::PathTime{kExternsNow - 3000000, kExternsNow - 3000000 + 4000000}));
 }
 
 class ExternsEngineTest : public ::testing::Test {
@@ -138,15 +143,17 @@ class ExternsEngineTest : public ::testing::Test {
     for (const std::string& name : names) mRuntime.CreateObject(name, &parent->GetTransform());
     return parent;
   }
-  static std::vector<int32_t> Order(const Handle<SceneObject>& parent, const std::vector<Handle<Transform>>& kids) {
+  // The original child indexes in sibling order.
+  static std::vector<int32_t> Order(const std::vector<Handle<Transform>>& kids) {
     std::vector<int32_t> order(kids.size());
-    for (size_t i = 0; i < kids.size(); ++i) order[static_cast<size_t>(kids[i]->GetSiblingIndex())] = static_cast<int32_t>(i);
-    (void)parent;
+    for (size_t i = 0; i < kids.size(); ++i)
+      order[static_cast<size_t>(kids[i]->GetSiblingIndex())] = static_cast<int32_t>(i);
     return order;
   }
   static std::vector<Handle<Transform>> Kids(const Handle<SceneObject>& parent) {
     std::vector<Handle<Transform>> kids;
-    for (int32_t i = 0; i < parent->GetTransform().ChildCount(); ++i) kids.push_back(parent->GetTransform().GetChild(i));
+    for (int32_t i = 0; i < parent->GetTransform().ChildCount(); ++i)
+      kids.push_back(parent->GetTransform().GetChild(i));
     return kids;
   }
 
@@ -168,7 +175,7 @@ TEST_F(ExternsEngineTest, SortPutsTheLargestNumberFirstAndCountsRepeatsUp) {
     Handle<SceneObject> parent = ParentWith(r.names);
     const std::vector<Handle<Transform>> kids = Kids(parent);
     Externs::Sort(&parent->GetTransform());
-    EXPECT_EQ(Order(parent, kids), r.order) << r.names[0] << "," << r.names[1];
+    EXPECT_EQ(Order(kids), r.order) << r.names[0] << "," << r.names[1];
   }
 }
 
@@ -210,14 +217,17 @@ TEST(ExternsTest, RangeAppendAndFindIdx) {
   EXPECT_EQ(Externs::Range(random, 6, 6), 6);
   EXPECT_EQ(Externs::Range(random, INT32_MIN, INT32_MIN + 1), INT32_MIN);
 
-  auto grown = Externs::Append<int32_t>(CommonLang::New<CommonLang::Array<int32_t>>(std::initializer_list<int32_t>{1, 2}), 9);
+  auto grown = Externs::Append<int32_t>(
+      CommonLang::New<CommonLang::Array<int32_t>>(std::initializer_list<int32_t>{1, 2}), 9);
   ASSERT_EQ(grown->Length(), 3);
   EXPECT_EQ((*grown)[2], 9);
   EXPECT_EQ(Externs::Append<int32_t>(nullptr, 4)->Length(), 1);
 
   const std::vector<int32_t> values = {4, 7, 7};
-  EXPECT_EQ(Externs::FindIdx(std::span<const int32_t>(values), [](int32_t v) { return v == 7; }), 1);
-  EXPECT_EQ(Externs::FindIdx(std::span<const int32_t>(values), [](int32_t v) { return v == 0; }), -1);
+  EXPECT_EQ(Externs::FindIdx(std::span<const int32_t>(values), [](int32_t v) { return v == 7; }),
+            1);
+  EXPECT_EQ(Externs::FindIdx(std::span<const int32_t>(values), [](int32_t v) { return v == 0; }),
+            -1);
 }
 
 }  // namespace
