@@ -156,4 +156,12 @@ TEST(GameUtilsLuaTypesTest, ScriptsSampleBezierRoutes) {
   EXPECT_EQ(w.Eval("return BeiSaiErBezier.Bezier(0.5, {Vector3.New(0, 0, 0), Vector3.New(10, 20, 30)}).z"), "15.0");
 }
 
+TEST(GameUtilsLuaTypesTest, ScriptsConvertWorldPositionsToMapPoints) {
+  UtilsLuaWorld w;
+  EXPECT_EQ(w.Eval("local p = Externs.ToInt2(Vector3.New(1.2345, 7, -0.0025)) "
+                   "return p.x .. ',' .. p.y .. ',' .. Externs.PointKey(Externs.Int2.New(1, 1)) .. ',' .. "
+                   "Externs.ToSmallBlock(p).x"),
+            "1234,-2,4294967297,0");
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
 // Plain values that place a scene object relative to its parent: a 3D
-// vector and a rotation quaternion. No arithmetic; the engine only stores
-// and copies them.
+// vector and a rotation quaternion; and the 2D vectors (float and integer)
+// of screens and maps. No arithmetic; the engine only stores and copies
+// them.
+
+#include <cstdint>
 
 namespace Platform::Engine {
 
@@ -12,6 +15,20 @@ struct Vector3 {
   float z = 0;
 
   friend bool operator==(const Vector3&, const Vector3&) = default;
+};
+
+struct Vector2 {
+  float x = 0;
+  float y = 0;
+
+  friend bool operator==(const Vector2&, const Vector2&) = default;
+};
+
+struct Vector2Int {
+  int32_t x = 0;
+  int32_t y = 0;
+
+  friend bool operator==(const Vector2Int&, const Vector2Int&) = default;
 };
 
 // Defaults to the identity rotation (0, 0, 0, 1).
