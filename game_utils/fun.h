@@ -144,6 +144,13 @@ class Fun {
   // (give it back with ListIntPool::Put).
   static std::shared_ptr<CommonLang::List<int32_t>> ParseBitInt(int32_t value);
 
+  // ---- Texts (UTF-8).
+  static int32_t GetStringLength(std::string_view text) noexcept { return static_cast<int32_t>(text.size()); }
+  // The parts between separators, empty parts kept.
+  static std::vector<std::string> GetSplitStr(std::string_view text, char separator);
+  // Every occurrence of `from` replaced; an empty `from` changes nothing.
+  static std::string GetReplaceStr(std::string_view text, std::string_view from, std::string_view to);
+
  private:
   // A builder from the shared pool, given back however the join ends.
   struct BorrowedBuilder {

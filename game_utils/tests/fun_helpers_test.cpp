@@ -118,4 +118,14 @@ TEST(FunHelpersBitTest, ParseBitIntListsSetBitsAscending) {
   }
 }
 
+TEST(FunHelpersTextTest, LengthSplitAndReplace) {
+  EXPECT_EQ(Fun::GetStringLength("\xE4\xB8\xAD" "a"), 4);
+  EXPECT_EQ(Fun::GetSplitStr("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(Fun::GetSplitStr("", ','), (std::vector<std::string>{""}));
+  EXPECT_EQ(Fun::GetSplitStr(",", ','), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(Fun::GetReplaceStr("aXbXX", "X", "yy"), "ayybyyyy");
+  EXPECT_EQ(Fun::GetReplaceStr("aaa", "aa", "b"), "ba");
+  EXPECT_EQ(Fun::GetReplaceStr("abc", "", "z"), "abc");
+}
+
 }  // namespace
