@@ -16,7 +16,13 @@
 #include <string>
 #include <string_view>
 
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "base/lang/exceptions.h"
+#include "base/lang/list.h"
+#include "platform/engine/placement.h"
 #include "game_utils/log_value_text.h"
 #include "game_utils/string_builder_pool.h"
 
@@ -100,6 +106,50 @@ class Fun {
   // Marks of a profiled section; they do nothing.
   static void BeginProfiler(std::string_view) noexcept {}
   static void EndProfiler() noexcept {}
+
+  // ---- Colours (main thread only: the cache has no lock).
+  // Cache of parsed colour texts, keyed by the exact text received.
+  static inline std::map<std::string, Platform::Engine::Color, std::less<>> gameColor;
+  static inline Platform::Engine::Color Color_Friendly{41.f / 255.f, 150.f / 255.f, 236.f / 255.f, 1.f};
+  static inline Platform::Engine::Color Color_Enemy{217.f / 255.f, 54.f / 255.f, 50.f / 255.f, 1.f};
+  // Opaque colour of six hex digits, with or without a leading "#"; later
+  // digits are ignored. Throws CommonLang::FormatException for a short or
+  // non-hex text (nothing cached).
+  static Platform::Engine::Color GetColor(std::string_view text);
+
+  // ---- Random: one process-wide generator (any thread).
+  // Reseeds the shared generator, for repeatable draws in tests.
+  static void SetRandomSeed(uint32_t seed);
+  // Uniform integer in [1, n]; n below 1 gives 1.
+  static int32_t rand(int32_t n);
+  // Uniform integer in [min, max); min when the range is empty.
+  static int32_t RandomNex(int32_t min, int32_t max);
+  static int32_t RandomRange(int32_t min, int32_t max);
+  // Index drawn with probability proportional to its weight; 0 when the
+  // weights are empty or all 0.
+  static int32_t GetRandomByWeight(const std::vector<int32_t>& weights);
+
+  // ---- Bits: the bit number is taken modulo the width.
+  static bool BitULong(uint64_t value, int32_t bit) noexcept;
+  static bool BitLong(int64_t value, int32_t bit) noexcept;
+  static bool BitUInt(uint32_t value, int32_t bit) noexcept;
+  static bool BitInt(int32_t value, int32_t bit) noexcept;
+  static uint64_t Bit(uint64_t value, int32_t bit) noexcept;
+  static int64_t Bit(int64_t value, int32_t bit) noexcept;
+  static uint32_t Bit(uint32_t value, int32_t bit) noexcept;
+  static int32_t Bit(int32_t value, int32_t bit) noexcept;
+  static int32_t IntBit(int32_t value, int32_t bit) noexcept;
+  static int32_t BitRemove(int32_t value, int32_t bit) noexcept;
+  // The set bits' numbers, ascending, in a list borrowed from ListIntPool
+  // (give it back with ListIntPool::Put).
+  static std::shared_ptr<CommonLang::List<int32_t>> ParseBitInt(int32_t value);
+
+  // ---- Texts (UTF-8).
+  static int32_t GetStringLength(std::string_view text) noexcept { return static_cast<int32_t>(text.size()); }
+  // The parts between separators, empty parts kept.
+  static std::vector<std::string> GetSplitStr(std::string_view text, char separator);
+  // Every occurrence of `from` replaced; an empty `from` changes nothing.
+  static std::string GetReplaceStr(std::string_view text, std::string_view from, std::string_view to);
 
  private:
   // A builder from the shared pool, given back however the join ends.

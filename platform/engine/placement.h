@@ -41,4 +41,14 @@ struct Quaternion {
   friend bool operator==(const Quaternion&, const Quaternion&) = default;
 };
 
+// An RGBA colour, each channel 0 to 1.
+struct Color {
+  float r = 0;
+  float g = 0;
+  float b = 0;
+  float a = 0;
+
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
 }  // namespace Platform::Engine
