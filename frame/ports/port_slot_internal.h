@@ -23,8 +23,9 @@ class PortSlot {
   }
   // Null installs the default again.
   void Install(std::shared_ptr<I> port) {
+    std::shared_ptr<I> old;  // let go of outside the lock: its end may call Get
     std::lock_guard<std::mutex> guard(mLock);
-    mPort = std::move(port);
+    old = std::exchange(mPort, std::move(port));
   }
 
  private:

@@ -1,27 +1,20 @@
 #include "frame/ports/ui_shell_port.h"
 
-#include <mutex>
 #include <utility>
+
+#include "frame/ports/port_slot_internal.h"
 
 namespace {
 
-std::mutex& UiShellLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::shared_ptr<IUiShell>& UiShellSlot() {
-  static std::shared_ptr<IUiShell> shell = std::make_shared<NullUiShell>();
-  return shell;
+FramePorts::PortSlot<IUiShell>& UiShellSlot() {
+  static FramePorts::PortSlot<IUiShell> slot(std::make_shared<NullUiShell>());
+  return slot;
 }
 
 }  // namespace
 
 void SetUiShell(std::shared_ptr<IUiShell> shell) {
-  if (shell == nullptr) shell = std::make_shared<NullUiShell>();
-  std::shared_ptr<IUiShell> old;  // let go of outside the lock
-  const std::lock_guard<std::mutex> guard(UiShellLock());
-  old = std::exchange(UiShellSlot(), std::move(shell));
+  UiShellSlot().Install(std::move(shell));
 }
 
 void ResetUiShell() {
@@ -29,6 +22,5 @@ void ResetUiShell() {
 }
 
 std::shared_ptr<IUiShell> GetUiShell() {
-  const std::lock_guard<std::mutex> guard(UiShellLock());
-  return UiShellSlot();
+  return UiShellSlot().Get();
 }
