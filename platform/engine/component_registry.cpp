@@ -4,6 +4,7 @@
 
 #include "base/lang/exceptions.h"
 #include "platform/engine/component.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/transform.h"
 
 namespace Platform::Engine {
@@ -83,6 +84,7 @@ std::vector<const ComponentType*> ComponentRegistry::Types() const {
 void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<Behaviour, Component>("Behaviour", "Engine.Behaviour");
   registry.Register<Transform, Component>("Transform", "Engine.Transform");
+  registry.Register<RectTransform, Transform>("RectTransform", "Engine.RectTransform");
 }
 
 }  // namespace Platform::Engine

@@ -5,6 +5,7 @@
 
 #include "base/lang/exceptions.h"
 #include "platform/engine/engine_log.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/routine_scheduler.h"
 
 namespace Platform::Engine {
@@ -44,6 +45,9 @@ Runtime::~Runtime() {
   mBehaviours.clear();
   mObjects.clear();
   mGraveyard.clear();
+  mFrameTickers.clear();
+  // Services go last, newest first: they may hold what older ones made.
+  while (!mServices.empty()) mServices.pop_back();
   Runtime* self = this;
   gLiveRuntime.compare_exchange_strong(self, nullptr);
 }
@@ -85,6 +89,13 @@ Handle<SceneObject> Runtime::CreateObject(std::string name, Transform* parent) {
   return object;
 }
 
+Handle<SceneObject> Runtime::CreateUIObject(std::string name, Transform* parent) {
+  RequireLiveParent(parent);
+  std::shared_ptr<SceneObject> object = MakeObject(std::move(name), true);
+  Link(*object->mTransform, parent);
+  return HandleOf(object.get());
+}
+
 Handle<SceneObject> Runtime::Instantiate(const SceneObject& model, Transform* parent) {
   if (model.mRuntime != this)
     throw CommonLang::ArgumentException("The model belongs to another runtime.", "model");
@@ -94,7 +105,14 @@ Handle<SceneObject> Runtime::Instantiate(const SceneObject& model, Transform* pa
   std::vector<std::shared_ptr<Behaviour>> behaviours;
   // Linked only once whole, so a `parent` inside the model is not walked into.
   const std::shared_ptr<SceneObject> copy = CopyTree(model, nullptr, behaviours);
-  Link(*copy->mTransform, parent);
+  if (auto* rect = dynamic_cast<RectTransform*>(copy->mTransform.get())) {
+    // The rectangles below keep their anchored places; the copy takes the
+    // model's own anchored position in its new parent.
+    rect->KeepAnchorsAcross([&] { Link(*rect, parent); });
+    rect->SetAnchoredPosition(static_cast<const RectTransform&>(*model.mTransform).GetAnchoredPosition());
+  } else {
+    Link(*copy->mTransform, parent);
+  }
   for (const std::shared_ptr<Behaviour>& behaviour : behaviours)  // an Awake may destroy others
     if (!behaviour->mDestroyed && !behaviour->mDestroying) Created(behaviour);
   return copy;
@@ -103,14 +121,25 @@ Handle<SceneObject> Runtime::Instantiate(const SceneObject& model, Transform* pa
 std::shared_ptr<SceneObject> Runtime::CopyTree(
     const SceneObject& original, Transform* parent,
     std::vector<std::shared_ptr<Behaviour>>& behaviours) {
-  std::shared_ptr<SceneObject> copy = MakeObject(original.mName);
+  const auto* fromRect = dynamic_cast<const RectTransform*>(original.mTransform.get());
+  std::shared_ptr<SceneObject> copy = MakeObject(original.mName, fromRect != nullptr);
   copy->mActiveSelf = original.mActiveSelf;
+  copy->mLayer = original.mLayer;
   Transform& to = *copy->mTransform;
   const Transform& from = *original.mTransform;
   to.mLocalPosition = from.mLocalPosition;
   to.mLocalRotation = from.mLocalRotation;
   to.mLocalScale = from.mLocalScale;
+  if (fromRect != nullptr) {
+    auto& toRect = static_cast<RectTransform&>(to);
+    toRect.mAnchorMin = fromRect->mAnchorMin;
+    toRect.mAnchorMax = fromRect->mAnchorMax;
+    toRect.mPivot = fromRect->mPivot;
+    toRect.mSizeDelta = fromRect->mSizeDelta;
+  }
   if (parent != nullptr) Link(to, parent);
+  if (fromRect != nullptr)
+    static_cast<RectTransform&>(to).SetAnchoredPosition(fromRect->GetAnchoredPosition());
   for (const std::shared_ptr<Component>& component : original.mComponents) {
     if (component.get() == &from || component->mDestroyed || component->mDestroying) continue;
     const std::shared_ptr<Component> made = copy->AdoptNew(*component->mType);
@@ -131,12 +160,12 @@ std::shared_ptr<SceneObject> Runtime::CopyTree(
   return copy;
 }
 
-std::shared_ptr<SceneObject> Runtime::MakeObject(std::string name) {
+std::shared_ptr<SceneObject> Runtime::MakeObject(std::string name, bool rect) {
   std::shared_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));
-  std::shared_ptr<Transform> transform(new Transform());
+  std::shared_ptr<Transform> transform(rect ? new RectTransform() : new Transform());
   transform->mSceneObject = object.get();
   transform->mOwner = object;
-  transform->mType = mRegistry.Of<Transform>();
+  transform->mType = rect ? mRegistry.Of<RectTransform>() : mRegistry.Of<Transform>();
   object->mTransform = transform;
   object->mComponents.push_back(transform);
   mObjects.push_back(object);
@@ -235,8 +264,38 @@ bool Runtime::Step(float dt) {
   RunUpdates(false);
   mRoutines->ResumeDue();
   RunUpdates(true);
+  RunFrameTickers();
   EndOfFrame();
   return IsPlaying();
+}
+
+int64_t Runtime::AddFrameTicker(std::function<void()> ticker) {
+  const int64_t token = mNextTickerToken++;
+  mFrameTickers.emplace_back(token, std::move(ticker));
+  return token;
+}
+
+void Runtime::RemoveFrameTicker(int64_t token) {
+  for (auto& entry : mFrameTickers)
+    if (entry.first == token) entry.second = nullptr;  // swept after the phase
+  if (!mInTickers) std::erase_if(mFrameTickers, [](const auto& e) { return !e.second; });
+}
+
+void Runtime::RunFrameTickers() {
+  mInTickers = true;
+  // By index: a ticker may add others (they run from the next frame).
+  const size_t count = mFrameTickers.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (!mFrameTickers[i].second) continue;
+    const std::function<void()> ticker = mFrameTickers[i].second;  // may remove itself
+    try {
+      ticker();
+    } catch (...) {
+      EngineLog::CurrentException("FrameTicker");
+    }
+  }
+  mInTickers = false;
+  std::erase_if(mFrameTickers, [](const auto& e) { return !e.second; });
 }
 
 void Runtime::RunStarts() {

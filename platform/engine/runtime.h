@@ -94,11 +94,14 @@ class Runtime {
   // of `parent`. Throws CommonLang::ArgumentException for a destroyed
   // parent.
   Handle<SceneObject> CreateObject(std::string name, Transform* parent = nullptr);
+  // The same with a RectTransform as the object's transform (a UI object).
+  Handle<SceneObject> CreateUIObject(std::string name, Transform* parent = nullptr);
   // Copies the subtree of `model` and makes the copy the last child of
   // `parent` (a root for null). Each object of the copy takes the name
   // (as it stands, no suffix), active-self flag, local placement, child
   // order and components (in order) of its original; the copy is not
-  // persistent. Components are made by their registered type's factory and
+  // persistent; a RectTransform is copied with its rectangle and keeps its
+  // anchored position under `parent`. Components are made by their registered type's factory and
   // get the original's settings through Component::CloneInto before any
   // Awake; behaviours keep the original's enabled switch. Components whose
   // type cannot be made are left out (the Transform is copied as above);
@@ -167,6 +170,19 @@ class Runtime {
   // Recorded only; -1 is the platform's default.
   void SetTargetFrameRate(int32_t rate) noexcept { mTargetFrameRate = rate; }
 
+  // --- services ---
+  // The runtime's one T (a tween driver, a physics scene ...), made on
+  // first use from `Runtime&` and destroyed with the runtime, after its
+  // objects.
+  template <class T>
+  T& Service();
+  // Runs `ticker` once a frame after the LateUpdate phase (phase 5), in
+  // the order added; an exception is logged and the frame goes on.
+  // Returns a token for RemoveFrameTicker (never 0); removing during the
+  // phase takes effect at once.
+  int64_t AddFrameTicker(std::function<void()> ticker);
+  void RemoveFrameTicker(int64_t token);
+
   std::thread::id MainThreadId() const noexcept { return mMainThread; }
   bool IsMainThread() const noexcept { return std::this_thread::get_id() == mMainThread; }
 
@@ -178,7 +194,7 @@ class Runtime {
 
   // Objects. MakeObject makes an object with its Transform, in no sibling
   // list yet; Link puts it last under `parent` (or the roots).
-  std::shared_ptr<SceneObject> MakeObject(std::string name);
+  std::shared_ptr<SceneObject> MakeObject(std::string name, bool rect = false);
   void Link(Transform& transform, Transform* parent);
   static void RequireLiveParent(const Transform* parent);
   // Builds the copy of `original` under `parent` (null: linked nowhere),
@@ -201,6 +217,7 @@ class Runtime {
   void TellBehaviours(const char* what, F&& callback);
   void RunStarts();
   void RunUpdates(bool late);
+  void RunFrameTickers();
   void EndOfFrame();
   void HandleQuit();
   void Collect();
@@ -235,9 +252,24 @@ class Runtime {
   int64_t mNextQuittingToken = 1;
   std::vector<std::pair<int64_t, std::function<void()>>> mQuitting;
 
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> mServices;  // made order
+  int64_t mNextTickerToken = 1;
+  bool mInTickers = false;
+  std::vector<std::pair<int64_t, std::function<void()>>> mFrameTickers;
+
   const std::thread::id mMainThread;
   std::unique_ptr<ThreadPool> mPool;
 };
+
+template <class T>
+T& Runtime::Service() {
+  for (auto& [type, service] : mServices)
+    if (type == std::type_index(typeid(T))) return *static_cast<T*>(service.get());
+  auto made = std::make_shared<T>(*this);
+  T& result = *made;
+  mServices.emplace_back(typeid(T), std::move(made));
+  return result;
+}
 
 template <class T>
 Handle<T> Runtime::FindObjectOfType() const {

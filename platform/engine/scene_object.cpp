@@ -7,6 +7,12 @@
 
 namespace Platform::Engine {
 
+void SceneObject::SetLayer(int32_t layer) {
+  if (layer < 0 || layer > 31)
+    throw CommonLang::ArgumentOutOfRangeException("layer", "A layer is 0 to 31.");
+  mLayer = layer;
+}
+
 SceneObject::SceneObject(Runtime& engine, std::string name)
     : mRuntime(&engine), mName(std::move(name)) {}
 

@@ -45,6 +45,12 @@ class SceneObject final : public EngineObject {
   // stops their routines.
   void SetActive(bool active);
 
+  // The engine layer, 0 to 31 (0 for a new object); cameras and ray casts
+  // pick objects by layer mask. Copies keep it.
+  int32_t GetLayer() const noexcept { return mLayer; }
+  // Throws CommonLang::ArgumentOutOfRangeException outside 0 to 31.
+  void SetLayer(int32_t layer);
+
   bool IsPersistent() const noexcept { return mPersistent; }
   void SetPersistent(bool persistent) noexcept { mPersistent = persistent; }
 
@@ -106,6 +112,7 @@ class SceneObject final : public EngineObject {
   std::vector<std::shared_ptr<Component>> mComponents;
   bool mActiveSelf = true;
   bool mPersistent = false;
+  int32_t mLayer = 0;
 };
 
 // Returns the registered type of T in the engine of `object`.

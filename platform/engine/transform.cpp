@@ -4,6 +4,7 @@
 
 #include "base/lang/exceptions.h"
 #include "platform/engine/placement_math.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 
@@ -54,12 +55,18 @@ void Transform::SetParent(Transform* parent) {
           "An object cannot become a child of itself or of its subtree.", "parent");
   }
   Runtime& engine = self.GetRuntime();
-  engine.ChangeActive(self, [&] {
-    std::vector<Transform*>& from = engine.SiblingsOf(*this);
-    from.erase(std::find(from.begin(), from.end(), this));
-    mParent = parent;
-    engine.SiblingsOf(*this).push_back(this);
-  });
+  const auto move = [&] {
+    engine.ChangeActive(self, [&] {
+      std::vector<Transform*>& from = engine.SiblingsOf(*this);
+      from.erase(std::find(from.begin(), from.end(), this));
+      mParent = parent;
+      engine.SiblingsOf(*this).push_back(this);
+    });
+  };
+  if (auto* rect = dynamic_cast<RectTransform*>(this))
+    rect->KeepAnchorsAcross(move);
+  else
+    move();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

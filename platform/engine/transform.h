@@ -28,7 +28,7 @@
 
 namespace Platform::Engine {
 
-class Transform final : public Component {
+class Transform : public Component {
  public:
   // Returns the parent's transform; empty for a root object.
   Handle<Transform> GetParent() const;
@@ -44,7 +44,8 @@ class Transform final : public Component {
   void SetSiblingIndex(int32_t index);
   // Makes this object the last child of `parent`, or a root for null;
   // nothing when `parent` is its parent already. The local placement
-  // values stay as they are.
+  // values stay as they are (for a RectTransform: its anchored position
+  // and those of the rectangles below it).
   // Throws CommonLang::ArgumentException when `parent` is this object or
   // below it, or is destroyed or being destroyed.
   void SetParent(Transform* parent);
@@ -76,10 +77,13 @@ class Transform final : public Component {
   // Returns the world `point` in this object's space.
   Vector3 InverseTransformPoint(const Vector3& point) const noexcept;
 
+ protected:
+  Transform() = default;
+
  private:
   friend class Runtime;
   friend class SceneObject;
-  Transform() = default;
+  friend class RectTransform;
 
   Transform* mParent = nullptr;
   std::vector<Transform*> mChildren;  // the engine frees children first
