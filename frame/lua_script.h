@@ -96,6 +96,7 @@ struct Injection {
 
 class LuaScript : public UIBase,
                   public TransformHelper::LuaTransform,
+                  public TransformHelper::ScriptedComponent,
                   public Platform::Engine::IDescribedComponent {
  public:
   using LuaRef = Platform::Lua::LuaRef;
@@ -130,6 +131,12 @@ class LuaScript : public UIBase,
 
   // Sets the path, then Initialize().
   void Initialize(std::string_view path);
+  const std::string& ScriptPath() const override { return LuaScriptPath; }
+  // Initialize(path); returns the table, as BindingLua.
+  LuaRef BindScript(std::string_view path) override {
+    Initialize(path);
+    return TableCopy();
+  }
   // Loads the script once; nothing without a path.
   virtual void Initialize();
 

@@ -17,7 +17,18 @@
 //
 // Threading: main thread only, as the engine.
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "base/lang/exceptions.h"
+#include "platform/lua/lua_state.h"
 
 class TransformHelper {
  public:
@@ -40,10 +51,42 @@ class TransformHelper {
     ~LuaTransform() = default;
   };
 
+  // What the helpers need of a scripted component (the frame's LuaScript
+  // and its subclasses implement it): its script path, and binding a
+  // script to it.
+  class ScriptedComponent {
+   public:
+    virtual const std::string& ScriptPath() const = 0;
+    // Initialises the component with `path`; returns its script table.
+    virtual Platform::Lua::LuaRef BindScript(std::string_view path) = 0;
+
+   protected:
+    ~ScriptedComponent() = default;
+  };
+
   using Transform = Platform::Engine::Transform;
   using TransformHandle = Platform::Engine::Handle<Platform::Engine::Transform>;
+  using SceneObject = Platform::Engine::SceneObject;
+  using SceneObjectHandle = Platform::Engine::Handle<Platform::Engine::SceneObject>;
+  using Component = Platform::Engine::Component;
+  using ComponentHandle = Platform::Engine::Handle<Platform::Engine::Component>;
+  using Vector2 = Platform::Engine::Vector2;
+  using Vector3 = Platform::Engine::Vector3;
+  using Quaternion = Platform::Engine::Quaternion;
 
   TransformHelper() = delete;
+
+  // ---- Liveness: true when set and not destroyed.
+  static bool GameObjectIsAlive(const SceneObjectHandle& gameObject) noexcept {
+    return gameObject.Get() != nullptr;
+  }
+  static bool TransformIsAlive(const TransformHandle& transform) noexcept {
+    return transform.Get() != nullptr;
+  }
+  // True when the component is missing or destroyed.
+  static bool CheckComponentNull(const ComponentHandle& component) noexcept {
+    return component.Get() == nullptr;
+  }
 
   // Extension forms.
   static void SetPosition(Transform& parent, float x, float y, float z);  // world
@@ -77,4 +120,179 @@ class TransformHelper {
   // Returns true iff the world position's x and y equal `x` and `y`
   // exactly; z is not compared.
   static bool SameTransformPosition(const TransformHandle& transform, float x, float y);
+  // One smooth-damp step of the world position toward `to` over this
+  // frame's delta time. The velocity is kept per transform (a transform's
+  // first step starts from rest), so two transforms smoothed in one frame
+  // do not mix their motion.
+  static void SetTransformSmoothDamp(const TransformHandle& transform, float toX, float toY,
+                                     float toZ, float smoothTime);
+
+  // Local position zero, rotation identity, scale one; returns the object.
+  static SceneObject& Reset(Transform& parent);
+  static SceneObject& Reset(Transform& parent, const Vector3& position, const Quaternion& rotation,
+                            const Vector3& scale);
+
+  // ---- Children. Clones are named "(" + instance id + ")" + the
+  // template's name, put under `parent` with their local values and Reset.
+  static TransformHandle AddChild(Transform& parent, Transform& child);
+  static TransformHandle AddChild(Transform& parent, Transform& child, bool active);
+  // Keeps the first `count` children (cloning `child` for those missing),
+  // then HideChild(parent, count); returns only the clones made.
+  static std::vector<TransformHandle> AddChild(Transform& parent, Transform& child, int32_t count);
+  // The same with the parent's last child as the template; nothing when
+  // it has no child.
+  static std::vector<TransformHandle> AddChild(Transform& parent, int32_t count);
+  // Child i is active exactly when i < count.
+  static void HideChild(Transform& parent, int32_t count);
+  static Transform& SetParentAndReset(Transform& current, Transform& parent);
+  // The direct child named `childName`, else depth first through the
+  // children in order; empty when none.
+  static TransformHandle RecursiveFindChild(Transform& parent, std::string_view childName);
+  // Destroys the children at once.
+  static void DeleteChildren(Transform& parent);
+  // "Root/Panel/Button": the names from the root down.
+  static std::string ToFileName(const Transform& parent);
+
+  // ---- Components.
+  // Scripted components on the descendants (or on the object and its
+  // ancestors) whose script path contains `luaScript`, in search order.
+  // T: LuaScript or a subclass (any type implementing ScriptedComponent).
+  template <class T = Component>
+  static std::vector<Platform::Engine::Handle<T>> GetLuaScriptsInChildren(
+      const SceneObject& current, std::string_view luaScript, bool includeInactive);
+  template <class T = Component>
+  static std::vector<Platform::Engine::Handle<T>> GetLuaScriptsInParent(
+      const SceneObject& current, std::string_view luaScript, bool includeInactive);
+  // Components of the type named `classType` (registered short or full
+  // name) on the active descendants; empty for an unknown name.
+  static std::vector<ComponentHandle> GetComponentsInChildren(const SceneObject& gameObject,
+                                                              std::string_view classType);
+  static std::vector<ComponentHandle> TransformGetComponentsInChildren(
+      const Transform& transform, std::string_view componentType);
+  // The same with the type named inside the code module `assemblyName`
+  // (the registered full name "<assemblyName>.<componentType>").
+  static std::vector<ComponentHandle> TransformGetComponentsInChildrenLua(
+      const Transform& transform, std::string_view assemblyName, std::string_view componentType);
+  // The transform as a UI rectangle; null for null. Throws
+  // CommonLang::InvalidCastException for a transform that is not one.
+  static Platform::Engine::RectTransform* RectTransform(Transform* parent);
+  static Platform::Engine::RectTransform* RectTransform(SceneObject* parent);
+  // Adds a new component of the named type. Throws
+  // CommonLang::ArgumentException for a name that names no type that can
+  // be added.
+  static ComponentHandle AddComponentToGameObject(SceneObject& gameObject,
+                                                  std::string_view classType);
+  // A new object named `name` with a new T.
+  template <class T>
+  static Platform::Engine::Handle<T> Create(std::string name);
+  // Binds a script to the object (its scripted component, or a new one
+  // of the registered type "LuaScript"); returns the script table.
+  // Throws CommonLang::InvalidOperationException when no scripted
+  // component type is registered.
+  static Platform::Lua::LuaRef BindingLua(SceneObject& gameObject, std::string_view luaScriptPath);
+
+  // ---- Layers: the object and all its descendants.
+  static void SetLayer(Transform& parent, int32_t layer);
+  static void SetTransformLayer(Transform& transform, int32_t layer) { SetLayer(transform, layer); }
+  static void SetChildrenLayer(Transform& parent, int32_t layer) { SetLayer(parent, layer); }
+  // Nothing for a missing or destroyed transform.
+  static void SetTransformChildLayer(const TransformHandle& transform, int32_t layer);
+
+  // ---- UI rectangles.
+  static void SetRectTransformAnchoredPos(Platform::Engine::RectTransform& rectTrans, float x, float y);
+  static void SetRectTransformAnchoredPos3D(Platform::Engine::RectTransform& rectTrans, float x, float y, float z);
+  static void SetRectTransformPivot(Platform::Engine::RectTransform& rectTrans, float x, float y);
+  static void SetRectTransformSizeDelta(Platform::Engine::RectTransform& rectTrans, float x, float y);
+  static void SetRectTransformAnchorMin(Platform::Engine::RectTransform& rectTrans, float x, float y);
+  static void SetRectTransformAnchorMax(Platform::Engine::RectTransform& rectTrans, float x, float y);
+  static void SetRectTransformOffsetMin(Platform::Engine::RectTransform& rectTrans, float x, float y);
+  static void SetRectTransformOffsetMax(Platform::Engine::RectTransform& rectTrans, float x, float y);
+  // Edges and centre of a rectangle whose pivot stands at `transPos`.
+  static float GetRectTransPosLx(float pivotX, float sizeDeltaX, float transPosX) noexcept {
+    return transPosX - pivotX * sizeDeltaX;
+  }
+  static float GetRectTransPosCx(float pivotX, float sizeDeltaX, float transPosX) noexcept {
+    return (0.5f - pivotX) * sizeDeltaX + transPosX;
+  }
+  static float GetRectTransPosRx(float pivotX, float sizeDeltaX, float transPosX) noexcept {
+    return (1 - pivotX) * sizeDeltaX + transPosX;
+  }
+  static float GetRectTransPosBy(float pivotY, float sizeDeltaY, float transPosY) noexcept {
+    return transPosY - pivotY * sizeDeltaY;
+  }
+  static float GetRectTransPosCy(float pivotY, float sizeDeltaY, float transPosY) noexcept {
+    return (0.5f - pivotY) * sizeDeltaY + transPosY;
+  }
+  static float GetRectTransPosTy(float pivotY, float sizeDeltaY, float transPosY) noexcept {
+    return (1 - pivotY) * sizeDeltaY + transPosY;
+  }
+
+  // ---- Vectors.
+  static Vector2 ToXY(const Vector3& vector3_0) noexcept { return {vector3_0.x, vector3_0.y}; }
+  // atan2(y, x) in degrees, truncated toward zero: -180 to 180.
+  static int16_t ToAngle(const Vector2& vector) noexcept;
+  // z reduced modulo 360 (sign kept), then lifted by 360 (the remainder
+  // is always below 360); true when that lies between `min` and `max`
+  // (either order, ends included).
+  static bool IsZInRange(const Vector3& vector, float min, float max) noexcept;
+
+ private:
+  static Transform& Clone(Transform& parent, Transform& child);
 };
+
+// Vector helpers for scripts.
+class VectorTools {
+ public:
+  using Vector2 = Platform::Engine::Vector2;
+  using Vector3 = Platform::Engine::Vector3;
+
+  VectorTools() = delete;
+
+  // True when the squared length of a - b is below 1e-10.
+  static bool EqualsVector3(const Vector3& a, const Vector3& b) noexcept;
+  static bool EqualsVector2(const Vector2& a, const Vector2& b) noexcept;
+  static std::vector<Vector3> Vector3Array(int32_t length);
+  static float Distance(float x1, float y1, float x2, float y2) noexcept;
+  // Degrees (0 to 180) between trans2's up direction and the direction
+  // from trans2 to trans1; 0 when either is of zero length.
+  static float GetAngle(const Platform::Engine::Transform& trans1,
+                        const Platform::Engine::Transform& trans2) noexcept;
+};
+
+template <class T>
+std::vector<Platform::Engine::Handle<T>> TransformHelper::GetLuaScriptsInChildren(
+    const SceneObject& current, std::string_view luaScript, bool includeInactive) {
+  std::vector<Platform::Engine::Handle<T>> found;
+  for (Platform::Engine::Handle<Component>& c :
+       current.GetComponentsInChildren<Component>(includeInactive)) {
+    auto* scripted = dynamic_cast<ScriptedComponent*>(c.Get());
+    if (scripted == nullptr || scripted->ScriptPath().find(luaScript) == std::string::npos)
+      continue;
+    if (auto typed = Platform::Engine::HandleCast<T>(c)) found.push_back(std::move(typed));
+  }
+  return found;
+}
+
+template <class T>
+std::vector<Platform::Engine::Handle<T>> TransformHelper::GetLuaScriptsInParent(
+    const SceneObject& current, std::string_view luaScript, bool includeInactive) {
+  std::vector<Platform::Engine::Handle<T>> found;
+  for (const Transform* t = &current.GetTransform(); t != nullptr; t = t->GetParent().Get()) {
+    const SceneObject& object = t->GetSceneObject();
+    if (!includeInactive && !object.ActiveInHierarchy()) continue;
+    for (Platform::Engine::Handle<Component>& c : object.GetComponents<Component>()) {
+      auto* scripted = dynamic_cast<ScriptedComponent*>(c.Get());
+      if (scripted == nullptr || scripted->ScriptPath().find(luaScript) == std::string::npos)
+        continue;
+      if (auto typed = Platform::Engine::HandleCast<T>(c)) found.push_back(std::move(typed));
+    }
+  }
+  return found;
+}
+
+template <class T>
+Platform::Engine::Handle<T> TransformHelper::Create(std::string name) {
+  Platform::Engine::Runtime* engine = Platform::Engine::Runtime::Current();
+  if (engine == nullptr) throw CommonLang::InvalidOperationException("No engine is running.");
+  return engine->CreateObject(std::move(name))->template AddComponent<T>();
+}

@@ -1,5 +1,8 @@
 #include "platform/engine/placement_math.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/math/math_wrapper.h"
 
 namespace Platform::Engine {
@@ -104,6 +107,27 @@ Vector3 EulerFromQuaternion(const Quaternion& rotation) noexcept {
   const float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
   const float m20 = 2 * (q.x * q.z - q.w * q.y);
   return {PlacementDegrees(x), PlacementDegrees(CommonLang::MathAtan2F(-m20, m00)), 0};
+}
+
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                   float smoothTime, float maxSpeed, float deltaTime) noexcept {
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2 / smoothTime;
+  const float x = omega * deltaTime;
+  const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+  Vector3 change = current - target;
+  const float maxChange = maxSpeed * smoothTime;
+  const float squared = Dot(change, change);
+  if (squared > maxChange * maxChange) change = change * (maxChange / std::sqrt(squared));
+  const Vector3 goal = current - change;
+  const Vector3 temp = (velocity + change * omega) * deltaTime;
+  velocity = (velocity - temp * omega) * decay;
+  Vector3 output = goal + (change + temp) * decay;
+  if (Dot(target - current, output - target) > 0) {
+    output = target;
+    velocity = deltaTime > 0 ? (output - target) * (1 / deltaTime) : Vector3{};
+  }
+  return output;
 }
 
 }  // namespace Platform::Engine

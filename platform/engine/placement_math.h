@@ -35,6 +35,18 @@ inline Vector3 Scale(const Vector3& a, const Vector3& b) noexcept {
 // gives zero (a flattened axis keeps no information to recover).
 Vector3 InverseScale(const Vector3& a, const Vector3& b) noexcept;
 
+inline float Dot(const Vector3& a, const Vector3& b) noexcept {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// One step of the engine's critically damped smoothing from `current`
+// toward `target`: `velocity` is read and updated, `smoothTime` is the
+// rough time to arrive (at least 0.0001), `maxSpeed` caps the speed
+// (infinity for none), `deltaTime` is the step. It never overshoots: when
+// the step would pass the target it lands on it.
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                   float smoothTime, float maxSpeed, float deltaTime) noexcept;
+
 // Returns the rotation that applies `b` first, then `a` (Hamilton product).
 Quaternion operator*(const Quaternion& a, const Quaternion& b) noexcept;
 // Returns `v` turned by `q`, taken as a unit quaternion.
