@@ -1,5 +1,6 @@
 #include "game_utils/lifecycle_comp.h"
 
+#include "game_utils/ui_adapt_screen_safe_area.h"
 #include "platform/engine/component_registry.h"
 
 void LifecycleComp::OnCreate() {
@@ -15,6 +16,8 @@ namespace GameUtils {
 
 void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<LifecycleComp, Platform::Engine::Behaviour>("LifecycleComp", "LifecycleComp");
+  registry.Register<UIAdaptScreenSafeArea, Platform::Engine::Behaviour>("UIAdaptScreenSafeArea",
+                                                                        "UIAdaptScreenSafeArea");
 }
 
 }  // namespace GameUtils

@@ -51,7 +51,8 @@ class LifecycleComp : public Platform::Engine::Behaviour, public IDispose {
 
 namespace GameUtils {
 
-// Registers the utilities' component types (LifecycleComp).
+// Registers the utilities' component types (LifecycleComp,
+// UIAdaptScreenSafeArea).
 void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry);
 
 }  // namespace GameUtils
