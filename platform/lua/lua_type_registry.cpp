@@ -152,7 +152,7 @@ std::vector<LuaTypePlacement> LuaTypeRegistry::RegisterAll(LuaState& state) cons
   std::vector<LuaTypePlacement> placements;
   placements.reserve(mTypes.size());
   for (const TypeEntry& e : mTypes) {
-    LuaTypeTarget target(state, e.fullName, e.scriptNamespace, mExcluded);
+    LuaTypeTarget target(state, e.fullName, e.scriptNamespace, mExcluded, &mExtensions);
     e.registrar(target);
     placements.push_back({e.fullName, target.ScriptPath()});
   }

@@ -48,18 +48,28 @@ using ExcludedMemberFilter = std::function<bool(std::string_view typeFullName, s
 class LuaTypeTarget {
  public:
   LuaTypeTarget(LuaState& state, std::string_view fullName, std::string_view scriptNamespace,
-                const ExcludedMemberFilter& excluded)
-      : mState(state), mFullName(fullName), mNamespace(scriptNamespace), mExcluded(excluded) {}
+                const ExcludedMemberFilter& excluded, const std::vector<std::any>* extensions = nullptr)
+      : mState(state),
+        mFullName(fullName),
+        mNamespace(scriptNamespace),
+        mExcluded(excluded),
+        mExtensions(extensions) {}
 
   LuaState& State() noexcept { return mState; }
   const std::string& FullName() const noexcept { return mFullName; }
   // Dotted path of the table the class table goes in; empty: the globals.
   const std::string& Namespace() const noexcept { return mNamespace; }
 
-  // Registers `binder`, less the excluded members, into Table().
+  // Registers `binder` with the registry's extensions of T added, less
+  // the excluded members, into Table().
   template <class T>
   void Bind(const ClassBinder<T>& binder) {
-    binder.Without(Filter()).Register(mState, Table());
+    ClassBinder<T> extended = binder.Without({});
+    if (mExtensions != nullptr)
+      for (const std::any& e : *mExtensions)
+        if (const auto* extend = std::any_cast<std::function<void(ClassBinder<T>&)>>(&e))
+          (*extend)(extended);
+    extended.Without(Filter()).Register(mState, Table());
     mLastName = binder.Name();
   }
   // Sets Table()[name] to the value `push` pushes (raw); for class tables
@@ -80,6 +90,7 @@ class LuaTypeTarget {
   std::string mFullName;
   std::string mNamespace;
   const ExcludedMemberFilter& mExcluded;
+  const std::vector<std::any>* mExtensions;
   std::string mLastName;
 };
 
@@ -115,6 +126,21 @@ class LuaTypeRegistry {
   bool AddBinder(std::string fullName, std::string scriptNamespace, Make make) {
     return Add(std::move(fullName), std::move(scriptNamespace), BinderRegistrar(std::move(make)));
   }
+  // Extension operations: members that a library above a type's binder
+  // adds to that type's class (a helper written as a method of the
+  // engine's transform). `extend` is called with the binder of each of
+  // Ts (a generic lambda serves a type and its subtypes alike) whenever a
+  // registrar binds that C++ type, after the binder's own members and in
+  // add order. An extension of a name the type declares adds an
+  // overload; one of a name it inherits replaces the inherited overloads,
+  // as any member the type declares.
+  // Subtypes whose binders copy a base's members do
+  // not see the base's extensions: name them in Ts too.
+  template <class... Ts, class F>
+  void AddExtension(F extend) {
+    (mExtensions.emplace_back(std::function<void(ClassBinder<Ts>&)>(extend)), ...);
+  }
+
   bool Has(std::string_view fullName) const;
   // Full names in add order.
   std::vector<std::string> Names() const;
@@ -172,6 +198,7 @@ class LuaTypeRegistry {
 
   std::vector<TypeEntry> mTypes;
   std::vector<HookEntry> mHooks;
+  std::vector<std::any> mExtensions;  // std::function<void(ClassBinder<T>&)>
   ExcludedMemberFilter mExcluded;
 };
 

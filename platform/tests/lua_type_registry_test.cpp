@@ -102,6 +102,35 @@ TEST(LuaTypeRegistryTest, ClassTablesStandInNamespaceTablesAndAliases) {
   EXPECT_EQ(TypeRegEval(state, "Deep.Space.Probe ~= Probe"), "true");
 }
 
+struct TypeRegDerived : TypeRegProbe {
+  int32_t extra = 7;
+};
+
+TEST(LuaTypeRegistryTest, ExtensionsAddMethodsToATypeAndTheSubtypesNamed) {
+  LuaTypeRegistry registry;
+  registry.AddBinder("Probe", [] { return TypeRegProbeBinder(); });
+  registry.AddBinder("Derived", [] {
+    ClassBinder<TypeRegDerived> b("Derived");
+    b.Base(TypeRegProbeBinder()).Constructor<>().Field("extra", &TypeRegDerived::extra);
+    return b;
+  });
+  // Added after the types, applied when they register; an existing name
+  // gains an overload.
+  registry.AddExtension<TypeRegProbe, TypeRegDerived>([](auto& binder) {
+    binder.Extension("Doubled", [](const TypeRegProbe& p) { return p.count * 2; })
+        .Extension("Add", [](TypeRegProbe& p, int32_t a, int32_t b, int32_t c) {
+          return p.count += a + b + c;
+        });
+  });
+  AppLuaState state = TypeRegState();
+  registry.RegisterAll(state.State());
+  EXPECT_EQ(TypeRegEval(state, "(function() local p = Probe.New(); p:Add(4); return p:Doubled() end)()"), "8");
+  EXPECT_EQ(TypeRegEval(state, "Probe.New():Add(1, 2, 3)"), "6");
+  EXPECT_EQ(TypeRegEval(state, "Probe.New():Add(2, 3)"), "6");
+  EXPECT_EQ(TypeRegEval(state, "(function() local d = Derived.New(); d:Add(1, 2, 2); return d:Doubled() + d.extra end)()"),
+            "17");
+}
+
 TEST(LuaTypeRegistryTest, ATypeAddedTwiceKeepsItsFirstRegistrarAndRegistersOnce) {
   LuaTypeRegistry registry;
   std::vector<std::string> calls;
