@@ -7,6 +7,7 @@
 #include "frame/frame_lua_types.h"
 #include "frame/lua_gen_config.h"
 #include "game_utils/game_utils_lua_types.h"
+#include "game_utils/scene_helpers_lua_types.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/described_lua_types.h"
 #include "platform/lua/lua_type_registry.h"
@@ -24,6 +25,7 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   Platform::Lua::RegisterBattleLuaTypes(registry);
   Platform::Lua::RegisterBattleClientLuaTypes(registry, types);
   RegisterGameUtilsLuaTypes(registry);
+  RegisterSceneHelperLuaTypes(registry);
   RegisterFrameLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);
 }
