@@ -24,7 +24,8 @@ float TweenyShare(const Curve& curve, float position) {
 
 void RequireKnownEase(Ease ease) {
   if (ease < Ease::Linear || ease > Ease::OutBack)
-    throw CommonLang::ArgumentException("Unknown ease " + std::to_string(static_cast<int32_t>(ease)) + ".");
+    throw CommonLang::ArgumentException("Unknown ease " +
+                                        std::to_string(static_cast<int32_t>(ease)) + ".");
 }
 
 // Each value kind as up to four float components.
@@ -68,29 +69,47 @@ float EaseAt(Ease ease, float position) {
   if (position >= 1) return 1;
   using E = tweeny::easing;
   switch (ease) {
-    case Ease::Linear: return TweenyShare(E::linear, position);
-    case Ease::InQuad: return TweenyShare(E::quadraticIn, position);
-    case Ease::OutQuad: return TweenyShare(E::quadraticOut, position);
-    case Ease::InOutQuad: return TweenyShare(E::quadraticInOut, position);
-    case Ease::InCubic: return TweenyShare(E::cubicIn, position);
-    case Ease::OutCubic: return TweenyShare(E::cubicOut, position);
-    case Ease::InOutCubic: return TweenyShare(E::cubicInOut, position);
-    case Ease::InSine: return TweenyShare(E::sinusoidalIn, position);
-    case Ease::OutSine: return TweenyShare(E::sinusoidalOut, position);
-    case Ease::InOutSine: return TweenyShare(E::sinusoidalInOut, position);
-    case Ease::InBack: return TweenyShare(E::backIn, position);
-    case Ease::OutBack: return TweenyShare(E::backOut, position);
+    case Ease::Linear:
+      return TweenyShare(E::linear, position);
+    case Ease::InQuad:
+      return TweenyShare(E::quadraticIn, position);
+    case Ease::OutQuad:
+      return TweenyShare(E::quadraticOut, position);
+    case Ease::InOutQuad:
+      return TweenyShare(E::quadraticInOut, position);
+    case Ease::InCubic:
+      return TweenyShare(E::cubicIn, position);
+    case Ease::OutCubic:
+      return TweenyShare(E::cubicOut, position);
+    case Ease::InOutCubic:
+      return TweenyShare(E::cubicInOut, position);
+    case Ease::InSine:
+      return TweenyShare(E::sinusoidalIn, position);
+    case Ease::OutSine:
+      return TweenyShare(E::sinusoidalOut, position);
+    case Ease::InOutSine:
+      return TweenyShare(E::sinusoidalInOut, position);
+    case Ease::InBack:
+      return TweenyShare(E::backIn, position);
+    case Ease::OutBack:
+      return TweenyShare(E::backOut, position);
   }
   RequireKnownEase(ease);
   return position;
 }
 
-Tween::Tween(const Values& start, const Values& end, int32_t components, Writer write, float duration)
-    : mStart(start), mEnd(end), mComponents(components), mWrite(std::move(write)), mDuration(duration) {}
+Tween::Tween(const Values& start, const Values& end, int32_t components, Writer write,
+             float duration)
+    : mStart(start),
+      mEnd(end),
+      mComponents(components),
+      mWrite(std::move(write)),
+      mDuration(duration) {}
 
 Tween& Tween::SetLoops(int32_t count, LoopType type) {
   if (type < LoopType::Restart || type > LoopType::Incremental)
-    throw CommonLang::ArgumentException("Unknown loop type " + std::to_string(static_cast<int32_t>(type)) + ".");
+    throw CommonLang::ArgumentException("Unknown loop type " +
+                                        std::to_string(static_cast<int32_t>(type)) + ".");
   mLoops = count < 0 ? -1 : std::max(count, 1);
   mLoopType = type;
   return *this;
@@ -175,8 +194,11 @@ void Tween::Advance(float dt) {
     mElapsed += dt;
     mPassTime += dt;
     if (mDuration <= 0 || mPassTime >= mDuration) {
-      // One pass a frame at least, so an endless tween of no length cannot hang the frame.
-      double ended = mDuration <= 0 ? 1.0 : std::floor(static_cast<double>(mPassTime) / mDuration);
+      // Without length a finite tween ends at once and an endless one runs
+      // a pass a frame, so it cannot hang the frame.
+      double ended = mDuration > 0 ? std::floor(static_cast<double>(mPassTime) / mDuration)
+                     : mLoops >= 0 ? static_cast<double>(mLoops - mPass)
+                                   : 1.0;
       ended = std::clamp(ended, 1.0, 1e12);
       if (mLoops >= 0 && static_cast<double>(mPass) + ended >= mLoops) {
         Finish();
@@ -184,9 +206,9 @@ void Tween::Advance(float dt) {
       }
       const auto whole = static_cast<int64_t>(ended);
       mPass += whole;
-      mPassTime = mDuration <= 0
-                      ? 0
-                      : std::clamp(static_cast<float>(mPassTime - ended * mDuration), 0.0f, mDuration);
+      mPassTime = mDuration <= 0 ? 0
+                                 : std::clamp(static_cast<float>(mPassTime - ended * mDuration),
+                                              0.0f, mDuration);
     }
     Write(ValueAt(mPass, mDuration <= 0 ? 0 : mPassTime / mDuration));
     if (mState == State::Running) RunUpdate();
@@ -258,10 +280,11 @@ void Tween::Release() noexcept {
 }
 
 template <class T>
-TweenHandle MakeTweenOf(std::function<T()>& getter, std::function<void(T)>& setter, const T& endValue,
-                        float duration) {
+TweenHandle MakeTweenOf(std::function<T()>& getter, std::function<void(T)>& setter,
+                        const T& endValue, float duration) {
   using C = TweenComponents<T>;
-  if (!getter || !setter) throw CommonLang::ArgumentException("A tween needs a getter and a setter.");
+  if (!getter || !setter)
+    throw CommonLang::ArgumentException("A tween needs a getter and a setter.");
   Tween::Writer write = [set = std::move(setter)](const Tween::Values& v) { set(C::To(v)); };
   return Tweens::Start(C::From(getter()), C::From(endValue), C::kCount, std::move(write), duration);
 }
@@ -276,29 +299,31 @@ TweenHandle Tweens::Start(const Tween::Values& start, const Tween::Values& end, 
   return tween;
 }
 
-TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-                       float duration) {
+TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)> setter,
+                       float endValue, float duration) {
   return MakeTweenOf(getter, setter, endValue, duration);
 }
 
-TweenHandle Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
-                       float duration) {
+TweenHandle Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
+                       Vector2 endValue, float duration) {
   return MakeTweenOf(getter, setter, endValue, duration);
 }
 
-TweenHandle Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
-                       float duration) {
+TweenHandle Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                       Vector3 endValue, float duration) {
   return MakeTweenOf(getter, setter, endValue, duration);
 }
 
-TweenHandle Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
-                       float duration) {
+TweenHandle Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter,
+                       Color endValue, float duration) {
   return MakeTweenOf(getter, setter, endValue, duration);
 }
 
 int32_t Tweens::Kill(const EngineObject& target, bool complete) {
   Runtime* runtime = Runtime::Current();
-  return runtime == nullptr ? 0 : runtime->Service<TweenManager>().KillTarget(target.GetInstanceID(), complete);
+  return runtime == nullptr
+             ? 0
+             : runtime->Service<TweenManager>().KillTarget(target.GetInstanceID(), complete);
 }
 
 int32_t Tweens::ActiveCount() {

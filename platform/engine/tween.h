@@ -21,7 +21,8 @@
 // adds the change again. The last pass lands exactly on its end: the end
 // value, the start value after an even Yoyo count, start + count × change
 // for Incremental. Time left over at the end of a pass carries into the
-// next one.
+// next one. A tween of no length ends at its first tick; an endless one
+// then runs one pass a frame.
 //
 // A tween ends by completing (its last pass ran out, Complete(), or
 // Kill(true)) or by being killed; an ended tween does nothing any more.
@@ -169,8 +170,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool mPaused = false;
   State mState = State::Running;
 
-  int64_t mPass = 0;     // the pass under way, 0-based
-  float mPassTime = 0;   // seconds into it
+  int64_t mPass = 0;    // the pass under way, 0-based
+  float mPassTime = 0;  // seconds into it
   float mElapsed = 0;
   int64_t mBornFrame = 0;  // set by the manager
 };
@@ -183,14 +184,14 @@ using TweenHandle = std::shared_ptr<Tween>;
 // `duration` or a missing getter or setter.
 class Tweens {
  public:
-  static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-                        float duration);
+  static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter,
+                        float endValue, float duration);
   static TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
                         Vector2 endValue, float duration);
   static TweenHandle To(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
                         Vector3 endValue, float duration);
-  static TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
-                        float duration);
+  static TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter,
+                        Color endValue, float duration);
 
   // Kills every active tween whose target is `target` (by instance id;
   // with `complete`, completing them in creation order). Returns how many.
@@ -201,8 +202,8 @@ class Tweens {
 
  private:
   template <class T>
-  friend TweenHandle MakeTweenOf(std::function<T()>& getter, std::function<void(T)>& setter, const T& endValue,
-                                 float duration);
+  friend TweenHandle MakeTweenOf(std::function<T()>& getter, std::function<void(T)>& setter,
+                                 const T& endValue, float duration);
   static TweenHandle Start(const Tween::Values& start, const Tween::Values& end, int32_t components,
                            Tween::Writer write, float duration);
 };

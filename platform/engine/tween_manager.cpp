@@ -37,8 +37,8 @@ int32_t TweenManager::KillTarget(int32_t instanceId, bool complete) {
 }
 
 int32_t TweenManager::ActiveCount() const {
-  return static_cast<int32_t>(
-      std::count_if(mTweens.begin(), mTweens.end(), [](const TweenHandle& t) { return t->IsActive(); }));
+  return static_cast<int32_t>(std::count_if(mTweens.begin(), mTweens.end(),
+                                            [](const TweenHandle& t) { return t->IsActive(); }));
 }
 
 void TweenManager::Tick() {
@@ -53,7 +53,8 @@ void TweenManager::Tick() {
   }
   std::erase_if(mTweens, [](const TweenHandle& tween) {
     if (tween->IsActive()) return false;
-    if (tween->mState == Tween::State::Running) tween->mState = Tween::State::Killed;  // its target went
+    if (tween->mState == Tween::State::Running)
+      tween->mState = Tween::State::Killed;  // its target went
     tween->Release();
     return true;
   });

@@ -25,19 +25,25 @@ ClassBinder<Engine::Tween> EngineTweenBinder() {
       .Method("Complete", &Tween::Complete)
       .Method("Kill", [](Tween& t) { t.Kill(); })
       .Method("Kill", [](Tween& t, bool complete) { t.Kill(complete); }, {"complete"})
-      .Method("SetLoops", [](Tween& t, int32_t count) -> Self { return t.SetLoops(count).shared_from_this(); },
+      .Method("SetLoops",
+              [](Tween& t, int32_t count) -> Self { return t.SetLoops(count).shared_from_this(); },
               {"count"})
-      .Method(
-          "SetLoops",
-          [](Tween& t, int32_t count, LoopType type) -> Self { return t.SetLoops(count, type).shared_from_this(); },
-          {"count", "loopType"})
-      .Method("SetEase", [](Tween& t, Ease ease) -> Self { return t.SetEase(ease).shared_from_this(); }, {"ease"})
-      .Method(
-          "OnComplete",
-          [](Tween& t, std::function<void()> fn) -> Self { return t.OnComplete(std::move(fn)).shared_from_this(); },
-          {"callback"})
-      .Enum<LoopType>("LoopType",
-                      {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}})
+      .Method("SetLoops",
+              [](Tween& t, int32_t count, LoopType type) -> Self {
+                return t.SetLoops(count, type).shared_from_this();
+              },
+              {"count", "loopType"})
+      .Method("SetEase",
+              [](Tween& t, Ease ease) -> Self { return t.SetEase(ease).shared_from_this(); },
+              {"ease"})
+      .Method("OnComplete",
+              [](Tween& t, std::function<void()> fn) -> Self {
+                return t.OnComplete(std::move(fn)).shared_from_this();
+              },
+              {"callback"})
+      .Enum<LoopType>("LoopType", {{"Restart", LoopType::Restart},
+                                   {"Yoyo", LoopType::Yoyo},
+                                   {"Incremental", LoopType::Incremental}})
       .Enum<Ease>("Ease", {{"Linear", Ease::Linear},
                            {"InQuad", Ease::InQuad},
                            {"OutQuad", Ease::OutQuad},

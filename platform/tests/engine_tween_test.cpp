@@ -18,6 +18,7 @@
 #include "platform/engine/tween.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/engine_tween_lua_types.h"
+#include "platform/lua/lua_error.h"
 #include "platform/lua/lua_marshal.h"
 #include "platform/lua/lua_type_registry.h"
 
@@ -29,7 +30,8 @@ constexpr float kTweenFrame = 1.0f / 32;
 // A float 0 → 8 over 8 frames, linear: one unit a frame.
 struct TweenBench {
   TweenHandle Linear8(float end = 8) {
-    TweenHandle t = Tweens::To([this] { return value; }, [this](float v) { value = v; }, end, 8 * kTweenFrame);
+    TweenHandle t =
+        Tweens::To([this] { return value; }, [this](float v) { value = v; }, end, 8 * kTweenFrame);
     t->SetEase(Ease::Linear).OnComplete([this] { ++completions; });
     return t;
   }
@@ -83,6 +85,15 @@ TEST(EngineTweenTest, LoopsPlayTheirPassesAndLandOnTheirEnds) {
       EXPECT_EQ(t->Elapsed(), t->Duration() * static_cast<float>(t->Loops()));
     }
   }
+
+  // No length: the whole count runs out at the first tick.
+  TweenBench b;
+  const TweenHandle instant =
+      Tweens::To([&] { return b.value; }, [&](float v) { b.value = v; }, 8, 0);
+  instant->SetLoops(3, LoopType::Incremental);
+  b.Steps(1);
+  EXPECT_EQ(b.value, 24);
+  EXPECT_TRUE(instant->IsComplete());
 }
 
 TEST(EngineTweenTest, EveryValueKindMovesComponentWise) {
@@ -210,7 +221,8 @@ TEST(EngineTweenTest, ADestroyedTargetKillsItsTweensWithoutCompleting) {
   const Handle<SceneObject> other = b.engine.CreateObject("other");
   const Handle<Transform> otherTransform = HandleOf(&other->GetTransform());
   float dummy = 0;
-  const TweenHandle killer = Tweens::To([&] { return dummy; }, [&](float v) { dummy = v; }, 1, kTweenFrame);
+  const TweenHandle killer =
+      Tweens::To([&] { return dummy; }, [&](float v) { dummy = v; }, 1, kTweenFrame);
   killer->OnComplete([&] { b.engine.DestroyImmediate(other.Get()); });
   int otherWrites = 0;
   const TweenHandle victim = Tweens::To([] { return 0.0f; }, [&](float) { ++otherWrites; }, 1, 1);
@@ -244,13 +256,16 @@ TEST(EngineTweenTest, AFailingSetterOrCallbackKillsOnlyItsTween) {
   float before = 0;
   float after = 0;
   int failingWrites = 0;
-  const TweenHandle first = Tweens::To([&] { return before; }, [&](float v) { before = v; }, 8, 8 * kTweenFrame);
+  const TweenHandle first =
+      Tweens::To([&] { return before; }, [&](float v) { before = v; }, 8, 8 * kTweenFrame);
   const TweenHandle failing = Tweens::To([] { return 0.0f; },
                                          [&](float) {
-                                           if (++failingWrites == 2) throw std::runtime_error("setter broke");
+                                           if (++failingWrites == 2)
+                                             throw std::runtime_error("setter broke");
                                          },
                                          8, 8 * kTweenFrame);
-  const TweenHandle last = Tweens::To([&] { return after; }, [&](float v) { after = v; }, 8, 8 * kTweenFrame);
+  const TweenHandle last =
+      Tweens::To([&] { return after; }, [&](float v) { after = v; }, 8, 8 * kTweenFrame);
   for (const TweenHandle& t : {first, failing, last}) t->SetEase(Ease::Linear);
   bool failingDone = false;
   failing->OnComplete([&] { failingDone = true; });
@@ -266,7 +281,8 @@ TEST(EngineTweenTest, AFailingSetterOrCallbackKillsOnlyItsTween) {
   last->OnComplete([] { throw CommonLang::InvalidOperationException("callback broke"); });
   first->OnComplete([&] { ++laterCalls; });
   b.Steps(6);
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Exception: InvalidOperationException: callback broke"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"Exception: InvalidOperationException: callback broke"}));
   EXPECT_FALSE(last->IsActive());
   EXPECT_EQ(after, 8);
   EXPECT_EQ(laterCalls, 1);
@@ -293,7 +309,8 @@ TEST(EngineTweenTest, SnappingRoundsEveryComponentBeforeItIsSet) {
     Tweens::To([&] { return b.value; }, [&](float v) { b.value = v; }, 10, 4 * kTweenFrame)
         ->SetEase(Ease::Linear)
         .SetSnapping(true);
-    const TweenHandle t = Tweens::To([&] { return pair; }, [&](Vector2 v) { pair = v; }, Vector2{-10, 3}, 4 * kTweenFrame);
+    const TweenHandle t = Tweens::To([&] { return pair; }, [&](Vector2 v) { pair = v; },
+                                     Vector2{-10, 3}, 4 * kTweenFrame);
     t->SetEase(Ease::Linear).SetSnapping(true);
     EXPECT_TRUE(t->IsSnapping());
     b.Steps(c.frames);
@@ -349,7 +366,8 @@ class TweenMaker : public Behaviour {
  public:
   void Update() override {
     if (mMade == nullptr) return;
-    *mMade = Tweens::To([this] { return mValue; }, [this](float v) { mValue = v; }, 8, 8 * kTweenFrame);
+    *mMade =
+        Tweens::To([this] { return mValue; }, [this](float v) { mValue = v; }, 8, 8 * kTweenFrame);
     (*mMade)->SetEase(Ease::Linear);
     mMade = nullptr;
   }
@@ -393,7 +411,8 @@ TEST(EngineTweenTest, TweensMoveFromTheNextFrameInCreationOrder) {
   // The scaled clock stops with the time scale; the unscaled one does not.
   float scaled = 0;
   float unscaled = 0;
-  Tweens::To([&] { return scaled; }, [&](float v) { scaled = v; }, 8, 8 * kTweenFrame)->SetEase(Ease::Linear);
+  Tweens::To([&] { return scaled; }, [&](float v) { scaled = v; }, 8, 8 * kTweenFrame)
+      ->SetEase(Ease::Linear);
   Tweens::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 8, 8 * kTweenFrame)
       ->SetEase(Ease::Linear)
       .SetUnscaledTime(true);
@@ -410,11 +429,13 @@ TEST(EngineTweenTest, TweensEndWithTheirRuntime) {
     Runtime engine;
     kept = Tweens::To([] { return 0.0f; }, [](float) {}, 1, 1);
     kept->OnComplete([&] { ++completions; });
+    kept->OnUpdate([kept] {});  // holds itself: the runtime's end must break the cycle
   }
   EXPECT_FALSE(kept->IsActive());
   kept->Kill(true);
   EXPECT_EQ(completions, 0);
-  EXPECT_THROW(Tweens::To([] { return 0.0f; }, [](float) {}, 1, 1), CommonLang::InvalidOperationException);
+  EXPECT_THROW(Tweens::To([] { return 0.0f; }, [](float) {}, 1, 1),
+               CommonLang::InvalidOperationException);
 }
 
 TEST(EngineTweenTest, ScriptsControlATweenTheyAreGiven) {
@@ -428,9 +449,12 @@ TEST(EngineTweenTest, ScriptsControlATweenTheyAreGiven) {
   state.SetField(state.Globals(), "tw", [&](lua_State* L) { Lua::Push(L, t); });
   state.DoString(
       "done = 0\n"
-      "tw:SetLoops(2, Tween.LoopType.Yoyo):SetEase(Tween.Ease.Linear):OnComplete(function() done = done + 1 end)",
+      "tw:SetLoops(2, Tween.LoopType.Yoyo):SetEase(Tween.Ease.Linear):OnComplete(function() done = "
+      "done + 1 end)",
       "tween");
   EXPECT_EQ(t->Loops(), 2);
+  EXPECT_EQ(t->GetLoopType(), LoopType::Yoyo);
+  EXPECT_THROW(state.DoString("tw:SetLoops(2, 7)", "tween"), Lua::LuaError);
   EXPECT_EQ(t->GetLoopType(), LoopType::Yoyo);
   b.Steps(10);
   EXPECT_EQ(state.ToText(state.DoString("return tw:IsPlaying()", "tween").at(0)), "true");
@@ -442,7 +466,9 @@ TEST(EngineTweenTest, ScriptsControlATweenTheyAreGiven) {
 
   const TweenHandle failing = b.Linear8();
   state.SetField(state.Globals(), "tw", [&](lua_State* L) { Lua::Push(L, failing); });
-  state.DoString("tw:SetEase(Tween.Ease.OutQuad):OnComplete(function() error('from the script', 0) end)", "tween");
+  state.DoString(
+      "tw:SetEase(Tween.Ease.OutQuad):OnComplete(function() error('from the script', 0) end)",
+      "tween");
   EXPECT_EQ(failing->GetEase(), Ease::OutQuad);
   b.Steps(8);
   EXPECT_FALSE(failing->IsActive());
