@@ -93,9 +93,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Tween& SetUnscaledTime(bool unscaled) noexcept;
   // Ties the tween to `target`: see above. An empty handle unties it.
   Tween& SetTarget(Handle<EngineObject> target);
-  // Replaces the callback run once when the tween completes (empty: none).
+  // Replace the callback run once when the tween completes (empty: none)
+  // and the one run after every value it sets; ignored once it has ended.
   Tween& OnComplete(Callback callback);
-  // Replaces the callback run after every value the tween sets.
   Tween& OnUpdate(Callback callback);
 
   // --- control ---
