@@ -1,0 +1,68 @@
+#include "platform/lua/engine_tween_lua_types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/engine/tween.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_type_registry.h"
+
+namespace Platform::Lua {
+
+namespace {
+
+ClassBinder<Engine::Tween> EngineTweenBinder() {
+  using Engine::Ease;
+  using Engine::LoopType;
+  using Engine::Tween;
+  using Self = std::shared_ptr<Tween>;
+  ClassBinder<Tween> b("Tween");
+  b.Method("IsActive", &Tween::IsActive)
+      .Method("IsPlaying", &Tween::IsPlaying)
+      .Method("Pause", &Tween::Pause)
+      .Method("Play", &Tween::Play)
+      .Method("Complete", &Tween::Complete)
+      .Method("Kill", [](Tween& t) { t.Kill(); })
+      .Method("Kill", [](Tween& t, bool complete) { t.Kill(complete); }, {"complete"})
+      .Method("SetLoops",
+              [](Tween& t, int32_t count) -> Self { return t.SetLoops(count).shared_from_this(); },
+              {"count"})
+      .Method("SetLoops",
+              [](Tween& t, int32_t count, LoopType type) -> Self {
+                return t.SetLoops(count, type).shared_from_this();
+              },
+              {"count", "loopType"})
+      .Method("SetEase",
+              [](Tween& t, Ease ease) -> Self { return t.SetEase(ease).shared_from_this(); },
+              {"ease"})
+      .Method("OnComplete",
+              [](Tween& t, std::function<void()> fn) -> Self {
+                return t.OnComplete(std::move(fn)).shared_from_this();
+              },
+              {"callback"})
+      .Enum<LoopType>("LoopType", {{"Restart", LoopType::Restart},
+                                   {"Yoyo", LoopType::Yoyo},
+                                   {"Incremental", LoopType::Incremental}})
+      .Enum<Ease>("Ease", {{"Linear", Ease::Linear},
+                           {"InQuad", Ease::InQuad},
+                           {"OutQuad", Ease::OutQuad},
+                           {"InOutQuad", Ease::InOutQuad},
+                           {"InCubic", Ease::InCubic},
+                           {"OutCubic", Ease::OutCubic},
+                           {"InOutCubic", Ease::InOutCubic},
+                           {"InSine", Ease::InSine},
+                           {"OutSine", Ease::OutSine},
+                           {"InOutSine", Ease::InOutSine},
+                           {"InBack", Ease::InBack},
+                           {"OutBack", Ease::OutBack}});
+  return b;
+}
+
+}  // namespace
+
+void RegisterEngineTweenLuaTypes(LuaTypeRegistry& registry) {
+  registry.AddBinder("engine: tween", "", &EngineTweenBinder);
+}
+
+}  // namespace Platform::Lua
