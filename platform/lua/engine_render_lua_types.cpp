@@ -33,26 +33,40 @@ using Engine::Vector4;
 
 ClassBinder<Color> RenderColorBinder() {
   ClassBinder<Color> b("Color");
-  b.Static("New", [](float r, float g, float b2, float a) { return Color{r, g, b2, a}; }, {"r", "g", "b", "a"})
-      .Static("New", [](float r, float g, float b2) { return Color{r, g, b2, 1}; }, {"r", "g", "b"})
+  b.Static("New",
+           [](float r, float g, float b2, float a) {
+             return Color{r, g, b2, a};
+           },
+           {"r", "g", "b", "a"})
+      .Static("New",
+              [](float r, float g, float b2) {
+                return Color{r, g, b2, 1};
+              },
+              {"r", "g", "b"})
       .Static("New", [] { return Color{}; })
       .Field("r", &Color::r)
       .Field("g", &Color::g)
       .Field("b", &Color::b)
       .Field("a", &Color::a)
-      .Method("Equals", [](const Color& self, const Color& other) { return self == other; }, {"other"});
+      .Method("Equals", [](const Color& self, const Color& other) { return self == other; },
+              {"other"});
   return b;
 }
 
 ClassBinder<Vector4> RenderVector4Binder() {
   ClassBinder<Vector4> b("Vector4");
-  b.Static("New", [](float x, float y, float z, float w) { return Vector4{x, y, z, w}; }, {"x", "y", "z", "w"})
+  b.Static("New",
+           [](float x, float y, float z, float w) {
+             return Vector4{x, y, z, w};
+           },
+           {"x", "y", "z", "w"})
       .Static("New", [] { return Vector4{}; })
       .Field("x", &Vector4::x)
       .Field("y", &Vector4::y)
       .Field("z", &Vector4::z)
       .Field("w", &Vector4::w)
-      .Method("Equals", [](const Vector4& self, const Vector4& other) { return self == other; }, {"other"});
+      .Method("Equals", [](const Vector4& self, const Vector4& other) { return self == other; },
+              {"other"});
   return b;
 }
 
@@ -70,35 +84,48 @@ ClassBinder<Engine::Material> RenderMaterialBinder() {
   using Engine::Shader;
   using ShaderRef = std::shared_ptr<const Shader>;
   ClassBinder<Material> b("Material");
-  b.Static("New", [](const ShaderRef& shader) { return std::make_shared<Material>(shader); }, {"shader"})
-      .Static("New", [](const std::shared_ptr<Material>& original) {
-        if (original == nullptr) throw CommonLang::ArgumentNullException("source");
-        return std::make_shared<Material>(*original);
-      }, {"source"})
-      .Static("New", [](const ShaderRef& shader, std::string name) {
-        return std::make_shared<Material>(shader, std::move(name));
-      }, {"shader", "name"})
-      .Property("name", [](const Material& m) { return m.GetName(); },
-                [](Material& m, std::string name) { m.SetName(std::move(name)); })
-      .Property("shader", [](const Material& m) { return m.GetShader(); },
-                [](Material& m, ShaderRef shader) { m.SetShader(std::move(shader)); })
+  b.Static("New", [](const ShaderRef& shader) { return std::make_shared<Material>(shader); },
+           {"shader"})
+      .Static("New",
+              [](const std::shared_ptr<Material>& original) {
+                if (original == nullptr) throw CommonLang::ArgumentNullException("source");
+                return std::make_shared<Material>(*original);
+              },
+              {"source"})
+      .Static("New",
+              [](const ShaderRef& shader, std::string name) {
+                return std::make_shared<Material>(shader, std::move(name));
+              },
+              {"shader", "name"})
+      .Property(
+          "name", [](const Material& m) { return m.GetName(); },
+          [](Material& m, std::string name) { m.SetName(std::move(name)); })
+      .Property(
+          "shader", [](const Material& m) { return m.GetShader(); },
+          [](Material& m, ShaderRef shader) { m.SetShader(std::move(shader)); })
       .Property("renderQueue", &Material::GetRenderQueue, &Material::SetRenderQueue)
-      .Method("HasProperty", [](const Material& m, const std::string& name) { return m.HasProperty(name); },
+      .Method("HasProperty",
+              [](const Material& m, const std::string& name) { return m.HasProperty(name); },
               {"name"})
       .Method("SetInt", [](Material& m, const std::string& name, int32_t v) { m.SetInt(name, v); },
               {"name", "value"})
-      .Method("GetInt", [](const Material& m, const std::string& name) { return m.GetInt(name); }, {"name"})
-      .Method("SetFloat", [](Material& m, const std::string& name, float v) { m.SetFloat(name, v); },
-              {"name", "value"})
-      .Method("GetFloat", [](const Material& m, const std::string& name) { return m.GetFloat(name); },
+      .Method("GetInt", [](const Material& m, const std::string& name) { return m.GetInt(name); },
               {"name"})
-      .Method("SetColor", [](Material& m, const std::string& name, const Color& v) { m.SetColor(name, v); },
+      .Method("SetFloat",
+              [](Material& m, const std::string& name, float v) { m.SetFloat(name, v); },
               {"name", "value"})
-      .Method("GetColor", [](const Material& m, const std::string& name) { return m.GetColor(name); },
-              {"name"})
-      .Method("SetVector", [](Material& m, const std::string& name, const Vector4& v) { m.SetVector(name, v); },
+      .Method("GetFloat",
+              [](const Material& m, const std::string& name) { return m.GetFloat(name); }, {"name"})
+      .Method("SetColor",
+              [](Material& m, const std::string& name, const Color& v) { m.SetColor(name, v); },
               {"name", "value"})
-      .Method("GetVector", [](const Material& m, const std::string& name) { return m.GetVector(name); },
+      .Method("GetColor",
+              [](const Material& m, const std::string& name) { return m.GetColor(name); }, {"name"})
+      .Method("SetVector",
+              [](Material& m, const std::string& name, const Vector4& v) { m.SetVector(name, v); },
+              {"name", "value"})
+      .Method("GetVector",
+              [](const Material& m, const std::string& name) { return m.GetVector(name); },
               {"name"});
   return b;
 }
@@ -132,13 +159,16 @@ ClassBinder<Engine::Renderer> RenderRendererBinder() {
       .Property("enabled", &Renderer::IsEnabled, &Renderer::SetEnabled)
       .Property("sharedMaterial", &Renderer::GetSharedMaterial, &Renderer::SetSharedMaterial)
       .Property("material", &Renderer::GetMaterial, &Renderer::SetMaterial)
-      .Property("sharedMaterials", [](const Renderer& r) { return r.GetSharedMaterials(); },
-                [](Renderer& r, MaterialList list) { r.SetSharedMaterials(std::move(list)); })
-      .Property("materials", [](Renderer& r) { return r.GetMaterials(); },
-                [](Renderer& r, MaterialList list) { r.SetMaterials(std::move(list)); })
+      .Property(
+          "sharedMaterials", [](const Renderer& r) { return r.GetSharedMaterials(); },
+          [](Renderer& r, MaterialList list) { r.SetSharedMaterials(std::move(list)); })
+      .Property(
+          "materials", [](Renderer& r) { return r.GetMaterials(); },
+          [](Renderer& r, MaterialList list) { r.SetMaterials(std::move(list)); })
       .Property("sortingOrder", &Renderer::GetSortingOrder, &Renderer::SetSortingOrder)
-      .Property("sortingLayerName", [](const Renderer& r) { return r.GetSortingLayerName(); },
-                [](Renderer& r, std::string name) { r.SetSortingLayerName(std::move(name)); });
+      .Property(
+          "sortingLayerName", [](const Renderer& r) { return r.GetSortingLayerName(); },
+          [](Renderer& r, std::string name) { r.SetSortingLayerName(std::move(name)); });
   return b;
 }
 
@@ -146,8 +176,9 @@ ClassBinder<Engine::SpriteRenderer> RenderSpriteRendererBinder() {
   using Engine::SpriteRenderer;
   ClassBinder<SpriteRenderer> b("SpriteRenderer");
   b.Base(RenderRendererBinder())
-      .Property("sprite", [](const SpriteRenderer& r) { return r.GetSprite(); },
-                [](SpriteRenderer& r, std::string sprite) { r.SetSprite(std::move(sprite)); })
+      .Property(
+          "sprite", [](const SpriteRenderer& r) { return r.GetSprite(); },
+          [](SpriteRenderer& r, std::string sprite) { r.SetSprite(std::move(sprite)); })
       .Property("color", &SpriteRenderer::GetColor, &SpriteRenderer::SetColor)
       .Property("flipX", &SpriteRenderer::GetFlipX, &SpriteRenderer::SetFlipX)
       .Property("flipY", &SpriteRenderer::GetFlipY, &SpriteRenderer::SetFlipY);
@@ -179,15 +210,17 @@ ClassBinder<Engine::Image> RenderImageBinder() {
   using Engine::Image;
   ClassBinder<Image> b("Image");
   b.Base(RenderGraphicBinder())
-      .Property("sprite", [](const Image& i) { return i.GetSprite(); },
-                [](Image& i, std::string sprite) { i.SetSprite(std::move(sprite)); })
+      .Property(
+          "sprite", [](const Image& i) { return i.GetSprite(); },
+          [](Image& i, std::string sprite) { i.SetSprite(std::move(sprite)); })
       .Property("fillAmount", &Image::GetFillAmount, &Image::SetFillAmount)
-      .Property("type", [](const Image& i) { return static_cast<int32_t>(i.GetType()); },
-                [](Image& i, int32_t type) {
-                  if (type < 0 || type > 3)
-                    throw CommonLang::ArgumentOutOfRangeException("type", "An image type is 0 to 3.");
-                  i.SetType(static_cast<Image::Type>(type));
-                });
+      .Property(
+          "type", [](const Image& i) { return static_cast<int32_t>(i.GetType()); },
+          [](Image& i, int32_t type) {
+            if (type < 0 || type > 3)
+              throw CommonLang::ArgumentOutOfRangeException("type", "An image type is 0 to 3.");
+            i.SetType(static_cast<Image::Type>(type));
+          });
   return b;
 }
 
@@ -195,11 +228,13 @@ ClassBinder<Engine::Text> RenderTextBinder() {
   using Engine::Text;
   ClassBinder<Text> b("Text");
   b.Base(RenderGraphicBinder())
-      .Property("text", [](const Text& t) { return t.GetText(); },
-                [](Text& t, std::string text) { t.SetText(std::move(text)); })
+      .Property(
+          "text", [](const Text& t) { return t.GetText(); },
+          [](Text& t, std::string text) { t.SetText(std::move(text)); })
       .Property("fontSize", &Text::GetFontSize, &Text::SetFontSize)
-      .Property("alignment", [](const Text& t) { return static_cast<int32_t>(t.GetAlignment()); },
-                &Text::SetAlignmentValue)
+      .Property(
+          "alignment", [](const Text& t) { return static_cast<int32_t>(t.GetAlignment()); },
+          &Text::SetAlignmentValue)
       .Property("lineSpacing", &Text::GetLineSpacing, &Text::SetLineSpacing)
       .Property("preferredWidth", &Text::GetPreferredWidth)
       .Property("preferredHeight", &Text::GetPreferredHeight);
@@ -212,10 +247,10 @@ ClassBinder<RenderTextAnchorNames> RenderTextAnchorBinder() {
   using Engine::TextAnchor;
   ClassBinder<RenderTextAnchorNames> b("TextAnchor");
   const std::pair<const char*, TextAnchor> names[] = {
-      {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-      {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+      {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+      {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
       {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-      {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+      {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
       {"LowerRight", TextAnchor::LowerRight},
   };
   for (const auto& [name, value] : names) b.Constant(name, static_cast<int32_t>(value));
@@ -228,19 +263,23 @@ ClassBinder<Engine::Canvas> RenderCanvasBinder() {
   using Engine::Handle;
   ClassBinder<Canvas> b("Canvas");
   b.Base(RenderBehaviourBase())
-      .Property("renderMode", [](const Canvas& c) { return static_cast<int32_t>(c.GetRenderMode()); },
-                [](Canvas& c, int32_t mode) {
-                  if (mode < 0 || mode > 2)
-                    throw CommonLang::ArgumentOutOfRangeException("renderMode", "A render mode is 0 to 2.");
-                  c.SetRenderMode(static_cast<Canvas::RenderMode>(mode));
-                })
+      .Property(
+          "renderMode", [](const Canvas& c) { return static_cast<int32_t>(c.GetRenderMode()); },
+          [](Canvas& c, int32_t mode) {
+            if (mode < 0 || mode > 2)
+              throw CommonLang::ArgumentOutOfRangeException("renderMode",
+                                                            "A render mode is 0 to 2.");
+            c.SetRenderMode(static_cast<Canvas::RenderMode>(mode));
+          })
       .Property("overrideSorting", &Canvas::GetOverrideSorting, &Canvas::SetOverrideSorting)
       .Property("sortingOrder", &Canvas::GetSortingOrder, &Canvas::SetSortingOrder)
-      .Property("sortingLayerName", [](const Canvas& c) { return c.GetSortingLayerName(); },
-                [](Canvas& c, std::string name) { c.SetSortingLayerName(std::move(name)); })
+      .Property(
+          "sortingLayerName", [](const Canvas& c) { return c.GetSortingLayerName(); },
+          [](Canvas& c, std::string name) { c.SetSortingLayerName(std::move(name)); })
       .Property("scaleFactor", &Canvas::GetScaleFactor, &Canvas::SetScaleFactor)
-      .Property("worldCamera", [](const Canvas& c) { return c.GetWorldCamera(); },
-                [](Canvas& c, Handle<Component> camera) { c.SetWorldCamera(std::move(camera)); })
+      .Property(
+          "worldCamera", [](const Canvas& c) { return c.GetWorldCamera(); },
+          [](Canvas& c, Handle<Component> camera) { c.SetWorldCamera(std::move(camera)); })
       .Property("isRootCanvas", &Canvas::IsRootCanvas)
       .Property("rootCanvas", [](Canvas& c) { return &c.GetRootCanvas(); });
   return b;
@@ -264,7 +303,8 @@ ClassBinder<Engine::CanvasGroup> RenderCanvasGroupBinder() {
       .Property("alpha", &CanvasGroup::GetAlpha, &CanvasGroup::SetAlpha)
       .Property("interactable", &CanvasGroup::GetInteractable, &CanvasGroup::SetInteractable)
       .Property("blocksRaycasts", &CanvasGroup::GetBlocksRaycasts, &CanvasGroup::SetBlocksRaycasts)
-      .Property("ignoreParentGroups", &CanvasGroup::GetIgnoreParentGroups, &CanvasGroup::SetIgnoreParentGroups);
+      .Property("ignoreParentGroups", &CanvasGroup::GetIgnoreParentGroups,
+                &CanvasGroup::SetIgnoreParentGroups);
   return b;
 }
 
@@ -280,7 +320,8 @@ ClassBinder<Engine::Selectable> RenderSelectableBinder() {
 ClassBinder<Engine::ButtonClickedEvent> RenderClickEventBinder() {
   using Engine::ButtonClickedEvent;
   ClassBinder<ButtonClickedEvent> b("ButtonClickedEvent");
-  b.Method("AddListener", [](ButtonClickedEvent& e, std::function<void()> f) { e.AddListener(std::move(f)); },
+  b.Method("AddListener",
+           [](ButtonClickedEvent& e, std::function<void()> f) { e.AddListener(std::move(f)); },
            {"call"})
       .Method("RemoveAllListeners", &ButtonClickedEvent::RemoveAllListeners)
       .Method("Invoke", &ButtonClickedEvent::Invoke);
@@ -331,8 +372,9 @@ struct RenderClipboardFacade {};
 ClassBinder<RenderClipboardFacade> RenderClipboardBinder() {
   using Engine::Clipboard;
   ClassBinder<RenderClipboardFacade> b("Clipboard");
-  b.StaticProperty("text", [] { return Clipboard::GetText(); },
-                   [](std::string text) { Clipboard::SetText(std::move(text)); });
+  b.StaticProperty(
+      "text", [] { return Clipboard::GetText(); },
+      [](std::string text) { Clipboard::SetText(std::move(text)); });
   return b;
 }
 
@@ -345,8 +387,9 @@ void RegisterEngineRenderLuaTypes(LuaTypeRegistry& registry) {
   registry.AddBinder("engine: material", "", &RenderMaterialBinder);
   registry.AddBinder("engine: renderer", "", &RenderRendererBinder);
   registry.AddBinder("engine: sprite renderer", "", &RenderSpriteRendererBinder);
-  registry.AddBinder("engine: mesh renderer", "",
-                     [] { return RenderPlainRendererBinder<Engine::MeshRenderer>("MeshRenderer"); });
+  registry.AddBinder("engine: mesh renderer", "", [] {
+    return RenderPlainRendererBinder<Engine::MeshRenderer>("MeshRenderer");
+  });
   registry.AddBinder("engine: particle system renderer", "", [] {
     return RenderPlainRendererBinder<Engine::ParticleSystemRenderer>("ParticleSystemRenderer");
   });

@@ -77,7 +77,9 @@ struct RenderLuaWorld {
   void Set(const char* name, const T& value) {
     state.SetField(state.Globals(), name, [&value](lua_State* L) { Push(L, value); });
   }
-  std::string Eval(const std::string& chunk) { return state.ToText(state.DoString(chunk, "render").at(0)); }
+  std::string Eval(const std::string& chunk) {
+    return state.ToText(state.DoString(chunk, "render").at(0));
+  }
 
   Runtime runtime;
   LuaTypeRegistry registry;
@@ -96,13 +98,16 @@ TEST(EngineRenderLuaTest, ScriptsReadAndSetTheListedValues) {
   RenderLuaWorld w;
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"local m = Material.New(Shader.Find('UI/Gray')); m:SetInt('_UseGray', 1);"
-       " return tostring(m:HasProperty('_UseGray')) .. m:GetInt('_UseGray') .. tostring(m:HasProperty('_X'))",
+       " return tostring(m:HasProperty('_UseGray')) .. m:GetInt('_UseGray') .. "
+       "tostring(m:HasProperty('_X'))",
        "true1false"},
       {"local m = Material.New(Shader.Find('UI/Gray'), 'Gray'); m.renderQueue = 2450;"
        " local c = Material.New(m); c.renderQueue = 3060; return m.name .. c.name .. m.renderQueue",
        "GrayGray2450"},
-      {"asset:SetVector('_Offset', Vector4.New(1, 2, 0, 0)); return asset:GetVector('_Offset').y", "2.0"},
-      {"asset:SetColor('_Color', Color.New(1, 0.5, 0, 0.25)); return asset:GetColor('_Color').a", "0.25"},
+      {"asset:SetVector('_Offset', Vector4.New(1, 2, 0, 0)); return asset:GetVector('_Offset').y",
+       "2.0"},
+      {"asset:SetColor('_Color', Color.New(1, 0.5, 0, 0.25)); return asset:GetColor('_Color').a",
+       "0.25"},
       {"sprite.sortingOrder = 12; return sprite.sortingOrder", "12"},
       {"return sprite.sharedMaterial == asset", "true"},
       {"local m = sprite.materials[1]; m.renderQueue = 3010;"
@@ -114,22 +119,30 @@ TEST(EngineRenderLuaTest, ScriptsReadAndSetTheListedValues) {
       {"image.material = asset; image:SetMaterialDirty(); return image.material.name", "Asset"},
       {"image.material = nil; return image.material == image.defaultMaterial", "true"},
       {"image.raycastTarget = false; return image.raycastTarget", "false"},
-      {"image.sprite = 'icon'; image.fillAmount = 3; return image.sprite .. image.fillAmount", "icon1.0"},
+      {"image.sprite = 'icon'; image.fillAmount = 3; return image.sprite .. image.fillAmount",
+       "icon1.0"},
       {"label.text = 'ab\\ncd'; label.fontSize = 10; return label.preferredHeight", "20.0"},
       {"label.alignment = TextAnchor.MiddleCenter; return label.alignment", "4"},
       {"canvas.overrideSorting = true; canvas.sortingOrder = 40; return canvas.sortingOrder", "40"},
-      {"return image.canvas == canvas and canvas.rootCanvas == canvas and canvas.isRootCanvas", "true"},
+      {"return image.canvas == canvas and canvas.rootCanvas == canvas and canvas.isRootCanvas",
+       "true"},
       {"canvas.renderMode = RenderMode.WorldSpace; return canvas.renderMode", "2"},
       {"canvas.worldCamera = image; return canvas.worldCamera.name", "Item"},
-      {"group.alpha = 0.5; group.interactable = false; return tostring(group.alpha) .. tostring(group.interactable)",
+      {"group.alpha = 0.5; group.interactable = false; return tostring(group.alpha) .. "
+       "tostring(group.interactable)",
        "0.5false"},
-      {"animator:Play('Attack'); animator:Play('Idle', 0, 0); animator.speed = 2; return animator.speed", "2.0"},
-      {"button.interactable = false; return tostring(button.interactable) .. tostring(button:IsInteractable())",
+      {"animator:Play('Attack'); animator:Play('Idle', 0, 0); animator.speed = 2; return "
+       "animator.speed",
+       "2.0"},
+      {"button.interactable = false; return tostring(button.interactable) .. "
+       "tostring(button:IsInteractable())",
        "falsefalse"},
-      {"local t = RenderTexture.New(256, 128, 16); return t.width .. 'x' .. t.height .. '@' .. t.depth",
+      {"local t = RenderTexture.New(256, 128, 16); return t.width .. 'x' .. t.height .. '@' .. "
+       "t.depth",
        "256x128@16"},
       {"Clipboard.text = 'from script'; return Clipboard.text", "from script"},
-      {"return image.gameObject.name .. image.transform.childCount .. tostring(image.enabled)", "Item0true"},
+      {"return image.gameObject.name .. image.transform.childCount .. tostring(image.enabled)",
+       "Item0true"},
   };
   const std::string clipboard = Clipboard::GetText();
   for (const auto& [chunk, expected] : cases) EXPECT_EQ(w.Eval(chunk), expected) << chunk;
@@ -151,24 +164,24 @@ TEST(EngineRenderLuaTest, ScriptsReadAndSetTheListedValues) {
 
 TEST(EngineRenderLuaTest, ButtonClicksCallScriptListeners) {
   RenderLuaWorld w;
-  w.Eval("clicks = 0; button.onClick:AddListener(function() clicks = clicks + 1 end); return clicks");
+  w.Eval(
+      "clicks = 0; button.onClick:AddListener(function() clicks = clicks + 1 end); return clicks");
   EXPECT_TRUE(w.button->Press());
   w.button->OnClick().Invoke();
   EXPECT_EQ(w.Eval("return clicks"), "2");
-  EXPECT_EQ(w.Eval("button.onClick:RemoveAllListeners(); button.onClick:Invoke(); return clicks"), "2");
+  EXPECT_EQ(w.Eval("button.onClick:RemoveAllListeners(); button.onClick:Invoke(); return clicks"),
+            "2");
   EXPECT_EQ(w.button->OnClick().ListenerCount(), 0);
 }
 
 TEST(EngineRenderLuaTest, BadValuesBecomeScriptErrors) {
   RenderLuaWorld w;
   const char* const chunks[] = {
-      "label.alignment = 9",
-      "canvas.renderMode = 3",
-      "image.type = -1",
-      "RenderTexture.New(0, 10, 24)",
-      "asset:SetInt('_A', 1.5)",
+      "label.alignment = 9",          "canvas.renderMode = 3",   "image.type = -1",
+      "RenderTexture.New(0, 10, 24)", "asset:SetInt('_A', 1.5)",
   };
-  for (const char* chunk : chunks) EXPECT_THROW(w.state.DoString(chunk, "render"), LuaError) << chunk;
+  for (const char* chunk : chunks)
+    EXPECT_THROW(w.state.DoString(chunk, "render"), LuaError) << chunk;
   EXPECT_EQ(w.text->GetAlignment(), TextAnchor::UpperLeft);
   w.runtime.DestroyImmediate(&w.image->GetSceneObject());
   EXPECT_THROW(w.state.DoString("image.color = Color.New()", "render"), LuaError);

@@ -29,8 +29,10 @@
 namespace Platform::Engine {
 namespace {
 
-std::shared_ptr<Material> RenderTestMaterial(const char* name, int32_t shaderQueue = Shader::kDefaultRenderQueue) {
-  return std::make_shared<Material>(std::make_shared<const Shader>("Test/Shader", shaderQueue), name);
+std::shared_ptr<Material> RenderTestMaterial(const char* name,
+                                             int32_t shaderQueue = Shader::kDefaultRenderQueue) {
+  return std::make_shared<Material>(std::make_shared<const Shader>("Test/Shader", shaderQueue),
+                                    name);
 }
 
 TEST(MaterialTest, RenderQueueFallsBackToTheShader) {
@@ -287,16 +289,16 @@ TEST_F(RenderSceneTest, TextMeasuresLinesAndWidths) {
       {"", 20, 1, true, 100, 0, 0},
       {"abcd", 20, 1, true, 100, 40, 20},
       {"abcd", 20, 1.5f, true, 100, 40, 30},
-      {"ab\ncd\n", 20, 1, true, 100, 20, 60},          // a trailing newline starts a line
+      {"ab\ncd\n", 20, 1, true, 100, 20, 60},                  // a trailing newline starts a line
       {"\xE4\xB8\xAD\xE6\x96\x87", 20, 1, true, 100, 40, 20},  // two CJK characters, 20 each
       {"a\xE4\xB8\xAD", 10, 1, true, 100, 15, 10},
-      {"abcdefghij", 20, 1, true, 100, 100, 20},       // fills the width exactly: one line
-      {"abcdefghijk", 20, 1, true, 100, 110, 40},      // one more character wraps
-      {"abcdefghijk", 20, 1, false, 100, 110, 20},     // not when wrapping is off
-      {"abcdefghijk", 20, 1, true, 0, 110, 20},        // nor in a zero-wide rectangle
+      {"abcdefghij", 20, 1, true, 100, 100, 20},    // fills the width exactly: one line
+      {"abcdefghijk", 20, 1, true, 100, 110, 40},   // one more character wraps
+      {"abcdefghijk", 20, 1, false, 100, 110, 20},  // not when wrapping is off
+      {"abcdefghijk", 20, 1, true, 0, 110, 20},     // nor in a zero-wide rectangle
       {"\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD", 20, 1, true, 50, 60, 40},  // 20 + 20, then 20
-      {"\xE4\xB8\xAD", 20, 1, true, 5, 20, 20},        // a character wider than the rectangle still shows
-      {"abcdefgh\nab", 20, 2, true, 60, 80, 120},      // 6 + 2 characters, then 2: three lines of 40
+      {"\xE4\xB8\xAD", 20, 1, true, 5, 20, 20},  // a character wider than the rectangle still shows
+      {"abcdefgh\nab", 20, 2, true, 60, 80, 120},  // 6 + 2 characters, then 2: three lines of 40
   };
   for (const TextCase& c : cases) {
     Handle<Text> text = OnNew<Text>("Label");
@@ -331,7 +333,8 @@ class RenderTaglessLabel : public Text {
 };
 
 TEST_F(RenderSceneTest, ALabelCanMeasureWhatItShows) {
-  mRuntime.Registry().Register<RenderTaglessLabel, Text>("RenderTaglessLabel", "Tests.Render.TaglessLabel");
+  mRuntime.Registry().Register<RenderTaglessLabel, Text>("RenderTaglessLabel",
+                                                         "Tests.Render.TaglessLabel");
   Handle<RenderTaglessLabel> label = OnNew<RenderTaglessLabel>("Label");
   label->SetText("<b>shown</b> and much more");
   label->SetFontSize(10);
@@ -365,7 +368,8 @@ TEST_F(RenderSceneTest, CanvasGroupsCombineUpToOneIgnoringItsParents) {
     float set;
     float read;
   };
-  for (const AlphaCase c : {AlphaCase{-1, 0}, AlphaCase{2, 1}, AlphaCase{0.75f, 0.75f}, AlphaCase{NAN, 0}}) {
+  for (const AlphaCase c :
+       {AlphaCase{-1, 0}, AlphaCase{2, 1}, AlphaCase{0.75f, 0.75f}, AlphaCase{NAN, 0}}) {
     top->SetAlpha(c.set);
     EXPECT_EQ(top->GetAlpha(), c.read) << c.set;
   }
@@ -381,7 +385,8 @@ TEST_F(RenderSceneTest, ButtonClicksReachListenersWhileInteractable) {
   });
   click.AddListener([&] { heard.push_back("second"); });
 
-  EXPECT_EQ(SendPointerEvent(button->GetSceneObject(), PointerEvent{PointerEventKind::Click, {}, -1}), 1);
+  EXPECT_EQ(
+      SendPointerEvent(button->GetSceneObject(), PointerEvent{PointerEventKind::Click, {}, -1}), 1);
   EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
 
   heard.clear();
@@ -412,7 +417,8 @@ TEST_F(RenderSceneTest, CopiesKeepTheSettings) {
   canvas->SetSortingOrder(30);
   canvas->SetSortingLayerName("UI");
   canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
-  canvas->SetWorldCamera(HandleOf<Component>(canvas.Get()));  // any component stands in for a camera
+  canvas->SetWorldCamera(
+      HandleOf<Component>(canvas.Get()));  // any component stands in for a camera
   Handle<CanvasGroup> group = model->AddComponent<CanvasGroup>();
   group->SetAlpha(0.5f);
   group->SetInteractable(false);
@@ -505,12 +511,12 @@ TEST_F(RenderSceneTest, TypesAreRegisteredByShortAndFullName) {
     bool canCreate;
   };
   const NameCase cases[] = {
-      {"Renderer", "Component", false},        {"SpriteRenderer", "Renderer", true},
-      {"MeshRenderer", "Renderer", true},      {"ParticleSystemRenderer", "Renderer", true},
-      {"Graphic", "Behaviour", false},         {"Image", "Graphic", true},
-      {"Text", "Graphic", true},               {"Canvas", "Behaviour", true},
-      {"CanvasGroup", "Component", true},      {"Selectable", "Behaviour", true},
-      {"Button", "Selectable", true},          {"Animator", "Behaviour", true},
+      {"Renderer", "Component", false},   {"SpriteRenderer", "Renderer", true},
+      {"MeshRenderer", "Renderer", true}, {"ParticleSystemRenderer", "Renderer", true},
+      {"Graphic", "Behaviour", false},    {"Image", "Graphic", true},
+      {"Text", "Graphic", true},          {"Canvas", "Behaviour", true},
+      {"CanvasGroup", "Component", true}, {"Selectable", "Behaviour", true},
+      {"Button", "Selectable", true},     {"Animator", "Behaviour", true},
   };
   for (const NameCase& c : cases) {
     const ComponentType* type = registry.Find(c.shortName);
@@ -535,7 +541,8 @@ TEST(RenderTextureTest, TakesAPositiveSizeAndAKnownDepth) {
   struct BadSize {
     int32_t width, height, depth;
   };
-  for (const BadSize b : {BadSize{0, 1, 0}, BadSize{1, -1, 0}, BadSize{1, 1, 8}, BadSize{1, 1, -16}})
+  for (const BadSize b :
+       {BadSize{0, 1, 0}, BadSize{1, -1, 0}, BadSize{1, 1, 8}, BadSize{1, 1, -16}})
     EXPECT_THROW(RenderTexture(b.width, b.height, b.depth), CommonLang::ArgumentOutOfRangeException)
         << b.width << "x" << b.height << "@" << b.depth;
 }

@@ -7,6 +7,8 @@ void Animator::Play(std::string_view stateName) {
   ++mPlayCount;
 }
 
-void Animator::CloneInto(Component& copy) const { static_cast<Animator&>(copy).mSpeed = mSpeed; }
+void Animator::CloneInto(Component& copy) const {
+  static_cast<Animator&>(copy).mSpeed = mSpeed;
+}
 
 }  // namespace Platform::Engine

@@ -33,7 +33,9 @@ Canvas& Canvas::GetRootCanvas() {
   return *root;
 }
 
-const Canvas& Canvas::GetRootCanvas() const { return const_cast<Canvas*>(this)->GetRootCanvas(); }
+const Canvas& Canvas::GetRootCanvas() const {
+  return const_cast<Canvas*>(this)->GetRootCanvas();
+}
 
 const Canvas& Canvas::GetSortingCanvas() const {
   const Canvas* canvas = this;

@@ -27,7 +27,9 @@ void VisitCanvasGroups(const SceneObject& object, F&& visit) {
 
 }  // namespace
 
-void CanvasGroup::SetAlpha(float alpha) noexcept { mAlpha = ClampUnit(alpha); }
+void CanvasGroup::SetAlpha(float alpha) noexcept {
+  mAlpha = ClampUnit(alpha);
+}
 
 float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
   float alpha = 1;
@@ -37,13 +39,15 @@ float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
 
 bool CanvasGroup::EffectiveInteractable(const SceneObject& object) {
   bool allowed = true;
-  VisitCanvasGroups(object, [&allowed](const CanvasGroup& g) { allowed = allowed && g.mInteractable; });
+  VisitCanvasGroups(object,
+                    [&allowed](const CanvasGroup& g) { allowed = allowed && g.mInteractable; });
   return allowed;
 }
 
 bool CanvasGroup::EffectiveBlocksRaycasts(const SceneObject& object) {
   bool blocks = true;
-  VisitCanvasGroups(object, [&blocks](const CanvasGroup& g) { blocks = blocks && g.mBlocksRaycasts; });
+  VisitCanvasGroups(object,
+                    [&blocks](const CanvasGroup& g) { blocks = blocks && g.mBlocksRaycasts; });
   return blocks;
 }
 

@@ -32,9 +32,13 @@ std::shared_ptr<Material> Graphic::GetDefaultMaterial() const {
   return kDefault;
 }
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const {
+  return dynamic_cast<RectTransform*>(&GetTransform());
+}
 
-Canvas* Graphic::GetCanvas() const { return Canvas::Of(GetSceneObject()); }
+Canvas* Graphic::GetCanvas() const {
+  return Canvas::Of(GetSceneObject());
+}
 
 int32_t Graphic::GetDrawSortingOrder() const {
   const Canvas* canvas = GetCanvas();
@@ -48,7 +52,9 @@ void Graphic::CloneInto(Component& copy) const {
   other.mRaycastTarget = mRaycastTarget;
 }
 
-void Image::SetFillAmount(float amount) noexcept { mFillAmount = ClampUnit(amount); }
+void Image::SetFillAmount(float amount) noexcept {
+  mFillAmount = ClampUnit(amount);
+}
 
 void Image::CloneInto(Component& copy) const {
   Graphic::CloneInto(copy);

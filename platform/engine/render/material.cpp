@@ -15,7 +15,9 @@ int32_t Material::GetRenderQueue() const noexcept {
   return mShader != nullptr ? mShader->GetRenderQueue() : Shader::kDefaultRenderQueue;
 }
 
-bool Material::HasProperty(std::string_view name) const { return Lookup(name) != nullptr; }
+bool Material::HasProperty(std::string_view name) const {
+  return Lookup(name) != nullptr;
+}
 
 void Material::Put(std::string_view name, Property property) {
   const auto found = mProperties.find(name);

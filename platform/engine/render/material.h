@@ -69,7 +69,7 @@ class Material {
   enum class PropertyKind { Int, Float, Color, Vector };
   struct Property {
     PropertyKind kind = PropertyKind::Float;
-    double number = 0;  // Int and Float
+    double number = 0;   // Int and Float
     Vector4 components;  // Color and Vector
   };
 

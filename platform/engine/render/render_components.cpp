@@ -15,7 +15,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<Renderer, Component>("Renderer", "Engine.Renderer");
   registry.Register<SpriteRenderer, Renderer>("SpriteRenderer", "Engine.SpriteRenderer");
   registry.Register<MeshRenderer, Renderer>("MeshRenderer", "Engine.MeshRenderer");
-  registry.Register<ParticleSystemRenderer, Renderer>("ParticleSystemRenderer", "Engine.ParticleSystemRenderer");
+  registry.Register<ParticleSystemRenderer, Renderer>("ParticleSystemRenderer",
+                                                      "Engine.ParticleSystemRenderer");
   registry.Register<Graphic, Behaviour>("Graphic", "Engine.Graphic");
   registry.Register<Image, Graphic>("Image", "Engine.Image");
   registry.Register<Text, Graphic>("Text", "Engine.Text");

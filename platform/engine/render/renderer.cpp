@@ -33,7 +33,8 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 
 void Renderer::OwnSlot(size_t index) {
   std::shared_ptr<Material>& slot = mMaterials[index];
-  if (slot == nullptr || std::find(mOwned.begin(), mOwned.end(), slot.get()) != mOwned.end()) return;
+  if (slot == nullptr || std::find(mOwned.begin(), mOwned.end(), slot.get()) != mOwned.end())
+    return;
   slot = std::make_shared<Material>(*slot);
   mOwned.push_back(slot.get());
 }

@@ -36,6 +36,8 @@ bool Button::Press() {
   return true;
 }
 
-void Button::OnPointerClick(const PointerEvent& /*event*/) { Press(); }
+void Button::OnPointerClick(const PointerEvent& /*event*/) {
+  Press();
+}
 
 }  // namespace Platform::Engine

@@ -38,8 +38,8 @@ TextExtent MeasureTextLines(std::string_view text, float fontSize, float wrapWid
 
 void Text::SetAlignmentValue(int32_t alignment) {
   if (alignment < 0 || alignment > 8)
-    throw CommonLang::ArgumentOutOfRangeException("alignment",
-                                                  "A text alignment is 0 to 8, not " + std::to_string(alignment) + ".");
+    throw CommonLang::ArgumentOutOfRangeException(
+        "alignment", "A text alignment is 0 to 8, not " + std::to_string(alignment) + ".");
   mAlignment = static_cast<TextAnchor>(alignment);
 }
 
@@ -53,10 +53,13 @@ float Text::WrapWidth() const {
   return rect != nullptr ? rect->GetRect().width : 0;
 }
 
-float Text::GetPreferredWidth() const { return Measure(0).width; }
+float Text::GetPreferredWidth() const {
+  return Measure(0).width;
+}
 
 float Text::GetPreferredHeight() const {
-  return static_cast<float>(Measure(WrapWidth()).lines) * static_cast<float>(mFontSize) * mLineSpacing;
+  return static_cast<float>(Measure(WrapWidth()).lines) * static_cast<float>(mFontSize) *
+         mLineSpacing;
 }
 
 void Text::CloneInto(Component& copy) const {
