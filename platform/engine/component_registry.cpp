@@ -5,6 +5,7 @@
 #include "base/lang/exceptions.h"
 #include "platform/engine/component.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/render/render_components.h"
 #include "platform/engine/transform.h"
 
 namespace Platform::Engine {
@@ -85,6 +86,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<Behaviour, Component>("Behaviour", "Engine.Behaviour");
   registry.Register<Transform, Component>("Transform", "Engine.Transform");
   registry.Register<RectTransform, Transform>("RectTransform", "Engine.RectTransform");
+  RegisterRenderComponents(registry);
 }
 
 }  // namespace Platform::Engine

@@ -1,0 +1,30 @@
+#include "platform/engine/render/render_components.h"
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/render/animator.h"
+#include "platform/engine/render/canvas.h"
+#include "platform/engine/render/canvas_group.h"
+#include "platform/engine/render/graphic.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/render/selectable.h"
+#include "platform/engine/render/text.h"
+
+namespace Platform::Engine {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+  registry.Register<Renderer, Component>("Renderer", "Engine.Renderer");
+  registry.Register<SpriteRenderer, Renderer>("SpriteRenderer", "Engine.SpriteRenderer");
+  registry.Register<MeshRenderer, Renderer>("MeshRenderer", "Engine.MeshRenderer");
+  registry.Register<ParticleSystemRenderer, Renderer>("ParticleSystemRenderer",
+                                                      "Engine.ParticleSystemRenderer");
+  registry.Register<Graphic, Behaviour>("Graphic", "Engine.Graphic");
+  registry.Register<Image, Graphic>("Image", "Engine.Image");
+  registry.Register<Text, Graphic>("Text", "Engine.Text");
+  registry.Register<Canvas, Behaviour>("Canvas", "Engine.Canvas");
+  registry.Register<CanvasGroup, Component>("CanvasGroup", "Engine.CanvasGroup");
+  registry.Register<Selectable, Behaviour>("Selectable", "Engine.Selectable");
+  registry.Register<Button, Selectable>("Button", "Engine.Button");
+  registry.Register<Animator, Behaviour>("Animator", "Engine.Animator");
+}
+
+}  // namespace Platform::Engine

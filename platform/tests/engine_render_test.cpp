@@ -1,0 +1,558 @@
+// Render and UI stand-ins: material queues, properties and copies;
+// renderers' own material copies; canvas sorting; graphics' materials;
+// text measures; canvas groups and buttons; copies by Instantiate; and
+// the small plain types.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/lang/exceptions.h"
+#include "platform/engine/pointer_events.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/render/animator.h"
+#include "platform/engine/render/canvas.h"
+#include "platform/engine/render/canvas_group.h"
+#include "platform/engine/render/clipboard.h"
+#include "platform/engine/render/graphic.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/render_texture.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/render/selectable.h"
+#include "platform/engine/render/shader.h"
+#include "platform/engine/render/text.h"
+#include "platform/engine/runtime.h"
+
+namespace Platform::Engine {
+namespace {
+
+std::shared_ptr<Material> RenderTestMaterial(const char* name,
+                                             int32_t shaderQueue = Shader::kDefaultRenderQueue) {
+  return std::make_shared<Material>(std::make_shared<const Shader>("Test/Shader", shaderQueue),
+                                    name);
+}
+
+TEST(MaterialTest, RenderQueueFallsBackToTheShader) {
+  struct QueueCase {
+    const char* name;
+    bool withShader;
+    int32_t shaderQueue;
+    std::vector<int32_t> sets;
+    int32_t expected;
+    bool own;
+  };
+  const QueueCase cases[] = {
+      {"no shader, unset", false, 0, {}, 2000, false},
+      {"shader's queue", true, 3000, {}, 3000, false},
+      {"set", true, 3000, {2450}, 2450, true},
+      {"set to zero", true, 3000, {0}, 0, true},
+      {"-1 gives back the shader's", true, 3000, {2450, -1}, 3000, false},
+      {"any negative is the shader's", true, 2500, {2450, -7}, 2500, false},
+  };
+  for (const QueueCase& c : cases) {
+    Material m(c.withShader ? std::make_shared<const Shader>("S", c.shaderQueue) : nullptr);
+    for (int32_t q : c.sets) m.SetRenderQueue(q);
+    EXPECT_EQ(m.GetRenderQueue(), c.expected) << c.name;
+    EXPECT_EQ(m.HasOwnRenderQueue(), c.own) << c.name;
+  }
+
+  // A set queue stays across a change of shader; an unset one follows it.
+  Material set(std::make_shared<const Shader>("A", 2000));
+  Material unset(std::make_shared<const Shader>("A", 2000));
+  set.SetRenderQueue(2450);
+  set.SetShader(std::make_shared<const Shader>("B", 3000));
+  unset.SetShader(std::make_shared<const Shader>("B", 3000));
+  EXPECT_EQ(set.GetRenderQueue(), 2450);
+  EXPECT_EQ(unset.GetRenderQueue(), 3000);
+}
+
+TEST(MaterialTest, PropertiesReadWithinTheirKind) {
+  Material m(nullptr);
+  m.SetInt("_Enable", 1);
+  m.SetFloat("_Cutoff", 2.75f);
+  m.SetColor("_Color", {0.5f, 0.25f, 1, 0.125f});
+  m.SetVector("_Offset", {1, 2, 0, 0});
+  m.SetFloat("_Huge", 1e20f);
+
+  struct PropertyCase {
+    const char* name;
+    bool has;
+    int32_t asInt;
+    float asFloat;
+    Vector4 asVector;
+  };
+  const PropertyCase cases[] = {
+      {"_Enable", true, 1, 1.0f, {}},
+      {"_Cutoff", true, 2, 2.75f, {}},  // truncated toward zero
+      {"_Huge", true, INT32_MAX, 1e20f, {}},
+      {"_Color", true, 0, 0, {0.5f, 0.25f, 1, 0.125f}},
+      {"_Offset", true, 0, 0, {1, 2, 0, 0}},
+      {"_Missing", false, 0, 0, {}},
+      {"_enable", false, 0, 0, {}},  // names match exactly
+  };
+  for (const PropertyCase& c : cases) {
+    EXPECT_EQ(m.HasProperty(c.name), c.has) << c.name;
+    EXPECT_EQ(m.GetInt(c.name), c.asInt) << c.name;
+    EXPECT_EQ(m.GetFloat(c.name), c.asFloat) << c.name;
+    EXPECT_EQ(m.GetVector(c.name), c.asVector) << c.name;
+  }
+  EXPECT_EQ(m.GetColor("_Offset"), (Color{1, 2, 0, 0}));
+
+  m.SetVector("_Enable", {3, 3, 3, 3});  // a name takes the kind set last
+  EXPECT_EQ(m.GetInt("_Enable"), 0);
+  EXPECT_EQ(m.GetVector("_Enable"), (Vector4{3, 3, 3, 3}));
+}
+
+TEST(MaterialTest, CopiesAreIndependentAndKeepTheName) {
+  const std::shared_ptr<Material> original = RenderTestMaterial("ColorGray", 3000);
+  original->SetRenderQueue(2450);
+  original->SetInt("_UseGray", 1);
+  original->SetColor("_Color", {1, 1, 1, 1});
+
+  Material copy(*original);
+  EXPECT_EQ(copy.GetName(), "ColorGray");
+  EXPECT_EQ(copy.GetShader(), original->GetShader());
+  EXPECT_EQ(copy.GetRenderQueue(), 2450);
+  EXPECT_EQ(copy.GetInt("_UseGray"), 1);
+
+  copy.SetInt("_UseGray", 0);
+  copy.SetInt("_Enable", 1);
+  copy.SetRenderQueue(3060);
+  copy.SetName("Mine");
+  original->SetColor("_Color", {0, 0, 0, 1});
+  EXPECT_EQ(original->GetInt("_UseGray"), 1);
+  EXPECT_FALSE(original->HasProperty("_Enable"));
+  EXPECT_EQ(original->GetRenderQueue(), 2450);
+  EXPECT_EQ(original->GetName(), "ColorGray");
+  EXPECT_EQ(copy.GetColor("_Color"), (Color{1, 1, 1, 1}));
+}
+
+TEST(ShaderTest, FindSharesOneShaderPerName) {
+  const std::shared_ptr<const Shader> a = Shader::Find("UI/Gray");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(Shader::Find("UI/Gray"), a);
+  EXPECT_NE(Shader::Find("UI/Grey"), a);
+  EXPECT_EQ(a->GetName(), "UI/Gray");
+  EXPECT_EQ(a->GetRenderQueue(), Shader::kDefaultRenderQueue);
+  EXPECT_EQ(Shader::Find(""), nullptr);
+}
+
+class RenderSceneTest : public ::testing::Test {
+ protected:
+  template <class T>
+  Handle<T> OnNew(const char* name, Transform* parent = nullptr) {
+    return mRuntime.CreateUIObject(name, parent)->AddComponent<T>();
+  }
+
+  Runtime mRuntime;
+};
+
+TEST_F(RenderSceneTest, RendererCopiesItsMaterialsOnFirstRead) {
+  const std::shared_ptr<Material> asset = RenderTestMaterial("Asset");
+  const std::shared_ptr<Material> second = RenderTestMaterial("Second");
+  Handle<MeshRenderer> mine = OnNew<MeshRenderer>("Mine");
+  Handle<MeshRenderer> other = OnNew<MeshRenderer>("Other");
+  mine->SetSharedMaterials({asset, nullptr, second});
+  other->SetSharedMaterial(asset);
+
+  const MaterialList first = mine->GetMaterials();
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_NE(first[0], asset);
+  EXPECT_EQ(first[0]->GetName(), "Asset");
+  EXPECT_EQ(first[1], nullptr);  // empty slots stay empty
+  EXPECT_NE(first[2], second);
+  EXPECT_EQ(mine->GetSharedMaterials(), first);  // the copies took the slots
+  EXPECT_EQ(mine->GetMaterials(), first);        // and are read again, not copied again
+  EXPECT_EQ(mine->GetMaterial(), first[0]);
+
+  first[0]->SetRenderQueue(3060);
+  EXPECT_EQ(asset->GetRenderQueue(), 2000);
+  EXPECT_EQ(other->GetSharedMaterial(), asset);
+
+  // An assigned material is shared until the next read.
+  mine->SetSharedMaterial(asset);
+  EXPECT_EQ(mine->GetSharedMaterial(), asset);
+  const std::shared_ptr<Material> again = mine->GetMaterial();
+  EXPECT_NE(again, asset);
+  EXPECT_NE(again, first[0]);
+  EXPECT_EQ(mine->GetSharedMaterials()[2], first[2]);  // still its own
+
+  // `material` copies the first slot only.
+  other->SetSharedMaterials({asset, second});
+  EXPECT_NE(other->GetMaterial(), asset);
+  EXPECT_EQ(other->GetSharedMaterials()[1], second);
+  EXPECT_EQ(OnNew<SpriteRenderer>("Empty")->GetMaterial(), nullptr);
+}
+
+TEST_F(RenderSceneTest, SortingComesFromTheNearestOverridingCanvasElseTheRoot) {
+  // Root(5) > Plain(9, no override) > Own(12, override) > Inner(1, no override)
+  Handle<Canvas> root = OnNew<Canvas>("Root");
+  Handle<Canvas> plain = OnNew<Canvas>("Plain", &root->GetTransform());
+  Handle<Canvas> own = OnNew<Canvas>("Own", &plain->GetTransform());
+  Handle<Canvas> inner = OnNew<Canvas>("Inner", &own->GetTransform());
+  Handle<Canvas> off = OnNew<Canvas>("Off", &inner->GetTransform());
+  root->SetSortingOrder(5);
+  root->SetOverrideSorting(false);
+  plain->SetSortingOrder(9);
+  own->SetSortingOrder(12);
+  own->SetOverrideSorting(true);
+  inner->SetSortingOrder(1);
+  off->SetSortingOrder(40);
+  off->SetOverrideSorting(true);
+  off->SetEnabled(false);  // disabled canvases do not count
+
+  struct SortingCase {
+    Handle<Canvas> canvas;
+    const char* sortingCanvas;
+    const char* rootCanvas;
+    int32_t order;
+  };
+  const SortingCase cases[] = {
+      {root, "Root", "Root", 5},
+      {plain, "Root", "Root", 5},
+      {own, "Own", "Root", 12},
+      {inner, "Own", "Root", 12},
+  };
+  for (const SortingCase& c : cases) {
+    EXPECT_EQ(c.canvas->GetSortingCanvas().GetName(), c.sortingCanvas) << c.canvas->GetName();
+    EXPECT_EQ(c.canvas->GetRootCanvas().GetName(), c.rootCanvas) << c.canvas->GetName();
+    EXPECT_EQ(c.canvas->GetDrawSortingOrder(), c.order) << c.canvas->GetName();
+  }
+  EXPECT_TRUE(root->IsRootCanvas());
+  EXPECT_FALSE(own->IsRootCanvas());
+  EXPECT_EQ(own->GetParentCanvas(), plain.Get());
+
+  struct GraphicCase {
+    Transform* parent;
+    const char* canvas;
+    int32_t order;
+  };
+  const GraphicCase graphics[] = {
+      {&plain->GetTransform(), "Plain", 5},
+      {&inner->GetTransform(), "Inner", 12},
+      {&off->GetTransform(), "Inner", 12},
+  };
+  for (const GraphicCase& g : graphics) {
+    Handle<Image> image = OnNew<Image>("Image", g.parent);
+    ASSERT_NE(image->GetCanvas(), nullptr);
+    EXPECT_EQ(image->GetCanvas()->GetName(), g.canvas);
+    EXPECT_EQ(image->GetDrawSortingOrder(), g.order) << g.canvas;
+  }
+  EXPECT_EQ(OnNew<Image>("Loose")->GetDrawSortingOrder(), 0);
+  EXPECT_EQ(OnNew<Image>("Loose")->GetCanvas(), nullptr);
+}
+
+TEST_F(RenderSceneTest, GraphicDrawsWithItsDefaultMaterialUntilGivenOne) {
+  Handle<Image> a = OnNew<Image>("A");
+  Handle<Text> b = OnNew<Text>("B");
+  const std::shared_ptr<Material> fallback = a->GetMaterial();
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_EQ(fallback, a->GetDefaultMaterial());
+  EXPECT_EQ(fallback, b->GetMaterial());  // one default for all
+  EXPECT_EQ(fallback->GetName(), "Default UI Material");
+  EXPECT_FALSE(a->HasOwnMaterial());
+  EXPECT_EQ(a->MaterialDirtyCount(), 0);
+
+  const std::shared_ptr<Material> gray = RenderTestMaterial("ColorGray");
+  a->SetMaterial(gray);
+  EXPECT_EQ(a->GetMaterial(), gray);
+  EXPECT_EQ(a->GetMaterialForRendering(), gray);
+  EXPECT_TRUE(a->HasOwnMaterial());
+  EXPECT_EQ(b->GetMaterial(), fallback);
+  a->SetMaterialDirty();
+  EXPECT_EQ(a->MaterialDirtyCount(), 2);  // the set counts as one refresh
+
+  a->SetMaterial(nullptr);
+  EXPECT_EQ(a->GetMaterial(), fallback);
+  EXPECT_FALSE(a->HasOwnMaterial());
+
+  EXPECT_TRUE(a->GetRaycastTarget());
+  EXPECT_EQ(a->GetColor(), (Color{1, 1, 1, 1}));
+  EXPECT_NE(a->GetRectTransform(), nullptr);
+  EXPECT_EQ(mRuntime.CreateObject("Plain")->AddComponent<Image>()->GetRectTransform(), nullptr);
+}
+
+TEST_F(RenderSceneTest, TextMeasuresLinesAndWidths) {
+  struct TextCase {
+    const char* text;
+    int32_t fontSize;
+    float lineSpacing;
+    bool wrapping;
+    float rectWidth;
+    float width;
+    float height;
+  };
+  const TextCase cases[] = {
+      {"", 20, 1, true, 100, 0, 0},
+      {"abcd", 20, 1, true, 100, 40, 20},
+      {"abcd", 20, 1.5f, true, 100, 40, 30},
+      {"ab\ncd\n", 20, 1, true, 100, 20, 60},                  // a trailing newline starts a line
+      {"\xE4\xB8\xAD\xE6\x96\x87", 20, 1, true, 100, 40, 20},  // two CJK characters, 20 each
+      {"a\xE4\xB8\xAD", 10, 1, true, 100, 15, 10},
+      {"abcdefghij", 20, 1, true, 100, 100, 20},    // fills the width exactly: one line
+      {"abcdefghijk", 20, 1, true, 100, 110, 40},   // one more character wraps
+      {"abcdefghijk", 20, 1, false, 100, 110, 20},  // not when wrapping is off
+      {"abcdefghijk", 20, 1, true, 0, 110, 20},     // nor in a zero-wide rectangle
+      {"\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD", 20, 1, true, 50, 60, 40},  // 20 + 20, then 20
+      {"\xE4\xB8\xAD", 20, 1, true, 5, 20, 20},  // a character wider than the rectangle still shows
+      {"abcdefgh\nab", 20, 2, true, 60, 80, 120},  // 6 + 2 characters, then 2: three lines of 40
+  };
+  for (const TextCase& c : cases) {
+    Handle<Text> text = OnNew<Text>("Label");
+    dynamic_cast<RectTransform&>(text->GetTransform()).SetSizeDelta({c.rectWidth, 50});
+    text->SetText(c.text);
+    text->SetFontSize(c.fontSize);
+    text->SetLineSpacing(c.lineSpacing);
+    text->SetWrapping(c.wrapping);
+    EXPECT_EQ(text->GetPreferredWidth(), c.width) << c.text;
+    EXPECT_EQ(text->GetPreferredHeight(), c.height) << c.text;
+  }
+}
+
+TEST_F(RenderSceneTest, TextAlignmentTakesNineValues) {
+  Handle<Text> text = OnNew<Text>("Label");
+  EXPECT_EQ(text->GetAlignment(), TextAnchor::UpperLeft);
+  text->SetAlignmentValue(4);
+  EXPECT_EQ(text->GetAlignment(), TextAnchor::MiddleCenter);
+  text->SetAlignmentValue(8);
+  EXPECT_EQ(text->GetAlignment(), TextAnchor::LowerRight);
+  EXPECT_THROW(text->SetAlignmentValue(9), CommonLang::ArgumentOutOfRangeException);
+  EXPECT_THROW(text->SetAlignmentValue(-1), CommonLang::ArgumentOutOfRangeException);
+  EXPECT_EQ(text->GetAlignment(), TextAnchor::LowerRight);
+}
+
+// A label that measures its text without its tags, as rich labels do.
+class RenderTaglessLabel : public Text {
+ protected:
+  TextExtent Measure(float wrapWidth) const override {
+    return MeasureTextLines("shown", static_cast<float>(GetFontSize()), wrapWidth);
+  }
+};
+
+TEST_F(RenderSceneTest, ALabelCanMeasureWhatItShows) {
+  mRuntime.Registry().Register<RenderTaglessLabel, Text>("RenderTaglessLabel",
+                                                         "Tests.Render.TaglessLabel");
+  Handle<RenderTaglessLabel> label = OnNew<RenderTaglessLabel>("Label");
+  label->SetText("<b>shown</b> and much more");
+  label->SetFontSize(10);
+  EXPECT_EQ(label->GetPreferredWidth(), 25);
+  EXPECT_EQ(label->GetPreferredHeight(), 10);
+}
+
+TEST_F(RenderSceneTest, CanvasGroupsCombineUpToOneIgnoringItsParents) {
+  Handle<CanvasGroup> top = OnNew<CanvasGroup>("Top");
+  Handle<CanvasGroup> middle = OnNew<CanvasGroup>("Middle", &top->GetTransform());
+  Handle<Button> button = OnNew<Button>("Button", &middle->GetTransform());
+  top->SetAlpha(0.5f);
+  middle->SetAlpha(0.5f);
+  SceneObject& target = button->GetSceneObject();
+  EXPECT_EQ(CanvasGroup::EffectiveAlpha(target), 0.25f);
+  EXPECT_TRUE(button->IsInteractable());
+
+  top->SetInteractable(false);
+  top->SetBlocksRaycasts(false);
+  EXPECT_FALSE(CanvasGroup::EffectiveInteractable(target));
+  EXPECT_FALSE(CanvasGroup::EffectiveBlocksRaycasts(target));
+  EXPECT_FALSE(button->IsInteractable());
+  EXPECT_TRUE(button->GetInteractable());
+
+  middle->SetIgnoreParentGroups(true);
+  EXPECT_EQ(CanvasGroup::EffectiveAlpha(target), 0.5f);
+  EXPECT_TRUE(button->IsInteractable());
+  EXPECT_TRUE(CanvasGroup::EffectiveBlocksRaycasts(target));
+
+  struct AlphaCase {
+    float set;
+    float read;
+  };
+  for (const AlphaCase c :
+       {AlphaCase{-1, 0}, AlphaCase{2, 1}, AlphaCase{0.75f, 0.75f}, AlphaCase{NAN, 0}}) {
+    top->SetAlpha(c.set);
+    EXPECT_EQ(top->GetAlpha(), c.read) << c.set;
+  }
+}
+
+TEST_F(RenderSceneTest, ButtonClicksReachListenersWhileInteractable) {
+  Handle<Button> button = OnNew<Button>("Button");
+  std::vector<std::string> heard;
+  ButtonClickedEvent& click = button->OnClick();
+  click.AddListener([&] {
+    heard.push_back("first");
+    click.AddListener([&] { heard.push_back("late"); });  // waits for the next click
+  });
+  click.AddListener([&] { heard.push_back("second"); });
+
+  EXPECT_EQ(
+      SendPointerEvent(button->GetSceneObject(), PointerEvent{PointerEventKind::Click, {}, -1}), 1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+
+  heard.clear();
+  button->SetInteractable(false);
+  EXPECT_FALSE(button->Press());
+  button->SetInteractable(true);
+  button->SetEnabled(false);
+  EXPECT_FALSE(button->Press());
+  EXPECT_TRUE(heard.empty());
+
+  button->SetEnabled(true);
+  click.RemoveAllListeners();
+  click.AddListener([&] {
+    heard.push_back("clearing");
+    click.RemoveAllListeners();
+  });
+  click.AddListener([&] { heard.push_back("removed meanwhile"); });
+  EXPECT_TRUE(button->Press());
+  EXPECT_EQ(heard, (std::vector<std::string>{"clearing"}));
+  EXPECT_EQ(click.ListenerCount(), 0);
+}
+
+TEST_F(RenderSceneTest, CopiesKeepTheSettings) {
+  const std::shared_ptr<Material> gray = RenderTestMaterial("ColorGray");
+  Handle<SceneObject> model = mRuntime.CreateUIObject("Model");
+  Handle<Canvas> canvas = model->AddComponent<Canvas>();
+  canvas->SetOverrideSorting(true);
+  canvas->SetSortingOrder(30);
+  canvas->SetSortingLayerName("UI");
+  canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(
+      HandleOf<Component>(canvas.Get()));  // any component stands in for a camera
+  Handle<CanvasGroup> group = model->AddComponent<CanvasGroup>();
+  group->SetAlpha(0.5f);
+  group->SetInteractable(false);
+  group->SetIgnoreParentGroups(true);
+  Handle<Image> image = model->AddComponent<Image>();
+  image->SetColor({1, 0, 0, 1});
+  image->SetMaterial(gray);
+  image->SetRaycastTarget(false);
+  image->SetSprite("icon_gold");
+  image->SetFillAmount(0.25f);
+  image->SetType(Image::Type::Filled);
+  Handle<Button> button = model->AddComponent<Button>();
+  button->SetInteractable(false);
+  int clicks = 0;
+  button->OnClick().AddListener([&clicks] { ++clicks; });
+  Handle<Animator> animator = model->AddComponent<Animator>();
+  animator->SetSpeed(2);
+  animator->Play("Idle");
+  animator->SetEnabled(false);
+
+  Handle<SceneObject> textModel = mRuntime.CreateUIObject("Label", &model->GetTransform());
+  Handle<Text> text = textModel->AddComponent<Text>();
+  text->SetText("Hello");
+  text->SetFontSize(22);
+  text->SetAlignment(TextAnchor::MiddleRight);
+  text->SetLineSpacing(1.25f);
+  text->SetWrapping(false);
+  Handle<SpriteRenderer> sprite = textModel->AddComponent<SpriteRenderer>();
+  sprite->SetSharedMaterial(gray);
+  const std::shared_ptr<Material> instance = sprite->GetMaterial();
+  sprite->SetSortingOrder(7);
+  sprite->SetSortingLayerName("Effects");
+  sprite->SetSprite("spark");
+  sprite->SetColor({0, 1, 0, 0.5f});
+  sprite->SetFlipX(true);
+  sprite->SetEnabled(false);
+
+  const Handle<SceneObject> copy = mRuntime.Instantiate(*model);
+  const Handle<Canvas> c2 = copy->GetComponent<Canvas>();
+  EXPECT_TRUE(c2->GetOverrideSorting());
+  EXPECT_EQ(c2->GetSortingOrder(), 30);
+  EXPECT_EQ(c2->GetSortingLayerName(), "UI");
+  EXPECT_EQ(c2->GetRenderMode(), Canvas::RenderMode::ScreenSpaceCamera);
+  EXPECT_EQ(c2->GetWorldCamera(), HandleOf<Component>(canvas.Get()));
+  const Handle<CanvasGroup> g2 = copy->GetComponent<CanvasGroup>();
+  EXPECT_EQ(g2->GetAlpha(), 0.5f);
+  EXPECT_FALSE(g2->GetInteractable());
+  EXPECT_TRUE(g2->GetIgnoreParentGroups());
+  const Handle<Image> i2 = copy->GetComponent<Image>();
+  EXPECT_EQ(i2->GetColor(), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(i2->GetMaterial(), gray);
+  EXPECT_FALSE(i2->GetRaycastTarget());
+  EXPECT_EQ(i2->GetSprite(), "icon_gold");
+  EXPECT_EQ(i2->GetFillAmount(), 0.25f);
+  EXPECT_EQ(i2->GetType(), Image::Type::Filled);
+  EXPECT_EQ(i2->MaterialDirtyCount(), 0);
+  const Handle<Button> b2 = copy->GetComponent<Button>();
+  EXPECT_FALSE(b2->GetInteractable());
+  EXPECT_EQ(b2->OnClick().ListenerCount(), 0);
+  const Handle<Animator> a2 = copy->GetComponent<Animator>();
+  EXPECT_EQ(a2->GetSpeed(), 2);
+  EXPECT_FALSE(a2->IsEnabled());
+  EXPECT_EQ(a2->PlayCount(), 0);
+  EXPECT_EQ(a2->GetLastPlayedState(), "");
+
+  const SceneObject& label = copy->GetTransform().GetChild(0)->GetSceneObject();
+  const Handle<Text> t2 = label.GetComponent<Text>();
+  EXPECT_EQ(t2->GetText(), "Hello");
+  EXPECT_EQ(t2->GetFontSize(), 22);
+  EXPECT_EQ(t2->GetAlignment(), TextAnchor::MiddleRight);
+  EXPECT_EQ(t2->GetLineSpacing(), 1.25f);
+  EXPECT_FALSE(t2->GetWrapping());
+  const Handle<SpriteRenderer> s2 = label.GetComponent<SpriteRenderer>();
+  EXPECT_EQ(s2->GetSharedMaterial(), instance);  // the same material, not owned by the copy
+  EXPECT_EQ(s2->GetSortingOrder(), 7);
+  EXPECT_EQ(s2->GetSortingLayerName(), "Effects");
+  EXPECT_EQ(s2->GetSprite(), "spark");
+  EXPECT_EQ(s2->GetColor(), (Color{0, 1, 0, 0.5f}));
+  EXPECT_TRUE(s2->GetFlipX());
+  EXPECT_FALSE(s2->IsEnabled());
+  EXPECT_NE(s2->GetMaterial(), instance);  // its first read makes its own
+  EXPECT_EQ(sprite->GetMaterial(), instance);
+}
+
+TEST_F(RenderSceneTest, TypesAreRegisteredByShortAndFullName) {
+  const ComponentRegistry& registry = mRuntime.Registry();
+  struct NameCase {
+    const char* shortName;
+    const char* base;
+    bool canCreate;
+  };
+  const NameCase cases[] = {
+      {"Renderer", "Component", false},   {"SpriteRenderer", "Renderer", true},
+      {"MeshRenderer", "Renderer", true}, {"ParticleSystemRenderer", "Renderer", true},
+      {"Graphic", "Behaviour", false},    {"Image", "Graphic", true},
+      {"Text", "Graphic", true},          {"Canvas", "Behaviour", true},
+      {"CanvasGroup", "Component", true}, {"Selectable", "Behaviour", true},
+      {"Button", "Selectable", true},     {"Animator", "Behaviour", true},
+  };
+  for (const NameCase& c : cases) {
+    const ComponentType* type = registry.Find(c.shortName);
+    ASSERT_NE(type, nullptr) << c.shortName;
+    EXPECT_EQ(registry.Find(std::string("Engine.") + c.shortName), type) << c.shortName;
+    EXPECT_EQ(type->Base()->ShortName(), c.base) << c.shortName;
+    EXPECT_EQ(type->CanCreate(), c.canCreate) << c.shortName;
+  }
+  Handle<SceneObject> object = mRuntime.CreateUIObject("ByName");
+  EXPECT_TRUE(HandleCast<CanvasGroup>(object->AddComponent("CanvasGroup")));
+  EXPECT_TRUE(HandleCast<Image>(object->AddComponent("Engine.Image")));
+  EXPECT_TRUE(HandleCast<Graphic>(object->GetComponent("Graphic")));
+  EXPECT_FALSE(object->AddComponent("Graphic"));
+}
+
+TEST(RenderTextureTest, TakesAPositiveSizeAndAKnownDepth) {
+  const RenderTexture texture(512, 256, 24);
+  EXPECT_EQ(texture.GetWidth(), 512);
+  EXPECT_EQ(texture.GetHeight(), 256);
+  EXPECT_EQ(texture.GetDepth(), 24);
+  EXPECT_FALSE(texture.IsCreated());
+  struct BadSize {
+    int32_t width, height, depth;
+  };
+  for (const BadSize b :
+       {BadSize{0, 1, 0}, BadSize{1, -1, 0}, BadSize{1, 1, 8}, BadSize{1, 1, -16}})
+    EXPECT_THROW(RenderTexture(b.width, b.height, b.depth), CommonLang::ArgumentOutOfRangeException)
+        << b.width << "x" << b.height << "@" << b.depth;
+}
+
+TEST(ClipboardTest, KeepsTheLastText) {
+  const std::string before = Clipboard::GetText();
+  Clipboard::SetText("copied \xE4\xB8\xAD");
+  EXPECT_EQ(Clipboard::GetText(), "copied \xE4\xB8\xAD");
+  Clipboard::SetText(before);
+}
+
+}  // namespace
+}  // namespace Platform::Engine
