@@ -10,6 +10,7 @@
 #include "game_utils/scene_helpers_lua_types.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/described_lua_types.h"
+#include "platform/lua/engine_render_lua_types.h"
 #include "platform/lua/engine_tween_lua_types.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/resources_lua_types.h"
@@ -22,6 +23,7 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   const CommonLang::TypeRegistry& types = CommonLang::TypeRegistry::Global();
   Platform::Lua::RegisterBaseLuaTypes(registry);
   Platform::Lua::RegisterEngineLuaTypes(registry);
+  Platform::Lua::RegisterEngineRenderLuaTypes(registry);
   Platform::Lua::RegisterEngineTweenLuaTypes(registry);
   Platform::Lua::RegisterZoneLuaTypes(registry);
   Platform::Lua::RegisterBattleLuaTypes(registry);
