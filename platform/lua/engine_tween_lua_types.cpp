@@ -62,7 +62,7 @@ ClassBinder<Engine::Tween> EngineTweenBinder() {
 }  // namespace
 
 void RegisterEngineTweenLuaTypes(LuaTypeRegistry& registry) {
-  registry.AddBinder("engine: tween", "", &EngineTweenBinder);
+  registry.AddBinder("package: tween", "", &EngineTweenBinder);
 }
 
 }  // namespace Platform::Lua
