@@ -9,6 +9,7 @@
 
 #include "base/binding/dyn.h"
 #include "base/binding/type_meta.h"
+#include "base/binding/type_of.h"
 #include "base/lang/utf.h"
 #include "game_utils/fun.h"
 #include "game_utils/ports/sprite_path_port.h"
@@ -98,6 +99,8 @@ bool Fun::CheckUnionForShortRegex(char16_t character) {
 
 std::string Fun::GetLevelStr(const CommonLang::MemberMeta& field, const CommonLang::Object& row, int32_t level) {
   if (level < 1) throw CommonLang::ArgumentOutOfRangeException("level", "The level starts at 1.");
+  if (&field.ValueType() != &CommonLang::TypeOf<CommonLang::List<int32_t>>())
+    throw CommonLang::InvalidCastException(field.Name() + " holds no list of int.");
   const auto values = CommonLang::DynCast<CommonLang::Ref<CommonLang::List<int32_t>>>(field.GetValue(&row));
   if (values == nullptr) throw CommonLang::ArgumentNullException(field.Name());
   if (values->Count() == 0) throw CommonLang::ArgumentOutOfRangeException(field.Name(), "The list is empty.");
