@@ -31,14 +31,16 @@ namespace {
 // through the generic object binding, which shows its described members
 // and indexes arrays 1..#.
 struct FunScriptObject {
-  CommonLang::Ref<CommonLang::Object> object;
+  // Pushing moves it out: an object nobody else holds then belongs to the
+  // script's handle, while one native code holds is reached weakly.
+  mutable CommonLang::Ref<CommonLang::Object> object;
 };
 
 }  // namespace
 
 template <>
 struct Platform::Lua::Marshal<FunScriptObject> {
-  static void Push(lua_State* L, const FunScriptObject& value) { PushObject(L, value.object); }
+  static void Push(lua_State* L, const FunScriptObject& value) { PushDyn(L, CommonLang::Dyn(std::move(value.object))); }
   static FunScriptObject Read(lua_State* L, int idx, const ArgContext& ctx) {
     if (lua_isnoneornil(L, idx)) return {};
     if (!IsNativeHandle(L, idx)) ThrowBadValue(ctx, ExpectedText(L, idx, "native object"));
