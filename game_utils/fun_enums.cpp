@@ -2,8 +2,8 @@
 
 #include "base/binding/type_builder.h"
 
-CL_ENUM(UnitStatusEnum, "Game.GameMap.UnitStatusEnum", None, Idle, Move, Battle, DoSomething, DoAction, HangUp, Job,
-        Follow, AutoExplore, BattleOver) {}
+CL_ENUM(UnitStatusEnum, "Game.GameMap.UnitStatusEnum", None, Idle, Move, Battle, DoSomething,
+        DoAction, HangUp, Job, Follow, AutoExplore, BattleOver) {}
 CL_ENUM(RankListEnum, "RankListEnum", None) {}
 CL_ENUM(HeroAttrEnum, "HeroAttrEnum", None) {}
 
@@ -15,10 +15,12 @@ int64_t Fun::EnumValueByName(const CommonLang::TypeMeta& type, std::string_view 
     if (member.name == text) return member.value;
   }
   throw CommonLang::ArgumentException(
-      "Requested value '" + std::string(text) + "' was not found in " + type.FullName() + ".", "value");
+      "Requested value '" + std::string(text) + "' was not found in " + type.FullName() + ".",
+      "value");
 }
 
-void Fun::AddHeroAttrBuffDic(const CommonLang::Ref<HeroAttrBuffDic>& dic, HeroAttrEnum attr, int32_t amount) {
+void Fun::AddHeroAttrBuffDic(const CommonLang::Ref<HeroAttrBuffDic>& dic, HeroAttrEnum attr,
+                             int32_t amount) {
   if (dic == nullptr) throw CommonLang::ArgumentNullException("dic");
   int32_t sum = amount;
   if (int32_t had = 0; dic->TryGetValue(attr, had))

@@ -77,14 +77,17 @@ CommonLang::Ref<CommonLang::ByteArray> Fun::GetEncodingByteValue(std::string_vie
 
 CommonLang::Ref<CommonLang::Array<CommonLang::Str>> Fun::GetStringSubstring(std::string_view text) {
   const std::u16string units = CommonLang::Utf8ToUtf16(text);
-  auto parts = CommonLang::New<CommonLang::Array<CommonLang::Str>>(static_cast<int32_t>(units.size()));
-  for (size_t i = 0; i < units.size(); ++i) (*parts)[static_cast<int32_t>(i)] = GetStringToChar(units[i]);
+  auto parts =
+      CommonLang::New<CommonLang::Array<CommonLang::Str>>(static_cast<int32_t>(units.size()));
+  for (size_t i = 0; i < units.size(); ++i)
+    (*parts)[static_cast<int32_t>(i)] = GetStringToChar(units[i]);
   return parts;
 }
 
 CommonLang::Ref<CommonLang::Array<char16_t>> Fun::GetStringToCharArray(std::string_view text) {
   const std::u16string units = CommonLang::Utf8ToUtf16(text);
-  return CommonLang::New<CommonLang::Array<char16_t>>(std::span<const char16_t>(units.data(), units.size()));
+  return CommonLang::New<CommonLang::Array<char16_t>>(
+      std::span<const char16_t>(units.data(), units.size()));
 }
 
 std::string Fun::GetStringToChar(char16_t character) {
@@ -97,27 +100,33 @@ bool Fun::CheckUnionForShortRegex(char16_t character) {
   return std::regex_match(std::string(1, static_cast<char>(character)), pattern);
 }
 
-std::string Fun::GetLevelStr(const CommonLang::MemberMeta& field, const CommonLang::Object& row, int32_t level) {
+std::string Fun::GetLevelStr(const CommonLang::MemberMeta& field, const CommonLang::Object& row,
+                             int32_t level) {
   if (level < 1) throw CommonLang::ArgumentOutOfRangeException("level", "The level starts at 1.");
   if (&field.ValueType() != &CommonLang::TypeOf<CommonLang::List<int32_t>>())
     throw CommonLang::InvalidCastException(field.Name() + " holds no list of int.");
-  const auto values = CommonLang::DynCast<CommonLang::Ref<CommonLang::List<int32_t>>>(field.GetValue(&row));
+  const auto values =
+      CommonLang::DynCast<CommonLang::Ref<CommonLang::List<int32_t>>>(field.GetValue(&row));
   if (values == nullptr) throw CommonLang::ArgumentNullException(field.Name());
-  if (values->Count() == 0) throw CommonLang::ArgumentOutOfRangeException(field.Name(), "The list is empty.");
+  if (values->Count() == 0)
+    throw CommonLang::ArgumentOutOfRangeException(field.Name(), "The list is empty.");
   const int32_t value = (*values)[std::min(level, values->Count()) - 1];
   if (field.Name().starts_with("Value")) return FunTextsHundredths(value) + "%";
   return std::to_string(value);
 }
 
-std::string Fun::GetLevelStr(std::string_view fieldName, const CommonLang::Object& row, int32_t level) {
+std::string Fun::GetLevelStr(std::string_view fieldName, const CommonLang::Object& row,
+                             int32_t level) {
   const CommonLang::MemberMeta* field = row.GetTypeMeta().GetField(fieldName);
   if (field == nullptr)
-    throw CommonLang::ArgumentException(row.GetTypeMeta().FullName() + " has no field " + std::string(fieldName),
-                                        "fieldName");
+    throw CommonLang::ArgumentException(
+        row.GetTypeMeta().FullName() + " has no field " + std::string(fieldName), "fieldName");
   return GetLevelStr(*field, row, level);
 }
 
-std::string Fun::GetSpritePath(const std::string& key) { return SpritePathPort::GetSpritePath(key); }
+std::string Fun::GetSpritePath(const std::string& key) {
+  return SpritePathPort::GetSpritePath(key);
+}
 
 std::string Fun::GetTeamStatusPath(UnitStatusEnum status) {
   switch (status) {

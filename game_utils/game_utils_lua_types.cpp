@@ -84,6 +84,24 @@ std::vector<int32_t> GameUtilsIntsOf(const FunScriptObject& object) {
   return std::vector<int32_t>(array->begin(), array->end());
 }
 
+// `name`: the array of a list proxy's elements (through `fromList`) or of
+// a table's sequence.
+template <class T>
+void GameUtilsArrayFromList(ClassBinder<Fun>& b, const std::string& name,
+                            CommonLang::Ref<CommonLang::Array<T>> (*fromList)(
+                                const CommonLang::Ref<CommonLang::List<T>>&)) {
+  b.Static(name,
+           [fromList](const CommonLang::Ref<CommonLang::List<T>>& list) {
+             return GameUtilsScriptArray(fromList(list));
+           },
+           {"list"})
+      .Static(name,
+              [](const std::vector<T>& list) {
+                return GameUtilsScriptArray(CommonLang::New<CommonLang::Array<T>>(std::span<const T>(list)));
+              },
+              {"list"});
+}
+
 char GameUtilsSeparator(const std::string& separator) {
   if (separator.size() != 1) throw CommonLang::ArgumentException("The separator is one ASCII character.", "separator");
   return separator[0];
@@ -174,30 +192,11 @@ ClassBinder<Fun> GameUtilsFunBinder() {
       .Static("CreateEmptyIntegerList", &Fun::CreateEmptyIntegerList)
       .Static("CreateEmptyIongList", &Fun::CreateEmptyIongList)
       .Static("CreateEmptyStringList", &Fun::CreateEmptyStringList)
-      .Static("CreateEmptyIntegerArray",
-              [](const CommonLang::Ref<CommonLang::List<int32_t>>& list) {
-                return GameUtilsScriptArray(Fun::CreateEmptyIntegerArray(list));
-              },
-              {"list"})
-      .Static("CreateEmptyIntegerArray",
-              [](const std::vector<int32_t>& list) {
-                return GameUtilsScriptArray(CommonLang::New<CommonLang::Array<int32_t>>(std::span<const int32_t>(list)));
-              },
-              {"list"})
-      .Static("CreateEmptyLongArray",
-              [](const CommonLang::Ref<CommonLang::List<int64_t>>& list) {
-                return GameUtilsScriptArray(Fun::CreateEmptyLongArray(list));
-              },
-              {"list"})
-      .Static("CreateEmptyLongArray",
-              [](const std::vector<int64_t>& list) {
-                return GameUtilsScriptArray(CommonLang::New<CommonLang::Array<int64_t>>(std::span<const int64_t>(list)));
-              },
-              {"list"})
-      .Static("CreateEmptyIntArray", [](int32_t length) { return GameUtilsScriptArray(Fun::CreateEmptyIntArray(length)); },
-              {"length"})
+      .Static("CreateEmptyIntArray",
+              [](int32_t length) { return GameUtilsScriptArray(Fun::CreateEmptyIntArray(length)); }, {"length"})
       .Static("CreateEmptyLongArrayByLength",
-              [](int32_t length) { return GameUtilsScriptArray(Fun::CreateEmptyLongArrayByLength(length)); }, {"length"})
+              [](int32_t length) { return GameUtilsScriptArray(Fun::CreateEmptyLongArrayByLength(length)); },
+              {"length"})
       .Static("CreateEmptyFloatArray",
               [](int32_t length) { return GameUtilsScriptArray(Fun::CreateEmptyFloatArray(length)); }, {"length"})
       .Static("CreateEmptyVector3Array",
@@ -224,6 +223,8 @@ ClassBinder<Fun> GameUtilsFunBinder() {
       .Static("CreateEmptyStageScene", [] { return FunScriptObject{Fun::CreateEmptyStageScene()}; })
       .Static("CreateQueryExtraData", &Fun::CreateQueryExtraData)
       .Static("CreateEmptyGameObject", &Fun::CreateEmptyGameObject);
+  GameUtilsArrayFromList(b, "CreateEmptyIntegerArray", &Fun::CreateEmptyIntegerArray);
+  GameUtilsArrayFromList(b, "CreateEmptyLongArray", &Fun::CreateEmptyLongArray);
   return b;
 }
 
@@ -588,7 +589,8 @@ void RegisterGameUtilsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Fun::HeroIdDic", [] { return GameUtilsDicBinder<Fun::HeroIdDic>("HeroIdDic"); });
   registry.AddBinder("Fun::LongStringDic", [] { return GameUtilsDicBinder<Fun::LongStringDic>("LongStringDic"); });
   registry.AddBinder("Fun::IntIntDic", [] { return GameUtilsDicBinder<Fun::IntIntDic>("IntIntDic"); });
-  registry.AddBinder("Fun::HeroAttrBuffDic", [] { return GameUtilsDicBinder<Fun::HeroAttrBuffDic>("HeroAttrBuffDic"); });
+  registry.AddBinder("Fun::HeroAttrBuffDic",
+                     [] { return GameUtilsDicBinder<Fun::HeroAttrBuffDic>("HeroAttrBuffDic"); });
   registry.AddBinder("CommonQueryExtraData", &GameUtilsQueryExtraDataBinder);
   registry.AddBinder("engine: colour", "", &GameUtilsColorBinder);
   registry.AddBinder("TimeHelper", &GameUtilsTimeHelperBinder);

@@ -37,7 +37,8 @@ TEST(FunEnumsTest, NamesGiveTheirValuesExactly) {
       {"AutoExplore", UnitStatusEnum::AutoExplore},
       {"BattleOver", UnitStatusEnum::BattleOver},
   };
-  for (const auto& [name, value] : cases) EXPECT_EQ(Fun::StringToEnum<UnitStatusEnum>(name), value) << name;
+  for (const auto& [name, value] : cases)
+    EXPECT_EQ(Fun::StringToEnum<UnitStatusEnum>(name), value) << name;
   for (const char* bad : {"hangup", "HANGUP", "", "6", "Idle,Move", " Idle", "Unknown"})
     EXPECT_THROW(Fun::StringToEnum<UnitStatusEnum>(bad), CommonLang::ArgumentException) << bad;
   EXPECT_EQ(Fun::StringToEnum<RankListEnum>("None"), RankListEnum::None);

@@ -27,7 +27,9 @@ struct FunScriptWorld {
     RegisterGameUtilsLuaTypes(registry);
     registry.RegisterAll(state.State());
   }
-  std::string Eval(const std::string& chunk) { return state.ToText(state.DoString(chunk, "fun").at(0)); }
+  std::string Eval(const std::string& chunk) {
+    return state.ToText(state.DoString(chunk, "fun").at(0));
+  }
 
   Platform::Lua::LuaTypeRegistry registry;
   Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
@@ -51,7 +53,8 @@ TEST(FunScriptTest, MembersAnswerScriptsAsNativeCallersGetThem) {
       {"return Fun.GetStringLength('中a')", "4"},
       {"local p = Fun.GetSplitStr('a,,b', ','); return #p .. '[' .. p[2] .. ']' .. p[3]", "3[]b"},
       {"return Fun.GetReplaceStr('a-b-c', '-', '+')", "a+b+c"},
-      {"local b = Fun.GetEncodingByteValue('中A'); return #b .. ':' .. b[1] .. ',' .. b[2] .. ',' .. b[3]",
+      {"local b = Fun.GetEncodingByteValue('中A'); return #b .. ':' .. b[1] .. ',' .. b[2] .. ',' "
+       ".. b[3]",
        "3:214,208,65"},
       {"local u = Fun.GetStringToCharArray('a\\u{1F600}'); return #u .. ':' .. u[2] .. ',' .. u[3]",
        "3:55357,56832"},
@@ -74,11 +77,15 @@ TEST(FunScriptTest, MembersAnswerScriptsAsNativeCallersGetThem) {
 TEST(FunScriptTest, CreatorsGiveFreshInstancesScriptsCanFill) {
   FunScriptWorld w;
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"local l = Fun.CreateEmptyIntegerList(); l:Add(3); return #l .. ',' .. #Fun.CreateEmptyIntegerList()", "1,0"},
+      {"local l = Fun.CreateEmptyIntegerList(); l:Add(3); return #l .. ',' .. "
+       "#Fun.CreateEmptyIntegerList()",
+       "1,0"},
       {"local l = Fun.CreateEmptyStringList(); l:Add('x'); return l[1]", "x"},
-      {"local a = Fun.CreateEmptyLongArrayByLength(2); a[2] = 1 << 40; return #a .. ':' .. a[1] .. ',' .. a[2]",
+      {"local a = Fun.CreateEmptyLongArrayByLength(2); a[2] = 1 << 40; return #a .. ':' .. a[1] .. "
+       "',' .. a[2]",
        "2:0,1099511627776"},
-      {"local l = Fun.CreateEmptyIntegerList(); l:Add(4); l:Add(5); local a = Fun.CreateEmptyIntegerArray(l); "
+      {"local l = Fun.CreateEmptyIntegerList(); l:Add(4); l:Add(5); local a = "
+       "Fun.CreateEmptyIntegerArray(l); "
        "l[1] = 9; return a[1] + a[2]",
        "9"},
       {"local a = Fun.CreateEmptyIntegerArray({1, 2, 3}); return #a", "3"},
@@ -86,20 +93,26 @@ TEST(FunScriptTest, CreatorsGiveFreshInstancesScriptsCanFill) {
       {"local d = Fun.CreateEmptyHeroIdDic(); d:Set(1, 1 << 33); d:Add(2, 5); "
        "return d.Count .. ':' .. d:Get(1) .. ',' .. tostring(d:ContainsKey(3))",
        "2:8589934592,false"},
-      {"local d = Fun.CreateEmtpyLongStringDic(); d:Set(7, 'seven'); return d:Get(7) .. tostring(d:Get(8))",
+      {"local d = Fun.CreateEmtpyLongStringDic(); d:Set(7, 'seven'); return d:Get(7) .. "
+       "tostring(d:Get(8))",
        "sevennil"},
       {"local d = Fun.CreateEmptyIntIntDic(); d:Set(3, 1); d:Set(1, 2); local k = d:Keys(); "
        "return #k .. ':' .. k[1] .. k[2] .. ':' .. tostring(d:Remove(3)) .. d.Count",
        "2:31:true1"},
-      {"local d = Fun.CreateHeroAttrBuffDic(); Fun.AddHeroAttrBuffDic(d, 4, 10); Fun.AddHeroAttrBuffDic(d, 4, 5); "
+      {"local d = Fun.CreateHeroAttrBuffDic(); Fun.AddHeroAttrBuffDic(d, 4, 10); "
+       "Fun.AddHeroAttrBuffDic(d, 4, 5); "
        "return d:Get(4)",
        "15"},
-      {"local q = Fun.CreateQueryExtraData(); local before = tostring(q.showContent) .. q.finishTime; "
-       "q.finishTime = 99; q.showContent = 'hi'; return before .. ':' .. q.finishTime .. q.showContent",
+      {"local q = Fun.CreateQueryExtraData(); local before = tostring(q.showContent) .. "
+       "q.finishTime; "
+       "q.finishTime = 99; q.showContent = 'hi'; return before .. ':' .. q.finishTime .. "
+       "q.showContent",
        "nil0:99hi"},
-      {"local f = Fun.CreateEmptyFormation(); return f.Index .. ',' .. tostring(f.RoleView ~= nil)", "0,true"},
+      {"local f = Fun.CreateEmptyFormation(); return f.Index .. ',' .. tostring(f.RoleView ~= nil)",
+       "0,true"},
       {"local s = Fun.CreateEmptyStageScene(); return s.monsterStrongRate", "10000"},
-      {"local a = Fun.CreateEmptyFormationArray(2); local f = Fun.CreateEmptyFormation(); f.Index = 5; a[2] = f; "
+      {"local a = Fun.CreateEmptyFormationArray(2); local f = Fun.CreateEmptyFormation(); f.Index "
+       "= 5; a[2] = f; "
        "return tostring(a[1]) .. ',' .. a[2].Index",
        "nil,5"},
       {"return Fun.CreateRewardItemList().Count + Fun.CreatePBVentureBonfires().Count", "0"},

@@ -22,16 +22,18 @@ TEST(FunTextsTest, Gb2312BytesOfKnownTexts) {
       {"A1", {0x41, 0x31}},
       {"中A", {0xD6, 0xD0, 0x41}},
       {"汉字", {0xBA, 0xBA, 0xD7, 0xD6}},
-      {"a€b", {0x61, '?', 0x62}},         // GB2312 has no euro sign
-      {"x\xFFy", {0x78, '?', 0x79}},       // malformed UTF-8
-      {"\xF0\x9F\x98\x80", {'?'}},         // beyond the basic plane: one character, one mark
+      {"a€b", {0x61, '?', 0x62}},     // GB2312 has no euro sign
+      {"x\xFFy", {0x78, '?', 0x79}},  // malformed UTF-8
+      {"\xF0\x9F\x98\x80", {'?'}},    // beyond the basic plane: one character, one mark
   };
-  for (const auto& [text, bytes] : cases) EXPECT_EQ(FunTextsItems(Fun::GetEncodingByteValue(text)), bytes) << text;
+  for (const auto& [text, bytes] : cases)
+    EXPECT_EQ(FunTextsItems(Fun::GetEncodingByteValue(text)), bytes) << text;
 }
 
 TEST(FunTextsTest, Utf16UnitsCountASurrogatePairTwice) {
   const std::string text = "a中\xF0\x9F\x98\x80";  // a, U+4E2D, U+1F600
-  EXPECT_EQ(FunTextsItems(Fun::GetStringToCharArray(text)), (std::vector<char16_t>{u'a', 0x4E2D, 0xD83D, 0xDE00}));
+  EXPECT_EQ(FunTextsItems(Fun::GetStringToCharArray(text)),
+            (std::vector<char16_t>{u'a', 0x4E2D, 0xD83D, 0xDE00}));
   const std::vector<CommonLang::Str> parts = FunTextsItems(Fun::GetStringSubstring(text));
   EXPECT_EQ(parts, (std::vector<CommonLang::Str>{"a", "中", "\xEF\xBF\xBD", "\xEF\xBF\xBD"}));
   EXPECT_EQ(Fun::GetStringSubstring("")->Length(), 0);
@@ -42,12 +44,13 @@ TEST(FunTextsTest, Utf16UnitsCountASurrogatePairTwice) {
 
 TEST(FunTextsTest, ShortRegexMatchesAsciiDigitsAndLettersOnly) {
   const std::vector<std::pair<char16_t, bool>> cases = {
-      {u'0', true}, {u'9', true}, {u'a', true}, {u'z', true}, {u'A', true}, {u'Z', true},
-      {u'_', false}, {u' ', false}, {u'/', false}, {u':', false}, {u'@', false}, {u'[', false},
+      {u'0', true},  {u'9', true},  {u'a', true},    {u'z', true},    {u'A', true},  {u'Z', true},
+      {u'_', false}, {u' ', false}, {u'/', false},   {u':', false},   {u'@', false}, {u'[', false},
       {u'`', false}, {u'{', false}, {0x4E2D, false}, {0xFF21, false},  // full-width A
   };
   EXPECT_EQ(Fun::RegexNumAndLetter, "[0-9a-zA-Z]");
-  for (const auto& [c, expected] : cases) EXPECT_EQ(Fun::CheckUnionForShortRegex(c), expected) << int(c);
+  for (const auto& [c, expected] : cases)
+    EXPECT_EQ(Fun::CheckUnionForShortRegex(c), expected) << int(c);
 }
 
 // A config row with per-level lists.
@@ -59,13 +62,16 @@ class FunTextsTestRow : public CommonLang::Object {
   CommonLang::Str Name;
 };
 
-CL_TYPE(FunTextsTestRow, "FunTextsTest.Row") { CL_FIELDS(t, ValueAtk, Cost, Wide, Name); }
+CL_TYPE(FunTextsTestRow, "FunTextsTest.Row") {
+  CL_FIELDS(t, ValueAtk, Cost, Wide, Name);
+}
 
 TEST(FunTextsTest, LevelTextTakesTheLevelsValueClampedToTheList) {
   FunTextsTestRow row;
   row.ValueAtk = CommonLang::New<CommonLang::List<int32_t>>(
       std::initializer_list<int32_t>{1500, 1550, 1555, 5, -250});
-  row.Cost = CommonLang::New<CommonLang::List<int32_t>>(std::initializer_list<int32_t>{10, 20, 30, 40, 50});
+  row.Cost = CommonLang::New<CommonLang::List<int32_t>>(
+      std::initializer_list<int32_t>{10, 20, 30, 40, 50});
   const std::vector<std::tuple<std::string, int32_t, std::string>> cases = {
       {"ValueAtk", 1, "15%"},   {"ValueAtk", 2, "15.5%"}, {"ValueAtk", 3, "15.55%"},
       {"ValueAtk", 4, "0.05%"}, {"ValueAtk", 5, "-2.5%"}, {"ValueAtk", 9, "-2.5%"},
