@@ -8,8 +8,13 @@
 // Lines go to the engine log (info entries, error entries for LogErr) and,
 // while one exists, to the developer console (LogConsolePort).
 //
-// Threading: every member may be called from any thread. A line below the
-// threshold costs one comparison: nothing is joined.
+// Threading: every logging member may be called from any thread. A line
+// below the threshold costs one comparison: nothing is joined.
+//
+// Fun also holds the general helpers: colours, random numbers, bits,
+// texts, enumerations, and the creators that hand scripts fresh
+// collections and records. They may be called from any thread, except
+// where their section says main thread.
 
 #include <atomic>
 #include <cstdint>
@@ -284,7 +289,7 @@ class Fun {
   static CommonLang::Ref<HalvoCommon::Formation> CreateEmptyFormation();
   static CommonLang::Ref<HalvoCommon::StageScene> CreateEmptyStageScene();
   static CommonLang::Ref<CommonQueryExtraData> CreateQueryExtraData();
-  // A new empty scene object of the current runtime. Throws
+  // Main thread: a new empty scene object of the current runtime. Throws
   // CommonLang::InvalidOperationException when no runtime exists.
   static Platform::Engine::Handle<Platform::Engine::SceneObject> CreateEmptyGameObject();
 
