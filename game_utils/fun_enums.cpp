@@ -1,14 +1,15 @@
+// The enumerations' descriptions and Fun's enumeration helpers.
+
 #include "game_utils/fun_enums.h"
 
 #include "base/binding/type_builder.h"
+#include "base/lang/exceptions.h"
+#include "game_utils/fun.h"
 
 CL_ENUM(UnitStatusEnum, "Game.GameMap.UnitStatusEnum", None, Idle, Move, Battle, DoSomething,
         DoAction, HangUp, Job, Follow, AutoExplore, BattleOver) {}
 CL_ENUM(RankListEnum, "RankListEnum", None) {}
 CL_ENUM(HeroAttrEnum, "HeroAttrEnum", None) {}
-
-#include "base/lang/exceptions.h"
-#include "game_utils/fun.h"
 
 int64_t Fun::EnumValueByName(const CommonLang::TypeMeta& type, std::string_view text) {
   for (const CommonLang::EnumMember& member : type.EnumMembers()) {
