@@ -8,8 +8,13 @@
 // Lines go to the engine log (info entries, error entries for LogErr) and,
 // while one exists, to the developer console (LogConsolePort).
 //
-// Threading: every member may be called from any thread. A line below the
-// threshold costs one comparison: nothing is joined.
+// Threading: every logging member may be called from any thread. A line
+// below the threshold costs one comparison: nothing is joined.
+//
+// Fun also holds the general helpers: colours, random numbers, bits,
+// texts, enumerations, and the creators that hand scripts fresh
+// collections and records. They may be called from any thread, except
+// where their section says main thread.
 
 #include <atomic>
 #include <cstdint>
@@ -20,11 +25,40 @@
 #include <memory>
 #include <vector>
 
+#include "base/binding/type_of.h"
+#include "base/containers/hash_map.h"
+#include "base/lang/array.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/list.h"
+#include "base/lang/str.h"
+#include "game_utils/fun_enums.h"
+#include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
 #include "game_utils/log_value_text.h"
 #include "game_utils/string_builder_pool.h"
+
+class CommonQueryExtraData;
+
+namespace CommonLang {
+class MemberMeta;
+}
+namespace HalvoCommon {
+class Formation;
+class StageScene;
+}
+namespace Platform::Engine {
+class SceneObject;
+}
+namespace gamepb {
+class EquipItem;
+class EventRewardSelect;
+class HomeAdventureDispatch;
+class HomeBuildingRewardInfo;
+class RewardItem;
+class VentureBonfire;
+class VentureMonster;
+class VentureUnitBuild;
+}  // namespace gamepb
 
 class Fun {
  public:
@@ -150,6 +184,114 @@ class Fun {
   static std::vector<std::string> GetSplitStr(std::string_view text, char separator);
   // Every occurrence of `from` replaced; an empty `from` changes nothing.
   static std::string GetReplaceStr(std::string_view text, std::string_view from, std::string_view to);
+  // The text's bytes in GB2312; a character GB2312 lacks (or a malformed
+  // sequence) becomes '?'.
+  static CommonLang::Ref<CommonLang::ByteArray> GetEncodingByteValue(std::string_view text);
+  // One text per 16-bit unit of the text's UTF-16 form. UTF-8 cannot hold
+  // half a character: each unit of a surrogate pair gives U+FFFD.
+  static CommonLang::Ref<CommonLang::Array<CommonLang::Str>> GetStringSubstring(std::string_view text);
+  // The 16-bit units of the text's UTF-16 form (a pair counts two).
+  static CommonLang::Ref<CommonLang::Array<char16_t>> GetStringToCharArray(std::string_view text);
+  // The UTF-8 text of one 16-bit unit (U+FFFD for a surrogate).
+  static std::string GetStringToChar(char16_t character);
+  static constexpr std::string_view RegexNumAndLetter = "[0-9a-zA-Z]";
+  // True iff RegexNumAndLetter matches the unit: an ASCII digit or letter.
+  static bool CheckUnionForShortRegex(char16_t character);
+  // Text of one level's value of a per-level list of int field of a config
+  // row: element min(level, count) - 1; for a field named "Value..." the
+  // element / 100 with "%" (1500 gives "15%", 1550 "15.5%"), else the
+  // element in decimal. Throws CommonLang::ArgumentOutOfRangeException for
+  // a level below 1 or an empty list, CommonLang::InvalidCastException
+  // when the field holds no list of int, CommonLang::ArgumentNullException
+  // for a null list.
+  static std::string GetLevelStr(const CommonLang::MemberMeta& field, const CommonLang::Object& row, int32_t level);
+  // The same for the row's described field of that name; throws
+  // CommonLang::ArgumentException when the row's type has none.
+  static std::string GetLevelStr(std::string_view fieldName, const CommonLang::Object& row, int32_t level);
+
+  // ---- Paths.
+  // What the resource boot's sprite-path hook answers for `key` (see
+  // SpritePathPort); throws CommonLang::InvalidOperationException while
+  // the hook is missing.
+  static std::string GetSpritePath(const std::string& key);
+  // Icon path of a team in `status`.
+  static std::string GetTeamStatusPath(UnitStatusEnum status);
+
+  // ---- Enumerations.
+  static int32_t RankEnum2Int(RankListEnum value) noexcept { return static_cast<int32_t>(value); }
+  static RankListEnum Int2RankEnum(int32_t value) noexcept { return static_cast<RankListEnum>(value); }
+  // The value's integer, cut to 32 bits.
+  template <class E>
+    requires std::is_enum_v<E>
+  static int32_t GetEnumValue(E value) noexcept {
+    return static_cast<int32_t>(value);
+  }
+  template <class E>
+    requires std::is_enum_v<E>
+  static bool CheckEnumCompare(E value, int32_t number) noexcept {
+    return GetEnumValue(value) == number;
+  }
+  // The member of T named `text` exactly (letter case counts). Throws
+  // CommonLang::ArgumentException for a name T's description lacks.
+  template <class T>
+    requires std::is_enum_v<T>
+  static T StringToEnum(std::string_view text) {
+    return static_cast<T>(EnumValueByName(CommonLang::TypeOf<T>(), text));
+  }
+  // The value of the enum member of `type` named `text` exactly; throws as
+  // StringToEnum.
+  static int64_t EnumValueByName(const CommonLang::TypeMeta& type, std::string_view text);
+
+  // ---- Creators: each call gives a new instance; collections are empty,
+  // arrays hold zero values (null slots).
+  using HeroIdDic = CommonLang::HashMap<int32_t, int64_t>;
+  using LongStringDic = CommonLang::HashMap<int64_t, CommonLang::Str>;
+  using IntIntDic = CommonLang::HashMap<int32_t, int32_t>;
+  using HeroAttrBuffDic = CommonLang::HashMap<HeroAttrEnum, int32_t>;
+  template <class M>
+  using MessageList = CommonLang::List<CommonLang::Ref<M>>;
+
+  // Adds `amount` to the entry of `attr` (wrapping), making it with
+  // `amount` when missing. Throws CommonLang::ArgumentNullException for a
+  // null map.
+  static void AddHeroAttrBuffDic(const CommonLang::Ref<HeroAttrBuffDic>& dic, HeroAttrEnum attr, int32_t amount);
+
+  static CommonLang::Ref<CommonLang::List<int32_t>> CreateEmptyIntegerList();
+  static CommonLang::Ref<CommonLang::List<int64_t>> CreateEmptyIongList();
+  static CommonLang::Ref<CommonLang::List<CommonLang::Str>> CreateEmptyStringList();
+  // Arrays of a list's elements; throw CommonLang::ArgumentNullException
+  // for a null list.
+  static CommonLang::Ref<CommonLang::Array<int32_t>> CreateEmptyIntegerArray(
+      const CommonLang::Ref<CommonLang::List<int32_t>>& list);
+  static CommonLang::Ref<CommonLang::Array<int64_t>> CreateEmptyLongArray(
+      const CommonLang::Ref<CommonLang::List<int64_t>>& list);
+  // Arrays of `length` zero values; throw
+  // CommonLang::ArgumentOutOfRangeException for a negative length.
+  static CommonLang::Ref<CommonLang::Array<int32_t>> CreateEmptyIntArray(int32_t length);
+  static CommonLang::Ref<CommonLang::Array<int64_t>> CreateEmptyLongArrayByLength(int32_t length);
+  static CommonLang::Ref<CommonLang::Array<float>> CreateEmptyFloatArray(int32_t length);
+  static CommonLang::Ref<CommonLang::Array<Platform::Engine::Vector3>> CreateEmptyVector3Array(int32_t length);
+  static CommonLang::Ref<CommonLang::Array<CommonLang::Ref<HalvoCommon::Formation>>> CreateEmptyFormationArray(
+      int32_t length);
+  static CommonLang::Ref<HeroIdDic> CreateEmptyHeroIdDic();
+  static CommonLang::Ref<LongStringDic> CreateEmtpyLongStringDic();
+  static CommonLang::Ref<IntIntDic> CreateEmptyIntIntDic();
+  static CommonLang::Ref<HeroAttrBuffDic> CreateHeroAttrBuffDic();
+  static CommonLang::Ref<MessageList<gamepb::HomeAdventureDispatch>> CreateAdventureDispatchList();
+  static CommonLang::Ref<MessageList<gamepb::RewardItem>> CreateRewardItemList();
+  static CommonLang::Ref<MessageList<gamepb::EquipItem>> CreatePBEquipItems();
+  static CommonLang::Ref<MessageList<gamepb::HomeBuildingRewardInfo>> CreatePBHomeBuildingRewardInfos();
+  static CommonLang::Ref<MessageList<gamepb::EventRewardSelect>> CreatePBEventRewardSelects();
+  static CommonLang::Ref<MessageList<gamepb::VentureBonfire>> CreatePBVentureBonfires();
+  static CommonLang::Ref<gamepb::VentureUnitBuild> CreatePBVentureUnitBuild();
+  static CommonLang::Ref<gamepb::VentureMonster> CreatePBVentureMonster();
+  // A formation whose owner is a new role view.
+  static CommonLang::Ref<HalvoCommon::Formation> CreateEmptyFormation();
+  static CommonLang::Ref<HalvoCommon::StageScene> CreateEmptyStageScene();
+  static CommonLang::Ref<CommonQueryExtraData> CreateQueryExtraData();
+  // Main thread: a new empty scene object of the current runtime. Throws
+  // CommonLang::InvalidOperationException when no runtime exists.
+  static Platform::Engine::Handle<Platform::Engine::SceneObject> CreateEmptyGameObject();
 
  private:
   // A builder from the shared pool, given back however the join ends.

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "base/lang/str.h"
+#include "battle_play/client_editor_mgr.h"
+#include "battle_rules/scenes/formation.h"
 #include "game_utils/bei_sai_er_bezier.h"
+#include "game_utils/common_query_extra_data.h"
 #include "game_utils/c_vector.h"
 #include "game_utils/client_json.h"
 #include "game_utils/externs.h"
@@ -19,7 +22,37 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_object.h"
 #include "platform/lua/lua_type_registry.h"
+
+namespace {
+
+// A described object (records, formations, arrays) as scripts hold it:
+// through the generic object binding, which shows its described members
+// and indexes arrays 1..#.
+struct FunScriptObject {
+  // Pushing moves it out: an object nobody else holds then belongs to the
+  // script's handle, while one native code holds is reached weakly.
+  mutable CommonLang::Ref<CommonLang::Object> object;
+};
+
+}  // namespace
+
+template <>
+struct Platform::Lua::Marshal<FunScriptObject> {
+  static void Push(lua_State* L, const FunScriptObject& value) { PushDyn(L, CommonLang::Dyn(std::move(value.object))); }
+  static FunScriptObject Read(lua_State* L, int idx, const ArgContext& ctx) {
+    if (lua_isnoneornil(L, idx)) return {};
+    if (!IsNativeHandle(L, idx)) ThrowBadValue(ctx, ExpectedText(L, idx, "native object"));
+    FunScriptObject value{ToObject(L, idx)};
+    if (value.object == nullptr) ThrowBadValue(ctx, "destroyed object");
+    return value;
+  }
+  static int Match(lua_State* L, int idx) {
+    if (lua_isnil(L, idx)) return 1;
+    return IsNativeHandle(L, idx) ? 2 : 0;
+  }
+};
 
 namespace {
 
@@ -39,7 +72,45 @@ ClassBinder<Loom> GameUtilsLoomBinder() {
   return b;
 }
 
+template <class T>
+FunScriptObject GameUtilsScriptArray(CommonLang::Ref<CommonLang::Array<T>> array) {
+  return {std::move(array)};
+}
+
+// The described array of int that `object` holds; throws for another kind.
+std::vector<int32_t> GameUtilsIntsOf(const FunScriptObject& object) {
+  const auto array = std::dynamic_pointer_cast<CommonLang::Array<int32_t>>(object.object);
+  if (array == nullptr) throw CommonLang::ArgumentException("An array of int was expected.", "weights");
+  return std::vector<int32_t>(array->begin(), array->end());
+}
+
+// `name`: the array of a list proxy's elements (through `fromList`) or of
+// a table's sequence.
+template <class T>
+void GameUtilsArrayFromList(ClassBinder<Fun>& b, const std::string& name,
+                            CommonLang::Ref<CommonLang::Array<T>> (*fromList)(
+                                const CommonLang::Ref<CommonLang::List<T>>&)) {
+  b.Static(name,
+           [fromList](const CommonLang::Ref<CommonLang::List<T>>& list) {
+             return GameUtilsScriptArray(fromList(list));
+           },
+           {"list"})
+      .Static(name,
+              [](const std::vector<T>& list) {
+                return GameUtilsScriptArray(CommonLang::New<CommonLang::Array<T>>(std::span<const T>(list)));
+              },
+              {"list"});
+}
+
+char GameUtilsSeparator(const std::string& separator) {
+  if (separator.size() != 1) throw CommonLang::ArgumentException("The separator is one ASCII character.", "separator");
+  return separator[0];
+}
+
+// The members scripts reach; see the header for the forms chosen.
 ClassBinder<Fun> GameUtilsFunBinder() {
+  using Platform::Engine::Color;
+  using Platform::Engine::Vector3;
   ClassBinder<Fun> b("Fun");
   b.Static("OutputLog", [](int32_t level, const std::string& text) { Fun::OutputLogToLua(level, text); },
            {"level", "text"})
@@ -53,7 +124,154 @@ ClassBinder<Fun> GameUtilsFunBinder() {
       .Static("GetNoticeLv", [] { return Fun::NoticeLv.load(); })
       .Static("UseLog", [] { return Fun::UseLog(); })
       .Static("BeginProfiler", [](const std::string& name) { Fun::BeginProfiler(name); }, {"name"})
-      .Static("EndProfiler", [] { Fun::EndProfiler(); });
+      .Static("EndProfiler", [] { Fun::EndProfiler(); })
+      // Colours.
+      .StaticField("Color_Friendly", &Fun::Color_Friendly)
+      .StaticField("Color_Enemy", &Fun::Color_Enemy)
+      .Static("GetColor", [](const std::string& text) { return Fun::GetColor(text); }, {"text"})
+      // Random numbers.
+      .Static("SetRandomSeed", &Fun::SetRandomSeed, {"seed"})
+      .Static("rand", &Fun::rand, {"n"})
+      .Static("RandomNex", &Fun::RandomNex, {"min", "max"})
+      .Static("RandomRange", &Fun::RandomRange, {"min", "max"})
+      .Static("GetRandomByWeight", [](const std::vector<int32_t>& weights) { return Fun::GetRandomByWeight(weights); },
+              {"weights"})
+      .Static("GetRandomByWeight",
+              [](const FunScriptObject& weights) { return Fun::GetRandomByWeight(GameUtilsIntsOf(weights)); },
+              {"weights"})
+      // Bits. A script integer is 64-bit: Bit is the 64-bit form, IntBit
+      // the 32-bit one, and BitULong reads the integer's 64 bits unsigned.
+      .Static("BitULong", [](int64_t value, int32_t bit) { return Fun::BitULong(static_cast<uint64_t>(value), bit); },
+              {"value", "bit"})
+      .Static("BitLong", &Fun::BitLong, {"value", "bit"})
+      .Static("BitUInt", &Fun::BitUInt, {"value", "bit"})
+      .Static("BitInt", &Fun::BitInt, {"value", "bit"})
+      .Static("Bit", [](int64_t value, int32_t bit) { return Fun::Bit(value, bit); }, {"value", "bit"})
+      .Static("IntBit", &Fun::IntBit, {"value", "bit"})
+      .Static("BitRemove", &Fun::BitRemove, {"value", "bit"})
+      .Static("ParseBitInt", &Fun::ParseBitInt, {"value"})
+      // Texts.
+      .Constant("RegexNumAndLetter", std::string(Fun::RegexNumAndLetter))
+      .Static("GetStringLength", [](const std::string& text) { return Fun::GetStringLength(text); }, {"text"})
+      .Static("GetEncodingByteValue",
+              [](const std::string& text) { return GameUtilsScriptArray(Fun::GetEncodingByteValue(text)); }, {"text"})
+      .Static("GetSplitStr",
+              [](const std::string& text, const std::string& separator) {
+                return Fun::GetSplitStr(text, GameUtilsSeparator(separator));
+              },
+              {"text", "separator"})
+      .Static("GetReplaceStr",
+              [](const std::string& text, const std::string& from, const std::string& to) {
+                return Fun::GetReplaceStr(text, from, to);
+              },
+              {"text", "old", "new"})
+      .Static("GetStringSubstring",
+              [](const std::string& text) { return GameUtilsScriptArray(Fun::GetStringSubstring(text)); }, {"text"})
+      .Static("GetStringToCharArray",
+              [](const std::string& text) { return GameUtilsScriptArray(Fun::GetStringToCharArray(text)); }, {"text"})
+      .Static("GetStringToChar", [](uint16_t character) { return Fun::GetStringToChar(character); }, {"character"})
+      .Static("CheckUnionForShortRegex",
+              [](uint16_t character) { return Fun::CheckUnionForShortRegex(character); }, {"character"})
+      .Static("GetLevelStr",
+              [](const std::string& fieldName, const FunScriptObject& row, int32_t level) {
+                if (row.object == nullptr) throw CommonLang::ArgumentNullException("row");
+                return Fun::GetLevelStr(fieldName, *row.object, level);
+              },
+              {"fieldName", "row", "level"})
+      // Paths.
+      .Static("GetSpritePath", &Fun::GetSpritePath, {"key"})
+      .Static("GetTeamStatusPath", &Fun::GetTeamStatusPath, {"status"})
+      // Enumerations: script values of an enumeration are its integers.
+      .Static("RankEnum2Int", &Fun::RankEnum2Int, {"value"})
+      .Static("Int2RankEnum", &Fun::Int2RankEnum, {"value"})
+      .Static("GetEnumValue", [](int64_t value) { return static_cast<int32_t>(value); }, {"value"})
+      .Static("CheckEnumCompare", [](int64_t value, int32_t number) { return static_cast<int32_t>(value) == number; },
+              {"value", "number"})
+      .Static("AddHeroAttrBuffDic", &Fun::AddHeroAttrBuffDic, {"dic", "attr", "amount"})
+      // Creators.
+      .Static("CreateEmptyIntegerList", &Fun::CreateEmptyIntegerList)
+      .Static("CreateEmptyIongList", &Fun::CreateEmptyIongList)
+      .Static("CreateEmptyStringList", &Fun::CreateEmptyStringList)
+      .Static("CreateEmptyIntArray",
+              [](int32_t length) { return GameUtilsScriptArray(Fun::CreateEmptyIntArray(length)); }, {"length"})
+      .Static("CreateEmptyLongArrayByLength",
+              [](int32_t length) { return GameUtilsScriptArray(Fun::CreateEmptyLongArrayByLength(length)); },
+              {"length"})
+      .Static("CreateEmptyFloatArray",
+              [](int32_t length) { return GameUtilsScriptArray(Fun::CreateEmptyFloatArray(length)); }, {"length"})
+      .Static("CreateEmptyVector3Array",
+              [](int32_t length) {
+                const auto array = Fun::CreateEmptyVector3Array(length);
+                return std::make_shared<std::vector<Vector3>>(array->begin(), array->end());
+              },
+              {"length"})
+      .Static("CreateEmptyFormationArray",
+              [](int32_t length) { return GameUtilsScriptArray(Fun::CreateEmptyFormationArray(length)); }, {"length"})
+      .Static("CreateEmptyHeroIdDic", &Fun::CreateEmptyHeroIdDic)
+      .Static("CreateEmtpyLongStringDic", &Fun::CreateEmtpyLongStringDic)
+      .Static("CreateEmptyIntIntDic", &Fun::CreateEmptyIntIntDic)
+      .Static("CreateHeroAttrBuffDic", &Fun::CreateHeroAttrBuffDic)
+      .Static("CreateAdventureDispatchList", &Fun::CreateAdventureDispatchList)
+      .Static("CreateRewardItemList", &Fun::CreateRewardItemList)
+      .Static("CreatePBEquipItems", &Fun::CreatePBEquipItems)
+      .Static("CreatePBHomeBuildingRewardInfos", &Fun::CreatePBHomeBuildingRewardInfos)
+      .Static("CreatePBEventRewardSelects", &Fun::CreatePBEventRewardSelects)
+      .Static("CreatePBVentureBonfires", &Fun::CreatePBVentureBonfires)
+      .Static("CreatePBVentureUnitBuild", &Fun::CreatePBVentureUnitBuild)
+      .Static("CreatePBVentureMonster", &Fun::CreatePBVentureMonster)
+      .Static("CreateEmptyFormation", [] { return FunScriptObject{Fun::CreateEmptyFormation()}; })
+      .Static("CreateEmptyStageScene", [] { return FunScriptObject{Fun::CreateEmptyStageScene()}; })
+      .Static("CreateQueryExtraData", &Fun::CreateQueryExtraData)
+      .Static("CreateEmptyGameObject", &Fun::CreateEmptyGameObject);
+  GameUtilsArrayFromList(b, "CreateEmptyIntegerArray", &Fun::CreateEmptyIntegerArray);
+  GameUtilsArrayFromList(b, "CreateEmptyLongArray", &Fun::CreateEmptyLongArray);
+  return b;
+}
+
+// The engine's colour, as Fun's colours reach scripts.
+ClassBinder<Platform::Engine::Color> GameUtilsColorBinder() {
+  using Platform::Engine::Color;
+  ClassBinder<Color> b("Color");
+  b.Static("New", [](float r, float g, float b, float a) { return Color{r, g, b, a}; }, {"r", "g", "b", "a"})
+      .Static("New", [](float r, float g, float b) { return Color{r, g, b, 1.f}; }, {"r", "g", "b"})
+      .Field("r", &Color::r)
+      .Field("g", &Color::g)
+      .Field("b", &Color::b)
+      .Field("a", &Color::a)
+      .Method("Equals", [](const Color& self, const Color& other) { return self == other; }, {"other"});
+  return b;
+}
+
+ClassBinder<CommonQueryExtraData> GameUtilsQueryExtraDataBinder() {
+  ClassBinder<CommonQueryExtraData> b("CommonQueryExtraData");
+  b.Constructor<>()
+      .Field("finishTime", &CommonQueryExtraData::finishTime)
+      .Field("showContent", &CommonQueryExtraData::showContent);
+  return b;
+}
+
+// A map Fun makes for scripts: Get gives the value's default (0, nil) for
+// a missing key, Add throws for a present one, Keys lists the keys in the
+// map's order.
+template <class M>
+ClassBinder<M> GameUtilsDicBinder(const char* name) {
+  using K = typename M::key_type;
+  using V = typename M::mapped_type;
+  ClassBinder<M> b(name);
+  b.template Constructor<>()
+      .Property("Count", [](const M& self) { return self.Count(); })
+      .Method("ContainsKey", [](const M& self, K key) { return self.ContainsKey(key); }, {"key"})
+      .Method("Get", [](const M& self, K key) { return self.Get(key); }, {"key"})
+      .Method("Set", [](M& self, K key, V value) { self.Put(key, std::move(value)); }, {"key", "value"})
+      .Method("Add", [](M& self, K key, V value) { self.Add(key, std::move(value)); }, {"key", "value"})
+      .Method("Remove", [](M& self, K key) { return self.Remove(key); }, {"key"})
+      .Method("Clear", [](M& self) { self.Clear(); })
+      .Method("Keys",
+              [](const M& self) {
+                std::vector<K> keys;
+                for (const K& key : self.Keys()) keys.push_back(key);
+                return keys;
+              });
   return b;
 }
 
@@ -368,6 +586,13 @@ void RegisterGameUtilsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.DataCenter.DataTools", &GameUtilsDataToolsBinder);
   registry.AddBinder("Loom", &GameUtilsLoomBinder);
   registry.AddBinder("Fun", &GameUtilsFunBinder);
+  registry.AddBinder("Fun::HeroIdDic", [] { return GameUtilsDicBinder<Fun::HeroIdDic>("HeroIdDic"); });
+  registry.AddBinder("Fun::LongStringDic", [] { return GameUtilsDicBinder<Fun::LongStringDic>("LongStringDic"); });
+  registry.AddBinder("Fun::IntIntDic", [] { return GameUtilsDicBinder<Fun::IntIntDic>("IntIntDic"); });
+  registry.AddBinder("Fun::HeroAttrBuffDic",
+                     [] { return GameUtilsDicBinder<Fun::HeroAttrBuffDic>("HeroAttrBuffDic"); });
+  registry.AddBinder("CommonQueryExtraData", &GameUtilsQueryExtraDataBinder);
+  registry.AddBinder("engine: colour", "", &GameUtilsColorBinder);
   registry.AddBinder("TimeHelper", &GameUtilsTimeHelperBinder);
   registry.AddBinder("JsonTools", &GameUtilsJsonToolsBinder);
   registry.AddBinder("ClientJson", &GameUtilsClientJsonBinder);
