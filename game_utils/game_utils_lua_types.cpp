@@ -228,20 +228,6 @@ ClassBinder<Fun> GameUtilsFunBinder() {
   return b;
 }
 
-// The engine's colour, as Fun's colours reach scripts.
-ClassBinder<Platform::Engine::Color> GameUtilsColorBinder() {
-  using Platform::Engine::Color;
-  ClassBinder<Color> b("Color");
-  b.Static("New", [](float r, float g, float b, float a) { return Color{r, g, b, a}; }, {"r", "g", "b", "a"})
-      .Static("New", [](float r, float g, float b) { return Color{r, g, b, 1.f}; }, {"r", "g", "b"})
-      .Field("r", &Color::r)
-      .Field("g", &Color::g)
-      .Field("b", &Color::b)
-      .Field("a", &Color::a)
-      .Method("Equals", [](const Color& self, const Color& other) { return self == other; }, {"other"});
-  return b;
-}
-
 ClassBinder<CommonQueryExtraData> GameUtilsQueryExtraDataBinder() {
   ClassBinder<CommonQueryExtraData> b("CommonQueryExtraData");
   b.Constructor<>()
@@ -592,7 +578,6 @@ void RegisterGameUtilsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Fun::HeroAttrBuffDic",
                      [] { return GameUtilsDicBinder<Fun::HeroAttrBuffDic>("HeroAttrBuffDic"); });
   registry.AddBinder("CommonQueryExtraData", &GameUtilsQueryExtraDataBinder);
-  registry.AddBinder("engine: colour", "", &GameUtilsColorBinder);
   registry.AddBinder("TimeHelper", &GameUtilsTimeHelperBinder);
   registry.AddBinder("JsonTools", &GameUtilsJsonToolsBinder);
   registry.AddBinder("ClientJson", &GameUtilsClientJsonBinder);

@@ -1,9 +1,10 @@
 #pragma once
 
 // The game utilities' types that scripts reach (ConfigTools' and
-// DataTools' hooks, Loom, Fun with its maps, CommonQueryExtraData, the
-// engine's colour, TimeHelper, JsonTools, ClientJson, the
-// CVector family) and the hook types they declare, added in this order.
+// DataTools' hooks, Loom, Fun with its maps, CommonQueryExtraData,
+// TimeHelper, JsonTools, ClientJson, the CVector family) and the hook
+// types they declare, added in this order. Fun's colours are the engine's
+// colour, which the engine's render types bind.
 //
 // How Fun's values reach scripts: lists are list proxies; arrays (of
 // numbers, texts, 16-bit units, bytes, formations), formations and stage

@@ -16,6 +16,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/base_lua_types.h"
+#include "platform/lua/engine_render_lua_types.h"
 #include "platform/lua/lua_error.h"
 #include "platform/lua/lua_type_registry.h"
 
@@ -24,6 +25,7 @@ namespace {
 struct FunScriptWorld {
   FunScriptWorld() {
     Platform::Lua::RegisterEngineLuaTypes(registry);
+    Platform::Lua::RegisterEngineRenderLuaTypes(registry);
     RegisterGameUtilsLuaTypes(registry);
     registry.RegisterAll(state.State());
   }
