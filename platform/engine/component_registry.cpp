@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/lang/exceptions.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/transform.h"
@@ -85,6 +86,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<Behaviour, Component>("Behaviour", "Engine.Behaviour");
   registry.Register<Transform, Component>("Transform", "Engine.Transform");
   registry.Register<RectTransform, Transform>("RectTransform", "Engine.RectTransform");
+  RegisterCameraComponents(registry);
 }
 
 }  // namespace Platform::Engine
