@@ -75,7 +75,7 @@ std::optional<RaycastHit> BoxCollider::Intersect(const Ray& ray, float maxDistan
   PhysicsAxis(u, (enterAxis + 1) % 3) = 1;
   PhysicsAxis(v, (enterAxis + 2) % 3) = 1;
   hit.normal = PhysicsFacingNormal(transform, origin + direction * enter, u, v, ray.direction);
-  hit.collider = const_cast<BoxCollider*>(this);
+  hit.collider = HandleOf(const_cast<BoxCollider*>(this));
   return hit;
 }
 
@@ -100,7 +100,7 @@ std::optional<RaycastHit> PlaneCollider::Intersect(const Ray& ray, float maxDist
     if (std::fabs(local.x) > std::fabs(mSize->x) * 0.5f || std::fabs(local.z) > std::fabs(mSize->y) * 0.5f)
       return std::nullopt;
   }
-  return RaycastHit{point, along > 0 ? -up : up, distance, const_cast<PlaneCollider*>(this)};
+  return RaycastHit{point, along > 0 ? -up : up, distance, HandleOf(const_cast<PlaneCollider*>(this))};
 }
 
 void PlaneCollider::CloneInto(Component& copy) const {

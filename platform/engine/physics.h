@@ -30,7 +30,9 @@ struct RaycastHit {
   Vector3 point;
   Vector3 normal;  // unit length, facing the ray
   float distance = 0;
-  Collider* collider = nullptr;
+  Handle<Collider> collider;  // empty once the collider is destroyed
+
+  friend bool operator==(const RaycastHit&, const RaycastHit&) = default;
 };
 
 class Collider : public Component {

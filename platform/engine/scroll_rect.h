@@ -12,7 +12,10 @@
 // larger than the view it is 1 when the view's min lies past the
 // content's, else 0. Setting one moves the content by the difference
 // (the content's anchored position), unclamped. There is no inertia or
-// elasticity: velocity stays zero.
+// elasticity: velocity stays zero. Moves are made in the content's
+// anchored position, so the content is expected to sit in the viewport
+// (directly or through plain rectangles) with no scale or turn between
+// the two, as scroll view templates have it.
 //
 // Frame timing: onValueChanged fires in this behaviour's LateUpdate, once,
 // whenever the content's anchored position differs from the one it saw
