@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/lang/numeric.h"
 #include "base/math/math_wrapper.h"
 #include "platform/engine/layout.h"
 #include "platform/engine/physics.h"
@@ -38,11 +39,11 @@ void Camera::SetPixelRect(const Rect& pixels) noexcept {
 }
 
 int32_t Camera::PixelWidth() const noexcept {
-  return static_cast<int32_t>(std::lround(std::fmax(0.0f, std::fmin(GetPixelRect().width, 1e9f))));
+  return CommonLang::SaturateCast<int32_t>(std::round(GetPixelRect().width));
 }
 
 int32_t Camera::PixelHeight() const noexcept {
-  return static_cast<int32_t>(std::lround(std::fmax(0.0f, std::fmin(GetPixelRect().height, 1e9f))));
+  return CommonLang::SaturateCast<int32_t>(std::round(GetPixelRect().height));
 }
 
 float Camera::Aspect() const noexcept {

@@ -213,24 +213,29 @@ void ScrollRect::ApplyParams(const nlohmann::json& params) {
 }
 
 void ScrollRect::CloneInto(Component& copy) const {
-  // A copy points at its own subtree: references are kept as paths from
-  // this object when they lie below it.
+  // A copy points into its own subtree: a rectangle below this object is
+  // kept as its path from here and found again in the copy; one elsewhere
+  // is shared.
   auto& scroll = static_cast<ScrollRect&>(copy);
   scroll.mHorizontal = mHorizontal;
   scroll.mVertical = mVertical;
   scroll.mContentPath = mContentPath;
   scroll.mViewportPath = mViewportPath;
   const Transform& self = GetTransform();
-  auto pathBelow = [&self](const RectTransform* rect) {
-    std::string path;
-    for (const Transform* at = rect; at != nullptr && at != &self; at = at->GetParent().Get()) {
-      if (at->GetParent().Get() == nullptr) return std::string();  // not below this object
-      path = path.empty() ? at->GetName() : at->GetName() + "/" + path;
+  auto keep = [&self](const Handle<RectTransform>& rect, Handle<RectTransform>& handle, std::string& path) {
+    if (!rect) return;
+    std::string below;
+    for (const Transform* at = rect.Get(); at != &self; at = at->GetParent().Get()) {
+      if (at == nullptr) {  // not below this object
+        handle = rect;
+        return;
+      }
+      below = below.empty() ? at->GetName() : at->GetName() + "/" + below;
     }
-    return path;
+    path = below;
   };
-  if (const RectTransform* content = mContent.Get()) scroll.mContentPath = pathBelow(content);
-  if (const RectTransform* viewport = mViewport.Get()) scroll.mViewportPath = pathBelow(viewport);
+  keep(mContent, scroll.mContent, scroll.mContentPath);
+  keep(mViewport, scroll.mViewport, scroll.mViewportPath);
 }
 
 }  // namespace Platform::Engine

@@ -195,8 +195,10 @@ ClassBinder<CameraApplicationFacade> CameraApplicationBinder() {
   return b;
 }
 
-// Transform's members come with a base declaration (see the report of
-// this binding: the Transform binder is not reachable from here yet).
+// Only the rectangle's own members: Transform's would come through a base
+// declaration, and the Transform binder is not reachable from this file.
+// A RectTransform still passes wherever a Transform is expected (engine
+// objects are matched by their C++ type).
 ClassBinder<Engine::RectTransform> CameraRectTransformBinder() {
   using Engine::RectTransform;
   ClassBinder<RectTransform> b("RectTransform");

@@ -225,6 +225,12 @@ TEST_F(ScrollRectTest, ATemplateFindsItsContentAndViewportAndCopiesKeepTheirOwn)
   EXPECT_TRUE(copied.GetContent()->IsChildOf(copy->GetTransform()));
   EXPECT_TRUE(copied.GetViewport()->IsChildOf(copy->GetTransform()));
   EXPECT_FALSE(copied.IsHorizontal());
+
+  // Content outside the copied object is shared by the copy.
+  const Handle<SceneObject> outside = mRuntime.CreateUIObject("Outside");
+  outside->AddComponent<ScrollRect>()->SetContent(&Content());
+  const Handle<SceneObject> outsideCopy = mRuntime.Instantiate(*outside);
+  EXPECT_EQ(outsideCopy->GetComponent<ScrollRect>()->GetContent(), &Content());
 }
 
 }  // namespace
