@@ -19,11 +19,15 @@ namespace Platform::Engine {
 namespace {
 
 // n / d, zero for a zero d (an empty viewport maps everything to its corner).
-float CameraRatio(float n, float d) { return d == 0 ? 0.0f : n / d; }
+float CameraRatio(float n, float d) {
+  return d == 0 ? 0.0f : n / d;
+}
 
 }  // namespace
 
-Vector3 Ray::GetPoint(float distance) const noexcept { return origin + direction * distance; }
+Vector3 Ray::GetPoint(float distance) const noexcept {
+  return origin + direction * distance;
+}
 
 Rect Camera::GetPixelRect() const noexcept {
   const auto width = static_cast<float>(Screen::Width());
@@ -34,8 +38,8 @@ Rect Camera::GetPixelRect() const noexcept {
 void Camera::SetPixelRect(const Rect& pixels) noexcept {
   const auto width = static_cast<float>(Screen::Width());
   const auto height = static_cast<float>(Screen::Height());
-  mRect = {CameraRatio(pixels.x, width), CameraRatio(pixels.y, height), CameraRatio(pixels.width, width),
-           CameraRatio(pixels.height, height)};
+  mRect = {CameraRatio(pixels.x, width), CameraRatio(pixels.y, height),
+           CameraRatio(pixels.width, width), CameraRatio(pixels.height, height)};
 }
 
 int32_t Camera::PixelWidth() const noexcept {
@@ -71,7 +75,8 @@ void Camera::HalfExtents(float& halfWidth, float& halfHeight) const noexcept {
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const noexcept {
   const Transform& transform = GetTransform();
-  const Vector3 local = Inverse(Normalize(transform.GetRotation())) * (world - transform.GetPosition());
+  const Vector3 local =
+      Inverse(Normalize(transform.GetRotation())) * (world - transform.GetPosition());
   float halfWidth = 0;
   float halfHeight = 0;
   HalfExtents(halfWidth, halfHeight);
@@ -86,15 +91,15 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const noexcept {
   float halfHeight = 0;
   HalfExtents(halfWidth, halfHeight);
   const float depth = mOrthographic ? 1.0f : viewport.z;
-  const Vector3 local{(2 * viewport.x - 1) * halfWidth * depth, (2 * viewport.y - 1) * halfHeight * depth,
-                      viewport.z};
+  const Vector3 local{(2 * viewport.x - 1) * halfWidth * depth,
+                      (2 * viewport.y - 1) * halfHeight * depth, viewport.z};
   return transform.GetPosition() + Normalize(transform.GetRotation()) * local;
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const noexcept {
   const Rect pixels = GetPixelRect();
-  return {CameraRatio(screen.x - pixels.x, pixels.width), CameraRatio(screen.y - pixels.y, pixels.height),
-          screen.z};
+  return {CameraRatio(screen.x - pixels.x, pixels.width),
+          CameraRatio(screen.y - pixels.y, pixels.height), screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const noexcept {
@@ -141,7 +146,8 @@ void RegisterCameraComponents(ComponentRegistry& registry) {
   registry.Register<BoxCollider, Collider>("BoxCollider", "Engine.BoxCollider");
   registry.Register<PlaneCollider, Collider>("PlaneCollider", "Engine.PlaneCollider");
   registry.Register<LayoutElement, Behaviour>("LayoutElement", "Engine.UI.LayoutElement");
-  registry.Register<ContentSizeFitter, Behaviour>("ContentSizeFitter", "Engine.UI.ContentSizeFitter");
+  registry.Register<ContentSizeFitter, Behaviour>("ContentSizeFitter",
+                                                  "Engine.UI.ContentSizeFitter");
   registry.Register<ScrollRect, Behaviour>("ScrollRect", "Engine.UI.ScrollRect");
 }
 

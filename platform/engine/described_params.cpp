@@ -18,12 +18,14 @@ const nlohmann::json* ParamFind(const nlohmann::json& params, std::string_view k
 }
 
 [[noreturn]] void ParamRefuse(std::string_view key, std::string_view expected) {
-  throw CommonLang::FormatException("'" + std::string(key) + "': expected " + std::string(expected));
+  throw CommonLang::FormatException("'" + std::string(key) + "': expected " +
+                                    std::string(expected));
 }
 
 }  // namespace
 
-void RequireKnownParams(const nlohmann::json& params, std::initializer_list<std::string_view> known) {
+void RequireKnownParams(const nlohmann::json& params,
+                        std::initializer_list<std::string_view> known) {
   for (const auto& [key, value] : params.items())
     if (std::find(known.begin(), known.end(), key) == known.end())
       throw CommonLang::FormatException("unknown key '" + key + "'");

@@ -14,7 +14,8 @@
 namespace Platform::Engine {
 
 // Throws for any key of `params` outside `known`.
-void RequireKnownParams(const nlohmann::json& params, std::initializer_list<std::string_view> known);
+void RequireKnownParams(const nlohmann::json& params,
+                        std::initializer_list<std::string_view> known);
 void ReadParam(const nlohmann::json& params, std::string_view key, float& out);
 void ReadParam(const nlohmann::json& params, std::string_view key, int32_t& out);
 void ReadParam(const nlohmann::json& params, std::string_view key, bool& out);

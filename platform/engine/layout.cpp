@@ -56,7 +56,8 @@ ContentSizeFitter::FitMode LayoutFitMode(const std::string& name) {
 
 void LayoutRebuild(Transform& transform) {
   for (int32_t i = 0; i < transform.ChildCount(); ++i) LayoutRebuild(*transform.GetChild(i));
-  for (const Handle<ContentSizeFitter>& fitter : transform.GetSceneObject().GetComponents<ContentSizeFitter>()) {
+  for (const Handle<ContentSizeFitter>& fitter :
+       transform.GetSceneObject().GetComponents<ContentSizeFitter>()) {
     if (!fitter->IsActiveAndEnabled()) continue;
     fitter->SetLayoutHorizontal();
     if (fitter) fitter->SetLayoutVertical();
@@ -66,8 +67,8 @@ void LayoutRebuild(Transform& transform) {
 }  // namespace
 
 void LayoutElement::ApplyParams(const nlohmann::json& params) {
-  RequireKnownParams(params, {"minWidth", "minHeight", "preferredWidth", "preferredHeight", "flexibleWidth",
-                              "flexibleHeight", "layoutPriority", "ignoreLayout"});
+  RequireKnownParams(params, {"minWidth", "minHeight", "preferredWidth", "preferredHeight",
+                              "flexibleWidth", "flexibleHeight", "layoutPriority", "ignoreLayout"});
   ReadParam(params, "minWidth", mMinWidth);
   ReadParam(params, "minHeight", mMinHeight);
   ReadParam(params, "preferredWidth", mPreferredWidth);
@@ -90,7 +91,9 @@ void LayoutElement::CloneInto(Component& copy) const {
   element.mIgnoreLayout = mIgnoreLayout;
 }
 
-float LayoutUtility::GetMinWidth(const RectTransform& rect) { return LayoutValue(rect, &ILayoutElement::MinWidth); }
+float LayoutUtility::GetMinWidth(const RectTransform& rect) {
+  return LayoutValue(rect, &ILayoutElement::MinWidth);
+}
 
 float LayoutUtility::GetPreferredWidth(const RectTransform& rect) {
   return std::max(GetMinWidth(rect), LayoutValue(rect, &ILayoutElement::PreferredWidth));
@@ -112,10 +115,16 @@ float LayoutUtility::GetFlexibleHeight(const RectTransform& rect) {
   return LayoutValue(rect, &ILayoutElement::FlexibleHeight);
 }
 
-void LayoutUtility::ForceRebuildLayoutImmediate(RectTransform& rect) { LayoutRebuild(rect); }
+void LayoutUtility::ForceRebuildLayoutImmediate(RectTransform& rect) {
+  LayoutRebuild(rect);
+}
 
-void ContentSizeFitter::SetLayoutHorizontal() { Fit(true); }
-void ContentSizeFitter::SetLayoutVertical() { Fit(false); }
+void ContentSizeFitter::SetLayoutHorizontal() {
+  Fit(true);
+}
+void ContentSizeFitter::SetLayoutVertical() {
+  Fit(false);
+}
 
 void ContentSizeFitter::Fit(bool horizontal) {
   const FitMode fit = horizontal ? mHorizontalFit : mVerticalFit;
@@ -123,11 +132,13 @@ void ContentSizeFitter::Fit(bool horizontal) {
   if (fit == FitMode::Unconstrained || rect == nullptr) return;
   float size = 0;
   if (horizontal)
-    size = fit == FitMode::MinSize ? LayoutUtility::GetMinWidth(*rect) : LayoutUtility::GetPreferredWidth(*rect);
+    size = fit == FitMode::MinSize ? LayoutUtility::GetMinWidth(*rect)
+                                   : LayoutUtility::GetPreferredWidth(*rect);
   else
-    size = fit == FitMode::MinSize ? LayoutUtility::GetMinHeight(*rect) : LayoutUtility::GetPreferredHeight(*rect);
-  rect->SetSizeWithCurrentAnchors(horizontal ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
-                                  size);
+    size = fit == FitMode::MinSize ? LayoutUtility::GetMinHeight(*rect)
+                                   : LayoutUtility::GetPreferredHeight(*rect);
+  rect->SetSizeWithCurrentAnchors(
+      horizontal ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 
 void ContentSizeFitter::ApplyParams(const nlohmann::json& params) {

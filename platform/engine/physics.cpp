@@ -16,16 +16,20 @@ namespace {
 
 constexpr float kPhysicsUnbounded = std::numeric_limits<float>::infinity();
 
-float& PhysicsAxis(Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-float PhysicsAxis(const Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float& PhysicsAxis(Vector3& v, int axis) {
+  return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+float PhysicsAxis(const Vector3& v, int axis) {
+  return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 
 // The unit normal of the plane spanned by the world images of the local
 // directions `u` and `v` at `at`, turned to face against `direction`.
-Vector3 PhysicsFacingNormal(const Transform& transform, const Vector3& at, const Vector3& u, const Vector3& v,
-                            const Vector3& direction) {
+Vector3 PhysicsFacingNormal(const Transform& transform, const Vector3& at, const Vector3& u,
+                            const Vector3& v, const Vector3& direction) {
   const Vector3 origin = transform.TransformPoint(at);
-  const Vector3 normal = Normalized(Cross(transform.TransformPoint(at + u) - origin,
-                                          transform.TransformPoint(at + v) - origin));
+  const Vector3 normal = Normalized(
+      Cross(transform.TransformPoint(at + u) - origin, transform.TransformPoint(at + v) - origin));
   return Dot(normal, direction) > 0 ? -normal : normal;
 }
 
@@ -35,7 +39,9 @@ bool PhysicsInLayers(const SceneObject& object, int32_t layerMask) {
 
 }  // namespace
 
-void Collider::CloneInto(Component& copy) const { static_cast<Collider&>(copy).mEnabled = mEnabled; }
+void Collider::CloneInto(Component& copy) const {
+  static_cast<Collider&>(copy).mEnabled = mEnabled;
+}
 
 std::optional<RaycastHit> BoxCollider::Intersect(const Ray& ray, float maxDistance) const {
   // Into the object's space: an affine map keeps the ray's parameter, so
@@ -66,7 +72,8 @@ std::optional<RaycastHit> BoxCollider::Intersect(const Ray& ray, float maxDistan
     exit = std::min(exit, t1);
     if (enter > exit) return std::nullopt;
   }
-  if (enterAxis < 0 || enter < 0 || enter > maxDistance) return std::nullopt;  // inside, behind or too far
+  if (enterAxis < 0 || enter < 0 || enter > maxDistance)
+    return std::nullopt;  // inside, behind or too far
   RaycastHit hit;
   hit.distance = enter;
   hit.point = ray.GetPoint(enter);
@@ -97,10 +104,12 @@ std::optional<RaycastHit> PlaneCollider::Intersect(const Ray& ray, float maxDist
   const Vector3 point = ray.GetPoint(distance);
   if (mSize) {
     const Vector3 local = transform.InverseTransformPoint(point);
-    if (std::fabs(local.x) > std::fabs(mSize->x) * 0.5f || std::fabs(local.z) > std::fabs(mSize->y) * 0.5f)
+    if (std::fabs(local.x) > std::fabs(mSize->x) * 0.5f ||
+        std::fabs(local.z) > std::fabs(mSize->y) * 0.5f)
       return std::nullopt;
   }
-  return RaycastHit{point, along > 0 ? -up : up, distance, HandleOf(const_cast<PlaneCollider*>(this))};
+  return RaycastHit{point, along > 0 ? -up : up, distance,
+                    HandleOf(const_cast<PlaneCollider*>(this))};
 }
 
 void PlaneCollider::CloneInto(Component& copy) const {
@@ -116,8 +125,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     if (!collider->IsEnabled() || !PhysicsInLayers(collider->GetSceneObject(), layerMask)) continue;
     if (std::optional<RaycastHit> hit = collider->Intersect(ray, maxDistance)) hits.push_back(*hit);
   }
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+  });
   return hits;
 }
 

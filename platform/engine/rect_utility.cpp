@@ -28,9 +28,10 @@ Vector2 RectUtility::WorldToScreenPoint(const Camera* camera, const Vector3& wor
   return {screen.x, screen.y};
 }
 
-bool RectUtility::RectangleContainsScreenPoint(const RectTransform& rect, const Vector2& screenPoint,
-                                               const Camera* camera) {
-  const std::optional<Vector2> local = ScreenPointToLocalPointInRectangle(rect, screenPoint, camera);
+bool RectUtility::RectangleContainsScreenPoint(const RectTransform& rect,
+                                               const Vector2& screenPoint, const Camera* camera) {
+  const std::optional<Vector2> local =
+      ScreenPointToLocalPointInRectangle(rect, screenPoint, camera);
   return local && rect.GetRect().Contains(*local);
 }
 

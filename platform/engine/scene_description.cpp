@@ -181,7 +181,8 @@ class DescriptionParser {
       }
     }
     if (!named) DescFail(where, "missing 'name'");
-    if (!rectKey.empty() && !object.ui) DescFail(DescMemberPath(where, rectKey), "only a UI object (\"ui\": true) has it");
+    if (!rectKey.empty() && !object.ui)
+      DescFail(DescMemberPath(where, rectKey), "only a UI object (\"ui\": true) has it");
     return object;
   }
 
@@ -298,7 +299,8 @@ void DescApplyComponent(Component& made, const ComponentDescription& component) 
   }
 }
 
-Handle<SceneObject> DescCreate(Runtime& runtime, const ObjectDescription& description, Transform* parent) {
+Handle<SceneObject> DescCreate(Runtime& runtime, const ObjectDescription& description,
+                               Transform* parent) {
   return description.ui ? runtime.CreateUIObject(description.name, parent)
                         : runtime.CreateObject(description.name, parent);
 }

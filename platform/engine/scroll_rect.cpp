@@ -18,8 +18,12 @@ namespace {
 // Sizes within this of each other count as equal, as do positions.
 constexpr float kScrollSlack = 0.001f;
 
-float& ScrollAxis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float ScrollAxis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& ScrollAxis(Vector2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
+float ScrollAxis(const Vector2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
 
 }  // namespace
 
@@ -31,7 +35,8 @@ int64_t Vector2Event::AddListener(Listener listener) {
 }
 
 bool Vector2Event::RemoveListener(int64_t token) {
-  return std::erase_if(mListeners, [token](const auto& entry) { return entry.first == token; }) != 0;
+  return std::erase_if(mListeners, [token](const auto& entry) { return entry.first == token; }) !=
+         0;
 }
 
 void Vector2Event::Invoke(const Vector2& value) const {
@@ -96,7 +101,9 @@ bool ScrollRect::GetBounds(Bounds& content, Bounds& view) {
   const Rect viewRect = viewport->GetRect();
   view = {{viewRect.x, viewRect.y}, {viewRect.xMax(), viewRect.yMax()}};
   const Rect rect = contentRect->GetRect();
-  const Vector3 corners[] = {{rect.x, rect.y, 0}, {rect.x, rect.yMax(), 0}, {rect.xMax(), rect.y, 0},
+  const Vector3 corners[] = {{rect.x, rect.y, 0},
+                             {rect.x, rect.yMax(), 0},
+                             {rect.xMax(), rect.y, 0},
                              {rect.xMax(), rect.yMax(), 0}};
   for (size_t i = 0; i < std::size(corners); ++i) {
     const Vector3 p = viewport->InverseTransformPoint(contentRect->TransformPoint(corners[i]));
@@ -122,7 +129,8 @@ float ScrollRect::NormalizedOnAxis(int axis) {
   if (!GetBounds(content, view)) return 0;
   const float contentMin = ScrollAxis(content.min, axis);
   const float viewMin = ScrollAxis(view.min, axis);
-  const float hidden = (ScrollAxis(content.max, axis) - contentMin) - (ScrollAxis(view.max, axis) - viewMin);
+  const float hidden =
+      (ScrollAxis(content.max, axis) - contentMin) - (ScrollAxis(view.max, axis) - viewMin);
   if (hidden <= kScrollSlack) return viewMin > contentMin ? 1.0f : 0.0f;
   return (viewMin - contentMin) / hidden;
 }
@@ -133,7 +141,8 @@ void ScrollRect::SetNormalizedOnAxis(int axis, float position) {
   if (!GetBounds(content, view)) return;
   const float contentMin = ScrollAxis(content.min, axis);
   const float viewMin = ScrollAxis(view.min, axis);
-  const float hidden = (ScrollAxis(content.max, axis) - contentMin) - (ScrollAxis(view.max, axis) - viewMin);
+  const float hidden =
+      (ScrollAxis(content.max, axis) - contentMin) - (ScrollAxis(view.max, axis) - viewMin);
   const float move = viewMin - position * hidden - contentMin;
   if (std::fabs(move) <= kScrollSlack) return;
   RectTransform& rect = *GetContent();
@@ -142,17 +151,27 @@ void ScrollRect::SetNormalizedOnAxis(int axis, float position) {
   rect.SetAnchoredPosition(anchored);
 }
 
-Vector2 ScrollRect::GetNormalizedPosition() { return {NormalizedOnAxis(0), NormalizedOnAxis(1)}; }
+Vector2 ScrollRect::GetNormalizedPosition() {
+  return {NormalizedOnAxis(0), NormalizedOnAxis(1)};
+}
 
 void ScrollRect::SetNormalizedPosition(const Vector2& position) {
   SetNormalizedOnAxis(0, position.x);
   SetNormalizedOnAxis(1, position.y);
 }
 
-float ScrollRect::GetHorizontalNormalizedPosition() { return NormalizedOnAxis(0); }
-void ScrollRect::SetHorizontalNormalizedPosition(float position) { SetNormalizedOnAxis(0, position); }
-float ScrollRect::GetVerticalNormalizedPosition() { return NormalizedOnAxis(1); }
-void ScrollRect::SetVerticalNormalizedPosition(float position) { SetNormalizedOnAxis(1, position); }
+float ScrollRect::GetHorizontalNormalizedPosition() {
+  return NormalizedOnAxis(0);
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float position) {
+  SetNormalizedOnAxis(0, position);
+}
+float ScrollRect::GetVerticalNormalizedPosition() {
+  return NormalizedOnAxis(1);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float position) {
+  SetNormalizedOnAxis(1, position);
+}
 
 void ScrollRect::ScrollBy(const Vector2& delta) {
   RectTransform* rect = GetContent();
@@ -222,7 +241,8 @@ void ScrollRect::CloneInto(Component& copy) const {
   scroll.mContentPath = mContentPath;
   scroll.mViewportPath = mViewportPath;
   const Transform& self = GetTransform();
-  auto keep = [&self](const Handle<RectTransform>& rect, Handle<RectTransform>& handle, std::string& path) {
+  auto keep = [&self](const Handle<RectTransform>& rect, Handle<RectTransform>& handle,
+                      std::string& path) {
     if (!rect) return;
     std::string below;
     for (const Transform* at = rect.Get(); at != &self; at = at->GetParent().Get()) {

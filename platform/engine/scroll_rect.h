@@ -117,7 +117,7 @@ class ScrollRect final : public Behaviour, public IDescribedComponent {
 
   Handle<RectTransform> mContent;
   Handle<RectTransform> mViewport;
-  std::string mContentPath;   // from params, until found
+  std::string mContentPath;  // from params, until found
   std::string mViewportPath;
   bool mHorizontal = true;
   bool mVertical = true;

@@ -9,7 +9,9 @@
 
 namespace Platform::Engine {
 
-inline Vector3 operator-(const Vector3& v) noexcept { return {-v.x, -v.y, -v.z}; }
+inline Vector3 operator-(const Vector3& v) noexcept {
+  return {-v.x, -v.y, -v.z};
+}
 
 // Returns a × b (left-handed axes: Cross(right, up) is forward).
 inline Vector3 Cross(const Vector3& a, const Vector3& b) noexcept {

@@ -26,18 +26,27 @@ using Engine::Vector3;
 
 ClassBinder<Vector2> CameraVector2Binder() {
   ClassBinder<Vector2> b("Vector2");
-  b.Static("New", [](float x, float y) { return Vector2{x, y}; }, {"x", "y"})
+  b.Static("New",
+           [](float x, float y) {
+             return Vector2{x, y};
+           },
+           {"x", "y"})
       .Static("New", [] { return Vector2{}; })
       .Field("x", &Vector2::x)
       .Field("y", &Vector2::y)
-      .Method("Equals", [](const Vector2& self, const Vector2& other) { return self == other; }, {"other"});
+      .Method("Equals", [](const Vector2& self, const Vector2& other) { return self == other; },
+              {"other"});
   return b;
 }
 
 ClassBinder<Engine::Rect> CameraRectBinder() {
   using Engine::Rect;
   ClassBinder<Rect> b("Rect");
-  b.Static("New", [](float x, float y, float w, float h) { return Rect{x, y, w, h}; }, {"x", "y", "width", "height"})
+  b.Static("New",
+           [](float x, float y, float w, float h) {
+             return Rect{x, y, w, h};
+           },
+           {"x", "y", "width", "height"})
       .Field("x", &Rect::x)
       .Field("y", &Rect::y)
       .Field("width", &Rect::width)
@@ -52,7 +61,10 @@ ClassBinder<Engine::Rect> CameraRectBinder() {
 ClassBinder<Engine::Ray> CameraRayBinder() {
   using Engine::Ray;
   ClassBinder<Ray> b("Ray");
-  b.Static("New", [](const Vector3& origin, const Vector3& direction) { return Ray{origin, direction}; },
+  b.Static("New",
+           [](const Vector3& origin, const Vector3& direction) {
+             return Ray{origin, direction};
+           },
            {"origin", "direction"})
       .Field("origin", &Ray::origin)
       .Field("direction", &Ray::direction)
@@ -111,7 +123,8 @@ ClassBinder<CameraPhysicsFacade> CameraPhysicsBinder() {
   using Engine::Ray;
   ClassBinder<CameraPhysicsFacade> b("Physics");
   b.Static("Raycast", [](const Ray& ray) { return Physics::Raycast(ray); }, {"ray"})
-      .Static("Raycast", [](const Ray& ray, float maxDistance) { return Physics::Raycast(ray, maxDistance); },
+      .Static("Raycast",
+              [](const Ray& ray, float maxDistance) { return Physics::Raycast(ray, maxDistance); },
               {"ray", "maxDistance"})
       .Static("Raycast",
               [](const Ray& ray, float maxDistance, int32_t layerMask) {
@@ -202,20 +215,21 @@ ClassBinder<CameraApplicationFacade> CameraApplicationBinder() {
 ClassBinder<Engine::RectTransform> CameraRectTransformBinder() {
   using Engine::RectTransform;
   ClassBinder<RectTransform> b("RectTransform");
-  b.Enum<RectTransform::Axis>("Axis",
-                              {{"Horizontal", RectTransform::Axis::Horizontal},
-                               {"Vertical", RectTransform::Axis::Vertical}})
+  b.Enum<RectTransform::Axis>("Axis", {{"Horizontal", RectTransform::Axis::Horizontal},
+                                       {"Vertical", RectTransform::Axis::Vertical}})
       .Property("anchorMin", &RectTransform::GetAnchorMin, &RectTransform::SetAnchorMin)
       .Property("anchorMax", &RectTransform::GetAnchorMax, &RectTransform::SetAnchorMax)
       .Property("pivot", &RectTransform::GetPivot, &RectTransform::SetPivot)
       .Property("sizeDelta", &RectTransform::GetSizeDelta, &RectTransform::SetSizeDelta)
-      .Property("anchoredPosition", &RectTransform::GetAnchoredPosition, &RectTransform::SetAnchoredPosition)
+      .Property("anchoredPosition", &RectTransform::GetAnchoredPosition,
+                &RectTransform::SetAnchoredPosition)
       .Property("anchoredPosition3D", &RectTransform::GetAnchoredPosition3D,
                 &RectTransform::SetAnchoredPosition3D)
       .Property("offsetMin", &RectTransform::GetOffsetMin, &RectTransform::SetOffsetMin)
       .Property("offsetMax", &RectTransform::GetOffsetMax, &RectTransform::SetOffsetMax)
       .Property("rect", &RectTransform::GetRect)
-      .Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors, {"axis", "size"});
+      .Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors,
+              {"axis", "size"});
   return b;
 }
 
@@ -232,7 +246,9 @@ ClassBinder<CameraRectUtilityFacade> CameraRectUtilityBinder() {
            },
            {"rect", "screenPoint", "camera"})
       .Static("WorldToScreenPoint",
-              [](const Camera* camera, const Vector3& world) { return RectUtility::WorldToScreenPoint(camera, world); },
+              [](const Camera* camera, const Vector3& world) {
+                return RectUtility::WorldToScreenPoint(camera, world);
+              },
               {"camera", "worldPoint"})
       .Static("RectangleContainsScreenPoint",
               [](const RectTransform& rect, const Vector2& screenPoint, const Camera* camera) {
@@ -249,7 +265,8 @@ ClassBinder<Engine::LayoutElement> CameraLayoutElementBinder() {
       .Property("minWidth", &LayoutElement::MinWidth, &LayoutElement::SetMinWidth)
       .Property("minHeight", &LayoutElement::MinHeight, &LayoutElement::SetMinHeight)
       .Property("preferredWidth", &LayoutElement::PreferredWidth, &LayoutElement::SetPreferredWidth)
-      .Property("preferredHeight", &LayoutElement::PreferredHeight, &LayoutElement::SetPreferredHeight)
+      .Property("preferredHeight", &LayoutElement::PreferredHeight,
+                &LayoutElement::SetPreferredHeight)
       .Property("flexibleWidth", &LayoutElement::FlexibleWidth, &LayoutElement::SetFlexibleWidth)
       .Property("flexibleHeight", &LayoutElement::FlexibleHeight, &LayoutElement::SetFlexibleHeight)
       .Property("layoutPriority", &LayoutElement::LayoutPriority, &LayoutElement::SetLayoutPriority)
@@ -265,8 +282,10 @@ ClassBinder<Engine::ContentSizeFitter> CameraContentSizeFitterBinder() {
                               {"MinSize", FitMode::MinSize},
                               {"PreferredSize", FitMode::PreferredSize}})
       .Property("enabled", &ContentSizeFitter::IsEnabled, &ContentSizeFitter::SetEnabled)
-      .Property("horizontalFit", &ContentSizeFitter::GetHorizontalFit, &ContentSizeFitter::SetHorizontalFit)
-      .Property("verticalFit", &ContentSizeFitter::GetVerticalFit, &ContentSizeFitter::SetVerticalFit)
+      .Property("horizontalFit", &ContentSizeFitter::GetHorizontalFit,
+                &ContentSizeFitter::SetHorizontalFit)
+      .Property("verticalFit", &ContentSizeFitter::GetVerticalFit,
+                &ContentSizeFitter::SetVerticalFit)
       .Method("SetLayoutHorizontal", &ContentSizeFitter::SetLayoutHorizontal)
       .Method("SetLayoutVertical", &ContentSizeFitter::SetLayoutVertical);
   return b;
@@ -287,9 +306,12 @@ ClassBinder<CameraScrollEvent> CameraScrollEventBinder() {
            },
            {"call"})
       .Method("RemoveListener",
-              [](const CameraScrollEvent& e, int64_t token) { return e.owner->OnValueChanged().RemoveListener(token); },
+              [](const CameraScrollEvent& e, int64_t token) {
+                return e.owner->OnValueChanged().RemoveListener(token);
+              },
               {"token"})
-      .Method("RemoveAllListeners", [](const CameraScrollEvent& e) { e.owner->OnValueChanged().RemoveAllListeners(); });
+      .Method("RemoveAllListeners",
+              [](const CameraScrollEvent& e) { e.owner->OnValueChanged().RemoveAllListeners(); });
   return b;
 }
 
@@ -298,19 +320,23 @@ ClassBinder<Engine::ScrollRect> CameraScrollRectBinder() {
   using Engine::ScrollRect;
   ClassBinder<ScrollRect> b("ScrollRect");
   b.Property("enabled", &ScrollRect::IsEnabled, &ScrollRect::SetEnabled)
-      .Property("content", [](ScrollRect& s) { return s.GetContent(); },
-                [](ScrollRect& s, RectTransform* content) { s.SetContent(content); })
-      .Property("viewport", [](ScrollRect& s) { return s.GetViewport(); },
-                [](ScrollRect& s, RectTransform* viewport) { s.SetViewport(viewport); })
+      .Property(
+          "content", [](ScrollRect& s) { return s.GetContent(); },
+          [](ScrollRect& s, RectTransform* content) { s.SetContent(content); })
+      .Property(
+          "viewport", [](ScrollRect& s) { return s.GetViewport(); },
+          [](ScrollRect& s, RectTransform* viewport) { s.SetViewport(viewport); })
       .Property("horizontal", &ScrollRect::IsHorizontal, &ScrollRect::SetHorizontal)
       .Property("vertical", &ScrollRect::IsVertical, &ScrollRect::SetVertical)
-      .Property("normalizedPosition", &ScrollRect::GetNormalizedPosition, &ScrollRect::SetNormalizedPosition)
+      .Property("normalizedPosition", &ScrollRect::GetNormalizedPosition,
+                &ScrollRect::SetNormalizedPosition)
       .Property("horizontalNormalizedPosition", &ScrollRect::GetHorizontalNormalizedPosition,
                 &ScrollRect::SetHorizontalNormalizedPosition)
       .Property("verticalNormalizedPosition", &ScrollRect::GetVerticalNormalizedPosition,
                 &ScrollRect::SetVerticalNormalizedPosition)
       .Property("velocity", &ScrollRect::GetVelocity, &ScrollRect::SetVelocity)
-      .Property("onValueChanged", [](ScrollRect& s) { return CameraScrollEvent{Engine::HandleOf(&s)}; })
+      .Property("onValueChanged",
+                [](ScrollRect& s) { return CameraScrollEvent{Engine::HandleOf(&s)}; })
       .Method("StopMovement", &ScrollRect::StopMovement)
       .Method("ScrollBy", &ScrollRect::ScrollBy, {"delta"});
   return b;

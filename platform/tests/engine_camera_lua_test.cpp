@@ -118,7 +118,8 @@ TEST(EngineCameraLuaTest, ScriptsReachCamerasRaysInputRectanglesAndScrollViews) 
   EXPECT_EQ(check(&scroll, &item), "ok");
   EXPECT_EQ(state.ToText(state.DoString("return #heard", "camera").at(0)), "0");
   runtime.Step(kCameraLuaFrame);
-  EXPECT_EQ(state.ToText(state.DoString("return #heard .. ':' .. heard[1]", "camera").at(0)), "1:0.0");
+  EXPECT_EQ(state.ToText(state.DoString("return #heard .. ':' .. heard[1]", "camera").at(0)),
+            "1:0.0");
   EXPECT_EQ(scroll.OnValueChanged().ListenerCount(), 1);
 
   Input::Reset();

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kCameraTolerance = 1e-3f;
 
-void ExpectNearVector(const Vector3& actual, const Vector3& expected) {
+void CameraExpectNear(const Vector3& actual, const Vector3& expected) {
   EXPECT_NEAR(actual.x, expected.x, kCameraTolerance);
   EXPECT_NEAR(actual.y, expected.y, kCameraTolerance);
   EXPECT_NEAR(actual.z, expected.z, kCameraTolerance);
@@ -55,7 +55,14 @@ TEST_F(CameraTest, ProjectsWorldPointsToScreenPixelsAndBack) {
   const CameraProjectionCase cases[] = {
       {"orthographic centre", true, 5, {0, 0, -10}, {}, full, {0, 0, 0}, {500, 250, 10}},
       {"orthographic corner", true, 5, {0, 0, -10}, {}, full, {10, 5, 0}, {1000, 500, 10}},
-      {"orthographic depth does not scale", true, 5, {0, 0, -10}, {}, full, {-5, -2.5f, 5}, {250, 125, 15}},
+      {"orthographic depth does not scale",
+       true,
+       5,
+       {0, 0, -10},
+       {},
+       full,
+       {-5, -2.5f, 5},
+       {250, 125, 15}},
       {"perspective centre", false, 90, {}, {}, full, {0, 0, 5}, {500, 250, 5}},
       {"perspective corner", false, 90, {}, {}, full, {8, 4, 4}, {1000, 500, 4}},
       {"perspective shrinks with depth", false, 90, {}, {}, full, {-2, -1, 2}, {250, 125, 2}},
@@ -75,10 +82,10 @@ TEST_F(CameraTest, ProjectsWorldPointsToScreenPixelsAndBack) {
     else
       camera.SetFieldOfView(c.sizeOrFov);
     camera.SetRect(c.viewport);
-    ExpectNearVector(camera.WorldToScreenPoint(c.world), c.screen);
-    ExpectNearVector(camera.ScreenToWorldPoint(c.screen), c.world);
+    CameraExpectNear(camera.WorldToScreenPoint(c.world), c.screen);
+    CameraExpectNear(camera.ScreenToWorldPoint(c.screen), c.world);
     const Vector3 viewport = camera.WorldToViewportPoint(c.world);
-    ExpectNearVector(camera.ViewportToWorldPoint(viewport), c.world);
+    CameraExpectNear(camera.ViewportToWorldPoint(viewport), c.world);
   }
 }
 
@@ -109,19 +116,35 @@ struct CameraRayCase {
 TEST_F(CameraTest, ScreenPointsCastRaysFromTheNearPlane) {
   const float r = 0.70710677f;  // sin 45 degrees
   const CameraRayCase cases[] = {
-      {"orthographic: along the forward", true, {0, 0, -10}, {}, {1000, 500, 0}, {10, 5, -9.7f}, {0, 0, 1}},
-      {"perspective centre: the forward", false, {0, 10, -10}, {45, 0, 0}, {500, 250, 0},
-       {0, 10 - 0.3f * r, -10 + 0.3f * r}, {0, -r, r}},
-      {"perspective corner: away from the camera", false, {}, {}, {1000, 500, 0},
-       {0.3f * 2 * 0.57735026f, 0.3f * 0.57735026f, 0.3f}, {0.70710677f, 0.35355339f, 0.61237244f}},
+      {"orthographic: along the forward",
+       true,
+       {0, 0, -10},
+       {},
+       {1000, 500, 0},
+       {10, 5, -9.7f},
+       {0, 0, 1}},
+      {"perspective centre: the forward",
+       false,
+       {0, 10, -10},
+       {45, 0, 0},
+       {500, 250, 0},
+       {0, 10 - 0.3f * r, -10 + 0.3f * r},
+       {0, -r, r}},
+      {"perspective corner: away from the camera",
+       false,
+       {},
+       {},
+       {1000, 500, 0},
+       {0.3f * 2 * 0.57735026f, 0.3f * 0.57735026f, 0.3f},
+       {0.70710677f, 0.35355339f, 0.61237244f}},
   };
   for (const CameraRayCase& c : cases) {
     SCOPED_TRACE(c.name);
     Camera& camera = MakeCamera(c.position, c.euler);
     camera.SetOrthographic(c.orthographic);
     const Ray ray = camera.ScreenPointToRay(c.screen);
-    ExpectNearVector(ray.origin, c.origin);
-    ExpectNearVector(ray.direction, c.direction);
+    CameraExpectNear(ray.origin, c.origin);
+    CameraExpectNear(ray.direction, c.direction);
   }
 }
 

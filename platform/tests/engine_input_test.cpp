@@ -23,7 +23,8 @@ class InputTest : public ::testing::Test {
 
   // "held/down/up" of the left button, then each touch as "id:phase".
   static std::string Frame() {
-    std::string text = std::string(Input::GetMouseButton(0) ? "H" : "-") + (Input::GetMouseButtonDown(0) ? "D" : "-") +
+    std::string text = std::string(Input::GetMouseButton(0) ? "H" : "-") +
+                       (Input::GetMouseButtonDown(0) ? "D" : "-") +
                        (Input::GetMouseButtonUp(0) ? "U" : "-");
     for (int32_t i = 0; i < Input::TouchCount(); ++i) {
       static const char* const kPhases[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
@@ -42,21 +43,28 @@ TEST_F(InputTest, StateHoldsUntilChangedAndEndFrameClearsTheFrameFlags) {
   };
   const Step steps[] = {
       {"nothing yet", [] {}, "---"},
-      {"press and touch", [] {
+      {"press and touch",
+       [] {
          Input::PressMouseButton(0);
          Input::SetTouch({3, {10, 20}, {}, TouchPhase::Began});
-       }, "HD- 3:Began"},
+       },
+       "HD- 3:Began"},
       {"held: stationary", [] {}, "H-- 3:Stationary"},
-      {"second finger, first moves", [] {
+      {"second finger, first moves",
+       [] {
          Input::SetTouch({7, {50, 60}, {}, TouchPhase::Began});
          Input::SetTouch({3, {12, 20}, {2, 0}, TouchPhase::Moved});
-       }, "H-- 3:Moved 7:Began"},
-      {"pressing again while held changes nothing", [] { Input::PressMouseButton(0); }, "H-- 3:Stationary 7:Stationary"},
-      {"release and lift", [] {
+       },
+       "H-- 3:Moved 7:Began"},
+      {"pressing again while held changes nothing", [] { Input::PressMouseButton(0); },
+       "H-- 3:Stationary 7:Stationary"},
+      {"release and lift",
+       [] {
          Input::ReleaseMouseButton(0);
          Input::SetTouch({3, {12, 20}, {}, TouchPhase::Ended});
          Input::SetTouch({7, {50, 60}, {}, TouchPhase::Canceled});
-       }, "--U 3:Ended 7:Canceled"},
+       },
+       "--U 3:Ended 7:Canceled"},
       {"all gone", [] {}, "---"},
   };
   for (const Step& step : steps) {

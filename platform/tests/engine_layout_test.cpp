@@ -51,7 +51,9 @@ struct LayoutCase {
 
 class LayoutTest : public ::testing::Test {
  protected:
-  LayoutTest() { mRuntime.Registry().Register<LayoutMeasure, Component>("LayoutMeasure", "Tests.Layout.Measure"); }
+  LayoutTest() {
+    mRuntime.Registry().Register<LayoutMeasure, Component>("LayoutMeasure", "Tests.Layout.Measure");
+  }
 
   Runtime mRuntime;
 };
@@ -146,13 +148,17 @@ TEST_F(LayoutTest, DescriptionsSetElementsAndFitters) {
     }
     return "";
   };
-  EXPECT_EQ(errorOf(R"({"name": "A", "components": [{"type": "LayoutElement", "params": {"minWidht": 1}}]})"),
-            "components[0].params: unknown key 'minWidht'");
+  EXPECT_EQ(
+      errorOf(
+          R"({"name": "A", "components": [{"type": "LayoutElement", "params": {"minWidht": 1}}]})"),
+      "components[0].params: unknown key 'minWidht'");
   EXPECT_EQ(errorOf(R"({"name": "A", "components": [{"type": "ContentSizeFitter",
                         "params": {"verticalFit": "Preferred"}}]})"),
             "components[0].params: unknown fit mode 'Preferred'");
-  EXPECT_EQ(errorOf(R"({"name": "A", "components": [{"type": "LayoutElement", "params": {"layoutPriority": 1.5}}]})"),
-            "components[0].params: 'layoutPriority': expected an integer");
+  EXPECT_EQ(
+      errorOf(
+          R"({"name": "A", "components": [{"type": "LayoutElement", "params": {"layoutPriority": 1.5}}]})"),
+      "components[0].params: 'layoutPriority': expected an integer");
 }
 
 }  // namespace

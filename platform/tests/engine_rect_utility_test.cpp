@@ -42,13 +42,34 @@ TEST(RectUtilityTest, ScreenPointsLandInTheRectanglesOwnSpace) {
       {"overlay: offset", false, {100, 50, 0}, {}, {1, 1, 1}, {110, 60}, Vector2{10, 10}, true},
       {"overlay: outside", false, {100, 50, 0}, {}, {1, 1, 1}, {160, 50}, Vector2{60, 0}, false},
       // Turned 90 degrees about z, the rectangle's x runs along the screen's y.
-      {"overlay: turned", false, {100, 50, 0}, {0, 0, 90}, {1, 1, 1}, {100, 60}, Vector2{10, 0}, true},
-      {"overlay: turned, other axis", false, {100, 50, 0}, {0, 0, 90}, {1, 1, 1}, {90, 50}, Vector2{0, 10}, true},
+      {"overlay: turned",
+       false,
+       {100, 50, 0},
+       {0, 0, 90},
+       {1, 1, 1},
+       {100, 60},
+       Vector2{10, 0},
+       true},
+      {"overlay: turned, other axis",
+       false,
+       {100, 50, 0},
+       {0, 0, 90},
+       {1, 1, 1},
+       {90, 50},
+       Vector2{0, 10},
+       true},
       {"overlay: scaled", false, {100, 50, 0}, {}, {2, 2, 1}, {120, 50}, Vector2{10, 0}, true},
       {"overlay: any depth", false, {100, 50, 30}, {}, {1, 1, 1}, {110, 60}, Vector2{10, 10}, true},
       {"camera: centre", true, {}, {}, {0.01f, 0.01f, 1}, {500, 250}, Vector2{0, 0}, true},
       {"camera: corner", true, {}, {}, {0.01f, 0.01f, 1}, {1000, 500}, Vector2{2000, 1000}, false},
-      {"camera: moved and turned", true, {1, 0, 0}, {0, 0, 90}, {0.01f, 0.01f, 1}, {500, 250}, Vector2{0, 100}, false},
+      {"camera: moved and turned",
+       true,
+       {1, 0, 0},
+       {0, 0, 90},
+       {0.01f, 0.01f, 1},
+       {500, 250},
+       Vector2{0, 100},
+       false},
       {"camera: edge on", true, {}, {0, 90, 0}, {0.01f, 0.01f, 1}, {500, 250}, std::nullopt, false},
       {"camera: behind", true, {0, 0, -20}, {}, {0.01f, 0.01f, 1}, {500, 250}, std::nullopt, false},
   };
@@ -60,7 +81,8 @@ TEST(RectUtilityTest, ScreenPointsLandInTheRectanglesOwnSpace) {
     rect.SetEulerAngles(c.euler);
     rect.SetLocalScale(c.scale);
     const Camera* used = c.withCamera ? &camera : nullptr;
-    const std::optional<Vector2> local = RectUtility::ScreenPointToLocalPointInRectangle(rect, c.screen, used);
+    const std::optional<Vector2> local =
+        RectUtility::ScreenPointToLocalPointInRectangle(rect, c.screen, used);
     ASSERT_EQ(local.has_value(), c.local.has_value());
     if (local) {
       EXPECT_NEAR(local->x, c.local->x, kRectPointTolerance);

@@ -179,7 +179,8 @@ TEST_F(ScrollRectTest, ValueChangedFiresOncePerFrameInLateUpdateAfterAMove) {
 TEST_F(ScrollRectTest, AThrowingListenerIsLoggedAndTheOthersStillHear) {
   LogCapture capture;
   int32_t heard = 0;
-  mScroll->OnValueChanged().AddListener([](const Vector2&) { throw CommonLang::InvalidOperationException("boom"); });
+  mScroll->OnValueChanged().AddListener(
+      [](const Vector2&) { throw CommonLang::InvalidOperationException("boom"); });
   mScroll->OnValueChanged().AddListener([&heard](const Vector2&) { ++heard; });
   mRuntime.Step(kScrollFrame);
   mScroll->ScrollBy({0, 10});
