@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/lang/exceptions.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/render/render_components.h"
@@ -87,6 +88,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<Transform, Component>("Transform", "Engine.Transform");
   registry.Register<RectTransform, Transform>("RectTransform", "Engine.RectTransform");
   RegisterRenderComponents(registry);
+  RegisterCameraComponents(registry);
 }
 
 }  // namespace Platform::Engine

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/engine/component.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 
@@ -134,6 +135,7 @@ class DescriptionParser {
     ObjectDescription object;
     object.where = where;
     bool named = false;
+    std::string rectKey;  // a UI-only key met, for the check after the loop
     for (const auto& [key, member] : value.items()) {
       const std::string at = DescMemberPath(where, key);
       if (key == "name") {
@@ -150,6 +152,20 @@ class DescriptionParser {
       } else if (key == "rotation") {
         const auto q = Floats<4>(member, at);
         object.rotation = Quaternion{q[0], q[1], q[2], q[3]};
+      } else if (key == "layer") {
+        object.layer = Layer(member, at);
+      } else if (key == "ui") {
+        object.ui = Bool(member, at);
+      } else if (key == "anchorMin" || key == "anchorMax" || key == "pivot" || key == "sizeDelta" ||
+                 key == "anchoredPosition") {
+        const auto v = Floats<2>(member, at);
+        const Vector2 value{v[0], v[1]};
+        if (key == "anchorMin") object.anchorMin = value;
+        else if (key == "anchorMax") object.anchorMax = value;
+        else if (key == "pivot") object.pivot = value;
+        else if (key == "sizeDelta") object.sizeDelta = value;
+        else object.anchoredPosition = value;
+        rectKey = key;
       } else if (key == "components") {
         const json& components = Array(member, at);
         if (components.size() > static_cast<size_t>(mLimits.maxComponents))
@@ -165,6 +181,8 @@ class DescriptionParser {
       }
     }
     if (!named) DescFail(where, "missing 'name'");
+    if (!rectKey.empty() && !object.ui)
+      DescFail(DescMemberPath(where, rectKey), "only a UI object (\"ui\": true) has it");
     return object;
   }
 
@@ -199,6 +217,13 @@ class DescriptionParser {
   static bool Bool(const json& value, const std::string& where) {
     if (!value.is_boolean()) DescFail(where, "expected true or false");
     return value.get<bool>();
+  }
+
+  static int32_t Layer(const json& value, const std::string& where) {
+    if (!value.is_number_integer()) DescFail(where, "expected an integer");
+    const auto layer = value.get<int64_t>();
+    if (layer < 0 || layer > 31) DescFail(where, "a layer is 0 to 31");
+    return static_cast<int32_t>(layer);
   }
 
   static const json& Array(const json& value, const std::string& where) {
@@ -274,12 +299,27 @@ void DescApplyComponent(Component& made, const ComponentDescription& component) 
   }
 }
 
+Handle<SceneObject> DescCreate(Runtime& runtime, const ObjectDescription& description,
+                               Transform* parent) {
+  return description.ui ? runtime.CreateUIObject(description.name, parent)
+                        : runtime.CreateObject(description.name, parent);
+}
+
 // Places `object`, adds its components and builds its children under it.
 void DescFill(Runtime& runtime, SceneObject& object, const ObjectDescription& description) {
   Transform& transform = object.GetTransform();
+  auto* rect = dynamic_cast<RectTransform*>(&transform);
+  if (rect != nullptr) {
+    rect->SetAnchorMin(description.anchorMin);
+    rect->SetAnchorMax(description.anchorMax);
+    rect->SetPivot(description.pivot);
+    rect->SetSizeDelta(description.sizeDelta);
+  }
   transform.SetLocalPosition(description.position);
+  if (rect != nullptr) rect->SetAnchoredPosition(description.anchoredPosition.value_or(Vector2{}));
   transform.SetLocalRotation(description.rotation);
   transform.SetLocalScale(description.scale);
+  object.SetLayer(description.layer);
   object.SetPersistent(description.persistent);
   for (const ComponentDescription& component : description.components) {
     if (object.IsDestroyed()) DescFail(description.where, "destroyed while it was built");
@@ -290,14 +330,14 @@ void DescFill(Runtime& runtime, SceneObject& object, const ObjectDescription& de
   }
   for (const ObjectDescription& child : description.children) {
     if (object.IsDestroyed()) DescFail(description.where, "destroyed while it was built");
-    const Handle<SceneObject> made = runtime.CreateObject(child.name, &transform);
+    const Handle<SceneObject> made = DescCreate(runtime, child, &transform);
     made->SetActive(child.active);  // under an inactive root: no callbacks yet
     DescFill(runtime, *made, child);
   }
 }
 
 Handle<SceneObject> DescBuildChecked(Runtime& runtime, const ObjectDescription& description, Transform* parent) {
-  const Handle<SceneObject> root = runtime.CreateObject(description.name, parent);
+  const Handle<SceneObject> root = DescCreate(runtime, description, parent);
   root->SetActive(false);  // held off until built, so OnEnable sees the params
   try {
     DescFill(runtime, *root, description);

@@ -10,12 +10,22 @@
 //   { "name": "Panel",                       (required, a string)
 //     "active": true, "persistent": false,   (optional; these defaults)
 //     "position": [x, y, z], "rotation": [x, y, z, w], "scale": [x, y, z],
+//     "layer": 0,                            (optional; 0 to 31)
+//     "ui": false,                           (optional; true: a UI object,
+//                                             with a RectTransform)
+//     "anchorMin": [x, y], "anchorMax": [x, y], "pivot": [x, y],
+//     "sizeDelta": [w, h], "anchoredPosition": [x, y],
+//                                            (UI objects only; the
+//                                             RectTransform's defaults)
 //     "components": [ { "type": "Game.Ui.Panel",  (full or short name)
 //                       "enabled": true,          (behaviours only)
 //                       "params": { ... } }, ... ],
 //     "children": [ <object>, ... ] }
 // Every key outside these is an error, so a misspelt key is never dropped
-// unseen. Numbers must fit a float.
+// unseen. Numbers must fit a float. A UI object is laid out from its
+// anchors, pivot and size; its x and y are its anchored position
+// ("anchoredPosition", (0, 0) when absent) and only the z of "position"
+// counts.
 //
 // Errors: a malformed document throws SceneDescriptionException naming the
 // place in the document, "objects[2].components[0]: unknown component type
@@ -48,6 +58,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/lang/exceptions.h"
+#include "platform/engine/described_component.h"
 #include "platform/engine/placement.h"
 #include "platform/engine/resource_root.h"
 #include "platform/engine/runtime.h"
@@ -79,19 +90,6 @@ struct DescriptionLimits {
   int32_t maxComponents = 32;                        // on one object
 };
 
-// Implemented by components that take settings from a description.
-class IDescribedComponent {
- public:
-  // Applies `params`, the component's "params" object ({} when absent).
-  // Called once, after Awake and before OnEnable (see the top comment).
-  // Throws to refuse them; the message becomes the error's text at
-  // "<component>.params".
-  virtual void ApplyParams(const nlohmann::json& params) = 0;
-
- protected:
-  ~IDescribedComponent() = default;
-};
-
 struct ComponentDescription {
   std::string type;              // as written: a full or short name
   std::optional<bool> enabled;   // none: as the type makes it
@@ -106,6 +104,13 @@ struct ObjectDescription {
   Vector3 position;
   Quaternion rotation;
   Vector3 scale{1, 1, 1};
+  int32_t layer = 0;
+  bool ui = false;  // made with a RectTransform, laid out by the values below
+  Vector2 anchorMin{0.5f, 0.5f};
+  Vector2 anchorMax{0.5f, 0.5f};
+  Vector2 pivot{0.5f, 0.5f};
+  Vector2 sizeDelta{100, 100};
+  std::optional<Vector2> anchoredPosition;  // none: (0, 0)
   std::vector<ComponentDescription> components;
   std::vector<ObjectDescription> children;
   std::string where;  // its place in the document, empty for a template's root

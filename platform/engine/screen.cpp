@@ -1,5 +1,12 @@
 #include "platform/engine/screen.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "base/lang/exceptions.h"
+
 namespace Platform::Engine {
 
 namespace {
@@ -16,6 +23,36 @@ struct ScreenState {
 ScreenState& TheScreen() {
   static ScreenState state;
   return state;
+}
+
+constexpr int32_t kInputMouseButtons = 3;
+
+struct InputState {
+  bool touchSupported = false;
+  std::vector<Touch> touches;
+  std::array<bool, kInputMouseButtons> held{};
+  std::array<bool, kInputMouseButtons> down{};
+  std::array<bool, kInputMouseButtons> up{};
+  Vector3 mouse;
+  std::vector<KeyCode> keysHeld;
+  std::vector<KeyCode> keysDown;
+  std::vector<KeyCode> keysUp;
+};
+
+InputState& TheInput() {
+  static InputState state;
+  return state;
+}
+
+bool& TheEditorFlag() {
+  static bool editor = false;
+  return editor;
+}
+
+bool InputHasButton(int32_t button) { return button >= 0 && button < kInputMouseButtons; }
+
+bool InputHasKey(const std::vector<KeyCode>& keys, KeyCode key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 }  // namespace
@@ -41,5 +78,99 @@ void Screen::Reset() noexcept { TheScreen() = ScreenState{}; }
 
 bool Input::MultiTouchEnabled() noexcept { return TheScreen().multiTouch; }
 void Input::SetMultiTouchEnabled(bool enabled) noexcept { TheScreen().multiTouch = enabled; }
+
+bool Input::TouchSupported() noexcept { return TheInput().touchSupported; }
+int32_t Input::TouchCount() noexcept { return static_cast<int32_t>(TheInput().touches.size()); }
+
+Touch Input::GetTouch(int32_t index) {
+  const std::vector<Touch>& touches = TheInput().touches;
+  if (index < 0 || index >= static_cast<int32_t>(touches.size()))
+    throw CommonLang::ArgumentOutOfRangeException(
+        "index", "Touch index " + std::to_string(index) + " is out of range.");
+  return touches[static_cast<size_t>(index)];
+}
+
+bool Input::GetMouseButton(int32_t button) noexcept {
+  return InputHasButton(button) && TheInput().held[static_cast<size_t>(button)];
+}
+bool Input::GetMouseButtonDown(int32_t button) noexcept {
+  return InputHasButton(button) && TheInput().down[static_cast<size_t>(button)];
+}
+bool Input::GetMouseButtonUp(int32_t button) noexcept {
+  return InputHasButton(button) && TheInput().up[static_cast<size_t>(button)];
+}
+Vector3 Input::MousePosition() noexcept { return TheInput().mouse; }
+bool Input::GetKey(KeyCode key) noexcept { return InputHasKey(TheInput().keysHeld, key); }
+bool Input::GetKeyDown(KeyCode key) noexcept { return InputHasKey(TheInput().keysDown, key); }
+bool Input::GetKeyUp(KeyCode key) noexcept { return InputHasKey(TheInput().keysUp, key); }
+
+void Input::SetTouchSupported(bool supported) noexcept { TheInput().touchSupported = supported; }
+void Input::SetTouches(std::vector<Touch> touches) { TheInput().touches = std::move(touches); }
+
+void Input::SetTouch(const Touch& touch) {
+  std::vector<Touch>& touches = TheInput().touches;
+  for (Touch& t : touches) {
+    if (t.fingerId == touch.fingerId) {
+      t = touch;
+      return;
+    }
+  }
+  touches.push_back(touch);
+}
+
+void Input::PressMouseButton(int32_t button) noexcept {
+  if (!InputHasButton(button)) return;
+  InputState& s = TheInput();
+  const auto b = static_cast<size_t>(button);
+  if (s.held[b]) return;
+  s.held[b] = true;
+  s.down[b] = true;
+}
+
+void Input::ReleaseMouseButton(int32_t button) noexcept {
+  if (!InputHasButton(button)) return;
+  InputState& s = TheInput();
+  const auto b = static_cast<size_t>(button);
+  if (!s.held[b]) return;
+  s.held[b] = false;
+  s.up[b] = true;
+}
+
+void Input::SetMousePosition(const Vector3& position) noexcept { TheInput().mouse = position; }
+
+void Input::PressKey(KeyCode key) {
+  InputState& s = TheInput();
+  if (InputHasKey(s.keysHeld, key)) return;
+  s.keysHeld.push_back(key);
+  s.keysDown.push_back(key);
+}
+
+void Input::ReleaseKey(KeyCode key) {
+  InputState& s = TheInput();
+  const auto held = std::find(s.keysHeld.begin(), s.keysHeld.end(), key);
+  if (held == s.keysHeld.end()) return;
+  s.keysHeld.erase(held);
+  s.keysUp.push_back(key);
+}
+
+void Input::EndFrame() {
+  InputState& s = TheInput();
+  s.down.fill(false);
+  s.up.fill(false);
+  s.keysDown.clear();
+  s.keysUp.clear();
+  std::erase_if(s.touches, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (Touch& t : s.touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+}
+
+void Input::Reset() { TheInput() = InputState{}; }
+
+bool Application::IsEditor() noexcept { return TheEditorFlag(); }
+void Application::SetEditor(bool editor) noexcept { TheEditorFlag() = editor; }
 
 }  // namespace Platform::Engine

@@ -1,14 +1,18 @@
 #pragma once
 
-// Screen and Input: the display and touch facts of the device the client
-// runs on, and the two switches the application root sets at start (keep
-// the screen awake, take several touches at once). Headless, so the facts
+// Screen, Input and Application: the display and touch facts of the
+// device the client runs on, the pointer and key state of the frame, and
+// the two switches the application root sets at start (keep the screen
+// awake, take several touches at once). Headless, so the facts
 // are whatever the host or a test sets; the defaults describe a full-HD
 // landscape screen with no notch.
 //
 // Threading: main thread only.
 
 #include <cstdint>
+#include <vector>
+
+#include "platform/engine/placement.h"
 
 namespace Platform::Engine {
 
@@ -45,12 +49,89 @@ class Screen {
   static void Reset() noexcept;
 };
 
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int32_t fingerId = 0;
+  Vector2 position;       // pixels from the screen's lower left
+  Vector2 deltaPosition;  // since the last frame
+  TouchPhase phase = TouchPhase::Began;
+
+  friend bool operator==(const Touch&, const Touch&) = default;
+};
+
+// The keys the client reads; values as engines number them.
+enum class KeyCode : int32_t {
+  None = 0,
+  Backspace = 8,
+  Tab = 9,
+  Return = 13,
+  Pause = 19,
+  Escape = 27,
+  Space = 32,
+  BackQuote = 96,
+  A = 97,
+  Z = 122,
+  F1 = 282,
+};
+
+// Input: the pointer and key state of the current frame, scripted by the
+// host (or a test) before the frame it describes. Every value holds until
+// the host changes it; EndFrame turns this frame's state into the next
+// frame's (down and up flags cleared, finished touches dropped, the others
+// stationary), so a host that scripts frame by frame calls it after each
+// Step. Mouse buttons are 0 (left), 1 (right), 2 (middle); others read as
+// not pressed and are ignored when set.
 class Input {
  public:
   Input() = delete;
 
   static bool MultiTouchEnabled() noexcept;
   static void SetMultiTouchEnabled(bool enabled) noexcept;
+
+  // --- reading ---
+  static bool TouchSupported() noexcept;
+  static int32_t TouchCount() noexcept;
+  // Throws CommonLang::ArgumentOutOfRangeException unless 0 <= index < TouchCount().
+  static Touch GetTouch(int32_t index);
+  // Held, pressed this frame, released this frame.
+  static bool GetMouseButton(int32_t button) noexcept;
+  static bool GetMouseButtonDown(int32_t button) noexcept;
+  static bool GetMouseButtonUp(int32_t button) noexcept;
+  // (x, y, 0) in pixels from the screen's lower left.
+  static Vector3 MousePosition() noexcept;
+  static bool GetKey(KeyCode key) noexcept;
+  static bool GetKeyDown(KeyCode key) noexcept;
+  static bool GetKeyUp(KeyCode key) noexcept;
+
+  // --- scripting ---
+  static void SetTouchSupported(bool supported) noexcept;
+  // Replaces the frame's touches, in order.
+  static void SetTouches(std::vector<Touch> touches);
+  // Adds or replaces (by finger id) one touch.
+  static void SetTouch(const Touch& touch);
+  // Presses: held and down this frame (nothing when held already).
+  static void PressMouseButton(int32_t button) noexcept;
+  // Releases: up this frame and no longer held (nothing when not held).
+  static void ReleaseMouseButton(int32_t button) noexcept;
+  static void SetMousePosition(const Vector3& position) noexcept;
+  static void PressKey(KeyCode key);
+  static void ReleaseKey(KeyCode key);
+  // Ends the frame (see the top comment).
+  static void EndFrame();
+  // Back to nothing pressed, no touches, touch not supported, mouse at
+  // (0, 0, 0); multi-touch is Screen::Reset's.
+  static void Reset();
+};
+
+// Application: facts of the program around the client.
+class Application {
+ public:
+  Application() = delete;
+
+  // True when running inside the engine's editor; false by default.
+  static bool IsEditor() noexcept;
+  static void SetEditor(bool editor) noexcept;
 };
 
 }  // namespace Platform::Engine

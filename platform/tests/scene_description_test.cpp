@@ -14,6 +14,7 @@
 
 #include "base/lang/exceptions.h"
 #include "platform/engine/engine_log.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/resource_root.h"
 #include "platform/engine/runtime.h"
 #include "tolvane_paths.h"
@@ -236,6 +237,43 @@ TEST_F(SceneDescriptionTest, MalformedDocumentsNameTheirPlaceAndBuildNothing) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ErrorOf(c.text), c.error);
     EXPECT_TRUE(mRuntime.RootObjects().empty());
+  }
+}
+
+TEST_F(SceneDescriptionTest, UiObjectsAreLaidOutFromTheirAnchorsAndTakeLayers) {
+  const std::vector<Handle<SceneObject>> built = Build(R"({"objects": [
+    {"name": "Canvas", "ui": true, "sizeDelta": [800, 600], "layer": 5, "position": [0, 0, 7],
+     "children": [{"name": "Bar", "ui": true, "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                   "sizeDelta": [-20, 50], "anchoredPosition": [0, -10]},
+                  {"name": "Badge", "ui": true}]},
+    {"name": "World", "layer": 31}]})");
+  ASSERT_EQ(built.size(), 2u);
+  const auto& canvas = dynamic_cast<const RectTransform&>(built[0]->GetTransform());
+  EXPECT_EQ(canvas.GetRect(), (Rect{-400, -300, 800, 600}));
+  EXPECT_EQ(canvas.GetAnchoredPosition3D(), (Vector3{0, 0, 7}));
+  EXPECT_EQ(built[0]->GetLayer(), 5);
+  const auto& bar = dynamic_cast<const RectTransform&>(*canvas.GetChild(0));
+  EXPECT_EQ(bar.GetRect(), (Rect{-390, -50, 780, 50}));
+  EXPECT_EQ(bar.GetAnchoredPosition(), (Vector2{0, -10}));
+  EXPECT_EQ(bar.GetLocalPosition(), (Vector3{0, 290, 0}));
+  EXPECT_EQ(bar.GetSceneObject().GetLayer(), 0);
+  const auto& badge = dynamic_cast<const RectTransform&>(*canvas.GetChild(1));
+  EXPECT_EQ(badge.GetRect(), (Rect{-50, -50, 100, 100}));  // the defaults
+  EXPECT_EQ(badge.GetAnchoredPosition(), (Vector2{0, 0}));
+  EXPECT_EQ(dynamic_cast<const RectTransform*>(&built[1]->GetTransform()), nullptr);
+  EXPECT_EQ(built[1]->GetLayer(), 31);
+
+  const std::pair<const char*, const char*> errors[] = {
+      {R"({"objects": [{"name": "A", "pivot": [0, 0]}]})", "objects[0].pivot: only a UI object (\"ui\": true) has it"},
+      {R"({"objects": [{"name": "A", "ui": true, "sizeDelta": [1]}]})",
+       "objects[0].sizeDelta: expected an array of 2 numbers"},
+      {R"({"objects": [{"name": "A", "ui": 1}]})", "objects[0].ui: expected true or false"},
+      {R"({"objects": [{"name": "A", "layer": 32}]})", "objects[0].layer: a layer is 0 to 31"},
+      {R"({"objects": [{"name": "A", "layer": 2.5}]})", "objects[0].layer: expected an integer"},
+  };
+  for (const auto& [text, error] : errors) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ErrorOf(text), error);
   }
 }
 
