@@ -10,6 +10,7 @@
 #include "game_utils/scene_helpers_lua_types.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/described_lua_types.h"
+#include "platform/lua/engine_camera_lua_types.h"
 #include "platform/lua/engine_render_lua_types.h"
 #include "platform/lua/engine_tween_lua_types.h"
 #include "platform/lua/lua_type_registry.h"
@@ -23,6 +24,7 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   const CommonLang::TypeRegistry& types = CommonLang::TypeRegistry::Global();
   Platform::Lua::RegisterBaseLuaTypes(registry);
   Platform::Lua::RegisterEngineLuaTypes(registry);
+  Platform::Lua::RegisterEngineCameraLuaTypes(registry);
   Platform::Lua::RegisterEngineRenderLuaTypes(registry);
   Platform::Lua::RegisterEngineTweenLuaTypes(registry);
   Platform::Lua::RegisterZoneLuaTypes(registry);
