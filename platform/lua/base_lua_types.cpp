@@ -97,43 +97,6 @@ ClassBinder<Engine::Quaternion> EngineQuaternionBinder() {
   return b;
 }
 
-ClassBinder<Engine::Component> EngineComponentBinder() {
-  using Engine::Component;
-  ClassBinder<Component> b("Component");
-  b.Property("gameObject", [](const Component& c) { return &c.GetSceneObject(); })
-      .Property("name", [](const Component& c) { return c.GetName(); })
-      .Method("GetInstanceID", [](const Component& c) { return c.GetInstanceID(); });
-  return b;
-}
-
-ClassBinder<Engine::Behaviour> EngineBehaviourBinder() {
-  using Engine::Behaviour;
-  ClassBinder<Behaviour> b("Behaviour");
-  b.Base(EngineComponentBinder())
-      .Property("enabled", &Behaviour::IsEnabled, &Behaviour::SetEnabled)
-      .Property("isActiveAndEnabled", &Behaviour::IsActiveAndEnabled)
-      .Method("StopAllCoroutines", &Behaviour::StopAllRoutines);
-  return b;
-}
-
-ClassBinder<Engine::Transform> EngineTransformBinder() {
-  using Engine::Transform;
-  ClassBinder<Transform> b("Transform");
-  b.Base(EngineComponentBinder())
-      .Property("localPosition", &Transform::GetLocalPosition, &Transform::SetLocalPosition)
-      .Property("localRotation", &Transform::GetLocalRotation, &Transform::SetLocalRotation)
-      .Property("localScale", &Transform::GetLocalScale, &Transform::SetLocalScale)
-      .Property("childCount", &Transform::ChildCount)
-      .Property("parent", &Transform::GetParent, [](Transform& t, Transform* parent) { t.SetParent(parent); })
-      .Method("GetChild", &Transform::GetChild, {"index"})
-      .Method("Find", [](const Transform& t, const std::string& name) { return t.Find(name); }, {"name"})
-      .Method("SetParent", [](Transform& t, Transform* parent) { t.SetParent(parent); }, {"parent"})
-      .Method("GetSiblingIndex", &Transform::GetSiblingIndex)
-      .Method("SetSiblingIndex", &Transform::SetSiblingIndex, {"index"})
-      .Method("IsChildOf", &Transform::IsChildOf, {"parent"});
-  return b;
-}
-
 ClassBinder<Engine::SceneObject> EngineSceneObjectBinder() {
   using Engine::SceneObject;
   ClassBinder<SceneObject> b("GameObject");
@@ -178,6 +141,47 @@ ClassBinder<EngineLogFacade> EngineDebugBinder() {
 }
 
 }  // namespace
+
+ClassBinder<Engine::Component> EngineComponentBinder() {
+  using Engine::Component;
+  ClassBinder<Component> b("Component");
+  b.Property("gameObject", [](const Component& c) { return &c.GetSceneObject(); })
+      .Property("name", [](const Component& c) { return c.GetName(); })
+      .Method("GetInstanceID", [](const Component& c) { return c.GetInstanceID(); });
+  return b;
+}
+
+ClassBinder<Engine::Behaviour> EngineBehaviourBinder() {
+  using Engine::Behaviour;
+  ClassBinder<Behaviour> b("Behaviour");
+  b.Base(EngineComponentBinder())
+      .Property("enabled", &Behaviour::IsEnabled, &Behaviour::SetEnabled)
+      .Property("isActiveAndEnabled", &Behaviour::IsActiveAndEnabled)
+      .Method("StopAllCoroutines", &Behaviour::StopAllRoutines);
+  return b;
+}
+
+ClassBinder<Engine::Transform> EngineTransformBinder() {
+  using Engine::Transform;
+  ClassBinder<Transform> b("Transform");
+  b.Base(EngineComponentBinder())
+      .Property("localPosition", &Transform::GetLocalPosition, &Transform::SetLocalPosition)
+      .Property("localRotation", &Transform::GetLocalRotation, &Transform::SetLocalRotation)
+      .Property("localScale", &Transform::GetLocalScale, &Transform::SetLocalScale)
+      .Property("localEulerAngles", &Transform::GetLocalEulerAngles, &Transform::SetLocalEulerAngles)
+      .Property("position", &Transform::GetPosition, &Transform::SetPosition)
+      .Property("rotation", &Transform::GetRotation, &Transform::SetRotation)
+      .Property("eulerAngles", &Transform::GetEulerAngles, &Transform::SetEulerAngles)
+      .Property("childCount", &Transform::ChildCount)
+      .Property("parent", &Transform::GetParent, [](Transform& t, Transform* parent) { t.SetParent(parent); })
+      .Method("GetChild", &Transform::GetChild, {"index"})
+      .Method("Find", [](const Transform& t, const std::string& name) { return t.Find(name); }, {"name"})
+      .Method("SetParent", [](Transform& t, Transform* parent) { t.SetParent(parent); }, {"parent"})
+      .Method("GetSiblingIndex", &Transform::GetSiblingIndex)
+      .Method("SetSiblingIndex", &Transform::SetSiblingIndex, {"index"})
+      .Method("IsChildOf", &Transform::IsChildOf, {"parent"});
+  return b;
+}
 
 void RegisterBaseLuaTypes(LuaTypeRegistry& registry) {
   registry.AddBinder("CommonLang.CMath", &BaseCMathBinder);
