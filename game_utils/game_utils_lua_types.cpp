@@ -13,6 +13,7 @@
 #include "game_utils/client_json.h"
 #include "game_utils/externs.h"
 #include "game_utils/fun.h"
+#include "game_utils/fun_ui_lua_types.h"
 #include "game_utils/json_tools.h"
 #include "game_utils/loom.h"
 #include "game_utils/ports/config_tools.h"
@@ -24,6 +25,11 @@
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_object.h"
 #include "platform/lua/lua_type_registry.h"
+#include "protocol/gamepb/equipment.pb.h"
+#include "protocol/gamepb/home_facilities.pb.h"
+#include "protocol/gamepb/home_state.pb.h"
+#include "protocol/gamepb/shop_tavern_merchant.pb.h"
+#include "protocol/gamepb/venture_records.pb.h"
 
 namespace {
 
@@ -225,6 +231,7 @@ ClassBinder<Fun> GameUtilsFunBinder() {
       .Static("CreateEmptyGameObject", &Fun::CreateEmptyGameObject);
   GameUtilsArrayFromList(b, "CreateEmptyIntegerArray", &Fun::CreateEmptyIntegerArray);
   GameUtilsArrayFromList(b, "CreateEmptyLongArray", &Fun::CreateEmptyLongArray);
+  AddFunUiLuaMembers(b);
   return b;
 }
 

@@ -1,6 +1,9 @@
 #include "game_utils/lifecycle_comp.h"
 
+#include "game_utils/lang_text.h"
+#include "game_utils/scale_button.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
+#include "game_utils/ui_animation_com.h"
 #include "platform/engine/component_registry.h"
 
 void LifecycleComp::OnCreate() {
@@ -18,6 +21,9 @@ void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry) 
   registry.Register<LifecycleComp, Platform::Engine::Behaviour>("LifecycleComp", "LifecycleComp");
   registry.Register<UIAdaptScreenSafeArea, Platform::Engine::Behaviour>("UIAdaptScreenSafeArea",
                                                                         "UIAdaptScreenSafeArea");
+  registry.Register<LangText, Platform::Engine::Text>("LangText", "LangText");
+  registry.Register<ScaleButton, Platform::Engine::Button>("ScaleButton", "ScaleButton");
+  registry.Register<UIAnimationCom, LifecycleComp>("UIAnimationCom", "UIAnimationCom");
 }
 
 }  // namespace GameUtils
