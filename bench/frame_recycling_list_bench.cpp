@@ -58,7 +58,8 @@ struct RecyclingBenchWorld {
   // The next content position: one item further, turning at either end.
   float NextY() {
     const float end = kRecyclingBenchItem * static_cast<float>(kRecyclingBenchEntries) - 800;
-    if (y + direction * kRecyclingBenchItem > end || y + direction * kRecyclingBenchItem < 0) direction = -direction;
+    if (y + direction * kRecyclingBenchItem > end || y + direction * kRecyclingBenchItem < 0)
+      direction = -direction;
     y += direction * kRecyclingBenchItem;
     return y;
   }
@@ -74,8 +75,12 @@ struct RecyclingBenchWorld {
 
 void BM_RecyclingListScrollStep(benchmark::State& state) {
   RecyclingBenchWorld w;
-  const Handle<UnChangeSizeInfinityScroll> list = w.view->AddComponent<UnChangeSizeInfinityScroll>();
-  list->Set(w.item.Get(), kRecyclingBenchItem, [&w](Transform*, int32_t) { ++w.cells; }, 1);
+  const Handle<UnChangeSizeInfinityScroll> list =
+      w.view->AddComponent<UnChangeSizeInfinityScroll>();
+  const UnChangeSizeInfinityScroll::SetItemInfoHandler countCells = [&w](Transform*, int32_t) {
+    ++w.cells;
+  };
+  list->Set(w.item.Get(), kRecyclingBenchItem, countCells, 1);
   list->ReloadData(kRecyclingBenchEntries, false);
   RectTransform& content = *w.scroll->GetContent();
   w.engine.Step(kRecyclingBenchFrame);
@@ -92,7 +97,8 @@ BENCHMARK(BM_RecyclingListScrollStep);
 
 void BM_RecreatingListScrollStep(benchmark::State& state) {
   RecyclingBenchWorld w;
-  const Handle<SceneObject> container = w.engine.CreateUIObject("Container", &w.view->GetTransform());
+  const Handle<SceneObject> container =
+      w.engine.CreateUIObject("Container", &w.view->GetTransform());
   RectTransform& content = RecyclingBenchRect(container);
   content.SetAnchorMin({0.5f, 1});
   content.SetAnchorMax({0.5f, 1});
@@ -125,7 +131,9 @@ void BM_RecreatingListScrollStep(benchmark::State& state) {
     for (const Handle<SceneObject>& old : shown) w.engine.Destroy(old.Get());
     shown.clear();
     const int32_t head = CommonLang::SaturateCast<int32_t>(y / kRecyclingBenchItem);
-    fill(head < kRecyclingBenchEntries - kRecyclingBenchShown ? head : kRecyclingBenchEntries - kRecyclingBenchShown);
+    fill(head < kRecyclingBenchEntries - kRecyclingBenchShown
+             ? head
+             : kRecyclingBenchEntries - kRecyclingBenchShown);
     w.engine.Step(kRecyclingBenchFrame);
   }
   state.counters["cells_per_step"] =

@@ -24,7 +24,8 @@ ClassBinder<ScrollList> ScrollListBinder() {
       .Constant("JumpToFirst", ScrollList::JumpToFirst)
       .Constant("JumpToLast", ScrollList::JumpToLast)
       .Constant("JumpToKeep", ScrollList::JumpToKeep)
-      .Static("Get", [](const SceneObject& o) { return o.GetComponent<ScrollList>(); }, {"gameObject"})
+      .Static("Get", [](const SceneObject& o) { return o.GetComponent<ScrollList>(); },
+              {"gameObject"})
       .Static("Add", [](SceneObject& o) { return o.AddComponent<ScrollList>(); }, {"gameObject"})
       .Property("ScrollView", [](ScrollList& s) { return s.ScrollView(); })
       .Field("Spacing", &ScrollList::Spacing)
@@ -36,14 +37,16 @@ ClassBinder<ScrollList> ScrollListBinder() {
       .Method("Set", &ScrollList::Set, {"itemPrefab", "childSize", "sethandler", "lineCount"})
       .Method("ChangeScrollViewSize", &ScrollList::ChangeScrollViewSize, {"refresh"})
       .Method("ReloadData", &ScrollList::ReloadData, {"totalDatas", "keepPos"})
-      .Method("ReloadDataAsync", &ScrollList::ReloadDataAsync, {"totalDatas", "callback", "jumpStyle"})
+      .Method("ReloadDataAsync", &ScrollList::ReloadDataAsync,
+              {"totalDatas", "callback", "jumpStyle"})
       .Method("ReloadDataAsync",
               [](ScrollList& s, int32_t totalDatas, ScrollList::Callback callback) {
                 s.ReloadDataAsync(totalDatas, std::move(callback), ScrollList::JumpToFirst);
               },
               {"totalDatas", "callback"})
       .Method("JumpToIndex", &ScrollList::JumpToIndex, {"index"})
-      .Method("JumpToIndexAsync", &ScrollList::JumpToIndexAsync, {"index", "time", "finishCallback"})
+      .Method("JumpToIndexAsync", &ScrollList::JumpToIndexAsync,
+              {"index", "time", "finishCallback"})
       .Method("ToFirst", &ScrollList::ToFirst)
       .Method("ToLast", &ScrollList::ToLast)
       .Method("RefreshView", &ScrollList::RefreshView, {"dataCount"})
@@ -60,6 +63,8 @@ ClassBinder<ScrollList> ScrollListBinder() {
 
 void RegisterScrollListLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("UnChangeSizeInfinityScroll", &ScrollListBinder);
-  registry.AddHook<ScrollList::SetItemInfoHandler>("UnChangeSizeInfinityScroll::SetItemInfoHandler");
-  registry.AddHook<ScrollList::DeleteItemAsyncHandler>("UnChangeSizeInfinityScroll::DeleteItemAsyncHandler");
+  registry.AddHook<ScrollList::SetItemInfoHandler>(
+      "UnChangeSizeInfinityScroll::SetItemInfoHandler");
+  registry.AddHook<ScrollList::DeleteItemAsyncHandler>(
+      "UnChangeSizeInfinityScroll::DeleteItemAsyncHandler");
 }

@@ -96,7 +96,8 @@ void UnChangeSizeInfinityScroll::OnEnable() {
 
 void UnChangeSizeInfinityScroll::OnDestroy() {
   StopAutoTweener();
-  if (ScrollRect* scroll = m_scrollView.Get()) scroll->OnValueChanged().RemoveListener(m_valueChangedToken);
+  if (ScrollRect* scroll = m_scrollView.Get())
+    scroll->OnValueChanged().RemoveListener(m_valueChangedToken);
 }
 
 void UnChangeSizeInfinityScroll::CloneInto(Platform::Engine::Component& copy) const {
@@ -142,7 +143,8 @@ int32_t UnChangeSizeInfinityScroll::LineOf(int32_t index) const noexcept {
 
 float UnChangeSizeInfinityScroll::HeadPosition() const noexcept {
   if (m_Lines == 1) return 1;
-  return 1 - static_cast<float>(static_cast<double>(m_headIndex) / (static_cast<double>(m_Lines) - 1));
+  return 1 -
+         static_cast<float>(static_cast<double>(m_headIndex) / (static_cast<double>(m_Lines) - 1));
 }
 
 Vector2 UnChangeSizeInfinityScroll::LinePosition(int32_t line, float offset) const noexcept {
@@ -190,7 +192,8 @@ void UnChangeSizeInfinityScroll::ChangeScrollViewSize(bool refresh) {
   EnsureCreated();
   StopAutoTweener();
   m_ScrollViewSize = ViewSize();
-  m_maxViewItemCount = ScrollListPoolSize(m_ScrollViewSize, m_itemSize + static_cast<float>(Spacing), 6);
+  m_maxViewItemCount =
+      ScrollListPoolSize(m_ScrollViewSize, m_itemSize + static_cast<float>(Spacing), 6);
   if (refresh) ToFirst();
 }
 
@@ -244,7 +247,8 @@ RectTransform& UnChangeSizeInfinityScroll::CreateItem() {
   SceneObject* prefab = m_itemPrefab.Get();
   RectTransform* content = m_contentRect.Get();
   if (prefab == nullptr) throw CommonLang::InvalidOperationException("The item template is gone.");
-  if (content == nullptr) throw CommonLang::InvalidOperationException("The list's content is gone.");
+  if (content == nullptr)
+    throw CommonLang::InvalidOperationException("The list's content is gone.");
   const Handle<SceneObject> made = GetSceneObject().GetRuntime().Instantiate(*prefab, content);
   auto& item = dynamic_cast<RectTransform&>(made->GetTransform());
   const Vector2 corner = IsHorizontalList() ? Vector2{0, 0.5f} : Vector2{0.5f, 1};
@@ -283,7 +287,8 @@ void UnChangeSizeInfinityScroll::UpdateContent() {
 }
 
 void UnChangeSizeInfinityScroll::SetItemInfo(Transform& transform, int32_t valueIndex) {
-  if (auto* layout = transform.GetSceneObject().GetComponent<Platform::Engine::LayoutElement>().Get()) {
+  if (auto* layout =
+          transform.GetSceneObject().GetComponent<Platform::Engine::LayoutElement>().Get()) {
     if (IsHorizontalList())
       layout->SetPreferredWidth(m_itemBaseSize);
     else
@@ -334,7 +339,8 @@ void UnChangeSizeInfinityScroll::ReloadDataAsync(int32_t totalDatas, Callback ca
                                  "UnChangeSizeInfinityScroll.ReloadDataAsync");
 }
 
-Platform::Engine::Routine UnChangeSizeInfinityScroll::ReloadAsyncRoutine(int32_t count, Callback callback,
+Platform::Engine::Routine UnChangeSizeInfinityScroll::ReloadAsyncRoutine(int32_t count,
+                                                                         Callback callback,
                                                                          int64_t generation) {
   const ScrollListReloadGuard guard(reloading, m_reloadGeneration, generation);
   for (int32_t i = 0; i < count; ++i) {
@@ -366,7 +372,8 @@ void UnChangeSizeInfinityScroll::JumpToIndex(int32_t index) {
   UpdateContent();
 }
 
-void UnChangeSizeInfinityScroll::JumpToIndexAsync(int32_t index, float time, Callback finishCallback) {
+void UnChangeSizeInfinityScroll::JumpToIndexAsync(int32_t index, float time,
+                                                  Callback finishCallback) {
   EnsureCreated();
   StopAutoTweener();
   if (dataCount == 0) return;
@@ -381,7 +388,8 @@ void UnChangeSizeInfinityScroll::JumpToIndexAsync(int32_t index, float time, Cal
       [scroll, horizontal] {
         ScrollRect* view = scroll.Get();
         if (view == nullptr) return 0.0f;
-        return horizontal ? view->GetHorizontalNormalizedPosition() : view->GetVerticalNormalizedPosition();
+        return horizontal ? view->GetHorizontalNormalizedPosition()
+                          : view->GetVerticalNormalizedPosition();
       },
       [scroll, horizontal](float value) {
         ScrollRect* view = scroll.Get();
@@ -471,7 +479,8 @@ void UnChangeSizeInfinityScroll::DeleteItem(int32_t index) {
   RelayOutAll();
 }
 
-void UnChangeSizeInfinityScroll::OnDeleteAnimationPlayingCallback(int32_t transIndex, float interval) {
+void UnChangeSizeInfinityScroll::OnDeleteAnimationPlayingCallback(int32_t transIndex,
+                                                                  float interval) {
   for (size_t i = 0; i < m_itemList.size(); ++i) {
     if (static_cast<int64_t>(i) <= transIndex) continue;
     RectTransform* item = m_itemList[i].Get();

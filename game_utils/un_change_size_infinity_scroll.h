@@ -197,7 +197,8 @@ class UnChangeSizeInfinityScroll final : public Platform::Engine::Behaviour,
   // Moves the item at `position` to the end of the list and its siblings.
   void MoveItemToEnd(int32_t position);
   void OnValueChanged();
-  Platform::Engine::Routine ReloadAsyncRoutine(int32_t count, Callback callback, int64_t generation);
+  Platform::Engine::Routine ReloadAsyncRoutine(int32_t count, Callback callback,
+                                               int64_t generation);
   void FinishAsyncReload(int32_t count, const Callback& callback);
 
   int32_t m_headIndex = 0;

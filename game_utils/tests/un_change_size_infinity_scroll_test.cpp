@@ -255,7 +255,8 @@ TEST(ScrollListReloadTest, ReloadKeepsTheShownLinesOnlyWhenAskedAndNotAtTheStart
     int32_t head;
     bool toStart;
   };
-  for (const KeepCase& c : {KeepCase{7, true, 7, false}, KeepCase{7, false, 0, true}, KeepCase{0, true, 0, true}}) {
+  for (const KeepCase& c :
+       {KeepCase{7, true, 7, false}, KeepCase{7, false, 0, true}, KeepCase{0, true, 0, true}}) {
     SCOPED_TRACE(std::to_string(c.fromIndex) + (c.keepPos ? " kept" : " not kept"));
     ScrollListWorld w;
     ScrollList& list = w.Prepare();
@@ -273,11 +274,12 @@ TEST(ScrollListReloadTest, ReloadKeepsTheShownLinesOnlyWhenAskedAndNotAtTheStart
 TEST_F(ScrollListTest, AsyncReloadLaysOutOneItemPerFrameAndIgnoresScrollsMeanwhile) {
   Prepare();
   int calls = 0;
-  list->ReloadDataAsync(0, [&] { ++calls; }, ScrollList::JumpToKeep);
+  const ScrollList::Callback count = [&] { ++calls; };
+  list->ReloadDataAsync(0, count, ScrollList::JumpToKeep);
   EXPECT_EQ(calls, 1);  // no line: at once
   EXPECT_FALSE(list->IsReloading());
 
-  list->ReloadDataAsync(30, [&] { ++calls; }, ScrollList::JumpToFirst);
+  list->ReloadDataAsync(30, count, ScrollList::JumpToFirst);
   EXPECT_EQ(list->Items().size(), 1u);
   EXPECT_EQ(TakeFilled(), (std::vector<int32_t>{0}));
   EXPECT_TRUE(list->IsReloading());
@@ -298,7 +300,8 @@ TEST_F(ScrollListTest, AsyncReloadLaysOutOneItemPerFrameAndIgnoresScrollsMeanwhi
   EXPECT_EQ(list->HeadIndex(), 2);
 
   // A reload started meanwhile drops the one under way, callback and all.
-  list->ReloadDataAsync(30, [&] { calls += 10; }, 0);
+  const ScrollList::Callback dropped = [&] { calls += 10; };
+  list->ReloadDataAsync(30, dropped, 0);
   list->ReloadData(5, false);
   Step(15);
   EXPECT_EQ(calls, 2);
@@ -313,11 +316,12 @@ TEST_F(ScrollListTest, ScrollingPastAWholeItemRecyclesOneItemPerLineCrossed) {
     const char* names;
   };
   const ScrollCase cases[] = {
-      {100, 0, "0 1 2 3 4 5 6 7 8 9 10 11"},        // exactly one item: nothing moves
-      {100.5f, 1, "1 2 3 4 5 6 7 8 9 10 11 12"},    // a little more: one
-      {450, 4, "4 5 6 7 8 9 10 11 12 13 14 15"},    // a fling: several in one event
-      {9200, 88, "88 89 90 91 92 93 94 95 96 97 98 99"},  // the end: the tail stops at the last line
-      {250, 2, "2 3 4 5 6 7 8 9 10 11 12 13"},      // back up
+      {100, 0, "0 1 2 3 4 5 6 7 8 9 10 11"},      // exactly one item: nothing moves
+      {100.5f, 1, "1 2 3 4 5 6 7 8 9 10 11 12"},  // a little more: one
+      {450, 4, "4 5 6 7 8 9 10 11 12 13 14 15"},  // a fling: several in one event
+      // the end: the tail stops at the last line
+      {9200, 88, "88 89 90 91 92 93 94 95 96 97 98 99"},
+      {250, 2, "2 3 4 5 6 7 8 9 10 11 12 13"},  // back up
       {0, 0, "0 1 2 3 4 5 6 7 8 9 10 11"},
   };
   Prepare();
@@ -332,7 +336,8 @@ TEST_F(ScrollListTest, ScrollingPastAWholeItemRecyclesOneItemPerLineCrossed) {
     EXPECT_EQ(Names(), c.names);
     for (size_t i = 0; i < list->Items().size(); ++i) {
       const RectTransform& shown = *list->Items()[i];
-      EXPECT_EQ(shown.GetAnchoredPosition().y, -100.0f * static_cast<float>(c.head + static_cast<int32_t>(i)));
+      EXPECT_EQ(shown.GetAnchoredPosition().y,
+                -100.0f * static_cast<float>(c.head + static_cast<int32_t>(i)));
       EXPECT_EQ(shown.GetSiblingIndex(), static_cast<int32_t>(i));
     }
   }
@@ -405,7 +410,8 @@ TEST(ScrollListTweenTest, EveryMovingOperationAndDestroyKillTheScrollTween) {
   };
   for (const auto& [name, operation] : moving)
     EXPECT_EQ(run(operation), (std::pair<bool, int>{false, 0})) << name;
-  for (const auto& [name, operation] : still) EXPECT_EQ(run(operation), (std::pair<bool, int>{true, 1})) << name;
+  for (const auto& [name, operation] : still)
+    EXPECT_EQ(run(operation), (std::pair<bool, int>{true, 1})) << name;
 }
 
 TEST_F(ScrollListTest, RefreshAndUpdateRefillItemsWhereTheyStand) {
@@ -422,7 +428,8 @@ TEST_F(ScrollListTest, RefreshAndUpdateRefillItemsWhereTheyStand) {
     int32_t index;
     std::vector<int32_t> filled;
   };
-  for (const UpdateCase& c : {UpdateCase{9, {9}}, UpdateCase{-3, {}}, UpdateCase{15, {}}, UpdateCase{24, {}}}) {
+  for (const UpdateCase& c :
+       {UpdateCase{9, {9}}, UpdateCase{-3, {}}, UpdateCase{15, {}}, UpdateCase{24, {}}}) {
     list->UpdateItem(c.index);
     EXPECT_EQ(TakeFilled(), c.filled) << c.index;
   }
@@ -446,7 +453,9 @@ TEST_F(ScrollListTest, DeletionReordersAndRelaysTheItemsOrHandsThemToTheScript) 
 
   // With the hook the script plays the deletion and ends it.
   std::vector<std::pair<Transform*, int32_t>> handed;
-  list->HandlerDeleteItemAsync = [&](Transform* t, int32_t position) { handed.emplace_back(t, position); };
+  list->HandlerDeleteItemAsync = [&](Transform* t, int32_t position) {
+    handed.emplace_back(t, position);
+  };
   const std::vector<Handle<RectTransform>> shown = list->Items();
   list->DeleteItem(4);
   ASSERT_EQ(handed.size(), 1u);
@@ -474,7 +483,8 @@ TEST_F(ScrollListTest, AHorizontalListLaysOutSidewaysAndIsHeldAtItsStartWhenMove
   EXPECT_EQ(list->MaxViewItemCount(), 6);  // 200 wide
   EXPECT_EQ(Names(), "0 1 2 3 4 5");
   EXPECT_EQ(list->Items()[2]->GetAnchoredPosition(), (Vector2{210, 0}));
-  EXPECT_EQ(list->Items()[2]->GetSceneObject().GetComponent<LayoutElement>()->PreferredWidth(), 100);
+  EXPECT_EQ(list->Items()[2]->GetSceneObject().GetComponent<LayoutElement>()->PreferredWidth(),
+            100);
   EXPECT_EQ(Content().GetRect().width, 1010);
   EXPECT_TRUE(scroll->IsHorizontal());
   EXPECT_NEAR(scroll->GetHorizontalNormalizedPosition(), 1, kScrollListTolerance);  // its start
@@ -497,7 +507,8 @@ std::string ScrollListFixture(const std::string& name) {
 }
 
 TEST_F(ScrollListTest, ATemplateListUsesItsContentPaddingAndSpacing) {
-  const auto description = Platform::Engine::ParseObjectTemplate(ScrollListFixture("scroll_list.json"));
+  const auto description =
+      Platform::Engine::ParseObjectTemplate(ScrollListFixture("scroll_list.json"));
   const Handle<SceneObject> built = Platform::Engine::BuildObject(engine, description);
   list = built->GetComponent<ScrollList>();
   scroll = built->GetComponent<ScrollRect>();
@@ -515,7 +526,8 @@ TEST_F(ScrollListTest, ATemplateListUsesItsContentPaddingAndSpacing) {
   EXPECT_EQ(Content().GetRect().height, 2030);
   EXPECT_EQ(list->Items()[3]->GetAnchoredPosition(), (Vector2{12, -330}));
   EXPECT_TRUE(list->Items()[3]->GetSceneObject().ActiveSelf());
-  EXPECT_EQ(list->Items()[3]->GetSceneObject().GetComponent<LayoutElement>()->PreferredHeight(), 90);
+  EXPECT_EQ(list->Items()[3]->GetSceneObject().GetComponent<LayoutElement>()->PreferredHeight(),
+            90);
 
   // A copy takes the settings, not the items.
   const Handle<SceneObject> copy = engine.Instantiate(*built);
@@ -538,10 +550,16 @@ TEST(ScrollListScriptTest, AScriptCreatesFillsAndDrivesAList) {
   view->AddComponent<ScrollRect>()->SetHorizontal(false);
   const auto cell = engine.CreateUIObject("Cell");
   const auto globals = state.Globals();
-  for (const auto& [name, object] : {std::pair{"view", view}, std::pair{"cell", cell}})
-    state.SetField(globals, name, [&](lua_State* L) { Platform::Lua::Marshal<Handle<SceneObject>>::Push(L, object); });
+  for (const auto& global : {std::pair{"view", view}, std::pair{"cell", cell}}) {
+    const Handle<SceneObject>& object = global.second;
+    state.SetField(globals, global.first, [&](lua_State* L) {
+      Platform::Lua::Marshal<Handle<SceneObject>>::Push(L, object);
+    });
+  }
 
-  const auto eval = [&](const std::string& chunk) { return state.ToText(state.DoString(chunk, "scroll").at(0)); };
+  const auto eval = [&](const std::string& chunk) {
+    return state.ToText(state.DoString(chunk, "scroll").at(0));
+  };
   EXPECT_EQ(eval("List = UnChangeSizeInfinityScroll.Add(view)\n"
                  "Filled = {}\n"
                  "List:Set(cell, 100, nil, 2)\n"
@@ -551,8 +569,10 @@ TEST(ScrollListScriptTest, AScriptCreatesFillsAndDrivesAList) {
                  "List:ReloadData(5, false)\n"
                  "return table.concat(Filled, ' ')"),
             "0:0 0:1 1:2 1:3 2:4 2:5");
-  EXPECT_EQ(eval("return UnChangeSizeInfinityScroll.Get(view).DataCount .. ' ' .. List.ScrollForce .. ' ' .. "
-                 "tostring(List.NeedEnableScroll) .. ' ' .. UnChangeSizeInfinityScroll.ScrollForce_Vertical"),
+  EXPECT_EQ(eval("return UnChangeSizeInfinityScroll.Get(view).DataCount .. ' ' .. List.ScrollForce "
+                 ".. ' ' .. "
+                 "tostring(List.NeedEnableScroll) .. ' ' .. "
+                 "UnChangeSizeInfinityScroll.ScrollForce_Vertical"),
             "5 1 false 1");
 
   // The script plays a deletion and ends it; the list then lays out again.
@@ -566,10 +586,11 @@ TEST(ScrollListScriptTest, AScriptCreatesFillsAndDrivesAList) {
             "1@1 0:0 0:1 1:2 1:3 2:4 2:5");
 
   // The hook type turns a script function into the native hook.
-  auto fn = state.DoString("Seen = ''; return function(item, index) Seen = Seen .. index end", "scroll");
+  auto fn =
+      state.DoString("Seen = ''; return function(item, index) Seen = Seen .. index end", "scroll");
   const Handle<ScrollList> list = view->GetComponent<ScrollList>();
-  list->HandlerSetItemInfo =
-      registry.MakeHook<ScrollList::SetItemInfoHandler>("UnChangeSizeInfinityScroll::SetItemInfoHandler", fn.at(0));
+  list->HandlerSetItemInfo = registry.MakeHook<ScrollList::SetItemInfoHandler>(
+      "UnChangeSizeInfinityScroll::SetItemInfoHandler", fn.at(0));
   list->ReloadDataAsync(2, {}, ScrollList::JumpToFirst);
   EXPECT_EQ(eval("return Seen"), "01");
   EXPECT_TRUE(registry.HasHook("UnChangeSizeInfinityScroll::DeleteItemAsyncHandler"));
