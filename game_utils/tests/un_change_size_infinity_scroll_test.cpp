@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/lang/exceptions.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/scroll_list_lua_types.h"
 #include "platform/engine/layout.h"
@@ -307,6 +308,29 @@ TEST_F(ScrollListTest, AsyncReloadLaysOutOneItemPerFrameAndIgnoresScrollsMeanwhi
   EXPECT_EQ(calls, 2);
   EXPECT_FALSE(list->IsReloading());
   EXPECT_EQ(Names(), "0 1 2 3 4 - - - - - - -");
+}
+
+TEST_F(ScrollListTest, AFailingHookOrAnInactiveViewNeverLeavesTheListReloading) {
+  Prepare();
+  list->HandlerSetItemInfo = [](Transform*, int32_t index) {
+    if (index == 3) throw CommonLang::InvalidOperationException("bad cell");
+  };
+  EXPECT_THROW(list->ReloadData(30, false), CommonLang::InvalidOperationException);
+  EXPECT_FALSE(list->IsReloading());
+  list->ReloadDataAsync(30, {}, 0);  // the routine fails in its fourth frame, and is logged
+  Step(5);
+  EXPECT_FALSE(list->IsReloading());
+
+  // No frames run for an inactive view: the reload is done at once.
+  list->HandlerSetItemInfo = Recorder();
+  view->SetActive(false);
+  int calls = 0;
+  list->ReloadDataAsync(
+      20, [&] { ++calls; }, 0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(list->IsReloading());
+  EXPECT_EQ(list->TailIndex(), 11);
+  EXPECT_EQ(TakeFilled().size(), 12u);
 }
 
 TEST_F(ScrollListTest, ScrollingPastAWholeItemRecyclesOneItemPerLineCrossed) {
