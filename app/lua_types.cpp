@@ -9,6 +9,7 @@
 #include "game_utils/fun_ui_lua_types.h"
 #include "game_utils/game_utils_lua_types.h"
 #include "game_utils/scene_helpers_lua_types.h"
+#include "game_utils/scroll_list_lua_types.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/described_lua_types.h"
 #include "platform/lua/engine_camera_lua_types.h"
@@ -34,6 +35,7 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterGameUtilsLuaTypes(registry);
   RegisterFunUiLuaTypes(registry);
   RegisterSceneHelperLuaTypes(registry);
+  RegisterScrollListLuaTypes(registry);
   RegisterFrameLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);
 }

@@ -52,7 +52,8 @@ class LifecycleComp : public Platform::Engine::Behaviour, public IDispose {
 namespace GameUtils {
 
 // Registers the utilities' component types (LifecycleComp,
-// UIAdaptScreenSafeArea, LangText, ScaleButton, UIAnimationCom).
+// UIAdaptScreenSafeArea, LangText, ScaleButton, UIAnimationCom,
+// UnChangeSizeInfinityScroll).
 void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry);
 
 }  // namespace GameUtils

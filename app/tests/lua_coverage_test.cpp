@@ -28,6 +28,7 @@
 #include "frame/lua_gen_config.h"
 #include "game_utils/ports/config_tools.h"
 #include "game_utils/ports/data_tools.h"
+#include "game_utils/un_change_size_infinity_scroll.h"
 #include "platform/engine/runtime.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/lua_class_binder.h"
@@ -229,8 +230,16 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
         "Game.GameNotification::HandlerSendAllGameNotification", fn.at(0))();
     EXPECT_EQ(w.Eval("Sends"), "1");
   }
-  // Every bound hook type is one of the eight above.
-  EXPECT_EQ(w.registry.HookNames().size(), 8u);
+  {
+    auto fn = w.state.DoString("Cells = 0; return function(item, index) Cells = Cells + index end", "coverage");
+    w.registry.MakeHook<UnChangeSizeInfinityScroll::SetItemInfoHandler>(
+        "UnChangeSizeInfinityScroll::SetItemInfoHandler", fn.at(0))(nullptr, 4);
+    w.registry.MakeHook<UnChangeSizeInfinityScroll::DeleteItemAsyncHandler>(
+        "UnChangeSizeInfinityScroll::DeleteItemAsyncHandler", fn.at(0))(nullptr, 3);
+    EXPECT_EQ(w.Eval("Cells"), "7");
+  }
+  // Every bound hook type is one of the ten above.
+  EXPECT_EQ(w.registry.HookNames().size(), 10u);
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {
