@@ -55,6 +55,8 @@ struct RaycastResult {
   int32_t depth = 0;                // see the top comment
   int32_t sortingOrder = 0;         // the sorting order the graphic draws with
   Vector2 screenPosition;
+
+  friend bool operator==(const RaycastResult&, const RaycastResult&) = default;
 };
 
 class GraphicRaycaster : public Behaviour {

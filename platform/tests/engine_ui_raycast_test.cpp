@@ -21,6 +21,13 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/screen.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/engine_camera_lua_types.h"
+#include "platform/lua/engine_render_lua_types.h"
+#include "platform/lua/engine_ui_raycast_lua_types.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_type_registry.h"
 
 namespace Platform::Engine {
 namespace {
@@ -204,6 +211,37 @@ TEST(UiRaycastTest, EventSystemLivesWithItsRuntime) {
   EXPECT_TRUE(kept->RaycastAll({500, 250}).empty());
   Runtime next;
   EXPECT_NE(EventSystem::Current(), kept);
+}
+
+constexpr const char* kUiRaycastLuaScript = R"(
+return function(raycaster)
+  local hits = EventSystem.current:RaycastAll(Vector2.New(500, 250))
+  assert(#hits == 2 and hits[1].gameObject.name == "B" and hits[2].graphic.name == "A")
+  assert(hits[1].depth == 1 and hits[1].sortingOrder == 0 and hits[1].distance == 0)
+  assert(hits[1].module:GetInstanceID() == raycaster:GetInstanceID())
+  assert(raycaster.eventCamera == nil and raycaster.canvas.sortingOrder == 0)
+  assert(#raycaster:Raycast(Vector2.New(500, 250)) == 2)
+  raycaster.enabled = false
+  assert(#EventSystem.current:RaycastAll(Vector2.New(500, 250)) == 0)
+  return "ok"
+end
+)";
+
+TEST(UiRaycastTest, ScriptsCastThroughTheCurrentEventSystem) {
+  UiRaycastScene scene;
+  auto canvas = scene.AddCanvas("Canvas", 0);
+  scene.AddImage("A", canvas);
+  scene.AddImage("B", canvas);
+  Lua::LuaTypeRegistry registry;
+  Lua::RegisterEngineLuaTypes(registry);
+  Lua::RegisterEngineCameraLuaTypes(registry);
+  Lua::RegisterEngineRenderLuaTypes(registry);
+  Lua::RegisterEngineUiRaycastLuaTypes(registry);
+  Lua::AppLuaState state([](const std::string&) { return std::nullopt; });
+  registry.RegisterAll(state.State());
+  const auto check = Lua::Delegate<std::string(GraphicRaycaster*)>::FromLua(
+      state.DoString(kUiRaycastLuaScript, "raycast").at(0));
+  EXPECT_EQ(check(canvas->GetComponent<GraphicRaycaster>().Get()), "ok");
 }
 
 }  // namespace
