@@ -9,12 +9,14 @@ BindingMapToUIComp::Handle<BindingMapToUIComp> BindingMapToUIComp::AddBindingMap
   Transform* live = transform.Get();
   if (live == nullptr) return {};
   Platform::Engine::SceneObject& object = live->GetSceneObject();
-  if (Handle<BindingMapToUIComp> existing = object.GetComponent<BindingMapToUIComp>()) return existing;
+  if (Handle<BindingMapToUIComp> existing = object.GetComponent<BindingMapToUIComp>())
+    return existing;
   return object.AddComponent<BindingMapToUIComp>();
 }
 
-void BindingMapToUIComp::BindingMapTrans(const Handle<Camera>& mapCamera, const Handle<Transform>& mapTrans,
-                                         float scaleX, float scaleY, float scaleZ, bool isEnable) {
+void BindingMapToUIComp::BindingMapTrans(const Handle<Camera>& mapCamera,
+                                         const Handle<Transform>& mapTrans, float scaleX,
+                                         float scaleY, float scaleZ, bool isEnable) {
   this->mapCamera = mapCamera;
   _mapTrans = mapTrans;
   this->isEnable = isEnable;
@@ -76,8 +78,8 @@ void BindingMapToUIComp::SyncPosition() {
   const float zoom = camera->GetOrthographicSize() - baseMapCameraHeight;
   const float py = targetPadding->y;
   const float offsetY = py == 0 ? 0 : py + zoom * py;
-  const Platform::Engine::Vector2 ui =
-      PositionTools::MapTransformToUILocalPos(*_mapTrans, targetPadding->x, offsetY, targetPadding->z);
+  const Platform::Engine::Vector2 ui = PositionTools::MapTransformToUILocalPos(
+      *_mapTrans, targetPadding->x, offsetY, targetPadding->z);
   orthographicHeight = zoom * baseChangeScale;
   float y = ui.y - orthographicHeight;
   if (paddingHeight != 0) y += paddingHeight + zoom * baseChangeScale * -0.4f;

@@ -58,8 +58,8 @@ class BindingMapToUIComp : public Platform::Engine::Behaviour {
 
   // Follows `mapTrans` with the zoom of `mapCamera`, shown at the scale
   // (scaleX, scaleY, scaleZ); places the element at once.
-  void BindingMapTrans(const Handle<Camera>& mapCamera, const Handle<Transform>& mapTrans, float scaleX,
-                       float scaleY, float scaleZ, bool isEnable);
+  void BindingMapTrans(const Handle<Camera>& mapCamera, const Handle<Transform>& mapTrans,
+                       float scaleX, float scaleY, float scaleZ, bool isEnable);
   void SetBaseCameraHeight(float cameraHeight, float changeScale);
   void SetPaddingHeight(float paddingHeight);
   void SetTargetPadding(float px, float py, float pz);

@@ -21,7 +21,8 @@ namespace GameUtils {
 
 void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<LifecycleComp, Platform::Engine::Behaviour>("LifecycleComp", "LifecycleComp");
-  registry.Register<BindingMapToUIComp, Platform::Engine::Behaviour>("BindingMapToUIComp", "BindingMapToUIComp");
+  registry.Register<BindingMapToUIComp, Platform::Engine::Behaviour>("BindingMapToUIComp",
+                                                                     "BindingMapToUIComp");
   registry.Register<UIAdaptScreenSafeArea, Platform::Engine::Behaviour>("UIAdaptScreenSafeArea",
                                                                         "UIAdaptScreenSafeArea");
   registry.Register<LangText, Platform::Engine::Text>("LangText", "LangText");

@@ -21,8 +21,10 @@ ClassBinder<PositionTools> PositionToolsBinder() {
   ClassBinder<PositionTools> b("PositionTools");
   b.Static("ScreenPosToUILocalPos", &PositionTools::ScreenPosToUILocalPos, {"screenPos"})
       .Static("UITransformToUILocalPos", &PositionTools::UITransformToUILocalPos, {"transform"})
-      .Static("MapWorldPosToUILocalPos", &PositionTools::MapWorldPosToUILocalPos, {"wx", "wy", "wz"})
-      .Static("MapUITransformToUILocalPos", &PositionTools::MapUITransformToUILocalPos, {"transform"})
+      .Static("MapWorldPosToUILocalPos", &PositionTools::MapWorldPosToUILocalPos,
+              {"wx", "wy", "wz"})
+      .Static("MapUITransformToUILocalPos", &PositionTools::MapUITransformToUILocalPos,
+              {"transform"})
       .Static("MapTransformToUILocalPos", &PositionTools::MapTransformToUILocalPos,
               {"transform", "transPaddingX", "transPaddingY", "transPaddingZ"})
       .Static("BattleUITransformToUILocalPos", &PositionTools::BattleUITransformToUILocalPos,
@@ -40,11 +42,14 @@ ClassBinder<TouchHelper> PositionTouchHelperBinder() {
 
 void PositionEventSystemExtensions(ClassBinder<EventSystem>& binder) {
   binder
-      .Extension("IsTouch", [](const EventSystem& system, bool up) { return TouchHelper::IsTouch(&system, up); },
-                 {"up"})
-      .Extension("IsTouchOnUI",
-                 [](const EventSystem& system, bool up) { return TouchHelper::IsTouchOnUI(&system, up); },
-                 {"up"});
+      .Extension(
+          "IsTouch",
+          [](const EventSystem& system, bool up) { return TouchHelper::IsTouch(&system, up); },
+          {"up"})
+      .Extension(
+          "IsTouchOnUI",
+          [](const EventSystem& system, bool up) { return TouchHelper::IsTouchOnUI(&system, up); },
+          {"up"});
 }
 
 ClassBinder<BindingMapToUIComp> PositionBindingMapToUICompBinder() {

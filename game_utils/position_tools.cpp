@@ -24,7 +24,8 @@ const Camera& PositionToolsCamera(const Handle<Camera>& camera, const char* what
   return *live;
 }
 
-PositionTools::Vector2 PositionToolsProjected(const Camera& camera, const PositionTools::Vector3& world) {
+PositionTools::Vector2 PositionToolsProjected(const Camera& camera,
+                                              const PositionTools::Vector3& world) {
   const PositionTools::Vector3 screen = camera.WorldToScreenPoint(world);
   return PositionTools::ScreenPosToUILocalPos(screen);
 }
@@ -35,14 +36,15 @@ PositionTools::Vector2 PositionTools::ScreenPosToUILocalPos(const Vector3& scree
   const Platform::Engine::RectTransform* layer = UIManagerPort::BottomLayer.Get();
   if (layer == nullptr)
     throw CommonLang::NullReferenceException("PositionTools: the bottom UI layer is missing");
-  const std::optional<Vector2> local = Platform::Engine::RectUtility::ScreenPointToLocalPointInRectangle(
-      *layer, {screenPos.x, screenPos.y}, UIManagerPort::uiCamera.Get());
+  const std::optional<Vector2> local =
+      Platform::Engine::RectUtility::ScreenPointToLocalPointInRectangle(
+          *layer, {screenPos.x, screenPos.y}, UIManagerPort::uiCamera.Get());
   return local.value_or(Vector2{0, 0});
 }
 
 PositionTools::Vector2 PositionTools::UITransformToUILocalPos(const Transform& transform) {
-  const Vector2 screen =
-      Platform::Engine::RectUtility::WorldToScreenPoint(UIManagerPort::uiCamera.Get(), transform.GetPosition());
+  const Vector2 screen = Platform::Engine::RectUtility::WorldToScreenPoint(
+      UIManagerPort::uiCamera.Get(), transform.GetPosition());
   return ScreenPosToUILocalPos({screen.x, screen.y, 0});
 }
 
@@ -51,14 +53,18 @@ PositionTools::Vector2 PositionTools::MapWorldPosToUILocalPos(float wx, float wy
 }
 
 PositionTools::Vector2 PositionTools::MapUITransformToUILocalPos(const Transform& transform) {
-  return PositionToolsProjected(PositionToolsCamera(MapCameraPort::MapCamera, "map"), transform.GetPosition());
+  return PositionToolsProjected(PositionToolsCamera(MapCameraPort::MapCamera, "map"),
+                                transform.GetPosition());
 }
 
-PositionTools::Vector2 PositionTools::MapTransformToUILocalPos(const Transform& transform, float transPaddingX,
-                                                               float transPaddingY, float transPaddingZ) {
+PositionTools::Vector2 PositionTools::MapTransformToUILocalPos(const Transform& transform,
+                                                               float transPaddingX,
+                                                               float transPaddingY,
+                                                               float transPaddingZ) {
   using Platform::Engine::operator+;
-  return PositionToolsProjected(PositionToolsCamera(MapCameraPort::MapCamera, "map"),
-                                transform.GetPosition() + Vector3{transPaddingX, transPaddingY, transPaddingZ});
+  return PositionToolsProjected(
+      PositionToolsCamera(MapCameraPort::MapCamera, "map"),
+      transform.GetPosition() + Vector3{transPaddingX, transPaddingY, transPaddingZ});
 }
 
 PositionTools::Vector2 PositionTools::BattleUITransformToUILocalPos(const Transform& transform) {

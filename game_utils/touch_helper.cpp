@@ -34,13 +34,16 @@ bool TouchHelperTakesTouch(const Platform::Engine::SceneObject& object) {
 }  // namespace
 
 bool TouchHelper::IsTouch(const EventSystem* /*eventSystem*/, bool up) {
-  const bool held = Platform::Engine::Application::IsEditor() && Input::GetMouseButton(kTouchPrimaryButton);
+  const bool held =
+      Platform::Engine::Application::IsEditor() && Input::GetMouseButton(kTouchPrimaryButton);
   if (!held && !Input::TouchSupported())
-    return up ? Input::GetMouseButtonUp(kTouchPrimaryButton) : Input::GetMouseButtonDown(kTouchPrimaryButton);
+    return up ? Input::GetMouseButtonUp(kTouchPrimaryButton)
+              : Input::GetMouseButtonDown(kTouchPrimaryButton);
   if (held) return true;
   if (Input::TouchCount() <= 0) return false;
   const Platform::Engine::TouchPhase phase = Input::GetTouch(0).phase;
-  return up ? phase == Platform::Engine::TouchPhase::Ended : phase == Platform::Engine::TouchPhase::Began;
+  return up ? phase == Platform::Engine::TouchPhase::Ended
+            : phase == Platform::Engine::TouchPhase::Began;
 }
 
 bool TouchHelper::IsTouchOnUI(const EventSystem* eventSystem, bool up) {

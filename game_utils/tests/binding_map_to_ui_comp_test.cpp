@@ -30,8 +30,8 @@ class BindingMapToUICompTest : public ::testing::Test {
 
   Handle<BindingMapToUIComp> Bind() {
     Handle<BindingMapToUIComp> comp = BindingMapToUIComp::AddBindingMapToUIComp(HandleOfTag());
-    comp->BindingMapTrans(world.mapCamera, Platform::Engine::HandleOf(&house->GetTransform()), 2, 2, 2,
-                          true);
+    comp->BindingMapTrans(world.mapCamera, Platform::Engine::HandleOf(&house->GetTransform()), 2, 2,
+                          2, true);
     return comp;
   }
   Handle<Transform> HandleOfTag() { return Platform::Engine::HandleOf(&tag->GetTransform()); }
@@ -74,8 +74,8 @@ TEST_F(BindingMapToUICompTest, ZoomCorrectionsOfBothPaddings) {
     comp->SetBaseCameraHeight(c.base, c.changeScale);
     comp->SetTargetPadding(c.targetPadding.x, c.targetPadding.y, c.targetPadding.z);
     comp->SetPaddingHeight(c.paddingHeight);
-    comp->BindingMapTrans(world.mapCamera, Platform::Engine::HandleOf(&house->GetTransform()), 1, 1, 1,
-                          true);
+    comp->BindingMapTrans(world.mapCamera, Platform::Engine::HandleOf(&house->GetTransform()), 1, 1,
+                          1, true);
     EXPECT_NEAR(TagPosition().x, c.x, kBindingTolerance);
     EXPECT_NEAR(TagPosition().y, c.y, kBindingTolerance);
     EXPECT_EQ(TagPosition().z, 0);
@@ -101,7 +101,8 @@ TEST_F(BindingMapToUICompTest, ShownOnlyWhileValidAndEnabled) {
       {"valid while off", [](BindingMapToUIComp& c) { c.SetValid(true); }, 0, true, false},
       {"render on", [](BindingMapToUIComp& c) { c.RenderEnabled(true); }, 2, true, true},
       {"invalid", [](BindingMapToUIComp& c) { c.SetValid(false); }, 0, false, true},
-      {"render on while invalid", [](BindingMapToUIComp& c) { c.RenderEnabled(true); }, 0, false, true},
+      {"render on while invalid", [](BindingMapToUIComp& c) { c.RenderEnabled(true); }, 0, false,
+       true},
       {"valid again", [](BindingMapToUIComp& c) { c.SetValid(true); }, 2, true, true},
       {"clear", [](BindingMapToUIComp& c) { c.Clear(); }, 0, false, true},
       {"bound again",
@@ -193,7 +194,8 @@ TEST_F(BindingMapToUICompTest, DestroyedComponentsOnlyKeepTheirFlags) {
   // Within the frame of its end, a component still answers.
   Handle<SceneObject> other = world.engine.CreateUIObject("Other", &world.layer->GetTransform());
   BindingMapToUIComp* late =
-      BindingMapToUIComp::AddBindingMapToUIComp(Platform::Engine::HandleOf(&other->GetTransform())).Get();
+      BindingMapToUIComp::AddBindingMapToUIComp(Platform::Engine::HandleOf(&other->GetTransform()))
+          .Get();
   world.engine.DestroyImmediate(other.Get());
   late->SetValid(true);
   EXPECT_FALSE(late->isValid);

@@ -87,8 +87,9 @@ TEST(PositionLuaTypesTest, ScriptsReachTheHelpers) {
   EXPECT_EQ(check(&tag->GetTransform(), &house->GetTransform(), world.mapCamera.Get()), "ok");
   world.engine.Step(1.0f / 32);
   EXPECT_FALSE(tag);
-  EXPECT_EQ(state.ToText(state.DoString("return BindingMapToUIComp.IsAlive(kept)", "position").at(0)),
-            "false");
+  EXPECT_EQ(
+      state.ToText(state.DoString("return BindingMapToUIComp.IsAlive(kept)", "position").at(0)),
+      "false");
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ TEST(PositionToolsTest, ConversionsLandInTheBottomLayer) {
   using W = PositionTestWorld;
   const PositionToolsCase cases[] = {
       {"overlay screen point, z ignored",
-       [](W&) { return PositionTools::ScreenPosToUILocalPos({600, 300, 99}); },
+       [](W&) {
+         return PositionTools::ScreenPosToUILocalPos({600, 300, 99});
+       },
        {100, 50}},
       {"screen point through a UI camera",
        [](W& w) {
@@ -55,13 +57,16 @@ TEST(PositionToolsTest, ConversionsLandInTheBottomLayer) {
          return PositionTools::UITransformToUILocalPos(item->GetTransform());
        },
        {100, 50}},
-      {"overlay UI object", [](W& w) {
+      {"overlay UI object",
+       [](W& w) {
          auto item = w.engine.CreateUIObject("Item");
          item->GetTransform().SetPosition({530, 240, 5});
          return PositionTools::UITransformToUILocalPos(item->GetTransform());
        },
        {30, -10}},
-      {"map world point", [](W&) { return PositionTools::MapWorldPosToUILocalPos(1, 2, 0); }, {50, 100}},
+      {"map world point",
+       [](W&) { return PositionTools::MapWorldPosToUILocalPos(1, 2, 0); },
+       {50, 100}},
       {"map world point under a zoomed camera",
        [](W& w) {
          w.mapCamera->SetOrthographicSize(10);

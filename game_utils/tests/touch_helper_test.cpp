@@ -73,7 +73,8 @@ TEST(TouchHelperTest, IsTouchReadsTheFramesPressOrRelease) {
       {"only the second touch began",
        [] {
          Input::SetTouchSupported(true);
-         Input::SetTouches({{1, {10, 10}, {}, TouchPhase::Stationary}, {2, {20, 20}, {}, TouchPhase::Began}});
+         Input::SetTouches(
+             {{1, {10, 10}, {}, TouchPhase::Stationary}, {2, {20, 20}, {}, TouchPhase::Began}});
        },
        false, false},
       {"touch support ignores the mouse",
@@ -110,18 +111,34 @@ TEST(TouchHelperTest, PointsOverUiThatTakesThem) {
     UIManagerPort::cameraViewRect = {0.1f, 0, 0.8f, 1};
   };
   const TouchHelperOverUiCase cases[] = {
-      {"plain image", [](W& w) { w.AddUiImage("Button", {300, 200}); }, {320, 210}, true},
-      {"beside the image", [](W& w) { w.AddUiImage("Button", {300, 200}); }, {400, 210}, false},
+      {"plain image",
+       [](W& w) {
+         w.AddUiImage("Button", {300, 200});
+       },
+       {320, 210},
+       true},
+      {"beside the image",
+       [](W& w) {
+         w.AddUiImage("Button", {300, 200});
+       },
+       {400, 210},
+       false},
       {"alpha 0.1 reads as hidden",
-       [&](W& w) { group(w.AddUiImage("Button", {300, 200}))->SetAlpha(0.1f); },
+       [&](W& w) {
+         group(w.AddUiImage("Button", {300, 200}))->SetAlpha(0.1f);
+       },
        {300, 200},
        false},
       {"alpha 0.11 counts",
-       [&](W& w) { group(w.AddUiImage("Button", {300, 200}))->SetAlpha(0.11f); },
+       [&](W& w) {
+         group(w.AddUiImage("Button", {300, 200}))->SetAlpha(0.11f);
+       },
        {300, 200},
        true},
       {"not interactable",
-       [&](W& w) { group(w.AddUiImage("Button", {300, 200}))->SetInteractable(false); },
+       [&](W& w) {
+         group(w.AddUiImage("Button", {300, 200}))->SetInteractable(false);
+       },
        {300, 200},
        false},
       {"one of two groups shuts it off",
@@ -152,7 +169,10 @@ TEST(TouchHelperTest, PointsOverUiThatTakesThem) {
       {"tablet: right bar", [&](W&) { tablet(); }, {901, 250}, true},
       {"tablet: bar edge belongs to the view", [&](W&) { tablet(); }, {100, 250}, false},
       {"tablet: inside the view without UI", [&](W&) { tablet(); }, {500, 250}, false},
-      {"phone: the same point", [](W&) { UIManagerPort::cameraViewRect = {0.1f, 0, 0.8f, 1}; },
+      {"phone: the same point",
+       [](W&) {
+         UIManagerPort::cameraViewRect = {0.1f, 0, 0.8f, 1};
+       },
        {99, 250},
        false},
       {"tablet: a hidden hit in the bar is no bar touch",
@@ -182,9 +202,11 @@ TEST(TouchHelperTest, IsTouchOnUiTriesTheMouseOrEveryTouch) {
   EXPECT_FALSE(TouchHelper::IsTouchOnUI(nullptr, false));
 
   Input::SetTouchSupported(true);
-  Input::SetTouches({{1, {700, 200}, {}, TouchPhase::Began}, {2, {300, 200}, {}, TouchPhase::Moved}});
+  Input::SetTouches(
+      {{1, {700, 200}, {}, TouchPhase::Began}, {2, {300, 200}, {}, TouchPhase::Moved}});
   EXPECT_TRUE(TouchHelper::IsTouchOnUI(Platform::Engine::EventSystem::Current().get(), false));
-  Input::SetTouches({{1, {700, 200}, {}, TouchPhase::Began}, {2, {800, 200}, {}, TouchPhase::Moved}});
+  Input::SetTouches(
+      {{1, {700, 200}, {}, TouchPhase::Began}, {2, {800, 200}, {}, TouchPhase::Moved}});
   EXPECT_FALSE(TouchHelper::IsTouchOnUI(nullptr, false));
   Input::SetTouches({{1, {300, 200}, {}, TouchPhase::Moved}});
   EXPECT_FALSE(TouchHelper::IsTouchOnUI(nullptr, false));  // no touch began

@@ -102,9 +102,9 @@ void GraphicRaycaster::Raycast(const Vector2& screenPoint,
     }
     resultAppendList.push_back(std::move(hit));
   }
-  std::stable_sort(resultAppendList.begin() + static_cast<std::ptrdiff_t>(first),
-                   resultAppendList.end(),
-                   [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+  std::stable_sort(
+      resultAppendList.begin() + static_cast<std::ptrdiff_t>(first), resultAppendList.end(),
+      [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
 }
 
 struct EventSystem::Slot {
@@ -139,8 +139,9 @@ void EventSystem::SortResults(std::vector<RaycastResult>& results) {
   for (const RaycastResult& hit : results) {
     const Graphic* graphic = hit.graphic.Get();
     const Canvas* canvas = graphic != nullptr ? graphic->GetCanvas() : nullptr;
-    rootPaths.push_back(canvas != nullptr ? UiRaycastHierarchyPath(canvas->GetRootCanvas().GetTransform())
-                                          : std::vector<int32_t>{});
+    rootPaths.push_back(canvas != nullptr
+                            ? UiRaycastHierarchyPath(canvas->GetRootCanvas().GetTransform())
+                            : std::vector<int32_t>{});
   }
   std::vector<size_t> order(results.size());
   std::iota(order.begin(), order.end(), size_t{0});

@@ -192,7 +192,7 @@ TEST(UiRaycastTest, CameraCanvasesHitOnlyInsideTheViewport) {
   EXPECT_EQ(canvasObject->GetComponent<GraphicRaycaster>()->GetEventCamera(), &camera);
   const std::vector<RaycastResult> hits = EventSystem::Current()->RaycastAll({500, 250});
   ASSERT_EQ(hits.size(), 1u);
-  EXPECT_NEAR(hits[0].distance, 9.7f, 1e-4f);  // from the near plane
+  EXPECT_NEAR(hits[0].distance, 9.7f, 1e-4f);       // from the near plane
   EXPECT_TRUE(scene.HitNames({100, 250}).empty());  // left bar
   EXPECT_TRUE(scene.HitNames({900, 250}).empty());  // right bar
   EXPECT_EQ(scene.HitNames({300, 250}), std::vector<std::string>{"Wide"});
