@@ -4,8 +4,7 @@
 #include <string>
 
 #include "base/lang/exceptions.h"
-#include "game_utils/ports/battle_camera_port.h"
-#include "game_utils/ports/map_camera_port.h"
+#include "game_utils/ports/camera_ports.h"
 #include "game_utils/ports/ui_manager_port.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/placement_math.h"

@@ -8,8 +8,7 @@
 // input state are reset on both ends.
 
 #include "game_utils/lifecycle_comp.h"
-#include "game_utils/ports/battle_camera_port.h"
-#include "game_utils/ports/map_camera_port.h"
+#include "game_utils/ports/camera_ports.h"
 #include "game_utils/ports/ui_manager_port.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/rect_transform.h"
