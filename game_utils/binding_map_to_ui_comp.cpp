@@ -43,12 +43,8 @@ void BindingMapToUIComp::SetValid(bool valid) {
     return;
   }
   isValid = valid;
-  if (!valid) {
-    GetTransform().SetLocalScale({0, 0, 0});
-  } else if (isEnable) {
-    SyncPosition();
-    GetTransform().SetLocalScale(baseScale);
-  }
+  if (valid && !isEnable) return;  // stays as it is until rendered again
+  ApplyShown();
 }
 
 void BindingMapToUIComp::RenderEnabled(bool enabled) {
