@@ -1,5 +1,6 @@
 #include "game_utils/lifecycle_comp.h"
 
+#include "game_utils/binding_map_to_ui_comp.h"
 #include "game_utils/lang_text.h"
 #include "game_utils/scale_button.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
@@ -20,6 +21,8 @@ namespace GameUtils {
 
 void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<LifecycleComp, Platform::Engine::Behaviour>("LifecycleComp", "LifecycleComp");
+  registry.Register<BindingMapToUIComp, Platform::Engine::Behaviour>("BindingMapToUIComp",
+                                                                     "BindingMapToUIComp");
   registry.Register<UIAdaptScreenSafeArea, Platform::Engine::Behaviour>("UIAdaptScreenSafeArea",
                                                                         "UIAdaptScreenSafeArea");
   registry.Register<LangText, Platform::Engine::Text>("LangText", "LangText");
