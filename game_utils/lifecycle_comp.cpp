@@ -1,5 +1,7 @@
 #include "game_utils/lifecycle_comp.h"
 
+#include "game_utils/client_graphics_raycaster.h"
+#include "game_utils/particels_order_set.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
 #include "platform/engine/component_registry.h"
 
@@ -18,6 +20,8 @@ void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry) 
   registry.Register<LifecycleComp, Platform::Engine::Behaviour>("LifecycleComp", "LifecycleComp");
   registry.Register<UIAdaptScreenSafeArea, Platform::Engine::Behaviour>("UIAdaptScreenSafeArea",
                                                                         "UIAdaptScreenSafeArea");
+  registry.Register<ClientGraphicsRaycaster, Platform::Engine::Behaviour>("ClientGraphicsRaycaster", "ClientGraphicsRaycaster");
+  registry.Register<ParticelsOrderSet, Platform::Engine::Behaviour>("ParticelsOrderSet", "ParticelsOrderSet");
 }
 
 }  // namespace GameUtils
