@@ -307,12 +307,6 @@ ClassBinder<ClientGraphicsRaycaster> SceneHelperRaycasterBinder() {
   return b;
 }
 
-ClassBinder<ParticelsOrderSet> SceneHelperParticelsOrderSetBinder() {
-  ClassBinder<ParticelsOrderSet> b("ParticelsOrderSet");
-  b.Base(Platform::Lua::EngineBehaviourBinder());
-  return b;
-}
-
 ClassBinder<VectorTools> SceneHelperVectorToolsBinder() {
   ClassBinder<VectorTools> b("VectorTools");
   b.Static("EqualsVector3", &VectorTools::EqualsVector3, {"a", "b"})
@@ -340,7 +334,6 @@ void RegisterSceneHelperLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("VectorTools", &SceneHelperVectorToolsBinder);
   registry.AddBinder("UIAdaptScreenSafeArea", &SceneHelperSafeAreaBinder);
   registry.AddBinder("ClientGraphicsRaycaster", &SceneHelperRaycasterBinder);
-  registry.AddBinder("ParticelsOrderSet", &SceneHelperParticelsOrderSetBinder);
   registry.AddExtension<Transform, RectTransform>(
       [](auto& binder) { SceneHelperTransformExtensions(binder, false); });
   registry.AddExtension<SceneObject>([](auto& binder) { SceneHelperObjectExtensions(binder); });
