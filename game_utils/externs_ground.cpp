@@ -20,7 +20,9 @@ using Platform::Engine::Vector3;
 
 // The camera the UI is drawn with. The UI manager does not publish one to
 // the utilities, so UI points convert as on an overlay canvas.
-const Platform::Engine::Camera* ExternsUICamera() { return nullptr; }
+const Platform::Engine::Camera* ExternsUICamera() {
+  return nullptr;
+}
 
 Vector3 ExternsLocalPoint(Platform::Engine::SceneObject& uiObject, const Vector2& screen,
                           const Platform::Engine::Camera* camera) {

@@ -42,7 +42,11 @@ T& ExternsBindRequired(T* object, const char* name) {
 
 ClassBinder<Externs::Int2> ExternsInt2Binder() {
   ClassBinder<P> b("Int2");
-  b.Static("New", [](int32_t x, int32_t y) { return P{x, y}; }, {"x", "y"})
+  b.Static("New",
+           [](int32_t x, int32_t y) {
+             return P{x, y};
+           },
+           {"x", "y"})
       .Static("New", [] { return P{}; })
       .Field("x", &P::x)
       .Field("y", &P::y)
@@ -59,7 +63,11 @@ ClassBinder<Externs::PathTime> ExternsPathTimeBinder() {
 
 ClassBinder<Vector2Int> ExternsVector2IntBinder() {
   ClassBinder<Vector2Int> b("Vector2Int");
-  b.Static("New", [](int32_t x, int32_t y) { return Vector2Int{x, y}; }, {"x", "y"})
+  b.Static("New",
+           [](int32_t x, int32_t y) {
+             return Vector2Int{x, y};
+           },
+           {"x", "y"})
       .Field("x", &Vector2Int::x)
       .Field("y", &Vector2Int::y);
   return b;
@@ -69,13 +77,15 @@ ClassBinder<Vector2Int> ExternsVector2IntBinder() {
 template <class... A, class F>
 void ExternsObjectStatic(ClassBinder<E>& b, const std::string& name, F f,
                          const std::vector<std::string>& params) {
-  b.Static(name, [f](Transform* t, A... a) { return f(ExternsBindRequired(t, "target"), a...); },
-           params);
-  b.Static(name,
-           [f](SceneObject* o, A... a) {
-             return f(ExternsBindRequired(o, "target").GetTransform(), a...);
-           },
-           params);
+  b.Static(
+      name, [f](Transform* t, A... a) { return f(ExternsBindRequired(t, "target"), a...); },
+      params);
+  b.Static(
+      name,
+      [f](SceneObject* o, A... a) {
+        return f(ExternsBindRequired(o, "target").GetTransform(), a...);
+      },
+      params);
 }
 
 // The tween shortcuts, as statics.
@@ -125,13 +135,13 @@ void ExternsTweenStatics(ClassBinder<E>& b) {
                                   callback);
               },
               {"target", "r", "g", "b", "a", "duration", "callback"})
-      .Static("DOVerticalNormalizedPos",
-              [](Platform::Engine::ScrollRect* target, float endValue, float duration,
-                 bool snapping) {
-                return E::DOVerticalNormalizedPos(ExternsBindRequired(target, "target"), endValue,
-                                                  duration, snapping);
-              },
-              {"target", "endValue", "duration", "snapping"});
+      .Static(
+          "DOVerticalNormalizedPos",
+          [](Platform::Engine::ScrollRect* target, float endValue, float duration, bool snapping) {
+            return E::DOVerticalNormalizedPos(ExternsBindRequired(target, "target"), endValue,
+                                              duration, snapping);
+          },
+          {"target", "endValue", "duration", "snapping"});
   ExternsObjectStatic<float, float, float, float, Callback>(
       b, "DOScale", &E::DOScale, {"target", "x", "y", "z", "duration", "callback"});
   ExternsObjectStatic<float, float, float, float>(b, "DOScaleLoops", &E::DOScaleLoops,
@@ -148,7 +158,8 @@ void ExternsTweenStatics(ClassBinder<E>& b) {
 ClassBinder<Externs> ExternsBinder() {
   ClassBinder<E> b("Externs");
   b.Static("ToInt2", [](const V& v) { return E::ToInt2(v); }, {"v"})
-      .Static("ToInt2", [](float x, float y, float z) { return E::ToInt2(x, y, z); }, {"x", "y", "z"})
+      .Static("ToInt2", [](float x, float y, float z) { return E::ToInt2(x, y, z); },
+              {"x", "y", "z"})
       .Static("ToInt2", [](const Vector2Int& p) { return E::ToInt2(p); }, {"p"})
       .Static("ToVector2i", [](const V& v) { return E::ToVector2i(v); }, {"v"})
       .Static("ToVector2i", [](const P& p) { return E::ToVector2i(p); }, {"p"})
@@ -241,8 +252,10 @@ void RegisterExternsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   });
   registry.AddExtension<SceneObject>([](auto& binder) {
     binder.Extension("Copy", [](const SceneObject& source) { return E::Copy(source); })
-        .Extension("Copy", [](const SceneObject& source, Transform* parent) { return E::Copy(source, parent); },
-                   {"parent"});
+        .Extension(
+            "Copy",
+            [](const SceneObject& source, Transform* parent) { return E::Copy(source, parent); },
+            {"parent"});
   });
   registry.AddExtension<Transform, RectTransform>([](auto& binder) {
     binder.Extension("Sort", [](Transform& transform) { E::Sort(&transform); });

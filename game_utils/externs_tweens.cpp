@@ -24,7 +24,7 @@ using Platform::Engine::Vector2;
 using Platform::Engine::Vector3;
 
 TweenHandle ExternsAnchoredPart(RectTransform& target, float Vector2::*part, float endValue,
-                               float duration) {
+                                float duration) {
   return TweenPartOn(target, &RectTransform::GetAnchoredPosition,
                      &RectTransform::SetAnchoredPosition, part, endValue, duration);
 }
@@ -61,28 +61,28 @@ TweenHandle Externs::DOAnchorPos_M(RectTransform* target, float endValue, int32_
 TweenHandle Externs::DOAnchorPos(RectTransform& target, float x, float y, float duration,
                                  bool snapping, TweenCallback callback) {
   TweenHandle tween = TweenOn(target, &RectTransform::GetAnchoredPosition,
-                                &RectTransform::SetAnchoredPosition, Vector2{x, y}, duration);
+                              &RectTransform::SetAnchoredPosition, Vector2{x, y}, duration);
   return ExternsFinish(std::move(tween), snapping, std::move(callback));
 }
 
 TweenHandle Externs::DOSizeDelta(RectTransform& target, float x, float y, float duration,
                                  bool snapping, TweenCallback callback) {
   TweenHandle tween = TweenOn(target, &RectTransform::GetSizeDelta, &RectTransform::SetSizeDelta,
-                                Vector2{x, y}, duration);
+                              Vector2{x, y}, duration);
   return ExternsFinish(std::move(tween), snapping, std::move(callback));
 }
 
 TweenHandle Externs::DOAnchorOffsetMin(RectTransform& target, float x, float y, float duration,
                                        bool snapping) {
   TweenHandle tween = TweenOn(target, &RectTransform::GetOffsetMin, &RectTransform::SetOffsetMin,
-                                Vector2{x, y}, duration);
+                              Vector2{x, y}, duration);
   return ExternsFinish(std::move(tween), snapping, nullptr);
 }
 
 TweenHandle Externs::DOAnchorOffsetMax(RectTransform& target, float x, float y, float duration,
                                        bool snapping) {
   TweenHandle tween = TweenOn(target, &RectTransform::GetOffsetMax, &RectTransform::SetOffsetMax,
-                                Vector2{x, y}, duration);
+                              Vector2{x, y}, duration);
   return ExternsFinish(std::move(tween), snapping, nullptr);
 }
 
@@ -94,17 +94,17 @@ TweenHandle Externs::DOFade(Platform::Engine::CanvasGroup& target, float alpha, 
 
 TweenHandle Externs::DOColor(Platform::Engine::Image& target, float r, float g, float b, float a,
                              float duration, TweenCallback callback) {
-  TweenHandle tween = TweenOn(target, &Platform::Engine::Image::GetColor,
-                                &Platform::Engine::Image::SetColor,
-                                Platform::Engine::Color{r, g, b, a}, duration);
+  TweenHandle tween =
+      TweenOn(target, &Platform::Engine::Image::GetColor, &Platform::Engine::Image::SetColor,
+              Platform::Engine::Color{r, g, b, a}, duration);
   return ExternsFinish(std::move(tween), false, std::move(callback));
 }
 
 TweenHandle Externs::DOVerticalNormalizedPos(Platform::Engine::ScrollRect& target, float endValue,
                                              float duration, bool snapping) {
-  TweenHandle tween = TweenOn(target, &Platform::Engine::ScrollRect::GetVerticalNormalizedPosition,
-                                &Platform::Engine::ScrollRect::SetVerticalNormalizedPosition,
-                                endValue, duration);
+  TweenHandle tween =
+      TweenOn(target, &Platform::Engine::ScrollRect::GetVerticalNormalizedPosition,
+              &Platform::Engine::ScrollRect::SetVerticalNormalizedPosition, endValue, duration);
   return ExternsFinish(std::move(tween), snapping, nullptr);
 }
 

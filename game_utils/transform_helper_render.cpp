@@ -139,10 +139,10 @@ void TransformHelper::ReSetMaterial(Transform& parent, const MaterialList* mats)
   const std::vector<Handle<Platform::Engine::Graphic>> graphics =
       HelperObjectOf(parent).GetComponentsInChildren<Platform::Engine::Graphic>(true);
   if (mats != nullptr && mats->size() < graphics.size())
-    throw CommonLang::ArgumentException(
-        "ReSetMaterial: " + std::to_string(mats->size()) + " materials for " +
-            std::to_string(graphics.size()) + " graphics.",
-        "mats");
+    throw CommonLang::ArgumentException("ReSetMaterial: " + std::to_string(mats->size()) +
+                                            " materials for " + std::to_string(graphics.size()) +
+                                            " graphics.",
+                                        "mats");
   for (size_t i = 0; i < graphics.size(); ++i) {
     Platform::Engine::Graphic& graphic = *graphics[i];
     std::shared_ptr<Platform::Engine::Material> material = mats != nullptr ? (*mats)[i] : nullptr;
@@ -169,8 +169,7 @@ void TransformHelper::ResetLayout(Transform& parent) {
       apply(*fitter);
 }
 
-void TransformHelper::SetLangTextMargin(MarginLabel* langText, float x, float y, float z,
-                                        float w) {
+void TransformHelper::SetLangTextMargin(MarginLabel* langText, float x, float y, float z, float w) {
   if (langText != nullptr) langText->SetMargins(x, y, z, w);
 }
 
@@ -181,9 +180,9 @@ void TransformHelper::SetDisable(Platform::Engine::Graphic& /*parent*/, bool /*d
 
 void TransformHelper::ShowOutline(Platform::Engine::Graphic& /*parent*/, bool /*show*/) {}
 
-Platform::Engine::Routine TransformHelper::IESetDisable(
-    Handle<Platform::Engine::Selectable> parent, bool disable,
-    std::function<bool()> enumerator) {
+Platform::Engine::Routine TransformHelper::IESetDisable(Handle<Platform::Engine::Selectable> parent,
+                                                        bool disable,
+                                                        std::function<bool()> enumerator) {
   if (!enumerator) co_return;
   while (!enumerator()) co_await Platform::Engine::NextFrame{};
   parent->SetInteractable(disable);  // the flag takes `disable` as it is

@@ -13,11 +13,11 @@
 
 namespace {
 
+using GameUtilsTweenInternal::TweenOn;
+using GameUtilsTweenInternal::TweenPartOn;
 using Platform::Engine::Transform;
 using Platform::Engine::TweenHandle;
 using Platform::Engine::Vector3;
-using GameUtilsTweenInternal::TweenOn;
-using GameUtilsTweenInternal::TweenPartOn;
 
 TweenHandle HelperLocalMove(Transform& transform, const Vector3& to, float time) {
   return TweenOn(transform, &Transform::GetLocalPosition, &Transform::SetLocalPosition, to, time);
@@ -112,16 +112,16 @@ TweenHandle TransformHelper::TransformDoYoyoLocalMove(const TransformHandle& tra
 }
 
 TweenHandle TransformHelper::TransformDoYoyoScale(const TransformHandle& transform, float x,
-                                                  float y, float z, float time,
-                                                  int32_t playCount) {
+                                                  float y, float z, float time, int32_t playCount) {
   Transform* t = transform.Get();
   if (t == nullptr) return nullptr;
   // Two passes (there and back) a play; a huge count stays the longest
   // finite loop rather than wrapping into an endless one.
   const int64_t plays = playCount == 0 ? 1 : playCount;
   const int32_t loops =
-      plays < 0 ? -1
-                : static_cast<int32_t>(std::min<int64_t>(plays * 2, std::numeric_limits<int32_t>::max()));
+      plays < 0
+          ? -1
+          : static_cast<int32_t>(std::min<int64_t>(plays * 2, std::numeric_limits<int32_t>::max()));
   TweenHandle tween = HelperLocalScaleTo(*t, Vector3{x, y, z}, time);
   tween->SetLoops(loops, Platform::Engine::LoopType::Yoyo).SetEase(Platform::Engine::Ease::OutQuad);
   return tween;

@@ -32,10 +32,14 @@ class ExternsGroundTest : public ::testing::Test {
  protected:
   ExternsGroundTest() {
     Platform::Engine::Screen::SetSize(1000, 500);
-    Add("Ground", {0, 2, 0}, 9)->AddComponent<Platform::Engine::PlaneCollider>()->SetSize(Vector2{4, 4});
+    Add("Ground", {0, 2, 0}, 9)
+        ->AddComponent<Platform::Engine::PlaneCollider>()
+        ->SetSize(Vector2{4, 4});
     Add("Crate", {10, 1, 0}, 14)->AddComponent<Platform::Engine::BoxCollider>()->SetSize({2, 2, 2});
     Add("Wall", {20, 0, 0}, 0)->AddComponent<Platform::Engine::BoxCollider>()->SetSize({2, 7, 2});
-    Add("Pad", {50, 1, 0}, 14)->AddComponent<Platform::Engine::PlaneCollider>()->SetSize(Vector2{2, 2});
+    Add("Pad", {50, 1, 0}, 14)
+        ->AddComponent<Platform::Engine::PlaneCollider>()
+        ->SetSize(Vector2{2, 2});
   }
   ~ExternsGroundTest() override {
     Platform::Engine::Screen::Reset();
@@ -66,12 +70,9 @@ TEST_F(ExternsGroundTest, GroundHeightComesFromTheGroundLayersWithinReach) {
     float height;
   };
   const std::vector<Case> cases = {
-      {"above the ground", {0, 5, 0}, 2},
-      {"below the ground, within 10", {0, -7.5f, 0}, 2},
-      {"on the crate", {10, 0, 0}, 2},
-      {"too high above", {0, 20, 0}, 20},
-      {"too deep below", {0, -9, 0}, -9},
-      {"wall is no ground", {20, 0, 0}, 0},
+      {"above the ground", {0, 5, 0}, 2}, {"below the ground, within 10", {0, -7.5f, 0}, 2},
+      {"on the crate", {10, 0, 0}, 2},    {"too high above", {0, 20, 0}, 20},
+      {"too deep below", {0, -9, 0}, -9}, {"wall is no ground", {20, 0, 0}, 0},
       {"nothing there", {-30, 4, 0}, 4},
   };
   for (const Case& c : cases) {

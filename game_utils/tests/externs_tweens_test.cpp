@@ -42,7 +42,9 @@ class ExternsTweensTest : public ::testing::Test {
     panel->AddComponent<Platform::Engine::CanvasGroup>();
     panel->AddComponent<Platform::Engine::Image>();
   }
-  static RectTransform& Rect(SceneObject& o) { return static_cast<RectTransform&>(o.GetTransform()); }
+  static RectTransform& Rect(SceneObject& o) {
+    return static_cast<RectTransform&>(o.GetTransform());
+  }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Step(kExternsTweenFrame);
   }
@@ -67,77 +69,113 @@ TEST_F(ExternsTweensTest, EachShortcutEndsOnItsValue) {
   };
   const std::vector<Case> cases = {
       {"DOAnchorPos_M 0",
-       [rect](auto& t, auto cb) { return Externs::DOAnchorPos_M(&rect(t), 7, 0, 0.25f, false, cb); },
-       [rect](auto& t) { return Values{rect(t).GetAnchoredPosition().x, rect(t).GetAnchoredPosition().y}; },
-       {7, 0}, true},
+       [rect](auto& t, auto cb) {
+         return Externs::DOAnchorPos_M(&rect(t), 7, 0, 0.25f, false, cb);
+       },
+       [rect](auto& t) {
+         return Values{rect(t).GetAnchoredPosition().x, rect(t).GetAnchoredPosition().y};
+       },
+       {7, 0},
+       true},
       {"DOAnchorPos_M 1",
-       [rect](auto& t, auto cb) { return Externs::DOAnchorPos_M(&rect(t), 8, 1, 0.25f, false, cb); },
-       [rect](auto& t) { return Values{rect(t).GetAnchoredPosition().x, rect(t).GetAnchoredPosition().y}; },
-       {0, 8}, true},
+       [rect](auto& t, auto cb) {
+         return Externs::DOAnchorPos_M(&rect(t), 8, 1, 0.25f, false, cb);
+       },
+       [rect](auto& t) {
+         return Values{rect(t).GetAnchoredPosition().x, rect(t).GetAnchoredPosition().y};
+       },
+       {0, 8},
+       true},
       {"DOAnchorPos",
        [rect](auto& t, auto cb) { return Externs::DOAnchorPos(rect(t), 3, -4, 0.25f, false, cb); },
-       [rect](auto& t) { return Values{rect(t).GetAnchoredPosition().x, rect(t).GetAnchoredPosition().y}; },
-       {3, -4}, true},
+       [rect](auto& t) {
+         return Values{rect(t).GetAnchoredPosition().x, rect(t).GetAnchoredPosition().y};
+       },
+       {3, -4},
+       true},
       {"DOSizeDelta",
        [rect](auto& t, auto cb) { return Externs::DOSizeDelta(rect(t), 30, 40, 0.25f, false, cb); },
-       [rect](auto& t) { return Values{rect(t).GetSizeDelta().x, rect(t).GetSizeDelta().y}; },
-       {30, 40}, true},
+       [rect](auto& t) {
+         return Values{rect(t).GetSizeDelta().x, rect(t).GetSizeDelta().y};
+       },
+       {30, 40},
+       true},
       {"DOAnchorOffsetMin",
-       [rect](auto& t, auto) { return Externs::DOAnchorOffsetMin(rect(t), -10, -20, 0.25f, false); },
-       [rect](auto& t) { return Values{rect(t).GetOffsetMin().x, rect(t).GetOffsetMin().y}; },
-       {-10, -20}, false},
+       [rect](auto& t, auto) {
+         return Externs::DOAnchorOffsetMin(rect(t), -10, -20, 0.25f, false);
+       },
+       [rect](auto& t) {
+         return Values{rect(t).GetOffsetMin().x, rect(t).GetOffsetMin().y};
+       },
+       {-10, -20},
+       false},
       {"DOAnchorOffsetMax",
        [rect](auto& t, auto) { return Externs::DOAnchorOffsetMax(rect(t), 10, 20, 0.25f, false); },
-       [rect](auto& t) { return Values{rect(t).GetOffsetMax().x, rect(t).GetOffsetMax().y}; },
-       {10, 20}, false},
+       [rect](auto& t) {
+         return Values{rect(t).GetOffsetMax().x, rect(t).GetOffsetMax().y};
+       },
+       {10, 20},
+       false},
       {"DOFade",
        [](auto& t, auto cb) {
-         return Externs::DOFade(*t.panel->template GetComponent<Platform::Engine::CanvasGroup>(), 0.5f,
-                                0.25f, cb);
+         return Externs::DOFade(*t.panel->template GetComponent<Platform::Engine::CanvasGroup>(),
+                                0.5f, 0.25f, cb);
        },
-       [](auto& t) { return Values{t.panel->template GetComponent<Platform::Engine::CanvasGroup>()->GetAlpha()}; },
-       {0.5f}, true},
+       [](auto& t) {
+         return Values{t.panel->template GetComponent<Platform::Engine::CanvasGroup>()->GetAlpha()};
+       },
+       {0.5f},
+       true},
       {"DOColor",
        [](auto& t, auto cb) {
-         return Externs::DOColor(*t.panel->template GetComponent<Platform::Engine::Image>(), 0.5f, 0.25f,
-                                 0, 0.75f, 0.25f, cb);
+         return Externs::DOColor(*t.panel->template GetComponent<Platform::Engine::Image>(), 0.5f,
+                                 0.25f, 0, 0.75f, 0.25f, cb);
        },
        [](auto& t) {
          const auto c = t.panel->template GetComponent<Platform::Engine::Image>()->GetColor();
          return Values{c.r, c.g, c.b, c.a};
        },
-       {0.5f, 0.25f, 0, 0.75f}, true},
+       {0.5f, 0.25f, 0, 0.75f},
+       true},
       {"DOVerticalNormalizedPos",
        [](auto& t, auto) { return Externs::DOVerticalNormalizedPos(*t.scroll, 1, 0.25f, false); },
-       [](auto& t) { return Values{t.scroll->GetVerticalNormalizedPosition()}; }, {1}, false},
+       [](auto& t) { return Values{t.scroll->GetVerticalNormalizedPosition()}; },
+       {1},
+       false},
       {"DOScale",
        [transform](auto& t, auto cb) { return Externs::DOScale(transform(t), 2, 3, 4, 0.25f, cb); },
        [transform](auto& t) {
          const auto s = transform(t).GetLocalScale();
          return Values{s.x, s.y, s.z};
        },
-       {2, 3, 4}, true},
+       {2, 3, 4},
+       true},
       {"DOMoveY",
        [transform](auto& t, auto) { return Externs::DOMoveY(transform(t), 6, 0.25f, false); },
        [transform](auto& t) {
          const auto p = transform(t).GetPosition();
          return Values{p.x, p.y, p.z};
        },
-       {0, 6, 0}, false},
+       {0, 6, 0},
+       false},
       {"DOLocalMoveX",
        [transform](auto& t, auto) { return Externs::DOLocalMoveX(transform(t), -6, 0.25f, false); },
        [transform](auto& t) {
          const auto p = transform(t).GetLocalPosition();
          return Values{p.x, p.y, p.z};
        },
-       {-6, 0, 0}, false},
+       {-6, 0, 0},
+       false},
       {"DOLocalMove",
-       [transform](auto& t, auto cb) { return Externs::DOLocalMove(transform(t), 1, 2, 3, 0.25f, false, cb); },
+       [transform](auto& t, auto cb) {
+         return Externs::DOLocalMove(transform(t), 1, 2, 3, 0.25f, false, cb);
+       },
        [transform](auto& t) {
          const auto p = transform(t).GetLocalPosition();
          return Values{p.x, p.y, p.z};
        },
-       {1, 2, 3}, true},
+       {1, 2, 3},
+       true},
   };
   for (const Case& c : cases) {
     Rect(*panel).SetAnchoredPosition3D({0, 0, 0});

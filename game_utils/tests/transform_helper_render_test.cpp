@@ -139,7 +139,7 @@ TEST_F(TransformHelperRenderTest, SortingShaderAndAlphaReachInactiveDescendants)
   const Platform::Engine::Color tint = top->GetMaterial()->GetColor("_TintColor");
   EXPECT_EQ(tint, (Platform::Engine::Color{0.2f, 0.4f, 0.6f, 0.25f}));
   EXPECT_FALSE(low->GetMaterials()[0]->HasProperty("_TintColor"));  // not added where absent
-  EXPECT_EQ(tinted->GetColor("_TintColor").a, 1);                    // the asset stays
+  EXPECT_EQ(tinted->GetColor("_TintColor").a, 1);                   // the asset stays
 }
 
 TEST_F(TransformHelperRenderTest, MaterialsAreRememberedAndRestoredInSearchOrder) {
@@ -194,9 +194,9 @@ TEST_F(TransformHelperRenderTest, LayoutRunsDescendantsThenTheChainUpward) {
     fitter->SetVerticalFit(Platform::Engine::ContentSizeFitter::FitMode::PreferredSize);
   }
   TransformHelper::ResetLayout(target->GetTransform());
-  EXPECT_EQ(layoutLog, (std::vector<std::string>{"Target.w", "Target.h", "Child.w", "Child.h",
-                                                 "Target.w", "Target.h", "Mid.w", "Mid.h",
-                                                 "Root.w", "Root.h"}));
+  EXPECT_EQ(layoutLog,
+            (std::vector<std::string>{"Target.w", "Target.h", "Child.w", "Child.h", "Target.w",
+                                      "Target.h", "Mid.w", "Mid.h", "Root.w", "Root.h"}));
 }
 
 TEST_F(TransformHelperRenderTest, AddersTakeWhatIsThereOrAddOne) {

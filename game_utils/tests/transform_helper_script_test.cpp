@@ -97,10 +97,12 @@ TEST(TransformHelperScriptTest, ScriptsReachTheHelpers) {
       {"local t = TransformHelper.TransformDoYoyoScale(root.transform, 2, 2, 2, 0.25, 3) "
        "local playing = TransformHelper.TweenerIsPlaying(t) "
        "TransformHelper.KillTweener(t) "
-       "return tostring(playing) .. ' ' .. tostring(t:IsActive()) .. ' ' .. root.transform.localScale.x",
+       "return tostring(playing) .. ' ' .. tostring(t:IsActive()) .. ' ' .. "
+       "root.transform.localScale.x",
        "true false 1.0"},
       {"return TransformHelper.TransformDoYoyoMove(nil, 1, 1, 1, 1) == nil", "true"},
-      {"return Externs.DOAnchorPos_M(TransformHelper.RectTransform(root), 5, 9, 1, false, nil) == nil",
+      {"return Externs.DOAnchorPos_M(TransformHelper.RectTransform(root), 5, 9, 1, false, nil) == "
+       "nil",
        "true"},
       {"return Vector3.New(1.2345, 0, 2):ToInt2().x", "1234"},
       {"return Vector3.New(1.2345, 0, -0.0025):ToVector2i().y", "-2"},
@@ -111,7 +113,8 @@ TEST(TransformHelperScriptTest, ScriptsReachTheHelpers) {
       {"return root:Copy().name", "Root"},
       {"root.transform:Sort(); return 1", "1"},
       {"done = 0; Externs.DOScale(root.transform, 3, 3, 3, 0.25, function() done = done + 1 end) "
-       "return Externs.DOFade(TransformHelper.AddCanvasGroupToGameObject(root), 0, 0.25, nil) ~= nil",
+       "return Externs.DOFade(TransformHelper.AddCanvasGroupToGameObject(root), 0, 0.25, nil) ~= "
+       "nil",
        "true"},
   };
   for (const auto& [chunk, expected] : cases) EXPECT_EQ(w.Eval(chunk), expected) << chunk;

@@ -50,18 +50,32 @@ TEST_F(TransformHelperTweensTest, EachTweenEndsOnItsValue) {
   const auto local = [](const Transform& t) { return t.GetLocalPosition(); };
   const auto scale = [](const Transform& t) { return t.GetLocalScale(); };
   const std::vector<Case> cases = {
-      {"TransformDoScale", [](Transform& t) { return TH::TransformDoScale(t, {2, 3, 4}, 0.25f); },
-       scale, {2, 3, 4}},
-      {"TransformDoScaleZ", [](Transform& t) { return TH::TransformDoScaleZ(t, 5, 0.25f); }, scale,
+      {"TransformDoScale",
+       [](Transform& t) {
+         return TH::TransformDoScale(t, {2, 3, 4}, 0.25f);
+       },
+       scale,
+       {2, 3, 4}},
+      {"TransformDoScaleZ",
+       [](Transform& t) { return TH::TransformDoScaleZ(t, 5, 0.25f); },
+       scale,
        {1, 1, 5}},
       {"TransformDOLocalMoveZ",
-       [](Transform& t) { return TH::TransformDOLocalMoveZ(t, 7.5f, 0.25f); }, local, {1, 2, 7.5f}},
+       [](Transform& t) { return TH::TransformDOLocalMoveZ(t, 7.5f, 0.25f); },
+       local,
+       {1, 2, 7.5f}},
       {"DoTransformLocalMove",
-       [](Transform& t) { return TH::DoTransformLocalMove(t, 4, 5, 6, 0.25f); }, local, {4, 5, 6}},
+       [](Transform& t) { return TH::DoTransformLocalMove(t, 4, 5, 6, 0.25f); },
+       local,
+       {4, 5, 6}},
       {"DoTransformLocalMoveX",
-       [](Transform& t) { return TH::DoTransformLocalMoveX(t, -4, 0.25f); }, local, {-4, 2, 3}},
+       [](Transform& t) { return TH::DoTransformLocalMoveX(t, -4, 0.25f); },
+       local,
+       {-4, 2, 3}},
       {"DoTransformLocalMoveY",
-       [](Transform& t) { return TH::DoTransformLocalMoveY(t, -5, 0.25f); }, local, {1, -5, 3}},
+       [](Transform& t) { return TH::DoTransformLocalMoveY(t, -5, 0.25f); },
+       local,
+       {1, -5, 3}},
   };
   for (const Case& c : cases) {
     Transform& t = Fresh();
@@ -101,8 +115,8 @@ TEST_F(TransformHelperTweensTest, YoyoTweensLoopThereAndBack) {
       {"scale -1", [](const auto& t) { return TH::TransformDoYoyoScale(t, 2, 2, 2, 0.25f, -1); },
        -1},
       {"move", [](const auto& t) { return TH::TransformDoYoyoMove(t, 2, 2, 2, 0.25f); }, 2},
-      {"local", [](const auto& t) { return TH::TransformDoYoyoLocalMove(t, 2, 2, 2, 0.25f, false); },
-       2},
+      {"local",
+       [](const auto& t) { return TH::TransformDoYoyoLocalMove(t, 2, 2, 2, 0.25f, false); }, 2},
       {"local loop",
        [](const auto& t) { return TH::TransformDoYoyoLocalMove(t, 2, 2, 2, 0.25f, true); }, -1},
   };
