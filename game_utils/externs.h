@@ -183,8 +183,7 @@ class Externs {
                              TweenCallback callback);
   static TweenHandle DOScaleLoops(Transform& target, float x, float y, float z, float duration);
   static TweenHandle DOMoveY(Transform& target, float endValue, float duration, bool snapping);
-  static TweenHandle DOLocalMoveX(Transform& target, float endValue, float duration,
-                                  bool snapping);
+  static TweenHandle DOLocalMoveX(Transform& target, float endValue, float duration, bool snapping);
   static TweenHandle DOLocalMove(Transform& target, float x, float y, float z, float duration,
                                  bool snapping, TweenCallback callback);
 

@@ -20,8 +20,10 @@ void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry) 
   registry.Register<LifecycleComp, Platform::Engine::Behaviour>("LifecycleComp", "LifecycleComp");
   registry.Register<UIAdaptScreenSafeArea, Platform::Engine::Behaviour>("UIAdaptScreenSafeArea",
                                                                         "UIAdaptScreenSafeArea");
-  registry.Register<ClientGraphicsRaycaster, Platform::Engine::Behaviour>("ClientGraphicsRaycaster", "ClientGraphicsRaycaster");
-  registry.Register<ParticelsOrderSet, Platform::Engine::Behaviour>("ParticelsOrderSet", "ParticelsOrderSet");
+  registry.Register<ClientGraphicsRaycaster, Platform::Engine::Behaviour>(
+      "ClientGraphicsRaycaster", "ClientGraphicsRaycaster");
+  registry.Register<ParticelsOrderSet, Platform::Engine::Behaviour>("ParticelsOrderSet",
+                                                                    "ParticelsOrderSet");
 }
 
 }  // namespace GameUtils

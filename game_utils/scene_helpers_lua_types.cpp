@@ -106,16 +106,24 @@ void SceneHelperTransformExtensions(B& binder, bool asStatics) {
       {"luaScriptPath"});
   add("SetLayer", [](Transform& t, int32_t layer) { TH::SetLayer(t, layer); }, {"layer"});
   add("SetChildrenLayer", [](Transform& t, int32_t layer) { TH::SetChildrenLayer(t, layer); }, {"layer"});
-  add("SetRenderQueue", [](Transform& t, int32_t queue) { TH::SetRenderQueue(t, queue); }, {"renderQueue"});
+  add("SetRenderQueue", [](Transform& t, int32_t queue) { TH::SetRenderQueue(t, queue); },
+      {"renderQueue"});
   add("SetColorAlphaProperty",
-      [](Transform& t, const std::string& name, float alpha) { TH::SetColorAlphaProperty(t, name, alpha); },
+      [](Transform& t, const std::string& name, float alpha) {
+        TH::SetColorAlphaProperty(t, name, alpha);
+      },
       {"propertyName", "alpha"});
-  add("SetSortingOrder", [](Transform& t, int32_t order) { TH::SetSortingOrder(t, order); }, {"sortingOrder"});
+  add("SetSortingOrder", [](Transform& t, int32_t order) { TH::SetSortingOrder(t, order); },
+      {"sortingOrder"});
   add("SetShader",
-      [](Transform& t, std::shared_ptr<const Platform::Engine::Shader> shader) { TH::SetShader(t, shader); },
+      [](Transform& t, std::shared_ptr<const Platform::Engine::Shader> shader) {
+        TH::SetShader(t, shader);
+      },
       {"shader"});
   add("SetMaterial",
-      [](Transform& t, std::shared_ptr<Platform::Engine::Material> mat) { return TH::SetMaterial(t, mat); },
+      [](Transform& t, std::shared_ptr<Platform::Engine::Material> mat) {
+        return TH::SetMaterial(t, mat);
+      },
       {"mat"});
   add("ReSetMaterial",
       [](Transform& t, const std::optional<TH::MaterialList>& mats) {
@@ -131,12 +139,17 @@ template <class B>
 void SceneHelperGraphicExtensions(B& binder, bool asStatics) {
   using Platform::Engine::Graphic;
   if (asStatics) {
-    binder.Static("SetDisable", [](Graphic& g, bool disable) { TH::SetDisable(g, disable); },
-                  {"parent", "disable"})
-        .Static("ShowOutline", [](Graphic& g, bool show) { TH::ShowOutline(g, show); }, {"parent", "show"});
+    binder
+        .Static("SetDisable", [](Graphic& g, bool disable) { TH::SetDisable(g, disable); },
+                {"parent", "disable"})
+        .Static("ShowOutline", [](Graphic& g, bool show) { TH::ShowOutline(g, show); },
+                {"parent", "show"});
   } else {
-    binder.Extension("SetDisable", [](Graphic& g, bool disable) { TH::SetDisable(g, disable); }, {"disable"})
-        .Extension("ShowOutline", [](Graphic& g, bool show) { TH::ShowOutline(g, show); }, {"show"});
+    binder
+        .Extension("SetDisable", [](Graphic& g, bool disable) { TH::SetDisable(g, disable); },
+                   {"disable"})
+        .Extension("ShowOutline", [](Graphic& g, bool show) { TH::ShowOutline(g, show); },
+                   {"show"});
   }
 }
 
@@ -154,32 +167,44 @@ void SceneHelperSelectableExtensions(B& binder, bool asStatics) {
 // The component adders and tweens of TransformHelper.
 void SceneHelperComponentAndTweenStatics(ClassBinder<TransformHelper>& b) {
   using Platform::Engine::CanvasGroup;
-  b.Static("CanvasIsAlive", [](const Handle<Platform::Engine::Canvas>& c) { return TH::CanvasIsAlive(c); },
+  b.Static("CanvasIsAlive",
+           [](const Handle<Platform::Engine::Canvas>& c) { return TH::CanvasIsAlive(c); },
            {"canvas"})
-      .Static("GetTransformCamera", [](Transform& t) { return TH::GetTransformCamera(t); }, {"transform"})
+      .Static("GetTransformCamera", [](Transform& t) { return TH::GetTransformCamera(t); },
+              {"transform"})
       .Static("AddCanvasToGameObject",
-              [](SceneObject& o, bool useRaycaseter) { return TH::AddCanvasToGameObject(o, useRaycaseter); },
+              [](SceneObject& o, bool useRaycaseter) {
+                return TH::AddCanvasToGameObject(o, useRaycaseter);
+              },
               {"gameObject", "useRaycaseter"})
       .Static("AddSpriteRendererToGameObject",
               [](SceneObject& o) { return TH::AddSpriteRendererToGameObject(o); }, {"gameObject"})
       .Static("AddLayoutElementToGameObject",
               [](SceneObject& o) { return TH::AddLayoutElementToGameObject(o); }, {"gameObject"})
-      .Static("AddCanvasGroupToGameObject", [](SceneObject& o) { return TH::AddCanvasGroupToGameObject(o); },
-              {"gameObject"})
+      .Static("AddCanvasGroupToGameObject",
+              [](SceneObject& o) { return TH::AddCanvasGroupToGameObject(o); }, {"gameObject"})
       .Static("AddParticelsOrderSetToGameObject",
-              [](SceneObject& o) { return TH::AddParticelsOrderSetToGameObject(o); }, {"gameObject"})
-      .Static("SetLangTextMargin",
-              [](const Handle<Platform::Engine::Component>& label, float x, float y, float z, float w) {
-                TH::SetLangTextMargin(dynamic_cast<TH::MarginLabel*>(label.Get()), x, y, z, w);
-              },
-              {"langText", "x", "y", "z", "w"})
-      .Static("TransformDoScale", [](Transform& t, const Vector3& scale, float time) {
+              [](SceneObject& o) { return TH::AddParticelsOrderSetToGameObject(o); },
+              {"gameObject"})
+      .Static(
+          "SetLangTextMargin",
+          [](const Handle<Platform::Engine::Component>& label, float x, float y, float z, float w) {
+            TH::SetLangTextMargin(dynamic_cast<TH::MarginLabel*>(label.Get()), x, y, z, w);
+          },
+          {"langText", "x", "y", "z", "w"})
+      .Static("TransformDoScale",
+              [](Transform& t, const Vector3& scale, float time) {
                 return TH::TransformDoScale(t, scale, time);
-              }, {"transform", "scale", "time"})
-      .Static("TransformDoScaleZ", [](Transform& t, float end, float time) { return TH::TransformDoScaleZ(t, end, time); },
-              {"transform", "endValue", "time"})
+              },
+              {"transform", "scale", "time"})
+      .Static(
+          "TransformDoScaleZ",
+          [](Transform& t, float end, float time) { return TH::TransformDoScaleZ(t, end, time); },
+          {"transform", "endValue", "time"})
       .Static("TransformDOLocalMoveZ",
-              [](Transform& t, float end, float time) { return TH::TransformDOLocalMoveZ(t, end, time); },
+              [](Transform& t, float end, float time) {
+                return TH::TransformDOLocalMoveZ(t, end, time);
+              },
               {"transform", "endValue", "time"})
       .Static("TransformDoLocalMove",
               [](Transform& t, const Vector3& from, const Vector3& to, float time) {
@@ -187,28 +212,34 @@ void SceneHelperComponentAndTweenStatics(ClassBinder<TransformHelper>& b) {
               },
               {"transform", "fromPos", "toPos", "time"})
       .Static("DoTransformLocalMove",
-              [](Transform& t, float x, float y, float z, float time) { return TH::DoTransformLocalMove(t, x, y, z, time); },
+              [](Transform& t, float x, float y, float z, float time) {
+                return TH::DoTransformLocalMove(t, x, y, z, time);
+              },
               {"transform", "tx", "ty", "tz", "time"})
-      .Static("DoTransformLocalMoveX",
-              [](Transform& t, float x, float time) { return TH::DoTransformLocalMoveX(t, x, time); },
-              {"transform", "tx", "time"})
-      .Static("DoTransformLocalMoveY",
-              [](Transform& t, float y, float time) { return TH::DoTransformLocalMoveY(t, y, time); },
-              {"transform", "tx", "time"})
-      .Static("CanvasGroupDoFade",
-              [](CanvasGroup& g, float end, float time) { return TH::CanvasGroupDoFade(g, end, time); },
-              {"canvasGroup", "endValue", "time"})
+      .Static(
+          "DoTransformLocalMoveX",
+          [](Transform& t, float x, float time) { return TH::DoTransformLocalMoveX(t, x, time); },
+          {"transform", "tx", "time"})
+      .Static(
+          "DoTransformLocalMoveY",
+          [](Transform& t, float y, float time) { return TH::DoTransformLocalMoveY(t, y, time); },
+          {"transform", "tx", "time"})
+      .Static(
+          "CanvasGroupDoFade",
+          [](CanvasGroup& g, float end, float time) { return TH::CanvasGroupDoFade(g, end, time); },
+          {"canvasGroup", "endValue", "time"})
       .Static("SetTweenerLoop", &TH::SetTweenerLoop, {"tweener", "loopCount", "loopType"})
       .Static("TweenerIsPlaying", &TH::TweenerIsPlaying, {"tweener"})
       .Static("KillTweener", &TH::KillTweener, {"tweener"})
       .Static("TransformDoYoyoMove", &TH::TransformDoYoyoMove, {"transform", "x", "y", "z", "time"})
       .Static("TransformDoYoyoLocalMove", &TH::TransformDoYoyoLocalMove,
               {"transform", "x", "y", "z", "time", "isLoop"})
-      .Static("TransformDoYoyoScale",
-              [](const Handle<Transform>& t, float x, float y, float z, float time, int32_t playCount) {
-                return TH::TransformDoYoyoScale(t, x, y, z, time, playCount);
-              },
-              {"transform", "x", "y", "z", "time", "playCount"})
+      .Static(
+          "TransformDoYoyoScale",
+          [](const Handle<Transform>& t, float x, float y, float z, float time, int32_t playCount) {
+            return TH::TransformDoYoyoScale(t, x, y, z, time, playCount);
+          },
+          {"transform", "x", "y", "z", "time", "playCount"})
       .Static("TransformDoYoyoScale",
               [](const Handle<Transform>& t, float x, float y, float z, float time,
                  std::function<void()> finishCallback) {

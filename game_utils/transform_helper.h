@@ -24,13 +24,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/lang/exceptions.h"
 #include "platform/engine/component.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
-#include "base/lang/exceptions.h"
 #include "platform/lua/lua_state.h"
 
 class ClientGraphicsRaycaster;
@@ -116,7 +116,8 @@ class TransformHelper {
   static bool CheckComponentNull(const ComponentHandle& component) noexcept {
     return component.Get() == nullptr;
   }
-  static bool CanvasIsAlive(const Platform::Engine::Handle<Platform::Engine::Canvas>& canvas) noexcept;
+  static bool CanvasIsAlive(
+      const Platform::Engine::Handle<Platform::Engine::Canvas>& canvas) noexcept;
 
   // Extension forms.
   static void SetPosition(Transform& parent, float x, float y, float z);  // world
@@ -222,7 +223,8 @@ class TransformHelper {
   static Platform::Lua::LuaRef BindingLua(SceneObject& gameObject, std::string_view luaScriptPath);
   // The camera on the object or on its nearest ancestor that has one;
   // empty when none has.
-  static Platform::Engine::Handle<Platform::Engine::Camera> GetTransformCamera(Transform& transform);
+  static Platform::Engine::Handle<Platform::Engine::Camera> GetTransformCamera(
+      Transform& transform);
   // The object's canvas (added when missing) with its own sorting switched
   // on; with `useRaycaseter`, also a ClientGraphicsRaycaster when the
   // object has none.
@@ -251,7 +253,8 @@ class TransformHelper {
   static void SetShader(Transform& parent, std::shared_ptr<const Platform::Engine::Shader> shader);
   // Gives every UI graphic of the descendants (inactive ones included, in
   // search order) `mat`; returns what each drew with before, in that order.
-  static MaterialList SetMaterial(Transform& parent, std::shared_ptr<Platform::Engine::Material> mat);
+  static MaterialList SetMaterial(Transform& parent,
+                                  std::shared_ptr<Platform::Engine::Material> mat);
   // Gives the same graphics, in the same order, the materials `mats`
   // holds (as SetMaterial returned them); null `mats`: each its default.
   // Throws CommonLang::ArgumentException, changing nothing, when `mats`
@@ -283,8 +286,8 @@ class TransformHelper {
   static void KillTweener(const TweenHandle& tweener);
   // There and back (loop count 2, back and forth): null when the transform
   // is missing or destroyed. The local move is endless with `isLoop`.
-  static TweenHandle TransformDoYoyoMove(const TransformHandle& transform, float x, float y, float z,
-                                         float time);
+  static TweenHandle TransformDoYoyoMove(const TransformHandle& transform, float x, float y,
+                                         float z, float time);
   static TweenHandle TransformDoYoyoLocalMove(const TransformHandle& transform, float x, float y,
                                               float z, float time, bool isLoop);
   // Local scale there and back `playCount` times (0 counts as once; a
@@ -305,8 +308,9 @@ class TransformHelper {
   // further step) and, at the first further step, sets the control's
   // interactable switch to `disable` and ends; ends at once without an
   // enumerator. Nothing starts it.
-  static Platform::Engine::Routine IESetDisable(Platform::Engine::Handle<Platform::Engine::Selectable> parent,
-                                                bool disable, std::function<bool()> enumerator);
+  static Platform::Engine::Routine IESetDisable(
+      Platform::Engine::Handle<Platform::Engine::Selectable> parent, bool disable,
+      std::function<bool()> enumerator);
 
   // ---- Layers: the object and all its descendants.
   static void SetLayer(Transform& parent, int32_t layer);
