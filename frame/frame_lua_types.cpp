@@ -29,6 +29,7 @@
 #include "frame/script_object_pools.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/routine.h"
+#include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_marshal.h"
@@ -152,7 +153,8 @@ namespace {
 
 ClassBinder<GameApp> FrameGameAppBinder() {
   ClassBinder<GameApp> b("GameApp");
-  b.StaticProperty(
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .StaticProperty(
        "InGame", [] { return GameApp::InGame.load(); }, [](bool value) { GameApp::InGame = value; })
       .StaticProperty("IsQuit", [] { return GameApp::IsQuit.load(); })
       .StaticProperty(
@@ -244,7 +246,8 @@ ClassBinder<GameApp> FrameGameAppBinder() {
 
 ClassBinder<UIBase> FrameUIBaseBinder() {
   ClassBinder<UIBase> b("UIBase");
-  b.Field("Visible", &UIBase::Visible)
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Field("Visible", &UIBase::Visible)
       .Property(
           "IsDestroy", [](const UIBase& s) { return s.IsDestroy(); },
           [](UIBase& s, bool v) { s.SetIsDestroy(v); });

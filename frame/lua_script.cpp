@@ -13,6 +13,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/runtime.h"
+#include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_marshal.h"
@@ -133,7 +134,8 @@ LuaEnvManager* LuaScript::GetLuaEnvManager() noexcept {
 const Platform::Lua::ClassBinder<LuaScript>& LuaScriptClassBinder() {
   static const Platform::Lua::ClassBinder<LuaScript> binder = [] {
     Platform::Lua::ClassBinder<LuaScript> b("LuaScript");
-    b.Field("LuaScriptPath", &LuaScript::LuaScriptPath)
+    b.Base(Platform::Lua::EngineBehaviourBinder())
+        .Field("LuaScriptPath", &LuaScript::LuaScriptPath)
         .Field("Injections", &LuaScript::Injections)
         .Field("Visible", &UIBase::Visible)
         .Property(

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@
 #include "game_utils/string_builder_pool.h"
 
 class CommonQueryExtraData;
+class LangText;
+class UIAdaptScreenSafeArea;
+class UIAnimationCom;
 
 namespace CommonLang {
 class MemberMeta;
@@ -47,7 +51,15 @@ class Formation;
 class StageScene;
 }
 namespace Platform::Engine {
+class Animator;
+class Image;
+class Material;
+class RenderTexture;
 class SceneObject;
+class Text;
+}
+namespace GameUtils {
+class MaterialAssetLoader;
 }
 namespace gamepb {
 class EquipItem;
@@ -292,6 +304,65 @@ class Fun {
   // Main thread: a new empty scene object of the current runtime. Throws
   // CommonLang::InvalidOperationException when no runtime exists.
   static Platform::Engine::Handle<Platform::Engine::SceneObject> CreateEmptyGameObject();
+  // A render texture of width × height with a depth buffer of `depth`
+  // bits. Throws CommonLang::ArgumentOutOfRangeException unless both sizes
+  // are above 0 and depth is 0, 16, 24 or 32.
+  static std::shared_ptr<Platform::Engine::RenderTexture> CreateRenderTexture(int32_t width, int32_t height,
+                                                                              int32_t depth);
+
+  // ---- Gray-out (main thread only). Images turn gray by a material
+  // switch (GameUtils::GrayMaterialPort), LangTexts by their gray tag.
+  // Gives `image` a new copy of the shared gray material unless its
+  // material already bears the gray material's name, then sets the ints
+  // "_UseRectMask" 1, "_Enable" `show` and "_UseGray" `useGray` (1 or 0)
+  // on it and marks it dirty. `isMask` is not read.
+  static void SetImageGray(Platform::Engine::Image& image, bool show, bool isMask, bool useGray);
+  // `show`: LangText::SetGray, else LangText::CancelGray.
+  static void SetLangTextGray(LangText& text, bool show);
+  // An object with a ScaleButton: only its SetButtonGray(`show`).
+  // Otherwise every image on the object and its active descendants gets
+  // SetImageGray(`show`, false, `useGray`) and, unless `eliminateTxt`,
+  // every LangText there SetLangTextGray(`show`). An object inactive in
+  // the hierarchy has nothing to gray. `isMask` is not read.
+  static void SetTransformGray(Platform::Engine::SceneObject& object, bool show, bool isMask, bool eliminateTxt,
+                               bool useGray);
+  // The material at `path`, loaded through Fun's own loader (made on first
+  // use and kept; GameUtils::MaterialAssetLoader::Shared) or `loader`;
+  // null when the resources have none.
+  static std::shared_ptr<Platform::Engine::Material> GetMaterial(std::string_view path);
+  static std::shared_ptr<Platform::Engine::Material> GetMaterial(GameUtils::MaterialAssetLoader& loader,
+                                                                 std::string_view path);
+
+  // ---- Components, animation and labels (main thread only).
+  // Adds a Canvas when the object has none; with `bindGraphicsRaycaster`,
+  // also the hit-test component registered as "ClientGraphicsRaycaster"
+  // when the object has none (an error line when no such type is
+  // registered).
+  static void BindCanvas(Platform::Engine::SceneObject& object, bool bindGraphicsRaycaster);
+  // The object's component, added first when it has none.
+  static Platform::Engine::Handle<UIAdaptScreenSafeArea> BindUIAdaptScreenSafeArea(
+      Platform::Engine::SceneObject& object);
+  static Platform::Engine::Handle<UIAnimationCom> BindUIAnimationCom(Platform::Engine::SceneObject& object);
+  // Sets the engine layer of the object and its whole subtree. Throws
+  // CommonLang::ArgumentOutOfRangeException outside 0 to 31.
+  static void SetSortingLayer(Platform::Engine::SceneObject& object, int32_t layer);
+  // Sets the vector property `name` to (x, y, 0, 0); nothing for null.
+  static void SetMaterialVector(Platform::Engine::Material* material, std::string_view name, float x, float y);
+  // Plays the state; nothing for a null controller.
+  static void PlayAni_Name(Platform::Engine::Animator* animator, std::string_view stateName);
+  // With an animation controller on the object: enables it and plays the
+  // state (Play), or disables it (Stop). Nothing without one.
+  static void PlayAni_Trans_Name(Platform::Engine::SceneObject& object, std::string_view stateName);
+  static void StopAni_Trans_Name(Platform::Engine::SceneObject& object);
+  // Rebuilds the label, then returns its object's preferred height as the
+  // layout utility reads it (the label's own without a UI rectangle),
+  // rounded up.
+  static int32_t GetTxtHeight(LangText& text);
+  // Sets the alignment by its number; throws
+  // CommonLang::ArgumentOutOfRangeException outside 0 to 8.
+  static void SetTextAlignment(Platform::Engine::Text& text, int32_t alignment);
+  // Puts `text` on the system clipboard, then calls `done` when given.
+  static void CopyText(std::string text, const std::function<void()>& done);
 
  private:
   // A builder from the shared pool, given back however the join ends.

@@ -13,6 +13,7 @@
 #include "game_utils/client_json.h"
 #include "game_utils/externs_lua_types.h"
 #include "game_utils/fun.h"
+#include "game_utils/fun_ui_lua_types.h"
 #include "game_utils/json_tools.h"
 #include "game_utils/loom.h"
 #include "game_utils/ports/config_tools.h"
@@ -230,6 +231,7 @@ ClassBinder<Fun> GameUtilsFunBinder() {
       .Static("CreateEmptyGameObject", &Fun::CreateEmptyGameObject);
   GameUtilsArrayFromList(b, "CreateEmptyIntegerArray", &Fun::CreateEmptyIntegerArray);
   GameUtilsArrayFromList(b, "CreateEmptyLongArray", &Fun::CreateEmptyLongArray);
+  AddFunUiLuaMembers(b);
   return b;
 }
 

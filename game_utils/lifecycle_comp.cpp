@@ -1,8 +1,11 @@
 #include "game_utils/lifecycle_comp.h"
 
 #include "game_utils/client_graphics_raycaster.h"
+#include "game_utils/lang_text.h"
 #include "game_utils/particels_order_set.h"
+#include "game_utils/scale_button.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
+#include "game_utils/ui_animation_com.h"
 #include "platform/engine/component_registry.h"
 
 void LifecycleComp::OnCreate() {
@@ -24,6 +27,9 @@ void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry) 
       "ClientGraphicsRaycaster", "ClientGraphicsRaycaster");
   registry.Register<ParticelsOrderSet, Platform::Engine::Behaviour>("ParticelsOrderSet",
                                                                     "ParticelsOrderSet");
+  registry.Register<LangText, Platform::Engine::Text>("LangText", "LangText");
+  registry.Register<ScaleButton, Platform::Engine::Button>("ScaleButton", "ScaleButton");
+  registry.Register<UIAnimationCom, LifecycleComp>("UIAnimationCom", "UIAnimationCom");
 }
 
 }  // namespace GameUtils

@@ -146,6 +146,7 @@ ClassBinder<Engine::Component> EngineComponentBinder() {
   using Engine::Component;
   ClassBinder<Component> b("Component");
   b.Property("gameObject", [](const Component& c) { return &c.GetSceneObject(); })
+      .Property("transform", [](const Component& c) { return &c.GetTransform(); })
       .Property("name", [](const Component& c) { return c.GetName(); })
       .Method("GetInstanceID", [](const Component& c) { return c.GetInstanceID(); });
   return b;

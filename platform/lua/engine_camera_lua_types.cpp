@@ -14,6 +14,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/scroll_rect.h"
+#include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_type_registry.h"
 
@@ -85,17 +86,15 @@ ClassBinder<Engine::RaycastHit> CameraRaycastHitBinder() {
 ClassBinder<Engine::Collider> CameraColliderBinder() {
   using Engine::Collider;
   ClassBinder<Collider> b("Collider");
-  b.Property("enabled", &Collider::IsEnabled, &Collider::SetEnabled)
-      .Property("gameObject", [](const Collider& c) { return &c.GetSceneObject(); })
-      .Property("name", [](const Collider& c) { return c.GetName(); });
+  b.Base(EngineComponentBinder()).Property("enabled", &Collider::IsEnabled, &Collider::SetEnabled);
   return b;
 }
 
 ClassBinder<Engine::Camera> CameraCameraBinder() {
   using Engine::Camera;
   ClassBinder<Camera> b("Camera");
-  b.StaticProperty("main", [] { return Camera::Main(); })
-      .Property("enabled", &Camera::IsEnabled, &Camera::SetEnabled)
+  b.Base(EngineBehaviourBinder())
+      .StaticProperty("main", [] { return Camera::Main(); })
       .Property("orthographic", &Camera::IsOrthographic, &Camera::SetOrthographic)
       .Property("orthographicSize", &Camera::GetOrthographicSize, &Camera::SetOrthographicSize)
       .Property("fieldOfView", &Camera::GetFieldOfView, &Camera::SetFieldOfView)
@@ -215,7 +214,8 @@ ClassBinder<CameraApplicationFacade> CameraApplicationBinder() {
 ClassBinder<Engine::RectTransform> CameraRectTransformBinder() {
   using Engine::RectTransform;
   ClassBinder<RectTransform> b("RectTransform");
-  b.Enum<RectTransform::Axis>("Axis", {{"Horizontal", RectTransform::Axis::Horizontal},
+  b.Base(EngineTransformBinder())
+      .Enum<RectTransform::Axis>("Axis", {{"Horizontal", RectTransform::Axis::Horizontal},
                                        {"Vertical", RectTransform::Axis::Vertical}})
       .Property("anchorMin", &RectTransform::GetAnchorMin, &RectTransform::SetAnchorMin)
       .Property("anchorMax", &RectTransform::GetAnchorMax, &RectTransform::SetAnchorMax)
@@ -261,7 +261,7 @@ ClassBinder<CameraRectUtilityFacade> CameraRectUtilityBinder() {
 ClassBinder<Engine::LayoutElement> CameraLayoutElementBinder() {
   using Engine::LayoutElement;
   ClassBinder<LayoutElement> b("LayoutElement");
-  b.Property("enabled", &LayoutElement::IsEnabled, &LayoutElement::SetEnabled)
+  b.Base(EngineBehaviourBinder())
       .Property("minWidth", &LayoutElement::MinWidth, &LayoutElement::SetMinWidth)
       .Property("minHeight", &LayoutElement::MinHeight, &LayoutElement::SetMinHeight)
       .Property("preferredWidth", &LayoutElement::PreferredWidth, &LayoutElement::SetPreferredWidth)
@@ -278,10 +278,10 @@ ClassBinder<Engine::ContentSizeFitter> CameraContentSizeFitterBinder() {
   using Engine::ContentSizeFitter;
   using FitMode = ContentSizeFitter::FitMode;
   ClassBinder<ContentSizeFitter> b("ContentSizeFitter");
-  b.Enum<FitMode>("FitMode", {{"Unconstrained", FitMode::Unconstrained},
+  b.Base(EngineBehaviourBinder())
+      .Enum<FitMode>("FitMode", {{"Unconstrained", FitMode::Unconstrained},
                               {"MinSize", FitMode::MinSize},
                               {"PreferredSize", FitMode::PreferredSize}})
-      .Property("enabled", &ContentSizeFitter::IsEnabled, &ContentSizeFitter::SetEnabled)
       .Property("horizontalFit", &ContentSizeFitter::GetHorizontalFit,
                 &ContentSizeFitter::SetHorizontalFit)
       .Property("verticalFit", &ContentSizeFitter::GetVerticalFit,
@@ -319,7 +319,7 @@ ClassBinder<Engine::ScrollRect> CameraScrollRectBinder() {
   using Engine::RectTransform;
   using Engine::ScrollRect;
   ClassBinder<ScrollRect> b("ScrollRect");
-  b.Property("enabled", &ScrollRect::IsEnabled, &ScrollRect::SetEnabled)
+  b.Base(EngineBehaviourBinder())
       .Property(
           "content", [](ScrollRect& s) { return s.GetContent(); },
           [](ScrollRect& s, RectTransform* content) { s.SetContent(content); })

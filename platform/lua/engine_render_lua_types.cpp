@@ -21,6 +21,7 @@
 #include "platform/engine/render/text.h"
 #include "platform/engine/render/vector4.h"
 #include "platform/engine/scene_object.h"
+#include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_type_registry.h"
 
@@ -130,32 +131,11 @@ ClassBinder<Engine::Material> RenderMaterialBinder() {
   return b;
 }
 
-// What every component shows (as the engine's own Component and
-// Behaviour classes do), for the bases below.
-ClassBinder<Engine::Component> RenderComponentBase() {
-  using Engine::Component;
-  ClassBinder<Component> b("Component");
-  b.Property("gameObject", [](const Component& c) { return &c.GetSceneObject(); })
-      .Property("transform", [](const Component& c) { return &c.GetTransform(); })
-      .Property("name", [](const Component& c) { return c.GetName(); })
-      .Method("GetInstanceID", [](const Component& c) { return c.GetInstanceID(); });
-  return b;
-}
-
-ClassBinder<Engine::Behaviour> RenderBehaviourBase() {
-  using Engine::Behaviour;
-  ClassBinder<Behaviour> b("Behaviour");
-  b.Base(RenderComponentBase())
-      .Property("enabled", &Behaviour::IsEnabled, &Behaviour::SetEnabled)
-      .Property("isActiveAndEnabled", &Behaviour::IsActiveAndEnabled);
-  return b;
-}
-
 ClassBinder<Engine::Renderer> RenderRendererBinder() {
   using Engine::MaterialList;
   using Engine::Renderer;
   ClassBinder<Renderer> b("Renderer");
-  b.Base(RenderComponentBase())
+  b.Base(EngineComponentBinder())
       .Property("enabled", &Renderer::IsEnabled, &Renderer::SetEnabled)
       .Property("sharedMaterial", &Renderer::GetSharedMaterial, &Renderer::SetSharedMaterial)
       .Property("material", &Renderer::GetMaterial, &Renderer::SetMaterial)
@@ -195,7 +175,7 @@ ClassBinder<R> RenderPlainRendererBinder(std::string name) {
 ClassBinder<Engine::Graphic> RenderGraphicBinder() {
   using Engine::Graphic;
   ClassBinder<Graphic> b("Graphic");
-  b.Base(RenderBehaviourBase())
+  b.Base(EngineBehaviourBinder())
       .Property("color", &Graphic::GetColor, &Graphic::SetColor)
       .Property("material", &Graphic::GetMaterial, &Graphic::SetMaterial)
       .Property("materialForRendering", &Graphic::GetMaterialForRendering)
@@ -262,7 +242,7 @@ ClassBinder<Engine::Canvas> RenderCanvasBinder() {
   using Engine::Component;
   using Engine::Handle;
   ClassBinder<Canvas> b("Canvas");
-  b.Base(RenderBehaviourBase())
+  b.Base(EngineBehaviourBinder())
       .Property(
           "renderMode", [](const Canvas& c) { return static_cast<int32_t>(c.GetRenderMode()); },
           [](Canvas& c, int32_t mode) {
@@ -299,7 +279,7 @@ ClassBinder<RenderModeNames> RenderModeBinder() {
 ClassBinder<Engine::CanvasGroup> RenderCanvasGroupBinder() {
   using Engine::CanvasGroup;
   ClassBinder<CanvasGroup> b("CanvasGroup");
-  b.Base(RenderComponentBase())
+  b.Base(EngineComponentBinder())
       .Property("alpha", &CanvasGroup::GetAlpha, &CanvasGroup::SetAlpha)
       .Property("interactable", &CanvasGroup::GetInteractable, &CanvasGroup::SetInteractable)
       .Property("blocksRaycasts", &CanvasGroup::GetBlocksRaycasts, &CanvasGroup::SetBlocksRaycasts)
@@ -311,7 +291,7 @@ ClassBinder<Engine::CanvasGroup> RenderCanvasGroupBinder() {
 ClassBinder<Engine::Selectable> RenderSelectableBinder() {
   using Engine::Selectable;
   ClassBinder<Selectable> b("Selectable");
-  b.Base(RenderBehaviourBase())
+  b.Base(EngineBehaviourBinder())
       .Property("interactable", &Selectable::GetInteractable, &Selectable::SetInteractable)
       .Method("IsInteractable", &Selectable::IsInteractable);
   return b;
@@ -343,7 +323,7 @@ ClassBinder<Engine::Button> RenderButtonBinder() {
 ClassBinder<Engine::Animator> RenderAnimatorBinder() {
   using Engine::Animator;
   ClassBinder<Animator> b("Animator");
-  b.Base(RenderBehaviourBase())
+  b.Base(EngineBehaviourBinder())
       .Method("Play", [](Animator& a, const std::string& state) { a.Play(state); }, {"stateName"})
       // Layer and start time do not change what is recorded.
       .Method("Play", [](Animator& a, const std::string& state, int32_t) { a.Play(state); },

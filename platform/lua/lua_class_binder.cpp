@@ -239,6 +239,7 @@ void RegisterClass(lua_State* L, std::shared_ptr<const ClassDef> def, int tableI
   lua_pushvalue(L, tableIdx);
   lua_pushlightuserdata(L, const_cast<ClassDef*>(raw));
   ProtectedCall(L, 2, 0, "registering native class " + raw->name);
+  if (raw->engineType != nullptr) NoteEngineType(L, *raw->engineType, raw->tag);
 }
 
 }  // namespace Platform::Lua::detail

@@ -65,6 +65,7 @@ struct PropertyDef {
 struct ClassDef {
   std::string name;
   const void* tag = nullptr;
+  const std::type_info* engineType = nullptr;  // an engine type: its C++ type
   std::map<std::string, OverloadSet> methods;
   std::map<std::string, PropertyDef> properties;
   std::map<std::string, OverloadSet> statics;
@@ -100,6 +101,7 @@ class ClassBinder {
   explicit ClassBinder(std::string name) : mDef(std::make_shared<detail::ClassDef>()) {
     mDef->name = std::move(name);
     mDef->tag = TagOf<T>();
+    if constexpr (EngineType<T>) mDef->engineType = &typeid(T);
   }
 
   const std::string& Name() const noexcept { return mDef->name; }

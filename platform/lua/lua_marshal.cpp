@@ -189,6 +189,34 @@ LuaRef KeepValue(lua_State* L, int idx) {
 
 namespace detail {
 
+namespace {
+const char kEngineTypesKey = 0;  // registry: type_info address -> bound tag
+}  // namespace
+
+void NoteEngineType(lua_State* L, const std::type_info& type, const void* tag) {
+  if (!lua_checkstack(L, 3)) throw LuaError("script stack overflow");
+  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kEngineTypesKey) != LUA_TTABLE) {
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 32);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kEngineTypesKey);
+  }
+  lua_pushlightuserdata(L, const_cast<void*>(tag));
+  lua_rawsetp(L, -2, &type);
+  lua_pop(L, 1);
+}
+
+const void* DynamicEngineTag(lua_State* L, const std::type_info& type, const void* fallback) {
+  if (!lua_checkstack(L, 2)) throw LuaError("script stack overflow");
+  const void* tag = fallback;
+  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kEngineTypesKey) == LUA_TTABLE) {
+    if (lua_rawgetp(L, -1, &type) == LUA_TLIGHTUSERDATA) tag = lua_touserdata(L, -1);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return tag;
+}
+
 void PushObjectMeta(lua_State* L, const void* tag) {
   if (lua_rawgetp(L, LUA_REGISTRYINDEX, tag) == LUA_TTABLE) return;
   lua_pop(L, 1);

@@ -14,7 +14,9 @@
 //   other use of it fails with "destroyed object". Other native classes
 //   travel as userdata owning a shared_ptr (a value pushed by copy gets a
 //   copy of its own). An object shows the members its type was bound
-//   with (lua_class_binder.h) for the static type it was pushed as.
+//   with (lua_class_binder.h) for the static type it was pushed as; an
+//   engine object, those of its own C++ type when that type is bound in
+//   the state (a component fetched by name shows its own members).
 // - LuaRef <-> any value (nil <-> an empty reference).
 // - shared_ptr<std::vector<E>>, CommonLang::Ref<CommonLang::List<E>> and
 //   shared_ptr<std::map<std::string, V>> are proxies that keep the native
@@ -47,6 +49,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -119,6 +122,13 @@ struct Upcast {
   std::function<void*(void*)> cast;
 };
 
+// Engine objects are pushed as the most derived type bound in L that
+// they are an instance of exactly (their C++ type), else as the static
+// type: NoteEngineType records a bound engine type, DynamicEngineTag
+// finds the tag of `type` in L, `fallback` when it is not bound there.
+void NoteEngineType(lua_State* L, const std::type_info& type, const void* tag);
+const void* DynamicEngineTag(lua_State* L, const std::type_info& type, const void* fallback);
+
 // Pushes the metatable of objects of `tag`, making a bare one (no members)
 // when the type is not bound in L.
 void PushObjectMeta(lua_State* L, const void* tag);
@@ -189,7 +199,9 @@ void PushShared(lua_State* L, const std::shared_ptr<T>& p) {
       lua_pushnil(L);
       return;
     }
-    PushObjectBox(L, ObjectBox{TagOf<U>(), {}, Engine::Handle<Engine::EngineObject>(p), nullptr});
+    const std::type_info& type = typeid(*p);
+    const void* tag = type == typeid(U) ? TagOf<U>() : DynamicEngineTag(L, type, TagOf<U>());
+    PushObjectBox(L, ObjectBox{tag, {}, Engine::Handle<Engine::EngineObject>(p), nullptr});
   } else {
     auto owned = std::const_pointer_cast<U>(p);
     void* raw = owned.get();

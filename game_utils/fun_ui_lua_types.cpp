@@ -1,0 +1,136 @@
+#include "game_utils/fun_ui_lua_types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/lang/exceptions.h"
+#include "game_utils/fun.h"
+#include "game_utils/lang_text.h"
+#include "game_utils/ports/material_asset_loader.h"
+#include "game_utils/scale_button.h"
+#include "game_utils/ui_adapt_screen_safe_area.h"
+#include "game_utils/ui_animation_com.h"
+#include "platform/engine/render/animator.h"
+#include "platform/engine/render/graphic.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/render_texture.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_type_registry.h"
+
+namespace {
+
+using Platform::Engine::SceneObject;
+using Platform::Engine::Transform;
+using Platform::Engine::Vector4;
+using Platform::Lua::ClassBinder;
+
+// Binds `name` twice: for a GameObject and for a Transform as the first
+// argument; `f` takes the object first.
+template <class R, class... A>
+void FunUiObjectStatic(ClassBinder<Fun>& b, const std::string& name, R (*f)(SceneObject&, A...),
+                       std::vector<std::string> params) {
+  params.insert(params.begin(), "object");
+  b.Static(
+      name, [f](SceneObject& o, A... rest) { return f(o, std::forward<A>(rest)...); }, params);
+  b.Static(
+      name,
+      [f](Transform& t, A... rest) { return f(t.GetSceneObject(), std::forward<A>(rest)...); },
+      std::move(params));
+}
+
+ClassBinder<LangText> FunUiLangTextBinder() {
+  ClassBinder<LangText> b("LangText");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Property(
+          "text", [](const LangText& t) { return t.GetText(); },
+          [](LangText& t, std::string text) { t.SetText(std::move(text)); })
+      .Property("fontSize", &LangText::GetFontSize, &LangText::SetFontSize)
+      .Property(
+          "alignment", [](const LangText& t) { return static_cast<int32_t>(t.GetAlignment()); },
+          &LangText::SetAlignmentValue)
+      .Property("margin", &LangText::GetMargin, &LangText::SetMargin)
+      .Property("preferredWidth", &LangText::PreferredWidth)
+      .Property("preferredHeight", &LangText::PreferredHeight)
+      .Method("SetGray", &LangText::SetGray)
+      .Method("CancelGray", &LangText::CancelGray)
+      .Method("IsGray", &LangText::IsGray);
+  return b;
+}
+
+ClassBinder<ScaleButton> FunUiScaleButtonBinder() {
+  ClassBinder<ScaleButton> b("ScaleButton");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Property("interactable", &ScaleButton::GetInteractable, &ScaleButton::SetInteractable)
+      .Method("SetButtonGray", &ScaleButton::SetButtonGray, {"isGray"});
+  return b;
+}
+
+ClassBinder<UIAnimationCom> FunUiAnimationComBinder() {
+  ClassBinder<UIAnimationCom> b("UIAnimationCom");
+  b.Base(Platform::Lua::EngineBehaviourBinder());
+  return b;
+}
+
+}  // namespace
+
+void AddFunUiLuaMembers(ClassBinder<Fun>& b) {
+  using Platform::Engine::Animator;
+  using Platform::Engine::Image;
+  using Platform::Engine::Material;
+  using MaterialRef = std::shared_ptr<Material>;
+  b.Static("SetImageGray",
+           [](Image& image, bool show, bool isMask, bool useGray) {
+             Fun::SetImageGray(image, show, isMask, useGray);
+           },
+           {"image", "show", "isMask", "useGray"})
+      .Static("SetLangTextGray", &Fun::SetLangTextGray, {"text", "show"})
+      .Static("GetMaterial", [](const std::string& path) { return Fun::GetMaterial(path); },
+              {"path"})
+      .Static("GetMaterial",
+              [](const std::shared_ptr<GameUtils::MaterialAssetLoader>& loader,
+                 const std::string& path) {
+                if (loader == nullptr) throw CommonLang::ArgumentNullException("loader");
+                return Fun::GetMaterial(*loader, path);
+              },
+              {"loader", "path"})
+      .Static("SetMaterialVector",
+              [](const MaterialRef& material, const std::string& name, float x, float y) {
+                Fun::SetMaterialVector(material.get(), name, x, y);
+              },
+              {"material", "name", "x", "y"})
+      .Static(
+          "PlayAni_Name",
+          [](Animator* animator, const std::string& state) { Fun::PlayAni_Name(animator, state); },
+          {"animator", "stateName"})
+      .Static("GetTxtHeight", &Fun::GetTxtHeight, {"text"})
+      .Static("SetTextAlignment", &Fun::SetTextAlignment, {"text", "alignment"})
+      .Static("CopyText",
+              [](std::string text, const std::function<void()>& done) {
+                Fun::CopyText(std::move(text), done);
+              },
+              {"text", "done"})
+      .Static("CopyText", [](std::string text) { Fun::CopyText(std::move(text), {}); }, {"text"})
+      .Static("CreateRenderTexture", &Fun::CreateRenderTexture, {"width", "height", "depth"});
+  FunUiObjectStatic(b, "SetTransformGray", &Fun::SetTransformGray,
+                    {"show", "isMask", "eliminateTxt", "useGray"});
+  FunUiObjectStatic(b, "BindCanvas", &Fun::BindCanvas, {"bindGraphicsRaycaster"});
+  FunUiObjectStatic(b, "BindUIAdaptScreenSafeArea", &Fun::BindUIAdaptScreenSafeArea, {});
+  FunUiObjectStatic(b, "BindUIAnimationCom", &Fun::BindUIAnimationCom, {});
+  FunUiObjectStatic(b, "SetSortingLayer", &Fun::SetSortingLayer, {"layer"});
+  FunUiObjectStatic(b, "PlayAni_Trans_Name",
+                    +[](SceneObject& o, std::string state) { Fun::PlayAni_Trans_Name(o, state); },
+                    {"stateName"});
+  FunUiObjectStatic(b, "StopAni_Trans_Name", &Fun::StopAni_Trans_Name, {});
+}
+
+void RegisterFunUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  registry.AddBinder("LangText", &FunUiLangTextBinder);
+  registry.AddBinder("ScaleButton", &FunUiScaleButtonBinder);
+  registry.AddBinder("UIAnimationCom", &FunUiAnimationComBinder);
+}
