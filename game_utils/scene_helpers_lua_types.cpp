@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_utils/client_graphics_raycaster.h"
+#include "game_utils/lang_text.h"
 #include "game_utils/particels_order_set.h"
 #include "game_utils/transform_helper.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
@@ -189,7 +190,7 @@ void SceneHelperComponentAndTweenStatics(ClassBinder<TransformHelper>& b) {
       .Static(
           "SetLangTextMargin",
           [](const Handle<Platform::Engine::Component>& label, float x, float y, float z, float w) {
-            TH::SetLangTextMargin(dynamic_cast<TH::MarginLabel*>(label.Get()), x, y, z, w);
+            TH::SetLangTextMargin(dynamic_cast<LangText*>(label.Get()), x, y, z, w);
           },
           {"langText", "x", "y", "z", "w"})
       .Static("TransformDoScale",

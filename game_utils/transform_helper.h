@@ -34,6 +34,7 @@
 #include "platform/lua/lua_state.h"
 
 class ClientGraphicsRaycaster;
+class LangText;
 class ParticelsOrderSet;
 namespace Platform::Engine {
 class Camera;
@@ -93,15 +94,6 @@ class TransformHelper {
   using Quaternion = Platform::Engine::Quaternion;
   using TweenHandle = std::shared_ptr<Platform::Engine::Tween>;
   using MaterialList = std::vector<std::shared_ptr<Platform::Engine::Material>>;
-
-  // What SetLangTextMargin needs of a label: its four margins.
-  class MarginLabel {
-   public:
-    virtual void SetMargins(float left, float top, float right, float bottom) = 0;
-
-   protected:
-    ~MarginLabel() = default;
-  };
 
   TransformHelper() = delete;
 
@@ -359,7 +351,7 @@ class TransformHelper {
 
   // ---- Labels: the margins (left, top, right, bottom) of a label;
   // nothing without one.
-  static void SetLangTextMargin(MarginLabel* langText, float x, float y, float z, float w);
+  static void SetLangTextMargin(LangText* langText, float x, float y, float z, float w);
 
  private:
   static Transform& Clone(Transform& parent, Transform& child);

@@ -9,6 +9,7 @@
 
 #include "base/lang/exceptions.h"
 #include "game_utils/client_graphics_raycaster.h"
+#include "game_utils/lang_text.h"
 #include "game_utils/particels_order_set.h"
 #include "game_utils/transform_helper.h"
 #include "platform/engine/camera.h"
@@ -169,8 +170,8 @@ void TransformHelper::ResetLayout(Transform& parent) {
       apply(*fitter);
 }
 
-void TransformHelper::SetLangTextMargin(MarginLabel* langText, float x, float y, float z, float w) {
-  if (langText != nullptr) langText->SetMargins(x, y, z, w);
+void TransformHelper::SetLangTextMargin(LangText* langText, float x, float y, float z, float w) {
+  if (langText != nullptr && !langText->IsDestroyed()) langText->SetMargin({x, y, z, w});
 }
 
 void TransformHelper::SetDisable(Platform::Engine::Selectable& /*parent*/, bool /*disable*/,

@@ -11,6 +11,7 @@
 
 #include "base/lang/exceptions.h"
 #include "game_utils/client_graphics_raycaster.h"
+#include "game_utils/lang_text.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/particels_order_set.h"
 #include "game_utils/transform_helper.h"
@@ -56,22 +57,12 @@ class RenderHelperLayoutProbe : public Platform::Engine::Behaviour,
   }
 };
 
-class RenderHelperLabel : public Platform::Engine::Behaviour, public TransformHelper::MarginLabel {
- public:
-  void SetMargins(float left, float top, float right, float bottom) override {
-    margins = {left, top, right, bottom};
-  }
-  std::vector<float> margins;
-};
-
 class TransformHelperRenderTest : public ::testing::Test {
  protected:
   TransformHelperRenderTest() {
     GameUtils::RegisterGameUtilsComponents(engine.Registry());
     engine.Registry().Register<RenderHelperLayoutProbe, Platform::Engine::Behaviour>(
         "RenderHelperLayoutProbe", "Test.RenderHelperLayoutProbe");
-    engine.Registry().Register<RenderHelperLabel, Platform::Engine::Behaviour>(
-        "RenderHelperLabel", "Test.RenderHelperLabel");
     gRenderHelperLayoutLog = &layoutLog;
   }
   ~TransformHelperRenderTest() override { gRenderHelperLayoutLog = nullptr; }
@@ -238,9 +229,9 @@ TEST_F(TransformHelperRenderTest, CameraIsTheNearestOnTheWayUp) {
 
 TEST_F(TransformHelperRenderTest, LabelMarginsAndSwitches) {
   const auto object = Make("Label");
-  const auto label = object->AddComponent<RenderHelperLabel>();
+  const auto label = object->AddComponent<LangText>();
   TransformHelper::SetLangTextMargin(label.Get(), 1, 2, 3, 4);
-  EXPECT_EQ(label->margins, (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(label->GetMargin(), (Platform::Engine::Vector4{1, 2, 3, 4}));
   TransformHelper::SetLangTextMargin(nullptr, 1, 2, 3, 4);  // no label: nothing
 
   const auto button = object->AddComponent<Platform::Engine::Button>();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_utils/externs_lua_types.h"
+#include "game_utils/lang_text.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/scene_helpers_lua_types.h"
 #include "game_utils/transform_helper.h"
@@ -79,6 +80,8 @@ TEST(TransformHelperScriptTest, ScriptsReachTheHelpers) {
   w.Global("root", root);
   w.Global("button", button);
   w.Global("image", image);
+  const auto label = w.engine.CreateUIObject("Label")->AddComponent<LangText>();
+  w.Global("label", label);
 
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"root.transform:SetRenderQueue(10); return 1", "1"},
@@ -94,6 +97,9 @@ TEST(TransformHelperScriptTest, ScriptsReachTheHelpers) {
        "true"},
       {"return TransformHelper.GetTransformCamera(root.transform) == nil", "true"},
       {"return TransformHelper.AddParticelsOrderSetToGameObject(root) ~= nil", "true"},
+      {"TransformHelper.SetLangTextMargin(label, 1, 2, 3, 4); "
+       "TransformHelper.SetLangTextMargin(nil, 1, 2, 3, 4); return 1",
+       "1"},
       {"local t = TransformHelper.TransformDoYoyoScale(root.transform, 2, 2, 2, 0.25, 3) "
        "local playing = TransformHelper.TweenerIsPlaying(t) "
        "TransformHelper.KillTweener(t) "
@@ -121,6 +127,7 @@ TEST(TransformHelperScriptTest, ScriptsReachTheHelpers) {
   EXPECT_EQ(renderer->GetMaterials()[0]->GetRenderQueue(), 3060);
   EXPECT_EQ(renderer->GetSortingOrder(), 5);
   EXPECT_FALSE(image->HasOwnMaterial());
+  EXPECT_EQ(label->GetMargin(), (Platform::Engine::Vector4{1, 2, 3, 4}));
   for (int i = 0; i < 8; ++i) w.engine.Step(kHelperScriptFrame);
   EXPECT_EQ(w.Eval("return done .. ' ' .. root.transform.localScale.y"), "1 3.0");
 }
