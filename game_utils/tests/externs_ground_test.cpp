@@ -24,6 +24,12 @@ using Platform::Engine::Vector3;
 
 constexpr float kGroundTestTolerance = 1e-3f;
 
+void ExternsExpectNear(const Vector3& actual, const Vector3& expected) {
+  EXPECT_NEAR(actual.x, expected.x, kGroundTestTolerance);
+  EXPECT_NEAR(actual.y, expected.y, kGroundTestTolerance);
+  EXPECT_NEAR(actual.z, expected.z, kGroundTestTolerance);
+}
+
 // A 4 × 4 patch of ground (layer 9) at height 2 around the origin, a
 // 2 × 2 × 2 crate (layer 14) standing on 0 at x 10, a tall box on a layer
 // that is no ground at x 20, and a 2 × 2 pad (layer 14) at height 1 far
@@ -88,17 +94,12 @@ TEST_F(ExternsGroundTest, GroundHeightComesFromTheGroundLayersWithinReach) {
 TEST_F(ExternsGroundTest, ScreenPointOnTheGroundOrWhereItsLineMeetsZero) {
   const auto camera = DownCamera(false);
   // Straight down through the centre: the ground at height 2.
-  const Vector3 hit = Externs::ScreenToWorldY0({500, 250}, *camera);
-  EXPECT_NEAR(hit.x, 0, kGroundTestTolerance);
-  EXPECT_NEAR(hit.y, 2, kGroundTestTolerance);
-  EXPECT_NEAR(hit.z, 0, kGroundTestTolerance);
+  ExternsExpectNear(Externs::ScreenToWorldY0({500, 250}, *camera), {0, 2, 0});
   // Off the patch: the view line's crossing with y = 0, no ground there.
   const Platform::Engine::Ray ray = camera->ScreenPointToRay({900, 400, 0});
   const float along = -10 / ray.direction.y;
-  const Vector3 miss = Externs::ScreenToWorldY0({900, 400}, *camera);
-  EXPECT_NEAR(miss.x, ray.direction.x * along, kGroundTestTolerance);
-  EXPECT_NEAR(miss.y, 0, kGroundTestTolerance);
-  EXPECT_NEAR(miss.z, ray.direction.z * along, kGroundTestTolerance);
+  ExternsExpectNear(Externs::ScreenToWorldY0({900, 400}, *camera),
+                    {ray.direction.x * along, 0, ray.direction.z * along});
 }
 
 TEST_F(ExternsGroundTest, FallbackFollowsTheLineFromTheCameraAndTakesTheGroundThere) {
@@ -106,10 +107,7 @@ TEST_F(ExternsGroundTest, FallbackFollowsTheLineFromTheCameraAndTakesTheGroundTh
   // and meets nothing; the line from the camera through the point 1 in
   // front, (5, 9, 0), crosses y = 0 at x 50, over the pad.
   const auto camera = DownCamera(true);
-  const Vector3 point = Externs::ScreenToWorldY0({750, 250}, *camera);
-  EXPECT_NEAR(point.x, 50, kGroundTestTolerance);
-  EXPECT_NEAR(point.y, 1, kGroundTestTolerance);
-  EXPECT_NEAR(point.z, 0, kGroundTestTolerance);
+  ExternsExpectNear(Externs::ScreenToWorldY0({750, 250}, *camera), {50, 1, 0});
 }
 
 TEST_F(ExternsGroundTest, LocalPointsOfTheMouseAndOfATarget) {
@@ -128,13 +126,9 @@ TEST_F(ExternsGroundTest, LocalPointsOfTheMouseAndOfATarget) {
   camera->SetOrthographic(true);
   camera->SetOrthographicSize(250);
   Platform::Engine::Input::SetMousePosition({630, 320, 0});
-  const Vector3 mouse = Externs::MouseScreenPointToLocalPoint(*panel, camera.Get());
-  EXPECT_NEAR(mouse.x, 30, kGroundTestTolerance);
-  EXPECT_NEAR(mouse.y, 20, kGroundTestTolerance);
-  EXPECT_EQ(mouse.z, 0);
-  const Vector3 seen = Externs::GetScreenPointToLocalPoint(*panel, *target, camera.Get());
-  EXPECT_NEAR(seen.x, 20, kGroundTestTolerance);
-  EXPECT_NEAR(seen.y, -10, kGroundTestTolerance);
+  ExternsExpectNear(Externs::MouseScreenPointToLocalPoint(*panel, camera.Get()), {30, 20, 0});
+  ExternsExpectNear(Externs::GetScreenPointToLocalPoint(*panel, *target, camera.Get()),
+                    {20, -10, 0});
 
   EXPECT_THROW(Externs::MouseScreenPointToLocalPoint(*target), CommonLang::InvalidCastException);
 }
