@@ -10,6 +10,7 @@
 #include "game_utils/client_graphics_raycaster.h"
 #include "game_utils/lang_text.h"
 #include "game_utils/particels_order_set.h"
+#include "game_utils/scale_button.h"
 #include "game_utils/transform_helper.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
 #include "platform/engine/camera.h"
@@ -369,9 +370,9 @@ void RegisterSceneHelperLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddExtension<Transform, RectTransform>(
       [](auto& binder) { SceneHelperTransformExtensions(binder, false); });
   registry.AddExtension<SceneObject>([](auto& binder) { SceneHelperObjectExtensions(binder); });
-  registry.AddExtension<Platform::Engine::Graphic, Platform::Engine::Image, Platform::Engine::Text>(
-      [](auto& binder) { SceneHelperGraphicExtensions(binder, false); });
-  registry.AddExtension<Platform::Engine::Selectable, Platform::Engine::Button>(
+  registry.AddExtension<Platform::Engine::Graphic, Platform::Engine::Image, Platform::Engine::Text,
+                        LangText>([](auto& binder) { SceneHelperGraphicExtensions(binder, false); });
+  registry.AddExtension<Platform::Engine::Selectable, Platform::Engine::Button, ScaleButton>(
       [](auto& binder) { SceneHelperSelectableExtensions(binder, false); });
   registry.AddExtension<Vector3>([](auto& binder) {
     binder.Extension("ToXY", &TH::ToXY)

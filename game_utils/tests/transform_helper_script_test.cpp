@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_utils/externs_lua_types.h"
+#include "game_utils/fun_ui_lua_types.h"
 #include "game_utils/lang_text.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/scene_helpers_lua_types.h"
@@ -46,6 +47,7 @@ struct HelperScriptWorld {
     Platform::Lua::RegisterEngineTweenLuaTypes(registry);
     RegisterSceneHelperLuaTypes(registry);
     RegisterExternsLuaTypes(registry);
+    RegisterFunUiLuaTypes(registry);
     registry.RegisterAll(state.State());
   }
   std::string Eval(const std::string& chunk) {
@@ -97,7 +99,8 @@ TEST(TransformHelperScriptTest, ScriptsReachTheHelpers) {
        "true"},
       {"return TransformHelper.GetTransformCamera(root.transform) == nil", "true"},
       {"return TransformHelper.AddParticelsOrderSetToGameObject(root) ~= nil", "true"},
-      {"TransformHelper.SetLangTextMargin(label, 1, 2, 3, 4); "
+      {"label:SetDisable(true); label:ShowOutline(false); "
+       "TransformHelper.SetLangTextMargin(label, 1, 2, 3, 4); "
        "TransformHelper.SetLangTextMargin(nil, 1, 2, 3, 4); return 1",
        "1"},
       {"local t = TransformHelper.TransformDoYoyoScale(root.transform, 2, 2, 2, 0.25, 3) "
