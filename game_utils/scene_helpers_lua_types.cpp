@@ -371,7 +371,8 @@ void RegisterSceneHelperLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
       [](auto& binder) { SceneHelperTransformExtensions(binder, false); });
   registry.AddExtension<SceneObject>([](auto& binder) { SceneHelperObjectExtensions(binder); });
   registry.AddExtension<Platform::Engine::Graphic, Platform::Engine::Image, Platform::Engine::Text,
-                        LangText>([](auto& binder) { SceneHelperGraphicExtensions(binder, false); });
+                        LangText>(
+      [](auto& binder) { SceneHelperGraphicExtensions(binder, false); });
   registry.AddExtension<Platform::Engine::Selectable, Platform::Engine::Button, ScaleButton>(
       [](auto& binder) { SceneHelperSelectableExtensions(binder, false); });
   registry.AddExtension<Vector3>([](auto& binder) {
