@@ -6,6 +6,7 @@
 #include "base/binding/type_registry.h"
 #include "frame/frame_lua_types.h"
 #include "frame/lua_gen_config.h"
+#include "game_utils/fun_ui_lua_types.h"
 #include "game_utils/game_utils_lua_types.h"
 #include "game_utils/scene_helpers_lua_types.h"
 #include "platform/lua/base_lua_types.h"
@@ -31,6 +32,7 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   Platform::Lua::RegisterBattleLuaTypes(registry);
   Platform::Lua::RegisterBattleClientLuaTypes(registry, types);
   RegisterGameUtilsLuaTypes(registry);
+  RegisterFunUiLuaTypes(registry);
   RegisterSceneHelperLuaTypes(registry);
   RegisterFrameLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);

@@ -6,6 +6,7 @@
 #include "game_utils/scale_button.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
 #include "game_utils/ui_animation_com.h"
+#include "game_utils/un_change_size_infinity_scroll.h"
 #include "platform/engine/component_registry.h"
 
 void LifecycleComp::OnCreate() {
@@ -30,6 +31,8 @@ void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry) 
   registry.Register<LangText, Platform::Engine::Text>("LangText", "LangText");
   registry.Register<ScaleButton, Platform::Engine::Button>("ScaleButton", "ScaleButton");
   registry.Register<UIAnimationCom, LifecycleComp>("UIAnimationCom", "UIAnimationCom");
+  registry.Register<UnChangeSizeInfinityScroll, Platform::Engine::Behaviour>(
+      "UnChangeSizeInfinityScroll", "UnChangeSizeInfinityScroll");
 }
 
 }  // namespace GameUtils

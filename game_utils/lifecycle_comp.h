@@ -52,7 +52,7 @@ class LifecycleComp : public Platform::Engine::Behaviour, public IDispose {
 namespace GameUtils {
 
 // Registers the utilities' component types (LifecycleComp,
-// UIAdaptScreenSafeArea).
+// UIAdaptScreenSafeArea, LangText, ScaleButton, UIAnimationCom).
 void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry);
 
 }  // namespace GameUtils
