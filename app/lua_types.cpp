@@ -8,6 +8,7 @@
 #include "frame/lua_gen_config.h"
 #include "game_utils/fun_ui_lua_types.h"
 #include "game_utils/game_utils_lua_types.h"
+#include "game_utils/position_lua_types.h"
 #include "game_utils/scene_helpers_lua_types.h"
 #include "game_utils/scroll_list_lua_types.h"
 #include "platform/lua/base_lua_types.h"
@@ -15,6 +16,7 @@
 #include "platform/lua/engine_camera_lua_types.h"
 #include "platform/lua/engine_render_lua_types.h"
 #include "platform/lua/engine_tween_lua_types.h"
+#include "platform/lua/engine_ui_raycast_lua_types.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/resources_lua_types.h"
 
@@ -29,11 +31,13 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   Platform::Lua::RegisterEngineCameraLuaTypes(registry);
   Platform::Lua::RegisterEngineRenderLuaTypes(registry);
   Platform::Lua::RegisterEngineTweenLuaTypes(registry);
+  Platform::Lua::RegisterEngineUiRaycastLuaTypes(registry);
   Platform::Lua::RegisterZoneLuaTypes(registry);
   Platform::Lua::RegisterBattleLuaTypes(registry);
   Platform::Lua::RegisterBattleClientLuaTypes(registry, types);
   RegisterGameUtilsLuaTypes(registry);
   RegisterFunUiLuaTypes(registry);
+  RegisterPositionLuaTypes(registry);
   RegisterSceneHelperLuaTypes(registry);
   RegisterScrollListLuaTypes(registry);
   RegisterFrameLuaTypes(registry);

@@ -3,8 +3,8 @@
 // Externs: the conversions between world positions of the scene and the
 // integer map coordinates the server, the map data and the scripts use,
 // with the distance, key and travel-time helpers, object copying and
-// numeric child ordering. The ground and screen projections and the tween
-// shortcuts come with the camera, physics and tween stand-ins.
+// numeric child ordering, the ground and screen projections and short
+// forms of the common UI tweens.
 //
 // Map points are thousandths of a world unit: map (x, y) is world (x, z).
 // They travel as Int2, the engine's Vector2Int or gamepb::Point, all with
@@ -13,9 +13,12 @@
 //
 // Threading: the value conversions, PointKey and DistanceSQ hold no state
 // and run anywhere; GetPathTime reads the server clock, which is safe from
-// any thread; Copy and Sort work on engine objects, main thread only.
+// any thread; Copy, Sort, the projections and the tweens work on engine
+// objects, main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <random>
 #include <span>
 
@@ -32,8 +35,14 @@ template <typename Element>
 class RepeatedPtrField;
 }
 namespace Platform::Engine {
+class Camera;
+class CanvasGroup;
+class Image;
+class RectTransform;
 class SceneObject;
+class ScrollRect;
 class Transform;
+class Tween;
 }  // namespace Platform::Engine
 
 class Externs {
@@ -43,6 +52,13 @@ class Externs {
   using Vector3 = Platform::Engine::Vector3;
   using SceneObject = Platform::Engine::SceneObject;
   using Transform = Platform::Engine::Transform;
+  using Camera = Platform::Engine::Camera;
+  using RectTransform = Platform::Engine::RectTransform;
+  using TweenHandle = std::shared_ptr<Platform::Engine::Tween>;
+  using TweenCallback = std::function<void()>;
+
+  // Collision layers of the ground (9 and 14).
+  static constexpr int32_t kGroundLayerMask = 0x4200;
 
   // The integer pair form of a map point.
   struct Int2 {
@@ -114,6 +130,62 @@ class Externs {
   // number taken by an earlier child counts up until free, so equal names
   // keep their order reversed. Null: logs "Sort找不到父节点" and stops.
   static void Sort(Transform* transform);
+
+  // ---- Ground and screen (main thread).
+  // Sets the height of `position` to the ground's under it: a ray from 10
+  // above, straight down, at most 20 long, against the ground layers.
+  // Unchanged when it hits nothing.
+  static void TerrainPos(Vector3& position);
+  static Vector3 TerrainPosByLua(Vector3 position);
+  // The ground point under the screen point: the camera's ray (at most 1000
+  // long) on the ground layers; missing those, where the line from the
+  // camera through the point 1 in front of it under the screen point
+  // crosses y = 0, raised to the ground there. A line parallel to the
+  // ground has no crossing: the point 1 in front is used instead.
+  static Vector3 ScreenToWorldY0(const Vector2& screenPos, const Camera& camera);
+  // The pointer position in the local space of the object's UI rectangle,
+  // as (x, y, 0), through `uiCamera` (null: an overlay canvas, screen
+  // pixels as world units); (0, 0, 0) when the point casts onto no point of
+  // the rectangle's plane. Throws CommonLang::InvalidCastException for an
+  // object that is no UI object.
+  static Vector3 MouseScreenPointToLocalPoint(SceneObject& uiObject);
+  static Vector3 MouseScreenPointToLocalPoint(SceneObject& uiObject, const Camera* uiCamera);
+  // The target's world position as seen on the screen by the UI camera,
+  // in the local space of the UI object's rectangle, as above.
+  static Vector3 GetScreenPointToLocalPoint(SceneObject& uiObject, const SceneObject& target);
+  static Vector3 GetScreenPointToLocalPoint(SceneObject& uiObject, const SceneObject& target,
+                                            const Camera* uiCamera);
+
+  // ---- Tween shortcuts (main thread). Each tween is tied to its target
+  // and dies with it; callbacks may be empty and run when the tween
+  // completes; with `snapping` the values move in whole numbers. "Back and
+  // forth forever": an endless loop whose every second pass runs back.
+  // Throws for a destroyed target.
+  // kind 0: anchored x; 1: anchored y; 2: anchored y back and forth
+  // forever. Null (no tween) for a null rectangle or another kind.
+  static TweenHandle DOAnchorPos_M(RectTransform* target, float endValue, int32_t kind,
+                                   float duration, bool snapping, TweenCallback callback);
+  static TweenHandle DOAnchorPos(RectTransform& target, float x, float y, float duration,
+                                 bool snapping, TweenCallback callback);
+  static TweenHandle DOSizeDelta(RectTransform& target, float x, float y, float duration,
+                                 bool snapping, TweenCallback callback);
+  static TweenHandle DOAnchorOffsetMin(RectTransform& target, float x, float y, float duration,
+                                       bool snapping);
+  static TweenHandle DOAnchorOffsetMax(RectTransform& target, float x, float y, float duration,
+                                       bool snapping);
+  static TweenHandle DOFade(Platform::Engine::CanvasGroup& target, float alpha, float duration,
+                            TweenCallback callback);
+  static TweenHandle DOColor(Platform::Engine::Image& target, float r, float g, float b, float a,
+                             float duration, TweenCallback callback);
+  static TweenHandle DOVerticalNormalizedPos(Platform::Engine::ScrollRect& target, float endValue,
+                                             float duration, bool snapping);
+  static TweenHandle DOScale(Transform& target, float x, float y, float z, float duration,
+                             TweenCallback callback);
+  static TweenHandle DOScaleLoops(Transform& target, float x, float y, float z, float duration);
+  static TweenHandle DOMoveY(Transform& target, float endValue, float duration, bool snapping);
+  static TweenHandle DOLocalMoveX(Transform& target, float endValue, float duration, bool snapping);
+  static TweenHandle DOLocalMove(Transform& target, float x, float y, float z, float duration,
+                                 bool snapping, TweenCallback callback);
 
   // The generator's next integer in [min, max); min when max <= min.
   static int32_t Range(std::mt19937& random, int32_t min, int32_t max);

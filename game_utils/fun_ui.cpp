@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "base/lang/numeric.h"
+#include "game_utils/client_graphics_raycaster.h"
+#include "game_utils/component_lookup_internal.h"
 #include "game_utils/fun.h"
 #include "game_utils/lang_text.h"
 #include "game_utils/ports/gray_material_port.h"
@@ -25,15 +27,6 @@
 #include "platform/engine/scene_object.h"
 
 namespace {
-
-constexpr const char* kFunUiRaycasterType = "ClientGraphicsRaycaster";
-
-// The object's component of type T, added first when it has none.
-template <class T>
-Platform::Engine::Handle<T> FunUiBind(Platform::Engine::SceneObject& object) {
-  if (Platform::Engine::Handle<T> found = object.GetComponent<T>()) return found;
-  return object.AddComponent<T>();
-}
 
 }  // namespace
 
@@ -89,20 +82,18 @@ std::shared_ptr<Platform::Engine::Material> Fun::GetMaterial(GameUtils::Material
 }
 
 void Fun::BindCanvas(Platform::Engine::SceneObject& object, bool bindGraphicsRaycaster) {
-  FunUiBind<Platform::Engine::Canvas>(object);
-  if (!bindGraphicsRaycaster || object.GetComponent(kFunUiRaycasterType)) return;
-  if (!object.AddComponent(kFunUiRaycasterType))
-    LogErr("BindCanvas: no component type ", kFunUiRaycasterType, " to add to ", object.GetName());
+  GameUtils::GetOrAddComponent<Platform::Engine::Canvas>(object);
+  if (bindGraphicsRaycaster) GameUtils::GetOrAddComponent<ClientGraphicsRaycaster>(object);
 }
 
 Platform::Engine::Handle<UIAdaptScreenSafeArea> Fun::BindUIAdaptScreenSafeArea(
     Platform::Engine::SceneObject& object) {
-  return FunUiBind<UIAdaptScreenSafeArea>(object);
+  return GameUtils::GetOrAddComponent<UIAdaptScreenSafeArea>(object);
 }
 
 Platform::Engine::Handle<UIAnimationCom> Fun::BindUIAnimationCom(
     Platform::Engine::SceneObject& object) {
-  return FunUiBind<UIAnimationCom>(object);
+  return GameUtils::GetOrAddComponent<UIAnimationCom>(object);
 }
 
 void Fun::SetSortingLayer(Platform::Engine::SceneObject& object, int32_t layer) {

@@ -11,7 +11,7 @@
 #include "game_utils/common_query_extra_data.h"
 #include "game_utils/c_vector.h"
 #include "game_utils/client_json.h"
-#include "game_utils/externs.h"
+#include "game_utils/externs_lua_types.h"
 #include "game_utils/fun.h"
 #include "game_utils/fun_ui_lua_types.h"
 #include "game_utils/json_tools.h"
@@ -490,65 +490,6 @@ ClassBinder<BeiSaiErBezier> GameUtilsBeiSaiErBezierBinder() {
   return b;
 }
 
-ClassBinder<Externs::Int2> GameUtilsExternsInt2Binder() {
-  using P = Externs::Int2;
-  ClassBinder<P> b("Int2");
-  b.Static("New", [](int32_t x, int32_t y) { return P{x, y}; }, {"x", "y"})
-      .Static("New", [] { return P{}; })
-      .Field("x", &P::x)
-      .Field("y", &P::y)
-      .Method("Equals", [](const P& self, const P& other) { return self == other; }, {"other"});
-  return b;
-}
-
-ClassBinder<Externs::PathTime> GameUtilsExternsPathTimeBinder() {
-  using T = Externs::PathTime;
-  ClassBinder<T> b("PathTime");
-  b.Field("start", &T::start).Field("end", &T::end);
-  return b;
-}
-
-// The value conversions on what scripts hold (3D vectors, integer pairs,
-// plain numbers), travel times over a table of pairs, copying and child
-// order. The engine's 2D vectors and protocol points have no script form.
-ClassBinder<Externs> GameUtilsExternsBinder() {
-  using E = Externs;
-  using P = Externs::Int2;
-  using V = Platform::Engine::Vector3;
-  using Platform::Engine::Handle;
-  using Platform::Engine::SceneObject;
-  using Platform::Engine::Transform;
-  ClassBinder<E> b("Externs");
-  b.Static("ToInt2", [](const V& v) { return E::ToInt2(v); }, {"v"})
-      .Static("ToInt2", [](float x, float y, float z) { return E::ToInt2(x, y, z); }, {"x", "y", "z"})
-      .Static("ToVector3", [](const P& p) { return E::ToVector3(p); }, {"p"})
-      .Static("ToSmallBlock", [](const P& p) { return E::ToSmallBlock(p); }, {"p"})
-      .Static("ToSmallBlock", [](const V& v) { return E::ToSmallBlock(v); }, {"v"})
-      .Static("ToBigPos", [](const P& p) { return E::ToBigPos(p); }, {"p"})
-      .Static("ToBigPos", [](float x, float y) { return E::ToBigPos(x, y); }, {"x", "y"})
-      .Static("PointKey", &E::PointKey, {"p"})
-      .Static("DistanceSQ", &E::DistanceSQ, {"a", "b"})
-      .Static("GetPathTime",
-              [](const std::vector<P>& path, int32_t speed, int32_t distance) {
-                return E::GetPathTime(path, speed, distance);
-              },
-              {"path", "speed", "distance"})
-      .Static("Copy",
-              [](const Handle<SceneObject>& source, Transform* parent) {
-                if (!source) throw CommonLang::ArgumentNullException("source");
-                return E::Copy(*source, parent);
-              },
-              {"source", "parent"})
-      .Static("Copy",
-              [](const Handle<SceneObject>& source) {
-                if (!source) throw CommonLang::ArgumentNullException("source");
-                return E::Copy(*source);
-              },
-              {"source"})
-      .Static("Sort", [](Transform* transform) { E::Sort(transform); }, {"transform"});
-  return b;
-}
-
 ClassBinder<ConfigTools> GameUtilsConfigToolsBinder() {
   ClassBinder<ConfigTools> b("ConfigTools");
   b.Static("GetLanguageValue", &ConfigTools::GetLanguageValue, {"id"})
@@ -592,9 +533,7 @@ void RegisterGameUtilsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("CVector2", &GameUtilsCVector2Binder);
   registry.AddBinder("CVector4", &GameUtilsCVector4Binder);
   registry.AddBinder("BeiSaiErBezier", &GameUtilsBeiSaiErBezierBinder);
-  registry.AddBinder("Externs", &GameUtilsExternsBinder);
-  registry.AddBinder("Externs::Int2", &GameUtilsExternsInt2Binder);
-  registry.AddBinder("Externs::PathTime", &GameUtilsExternsPathTimeBinder);
+  RegisterExternsLuaTypes(registry);
 
   registry.AddHook<ConfigTools::DelegateGetLanguageValue>("Game.DataCenter.ConfigTools::DelegateGetLanguageValue");
   registry.AddHook<ConfigTools::DelegateGetVipLv>("Game.DataCenter.ConfigTools::DelegateGetVipLv");

@@ -1,7 +1,9 @@
 #include "game_utils/lifecycle_comp.h"
 
 #include "game_utils/binding_map_to_ui_comp.h"
+#include "game_utils/client_graphics_raycaster.h"
 #include "game_utils/lang_text.h"
+#include "game_utils/particels_order_set.h"
 #include "game_utils/scale_button.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
 #include "game_utils/ui_animation_com.h"
@@ -25,6 +27,10 @@ void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry) 
                                                                      "BindingMapToUIComp");
   registry.Register<UIAdaptScreenSafeArea, Platform::Engine::Behaviour>("UIAdaptScreenSafeArea",
                                                                         "UIAdaptScreenSafeArea");
+  registry.Register<ClientGraphicsRaycaster, Platform::Engine::GraphicRaycaster>(
+      "ClientGraphicsRaycaster", "ClientGraphicsRaycaster");
+  registry.Register<ParticelsOrderSet, Platform::Engine::Behaviour>("ParticelsOrderSet",
+                                                                    "ParticelsOrderSet");
   registry.Register<LangText, Platform::Engine::Text>("LangText", "LangText");
   registry.Register<ScaleButton, Platform::Engine::Button>("ScaleButton", "ScaleButton");
   registry.Register<UIAnimationCom, LifecycleComp>("UIAnimationCom", "UIAnimationCom");

@@ -1,15 +1,36 @@
 #include "game_utils/scene_helpers_lua_types.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game_utils/client_graphics_raycaster.h"
+#include "game_utils/lang_text.h"
+#include "game_utils/particels_order_set.h"
+#include "game_utils/scale_button.h"
 #include "game_utils/transform_helper.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/layout.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/render/canvas.h"
+#include "platform/engine/render/canvas_group.h"
+#include "platform/engine/render/graphic.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/render/selectable.h"
+#include "platform/engine/render/shader.h"
+#include "platform/engine/render/text.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/tween.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/engine_ui_raycast_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
 
 namespace {
@@ -23,6 +44,7 @@ using Platform::Engine::Vector2;
 using Platform::Engine::Vector3;
 using Platform::Lua::ClassBinder;
 using TH = TransformHelper;
+using SceneHelperTween = std::shared_ptr<Platform::Engine::Tween>;
 
 // The extension members, as methods of `binder`'s type (a transform or a
 // UI rectangle) and, with the object first, as statics of TransformHelper.
@@ -87,6 +109,148 @@ void SceneHelperTransformExtensions(B& binder, bool asStatics) {
       {"luaScriptPath"});
   add("SetLayer", [](Transform& t, int32_t layer) { TH::SetLayer(t, layer); }, {"layer"});
   add("SetChildrenLayer", [](Transform& t, int32_t layer) { TH::SetChildrenLayer(t, layer); }, {"layer"});
+  add("SetRenderQueue", [](Transform& t, int32_t queue) { TH::SetRenderQueue(t, queue); },
+      {"renderQueue"});
+  add("SetColorAlphaProperty",
+      [](Transform& t, const std::string& name, float alpha) {
+        TH::SetColorAlphaProperty(t, name, alpha);
+      },
+      {"propertyName", "alpha"});
+  add("SetSortingOrder", [](Transform& t, int32_t order) { TH::SetSortingOrder(t, order); },
+      {"sortingOrder"});
+  add("SetShader",
+      [](Transform& t, std::shared_ptr<const Platform::Engine::Shader> shader) {
+        TH::SetShader(t, shader);
+      },
+      {"shader"});
+  add("SetMaterial",
+      [](Transform& t, std::shared_ptr<Platform::Engine::Material> mat) {
+        return TH::SetMaterial(t, mat);
+      },
+      {"mat"});
+  add("ReSetMaterial",
+      [](Transform& t, const std::optional<TH::MaterialList>& mats) {
+        TH::ReSetMaterial(t, mats ? &*mats : nullptr);
+      },
+      {"mats"});
+  add("ResetLayout", [](Transform& t) { TH::ResetLayout(t); }, {});
+}
+
+// SetDisable and ShowOutline as methods of UI graphics and selectables
+// and, with the control first, as statics of TransformHelper.
+template <class B>
+void SceneHelperGraphicExtensions(B& binder, bool asStatics) {
+  using Platform::Engine::Graphic;
+  if (asStatics) {
+    binder
+        .Static("SetDisable", [](Graphic& g, bool disable) { TH::SetDisable(g, disable); },
+                {"parent", "disable"})
+        .Static("ShowOutline", [](Graphic& g, bool show) { TH::ShowOutline(g, show); },
+                {"parent", "show"});
+  } else {
+    binder
+        .Extension("SetDisable", [](Graphic& g, bool disable) { TH::SetDisable(g, disable); },
+                   {"disable"})
+        .Extension("ShowOutline", [](Graphic& g, bool show) { TH::ShowOutline(g, show); },
+                   {"show"});
+  }
+}
+
+template <class B>
+void SceneHelperSelectableExtensions(B& binder, bool asStatics) {
+  using Platform::Engine::Selectable;
+  const auto f = [](Selectable& s, bool disable, float time) { TH::SetDisable(s, disable, time); };
+  if (asStatics) {
+    binder.Static("SetDisable", f, {"parent", "disable", "time"});
+  } else {
+    binder.Extension("SetDisable", f, {"disable", "time"});
+  }
+}
+
+// The component adders and tweens of TransformHelper.
+void SceneHelperComponentAndTweenStatics(ClassBinder<TransformHelper>& b) {
+  using Platform::Engine::CanvasGroup;
+  b.Static("CanvasIsAlive",
+           [](const Handle<Platform::Engine::Canvas>& c) { return TH::CanvasIsAlive(c); },
+           {"canvas"})
+      .Static("GetTransformCamera", [](Transform& t) { return TH::GetTransformCamera(t); },
+              {"transform"})
+      .Static("AddCanvasToGameObject",
+              [](SceneObject& o, bool useRaycaseter) {
+                return TH::AddCanvasToGameObject(o, useRaycaseter);
+              },
+              {"gameObject", "useRaycaseter"})
+      .Static("AddSpriteRendererToGameObject",
+              [](SceneObject& o) { return TH::AddSpriteRendererToGameObject(o); }, {"gameObject"})
+      .Static("AddLayoutElementToGameObject",
+              [](SceneObject& o) { return TH::AddLayoutElementToGameObject(o); }, {"gameObject"})
+      .Static("AddCanvasGroupToGameObject",
+              [](SceneObject& o) { return TH::AddCanvasGroupToGameObject(o); }, {"gameObject"})
+      .Static("AddParticelsOrderSetToGameObject",
+              [](SceneObject& o) { return TH::AddParticelsOrderSetToGameObject(o); },
+              {"gameObject"})
+      .Static(
+          "SetLangTextMargin",
+          [](const Handle<Platform::Engine::Component>& label, float x, float y, float z, float w) {
+            TH::SetLangTextMargin(dynamic_cast<LangText*>(label.Get()), x, y, z, w);
+          },
+          {"langText", "x", "y", "z", "w"})
+      .Static("TransformDoScale",
+              [](Transform& t, const Vector3& scale, float time) {
+                return TH::TransformDoScale(t, scale, time);
+              },
+              {"transform", "scale", "time"})
+      .Static(
+          "TransformDoScaleZ",
+          [](Transform& t, float end, float time) { return TH::TransformDoScaleZ(t, end, time); },
+          {"transform", "endValue", "time"})
+      .Static("TransformDOLocalMoveZ",
+              [](Transform& t, float end, float time) {
+                return TH::TransformDOLocalMoveZ(t, end, time);
+              },
+              {"transform", "endValue", "time"})
+      .Static("TransformDoLocalMove",
+              [](Transform& t, const Vector3& from, const Vector3& to, float time) {
+                return TH::TransformDoLocalMove(t, from, to, time);
+              },
+              {"transform", "fromPos", "toPos", "time"})
+      .Static("DoTransformLocalMove",
+              [](Transform& t, float x, float y, float z, float time) {
+                return TH::DoTransformLocalMove(t, x, y, z, time);
+              },
+              {"transform", "tx", "ty", "tz", "time"})
+      .Static(
+          "DoTransformLocalMoveX",
+          [](Transform& t, float x, float time) { return TH::DoTransformLocalMoveX(t, x, time); },
+          {"transform", "tx", "time"})
+      .Static(
+          "DoTransformLocalMoveY",
+          [](Transform& t, float y, float time) { return TH::DoTransformLocalMoveY(t, y, time); },
+          {"transform", "tx", "time"})
+      .Static(
+          "CanvasGroupDoFade",
+          [](CanvasGroup& g, float end, float time) { return TH::CanvasGroupDoFade(g, end, time); },
+          {"canvasGroup", "endValue", "time"})
+      .Static("SetTweenerLoop", &TH::SetTweenerLoop, {"tweener", "loopCount", "loopType"})
+      .Static("TweenerIsPlaying", &TH::TweenerIsPlaying, {"tweener"})
+      .Static("KillTweener", &TH::KillTweener, {"tweener"})
+      .Static("TransformDoYoyoMove", &TH::TransformDoYoyoMove, {"transform", "x", "y", "z", "time"})
+      .Static("TransformDoYoyoLocalMove", &TH::TransformDoYoyoLocalMove,
+              {"transform", "x", "y", "z", "time", "isLoop"})
+      .Static(
+          "TransformDoYoyoScale",
+          [](const Handle<Transform>& t, float x, float y, float z, float time, int32_t playCount) {
+            return TH::TransformDoYoyoScale(t, x, y, z, time, playCount);
+          },
+          {"transform", "x", "y", "z", "time", "playCount"})
+      .Static("TransformDoYoyoScale",
+              [](const Handle<Transform>& t, float x, float y, float z, float time,
+                 std::function<void()> finishCallback) {
+                TH::TransformDoYoyoScale(t, x, y, z, time, std::move(finishCallback));
+              },
+              {"transform", "x", "y", "z", "time", "finishCallback"});
+  SceneHelperGraphicExtensions(b, true);
+  SceneHelperSelectableExtensions(b, true);
 }
 
 template <class B>
@@ -167,6 +331,19 @@ ClassBinder<TransformHelper> SceneHelperTransformHelperBinder() {
       .Static("ToXY", &TH::ToXY, {"vector3_0"})
       .Static("ToAngle", [](const Vector2& v) { return static_cast<int32_t>(TH::ToAngle(v)); }, {"vector"})
       .Static("IsZInRange", &TH::IsZInRange, {"vector", "min", "max"});
+  SceneHelperComponentAndTweenStatics(b);
+  return b;
+}
+
+ClassBinder<ClientGraphicsRaycaster> SceneHelperRaycasterBinder() {
+  ClassBinder<ClientGraphicsRaycaster> b("ClientGraphicsRaycaster");
+  b.Base(Platform::Lua::EngineGraphicRaycasterBinder());
+  return b;
+}
+
+ClassBinder<ParticelsOrderSet> SceneHelperParticelsOrderSetBinder() {
+  ClassBinder<ParticelsOrderSet> b("ParticelsOrderSet");
+  b.Base(Platform::Lua::EngineBehaviourBinder());
   return b;
 }
 
@@ -196,9 +373,16 @@ void RegisterSceneHelperLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("TransformHelper", &SceneHelperTransformHelperBinder);
   registry.AddBinder("VectorTools", &SceneHelperVectorToolsBinder);
   registry.AddBinder("UIAdaptScreenSafeArea", &SceneHelperSafeAreaBinder);
+  registry.AddBinder("ClientGraphicsRaycaster", &SceneHelperRaycasterBinder);
+  registry.AddBinder("ParticelsOrderSet", &SceneHelperParticelsOrderSetBinder);
   registry.AddExtension<Transform, RectTransform>(
       [](auto& binder) { SceneHelperTransformExtensions(binder, false); });
   registry.AddExtension<SceneObject>([](auto& binder) { SceneHelperObjectExtensions(binder); });
+  registry.AddExtension<Platform::Engine::Graphic, Platform::Engine::Image, Platform::Engine::Text,
+                        LangText>(
+      [](auto& binder) { SceneHelperGraphicExtensions(binder, false); });
+  registry.AddExtension<Platform::Engine::Selectable, Platform::Engine::Button, ScaleButton>(
+      [](auto& binder) { SceneHelperSelectableExtensions(binder, false); });
   registry.AddExtension<Vector3>([](auto& binder) {
     binder.Extension("ToXY", &TH::ToXY)
         .Extension("IsZInRange", &TH::IsZInRange, {"min", "max"});

@@ -18,17 +18,36 @@
 // Threading: main thread only, as the engine.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/lang/exceptions.h"
 #include "platform/engine/component.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
-#include "base/lang/exceptions.h"
 #include "platform/lua/lua_state.h"
+
+class ClientGraphicsRaycaster;
+class LangText;
+class ParticelsOrderSet;
+namespace Platform::Engine {
+class Camera;
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class LayoutElement;
+class Material;
+class Selectable;
+class Shader;
+class SpriteRenderer;
+class Tween;
+}  // namespace Platform::Engine
 
 class TransformHelper {
  public:
@@ -73,6 +92,8 @@ class TransformHelper {
   using Vector2 = Platform::Engine::Vector2;
   using Vector3 = Platform::Engine::Vector3;
   using Quaternion = Platform::Engine::Quaternion;
+  using TweenHandle = std::shared_ptr<Platform::Engine::Tween>;
+  using MaterialList = std::vector<std::shared_ptr<Platform::Engine::Material>>;
 
   TransformHelper() = delete;
 
@@ -87,6 +108,8 @@ class TransformHelper {
   static bool CheckComponentNull(const ComponentHandle& component) noexcept {
     return component.Get() == nullptr;
   }
+  static bool CanvasIsAlive(
+      const Platform::Engine::Handle<Platform::Engine::Canvas>& canvas) noexcept;
 
   // Extension forms.
   static void SetPosition(Transform& parent, float x, float y, float z);  // world
@@ -190,6 +213,96 @@ class TransformHelper {
   // Throws CommonLang::InvalidOperationException when no scripted
   // component type is registered.
   static Platform::Lua::LuaRef BindingLua(SceneObject& gameObject, std::string_view luaScriptPath);
+  // The camera on the object or on its nearest ancestor that has one;
+  // empty when none has.
+  static Platform::Engine::Handle<Platform::Engine::Camera> GetTransformCamera(
+      Transform& transform);
+  // The object's canvas (added when missing) with its own sorting switched
+  // on; with `useRaycaseter`, also a ClientGraphicsRaycaster when the
+  // object has none.
+  static Platform::Engine::Handle<Platform::Engine::Canvas> AddCanvasToGameObject(
+      SceneObject& gameObject, bool useRaycaseter);
+  // The object's component of the kind, added when it has none.
+  static Platform::Engine::Handle<Platform::Engine::SpriteRenderer> AddSpriteRendererToGameObject(
+      SceneObject& gameObject);
+  static Platform::Engine::Handle<Platform::Engine::LayoutElement> AddLayoutElementToGameObject(
+      SceneObject& gameObject);
+  static Platform::Engine::Handle<Platform::Engine::CanvasGroup> AddCanvasGroupToGameObject(
+      SceneObject& gameObject);
+  static Platform::Engine::Handle<ParticelsOrderSet> AddParticelsOrderSetToGameObject(
+      SceneObject& gameObject);
+
+  // ---- Rendering. "Renderers" are those on the descendants, inactive
+  // ones included; their materials are their own instances (reading them
+  // makes the copies, see Renderer).
+  // Each material's queue becomes 3000 + `renderQueue` + (old queue % 100,
+  // the remainder with the old queue's sign): 2450 gives 3060 for 10.
+  static void SetRenderQueue(Transform& parent, int32_t renderQueue);
+  // Sets the alpha of the colour `propertyName` of the materials that have
+  // it; red, green and blue stay.
+  static void SetColorAlphaProperty(Transform& parent, std::string_view propertyName, float alpha);
+  static void SetSortingOrder(Transform& parent, int32_t sortingOrder);
+  static void SetShader(Transform& parent, std::shared_ptr<const Platform::Engine::Shader> shader);
+  // Gives every UI graphic of the descendants (inactive ones included, in
+  // search order) `mat`; returns what each drew with before, in that order.
+  static MaterialList SetMaterial(Transform& parent,
+                                  std::shared_ptr<Platform::Engine::Material> mat);
+  // Gives the same graphics, in the same order, the materials `mats`
+  // holds (as SetMaterial returned them); null `mats`: each its default.
+  // Throws CommonLang::ArgumentException, changing nothing, when `mats`
+  // holds fewer entries than there are graphics.
+  static void ReSetMaterial(Transform& parent, const MaterialList* mats);
+  // Applies the content-size fitters on the active descendants, then those
+  // on the object and its ancestors; each horizontal, then vertical.
+  static void ResetLayout(Transform& parent);
+
+  // ---- Tweens. Each is tied to its target, so it dies with the object.
+  static TweenHandle TransformDoScale(Transform& transform, const Vector3& scale, float time);
+  static TweenHandle TransformDoScaleZ(Transform& transform, float endValue, float time);
+  static TweenHandle TransformDOLocalMoveZ(Transform& transform, float endValue, float time);
+  // Puts the local position at `fromPos` now, then tweens it to `toPos`.
+  static TweenHandle TransformDoLocalMove(Transform& transform, const Vector3& fromPos,
+                                          const Vector3& toPos, float time);
+  static TweenHandle DoTransformLocalMove(Transform& transform, float tx, float ty, float tz,
+                                          float time);
+  static TweenHandle DoTransformLocalMoveX(Transform& transform, float tx, float time);
+  static TweenHandle DoTransformLocalMoveY(Transform& transform, float tx, float time);
+  static TweenHandle CanvasGroupDoFade(Platform::Engine::CanvasGroup& canvasGroup, float endValue,
+                                       float time);
+  // `loopType`: 0 restart, 1 back and forth, 2 incremental; another value
+  // throws CommonLang::ArgumentException. Throws
+  // CommonLang::ArgumentNullException for a null tween (so do the next two).
+  static void SetTweenerLoop(const TweenHandle& tweener, int32_t loopCount, int32_t loopType);
+  static bool TweenerIsPlaying(const TweenHandle& tweener);
+  // Jumps the tween to its end (its callback runs), then it is over.
+  static void KillTweener(const TweenHandle& tweener);
+  // There and back (loop count 2, back and forth): null when the transform
+  // is missing or destroyed. The local move is endless with `isLoop`.
+  static TweenHandle TransformDoYoyoMove(const TransformHandle& transform, float x, float y,
+                                         float z, float time);
+  static TweenHandle TransformDoYoyoLocalMove(const TransformHandle& transform, float x, float y,
+                                              float z, float time, bool isLoop);
+  // Local scale there and back `playCount` times (0 counts as once; a
+  // negative count is endless), eased out quadratically.
+  static TweenHandle TransformDoYoyoScale(const TransformHandle& transform, float x, float y,
+                                          float z, float time, int32_t playCount);
+  // Once there and back; `finishCallback` (may be empty) runs when it
+  // completes. Nothing for a missing or destroyed transform.
+  static void TransformDoYoyoScale(const TransformHandle& transform, float x, float y, float z,
+                                   float time, std::function<void()> finishCallback);
+
+  // ---- Selectable and graphic switches: kept for the scripts that call
+  // them; they change nothing.
+  static void SetDisable(Platform::Engine::Selectable& parent, bool disable, float time);
+  static void SetDisable(Platform::Engine::Graphic& parent, bool disable);
+  static void ShowOutline(Platform::Engine::Graphic& parent, bool show);
+  // A routine that, once a frame, advances `enumerator` (true: it has a
+  // further step) and, at the first further step, sets the control's
+  // interactable switch to `disable` and ends; ends at once without an
+  // enumerator. Nothing starts it.
+  static Platform::Engine::Routine IESetDisable(
+      Platform::Engine::Handle<Platform::Engine::Selectable> parent, bool disable,
+      std::function<bool()> enumerator);
 
   // ---- Layers: the object and all its descendants.
   static void SetLayer(Transform& parent, int32_t layer);
@@ -235,6 +348,10 @@ class TransformHelper {
   // is always below 360); true when that lies between `min` and `max`
   // (either order, ends included).
   static bool IsZInRange(const Vector3& vector, float min, float max) noexcept;
+
+  // ---- Labels: the margins (left, top, right, bottom) of a label;
+  // nothing without one.
+  static void SetLangTextMargin(LangText* langText, float x, float y, float z, float w);
 
  private:
   static Transform& Clone(Transform& parent, Transform& child);

@@ -32,16 +32,9 @@ using Platform::Engine::Canvas;
 using Platform::Engine::Handle;
 using Platform::Engine::SceneObject;
 
-// Stands for the game's hit-test component, reached only by its name.
-class FunUiTestRaycaster : public Platform::Engine::Behaviour {};
-
 class FunUiComponentsTest : public ::testing::Test {
  protected:
   FunUiComponentsTest() { GameUtils::RegisterGameUtilsComponents(engine.Registry()); }
-  void RegisterRaycaster() {
-    engine.Registry().Register<FunUiTestRaycaster, Platform::Engine::Behaviour>(
-        "ClientGraphicsRaycaster", "ClientGraphicsRaycaster");
-  }
   static int Count(const SceneObject& o, const char* type) {
     return static_cast<int>(o.GetComponentsInChildren(type, true).size());
   }
@@ -50,7 +43,6 @@ class FunUiComponentsTest : public ::testing::Test {
 };
 
 TEST_F(FunUiComponentsTest, BindCanvasAddsARaycasterOnlyWhenAskedAndMissing) {
-  RegisterRaycaster();
   struct Row {
     const char* name;
     bool hasCanvas;
@@ -75,15 +67,6 @@ TEST_F(FunUiComponentsTest, BindCanvasAddsARaycasterOnlyWhenAskedAndMissing) {
     EXPECT_EQ(Count(*o, "Canvas"), 1);
     EXPECT_EQ(Count(*o, "ClientGraphicsRaycaster"), row.raycasters);
   }
-}
-
-TEST_F(FunUiComponentsTest, BindCanvasWithoutARaycasterTypeSaysSoAndKeepsTheCanvas) {
-  auto o = engine.CreateUIObject("Form");
-  Platform::Engine::LogCapture capture;
-  Fun::BindCanvas(*o, true);
-  EXPECT_EQ(Count(*o, "Canvas"), 1);
-  ASSERT_EQ(capture.Lines().size(), 1u);
-  EXPECT_NE(capture.Lines()[0].find("ClientGraphicsRaycaster"), std::string::npos);
 }
 
 TEST_F(FunUiComponentsTest, BindersGetOrAddOne) {

@@ -8,6 +8,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/render/render_components.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui_raycast.h"
 
 namespace Platform::Engine {
 
@@ -89,6 +90,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<RectTransform, Transform>("RectTransform", "Engine.RectTransform");
   RegisterRenderComponents(registry);
   RegisterCameraComponents(registry);
+  RegisterUiRaycastComponents(registry);
 }
 
 }  // namespace Platform::Engine
