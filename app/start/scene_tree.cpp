@@ -5,6 +5,7 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/render/text.h"
 #include "platform/engine/transform.h"
 
 namespace tolvane {
@@ -51,6 +52,7 @@ void TreeLinesOf(const SceneObject& object, int depth, std::vector<std::string>&
   }
   const std::vector<std::string> components = TreeComponentNames(object);
   if (!components.empty()) line += fmt::format(" {{{}}}", fmt::join(components, ", "));
+  if (const auto text = object.GetComponent<Platform::Engine::Text>()) line += fmt::format(" \"{}\"", text->GetText());
   lines.push_back(std::move(line));
   const Platform::Engine::Transform& t = object.GetTransform();
   for (int32_t i = 0; i < t.ChildCount(); ++i) TreeLinesOf(t.GetChild(i)->GetSceneObject(), depth + 1, lines);
@@ -63,6 +65,7 @@ nlohmann::json SceneTreeJson(const SceneObject& root) {
                          {"active", root.ActiveSelf()},
                          {"activeInHierarchy", root.ActiveInHierarchy()},
                          {"components", TreeComponentNames(root)}};
+  if (const auto text = root.GetComponent<Platform::Engine::Text>()) node["text"] = text->GetText();
   if (const auto* rect = dynamic_cast<const RectTransform*>(&root.GetTransform())) {
     const Platform::Engine::Rect r = TreeRectInParent(*rect);
     const Platform::Engine::Vector2 at = rect->GetAnchoredPosition();

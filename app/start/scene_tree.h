@@ -4,8 +4,8 @@
 // object with its name, its own and its hierarchy's active flag, the short
 // names of its components and, for a UI object, its rectangle (its size,
 // and its lower-left corner measured from its parent rectangle's) and its
-// anchored position. Children
-// follow in sibling order.
+// anchored position; and the text of a text label. Children follow in
+// sibling order.
 //
 // Threading: main thread, while the objects live.
 
@@ -20,11 +20,11 @@ namespace tolvane {
 
 // { "name", "active", "activeInHierarchy", "components": [...],
 //   "rect": {"x", "y", "width", "height"}, "anchoredPosition": [x, y]
-//   (UI objects only), "children": [...] }.
+//   (UI objects only), "text" (labels only), "children": [...] }.
 nlohmann::json SceneTreeJson(const Platform::Engine::SceneObject& root);
 
 // One line per object, indented two blanks a level:
-// "Name [off] 1080x1920 at (0, 66) {Canvas, LuaScript}"; "[off]" marks an
+// "Name [off] 860x110 at (20, 0) {Text} "S1""; "[off]" marks an
 // object inactive in the hierarchy, "[hidden]" one inactive itself.
 std::vector<std::string> SceneTreeLines(const Platform::Engine::SceneObject& root);
 
