@@ -207,6 +207,8 @@ int main(int argc, char** argv) {
   start->add_option("--scenario", startScenario, "After the login panel shows: start (nothing more), short-pause, long-pause or quit");
   start->add_flag("--refuse", startOptions.refuse, "The consent panel refuses: the application quits");
   start->add_option("--res", startResources, "Resource folder holding Config/ and LuaScripts/ (default testdata/app/res)");
+  start->add_flag("--tree", startOptions.tree, "Then print the UI root's scene tree: names, active flags, rectangles and components");
+  start->add_option("--scroll", startOptions.scroll, "With --tree: first drag the login panel's server list by this many units and show the items it recycled");
   app.require_subcommand(0, 1);
 
   try {
@@ -234,6 +236,7 @@ int main(int argc, char** argv) {
                             : start->parsed()  ? "`tolvane start` takes --res"
                             : path->parsed()   ? "`tolvane path` reads its map as given"
                                                : "the self-check reads no data";
+    Refuse(start->parsed() && startOptions.scroll != 0 && !startOptions.tree, "--scroll needs --tree");
     if (!xml->parsed()) Refuse(dataOption->count() > 0, std::string("--data is read by `tolvane xml` only; ") + dataOwner);
     if (zoneChild) {
       const char* sub = zoneRun->parsed() ? "run" : "duel";

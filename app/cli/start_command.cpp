@@ -29,6 +29,16 @@ int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out) {
   out.Line(fmt::format("start ({}): {} frames, login panel {}, application {}, {} errors",
                        StartScenarioName(options.scenario), r.frames, r.shown ? "shown" : "not shown",
                        r.quit ? "ended" : "running", r.errors));
+  if (options.tree) {
+    for (std::string& line : r.treeLines) out.Line(std::move(line));
+    for (const nlohmann::json& item : r.recycled)
+      out.Line(fmt::format("recycled item {}: line {} -> {} \"{}\"", item["item"].get<int32_t>(),
+                           item["from"].get<std::string>(), item["to"].get<std::string>(),
+                           item["text"].get<std::string>()));
+    json["tree"] = std::move(r.tree);
+    json["scroll"] = options.scroll;
+    json["recycled"] = std::move(r.recycled);
+  }
   out.Line(fmt::format("wall time {:.1f} ms", wallMs));
   if (r.errors != 0) out.Fail("start: " + r.firstError);
   return r.errors;

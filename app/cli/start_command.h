@@ -15,7 +15,8 @@ namespace tolvane {
 
 // Writes the timeline ("lines": frame, source, text), the frame count, the
 // login panel's and the application's state and, in "wall_ms" only, the
-// wall time. Returns the number of error entries of the engine log (0 for
+// wall time; with `tree`, the UI root's scene tree ("tree") and the
+// server-list items a drag of `scroll` recycled ("recycled"). Returns the number of error entries of the engine log (0 for
 // a sound start), with the first recorded in `out`. Throws as
 // RunStartDemo.
 int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "app/lua_types.h"
+#include "app/start/scene_tree.h"
 #include "frame/app_permission.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/game_event_manager.h"
@@ -28,6 +30,9 @@
 #include "frame/ports/ui_shell_port.h"
 #include "game_utils/fun.h"
 #include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/ui_manager_port.h"
+#include "game_utils/transform_helper.h"
+#include "game_utils/ui_adapt_screen_safe_area.h"
 #include "platform/device/notification_service.h"
 #include "platform/device/permission_service.h"
 #include "platform/device/preferences.h"
@@ -35,7 +40,11 @@
 #include "platform/engine/resource_root.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_description.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/render/text.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/scroll_rect.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/resource_manager.h"
@@ -89,6 +98,19 @@ class StartDemoPanels final : public IStartPanels {
   std::function<void(bool)> mOnAgree;
 };
 
+// The UI manager's measure of the safe area, in fractions of the screen
+// and canvas units of the design width.
+void StartDemoMeasureSafeArea() {
+  const float width = static_cast<float>(Engine::Screen::Width());
+  const float height = static_cast<float>(Engine::Screen::Height());
+  const Engine::ScreenRect safe = Engine::Screen::SafeArea();
+  const float units = UIAdaptScreenSafeArea::kDesignWidth / width;
+  UIManagerPort::AdaptAnchorMin = {safe.x / width, safe.y / height};
+  UIManagerPort::AdaptAnchorMax = {(safe.x + safe.width) / width, (safe.y + safe.height) / height};
+  UIManagerPort::AdaptOffsetBottom = safe.y * units;
+  UIManagerPort::AdaptOffsetTop = (height - safe.y - safe.height) * units;
+}
+
 // The user interface: the progress panels of the loading tasks, and the
 // forms the boot opens.
 class StartDemoUiShell final : public IUiShell {
@@ -117,21 +139,36 @@ class StartDemoUiShell final : public IUiShell {
   void ClosePanelWaitingUI() override { mTimeline.Add("ui", "PanelWaitingUI closed"); }
 
   // Opens the form `name`: an object with a LuaScript bound to `script`,
-  // then "OnShow".
+  // then "OnShow". With a template "Templates/<name>" among the built-in
+  // resources the form is that UI tree, put on the normal layer of the UI
+  // root ("Templates/UIRoot", made on first use) and fitted to the safe
+  // area as the UI manager fits a form that asks for it.
   void OpenUI(Engine::Runtime& runtime, std::string_view name, std::string_view script) {
     mTimeline.Add("ui", fmt::format("open {}", name));
-    Engine::ObjectDescription object;
+    Engine::ObjectTemplates templates(BuiltinResources());
+    std::shared_ptr<const Engine::ObjectDescription> found = templates.Find(fmt::format("Templates/{}", name));
+    Engine::ObjectDescription object = found ? *found : Engine::ObjectDescription{};
     object.name = std::string(name);
     Engine::ComponentDescription component;
     component.type = "LuaScript";
     component.params = {{"LuaScriptPath", std::string(script)}};
     object.components.push_back(std::move(component));
-    form = Engine::BuildObject(runtime, object);
+    Engine::Transform* layer = nullptr;
+    if (found) {
+      if (!uiRoot) uiRoot = templates.Instantiate(runtime, "Templates/UIRoot");
+      if (uiRoot) layer = uiRoot->GetTransform().Find("NormalLayer").Get();
+    }
+    form = Engine::BuildObject(runtime, object, layer);
+    if (object.ui) {
+      StartDemoMeasureSafeArea();
+      form->AddComponent<UIAdaptScreenSafeArea>()->StartAdapt(false);
+    }
     form->GetComponent<LuaScript>()->DoLuaEvent(LuaEventEnum::OnShow);
     mTimeline.Add("ui", fmt::format("{} OnShow done, InGame {}", name, GameApp::InGame.load()));
     shown = true;
   }
 
+  Engine::Handle<Engine::SceneObject> uiRoot;
   Engine::Handle<Engine::SceneObject> form;
   bool shown = false;
 
@@ -241,10 +278,16 @@ class StartDemoInstall {
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
     Device::NotificationService::Install(std::make_shared<StartDemoNotifications>(world.timeline));
     Engine::WallClock::SetFixed(kStartWallClockMs);
+    // A phone held upright, its notch and rounded corners outside the
+    // safe area.
+    Engine::Screen::SetSize(1080, 2340);
+    Engine::Screen::SetSafeArea({0, 66, 1080, 2142});
     Fun::SetNoticeLv(1);  // the notices and tagged lines of the start show
   }
   ~StartDemoInstall() {
     ClearScriptHooks();
+    UIManagerPort::Reset();
+    Engine::Screen::Reset();
     Fun::SetNoticeLv(mOldNotice);
     Engine::WallClock::UseReal();
     Device::NotificationService::Install(nullptr);
@@ -384,6 +427,44 @@ bool StartDemoStep(Engine::Runtime& runtime) {
   return runtime.IsPlaying();
 }
 
+// The server list's items: instance id to (line, label).
+std::map<int32_t, std::pair<std::string, std::string>> StartDemoServerItems(Engine::ScrollRect& list) {
+  std::map<int32_t, std::pair<std::string, std::string>> items;
+  Engine::RectTransform* content = list.GetContent();
+  if (content == nullptr) return items;
+  for (int32_t i = 0; i < content->ChildCount(); ++i) {
+    Engine::SceneObject& item = content->GetChild(i)->GetSceneObject();
+    std::string label;
+    if (auto name = item.GetTransform().Find("Name"))
+      if (auto text = name->GetSceneObject().GetComponent<Engine::Text>()) label = text->GetText();
+    items[item.GetInstanceID()] = {item.GetName(), label};
+  }
+  return items;
+}
+
+// Drags the server list (when asked), lets the list recycle in the next
+// frame, then dumps the UI root's tree.
+void StartDemoTree(const StartDemoOptions& options, Engine::Runtime& runtime, StartDemoUiShell& ui,
+                   StartDemoResult& result) {
+  Engine::Handle<Engine::ScrollRect> list;
+  if (ui.form)
+    if (auto found = TransformHelper::RecursiveFindChild(ui.form->GetTransform(), "ServerList"))
+      list = found->GetSceneObject().GetComponent<Engine::ScrollRect>();
+  if (options.scroll != 0 && list && runtime.IsPlaying()) {
+    const auto before = StartDemoServerItems(*list);
+    list->ScrollBy({0, options.scroll});
+    StartDemoStep(runtime);
+    for (const auto& [id, now] : StartDemoServerItems(*list)) {
+      const auto was = before.find(id);
+      if (was == before.end() || was->second.first == now.first) continue;
+      result.recycled.push_back({{"item", id}, {"from", was->second.first}, {"to", now.first}, {"text", now.second}});
+    }
+  }
+  if (!ui.uiRoot) return;
+  result.tree = SceneTreeJson(*ui.uiRoot);
+  result.treeLines = SceneTreeLines(*ui.uiRoot);
+}
+
 void StartDemoPause(Engine::Runtime& runtime, StartTimeline& timeline, int64_t pauseMs) {
   timeline.Add("app", "to the background");
   runtime.Pause(true);
@@ -468,6 +549,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     }
     if (!world.failure.empty()) throw std::runtime_error(world.failure);
     if (world.ui->shown) StartDemoScenario(options.scenario, runtime, timeline);
+    if (options.tree && world.ui->uiRoot) StartDemoTree(options, runtime, *world.ui, result);
     result.frames = runtime.FrameCount();
     result.shown = world.ui->shown;
     result.quit = !runtime.IsPlaying();

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/start/start_timeline.h"
 
 namespace tolvane {
@@ -40,6 +42,8 @@ struct StartDemoOptions {
   StartScenario scenario = StartScenario::Start;
   bool refuse = false;               // the consent panel refuses
   std::filesystem::path resources;   // default testdata/app/res
+  bool tree = false;                 // dump the login panel's scene tree
+  float scroll = 0;                  // first drag its server list by this much
 };
 
 // Frames of 1/32 s the start may take before it counts as stuck.
@@ -55,6 +59,13 @@ struct StartDemoResult {
   bool quit = false;       // the application ended (refusal, quit)
   int32_t errors = 0;      // error entries of the engine log
   std::string firstError;
+  // With `tree`: the UI root's scene tree (scene_tree.h) and its lines,
+  // taken after the scenario and the drag.
+  nlohmann::json tree;
+  std::vector<std::string> treeLines;
+  // With `scroll`: each server-list item the drag moved to another line,
+  // { "item": instance id, "from": line, "to": line, "text": its label }.
+  nlohmann::json recycled = nlohmann::json::array();
 };
 
 // Runs the start and then the scenario. Throws std::runtime_error for a

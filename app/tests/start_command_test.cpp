@@ -1,5 +1,6 @@
 #include "app/cli/start_command.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,6 +130,51 @@ TEST_F(StartCommandTest, ScenariosAndRefusalTakeTheirOwnPaths) {
     EXPECT_EQ(r.shown, c.shown);
     EXPECT_EQ(r.quit, c.quit);
     EXPECT_EQ(r.errors, 0) << r.firstError;
+    ExpectStartLeftNothingInstalled(factory);
+  }
+}
+
+// The node at the end of a path of names, depth first; null for none.
+const nlohmann::json* StartTreeNode(const nlohmann::json& node, const std::vector<std::string>& path,
+                                    size_t at = 0) {
+  if (node["name"] != path[at]) return nullptr;
+  if (at + 1 == path.size()) return &node;
+  for (const nlohmann::json& child : node["children"])
+    if (const nlohmann::json* found = StartTreeNode(child, path, at + 1)) return found;
+  return nullptr;
+}
+
+TEST_F(StartCommandTest, TheTreeShowsTheSafeAreaAndTheRecycledServerList) {
+  const std::vector<std::string> content = {"UIRoot", "NormalLayer", "UI_LoginPanelNew", "Container",
+                                            "ServerList", "Viewport", "Content"};
+  struct Row {
+    float scroll;
+    size_t recycled;
+    std::string firstShown;  // the label of the first item in sibling order
+  };
+  for (const Row& row : {Row{0, 0, "S1  Server 1"}, Row{120, 0, "S1  Server 1"}, Row{250, 2, "S3  Server 3"}}) {
+    SCOPED_TRACE(row.scroll);
+    StartDemoOptions options = StartOptionsOf(StartScenario::Start);
+    options.tree = true;
+    options.scroll = row.scroll;
+    const StartDemoResult r = RunStartDemo(options);
+    EXPECT_EQ(r.errors, 0) << r.firstError;
+    // The phone's safe area leaves 66 below and 132 above the container.
+    const nlohmann::json* container = StartTreeNode(r.tree, {"UIRoot", "NormalLayer", "UI_LoginPanelNew", "Container"});
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ((*container)["rect"], nlohmann::json({{"x", 0}, {"y", 66}, {"width", 1080}, {"height", 2142}}));
+    const nlohmann::json* list = StartTreeNode(r.tree, content);
+    ASSERT_NE(list, nullptr);
+    // Forty servers of 110 with 10 between and 10 above; fourteen items.
+    EXPECT_EQ((*list)["rect"]["height"], 4810);
+    ASSERT_EQ((*list)["children"].size(), 14u);
+    EXPECT_EQ((*list)["children"][0]["children"][0]["text"], row.firstShown);
+    ASSERT_EQ(r.recycled.size(), row.recycled);
+    for (size_t i = 0; i < row.recycled; ++i) {
+      EXPECT_EQ(r.recycled[i]["from"], std::to_string(i));
+      EXPECT_EQ(r.recycled[i]["to"], std::to_string(14 + i));
+      EXPECT_EQ(r.recycled[i]["text"], fmt::format("S{0}  Server {0}", 15 + i));
+    }
     ExpectStartLeftNothingInstalled(factory);
   }
 }

@@ -148,7 +148,10 @@ ClassBinder<Engine::Component> EngineComponentBinder() {
   b.Property("gameObject", [](const Component& c) { return &c.GetSceneObject(); })
       .Property("transform", [](const Component& c) { return &c.GetTransform(); })
       .Property("name", [](const Component& c) { return c.GetName(); })
-      .Method("GetInstanceID", [](const Component& c) { return c.GetInstanceID(); });
+      .Method("GetInstanceID", [](const Component& c) { return c.GetInstanceID(); })
+      .Method("GetComponent",
+              [](const Component& c, const std::string& type) { return c.GetSceneObject().GetComponent(type); },
+              {"type"});
   return b;
 }
 
