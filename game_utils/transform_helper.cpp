@@ -15,7 +15,8 @@ namespace {
 using Platform::Engine::Quaternion;
 using Platform::Engine::Vector3;
 
-Platform::Engine::Transform& HelperLive(Platform::Engine::Transform& transform) {
+template <class T>
+T& HelperLive(T& transform) {
   if (transform.IsDestroyed()) Platform::Engine::ThrowAbsentObject(transform.GetInstanceID());
   return transform;
 }
@@ -307,50 +308,42 @@ void TransformHelper::SetTransformChildLayer(const TransformHandle& transform, i
 
 void TransformHelper::SetRectTransformAnchoredPos(Platform::Engine::RectTransform& rectTrans,
                                                   float x, float y) {
-  HelperLive(rectTrans);
-  rectTrans.SetAnchoredPosition({x, y});
+  HelperLive(rectTrans).SetAnchoredPosition({x, y});
 }
 
 void TransformHelper::SetRectTransformAnchoredPos3D(Platform::Engine::RectTransform& rectTrans,
                                                     float x, float y, float z) {
-  HelperLive(rectTrans);
-  rectTrans.SetAnchoredPosition3D({x, y, z});
+  HelperLive(rectTrans).SetAnchoredPosition3D({x, y, z});
 }
 
 void TransformHelper::SetRectTransformPivot(Platform::Engine::RectTransform& rectTrans, float x,
                                             float y) {
-  HelperLive(rectTrans);
-  rectTrans.SetPivot({x, y});
+  HelperLive(rectTrans).SetPivot({x, y});
 }
 
 void TransformHelper::SetRectTransformSizeDelta(Platform::Engine::RectTransform& rectTrans,
                                                 float x, float y) {
-  HelperLive(rectTrans);
-  rectTrans.SetSizeDelta({x, y});
+  HelperLive(rectTrans).SetSizeDelta({x, y});
 }
 
 void TransformHelper::SetRectTransformAnchorMin(Platform::Engine::RectTransform& rectTrans,
                                                 float x, float y) {
-  HelperLive(rectTrans);
-  rectTrans.SetAnchorMin({x, y});
+  HelperLive(rectTrans).SetAnchorMin({x, y});
 }
 
 void TransformHelper::SetRectTransformAnchorMax(Platform::Engine::RectTransform& rectTrans,
                                                 float x, float y) {
-  HelperLive(rectTrans);
-  rectTrans.SetAnchorMax({x, y});
+  HelperLive(rectTrans).SetAnchorMax({x, y});
 }
 
 void TransformHelper::SetRectTransformOffsetMin(Platform::Engine::RectTransform& rectTrans,
                                                 float x, float y) {
-  HelperLive(rectTrans);
-  rectTrans.SetOffsetMin({x, y});
+  HelperLive(rectTrans).SetOffsetMin({x, y});
 }
 
 void TransformHelper::SetRectTransformOffsetMax(Platform::Engine::RectTransform& rectTrans,
                                                 float x, float y) {
-  HelperLive(rectTrans);
-  rectTrans.SetOffsetMax({x, y});
+  HelperLive(rectTrans).SetOffsetMax({x, y});
 }
 
 int16_t TransformHelper::ToAngle(const Vector2& vector) noexcept {

@@ -355,6 +355,11 @@ class TransformHelper {
 
  private:
   static Transform& Clone(Transform& parent, Transform& child);
+  // Appends the object's scripted components of type T whose path holds
+  // `luaScript`, in component order.
+  template <class T>
+  static void CollectLuaScripts(const SceneObject& object, std::string_view luaScript,
+                                std::vector<Platform::Engine::Handle<T>>& found);
 };
 
 // Vector helpers for scripts.
@@ -377,16 +382,23 @@ class VectorTools {
 };
 
 template <class T>
-std::vector<Platform::Engine::Handle<T>> TransformHelper::GetLuaScriptsInChildren(
-    const SceneObject& current, std::string_view luaScript, bool includeInactive) {
-  std::vector<Platform::Engine::Handle<T>> found;
-  for (Platform::Engine::Handle<Component>& c :
-       current.GetComponentsInChildren<Component>(includeInactive)) {
+void TransformHelper::CollectLuaScripts(const SceneObject& object, std::string_view luaScript,
+                                        std::vector<Platform::Engine::Handle<T>>& found) {
+  for (Platform::Engine::Handle<Component>& c : object.GetComponents<Component>()) {
     auto* scripted = dynamic_cast<ScriptedComponent*>(c.Get());
     if (scripted == nullptr || scripted->ScriptPath().find(luaScript) == std::string::npos)
       continue;
     if (auto typed = Platform::Engine::HandleCast<T>(c)) found.push_back(std::move(typed));
   }
+}
+
+template <class T>
+std::vector<Platform::Engine::Handle<T>> TransformHelper::GetLuaScriptsInChildren(
+    const SceneObject& current, std::string_view luaScript, bool includeInactive) {
+  std::vector<Platform::Engine::Handle<T>> found;
+  for (Platform::Engine::Handle<Transform>& t :
+       current.GetComponentsInChildren<Transform>(includeInactive))
+    CollectLuaScripts(t->GetSceneObject(), luaScript, found);
   return found;
 }
 
@@ -394,16 +406,9 @@ template <class T>
 std::vector<Platform::Engine::Handle<T>> TransformHelper::GetLuaScriptsInParent(
     const SceneObject& current, std::string_view luaScript, bool includeInactive) {
   std::vector<Platform::Engine::Handle<T>> found;
-  for (const Transform* t = &current.GetTransform(); t != nullptr; t = t->GetParent().Get()) {
-    const SceneObject& object = t->GetSceneObject();
-    if (!includeInactive && !object.ActiveInHierarchy()) continue;
-    for (Platform::Engine::Handle<Component>& c : object.GetComponents<Component>()) {
-      auto* scripted = dynamic_cast<ScriptedComponent*>(c.Get());
-      if (scripted == nullptr || scripted->ScriptPath().find(luaScript) == std::string::npos)
-        continue;
-      if (auto typed = Platform::Engine::HandleCast<T>(c)) found.push_back(std::move(typed));
-    }
-  }
+  for (const Transform* t = &current.GetTransform(); t != nullptr; t = t->GetParent().Get())
+    if (includeInactive || t->GetSceneObject().ActiveInHierarchy())
+      CollectLuaScripts(t->GetSceneObject(), luaScript, found);
   return found;
 }
 
