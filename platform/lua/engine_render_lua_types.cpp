@@ -320,6 +320,65 @@ ClassBinder<Engine::Button> RenderButtonBinder() {
   return b;
 }
 
+ClassBinder<Engine::ToggleEvent> RenderToggleEventBinder() {
+  using Engine::ToggleEvent;
+  ClassBinder<ToggleEvent> b("ToggleEvent");
+  b.Method("AddListener",
+           [](ToggleEvent& e, std::function<void(bool)> f) { e.AddListener(std::move(f)); },
+           {"call"})
+      .Method("RemoveAllListeners", &ToggleEvent::RemoveAllListeners)
+      .Method("Invoke", [](const ToggleEvent& e, bool isOn) { e.Invoke(isOn); }, {"arg0"});
+  return b;
+}
+
+ClassBinder<Engine::Toggle> RenderToggleBinder() {
+  using Engine::Toggle;
+  using Engine::ToggleEvent;
+  ClassBinder<Toggle> b("Toggle");
+  b.Base(RenderSelectableBinder())
+      .Property("isOn", &Toggle::GetIsOn, &Toggle::SetIsOn)
+      .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify, {"value"})
+      .Property("onValueChanged", [](Toggle& toggle) {
+        return std::shared_ptr<ToggleEvent>(toggle.shared_from_this(), &toggle.OnValueChanged());
+      });
+  return b;
+}
+
+ClassBinder<Engine::InputFieldEvent> RenderInputEventBinder() {
+  using Engine::InputFieldEvent;
+  ClassBinder<InputFieldEvent> b("InputFieldEvent");
+  b.Method("AddListener",
+           [](InputFieldEvent& e, std::function<void(std::string)> f) {
+             e.AddListener([f = std::move(f)](const std::string& text) { f(text); });
+           },
+           {"call"})
+      .Method("RemoveAllListeners", &InputFieldEvent::RemoveAllListeners)
+      .Method("Invoke", [](const InputFieldEvent& e, const std::string& text) { e.Invoke(text); },
+              {"arg0"});
+  return b;
+}
+
+ClassBinder<Engine::InputField> RenderInputFieldBinder() {
+  using Engine::InputField;
+  using Engine::InputFieldEvent;
+  ClassBinder<InputField> b("InputField");
+  b.Base(RenderSelectableBinder())
+      .Property("text", [](const InputField& i) { return i.GetText(); },
+                [](InputField& i, std::string text) { i.SetText(std::move(text)); })
+      .Property("isFocused", &InputField::IsFocused)
+      .Property("caretPosition", &InputField::GetCaretPosition, &InputField::SetCaretPosition)
+      .Method("ActivateInputField", &InputField::ActivateInputField)
+      .Method("DeactivateInputField", &InputField::DeactivateInputField)
+      .Method("MoveTextEnd", [](InputField& i, bool) { i.MoveTextEnd(); }, {"shift"})
+      .Property("onValueChanged", [](InputField& i) {
+        return std::shared_ptr<InputFieldEvent>(i.shared_from_this(), &i.OnValueChanged());
+      })
+      .Property("onEndEdit", [](InputField& i) {
+        return std::shared_ptr<InputFieldEvent>(i.shared_from_this(), &i.OnEndEdit());
+      });
+  return b;
+}
+
 ClassBinder<Engine::Animator> RenderAnimatorBinder() {
   using Engine::Animator;
   ClassBinder<Animator> b("Animator");
@@ -383,6 +442,10 @@ void RegisterEngineRenderLuaTypes(LuaTypeRegistry& registry) {
   registry.AddBinder("engine: selectable", "", &RenderSelectableBinder);
   registry.AddBinder("engine: button", "", &RenderButtonBinder);
   registry.AddBinder("engine: button click event", "Button", &RenderClickEventBinder);
+  registry.AddBinder("engine: toggle", "", &RenderToggleBinder);
+  registry.AddBinder("engine: toggle event", "Toggle", &RenderToggleEventBinder);
+  registry.AddBinder("engine: input field", "", &RenderInputFieldBinder);
+  registry.AddBinder("engine: input field event", "InputField", &RenderInputEventBinder);
   registry.AddBinder("engine: animator", "", &RenderAnimatorBinder);
   registry.AddBinder("engine: render texture", "", &RenderTextureBinder);
   registry.AddBinder("engine: clipboard", "", &RenderClipboardBinder);

@@ -409,6 +409,50 @@ TEST_F(RenderSceneTest, ButtonClicksReachListenersWhileInteractable) {
   EXPECT_EQ(click.ListenerCount(), 0);
 }
 
+TEST_F(RenderSceneTest, TogglesFlipOnClickAndTellEveryChange) {
+  Handle<Toggle> toggle = OnNew<Toggle>("Keep");
+  std::vector<bool> heard;
+  toggle->OnValueChanged().AddListener([&](bool isOn) { heard.push_back(isOn); });
+  EXPECT_TRUE(toggle->GetIsOn());
+  EXPECT_EQ(SendPointerEvent(toggle->GetSceneObject(), PointerEvent{PointerEventKind::Click, {}, -1}), 1);
+  toggle->SetIsOn(false);  // no change, no notice
+  toggle->SetIsOn(true);
+  toggle->SetIsOnWithoutNotify(false);
+  toggle->SetInteractable(false);
+  SendPointerEvent(toggle->GetSceneObject(), PointerEvent{PointerEventKind::Click, {}, -1});
+  EXPECT_FALSE(toggle->GetIsOn());
+  EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+  auto copy = mRuntime.Instantiate(toggle->GetSceneObject())->GetComponent<Toggle>();
+  EXPECT_FALSE(copy->GetIsOn());
+  EXPECT_EQ(copy->OnValueChanged().ListenerCount(), 0);
+}
+
+TEST_F(RenderSceneTest, InputFieldsKeepTextFocusAndCaret) {
+  Handle<InputField> input = OnNew<InputField>("Command");
+  std::vector<std::string> changed;
+  std::vector<std::string> ended;
+  input->OnValueChanged().AddListener([&](const std::string& t) { changed.push_back(t); });
+  input->OnEndEdit().AddListener([&](const std::string& t) { ended.push_back(t); });
+  input->ActivateInputField();
+  input->SetText("setPF \xe4\xb8\xad");  // 7 characters, 9 bytes
+  input->MoveTextEnd();
+  EXPECT_EQ(input->GetCaretPosition(), 7);
+  input->SetCaretPosition(99);
+  EXPECT_EQ(input->GetCaretPosition(), 7);
+  input->SetText("gm");  // the caret stays inside
+  EXPECT_EQ(input->GetCaretPosition(), 2);
+  input->SetText("gm");
+  input->DeactivateInputField();
+  input->DeactivateInputField();
+  EXPECT_FALSE(input->IsFocused());
+  EXPECT_EQ(changed, (std::vector<std::string>{"setPF \xe4\xb8\xad", "gm"}));
+  EXPECT_EQ(ended, (std::vector<std::string>{"gm"}));
+  input->ActivateInputField();
+  auto copy = mRuntime.Instantiate(input->GetSceneObject())->GetComponent<InputField>();
+  EXPECT_EQ(copy->GetText(), "gm");
+  EXPECT_FALSE(copy->IsFocused());
+}
+
 TEST_F(RenderSceneTest, CopiesKeepTheSettings) {
   const std::shared_ptr<Material> gray = RenderTestMaterial("ColorGray");
   Handle<SceneObject> model = mRuntime.CreateUIObject("Model");

@@ -24,6 +24,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<CanvasGroup, Component>("CanvasGroup", "Engine.CanvasGroup");
   registry.Register<Selectable, Behaviour>("Selectable", "Engine.Selectable");
   registry.Register<Button, Selectable>("Button", "Engine.Button");
+  registry.Register<Toggle, Selectable>("Toggle", "Engine.Toggle");
+  registry.Register<InputField, Selectable>("InputField", "Engine.InputField");
   registry.Register<Animator, Behaviour>("Animator", "Engine.Animator");
 }
 

@@ -1,5 +1,6 @@
 #include "platform/engine/render/selectable.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/engine/render/canvas_group.h"
@@ -15,21 +16,6 @@ void Selectable::CloneInto(Component& copy) const {
   static_cast<Selectable&>(copy).mInteractable = mInteractable;
 }
 
-void ButtonClickedEvent::AddListener(std::function<void()> listener) {
-  if (listener) mListeners.push_back(std::make_shared<Listener>(Listener{std::move(listener)}));
-}
-
-void ButtonClickedEvent::RemoveAllListeners() {
-  for (const std::shared_ptr<Listener>& l : mListeners) l->removed = true;
-  mListeners.clear();
-}
-
-void ButtonClickedEvent::Invoke() const {
-  const std::vector<std::shared_ptr<Listener>> listeners = mListeners;
-  for (const std::shared_ptr<Listener>& l : listeners)
-    if (!l->removed) l->call();
-}
-
 bool Button::Press() {
   if (!IsActiveAndEnabled() || !IsInteractable()) return false;
   mOnClick.Invoke();
@@ -38,6 +24,55 @@ bool Button::Press() {
 
 void Button::OnPointerClick(const PointerEvent& /*event*/) {
   Press();
+}
+
+void Toggle::SetIsOn(bool isOn) {
+  if (isOn == mIsOn) return;
+  mIsOn = isOn;
+  mOnValueChanged.Invoke(mIsOn);
+}
+
+void Toggle::OnPointerClick(const PointerEvent& /*event*/) {
+  if (IsActiveAndEnabled() && IsInteractable()) SetIsOn(!mIsOn);
+}
+
+void Toggle::CloneInto(Component& copy) const {
+  Selectable::CloneInto(copy);
+  static_cast<Toggle&>(copy).mIsOn = mIsOn;
+}
+
+int32_t InputField::Length() const noexcept {
+  int32_t count = 0;
+  for (const char c : mText) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+void InputField::SetText(std::string text) {
+  if (text == mText) return;
+  mText = std::move(text);
+  mCaret = std::min(mCaret, Length());
+  mOnValueChanged.Invoke(mText);
+}
+
+void InputField::DeactivateInputField() {
+  if (!mFocused) return;
+  mFocused = false;
+  mOnEndEdit.Invoke(mText);
+}
+
+void InputField::SetCaretPosition(int32_t position) noexcept {
+  mCaret = std::clamp(position, 0, Length());
+}
+
+void InputField::MoveTextEnd() noexcept {
+  mCaret = Length();
+}
+
+void InputField::CloneInto(Component& copy) const {
+  Selectable::CloneInto(copy);
+  auto& other = static_cast<InputField&>(copy);
+  other.mText = mText;
+  other.mCaret = mCaret;
 }
 
 }  // namespace Platform::Engine

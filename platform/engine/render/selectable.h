@@ -7,24 +7,31 @@
 // through the engine's pointer events (IPointerHandler) and invokes
 // onClick when the button is live and interactable.
 //
-// ButtonClickedEvent: listeners run in the order added; one added during
-// Invoke waits for the next Invoke, one removed during Invoke (by
-// RemoveAllListeners) no longer runs. An exception of a listener stops the
-// call and goes to the caller.
+// Toggle: a selectable with an on/off value; a click flips it while live
+// and interactable, and every change of the value (a click or SetIsOn)
+// tells onValueChanged; SetIsOnWithoutNotify changes it silently.
 //
-// A copy made by Runtime::Instantiate takes the interactable switch; its
-// click event starts without listeners (they belong to the code that
-// added them).
+// InputField: a selectable holding a text, a focus and a caret (counted
+// in characters of the UTF-8 text). Setting the text tells onValueChanged
+// when it changes and keeps the caret inside; DeactivateInputField tells
+// onEndEdit with the text.
+//
+// The events are UiEvents (ui_event.h). A copy made by
+// Runtime::Instantiate takes the interactable switch, a toggle's value and
+// an input's text; its events start without listeners (they belong to the
+// code that added them), and a copied input is not focused.
 //
 // Threading: main thread only.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/pointer_events.h"
+#include "platform/engine/render/ui_event.h"
 
 namespace Platform::Engine {
 
@@ -42,20 +49,9 @@ class Selectable : public Behaviour {
   bool mInteractable = true;
 };
 
-class ButtonClickedEvent {
- public:
-  void AddListener(std::function<void()> listener);
-  void RemoveAllListeners();
-  int32_t ListenerCount() const noexcept { return static_cast<int32_t>(mListeners.size()); }
-  void Invoke() const;
-
- private:
-  struct Listener {
-    std::function<void()> call;
-    bool removed = false;
-  };
-  std::vector<std::shared_ptr<Listener>> mListeners;
-};
+class ButtonClickedEvent : public UiEvent<> {};
+class ToggleEvent : public UiEvent<bool> {};
+class InputFieldEvent : public UiEvent<const std::string&> {};
 
 class Button : public Selectable, public IPointerHandler {
  public:
@@ -69,6 +65,50 @@ class Button : public Selectable, public IPointerHandler {
 
  private:
   ButtonClickedEvent mOnClick;
+};
+
+class Toggle : public Selectable, public IPointerHandler {
+ public:
+  bool GetIsOn() const noexcept { return mIsOn; }
+  void SetIsOn(bool isOn);
+  void SetIsOnWithoutNotify(bool isOn) noexcept { mIsOn = isOn; }
+  ToggleEvent& OnValueChanged() noexcept { return mOnValueChanged; }
+
+ protected:
+  void OnPointerClick(const PointerEvent& event) override;
+  void CloneInto(Component& copy) const override;
+
+ private:
+  bool mIsOn = true;
+  ToggleEvent mOnValueChanged;
+};
+
+class InputField : public Selectable {
+ public:
+  const std::string& GetText() const noexcept { return mText; }
+  void SetText(std::string text);
+  bool IsFocused() const noexcept { return mFocused; }
+  void ActivateInputField() noexcept { mFocused = true; }
+  void DeactivateInputField();
+  // 0 to the text's length in characters.
+  int32_t GetCaretPosition() const noexcept { return mCaret; }
+  void SetCaretPosition(int32_t position) noexcept;
+  // The caret after the last character.
+  void MoveTextEnd() noexcept;
+  InputFieldEvent& OnValueChanged() noexcept { return mOnValueChanged; }
+  InputFieldEvent& OnEndEdit() noexcept { return mOnEndEdit; }
+
+ protected:
+  void CloneInto(Component& copy) const override;
+
+ private:
+  int32_t Length() const noexcept;
+
+  std::string mText;
+  bool mFocused = false;
+  int32_t mCaret = 0;
+  InputFieldEvent mOnValueChanged;
+  InputFieldEvent mOnEndEdit;
 };
 
 }  // namespace Platform::Engine
