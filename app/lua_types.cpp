@@ -18,6 +18,7 @@
 #include "platform/lua/engine_tween_lua_types.h"
 #include "platform/lua/engine_ui_raycast_lua_types.h"
 #include "platform/lua/lua_type_registry.h"
+#include "platform/lua/scroller_lua_types.h"
 #include "resources/resources_lua_types.h"
 
 void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
@@ -32,6 +33,7 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   Platform::Lua::RegisterEngineRenderLuaTypes(registry);
   Platform::Lua::RegisterEngineTweenLuaTypes(registry);
   Platform::Lua::RegisterEngineUiRaycastLuaTypes(registry);
+  Platform::Lua::RegisterScrollerLuaTypes(registry);
   Platform::Lua::RegisterZoneLuaTypes(registry);
   Platform::Lua::RegisterBattleLuaTypes(registry);
   Platform::Lua::RegisterBattleClientLuaTypes(registry, types);
