@@ -1,5 +1,6 @@
 #include "frame/game_all_to_oneself_manager.h"
 
+#include <exception>
 #include <utility>
 
 #include "base/lang/exceptions.h"
@@ -108,6 +109,18 @@ void GameAllToOneselfManager::MakeCurrent(TaskPtr task) {
 void GameAllToOneselfManager::TryPlayCurrent() {
   // The task's hooks may finish it or change the queue: hold it here.
   const TaskPtr current = playTask;
-  if (current->IsPlaying() || !current->TryCanPlay()) return;
-  if (current->IsValid()) current->Play(*this);  // not when its question stopped it
+  if (current->IsPlaying()) return;
+  try {
+    if (!current->TryCanPlay() || !current->IsValid()) return;  // its question may stop it
+  } catch (const std::exception& e) {
+    Fun::LogErr("GameAllToOneselfManager TryCanPlay failed: ", e.what(), " ", current->ToString());
+    return;  // asked again at the next step
+  }
+  try {
+    current->Play(*this);
+  } catch (const std::exception& e) {
+    // A presentation that failed to start would hold the queue for good.
+    Fun::LogErr("GameAllToOneselfManager Play failed: ", e.what(), " ", current->ToString());
+    current->PlayFinished();
+  }
 }

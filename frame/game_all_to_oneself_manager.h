@@ -11,7 +11,9 @@
 // head (dropping null and invalid ones), makes it current and plays it
 // when it can. A current task that was stopped from outside before it
 // played is dropped at the next step, which then goes on as if there were
-// none, so it cannot block the queue.
+// none, so it cannot block the queue. A task whose question throws is
+// asked again at the next step; one whose Play throws is finished. Both
+// write an error line.
 //
 // Tasks appended before Start wait in the queue. The routine holds the
 // queue weakly: it ends at its next step once the queue is gone.
