@@ -33,12 +33,21 @@ ClassBinder<GameAllToOneselfManager> AllToOneselfManagerBinder() {
       .Method("Resum", &M::Resum)
       .Method("OnBattleStart", &M::OnBattleStart)
       .Method("OnBattleExit", &M::OnBattleExit)
-      .Method("AppendTaskToLast", [](M& m, std::shared_ptr<IAllToOneselfTask> task) { m.AppendTaskToLast(std::move(task)); },
+      .Method("AppendTaskToLast",
+              [](M& m, std::shared_ptr<IAllToOneselfTask> task) {
+                m.AppendTaskToLast(std::move(task));
+              },
               {"task"})
       .Method("AppendTaskToFirst",
-              [](M& m, std::shared_ptr<IAllToOneselfTask> task) { m.AppendTaskToFirst(std::move(task)); }, {"task"})
+              [](M& m, std::shared_ptr<IAllToOneselfTask> task) {
+                m.AppendTaskToFirst(std::move(task));
+              },
+              {"task"})
       .Method("TaskPlayFinished",
-              [](M& m, const std::shared_ptr<IAllToOneselfTask>& task) { m.TaskPlayFinished(task.get()); }, {"task"})
+              [](M& m, const std::shared_ptr<IAllToOneselfTask>& task) {
+                m.TaskPlayFinished(task.get());
+              },
+              {"task"})
       .Method("PlayNextTask", &M::PlayNextTask);
   return b;
 }
@@ -99,7 +108,8 @@ ClassBinder<GameUpgradeParam_PlayerLv> AllToOneselfPlayerLvBinder() {
 
 ClassBinder<GameUpgradeParam_FuncOpen> AllToOneselfFuncOpenBinder() {
   ClassBinder<GameUpgradeParam_FuncOpen> b("GameUpgradeParam_FuncOpen");
-  b.Base(AllToOneselfUpgradeParamBinder()).Field("openFuncs", &GameUpgradeParam_FuncOpen::openFuncs);
+  b.Base(AllToOneselfUpgradeParamBinder())
+      .Field("openFuncs", &GameUpgradeParam_FuncOpen::openFuncs);
   return b;
 }
 
@@ -112,7 +122,8 @@ ClassBinder<GameUpgradeParam_BuildingLv> AllToOneselfBuildingLvBinder() {
 
 ClassBinder<GameUpgradeParam_HomeLv> AllToOneselfHomeLvBinder() {
   ClassBinder<GameUpgradeParam_HomeLv> b("GameUpgradeParam_HomeLv");
-  b.Base(AllToOneselfUpgradeParamBinder()).Field("currentHomeLv", &GameUpgradeParam_HomeLv::currentHomeLv);
+  b.Base(AllToOneselfUpgradeParamBinder())
+      .Field("currentHomeLv", &GameUpgradeParam_HomeLv::currentHomeLv);
   return b;
 }
 
@@ -121,7 +132,8 @@ ClassBinder<GameUpgradeParam_Lua> AllToOneselfLuaParamBinder() {
   ClassBinder<P> b("GameUpgradeParam_Lua");
   b.Base(AllToOneselfUpgradeParamBinder())
       .Constructor<>()
-      .Method("SetParam", [](P& p, const std::string& key, const LuaRef& value) { p.SetParam(key, value); },
+      .Method("SetParam",
+              [](P& p, const std::string& key, const LuaRef& value) { p.SetParam(key, value); },
               {"key", "value"})
       .Property("table", [](const P& p) -> const LuaRef& { return p.table; });
   return b;
@@ -131,33 +143,46 @@ ClassBinder<AllToOneselfTaskGameUpgrade> AllToOneselfUpgradeTaskBinder() {
   using T = AllToOneselfTaskGameUpgrade;
   ClassBinder<T> b("AllToOneselfTaskGameUpgrade");
   b.Base(AllToOneselfTaskBinder())
-      .Static("CreateAllToOneselfTaskGameUpgradeByPlayerLevel", &T::CreateAllToOneselfTaskGameUpgradeByPlayerLevel,
+      .Static("CreateAllToOneselfTaskGameUpgradeByPlayerLevel",
+              &T::CreateAllToOneselfTaskGameUpgradeByPlayerLevel,
               {"lastPlayerLv", "currentPlayerLv"})
-      .Static("CreateAllToOneselfTaskGameUpgradeByBuildingLv", &T::CreateAllToOneselfTaskGameUpgradeByBuildingLv,
-              {"buildingUpgradeCfgId"})
-      .Static("CreateAllToOneselfTaskGameUpgradeByHomeLv", &T::CreateAllToOneselfTaskGameUpgradeByHomeLv,
-              {"currentHomeLv"})
-      .Static("CreateAllToOneselfTaskGameUpgradeByFuncOpen",
-              [](AllToOneselfIdList ids) { return T::CreateAllToOneselfTaskGameUpgradeByFuncOpen(AllToOneselfIds(std::move(ids))); },
-              {"openFuncList"})
-      .Static("CreateAllToOneselfTaskGameUpgradeByLua", &T::CreateAllToOneselfTaskGameUpgradeByLua, {"upgradeParam"})
+      .Static("CreateAllToOneselfTaskGameUpgradeByBuildingLv",
+              &T::CreateAllToOneselfTaskGameUpgradeByBuildingLv, {"buildingUpgradeCfgId"})
+      .Static("CreateAllToOneselfTaskGameUpgradeByHomeLv",
+              &T::CreateAllToOneselfTaskGameUpgradeByHomeLv, {"currentHomeLv"})
+      .Static(
+          "CreateAllToOneselfTaskGameUpgradeByFuncOpen",
+          [](AllToOneselfIdList ids) {
+            return T::CreateAllToOneselfTaskGameUpgradeByFuncOpen(AllToOneselfIds(std::move(ids)));
+          },
+          {"openFuncList"})
+      .Static("CreateAllToOneselfTaskGameUpgradeByLua", &T::CreateAllToOneselfTaskGameUpgradeByLua,
+              {"upgradeParam"})
       .Static("CreateFuncOpenParam",
-              [](AllToOneselfIdList ids) { return T::CreateFuncOpenParam(AllToOneselfIds(std::move(ids))); },
+              [](AllToOneselfIdList ids) {
+                return T::CreateFuncOpenParam(AllToOneselfIds(std::move(ids)));
+              },
               {"openFuncList"})
       .Field("UpgradeParam", &T::UpgradeParam);
   return b;
 }
 
-ClassBinder<StageCGParam> AllToOneselfStageCGParamBinder() {
-  using P = StageCGParam;
-  ClassBinder<P> b("StageCGParam");
+// The members both table parameters have.
+template <class P>
+void AllToOneselfTableParamCommon(ClassBinder<P>& b) {
   b.Field("HandlerTryCanPlay", &P::HandlerTryCanPlay)
       .Field("HandlerPlayTask", &P::HandlerPlayTask)
       .Property("Table", [](const P& p) -> const LuaRef& { return p.Table(); })
-      .Property("TaskStageCG", &P::TaskStageCG, &P::SetTaskStageCG)
-      .Method("SetParam", [](P& p, const std::string& key, const LuaRef& value) { p.SetParam(key, value); },
+      .Method("SetParam",
+              [](P& p, const std::string& key, const LuaRef& value) { p.SetParam(key, value); },
               {"key", "value"})
       .Method("Dispose", &P::Dispose);
+}
+
+ClassBinder<StageCGParam> AllToOneselfStageCGParamBinder() {
+  ClassBinder<StageCGParam> b("StageCGParam");
+  AllToOneselfTableParamCommon(b);
+  b.Property("TaskStageCG", &StageCGParam::TaskStageCG, &StageCGParam::SetTaskStageCG);
   return b;
 }
 
@@ -172,15 +197,10 @@ ClassBinder<AllToOneselfTaskStageCG> AllToOneselfStageCGTaskBinder() {
 }
 
 ClassBinder<UserCustomParam> AllToOneselfCustomParamBinder() {
-  using P = UserCustomParam;
-  ClassBinder<P> b("UserCustomParam");
-  b.Field("HandlerTryCanPlay", &P::HandlerTryCanPlay)
-      .Field("HandlerPlayTask", &P::HandlerPlayTask)
-      .Property("Table", [](const P& p) -> const LuaRef& { return p.Table(); })
-      .Property("TaskUserCustom", &P::TaskUserCustom, &P::SetTaskUserCustom)
-      .Method("SetParam", [](P& p, const std::string& key, const LuaRef& value) { p.SetParam(key, value); },
-              {"key", "value"})
-      .Method("Dispose", &P::Dispose);
+  ClassBinder<UserCustomParam> b("UserCustomParam");
+  AllToOneselfTableParamCommon(b);
+  b.Property("TaskUserCustom", &UserCustomParam::TaskUserCustom,
+             &UserCustomParam::SetTaskUserCustom);
   return b;
 }
 
@@ -220,11 +240,17 @@ void RegisterAllToOneselfLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.AllToOneselfTaskUserCustom", &AllToOneselfCustomTaskBinder);
   registry.AddBinder("Game.AllToOneselfTaskVipUpgrade", &AllToOneselfVipTaskBinder);
 
-  registry.AddHook<GameGuideParam::GameGuideTryCanPlayHandler>("Game.GameGuideParam::GameGuideTryCanPlayHandler");
-  registry.AddHook<GameGuideParam::GameGuidePlayTaskHandler>("Game.GameGuideParam::GameGuidePlayTaskHandler");
-  registry.AddHook<GameGuideParam::GameGuideStopTaskHandler>("Game.GameGuideParam::GameGuideStopTaskHandler");
-  registry.AddHook<StageCGParam::StageCGTryCanPlayHandler>("Game.StageCGParam::StageCGTryCanPlayHandler");
+  registry.AddHook<GameGuideParam::GameGuideTryCanPlayHandler>(
+      "Game.GameGuideParam::GameGuideTryCanPlayHandler");
+  registry.AddHook<GameGuideParam::GameGuidePlayTaskHandler>(
+      "Game.GameGuideParam::GameGuidePlayTaskHandler");
+  registry.AddHook<GameGuideParam::GameGuideStopTaskHandler>(
+      "Game.GameGuideParam::GameGuideStopTaskHandler");
+  registry.AddHook<StageCGParam::StageCGTryCanPlayHandler>(
+      "Game.StageCGParam::StageCGTryCanPlayHandler");
   registry.AddHook<StageCGParam::StageCGPlayHandler>("Game.StageCGParam::StageCGPlayHandler");
-  registry.AddHook<UserCustomParam::CustomTaskTryCanPlayHandler>("Game.UserCustomParam::CustomTaskTryCanPlayHandler");
-  registry.AddHook<UserCustomParam::CustomTaskPlayHandler>("Game.UserCustomParam::CustomTaskPlayHandler");
+  registry.AddHook<UserCustomParam::CustomTaskTryCanPlayHandler>(
+      "Game.UserCustomParam::CustomTaskTryCanPlayHandler");
+  registry.AddHook<UserCustomParam::CustomTaskPlayHandler>(
+      "Game.UserCustomParam::CustomTaskPlayHandler");
 }

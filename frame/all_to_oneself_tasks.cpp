@@ -23,7 +23,8 @@ Platform::Lua::AppLuaState& AllToOneselfLuaEnv() {
   GameApp* app = GameApp::Instance();
   LuaEnvManager* env = app != nullptr ? app->GetLuaEnvManager() : nullptr;
   if (env == nullptr || env->IsDisposed())
-    throw CommonLang::InvalidOperationException("No Lua environment to hold the task's parameters.");
+    throw CommonLang::InvalidOperationException(
+        "No Lua environment to hold the task's parameters.");
   return env->LuaEnv();
 }
 
@@ -58,12 +59,36 @@ std::string AllToOneselfValueText(const LuaRef& value) {
   return env.ToText(value);
 }
 
-// Copies a hook before calling it: the call may dispose the parameter
-// that holds it.
-template <class Hook, class... A>
-auto AllToOneselfCall(const Hook& hook, A&&... args) {
-  const Hook copy = hook;
-  return copy(std::forward<A>(args)...);
+// The parameter's can-play answer; true without the parameter or hook.
+// A copy of a hook runs: the call may dispose the parameter holding it.
+template <class Param, class Kind>
+bool AllToOneselfAsk(const std::shared_ptr<Param> param, const std::shared_ptr<Kind>& task) {
+  if (param == nullptr || !param->HandlerTryCanPlay) return true;
+  const auto hook = param->HandlerTryCanPlay;
+  return hook(task);
+}
+
+// Runs the parameter's hook with the task; false when there is no
+// parameter or hook.
+template <class Param, class Hook, class Kind>
+bool AllToOneselfRun(const std::shared_ptr<Param> param, Hook Param::*member,
+                     const std::shared_ptr<Kind>& task) {
+  if (param == nullptr || !((*param).*member)) return false;
+  const Hook hook = (*param).*member;
+  hook(task);
+  return true;
+}
+
+// A new task holding `param`, which links back to it.
+template <class Kind, class Param>
+std::shared_ptr<Kind> AllToOneselfLink(const std::shared_ptr<Param>& param, const char* paramName,
+                                       std::shared_ptr<Param> Kind::*slot,
+                                       void (Param::*linkBack)(const std::shared_ptr<Kind>&)) {
+  if (param == nullptr) throw CommonLang::ArgumentNullException(paramName);
+  auto task = std::make_shared<Kind>();
+  (*task).*slot = param;
+  ((*param).*linkBack)(task);
+  return task;
 }
 
 }  // namespace
@@ -97,7 +122,8 @@ void AllToOneselfTaskBase::PlayFinished() {
   const std::shared_ptr<AllToOneselfTaskBase> keep = weak_from_this().lock();
   isValid = false;
   mIsPlaying = false;
-  if (GameAllToOneselfManager* queue = std::exchange(manager, nullptr)) queue->TaskPlayFinished(this);
+  if (GameAllToOneselfManager* queue = std::exchange(manager, nullptr))
+    queue->TaskPlayFinished(this);
   DropParam();
 }
 
@@ -118,42 +144,35 @@ std::shared_ptr<GameGuideParam> AllToOneselfTaskGameGuide::CreateGameGuideParam(
   return std::make_shared<GameGuideParam>();
 }
 
-std::shared_ptr<AllToOneselfTaskGameGuide> AllToOneselfTaskGameGuide::CreateAllToOneselfTaskGameGuide(
+std::shared_ptr<AllToOneselfTaskGameGuide>
+AllToOneselfTaskGameGuide::CreateAllToOneselfTaskGameGuide(
     const std::shared_ptr<GameGuideParam>& param) {
-  if (param == nullptr) throw CommonLang::ArgumentNullException("param");
-  auto task = std::make_shared<AllToOneselfTaskGameGuide>();
-  task->GuideParam = param;
-  param->SetGuideTask(task);
-  return task;
+  return AllToOneselfLink(param, "param", &AllToOneselfTaskGameGuide::GuideParam,
+                          &GameGuideParam::SetGuideTask);
 }
 
 bool AllToOneselfTaskGameGuide::TryCanPlay() {
-  const std::shared_ptr<GameGuideParam> param = GuideParam;
-  if (param == nullptr || !param->HandlerTryCanPlay) return true;
-  return AllToOneselfCall(param->HandlerTryCanPlay, Self<AllToOneselfTaskGameGuide>());
+  return AllToOneselfAsk(GuideParam, Self<AllToOneselfTaskGameGuide>());
 }
 
 void AllToOneselfTaskGameGuide::OnPlay() {
-  const std::shared_ptr<GameGuideParam> param = GuideParam;
-  if (param == nullptr || !param->HandlerPlayTask) {
+  if (!AllToOneselfRun(GuideParam, &GameGuideParam::HandlerPlayTask,
+                       Self<AllToOneselfTaskGameGuide>()))
     FinishUnplayable("no play hook");
-    return;
-  }
-  AllToOneselfCall(param->HandlerPlayTask, Self<AllToOneselfTaskGameGuide>());
 }
 
 void AllToOneselfTaskGameGuide::OnStop() {
-  const std::shared_ptr<GameGuideParam> param = GuideParam;
-  if (param != nullptr && param->HandlerStopTask)
-    AllToOneselfCall(param->HandlerStopTask, Self<AllToOneselfTaskGameGuide>());
+  AllToOneselfRun(GuideParam, &GameGuideParam::HandlerStopTask, Self<AllToOneselfTaskGameGuide>());
 }
 
 void AllToOneselfTaskGameGuide::DropParam() {
-  if (const std::shared_ptr<GameGuideParam> param = std::exchange(GuideParam, nullptr)) param->Dispose();
+  if (const std::shared_ptr<GameGuideParam> param = std::exchange(GuideParam, nullptr))
+    param->Dispose();
 }
 
 std::string AllToOneselfTaskGameGuide::ToString() const {
-  const std::string configId = GuideParam != nullptr ? std::to_string(GuideParam->GuideConfigId) : "";
+  const std::string configId =
+      GuideParam != nullptr ? std::to_string(GuideParam->GuideConfigId) : "";
   const std::string funcId = GuideParam != nullptr ? std::to_string(GuideParam->GuideFuncId) : "";
   return "TaskGameGuide GuideConfigId = " + configId + " GuideFuncId = " + funcId +
          " IsPlaying = " + std::string(AllToOneselfBoolText(mIsPlaying));
@@ -166,7 +185,8 @@ void AGameUpgradeParam::Dispose() {
 }
 
 void AGameUpgradeParam::PlayFinish() {
-  if (const std::shared_ptr<AllToOneselfTaskGameUpgrade> task = mUpgradeTask.lock()) task->PlayFinished();
+  if (const std::shared_ptr<AllToOneselfTaskGameUpgrade> task = mUpgradeTask.lock())
+    task->PlayFinished();
 }
 
 void GameUpgradeParam_Lua::SetParam(std::string_view key, const LuaRef& value) {
@@ -187,35 +207,38 @@ std::shared_ptr<AllToOneselfTaskGameUpgrade> AllToOneselfTaskGameUpgrade::Link(
 }
 
 std::shared_ptr<AllToOneselfTaskGameUpgrade>
-AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByPlayerLevel(int32_t lastPlayerLv,
-                                                                          int32_t currentPlayerLv) {
+AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByPlayerLevel(
+    int32_t lastPlayerLv, int32_t currentPlayerLv) {
   auto param = std::make_shared<GameUpgradeParam_PlayerLv>();
   param->lastPlayerLv = lastPlayerLv;
   param->currentPlayerLv = currentPlayerLv;
   return Link(std::move(param));
 }
 
-std::shared_ptr<AllToOneselfTaskGameUpgrade> AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByBuildingLv(
+std::shared_ptr<AllToOneselfTaskGameUpgrade>
+AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByBuildingLv(
     int32_t buildingUpgradeCfgId) {
   auto param = std::make_shared<GameUpgradeParam_BuildingLv>();
   param->buildingUpgradeCfgId = buildingUpgradeCfgId;
   return Link(std::move(param));
 }
 
-std::shared_ptr<AllToOneselfTaskGameUpgrade> AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByHomeLv(
-    int32_t currentHomeLv) {
+std::shared_ptr<AllToOneselfTaskGameUpgrade>
+AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByHomeLv(int32_t currentHomeLv) {
   auto param = std::make_shared<GameUpgradeParam_HomeLv>();
   param->currentHomeLv = currentHomeLv;
   return Link(std::move(param));
 }
 
-std::shared_ptr<AllToOneselfTaskGameUpgrade> AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByFuncOpen(
+std::shared_ptr<AllToOneselfTaskGameUpgrade>
+AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByFuncOpen(
     const std::shared_ptr<std::vector<int32_t>>& openFuncList) {
   if (openFuncList == nullptr || openFuncList->empty()) return nullptr;
   return Link(CreateFuncOpenParam(openFuncList));
 }
 
-std::shared_ptr<AllToOneselfTaskGameUpgrade> AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByLua(
+std::shared_ptr<AllToOneselfTaskGameUpgrade>
+AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByLua(
     const std::shared_ptr<GameUpgradeParam_Lua>& upgradeParam) {
   if (upgradeParam == nullptr) throw CommonLang::ArgumentNullException("upgradeParam");
   return Link(upgradeParam);
@@ -243,12 +266,15 @@ void AllToOneselfTaskGameUpgrade::OnPlay() {
 }
 
 void AllToOneselfTaskGameUpgrade::DropParam() {
-  if (const std::shared_ptr<AGameUpgradeParam> param = std::exchange(UpgradeParam, nullptr)) param->Dispose();
+  if (const std::shared_ptr<AGameUpgradeParam> param = std::exchange(UpgradeParam, nullptr))
+    param->Dispose();
 }
 
 std::string AllToOneselfTaskGameUpgrade::ToString() const {
-  const std::string kind = UpgradeParam != nullptr && !UpgradeParam->type.IsNull() ? UpgradeParam->type.str() : "";
-  return "TaskGameUpgrade type = " + kind + " IsPlaying = " + std::string(AllToOneselfBoolText(mIsPlaying));
+  const std::string kind =
+      UpgradeParam != nullptr && !UpgradeParam->type.IsNull() ? UpgradeParam->type.str() : "";
+  return "TaskGameUpgrade type = " + kind +
+         " IsPlaying = " + std::string(AllToOneselfBoolText(mIsPlaying));
 }
 
 // ---- Stage cut-scene ----
@@ -269,26 +295,17 @@ std::shared_ptr<StageCGParam> AllToOneselfTaskStageCG::CreateStageCGParam() {
 
 std::shared_ptr<AllToOneselfTaskStageCG> AllToOneselfTaskStageCG::CreateAllToOneselfTaskStageCG(
     const std::shared_ptr<StageCGParam>& cgParam) {
-  if (cgParam == nullptr) throw CommonLang::ArgumentNullException("cgParam");
-  auto task = std::make_shared<AllToOneselfTaskStageCG>();
-  task->CGParam = cgParam;
-  cgParam->SetTaskStageCG(task);
-  return task;
+  return AllToOneselfLink(cgParam, "cgParam", &AllToOneselfTaskStageCG::CGParam,
+                          &StageCGParam::SetTaskStageCG);
 }
 
 bool AllToOneselfTaskStageCG::TryCanPlay() {
-  const std::shared_ptr<StageCGParam> param = CGParam;
-  if (param == nullptr || !param->HandlerTryCanPlay) return true;
-  return AllToOneselfCall(param->HandlerTryCanPlay, Self<AllToOneselfTaskStageCG>());
+  return AllToOneselfAsk(CGParam, Self<AllToOneselfTaskStageCG>());
 }
 
 void AllToOneselfTaskStageCG::OnPlay() {
-  const std::shared_ptr<StageCGParam> param = CGParam;
-  if (param == nullptr || !param->HandlerPlayTask) {
+  if (!AllToOneselfRun(CGParam, &StageCGParam::HandlerPlayTask, Self<AllToOneselfTaskStageCG>()))
     FinishUnplayable("no play hook");
-    return;
-  }
-  AllToOneselfCall(param->HandlerPlayTask, Self<AllToOneselfTaskStageCG>());
 }
 
 void AllToOneselfTaskStageCG::DropParam() {
@@ -323,37 +340,32 @@ std::shared_ptr<UserCustomParam> AllToOneselfTaskUserCustom::CreateUserCustomPar
   return std::make_shared<UserCustomParam>();
 }
 
-std::shared_ptr<AllToOneselfTaskUserCustom> AllToOneselfTaskUserCustom::CreateAllToOneselfTaskUserCustom(
+std::shared_ptr<AllToOneselfTaskUserCustom>
+AllToOneselfTaskUserCustom::CreateAllToOneselfTaskUserCustom(
     const std::shared_ptr<UserCustomParam>& param) {
-  if (param == nullptr) throw CommonLang::ArgumentNullException("param");
-  auto task = std::make_shared<AllToOneselfTaskUserCustom>();
-  task->Param = param;
-  param->SetTaskUserCustom(task);
-  return task;
+  return AllToOneselfLink(param, "param", &AllToOneselfTaskUserCustom::Param,
+                          &UserCustomParam::SetTaskUserCustom);
 }
 
 bool AllToOneselfTaskUserCustom::TryCanPlay() {
-  const std::shared_ptr<UserCustomParam> param = Param;
-  if (param == nullptr || !param->HandlerTryCanPlay) return true;
-  return AllToOneselfCall(param->HandlerTryCanPlay, Self<AllToOneselfTaskUserCustom>());
+  return AllToOneselfAsk(Param, Self<AllToOneselfTaskUserCustom>());
 }
 
 void AllToOneselfTaskUserCustom::OnPlay() {
-  const std::shared_ptr<UserCustomParam> param = Param;
-  if (param == nullptr || !param->HandlerPlayTask) {
+  if (!AllToOneselfRun(Param, &UserCustomParam::HandlerPlayTask,
+                       Self<AllToOneselfTaskUserCustom>()))
     PlayFinished();
-    return;
-  }
-  AllToOneselfCall(param->HandlerPlayTask, Self<AllToOneselfTaskUserCustom>());
 }
 
 void AllToOneselfTaskUserCustom::DropParam() {
-  if (const std::shared_ptr<UserCustomParam> param = std::exchange(Param, nullptr)) param->Dispose();
+  if (const std::shared_ptr<UserCustomParam> param = std::exchange(Param, nullptr))
+    param->Dispose();
 }
 
 std::string AllToOneselfTaskUserCustom::ToString() const {
   const std::string record = Param != nullptr && Param->Record() != nullptr ? *Param->Record() : "";
-  return "TaskUserCustom  " + record + " IsPlaying = " + std::string(AllToOneselfBoolText(mIsPlaying));
+  return "TaskUserCustom  " + record +
+         " IsPlaying = " + std::string(AllToOneselfBoolText(mIsPlaying));
 }
 
 // ---- VIP ----

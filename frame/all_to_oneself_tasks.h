@@ -99,7 +99,8 @@ class AllToOneselfTaskGameGuide;
 
 class GameGuideParam {
  public:
-  using GameGuideTryCanPlayHandler = std::function<bool(std::shared_ptr<AllToOneselfTaskGameGuide>)>;
+  using GameGuideTryCanPlayHandler =
+      std::function<bool(std::shared_ptr<AllToOneselfTaskGameGuide>)>;
   using GameGuidePlayTaskHandler = std::function<void(std::shared_ptr<AllToOneselfTaskGameGuide>)>;
   using GameGuideStopTaskHandler = std::function<void(std::shared_ptr<AllToOneselfTaskGameGuide>)>;
 
@@ -151,7 +152,9 @@ class AGameUpgradeParam {
   void PlayFinish();
 
   std::shared_ptr<AllToOneselfTaskGameUpgrade> upgradeTask() const { return mUpgradeTask.lock(); }
-  void SetUpgradeTask(const std::shared_ptr<AllToOneselfTaskGameUpgrade>& task) { mUpgradeTask = task; }
+  void SetUpgradeTask(const std::shared_ptr<AllToOneselfTaskGameUpgrade>& task) {
+    mUpgradeTask = task;
+  }
 
   // Names the kind; null for a script-filled parameter.
   CommonLang::Str type;
@@ -203,11 +206,12 @@ class GameUpgradeParam_Lua final : public AGameUpgradeParam {
 
 class AllToOneselfTaskGameUpgrade final : public AllToOneselfTaskBase {
  public:
-  static std::shared_ptr<AllToOneselfTaskGameUpgrade> CreateAllToOneselfTaskGameUpgradeByPlayerLevel(
-      int32_t lastPlayerLv, int32_t currentPlayerLv);
+  static std::shared_ptr<AllToOneselfTaskGameUpgrade>
+  CreateAllToOneselfTaskGameUpgradeByPlayerLevel(int32_t lastPlayerLv, int32_t currentPlayerLv);
   static std::shared_ptr<AllToOneselfTaskGameUpgrade> CreateAllToOneselfTaskGameUpgradeByBuildingLv(
       int32_t buildingUpgradeCfgId);
-  static std::shared_ptr<AllToOneselfTaskGameUpgrade> CreateAllToOneselfTaskGameUpgradeByHomeLv(int32_t currentHomeLv);
+  static std::shared_ptr<AllToOneselfTaskGameUpgrade> CreateAllToOneselfTaskGameUpgradeByHomeLv(
+      int32_t currentHomeLv);
   // Null for a null or empty list.
   static std::shared_ptr<AllToOneselfTaskGameUpgrade> CreateAllToOneselfTaskGameUpgradeByFuncOpen(
       const std::shared_ptr<std::vector<int32_t>>& openFuncList);
@@ -229,7 +233,8 @@ class AllToOneselfTaskGameUpgrade final : public AllToOneselfTaskBase {
   void DropParam() override;
 
  private:
-  static std::shared_ptr<AllToOneselfTaskGameUpgrade> Link(std::shared_ptr<AGameUpgradeParam> param);
+  static std::shared_ptr<AllToOneselfTaskGameUpgrade> Link(
+      std::shared_ptr<AGameUpgradeParam> param);
 };
 
 // ---- Stage cut-scene and custom ----
@@ -261,7 +266,8 @@ class StageCGParam {
 
 class UserCustomParam {
  public:
-  using CustomTaskTryCanPlayHandler = std::function<bool(std::shared_ptr<AllToOneselfTaskUserCustom>)>;
+  using CustomTaskTryCanPlayHandler =
+      std::function<bool(std::shared_ptr<AllToOneselfTaskUserCustom>)>;
   using CustomTaskPlayHandler = std::function<void(std::shared_ptr<AllToOneselfTaskUserCustom>)>;
 
   UserCustomParam() = default;
@@ -280,8 +286,12 @@ class UserCustomParam {
   const Platform::Lua::LuaRef& Table() const noexcept { return table; }
   // The parameter record; null before the first SetParam and after Dispose.
   const std::shared_ptr<std::string>& Record() const noexcept { return sb; }
-  std::shared_ptr<AllToOneselfTaskUserCustom> TaskUserCustom() const { return mTaskUserCustom.lock(); }
-  void SetTaskUserCustom(const std::shared_ptr<AllToOneselfTaskUserCustom>& task) { mTaskUserCustom = task; }
+  std::shared_ptr<AllToOneselfTaskUserCustom> TaskUserCustom() const {
+    return mTaskUserCustom.lock();
+  }
+  void SetTaskUserCustom(const std::shared_ptr<AllToOneselfTaskUserCustom>& task) {
+    mTaskUserCustom = task;
+  }
 
   CustomTaskTryCanPlayHandler HandlerTryCanPlay;
   CustomTaskPlayHandler HandlerPlayTask;

@@ -9,14 +9,16 @@
 #include "game_utils/fun.h"
 
 const std::shared_ptr<GameAllToOneselfManager>& GameAllToOneselfManager::Instance() {
-  static const std::shared_ptr<GameAllToOneselfManager> instance = std::make_shared<GameAllToOneselfManager>();
+  static const std::shared_ptr<GameAllToOneselfManager> instance =
+      std::make_shared<GameAllToOneselfManager>();
   return instance;
 }
 
 void GameAllToOneselfManager::Start() {
   std::weak_ptr<GameAllToOneselfManager> self = weak_from_this();
   if (self.expired())
-    throw CommonLang::InvalidOperationException("GameAllToOneselfManager must be owned by a shared pointer to start.");
+    throw CommonLang::InvalidOperationException(
+        "GameAllToOneselfManager must be owned by a shared pointer to start.");
   CoroutineMgr& cor = CoroutineMgr::CheckedInstance();
   run = true;
   isPause = false;
@@ -24,7 +26,8 @@ void GameAllToOneselfManager::Start() {
   cor.StarCor(kCorKey, Poll(std::move(self)), false);
 }
 
-Platform::Engine::Routine GameAllToOneselfManager::Poll(std::weak_ptr<GameAllToOneselfManager> queue) {
+Platform::Engine::Routine GameAllToOneselfManager::Poll(
+    std::weak_ptr<GameAllToOneselfManager> queue) {
   const Platform::Engine::WaitSeconds pause(wait);
   for (;;) {
     {
@@ -71,9 +74,9 @@ void GameAllToOneselfManager::AppendTaskToFirst(TaskPtr task) {
   if (playTask != nullptr) {
     const bool valid = playTask->IsValid();
     const bool playing = playTask->IsPlaying();
-    Fun::OutputLog(1, "CurrentPlayTask = " + playTask->ToString() + " isValid = " +
-                          std::string(AllToOneselfBoolText(valid)) + " isPlaying = " +
-                          std::string(AllToOneselfBoolText(playing)));
+    Fun::OutputLog(1, "CurrentPlayTask = " + playTask->ToString() +
+                          " isValid = " + std::string(AllToOneselfBoolText(valid)) +
+                          " isPlaying = " + std::string(AllToOneselfBoolText(playing)));
     if (!valid) {
       playTask = nullptr;
     } else if (!playing) {

@@ -56,13 +56,16 @@ struct PopupWorld {
     cor = runtime.CreateObject("Routines")->AddComponent<CoroutineMgr>().Get();
   }
 
-  std::shared_ptr<AllToOneselfTaskUserCustom> Task(const std::string& name, bool withPlayHook = true) {
+  std::shared_ptr<AllToOneselfTaskUserCustom> Task(const std::string& name,
+                                                   bool withPlayHook = true) {
     auto& task = tasks[name];
     if (task != nullptr) return task;
     auto param = AllToOneselfTaskUserCustom::CreateUserCustomParam();
     param->HandlerTryCanPlay = [this, name](const auto&) { return !held[name]; };
     if (withPlayHook)
-      param->HandlerPlayTask = [this, name](const auto&) { plays.push_back(name + "@" + std::to_string(step)); };
+      param->HandlerPlayTask = [this, name](const auto&) {
+        plays.push_back(name + "@" + std::to_string(step));
+      };
     task = AllToOneselfTaskUserCustom::CreateAllToOneselfTaskUserCustom(param);
     return task;
   }
@@ -75,23 +78,40 @@ struct PopupWorld {
     std::istringstream in(command);
     std::string verb, name;
     in >> verb >> name;
-    if (verb == "+") queue->AppendTaskToLast(name == "null" ? nullptr : Task(name));
-    else if (verb == "^") queue->AppendTaskToFirst(Task(name));
-    else if (verb == "nohook") Task(name, false);
-    else if (verb == "start") queue->Start();
-    else if (verb == "step") PollStep();
-    else if (verb == "done") Task(name)->PlayFinished();
-    else if (verb == "hold") held[name] = true;
-    else if (verb == "free") held[name] = false;
-    else if (verb == "invalid") Task(name)->SetIsValid(false);
-    else if (verb == "stop") Task(name)->Stop();
-    else if (verb == "pause") queue->Pause();
-    else if (verb == "resum") queue->Resum();
-    else if (verb == "battle") queue->OnBattleStart();
-    else if (verb == "exit") queue->OnBattleExit();
-    else if (verb == "next") queue->PlayNextTask();
-    else if (verb == "halt") queue->Stop();
-    else ADD_FAILURE() << "unknown command " << command;
+    if (verb == "+")
+      queue->AppendTaskToLast(name == "null" ? nullptr : Task(name));
+    else if (verb == "^")
+      queue->AppendTaskToFirst(Task(name));
+    else if (verb == "nohook")
+      Task(name, false);
+    else if (verb == "start")
+      queue->Start();
+    else if (verb == "step")
+      PollStep();
+    else if (verb == "done")
+      Task(name)->PlayFinished();
+    else if (verb == "hold")
+      held[name] = true;
+    else if (verb == "free")
+      held[name] = false;
+    else if (verb == "invalid")
+      Task(name)->SetIsValid(false);
+    else if (verb == "stop")
+      Task(name)->Stop();
+    else if (verb == "pause")
+      queue->Pause();
+    else if (verb == "resum")
+      queue->Resum();
+    else if (verb == "battle")
+      queue->OnBattleStart();
+    else if (verb == "exit")
+      queue->OnBattleExit();
+    else if (verb == "next")
+      queue->PlayNextTask();
+    else if (verb == "halt")
+      queue->Stop();
+    else
+      ADD_FAILURE() << "unknown command " << command;
   }
   std::string NameOf(const IAllToOneselfTask* task) const {
     for (const auto& [name, t] : tasks)
@@ -129,34 +149,73 @@ struct PopupScenario {
 TEST(AllToOneselfQueueTest, PlaysTasksOneAtATimeInQueueOrder) {
   const std::vector<PopupScenario> scenarios = {
       {"two tasks at the end play in turn; the second at the first step after the first finished",
-       {"+ A", "+ B", "start", "step", "done A", "step"}, "A@0 B@2", "B", ""},
+       {"+ A", "+ B", "start", "step", "done A", "step"},
+       "A@0 B@2",
+       "B",
+       ""},
       {"a front task before a current one not started plays first, the former current next",
-       {"hold A", "+ A", "+ B", "start", "step", "^ C", "step", "free A", "done C", "step"}, "C@2 A@3", "A", "B"},
+       {"hold A", "+ A", "+ B", "start", "step", "^ C", "step", "free A", "done C", "step"},
+       "C@2 A@3",
+       "A",
+       "B"},
       {"a front task while one plays waits for it, then goes before every waiting task",
-       {"+ A", "+ B", "start", "^ C", "step", "done A", "step"}, "A@0 C@2", "C", "B"},
+       {"+ A", "+ B", "start", "^ C", "step", "done A", "step"},
+       "A@0 C@2",
+       "C",
+       "B"},
       {"an invalid current task is dropped by a front insertion",
-       {"hold A", "+ A", "start", "invalid A", "^ B", "step"}, "B@1", "B", ""},
+       {"hold A", "+ A", "start", "invalid A", "^ B", "step"},
+       "B@1",
+       "B",
+       ""},
       {"in a battle no task is taken, but the current one may start",
-       {"hold A", "+ A", "start", "battle", "+ B", "free A", "step", "done A", "step", "step", "exit", "step"},
-       "A@1 B@4", "B", ""},
+       {"hold A", "+ A", "start", "battle", "+ B", "free A", "step", "done A", "step", "step",
+        "exit", "step"},
+       "A@1 B@4",
+       "B",
+       ""},
       {"a pause holds the queue until resumed",
-       {"start", "pause", "+ A", "step", "resum", "step"}, "A@2", "A", ""},
+       {"start", "pause", "+ A", "step", "resum", "step"},
+       "A@2",
+       "A",
+       ""},
       {"a task made invalid while waiting is skipped, as is a null one",
-       {"+ A", "+ null", "+ B", "+ C", "invalid B", "start", "done A", "step"}, "A@0 C@1", "C", ""},
+       {"+ A", "+ null", "+ B", "+ C", "invalid B", "start", "done A", "step"},
+       "A@0 C@1",
+       "C",
+       ""},
       {"a custom task without play hook finishes at once; the next follows at the next step",
-       {"nohook A", "+ A", "+ B", "start", "step"}, "B@1", "B", ""},
+       {"nohook A", "+ A", "+ B", "start", "step"},
+       "B@1",
+       "B",
+       ""},
       {"a current task stopped before it played is dropped at the next step",
-       {"hold A", "+ A", "+ B", "start", "stop A", "step"}, "B@1", "B", ""},
+       {"hold A", "+ A", "+ B", "start", "stop A", "step"},
+       "B@1",
+       "B",
+       ""},
       {"a held current task blocks the queue behind it",
-       {"hold A", "+ A", "+ B", "start", "step", "step"}, "", "A", "B"},
+       {"hold A", "+ A", "+ B", "start", "step", "step"},
+       "",
+       "A",
+       "B"},
       {"PlayNextTask takes the next task without looking at the current one",
-       {"+ A", "+ B", "start", "next"}, "A@0 B@0", "B", ""},
+       {"+ A", "+ B", "start", "next"},
+       "A@0 B@0",
+       "B",
+       ""},
       {"PlayNextTask does nothing while paused", {"+ A", "pause", "next"}, "", "-", "A"},
       {"tasks wait for the first start", {"+ A", "step", "step", "start"}, "A@2", "A", ""},
       {"Start while the routine runs restarts it and clears the pause",
-       {"+ A", "start", "pause", "done A", "+ B", "step", "start", "step"}, "A@0 B@1", "B", ""},
-      {"Stop stops every task and empties the queue", {"+ A", "+ B", "start", "halt", "step", "+ C", "step"},
-       "A@0", "-", "C"},
+       {"+ A", "start", "pause", "done A", "+ B", "step", "start", "step"},
+       "A@0 B@1",
+       "B",
+       ""},
+      {"Stop stops every task and empties the queue",
+       {"+ A", "+ B", "start", "halt", "step", "+ C", "step"},
+       "A@0",
+       "-",
+       "C"},
   };
   for (const PopupScenario& s : scenarios) {
     SCOPED_TRACE(s.name);
@@ -217,7 +276,8 @@ TEST(AllToOneselfQueueTest, LogsInsertionsWithTheCurrentTask) {
       "Log: <color=#FFFF00>GameAllToOneselfManager AddLastTask  </color>",
       "Log: <color=#FFFF00>CurrentPlayTask = TaskUserCustom   IsPlaying = True  </color>",
       "Log: <color=#FFFF00>GameAllToOneselfManager AppendTaskToFirst  </color>",
-      "Log: <color=#FFFF00>CurrentPlayTask = TaskUserCustom   IsPlaying = True isValid = True isPlaying = True  "
+      "Log: <color=#FFFF00>CurrentPlayTask = TaskUserCustom   IsPlaying = True isValid = True "
+      "isPlaying = True  "
       "</color>",
   };
   EXPECT_EQ(capture.Lines(), expected);
@@ -227,11 +287,13 @@ TEST(AllToOneselfQueueTest, LogsInsertionsWithTheCurrentTask) {
 
 class PopupTools final : public IUIToolsPort {
  public:
-  void ShowQuery(const CommonLang::Str&, std::function<void()>, std::function<void()>, const CommonLang::Str&,
-                 int32_t, const CommonLang::Str&, const CommonLang::Str&, bool,
-                 std::shared_ptr<CommonQueryExtraData>) override {}
+  void ShowQuery(const CommonLang::Str&, std::function<void()>, std::function<void()>,
+                 const CommonLang::Str&, int32_t, const CommonLang::Str&, const CommonLang::Str&,
+                 bool, std::shared_ptr<CommonQueryExtraData>) override {}
   bool HasShowUpgradePanel() const override { return true; }
-  void ShowUpgradePanel(std::shared_ptr<AGameUpgradeParam> param) override { shown.push_back(std::move(param)); }
+  void ShowUpgradePanel(std::shared_ptr<AGameUpgradeParam> param) override {
+    shown.push_back(std::move(param));
+  }
   std::vector<std::shared_ptr<AGameUpgradeParam>> shown;
 };
 
@@ -284,11 +346,14 @@ TEST_F(AllToOneselfKindsTest, TextForms) {
        "TaskGameGuide GuideConfigId = 3 GuideFuncId = 7001 IsPlaying = False"},
       {AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByPlayerLevel(4, 5),
        "TaskGameUpgrade type = PlayerUpgrade IsPlaying = False"},
-      {AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByLua(std::make_shared<GameUpgradeParam_Lua>()),
+      {AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByLua(
+           std::make_shared<GameUpgradeParam_Lua>()),
        "TaskGameUpgrade type =  IsPlaying = False"},
-      {AllToOneselfTaskStageCG::CreateAllToOneselfTaskStageCG(AllToOneselfTaskStageCG::CreateStageCGParam()),
+      {AllToOneselfTaskStageCG::CreateAllToOneselfTaskStageCG(
+           AllToOneselfTaskStageCG::CreateStageCGParam()),
        "TaskStageCG  IsPlaying = False"},
-      {AllToOneselfTaskUserCustom::CreateAllToOneselfTaskUserCustom(AllToOneselfTaskUserCustom::CreateUserCustomParam()),
+      {AllToOneselfTaskUserCustom::CreateAllToOneselfTaskUserCustom(
+           AllToOneselfTaskUserCustom::CreateUserCustomParam()),
        "TaskUserCustom   IsPlaying = False"},
       {vip, "TaskVipUpgrade  IsPlaying = True"},
   };
@@ -300,10 +365,13 @@ TEST_F(AllToOneselfKindsTest, UpgradeCreatorsLinkTaskAndParameterBothWays) {
   const auto player = U::CreateAllToOneselfTaskGameUpgradeByPlayerLevel(4, 5);
   const auto building = U::CreateAllToOneselfTaskGameUpgradeByBuildingLv(30101);
   const auto home = U::CreateAllToOneselfTaskGameUpgradeByHomeLv(6);
-  const auto funcs = U::CreateAllToOneselfTaskGameUpgradeByFuncOpen(std::make_shared<std::vector<int32_t>>(
-      std::vector<int32_t>{1001, 1002001}));
+  const auto funcs = U::CreateAllToOneselfTaskGameUpgradeByFuncOpen(
+      std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{1001, 1002001}));
   const std::vector<std::pair<std::shared_ptr<U>, std::string>> made = {
-      {player, "PlayerUpgrade"}, {building, "BuildingUpgrade"}, {home, "HomeUpgrade"}, {funcs, "OnOpenFunction"}};
+      {player, "PlayerUpgrade"},
+      {building, "BuildingUpgrade"},
+      {home, "HomeUpgrade"},
+      {funcs, "OnOpenFunction"}};
   for (const auto& [task, kind] : made) {
     ASSERT_NE(task, nullptr) << kind;
     EXPECT_EQ(task->UpgradeParam->type.str(), kind);
@@ -313,18 +381,25 @@ TEST_F(AllToOneselfKindsTest, UpgradeCreatorsLinkTaskAndParameterBothWays) {
   }
   const auto& p = dynamic_cast<GameUpgradeParam_PlayerLv&>(*player->UpgradeParam);
   EXPECT_EQ(std::make_pair(p.lastPlayerLv, p.currentPlayerLv), std::make_pair(4, 5));
-  EXPECT_EQ(dynamic_cast<GameUpgradeParam_BuildingLv&>(*building->UpgradeParam).buildingUpgradeCfgId, 30101);
+  EXPECT_EQ(
+      dynamic_cast<GameUpgradeParam_BuildingLv&>(*building->UpgradeParam).buildingUpgradeCfgId,
+      30101);
   EXPECT_EQ(dynamic_cast<GameUpgradeParam_HomeLv&>(*home->UpgradeParam).currentHomeLv, 6);
   EXPECT_EQ(*dynamic_cast<GameUpgradeParam_FuncOpen&>(*funcs->UpgradeParam).openFuncs,
             (std::vector<int32_t>{1001, 1002001}));
 
   EXPECT_EQ(U::CreateAllToOneselfTaskGameUpgradeByFuncOpen(nullptr), nullptr);
-  EXPECT_EQ(U::CreateAllToOneselfTaskGameUpgradeByFuncOpen(std::make_shared<std::vector<int32_t>>()), nullptr);
-  const auto loose = U::CreateFuncOpenParam(std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{7}));
+  EXPECT_EQ(
+      U::CreateAllToOneselfTaskGameUpgradeByFuncOpen(std::make_shared<std::vector<int32_t>>()),
+      nullptr);
+  const auto loose =
+      U::CreateFuncOpenParam(std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{7}));
   EXPECT_EQ(loose->upgradeTask(), nullptr);
   EXPECT_EQ(*loose->openFuncs, std::vector<int32_t>{7});
-  EXPECT_THROW(U::CreateAllToOneselfTaskGameUpgradeByLua(nullptr), CommonLang::ArgumentNullException);
-  EXPECT_THROW(AllToOneselfTaskGameGuide::CreateAllToOneselfTaskGameGuide(nullptr), CommonLang::ArgumentNullException);
+  EXPECT_THROW(U::CreateAllToOneselfTaskGameUpgradeByLua(nullptr),
+               CommonLang::ArgumentNullException);
+  EXPECT_THROW(AllToOneselfTaskGameGuide::CreateAllToOneselfTaskGameGuide(nullptr),
+               CommonLang::ArgumentNullException);
 }
 
 TEST_F(AllToOneselfKindsTest, UpgradeAndVipPlayOnlyOnTheFreeMainScreen) {
@@ -347,7 +422,8 @@ TEST_F(AllToOneselfKindsTest, UpgradeAndVipPlayOnlyOnTheFreeMainScreen) {
 }
 
 TEST_F(AllToOneselfKindsTest, TheUpgradePanelEndsItsTaskThroughTheParameter) {
-  const auto task = AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByPlayerLevel(9, 10);
+  const auto task =
+      AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByPlayerLevel(9, 10);
   const auto next = AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByHomeLv(3);
   queue->AppendTaskToLast(task);
   queue->AppendTaskToLast(next);
@@ -372,8 +448,10 @@ TEST_F(AllToOneselfKindsTest, TasksThatCannotPresentThemselvesFinishAtOnceWithOn
   UIToolsPort::Reset();
   std::vector<std::shared_ptr<AllToOneselfTaskBase>> tasks = {
       AllToOneselfTaskGameUpgrade::CreateAllToOneselfTaskGameUpgradeByHomeLv(3),
-      AllToOneselfTaskGameGuide::CreateAllToOneselfTaskGameGuide(AllToOneselfTaskGameGuide::CreateGameGuideParam()),
-      AllToOneselfTaskStageCG::CreateAllToOneselfTaskStageCG(AllToOneselfTaskStageCG::CreateStageCGParam()),
+      AllToOneselfTaskGameGuide::CreateAllToOneselfTaskGameGuide(
+          AllToOneselfTaskGameGuide::CreateGameGuideParam()),
+      AllToOneselfTaskStageCG::CreateAllToOneselfTaskStageCG(
+          AllToOneselfTaskStageCG::CreateStageCGParam()),
   };
   for (const auto& task : tasks) {
     SCOPED_TRACE(task->ToString());
@@ -395,9 +473,14 @@ TEST_F(AllToOneselfKindsTest, GuideHooksAndDispose) {
   param->GuideConfigId = 5;
   param->GuideFuncId = 6;
   bool allow = false;
-  param->HandlerTryCanPlay = [&](const auto& t) { calls.push_back("ask " + std::to_string(t->GuideParam->GuideConfigId)); return allow; };
+  param->HandlerTryCanPlay = [&](const auto& t) {
+    calls.push_back("ask " + std::to_string(t->GuideParam->GuideConfigId));
+    return allow;
+  };
   param->HandlerPlayTask = [&](const auto&) { calls.push_back("play"); };
-  param->HandlerStopTask = [&](const auto& t) { calls.push_back(t->GuideParam != nullptr ? "stop with param" : "stop"); };
+  param->HandlerStopTask = [&](const auto& t) {
+    calls.push_back(t->GuideParam != nullptr ? "stop with param" : "stop");
+  };
   const auto task = AllToOneselfTaskGameGuide::CreateAllToOneselfTaskGameGuide(param);
   EXPECT_EQ(param->GuideTask(), task);
 
@@ -482,7 +565,8 @@ class AllToOneselfLuaTest : public ::testing::Test {
     for (int i = 0; i < kPopupFramesPerStep; ++i) runtime->Step(kPopupFrame);
   }
 
-  std::unique_ptr<Platform::Engine::Runtime> runtime = std::make_unique<Platform::Engine::Runtime>();
+  std::unique_ptr<Platform::Engine::Runtime> runtime =
+      std::make_unique<Platform::Engine::Runtime>();
   GameApp* app = nullptr;
   CoroutineMgr* cor = nullptr;
   Platform::Lua::LuaTypeRegistry registry;
@@ -491,11 +575,13 @@ class AllToOneselfLuaTest : public ::testing::Test {
 TEST_F(AllToOneselfLuaTest, ParametersKeepTheirEntriesInScriptTablesAndTheRecord) {
   auto param = AllToOneselfTaskUserCustom::CreateUserCustomParam();
   const auto values = Env().DoString("return 3, 'gold', true, {}");
-  for (const auto& [key, index] : std::vector<std::pair<std::string, size_t>>{{"n", 0}, {"s", 1}, {"b", 2}})
+  for (const auto& [key, index] :
+       std::vector<std::pair<std::string, size_t>>{{"n", 0}, {"s", 1}, {"b", 2}})
     param->SetParam(key, values.at(index));
   const auto task = AllToOneselfTaskUserCustom::CreateAllToOneselfTaskUserCustom(param);
   EXPECT_EQ(task->ToString(),
-            "TaskUserCustom   key = n value = 3 key = s value = gold key = b value = True IsPlaying = False");
+            "TaskUserCustom   key = n value = 3 key = s value = gold key = b value = True "
+            "IsPlaying = False");
   auto& lua = Env().LuaEnv();
   EXPECT_EQ(lua.TypeName(param->Table()), "table");
 
@@ -519,11 +605,13 @@ TEST_F(AllToOneselfLuaTest, ScriptsQueueAndEndTheirOwnTasks) {
       "local C = Game.AllToOneselfTaskUserCustom\n"
       "local p = C.CreateUserCustomParam()\n"
       "p:SetParam('reward', 7)\n"
-      "p.HandlerPlayTask = function(t) log[#log + 1] = 'custom ' .. tostring(t.Param.Table.reward); current = t end\n"
+      "p.HandlerPlayTask = function(t) log[#log + 1] = 'custom ' .. "
+      "tostring(t.Param.Table.reward); current = t end\n"
       "M:AppendTaskToLast(C.CreateAllToOneselfTaskUserCustom(p))\n"
       "local g = Game.AllToOneselfTaskGameGuide.CreateGameGuideParam()\n"
       "g.GuideConfigId = 12\n"
-      "g.HandlerPlayTask = function(t) log[#log + 1] = 'guide ' .. t.GuideParam.GuideConfigId; guide = t end\n"
+      "g.HandlerPlayTask = function(t) log[#log + 1] = 'guide ' .. t.GuideParam.GuideConfigId; "
+      "guide = t end\n"
       "M:AppendTaskToFirst(Game.AllToOneselfTaskGameGuide.CreateAllToOneselfTaskGameGuide(g))\n"
       "local f = Game.AllToOneselfTaskGameUpgrade.CreateAllToOneselfTaskGameUpgradeByFuncOpen({})\n"
       "log[#log + 1] = tostring(f)\n"
@@ -544,10 +632,13 @@ TEST_F(AllToOneselfLuaTest, ScriptsQueueAndEndTheirOwnTasks) {
   EXPECT_EQ(Eval("up:ToString()"), "TaskGameUpgrade type =  IsPlaying = False");
   EXPECT_EQ(Eval("up.UpgradeParam.upgradeTask == up"), "true");
   EXPECT_EQ(Eval("fo.type .. #fo.openFuncs .. tostring(fo.upgradeTask)"), "OnOpenFunction2nil");
-  for (const char* hook : {"Game.GameGuideParam::GameGuideTryCanPlayHandler", "Game.GameGuideParam::GameGuidePlayTaskHandler",
-                           "Game.GameGuideParam::GameGuideStopTaskHandler", "Game.StageCGParam::StageCGTryCanPlayHandler",
-                           "Game.StageCGParam::StageCGPlayHandler", "Game.UserCustomParam::CustomTaskTryCanPlayHandler",
-                           "Game.UserCustomParam::CustomTaskPlayHandler"})
+  for (const char* hook :
+       {"Game.GameGuideParam::GameGuideTryCanPlayHandler",
+        "Game.GameGuideParam::GameGuidePlayTaskHandler",
+        "Game.GameGuideParam::GameGuideStopTaskHandler",
+        "Game.StageCGParam::StageCGTryCanPlayHandler", "Game.StageCGParam::StageCGPlayHandler",
+        "Game.UserCustomParam::CustomTaskTryCanPlayHandler",
+        "Game.UserCustomParam::CustomTaskPlayHandler"})
     EXPECT_TRUE(registry.HasHook(hook)) << hook;
 }
 
