@@ -47,7 +47,9 @@ class IAllToOneselfTask {
   virtual void Play(GameAllToOneselfManager& manager) = 0;
   virtual void Stop() = 0;
   virtual void PlayFinished() = 0;
-  // The text form written in the queue's log lines.
+  // The text form written in the queue's log lines; booleans read
+  // "True" or "False", and the parameter's values are empty once the
+  // parameter is dropped.
   virtual std::string ToString() const = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -529,6 +530,33 @@ TEST_F(AllToOneselfKindsTest, AHookThatFinishesItsOwnTaskInsidePlayIsSound) {
   queue->PlayNextTask();
   EXPECT_EQ(played, 1);
   EXPECT_EQ(queue->PlayTask(), nullptr);
+}
+
+TEST_F(AllToOneselfKindsTest, AFailingHookIsLoggedAndNeverHoldsTheQueueForGood) {
+  auto asks = AllToOneselfTaskStageCG::CreateStageCGParam();
+  int questions = 0;
+  asks->HandlerTryCanPlay = [&](const auto&) -> bool {
+    if (++questions == 1) throw std::runtime_error("not yet");
+    return true;
+  };
+  asks->HandlerPlayTask = [](const auto&) { throw std::runtime_error("no scene"); };
+  const auto task = AllToOneselfTaskStageCG::CreateAllToOneselfTaskStageCG(asks);
+  const auto next = std::make_shared<AllToOneselfTaskVipUpgrade>();
+  queue->AppendTaskToLast(task);
+  queue->AppendTaskToLast(next);
+  LogCapture capture;
+  queue->PlayNextTask();
+  EXPECT_EQ(queue->PlayTask(), task) << "asked again later";
+  queue->AppendTaskToFirst(nullptr);  // puts the task back at the head
+  queue->PlayNextTask();              // skips the null one, asks again, play fails
+  EXPECT_EQ(questions, 2);
+  EXPECT_FALSE(task->IsValid());
+  EXPECT_EQ(queue->PlayTask(), nullptr);
+  int errors = 0;
+  for (const std::string& line : capture.Lines()) errors += line.rfind("Error: ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(errors, 2);
+  queue->PlayNextTask();
+  EXPECT_EQ(queue->PlayTask(), next);
 }
 
 // ---- Scripts ----
