@@ -7,6 +7,10 @@
 // empty anyway, and without a map frame there are no view area, route
 // grids or screen-size values to prepare.
 //
+// MapCameraEnabled (MapMain::MapCameraEnabled, read) defaults to true:
+// without a map frame nothing covers the screen, and the pop-ups that wait
+// for the map camera must not wait for good.
+//
 // Threading: main thread only; the port may be installed and read from any
 // thread.
 
@@ -20,6 +24,8 @@ class IMapPort {
   // MapMain::StaticAwake: view area, route grids, block areas, screen-size
   // values.
   virtual void MapMainStaticAwake() {}
+  // Whether the map camera is on.
+  virtual bool MapCameraEnabled() const { return true; }
 };
 
 class MapPort : public FramePorts::InstalledPort<IMapPort> {};

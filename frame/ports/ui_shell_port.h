@@ -15,6 +15,10 @@
 // waiting panel is reused: CreatePanelWaitingUI makes it when there is none
 // and shows it, ClosePanelWaitingUI hides it when it exists.
 //
+// OnpenOnelyMainUI (UIManager::OnpenOnelyMainUI) is true while every open
+// form is a main form; a shell without forms reads true, so pop-ups that
+// wait for the main screen are not held back for good.
+//
 // Threading: the panels are called on the main thread only; the shell may
 // be installed and read from any thread.
 
@@ -39,6 +43,8 @@ class IUiShell {
 
   virtual void CreatePanelWaitingUI() = 0;
   virtual void ClosePanelWaitingUI() = 0;
+
+  virtual bool OnpenOnelyMainUI() const { return true; }
 };
 
 // The shell of a client without a user interface: no panels.

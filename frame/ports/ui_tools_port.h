@@ -1,10 +1,10 @@
 #pragma once
 
 // UIToolsPort: the UI tools that the frame calls (the common query
-// dialog). The UI subsystem installs the real tools with
-// UIToolsPort::Install; until then (and after UIToolsPort::Reset) the
+// dialog, the upgrade panel). The UI subsystem installs the real tools
+// with UIToolsPort::Install; until then (and after UIToolsPort::Reset) the
 // default stands for a client without a UI: the dialog is not shown and
-// none of its actions run.
+// none of its actions run, and no upgrade panel is installed.
 //
 // Threading: main thread only.
 
@@ -16,6 +16,8 @@
 
 // The extra data of a common query (a general helper's record).
 class CommonQueryExtraData;
+// The parameter of an upgrade pop-up (frame/all_to_oneself_tasks.h).
+class AGameUpgradeParam;
 
 class IUIToolsPort {
  public:
@@ -29,6 +31,12 @@ class IUIToolsPort {
                          int32_t showBtnType, const CommonLang::Str& confirmBtnTxt,
                          const CommonLang::Str& cancelBtnTxt, bool hideClose,
                          std::shared_ptr<CommonQueryExtraData> extraData) = 0;
+  // True when the script layer installed UITools::ShowUpgradePanel.
+  virtual bool HasShowUpgradePanel() const { return false; }
+  // UITools::ShowUpgradePanel: opens the upgrade panel for `param`'s kind;
+  // the panel ends the pop-up task through param->PlayFinish(). Nothing
+  // while no panel is installed.
+  virtual void ShowUpgradePanel(std::shared_ptr<AGameUpgradeParam> /*param*/) {}
 };
 
 class UIToolsPort {
