@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/binding/type_registry.h"
+#include "frame/all_to_oneself_lua_types.h"
 #include "frame/frame_lua_types.h"
 #include "frame/lua_gen_config.h"
 #include "game_utils/fun_ui_lua_types.h"
@@ -43,5 +44,6 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterSceneHelperLuaTypes(registry);
   RegisterScrollListLuaTypes(registry);
   RegisterFrameLuaTypes(registry);
+  RegisterAllToOneselfLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);
 }

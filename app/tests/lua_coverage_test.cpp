@@ -27,6 +27,7 @@
 #include "frame/lua_cor.h"
 #include "frame/lua_gen_config.h"
 #include "game_utils/ports/config_tools.h"
+#include "frame/all_to_oneself_tasks.h"
 #include "game_utils/ports/data_tools.h"
 #include "game_utils/un_change_size_infinity_scroll.h"
 #include "platform/engine/runtime.h"
@@ -238,8 +239,26 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
         "UnChangeSizeInfinityScroll::DeleteItemAsyncHandler", fn.at(0))(nullptr, 3);
     EXPECT_EQ(w.Eval("Cells"), "7");
   }
-  // Every bound hook type is one of the ten above.
-  EXPECT_EQ(w.registry.HookNames().size(), 10u);
+  {
+    auto fn = w.state.DoString("Asked = 0; return function(task) Asked = Asked + 1; return task == nil end", "coverage");
+    const auto& r = w.registry;
+    EXPECT_TRUE(r.MakeHook<GameGuideParam::GameGuideTryCanPlayHandler>(
+        "Game.GameGuideParam::GameGuideTryCanPlayHandler", fn.at(0))(nullptr));
+    r.MakeHook<GameGuideParam::GameGuidePlayTaskHandler>("Game.GameGuideParam::GameGuidePlayTaskHandler",
+                                                          fn.at(0))(nullptr);
+    r.MakeHook<GameGuideParam::GameGuideStopTaskHandler>("Game.GameGuideParam::GameGuideStopTaskHandler",
+                                                          fn.at(0))(nullptr);
+    EXPECT_TRUE(r.MakeHook<StageCGParam::StageCGTryCanPlayHandler>("Game.StageCGParam::StageCGTryCanPlayHandler",
+                                                                   fn.at(0))(nullptr));
+    r.MakeHook<StageCGParam::StageCGPlayHandler>("Game.StageCGParam::StageCGPlayHandler", fn.at(0))(nullptr);
+    EXPECT_TRUE(r.MakeHook<UserCustomParam::CustomTaskTryCanPlayHandler>(
+        "Game.UserCustomParam::CustomTaskTryCanPlayHandler", fn.at(0))(nullptr));
+    r.MakeHook<UserCustomParam::CustomTaskPlayHandler>("Game.UserCustomParam::CustomTaskPlayHandler",
+                                                       fn.at(0))(nullptr);
+    EXPECT_EQ(w.Eval("Asked"), "7");
+  }
+  // Every bound hook type is one of the seventeen above.
+  EXPECT_EQ(w.registry.HookNames().size(), 17u);
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {
