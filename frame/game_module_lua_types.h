@@ -1,0 +1,16 @@
+#pragma once
+
+// The game modules' types that scripts reach and their hook types:
+// GameModuleMgr (its instance, the modules, the life-cycle relays, battle
+// start and exit, the battle-event subscriptions taking script functions
+// and the four hooks), IGameModule, GameRedDotModule and
+// UIRedDotListenerComp, with the enum GameModuleTypeEnum.
+//
+// A subscription removed with a script function takes away the last
+// occurrence of that same function.
+
+namespace Platform::Lua {
+class LuaTypeRegistry;
+}
+
+void RegisterGameModuleLuaTypes(Platform::Lua::LuaTypeRegistry& registry);
