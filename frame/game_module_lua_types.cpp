@@ -1,6 +1,7 @@
 #include "frame/game_module_lua_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "frame/game_module.h"
 #include "frame/game_module_mgr.h"
 #include "frame/game_red_dot_module.h"
+#include "frame/lua_env_manager.h"
 #include "frame/ui_red_dot_listener_comp.h"
 #include "platform/engine/scene_object.h"
 #include "platform/lua/base_lua_types.h"
@@ -19,6 +21,25 @@
 namespace {
 
 using Platform::Lua::ClassBinder;
+
+// Hooks holding script functions of a state that is going away are
+// forgotten; native ones stay.
+template <class Sig>
+void ModuleLuaForgetScript(std::function<Sig>& hook) {
+  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
+}
+
+void ModuleLuaForgetScriptHooks() {
+  GameRedDotModule::RedDotStartHandler start = GameRedDotModule::StartHandler();
+  ModuleLuaForgetScript(start);
+  if (!start) GameRedDotModule::RegistHandler(nullptr);
+  if (GameModuleMgr* mgr = GameModuleMgr::Instance()) {
+    ModuleLuaForgetScript(mgr->HandlerOnEnterGame);
+    ModuleLuaForgetScript(mgr->HandlerOnOuterGame);
+    ModuleLuaForgetScript(mgr->ModuleMapInitlizedHandler);
+    ModuleLuaForgetScript(mgr->ModuleBattleInitlizedHandler);
+  }
+}
 
 ClassBinder<IGameModule> ModuleLuaIGameModuleBinder() {
   ClassBinder<IGameModule> b("IGameModule");
@@ -124,6 +145,7 @@ ClassBinder<UIRedDotListenerComp> ModuleLuaUIRedDotListenerCompBinder() {
 }  // namespace
 
 void RegisterGameModuleLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&ModuleLuaForgetScriptHooks);
   registry.AddBinder("IGameModule", &ModuleLuaIGameModuleBinder);
   registry.AddBinder("GameModuleMgr", &ModuleLuaGameModuleMgrBinder);
   registry.AddBinder("GameRedDotModule", &ModuleLuaGameRedDotModuleBinder);

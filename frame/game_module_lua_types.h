@@ -7,7 +7,10 @@
 // UIRedDotListenerComp, with the enum GameModuleTypeEnum.
 //
 // A subscription removed with a script function takes away the last
-// occurrence of that same function.
+// occurrence of that same function. When the Lua environment manager is
+// replaced, the red-dot start hook and the manager's four hooks forget
+// the script functions they hold (battle subscriptions stay with the
+// battle module).
 
 namespace Platform::Lua {
 class LuaTypeRegistry;

@@ -17,6 +17,7 @@
 #include "frame/game_module_lua_types.h"
 #include "frame/game_module_mgr.h"
 #include "frame/game_red_dot_module.h"
+#include "frame/lua_env_manager.h"
 #include "frame/ui_red_dot_listener_comp.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
@@ -246,6 +247,14 @@ TEST_F(RedDotModuleTest, ScriptsDriveTheModulesAndTheListeners) {
   const auto result = state.DoString("return table.concat(log, ',')", "modules");
   EXPECT_EQ(state.ToText(result.at(0)), "enter,dot 5 true");
   EXPECT_EQ(mgr->AllModules().size(), 1u);
+
+  // A new script environment: the script hooks go, native ones stay.
+  mgr->HandlerOnOuterGame = [] {};
+  std::unique_ptr<LuaEnvManager> manager;
+  LuaEnvManager::Replace(manager);
+  EXPECT_FALSE(mgr->HandlerOnEnterGame);
+  EXPECT_FALSE(GameRedDotModule::StartHandler());
+  EXPECT_TRUE(mgr->HandlerOnOuterGame);
 }
 
 }  // namespace
