@@ -65,11 +65,21 @@ ClassBinder<GameModuleMgr> ModuleLuaGameModuleMgrBinder() {
                                                        {"Map", GameModuleTypeEnum::Map},
                                                        {"Func", GameModuleTypeEnum::Func},
                                                        {"RedDot", GameModuleTypeEnum::RedDot}});
-  b.Method("AddGameModule", [](M& mgr, GameModuleTypeEnum type) { mgr.AddGameModule(type); }, {"ModuleType"})
-      .Method("AddGameModule",
-              [](M& mgr, std::shared_ptr<IGameModule> module) { mgr.AddGameModule(std::move(module)); },
-              {"gameModule"})
+  b.Method("AddGameModule", [](M& mgr, GameModuleTypeEnum type) { mgr.AddGameModule(type); },
+           {"ModuleType"})
+      .Method(
+          "AddGameModule",
+          [](M& mgr, std::shared_ptr<IGameModule> module) { mgr.AddGameModule(std::move(module)); },
+          {"gameModule"})
       .Method("GetGameModule", &M::GetGameModule, {"ModuleType"})
+      // The battle module as the module it is; its events go through the
+      // manager's subscriptions.
+      .Property("GameModuleBattle",
+                [](const M& mgr) {
+                  return mgr.GameModuleBattle() != nullptr
+                             ? mgr.GetGameModule(GameModuleTypeEnum::Battle)
+                             : nullptr;
+                })
       .Property("GameModuleMap", &M::GameModuleMap)
       .Property("GameFuncModule", &M::GameFuncModule)
       .Property("GameRedDotModule", &M::GameRedDotModule)
@@ -93,12 +103,17 @@ ClassBinder<GameModuleMgr> ModuleLuaGameModuleMgrBinder() {
        [](M& mgr, M::GameOnEnterSuccessHandler hook) { mgr.HandlerOnEnterGame = std::move(hook); })
       .Property(
           "HandlerOnOuterGame", [](const M& mgr) { return mgr.HandlerOnOuterGame; },
-          [](M& mgr, M::GameOnOuterSuccessHandler hook) { mgr.HandlerOnOuterGame = std::move(hook); })
+          [](M& mgr, M::GameOnOuterSuccessHandler hook) {
+            mgr.HandlerOnOuterGame = std::move(hook);
+          })
       .Property(
           "ModuleMapInitlizedHandler", [](const M& mgr) { return mgr.ModuleMapInitlizedHandler; },
-          [](M& mgr, M::HandlerModuleMapInitlized hook) { mgr.ModuleMapInitlizedHandler = std::move(hook); })
+          [](M& mgr, M::HandlerModuleMapInitlized hook) {
+            mgr.ModuleMapInitlizedHandler = std::move(hook);
+          })
       .Property(
-          "ModuleBattleInitlizedHandler", [](const M& mgr) { return mgr.ModuleBattleInitlizedHandler; },
+          "ModuleBattleInitlizedHandler",
+          [](const M& mgr) { return mgr.ModuleBattleInitlizedHandler; },
           [](M& mgr, M::HandlerModuleBattleInitlized hook) {
             mgr.ModuleBattleInitlizedHandler = std::move(hook);
           });
@@ -145,17 +160,23 @@ ClassBinder<UIRedDotListenerComp> ModuleLuaUIRedDotListenerCompBinder() {
 }  // namespace
 
 void RegisterGameModuleLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&ModuleLuaForgetScriptHooks);
-  registry.AddBinder("IGameModule", &ModuleLuaIGameModuleBinder);
-  registry.AddBinder("GameModuleMgr", &ModuleLuaGameModuleMgrBinder);
-  registry.AddBinder("GameRedDotModule", &ModuleLuaGameRedDotModuleBinder);
-  registry.AddBinder("UIRedDotListenerComp", &ModuleLuaUIRedDotListenerCompBinder);
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&ModuleLuaForgetScriptHooks);
+  registry.AddBinder("Game.IGameModule", &ModuleLuaIGameModuleBinder);
+  registry.AddBinder("Game.GameModuleMgr", &ModuleLuaGameModuleMgrBinder);
+  registry.AddBinder("Game.GameRedDotModule", &ModuleLuaGameRedDotModuleBinder);
+  registry.AddBinder("Game.UIRedDotListenerComp", &ModuleLuaUIRedDotListenerCompBinder);
 
-  registry.AddHook<GameModuleMgr::GameOnEnterSuccessHandler>("GameModuleMgr::GameOnEnterSuccessHandler");
-  registry.AddHook<GameModuleMgr::GameOnOuterSuccessHandler>("GameModuleMgr::GameOnOuterSuccessHandler");
-  registry.AddHook<GameModuleMgr::HandlerModuleMapInitlized>("GameModuleMgr::HandlerModuleMapInitlized");
+  registry.AddHook<GameModuleMgr::GameOnEnterSuccessHandler>(
+      "Game.GameModuleMgr::GameOnEnterSuccessHandler");
+  registry.AddHook<GameModuleMgr::GameOnOuterSuccessHandler>(
+      "Game.GameModuleMgr::GameOnOuterSuccessHandler");
+  registry.AddHook<GameModuleMgr::HandlerModuleMapInitlized>(
+      "Game.GameModuleMgr::HandlerModuleMapInitlized");
   registry.AddHook<GameModuleMgr::HandlerModuleBattleInitlized>(
-      "GameModuleMgr::HandlerModuleBattleInitlized");
-  registry.AddHook<GameRedDotModule::RedDotStartHandler>("GameRedDotModule::RedDotStartHandler");
-  registry.AddHook<GameRedDotModule::OnRedDotEnableHandler>("GameRedDotModule::OnRedDotEnableHandler");
+      "Game.GameModuleMgr::HandlerModuleBattleInitlized");
+  registry.AddHook<GameRedDotModule::RedDotStartHandler>(
+      "Game.GameRedDotModule::RedDotStartHandler");
+  registry.AddHook<GameRedDotModule::OnRedDotEnableHandler>(
+      "Game.GameRedDotModule::OnRedDotEnableHandler");
 }

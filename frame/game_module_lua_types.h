@@ -1,10 +1,10 @@
 #pragma once
 
-// The game modules' types that scripts reach and their hook types:
-// GameModuleMgr (its instance, the modules, the life-cycle relays, battle
-// start and exit, the battle-event subscriptions taking script functions
-// and the four hooks), IGameModule, GameRedDotModule and
-// UIRedDotListenerComp, with the enum GameModuleTypeEnum.
+// The game modules' types that scripts reach, under "Game.", and their
+// hook types: GameModuleMgr (its instance, the modules, the life-cycle
+// relays, battle start and exit, the battle-event subscriptions taking
+// script functions, the four hooks and the enum GameModuleTypeEnum),
+// IGameModule, GameRedDotModule and UIRedDotListenerComp.
 //
 // A subscription removed with a script function takes away the last
 // occurrence of that same function. When the Lua environment manager is

@@ -18,7 +18,8 @@ std::array<GameModuleMgr::ModuleCreator, 3>& GameModuleCreators() {
 }
 
 template <class... A>
-bool GameModuleSameHandlerOf(const std::function<void(A...)>& a, const std::function<void(A...)>& b) {
+bool GameModuleSameHandlerOf(const std::function<void(A...)>& a,
+                             const std::function<void(A...)>& b) {
   using D = Platform::Lua::Delegate<void(A...)>;
   if (!a || !b) return false;
   const Platform::Lua::detail::ScriptFunction* scriptA = D::ScriptOf(a);
@@ -52,7 +53,8 @@ GameModuleMgr::~GameModuleMgr() {
 }
 
 void GameModuleMgr::RegisterType(Platform::Engine::ComponentRegistry& registry) {
-  registry.Register<GameModuleMgr, Platform::Engine::Behaviour>("GameModuleMgr", "GameModuleMgr");
+  registry.Register<GameModuleMgr, Platform::Engine::Behaviour>("GameModuleMgr",
+                                                                "Game.GameModuleMgr");
 }
 
 void GameModuleMgr::Awake() {
@@ -66,8 +68,9 @@ void GameModuleMgr::OnDestroy() {
 void GameModuleMgr::SetModuleCreator(GameModuleTypeEnum type, ModuleCreator creator) {
   const int32_t index = static_cast<int32_t>(type) - 1;
   if (index < 0 || index >= static_cast<int32_t>(GameModuleCreators().size()))
-    throw CommonLang::ArgumentException("Only the Battle, Map and Func modules take a creator, not " +
-                                        std::to_string(static_cast<int32_t>(type)) + ".");
+    throw CommonLang::ArgumentException(
+        "Only the Battle, Map and Func modules take a creator, not " +
+        std::to_string(static_cast<int32_t>(type)) + ".");
   GameModuleCreators()[static_cast<size_t>(index)] = std::move(creator);
 }
 
@@ -82,7 +85,8 @@ void GameModuleMgr::AddGameModule(GameModuleTypeEnum type) {
     case GameModuleTypeEnum::Battle:
     case GameModuleTypeEnum::Map:
     case GameModuleTypeEnum::Func:
-      if (const ModuleCreator& creator = GameModuleCreators()[static_cast<size_t>(type) - 1]) made = creator();
+      if (const ModuleCreator& creator = GameModuleCreators()[static_cast<size_t>(type) - 1])
+        made = creator();
       break;
     case GameModuleTypeEnum::RedDot:
       made = std::make_shared<::GameRedDotModule>();
@@ -166,7 +170,8 @@ void GameModuleMgr::OutBattle() {
 IGameBattleEvents& GameModuleMgr::CheckedBattle() const {
   IGameBattleEvents* battle = GameModuleBattle();
   if (battle == nullptr)
-    throw CommonLang::InvalidOperationException("No battle module takes battle-event handlers yet.");
+    throw CommonLang::InvalidOperationException(
+        "No battle module takes battle-event handlers yet.");
   return *battle;
 }
 
@@ -194,6 +199,7 @@ void GameModuleMgr::RemoveOnBattleExitAction(const IGameBattleEvents::BattleActi
   CheckedBattle().RemoveOnBattleExitAction(handler);
 }
 
-Platform::Engine::RoutineHandle GameModuleMgr::StartModuleCoroutine(Platform::Engine::Routine routine) {
+Platform::Engine::RoutineHandle GameModuleMgr::StartModuleCoroutine(
+    Platform::Engine::Routine routine) {
   return StartRoutine(std::move(routine), "GameModuleMgr");
 }

@@ -107,7 +107,7 @@ class GameModuleMgr : public Platform::Engine::Behaviour {
   GameModuleMgr() = default;
   ~GameModuleMgr() override;
 
-  // Registers the component as "GameModuleMgr".
+  // Registers the component as "GameModuleMgr" ("Game.GameModuleMgr").
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);
 
   // The manager, or null before one is awake and after it is destroyed.
@@ -135,8 +135,12 @@ class GameModuleMgr : public Platform::Engine::Behaviour {
   // The module of each type; null when missing (or, for the battle and
   // red-dot ones, not of that kind).
   IGameBattleEvents* GameModuleBattle() const;
-  std::shared_ptr<IGameModule> GameModuleMap() const { return GetGameModule(GameModuleTypeEnum::Map); }
-  std::shared_ptr<IGameModule> GameFuncModule() const { return GetGameModule(GameModuleTypeEnum::Func); }
+  std::shared_ptr<IGameModule> GameModuleMap() const {
+    return GetGameModule(GameModuleTypeEnum::Map);
+  }
+  std::shared_ptr<IGameModule> GameFuncModule() const {
+    return GetGameModule(GameModuleTypeEnum::Func);
+  }
   std::shared_ptr<::GameRedDotModule> GameRedDotModule() const;
 
   // --- life-cycle relays ---

@@ -25,11 +25,11 @@ UIRedDotListenerComp::~UIRedDotListenerComp() {
 
 void UIRedDotListenerComp::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<UIRedDotListenerComp, Platform::Engine::Behaviour>("UIRedDotListenerComp",
-                                                                       "UIRedDotListenerComp");
+                                                                       "Game.UIRedDotListenerComp");
 }
 
-UIRedDotListenerComp* UIRedDotListenerComp::AddRedDotListenerComp(Platform::Engine::SceneObject* object,
-                                                                  const std::string& key) {
+UIRedDotListenerComp* UIRedDotListenerComp::AddRedDotListenerComp(
+    Platform::Engine::SceneObject* object, const std::string& key) {
   if (object == nullptr) throw CommonLang::ArgumentNullException("object");
   UIRedDotListenerComp* comp = object->GetComponent<UIRedDotListenerComp>().Get();
   if (comp == nullptr) comp = object->AddComponent<UIRedDotListenerComp>().Get();
@@ -42,11 +42,13 @@ UIRedDotListenerComp* UIRedDotListenerComp::AddRedDotListenerComp(Platform::Engi
 }
 
 void UIRedDotListenerComp::RegistRedDot(int32_t dotType) {
-  if (std::find(allListenerDotType.begin(), allListenerDotType.end(), dotType) == allListenerDotType.end())
+  if (std::find(allListenerDotType.begin(), allListenerDotType.end(), dotType) ==
+      allListenerDotType.end())
     allListenerDotType.push_back(dotType);
 }
 
-void UIRedDotListenerComp::RegistOnRedDotEnableHandler(GameRedDotModule::OnRedDotEnableHandler handler) {
+void UIRedDotListenerComp::RegistOnRedDotEnableHandler(
+    GameRedDotModule::OnRedDotEnableHandler handler) {
   onRedDotEnable = std::move(handler);
 }
 
@@ -58,7 +60,8 @@ void UIRedDotListenerComp::StartCheck() {
 
 void UIRedDotListenerComp::OnTrigger(int32_t dotType, bool enabled) {
   if (!onRedDotEnable) return;
-  if (std::find(allListenerDotType.begin(), allListenerDotType.end(), dotType) == allListenerDotType.end())
+  if (std::find(allListenerDotType.begin(), allListenerDotType.end(), dotType) ==
+      allListenerDotType.end())
     return;
   // Copied: the callback may replace itself.
   const GameRedDotModule::OnRedDotEnableHandler callback = onRedDotEnable;

@@ -29,7 +29,8 @@ class UIRedDotListenerComp : public Platform::Engine::Behaviour, public IRedDotL
   UIRedDotListenerComp() = default;
   ~UIRedDotListenerComp() override;
 
-  // Registers the component as "UIRedDotListenerComp".
+  // Registers the component as "UIRedDotListenerComp"
+  // ("Game.UIRedDotListenerComp").
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);
 
   // The object's listener (added when it has none), registered under

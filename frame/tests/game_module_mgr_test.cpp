@@ -12,8 +12,8 @@
 
 #include "base/lang/exceptions.h"
 #include "frame/frame_components.h"
-#include "frame/game_module_mgr.h"
 #include "frame/game_module_lua_types.h"
+#include "frame/game_module_mgr.h"
 #include "frame/game_red_dot_module.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
@@ -80,8 +80,9 @@ class GameModuleMgrTest : public ::testing::Test {
   // Installs creators of recording modules for Battle, Map and Func,
   // counting how many each made.
   void InstallCreators() {
-    const std::pair<GameModuleTypeEnum, const char*> kinds[] = {
-        {GameModuleTypeEnum::Battle, "B"}, {GameModuleTypeEnum::Map, "M"}, {GameModuleTypeEnum::Func, "F"}};
+    const std::pair<GameModuleTypeEnum, const char*> kinds[] = {{GameModuleTypeEnum::Battle, "B"},
+                                                                {GameModuleTypeEnum::Map, "M"},
+                                                                {GameModuleTypeEnum::Func, "F"}};
     for (const auto& [type, name] : kinds) {
       GameModuleMgr::SetModuleCreator(type, [this, type = type, name = std::string(name)] {
         ++made;
@@ -104,7 +105,8 @@ class GameModuleMgrTest : public ::testing::Test {
     return types;
   }
 
-  std::unique_ptr<Platform::Engine::Runtime> runtime = std::make_unique<Platform::Engine::Runtime>();
+  std::unique_ptr<Platform::Engine::Runtime> runtime =
+      std::make_unique<Platform::Engine::Runtime>();
   GameModuleMgr* mgr = nullptr;
   std::shared_ptr<ModuleMgrLog> log = std::make_shared<ModuleMgrLog>();
   std::shared_ptr<ModuleMgrTestModule> battle;
@@ -132,7 +134,10 @@ TEST_F(GameModuleMgrTest, AddGameModuleMakesAndInitialisesEachTypeOnce) {
       {"none and undefined", true, {T::None, static_cast<T>(7), static_cast<T>(-1)}, {}, {}},
       {"no creator", false, {T::Battle, T::Map, T::Func}, {}, {}},
       {"red dot needs none", false, {T::RedDot, T::RedDot}, {T::RedDot}, {}},
-      {"start-up order", true, {T::Battle, T::Map, T::Func, T::RedDot}, {T::Battle, T::Map, T::Func, T::RedDot},
+      {"start-up order",
+       true,
+       {T::Battle, T::Map, T::Func, T::RedDot},
+       {T::Battle, T::Map, T::Func, T::RedDot},
        {"B:init", "M:init", "F:init"}},
   };
   for (const Case& c : cases) {
@@ -181,9 +186,9 @@ TEST_F(GameModuleMgrTest, RelaysFollowTheOrderOfAdditionAndTheEnterHookRunsLast)
   mgr->OnEnterGameSuccess();
   mgr->OnStartOuterGame(true);
   mgr->OnEnterGameSuccess();
-  EXPECT_EQ(*log, (ModuleMgrLog{"B:config", "M:config", "F:config", "B:enter", "M:enter", "F:enter", "hook",
-                                "B:outer(login)", "M:outer(login)", "F:outer(login)", "B:enter", "M:enter",
-                                "F:enter", "hook"}));
+  EXPECT_EQ(*log, (ModuleMgrLog{"B:config", "M:config", "F:config", "B:enter", "M:enter", "F:enter",
+                                "hook", "B:outer(login)", "M:outer(login)", "F:outer(login)",
+                                "B:enter", "M:enter", "F:enter", "hook"}));
 }
 
 TEST_F(GameModuleMgrTest, AThrowingModuleStopsTheRelayAndTheHook) {
@@ -269,21 +274,23 @@ TEST_F(GameModuleMgrTest, ScriptFunctionsSubscribeAndUnsubscribeByIdentity) {
   RegisterGameModuleLuaTypes(registry);
   registry.RegisterAll(state.State());
   state.DoString(
-      "local mgr = GameModuleMgr.Instance\n"
+      "local mgr = Game.GameModuleMgr.Instance\n"
       "log = {}\n"
       "local function exit() log[#log + 1] = 'exit ' .. tostring(mgr.IsInBattle) end\n"
       "local function other() log[#log + 1] = 'other' end\n"
-      "mgr:AddOnBattleStartAction(function() log[#log + 1] = 'start ' .. tostring(mgr.IsInBattle) end)\n"
+      "mgr:AddOnBattleStartAction(function() log[#log + 1] = 'start ' .. tostring(mgr.IsInBattle) "
+      "end)\n"
       "mgr:AddOnBattleExitAction(exit)\n"
       "mgr:AddOnBattleExitAction(other)\n"
       "mgr:AddOnBattleExitAction(exit)\n"
       "mgr:StartBattle()\n"
       "mgr:RemoveOnBattleExitAction(exit)\n"
       "mgr:QuitBattle()\n"
-      "mgr:OnStartOuterGame(false)\n",
+      "mgr:OnStartOuterGame(false)\n"
+      "log[#log + 1] = tostring(mgr.GameModuleBattle.ModuleType)\n",
       "modules");
   const auto result = state.DoString("return table.concat(log, ',')", "modules");
-  EXPECT_EQ(state.ToText(result.at(0)), "start true,exit false,other");
+  EXPECT_EQ(state.ToText(result.at(0)), "start true,exit false,other,1");
   EXPECT_EQ(battle->exited.Count(), 2u);
   EXPECT_EQ(*log, (ModuleMgrLog{"B:outer", "M:outer", "F:outer"}));
 }

@@ -79,11 +79,13 @@ class RedDotModuleTest : public ::testing::Test {
     Platform::Engine::SceneObject* object = runtime->CreateObject("Dot " + key).Get();
     UIRedDotListenerComp* comp = UIRedDotListenerComp::AddRedDotListenerComp(object, key);
     for (const int32_t dotType : dotTypes) comp->RegistRedDot(dotType);
-    comp->RegistOnRedDotEnableHandler([&calls](int32_t dotType, bool enabled) { calls.emplace_back(dotType, enabled); });
+    comp->RegistOnRedDotEnableHandler(
+        [&calls](int32_t dotType, bool enabled) { calls.emplace_back(dotType, enabled); });
     return comp;
   }
 
-  std::unique_ptr<Platform::Engine::Runtime> runtime = std::make_unique<Platform::Engine::Runtime>();
+  std::unique_ptr<Platform::Engine::Runtime> runtime =
+      std::make_unique<Platform::Engine::Runtime>();
   GameModuleMgr* mgr = nullptr;
   std::shared_ptr<GameRedDotModule> module;
   std::vector<int32_t> requested;
@@ -221,26 +223,28 @@ TEST_F(RedDotModuleTest, ScriptsDriveTheModulesAndTheListeners) {
   Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
   RegisterGameModuleLuaTypes(registry);
   registry.RegisterAll(state.State());
-  EXPECT_TRUE(registry.HasHook("GameModuleMgr::GameOnEnterSuccessHandler"));
-  EXPECT_TRUE(registry.HasHook("GameRedDotModule::OnRedDotEnableHandler"));
+  EXPECT_TRUE(registry.HasHook("Game.GameModuleMgr::GameOnEnterSuccessHandler"));
+  EXPECT_TRUE(registry.HasHook("Game.GameRedDotModule::OnRedDotEnableHandler"));
   {
     const auto lock = state.State().Lock();
     lua_State* L = state.State().Raw();
-    Platform::Lua::MarshalOf<Platform::Engine::SceneObject*>::Push(L, runtime->CreateObject("Panel").Get());
+    Platform::Lua::MarshalOf<Platform::Engine::SceneObject*>::Push(
+        L, runtime->CreateObject("Panel").Get());
     lua_setglobal(L, "panel");
   }
   state.DoString(
-      "local mgr = GameModuleMgr.Instance\n"
+      "local mgr = Game.GameModuleMgr.Instance\n"
       "log = {}\n"
       "mgr.HandlerOnEnterGame = function() log[#log + 1] = 'enter' end\n"
       "local dots = mgr.GameRedDotModule\n"
-      "GameRedDotModule.RegistHandler(function(t) dots:OnTrigger(t, t == 5) end)\n"
-      "local comp = UIRedDotListenerComp.AddRedDotListenerComp(panel, 'mail')\n"
+      "Game.GameRedDotModule.RegistHandler(function(t) dots:OnTrigger(t, t == 5) end)\n"
+      "local comp = Game.UIRedDotListenerComp.AddRedDotListenerComp(panel, 'mail')\n"
       "comp:RegistRedDot(5)\n"
-      "comp:RegistOnRedDotEnableHandler(function(t, on) log[#log + 1] = 'dot ' .. t .. ' ' .. tostring(on) end)\n"
+      "comp:RegistOnRedDotEnableHandler(function(t, on) log[#log + 1] = 'dot ' .. t .. ' ' .. "
+      "tostring(on) end)\n"
       "comp:StartCheck()\n"
       "mgr:OnEnterGameSuccess()\n"
-      "mgr:AddGameModule(GameModuleMgr.GameModuleTypeEnum.RedDot)\n",
+      "mgr:AddGameModule(Game.GameModuleMgr.GameModuleTypeEnum.RedDot)\n",
       "modules");
   GameApp::InGame = true;
   Step(kRedDotStepFrames);
