@@ -1,0 +1,182 @@
+#include "frame/game_module_lua_types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "frame/game_module.h"
+#include "frame/game_module_mgr.h"
+#include "frame/game_red_dot_module.h"
+#include "frame/lua_env_manager.h"
+#include "frame/ui_red_dot_listener_comp.h"
+#include "platform/engine/scene_object.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
+
+namespace {
+
+using Platform::Lua::ClassBinder;
+
+// Hooks holding script functions of a state that is going away are
+// forgotten; native ones stay.
+template <class Sig>
+void ModuleLuaForgetScript(std::function<Sig>& hook) {
+  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
+}
+
+void ModuleLuaForgetScriptHooks() {
+  GameRedDotModule::RedDotStartHandler start = GameRedDotModule::StartHandler();
+  ModuleLuaForgetScript(start);
+  if (!start) GameRedDotModule::RegistHandler(nullptr);
+  if (GameModuleMgr* mgr = GameModuleMgr::Instance()) {
+    ModuleLuaForgetScript(mgr->HandlerOnEnterGame);
+    ModuleLuaForgetScript(mgr->HandlerOnOuterGame);
+    ModuleLuaForgetScript(mgr->ModuleMapInitlizedHandler);
+    ModuleLuaForgetScript(mgr->ModuleBattleInitlizedHandler);
+  }
+}
+
+ClassBinder<IGameModule> ModuleLuaIGameModuleBinder() {
+  ClassBinder<IGameModule> b("IGameModule");
+  b.Property("ModuleType", &IGameModule::ModuleType)
+      .Property(
+          "Enable", [](const IGameModule& module) { return module.Enable(); },
+          [](IGameModule& module, bool value) { module.Enable(value); })
+      .Method("OnInit", &IGameModule::OnInit)
+      .Method("OnDestroy", &IGameModule::OnDestroy)
+      .Method("ConfigLoadSuccess", &IGameModule::ConfigLoadSuccess)
+      .Method("OnEnterGameSuccess", &IGameModule::OnEnterGameSuccess)
+      .Method("OnStartOuterGame", &IGameModule::OnStartOuterGame, {"toLogin"});
+  return b;
+}
+
+ClassBinder<GameModuleMgr> ModuleLuaGameModuleMgrBinder() {
+  using M = GameModuleMgr;
+  ClassBinder<M> b("GameModuleMgr");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .StaticProperty("Instance", [] { return M::Instance(); })
+      .Enum<GameModuleTypeEnum>("GameModuleTypeEnum", {{"None", GameModuleTypeEnum::None},
+                                                       {"Battle", GameModuleTypeEnum::Battle},
+                                                       {"Map", GameModuleTypeEnum::Map},
+                                                       {"Func", GameModuleTypeEnum::Func},
+                                                       {"RedDot", GameModuleTypeEnum::RedDot}});
+  b.Method("AddGameModule", [](M& mgr, GameModuleTypeEnum type) { mgr.AddGameModule(type); },
+           {"ModuleType"})
+      .Method(
+          "AddGameModule",
+          [](M& mgr, std::shared_ptr<IGameModule> module) { mgr.AddGameModule(std::move(module)); },
+          {"gameModule"})
+      .Method("GetGameModule", &M::GetGameModule, {"ModuleType"})
+      // The battle module as the module it is; its events go through the
+      // manager's subscriptions.
+      .Property("GameModuleBattle",
+                [](const M& mgr) {
+                  return mgr.GameModuleBattle() != nullptr
+                             ? mgr.GetGameModule(GameModuleTypeEnum::Battle)
+                             : nullptr;
+                })
+      .Property("GameModuleMap", &M::GameModuleMap)
+      .Property("GameFuncModule", &M::GameFuncModule)
+      .Property("GameRedDotModule", &M::GameRedDotModule)
+      .Method("ConfigLoadSuccess", &M::ConfigLoadSuccess)
+      .Method("OnReqEnterGameSuccess", &M::OnReqEnterGameSuccess)
+      .Method("OnEnterGameSuccess", &M::OnEnterGameSuccess)
+      .Method("OnStartOuterGame", &M::OnStartOuterGame, {"toLogin"})
+      .Method("StartBattle", &M::StartBattle)
+      .Method("ExitBattle", &M::ExitBattle)
+      .Method("QuitBattle", &M::QuitBattle)
+      .Method("OutBattle", &M::OutBattle)
+      .Property("IsInBattle", &M::IsInBattle)
+      .Method("AddOnBattleStartAction", &M::AddOnBattleStartAction, {"handler"})
+      .Method("RemoveOnBattleStartAction", &M::RemoveOnBattleStartAction, {"handler"})
+      .Method("AddOnBattleShowAction", &M::AddOnBattleShowAction, {"handler"})
+      .Method("RemoveOnBattleShowAction", &M::RemoveOnBattleShowAction, {"handler"})
+      .Method("AddOnBattleExitAction", &M::AddOnBattleExitAction, {"handler"})
+      .Method("RemoveOnBattleExitAction", &M::RemoveOnBattleExitAction, {"handler"});
+  b.Property(
+       "HandlerOnEnterGame", [](const M& mgr) { return mgr.HandlerOnEnterGame; },
+       [](M& mgr, M::GameOnEnterSuccessHandler hook) { mgr.HandlerOnEnterGame = std::move(hook); })
+      .Property(
+          "HandlerOnOuterGame", [](const M& mgr) { return mgr.HandlerOnOuterGame; },
+          [](M& mgr, M::GameOnOuterSuccessHandler hook) {
+            mgr.HandlerOnOuterGame = std::move(hook);
+          })
+      .Property(
+          "ModuleMapInitlizedHandler", [](const M& mgr) { return mgr.ModuleMapInitlizedHandler; },
+          [](M& mgr, M::HandlerModuleMapInitlized hook) {
+            mgr.ModuleMapInitlizedHandler = std::move(hook);
+          })
+      .Property(
+          "ModuleBattleInitlizedHandler",
+          [](const M& mgr) { return mgr.ModuleBattleInitlizedHandler; },
+          [](M& mgr, M::HandlerModuleBattleInitlized hook) {
+            mgr.ModuleBattleInitlizedHandler = std::move(hook);
+          });
+  return b;
+}
+
+ClassBinder<GameRedDotModule> ModuleLuaGameRedDotModuleBinder() {
+  using R = GameRedDotModule;
+  ClassBinder<R> b("GameRedDotModule");
+  b.Base(ModuleLuaIGameModuleBinder())
+      .Constant("waitTime", R::waitTime)
+      .Static("RegistHandler", &R::RegistHandler, {"startHandler"})
+      .Method("RegistRedDotListener",
+              [](R& module, const std::string& key, UIRedDotListenerComp* listener) {
+                module.RegistRedDotListener(key, listener);
+              },
+              {"key", "listener"})
+      .Method("RemoveRedDotListener", &R::RemoveRedDotListener, {"key"})
+      .Method("AddDotStartTask", &R::AddDotStartTask, {"dotType"})
+      .Method("OnTrigger", &R::OnTrigger, {"dotType", "dotEnabled"})
+      .Method("HasListener", &R::HasListener, {"key"})
+      .Property("PendingDotTypes", [](const R& module) { return module.PendingDotTypes(); });
+  return b;
+}
+
+ClassBinder<UIRedDotListenerComp> ModuleLuaUIRedDotListenerCompBinder() {
+  using C = UIRedDotListenerComp;
+  ClassBinder<C> b("UIRedDotListenerComp");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Static("AddRedDotListenerComp", &C::AddRedDotListenerComp, {"object", "key"})
+      .Method("RegistRedDot", &C::RegistRedDot, {"dotType"})
+      .Method("RegistOnRedDotEnableHandler", &C::RegistOnRedDotEnableHandler, {"handler"})
+      .Method("StartCheck", &C::StartCheck)
+      .Method("OnTrigger", &C::OnTrigger, {"dotType", "enabled"})
+      .Method("Canceled", &C::Canceled)
+      .Property("Key", &C::Key)
+      .Property("ListenerEnabled", &C::ListenerEnabled)
+      .Property("ListenerDestroy", &C::ListenerDestroy)
+      .Property("IsDestroy", &C::IsDestroy)
+      .Property("DotTypes", [](const C& comp) { return comp.DotTypes(); });
+  return b;
+}
+
+}  // namespace
+
+void RegisterGameModuleLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&ModuleLuaForgetScriptHooks);
+  registry.AddBinder("Game.IGameModule", &ModuleLuaIGameModuleBinder);
+  registry.AddBinder("Game.GameModuleMgr", &ModuleLuaGameModuleMgrBinder);
+  registry.AddBinder("Game.GameRedDotModule", &ModuleLuaGameRedDotModuleBinder);
+  registry.AddBinder("Game.UIRedDotListenerComp", &ModuleLuaUIRedDotListenerCompBinder);
+
+  registry.AddHook<GameModuleMgr::GameOnEnterSuccessHandler>(
+      "Game.GameModuleMgr::GameOnEnterSuccessHandler");
+  registry.AddHook<GameModuleMgr::GameOnOuterSuccessHandler>(
+      "Game.GameModuleMgr::GameOnOuterSuccessHandler");
+  registry.AddHook<GameModuleMgr::HandlerModuleMapInitlized>(
+      "Game.GameModuleMgr::HandlerModuleMapInitlized");
+  registry.AddHook<GameModuleMgr::HandlerModuleBattleInitlized>(
+      "Game.GameModuleMgr::HandlerModuleBattleInitlized");
+  registry.AddHook<GameRedDotModule::RedDotStartHandler>(
+      "Game.GameRedDotModule::RedDotStartHandler");
+  registry.AddHook<GameRedDotModule::OnRedDotEnableHandler>(
+      "Game.GameRedDotModule::OnRedDotEnableHandler");
+}

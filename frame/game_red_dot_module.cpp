@@ -1,0 +1,108 @@
+#include "frame/game_red_dot_module.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/lang/exceptions.h"
+#include "base/pools/list_object_pool.h"
+#include "frame/game_app.h"
+#include "frame/game_module_mgr.h"
+
+void GameRedDotModule::RegistHandler(RedDotStartHandler startHandler) {
+  redDotStartHandler = std::move(startHandler);
+}
+
+void GameRedDotModule::RegistRedDotListener(const std::string& key, IRedDotListener* listener) {
+  if (const auto held = allListeners.find(key); held != allListeners.end()) {
+    IRedDotListener* previous = held->second;
+    allListeners.erase(held);
+    // The cancelled listener removes its key itself; it is gone already.
+    if (previous != nullptr) previous->Canceled();
+  }
+  if (listener != nullptr) allListeners[key] = listener;
+}
+
+void GameRedDotModule::RemoveRedDotListener(const std::string& key) {
+  allListeners.erase(key);
+}
+
+void GameRedDotModule::ForgetListener(const IRedDotListener* listener) {
+  std::erase_if(allListeners, [listener](const auto& entry) { return entry.second == listener; });
+  for (Walk* walk = mWalk; walk != nullptr; walk = walk->outer) {
+    for (auto& entry : walk->listeners)
+      if (entry.second == listener) entry.second = nullptr;
+  }
+}
+
+bool GameRedDotModule::HasListener(const std::string& key) const {
+  return allListeners.contains(key);
+}
+
+void GameRedDotModule::AddDotStartTask(int32_t dotType) {
+  if (std::find(allStartDotTask.begin(), allStartDotTask.end(), dotType) == allStartDotTask.end())
+    allStartDotTask.push_back(dotType);
+}
+
+void GameRedDotModule::OnTrigger(int32_t dotType, bool dotEnabled) {
+  auto dead = CommonLang::ListObjectPool<std::string>::AllocAutoRelease();
+  // The walk goes over the table as it stood: listeners that callbacks
+  // add or remove meanwhile count from the next trigger.
+  Walk walk{{allListeners.begin(), allListeners.end()}, mWalk};
+  mWalk = &walk;
+  struct WalkEnd {
+    GameRedDotModule& self;
+    Walk& walk;
+    ~WalkEnd() { self.mWalk = walk.outer; }
+  } walkEnd{*this, walk};
+  for (const auto& [key, listener] : walk.listeners) {
+    if (listener == nullptr) continue;  // freed during the walk
+    if (listener->ListenerDestroy()) dead->Add(key);
+    if (listener->ListenerEnabled()) listener->OnTrigger(dotType, dotEnabled);
+  }
+  for (int32_t i = 0; i < dead->Count(); ++i) {
+    const auto held = allListeners.find((*dead)[i]);
+    if (held != allListeners.end() && held->second != nullptr && held->second->ListenerDestroy())
+      allListeners.erase(held);
+  }
+}
+
+void GameRedDotModule::OnInit() {
+  enable = true;
+  GameModuleMgr* mgr = GameModuleMgr::Instance();
+  if (mgr == nullptr)
+    throw CommonLang::NullReferenceException("No GameModuleMgr exists to run the red-dot routine.");
+  mgr->StartModuleCoroutine(StartDotRoutine());
+}
+
+void GameRedDotModule::OnDestroy() {
+  allListeners.clear();
+  allStartDotTask.clear();
+}
+
+void GameRedDotModule::HandOverRequests() {
+  while (!allStartDotTask.empty()) {
+    const int32_t dotType = allStartDotTask.front();
+    allStartDotTask.erase(allStartDotTask.begin());
+    // Copied: the hook may install another while it runs.
+    if (const RedDotStartHandler hook = redDotStartHandler) hook(dotType);
+  }
+}
+
+Platform::Engine::Routine GameRedDotModule::StartDotRoutine() {
+  // Owned modules are watched weakly, so a module dropped before the
+  // manager ends its routine instead of being reached after it is gone.
+  const std::weak_ptr<GameRedDotModule> owned = weak_from_this();
+  const bool shared = !owned.expired();
+  GameRedDotModule* self = this;
+  const Platform::Engine::WaitSeconds wait(waitTime);
+  while (true) {
+    std::shared_ptr<GameRedDotModule> keep;
+    if (shared) {
+      keep = owned.lock();
+      if (keep == nullptr) co_return;
+    }
+    if (GameApp::InGame.load()) self->HandOverRequests();
+    keep.reset();
+    co_await wait;
+  }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// GameRedDotModule: the red-dot module (type RedDot). It carries the dot
+// requests of the UI to the script layer and the script layer's answers
+// back to the listeners. Requests queue, each dot type once, and are
+// handed to the start hook (RegistHandler) one at a time from the head by
+// the module's routine: a step runs when OnInit starts it and then every
+// waitTime seconds, on the module manager's component, and hands requests
+// over only while GameApp::InGame is set. A request taken while no hook is
+// installed is dropped.
+//
+// Listeners are kept one per key. OnTrigger passes an answer to every
+// listener that receives triggers and drops, after the walk, those that
+// were destroyed. A listener registered or removed while OnTrigger walks
+// the table takes effect at the next walk.
+//
+// Threading: main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/game_module.h"
+#include "platform/engine/routine.h"
+
+class IRedDotListener {
+ public:
+  virtual ~IRedDotListener() = default;
+  virtual std::string Key() const = 0;
+  virtual bool ListenerEnabled() const = 0;
+  virtual bool ListenerDestroy() const = 0;
+  virtual void OnTrigger(int32_t dotType, bool enabled) = 0;
+  virtual void Canceled() = 0;
+};
+
+class GameRedDotModule : public IGameModule, public std::enable_shared_from_this<GameRedDotModule> {
+ public:
+  using RedDotStartHandler = std::function<void(int32_t)>;
+  using OnRedDotEnableHandler = std::function<void(int32_t, bool)>;
+
+  static constexpr float waitTime = 0.5f;
+
+  // Installs the script layer's start hook, class-wide (empty: none).
+  static void RegistHandler(RedDotStartHandler startHandler);
+  static const RedDotStartHandler& StartHandler() noexcept { return redDotStartHandler; }
+
+  // Cancels and replaces the listener of `key`, the same one included.
+  // The module holds the listener weakly; its owner keeps it alive.
+  void RegistRedDotListener(const std::string& key, IRedDotListener* listener);
+  void RemoveRedDotListener(const std::string& key);
+  // Drops every entry of `listener`, whatever its key: for a listener that
+  // is going away while still in the table.
+  void ForgetListener(const IRedDotListener* listener);
+  bool HasListener(const std::string& key) const;
+  size_t ListenerCount() const noexcept { return allListeners.size(); }
+
+  // Queues a check of `dotType` unless it is waiting already.
+  void AddDotStartTask(int32_t dotType);
+  const std::vector<int32_t>& PendingDotTypes() const noexcept { return allStartDotTask; }
+
+  // The script layer's answer for `dotType`.
+  void OnTrigger(int32_t dotType, bool dotEnabled);
+
+  // --- IGameModule ---
+  GameModuleTypeEnum ModuleType() const override { return GameModuleTypeEnum::RedDot; }
+  // Turns the module on and starts its routine on the module manager
+  // (throws CommonLang::NullReferenceException when there is none).
+  void OnInit() override;
+  bool Enable() const override { return enable; }
+  void Enable(bool value) override { enable = value; }
+  // Forgets the listeners and the queued dot types.
+  void OnDestroy() override;
+  void ConfigLoadSuccess() override {}
+  void OnEnterGameSuccess() override {}
+  void OnStartOuterGame(bool /*toLogin*/) override {}
+
+ private:
+  Platform::Engine::Routine StartDotRoutine();
+  // Hands every queued request over; the caller checks InGame.
+  void HandOverRequests();
+
+  // The table as a trigger walk saw it; nested triggers chain outwards.
+  struct Walk {
+    std::vector<std::pair<std::string, IRedDotListener*>> listeners;
+    Walk* outer = nullptr;
+  };
+
+  static inline RedDotStartHandler redDotStartHandler;
+
+  bool enable = false;
+  std::map<std::string, IRedDotListener*> allListeners;
+  std::vector<int32_t> allStartDotTask;
+  Walk* mWalk = nullptr;
+};

@@ -1,0 +1,264 @@
+// The red-dot module and its UI listener: requests handed over every 0.5 s
+// (16 frames of 1/32 s) while in the game, each dot type once, answers
+// reaching the listeners of the type, key takeover and dead listeners;
+// and the script side of the modules.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/frame_components.h"
+#include "frame/game_app.h"
+#include "frame/game_module_lua_types.h"
+#include "frame/game_module_mgr.h"
+#include "frame/game_red_dot_module.h"
+#include "frame/lua_env_manager.h"
+#include "frame/ui_red_dot_listener_comp.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_object.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
+
+namespace {
+
+constexpr float kRedDotFrame = 1.0f / 32;
+constexpr int kRedDotStepFrames = 16;  // 0.5 s
+
+using RedDotCalls = std::vector<std::pair<int32_t, bool>>;
+
+// A listener whose destruction is only a flag, as one between its
+// destroy and its release.
+class RedDotTestListener final : public IRedDotListener {
+ public:
+  explicit RedDotTestListener(std::string key) : key(std::move(key)) {}
+  std::string Key() const override { return key; }
+  bool ListenerEnabled() const override { return true; }
+  bool ListenerDestroy() const override { return destroyed; }
+  void OnTrigger(int32_t dotType, bool enabled) override {
+    calls.emplace_back(dotType, enabled);
+    if (onTrigger) onTrigger();
+  }
+  void Canceled() override { ++cancels; }
+
+  std::string key;
+  bool destroyed = false;
+  int cancels = 0;
+  RedDotCalls calls;
+  std::function<void()> onTrigger;
+};
+
+class RedDotModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameApp::InGame = false;
+    RegisterFrameComponents(runtime->Registry());
+    mgr = runtime->CreateObject("Modules")->AddComponent<GameModuleMgr>().Get();
+    mgr->AddGameModule(GameModuleTypeEnum::RedDot);
+    module = mgr->GameRedDotModule();
+    GameRedDotModule::RegistHandler([this](int32_t dotType) { requested.push_back(dotType); });
+  }
+  void TearDown() override {
+    GameRedDotModule::RegistHandler(nullptr);
+    runtime.reset();
+    GameApp::InGame = false;
+  }
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) runtime->Step(kRedDotFrame);
+  }
+  // A UI object with a listener under `key` showing `dotTypes`, whose
+  // callback writes to `calls`.
+  UIRedDotListenerComp* Listener(const std::string& key, const std::vector<int32_t>& dotTypes,
+                                 RedDotCalls& calls) {
+    Platform::Engine::SceneObject* object = runtime->CreateObject("Dot " + key).Get();
+    UIRedDotListenerComp* comp = UIRedDotListenerComp::AddRedDotListenerComp(object, key);
+    for (const int32_t dotType : dotTypes) comp->RegistRedDot(dotType);
+    comp->RegistOnRedDotEnableHandler(
+        [&calls](int32_t dotType, bool enabled) { calls.emplace_back(dotType, enabled); });
+    return comp;
+  }
+
+  std::unique_ptr<Platform::Engine::Runtime> runtime =
+      std::make_unique<Platform::Engine::Runtime>();
+  GameModuleMgr* mgr = nullptr;
+  std::shared_ptr<GameRedDotModule> module;
+  std::vector<int32_t> requested;
+};
+
+TEST_F(RedDotModuleTest, RequestsAreHandedOverOncePerTypeAtTheNextStep) {
+  GameApp::InGame = true;
+  RedDotCalls a;
+  RedDotCalls b;
+  Listener("a", {5}, a)->StartCheck();
+  Listener("b", {5, 2}, b)->StartCheck();
+  Listener("a2", {5}, a)->StartCheck();
+  EXPECT_EQ(module->PendingDotTypes(), (std::vector<int32_t>{5, 2}));
+  Step(kRedDotStepFrames - 1);
+  EXPECT_TRUE(requested.empty());
+  Step(1);
+  EXPECT_EQ(requested, (std::vector<int32_t>{5, 2}));
+  EXPECT_TRUE(module->PendingDotTypes().empty());
+  Step(kRedDotStepFrames);
+  EXPECT_EQ(requested.size(), 2u);
+}
+
+TEST_F(RedDotModuleTest, RequestsAtTheLoginPanelWaitForTheFirstStepInTheGame) {
+  module->AddDotStartTask(3);
+  module->AddDotStartTask(5);
+  module->AddDotStartTask(3);
+  Step(2 * kRedDotStepFrames);
+  EXPECT_TRUE(requested.empty());
+  GameApp::InGame = true;
+  Step(kRedDotStepFrames - 1);
+  EXPECT_TRUE(requested.empty());
+  Step(1);
+  EXPECT_EQ(requested, (std::vector<int32_t>{3, 5}));
+}
+
+TEST_F(RedDotModuleTest, ARequestHandedOverWithoutAHookIsDropped) {
+  GameRedDotModule::RegistHandler(nullptr);
+  GameApp::InGame = true;
+  module->AddDotStartTask(4);
+  Step(kRedDotStepFrames);
+  EXPECT_TRUE(module->PendingDotTypes().empty());
+  GameRedDotModule::RegistHandler([this](int32_t dotType) { requested.push_back(dotType); });
+  Step(kRedDotStepFrames);
+  EXPECT_TRUE(requested.empty());
+}
+
+TEST_F(RedDotModuleTest, AnAnswerReachesOnlyTheListenersOfItsType) {
+  RedDotCalls a;
+  RedDotCalls b;
+  RedDotCalls c;
+  Listener("a", {5}, a);
+  Listener("b", {6, 5}, b);
+  Listener("c", {6}, c);
+  struct Case {
+    int32_t dotType;
+    bool enabled;
+    RedDotCalls a, b, c;
+  };
+  const Case cases[] = {
+      {5, true, {{5, true}}, {{5, true}}, {}},
+      {6, false, {}, {{6, false}}, {{6, false}}},
+      {7, true, {}, {}, {}},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.dotType);
+    a.clear();
+    b.clear();
+    c.clear();
+    module->OnTrigger(t.dotType, t.enabled);
+    EXPECT_EQ(a, t.a);
+    EXPECT_EQ(b, t.b);
+    EXPECT_EQ(c, t.c);
+  }
+}
+
+TEST_F(RedDotModuleTest, TakingAKeyCancelsTheFirstListener) {
+  RedDotCalls first;
+  RedDotCalls second;
+  UIRedDotListenerComp* a = Listener("k", {5}, first);
+  UIRedDotListenerComp* b = Listener("k", {5}, second);
+  EXPECT_TRUE(a->DotTypes().empty());
+  runtime->Destroy(&a->GetSceneObject());
+  Step(1);
+  ASSERT_TRUE(module->HasListener("k"));
+  module->OnTrigger(5, true);
+  EXPECT_TRUE(first.empty());
+  EXPECT_EQ(second, (RedDotCalls{{5, true}}));
+
+  // Registered again on its own object: it starts afresh and its
+  // destruction still frees the key.
+  EXPECT_EQ(UIRedDotListenerComp::AddRedDotListenerComp(&b->GetSceneObject(), "k"), b);
+  EXPECT_TRUE(b->DotTypes().empty());
+  ASSERT_TRUE(module->HasListener("k"));
+  runtime->Destroy(&b->GetSceneObject());
+  Step(1);
+  EXPECT_FALSE(module->HasListener("k"));
+}
+
+TEST_F(RedDotModuleTest, ADeadListenerIsDroppedAtTheNextTrigger) {
+  RedDotTestListener dead("dead");
+  RedDotTestListener live("live");
+  module->RegistRedDotListener("dead", &dead);
+  module->RegistRedDotListener("live", &live);
+  module->RegistRedDotListener("live", &live);  // the same one is cancelled too
+  EXPECT_EQ(live.cancels, 1);
+  dead.destroyed = true;
+  EXPECT_TRUE(module->HasListener("dead"));
+  module->OnTrigger(1, true);
+  EXPECT_FALSE(module->HasListener("dead"));
+  EXPECT_TRUE(module->HasListener("live"));
+  EXPECT_EQ(live.calls, (RedDotCalls{{1, true}}));
+}
+
+TEST_F(RedDotModuleTest, ListenersChangedDuringAWalkCountFromTheNextOne) {
+  RedDotTestListener first("a");
+  RedDotTestListener removed("b");
+  RedDotTestListener added("c");
+  module->RegistRedDotListener("a", &first);
+  module->RegistRedDotListener("b", &removed);
+  first.onTrigger = [&] {
+    module->RemoveRedDotListener("b");
+    module->RegistRedDotListener("c", &added);
+  };
+  module->OnTrigger(2, true);
+  EXPECT_EQ(removed.calls.size(), 1u);
+  EXPECT_TRUE(added.calls.empty());
+  first.onTrigger = nullptr;
+  module->OnTrigger(2, false);
+  EXPECT_EQ(removed.calls.size(), 1u);
+  EXPECT_EQ(added.calls, (RedDotCalls{{2, false}}));
+}
+
+TEST_F(RedDotModuleTest, ScriptsDriveTheModulesAndTheListeners) {
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
+  RegisterGameModuleLuaTypes(registry);
+  registry.RegisterAll(state.State());
+  EXPECT_TRUE(registry.HasHook("Game.GameModuleMgr::GameOnEnterSuccessHandler"));
+  EXPECT_TRUE(registry.HasHook("Game.GameRedDotModule::OnRedDotEnableHandler"));
+  {
+    const auto lock = state.State().Lock();
+    lua_State* L = state.State().Raw();
+    Platform::Lua::MarshalOf<Platform::Engine::SceneObject*>::Push(
+        L, runtime->CreateObject("Panel").Get());
+    lua_setglobal(L, "panel");
+  }
+  state.DoString(
+      "local mgr = Game.GameModuleMgr.Instance\n"
+      "log = {}\n"
+      "mgr.HandlerOnEnterGame = function() log[#log + 1] = 'enter' end\n"
+      "local dots = mgr.GameRedDotModule\n"
+      "Game.GameRedDotModule.RegistHandler(function(t) dots:OnTrigger(t, t == 5) end)\n"
+      "local comp = Game.UIRedDotListenerComp.AddRedDotListenerComp(panel, 'mail')\n"
+      "comp:RegistRedDot(5)\n"
+      "comp:RegistOnRedDotEnableHandler(function(t, on) log[#log + 1] = 'dot ' .. t .. ' ' .. "
+      "tostring(on) end)\n"
+      "comp:StartCheck()\n"
+      "mgr:OnEnterGameSuccess()\n"
+      "mgr:AddGameModule(Game.GameModuleMgr.GameModuleTypeEnum.RedDot)\n",
+      "modules");
+  GameApp::InGame = true;
+  Step(kRedDotStepFrames);
+  const auto result = state.DoString("return table.concat(log, ',')", "modules");
+  EXPECT_EQ(state.ToText(result.at(0)), "enter,dot 5 true");
+  EXPECT_EQ(mgr->AllModules().size(), 1u);
+
+  // A new script environment: the script hooks go, native ones stay.
+  mgr->HandlerOnOuterGame = [] {};
+  std::unique_ptr<LuaEnvManager> manager;
+  LuaEnvManager::Replace(manager);
+  EXPECT_FALSE(mgr->HandlerOnEnterGame);
+  EXPECT_FALSE(GameRedDotModule::StartHandler());
+  EXPECT_TRUE(mgr->HandlerOnOuterGame);
+}
+
+}  // namespace
