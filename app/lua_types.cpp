@@ -6,6 +6,7 @@
 #include "base/binding/type_registry.h"
 #include "frame/all_to_oneself_lua_types.h"
 #include "frame/frame_lua_types.h"
+#include "frame/game_module_lua_types.h"
 #include "frame/lua_gen_config.h"
 #include "game_utils/fun_ui_lua_types.h"
 #include "game_utils/game_utils_lua_types.h"
@@ -45,5 +46,6 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterScrollListLuaTypes(registry);
   RegisterFrameLuaTypes(registry);
   RegisterAllToOneselfLuaTypes(registry);
+  RegisterGameModuleLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);
 }

@@ -33,6 +33,7 @@ ClassBinder<GameAllToOneselfManager> AllToOneselfManagerBinder() {
       .Method("Resum", &M::Resum)
       .Method("OnBattleStart", &M::OnBattleStart)
       .Method("OnBattleExit", &M::OnBattleExit)
+      .Method("RegistClientLocalBattleListener", &M::RegistClientLocalBattleListener)
       .Method("AppendTaskToLast",
               [](M& m, std::shared_ptr<IAllToOneselfTask> task) {
                 m.AppendTaskToLast(std::move(task));

@@ -6,6 +6,7 @@
 #include "base/lang/exceptions.h"
 #include "frame/all_to_oneself_tasks.h"
 #include "frame/coroutine_mgr.h"
+#include "frame/game_module_mgr.h"
 #include "game_utils/fun.h"
 
 const std::shared_ptr<GameAllToOneselfManager>& GameAllToOneselfManager::Instance() {
@@ -126,4 +127,16 @@ void GameAllToOneselfManager::TryPlayCurrent() {
     Fun::LogErr("GameAllToOneselfManager Play failed: ", e.what(), " ", current->ToString());
     current->PlayFinished();
   }
+}
+
+void GameAllToOneselfManager::RegistClientLocalBattleListener() {
+  GameModuleMgr* modules = GameModuleMgr::Instance();
+  if (modules == nullptr) throw CommonLang::NullReferenceException("No game module manager exists.");
+  const std::weak_ptr<GameAllToOneselfManager> self = weak_from_this();
+  modules->AddOnBattleStartAction([self] {
+    if (const auto queue = self.lock()) queue->OnBattleStart();
+  });
+  modules->AddOnBattleExitAction([self] {
+    if (const auto queue = self.lock()) queue->OnBattleExit();
+  });
 }

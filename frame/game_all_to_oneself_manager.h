@@ -55,6 +55,11 @@ class GameAllToOneselfManager : public std::enable_shared_from_this<GameAllToOne
   void Resum() { isPause = false; }
   void OnBattleStart() { isPause = true; }
   void OnBattleExit() { isPause = false; }
+  // Pauses the queue at every battle start and resumes it at every exit
+  // (the module manager's battle events); called once all config tables
+  // have loaded. Throws CommonLang::NullReferenceException when no module
+  // manager exists.
+  void RegistClientLocalBattleListener();
 
   // Appends `task` at the end (a null one is dropped when it reaches the
   // head).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/lang/exceptions.h"
+#include "frame/game_all_to_oneself_manager.h"
 #include "frame/game_red_dot_module.h"
 #include "platform/engine/component_registry.h"
 #include "platform/lua/lua_delegate.h"
@@ -142,7 +143,7 @@ void GameModuleMgr::OnStartOuterGame(bool toLogin) {
 }
 
 void GameModuleMgr::StartAllToOneselfQueue() {
-  // The pop-up queue joins here.
+  GameAllToOneselfManager::Instance()->Start();
 }
 
 void GameModuleMgr::StartBattle() {

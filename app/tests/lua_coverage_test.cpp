@@ -28,6 +28,7 @@
 #include "frame/lua_gen_config.h"
 #include "game_utils/ports/config_tools.h"
 #include "frame/all_to_oneself_tasks.h"
+#include "frame/game_red_dot_module.h"
 #include "game_utils/ports/data_tools.h"
 #include "game_utils/un_change_size_infinity_scroll.h"
 #include "platform/engine/runtime.h"
@@ -257,8 +258,20 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
                                                        fn.at(0))(nullptr);
     EXPECT_EQ(w.Eval("Asked"), "7");
   }
-  // Every bound hook type is one of the seventeen above.
-  EXPECT_EQ(w.registry.HookNames().size(), 17u);
+  {
+    auto fn = w.state.DoString("Heard = 0; return function(a, b) Heard = Heard + (a or 1) end", "coverage");
+    const auto& r = w.registry;
+    for (const char* name : {"Game.GameModuleMgr::GameOnEnterSuccessHandler", "Game.GameModuleMgr::GameOnOuterSuccessHandler",
+                             "Game.GameModuleMgr::HandlerModuleMapInitlized",
+                             "Game.GameModuleMgr::HandlerModuleBattleInitlized"})
+      r.MakeHook<std::function<void()>>(name, fn.at(0))();
+    r.MakeHook<GameRedDotModule::RedDotStartHandler>("Game.GameRedDotModule::RedDotStartHandler", fn.at(0))(10);
+    r.MakeHook<GameRedDotModule::OnRedDotEnableHandler>("Game.GameRedDotModule::OnRedDotEnableHandler", fn.at(0))(
+        100, true);
+    EXPECT_EQ(w.Eval("Heard"), "114");
+  }
+  // Every bound hook type is one of the twenty-three above.
+  EXPECT_EQ(w.registry.HookNames().size(), 23u);
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/lang/exceptions.h"
+#include "frame/coroutine_mgr.h"
 #include "frame/frame_components.h"
 #include "frame/game_module_lua_types.h"
 #include "frame/game_module_mgr.h"
@@ -70,6 +71,8 @@ class GameModuleMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterFrameComponents(runtime->Registry());
+    // Entering the game starts the pop-up queue's keyed routine.
+    runtime->CreateObject("Routines")->AddComponent<CoroutineMgr>();
     mgr = runtime->CreateObject("Modules")->AddComponent<GameModuleMgr>().Get();
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/coroutine_mgr.h"
 #include "frame/frame_components.h"
 #include "frame/game_app.h"
 #include "frame/game_module_lua_types.h"
@@ -59,6 +60,8 @@ class RedDotModuleTest : public ::testing::Test {
   void SetUp() override {
     GameApp::InGame = false;
     RegisterFrameComponents(runtime->Registry());
+    // Entering the game starts the pop-up queue's keyed routine.
+    runtime->CreateObject("Routines")->AddComponent<CoroutineMgr>();
     mgr = runtime->CreateObject("Modules")->AddComponent<GameModuleMgr>().Get();
     mgr->AddGameModule(GameModuleTypeEnum::RedDot);
     module = mgr->GameRedDotModule();
