@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/lang/exceptions.h"
-#include "base/pools/list_object_pool.h"
 #include "frame/game_app.h"
 #include "frame/game_module_mgr.h"
 
@@ -20,17 +19,28 @@ void GameRedDotModule::RegistRedDotListener(const std::string& key, IRedDotListe
     if (previous != nullptr) previous->Canceled();
   }
   if (listener != nullptr) allListeners[key] = listener;
+  mOrderedStale = true;
 }
 
 void GameRedDotModule::RemoveRedDotListener(const std::string& key) {
-  allListeners.erase(key);
+  if (allListeners.erase(key) != 0) mOrderedStale = true;
+}
+
+const std::vector<IRedDotListener*>& GameRedDotModule::Ordered() {
+  if (mOrderedStale) {
+    mOrdered.clear();
+    for (const auto& [key, listener] : allListeners) mOrdered.push_back(listener);
+    mOrderedStale = false;
+  }
+  return mOrdered;
 }
 
 void GameRedDotModule::ForgetListener(const IRedDotListener* listener) {
-  std::erase_if(allListeners, [listener](const auto& entry) { return entry.second == listener; });
+  if (std::erase_if(allListeners, [listener](const auto& entry) { return entry.second == listener; }) != 0)
+    mOrderedStale = true;
   for (Walk* walk = mWalk; walk != nullptr; walk = walk->outer) {
     for (auto& entry : walk->listeners)
-      if (entry.second == listener) entry.second = nullptr;
+      if (entry == listener) entry = nullptr;
   }
 }
 
@@ -44,26 +54,31 @@ void GameRedDotModule::AddDotStartTask(int32_t dotType) {
 }
 
 void GameRedDotModule::OnTrigger(int32_t dotType, bool dotEnabled) {
-  auto dead = CommonLang::ListObjectPool<std::string>::AllocAutoRelease();
   // The walk goes over the table as it stood: listeners that callbacks
   // add or remove meanwhile count from the next trigger.
-  Walk walk{{allListeners.begin(), allListeners.end()}, mWalk};
+  const bool outermost = mWalk == nullptr;
+  Walk walk{outermost ? std::move(mSpareWalk) : std::vector<IRedDotListener*>{}, mWalk};
+  const std::vector<IRedDotListener*>& ordered = Ordered();
+  walk.listeners.assign(ordered.begin(), ordered.end());
   mWalk = &walk;
   struct WalkEnd {
     GameRedDotModule& self;
     Walk& walk;
-    ~WalkEnd() { self.mWalk = walk.outer; }
-  } walkEnd{*this, walk};
-  for (const auto& [key, listener] : walk.listeners) {
+    bool outermost;
+    ~WalkEnd() {
+      self.mWalk = walk.outer;
+      if (outermost) self.mSpareWalk = std::move(walk.listeners);
+    }
+  } walkEnd{*this, walk, outermost};
+  bool anyDead = false;
+  for (IRedDotListener* listener : walk.listeners) {
     if (listener == nullptr) continue;  // freed during the walk
-    if (listener->ListenerDestroy()) dead->Add(key);
+    anyDead = anyDead || listener->ListenerDestroy();
     if (listener->ListenerEnabled()) listener->OnTrigger(dotType, dotEnabled);
   }
-  for (int32_t i = 0; i < dead->Count(); ++i) {
-    const auto held = allListeners.find((*dead)[i]);
-    if (held != allListeners.end() && held->second != nullptr && held->second->ListenerDestroy())
-      allListeners.erase(held);
-  }
+  if (anyDead &&
+      std::erase_if(allListeners, [](const auto& e) { return e.second != nullptr && e.second->ListenerDestroy(); }) != 0)
+    mOrderedStale = true;
 }
 
 void GameRedDotModule::OnInit() {
@@ -76,6 +91,7 @@ void GameRedDotModule::OnInit() {
 
 void GameRedDotModule::OnDestroy() {
   allListeners.clear();
+  mOrderedStale = true;
   allStartDotTask.clear();
 }
 

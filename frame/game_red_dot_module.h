@@ -85,9 +85,11 @@ class GameRedDotModule : public IGameModule, public std::enable_shared_from_this
 
   // The table as a trigger walk saw it; nested triggers chain outwards.
   struct Walk {
-    std::vector<std::pair<std::string, IRedDotListener*>> listeners;
+    std::vector<IRedDotListener*> listeners;
     Walk* outer = nullptr;
   };
+  // The listeners in key order, remade after the table changed.
+  const std::vector<IRedDotListener*>& Ordered();
 
   static inline RedDotStartHandler redDotStartHandler;
 
@@ -95,4 +97,9 @@ class GameRedDotModule : public IGameModule, public std::enable_shared_from_this
   std::map<std::string, IRedDotListener*> allListeners;
   std::vector<int32_t> allStartDotTask;
   Walk* mWalk = nullptr;
+  // A trigger reads these, so an answer to many listeners walks one array
+  // and allocates nothing.
+  std::vector<IRedDotListener*> mOrdered;
+  bool mOrderedStale = true;
+  std::vector<IRedDotListener*> mSpareWalk;  // the outermost walk's buffer
 };

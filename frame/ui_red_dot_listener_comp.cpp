@@ -49,7 +49,8 @@ void UIRedDotListenerComp::RegistRedDot(int32_t dotType) {
 
 void UIRedDotListenerComp::RegistOnRedDotEnableHandler(
     GameRedDotModule::OnRedDotEnableHandler handler) {
-  onRedDotEnable = std::move(handler);
+  onRedDotEnable = handler ? std::make_shared<const GameRedDotModule::OnRedDotEnableHandler>(std::move(handler))
+                           : nullptr;
 }
 
 void UIRedDotListenerComp::StartCheck() {
@@ -63,9 +64,8 @@ void UIRedDotListenerComp::OnTrigger(int32_t dotType, bool enabled) {
   if (std::find(allListenerDotType.begin(), allListenerDotType.end(), dotType) ==
       allListenerDotType.end())
     return;
-  // Copied: the callback may replace itself.
-  const GameRedDotModule::OnRedDotEnableHandler callback = onRedDotEnable;
-  callback(dotType, enabled);
+  const auto callback = onRedDotEnable;  // the callback may replace itself
+  (*callback)(dotType, enabled);
 }
 
 void UIRedDotListenerComp::Canceled() {

@@ -13,6 +13,7 @@
 // Threading: main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ class UIRedDotListenerComp : public Platform::Engine::Behaviour, public IRedDotL
 
  private:
   std::string key;
-  GameRedDotModule::OnRedDotEnableHandler onRedDotEnable;
+  // Shared, so a call holds the callback even if it replaces itself.
+  std::shared_ptr<const GameRedDotModule::OnRedDotEnableHandler> onRedDotEnable;
   std::vector<int32_t> allListenerDotType;
   bool isDestroy = false;
   bool isCanceled = false;
