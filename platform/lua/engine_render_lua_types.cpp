@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "base/lang/exceptions.h"
 #include "platform/engine/placement.h"
@@ -297,37 +299,36 @@ ClassBinder<Engine::Selectable> RenderSelectableBinder() {
   return b;
 }
 
-ClassBinder<Engine::ButtonClickedEvent> RenderClickEventBinder() {
-  using Engine::ButtonClickedEvent;
-  ClassBinder<ButtonClickedEvent> b("ButtonClickedEvent");
+// A control's event: script functions as listeners; Invoke with the
+// event's arguments.
+template <class E, class... A>
+ClassBinder<E> RenderUiEventBinder(const char* name, std::vector<std::string> invokeParams) {
+  ClassBinder<E> b(name);
   b.Method("AddListener",
-           [](ButtonClickedEvent& e, std::function<void()> f) { e.AddListener(std::move(f)); },
+           [](E& e, std::function<void(std::decay_t<A>...)> f) {
+             e.AddListener([f = std::move(f)](A... args) { f(args...); });
+           },
            {"call"})
-      .Method("RemoveAllListeners", &ButtonClickedEvent::RemoveAllListeners)
-      .Method("Invoke", &ButtonClickedEvent::Invoke);
+      .Method("RemoveAllListeners", [](E& e) { e.RemoveAllListeners(); })
+      .Method("Invoke", [](const E& e, std::decay_t<A>... args) { e.Invoke(args...); },
+              std::move(invokeParams));
   return b;
+}
+
+// An event handed to scripts shares its control's memory, so a script
+// keeping it can never reach a freed one.
+template <class C, class E>
+std::shared_ptr<E> RenderEventOf(C& control, E& event) {
+  return std::shared_ptr<E>(control.shared_from_this(), &event);
 }
 
 ClassBinder<Engine::Button> RenderButtonBinder() {
   using Engine::Button;
   using Engine::ButtonClickedEvent;
   ClassBinder<Button> b("Button");
-  // The event shares the button's memory, so a script keeping it can
-  // never reach a freed one.
   b.Base(RenderSelectableBinder()).Property("onClick", [](Button& button) {
-    return std::shared_ptr<ButtonClickedEvent>(button.shared_from_this(), &button.OnClick());
+    return RenderEventOf(button, button.OnClick());
   });
-  return b;
-}
-
-ClassBinder<Engine::ToggleEvent> RenderToggleEventBinder() {
-  using Engine::ToggleEvent;
-  ClassBinder<ToggleEvent> b("ToggleEvent");
-  b.Method("AddListener",
-           [](ToggleEvent& e, std::function<void(bool)> f) { e.AddListener(std::move(f)); },
-           {"call"})
-      .Method("RemoveAllListeners", &ToggleEvent::RemoveAllListeners)
-      .Method("Invoke", [](const ToggleEvent& e, bool isOn) { e.Invoke(isOn); }, {"arg0"});
   return b;
 }
 
@@ -338,23 +339,7 @@ ClassBinder<Engine::Toggle> RenderToggleBinder() {
   b.Base(RenderSelectableBinder())
       .Property("isOn", &Toggle::GetIsOn, &Toggle::SetIsOn)
       .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify, {"value"})
-      .Property("onValueChanged", [](Toggle& toggle) {
-        return std::shared_ptr<ToggleEvent>(toggle.shared_from_this(), &toggle.OnValueChanged());
-      });
-  return b;
-}
-
-ClassBinder<Engine::InputFieldEvent> RenderInputEventBinder() {
-  using Engine::InputFieldEvent;
-  ClassBinder<InputFieldEvent> b("InputFieldEvent");
-  b.Method("AddListener",
-           [](InputFieldEvent& e, std::function<void(std::string)> f) {
-             e.AddListener([f = std::move(f)](const std::string& text) { f(text); });
-           },
-           {"call"})
-      .Method("RemoveAllListeners", &InputFieldEvent::RemoveAllListeners)
-      .Method("Invoke", [](const InputFieldEvent& e, const std::string& text) { e.Invoke(text); },
-              {"arg0"});
+      .Property("onValueChanged", [](Toggle& toggle) { return RenderEventOf(toggle, toggle.OnValueChanged()); });
   return b;
 }
 
@@ -370,12 +355,8 @@ ClassBinder<Engine::InputField> RenderInputFieldBinder() {
       .Method("ActivateInputField", &InputField::ActivateInputField)
       .Method("DeactivateInputField", &InputField::DeactivateInputField)
       .Method("MoveTextEnd", [](InputField& i, bool) { i.MoveTextEnd(); }, {"shift"})
-      .Property("onValueChanged", [](InputField& i) {
-        return std::shared_ptr<InputFieldEvent>(i.shared_from_this(), &i.OnValueChanged());
-      })
-      .Property("onEndEdit", [](InputField& i) {
-        return std::shared_ptr<InputFieldEvent>(i.shared_from_this(), &i.OnEndEdit());
-      });
+      .Property("onValueChanged", [](InputField& i) { return RenderEventOf(i, i.OnValueChanged()); })
+      .Property("onEndEdit", [](InputField& i) { return RenderEventOf(i, i.OnEndEdit()); });
   return b;
 }
 
@@ -441,11 +422,17 @@ void RegisterEngineRenderLuaTypes(LuaTypeRegistry& registry) {
   registry.AddBinder("engine: canvas group", "", &RenderCanvasGroupBinder);
   registry.AddBinder("engine: selectable", "", &RenderSelectableBinder);
   registry.AddBinder("engine: button", "", &RenderButtonBinder);
-  registry.AddBinder("engine: button click event", "Button", &RenderClickEventBinder);
+  registry.AddBinder("engine: button click event", "Button", [] {
+    return RenderUiEventBinder<Engine::ButtonClickedEvent>("ButtonClickedEvent", {});
+  });
   registry.AddBinder("engine: toggle", "", &RenderToggleBinder);
-  registry.AddBinder("engine: toggle event", "Toggle", &RenderToggleEventBinder);
+  registry.AddBinder("engine: toggle event", "Toggle", [] {
+    return RenderUiEventBinder<Engine::ToggleEvent, bool>("ToggleEvent", {"arg0"});
+  });
   registry.AddBinder("engine: input field", "", &RenderInputFieldBinder);
-  registry.AddBinder("engine: input field event", "InputField", &RenderInputEventBinder);
+  registry.AddBinder("engine: input field event", "InputField", [] {
+    return RenderUiEventBinder<Engine::InputFieldEvent, const std::string&>("InputFieldEvent", {"arg0"});
+  });
   registry.AddBinder("engine: animator", "", &RenderAnimatorBinder);
   registry.AddBinder("engine: render texture", "", &RenderTextureBinder);
   registry.AddBinder("engine: clipboard", "", &RenderClipboardBinder);
