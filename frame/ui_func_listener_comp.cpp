@@ -30,15 +30,6 @@ void UIFuncDestroyObject(Platform::Engine::EngineObject* object) {
     runtime->Destroy(object);
 }
 
-void UIFuncSetControls(Platform::Engine::SceneObject& element, bool interactable) {
-  for (const std::string& kind : UIFuncListenerComp::AllCtrlTypes) {
-    const auto controls = element.GetComponentsInChildren(kind, true);
-    if (controls.empty()) continue;
-    if (auto* selectable = dynamic_cast<Platform::Engine::Selectable*>(controls.front().Get()))
-      selectable->SetInteractable(interactable);
-  }
-}
-
 // Both wrap the same script function or the same plain function pointer;
 // other callables are never the same as another.
 bool UIFuncSameListener(const UIFuncListenerComp::FuncStateListener& a,
@@ -115,6 +106,23 @@ void UIFuncListenerComp::RegistFunc(int32_t funcId, Platform::Engine::Transform*
   if (isBegin) CheckFuncOpened(funcId);
 }
 
+void UIFuncListenerComp::SetControls(Platform::Engine::SceneObject& element,
+                                     bool interactable) const {
+  for (const std::string& kind : AllCtrlTypes) {
+    // Our own notice buttons are no controls of the element: switched off
+    // with it, they would stop answering taps.
+    for (const auto& control : element.GetComponentsInChildren(kind, true)) {
+      const bool notice = std::any_of(
+          allNoticeBtn.begin(), allNoticeBtn.end(),
+          [&control](const NoticeEntry& entry) { return entry.second.Get() == control.Get(); });
+      if (notice) continue;
+      if (auto* selectable = dynamic_cast<Platform::Engine::Selectable*>(control.Get()))
+        selectable->SetInteractable(interactable);
+      break;
+    }
+  }
+}
+
 void UIFuncListenerComp::RemoveFuncListener(int32_t funcId) {
   std::erase_if(registFuncs, [funcId](const ListenerInfo& info) { return info.funcId == funcId; });
   RemoveNoticeBtn(funcId);
@@ -161,7 +169,7 @@ void UIFuncListenerComp::ApplyOpen(ListenerInfo info) {
     Fun::SetTransformGray(object, false, false, false, false);
     object.SetActive(true);
     RemoveNoticeBtn(info.funcId);
-    UIFuncSetControls(object, true);
+    SetControls(object, true);
   }
   if (info.listener) info.listener(info.funcId, true);
 }
@@ -170,7 +178,7 @@ void UIFuncListenerComp::ApplyClosed(ListenerInfo info) {
   const int32_t type = GameFuncModule::GetFunctionNotOpenType(info.funcId);
   if (Platform::Engine::Transform* element = info.transform.Get()) {
     Platform::Engine::SceneObject& object = element->GetSceneObject();
-    UIFuncSetControls(object, false);
+    SetControls(object, false);
     switch (type) {
       case GameFuncModule::TYPE_UNOPEN_NOTICE:
         AddNoticeBtn(info.funcId, *element);

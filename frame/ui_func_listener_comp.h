@@ -96,6 +96,9 @@ class UIFuncListenerComp : public Platform::Engine::Behaviour, public IFunctionL
   // Both take the entry by value: the callback may change the table.
   void ApplyOpen(ListenerInfo info);
   void ApplyClosed(ListenerInfo info);
+  // The first control of each kind in AllCtrlTypes on the element or its
+  // children.
+  void SetControls(Platform::Engine::SceneObject& element, bool interactable) const;
   void AddNoticeBtn(int32_t funcId, Platform::Engine::Transform& element);
   void RemoveNoticeBtn(int32_t funcId);
   void DestroyNoticeBtns();
