@@ -1,6 +1,7 @@
 #include "frame/game_func_module.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/lang/exceptions.h"
 
@@ -17,20 +18,26 @@ void GameFuncModule::RegistIsFunctionOpenHandler(IsFunctionOpenHandler handler) 
   isFunctionOpenHandler = std::move(handler);
 }
 
-int32_t GameFuncModule::GetFunctionNotOpenType(int32_t funcId) {
-  const GetFunctionNotOpenTypeHandler hook = notOpenTypeHandler;
+namespace {
+
+// Both answers are needed from the first closed function on.
+int32_t FuncModuleAsk(const std::function<int32_t(int32_t)>& installed, const char* name,
+                      int32_t funcId) {
+  const std::function<int32_t(int32_t)> hook = installed;
   if (!hook)
-    throw CommonLang::InvalidOperationException(
-        "GameFuncModule.GetFunctionNotOpenTypeHandler is not installed.");
+    throw CommonLang::InvalidOperationException(std::string("GameFuncModule.") + name +
+                                                " is not installed.");
   return hook(funcId);
 }
 
+}  // namespace
+
+int32_t GameFuncModule::GetFunctionNotOpenType(int32_t funcId) {
+  return FuncModuleAsk(notOpenTypeHandler, "GetFunctionNotOpenTypeHandler", funcId);
+}
+
 int32_t GameFuncModule::GetFunctionNotOpenNotice(int32_t funcId) {
-  const GetFunctionNotOpenNoticeHandler hook = notOpenNoticeHandler;
-  if (!hook)
-    throw CommonLang::InvalidOperationException(
-        "GameFuncModule.GetFunctionNotOpenNoticeHandler is not installed.");
-  return hook(funcId);
+  return FuncModuleAsk(notOpenNoticeHandler, "GetFunctionNotOpenNoticeHandler", funcId);
 }
 
 bool GameFuncModule::IsFunctionOpen(int32_t funcId) {

@@ -50,6 +50,11 @@ bool GameModuleSameHandler(const std::function<void(bool)>& a, const std::functi
   return GameModuleSameHandlerOf(a, b);
 }
 
+bool GameModuleSameHandler(const std::function<void(int32_t, bool)>& a,
+                           const std::function<void(int32_t, bool)>& b) {
+  return GameModuleSameHandlerOf(a, b);
+}
+
 GameModuleMgr::~GameModuleMgr() {
   if (instance == this) instance = nullptr;
 }

@@ -23,6 +23,7 @@
 // Threading: main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -44,6 +45,8 @@ class GameRedDotModule;
 // (lambdas) are never the same as another, so they cannot be removed.
 bool GameModuleSameHandler(const std::function<void()>& a, const std::function<void()>& b);
 bool GameModuleSameHandler(const std::function<void(bool)>& a, const std::function<void(bool)>& b);
+bool GameModuleSameHandler(const std::function<void(int32_t, bool)>& a,
+                           const std::function<void(int32_t, bool)>& b);
 
 // A handler chain: handlers run in the order they were added; the same
 // handler added twice runs twice and Remove takes its last occurrence

@@ -14,8 +14,6 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
-#include "platform/lua/lua_delegate.h"
-#include "platform/lua/lua_state.h"
 
 namespace {
 
@@ -28,28 +26,6 @@ void UIFuncDestroyObject(Platform::Engine::EngineObject* object) {
   if (object == nullptr) return;
   if (Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current())
     runtime->Destroy(object);
-}
-
-// Both wrap the same script function or the same plain function pointer;
-// other callables are never the same as another.
-bool UIFuncSameListener(const UIFuncListenerComp::FuncStateListener& a,
-                        const UIFuncListenerComp::FuncStateListener& b) {
-  using D = Platform::Lua::Delegate<void(int32_t, bool)>;
-  if (!a || !b) return !a && !b;
-  const Platform::Lua::detail::ScriptFunction* scriptA = D::ScriptOf(a);
-  const Platform::Lua::detail::ScriptFunction* scriptB = D::ScriptOf(b);
-  if (scriptA != nullptr || scriptB != nullptr) {
-    if (scriptA == nullptr || scriptB == nullptr) return false;
-    const auto lock = scriptA->Lock();
-    lua_State* L = scriptA->Push();
-    const bool same = scriptB->Is(L, -1);
-    lua_pop(L, 1);
-    return same;
-  }
-  using Plain = void (*)(int32_t, bool);
-  const Plain* plainA = a.target<Plain>();
-  const Plain* plainB = b.target<Plain>();
-  return plainA != nullptr && plainB != nullptr && *plainA == *plainB;
 }
 
 }  // namespace
@@ -85,8 +61,9 @@ void UIFuncListenerComp::SetKey(const std::string& newKey) {
 }
 
 UIFuncListenerComp::ListenerInfo* UIFuncListenerComp::FindFunc(int32_t funcId) {
-  const auto found = std::find_if(registFuncs.begin(), registFuncs.end(),
-                                  [funcId](const ListenerInfo& info) { return info.funcId == funcId; });
+  const auto found =
+      std::find_if(registFuncs.begin(), registFuncs.end(),
+                   [funcId](const ListenerInfo& info) { return info.funcId == funcId; });
   return found != registFuncs.end() ? &*found : nullptr;
 }
 
@@ -101,7 +78,10 @@ void UIFuncListenerComp::RegistFunc(int32_t funcId, Platform::Engine::Transform*
   }
   if (info->transform == handle) return;
   info->transform = handle;
-  if (UIFuncSameListener(info->listener, listener)) return;
+  // Empty and empty count as the same; otherwise only the same script or
+  // plain function does.
+  if (!info->listener && !listener) return;
+  if (GameModuleSameHandler(info->listener, listener)) return;
   info->listener = std::move(listener);
   if (isBegin) CheckFuncOpened(funcId);
 }
@@ -241,8 +221,9 @@ void UIFuncListenerComp::OnNoticeClick(const Platform::Engine::Button* button) c
 }
 
 void UIFuncListenerComp::RemoveNoticeBtn(int32_t funcId) {
-  const auto found = std::find_if(allNoticeBtn.begin(), allNoticeBtn.end(),
-                                  [funcId](const NoticeEntry& entry) { return entry.first == funcId; });
+  const auto found =
+      std::find_if(allNoticeBtn.begin(), allNoticeBtn.end(),
+                   [funcId](const NoticeEntry& entry) { return entry.first == funcId; });
   if (found == allNoticeBtn.end()) return;
   Platform::Engine::Button* button = found->second.Get();
   allNoticeBtn.erase(found);

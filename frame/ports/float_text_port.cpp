@@ -23,7 +23,9 @@ void FloatText::Show(int32_t lang, const CommonLang::Str& str, float time,
   Get()->Show(lang, str, time, showTextType);
 }
 
-std::shared_ptr<IFloatTextPort> FloatText::Get() { return TheFloatTextPortSlot().Get(); }
+std::shared_ptr<IFloatTextPort> FloatText::Get() {
+  return TheFloatTextPortSlot().Get();
+}
 
 void FloatText::Install(std::shared_ptr<IFloatTextPort> port) {
   TheFloatTextPortSlot().Install(std::move(port));

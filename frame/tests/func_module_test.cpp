@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/lang/exceptions.h"
 #include "frame/frame_components.h"
 #include "frame/function_enum.h"
 #include "frame/game_func_module.h"
@@ -136,12 +137,13 @@ class FuncModuleTest : public ::testing::Test {
 
 TEST_F(FuncModuleTest, ParentIdsDropTheLastThreeDigitsTowardZero) {
   const std::pair<int32_t, int32_t> cases[] = {
-      {102001001, 102001}, {102001, 102}, {1001, 1}, {1000, 1},   {999, 999},
-      {1, 1},              {0, 0},        {-999, -999}, {-1000, -1}, {-1500, -1}};
+      {102001001, 102001}, {102001, 102}, {1001, 1},  {1000, 1}, {999, 999}, {1, 1}, {0, 0},
+      {-999, -999},        {-1000, -1},   {-1500, -1}};
   for (const auto& [funcId, parent] : cases)
     EXPECT_EQ(GameFuncModule::ParseParentFunc(funcId), parent) << funcId;
-  EXPECT_EQ(GameFuncModule::ParseParentFunc(static_cast<int32_t>(FunctionEnum::F_GoldMine_Accelerate)),
-            static_cast<int32_t>(FunctionEnum::F_HomeGoldProd));
+  EXPECT_EQ(
+      GameFuncModule::ParseParentFunc(static_cast<int32_t>(FunctionEnum::F_GoldMine_Accelerate)),
+      static_cast<int32_t>(FunctionEnum::F_HomeGoldProd));
   EXPECT_EQ(static_cast<int32_t>(FunctionEnum::F_Kitchen_BaitAccelerate), 200041001);
   EXPECT_EQ(static_cast<int32_t>(FunctionEnum::F_Empty), 200);
 }
@@ -219,6 +221,9 @@ TEST_F(FuncModuleTest, AnElementGoneLeavesOnlyTheCallbackAndNoHookMeansClosed) {
   comp->Begin();
   module->OnOpenFunctions({5});
   EXPECT_EQ(calls, (std::vector<std::string>{"b5-", "b5+"}));
+  // The not-open type is needed for every closed function.
+  GameFuncModule::RegistGetFunctionNotOpenTypeHandler(nullptr);
+  EXPECT_THROW(module->OnCloseFunctions({5}), CommonLang::InvalidOperationException);
 }
 
 TEST_F(FuncModuleTest, OneNoticeButtonPerFunctionItsTapAndItsRemoval) {
@@ -349,7 +354,9 @@ TEST_F(FuncModuleTest, OpeningGoesIdByIdAndClosingListenerByListener) {
     compA->RegistFunc(funcId, nullptr, Recorder("A"));
     compB->RegistFunc(funcId, nullptr, Recorder("B"));
   }
-  module->OnOpenListener = [this](int32_t funcId) { calls.push_back("open" + std::to_string(funcId)); };
+  module->OnOpenListener = [this](int32_t funcId) {
+    calls.push_back("open" + std::to_string(funcId));
+  };
   module->OnOpenFunctions({1, 2});
   EXPECT_EQ(calls, (std::vector<std::string>{"A1+", "B1+", "open1", "A2+", "B2+", "open2"}));
   calls.clear();
