@@ -8,6 +8,7 @@
 #include "frame/loading_comp.h"
 #include "frame/lua_script.h"
 #include "frame/scene_main.h"
+#include "frame/ui_func_listener_comp.h"
 #include "frame/ui_red_dot_listener_comp.h"
 #include "game_utils/lifecycle_comp.h"
 #include "platform/engine/component_registry.h"
@@ -21,6 +22,7 @@ void RegisterFrameComponents(Platform::Engine::ComponentRegistry& registry) {
   SceneMain::RegisterType(registry);
   GameModuleMgr::RegisterType(registry);
   UIRedDotListenerComp::RegisterType(registry);
+  UIFuncListenerComp::RegisterType(registry);
   if (registry.Of<LifecycleComp>() == nullptr) GameUtils::RegisterGameUtilsComponents(registry);
   RegisterLuaScriptComponents(registry);
 }

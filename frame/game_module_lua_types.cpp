@@ -6,11 +6,15 @@
 #include <string>
 #include <utility>
 
+#include "frame/function_enum.h"
+#include "frame/game_func_module.h"
 #include "frame/game_module.h"
 #include "frame/game_module_mgr.h"
 #include "frame/game_red_dot_module.h"
 #include "frame/lua_env_manager.h"
+#include "frame/ui_func_listener_comp.h"
 #include "frame/ui_red_dot_listener_comp.h"
+#include "platform/engine/transform.h"
 #include "platform/engine/scene_object.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
@@ -29,11 +33,26 @@ void ModuleLuaForgetScript(std::function<Sig>& hook) {
   if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
 }
 
+// A class-wide hook read through `get` and installed through `set`.
+template <class Hook, class Get, class Set>
+void ModuleLuaForgetStaticScript(Get get, Set set) {
+  Hook hook = get();
+  ModuleLuaForgetScript(hook);
+  if (!hook) set(nullptr);
+}
+
 void ModuleLuaForgetScriptHooks() {
-  GameRedDotModule::RedDotStartHandler start = GameRedDotModule::StartHandler();
-  ModuleLuaForgetScript(start);
-  if (!start) GameRedDotModule::RegistHandler(nullptr);
+  ModuleLuaForgetStaticScript<GameRedDotModule::RedDotStartHandler>(
+      &GameRedDotModule::StartHandler, &GameRedDotModule::RegistHandler);
+  ModuleLuaForgetStaticScript<GameFuncModule::GetFunctionNotOpenTypeHandler>(
+      &GameFuncModule::NotOpenTypeHook, &GameFuncModule::RegistGetFunctionNotOpenTypeHandler);
+  ModuleLuaForgetStaticScript<GameFuncModule::GetFunctionNotOpenNoticeHandler>(
+      &GameFuncModule::NotOpenNoticeHook, &GameFuncModule::RegistGetFunctionNotOpenNoticeHandler);
+  ModuleLuaForgetStaticScript<GameFuncModule::IsFunctionOpenHandler>(
+      &GameFuncModule::IsFunctionOpenHook, &GameFuncModule::RegistIsFunctionOpenHandler);
   if (GameModuleMgr* mgr = GameModuleMgr::Instance()) {
+    if (const auto funcModule = mgr->GameFuncModule())
+      ModuleLuaForgetScript(funcModule->OnOpenListener);
     ModuleLuaForgetScript(mgr->HandlerOnEnterGame);
     ModuleLuaForgetScript(mgr->HandlerOnOuterGame);
     ModuleLuaForgetScript(mgr->ModuleMapInitlizedHandler);
@@ -157,6 +176,76 @@ ClassBinder<UIRedDotListenerComp> ModuleLuaUIRedDotListenerCompBinder() {
   return b;
 }
 
+ClassBinder<GameFuncModule> ModuleLuaGameFuncModuleBinder() {
+  using F = GameFuncModule;
+  ClassBinder<F> b("GameFuncModule");
+  b.Base(ModuleLuaIGameModuleBinder())
+      .Constant("TYPE_UNOPEN_GRARY", F::TYPE_UNOPEN_GRARY)
+      .Constant("TYPE_UNOPEN_HIDE", F::TYPE_UNOPEN_HIDE)
+      .Constant("TYPE_UNOPEN_NOTICE", F::TYPE_UNOPEN_NOTICE)
+      .Static("RegistGetFunctionNotOpenTypeHandler", &F::RegistGetFunctionNotOpenTypeHandler,
+              {"handler"})
+      .Static("RegistGetFunctionNotOpenNoticeHandler", &F::RegistGetFunctionNotOpenNoticeHandler,
+              {"handler"})
+      .Static("RegistIsFunctionOpenHandler", &F::RegistIsFunctionOpenHandler, {"handler"})
+      .Static("ClearIsFunctionOpenHandler", &F::ClearIsFunctionOpenHandler)
+      .Static("GetFunctionNotOpenType", &F::GetFunctionNotOpenType, {"funcId"})
+      .Static("GetFunctionNotOpenNotice", &F::GetFunctionNotOpenNotice, {"funcId"})
+      .Static("IsFunctionOpen", &F::IsFunctionOpen, {"funcId"})
+      .Static("ParseParentFunc", &F::ParseParentFunc, {"funcId"})
+      .Method("RegistListener",
+              [](F& module, const std::string& key, UIFuncListenerComp* listener) {
+                module.RegistListener(key, listener);
+              },
+              {"key", "listener"})
+      .Method("ClearListener", &F::ClearListener, {"key"})
+      .Method("OnOpenFunctions", &F::OnOpenFunctions, {"funcIdList"})
+      .Method("OnCloseFunctions", &F::OnCloseFunctions, {"funcIdList"})
+      .Method("GotoFunctionUI", &F::GotoFunctionUI, {"funcId", "strParams"})
+      .Property("ListenerCount", [](const F& module) { return static_cast<int32_t>(module.ListenerCount()); })
+      .Property(
+          "OnOpenListener", [](const F& module) { return module.OnOpenListener; },
+          [](F& module, F::FuncOpenListener listener) { module.OnOpenListener = std::move(listener); });
+  return b;
+}
+
+ClassBinder<UIFuncListenerComp> ModuleLuaUIFuncListenerCompBinder() {
+  using C = UIFuncListenerComp;
+  ClassBinder<C> b("UIFuncListenerComp");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Static("AddFuncListenerComp", &C::AddFuncListenerComp, {"object", "key"})
+      .StaticProperty(
+          "AllCtrlTypes", [] { return C::AllCtrlTypes; },
+          [](std::vector<std::string> kinds) { C::AllCtrlTypes = std::move(kinds); })
+      // FunctionEnum values are plain ids in scripts, so one form serves both.
+      .Method("RegistFunc",
+              [](C& comp, int32_t funcId, Platform::Engine::Transform* element,
+                 C::FuncStateListener listener) { comp.RegistFunc(funcId, element, std::move(listener)); },
+              {"funcId", "element", "listener"})
+      .Method("SetKey", &C::SetKey, {"key"})
+      .Method("RemoveFuncListener", &C::RemoveFuncListener, {"funcId"})
+      .Method("ResetListenerComp", &C::ResetListenerComp)
+      .Method("Begin", &C::Begin)
+      .Method("IsFuncOpen", &C::IsFuncOpen, {"funcId"})
+      .Method("OnOpenFunc", &C::OnOpenFunc, {"funcId"})
+      .Method("OnCloseFunc", &C::OnCloseFunc, {"funcId"})
+      .Method("Canceled", &C::Canceled)
+      .Property("Key", [](const C& comp) { return comp.Key(); })
+      .Property("IsDestroy", &C::IsDestroy);
+  return b;
+}
+
+// The class table of FunctionEnum: its names to their ids.
+struct ModuleLuaFunctionEnumTable {};
+
+ClassBinder<ModuleLuaFunctionEnumTable> ModuleLuaFunctionEnumBinder() {
+  ClassBinder<ModuleLuaFunctionEnumTable> b("FunctionEnum");
+#define MODULE_LUA_FUNCTION_CONSTANT(name, id) b.Constant(#name, static_cast<int32_t>(id));
+  GAME_FUNCTION_ENUM_LIST(MODULE_LUA_FUNCTION_CONSTANT)
+#undef MODULE_LUA_FUNCTION_CONSTANT
+  return b;
+}
+
 }  // namespace
 
 void RegisterGameModuleLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
@@ -166,6 +255,9 @@ void RegisterGameModuleLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.GameModuleMgr", &ModuleLuaGameModuleMgrBinder);
   registry.AddBinder("Game.GameRedDotModule", &ModuleLuaGameRedDotModuleBinder);
   registry.AddBinder("Game.UIRedDotListenerComp", &ModuleLuaUIRedDotListenerCompBinder);
+  registry.AddBinder("Game.GameFuncModule", &ModuleLuaGameFuncModuleBinder);
+  registry.AddBinder("Game.UIFuncListenerComp", &ModuleLuaUIFuncListenerCompBinder);
+  registry.AddBinder("Game.FunctionEnum", &ModuleLuaFunctionEnumBinder);
 
   registry.AddHook<GameModuleMgr::GameOnEnterSuccessHandler>(
       "Game.GameModuleMgr::GameOnEnterSuccessHandler");
@@ -179,4 +271,8 @@ void RegisterGameModuleLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
       "Game.GameRedDotModule::RedDotStartHandler");
   registry.AddHook<GameRedDotModule::OnRedDotEnableHandler>(
       "Game.GameRedDotModule::OnRedDotEnableHandler");
+  registry.AddHook<GameFuncModule::GetFunctionNotOpenTypeHandler>(
+      "Game.GameFuncModule::GetFunctionNotOpenTypeHandler");
+  registry.AddHook<GameFuncModule::GetFunctionNotOpenNoticeHandler>(
+      "Game.GameFuncModule::GetFunctionNotOpenNoticeHandler");
 }

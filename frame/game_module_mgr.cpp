@@ -5,6 +5,7 @@
 
 #include "base/lang/exceptions.h"
 #include "frame/game_all_to_oneself_manager.h"
+#include "frame/game_func_module.h"
 #include "frame/game_red_dot_module.h"
 #include "platform/engine/component_registry.h"
 #include "platform/lua/lua_delegate.h"
@@ -12,9 +13,9 @@
 
 namespace {
 
-// Battle 1, Map 2, Func 3.
-std::array<GameModuleMgr::ModuleCreator, 3>& GameModuleCreators() {
-  static std::array<GameModuleMgr::ModuleCreator, 3> creators;
+// Battle 1, Map 2.
+std::array<GameModuleMgr::ModuleCreator, 2>& GameModuleCreators() {
+  static std::array<GameModuleMgr::ModuleCreator, 2> creators;
   return creators;
 }
 
@@ -49,6 +50,11 @@ bool GameModuleSameHandler(const std::function<void(bool)>& a, const std::functi
   return GameModuleSameHandlerOf(a, b);
 }
 
+bool GameModuleSameHandler(const std::function<void(int32_t, bool)>& a,
+                           const std::function<void(int32_t, bool)>& b) {
+  return GameModuleSameHandlerOf(a, b);
+}
+
 GameModuleMgr::~GameModuleMgr() {
   if (instance == this) instance = nullptr;
 }
@@ -70,7 +76,7 @@ void GameModuleMgr::SetModuleCreator(GameModuleTypeEnum type, ModuleCreator crea
   const int32_t index = static_cast<int32_t>(type) - 1;
   if (index < 0 || index >= static_cast<int32_t>(GameModuleCreators().size()))
     throw CommonLang::ArgumentException(
-        "Only the Battle, Map and Func modules take a creator, not " +
+        "Only the Battle and Map modules take a creator, not " +
         std::to_string(static_cast<int32_t>(type)) + ".");
   GameModuleCreators()[static_cast<size_t>(index)] = std::move(creator);
 }
@@ -85,9 +91,11 @@ void GameModuleMgr::AddGameModule(GameModuleTypeEnum type) {
   switch (type) {
     case GameModuleTypeEnum::Battle:
     case GameModuleTypeEnum::Map:
-    case GameModuleTypeEnum::Func:
       if (const ModuleCreator& creator = GameModuleCreators()[static_cast<size_t>(type) - 1])
         made = creator();
+      break;
+    case GameModuleTypeEnum::Func:
+      made = std::make_shared<::GameFuncModule>();
       break;
     case GameModuleTypeEnum::RedDot:
       made = std::make_shared<::GameRedDotModule>();
@@ -115,6 +123,10 @@ std::shared_ptr<IGameModule> GameModuleMgr::GetGameModule(GameModuleTypeEnum typ
 
 IGameBattleEvents* GameModuleMgr::GameModuleBattle() const {
   return dynamic_cast<IGameBattleEvents*>(GetGameModule(GameModuleTypeEnum::Battle).get());
+}
+
+std::shared_ptr<GameFuncModule> GameModuleMgr::GameFuncModule() const {
+  return std::dynamic_pointer_cast<::GameFuncModule>(GetGameModule(GameModuleTypeEnum::Func));
 }
 
 std::shared_ptr<GameRedDotModule> GameModuleMgr::GameRedDotModule() const {

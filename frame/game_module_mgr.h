@@ -7,9 +7,9 @@
 // carries the script layer's four hooks. The component made last is the
 // process-wide instance from its Awake until it is destroyed.
 //
-// The battle, map and function-unlock modules are made by creators that
-// the composition root installs (SetModuleCreator); the red-dot module is
-// made here. A type with no creator adds nothing.
+// The battle and map modules are made by creators that the composition
+// root installs (SetModuleCreator); the function-unlock and red-dot
+// modules are made here. A type with no creator adds nothing.
 //
 // The battle module is whatever module of type Battle also implements
 // IGameBattleEvents. Battle start and exit set the flag before the module
@@ -23,6 +23,7 @@
 // Threading: main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -36,6 +37,7 @@ namespace Platform::Engine {
 class ComponentRegistry;
 }
 
+class GameFuncModule;
 class GameRedDotModule;
 
 // Whether two handlers are the same subscription: both wrap the same
@@ -43,6 +45,8 @@ class GameRedDotModule;
 // (lambdas) are never the same as another, so they cannot be removed.
 bool GameModuleSameHandler(const std::function<void()>& a, const std::function<void()>& b);
 bool GameModuleSameHandler(const std::function<void(bool)>& a, const std::function<void(bool)>& b);
+bool GameModuleSameHandler(const std::function<void(int32_t, bool)>& a,
+                           const std::function<void(int32_t, bool)>& b);
 
 // A handler chain: handlers run in the order they were added; the same
 // handler added twice runs twice and Remove takes its last occurrence
@@ -113,7 +117,7 @@ class GameModuleMgr : public Platform::Engine::Behaviour {
   // The manager, or null before one is awake and after it is destroyed.
   static GameModuleMgr* Instance() noexcept { return instance; }
 
-  // Installs the maker of the Battle, Map or Func module, class-wide
+  // Installs the maker of the Battle or Map module, class-wide
   // (replacing an earlier one; an empty creator removes it). Throws
   // CommonLang::ArgumentException for any other type.
   static void SetModuleCreator(GameModuleTypeEnum type, ModuleCreator creator);
@@ -132,15 +136,13 @@ class GameModuleMgr : public Platform::Engine::Behaviour {
   // The modules in the order they were added.
   const ModuleList& AllModules() const noexcept { return allModuls; }
 
-  // The module of each type; null when missing (or, for the battle and
-  // red-dot ones, not of that kind).
+  // The module of each type; null when missing (or, for the battle,
+  // function-unlock and red-dot ones, not of that kind).
   IGameBattleEvents* GameModuleBattle() const;
   std::shared_ptr<IGameModule> GameModuleMap() const {
     return GetGameModule(GameModuleTypeEnum::Map);
   }
-  std::shared_ptr<IGameModule> GameFuncModule() const {
-    return GetGameModule(GameModuleTypeEnum::Func);
-  }
+  std::shared_ptr<::GameFuncModule> GameFuncModule() const;
   std::shared_ptr<::GameRedDotModule> GameRedDotModule() const;
 
   // --- life-cycle relays ---

@@ -80,12 +80,11 @@ class GameModuleMgrTest : public ::testing::Test {
     runtime.reset();
   }
 
-  // Installs creators of recording modules for Battle, Map and Func,
-  // counting how many each made.
+  // Installs creators of recording modules for Battle and Map, counting
+  // how many each made.
   void InstallCreators() {
     const std::pair<GameModuleTypeEnum, const char*> kinds[] = {{GameModuleTypeEnum::Battle, "B"},
-                                                                {GameModuleTypeEnum::Map, "M"},
-                                                                {GameModuleTypeEnum::Func, "F"}};
+                                                                {GameModuleTypeEnum::Map, "M"}};
     for (const auto& [type, name] : kinds) {
       GameModuleMgr::SetModuleCreator(type, [this, type = type, name = std::string(name)] {
         ++made;
@@ -95,11 +94,14 @@ class GameModuleMgrTest : public ::testing::Test {
       });
     }
   }
+  // The function-unlock slot holds a recording module made here, so the
+  // relays can be followed through all four.
   void AddAllModules() {
     InstallCreators();
-    for (const GameModuleTypeEnum type : {GameModuleTypeEnum::Battle, GameModuleTypeEnum::Map,
-                                          GameModuleTypeEnum::Func, GameModuleTypeEnum::RedDot})
-      mgr->AddGameModule(type);
+    mgr->AddGameModule(GameModuleTypeEnum::Battle);
+    mgr->AddGameModule(GameModuleTypeEnum::Map);
+    mgr->AddGameModule(std::make_shared<ModuleMgrTestModule>(GameModuleTypeEnum::Func, "F", log));
+    mgr->AddGameModule(GameModuleTypeEnum::RedDot);
     log->clear();
   }
   std::vector<GameModuleTypeEnum> Types() const {
@@ -135,13 +137,13 @@ TEST_F(GameModuleMgrTest, AddGameModuleMakesAndInitialisesEachTypeOnce) {
   const Case cases[] = {
       {"battle twice", true, {T::Battle, T::Battle}, {T::Battle}, {"B:init"}},
       {"none and undefined", true, {T::None, static_cast<T>(7), static_cast<T>(-1)}, {}, {}},
-      {"no creator", false, {T::Battle, T::Map, T::Func}, {}, {}},
+      {"no creator", false, {T::Battle, T::Map, T::Func}, {T::Func}, {}},
       {"red dot needs none", false, {T::RedDot, T::RedDot}, {T::RedDot}, {}},
       {"start-up order",
        true,
        {T::Battle, T::Map, T::Func, T::RedDot},
        {T::Battle, T::Map, T::Func, T::RedDot},
-       {"B:init", "M:init", "F:init"}},
+       {"B:init", "M:init"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,6 +269,8 @@ TEST_F(GameModuleMgrTest, WithoutABattleModuleTheFlagFollowsAndSubscribingThrows
   EXPECT_THROW(mgr->AddOnBattleStartAction([] {}), CommonLang::InvalidOperationException);
   EXPECT_THROW(mgr->RemoveOnBattleExitAction([] {}), CommonLang::InvalidOperationException);
   EXPECT_THROW(GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::RedDot, [] { return nullptr; }),
+               CommonLang::ArgumentException);
+  EXPECT_THROW(GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Func, [] { return nullptr; }),
                CommonLang::ArgumentException);
 }
 

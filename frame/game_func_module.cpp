@@ -1,0 +1,108 @@
+#include "frame/game_func_module.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/lang/exceptions.h"
+
+void GameFuncModule::RegistGetFunctionNotOpenTypeHandler(GetFunctionNotOpenTypeHandler handler) {
+  notOpenTypeHandler = std::move(handler);
+}
+
+void GameFuncModule::RegistGetFunctionNotOpenNoticeHandler(
+    GetFunctionNotOpenNoticeHandler handler) {
+  notOpenNoticeHandler = std::move(handler);
+}
+
+void GameFuncModule::RegistIsFunctionOpenHandler(IsFunctionOpenHandler handler) {
+  isFunctionOpenHandler = std::move(handler);
+}
+
+namespace {
+
+// Both answers are needed from the first closed function on.
+int32_t FuncModuleAsk(const std::function<int32_t(int32_t)>& installed, const char* name,
+                      int32_t funcId) {
+  const std::function<int32_t(int32_t)> hook = installed;
+  if (!hook)
+    throw CommonLang::InvalidOperationException(std::string("GameFuncModule.") + name +
+                                                " is not installed.");
+  return hook(funcId);
+}
+
+}  // namespace
+
+int32_t GameFuncModule::GetFunctionNotOpenType(int32_t funcId) {
+  return FuncModuleAsk(notOpenTypeHandler, "GetFunctionNotOpenTypeHandler", funcId);
+}
+
+int32_t GameFuncModule::GetFunctionNotOpenNotice(int32_t funcId) {
+  return FuncModuleAsk(notOpenNoticeHandler, "GetFunctionNotOpenNoticeHandler", funcId);
+}
+
+bool GameFuncModule::IsFunctionOpen(int32_t funcId) {
+  const IsFunctionOpenHandler hook = isFunctionOpenHandler;
+  return hook ? hook(funcId) : false;
+}
+
+void GameFuncModule::RegistListener(const std::string& key, IFunctionListener* listener) {
+  const auto held = std::find_if(allListeners.begin(), allListeners.end(),
+                                 [&key](const auto& entry) { return entry.first == key; });
+  if (held == allListeners.end()) {
+    allListeners.emplace_back(key, listener);
+    return;
+  }
+  if (held->second == listener) return;
+  IFunctionListener* previous = std::exchange(held->second, listener);
+  if (previous != nullptr) previous->Canceled();
+}
+
+void GameFuncModule::ClearListener(const std::string& key) {
+  std::erase_if(allListeners, [&key](const auto& entry) { return entry.first == key; });
+}
+
+void GameFuncModule::ForgetListener(const IFunctionListener* listener) {
+  std::erase_if(allListeners, [listener](const auto& entry) { return entry.second == listener; });
+  for (Walk* walk = mWalk; walk != nullptr; walk = walk->outer)
+    for (auto& entry : walk->listeners)
+      if (entry.second == listener) entry.second = nullptr;
+}
+
+IFunctionListener* GameFuncModule::GetListener(const std::string& key) const {
+  for (const auto& [held, listener] : allListeners)
+    if (held == key) return listener;
+  return nullptr;
+}
+
+template <class Visit>
+void GameFuncModule::WalkListeners(Visit visit) {
+  Walk walk{allListeners, mWalk};
+  mWalk = &walk;
+  struct WalkEnd {
+    GameFuncModule& self;
+    Walk& walk;
+    ~WalkEnd() { self.mWalk = walk.outer; }
+  } walkEnd{*this, walk};
+  visit(walk.listeners);
+}
+
+void GameFuncModule::OnOpenFunctions(const std::vector<int32_t>& funcIdList) {
+  WalkListeners([this, &funcIdList](const ListenerTable& listeners) {
+    for (const int32_t funcId : funcIdList) {
+      for (const auto& entry : listeners)
+        if (entry.second != nullptr) entry.second->OnOpenFunc(funcId);
+      if (const FuncOpenListener callback = OnOpenListener) callback(funcId);
+    }
+  });
+}
+
+void GameFuncModule::OnCloseFunctions(const std::vector<int32_t>& funcIdList) {
+  WalkListeners([&funcIdList](const ListenerTable& listeners) {
+    for (const auto& entry : listeners)
+      for (const int32_t funcId : funcIdList) {
+        // Freed by an earlier id's callback.
+        if (entry.second == nullptr) break;
+        entry.second->OnCloseFunc(funcId);
+      }
+  });
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+// GameFuncModule: the function-unlock module (type Func). The script layer
+// answers whether a function is open, how a closed one is shown and which
+// text explains it, and tells the module when functions open or close;
+// the module passes that on to its listeners, one per key.
+//
+// Opening goes id by id across all listeners (then OnOpenListener for the
+// id); closing goes listener by listener across all ids. A listener
+// registered or removed while the table is walked takes effect at the next
+// walk; one that is freed meanwhile is skipped.
+//
+// The not-open type and notice hooks are needed from the first closed
+// function on: asking an absent one throws
+// CommonLang::InvalidOperationException. Without the open-state hook
+// every function counts as closed.
+//
+// Threading: main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/game_module.h"
+
+class IFunctionListener {
+ public:
+  virtual ~IFunctionListener() = default;
+  virtual void OnOpenFunc(int32_t funcId) = 0;
+  virtual void OnCloseFunc(int32_t funcId) = 0;
+  virtual void Canceled() = 0;
+};
+
+class GameFuncModule : public IGameModule {
+ public:
+  using GetFunctionNotOpenTypeHandler = std::function<int32_t(int32_t)>;
+  using GetFunctionNotOpenNoticeHandler = std::function<int32_t(int32_t)>;
+  using IsFunctionOpenHandler = std::function<bool(int32_t)>;
+  using FuncOpenListener = std::function<void(int32_t)>;
+
+  static constexpr int32_t TYPE_UNOPEN_GRARY = 1;
+  static constexpr int32_t TYPE_UNOPEN_HIDE = 2;
+  static constexpr int32_t TYPE_UNOPEN_NOTICE = 3;
+
+  // Class-wide hooks; an empty one uninstalls.
+  static void RegistGetFunctionNotOpenTypeHandler(GetFunctionNotOpenTypeHandler handler);
+  static void RegistGetFunctionNotOpenNoticeHandler(GetFunctionNotOpenNoticeHandler handler);
+  // The open-state answer of the data layer.
+  static void RegistIsFunctionOpenHandler(IsFunctionOpenHandler handler);
+  static void ClearIsFunctionOpenHandler() { RegistIsFunctionOpenHandler(nullptr); }
+
+  static const GetFunctionNotOpenTypeHandler& NotOpenTypeHook() noexcept {
+    return notOpenTypeHandler;
+  }
+  static const GetFunctionNotOpenNoticeHandler& NotOpenNoticeHook() noexcept {
+    return notOpenNoticeHandler;
+  }
+  static const IsFunctionOpenHandler& IsFunctionOpenHook() noexcept {
+    return isFunctionOpenHandler;
+  }
+
+  // Throw CommonLang::InvalidOperationException when the hook is absent.
+  static int32_t GetFunctionNotOpenType(int32_t funcId);
+  static int32_t GetFunctionNotOpenNotice(int32_t funcId);
+  // False when the hook is absent.
+  static bool IsFunctionOpen(int32_t funcId);
+
+  // The parent of a child id (toward zero), else the id itself.
+  static int32_t ParseParentFunc(int32_t funcId) noexcept {
+    return funcId >= 1000 || funcId <= -1000 ? funcId / 1000 : funcId;
+  }
+
+  // A key held by another listener cancels that one first; the same
+  // listener again changes nothing. The module holds listeners by address;
+  // a listener going away calls ForgetListener.
+  void RegistListener(const std::string& key, IFunctionListener* listener);
+  void ClearListener(const std::string& key);
+  void ForgetListener(const IFunctionListener* listener);
+  IFunctionListener* GetListener(const std::string& key) const;
+  size_t ListenerCount() const noexcept { return allListeners.size(); }
+
+  void OnOpenFunctions(const std::vector<int32_t>& funcIdList);
+  void OnCloseFunctions(const std::vector<int32_t>& funcIdList);
+  void GotoFunctionUI(int32_t /*funcId*/, const std::string& /*strParams*/) {}
+
+  // Run for each opened id after the listeners; empty: none.
+  FuncOpenListener OnOpenListener;
+
+  // --- IGameModule ---
+  GameModuleTypeEnum ModuleType() const override { return GameModuleTypeEnum::Func; }
+  void OnInit() override {}
+  bool Enable() const override { return enable; }
+  void Enable(bool value) override { enable = value; }
+  void OnDestroy() override { allListeners.clear(); }
+  void ConfigLoadSuccess() override { enable = true; }
+  void OnEnterGameSuccess() override {}
+  void OnStartOuterGame(bool /*toLogin*/) override {}
+
+ private:
+  using ListenerTable = std::vector<std::pair<std::string, IFunctionListener*>>;
+  // The table as a walk saw it; nested walks chain outwards.
+  struct Walk {
+    ListenerTable listeners;
+    Walk* outer = nullptr;
+  };
+  template <class Visit>
+  void WalkListeners(Visit visit);
+
+  static inline GetFunctionNotOpenTypeHandler notOpenTypeHandler;
+  static inline GetFunctionNotOpenNoticeHandler notOpenNoticeHandler;
+  static inline IsFunctionOpenHandler isFunctionOpenHandler;
+
+  bool enable = false;
+  // In registration order; a key taken over keeps its place.
+  ListenerTable allListeners;
+  Walk* mWalk = nullptr;
+};
