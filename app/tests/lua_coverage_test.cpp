@@ -270,8 +270,14 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
         100, true);
     EXPECT_EQ(w.Eval("Heard"), "114");
   }
-  // Every bound hook type is one of the twenty-three above.
-  EXPECT_EQ(w.registry.HookNames().size(), 23u);
+  {
+    auto fn = w.state.DoString("return function(id) return id + 3 end", "coverage");
+    for (const char* name : {"Game.GameFuncModule::GetFunctionNotOpenTypeHandler",
+                             "Game.GameFuncModule::GetFunctionNotOpenNoticeHandler"})
+      EXPECT_EQ(w.registry.MakeHook<std::function<int32_t(int32_t)>>(name, fn.at(0))(4), 7) << name;
+  }
+  // Every bound hook type is one of the twenty-five above.
+  EXPECT_EQ(w.registry.HookNames().size(), 25u);
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {
