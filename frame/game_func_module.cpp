@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/lang/exceptions.h"
+#include "game_utils/ports/data_tools.h"
 
 void GameFuncModule::RegistGetFunctionNotOpenTypeHandler(GetFunctionNotOpenTypeHandler handler) {
   notOpenTypeHandler = std::move(handler);
@@ -12,10 +13,6 @@ void GameFuncModule::RegistGetFunctionNotOpenTypeHandler(GetFunctionNotOpenTypeH
 void GameFuncModule::RegistGetFunctionNotOpenNoticeHandler(
     GetFunctionNotOpenNoticeHandler handler) {
   notOpenNoticeHandler = std::move(handler);
-}
-
-void GameFuncModule::RegistIsFunctionOpenHandler(IsFunctionOpenHandler handler) {
-  isFunctionOpenHandler = std::move(handler);
 }
 
 namespace {
@@ -41,7 +38,7 @@ int32_t GameFuncModule::GetFunctionNotOpenNotice(int32_t funcId) {
 }
 
 bool GameFuncModule::IsFunctionOpen(int32_t funcId) {
-  const IsFunctionOpenHandler hook = isFunctionOpenHandler;
+  const DataTools::IsFunctionOpenHandler hook = DataTools::IsFunctionOpen();
   return hook ? hook(funcId) : false;
 }
 

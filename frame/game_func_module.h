@@ -37,7 +37,6 @@ class GameFuncModule : public IGameModule {
  public:
   using GetFunctionNotOpenTypeHandler = std::function<int32_t(int32_t)>;
   using GetFunctionNotOpenNoticeHandler = std::function<int32_t(int32_t)>;
-  using IsFunctionOpenHandler = std::function<bool(int32_t)>;
   using FuncOpenListener = std::function<void(int32_t)>;
 
   static constexpr int32_t TYPE_UNOPEN_GRARY = 1;
@@ -47,9 +46,6 @@ class GameFuncModule : public IGameModule {
   // Class-wide hooks; an empty one uninstalls.
   static void RegistGetFunctionNotOpenTypeHandler(GetFunctionNotOpenTypeHandler handler);
   static void RegistGetFunctionNotOpenNoticeHandler(GetFunctionNotOpenNoticeHandler handler);
-  // The open-state answer of the data layer.
-  static void RegistIsFunctionOpenHandler(IsFunctionOpenHandler handler);
-  static void ClearIsFunctionOpenHandler() { RegistIsFunctionOpenHandler(nullptr); }
 
   static const GetFunctionNotOpenTypeHandler& NotOpenTypeHook() noexcept {
     return notOpenTypeHandler;
@@ -57,14 +53,12 @@ class GameFuncModule : public IGameModule {
   static const GetFunctionNotOpenNoticeHandler& NotOpenNoticeHook() noexcept {
     return notOpenNoticeHandler;
   }
-  static const IsFunctionOpenHandler& IsFunctionOpenHook() noexcept {
-    return isFunctionOpenHandler;
-  }
 
   // Throw CommonLang::InvalidOperationException when the hook is absent.
   static int32_t GetFunctionNotOpenType(int32_t funcId);
   static int32_t GetFunctionNotOpenNotice(int32_t funcId);
-  // False when the hook is absent.
+  // The data layer's answer (DataTools::IsFunctionOpen); false while it
+  // has no hook.
   static bool IsFunctionOpen(int32_t funcId);
 
   // The parent of a child id (toward zero), else the id itself.
@@ -110,7 +104,6 @@ class GameFuncModule : public IGameModule {
 
   static inline GetFunctionNotOpenTypeHandler notOpenTypeHandler;
   static inline GetFunctionNotOpenNoticeHandler notOpenNoticeHandler;
-  static inline IsFunctionOpenHandler isFunctionOpenHandler;
 
   bool enable = false;
   // In registration order; a key taken over keeps its place.

@@ -14,6 +14,7 @@
 #include "frame/lua_env_manager.h"
 #include "frame/ui_func_listener_comp.h"
 #include "frame/ui_red_dot_listener_comp.h"
+#include "game_utils/ports/data_tools.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/scene_object.h"
 #include "platform/lua/base_lua_types.h"
@@ -48,8 +49,8 @@ void ModuleLuaForgetScriptHooks() {
       &GameFuncModule::NotOpenTypeHook, &GameFuncModule::RegistGetFunctionNotOpenTypeHandler);
   ModuleLuaForgetStaticScript<GameFuncModule::GetFunctionNotOpenNoticeHandler>(
       &GameFuncModule::NotOpenNoticeHook, &GameFuncModule::RegistGetFunctionNotOpenNoticeHandler);
-  ModuleLuaForgetStaticScript<GameFuncModule::IsFunctionOpenHandler>(
-      &GameFuncModule::IsFunctionOpenHook, &GameFuncModule::RegistIsFunctionOpenHandler);
+  ModuleLuaForgetStaticScript<DataTools::IsFunctionOpenHandler>(&DataTools::IsFunctionOpen,
+                                                                 &DataTools::RegistIsFunctionOpenHandler);
   if (GameModuleMgr* mgr = GameModuleMgr::Instance()) {
     if (const auto funcModule = mgr->GameFuncModule())
       ModuleLuaForgetScript(funcModule->OnOpenListener);
@@ -187,8 +188,6 @@ ClassBinder<GameFuncModule> ModuleLuaGameFuncModuleBinder() {
               {"handler"})
       .Static("RegistGetFunctionNotOpenNoticeHandler", &F::RegistGetFunctionNotOpenNoticeHandler,
               {"handler"})
-      .Static("RegistIsFunctionOpenHandler", &F::RegistIsFunctionOpenHandler, {"handler"})
-      .Static("ClearIsFunctionOpenHandler", &F::ClearIsFunctionOpenHandler)
       .Static("GetFunctionNotOpenType", &F::GetFunctionNotOpenType, {"funcId"})
       .Static("GetFunctionNotOpenNotice", &F::GetFunctionNotOpenNotice, {"funcId"})
       .Static("IsFunctionOpen", &F::IsFunctionOpen, {"funcId"})

@@ -509,7 +509,9 @@ ClassBinder<DataTools> GameUtilsDataToolsBinder() {
       .Static("HasPlayerInfo", &DataTools::HasPlayerInfo)
       .Static("SetPlayerLv", &DataTools::SetPlayerLv, {"hook"})
       .Static("SetPlayerPower", &DataTools::SetPlayerPower, {"hook"})
-      .Static("SetGetItemCount", &DataTools::SetGetItemCount, {"hook"});
+      .Static("SetGetItemCount", &DataTools::SetGetItemCount, {"hook"})
+      .Static("RegistIsFunctionOpenHandler", &DataTools::RegistIsFunctionOpenHandler, {"handler"})
+      .Static("ClearIsFunctionOpenHandler", &DataTools::ClearIsFunctionOpenHandler);
   return b;
 }
 

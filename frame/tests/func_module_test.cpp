@@ -22,6 +22,8 @@
 #include "frame/lua_env_manager.h"
 #include "frame/ports/float_text_port.h"
 #include "frame/ui_func_listener_comp.h"
+#include "game_utils/game_utils_lua_types.h"
+#include "game_utils/ports/data_tools.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/render/graphic.h"
 #include "platform/engine/render/material.h"
@@ -75,7 +77,7 @@ class FuncModuleTest : public ::testing::Test {
     mgr->AddGameModule(GameModuleTypeEnum::Func);
     module = mgr->GameFuncModule();
     FloatText::Install(floatText);
-    GameFuncModule::RegistIsFunctionOpenHandler(
+    DataTools::RegistIsFunctionOpenHandler(
         [this](int32_t funcId) { return opened.count(funcId) != 0 && opened.at(funcId); });
     GameFuncModule::RegistGetFunctionNotOpenTypeHandler([this](int32_t) { return notOpenType; });
     GameFuncModule::RegistGetFunctionNotOpenNoticeHandler([this](int32_t) { return noticeLang; });
@@ -83,7 +85,7 @@ class FuncModuleTest : public ::testing::Test {
   void TearDown() override {
     GameFuncModule::RegistGetFunctionNotOpenTypeHandler(nullptr);
     GameFuncModule::RegistGetFunctionNotOpenNoticeHandler(nullptr);
-    GameFuncModule::ClearIsFunctionOpenHandler();
+    DataTools::ClearIsFunctionOpenHandler();
     UIFuncListenerComp::AllCtrlTypes = {"Button", "Toggle"};
     FloatText::Reset();
     runtime.reset();
@@ -211,7 +213,7 @@ TEST_F(FuncModuleTest, ClosedStatesFollowTheNotOpenTypeAndOpeningUndoesThem) {
 }
 
 TEST_F(FuncModuleTest, AnElementGoneLeavesOnlyTheCallbackAndNoHookMeansClosed) {
-  GameFuncModule::ClearIsFunctionOpenHandler();
+  DataTools::ClearIsFunctionOpenHandler();
   const FuncTestPanel p = Panel("P");
   UIFuncListenerComp* comp = UIFuncListenerComp::AddFuncListenerComp(p.root, "P");
   comp->RegistFunc(5, &p.btnElem->GetTransform(), Recorder("b"));
@@ -390,6 +392,7 @@ TEST_F(FuncModuleTest, OpeningGoesIdByIdAndClosingListenerByListener) {
 TEST_F(FuncModuleTest, ScriptsDriveTheModuleAndTheListener) {
   Platform::Lua::LuaTypeRegistry registry;
   Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
+  RegisterGameUtilsLuaTypes(registry);
   RegisterGameModuleLuaTypes(registry);
   registry.RegisterAll(state.State());
   EXPECT_TRUE(registry.HasHook("Game.GameFuncModule::GetFunctionNotOpenTypeHandler"));
@@ -408,7 +411,7 @@ TEST_F(FuncModuleTest, ScriptsDriveTheModuleAndTheListener) {
       "local module = Game.GameModuleMgr.Instance.GameFuncModule\n"
       "log = {}\n"
       "open = {}\n"
-      "F.RegistIsFunctionOpenHandler(function(id) return open[id] == true end)\n"
+      "Game.DataCenter.DataTools.RegistIsFunctionOpenHandler(function(id) return open[id] == true end)\n"
       "F.RegistGetFunctionNotOpenTypeHandler(function(id) return F.TYPE_UNOPEN_NOTICE end)\n"
       "F.RegistGetFunctionNotOpenNoticeHandler(function(id) return id * 10 end)\n"
       "module.OnOpenListener = function(id) log[#log + 1] = 'opened ' .. id end\n"
@@ -435,7 +438,7 @@ TEST_F(FuncModuleTest, ScriptsDriveTheModuleAndTheListener) {
   std::unique_ptr<LuaEnvManager> manager;
   LuaEnvManager::Replace(manager);
   EXPECT_FALSE(GameFuncModule::NotOpenTypeHook());
-  EXPECT_FALSE(GameFuncModule::IsFunctionOpenHook());
+  EXPECT_FALSE(DataTools::IsFunctionOpen());
   EXPECT_FALSE(module->OnOpenListener);
 }
 

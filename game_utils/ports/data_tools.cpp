@@ -28,6 +28,11 @@ GameUtils::HookSlot<int32_t(int32_t)>& TheItemCountHook() {
   return slot;
 }
 
+GameUtils::HookSlot<bool(int32_t)>& TheFunctionOpenHook() {
+  static GameUtils::HookSlot<bool(int32_t)> slot;
+  return slot;
+}
+
 template <class Signature>
 std::shared_ptr<const std::function<Signature>> DataToolsHookOrThrow(
     const GameUtils::HookSlot<Signature>& slot, const char* name) {
@@ -66,3 +71,12 @@ void DataTools::SetPlayerPower(PlayerValueHandler hook) {
   ThePlayerPowerHook().Set(std::move(hook));
 }
 void DataTools::SetGetItemCount(ItemCountHandler hook) { TheItemCountHook().Set(std::move(hook)); }
+
+DataTools::IsFunctionOpenHandler DataTools::IsFunctionOpen() {
+  const auto hook = TheFunctionOpenHook().Get();
+  return hook != nullptr ? *hook : IsFunctionOpenHandler{};
+}
+
+void DataTools::RegistIsFunctionOpenHandler(IsFunctionOpenHandler handler) {
+  TheFunctionOpenHook().Set(std::move(handler));
+}

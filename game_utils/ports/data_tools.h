@@ -23,6 +23,8 @@ class DataTools {
   using PlayerInfoHandler = std::function<std::shared_ptr<const gamepb::UserInfo>()>;
   using PlayerValueHandler = std::function<int32_t()>;
   using ItemCountHandler = std::function<int32_t(int32_t itemConfigId)>;
+  // Whether the function `funcId` is open for the player.
+  using IsFunctionOpenHandler = std::function<bool(int32_t funcId)>;
 
   // The player's info. Throws also when the hook answers none.
   static std::shared_ptr<const gamepb::UserInfo> PlayerInfo();
@@ -32,6 +34,12 @@ class DataTools {
   static int32_t GetItemCount(int32_t itemConfigId);
 
   static bool HasPlayerInfo();
+
+  // The installed open-state hook; empty while none is (the function
+  // unlock then counts every function as closed).
+  static IsFunctionOpenHandler IsFunctionOpen();
+  static void RegistIsFunctionOpenHandler(IsFunctionOpenHandler handler);
+  static void ClearIsFunctionOpenHandler() { RegistIsFunctionOpenHandler(nullptr); }
 
   // Each installs its hook; an empty one uninstalls it.
   static void SetPlayerInfo(PlayerInfoHandler hook);
