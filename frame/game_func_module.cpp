@@ -60,9 +60,7 @@ void GameFuncModule::ClearListener(const std::string& key) {
 
 void GameFuncModule::ForgetListener(const IFunctionListener* listener) {
   std::erase_if(allListeners, [listener](const auto& entry) { return entry.second == listener; });
-  for (Walk* walk = mWalk; walk != nullptr; walk = walk->outer)
-    for (auto& entry : walk->listeners)
-      if (entry.second == listener) entry.second = nullptr;
+  mWalks.Forget(listener);
 }
 
 IFunctionListener* GameFuncModule::GetListener(const std::string& key) const {
@@ -73,33 +71,30 @@ IFunctionListener* GameFuncModule::GetListener(const std::string& key) const {
 
 template <class Visit>
 void GameFuncModule::WalkListeners(Visit visit) {
-  Walk walk{allListeners, mWalk};
-  mWalk = &walk;
-  struct WalkEnd {
-    GameFuncModule& self;
-    Walk& walk;
-    ~WalkEnd() { self.mWalk = walk.outer; }
-  } walkEnd{*this, walk};
-  visit(walk.listeners);
+  mWalks.Run(
+      [this](std::vector<IFunctionListener*>& snapshot) {
+        for (const auto& entry : allListeners) snapshot.push_back(entry.second);
+      },
+      visit);
 }
 
 void GameFuncModule::OnOpenFunctions(const std::vector<int32_t>& funcIdList) {
-  WalkListeners([this, &funcIdList](const ListenerTable& listeners) {
+  WalkListeners([this, &funcIdList](const std::vector<IFunctionListener*>& listeners) {
     for (const int32_t funcId : funcIdList) {
-      for (const auto& entry : listeners)
-        if (entry.second != nullptr) entry.second->OnOpenFunc(funcId);
+      for (IFunctionListener* listener : listeners)
+        if (listener != nullptr) listener->OnOpenFunc(funcId);
       if (const FuncOpenListener callback = OnOpenListener) callback(funcId);
     }
   });
 }
 
 void GameFuncModule::OnCloseFunctions(const std::vector<int32_t>& funcIdList) {
-  WalkListeners([&funcIdList](const ListenerTable& listeners) {
-    for (const auto& entry : listeners)
+  WalkListeners([&funcIdList](const std::vector<IFunctionListener*>& listeners) {
+    for (IFunctionListener* const& listener : listeners)
       for (const int32_t funcId : funcIdList) {
         // Freed by an earlier id's callback.
-        if (entry.second == nullptr) break;
-        entry.second->OnCloseFunc(funcId);
+        if (listener == nullptr) break;
+        listener->OnCloseFunc(funcId);
       }
   });
 }

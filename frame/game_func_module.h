@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "frame/game_module.h"
+#include "frame/listener_walks_internal.h"
 
 class IFunctionListener {
  public:
@@ -94,11 +95,7 @@ class GameFuncModule : public IGameModule {
 
  private:
   using ListenerTable = std::vector<std::pair<std::string, IFunctionListener*>>;
-  // The table as a walk saw it; nested walks chain outwards.
-  struct Walk {
-    ListenerTable listeners;
-    Walk* outer = nullptr;
-  };
+  // Runs visit(listeners) over the table as it stands now.
   template <class Visit>
   void WalkListeners(Visit visit);
 
@@ -108,5 +105,5 @@ class GameFuncModule : public IGameModule {
   bool enable = false;
   // In registration order; a key taken over keeps its place.
   ListenerTable allListeners;
-  Walk* mWalk = nullptr;
+  GameFrame::ListenerWalks<IFunctionListener> mWalks;
 };

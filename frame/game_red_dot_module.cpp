@@ -38,10 +38,7 @@ const std::vector<IRedDotListener*>& GameRedDotModule::Ordered() {
 void GameRedDotModule::ForgetListener(const IRedDotListener* listener) {
   if (std::erase_if(allListeners, [listener](const auto& entry) { return entry.second == listener; }) != 0)
     mOrderedStale = true;
-  for (Walk* walk = mWalk; walk != nullptr; walk = walk->outer) {
-    for (auto& entry : walk->listeners)
-      if (entry == listener) entry = nullptr;
-  }
+  mWalks.Forget(listener);
 }
 
 bool GameRedDotModule::HasListener(const std::string& key) const {
@@ -54,28 +51,19 @@ void GameRedDotModule::AddDotStartTask(int32_t dotType) {
 }
 
 void GameRedDotModule::OnTrigger(int32_t dotType, bool dotEnabled) {
-  // The walk goes over the table as it stood: listeners that callbacks
-  // add or remove meanwhile count from the next trigger.
-  const bool outermost = mWalk == nullptr;
-  Walk walk{outermost ? std::move(mSpareWalk) : std::vector<IRedDotListener*>{}, mWalk};
-  const std::vector<IRedDotListener*>& ordered = Ordered();
-  walk.listeners.assign(ordered.begin(), ordered.end());
-  mWalk = &walk;
-  struct WalkEnd {
-    GameRedDotModule& self;
-    Walk& walk;
-    bool outermost;
-    ~WalkEnd() {
-      self.mWalk = walk.outer;
-      if (outermost) self.mSpareWalk = std::move(walk.listeners);
-    }
-  } walkEnd{*this, walk, outermost};
   bool anyDead = false;
-  for (IRedDotListener* listener : walk.listeners) {
-    if (listener == nullptr) continue;  // freed during the walk
-    anyDead = anyDead || listener->ListenerDestroy();
-    if (listener->ListenerEnabled()) listener->OnTrigger(dotType, dotEnabled);
-  }
+  mWalks.Run(
+      [this](std::vector<IRedDotListener*>& snapshot) {
+        const std::vector<IRedDotListener*>& ordered = Ordered();
+        snapshot.assign(ordered.begin(), ordered.end());
+      },
+      [&](const std::vector<IRedDotListener*>& listeners) {
+        for (IRedDotListener* listener : listeners) {
+          if (listener == nullptr) continue;  // freed during the walk
+          anyDead = anyDead || listener->ListenerDestroy();
+          if (listener->ListenerEnabled()) listener->OnTrigger(dotType, dotEnabled);
+        }
+      });
   if (anyDead &&
       std::erase_if(allListeners, [](const auto& e) { return e.second != nullptr && e.second->ListenerDestroy(); }) != 0)
     mOrderedStale = true;

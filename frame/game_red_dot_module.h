@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "frame/game_module.h"
+#include "frame/listener_walks_internal.h"
 #include "platform/engine/routine.h"
 
 class IRedDotListener {
@@ -83,11 +84,6 @@ class GameRedDotModule : public IGameModule, public std::enable_shared_from_this
   // Hands every queued request over; the caller checks InGame.
   void HandOverRequests();
 
-  // The table as a trigger walk saw it; nested triggers chain outwards.
-  struct Walk {
-    std::vector<IRedDotListener*> listeners;
-    Walk* outer = nullptr;
-  };
   // The listeners in key order, remade after the table changed.
   const std::vector<IRedDotListener*>& Ordered();
 
@@ -96,10 +92,8 @@ class GameRedDotModule : public IGameModule, public std::enable_shared_from_this
   bool enable = false;
   std::map<std::string, IRedDotListener*> allListeners;
   std::vector<int32_t> allStartDotTask;
-  Walk* mWalk = nullptr;
-  // A trigger reads these, so an answer to many listeners walks one array
-  // and allocates nothing.
+  GameFrame::ListenerWalks<IRedDotListener> mWalks;
+  // A trigger copies this, so an answer to many listeners walks one array.
   std::vector<IRedDotListener*> mOrdered;
   bool mOrderedStale = true;
-  std::vector<IRedDotListener*> mSpareWalk;  // the outermost walk's buffer
 };

@@ -12,7 +12,6 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/scroll_rect.h"
 #include "platform/engine/transform.h"
-#include "platform/engine/vector_ops.h"
 
 namespace Platform::Engine {
 

@@ -8,7 +8,6 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
-#include "platform/engine/vector_ops.h"
 
 namespace Platform::Engine {
 

@@ -109,6 +109,16 @@ Vector3 EulerFromQuaternion(const Quaternion& rotation) noexcept {
   return {PlacementDegrees(x), PlacementDegrees(CommonLang::MathAtan2F(-m20, m00)), 0};
 }
 
+float Magnitude(const Vector3& v) noexcept {
+  return static_cast<float>(CommonLang::MathSqrt(Dot(v, v)));
+}
+
+Vector3 Normalized(const Vector3& v) noexcept {
+  const float length = Magnitude(v);
+  if (!(length > 0)) return {};
+  return {v.x / length, v.y / length, v.z / length};
+}
+
 Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
                    float smoothTime, float maxSpeed, float deltaTime) noexcept {
   smoothTime = std::max(0.0001f, smoothTime);

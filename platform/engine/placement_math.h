@@ -1,7 +1,8 @@
 #pragma once
 
-// Arithmetic on the placement values: vector sums, rotations and the
-// conversion between Euler angles and quaternions.
+// Arithmetic on the placement values: vector sums, products and lengths,
+// smoothing, rotations and the conversion between Euler angles and
+// quaternions.
 //
 // Euler angles follow the host engine: degrees, and a rotation built from
 // (x, y, z) turns about z first, then about x, then about y (all about the
@@ -27,6 +28,7 @@ inline Vector3 operator-(const Vector3& a, const Vector3& b) noexcept {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 inline Vector3 operator*(const Vector3& v, float f) noexcept { return {v.x * f, v.y * f, v.z * f}; }
+inline Vector3 operator-(const Vector3& v) noexcept { return {-v.x, -v.y, -v.z}; }
 // Returns the component-wise product.
 inline Vector3 Scale(const Vector3& a, const Vector3& b) noexcept {
   return {a.x * b.x, a.y * b.y, a.z * b.z};
@@ -38,6 +40,13 @@ Vector3 InverseScale(const Vector3& a, const Vector3& b) noexcept;
 inline float Dot(const Vector3& a, const Vector3& b) noexcept {
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
+// Returns a × b (left-handed axes: Cross(right, up) is forward).
+inline Vector3 Cross(const Vector3& a, const Vector3& b) noexcept {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Magnitude(const Vector3& v) noexcept;
+// Returns `v` scaled to unit length; zero for a zero vector.
+Vector3 Normalized(const Vector3& v) noexcept;
 
 // One step of the engine's critically damped smoothing from `current`
 // toward `target`: `velocity` is read and updated, `smoothTime` is the
