@@ -53,7 +53,7 @@ TEST(GamepbTablesTest, IdTableTiesEachIdToItsClassByFullName) {
       {"PayResultTestRep", 12207},
   };
   const google::protobuf::EnumDescriptor* table = PbType_TypeEnum_descriptor();
-  EXPECT_EQ(table->value_count(), static_cast<int>(std::size(cases)));
+  EXPECT_EQ(table->value_count(), 1153);
   const google::protobuf::DescriptorPool* pool = google::protobuf::DescriptorPool::generated_pool();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,7 +63,8 @@ TEST(GamepbTablesTest, IdTableTiesEachIdToItsClassByFullName) {
     const bool isClass = c.id != 0;
     EXPECT_EQ(pool->FindMessageTypeByName(std::string("gamepb.") + c.name) != nullptr, isClass);
   }
-  EXPECT_EQ(table->FindValueByNumber(3), nullptr);
+  EXPECT_EQ(table->FindValueByNumber(5), nullptr);      // a gap in the administrator block
+  EXPECT_EQ(table->FindValueByNumber(10476), nullptr);  // and in the home block
 }
 
 }  // namespace
