@@ -70,8 +70,8 @@ constexpr std::string_view kStartLoginPanel = "UI_LoginPanelNew";
 constexpr std::string_view kStartLoginScript = "UI/UI_LoginPanelNew";
 constexpr std::string_view kStartFuncBar = "UI_FuncBar";
 constexpr std::string_view kStartFuncBarScript = "UI/UI_FuncBar";
-// One red-dot step of the module's routine, in frames.
-constexpr int64_t kStartRedDotFrames = 16;
+// The red-dot module's wait between two hand-overs, in frames.
+constexpr int64_t kStartRedDotFrames = static_cast<int64_t>(GameRedDotModule::waitTime / kStartStep);
 
 // The consent and splash panels. The consent panel answers one frame after
 // it opens (Answer), as a player's tap would.
