@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
   start->add_option("--res", startResources, "Resource folder holding Config/ and LuaScripts/ (default testdata/app/res)");
   start->add_flag("--tree", startOptions.tree, "Then print the UI root's scene tree: names, active flags, rectangles and components");
   start->add_option("--scroll", startOptions.scroll, "With --tree: first drag the login panel's server list by this many units and show the items it recycled");
+  start->add_flag("--console", startOptions.console, "Also add the game modules, open the function bar, enter the game and play the pop-ups it queues");
   app.require_subcommand(0, 1);
 
   try {

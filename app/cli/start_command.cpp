@@ -1,11 +1,22 @@
 #include "app/cli/start_command.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 #include <utility>
 
 namespace tolvane {
+namespace {
+
+// "f012", or "never" when the record has no such frame.
+std::string StartFrameText(const nlohmann::json& record, const char* key) {
+  return record.contains(key) ? fmt::format("f{:03}", record[key].get<int64_t>()) : "never";
+}
+
+}  // namespace
 
 int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out) {
   const auto began = std::chrono::steady_clock::now();
@@ -29,6 +40,29 @@ int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out) {
   out.Line(fmt::format("start ({}): {} frames, login panel {}, application {}, {} errors",
                        StartScenarioName(options.scenario), r.frames, r.shown ? "shown" : "not shown",
                        r.quit ? "ended" : "running", r.errors));
+  if (options.console) {
+    out.Line(fmt::format("modules: {}", fmt::join(r.modules, ", ")));
+    for (const nlohmann::json& popup : r.popups)
+      out.Line(fmt::format("pop-up {}: queued f{:03}, played {}, finished {}", popup["task"].get<std::string>(),
+                           popup["queued"].get<int64_t>(), StartFrameText(popup, "played"),
+                           StartFrameText(popup, "finished")));
+    for (const nlohmann::json& function : r.functions)
+      out.Line(fmt::format("function {} ({}) on {}: {}, {}{}", function["name"].get<std::string>(),
+                           function["id"].get<int32_t>(), function["element"].get<std::string>(),
+                           function["open"].get<bool>() ? "open" : "closed",
+                           function["interactable"].get<bool>() ? "interactable" : "not interactable",
+                           function["notice"].is_null() ? "" : ", notice " + function["notice"].get<std::string>()));
+    for (const nlohmann::json& dot : r.dots)
+      out.Line(fmt::format("red dot on {} (types {}): {}", dot["element"].get<std::string>(),
+                           fmt::join(dot["types"].get<std::vector<int32_t>>(), ", "),
+                           dot["shown"].get<bool>() ? "shown" : "hidden"));
+    json["console"] = nlohmann::json::array();
+    json["modules"] = r.modules;
+    json["entered"] = r.entered;
+    json["popups"] = std::move(r.popups);
+    json["functions"] = std::move(r.functions);
+    json["dots"] = std::move(r.dots);
+  }
   if (options.tree) {
     for (std::string& line : r.treeLines) out.Line(std::move(line));
     for (const nlohmann::json& item : r.recycled)

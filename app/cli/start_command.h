@@ -16,8 +16,12 @@ namespace tolvane {
 // Writes the timeline ("lines": frame, source, text), the frame count, the
 // login panel's and the application's state and, in "wall_ms" only, the
 // wall time; with `tree`, the UI root's scene tree ("tree") and the
-// server-list items a drag of `scroll` recycled ("recycled"). Returns the number of error entries of the engine log (0 for
-// a sound start), with the first recorded in `out`. Throws as
+// server-list items a drag of `scroll` recycled ("recycled"); with
+// `console`, the game modules ("modules"), the frame the game was entered
+// in ("entered"), the pop-ups ("popups"), the function bar's functions
+// and red dots ("functions", "dots") and "console", kept for the
+// developer console. Returns the number of error entries of the engine
+// log (0 for a sound start), with the first recorded in `out`. Throws as
 // RunStartDemo.
 int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out);
 

@@ -11,10 +11,13 @@
 #include <utility>
 
 #include "app/lua_types.h"
+#include "app/start/demo_game.h"
 #include "app/start/scene_tree.h"
 #include "frame/app_permission.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/game_event_manager.h"
+#include "frame/game_module_mgr.h"
+#include "frame/game_red_dot_module.h"
 #include "frame/frame_components.h"
 #include "frame/game_app.h"
 #include "frame/game_notification.h"
@@ -65,6 +68,10 @@ constexpr float kStartStep = 1.0f / 32;
 constexpr int64_t kStartWallClockMs = 1767225600000;
 constexpr std::string_view kStartLoginPanel = "UI_LoginPanelNew";
 constexpr std::string_view kStartLoginScript = "UI/UI_LoginPanelNew";
+constexpr std::string_view kStartFuncBar = "UI_FuncBar";
+constexpr std::string_view kStartFuncBarScript = "UI/UI_FuncBar";
+// The red-dot module's wait between two hand-overs, in frames.
+constexpr int64_t kStartRedDotFrames = static_cast<int64_t>(GameRedDotModule::waitTime / kStartStep);
 
 // The consent and splash panels. The consent panel answers one frame after
 // it opens (Answer), as a player's tap would.
@@ -142,8 +149,10 @@ class StartDemoUiShell final : public IUiShell {
   // then "OnShow". With a template "Templates/<name>" among the built-in
   // resources the form is that UI tree, put on the normal layer of the UI
   // root ("Templates/UIRoot", made on first use) and fitted to the safe
-  // area as the UI manager fits a form that asks for it.
-  void OpenUI(Engine::Runtime& runtime, std::string_view name, std::string_view script) {
+  // area as the UI manager fits a form that asks for it. The first form
+  // opened is `form`.
+  Engine::Handle<Engine::SceneObject> OpenUI(Engine::Runtime& runtime, std::string_view name,
+                                             std::string_view script) {
     mTimeline.Add("ui", fmt::format("open {}", name));
     Engine::ObjectTemplates templates(BuiltinResources());
     std::shared_ptr<const Engine::ObjectDescription> found = templates.Find(fmt::format("Templates/{}", name));
@@ -158,18 +167,21 @@ class StartDemoUiShell final : public IUiShell {
       if (!uiRoot) uiRoot = templates.Instantiate(runtime, "Templates/UIRoot");
       if (uiRoot) layer = uiRoot->GetTransform().Find("NormalLayer").Get();
     }
-    form = Engine::BuildObject(runtime, object, layer);
+    Engine::Handle<Engine::SceneObject> built = Engine::BuildObject(runtime, object, layer);
+    if (!form) form = built;
     if (object.ui) {
       StartDemoMeasureSafeArea();
-      form->AddComponent<UIAdaptScreenSafeArea>()->StartAdapt(false);
+      built->AddComponent<UIAdaptScreenSafeArea>()->StartAdapt(false);
     }
-    form->GetComponent<LuaScript>()->DoLuaEvent(LuaEventEnum::OnShow);
+    built->GetComponent<LuaScript>()->DoLuaEvent(LuaEventEnum::OnShow);
     mTimeline.Add("ui", fmt::format("{} OnShow done, InGame {}", name, GameApp::InGame.load()));
     shown = true;
+    return built;
   }
 
   Engine::Handle<Engine::SceneObject> uiRoot;
   Engine::Handle<Engine::SceneObject> form;
+  Engine::Handle<Engine::SceneObject> funcBar;
   bool shown = false;
 
  private:
@@ -256,7 +268,9 @@ struct StartDemoWorld {
   StartTimeline& timeline;
   std::shared_ptr<StartDemoPanels> panels;
   std::shared_ptr<StartDemoUiShell> ui;
-  std::string failure;  // set when the boot cannot go on
+  bool console = false;
+  std::vector<std::string> modules;  // with console: as the manager holds them
+  std::string failure;               // set when the boot cannot go on
 };
 
 // The stand-ins installed for one run; the defaults come back when it
@@ -283,6 +297,7 @@ class StartDemoInstall {
     Engine::Screen::SetSize(1080, 2340);
     Engine::Screen::SetSafeArea({0, 66, 1080, 2142});
     Fun::SetNoticeLv(1);  // the notices and tagged lines of the start show
+    if (world.console) mGame.emplace(world.timeline);
   }
   ~StartDemoInstall() {
     ClearScriptHooks();
@@ -326,6 +341,7 @@ class StartDemoInstall {
     return service;
   }
 
+  std::optional<StartDemoGameInstall> mGame;
   std::shared_ptr<const Engine::ResourceRoot> mOldBuiltins;
   std::shared_ptr<Device::Preferences> mOldPreferences;
   std::shared_ptr<Device::PermissionService> mOldPermissions;
@@ -398,6 +414,7 @@ Engine::Routine DemoBoot::ResMain() {
   try {
     Platform::Lua::LuaTypeRegistry types;
     RegisterClientLuaTypes(types);
+    if (w.console) RegisterStartDemoLuaTypes(types);
     types.RegisterAll(manager.LuaEnv().State());
     timeline.Add("boot", "require Main/Main");
     manager.CallLua("Main/Main");
@@ -413,10 +430,26 @@ Engine::Routine DemoBoot::ResMain() {
   co_await luaLoadOver;
   if (app.Get() == nullptr) co_return;
   timeline.Add("boot", "script load over");
+  if (w.console) {
+    GameModuleMgr* modules = GameModuleMgr::Instance();
+    if (modules == nullptr) {
+      Fail("the scene has no module manager");
+      co_return;
+    }
+    try {
+      w.modules = StartDemoAddModules(*modules, timeline);
+    } catch (const std::exception& e) {
+      Fail(std::string("game modules: ") + e.what());
+      co_return;
+    }
+  }
+  std::string_view opening = kStartLoginScript;
   try {
     w.ui->OpenUI(*Engine::Runtime::Current(), kStartLoginPanel, kStartLoginScript);
+    opening = kStartFuncBarScript;
+    if (w.console) w.ui->funcBar = w.ui->OpenUI(*Engine::Runtime::Current(), kStartFuncBar, kStartFuncBarScript);
   } catch (const std::exception& e) {
-    Fail(std::string(kStartLoginScript) + ": " + e.what());
+    Fail(std::string(opening) + ": " + e.what());
   }
 }
 
@@ -463,6 +496,39 @@ void StartDemoTree(const StartDemoOptions& options, Engine::Runtime& runtime, St
   if (!ui.uiRoot) return;
   result.tree = SceneTreeJson(*ui.uiRoot);
   result.treeLines = SceneTreeLines(*ui.uiRoot);
+}
+
+// The entry into the game as the account flow would make it once the
+// server accepts the login, then the frames until what the entry set off
+// has run: the pop-ups the scripts queued played and ended, and the
+// red-dot requests handed over by a step of the module's routine after
+// the entry.
+void StartDemoEnterGame(Engine::Runtime& runtime, StartDemoWorld& world, StartDemoResult& result) {
+  GameModuleMgr* modules = GameModuleMgr::Instance();
+  if (modules == nullptr || !StartDemoStep(runtime)) return;  // the panels' first frame
+  StartTimeline& timeline = world.timeline;
+  timeline.Add("game", "entering the game (stand-in for the server's reply)");
+  GameApp::InGame = true;
+  modules->OnReqEnterGameSuccess();
+  modules->OnEnterGameSuccess();
+  result.entered = runtime.FrameCount();
+  timeline.Add("game", "entered");
+  StartDemoPopups popups;
+  popups.Scan(timeline, runtime.FrameCount());
+  const auto settled = [&] {
+    const auto dots = modules->GameRedDotModule();
+    return popups.Settled() && (dots == nullptr || dots->PendingDotTypes().empty()) &&
+           runtime.FrameCount() - result.entered >= kStartRedDotFrames;
+  };
+  while (!settled() && runtime.FrameCount() - result.entered < kMaxConsoleFrames && StartDemoStep(runtime))
+    popups.Scan(timeline, runtime.FrameCount());
+  result.popups = popups.Json();
+  if (!settled() && runtime.IsPlaying())
+    throw std::runtime_error(fmt::format("the game entry did not settle within {} frames", kMaxConsoleFrames));
+  if (world.ui->funcBar) {
+    result.functions = StartDemoFunctions(*world.ui->funcBar);
+    result.dots = StartDemoDots(*world.ui->funcBar);
+  }
 }
 
 void StartDemoPause(Engine::Runtime& runtime, StartTimeline& timeline, int64_t pauseMs) {
@@ -527,7 +593,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
   const std::filesystem::path folder = StartDemoFolder(options);
   StartTimeline timeline;
   StartDemoWorld world{timeline, std::make_shared<StartDemoPanels>(timeline, options.refuse),
-                       std::make_shared<StartDemoUiShell>(timeline), {}};
+                       std::make_shared<StartDemoUiShell>(timeline), options.console, {}, {}};
   const StartDemoInstall install(folder, world);
   StartDemoResult result;
   {
@@ -541,13 +607,17 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     root->AddComponent<GameApp>();
     root->AddComponent<CoroutineMgr>();
     root->AddComponent<GameEventManager>();
+    if (options.console) root->AddComponent<GameModuleMgr>();
     const Engine::Handle<Engine::SceneObject> resMain = runtime.CreateObject("ResMain");
     resMain->AddComponent<DemoBoot>()->world = &world;
-    timeline.Add("scene", "first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager), ResMain (DemoBoot)");
+    timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager{}), ResMain "
+                                      "(DemoBoot)",
+                                      options.console ? ", GameModuleMgr" : ""));
     while (!world.ui->shown && world.failure.empty() && runtime.FrameCount() < kMaxStartFrames &&
            StartDemoStep(runtime)) {
     }
     if (!world.failure.empty()) throw std::runtime_error(world.failure);
+    if (world.ui->shown && options.console) StartDemoEnterGame(runtime, world, result);
     if (world.ui->shown) StartDemoScenario(options.scenario, runtime, timeline);
     if (options.tree && world.ui->uiRoot) StartDemoTree(options, runtime, *world.ui, result);
     result.frames = runtime.FrameCount();
@@ -559,7 +629,9 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     result.lines = timeline.Take();
     result.errors = timeline.Errors();
     result.firstError = timeline.FirstError();
+    result.modules = std::move(world.modules);
     StartDemoInstall::ClearScriptHooks();
+    if (options.console) StartDemoGameInstall::ForgetScriptHooks();
   }  // what the engine logs while it goes away is past the timeline
   return result;
 }

@@ -17,6 +17,16 @@
 // notifications are logging stand-ins; each adds its lines to the
 // timeline.
 //
+// With `console` the first scene's GameRoot also carries GameModuleMgr;
+// once the script load is over the game modules are added (battle and map
+// as stand-ins, app/start/demo_game.h) and the pop-up queue follows the
+// battles; "UI_FuncBar" (the main screen's function bar, "UI/UI_FuncBar")
+// opens after the login panel. The demo then stands in for entering the
+// game: GameApp::InGame set, the manager's enter-game success called, and
+// frames stepped until the pop-up queue has played what the scripts
+// queued and the red-dot module has handed its requests over (bounded by
+// kMaxConsoleFrames).
+//
 // Threading: main thread; one run at a time per process (it installs the
 // process-wide ports and puts the defaults back when it ends).
 
@@ -44,10 +54,13 @@ struct StartDemoOptions {
   std::filesystem::path resources;   // default testdata/app/res
   bool tree = false;                 // dump the login panel's scene tree
   float scroll = 0;                  // first drag its server list by this much
+  bool console = false;              // the game modules, then entering the game
 };
 
 // Frames of 1/32 s the start may take before it counts as stuck.
 inline constexpr int32_t kMaxStartFrames = 2000;
+// Frames of 1/32 s the entry into the game may take to settle.
+inline constexpr int32_t kMaxConsoleFrames = 320;
 // The fake wall clock's pauses of the two pause scenarios, in ms.
 inline constexpr int64_t kStartShortPauseMs = 120'000;
 inline constexpr int64_t kStartLongPauseMs = 300'000;
@@ -66,12 +79,22 @@ struct StartDemoResult {
   // With `scroll`: each server-list item the drag moved to another line,
   // { "item": instance id, "from": line, "to": line, "text": its label }.
   nlohmann::json recycled = nlohmann::json::array();
+  // With `console`: the modules' names in the manager's order, the frame
+  // the game was entered in (-1: never), the pop-up tasks seen
+  // (StartDemoPopups::Json), and the function bar's function and red-dot
+  // listeners (StartDemoFunctions, StartDemoDots).
+  std::vector<std::string> modules;
+  int64_t entered = -1;
+  nlohmann::json popups = nlohmann::json::array();
+  nlohmann::json functions = nlohmann::json::array();
+  nlohmann::json dots = nlohmann::json::array();
 };
 
 // Runs the start and then the scenario. Throws std::runtime_error for a
 // missing resource folder, for a start that neither shows the login panel
 // nor quits within kMaxStartFrames, and (naming the script) for a failing
-// entry script.
+// entry script. With `console`, also for an entry into the game that has
+// not settled within kMaxConsoleFrames.
 StartDemoResult RunStartDemo(const StartDemoOptions& options);
 
 }  // namespace tolvane

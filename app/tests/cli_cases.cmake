@@ -23,7 +23,8 @@ set(cases
   "--json,frame,--frames,0|fail|out|^{\"error\":\"--frames must be between 1 and 100000\"}\n$"
   "frame,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane frame` reads no data\n$"
   "clock,--tz,CST-8,--now,2026-12-29 08:00:00,--server-offset,60000,--json|ok|out|^{[^\n]*\"server_time\":\"2026/12/29 08:01:00\"[^\n]*}\n$"
-  "--json,clock,--tz,nonsense!|fail|out|^{\"error\":\"--tz is not a POSIX time zone rule: nonsense!\"}\n$")
+  "--json,clock,--tz,nonsense!|fail|out|^{\"error\":\"--tz is not a POSIX time zone rule: nonsense!\"}\n$"
+  "start,--console,--json|ok|out|^{\"console\":.[^\n]*\"modules\":.\"Battle\",\"Map\",\"Func\",\"RedDot\".,\"popups\":..\"finished\":[0-9]+,\"played\":[0-9]+,\"queued\":[0-9]+,\"task\":\"TaskGameUpgrade type = PlayerUpgrade [^\n]*}\n$")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 argtext)

@@ -13,8 +13,13 @@
 #include "app/tests/support/quiet_sink.h"
 #include "base/lang/console.h"
 #include "base/tests/support/temp_dir.h"
+#include "frame/game_all_to_oneself_manager.h"
 #include "frame/game_app.h"
+#include "frame/game_func_module.h"
+#include "frame/game_red_dot_module.h"
 #include "frame/lua_script.h"
+#include "frame/ports/ui_tools_port.h"
+#include "game_utils/ports/data_tools.h"
 #include "resources/resource_manager.h"
 #include "tolvane_paths.h"
 #include "zone/data/template_manager.h"
@@ -71,6 +76,16 @@ TEST_F(StartCommandTest, DefaultStartMatchesTheGoldenTimeline) {
   ExpectStartLeftNothingInstalled(factory);
 }
 
+// Lines that must come in this order.
+void ExpectStartLinesInOrder(const std::vector<std::string>& texts, const std::vector<std::string>& wanted) {
+  auto at = texts.begin();
+  for (const std::string& want : wanted) {
+    at = std::find(at, texts.end(), want);
+    ASSERT_NE(at, texts.end()) << "missing, or out of order: " << want;
+    ++at;
+  }
+}
+
 // What follows the login panel's "OnShow" in each scenario: lines that must
 // come in this order, lines that must not come, and the end state.
 struct StartScenarioCase {
@@ -119,12 +134,7 @@ TEST_F(StartCommandTest, ScenariosAndRefusalTakeTheirOwnPaths) {
     SCOPED_TRACE(c.name);
     const StartDemoResult r = RunStartDemo(c.options);
     const std::vector<std::string> texts = StartTexts(r);
-    auto at = texts.begin();
-    for (const std::string& want : c.inOrder) {
-      at = std::find(at, texts.end(), want);
-      ASSERT_NE(at, texts.end()) << "missing, or out of order: " << want;
-      ++at;
-    }
+    ExpectStartLinesInOrder(texts, c.inOrder);
     for (const std::string& never : c.absent)
       EXPECT_EQ(std::find(texts.begin(), texts.end(), never), texts.end()) << never;
     EXPECT_EQ(r.shown, c.shown);
@@ -177,6 +187,97 @@ TEST_F(StartCommandTest, TheTreeShowsTheSafeAreaAndTheRecycledServerList) {
     }
     ExpectStartLeftNothingInstalled(factory);
   }
+}
+
+// The hooks the run's scripts installed and the pop-up queue's state do
+// not outlive the run.
+void ExpectStartLeftNoGameHooks() {
+  EXPECT_FALSE(DataTools::IsFunctionOpen());
+  EXPECT_FALSE(GameFuncModule::NotOpenTypeHook());
+  EXPECT_FALSE(GameRedDotModule::StartHandler());
+  EXPECT_FALSE(UIToolsPort::Get()->HasShowUpgradePanel());
+  const auto& queue = GameAllToOneselfManager::Instance();
+  EXPECT_FALSE(queue->IsRun());
+  EXPECT_EQ(queue->PlayTask(), nullptr);
+  EXPECT_TRUE(queue->AllTask().empty());
+}
+
+TEST_F(StartCommandTest, TheConsoleStartAddsTheModulesEntersTheGameAndPlaysTheLevelUp) {
+  StartDemoOptions options = StartOptionsOf(StartScenario::Start);
+  options.console = true;
+  options.tree = true;
+  const StartDemoResult r = RunStartDemo(options);
+  EXPECT_EQ(r.errors, 0) << r.firstError;
+  ExpectStartLeftNothingInstalled(factory);
+  ExpectStartLeftNoGameHooks();
+  EXPECT_EQ(r.modules, (std::vector<std::string>{"Battle", "Map", "Func", "RedDot"}));
+
+  // The modules come after the script load and before the login panel;
+  // the pop-up is queued by the entry, then plays and ends.
+  const std::string levelUp = "TaskGameUpgrade type = PlayerUpgrade IsPlaying = ";
+  const std::vector<std::string> texts = StartTexts(r);
+  ExpectStartLinesInOrder(texts, {"boot: script load over", "modules: added Battle", "modules: added Map",
+                                  "modules: added Func", "modules: added RedDot",
+                                  "modules: pop-up queue follows the battles", "ui: open UI_LoginPanelNew",
+                                  "ui: open UI_FuncBar", "game: entered", "popups: queued " + levelUp + "False",
+                                  "log: Log: level-up panel: PlayerUpgrade", "popups: played " + levelUp + "True",
+                                  "log: Log: level-up panel: closed", "popups: finished " + levelUp + "False"});
+  ASSERT_EQ(r.popups.size(), 1u);
+  const nlohmann::json& popup = r.popups[0];
+  ASSERT_TRUE(popup.contains("played") && popup.contains("finished")) << popup.dump();
+  EXPECT_GE(popup["queued"].get<int64_t>(), r.entered);
+  EXPECT_GT(popup["played"].get<int64_t>(), r.entered);
+  EXPECT_GT(popup["finished"].get<int64_t>(), popup["played"].get<int64_t>());
+
+  // The closed bag is covered by its notice button and takes no taps; the
+  // mail is open and shows its red dot, the bag's dot stays off.
+  const std::vector<std::string> bar = {"UIRoot", "NormalLayer", "UI_FuncBar", "Container", "Bar"};
+  const auto under = [&bar](std::initializer_list<std::string> rest) {
+    std::vector<std::string> path = bar;
+    path.insert(path.end(), rest);
+    return path;
+  };
+  const nlohmann::json* notice = StartTreeNode(r.tree, under({"BagButton", "FuncNoticeBtn_5"}));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ((*notice)["components"], nlohmann::json({"Image", "Button"}));
+  EXPECT_EQ((*notice)["rect"], nlohmann::json({{"x", 0}, {"y", 0}, {"width", 180}, {"height", 160}}));
+  const nlohmann::json* mail = StartTreeNode(r.tree, under({"MailButton"}));
+  ASSERT_NE(mail, nullptr);
+  EXPECT_EQ((*mail)["children"].size(), 1u) << "an open function has no notice button";
+  for (const auto& [button, shown] : {std::pair{"MailButton", true}, std::pair{"BagButton", false}}) {
+    const nlohmann::json* dot = StartTreeNode(r.tree, under({button, "RedDot"}));
+    ASSERT_NE(dot, nullptr) << button;
+    EXPECT_EQ((*dot)["active"], shown) << button;
+  }
+  EXPECT_EQ(r.functions, nlohmann::json::parse(R"([
+      {"id": 5, "name": "F_Bag", "element": "BagButton", "open": false, "interactable": false,
+       "notice": "FuncNoticeBtn_5"},
+      {"id": 9, "name": "F_Mail", "element": "MailButton", "open": true, "interactable": true,
+       "notice": null}])"));
+
+  // Nothing of this run is left for the next: a second one says the same.
+  const StartDemoResult again = RunStartDemo(options);
+  EXPECT_EQ(StartTexts(again), texts);
+  ExpectStartLeftNoGameHooks();
+}
+
+TEST_F(StartCommandTest, TheConsoleStartReportsItsModulesAndPopupsInTheJson) {
+  StartDemoOptions options = StartOptionsOf(StartScenario::Quit);
+  options.console = true;
+  CommandOutput out(true);
+  EXPECT_EQ(RunStartCommand(options, out), 0);
+  const nlohmann::json& json = out.Json();
+  EXPECT_EQ(json["console"], nlohmann::json::array());
+  EXPECT_EQ(json["modules"], nlohmann::json({"Battle", "Map", "Func", "RedDot"}));
+  ASSERT_EQ(json["popups"].size(), 1u);
+  EXPECT_TRUE(json["popups"][0].contains("finished"));
+  EXPECT_EQ(json["dots"], nlohmann::json::parse(R"([{"element": "BagButton", "types": [2], "shown": false},
+                                                    {"element": "MailButton", "types": [1], "shown": true}])"));
+  // The scenario still follows the entry into the game.
+  EXPECT_TRUE(json["quit"].get<bool>());
+  EXPECT_FALSE(json.contains("tree"));
+  ExpectStartLeftNothingInstalled(factory);
+  ExpectStartLeftNoGameHooks();
 }
 
 // A resource folder with the channel file and the given entry script.

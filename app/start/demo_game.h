@@ -1,0 +1,100 @@
+#pragma once
+
+// The game side of the developer start (`tolvane start --console`): the
+// stand-ins for what the client has not built yet and the record of what
+// the game modules did.
+//   - Battle and map modules: small stand-ins made through the module
+//     manager's creators. The battle one keeps the three battle-event
+//     chains and raises start and exit; the map one runs the manager's
+//     ModuleMapInitlizedHandler first thing in OnInit. Both add a line to
+//     the timeline for each life-cycle step they hear.
+//   - UI tools: the upgrade panel is the script hook
+//     `Game.UI.UITools.ShowUpgradePanel` (bound by RegisterStartDemoLuaTypes
+//     into the run's state); the common query only writes a line.
+//   - StartDemoPopups follows the pop-up queue: each task it sees queued,
+//     played and finished is a timeline line (source "popups").
+//
+// Threading: main thread, one run at a time (the creators, the UI tools
+// port and the upgrade hook are process-wide while a run holds them).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/start/start_timeline.h"
+
+class GameModuleMgr;
+class IAllToOneselfTask;
+
+namespace Platform::Engine {
+class SceneObject;
+}
+namespace Platform::Lua {
+class LuaTypeRegistry;
+}
+
+namespace tolvane {
+
+// Installs the battle and map creators and the UI tools for one run;
+// the destructor takes them away and forgets every script hook the run's
+// scripts left in the modules, the function unlock, the red dots and the
+// UI tools, and stops the pop-up queue.
+class StartDemoGameInstall {
+ public:
+  explicit StartDemoGameInstall(StartTimeline& timeline);
+  ~StartDemoGameInstall();
+  StartDemoGameInstall(const StartDemoGameInstall&) = delete;
+  StartDemoGameInstall& operator=(const StartDemoGameInstall&) = delete;
+
+  // The script hooks only (they hold functions of the run's state).
+  static void ForgetScriptHooks();
+};
+
+// `Game.UI.UITools` with its ShowUpgradePanel hook.
+void RegisterStartDemoLuaTypes(Platform::Lua::LuaTypeRegistry& registry);
+
+// Adds the game modules in the manager's order, a "modules" line each,
+// tells them the config tables are loaded, then subscribes the pop-up
+// queue to the battle module's start and exit. Returns the names of the
+// modules the manager then holds, in its order.
+std::vector<std::string> StartDemoAddModules(GameModuleMgr& modules, StartTimeline& timeline);
+
+// The pop-up queue as the timeline sees it.
+class StartDemoPopups {
+ public:
+  // Notes the tasks the queue holds now and what became of the ones seen
+  // before; `frame` stamps the record.
+  void Scan(StartTimeline& timeline, int64_t frame);
+  // Every task seen has ended and the queue holds none.
+  bool Settled() const;
+  // { "task": text when queued, "queued", "played" (absent when never
+  // played), "finished" (absent while not) } for each task, in the order
+  // they were seen.
+  nlohmann::json Json() const;
+
+ private:
+  struct Seen {
+    std::weak_ptr<IAllToOneselfTask> task;
+    const IAllToOneselfTask* address = nullptr;
+    std::string text;
+    int64_t queued = 0;
+    int64_t played = -1;
+    int64_t finished = -1;
+  };
+  void See(const std::shared_ptr<IAllToOneselfTask>& task, StartTimeline& timeline, int64_t frame);
+
+  std::vector<Seen> mSeen;
+};
+
+// The function listeners on `panel` and its children: for each function
+// they hold, { "id", "name", "element", "open", "interactable" (the
+// element's first button), "notice" (its notice button's name, or null) }.
+nlohmann::json StartDemoFunctions(const Platform::Engine::SceneObject& panel);
+// The red-dot listeners under `panel`: { "element", "types", "shown" (the
+// element's child "RedDot" is active) }.
+nlohmann::json StartDemoDots(const Platform::Engine::SceneObject& panel);
+
+}  // namespace tolvane
