@@ -16,6 +16,7 @@
 #include "app/cli/frame_command.h"
 #include "app/cli/lua_command.h"
 #include "app/cli/path_command.h"
+#include "app/cli/proto_command.h"
 #include "app/cli/self_check.h"
 #include "app/cli/start_command.h"
 #include "app/cli/xml_command.h"
@@ -210,6 +211,21 @@ int main(int argc, char** argv) {
   start->add_flag("--tree", startOptions.tree, "Then print the UI root's scene tree: names, active flags, rectangles and components");
   start->add_option("--scroll", startOptions.scroll, "With --tree: first drag the login panel's server list by this many units and show the items it recycled");
   start->add_flag("--console", startOptions.console, "Also add the game modules, open the function bar, enter the game and play the pop-ups it queues");
+  auto* proto = app.add_subcommand("proto", "Show the server protocols' id tables, encode a message from JSON, decode a body by its id");
+  proto->require_subcommand(1, 1);
+  std::string protoNs;
+  auto* protoIds = proto->add_subcommand("ids", "List an id table (or every one): member name, id, whether the client has its class; with counts");
+  protoIds->add_option("--ns", protoNs, "Namespace: gamepb, impb, loginpb, dirpb or battlereportpb (default: all)");
+  std::string protoType, protoJsonBody = "{}";
+  auto* protoEncode = proto->add_subcommand("encode", "Encode a message given as JSON (field names as declared); print its id, size and bytes in hex");
+  protoEncode->add_option("--type", protoType, "Full class name, e.g. gamepb.AdminCmdReq")->required();
+  protoEncode->add_option("--json-body", protoJsonBody, "The message in protobuf's JSON form (default {})");
+  std::string protoDecodeNs = "gamepb", protoHex;
+  int64_t protoId = 0;
+  auto* protoDecode = proto->add_subcommand("decode", "Decode a body as the class of its id and print it as JSON (field names as declared)");
+  protoDecode->add_option("--ns", protoDecodeNs, "Namespace of the id (default gamepb)");
+  protoDecode->add_option("--id", protoId, "Wire id")->required();
+  protoDecode->add_option("--hex", protoHex, "The body as hex digits (blanks allowed; empty for an empty body)")->required();
   app.require_subcommand(0, 1);
 
   try {
@@ -236,6 +252,7 @@ int main(int argc, char** argv) {
                             : lua->parsed()    ? "`tolvane lua run` takes --res"
                             : start->parsed()  ? "`tolvane start` takes --res"
                             : path->parsed()   ? "`tolvane path` reads its map as given"
+                            : proto->parsed()  ? "`tolvane proto` reads no data"
                                                : "the self-check reads no data";
     Refuse(start->parsed() && startOptions.scroll != 0 && !startOptions.tree, "--scroll needs --tree");
     if (!xml->parsed()) Refuse(dataOption->count() > 0, std::string("--data is read by `tolvane xml` only; ") + dataOwner);
@@ -280,6 +297,12 @@ int main(int argc, char** argv) {
       tolvane::ParseCellPair(pathTo, pathOptions.toX, pathOptions.toY);
       pathOptions.optimize = !noOptimize;
       tolvane::RunPathCommand(pathOptions, out);
+    } else if (protoIds->parsed()) {
+      tolvane::RunProtoIdsCommand(protoNs, out);
+    } else if (protoEncode->parsed()) {
+      tolvane::RunProtoEncodeCommand(protoType, protoJsonBody, out);
+    } else if (protoDecode->parsed()) {
+      tolvane::RunProtoDecodeCommand(protoDecodeNs, protoId, protoHex, out);
     } else if (selfcheck->parsed() || app.get_subcommands().empty()) {
       // With no subcommand, the default job runs.
       failures = tolvane::RunSelfCheck(out);

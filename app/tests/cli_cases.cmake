@@ -24,7 +24,22 @@ set(cases
   "frame,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane frame` reads no data\n$"
   "clock,--tz,CST-8,--now,2026-12-29 08:00:00,--server-offset,60000,--json|ok|out|^{[^\n]*\"server_time\":\"2026/12/29 08:01:00\"[^\n]*}\n$"
   "--json,clock,--tz,nonsense!|fail|out|^{\"error\":\"--tz is not a POSIX time zone rule: nonsense!\"}\n$"
-  "start,--console,--json|ok|out|^{\"console\":.[^\n]*\"modules\":.\"Battle\",\"Map\",\"Func\",\"RedDot\".,\"popups\":..\"finished\":[0-9]+,\"played\":[0-9]+,\"queued\":[0-9]+,\"task\":\"TaskGameUpgrade type = PlayerUpgrade [^\n]*}\n$")
+  "start,--console,--json|ok|out|^{\"console\":.[^\n]*\"modules\":.\"Battle\",\"Map\",\"Func\",\"RedDot\".,\"popups\":..\"finished\":[0-9]+,\"played\":[0-9]+,\"queued\":[0-9]+,\"task\":\"TaskGameUpgrade type = PlayerUpgrade [^\n]*}\n$"
+  "proto,ids,--ns,gamepb|ok|out|^gamepb: 1153 members, 1035 with a class, 117 without, ids 0 to 7000010\n +0  NotUse\n +1  AdminCmdReq\n.* 10205  VentureExploreSettingsReq  \\(no class\\)\n"
+  "proto,ids,--ns,dirpb,--json|ok|out|^{\"tables\":.{\"class_less\":0,\"classes\":8,\"ids\":.{\"class\":false,\"id\":0,\"name\":\"NotUse\"},[^\n]*\"max\":33,\"members\":9,\"min\":0,\"namespace\":\"dirpb\"}.}\n$"
+  "--json,proto,ids,--ns,nopb|fail|out|^{\"error\":\"--ns must be gamepb, impb, loginpb, dirpb or battlereportpb, not \\\\\"nopb\\\\\"\"}\n$"
+  "proto,encode,--type,gamepb.AdminCmdReq,--json-body,{\"cmd\":\"setPF\"},--json|ok|out|^{\"hex\":\"0a057365745046\",\"id\":1,\"size\":7,\"type\":\"gamepb.AdminCmdReq\"}\n$"
+  "proto,encode,--type,gamepb.AdminCmdReq,--json-body,{\"userID\":\"7\"}|ok|out|^gamepb.AdminCmdReq \\(id 1\\), 2 bytes\n1007\n$"
+  "proto,encode,--type,gamepb.Int32Map,--json-body,{\"key\":-1}|ok|out|^gamepb.Int32Map \\(id 0: a record, never sent alone\\), 11 bytes\n08ffffffffffffffffff01\n$"
+  "--json,proto,encode,--type,gamepb.NoSuchReq|fail|out|^{\"error\":\"--type names no message class: [^\n]*gamepb.NoSuchReq[^\n]*\"}\n$"
+  "proto,encode,--type,gamepb.AdminCmdReq,--json-body,{\"nope\":1}|fail|err|^tolvane: --json-body does not read as gamepb.AdminCmdReq: [^\n]*nope[^\n]*\n$"
+  "proto,decode,--ns,gamepb,--id,2,--hex,0801,--json|ok|out|^{\"id\":2,\"message\":{\"success\":true},\"namespace\":\"gamepb\",\"size\":2,\"type\":\"gamepb.AdminCmdRep\",\"unknown_fields\":0}\n$"
+  "proto,decode,--ns,impb,--id,442000,--hex,08 07 f8 01 01|ok|out|^impb.GatewayRegisterReq \\(id 442000\\), 5 bytes, 1 field\\(s\\) it does not know\n{\"gatewayId\":\"7\"}\n$"
+  "--json,proto,decode,--id,10205,--hex,00|fail|out|^{\"error\":\"gamepb id 10205 \\(VentureExploreSettingsReq\\) has no message class\"}\n$"
+  "--json,proto,decode,--id,1,--hex,0a05|fail|out|^{\"error\":\"the 2 bytes do not read as gamepb.AdminCmdReq\"}\n$"
+  "proto,decode,--ns,impb,--id,7801,--hex,00|fail|err|^tolvane: impb has no id 7801\n$"
+  "proto,decode,--id,1,--hex,0g|fail|err|^tolvane: --hex holds 'g', not a hex digit\n$"
+  "proto,ids,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane proto` reads no data\n$")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 argtext)

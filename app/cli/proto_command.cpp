@@ -1,0 +1,143 @@
+#include "app/cli/proto_command.h"
+
+#include <fmt/format.h>
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+#include <google/protobuf/unknown_field_set.h>
+#include <google/protobuf/util/json_util.h>
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "protocol/pb_registry.h"
+
+namespace tolvane {
+namespace {
+
+namespace pb = google::protobuf;
+
+const PbRegistry& ProtoRegistryNamed(const std::string& ns) {
+  const PbRegistry* registry = PbRegistry::ForNamespaceName(ns);
+  if (!registry)
+    throw std::runtime_error("--ns must be gamepb, impb, loginpb, dirpb or battlereportpb, not \"" + ns + "\"");
+  return *registry;
+}
+
+std::string ProtoHex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+int ProtoHexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string ProtoBytes(const std::string& hex) {
+  std::string digits;
+  for (const char c : hex) {
+    if (std::isspace(static_cast<unsigned char>(c))) continue;
+    if (ProtoHexDigit(c) < 0) throw std::runtime_error(fmt::format("--hex holds '{}', not a hex digit", c));
+    digits += c;
+  }
+  if (digits.size() % 2 != 0) throw std::runtime_error("--hex has an odd number of digits");
+  std::string bytes;
+  for (size_t i = 0; i < digits.size(); i += 2)
+    bytes += static_cast<char>(ProtoHexDigit(digits[i]) << 4 | ProtoHexDigit(digits[i + 1]));
+  return bytes;
+}
+
+void ListProtoTable(const PbRegistry& registry, nlohmann::json& tables, CommandOutput& out) {
+  nlohmann::json members = nlohmann::json::array();
+  for (const PbRegistry::Entry& entry : registry.Entries())
+    members.push_back({{"name", entry.name}, {"id", entry.id}, {"class", entry.descriptor != nullptr}});
+  const int classLess = registry.ValueCount() - registry.ClassCount() - 1;  // NotUse is neither
+  tables.push_back({{"namespace", registry.NamespaceName()},
+                    {"members", registry.ValueCount()},
+                    {"classes", registry.ClassCount()},
+                    {"class_less", classLess},
+                    {"min", registry.MinValue()},
+                    {"max", registry.MaxValue()},
+                    {"ids", std::move(members)}});
+  out.Line(fmt::format("{}: {} members, {} with a class, {} without, ids {} to {}", registry.NamespaceName(),
+                       registry.ValueCount(), registry.ClassCount(), classLess, registry.MinValue(),
+                       registry.MaxValue()));
+  for (const PbRegistry::Entry& entry : registry.Entries())
+    out.Line(fmt::format("  {:>8}  {}{}", entry.id, entry.name,
+                         entry.descriptor || entry.id == 0 ? "" : "  (no class)"));
+}
+
+}  // namespace
+
+void RunProtoIdsCommand(const std::string& ns, CommandOutput& out) {
+  nlohmann::json tables = nlohmann::json::array();
+  if (!ns.empty()) {
+    ListProtoTable(ProtoRegistryNamed(ns), tables, out);
+  } else {
+    for (const PbNamespace each : kPbNamespaces) ListProtoTable(PbRegistry::Get(each), tables, out);
+  }
+  out.Json()["tables"] = std::move(tables);
+}
+
+void RunProtoEncodeCommand(const std::string& type, const std::string& jsonBody, CommandOutput& out) {
+  const pb::Descriptor* descriptor = PbRegistry::FindByFullName(type);
+  if (!descriptor) throw std::runtime_error("--type names no message class: \"" + type + "\"");
+  const PbRegistry& registry = *PbRegistry::ForNamespaceName(descriptor->file()->package());
+  std::unique_ptr<pb::Message> message(pb::MessageFactory::generated_factory()->GetPrototype(descriptor)->New());
+  const auto status = pb::util::JsonStringToMessage(jsonBody, message.get(), pb::util::JsonParseOptions());
+  if (!status.ok())
+    throw std::runtime_error(fmt::format("--json-body does not read as {}: {}", type, std::string(status.message())));
+  const std::string bytes = message->SerializeAsString();
+  const int32_t id = registry.IdOf(*descriptor);
+  nlohmann::json& json = out.Json();
+  json["type"] = type;
+  json["id"] = id;
+  json["size"] = bytes.size();
+  json["hex"] = ProtoHex(bytes);
+  out.Line(fmt::format("{} (id {}{}), {} bytes", type, id, id == 0 ? ": a record, never sent alone" : "",
+                       bytes.size()));
+  out.Line(ProtoHex(bytes));
+}
+
+void RunProtoDecodeCommand(const std::string& ns, int64_t id, const std::string& hex, CommandOutput& out) {
+  const PbRegistry& registry = ProtoRegistryNamed(ns);
+  const int32_t wireId = static_cast<int32_t>(id);
+  if (wireId != id || id == 0 || registry.NameOf(wireId).empty())
+    throw std::runtime_error(fmt::format("{} has no id {}", ns, id));
+  const pb::Descriptor* descriptor = registry.DescriptorOf(wireId);
+  if (!descriptor)
+    throw std::runtime_error(fmt::format("{} id {} ({}) has no message class", ns, id, registry.NameOf(wireId)));
+  const std::string bytes = ProtoBytes(hex);
+  const std::unique_ptr<pb::Message> message = registry.Decode(wireId, bytes);
+  if (!message)
+    throw std::runtime_error(fmt::format("the {} bytes do not read as {}", bytes.size(), descriptor->full_name()));
+  pb::util::JsonPrintOptions options;
+  options.preserve_proto_field_names = true;
+  std::string text;
+  const auto status = pb::util::MessageToJsonString(*message, &text, options);
+  if (!status.ok())
+    throw std::runtime_error(fmt::format("{} does not print as JSON: {}", descriptor->full_name(), std::string(status.message())));
+  const int unknown = message->GetReflection()->GetUnknownFields(*message).field_count();
+  nlohmann::json& json = out.Json();
+  json["namespace"] = ns;
+  json["id"] = wireId;
+  json["type"] = descriptor->full_name();
+  json["size"] = bytes.size();
+  json["unknown_fields"] = unknown;
+  json["message"] = nlohmann::json::parse(text);
+  out.Line(fmt::format("{} (id {}), {} bytes{}", descriptor->full_name(), wireId, bytes.size(),
+                       unknown ? fmt::format(", {} field(s) it does not know", unknown) : ""));
+  out.Line(text);
+}
+
+}  // namespace tolvane
