@@ -15,13 +15,30 @@ text form (field names), and
   as fields the class does not know, and serializes again as `output hex`
   (known fields in number order, then the unknown ones as they came).
 
+Also writes seeds of the registry's fuzz target into
+testdata/protocol/fuzz_seeds/: a byte 0x80 | namespace index (gamepb 0,
+impb 1, loginpb 2, dirpb 3, battlereportpb 4), the id as four
+little-endian bytes, then the body of a case whose class has that id.
+
 Run: python3 testdata/gen/protocol_wire.py
 """
 
 import os
 import struct
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "protocol", "wire_goldens.txt")
+PROTOCOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "protocol")
+OUT = os.path.join(PROTOCOL, "wire_goldens.txt")
+SEEDS = os.path.join(PROTOCOL, "fuzz_seeds")
+NAMESPACES = ["gamepb", "impb", "loginpb", "dirpb", "battlereportpb"]
+# Wire ids of the cases' classes that can travel alone.
+SEED_IDS = {
+    "gamepb.NewGuideUpdateReq": 1420, "gamepb.UseItemRep": 807,
+    "gamepb.UnionMessageBoardRep": 1242, "gamepb.FrameSyncDestroyReq": 13010,
+    "gamepb.HomeCleanEventRevReq": 10478, "gamepb.SoldierTrainingNumUpS2C": 409,
+    "gamepb.EnterQXGameReq": 1409, "gamepb.PingReq": 990000,
+    "impb.IMAllChannelMessageListReq": 440028, "loginpb.EnterTokenQueueReq": 10,
+    "dirpb.ServerListReq": 10,
+}
 
 VARINT, FIXED64, DELIMITED, FIXED32 = 0, 1, 2, 5
 VARINT_KINDS = ("int32", "int64", "uint32", "uint64", "bool", "enum")
@@ -228,7 +245,22 @@ def union_info_as_home_union():
 CASES.append(union_info_as_home_union())
 
 
+def write_seeds():
+    os.makedirs(SEEDS, exist_ok=True)
+    for old in os.listdir(SEEDS):
+        os.remove(os.path.join(SEEDS, old))
+    for kind, name, type_name, _text, wire_in, wire_out in CASES:
+        if type_name not in SEED_IDS:
+            continue
+        ns = NAMESPACES.index(type_name.split(".")[0])
+        body = bytes.fromhex(wire_in if kind == "reparse" else wire_out)
+        seed = bytes([0x80 | ns]) + struct.pack("<i", SEED_IDS[type_name]) + body
+        with open(os.path.join(SEEDS, type_name.replace(".", "_") + ".bin"), "wb") as out:
+            out.write(seed)
+
+
 def main():
+    write_seeds()
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, "w", encoding="utf-8", newline="\n") as out:
         out.write("# Written by testdata/gen/protocol_wire.py; kind|name|type|text|input hex|output hex\n")
