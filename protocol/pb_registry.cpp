@@ -3,6 +3,7 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -16,6 +17,10 @@ namespace {
 
 namespace pb = google::protobuf;
 
+[[noreturn]] void ThrowNoSuchPbNamespace(PbNamespace ns) {
+  throw std::invalid_argument("no such protocol namespace: " + std::to_string(static_cast<int>(ns)));
+}
+
 // Calling the generated accessor (not a pool look-up by name) keeps the
 // table's file linked even into a program that names none of its classes.
 const pb::EnumDescriptor* PbRegistryTableOf(PbNamespace ns) {
@@ -26,7 +31,7 @@ const pb::EnumDescriptor* PbRegistryTableOf(PbNamespace ns) {
     case PbNamespace::dirpb: return dirpb::PbType_TypeEnum_descriptor();
     case PbNamespace::battlereportpb: return battlereportpb::PbType_TypeEnum_descriptor();
   }
-  throw std::invalid_argument("no such protocol namespace: " + std::to_string(static_cast<int>(ns)));
+  ThrowNoSuchPbNamespace(ns);
 }
 
 }  // namespace
@@ -39,7 +44,7 @@ const char* PbNamespaceName(PbNamespace ns) {
     case PbNamespace::dirpb: return "dirpb";
     case PbNamespace::battlereportpb: return "battlereportpb";
   }
-  throw std::invalid_argument("no such protocol namespace: " + std::to_string(static_cast<int>(ns)));
+  ThrowNoSuchPbNamespace(ns);
 }
 
 PbRegistry::PbRegistry(PbNamespace ns) : mNamespace(ns), mName(PbNamespaceName(ns)) {
@@ -54,6 +59,7 @@ PbRegistry::PbRegistry(PbNamespace ns) : mNamespace(ns), mName(PbNamespaceName(n
     mEntries.push_back(Entry{value->name(), value->number(), descriptor});
   }
   // The entries no longer move: the maps may point into them.
+  mMin = mMax = mEntries.empty() ? 0 : mEntries.front().id;
   for (const Entry& entry : mEntries) {
     const pb::Message* prototype = entry.descriptor ? factory->GetPrototype(entry.descriptor) : nullptr;
     mById.emplace(entry.id, Slot{&entry, prototype});
@@ -62,35 +68,26 @@ PbRegistry::PbRegistry(PbNamespace ns) : mNamespace(ns), mName(PbNamespaceName(n
       mByDescriptor.emplace(entry.descriptor, entry.id);
       ++mClassCount;
     }
-    if (&entry == &mEntries.front() || entry.id < mMin) mMin = entry.id;
-    if (&entry == &mEntries.front() || entry.id > mMax) mMax = entry.id;
+    mMin = std::min(mMin, entry.id);
+    mMax = std::max(mMax, entry.id);
   }
+}
+
+template <PbNamespace kNs>
+const PbRegistry& PbRegistry::Built() {
+  static const PbRegistry registry(kNs);
+  return registry;
 }
 
 const PbRegistry& PbRegistry::Get(PbNamespace ns) {
   switch (ns) {
-    case PbNamespace::gamepb: {
-      static const PbRegistry registry(PbNamespace::gamepb);
-      return registry;
-    }
-    case PbNamespace::impb: {
-      static const PbRegistry registry(PbNamespace::impb);
-      return registry;
-    }
-    case PbNamespace::loginpb: {
-      static const PbRegistry registry(PbNamespace::loginpb);
-      return registry;
-    }
-    case PbNamespace::dirpb: {
-      static const PbRegistry registry(PbNamespace::dirpb);
-      return registry;
-    }
-    case PbNamespace::battlereportpb: {
-      static const PbRegistry registry(PbNamespace::battlereportpb);
-      return registry;
-    }
+    case PbNamespace::gamepb: return Built<PbNamespace::gamepb>();
+    case PbNamespace::impb: return Built<PbNamespace::impb>();
+    case PbNamespace::loginpb: return Built<PbNamespace::loginpb>();
+    case PbNamespace::dirpb: return Built<PbNamespace::dirpb>();
+    case PbNamespace::battlereportpb: return Built<PbNamespace::battlereportpb>();
   }
-  throw std::invalid_argument("no such protocol namespace: " + std::to_string(static_cast<int>(ns)));
+  ThrowNoSuchPbNamespace(ns);
 }
 
 const PbRegistry* PbRegistry::ForNamespaceName(std::string_view name) {

@@ -94,6 +94,10 @@ class PbRegistry {
 
  private:
   explicit PbRegistry(PbNamespace ns);
+  // The registry of kNs, built by the first caller (a function-local
+  // static: other threads wait for it).
+  template <PbNamespace kNs>
+  static const PbRegistry& Built();
 
   struct NameHash {
     using is_transparent = void;
