@@ -13,26 +13,13 @@
 #include "protocol/gamepb/marquee_card_package_pay.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
 #include "protocol/gamepb/venture_records.pb.h"
+#include "protocol/tests/wire_hex.h"
 
 namespace gamepb {
 namespace {
 
-std::string WireHex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out += ' ';
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
-
-std::string WireBytes(const std::string& hex) {
-  std::string out;
-  for (size_t i = 0; i < hex.size(); i += 3) out += char(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return out;
-}
+using protocol_test::WireBytes;
+using protocol_test::WireHex;
 
 struct WireGolden {
   const char* name;

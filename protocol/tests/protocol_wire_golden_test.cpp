@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "protocol/pb_registry.h"
+#include "protocol/tests/wire_hex.h"
 #include "tolvane_paths.h"
 
 namespace {
@@ -54,24 +55,6 @@ std::vector<WireGoldenCase> WireGoldenCases() {
   return cases;
 }
 
-std::string WireGoldenHex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : bytes) {
-    if (!out.empty()) out += ' ';
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
-
-std::string WireGoldenBytes(const std::string& hex) {
-  std::string out;
-  for (const std::string& pair : WireGoldenSplit(hex, ' '))
-    if (!pair.empty()) out += static_cast<char>(std::stoi(pair, nullptr, 16));
-  return out;
-}
-
 TEST(ProtocolWireGoldenTest, MessagesEncodeAsTheWireRulesSay) {
   const std::vector<WireGoldenCase> cases = WireGoldenCases();
   ASSERT_GE(cases.size(), 20u);
@@ -85,17 +68,17 @@ TEST(ProtocolWireGoldenTest, MessagesEncodeAsTheWireRulesSay) {
     ASSERT_TRUE(pb::TextFormat::ParseFromString(c.text, expected.get())) << c.text;
 
     if (c.kind == "encode") {
-      EXPECT_EQ(WireGoldenHex(expected->SerializeAsString()), c.outputHex);
+      EXPECT_EQ(protocol_test::WireHex(expected->SerializeAsString()), c.outputHex);
       std::unique_ptr<pb::Message> decoded(prototype->New());
-      ASSERT_TRUE(decoded->ParseFromString(WireGoldenBytes(c.outputHex)));
+      ASSERT_TRUE(decoded->ParseFromString(protocol_test::WireBytes(c.outputHex)));
       EXPECT_TRUE(pb::util::MessageDifferencer::Equals(*decoded, *expected));
       EXPECT_TRUE(decoded->GetReflection()->GetUnknownFields(*decoded).empty());
     } else {
       ASSERT_EQ(c.kind, "reparse");
       ++reparsed;
       std::unique_ptr<pb::Message> decoded(prototype->New());
-      ASSERT_TRUE(decoded->ParseFromString(WireGoldenBytes(c.inputHex)));
-      EXPECT_EQ(WireGoldenHex(decoded->SerializeAsString()), c.outputHex);
+      ASSERT_TRUE(decoded->ParseFromString(protocol_test::WireBytes(c.inputHex)));
+      EXPECT_EQ(protocol_test::WireHex(decoded->SerializeAsString()), c.outputHex);
       // The fields it knows read as the text says; the others wait aside.
       decoded->DiscardUnknownFields();
       EXPECT_TRUE(pb::util::MessageDifferencer::Equals(*decoded, *expected));

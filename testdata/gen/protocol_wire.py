@@ -26,6 +26,8 @@ Run: python3 testdata/gen/protocol_wire.py
 import os
 import struct
 
+from wire import vu32
+
 PROTOCOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "protocol")
 OUT = os.path.join(PROTOCOL, "wire_goldens.txt")
 SEEDS = os.path.join(PROTOCOL, "fuzz_seeds")
@@ -45,16 +47,7 @@ VARINT_KINDS = ("int32", "int64", "uint32", "uint64", "bool", "enum")
 
 
 def varint(value):
-    value &= (1 << 64) - 1  # two's complement, 64 bits
-    out = bytearray()
-    while True:
-        low = value & 0x7F
-        value >>= 7
-        if value:
-            out.append(low | 0x80)
-        else:
-            out.append(low)
-            return bytes(out)
+    return vu32(value & ((1 << 64) - 1))  # two's complement, 64 bits
 
 
 def tag(number, wire_type):
