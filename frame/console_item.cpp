@@ -12,13 +12,16 @@ void ConsoleItem::RegisterType(Platform::Engine::ComponentRegistry& registry) {
                                                                        "Game.ConsoleItem");
 }
 
-void ConsoleItem::Awake() {
+void ConsoleItem::Awake() { LookUp(); }
+
+void ConsoleItem::LookUp() {
   const Platform::Engine::SceneObject& object = GetSceneObject();
-  text = object.GetComponentInChildren<Platform::Engine::Text>(true);
-  btn = object.GetComponentInChildren<Platform::Engine::Button>(true);
+  if (!text) text = object.GetComponentInChildren<Platform::Engine::Text>(true);
+  if (!btn) btn = object.GetComponentInChildren<Platform::Engine::Button>(true);
 }
 
 void ConsoleItem::Set(const std::string& value, std::function<void()> action) {
+  LookUp();  // a row described before its children
   if (Platform::Engine::Text* label = text.Get()) label->SetText(value);
   Platform::Engine::Button* button = btn.Get();
   if (button == nullptr) return;

@@ -33,4 +33,7 @@ class ConsoleItem : public Platform::Scroller::ScrollerCellView {
 
  protected:
   void Awake() override;
+
+ private:
+  void LookUp();
 };

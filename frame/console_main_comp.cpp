@@ -33,6 +33,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/wall_clock.h"
 #include "protocol/gamepb/activity_gm_announce.pb.h"
 
 using Platform::Engine::Button;
@@ -54,7 +55,7 @@ struct ConsoleLogBook {
   void Add(std::string_view tag, std::string_view value) {
     if (!ConsoleMain::Enabled.load()) return;
     // Read the clock before locking: the lock guards the lists only.
-    const std::string stamp = "[" + DateTime::Now().ToString("HH:mm:ss") + "]";
+    const std::string stamp = "[" + DateTime::Now().ToString(Platform::Engine::InvariantCulture::kLongTimePattern) + "]";
     const std::lock_guard<std::mutex> guard(lock);
     AddLocked(tag, value, stamp);
   }
@@ -301,7 +302,8 @@ void ConsoleMain::Init() {
   if (const auto* rect = dynamic_cast<const Platform::Engine::RectTransform*>(&measure.GetTransform()))
     textGenerationSettings.width = rect->GetRect().width;
 
-  mCanvas = GetSceneObject().GetComponentInChildren<Platform::Engine::Canvas>(true);
+  mCanvas = GetSceneObject().GetComponent<Platform::Engine::Canvas>();
+  if (!mCanvas) mCanvas = GetSceneObject().GetComponentInChildren<Platform::Engine::Canvas>(true);
   tag_Template->GetSceneObject().SetActive(false);
   cmd_Template->GetSceneObject().SetActive(false);
   gmcGo->SetActive(false);
