@@ -12,13 +12,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "frame/console_item.h"
+#include "frame/console_lua_types.h"
 #include "frame/console_main.h"
 #include "frame/frame_components.h"
 #include "frame/ports/account_port.h"
@@ -36,6 +39,10 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/wall_clock.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
 #include "protocol/gamepb/activity_gm_announce.pb.h"
 #include "tolvane_paths.h"
 
@@ -556,6 +563,41 @@ TEST_F(ConsoleMainTest, FunReachesTheConsoleAndItsNoticeLevelSwitchesIt) {
   EXPECT_EQ(ConsoleMain::Instance(), nullptr);
   EXPECT_EQ(GameUtils::LogConsolePort::Current(), nullptr);
   ConsoleMain::AddMessage("A", "nowhere");  // no console: nothing, no crash
+}
+
+TEST_F(ConsoleMainTest, ScriptsFileLinesAndSetRows) {
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterBaseLuaTypes(registry);
+  RegisterConsoleLuaTypes(registry);
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(lua.State());
+  ConsoleMain::AddMessage("A", "row^trace");
+  Step();
+  ShowReloaded();
+  ConsoleItem* row = Rows().at(0);
+  lua.SetField(lua.Globals(), "row",
+               [row](lua_State* L) { Platform::Lua::Marshal<ConsoleItem*>::Push(L, row); });
+  const auto results = lua.DoString(
+      "local C = Game.ConsoleMain\n"
+      "assert(C.Enabled)\n"
+      "C.AddMessage('Lua', 'from script')\n"
+      "clicked = 0\n"
+      "row:Set('scripted', function() clicked = clicked + 1 end)\n"
+      "C.SetEnable(false)\n"
+      "C.AddMessage('Lua', 'dropped')\n"
+      "C.Enabled = true\n"
+      "return #C.instance:Entries('Lua'), C.instance.curTag",
+      "console");
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(lua.ToText(results[0]), "1");
+  EXPECT_EQ(lua.ToText(results[1]), "All");
+  EXPECT_TRUE(ConsoleMain::Enabled.load());
+  EXPECT_EQ(row->text->GetText(), "scripted");
+  EXPECT_EQ(row->btn->OnClick().ListenerCount(), 1);  // the trace click is gone
+  row->btn->Press();
+  EXPECT_EQ(lua.ToText(lua.GetGlobal("clicked")), "1");
+  lua.DoString("row:Set('plain')", "console");
+  EXPECT_EQ(row->btn->OnClick().ListenerCount(), 0);
 }
 
 }  // namespace
