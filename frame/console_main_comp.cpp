@@ -17,6 +17,7 @@
 #include "frame/ports/account_port.h"
 #include "frame/ports/battle_port.h"
 #include "frame/ports/net_port.h"
+#include "frame/ports/port_slot_internal.h"
 #include "game_utils/date_time.h"
 #include "game_utils/externs.h"
 #include "game_utils/fun.h"
@@ -121,27 +122,16 @@ class ConsoleLogPort final : public GameUtils::LogConsolePort {
   Handle<ConsoleMain> mOwner;
 };
 
-struct ConsoleCurrentSlot {
-  std::mutex lock;
-  std::shared_ptr<ConsoleLogBook> book;
-};
-
-ConsoleCurrentSlot& TheConsoleCurrentSlot() {
-  static ConsoleCurrentSlot slot;
+// The book that ConsoleMain::AddMessage files into; none while no console.
+FramePorts::PortSlot<ConsoleLogBook>& TheConsoleCurrentBook() {
+  static FramePorts::PortSlot<ConsoleLogBook> slot(nullptr);
   return slot;
 }
 
-std::shared_ptr<ConsoleLogBook> ConsoleCurrentBook() {
-  ConsoleCurrentSlot& slot = TheConsoleCurrentSlot();
-  const std::lock_guard<std::mutex> guard(slot.lock);
-  return slot.book;
-}
+std::shared_ptr<ConsoleLogBook> ConsoleCurrentBook() { return TheConsoleCurrentBook().Get(); }
 
 void ConsoleSetCurrentBook(std::shared_ptr<ConsoleLogBook> book) {
-  ConsoleCurrentSlot& slot = TheConsoleCurrentSlot();
-  std::shared_ptr<ConsoleLogBook> old;  // let go of outside the lock
-  const std::lock_guard<std::mutex> guard(slot.lock);
-  old = std::exchange(slot.book, std::move(book));
+  TheConsoleCurrentBook().Install(std::move(book));
 }
 
 Handle<ConsoleMain>& TheConsoleInstance() {
@@ -224,24 +214,14 @@ void ConsoleMain::RegisterType(Platform::Engine::ComponentRegistry& registry) {
 
 // --- creation ---
 
-namespace {
-
-constexpr std::string_view kConsoleReferenceKeys[] = {
-    "scroller", "item_Template", "itemTxt",      "tag_Template", "cmd_Template",
-    "keepTog",  "gmcBtn",        "sendBtn",      "gmIpt",        "gmcGo",
-    "gmcCancelBtn", "traceGo",   "traceText"};
-
-}  // namespace
-
 void ConsoleMain::ApplyParams(const nlohmann::json& params) {
-  if (!params.is_object()) throw CommonLang::FormatException("params: not an object");
-  for (const auto& [key, value] : params.items()) {
-    if (std::find(std::begin(kConsoleReferenceKeys), std::end(kConsoleReferenceKeys), key) ==
-        std::end(kConsoleReferenceKeys))
-      throw CommonLang::FormatException("unknown param '" + key + "'");
+  Platform::Engine::RequireKnownParams(
+      params, {"scroller", "item_Template", "itemTxt", "tag_Template", "cmd_Template", "keepTog",
+               "gmcBtn", "sendBtn", "gmIpt", "gmcGo", "gmcCancelBtn", "traceGo", "traceText"});
+  for (const auto& item : params.items()) {
     std::string path;
-    Platform::Engine::ReadParam(params, key, path);
-    mPaths[key] = std::move(path);
+    Platform::Engine::ReadParam(params, item.key(), path);
+    mPaths[item.key()] = std::move(path);
   }
 }
 

@@ -565,6 +565,27 @@ TEST_F(ConsoleMainTest, FunReachesTheConsoleAndItsNoticeLevelSwitchesIt) {
   ConsoleMain::AddMessage("A", "nowhere");  // no console: nothing, no crash
 }
 
+TEST(ConsoleMainLayoutTest, AnUnknownReferenceIsRefusedAndAMissingOneLeavesNoConsole) {
+  Platform::Engine::Runtime engine;
+  RegisterFrameComponents(engine.Registry());
+  auto describe = [](const std::string& params) {
+    return Platform::Engine::ParseSceneDescription(
+        R"({"objects": [{"name": "C", "ui": true, "components": [)"
+        R"({"type": "Engine.Canvas"}, {"type": "Game.ConsoleMain", "params": )" +
+        params + "}]}]}");
+  };
+  EXPECT_THROW(Platform::Engine::BuildObjects(engine, describe(R"({"scroler": "Scroll"})")),
+               Platform::Engine::SceneDescriptionException);
+
+  Platform::Engine::LogCapture capture;
+  Platform::Engine::BuildObjects(engine, describe(R"({"scroller": "Nowhere"})"));
+  EXPECT_EQ(ConsoleMain::Instance(), nullptr);
+  EXPECT_EQ(GameUtils::LogConsolePort::Current(), nullptr);
+  ASSERT_FALSE(capture.Lines().empty());
+  EXPECT_NE(capture.Lines()[0].find("'scroller' not found at 'Nowhere'"), std::string::npos)
+      << capture.Lines()[0];
+}
+
 TEST_F(ConsoleMainTest, ScriptsFileLinesAndSetRows) {
   Platform::Lua::LuaTypeRegistry registry;
   Platform::Lua::RegisterBaseLuaTypes(registry);
