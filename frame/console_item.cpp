@@ -12,7 +12,9 @@ void ConsoleItem::RegisterType(Platform::Engine::ComponentRegistry& registry) {
                                                                        "Game.ConsoleItem");
 }
 
-void ConsoleItem::Awake() { LookUp(); }
+void ConsoleItem::Awake() {
+  LookUp();
+}
 
 void ConsoleItem::LookUp() {
   const Platform::Engine::SceneObject& object = GetSceneObject();

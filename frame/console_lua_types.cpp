@@ -36,7 +36,8 @@ ClassBinder<ConsoleMain> ConsoleLuaConsoleMainBinder() {
           [](C& console, bool on) { console.keep = on; })
       .Property("curTag", &C::curTag)
       .Property("CanvasShown", &C::CanvasShown)
-      .Method("Entries", [](const C& console, const std::string& tag) { return console.Entries(tag); },
+      .Method("Entries",
+              [](const C& console, const std::string& tag) { return console.Entries(tag); },
               {"tag"})
       .Method("Export", &C::Export);
   return b;

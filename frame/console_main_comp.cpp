@@ -56,7 +56,8 @@ struct ConsoleLogBook {
   void Add(std::string_view tag, std::string_view value) {
     if (!ConsoleMain::Enabled.load()) return;
     // Read the clock before locking: the lock guards the lists only.
-    const std::string stamp = "[" + DateTime::Now().ToString(Platform::Engine::InvariantCulture::kLongTimePattern) + "]";
+    const std::string stamp =
+        "[" + DateTime::Now().ToString(Platform::Engine::InvariantCulture::kLongTimePattern) + "]";
     const std::lock_guard<std::mutex> guard(lock);
     AddLocked(tag, value, stamp);
   }
@@ -128,7 +129,9 @@ FramePorts::PortSlot<ConsoleLogBook>& TheConsoleCurrentBook() {
   return slot;
 }
 
-std::shared_ptr<ConsoleLogBook> ConsoleCurrentBook() { return TheConsoleCurrentBook().Get(); }
+std::shared_ptr<ConsoleLogBook> ConsoleCurrentBook() {
+  return TheConsoleCurrentBook().Get();
+}
 
 void ConsoleSetCurrentBook(std::shared_ptr<ConsoleLogBook> book) {
   TheConsoleCurrentBook().Install(std::move(book));
@@ -146,13 +149,12 @@ std::pair<std::string, std::string> ConsoleSplitEntry(const std::string& entry) 
   if (first == std::string::npos) return {entry, {}};
   const size_t second = entry.find(kConsoleTrace, first + 1);
   return {entry.substr(0, first),
-          entry.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                              : second - first - 1)};
+          entry.substr(first + 1,
+                       second == std::string::npos ? std::string::npos : second - first - 1)};
 }
 
 void ConsoleSetLabel(const SceneObject& object, const std::string& label) {
-  if (auto text = object.GetComponentInChildren<Platform::Engine::Text>(true))
-    text->SetText(label);
+  if (auto text = object.GetComponentInChildren<Platform::Engine::Text>(true)) text->SetText(label);
 }
 
 void ConsoleDestroy(Platform::Engine::EngineObject* object) {
@@ -162,7 +164,9 @@ void ConsoleDestroy(Platform::Engine::EngineObject* object) {
 }
 
 // Opens `path` for writing only when no file is there (no overwrite race).
-std::FILE* ConsoleOpenNew(const std::string& path) { return std::fopen(path.c_str(), "wx"); }
+std::FILE* ConsoleOpenNew(const std::string& path) {
+  return std::fopen(path.c_str(), "wx");
+}
 
 }  // namespace
 
@@ -172,7 +176,9 @@ ConsoleMain::ConsoleMain() : mBook(std::make_shared<ConsoleLogBook>()) {}
 
 ConsoleMain::~ConsoleMain() = default;
 
-ConsoleMain* ConsoleMain::Instance() { return TheConsoleInstance().Get(); }
+ConsoleMain* ConsoleMain::Instance() {
+  return TheConsoleInstance().Get();
+}
 
 void ConsoleMain::AddMessage(std::string_view tag, std::string_view value) {
   if (!Enabled.load()) return;
@@ -279,7 +285,8 @@ void ConsoleMain::Init() {
   const Platform::Engine::Text& measure = *itemTxt.Get();
   textGenerationSettings.fontSize = static_cast<float>(measure.GetFontSize());
   textGenerationSettings.lineSpacing = measure.GetLineSpacing();
-  if (const auto* rect = dynamic_cast<const Platform::Engine::RectTransform*>(&measure.GetTransform()))
+  if (const auto* rect =
+          dynamic_cast<const Platform::Engine::RectTransform*>(&measure.GetTransform()))
     textGenerationSettings.width = rect->GetRect().width;
 
   mCanvas = GetSceneObject().GetComponent<Platform::Engine::Canvas>();
@@ -290,8 +297,8 @@ void ConsoleMain::Init() {
   scroller->Delegate = this;
 
   const std::weak_ptr<ConsoleLogBook> weakBook = mBook;
-  mLogToken = Platform::Engine::EngineLog::Subscribe(
-      [weakBook](const Platform::Engine::LogEntry& entry) {
+  mLogToken =
+      Platform::Engine::EngineLog::Subscribe([weakBook](const Platform::Engine::LogEntry& entry) {
         if (const std::shared_ptr<ConsoleLogBook> book = weakBook.lock())
           ConsoleFileLogEntry(*book, entry);
       });
@@ -322,30 +329,36 @@ void ConsoleMain::Init() {
 void ConsoleMain::BuildCmds() {
   cmds.clear();
   // Built-in actions do their work where the choices would be counted.
-  cmds.push_back({"断网", "Stop Connect",
+  cmds.push_back({"断网",
+                  "Stop Connect",
                   [] {
                     NetPort::Get()->SendNetStateChanged(NetStateEnum::CONNECT_LOST);
                     ConsoleMain::Show();
                     return 0;
                   },
-                  {}, {}});
+                  {},
+                  {}});
   cmds.push_back({"添加所有道具", "setPF", {}, {}, {}});
   cmds.push_back({"清空背包", "setP0", {}, {}, {}});
   cmds.push_back({"每日任务", "ResetDailyTask", {}, {}, {}});
   const Handle<ConsoleMain> self = Platform::Engine::HandleOf(this);
-  cmds.push_back({"导出日志", "Export",
+  cmds.push_back({"导出日志",
+                  "Export",
                   [self] {
                     ConsoleMain* console = self.Get();
                     return console != nullptr ? console->Export() : 0;
                   },
-                  {}, {}});
-  cmds.push_back({"测试战斗", "TestBattle",
+                  {},
+                  {}});
+  cmds.push_back({"测试战斗",
+                  "TestBattle",
                   [] {
                     BattlePort::Get()->StartTestBattle(1, false);
                     ConsoleMain::Show();
                     return 0;
                   },
-                  {}, {}});
+                  {},
+                  {}});
 }
 
 void ConsoleMain::OnDestroy() {
@@ -363,8 +376,12 @@ void ConsoleMain::OnDestroy() {
 
 // --- state ---
 
-bool ConsoleMain::Log() const noexcept { return mBook->log.load(); }
-void ConsoleMain::SetLog(bool on) noexcept { mBook->log.store(on); }
+bool ConsoleMain::Log() const noexcept {
+  return mBook->log.load();
+}
+void ConsoleMain::SetLog(bool on) noexcept {
+  mBook->log.store(on);
+}
 
 std::string ConsoleMain::curTag() const {
   const std::lock_guard<std::mutex> guard(mBook->lock);
@@ -390,7 +407,9 @@ std::vector<std::string> ConsoleMain::Tags() const {
   return tags;
 }
 
-Platform::Engine::Canvas* ConsoleMain::canvas() const { return mCanvas.Get(); }
+Platform::Engine::Canvas* ConsoleMain::canvas() const {
+  return mCanvas.Get();
+}
 
 bool ConsoleMain::CanvasShown() const {
   const Platform::Engine::Canvas* shown = mCanvas.Get();
@@ -478,7 +497,8 @@ Handle<SceneObject> ConsoleMain::CopyLabelled(const Button& model, const std::st
   Handle<SceneObject> copy = Externs::Copy(source, source.GetTransform().GetParent().Get());
   ConsoleSetLabel(*copy, label);
   if (onClick)
-    if (auto button = copy->GetComponent<Button>()) button->OnClick().AddListener(std::move(onClick));
+    if (auto button = copy->GetComponent<Button>())
+      button->OnClick().AddListener(std::move(onClick));
   return copy;
 }
 

@@ -86,7 +86,8 @@ class ConsoleMainTest : public ::testing::Test {
     Platform::Engine::WallClock::SetFixed(1709600400000);  // 2024-03-05 09:00:00 at UTC+8
     RegisterFrameComponents(engine.Registry());
     std::ifstream file(std::string(TOLVANE_TESTDATA) + "/frame/console_scene.json");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     Platform::Engine::BuildObjects(engine, Platform::Engine::ParseSceneDescription(text));
     console = Platform::Engine::HandleOf(ConsoleMain::Instance());
     ASSERT_TRUE(console);
@@ -125,7 +126,8 @@ class ConsoleMainTest : public ::testing::Test {
 
   std::vector<std::string> TagLabels() const {
     std::vector<std::string> labels;
-    for (const Handle<Button>& b : console->tagBtns) labels.push_back(ConsoleLabelOf(b->GetSceneObject()));
+    for (const Handle<Button>& b : console->tagBtns)
+      labels.push_back(ConsoleLabelOf(b->GetSceneObject()));
     return labels;
   }
   Button& TagButton(const std::string& tag) {
@@ -253,7 +255,8 @@ TEST_F(ConsoleMainTest, RowsShowTheTextAndOfferTheTraceOnlyWhenThereIsOne) {
     SCOPED_TRACE(i);
     EXPECT_EQ(rows[i]->text->GetText(), expected[i].text);
     EXPECT_EQ(rows[i]->btn->OnClick().ListenerCount(), expected[i].listeners);
-    EXPECT_EQ(console->GetCellViewSize(*console->scroller, static_cast<int32_t>(i)), expected[i].height);
+    EXPECT_EQ(console->GetCellViewSize(*console->scroller, static_cast<int32_t>(i)),
+              expected[i].height);
   }
   EXPECT_FALSE(console->traceGo->ActiveSelf());
   rows[2]->btn->Press();
@@ -294,11 +297,12 @@ TEST_F(ConsoleMainTest, ReloadsAtMostEveryTenthOfASecondWhileShownAndKeepOffHold
 TEST_F(ConsoleMainTest, FiveFingersToggleOnceAndAgainAfterOneIsLiftedAndPutBack) {
   auto fingers = [](int n) {
     std::vector<Platform::Engine::Touch> touches;
-    for (int i = 0; i < n; ++i) touches.push_back({i, {10.0f * i, 10}, {}, Platform::Engine::TouchPhase::Began});
+    for (int i = 0; i < n; ++i)
+      touches.push_back({i, {10.0f * i, 10}, {}, Platform::Engine::TouchPhase::Began});
     return touches;
   };
-  const std::vector<std::pair<int, bool>> frames = {
-      {5, true}, {5, true}, {5, true}, {4, true}, {5, false}, {6, false}, {5, true}, {0, true}};
+  const std::vector<std::pair<int, bool>> frames = {{5, true},  {5, true},  {5, true}, {4, true},
+                                                    {5, false}, {6, false}, {5, true}, {0, true}};
   for (size_t i = 0; i < frames.size(); ++i) {
     SCOPED_TRACE(i);
     Input::SetTouches(fingers(frames[i].first));
@@ -381,9 +385,10 @@ TEST_F(ConsoleMainTest, TheCancelButtonClosesThePickerAndChoicesAppendTheirValue
   console->gmcCancelBtn->Press();
   EXPECT_FALSE(console->gmcGo->ActiveSelf());
 
-  console->cmds.push_back({"给钻石", "addGem", [] { return 2; },
-                           [](int32_t i) { return i == 0 ? std::string("十") : std::string("百"); },
-                           [](int32_t i) { return i == 0 ? std::string("10") : std::string("100"); }});
+  console->cmds.push_back(
+      {"给钻石", "addGem", [] { return 2; },
+       [](int32_t i) { return i == 0 ? std::string("十") : std::string("百"); },
+       [](int32_t i) { return i == 0 ? std::string("10") : std::string("100"); }});
   ConsoleMain::ShowGmc();
   EXPECT_EQ(console->gmcBtns.size(), 7u);
   PickerButton("给钻石").Press();
@@ -429,7 +434,8 @@ TEST_F(ConsoleMainTest, SentCommandsAndTheirRepliesAreLoggedUnderGm) {
     bool success;
     std::string errStr, line;
   };
-  for (const Case& c : {Case{true, "", "Succes  "}, Case{false, "no right", "Error: >>: no right  "}}) {
+  for (const Case& c :
+       {Case{true, "", "Succes  "}, Case{false, "no right", "Error: >>: no right  "}}) {
     SCOPED_TRACE(c.line);
     console->gmIpt->SetText("setPF");
     ConsoleMain::SendGMCommand();
@@ -458,8 +464,9 @@ TEST_F(ConsoleMainTest, ExportWritesTheAllListAndNumbersASecondExportInTheSameSe
   EXPECT_EQ(console->Export(), 0);
 
   const std::string base = (folder / "Log" / "Log_2024-03-05-09-00-00").string();
-  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Error: 导出日志成功 path = " + base + ".log",
-                                                       "Error: 导出日志成功 path = " + base + "_1.log"}));
+  EXPECT_EQ(capture.Lines(),
+            (std::vector<std::string>{"Error: 导出日志成功 path = " + base + ".log",
+                                      "Error: 导出日志成功 path = " + base + "_1.log"}));
   std::ifstream first(base + ".log");
   std::vector<std::string> lines;
   for (std::string line; std::getline(first, line);) lines.push_back(line);
@@ -517,7 +524,8 @@ TEST_F(ConsoleMainTest, LinesFromFourThreadsAllArriveWhileTheMainThreadDraws) {
   for (int t = 0; t < kThreads; ++t) {
     const std::vector<std::string> lines = Untimed("T" + std::to_string(t));
     ASSERT_EQ(lines.size(), static_cast<size_t>(kLines));
-    for (int i = 0; i < kLines; ++i) EXPECT_EQ(lines[static_cast<size_t>(i)], std::to_string(i) + "^");
+    for (int i = 0; i < kLines; ++i)
+      EXPECT_EQ(lines[static_cast<size_t>(i)], std::to_string(i) + "^");
   }
   EXPECT_EQ(console->Entries("Direct").size(), static_cast<size_t>(kThreads * kLines));
   EXPECT_EQ(console->Entries("All").size(), static_cast<size_t>(2 * kThreads * kLines));
