@@ -5,6 +5,7 @@
 
 #include "base/binding/type_registry.h"
 #include "frame/all_to_oneself_lua_types.h"
+#include "frame/console_lua_types.h"
 #include "frame/frame_lua_types.h"
 #include "frame/game_module_lua_types.h"
 #include "frame/lua_gen_config.h"
@@ -47,5 +48,6 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterFrameLuaTypes(registry);
   RegisterAllToOneselfLuaTypes(registry);
   RegisterGameModuleLuaTypes(registry);
+  RegisterConsoleLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);
 }

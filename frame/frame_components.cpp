@@ -1,5 +1,6 @@
 #include "frame/frame_components.h"
 
+#include "frame/console_main.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/game_app.h"
 #include "frame/game_event_manager.h"
@@ -23,6 +24,7 @@ void RegisterFrameComponents(Platform::Engine::ComponentRegistry& registry) {
   GameModuleMgr::RegisterType(registry);
   UIRedDotListenerComp::RegisterType(registry);
   UIFuncListenerComp::RegisterType(registry);
+  ConsoleMain::RegisterType(registry);
   if (registry.Of<LifecycleComp>() == nullptr) GameUtils::RegisterGameUtilsComponents(registry);
   RegisterLuaScriptComponents(registry);
 }

@@ -7,7 +7,7 @@
 // the assets the config loader holds). The
 // account subsystem installs the real source with AccountPort::Install;
 // until then (and after AccountPort::Reset) the default answers as a client
-// that has not logged in: account 0, server 0, and "Null" for every server
+// that has not logged in: account 0, server 0, player 0, and "Null" for every server
 // name (the server list lacks it); no config tables are loaded, so there
 // is nothing to release.
 //
@@ -32,6 +32,8 @@ class IAccountPort {
   // ConfigMain::ClearAssetLoader: releases the assets the config loader
   // loaded.
   virtual void ClearConfigAssetLoader() {}
+  // DataMain::userID: the player's id, 0 while no player has entered.
+  virtual int64_t UserID() { return 0; }
 };
 
 class AccountPort {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -172,5 +174,37 @@ void Input::Reset() { TheInput() = InputState{}; }
 
 bool Application::IsEditor() noexcept { return TheEditorFlag(); }
 void Application::SetEditor(bool editor) noexcept { TheEditorFlag() = editor; }
+
+namespace {
+
+struct PersistentPathSlot {
+  std::mutex lock;
+  std::string path;  // empty: the default
+};
+
+PersistentPathSlot& ThePersistentPathSlot() {
+  static PersistentPathSlot slot;
+  return slot;
+}
+
+}  // namespace
+
+std::string Application::PersistentDataPath() {
+  PersistentPathSlot& slot = ThePersistentPathSlot();
+  {
+    const std::lock_guard<std::mutex> guard(slot.lock);
+    if (!slot.path.empty()) return slot.path;
+  }
+  std::error_code error;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+  if (error) temp = "/tmp";
+  return (temp / "tolvane-persistent").string();
+}
+
+void Application::SetPersistentDataPath(std::string path) {
+  PersistentPathSlot& slot = ThePersistentPathSlot();
+  const std::lock_guard<std::mutex> guard(slot.lock);
+  slot.path = std::move(path);
+}
 
 }  // namespace Platform::Engine

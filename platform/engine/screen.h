@@ -10,6 +10,7 @@
 // Threading: main thread only.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/placement.h"
@@ -132,6 +133,11 @@ class Application {
   // True when running inside the engine's editor; false by default.
   static bool IsEditor() noexcept;
   static void SetEditor(bool editor) noexcept;
+  // The folder the application may write to and keep across runs: by
+  // default "tolvane-persistent" under the system's temporary folder.
+  // The host or a test sets its own; the folder need not exist yet.
+  static std::string PersistentDataPath();
+  static void SetPersistentDataPath(std::string path);
 };
 
 }  // namespace Platform::Engine
