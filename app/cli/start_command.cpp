@@ -56,7 +56,11 @@ int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out) {
       out.Line(fmt::format("red dot on {} (types {}): {}", dot["element"].get<std::string>(),
                            fmt::join(dot["types"].get<std::vector<int32_t>>(), ", "),
                            dot["shown"].get<bool>() ? "shown" : "hidden"));
-    json["console"] = nlohmann::json::array();
+    for (const nlohmann::json& list : r.console) {
+      out.Line(fmt::format("console [{}]: {} lines", list["tag"].get<std::string>(), list["count"].get<size_t>()));
+      for (const nlohmann::json& line : list["lines"]) out.Line("  " + line.get<std::string>());
+    }
+    json["console"] = std::move(r.console);
     json["modules"] = r.modules;
     json["entered"] = r.entered;
     json["popups"] = std::move(r.popups);

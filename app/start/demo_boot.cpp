@@ -1,6 +1,7 @@
 #include "app/start/demo_boot.h"
 
 #include <fmt/format.h>
+#include <google/protobuf/message.h>
 
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include "app/start/demo_game.h"
 #include "app/start/scene_tree.h"
 #include "frame/app_permission.h"
+#include "frame/console_main.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/game_event_manager.h"
 #include "frame/game_module_mgr.h"
@@ -44,6 +46,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/render/selectable.h"
 #include "platform/engine/render/text.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/scroll_rect.h"
@@ -194,7 +197,12 @@ class StartDemoUiShell final : public IUiShell {
 class StartDemoNet final : public INetPort {
  public:
   explicit StartDemoNet(StartTimeline& timeline) : mTimeline(timeline) {}
-  bool Send(const google::protobuf::Message&, const google::protobuf::Message&, ReplyHandler) override {
+  bool Send(const google::protobuf::Message& request, const google::protobuf::Message& replyPrototype,
+            ReplyHandler) override {
+    // The start has no game server: what would travel is named, never its fields.
+    mTimeline.Add("net", fmt::format("{} not sent (no game server), {} never comes",
+                                     request.GetDescriptor()->full_name(),
+                                     replyPrototype.GetDescriptor()->full_name()));
     return false;
   }
   void KickyBackToLogin(std::function<void()>) override { mTimeline.Add("net", "back to login"); }
@@ -561,6 +569,37 @@ void StartDemoScenario(StartScenario scenario, Engine::Runtime& runtime, StartTi
   }
 }
 
+// A tester's developer command: the picker's "setPF" fills the input,
+// the send button sends it.
+void StartDemoGmCommand(Engine::Runtime& runtime, StartTimeline& timeline) {
+  ConsoleMain* console = ConsoleMain::Instance();
+  if (console == nullptr || !runtime.IsPlaying()) return;
+  ConsoleMain::Show();
+  ConsoleMain::ShowGmc();
+  for (const Engine::Handle<Engine::SceneObject>& button : console->gmcBtns) {
+    const Engine::Handle<Engine::Text> label =
+        button ? button->GetComponentInChildren<Engine::Text>() : Engine::Handle<Engine::Text>{};
+    if (!label || label->GetText() != "添加所有道具") continue;
+    button->GetComponent<Engine::Button>()->Press();
+    break;
+  }
+  timeline.Add("console", fmt::format("picker: input \"{}\"", console->gmIpt ? console->gmIpt->GetText() : ""));
+  if (console->sendBtn) console->sendBtn->Press();
+  StartDemoStep(runtime);
+}
+
+// The console's tag lists, in text order of the tags.
+nlohmann::json StartDemoConsole() {
+  nlohmann::json lists = nlohmann::json::array();
+  const ConsoleMain* console = ConsoleMain::Instance();
+  if (console == nullptr) return lists;
+  for (const std::string& tag : console->Tags()) {
+    const std::vector<std::string> entries = console->Entries(tag);
+    lists.push_back({{"tag", tag}, {"count", entries.size()}, {"lines", entries}});
+  }
+  return lists;
+}
+
 std::filesystem::path StartDemoFolder(const StartDemoOptions& options) {
   const std::filesystem::path folder =
       options.resources.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "app" / "res" : options.resources;
@@ -607,17 +646,27 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     root->AddComponent<GameApp>();
     root->AddComponent<CoroutineMgr>();
     root->AddComponent<GameEventManager>();
-    if (options.console) root->AddComponent<GameModuleMgr>();
+    if (options.console) {
+      root->AddComponent<GameModuleMgr>();
+      // The developer start is the setting that turns the console on.
+      ConsoleMain::SetEnable(true);
+      Engine::ObjectTemplates(BuiltinResources()).Instantiate(runtime, "Templates/Console");
+    }
     const Engine::Handle<Engine::SceneObject> resMain = runtime.CreateObject("ResMain");
     resMain->AddComponent<DemoBoot>()->world = &world;
     timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager{}), ResMain "
                                       "(DemoBoot)",
-                                      options.console ? ", GameModuleMgr" : ""));
+                                      options.console ? ", GameModuleMgr; Console (ConsoleMain)" : ""));
     while (!world.ui->shown && world.failure.empty() && runtime.FrameCount() < kMaxStartFrames &&
            StartDemoStep(runtime)) {
     }
     if (!world.failure.empty()) throw std::runtime_error(world.failure);
-    if (world.ui->shown && options.console) StartDemoEnterGame(runtime, world, result);
+    if (world.ui->shown && options.console) {
+      StartDemoEnterGame(runtime, world, result);
+      StartDemoGmCommand(runtime, timeline);
+      result.console = StartDemoConsole();
+    }
+    ConsoleMain::SetEnable(false);
     if (world.ui->shown) StartDemoScenario(options.scenario, runtime, timeline);
     if (options.tree && world.ui->uiRoot) StartDemoTree(options, runtime, *world.ui, result);
     result.frames = runtime.FrameCount();

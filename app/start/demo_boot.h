@@ -88,6 +88,9 @@ struct StartDemoResult {
   nlohmann::json popups = nlohmann::json::array();
   nlohmann::json functions = nlohmann::json::array();
   nlohmann::json dots = nlohmann::json::array();
+  // With `console`: the developer console's tag lists, in text order of
+  // the tags, { "tag": name, "count": entries kept, "lines": the entries }.
+  nlohmann::json console = nlohmann::json::array();
 };
 
 // Runs the start and then the scenario. Throws std::runtime_error for a

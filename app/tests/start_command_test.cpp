@@ -13,6 +13,7 @@
 #include "app/tests/support/quiet_sink.h"
 #include "base/lang/console.h"
 #include "base/tests/support/temp_dir.h"
+#include "frame/console_main.h"
 #include "frame/game_all_to_oneself_manager.h"
 #include "frame/game_app.h"
 #include "frame/game_func_module.h"
@@ -255,6 +256,19 @@ TEST_F(StartCommandTest, TheConsoleStartAddsTheModulesEntersTheGameAndPlaysTheLe
       {"id": 9, "name": "F_Mail", "element": "MailButton", "open": true, "interactable": true,
        "notice": null}])"));
 
+  // A tester's command: the picker fills the input, the send goes to the
+  // network, which has no server here; the console files it under "GM".
+  ExpectStartLinesInOrder(texts, {"popups: finished " + levelUp + "False", "console: picker: input \"setPF \"",
+                                  "net: gamepb.AdminCmdReq not sent (no game server), gamepb.AdminCmdRep never "
+                                  "comes"});
+  const nlohmann::json* gm = nullptr;
+  for (const nlohmann::json& list : r.console)
+    if (list["tag"] == "GM") gm = &list;
+  ASSERT_NE(gm, nullptr) << r.console.dump();
+  ASSERT_EQ((*gm)["count"], 2);  // the tagged line, and the engine's copy of it
+  for (const nlohmann::json& line : (*gm)["lines"])
+    EXPECT_NE(line.get<std::string>().find("]setPF"), std::string::npos) << line;
+
   // Nothing of this run is left for the next: a second one says the same.
   const StartDemoResult again = RunStartDemo(options);
   EXPECT_EQ(StartTexts(again), texts);
@@ -267,7 +281,15 @@ TEST_F(StartCommandTest, TheConsoleStartReportsItsModulesAndPopupsInTheJson) {
   CommandOutput out(true);
   EXPECT_EQ(RunStartCommand(options, out), 0);
   const nlohmann::json& json = out.Json();
-  EXPECT_EQ(json["console"], nlohmann::json::array());
+  // Every line the console filed reached "All" as well.
+  const nlohmann::json& console = json["console"];
+  ASSERT_GE(console.size(), 2u) << console.dump();
+  EXPECT_EQ(console[0]["tag"], "All");
+  size_t tagged = 0;
+  for (size_t i = 1; i < console.size(); ++i) tagged += console[i]["count"].get<size_t>();
+  EXPECT_EQ(console[0]["count"].get<size_t>(), tagged);
+  EXPECT_GT(tagged, 0u);
+  EXPECT_FALSE(ConsoleMain::Enabled.load()) << "the console goes off with the run";
   EXPECT_EQ(json["modules"], nlohmann::json({"Battle", "Map", "Func", "RedDot"}));
   ASSERT_EQ(json["popups"].size(), 1u);
   EXPECT_TRUE(json["popups"][0].contains("finished"));

@@ -85,10 +85,11 @@ class ConsoleMainTest : public ::testing::Test {
     Platform::Engine::TimeZone::Set("CST-8");
     Platform::Engine::WallClock::SetFixed(1709600400000);  // 2024-03-05 09:00:00 at UTC+8
     RegisterFrameComponents(engine.Registry());
-    std::ifstream file(std::string(TOLVANE_TESTDATA) + "/frame/console_scene.json");
+    // The layout the program's first scene carries.
+    std::ifstream file(std::string(TOLVANE_TESTDATA) + "/app/res/Templates/Console.json");
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
-    Platform::Engine::BuildObjects(engine, Platform::Engine::ParseSceneDescription(text));
+    Platform::Engine::BuildObject(engine, Platform::Engine::ParseObjectTemplate(text));
     console = Platform::Engine::HandleOf(ConsoleMain::Instance());
     ASSERT_TRUE(console);
     net = std::make_shared<SdkTestNet>(trace);
