@@ -13,6 +13,7 @@
 #include "game_utils/position_lua_types.h"
 #include "game_utils/scene_helpers_lua_types.h"
 #include "game_utils/scroll_list_lua_types.h"
+#include "net/net_lua_types.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/described_lua_types.h"
 #include "platform/lua/engine_camera_lua_types.h"
@@ -47,5 +48,6 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterFrameLuaTypes(registry);
   RegisterAllToOneselfLuaTypes(registry);
   RegisterGameModuleLuaTypes(registry);
+  RegisterNetLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);
 }
