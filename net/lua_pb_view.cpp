@@ -115,7 +115,16 @@ std::shared_ptr<PbTree> PbTreeOf(pb::Message* top, std::shared_ptr<const void> k
 struct PbViewBox {
   std::shared_ptr<PbTree> tree;
   pb::Message* message = nullptr;
+  const pb::Reflection* reflection = nullptr;  // the message's, kept for the read path
   uint64_t generation = 0;
+  bool top = false;  // the tree's top: never stale
+};
+
+// How a field reads: its kind, fixed when its type's metatable is made.
+struct PbFieldInfo {
+  static constexpr int kRepeated = 0;  // below every cpp type
+  const pb::FieldDescriptor* field = nullptr;
+  int kind = kRepeated;  // kRepeated or the field's cpp type
 };
 
 struct PbListBox {
@@ -152,7 +161,7 @@ PbListBox* PbToListBox(lua_State* L, int idx) {
 PbViewBox& PbSelfView(lua_State* L) { return *static_cast<PbViewBox*>(lua_touserdata(L, 1)); }
 
 pb::Message& PbLiveMessage(const PbViewBox& box) {
-  if (!box.tree->IsLive(box.message, box.generation)) PbThrowStale();
+  if (!box.top && !box.tree->IsLive(box.message, box.generation)) PbThrowStale();
   return *box.message;
 }
 
@@ -205,15 +214,22 @@ void PbPushViewMeta(lua_State* L, const pb::Descriptor* type) {
   }
   lua_pop(L, 1);
   lua_createtable(L, 0, 8);
-  lua_createtable(L, 0, type->field_count());
-  for (int i = 0; i < type->field_count(); ++i) {
+  // Field names to each field's read info; the infos live in a userdata
+  // that __index keeps as its second upvalue.
+  const int n = type->field_count();
+  auto* infos = static_cast<PbFieldInfo*>(lua_newuserdatauv(L, sizeof(PbFieldInfo) * static_cast<size_t>(n), 0));
+  lua_createtable(L, 0, n);
+  for (int i = 0; i < n; ++i) {
     const pb::FieldDescriptor* field = type->field(i);
-    lua_pushlightuserdata(L, const_cast<pb::FieldDescriptor*>(field));
+    infos[i] = PbFieldInfo{field, field->is_repeated() ? PbFieldInfo::kRepeated : static_cast<int>(field->cpp_type())};
+    lua_pushlightuserdata(L, &infos[i]);
     lua_setfield(L, -2, field->name().c_str());
   }
   lua_pushvalue(L, -1);
-  lua_pushcclosure(L, PbViewIndex, 1);
-  lua_setfield(L, -3, "__index");
+  lua_pushvalue(L, -3);
+  lua_pushcclosure(L, PbViewIndex, 2);
+  lua_setfield(L, -4, "__index");
+  lua_remove(L, -2);
   lua_pushlightuserdata(L, const_cast<pb::Descriptor*>(type));
   lua_pushcclosure(L, PbViewNewIndex, 2);
   lua_setfield(L, -2, "__newindex");
@@ -225,6 +241,8 @@ void PbPushViewMeta(lua_State* L, const pb::Descriptor* type) {
   lua_setfield(L, -2, "__eq");
   lua_pushcfunction(L, PbCollect<PbViewBox>);
   lua_setfield(L, -2, "__gc");
+  lua_pushstring(L, "message view");
+  lua_setfield(L, -2, "__metatable");
   lua_pushboolean(L, 1);
   lua_rawsetp(L, -2, &kPbViewMarkKey);
   lua_pushvalue(L, -1);
@@ -236,7 +254,8 @@ void PbPushView(lua_State* L, std::shared_ptr<PbTree> tree, pb::Message* message
   if (!lua_checkstack(L, 6)) throw LuaError("script stack overflow");
   const uint64_t generation = tree->Enter(message);
   void* memory = lua_newuserdatauv(L, sizeof(PbViewBox), 0);
-  new (memory) PbViewBox{std::move(tree), message, generation};
+  const bool top = message == tree->top;
+  new (memory) PbViewBox{std::move(tree), message, message->GetReflection(), generation, top};
   PbPushViewMeta(L, message->GetDescriptor());
   lua_setmetatable(L, -2);
 }
@@ -254,9 +273,8 @@ void PbPushListOf(lua_State* L, std::shared_ptr<PbTree> tree, pb::Message* owner
 
 // --- reading ---
 
-void PbPushSingular(lua_State* L, const std::shared_ptr<PbTree>& tree, pb::Message& m,
+void PbPushSingular(lua_State* L, const std::shared_ptr<PbTree>& tree, pb::Message& m, const pb::Reflection* r,
                     const pb::FieldDescriptor* f) {
-  const pb::Reflection* r = m.GetReflection();
   switch (f->cpp_type()) {
     case pb::FieldDescriptor::CPPTYPE_INT32: lua_pushinteger(L, r->GetInt32(m, f)); break;
     case pb::FieldDescriptor::CPPTYPE_INT64: lua_pushinteger(L, r->GetInt64(m, f)); break;
@@ -538,19 +556,41 @@ void PbFillMessage(lua_State* L, int idx, pb::Message& m, int depth) {
 
 // --- view metamethods ---
 
-// (view, key); upvalue 1: the type's field names.
+// (view, key); upvalues: the type's field names, their infos. Scripts
+// read fields in their inner loops: the key is looked up where it stands
+// (the metatable is out of scripts' reach, so Lua calls this with exactly
+// the view and the key), and the integer and bool fields of a tree's top,
+// which cannot fail, are read before anything else is considered.
 int PbViewIndex(lua_State* L) {
-  return Platform::Lua::NativeGuard(L, [L]() -> int {
-    PbViewBox& box = PbSelfView(L);
-    lua_settop(L, 2);
-    if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TLIGHTUSERDATA) return 1;  // nil: no such field
-    const auto* f = static_cast<const pb::FieldDescriptor*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
+  PbViewBox& box = PbSelfView(L);
+  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TLIGHTUSERDATA) return 1;  // nil: no such field
+  const auto& info = *static_cast<const PbFieldInfo*>(lua_touserdata(L, -1));  // stays below the result
+  if (box.top) {
+    switch (info.kind) {
+      case pb::FieldDescriptor::CPPTYPE_INT32:
+        lua_pushinteger(L, box.reflection->GetInt32(*box.message, info.field));
+        return 1;
+      case pb::FieldDescriptor::CPPTYPE_INT64:
+        lua_pushinteger(L, box.reflection->GetInt64(*box.message, info.field));
+        return 1;
+      case pb::FieldDescriptor::CPPTYPE_UINT32:
+        lua_pushinteger(L, box.reflection->GetUInt32(*box.message, info.field));
+        return 1;
+      case pb::FieldDescriptor::CPPTYPE_ENUM:
+        lua_pushinteger(L, box.reflection->GetEnumValue(*box.message, info.field));
+        return 1;
+      case pb::FieldDescriptor::CPPTYPE_BOOL:
+        lua_pushboolean(L, box.reflection->GetBool(*box.message, info.field) ? 1 : 0);
+        return 1;
+      default: break;
+    }
+  }
+  return Platform::Lua::NativeGuard(L, [L, &box, &info]() -> int {
     pb::Message& m = PbLiveMessage(box);
-    if (f->is_repeated()) {
-      PbPushListOf(L, box.tree, &m, f);
+    if (info.kind == PbFieldInfo::kRepeated) {
+      PbPushListOf(L, box.tree, &m, info.field);
     } else {
-      PbPushSingular(L, box.tree, m, f);
+      PbPushSingular(L, box.tree, m, box.reflection, info.field);
     }
     return 1;
   });
@@ -563,7 +603,7 @@ int PbViewNewIndex(lua_State* L) {
     lua_pushvalue(L, 2);
     if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TLIGHTUSERDATA)
       PbThrowNoField(L, static_cast<const pb::Descriptor*>(lua_touserdata(L, lua_upvalueindex(2))), 2);
-    const auto* f = static_cast<const pb::FieldDescriptor*>(lua_touserdata(L, -1));
+    const pb::FieldDescriptor* f = static_cast<const PbFieldInfo*>(lua_touserdata(L, -1))->field;
     lua_pop(L, 1);
     PbWriteField(L, 3, *box.tree, PbLiveMessage(box), f, 0);
     return 0;
@@ -704,6 +744,8 @@ void PbPushListMeta(lua_State* L) {
   luaL_setfuncs(L, functions, 0);
   lua_pushstring(L, "message list");
   lua_setfield(L, -2, "__name");
+  lua_pushstring(L, "message list");
+  lua_setfield(L, -2, "__metatable");
   lua_pushvalue(L, -1);
   lua_rawsetp(L, LUA_REGISTRYINDEX, &kPbListMetaKey);
 }
