@@ -1,5 +1,6 @@
 #include "net/lua_pb_view.h"
 
+#include <cmath>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
@@ -39,6 +40,7 @@ struct PbTree {
   // destroyed (or emptied for reuse), so its old views read as stale.
   std::unordered_map<const pb::Message*, uint64_t> alive;
   uint64_t nextGeneration = 1;
+  bool registered = false;  // in the tree table (a scratch tree is not)
 
   PbTree() = default;
   PbTree(const PbTree&) = delete;
@@ -92,6 +94,7 @@ PbTreeTable& ThePbTrees() {
 }
 
 PbTree::~PbTree() {
+  if (!registered) return;
   PbTreeTable& table = ThePbTrees();
   const std::lock_guard<std::mutex> hold(table.lock);
   const auto it = table.trees.find(top);
@@ -106,6 +109,7 @@ std::shared_ptr<PbTree> PbTreeOf(pb::Message* top, std::shared_ptr<const void> k
   if (tree == nullptr) {
     tree = std::make_shared<PbTree>();
     tree->top = top;
+    tree->registered = true;
     slot = tree;
   }
   if (tree->keep == nullptr) tree->keep = std::move(keep);
@@ -370,6 +374,11 @@ PbScalar PbReadScalar(lua_State* L, int idx, const pb::FieldDescriptor* f) {
     case pb::FieldDescriptor::CPPTYPE_FLOAT:
       if (lua_type(L, idx) != LUA_TNUMBER) PbThrowBadValue(L, idx, f, "number");
       out.d = lua_tonumber(L, idx);
+      // A finite number beyond the float range has no float (infinities
+      // and NaN pass as they are).
+      if (f->cpp_type() == pb::FieldDescriptor::CPPTYPE_FLOAT && std::isfinite(out.d) &&
+          std::fabs(out.d) > std::numeric_limits<float>::max())
+        throw LuaError("bad value for field '" + PbFieldName(f) + "' (number out of range)");
       break;
     case pb::FieldDescriptor::CPPTYPE_BOOL:
       if (lua_type(L, idx) != LUA_TBOOLEAN) PbThrowBadValue(L, idx, f, "boolean");
@@ -543,7 +552,7 @@ void PbFillMessage(lua_State* L, int idx, pb::Message& m, int depth) {
   if (depth > kPbMaxFillDepth) throw LuaError("message table nested too deep");
   idx = lua_absindex(L, idx);
   if (!lua_checkstack(L, 6)) throw LuaError("script stack overflow");
-  PbTree scratch;  // nothing views `m` yet; never entered in the tree table
+  PbTree scratch;  // nothing views `m` yet
   scratch.top = &m;
   lua_pushnil(L);
   while (lua_next(L, idx) != 0) {
@@ -788,20 +797,22 @@ int PbTypeCall(lua_State* L) {
 
 // (typeTable, name): nested types, kept once found.
 int PbTypeIndex(lua_State* L) {
-  if (lua_type(L, 2) != LUA_TSTRING) {
-    lua_pushnil(L);
+  return Platform::Lua::NativeGuard(L, [L]() -> int {
+    if (lua_type(L, 2) != LUA_TSTRING) {
+      lua_pushnil(L);
+      return 1;
+    }
+    lua_getfield(L, 1, "FullName");
+    const std::string fullName = std::string(lua_tostring(L, -1)) + "." + lua_tostring(L, 2);
+    lua_pop(L, 1);
+    PbPushFound(L, fullName);
+    if (!lua_isnil(L, -1)) {
+      lua_pushvalue(L, 2);
+      lua_pushvalue(L, -2);
+      lua_rawset(L, 1);
+    }
     return 1;
-  }
-  lua_getfield(L, 1, "FullName");
-  const std::string fullName = std::string(lua_tostring(L, -1)) + "." + lua_tostring(L, 2);
-  lua_pop(L, 1);
-  PbPushFound(L, fullName);
-  if (!lua_isnil(L, -1)) {
-    lua_pushvalue(L, 2);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, 1);
-  }
-  return 1;
+  });
 }
 
 void PbPushTypeMeta(lua_State* L) {

@@ -100,15 +100,15 @@ class LuaPbView {
   // A new empty message of that type; null for none.
   static std::shared_ptr<google::protobuf::Message> NewMessage(std::string_view fullName);
 
-  // Pushes the list proxy of the repeated field `field` of `owner`, a
-  // message the holder `keepAlive` owns (the top of its tree).
+  // Pushes the list proxy of the repeated field `field` of `owner`, which
+  // becomes the top of its tree (kept alive by the proxy and its views).
   static void PushList(lua_State* L, std::shared_ptr<google::protobuf::Message> owner,
                        const google::protobuf::FieldDescriptor* field);
 
   // Pushes the namespace table `ns` (one of kNamespaces) of L, made once.
   static void PushNamespace(lua_State* L, std::string_view ns);
-  // Pushes what `ns`.`name` names (dotted for nested types), nil for
-  // nothing; found types are kept in the namespace table.
+  // Pushes what `ns`.`name` names (dotted for nested types: "PbType.TypeEnum"),
+  // nil for nothing; found types are kept in the namespace table.
   static void PushNamed(lua_State* L, std::string_view ns, std::string_view name);
 };
 

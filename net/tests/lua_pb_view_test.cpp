@@ -112,6 +112,8 @@ TEST(LuaPbViewTest, ScriptsBuildReadAndWriteMessagesByName) {
       {"Nick.Nick", "Bo"},
       {"Statue.double", "true"},
       {"Home.union.unionName", "U"},
+      {"gamepb.HomeBuildReward({addition = 1.5}).addition", "1.5"},
+      {"gamepb.Uint32MapTo({key = 4294967295}).key", "4294967295"},
       {"tostring(M)", "gamepb.UserInfo"},
       // Unknown names read nil; an unset nested message reads nil.
       {"M.nosuch", "nil"},
@@ -172,6 +174,8 @@ TEST(LuaPbViewTest, BadWritesRaiseAClearErrorAndLeaveTheFieldAsItWas) {
       {"M.level = 'x'", "bad value for field 'gamepb.UserInfo.level' (integer expected, got string)"},
       {"M.level = 1.5", "bad value for field 'gamepb.UserInfo.level' (number has no integer representation)"},
       {"M.level = 2^31", "bad value for field 'gamepb.UserInfo.level' (integer out of range)"},
+      {"gamepb.HomeBuildReward({addition = 1e300})", "bad value for field 'gamepb.HomeBuildReward.addition' (number out of range)"},
+      {"gamepb.Uint32MapTo({key = -1})", "bad value for field 'gamepb.Uint32MapTo.key' (integer out of range)"},
       {"M.nick = 5", "bad value for field 'gamepb.UserInfo.nick' (string expected, got number)"},
       {"M.initNick = 1", "bad value for field 'gamepb.UserInfo.initNick' (boolean expected, got number)"},
       {"M.baseInfo = gamepb.UserInfo()",
