@@ -12,6 +12,7 @@
 #include <google/protobuf/message.h>
 #include <lua.hpp>
 
+#include "base/lang/utf.h"
 #include "platform/lua/lua_error.h"
 #include "platform/lua/lua_object.h"
 
@@ -389,6 +390,9 @@ PbScalar PbReadScalar(lua_State* L, int idx, const pb::FieldDescriptor* f) {
       size_t size = 0;
       const char* text = lua_tolstring(L, idx, &size);
       out.s.assign(text, size);
+      // The receiver refuses a message whose text is not UTF-8.
+      if (f->type() == pb::FieldDescriptor::TYPE_STRING && !CommonLang::IsValidUtf8(out.s))
+        throw LuaError("bad value for field '" + PbFieldName(f) + "' (text is not valid UTF-8)");
       break;
     }
     case pb::FieldDescriptor::CPPTYPE_MESSAGE: break;  // not a scalar

@@ -12,7 +12,8 @@
 //   and a negative integer written to a uint64 field stores the same bits.
 //   Writes take the field's own kind only (an integral float fits an
 //   integer field; a number never fits a string field), within the
-//   field's range; nil resets the field to its default.
+//   field's range, texts as valid UTF-8; nil resets the field to its
+//   default.
 // - A nested message reads as a view of it while it is set and as nil
 //   while it is absent; nothing is created by reading. Writing a view
 //   copies that message in, writing a table of field names to values
@@ -114,6 +115,7 @@ class LuaPbView {
 
 // A message crosses into and out of bound functions as a view; a view
 // read as a parameter is shared or copied as LuaPbView::Share says.
+// Include this header wherever a bound function takes or returns one.
 template <>
 struct Platform::Lua::Marshal<std::shared_ptr<google::protobuf::Message>> {
   static void Push(lua_State* L, const std::shared_ptr<google::protobuf::Message>& value) { LuaPbView::Push(L, value); }

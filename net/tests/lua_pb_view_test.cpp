@@ -177,6 +177,7 @@ TEST(LuaPbViewTest, BadWritesRaiseAClearErrorAndLeaveTheFieldAsItWas) {
       {"gamepb.HomeBuildReward({addition = 1e300})", "bad value for field 'gamepb.HomeBuildReward.addition' (number out of range)"},
       {"gamepb.Uint32MapTo({key = -1})", "bad value for field 'gamepb.Uint32MapTo.key' (integer out of range)"},
       {"M.nick = 5", "bad value for field 'gamepb.UserInfo.nick' (string expected, got number)"},
+      {"M.nick = 'a\\255b'", "bad value for field 'gamepb.UserInfo.nick' (text is not valid UTF-8)"},
       {"M.initNick = 1", "bad value for field 'gamepb.UserInfo.initNick' (boolean expected, got number)"},
       {"M.baseInfo = gamepb.UserInfo()",
        "bad value for field 'gamepb.UserInfo.baseInfo' (gamepb.UserBaseInfo expected, got gamepb.UserInfo)"},
@@ -232,6 +233,17 @@ TEST(LuaPbViewTest, AMessageBuiltInAScriptEncodesAsTheSameMessageBuiltNatively) 
   EXPECT_EQ(w.Native<gamepb::UserInfo>("gamepb.UserInfo()").ByteSizeLong(), 0u);
   // The wrong type is refused by full name.
   EXPECT_THROW(w.Native<gamepb::HomeBuildingLevelUpReq>("M"), LuaError);
+
+  // Fields this build does not know survive a script's changes.
+  gamepb::UserInfo received;
+  ASSERT_TRUE(received.ParseFromString(std::string("\xf8\x07\x05", 3)));  // field 127 = 5
+  {
+    auto lock = w.state.Lock();
+    LuaPbView::PushBorrowed(w.state.State().Raw(), received, nullptr);
+    lua_setglobal(w.state.State().Raw(), "Received");
+  }
+  w.Run("Received.level = 2; Received = nil");
+  EXPECT_EQ(received.SerializeAsString(), std::string("\x18\x02\xf8\x07\x05", 5));
 }
 
 TEST(LuaPbViewTest, ViewsOfReplacedMessagesFailCleanlyWhileOthersStayUsable) {
