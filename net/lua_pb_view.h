@@ -12,8 +12,8 @@
 //   and a negative integer written to a uint64 field stores the same bits.
 //   Writes take the field's own kind only (an integral float fits an
 //   integer field; a number never fits a string field), within the
-//   field's range, texts as valid UTF-8; nil resets the field to its
-//   default.
+//   field's range (a float's within the float range), texts as valid
+//   UTF-8; nil resets the field to its default.
 // - A nested message reads as a view of it while it is set and as nil
 //   while it is absent; nothing is created by reading. Writing a view
 //   copies that message in, writing a table of field names to values
@@ -31,12 +31,15 @@
 //   the field as it was.
 //
 // Lifetime: a view keeps its tree's owner alive (an owned message, or the
-// keep-alive of a borrowed one). Writes that replace a message or a list
-// of messages as a whole destroy what was under it, so every view and
-// list taken earlier below the top of that tree (not the top's own view)
-// then fails with "stale message view" instead of touching freed memory:
-// read the field again. Changes the native side makes to a borrowed
-// message behind the script's back are the native side's concern.
+// keep-alive of a borrowed one); a message pushed again shares its tree
+// with the views it already has. Writing a message field, replacing a
+// list of messages, setting one of its elements or clearing it destroys
+// (or empties for reuse) what was there, so views and lists taken earlier
+// of those messages, or of anything inside them, then fail with "stale
+// message view" instead of touching freed memory: read the field again.
+// Views of the rest of the tree, and the top's own view, stay usable.
+// Changes the native side makes to a borrowed message behind the script's
+// back are the native side's concern.
 //
 // Namespaces: the globals `gamepb`, `impb`, `loginpb`, `dirpb` and
 // `battlereportpb` find types by name: `gamepb.UserInfo` is the type
