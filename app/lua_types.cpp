@@ -14,6 +14,7 @@
 #include "game_utils/position_lua_types.h"
 #include "game_utils/scene_helpers_lua_types.h"
 #include "game_utils/scroll_list_lua_types.h"
+#include "net/net_lua_types.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/described_lua_types.h"
 #include "platform/lua/engine_camera_lua_types.h"
@@ -49,5 +50,6 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterAllToOneselfLuaTypes(registry);
   RegisterGameModuleLuaTypes(registry);
   RegisterConsoleLuaTypes(registry);
+  RegisterNetLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);
 }

@@ -18,6 +18,11 @@ GameUtils::HookSlot<int32_t()>& TheVipLvHook() {
   return slot;
 }
 
+GameUtils::HookSlot<int32_t(int32_t)>& TheErrorCodeLanguageHook() {
+  static GameUtils::HookSlot<int32_t(int32_t)> slot;
+  return slot;
+}
+
 }  // namespace
 
 std::string ConfigTools::GetLanguageValue(int32_t id) {
@@ -37,3 +42,12 @@ int32_t ConfigTools::GetVipLv() {
 }
 
 void ConfigTools::SetGetVipLv(DelegateGetVipLv hook) { TheVipLvHook().Set(std::move(hook)); }
+
+int32_t ConfigTools::GetErrorCodeLanguage(int32_t errorCode) {
+  const auto hook = TheErrorCodeLanguageHook().Get();
+  return hook != nullptr ? (*hook)(errorCode) : 0;
+}
+
+void ConfigTools::SetGetErrorCodeLanguage(DelegateGetErrorCodeLanguage hook) {
+  TheErrorCodeLanguageHook().Set(std::move(hook));
+}

@@ -3,7 +3,7 @@
 // ConfigTools: the config layer's class-wide hooks that the utilities read.
 // The config tables install them once their language table is loaded; until
 // then the language hook answers an empty text, so a text built early is
-// empty, never undefined. The VIP level has no default: its callers do not
+// empty, never undefined, and the error-code hook answers 0 (no text). The VIP level has no default: its callers do not
 // test it, so reading it before the script layer installs it throws.
 //
 // Threading: the hooks may be read from any thread; installing one while
@@ -19,6 +19,9 @@ class ConfigTools {
   using DelegateGetLanguageValue = std::function<std::string(int32_t id)>;
   // The player's VIP level.
   using DelegateGetVipLv = std::function<int32_t()>;
+  // A server result code to the language id of its tip; 0 or less when the
+  // code has no text.
+  using DelegateGetErrorCodeLanguage = std::function<int32_t(int32_t errorCode)>;
 
   // The text of `id`; empty while no hook is installed.
   static std::string GetLanguageValue(int32_t id);
@@ -30,4 +33,10 @@ class ConfigTools {
   static int32_t GetVipLv();
   // Installs the hook (an empty one uninstalls it).
   static void SetGetVipLv(DelegateGetVipLv hook);
+
+  // The language id of `errorCode`'s tip; 0 (no text) while no hook is
+  // installed.
+  static int32_t GetErrorCodeLanguage(int32_t errorCode);
+  // Installs the hook (an empty one uninstalls it).
+  static void SetGetErrorCodeLanguage(DelegateGetErrorCodeLanguage hook);
 };
