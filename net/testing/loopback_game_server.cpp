@@ -1,0 +1,1 @@
+#include "net/testing/loopback_game_server.h"
