@@ -30,7 +30,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "frame/ports/net_port.h"
@@ -173,8 +172,6 @@ class ServerMain : public Platform::Engine::Behaviour {
   Platform::Engine::Routine ReadyBackToLogin();
 
   static inline std::atomic<ServerMain*> instance{nullptr};
-  static std::mutex& DelegateLock();
-  static NetStateChanged& StateChangedDelegate();
 
   std::shared_ptr<MessageBridge> login;
   std::shared_ptr<MessageBridge> game;

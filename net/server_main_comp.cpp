@@ -25,7 +25,7 @@ class ServerMainNetPort final : public INetPort {
             ReplyHandler onReply) override {
     ServerMain* s = ServerMain::Instance();
     if (s == nullptr || !s->IsConnected()) return false;
-    s->Game().SendFor(request, replyPrototype.GetDescriptor(), std::move(onReply));
+    s->Game().SendCall(request, replyPrototype.GetDescriptor(), std::move(onReply));
     return true;
   }
   void KickyBackToLogin(std::function<void()> callback) override {
@@ -53,25 +53,18 @@ void ServerMain::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<ServerMain, Platform::Engine::Behaviour>("ServerMain", "ServerMain");
 }
 
-std::mutex& ServerMain::DelegateLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-ServerMain::NetStateChanged& ServerMain::StateChangedDelegate() {
-  static NetStateChanged receiver;
-  return receiver;
-}
-
 void ServerMain::Awake() {
   instance = this;
   NetHelper::Instance().RegistNetDelegate();
+  ClientSocket::SetHooks({[] { ClientBlock = false; }, [] { NetHelper::ShowConnentErrorFloat(0); },
+                          [] { return Instance() != nullptr; }});
   login = std::make_shared<MessageBridge>("loginpb", false);
   game = std::make_shared<MessageBridge>("gamepb", true);
   im = std::make_shared<MessageBridge>("impb", false);
 }
 
 void ServerMain::Update() {
+  MessageBridge::hideS2CMsgLog = hideS2CMsgLog;
   login->Update();
   game->Update();
   im->Update();
@@ -106,7 +99,7 @@ bool ServerMain::IsSameConnect(const std::string& otherIp, int32_t otherPort) co
   return ip == otherIp && port == otherPort;
 }
 
-bool ServerMain::IsConnected() const { return client != nullptr && client->connected(); }
+bool ServerMain::IsConnected() const { return client != nullptr && client->connected; }
 
 bool ServerMain::Connecting() {
   ServerMain* s = Instance();
@@ -142,19 +135,13 @@ const PbRegistry* ServerMain::GetEnumType(const std::string& nameSpace) {
   return nullptr;
 }
 
+// The bridges and the socket raise their states through the transport's
+// hook, so the one receiver lives there.
 void ServerMain::SetNetStateChangedDelegate(NetStateChanged receiver) {
-  std::lock_guard<std::mutex> guard(DelegateLock());
-  StateChangedDelegate() = std::move(receiver);
+  MessageBridge::SetNetStateChanged(std::move(receiver));
 }
 
-void ServerMain::SendNetStateChanged(NetStateEnum state) {
-  NetStateChanged receiver;
-  {
-    std::lock_guard<std::mutex> guard(DelegateLock());
-    receiver = StateChangedDelegate();
-  }
-  if (receiver) receiver(state);
-}
+void ServerMain::SendNetStateChanged(NetStateEnum state) { MessageBridge::SendNetStateChanged(state); }
 
 // --- the script layer's messages ---
 
@@ -167,8 +154,9 @@ std::shared_ptr<MessageBridge::MsgPackage> ServerMain::CatchByLua(const std::str
                                                                   RepCallback callback) {
   ServerMain* s = Instance();
   if (s == nullptr) return nullptr;
-  auto entry = MessageBridge::MsgPackage::Make(messageType, std::move(callback), true);
-  if (entry == nullptr) return nullptr;
+  const google::protobuf::Descriptor* type = PbRegistry::FindByFullName(messageType);
+  if (type == nullptr) return nullptr;
+  auto entry = std::make_shared<MessageBridge::MsgPackage>(type, std::move(callback), true);
   s->game->CatchByLua(entry);
   return entry;
 }
@@ -178,12 +166,14 @@ void ServerMain::ReleaseByLua(const std::shared_ptr<MessageBridge::MsgPackage>& 
 }
 
 void ServerMain::ReleaseByLua(const std::string& messageType, const RepCallback& callback) {
-  if (ServerMain* s = Instance()) s->game->ReleaseByLua(messageType, callback);
+  ServerMain* s = Instance();
+  const google::protobuf::Descriptor* type = PbRegistry::FindByFullName(messageType);
+  if (s != nullptr && type != nullptr) s->game->ReleaseByLua(type, callback);
 }
 
 void ServerMain::SendPing(std::shared_ptr<google::protobuf::Message> pingReq) {
   // No reply handler: it could never run and would pile up until a reset.
-  if (ServerMain* s = Instance()) s->game->Send(std::move(pingReq), "gamepb.PingRep", nullptr);
+  if (ServerMain* s = Instance()) s->game->Send(std::move(pingReq), "gamepb.PingRep", RepCallback());
 }
 
 void ServerMain::RegistPing(RepCallback callback) {
