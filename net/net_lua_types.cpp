@@ -12,6 +12,7 @@
 #include "net/lua_pb_view.h"
 #include "net/platform_type_tools.h"
 #include "net/proto_helper.h"
+#include "net/server_main_lua_types.h"
 #include "net/server_msg.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_type_registry.h"
@@ -124,6 +125,7 @@ void RegisterNetLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("ServerMsg", &NetLuaServerMsgBinder);
   registry.AddBinder("ProtoHelper", &NetLuaProtoHelperBinder);
   registry.AddBinder("PlatformTypeTools", &NetLuaPlatformTypeToolsBinder);
+  RegisterServerMainLuaTypes(registry);
   registry.AddExtension<ConfigTools>([](ClassBinder<ConfigTools>& b) {
     b.Static("GetErrorCodeLanguage", &ConfigTools::GetErrorCodeLanguage, {"errorCode"})
         .Static("SetGetErrorCodeLanguage", &ConfigTools::SetGetErrorCodeLanguage, {"hook"});

@@ -31,6 +31,8 @@
 #include "frame/game_red_dot_module.h"
 #include "game_utils/ports/data_tools.h"
 #include "game_utils/un_change_size_infinity_scroll.h"
+#include "net/message_bridge.h"
+#include "net/net_helper.h"
 #include "platform/engine/runtime.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/lua_class_binder.h"
@@ -276,8 +278,16 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
                              "Game.GameFuncModule::GetFunctionNotOpenNoticeHandler"})
       EXPECT_EQ(w.registry.MakeHook<std::function<int32_t(int32_t)>>(name, fn.at(0))(4), 7) << name;
   }
-  // Every bound hook type is one of the twenty-five above.
-  EXPECT_EQ(w.registry.HookNames().size(), 25u);
+  {
+    auto fn = w.state.DoString("Net = 0; return function(m) Net = Net + 1; return m == nil end", "coverage");
+    const auto& r = w.registry;
+    EXPECT_TRUE(r.MakeHook<MessageBridge::RepCallback::Fn>("ServerMain::RepCallback", fn.at(0))(nullptr));
+    EXPECT_TRUE(r.MakeHook<NetHelper::HandlerToReConnect>("NetHelper::HandlerToReConnect", fn.at(0))());
+    r.MakeHook<NetHelper::HandlerToBackLogin>("NetHelper::HandlerToBackLogin", fn.at(0))();
+    EXPECT_EQ(w.Eval("Net"), "3");
+  }
+  // Every bound hook type is one of the twenty-eight above.
+  EXPECT_EQ(w.registry.HookNames().size(), 28u);
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {
