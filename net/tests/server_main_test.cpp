@@ -17,6 +17,7 @@
 
 #include "frame/frame_components.h"
 #include "frame/ports/net_neighbour_port.h"
+#include "frame/ports/net_port.h"
 #include "game_utils/fun.h"
 #include "game_utils/loom.h"
 #include "net/net_helper.h"
@@ -228,6 +229,41 @@ TEST_F(ServerMainTest, TokenCarryingMessagesLeaveNoTokenInAnyLogLine) {
     traced = traced || line.find("EnterQXGameReq") != std::string::npos;
   }
   EXPECT_TRUE(traced) << "the sends were traced, by type";
+}
+
+TEST_F(ServerMainTest, TheFramesNetworkPortReachesTheRealConnection) {
+  NetPort::Install(ServerMain::MakeNetPort());
+  std::vector<std::string> replies;
+  const auto send = [&] {
+    gamepb::AdminCmdReq req;
+    req.set_cmd("setPF 1");
+    return NetPort::Send<gamepb::AdminCmdRep>(req, [&](const gamepb::AdminCmdRep& rep) {
+      replies.push_back(rep.errstr());
+      return true;
+    });
+  };
+  EXPECT_FALSE(send()) << "no connection: dropped";
+  gamepb::AdminCmdRep answer;
+  answer.set_success(true);
+  answer.set_errstr("Succes");
+  loopback.OnRequest(LoopbackGameServer::IdOf(gamepb::AdminCmdReq()), answer);
+  ASSERT_TRUE(Connect());
+  EXPECT_TRUE(send());
+  ASSERT_TRUE(StepUntil([&] { return !replies.empty(); }));
+  EXPECT_EQ(replies, (std::vector<std::string>{"Succes"}));
+
+  // The application root's long pause closes the connection and reports
+  // it lost: the reconnect starts.
+  Step(1);
+  NetPort::Get()->Pause();
+  EXPECT_TRUE(ServerMain::ClientBlock);
+  EXPECT_GT(ServerMain::startPauseMS, 0.0f);
+  EXPECT_FALSE(server->IsConnected());
+  NetPort::Get()->Resume();
+  EXPECT_EQ(NetHelper::Instance().netState.load(), NetHelper::NetState::ReConnect);
+  NetPort::Get()->Quit();
+  NetPort::Get()->Quit();  // harmless again
+  NetPort::Reset();
 }
 
 }  // namespace
