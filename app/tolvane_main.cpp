@@ -15,9 +15,11 @@
 #include "app/cli/data_folder.h"
 #include "app/cli/frame_command.h"
 #include "app/cli/lua_command.h"
+#include "app/cli/net_command.h"
 #include "app/cli/path_command.h"
 #include "app/cli/proto_command.h"
 #include "app/cli/self_check.h"
+#include "app/cli/serve_command.h"
 #include "app/cli/start_command.h"
 #include "app/cli/xml_command.h"
 #include "app/cli/zone_command.h"
@@ -226,6 +228,16 @@ int main(int argc, char** argv) {
   protoDecode->add_option("--ns", protoDecodeNs, "Namespace of the id (default gamepb)");
   protoDecode->add_option("--id", protoId, "Wire id")->required();
   protoDecode->add_option("--hex", protoHex, "The body as hex digits (blanks allowed; empty for an empty body)")->required();
+  auto* serve = app.add_subcommand("serve", "Run a server on 127.0.0.1 for the client's own commands");
+  serve->require_subcommand(1, 1);
+  tolvane::ServeCommandOptions serveOptions;
+  auto* serveGame = serve->add_subcommand("game", "A loopback game server for `tolvane net --port N`: answers the entry and GM commands, pushes after each entry, ignores pings on the first connection; stops by itself");
+  serveGame->add_option("--port", serveOptions.port, "Port to listen on (0, the default: an ephemeral one, printed)");
+  serveGame->add_option("--seconds", serveOptions.seconds, "Wall-clock seconds before it stops (default 10)");
+  tolvane::NetCommandOptions netOptions;
+  auto* net = app.add_subcommand("net", "Run the game connection headless: connect, enter, a gzip push, the heartbeat's loss, the reconnect, the reload stand-in and a GM command; print the timeline");
+  net->add_option("--port", netOptions.port, "Port of a `tolvane serve game` on 127.0.0.1 (default: a server in this process)");
+  net->add_option("--scale", netOptions.scale, "Engine time per frame time (default 8: the 20 s heartbeat loss takes 80 frames)");
   app.require_subcommand(0, 1);
 
   try {
@@ -253,6 +265,8 @@ int main(int argc, char** argv) {
                             : start->parsed()  ? "`tolvane start` takes --res"
                             : path->parsed()   ? "`tolvane path` reads its map as given"
                             : proto->parsed()  ? "`tolvane proto` reads no data"
+                            : serve->parsed()  ? "`tolvane serve game` reads no data"
+                            : net->parsed()    ? "`tolvane net` reads no data"
                                                : "the self-check reads no data";
     Refuse(start->parsed() && startOptions.scroll != 0 && !startOptions.tree, "--scroll needs --tree");
     if (!xml->parsed()) Refuse(dataOption->count() > 0, std::string("--data is read by `tolvane xml` only; ") + dataOwner);
@@ -303,6 +317,10 @@ int main(int argc, char** argv) {
       tolvane::RunProtoEncodeCommand(protoType, protoJsonBody, out);
     } else if (protoDecode->parsed()) {
       tolvane::RunProtoDecodeCommand(protoDecodeNs, protoId, protoHex, out);
+    } else if (serveGame->parsed()) {
+      tolvane::RunServeCommand(serveOptions, out);
+    } else if (net->parsed()) {
+      failures = tolvane::RunNetCommand(netOptions, out);
     } else if (selfcheck->parsed() || app.get_subcommands().empty()) {
       // With no subcommand, the default job runs.
       failures = tolvane::RunSelfCheck(out);

@@ -39,7 +39,14 @@ set(cases
   "--json,proto,decode,--id,1,--hex,0a05|fail|out|^{\"error\":\"the 2 bytes do not read as gamepb.AdminCmdReq\"}\n$"
   "proto,decode,--ns,impb,--id,7801,--hex,00|fail|err|^tolvane: impb has no id 7801\n$"
   "proto,decode,--id,1,--hex,0g|fail|err|^tolvane: --hex holds 'g', not a hex digit\n$"
-  "proto,ids,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane proto` reads no data\n$")
+  "proto,ids,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane proto` reads no data\n$"
+  "net,--json|ok|out|^{\"connections\":2,\"gm\":\"Succes\",\"pings\":4,\"reconnected\":true,\"scale\":8.0,\"server\":\"in process\",\"timeline\":.[^\n]*\"event\":\"push\"[^\n]*\"detail\":\"CONNECT_LOST\"[^\n]*\"event\":\"reconnect\"[^\n]*\"event\":\"reload\"[^\n]*\"event\":\"gm\"[^\n]*}\n$"
+  "net,--scale,0.5|fail|err|^tolvane: --scale must be 1..64\n$"
+  "net,--port,1|fail|err|^tolvane: the connection was not restored\n$"
+  "net,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane net` reads no data\n$"
+  "serve,game,--seconds,0.2,--json|ok|out|^{\"commands\":0,\"connections\":0,\"entries\":0,\"host\":\"127.0.0.1\",\"port\":[0-9]+,\"seconds\":0.2}\n$"
+  "serve,game,--seconds,0|fail|err|^tolvane: --seconds must be above 0 and at most 3600\n$"
+  "serve|fail|err|A subcommand is required")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 argtext)

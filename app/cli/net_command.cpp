@@ -1,0 +1,213 @@
+#include "app/cli/net_command.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "app/cli/serve_command.h"
+#include "frame/coroutine_mgr.h"
+#include "frame/frame_components.h"
+#include "frame/game_app.h"
+#include "frame/ports/net_port.h"
+#include "game_utils/loom.h"
+#include "net/net_helper.h"
+#include "net/re_login_stand_in.h"
+#include "net/server_main.h"
+#include "platform/engine/runtime.h"
+#include "protocol/gamepb/activity_gm_announce.pb.h"
+#include "protocol/gamepb/user_enter_game.pb.h"
+
+namespace tolvane {
+namespace {
+
+namespace Engine = Platform::Engine;
+
+constexpr float kNetRunFrame = 1.0f / 32;
+constexpr auto kNetRunWallLimit = std::chrono::seconds(20);
+// A setting of the demo account; never printed.
+constexpr const char* kNetRunToken = "demo-session-token";
+
+// The timeline, filled from the main thread and, through Post, from the
+// socket's thread (drained on the main thread each frame).
+class NetRunTimeline {
+ public:
+  explicit NetRunTimeline(Engine::Runtime& runtime) : mRuntime(runtime) {}
+  void Add(std::string event, std::string detail) {
+    mEntries.push_back({mRuntime.FrameCount(), mRuntime.Time(), std::move(event), std::move(detail)});
+  }
+  void Post(std::string event, std::string detail) {
+    const std::lock_guard guard(mLock);
+    mPosted.emplace_back(std::move(event), std::move(detail));
+  }
+  void Drain() {
+    std::vector<std::pair<std::string, std::string>> posted;
+    {
+      const std::lock_guard guard(mLock);
+      posted.swap(mPosted);
+    }
+    for (auto& [event, detail] : posted) Add(std::move(event), std::move(detail));
+  }
+  std::vector<NetTimelineEntry> Take() { return std::move(mEntries); }
+
+ private:
+  Engine::Runtime& mRuntime;
+  std::mutex mLock;
+  std::vector<std::pair<std::string, std::string>> mPosted;
+  std::vector<NetTimelineEntry> mEntries;
+};
+
+// What the run installs in the process, put back however it ends.
+class NetRunScope {
+ public:
+  NetRunScope() = default;
+  ~NetRunScope() {
+    NetHelper::ToReConnectHandler = nullptr;
+    NetPort::Reset();
+    ServerMain::SetNetStateChangedDelegate(nullptr);
+    ServerMain::ClientBlock = false;
+    GameApp::InGame = false;
+  }
+  NetRunScope(const NetRunScope&) = delete;
+  NetRunScope& operator=(const NetRunScope&) = delete;
+};
+
+}  // namespace
+
+NetRunResult RunNet(const NetCommandOptions& options) {
+  if (options.port < 0 || options.port > 65535) throw std::invalid_argument("--port must be 0..65535");
+  if (!(options.scale >= 1.0f && options.scale <= 64.0f)) throw std::invalid_argument("--scale must be 1..64");
+
+  std::optional<DemoGameServer> local;
+  if (options.port == 0) local.emplace();
+  const int32_t port = options.port != 0 ? options.port : local->Port();
+
+  const NetRunScope scope;
+  NetRunResult result;
+  Engine::Runtime runtime;
+  RegisterFrameComponents(runtime.Registry());
+  ServerMain::RegisterType(runtime.Registry());
+  runtime.SetTimeScale(options.scale);
+  // The first scene: the application's keyed routines and the connection.
+  const auto root = runtime.CreateObject("GameRoot");
+  root->AddComponent<CoroutineMgr>();
+  ServerMain* server = root->AddComponent<ServerMain>().Get();
+  Loom::Initialize();
+  // The composition root hands the frame the real connection.
+  NetPort::Install(ServerMain::MakeNetPort());
+  NetRunTimeline timeline(runtime);
+  ServerMain::SetNetStateChangedDelegate([&timeline, &runtime, &result](NetStateEnum state) {
+    if (runtime.IsMainThread()) {
+      // The heartbeat raises its loss with the ping that found no answer.
+      if (state == NetStateEnum::CONNECT_LOST && result.pings == 3) {
+        ++result.pings;
+        timeline.Add("ping", "PingReq 4 unanswered: the connection is lost");
+      }
+      timeline.Add("state", NetStateName(state));
+    } else {
+      timeline.Post("state", NetStateName(state));
+    }
+    NetHelper::Instance().InvokeNetStateChanged(state);
+  });
+  runtime.Step(kNetRunFrame);
+
+  const ReLoginStandIn account({"127.0.0.1", port, 3, 5001, 77, kNetRunToken});
+  int entries = 0;
+  bool done = false;
+  const auto onPush = [&](const gamepb::PlayerLevelS2C& level) {
+    timeline.Add("push", fmt::format("PlayerLevelS2C userLevel {} (gzip body, decoded)", level.userlevel()));
+  };
+  const auto sendGm = [&] {
+    gamepb::AdminCmdReq req;
+    req.set_cmd("setPF 1");
+    const bool sent = NetPort::Send<gamepb::AdminCmdRep>(req, [&](const gamepb::AdminCmdRep& rep) {
+      result.gm = rep.errstr();
+      timeline.Add("gm", fmt::format("AdminCmdRep success {} \"{}\"", rep.success(), rep.errstr()));
+      done = true;
+      return true;
+    });
+    timeline.Add("gm", sent ? "AdminCmdReq \"setPF 1\" sent" : "AdminCmdReq dropped: no connection");
+    if (!sent) done = true;
+  };
+  const auto onEntered = [&](int32_t code, ReLoginStandIn::Reply rep) {
+    ++entries;
+    if (code != 0 || rep == nullptr) {
+      timeline.Add("enter", fmt::format("failed ({})", code));
+      done = true;
+      return;
+    }
+    timeline.Add("enter", fmt::format("EnterQXGameRep err {}, server time {}", static_cast<int>(rep->err()),
+                                      rep->curtime() != 0 ? "set" : "unset"));
+    ServerMain::Catch<gamepb::PlayerLevelS2C>(onPush);
+    if (entries == 2) {
+      // What the reload does once the account is in again.
+      GameApp::InGame = true;
+      timeline.Add("reload", "stand-in: player data taken from the reply, InGame set");
+      sendGm();
+    }
+  };
+  NetHelper::ToReConnectHandler = [&] {
+    result.reconnected = true;
+    timeline.Add("reconnect", "hook: the account enters again");
+    account.ReLoginGameServer(onEntered);
+    return true;
+  };
+
+  timeline.Add("connect", fmt::format("127.0.0.1:{}", port));
+  account.ReLoginGameServer(onEntered);
+
+  // Pings as the game bridge keeps them: the first sets reqP, the next two
+  // count up, the fourth raises the loss.
+  bool lastReqP = false;
+  int lastTry = 0;
+  const auto end = std::chrono::steady_clock::now() + kNetRunWallLimit;
+  while (!done) {
+    if (std::chrono::steady_clock::now() > end)
+      throw std::runtime_error(fmt::format("the connection run did not finish within {} s (frame {})",
+                                           kNetRunWallLimit.count(), runtime.FrameCount()));
+    runtime.Step(kNetRunFrame);
+    timeline.Drain();
+    const bool reqP = server->Game().reqP.load();
+    const int tries = server->Game().heartTryCount.load();
+    if ((reqP && !lastReqP) || tries > lastTry) {
+      ++result.pings;
+      timeline.Add("ping", fmt::format("PingReq {} unanswered", result.pings));
+    }
+    lastReqP = reqP;
+    lastTry = tries;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ServerMain::CloseNet();
+  timeline.Add("close", "ServerMain CloseNet");
+  result.timeline = timeline.Take();
+  result.connections = local ? local->Connections() : account.Attempts();
+  return result;
+}
+
+int32_t RunNetCommand(const NetCommandOptions& options, CommandOutput& out) {
+  const NetRunResult r = RunNet(options);
+  nlohmann::json& json = out.Json();
+  json["server"] = options.port == 0 ? std::string("in process") : fmt::format("127.0.0.1:{}", options.port);
+  json["scale"] = options.scale;
+  nlohmann::json& list = json["timeline"] = nlohmann::json::array();
+  for (const NetTimelineEntry& e : r.timeline) {
+    list.push_back({{"frame", e.frame}, {"time", e.time}, {"event", e.event}, {"detail", e.detail}});
+    out.Line(fmt::format("{:>5} {:>7.2f}s  {:<9} {}", e.frame, e.time, e.event, e.detail));
+  }
+  json["pings"] = r.pings;
+  json["connections"] = r.connections;
+  json["reconnected"] = r.reconnected;
+  json["gm"] = r.gm;
+  out.Line(fmt::format("{} pings, {} connection(s), reconnected {}, GM answer \"{}\"", r.pings, r.connections,
+                       r.reconnected, r.gm));
+  if (r.gm == "Succes" && r.reconnected) return 0;
+  out.Fail(r.reconnected ? "the GM command got no \"Succes\"" : "the connection was not restored");
+  return 1;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,50 @@
+#pragma once
+
+// `tolvane net [--port N] [--scale X]`: one run of the game connection,
+// headless, against the demo game server (`tolvane serve game`; in this
+// process unless --port names a running one on 127.0.0.1). It prints the
+// timeline: connect, enter the game, a gzip push decoded and dispatched,
+// the heartbeat's pings while the server ignores them, the loss 20 s of
+// engine time after the last frame, the reconnect through the reconnect
+// hook and the account's re-entry, the reload stand-in, and a GM command
+// answered by the server. Engine time runs X times faster than frames of
+// 1/32 s (default 8), so the run takes little wall time; it ends by itself
+// and fails when a step does not come within its bound.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/cli/command_output.h"
+
+namespace tolvane {
+
+struct NetCommandOptions {
+  int32_t port = 0;    // 0: the demo server in this process
+  float scale = 8.0f;  // engine time scale
+};
+
+struct NetTimelineEntry {
+  int64_t frame = 0;
+  double time = 0;  // engine seconds
+  std::string event;
+  std::string detail;
+};
+
+struct NetRunResult {
+  std::vector<NetTimelineEntry> timeline;
+  int32_t pings = 0;
+  int32_t connections = 0;
+  bool reconnected = false;
+  std::string gm;  // the GM command's answer
+};
+
+// Throws std::invalid_argument for a port outside 0..65535 or a scale
+// outside [1, 64], std::runtime_error when a step does not come in time.
+NetRunResult RunNet(const NetCommandOptions& options);
+
+// Returns 1 (with the reason in `out`) when the run did not reconnect or
+// the GM command got no "Succes", else 0.
+int32_t RunNetCommand(const NetCommandOptions& options, CommandOutput& out);
+
+}  // namespace tolvane

@@ -1,0 +1,105 @@
+#include "app/cli/serve_command.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "net/testing/loopback_game_server.h"
+#include "protocol/gamepb/activity_gm_announce.pb.h"
+#include "protocol/gamepb/user_enter_game.pb.h"
+#include "game_utils/time_helper.h"
+
+namespace tolvane {
+namespace {
+
+using NetTesting::LoopbackGameServer;
+
+constexpr auto kServeWatchPoll = std::chrono::milliseconds(2);
+
+int ServeCount(const std::vector<LoopbackGameServer::Frame>& frames, const char* type) {
+  int n = 0;
+  for (const auto& f : frames) n += f.type == type ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+DemoGameServer::DemoGameServer() : mServer(std::make_unique<LoopbackGameServer>()) {
+  gamepb::EnterQXGameRep entered;
+  entered.set_curtime(TimeHelper::NowUnixStamp());
+  mServer->OnRequest(LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()), entered);
+  gamepb::AdminCmdRep done;
+  done.set_success(true);
+  done.set_errstr("Succes");
+  mServer->OnRequest(LoopbackGameServer::IdOf(gamepb::AdminCmdReq()), done);
+  mServer->SetPingPolicy(LoopbackGameServer::PingPolicy::Ignore);
+  mWatcher = std::thread([this] { Watch(); });
+}
+
+DemoGameServer::~DemoGameServer() {
+  mStop = true;
+  if (mWatcher.joinable()) mWatcher.join();
+  mServer->Stop();
+}
+
+int DemoGameServer::Port() const { return mServer->Port(); }
+int DemoGameServer::Connections() const { return mServer->ConnectionCount(); }
+
+void DemoGameServer::Watch() {
+  int pushedUpTo = 0;  // connections whose entry got its push
+  while (!mStop) {
+    const int connections = mServer->ConnectionCount();
+    int entries = 0;
+    int commands = 0;
+    for (int i = 0; i < connections; ++i) {
+      const auto frames = mServer->Received(i);
+      entries += ServeCount(frames, "gamepb.EnterQXGameReq");
+      commands += ServeCount(frames, "gamepb.AdminCmdReq");
+    }
+    mEntries = entries;
+    mCommands = commands;
+    if (connections > pushedUpTo &&
+        ServeCount(mServer->Received(connections - 1), "gamepb.EnterQXGameReq") > 0) {
+      // The reply has gone out by now or goes first: the reader writes it
+      // before it logs the next frame, and the push follows it.
+      std::this_thread::sleep_for(kServeWatchPoll);
+      gamepb::PlayerLevelS2C level;
+      level.set_userlevel(31 + connections - 1);
+      mServer->Push(level, true);
+      pushedUpTo = connections;
+      // From the second connection on, pings are answered.
+      mServer->SetPingPolicy(connections == 1 ? LoopbackGameServer::PingPolicy::Ignore
+                                              : LoopbackGameServer::PingPolicy::Answer);
+    }
+    std::this_thread::sleep_for(kServeWatchPoll);
+  }
+}
+
+void RunServeCommand(const ServeCommandOptions& options, CommandOutput& out) {
+  if (!(options.seconds > 0) || options.seconds > kMaxServeSeconds)
+    throw std::invalid_argument(fmt::format("--seconds must be above 0 and at most {}", kMaxServeSeconds));
+  if (options.port != 0)
+    throw std::invalid_argument("--port must be 0: the loopback server takes an ephemeral port and prints it");
+  DemoGameServer server;
+  // The port goes out at once, so that a client started next can read it.
+  if (!out.IsJson()) {
+    std::printf("listening 127.0.0.1:%d for %g s\n", server.Port(), options.seconds);
+    std::fflush(stdout);
+  }
+  std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
+  nlohmann::json& json = out.Json();
+  json["host"] = "127.0.0.1";
+  json["port"] = server.Port();
+  json["seconds"] = options.seconds;
+  json["connections"] = server.Connections();
+  json["entries"] = server.Entries();
+  json["commands"] = server.Commands();
+  out.Line(fmt::format("served {} connection(s), {} entr{}, {} command(s); stopped", server.Connections(),
+                       server.Entries(), server.Entries() == 1 ? "y" : "ies", server.Commands()));
+}
+
+}  // namespace tolvane

@@ -1,0 +1,60 @@
+#pragma once
+
+// `tolvane serve game [--port N] [--seconds S]`: a loopback game server
+// for `tolvane net --port N`, on 127.0.0.1 only, that stops by itself
+// after S seconds (wall clock). It plays the demo's server side: it
+// answers EnterQXGameReq (EnterQXGameRep, err 0, with the server time) and
+// AdminCmdReq (AdminCmdRep "Succes"); after each entry it pushes a
+// gzip-compressed PlayerLevelS2C; on the first connection it leaves pings
+// unanswered (the client's heartbeat loses it), on later ones it answers
+// them.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "app/cli/command_output.h"
+
+namespace NetTesting {
+class LoopbackGameServer;
+}
+
+namespace tolvane {
+
+// The demo's server side on a loopback server; its watcher thread ends
+// with the object.
+class DemoGameServer {
+ public:
+  DemoGameServer();
+  ~DemoGameServer();
+  DemoGameServer(const DemoGameServer&) = delete;
+  DemoGameServer& operator=(const DemoGameServer&) = delete;
+
+  int Port() const;
+  int Connections() const;
+  int Entries() const { return mEntries.load(); }
+  int Commands() const { return mCommands.load(); }
+
+ private:
+  void Watch();
+
+  std::unique_ptr<NetTesting::LoopbackGameServer> mServer;
+  std::atomic<bool> mStop{false};
+  std::atomic<int> mEntries{0};
+  std::atomic<int> mCommands{0};
+  std::thread mWatcher;
+};
+
+struct ServeCommandOptions {
+  int32_t port = 0;        // 0: an ephemeral port, printed
+  double seconds = 10.0;  // wall-clock seconds before it stops
+};
+
+inline constexpr double kMaxServeSeconds = 3600.0;
+
+// Throws std::invalid_argument for seconds outside (0, kMaxServeSeconds]
+// and for a fixed port, which the loopback server cannot bind yet.
+void RunServeCommand(const ServeCommandOptions& options, CommandOutput& out);
+
+}  // namespace tolvane
