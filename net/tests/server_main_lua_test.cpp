@@ -27,6 +27,7 @@
 #include "net/net_lua_types.h"
 #include "net/server_main.h"
 #include "net/testing/loopback_game_server.h"
+#include "net/tests/support/facade_test_world.h"
 #include "platform/engine/runtime.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/lua_type_registry.h"
@@ -36,52 +37,27 @@
 namespace {
 
 using NetTesting::LoopbackGameServer;
-using Platform::Engine::Runtime;
 
-constexpr float kFacadeLuaFrame = 1.0f / 32;
+constexpr float kFacadeLuaFrame = FacadeTestWorld::kFrame;
 
 class ServerMainLuaTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Loom::ResetForTests();
-    NetHelper::ResetForTests();
-    ServerMain::ClientBlock = false;
-    runtime = std::make_unique<Runtime>();
-    RegisterFrameComponents(runtime->Registry());
-    ServerMain::RegisterType(runtime->Registry());
-    auto root = runtime->CreateObject("GameRoot");
-    root->AddComponent<CoroutineMgr>();
-    server = root->AddComponent<ServerMain>().Get();
-    Loom::Initialize();
-    runtime->Step(kFacadeLuaFrame);
+  ServerMainLuaTest() {
     Platform::Lua::LuaTypeRegistry registry;
     RegisterNetLuaTypes(registry);
     registry.RegisterAll(state.State());
-  }
-  void TearDown() override {
-    runtime.reset();
-    Loom::ResetForTests();
-    NetHelper::ResetForTests();
-    ServerMain::ClientBlock = false;
   }
 
   std::string Eval(const std::string& expression) {
     return state.ToText(state.DoString("return " + expression, "facade").at(0));
   }
   void Run(const std::string& chunk) { state.DoString(chunk, "facade"); }
-  bool StepUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      runtime->Step(kFacadeLuaFrame);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done) { return world.StepUntil(done); }
 
-  LoopbackGameServer loopback;
-  std::unique_ptr<Runtime> runtime;
-  ServerMain* server = nullptr;
+  FacadeTestWorld world;
+  LoopbackGameServer& loopback = world.loopback;
+  ServerMain* server = world.server;
+  Platform::Engine::Runtime* runtime = world.runtime.get();
   Platform::Lua::AppLuaState state{[](const std::string&) { return std::optional<std::string>(); }};
 };
 

@@ -24,6 +24,7 @@
 #include "net/re_login_stand_in.h"
 #include "net/server_main.h"
 #include "net/testing/loopback_game_server.h"
+#include "net/tests/support/facade_test_world.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
 #include "protocol/gamepb/activity_gm_announce.pb.h"
@@ -34,63 +35,23 @@
 namespace {
 
 using NetTesting::LoopbackGameServer;
-using Platform::Engine::Runtime;
 
-constexpr float kFacadeFrame = 1.0f / 32;
 constexpr const char* kFacadeToken = "tok-7c1e-SECRET-93";
 
 class ServerMainTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Loom::ResetForTests();
-    NetHelper::ResetForTests();
-    ServerMain::ClientBlock = false;
-    ServerMain::OnBackToLoginFinish = nullptr;
-    runtime = std::make_unique<Runtime>();
-    RegisterFrameComponents(runtime->Registry());
-    ServerMain::RegisterType(runtime->Registry());
-    auto root = runtime->CreateObject("GameRoot");
-    root->AddComponent<CoroutineMgr>();
-    server = root->AddComponent<ServerMain>().Get();
-    Loom::Initialize();
-    runtime->Step(kFacadeFrame);
-  }
-  void TearDown() override {
-    runtime.reset();  // closes the client
-    Loom::ResetForTests();
-    NetHelper::ResetForTests();
-    ServerMain::ClientBlock = false;
-    Fun::NoticeLv = 4;
-  }
-
-  // Steps frames until `done` holds; false after about 5 s of waiting.
-  bool StepUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      runtime->Step(kFacadeFrame);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) runtime->Step(kFacadeFrame);
-  }
-  // Connects to the loopback server and waits for the connect's answer.
-  bool Connect() {
-    auto answered = std::make_shared<std::atomic<int>>(-1);
-    server->NewGameClient("127.0.0.1", loopback.Port(), [answered](bool ok, int code) { *answered = ok ? code : -code - 10; });
-    return StepUntil([&] { return answered->load() != -1; }) && answered->load() == 2;
-  }
+  bool StepUntil(const std::function<bool()>& done) { return world.StepUntil(done); }
+  void Step(int frames) { world.Step(frames); }
+  bool Connect() { return world.Connect(); }
   static int Count(const std::vector<LoopbackGameServer::Frame>& frames, const std::string& type) {
     int n = 0;
     for (const auto& f : frames) n += f.type == type ? 1 : 0;
     return n;
   }
 
-  LoopbackGameServer loopback;
-  std::unique_ptr<Runtime> runtime;
-  ServerMain* server = nullptr;
+  FacadeTestWorld world;
+  LoopbackGameServer& loopback = world.loopback;
+  ServerMain* server = world.server;
 };
 
 TEST_F(ServerMainTest, ANewClientWhileConnectedClosesTheOldOneAndDropsEveryHandler) {
