@@ -59,37 +59,34 @@ void NetHelper::RegistNetDelegate() {
 }
 
 void NetHelper::InvokeNetStateChanged(NetStateEnum state) {
+  enum class Route { BackLogin, ReConnect };
+  struct Row {
+    NetStateEnum state;
+    const char* notice;
+    Route route;
+  };
+  static constexpr Row kRoutes[] = {
+      {NetStateEnum::SOCKET_CONNECT_ERROR, "NetStateEnum.SOCKET_CONNECT_ERROR", Route::BackLogin},
+      {NetStateEnum::CONNECT_STOP, "NetStateEnum.CONNECT_STOP", Route::BackLogin},
+      {NetStateEnum::CONNECT_LOST, "NetStateEnum.CONNECT_LOST  1", Route::ReConnect},
+      {NetStateEnum::CONNECT_TRY_MORE, "NetStateEnum.CONNECT_TRY_MORE", Route::ReConnect},
+      {NetStateEnum::CONNECT_MY_ERROR, "NetStateEnum.CONNECT_MY_ERROR", Route::ReConnect},
+      {NetStateEnum::CONNECT_TRY, "NetStateEnum.CONNECT_TRY", Route::ReConnect},
+  };
   if (ServerMain::ClientBlock) return;
-  switch (state) {
-    case NetStateEnum::CONNECT_SUCCESS:
-      netState = NetState::Success;
-      return;
-    case NetStateEnum::SOCKET_CONNECT_ERROR:
-      Fun::OutputLog(3, "NetStateEnum.SOCKET_CONNECT_ERROR");
+  if (state == NetStateEnum::CONNECT_SUCCESS) {
+    netState = NetState::Success;
+    return;
+  }
+  // HTTP_CONNECT_ERROR and values outside the enum go nowhere.
+  for (const Row& row : kRoutes) {
+    if (row.state != state) continue;
+    Fun::OutputLog(3, row.notice);
+    if (row.route == Route::BackLogin)
       DoBackLogin();
-      return;
-    case NetStateEnum::CONNECT_STOP:
-      Fun::OutputLog(3, "NetStateEnum.CONNECT_STOP");
-      DoBackLogin();
-      return;
-    case NetStateEnum::CONNECT_LOST:
-      Fun::OutputLog(3, "NetStateEnum.CONNECT_LOST  1");
+    else
       DoReConnect();
-      return;
-    case NetStateEnum::CONNECT_TRY_MORE:
-      Fun::OutputLog(3, "NetStateEnum.CONNECT_TRY_MORE");
-      DoReConnect();
-      return;
-    case NetStateEnum::CONNECT_MY_ERROR:
-      Fun::OutputLog(3, "NetStateEnum.CONNECT_MY_ERROR");
-      DoReConnect();
-      return;
-    case NetStateEnum::CONNECT_TRY:
-      Fun::OutputLog(3, "NetStateEnum.CONNECT_TRY");
-      DoReConnect();
-      return;
-    case NetStateEnum::HTTP_CONNECT_ERROR:
-      return;
+    return;
   }
 }
 

@@ -195,32 +195,43 @@ struct NetHelperRoute {
   NS before;
   const char* route;  // "reconnect", "login" or "" (nothing)
   NS after;
+  const char* notice;  // the router's notice line; "" for none
 };
 
 TEST_F(NetHelperTest, RouterSendsEachStateItsWayUnlessTheClientBlocksIt) {
   const NetHelperRoute rows[] = {
-      {NetStateEnum::CONNECT_SUCCESS, false, NS::Block, "", NS::Success},
-      {NetStateEnum::CONNECT_SUCCESS, true, NS::Block, "", NS::Block},
-      {NetStateEnum::CONNECT_LOST, false, NS::Success, "reconnect", NS::ReConnect},
-      {NetStateEnum::CONNECT_TRY_MORE, false, NS::Success, "reconnect", NS::ReConnect},
-      {NetStateEnum::CONNECT_MY_ERROR, false, NS::Success, "reconnect", NS::ReConnect},
-      {NetStateEnum::CONNECT_TRY, false, NS::Success, "reconnect", NS::ReConnect},
-      {NetStateEnum::CONNECT_LOST, true, NS::Success, "", NS::Success},
-      {NetStateEnum::CONNECT_LOST, false, NS::Block, "", NS::Block},
-      {NetStateEnum::CONNECT_LOST, false, NS::ReConnect, "", NS::ReConnect},
-      {NetStateEnum::CONNECT_STOP, false, NS::Success, "login", NS::Block},
-      {NetStateEnum::SOCKET_CONNECT_ERROR, false, NS::ReConnect, "login", NS::Block},
-      {NetStateEnum::SOCKET_CONNECT_ERROR, false, NS::Block, "", NS::Block},
-      {NetStateEnum::CONNECT_STOP, true, NS::Success, "", NS::Success},
-      {NetStateEnum::HTTP_CONNECT_ERROR, false, NS::Success, "", NS::Success},
-      {static_cast<NetStateEnum>(42), false, NS::Success, "", NS::Success},
+      {NetStateEnum::CONNECT_SUCCESS, false, NS::Block, "", NS::Success, ""},
+      {NetStateEnum::CONNECT_SUCCESS, true, NS::Block, "", NS::Block, ""},
+      {NetStateEnum::CONNECT_LOST, false, NS::Success, "reconnect", NS::ReConnect, "NetStateEnum.CONNECT_LOST  1"},
+      {NetStateEnum::CONNECT_TRY_MORE, false, NS::Success, "reconnect", NS::ReConnect, "NetStateEnum.CONNECT_TRY_MORE"},
+      {NetStateEnum::CONNECT_MY_ERROR, false, NS::Success, "reconnect", NS::ReConnect, "NetStateEnum.CONNECT_MY_ERROR"},
+      {NetStateEnum::CONNECT_TRY, false, NS::Success, "reconnect", NS::ReConnect, "NetStateEnum.CONNECT_TRY"},
+      {NetStateEnum::CONNECT_LOST, true, NS::Success, "", NS::Success, ""},
+      {NetStateEnum::CONNECT_LOST, false, NS::Block, "", NS::Block, "NetStateEnum.CONNECT_LOST  1"},
+      {NetStateEnum::CONNECT_LOST, false, NS::ReConnect, "", NS::ReConnect, "NetStateEnum.CONNECT_LOST  1"},
+      {NetStateEnum::CONNECT_STOP, false, NS::Success, "login", NS::Block, "NetStateEnum.CONNECT_STOP"},
+      {NetStateEnum::SOCKET_CONNECT_ERROR, false, NS::ReConnect, "login", NS::Block,
+       "NetStateEnum.SOCKET_CONNECT_ERROR"},
+      {NetStateEnum::SOCKET_CONNECT_ERROR, false, NS::Block, "", NS::Block, "NetStateEnum.SOCKET_CONNECT_ERROR"},
+      {NetStateEnum::CONNECT_STOP, true, NS::Success, "", NS::Success, ""},
+      {NetStateEnum::HTTP_CONNECT_ERROR, false, NS::Success, "", NS::Success, ""},
+      {static_cast<NetStateEnum>(42), false, NS::Success, "", NS::Success, ""},
   };
+  const int32_t oldLevel = Fun::NoticeLv.exchange(3);  // notices written
   for (const NetHelperRoute& row : rows) {
     SCOPED_TRACE(std::string(NetStateName(row.state)) + (row.clientBlock ? " blocked" : ""));
     ServerMain::ClientBlock = row.clientBlock;
     Helper().netState = row.before;
+    Platform::Engine::LogCapture logs;
     ServerMain::SendNetStateChanged(row.state);
     EXPECT_EQ(Helper().netState.load(), row.after);
+    const std::vector<std::string> logged = logs.Lines();
+    if (*row.notice == '\0') {
+      EXPECT_TRUE(logged.empty()) << logged.front();
+    } else {
+      ASSERT_FALSE(logged.empty());
+      EXPECT_NE(logged.front().find(std::string("Notice: ") + row.notice + "  </color>"), std::string::npos) << logged.front();
+    }
     Step(20);
     const std::vector<std::string> lines = Take();
     const std::string route = row.route;
@@ -238,6 +249,7 @@ TEST_F(NetHelperTest, RouterSendsEachStateItsWayUnlessTheClientBlocksIt) {
     Step(1);
     Take();
   }
+  Fun::NoticeLv = oldLevel;
 }
 
 TEST_F(NetHelperTest, TwoLossesInARowStartOneReconnect) {
