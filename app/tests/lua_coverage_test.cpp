@@ -276,8 +276,15 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
                              "Game.GameFuncModule::GetFunctionNotOpenNoticeHandler"})
       EXPECT_EQ(w.registry.MakeHook<std::function<int32_t(int32_t)>>(name, fn.at(0))(4), 7) << name;
   }
-  // Every bound hook type is one of the twenty-five above.
-  EXPECT_EQ(w.registry.HookNames().size(), 25u);
+  {
+    auto fn = w.state.DoString("return function(code) return code == 700101020 and 5 or 0 end", "coverage");
+    const auto hook = w.registry.MakeHook<ConfigTools::DelegateGetErrorCodeLanguage>(
+        "Game.DataCenter.ConfigTools::DelegateGetErrorCodeLanguage", fn.at(0));
+    EXPECT_EQ(hook(700101020), 5);
+    EXPECT_EQ(hook(1), 0);
+  }
+  // Every bound hook type is one of the twenty-six above.
+  EXPECT_EQ(w.registry.HookNames().size(), 26u);
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {
