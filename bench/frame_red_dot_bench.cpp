@@ -6,7 +6,8 @@
 // and 5 with a native callback that counts; the module walks its listener
 // table and each listener checks its types before calling back.
 // BM_RedDotPlainLoop: the yardstick: the same 500 callbacks called in a
-// loop over a vector.
+// loop over a vector, each after the same check of the listed types (a
+// bit set).
 // BM_RedDotTriggerRatio: both in turn within each iteration, printing
 // `x_plain` (trigger time / plain-loop time; the target is at most 2).
 //
@@ -22,8 +23,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/coroutine_mgr.h"
@@ -53,13 +56,26 @@ struct ListenerBenchWorld {
   ListenerBenchCallback Counter() {
     return [this](int32_t, bool on) { heard += on ? 1 : 0; };
   }
+  // The callback of a listener of `ids` (each 0 to 63).
+  void AddPlain(std::initializer_list<int32_t> ids) {
+    PlainListener entry{0, Counter()};
+    for (const int32_t id : ids) entry.ids |= uint64_t{1} << id;
+    plain.push_back(std::move(entry));
+  }
   void Plain(int32_t id) {
-    for (const auto& call : plain) call(id, true);
+    for (const PlainListener& entry : plain)
+      if ((entry.ids >> id & 1u) != 0) entry.call(id, true);
   }
 
+  // Each listener checks that it listens for the id before calling back,
+  // so the loop does too.
+  struct PlainListener {
+    uint64_t ids;
+    ListenerBenchCallback call;
+  };
   Platform::Engine::Runtime runtime;
   GameModuleMgr* modules = nullptr;
-  std::vector<ListenerBenchCallback> plain;
+  std::vector<PlainListener> plain;
   int64_t heard = 0;
 };
 
@@ -74,7 +90,7 @@ struct RedDotBenchWorld : ListenerBenchWorld {
       listener->RegistRedDot(3);
       listener->RegistRedDot(5);
       listener->RegistOnRedDotEnableHandler(Counter());
-      plain.push_back(Counter());
+      AddPlain({3, 5});
     }
   }
   void Broadcast() { dots->OnTrigger(5, true); }
@@ -95,7 +111,7 @@ struct FuncBenchWorld : ListenerBenchWorld {
       listener->RegistFunc(6, nullptr, Counter());
       listener->RegistFunc(5, nullptr, Counter());
       listener->Begin();
-      plain.push_back(Counter());
+      AddPlain({6, 5});
     }
     heard = 0;
   }

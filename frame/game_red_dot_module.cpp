@@ -19,25 +19,16 @@ void GameRedDotModule::RegistRedDotListener(const std::string& key, IRedDotListe
     if (previous != nullptr) previous->Canceled();
   }
   if (listener != nullptr) allListeners[key] = listener;
-  mOrderedStale = true;
+  mWalks.Changed();
 }
 
 void GameRedDotModule::RemoveRedDotListener(const std::string& key) {
-  if (allListeners.erase(key) != 0) mOrderedStale = true;
-}
-
-const std::vector<IRedDotListener*>& GameRedDotModule::Ordered() {
-  if (mOrderedStale) {
-    mOrdered.clear();
-    for (const auto& [key, listener] : allListeners) mOrdered.push_back(listener);
-    mOrderedStale = false;
-  }
-  return mOrdered;
+  if (allListeners.erase(key) != 0) mWalks.Changed();
 }
 
 void GameRedDotModule::ForgetListener(const IRedDotListener* listener) {
   if (std::erase_if(allListeners, [listener](const auto& entry) { return entry.second == listener; }) != 0)
-    mOrderedStale = true;
+    mWalks.Changed();
   mWalks.Forget(listener);
 }
 
@@ -50,15 +41,25 @@ void GameRedDotModule::AddDotStartTask(int32_t dotType) {
     allStartDotTask.push_back(dotType);
 }
 
+namespace {
+
+constexpr size_t kWalkAhead = 8;
+
+}  // namespace
+
 void GameRedDotModule::OnTrigger(int32_t dotType, bool dotEnabled) {
   bool anyDead = false;
   mWalks.Run(
       [this](std::vector<IRedDotListener*>& snapshot) {
-        const std::vector<IRedDotListener*>& ordered = Ordered();
-        snapshot.assign(ordered.begin(), ordered.end());
+        for (const auto& [key, listener] : allListeners) snapshot.push_back(listener);
       },
       [&](const std::vector<IRedDotListener*>& listeners) {
-        for (IRedDotListener* listener : listeners) {
+        const size_t count = listeners.size();
+        for (size_t i = 0; i < count; ++i) {
+          // The listeners lie apart in memory: the next ones are fetched
+          // while this one runs.
+          if (i + kWalkAhead < count) __builtin_prefetch(listeners[i + kWalkAhead]);
+          IRedDotListener* listener = listeners[i];
           if (listener == nullptr) continue;  // freed during the walk
           anyDead = anyDead || listener->ListenerDestroy();
           if (listener->ListenerEnabled()) listener->OnTrigger(dotType, dotEnabled);
@@ -66,7 +67,7 @@ void GameRedDotModule::OnTrigger(int32_t dotType, bool dotEnabled) {
       });
   if (anyDead &&
       std::erase_if(allListeners, [](const auto& e) { return e.second != nullptr && e.second->ListenerDestroy(); }) != 0)
-    mOrderedStale = true;
+    mWalks.Changed();
 }
 
 void GameRedDotModule::OnInit() {
@@ -79,7 +80,7 @@ void GameRedDotModule::OnInit() {
 
 void GameRedDotModule::OnDestroy() {
   allListeners.clear();
-  mOrderedStale = true;
+  mWalks.Changed();
   allStartDotTask.clear();
 }
 
