@@ -6,20 +6,20 @@
 // and 5 with a native callback that counts; the module walks its listener
 // table and each listener checks its types before calling back.
 // BM_RedDotPlainLoop: the yardstick: the same 500 callbacks called in a
-// loop over a vector, each after the same check of the listed types (a
-// bit set).
+// loop over a vector, each after the same check of the listed types.
 // BM_RedDotTriggerRatio: both in turn within each iteration, printing
 // `x_plain` (trigger time / plain-loop time; the target is at most 2).
 //
 // BM_FuncOpen, BM_FuncPlainLoop, BM_FuncOpenRatio: the same for
 // GameFuncModule::OnOpenFunctions({5}) over 500 UIFuncListenerComp
-// listeners on UI objects, each registering functions 5 and 6 with a
+// listeners on UI objects, each registering functions 6 and 5 with a
 // counting callback and no element (so the walk, the lookup and the
 // callbacks are measured, not the engine's greying and control work),
 // begun under an open-state hook that answers open.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -56,26 +56,36 @@ struct ListenerBenchWorld {
   ListenerBenchCallback Counter() {
     return [this](int32_t, bool on) { heard += on ? 1 : 0; };
   }
-  // The callback of a listener of `ids` (each 0 to 63).
-  void AddPlain(std::initializer_list<int32_t> ids) {
-    PlainListener entry{0, Counter()};
-    for (const int32_t id : ids) entry.ids |= uint64_t{1} << id;
-    plain.push_back(std::move(entry));
-  }
-  void Plain(int32_t id) {
-    for (const PlainListener& entry : plain)
-      if ((entry.ids >> id & 1u) != 0) entry.call(id, true);
-  }
-
   // Each listener checks that it listens for the id before calling back,
-  // so the loop does too.
-  struct PlainListener {
-    uint64_t ids;
+  // so the loops do too, the same way: red-dot listeners test a bit set
+  // of their types, function listeners look the id up among theirs.
+  struct PlainDotListener {
+    uint64_t types;
     ListenerBenchCallback call;
   };
+  struct PlainFuncListener {
+    std::vector<int32_t> ids;
+    ListenerBenchCallback call;
+  };
+  void AddPlainDots(std::initializer_list<int32_t> types) {
+    PlainDotListener entry{0, Counter()};
+    for (const int32_t type : types) entry.types |= uint64_t{1} << type;
+    plainDots.push_back(std::move(entry));
+  }
+  void AddPlainFuncs(std::initializer_list<int32_t> ids) {
+    plainFuncs.push_back(PlainFuncListener{ids, Counter()});
+  }
+  void Plain(int32_t id) {
+    for (const PlainDotListener& entry : plainDots)
+      if ((entry.types >> id & 1u) != 0) entry.call(id, true);
+    for (const PlainFuncListener& entry : plainFuncs)
+      if (std::find(entry.ids.begin(), entry.ids.end(), id) != entry.ids.end()) entry.call(id, true);
+  }
+
   Platform::Engine::Runtime runtime;
   GameModuleMgr* modules = nullptr;
-  std::vector<PlainListener> plain;
+  std::vector<PlainDotListener> plainDots;
+  std::vector<PlainFuncListener> plainFuncs;
   int64_t heard = 0;
 };
 
@@ -90,7 +100,7 @@ struct RedDotBenchWorld : ListenerBenchWorld {
       listener->RegistRedDot(3);
       listener->RegistRedDot(5);
       listener->RegistOnRedDotEnableHandler(Counter());
-      AddPlain({3, 5});
+      AddPlainDots({3, 5});
     }
   }
   void Broadcast() { dots->OnTrigger(5, true); }
@@ -111,7 +121,7 @@ struct FuncBenchWorld : ListenerBenchWorld {
       listener->RegistFunc(6, nullptr, Counter());
       listener->RegistFunc(5, nullptr, Counter());
       listener->Begin();
-      AddPlain({6, 5});
+      AddPlainFuncs({6, 5});
     }
     heard = 0;
   }
