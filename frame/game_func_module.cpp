@@ -73,14 +73,6 @@ IFunctionListener* GameFuncModule::GetListener(const std::string& key) const {
   return nullptr;
 }
 
-namespace {
-
-// The listeners lie apart in memory: the next ones are fetched while one
-// runs.
-constexpr size_t kFuncWalkAhead = 8;
-
-}  // namespace
-
 void GameFuncModule::OnDestroy() {
   allListeners.clear();
   mWalks.Changed();
@@ -98,11 +90,8 @@ void GameFuncModule::WalkListeners(Visit visit) {
 void GameFuncModule::OnOpenFunctions(const std::vector<int32_t>& funcIdList) {
   WalkListeners([this, &funcIdList](const std::vector<IFunctionListener*>& listeners) {
     for (const int32_t funcId : funcIdList) {
-      const size_t count = listeners.size();
-      for (size_t i = 0; i < count; ++i) {
-        if (i + kFuncWalkAhead < count) __builtin_prefetch(listeners[i + kFuncWalkAhead]);
-        if (IFunctionListener* listener = listeners[i]) listener->OnOpenFunc(funcId);
-      }
+      GameFrame::EachListener(listeners,
+                              [funcId](IFunctionListener* listener) { listener->OnOpenFunc(funcId); });
       if (const FuncOpenListener callback = OnOpenListener) callback(funcId);
     }
   });
@@ -110,11 +99,12 @@ void GameFuncModule::OnOpenFunctions(const std::vector<int32_t>& funcIdList) {
 
 void GameFuncModule::OnCloseFunctions(const std::vector<int32_t>& funcIdList) {
   WalkListeners([&funcIdList](const std::vector<IFunctionListener*>& listeners) {
-    for (IFunctionListener* const& listener : listeners)
+    GameFrame::EachListener(listeners, [&funcIdList](IFunctionListener* const& listener) {
       for (const int32_t funcId : funcIdList) {
         // Freed by an earlier id's callback.
         if (listener == nullptr) break;
         listener->OnCloseFunc(funcId);
       }
+    });
   });
 }

@@ -41,12 +41,6 @@ void GameRedDotModule::AddDotStartTask(int32_t dotType) {
     allStartDotTask.push_back(dotType);
 }
 
-namespace {
-
-constexpr size_t kWalkAhead = 8;
-
-}  // namespace
-
 void GameRedDotModule::OnTrigger(int32_t dotType, bool dotEnabled) {
   bool anyDead = false;
   mWalks.Run(
@@ -54,16 +48,10 @@ void GameRedDotModule::OnTrigger(int32_t dotType, bool dotEnabled) {
         for (const auto& [key, listener] : allListeners) snapshot.push_back(listener);
       },
       [&](const std::vector<IRedDotListener*>& listeners) {
-        const size_t count = listeners.size();
-        for (size_t i = 0; i < count; ++i) {
-          // The listeners lie apart in memory: the next ones are fetched
-          // while this one runs.
-          if (i + kWalkAhead < count) __builtin_prefetch(listeners[i + kWalkAhead]);
-          IRedDotListener* listener = listeners[i];
-          if (listener == nullptr) continue;  // freed during the walk
+        GameFrame::EachListener(listeners, [&](IRedDotListener* listener) {
           anyDead = anyDead || listener->ListenerDestroy();
           if (listener->ListenerEnabled()) listener->OnTrigger(dotType, dotEnabled);
-        }
+        });
       });
   if (anyDead &&
       std::erase_if(allListeners, [](const auto& e) { return e.second != nullptr && e.second->ListenerDestroy(); }) != 0)

@@ -11,6 +11,8 @@
 // nothing while the table stays as it was (the owner says when it
 // changes).
 //
+// EachListener: the loop over a walk's snapshot.
+//
 // LocalShared<F>: a callback shared by count, the count a plain integer.
 // A call made through a copy outlives the owner replacing or dropping its
 // own, which a callback that re-registers itself does.
@@ -25,6 +27,7 @@
 //
 // Threading: main thread only, as the modules.
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -87,6 +90,20 @@ class ListenerWalks {
   std::vector<L*> mSpare;
   unsigned long long mSpareGeneration = kNoGeneration;
 };
+
+// Runs visit(listener) for each listener of a walk's snapshot that is
+// not null; `listener` refers into the snapshot, so a visit that calls
+// out can read it again. The listeners lie apart in memory: the next ones
+// are fetched while one runs.
+template <class L, class Visit>
+void EachListener(const std::vector<L*>& listeners, Visit&& visit) {
+  constexpr size_t kAhead = 8;
+  const size_t count = listeners.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(listeners[i + kAhead]);
+    if (listeners[i] != nullptr) visit(listeners[i]);
+  }
+}
 
 template <class F>
 class LocalShared {
