@@ -156,8 +156,6 @@ class InPlaceHandler {
     mLater = LocalShared<Function>(std::move(fn));
     mReplaced = true;
   }
-  explicit operator bool() const noexcept { return mReplaced ? static_cast<bool>(mLater) : static_cast<bool>(mHere); }
-  const Function& Get() const noexcept { return mReplaced ? mLater.Function() : mHere; }
 
   // Calls the callback when there is one.
   template <class... Given>

@@ -5,7 +5,8 @@
 // and runs its script callback for answers of a listed type. Cancelled
 // (its key taken by another listener) it forgets its dot types and its
 // key; destroyed it does the same, removing its key only when it was not
-// cancelled, so a listener that took the key over stays registered.
+// cancelled, so a listener that took the key over stays registered. A
+// callback may replace itself, or destroy its object, while it runs.
 //
 // The module is the one of GameModuleMgr::Instance(); without a manager or
 // module, registering and checking do nothing.
