@@ -15,6 +15,7 @@ void GameRedDotModule::RegistRedDotListener(const std::string& key, IRedDotListe
   if (const auto held = allListeners.find(key); held != allListeners.end()) {
     IRedDotListener* previous = held->second;
     allListeners.erase(held);
+    mWalks.Changed();  // before the cancel, which may trigger
     // The cancelled listener removes its key itself; it is gone already.
     if (previous != nullptr) previous->Canceled();
   }

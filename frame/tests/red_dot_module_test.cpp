@@ -50,13 +50,17 @@ class RedDotTestListener final : public IRedDotListener {
     calls.emplace_back(dotType, enabled);
     if (onTrigger) onTrigger();
   }
-  void Canceled() override { ++cancels; }
+  void Canceled() override {
+    ++cancels;
+    if (onCancel) onCancel();
+  }
 
   std::string key;
   bool destroyed = false;
   int cancels = 0;
   RedDotCalls calls;
   std::function<void()> onTrigger;
+  std::function<void()> onCancel;
 };
 
 // The panel of testdata/frame/unlock_panel.json, with two tabs.
@@ -309,6 +313,14 @@ TEST_F(RedDotModuleTest, EachTriggerSeesTheTableAsItStandsThen) {
   EXPECT_EQ(c.calls, (RedDotCalls{{3, true}, {5, true}}));
   module->OnTrigger(6, true);
   EXPECT_EQ(c.calls.size(), 2u);
+
+  // A listener whose key is taken is out of the table before it hears of
+  // it, so a trigger from its cancel passes it by.
+  RedDotTestListener taker("a2");
+  a.onCancel = [&] { module->OnTrigger(7, true); };
+  module->RegistRedDotListener("a", &taker);
+  EXPECT_EQ(a.calls.back(), std::make_pair(6, true));
+  EXPECT_TRUE(taker.calls.empty());
 }
 
 TEST_F(RedDotModuleTest, ScriptsDriveTheModulesAndTheListeners) {
