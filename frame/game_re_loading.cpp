@@ -38,7 +38,9 @@ std::shared_ptr<GameReLoading> GameReLoading::Instance() {
   return instance;
 }
 
-void GameReLoading::Destroy() { instance = nullptr; }
+void GameReLoading::Destroy() {
+  instance = nullptr;
+}
 
 void GameReLoading::Start() {
   totalTry = 0;
@@ -96,7 +98,8 @@ void GameReLoading::LoadUpdate() {
       return;
     case 2: {
       auto self = shared_from_this();
-      if (DataMainPort::Get()->ReLoadData(rep, [self](int32_t index) { self->RequestStepLoad(index); }))
+      if (DataMainPort::Get()->ReLoadData(rep,
+                                          [self](int32_t index) { self->RequestStepLoad(index); }))
         OnLoadDataSuccess();
       return;
     }
@@ -225,8 +228,8 @@ void GameReLoading::OnEnterOtherMapFinished() {
 }
 
 void GameReLoading::StartTips() {
-  tipsWaitTime =
-      Platform::Engine::WaitSeconds(static_cast<float>(DataMainPort::Get()->LoginRndWordWaitTime()) / 1000);
+  tipsWaitTime = Platform::Engine::WaitSeconds(
+      static_cast<float>(DataMainPort::Get()->LoginRndWordWaitTime()) / 1000);
   CoroutineMgr::CheckedInstance().StarCor(kTipsKey, Tips(shared_from_this()), false);
 }
 
