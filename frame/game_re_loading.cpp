@@ -1,6 +1,7 @@
 #include "frame/game_re_loading.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -29,6 +30,21 @@ constexpr int32_t kReloadMaxWaitSeconds = 10;
 
 void ReloadStopKey(const char* key) {
   if (CoroutineMgr* cor = CoroutineMgr::Instance()) cor->StopKeyCor(key);
+}
+
+// Enters the home or the stage map; nothing for another kind.
+void ReloadEnterMap(MapTypeEnum map, std::function<void()> finished, bool toForeGround) {
+  if (map == MapTypeEnum::PlayerStage)
+    MapPort::Get()->StartEnterStageMap(std::move(finished), toForeGround);
+  else if (map == MapTypeEnum::PlayerHome)
+    MapPort::Get()->StartEnterHomeMap(std::move(finished), toForeGround);
+}
+
+// The one of the home and stage maps that `shown` is not.
+MapTypeEnum ReloadOtherMap(MapTypeEnum shown) {
+  if (shown == MapTypeEnum::PlayerStage) return MapTypeEnum::PlayerHome;
+  if (shown == MapTypeEnum::PlayerHome) return MapTypeEnum::PlayerStage;
+  return MapTypeEnum::None;
 }
 
 }  // namespace
@@ -105,11 +121,8 @@ void GameReLoading::LoadUpdate() {
     }
     case 3: {
       auto self = shared_from_this();
-      auto finished = [self] { self->OnEnterOtherMapFinished(); };
-      if (showMapType == MapTypeEnum::PlayerStage)
-        MapPort::Get()->StartEnterHomeMap(finished, false);
-      else if (showMapType == MapTypeEnum::PlayerHome)
-        MapPort::Get()->StartEnterStageMap(finished, false);
+      ReloadEnterMap(
+          ReloadOtherMap(showMapType), [self] { self->OnEnterOtherMapFinished(); }, false);
       step = 4;
       return;
     }
@@ -138,18 +151,33 @@ void GameReLoading::Stop() {
 
 void GameReLoading::ReLogin() {
   waitCount = 0;
-  isReqLogin = true;
-  auto self = shared_from_this();
-  AccountPort::Get()->ReLoginGameServer(
-      [self](int32_t result, Reply reply) { self->OnReLoginAnswer(result, std::move(reply)); });
+  RequestLogin(false);
 }
 
-void GameReLoading::OnReLoginAnswer(int32_t result, Reply reply) {
+void GameReLoading::ReloadByGuideAllMap() {
+  if (isReqLogin) return;
+  RequestLogin(true);
+}
+
+void GameReLoading::RequestLogin(bool byGuide) {
+  isReqLogin = true;
+  auto self = shared_from_this();
+  AccountPort::Get()->ReLoginGameServer([self, byGuide](int32_t result, Reply reply) {
+    self->OnReLoginAnswer(result, std::move(reply), byGuide);
+  });
+}
+
+void GameReLoading::OnReLoginAnswer(int32_t result, Reply reply, bool byGuide) {
   switch (result) {
     case 0: {
       rep = std::move(reply);
       const std::shared_ptr<IDataMainPort> data = DataMainPort::Get();
       data->SetEnterGameRepToLua(rep);
+      if (byGuide) {  // nothing left or to load: the login was all
+        isFinish = true;
+        Over(true);
+        return;
+      }
       ChatPort::Get()->LoginIMServer();
       data->SetReloadStep(0);
       step = 2;
@@ -167,40 +195,12 @@ void GameReLoading::OnReLoginAnswer(int32_t result, Reply reply) {
   }
 }
 
-void GameReLoading::ReloadByGuideAllMap() {
-  if (isReqLogin) return;
-  isReqLogin = true;
-  auto self = shared_from_this();
-  AccountPort::Get()->ReLoginGameServer([self](int32_t result, Reply reply) {
-    switch (result) {
-      case 0:
-        self->rep = std::move(reply);
-        DataMainPort::Get()->SetEnterGameRepToLua(self->rep);
-        self->isFinish = true;
-        self->Over(true);
-        return;
-      case 1:
-        self->StartWait();
-        return;
-      case 2:
-        NetPort::Get()->BackToLogin();
-        self->Over(false);
-        return;
-      default:
-        return;
-    }
-  });
-}
-
 void GameReLoading::RequestStepLoad(int32_t index) {
   if (index < kReloadPartsBeforeMap || startEnterMap) return;
   startEnterMap = true;
   auto self = shared_from_this();
-  auto finished = [self] { self->OnEnterMapFinished(); };
-  if (showMapType == MapTypeEnum::PlayerStage)
-    MapPort::Get()->StartEnterStageMap(finished, true);
-  else if (showMapType == MapTypeEnum::PlayerHome)
-    MapPort::Get()->StartEnterHomeMap(finished, true);
+  ReloadEnterMap(
+      showMapType, [self] { self->OnEnterMapFinished(); }, true);
 }
 
 void GameReLoading::OnEnterMapFinished() {

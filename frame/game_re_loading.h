@@ -99,8 +99,10 @@ class GameReLoading final : public ILoadingTask,
   using Reply = std::shared_ptr<const gamepb::EnterQXGameRep>;
 
   void ReLogin();
-  void OnReLoginAnswer(int32_t result, Reply reply);
   void ReloadByGuideAllMap();
+  // Sends the login request; the answer goes to OnReLoginAnswer.
+  void RequestLogin(bool byGuide);
+  void OnReLoginAnswer(int32_t result, Reply reply, bool byGuide);
   void RequestStepLoad(int32_t index);
   void OnEnterMapFinished();
   void OnLoadDataSuccess();

@@ -302,256 +302,165 @@ struct ReloadCase {
   std::vector<std::string> marks;
 };
 
+void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.name; }
+
 // Begins and runs to frame 12.
 void ReloadRunShort(ReloadWorld& w) {
   w.Begin();
   w.StepTo(12);
 }
 
+// The marks of a reload begun with the main panel shown, its maps left
+// at once and its first login request in frame 1, followed by `rest`.
+std::vector<std::string> ReloadOpened(std::vector<std::string> rest) {
+  std::vector<std::string> marks = {"0:log GameReLoading Start DataMain.userID =   42",
+                                    "0:panel hide ''",
+                                    "0:close all but main reset bottom",
+                                    "0:ui start reload",
+                                    "0:waiting open",
+                                    "0:leave home",
+                                    "0:leave stage",
+                                    "1:relogin"};
+  marks.insert(marks.end(), rest.begin(), rest.end());
+  return marks;
+}
+
+// The same when that first request succeeds at once.
+std::vector<std::string> ReloadLoggedIn(std::vector<std::string> rest) {
+  std::vector<std::string> marks = {"1:reply to lua", "1:chat login", "1:reload step 0"};
+  marks.insert(marks.end(), rest.begin(), rest.end());
+  return ReloadOpened(std::move(marks));
+}
+
 const std::vector<ReloadCase>& ReloadCases() {
+  // clang-format off
   static const std::vector<ReloadCase> cases = {
       {.name = "HomeShownIsEnteredInFrontAtTheFirstPartCountOfFiveThenStageBehind",
-       .setup =
-           [](ReloadFakes& f) {
-             f.answers = {0};
-             f.parts = {3, 7, 9};
-           },
+       .setup = [](ReloadFakes& f) { f.answers = {0}; f.parts = {3, 7, 9}; },
        .act = ReloadRunShort,
-       .marks = {"0:log GameReLoading Start DataMain.userID =   42",
-                 "0:panel hide ''",
-                 "0:close all but main reset bottom",
-                 "0:ui start reload",
-                 "0:waiting open",
-                 "0:leave home",
-                 "0:leave stage",
-                 "1:relogin",
-                 "1:reply to lua",
-                 "1:chat login",
-                 "1:reload step 0",
-                 "2:data part 3",
-                 "3:data part 7",
-                 "3:enter home in front",
-                 "4:data part 9",
-                 "4:panel show ''",
-                 "5:enter stage behind",
-                 "5:panel select 1",
-                 "5:stage to background",
-                 "5:panel reload data",
-                 "6:modules entered",
-                 "7:camera on",
-                 "7:ui reload success",
-                 "7:log   GameReLoading  Over",
-                 "8:event ClientEnterGame",
-                 "8:waiting close"}},
+       .marks = ReloadLoggedIn({
+           "2:data part 3", "3:data part 7", "3:enter home in front", "4:data part 9",
+           "4:panel show ''", "5:enter stage behind", "5:panel select 1", "5:stage to background",
+           "5:panel reload data", "6:modules entered", "7:camera on", "7:ui reload success",
+           "7:log   GameReLoading  Over", "8:event ClientEnterGame", "8:waiting close"})},
       {.name = "StageShownIsEnteredInFrontThenHomeBehindWithBottomThree",
-       .setup =
-           [](ReloadFakes& f) {
-             f.answers = {0};
-             f.shown = MapTypeEnum::PlayerStage;
-             f.panelShown = false;
-           },
+       .setup = [](ReloadFakes& f) {
+         f.answers = {0}; f.shown = MapTypeEnum::PlayerStage; f.panelShown = false;
+       },
        .act = ReloadRunShort,
-       .marks = {"0:log GameReLoading Start DataMain.userID =   42",
-                 "0:close all but main reset bottom",
-                 "0:ui start reload",
-                 "0:waiting open",
-                 "0:leave home",
-                 "0:leave stage",
-                 "1:relogin",
-                 "1:reply to lua",
-                 "1:chat login",
-                 "1:reload step 0",
-                 "2:data part 5",
-                 "2:enter stage in front",
-                 "2:panel show ''",
-                 "3:enter home behind",
-                 "3:panel select 3",
-                 "3:home to background",
-                 "3:panel reload data",
-                 "4:modules entered",
-                 "5:camera on",
-                 "5:ui reload success",
-                 "5:log   GameReLoading  Over",
-                 "6:event ClientEnterGame",
-                 "6:waiting close"}},
+       .marks = {
+           "0:log GameReLoading Start DataMain.userID =   42", "0:close all but main reset bottom",
+           "0:ui start reload", "0:waiting open", "0:leave home", "0:leave stage", "1:relogin",
+           "1:reply to lua", "1:chat login", "1:reload step 0", "2:data part 5",
+           "2:enter stage in front", "2:panel show ''", "3:enter home behind", "3:panel select 3",
+           "3:home to background", "3:panel reload data", "4:modules entered", "5:camera on",
+           "5:ui reload success", "5:log   GameReLoading  Over", "6:event ClientEnterGame",
+           "6:waiting close"}},
       {.name = "DataDoneBeforeTheShownMapWaitsForItsEntryAndShowsThePanelOnce",
-       .setup =
-           [](ReloadFakes& f) {
-             f.answers = {0};
-             f.holdShownEntry = true;
-             f.parts = {6};
-           },
-       .act =
-           [](ReloadWorld& w) {
-             w.Begin();
-             w.StepTo(4);
-             w.fakes->heldEntry();
-             w.StepTo(5);
-           },
-       .marks = {"0:log GameReLoading Start DataMain.userID =   42",
-                 "0:panel hide ''",
-                 "0:close all but main reset bottom",
-                 "0:ui start reload",
-                 "0:waiting open",
-                 "0:leave home",
-                 "0:leave stage",
-                 "1:relogin",
-                 "1:reply to lua",
-                 "1:chat login",
-                 "1:reload step 0",
-                 "2:data part 6",
-                 "2:enter home in front",
-                 "2:panel show ''",
-                 "3:data part 6",
-                 "4:data part 6",
-                 "5:enter stage behind",
-                 "5:panel select 1",
-                 "5:stage to background",
-                 "5:panel reload data"}},
+       .setup = [](ReloadFakes& f) { f.answers = {0}; f.holdShownEntry = true; f.parts = {6}; },
+       .act = [](ReloadWorld& w) {
+         w.Begin();
+         w.StepTo(4);
+         w.fakes->heldEntry();
+         w.StepTo(5);
+       },
+       .marks = ReloadLoggedIn({
+           "2:data part 6", "2:enter home in front", "2:panel show ''", "3:data part 6",
+           "4:data part 6", "5:enter stage behind", "5:panel select 1", "5:stage to background",
+           "5:panel reload data"})},
       {.name = "ShownMapEnteredBeforeTheDataWaitsForTheData",
-       .setup =
-           [](ReloadFakes& f) {
-             f.answers = {0};
-             f.parts = {2, 5, 6, 8};
-           },
-       .act =
-           [](ReloadWorld& w) {
-             w.Begin();
-             w.StepTo(6);
-           },
-       .marks = {"0:log GameReLoading Start DataMain.userID =   42",
-                 "0:panel hide ''",
-                 "0:close all but main reset bottom",
-                 "0:ui start reload",
-                 "0:waiting open",
-                 "0:leave home",
-                 "0:leave stage",
-                 "1:relogin",
-                 "1:reply to lua",
-                 "1:chat login",
-                 "1:reload step 0",
-                 "2:data part 2",
-                 "3:data part 5",
-                 "3:enter home in front",
-                 "4:data part 6",
-                 "5:data part 8",
-                 "5:panel show ''",
-                 "6:enter stage behind",
-                 "6:panel select 1",
-                 "6:stage to background",
-                 "6:panel reload data"}},
+       .setup = [](ReloadFakes& f) { f.answers = {0}; f.parts = {2, 5, 6, 8}; },
+       .act = [](ReloadWorld& w) {
+         w.Begin();
+         w.StepTo(6);
+       },
+       .marks = ReloadLoggedIn({
+           "2:data part 2", "3:data part 5", "3:enter home in front", "4:data part 6",
+           "5:data part 8", "5:panel show ''", "6:enter stage behind", "6:panel select 1",
+           "6:stage to background", "6:panel reload data"})},
       {.name = "TutorialOnlyLogsInAgainAndFinishesAtTheAnswer",
-       .setup =
-           [](ReloadFakes& f) {
-             f.answers = {0};
-             f.guide = true;
-           },
+       .setup = [](ReloadFakes& f) { f.answers = {0}; f.guide = true; },
        .act = ReloadRunShort,
-       .marks = {"0:log GameReLoading Start DataMain.userID =   42", "0:waiting open", "0:relogin",
-                 "0:reply to lua", "0:ui reload success", "0:log   GameReLoading  Over",
-                 "1:waiting close", "2:event ClientEnterGame"}},
+       .marks = {
+           "0:log GameReLoading Start DataMain.userID =   42", "0:waiting open", "0:relogin",
+           "0:reply to lua", "0:ui reload success", "0:log   GameReLoading  Over",
+           "1:waiting close", "2:event ClientEnterGame"}},
       {.name = "TutorialRefusedGoesBackToLoginWithoutEnteringAndAsksNoMore",
-       .setup =
-           [](ReloadFakes& f) {
-             f.answers = {2};
-             f.guide = true;
-           },
+       .setup = [](ReloadFakes& f) { f.answers = {2}; f.guide = true; },
        .act = ReloadRunShort,
-       .marks = {"0:log GameReLoading Start DataMain.userID =   42", "0:waiting open", "0:relogin",
-                 "0:back to login", "0:ui reload success", "0:log   GameReLoading  Over"}},
+       .marks = {
+           "0:log GameReLoading Start DataMain.userID =   42", "0:waiting open", "0:relogin",
+           "0:back to login", "0:ui reload success", "0:log   GameReLoading  Over"}},
       {.name = "RefusedGoesBackToLoginWithoutEntering",
        .setup = [](ReloadFakes& f) { f.answers = {2}; },
        .act = ReloadRunShort,
-       .marks = {"0:log GameReLoading Start DataMain.userID =   42", "0:panel hide ''",
-                 "0:close all but main reset bottom", "0:ui start reload", "0:waiting open",
-                 "0:leave home", "0:leave stage", "1:relogin", "1:back to login",
-                 "1:ui reload success", "1:log   GameReLoading  Over"}},
+       .marks = ReloadOpened({
+           "1:back to login", "1:ui reload success", "1:log   GameReLoading  Over"})},
       {.name = "NoPlayerWarnsAndStopsWithTheBlockClearedFirst",
        .setup = [](ReloadFakes& f) { f.userID = 0; },
        .act = ReloadRunShort,
-       .marks = {"0:log GameReLoading Start DataMain.userID =   0", "0:clear block",
-                 "0:float 941010051 1s Warning", "0:state CONNECT_STOP"}},
+       .marks = {
+           "0:log GameReLoading Start DataMain.userID =   0", "0:clear block",
+           "0:float 941010051 1s Warning", "0:state CONNECT_STOP"}},
       {.name = "OneFailedConnectionWaitsTwoSecondsThenGoesOn",
-       .setup =
-           [](ReloadFakes& f) {
-             f.answers = {1, 0};
-           },
-       .act =
-           [](ReloadWorld& w) {
-             w.Begin();
-             w.StepTo(67);
-           },
-       .marks = {"0:log GameReLoading Start DataMain.userID =   42", "0:panel hide ''",
-                 "0:close all but main reset bottom", "0:ui start reload", "0:waiting open",
-                 "0:leave home", "0:leave stage", "1:relogin",
-                 "1:log GameReLoading Connect false Start Wait", "66:relogin", "66:reply to lua",
-                 "66:chat login", "66:reload step 0", "67:data part 5", "67:enter home in front",
-                 "67:panel show ''"}},
+       .setup = [](ReloadFakes& f) { f.answers = {1, 0}; },
+       .act = [](ReloadWorld& w) {
+         w.Begin();
+         w.StepTo(67);
+       },
+       .marks = ReloadOpened({
+           "1:log GameReLoading Connect false Start Wait", "66:relogin", "66:reply to lua",
+           "66:chat login", "66:reload step 0", "67:data part 5", "67:enter home in front",
+           "67:panel show ''"})},
       {.name = "ThreeFailedConnectionsStopAfterTwoAndFourSecondsWithTheBlockClearedFirst",
-       .setup =
-           [](ReloadFakes& f) {
-             f.answers = {1, 1, 1};
-           },
-       .act =
-           [](ReloadWorld& w) {
-             w.Begin();
-             w.StepTo(220);
-           },
-       .marks = {"0:log GameReLoading Start DataMain.userID =   42", "0:panel hide ''",
-                 "0:close all but main reset bottom", "0:ui start reload", "0:waiting open",
-                 "0:leave home", "0:leave stage", "1:relogin",
-                 "1:log GameReLoading Connect false Start Wait", "66:relogin",
-                 "66:log GameReLoading Connect false Start Wait", "195:relogin", "195:clear block",
-                 "195:log GameReLoading  BackToLogin reConnectCount =   3",
-                 "195:state CONNECT_STOP"}},
+       .setup = [](ReloadFakes& f) { f.answers = {1, 1, 1}; },
+       .act = [](ReloadWorld& w) {
+         w.Begin();
+         w.StepTo(220);
+       },
+       .marks = ReloadOpened({
+           "1:log GameReLoading Connect false Start Wait", "66:relogin",
+           "66:log GameReLoading Connect false Start Wait", "195:relogin", "195:clear block",
+           "195:log GameReLoading  BackToLogin reConnectCount =   3", "195:state CONNECT_STOP"})},
       {.name = "NoAnswerWithin150StepsTimesOutOnce",
        .setup = [](ReloadFakes&) {},
-       .act =
-           [](ReloadWorld& w) {
-             w.Begin();
-             w.StepTo(300);
-           },
-       .marks = {"0:log GameReLoading Start DataMain.userID =   42", "0:panel hide ''",
-                 "0:close all but main reset bottom", "0:ui start reload", "0:waiting open",
-                 "0:leave home", "0:leave stage", "1:relogin", "151:clear block",
-                 "151:log GameReLoading  ReLogin TimeOut", "151:state CONNECT_STOP"}},
+       .act = [](ReloadWorld& w) {
+         w.Begin();
+         w.StepTo(300);
+       },
+       .marks = ReloadOpened({
+           "151:clear block", "151:log GameReLoading  ReLogin TimeOut", "151:state CONNECT_STOP"})},
       {.name = "ASlowFailureAndItsWaitTogetherRunIntoTheTimeOut",
        .setup = [](ReloadFakes&) {},
-       .act =
-           [](ReloadWorld& w) {
-             w.Begin();
-             w.StepTo(100);
-             w.fakes->heldAnswer(1, nullptr);
-             w.StepTo(200);
-           },
-       .marks = {"0:log GameReLoading Start DataMain.userID =   42", "0:panel hide ''",
-                 "0:close all but main reset bottom", "0:ui start reload", "0:waiting open",
-                 "0:leave home", "0:leave stage", "1:relogin",
-                 "100:log GameReLoading Connect false Start Wait", "151:clear block",
-                 "151:log GameReLoading  ReLogin TimeOut", "151:state CONNECT_STOP",
-                 "165:relogin"}},
+       .act = [](ReloadWorld& w) {
+         w.Begin();
+         w.StepTo(100);
+         w.fakes->heldAnswer(1, nullptr);
+         w.StepTo(200);
+       },
+       .marks = ReloadOpened({
+           "100:log GameReLoading Connect false Start Wait", "151:clear block",
+           "151:log GameReLoading  ReLogin TimeOut", "151:state CONNECT_STOP", "165:relogin"})},
       {.name = "ARetryWaitAfterThreeCompletedOnesGoesBackToLoginWithoutEntering",
-       .setup =
-           [](ReloadFakes& f) {
-             f.answers = {1, 1, 1, 1};
-           },
-       .act =
-           [](ReloadWorld& w) {
-             // Two waits, then Stop forgets the attempts but not the waits;
-             // the script layer steps on by hand.
-             w.Begin();
-             w.StepTo(194);
-             w.reload->Stop();
-             w.marks.clear();
-             for (int i = 0; i < 2; ++i) w.reload->LoadUpdate();
-             w.StepTo(260);
-             w.reload->LoadUpdate();
-           },
-       .marks = {"194:leave home", "194:leave stage", "194:relogin",
-                 "194:log GameReLoading Connect false Start Wait", "260:relogin",
-                 "260:log GameReLoading Connect false Start Wait", "260:back to login",
-                 "260:ui reload success", "260:log   GameReLoading  Over"}},
+       .setup = [](ReloadFakes& f) { f.answers = {1, 1, 1, 1}; },
+       .act = [](ReloadWorld& w) {
+         // Two waits, then Stop forgets the attempts but not the waits;
+         // the script layer steps on by hand.
+         w.Begin();
+         w.StepTo(194);
+         w.reload->Stop();
+         w.marks.clear();
+         for (int i = 0; i < 2; ++i) w.reload->LoadUpdate();
+         w.StepTo(260);
+         w.reload->LoadUpdate();
+       },
+       .marks = {
+           "194:leave home", "194:leave stage", "194:relogin",
+           "194:log GameReLoading Connect false Start Wait", "260:relogin",
+           "260:log GameReLoading Connect false Start Wait", "260:back to login",
+           "260:ui reload success", "260:log   GameReLoading  Over"}},
   };
+  // clang-format on
   return cases;
 }
 
