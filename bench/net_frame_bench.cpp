@@ -175,8 +175,7 @@ class NetBenchEchoServer {
       if (got <= 0) return;
       pending.append(buffer, static_cast<size_t>(got));
       while (pending.size() >= GameFrame::kHeaderSize) {
-        const auto header = GameFrame::DecodeHeader(std::span<const std::byte, GameFrame::kHeaderSize>(
-            reinterpret_cast<const std::byte*>(pending.data()), GameFrame::kHeaderSize));
+        const auto header = GameFrame::DecodeHeader(pending);
         if (pending.size() < GameFrame::kHeaderSize + header.length) break;
         pending.erase(0, GameFrame::kHeaderSize + header.length);
         if (::send(mClient, mReply.data(), mReply.size(), MSG_NOSIGNAL) < 0) return;

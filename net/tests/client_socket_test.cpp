@@ -17,6 +17,7 @@
 #include "net/client_socket.h"
 #include "net/game_frame.h"
 #include "net/message_bridge.h"
+#include "net/tests/net_test_support.h"
 #include "net/testing/loopback_game_server.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
@@ -94,11 +95,7 @@ class SocketTestFixture : public ::testing::Test {
     }
     return false;
   }
-  bool Logged(const std::string& part) const {
-    for (const std::string& line : logs.Lines())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& part) const { return NetTestSupport::Logged(logs, part); }
 
   Platform::Engine::LogCapture logs;
   LoopbackGameServer server;

@@ -14,6 +14,7 @@
 #include "game_utils/fun.h"
 #include "net/game_frame.h"
 #include "net/message_bridge.h"
+#include "net/tests/net_test_support.h"
 #include "net/testing/loopback_game_server.h"
 #include "net/testing/memory_net_stream.h"
 #include "platform/engine/engine_log.h"
@@ -91,11 +92,7 @@ class FrameTestFixture : public ::testing::Test {
     bridge.ResetAllCalls();
     return taken;
   }
-  bool Logged(const std::string& part) const {
-    for (const std::string& line : logs.Lines())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& part) const { return NetTestSupport::Logged(logs, part); }
 
   Platform::Engine::LogCapture logs;
   std::shared_ptr<MessageBridge> game = std::make_shared<MessageBridge>("gamepb", true);
@@ -118,8 +115,7 @@ TEST_F(FrameTestFixture, GoldenFramesMatchByteForByte) {
       bridge.SendCall(*message, nullptr, nullptr);
       EXPECT_EQ(out->Written(), row.frame);
     } else {
-      const auto header = GameFrame::DecodeHeader(std::span<const std::byte, GameFrame::kHeaderSize>(
-          reinterpret_cast<const std::byte*>(row.frame.data()), GameFrame::kHeaderSize));
+      const auto header = GameFrame::DecodeHeader(row.frame);
       EXPECT_EQ(header.length, row.frame.size() - GameFrame::kHeaderSize);  // the size as it travels
       ReadAll(row.frame);
       MessageBridge& target = row.nameSpace == "impb" ? *im : *game;

@@ -12,6 +12,7 @@
 #include "game_utils/fun.h"
 #include "net/game_frame.h"
 #include "net/message_bridge.h"
+#include "net/tests/net_test_support.h"
 #include "net/testing/memory_net_stream.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
@@ -46,19 +47,14 @@ class BridgeTestFixture : public ::testing::Test {
   static uint32_t IdOf(const google::protobuf::Message& message) {
     return static_cast<uint32_t>(PbRegistry::Get(PbNamespace::gamepb).IdOf(*message.GetDescriptor()));
   }
-  bool Logged(const std::string& part) const {
-    for (const std::string& line : logs.Lines())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& part) const { return NetTestSupport::Logged(logs, part); }
   // Frames written so far, as (id, body) pairs.
   std::vector<std::pair<uint32_t, std::string>> Frames() const {
     std::vector<std::pair<uint32_t, std::string>> frames;
     const std::string bytes = stream->Written();
     size_t at = 0;
     while (at + GameFrame::kHeaderSize <= bytes.size()) {
-      const auto header = GameFrame::DecodeHeader(std::span<const std::byte, GameFrame::kHeaderSize>(
-          reinterpret_cast<const std::byte*>(bytes.data() + at), GameFrame::kHeaderSize));
+      const auto header = GameFrame::DecodeHeader(std::string_view(bytes).substr(at));
       frames.emplace_back(header.id, bytes.substr(at + GameFrame::kHeaderSize, header.length));
       at += GameFrame::kHeaderSize + header.length;
     }

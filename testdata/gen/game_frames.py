@@ -20,7 +20,7 @@ import struct
 import sys
 import zlib
 
-from wire import put_file
+from wire import put_file, vu32
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "net")
@@ -28,17 +28,8 @@ COMPRESSED = 0x80000000
 
 
 def varint(value):
-    if value < 0:
-        value += 1 << 64
-    out = bytearray()
-    while True:
-        byte = value & 0x7F
-        value >>= 7
-        if value:
-            out.append(byte | 0x80)
-        else:
-            out.append(byte)
-            return bytes(out)
+    """A Protocol Buffers varint; a negative int32 or int64 takes ten bytes."""
+    return vu32(value % (1 << 64))
 
 
 def field_varint(number, value):
