@@ -148,7 +148,7 @@ TEST_F(SocketTestFixture, FragmentedAndCompressedFramesArriveWhole) {
       {"around the read buffer", 2100, false, {8, 1023, 1025}},
       {"one read buffer and one byte more", 2100, false, {8 + 1023, 1}},
       {"compressed", 2100, true, {}},
-      {"compressed, in pieces", 2100, true, {5, 7}},
+      {"compressed, in chunks", 2100, true, {5, 7}},
       {"empty", 0, false, {}},
       {"compressed empty payload", 0, true, {}},
   };
