@@ -204,6 +204,17 @@ TEST_F(BridgeTestFixture, DispatchFollowsTheOrderOfTheHandlerLists) {
   EXPECT_TRUE(states.empty());
 }
 
+TEST_F(BridgeTestFixture, OwnerCanHideTheReceiveTrace) {
+  MessageBridge::hideS2CMsgLog = true;
+  Queue(RepType());
+  bridge->Update();
+  MessageBridge::hideS2CMsgLog = false;
+  EXPECT_FALSE(Logged("Do Recv:"));
+  Queue(RepType());
+  bridge->Update();
+  EXPECT_TRUE(Logged("Do Recv:  gamepb.EnterQXGameRep"));
+}
+
 TEST_F(BridgeTestFixture, ScriptEntriesReleaseByEntryAndByEqualCallback) {
   int calls = 0;
   const int target = 0;
@@ -258,6 +269,7 @@ struct HeartCase {
   bool answerPings;             // a reply arrives right after each ping
   std::vector<float> pings;
   std::vector<float> lost;
+  float timeScale = 1.0f;  // the heartbeat runs on scaled frame time
 };
 
 TEST_F(BridgeTestFixture, HeartbeatPingsOnFrameTimeAndLosesOnTheFourthUnansweredPing) {
@@ -267,9 +279,11 @@ TEST_F(BridgeTestFixture, HeartbeatPingsOnFrameTimeAndLosesOnTheFourthUnanswered
       {"a frame at 12 s restarts the count", 0.25f, 33.0f, {12}, false, {5, 10, 17, 22, 27, 32}, {32}},
       {"answered pings never lose", 0.25f, 60.0f, {}, true,
        {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60}, {}},
+      {"a time scale of 2 halves the waits", 0.25f, 11.0f, {}, false, {2.5f, 5, 7.5f, 10}, {10}, 2.0f},
   };
   for (const HeartCase& c : cases) {
     SCOPED_TRACE(c.name);
+    runtime.SetTimeScale(c.timeScale);
     bridge->Reset();
     bridge->OnConnected();
     stream->ClearWritten();
