@@ -1,0 +1,128 @@
+#include "net/game_frame.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "game_utils/fun.h"
+#include "game_utils/time_helper.h"
+#include "net/message_bridge.h"
+#include "net/net_stream.h"
+
+namespace GameFrame {
+
+namespace {
+
+uint32_t FrameReadU32(std::span<const std::byte> bytes) noexcept {
+  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+void FrameWriteU32(std::byte* out, uint32_t value) noexcept {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::byte>(value >> (8 * i));
+}
+
+}  // namespace
+
+Header DecodeHeader(std::span<const std::byte, kHeaderSize> bytes) noexcept {
+  Header header;
+  header.length = FrameReadU32(bytes.first<4>());
+  const uint32_t id = FrameReadU32(bytes.last<4>());
+  header.compressed = (id & kCompressedBit) != 0;
+  header.id = id & ~kCompressedBit;
+  return header;
+}
+
+Header DecodeHeader(std::string_view bytes) {
+  if (bytes.size() < kHeaderSize) throw GameFrameError("A frame header takes 8 bytes");
+  return DecodeHeader(std::span<const std::byte, kHeaderSize>(reinterpret_cast<const std::byte*>(bytes.data()),
+                                                              kHeaderSize));
+}
+
+std::array<std::byte, kHeaderSize> EncodeHeader(uint32_t length, uint32_t id) noexcept {
+  std::array<std::byte, kHeaderSize> header{};
+  FrameWriteU32(header.data(), length);
+  FrameWriteU32(header.data() + 4, id);
+  return header;
+}
+
+std::string EncodeFrame(uint32_t id, std::string_view body) {
+  const auto header = EncodeHeader(static_cast<uint32_t>(body.size()), id);
+  std::string frame(kHeaderSize + body.size(), '\0');
+  std::memcpy(frame.data(), header.data(), kHeaderSize);
+  if (!body.empty()) std::memcpy(frame.data() + kHeaderSize, body.data(), body.size());
+  return frame;
+}
+
+std::string Decompress(std::string_view body, size_t cap) {
+  std::string out;
+  if (body.empty()) return out;
+  z_stream zs{};
+  if (inflateInit2(&zs, 15 + 16) != Z_OK) throw GameFrameError("Cannot start the gzip decoder");
+  struct End {
+    z_stream& zs;
+    ~End() { inflateEnd(&zs); }
+  } end{zs};
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+  zs.avail_in = static_cast<uInt>(body.size());
+  char chunk[16384];
+  for (;;) {
+    zs.next_out = reinterpret_cast<Bytef*>(chunk);
+    zs.avail_out = sizeof chunk;
+    const int rc = inflate(&zs, Z_NO_FLUSH);
+    const size_t produced = sizeof chunk - zs.avail_out;
+    if (out.size() + produced > cap) throw GameFrameError("The gzip body inflates past the cap");
+    out.append(chunk, produced);
+    if (rc == Z_STREAM_END) {
+      // Further members follow back to back.
+      if (zs.avail_in == 0) return out;
+      if (inflateReset(&zs) != Z_OK) throw GameFrameError("Cannot restart the gzip decoder");
+      continue;
+    }
+    if (rc == Z_BUF_ERROR && zs.avail_in == 0) throw GameFrameError("The gzip body ends inside a member");
+    if (rc != Z_OK) throw GameFrameError("The gzip body is not valid gzip data");
+  }
+}
+
+}  // namespace GameFrame
+
+GameFrameReader::GameFrameReader(std::shared_ptr<NetStream> stream,
+                                 std::shared_ptr<MessageBridge> gameBridge,
+                                 std::shared_ptr<MessageBridge> imBridge)
+    : mStream(std::move(stream)), mGame(std::move(gameBridge)), mIm(std::move(imBridge)) {}
+
+std::string GameFrameReader::Read(size_t count) {
+  std::string result(count, '\0');
+  size_t done = 0;
+  while (done < count) {
+    const size_t want = std::min(mBuffer.size(), count - done);
+    const size_t got = mStream->Read(std::span(mBuffer.data(), want));
+    if (got == 0) throw EndOfStream();
+    std::memcpy(result.data() + done, mBuffer.data(), got);
+    done += got;
+  }
+  return result;
+}
+
+void GameFrameReader::Read() {
+  const std::string head = Read(GameFrame::kHeaderSize);
+  const GameFrame::Header header = GameFrame::DecodeHeader(head);
+  if (header.length > GameFrame::kMaxBodyLength)
+    throw GameFrame::GameFrameError("The frame announces a body of " + std::to_string(header.length) +
+                                    " bytes, past the cap");
+  std::string body = Read(header.length);
+  if (header.compressed) body = GameFrame::Decompress(body);
+
+  if (mGame != nullptr) mGame->Pong();
+  const auto id = static_cast<int32_t>(header.id);
+  if (id == GameFrame::PongId) {
+    Fun::Log(Fun::Tag::Server, "Recv:", "gamepb.PingRep", "ID:", id, ",Size:", body.size(), "Time:",
+             TimeHelper::ServerTime());
+    return;
+  }
+  if (mIm != nullptr && mIm->CanDefined(id))
+    mIm->AddData(id, body);
+  else if (mGame != nullptr)
+    mGame->AddData(id, body);
+}

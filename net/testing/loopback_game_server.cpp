@@ -1,0 +1,316 @@
+#include "net/testing/loopback_game_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+
+#include "net/game_frame.h"
+#include "protocol/pb_registry.h"
+
+namespace NetTesting {
+
+namespace {
+
+constexpr uint32_t kLoopbackPingReq = 990000;
+constexpr uint32_t kLoopbackPingRep = 990001;
+
+int LoopbackListen(int& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("loopback server: no socket");
+  const int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
+    ::close(fd);
+    throw std::runtime_error(std::string("loopback server: cannot listen: ") + std::strerror(errno));
+  }
+  socklen_t size = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+// Reads exactly `count` bytes; false when the peer ended first.
+bool LoopbackReadExact(int fd, char* out, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::recv(fd, out + done, count - done, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+std::string LoopbackTypeOf(uint32_t id) {
+  for (const PbNamespace ns : {PbNamespace::gamepb, PbNamespace::impb}) {
+    if (const google::protobuf::Descriptor* type = PbRegistry::Get(ns).DescriptorOf(static_cast<int32_t>(id)))
+      return type->full_name();
+  }
+  return {};
+}
+
+}  // namespace
+
+struct LoopbackGameServer::Connection {
+  int fd = -1;
+  std::thread reader;
+  std::mutex writeLock;
+  std::vector<Frame> frames;  // guarded by the server's lock
+  bool clientClosed = false;  // guarded by the server's lock
+  std::atomic<bool> ended{false};
+
+  ~Connection() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+LoopbackGameServer::LoopbackGameServer() {
+  mListenFd = LoopbackListen(mPort);
+  mAcceptThread = std::thread([this] { AcceptLoop(); });
+}
+
+LoopbackGameServer::~LoopbackGameServer() { Stop(); }
+
+void LoopbackGameServer::Stop() {
+  if (mStopping.exchange(true)) return;
+  if (mAcceptThread.joinable()) mAcceptThread.join();
+  ::close(mListenFd);
+  std::vector<std::shared_ptr<Connection>> connections;
+  {
+    const std::lock_guard guard(mLock);
+    connections = mConnections;
+  }
+  for (const auto& connection : connections) {
+    if (!connection->ended.exchange(true)) ::shutdown(connection->fd, SHUT_RDWR);
+    if (connection->reader.joinable()) connection->reader.join();
+  }
+}
+
+void LoopbackGameServer::AcceptLoop() {
+  while (!mStopping) {
+    pollfd wait{mListenFd, POLLIN, 0};
+    if (::poll(&wait, 1, 50) <= 0) continue;
+    const int fd = ::accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    auto connection = std::make_shared<Connection>();
+    connection->fd = fd;
+    {
+      // Started under the lock, so whoever finds the connection finds its reader.
+      const std::lock_guard guard(mLock);
+      connection->reader = std::thread([this, connection] { ReadLoop(connection); });
+      mConnections.push_back(connection);
+    }
+    mChanged.notify_all();
+  }
+}
+
+void LoopbackGameServer::ReadLoop(const std::shared_ptr<Connection>& connection) {
+  for (;;) {
+    char head[GameFrame::kHeaderSize];
+    if (!LoopbackReadExact(connection->fd, head, sizeof head)) break;
+    const GameFrame::Header header = GameFrame::DecodeHeader(std::string_view(head, sizeof head));
+    if (header.compressed) mBit31 = true;
+    if (header.length > GameFrame::kMaxBodyLength) break;
+    Frame frame;
+    frame.id = header.id | (header.compressed ? GameFrame::kCompressedBit : 0);
+    frame.size = header.length;
+    frame.body.resize(header.length);
+    if (!LoopbackReadExact(connection->fd, frame.body.data(), header.length)) break;
+    frame.type = LoopbackTypeOf(header.id);
+
+    PingPolicy policy;
+    std::optional<ReplyRule> rule;
+    {
+      const std::lock_guard guard(mLock);
+      policy = mPingPolicy;
+      if (const auto at = mRules.find(header.id); at != mRules.end()) rule = at->second;
+      connection->frames.push_back(std::move(frame));
+    }
+    mChanged.notify_all();
+    if (policy == PingPolicy::Silent) continue;
+    if (header.id == kLoopbackPingReq) {
+      if (policy == PingPolicy::Answer) Write(connection, EncodeFrame(kLoopbackPingRep, {}), {});
+      continue;
+    }
+    if (rule) {
+      if (rule->delay.count() > 0) std::this_thread::sleep_for(rule->delay);
+      Write(connection, EncodeFrame(rule->id, rule->body, rule->gzip), {});
+    }
+  }
+  {
+    const std::lock_guard guard(mLock);
+    connection->clientClosed = true;
+  }
+  mChanged.notify_all();
+}
+
+std::shared_ptr<LoopbackGameServer::Connection> LoopbackGameServer::At(int index) const {
+  const std::lock_guard guard(mLock);
+  if (mConnections.empty()) return nullptr;
+  if (index < 0) return mConnections.back();
+  return static_cast<size_t>(index) < mConnections.size() ? mConnections[static_cast<size_t>(index)] : nullptr;
+}
+
+bool LoopbackGameServer::WaitUntil(Ms timeout, const std::function<bool()>& done) const {
+  std::unique_lock guard(mLock);
+  return mChanged.wait_for(guard, timeout, done);
+}
+
+int LoopbackGameServer::ConnectionCount() const {
+  const std::lock_guard guard(mLock);
+  return static_cast<int>(mConnections.size());
+}
+
+bool LoopbackGameServer::WaitConnections(int count, Ms timeout) const {
+  return WaitUntil(timeout, [&] { return static_cast<int>(mConnections.size()) >= count; });
+}
+
+bool LoopbackGameServer::WaitClientClosed(int index, Ms timeout) const {
+  const std::shared_ptr<Connection> connection = At(index);
+  if (connection == nullptr) return false;
+  return WaitUntil(timeout, [&] { return connection->clientClosed; });
+}
+
+std::vector<LoopbackGameServer::Frame> LoopbackGameServer::Received(int index) const {
+  const std::shared_ptr<Connection> connection = At(index);
+  if (connection == nullptr) return {};
+  const std::lock_guard guard(mLock);
+  return connection->frames;
+}
+
+bool LoopbackGameServer::WaitReceived(size_t count, int index, Ms timeout) const {
+  if (!WaitConnections(index < 0 ? 1 : index + 1, timeout)) return false;
+  const std::shared_ptr<Connection> connection = At(index);
+  return WaitUntil(timeout, [&] { return connection->frames.size() >= count; });
+}
+
+bool LoopbackGameServer::WaitReceivedType(std::string_view type, int index, Ms timeout) const {
+  if (!WaitConnections(index < 0 ? 1 : index + 1, timeout)) return false;
+  const std::shared_ptr<Connection> connection = At(index);
+  return WaitUntil(timeout, [&] {
+    for (const Frame& frame : connection->frames)
+      if (frame.type == type) return true;
+    return false;
+  });
+}
+
+void LoopbackGameServer::SetPingPolicy(PingPolicy policy) {
+  const std::lock_guard guard(mLock);
+  mPingPolicy = policy;
+}
+
+void LoopbackGameServer::OnRequest(uint32_t requestId, const google::protobuf::Message& reply, bool gzip,
+                                   Ms delay) {
+  ReplyRule rule{IdOf(reply), reply.SerializeAsString(), gzip, delay};
+  const std::lock_guard guard(mLock);
+  mRules[requestId] = std::move(rule);
+}
+
+bool LoopbackGameServer::Write(const std::shared_ptr<Connection>& connection, std::string_view bytes,
+                               const Chunks& chunks) {
+  if (connection == nullptr || connection->ended) return false;
+  const std::lock_guard guard(connection->writeLock);
+  size_t at = 0;
+  size_t chunk = 0;
+  while (at < bytes.size()) {
+    const size_t size = chunk < chunks.size() ? std::min(chunks[chunk], bytes.size() - at) : bytes.size() - at;
+    if (chunk > 0) std::this_thread::sleep_for(Ms{2});
+    size_t sent = 0;
+    while (sent < size) {
+      const ssize_t n = ::send(connection->fd, bytes.data() + at + sent, size - sent, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      sent += static_cast<size_t>(n);
+    }
+    at += size;
+    ++chunk;
+  }
+  return true;
+}
+
+bool LoopbackGameServer::Push(const google::protobuf::Message& message, bool gzip, const Chunks& chunks) {
+  return SendFrame(IdOf(message), message.SerializeAsString(), gzip, chunks);
+}
+
+bool LoopbackGameServer::SendFrame(uint32_t id, std::string_view body, bool gzip, const Chunks& chunks) {
+  return Write(At(-1), EncodeFrame(id, body, gzip), chunks);
+}
+
+bool LoopbackGameServer::SendRaw(std::string_view bytes, const Chunks& chunks) {
+  return Write(At(-1), bytes, chunks);
+}
+
+bool LoopbackGameServer::Fin() {
+  const std::shared_ptr<Connection> connection = At(-1);
+  if (connection == nullptr || connection->ended) return false;
+  return ::shutdown(connection->fd, SHUT_WR) == 0;
+}
+
+bool LoopbackGameServer::Rst() {
+  const std::shared_ptr<Connection> connection = At(-1);
+  if (connection == nullptr || connection->ended.exchange(true)) return false;
+  const linger hard{1, 0};
+  ::setsockopt(connection->fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+  // Closing with a zero linger sends the reset; the reader thread wakes on
+  // shutdown first, and the descriptor is closed when it has left.
+  ::shutdown(connection->fd, SHUT_RD);
+  if (connection->reader.joinable() && connection->reader.get_id() != std::this_thread::get_id())
+    connection->reader.join();
+  ::close(connection->fd);
+  connection->fd = -1;
+  return true;
+}
+
+uint32_t LoopbackGameServer::IdOf(const google::protobuf::Message& message) {
+  const google::protobuf::Descriptor* type = message.GetDescriptor();
+  const PbRegistry* registry = PbRegistry::ForNamespaceName(type->file()->package());
+  return registry != nullptr ? static_cast<uint32_t>(registry->IdOf(*type)) : 0;
+}
+
+std::string LoopbackGameServer::Gzip(std::string_view bytes) {
+  z_stream zs{};
+  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("loopback server: no gzip");
+  std::string out(deflateBound(&zs, static_cast<uLong>(bytes.size())) + 32, '\0');
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  zs.avail_in = static_cast<uInt>(bytes.size());
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&zs, Z_FINISH);
+  out.resize(zs.total_out);
+  deflateEnd(&zs);
+  if (rc != Z_STREAM_END) throw std::runtime_error("loopback server: gzip failed");
+  return out;
+}
+
+std::string LoopbackGameServer::EncodeFrame(uint32_t id, std::string_view body, bool gzip) {
+  if (!gzip) return GameFrame::EncodeFrame(id, body);
+  return GameFrame::EncodeFrame(id | GameFrame::kCompressedBit, Gzip(body));
+}
+
+int LoopbackGameServer::RefusedPort() {
+  int port = 0;
+  const int fd = LoopbackListen(port);
+  ::close(fd);
+  return port;
+}
+
+}  // namespace NetTesting
