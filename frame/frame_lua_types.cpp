@@ -19,6 +19,7 @@
 #include "frame/game_app_sdk.h"
 #include "frame/game_data_point_ctrl.h"
 #include "frame/game_notification.h"
+#include "frame/game_re_loading.h"
 #include "frame/game_setting.h"
 #include "frame/loading_task.h"
 #include "frame/lua_cor.h"
@@ -452,6 +453,24 @@ ClassBinder<LuaLoadTask> FrameLuaLoadTaskBinder() {
   return b;
 }
 
+// The reload after a reconnect: scripts start, stop and drop it, and
+// may replace the current one.
+ClassBinder<GameReLoading> FrameGameReLoadingBinder() {
+  using R = GameReLoading;
+  ClassBinder<R> b("GameReLoading");
+  b.Base(FrameILoadingTaskBinder())
+      .StaticProperty("Instance", [] { return R::Instance(); })
+      .StaticProperty(
+          "instance", [] { return R::instance; },
+          [](std::shared_ptr<R> reload) { R::instance = std::move(reload); })
+      .Static("Destroy", &R::Destroy)
+      .Method("Start", &R::Start)
+      .Method("Stop", &R::Stop)
+      .Field("isReqLogin", &R::isReqLogin)
+      .Field("showPoint", &R::showPoint);
+  return b;
+}
+
 // ---- The channel SDK bridge and the data points ----
 
 ClassBinder<SdkAccountInfo> FrameSdkAccountInfoBinder() {
@@ -601,6 +620,7 @@ void RegisterFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("ILoadingTask", &FrameILoadingTaskBinder);
   registry.AddBinder("LoadingTask", &FrameLoadingTaskBinder);
   registry.AddBinder("LuaLoadTask", &FrameLuaLoadTaskBinder);
+  registry.AddBinder("Game.App.GameReLoading", &FrameGameReLoadingBinder);
   registry.AddBinder("Game.App.SdkAccountInfo", &FrameSdkAccountInfoBinder);
   registry.AddBinder("Game.App.SdkExpandInfo", &FrameSdkExpandInfoBinder);
   registry.AddBinder("Game.App.ClientPayInfo", &FrameClientPayInfoBinder);

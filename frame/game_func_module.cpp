@@ -47,19 +47,23 @@ void GameFuncModule::RegistListener(const std::string& key, IFunctionListener* l
                                  [&key](const auto& entry) { return entry.first == key; });
   if (held == allListeners.end()) {
     allListeners.emplace_back(key, listener);
+    mWalks.Changed();
     return;
   }
   if (held->second == listener) return;
   IFunctionListener* previous = std::exchange(held->second, listener);
+  mWalks.Changed();
   if (previous != nullptr) previous->Canceled();
 }
 
 void GameFuncModule::ClearListener(const std::string& key) {
-  std::erase_if(allListeners, [&key](const auto& entry) { return entry.first == key; });
+  if (std::erase_if(allListeners, [&key](const auto& entry) { return entry.first == key; }) != 0)
+    mWalks.Changed();
 }
 
 void GameFuncModule::ForgetListener(const IFunctionListener* listener) {
-  std::erase_if(allListeners, [listener](const auto& entry) { return entry.second == listener; });
+  if (std::erase_if(allListeners, [listener](const auto& entry) { return entry.second == listener; }) != 0)
+    mWalks.Changed();
   mWalks.Forget(listener);
 }
 
@@ -67,6 +71,11 @@ IFunctionListener* GameFuncModule::GetListener(const std::string& key) const {
   for (const auto& [held, listener] : allListeners)
     if (held == key) return listener;
   return nullptr;
+}
+
+void GameFuncModule::OnDestroy() {
+  allListeners.clear();
+  mWalks.Changed();
 }
 
 template <class Visit>
@@ -81,8 +90,8 @@ void GameFuncModule::WalkListeners(Visit visit) {
 void GameFuncModule::OnOpenFunctions(const std::vector<int32_t>& funcIdList) {
   WalkListeners([this, &funcIdList](const std::vector<IFunctionListener*>& listeners) {
     for (const int32_t funcId : funcIdList) {
-      for (IFunctionListener* listener : listeners)
-        if (listener != nullptr) listener->OnOpenFunc(funcId);
+      GameFrame::EachListener(listeners,
+                              [funcId](IFunctionListener* listener) { listener->OnOpenFunc(funcId); });
       if (const FuncOpenListener callback = OnOpenListener) callback(funcId);
     }
   });
@@ -90,11 +99,12 @@ void GameFuncModule::OnOpenFunctions(const std::vector<int32_t>& funcIdList) {
 
 void GameFuncModule::OnCloseFunctions(const std::vector<int32_t>& funcIdList) {
   WalkListeners([&funcIdList](const std::vector<IFunctionListener*>& listeners) {
-    for (IFunctionListener* const& listener : listeners)
+    GameFrame::EachListener(listeners, [&funcIdList](IFunctionListener* const& listener) {
       for (const int32_t funcId : funcIdList) {
         // Freed by an earlier id's callback.
         if (listener == nullptr) break;
         listener->OnCloseFunc(funcId);
       }
+    });
   });
 }

@@ -88,7 +88,7 @@ class GameFuncModule : public IGameModule {
   void OnInit() override {}
   bool Enable() const override { return enable; }
   void Enable(bool value) override { enable = value; }
-  void OnDestroy() override { allListeners.clear(); }
+  void OnDestroy() override;
   void ConfigLoadSuccess() override { enable = true; }
   void OnEnterGameSuccess() override {}
   void OnStartOuterGame(bool /*toLogin*/) override {}
@@ -105,5 +105,6 @@ class GameFuncModule : public IGameModule {
   bool enable = false;
   // In registration order; a key taken over keeps its place.
   ListenerTable allListeners;
+  // Told of every change of allListeners.
   GameFrame::ListenerWalks<IFunctionListener> mWalks;
 };

@@ -15,29 +15,21 @@ void GameRedDotModule::RegistRedDotListener(const std::string& key, IRedDotListe
   if (const auto held = allListeners.find(key); held != allListeners.end()) {
     IRedDotListener* previous = held->second;
     allListeners.erase(held);
+    mWalks.Changed();  // before the cancel, which may trigger
     // The cancelled listener removes its key itself; it is gone already.
     if (previous != nullptr) previous->Canceled();
   }
   if (listener != nullptr) allListeners[key] = listener;
-  mOrderedStale = true;
+  mWalks.Changed();
 }
 
 void GameRedDotModule::RemoveRedDotListener(const std::string& key) {
-  if (allListeners.erase(key) != 0) mOrderedStale = true;
-}
-
-const std::vector<IRedDotListener*>& GameRedDotModule::Ordered() {
-  if (mOrderedStale) {
-    mOrdered.clear();
-    for (const auto& [key, listener] : allListeners) mOrdered.push_back(listener);
-    mOrderedStale = false;
-  }
-  return mOrdered;
+  if (allListeners.erase(key) != 0) mWalks.Changed();
 }
 
 void GameRedDotModule::ForgetListener(const IRedDotListener* listener) {
   if (std::erase_if(allListeners, [listener](const auto& entry) { return entry.second == listener; }) != 0)
-    mOrderedStale = true;
+    mWalks.Changed();
   mWalks.Forget(listener);
 }
 
@@ -54,19 +46,17 @@ void GameRedDotModule::OnTrigger(int32_t dotType, bool dotEnabled) {
   bool anyDead = false;
   mWalks.Run(
       [this](std::vector<IRedDotListener*>& snapshot) {
-        const std::vector<IRedDotListener*>& ordered = Ordered();
-        snapshot.assign(ordered.begin(), ordered.end());
+        for (const auto& [key, listener] : allListeners) snapshot.push_back(listener);
       },
       [&](const std::vector<IRedDotListener*>& listeners) {
-        for (IRedDotListener* listener : listeners) {
-          if (listener == nullptr) continue;  // freed during the walk
+        GameFrame::EachListener(listeners, [&](IRedDotListener* listener) {
           anyDead = anyDead || listener->ListenerDestroy();
           if (listener->ListenerEnabled()) listener->OnTrigger(dotType, dotEnabled);
-        }
+        });
       });
   if (anyDead &&
       std::erase_if(allListeners, [](const auto& e) { return e.second != nullptr && e.second->ListenerDestroy(); }) != 0)
-    mOrderedStale = true;
+    mWalks.Changed();
 }
 
 void GameRedDotModule::OnInit() {
@@ -79,7 +69,7 @@ void GameRedDotModule::OnInit() {
 
 void GameRedDotModule::OnDestroy() {
   allListeners.clear();
-  mOrderedStale = true;
+  mWalks.Changed();
   allStartDotTask.clear();
 }
 

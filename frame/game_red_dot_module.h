@@ -28,7 +28,9 @@
 #include "frame/listener_walks_internal.h"
 #include "platform/engine/routine.h"
 
-class IRedDotListener {
+// Aligned to a cache line, so a listener's vtable pointer and the state
+// its trigger reads right after it can share one.
+class alignas(64) IRedDotListener {
  public:
   virtual ~IRedDotListener() = default;
   virtual std::string Key() const = 0;
@@ -84,16 +86,11 @@ class GameRedDotModule : public IGameModule, public std::enable_shared_from_this
   // Hands every queued request over; the caller checks InGame.
   void HandOverRequests();
 
-  // The listeners in key order, remade after the table changed.
-  const std::vector<IRedDotListener*>& Ordered();
-
   static inline RedDotStartHandler redDotStartHandler;
 
   bool enable = false;
   std::map<std::string, IRedDotListener*> allListeners;
   std::vector<int32_t> allStartDotTask;
+  // Told of every change of allListeners.
   GameFrame::ListenerWalks<IRedDotListener> mWalks;
-  // A trigger copies this, so an answer to many listeners walks one array.
-  std::vector<IRedDotListener*> mOrdered;
-  bool mOrderedStale = true;
 };

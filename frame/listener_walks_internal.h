@@ -1,14 +1,34 @@
 #pragma once
 
+// Helpers of the modules' listener tables.
+//
 // ListenerWalks<L>: walks of a module's listener table over the table as
 // it stood when the walk began, so listeners that callbacks add or remove
 // meanwhile count from the next walk. Walks may nest (a callback that
 // triggers again); a listener freed during a walk reads as null in every
 // walk under way. The outermost walk reuses one buffer, so a walk
-// allocates nothing once the table's size has been seen.
+// allocates nothing once the table's size has been seen, and copies
+// nothing while the table stays as it was (the owner says when it
+// changes).
+//
+// EachListener: the loop over a walk's snapshot.
+//
+// LocalShared<F>: a callback shared by count, the count a plain integer.
+// A call made through a copy outlives the owner replacing or dropping its
+// own, which a callback that re-registers itself does.
+//
+// InPlaceHandler<Args...>: a void callback kept inside its owner and
+// called without counting owners, so a call reads no other memory. A
+// callback replaced while calls of it are under way (by itself, say) is
+// left in place until they end: the replacement waits, shared, and is the
+// one called from then on. REQUIRES: the owner outlives every call of its
+// handler, as engine components do (they are freed at the end of the
+// frame).
 //
 // Threading: main thread only, as the modules.
 
+#include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -17,14 +37,21 @@ namespace GameFrame {
 template <class L>
 class ListenerWalks {
  public:
+  // The owner calls this whenever its table changes.
+  void Changed() noexcept { ++mGeneration; }
+
   // fill(snapshot) appends the table's listeners to an empty vector; then
-  // visit(snapshot) runs over it.
+  // visit(snapshot) runs over it. An outermost walk over a table unchanged
+  // since the last one ended reuses that one's snapshot without filling.
   template <class Fill, class Visit>
   void Run(Fill&& fill, Visit&& visit) {
     const bool outermost = mTop == nullptr;
-    Frame frame{outermost ? std::move(mSpare) : std::vector<L*>{}, mTop};
-    frame.listeners.clear();
-    fill(frame.listeners);
+    Frame frame{outermost ? std::move(mSpare) : std::vector<L*>{}, mTop, mGeneration};
+    if (!outermost || mSpareGeneration != mGeneration) {
+      frame.listeners.clear();
+      fill(frame.listeners);
+    }
+    mSpareGeneration = kNoGeneration;
     mTop = &frame;
     struct End {
       ListenerWalks& self;
@@ -32,7 +59,9 @@ class ListenerWalks {
       bool outermost;
       ~End() {
         self.mTop = frame.outer;
-        if (outermost) self.mSpare = std::move(frame.listeners);
+        if (!outermost) return;
+        self.mSpare = std::move(frame.listeners);
+        self.mSpareGeneration = frame.generation;
       }
     } end{*this, frame, outermost};
     visit(static_cast<const std::vector<L*>&>(frame.listeners));
@@ -42,16 +71,129 @@ class ListenerWalks {
   void Forget(const L* listener) noexcept {
     for (Frame* frame = mTop; frame != nullptr; frame = frame->outer)
       for (L*& entry : frame->listeners)
-        if (entry == listener) entry = nullptr;
+        if (entry == listener) {
+          entry = nullptr;
+          frame->generation = kNoGeneration;  // no longer the table
+        }
   }
 
  private:
+  static constexpr unsigned long long kNoGeneration = ~0ull;
   struct Frame {
     std::vector<L*> listeners;
     Frame* outer = nullptr;
+    // The table's generation the snapshot shows.
+    unsigned long long generation = kNoGeneration;
   };
   Frame* mTop = nullptr;
+  unsigned long long mGeneration = 0;
   std::vector<L*> mSpare;
+  unsigned long long mSpareGeneration = kNoGeneration;
+};
+
+// Runs visit(listener) for each listener of a walk's snapshot that is
+// not null; `listener` refers into the snapshot, so a visit that calls
+// out can read it again. The listeners lie apart in memory: the next ones
+// are fetched while one runs.
+template <class L, class Visit>
+void EachListener(const std::vector<L*>& listeners, Visit&& visit) {
+  constexpr size_t kAhead = 8;
+  const size_t count = listeners.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(listeners[i + kAhead]);
+    if (listeners[i] != nullptr) visit(listeners[i]);
+  }
+}
+
+template <class F>
+class LocalShared {
+ public:
+  LocalShared() = default;
+  // Empty for an empty `fn`.
+  explicit LocalShared(F fn) : mCell(fn ? new Cell{std::move(fn), 1} : nullptr) {}
+  LocalShared(const LocalShared& other) noexcept : mCell(other.mCell) {
+    if (mCell != nullptr) ++mCell->owners;
+  }
+  LocalShared(LocalShared&& other) noexcept : mCell(std::exchange(other.mCell, nullptr)) {}
+  LocalShared& operator=(LocalShared other) noexcept {
+    std::swap(mCell, other.mCell);
+    return *this;
+  }
+  ~LocalShared() {
+    if (mCell != nullptr && --mCell->owners == 0) delete mCell;
+  }
+
+  explicit operator bool() const noexcept { return mCell != nullptr; }
+  // The callback; an empty one when there is none.
+  const F& Function() const noexcept { return mCell != nullptr ? mCell->fn : kNone; }
+  // REQUIRES: non-empty, and the caller holds its own copy for the call.
+  template <class... Args>
+  decltype(auto) operator()(Args&&... args) const {
+    return mCell->fn(std::forward<Args>(args)...);
+  }
+
+ private:
+  struct Cell {
+    F fn;
+    long owners;
+  };
+  static inline const F kNone{};
+  Cell* mCell = nullptr;
+};
+
+template <class... Args>
+class InPlaceHandler {
+ public:
+  using Function = std::function<void(Args...)>;
+
+  void Set(Function fn) {
+    if (mCalls == 0) {
+      mHere = std::move(fn);
+      mLater = {};
+      mReplaced = false;
+      return;
+    }
+    mLater = LocalShared<Function>(std::move(fn));
+    mReplaced = true;
+  }
+
+  // Calls the callback when there is one.
+  template <class... Given>
+  void operator()(Given&&... args) {
+    if (mReplaced) [[unlikely]] {
+      CallReplaced(std::forward<Given>(args)...);
+      return;
+    }
+    if (!mHere) return;
+    const Calling calling(mCalls);
+    mHere(std::forward<Given>(args)...);
+  }
+
+ private:
+  struct Calling {
+    int& calls;
+    explicit Calling(int& c) noexcept : calls(c) { ++calls; }
+    ~Calling() { --calls; }
+  };
+
+  template <class... Given>
+  [[gnu::noinline]] void CallReplaced(Given&&... args) {
+    if (mCalls == 0) {
+      // Nothing runs the one in place any more: the replacement moves in.
+      mHere = mLater.Function();
+      mLater = {};
+      mReplaced = false;
+      (*this)(std::forward<Given>(args)...);
+      return;
+    }
+    const Calling calling(mCalls);
+    if (const LocalShared<Function> held = mLater) held(std::forward<Given>(args)...);
+  }
+
+  int mCalls = 0;
+  bool mReplaced = false;
+  Function mHere;
+  LocalShared<Function> mLater;
 };
 
 }  // namespace GameFrame

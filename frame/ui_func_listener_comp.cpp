@@ -73,7 +73,8 @@ void UIFuncListenerComp::RegistFunc(int32_t funcId, Platform::Engine::Transform*
       Platform::Engine::HandleOf(element);
   ListenerInfo* info = FindFunc(funcId);
   if (info == nullptr) {
-    registFuncs.push_back(ListenerInfo{funcId, handle, std::move(listener)});
+    registFuncs.push_back(
+        ListenerInfo{funcId, handle, GameFrame::LocalShared<FuncStateListener>(std::move(listener))});
     return;
   }
   if (info->transform == handle) return;
@@ -81,8 +82,8 @@ void UIFuncListenerComp::RegistFunc(int32_t funcId, Platform::Engine::Transform*
   // Empty and empty count as the same; otherwise only the same script or
   // plain function does.
   if (!info->listener && !listener) return;
-  if (GameModuleSameHandler(info->listener, listener)) return;
-  info->listener = std::move(listener);
+  if (GameModuleSameHandler(info->listener.Function(), listener)) return;
+  info->listener = GameFrame::LocalShared<FuncStateListener>(std::move(listener));
   if (isBegin) CheckFuncOpened(funcId);
 }
 
@@ -127,9 +128,12 @@ void UIFuncListenerComp::CheckAllFuncOpened() {
 }
 
 void UIFuncListenerComp::CheckFuncOpened(int32_t funcId) {
+  if (FindFunc(funcId) == nullptr) return;
+  const bool open = GameFuncModule::IsFunctionOpen(funcId);
+  // Looked up again: the hook may have changed the table.
   const ListenerInfo* info = FindFunc(funcId);
   if (info == nullptr) return;
-  if (GameFuncModule::IsFunctionOpen(funcId))
+  if (open)
     ApplyOpen(*info);
   else
     ApplyClosed(*info);
@@ -143,18 +147,21 @@ void UIFuncListenerComp::OnCloseFunc(int32_t funcId) {
   if (const ListenerInfo* info = FindFunc(funcId)) ApplyClosed(*info);
 }
 
-void UIFuncListenerComp::ApplyOpen(ListenerInfo info) {
-  if (Platform::Engine::Transform* element = info.transform.Get()) {
+void UIFuncListenerComp::ApplyOpen(const ListenerInfo& entry) {
+  const int32_t funcId = entry.funcId;
+  const GameFrame::LocalShared<FuncStateListener> listener = entry.listener;
+  if (Platform::Engine::Transform* element = entry.transform.Get()) {
     Platform::Engine::SceneObject& object = element->GetSceneObject();
     Fun::SetTransformGray(object, false, false, false, false);
     object.SetActive(true);
-    RemoveNoticeBtn(info.funcId);
+    RemoveNoticeBtn(funcId);
     SetControls(object, true);
   }
-  if (info.listener) info.listener(info.funcId, true);
+  if (listener) listener(funcId, true);
 }
 
-void UIFuncListenerComp::ApplyClosed(ListenerInfo info) {
+void UIFuncListenerComp::ApplyClosed(const ListenerInfo& entry) {
+  const ListenerInfo info = entry;
   const int32_t type = GameFuncModule::GetFunctionNotOpenType(info.funcId);
   if (Platform::Engine::Transform* element = info.transform.Get()) {
     Platform::Engine::SceneObject& object = element->GetSceneObject();

@@ -21,6 +21,7 @@
 
 #include "frame/function_enum.h"
 #include "frame/game_func_module.h"
+#include "frame/listener_walks_internal.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 
@@ -38,7 +39,8 @@ class UIFuncListenerComp : public Platform::Engine::Behaviour, public IFunctionL
   struct ListenerInfo {
     int32_t funcId = 0;
     Platform::Engine::Handle<Platform::Engine::Transform> transform;
-    FuncStateListener listener;
+    // Shared, so a call outlives the entry changing or going meanwhile.
+    GameFrame::LocalShared<FuncStateListener> listener;
   };
 
   UIFuncListenerComp() = default;
@@ -93,9 +95,9 @@ class UIFuncListenerComp : public Platform::Engine::Behaviour, public IFunctionL
   ListenerInfo* FindFunc(int32_t funcId);
   void CheckFuncOpened(int32_t funcId);
   void CheckAllFuncOpened();
-  // Both take the entry by value: the callback may change the table.
-  void ApplyOpen(ListenerInfo info);
-  void ApplyClosed(ListenerInfo info);
+  // Both copy what they need first: the callback may change the table.
+  void ApplyOpen(const ListenerInfo& entry);
+  void ApplyClosed(const ListenerInfo& entry);
   // The first control of each kind in AllCtrlTypes on the element or its
   // children.
   void SetControls(Platform::Engine::SceneObject& element, bool interactable) const;

@@ -41,16 +41,20 @@ UIRedDotListenerComp* UIRedDotListenerComp::AddRedDotListenerComp(
   return comp;
 }
 
+void UIRedDotListenerComp::ForgetDotTypes() noexcept {
+  allListenerDotType.clear();
+  mSmallDotTypes = 0;
+}
+
 void UIRedDotListenerComp::RegistRedDot(int32_t dotType) {
-  if (std::find(allListenerDotType.begin(), allListenerDotType.end(), dotType) ==
-      allListenerDotType.end())
-    allListenerDotType.push_back(dotType);
+  if (Shows(dotType)) return;
+  allListenerDotType.push_back(dotType);
+  if (SmallType(dotType)) mSmallDotTypes |= uint64_t{1} << dotType;
 }
 
 void UIRedDotListenerComp::RegistOnRedDotEnableHandler(
     GameRedDotModule::OnRedDotEnableHandler handler) {
-  onRedDotEnable = handler ? std::make_shared<const GameRedDotModule::OnRedDotEnableHandler>(std::move(handler))
-                           : nullptr;
+  onRedDotEnable.Set(std::move(handler));
 }
 
 void UIRedDotListenerComp::StartCheck() {
@@ -60,23 +64,18 @@ void UIRedDotListenerComp::StartCheck() {
 }
 
 void UIRedDotListenerComp::OnTrigger(int32_t dotType, bool enabled) {
-  if (!onRedDotEnable) return;
-  if (std::find(allListenerDotType.begin(), allListenerDotType.end(), dotType) ==
-      allListenerDotType.end())
-    return;
-  const auto callback = onRedDotEnable;  // the callback may replace itself
-  (*callback)(dotType, enabled);
+  if (Shows(dotType)) onRedDotEnable(dotType, enabled);
 }
 
 void UIRedDotListenerComp::Canceled() {
   isCanceled = true;
-  allListenerDotType.clear();
+  ForgetDotTypes();
   if (const auto module = UIRedDotCurrentModule()) module->RemoveRedDotListener(key);
 }
 
 void UIRedDotListenerComp::OnDestroy() {
   isDestroy = true;
-  allListenerDotType.clear();
+  ForgetDotTypes();
   if (isCanceled) return;
   if (const auto module = UIRedDotCurrentModule()) module->RemoveRedDotListener(key);
 }

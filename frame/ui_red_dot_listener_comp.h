@@ -5,19 +5,21 @@
 // and runs its script callback for answers of a listed type. Cancelled
 // (its key taken by another listener) it forgets its dot types and its
 // key; destroyed it does the same, removing its key only when it was not
-// cancelled, so a listener that took the key over stays registered.
+// cancelled, so a listener that took the key over stays registered. A
+// callback may replace itself, or destroy its object, while it runs.
 //
 // The module is the one of GameModuleMgr::Instance(); without a manager or
 // module, registering and checking do nothing.
 //
 // Threading: main thread only.
 
+#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/game_red_dot_module.h"
+#include "frame/listener_walks_internal.h"
 #include "platform/engine/component.h"
 
 namespace Platform::Engine {
@@ -58,10 +60,21 @@ class UIRedDotListenerComp : public Platform::Engine::Behaviour, public IRedDotL
   void OnDestroy() override;
 
  private:
-  std::string key;
-  // Shared, so a call holds the callback even if it replaces itself.
-  std::shared_ptr<const GameRedDotModule::OnRedDotEnableHandler> onRedDotEnable;
-  std::vector<int32_t> allListenerDotType;
+  static bool SmallType(int32_t dotType) noexcept { return dotType >= 0 && dotType < 64; }
+  bool Shows(int32_t dotType) const noexcept {
+    if (SmallType(dotType)) return (mSmallDotTypes >> dotType & 1u) != 0;
+    return std::find(allListenerDotType.begin(), allListenerDotType.end(), dotType) !=
+           allListenerDotType.end();
+  }
+  void ForgetDotTypes() noexcept;
+
+  // What a trigger reads comes first, beside the listener's vtable
+  // pointer: an answer visits every listener.
   bool isDestroy = false;
   bool isCanceled = false;
+  // Bit t set: type t (0 to 63) is listed; other types are looked up.
+  uint64_t mSmallDotTypes = 0;
+  GameFrame::InPlaceHandler<int32_t, bool> onRedDotEnable;
+  std::vector<int32_t> allListenerDotType;
+  std::string key;
 };

@@ -228,7 +228,7 @@ void ClientSocket::Run() {
         im = imBridge;
         reader = std::make_unique<GameFrameReader>(stream, game, im);
       }
-      if (stream == nullptr) {
+      if (opened == nullptr) {
         Report(false, 1);
         MessageBridge::SendNetStateChanged(NetStateEnum::SOCKET_CONNECT_ERROR);
       } else {

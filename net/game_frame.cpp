@@ -34,6 +34,12 @@ Header DecodeHeader(std::span<const std::byte, kHeaderSize> bytes) noexcept {
   return header;
 }
 
+Header DecodeHeader(std::string_view bytes) {
+  if (bytes.size() < kHeaderSize) throw GameFrameError("A frame header takes 8 bytes");
+  return DecodeHeader(std::span<const std::byte, kHeaderSize>(reinterpret_cast<const std::byte*>(bytes.data()),
+                                                              kHeaderSize));
+}
+
 std::array<std::byte, kHeaderSize> EncodeHeader(uint32_t length, uint32_t id) noexcept {
   std::array<std::byte, kHeaderSize> header{};
   FrameWriteU32(header.data(), length);
@@ -101,9 +107,7 @@ std::string GameFrameReader::Read(size_t count) {
 
 void GameFrameReader::Read() {
   const std::string head = Read(GameFrame::kHeaderSize);
-  const GameFrame::Header header =
-      GameFrame::DecodeHeader(std::span<const std::byte, GameFrame::kHeaderSize>(
-          reinterpret_cast<const std::byte*>(head.data()), GameFrame::kHeaderSize));
+  const GameFrame::Header header = GameFrame::DecodeHeader(head);
   if (header.length > GameFrame::kMaxBodyLength)
     throw GameFrame::GameFrameError("The frame announces a body of " + std::to_string(header.length) +
                                     " bytes, past the cap");

@@ -47,6 +47,9 @@ class GameFrameError : public std::runtime_error {
 };
 
 Header DecodeHeader(std::span<const std::byte, kHeaderSize> bytes) noexcept;
+// The header at the start of `bytes`. Throws GameFrameError when fewer
+// than kHeaderSize bytes are given.
+Header DecodeHeader(std::string_view bytes);
 std::array<std::byte, kHeaderSize> EncodeHeader(uint32_t length, uint32_t id) noexcept;
 // The whole frame of `body` under `id` (never compressed).
 std::string EncodeFrame(uint32_t id, std::string_view body);

@@ -8,6 +8,7 @@
 #include "base/lang/str.h"
 #include "frame/game_app.h"
 #include "frame/game_module_mgr.h"
+#include "frame/game_re_loading.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/lua_script.h"
 #include "frame/ports/chat_port.h"
@@ -135,7 +136,7 @@ Platform::Engine::Routine NetHelper::ToLoginView(bool autoLogin, std::function<v
   const std::shared_ptr<INetNeighbourPort> port = NetNeighbourPort::Get();
   if (ToBackLoginHandler) ToBackLoginHandler();
   isToLoginView = true;
-  port->GameReLoadingDestroy();
+  GameReLoading::Destroy();
   if (GameModuleMgr* modules = GameModuleMgr::Instance()) modules->OnStartOuterGame(true);
   port->StopAllAudio();
   NetHelperCloseChat();

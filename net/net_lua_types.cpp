@@ -130,4 +130,6 @@ void RegisterNetLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
     b.Static("GetErrorCodeLanguage", &ConfigTools::GetErrorCodeLanguage, {"errorCode"})
         .Static("SetGetErrorCodeLanguage", &ConfigTools::SetGetErrorCodeLanguage, {"hook"});
   });
+  registry.AddHook<ConfigTools::DelegateGetErrorCodeLanguage>(
+      "Game.DataCenter.ConfigTools::DelegateGetErrorCodeLanguage");
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "frame/ports/account_port.h"
 #include "game_utils/loom.h"
 #include "net/server_main.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
@@ -48,4 +49,25 @@ NetHelper::HandlerToReConnect ReLoginStandIn::ReconnectHandler() const {
     self.ReLoginGameServer(nullptr);
     return true;
   };
+}
+
+namespace {
+
+class ReLoginStandInAccount final : public IAccountPort {
+ public:
+  explicit ReLoginStandInAccount(ReLoginStandIn standIn) : mStandIn(std::move(standIn)) {}
+  int64_t AccountID() override { return mStandIn.GetAccount().accountID; }
+  int32_t ServerID() override { return 0; }
+  std::string GetServerName(int32_t) override { return "Null"; }
+  int64_t UserID() override { return mStandIn.GetAccount().playerID; }
+  void ReLoginGameServer(ReLoginCallback callback) override { mStandIn.ReLoginGameServer(std::move(callback)); }
+
+ private:
+  ReLoginStandIn mStandIn;
+};
+
+}  // namespace
+
+std::shared_ptr<IAccountPort> ReLoginStandIn::MakeAccountPort() const {
+  return std::make_shared<ReLoginStandInAccount>(*this);
 }

@@ -23,6 +23,8 @@
 
 #include "net/net_helper.h"
 
+class IAccountPort;
+
 namespace gamepb {
 class EnterQXGameRep;
 }
@@ -47,6 +49,10 @@ class ReLoginStandIn {
   void ReLoginGameServer(Callback callback) const;
   // ReLoginGameServer with no one waiting, for NetHelper::ToReConnectHandler.
   NetHelper::HandlerToReConnect ReconnectHandler() const;
+  // The account port of this account (frame/ports/account_port.h): its
+  // ReLoginGameServer is the one above; account and player ids are the
+  // stored ones; no server is named ("Null").
+  std::shared_ptr<IAccountPort> MakeAccountPort() const;
 
   const Account& GetAccount() const { return mState->account; }
   // Entries started so far.

@@ -35,6 +35,8 @@ class ServerMainNetPort final : public INetPort {
     ServerMain::BackToLoginBySdkLogined(std::move(callback));
   }
   void SendNetStateChanged(NetStateEnum state) override { ServerMain::SendNetStateChanged(state); }
+  void ClearClientBlock() override { ServerMain::ClientBlock = false; }
+  void BackToLogin() override { NetHelper::Instance().BackToLogin(); }
   void Pause() override { ServerMain::Pause(); }
   void Resume() override { ServerMain::Resume(); }
   void Quit() override { ServerMain::Quit(); }

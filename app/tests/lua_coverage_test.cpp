@@ -279,6 +279,13 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
       EXPECT_EQ(w.registry.MakeHook<std::function<int32_t(int32_t)>>(name, fn.at(0))(4), 7) << name;
   }
   {
+    auto fn = w.state.DoString("return function(code) return code == 700101020 and 5 or 0 end", "coverage");
+    const auto hook = w.registry.MakeHook<ConfigTools::DelegateGetErrorCodeLanguage>(
+        "Game.DataCenter.ConfigTools::DelegateGetErrorCodeLanguage", fn.at(0));
+    EXPECT_EQ(hook(700101020), 5);
+    EXPECT_EQ(hook(1), 0);
+  }
+  {
     auto fn = w.state.DoString("Net = 0; return function(m) Net = Net + 1; return m == nil end", "coverage");
     const auto& r = w.registry;
     EXPECT_TRUE(r.MakeHook<MessageBridge::RepCallback::Fn>("ServerMain::RepCallback", fn.at(0))(nullptr));
@@ -286,8 +293,8 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
     r.MakeHook<NetHelper::HandlerToBackLogin>("NetHelper::HandlerToBackLogin", fn.at(0))();
     EXPECT_EQ(w.Eval("Net"), "3");
   }
-  // Every bound hook type is one of the twenty-eight above.
-  EXPECT_EQ(w.registry.HookNames().size(), 28u);
+  // Every bound hook type is one of the twenty-nine above.
+  EXPECT_EQ(w.registry.HookNames().size(), 29u);
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {

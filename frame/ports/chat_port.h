@@ -1,13 +1,15 @@
 #pragma once
 
 // ChatPort: the chat core's closing steps that the application root's quit
-// handling runs. The chat subsystem installs the real ones with
-// ChatPort::Install; until then (and after ChatPort::Reset) both do
+// handling runs, and the chat login that the reload after a reconnect
+// repeats. The chat subsystem installs the real ones with
+// ChatPort::Install; until then (and after ChatPort::Reset) all do
 // nothing: the connection close is an empty stub anyway, and without a
-// chat core there is no event thread or store to stop.
+// chat core there is no event thread or store to stop and no chat server
+// to log in to.
 //
-// Both may run several times in one shutdown and must stay harmless when
-// repeated.
+// The closing steps may run several times in one shutdown and must stay
+// harmless when repeated.
 //
 // Threading: main thread only; the port may be installed and read from any
 // thread.
@@ -22,6 +24,9 @@ class IChatPort {
   // IMSDKCenter::Destroy: stops the chat event thread, forgets the core
   // and destroys the chat database manager.
   virtual void DestroyIMSDKCenter() {}
+  // GameIMChat::LoginIMServer without a callback: logs the player in to
+  // the chat server again through the shared game connection.
+  virtual void LoginIMServer() {}
 };
 
 class ChatPort : public FramePorts::InstalledPort<IChatPort> {};

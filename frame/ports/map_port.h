@@ -11,10 +11,28 @@
 // without a map frame nothing covers the screen, and the pop-ups that wait
 // for the map camera must not wait for good.
 //
+// The reload after a reconnect reads the map on screen, enters the home
+// and stage maps again and turns the map camera back on. Without a map
+// frame no map is on screen (None), switching the camera does nothing, and
+// an entry has nothing to enter: its finish action runs at once.
+//
 // Threading: main thread only; the port may be installed and read from any
 // thread.
 
+#include <cstdint>
+#include <functional>
+
 #include "frame/ports/installed_port.h"
+
+// The kinds of map the map frame shows.
+enum class MapTypeEnum : int32_t {
+  None = 0,
+  PlayerHome = 1,
+  PlayerStage = 2,
+  Alliance = 3,
+  World = 4,
+  KVKWorld = 5,
+};
 
 class IMapPort {
  public:
@@ -26,6 +44,20 @@ class IMapPort {
   virtual void MapMainStaticAwake() {}
   // Whether the map camera is on.
   virtual bool MapCameraEnabled() const { return true; }
+  // MapMain::MapCameraEnabled, write: switches the map camera and the map
+  // touch input and runs the map module's camera hook.
+  virtual void SetMapCameraEnabled(bool /*enabled*/) {}
+  // MapMain's CurrentShowMap: the map on screen.
+  virtual MapTypeEnum CurrentShowMap() const { return MapTypeEnum::None; }
+  // GameModuleMap::StartEnterHomeMap / StartEnterStageMap: enter the map
+  // from the server data and run `finishAction` once it is entered; with
+  // `toForeGround` false the map stays in the background.
+  virtual void StartEnterHomeMap(std::function<void()> finishAction, bool /*toForeGround*/) {
+    if (finishAction) finishAction();
+  }
+  virtual void StartEnterStageMap(std::function<void()> finishAction, bool /*toForeGround*/) {
+    if (finishAction) finishAction();
+  }
 };
 
 class MapPort : public FramePorts::InstalledPort<IMapPort> {};

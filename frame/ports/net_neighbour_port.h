@@ -30,8 +30,6 @@ class INetNeighbourPort {
  public:
   virtual ~INetNeighbourPort() = default;
 
-  // GameReLoading::Destroy: forgets the reload singleton.
-  virtual void GameReLoadingDestroy() {}
   // AudioManager::StopAllAudio.
   virtual void StopAllAudio() {}
   // IMSDKCenter::Outer: forgets the logged-in chat user, closes the store.

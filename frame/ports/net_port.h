@@ -6,7 +6,8 @@
 // connected: requests are dropped (Send answers false and the reply
 // handler never runs), the returns to the login panel and the state
 // reports have no one to act on them, and the pause, resume and quit of
-// the connection find no socket (nothing to close, no pause moment).
+// the connection find no socket (nothing to close, no pause moment); there
+// is no block on state reports to clear.
 //
 // Messages are the protocol's; this header names them only by the
 // protobuf base class, so the typed Send below is instantiated only where
@@ -59,6 +60,12 @@ class INetPort {
   virtual void BackToLoginBySdkLogined(std::function<void()> callback) = 0;
   // Hands `state` to the connection handling.
   virtual void SendNetStateChanged(NetStateEnum state) = 0;
+  // ServerMain::ClientBlock = false: the connection handling acts on state
+  // reports again (closing the connection leaves them ignored).
+  virtual void ClearClientBlock() {}
+  // NetHelper::BackToLogin: clears GameApp::InGame and starts the return
+  // to the login panel on the application root.
+  virtual void BackToLogin() {}
 
   // ServerMain::Pause: with the game socket connected, records the pause
   // moment and closes the connection, leaving the handling blocked;

@@ -19,6 +19,12 @@
 // form is a main form; a shell without forms reads true, so pop-ups that
 // wait for the main screen are not held back for good.
 //
+// The reload after a reconnect brackets itself with StartReload (the UI
+// manager pauses its updates and tells every open form) and ReloadSuccess
+// (it resumes them and every open form reloads itself), after
+// CloseAllUIByExcludeMainUI has closed every form but the main ones. A
+// shell without forms has nothing to pause, tell or close.
+//
 // Threading: the panels are called on the main thread only; the shell may
 // be installed and read from any thread.
 
@@ -45,6 +51,13 @@ class IUiShell {
   virtual void ClosePanelWaitingUI() = 0;
 
   virtual bool OnpenOnelyMainUI() const { return true; }
+
+  // UIManager::CloseAllUIByExcludeMainUI: closes every open form except
+  // "UI_MainPanel", "Stage_MainUI", "Home_MainUI" and "UI_HorseRaceLamp".
+  virtual void CloseAllUIByExcludeMainUI(bool /*resetMainBottom*/) {}
+  // UIManager::StartReload and UIManager::ReloadSuccess.
+  virtual void StartReload() {}
+  virtual void ReloadSuccess() {}
 };
 
 // The shell of a client without a user interface: no panels.

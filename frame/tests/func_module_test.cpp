@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,12 +31,14 @@
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_marshal.h"
 #include "platform/lua/lua_type_registry.h"
+#include "tolvane_paths.h"
 
 namespace {
 
@@ -59,15 +63,26 @@ class FuncTestFloatText final : public IFloatTextPort {
   std::vector<FuncShown> shown;
 };
 
-// A panel with a button element (the button on the element itself) and a
-// toggle element (the toggle on a child), each with an image.
+// The panel of testdata/frame/unlock_panel.json: a button element (the
+// button on the element itself), a toggle element (the toggle on a
+// child) and a plain image, each with an image.
 struct FuncTestPanel {
   Eng::SceneObject* root = nullptr;
   Eng::SceneObject* btnElem = nullptr;
   Eng::SceneObject* togElem = nullptr;
+  Eng::SceneObject* icon = nullptr;
   Eng::Button* button = nullptr;
   Eng::Toggle* toggle = nullptr;
 };
+
+const Eng::ObjectDescription& FuncPanelDescription() {
+  static const Eng::ObjectDescription description = [] {
+    std::ifstream in(std::string(TOLVANE_TESTDATA) + "/frame/unlock_panel.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return Eng::ParseObjectTemplate(text);
+  }();
+  return description;
+}
 
 class FuncModuleTest : public ::testing::Test {
  protected:
@@ -95,19 +110,16 @@ class FuncModuleTest : public ::testing::Test {
   }
   FuncTestPanel Panel(const std::string& name) {
     FuncTestPanel p;
-    p.root = runtime->CreateUIObject(name).Get();
-    p.btnElem = runtime->CreateUIObject("Btn", &p.root->GetTransform()).Get();
-    auto& rect = dynamic_cast<Eng::RectTransform&>(p.btnElem->GetTransform());
-    rect.SetSizeDelta({120, 40});
-    rect.SetAnchorMin({0, 0.5f});
-    rect.SetAnchorMax({1, 0.5f});
-    p.btnElem->GetTransform().SetLocalPosition({7, 8, 0});
-    p.btnElem->AddComponent<Eng::Image>();
-    p.button = p.btnElem->AddComponent<Eng::Button>().Get();
-    p.togElem = runtime->CreateUIObject("Tog", &p.root->GetTransform()).Get();
-    p.togElem->AddComponent<Eng::Image>();
-    Eng::SceneObject* check = runtime->CreateUIObject("Check", &p.togElem->GetTransform()).Get();
-    p.toggle = check->AddComponent<Eng::Toggle>().Get();
+    p.root = Eng::BuildObject(*runtime, FuncPanelDescription()).Get();
+    p.root->SetName(name);
+    const auto child = [](Eng::SceneObject* parent, const char* name) {
+      return &parent->GetTransform().Find(name)->GetSceneObject();
+    };
+    p.btnElem = child(p.root, "Btn");
+    p.togElem = child(p.root, "Tog");
+    p.icon = child(p.root, "Icon");
+    p.button = p.btnElem->GetComponent<Eng::Button>().Get();
+    p.toggle = child(p.togElem, "Check")->GetComponent<Eng::Toggle>().Get();
     return p;
   }
   // Records every callback as "<tag><id><+|->".
@@ -180,12 +192,14 @@ TEST_F(FuncModuleTest, ClosedStatesFollowTheNotOpenTypeAndOpeningUndoesThem) {
     UIFuncListenerComp* comp = UIFuncListenerComp::AddFuncListenerComp(p.root, c.name);
     comp->RegistFunc(FunctionEnum::F_Bag, &p.btnElem->GetTransform(), Recorder("b"));
     comp->RegistFunc(FunctionEnum::F_Equip, &p.togElem->GetTransform(), Recorder("t"));
+    // An element without controls takes the same states.
+    comp->RegistFunc(FunctionEnum::F_Mail, &p.icon->GetTransform(), Recorder("i"));
     // Nothing is applied before Begin.
     EXPECT_TRUE(p.button->GetInteractable());
     EXPECT_TRUE(calls.empty());
     comp->Begin();
-    EXPECT_EQ(calls, (std::vector<std::string>{"b5-", "t6-"}));
-    for (Eng::SceneObject* element : {p.btnElem, p.togElem}) {
+    EXPECT_EQ(calls, (std::vector<std::string>{"b5-", "t6-", "i9-"}));
+    for (Eng::SceneObject* element : {p.btnElem, p.togElem, p.icon}) {
       EXPECT_EQ(element->ActiveSelf(), c.active);
       EXPECT_EQ(Gray(*element), c.gray);
       EXPECT_EQ(NoticeChildren(*element), c.notices);
@@ -193,11 +207,11 @@ TEST_F(FuncModuleTest, ClosedStatesFollowTheNotOpenTypeAndOpeningUndoesThem) {
     EXPECT_FALSE(p.button->GetInteractable());
     EXPECT_FALSE(p.toggle->GetInteractable());
 
-    opened = {{5, true}, {6, true}};
-    module->OnOpenFunctions({5, 6});
+    opened = {{5, true}, {6, true}, {9, true}};
+    module->OnOpenFunctions({5, 6, 9});
     Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"b5-", "t6-", "b5+", "t6+"}));
-    for (Eng::SceneObject* element : {p.btnElem, p.togElem}) {
+    EXPECT_EQ(calls, (std::vector<std::string>{"b5-", "t6-", "i9-", "b5+", "t6+", "i9+"}));
+    for (Eng::SceneObject* element : {p.btnElem, p.togElem, p.icon}) {
       EXPECT_TRUE(element->ActiveSelf());
       EXPECT_FALSE(Gray(*element));
       EXPECT_EQ(NoticeChildren(*element), 0);
@@ -387,6 +401,73 @@ TEST_F(FuncModuleTest, OpeningGoesIdByIdAndClosingListenerByListener) {
   module->OnOpenFunctions({3});
   EXPECT_EQ(calls, (std::vector<std::string>{"A3"}));
   EXPECT_EQ(module->ListenerCount(), 1u);
+}
+
+TEST_F(FuncModuleTest, ACallbackMayChangeItsOwnComponentsTable) {
+  const FuncTestPanel p = Panel("P");
+  UIFuncListenerComp* comp = UIFuncListenerComp::AddFuncListenerComp(p.root, "P");
+  const std::string tag = "self";
+  comp->RegistFunc(5, &p.btnElem->GetTransform(), [&, tag](int32_t funcId, bool open) {
+    // Enough new entries to move the table, then this entry goes.
+    for (int32_t id = 100; id < 140; ++id) comp->RegistFunc(id, nullptr, nullptr);
+    comp->RemoveFuncListener(5);
+    calls.push_back(tag + std::to_string(funcId) + (open ? "+" : "-"));
+  });
+  comp->RegistFunc(6, &p.togElem->GetTransform(), [&](int32_t, bool) {
+    comp->ResetListenerComp();
+    calls.push_back("reset");
+  });
+  opened = {{5, true}, {6, true}};
+  module->OnOpenFunctions({5, 6, 5});
+  EXPECT_EQ(calls, (std::vector<std::string>{"self5+", "reset"}));
+  EXPECT_TRUE(comp->RegistFuncs().empty());
+
+  // The open-state hook may change the table too: an entry it removes
+  // takes no state.
+  calls.clear();
+  comp->RegistFunc(7, &p.btnElem->GetTransform(), Recorder("b"));
+  comp->RegistFunc(8, &p.togElem->GetTransform(), Recorder("t"));
+  DataTools::RegistIsFunctionOpenHandler([&](int32_t funcId) {
+    if (funcId == 7) comp->RemoveFuncListener(8);
+    return true;
+  });
+  comp->Begin();
+  EXPECT_EQ(calls, (std::vector<std::string>{"b7+"}));
+}
+
+TEST_F(FuncModuleTest, EachBroadcastSeesTheTableAsItStandsThen) {
+  const FuncTestPanel a = Panel("A");
+  const FuncTestPanel b = Panel("B");
+  UIFuncListenerComp* compA = UIFuncListenerComp::AddFuncListenerComp(a.root, "a");
+  UIFuncListenerComp* compB = UIFuncListenerComp::AddFuncListenerComp(b.root, "b");
+  compA->RegistFunc(1, nullptr, Recorder("A"));
+  compB->RegistFunc(1, nullptr, Recorder("B"));
+  module->OnOpenFunctions({1});
+  module->ClearListener("b");
+  module->OnOpenFunctions({1});
+  module->RegistListener("b", compB);
+  module->OnCloseFunctions({1});
+  runtime->DestroyImmediate(b.root);
+  Step();  // freed
+  module->OnOpenFunctions({1});
+  EXPECT_EQ(calls, (std::vector<std::string>{"A1+", "B1+", "A1+", "A1-", "B1-", "A1+"}));
+
+  // A broadcast from a callback walks the table as changed so far; the
+  // outer one goes on over the table it began with.
+  const FuncTestPanel c = Panel("C");
+  UIFuncListenerComp* compC = UIFuncListenerComp::AddFuncListenerComp(c.root, "c");
+  compC->RegistFunc(1, nullptr, Recorder("C"));
+  compA->RegistFunc(2, nullptr, [&](int32_t, bool) {
+    calls.push_back("A2");
+    module->ClearListener("c");
+    module->OnOpenFunctions({1});
+  });
+  calls.clear();
+  module->OnOpenFunctions({2, 1});
+  EXPECT_EQ(calls, (std::vector<std::string>{"A2", "A1+", "A1+", "C1+"}));
+  calls.clear();
+  module->OnOpenFunctions({1});
+  EXPECT_EQ(calls, (std::vector<std::string>{"A1+"}));
 }
 
 TEST_F(FuncModuleTest, ScriptsDriveTheModuleAndTheListener) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,11 +23,13 @@
 #include "frame/lua_env_manager.h"
 #include "frame/ui_red_dot_listener_comp.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_marshal.h"
 #include "platform/lua/lua_type_registry.h"
+#include "tolvane_paths.h"
 
 namespace {
 
@@ -46,14 +50,28 @@ class RedDotTestListener final : public IRedDotListener {
     calls.emplace_back(dotType, enabled);
     if (onTrigger) onTrigger();
   }
-  void Canceled() override { ++cancels; }
+  void Canceled() override {
+    ++cancels;
+    if (onCancel) onCancel();
+  }
 
   std::string key;
   bool destroyed = false;
   int cancels = 0;
   RedDotCalls calls;
   std::function<void()> onTrigger;
+  std::function<void()> onCancel;
 };
+
+// The panel of testdata/frame/unlock_panel.json, with two tabs.
+const Platform::Engine::ObjectDescription& RedDotPanel() {
+  static const Platform::Engine::ObjectDescription description = [] {
+    std::ifstream in(std::string(TOLVANE_TESTDATA) + "/frame/unlock_panel.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return Platform::Engine::ParseObjectTemplate(text);
+  }();
+  return description;
+}
 
 class RedDotModuleTest : public ::testing::Test {
  protected:
@@ -219,6 +237,90 @@ TEST_F(RedDotModuleTest, ListenersChangedDuringAWalkCountFromTheNextOne) {
   module->OnTrigger(2, false);
   EXPECT_EQ(removed.calls.size(), 1u);
   EXPECT_EQ(added.calls, (RedDotCalls{{2, false}}));
+}
+
+TEST_F(RedDotModuleTest, AnyDotTypeIsListedAndMatchedExactly) {
+  RedDotCalls heard;
+  const std::vector<int32_t> listed = {-1, 0, 63, 64, 1000, -1000};
+  Listener("k", listed, heard);
+  const std::vector<int32_t> unlisted = {1, 62, 65, 999, -2};
+  for (const int32_t dotType : unlisted) module->OnTrigger(dotType, true);
+  EXPECT_TRUE(heard.empty());
+  RedDotCalls expected;
+  for (const int32_t dotType : listed) {
+    module->OnTrigger(dotType, false);
+    expected.emplace_back(dotType, false);
+  }
+  EXPECT_EQ(heard, expected);
+}
+
+TEST_F(RedDotModuleTest, ACallbackMayReplaceItselfOrDestroyItsObject) {
+  Platform::Engine::SceneObject* panel = Platform::Engine::BuildObject(*runtime, RedDotPanel()).Get();
+  Platform::Engine::SceneObject* tabs = &panel->GetTransform().Find("Tabs")->GetSceneObject();
+  UIRedDotListenerComp* mail =
+      UIRedDotListenerComp::AddRedDotListenerComp(&tabs->GetTransform().Find("Mail")->GetSceneObject(), "mail");
+  UIRedDotListenerComp* bag =
+      UIRedDotListenerComp::AddRedDotListenerComp(&tabs->GetTransform().Find("Bag")->GetSceneObject(), "bag");
+  mail->RegistRedDot(1);
+  bag->RegistRedDot(1);
+  std::vector<std::string> log;
+  const std::string first = "first";
+  mail->RegistOnRedDotEnableHandler([&, first](int32_t, bool enabled) {
+    mail->RegistOnRedDotEnableHandler([&](int32_t, bool) { log.push_back("second"); });
+    if (enabled) module->OnTrigger(1, false);  // reaches the replacement
+    log.push_back(first);                      // still here
+  });
+  const std::string doomed = "bag";
+  bag->RegistOnRedDotEnableHandler([&, doomed](int32_t, bool enabled) {
+    if (enabled) runtime->DestroyImmediate(&bag->GetSceneObject());
+    log.push_back(doomed);
+  });
+  // In key order: the bag destroys itself first, so the nested answer
+  // reaches the mail's replacement alone.
+  module->OnTrigger(1, true);
+  EXPECT_EQ(log, (std::vector<std::string>{"bag", "second", "first"}));
+  log.clear();
+  Step(1);  // the bag is freed
+  module->OnTrigger(1, true);
+  EXPECT_EQ(log, (std::vector<std::string>{"second"}));
+  EXPECT_FALSE(module->HasListener("bag"));
+}
+
+TEST_F(RedDotModuleTest, EachTriggerSeesTheTableAsItStandsThen) {
+  RedDotTestListener a("a");
+  RedDotTestListener b("b");
+  RedDotTestListener c("c");
+  module->RegistRedDotListener("a", &a);
+  module->RegistRedDotListener("b", &b);
+  module->OnTrigger(1, true);
+  module->RemoveRedDotListener("b");
+  module->OnTrigger(2, true);
+  module->RegistRedDotListener("c", &c);
+  module->OnTrigger(3, true);
+  EXPECT_EQ(a.calls, (RedDotCalls{{1, true}, {2, true}, {3, true}}));
+  EXPECT_EQ(b.calls, (RedDotCalls{{1, true}}));
+  EXPECT_EQ(c.calls, (RedDotCalls{{3, true}}));
+
+  // A trigger from a callback walks the table as changed so far; the outer
+  // one goes on over the table it began with.
+  a.onTrigger = [&] {
+    a.onTrigger = nullptr;
+    module->RemoveRedDotListener("c");
+    module->OnTrigger(4, false);
+  };
+  module->OnTrigger(5, true);
+  EXPECT_EQ(a.calls.back(), std::make_pair(4, false));
+  EXPECT_EQ(c.calls, (RedDotCalls{{3, true}, {5, true}}));
+  module->OnTrigger(6, true);
+  EXPECT_EQ(c.calls.size(), 2u);
+
+  // A listener whose key is taken is out of the table before it hears of
+  // it, so a trigger from its cancel passes it by.
+  RedDotTestListener taker("a2");
+  a.onCancel = [&] { module->OnTrigger(7, true); };
+  module->RegistRedDotListener("a", &taker);
+  EXPECT_EQ(a.calls.back(), std::make_pair(6, true));
+  EXPECT_TRUE(taker.calls.empty());
 }
 
 TEST_F(RedDotModuleTest, ScriptsDriveTheModulesAndTheListeners) {

@@ -113,10 +113,11 @@ void LoopbackGameServer::AcceptLoop() {
     auto connection = std::make_shared<Connection>();
     connection->fd = fd;
     {
+      // Started under the lock, so whoever finds the connection finds its reader.
       const std::lock_guard guard(mLock);
+      connection->reader = std::thread([this, connection] { ReadLoop(connection); });
       mConnections.push_back(connection);
     }
-    connection->reader = std::thread([this, connection] { ReadLoop(connection); });
     mChanged.notify_all();
   }
 }
@@ -125,9 +126,7 @@ void LoopbackGameServer::ReadLoop(const std::shared_ptr<Connection>& connection)
   for (;;) {
     char head[GameFrame::kHeaderSize];
     if (!LoopbackReadExact(connection->fd, head, sizeof head)) break;
-    const GameFrame::Header header = GameFrame::DecodeHeader(
-        std::span<const std::byte, GameFrame::kHeaderSize>(reinterpret_cast<const std::byte*>(head),
-                                                           GameFrame::kHeaderSize));
+    const GameFrame::Header header = GameFrame::DecodeHeader(std::string_view(head, sizeof head));
     if (header.compressed) mBit31 = true;
     if (header.length > GameFrame::kMaxBodyLength) break;
     Frame frame;

@@ -47,7 +47,7 @@ class LoopbackGameServer {
     Ignore,  // pings go unanswered; scripted replies still go out
     Silent,  // nothing at all is written back
   };
-  // How a frame goes out: chunk sizes in order (the rest in one piece),
+  // How a frame goes out: chunk sizes in order (the rest at once),
   // with a short pause between chunks so that they travel apart.
   using Chunks = std::vector<size_t>;
 

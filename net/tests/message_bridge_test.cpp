@@ -12,6 +12,7 @@
 #include "game_utils/fun.h"
 #include "net/game_frame.h"
 #include "net/message_bridge.h"
+#include "net/tests/net_test_support.h"
 #include "net/testing/memory_net_stream.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
@@ -46,19 +47,14 @@ class BridgeTestFixture : public ::testing::Test {
   static uint32_t IdOf(const google::protobuf::Message& message) {
     return static_cast<uint32_t>(PbRegistry::Get(PbNamespace::gamepb).IdOf(*message.GetDescriptor()));
   }
-  bool Logged(const std::string& part) const {
-    for (const std::string& line : logs.Lines())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& part) const { return NetTestSupport::Logged(logs, part); }
   // Frames written so far, as (id, body) pairs.
   std::vector<std::pair<uint32_t, std::string>> Frames() const {
     std::vector<std::pair<uint32_t, std::string>> frames;
     const std::string bytes = stream->Written();
     size_t at = 0;
     while (at + GameFrame::kHeaderSize <= bytes.size()) {
-      const auto header = GameFrame::DecodeHeader(std::span<const std::byte, GameFrame::kHeaderSize>(
-          reinterpret_cast<const std::byte*>(bytes.data() + at), GameFrame::kHeaderSize));
+      const auto header = GameFrame::DecodeHeader(std::string_view(bytes).substr(at));
       frames.emplace_back(header.id, bytes.substr(at + GameFrame::kHeaderSize, header.length));
       at += GameFrame::kHeaderSize + header.length;
     }
@@ -208,6 +204,17 @@ TEST_F(BridgeTestFixture, DispatchFollowsTheOrderOfTheHandlerLists) {
   EXPECT_TRUE(states.empty());
 }
 
+TEST_F(BridgeTestFixture, OwnerCanHideTheReceiveTrace) {
+  MessageBridge::hideS2CMsgLog = true;
+  Queue(RepType());
+  bridge->Update();
+  MessageBridge::hideS2CMsgLog = false;
+  EXPECT_FALSE(Logged("Do Recv:"));
+  Queue(RepType());
+  bridge->Update();
+  EXPECT_TRUE(Logged("Do Recv:  gamepb.EnterQXGameRep"));
+}
+
 TEST_F(BridgeTestFixture, ScriptEntriesReleaseByEntryAndByEqualCallback) {
   int calls = 0;
   const int target = 0;
@@ -262,6 +269,7 @@ struct HeartCase {
   bool answerPings;             // a reply arrives right after each ping
   std::vector<float> pings;
   std::vector<float> lost;
+  float timeScale = 1.0f;  // the heartbeat runs on scaled frame time
 };
 
 TEST_F(BridgeTestFixture, HeartbeatPingsOnFrameTimeAndLosesOnTheFourthUnansweredPing) {
@@ -271,9 +279,11 @@ TEST_F(BridgeTestFixture, HeartbeatPingsOnFrameTimeAndLosesOnTheFourthUnanswered
       {"a frame at 12 s restarts the count", 0.25f, 33.0f, {12}, false, {5, 10, 17, 22, 27, 32}, {32}},
       {"answered pings never lose", 0.25f, 60.0f, {}, true,
        {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60}, {}},
+      {"a time scale of 2 halves the waits", 0.25f, 11.0f, {}, false, {2.5f, 5, 7.5f, 10}, {10}, 2.0f},
   };
   for (const HeartCase& c : cases) {
     SCOPED_TRACE(c.name);
+    runtime.SetTimeScale(c.timeScale);
     bridge->Reset();
     bridge->OnConnected();
     stream->ClearWritten();

@@ -16,6 +16,7 @@
 #include "frame/coroutine_mgr.h"
 #include "frame/frame_components.h"
 #include "frame/game_app.h"
+#include "frame/game_re_loading.h"
 #include "frame/ports/chat_port.h"
 #include "frame/ports/float_text_port.h"
 #include "frame/ports/net_neighbour_port.h"
@@ -51,7 +52,6 @@ struct NetHelperTrace {
 class NetHelperNeighbours final : public INetNeighbourPort {
  public:
   explicit NetHelperNeighbours(NetHelperTrace& trace) : t(trace) {}
-  void GameReLoadingDestroy() override { t.Add("reload destroy"); }
   void StopAllAudio() override { t.Add("audio stop"); }
   void IMSDKCenterOuter() override { t.Add("im outer"); }
   void SetCurrentShowMapNone() override { t.Add("map none"); }
@@ -272,6 +272,7 @@ TEST_F(NetHelperTest, ReturnToLoginLeavesTheGameInOrderWithItsFrameWaits) {
     trace.Add("finish");
   };
   GameApp::InGame = true;
+  const std::shared_ptr<GameReLoading> reload = GameReLoading::Instance();
   Helper().BackToLoginAndAutoLogin([&] {
     ++callbacks;
     trace.Add(std::string("callback") + (ServerMain::ClientBlock ? " blocked" : ""));
@@ -287,19 +288,20 @@ TEST_F(NetHelperTest, ReturnToLoginLeavesTheGameInOrderWithItsFrameWaits) {
   Step(10);
   neighbours->Open();
   EXPECT_EQ(Take(), (std::vector<std::string>{
-                        "0:back login hook", "0:reload destroy", "0:audio stop", "0:im close",
+                        "0:back login hook", "0:audio stop", "0:im close",
                         "0:im outer", "0:map none", "0:stage leave", "2:stage left", "2:home leave",
                         "3:home left", "3:guide leave", "4:guide left",
                         "4:close all but UI_LoginPanelNew reset", "4:guide ui", "4:guide finger",
                         "5:data reset", "6:cutscenes close", "7:ui resume", "7:show UI_LoginPanelNew",
                         "8:callback", "8:finish",
                         // the unguarded second run, with no callback and nothing to finish
-                        "10:back login hook", "10:reload destroy", "10:audio stop", "10:im close",
+                        "10:back login hook", "10:audio stop", "10:im close",
                         "10:im outer", "10:map none", "10:stage leave", "12:stage left",
                         "12:home leave", "13:home left", "13:guide leave", "14:guide left",
                         "14:close all but UI_LoginPanelNew reset", "14:guide ui", "14:guide finger",
                         "15:data reset", "16:cutscenes close", "17:ui resume",
                         "17:show UI_LoginPanelNew"}));
+  EXPECT_NE(GameReLoading::Instance(), reload) << "the reload flow was forgotten";
   EXPECT_EQ(callbacks, 1);
   EXPECT_EQ(finished, 1) << "run once, then cleared";
   EXPECT_FALSE(ServerMain::OnBackToLoginFinish);
@@ -313,7 +315,7 @@ TEST_F(NetHelperTest, ReturnToLoginWithoutGuideMapOrDataSkipsTheirSteps) {
   Helper().BackToLogin();
   Step(8);
   const std::vector<std::string> lines = Take();
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.end()),
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.end()),
             (std::vector<std::string>{"2:stage left", "2:home leave", "3:home left",
                                       "3:close all but UI_LoginPanelNew reset", "3:guide ui",
                                       "3:guide finger", "4:cutscenes close", "5:ui resume",

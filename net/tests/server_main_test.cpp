@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frame/frame_components.h"
+#include "frame/ports/account_port.h"
 #include "frame/ports/net_neighbour_port.h"
 #include "frame/ports/net_port.h"
 #include "game_utils/fun.h"
@@ -130,7 +131,12 @@ TEST_F(ServerMainTest, FromEnteringTheGameThroughAHeartbeatLossToTheReconnect) {
   // The server falls silent: pings after 5, 10, 15 and 20 s of frames; the
   // fourth raises the loss. The last frame arrived within the last frame.
   loopback.SetPingPolicy(LoopbackGameServer::PingPolicy::Silent);
-  NetHelper::ToReConnectHandler = account.ReconnectHandler();
+  // The reconnect goes through the account port, as the reload asks it.
+  AccountPort::Install(account.MakeAccountPort());
+  NetHelper::ToReConnectHandler = [] {
+    AccountPort::Get()->ReLoginGameServer(nullptr);
+    return true;
+  };
   int pingsSeen = 0;
   for (int ping = 1; ping <= 3; ++ping) {
     Step(158);
@@ -167,6 +173,7 @@ TEST_F(ServerMainTest, FromEnteringTheGameThroughAHeartbeatLossToTheReconnect) {
   }
   EXPECT_EQ(again.token(), kFacadeToken);
   EXPECT_EQ(again.accountid(), 5001);
+  AccountPort::Reset();
 }
 
 TEST_F(ServerMainTest, TokenCarryingMessagesLeaveNoTokenInAnyLogLine) {
