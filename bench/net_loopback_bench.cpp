@@ -49,14 +49,16 @@ class NetBenchResponder {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof(addr);
     if (mListen < 0 || ::bind(mListen, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::listen(mListen, 1) != 0 || ::getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        ::listen(mListen, 1) != 0 ||
+        ::getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
       throw std::runtime_error("no loopback listener");
     mPort = ntohs(addr.sin_port);
     gamepb::AdminCmdRep rep;
     rep.set_success(true);
     rep.set_errstr("Succes");
     const std::string body = rep.SerializeAsString();
-    const auto id = static_cast<uint32_t>(PbRegistry::Get(PbNamespace::gamepb).IdOf(*rep.GetDescriptor()));
+    const auto id =
+        static_cast<uint32_t>(PbRegistry::Get(PbNamespace::gamepb).IdOf(*rep.GetDescriptor()));
     const auto header = GameFrame::EncodeHeader(static_cast<uint32_t>(body.size()), id);
     mReply.assign(reinterpret_cast<const char*>(header.data()), header.size());
     mReply += body;
@@ -92,7 +94,9 @@ class NetBenchResponder {
           reinterpret_cast<const std::byte*>(header.data()), header.size()));
       body.resize(h.length);
       if (!ReadAll(body.data(), body.size())) return;
-      if (::send(mClient, mReply.data(), mReply.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(mReply.size())) return;
+      if (::send(mClient, mReply.data(), mReply.size(), MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(mReply.size()))
+        return;
     }
   }
 
@@ -145,7 +149,8 @@ void NetLoopback_RoundTrip(benchmark::State& state) {
       break;
     }
   }
-  const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+  const double us =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
   state.counters["us_per_round_trip"] = benchmark::Counter(us, benchmark::Counter::kAvgIterations);
   state.counters["frames_per_round_trip"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/lang/str.h"
+#include "frame/coroutine_mgr.h"
 #include "frame/game_app.h"
 #include "frame/game_module_mgr.h"
 #include "frame/game_re_loading.h"
-#include "frame/coroutine_mgr.h"
 #include "frame/lua_script.h"
 #include "frame/ports/chat_port.h"
 #include "frame/ports/float_text_port.h"
@@ -40,9 +40,12 @@ NetHelper& NetHelper::Instance() {
 
 const char* NetHelper::NetStateName(NetState state) noexcept {
   switch (state) {
-    case NetState::Block: return "Block";
-    case NetState::Success: return "Success";
-    case NetState::ReConnect: return "ReConnect";
+    case NetState::Block:
+      return "Block";
+    case NetState::Success:
+      return "Success";
+    case NetState::ReConnect:
+      return "ReConnect";
   }
   return "";
 }
@@ -56,7 +59,8 @@ void NetHelper::ResetForTests() {
 }
 
 void NetHelper::RegistNetDelegate() {
-  ServerMain::SetNetStateChangedDelegate([this](NetStateEnum state) { InvokeNetStateChanged(state); });
+  ServerMain::SetNetStateChangedDelegate(
+      [this](NetStateEnum state) { InvokeNetStateChanged(state); });
 }
 
 void NetHelper::InvokeNetStateChanged(NetStateEnum state) {
@@ -179,7 +183,8 @@ Platform::Engine::Routine NetHelper::ToLoginView(bool autoLogin, std::function<v
                      form->DoLuaEvent(LuaEventEnum::Refresh);
                    }
                    if (callback) callback();
-                   if (auto finish = std::exchange(ServerMain::OnBackToLoginFinish, nullptr)) finish();
+                   if (auto finish = std::exchange(ServerMain::OnBackToLoginFinish, nullptr))
+                     finish();
                    GameApp::StopAllLoading();
                  });
 }

@@ -60,7 +60,9 @@ class ReLoginStandInAccount final : public IAccountPort {
   int32_t ServerID() override { return 0; }
   std::string GetServerName(int32_t) override { return "Null"; }
   int64_t UserID() override { return mStandIn.GetAccount().playerID; }
-  void ReLoginGameServer(ReLoginCallback callback) override { mStandIn.ReLoginGameServer(std::move(callback)); }
+  void ReLoginGameServer(ReLoginCallback callback) override {
+    mStandIn.ReLoginGameServer(std::move(callback));
+  }
 
  private:
   ReLoginStandIn mStandIn;

@@ -43,7 +43,8 @@ class ReLoginStandIn {
     std::string token;
   };
 
-  explicit ReLoginStandIn(Account account) : mState(std::make_shared<State>(State{std::move(account), 0})) {}
+  explicit ReLoginStandIn(Account account)
+      : mState(std::make_shared<State>(State{std::move(account), 0})) {}
 
   // Connects and enters; `callback` (may be empty) gets the answer.
   void ReLoginGameServer(Callback callback) const;

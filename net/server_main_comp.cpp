@@ -6,13 +6,13 @@
 #include <google/protobuf/message.h>
 
 #include "frame/coroutine_mgr.h"
+#include "game_utils/fun.h"
 #include "net/client_socket.h"
 #include "net/net_helper.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/runtime.h"
 #include "protocol/gamepb/error_code.pb.h"
 #include "protocol/pb_registry.h"
-#include "game_utils/fun.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ constexpr const char* kServerMainKickKey = "ReadyBackToLogin";
 // The frame's calls of the connection, handed to the statics.
 class ServerMainNetPort final : public INetPort {
  public:
-  bool Send(const google::protobuf::Message& request, const google::protobuf::Message& replyPrototype,
-            ReplyHandler onReply) override {
+  bool Send(const google::protobuf::Message& request,
+            const google::protobuf::Message& replyPrototype, ReplyHandler onReply) override {
     ServerMain* s = ServerMain::Instance();
     if (s == nullptr || !s->IsConnected()) return false;
     s->Game().SendCall(request, replyPrototype.GetDescriptor(), std::move(onReply));
@@ -83,7 +83,8 @@ void ServerMain::OnDestroy() {
 
 // --- connection ---
 
-void ServerMain::NewGameClient(const std::string& newIp, int32_t newPort, ConnectCallback callback) {
+void ServerMain::NewGameClient(const std::string& newIp, int32_t newPort,
+                               ConnectCallback callback) {
   if (client != nullptr) {
     client->Close();
     client.reset();
@@ -101,7 +102,9 @@ bool ServerMain::IsSameConnect(const std::string& otherIp, int32_t otherPort) co
   return ip == otherIp && port == otherPort;
 }
 
-bool ServerMain::IsConnected() const { return client != nullptr && client->connected; }
+bool ServerMain::IsConnected() const {
+  return client != nullptr && client->connected;
+}
 
 bool ServerMain::Connecting() {
   ServerMain* s = Instance();
@@ -129,10 +132,13 @@ void ServerMain::CloseNet() {
   Fun::OutputLog(3, "ServerMain CloseNet");
 }
 
-void ServerMain::ResetAll() { game->Reset(); }
+void ServerMain::ResetAll() {
+  game->Reset();
+}
 
 const PbRegistry* ServerMain::GetEnumType(const std::string& nameSpace) {
-  if (nameSpace == "loginpb" || nameSpace == "gamepb" || nameSpace == "dirpb" || nameSpace == "impb")
+  if (nameSpace == "loginpb" || nameSpace == "gamepb" || nameSpace == "dirpb" ||
+      nameSpace == "impb")
     return PbRegistry::ForNamespaceName(nameSpace);
   return nullptr;
 }
@@ -143,7 +149,9 @@ void ServerMain::SetNetStateChangedDelegate(NetStateChanged receiver) {
   MessageBridge::SetNetStateChanged(std::move(receiver));
 }
 
-void ServerMain::SendNetStateChanged(NetStateEnum state) { MessageBridge::SendNetStateChanged(state); }
+void ServerMain::SendNetStateChanged(NetStateEnum state) {
+  MessageBridge::SendNetStateChanged(state);
+}
 
 // --- the script layer's messages ---
 
@@ -175,7 +183,8 @@ void ServerMain::ReleaseByLua(const std::string& messageType, const RepCallback&
 
 void ServerMain::SendPing(std::shared_ptr<google::protobuf::Message> pingReq) {
   // No reply handler: it could never run and would pile up until a reset.
-  if (ServerMain* s = Instance()) s->game->Send(std::move(pingReq), "gamepb.PingRep", RepCallback());
+  if (ServerMain* s = Instance())
+    s->game->Send(std::move(pingReq), "gamepb.PingRep", RepCallback());
 }
 
 void ServerMain::RegistPing(RepCallback callback) {
@@ -224,9 +233,9 @@ Platform::Engine::Routine ServerMain::ReadyBackToLogin() {
 }
 
 void ServerMain::DoEnterGameError(int32_t errorCode) {
-  const std::string& name =
-      gamepb::ErrorCode_IsValid(errorCode) ? gamepb::ErrorCode_Name(static_cast<gamepb::ErrorCode>(errorCode))
-                                           : std::string();
+  const std::string& name = gamepb::ErrorCode_IsValid(errorCode)
+                                ? gamepb::ErrorCode_Name(static_cast<gamepb::ErrorCode>(errorCode))
+                                : std::string();
   Fun::OutputLog(3, "ServerMain DoEnterGameError ", name);
   NetHelper::Instance().DoEnterGameError(errorCode);
 }
@@ -251,6 +260,10 @@ void ServerMain::Resume() {
   startPauseMS = 0;
 }
 
-void ServerMain::Quit() { CloseNet(); }
+void ServerMain::Quit() {
+  CloseNet();
+}
 
-std::shared_ptr<INetPort> ServerMain::MakeNetPort() { return std::make_shared<ServerMainNetPort>(); }
+std::shared_ptr<INetPort> ServerMain::MakeNetPort() {
+  return std::make_shared<ServerMainNetPort>();
+}

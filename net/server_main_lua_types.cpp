@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -34,8 +34,8 @@ struct Platform::Lua::Marshal<MessageBridge::RepCallback> {
   static MessageBridge::RepCallback Read(lua_State* L, int idx, const ArgContext& ctx) {
     if (lua_isnoneornil(L, idx)) return {};
     if (lua_type(L, idx) != LUA_TFUNCTION) ThrowBadValue(ctx, ExpectedText(L, idx, "function"));
-    return MessageBridge::RepCallback(Delegate<bool(const MessageBridge::MessagePtr&)>::FromStack(L, idx),
-                                      lua_topointer(L, idx));
+    return MessageBridge::RepCallback(
+        Delegate<bool(const MessageBridge::MessagePtr&)>::FromStack(L, idx), lua_topointer(L, idx));
   }
   static int Match(lua_State* L, int idx) {
     if (lua_isnil(L, idx)) return 1;
@@ -59,7 +59,9 @@ struct ServerMainLuaErrorCallback {
 
 template <>
 struct Platform::Lua::Marshal<ServerMainLuaErrorCallback> {
-  static void Push(lua_State* L, const ServerMainLuaErrorCallback& c) { MarshalOf<NetError::Callback>::Push(L, c.fn); }
+  static void Push(lua_State* L, const ServerMainLuaErrorCallback& c) {
+    MarshalOf<NetError::Callback>::Push(L, c.fn);
+  }
   static ServerMainLuaErrorCallback Read(lua_State* L, int idx, const ArgContext& ctx) {
     if (lua_type(L, idx) != LUA_TFUNCTION) ThrowBadValue(ctx, ExpectedText(L, idx, "function"));
     return {Delegate<void(NetError::ErrorCode)>::FromStack(L, idx), lua_topointer(L, idx)};
@@ -88,26 +90,32 @@ ClassBinder<ServerMain> ServerMainLuaBinder() {
       .Method("CloseConnect", &S::CloseConnect)
       .Method("ResetAll", &S::ResetAll)
       .Static("CloseNet", &S::CloseNet)
-      .Static("SendNetStateChanged", [](NetStateEnum state) { S::SendNetStateChanged(state); }, {"state"})
+      .Static("SendNetStateChanged", [](NetStateEnum state) { S::SendNetStateChanged(state); },
+              {"state"})
       .Static("SendByLua",
               [](std::shared_ptr<google::protobuf::Message> message, const std::string& repType,
-                 ServerMainLuaRep callback) { S::SendByLua(std::move(message), repType, std::move(callback)); },
+                 ServerMainLuaRep callback) {
+                S::SendByLua(std::move(message), repType, std::move(callback));
+              },
               {"message", "repType", "callback"})
       .Static("CatchByLua",
               [](const std::string& messageType, ServerMainLuaRep callback) {
                 return S::CatchByLua(messageType, std::move(callback));
               },
               {"messageType", "callback"})
-      .Static("ReleaseByLua", [](const std::shared_ptr<ServerMainLuaPackage>& entry) { S::ReleaseByLua(entry); },
+      .Static("ReleaseByLua",
+              [](const std::shared_ptr<ServerMainLuaPackage>& entry) { S::ReleaseByLua(entry); },
               {"entry"})
       .Static("ReleaseByLua",
               [](const std::string& messageType, const ServerMainLuaRep& callback) {
                 S::ReleaseByLua(messageType, callback);
               },
               {"messageType", "callback"})
-      .Static("SendPing", [](std::shared_ptr<google::protobuf::Message> ping) { S::SendPing(std::move(ping)); },
+      .Static("SendPing",
+              [](std::shared_ptr<google::protobuf::Message> ping) { S::SendPing(std::move(ping)); },
               {"pingReq"})
-      .Static("RegistPing", [](ServerMainLuaRep callback) { S::RegistPing(std::move(callback)); }, {"callback"})
+      .Static("RegistPing", [](ServerMainLuaRep callback) { S::RegistPing(std::move(callback)); },
+              {"callback"})
       .Static("BackToLogin", &S::BackToLogin)
       .Static("BackToLoginAndAutoLogin", &S::BackToLoginAndAutoLogin, {"callback"})
       .Static("BackToLoginBySdkLogined", &S::BackToLoginBySdkLogined, {"callback"})
@@ -121,11 +129,12 @@ ClassBinder<ServerMain> ServerMainLuaBinder() {
 
 ClassBinder<ServerMainLuaPackage> ServerMainLuaPackageBinder() {
   ClassBinder<ServerMainLuaPackage> b("MsgPackage");
-  b.Property("IsCatch", [](const ServerMainLuaPackage& p) { return p.IsCatch; })
-      .Property("type", [](const ServerMainLuaPackage& p) -> std::optional<std::string> {
-        if (p.type == nullptr) return std::nullopt;
-        return p.type->full_name();
-      });
+  b.Property("IsCatch", [](const ServerMainLuaPackage& p) {
+     return p.IsCatch;
+   }).Property("type", [](const ServerMainLuaPackage& p) -> std::optional<std::string> {
+    if (p.type == nullptr) return std::nullopt;
+    return p.type->full_name();
+  });
   return b;
 }
 
@@ -133,9 +142,9 @@ ClassBinder<NetHelper> ServerMainLuaNetHelperBinder() {
   using H = NetHelper;
   ClassBinder<H> b("NetHelper");
   // One object: its members are the class's.
-  b.Enum<H::NetState>("NetState",
-                         {{"Block", H::NetState::Block}, {"Success", H::NetState::Success},
-                          {"ReConnect", H::NetState::ReConnect}})
+  b.Enum<H::NetState>("NetState", {{"Block", H::NetState::Block},
+                                   {"Success", H::NetState::Success},
+                                   {"ReConnect", H::NetState::ReConnect}})
       .StaticProperty("netState", [] { return H::Instance().netState.load(); })
       .StaticProperty("isToLoginView", [] { return H::Instance().isToLoginView.load(); })
       .StaticProperty(
@@ -148,10 +157,14 @@ ClassBinder<NetHelper> ServerMainLuaNetHelperBinder() {
       .Static("ToSuccess", [] { H::Instance().ToSuccess(); })
       .Static("BackToLogin", [] { H::Instance().BackToLogin(); })
       .Static("BackToLoginAndAutoLogin",
-              [](std::function<void()> callback) { H::Instance().BackToLoginAndAutoLogin(std::move(callback)); },
+              [](std::function<void()> callback) {
+                H::Instance().BackToLoginAndAutoLogin(std::move(callback));
+              },
               {"callback"})
-      .Static("DoEnterGameError", [](int32_t code) { H::Instance().DoEnterGameError(code); }, {"errorCode"})
-      .Static("ShowConnentErrorFloat", [](int32_t value) { H::ShowConnentErrorFloat(value); }, {"value"});
+      .Static("DoEnterGameError", [](int32_t code) { H::Instance().DoEnterGameError(code); },
+              {"errorCode"})
+      .Static("ShowConnentErrorFloat", [](int32_t value) { H::ShowConnentErrorFloat(value); },
+              {"value"});
   return b;
 }
 
@@ -160,13 +173,17 @@ ClassBinder<NetError> ServerMainLuaNetErrorBinder() {
   ClassBinder<E> b("NetError");
   // One object: its members are the class's.
   b.Enum<E::ErrorCode>("ErrorCode", {{"None", E::ErrorCode::None},
-                                        {"ConnectError", E::ErrorCode::ConnectError},
-                                        {"DifferentVersion", E::ErrorCode::DifferentVersion}})
-      .Static("Regist", [](ServerMainLuaErrorCallback c) { E::Instance().Regist(std::move(c.fn), c.identity); },
+                                     {"ConnectError", E::ErrorCode::ConnectError},
+                                     {"DifferentVersion", E::ErrorCode::DifferentVersion}})
+      .Static(
+          "Regist",
+          [](ServerMainLuaErrorCallback c) { E::Instance().Regist(std::move(c.fn), c.identity); },
+          {"callback"})
+      .Static("UnRegist",
+              [](const ServerMainLuaErrorCallback& c) { E::Instance().UnRegist(c.identity); },
               {"callback"})
-      .Static("UnRegist", [](const ServerMainLuaErrorCallback& c) { E::Instance().UnRegist(c.identity); },
-              {"callback"})
-      .Static("ShowError", [](const std::string& text) { E::Instance().ShowError(std::string_view(text)); },
+      .Static("ShowError",
+              [](const std::string& text) { E::Instance().ShowError(std::string_view(text)); },
               {"text"})
       .Static("ShowError", [](E::ErrorCode code) { E::Instance().ShowError(code); }, {"code"});
   return b;

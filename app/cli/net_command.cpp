@@ -39,7 +39,8 @@ class NetRunTimeline {
  public:
   explicit NetRunTimeline(Engine::Runtime& runtime) : mRuntime(runtime) {}
   void Add(std::string event, std::string detail) {
-    mEntries.push_back({mRuntime.FrameCount(), mRuntime.Time(), std::move(event), std::move(detail)});
+    mEntries.push_back(
+        {mRuntime.FrameCount(), mRuntime.Time(), std::move(event), std::move(detail)});
   }
   void Post(std::string event, std::string detail) {
     const std::lock_guard guard(mLock);
@@ -80,8 +81,10 @@ class NetRunScope {
 }  // namespace
 
 NetRunResult RunNet(const NetCommandOptions& options) {
-  if (options.port < 0 || options.port > 65535) throw std::invalid_argument("--port must be 0..65535");
-  if (!(options.scale >= 1.0f && options.scale <= 64.0f)) throw std::invalid_argument("--scale must be 1..64");
+  if (options.port < 0 || options.port > 65535)
+    throw std::invalid_argument("--port must be 0..65535");
+  if (!(options.scale >= 1.0f && options.scale <= 64.0f))
+    throw std::invalid_argument("--scale must be 1..64");
 
   std::optional<DemoGameServer> local;
   if (options.port == 0) local.emplace();
@@ -120,7 +123,8 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   int entries = 0;
   bool done = false;
   const auto onPush = [&](const gamepb::PlayerLevelS2C& level) {
-    timeline.Add("push", fmt::format("PlayerLevelS2C userLevel {} (gzip body, decoded)", level.userlevel()));
+    timeline.Add(
+        "push", fmt::format("PlayerLevelS2C userLevel {} (gzip body, decoded)", level.userlevel()));
   };
   const auto sendGm = [&] {
     gamepb::AdminCmdReq req;
@@ -131,7 +135,8 @@ NetRunResult RunNet(const NetCommandOptions& options) {
       done = true;
       return true;
     });
-    timeline.Add("gm", sent ? "AdminCmdReq \"setPF 1\" sent" : "AdminCmdReq dropped: no connection");
+    timeline.Add("gm",
+                 sent ? "AdminCmdReq \"setPF 1\" sent" : "AdminCmdReq dropped: no connection");
     if (!sent) done = true;
   };
   const auto onEntered = [&](int32_t code, ReLoginStandIn::Reply rep) {
@@ -141,8 +146,9 @@ NetRunResult RunNet(const NetCommandOptions& options) {
       done = true;
       return;
     }
-    timeline.Add("enter", fmt::format("EnterQXGameRep err {}, server time {}", static_cast<int>(rep->err()),
-                                      rep->curtime() != 0 ? "set" : "unset"));
+    timeline.Add("enter",
+                 fmt::format("EnterQXGameRep err {}, server time {}", static_cast<int>(rep->err()),
+                             rep->curtime() != 0 ? "set" : "unset"));
     ServerMain::Catch<gamepb::PlayerLevelS2C>(onPush);
     if (entries == 2) {
       // What the reload does once the account is in again.
@@ -168,8 +174,9 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   const auto end = std::chrono::steady_clock::now() + kNetRunWallLimit;
   while (!done) {
     if (std::chrono::steady_clock::now() > end)
-      throw std::runtime_error(fmt::format("the connection run did not finish within {} s (frame {})",
-                                           kNetRunWallLimit.count(), runtime.FrameCount()));
+      throw std::runtime_error(
+          fmt::format("the connection run did not finish within {} s (frame {})",
+                      kNetRunWallLimit.count(), runtime.FrameCount()));
     runtime.Step(kNetRunFrame);
     timeline.Drain();
     const bool reqP = server->Game().reqP.load();
@@ -192,19 +199,21 @@ NetRunResult RunNet(const NetCommandOptions& options) {
 int32_t RunNetCommand(const NetCommandOptions& options, CommandOutput& out) {
   const NetRunResult r = RunNet(options);
   nlohmann::json& json = out.Json();
-  json["server"] = options.port == 0 ? std::string("in process") : fmt::format("127.0.0.1:{}", options.port);
+  json["server"] =
+      options.port == 0 ? std::string("in process") : fmt::format("127.0.0.1:{}", options.port);
   json["scale"] = options.scale;
   nlohmann::json& list = json["timeline"] = nlohmann::json::array();
   for (const NetTimelineEntry& e : r.timeline) {
-    list.push_back({{"frame", e.frame}, {"time", e.time}, {"event", e.event}, {"detail", e.detail}});
+    list.push_back(
+        {{"frame", e.frame}, {"time", e.time}, {"event", e.event}, {"detail", e.detail}});
     out.Line(fmt::format("{:>5} {:>7.2f}s  {:<9} {}", e.frame, e.time, e.event, e.detail));
   }
   json["pings"] = r.pings;
   json["connections"] = r.connections;
   json["reconnected"] = r.reconnected;
   json["gm"] = r.gm;
-  out.Line(fmt::format("{} pings, {} connection(s), reconnected {}, GM answer \"{}\"", r.pings, r.connections,
-                       r.reconnected, r.gm));
+  out.Line(fmt::format("{} pings, {} connection(s), reconnected {}, GM answer \"{}\"", r.pings,
+                       r.connections, r.reconnected, r.gm));
   if (r.gm == "Succes" && r.reconnected) return 0;
   out.Fail(r.reconnected ? "the GM command got no \"Succes\"" : "the connection was not restored");
   return 1;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game_utils/time_helper.h"
 #include "net/testing/loopback_game_server.h"
 #include "protocol/gamepb/activity_gm_announce.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
-#include "game_utils/time_helper.h"
 
 namespace tolvane {
 namespace {
@@ -46,8 +46,12 @@ DemoGameServer::~DemoGameServer() {
   mServer->Stop();
 }
 
-int DemoGameServer::Port() const { return mServer->Port(); }
-int DemoGameServer::Connections() const { return mServer->ConnectionCount(); }
+int DemoGameServer::Port() const {
+  return mServer->Port();
+}
+int DemoGameServer::Connections() const {
+  return mServer->ConnectionCount();
+}
 
 void DemoGameServer::Watch() {
   int pushedUpTo = 0;  // connections whose entry got its push
@@ -81,9 +85,11 @@ void DemoGameServer::Watch() {
 
 void RunServeCommand(const ServeCommandOptions& options, CommandOutput& out) {
   if (!(options.seconds > 0) || options.seconds > kMaxServeSeconds)
-    throw std::invalid_argument(fmt::format("--seconds must be above 0 and at most {}", kMaxServeSeconds));
+    throw std::invalid_argument(
+        fmt::format("--seconds must be above 0 and at most {}", kMaxServeSeconds));
   if (options.port != 0)
-    throw std::invalid_argument("--port must be 0: the loopback server takes an ephemeral port and prints it");
+    throw std::invalid_argument(
+        "--port must be 0: the loopback server takes an ephemeral port and prints it");
   DemoGameServer server;
   // The port goes out at once, so that a client started next can read it.
   if (!out.IsJson()) {
@@ -98,8 +104,9 @@ void RunServeCommand(const ServeCommandOptions& options, CommandOutput& out) {
   json["connections"] = server.Connections();
   json["entries"] = server.Entries();
   json["commands"] = server.Commands();
-  out.Line(fmt::format("served {} connection(s), {} entr{}, {} command(s); stopped", server.Connections(),
-                       server.Entries(), server.Entries() == 1 ? "y" : "ies", server.Commands()));
+  out.Line(fmt::format("served {} connection(s), {} entr{}, {} command(s); stopped",
+                       server.Connections(), server.Entries(), server.Entries() == 1 ? "y" : "ies",
+                       server.Commands()));
 }
 
 }  // namespace tolvane

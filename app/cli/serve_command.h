@@ -47,7 +47,7 @@ class DemoGameServer {
 };
 
 struct ServeCommandOptions {
-  int32_t port = 0;        // 0: an ephemeral port, printed
+  int32_t port = 0;       // 0: an ephemeral port, printed
   double seconds = 10.0;  // wall-clock seconds before it stops
 };
 

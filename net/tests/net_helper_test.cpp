@@ -86,7 +86,9 @@ class NetHelperNeighbours final : public INetNeighbourPort {
     t.Add("show " + formKey + (useMask ? " mask" : ""));
     opened.push_back(std::move(callback));
   }
-  void ShowQueryGamepbError(int32_t errorCode) override { t.Add("query " + std::to_string(errorCode)); }
+  void ShowQueryGamepbError(int32_t errorCode) override {
+    t.Add("query " + std::to_string(errorCode));
+  }
   void SetEnterGameServerIsFull(bool full) override { t.Add(full ? "full" : "not full"); }
 
   // Opens the form asked for last.
@@ -117,7 +119,8 @@ class NetHelperChat final : public IChatPort {
 class NetHelperFloats final : public IFloatTextPort {
  public:
   explicit NetHelperFloats(NetHelperTrace& trace) : t(trace) {}
-  void Show(int32_t lang, const CommonLang::Str& str, float time, const std::string& style) override {
+  void Show(int32_t lang, const CommonLang::Str& str, float time,
+            const std::string& style) override {
     t.Add("float " + std::to_string(lang) + " '" + str.str() + "' " +
           std::to_string(time).substr(0, 3) + " " + style);
   }
@@ -202,17 +205,24 @@ TEST_F(NetHelperTest, RouterSendsEachStateItsWayUnlessTheClientBlocksIt) {
   const NetHelperRoute rows[] = {
       {NetStateEnum::CONNECT_SUCCESS, false, NS::Block, "", NS::Success, ""},
       {NetStateEnum::CONNECT_SUCCESS, true, NS::Block, "", NS::Block, ""},
-      {NetStateEnum::CONNECT_LOST, false, NS::Success, "reconnect", NS::ReConnect, "NetStateEnum.CONNECT_LOST  1"},
-      {NetStateEnum::CONNECT_TRY_MORE, false, NS::Success, "reconnect", NS::ReConnect, "NetStateEnum.CONNECT_TRY_MORE"},
-      {NetStateEnum::CONNECT_MY_ERROR, false, NS::Success, "reconnect", NS::ReConnect, "NetStateEnum.CONNECT_MY_ERROR"},
-      {NetStateEnum::CONNECT_TRY, false, NS::Success, "reconnect", NS::ReConnect, "NetStateEnum.CONNECT_TRY"},
+      {NetStateEnum::CONNECT_LOST, false, NS::Success, "reconnect", NS::ReConnect,
+       "NetStateEnum.CONNECT_LOST  1"},
+      {NetStateEnum::CONNECT_TRY_MORE, false, NS::Success, "reconnect", NS::ReConnect,
+       "NetStateEnum.CONNECT_TRY_MORE"},
+      {NetStateEnum::CONNECT_MY_ERROR, false, NS::Success, "reconnect", NS::ReConnect,
+       "NetStateEnum.CONNECT_MY_ERROR"},
+      {NetStateEnum::CONNECT_TRY, false, NS::Success, "reconnect", NS::ReConnect,
+       "NetStateEnum.CONNECT_TRY"},
       {NetStateEnum::CONNECT_LOST, true, NS::Success, "", NS::Success, ""},
       {NetStateEnum::CONNECT_LOST, false, NS::Block, "", NS::Block, "NetStateEnum.CONNECT_LOST  1"},
-      {NetStateEnum::CONNECT_LOST, false, NS::ReConnect, "", NS::ReConnect, "NetStateEnum.CONNECT_LOST  1"},
-      {NetStateEnum::CONNECT_STOP, false, NS::Success, "login", NS::Block, "NetStateEnum.CONNECT_STOP"},
+      {NetStateEnum::CONNECT_LOST, false, NS::ReConnect, "", NS::ReConnect,
+       "NetStateEnum.CONNECT_LOST  1"},
+      {NetStateEnum::CONNECT_STOP, false, NS::Success, "login", NS::Block,
+       "NetStateEnum.CONNECT_STOP"},
       {NetStateEnum::SOCKET_CONNECT_ERROR, false, NS::ReConnect, "login", NS::Block,
        "NetStateEnum.SOCKET_CONNECT_ERROR"},
-      {NetStateEnum::SOCKET_CONNECT_ERROR, false, NS::Block, "", NS::Block, "NetStateEnum.SOCKET_CONNECT_ERROR"},
+      {NetStateEnum::SOCKET_CONNECT_ERROR, false, NS::Block, "", NS::Block,
+       "NetStateEnum.SOCKET_CONNECT_ERROR"},
       {NetStateEnum::CONNECT_STOP, true, NS::Success, "", NS::Success, ""},
       {NetStateEnum::HTTP_CONNECT_ERROR, false, NS::Success, "", NS::Success, ""},
       {static_cast<NetStateEnum>(42), false, NS::Success, "", NS::Success, ""},
@@ -230,13 +240,16 @@ TEST_F(NetHelperTest, RouterSendsEachStateItsWayUnlessTheClientBlocksIt) {
       EXPECT_TRUE(logged.empty()) << logged.front();
     } else {
       ASSERT_FALSE(logged.empty());
-      EXPECT_NE(logged.front().find(std::string("Notice: ") + row.notice + "  </color>"), std::string::npos) << logged.front();
+      EXPECT_NE(logged.front().find(std::string("Notice: ") + row.notice + "  </color>"),
+                std::string::npos)
+          << logged.front();
     }
     Step(20);
     const std::vector<std::string> lines = Take();
     const std::string route = row.route;
     if (route == "reconnect") {
-      EXPECT_EQ(lines, (std::vector<std::string>{"7:im close", "7:im outer", "7:reconnect hook blocked"}))
+      EXPECT_EQ(lines,
+                (std::vector<std::string>{"7:im close", "7:im outer", "7:reconnect hook blocked"}))
           << "the close left the client blocked; the hook runs 0.2 s later";
     } else if (route == "login") {
       ASSERT_FALSE(lines.empty());
@@ -261,7 +274,8 @@ TEST_F(NetHelperTest, TwoLossesInARowStartOneReconnect) {
   ServerMain::ClientBlock = false;  // an old reader's report after a new Connect
   ServerMain::SendNetStateChanged(NetStateEnum::CONNECT_LOST);
   Step(10);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"7:im close", "7:im outer", "7:reconnect hook blocked"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"7:im close", "7:im outer", "7:reconnect hook blocked"}));
 }
 
 TEST_F(NetHelperTest, ReturnToLoginLeavesTheGameInOrderWithItsFrameWaits) {
@@ -287,20 +301,19 @@ TEST_F(NetHelperTest, ReturnToLoginLeavesTheGameInOrderWithItsFrameWaits) {
   Helper().BackToLogin();  // not guarded: a second run starts
   Step(10);
   neighbours->Open();
-  EXPECT_EQ(Take(), (std::vector<std::string>{
-                        "0:back login hook", "0:audio stop", "0:im close",
-                        "0:im outer", "0:map none", "0:stage leave", "2:stage left", "2:home leave",
-                        "3:home left", "3:guide leave", "4:guide left",
-                        "4:close all but UI_LoginPanelNew reset", "4:guide ui", "4:guide finger",
-                        "5:data reset", "6:cutscenes close", "7:ui resume", "7:show UI_LoginPanelNew",
-                        "8:callback", "8:finish",
-                        // the unguarded second run, with no callback and nothing to finish
-                        "10:back login hook", "10:audio stop", "10:im close",
-                        "10:im outer", "10:map none", "10:stage leave", "12:stage left",
-                        "12:home leave", "13:home left", "13:guide leave", "14:guide left",
-                        "14:close all but UI_LoginPanelNew reset", "14:guide ui", "14:guide finger",
-                        "15:data reset", "16:cutscenes close", "17:ui resume",
-                        "17:show UI_LoginPanelNew"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{
+                "0:back login hook", "0:audio stop", "0:im close", "0:im outer", "0:map none",
+                "0:stage leave", "2:stage left", "2:home leave", "3:home left", "3:guide leave",
+                "4:guide left", "4:close all but UI_LoginPanelNew reset", "4:guide ui",
+                "4:guide finger", "5:data reset", "6:cutscenes close", "7:ui resume",
+                "7:show UI_LoginPanelNew", "8:callback", "8:finish",
+                // the unguarded second run, with no callback and nothing to finish
+                "10:back login hook", "10:audio stop", "10:im close", "10:im outer", "10:map none",
+                "10:stage leave", "12:stage left", "12:home leave", "13:home left",
+                "13:guide leave", "14:guide left", "14:close all but UI_LoginPanelNew reset",
+                "14:guide ui", "14:guide finger", "15:data reset", "16:cutscenes close",
+                "17:ui resume", "17:show UI_LoginPanelNew"}));
   EXPECT_NE(GameReLoading::Instance(), reload) << "the reload flow was forgotten";
   EXPECT_EQ(callbacks, 1);
   EXPECT_EQ(finished, 1) << "run once, then cleared";
@@ -324,7 +337,7 @@ TEST_F(NetHelperTest, ReturnToLoginWithoutGuideMapOrDataSkipsTheirSteps) {
 
 struct NetHelperEnterError {
   int32_t code;
-  std::vector<std::string> atOnce;       // before the delayed return
+  std::vector<std::string> atOnce;      // before the delayed return
   std::vector<std::string> whenOpened;  // once the login panel is open
 };
 
@@ -390,7 +403,8 @@ TEST_F(NetHelperTest, ResumeAfterAPauseReportsTheLossAndReconnects) {
   EXPECT_EQ(ServerMain::startPauseMS, 0.0f);
   EXPECT_EQ(Helper().netState.load(), NS::ReConnect);
   Step(10);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"7:im close", "7:im outer", "7:reconnect hook blocked"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"7:im close", "7:im outer", "7:reconnect hook blocked"}));
 }
 
 TEST_F(NetHelperTest, ConnectionErrorFloatShowsItsLanguageTextOnTheMainThread) {

@@ -103,7 +103,8 @@ Unknown = ServerMain.CatchByLua('gamepb.NoSuchS2C', OnToken)
 
   // Released by its function (another function of the type stays), then
   // the entry form, which is gone already.
-  Run("ServerMain.CatchByLua('gamepb.TokenUpdateS2C', function(m) Log[#Log + 1] = 'other'; return false end)");
+  Run("ServerMain.CatchByLua('gamepb.TokenUpdateS2C', function(m) Log[#Log + 1] = 'other'; return "
+      "false end)");
   ASSERT_EQ(server->Game().CallCount(), 3u);
   Run("ServerMain.ReleaseByLua('gamepb.TokenUpdateS2C', OnToken)");
   EXPECT_EQ(server->Game().CallCount(), 2u);
@@ -143,7 +144,9 @@ class FacadeLuaFormLoader final : public ILuaAssetLoader {
   bool IsExist(std::string_view path) override { return path.ends_with("LoginForm"); }
   std::optional<std::string> LoadText(std::string_view path) override {
     if (!IsExist(path)) return std::nullopt;
-    return std::string("function Refresh() _G.FormLog = (_G.FormLog or '') .. 'refresh ' .. tostring(AutoLogin) end");
+    return std::string(
+        "function Refresh() _G.FormLog = (_G.FormLog or '') .. 'refresh ' .. tostring(AutoLogin) "
+        "end");
   }
   void Destroy() override {}
 };
@@ -151,7 +154,9 @@ class FacadeLuaFormLoader final : public ILuaAssetLoader {
 class FacadeLuaFormPort final : public INetNeighbourPort {
  public:
   explicit FacadeLuaFormPort(LuaScript* form) : mForm(form) {}
-  void ShowForm(const std::string&, bool, std::function<void(LuaScript*)> callback) override { callback(mForm); }
+  void ShowForm(const std::string&, bool, std::function<void(LuaScript*)> callback) override {
+    callback(mForm);
+  }
 
  private:
   LuaScript* mForm;

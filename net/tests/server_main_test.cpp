@@ -59,7 +59,8 @@ TEST_F(ServerMainTest, ANewClientWhileConnectedClosesTheOldOneAndDropsEveryHandl
   ASSERT_TRUE(Connect());
   EXPECT_EQ(NetHelper::Instance().netState.load(), NetHelper::NetState::Success);
   ServerMain::Catch<gamepb::TokenUpdateS2C>([](const gamepb::TokenUpdateS2C&) {});
-  ServerMain::Send<gamepb::AdminCmdRep>(gamepb::AdminCmdReq(), [](const gamepb::AdminCmdRep&) { return true; });
+  ServerMain::Send<gamepb::AdminCmdRep>(gamepb::AdminCmdReq(),
+                                        [](const gamepb::AdminCmdRep&) { return true; });
   ServerMain::CatchIM<gamepb::PingRep>([](const gamepb::PingRep&) {});
   EXPECT_EQ(server->Game().CallCount(), 2u);
   EXPECT_EQ(server->IM().CallCount(), 1u);
@@ -79,14 +80,16 @@ TEST_F(ServerMainTest, ANewClientWhileConnectedClosesTheOldOneAndDropsEveryHandl
 TEST_F(ServerMainTest, AnInsertFirstPushHandlerTakesThePushesOfItsType) {
   ASSERT_TRUE(Connect());
   std::vector<std::string> got;
-  ServerMain::Catch<gamepb::TokenUpdateS2C>([&](const gamepb::TokenUpdateS2C& m) { got.push_back("old " + m.token()); });
-  ServerMain::Catch<gamepb::TokenUpdateS2C>([&](const gamepb::TokenUpdateS2C& m) { got.push_back("top " + m.token()); },
-                                            true);
+  ServerMain::Catch<gamepb::TokenUpdateS2C>(
+      [&](const gamepb::TokenUpdateS2C& m) { got.push_back("old " + m.token()); });
+  ServerMain::Catch<gamepb::TokenUpdateS2C>(
+      [&](const gamepb::TokenUpdateS2C& m) { got.push_back("top " + m.token()); }, true);
   gamepb::TokenUpdateS2C push;
   push.set_token("x");
   ASSERT_TRUE(loopback.Push(push, true));
   ASSERT_TRUE(StepUntil([&] { return !got.empty(); }));
-  EXPECT_EQ(got, (std::vector<std::string>{"top x"})) << "the gzip push decoded and went to the top one";
+  EXPECT_EQ(got, (std::vector<std::string>{"top x"}))
+      << "the gzip push decoded and went to the top one";
   ServerMain::Release<gamepb::TokenUpdateS2C>();
   EXPECT_EQ(server->Game().CallCount(), 0u);
 }
@@ -94,7 +97,9 @@ TEST_F(ServerMainTest, AnInsertFirstPushHandlerTakesThePushesOfItsType) {
 TEST_F(ServerMainTest, TheLoginBridgeSendsNothingAndKeepsNothing) {
   ASSERT_TRUE(Connect());
   int replies = 0;
-  ServerMain::SendLogin<loginpb::EnterTokenQueueRep>(loginpb::EnterTokenQueueReq(), [&](const loginpb::EnterTokenQueueRep&) { return ++replies > 0; });
+  ServerMain::SendLogin<loginpb::EnterTokenQueueRep>(
+      loginpb::EnterTokenQueueReq(),
+      [&](const loginpb::EnterTokenQueueRep&) { return ++replies > 0; });
   ServerMain::Send<gamepb::PingRep>(gamepb::PingReq());  // a frame that does arrive, for order
   ASSERT_TRUE(loopback.WaitReceived(1));
   Step(4);
@@ -121,7 +126,8 @@ TEST_F(ServerMainTest, FromEnteringTheGameThroughAHeartbeatLossToTheReconnect) {
 
   // A gzip push reaches its handler.
   std::vector<std::string> pushes;
-  ServerMain::Catch<gamepb::AdminCmdRep>([&](const gamepb::AdminCmdRep& m) { pushes.push_back(m.errstr()); });
+  ServerMain::Catch<gamepb::AdminCmdRep>(
+      [&](const gamepb::AdminCmdRep& m) { pushes.push_back(m.errstr()); });
   gamepb::AdminCmdRep push;
   push.set_errstr("Succes");
   ASSERT_TRUE(loopback.Push(push, true));
@@ -146,13 +152,15 @@ TEST_F(ServerMainTest, FromEnteringTheGameThroughAHeartbeatLossToTheReconnect) {
     EXPECT_EQ(pingsSeen, ping);
   }
   Step(158);
-  EXPECT_EQ(NetHelper::Instance().netState.load(), NetHelper::NetState::Success) << "not yet at 19.9 s";
+  EXPECT_EQ(NetHelper::Instance().netState.load(), NetHelper::NetState::Success)
+      << "not yet at 19.9 s";
   int lostIn = 0;
   while (lostIn < 2 && NetHelper::Instance().netState.load() == NetHelper::NetState::Success) {
     Step(1);
     ++lostIn;
   }
-  EXPECT_EQ(NetHelper::Instance().netState.load(), NetHelper::NetState::ReConnect) << "lost at 20 s";
+  EXPECT_EQ(NetHelper::Instance().netState.load(), NetHelper::NetState::ReConnect)
+      << "lost at 20 s";
   EXPECT_TRUE(ServerMain::ClientBlock);
   EXPECT_FALSE(server->IsConnected()) << "closed by the loss";
 
@@ -162,7 +170,8 @@ TEST_F(ServerMainTest, FromEnteringTheGameThroughAHeartbeatLossToTheReconnect) {
   Step(2);
   EXPECT_EQ(account.Attempts(), 2);
   ASSERT_TRUE(loopback.WaitConnections(2));
-  ASSERT_TRUE(StepUntil([&] { return NetHelper::Instance().netState.load() == NetHelper::NetState::Success; }));
+  ASSERT_TRUE(StepUntil(
+      [&] { return NetHelper::Instance().netState.load() == NetHelper::NetState::Success; }));
   EXPECT_FALSE(ServerMain::ClientBlock);
   ASSERT_TRUE(StepUntil([&] { return Count(loopback.Received(1), "gamepb.EnterQXGameReq") == 1; }));
   gamepb::EnterQXGameReq again;
