@@ -20,7 +20,9 @@
 // by a new socket's Connect, by Resume and when the login panel opens.
 //
 // The statics act on the instance and do nothing without one (a send is
-// dropped, a catch is not registered).
+// dropped, a catch is not registered). The frame reaches them through its
+// network port: the composition root that puts ServerMain in the first
+// scene installs MakeNetPort() with NetPort::Install (`tolvane net` does).
 //
 // Threading: main thread only, except SendNetStateChanged (any thread) and
 // CloseNet on the reconnect route (the thread that raised the loss; the
@@ -30,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "frame/ports/net_port.h"
@@ -76,8 +79,8 @@ class ServerMain : public Platform::Engine::Behaviour {
   MessageBridge& Login() { return *login; }
   MessageBridge& Game() { return *game; }
   MessageBridge& IM() { return *im; }
-  const std::string& Ip() const { return ip; }
-  int32_t Port() const { return port; }
+  std::string Ip() const;
+  int32_t Port() const;
 
   // --- connection ---
   // Closes and forgets the old client, resets the game and chat bridges,
@@ -160,7 +163,8 @@ class ServerMain : public Platform::Engine::Behaviour {
   static void Resume();
   static void Quit();
 
-  // The frame's network port, delegating to the statics above.
+  // The frame's network port, delegating to the statics above (its Send
+  // answers false, dropping the request, while no connection is up).
   static std::shared_ptr<INetPort> MakeNetPort();
 
  protected:
@@ -176,6 +180,12 @@ class ServerMain : public Platform::Engine::Behaviour {
   std::shared_ptr<MessageBridge> login;
   std::shared_ptr<MessageBridge> game;
   std::shared_ptr<MessageBridge> im;
+  // Takes the client away (null when none) for closing outside the lock.
+  std::shared_ptr<ClientSocket> TakeClient();
+
+  // Guards client, ip and port: the reconnect route closes the connection
+  // on the thread that raised the loss.
+  mutable std::mutex clientLock;
   std::shared_ptr<ClientSocket> client;
   std::string ip;
   int32_t port = 0;

@@ -73,36 +73,48 @@ void ServerMain::Update() {
 }
 
 void ServerMain::OnDestroy() {
-  if (client != nullptr) {
-    client->Close();
-    client.reset();
-  }
+  if (auto old = TakeClient()) old->Close();
   ServerMain* self = this;
   instance.compare_exchange_strong(self, nullptr);
 }
 
 // --- connection ---
 
-void ServerMain::NewGameClient(const std::string& newIp, int32_t newPort,
-                               ConnectCallback callback) {
-  if (client != nullptr) {
-    client->Close();
-    client.reset();
-  }
+std::shared_ptr<ClientSocket> ServerMain::TakeClient() {
+  const std::lock_guard<std::mutex> guard(clientLock);
+  return std::exchange(client, nullptr);
+}
+
+void ServerMain::NewGameClient(const std::string& newIp, int32_t newPort, ConnectCallback callback) {
+  if (auto old = TakeClient()) old->Close();
   game->Reset();
   game->ResetAllCalls();
   im->Reset();
   im->ResetAllCalls();
+  auto socket = ClientSocket::Create(newIp, newPort, game, im, std::move(callback));
+  const std::lock_guard<std::mutex> guard(clientLock);
   ip = newIp;
   port = newPort;
-  client = ClientSocket::Create(ip, port, game, im, std::move(callback));
+  client = std::move(socket);
+}
+
+std::string ServerMain::Ip() const {
+  const std::lock_guard<std::mutex> guard(clientLock);
+  return ip;
+}
+
+int32_t ServerMain::Port() const {
+  const std::lock_guard<std::mutex> guard(clientLock);
+  return port;
 }
 
 bool ServerMain::IsSameConnect(const std::string& otherIp, int32_t otherPort) const {
+  const std::lock_guard<std::mutex> guard(clientLock);
   return ip == otherIp && port == otherPort;
 }
 
 bool ServerMain::IsConnected() const {
+  const std::lock_guard<std::mutex> guard(clientLock);
   return client != nullptr && client->connected;
 }
 
@@ -112,17 +124,17 @@ bool ServerMain::Connecting() {
 }
 
 void ServerMain::CloseConnect() {
-  if (client != nullptr) {
-    client->Close();
-    client.reset();
-  }
+  if (auto old = TakeClient()) old->Close();
   for (MessageBridge* bridge : {game.get(), im.get()}) {
     bridge->connected = false;
     bridge->Reset();
     bridge->ResetAllCalls();
   }
-  ip.clear();
-  port = 0;
+  {
+    const std::lock_guard<std::mutex> guard(clientLock);
+    ip.clear();
+    port = 0;
+  }
   Fun::OutputLog(3, "ServerMain CloseConnect  ");
 }
 
