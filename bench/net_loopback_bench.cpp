@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,9 +60,7 @@ class NetBenchResponder {
     const std::string body = rep.SerializeAsString();
     const auto id =
         static_cast<uint32_t>(PbRegistry::Get(PbNamespace::gamepb).IdOf(*rep.GetDescriptor()));
-    const auto header = GameFrame::EncodeHeader(static_cast<uint32_t>(body.size()), id);
-    mReply.assign(reinterpret_cast<const char*>(header.data()), header.size());
-    mReply += body;
+    mReply = GameFrame::EncodeFrame(id, body);
     mThread = std::thread([this] { Serve(); });
   }
   ~NetBenchResponder() {
@@ -87,6 +86,8 @@ class NetBenchResponder {
   void Serve() {
     mClient = ::accept(mListen, nullptr, nullptr);
     if (mClient < 0) return;
+    const int one = 1;
+    ::setsockopt(mClient, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     std::array<char, GameFrame::kHeaderSize> header{};
     std::string body;
     while (!mStop && ReadAll(header.data(), header.size())) {
