@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
   serve->require_subcommand(1, 1);
   tolvane::ServeCommandOptions serveOptions;
   auto* serveGame = serve->add_subcommand("game", "A loopback game server for `tolvane net --port N`: answers the entry and GM commands, pushes after each entry, ignores pings on the first connection; stops by itself");
-  serveGame->add_option("--port", serveOptions.port, "Port to listen on (0, the default: an ephemeral one, printed)");
+  serveGame->add_option("--port", serveOptions.port, "Port to listen on, on 127.0.0.1 (0, the default: an ephemeral one, printed)");
   serveGame->add_option("--seconds", serveOptions.seconds, "Wall-clock seconds before it stops (default 10)");
   tolvane::NetCommandOptions netOptions;
   auto* net = app.add_subcommand("net", "Run the game connection headless: connect, enter, a gzip push, the heartbeat's loss, the reconnect, the reload stand-in and a GM command; print the timeline");

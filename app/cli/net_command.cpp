@@ -14,6 +14,12 @@
 #include "frame/coroutine_mgr.h"
 #include "frame/frame_components.h"
 #include "frame/game_app.h"
+#include "frame/game_event_manager.h"
+#include "frame/game_re_loading.h"
+#include "frame/loading_comp.h"
+#include "frame/ports/account_port.h"
+#include "frame/ports/data_main_port.h"
+#include "frame/ports/map_port.h"
 #include "frame/ports/net_port.h"
 #include "game_utils/loom.h"
 #include "net/net_helper.h"
@@ -63,11 +69,53 @@ class NetRunTimeline {
   std::vector<NetTimelineEntry> mEntries;
 };
 
+// The player data the reload asks for: every data part at once.
+class NetRunData final : public IDataMainPort {
+ public:
+  explicit NetRunData(NetRunTimeline& timeline) : mTimeline(timeline) {}
+  bool ReLoadData(const Reply&, const LoadStepCallback& loadStep) override {
+    mTimeline.Add("reload", "player data reloaded (5 parts)");
+    if (loadStep) loadStep(5);
+    return true;
+  }
+  void SetEnterGameRepToLua(const Reply& rep) override {
+    if (rep) mTimeline.Add("enter", fmt::format("EnterQXGameRep err {} (the reload's re-entry)", static_cast<int>(rep->err())));
+  }
+
+ private:
+  NetRunTimeline& mTimeline;
+};
+
+// The maps the reload leaves and enters: the home on screen.
+class NetRunMaps final : public IMapPort {
+ public:
+  explicit NetRunMaps(NetRunTimeline& timeline) : mTimeline(timeline) {}
+  MapTypeEnum CurrentShowMap() const override { return MapTypeEnum::PlayerHome; }
+  void StartEnterHomeMap(std::function<void()> finishAction, bool toForeGround) override {
+    Enter("home", std::move(finishAction), toForeGround);
+  }
+  void StartEnterStageMap(std::function<void()> finishAction, bool toForeGround) override {
+    Enter("stage", std::move(finishAction), toForeGround);
+  }
+
+ private:
+  void Enter(const char* map, std::function<void()> finishAction, bool toForeGround) {
+    mTimeline.Add("reload", fmt::format("{} map entered{}", map, toForeGround ? "" : " in the background"));
+    if (finishAction) finishAction();
+  }
+  NetRunTimeline& mTimeline;
+};
+
 // What the run installs in the process, put back however it ends.
 class NetRunScope {
  public:
   NetRunScope() = default;
   ~NetRunScope() {
+    GameReLoading::Destroy();
+    GameEventManager::UnRegistByTag("NetRun");
+    AccountPort::Reset();
+    DataMainPort::Reset();
+    MapPort::Reset();
     NetHelper::ToReConnectHandler = nullptr;
     NetPort::Reset();
     ServerMain::SetNetStateChangedDelegate(nullptr);
@@ -99,6 +147,8 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   // The first scene: the application's keyed routines and the connection.
   const auto root = runtime.CreateObject("GameRoot");
   root->AddComponent<CoroutineMgr>();
+  root->AddComponent<GameEventManager>();
+  GameApp::SetLoadingComp(root->AddComponent<LoadingComp>().Get());
   ServerMain* server = root->AddComponent<ServerMain>().Get();
   Loom::Initialize();
   // The composition root hands the frame the real connection.
@@ -120,7 +170,6 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   runtime.Step(kNetRunFrame);
 
   const ReLoginStandIn account({"127.0.0.1", port, 3, 5001, 77, kNetRunToken});
-  int entries = 0;
   bool done = false;
   const auto onPush = [&](const gamepb::PlayerLevelS2C& level) {
     timeline.Add(
@@ -140,7 +189,6 @@ NetRunResult RunNet(const NetCommandOptions& options) {
     if (!sent) done = true;
   };
   const auto onEntered = [&](int32_t code, ReLoginStandIn::Reply rep) {
-    ++entries;
     if (code != 0 || rep == nullptr) {
       timeline.Add("enter", fmt::format("failed ({})", code));
       done = true;
@@ -150,19 +198,24 @@ NetRunResult RunNet(const NetCommandOptions& options) {
                  fmt::format("EnterQXGameRep err {}, server time {}", static_cast<int>(rep->err()),
                              rep->curtime() != 0 ? "set" : "unset"));
     ServerMain::Catch<gamepb::PlayerLevelS2C>(onPush);
-    if (entries == 2) {
-      // What the reload does once the account is in again.
-      GameApp::InGame = true;
-      timeline.Add("reload", "stand-in: player data taken from the reply, InGame set");
-      sendGm();
-    }
   };
+  // After a loss the script layer's reconnect hook starts the reload, which
+  // enters again through the account and ends with "ClientEnterGame".
+  AccountPort::Install(account.MakeAccountPort());
+  DataMainPort::Install(std::make_shared<NetRunData>(timeline));
+  MapPort::Install(std::make_shared<NetRunMaps>(timeline));
   NetHelper::ToReConnectHandler = [&] {
     result.reconnected = true;
-    timeline.Add("reconnect", "hook: the account enters again");
-    account.ReLoginGameServer(onEntered);
+    timeline.Add("reconnect", "hook: the reload starts");
+    GameReLoading::Instance()->Start();
     return true;
   };
+  GameEventManager::RegistEvent("ClientEnterGame", "NetRun",
+                                [&](const std::string& key, const GameEventManager::EventArgs&) {
+                                  result.reloaded = true;
+                                  timeline.Add("reload", key);
+                                  sendGm();
+                                });
 
   timeline.Add("connect", fmt::format("127.0.0.1:{}", port));
   account.ReLoginGameServer(onEntered);
@@ -211,11 +264,14 @@ int32_t RunNetCommand(const NetCommandOptions& options, CommandOutput& out) {
   json["pings"] = r.pings;
   json["connections"] = r.connections;
   json["reconnected"] = r.reconnected;
+  json["reloaded"] = r.reloaded;
   json["gm"] = r.gm;
-  out.Line(fmt::format("{} pings, {} connection(s), reconnected {}, GM answer \"{}\"", r.pings,
-                       r.connections, r.reconnected, r.gm));
-  if (r.gm == "Succes" && r.reconnected) return 0;
-  out.Fail(r.reconnected ? "the GM command got no \"Succes\"" : "the connection was not restored");
+  out.Line(fmt::format("{} pings, {} connection(s), reconnected {}, reloaded {}, GM answer \"{}\"",
+                       r.pings, r.connections, r.reconnected, r.reloaded, r.gm));
+  if (r.gm == "Succes" && r.reconnected && r.reloaded) return 0;
+  out.Fail(!r.reconnected ? "the connection was not restored"
+           : !r.reloaded  ? "the reload did not reach \"ClientEnterGame\""
+                          : "the GM command got no \"Succes\"");
   return 1;
 }
 

@@ -5,9 +5,10 @@
 // process unless --port names a running one on 127.0.0.1). It prints the
 // timeline: connect, enter the game, a gzip push decoded and dispatched,
 // the heartbeat's pings while the server ignores them, the loss 20 s of
-// engine time after the last frame, the reconnect through the reconnect
-// hook and the account's re-entry, the reload stand-in, and a GM command
-// answered by the server. Engine time runs X times faster than frames of
+// engine time after the last frame, the reconnect hook starting the reload
+// (GameReLoading: the maps left, the account's re-entry, the player data
+// and the maps again, "ClientEnterGame"), and a GM command answered by the
+// server. Engine time runs X times faster than frames of
 // 1/32 s (default 8), so the run takes little wall time; it ends by itself
 // and fails when a step does not come within its bound.
 
@@ -36,15 +37,17 @@ struct NetRunResult {
   int32_t pings = 0;
   int32_t connections = 0;
   bool reconnected = false;
-  std::string gm;  // the GM command's answer
+  bool reloaded = false;  // the reload after the reconnect raised "ClientEnterGame"
+  std::string gm;         // the GM command's answer
 };
 
 // Throws std::invalid_argument for a port outside 0..65535 or a scale
 // outside [1, 64], std::runtime_error when a step does not come in time.
 NetRunResult RunNet(const NetCommandOptions& options);
 
-// Returns 1 (with the reason in `out`) when the run did not reconnect or
-// the GM command got no "Succes", else 0.
+// Returns 1 (with the reason in `out`) when the run did not reconnect, the
+// reload did not end with "ClientEnterGame" or the GM command got no
+// "Succes", else 0.
 int32_t RunNetCommand(const NetCommandOptions& options, CommandOutput& out);
 
 }  // namespace tolvane

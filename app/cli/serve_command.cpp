@@ -28,7 +28,7 @@ int ServeCount(const std::vector<LoopbackGameServer::Frame>& frames, const char*
 
 }  // namespace
 
-DemoGameServer::DemoGameServer() : mServer(std::make_unique<LoopbackGameServer>()) {
+DemoGameServer::DemoGameServer(int port) : mServer(std::make_unique<LoopbackGameServer>(port)) {
   gamepb::EnterQXGameRep entered;
   entered.set_curtime(TimeHelper::NowUnixStamp());
   mServer->OnRequest(LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()), entered);
@@ -87,10 +87,8 @@ void RunServeCommand(const ServeCommandOptions& options, CommandOutput& out) {
   if (!(options.seconds > 0) || options.seconds > kMaxServeSeconds)
     throw std::invalid_argument(
         fmt::format("--seconds must be above 0 and at most {}", kMaxServeSeconds));
-  if (options.port != 0)
-    throw std::invalid_argument(
-        "--port must be 0: the loopback server takes an ephemeral port and prints it");
-  DemoGameServer server;
+  if (options.port < 0 || options.port > 65535) throw std::invalid_argument("--port must be 0..65535");
+  DemoGameServer server(options.port);
   // The port goes out at once, so that a client started next can read it.
   if (!out.IsJson()) {
     std::printf("listening 127.0.0.1:%d for %g s\n", server.Port(), options.seconds);

@@ -26,7 +26,8 @@ namespace tolvane {
 // with the object.
 class DemoGameServer {
  public:
-  DemoGameServer();
+  // On 127.0.0.1:`port` (0: an ephemeral one).
+  explicit DemoGameServer(int port = 0);
   ~DemoGameServer();
   DemoGameServer(const DemoGameServer&) = delete;
   DemoGameServer& operator=(const DemoGameServer&) = delete;
@@ -54,7 +55,8 @@ struct ServeCommandOptions {
 inline constexpr double kMaxServeSeconds = 3600.0;
 
 // Throws std::invalid_argument for seconds outside (0, kMaxServeSeconds]
-// and for a fixed port, which the loopback server cannot bind yet.
+// and for a port outside 0..65535, std::runtime_error when the port is
+// taken.
 void RunServeCommand(const ServeCommandOptions& options, CommandOutput& out);
 
 }  // namespace tolvane

@@ -40,12 +40,13 @@ set(cases
   "proto,decode,--ns,impb,--id,7801,--hex,00|fail|err|^tolvane: impb has no id 7801\n$"
   "proto,decode,--id,1,--hex,0g|fail|err|^tolvane: --hex holds 'g', not a hex digit\n$"
   "proto,ids,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane proto` reads no data\n$"
-  "net,--json|ok|out|^{\"connections\":2,\"gm\":\"Succes\",\"pings\":4,\"reconnected\":true,\"scale\":8.0,\"server\":\"in process\",\"timeline\":.[^\n]*\"event\":\"push\"[^\n]*\"detail\":\"CONNECT_LOST\"[^\n]*\"event\":\"reconnect\"[^\n]*\"event\":\"reload\"[^\n]*\"event\":\"gm\"[^\n]*}\n$"
+  "net,--json|ok|out|^{\"connections\":2,\"gm\":\"Succes\",\"pings\":4,\"reconnected\":true,\"reloaded\":true,\"scale\":8.0,\"server\":\"in process\",\"timeline\":.[^\n]*\"event\":\"push\"[^\n]*\"detail\":\"CONNECT_LOST\"[^\n]*\"event\":\"reconnect\"[^\n]*\"event\":\"reload\"[^\n]*\"detail\":\"ClientEnterGame\",\"event\":\"reload\"[^\n]*\"event\":\"gm\"[^\n]*}\n$"
   "net,--scale,0.5|fail|err|^tolvane: --scale must be 1..64\n$"
   "net,--port,1|fail|err|^tolvane: the connection was not restored\n$"
   "net,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane net` reads no data\n$"
   "serve,game,--seconds,0.2,--json|ok|out|^{\"commands\":0,\"connections\":0,\"entries\":0,\"host\":\"127.0.0.1\",\"port\":[0-9]+,\"seconds\":0.2}\n$"
   "serve,game,--seconds,0|fail|err|^tolvane: --seconds must be above 0 and at most 3600\n$"
+  "serve,game,--port,70000,--seconds,1|fail|err|^tolvane: --port must be 0..65535\n$"
   "serve|fail|err|A subcommand is required")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "net/game_frame.h"
 #include "protocol/pb_registry.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr uint32_t kLoopbackPingReq = 990000;
 constexpr uint32_t kLoopbackPingRep = 990001;
 
-int LoopbackListen(int& port) {
+int LoopbackListen(int& port, int wanted) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("loopback server: no socket");
   const int one = 1;
@@ -34,7 +35,7 @@ int LoopbackListen(int& port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
+  address.sin_port = htons(static_cast<uint16_t>(wanted));
   if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
     ::close(fd);
     throw std::runtime_error(std::string("loopback server: cannot listen: ") + std::strerror(errno));
@@ -80,8 +81,9 @@ struct LoopbackGameServer::Connection {
   }
 };
 
-LoopbackGameServer::LoopbackGameServer() {
-  mListenFd = LoopbackListen(mPort);
+LoopbackGameServer::LoopbackGameServer(int port) {
+  if (port < 0 || port > 65535) throw std::invalid_argument("loopback server: port " + std::to_string(port));
+  mListenFd = LoopbackListen(mPort, port);
   mAcceptThread = std::thread([this] { AcceptLoop(); });
 }
 
@@ -308,7 +310,7 @@ std::string LoopbackGameServer::EncodeFrame(uint32_t id, std::string_view body, 
 
 int LoopbackGameServer::RefusedPort() {
   int port = 0;
-  const int fd = LoopbackListen(port);
+  const int fd = LoopbackListen(port, 0);
   ::close(fd);
   return port;
 }

@@ -51,7 +51,10 @@ class LoopbackGameServer {
   // with a short pause between chunks so that they travel apart.
   using Chunks = std::vector<size_t>;
 
-  LoopbackGameServer();
+  // Listens on 127.0.0.1:`port`, an ephemeral port for 0 (Port() tells).
+  // Throws std::invalid_argument for a port outside 0..65535,
+  // std::runtime_error when it cannot listen there.
+  explicit LoopbackGameServer(int port = 0);
   ~LoopbackGameServer();
   LoopbackGameServer(const LoopbackGameServer&) = delete;
   LoopbackGameServer& operator=(const LoopbackGameServer&) = delete;

@@ -1,0 +1,78 @@
+// The game connection's run: a loss starts the reload, which enters the
+// game again and ends with "ClientEnterGame" before the GM command.
+
+#include "app/cli/net_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/ports/account_port.h"
+#include "game_utils/loom.h"
+#include "net/net_helper.h"
+#include "net/server_main.h"
+
+namespace tolvane {
+namespace {
+
+// The position of the first entry at or after `from` with `event` (and,
+// when given, `detail`); the timeline's size when there is none.
+size_t NetRunFind(const std::vector<NetTimelineEntry>& timeline, size_t from, const std::string& event,
+                  const std::string& detail = {}) {
+  for (size_t i = from; i < timeline.size(); ++i)
+    if (timeline[i].event == event && (detail.empty() || timeline[i].detail == detail)) return i;
+  return timeline.size();
+}
+
+// The dispatcher belongs to one engine: each run here has its own.
+class NetCommandTest : public ::testing::Test {
+ protected:
+  NetCommandTest() { Loom::ResetForTests(); }
+  ~NetCommandTest() override { Loom::ResetForTests(); }
+};
+
+TEST_F(NetCommandTest, ALostConnectionReloadsTheGameBeforeTheGmCommandGoesOut) {
+  const NetRunResult r = RunNet({});
+  ASSERT_TRUE(r.reconnected);
+  ASSERT_TRUE(r.reloaded);
+  EXPECT_EQ(r.connections, 2);
+  EXPECT_EQ(r.gm, "Succes");
+  EXPECT_EQ(r.pings, 4);
+
+  // In this order, each after the one before.
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {"state", "CONNECT_SUCCESS"},
+      {"enter", ""},
+      {"push", ""},
+      {"state", "CONNECT_LOST"},
+      {"reconnect", ""},
+      {"state", "CONNECT_SUCCESS"},
+      {"enter", "EnterQXGameRep err 0 (the reload's re-entry)"},
+      {"reload", "home map entered"},
+      {"reload", "stage map entered in the background"},
+      {"reload", "ClientEnterGame"},
+      {"gm", "AdminCmdRep success true \"Succes\""},
+  };
+  size_t at = 0;
+  for (const auto& [event, detail] : steps) {
+    at = NetRunFind(r.timeline, at, event, detail);
+    ASSERT_LT(at, r.timeline.size()) << event << " " << detail;
+    ++at;
+  }
+
+  // Pings 5 s of engine time apart; the fourth finds the connection lost.
+  std::vector<double> pings;
+  for (const NetTimelineEntry& e : r.timeline)
+    if (e.event == "ping") pings.push_back(e.time);
+  ASSERT_EQ(pings.size(), 4u);
+  for (size_t i = 1; i < pings.size(); ++i) EXPECT_DOUBLE_EQ(pings[i] - pings[i - 1], 5.0);
+
+  // Nothing of the run stays installed.
+  EXPECT_EQ(AccountPort::Get()->UserID(), 0);
+  EXPECT_FALSE(static_cast<bool>(NetHelper::ToReConnectHandler));
+  EXPECT_FALSE(ServerMain::ClientBlock.load());
+}
+
+}  // namespace
+}  // namespace tolvane
