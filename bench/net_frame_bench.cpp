@@ -11,12 +11,6 @@
 // - NetFrame_LoopbackRoundTrip: one request and its reply through the game
 //   socket and a minimal echoing server on 127.0.0.1.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
@@ -28,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/frame_responder.h"
 #include "net/client_socket.h"
 #include "net/game_frame.h"
 #include "net/message_bridge.h"
@@ -135,63 +130,10 @@ void NetFrame_Dispatch200Handlers(benchmark::State& state) {
 }
 BENCHMARK(NetFrame_Dispatch200Handlers);
 
-// Answers each frame it reads with one EnterQXGameRep frame.
-class NetBenchEchoServer {
- public:
-  NetBenchEchoServer() {
-    mListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(mListen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(mListen, 1) != 0)
-      throw std::runtime_error("bench server: cannot listen");
-    socklen_t size = sizeof address;
-    ::getsockname(mListen, reinterpret_cast<sockaddr*>(&address), &size);
-    mPort = ntohs(address.sin_port);
-    gamepb::EnterQXGameRep reply;
-    reply.set_curtime(1);
-    mReply = GameFrame::EncodeFrame(1410, reply.SerializeAsString());
-    mThread = std::thread([this] { Serve(); });
-  }
-  ~NetBenchEchoServer() {
-    ::shutdown(mListen, SHUT_RDWR);
-    if (mClient >= 0) ::shutdown(mClient, SHUT_RDWR);
-    mThread.join();
-    ::close(mListen);
-    if (mClient >= 0) ::close(mClient);
-  }
-  int Port() const { return mPort; }
-
- private:
-  void Serve() {
-    mClient = ::accept(mListen, nullptr, nullptr);
-    if (mClient < 0) return;
-    const int one = 1;
-    ::setsockopt(mClient, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    std::string pending;
-    char buffer[4096];
-    for (;;) {
-      const ssize_t got = ::recv(mClient, buffer, sizeof buffer, 0);
-      if (got <= 0) return;
-      pending.append(buffer, static_cast<size_t>(got));
-      while (pending.size() >= GameFrame::kHeaderSize) {
-        const auto header = GameFrame::DecodeHeader(pending);
-        if (pending.size() < GameFrame::kHeaderSize + header.length) break;
-        pending.erase(0, GameFrame::kHeaderSize + header.length);
-        if (::send(mClient, mReply.data(), mReply.size(), MSG_NOSIGNAL) < 0) return;
-      }
-    }
-  }
-
-  int mListen = -1;
-  std::atomic<int> mClient{-1};
-  int mPort = 0;
-  std::string mReply;
-  std::thread mThread;
-};
-
 void NetFrame_LoopbackRoundTrip(benchmark::State& state) {
-  NetBenchEchoServer server;
+  gamepb::EnterQXGameRep reply;
+  reply.set_curtime(1);
+  bench::FrameResponder server(GameFrame::EncodeFrame(1410, reply.SerializeAsString()));
   auto game = std::make_shared<MessageBridge>("gamepb", false);
   auto im = std::make_shared<MessageBridge>("impb", false);
   std::atomic<int> code{-1};

@@ -11,20 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <array>
 #include <atomic>
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
-#include <thread>
 
+#include "bench/support/frame_responder.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/frame_components.h"
 #include "game_utils/loom.h"
@@ -40,77 +32,12 @@ constexpr float kNetBenchFrame = 1.0f / 32;
 // A reply later than this many frames counts as lost.
 constexpr int64_t kNetBenchMaxFrames = 1000000;
 
-// Answers every frame it reads with one AdminCmdRep frame; one client.
-class NetBenchResponder {
- public:
-  NetBenchResponder() {
-    mListen = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    if (mListen < 0 || ::bind(mListen, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::listen(mListen, 1) != 0 ||
-        ::getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-      throw std::runtime_error("no loopback listener");
-    mPort = ntohs(addr.sin_port);
-    gamepb::AdminCmdRep rep;
-    rep.set_success(true);
-    rep.set_errstr("Succes");
-    const std::string body = rep.SerializeAsString();
-    const auto id =
-        static_cast<uint32_t>(PbRegistry::Get(PbNamespace::gamepb).IdOf(*rep.GetDescriptor()));
-    mReply = GameFrame::EncodeFrame(id, body);
-    mThread = std::thread([this] { Serve(); });
-  }
-  ~NetBenchResponder() {
-    mStop = true;
-    ::shutdown(mListen, SHUT_RDWR);
-    if (mClient >= 0) ::shutdown(mClient, SHUT_RDWR);
-    mThread.join();
-    ::close(mListen);
-    if (mClient >= 0) ::close(mClient);
-  }
-  int Port() const { return mPort; }
-
- private:
-  bool ReadAll(char* data, size_t count) {
-    while (count > 0) {
-      const ssize_t n = ::recv(mClient, data, count, 0);
-      if (n <= 0) return false;
-      data += n;
-      count -= static_cast<size_t>(n);
-    }
-    return true;
-  }
-  void Serve() {
-    mClient = ::accept(mListen, nullptr, nullptr);
-    if (mClient < 0) return;
-    const int one = 1;
-    ::setsockopt(mClient, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    std::array<char, GameFrame::kHeaderSize> header{};
-    std::string body;
-    while (!mStop && ReadAll(header.data(), header.size())) {
-      const auto h = GameFrame::DecodeHeader(std::span<const std::byte, GameFrame::kHeaderSize>(
-          reinterpret_cast<const std::byte*>(header.data()), header.size()));
-      body.resize(h.length);
-      if (!ReadAll(body.data(), body.size())) return;
-      if (::send(mClient, mReply.data(), mReply.size(), MSG_NOSIGNAL) !=
-          static_cast<ssize_t>(mReply.size()))
-        return;
-    }
-  }
-
-  int mListen = -1;
-  std::atomic<int> mClient{-1};
-  int mPort = 0;
-  std::string mReply;
-  std::atomic<bool> mStop{false};
-  std::thread mThread;
-};
-
 void NetLoopback_RoundTrip(benchmark::State& state) {
-  NetBenchResponder responder;
+  gamepb::AdminCmdRep rep;
+  rep.set_success(true);
+  rep.set_errstr("Succes");
+  const auto id = static_cast<uint32_t>(PbRegistry::Get(PbNamespace::gamepb).IdOf(*rep.GetDescriptor()));
+  bench::FrameResponder responder(GameFrame::EncodeFrame(id, rep.SerializeAsString()));
   Platform::Engine::Runtime runtime;
   // Frames spin far faster than the wire: with engine time standing
   // still the heartbeat never takes the waits for a loss.
