@@ -4,9 +4,9 @@
 // component of the first scene. Created, it becomes the instance, has
 // NetHelper install its state receiver and makes the three message bridges
 // ("loginpb", "gamepb" with the heartbeat, "impb"). Each frame it pumps
-// the login, game and chat bridges, in that order (the HTTP channel is not
-// part of this build). It owns the current ClientSocket (one per connection
-// attempt) and offers the static sends, catches and releases of the
+// the login, game and chat bridges, in that order, then the HTTP channel's
+// reply list (ServerMain::Http, server_main_http.h). It owns the current
+// ClientSocket (one per connection attempt) and offers the static sends, catches and releases of the
 // program and of the script layer, the returns to login, the enter-game
 // error hook and pause, resume and quit.
 //
@@ -53,6 +53,8 @@ class ServerMain : public Platform::Engine::Behaviour {
   using RepCallback = MessageBridge::RepCallback;
   // (success, code): the connect's outcome, on the socket's thread.
   using ConnectCallback = std::function<void(bool success, int32_t code)>;
+  // The HTTP message channel; its posts run as routines on the instance.
+  class Http;
 
   static constexpr int32_t PingId = 990000;
   static constexpr int32_t PongId = 990001;

@@ -9,6 +9,7 @@
 #include "game_utils/fun.h"
 #include "net/client_socket.h"
 #include "net/net_helper.h"
+#include "net/server_main_http.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/runtime.h"
 #include "protocol/gamepb/error_code.pb.h"
@@ -70,6 +71,7 @@ void ServerMain::Update() {
   login->Update();
   game->Update();
   im->Update();
+  Http::invokeRepProto();
 }
 
 void ServerMain::OnDestroy() {

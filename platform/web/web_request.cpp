@@ -1,0 +1,158 @@
+#include "platform/web/web_request.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+namespace Platform::Web {
+
+namespace {
+
+void WebRequestGlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+      throw std::runtime_error("web request: curl_global_init failed");
+  });
+}
+
+// The texts callers match on: the engine's words for the common failures.
+std::string WebRequestErrorText(CURLcode code, const char* detail) {
+  switch (code) {
+    case CURLE_COULDNT_CONNECT:
+      return "Cannot connect to destination host";
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "Cannot resolve destination host";
+    case CURLE_OPERATION_TIMEDOUT:
+      return "Request timeout";
+    default:
+      break;
+  }
+  std::string text = curl_easy_strerror(code);
+  if (detail != nullptr && *detail != '\0') text += std::string(": ") + detail;
+  return text;
+}
+
+}  // namespace
+
+struct WebRequest::Handles {
+  CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+  curl_slist* headers = nullptr;
+  bool attached = false;
+
+  ~Handles() {
+    if (multi != nullptr && easy != nullptr && attached) curl_multi_remove_handle(multi, easy);
+    if (easy != nullptr) curl_easy_cleanup(easy);
+    if (multi != nullptr) curl_multi_cleanup(multi);
+    if (headers != nullptr) curl_slist_free_all(headers);
+  }
+};
+
+size_t WebRequestWrite(char* data, size_t size, size_t count, void* self) {
+  auto* request = static_cast<WebRequest*>(self);
+  const size_t n = size * count;
+  if (request->mDownload.size() + n > WebRequest::kMaxDownloadBytes) {
+    request->mTooLarge = true;
+    return 0;  // curl ends the transfer with a write error
+  }
+  request->mDownload.append(data, n);
+  return n;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::string body,
+                                             float timeoutSeconds) {
+  WebRequestGlobalInit();
+  std::shared_ptr<WebRequest> request(new WebRequest());
+  request->mUrl = url;
+  request->mBody = std::move(body);
+  auto h = std::make_unique<Handles>();
+  h->easy = curl_easy_init();
+  h->multi = curl_multi_init();
+  if (h->easy == nullptr || h->multi == nullptr)
+    throw std::runtime_error("web request: cannot create a transfer");
+
+  // A raw upload: curl's form content type and its 100-continue handshake
+  // are removed, so the server sees exactly the body.
+  h->headers = curl_slist_append(h->headers, "Content-Type:");
+  h->headers = curl_slist_append(h->headers, "Expect:");
+  const long timeoutMs = std::max(1L, std::lround(static_cast<double>(timeoutSeconds) * 1000.0));
+  CURL* e = h->easy;
+  curl_easy_setopt(e, CURLOPT_URL, request->mUrl.c_str());
+  curl_easy_setopt(e, CURLOPT_POST, 1L);
+  curl_easy_setopt(e, CURLOPT_POSTFIELDS, request->mBody.data());
+  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->mBody.size()));
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, h->headers);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  // Loopback never goes through a proxy named in the environment.
+  curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequestWrite);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, request.get());
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, request->mErrorBuffer);
+  if (curl_multi_add_handle(h->multi, e) != CURLM_OK)
+    throw std::runtime_error("web request: cannot start a transfer");
+  h->attached = true;
+  request->mHandles = std::move(h);
+  request->Poll();
+  return request;
+}
+
+WebRequest::~WebRequest() = default;
+
+bool WebRequest::Poll() {
+  if (IsDone() || mHandles == nullptr) return IsDone();
+  int running = 0;
+  const CURLMcode mc = curl_multi_perform(mHandles->multi, &running);
+  if (mc != CURLM_OK) {
+    mResult = Result::ConnectionError;
+    mError = curl_multi_strerror(mc);
+    mHandles.reset();
+    return true;
+  }
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(mHandles->multi, &left)) {
+    if (msg->msg == CURLMSG_DONE) {
+      Finish(static_cast<int>(msg->data.result));
+      break;
+    }
+  }
+  return IsDone();
+}
+
+void WebRequest::Finish(int curlCode) {
+  const auto code = static_cast<CURLcode>(curlCode);
+  long status = 0;
+  curl_easy_getinfo(mHandles->easy, CURLINFO_RESPONSE_CODE, &status);
+  mResponseCode = status;
+  if (code != CURLE_OK) {
+    mResult = Result::ConnectionError;
+    mError = mTooLarge ? std::string("Download too large") : WebRequestErrorText(code, mErrorBuffer);
+  } else if (status >= 400) {
+    mResult = Result::ProtocolError;
+    mError = "HTTP/1.1 " + std::to_string(status);
+  } else {
+    mResult = Result::Success;
+  }
+  mHandles.reset();
+}
+
+void WebRequest::Dispose() {
+  if (!IsDone()) {
+    mResult = Result::ConnectionError;
+    mError = "Request aborted";
+  }
+  mHandles.reset();
+}
+
+Platform::Engine::WaitUntil WebRequest::Wait() {
+  return Platform::Engine::WaitUntil([this] { return Poll(); });
+}
+
+}  // namespace Platform::Web
