@@ -238,6 +238,7 @@ int main(int argc, char** argv) {
   auto* net = app.add_subcommand("net", "Run the game connection headless: connect, enter, a gzip push, the heartbeat's loss, the reconnect, the reload stand-in and a GM command; print the timeline");
   net->add_option("--port", netOptions.port, "Port of a `tolvane serve game` on 127.0.0.1 (default: a server in this process)");
   net->add_option("--scale", netOptions.scale, "Engine time per frame time (default 8: the 20 s heartbeat loss takes 80 frames)");
+  net->add_flag("--http", netOptions.http, "Post dirpb.ServerListReq through the HTTP message channel to a loopback HTTP server in this process and print the decoded reply");
   app.require_subcommand(0, 1);
 
   try {

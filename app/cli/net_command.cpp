@@ -25,7 +25,11 @@
 #include "net/net_helper.h"
 #include "net/re_login_stand_in.h"
 #include "net/server_main.h"
+#include "net/server_main_http.h"
+#include "net/testing/loopback_http_server.h"
 #include "platform/engine/runtime.h"
+#include "protocol/dirpb/directory.pb.h"
+#include "protocol/dirpb/pb_type.pb.h"
 #include "protocol/gamepb/activity_gm_announce.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
 
@@ -249,7 +253,82 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   return result;
 }
 
+NetHttpResult RunNetHttp() {
+  NetTesting::LoopbackHttpServer http;
+  dirpb::ServerListRep answer;
+  auto* first = answer.add_serverinfo();
+  first->set_sid(1);
+  first->set_serverstatus(dirpb::Status_Normal);
+  first->set_open(true);
+  auto* second = answer.add_serverinfo();
+  second->set_sid(2);
+  second->set_serverstatus(dirpb::Status_Full);
+  http.Reply(static_cast<uint32_t>(dirpb::PbType_TypeEnum_ServerListRep), answer);
+
+  const NetRunScope scope;
+  NetHttpResult result;
+  result.url = http.Url("/serverlist");
+  Engine::Runtime runtime;
+  RegisterFrameComponents(runtime.Registry());
+  ServerMain::RegisterType(runtime.Registry());
+  const auto root = runtime.CreateObject("GameRoot");
+  root->AddComponent<CoroutineMgr>();
+  root->AddComponent<ServerMain>();
+  runtime.Step(kNetRunFrame);
+
+  bool done = false;
+  ServerMain::Http::HttpPostRequestAsync<dirpb::ServerListRep>(
+      result.url, "dirpb", dirpb::ServerListReq(),
+      [&](const dirpb::ServerListRep& rep) {
+        result.answered = true;
+        result.err = static_cast<int32_t>(rep.err());
+        for (const dirpb::ServerData& s : rep.serverinfo())
+          result.servers.push_back({s.sid(), dirpb::ServerStatus_Name(s.serverstatus()), s.open()});
+        done = true;
+      },
+      [&] { done = true; }, 1);
+  const auto end = std::chrono::steady_clock::now() + kNetRunWallLimit;
+  while (!done) {
+    if (std::chrono::steady_clock::now() > end)
+      throw std::runtime_error("the server-list post did not settle in time");
+    runtime.Step(kNetRunFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (const auto requests = http.Requests(); !requests.empty()) {
+    result.requestId = static_cast<int32_t>(requests[0].id);
+    result.requestBytes = static_cast<int32_t>(requests[0].body.size());
+  }
+  return result;
+}
+
+namespace {
+
+int32_t RunNetHttpCommand(const NetCommandOptions& options, CommandOutput& out) {
+  if (options.port != 0) throw std::invalid_argument("--port is not read with --http");
+  const NetHttpResult r = RunNetHttp();
+  nlohmann::json& json = out.Json();
+  json["request"] = {{"type", "dirpb.ServerListReq"}, {"id", r.requestId}, {"bytes", r.requestBytes}};
+  out.Line(fmt::format("POST {}  dirpb.ServerListReq (id {}, {} bytes)", r.url, r.requestId,
+                       r.requestBytes));
+  json["answered"] = r.answered;
+  nlohmann::json& list = json["servers"] = nlohmann::json::array();
+  if (r.answered) {
+    json["err"] = r.err;
+    out.Line(fmt::format("dirpb.ServerListRep err {}, {} server(s)", r.err, r.servers.size()));
+  }
+  for (const NetHttpServer& s : r.servers) {
+    list.push_back({{"sid", s.sid}, {"status", s.status}, {"open", s.open}});
+    out.Line(fmt::format("  server {}  {}{}", s.sid, s.status, s.open ? "  open" : ""));
+  }
+  if (r.answered && r.servers.size() == 2) return 0;
+  out.Fail(r.answered ? "the server list did not hold two servers" : "the server-list post failed");
+  return 1;
+}
+
+}  // namespace
+
 int32_t RunNetCommand(const NetCommandOptions& options, CommandOutput& out) {
+  if (options.http) return RunNetHttpCommand(options, out);
   const NetRunResult r = RunNet(options);
   nlohmann::json& json = out.Json();
   json["server"] =

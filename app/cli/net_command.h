@@ -11,6 +11,11 @@
 // server. Engine time runs X times faster than frames of
 // 1/32 s (default 8), so the run takes little wall time; it ends by itself
 // and fails when a step does not come within its bound.
+//
+// `tolvane net --http`: instead, one post of dirpb.ServerListReq through the
+// HTTP message channel to a loopback HTTP server in this process, which
+// answers a ServerListRep of two servers; prints the request and the
+// decoded reply (server ids and states only).
 
 #include <cstdint>
 #include <string>
@@ -23,6 +28,22 @@ namespace tolvane {
 struct NetCommandOptions {
   int32_t port = 0;    // 0: the demo server in this process
   float scale = 8.0f;  // engine time scale
+  bool http = false;   // the HTTP channel's server-list post instead
+};
+
+struct NetHttpServer {
+  int32_t sid = 0;
+  std::string status;  // the ServerStatus member name
+  bool open = false;
+};
+
+struct NetHttpResult {
+  std::string url;
+  int32_t requestId = 0;    // the id the server read in front of the body
+  int32_t requestBytes = 0;
+  bool answered = false;    // the callback ran; else the error action did
+  int32_t err = 0;
+  std::vector<NetHttpServer> servers;
 };
 
 struct NetTimelineEntry {
@@ -44,10 +65,13 @@ struct NetRunResult {
 // Throws std::invalid_argument for a port outside 0..65535 or a scale
 // outside [1, 64], std::runtime_error when a step does not come in time.
 NetRunResult RunNet(const NetCommandOptions& options);
+// Throws std::runtime_error when the post settles in neither way in time.
+NetHttpResult RunNetHttp();
 
 // Returns 1 (with the reason in `out`) when the run did not reconnect, the
 // reload did not end with "ClientEnterGame" or the GM command got no
-// "Succes", else 0.
+// "Succes", else 0. With `http` set: 1 when the post got no reply of two
+// servers. --port is refused with --http.
 int32_t RunNetCommand(const NetCommandOptions& options, CommandOutput& out);
 
 }  // namespace tolvane
