@@ -14,6 +14,7 @@
 #include "net/net_error.h"
 #include "net/net_helper.h"
 #include "net/server_main.h"
+#include "net/server_main_http.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
@@ -127,6 +128,30 @@ ClassBinder<ServerMain> ServerMainLuaBinder() {
   return b;
 }
 
+// The HTTP channel's script post: one attempt, any reply class.
+ClassBinder<ServerMain::Http> ServerMainLuaHttpBinder() {
+  using H = ServerMain::Http;
+  ClassBinder<H> b("Http");
+  b.Static("HttpPostRequestAsyncByLua",
+           [](const std::string& url, const std::string& nameSpace,
+              std::shared_ptr<google::protobuf::Message> body,
+              std::function<void(const MessageBridge::MessagePtr&)> callback,
+              std::function<void()> errorCallback) {
+             // The script's function is an action: what it returns is not read.
+             ServerMainLuaRep onReply;
+             if (callback) {
+               onReply = ServerMainLuaRep([fn = std::move(callback)](const MessageBridge::MessagePtr& m) {
+                 fn(m);
+                 return true;
+               });
+             }
+             H::HttpPostRequestAsyncByLua(url, nameSpace, body, std::move(onReply),
+                                          std::move(errorCallback));
+           },
+           {"url", "nameSpace", "body", "callback", "errorCallback"});
+  return b;
+}
+
 ClassBinder<ServerMainLuaPackage> ServerMainLuaPackageBinder() {
   ClassBinder<ServerMainLuaPackage> b("MsgPackage");
   b.Property("IsCatch", [](const ServerMainLuaPackage& p) {
@@ -193,6 +218,7 @@ ClassBinder<NetError> ServerMainLuaNetErrorBinder() {
 
 void RegisterServerMainLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("ServerMain", &ServerMainLuaBinder);
+  registry.AddBinder("ServerMain::Http", &ServerMainLuaHttpBinder);
   registry.AddBinder("MessageBridge::MsgPackage", &ServerMainLuaPackageBinder);
   registry.AddBinder("NetHelper", &ServerMainLuaNetHelperBinder);
   registry.AddBinder("NetError", &ServerMainLuaNetErrorBinder);

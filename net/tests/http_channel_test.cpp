@@ -9,18 +9,22 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <google/protobuf/descriptor.h>
 
 #include "net/net_error.h"
+#include "net/net_lua_types.h"
 #include "net/server_main.h"
 #include "net/server_main_http.h"
 #include "net/testing/loopback_http_server.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/support/facade_test_world.h"
 #include "platform/engine/engine_log.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_type_registry.h"
 #include "platform/web/web_request.h"
 #include "protocol/battlereportpb/battle_report.pb.h"
 #include "protocol/dirpb/directory.pb.h"
@@ -343,6 +347,28 @@ TEST_F(HttpChannelTest, ReHttpRequestPostsTheLastRequestOnceMoreWithoutAnErrorAc
   EXPECT_EQ(http.RequestCount(), 2u);
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(lastServers, 2);
+}
+
+TEST_F(HttpChannelTest, ScriptsPostAndGetTheReplyOfAnyClassOrTheErrorActionOnce) {
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::optional<std::string>(); }};
+  Platform::Lua::LuaTypeRegistry registry;
+  RegisterNetLuaTypes(registry);
+  registry.RegisterAll(lua.State());
+  http.Reply(11, HttpChannelTwoServers());
+  lua.DoString("Got, Failed = nil, 0\n"
+               "ServerMain.Http.HttpPostRequestAsyncByLua('" + http.Url("/dir") +
+                   "', 'dirpb', dirpb.ServerListReq(), function(rep)\n"
+                   "  Got = #rep.serverInfo .. ' ' .. rep.serverInfo[2].sid\n"
+                   "end, function() Failed = Failed + 1 end)\n"
+                   "ServerMain.Http.HttpPostRequestAsyncByLua('" + http.Url("/dir") +
+                   "', 'impb', impb.IMLoginReq(), nil, function() Failed = Failed + 1 end)",
+               "http");
+  ASSERT_TRUE(world.StepUntil([&] {
+    return lua.ToText(lua.DoString("return tostring(Got)", "http").at(0)) != "nil";
+  }));
+  EXPECT_EQ(lua.ToText(lua.DoString("return Got", "http").at(0)), "2 102");
+  EXPECT_EQ(lua.ToText(lua.DoString("return Failed", "http").at(0)), "1");
+  EXPECT_EQ(http.RequestCount(), 1u);
 }
 
 }  // namespace
