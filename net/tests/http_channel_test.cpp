@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <google/protobuf/descriptor.h>
@@ -369,6 +371,73 @@ TEST_F(HttpChannelTest, ScriptsPostAndGetTheReplyOfAnyClassOrTheErrorActionOnce)
   EXPECT_EQ(lua.ToText(lua.DoString("return Got", "http").at(0)), "2 102");
   EXPECT_EQ(lua.ToText(lua.DoString("return Failed", "http").at(0)), "1");
   EXPECT_EQ(http.RequestCount(), 1u);
+}
+
+// The engine's web request on its own, against canned answers.
+TEST(HttpChannelWebRequestTest, CannedAnswersEndInTheirResultStatusAndText) {
+  using Platform::Web::WebRequest;
+  struct Row {
+    const char* name;
+    std::string bytes;
+    LoopbackHttpServer::Chunks chunks;
+    WebRequest::Result result;
+    int64_t status;
+    std::string body;
+    std::string error;  // empty: any non-empty text for a failure
+  };
+  const Row rows[] = {
+      {"chunked, in pieces",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nabcd\r\n5\r\nefghi\r\n0\r\n\r\n",
+       {10, 1, 7, 3, 20},
+       WebRequest::Result::Success,
+       200,
+       "abcdefghi",
+       ""},
+      {"not found",
+       "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nnope",
+       {},
+       WebRequest::Result::ProtocolError,
+       404,
+       "nop",
+       "HTTP/1.1 404"},
+      {"closed without an answer", "", {}, WebRequest::Result::ConnectionError, 0, "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LoopbackHttpServer server;
+    server.Canned(row.bytes, row.chunks);
+    auto request = WebRequest::Post(server.Url("/raw"), "body", 2.0f);
+    const auto end = std::chrono::steady_clock::now() + LoopbackHttpServer::kWait;
+    while (!request->Poll() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->GetResult(), row.result);
+    EXPECT_EQ(request->ResponseCode(), row.status);
+    EXPECT_EQ(request->Downloaded(), row.body);
+    if (row.result == WebRequest::Result::Success) {
+      EXPECT_EQ(request->Error(), "");
+    } else if (!row.error.empty()) {
+      EXPECT_EQ(request->Error(), row.error);
+    } else {
+      EXPECT_FALSE(request->Error().empty());
+    }
+  }
+
+  // Disposed while the server holds the answer back.
+  LoopbackHttpServer silent;
+  silent.SetSilent(true);
+  auto request = WebRequest::Post(silent.Url(), "x");
+  const auto end = std::chrono::steady_clock::now() + LoopbackHttpServer::kWait;
+  while (silent.RequestCount() == 0 && std::chrono::steady_clock::now() < end) {
+    request->Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(silent.RequestCount(), 1u);
+  EXPECT_FALSE(request->Poll());
+  request->Dispose();
+  EXPECT_EQ(request->GetResult(), WebRequest::Result::ConnectionError);
+  EXPECT_EQ(request->Error(), "Request aborted");
+  EXPECT_TRUE(request->Poll());
 }
 
 }  // namespace
