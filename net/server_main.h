@@ -6,9 +6,9 @@
 // ("loginpb", "gamepb" with the heartbeat, "impb"). Each frame it pumps
 // the login, game and chat bridges, in that order, then the HTTP channel's
 // reply list (ServerMain::Http, server_main_http.h). It owns the current
-// ClientSocket (one per connection attempt) and offers the static sends, catches and releases of the
-// program and of the script layer, the returns to login, the enter-game
-// error hook and pause, resume and quit.
+// ClientSocket (one per connection attempt) and offers the static sends,
+// catches and releases of the program and of the script layer, the
+// returns to login, the enter-game error hook and pause, resume and quit.
 //
 // Every new connection and every close resets the game and chat bridges:
 // no handler survives from one connection to the next, while messages still

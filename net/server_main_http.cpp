@@ -16,7 +16,9 @@ namespace {
 using HttpMessagePtr = ServerMain::Http::MessagePtr;
 
 // The channel's lines go to the engine's error log as they stand.
-void HttpLogError(const std::string& text) { Platform::Engine::EngineLog::Error(text); }
+void HttpLogError(const std::string& text) {
+  Platform::Engine::EngineLog::Error(text);
+}
 
 std::string HttpTypeText(const ServerMain::Http::HttpParam& param) {
   const std::string className = param.body ? param.body->GetDescriptor()->name() : std::string();
@@ -106,11 +108,25 @@ void HttpLogReplyFailure(const ServerMain::Http::HttpParam& param, uint32_t id,
 }
 
 void HttpLogNotPosted(const ServerMain::Http::HttpParam& param, const std::string& why) {
-  HttpLogError("httpRequest  " + HttpTypeText(param) + " not posted: " + why + " url = " + param.url);
+  HttpLogError("httpRequest  " + HttpTypeText(param) + " not posted: " + why +
+               " url = " + param.url);
 }
 
 void HttpRunError(const ServerMain::Http::ErrorCallback& errorCallback) {
   if (errorCallback) errorCallback();
+}
+
+// The body of `param`; empty once the not-posted line is written and the
+// error action has run.
+std::string HttpBodyOrFail(const ServerMain::Http::HttpParam& param,
+                           const ServerMain::Http::ErrorCallback& errorCallback) {
+  std::string why;
+  std::string body = HttpBuildBody(param, why);
+  if (body.empty()) {
+    HttpLogNotPosted(param, why);
+    HttpRunError(errorCallback);
+  }
+  return body;
 }
 
 enum class HttpAttempt { Failed, Handled, WrongClass };
@@ -138,7 +154,8 @@ Platform::Engine::Routine HttpAttemptOnce(const ServerMain::Http::HttpParam& par
   replyId = HttpReplyId(data);
   const PbRegistry* table = ServerMain::Http::GetEnumType(param.nameSpace);
   std::unique_ptr<google::protobuf::Message> decoded;
-  if (data.size() >= 4) decoded = table->Decode(static_cast<int32_t>(replyId), std::string_view(data).substr(4));
+  if (data.size() >= 4)
+    decoded = table->Decode(static_cast<int32_t>(replyId), std::string_view(data).substr(4));
   request->Dispose();
   if (!decoded) {
     HttpLogReplyFailure(param, replyId,
@@ -154,6 +171,9 @@ Platform::Engine::Routine HttpAttemptOnce(const ServerMain::Http::HttpParam& par
     if (param.callback) param.callback(reply);
   } catch (const std::exception& e) {
     HttpLogReplyFailure(param, replyId, e.what());
+    co_return;
+  } catch (...) {
+    HttpLogReplyFailure(param, replyId, "the reply handler failed");
     co_return;
   }
   outcome = HttpAttempt::Handled;
@@ -177,13 +197,8 @@ std::vector<char> ServerMain::Http::Read(int count, std::istream& stream) {
 Platform::Engine::Routine ServerMain::Http::httpRequest(std::shared_ptr<HttpParam> param,
                                                         ErrorCallback errorCallback,
                                                         int timeoutCount) {
-  std::string why;
-  const std::string body = HttpBuildBody(*param, why);
-  if (body.empty()) {
-    HttpLogNotPosted(*param, why);
-    HttpRunError(errorCallback);
-    co_return;
-  }
+  const std::string body = HttpBodyOrFail(*param, errorCallback);
+  if (body.empty()) co_return;
   if (timeoutCount < 1) {
     HttpRunError(errorCallback);
     co_return;
@@ -197,8 +212,8 @@ Platform::Engine::Routine ServerMain::Http::httpRequest(std::shared_ptr<HttpPara
     if (outcome == HttpAttempt::Handled) co_return;
     if (outcome == HttpAttempt::WrongClass) {
       HttpLogError("httpRequest  " + HttpTypeText(*param) + " repId = " + std::to_string(replyId) +
-                  " reply " + reply->GetDescriptor()->full_name() + " is not " +
-                  param->repType->full_name() + " url = " + param->url);
+                   " reply " + reply->GetDescriptor()->full_name() + " is not " +
+                   param->repType->full_name() + " url = " + param->url);
       HttpRunError(errorCallback);
       co_return;
     }
@@ -208,13 +223,8 @@ Platform::Engine::Routine ServerMain::Http::httpRequest(std::shared_ptr<HttpPara
 
 Platform::Engine::Routine ServerMain::Http::httpRequestByLua(std::shared_ptr<HttpParam> param,
                                                              ErrorCallback errorCallback) {
-  std::string why;
-  const std::string body = HttpBuildBody(*param, why);
-  if (body.empty()) {
-    HttpLogNotPosted(*param, why);
-    HttpRunError(errorCallback);
-    co_return;
-  }
+  const std::string body = HttpBodyOrFail(*param, errorCallback);
+  if (body.empty()) co_return;
   HttpWarnCredential(*param);
   HttpAttempt outcome = HttpAttempt::Failed;
   HttpMessagePtr reply;
@@ -267,7 +277,8 @@ void ServerMain::Http::invokeRepProto() {
   }
 }
 
-void ServerMain::Http::Start(Platform::Engine::Routine routine, const ErrorCallback& errorCallback) {
+void ServerMain::Http::Start(Platform::Engine::Routine routine,
+                             const ErrorCallback& errorCallback) {
   ServerMain* owner = ServerMain::Instance();
   if (owner == nullptr) {
     HttpLogError("httpRequest  not posted: no ServerMain");

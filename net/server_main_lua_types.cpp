@@ -140,10 +140,11 @@ ClassBinder<ServerMain::Http> ServerMainLuaHttpBinder() {
              // The script's function is an action: what it returns is not read.
              ServerMainLuaRep onReply;
              if (callback) {
-               onReply = ServerMainLuaRep([fn = std::move(callback)](const MessageBridge::MessagePtr& m) {
-                 fn(m);
-                 return true;
-               });
+               onReply = ServerMainLuaRep(
+                   [fn = std::move(callback)](const MessageBridge::MessagePtr& m) {
+                     fn(m);
+                     return true;
+                   });
              }
              H::HttpPostRequestAsyncByLua(url, nameSpace, body, std::move(onReply),
                                           std::move(errorCallback));

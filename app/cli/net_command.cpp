@@ -307,7 +307,8 @@ int32_t RunNetHttpCommand(const NetCommandOptions& options, CommandOutput& out) 
   if (options.port != 0) throw std::invalid_argument("--port is not read with --http");
   const NetHttpResult r = RunNetHttp();
   nlohmann::json& json = out.Json();
-  json["request"] = {{"type", "dirpb.ServerListReq"}, {"id", r.requestId}, {"bytes", r.requestBytes}};
+  json["request"] = {
+      {"type", "dirpb.ServerListReq"}, {"id", r.requestId}, {"bytes", r.requestBytes}};
   out.Line(fmt::format("POST {}  dirpb.ServerListReq (id {}, {} bytes)", r.url, r.requestId,
                        r.requestBytes));
   json["answered"] = r.answered;

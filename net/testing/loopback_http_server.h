@@ -34,11 +34,11 @@ class LoopbackHttpServer {
   static constexpr Ms kWait{5000};
 
   struct Request {
-    std::string requestLine;  // "POST /path HTTP/1.1"
+    std::string requestLine;                                   // "POST /path HTTP/1.1"
     std::vector<std::pair<std::string, std::string>> headers;  // as sent, in order
     std::string body;
-    uint32_t id = 0;       // the first four body bytes, little-endian; 0 when shorter
-    std::string payload;   // the body after them
+    uint32_t id = 0;      // the first four body bytes, little-endian; 0 when shorter
+    std::string payload;  // the body after them
   };
   // Chunk sizes of a canned answer, in order (the rest at once).
   using Chunks = std::vector<size_t>;

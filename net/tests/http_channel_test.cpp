@@ -74,7 +74,9 @@ class HttpChannelTest : public ::testing::Test {
         [this] { ++errors; }, attempts);
   }
   // Steps frames until the request is answered either way.
-  bool StepUntilSettled() { return world.StepUntil([&] { return replies + errors > 0; }); }
+  bool StepUntilSettled() {
+    return world.StepUntil([&] { return replies + errors > 0; });
+  }
   std::vector<std::string> ErrorLines() const {
     std::vector<std::string> lines;
     for (const auto& e : logs.Entries())
@@ -269,8 +271,9 @@ TEST_F(HttpChannelTest, ARefusedConnectionCarriesTheTextTheConnectErrorMatches) 
   EXPECT_EQ(line, "Cannot connect to destination host url = " + url);
   int connectErrors = 0;
   const int identity = 0;
-  NetError::Instance().Regist([&](NetError::ErrorCode c) { connectErrors += c == NetError::ErrorCode::ConnectError; },
-                              &identity);
+  NetError::Instance().Regist(
+      [&](NetError::ErrorCode c) { connectErrors += c == NetError::ErrorCode::ConnectError; },
+      &identity);
   NetError::Instance().ShowError(line);
   NetError::Instance().UnRegist(&identity);
   EXPECT_EQ(connectErrors, 1);
@@ -357,17 +360,19 @@ TEST_F(HttpChannelTest, ScriptsPostAndGetTheReplyOfAnyClassOrTheErrorActionOnce)
   RegisterNetLuaTypes(registry);
   registry.RegisterAll(lua.State());
   http.Reply(11, HttpChannelTwoServers());
-  lua.DoString("Got, Failed = nil, 0\n"
-               "ServerMain.Http.HttpPostRequestAsyncByLua('" + http.Url("/dir") +
-                   "', 'dirpb', dirpb.ServerListReq(), function(rep)\n"
-                   "  Got = #rep.serverInfo .. ' ' .. rep.serverInfo[2].sid\n"
-                   "end, function() Failed = Failed + 1 end)\n"
-                   "ServerMain.Http.HttpPostRequestAsyncByLua('" + http.Url("/dir") +
-                   "', 'impb', impb.IMLoginReq(), nil, function() Failed = Failed + 1 end)",
-               "http");
-  ASSERT_TRUE(world.StepUntil([&] {
-    return lua.ToText(lua.DoString("return tostring(Got)", "http").at(0)) != "nil";
-  }));
+  lua.DoString(
+      "Got, Failed = nil, 0\n"
+      "ServerMain.Http.HttpPostRequestAsyncByLua('" +
+          http.Url("/dir") +
+          "', 'dirpb', dirpb.ServerListReq(), function(rep)\n"
+          "  Got = #rep.serverInfo .. ' ' .. rep.serverInfo[2].sid\n"
+          "end, function() Failed = Failed + 1 end)\n"
+          "ServerMain.Http.HttpPostRequestAsyncByLua('" +
+          http.Url("/dir") +
+          "', 'impb', impb.IMLoginReq(), nil, function() Failed = Failed + 1 end)",
+      "http");
+  ASSERT_TRUE(world.StepUntil(
+      [&] { return lua.ToText(lua.DoString("return tostring(Got)", "http").at(0)) != "nil"; }));
   EXPECT_EQ(lua.ToText(lua.DoString("return Got", "http").at(0)), "2 102");
   EXPECT_EQ(lua.ToText(lua.DoString("return Failed", "http").at(0)), "1");
   EXPECT_EQ(http.RequestCount(), 1u);

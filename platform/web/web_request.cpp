@@ -133,7 +133,8 @@ void WebRequest::Finish(int curlCode) {
   mResponseCode = status;
   if (code != CURLE_OK) {
     mResult = Result::ConnectionError;
-    mError = mTooLarge ? std::string("Download too large") : WebRequestErrorText(code, mErrorBuffer);
+    mError =
+        mTooLarge ? std::string("Download too large") : WebRequestErrorText(code, mErrorBuffer);
   } else if (status >= 400) {
     mResult = Result::ProtocolError;
     mError = "HTTP/1.1 " + std::to_string(status);
