@@ -1,5 +1,7 @@
 #include "netlib/http_transport.h"
 
+#include "base/io/memory_stream.h"
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -286,37 +288,81 @@ void NetStream::Close() {
   }
 }
 
-std::vector<uint8_t> InflateGzip(std::span<const uint8_t> data, int32_t maxBytes) {
-  std::vector<uint8_t> out;
-  if (data.empty()) return out;
+namespace {
+
+template <class Grow>
+size_t HttpInflateCore(std::span<const uint8_t> data, int32_t maxBytes, Grow&& grow) {
+  if (data.empty()) return 0;
   z_stream z{};
   if (inflateInit2(&z, 15 + 16) != Z_OK) throw CommonLang::IOException("gzip: inflate init failed");
   z.next_in = const_cast<Bytef*>(data.data());
   z.avail_in = static_cast<uInt>(data.size());
-  uint8_t buf[16384];
+  const size_t cap = static_cast<size_t>(maxBytes);
+  // Text pages inflate some fourfold; the buffer doubles from there.
+  size_t size = std::min(cap, std::max<size_t>(16384, data.size() * 4));
+  uint8_t* out = grow(size);
+  size_t used = 0;
   int rc = Z_OK;
-  while (true) {
-    z.next_out = buf;
-    z.avail_out = sizeof buf;
-    rc = inflate(&z, Z_NO_FLUSH);
-    size_t got = sizeof buf - z.avail_out;
-    if (out.size() + got > static_cast<size_t>(maxBytes)) {
-      inflateEnd(&z);
-      throw CommonLang::IOException("gzip: inflated body exceeds " + std::to_string(maxBytes) + " bytes");
+  for (;;) {
+    if (used == size) {
+      if (size >= cap) {
+        // Full at the cap: only the end of the data may follow.
+        uint8_t probe;
+        z.next_out = &probe;
+        z.avail_out = 1;
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (z.avail_out == 0) {
+          inflateEnd(&z);
+          throw CommonLang::IOException("gzip: inflated body exceeds " + std::to_string(maxBytes) + " bytes");
+        }
+        if (rc == Z_STREAM_END && z.avail_in > 0) {
+          inflateReset(&z);
+          continue;
+        }
+        break;
+      }
+      size = std::min(cap, size * 2);
+      out = grow(size);
     }
-    out.insert(out.end(), buf, buf + got);
+    z.next_out = out + used;
+    z.avail_out = static_cast<uInt>(size - used);
+    rc = inflate(&z, Z_NO_FLUSH);
+    size_t before = used;
+    used = size - z.avail_out;
     if (rc == Z_STREAM_END) {
       // Concatenated members follow one another.
       if (z.avail_in == 0) break;
       inflateReset(&z);
       continue;
     }
-    if (rc != Z_OK && !(rc == Z_BUF_ERROR && got > 0)) break;
-    if (z.avail_in == 0 && got == 0) break;
+    if (rc != Z_OK && !(rc == Z_BUF_ERROR && used > before)) break;
+    if (z.avail_in == 0 && used == before) break;
   }
   inflateEnd(&z);
   if (rc != Z_STREAM_END) throw CommonLang::IOException("gzip: the data is not a complete gzip stream");
+  return used;
+}
+
+}  // namespace
+
+std::vector<uint8_t> InflateGzip(std::span<const uint8_t> data, int32_t maxBytes) {
+  std::vector<uint8_t> out;
+  out.resize(HttpInflateCore(data, maxBytes, [&](size_t size) {
+    out.resize(size);
+    return out.data();
+  }));
   return out;
+}
+
+void InflateGzip(std::span<const uint8_t> data, CommonLang::MemoryStream& out, int32_t maxBytes) {
+  out.SetLength(0);
+  out.SetPosition(0);
+  size_t used = HttpInflateCore(data, maxBytes, [&](size_t size) {
+    out.SetCapacity(static_cast<int32_t>(size));
+    return out.TakeWrite(0);
+  });
+  out.TakeWrite(used);
+  out.SetPosition(0);
 }
 
 }  // namespace CommonNetWork

@@ -25,6 +25,10 @@
 typedef struct ssl_st SSL;
 typedef struct ssl_ctx_st SSL_CTX;
 
+namespace CommonLang {
+class MemoryStream;
+}
+
 namespace CommonNetWork {
 
 // What a server may make a client hold before it gives up.
@@ -126,5 +130,8 @@ class NetStream : public CommonLang::Stream {
 // gzip, a truncated member, or more than `maxBytes` of output.
 std::vector<uint8_t> InflateGzip(std::span<const uint8_t> data,
                                  int32_t maxBytes = kHttpMaxInflatedBytes);
+// The same into `out`, which then holds just the page, positioned at 0.
+void InflateGzip(std::span<const uint8_t> data, CommonLang::MemoryStream& out,
+                 int32_t maxBytes = kHttpMaxInflatedBytes);
 
 }  // namespace CommonNetWork

@@ -234,10 +234,8 @@ HttpWebSocket::Body HttpWebSocket::unGzip(const Body& data) {
   if (data == nullptr) throw CommonLang::ArgumentNullException("data", "data cannot be null.");
   data->SetPosition(0);
   if (!HttpHeaders.IsGzip) return data;
-  std::vector<uint8_t> plain = InflateGzip(data->Bytes());
   auto out = std::make_shared<CommonLang::MemoryStream>(1024);
-  out->Write(plain);
-  out->SetPosition(0);
+  InflateGzip(data->Bytes(), *out);
   return out;
 }
 

@@ -82,7 +82,7 @@ class HttpResponse {
     int32_t Read(std::span<uint8_t> buffer) override;
 
    private:
-    HttpResponse* response;
+    [[maybe_unused]] HttpResponse* response;  // the head it belongs to
     std::shared_ptr<CommonLang::Stream> baseStream;
     int32_t current_chunk_pos = 0;
     int32_t current_chunk_size = -1;

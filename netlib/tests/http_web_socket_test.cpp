@@ -150,6 +150,13 @@ TEST(HttpWebSocketExchange, GzipBodiesComeBackDecompressed) {
     HttpWebSocket::Body body = HttpWebSocket::GetImageUseSocket(server.Url("/"), "", "");
     EXPECT_EQ(FetchTestText(body), page);
   }
+  std::string wire = CannedFile("gzip_body.http");
+  std::span<const uint8_t> packed(reinterpret_cast<const uint8_t*>(wire.data()) + wire.find("\r\n\r\n") + 4,
+                                  wire.size() - wire.find("\r\n\r\n") - 4);
+  EXPECT_EQ(InflateGzip(packed).size(), page.size());
+  EXPECT_NO_THROW(InflateGzip(packed, static_cast<int32_t>(page.size())));
+  EXPECT_THROW(InflateGzip(packed, static_cast<int32_t>(page.size()) - 1), CommonLang::IOException);
+  EXPECT_THROW(InflateGzip(packed.first(packed.size() - 9)), CommonLang::IOException);
 }
 
 TEST(HttpWebSocketExchange, LengthlessBodyOnAKeptOpenConnectionEndsWhenQuiet) {
