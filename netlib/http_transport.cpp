@@ -1,6 +1,7 @@
 #include "netlib/http_transport.h"
 
 #include "base/io/memory_stream.h"
+#include "netlib/http_text.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -21,13 +22,6 @@
 namespace CommonNetWork {
 
 namespace {
-
-std::string HttpLower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 std::string HttpSocketErrorName(int code) {
   switch (code) {

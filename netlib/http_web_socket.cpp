@@ -3,30 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "netlib/http_text.h"
+
 namespace CommonNetWork {
 
 namespace {
-
-std::string WebSocketLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string WebSocketTrim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return std::string(text.substr(b, e - b));
-}
-
-bool WebSocketStartsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && WebSocketLower(text.substr(0, prefix.size())) == WebSocketLower(prefix);
-}
-
-bool WebSocketContainsNoCase(std::string_view text, std::string_view part) {
-  return WebSocketLower(text).find(WebSocketLower(part)) != std::string::npos;
-}
 
 int32_t WebSocketParseChunkSize(const std::string& text) {
   try {
@@ -130,7 +111,7 @@ HttpWebSocket::Body HttpWebSocket::GetSslResult(const HttpUri& uri, const std::s
 }
 
 const std::vector<std::string>& HttpWebSocket::CookiesFor(const std::string& host) const {
-  auto it = Cookies.find(WebSocketLower(host));
+  auto it = Cookies.find(HttpLower(host));
   return it == Cookies.end() ? kWebSocketNoCookies : it->second;
 }
 
@@ -176,7 +157,7 @@ void HttpWebSocket::SetThisHeaders(std::string_view headText) {
   if (lines.empty()) throw CommonLang::ArgumentException("'WithHeadersText' param format error.");
   HttpHeaders = HttpHeader();
   for (std::string_view line : lines) {
-    if (WebSocketStartsNoCase(line, "HTTP")) {
+    if (HttpStartsNoCase(line, "HTTP")) {
       std::vector<std::string_view> words;
       for (size_t at = 0; at < line.size();) {
         size_t end = line.find(' ', at);
@@ -185,19 +166,19 @@ void HttpWebSocket::SetThisHeaders(std::string_view headText) {
         at = end + 1;
       }
       if (words.size() >= 2) HttpHeaders.ResponseStatusCode = std::string(words[1]);
-    } else if (WebSocketStartsNoCase(line, "Set-Cookie:")) {
+    } else if (HttpStartsNoCase(line, "Set-Cookie:")) {
       std::string_view rest = line.substr(11);
-      std::string cookie = WebSocketTrim(rest.substr(0, rest.find(';')));
+      std::string cookie = HttpTrim(rest.substr(0, rest.find(';')));
       std::string name = cookie.substr(0, cookie.find('='));
-      std::vector<std::string>& jar = Cookies[WebSocketLower(mHost)];
+      std::vector<std::string>& jar = Cookies[HttpLower(mHost)];
       bool known = std::any_of(jar.begin(), jar.end(),
                                [&](const std::string& c) { return c.substr(0, c.find('=')) == name; });
       if (!known) jar.push_back(cookie);
-    } else if (WebSocketStartsNoCase(line, "Location:")) {
-      HttpHeaders.Location = WebSocketTrim(line.substr(9));
-    } else if (WebSocketStartsNoCase(line, "Content-Encoding:")) {
-      HttpHeaders.IsGzip = WebSocketContainsNoCase(line, "gzip");
-    } else if (WebSocketStartsNoCase(line, "Content-Type:")) {
+    } else if (HttpStartsNoCase(line, "Location:")) {
+      HttpHeaders.Location = HttpTrim(line.substr(9));
+    } else if (HttpStartsNoCase(line, "Content-Encoding:")) {
+      HttpHeaders.IsGzip = HttpContainsNoCase(line, "gzip");
+    } else if (HttpStartsNoCase(line, "Content-Type:")) {
       std::string_view rest = line.substr(13);
       for (size_t at = 0; at <= rest.size();) {
         size_t end = rest.find(';', at);
@@ -205,15 +186,15 @@ void HttpWebSocket::SetThisHeaders(std::string_view headText) {
         std::string_view piece = rest.substr(at, end - at);
         at = end + 1;
         if (piece.empty()) continue;
-        if (WebSocketContainsNoCase(piece, "charset=")) {
-          std::string trimmed = WebSocketTrim(piece);
+        if (HttpContainsNoCase(piece, "charset=")) {
+          std::string trimmed = HttpTrim(piece);
           HttpHeaders.Charset = trimmed.size() > 8 ? trimmed.substr(8) : std::string();
         } else if (piece.find('/') != std::string_view::npos) {
-          HttpHeaders.ContentType = WebSocketTrim(piece);
+          HttpHeaders.ContentType = HttpTrim(piece);
         }
       }
-    } else if (WebSocketStartsNoCase(line, "Content-Length:")) {
-      std::string value = WebSocketTrim(line.substr(15));
+    } else if (HttpStartsNoCase(line, "Content-Length:")) {
+      std::string value = HttpTrim(line.substr(15));
       size_t used = 0;
       int64_t n = 0;
       try {
@@ -224,8 +205,8 @@ void HttpWebSocket::SetThisHeaders(std::string_view headText) {
       if (used == 0 || used != value.size())
         throw CommonLang::FormatException("Input string was not in a correct format.");
       HttpHeaders.ContentLength = n;
-    } else if (WebSocketStartsNoCase(line, "Transfer-Encoding:")) {
-      HttpHeaders.IsChunk = WebSocketLower(WebSocketTrim(line)).ends_with("chunked");
+    } else if (HttpStartsNoCase(line, "Transfer-Encoding:")) {
+      HttpHeaders.IsChunk = HttpLower(HttpTrim(line)).ends_with("chunked");
     }
   }
 }

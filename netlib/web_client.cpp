@@ -5,27 +5,11 @@
 
 #include "base/io/io_util.h"
 #include "base/log/logger_factory.h"
+#include "netlib/http_text.h"
 
 namespace CommonNetWork {
 
 namespace {
-
-std::string WebClientLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string WebClientTrim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return std::string(text.substr(b, e - b));
-}
-
-bool WebClientContainsNoCase(std::string_view text, std::string_view part) {
-  return WebClientLower(text).find(WebClientLower(part)) != std::string::npos;
-}
 
 // A whole hexadecimal number, or nothing.
 std::optional<int64_t> WebClientParseHex(std::string_view text) {
@@ -66,7 +50,7 @@ int32_t HttpResponse::ChunkInputStream::Read(std::span<uint8_t> buffer) {
   if (current_chunk_pos >= current_chunk_size) {
     std::optional<int64_t> size;
     try {
-      size = WebClientParseHex(WebClientTrim(WebClient::ReadLine(*baseStream)));
+      size = WebClientParseHex(HttpTrim(WebClient::ReadLine(*baseStream)));
       if (!size) throw CommonLang::FormatException();
     } catch (...) {
       throw CommonLang::IOException("Maybe exists 'chunk-ext' field.", std::current_exception());
@@ -271,9 +255,9 @@ std::shared_ptr<HttpResponse> WebClient::ReadHead(CommonLang::Stream& stream) {
     } else if (TryGetResponseValue(line, "Location", value)) {
       response->Location = *value;
     } else if (TryGetResponseValue(line, "Content-Encoding", value)) {
-      response->IsGzip = WebClientContainsNoCase(*value, "gzip");
+      response->IsGzip = HttpContainsNoCase(*value, "gzip");
     } else if (TryGetResponseValue(line, "Transfer-Encoding", value)) {
-      response->IsChunk = WebClientContainsNoCase(*value, "chunked");
+      response->IsChunk = HttpContainsNoCase(*value, "chunked");
     }
   }
   return response;
@@ -287,9 +271,9 @@ std::string WebClient::FormatPath(std::string path) {
 bool WebClient::TryGetResponseValue(std::string_view line, std::string_view key,
                                     std::optional<std::string>& value) {
   value.reset();
-  if (WebClientLower(line).rfind(WebClientLower(key), 0) != 0) return false;
+  if (!HttpStartsNoCase(line, key)) return false;
   size_t at = line.find(SPLIT);
-  value = at == std::string_view::npos ? std::string() : WebClientTrim(line.substr(at + 1));
+  value = at == std::string_view::npos ? std::string() : HttpTrim(line.substr(at + 1));
   return true;
 }
 
@@ -311,14 +295,17 @@ std::string WebClient::ReadLine(CommonLang::Stream& input) {
   }
 }
 
-std::string WebClient::DownloadString(const std::string& url) {
-  std::vector<uint8_t> bytes = Get(url);
-  return std::string(bytes.begin(), bytes.end());
+void WebClient::PrepareHelper(const std::string& referer, bool post) {
+  if (post) {
+    Request.Method = HttpRequest::METHOD_POST;
+    Request.ContentType = HttpRequest::CONTENT_TYPE_WWW_FORM_URLENCODED;
+  }
+  Request.Referer = referer.empty() ? url : referer;
 }
 
-std::vector<uint8_t> WebClient::Get(const std::string& url) {
+std::vector<uint8_t> WebClient::FetchBody(const std::string& url, const std::string& referer, bool post) {
   WebClient client(url);
-  client.Request.Referer = url;
+  client.PrepareHelper(referer, post);
   client.Connect();
   if (client.Response == nullptr) {
     if (client.Error) std::rethrow_exception(client.Error);
@@ -327,57 +314,52 @@ std::vector<uint8_t> WebClient::Get(const std::string& url) {
   return client.Response->ReadContentToEnd();
 }
 
-void WebClient::GetAsync(const std::string& url, HttpGetHandler handler) {
-  std::thread([url, handler = std::move(handler)] {
+void WebClient::FetchBodyAsync(const std::string& url, const std::string& referer, bool post,
+                               std::function<void(std::optional<std::vector<uint8_t>>)> deliver) {
+  std::thread([url, referer, post, deliver = std::move(deliver)] {
     WebClient client(url);
-    client.Request.Referer = url;
+    client.PrepareHelper(referer, post);
     client._connect(nullptr);
-    std::optional<std::vector<uint8_t>> result;
     try {
+      std::optional<std::vector<uint8_t>> result;
       if (client.Response != nullptr) result = client.Response->ReadContentToEnd();
-      handler(result);
+      deliver(std::move(result));
     } catch (const std::exception& e) {
-      log()->Error("get failed", e);
-      handler(std::nullopt);
+      log()->Error(post ? "post failed" : "get failed", e);
+      try {
+        deliver(std::nullopt);
+      } catch (const std::exception& again) {
+        log()->Error("handler failed", again);
+      }
     }
     client.Dispose();
   }).detach();
 }
 
+std::string WebClient::DownloadString(const std::string& url) {
+  std::vector<uint8_t> bytes = Get(url);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> WebClient::Get(const std::string& url) { return FetchBody(url, url, false); }
+
+void WebClient::GetAsync(const std::string& url, HttpGetHandler handler) {
+  FetchBodyAsync(url, url, false, [handler = std::move(handler)](std::optional<std::vector<uint8_t>> body) {
+    handler(body);
+  });
+}
+
 std::string WebClient::Post(const std::string& url, const std::string& referer) {
-  WebClient client(url);
-  client.Request.Method = HttpRequest::METHOD_POST;
-  client.Request.ContentType = HttpRequest::CONTENT_TYPE_WWW_FORM_URLENCODED;
-  client.Request.Referer = referer.empty() ? url : referer;
-  client.Connect();
-  if (client.Response == nullptr) {
-    if (client.Error) std::rethrow_exception(client.Error);
-    throw CommonLang::IOException("no response");
-  }
-  std::vector<uint8_t> bytes = client.Response->ReadContentToEnd();
+  std::vector<uint8_t> bytes = FetchBody(url, referer, true);
   return std::string(bytes.begin(), bytes.end());
 }
 
 void WebClient::PostAsync(const std::string& url, const std::string& referer, HttpPostHandler handler) {
-  std::thread([url, referer, handler = std::move(handler)] {
-    WebClient client(url);
-    client.Request.Method = HttpRequest::METHOD_POST;
-    client.Request.ContentType = HttpRequest::CONTENT_TYPE_WWW_FORM_URLENCODED;
-    client.Request.Referer = referer.empty() ? url : referer;
-    client._connect(nullptr);
-    std::optional<std::string> result;
-    try {
-      if (client.Response != nullptr) {
-        std::vector<uint8_t> bytes = client.Response->ReadContentToEnd();
-        result = std::string(bytes.begin(), bytes.end());
-      }
-      handler(result);
-    } catch (const std::exception& e) {
-      log()->Error("post failed", e);
-      handler(std::nullopt);
-    }
-    client.Dispose();
-  }).detach();
+  FetchBodyAsync(url, referer, true, [handler = std::move(handler)](std::optional<std::vector<uint8_t>> body) {
+    std::optional<std::string> text;
+    if (body) text = std::string(body->begin(), body->end());
+    handler(text);
+  });
 }
 
 void WebClient::PostAsync(const std::string& url, HttpPostHandler handler) {

@@ -163,6 +163,11 @@ class WebClient {
 
  private:
   void _connect(const HttpConnectHandler* handler);
+  // The static helpers: a GET (referer = the URL) or a form POST.
+  void PrepareHelper(const std::string& referer, bool post);
+  static std::vector<uint8_t> FetchBody(const std::string& url, const std::string& referer, bool post);
+  static void FetchBodyAsync(const std::string& url, const std::string& referer, bool post,
+                             std::function<void(std::optional<std::vector<uint8_t>>)> deliver);
   void CloseConnection();
   static CommonLang::Ref<CommonLang::Logger> log();
 
