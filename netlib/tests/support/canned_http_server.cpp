@@ -23,8 +23,6 @@
 
 namespace CommonNetWork::Testing {
 
-namespace {
-
 std::string CannedTempPath(const char* suffix) {
   char name[] = "/tmp/netlib_canned_XXXXXX";
   int fd = mkstemp(name);
@@ -34,8 +32,7 @@ std::string CannedTempPath(const char* suffix) {
   return std::string(name) + suffix;
 }
 
-// An EC key and a self-signed certificate for 127.0.0.1, written as PEM.
-void CannedMakeCertificate(const std::string& certFile, const std::string& keyFile) {
+void CannedMakeCertificate(const std::string& certFile, const std::string& keyFile, const std::string& cn) {
   EVP_PKEY* key = EVP_EC_gen("P-256");
   X509* cert = X509_new();
   X509_set_version(cert, 2);
@@ -45,13 +42,14 @@ void CannedMakeCertificate(const std::string& certFile, const std::string& keyFi
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+                             reinterpret_cast<const unsigned char*>(cn.c_str()), -1, -1, 0);
   X509_set_issuer_name(cert, name);
   X509V3_CTX ctx;
   X509V3_set_ctx_nodb(&ctx);
   X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
   for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
                             std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+    if (nid == NID_subject_alt_name && cn != "127.0.0.1") continue;
     X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
     X509_add_ext(cert, ext, -1);
     X509_EXTENSION_free(ext);
@@ -67,8 +65,6 @@ void CannedMakeCertificate(const std::string& certFile, const std::string& keyFi
   EVP_PKEY_free(key);
 }
 
-}  // namespace
-
 std::string CannedFile(const std::string& name) {
   const char* env = std::getenv("TOLVANE_TESTDATA");
   std::string root = env != nullptr && *env != '\0' ? env : TOLVANE_TESTDATA;
@@ -79,7 +75,7 @@ std::string CannedFile(const std::string& name) {
   return text.str();
 }
 
-CannedHttpServer::CannedHttpServer(std::vector<CannedReply> replies, bool tls)
+CannedHttpServer::CannedHttpServer(std::vector<CannedReply> replies, bool tls, bool askClientCertificate)
     : mReplies(std::move(replies)), mTls(tls) {
   if (mReplies.empty()) mReplies.push_back({});
   if (mTls) {
@@ -89,6 +85,8 @@ CannedHttpServer::CannedHttpServer(std::vector<CannedReply> replies, bool tls)
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
     SSL_CTX_use_certificate_file(ctx, mCertFile.c_str(), SSL_FILETYPE_PEM);
     SSL_CTX_use_PrivateKey_file(ctx, mKeyFile.c_str(), SSL_FILETYPE_PEM);
+    if (askClientCertificate)
+      SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, [](int, X509_STORE_CTX*) { return 1; });
     mCtx = ctx;
   }
   mListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -115,6 +113,11 @@ CannedHttpServer::~CannedHttpServer() {
 
 std::string CannedHttpServer::Url(const std::string& path) const {
   return std::string(mTls ? "https" : "http") + "://127.0.0.1:" + std::to_string(mPort) + path;
+}
+
+std::vector<std::string> CannedHttpServer::ClientCertificateNames() const {
+  std::lock_guard<std::mutex> guard(mLock);
+  return mClientNames;
 }
 
 std::vector<std::string> CannedHttpServer::Requests() const {
@@ -164,6 +167,15 @@ void CannedHttpServer::Serve(int fd, const CannedReply& reply) {
       SSL_free(ssl);
       return;
     }
+    std::string cn;
+    if (X509* peer = SSL_get1_peer_certificate(ssl)) {
+      char name[256] = {};
+      X509_NAME_get_text_by_NID(X509_get_subject_name(peer), NID_commonName, name, sizeof name);
+      cn = name;
+      X509_free(peer);
+    }
+    std::lock_guard<std::mutex> guard(mLock);
+    mClientNames.push_back(cn);
   }
   auto readSome = [&](char* buf, int size) -> int {
     return ssl != nullptr ? SSL_read(ssl, buf, size) : static_cast<int>(::recv(fd, buf, size, 0));

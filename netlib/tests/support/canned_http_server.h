@@ -28,9 +28,20 @@ struct CannedReply {
 // The bytes of testdata/netlib/<name>.
 std::string CannedFile(const std::string& name);
 
+// A fresh path under /tmp ending in `suffix`; the caller removes the file.
+std::string CannedTempPath(const char* suffix);
+
+// A new EC key and a self-signed certificate with common name `cn` (and,
+// for "127.0.0.1", that address as its alternative name), as PEM files.
+void CannedMakeCertificate(const std::string& certFile, const std::string& keyFile,
+                           const std::string& cn = "127.0.0.1");
+
 class CannedHttpServer {
  public:
-  explicit CannedHttpServer(std::vector<CannedReply> replies, bool tls = false);
+  // With `askClientCertificate` (TLS mode) the server asks each client
+  // for a certificate and takes any, or none.
+  explicit CannedHttpServer(std::vector<CannedReply> replies, bool tls = false,
+                            bool askClientCertificate = false);
   ~CannedHttpServer();
   CannedHttpServer(const CannedHttpServer&) = delete;
   CannedHttpServer& operator=(const CannedHttpServer&) = delete;
@@ -41,6 +52,9 @@ class CannedHttpServer {
   std::vector<std::string> Requests() const;
   // Waits until `count` connections have been served or the server stops.
   void WaitServed(int count) const;
+  // Per TLS connection: the common name of the client's certificate, or
+  // empty when it offered none.
+  std::vector<std::string> ClientCertificateNames() const;
   // TLS mode: the PEM file of the server's certificate.
   const std::string& CertificateFile() const { return mCertFile; }
   void Stop();
@@ -60,6 +74,7 @@ class CannedHttpServer {
   std::atomic<int> mCurrent{-1};
   mutable std::mutex mLock;
   std::vector<std::string> mRequests;
+  std::vector<std::string> mClientNames;
   std::atomic<int> mServed{0};
   std::thread mThread;
 };
