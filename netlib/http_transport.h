@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces both HTTP clients share: an absolute http/https address, a
+// What both HTTP clients share: an absolute http/https address, a
 // blocking TCP connection with send and receive time-outs, an optional TLS
 // layer over it, gzip inflation with a size cap, and the size caps on what
 // a server may make a client hold.

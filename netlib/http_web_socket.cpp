@@ -183,14 +183,14 @@ void HttpWebSocket::SetThisHeaders(std::string_view headText) {
       for (size_t at = 0; at <= rest.size();) {
         size_t end = rest.find(';', at);
         if (end == std::string_view::npos) end = rest.size();
-        std::string_view piece = rest.substr(at, end - at);
+        std::string_view item = rest.substr(at, end - at);
         at = end + 1;
-        if (piece.empty()) continue;
-        if (HttpContainsNoCase(piece, "charset=")) {
-          std::string trimmed = HttpTrim(piece);
+        if (item.empty()) continue;
+        if (HttpContainsNoCase(item, "charset=")) {
+          std::string trimmed = HttpTrim(item);
           HttpHeaders.Charset = trimmed.size() > 8 ? trimmed.substr(8) : std::string();
-        } else if (piece.find('/') != std::string_view::npos) {
-          HttpHeaders.ContentType = HttpTrim(piece);
+        } else if (item.find('/') != std::string_view::npos) {
+          HttpHeaders.ContentType = HttpTrim(item);
         }
       }
     } else if (HttpStartsNoCase(line, "Content-Length:")) {
