@@ -1,0 +1,44 @@
+#include "netlib/http_transport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace CommonNetWork {
+namespace {
+
+TEST(HttpUriTest, ParseAndResolve) {
+  struct Case {
+    const char* text;
+    const char* scheme;
+    const char* host;
+    int32_t port;
+    const char* pathAndQuery;
+    const char* absolute;
+  } cases[] = {
+      {"http://Example.COM", "http", "example.com", 80, "/", "http://example.com/"},
+      {"HTTPS://h:8443/a/b?x=1#frag", "https", "h", 8443, "/a/b?x=1", "https://h:8443/a/b?x=1"},
+      {"http://user@h:80/p", "http", "h", 80, "/p", "http://h/p"},
+      {"http://[::1]:81/v6", "http", "::1", 81, "/v6", "http://[::1]:81/v6"},
+      {"ftp://h/f", "ftp", "h", 80, "/f", "ftp://h:80/f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    HttpUri uri = HttpUri::Parse(c.text);
+    EXPECT_EQ(uri.Scheme, c.scheme);
+    EXPECT_EQ(uri.Host, c.host);
+    EXPECT_EQ(uri.Port, c.port);
+    EXPECT_EQ(uri.PathAndQuery(), c.pathAndQuery);
+    EXPECT_EQ(uri.AbsoluteUri(), c.absolute);
+  }
+  for (const char* bad : {"", "no scheme", "http://", "http://h:99999/", "http://h:x/", "http://[::1/"})
+    EXPECT_THROW(HttpUri::Parse(bad), CommonLang::ArgumentException) << bad;
+
+  HttpUri base = HttpUri::Parse("https://h:8443/dir/page?q=1");
+  EXPECT_EQ(base.Resolve("/other?z").AbsoluteUri(), "https://h:8443/other?z");
+  EXPECT_EQ(base.Resolve("sib").AbsoluteUri(), "https://h:8443/dir/sib");
+  EXPECT_EQ(base.Resolve("http://x/y").AbsoluteUri(), "http://x/y");
+}
+
+}  // namespace
+}  // namespace CommonNetWork
