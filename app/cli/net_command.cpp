@@ -26,7 +26,10 @@
 #include "net/re_login_stand_in.h"
 #include "net/server_main.h"
 #include "net/server_main_http.h"
+#include "net/testing/loopback_game_server.h"
 #include "net/testing/loopback_http_server.h"
+#include "netlib/http_web_socket.h"
+#include "netlib/web_client.h"
 #include "platform/engine/runtime.h"
 #include "protocol/dirpb/directory.pb.h"
 #include "protocol/dirpb/pb_type.pb.h"
@@ -253,6 +256,66 @@ NetRunResult RunNet(const NetCommandOptions& options) {
   return result;
 }
 
+namespace {
+
+constexpr const char* kNetRunPage =
+    "<html><head><title>Tolvane servers</title></head><body><ul><li>server 1 open</li>"
+    "<li>server 2 full</li></ul></body></html>";
+
+// A response sending `body` in chunks of 16 bytes.
+std::string NetRunChunked(const std::string& body, bool gzip) {
+  std::string out = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n";
+  if (gzip) out += "Content-Encoding: gzip\r\n";
+  out += "\r\n";
+  for (size_t at = 0; at < body.size(); at += 16) {
+    const std::string piece = body.substr(at, 16);
+    out += fmt::format("{:x}\r\n", piece.size()) + piece + "\r\n";
+  }
+  return out + "0\r\n\r\n";
+}
+
+std::string NetRunTitle(std::string_view page) {
+  const size_t open = page.find("<title>");
+  const size_t close = page.find("</title>");
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open) return {};
+  return std::string(page.substr(open + 7, close - open - 7));
+}
+
+void NetRunFetchPages(NetHttpResult& result) {
+  {
+    NetTesting::LoopbackHttpServer server;
+    server.Canned(NetRunChunked(kNetRunPage, false));
+    NetHttpResult::Page page;
+    page.client = "WebClient";
+    page.url = server.Url("/servers.html");
+    try {
+      const std::vector<uint8_t> body = CommonNetWork::WebClient::Get(page.url);
+      page.bytes = body.size();
+      page.title = NetRunTitle(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+    } catch (const std::exception& e) {
+      page.error = e.what();
+    }
+    result.pages.push_back(std::move(page));
+  }
+  {
+    NetTesting::LoopbackHttpServer server;
+    server.Canned(NetRunChunked(NetTesting::LoopbackGameServer::Gzip(kNetRunPage), true));
+    NetHttpResult::Page page;
+    page.client = "HttpWebSocket";
+    page.url = server.Url("/servers.html");
+    CommonNetWork::HttpWebSocket client;
+    const std::string text = client.GetHtmlUseSocket(page.url, "");
+    page.title = NetRunTitle(text);
+    if (page.title.empty())
+      page.error = text;
+    else
+      page.bytes = text.size();
+    result.pages.push_back(std::move(page));
+  }
+}
+
+}  // namespace
+
 NetHttpResult RunNetHttp() {
   NetTesting::LoopbackHttpServer http;
   dirpb::ServerListRep answer;
@@ -298,6 +361,7 @@ NetHttpResult RunNetHttp() {
     result.requestId = static_cast<int32_t>(requests[0].id);
     result.requestBytes = static_cast<int32_t>(requests[0].body.size());
   }
+  NetRunFetchPages(result);
   return result;
 }
 
@@ -321,8 +385,20 @@ int32_t RunNetHttpCommand(const NetCommandOptions& options, CommandOutput& out) 
     list.push_back({{"sid", s.sid}, {"status", s.status}, {"open", s.open}});
     out.Line(fmt::format("  server {}  {}{}", s.sid, s.status, s.open ? "  open" : ""));
   }
-  if (r.answered && r.servers.size() == 2) return 0;
-  out.Fail(r.answered ? "the server list did not hold two servers" : "the server-list post failed");
+  nlohmann::json& pages = json["pages"] = nlohmann::json::array();
+  bool pagesRead = true;
+  for (const NetHttpResult::Page& page : r.pages) {
+    pages.push_back({{"client", page.client}, {"url", page.url}, {"bytes", page.bytes}, {"title", page.title},
+                     {"error", page.error}});
+    out.Line(page.error.empty()
+                 ? fmt::format("GET {}  {}: {} bytes, title \"{}\"", page.url, page.client, page.bytes, page.title)
+                 : fmt::format("GET {}  {}: failed: {}", page.url, page.client, page.error));
+    pagesRead = pagesRead && page.error.empty();
+  }
+  if (r.answered && r.servers.size() == 2 && pagesRead) return 0;
+  out.Fail(!r.answered              ? "the server-list post failed"
+           : r.servers.size() != 2  ? "the server list did not hold two servers"
+                                    : "a page was not read");
   return 1;
 }
 

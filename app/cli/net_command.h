@@ -15,7 +15,9 @@
 // `tolvane net --http`: instead, one post of dirpb.ServerListReq through the
 // HTTP message channel to a loopback HTTP server in this process, which
 // answers a ServerListRep of two servers; prints the request and the
-// decoded reply (server ids and states only).
+// decoded reply (server ids and states only); then fetches one page with
+// each of the network library's HTTP clients (WebClient, HttpWebSocket)
+// from loopback servers sending it chunked, gzipped for the second.
 
 #include <cstdint>
 #include <string>
@@ -44,6 +46,16 @@ struct NetHttpResult {
   bool answered = false;    // the callback ran; else the error action did
   int32_t err = 0;
   std::vector<NetHttpServer> servers;
+  // Then one page fetched with each of the network library's two clients
+  // from a loopback server sending it chunked (gzipped for the second).
+  struct Page {
+    std::string client;  // "WebClient", "HttpWebSocket"
+    std::string url;
+    size_t bytes = 0;    // the body as the client hands it on
+    std::string title;   // the page's <title>, empty when not found
+    std::string error;   // the client's error, empty when it read the page
+  };
+  std::vector<Page> pages;
 };
 
 struct NetTimelineEntry {
@@ -71,7 +83,7 @@ NetHttpResult RunNetHttp();
 // Returns 1 (with the reason in `out`) when the run did not reconnect, the
 // reload did not end with "ClientEnterGame" or the GM command got no
 // "Succes", else 0. With `http` set: 1 when the post got no reply of two
-// servers. --port is refused with --http.
+// servers or a page was not read. --port is refused with --http.
 int32_t RunNetCommand(const NetCommandOptions& options, CommandOutput& out);
 
 }  // namespace tolvane

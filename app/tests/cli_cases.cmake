@@ -41,7 +41,7 @@ set(cases
   "proto,decode,--id,1,--hex,0g|fail|err|^tolvane: --hex holds 'g', not a hex digit\n$"
   "proto,ids,--data,/tmp|fail|err|^tolvane: --data is read by `tolvane xml` only. `tolvane proto` reads no data\n$"
   "net,--json|ok|out|^{\"connections\":2,\"gm\":\"Succes\",\"pings\":4,\"reconnected\":true,\"reloaded\":true,\"scale\":8.0,\"server\":\"in process\",\"timeline\":.[^\n]*\"event\":\"push\"[^\n]*\"detail\":\"CONNECT_LOST\"[^\n]*\"event\":\"reconnect\"[^\n]*\"event\":\"reload\"[^\n]*\"detail\":\"ClientEnterGame\",\"event\":\"reload\"[^\n]*\"event\":\"gm\"[^\n]*}\n$"
-  "net,--http,--json|ok|out|^{\"answered\":true,\"err\":0,\"request\":{\"bytes\":4,\"id\":10,\"type\":\"dirpb.ServerListReq\"},\"servers\":.{\"open\":true,\"sid\":1,\"status\":\"Status_Normal\"},{\"open\":false,\"sid\":2,\"status\":\"Status_Full\"}.}\n$"
+  "net,--http,--json|ok|out|^{\"answered\":true,\"err\":0,\"pages\":.{\"bytes\":122,\"client\":\"WebClient\",\"error\":\"\",\"title\":\"Tolvane servers\"[^\n]*{\"bytes\":122,\"client\":\"HttpWebSocket\",\"error\":\"\",\"title\":\"Tolvane servers\"[^\n]*.,\"request\":{\"bytes\":4,\"id\":10,\"type\":\"dirpb.ServerListReq\"},\"servers\":.{\"open\":true,\"sid\":1,\"status\":\"Status_Normal\"},{\"open\":false,\"sid\":2,\"status\":\"Status_Full\"}.}\n$"
   "net,--http,--port,5|fail|err|^tolvane: --port is not read with --http\n$"
   "net,--scale,0.5|fail|err|^tolvane: --scale must be 1..64\n$"
   "net,--port,1|fail|err|^tolvane: the connection was not restored\n$"
