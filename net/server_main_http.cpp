@@ -52,7 +52,7 @@ std::string HttpBuildBody(const ServerMain::Http::HttpParam& param, std::string&
   return body;
 }
 
-uint32_t HttpReplyId(const std::string& reply) {
+uint32_t HttpReplyId(std::string_view reply) {
   if (reply.size() < 4) return 0;
   uint32_t id = 0;
   for (int i = 0; i < 4; ++i)
@@ -150,12 +150,8 @@ Platform::Engine::Routine HttpAttemptOnce(const ServerMain::Http::HttpParam& par
     request->Dispose();
     co_return;
   }
-  const std::string& data = request->Downloaded();
-  replyId = HttpReplyId(data);
-  const PbRegistry* table = ServerMain::Http::GetEnumType(param.nameSpace);
-  std::unique_ptr<google::protobuf::Message> decoded;
-  if (data.size() >= 4)
-    decoded = table->Decode(static_cast<int32_t>(replyId), std::string_view(data).substr(4));
+  std::unique_ptr<google::protobuf::Message> decoded = ServerMain::Http::DecodeReply(
+      *ServerMain::Http::GetEnumType(param.nameSpace), request->Downloaded(), replyId);
   request->Dispose();
   if (!decoded) {
     HttpLogReplyFailure(param, replyId,
@@ -186,6 +182,14 @@ const PbRegistry* ServerMain::Http::GetEnumType(const std::string& nameSpace) {
       nameSpace == "battlereportpb")
     return PbRegistry::ForNamespaceName(nameSpace);
   return nullptr;
+}
+
+std::unique_ptr<google::protobuf::Message> ServerMain::Http::DecodeReply(const PbRegistry& table,
+                                                                        std::string_view body,
+                                                                        uint32_t& id) {
+  id = HttpReplyId(body);
+  if (body.size() < 4) return nullptr;
+  return table.Decode(static_cast<int32_t>(id), body.substr(4));
 }
 
 std::vector<char> ServerMain::Http::Read(int count, std::istream& stream) {

@@ -29,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,12 @@ class ServerMain::Http {
   // The id table of "loginpb", "gamepb", "dirpb" or "battlereportpb"; null
   // for any other name.
   static const PbRegistry* GetEnumType(const std::string& nameSpace);
+  // A reply's body as it arrives (u32 LE id, then the message) read as a
+  // message of `table`'s namespace; null when it is shorter than the id,
+  // the id has no class or the message does not parse. `id` gets the id
+  // read (0 for a body shorter than 4 bytes). Never throws for the body.
+  static std::unique_ptr<google::protobuf::Message> DecodeReply(const PbRegistry& table,
+                                                                std::string_view body, uint32_t& id);
   // Up to `count` bytes of `stream` into a buffer of that size.
   static std::vector<char> Read(int count, std::istream& stream);
   // Hands the queued replies, first in first out, to every callbackList
