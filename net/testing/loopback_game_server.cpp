@@ -18,6 +18,7 @@
 #include <string>
 
 #include "net/game_frame.h"
+#include "net/testing/loopback_listen.h"
 #include "protocol/pb_registry.h"
 
 namespace NetTesting {
@@ -26,25 +27,6 @@ namespace {
 
 constexpr uint32_t kLoopbackPingReq = 990000;
 constexpr uint32_t kLoopbackPingRep = 990001;
-
-int LoopbackListen(int& port, int wanted) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("loopback server: no socket");
-  const int one = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(wanted));
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
-    ::close(fd);
-    throw std::runtime_error(std::string("loopback server: cannot listen: ") + std::strerror(errno));
-  }
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  port = ntohs(address.sin_port);
-  return fd;
-}
 
 // Reads exactly `count` bytes; false when the peer ended first.
 bool LoopbackReadExact(int fd, char* out, size_t count) {
@@ -83,7 +65,7 @@ struct LoopbackGameServer::Connection {
 
 LoopbackGameServer::LoopbackGameServer(int port) {
   if (port < 0 || port > 65535) throw std::invalid_argument("loopback server: port " + std::to_string(port));
-  mListenFd = LoopbackListen(mPort, port);
+  mListenFd = ListenOnLoopback(mPort, port, 8, "loopback server");
   mAcceptThread = std::thread([this] { AcceptLoop(); });
 }
 
@@ -308,11 +290,6 @@ std::string LoopbackGameServer::EncodeFrame(uint32_t id, std::string_view body, 
   return GameFrame::EncodeFrame(id | GameFrame::kCompressedBit, Gzip(body));
 }
 
-int LoopbackGameServer::RefusedPort() {
-  int port = 0;
-  const int fd = LoopbackListen(port, 0);
-  ::close(fd);
-  return port;
-}
+int LoopbackGameServer::RefusedPort() { return RefusedLoopbackPort(); }
 
 }  // namespace NetTesting

@@ -13,31 +13,13 @@
 
 #include <google/protobuf/message.h>
 
+#include "net/testing/loopback_listen.h"
+
 namespace NetTesting {
 
 namespace {
 
 constexpr int kHttpPollMs = 20;
-
-int HttpListenLoopback(int& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("loopback http server: no socket");
-  const int yes = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, 16) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    ::close(fd);
-    throw std::runtime_error("loopback http server: cannot listen");
-  }
-  port = ntohs(address.sin_port);
-  return fd;
-}
 
 std::string HttpReason(int status) {
   switch (status) {
@@ -65,7 +47,7 @@ std::string HttpLower(std::string text) {
 }  // namespace
 
 LoopbackHttpServer::LoopbackHttpServer() {
-  mListenFd = HttpListenLoopback(mPort);
+  mListenFd = ListenOnLoopback(mPort, 0, 16, "loopback http server");
   mAcceptThread = std::thread([this] { AcceptLoop(); });
 }
 
@@ -131,12 +113,7 @@ bool LoopbackHttpServer::WaitForRequests(size_t count, Ms timeout) const {
   return mChanged.wait_for(lock, timeout, [&] { return mRequests.size() >= count; });
 }
 
-int LoopbackHttpServer::RefusedPort() {
-  int port = 0;
-  const int fd = HttpListenLoopback(port);
-  ::close(fd);
-  return port;
-}
+int LoopbackHttpServer::RefusedPort() { return RefusedLoopbackPort(); }
 
 void LoopbackHttpServer::AcceptLoop() {
   while (!mStop) {

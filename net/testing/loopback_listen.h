@@ -1,0 +1,16 @@
+#pragma once
+
+// The listening socket of the loopback test servers: 127.0.0.1 only.
+
+namespace NetTesting {
+
+// Listens on 127.0.0.1:`wanted` (an ephemeral port for 0), `backlog`
+// deep; sets `port` to the port taken and returns the socket. Throws
+// std::runtime_error naming `who` when it cannot listen there.
+int ListenOnLoopback(int& port, int wanted, int backlog, const char* who);
+
+// A loopback port nothing listens on (taken and let go at once), for
+// refused connects.
+int RefusedLoopbackPort();
+
+}  // namespace NetTesting
