@@ -23,6 +23,47 @@ namespace CommonNetWork {
 
 namespace {
 
+int HttpNoSigPipeWrite(BIO* bio, const char* data, int size) {
+  int fd = -1;
+  BIO_get_fd(bio, &fd);
+  errno = 0;
+  const ssize_t written = ::send(fd, data, static_cast<size_t>(size), MSG_NOSIGNAL);
+  BIO_clear_retry_flags(bio);
+  if (written <= 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) BIO_set_retry_write(bio);
+  return static_cast<int>(written);
+}
+
+// The socket BIO's own methods, but for the write.
+const BIO_METHOD* HttpNoSigPipeSocketMethod() {
+  static BIO_METHOD* const method = [] {
+    const BIO_METHOD* socket = BIO_s_socket();
+    BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK | BIO_TYPE_DESCRIPTOR,
+                                 "socket, no SIGPIPE");
+    if (m == nullptr) return static_cast<BIO_METHOD*>(nullptr);
+    BIO_meth_set_write(m, HttpNoSigPipeWrite);
+    BIO_meth_set_read(m, BIO_meth_get_read(socket));
+    BIO_meth_set_puts(m, BIO_meth_get_puts(socket));
+    BIO_meth_set_ctrl(m, BIO_meth_get_ctrl(socket));
+    BIO_meth_set_create(m, BIO_meth_get_create(socket));
+    BIO_meth_set_destroy(m, BIO_meth_get_destroy(socket));
+    return m;
+  }();
+  return method;
+}
+
+}  // namespace
+
+void SetTlsSocket(SSL* ssl, int fd) {
+  const BIO_METHOD* method = HttpNoSigPipeSocketMethod();
+  BIO* bio = method != nullptr ? BIO_new(method) : nullptr;
+  if (bio == nullptr) throw TlsException("no socket BIO for TLS");
+  BIO_set_fd(bio, fd, BIO_NOCLOSE);
+  SSL_set_bio(ssl, bio, bio);
+}
+
+
+namespace {
+
 std::string HttpSocketErrorName(int code) {
   switch (code) {
     case ECONNREFUSED: return "ConnectionRefused";
@@ -181,7 +222,7 @@ void NetStream::StartTls(const std::string& host, const TlsOptions& options) {
   }
   mSsl = SSL_new(mCtx);
   if (mSsl == nullptr) throw TlsException(HttpTlsErrorText());
-  SSL_set_fd(mSsl, mFd);
+  SetTlsSocket(mSsl, mFd);
   in6_addr ip{};
   bool literal = inet_pton(AF_INET, host.c_str(), &ip) == 1 || inet_pton(AF_INET6, host.c_str(), &ip) == 1;
   if (literal) {

@@ -31,6 +31,12 @@ class MemoryStream;
 
 namespace CommonNetWork {
 
+// Binds `ssl` to the connected socket `fd` (not taken over) through a
+// socket BIO that writes with MSG_NOSIGNAL, so a peer that has gone away
+// fails the write instead of raising SIGPIPE in the process.
+void SetTlsSocket(SSL* ssl, int fd);
+
+
 // What a server may make a client hold before it gives up.
 inline constexpr int32_t kHttpMaxHeadBytes = 64 * 1024;
 inline constexpr int32_t kHttpMaxChunkBytes = 16 * 1024 * 1024;

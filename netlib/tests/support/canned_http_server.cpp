@@ -1,5 +1,7 @@
 #include "netlib/tests/support/canned_http_server.h"
 
+#include "netlib/http_transport.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -162,7 +164,7 @@ void CannedHttpServer::Serve(int fd, const CannedReply& reply) {
   SSL* ssl = nullptr;
   if (mTls) {
     ssl = SSL_new(static_cast<SSL_CTX*>(mCtx));
-    SSL_set_fd(ssl, fd);
+    CommonNetWork::SetTlsSocket(ssl, fd);
     if (SSL_accept(ssl) != 1) {  // the client refused us
       SSL_free(ssl);
       return;
