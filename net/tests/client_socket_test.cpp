@@ -224,7 +224,10 @@ TEST_F(SocketTestFixture, CloseWakesTheBlockedReaderAndRaisesNothing) {
   EXPECT_TRUE(socket->WaitStopped(5s));
   EXPECT_TRUE(server.WaitClientClosed());
   EXPECT_EQ(Events(), (std::vector<std::string>{"clearClientBlock", "state:CONNECT_SUCCESS", "cb:true,2"}));
-  EXPECT_TRUE(Logged(" NetError "));
+  // The reader may see the close between two reads (it then just ends) or
+  // inside one (the stopped notice); either way it is no failure of ours.
+  EXPECT_FALSE(Logged("CONNECT_MY_ERROR"));
+  EXPECT_FALSE(Logged("CONNECT_LOST"));
   socket->Close();  // harmless twice
 }
 
