@@ -1,14 +1,14 @@
 #include "net/game_frame.h"
 
-#include <zlib.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "game_utils/fun.h"
 #include "game_utils/time_helper.h"
 #include "net/message_bridge.h"
 #include "net/net_stream.h"
+#include "netlib/http_transport.h"
 
 namespace GameFrame {
 
@@ -56,32 +56,10 @@ std::string EncodeFrame(uint32_t id, std::string_view body) {
 }
 
 std::string Decompress(std::string_view body, size_t cap) {
-  std::string out;
-  if (body.empty()) return out;
-  z_stream zs{};
-  if (inflateInit2(&zs, 15 + 16) != Z_OK) throw GameFrameError("Cannot start the gzip decoder");
-  struct End {
-    z_stream& zs;
-    ~End() { inflateEnd(&zs); }
-  } end{zs};
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
-  zs.avail_in = static_cast<uInt>(body.size());
-  char chunk[16384];
-  for (;;) {
-    zs.next_out = reinterpret_cast<Bytef*>(chunk);
-    zs.avail_out = sizeof chunk;
-    const int rc = inflate(&zs, Z_NO_FLUSH);
-    const size_t produced = sizeof chunk - zs.avail_out;
-    if (out.size() + produced > cap) throw GameFrameError("The gzip body inflates past the cap");
-    out.append(chunk, produced);
-    if (rc == Z_STREAM_END) {
-      // Further members follow back to back.
-      if (zs.avail_in == 0) return out;
-      if (inflateReset(&zs) != Z_OK) throw GameFrameError("Cannot restart the gzip decoder");
-      continue;
-    }
-    if (rc == Z_BUF_ERROR && zs.avail_in == 0) throw GameFrameError("The gzip body ends inside a member");
-    if (rc != Z_OK) throw GameFrameError("The gzip body is not valid gzip data");
+  try {
+    return CommonNetWork::InflateGzip(body, static_cast<int32_t>(std::min<size_t>(cap, INT32_MAX)));
+  } catch (const CommonLang::IOException& e) {
+    throw GameFrameError(e.what());
   }
 }
 

@@ -389,6 +389,16 @@ std::vector<uint8_t> InflateGzip(std::span<const uint8_t> data, int32_t maxBytes
   return out;
 }
 
+std::string InflateGzip(std::string_view data, int32_t maxBytes) {
+  std::string out;
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+  out.resize(HttpInflateCore(bytes, maxBytes, [&](size_t size) {
+    out.resize(size);
+    return reinterpret_cast<uint8_t*>(out.data());
+  }));
+  return out;
+}
+
 void InflateGzip(std::span<const uint8_t> data, CommonLang::MemoryStream& out, int32_t maxBytes) {
   out.SetLength(0);
   out.SetPosition(0);

@@ -139,5 +139,7 @@ std::vector<uint8_t> InflateGzip(std::span<const uint8_t> data,
 // The same into `out`, which then holds just the page, positioned at 0.
 void InflateGzip(std::span<const uint8_t> data, CommonLang::MemoryStream& out,
                  int32_t maxBytes = kHttpMaxInflatedBytes);
+// The same for bytes held as text.
+std::string InflateGzip(std::string_view data, int32_t maxBytes = kHttpMaxInflatedBytes);
 
 }  // namespace CommonNetWork

@@ -6,17 +6,20 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
+#include "base/io/gzip_stream.h"
+#include "base/io/memory_stream.h"
 #include "net/game_frame.h"
 #include "net/testing/loopback_listen.h"
 #include "protocol/pb_registry.h"
@@ -270,19 +273,14 @@ uint32_t LoopbackGameServer::IdOf(const google::protobuf::Message& message) {
 }
 
 std::string LoopbackGameServer::Gzip(std::string_view bytes) {
-  z_stream zs{};
-  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    throw std::runtime_error("loopback server: no gzip");
-  std::string out(deflateBound(&zs, static_cast<uLong>(bytes.size())) + 32, '\0');
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  zs.avail_in = static_cast<uInt>(bytes.size());
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&zs, Z_FINISH);
-  out.resize(zs.total_out);
-  deflateEnd(&zs);
-  if (rc != Z_STREAM_END) throw std::runtime_error("loopback server: gzip failed");
-  return out;
+  CommonLang::MemoryStream out;
+  {
+    CommonLang::GZipStream gzip(out, CommonLang::CompressionMode::Compress);
+    gzip.Write(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    gzip.Close();
+  }
+  const std::span<const uint8_t> written = out.Bytes();
+  return std::string(reinterpret_cast<const char*>(written.data()), written.size());
 }
 
 std::string LoopbackGameServer::EncodeFrame(uint32_t id, std::string_view body, bool gzip) {
