@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/io/little_edian.h"
 #include "game_utils/fun.h"
 #include "game_utils/time_helper.h"
 #include "net/message_bridge.h"
@@ -14,13 +15,15 @@ namespace GameFrame {
 
 namespace {
 
-uint32_t FrameReadU32(std::span<const std::byte> bytes) noexcept {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+// The header's two words, through the base library's little-endian codec.
+uint32_t FrameReadU32(std::span<const std::byte, 4> bytes) {
+  int32_t at = 0;
+  return CommonLang::LittleEdian::GetU32(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), 4), at);
 }
 
-void FrameWriteU32(std::byte* out, uint32_t value) noexcept {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::byte>(value >> (8 * i));
+void FrameWriteU32(std::byte* out, uint32_t value) {
+  int32_t at = 0;
+  CommonLang::LittleEdian::PutU32(std::span(reinterpret_cast<uint8_t*>(out), 4), at, value);
 }
 
 }  // namespace

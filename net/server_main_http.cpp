@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <string_view>
 
 #include <google/protobuf/descriptor.h>
 
+#include "base/io/little_edian.h"
 #include "platform/engine/engine_log.h"
 #include "platform/web/web_request.h"
 #include "protocol/pb_registry.h"
@@ -43,8 +45,9 @@ std::string HttpBuildBody(const ServerMain::Http::HttpParam& param, std::string&
     return {};
   }
   std::string body(4, '\0');
-  const auto word = static_cast<uint32_t>(id);
-  for (int i = 0; i < 4; ++i) body[i] = static_cast<char>((word >> (8 * i)) & 0xFF);
+  int32_t at = 0;
+  CommonLang::LittleEdian::PutU32(std::span(reinterpret_cast<uint8_t*>(body.data()), 4), at,
+                                  static_cast<uint32_t>(id));
   if (!param.body->AppendToString(&body)) {
     why = "the request does not serialize";
     return {};
@@ -54,10 +57,8 @@ std::string HttpBuildBody(const ServerMain::Http::HttpParam& param, std::string&
 
 uint32_t HttpReplyId(std::string_view reply) {
   if (reply.size() < 4) return 0;
-  uint32_t id = 0;
-  for (int i = 0; i < 4; ++i)
-    id |= static_cast<uint32_t>(static_cast<unsigned char>(reply[i])) << (8 * i);
-  return id;
+  int32_t at = 0;
+  return CommonLang::LittleEdian::GetU32(std::span(reinterpret_cast<const uint8_t*>(reply.data()), 4), at);
 }
 
 bool HttpCarriesCredential(const google::protobuf::Descriptor& type) {

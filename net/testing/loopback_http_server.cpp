@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 
 #include <google/protobuf/message.h>
 
+#include "base/io/little_edian.h"
 #include "net/testing/loopback_listen.h"
 
 namespace NetTesting {
@@ -166,8 +168,8 @@ bool LoopbackHttpServer::ReadRequest(int fd, Request& out) {
   if (headEnd == std::string::npos || data.size() < headEnd + 4 + bodyLength) return false;
   out.body = data.substr(headEnd + 4, bodyLength);
   if (out.body.size() >= 4) {
-    for (int i = 0; i < 4; ++i)
-      out.id |= static_cast<uint32_t>(static_cast<unsigned char>(out.body[i])) << (8 * i);
+    int32_t at = 0;
+    out.id = CommonLang::LittleEdian::GetU32(std::span(reinterpret_cast<const uint8_t*>(out.body.data()), 4), at);
     out.payload = out.body.substr(4);
   }
   return true;
