@@ -8,10 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
+#include "base/ext/c_utils.h"
 #include "protocol/pb_registry.h"
 
 namespace tolvane {
@@ -27,34 +30,25 @@ const PbRegistry& ProtoRegistryNamed(const std::string& ns) {
 }
 
 std::string ProtoHex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (const unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
+  return CommonLang::CUtils::ToHexString(
+             std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+      .str();
 }
 
-int ProtoHexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
+// The digits of `hex` (blanks between them allowed) as bytes; the option's
+// own errors name a digit that is not hex and an odd count.
 std::string ProtoBytes(const std::string& hex) {
   std::string digits;
   for (const char c : hex) {
-    if (std::isspace(static_cast<unsigned char>(c))) continue;
-    if (ProtoHexDigit(c) < 0) throw std::runtime_error(fmt::format("--hex holds '{}', not a hex digit", c));
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isspace(u)) continue;
+    if (!std::isxdigit(u)) throw std::runtime_error(fmt::format("--hex holds '{}', not a hex digit", c));
     digits += c;
   }
   if (digits.size() % 2 != 0) throw std::runtime_error("--hex has an odd number of digits");
-  std::string bytes;
-  for (size_t i = 0; i < digits.size(); i += 2)
-    bytes += static_cast<char>(ProtoHexDigit(digits[i]) << 4 | ProtoHexDigit(digits[i + 1]));
-  return bytes;
+  const auto bytes = CommonLang::CUtils::HexToBin(CommonLang::Str(std::move(digits)));
+  const std::span<const uint8_t> span = bytes->Span();
+  return std::string(reinterpret_cast<const char*>(span.data()), span.size());
 }
 
 void ListProtoTable(const PbRegistry& registry, nlohmann::json& tables, CommandOutput& out) {
