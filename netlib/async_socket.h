@@ -15,6 +15,11 @@
 //
 // The buffers passed to BeginReceive and BeginSend must stay valid until
 // their completion has run.
+//
+// A completion never runs inside the Begin call that started it; the
+// failure of a started operation (refused, reset, broken pipe) comes
+// through its completion. A pending operation keeps the socket alive; a
+// socket dropped with none pending closes itself without completions.
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +34,8 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
  public:
   using Completion = std::function<void(int32_t bytes, int32_t error)>;
 
-  // A new unconnected stream socket of `family`; throws SocketException.
+  // A new unconnected, non-blocking TCP socket of `family`; throws
+  // SocketException.
   static std::shared_ptr<AsyncSocket> Create(CommonLang::AddressFamily family);
   virtual ~AsyncSocket() = default;
 
@@ -39,6 +45,9 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   virtual bool BeginConnect(const CommonLang::IPEndPoint& to, Completion done, int32_t* error = nullptr) = 0;
   virtual bool BeginReceive(std::span<uint8_t> into, Completion done, int32_t* error = nullptr) = 0;
   virtual bool BeginSend(std::span<const uint8_t> from, Completion done, int32_t* error = nullptr) = 0;
+
+  // Turns Nagle's delay off (`on`) or back on; false when refused.
+  virtual bool SetNoDelay(bool on) = 0;
 
   // Connected and not closed.
   virtual bool Connected() const = 0;
