@@ -1,0 +1,361 @@
+#include "netlib/net_session_async.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/log/list_logger.h"
+#include "base/log/logger_factory.h"
+#include "netlib/tests/support/echo_session_server.h"
+#include "netlib/tests/support/test_session_codec.h"
+
+namespace CommonNetWork {
+namespace {
+
+using CommonLang::New;
+using CommonLang::Object;
+using CommonLang::Str;
+using Testing::EchoSessionServer;
+using Testing::SessionFrame;
+using Testing::TestSessionBody;
+using Testing::TestSessionCodec;
+using Testing::TestSessionMessage;
+
+// Writes every notification as one line: "opened", "closed",
+// "received:<id>:<text>", "sent:<text>", "error:<message>".
+class AsyncSessionRecorder : public INetSessionListener {
+ public:
+  void sessionOpened(INetSession&) override { Add("opened"); }
+  void sessionClosed(INetSession&) override { Add("closed"); }
+  void messageReceived(INetSession&, const Ref<Object>& data) override {
+    auto* m = dynamic_cast<TestSessionMessage*>(data.get());
+    Add("received:" + std::to_string(m->MessageID()) + ":" + m->Text.str());
+  }
+  void messageSent(INetSession&, const Ref<Object>& data) override {
+    Add("sent:" + dynamic_cast<TestSessionMessage*>(data.get())->Text.str());
+  }
+  void onError(INetSession&, const std::exception_ptr& err) override {
+    try {
+      std::rethrow_exception(err);
+    } catch (const std::exception& e) {
+      Add(std::string("error:") + e.what());
+    }
+  }
+
+  std::vector<std::string> Lines() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mLines;
+  }
+  // Waits until `count` lines are there.
+  bool WaitLines(size_t count, int timeoutMs = 3000) const {
+    std::unique_lock<std::mutex> lock(mLock);
+    return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return mLines.size() >= count; });
+  }
+  // Waits until `line` is there.
+  bool WaitLine(const std::string& line, int timeoutMs = 3000) const {
+    std::unique_lock<std::mutex> lock(mLock);
+    return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+      for (const auto& l : mLines)
+        if (l == line) return true;
+      return false;
+    });
+  }
+
+ private:
+  void Add(std::string line) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mLines.push_back(std::move(line));
+    mChanged.notify_all();
+  }
+  mutable std::mutex mLock;
+  mutable std::condition_variable mChanged;
+  std::vector<std::string> mLines;
+};
+
+// An object the test codec does not encode.
+class AsyncSessionStranger : public Object {};
+
+Ref<Object> AsyncSessionMessage(int32_t id, const std::string& text) { return New<TestSessionMessage>(id, Str(text)); }
+
+std::string AsyncSessionHead(int32_t length) {
+  std::string head(4, '\0');
+  for (int i = 0; i < 4; ++i) head[i] = static_cast<char>((static_cast<uint32_t>(length) >> (8 * i)) & 0xFF);
+  return head;
+}
+
+class NetSessionAsyncTest : public ::testing::Test {
+ protected:
+  void TearDown() override { mSession->Close(); }  // before the recorder goes
+  // Opens the session to `server` and waits for the opened notification.
+  void OpenTo(EchoSessionServer& server) {
+    ASSERT_TRUE(mSession->Open(Str(server.Url()), &mCodec, &mRecorder));
+    ASSERT_TRUE(mRecorder.WaitLine("opened"));
+    ASSERT_TRUE(server.WaitConnections(1));
+  }
+
+  TestSessionCodec mCodec;
+  AsyncSessionRecorder mRecorder;
+  Ref<NetSessionAsync> mSession = New<NetSessionAsync>();
+};
+
+struct AsyncSessionHeadCase {
+  const char* name;
+  std::vector<std::string> pieces;  // written one after another, 5 ms apart
+  size_t chunk;                     // each piece in writes of this many bytes (0: one write)
+  bool peerCloses;
+  std::vector<std::string> expected;  // the notifications after "opened"
+};
+
+TEST_F(NetSessionAsyncTest, ReadsFramesAsTheyArrive) {
+  const std::string longText(300, 'x');
+  const std::string hi = SessionFrame(TestSessionBody(7, "hi"));
+  const std::string shortDecode = SessionFrame(std::string("\x02\x09\0\0\0tail", 9));
+  const std::vector<AsyncSessionHeadCase> cases = {
+      {"head split 1+3", {hi.substr(0, 1), hi.substr(1, 3), hi.substr(4)}, 0, false, {"received:7:hi"}},
+      {"body in pieces", {SessionFrame(TestSessionBody(8, longText))}, 7, false, {"received:8:" + longText}},
+      {"zero length", {AsyncSessionHead(0)}, 0, false, {"error:endReceive: Receive 0 bytes!", "closed"}},
+      {"peer close", {}, 0, true, {"error:endReceive: Receive 0 bytes!", "closed"}},
+      {"over the cap",
+       {AsyncSessionHead(kSessionMaxBodyBytes + 1)},
+       0,
+       false,
+       {"error:endReceive: Receive body length out of range size=16777217", "closed"}},
+      {"negative length",
+       {AsyncSessionHead(-2)},
+       0,
+       false,
+       {"error:endReceive: Receive body length out of range size=-2", "closed"}},
+      {"unknown kind skipped", {SessionFrame("\x09xyz"), hi}, 0, false, {"received:7:hi"}},
+      {"short decode",
+       {shortDecode},
+       0,
+       false,
+       {"error:endReceive: can not decode full trunk size=9 type=CommonNetWork.Testing.TestSessionMessage", "closed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EchoSessionServer server([](const std::string&) { return std::vector<std::string>{}; });
+    AsyncSessionRecorder recorder;
+    auto session = New<NetSessionAsync>();
+    ASSERT_TRUE(session->Open(Str(server.Url()), &mCodec, &recorder));
+    ASSERT_TRUE(recorder.WaitLine("opened"));
+    ASSERT_TRUE(server.WaitConnections(1));
+    size_t written = 0;
+    for (const auto& piece : c.pieces) {
+      server.SendRaw(piece, c.chunk, 1);
+      written += piece.size();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (c.peerCloses) server.CloseConnection();
+    std::vector<std::string> expected = {"opened"};
+    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+    EXPECT_TRUE(recorder.WaitLines(expected.size()));
+    EXPECT_EQ(recorder.Lines(), expected);
+    EXPECT_EQ(session->TotalRecvBytes(), static_cast<int64_t>(written));
+    const bool closes = expected.back() == "closed";
+    EXPECT_EQ(session->IsConnected(), !closes);
+    EXPECT_EQ(session->Close(), !closes);
+  }
+}
+
+TEST_F(NetSessionAsyncTest, RefusedConnectReportsThenCloses) {
+  const std::string url = "127.0.0.1:" + std::to_string(EchoSessionServer::RefusedPort());
+  EXPECT_TRUE(mSession->Open(Str(url), &mCodec, &mRecorder));
+  ASSERT_TRUE(mRecorder.WaitLines(2));
+  const std::vector<std::string> expected = {
+      "error:\n[Open:]" + url + "\n[InnerException:]\n[Exception:]Connection refused\n[Source:]SocketException\n"
+      "[StackTrace:]",
+      "closed"};
+  EXPECT_EQ(mRecorder.Lines(), expected);
+  EXPECT_FALSE(mSession->IsConnected());
+  EXPECT_FALSE(mSession->Close());
+
+  // The session is idle again and opens anew.
+  EchoSessionServer server;
+  OpenTo(server);
+  EXPECT_TRUE(mSession->IsConnected());
+}
+
+TEST_F(NetSessionAsyncTest, MalformedAddressFailsOpen) {
+  EXPECT_FALSE(mSession->Open(Str("no-port-here"), &mCodec, &mRecorder));
+  ASSERT_EQ(mRecorder.Lines().size(), 1u);
+  EXPECT_EQ(mRecorder.Lines()[0].rfind("error:\n[Open:]no-port-here\n[InnerException:]", 0), 0u);
+}
+
+TEST_F(NetSessionAsyncTest, SendsArriveInOrderAndEchoesComeBack) {
+  EchoSessionServer server;
+  OpenTo(server);
+  mSession->Send(AsyncSessionMessage(1, "first"));
+  mSession->Send(AsyncSessionMessage(2, "second"));
+  ASSERT_TRUE(server.WaitFrames(2));
+  EXPECT_EQ(server.Frames(), (std::vector<std::string>{TestSessionBody(1, "first"), TestSessionBody(2, "second")}));
+  ASSERT_TRUE(mRecorder.WaitLines(5));
+  // Sent and received notifications interleave as the echoes come back.
+  std::vector<std::string> sent, received;
+  for (const auto& line : mRecorder.Lines()) {
+    if (line.rfind("sent:", 0) == 0) sent.push_back(line);
+    if (line.rfind("received:", 0) == 0) received.push_back(line);
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"sent:first", "sent:second"}));
+  EXPECT_EQ(received, (std::vector<std::string>{"received:1:first", "received:2:second"}));
+  EXPECT_EQ(mSession->TotalSentPackages(), 2);
+  EXPECT_EQ(mSession->TotalRecvPackages(), 2);
+  const auto frameBytes = static_cast<int64_t>(SessionFrame(TestSessionBody(1, "first")).size() +
+                                               SessionFrame(TestSessionBody(2, "second")).size());
+  EXPECT_EQ(mSession->TotalSentBytes(), frameBytes);
+  EXPECT_EQ(mSession->TotalRecvBytes(), frameBytes);
+}
+
+// Collects the session's log lines while it lives.
+class AsyncSessionLogCapture : public CommonLang::LoggerFactory {
+ public:
+  AsyncSessionLogCapture() : mSaved(CommonLang::LoggerFactory::CurrentFactory()) {
+    CommonLang::ListLogger::EnableConsole = false;
+  }
+  ~AsyncSessionLogCapture() override { CommonLang::ListLogger::EnableConsole = true; }
+  Ref<CommonLang::Logger> CreateLogger(const Str& name) override {
+    auto logger = New<CommonLang::ListLogger>(name);
+    mLoggers.push_back(logger);
+    return logger;
+  }
+  int Count(const std::string& text) {
+    int count = 0;
+    for (const auto& logger : mLoggers) {
+      CommonLang::List<Str> lines;
+      logger->PopLogs(lines);
+      for (const auto& line : lines) count += line.str() == text ? 1 : 0;
+    }
+    return count;
+  }
+  void Restore() { CommonLang::LoggerFactory::SetFactory(mSaved); }
+
+ private:
+  Ref<CommonLang::LoggerFactory> mSaved;
+  std::vector<Ref<CommonLang::ListLogger>> mLoggers;
+};
+
+// A loopback peer that reads only when asked, so the session's sends
+// fill the socket and complete in part.
+class AsyncSessionLazyPeer {
+ public:
+  AsyncSessionLazyPeer() {
+    mListen = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(mListen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(mListen, 1);
+    socklen_t length = sizeof address;
+    getsockname(mListen, reinterpret_cast<sockaddr*>(&address), &length);
+    mPort = ntohs(address.sin_port);
+  }
+  ~AsyncSessionLazyPeer() {
+    if (mPeer >= 0) close(mPeer);
+    close(mListen);
+  }
+  std::string Url() const { return "127.0.0.1:" + std::to_string(mPort); }
+  bool Accept() {
+    pollfd p{mListen, POLLIN, 0};
+    if (poll(&p, 1, 3000) != 1) return false;
+    mPeer = accept(mListen, nullptr, nullptr);
+    return mPeer >= 0;
+  }
+  // Reads `count` bytes, giving up after a few seconds of silence.
+  std::string Read(size_t count) {
+    std::string out;
+    char buffer[65536];
+    while (out.size() < count) {
+      pollfd p{mPeer, POLLIN, 0};
+      if (poll(&p, 1, 3000) != 1) break;
+      const ssize_t n = recv(mPeer, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<size_t>(n));
+    }
+    return out;
+  }
+
+ private:
+  int mListen = -1;
+  int mPeer = -1;
+  int mPort = 0;
+};
+
+TEST_F(NetSessionAsyncTest, ManyLargeSendsArriveWholeAndInOrder) {
+  auto capture = New<AsyncSessionLogCapture>();
+  CommonLang::LoggerFactory::SetFactory(capture);
+  auto session = New<NetSessionAsync>();
+  capture->Restore();
+
+  AsyncSessionLazyPeer peer;
+  AsyncSessionRecorder recorder;
+  ASSERT_TRUE(session->Open(Str(peer.Url()), &mCodec, &recorder));
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_TRUE(recorder.WaitLine("opened"));
+  constexpr int kMessages = 200;
+  std::string wire;
+  for (int i = 0; i < kMessages; ++i) {
+    const std::string text(60000, static_cast<char>('a' + i % 26));
+    wire += SessionFrame(TestSessionBody(i, text));
+    session->Send(AsyncSessionMessage(i, text));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the socket fill up
+  EXPECT_TRUE(peer.Read(wire.size()) == wire);
+  ASSERT_TRUE(recorder.WaitLines(1 + kMessages));
+  EXPECT_EQ(session->TotalSentBytes(), static_cast<int64_t>(wire.size()));
+  EXPECT_EQ(session->TotalSentPackages(), kMessages);
+  EXPECT_TRUE(session->IsConnected());
+  EXPECT_GE(capture->Count("Continue send !"), 1);
+  session->Close();
+}
+
+TEST_F(NetSessionAsyncTest, MessageTheCodecRefusesIsNeitherSentNorReported) {
+  EchoSessionServer server([](const std::string&) { return std::vector<std::string>{}; });
+  OpenTo(server);
+  mSession->Send(AsyncSessionMessage(1, "a"));
+  mSession->Send(AsyncSessionMessage(2, "!noencode"));
+  mSession->Send(New<AsyncSessionStranger>());
+  mSession->Send(AsyncSessionMessage(3, "b"));
+  ASSERT_TRUE(server.WaitFrames(2));
+  EXPECT_EQ(server.Frames(), (std::vector<std::string>{TestSessionBody(1, "a"), TestSessionBody(3, "b")}));
+  ASSERT_TRUE(mRecorder.WaitLines(3));
+  EXPECT_EQ(mRecorder.Lines(), (std::vector<std::string>{"opened", "sent:a", "sent:b"}));
+  EXPECT_EQ(mSession->TotalSentPackages(), 2);
+}
+
+TEST_F(NetSessionAsyncTest, SendBeforeOpenOrAfterCloseIsDropped) {
+  EchoSessionServer server([](const std::string&) { return std::vector<std::string>{}; });
+  mSession->Send(AsyncSessionMessage(1, "before open"));
+  ASSERT_TRUE(mSession->Open(Str(server.Url()), &mCodec, &mRecorder));
+  mSession->Send(AsyncSessionMessage(2, "while connecting"));  // waits for the connection
+  ASSERT_TRUE(server.WaitFrames(1));
+  EXPECT_TRUE(mSession->Close());
+  EXPECT_FALSE(mSession->Close());
+  mSession->Send(AsyncSessionMessage(3, "after close"));
+  EXPECT_FALSE(server.WaitFrames(2, 200));
+  EXPECT_EQ(server.Frames(), std::vector<std::string>{TestSessionBody(2, "while connecting")});
+  // The receive that was pending ends quietly: closed once, nothing after.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(mRecorder.Lines(), (std::vector<std::string>{"opened", "sent:while connecting", "closed"}));
+}
+
+TEST_F(NetSessionAsyncTest, SecondOpenWhileHeldIsRefused) {
+  EchoSessionServer server;
+  OpenTo(server);
+  EXPECT_FALSE(mSession->Open(Str(server.Url()), &mCodec, &mRecorder));
+  EXPECT_EQ(server.Connections(), 1);
+  EXPECT_EQ(mRecorder.Lines(), std::vector<std::string>{"opened"});
+}
+
+}  // namespace
+}  // namespace CommonNetWork
