@@ -1,8 +1,5 @@
 #include "netlib/async_socket.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "netlib/tests/loopback_peer.h"
 #include "netlib/tests/support/echo_session_server.h"
 
 namespace CommonNetWork {
@@ -56,40 +54,8 @@ IPEndPoint AsyncSocketLoopback(int port) {
   return IPEndPoint(AddressFamily::InterNetwork, address, port);
 }
 
-// A plain loopback listener; Accept waits a bounded time for one peer.
-class AsyncSocketListener {
- public:
-  AsyncSocketListener() {
-    mFd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(mFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(mFd, 4);
-    socklen_t length = sizeof address;
-    getsockname(mFd, reinterpret_cast<sockaddr*>(&address), &length);
-    mPort = ntohs(address.sin_port);
-  }
-  ~AsyncSocketListener() {
-    if (mPeer >= 0) close(mPeer);
-    close(mFd);
-  }
-  int Port() const { return mPort; }
-  int Accept() {
-    pollfd p{mFd, POLLIN, 0};
-    if (poll(&p, 1, 3000) != 1) return -1;
-    mPeer = accept(mFd, nullptr, nullptr);
-    return mPeer;
-  }
-
- private:
-  int mFd = -1;
-  int mPeer = -1;
-  int mPort = 0;
-};
-
 // A socket connected to `listener`, and the listener's side of it.
-std::shared_ptr<AsyncSocket> AsyncSocketConnected(AsyncSocketListener& listener, int& peer) {
+std::shared_ptr<AsyncSocket> AsyncSocketConnected(Testing::LoopbackPeer& listener, int& peer) {
   auto socket = AsyncSocket::Create(AddressFamily::InterNetwork);
   AsyncSocketWaiter connected;
   EXPECT_TRUE(socket->BeginConnect(AsyncSocketLoopback(listener.Port()), connected.Done()));
@@ -113,7 +79,7 @@ TEST(AsyncSocketTest, ConnectToRefusedPortCompletesWithError) {
 }
 
 TEST(AsyncSocketTest, SendAndReceiveRoundTrip) {
-  AsyncSocketListener listener;
+  Testing::LoopbackPeer listener;
   int peer = -1;
   auto socket = AsyncSocketConnected(listener, peer);
   ASSERT_TRUE(socket->SetNoDelay(true));
@@ -144,7 +110,7 @@ TEST(AsyncSocketTest, SendAndReceiveRoundTrip) {
 }
 
 TEST(AsyncSocketTest, ReceiveAfterPeerCloseGivesZero) {
-  AsyncSocketListener listener;
+  Testing::LoopbackPeer listener;
   int peer = -1;
   auto socket = AsyncSocketConnected(listener, peer);
   shutdown(peer, SHUT_WR);
@@ -158,7 +124,7 @@ TEST(AsyncSocketTest, ReceiveAfterPeerCloseGivesZero) {
 }
 
 TEST(AsyncSocketTest, CloseCancelsPendingReceive) {
-  AsyncSocketListener listener;
+  Testing::LoopbackPeer listener;
   int peer = -1;
   auto socket = AsyncSocketConnected(listener, peer);
   std::array<uint8_t, 16> into{};
@@ -178,7 +144,7 @@ TEST(AsyncSocketTest, CloseCancelsPendingReceive) {
 // The owner may drop its socket while a receive is pending; the
 // completion runs on a live object and may close it.
 TEST(AsyncSocketTest, PendingReceiveKeepsSocketAliveAndMayCloseIt) {
-  AsyncSocketListener listener;
+  Testing::LoopbackPeer listener;
   int peer = -1;
   auto socket = AsyncSocketConnected(listener, peer);
   std::array<uint8_t, 16> into{};

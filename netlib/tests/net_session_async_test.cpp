@@ -1,13 +1,8 @@
 #include "netlib/net_session_async.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -17,6 +12,7 @@
 
 #include "base/log/list_logger.h"
 #include "base/log/logger_factory.h"
+#include "netlib/tests/loopback_peer.h"
 #include "netlib/tests/support/echo_session_server.h"
 #include "netlib/tests/support/test_session_codec.h"
 
@@ -245,62 +241,18 @@ class AsyncSessionLogCapture : public CommonLang::LoggerFactory {
   std::vector<Ref<CommonLang::ListLogger>> mLoggers;
 };
 
-// A loopback peer that reads only when asked, so the session's sends
-// fill the socket and complete in part.
-class AsyncSessionLazyPeer {
- public:
-  AsyncSessionLazyPeer() {
-    mListen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(mListen, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(mListen, 1);
-    socklen_t length = sizeof address;
-    getsockname(mListen, reinterpret_cast<sockaddr*>(&address), &length);
-    mPort = ntohs(address.sin_port);
-  }
-  ~AsyncSessionLazyPeer() {
-    if (mPeer >= 0) close(mPeer);
-    close(mListen);
-  }
-  std::string Url() const { return "127.0.0.1:" + std::to_string(mPort); }
-  bool Accept() {
-    pollfd p{mListen, POLLIN, 0};
-    if (poll(&p, 1, 3000) != 1) return false;
-    mPeer = accept(mListen, nullptr, nullptr);
-    return mPeer >= 0;
-  }
-  // Reads `count` bytes, giving up after a few seconds of silence.
-  std::string Read(size_t count) {
-    std::string out;
-    char buffer[65536];
-    while (out.size() < count) {
-      pollfd p{mPeer, POLLIN, 0};
-      if (poll(&p, 1, 3000) != 1) break;
-      const ssize_t n = recv(mPeer, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      out.append(buffer, static_cast<size_t>(n));
-    }
-    return out;
-  }
-
- private:
-  int mListen = -1;
-  int mPeer = -1;
-  int mPort = 0;
-};
-
+// The peer reads only after the sends have filled its socket, so they
+// complete in part and go on from where they stopped.
 TEST_F(NetSessionAsyncTest, ManyLargeSendsArriveWholeAndInOrder) {
   auto capture = New<AsyncSessionLogCapture>();
   CommonLang::LoggerFactory::SetFactory(capture);
   auto session = New<NetSessionAsync>();
   capture->Restore();
 
-  AsyncSessionLazyPeer peer;
+  Testing::LoopbackPeer peer;
   AsyncSessionRecorder recorder;
   ASSERT_TRUE(session->Open(Str(peer.Url()), &mCodec, &recorder));
-  ASSERT_TRUE(peer.Accept());
+  ASSERT_GE(peer.Accept(), 0);
   ASSERT_TRUE(recorder.WaitLine("opened"));
   constexpr int kMessages = 200;
   std::string wire;
@@ -355,6 +307,37 @@ TEST_F(NetSessionAsyncTest, SecondOpenWhileHeldIsRefused) {
   EXPECT_FALSE(mSession->Open(Str(server.Url()), &mCodec, &mRecorder));
   EXPECT_EQ(server.Connections(), 1);
   EXPECT_EQ(mRecorder.Lines(), std::vector<std::string>{"opened"});
+}
+
+TEST_F(NetSessionAsyncTest, HandlerMayCloseTheSession) {
+  EchoSessionServer server;
+  mSession->AddOnMessageReceived([](INetSession& session, const Ref<Object>&) { session.Close(); });
+  OpenTo(server);
+  mSession->Send(AsyncSessionMessage(1, "bye"));
+  ASSERT_TRUE(mRecorder.WaitLines(4));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(mRecorder.Lines(), (std::vector<std::string>{"opened", "sent:bye", "received:1:bye", "closed"}));
+  EXPECT_FALSE(mSession->IsConnected());
+}
+
+// Close from the test thread lands anywhere in the traffic; the closed
+// notification comes once, and nothing is reported after it.
+TEST_F(NetSessionAsyncTest, CloseDuringTrafficEndsCleanly) {
+  EchoSessionServer server;
+  for (int round = 0; round < 20; ++round) {
+    AsyncSessionRecorder recorder;
+    auto session = New<NetSessionAsync>();
+    ASSERT_TRUE(session->Open(Str(server.Url()), &mCodec, &recorder));
+    for (int i = 0; i < 20; ++i) session->Send(AsyncSessionMessage(i, std::string(2000, 'r')));
+    std::this_thread::sleep_for(std::chrono::microseconds(round * 200));
+    EXPECT_TRUE(session->Close());
+    const std::vector<std::string> lines = recorder.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "closed");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("closed")), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(recorder.Lines().size(), lines.size());
+  }
 }
 
 }  // namespace
