@@ -40,8 +40,11 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   virtual ~AsyncSocket() = default;
 
   // Each returns false, starting nothing and running no completion, when
-  // the operation cannot start (the socket is closed, or one of its kind
-  // is pending); `error` then holds the reason when given.
+  // the operation cannot start: the socket is closed (EBADF), one of its
+  // kind is pending (EALREADY; EISCONN for a connect once connected), a
+  // receive or send comes before the connection (ENOTCONN) or has an
+  // empty span (EINVAL), or the reactor has stopped at process exit
+  // (ESHUTDOWN); `error` then holds the reason when given.
   virtual bool BeginConnect(const CommonLang::IPEndPoint& to, Completion done, int32_t* error = nullptr) = 0;
   virtual bool BeginReceive(std::span<uint8_t> into, Completion done, int32_t* error = nullptr) = 0;
   virtual bool BeginSend(std::span<const uint8_t> from, Completion done, int32_t* error = nullptr) = 0;
