@@ -241,15 +241,17 @@ class AsyncSessionLogCapture : public CommonLang::LoggerFactory {
   std::vector<Ref<CommonLang::ListLogger>> mLoggers;
 };
 
-// The peer reads only after the sends have filled its socket, so they
-// complete in part and go on from where they stopped.
+// The peer reads only after all the sends were made, through a small
+// receive buffer: what queues meanwhile goes out as one buffer larger than
+// the socket ever takes at once, so it completes in part and goes on from
+// where it stopped.
 TEST_F(NetSessionAsyncTest, ManyLargeSendsArriveWholeAndInOrder) {
   auto capture = New<AsyncSessionLogCapture>();
   CommonLang::LoggerFactory::SetFactory(capture);
   auto session = New<NetSessionAsync>();
   capture->Restore();
 
-  Testing::LoopbackPeer peer;
+  Testing::LoopbackPeer peer(64 * 1024);
   AsyncSessionRecorder recorder;
   ASSERT_TRUE(session->Open(Str(peer.Url()), &mCodec, &recorder));
   ASSERT_GE(peer.Accept(), 0);
@@ -261,7 +263,6 @@ TEST_F(NetSessionAsyncTest, ManyLargeSendsArriveWholeAndInOrder) {
     wire += SessionFrame(TestSessionBody(i, text));
     session->Send(AsyncSessionMessage(i, text));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the socket fill up
   EXPECT_TRUE(peer.Read(wire.size()) == wire);
   ASSERT_TRUE(recorder.WaitLines(1 + kMessages));
   EXPECT_EQ(session->TotalSentBytes(), static_cast<int64_t>(wire.size()));
