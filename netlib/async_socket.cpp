@@ -110,14 +110,16 @@ bool ReactorAsyncSocket::SyncWatchLocked(int32_t& error, std::shared_ptr<Reactor
   return true;
 }
 
-bool ReactorAsyncSocket::BeginConnect(const CommonLang::IPEndPoint& to, Completion done, int32_t* error) {
+bool ReactorAsyncSocket::BeginConnect(const CommonLang::IPEndPoint& to, Completion done,
+                                      int32_t* error) {
   std::lock_guard<std::mutex> lock(mLock);
   if (int32_t reason = RefusalLocked(false)) return AsyncSocketRefuse(error, reason);
   if (mConnected) return AsyncSocketRefuse(error, EISCONN);
   if (mConnectDone) return AsyncSocketRefuse(error, EALREADY);
   sockaddr_storage address{};
   const int32_t length = to.ToSockAddr(address);
-  int rc = connect(mFd, reinterpret_cast<const sockaddr*>(&address), static_cast<socklen_t>(length));
+  int rc =
+      connect(mFd, reinterpret_cast<const sockaddr*>(&address), static_cast<socklen_t>(length));
   const int32_t cause = rc == 0 ? 0 : errno;
   mConnectDone = std::move(done);
   if (rc != 0 && (cause == EINPROGRESS || cause == EINTR)) {  // an interrupted connect goes on
@@ -141,7 +143,8 @@ bool ReactorAsyncSocket::BeginReceive(std::span<uint8_t> into, Completion done, 
   std::lock_guard<std::mutex> lock(mLock);
   if (int32_t reason = RefusalLocked(true)) return AsyncSocketRefuse(error, reason);
   if (mReceiveDone) return AsyncSocketRefuse(error, EALREADY);
-  if (into.empty()) return AsyncSocketRefuse(error, EINVAL);  // 0 bytes would read as the peer's close
+  if (into.empty())
+    return AsyncSocketRefuse(error, EINVAL);  // 0 bytes would read as the peer's close
   mReceiveDone = std::move(done);
   mReceiveInto = into;
   int32_t reason = 0;

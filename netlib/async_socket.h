@@ -45,9 +45,11 @@ class AsyncSocket : public std::enable_shared_from_this<AsyncSocket> {
   // receive or send comes before the connection (ENOTCONN) or has an
   // empty span (EINVAL), or the reactor has stopped at process exit
   // (ESHUTDOWN); `error` then holds the reason when given.
-  virtual bool BeginConnect(const CommonLang::IPEndPoint& to, Completion done, int32_t* error = nullptr) = 0;
+  virtual bool BeginConnect(const CommonLang::IPEndPoint& to, Completion done,
+                            int32_t* error = nullptr) = 0;
   virtual bool BeginReceive(std::span<uint8_t> into, Completion done, int32_t* error = nullptr) = 0;
-  virtual bool BeginSend(std::span<const uint8_t> from, Completion done, int32_t* error = nullptr) = 0;
+  virtual bool BeginSend(std::span<const uint8_t> from, Completion done,
+                         int32_t* error = nullptr) = 0;
 
   // Turns Nagle's delay off (`on`) or back on; false when refused.
   virtual bool SetNoDelay(bool on) = 0;

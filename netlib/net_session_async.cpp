@@ -29,7 +29,8 @@ std::pair<std::string, int32_t> AsyncSessionSplitUrl(const std::string& url) {
   const std::string_view port = std::string_view(url).substr(colon + 1);
   int32_t value = 0;
   const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
-  if (ec != std::errc() || end != port.data() + port.size() || port.empty()) throw CommonLang::FormatException();
+  if (ec != std::errc() || end != port.data() + port.size() || port.empty())
+    throw CommonLang::FormatException();
   return {url.substr(0, colon), value};
 }
 
@@ -66,7 +67,9 @@ Ref<ReceiveObject> ReceiveObjectPool::Alloc() {
   return record;
 }
 
-void ReceiveObjectPool::Release(const Ref<ReceiveObject>& toRelease) { s_Pool.Release(toRelease); }
+void ReceiveObjectPool::Release(const Ref<ReceiveObject>& toRelease) {
+  s_Pool.Release(toRelease);
+}
 
 // ---- session ----
 
@@ -94,7 +97,8 @@ std::shared_ptr<AsyncSocket> NetSessionAsync::Session() const {
 
 std::weak_ptr<NetSessionAsync> NetSessionAsync::Weak() {
   Ref<NetSessionAsync> self = CommonLang::RefIfHeld(this);
-  if (self == nullptr) throw CommonLang::InvalidOperationException("The session must be held by a Ref.");
+  if (self == nullptr)
+    throw CommonLang::InvalidOperationException("The session must be held by a Ref.");
   return self;
 }
 
@@ -105,8 +109,9 @@ std::string NetSessionAsync::FailureReport(const char* marker, const std::except
     if (own->InnerException()) inner = CommonLang::ErrorTextWithCauses(own->InnerException());
     source = own->KindName();
   }
-  return std::string(marker) + mURL.str() + "\n[InnerException:]" + inner + "\n[Exception:]" + e.what() +
-         "\n[Source:]" + source + "\n[StackTrace:]" + std::string(CommonLang::ErrorStackTrace(e));
+  return std::string(marker) + mURL.str() + "\n[InnerException:]" + inner + "\n[Exception:]" +
+         e.what() + "\n[Source:]" + source + "\n[StackTrace:]" +
+         std::string(CommonLang::ErrorStackTrace(e));
 }
 
 void NetSessionAsync::RaiseError(const std::string& message, const std::exception_ptr& cause) {
@@ -117,7 +122,8 @@ void NetSessionAsync::RaiseError(const std::string& message, const std::exceptio
   }
 }
 
-bool NetSessionAsync::Open(const Str& url, CommonLang::INetPackageCodec* codec, INetSessionListener* listener) {
+bool NetSessionAsync::Open(const Str& url, CommonLang::INetPackageCodec* codec,
+                           INetSessionListener* listener) {
   std::lock_guard<std::recursive_mutex> lock(mLock);
   if (mTCP != nullptr) return false;
   try {
@@ -153,7 +159,8 @@ bool NetSessionAsync::Open(const Str& url, CommonLang::INetPackageCodec* codec, 
 }
 
 bool NetSessionAsync::Close() {
-  std::lock_guard<std::recursive_mutex> dispatch(mDispatchLock);  // lets a running completion finish first
+  std::lock_guard<std::recursive_mutex> dispatch(
+      mDispatchLock);  // lets a running completion finish first
   return CloseConnection(0);
 }
 
@@ -201,7 +208,7 @@ void NetSessionAsync::endConnect(uint64_t connection, const SocketRef& socket, i
   }
   const Ref<ReceiveObject> record = mReceivePool.Alloc();
   try {
-    BeginReceiveHead(connection, socket, record);
+    BeginReceive(connection, socket, record, true);
   } catch (const std::exception& e) {
     FailReceive(connection, record, e);
     return;
@@ -212,29 +219,22 @@ void NetSessionAsync::endConnect(uint64_t connection, const SocketRef& socket, i
 
 // ---- receiving ----
 
-void NetSessionAsync::BeginReceiveHead(uint64_t connection, const SocketRef& socket,
-                                       const Ref<ReceiveObject>& record) {
+void NetSessionAsync::BeginReceive(uint64_t connection, const SocketRef& socket,
+                                   const Ref<ReceiveObject>& record, bool head) {
   const std::weak_ptr<NetSessionAsync> self = Weak();
+  const auto into =
+      head ? std::span<uint8_t>(record->head).subspan(static_cast<size_t>(record->head_position))
+           : record->body.subspan(static_cast<size_t>(record->body_position));
   int32_t error = 0;
-  const auto into = std::span<uint8_t>(record->head).subspan(static_cast<size_t>(record->head_position));
   if (!socket->BeginReceive(
           into,
-          [self, connection, socket, record](int32_t bytes, int32_t result) {
-            if (auto s = self.lock()) s->endReceiveHead(connection, socket, record, bytes, result);
-          },
-          &error))
-    throw NetException(SocketErrorText(error));
-}
-
-void NetSessionAsync::BeginReceiveBody(uint64_t connection, const SocketRef& socket,
-                                       const Ref<ReceiveObject>& record) {
-  const std::weak_ptr<NetSessionAsync> self = Weak();
-  int32_t error = 0;
-  const auto into = record->body.subspan(static_cast<size_t>(record->body_position));
-  if (!socket->BeginReceive(
-          into,
-          [self, connection, socket, record](int32_t bytes, int32_t result) {
-            if (auto s = self.lock()) s->endReceiveBody(connection, socket, record, bytes, result);
+          [self, connection, socket, record, head](int32_t bytes, int32_t result) {
+            auto s = self.lock();
+            if (s == nullptr) return;
+            if (head)
+              s->endReceiveHead(connection, socket, record, bytes, result);
+            else
+              s->endReceiveBody(connection, socket, record, bytes, result);
           },
           &error))
     throw NetException(SocketErrorText(error));
@@ -245,8 +245,9 @@ int32_t NetSessionAsync::GetBodyLength(std::span<const uint8_t, 4> buffer) {
   return LittleEdian::GetS32(buffer, pos);
 }
 
-void NetSessionAsync::endReceiveHead(uint64_t connection, const SocketRef& socket, const Ref<ReceiveObject>& record,
-                                     int32_t bytes, int32_t error) {
+void NetSessionAsync::endReceiveHead(uint64_t connection, const SocketRef& socket,
+                                     const Ref<ReceiveObject>& record, int32_t bytes,
+                                     int32_t error) {
   std::lock_guard<std::recursive_mutex> dispatch(mDispatchLock);
   if (!IsCurrent(connection)) {
     mReceivePool.Release(record);
@@ -260,29 +261,32 @@ void NetSessionAsync::endReceiveHead(uint64_t connection, const SocketRef& socke
     if (record->head_position == 4) {
       record->body_length = GetBodyLength(record->head);
       record->body_position = 0;
-      if (record->body_length == 0) throw NetException("Receive 0 bytes!");  // what reading no body gives
+      if (record->body_length == 0)
+        throw NetException("Receive 0 bytes!");  // what reading no body gives
       // Checked before anything is allocated for it.
       if (record->body_length < 0 || record->body_length > kSessionMaxBodyBytes)
-        throw NetException(fmt::format("Receive body length out of range size={}", record->body_length));
+        throw NetException(
+            fmt::format("Receive body length out of range size={}", record->body_length));
       MemoryStream& body = record->body_buffer;
       body.SetPosition(0);
       body.SetLength(0);
       if (body.Capacity() < record->body_length) body.SetCapacity(record->body_length);
       record->body = {body.TakeWrite(static_cast<size_t>(record->body_length)),
                       static_cast<size_t>(record->body_length)};
-      BeginReceiveBody(connection, socket, record);
+      BeginReceive(connection, socket, record, false);
     } else if (record->head_position > 4) {
       throw NetException("Receive head overfollow");
     } else {
-      BeginReceiveHead(connection, socket, record);
+      BeginReceive(connection, socket, record, true);
     }
   } catch (const std::exception& e) {
     FailReceive(connection, record, e);
   }
 }
 
-void NetSessionAsync::endReceiveBody(uint64_t connection, const SocketRef& socket, const Ref<ReceiveObject>& record,
-                                     int32_t bytes, int32_t error) {
+void NetSessionAsync::endReceiveBody(uint64_t connection, const SocketRef& socket,
+                                     const Ref<ReceiveObject>& record, int32_t bytes,
+                                     int32_t error) {
   std::lock_guard<std::recursive_mutex> dispatch(mDispatchLock);
   if (!IsCurrent(connection)) {
     mReceivePool.Release(record);
@@ -308,18 +312,19 @@ void NetSessionAsync::endReceiveBody(uint64_t connection, const SocketRef& socke
         mReceivePool.Release(held);
         return;
       }
-      BeginReceiveHead(connection, socket, held);
+      BeginReceive(connection, socket, held, true);
     } else if (record->body_position > record->body_length) {
       throw NetException("Receive body overfollow");
     } else {
-      BeginReceiveBody(connection, socket, record);
+      BeginReceive(connection, socket, record, false);
     }
   } catch (const std::exception& e) {
     FailReceive(connection, held, e);
   }
 }
 
-void NetSessionAsync::FailReceive(uint64_t connection, const Ref<ReceiveObject>& record, const std::exception& e) {
+void NetSessionAsync::FailReceive(uint64_t connection, const Ref<ReceiveObject>& record,
+                                  const std::exception& e) {
   mReceivePool.Release(record);
   if (!IsCurrent(connection)) return;
   log->Error(e.what(), e);
@@ -348,7 +353,8 @@ void NetSessionAsync::Send(const Ref<Object>& data) {
   StartSendLocked();
 }
 
-void NetSessionAsync::SendResponse(const Ref<CommonLang::IMessage>& rsponse, int32_t requestMessageID) {
+void NetSessionAsync::SendResponse(const Ref<CommonLang::IMessage>& rsponse,
+                                   int32_t requestMessageID) {
   if (rsponse == nullptr) return;
   rsponse->SetMessageID(requestMessageID);
   Send(std::dynamic_pointer_cast<Object>(rsponse));
@@ -408,7 +414,8 @@ void NetSessionAsync::StartSendLocked() {
   }
 }
 
-void NetSessionAsync::BeginSendRest(uint64_t connection, const SocketRef& socket, const Ref<SendObject>& record) {
+void NetSessionAsync::BeginSendRest(uint64_t connection, const SocketRef& socket,
+                                    const Ref<SendObject>& record) {
   const std::weak_ptr<NetSessionAsync> self = Weak();
   const auto rest = record->buffer.Bytes().subspan(static_cast<size_t>(record->offset));
   int32_t error = 0;
@@ -421,8 +428,8 @@ void NetSessionAsync::BeginSendRest(uint64_t connection, const SocketRef& socket
     throw NetException(SocketErrorText(error));
 }
 
-void NetSessionAsync::endSend(uint64_t connection, const SocketRef& socket, const Ref<SendObject>& record,
-                              int32_t bytes, int32_t error) {
+void NetSessionAsync::endSend(uint64_t connection, const SocketRef& socket,
+                              const Ref<SendObject>& record, int32_t bytes, int32_t error) {
   std::lock_guard<std::recursive_mutex> dispatch(mDispatchLock);
   if (!IsCurrent(connection)) {
     mSendPool.Release(record);

@@ -103,7 +103,8 @@ class NetSessionAsync : public BaseNetSession {
   // when the address or the socket fails (with an error notification
   // "\n[Open:]" + url + ...). A connect that fails later raises the error
   // notification and closes.
-  bool Open(const CommonLang::Str& url, CommonLang::INetPackageCodec* codec, INetSessionListener* listener) override;
+  bool Open(const CommonLang::Str& url, CommonLang::INetPackageCodec* codec,
+            INetSessionListener* listener) override;
   // Returns false when no connection is held.
   bool Close() override;
   // Dropped without a word when no connection is held.
@@ -131,19 +132,21 @@ class NetSessionAsync : public BaseNetSession {
   std::string FailureReport(const char* marker, const std::exception& e) const;
 
   void endConnect(uint64_t connection, const SocketRef& socket, int32_t error);
-  void BeginReceiveHead(uint64_t connection, const SocketRef& socket, const Ref<ReceiveObject>& record);
-  void BeginReceiveBody(uint64_t connection, const SocketRef& socket, const Ref<ReceiveObject>& record);
-  void endReceiveHead(uint64_t connection, const SocketRef& socket, const Ref<ReceiveObject>& record,
-                      int32_t bytes, int32_t error);
-  void endReceiveBody(uint64_t connection, const SocketRef& socket, const Ref<ReceiveObject>& record,
-                      int32_t bytes, int32_t error);
+  // Receives the rest of the record's head (`head`) or body; throws when
+  // the receive cannot start.
+  void BeginReceive(uint64_t connection, const SocketRef& socket, const Ref<ReceiveObject>& record,
+                    bool head);
+  void endReceiveHead(uint64_t connection, const SocketRef& socket,
+                      const Ref<ReceiveObject>& record, int32_t bytes, int32_t error);
+  void endReceiveBody(uint64_t connection, const SocketRef& socket,
+                      const Ref<ReceiveObject>& record, int32_t bytes, int32_t error);
   void FailReceive(uint64_t connection, const Ref<ReceiveObject>& record, const std::exception& e);
 
   // REQUIRES: mLock held.
   void StartSendLocked();
   void BeginSendRest(uint64_t connection, const SocketRef& socket, const Ref<SendObject>& record);
-  void endSend(uint64_t connection, const SocketRef& socket, const Ref<SendObject>& record, int32_t bytes,
-               int32_t error);
+  void endSend(uint64_t connection, const SocketRef& socket, const Ref<SendObject>& record,
+               int32_t bytes, int32_t error);
 
   Ref<CommonLang::Logger> log;
   // Held by every completion while it runs, and by Close: taken before mLock.

@@ -79,8 +79,8 @@ void Reactor::Stop() {
   }
 }
 
-bool Reactor::Watch(int fd, uint64_t id, uint32_t events, bool modify, const std::shared_ptr<ReactorHandler>& handler,
-                    int32_t& error) {
+bool Reactor::Watch(int fd, uint64_t id, uint32_t events, bool modify,
+                    const std::shared_ptr<ReactorHandler>& handler, int32_t& error) {
   if (mStopping.load()) {
     error = ESHUTDOWN;
     return false;

@@ -52,8 +52,8 @@ class Reactor {
   // Starts watching `fd` for `events` under `id`, or changes the events of
   // a watch already made (`modify`). Returns false with errno's value in
   // `error` when epoll refuses, or ESHUTDOWN once stopped.
-  bool Watch(int fd, uint64_t id, uint32_t events, bool modify, const std::shared_ptr<ReactorHandler>& handler,
-             int32_t& error);
+  bool Watch(int fd, uint64_t id, uint32_t events, bool modify,
+             const std::shared_ptr<ReactorHandler>& handler, int32_t& error);
   // Stops watching; returns the handler's reference so the caller can drop
   // it after leaving its own locks.
   std::shared_ptr<ReactorHandler> Unwatch(int fd, uint64_t id);

@@ -69,7 +69,8 @@ std::shared_ptr<AsyncSocket> AsyncSocketConnected(Testing::LoopbackPeer& listene
 TEST(AsyncSocketTest, ConnectToRefusedPortCompletesWithError) {
   auto socket = AsyncSocket::Create(AddressFamily::InterNetwork);
   AsyncSocketWaiter done;
-  ASSERT_TRUE(socket->BeginConnect(AsyncSocketLoopback(Testing::EchoSessionServer::RefusedPort()), done.Done()));
+  ASSERT_TRUE(socket->BeginConnect(AsyncSocketLoopback(Testing::EchoSessionServer::RefusedPort()),
+                                   done.Done()));
   const AsyncSocketOutcome outcome = done.Wait();
   EXPECT_EQ(outcome.error, ECONNREFUSED);
   EXPECT_STREQ(SocketErrorText(outcome.error), "Connection refused");
@@ -86,7 +87,8 @@ TEST(AsyncSocketTest, SendAndReceiveRoundTrip) {
 
   const std::string hello = "hello reactor";
   AsyncSocketWaiter sent;
-  ASSERT_TRUE(socket->BeginSend({reinterpret_cast<const uint8_t*>(hello.data()), hello.size()}, sent.Done()));
+  ASSERT_TRUE(socket->BeginSend({reinterpret_cast<const uint8_t*>(hello.data()), hello.size()},
+                                sent.Done()));
   const AsyncSocketOutcome sendOutcome = sent.Wait();
   EXPECT_EQ(sendOutcome.error, 0);
   EXPECT_EQ(sendOutcome.bytes, static_cast<int32_t>(hello.size()));
@@ -98,7 +100,9 @@ TEST(AsyncSocketTest, SendAndReceiveRoundTrip) {
   AsyncSocketWaiter received;
   ASSERT_TRUE(socket->BeginReceive(into, received.Done()));
   int32_t error = 0;
-  EXPECT_FALSE(socket->BeginReceive(into, [](int32_t, int32_t) {}, &error)) << "one receive at a time";
+  EXPECT_FALSE(socket->BeginReceive(
+      into, [](int32_t, int32_t) {}, &error))
+      << "one receive at a time";
   EXPECT_EQ(error, EALREADY);
   ASSERT_EQ(send(peer, "pong", 4, 0), 4);
   const AsyncSocketOutcome receiveOutcome = received.Wait();
@@ -137,7 +141,8 @@ TEST(AsyncSocketTest, CloseCancelsPendingReceive) {
   EXPECT_EQ(outcome.error, ECANCELED);
   EXPECT_EQ(outcome.bytes, 0);
   int32_t error = 0;
-  EXPECT_FALSE(socket->BeginReceive(into, [](int32_t, int32_t) {}, &error));
+  EXPECT_FALSE(socket->BeginReceive(
+      into, [](int32_t, int32_t) {}, &error));
   EXPECT_EQ(error, EBADF);
 }
 

@@ -56,7 +56,8 @@ class AsyncSessionRecorder : public INetSessionListener {
   // Waits until `count` lines are there.
   bool WaitLines(size_t count, int timeoutMs = 3000) const {
     std::unique_lock<std::mutex> lock(mLock);
-    return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return mLines.size() >= count; });
+    return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return mLines.size() >= count; });
   }
   // Waits until `line` is there.
   bool WaitLine(const std::string& line, int timeoutMs = 3000) const {
@@ -82,11 +83,14 @@ class AsyncSessionRecorder : public INetSessionListener {
 // An object the test codec does not encode.
 class AsyncSessionStranger : public Object {};
 
-Ref<Object> AsyncSessionMessage(int32_t id, const std::string& text) { return New<TestSessionMessage>(id, Str(text)); }
+Ref<Object> AsyncSessionMessage(int32_t id, const std::string& text) {
+  return New<TestSessionMessage>(id, Str(text));
+}
 
 std::string AsyncSessionHead(int32_t length) {
   std::string head(4, '\0');
-  for (int i = 0; i < 4; ++i) head[i] = static_cast<char>((static_cast<uint32_t>(length) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    head[i] = static_cast<char>((static_cast<uint32_t>(length) >> (8 * i)) & 0xFF);
   return head;
 }
 
@@ -118,9 +122,21 @@ TEST_F(NetSessionAsyncTest, ReadsFramesAsTheyArrive) {
   const std::string hi = SessionFrame(TestSessionBody(7, "hi"));
   const std::string shortDecode = SessionFrame(std::string("\x02\x09\0\0\0tail", 9));
   const std::vector<AsyncSessionHeadCase> cases = {
-      {"head split 1+3", {hi.substr(0, 1), hi.substr(1, 3), hi.substr(4)}, 0, false, {"received:7:hi"}},
-      {"body in pieces", {SessionFrame(TestSessionBody(8, longText))}, 7, false, {"received:8:" + longText}},
-      {"zero length", {AsyncSessionHead(0)}, 0, false, {"error:endReceive: Receive 0 bytes!", "closed"}},
+      {"head split 1+3",
+       {hi.substr(0, 1), hi.substr(1, 3), hi.substr(4)},
+       0,
+       false,
+       {"received:7:hi"}},
+      {"body in pieces",
+       {SessionFrame(TestSessionBody(8, longText))},
+       7,
+       false,
+       {"received:8:" + longText}},
+      {"zero length",
+       {AsyncSessionHead(0)},
+       0,
+       false,
+       {"error:endReceive: Receive 0 bytes!", "closed"}},
       {"peer close", {}, 0, true, {"error:endReceive: Receive 0 bytes!", "closed"}},
       {"over the cap",
        {AsyncSessionHead(kSessionMaxBodyBytes + 1)},
@@ -137,7 +153,9 @@ TEST_F(NetSessionAsyncTest, ReadsFramesAsTheyArrive) {
        {shortDecode},
        0,
        false,
-       {"error:endReceive: can not decode full trunk size=9 type=CommonNetWork.Testing.TestSessionMessage", "closed"}},
+       {"error:endReceive: can not decode full trunk size=9 "
+        "type=CommonNetWork.Testing.TestSessionMessage",
+        "closed"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,8 +188,9 @@ TEST_F(NetSessionAsyncTest, RefusedConnectReportsThenCloses) {
   EXPECT_TRUE(mSession->Open(Str(url), &mCodec, &mRecorder));
   ASSERT_TRUE(mRecorder.WaitLines(2));
   const std::vector<std::string> expected = {
-      "error:\n[Open:]" + url + "\n[InnerException:]\n[Exception:]Connection refused\n[Source:]SocketException\n"
-      "[StackTrace:]",
+      "error:\n[Open:]" + url +
+          "\n[InnerException:]\n[Exception:]Connection refused\n[Source:]SocketException\n"
+          "[StackTrace:]",
       "closed"};
   EXPECT_EQ(mRecorder.Lines(), expected);
   EXPECT_FALSE(mSession->IsConnected());
@@ -195,7 +214,8 @@ TEST_F(NetSessionAsyncTest, SendsArriveInOrderAndEchoesComeBack) {
   mSession->Send(AsyncSessionMessage(1, "first"));
   mSession->Send(AsyncSessionMessage(2, "second"));
   ASSERT_TRUE(server.WaitFrames(2));
-  EXPECT_EQ(server.Frames(), (std::vector<std::string>{TestSessionBody(1, "first"), TestSessionBody(2, "second")}));
+  EXPECT_EQ(server.Frames(),
+            (std::vector<std::string>{TestSessionBody(1, "first"), TestSessionBody(2, "second")}));
   ASSERT_TRUE(mRecorder.WaitLines(5));
   // Sent and received notifications interleave as the echoes come back.
   std::vector<std::string> sent, received;
@@ -280,7 +300,8 @@ TEST_F(NetSessionAsyncTest, MessageTheCodecRefusesIsNeitherSentNorReported) {
   mSession->Send(New<AsyncSessionStranger>());
   mSession->Send(AsyncSessionMessage(3, "b"));
   ASSERT_TRUE(server.WaitFrames(2));
-  EXPECT_EQ(server.Frames(), (std::vector<std::string>{TestSessionBody(1, "a"), TestSessionBody(3, "b")}));
+  EXPECT_EQ(server.Frames(),
+            (std::vector<std::string>{TestSessionBody(1, "a"), TestSessionBody(3, "b")}));
   ASSERT_TRUE(mRecorder.WaitLines(3));
   EXPECT_EQ(mRecorder.Lines(), (std::vector<std::string>{"opened", "sent:a", "sent:b"}));
   EXPECT_EQ(mSession->TotalSentPackages(), 2);
@@ -299,7 +320,8 @@ TEST_F(NetSessionAsyncTest, SendBeforeOpenOrAfterCloseIsDropped) {
   EXPECT_EQ(server.Frames(), std::vector<std::string>{TestSessionBody(2, "while connecting")});
   // The receive that was pending ends quietly: closed once, nothing after.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(mRecorder.Lines(), (std::vector<std::string>{"opened", "sent:while connecting", "closed"}));
+  EXPECT_EQ(mRecorder.Lines(),
+            (std::vector<std::string>{"opened", "sent:while connecting", "closed"}));
 }
 
 TEST_F(NetSessionAsyncTest, SecondOpenWhileHeldIsRefused) {
@@ -317,7 +339,8 @@ TEST_F(NetSessionAsyncTest, HandlerMayCloseTheSession) {
   mSession->Send(AsyncSessionMessage(1, "bye"));
   ASSERT_TRUE(mRecorder.WaitLines(4));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(mRecorder.Lines(), (std::vector<std::string>{"opened", "sent:bye", "received:1:bye", "closed"}));
+  EXPECT_EQ(mRecorder.Lines(),
+            (std::vector<std::string>{"opened", "sent:bye", "received:1:bye", "closed"}));
   EXPECT_FALSE(mSession->IsConnected());
 }
 
