@@ -111,8 +111,8 @@ class NetSessionAsyncTest : public ::testing::Test {
 
 struct AsyncSessionHeadCase {
   const char* name;
-  std::vector<std::string> pieces;  // written one after another, 5 ms apart
-  size_t chunk;                     // each piece in writes of this many bytes (0: one write)
+  std::vector<std::string> writes;  // written one after another, 5 ms apart
+  size_t chunk;                     // each of them in writes of this many bytes (0: whole)
   bool peerCloses;
   std::vector<std::string> expected;  // the notifications after "opened"
 };
@@ -127,7 +127,7 @@ TEST_F(NetSessionAsyncTest, ReadsFramesAsTheyArrive) {
        0,
        false,
        {"received:7:hi"}},
-      {"body in pieces",
+      {"body in many writes",
        {SessionFrame(TestSessionBody(8, longText))},
        7,
        false,
@@ -166,9 +166,9 @@ TEST_F(NetSessionAsyncTest, ReadsFramesAsTheyArrive) {
     ASSERT_TRUE(recorder.WaitLine("opened"));
     ASSERT_TRUE(server.WaitConnections(1));
     size_t written = 0;
-    for (const auto& piece : c.pieces) {
-      server.SendRaw(piece, c.chunk, 1);
-      written += piece.size();
+    for (const auto& bytes : c.writes) {
+      server.SendRaw(bytes, c.chunk, 1);
+      written += bytes.size();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (c.peerCloses) server.CloseConnection();
@@ -263,7 +263,7 @@ class AsyncSessionLogCapture : public CommonLang::LoggerFactory {
 
 // The peer reads only after all the sends were made, through a small
 // receive buffer: what queues meanwhile goes out as one buffer larger than
-// the socket ever takes at once, so it completes in part and goes on from
+// the socket ever takes at once, so it completes short and goes on from
 // where it stopped.
 TEST_F(NetSessionAsyncTest, ManyLargeSendsArriveWholeAndInOrder) {
   auto capture = New<AsyncSessionLogCapture>();
