@@ -24,7 +24,7 @@ bool Peer::Connet(const CommonLang::IPEndPoint& addr) {
   } catch (const std::exception&) {
     return false;
   }
-  socket.store(s);
+  ExchangeSocket(s);
   connecting.store(true);
   readBuff.Reset();
   memPipe.Reset();
@@ -60,13 +60,24 @@ void Peer::ConnectCallback(const std::shared_ptr<AsyncSocket>& sender, int32_t e
   connecting.store(false);
 }
 
+std::shared_ptr<AsyncSocket> Peer::LoadSocket() const {
+  std::lock_guard<std::mutex> lock(socketLock);
+  return socket;
+}
+
+std::shared_ptr<AsyncSocket> Peer::ExchangeSocket(std::shared_ptr<AsyncSocket> s) {
+  std::lock_guard<std::mutex> lock(socketLock);
+  socket.swap(s);
+  return s;
+}
+
 void Peer::Close() {
-  if (auto s = socket.exchange(nullptr)) s->Close();
+  if (auto s = ExchangeSocket(nullptr)) s->Close();
   connecting.store(false);
 }
 
 bool Peer::IsConnected() const {
-  const auto s = socket.load();
+  const auto s = LoadSocket();
   return s && s->Connected();
 }
 
@@ -120,7 +131,7 @@ int32_t Peer::Recv(std::span<uint8_t> buffer, int32_t offset, int32_t len) {
     }
   }
   if (resume) {
-    if (auto s = socket.load()) BeginRead(s);
+    if (auto s = LoadSocket()) BeginRead(s);
   }
   return n;
 }
@@ -129,7 +140,7 @@ bool Peer::Send(std::span<const uint8_t> buffer, int32_t offset, int32_t len) {
   if (offset < 0 || len < 0 || static_cast<size_t>(offset) > buffer.size() ||
       buffer.size() - static_cast<size_t>(offset) < static_cast<size_t>(len))
     throw CommonLang::ArgumentOutOfRangeException("len", "Offset and length were out of bounds for the array.");
-  const auto s = socket.load();
+  const auto s = LoadSocket();
   if (!s || !s->Connected()) return false;
   if (len > Network::MAX_MASSEAGE_LEN) return false;
   if (len == 0) return true;

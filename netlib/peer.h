@@ -69,7 +69,9 @@ class Peer : public std::enable_shared_from_this<Peer> {
  private:
   Peer();
   void ConnectCallback(const std::shared_ptr<AsyncSocket>& sender, int32_t error);
-  bool IsCurrent(const std::shared_ptr<AsyncSocket>& s) const { return s && s == socket.load(); }
+  bool IsCurrent(const std::shared_ptr<AsyncSocket>& s) const { return s && s == LoadSocket(); }
+  std::shared_ptr<AsyncSocket> LoadSocket() const;
+  std::shared_ptr<AsyncSocket> ExchangeSocket(std::shared_ptr<AsyncSocket> s);
   // Starts a receive on `s`; closes when it cannot start.
   void BeginRead(const std::shared_ptr<AsyncSocket>& s);
   void ReadCallBack(const std::shared_ptr<AsyncSocket>& s, int32_t n, int32_t error);
@@ -81,7 +83,10 @@ class Peer : public std::enable_shared_from_this<Peer> {
   void SendCallBack(int32_t n, int32_t error);
   bool TrySendBuff();
 
-  std::atomic<std::shared_ptr<AsyncSocket>> socket;
+  // Read and written only under socketLock, which orders them fully
+  // (libstdc++'s atomic shared_ptr load does not release its lock).
+  std::shared_ptr<AsyncSocket> socket;
+  mutable std::mutex socketLock;
   std::atomic<bool> connecting{false};
   MemPipe readBuff;
   MemPipe memPipe;
