@@ -92,9 +92,9 @@ void Network::Flush() {
   const auto total = static_cast<int32_t>(bytes.size());
   int32_t handed = 0;
   while (handed < total) {
-    const int32_t piece = std::min(MAX_MASSEAGE_LEN, total - handed);
-    if (!peer->Send(bytes, handed, piece)) break;
-    handed += piece;
+    const int32_t chunk = std::min(MAX_MASSEAGE_LEN, total - handed);
+    if (!peer->Send(bytes, handed, chunk)) break;
+    handed += chunk;
   }
   if (handed == 0) return;
   const std::vector<uint8_t> rest(bytes.begin() + handed, bytes.end());

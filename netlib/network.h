@@ -67,7 +67,7 @@ class Network {
   void Fire_Disconnected();
   void Fire_ConnectedFailed();
 
-  // Hands the send stream's bytes to the peer in pieces of at most
+  // Hands the send stream's bytes to the peer in chunks of at most
   // MAX_MASSEAGE_LEN; what the peer does not take stays, in order, for the
   // next flush.
   void Flush();

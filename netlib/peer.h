@@ -11,8 +11,9 @@
 //
 // Threading: Connet, Send and Recv on the owner's thread; completions on
 // the network reactor thread; Close, IsConnecting and IsConnected from
-// either. Completions hold the peer alive until they have run; those of a
-// socket the peer no longer holds do nothing.
+// either. Completions hold the peer alive until they have run, so an owner
+// closes a peer before dropping it; completions of a socket the peer no
+// longer holds do nothing.
 
 #include <array>
 #include <atomic>

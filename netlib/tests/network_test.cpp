@@ -150,7 +150,7 @@ TEST_F(NetworkTest, SendsWaitingBehindOneInFlightGoOutAfterItInOrder) {
 TEST_F(NetworkTest, ServerBytesArriveInTheReadStream) {
   EchoSessionServer server(NetworkSilent);
   ConnectTo(server);
-  // varint 300, int -2, then a run; sent in small pieces.
+  // varint 300, int -2, then a run; sent in small chunks.
   const std::string head("\xAC\x02\xFE\xFF\xFF\xFF", 6);
   const std::string run = NetworkPattern(5000, 7);
   server.SendRaw(head + run, 97, 1);
