@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "netlib/net_session_types.h"
 #include "netlib/tests/support/echo_session_server.h"
 #include "netlib/tests/support/test_session_codec.h"
 
@@ -261,6 +263,23 @@ TEST_F(NetSessionFixture, SessionCanBeOpenedAgainAfterClose) {
   ASSERT_TRUE(server.WaitConnections(2));
   session->Send(NetSessionTestMessage(9, "again"));
   ASSERT_TRUE(listener.WaitFor("recv 9:again"));
+}
+
+TEST(NetSessionTypesTest, OnlyNamesInTheTableMakeASession) {
+  const auto made = NetSessionTypes::Create("CommonNetWork.NetSession");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<NetSession>(made), nullptr);
+  EXPECT_FALSE(made->IsConnected());
+  EXPECT_NE(made, NetSessionTypes::Create("CommonNetWork.NetSession"));
+
+  for (const char* name : {"", "NetSession", "commonnetwork.netsession", "CommonNetWork.NetSession ",
+                           "CommonNetWork.BaseNetSession", "CommonNetWork.INetSession", "System.IO.File"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(NetSessionTypes::Create(name), nullptr);
+  }
+  const auto names = NetSessionTypes::Names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "CommonNetWork.NetSession"), names.end());
+  for (const auto& n : names) EXPECT_NE(NetSessionTypes::Create(n), nullptr) << n;
 }
 
 }  // namespace
