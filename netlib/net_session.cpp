@@ -590,7 +590,7 @@ void NetSession::runRead(const Ref<NetSessionLink>& link) {
 
 bool NetSession::doEncode(Stream& output, const Ref<Object>& send_msg, int32_t& sendBytes) {
   sendBytes = 0;
-  CommonLang::INetPackageCodec* codec = mCodec.load();
+  CommonLang::INetPackageCodec* codec = Codec();
   if (codec == nullptr) throw CommonLang::InvalidOperationException("The session has no codec.");
   send_buff->SetPosition(0);
   if (!codec->doEncode(*send_buff, send_msg)) return false;
@@ -612,7 +612,7 @@ bool NetSession::doDecode(Stream& input, Ref<Object>& msg, int32_t& readBytes) {
   if (n < 1) throw CommonLang::IOException("received negative trunk size=" + std::to_string(n));
   if (n > kSessionMaxBodyBytes)
     throw CommonLang::IOException(fmt::format("received trunk size={} over the limit of {}", n, kSessionMaxBodyBytes));
-  CommonLang::INetPackageCodec* codec = mCodec.load();
+  CommonLang::INetPackageCodec* codec = Codec();
   if (codec == nullptr) throw CommonLang::InvalidOperationException("The session has no codec.");
 
   MemoryStream& body = *recv_buff;
