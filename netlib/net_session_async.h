@@ -42,11 +42,9 @@
 #include "base/pools/object_pool.h"
 #include "netlib/async_socket.h"
 #include "netlib/base_net_session.h"
+#include "netlib/net_session.h"
 
 namespace CommonNetWork {
-
-// The largest frame body a session accepts from its peer.
-inline constexpr int32_t kSessionMaxBodyBytes = 16 * 1024 * 1024;
 
 // One send operation: the messages it carries and their frames back to
 // back.
