@@ -35,6 +35,7 @@
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/zone_types.h"
+#include "zone_client/zone_client_types.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void RegisterProgramTypes() {
   CommonLang::RegisterCommonLangTypes(registry);
   tolvane::demo::RegisterDemoTypes(registry);
   CommonAI::RegisterZoneTypes(registry);
+  CommonAIClient::RegisterZoneClientTypes(registry);
   HalvoCommon::RegisterBattleRulesTypes(registry);
   HalvoCommon::RegisterBattlePlayTypes(registry);
   using namespace CommonAI::Zone;
