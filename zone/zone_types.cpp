@@ -57,6 +57,8 @@
 #include "zone/messages/zone_events.h"
 #include "zone/instance/simple_instance_zone_factory.h"
 #include "zone/instance/simple_properties.h"
+#include "zone/server/zone_server_messages.h"
+#include "zone/server/zone_server_records.h"
 #include "zone/triggers/abstract_action.h"
 #include "zone/triggers/abstract_condition.h"
 #include "zone/triggers/abstract_trigger.h"
@@ -165,7 +167,12 @@ void RegisterZoneTypes(CommonLang::TypeRegistry& registry) {
              UnitLaunchSkillAction, UnitAttackToAction, UnitAxisAction, UnitStopMoveAction, UnitUseItemAction,
              UnitPickObjectAction, UnitUpdatePosAction, UnitSetSyncModeAction, UnitCancelBuffAction,
              UnitStatisticData, UnitGetStatisticRequest, UnitGetStatisticResponse, UnitSetSubStateAction,
-             UnitReadAction>();
+             UnitReadAction>()
+        .Add<ZoneServer::CreateRoomInfoR2B, ZoneServer::CreateUnitInfoR2B, ZoneServer::RoomFinishInfoB2R,
+             ZoneServer::RoomFinishInfoB2R::PlayerResult, ZoneServer::UnitKillMonsterB2R, ZoneServer::UnitGotItemB2R,
+             ZoneServer::UnitGotMoneyB2R, ZoneServer::ClientCostRequestB2R, ZoneServer::ClientCostResponseR2B,
+             ZoneServer::UnitUseItemB2R, ZoneServer::CloseRoomNotifyR2B, ZoneServer::SendMessageR2B,
+             ZoneServer::SendMessageB2R, ZoneServer::SendEventB2R>();
     ZoneEditor::EventTrigger::RegisterScriptKinds(registry.AddModule("CommonAI"));
   });
 }

@@ -11,6 +11,7 @@
 //   CommonAI.Zone.Helper                 small helper records and enums
 //   CommonAI.Zone.ZoneEditor             scene data and the editor data loader
 //   CommonAI.Zone.ZoneEditor.EventTrigger  event-script elements
+//   CommonAI.ZoneServer                  a battle zone's traffic with its game server
 // Nested classes are named "Outer+Inner".
 
 #include "base/binding/type_registry.h"

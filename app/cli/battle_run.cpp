@@ -23,6 +23,7 @@
 #include "zone/units/instance_unit.h"
 #include "zone_client/layer/zone_layer.h"
 #include "zone_client/unit/zone_unit.h"
+#include "zone_client/zone_client_types.h"
 #include "zone/zone_types.h"
 
 namespace tolvane {
@@ -37,6 +38,7 @@ void RegisterBattleTypes() {
   auto& registry = CommonLang::TypeRegistry::Global();
   CommonLang::RegisterCommonLangTypes(registry);
   CommonAI::RegisterZoneTypes(registry);
+  CommonAIClient::RegisterZoneClientTypes(registry);
   HalvoCommon::RegisterBattleRulesTypes(registry);
   HalvoCommon::RegisterBattlePlayTypes(registry);
 }

@@ -18,7 +18,7 @@
 #include "zone/editor/scene_data.h"
 #include "zone/editor/terrain_data.h"
 #include "zone/formula/i_formula.h"
-#include "zone/instance/game_server_messages.h"
+#include "zone/server/zone_server_messages.h"
 #include "zone/instance/i_quest_adapter.h"
 #include "zone/instance/instance_spell.h"
 #include "zone/instance/instance_zone_factory.h"

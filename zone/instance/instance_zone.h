@@ -74,6 +74,12 @@ class TimeTaskQueue;
 class IExternalizable;
 }  // namespace CommonLang
 
+namespace CommonAI::ZoneServer {
+class SendMessageB2R;
+class SendMessageR2B;
+class SendEventB2R;
+}  // namespace CommonAI::ZoneServer
+
 namespace CommonAI::Zone {
 class TemplateManager;
 class Config;
@@ -89,9 +95,9 @@ class ActorRequest;
 class ActorResponse;
 class GameOverEvent;
 class ItemTemplate;
-class SendMessageB2R;
-class SendMessageR2B;
-class SendEventB2R;
+using ZoneServer::SendEventB2R;
+using ZoneServer::SendMessageB2R;
+using ZoneServer::SendMessageR2B;
 namespace Formula {
 class IFormula;
 class AttackSource;

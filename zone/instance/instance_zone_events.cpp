@@ -1,6 +1,6 @@
 // The zone's handler events, its quest bridge and its game-server messages.
 
-#include "zone/instance/game_server_messages.h"
+#include "zone/server/zone_server_messages.h"
 #include "zone/instance/i_quest_adapter.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/units/instance_player.h"

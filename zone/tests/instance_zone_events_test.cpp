@@ -7,7 +7,7 @@
 
 #include "base/lang/object.h"
 #include "zone/instance/do_and_remove_collection.h"
-#include "zone/instance/game_server_messages.h"
+#include "zone/server/zone_server_messages.h"
 #include "zone/instance/i_quest_adapter.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/instance/simple_instance_zone_factory.h"

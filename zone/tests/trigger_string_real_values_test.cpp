@@ -19,7 +19,7 @@
 #include "base/math/formula.h"
 #include "zone/data/item_template.h"
 #include "zone/editor/editor_attributes.h"
-#include "zone/instance/game_server_messages.h"
+#include "zone/server/zone_server_messages.h"
 #include "zone/instance/instance_item.h"
 #include "zone/tests/kit/kit.h"
 #include "zone/tests/kit/value_adapter.h"

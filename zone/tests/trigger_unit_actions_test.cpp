@@ -16,7 +16,7 @@
 #include "zone/data/item_template.h"
 #include "zone/editor/region_data.h"
 #include "zone/editor/zone_event.h"
-#include "zone/instance/game_server_messages.h"
+#include "zone/server/zone_server_messages.h"
 #include "zone/instance/zone_region.h"
 #include "zone/messages/chat_messages.h"
 #include "zone/messages/unit_events.h"

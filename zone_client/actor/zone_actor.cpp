@@ -24,7 +24,7 @@ using CommonLang::Str;
 
 namespace {
 
-UnitActionStatus ZoneActorStatus(uint8_t v) { return static_cast<UnitActionStatus>(v); }
+UnitActionStatus ActorToStatus(uint8_t v) { return static_cast<UnitActionStatus>(v); }
 
 }  // namespace
 
@@ -82,7 +82,7 @@ bool ZoneActor::TouchObj() const {
 
 uint32_t ZoneActor::TargetUnitID() const noexcept { return mFocusTarget != nullptr ? mFocusTarget->targetUnitID : 0; }
 
-UnitActionStatus ZoneActor::RemoteStatus() const noexcept { return ZoneActorStatus(mRemoteState.m_UnitMainState); }
+UnitActionStatus ZoneActor::RemoteStatus() const noexcept { return ActorToStatus(mRemoteState.m_UnitMainState); }
 
 bool ZoneActor::IsClientMode() const { return Parent().ActorSyncMode() == SyncMode::MoveByClient_PreSkillByClient; }
 
@@ -204,7 +204,7 @@ void ZoneActor::SyncPos(const SyncPosEvent::UnitState& state) {
   } else {
     auto walking = [](UnitActionStatus s) { return s == UnitActionStatus::Idle || s == UnitActionStatus::Move; };
     // The client keeps its own walking while the zone agrees it walks.
-    if (!walking(CurrentState()) || !walking(ZoneActorStatus(state.UnitMainState()))) SetCurrentState(state);
+    if (!walking(CurrentState()) || !walking(ActorToStatus(state.UnitMainState()))) SetCurrentState(state);
     if (mActorSkillAction != nullptr && RemoteStatus() != UnitActionStatus::Skill) StopSkillAction();
   }
   if (state.UnitSubState() != CurrentSubState()) SetCurrentSubState(state.UnitSubState());

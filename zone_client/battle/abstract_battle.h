@@ -24,9 +24,11 @@
 #include "zone/zone_fwd.h"
 #include "zone_client/i_layer_client.h"
 
-namespace CommonAIClient {
-
+namespace RoomService::Net::BsServer {
 class KickedByServerNotifyB2C;
+}  // namespace RoomService::Net::BsServer
+
+namespace CommonAIClient {
 
 class AbstractBattle : public CommonAI::Zone::Instance::Disposable, public ILayerClient {
  public:
@@ -43,7 +45,7 @@ class AbstractBattle : public CommonAI::Zone::Instance::Disposable, public ILaye
   virtual int64_t RecvPackages() const = 0;
   virtual int64_t SendPackages() const = 0;
   // A battle server's kick notice, or null.
-  virtual CommonLang::Ref<KickedByServerNotifyB2C> KickMessage() const = 0;
+  virtual CommonLang::Ref<RoomService::Net::BsServer::KickedByServerNotifyB2C> KickMessage() const = 0;
 
   // The first half of a step: the layer's BeginUpdate when there is one.
   virtual void BeginUpdate(int32_t intervalMS);

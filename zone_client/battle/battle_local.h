@@ -35,7 +35,9 @@ class BattleLocal : public AbstractBattle, public CommonAI::Zone::Instance::Inst
   int32_t CurrentPing() const override { return 0; }
   int64_t RecvPackages() const override { return mRecvPack; }
   int64_t SendPackages() const override { return mSendPack; }
-  CommonLang::Ref<KickedByServerNotifyB2C> KickMessage() const override { return nullptr; }
+  CommonLang::Ref<RoomService::Net::BsServer::KickedByServerNotifyB2C> KickMessage() const override {
+    return nullptr;
+  }
 
   // ---- InstanceZoneListener ----
   // Counts the event and hands it to the layer.

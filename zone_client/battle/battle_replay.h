@@ -34,7 +34,9 @@ class BattleReplay : public AbstractBattle, public IBattleRecordListener {
   int32_t CurrentPing() const override { return 0; }
   int64_t RecvPackages() const override { return 0; }
   int64_t SendPackages() const override { return 0; }
-  CommonLang::Ref<KickedByServerNotifyB2C> KickMessage() const override { return nullptr; }
+  CommonLang::Ref<RoomService::Net::BsServer::KickedByServerNotifyB2C> KickMessage() const override {
+    return nullptr;
+  }
 
   // The layer's step, then the player's: every record due by now reaches
   // the layer in this call.

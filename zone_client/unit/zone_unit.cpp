@@ -26,7 +26,7 @@ using CommonLang::Str;
 
 namespace {
 
-UnitActionStatus ZoneUnitStatus(uint8_t v) { return static_cast<UnitActionStatus>(v); }
+UnitActionStatus UnitToStatus(uint8_t v) { return static_cast<UnitActionStatus>(v); }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ ZoneUnit::ZoneUnit(const Ref<UnitInfo>& info, const Ref<SyncUnitInfo>& syn, Zone
   mTouchObj = syn->IsTouchObj();
   mTouchMap = syn->IsTouchMap();
   // Nobody listens yet, so the snapshot's state is taken without events.
-  mState.ChangeState(ZoneUnitStatus(syn->status));
+  mState.ChangeState(UnitToStatus(syn->status));
   mSubState.ChangeState(syn->sub_status);
   mRemoteState.m_ID = syn->ObjectID;
   mRemoteState.m_UnitMainState = syn->status;
@@ -162,7 +162,7 @@ void ZoneUnit::SetCurrentState(UnitActionStatus state, const ObjectEvent* cause)
 }
 
 void ZoneUnit::SetCurrentState(const SyncPosEvent::UnitState& state) {
-  SetCurrentState(ZoneUnitStatus(state.UnitMainState()), state.UnitSubState(), nullptr);
+  SetCurrentState(UnitToStatus(state.UnitMainState()), state.UnitSubState(), nullptr);
 }
 
 void ZoneUnit::SetCurrentSubState(uint8_t subState) {
@@ -234,7 +234,7 @@ void ZoneUnit::SyncPos(const SyncPosEvent::UnitPos& pos) {
   if (Parent().IsSyncZ()) Z(pos.Z());
   if (Parent().ActorSyncMode() != CommonAI::Zone::SyncMode::ForceByServer) {
     SyncPosEvent::UnitState st = mRemoteState;
-    if (CurrentState() == UnitActionStatus::Move && ZoneUnitStatus(st.m_UnitMainState) == UnitActionStatus::Idle)
+    if (CurrentState() == UnitActionStatus::Move && UnitToStatus(st.m_UnitMainState) == UnitActionStatus::Idle)
       st.m_UnitMainState = static_cast<uint8_t>(UnitActionStatus::Move);
     SetCurrentState(st);
     return;
@@ -252,7 +252,7 @@ void ZoneUnit::SyncPos(const SyncPosEvent::UnitState& state) {
   }
   // A walker keeps walking until its shown position has caught up.
   SyncPosEvent::UnitState st = state;
-  if (CurrentState() == UnitActionStatus::Move && ZoneUnitStatus(st.m_UnitMainState) == UnitActionStatus::Idle &&
+  if (CurrentState() == UnitActionStatus::Move && UnitToStatus(st.m_UnitMainState) == UnitActionStatus::Idle &&
       IsNeedFixPos(mLocalPos, mPos))
     st.m_UnitMainState = static_cast<uint8_t>(UnitActionStatus::Move);
   SetCurrentState(st);
@@ -263,7 +263,7 @@ void ZoneUnit::UpdatePos(int32_t intervalMS) {
     mDirection = MoveHelper::DirectionChange(mDirectionChange, mDirection, mTurnSpeedSEC, intervalMS);
   if (Parent().ActorSyncMode() == CommonAI::Zone::SyncMode::ForceByServer) return;
   if (FixPos(intervalMS, mLocalPos, mPos) && CurrentState() == UnitActionStatus::Move &&
-      ZoneUnitStatus(mRemoteState.m_UnitMainState) != UnitActionStatus::Move)
+      UnitToStatus(mRemoteState.m_UnitMainState) != UnitActionStatus::Move)
     SetCurrentState(mRemoteState);
 }
 

@@ -14,7 +14,7 @@ using CommonLang::Ref;
 
 namespace {
 
-UnitActionStatus ZoneUnitEventStatus(uint8_t v) { return static_cast<UnitActionStatus>(v); }
+UnitActionStatus UnitEventToStatus(uint8_t v) { return static_cast<UnitActionStatus>(v); }
 
 // The cases of DoEvent: the first class, in this order, that an event is.
 enum UnitEventCase : int32_t {
@@ -206,7 +206,7 @@ void ZoneUnit::DoForceSyncPosEvent(const CommonAI::Zone::UnitForceSyncPosEvent& 
   mDirectionChange = e.Direction;
   mRemoteState.m_UnitMainState = e.UnitMainState;
   mRemoteState.m_UnitSubState = e.UnitSubState;
-  SetCurrentState(ZoneUnitEventStatus(e.UnitMainState), e.UnitSubState, &e);
+  SetCurrentState(UnitEventToStatus(e.UnitMainState), e.UnitSubState, &e);
 }
 
 void ZoneUnit::DoSyncUnitVarEvent(const CommonAI::Zone::PlayerSyncEnvironmentVarEvent& e) {

@@ -7,7 +7,7 @@
 #include "base/lang/composite_format.h"
 #include "base/lang/exceptions.h"
 #include "zone/editor/editor_attributes.h"
-#include "zone/instance/game_server_messages.h"
+#include "zone/server/zone_server_messages.h"
 #include "zone/instance/instance_item.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/triggers/kind_type.h"
