@@ -224,27 +224,58 @@ class NetSessionLink {
 
   // Idempotent.
   void Shutdown() {
-    mState.store(kClosed);
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mState.store(kClosed);
+    }
     const int fd = mFd.load();
     if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
-    {
-      std::lock_guard<std::mutex> hold(mOpenedLock);
-    }
-    mOpenedChanged.notify_all();
+    mChanged.notify_all();
   }
 
   // The reader starts once the opened notification has been raised (or
   // the connection has closed), so no message arrives before it.
   void MarkOpened() {
     {
-      std::lock_guard<std::mutex> hold(mOpenedLock);
+      std::lock_guard<std::mutex> hold(mLock);
       mOpened = true;
     }
-    mOpenedChanged.notify_all();
+    mChanged.notify_all();
   }
   void WaitOpened() {
-    std::unique_lock<std::mutex> hold(mOpenedLock);
-    mOpenedChanged.wait(hold, [this] { return mOpened || Closed(); });
+    std::unique_lock<std::mutex> hold(mLock);
+    mChanged.wait(hold, [this] { return mOpened || Closed(); });
+  }
+
+  // A failure report in progress (the error notification of a failure
+  // that closes the connection): the writer raises the closed
+  // notification only after it, so the error always comes first. False,
+  // counting nothing, when the connection is already closed.
+  bool TryBeginReport() {
+    std::lock_guard<std::mutex> hold(mLock);
+    if (mState.load() != kConnected) return false;
+    ++mReports;
+    return true;
+  }
+  void EndReport() {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      --mReports;
+    }
+    mChanged.notify_all();
+  }
+  // Lets the writer go on without waiting for reports: Close called from
+  // inside a report's own handler.
+  void ReleaseReports() {
+    {
+      std::lock_guard<std::mutex> hold(mLock);
+      mReportsReleased = true;
+    }
+    mChanged.notify_all();
+  }
+  void WaitReports() {
+    std::unique_lock<std::mutex> hold(mLock);
+    mChanged.wait(hold, [this] { return mReports == 0 || mReportsReleased; });
   }
 
   Stream& Connection() { return mStream; }
@@ -264,9 +295,11 @@ class NetSessionLink {
 
   std::atomic<int> mFd{-1};
   std::atomic<int> mState{kConnecting};
-  std::mutex mOpenedLock;
-  std::condition_variable mOpenedChanged;
+  std::mutex mLock;
+  std::condition_variable mChanged;
   bool mOpened = false;
+  int mReports = 0;
+  bool mReportsReleased = false;
   NetSessionSocketStream mStream{mFd};
 };
 
@@ -367,7 +400,11 @@ void NetSession::ReportFailure(const char* marker, const std::string& url, const
 }
 
 void NetSession::ReportBroken(NetSessionLink& link, const std::exception_ptr& failure) {
-  if (!link.Connected()) return;  // closed here: nothing to report
+  if (!link.TryBeginReport()) return;  // closed here: nothing to report
+  struct ReportEnd {
+    NetSessionLink& link;
+    ~ReportEnd() { link.EndReport(); }
+  } end{link};
   const std::string message = NetSessionMessage(failure);
   try {
     try {
@@ -406,6 +443,7 @@ bool NetSession::Close() {
     mSendQueue.clear();
   }
   if (link == nullptr) return false;
+  if (mReadThread.joinable() && mReadThread.get_id() == std::this_thread::get_id()) link->ReleaseReports();
   innerClose(*link);
   AwaitThread(mReadThread, mReadEnd);
   {
@@ -506,6 +544,7 @@ void NetSession::runWrite(const Ref<NetSessionLink>& link) {
     std::lock_guard<std::mutex> encode(mEncodeLock);
     if (send_buff->Capacity() > kNetSessionBufferBytes) send_buff = std::make_unique<MemoryStream>(kNetSessionBufferBytes);
   }
+  link->WaitReports();
   try {
     NotifyClosed(listener);
   } catch (const std::exception& e) {
@@ -551,7 +590,7 @@ void NetSession::runRead(const Ref<NetSessionLink>& link) {
 
 bool NetSession::doEncode(Stream& output, const Ref<Object>& send_msg, int32_t& sendBytes) {
   sendBytes = 0;
-  CommonLang::INetPackageCodec* codec = mCodec.load();
+  CommonLang::INetPackageCodec* codec = Codec();
   if (codec == nullptr) throw CommonLang::InvalidOperationException("The session has no codec.");
   send_buff->SetPosition(0);
   if (!codec->doEncode(*send_buff, send_msg)) return false;
@@ -573,7 +612,7 @@ bool NetSession::doDecode(Stream& input, Ref<Object>& msg, int32_t& readBytes) {
   if (n < 1) throw CommonLang::IOException("received negative trunk size=" + std::to_string(n));
   if (n > kSessionMaxBodyBytes)
     throw CommonLang::IOException(fmt::format("received trunk size={} over the limit of {}", n, kSessionMaxBodyBytes));
-  CommonLang::INetPackageCodec* codec = mCodec.load();
+  CommonLang::INetPackageCodec* codec = Codec();
   if (codec == nullptr) throw CommonLang::InvalidOperationException("The session has no codec.");
 
   MemoryStream& body = *recv_buff;

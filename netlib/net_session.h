@@ -58,6 +58,8 @@ class NetSession : public BaseNetSession {
   NetSession(const NetSession&) = delete;
   NetSession& operator=(const NetSession&) = delete;
 
+  // The codec given to Open; the frame operations encode and decode
+  // bodies through it.
   CommonLang::INetPackageCodec* Codec() const override;
   // A connection is held and has not been closed.
   bool IsConnected() const override;
