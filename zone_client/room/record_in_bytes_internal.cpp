@@ -9,26 +9,38 @@ namespace RoomService::Net {
 
 namespace {
 
-// The nesting levels of the streams that are reading a block's record on
-// this thread right now: each block's reader starts a fresh stream, whose
-// own count starts again at 0.
-thread_local int32_t tRecordInBytesOuterDepth = 0;
+// The blocks being read on this thread right now, one inside the other.
+// Each block's record is read by a fresh stream, whose own nesting count
+// and byte limit start again; this carries them across, so that hostile
+// bytes can neither nest without end nor make every level copy most of
+// the frame again.
+struct RecordInBytesState {
+  int32_t depth = 0;  // nesting levels of the streams outside the current block
+  int64_t held = 0;   // bytes of the blocks being read
+  int64_t limit = 0;  // the outermost stream's BYTES_LIMIT
+};
+thread_local RecordInBytesState tRecordInBytes;
 
 class RecordInBytesLevel {
  public:
-  explicit RecordInBytesLevel(const CommonLang::IInputStream& input) : mSaved(tRecordInBytesOuterDepth) {
-    const int64_t depth = static_cast<int64_t>(mSaved) + input.Depth() + 1;
-    if (depth > CommonLang::IInputStream::kMaxDepth)
+  RecordInBytesLevel(const CommonLang::IInputStream& input, int32_t length) : mSaved(tRecordInBytes) {
+    RecordInBytesState next = mSaved;
+    if (mSaved.depth == 0) next.limit = input.BYTES_LIMIT;
+    next.depth = mSaved.depth + input.Depth() + 1;
+    if (next.depth > CommonLang::IInputStream::kMaxDepth)
       throw CommonLang::IOException("Records nested deeper than " +
                                     std::to_string(CommonLang::IInputStream::kMaxDepth) + " levels");
-    tRecordInBytesOuterDepth = static_cast<int32_t>(depth);
+    next.held = mSaved.held + length;
+    if (next.held > next.limit)
+      throw CommonLang::IOException("Bytes overflow : " + std::to_string(next.held) + " in nested records");
+    tRecordInBytes = next;
   }
-  ~RecordInBytesLevel() { tRecordInBytesOuterDepth = mSaved; }
+  ~RecordInBytesLevel() { tRecordInBytes = mSaved; }
   RecordInBytesLevel(const RecordInBytesLevel&) = delete;
   RecordInBytesLevel& operator=(const RecordInBytesLevel&) = delete;
 
  private:
-  int32_t mSaved;
+  RecordInBytesState mSaved;
 };
 
 }  // namespace
@@ -40,7 +52,7 @@ void PutRecordInBytes(CommonLang::IOutputStream& output, CommonLang::IExternaliz
 CommonLang::Ref<CommonLang::Object> GetRecordInBytes(CommonLang::IInputStream& input) {
   const CommonLang::Ref<CommonLang::ByteArray> bytes = input.GetBytes();
   if (bytes == nullptr || bytes->Length() == 0) return nullptr;
-  const RecordInBytesLevel level(input);
+  const RecordInBytesLevel level(input, bytes->Length());
   return CommonLang::IOUtil::BinToObjectAny(input.Factory(), bytes);
 }
 

@@ -19,8 +19,9 @@ namespace RoomService::Net {
 void PutRecordInBytes(CommonLang::IOutputStream& output, CommonLang::IExternalizable* record);
 
 // Reads a byte block and the record in it; none for none or empty bytes.
-// Blocks inside blocks share one nesting bound with the stream they come
-// from, so hostile bytes cannot nest them without end.
+// Blocks inside blocks count as nesting levels of the stream they come
+// from (IOException past IInputStream::kMaxDepth), and together may hold
+// no more bytes than the outermost stream's BYTES_LIMIT (IOException).
 CommonLang::Ref<CommonLang::Object> GetRecordInBytes(CommonLang::IInputStream& input);
 
 // The same, none as well when the block holds a record of another class.
