@@ -52,7 +52,7 @@ BattleClientDirect::BattleClientDirect(Ref<CommonAI::Zone::ZoneEditor::EditorTem
       log(CommonLang::LoggerFactory::GetLogger("BattleClientDirect")),
       mGate(std::make_shared<SessionGate>(this)) {
   const CommonLang::Str driver = BattleClientDirectDriver(this->room);
-  session = CommonNetWork::NetSessionTypes::Create(driver);
+  session = CommonNetWork::NetSessionTypes::Create(driver.view());
   if (session == nullptr) throw CommonLang::Exception("Invalid NetDriver : " + driver.str());
 }
 
