@@ -218,7 +218,21 @@ TEST_F(BattleClientTest, EntersTheRoomWithTheRoomServersCredentials) {
     EXPECT_TRUE(client->IsNet());
     // The answer arrives as an ordinary message.
     ASSERT_TRUE(StepUntil([&] { return CountMessages<RoomService::Net::BsServer::EnterRoomResponseB2C>() == 1; }));
+    client->SendLeaveRoom();
+    EXPECT_TRUE(server->WaitReceivedOf<RoomService::Net::BsServer::LeaveRoomRequestC2B>(1));
   }
+}
+
+TEST_F(BattleClientTest, TheServerGoingAwayIsHeardAsAnErrorThenADisconnect) {
+  Serve(ClientKind::Direct);
+  Connect(ClientKind::Direct).Start();
+  ASSERT_TRUE(StepUntil([&] { return Count("connected") == 1; }));
+  server->Stop();
+  ASSERT_TRUE(StepUntil([&] { return Count("disconnected") == 1; }));
+  std::vector<std::string> heard;
+  for (const auto& e : events)
+    if (e != "message") heard.push_back(e);
+  EXPECT_EQ(heard, (std::vector<std::string>{"connected", "error", "disconnected"}));
 }
 
 TEST_F(BattleClientTest, PingsOnTheFirstUpdateThenEveryTwoSecondsOfUpdateTime) {

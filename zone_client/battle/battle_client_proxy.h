@@ -35,6 +35,7 @@ class BattleClientProxy : public BattleClient {
   class DirectProxyListener : public CommonNetWork::INetSessionListener {
    public:
     explicit DirectProxyListener(BattleClientProxy* client) : mClient(client) {}
+    BattleClientProxy* Client() const noexcept { return mClient; }
     void sessionOpened(CommonNetWork::INetSession&) override {}
     void sessionClosed(CommonNetWork::INetSession&) override {}
     void messageReceived(CommonNetWork::INetSession&, const CommonLang::Ref<CommonLang::Object>&) override {}
