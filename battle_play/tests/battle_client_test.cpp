@@ -16,6 +16,8 @@
 
 #include "base/lang/exceptions.h"
 #include "base/lang/list.h"
+#include "base/log/list_logger.h"
+#include "base/log/logger_factory.h"
 #include "battle_play/halvo_battle_play.h"
 #include "battle_play/testing/loopback_battle_server.h"
 #include "battle_play/tests/kit/formations.h"
@@ -113,6 +115,24 @@ LoopbackBattleServer::BattleRun DamageBattle(EditorTemplatesRef root, ServerHP& 
     play->Dispose();
   };
 }
+
+// Keeps the logger it makes for "BattleClient", to read its lines.
+class BattleClientLogCapture : public CommonLang::LoggerFactory {
+ public:
+  Ref<CommonLang::Logger> CreateLogger(const Str& name) override {
+    auto logger = New<CommonLang::ListLogger>(name);
+    if (name.str() == "BattleClient") client = logger;
+    return logger;
+  }
+  std::vector<std::string> Lines() {
+    CommonLang::List<Str> lines;
+    if (client != nullptr) client->PopLogs(lines);
+    std::vector<std::string> out;
+    for (const auto& line : lines) out.push_back(line.str());
+    return out;
+  }
+  Ref<CommonLang::ListLogger> client;
+};
 
 enum class ClientKind { Direct, Proxy };
 
@@ -224,8 +244,12 @@ TEST_F(BattleClientTest, EntersTheRoomWithTheRoomServersCredentials) {
 }
 
 TEST_F(BattleClientTest, TheServerGoingAwayIsHeardAsAnErrorThenADisconnect) {
+  const auto previous = CommonLang::LoggerFactory::CurrentFactory();
+  const auto capture = New<BattleClientLogCapture>();
+  CommonLang::LoggerFactory::SetFactory(capture);
   Serve(ClientKind::Direct);
   Connect(ClientKind::Direct).Start();
+  CommonLang::LoggerFactory::SetFactory(previous);
   ASSERT_TRUE(StepUntil([&] { return Count("connected") == 1; }));
   server->Stop();
   ASSERT_TRUE(StepUntil([&] { return Count("disconnected") == 1; }));
@@ -233,6 +257,12 @@ TEST_F(BattleClientTest, TheServerGoingAwayIsHeardAsAnErrorThenADisconnect) {
   for (const auto& e : events)
     if (e != "message") heard.push_back(e);
   EXPECT_EQ(heard, (std::vector<std::string>{"connected", "error", "disconnected"}));
+  const std::vector<std::string> lines = capture->Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  const std::string session = client->Session()->ToString().str();
+  EXPECT_EQ(lines[0], "sessionOpened : " + session);
+  EXPECT_EQ(lines[1].rfind("onError : ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2], "sessionClosed : " + session);
 }
 
 TEST_F(BattleClientTest, PingsOnTheFirstUpdateThenEveryTwoSecondsOfUpdateTime) {
