@@ -14,6 +14,8 @@ import os
 import struct
 import sys
 
+from wire import put_file, utf
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zone_client_proxy")
 
 TYPE_GS = 1
@@ -23,13 +25,6 @@ TYPE_BS = 2
 def frame(kind, body):
     n = len(body)
     return bytes([n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF, kind]) + body
-
-
-def utf(text):
-    if text is None:
-        return struct.pack("<H", 0xFFFF)
-    data = text.encode("utf-8")
-    return struct.pack("<H", len(data)) + data
 
 
 LEAVE = struct.pack("<i", 0x20002)
@@ -55,21 +50,16 @@ SEEDS = {
 
 
 def main():
-    check = "--check" in sys.argv
+    check = "--check" in sys.argv[1:]
     os.makedirs(OUT, exist_ok=True)
     differs = False
     for name, data in sorted(SEEDS.items()):
         path = os.path.join(OUT, name)
-        if check:
-            with open(path, "rb") as f:
-                if f.read() != data:
-                    print("differs:", path)
-                    differs = True
-        else:
-            with open(path, "wb") as f:
-                f.write(data)
-    sys.exit(1 if differs else 0)
+        if put_file(path, data, check):
+            print("differs:", path)
+            differs = True
+    return 1 if differs else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
