@@ -18,7 +18,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,13 +56,11 @@ class SessionBenchSink {
 
   int Port() const { return mPort; }
   // Returns false when the bytes do not come within a few seconds.
+  // The waiter sleeps, so it takes no processor from the threads it
+  // measures.
   bool WaitFor(uint64_t total) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (mReceived.load(std::memory_order_acquire) < total) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::yield();
-    }
-    return true;
+    std::unique_lock<std::mutex> hold(mLock);
+    return mChanged.wait_for(hold, std::chrono::seconds(5), [&] { return mReceived >= total; });
   }
 
  private:
@@ -76,7 +76,11 @@ class SessionBenchSink {
         if (::poll(&q, 1, 20) <= 0) continue;
         const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
         if (n <= 0) break;
-        mReceived.fetch_add(static_cast<uint64_t>(n), std::memory_order_release);
+        {
+          std::lock_guard<std::mutex> hold(mLock);
+          mReceived += static_cast<uint64_t>(n);
+        }
+        mChanged.notify_one();
       }
       ::close(fd);
     }
@@ -85,7 +89,9 @@ class SessionBenchSink {
   int mListen = -1;
   int mPort = 0;
   std::atomic<bool> mStop{false};
-  std::atomic<uint64_t> mReceived{0};
+  mutable std::mutex mLock;
+  mutable std::condition_variable mChanged;
+  uint64_t mReceived = 0;
   std::thread mThread;
 };
 

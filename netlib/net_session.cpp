@@ -382,6 +382,11 @@ bool NetSession::Open(const Str& url, CommonLang::INetPackageCodec* codec, INetS
     return true;
   } catch (const std::exception& e) {
     log->Error(e.what(), e);
+    {
+      // Held but closed: Open answers false until Close.
+      std::lock_guard<std::mutex> queue(mSendLock);
+      if (mTCP != nullptr) mTCP->Shutdown();
+    }
     ReportFailure("/n[Open:]", url.str(), std::current_exception(), listener);
     return false;
   }

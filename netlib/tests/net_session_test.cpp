@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -235,16 +236,18 @@ TEST_F(NetSessionFixture, ThePeerClosingEndsTheConnectionWithTheClosedNotificati
 
 TEST_F(NetSessionFixture, CloseFromAHandlerReturnsAtOnceAndTheSessionIsReleased) {
   std::weak_ptr<NetSession> weak = session;
-  std::chrono::steady_clock::duration took{};
+  std::promise<std::chrono::steady_clock::duration> took;
   listener.onReceived = [&](INetSession& s, const Ref<Object>&) {
     const auto start = std::chrono::steady_clock::now();
     s.Close();
-    took = std::chrono::steady_clock::now() - start;
+    took.set_value(std::chrono::steady_clock::now() - start);
   };
   Connect();
   session->Send(NetSessionTestMessage(5, "bye"));
+  auto closing = took.get_future();
+  ASSERT_EQ(closing.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+  EXPECT_LT(closing.get(), std::chrono::milliseconds(900));
   ASSERT_TRUE(listener.WaitFor("closed"));
-  EXPECT_LT(took, std::chrono::milliseconds(900));
   EXPECT_FALSE(session->IsConnected());
   session.reset();
   // The detached reader lets go of the session as it ends.
