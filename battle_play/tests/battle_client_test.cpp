@@ -360,6 +360,17 @@ TEST_F(BattleClientTest, ASessionTypeOutsideTheTableIsRefused) {
   }
 }
 
+TEST_F(BattleClientTest, TheServerStopsPromptlyInTheMiddleOfABattle) {
+  ServerHP serverHP;
+  Serve(ClientKind::Direct, DamageBattle(serverRoot, serverHP, 1 << 30));
+  Connect(ClientKind::Direct).Start();
+  ASSERT_TRUE(StepUntil([&] { return server->BattleEvents() > 100; }));
+  const auto start = std::chrono::steady_clock::now();
+  server.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_FALSE(serverHP.hp.empty());  // the run ended through its stop flag
+}
+
 TEST_F(BattleClientTest, EveryMirroredUnitEndsWithItsServerUnitsHP) {
   for (ClientKind kind : {ClientKind::Direct, ClientKind::Proxy}) {
     SCOPED_TRACE(KindName(kind));
