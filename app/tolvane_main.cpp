@@ -181,6 +181,9 @@ int main(int argc, char** argv) {
                      "Memory each battle's Lua scripts may hold, in MiB (default 64); past it the battle fails");
   battle->add_flag("--shown", battleOptions.shown,
                    "Step the battle as a shown one, with the client mirror attached");
+  battle->add_flag("--server", battleOptions.server,
+                   "Run the battle on a loopback battle server, mirrored by the network battle client");
+  battle->add_flag("--proxy", battleOptions.proxy, "With --server: the client talks through the proxy frame");
   battle->add_option("--battle-data", battleFolder, "Battle data folder with root/, LuaScripts/, formations/ and maps/ (default: the bundled one)");
   battle->add_option("--root", battleOptions.root, "Editor data root (default: the battle data's root/)");
   battle->add_option("--scripts", battleOptions.scripts, "Lua script folder (default: the battle data's LuaScripts/)");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/cli/battle_run.h"
+#include "app/cli/battle_server_run.h"
 
 namespace tolvane {
 
@@ -69,8 +70,12 @@ int RunBattleCommand(const std::filesystem::path& battleFolder, const BattleComm
   run.pack = ParseScriptPack(options.pack);
   run.shown = options.shown;
   run.scriptLimits.memoryBytes = static_cast<size_t>(options.scriptMemoryMiB) << 20;
+  if (options.proxy && !options.server) throw std::invalid_argument("--proxy needs --server");
+  if (options.server && (options.shown || options.check || options.threads > 1))
+    throw std::invalid_argument("--server goes with neither --shown, --check nor --threads");
 
   const BattleData data(files);
+  if (options.server) return ReportBattleOnServer(RunBattleOnServer(data, run, options.proxy), run, out);
   const BattleOutcome r = RunBattle(data, run);
 
   auto& json = out.Json();

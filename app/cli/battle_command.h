@@ -6,7 +6,9 @@
 // report digest. --threads K runs the same battle on K threads at once;
 // --check runs it again, with the other script pack and as a shown battle
 // (with the client mirror attached). Either fails unless every run gives
-// the same outcome and digest. --shown runs the battle shown.
+// the same outcome and digest. --shown runs the battle shown. --server
+// runs it on a loopback battle server mirrored by the network battle
+// client (--proxy: through the proxy frame); see battle_server_run.h.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +28,8 @@ struct BattleCommandOptions {
   int32_t threads = 1;
   bool check = false;
   bool shown = false;
+  bool server = false;
+  bool proxy = false;
   // Memory each battle's Lua state may hold, in MiB.
   int32_t scriptMemoryMiB = static_cast<int32_t>(Platform::Lua::LuaLimits{}.memoryBytes >> 20);
 };

@@ -172,7 +172,8 @@ BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options)
   const auto scripts = MakeScripts(data, options);
   Ref<HalvoBattlePlay> play;
   try {
-    play = New<HalvoBattlePlay>(editor.EditorTemplates, sceneData, options.shown, out.battleSeed);
+    play = New<HalvoBattlePlay>(editor.EditorTemplates, sceneData, options.shown && options.mirror,
+                                out.battleSeed);
     auto* scene = play->Scene();
     if (scene == nullptr) throw std::runtime_error("the scene is not a battle scene");
     scene->OnInitScene(scripts);
@@ -180,6 +181,7 @@ BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options)
     play->EnemyFormation = One(visit);
     play->SceneData = One(sceneData);
     play->StartGenerateReport();
+    if (options.onPlay) options.onPlay(*play);
     std::string frameError;
     bool capped = false;
     if (options.shown) {
@@ -189,7 +191,7 @@ BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options)
       out.stageMS = steps.StageMS();
       frameError = steps.FirstError();
       capped = steps.Capped();
-      CheckMirror(*play, out);
+      if (options.mirror) CheckMirror(*play, out);
     } else {
       // The first frame error (the cap included) ends the run.
       while (!play->IsSceneBattleOver() && !play->HasFrameError()) play->UpdateGenerateReport();
@@ -202,6 +204,7 @@ BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options)
     out.homeHP = Sorted(*play->GetOurRemainHP());
     out.visitHP = Sorted(*play->GetEnemyRemainHP());
     out.digest = play->ToReportMd5(false);
+    if (options.onEnd) options.onEnd(*play);
     if (!frameError.empty()) {
       out.result = "failed";
       out.error = frameError;

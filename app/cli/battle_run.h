@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 
 namespace HalvoCommon {
 class ClientEditorMgr;
+class HalvoBattlePlay;
 class HalvoMapFactory;
 }  // namespace HalvoCommon
 
@@ -76,6 +78,14 @@ struct BattleRunOptions {
   // Step the battle as a shown one: with the client mirror attached, each
   // frame through the driver's two halves around the zone's full tick.
   bool shown = false;
+  // Shown runs: with the client mirror attached (without it the zone's
+  // events go only where onPlay sends them).
+  bool mirror = true;
+  // Called with the play once its first stage is set up, before the first
+  // frame, and with the play after the last frame, before it is disposed;
+  // on the thread of the run.
+  std::function<void(HalvoCommon::HalvoBattlePlay& play)> onPlay;
+  std::function<void(HalvoCommon::HalvoBattlePlay& play)> onEnd;
   // The Lua pack's limits: steps per call, memory, wall-clock time.
   Platform::Lua::LuaLimits scriptLimits;
 };

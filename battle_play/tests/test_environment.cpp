@@ -9,6 +9,7 @@
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/zone_types.h"
+#include "zone_client/zone_client_types.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ class PlayTypesEnvironment : public ::testing::Environment {
     CommonLang::RegisterCommonLangTypes(registry);
     CommonAI::RegisterZoneTypes(registry);
     HalvoCommon::RegisterBattleRulesTypes(registry);
+    CommonAIClient::RegisterZoneClientTypes(registry);
     CommonAI::Zone::TemplateManager::setFactory(
         CommonAI::Zone::Instance::InstanceZoneFactory::Create<HalvoCommon::Testing::PlayTestFactory>());
   }
