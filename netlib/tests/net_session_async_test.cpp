@@ -14,6 +14,7 @@
 #include "base/log/logger_factory.h"
 #include "netlib/tests/loopback_peer.h"
 #include "netlib/tests/support/echo_session_server.h"
+#include "netlib/tests/support/session_recorder.h"
 #include "netlib/tests/support/test_session_codec.h"
 
 namespace CommonNetWork {
@@ -28,57 +29,7 @@ using Testing::TestSessionBody;
 using Testing::TestSessionCodec;
 using Testing::TestSessionMessage;
 
-// Writes every notification as one line: "opened", "closed",
-// "received:<id>:<text>", "sent:<text>", "error:<message>".
-class AsyncSessionRecorder : public INetSessionListener {
- public:
-  void sessionOpened(INetSession&) override { Add("opened"); }
-  void sessionClosed(INetSession&) override { Add("closed"); }
-  void messageReceived(INetSession&, const Ref<Object>& data) override {
-    auto* m = dynamic_cast<TestSessionMessage*>(data.get());
-    Add("received:" + std::to_string(m->MessageID()) + ":" + m->Text.str());
-  }
-  void messageSent(INetSession&, const Ref<Object>& data) override {
-    Add("sent:" + dynamic_cast<TestSessionMessage*>(data.get())->Text.str());
-  }
-  void onError(INetSession&, const std::exception_ptr& err) override {
-    try {
-      std::rethrow_exception(err);
-    } catch (const std::exception& e) {
-      Add(std::string("error:") + e.what());
-    }
-  }
-
-  std::vector<std::string> Lines() const {
-    std::lock_guard<std::mutex> lock(mLock);
-    return mLines;
-  }
-  // Waits until `count` lines are there.
-  bool WaitLines(size_t count, int timeoutMs = 3000) const {
-    std::unique_lock<std::mutex> lock(mLock);
-    return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [&] { return mLines.size() >= count; });
-  }
-  // Waits until `line` is there.
-  bool WaitLine(const std::string& line, int timeoutMs = 3000) const {
-    std::unique_lock<std::mutex> lock(mLock);
-    return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-      for (const auto& l : mLines)
-        if (l == line) return true;
-      return false;
-    });
-  }
-
- private:
-  void Add(std::string line) {
-    std::lock_guard<std::mutex> lock(mLock);
-    mLines.push_back(std::move(line));
-    mChanged.notify_all();
-  }
-  mutable std::mutex mLock;
-  mutable std::condition_variable mChanged;
-  std::vector<std::string> mLines;
-};
+using AsyncSessionRecorder = Testing::SessionRecorder;
 
 // An object the test codec does not encode.
 class AsyncSessionStranger : public Object {};
@@ -126,34 +77,34 @@ TEST_F(NetSessionAsyncTest, ReadsFramesAsTheyArrive) {
        {hi.substr(0, 1), hi.substr(1, 3), hi.substr(4)},
        0,
        false,
-       {"received:7:hi"}},
+       {"recv 7:hi"}},
       {"body in many writes",
        {SessionFrame(TestSessionBody(8, longText))},
        7,
        false,
-       {"received:8:" + longText}},
+       {"recv 8:" + longText}},
       {"zero length",
        {AsyncSessionHead(0)},
        0,
        false,
-       {"error:endReceive: Receive 0 bytes!", "closed"}},
-      {"peer close", {}, 0, true, {"error:endReceive: Receive 0 bytes!", "closed"}},
+       {"error endReceive: Receive 0 bytes!", "closed"}},
+      {"peer close", {}, 0, true, {"error endReceive: Receive 0 bytes!", "closed"}},
       {"over the cap",
        {AsyncSessionHead(kSessionMaxBodyBytes + 1)},
        0,
        false,
-       {"error:endReceive: Receive body length out of range size=16777217", "closed"}},
+       {"error endReceive: Receive body length out of range size=16777217", "closed"}},
       {"negative length",
        {AsyncSessionHead(-2)},
        0,
        false,
-       {"error:endReceive: Receive body length out of range size=-2", "closed"}},
-      {"unknown kind skipped", {SessionFrame("\x09xyz"), hi}, 0, false, {"received:7:hi"}},
+       {"error endReceive: Receive body length out of range size=-2", "closed"}},
+      {"unknown kind skipped", {SessionFrame("\x09xyz"), hi}, 0, false, {"recv 7:hi"}},
       {"short decode",
        {shortDecode},
        0,
        false,
-       {"error:endReceive: can not decode full trunk size=9 "
+       {"error endReceive: can not decode full trunk size=9 "
         "type=CommonNetWork.Testing.TestSessionMessage",
         "closed"}},
   };
@@ -188,7 +139,7 @@ TEST_F(NetSessionAsyncTest, RefusedConnectReportsThenCloses) {
   EXPECT_TRUE(mSession->Open(Str(url), &mCodec, &mRecorder));
   ASSERT_TRUE(mRecorder.WaitLines(2));
   const std::vector<std::string> expected = {
-      "error:\n[Open:]" + url +
+      "error \n[Open:]" + url +
           "\n[InnerException:]\n[Exception:]Connection refused\n[Source:]SocketException\n"
           "[StackTrace:]",
       "closed"};
@@ -205,7 +156,7 @@ TEST_F(NetSessionAsyncTest, RefusedConnectReportsThenCloses) {
 TEST_F(NetSessionAsyncTest, MalformedAddressFailsOpen) {
   EXPECT_FALSE(mSession->Open(Str("no-port-here"), &mCodec, &mRecorder));
   ASSERT_EQ(mRecorder.Lines().size(), 1u);
-  EXPECT_EQ(mRecorder.Lines()[0].rfind("error:\n[Open:]no-port-here\n[InnerException:]", 0), 0u);
+  EXPECT_EQ(mRecorder.Lines()[0].rfind("error \n[Open:]no-port-here\n[InnerException:]", 0), 0u);
 }
 
 TEST_F(NetSessionAsyncTest, SendsArriveInOrderAndEchoesComeBack) {
@@ -220,11 +171,11 @@ TEST_F(NetSessionAsyncTest, SendsArriveInOrderAndEchoesComeBack) {
   // Sent and received notifications interleave as the echoes come back.
   std::vector<std::string> sent, received;
   for (const auto& line : mRecorder.Lines()) {
-    if (line.rfind("sent:", 0) == 0) sent.push_back(line);
-    if (line.rfind("received:", 0) == 0) received.push_back(line);
+    if (line.rfind("sent ", 0) == 0) sent.push_back(line);
+    if (line.rfind("recv ", 0) == 0) received.push_back(line);
   }
-  EXPECT_EQ(sent, (std::vector<std::string>{"sent:first", "sent:second"}));
-  EXPECT_EQ(received, (std::vector<std::string>{"received:1:first", "received:2:second"}));
+  EXPECT_EQ(sent, (std::vector<std::string>{"sent 1:first", "sent 2:second"}));
+  EXPECT_EQ(received, (std::vector<std::string>{"recv 1:first", "recv 2:second"}));
   EXPECT_EQ(mSession->TotalSentPackages(), 2);
   EXPECT_EQ(mSession->TotalRecvPackages(), 2);
   const auto frameBytes = static_cast<int64_t>(SessionFrame(TestSessionBody(1, "first")).size() +
@@ -303,7 +254,7 @@ TEST_F(NetSessionAsyncTest, MessageTheCodecRefusesIsNeitherSentNorReported) {
   EXPECT_EQ(server.Frames(),
             (std::vector<std::string>{TestSessionBody(1, "a"), TestSessionBody(3, "b")}));
   ASSERT_TRUE(mRecorder.WaitLines(3));
-  EXPECT_EQ(mRecorder.Lines(), (std::vector<std::string>{"opened", "sent:a", "sent:b"}));
+  EXPECT_EQ(mRecorder.Lines(), (std::vector<std::string>{"opened", "sent 1:a", "sent 3:b"}));
   EXPECT_EQ(mSession->TotalSentPackages(), 2);
 }
 
@@ -321,7 +272,7 @@ TEST_F(NetSessionAsyncTest, SendBeforeOpenOrAfterCloseIsDropped) {
   // The receive that was pending ends quietly: closed once, nothing after.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(mRecorder.Lines(),
-            (std::vector<std::string>{"opened", "sent:while connecting", "closed"}));
+            (std::vector<std::string>{"opened", "sent 2:while connecting", "closed"}));
 }
 
 TEST_F(NetSessionAsyncTest, SecondOpenWhileHeldIsRefused) {
@@ -340,7 +291,7 @@ TEST_F(NetSessionAsyncTest, HandlerMayCloseTheSession) {
   ASSERT_TRUE(mRecorder.WaitLines(4));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(mRecorder.Lines(),
-            (std::vector<std::string>{"opened", "sent:bye", "received:1:bye", "closed"}));
+            (std::vector<std::string>{"opened", "sent 1:bye", "recv 1:bye", "closed"}));
   EXPECT_FALSE(mSession->IsConnected());
 }
 

@@ -15,6 +15,7 @@
 
 #include "netlib/net_session_types.h"
 #include "netlib/tests/support/echo_session_server.h"
+#include "netlib/tests/support/session_recorder.h"
 #include "netlib/tests/support/test_session_codec.h"
 
 namespace CommonNetWork {
@@ -29,65 +30,7 @@ using Testing::TestSessionBody;
 using Testing::TestSessionCodec;
 using Testing::TestSessionMessage;
 
-std::string NetSessionTestErrorText(const std::exception_ptr& err) {
-  try {
-    std::rethrow_exception(err);
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-}
-
-std::string NetSessionTestDescribe(const Ref<Object>& data) {
-  auto* m = dynamic_cast<TestSessionMessage*>(data.get());
-  return m == nullptr ? std::string("?") : std::to_string(m->MessageID()) + ":" + m->Text.str();
-}
-
-// Records every notification as one line, in arrival order.
-class NetSessionTestListener : public INetSessionListener {
- public:
-  std::function<void(INetSession&, const Ref<Object>&)> onReceived;
-
-  void sessionOpened(INetSession&) override { Add("opened"); }
-  void sessionClosed(INetSession&) override { Add("closed"); }
-  void messageReceived(INetSession& s, const Ref<Object>& data) override {
-    Add("recv " + NetSessionTestDescribe(data));
-    if (onReceived) onReceived(s, data);
-  }
-  void messageSent(INetSession&, const Ref<Object>& data) override { Add("sent " + NetSessionTestDescribe(data)); }
-  void onError(INetSession&, const std::exception_ptr& err) override { Add("error " + NetSessionTestErrorText(err)); }
-
-  std::vector<std::string> Lines() const {
-    std::lock_guard<std::mutex> hold(mLock);
-    return mLines;
-  }
-  // Waits until some line starts with `prefix`.
-  bool WaitFor(const std::string& prefix, int timeoutMs = 3000) const {
-    std::unique_lock<std::mutex> hold(mLock);
-    return mChanged.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
-      for (const auto& l : mLines)
-        if (l.rfind(prefix, 0) == 0) return true;
-      return false;
-    });
-  }
-  std::vector<std::string> Starting(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const auto& l : Lines())
-      if (l.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
-  }
-
- private:
-  void Add(std::string line) {
-    {
-      std::lock_guard<std::mutex> hold(mLock);
-      mLines.push_back(std::move(line));
-    }
-    mChanged.notify_all();
-  }
-  mutable std::mutex mLock;
-  mutable std::condition_variable mChanged;
-  std::vector<std::string> mLines;
-};
+using NetSessionTestListener = Testing::SessionRecorder;
 
 Ref<TestSessionMessage> NetSessionTestMessage(int32_t id, const char* text) {
   return New<TestSessionMessage>(id, Str(text));

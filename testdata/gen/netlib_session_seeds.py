@@ -14,6 +14,8 @@ import os
 import struct
 import sys
 
+from wire import put_seed_files
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "netlib_session")
 
 
@@ -41,22 +43,6 @@ SEEDS = {
 }
 
 
-def main():
-    check = "--check" in sys.argv
-    os.makedirs(OUT, exist_ok=True)
-    differs = False
-    for name, data in sorted(SEEDS.items()):
-        path = os.path.join(OUT, name)
-        if check:
-            with open(path, "rb") as f:
-                if f.read() != data:
-                    print("differs:", path)
-                    differs = True
-        else:
-            with open(path, "wb") as f:
-                f.write(data)
-    sys.exit(1 if differs else 0)
-
 
 if __name__ == "__main__":
-    main()
+    sys.exit(put_seed_files(OUT, SEEDS, sys.argv))

@@ -4,6 +4,7 @@ strings as a u16 byte count and UTF-8 (FF FF null, 00 00 empty); byte
 blocks as an s32 count (-1 null); var-ints of seven bits a byte. Shared by
 the golden-byte generators."""
 
+import os
 import struct
 
 
@@ -137,3 +138,17 @@ def put_file(path, data, check):
             return f.read() != data
     except FileNotFoundError:
         return True
+
+
+def put_seed_files(out, seeds, argv):
+    """Writes each named seed into the folder `out`, or with "--check" in
+    `argv` only compares; returns the exit status (1 when any differed)."""
+    check = "--check" in argv
+    os.makedirs(out, exist_ok=True)
+    differs = False
+    for name, data in sorted(seeds.items()):
+        path = os.path.join(out, name)
+        if put_file(path, data, check):
+            print("differs:", path)
+            differs = True
+    return 1 if differs else 0

@@ -14,7 +14,7 @@ import os
 import struct
 import sys
 
-from wire import put_file, utf
+from wire import put_seed_files, utf
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zone_client_proxy")
 
@@ -49,17 +49,6 @@ SEEDS = {
 }
 
 
-def main():
-    check = "--check" in sys.argv[1:]
-    os.makedirs(OUT, exist_ok=True)
-    differs = False
-    for name, data in sorted(SEEDS.items()):
-        path = os.path.join(OUT, name)
-        if put_file(path, data, check):
-            print("differs:", path)
-            differs = True
-    return 1 if differs else 0
-
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(put_seed_files(OUT, SEEDS, sys.argv))
