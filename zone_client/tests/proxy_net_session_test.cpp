@@ -22,6 +22,7 @@
 #include "zone/zone_types.h"
 #include "zone_client/battle/battle_client_proxy.h"
 #include "zone_client/room/bs_server_messages.h"
+#include "zone_client/tests/room_types_fixture.h"
 #include "zone_client/zone_client_types.h"
 
 namespace CommonAIClient {
@@ -67,17 +68,7 @@ class SizedBodyCodec : public CommonLang::INetPackageCodec {
 
 class ProxyNetSessionTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      auto& registry = CommonLang::TypeRegistry::Global();
-      CommonLang::RegisterCommonLangTypes(registry);
-      CommonAI::RegisterZoneTypes(registry);
-      RegisterZoneClientTypes(registry);
-      auto& ids = CommonAI::Zone::TemplateManager::MessageCodec();
-      if (ids.GetTypeID(EnterRoomRequestC2B::StaticType()) == 0) ids.RegistAssembly(registry.Modules());
-    });
-  }
+  static void SetUpTestSuite() { RegisterRoomTypesForTests(); }
 
   // Each frame of `bytes` in turn: the message's class name ("-" for
   // none) and the bytes the frame took.

@@ -29,6 +29,7 @@
 #include "zone_client/room/bot_runner_messages.h"
 #include "zone_client/room/bs_client_messages.h"
 #include "zone_client/room/bs_server_messages.h"
+#include "zone_client/tests/room_types_fixture.h"
 #include "zone_client/zone_client_types.h"
 
 namespace CommonAIClient::RoomMessagesTesting {
@@ -482,19 +483,7 @@ const std::vector<RoomCase>& RoomCases() {
 
 class RoomMessagesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      auto& registry = CommonLang::TypeRegistry::Global();
-      CommonLang::RegisterCommonLangTypes(registry);
-      CommonAI::RegisterZoneTypes(registry);
-      CommonAIClient::RegisterZoneClientTypes(registry);
-      // Another suite of this program may have numbered the classes
-      // before these were registered.
-      auto& ids = TemplateManager::MessageCodec();
-      if (ids.GetTypeID(EnterRoomRequestC2B::StaticType()) == 0) ids.RegistAssembly(registry.Modules());
-    });
-  }
+  static void SetUpTestSuite() { CommonAIClient::RegisterRoomTypesForTests(); }
 
   static bool IsMessage(const Object& o) { return dynamic_cast<const CommonLang::IMessage*>(&o) != nullptr; }
 
