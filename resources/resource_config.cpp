@@ -1,0 +1,34 @@
+#include "resources/resource_config.h"
+
+#include "resources/path_tool.h"
+#include "resources/version_update.h"
+
+std::string ResourceConfig::ABMapPath() {
+  return VersionUpdate::Join(CommonComponent::PathTool::GetPersistentDataPath(), VersionUpdate::MapName);
+}
+
+std::string ResourceConfig::ABVersionPath() {
+  return VersionUpdate::Join(CommonComponent::PathTool::GetPersistentDataPath(), VersionUpdate::ABVersionName);
+}
+
+std::string ResourceConfig::FormatPath(std::string_view name, bool export_) {
+  const std::string file = std::string(name) + std::string(BUNDLE_SUFFIX);
+  if (export_) {
+    return CommonComponent::PathTool::GetPersistentDataPath() + "/" + std::string(PATH_DIR_NAME) + "/" + file;
+  }
+  return VersionUpdate::Join(VersionUpdate::Current().PersistentResourceDir, file);
+}
+
+std::string ResourceConfig::FormatPath(int32_t bundleId, bool export_) {
+  const std::string file = std::to_string(bundleId) + std::string(BUNDLE_SUFFIX);
+  if (export_) {
+    return CommonComponent::PathTool::GetPersistentDataPath() + "/" + std::string(PATH_DIR_NAME) + "/" + file;
+  }
+  return VersionUpdate::ApplicationDataPath() + "!assets/" + std::string(PATH_DIR_NAME) + "/" + file;
+}
+
+int32_t ResourceConfig::GetBackLoadingTime(int32_t backLoadingPriority) noexcept {
+  static constexpr int32_t kBudgets[] = {1, 5, 10, 10, 100};
+  if (backLoadingPriority < 0 || backLoadingPriority > 4) return 10;
+  return kBudgets[backLoadingPriority];
+}
