@@ -11,6 +11,7 @@
 #include "base/lang/utf.h"
 #include "base/tests/support/golden_bytes.h"
 #include "platform/engine/engine_log.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/screen.h"
 #include "resources/ab_res_map.h"
 #include "resources/ab_res_version.h"
@@ -205,6 +206,32 @@ TEST_F(ResourceMainfestTest, AsyncBuildReportsProgress) {
   ResourceMainfest::AsyncBuild again([&](int32_t p) { reports.push_back(p); });
   EXPECT_FALSE(again.Step());
   EXPECT_TRUE(reports.empty());
+}
+
+class ManifestRoutineHost : public Platform::Engine::Behaviour {};
+
+TEST_F(ResourceMainfestTest, RoutineSpreadsTheBuildOverFrames) {
+  Bundle("ui.ab", false);
+  for (int i = 0; i < 1200; ++i) mMap->allMaps.push_back(Asset("Assets/" + std::to_string(i) + ".png", "a.ab"));
+  Platform::Engine::Runtime engine;
+  engine.Registry().Register<ManifestRoutineHost, Platform::Engine::Behaviour>("ManifestHost",
+                                                                               "Tests.Resources.ManifestHost");
+  const auto object = engine.CreateObject("host");
+  const auto host = object->AddComponent<ManifestRoutineHost>();
+  std::vector<int32_t> reports;
+  const auto handle =
+      host->StartRoutine(ResourceMainfest::LoadMainfestGetMapASync([&](int32_t p) { reports.push_back(p); }), "Load");
+  // The first step runs inside the start: the first 600 entries.
+  EXPECT_EQ(reports, std::vector<int32_t>{5});
+  EXPECT_EQ(ResourceMainfest::GetBundleName(mMap->allMaps[599]->pathHash), "a.ab");
+  EXPECT_EQ(ResourceMainfest::GetBundleName(mMap->allMaps[600]->pathHash), "");
+  engine.Step(1.0f / 30);
+  EXPECT_EQ(ResourceMainfest::GetBundleName(mMap->allMaps[1199]->pathHash), "a.ab");
+  EXPECT_EQ(ResourceMainfest::GetBundleState("ui.ab").bundleName, "");
+  engine.Step(1.0f / 30);
+  EXPECT_EQ(reports, (std::vector<int32_t>{5, 100}));
+  EXPECT_EQ(ResourceMainfest::GetBundleState("ui.ab").bundleName, "ui.ab");
+  EXPECT_FALSE(handle.IsRunning());
 }
 
 TEST(ResourceConfigTest, BackLoadingTimeAndPaths) {

@@ -371,6 +371,34 @@ TEST(VersionFilesTest, FailedSaveKeepsThePreviousFileAndLogs) {
   EXPECT_FALSE(std::filesystem::exists(blocked.string() + ".tmp"));
 }
 
+TEST(VersionFilesTest, SaveAskedDuringASaveRunsAfterItWithTheNewestRecord) {
+  CommonLang::testing::TempDir dir;
+  const std::filesystem::path target = dir.Path() / "ABVersion.dat";
+  std::filesystem::create_directories(target / "inside");
+  ABVersionWriter writer(target);
+  auto first = std::make_shared<ABResVersion>();
+  auto older = std::make_shared<ABResVersion>();
+  auto newest = std::make_shared<ABResVersion>();
+  first->device = "first";
+  older->device = "older";
+  newest->device = "newest";
+  // The failing save's error entry is the one moment a save is running.
+  bool asked = false;
+  const int64_t token = Platform::Engine::EngineLog::Subscribe([&](const Platform::Engine::LogEntry&) {
+    if (asked) return;
+    asked = true;
+    EXPECT_TRUE(writer.IsSaving());
+    std::filesystem::remove_all(target);
+    writer.SaveLocalABVersion(older);
+    writer.SaveLocalABVersion(newest);
+  });
+  writer.SaveLocalABVersion(first);
+  Platform::Engine::EngineLog::Unsubscribe(token);
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(writer.IsSaving());
+  EXPECT_EQ(ABResVersion::ReadFile(target)->device, "newest");
+}
+
 TEST(VersionFilesTest, PlacesAndServerAddresses) {
   const auto p = VersionUpdate::Compute("/data/p", "/app/base.apk");
   EXPECT_EQ(p.StreamingAssetsPath, "jar:file:///app/base.apk!/assets/");
