@@ -215,6 +215,8 @@ char16_t ResourceHash::FoldUnit(char16_t c) noexcept {
   return static_cast<char16_t>(static_cast<int32_t>(c) + run->delta);
 }
 
+// Kept for parity with the bundle build and stored manifests: FNV-1 (not
+// 1a) over folded UTF-16 units, whatever a better hash would give.
 uint64_t ResourceHash::FNVHashForPath(const CommonLang::Str& str) noexcept {
   if (str.IsNull()) return 0;
   const std::string_view text = str.view();

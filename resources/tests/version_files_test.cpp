@@ -337,12 +337,17 @@ TEST(VersionFilesTest, DamagedFilesFailWithTheirKind) {
   EXPECT_EQ(ABResMap::ReadFile(dir.File("deep.dat"))->allMaps.size(), 1u);
 }
 
+std::shared_ptr<ABResVersion> Record(const std::string& device) {
+  auto record = std::make_shared<ABResVersion>();
+  record->device = device;
+  return record;
+}
+
 TEST(VersionFilesTest, WriterReplacesTheFileWhole) {
   CommonLang::testing::TempDir dir;
   const std::string target = dir.File("ABVersion.dat");
   ABVersionWriter writer(target);
-  auto record = std::make_shared<ABResVersion>();
-  record->device = "d";
+  auto record = Record("d");
   writer.SaveLocalABVersion(record);
   EXPECT_EQ(ReadResFileBytes(target, "test"), ResGolden("ab_version_empty"));
 
@@ -355,44 +360,36 @@ TEST(VersionFilesTest, WriterReplacesTheFileWhole) {
 
 TEST(VersionFilesTest, FailedSaveKeepsThePreviousFileAndLogs) {
   CommonLang::testing::TempDir dir;
-  // A folder in the way of the rename: the save cannot replace it.
-  const std::filesystem::path blocked = dir.Path() / "blocked";
-  std::filesystem::create_directories(blocked / "inside");
-  ABVersionWriter writer(blocked);
-  auto record = std::make_shared<ABResVersion>();
-  record->device = "d";
+  const std::string target = dir.File("ABVersion.dat");
+  ABVersionWriter writer(target);
+  writer.SaveLocalABVersion(Record("d"));
+  // A folder where the temporary file goes: the next save cannot write.
+  std::filesystem::create_directories(target + ".tmp/x");
   Platform::Engine::LogCapture log;
-  writer.SaveLocalABVersion(record);
-  EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
+  writer.SaveLocalABVersion(Record("lost"));
+  EXPECT_EQ(ReadResFileBytes(target, "test"), ResGolden("ab_version_empty"));
   EXPECT_FALSE(writer.IsSaving());
-  ASSERT_FALSE(log.Entries().empty());
-  EXPECT_EQ(log.Entries().back().type, Platform::Engine::LogType::Error);
-  EXPECT_NE(log.Entries().back().text.find("Save ABVersion.dat failed"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(blocked.string() + ".tmp"));
+  ASSERT_EQ(log.Entries().size(), 1u);
+  EXPECT_EQ(log.Entries()[0].type, Platform::Engine::LogType::Error);
+  EXPECT_NE(log.Entries()[0].text.find("Save ABVersion.dat failed"), std::string::npos);
 }
 
 TEST(VersionFilesTest, SaveAskedDuringASaveRunsAfterItWithTheNewestRecord) {
   CommonLang::testing::TempDir dir;
-  const std::filesystem::path target = dir.Path() / "ABVersion.dat";
-  std::filesystem::create_directories(target / "inside");
+  const std::string target = dir.File("ABVersion.dat");
+  std::filesystem::create_directories(target + ".tmp/x");
   ABVersionWriter writer(target);
-  auto first = std::make_shared<ABResVersion>();
-  auto older = std::make_shared<ABResVersion>();
-  auto newest = std::make_shared<ABResVersion>();
-  first->device = "first";
-  older->device = "older";
-  newest->device = "newest";
   // The failing save's error entry is the one moment a save is running.
   bool asked = false;
   const int64_t token = Platform::Engine::EngineLog::Subscribe([&](const Platform::Engine::LogEntry&) {
     if (asked) return;
     asked = true;
     EXPECT_TRUE(writer.IsSaving());
-    std::filesystem::remove_all(target);
-    writer.SaveLocalABVersion(older);
-    writer.SaveLocalABVersion(newest);
+    std::filesystem::remove_all(target + ".tmp");
+    writer.SaveLocalABVersion(Record("older"));
+    writer.SaveLocalABVersion(Record("newest"));
   });
-  writer.SaveLocalABVersion(first);
+  writer.SaveLocalABVersion(Record("first"));
   Platform::Engine::EngineLog::Unsubscribe(token);
   EXPECT_TRUE(asked);
   EXPECT_FALSE(writer.IsSaving());

@@ -29,26 +29,14 @@ import os
 import struct
 import sys
 
-from wire import put_file, put_seed_files
+from wire import put_file, put_seed_files, vu32
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res_files")
 
 
-def leb128(n):
-    out = bytearray()
-    while True:
-        b = n & 0x7F
-        n >>= 7
-        if n:
-            out.append(b | 0x80)
-        else:
-            out.append(b)
-            return bytes(out)
-
-
 def text(s):
     data = s.encode("utf-8")
-    return leb128(len(data)) + data
+    return vu32(len(data)) + data
 
 
 def i32(v):
