@@ -19,10 +19,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    ResFileReader reader(UnwrapResPayload(std::span<const uint8_t>(data, size), ABResMap::FileName),
-                         ABResMap::FileName);
     auto map = std::make_shared<ABResMap>();
-    map->Decode(reader);
+    DecodeWrappedResFile(*map, std::span<const uint8_t>(data, size));
 
     ResourceMainfest::TEST_Reset();
     ResourceMainfest::SetRecords(map, std::make_shared<ABResVersion>());

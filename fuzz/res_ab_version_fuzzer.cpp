@@ -15,14 +15,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    ResFileReader reader(UnwrapResPayload(std::span<const uint8_t>(data, size), ABResVersion::FileName),
-                         ABResVersion::FileName);
     ABResVersion record;
-    record.Decode(reader);
+    DecodeWrappedResFile(record, std::span<const uint8_t>(data, size));
     const std::vector<uint8_t> bytes = record.EncodeFile();
-    ResFileReader again(UnwrapResPayload(bytes, ABResVersion::FileName), ABResVersion::FileName);
     ABResVersion copy;
-    copy.Decode(again);
+    DecodeWrappedResFile(copy, bytes);
     if (copy.EncodeFile() != bytes) tolvane_fuzz::Fail("ABVersion.dat", "round trip differs");
     if (record.TotalUpdateSize(copy) != 0 && !copy.mapFileVersion.empty())
       tolvane_fuzz::Fail("ABVersion.dat", "a set differs from its copy");

@@ -16,9 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> file(data, size);
   try {
-    ResFileReader reader(UnwrapResPayload(file, GameAppVersion::FileName), GameAppVersion::FileName);
     GameAppVersion record;
-    record.Decode(reader);
+    DecodeWrappedResFile(record, file);
     ResFileWriter writer;
     record.Encode(writer);
     ResFileReader again(writer.Bytes(), GameAppVersion::FileName);

@@ -3,11 +3,7 @@
 #include "resources/res_file_codec.h"
 
 std::shared_ptr<ABResMap> ABResMap::ReadFile(const std::filesystem::path& filePath) {
-  const std::vector<uint8_t> file = ReadResFileBytes(filePath, FileName);
-  ResFileReader reader(UnwrapResPayload(file, FileName), FileName);
-  auto map = std::make_shared<ABResMap>();
-  map->Decode(reader);
-  return map;
+  return ReadWrappedResFile<ABResMap>(filePath);
 }
 
 void ABResMap::Decode(ResFileReader& reader) {

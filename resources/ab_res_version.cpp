@@ -3,11 +3,7 @@
 #include "resources/res_file_codec.h"
 
 std::shared_ptr<ABResVersion> ABResVersion::ReadFile(const std::filesystem::path& filePath) {
-  const std::vector<uint8_t> file = ReadResFileBytes(filePath, FileName);
-  ResFileReader reader(UnwrapResPayload(file, FileName), FileName);
-  auto record = std::make_shared<ABResVersion>();
-  record->Decode(reader);
-  return record;
+  return ReadWrappedResFile<ABResVersion>(filePath);
 }
 
 void ABResVersion::Decode(ResFileReader& reader) {

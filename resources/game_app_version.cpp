@@ -21,11 +21,7 @@ bool GameAppVersionParsePart(std::string_view part, int32_t& out) {
 }  // namespace
 
 std::shared_ptr<GameAppVersion> GameAppVersion::ReadVersionFile(const std::filesystem::path& filePath) {
-  const std::vector<uint8_t> file = ReadResFileBytes(filePath, FileName);
-  ResFileReader reader(UnwrapResPayload(file, FileName), FileName);
-  auto record = std::make_shared<GameAppVersion>();
-  record->Decode(reader);
-  return record;
+  return ReadWrappedResFile<GameAppVersion>(filePath);
 }
 
 void GameAppVersion::Decode(ResFileReader& reader) {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -95,3 +96,20 @@ std::vector<uint8_t> WrapResPayload(std::span<const uint8_t> payload);
 // inside its folder: relative, '/' between segments, no empty, "." or ".."
 // segment, no backslash, NUL, drive or scheme prefix.
 void CheckResFileName(std::string_view name, std::string_view kind, std::string_view label);
+
+// Decodes the wrapped file `file` into `record` (a record type with a
+// static FileName and Decode(ResFileReader&)).
+template <class Record>
+void DecodeWrappedResFile(Record& record, std::span<const uint8_t> file) {
+  ResFileReader reader(UnwrapResPayload(file, Record::FileName), Record::FileName);
+  record.Decode(reader);
+}
+
+// Returns a new record read from the wrapped file at `path`.
+template <class Record>
+std::shared_ptr<Record> ReadWrappedResFile(const std::filesystem::path& path) {
+  const std::vector<uint8_t> file = ReadResFileBytes(path, Record::FileName);
+  auto record = std::make_shared<Record>();
+  DecodeWrappedResFile(*record, file);
+  return record;
+}

@@ -50,7 +50,7 @@ TEST(ResourceHashTest, UniquePathIsOneSharedInstance) {
   EXPECT_TRUE(ResourceHash::GetUniquePath(CommonLang::Str()).IsNull());
 }
 
-std::shared_ptr<BundleManager::ABMap> Asset(const std::string& path, const std::string& bundle,
+std::shared_ptr<BundleManager::ABMap> MapEntry(const std::string& path, const std::string& bundle,
                                             std::vector<std::string> deps = {}) {
   auto m = std::make_shared<BundleManager::ABMap>();
   m->AssetPath = path;
@@ -95,10 +95,10 @@ class ResourceMainfestTest : public ::testing::Test {
 };
 
 TEST_F(ResourceMainfestTest, FirstEntryWinsAndRepeatsAddNoEdges) {
-  auto first = Asset("Assets/ABResource/UI/Icon.png", "ui.ab", {"tex.ab", "tex.ab"});
-  auto second = Asset("Assets/ABResource/UI/Icon.png", "other.ab", {"late.ab"});
-  auto sameShort = Asset("Assets/ABResource/UI/Icon.jpg", "jpg.ab", {"ui.ab"});
-  auto builtIn = Asset("Assets/ABResource/Local/Text.txt", "");
+  auto first = MapEntry("Assets/ABResource/UI/Icon.png", "ui.ab", {"tex.ab", "tex.ab"});
+  auto second = MapEntry("Assets/ABResource/UI/Icon.png", "other.ab", {"late.ab"});
+  auto sameShort = MapEntry("Assets/ABResource/UI/Icon.jpg", "jpg.ab", {"ui.ab"});
+  auto builtIn = MapEntry("Assets/ABResource/Local/Text.txt", "");
   mMap->allMaps = {first, second, sameShort, builtIn};
   ResourceMainfest::LoadMainfest();
 
@@ -121,7 +121,7 @@ TEST_F(ResourceMainfestTest, FirstEntryWinsAndRepeatsAddNoEdges) {
 }
 
 TEST_F(ResourceMainfestTest, StoredHashIsTheKey) {
-  auto odd = Asset("Assets/A.png", "a.ab");
+  auto odd = MapEntry("Assets/A.png", "a.ab");
   odd->pathHash = 42;  // as the file says, not recomputed
   mMap->allMaps = {odd};
   ResourceMainfest::LoadMainfestGetMap();
@@ -151,10 +151,10 @@ TEST_F(ResourceMainfestTest, BundleStatesAndPreloadListedOnce) {
 }
 
 TEST_F(ResourceMainfestTest, LoadRunsOnceReloadAdds) {
-  mMap->allMaps = {Asset("Assets/A.png", "a.ab")};
+  mMap->allMaps = {MapEntry("Assets/A.png", "a.ab")};
   ResourceMainfest::LoadMainfest();
-  auto later = Asset("Assets/B.png", "b.ab");
-  auto moved = Asset("Assets/A.png", "moved.ab");
+  auto later = MapEntry("Assets/B.png", "b.ab");
+  auto moved = MapEntry("Assets/A.png", "moved.ab");
   mMap->allMaps = {later, moved};
   ResourceMainfest::LoadMainfestGetMap();  // already built: nothing
   EXPECT_EQ(ResourceMainfest::GetBundleName(later->pathHash), "");
@@ -189,7 +189,7 @@ TEST_F(ResourceMainfestTest, AsyncBuildReportsProgress) {
   for (const Case& c : cases) {
     SetUp();
     Bundle("ui.ab", true);
-    for (int i = 0; i < c.entries; ++i) mMap->allMaps.push_back(Asset("Assets/" + std::to_string(i) + ".png", "a.ab"));
+    for (int i = 0; i < c.entries; ++i) mMap->allMaps.push_back(MapEntry("Assets/" + std::to_string(i) + ".png", "a.ab"));
     std::vector<int32_t> reports;
     ResourceMainfest::AsyncBuild build([&](int32_t p) { reports.push_back(p); });
     int steps = 1;
@@ -212,7 +212,7 @@ class ManifestRoutineHost : public Platform::Engine::Behaviour {};
 
 TEST_F(ResourceMainfestTest, RoutineSpreadsTheBuildOverFrames) {
   Bundle("ui.ab", false);
-  for (int i = 0; i < 1200; ++i) mMap->allMaps.push_back(Asset("Assets/" + std::to_string(i) + ".png", "a.ab"));
+  for (int i = 0; i < 1200; ++i) mMap->allMaps.push_back(MapEntry("Assets/" + std::to_string(i) + ".png", "a.ab"));
   Platform::Engine::Runtime engine;
   engine.Registry().Register<ManifestRoutineHost, Platform::Engine::Behaviour>("ManifestHost",
                                                                                "Tests.Resources.ManifestHost");

@@ -27,12 +27,12 @@ using CommonLang::testing::GoldenIn;
 
 std::vector<uint8_t> ResGolden(std::string_view name) { return GoldenIn("res_files/golden.txt", name); }
 
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::shared_ptr<ABFileInfo> Info(std::string name, std::string md5, int32_t size, bool perload = false) {
+std::shared_ptr<ABFileInfo> BundleInfo(std::string name, std::string md5, int32_t size, bool perload = false) {
   auto info = std::make_shared<ABFileInfo>();
   info->fileName = std::move(name);
   info->md5 = std::move(md5);
@@ -41,13 +41,13 @@ std::shared_ptr<ABFileInfo> Info(std::string name, std::string md5, int32_t size
   return info;
 }
 
-ABResVersion Set(std::string mapVersion, int32_t mapSize,
+ABResVersion VersionSet(std::string mapVersion, int32_t mapSize,
                  std::vector<std::tuple<std::string, std::string, int32_t>> entries) {
   ABResVersion v;
   v.device = "android";
   v.mapFileVersion = std::move(mapVersion);
   v.mapFileSize = mapSize;
-  for (auto& [name, md5, size] : entries) v.PutFileInfo(Info(name, md5, size));
+  for (auto& [name, md5, size] : entries) v.PutFileInfo(BundleInfo(name, md5, size));
   return v;
 }
 
@@ -63,8 +63,8 @@ TEST(VersionFilesTest, EncodesTheGoldenBytes) {
   two.strVersion = "1.2.3";
   two.mapFileVersion = "m3";
   two.mapFileSize = 1024;
-  two.PutFileInfo(Info("ui.ab", "0cc175b9c0f1b6a831c399e269772661", 2048, true));
-  two.PutFileInfo(Info("sub/map.ab", "92eb5ffee6ae2fec3ad71c777531578f", 300));
+  two.PutFileInfo(BundleInfo("ui.ab", "0cc175b9c0f1b6a831c399e269772661", 2048, true));
+  two.PutFileInfo(BundleInfo("sub/map.ab", "92eb5ffee6ae2fec3ad71c777531578f", 300));
   EXPECT_EQ(two.EncodeFile(), ResGolden("ab_version_two"));
 
   ResFileWriter text;
@@ -83,18 +83,18 @@ TEST(VersionFilesTest, EncodesTheGoldenBytes) {
 
 TEST(VersionFilesTest, ReadsTheGoldenFiles) {
   CommonLang::testing::TempDir dir;
-  WriteBytes(dir.File("Version.dat"), ResGolden("version_file"));
+  WriteFileBytes(dir.File("Version.dat"), ResGolden("version_file"));
   const auto app = GameAppVersion::ReadVersionFile(dir.File("Version.dat"));
   EXPECT_EQ(app->device, "android");
   EXPECT_EQ(app->StrResVersion(), "1.2.3");
   EXPECT_EQ(app->StrMainVersion(), "1.2");
 
   // Bytes inside the length past the payload, and after it, are ignored.
-  WriteBytes(dir.File("Padded.dat"), ResGolden("version_padded"));
+  WriteFileBytes(dir.File("Padded.dat"), ResGolden("version_padded"));
   const auto padded = GameAppVersion::ReadVersionFile(dir.File("Padded.dat"));
   EXPECT_EQ(padded->MidV, 10);
 
-  WriteBytes(dir.File("ABVersion.dat"), ResGolden("ab_version_two"));
+  WriteFileBytes(dir.File("ABVersion.dat"), ResGolden("ab_version_two"));
   const auto set = ABResVersion::ReadFile(dir.File("ABVersion.dat"));
   ASSERT_EQ(set->allFileInfos.Count(), 2);
   EXPECT_EQ(set->strVersion, "1.2.3");
@@ -116,7 +116,7 @@ TEST(VersionFilesTest, ReadsTheGoldenFiles) {
 
 TEST(VersionFilesTest, NestedMapRoundTrips) {
   CommonLang::testing::TempDir dir;
-  WriteBytes(dir.File("ABMap.dat"), ResGolden("ab_map_nested"));
+  WriteFileBytes(dir.File("ABMap.dat"), ResGolden("ab_map_nested"));
   const auto map = ABResMap::ReadFile(dir.File("ABMap.dat"));
   ASSERT_EQ(map->allMaps.size(), 2u);
   const auto& top = *map->allMaps[0];
@@ -162,7 +162,7 @@ TEST(VersionFilesTest, VersionThatIsNotThreeNumbersFails) {
     EXPECT_THROW(v.Parse(), CommonLang::FormatException) << text;
   }
   CommonLang::testing::TempDir dir;
-  WriteBytes(dir.File("Version.dat"), ResGolden("version_two_parts"));
+  WriteFileBytes(dir.File("Version.dat"), ResGolden("version_two_parts"));
   try {
     GameAppVersion::ReadVersionFile(dir.File("Version.dat"));
     ADD_FAILURE() << "read a two-part version";
@@ -193,19 +193,19 @@ TEST(VersionFilesTest, IsNewVersionComparesUnsignedBytesThenSignedShort) {
 }
 
 TEST(VersionFilesTest, UpdateSetAndSize) {
-  const ABResVersion server = Set("m2", 1024, {{"a", "1", 100}, {"b", "2", 200}, {"c", "3", 400}});
+  const ABResVersion server = VersionSet("m2", 1024, {{"a", "1", 100}, {"b", "2", 200}, {"c", "3", 400}});
   struct Case {
     const char* what;
     ABResVersion local;
     int64_t size;
     std::vector<std::string> files;
   } cases[] = {
-      {"empty map version counts all, no map", Set("", 0, {{"a", "1", 100}}), 700, {"b", "c"}},
-      {"no entries", Set("m2", 0, {}), 700, {"a", "b", "c"}},
-      {"identical", Set("m2", 1024, {{"a", "1", 100}, {"b", "2", 200}, {"c", "3", 400}}), 0, {}},
-      {"changed digest, new map", Set("m1", 1024, {{"a", "1", 100}, {"b", "X", 200}, {"c", "3", 400}}), 1224,
+      {"empty map version counts all, no map", VersionSet("", 0, {{"a", "1", 100}}), 700, {"b", "c"}},
+      {"no entries", VersionSet("m2", 0, {}), 700, {"a", "b", "c"}},
+      {"identical", VersionSet("m2", 1024, {{"a", "1", 100}, {"b", "2", 200}, {"c", "3", 400}}), 0, {}},
+      {"changed digest, new map", VersionSet("m1", 1024, {{"a", "1", 100}, {"b", "X", 200}, {"c", "3", 400}}), 1224,
        {"b"}},
-      {"missing and extra", Set("m2", 0, {{"a", "1", 100}, {"z", "9", 5}}), 600, {"b", "c"}},
+      {"missing and extra", VersionSet("m2", 0, {{"a", "1", 100}, {"z", "9", 5}}), 600, {"b", "c"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(server.TotalUpdateSize(c.local), c.size) << c.what;
@@ -214,20 +214,20 @@ TEST(VersionFilesTest, UpdateSetAndSize) {
     EXPECT_EQ(names, c.files) << c.what;
   }
   // Digests compare exactly, case included.
-  ABResVersion upper = Set("m2", 0, {{"a", "1", 100}});
-  ABResVersion lower = Set("m2", 0, {{"a", "1", 100}});
+  ABResVersion upper = VersionSet("m2", 0, {{"a", "1", 100}});
+  ABResVersion lower = VersionSet("m2", 0, {{"a", "1", 100}});
   upper.GetFileInfo("a")->md5 = "AB";
   lower.GetFileInfo("a")->md5 = "ab";
   EXPECT_EQ(upper.GetUpdateFiles(lower).size(), 1u);
 
   // Sizes past 2 GiB stay positive.
-  const ABResVersion big = Set("m", 0, {{"x", "1", 0x7FFFFFFF}, {"y", "1", 0x7FFFFFFF}});
-  EXPECT_EQ(big.TotalUpdateSize(Set("", 0, {})), int64_t{0x7FFFFFFF} * 2);
+  const ABResVersion big = VersionSet("m", 0, {{"x", "1", 0x7FFFFFFF}, {"y", "1", 0x7FFFFFFF}});
+  EXPECT_EQ(big.TotalUpdateSize(VersionSet("", 0, {})), int64_t{0x7FFFFFFF} * 2);
 }
 
 TEST(VersionFilesTest, EqualsLooksAtDeviceAndVersionOnly) {
-  ABResVersion a = Set("m", 0, {{"a", "1", 1}});
-  ABResVersion b = Set("n", 9, {});
+  ABResVersion a = VersionSet("m", 0, {{"a", "1", 1}});
+  ABResVersion b = VersionSet("n", 9, {});
   a.version = b.version = "v";
   EXPECT_TRUE(a.Equals(b));
   b.device = "ios";
@@ -241,34 +241,34 @@ TEST(VersionFilesTest, EqualsLooksAtDeviceAndVersionOnly) {
   EXPECT_FALSE(a.updateing);
 }
 
-std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
+std::vector<uint8_t> CatBytes(std::initializer_list<std::vector<uint8_t>> parts) {
   std::vector<uint8_t> out;
   for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
 
-std::vector<uint8_t> Txt(const std::string& s) {
+std::vector<uint8_t> TextBytes(const std::string& s) {
   ResFileWriter w;
   w.WriteText(s);
   return w.Take();
 }
 
-std::vector<uint8_t> I32(int32_t v) {
+std::vector<uint8_t> Int32Bytes(int32_t v) {
   ResFileWriter w;
   w.WriteInt32(v);
   return w.Take();
 }
 
 std::vector<uint8_t> AbVersionWith(const std::string& name) {
-  return WrapResPayload(Cat({Txt("d"), Txt(""), Txt(""), Txt(""), I32(0), I32(1), Txt(name), Txt("m"), I32(1), {0}}));
+  return WrapResPayload(CatBytes({TextBytes("d"), TextBytes(""), TextBytes(""), TextBytes(""), Int32Bytes(0), Int32Bytes(1), TextBytes(name), TextBytes("m"), Int32Bytes(1), {0}}));
 }
 
-std::vector<uint8_t> DeepMap(int depth) {
+std::vector<uint8_t> DeepMapFile(int depth) {
   std::vector<uint8_t> record;
   for (int i = 0; i < depth; ++i) {
-    record = Cat({Txt("a.x"), std::vector<uint8_t>(8, 0), Txt("a"), Txt("b"), I32(record.empty() ? 0 : 1), record});
+    record = CatBytes({TextBytes("a.x"), std::vector<uint8_t>(8, 0), TextBytes("a"), TextBytes("b"), Int32Bytes(record.empty() ? 0 : 1), record});
   }
-  return WrapResPayload(Cat({I32(1), record}));
+  return WrapResPayload(CatBytes({Int32Bytes(1), record}));
 }
 
 TEST(VersionFilesTest, DamagedFilesFailWithTheirKind) {
@@ -278,13 +278,13 @@ TEST(VersionFilesTest, DamagedFilesFailWithTheirKind) {
     std::vector<uint8_t> file;
     const char* message;
   } cases[] = {
-      {"shorter than its length", ABResVersion::FileName, Cat({I32(40), Txt("d")}), "payload length 40"},
-      {"negative length", ABResVersion::FileName, I32(-1), "is negative"},
+      {"shorter than its length", ABResVersion::FileName, CatBytes({Int32Bytes(40), TextBytes("d")}), "payload length 40"},
+      {"negative length", ABResVersion::FileName, Int32Bytes(-1), "is negative"},
       {"no length", ABResVersion::FileName, {1, 2}, "i32 needs 4 bytes"},
       {"huge count", ABResVersion::FileName,
-       WrapResPayload(Cat({Txt("d"), Txt(""), Txt(""), Txt(""), I32(0), I32(0x7FFFFFFF)})), "bundle file count"},
+       WrapResPayload(CatBytes({TextBytes("d"), TextBytes(""), TextBytes(""), TextBytes(""), Int32Bytes(0), Int32Bytes(0x7FFFFFFF)})), "bundle file count"},
       {"negative count", ABResVersion::FileName,
-       WrapResPayload(Cat({Txt("d"), Txt(""), Txt(""), Txt(""), I32(0), I32(-3)})), "is negative"},
+       WrapResPayload(CatBytes({TextBytes("d"), TextBytes(""), TextBytes(""), TextBytes(""), Int32Bytes(0), Int32Bytes(-3)})), "is negative"},
       {"huge text", ABResVersion::FileName, WrapResPayload(std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0x0F}), "text of"},
       {"endless text length", ABResVersion::FileName, WrapResPayload(std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}),
        "text length"},
@@ -295,28 +295,28 @@ TEST(VersionFilesTest, DamagedFilesFailWithTheirKind) {
       {"drive", ABResVersion::FileName, AbVersionWith("C:x"), "bundle file name"},
       {"empty name", ABResVersion::FileName, AbVersionWith(""), "bundle file name"},
       {"listed twice", ABResVersion::FileName,
-       WrapResPayload(Cat({Txt("d"), Txt(""), Txt(""), Txt(""), I32(0), I32(2), Txt("a"), Txt("m"), I32(1), {0},
-                           Txt("a"), Txt("m"), I32(1), {0}})),
+       WrapResPayload(CatBytes({TextBytes("d"), TextBytes(""), TextBytes(""), TextBytes(""), Int32Bytes(0), Int32Bytes(2), TextBytes("a"), TextBytes("m"), Int32Bytes(1), {0},
+                           TextBytes("a"), TextBytes("m"), Int32Bytes(1), {0}})),
        "listed twice"},
-      {"deep nesting", ABResMap::FileName, DeepMap(70), "nest deeper than 64"},
+      {"deep nesting", ABResMap::FileName, DeepMapFile(70), "nest deeper than 64"},
       {"huge dependency count", ABResMap::FileName,
-       WrapResPayload(Cat({I32(1), Txt("a.x"), std::vector<uint8_t>(8, 0), Txt("a"), Txt("b"), I32(1 << 30)})),
+       WrapResPayload(CatBytes({Int32Bytes(1), TextBytes("a.x"), std::vector<uint8_t>(8, 0), TextBytes("a"), TextBytes("b"), Int32Bytes(1 << 30)})),
        "dependency count"},
       {"bundle name leaves", ABResMap::FileName,
-       WrapResPayload(Cat({I32(1), Txt("a.x"), std::vector<uint8_t>(8, 0), Txt("a"), Txt("../b"), I32(0)})),
+       WrapResPayload(CatBytes({Int32Bytes(1), TextBytes("a.x"), std::vector<uint8_t>(8, 0), TextBytes("a"), TextBytes("../b"), Int32Bytes(0)})),
        "bundle name '../b'"},
       {"asset path absolute", ABResMap::FileName,
-       WrapResPayload(Cat({I32(1), Txt("/a.x"), std::vector<uint8_t>(8, 0), Txt("a"), Txt("b"), I32(0)})),
+       WrapResPayload(CatBytes({Int32Bytes(1), TextBytes("/a.x"), std::vector<uint8_t>(8, 0), TextBytes("a"), TextBytes("b"), Int32Bytes(0)})),
        "asset path"},
-      {"cut record", ABResMap::FileName, WrapResPayload(Cat({I32(1), Txt("a.x"), {1, 2}})), "asset count 1 exceeds"},
-      {"cut hash", ABResMap::FileName, WrapResPayload(Cat({I32(1), Txt("abcdefghij.x"), {1, 2}})),
+      {"cut record", ABResMap::FileName, WrapResPayload(CatBytes({Int32Bytes(1), TextBytes("a.x"), {1, 2}})), "asset count 1 exceeds"},
+      {"cut hash", ABResMap::FileName, WrapResPayload(CatBytes({Int32Bytes(1), TextBytes("abcdefghij.x"), {1, 2}})),
        "u64 needs 8"},
       {"cut CDN file", GameCDNABVersion::FileName, {1, 2, 3}, "i16 needs 2"},
   };
   CommonLang::testing::TempDir dir;
   for (const Case& c : cases) {
     const std::string path = dir.File("case.dat");
-    WriteBytes(path, c.file);
+    WriteFileBytes(path, c.file);
     try {
       if (c.kind == ABResVersion::FileName) {
         ABResVersion::ReadFile(path);
@@ -333,11 +333,11 @@ TEST(VersionFilesTest, DamagedFilesFailWithTheirKind) {
     }
   }
   // A nesting just inside the cap reads.
-  WriteBytes(dir.File("deep.dat"), DeepMap(64));
+  WriteFileBytes(dir.File("deep.dat"), DeepMapFile(64));
   EXPECT_EQ(ABResMap::ReadFile(dir.File("deep.dat"))->allMaps.size(), 1u);
 }
 
-std::shared_ptr<ABResVersion> Record(const std::string& device) {
+std::shared_ptr<ABResVersion> SavedRecord(const std::string& device) {
   auto record = std::make_shared<ABResVersion>();
   record->device = device;
   return record;
@@ -347,11 +347,11 @@ TEST(VersionFilesTest, WriterReplacesTheFileWhole) {
   CommonLang::testing::TempDir dir;
   const std::string target = dir.File("ABVersion.dat");
   ABVersionWriter writer(target);
-  auto record = Record("d");
+  auto record = SavedRecord("d");
   writer.SaveLocalABVersion(record);
   EXPECT_EQ(ReadResFileBytes(target, "test"), ResGolden("ab_version_empty"));
 
-  record->PutFileInfo(Info("a.ab", "m", 7));
+  record->PutFileInfo(BundleInfo("a.ab", "m", 7));
   writer.SaveLocalABVersion(record);
   EXPECT_EQ(ABResVersion::ReadFile(target)->FileSize("a.ab"), 7);
   EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
@@ -362,11 +362,11 @@ TEST(VersionFilesTest, FailedSaveKeepsThePreviousFileAndLogs) {
   CommonLang::testing::TempDir dir;
   const std::string target = dir.File("ABVersion.dat");
   ABVersionWriter writer(target);
-  writer.SaveLocalABVersion(Record("d"));
+  writer.SaveLocalABVersion(SavedRecord("d"));
   // A folder where the temporary file goes: the next save cannot write.
   std::filesystem::create_directories(target + ".tmp/x");
   Platform::Engine::LogCapture log;
-  writer.SaveLocalABVersion(Record("lost"));
+  writer.SaveLocalABVersion(SavedRecord("lost"));
   EXPECT_EQ(ReadResFileBytes(target, "test"), ResGolden("ab_version_empty"));
   EXPECT_FALSE(writer.IsSaving());
   ASSERT_EQ(log.Entries().size(), 1u);
@@ -386,10 +386,10 @@ TEST(VersionFilesTest, SaveAskedDuringASaveRunsAfterItWithTheNewestRecord) {
     asked = true;
     EXPECT_TRUE(writer.IsSaving());
     std::filesystem::remove_all(target + ".tmp");
-    writer.SaveLocalABVersion(Record("older"));
-    writer.SaveLocalABVersion(Record("newest"));
+    writer.SaveLocalABVersion(SavedRecord("older"));
+    writer.SaveLocalABVersion(SavedRecord("newest"));
   });
-  writer.SaveLocalABVersion(Record("first"));
+  writer.SaveLocalABVersion(SavedRecord("first"));
   Platform::Engine::EngineLog::Unsubscribe(token);
   EXPECT_TRUE(asked);
   EXPECT_FALSE(writer.IsSaving());
@@ -425,7 +425,7 @@ TEST(VersionFilesTest, PlacesAndServerAddresses) {
 
 TEST(VersionFilesTest, Md5OfAFileOrEmpty) {
   CommonLang::testing::TempDir dir;
-  WriteBytes(dir.File("a.bin"), {'a'});
+  WriteFileBytes(dir.File("a.bin"), {'a'});
   EXPECT_EQ(VersionUpdate::GetMD5(dir.File("a.bin")), "0cc175b9c0f1b6a831c399e269772661");
   EXPECT_EQ(VersionUpdate::GetMD5(dir.File("none.bin")), "");
 }
