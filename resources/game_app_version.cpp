@@ -8,14 +8,14 @@
 
 namespace {
 
-// One part of a version text as a decimal i32; false when it is not one.
-bool GameAppVersionParsePart(std::string_view part, int32_t& out) {
-  if (part.empty()) return false;
-  for (const char c : part) {
+// One number of a version text as a decimal i32; false when it is not one.
+bool GameAppVersionParseNumber(std::string_view number, int32_t& out) {
+  if (number.empty()) return false;
+  for (const char c : number) {
     if (c < '0' || c > '9') return false;
   }
-  const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
-  return ec == std::errc() && end == part.data() + part.size();
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), out);
+  return ec == std::errc() && end == number.data() + number.size();
 }
 
 }  // namespace
@@ -36,20 +36,20 @@ void GameAppVersion::Encode(ResFileWriter& writer) const {
 }
 
 void GameAppVersion::Parse() {
-  int32_t parts[3] = {0, 0, 0};
+  int32_t numbers[3] = {0, 0, 0};
   std::string_view rest = version;
   for (int i = 0; i < 3; ++i) {
     const size_t dot = rest.find('.');
-    const std::string_view part = rest.substr(0, dot);
-    if (!GameAppVersionParsePart(part, parts[i]) || (i < 2 && dot == std::string_view::npos)) {
+    const std::string_view number = rest.substr(0, dot);
+    if (!GameAppVersionParseNumber(number, numbers[i]) || (i < 2 && dot == std::string_view::npos)) {
       throw CommonLang::FormatException(std::string(FileName) + ": version '" + version +
                                         "' is not three decimal numbers joined by '.'");
     }
     rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
   }
-  BigV = parts[0];
-  MidV = parts[1];
-  SmlV = parts[2];
+  BigV = numbers[0];
+  MidV = numbers[1];
+  SmlV = numbers[2];
 }
 
 GameAppVersion::CompaResult GameAppVersion::Compare(const GameAppVersion& otherVersion) const {

@@ -38,9 +38,9 @@ class GameAppVersion {
   void Decode(ResFileReader& reader);
   // Writes `device` then `version` (the payload only).
   void Encode(ResFileWriter& writer) const;
-  // Sets BigV, MidV and SmlV from the first three parts of `version`;
-  // further parts are ignored. Throws FormatException for fewer parts or a
-  // part that is not a decimal number.
+  // Sets BigV, MidV and SmlV from the first three numbers of `version`;
+  // further numbers are ignored. Throws FormatException for fewer numbers or a
+  // number that is not decimal.
   void Parse();
 
   // Returns how `otherVersion` stands against this record; the first

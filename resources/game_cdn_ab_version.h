@@ -1,6 +1,6 @@
 #pragma once
 
-// GameCDNABVersion: the three-part bundle version of "CDNABVersion.dat",
+// GameCDNABVersion: the three-number bundle version of "CDNABVersion.dat",
 // exactly four bytes without a length in front: BV and MV unsigned bytes,
 // SV an i16.
 

@@ -162,10 +162,10 @@ TEST(VersionFilesTest, VersionThatIsNotThreeNumbersFails) {
     EXPECT_THROW(v.Parse(), CommonLang::FormatException) << text;
   }
   CommonLang::testing::TempDir dir;
-  WriteFileBytes(dir.File("Version.dat"), ResGolden("version_two_parts"));
+  WriteFileBytes(dir.File("Version.dat"), ResGolden("version_two_numbers"));
   try {
     GameAppVersion::ReadVersionFile(dir.File("Version.dat"));
-    ADD_FAILURE() << "read a two-part version";
+    ADD_FAILURE() << "read a two-number version";
   } catch (const CommonLang::FormatException& e) {
     EXPECT_NE(std::string(e.what()).find("Version.dat: version '1.2'"), std::string::npos) << e.what();
   }
@@ -241,9 +241,9 @@ TEST(VersionFilesTest, EqualsLooksAtDeviceAndVersionOnly) {
   EXPECT_FALSE(a.updateing);
 }
 
-std::vector<uint8_t> CatBytes(std::initializer_list<std::vector<uint8_t>> parts) {
+std::vector<uint8_t> CatBytes(std::initializer_list<std::vector<uint8_t>> chunks) {
   std::vector<uint8_t> out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  for (const auto& p : chunks) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
 

@@ -121,7 +121,7 @@ GOLDEN = {
     "ab_version_two": wrap(TWO_ENTRIES),
     "text_200": text("x" * 200),
     "version_file": wrap(version_payload("android", "1.2.3")),
-    "version_two_parts": wrap(version_payload("android", "1.2")),
+    "version_two_numbers": wrap(version_payload("android", "1.2")),
     "version_padded": wrap(version_payload("pc", "1.10.0") + b"\xee\xee") + b"\xff\xff",
     "ab_map_nested": wrap(ab_map_payload(NESTED)),
     "cdn_version": bytes([1, 2]) + struct.pack("<h", 4),
@@ -147,7 +147,7 @@ def deep_map(depth):
 SEEDS = {
     "version": {
         "good.bin": GOLDEN["version_file"],
-        "two_parts.bin": GOLDEN["version_two_parts"],
+        "two_numbers.bin": GOLDEN["version_two_numbers"],
         "short.bin": i32(40) + version_payload("a", "1.2.3"),
     },
     "ab_version": {
