@@ -1,5 +1,6 @@
 #include "resources/resource_config.h"
 
+#include "base/files/confined_folder.h"
 #include "resources/path_tool.h"
 #include "resources/version_update.h"
 
@@ -12,6 +13,7 @@ std::string ResourceConfig::ABVersionPath() {
 }
 
 std::string ResourceConfig::FormatPath(std::string_view name, bool export_) {
+  CommonLang::CheckConfinedName(name, CommonLang::NameForm::Path, "bundle name", "the bundle folder");
   const std::string file = std::string(name) + std::string(BUNDLE_SUFFIX);
   if (export_) {
     return CommonComponent::PathTool::GetPersistentDataPath() + "/" + std::string(PATH_DIR_NAME) + "/" + file;

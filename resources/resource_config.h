@@ -20,7 +20,8 @@ class ResourceConfig {
 
   // Returns the file path of bundle `name`: with `export_`, under the
   // persistent folder's "bundle"; without, VersionUpdate's installed
-  // bundle folder joined with it.
+  // bundle folder joined with it. Throws CommonLang::PathRefusedException
+  // for a name that would leave the folder.
   static std::string FormatPath(std::string_view name, bool export_);
   // The same for a numeric id; without `export_` a path inside the
   // package file.

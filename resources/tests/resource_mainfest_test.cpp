@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files/confined_folder.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/utf.h"
 #include "base/tests/support/golden_bytes.h"
@@ -245,6 +246,8 @@ TEST(ResourceConfigTest, BackLoadingTimeAndPaths) {
   EXPECT_EQ(CommonComponent::PathTool::GetPersistentDataPath(), "/data/p");  // found once
   EXPECT_EQ(ResourceConfig::FormatPath("ui.ab", true), "/data/p/bundle/ui.ab");
   EXPECT_EQ(ResourceConfig::FormatPath(7, true), "/data/p/bundle/7");
+  for (const char* refused : {"../x", "/x", "a\\b", ""})
+    EXPECT_THROW(ResourceConfig::FormatPath(refused, false), CommonLang::PathRefusedException) << refused;
   EXPECT_EQ(ResourceConfig::ABMapPath(), "/data/p/ABMap.dat");
   EXPECT_EQ(ResourceConfig::ABVersionPath(), "/data/p/ABVersion.dat");
   EXPECT_EQ(CommonComponent::PathTool::GetPackageName(), "");
