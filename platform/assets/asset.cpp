@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/engine/render/material.h"
+#include "platform/engine/scene_description.h"
 
 namespace Platform::Assets {
 namespace {
@@ -40,6 +41,11 @@ MaterialAsset::MaterialAsset(std::shared_ptr<Engine::Material> material)
 
 std::shared_ptr<MaterialAsset> MaterialAsset::Copy() const {
   return std::make_shared<MaterialAsset>(std::make_shared<Engine::Material>(*mMaterial));
+}
+
+Engine::Handle<Engine::SceneObject> ObjectTemplate::Instantiate(Engine::Runtime& runtime,
+                                                                Engine::Transform* parent) const {
+  return Engine::BuildObject(runtime, *mDescription, parent);
 }
 
 void SpriteFont::MarkUnloaded() noexcept {

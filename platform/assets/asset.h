@@ -27,10 +27,12 @@
 #include <string_view>
 #include <vector>
 
+#include <utility>
+
 #include "platform/engine/engine_object.h"
-#include "platform/engine/scene_description.h"
 
 namespace Platform::Engine {
+struct ObjectDescription;
 class Material;
 class Runtime;
 class SceneObject;
@@ -164,9 +166,7 @@ class ObjectTemplate final : public Asset {
   // Builds a new object from the template under `parent` (a root for null);
   // throws as Engine::BuildObject does.
   Engine::Handle<Engine::SceneObject> Instantiate(Engine::Runtime& runtime,
-                                                  Engine::Transform* parent = nullptr) const {
-    return Engine::BuildObject(runtime, *mDescription, parent);
-  }
+                                                  Engine::Transform* parent = nullptr) const;
 
  private:
   std::shared_ptr<const Engine::ObjectDescription> mDescription;

@@ -22,6 +22,8 @@
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/shader.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene_description.h"
+#include "platform/engine/scene_object.h"
 
 namespace Platform::Assets {
 namespace {
@@ -47,11 +49,11 @@ std::vector<uint8_t> EveryKindBundle() {
 }
 
 template <class T>
-std::shared_ptr<T> LoadAs(AssetBundle& bundle, std::string_view name, AssetKind kind) {
+std::shared_ptr<T> LoadBundleAs(AssetBundle& bundle, std::string_view name, AssetKind kind) {
   return std::dynamic_pointer_cast<T>(bundle.LoadAsset(name, kind));
 }
 
-std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<Asset>>& assets) {
+std::vector<std::string> BundleAssetNames(const std::vector<std::shared_ptr<Asset>>& assets) {
   std::vector<std::string> names;
   for (const auto& asset : assets) names.push_back(asset->GetName());
   return names;
@@ -65,41 +67,41 @@ TEST(AssetsBundleTest, EveryKindRoundTripsThroughBuilderAndLoader) {
                                       "UI/Moon", "UI/Sun", "Materials/ColorGray", "Timelines/Intro", "Prefabs/Box",
                                       "PicFont/Num_Mul"}));
 
-  const auto text = LoadAs<TextAsset>(*bundle, "Config/Json/Constant", AssetKind::Text);
+  const auto text = LoadBundleAs<TextAsset>(*bundle, "Config/Json/Constant", AssetKind::Text);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Text(), "[{\"ID\":1}]");
   EXPECT_EQ(text->Bytes().size(), text->Text().size());
 
-  const auto atlas = LoadAs<Texture>(*bundle, "UIAtlas/Common/Common.png", AssetKind::Texture);
+  const auto atlas = LoadBundleAs<Texture>(*bundle, "UIAtlas/Common/Common.png", AssetKind::Texture);
   ASSERT_NE(atlas, nullptr);
   EXPECT_EQ(atlas->Width(), 256u);
   EXPECT_EQ(atlas->Height(), 128u);
-  EXPECT_EQ(NamesOf(atlas->SubAssets()), (std::vector<std::string>{"btn_ok", "btn_cancel", "frame"}));
+  EXPECT_EQ(BundleAssetNames(atlas->SubAssets()), (std::vector<std::string>{"btn_ok", "btn_cancel", "frame"}));
   for (const auto& sprite : atlas->Sprites()) EXPECT_EQ(sprite->GetTexture(), atlas);
 
   // A sprite is drawn on the texture entry it names, or on one texture of
   // that name shared by the bundle's sprites.
-  const auto sheet = LoadAs<Texture>(*bundle, "UI/Sheet", AssetKind::Texture);
-  EXPECT_EQ(LoadAs<Sprite>(*bundle, "UI/Star", AssetKind::Sprite)->GetTexture(), sheet);
-  const auto moon = LoadAs<Sprite>(*bundle, "UI/Moon", AssetKind::Sprite);
+  const auto sheet = LoadBundleAs<Texture>(*bundle, "UI/Sheet", AssetKind::Texture);
+  EXPECT_EQ(LoadBundleAs<Sprite>(*bundle, "UI/Star", AssetKind::Sprite)->GetTexture(), sheet);
+  const auto moon = LoadBundleAs<Sprite>(*bundle, "UI/Moon", AssetKind::Sprite);
   EXPECT_EQ(moon->GetTexture()->GetName(), "UI/Loose");
-  EXPECT_EQ(moon->GetTexture(), LoadAs<Sprite>(*bundle, "UI/Sun", AssetKind::Sprite)->GetTexture());
+  EXPECT_EQ(moon->GetTexture(), LoadBundleAs<Sprite>(*bundle, "UI/Sun", AssetKind::Sprite)->GetTexture());
 
-  const auto material = LoadAs<MaterialAsset>(*bundle, "Materials/ColorGray", AssetKind::Material);
+  const auto material = LoadBundleAs<MaterialAsset>(*bundle, "Materials/ColorGray", AssetKind::Material);
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(material->GetMaterial()->GetName(), "Materials/ColorGray");
   EXPECT_EQ(material->GetMaterial()->GetShader(), Engine::Shader::Find("UI/Gray"));
   EXPECT_EQ(material->GetMaterial()->GetFloat("_Amount"), 0.5f);
 
-  EXPECT_EQ(LoadAs<Timeline>(*bundle, "Timelines/Intro", AssetKind::Timeline)->DurationMs(), 1500u);
+  EXPECT_EQ(LoadBundleAs<Timeline>(*bundle, "Timelines/Intro", AssetKind::Timeline)->DurationMs(), 1500u);
 
-  const auto box = LoadAs<ObjectTemplate>(*bundle, "Prefabs/Box", AssetKind::Template);
+  const auto box = LoadBundleAs<ObjectTemplate>(*bundle, "Prefabs/Box", AssetKind::Template);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->Description().name, "Box");
   ASSERT_EQ(box->Description().children.size(), 1u);
   EXPECT_EQ(box->Description().children[0].name, "Lid");
 
-  const auto font = LoadAs<SpriteFont>(*bundle, "PicFont/Num_Mul", AssetKind::SpriteFont);
+  const auto font = LoadBundleAs<SpriteFont>(*bundle, "PicFont/Num_Mul", AssetKind::SpriteFont);
   ASSERT_NE(font, nullptr);
   std::vector<std::string> glyphs;
   for (const auto& glyph : font->GlyphSprites()) {
@@ -109,13 +111,13 @@ TEST(AssetsBundleTest, EveryKindRoundTripsThroughBuilderAndLoader) {
   EXPECT_EQ(glyphs, (std::vector<std::string>{"A_5", "A_+", "A_-"}));
 }
 
-std::vector<uint8_t> ContainerHead(uint32_t count) {
+std::vector<uint8_t> BundleContainerHead(uint32_t count) {
   std::vector<uint8_t> bytes{'T', 'V', 'A', 'B'};
   for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(count >> shift));
   return bytes;
 }
 
-std::vector<uint8_t> Append(std::vector<uint8_t> bytes, std::initializer_list<uint8_t> more) {
+std::vector<uint8_t> AppendBundleBytes(std::vector<uint8_t> bytes, std::initializer_list<uint8_t> more) {
   bytes.insert(bytes.end(), more);
   return bytes;
 }
@@ -137,7 +139,7 @@ std::vector<DamagedBundleCase> DamagedBundles() {
       {"empty", {}, "bundle container: magic needs 4 bytes, 0 remain"},
       {"bad magic", badMagic, "bundle container: the magic is not \"TVAB\""},
       {"short length", shortLength, "bundle container: entry 0 ('Config/A'): payload needs 3 bytes, 2 remain"},
-      {"huge count", Append(ContainerHead(0xFFFFFFFF), {0, 0, 1, 0, 0, 0, 0}),
+      {"huge count", AppendBundleBytes(BundleContainerHead(0xFFFFFFFF), {0, 0, 1, 0, 0, 0, 0}),
        "bundle container: entry count 4294967295 exceeds what 7 remaining bytes hold"},
       {"dot-dot name", BundleBuilder().AddText("../escape", "x").Build(),
        "bundle container: entry 0 ('../escape'): name '../escape' leaves the bundle"},
@@ -157,7 +159,7 @@ std::vector<DamagedBundleCase> DamagedBundles() {
        "bundle container: entry 0 ('A') Texture: sprite count 4294967295 exceeds what 0 remaining bytes hold"},
       {"not a finite value", BundleBuilder().AddMaterial("M", "S", {{"_A", nan}}).Build(),
        "bundle container: entry 0 ('M') Material: property '_A' is not a finite number"},
-      {"bytes after the last entry", Append(one, {0}), "bundle container: 1 bytes after the last entry"},
+      {"bytes after the last entry", AppendBundleBytes(one, {0}), "bundle container: 1 bytes after the last entry"},
   };
 }
 
@@ -198,7 +200,7 @@ TEST(AssetsBundleTest, LoadsByKindReachTheAssetOrItsSubAssets) {
     SCOPED_TRACE(AssetKindName(c.kind));
     const auto one = bundle->LoadAsset(atlas, c.kind);
     EXPECT_EQ(one ? std::vector<std::string>{one->GetName()} : std::vector<std::string>{}, c.one);
-    EXPECT_EQ(NamesOf(bundle->LoadAssetWithSubAssets(atlas, c.kind)), c.all);
+    EXPECT_EQ(BundleAssetNames(bundle->LoadAssetWithSubAssets(atlas, c.kind)), c.all);
   }
   EXPECT_EQ(bundle->LoadAsset("UI/Nowhere"), nullptr);
   EXPECT_TRUE(bundle->LoadAssetWithSubAssets("UI/Nowhere").empty());
@@ -243,7 +245,7 @@ TEST(AssetsBundleTest, UnloadKeepsOrUnloadsWhatWasLoaded) {
 
 TEST(AssetsBundleTest, MaterialCopyIsANewInstanceOfTheSameName) {
   auto bundle = AssetBundle::LoadFromMemory(EveryKindBundle());
-  const auto master = LoadAs<MaterialAsset>(*bundle, "Materials/ColorGray", AssetKind::Material);
+  const auto master = LoadBundleAs<MaterialAsset>(*bundle, "Materials/ColorGray", AssetKind::Material);
   const auto copy = master->Copy();
   EXPECT_NE(copy->GetMaterial(), master->GetMaterial());
   EXPECT_NE(copy->GetInstanceID(), master->GetInstanceID());
@@ -256,7 +258,7 @@ TEST(AssetsBundleTest, TemplateBuildsObjectsAndAMalformedOneLoadsNothing) {
   Engine::Runtime runtime;
   auto bundle = AssetBundle::LoadFromMemory(
       BundleBuilder().AddTemplate("Prefabs/Box", kBoxTemplate).AddTemplate("Prefabs/Bad", "{\"name\":").Build());
-  const auto box = LoadAs<ObjectTemplate>(*bundle, "Prefabs/Box", AssetKind::Template);
+  const auto box = LoadBundleAs<ObjectTemplate>(*bundle, "Prefabs/Box", AssetKind::Template);
   const auto made = box->Instantiate(runtime);
   ASSERT_TRUE(made);
   EXPECT_EQ(made->GetName(), "Box");
@@ -285,7 +287,7 @@ TEST(AssetsBundleTest, AsynchronousLoadsFinishAfterTheNextFrame) {
   EXPECT_EQ(one->GetPriority(), 2);
   ASSERT_NE(one->GetAsset(), nullptr);
   EXPECT_EQ(one->GetAsset()->GetName(), "UI/Star");
-  EXPECT_EQ(NamesOf(all->GetAllAssets()), (std::vector<std::string>{"btn_ok", "btn_cancel", "frame"}));
+  EXPECT_EQ(BundleAssetNames(all->GetAllAssets()), (std::vector<std::string>{"btn_ok", "btn_cancel", "frame"}));
   EXPECT_TRUE(missing->IsDone());
   EXPECT_EQ(missing->GetAsset(), nullptr);
 }

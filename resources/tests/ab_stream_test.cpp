@@ -19,6 +19,7 @@
 #include "base/tests/support/temp_dir.h"
 #include "platform/assets/asset.h"
 #include "platform/assets/asset_bundle.h"
+#include "platform/engine/scene_description.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using CommonLang::FileMode;
 using Platform::Assets::AssetBundle;
 using Platform::Assets::AssetKind;
 
-struct XorCase {
+struct ABStreamXorCase {
   std::string name;
   int32_t offset = 0;
   std::vector<uint8_t> array;  // before the call
@@ -35,50 +36,50 @@ struct XorCase {
   std::vector<uint8_t> expected;  // the array after reading the file
 };
 
-std::vector<uint8_t> XorCaseBytes(const std::string& hex) {
+std::vector<uint8_t> ABStreamCaseBytes(const std::string& hex) {
   std::vector<uint8_t> bytes;
   if (hex == "-") return bytes;
   for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return bytes;
 }
 
-std::vector<XorCase> XorCases() {
+std::vector<ABStreamXorCase> ABStreamXorCases() {
   std::ifstream in(CommonLang::testing::TestDataPath("res/xor_cases.txt"));
-  std::vector<XorCase> cases;
+  std::vector<ABStreamXorCase> cases;
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
-    XorCase c;
+    ABStreamXorCase c;
     std::string array, file, expected;
     fields >> c.name >> c.offset >> array >> file >> expected;
-    c.array = XorCaseBytes(array);
-    c.file = XorCaseBytes(file);
-    c.expected = XorCaseBytes(expected);
+    c.array = ABStreamCaseBytes(array);
+    c.file = ABStreamCaseBytes(file);
+    c.expected = ABStreamCaseBytes(expected);
     if (c.array.empty()) c.array.assign(c.file.size(), 0);
     cases.push_back(std::move(c));
   }
   return cases;
 }
 
-void WriteWholeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+void ABStreamWriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
+std::vector<uint8_t> ABStreamReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(ABStreamTest, ReadsUnscrambleEachGoldenCase) {
-  const auto cases = XorCases();
+  const auto cases = ABStreamXorCases();
   ASSERT_GE(cases.size(), 10u);
   CommonLang::testing::TempDir dir;
-  for (const XorCase& c : cases) {
+  for (const ABStreamXorCase& c : cases) {
     SCOPED_TRACE(c.name);
     const auto path = dir.Path() / c.name;
-    WriteWholeFile(path, c.file);
+    ABStreamWriteFile(path, c.file);
     std::vector<uint8_t> array = c.array;
     ABStream stream(path.string(), FileMode::Open);
     EXPECT_EQ(stream.Read(array, c.offset, static_cast<int32_t>(c.file.size())), static_cast<int32_t>(c.file.size()));
@@ -88,7 +89,7 @@ TEST(ABStreamTest, ReadsUnscrambleEachGoldenCase) {
 
 TEST(ABStreamTest, WritesScrambleWithThePatternAndLeaveTheCallersBytesScrambled) {
   CommonLang::testing::TempDir dir;
-  for (const XorCase& c : XorCases()) {
+  for (const ABStreamXorCase& c : ABStreamXorCases()) {
     SCOPED_TRACE(c.name);
     const auto path = dir.Path() / c.name;
     std::vector<uint8_t> array = c.array;
@@ -100,20 +101,20 @@ TEST(ABStreamTest, WritesScrambleWithThePatternAndLeaveTheCallersBytesScrambled)
     EXPECT_EQ(array, c.expected);
     const std::vector<uint8_t> scrambled(c.expected.begin() + c.offset,
                                          c.expected.begin() + c.offset + static_cast<std::ptrdiff_t>(c.file.size()));
-    EXPECT_EQ(ReadWholeFile(path), scrambled);
+    EXPECT_EQ(ABStreamReadFile(path), scrambled);
 
     const auto copyPath = dir.Path() / (c.name + ".copy");
     {
       ABStream stream(copyPath.string(), FileMode::Create);
       stream.Write(std::span<const uint8_t>(c.file));
     }
-    EXPECT_EQ(ReadWholeFile(copyPath), scrambled);
+    EXPECT_EQ(ABStreamReadFile(copyPath), scrambled);
   }
 }
 
 TEST(ABStreamTest, RangesPastTheArrayAreRefused) {
   CommonLang::testing::TempDir dir;
-  WriteWholeFile(dir.Path() / "f", std::vector<uint8_t>(20, 1));
+  ABStreamWriteFile(dir.Path() / "f", std::vector<uint8_t>(20, 1));
   ABStream stream((dir.Path() / "f").string(), FileMode::Open);
   std::vector<uint8_t> array(10);
   EXPECT_THROW(stream.Read(array, -1, 2), CommonLang::ArgumentOutOfRangeException);
@@ -123,7 +124,7 @@ TEST(ABStreamTest, RangesPastTheArrayAreRefused) {
 }
 
 // Reads a bundle file as the bundle layer does: whole, in one call.
-std::shared_ptr<AssetBundle> ReadGeneratedBundle(const std::string& name) {
+std::shared_ptr<AssetBundle> ABStreamReadBundle(const std::string& name) {
   ABStream stream(CommonLang::testing::TestDataPath("res/bundles/" + name), FileMode::Open, FileAccess::Read);
   std::vector<uint8_t> buffer(static_cast<size_t>(stream.Length()));
   EXPECT_EQ(stream.Read(buffer, 0, static_cast<int32_t>(buffer.size())), static_cast<int32_t>(buffer.size()));
@@ -132,14 +133,14 @@ std::shared_ptr<AssetBundle> ReadGeneratedBundle(const std::string& name) {
 }
 
 TEST(ABStreamTest, GeneratedBundlesReadThroughTheStreamIntoTheLoader) {
-  const auto atlas = ReadGeneratedBundle("ui_atlas");
+  const auto atlas = ABStreamReadBundle("ui_atlas");
   ASSERT_NE(atlas, nullptr);
   std::vector<std::string> sprites;
   for (const auto& sprite : atlas->LoadAssetWithSubAssets("UIAtlas/CommonUI/CommonUI.png", AssetKind::Sprite))
     sprites.push_back(sprite->GetName());
   EXPECT_EQ(sprites, (std::vector<std::string>{"btn_ok", "btn_cancel", "frame"}));
 
-  const auto fonts = ReadGeneratedBundle("fonts");
+  const auto fonts = ABStreamReadBundle("fonts");
   ASSERT_NE(fonts, nullptr);
   const auto font =
       std::dynamic_pointer_cast<Platform::Assets::SpriteFont>(fonts->LoadAsset("PicFont/Num_Mul", AssetKind::SpriteFont));
@@ -149,26 +150,26 @@ TEST(ABStreamTest, GeneratedBundlesReadThroughTheStreamIntoTheLoader) {
   EXPECT_EQ(glyphs, (std::vector<std::string>{"A_5", "A_+", "A_-"}));
   EXPECT_EQ(font->GlyphSprites()[0]->GetTexture()->Width(), 128u);
 
-  const auto config = ReadGeneratedBundle("config_text");
+  const auto config = ABStreamReadBundle("config_text");
   ASSERT_NE(config, nullptr);
   const auto text =
       std::dynamic_pointer_cast<Platform::Assets::TextAsset>(config->LoadAsset("Config/Json/Constant", AssetKind::Text));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Text(), "[{\"ID\":1,\"Value\":\"\xE5\xBC\x80\xE5\xA7\x8B\"}]");
 
-  const auto prefabs = ReadGeneratedBundle("prefabs");
+  const auto prefabs = ABStreamReadBundle("prefabs");
   ASSERT_NE(prefabs, nullptr);
   const auto box =
       std::dynamic_pointer_cast<Platform::Assets::ObjectTemplate>(prefabs->LoadAsset("Prefabs/Demo/Box"));
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->Description().children.at(0).name, "Lid");
 
-  const auto sprites2 = ReadGeneratedBundle("ui_sprites");
+  const auto sprites2 = ABStreamReadBundle("ui_sprites");
   ASSERT_NE(sprites2, nullptr);
   const auto star = std::dynamic_pointer_cast<Platform::Assets::Sprite>(sprites2->LoadAsset("UI/Icons/Star"));
   EXPECT_EQ(star->GetTexture(), sprites2->LoadAsset("UI/Icons/Sheet"));
 
-  const auto effects = ReadGeneratedBundle("effects");
+  const auto effects = ABStreamReadBundle("effects");
   ASSERT_NE(effects, nullptr);
   EXPECT_EQ(std::dynamic_pointer_cast<Platform::Assets::Timeline>(effects->LoadAsset("Timelines/Intro"))->DurationMs(),
             1500u);
