@@ -29,7 +29,27 @@ const char* AssetKindName(AssetKind kind) noexcept {
 Asset::Asset(std::string name, AssetKind kind)
     : mName(std::move(name)), mKind(kind), mInstanceId(gAssetLastInstanceId.fetch_sub(1) - 1) {}
 
-std::vector<std::shared_ptr<Asset>> Texture::SubAssets() const { return {mSprites.begin(), mSprites.end()}; }
+Texture::~Texture() = default;
+
+std::vector<std::shared_ptr<Sprite>> Texture::Sprites() const {
+  // Each pointer shares the texture's ownership, so no sprite outlives it
+  // and no texture and sprite hold each other.
+  const std::shared_ptr<const Asset> self = shared_from_this();
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  sprites.reserve(mSprites.size());
+  for (const auto& sprite : mSprites) sprites.emplace_back(std::const_pointer_cast<Asset>(self), sprite.get());
+  return sprites;
+}
+
+std::vector<std::shared_ptr<Asset>> Texture::SubAssets() const {
+  const auto sprites = Sprites();
+  return {sprites.begin(), sprites.end()};
+}
+
+void Texture::AddSprite(std::string name) {
+  auto self = std::static_pointer_cast<Texture>(shared_from_this());
+  mSprites.push_back(std::unique_ptr<Sprite>(new Sprite(std::move(name), self, Sprite::AtlasPart{})));
+}
 
 void Texture::MarkUnloaded() noexcept {
   Asset::MarkUnloaded();

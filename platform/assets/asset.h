@@ -61,7 +61,7 @@ constexpr bool KindMatches(AssetKind kind, AssetKind wanted) noexcept {
   return wanted == AssetKind::Any || kind == wanted;
 }
 
-class Asset {
+class Asset : public std::enable_shared_from_this<Asset> {
  public:
   virtual ~Asset() = default;
   Asset(const Asset&) = delete;
@@ -103,35 +103,48 @@ class TextAsset final : public Asset {
 
 class Sprite;
 
+// An atlas's sprites are owned by their texture: a sprite handed out keeps
+// its texture, and with it every sprite of the atlas, alive.
 class Texture final : public Asset {
  public:
   Texture(std::string name, uint32_t width, uint32_t height)
       : Asset(std::move(name), AssetKind::Texture), mWidth(width), mHeight(height) {}
+  ~Texture() override;
   uint32_t Width() const noexcept { return mWidth; }
   uint32_t Height() const noexcept { return mHeight; }
   // The atlas sprites, in stored order (none for a plain texture).
-  const std::vector<std::shared_ptr<Sprite>>& Sprites() const noexcept { return mSprites; }
+  // REQUIRES: this texture is held by a std::shared_ptr.
+  std::vector<std::shared_ptr<Sprite>> Sprites() const;
   std::vector<std::shared_ptr<Asset>> SubAssets() const override;
   void MarkUnloaded() noexcept override;
 
-  // Engine side: adds an atlas sprite.
-  void AddSprite(std::shared_ptr<Sprite> sprite) { mSprites.push_back(std::move(sprite)); }
+  // Engine side: adds an atlas sprite named `name`.
+  // REQUIRES: this texture is held by a std::shared_ptr.
+  void AddSprite(std::string name);
 
  private:
   uint32_t mWidth;
   uint32_t mHeight;
-  std::vector<std::shared_ptr<Sprite>> mSprites;
+  std::vector<std::unique_ptr<Sprite>> mSprites;
 };
 
 class Sprite final : public Asset {
  public:
+  // A sprite that keeps `texture` (not null) alive.
   Sprite(std::string name, std::shared_ptr<Texture> texture)
-      : Asset(std::move(name), AssetKind::Sprite), mTexture(std::move(texture)) {}
-  // Never null.
-  const std::shared_ptr<Texture>& GetTexture() const noexcept { return mTexture; }
+      : Asset(std::move(name), AssetKind::Sprite), mTexture(texture), mKeep(std::move(texture)) {}
+  // Never null while the sprite is held through a pointer the engine gave.
+  std::shared_ptr<Texture> GetTexture() const { return mTexture.lock(); }
 
  private:
-  std::shared_ptr<Texture> mTexture;
+  friend class Texture;
+  struct AtlasPart {};
+  // An atlas sprite: its texture owns it.
+  Sprite(std::string name, std::weak_ptr<Texture> texture, AtlasPart)
+      : Asset(std::move(name), AssetKind::Sprite), mTexture(std::move(texture)) {}
+
+  std::weak_ptr<Texture> mTexture;
+  std::shared_ptr<Texture> mKeep;  // null for an atlas sprite
 };
 
 class MaterialAsset final : public Asset {

@@ -60,7 +60,7 @@ struct AssetBundle::State {
         return std::make_shared<TextAsset>(entry.name, std::string(entry.payload.begin(), entry.payload.end()));
       case AssetKind::Texture: {
         auto texture = std::make_shared<Texture>(entry.name, entry.width, entry.height);
-        for (auto& sprite : SpritesOn(entry.spriteNames, texture)) texture->AddSprite(std::move(sprite));
+        for (const std::string& spriteName : entry.spriteNames) texture->AddSprite(spriteName);
         return texture;
       }
       case AssetKind::Sprite:

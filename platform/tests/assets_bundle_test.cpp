@@ -243,6 +243,27 @@ TEST(AssetsBundleTest, UnloadKeepsOrUnloadsWhatWasLoaded) {
   }
 }
 
+TEST(AssetsBundleTest, AnAtlasSpriteKeepsItsTextureOnceTheBundleAndTextureAreDropped) {
+  std::shared_ptr<Asset> frame;
+  std::weak_ptr<Asset> texture;
+  {
+    auto bundle = AssetBundle::LoadFromMemory(EveryKindBundle());
+    const auto sprites = bundle->LoadAssetWithSubAssets("UIAtlas/Common/Common.png", AssetKind::Sprite);
+    frame = sprites.at(2);
+    texture = bundle->LoadAsset("UIAtlas/Common/Common.png");
+    bundle->Unload(false);
+  }
+  {
+    const auto sprite = std::dynamic_pointer_cast<Sprite>(frame);
+    ASSERT_NE(sprite->GetTexture(), nullptr);
+    EXPECT_EQ(sprite->GetTexture()->GetName(), "UIAtlas/Common/Common.png");
+    EXPECT_EQ(BundleAssetNames(sprite->GetTexture()->SubAssets()),
+              (std::vector<std::string>{"btn_ok", "btn_cancel", "frame"}));
+  }
+  frame.reset();
+  EXPECT_TRUE(texture.expired());  // and nothing holds the atlas in a cycle
+}
+
 TEST(AssetsBundleTest, MaterialCopyIsANewInstanceOfTheSameName) {
   auto bundle = AssetBundle::LoadFromMemory(EveryKindBundle());
   const auto master = LoadBundleAs<MaterialAsset>(*bundle, "Materials/ColorGray", AssetKind::Material);
