@@ -54,6 +54,12 @@ class ContainerReader {
            " remaining bytes hold");
     return count;
   }
+  // A count and that many texts.
+  std::vector<std::string> Names(std::string_view countWhat, std::string_view nameWhat) {
+    std::vector<std::string> names(Count(countWhat, 2));
+    for (std::string& name : names) name = Text(nameWhat);
+    return names;
+  }
   [[noreturn]] void Fail(const std::string& what) const {
     throw BundleFormatException(mWhere.empty() ? what : mWhere + ": " + what);
   }
@@ -73,8 +79,7 @@ void DecodeContainerPayload(BundleEntry& entry, ContainerReader& in) {
     case AssetKind::Texture: {
       entry.width = in.U32("width");
       entry.height = in.U32("height");
-      const uint32_t sprites = in.Count("sprite count", 2);
-      for (uint32_t i = 0; i < sprites; ++i) entry.spriteNames.push_back(in.Text("sprite name"));
+      entry.spriteNames = in.Names("sprite count", "sprite name");
       break;
     }
     case AssetKind::Sprite:
@@ -96,8 +101,7 @@ void DecodeContainerPayload(BundleEntry& entry, ContainerReader& in) {
       break;
     case AssetKind::SpriteFont: {
       entry.textureName = in.Text("texture name");
-      const uint32_t glyphs = in.Count("glyph count", 2);
-      for (uint32_t i = 0; i < glyphs; ++i) entry.spriteNames.push_back(in.Text("glyph sprite name"));
+      entry.spriteNames = in.Names("glyph count", "glyph sprite name");
       break;
     }
     case AssetKind::Any:
