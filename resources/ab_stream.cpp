@@ -1,0 +1,119 @@
+#include "resources/ab_stream.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "base/lang/exceptions.h"
+#include "game_utils/fun.h"
+#include "resources/ab_stream_settings.h"
+
+namespace {
+
+constexpr size_t kABStreamMaskBytes = 4096;
+constexpr size_t kABStreamSliceBytes = size_t{128} << 10;
+
+CommonLang::FileAccess ABStreamDefaultAccess(CommonLang::FileMode mode) {
+  return mode == CommonLang::FileMode::Open ? CommonLang::FileAccess::Read : CommonLang::FileAccess::ReadWrite;
+}
+
+}  // namespace
+
+ABStream::ABStream(const std::string& path, CommonLang::FileMode mode, CommonLang::FileAccess access)
+    : FileStream(path, mode, access), mSkipLength(ABStreamSettings::kSkipLength) {
+  std::memcpy(mKeyBytes.data(), ABStreamSettings::kKeyText.data(), mKeyBytes.size());
+  const size_t period = mKeyBytes.size() + static_cast<size_t>(mSkipLength);
+  mMask.assign(((kABStreamMaskBytes + period - 1) / period + 1) * period, 0);
+  for (size_t block = 0; block < mMask.size(); block += period)
+    std::copy(mKeyBytes.begin(), mKeyBytes.end(), mMask.begin() + static_cast<std::ptrdiff_t>(block));
+}
+
+ABStream::ABStream(const std::string& path, CommonLang::FileMode mode)
+    : ABStream(path, mode, ABStreamDefaultAccess(mode)) {}
+
+size_t ABStream::PatternEnd(size_t count) const noexcept {
+  // Kept for parity with the bundle build: a block is XORed only while
+  // p + k < count, so a block ending exactly at the end stays plain.
+  const size_t k = mKeyBytes.size();
+  if (count <= k) return 0;
+  const size_t period = k + static_cast<size_t>(mSkipLength);
+  const size_t blocks = (count - k - 1) / period + 1;
+  // The mask's skip bytes are zero, so XORing the whole run from the first
+  // block to the end of the last one is the same pattern.
+  return (blocks - 1) * period + k;
+}
+
+// Built for AVX2 and for the baseline; the loader picks what the CPU runs.
+__attribute__((target_clones("avx2", "default"))) void ABStream::XorPattern(uint8_t* data, size_t first, size_t n, size_t end) const noexcept {
+  if (first >= end) return;
+  if (n > end - first) n = end - first;
+  const size_t period = mKeyBytes.size() + static_cast<size_t>(mSkipLength);
+  const uint8_t* mask = mMask.data() + first % period;  // the mask holds a period more than a run
+  const size_t run = mMask.size() - period;
+  for (size_t at = 0; at < n; at += run) {
+    const size_t len = std::min(run, n - at);
+    uint8_t* out = data + at;
+    size_t i = 0;
+    for (; i + sizeof(ABStreamWord) <= len; i += sizeof(ABStreamWord)) {
+      ABStreamWord a;
+      ABStreamWord b;
+      std::memcpy(&a, out + i, sizeof a);
+      std::memcpy(&b, mask + i, sizeof b);
+      a ^= b;
+      std::memcpy(out + i, &a, sizeof a);
+    }
+    for (; i < len; ++i) out[i] ^= mask[i];
+  }
+}
+
+void ABStream::Scramble(std::span<uint8_t> bytes) const noexcept {
+  XorPattern(bytes.data(), 0, bytes.size(), PatternEnd(bytes.size()));
+}
+
+void ABStream::CheckRange(std::span<const uint8_t> array, int32_t offset, int32_t count) {
+  if (offset < 0) throw CommonLang::ArgumentOutOfRangeException("offset", "Non-negative number required.");
+  if (count < 0) throw CommonLang::ArgumentOutOfRangeException("count", "Non-negative number required.");
+  if (static_cast<size_t>(offset) + static_cast<size_t>(count) > array.size())
+    throw CommonLang::ArgumentException(
+        "Offset and length were out of bounds for the array or count is greater than the number of elements "
+        "from index to the end of the source collection.");
+}
+
+int32_t ABStream::Read(std::span<uint8_t> array, int32_t offset, int32_t count) {
+  CheckRange(array, offset, count);
+  const auto bytes = array.subspan(static_cast<size_t>(offset), static_cast<size_t>(count));
+  const size_t end = PatternEnd(bytes.size());
+  // Read in slices, each unscrambled while it is still in the cache; the
+  // pattern still runs from the call's first byte.
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const int32_t n = FileStream::Read(bytes.subspan(done, std::min(kABStreamSliceBytes, bytes.size() - done)));
+    if (n <= 0) break;
+    XorPattern(bytes.data() + done, done, static_cast<size_t>(n), end);
+    done += static_cast<size_t>(n);
+  }
+  // Kept for parity: the pattern follows count, not what was read.
+  if (done < bytes.size()) XorPattern(bytes.data() + done, done, bytes.size() - done, end);
+  return static_cast<int32_t>(done);
+}
+
+int32_t ABStream::Read(std::span<uint8_t> buffer) {
+  if (buffer.size() > static_cast<size_t>(INT32_MAX))
+    throw CommonLang::ArgumentOutOfRangeException("count", "A read holds at most 2147483647 bytes.");
+  return Read(buffer, 0, static_cast<int32_t>(buffer.size()));
+}
+
+void ABStream::Write(std::span<uint8_t> array, int32_t offset, int32_t count) {
+  CheckRange(array, offset, count);
+  Fun::OutputLog(3, "ABStream Write offset = " + std::to_string(offset) + " count = " + std::to_string(count));
+  const auto bytes = array.subspan(static_cast<size_t>(offset), static_cast<size_t>(count));
+  Scramble(bytes);
+  FileStream::Write(bytes);
+}
+
+void ABStream::Write(std::span<const uint8_t> buffer) {
+  if (buffer.size() > static_cast<size_t>(INT32_MAX))
+    throw CommonLang::ArgumentOutOfRangeException("count", "A write holds at most 2147483647 bytes.");
+  std::vector<uint8_t> copy(buffer.begin(), buffer.end());
+  Write(copy, 0, static_cast<int32_t>(copy.size()));
+}

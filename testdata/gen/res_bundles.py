@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Writes the bundle fixtures of the resource layer:
+
+  testdata/res/bundles/       scrambled bundle files, as the bundle build
+                              writes them
+  testdata/res/bundle_seeds/  the same containers unscrambled, and a few
+                              damaged ones (seeds of the container fuzzer)
+  testdata/res/xor_cases.txt  golden cases of the scrambling pattern
+
+The container (little-endian; a text is a u16 byte count and UTF-8):
+magic "TVAB", u32 entry count, then per entry its name (text), a u8 kind
+tag, a u32 payload length and the payload. Payloads: Text 1 the bytes;
+Texture 2 u32 width, u32 height, u32 count, sprite names; Sprite 3 the
+texture name; Material 4 shader name, u32 count, (name, f32 value) pairs;
+Timeline 5 u32 milliseconds; Template 6 a JSON object template; SpriteFont 7
+texture name, u32 count, glyph sprite names.
+
+The scrambling: with key length k and skip s, starting at p = 0 from the
+first byte of the call, while p + k < count the k bytes at p are XORed with
+the key in order, then p += k + s. Key and skip come from
+resources/ab_stream_settings.h, shared with the client.
+
+xor_cases.txt holds one case a line: name, offset, the array before the
+call, the file's bytes and the array after reading the whole file into the
+array at offset (hex, "-" for none).
+
+    python3 testdata/gen/res_bundles.py           # rewrite
+    python3 testdata/gen/res_bundles.py --check   # exit 1 if anything differs
+"""
+import os
+import re
+import struct
+import sys
+
+from wire import put_file, put_seed_files
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+OUT = os.path.join(HERE, "..", "res")
+SETTINGS = os.path.join(ROOT, "resources", "ab_stream_settings.h")
+
+
+def settings():
+    with open(SETTINGS, encoding="utf-8") as f:
+        text = f.read()
+    key = re.search(r'kKeyText = "([^"]*)"', text).group(1).encode("utf-8")
+    skip = int(re.search(r"kSkipLength = (\d+)", text).group(1))
+    assert len(key) == 13
+    return key, skip
+
+
+KEY, SKIP = settings()
+
+
+def scramble(data):
+    out = bytearray(data)
+    k = len(KEY)
+    p = 0
+    while p < len(out) and p + k < len(out):
+        for i in range(k):
+            out[p + i] ^= KEY[i]
+        p += k + SKIP
+    return bytes(out)
+
+
+def text(s):
+    data = s.encode("utf-8")
+    return struct.pack("<H", len(data)) + data
+
+
+def names(items):
+    return struct.pack("<I", len(items)) + b"".join(text(n) for n in items)
+
+
+def entry(name, tag, payload):
+    return text(name) + struct.pack("<BI", tag, len(payload)) + payload
+
+
+def container(entries):
+    return b"TVAB" + struct.pack("<I", len(entries)) + b"".join(entries)
+
+
+def text_asset(name, body):
+    return entry(name, 1, body.encode("utf-8"))
+
+
+def texture(name, width, height, sprites=()):
+    return entry(name, 2, struct.pack("<II", width, height) + names(list(sprites)))
+
+
+def sprite(name, texture_name):
+    return entry(name, 3, text(texture_name))
+
+
+def material(name, shader, props):
+    body = text(shader) + struct.pack("<I", len(props))
+    for prop, value in props:
+        body += text(prop) + struct.pack("<f", value)
+    return entry(name, 4, body)
+
+
+def timeline(name, ms):
+    return entry(name, 5, struct.pack("<I", ms))
+
+
+def template(name, document):
+    return entry(name, 6, document.encode("utf-8"))
+
+
+def sprite_font(name, texture_name, glyphs):
+    return entry(name, 7, text(texture_name) + names(glyphs))
+
+
+BUNDLES = {
+    "ui_sprites": container([
+        texture("UI/Icons/Sheet", 64, 32),
+        sprite("UI/Icons/Star", "UI/Icons/Sheet"),
+        sprite("UI/Icons/Moon", "UI/Icons/Loose"),
+    ]),
+    "ui_atlas": container([
+        texture("UIAtlas/CommonUI/CommonUI.png", 256, 128, ["btn_ok", "btn_cancel", "frame"]),
+    ]),
+    "config_text": container([
+        text_asset("Config/Json/Constant", '[{"ID":1,"Value":"\u5f00\u59cb"}]'),
+    ]),
+    "prefabs": container([
+        template("Prefabs/Demo/Box", '{"name":"Box","children":[{"name":"Lid"}]}'),
+    ]),
+    "fonts": container([
+        texture("PicFont/Num_Mul_Tex", 128, 16),
+        sprite_font("PicFont/Num_Mul", "PicFont/Num_Mul_Tex", ["A_5", "A_+", "A_-"]),
+    ]),
+    "effects": container([
+        material("Materials/ColorGray", "UI/Gray", [("_Amount", 0.5)]),
+        timeline("Timelines/Intro", 1500),
+    ]),
+}
+
+DAMAGED = {
+    "short_length.bin": b"TVAB" + struct.pack("<I", 1) + text("Config/A") + struct.pack("<BI", 1, 40) + b"cut",
+    "huge_count.bin": b"TVAB" + struct.pack("<I", 0xFFFFFFFF) + text_asset("Config/A", "x"),
+    "dotdot_name.bin": container([text_asset("../escape", "x")]),
+}
+
+
+def xor_cases():
+    k, period = len(KEY), len(KEY) + SKIP
+    cases = []
+    for n in [0, 1, k - 1, k, k + 1, 2 * k + SKIP - 1, 2 * k + SKIP, 2 * k + SKIP + 1, 3 * period + 5]:
+        data = bytes((7 * i + 3) % 256 for i in range(n))
+        cases.append((f"len{n}", 0, b"", data))
+    data = bytes((11 * i + 1) % 256 for i in range(k + 4))
+    cases.append(("offset5", 5, bytes([0xEE] * (5 + len(data) + 3)), data))
+    data = bytes((5 * i) % 256 for i in range(period + k + 1))
+    cases.append(("offset2_two_blocks", 2, bytes([0x11] * (2 + len(data))), data))
+    lines = ["# Generated by testdata/gen/res_bundles.py; do not edit.",
+             f"# key length {k}, skip {SKIP}: name offset array file expected"]
+    for name, offset, before, data in cases:
+        array = bytearray(before if before else bytes(len(data)))
+        array[offset:offset + len(data)] = scramble(data)
+        hexed = [b.hex().upper() if b else "-" for b in (bytes(before) if before else b"", data, bytes(array))]
+        lines.append(f"{name} {offset} {hexed[0]} {hexed[1]} {hexed[2]}")
+    return ("\n".join(lines) + "\n").encode("ascii")
+
+
+def main(argv):
+    status = put_seed_files(os.path.join(OUT, "bundles"), {n: scramble(b) for n, b in BUNDLES.items()}, argv)
+    seeds = {n + ".bin": b for n, b in BUNDLES.items()}
+    seeds.update(DAMAGED)
+    status |= put_seed_files(os.path.join(OUT, "bundle_seeds"), seeds, argv)
+    path = os.path.join(OUT, "xor_cases.txt")
+    if put_file(path, xor_cases(), "--check" in argv):
+        print("differs:", path)
+        status = 1
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
