@@ -88,6 +88,7 @@ Ref<BattleClient::PlayerWillConnectRequestR2B> TestTokenOf() {
 struct ServerHP {
   std::mutex lock;
   std::map<uint32_t, int64_t> hp;
+  bool ended = false;  // the run left its frame loop
 };
 
 // Two units a side on the scripted test scene, stepped with full ticks;
@@ -113,6 +114,7 @@ LoopbackBattleServer::BattleRun DamageBattle(EditorTemplatesRef root, ServerHP& 
     std::lock_guard<std::mutex> lock(out.lock);
     const auto units = zone->GetAllUnits();
     for (const auto& u : *units) out.hp[u->ID()] = u->CurrentHP();
+    out.ended = true;
     play->Dispose();
   };
 }
@@ -368,7 +370,10 @@ TEST_F(BattleClientTest, TheServerStopsPromptlyInTheMiddleOfABattle) {
   const auto start = std::chrono::steady_clock::now();
   server.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  EXPECT_FALSE(serverHP.hp.empty());  // the run ended through its stop flag
+  // The run ended through its stop flag, not by running out of frames (its
+  // units may all have died by then, so the HP table can be empty).
+  std::lock_guard<std::mutex> lock(serverHP.lock);
+  EXPECT_TRUE(serverHP.ended);
 }
 
 TEST_F(BattleClientTest, EveryMirroredUnitEndsWithItsServerUnitsHP) {
