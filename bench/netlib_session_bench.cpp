@@ -28,6 +28,7 @@
 #include "base/io/stream.h"
 #include "base/lang/str.h"
 #include "netlib/net_session.h"
+#include "netlib/testing/loopback_listen.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ using CommonLang::Ref;
 class SessionBenchSink {
  public:
   SessionBenchSink() {
-    mListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(mListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(mListen, 4);
-    socklen_t len = sizeof addr;
-    ::getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len);
-    mPort = ntohs(addr.sin_port);
+    mListen = CommonNetWork::Testing::ListenOnLoopback(mPort, 0, 4, "session bench sink");
     mThread = std::thread([this] { Run(); });
   }
   ~SessionBenchSink() {

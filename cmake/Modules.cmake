@@ -92,18 +92,37 @@ function(tolvane_sources target)
 endfunction()
 
 # tolvane_module(<name> [DEPS <targets...>])
-# Builds every .cpp below the calling folder, except tests/ and program
-# entry points (*_main.cpp), into a static library named <name>.
+# Builds every .cpp below the calling folder, except tests/, testing/ (see
+# tolvane_testing_library) and program entry points (*_main.cpp), into a
+# static library named <name>.
 function(tolvane_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/")
+  list(FILTER sources EXCLUDE REGEX "/testing/")
   list(FILTER sources EXCLUDE REGEX "_main\\.cpp$")
   add_library(${name} STATIC)
   tolvane_sources(${name} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS} ${TOLVANE_COVERAGE_OPTIONS})
   target_link_libraries(${name} PUBLIC tolvane_paths)
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# tolvane_testing_library(<name> [DEPS <targets...>])
+# Builds <folder>/testing/*.cpp into a static library named <name>: loopback
+# servers and their helpers, which the tests, the benchmarks and the
+# program's own demo servers link. Unlike test support, it links no test
+# framework.
+function(tolvane_testing_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
+  add_library(${name} STATIC)
+  tolvane_sources(${name} ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()

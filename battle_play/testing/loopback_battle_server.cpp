@@ -15,6 +15,7 @@
 
 #include "base/io/little_edian.h"
 #include "base/lang/exceptions.h"
+#include "netlib/testing/loopback_listen.h"
 #include "zone/instance/instance_zone.h"
 #include "zone/messages/scene_events.h"
 #include "zone/messages/system_messages.h"
@@ -30,25 +31,6 @@ using RoomService::Net::BsServer::EnterRoomResponseB2C;
 using RoomService::Net::BsServer::KickedByServerNotifyB2C;
 
 constexpr int kLoopbackBattlePollMs = 50;
-
-int LoopbackBattleListen(int& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("loopback battle server: no socket");
-  const int one = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    const int error = errno;
-    ::close(fd);
-    throw std::runtime_error(std::string("loopback battle server: cannot listen: ") + std::strerror(error));
-  }
-  port = ntohs(address.sin_port);
-  return fd;
-}
 
 // Reads exactly `out.size()` bytes; false at the end of the stream or on
 // an error.
@@ -84,7 +66,7 @@ bool LoopbackBattleWriteAll(int fd, std::span<const uint8_t> bytes) {
 LoopbackBattleServer::LoopbackBattleServer(CommonAI::Zone::TemplateManager& templates, BattleRun run,
                                            Framing framing)
     : mCodec(templates), mRun(std::move(run)), mFraming(framing) {
-  mListenFd = LoopbackBattleListen(mPort);
+  mListenFd = CommonNetWork::Testing::ListenOnLoopback(mPort, 0, 4, "loopback battle server");
   mServeThread = std::thread([this] { Serve(); });
 }
 

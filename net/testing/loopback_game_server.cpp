@@ -21,10 +21,13 @@
 #include "base/io/gzip_stream.h"
 #include "base/io/memory_stream.h"
 #include "net/game_frame.h"
-#include "net/testing/loopback_listen.h"
+#include "netlib/testing/loopback_listen.h"
 #include "protocol/pb_registry.h"
 
 namespace NetTesting {
+
+using CommonNetWork::Testing::ListenOnLoopback;
+using CommonNetWork::Testing::RefusedLoopbackPort;
 
 namespace {
 

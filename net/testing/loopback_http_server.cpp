@@ -15,9 +15,12 @@
 #include <google/protobuf/message.h>
 
 #include "base/io/little_edian.h"
-#include "net/testing/loopback_listen.h"
+#include "netlib/testing/loopback_listen.h"
 
 namespace NetTesting {
+
+using CommonNetWork::Testing::ListenOnLoopback;
+using CommonNetWork::Testing::RefusedLoopbackPort;
 
 namespace {
 

@@ -12,28 +12,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "netlib/testing/loopback_listen.h"
+
 namespace CommonNetWork::Testing {
 
 namespace {
-
-int EchoListenLoopback(int& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("socket failed");
-  const int on = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
-    ::close(fd);
-    throw std::runtime_error("bind/listen failed");
-  }
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  port = ntohs(addr.sin_port);
-  return fd;
-}
 
 // Reads exactly `n` bytes; false when the peer closed or the server stops.
 bool EchoReadExact(int fd, char* out, size_t n, const std::atomic<bool>& stopping) {
@@ -67,7 +50,7 @@ std::string SessionFrame(std::string_view body) {
 }
 
 EchoSessionServer::EchoSessionServer(Responder responder) : mResponder(std::move(responder)) {
-  mListen = EchoListenLoopback(mPort);
+  mListen = ListenOnLoopback(mPort, 0, 16, "echo session server");
   mAcceptThread = std::thread([this] { AcceptLoop(); });
 }
 
@@ -184,11 +167,6 @@ void EchoSessionServer::Stop() {
   mListen = -1;
 }
 
-int EchoSessionServer::RefusedPort() {
-  int port = 0;
-  const int fd = EchoListenLoopback(port);
-  ::close(fd);
-  return port;
-}
+int EchoSessionServer::RefusedPort() { return RefusedLoopbackPort(); }
 
 }  // namespace CommonNetWork::Testing

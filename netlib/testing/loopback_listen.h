@@ -2,7 +2,7 @@
 
 // The listening socket of the loopback test servers: 127.0.0.1 only.
 
-namespace NetTesting {
+namespace CommonNetWork::Testing {
 
 // Listens on 127.0.0.1:`wanted` (an ephemeral port for 0), `backlog`
 // deep; sets `port` to the port taken and returns the socket. Throws
@@ -13,4 +13,4 @@ int ListenOnLoopback(int& port, int wanted, int backlog, const char* who);
 // refused connects.
 int RefusedLoopbackPort();
 
-}  // namespace NetTesting
+}  // namespace CommonNetWork::Testing

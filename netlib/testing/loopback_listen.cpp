@@ -1,4 +1,4 @@
-#include "net/testing/loopback_listen.h"
+#include "netlib/testing/loopback_listen.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace NetTesting {
+namespace CommonNetWork::Testing {
 
 int ListenOnLoopback(int& port, int wanted, int backlog, const char* who) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -39,4 +39,4 @@ int RefusedLoopbackPort() {
   return port;
 }
 
-}  // namespace NetTesting
+}  // namespace CommonNetWork::Testing
