@@ -172,6 +172,18 @@ class BattleClientTest : public ::testing::Test {
     return *client;
   }
 
+  // Ends the previous client and server, forgets what they recorded, and
+  // starts a client of `kind` against a new server.
+  BattleClient& Restart(ClientKind kind, LoopbackBattleServer::BattleRun run = nullptr) {
+    TearDown();
+    events.clear();
+    messages.clear();
+    Serve(kind, std::move(run));
+    BattleClient& started = Connect(kind);
+    started.Start();
+    return started;
+  }
+
   void Heard(const char* what) {
     events.emplace_back(what);
     if (!inUpdate || std::this_thread::get_id() != testThread) outsideUpdate = true;
@@ -228,10 +240,7 @@ class BattleClientTest : public ::testing::Test {
 TEST_F(BattleClientTest, EntersTheRoomWithTheRoomServersCredentials) {
   for (ClientKind kind : {ClientKind::Direct, ClientKind::Proxy}) {
     SCOPED_TRACE(KindName(kind));
-    TearDown();
-    events.clear();
-    Serve(kind);
-    Connect(kind).Start();
+    Restart(kind);
     ASSERT_TRUE(StepUntil([&] { return Count("connected") == 1 && !server->ReceivedOf<EnterRoomRequestC2B>().empty(); }));
     const auto enter = server->ReceivedOf<EnterRoomRequestC2B>().front();
     EXPECT_EQ(enter->RoomID.str(), "room-42");
@@ -304,10 +313,7 @@ TEST_F(BattleClientTest, PingIntervalIsAtLeastOneSecondAndTheNewTimerFiresOnTheN
 TEST_F(BattleClientTest, AKickIsStoredAndDelivered) {
   for (ClientKind kind : {ClientKind::Direct, ClientKind::Proxy}) {
     SCOPED_TRACE(KindName(kind));
-    TearDown();
-    messages.clear();
-    Serve(kind);
-    Connect(kind).Start();
+    Restart(kind);
     ASSERT_TRUE(StepUntil([&] { return !server->ReceivedOf<EnterRoomRequestC2B>().empty(); }));
     EXPECT_EQ(client->KickMessage(), nullptr);
     ASSERT_TRUE(server->SendKick(Str("server maintenance")));
@@ -379,11 +385,8 @@ TEST_F(BattleClientTest, TheServerStopsPromptlyInTheMiddleOfABattle) {
 TEST_F(BattleClientTest, EveryMirroredUnitEndsWithItsServerUnitsHP) {
   for (ClientKind kind : {ClientKind::Direct, ClientKind::Proxy}) {
     SCOPED_TRACE(KindName(kind));
-    TearDown();
-    messages.clear();
     ServerHP serverHP;
-    Serve(kind, DamageBattle(serverRoot, serverHP));
-    Connect(kind).Start();
+    Restart(kind, DamageBattle(serverRoot, serverHP));
     // Each unit the owner hears of is in the mirror already.
     int unitsMissing = 0;
     client->HandleMessage.Add([&](BattleClient& c, const Ref<CommonLang::Object>& m) {
