@@ -23,6 +23,19 @@ namespace CommonNetWork {
 
 namespace {
 
+std::string HttpSocketErrorName(int code) {
+  switch (code) {
+    case ECONNREFUSED: return "ConnectionRefused";
+    case ETIMEDOUT:
+    case EAGAIN: return "TimedOut";
+    case ECONNRESET: return "ConnectionReset";
+    case EPIPE: return "Shutdown";
+    case ENETUNREACH: return "NetworkUnreachable";
+    case EHOSTUNREACH: return "HostUnreachable";
+    default: return "SocketError";
+  }
+}
+
 int HttpNoSigPipeWrite(BIO* bio, const char* data, int size) {
   int fd = -1;
   BIO_get_fd(bio, &fd);
@@ -61,26 +74,13 @@ void SetTlsSocket(SSL* ssl, int fd) {
   SSL_set_bio(ssl, bio, bio);
 }
 
-
-namespace {
-
-std::string HttpSocketErrorName(int code) {
-  switch (code) {
-    case ECONNREFUSED: return "ConnectionRefused";
-    case ETIMEDOUT:
-    case EAGAIN: return "TimedOut";
-    case ECONNRESET: return "ConnectionReset";
-    case EPIPE: return "Shutdown";
-    case ENETUNREACH: return "NetworkUnreachable";
-    case EHOSTUNREACH: return "HostUnreachable";
-    default: return "SocketError";
-  }
-}
-
-[[noreturn]] void HttpThrowSocket(int code) {
+void ThrowSocketException(int code) {
   if (code == EWOULDBLOCK) code = ETIMEDOUT;
   throw SocketException(code, HttpSocketErrorName(code), std::strerror(code));
 }
+
+
+namespace {
 
 std::string HttpTlsErrorText() {
   unsigned long e = ERR_get_error();
@@ -200,7 +200,7 @@ std::unique_ptr<NetStream> NetStream::Connect(const std::string& host, int32_t p
     ::close(fd);
   }
   freeaddrinfo(found);
-  HttpThrowSocket(lastError);
+  ThrowSocketException(lastError);
 }
 
 NetStream::~NetStream() { Close(); }
@@ -270,16 +270,16 @@ int32_t NetStream::Read(std::span<uint8_t> buffer) {
     if (err == SSL_ERROR_ZERO_RETURN) return 0;
     if (err == SSL_ERROR_SYSCALL) {
       if (errno == 0) return 0;  // peer closed without close_notify
-      HttpThrowSocket(errno);
+      ThrowSocketException(errno);
     }
-    if (err == SSL_ERROR_WANT_READ || err == SSL_ERROR_WANT_WRITE) HttpThrowSocket(ETIMEDOUT);
+    if (err == SSL_ERROR_WANT_READ || err == SSL_ERROR_WANT_WRITE) ThrowSocketException(ETIMEDOUT);
     throw TlsException(HttpTlsErrorText());
   }
   for (;;) {
     ssize_t n = ::recv(mFd, buffer.data(), static_cast<size_t>(want), 0);
     if (n >= 0) return static_cast<int32_t>(n);
     if (errno == EINTR) continue;
-    HttpThrowSocket(errno);
+    ThrowSocketException(errno);
   }
 }
 
@@ -292,7 +292,7 @@ void NetStream::Write(std::span<const uint8_t> buffer) {
       ERR_clear_error();
       int n = SSL_write(mSsl, buffer.data() + done, chunk);
       if (n <= 0) {
-        if (SSL_get_error(mSsl, n) == SSL_ERROR_SYSCALL && errno != 0) HttpThrowSocket(errno);
+        if (SSL_get_error(mSsl, n) == SSL_ERROR_SYSCALL && errno != 0) ThrowSocketException(errno);
         throw TlsException(HttpTlsErrorText());
       }
       done += static_cast<size_t>(n);
@@ -300,7 +300,7 @@ void NetStream::Write(std::span<const uint8_t> buffer) {
       ssize_t n = ::send(mFd, buffer.data() + done, static_cast<size_t>(chunk), MSG_NOSIGNAL);
       if (n < 0) {
         if (errno == EINTR) continue;
-        HttpThrowSocket(errno);
+        ThrowSocketException(errno);
       }
       done += static_cast<size_t>(n);
     }

@@ -78,6 +78,10 @@ class SocketException : public CommonLang::IOException {
   std::string mErrorName;
 };
 
+// Throws the SocketException of the errno value `code` (a would-block
+// code counts as a time-out), named as above.
+[[noreturn]] void ThrowSocketException(int code);
+
 CL_DECLARE_EXCEPTION(TlsException, CommonLang::IOException, "The TLS handshake failed.");
 
 // A client certificate and its key, PEM files. Offered only when a caller

@@ -42,14 +42,6 @@ constexpr int32_t kNetSessionReadStep = 64 * 1024;
 // Small writes gather until a flush or until this many bytes wait.
 constexpr size_t kNetSessionWriteGather = 64 * 1024;
 
-[[noreturn]] void NetSessionThrowSocket(int code) {
-  const char* name = code == ECONNREFUSED ? "ConnectionRefused"
-                     : code == ETIMEDOUT  ? "TimedOut"
-                     : code == ECONNRESET ? "ConnectionReset"
-                                          : "SocketError";
-  throw SocketException(code, name, std::strerror(code));
-}
-
 // The connection's byte stream: reads come through a read-ahead buffer,
 // writes gather until Flush. The reader thread only reads and the writer
 // only writes, so the two sides share nothing but the socket.
@@ -103,7 +95,7 @@ class NetSessionSocketStream final : public Stream {
     for (;;) {
       const ssize_t n = ::recv(mFd.load(), into.data(), std::min<size_t>(into.size(), 1 << 30), 0);
       if (n >= 0) return static_cast<int32_t>(n);
-      if (errno != EINTR) NetSessionThrowSocket(errno);
+      if (errno != EINTR) ThrowSocketException(errno);
     }
   }
 
@@ -114,7 +106,7 @@ class NetSessionSocketStream final : public Stream {
                                std::min<size_t>(bytes.size() - done, 1 << 30), MSG_NOSIGNAL);
       if (n < 0) {
         if (errno == EINTR) continue;
-        NetSessionThrowSocket(errno);
+        ThrowSocketException(errno);
       }
       done += static_cast<size_t>(n);
     }
@@ -193,7 +185,7 @@ class NetSessionLink {
     sockaddr_storage address{};
     const int length = to.ToSockAddr(address);
     const int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    if (fd < 0) NetSessionThrowSocket(errno);
+    if (fd < 0) ThrowSocketException(errno);
     mFd.store(fd);
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -290,7 +282,7 @@ class NetSessionLink {
 
   [[noreturn]] void Fail(int error) {
     mState.store(kClosed);
-    NetSessionThrowSocket(error);
+    ThrowSocketException(error);
   }
 
   std::atomic<int> mFd{-1};
