@@ -132,15 +132,6 @@ int SessionBenchConnect(int port) {
   return fd;
 }
 
-bool SessionBenchWriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 void NetlibSession_Send(benchmark::State& state) {
   const auto batch = static_cast<int>(state.range(0));
@@ -173,7 +164,7 @@ void NetlibSession_Send(benchmark::State& state) {
     const bool sessionDone = sessionSink.WaitFor(target);
     const auto t1 = std::chrono::steady_clock::now();
     bool rawDone = true;
-    for (int i = 0; i < batch && rawDone; ++i) rawDone = SessionBenchWriteAll(raw, frame);
+    for (int i = 0; i < batch && rawDone; ++i) rawDone = CommonNetWork::Testing::SendAll(raw, frame);
     rawDone = rawDone && rawSink.WaitFor(target);
     const auto t2 = std::chrono::steady_clock::now();
     if (!sessionDone || !rawDone) {

@@ -48,19 +48,6 @@ bool LoopbackBattleReadAll(int fd, std::span<uint8_t> out) {
   return true;
 }
 
-bool LoopbackBattleWriteAll(int fd, std::span<const uint8_t> bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 LoopbackBattleServer::LoopbackBattleServer(CommonAI::Zone::TemplateManager& templates, BattleRun run,
@@ -232,7 +219,8 @@ bool LoopbackBattleServer::WriteFrame(std::span<const uint8_t> body) {
     std::lock_guard<std::mutex> lock(mLock);
     fd = mConnFd;
   }
-  if (fd < 0 || !LoopbackBattleWriteAll(fd, frame)) return false;
+  const std::string_view bytes(reinterpret_cast<const char*>(frame.data()), frame.size());
+  if (fd < 0 || !CommonNetWork::Testing::SendAll(fd, bytes)) return false;
   mSentFrames.fetch_add(1);
   return true;
 }

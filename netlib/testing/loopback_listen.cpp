@@ -33,6 +33,17 @@ int ListenOnLoopback(int& port, int wanted, int backlog, const char* who) {
   return fd;
 }
 
+bool SendAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 int RefusedLoopbackPort() {
   int port = 0;
   ::close(ListenOnLoopback(port, 0, 1, "refused port"));

@@ -1,6 +1,9 @@
 #pragma once
 
-// The listening socket of the loopback test servers: 127.0.0.1 only.
+// The listening socket of the loopback test servers (127.0.0.1 only), and
+// the whole-buffer write they answer with.
+
+#include <string_view>
 
 namespace CommonNetWork::Testing {
 
@@ -12,5 +15,9 @@ int ListenOnLoopback(int& port, int wanted, int backlog, const char* who);
 // A loopback port nothing listens on (taken and let go at once), for
 // refused connects.
 int RefusedLoopbackPort();
+
+// Writes all of `bytes` to the socket `fd` (never raising SIGPIPE);
+// false when the peer has gone or the socket failed.
+bool SendAll(int fd, std::string_view bytes);
 
 }  // namespace CommonNetWork::Testing

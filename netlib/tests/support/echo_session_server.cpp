@@ -123,12 +123,7 @@ void EchoSessionServer::Serve(int fd) {
 
 void EchoSessionServer::WriteAll(int fd, std::string_view bytes) {
   std::lock_guard<std::mutex> hold(mWriteLock);
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t w = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (w <= 0) return;
-    sent += static_cast<size_t>(w);
-  }
+  SendAll(fd, bytes);
 }
 
 void EchoSessionServer::SendRaw(const std::string& bytes, size_t chunk, int pauseMs) {
