@@ -57,11 +57,15 @@ class FacadeTestWorld {
     for (int i = 0; i < frames; ++i) runtime->Step(kFrame);
   }
   // Connects to the loopback server; true once the connect answered (true, 2).
+  // Connects and waits until the loopback server has taken the connection
+  // too, so that a push right after reaches it.
   bool Connect() {
+    const int accepted = loopback.ConnectionCount();
     auto answered = std::make_shared<std::atomic<int>>(-1);
     server->NewGameClient("127.0.0.1", loopback.Port(),
                           [answered](bool ok, int code) { *answered = ok ? code : -code - 10; });
-    return StepUntil([&] { return answered->load() != -1; }) && answered->load() == 2;
+    return StepUntil([&] { return answered->load() != -1; }) && answered->load() == 2 &&
+           loopback.WaitConnections(accepted + 1);
   }
 
   NetTesting::LoopbackGameServer loopback;
