@@ -14,8 +14,8 @@ Platform::Engine::Handle<GameUsedResComp> gUsedResCurrent;
 
 constexpr std::string_view kUsedResPngSuffix = ".png";
 
-// The glyph sprite name split at each underscore, first two parts; false
-// for a name without a second part.
+// Splits a glyph sprite name at its underscores into the key (before the
+// first) and the rest (up to the second); false without an underscore.
 bool UsedResSplitGlyphName(const std::string& name, std::string& key, std::string& rest) {
   const size_t first = name.find('_');
   if (first == std::string::npos) return false;
@@ -241,7 +241,7 @@ void GameUsedResComp::LoadNumSpriteAsset() {
   for (size_t i = 0; i < glyphs.size(); ++i) {
     const SpritePtr& sprite = glyphs[i];
     std::string key, rest;
-    // A glyph without a sprite or without a character part names nothing.
+    // A glyph without a sprite, or with nothing after its key, names nothing.
     if (sprite == nullptr || !UsedResSplitGlyphName(sprite->GetName(), key, rest)) continue;
     CharIndexTable& indices = allNumSpriteIndex[key];
     CharSpriteTable& sprites = allNumSprites[key];
