@@ -1,4 +1,4 @@
-#include "resources/asset_loader.h"
+#include "resources/legacy_asset_loader.h"
 
 #include <atomic>
 #include <utility>
@@ -8,33 +8,33 @@
 
 namespace {
 
-constexpr std::string_view kAssetLoaderMark = "ABResource";
+constexpr std::string_view kLegacyAssetLoaderMark = "ABResource";
 
-std::atomic<int64_t>& AssetLoaderCounter() {
+std::atomic<int64_t>& LegacyAssetLoaderCounter() {
   static std::atomic<int64_t> counter{0};
   return counter;
 }
 
-std::string AssetLoaderHeldKey(const std::string& name, Resource::AssetType type) {
+std::string LegacyAssetLoaderHeldKey(const std::string& name, Resource::AssetType type) {
   return std::to_string(static_cast<int32_t>(type)) + ":" + name;
 }
 
 }  // namespace
 
-AssetLoader::AssetLoader() : mKey(std::to_string(AssetLoaderCounter().fetch_add(1))) {}
+LegacyAssetLoader::LegacyAssetLoader() : mKey(std::to_string(LegacyAssetLoaderCounter().fetch_add(1))) {}
 
-AssetLoader::~AssetLoader() {
+LegacyAssetLoader::~LegacyAssetLoader() {
   Destroy();
 }
 
-std::string AssetLoader::AssetName(std::string_view path) {
-  if (path.find(kAssetLoaderMark) != std::string_view::npos) return std::string(path);
+std::string LegacyAssetLoader::AssetName(std::string_view path) {
+  if (path.find(kLegacyAssetLoaderMark) != std::string_view::npos) return std::string(path);
   std::string name(Resource::kAssetRoot);
   name += path;
   return name;
 }
 
-std::shared_ptr<ResourceManager> AssetLoader::Manager() {
+std::shared_ptr<ResourceManager> LegacyAssetLoader::Manager() {
   if (!mBound) {
     std::shared_ptr<ResourceManager> manager = ResourceManager::Instance();
     if (manager == nullptr)
@@ -49,36 +49,36 @@ std::shared_ptr<ResourceManager> AssetLoader::Manager() {
   return manager;
 }
 
-std::shared_ptr<const Resource::Asset> AssetLoader::LoadAsset(std::string_view path,
+std::shared_ptr<const Resource::Asset> LegacyAssetLoader::LoadAsset(std::string_view path,
                                                               Resource::AssetType type) {
   const std::shared_ptr<ResourceManager> manager = Manager();
   const std::string name = AssetName(path);
   std::shared_ptr<const Resource::Asset> asset = manager->Acquire(name, type);
   if (asset == nullptr) return nullptr;
-  Held& held = mHeld[AssetLoaderHeldKey(name, type)];
+  Held& held = mHeld[LegacyAssetLoaderHeldKey(name, type)];
   if (held.asset == nullptr) held = Held{name, type, asset, 0};
   ++held.refs;
   return held.asset;
 }
 
-bool AssetLoader::IsExist(std::string_view path) {
+bool LegacyAssetLoader::IsExist(std::string_view path) {
   return Manager()->Has(AssetName(path));
 }
 
-void AssetLoader::Destroy() {
+void LegacyAssetLoader::Destroy() {
   if (const std::shared_ptr<ResourceManager> manager = mManager.lock()) {
     for (const auto& [key, held] : mHeld) manager->Release(held.name, held.type, held.refs);
   }
   mHeld.clear();
 }
 
-void AssetLoader::DestroyGameObject(
+void LegacyAssetLoader::DestroyGameObject(
     const Platform::Engine::Handle<Platform::Engine::SceneObject>& object, DespawnType /*type*/) {
   if (object.Get() == nullptr) return;
   ResourceManager::Despawn(object, DespawnType::Destroy);
 }
 
-int32_t AssetLoader::HeldCount(std::string_view path, Resource::AssetType type) const {
-  const auto it = mHeld.find(AssetLoaderHeldKey(AssetName(path), type));
+int32_t LegacyAssetLoader::HeldCount(std::string_view path, Resource::AssetType type) const {
+  const auto it = mHeld.find(LegacyAssetLoaderHeldKey(AssetName(path), type));
   return it == mHeld.end() ? 0 : it->second.refs;
 }
