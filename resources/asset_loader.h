@@ -34,10 +34,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "game_utils/ports/resource_despawn_port.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/routine.h"
+#include "resources/resource_asset_kind.h"
+#include "resources/resource_manager.h"
 
 namespace CommonLang {
 class MemoryStream;
@@ -50,6 +51,7 @@ class Transform;
 class ResourceLoadHandle;
 class ResourceAtlasHandle;
 class ResourceSpawnHandle;
+class GameSpriteAtlasRes;
 
 // One asset in a loader's cache.
 class ObjectRes {
@@ -74,23 +76,6 @@ class CoroutineGameObject {
   std::string fileName;
   Platform::Engine::Handle<Platform::Engine::SceneObject> gameObject;
 };
-
-// The asset kind a loader asks the resources for when loading as T.
-template <class T>
-constexpr Platform::Assets::AssetKind AssetLoaderKindOf() noexcept {
-  using Platform::Assets::AssetKind;
-  if constexpr (std::is_same_v<T, Platform::Assets::TextAsset>) return AssetKind::Text;
-  else if constexpr (std::is_same_v<T, Platform::Assets::Texture>) return AssetKind::Texture;
-  else if constexpr (std::is_same_v<T, Platform::Assets::Sprite>) return AssetKind::Sprite;
-  else if constexpr (std::is_same_v<T, Platform::Assets::MaterialAsset>) return AssetKind::Material;
-  else if constexpr (std::is_same_v<T, Platform::Assets::Timeline>) return AssetKind::Timeline;
-  else if constexpr (std::is_same_v<T, Platform::Assets::ObjectTemplate>) return AssetKind::Template;
-  else if constexpr (std::is_same_v<T, Platform::Assets::SpriteFont>) return AssetKind::SpriteFont;
-  else {
-    static_assert(std::is_same_v<T, Platform::Assets::Asset>, "not an engine asset type");
-    return AssetKind::Any;
-  }
-}
 
 class AssetLoader {
  public:
@@ -126,12 +111,12 @@ class AssetLoader {
   // Returns the asset at `path` as T, or null.
   template <class T>
   std::shared_ptr<T> LoadSync(std::string_view path) {
-    return std::static_pointer_cast<T>(LoadSyncKind(path, AssetLoaderKindOf<T>()));
+    return std::static_pointer_cast<T>(LoadSyncKind(path, ResourceAssetKind<T>::kKind, &FacadeLoad<T>));
   }
   // Runs `callback` with the asset at `path` as T, or with null.
   template <class T>
   void LoadAsync(std::string_view path, std::function<void(std::shared_ptr<T>)> callback) {
-    LoadAsyncKind(path, AssetLoaderKindOf<T>(),
+    LoadAsyncKind(path, ResourceAssetKind<T>::kKind, &FacadeLoadAsync<T>,
                   [callback = std::move(callback)](std::shared_ptr<Asset> asset) {
                     if (callback) callback(std::static_pointer_cast<T>(std::move(asset)));
                   });
@@ -203,7 +188,7 @@ class AssetLoader {
   Platform::Engine::Routine LoadGameObjectByCoroutine(
       std::string path, Parent parent, std::shared_ptr<CoroutineGameObject> coroutineGameObject);
   // Destroys a live instance, whatever `despawnType` says.
-  void DestroyGameObject(const GameObject& gameObject, GameUtils::DespawnType despawnType);
+  void DestroyGameObject(const GameObject& gameObject, DespawnType despawnType);
   void ClearAllGameObject() {}
 
   // --- releasing ---
@@ -226,13 +211,27 @@ class AssetLoader {
   struct State;
 
  private:
-  std::shared_ptr<Asset> LoadSyncKind(std::string_view path, Platform::Assets::AssetKind kind);
-  void LoadAsyncKind(std::string_view path, Platform::Assets::AssetKind kind,
+  using FacadeLoadFn = std::shared_ptr<Asset> (*)(const std::string& path);
+  using FacadeLoadAsyncFn = std::shared_ptr<ResourceLoadHandle> (*)(const std::string& path);
+  template <class T>
+  static std::shared_ptr<Asset> FacadeLoad(const std::string& path) {
+    return ResourceManager::Load<T>(path);
+  }
+  template <class T>
+  static std::shared_ptr<ResourceLoadHandle> FacadeLoadAsync(const std::string& path) {
+    return ResourceManager::LoadAsync<T>(path, LoadingPriority::Normal);
+  }
+
+  std::shared_ptr<Asset> LoadSyncKind(std::string_view path, Platform::Assets::AssetKind kind,
+                                      FacadeLoadFn load);
+  void LoadAsyncKind(std::string_view path, Platform::Assets::AssetKind kind, FacadeLoadAsyncFn load,
                      AssetsLoadCallback callback);
   std::shared_ptr<Sprite> LoadAtlasSprite(std::string_view spritePath);
   std::optional<SpriteArray> LoadAtlasSpritesOf(std::string_view path);
   void LoadAtlasSpritesOfAsync(std::string_view path, SpritesCallback callback);
-  void SpawnAsync(std::string_view path, GameObjectLoadCallback completion);
+  static void SpawnAsync(const std::string& path, GameObjectLoadCallback completion);
+  static Platform::Engine::Routine SpawnRoutine(std::string path, Parent parent,
+                                                std::shared_ptr<CoroutineGameObject> holder);
 
   static void AddAsyncList(const std::shared_ptr<ResourceLoadHandle>& handle,
                            AssetsLoadCallback callback);
