@@ -34,16 +34,16 @@ std::string AssetLoader::AssetName(std::string_view path) {
   return name;
 }
 
-std::shared_ptr<ResourceManager> AssetLoader::Manager() {
+std::shared_ptr<LegacyResourceManager> AssetLoader::Manager() {
   if (!mBound) {
-    std::shared_ptr<ResourceManager> manager = ResourceManager::Instance();
+    std::shared_ptr<LegacyResourceManager> manager = LegacyResourceManager::Instance();
     if (manager == nullptr)
       throw CommonLang::InvalidOperationException("no resource manager is installed");
     mManager = manager;
     mBound = true;
     return manager;
   }
-  std::shared_ptr<ResourceManager> manager = mManager.lock();
+  std::shared_ptr<LegacyResourceManager> manager = mManager.lock();
   if (manager == nullptr)
     throw CommonLang::InvalidOperationException("the loader's resource manager is gone");
   return manager;
@@ -51,7 +51,7 @@ std::shared_ptr<ResourceManager> AssetLoader::Manager() {
 
 std::shared_ptr<const Resource::Asset> AssetLoader::LoadAsset(std::string_view path,
                                                               Resource::AssetType type) {
-  const std::shared_ptr<ResourceManager> manager = Manager();
+  const std::shared_ptr<LegacyResourceManager> manager = Manager();
   const std::string name = AssetName(path);
   std::shared_ptr<const Resource::Asset> asset = manager->Acquire(name, type);
   if (asset == nullptr) return nullptr;
@@ -66,7 +66,7 @@ bool AssetLoader::IsExist(std::string_view path) {
 }
 
 void AssetLoader::Destroy() {
-  if (const std::shared_ptr<ResourceManager> manager = mManager.lock()) {
+  if (const std::shared_ptr<LegacyResourceManager> manager = mManager.lock()) {
     for (const auto& [key, held] : mHeld) manager->Release(held.name, held.type, held.refs);
   }
   mHeld.clear();
@@ -75,7 +75,7 @@ void AssetLoader::Destroy() {
 void AssetLoader::DestroyGameObject(
     const Platform::Engine::Handle<Platform::Engine::SceneObject>& object, DespawnType /*type*/) {
   if (object.Get() == nullptr) return;
-  ResourceManager::Despawn(object, DespawnType::Destroy);
+  LegacyResourceManager::Despawn(object, DespawnType::Destroy);
 }
 
 int32_t AssetLoader::HeldCount(std::string_view path, Resource::AssetType type) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-// AssetLoader: an owner-scoped loader over the installed ResourceManager.
+// AssetLoader: an owner-scoped loader over the installed LegacyResourceManager.
 // Every load takes one reference to the asset, kept until Destroy (or the
 // loader's end); a path this loader holds gives the same object again.
 //
@@ -29,7 +29,7 @@
 
 #include "platform/engine/engine_object.h"
 #include "resources/asset.h"
-#include "resources/resource_manager.h"
+#include "resources/legacy_resource_manager.h"
 
 class AssetLoader {
  public:
@@ -57,7 +57,7 @@ class AssetLoader {
   bool IsExist(std::string_view path);
   // Releases every reference this loader took; it stays usable and empty.
   void Destroy();
-  // Hands a live `object` to ResourceManager::Despawn with
+  // Hands a live `object` to LegacyResourceManager::Despawn with
   // DespawnType::Destroy, whatever `type` is; an absent or destroyed one is
   // ignored.
   void DestroyGameObject(const Platform::Engine::Handle<Platform::Engine::SceneObject>& object,
@@ -76,10 +76,10 @@ class AssetLoader {
     int32_t refs = 0;
   };
   std::shared_ptr<const Resource::Asset> LoadAsset(std::string_view path, Resource::AssetType type);
-  std::shared_ptr<ResourceManager> Manager();
+  std::shared_ptr<LegacyResourceManager> Manager();
 
   std::string mKey;
-  std::weak_ptr<ResourceManager> mManager;
+  std::weak_ptr<LegacyResourceManager> mManager;
   bool mBound = false;
   std::map<std::string, Held, std::less<>> mHeld;  // by type and asset name
 };

@@ -1,90 +1,315 @@
 #include "resources/resource_manager.h"
 
+#include <system_error>
 #include <utility>
 
-#include "base/lang/exceptions.h"
-#include "platform/engine/runtime.h"
-#include "platform/engine/scene_object.h"
+#include "base/lang/composite_format.h"
+#include "game_utils/fun.h"
+#include "platform/assets/asset_bundle.h"
+#include "platform/assets/builtin_resources.h"
+#include "platform/engine/engine_log.h"
+#include "resources/ab_res_map.h"
+#include "resources/ab_res_version.h"
+#include "resources/asset_bundle_manager.h"
+#include "resources/resource_atlas_handle.h"
+#include "resources/resource_config.h"
+#include "resources/resource_data_manager.h"
+#include "resources/resource_hash.h"
+#include "resources/resource_load_handle.h"
+#include "resources/resource_mainfest.h"
+#include "resources/resource_stream_handle.h"
+#include "resources/resource_time_control.h"
+#include "resources/resource_updater.h"
+
+using Platform::Assets::AssetKind;
+using Platform::Engine::EngineLog;
 
 namespace {
 
-struct ResourceManagerSlot {
-  std::mutex lock;
-  std::shared_ptr<ResourceManager> manager;
+constexpr std::string_view kResourceManagerPrefix = "Assets/ABResource/";
+
+struct ResourceManagerSources {
+  std::shared_ptr<Platform::Assets::BuiltinResources> builtins;
+  std::shared_ptr<Platform::Assets::BuiltinResources> local;
 };
 
-ResourceManagerSlot& TheResourceManager() {
-  static ResourceManagerSlot slot;
-  return slot;
+ResourceManagerSources& ResourceManagerSourcesOf() {
+  static ResourceManagerSources sources;
+  return sources;
+}
+
+bool ResourceManagerIsStream() { return ResourceManager::ResourceType == ResourceType::Stream; }
+
+std::shared_ptr<ResourceDataManager> ResourceManagerData() {
+  return ResourceSingleton<ResourceDataManager>::Instance();
+}
+
+// Folder and atlas short path of a sprite path: "A/B/icon.png" gives
+// "A/B" and "A/B/B".
+bool ResourceManagerAtlasOf(std::string_view path, std::string& folder, std::string& atlas) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return false;
+  folder = std::string(path.substr(0, slash));
+  const size_t parent = folder.rfind('/');
+  atlas = folder + "/" + (parent == std::string::npos ? folder : folder.substr(parent + 1));
+  return true;
 }
 
 }  // namespace
 
-ResourceManager::ResourceManager(std::unique_ptr<Resource::IResourceBackend> backend)
-    : mBackend(std::move(backend)) {
-  if (mBackend == nullptr) throw CommonLang::ArgumentNullException("backend");
-}
+// --- set-up ---
 
-std::shared_ptr<ResourceManager> ResourceManager::Instance() {
-  ResourceManagerSlot& slot = TheResourceManager();
-  const std::lock_guard<std::mutex> guard(slot.lock);
-  return slot.manager;
-}
-
-void ResourceManager::Install(std::shared_ptr<ResourceManager> manager) {
-  ResourceManagerSlot& slot = TheResourceManager();
-  const std::lock_guard<std::mutex> guard(slot.lock);
-  slot.manager = std::move(manager);
-}
-
-std::string ResourceManager::EntryKey(std::string_view name, Resource::AssetType type) {
-  std::string key = std::to_string(static_cast<int32_t>(type));
-  key += ':';
-  key += name;
-  return key;
-}
-
-bool ResourceManager::Has(std::string_view name) {
-  const std::lock_guard<std::mutex> guard(mLock);
-  return mBackend->Has(name);
-}
-
-std::shared_ptr<const Resource::Asset> ResourceManager::Acquire(std::string_view name,
-                                                                Resource::AssetType type) {
-  const std::lock_guard<std::mutex> guard(mLock);
-  std::string key = EntryKey(name, type);
-  if (const auto it = mLoaded.find(key); it != mLoaded.end()) {
-    ++it->second.refs;
-    return it->second.asset;
+void ResourceManager::SetABResVersion(std::shared_ptr<::ABResVersion> abVersion) {
+  if (abVersion == nullptr) return;
+  ABVersion = std::move(abVersion);
+  try {
+    ABResMap = ::ABResMap::ReadFile(ResourceConfig::ABMapPath());
+  } catch (...) {
+    // No readable map: the manifest is built from the version record alone.
+    EngineLog::CurrentException("ResourceManager::SetABResVersion");
+    ABResMap = nullptr;
   }
-  std::shared_ptr<const Resource::Asset> asset = mBackend->Load(name, type);
-  if (asset == nullptr) return nullptr;
-  mLoaded.emplace(std::move(key), Loaded{asset, 1});
-  return asset;
+  ResourceMainfest::SetRecords(ABResMap, ABVersion);
 }
 
-void ResourceManager::Release(std::string_view name, Resource::AssetType type, int32_t count) {
-  const std::lock_guard<std::mutex> guard(mLock);
-  const auto it = mLoaded.find(EntryKey(name, type));
-  if (it == mLoaded.end()) return;
-  it->second.refs -= count;
-  if (it->second.refs <= 0) mLoaded.erase(it);
-}
-
-int32_t ResourceManager::RefCount(std::string_view name, Resource::AssetType type) const {
-  const std::lock_guard<std::mutex> guard(mLock);
-  const auto it = mLoaded.find(EntryKey(name, type));
-  return it == mLoaded.end() ? 0 : it->second.refs;
-}
-
-void ResourceManager::Despawn(const Platform::Engine::Handle<Platform::Engine::SceneObject>& object,
-                              DespawnType type) {
-  Platform::Engine::SceneObject* live = object.Get();
-  if (live == nullptr) return;
-  if (const std::shared_ptr<ResourceManager> manager = Instance()) {
-    // Unlocked: parking or destroying an instance runs its hooks, which may
-    // load assets.
-    if (manager->mBackend->TakeBack(*live, type)) return;
+void ResourceManager::SetLocalFolder(const std::filesystem::path& folder) {
+  LocalResFullPaths.clear();
+  ResourceManagerSourcesOf().local = Platform::Assets::BuiltinResources::FromFolder(folder);
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    const std::string relative = it->path().lexically_relative(folder).generic_string();
+    const std::string shortPath = ResourceDataManager::BuiltinPath(relative);
+    LocalResFullPaths.try_emplace(shortPath, relative);  // the first file of a short path wins
   }
-  live->GetRuntime().Destroy(live);
+}
+
+void ResourceManager::SetBuiltinResources(std::shared_ptr<Platform::Assets::BuiltinResources> resources) {
+  ResourceManagerSourcesOf().builtins = std::move(resources);
+}
+
+const std::shared_ptr<Platform::Assets::BuiltinResources>& ResourceManager::GetBuiltinResources() noexcept {
+  return ResourceManagerSourcesOf().builtins;
+}
+
+const std::shared_ptr<Platform::Assets::BuiltinResources>& ResourceManager::GetLocalResources() noexcept {
+  return ResourceManagerSourcesOf().local;
+}
+
+// --- paths ---
+
+uint64_t ResourceManager::PathToHash(std::string_view path) {
+  return ResourceMainfest::GetPathHash(CommonLang::Str(path));
+}
+
+CommonLang::Str ResourceManager::HashToPath(uint64_t pathHash) { return ResourceMainfest::GetHashPath(pathHash); }
+
+std::string ResourceManager::FullPath(const std::string& path, std::string_view suffix) {
+  // Cached under the path alone: the first suffix used with a path stays.
+  const auto [it, added] = AllFullSuffixPath.try_emplace(path);
+  if (added) it->second = std::string(kResourceManagerPrefix) + path + std::string(suffix);
+  return it->second;
+}
+
+std::string ResourceManager::FullPath(const std::string& path) {
+  const auto [it, added] = AllFullPath.try_emplace(path);
+  if (added) it->second = std::string(kResourceManagerPrefix) + path;
+  return it->second;
+}
+
+uint64_t ResourceManager::ShortPathToHash(std::string_view path) {
+  return ResourceMainfest::GetPathHash(ResourceMainfest::GetExpPath(FullPath(std::string(path))));
+}
+
+// --- loads ---
+
+void ResourceManager::LogLoadFailed(std::string_view path, std::string_view typeName) {
+  Fun::OutputLog(2, CommonLang::Format("[ResourceManager]Failed to load({0}, {1})", {path, typeName}));
+}
+
+void ResourceManager::LogLoadFailed(uint64_t pathHash, std::string_view typeName) {
+  EngineLog::Error(CommonLang::Format("[ResourceManager]Failed to load({0}, {1})", {pathHash, typeName}));
+}
+
+ResourceManager::AssetPtr ResourceManager::TryLoadAsset(std::string_view path, AssetKind kind) {
+  if (ResourceManagerIsStream()) return TryLoadAsset(ShortPathToHash(path), kind);
+  const std::shared_ptr<Platform::Assets::BuiltinResources>& local = GetLocalResources();
+  if (local == nullptr || FindLocalFullPath(path).IsNull()) return nullptr;
+  return local->Load(path, kind);
+}
+
+ResourceManager::AssetPtr ResourceManager::TryLoadAsset(uint64_t pathHash, AssetKind kind) {
+  if (ResourceManagerIsStream()) return ResourceManagerData()->Load(pathHash, kind);
+  const CommonLang::Str path = HashToPath(pathHash);
+  if (path.IsNull()) return nullptr;
+  return TryLoadAsset(path.view(), kind);
+}
+
+std::shared_ptr<ResourceLoadHandle> ResourceManager::LoadAsyncAsset(std::string_view path, AssetKind kind,
+                                                                    std::string_view typeName,
+                                                                    LoadingPriority priority) {
+  if (ResourceManagerIsStream()) return LoadAsyncAsset(ShortPathToHash(path), kind, typeName, priority, false);
+  auto handle = std::make_shared<ResourceLoadHandle>();
+  handle->m_asset = TryLoadAsset(path, kind);
+  if (handle->m_asset == nullptr) LogLoadFailed(path, typeName);
+  handle->isDone = true;
+  handle->progress = 1.0f;
+  return handle;
+}
+
+std::shared_ptr<ResourceLoadHandle> ResourceManager::LoadAsyncAsset(uint64_t pathHash, AssetKind kind,
+                                                                    std::string_view typeName,
+                                                                    LoadingPriority priority, bool /*isAtlas*/) {
+  if (ResourceManagerIsStream()) return ResourceManagerData()->LoadAsync(pathHash, kind, priority);
+  const CommonLang::Str path = HashToPath(pathHash);
+  return LoadAsyncAsset(path.view(), kind, typeName, priority);
+}
+
+std::optional<std::vector<uint8_t>> ResourceManager::LoadStream(std::string_view path) {
+  if (ResourceManagerIsStream()) return ResourceManagerData()->LoadStream(ShortPathToHash(path));
+  const auto text = std::dynamic_pointer_cast<Platform::Assets::TextAsset>(TryLoadAsset(path, AssetKind::Text));
+  if (text == nullptr) return std::nullopt;
+  return text->Bytes();
+}
+
+std::shared_ptr<ResourceStreamHandle> ResourceManager::LoadStreamAsync(std::string_view path) {
+  if (ResourceManagerIsStream()) {
+    ShortPathToHash(path);  // the hash is made and nothing loads it
+    return nullptr;
+  }
+  auto handle = std::make_shared<ResourceStreamHandle>();
+  handle->bytes = LoadStream(path);
+  handle->isDone = true;
+  handle->progress = 1.0f;
+  return handle;
+}
+
+std::shared_ptr<ResourceAtlasHandle> ResourceManager::LoadAtlasAsync(std::string_view atlasPath,
+                                                                     LoadingPriority priority) {
+  if (ResourceManagerIsStream()) return ResourceManagerData()->LoadAtlasAsync(PathToHash(atlasPath), priority);
+  auto handle = std::make_shared<ResourceAtlasHandle>();
+  for (const std::shared_ptr<Platform::Assets::Sprite>& sprite : TryToLoadAllSprites(atlasPath)) {
+    handle->m_assets.push_back(sprite);
+  }
+  handle->isDone = true;
+  handle->progress = 1.0f;
+  return handle;
+}
+
+std::vector<std::shared_ptr<Platform::Assets::Sprite>> ResourceManager::TryToLoadAllSprites(
+    std::string_view assetFullPath) {
+  if (assetFullPath.empty()) {
+    EngineLog::Error("未找到资源：" + std::string(assetFullPath));
+    return {};
+  }
+  AssetList assets;
+  if (ResourceManagerIsStream()) {
+    assets = ResourceManagerData()->LoadAtlasAllSprites(PathToHash(assetFullPath));
+  } else if (const std::shared_ptr<Platform::Assets::BuiltinResources>& local = GetLocalResources()) {
+    const CommonLang::Str shortPath = FindLocalFullPath(assetFullPath);
+    if (!shortPath.IsNull()) assets = local->LoadAll(ResourceDataManager::BuiltinPath(shortPath.view()));
+  }
+  std::vector<std::shared_ptr<Platform::Assets::Sprite>> sprites;
+  sprites.reserve(assets.size());
+  for (const AssetPtr& asset : assets) sprites.push_back(std::dynamic_pointer_cast<Platform::Assets::Sprite>(asset));
+  return sprites;
+}
+
+void ResourceManager::UnloadLoadSprites(std::string_view assetFullPath) {
+  if (ResourceManagerIsStream()) ResourceManagerData()->UnloadAtlas(PathToHash(assetFullPath));
+}
+
+void ResourceManager::Unload(const AssetPtr& asset) {
+  if (ResourceManagerIsStream()) {
+    ResourceManagerData()->Unload(asset);
+    return;
+  }
+  Platform::Assets::BuiltinResources::UnloadAsset(asset.get());
+}
+
+// --- bundles and lookups ---
+
+bool ResourceManager::IsExist(std::string_view resourcePath) {
+  if (!ResourceManagerIsStream()) return false;
+  return ResourceMainfest::IsAssetBundleResource(
+      ResourceMainfest::GetPathHash(ResourceMainfest::GetExpPath(resourcePath)));
+}
+
+void ResourceManager::UnloadAssetBundle(std::string_view path) {
+  if (!ResourceManagerIsStream() || path.empty()) return;
+  ResourceSingleton<AssetBundleManager>::Instance()->Unload(ResourceHash::FNVHashForPath(CommonLang::Str(path)));
+}
+
+void ResourceManager::UnloadAssetBundleBySimplePath(std::string_view simplePath) {
+  if (!ResourceManagerIsStream() || simplePath.empty()) return;
+  ResourceSingleton<AssetBundleManager>::Instance()->Unload(
+      ResourceHash::FNVHashForPath(ResourceMainfest::GetExpPath(simplePath)));
+}
+
+void ResourceManager::ReloadAssetBundle() {
+  if (ResourceManagerIsStream()) ResourceSingleton<AssetBundleManager>::Instance()->ReloadAssetBundle();
+}
+
+std::shared_ptr<Platform::Assets::AssetBundle> ResourceManager::LoadAssetBundle(std::string_view path) {
+  if (path.empty()) return nullptr;
+  return ResourceSingleton<AssetBundleManager>::Instance()->Load(ResourceHash::FNVHashForPath(CommonLang::Str(path)));
+}
+
+bool ResourceManager::IsBundleExist(std::string_view path) {
+  return ResourceMainfest::IsAssetBundleResource(ResourceHash::FNVHashForPath(CommonLang::Str(path)));
+}
+
+CommonLang::Str ResourceManager::GetAtlasFullName(std::string_view path) {
+  std::string folder;
+  std::string atlas;
+  if (!ResourceManagerAtlasOf(path, folder, atlas)) return nullptr;
+  if (ResourceManagerIsStream()) return ResourceMainfest::GetExpPath(atlas);
+  return GetAssetDatabasePath(atlas);
+}
+
+CommonLang::Str ResourceManager::FindLocalFullPath(std::string_view path) {
+  std::string_view key = path;
+  if (key.starts_with(kResourceManagerPrefix)) key.remove_prefix(kResourceManagerPrefix.size());
+  auto found = LocalResFullPaths.find(std::string(key));
+  if (found == LocalResFullPaths.end()) found = LocalResFullPaths.find(ResourceDataManager::BuiltinPath(key));
+  if (found == LocalResFullPaths.end()) return nullptr;
+  return CommonLang::Str(found->second);
+}
+
+CommonLang::Str ResourceManager::GetAssetDatabasePath(std::string_view path) { return FindLocalFullPath(path); }
+
+ResourceManager::AssetPtr ResourceManager::TryToLoadSpriteAtlas(std::string_view path) {
+  std::string folder;
+  std::string atlas;
+  const CommonLang::Str atlasPath = ResourceManagerAtlasOf(path, folder, atlas)
+                                        ? (ResourceManagerIsStream() ? ResourceMainfest::GetExpPath(atlas)
+                                                                     : GetAssetDatabasePath(atlas))
+                                        : CommonLang::Str();
+  if (atlasPath.empty()) {
+    EngineLog::Error("未找到资源：" + std::string(path));
+    return nullptr;
+  }
+  if (!ResourceManagerIsStream()) return nullptr;
+  const std::string spriteName(path.substr(path.rfind('/') + 1));
+  const std::shared_ptr<ResourceDataManager> data = ResourceManagerData();
+  if (AssetPtr held = data->TryGetAsset(PathToHash(path))) return held;
+  for (const AssetPtr& asset : data->LoadAssetWithSubAssets(PathToHash(atlasPath.view()), folder, AssetKind::Any)) {
+    if (asset != nullptr && asset->GetName().find(spriteName) != std::string::npos) return asset;
+  }
+  return nullptr;
+}
+
+void ResourceManager::TEST_Reset() {
+  ResourceSingleton<ResourceDataManager>::TEST_Reset();
+  ResourceSingleton<AssetBundleManager>::TEST_Reset();
+  ResourceUpdater::TEST_Reset();
+  ResourceTimeControl::TEST_Reset();
+  ResourceType = ::ResourceType::Local;
+  LocalResFullPaths.clear();
+  ABResMap = nullptr;
+  ABVersion = nullptr;
+  AllFullSuffixPath.clear();
+  AllFullPath.clear();
+  ResourceManagerSourcesOf() = {};
 }

@@ -1,69 +1,198 @@
 #pragma once
 
-// ResourceManager: the client's assets, loaded once through a backend and
-// shared while referenced. Every Acquire adds one reference to the asset;
-// Release takes references away, and an asset left with none is unloaded
-// (forgotten; the next Acquire loads it again). Asset names are the
-// backend's full names (see resource_backend.h).
+// ResourceManager: the static facade through which the client loads,
+// spawns, despawns and unloads assets by short path (relative to
+// "Assets/ABResource/", without extension: "Prefabs/Map/GameMap").
 //
-// One manager at a time is installed (Install, or
-// Resource::InstallResourcePorts); AssetLoader and Despawn use that one.
+// Two modes. In bundle mode (ResourceType Stream) every call goes to the
+// bundle, asset and pool managers, keyed by the path hash of the asset path
+// the manifest gives (GetExpPath(FullPath(path))). In local mode (Local,
+// the initial value) assets come from an unpacked development folder
+// (SetLocalFolder): LocalResFullPaths maps each short path found there to
+// its file, and loads read it through the built-in resources over that
+// folder; without a folder local mode finds nothing.
 //
-// Threading: any thread; the asset table is locked. Despawn on the main
-// thread only.
+// Typed loads map T to the engine's asset kind (ResourceAssetKind<T>):
+// Asset (any kind), TextAsset, Texture, Sprite, MaterialAsset, Timeline,
+// ObjectTemplate, SpriteFont. A load never throws for a missing asset: it
+// logs and gives nothing.
+//
+// Threading: main thread only.
 
 #include <cstdint>
-#include <map>
+#include <filesystem>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
-#include "game_utils/ports/resource_despawn_port.h"
+#include "base/lang/str.h"
+#include "platform/assets/asset.h"
 #include "platform/engine/engine_object.h"
-#include "resources/asset.h"
-#include "resources/resource_backend.h"
+#include "resources/despawn_type.h"
+#include "resources/loading_priority.h"
+#include "resources/resource_asset_kind.h"
 
-using DespawnType = GameUtils::DespawnType;
+namespace Platform::Assets {
+class AssetBundle;
+class BuiltinResources;
+}  // namespace Platform::Assets
+namespace Platform::Engine {
+class SceneObject;
+}
+class ABResMap;
+class ABResVersion;
+class ResourceLoadHandle;
+class ResourceAtlasHandle;
+class ResourceSpawnHandle;
+class ResourceStreamHandle;
+
+enum class ResourceType : int32_t { Local = 0, Stream = 1 };
 
 class ResourceManager {
  public:
-  // Throws CommonLang::ArgumentNullException for a null backend.
-  explicit ResourceManager(std::unique_ptr<Resource::IResourceBackend> backend);
-  ResourceManager(const ResourceManager&) = delete;
-  ResourceManager& operator=(const ResourceManager&) = delete;
+  using AssetPtr = std::shared_ptr<Platform::Assets::Asset>;
+  using AssetList = std::vector<AssetPtr>;
+  using GameObject = Platform::Engine::Handle<Platform::Engine::SceneObject>;
 
-  // The installed manager; null when none is.
-  static std::shared_ptr<ResourceManager> Instance();
-  // Installs `manager` (null uninstalls).
-  static void Install(std::shared_ptr<ResourceManager> manager);
+  ResourceManager() = delete;
 
-  // True when the backend has the asset `name`; false for a refused name.
-  bool Has(std::string_view name);
-  // The asset `name` as `type`, with one more reference; null when there
-  // is none. Throws CommonLang::PathRefusedException for a refused name,
-  // and what the backend throws for an unreadable or malformed file.
-  std::shared_ptr<const Resource::Asset> Acquire(std::string_view name, Resource::AssetType type);
-  // Takes `count` references from the asset; nothing for one not loaded.
-  void Release(std::string_view name, Resource::AssetType type, int32_t count = 1);
-  // The references the asset has now (0: not loaded).
-  int32_t RefCount(std::string_view name, Resource::AssetType type) const;
+  // The mode: Local until the resource boot sets Stream.
+  static inline ::ResourceType ResourceType = ::ResourceType::Local;
+  // Local mode's asset table: short path → the file's path below the local
+  // folder (with extension).
+  static inline std::unordered_map<std::string, std::string> LocalResFullPaths;
+  // The installed asset map and bundle version record.
+  static inline std::shared_ptr<::ABResMap> ABResMap;
+  static inline std::shared_ptr<::ABResVersion> ABVersion;
+  // Full-path caches, keyed by the short path alone.
+  static inline std::unordered_map<std::string, std::string> AllFullSuffixPath;
+  static inline std::unordered_map<std::string, std::string> AllFullPath;
+  static constexpr std::string_view FormatStrFullSuffixPath = "Assets/ABResource/{0}{1}";
+  static constexpr std::string_view FormatStrFullPath = "Assets/ABResource/{0}";
 
-  // Hands `object` back to the installed manager's backend when it
-  // spawned it; otherwise (and with no manager installed) destroys it at
-  // the end of the frame (Runtime::Destroy). An absent or destroyed
-  // object is ignored.
-  static void Despawn(const Platform::Engine::Handle<Platform::Engine::SceneObject>& object,
-                      DespawnType type);
+  // --- set-up ---
+  // With a record: keeps it, reads the installed asset map
+  // (ResourceConfig::ABMapPath) and hands both to the manifest's next
+  // build. Nothing for null.
+  static void SetABResVersion(std::shared_ptr<::ABResVersion> abVersion);
+  // Serves local mode from `folder`: fills LocalResFullPaths from the files
+  // found below it (short path = the relative path without extension).
+  static void SetLocalFolder(const std::filesystem::path& folder);
+  // The engine's built-in resources (assets the manifest names no bundle
+  // for); none by default.
+  static void SetBuiltinResources(std::shared_ptr<Platform::Assets::BuiltinResources> resources);
+  static const std::shared_ptr<Platform::Assets::BuiltinResources>& GetBuiltinResources() noexcept;
+  // The built-in resources over the local folder; null without one.
+  static const std::shared_ptr<Platform::Assets::BuiltinResources>& GetLocalResources() noexcept;
+
+  // --- paths ---
+  static uint64_t PathToHash(std::string_view path);
+  static CommonLang::Str HashToPath(uint64_t pathHash);
+  // "Assets/ABResource/" + path + suffix, cached under `path`: the first
+  // suffix used with a path stays.
+  static std::string FullPath(const std::string& path, std::string_view suffix);
+  // "Assets/ABResource/" + path, cached.
+  static std::string FullPath(const std::string& path);
+
+  // --- loads ---
+  // TryLoad<T>; nothing logs "[ResourceManager]Failed to load({0}, {1})"
+  // with the path and T's name (level 2).
+  template <class T>
+  static std::shared_ptr<T> Load(std::string_view path) {
+    std::shared_ptr<T> asset = TryLoad<T>(path);
+    if (asset == nullptr) LogLoadFailed(path, ResourceAssetKind<T>::kName);
+    return asset;
+  }
+  // The same by hash; the failure is an engine error entry.
+  template <class T>
+  static std::shared_ptr<T> Load(uint64_t pathHash) {
+    std::shared_ptr<T> asset = TryLoad<T>(pathHash);
+    if (asset == nullptr) LogLoadFailed(pathHash, ResourceAssetKind<T>::kName);
+    return asset;
+  }
+  // Returns the asset at `path` as a T, with one reference; null when
+  // there is none or it is of another type (whose reference stays taken).
+  template <class T>
+  static std::shared_ptr<T> TryLoad(std::string_view path) {
+    return std::dynamic_pointer_cast<T>(TryLoadAsset(path, ResourceAssetKind<T>::kKind));
+  }
+  template <class T>
+  static std::shared_ptr<T> TryLoad(uint64_t pathHash) {
+    return std::dynamic_pointer_cast<T>(TryLoadAsset(pathHash, ResourceAssetKind<T>::kKind));
+  }
+  // Returns a handle that turns done with the asset (local mode: done at
+  // once with Load<T>(path)).
+  template <class T>
+  static std::shared_ptr<ResourceLoadHandle> LoadAsync(std::string_view path,
+                                                       LoadingPriority priority = LoadingPriority::Normal) {
+    return LoadAsyncAsset(path, ResourceAssetKind<T>::kKind, ResourceAssetKind<T>::kName, priority);
+  }
+  // `isAtlas` is not used.
+  template <class T>
+  static std::shared_ptr<ResourceLoadHandle> LoadAsync(uint64_t pathHash, LoadingPriority priority,
+                                                       bool isAtlas = false) {
+    return LoadAsyncAsset(pathHash, ResourceAssetKind<T>::kKind, ResourceAssetKind<T>::kName, priority, isAtlas);
+  }
+  // The bytes of the text asset at `path`, or none.
+  static std::optional<std::vector<uint8_t>> LoadStream(std::string_view path);
+  // Bundle mode: null. Local mode: a done handle with LoadStream(path).
+  static std::shared_ptr<ResourceStreamHandle> LoadStreamAsync(std::string_view path);
+  // `atlasPath` is an asset path (with prefix and extension).
+  static std::shared_ptr<ResourceAtlasHandle> LoadAtlasAsync(std::string_view atlasPath,
+                                                             LoadingPriority priority = LoadingPriority::Normal);
+  // The atlas's assets as sprites (an asset that is not a sprite, such as
+  // the atlas texture itself, is a null entry); empty when none.
+  static std::vector<std::shared_ptr<Platform::Assets::Sprite>> TryToLoadAllSprites(std::string_view assetFullPath);
+  static void UnloadLoadSprites(std::string_view assetFullPath);
+  // Gives back one reference of a loaded asset.
+  static void Unload(const AssetPtr& asset);
+
+  // --- instances (resource_manager_spawn.cpp) ---
+  static GameObject Spawn(std::string_view path);
+  static GameObject Spawn(uint64_t pathHash);
+  static std::shared_ptr<ResourceSpawnHandle> SpawnAsync(std::string_view path,
+                                                         LoadingPriority priority = LoadingPriority::Normal);
+  static std::shared_ptr<ResourceSpawnHandle> SpawnAsync(uint64_t pathHash, LoadingPriority priority);
+  static void Despawn(const GameObject& gameObject, DespawnType despawnType);
+  static void UnloadUnusedAssets();
+  static void ClearAssets();
+
+  // --- bundles and lookups ---
+  // `resourcePath` already carries the "Assets/ABResource/" prefix.
+  static bool IsExist(std::string_view resourcePath);
+  static void UnloadAssetBundle(std::string_view path);
+  static void UnloadAssetBundleBySimplePath(std::string_view simplePath);
+  static void ReloadAssetBundle();
+  static std::shared_ptr<Platform::Assets::AssetBundle> LoadAssetBundle(std::string_view path);
+  static bool IsBundleExist(std::string_view path);
+  // The atlas asset path of a full sprite path with its suffix
+  // ("Assets/ABResource/UIAtlas/Common/icon.png" → the asset path of
+  // "Assets/ABResource/UIAtlas/Common/Common"); null when none.
+  static CommonLang::Str GetAtlasFullName(std::string_view path);
+  // The local table's entry for `path`, or null.
+  static CommonLang::Str FindLocalFullPath(std::string_view path);
+  static CommonLang::Str GetAssetDatabasePath(std::string_view path);
+  // The sprite named by the last segment of `path` out of its folder's
+  // atlas; null when none.
+  static AssetPtr TryToLoadSpriteAtlas(std::string_view path);
+
+  // Test hook: local mode, empty tables and caches, no folders, and every
+  // manager of this layer uninitialised (the pool manager resets itself).
+  static void TEST_Reset();
 
  private:
-  struct Loaded {
-    std::shared_ptr<const Resource::Asset> asset;
-    int32_t refs = 0;
-  };
-  static std::string EntryKey(std::string_view name, Resource::AssetType type);
-
-  mutable std::mutex mLock;
-  std::unique_ptr<Resource::IResourceBackend> mBackend;
-  std::map<std::string, Loaded, std::less<>> mLoaded;
+  static AssetPtr TryLoadAsset(std::string_view path, Platform::Assets::AssetKind kind);
+  static AssetPtr TryLoadAsset(uint64_t pathHash, Platform::Assets::AssetKind kind);
+  static std::shared_ptr<ResourceLoadHandle> LoadAsyncAsset(std::string_view path, Platform::Assets::AssetKind kind,
+                                                            std::string_view typeName, LoadingPriority priority);
+  static std::shared_ptr<ResourceLoadHandle> LoadAsyncAsset(uint64_t pathHash, Platform::Assets::AssetKind kind,
+                                                            std::string_view typeName, LoadingPriority priority,
+                                                            bool isAtlas);
+  static void LogLoadFailed(std::string_view path, std::string_view typeName);
+  static void LogLoadFailed(uint64_t pathHash, std::string_view typeName);
+  // The path hash of the asset path the manifest gives for FullPath(path).
+  static uint64_t ShortPathToHash(std::string_view path);
 };

@@ -14,12 +14,12 @@ std::optional<std::string> LuaScriptAssetLoader::LoadText(std::string_view path)
   return text->Bytes();
 }
 
-void InstallResourcePorts(std::shared_ptr<ResourceManager> manager) {
+void InstallResourcePorts(std::shared_ptr<LegacyResourceManager> manager) {
   if (manager == nullptr) throw CommonLang::ArgumentNullException("manager");
-  ResourceManager::Install(std::move(manager));
+  LegacyResourceManager::Install(std::move(manager));
   GameUtils::ResourceDespawnPort::SetDespawnHandler(
       [](Platform::Engine::SceneObject& object, GameUtils::DespawnType type) {
-        ResourceManager::Despawn(Platform::Engine::HandleOf(&object), type);
+        LegacyResourceManager::Despawn(Platform::Engine::HandleOf(&object), type);
       });
   SetLuaAssetLoaderFactory([] { return std::make_unique<LuaScriptAssetLoader>(); });
 }
@@ -27,7 +27,7 @@ void InstallResourcePorts(std::shared_ptr<ResourceManager> manager) {
 void UninstallResourcePorts() {
   SetLuaAssetLoaderFactory(nullptr);
   GameUtils::ResourceDespawnPort::SetDespawnHandler(nullptr);
-  ResourceManager::Install(nullptr);
+  LegacyResourceManager::Install(nullptr);
 }
 
 }  // namespace Resource

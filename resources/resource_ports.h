@@ -2,7 +2,7 @@
 
 // Connects the resource layer to the ports of the layers below it: the
 // utilities' despawn (GameUtils::ResourceDespawnPort) goes to
-// ResourceManager::Despawn, and the Lua environment reads its script texts
+// LegacyResourceManager::Despawn, and the Lua environment reads its script texts
 // through an AssetLoader (frame/ports/lua_asset_loader.h).
 //
 // Threading: install and uninstall on the main thread, before and after
@@ -15,7 +15,7 @@
 
 #include "frame/ports/lua_asset_loader.h"
 #include "resources/asset_loader.h"
-#include "resources/resource_manager.h"
+#include "resources/legacy_resource_manager.h"
 
 namespace Resource {
 
@@ -35,7 +35,7 @@ class LuaScriptAssetLoader final : public ILuaAssetLoader {
 // Installs `manager` as the resource manager, its despawn into the
 // utilities' port and its loaders as the Lua environment's. Throws
 // CommonLang::ArgumentNullException for a null manager.
-void InstallResourcePorts(std::shared_ptr<ResourceManager> manager);
+void InstallResourcePorts(std::shared_ptr<LegacyResourceManager> manager);
 // Undoes InstallResourcePorts: the ports' defaults come back and no
 // manager is installed.
 void UninstallResourcePorts();

@@ -22,7 +22,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "resources/asset_loader.h"
-#include "resources/resource_manager.h"
+#include "resources/legacy_resource_manager.h"
 #include "resources/tests/resource_test_backend.h"
 
 namespace {
@@ -53,11 +53,11 @@ class AssetLoaderTest : public ::testing::Test {
     LoaderWriteFile(root / "Outside/ABResource/Hidden.txt", "hidden");
     LoaderWriteFile(mDir.Path() / "secret.txt", "secret");
     std::filesystem::create_symlink(mDir.Path() / "secret.txt", root / "Texts/Link.txt");
-    mManager = std::make_shared<ResourceManager>(
+    mManager = std::make_shared<LegacyResourceManager>(
         std::make_unique<ResourceTestSupport::RecordingBackend>(root, mLog));
-    ResourceManager::Install(mManager);
+    LegacyResourceManager::Install(mManager);
   }
-  ~AssetLoaderTest() override { ResourceManager::Install(nullptr); }
+  ~AssetLoaderTest() override { LegacyResourceManager::Install(nullptr); }
 
   int32_t Refs(const char* name, AssetType type = AssetType::Text) const {
     return mManager->RefCount(name, type);
@@ -66,7 +66,7 @@ class AssetLoaderTest : public ::testing::Test {
   CommonLang::testing::TempDir mDir;
   std::shared_ptr<ResourceTestSupport::BackendLog> mLog =
       std::make_shared<ResourceTestSupport::BackendLog>();
-  std::shared_ptr<ResourceManager> mManager;
+  std::shared_ptr<LegacyResourceManager> mManager;
   Platform::Engine::Runtime mRuntime;
 };
 
@@ -239,13 +239,13 @@ TEST_F(AssetLoaderTest, DestroyGameObjectDespawnsLiveObjectsAsDestroy) {
 TEST_F(AssetLoaderTest, DespawnLeavesObjectsTheBackendTakesBack) {
   mLog->take = true;
   const Handle<SceneObject> pooled = mRuntime.CreateObject("Pooled");
-  ResourceManager::Despawn(pooled, DespawnType::Invisible);
+  LegacyResourceManager::Despawn(pooled, DespawnType::Invisible);
   mRuntime.Step(kLoaderFrame);
   EXPECT_NE(pooled.Get(), nullptr);
   EXPECT_EQ(mLog->takeTypes, std::vector<DespawnType>{DespawnType::Invisible});
 
-  ResourceManager::Install(nullptr);  // no manager: destroyed
-  ResourceManager::Despawn(pooled, DespawnType::Invisible);
+  LegacyResourceManager::Install(nullptr);  // no manager: destroyed
+  LegacyResourceManager::Despawn(pooled, DespawnType::Invisible);
   mRuntime.Step(kLoaderFrame);
   EXPECT_EQ(pooled.Get(), nullptr);
   EXPECT_EQ(mLog->takeBacks.size(), 1u);
@@ -258,7 +258,7 @@ TEST_F(AssetLoaderTest, DespawnTypesKeepTheirValues) {
 }
 
 TEST_F(AssetLoaderTest, WithoutAManagerLoadingIsRefusedAndObjectsStillGo) {
-  ResourceManager::Install(nullptr);
+  LegacyResourceManager::Install(nullptr);
   AssetLoader loader;
   EXPECT_THROW(loader.LoadSync<TextAsset>("Texts/Note"), CommonLang::InvalidOperationException);
   EXPECT_THROW(loader.IsExist("Texts/Note"), CommonLang::InvalidOperationException);
@@ -267,14 +267,14 @@ TEST_F(AssetLoaderTest, WithoutAManagerLoadingIsRefusedAndObjectsStillGo) {
   loader.DestroyGameObject(object, DespawnType::Destroy);
   mRuntime.Step(kLoaderFrame);
   EXPECT_EQ(object.Get(), nullptr);
-  EXPECT_THROW(ResourceManager(nullptr), CommonLang::ArgumentNullException);
+  EXPECT_THROW(LegacyResourceManager(nullptr), CommonLang::ArgumentNullException);
 }
 
 TEST_F(AssetLoaderTest, ALoaderOutlivingItsManagerForgetsWhatItHeld) {
   AssetLoader loader;
   const auto note = loader.LoadSync<TextAsset>("Texts/Note");
   ASSERT_NE(note, nullptr);
-  ResourceManager::Install(nullptr);
+  LegacyResourceManager::Install(nullptr);
   mManager.reset();
   loader.Destroy();
   EXPECT_EQ(loader.HeldAssets(), 0u);

@@ -1,6 +1,6 @@
 // The resource layer plugged into the ports below it: the Lua environment
 // reads its scripts through an AssetLoader, and a lifecycle pool's
-// destruction goes through ResourceManager::Despawn.
+// destruction goes through LegacyResourceManager::Despawn.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ class ResourcePortsTest : public ::testing::Test {
   ResourcePortsTest() {
     GameUtils::RegisterGameUtilsComponents(mRuntime.Registry());
     mManager =
-        std::make_shared<ResourceManager>(std::make_unique<ResourceTestSupport::RecordingBackend>(
+        std::make_shared<LegacyResourceManager>(std::make_unique<ResourceTestSupport::RecordingBackend>(
             std::string(TOLVANE_TESTDATA) + "/app/res", mLog));
     Resource::InstallResourcePorts(mManager);
     mCache = mRuntime.CreateObject("Cache");
@@ -50,7 +50,7 @@ class ResourcePortsTest : public ::testing::Test {
   Platform::Engine::Runtime mRuntime;
   std::shared_ptr<ResourceTestSupport::BackendLog> mLog =
       std::make_shared<ResourceTestSupport::BackendLog>();
-  std::shared_ptr<ResourceManager> mManager;
+  std::shared_ptr<LegacyResourceManager> mManager;
   Handle<SceneObject> mCache;
   int mMade = 0;
 };
@@ -100,7 +100,7 @@ TEST_F(ResourcePortsTest, PoolDestructionGoesThroughDespawn) {
 
 TEST_F(ResourcePortsTest, UninstallingPutsThePortDefaultsBack) {
   Resource::UninstallResourcePorts();
-  EXPECT_EQ(ResourceManager::Instance(), nullptr);
+  EXPECT_EQ(LegacyResourceManager::Instance(), nullptr);
   EXPECT_NE(dynamic_cast<FolderLuaAssetLoader*>(MakeLuaAssetLoader().get()), nullptr);
   const Handle<SceneObject> object = mRuntime.CreateObject("Plain");
   GameUtils::ResourceDespawnPort::Despawn(object, DespawnType::Destroy);
