@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/tests/support/temp_dir.h"
+#include "platform/assets/builtin_resources.h"
+#include "platform/assets/bundle_container.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -258,6 +263,52 @@ TEST_F(ResourcePoolManagerTest, ForeignObjectsAreDestroyed) {
   EXPECT_EQ(pools.DespawnCount(), 0);
   EXPECT_EQ(world.Count("[ResourcePoolManager]Failed to find resource pool for gameObject(Box)"), 1);
   EXPECT_EQ(world.log.Entries().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Local mode: templates copied straight from a development folder.
+class LocalSpawnTest : public ::testing::Test {
+ protected:
+  LocalSpawnTest() {
+    PoolTestSupport::PoolResetProcessState();
+    const auto bytes = Platform::Assets::BundleBuilder().AddTemplate("Box", R"({"name": "Box"})").Build();
+    std::filesystem::create_directories(dir.Path() / "Prefabs");
+    std::ofstream(dir.Path() / "Prefabs/Box.asset", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ResourceManager::SetLocalFolder(dir.Path());
+  }
+  ~LocalSpawnTest() override { PoolTestSupport::PoolResetProcessState(); }
+
+  CommonLang::testing::TempDir dir;
+  Platform::Engine::Runtime runtime;
+};
+
+TEST_F(LocalSpawnTest, CopiesFromTheFolderAndDestroysOnDespawn) {
+  const Handle<SceneObject> made = ResourceManager::Spawn("Prefabs/Box");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->GetName(), "Box");
+  EXPECT_FALSE(ResourceManager::Spawn("Prefabs/None"));
+
+  const auto handle = ResourceManager::SpawnAsync("Prefabs/Box");
+  EXPECT_TRUE(handle->isDone && handle->success);
+  EXPECT_EQ(handle->progress, 1.0f);
+  const Handle<SceneObject> async = handle->gameObject();
+  ASSERT_TRUE(async);
+  EXPECT_NE(async, made);
+  EXPECT_FALSE(ResourceManager::SpawnAsync("Prefabs/None")->success);
+
+  ResourceManager::Despawn(made, DespawnType::Inactive);
+  const int64_t sweeps = Platform::Assets::BuiltinResources::UnusedAssetSweepCount();
+  ResourceManager::UnloadUnusedAssets();
+  ResourceManager::ClearAssets();
+  EXPECT_EQ(Platform::Assets::BuiltinResources::UnusedAssetSweepCount(), sweeps + 2);
+  runtime.Step(PoolTestSupport::kPoolFrame);
+  EXPECT_FALSE(made);
+  EXPECT_TRUE(async);
+  EXPECT_EQ(ResourceSingleton<ResourcePoolManager>::Peek(), nullptr);  // bundle mode's pools stay unmade
 }
 
 }  // namespace
