@@ -3,7 +3,7 @@
 // Connects the resource layer to the ports of the layers below it: the
 // utilities' despawn (GameUtils::ResourceDespawnPort) goes to
 // LegacyResourceManager::Despawn, and the Lua environment reads its script texts
-// through an AssetLoader (frame/ports/lua_asset_loader.h).
+// through a LegacyAssetLoader (frame/ports/lua_asset_loader.h).
 //
 // Threading: install and uninstall on the main thread, before and after
 // the frames that use them.
@@ -14,22 +14,22 @@
 #include <string_view>
 
 #include "frame/ports/lua_asset_loader.h"
-#include "resources/asset_loader.h"
+#include "resources/legacy_asset_loader.h"
 #include "resources/legacy_resource_manager.h"
 
 namespace Resource {
 
-// The Lua environment's text loader over an AssetLoader of its own.
+// The Lua environment's text loader over a LegacyAssetLoader of its own.
 class LuaScriptAssetLoader final : public ILuaAssetLoader {
  public:
   bool IsExist(std::string_view path) override { return mLoader.IsExist(path); }
   std::optional<std::string> LoadText(std::string_view path) override;
   void Destroy() override { mLoader.Destroy(); }
 
-  const AssetLoader& Loader() const noexcept { return mLoader; }
+  const LegacyAssetLoader& Loader() const noexcept { return mLoader; }
 
  private:
-  AssetLoader mLoader;
+  LegacyAssetLoader mLoader;
 };
 
 // Installs `manager` as the resource manager, its despawn into the

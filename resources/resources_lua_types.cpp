@@ -6,26 +6,26 @@
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/asset.h"
-#include "resources/asset_loader.h"
+#include "resources/legacy_asset_loader.h"
 
 namespace {
 
 using Platform::Lua::ClassBinder;
 
-ClassBinder<AssetLoader> ResourcesAssetLoaderBinder() {
-  ClassBinder<AssetLoader> b("AssetLoader");
+ClassBinder<LegacyAssetLoader> ResourcesAssetLoaderBinder() {
+  ClassBinder<LegacyAssetLoader> b("AssetLoader");
   b.Constructor<>()
-      .Property("Key", &AssetLoader::Key)
-      .Static("AssetName", [](const std::string& path) { return AssetLoader::AssetName(path); }, {"path"})
+      .Property("Key", &LegacyAssetLoader::Key)
+      .Static("AssetName", [](const std::string& path) { return LegacyAssetLoader::AssetName(path); }, {"path"})
       // Scripts load text; object templates are built by native owners.
       .Method("LoadSync",
-              [](AssetLoader& loader, const std::string& path) { return loader.LoadSync<Resource::TextAsset>(path); },
+              [](LegacyAssetLoader& loader, const std::string& path) { return loader.LoadSync<Resource::TextAsset>(path); },
               {"path"})
-      .Method("IsExist", [](AssetLoader& loader, const std::string& path) { return loader.IsExist(path); },
+      .Method("IsExist", [](LegacyAssetLoader& loader, const std::string& path) { return loader.IsExist(path); },
               {"path"})
-      .Method("Destroy", &AssetLoader::Destroy)
+      .Method("Destroy", &LegacyAssetLoader::Destroy)
       .Method("DestroyGameObject",
-              [](AssetLoader& loader, const Platform::Engine::Handle<Platform::Engine::SceneObject>& object) {
+              [](LegacyAssetLoader& loader, const Platform::Engine::Handle<Platform::Engine::SceneObject>& object) {
                 loader.DestroyGameObject(object, GameUtils::DespawnType::Destroy);
               },
               {"obj"});

@@ -1,5 +1,5 @@
 // The resource layer plugged into the ports below it: the Lua environment
-// reads its scripts through an AssetLoader, and a lifecycle pool's
+// reads its scripts through a LegacyAssetLoader, and a lifecycle pool's
 // destruction goes through LegacyResourceManager::Despawn.
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include "game_utils/lifecycle_comp_pool.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
-#include "resources/asset_loader.h"
+#include "resources/legacy_asset_loader.h"
 #include "resources/resource_ports.h"
 #include "resources/tests/resource_test_backend.h"
 #include "tolvane_paths.h"
@@ -84,8 +84,8 @@ TEST_F(ResourcePortsTest, PoolDestructionGoesThroughDespawn) {
   EXPECT_EQ(mLog->takeBacks, (std::vector<std::string>{"item2", "item1"}));
 
   // With one, through the loader's DestroyGameObject.
-  auto owned = MakePool<LifecycleCompPool<LifecycleComp, AssetLoader>>(1);
-  AssetLoader& loader = owned->AssetLoader();
+  auto owned = MakePool<LifecycleCompPool<LifecycleComp, LegacyAssetLoader>>(1);
+  LegacyAssetLoader& loader = owned->AssetLoader();
   ASSERT_NE(loader.LoadSync<Resource::TextAsset>("LuaScripts/Test/Counter"), nullptr);
   owned->Put(owned->Get(nullptr));
   owned->Destroy();

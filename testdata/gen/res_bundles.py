@@ -6,6 +6,11 @@
   testdata/res/bundle_seeds/  the same containers unscrambled, and a few
                               damaged ones (seeds of the container fuzzer)
   testdata/res/xor_cases.txt  golden cases of the scrambling pattern
+  testdata/res/demo/          an installed persistent folder for the demo:
+                              "Version.dat", "ABVersion.dat", "ABMap.dat"
+                              and the scrambled bundles in "bundle", named
+                              by full asset paths (an atlas, sprites on a
+                              sheet, a text asset and an object template)
 
 The container (little-endian; a text is a u16 byte count and UTF-8):
 magic "TVAB", u32 entry count, then per entry its name (text), a u8 kind
@@ -32,6 +37,7 @@ import re
 import struct
 import sys
 
+from res_files import ab_map_payload, ab_version_payload, version_payload, wrap
 from wire import put_file, put_seed_files
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -143,6 +149,46 @@ DAMAGED = {
 }
 
 
+DEMO_ROOT = "Assets/ABResource/"
+
+# bundle name -> [(asset path with extension, entry)], entries named by
+# their asset paths as the bundle build names them.
+DEMO_BUNDLES = {
+    "uiatlas_commonui": [
+        ("UIAtlas/CommonUI/CommonUI.png",
+         lambda n: texture(n, 256, 128, ["btn_ok", "btn_cancel", "frame"])),
+    ],
+    "ui_icons": [
+        ("UI/Icons/Sheet.png", lambda n: texture(n, 64, 32)),
+        ("UI/Icons/Star.png", lambda n: sprite(n, DEMO_ROOT + "UI/Icons/Sheet.png")),
+    ],
+    "config": [
+        ("Config/Json/Constant.json", lambda n: text_asset(n, '[{"ID":1,"Value":"start"}]')),
+    ],
+    "prefabs": [
+        ("Prefabs/Demo/Box.prefab",
+         lambda n: template(n, '{"name":"Box","children":[{"name":"Lid"}]}')),
+    ],
+}
+
+
+def demo_files():
+    import hashlib
+    files = {}
+    infos = []
+    records = []
+    for bundle, assets in DEMO_BUNDLES.items():
+        data = scramble(container([make(DEMO_ROOT + path) for path, make in assets]))
+        files["bundle/" + bundle] = data
+        infos.append((bundle, hashlib.md5(data).hexdigest(), len(data), False))
+        records += [(DEMO_ROOT + path, bundle, []) for path, _ in assets]
+    ab_map = wrap(ab_map_payload(records))
+    files["ABMap.dat"] = ab_map
+    files["ABVersion.dat"] = wrap(ab_version_payload("android", "1", "1.0.0", "1", len(ab_map), infos))
+    files["Version.dat"] = wrap(version_payload("android", "1.0.0"))
+    return files
+
+
 def xor_cases():
     k, period = len(KEY), len(KEY) + SKIP
     cases = []
@@ -168,6 +214,11 @@ def main(argv):
     seeds = {n + ".bin": b for n, b in BUNDLES.items()}
     seeds.update(DAMAGED)
     status |= put_seed_files(os.path.join(OUT, "bundle_seeds"), seeds, argv)
+    demo = demo_files()
+    status |= put_seed_files(os.path.join(OUT, "demo", "bundle"),
+                             {n[len("bundle/"):]: b for n, b in demo.items() if n.startswith("bundle/")}, argv)
+    status |= put_seed_files(os.path.join(OUT, "demo"),
+                             {n: b for n, b in demo.items() if not n.startswith("bundle/")}, argv)
     path = os.path.join(OUT, "xor_cases.txt")
     if put_file(path, xor_cases(), "--check" in argv):
         print("differs:", path)

@@ -21,7 +21,7 @@
 #include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
-#include "resources/asset_loader.h"
+#include "resources/legacy_asset_loader.h"
 #include "resources/legacy_resource_manager.h"
 #include "resources/tests/resource_test_backend.h"
 
@@ -71,8 +71,8 @@ class AssetLoaderTest : public ::testing::Test {
 };
 
 TEST_F(AssetLoaderTest, KeysAreTheCounterInDecimalAndUniqueAcrossThreads) {
-  AssetLoader first;
-  AssetLoader second;
+  LegacyAssetLoader first;
+  LegacyAssetLoader second;
   ASSERT_FALSE(first.Key().empty());
   EXPECT_TRUE(std::all_of(first.Key().begin(), first.Key().end(),
                           [](char c) { return std::isdigit(c) != 0; }));
@@ -84,7 +84,7 @@ TEST_F(AssetLoaderTest, KeysAreTheCounterInDecimalAndUniqueAcrossThreads) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&keys, t] {
-      for (int i = 0; i < kEach; ++i) keys[t].push_back(AssetLoader().Key());
+      for (int i = 0; i < kEach; ++i) keys[t].push_back(LegacyAssetLoader().Key());
     });
   for (std::thread& thread : threads) thread.join();
   std::set<std::string> all;
@@ -93,7 +93,7 @@ TEST_F(AssetLoaderTest, KeysAreTheCounterInDecimalAndUniqueAcrossThreads) {
 }
 
 TEST_F(AssetLoaderTest, EachLoadTakesAReferenceAndHeldAssetsComeBackTheSame) {
-  AssetLoader loader;
+  LegacyAssetLoader loader;
   const auto once = loader.LoadSync<TextAsset>("Texts/Note");
   ASSERT_NE(once, nullptr);
   EXPECT_EQ(once->Bytes(), "note");
@@ -107,7 +107,7 @@ TEST_F(AssetLoaderTest, EachLoadTakesAReferenceAndHeldAssetsComeBackTheSame) {
   EXPECT_EQ(loader.HeldAssets(), 1u);
   EXPECT_EQ(mLog->loads.size(), 1u);  // read from the folder once
 
-  AssetLoader other;
+  LegacyAssetLoader other;
   EXPECT_EQ(other.LoadSync<TextAsset>("Texts/Note"), once);
   EXPECT_EQ(Refs(kNoteName), 4);
   loader.Destroy();
@@ -117,7 +117,7 @@ TEST_F(AssetLoaderTest, EachLoadTakesAReferenceAndHeldAssetsComeBackTheSame) {
 }
 
 TEST_F(AssetLoaderTest, MissingAssetsAreNothingAndHoldNothing) {
-  AssetLoader loader;
+  LegacyAssetLoader loader;
   EXPECT_EQ(loader.LoadSync<TextAsset>("Texts/Missing"), nullptr);
   EXPECT_EQ(loader.LoadSync<GameObjectAsset>("Templates/Missing"), nullptr);
   EXPECT_EQ(loader.LoadSync<TextAsset>("Outside/ABResource/Hidden"), nullptr);
@@ -125,7 +125,7 @@ TEST_F(AssetLoaderTest, MissingAssetsAreNothingAndHoldNothing) {
 }
 
 TEST_F(AssetLoaderTest, TemplatesBuildObjectsAndAreApartFromTexts) {
-  AssetLoader loader;
+  LegacyAssetLoader loader;
   const auto box = loader.LoadSync<GameObjectAsset>("Templates/Box");
   ASSERT_NE(box, nullptr);
   const Handle<SceneObject> object = box->Instantiate(mRuntime);
@@ -164,14 +164,14 @@ TEST_F(AssetLoaderTest, IsExistPutsTheAssetRootInFrontUnlessThePathNamesIt) {
       {"Texts/Link", false},  // a link out of the folder
       {"", false},
   };
-  AssetLoader loader;
+  LegacyAssetLoader loader;
   for (const Case& c : cases) EXPECT_EQ(loader.IsExist(c.path), c.exists) << c.path;
-  EXPECT_EQ(AssetLoader::AssetName("Texts/Note"), kNoteName);
-  EXPECT_EQ(AssetLoader::AssetName("My/ABResources/X"), "My/ABResources/X");
+  EXPECT_EQ(LegacyAssetLoader::AssetName("Texts/Note"), kNoteName);
+  EXPECT_EQ(LegacyAssetLoader::AssetName("My/ABResources/X"), "My/ABResources/X");
 }
 
 TEST_F(AssetLoaderTest, ConfinedPathsAreRefused) {
-  AssetLoader loader;
+  LegacyAssetLoader loader;
   for (const char* path :
        {"../secret", "Texts/../Texts/Note", "/etc/passwd", "C:/x", "Texts\\Note", "Texts//Note",
         "Texts/./Note", "Texts/Link", "Assets/ABResource/../secret"}) {
@@ -181,7 +181,7 @@ TEST_F(AssetLoaderTest, ConfinedPathsAreRefused) {
 }
 
 TEST_F(AssetLoaderTest, AMalformedTemplateThrowsAndHoldsNothing) {
-  AssetLoader loader;
+  LegacyAssetLoader loader;
   EXPECT_THROW(loader.LoadSync<GameObjectAsset>("Templates/Bad"),
                Platform::Engine::SceneDescriptionException);
   EXPECT_EQ(loader.HeldAssets(), 0u);
@@ -192,7 +192,7 @@ TEST_F(AssetLoaderTest, AMalformedTemplateThrowsAndHoldsNothing) {
 }
 
 TEST_F(AssetLoaderTest, DestroyReleasesEverythingAndLeavesTheLoaderUsable) {
-  AssetLoader loader;
+  LegacyAssetLoader loader;
   ASSERT_NE(loader.LoadSync<TextAsset>("Texts/Note"), nullptr);
   ASSERT_NE(loader.LoadSync<TextAsset>("LuaScripts/A"), nullptr);
   ASSERT_NE(loader.LoadSync<GameObjectAsset>("Templates/Box"), nullptr);
@@ -212,7 +212,7 @@ TEST_F(AssetLoaderTest, DestroyReleasesEverythingAndLeavesTheLoaderUsable) {
 
 TEST_F(AssetLoaderTest, EndOfTheLoaderReleasesItsReferences) {
   {
-    AssetLoader loader;
+    LegacyAssetLoader loader;
     ASSERT_NE(loader.LoadSync<TextAsset>("Texts/Note"), nullptr);
     ASSERT_NE(loader.LoadSync<TextAsset>("Texts/Note"), nullptr);
   }
@@ -220,7 +220,7 @@ TEST_F(AssetLoaderTest, EndOfTheLoaderReleasesItsReferences) {
 }
 
 TEST_F(AssetLoaderTest, DestroyGameObjectDespawnsLiveObjectsAsDestroy) {
-  AssetLoader loader;
+  LegacyAssetLoader loader;
   const Handle<SceneObject> live = mRuntime.CreateObject("Live");
   loader.DestroyGameObject(live, DespawnType::Inactive);
   ASSERT_EQ(mLog->takeBacks, std::vector<std::string>{"Live"});
@@ -259,7 +259,7 @@ TEST_F(AssetLoaderTest, DespawnTypesKeepTheirValues) {
 
 TEST_F(AssetLoaderTest, WithoutAManagerLoadingIsRefusedAndObjectsStillGo) {
   LegacyResourceManager::Install(nullptr);
-  AssetLoader loader;
+  LegacyAssetLoader loader;
   EXPECT_THROW(loader.LoadSync<TextAsset>("Texts/Note"), CommonLang::InvalidOperationException);
   EXPECT_THROW(loader.IsExist("Texts/Note"), CommonLang::InvalidOperationException);
   loader.Destroy();
@@ -271,7 +271,7 @@ TEST_F(AssetLoaderTest, WithoutAManagerLoadingIsRefusedAndObjectsStillGo) {
 }
 
 TEST_F(AssetLoaderTest, ALoaderOutlivingItsManagerForgetsWhatItHeld) {
-  AssetLoader loader;
+  LegacyAssetLoader loader;
   const auto note = loader.LoadSync<TextAsset>("Texts/Note");
   ASSERT_NE(note, nullptr);
   LegacyResourceManager::Install(nullptr);
