@@ -2,10 +2,9 @@
 
 // A bundle-mode resource world for the pool tests: a stepped runtime with
 // the pools' component types, a manual resource clock, one scrambled
-// bundle file holding the given templates (short path → document), and
-// the manifest over it. Everything process-wide is reset on both ends.
-
-#include <unistd.h>
+// bundle file holding the given templates (short path → document) in the
+// stack fixture's persistent folder, and the manifest over it. Everything
+// process-wide is reset on both ends.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,19 +16,18 @@
 
 #include "base/io/file_stream.h"
 #include "base/lang/str.h"
-#include "base/tests/support/temp_dir.h"
 #include "frame/global_node.h"
 #include "game_utils/lifecycle_comp.h"
 #include "platform/assets/bundle_container.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/screen.h"
 #include "resources/ab_file_info.h"
 #include "resources/ab_map.h"
 #include "resources/ab_res_map.h"
 #include "resources/ab_res_version.h"
 #include "resources/ab_stream.h"
-// PARTICLE_INCLUDE
+#include "resources/asset_bundle_data.h"
+#include "resources/particle_effect_pool.h"
 #include "resources/resource_clock.h"
 #include "resources/resource_hash.h"
 #include "resources/resource_mainfest.h"
@@ -38,7 +36,7 @@
 #include "resources/resource_pool_manager.h"
 #include "resources/resource_time_control.h"
 #include "resources/resource_updater.h"
-#include "resources/version_update.h"
+#include "resources/tests/resource_stack_fixture.h"
 
 namespace PoolTestSupport {
 
@@ -55,7 +53,7 @@ inline std::string PoolAssetPath(std::string_view shortPath) {
 
 inline void PoolResetProcessState() {
   ResourceSingleton<ResourcePoolManager>::TEST_Reset();
-  // PARTICLE_RESET
+  Tools::Pool::ParticleEffectPool::TEST_Reset();
   ResourceManager::TEST_Reset();
   ResourceMainfest::TEST_Reset();
   ResourceUpdater::TEST_Reset();
@@ -96,22 +94,9 @@ class PoolWorld {
   Platform::Engine::LogCapture log;
 
  private:
-  // One folder per process for the persistent data the bundle path is
-  // taken from.
-  static const std::filesystem::path& ProcessFolder() {
-    static const CommonLang::testing::TempDir folder;
-    static const bool set = [] {
-      Platform::Engine::Application::SetPersistentDataPath(folder.Path().string());
-      return true;
-    }();
-    (void)set;
-    return folder.Path();
-  }
-
   void WriteBundle(const std::vector<PoolTemplate>& templates) {
-    ProcessFolder();
     static int sBundleCount = 0;
-    const std::string bundle = "pools_" + std::to_string(::getpid()) + "_" + std::to_string(++sBundleCount);
+    const std::string bundle = "pools_" + std::to_string(++sBundleCount);
     Platform::Assets::BundleBuilder builder;
     auto map = std::make_shared<ABResMap>();
     for (const PoolTemplate& t : templates) {
@@ -123,8 +108,9 @@ class PoolWorld {
       entry->BundleName = bundle;
       map->allMaps.push_back(entry);
     }
-    const std::filesystem::path dir = VersionUpdate::Current().PersistentResourceDir;
+    const std::filesystem::path dir = ResourceStackTest::BundleFolder();
     std::filesystem::create_directories(dir);
+    AssetBundleData::UseStream = true;
     const std::vector<uint8_t> bytes = builder.Build();
     {
       ABStream out((dir / bundle).string(), CommonLang::FileMode::Create);
