@@ -49,6 +49,7 @@ std::shared_ptr<ResourceSpawnHandle> ResourcePoolManager::SpawnAsync(uint64_t pa
   if (request == nullptr) {
     request = std::make_shared<ResourceSpawnRequest>(pathHash, static_cast<int32_t>(priority));
     request->OnLoadDone.push_back([this](RequestBase<ResourcePool>& done) { _OnRequestDone(done); });
+    request->OnSpawned = [this, pathHash](int32_t spawnID) { m_pendingSpawnID2PathHash[spawnID] = pathHash; };
     m_loader->PushRequst(request);
   }
   request->AddSpawnHandle(handle);
@@ -60,7 +61,10 @@ void ResourcePoolManager::Despawn(const GameObject& gameObject, DespawnType desp
   if (object == nullptr) return;
   const auto live = m_spawnID2PathHash.find(object->GetInstanceID());
   if (live == m_spawnID2PathHash.end()) {
-    object->GetRuntime().Destroy(object);  // not one of ours
+    // Given back by its own callback: uncounted when its request ends.
+    if (m_pendingSpawnID2PathHash.erase(object->GetInstanceID()) > 0)
+      m_pendingDespawned.insert(object->GetInstanceID());
+    object->GetRuntime().Destroy(object);  // not one of ours, or no pool for it yet
     return;
   }
   const uint64_t pathHash = live->second;
@@ -203,9 +207,14 @@ void ResourcePoolManager::_OnRequestDone(RequestBase<ResourcePool>& requestBase)
     Platform::Engine::EngineLog::Error("[ResourcePoolManager]Invalid resource pool.");
     return;
   }
-  _AddResourcePool(made);
+  const std::shared_ptr<ResourcePool> pool = _AddResourcePool(made);
   for (const std::shared_ptr<ResourceSpawnHandle>& handle : request->spawnHandleList()) {
     if (!handle->success) continue;
+    m_pendingSpawnID2PathHash.erase(handle->spawnID);
+    if (m_pendingDespawned.erase(handle->spawnID) > 0) {
+      pool->Release();
+      continue;
+    }
     if (m_spawnID2PathHash.emplace(handle->spawnID, request->Id()).second) continue;
     Platform::Engine::SceneObject* held = handle->m_gameObject.Get();
     Platform::Engine::EngineLog::Error("[ResourcePoolManager]Duplicated spawn id for gameObject(" +

@@ -13,7 +13,9 @@
 //
 // An instance is live (recorded by instance id) from its spawn to its
 // despawn; parked instances are not recorded. Asynchronous instances are
-// recorded when their request ends, after their callbacks ran.
+// recorded when their request ends, after their callbacks ran; one that a
+// callback gives back before then is destroyed (its pool is not there yet)
+// and uncounted when the request ends, so it is never recorded.
 //
 // Reached as ResourceSingleton<ResourcePoolManager>::Instance().
 //
@@ -23,6 +25,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/containers/hash_map.h"
@@ -102,6 +105,9 @@ class ResourcePoolManager : public ResourceSingleton<ResourcePoolManager> {
   Platform::Engine::Handle<Platform::Engine::Transform> m_invisibleParent;
   std::vector<uint64_t> m_clearList;
   std::unordered_map<int32_t, uint64_t> m_spawnID2PathHash;
+  // Instances of requests not ended yet, and those of them despawned.
+  std::unordered_map<int32_t, uint64_t> m_pendingSpawnID2PathHash;
+  std::unordered_set<int32_t> m_pendingDespawned;
   CommonLang::HashMap<uint64_t, std::shared_ptr<ResourcePool>> m_pathHash2Pool;
   std::unique_ptr<RequestLoader<ResourceSpawnRequest, ResourcePool>> m_loader;
   std::unordered_map<uint64_t, LruList::iterator> m_cacheMap;

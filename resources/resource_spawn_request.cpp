@@ -41,6 +41,7 @@ bool ResourceSpawnRequest::LoadDone() {
     if (m_data != nullptr) m_data->Spawn(handle->m_gameObject);
     handle->success = static_cast<bool>(handle->m_gameObject);
     handle->spawnID = handle->m_gameObject.InstanceId();
+    if (handle->success && OnSpawned) OnSpawned(handle->spawnID);
     if (handle->callback) {
       const ResourceSpawnHandle::Callback callback = std::exchange(handle->callback, nullptr);
       callback(handle->gameObject());

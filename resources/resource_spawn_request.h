@@ -13,6 +13,7 @@
 // Threading: main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -31,6 +32,10 @@ class ResourceSpawnRequest : public RequestBase<ResourcePool> {
   // Appends `spawnHandle`; nothing for null.
   void AddSpawnHandle(std::shared_ptr<ResourceSpawnHandle> spawnHandle);
   const std::list<std::shared_ptr<ResourceSpawnHandle>>& spawnHandleList() const noexcept { return m_spawnList; }
+
+  // Run with each new instance's id before its handle's callback, so the
+  // owner knows the instance if the callback gives it straight back.
+  std::function<void(int32_t spawnID)> OnSpawned;
 
   bool TryLoad() override;
   bool IsDone() override;

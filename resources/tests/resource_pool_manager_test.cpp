@@ -194,6 +194,21 @@ TEST_F(ResourcePoolManagerTest, AsyncSpawnsOfOneHashShareOneRequestAndOnePool) {
   // Recorded: they park like any instance.
   pools.Despawn(arrived[0], DespawnType::Inactive);
   EXPECT_EQ(pools.DespawnCount(), 1);
+
+  // One given back by its own callback, before its request has ended, is
+  // destroyed and never recorded.
+  Handle<SceneObject> returned;
+  pools.SpawnAsync(ball, LoadingPriority::Normal)->callback = [&](Handle<SceneObject> made) {
+    returned = made;
+    pools.Despawn(made, DespawnType::Inactive);
+  };
+  for (int frame = 0; frame < 10 && !pools.TEST_Pool(ball); ++frame) world.Step();
+  ASSERT_NE(pools.TEST_Pool(ball), nullptr);
+  EXPECT_EQ(pools.TEST_Pool(ball)->RefCount(), 0u);
+  EXPECT_EQ(pools.TEST_LiveCount(), 2);
+  world.Step();
+  EXPECT_NE(returned.InstanceId(), 0);
+  EXPECT_FALSE(returned);
 }
 
 TEST_F(ResourcePoolManagerTest, ManyHandlesSpreadOverFramesWithinTheBudget) {
