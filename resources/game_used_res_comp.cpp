@@ -7,6 +7,10 @@
 #include "platform/assets/asset.h"
 #include "platform/assets/builtin_resources.h"
 #include "platform/engine/component_registry.h"
+#include "resources/asset_loader.h"
+#include "resources/loading_priority.h"
+#include "resources/resource_atlas_handle.h"
+#include "resources/resource_manager.h"
 
 namespace {
 
@@ -59,6 +63,7 @@ void GameUsedResComp::OnDestroy() {
 }
 
 AssetLoader& GameUsedResComp::GetAssetLoader() {
+  if (assetLoader == nullptr) assetLoader = std::make_shared<AssetLoader>();
   return *assetLoader;
 }
 
@@ -135,12 +140,13 @@ void GameUsedResComp::UnloadTimeline(std::string_view name) {
 
 // --- Sprite atlases.
 
-std::string GameUsedResComp::GetSpriteAtlasFullName(std::string_view /*spriteName*/, std::string_view /*suffix*/) {
-  return {};
+std::string GameUsedResComp::GetSpriteAtlasFullName(std::string_view spriteName, std::string_view suffix) {
+  const CommonLang::Str atlas = ResourceManager::GetAtlasFullName(ResourceManager::FullPath(std::string(spriteName), suffix));
+  return atlas.IsNull() ? std::string() : std::string(atlas.view());
 }
 
 std::string GameUsedResComp::GetAtlasFullPath(std::string_view atlasPath, std::string_view suffix) {
-  return "Assets/ABResource/" + std::string(atlasPath) + std::string(suffix);
+  return ResourceManager::FullPath(std::string(atlasPath), suffix);
 }
 
 std::string GameUsedResComp::NormalizeAtlasName(std::string_view atlasName) {
@@ -161,7 +167,11 @@ std::shared_ptr<GameSpriteAtlasRes> GameUsedResComp::AppendUseAtlas(std::string_
     (*found)->AddRef();
     return *found;
   }
-  return nullptr;
+  SpriteArray sprites = ResourceManager::TryToLoadAllSprites(name);
+  if (sprites.empty()) return nullptr;
+  auto res = std::make_shared<GameSpriteAtlasRes>(this, name, std::move(sprites));
+  allUsedAtlasRes.Put(name, res);
+  return res;
 }
 
 void GameUsedResComp::AppendUseAtlasASync(std::string_view atlasName, AtlasResCallback callback) {
@@ -172,6 +182,14 @@ void GameUsedResComp::AppendUseAtlasASync(std::string_view atlasName, AtlasResCa
     if (callback) callback(res);
     return;
   }
+  // The completion finds the component through its handle: a component
+  // destroyed meanwhile takes nothing.
+  Platform::Engine::Handle<GameUsedResComp> self = Platform::Engine::HandleOf(this);
+  AddAtlasAsyncList(ResourceManager::LoadAtlasAsync(name, LoadingPriority::Normal),
+                    [self, name, callback = std::move(callback)](
+                        const std::vector<std::shared_ptr<Platform::Assets::Asset>>& assets) {
+                      if (GameUsedResComp* comp = self.Get()) comp->OnAtlasAssetsLoaded(name, assets, callback);
+                    });
 }
 
 void GameUsedResComp::OnAtlasAssetsLoaded(const std::string& name,
@@ -195,8 +213,17 @@ void GameUsedResComp::OnAtlasAssetsLoaded(const std::string& name,
   if (callback) callback(res);
 }
 
-void GameUsedResComp::AddAtlasAsyncList(const std::shared_ptr<ResourceAtlasHandle>& /*handle*/,
-                                        AtlasAssetsCallback /*callback*/) {}
+void GameUsedResComp::AddAtlasAsyncList(const std::shared_ptr<ResourceAtlasHandle>& handle,
+                                        AtlasAssetsCallback callback) {
+  if (handle == nullptr) return;
+  if (handle->isDone) {
+    if (callback) callback(handle->Assets());
+    return;
+  }
+  handle->atlasCallback = [callback = std::move(callback)](ResourceAtlasHandle::AssetList assets) {
+    if (callback) callback(assets);
+  };
+}
 
 void GameUsedResComp::UnloadAtlas(std::string_view atlasName) {
   const std::string name = NormalizeAtlasName(atlasName);
@@ -230,8 +257,8 @@ std::optional<GameUsedResComp::SpriteArray> GameUsedResComp::TryGetAtlasSprites(
 
 // --- Sprite fonts.
 
-std::shared_ptr<Platform::Assets::SpriteFont> GameUsedResComp::LoadFont(std::string_view /*path*/) {
-  return nullptr;
+std::shared_ptr<Platform::Assets::SpriteFont> GameUsedResComp::LoadFont(std::string_view path) {
+  return GetAssetLoader().LoadSync<Platform::Assets::SpriteFont>(path);
 }
 
 void GameUsedResComp::LoadNumSpriteAsset() {
@@ -332,8 +359,8 @@ int32_t GameUsedResComp::GetCharIndex_Emoji(std::string_view key, std::string_vi
 
 // --- UI material copies.
 
-GameUsedResComp::MaterialPtr GameUsedResComp::LoadMaster(std::string_view /*path*/) {
-  return nullptr;
+GameUsedResComp::MaterialPtr GameUsedResComp::LoadMaster(std::string_view path) {
+  return GetAssetLoader().LoadSync<Platform::Assets::MaterialAsset>(path);
 }
 
 GameUsedResComp::MaterialPtr GameUsedResComp::RecordCopy(const MaterialPtr& master) {
@@ -418,6 +445,8 @@ const std::vector<std::string_view>& GameUsedResComp::CommonAtlasPaths() {
 }
 
 void GameUsedResComp::AppendCacheTexture() {
+  AssetLoader& loader = GetAssetLoader();
+  for (const std::string_view path : CommonAtlasPaths()) loader.LoadAtlasSprites(path);
   LoadNumSpriteAsset();
   LoadEmojiSpriteAsset();
 }
