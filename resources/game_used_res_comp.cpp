@@ -1,6 +1,7 @@
 #include "resources/game_used_res_comp.h"
 
 #include <utility>
+#include <vector>
 
 #include "base/lang/utf.h"
 #include "game_utils/fun.h"
@@ -366,6 +367,9 @@ GameUsedResComp::MaterialPtr GameUsedResComp::LoadMaster(std::string_view path) 
 GameUsedResComp::MaterialPtr GameUsedResComp::RecordCopy(const MaterialPtr& master) {
   if (master == nullptr) return nullptr;
   MaterialPtr copy = master->Copy();
+  // Copies their users destroyed need no Dispose: dropping them keeps the
+  // list to the live copies.
+  std::erase_if(instantiatedMaterials, [](const MaterialPtr& held) { return !Platform::Assets::IsAlive(held.get()); });
   instantiatedMaterials.push_back(copy);
   return copy;
 }

@@ -14,11 +14,13 @@
 
 #include "game_utils/fun.h"
 #include "platform/assets/asset.h"
+#include "platform/assets/builtin_resources.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/shader.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
+#include "resources/asset_loader.h"
 #include "resources/game_used_res_comp.h"
 #include "resources/resource_manager.h"
 #include "resources/tests/resource_stack_fixture.h"
@@ -369,8 +371,14 @@ TEST_F(SharedResMaterialTest, EveryCallGivesANewCopyAndDisposeDestroysThem) {
   EXPECT_FALSE(comp->MatColorGrayName().empty());
   EXPECT_EQ(comp->InstantiatedMaterials().size(), 4u);
 
+  // A copy its user destroyed leaves the list at the next copy.
+  Platform::Assets::BuiltinResources::UnloadAsset(b.get());
+  const std::shared_ptr<MaterialAsset> c = comp->MatImgMask();
+  EXPECT_EQ(comp->InstantiatedMaterials().size(), 4u);
+
   comp->Dispose();
   EXPECT_TRUE(a->IsUnloaded());
+  EXPECT_TRUE(c->IsUnloaded());
   EXPECT_TRUE(b->IsUnloaded());
   EXPECT_TRUE(water->IsUnloaded());
   EXPECT_TRUE(comp->InstantiatedMaterials().empty());
@@ -389,6 +397,31 @@ TEST_F(SharedResMaterialTest, MissingMaterialsGiveNothing) {
   EXPECT_EQ(CountContaining("Failed to load(Materials/None,"), 1);
   EXPECT_EQ(CountContaining("Failed to load(Materials/ImageBlur,"), 3);
   EXPECT_TRUE(comp->InstantiatedMaterials().empty());
+}
+
+TEST_F(SharedResFontTest, CacheLoadsTheCommonAtlasesInOrderThenTheFonts) {
+  BundleBuilder builder;
+  std::vector<std::string> atlases;
+  for (const std::string_view path : GameUsedResComp::CommonAtlasPaths()) {
+    atlases.push_back("Assets/ABResource/" + std::string(path) + ".png");
+    builder.AddTexture(atlases.back(), 8, 8, {"icon"});
+  }
+  ASSERT_EQ(atlases.size(), 22u);
+  ResourceMainfest::TEST_Reset();
+  AddBundleOf("common.ab", builder, atlases);
+  Install();
+
+  comp->AppendCacheTexture();
+  std::vector<std::string> stored;
+  for (const auto& entry : comp->AllUsedAtlasRes()) {
+    stored.push_back(entry.Key);
+    EXPECT_EQ(entry.Value->refCount, 1) << entry.Key;
+  }
+  EXPECT_EQ(stored, atlases);
+  EXPECT_EQ(comp->GetAssetLoader().LoadedAtlas(), atlases);
+  EXPECT_NE(comp->NumSpriteAsset(), nullptr);
+  EXPECT_NE(comp->EmojiSpriteAsset(), nullptr);
+  EXPECT_EQ(comp->GetCharIndex("A", u'5'), 4);
 }
 
 TEST_F(GameUsedResCompTest, CurrentIsTheLiveComponent) {
