@@ -45,7 +45,7 @@ bool GameSpriteAtlasRes::Unload() {
   GameUsedResComp* owner = mOwner.Get();
   // Editor assets are the development folder's: nothing to give back.
   if (owner != nullptr && owner->GetResourceType() == Resource::ResourceType::AssetsBundle) {
-    ResourceManager::UnloadLoadSprites(atlasName);
+    for (; mAtlasReferences > 0; --mAtlasReferences) ResourceManager::UnloadLoadSprites(atlasName);
     allSprites.clear();
     owner->UnloadTexture(textureName);
   }

@@ -30,11 +30,6 @@ bool UsedResSplitGlyphName(const std::string& name, std::string& key, std::strin
   return true;
 }
 
-template <class Map>
-auto UsedResFind(Map& map, std::string_view name) {
-  return map.Find(std::string(name));
-}
-
 }  // namespace
 
 GameUsedResComp::GameUsedResComp() = default;
@@ -90,7 +85,7 @@ void UsedResAppend(Map& map, const AssetPtr& asset) {
 
 template <class Map>
 void UsedResAddRef(Map& map, std::string_view name) {
-  if (auto* found = UsedResFind(map, name)) (*found)->AddRef();
+  if (auto* found = map.Find(std::string(name))) (*found)->AddRef();
 }
 
 template <class Map>
@@ -201,7 +196,11 @@ void GameUsedResComp::OnAtlasAssetsLoaded(const std::string& name,
     return;
   }
   if (std::shared_ptr<GameSpriteAtlasRes>* found = allUsedAtlasRes.Find(name)) {
+    // This request took its own atlas reference: the record gives it back
+    // with its own, or the atlas would outlive the record's release with
+    // its sprites unloaded under it.
     std::shared_ptr<GameSpriteAtlasRes> res = *found;
+    res->HoldAtlasReference();
     if (callback) callback(res);
     return;
   }

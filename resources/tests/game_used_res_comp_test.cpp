@@ -256,6 +256,18 @@ TEST_F(GameUsedResCompTest, TwoAsyncRequestsShareTheFirstRecord) {
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[2], got[0]);
   EXPECT_EQ(got[0]->refCount, 2);
+
+  // Both uses given back release the atlas whole: loaded again, it is new
+  // and alive.
+  const std::shared_ptr<Sprite> sun = got[0]->GetSprite("sun");
+  comp->UnloadAtlas(kSharedResIcons);
+  comp->UnloadAtlas(kSharedResIcons);
+  EXPECT_TRUE(sun->IsUnloaded());
+  EXPECT_EQ(Data()->_GetResourceAtlasData(ResourceStackTest::HashOf(kSharedResIconsPng)), nullptr);
+  const std::shared_ptr<GameSpriteAtlasRes> again = comp->AppendUseAtlas(kSharedResIcons);
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->GetSprite("sun"), nullptr);
+  EXPECT_FALSE(again->GetSprite("sun")->IsUnloaded());
 }
 
 TEST_F(GameUsedResCompTest, AsyncAtlasThatFailsIsLoggedAndNeverCallsBack) {
