@@ -140,10 +140,15 @@ TEST_F(ResourceManagerTest, LocalModeServesTheDevelopmentFolder) {
   std::filesystem::create_directories(folder.Path() / "UI");
   std::ofstream(folder.Path() / "UI/A.txt", std::ios::binary) << "alpha";
   std::ofstream(folder.Path() / "UI/T.json", std::ios::binary) << "{}";
+  std::filesystem::create_directories(folder.Path() / "UIAtlas/Common");
+  const std::vector<uint8_t> atlas = BundleBuilder().AddTexture("Common", 8, 8, {"icon"}).Build();
+  std::ofstream(folder.Path() / "UIAtlas/Common/Common.asset", std::ios::binary)
+      .write(reinterpret_cast<const char*>(atlas.data()), static_cast<std::streamsize>(atlas.size()));
   ResourceManager::SetLocalFolder(folder.Path());
-  EXPECT_EQ(ResourceManager::LocalResFullPaths.size(), 2u);
-  EXPECT_EQ(ResourceManager::LocalResFullPaths.at("UI/A"), "UI/A.txt");
-  EXPECT_EQ(ResourceManager::FindLocalFullPath("Assets/ABResource/UI/T.json").str(), "UI/T.json");
+  EXPECT_EQ(ResourceManager::LocalResFullPaths.size(), 3u);
+  EXPECT_EQ(ResourceManager::LocalResFullPaths.at("UI/A"), "Assets/ABResource/UI/A.txt");
+  EXPECT_EQ(ResourceManager::FindLocalFullPath("Assets/ABResource/UI/T.json").str(), "Assets/ABResource/UI/T.json");
+  EXPECT_TRUE(ResourceManager::FindLocalFullPath("UI/None").IsNull());
 
   const auto text = ResourceManager::Load<ResManagerTestText>("UI/A");
   ASSERT_NE(text, nullptr);
@@ -159,6 +164,15 @@ TEST_F(ResourceManagerTest, LocalModeServesTheDevelopmentFolder) {
   EXPECT_TRUE(bytes->isDone);
   EXPECT_EQ(bytes->Bytes(), (std::vector<uint8_t>{'{', '}'}));
   EXPECT_FALSE(ResourceManager::IsExist("Assets/ABResource/UI/A"));
+  const CommonLang::Str atlasName =
+      ResourceManager::GetAtlasFullName(ResourceManager::FullPath("UIAtlas/Common/icon", ".png"));
+  EXPECT_EQ(atlasName.str(), "Assets/ABResource/UIAtlas/Common/Common.asset");
+  const auto sprites = ResourceManager::TryToLoadAllSprites(atlasName.view());
+  ASSERT_EQ(sprites.size(), 2u);
+  EXPECT_EQ(sprites[1]->GetName(), "icon");
+  const auto atlasHandle = ResourceManager::LoadAtlasAsync(atlasName.view());
+  EXPECT_TRUE(atlasHandle->isDone);
+  EXPECT_EQ(atlasHandle->Assets().size(), 2u);
   ResourceManager::Unload(text);
   EXPECT_TRUE(text->IsUnloaded());
   EXPECT_EQ(ResourceSingleton<ResourceDataManager>::Peek(), nullptr);  // bundle managers untouched
