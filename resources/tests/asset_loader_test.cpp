@@ -13,11 +13,16 @@
 #include "base/io/memory_stream.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/routine.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_type_registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "resources/asset_loader.h"
 #include "resources/game_used_res_comp.h"
 #include "resources/resource_pool_manager.h"
+#include "resources/resources_lua_types.h"
 #include "resources/tests/resource_stack_fixture.h"
 
 namespace {
@@ -473,6 +478,49 @@ TEST_F(AssetLoaderTest, TheSpawnRoutineEndsOnceTheHolderIsFilled) {
   Step(6);
   EXPECT_TRUE(waiting.IsRunning());
   EXPECT_FALSE(none->gameObject);
+}
+
+constexpr const char* kLoaderLuaScript = R"(
+return function()
+  local AssetLoader = GameResource.AssetLoader
+  local count = AssetLoader.Count
+  local numbered = AssetLoader.New()
+  assert(numbered.key == tostring(count) and AssetLoader.Count == count + 1)
+  loader = AssetLoader.New("lua")
+  assert(loader.key == "lua" and loader.Key == "lua" and AssetLoader.Suffix_Png == ".png")
+  assert(AssetLoader.IsAtlasSprite("UIAtlas/CommonUI/btn_ok") and not AssetLoader.IsAtlasSprite("UI/Icons/Star"))
+  assert(loader:LoadSync("Config/Json/Constant").text == '[{"ID":1}]')
+  texts = {}
+  loader:LoadJsonSync("Config/Json/Constant", function(t) texts[#texts + 1] = t end)
+  loader:LoadJsonAsync("Config/Json/Constant", function(t) texts[#texts + 1] = t end)  -- cached: at once
+  assert(#texts == 2 and texts[2] == '[{"ID":1}]')
+  assert(loader:IsExist("Config/Json/Constant") and not loader:IsExist("Config/Json/None"))
+  assert(loader:LoadSpritSync("UIAtlas/CommonUI/btn_ok") ~= nil)
+  assert(#loader:LoadAtlasSprites("UIAtlas/CommonUI/CommonUI") == 4)
+  assert(loader:LoadAtlasSprites("UI/Icons/Sheet") == nil)
+  loader:LoadGameObjectASync("Prefabs/Demo/Box", function(obj) spawned = obj end)
+  return "ok"
+end
+)";
+
+TEST_F(AssetLoaderTest, ScriptsReachTheLoader) {
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  RegisterResourcesLuaTypes(registry);
+  Platform::Lua::AppLuaState state([](const std::string&) { return std::nullopt; });
+  registry.RegisterAll(state.State());
+  const auto run =
+      Platform::Lua::Delegate<std::string()>::FromLua(state.DoString(kLoaderLuaScript, "loader").at(0));
+  EXPECT_EQ(run(), "ok");
+  Step(4);
+  const auto check = [&state](const char* expression) {
+    return state.ToText(state.DoString(std::string("return ") + expression, "loader").at(0));
+  };
+  EXPECT_EQ(check("spawned.name"), "Box");
+  EXPECT_EQ(check("(function() loader:DestroyGameObject(spawned, 1); loader:Destroy(); return 'done' end)()"),
+            "done");
+  EXPECT_EQ(AssetRefs(mText), -1);
+  EXPECT_EQ(AtlasUses(), 0);
 }
 
 }  // namespace
