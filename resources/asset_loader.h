@@ -51,7 +51,6 @@ class Transform;
 class ResourceLoadHandle;
 class ResourceAtlasHandle;
 class ResourceSpawnHandle;
-class GameSpriteAtlasRes;
 
 // One asset in a loader's cache.
 class ObjectRes {

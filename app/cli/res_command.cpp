@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/lang/exceptions.h"
 #include "platform/assets/asset.h"
@@ -45,10 +46,11 @@ struct ResCounts {
   int assets = 0;         // asset records
   int atlases = 0;        // shared atlas records
   int loaderEntries = 0;  // the loader's cache
+  std::vector<std::string> held;  // the held bundles' names, in the bundle set's order
 
   nlohmann::json Json() const {
     return {{"bundles", bundlesHeld}, {"bundles_loaded", bundlesLoaded}, {"assets", assets},
-            {"atlases", atlases}, {"loader_entries", loaderEntries}};
+            {"atlases", atlases}, {"loader_entries", loaderEntries}, {"held", held}};
   }
   std::string Text() const {
     return fmt::format("{} bundle(s) held ({} loaded), {} asset(s), {} atlas(es), {} loader entr{}", bundlesHeld,
@@ -62,7 +64,10 @@ ResCounts CountRes(const ABResVersion& version, const GameUsedResComp& comp, con
   for (const auto& entry : version.allFileInfos) {
     const std::shared_ptr<AssetBundleData> data = bundles->TEST_GetBundleData(entry.Key);
     if (data == nullptr) continue;
-    if (data->RefCount() > 0) ++counts.bundlesHeld;
+    if (data->RefCount() > 0) {
+      ++counts.bundlesHeld;
+      counts.held.push_back(entry.Key);
+    }
     if (data->GetAssetBundle() != nullptr) ++counts.bundlesLoaded;
   }
   counts.assets = static_cast<int>(ResourceSingleton<ResourceDataManager>::Instance()->GetResourcePathList().size());

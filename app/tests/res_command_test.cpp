@@ -41,11 +41,13 @@ TEST_F(ResCommandTest, OneLoaderGivesBackWhatItTookOnDestroy) {
   // Held before: the atlas, text and template bundles, the text and
   // template records, the shared atlas and the loader's text entry.
   EXPECT_EQ(j["before"], nlohmann::json::parse(
-                             R"({"bundles":3,"bundles_loaded":3,"assets":2,"atlases":1,"loader_entries":1})"));
+                             R"({"bundles":3,"bundles_loaded":3,"assets":2,"atlases":1,"loader_entries":1,
+                                    "held":["uiatlas_commonui","config","prefabs"]})"));
   // After: only the instance pool's template and its bundle; the others
   // wait, loaded, for their idle time-out.
   EXPECT_EQ(j["after"], nlohmann::json::parse(
-                            R"({"bundles":1,"bundles_loaded":3,"assets":1,"atlases":0,"loader_entries":0})"));
+                            R"({"bundles":1,"bundles_loaded":3,"assets":1,"atlases":0,"loader_entries":0,
+                                   "held":["prefabs"]})"));
   EXPECT_EQ(j["errors"], 0);
   EXPECT_EQ(ResourceManager::ResourceType, ResourceType::Local);
 }
