@@ -4,14 +4,7 @@
 
 #include "platform/assets/asset.h"
 #include "resources/game_used_res_comp.h"
-
-namespace {
-
-void AtlasResReleaseSprites(const std::string& /*atlasName*/) {
-  // Given back through the resource manager once it lands.
-}
-
-}  // namespace
+#include "resources/resource_manager.h"
 
 GameSpriteAtlasRes::GameSpriteAtlasRes(GameUsedResComp* owner, std::string atlasName, SpriteArray sprites)
     : atlasName(std::move(atlasName)), allSprites(std::move(sprites)), mOwner(Platform::Engine::HandleOf(owner)) {
@@ -52,7 +45,7 @@ bool GameSpriteAtlasRes::Unload() {
   GameUsedResComp* owner = mOwner.Get();
   // Editor assets are the development folder's: nothing to give back.
   if (owner != nullptr && owner->GetResourceType() == Resource::ResourceType::AssetsBundle) {
-    AtlasResReleaseSprites(atlasName);
+    for (; mAtlasReferences > 0; --mAtlasReferences) ResourceManager::UnloadLoadSprites(atlasName);
     allSprites.clear();
     owner->UnloadTexture(textureName);
   }

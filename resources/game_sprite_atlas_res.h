@@ -49,6 +49,10 @@ class GameSpriteAtlasRes {
   // resource manager, forgets the sprites and releases the texture use;
   // with editor assets everything stays loaded.
   bool Unload();
+  // Counts one more atlas reference taken from the resource manager for
+  // this record (a second load that finished after the first); Unload
+  // gives back every one. No user is added.
+  void HoldAtlasReference() noexcept { ++mAtlasReferences; }
 
   std::string atlasName;
   std::string textureName;
@@ -59,4 +63,5 @@ class GameSpriteAtlasRes {
   void OnInit();
 
   Platform::Engine::Handle<GameUsedResComp> mOwner;
+  int32_t mAtlasReferences = 1;  // the resource manager's atlas references held
 };

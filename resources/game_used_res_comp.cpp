@@ -1,12 +1,17 @@
 #include "resources/game_used_res_comp.h"
 
 #include <utility>
+#include <vector>
 
 #include "base/lang/utf.h"
 #include "game_utils/fun.h"
 #include "platform/assets/asset.h"
 #include "platform/assets/builtin_resources.h"
 #include "platform/engine/component_registry.h"
+#include "resources/asset_loader.h"
+#include "resources/loading_priority.h"
+#include "resources/resource_atlas_handle.h"
+#include "resources/resource_manager.h"
 
 namespace {
 
@@ -23,11 +28,6 @@ bool UsedResSplitGlyphName(const std::string& name, std::string& key, std::strin
   const size_t second = name.find('_', first + 1);
   rest = name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
   return true;
-}
-
-template <class Map>
-auto UsedResFind(Map& map, std::string_view name) {
-  return map.Find(std::string(name));
 }
 
 }  // namespace
@@ -59,6 +59,7 @@ void GameUsedResComp::OnDestroy() {
 }
 
 AssetLoader& GameUsedResComp::GetAssetLoader() {
+  if (assetLoader == nullptr) assetLoader = std::make_shared<AssetLoader>();
   return *assetLoader;
 }
 
@@ -84,7 +85,7 @@ void UsedResAppend(Map& map, const AssetPtr& asset) {
 
 template <class Map>
 void UsedResAddRef(Map& map, std::string_view name) {
-  if (auto* found = UsedResFind(map, name)) (*found)->AddRef();
+  if (auto* found = map.Find(std::string(name))) (*found)->AddRef();
 }
 
 template <class Map>
@@ -135,12 +136,13 @@ void GameUsedResComp::UnloadTimeline(std::string_view name) {
 
 // --- Sprite atlases.
 
-std::string GameUsedResComp::GetSpriteAtlasFullName(std::string_view /*spriteName*/, std::string_view /*suffix*/) {
-  return {};
+std::string GameUsedResComp::GetSpriteAtlasFullName(std::string_view spriteName, std::string_view suffix) {
+  const CommonLang::Str atlas = ResourceManager::GetAtlasFullName(ResourceManager::FullPath(std::string(spriteName), suffix));
+  return atlas.IsNull() ? std::string() : std::string(atlas.view());
 }
 
 std::string GameUsedResComp::GetAtlasFullPath(std::string_view atlasPath, std::string_view suffix) {
-  return "Assets/ABResource/" + std::string(atlasPath) + std::string(suffix);
+  return ResourceManager::FullPath(std::string(atlasPath), suffix);
 }
 
 std::string GameUsedResComp::NormalizeAtlasName(std::string_view atlasName) {
@@ -161,7 +163,11 @@ std::shared_ptr<GameSpriteAtlasRes> GameUsedResComp::AppendUseAtlas(std::string_
     (*found)->AddRef();
     return *found;
   }
-  return nullptr;
+  SpriteArray sprites = ResourceManager::TryToLoadAllSprites(name);
+  if (sprites.empty()) return nullptr;
+  auto res = std::make_shared<GameSpriteAtlasRes>(this, name, std::move(sprites));
+  allUsedAtlasRes.Put(name, res);
+  return res;
 }
 
 void GameUsedResComp::AppendUseAtlasASync(std::string_view atlasName, AtlasResCallback callback) {
@@ -172,6 +178,14 @@ void GameUsedResComp::AppendUseAtlasASync(std::string_view atlasName, AtlasResCa
     if (callback) callback(res);
     return;
   }
+  // The completion finds the component through its handle: a component
+  // destroyed meanwhile takes nothing.
+  Platform::Engine::Handle<GameUsedResComp> self = Platform::Engine::HandleOf(this);
+  AddAtlasAsyncList(ResourceManager::LoadAtlasAsync(name, LoadingPriority::Normal),
+                    [self, name, callback = std::move(callback)](
+                        const std::vector<std::shared_ptr<Platform::Assets::Asset>>& assets) {
+                      if (GameUsedResComp* comp = self.Get()) comp->OnAtlasAssetsLoaded(name, assets, callback);
+                    });
 }
 
 void GameUsedResComp::OnAtlasAssetsLoaded(const std::string& name,
@@ -182,7 +196,11 @@ void GameUsedResComp::OnAtlasAssetsLoaded(const std::string& name,
     return;
   }
   if (std::shared_ptr<GameSpriteAtlasRes>* found = allUsedAtlasRes.Find(name)) {
+    // This request took its own atlas reference: the record gives it back
+    // with its own, or the atlas would outlive the record's release with
+    // its sprites unloaded under it.
     std::shared_ptr<GameSpriteAtlasRes> res = *found;
+    res->HoldAtlasReference();
     if (callback) callback(res);
     return;
   }
@@ -195,8 +213,17 @@ void GameUsedResComp::OnAtlasAssetsLoaded(const std::string& name,
   if (callback) callback(res);
 }
 
-void GameUsedResComp::AddAtlasAsyncList(const std::shared_ptr<ResourceAtlasHandle>& /*handle*/,
-                                        AtlasAssetsCallback /*callback*/) {}
+void GameUsedResComp::AddAtlasAsyncList(const std::shared_ptr<ResourceAtlasHandle>& handle,
+                                        AtlasAssetsCallback callback) {
+  if (handle == nullptr) return;
+  if (handle->isDone) {
+    if (callback) callback(handle->Assets());
+    return;
+  }
+  handle->atlasCallback = [callback = std::move(callback)](ResourceAtlasHandle::AssetList assets) {
+    if (callback) callback(assets);
+  };
+}
 
 void GameUsedResComp::UnloadAtlas(std::string_view atlasName) {
   const std::string name = NormalizeAtlasName(atlasName);
@@ -230,8 +257,8 @@ std::optional<GameUsedResComp::SpriteArray> GameUsedResComp::TryGetAtlasSprites(
 
 // --- Sprite fonts.
 
-std::shared_ptr<Platform::Assets::SpriteFont> GameUsedResComp::LoadFont(std::string_view /*path*/) {
-  return nullptr;
+std::shared_ptr<Platform::Assets::SpriteFont> GameUsedResComp::LoadFont(std::string_view path) {
+  return GetAssetLoader().LoadSync<Platform::Assets::SpriteFont>(path);
 }
 
 void GameUsedResComp::LoadNumSpriteAsset() {
@@ -332,13 +359,16 @@ int32_t GameUsedResComp::GetCharIndex_Emoji(std::string_view key, std::string_vi
 
 // --- UI material copies.
 
-GameUsedResComp::MaterialPtr GameUsedResComp::LoadMaster(std::string_view /*path*/) {
-  return nullptr;
+GameUsedResComp::MaterialPtr GameUsedResComp::LoadMaster(std::string_view path) {
+  return GetAssetLoader().LoadSync<Platform::Assets::MaterialAsset>(path);
 }
 
 GameUsedResComp::MaterialPtr GameUsedResComp::RecordCopy(const MaterialPtr& master) {
   if (master == nullptr) return nullptr;
   MaterialPtr copy = master->Copy();
+  // Copies their users destroyed need no Dispose: dropping them keeps the
+  // list to the live copies.
+  std::erase_if(instantiatedMaterials, [](const MaterialPtr& held) { return !Platform::Assets::IsAlive(held.get()); });
   instantiatedMaterials.push_back(copy);
   return copy;
 }
@@ -418,6 +448,8 @@ const std::vector<std::string_view>& GameUsedResComp::CommonAtlasPaths() {
 }
 
 void GameUsedResComp::AppendCacheTexture() {
+  AssetLoader& loader = GetAssetLoader();
+  for (const std::string_view path : CommonAtlasPaths()) loader.LoadAtlasSprites(path);
   LoadNumSpriteAsset();
   LoadEmojiSpriteAsset();
 }
