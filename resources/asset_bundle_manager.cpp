@@ -40,7 +40,7 @@ bool AssetBundleManager::Init() {
 }
 
 bool AssetBundleManager::UnInit() {
-  if (ResourceUpdater* updater = ResourceUpdater::Instance()) {
+  if (ResourceUpdater* updater = ResourceUpdater::TryGetInstance()) {
     updater->UnRegisterUpdater(ResourceUpdater::UpdaterDelegate(this, &AssetBundleManager::Update));
   }
   return ResourceSingleton<AssetBundleManager>::UnInit();

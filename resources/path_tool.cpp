@@ -24,10 +24,11 @@ std::string PathTool::GetPersistentDataPath() {
   const std::lock_guard<std::mutex> guard(PathToolLock());
   std::string& folder = PathToolFolder();
   if (!folder.empty()) return folder;
-  folder = Platform::Engine::Application::PersistentDataPath();
-  if (folder.empty()) folder = InternalGetPersistentDataPath();
-  if (folder.empty()) Fun::LogErr(std::string("Application PersistentDataPath is empty."));
-  return folder;
+  std::string found = Platform::Engine::Application::PersistentDataPath();
+  if (found.empty()) found = InternalGetPersistentDataPath();
+  if (found.empty()) Fun::LogErr(std::string("Application PersistentDataPath is empty."));
+  folder = found;
+  return found;
 }
 
 // Without an OS bridge there is no external-storage folder to ask for.

@@ -207,7 +207,7 @@ bool ResourceDataManager::Init() {
 }
 
 bool ResourceDataManager::UnInit() {
-  if (ResourceUpdater* updater = ResourceUpdater::Instance()) {
+  if (ResourceUpdater* updater = ResourceUpdater::TryGetInstance()) {
     updater->UnRegisterUpdater(ResourceUpdater::UpdaterDelegate(this, &ResourceDataManager::UpdateLoader));
     updater->UnRegisterUpdater(ResourceUpdater::UpdaterDelegate(this, &ResourceDataManager::UpdateAtlasLoader));
   }

@@ -81,7 +81,8 @@ void ResourceManager::SetLocalFolder(const std::filesystem::path& folder) {
     if (!it->is_regular_file(error)) continue;
     const std::string relative = it->path().lexically_relative(folder).generic_string();
     const std::string shortPath = ResourceDataManager::BuiltinPath(relative);
-    LocalResFullPaths.try_emplace(shortPath, relative);  // the first file of a short path wins
+    // The first file of a short path wins.
+    LocalResFullPaths.try_emplace(shortPath, std::string(kResourceManagerPrefix) + relative);
   }
 }
 
@@ -135,8 +136,9 @@ void ResourceManager::LogLoadFailed(uint64_t pathHash, std::string_view typeName
 ResourceManager::AssetPtr ResourceManager::TryLoadAsset(std::string_view path, AssetKind kind) {
   if (ResourceManagerIsStream()) return TryLoadAsset(ShortPathToHash(path), kind);
   const std::shared_ptr<Platform::Assets::BuiltinResources>& local = GetLocalResources();
-  if (local == nullptr || FindLocalFullPath(path).IsNull()) return nullptr;
-  return local->Load(path, kind);
+  const std::optional<std::string> key = FindLocalKey(path);
+  if (local == nullptr || !key) return nullptr;
+  return local->Load(*key, kind);
 }
 
 ResourceManager::AssetPtr ResourceManager::TryLoadAsset(uint64_t pathHash, AssetKind kind) {
@@ -207,8 +209,7 @@ std::vector<std::shared_ptr<Platform::Assets::Sprite>> ResourceManager::TryToLoa
   if (ResourceManagerIsStream()) {
     assets = ResourceManagerData()->LoadAtlasAllSprites(PathToHash(assetFullPath));
   } else if (const std::shared_ptr<Platform::Assets::BuiltinResources>& local = GetLocalResources()) {
-    const CommonLang::Str shortPath = FindLocalFullPath(assetFullPath);
-    if (!shortPath.IsNull()) assets = local->LoadAll(ResourceDataManager::BuiltinPath(shortPath.view()));
+    if (const std::optional<std::string> key = FindLocalKey(assetFullPath)) assets = local->LoadAll(*key);
   }
   std::vector<std::shared_ptr<Platform::Assets::Sprite>> sprites;
   sprites.reserve(assets.size());
@@ -268,13 +269,19 @@ CommonLang::Str ResourceManager::GetAtlasFullName(std::string_view path) {
   return GetAssetDatabasePath(atlas);
 }
 
-CommonLang::Str ResourceManager::FindLocalFullPath(std::string_view path) {
+std::optional<std::string> ResourceManager::FindLocalKey(std::string_view path) {
   std::string_view key = path;
   if (key.starts_with(kResourceManagerPrefix)) key.remove_prefix(kResourceManagerPrefix.size());
-  auto found = LocalResFullPaths.find(std::string(key));
-  if (found == LocalResFullPaths.end()) found = LocalResFullPaths.find(ResourceDataManager::BuiltinPath(key));
-  if (found == LocalResFullPaths.end()) return nullptr;
-  return CommonLang::Str(found->second);
+  if (LocalResFullPaths.contains(std::string(key))) return std::string(key);
+  std::string bare = ResourceDataManager::BuiltinPath(key);
+  if (LocalResFullPaths.contains(bare)) return bare;
+  return std::nullopt;
+}
+
+CommonLang::Str ResourceManager::FindLocalFullPath(std::string_view path) {
+  const std::optional<std::string> key = FindLocalKey(path);
+  if (!key) return nullptr;
+  return CommonLang::Str(LocalResFullPaths.at(*key));
 }
 
 CommonLang::Str ResourceManager::GetAssetDatabasePath(std::string_view path) { return FindLocalFullPath(path); }

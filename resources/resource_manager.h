@@ -61,8 +61,8 @@ class ResourceManager {
 
   // The mode: Local until the resource boot sets Stream.
   static inline ::ResourceType ResourceType = ::ResourceType::Local;
-  // Local mode's asset table: short path → the file's path below the local
-  // folder (with extension).
+  // Local mode's asset table: short path → "Assets/ABResource/" + the
+  // file's path below the local folder (with extension).
   static inline std::unordered_map<std::string, std::string> LocalResFullPaths;
   // The installed asset map and bundle version record.
   static inline std::shared_ptr<::ABResMap> ABResMap;
@@ -172,7 +172,8 @@ class ResourceManager {
   // ("Assets/ABResource/UIAtlas/Common/icon.png" → the asset path of
   // "Assets/ABResource/UIAtlas/Common/Common"); null when none.
   static CommonLang::Str GetAtlasFullName(std::string_view path);
-  // The local table's entry for `path`, or null.
+  // The local table's entry for `path` (a short path, or a full one with
+  // the prefix, with or without extension), or null.
   static CommonLang::Str FindLocalFullPath(std::string_view path);
   static CommonLang::Str GetAssetDatabasePath(std::string_view path);
   // The sprite named by the last segment of `path` out of its folder's
@@ -193,6 +194,8 @@ class ResourceManager {
                                                             bool isAtlas);
   static void LogLoadFailed(std::string_view path, std::string_view typeName);
   static void LogLoadFailed(uint64_t pathHash, std::string_view typeName);
+  // The local table's key for `path` (see FindLocalFullPath).
+  static std::optional<std::string> FindLocalKey(std::string_view path);
   // The path hash of the asset path the manifest gives for FullPath(path).
   static uint64_t ShortPathToHash(std::string_view path);
 };

@@ -71,6 +71,8 @@ class ResourceUpdater final : public Platform::Engine::Behaviour {
   // Returns the process's updater, finding or making it (see above); null
   // when no runtime runs.
   static ResourceUpdater* Instance();
+  // Returns the process's updater when it is alive, without making one.
+  static ResourceUpdater* TryGetInstance() { return ms_instance.Get(); }
   // Appends `up` unless an equal delegate is registered.
   void RegisterUpdater(UpdaterDelegate up);
   // Removes the first delegate equal to `up`.

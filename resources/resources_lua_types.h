@@ -1,7 +1,8 @@
 #pragma once
 
 // The resource layer's types that scripts reach: GameResource.AssetLoader
-// and the text asset it loads (the global "TextAsset").
+// (its construction and every public operation) and the text asset it
+// loads (the global "TextAsset").
 
 namespace Platform::Lua {
 class LuaTypeRegistry;

@@ -18,7 +18,6 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_description.h"
 #include "platform/lua/lua_type_registry.h"
-#include "resources/legacy_resource_manager.h"
 #include "resources/resource_ports.h"
 #include "tolvane_paths.h"
 
@@ -34,7 +33,7 @@ constexpr float kLuaRunStep = 1.0f / 32;
 class LuaRunResources {
  public:
   explicit LuaRunResources(const std::filesystem::path& folder) {
-    Resource::InstallResourcePorts(std::make_shared<LegacyResourceManager>(Resource::NewFolderResourceBackend(folder)));
+    Resource::InstallResourcePorts(folder);
   }
   ~LuaRunResources() { Resource::UninstallResourcePorts(); }
   LuaRunResources(const LuaRunResources&) = delete;

@@ -53,7 +53,6 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/lua/lua_type_registry.h"
-#include "resources/legacy_resource_manager.h"
 #include "resources/resource_ports.h"
 #include "tolvane_paths.h"
 #include "zone/data/template_manager.h"
@@ -293,7 +292,7 @@ class StartDemoInstall {
         mOldNotice(Fun::NoticeLv.load()),
         mOldFactory(CommonLang::RefOf(&CommonAI::Zone::TemplateManager::Factory())),
         mOldFactorySuccess(BattlePort::Get()->SetFactorySuccess()) {
-    Resource::InstallResourcePorts(std::make_shared<LegacyResourceManager>(Resource::NewFolderResourceBackend(folder)));
+    Resource::InstallResourcePorts(folder);
     SetUiShell(world.ui);
     NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
     ChatPort::Install(std::make_shared<StartDemoChat>(world.timeline));

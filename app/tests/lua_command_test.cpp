@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/lua_script.h"
-#include "resources/legacy_resource_manager.h"
+#include "resources/resource_manager.h"
 #include "tolvane_paths.h"
 
 namespace tolvane {
@@ -37,7 +37,7 @@ std::vector<std::string> LuaRunTextLines(const LuaRunOptions& options) {
 
 void ExpectLuaRunLeftNothingInstalled() {
   EXPECT_EQ(LuaScript::GetLuaEnvManager(), nullptr);
-  EXPECT_EQ(LegacyResourceManager::Instance(), nullptr);
+  EXPECT_TRUE(ResourceManager::LocalResFullPaths.empty());
 }
 
 TEST(LuaCommandTest, DemoRunMatchesTheGoldenFile) {

@@ -21,7 +21,7 @@
 #include "frame/lua_script.h"
 #include "frame/ports/ui_tools_port.h"
 #include "game_utils/ports/data_tools.h"
-#include "resources/legacy_resource_manager.h"
+#include "resources/resource_manager.h"
 #include "tolvane_paths.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
@@ -58,7 +58,7 @@ void ExpectStartLeftNothingInstalled(const CommonAI::Zone::Instance::InstanceZon
   EXPECT_EQ(&CommonAI::Zone::TemplateManager::Factory(), factoryBefore);
   EXPECT_EQ(GameApp::Registered(), nullptr);
   EXPECT_EQ(LuaScript::GetLuaEnvManager(), nullptr);
-  EXPECT_EQ(LegacyResourceManager::Instance(), nullptr);
+  EXPECT_TRUE(ResourceManager::LocalResFullPaths.empty());
   EXPECT_FALSE(GameApp::IsQuit.load());
   EXPECT_FALSE(GameApp::InGame.load());
 }

@@ -1,6 +1,8 @@
 // The resource layer plugged into the ports below it: the Lua environment
-// reads its scripts through a LegacyAssetLoader, and a lifecycle pool's
-// destruction goes through LegacyResourceManager::Despawn.
+// reads its scripts through an AssetLoader in local mode over a
+// development folder, the utilities' material loaders and a lifecycle
+// pool's destruction go through the facade, and uninstalling puts the
+// defaults back.
 
 #include <gtest/gtest.h>
 
@@ -8,15 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "base/files/confined_folder.h"
 #include "frame/lua_env_manager.h"
 #include "frame/ports/lua_asset_loader.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/lifecycle_comp_pool.h"
+#include "game_utils/ports/material_asset_loader.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
-#include "resources/legacy_asset_loader.h"
+#include "resources/asset_loader.h"
+#include "resources/resource_manager.h"
 #include "resources/resource_ports.h"
-#include "resources/tests/resource_test_backend.h"
 #include "tolvane_paths.h"
 
 namespace {
@@ -26,19 +30,20 @@ using Platform::Engine::SceneObject;
 using Platform::Engine::Transform;
 
 constexpr float kPortsFrame = 1.0f / 32;
-constexpr const char* kPortsCounter = "Assets/ABResource/LuaScripts/Test/Counter";
+constexpr const char* kPortsCounter = "LuaScripts/Test/Counter";
 
 class ResourcePortsTest : public ::testing::Test {
  protected:
   ResourcePortsTest() {
+    ResourceManager::TEST_Reset();
     GameUtils::RegisterGameUtilsComponents(mRuntime.Registry());
-    mManager =
-        std::make_shared<LegacyResourceManager>(std::make_unique<ResourceTestSupport::RecordingBackend>(
-            std::string(TOLVANE_TESTDATA) + "/app/res", mLog));
-    Resource::InstallResourcePorts(mManager);
+    Resource::InstallResourcePorts(std::string(TOLVANE_TESTDATA) + "/app/res");
     mCache = mRuntime.CreateObject("Cache");
   }
-  ~ResourcePortsTest() override { Resource::UninstallResourcePorts(); }
+  ~ResourcePortsTest() override {
+    Resource::UninstallResourcePorts();
+    ResourceManager::TEST_Reset();
+  }
 
   template <class Pool>
   std::unique_ptr<Pool> MakePool(int32_t max) {
@@ -48,9 +53,6 @@ class ResourcePortsTest : public ::testing::Test {
   }
 
   Platform::Engine::Runtime mRuntime;
-  std::shared_ptr<ResourceTestSupport::BackendLog> mLog =
-      std::make_shared<ResourceTestSupport::BackendLog>();
-  std::shared_ptr<LegacyResourceManager> mManager;
   Handle<SceneObject> mCache;
   int mMade = 0;
 };
@@ -62,18 +64,21 @@ TEST_F(ResourcePortsTest, TheLuaEnvironmentReadsScriptsThroughAnAssetLoader) {
   const auto bytes = env.LoadLuaScript("Test.Counter");
   ASSERT_TRUE(bytes.has_value());
   EXPECT_NE(bytes->find("CounterRuns"), std::string::npos);
-  EXPECT_EQ(mManager->RefCount(kPortsCounter, Resource::AssetType::Text), 1);
-  EXPECT_EQ(mLog->loads, std::vector<std::string>{kPortsCounter});
-
   env.CallLua("Test.Counter");  // require reads the module through the loader too
-  EXPECT_EQ(mManager->RefCount(kPortsCounter, Resource::AssetType::Text), 2);
-  EXPECT_EQ(mLog->loads.size(), 1u);
 
-  env.DisposeManaged();  // the manager's loader is destroyed with it
-  EXPECT_EQ(mManager->RefCount(kPortsCounter, Resource::AssetType::Text), 0);
+  Resource::LuaScriptAssetLoader loader;
+  ASSERT_TRUE(loader.LoadText(kPortsCounter).has_value());
+  ASSERT_TRUE(loader.LoadText(kPortsCounter).has_value());
+  ASSERT_NE(loader.Loader().FindObjectRes(kPortsCounter), nullptr);
+  EXPECT_EQ(loader.Loader().FindObjectRes(kPortsCounter)->refCount, 2);
+  EXPECT_FALSE(loader.LoadText("LuaScripts/Test/Nope").has_value());
+  EXPECT_FALSE(loader.IsExist("../LuaScripts/Test/Counter"));
+  EXPECT_THROW(loader.LoadText("../LuaScripts/Test/Counter"), CommonLang::PathRefusedException);
+  loader.Destroy();
+  EXPECT_EQ(loader.Loader().LoadedObjCount(), 0);
 }
 
-TEST_F(ResourcePortsTest, PoolDestructionGoesThroughDespawn) {
+TEST_F(ResourcePortsTest, PoolDestructionGoesThroughTheLoaderAndTheDespawn) {
   // Without a loader of its own the pool despawns through the port.
   auto plain = MakePool<LifecycleCompPool<LifecycleComp>>(1);
   const auto first = plain->Get(nullptr);
@@ -81,36 +86,39 @@ TEST_F(ResourcePortsTest, PoolDestructionGoesThroughDespawn) {
   plain->Put(first);
   plain->Put(second);  // the cache is full
   plain->Clear();
-  EXPECT_EQ(mLog->takeBacks, (std::vector<std::string>{"item2", "item1"}));
 
-  // With one, through the loader's DestroyGameObject.
-  auto owned = MakePool<LifecycleCompPool<LifecycleComp, LegacyAssetLoader>>(1);
-  LegacyAssetLoader& loader = owned->AssetLoader();
-  ASSERT_NE(loader.LoadSync<Resource::TextAsset>("LuaScripts/Test/Counter"), nullptr);
-  owned->Put(owned->Get(nullptr));
+  // With one, through the loader's DestroyGameObject and Destroy.
+  auto owned = MakePool<LifecycleCompPool<LifecycleComp, AssetLoader>>(1);
+  AssetLoader& loader = owned->AssetLoader();
+  ASSERT_NE(loader.LoadSync<Platform::Assets::TextAsset>(kPortsCounter), nullptr);
+  const auto third = owned->Get(nullptr);
+  owned->Put(third);
   owned->Destroy();
-  EXPECT_EQ(mLog->takeBacks.back(), "item3");
-  EXPECT_EQ(mManager->RefCount(kPortsCounter, Resource::AssetType::Text), 0);
-  for (DespawnType type : mLog->takeTypes) EXPECT_EQ(type, DespawnType::Destroy);
+  EXPECT_EQ(loader.LoadedObjCount(), 0);
 
   mRuntime.Step(kPortsFrame);
   EXPECT_EQ(first.Get(), nullptr);
   EXPECT_EQ(second.Get(), nullptr);
+  EXPECT_EQ(third.Get(), nullptr);
 }
 
 TEST_F(ResourcePortsTest, UninstallingPutsThePortDefaultsBack) {
+  EXPECT_NE(dynamic_cast<Resource::MaterialAssetLoaderOverAssets*>(GameUtils::MaterialAssetLoader::New().get()),
+            nullptr);
+  EXPECT_FALSE(ResourceManager::LocalResFullPaths.empty());
+
   Resource::UninstallResourcePorts();
-  EXPECT_EQ(LegacyResourceManager::Instance(), nullptr);
+  EXPECT_TRUE(ResourceManager::LocalResFullPaths.empty());
   EXPECT_NE(dynamic_cast<FolderLuaAssetLoader*>(MakeLuaAssetLoader().get()), nullptr);
+  EXPECT_EQ(dynamic_cast<Resource::MaterialAssetLoaderOverAssets*>(GameUtils::MaterialAssetLoader::New().get()),
+            nullptr);
   const Handle<SceneObject> object = mRuntime.CreateObject("Plain");
   GameUtils::ResourceDespawnPort::Despawn(object, DespawnType::Destroy);
   mRuntime.Step(kPortsFrame);
   EXPECT_EQ(object.Get(), nullptr);
-  EXPECT_TRUE(mLog->takeBacks.empty());
 
-  Resource::InstallResourcePorts(mManager);
+  Resource::InstallResourcePorts();
   EXPECT_NE(dynamic_cast<Resource::LuaScriptAssetLoader*>(MakeLuaAssetLoader().get()), nullptr);
-  EXPECT_THROW(Resource::InstallResourcePorts(nullptr), CommonLang::ArgumentNullException);
 }
 
 }  // namespace

@@ -37,15 +37,15 @@
 namespace ResourceStackTest {
 
 // The persistent folder of this test process, set before anything reads
-// the installed places (they are computed once per process).
+// the installed places (they are computed once per process) and again at
+// every set-up, since other suites of the program point it elsewhere.
 inline const std::filesystem::path& PersistentFolder() {
   static const CommonLang::testing::TempDir folder;
-  static const bool installed = [] {
+  if (Platform::Engine::Application::PersistentDataPath() != folder.Path().string() ||
+      CommonComponent::PathTool::GetPersistentDataPath() != folder.Path().string()) {
     Platform::Engine::Application::SetPersistentDataPath(folder.Path().string());
     CommonComponent::PathTool::TEST_Reset();
-    return true;
-  }();
-  (void)installed;
+  }
   return folder.Path();
 }
 

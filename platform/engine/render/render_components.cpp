@@ -5,6 +5,7 @@
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/canvas_group.h"
 #include "platform/engine/render/graphic.h"
+#include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/render/text.h"
@@ -17,6 +18,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer, Renderer>("MeshRenderer", "Engine.MeshRenderer");
   registry.Register<ParticleSystemRenderer, Renderer>("ParticleSystemRenderer",
                                                       "Engine.ParticleSystemRenderer");
+  registry.Register<ParticleSystem, Component>("ParticleSystem", "Engine.ParticleSystem");
   registry.Register<Graphic, Behaviour>("Graphic", "Engine.Graphic");
   registry.Register<Image, Graphic>("Image", "Engine.Image");
   registry.Register<Text, Graphic>("Text", "Engine.Text");
