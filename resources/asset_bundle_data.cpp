@@ -24,7 +24,7 @@ bool AssetBundleData::Load() {
     return false;
   }
   m_unloadable = state.canunload && !state.preload;
-  std::string path;
+  std::string path = state.bundleName;  // the url logged when the name is refused
   m_readFailed = false;
   try {
     path = ResourceConfig::FormatPath(state.bundleName, state.export_);

@@ -159,6 +159,8 @@ TEST_F(AssetBundleManagerTest, UnreadableAndUnlistedBundles) {
   ListBundle("bad.ab");
   const uint64_t damaged = AddAsset(AssetPathOf("UI/D", "txt"), "bad.ab");
   std::ofstream((ResourceStackTest::BundleFolder() / "bad.ab").string(), std::ios::binary) << "not a bundle at all";
+  ListBundle("../out.ab");
+  const uint64_t escaping = AddAsset(AssetPathOf("UI/E", "txt"), "../out.ab");
   Install();
   const std::string goneUrl = (ResourceStackTest::BundleFolder() / "gone.ab").string();
   const std::string badUrl = (ResourceStackTest::BundleFolder() / "bad.ab").string();
@@ -180,6 +182,11 @@ TEST_F(AssetBundleManagerTest, UnreadableAndUnlistedBundles) {
   EXPECT_EQ(Bundles()->Load(damaged), nullptr);
   EXPECT_EQ(Count("Error: [AssetBundleData] load asset bundle failed, url=" + badUrl), 1);
   EXPECT_EQ(BundleRefs("bad.ab"), 1);
+
+  // A name that would leave the bundle folder is never opened.
+  EXPECT_EQ(Bundles()->Load(escaping), nullptr);
+  EXPECT_EQ(Count("Error: [AssetBundleData] load asset bundle failed, url=../out.ab"), 1);
+  EXPECT_EQ(BundleRefs("../out.ab"), -1);
 }
 
 TEST_F(AssetBundleManagerTest, PlainFilesLoadWithoutTheStream) {

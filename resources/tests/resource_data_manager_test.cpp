@@ -188,14 +188,29 @@ TEST_F(ResourceDataManagerTest, AssetsWithoutABundleComeFromTheBuiltInResources)
   EXPECT_EQ(AssetRefs(table), 1);
   EXPECT_FALSE(Data()->LoadStream(absent).has_value());
 
-  Data()->Unload(Data()->TryGetAsset(table));
-  Data()->Unload(Data()->TryGetAsset(table));
+  const auto loaded = Data()->TryGetAsset(table);
+  Data()->Unload(loaded);
+  Data()->Unload(loaded);
+  EXPECT_EQ(AssetRefs(table), -1);
   const auto later = Data()->LoadAsync(table, AssetKind::Text, LoadingPriority::Low);
   const auto never = Data()->LoadAsync(absent, AssetKind::Text, LoadingPriority::Low);
   ASSERT_TRUE(StepUntil([&] { return later->isDone && never->isDone; }));
+  EXPECT_FALSE(later->progress == 1.0f);  // served by a request
   EXPECT_NE(later->asset(), nullptr);
   EXPECT_EQ(never->asset(), nullptr);
   EXPECT_EQ(Count("Error: [ResourceDataManager]Invalid resource data."), 1);
+
+  // With no built-in resources nothing can start: logged, and the handle
+  // still finishes, with nothing, at a later frame.
+  ResourceManager::SetBuiltinResources(nullptr);
+  const auto served = Data()->TryGetAsset(table);
+  Data()->Unload(served);
+  Data()->Unload(served);
+  EXPECT_EQ(AssetRefs(table), -1);
+  const auto unstarted = Data()->LoadAsync(table, AssetKind::Text, LoadingPriority::Low);
+  ASSERT_TRUE(StepUntil([&] { return unstarted->isDone; }));
+  EXPECT_EQ(unstarted->asset(), nullptr);
+  EXPECT_EQ(Count("Error: [RequestLoader] TryLoad Failed pathHash=" + std::to_string(table) + "."), 1);
 }
 
 TEST_F(ResourceDataManagerTest, ALoaderThatUsesTheBudgetLeavesTheOthersOneStartEach) {

@@ -225,6 +225,27 @@ TEST_F(ResourceManagerTest, UpdaterKeepsOneOfEachCallbackAndGuardsEveryOne) {
   EXPECT_EQ(Count("Exception: boom"), 3);
 }
 
+class ResManagerTestRefusing : public ResourceSingleton<ResManagerTestRefusing> {
+ public:
+  static constexpr const char* kTypeName = "Refusing";
+  bool Init() override {
+    ++inits;
+    return false;
+  }
+  int inits = 0;
+};
+
+TEST_F(ResourceManagerTest, ASingletonWhoseInitFailsIsHandedOutAfterTheError) {
+  const auto first = ResourceSingleton<ResManagerTestRefusing>::Instance();
+  EXPECT_EQ(ResourceSingleton<ResManagerTestRefusing>::Instance(), first);
+  EXPECT_EQ(first->inits, 1);
+  EXPECT_EQ(Count("Error: [ResourceSingleton] getInstance().Init() failed, type=Refusing"), 1);
+  first->UnInit();
+  EXPECT_EQ(ResourceSingleton<ResManagerTestRefusing>::Peek(), nullptr);
+  EXPECT_NE(ResourceSingleton<ResManagerTestRefusing>::Instance(), first);  // a new one after UnInit
+  ResourceSingleton<ResManagerTestRefusing>::TEST_Reset();
+}
+
 TEST_F(ResourceManagerTest, HandlesGiveBackWhatTheyHold) {
   auto first = mRuntime->CreateObject("first");
   auto second = mRuntime->CreateObject("second");
