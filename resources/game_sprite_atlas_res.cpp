@@ -6,8 +6,11 @@
 #include "resources/game_used_res_comp.h"
 #include "resources/resource_manager.h"
 
-GameSpriteAtlasRes::GameSpriteAtlasRes(GameUsedResComp* owner, std::string atlasName, SpriteArray sprites)
-    : atlasName(std::move(atlasName)), allSprites(std::move(sprites)), mOwner(Platform::Engine::HandleOf(owner)) {
+GameSpriteAtlasRes::GameSpriteAtlasRes(GameUsedResComp* owner, std::string atlasName,
+                                       SpriteArray sprites)
+    : atlasName(std::move(atlasName)),
+      allSprites(std::move(sprites)),
+      mOwner(Platform::Engine::HandleOf(owner)) {
   OnInit();
 }
 
@@ -28,7 +31,8 @@ bool GameSpriteAtlasRes::ReduceRef() noexcept {
   return refCount < 1;
 }
 
-std::shared_ptr<Platform::Assets::Sprite> GameSpriteAtlasRes::GetSprite(std::string_view name) const {
+std::shared_ptr<Platform::Assets::Sprite> GameSpriteAtlasRes::GetSprite(
+    std::string_view name) const {
   for (const auto& sprite : allSprites)
     if (Platform::Assets::IsAlive(sprite.get()) && sprite->GetName() == name) return sprite;
   return nullptr;

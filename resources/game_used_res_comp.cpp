@@ -26,7 +26,8 @@ bool UsedResSplitGlyphName(const std::string& name, std::string& key, std::strin
   if (first == std::string::npos) return false;
   key = name.substr(0, first);
   const size_t second = name.find('_', first + 1);
-  rest = name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+  rest =
+      name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
   return true;
 }
 
@@ -37,7 +38,8 @@ GameUsedResComp::GameUsedResComp() = default;
 GameUsedResComp::~GameUsedResComp() = default;
 
 void GameUsedResComp::RegisterType(Platform::Engine::ComponentRegistry& registry) {
-  registry.Register<GameUsedResComp, Platform::Engine::Behaviour>("GameUsedResComp", "GameUsedResComp");
+  registry.Register<GameUsedResComp, Platform::Engine::Behaviour>("GameUsedResComp",
+                                                                  "GameUsedResComp");
 }
 
 GameUsedResComp* GameUsedResComp::Current() {
@@ -110,7 +112,8 @@ void GameUsedResComp::AppendUseMaterial(const MaterialPtr& material) {
   UsedResAppend<MaterialRes>(allUsedMaterialRes, material);
 }
 
-void GameUsedResComp::AppendUseTimeline(const std::shared_ptr<Platform::Assets::Timeline>& timeline) {
+void GameUsedResComp::AppendUseTimeline(
+    const std::shared_ptr<Platform::Assets::Timeline>& timeline) {
   UsedResAppend<TimelineRes>(allUsedTimelineRes, timeline);
 }
 
@@ -136,8 +139,10 @@ void GameUsedResComp::UnloadTimeline(std::string_view name) {
 
 // --- Sprite atlases.
 
-std::string GameUsedResComp::GetSpriteAtlasFullName(std::string_view spriteName, std::string_view suffix) {
-  const CommonLang::Str atlas = ResourceManager::GetAtlasFullName(ResourceManager::FullPath(std::string(spriteName), suffix));
+std::string GameUsedResComp::GetSpriteAtlasFullName(std::string_view spriteName,
+                                                    std::string_view suffix) {
+  const CommonLang::Str atlas =
+      ResourceManager::GetAtlasFullName(ResourceManager::FullPath(std::string(spriteName), suffix));
   return atlas.IsNull() ? std::string() : std::string(atlas.view());
 }
 
@@ -184,13 +189,14 @@ void GameUsedResComp::AppendUseAtlasASync(std::string_view atlasName, AtlasResCa
   AddAtlasAsyncList(ResourceManager::LoadAtlasAsync(name, LoadingPriority::Normal),
                     [self, name, callback = std::move(callback)](
                         const std::vector<std::shared_ptr<Platform::Assets::Asset>>& assets) {
-                      if (GameUsedResComp* comp = self.Get()) comp->OnAtlasAssetsLoaded(name, assets, callback);
+                      if (GameUsedResComp* comp = self.Get())
+                        comp->OnAtlasAssetsLoaded(name, assets, callback);
                     });
 }
 
-void GameUsedResComp::OnAtlasAssetsLoaded(const std::string& name,
-                                          const std::vector<std::shared_ptr<Platform::Assets::Asset>>& assets,
-                                          const AtlasResCallback& callback) {
+void GameUsedResComp::OnAtlasAssetsLoaded(
+    const std::string& name, const std::vector<std::shared_ptr<Platform::Assets::Asset>>& assets,
+    const AtlasResCallback& callback) {
   if (assets.empty()) {
     Fun::LogErr("AppendUseAtlasASync Err: sprites = null path = " + name);
     return;
@@ -233,7 +239,8 @@ void GameUsedResComp::UnloadAtlas(std::string_view atlasName) {
   if (res->Unload()) allUsedAtlasRes.Remove(name);
 }
 
-std::shared_ptr<GameSpriteAtlasRes> GameUsedResComp::FindAtlasRes(std::string_view atlasName) const {
+std::shared_ptr<GameSpriteAtlasRes> GameUsedResComp::FindAtlasRes(
+    std::string_view atlasName) const {
   if (atlasName.empty()) return nullptr;
   return allUsedAtlasRes.Get(std::string(atlasName));
 }
@@ -244,12 +251,14 @@ GameUsedResComp::SpritePtr GameUsedResComp::GetAtlasSprite(std::string_view atla
   return res != nullptr ? res->GetSprite(spriteName) : nullptr;
 }
 
-GameUsedResComp::SpritePtr GameUsedResComp::GetAtlasSprite(std::string_view atlasName, int32_t index) const {
+GameUsedResComp::SpritePtr GameUsedResComp::GetAtlasSprite(std::string_view atlasName,
+                                                           int32_t index) const {
   std::shared_ptr<GameSpriteAtlasRes> res = FindAtlasRes(atlasName);
   return res != nullptr ? res->GetSprite(index) : nullptr;
 }
 
-std::optional<GameUsedResComp::SpriteArray> GameUsedResComp::TryGetAtlasSprites(std::string_view atlasName) const {
+std::optional<GameUsedResComp::SpriteArray> GameUsedResComp::TryGetAtlasSprites(
+    std::string_view atlasName) const {
   std::shared_ptr<GameSpriteAtlasRes> res = FindAtlasRes(atlasName);
   if (res == nullptr) return std::nullopt;
   return res->allSprites;
@@ -310,12 +319,12 @@ std::u16string GameUsedResComp::NumText(int32_t num, bool useAdd) {
 }
 
 std::optional<std::vector<int32_t>> GameUsedResComp::GetNumsIndex(std::string_view key, int32_t num,
-                                                                   bool useAdd) const {
+                                                                  bool useAdd) const {
   return GetNumsIndex(key, CommonLang::Utf16ToUtf8(NumText(num, useAdd)));
 }
 
 std::optional<std::vector<int32_t>> GameUsedResComp::GetNumsIndex(std::string_view key,
-                                                                   std::string_view text) const {
+                                                                  std::string_view text) const {
   const auto table = allNumSpriteIndex.find(key);
   if (table == allNumSpriteIndex.end()) return std::nullopt;
   std::vector<int32_t> indices;
@@ -326,13 +335,14 @@ std::optional<std::vector<int32_t>> GameUsedResComp::GetNumsIndex(std::string_vi
   return indices;
 }
 
-std::optional<GameUsedResComp::SpriteArray> GameUsedResComp::GetNumsSprite(std::string_view key, int32_t num,
+std::optional<GameUsedResComp::SpriteArray> GameUsedResComp::GetNumsSprite(std::string_view key,
+                                                                           int32_t num,
                                                                            bool useAdd) const {
   return GetNumsSprite(key, CommonLang::Utf16ToUtf8(NumText(num, useAdd)));
 }
 
-std::optional<GameUsedResComp::SpriteArray> GameUsedResComp::GetNumsSprite(std::string_view key,
-                                                                           std::string_view showStr) const {
+std::optional<GameUsedResComp::SpriteArray> GameUsedResComp::GetNumsSprite(
+    std::string_view key, std::string_view showStr) const {
   const auto table = allNumSprites.find(key);
   if (table == allNumSprites.end()) return std::nullopt;
   SpriteArray sprites;
@@ -368,12 +378,14 @@ GameUsedResComp::MaterialPtr GameUsedResComp::RecordCopy(const MaterialPtr& mast
   MaterialPtr copy = master->Copy();
   // Copies their users destroyed need no Dispose: dropping them keeps the
   // list to the live copies.
-  std::erase_if(instantiatedMaterials, [](const MaterialPtr& held) { return !Platform::Assets::IsAlive(held.get()); });
+  std::erase_if(instantiatedMaterials,
+                [](const MaterialPtr& held) { return !Platform::Assets::IsAlive(held.get()); });
   instantiatedMaterials.push_back(copy);
   return copy;
 }
 
-GameUsedResComp::MaterialPtr GameUsedResComp::CopyOfMaster(MaterialPtr& master, std::string_view path) {
+GameUsedResComp::MaterialPtr GameUsedResComp::CopyOfMaster(MaterialPtr& master,
+                                                           std::string_view path) {
   if (!Platform::Assets::IsAlive(master.get())) master = LoadMaster(path);
   return RecordCopy(master);
 }
@@ -407,13 +419,15 @@ GameUsedResComp::MaterialPtr GameUsedResComp::MatOuterGlow() {
 }
 
 std::string GameUsedResComp::MatColorGrayName() {
-  if (!Platform::Assets::IsAlive(mat_ColorGray.get())) mat_ColorGray = LoadMaster("Materials/ColorGray");
+  if (!Platform::Assets::IsAlive(mat_ColorGray.get()))
+    mat_ColorGray = LoadMaster("Materials/ColorGray");
   return mat_ColorGray != nullptr ? mat_ColorGray->GetName() : std::string();
 }
 
 GameUsedResComp::MaterialPtr GameUsedResComp::GetMaterialByPath(std::string_view path) {
   auto found = pathMaterials.find(path);
-  if (found == pathMaterials.end()) found = pathMaterials.emplace(std::string(path), LoadMaster(path)).first;
+  if (found == pathMaterials.end())
+    found = pathMaterials.emplace(std::string(path), LoadMaster(path)).first;
   return RecordCopy(found->second);
 }
 
@@ -463,6 +477,7 @@ void GameUsedResComp::Clear() {
 
 void GameUsedResComp::Dispose() {
   for (const MaterialPtr& copy : instantiatedMaterials)
-    if (Platform::Assets::IsAlive(copy.get())) Platform::Assets::BuiltinResources::UnloadAsset(copy.get());
+    if (Platform::Assets::IsAlive(copy.get()))
+      Platform::Assets::BuiltinResources::UnloadAsset(copy.get());
   instantiatedMaterials.clear();
 }

@@ -163,8 +163,10 @@ class GameUsedResComp : public Platform::Engine::Behaviour {
   // The glyph index (0 for a character without one) or sprite (empty slot)
   // of each UTF-16 unit of `num` in decimal, "+" put in front of a number
   // above 0 when `useAdd`; nothing when `key` has no table.
-  std::optional<std::vector<int32_t>> GetNumsIndex(std::string_view key, int32_t num, bool useAdd) const;
-  std::optional<std::vector<int32_t>> GetNumsIndex(std::string_view key, std::string_view text) const;
+  std::optional<std::vector<int32_t>> GetNumsIndex(std::string_view key, int32_t num,
+                                                   bool useAdd) const;
+  std::optional<std::vector<int32_t>> GetNumsIndex(std::string_view key,
+                                                   std::string_view text) const;
   std::optional<SpriteArray> GetNumsSprite(std::string_view key, int32_t num, bool useAdd) const;
   std::optional<SpriteArray> GetNumsSprite(std::string_view key, std::string_view showStr) const;
   // -1 when `key` has no table; else the glyph index, 0 when it has none.
@@ -197,24 +199,32 @@ class GameUsedResComp : public Platform::Engine::Behaviour {
   void Clear();
   // Destroys every material copy handed out that still exists.
   virtual void Dispose();
+  // Set when the component is destroyed (its records are then cleared).
+  bool IsDestroy = false;
 
   // The common UI atlases, in load order.
   static const std::vector<std::string_view>& CommonAtlasPaths();
 
   // Read access for tools and tests.
-  const CommonLang::HashMap<std::string, std::shared_ptr<TextureRes>>& AllUsedTextureRes() const noexcept {
+  const CommonLang::HashMap<std::string, std::shared_ptr<TextureRes>>& AllUsedTextureRes()
+      const noexcept {
     return allUsedTextureRes;
   }
-  const CommonLang::HashMap<std::string, std::shared_ptr<MaterialRes>>& AllUsedMaterialRes() const noexcept {
+  const CommonLang::HashMap<std::string, std::shared_ptr<MaterialRes>>& AllUsedMaterialRes()
+      const noexcept {
     return allUsedMaterialRes;
   }
-  const CommonLang::HashMap<std::string, std::shared_ptr<GameSpriteAtlasRes>>& AllUsedAtlasRes() const noexcept {
+  const CommonLang::HashMap<std::string, std::shared_ptr<GameSpriteAtlasRes>>& AllUsedAtlasRes()
+      const noexcept {
     return allUsedAtlasRes;
   }
-  const CommonLang::HashMap<std::string, std::shared_ptr<TimelineRes>>& AllUsedTimelineRes() const noexcept {
+  const CommonLang::HashMap<std::string, std::shared_ptr<TimelineRes>>& AllUsedTimelineRes()
+      const noexcept {
     return allUsedTimelineRes;
   }
-  const std::vector<MaterialPtr>& InstantiatedMaterials() const noexcept { return instantiatedMaterials; }
+  const std::vector<MaterialPtr>& InstantiatedMaterials() const noexcept {
+    return instantiatedMaterials;
+  }
 
  protected:
   void Awake() override;
@@ -235,10 +245,6 @@ class GameUsedResComp : public Platform::Engine::Behaviour {
                            const AtlasResCallback& callback);
   static std::u16string NumText(int32_t num, bool useAdd);
 
- public:
-  bool IsDestroy = false;
-
- private:
   CommonLang::HashMap<std::string, std::shared_ptr<TextureRes>> allUsedTextureRes;
   CommonLang::HashMap<std::string, std::shared_ptr<MaterialRes>> allUsedMaterialRes;
   CommonLang::HashMap<std::string, std::shared_ptr<GameSpriteAtlasRes>> allUsedAtlasRes;

@@ -21,6 +21,7 @@ ResourceUpdater::UpdaterDelegate PoolManagerStep(ResourcePoolManager* manager, v
 }  // namespace
 
 ResourcePoolManager::GameObject ResourcePoolManager::Spawn(uint64_t pathHash) {
+  _Refresh();
   GameObject ret;
   if (std::shared_ptr<ResourcePool> pool = _GetResourcePool(pathHash)) {
     // Counted by what left the list: parked instances destroyed from
@@ -44,6 +45,7 @@ ResourcePoolManager::GameObject ResourcePoolManager::Spawn(uint64_t pathHash) {
 }
 
 std::shared_ptr<ResourceSpawnHandle> ResourcePoolManager::SpawnAsync(uint64_t pathHash, LoadingPriority priority) {
+  _Refresh();
   auto handle = std::make_shared<ResourceSpawnHandle>();
   std::shared_ptr<ResourceSpawnRequest> request = m_loader->TryGetRequest(pathHash);
   if (request == nullptr) {
@@ -59,6 +61,7 @@ std::shared_ptr<ResourceSpawnHandle> ResourcePoolManager::SpawnAsync(uint64_t pa
 void ResourcePoolManager::Despawn(const GameObject& gameObject, DespawnType despawnType) {
   Platform::Engine::SceneObject* object = gameObject.Get();
   if (object == nullptr) return;
+  _Refresh();
   const auto live = m_spawnID2PathHash.find(object->GetInstanceID());
   if (live == m_spawnID2PathHash.end()) {
     // Given back by its own callback: uncounted when its request ends.
@@ -90,6 +93,7 @@ void ResourcePoolManager::Despawn(const GameObject& gameObject, DespawnType desp
 }
 
 void ResourcePoolManager::UnloadUnusedPool() {
+  _Refresh();
   for (const auto& entry : m_pathHash2Pool)
     if (entry.Value->IsRefZero()) m_clearList.push_back(entry.Key);
   for (const uint64_t pathHash : m_clearList) _ClearResourcePool(pathHash);
@@ -97,6 +101,7 @@ void ResourcePoolManager::UnloadUnusedPool() {
 }
 
 void ResourcePoolManager::ClearPool() {
+  _Refresh();
   for (const auto& entry : m_pathHash2Pool) m_clearList.push_back(entry.Key);
   for (const uint64_t pathHash : m_clearList) _ClearResourcePool(pathHash);
   m_clearList.clear();
@@ -105,14 +110,18 @@ void ResourcePoolManager::ClearPool() {
 bool ResourcePoolManager::Init() {
   _EnsureHolders();
   m_loader = std::make_unique<RequestLoader<ResourceSpawnRequest, ResourcePool>>();
-  if (ResourceUpdater* updater = ResourceUpdater::Instance())
+  m_dataManager = ResourceDataManager::Instance();
+  if (ResourceUpdater* updater = ResourceUpdater::Instance()) {
     updater->RegisterUpdater(PoolManagerStep(this, &ResourcePoolManager::Update));
+    m_updater = Platform::Engine::HandleOf(updater);
+  }
   return ResourceSingleton::Init();
 }
 
 bool ResourcePoolManager::UnInit() {
-  if (ResourceUpdater* updater = ResourceUpdater::Instance())
+  if (ResourceUpdater* updater = m_updater.Get())
     updater->UnRegisterUpdater(PoolManagerStep(this, &ResourcePoolManager::Update));
+  m_updater = {};
   for (Platform::Engine::Transform* holder : {m_inactiveParent.Get(), m_invisibleParent.Get()})
     if (holder != nullptr) holder->GetSceneObject().GetRuntime().Destroy(&holder->GetSceneObject());
   m_inactiveParent = {};
@@ -122,6 +131,27 @@ bool ResourcePoolManager::UnInit() {
 
 void ResourcePoolManager::Update() {
   if (m_loader != nullptr) m_loader->Update();
+}
+
+void ResourcePoolManager::_Refresh() {
+  const std::shared_ptr<ResourceDataManager> data = ResourceDataManager::Instance();
+  if (m_dataManager.lock() != data) {
+    for (const auto& entry : m_pathHash2Pool) entry.Value->Clear(false);
+    m_pathHash2Pool.Clear();
+    m_spawnID2PathHash.clear();
+    m_pendingSpawnID2PathHash.clear();
+    m_pendingDespawned.clear();
+    m_cacheMap.clear();
+    m_lruList.clear();
+    m_deSpawnCount = 0;
+    m_loader = std::make_unique<RequestLoader<ResourceSpawnRequest, ResourcePool>>();
+    m_dataManager = data;
+  }
+  ResourceUpdater* updater = ResourceUpdater::Instance();
+  if (updater != nullptr && updater != m_updater.Get()) {
+    updater->RegisterUpdater(PoolManagerStep(this, &ResourcePoolManager::Update));
+    m_updater = Platform::Engine::HandleOf(updater);
+  }
 }
 
 void ResourcePoolManager::_EnsureHolders() {
@@ -189,6 +219,8 @@ void ResourcePoolManager::_ClearResourcePool(uint64_t pathHash) {
   const std::shared_ptr<ResourcePool> pool = _GetResourcePool(pathHash);
   if (pool == nullptr) return;
   m_pathHash2Pool.Remove(pathHash);
+  // Kept: an empty pool's LRU node stays; the next overflow takes it, as
+  // its one pool for that despawn.
   if (const int32_t parked = pool->GetObjectCount(); parked > 0) {
     m_deSpawnCount -= parked;
     _RemoveCacheValue(pathHash);

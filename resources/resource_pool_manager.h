@@ -41,7 +41,9 @@ namespace Platform::Engine {
 class SceneObject;
 class Transform;
 }  // namespace Platform::Engine
+class ResourceDataManager;
 class ResourceSpawnHandle;
+class ResourceUpdater;
 
 class ResourcePoolManager : public ResourceSingleton<ResourcePoolManager> {
  public:
@@ -86,6 +88,12 @@ class ResourcePoolManager : public ResourceSingleton<ResourcePoolManager> {
   ResourcePoolManager() = default;
 
   void Update();
+  // Starts over when the data manager under the pools was made anew (the
+  // templates the pools hold belong to the one before, which is gone), and
+  // registers the loader's step with the updater in use when it is
+  // another. In the client neither happens after Init; tests reset the
+  // stack between runtimes.
+  void _Refresh();
   // Makes a holder that is missing (first use, or destroyed with its
   // runtime).
   void _EnsureHolders();
@@ -101,6 +109,8 @@ class ResourcePoolManager : public ResourceSingleton<ResourcePoolManager> {
   void _ClearResourcePool(uint64_t pathHash);
   void _OnRequestDone(RequestBase<ResourcePool>& requestBase);
 
+  std::weak_ptr<ResourceDataManager> m_dataManager;
+  Platform::Engine::Handle<ResourceUpdater> m_updater;
   Platform::Engine::Handle<Platform::Engine::Transform> m_inactiveParent;
   Platform::Engine::Handle<Platform::Engine::Transform> m_invisibleParent;
   std::vector<uint64_t> m_clearList;

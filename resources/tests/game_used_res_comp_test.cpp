@@ -27,7 +27,6 @@
 
 namespace {
 
-using Platform::Assets::Asset;
 using Platform::Assets::BundleBuilder;
 using Platform::Assets::MaterialAsset;
 using Platform::Assets::Sprite;
@@ -52,7 +51,8 @@ class GameUsedResCompTest : public ResourceStackTest::Fixture {
   }
 
   // Writes bundle `bundle` and lists each asset path in it.
-  void AddBundleOf(const std::string& bundle, const BundleBuilder& builder, const std::vector<std::string>& assets) {
+  void AddBundleOf(const std::string& bundle, const BundleBuilder& builder,
+                   const std::vector<std::string>& assets) {
     AddBundle(bundle, builder);
     for (const std::string& asset : assets) AddAsset(asset, bundle);
   }
@@ -70,8 +70,9 @@ class GameUsedResCompTest : public ResourceStackTest::Fixture {
   }
   int64_t CountContaining(const std::string& text) const {
     const std::vector<std::string> lines = mLog.Lines();
-    return std::count_if(lines.begin(), lines.end(),
-                         [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
   }
 
   GameUsedResComp* comp = nullptr;
@@ -114,8 +115,8 @@ TEST_F(GameUsedResCompTest, TexturesOfOneNameShareTheFirstRecord) {
 // asset is released only when that unload takes the last use.
 TEST_F(GameUsedResCompTest, UnloadReleasesOnlyTheLastUse) {
   auto material = [](const std::string& name) {
-    return std::make_shared<MaterialAsset>(
-        std::make_shared<Platform::Engine::Material>(Platform::Engine::Shader::Find("UI/Default"), name));
+    return std::make_shared<MaterialAsset>(std::make_shared<Platform::Engine::Material>(
+        Platform::Engine::Shader::Find("UI/Default"), name));
   };
   for (const int32_t uses : {1, 2}) {
     SCOPED_TRACE(uses);
@@ -163,10 +164,11 @@ TEST(GameUsedResCompNameTest, AtlasNamesGetPngExceptAtThreeCharacters) {
     const char* name;
     const char* stored;
   };
-  for (const Case c : {Case{"UIAtlas/A/A", "UIAtlas/A/A.png"}, Case{"UIAtlas/A/A.png", "UIAtlas/A/A.png"},
-                       Case{"abc", "abc"},  // no ".png" is position -1, and -1 + 4 is its length
-                       Case{"ab", "ab.png"}, Case{"abcd", "abcd.png"}, Case{"a.png.b", "a.png.b.png"},
-                       Case{".png", ".png"}, Case{"", ".png"}}) {
+  for (const Case c :
+       {Case{"UIAtlas/A/A", "UIAtlas/A/A.png"}, Case{"UIAtlas/A/A.png", "UIAtlas/A/A.png"},
+        Case{"abc", "abc"},  // no ".png" is position -1, and -1 + 4 is its length
+        Case{"ab", "ab.png"}, Case{"abcd", "abcd.png"}, Case{"a.png.b", "a.png.b.png"},
+        Case{".png", ".png"}, Case{"", ".png"}}) {
     EXPECT_EQ(GameUsedResComp::NormalizeAtlasName(c.name), c.stored) << c.name;
   }
 }
@@ -192,7 +194,8 @@ TEST_F(GameUsedResCompTest, AtlasWithAndWithoutPngIsOneRecord) {
   EXPECT_EQ(comp->GetAtlasSprite(kSharedResIconsPng, "comet"), nullptr);
   EXPECT_EQ(comp->GetAtlasSprite("", "moon"), nullptr);
   // The atlas's assets as stored: the texture's slot is empty.
-  const std::optional<GameUsedResComp::SpriteArray> all = comp->TryGetAtlasSprites(kSharedResIconsPng);
+  const std::optional<GameUsedResComp::SpriteArray> all =
+      comp->TryGetAtlasSprites(kSharedResIconsPng);
   ASSERT_TRUE(all.has_value());
   ASSERT_EQ(all->size(), 4u);
   EXPECT_EQ(comp->GetAtlasSprite(kSharedResIconsPng, 0), nullptr);
@@ -211,10 +214,11 @@ TEST_F(GameUsedResCompTest, MissingAtlasGivesNothingAndNoRecord) {
 // The last use of an atlas removes its record in both modes; only bundle
 // assets are given back.
 TEST_F(GameUsedResCompTest, LastAtlasUseReleasesOnlyBundleAssets) {
-  for (const Resource::ResourceType mode : {Resource::ResourceType::AssetsBundle, Resource::ResourceType::Editor}) {
+  for (const Resource::ResourceType mode :
+       {Resource::ResourceType::AssetsBundle, Resource::ResourceType::Editor}) {
     const bool bundle = mode == Resource::ResourceType::AssetsBundle;
     SCOPED_TRACE(bundle ? "bundle" : "editor");
-      AddIconsAtlas();
+    AddIconsAtlas();
     Install();
     comp->SetResourceType(mode);
     const std::shared_ptr<GameSpriteAtlasRes> res = comp->AppendUseAtlas(kSharedResIconsPng);
@@ -274,10 +278,9 @@ TEST_F(GameUsedResCompTest, AsyncAtlasThatFailsIsLoggedAndNeverCallsBack) {
   Install();
   int32_t calls = 0;
   comp->AppendUseAtlasASync("Assets/ABResource/UIAtlas/None/None", [&](const auto&) { ++calls; });
-  StepUntil([&] {
-    return CountContaining("AppendUseAtlasASync Err: sprites = null path = ") > 0;
-  });
-  EXPECT_EQ(Count("Error: AppendUseAtlasASync Err: sprites = null path = Assets/ABResource/UIAtlas/None/None.png  "),
+  StepUntil([&] { return CountContaining("AppendUseAtlasASync Err: sprites = null path = ") > 0; });
+  EXPECT_EQ(Count("Error: AppendUseAtlasASync Err: sprites = null path = "
+                  "Assets/ABResource/UIAtlas/None/None.png  "),
             1);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(comp->AllUsedAtlasRes().Count(), 0);
@@ -297,7 +300,8 @@ class SharedResFontTest : public GameUsedResCompTest {
     builder.AddSpriteFont("Assets/ABResource/PicFont/ChatEmoji_Font.asset", "EmojiTex",
                           {"E_smile", "E_cry", "E_smile"});
     AddBundleOf("fonts.ab", builder,
-                {"Assets/ABResource/PicFont/Num_Mul.asset", "Assets/ABResource/PicFont/ChatEmoji_Font.asset"});
+                {"Assets/ABResource/PicFont/Num_Mul.asset",
+                 "Assets/ABResource/PicFont/ChatEmoji_Font.asset"});
     Install();
   }
 };
@@ -306,7 +310,7 @@ TEST_F(SharedResFontTest, NumbersGiveOneGlyphIndexPerCharacter) {
   SharedResNoticeLevel notice;
   comp->LoadNumSpriteAsset();
   ASSERT_NE(comp->NumSpriteAsset(), nullptr);
-  EXPECT_EQ(CountContaining(" key = A v = 5"), 1);
+  EXPECT_EQ(Count("Log: <color=#FFFF00> key = A v = 5  </color>"), 1);
 
   struct Case {
     int32_t num;
@@ -319,11 +323,13 @@ TEST_F(SharedResFontTest, NumbersGiveOneGlyphIndexPerCharacter) {
     const std::optional<std::vector<int32_t>> indices = comp->GetNumsIndex("A", c.num, c.useAdd);
     ASSERT_TRUE(indices.has_value());
     EXPECT_EQ(*indices, c.indices);
-    const std::optional<GameUsedResComp::SpriteArray> sprites = comp->GetNumsSprite("A", c.num, c.useAdd);
+    const std::optional<GameUsedResComp::SpriteArray> sprites =
+        comp->GetNumsSprite("A", c.num, c.useAdd);
     ASSERT_TRUE(sprites.has_value());
     ASSERT_EQ(sprites->size(), c.indices.size());
     for (size_t i = 0; i < c.indices.size(); ++i)
-      EXPECT_EQ((*sprites)[i], comp->NumSpriteAsset()->GlyphSprites()[static_cast<size_t>(c.indices[i])]);
+      EXPECT_EQ((*sprites)[i],
+                comp->NumSpriteAsset()->GlyphSprites()[static_cast<size_t>(c.indices[i])]);
   }
   // A character without a glyph: index 0 and an empty slot.
   EXPECT_EQ(comp->GetNumsIndex("A", "9+"), (std::vector<int32_t>{0, 0}));
@@ -344,7 +350,7 @@ TEST_F(SharedResFontTest, EmojiNamesGiveTheirFirstGlyph) {
   SharedResNoticeLevel notice;
   comp->LoadEmojiSpriteAsset();
   ASSERT_NE(comp->EmojiSpriteAsset(), nullptr);
-  EXPECT_EQ(CountContaining(" key = E v = smile"), 1);
+  EXPECT_EQ(Count("Log: <color=#FFFF00> key = E v = smile  </color>"), 1);
   EXPECT_EQ(comp->GetCharIndex_Emoji("E", "smile"), 0);
   EXPECT_EQ(comp->GetCharIndex_Emoji("E", "cry"), 1);
   EXPECT_EQ(comp->GetCharIndex_Emoji("E", "wink"), 0);
@@ -361,9 +367,10 @@ class SharedResMaterialTest : public GameUsedResCompTest {
     builder.AddMaterial("Assets/ABResource/Materials/ImgMaskMat.mat", "UI/Mask");
     builder.AddMaterial("Assets/ABResource/Materials/ColorGray.mat", "UI/Gray");
     builder.AddMaterial("Assets/ABResource/Materials/Map/Water.mat", "Map/Water");
-    AddBundleOf("materials.ab", builder,
-                {"Assets/ABResource/Materials/ImgMaskMat.mat", "Assets/ABResource/Materials/ColorGray.mat",
-                 "Assets/ABResource/Materials/Map/Water.mat"});
+    AddBundleOf(
+        "materials.ab", builder,
+        {"Assets/ABResource/Materials/ImgMaskMat.mat", "Assets/ABResource/Materials/ColorGray.mat",
+         "Assets/ABResource/Materials/Map/Water.mat"});
     Install();
   }
 };
@@ -406,8 +413,12 @@ TEST_F(SharedResMaterialTest, MissingMaterialsGiveNothing) {
   }
   // A path miss is loaded once and never again; a missing master is
   // tried on every call.
-  EXPECT_EQ(CountContaining("Failed to load(Materials/None,"), 1);
-  EXPECT_EQ(CountContaining("Failed to load(Materials/ImageBlur,"), 3);
+  EXPECT_EQ(Count("Log: <color=#FF8D8D>ERR: [ResourceManager]Failed to load(Materials/None, "
+                  "MaterialAsset)  </color>"),
+            1);
+  EXPECT_EQ(Count("Log: <color=#FF8D8D>ERR: [ResourceManager]Failed to load(Materials/ImageBlur, "
+                  "MaterialAsset)  </color>"),
+            3);
   EXPECT_TRUE(comp->InstantiatedMaterials().empty());
 }
 

@@ -23,6 +23,7 @@
 #include "resources/resource_manager.h"
 #include "resources/resource_pool_manager.h"
 #include "resources/resource_spawn_handle.h"
+#include "resources/resource_updater.h"
 #include "resources/tests/pool_test_support.h"
 
 namespace {
@@ -278,6 +279,26 @@ TEST_F(ResourcePoolManagerTest, ForeignObjectsAreDestroyed) {
   EXPECT_EQ(pools.DespawnCount(), 0);
   EXPECT_EQ(world.Count("[ResourcePoolManager]Failed to find resource pool for gameObject(Box)"), 1);
   EXPECT_EQ(world.log.Entries().size(), 1u);
+}
+
+TEST_F(ResourcePoolManagerTest, StartsOverOnANewDataManagerAndUpdater) {
+  ResourcePoolManager& pools = PoolWorld::Pools();
+  const Handle<SceneObject> parked = pools.Spawn(box);
+  pools.Despawn(parked, DespawnType::Inactive);
+  ResourceSingleton<ResourceDataManager>::TEST_Reset();
+  ResourceUpdater* before = ResourceUpdater::Instance();
+  world.runtime.DestroyImmediate(&before->GetSceneObject());
+
+  const Handle<SceneObject> fresh = pools.Spawn(box);
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh, parked);
+  EXPECT_EQ(pools.DespawnCount(), 0);
+  EXPECT_EQ(Record(box)->RefCount(), 1u);
+  bool arrived = false;
+  pools.SpawnAsync(crate, LoadingPriority::Normal)->callback = [&](Handle<SceneObject> made) { arrived = bool(made); };
+  for (int frame = 0; frame < 10 && !arrived; ++frame) world.Step();
+  EXPECT_TRUE(arrived);
+  EXPECT_FALSE(parked);
 }
 
 }  // namespace
