@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/tests/support/temp_dir.h"
 #include "game_utils/fun.h"
 #include "platform/assets/asset.h"
 #include "platform/assets/builtin_resources.h"
@@ -284,6 +286,28 @@ TEST_F(GameUsedResCompTest, AsyncAtlasThatFailsIsLoggedAndNeverCallsBack) {
             1);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(comp->AllUsedAtlasRes().Count(), 0);
+}
+
+// In local mode the atlas comes from the development folder and a load
+// over frames answers at once.
+TEST_F(GameUsedResCompTest, LocalAtlasAnswersAtOnce) {
+  CommonLang::testing::TempDir folder;
+  std::filesystem::create_directories(folder.Path() / "UIAtlas/Common");
+  const std::vector<uint8_t> atlas = BundleBuilder().AddTexture("Common", 8, 8, {"icon"}).Build();
+  std::ofstream(folder.Path() / "UIAtlas/Common/Common.asset", std::ios::binary)
+      .write(reinterpret_cast<const char*>(atlas.data()),
+             static_cast<std::streamsize>(atlas.size()));
+  ResourceManager::SetLocalFolder(folder.Path());
+  comp->SetResourceType(Resource::ResourceType::Editor);
+
+  const std::string name = GameUsedResComp::GetAtlasFullPath("UIAtlas/Common/Common", ".png");
+  std::vector<std::shared_ptr<GameSpriteAtlasRes>> got;
+  comp->AppendUseAtlasASync(name, [&](const auto& res) { got.push_back(res); });
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_NE(got[0], nullptr);
+  EXPECT_NE(got[0]->GetSprite("icon"), nullptr);
+  EXPECT_EQ(comp->AppendUseAtlas(name), got[0]);
+  EXPECT_EQ(got[0]->refCount, 2);
 }
 
 // --- Sprite fonts.
