@@ -70,12 +70,6 @@ class GameUsedResCompTest : public ResourceStackTest::Fixture {
     for (int32_t i = 0; i < 30 && !done(); ++i) Step();
     return done();
   }
-  int64_t CountContaining(const std::string& text) const {
-    const std::vector<std::string> lines = mLog.Lines();
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-      return line.find(text) != std::string::npos;
-    });
-  }
 
   GameUsedResComp* comp = nullptr;
 };
@@ -280,10 +274,11 @@ TEST_F(GameUsedResCompTest, AsyncAtlasThatFailsIsLoggedAndNeverCallsBack) {
   Install();
   int32_t calls = 0;
   comp->AppendUseAtlasASync("Assets/ABResource/UIAtlas/None/None", [&](const auto&) { ++calls; });
-  StepUntil([&] { return CountContaining("AppendUseAtlasASync Err: sprites = null path = ") > 0; });
-  EXPECT_EQ(Count("Error: AppendUseAtlasASync Err: sprites = null path = "
-                  "Assets/ABResource/UIAtlas/None/None.png  "),
-            1);
+  const std::string line =
+      "Error: AppendUseAtlasASync Err: sprites = null path = "
+      "Assets/ABResource/UIAtlas/None/None.png  ";
+  EXPECT_TRUE(StepUntil([&] { return Count(line) > 0; }));
+  EXPECT_EQ(Count(line), 1);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(comp->AllUsedAtlasRes().Count(), 0);
 }
