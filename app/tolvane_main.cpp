@@ -18,6 +18,7 @@
 #include "app/cli/net_command.h"
 #include "app/cli/path_command.h"
 #include "app/cli/proto_command.h"
+#include "app/cli/res_command.h"
 #include "app/cli/self_check.h"
 #include "app/cli/serve_command.h"
 #include "app/cli/start_command.h"
@@ -244,6 +245,10 @@ int main(int argc, char** argv) {
   net->add_option("--port", netOptions.port, "Port of a `tolvane serve game` on 127.0.0.1 (default: a server in this process)");
   net->add_option("--scale", netOptions.scale, "Engine time per frame time (default 8: the 20 s heartbeat loss takes 80 frames)");
   net->add_flag("--http", netOptions.http, "Post dirpb.ServerListReq through the HTTP message channel to a loopback HTTP server in this process and print the decoded reply");
+  tolvane::ResCommandOptions resOptions;
+  std::string resFolder;
+  auto* res = app.add_subcommand("res", "Load a sprite from a shared atlas, a text and an instance through one asset loader over installed bundles; print bundle, asset and atlas counts before and after its Destroy");
+  res->add_option("--res", resFolder, "Installed persistent folder with ABVersion.dat, ABMap.dat and bundle/ (default testdata/res/demo)");
   app.require_subcommand(0, 1);
 
   try {
@@ -273,6 +278,7 @@ int main(int argc, char** argv) {
                             : proto->parsed()  ? "`tolvane proto` reads no data"
                             : serve->parsed()  ? "`tolvane serve game` reads no data"
                             : net->parsed()    ? "`tolvane net` reads no data"
+                            : res->parsed()    ? "`tolvane res` takes --res"
                                                : "the self-check reads no data";
     Refuse(start->parsed() && startOptions.scroll != 0 && !startOptions.tree, "--scroll needs --tree");
     if (!xml->parsed()) Refuse(dataOption->count() > 0, std::string("--data is read by `tolvane xml` only; ") + dataOwner);
@@ -327,6 +333,9 @@ int main(int argc, char** argv) {
       tolvane::RunServeCommand(serveOptions, out);
     } else if (net->parsed()) {
       failures = tolvane::RunNetCommand(netOptions, out);
+    } else if (res->parsed()) {
+      resOptions.folder = resFolder;
+      failures = tolvane::RunResCommand(resOptions, out);
     } else if (selfcheck->parsed() || app.get_subcommands().empty()) {
       // With no subcommand, the default job runs.
       failures = tolvane::RunSelfCheck(out);
