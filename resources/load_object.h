@@ -68,8 +68,9 @@ class LoadObject : public std::enable_shared_from_this<LoadObject<T>> {
     if (!obj) return {};
     return Store(path, ToLoadedObject(path, obj)).Instantiate(parent);
   }
-  // The same over frames: `callback` gets the copy. The template is
-  // spawned under `parent`, as the asynchronous spawn places it.
+  // The same over frames: `callback` gets the copy. Kept: the template is
+  // spawned under `parent`, not the holder, as the asynchronous spawn
+  // places it.
   void LoadASync(std::string_view path, Platform::Engine::Transform* parent, Callback callback) {
     if (LoadedObject<T>* known = Find(path)) {
       if (known->IsValid()) {

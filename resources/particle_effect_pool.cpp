@@ -54,6 +54,8 @@ void ParticleEffectPool::Replay(std::string_view effectName, Platform::Engine::T
   if (pool == nullptr) return;
   if (const auto known = EffectPaths.find(std::string(effectName)); known != EffectPaths.end())
     effectPath = known->second;
+  // Kept as the effects' users expect: no mask is set here, so a new
+  // effect has no systems listed and plays nothing until a Get lends it.
   if (ParticleEffect* live = pool->Get(parentTrans).Get()) live->Play(nullptr, setDelay);
 }
 
@@ -69,7 +71,7 @@ void ParticleEffectPool::ResetBubbleObj(const Effect& particleEffect, Platform::
   live->Dispose();
   live->GetTransform().SetParent(parent);
   live->GetTransform().SetLocalScale({1, 1, 1});
-  live->GetSceneObject().SetActive(false);
+  live->GetSceneObject().SetActive(false);  // kept: the borrower switches it on
 }
 
 void ParticleEffectPool::TEST_Reset() {

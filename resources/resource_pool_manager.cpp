@@ -219,6 +219,8 @@ void ResourcePoolManager::_ClearResourcePool(uint64_t pathHash) {
   const std::shared_ptr<ResourcePool> pool = _GetResourcePool(pathHash);
   if (pool == nullptr) return;
   m_pathHash2Pool.Remove(pathHash);
+  // Kept: an empty pool's LRU node stays; the next overflow takes it, as
+  // its one pool for that despawn.
   if (const int32_t parked = pool->GetObjectCount(); parked > 0) {
     m_deSpawnCount -= parked;
     _RemoveCacheValue(pathHash);

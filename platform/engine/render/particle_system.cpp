@@ -6,23 +6,26 @@
 namespace Platform::Engine {
 
 void ParticleSystem::Play(bool withChildren) {
-  if (!withChildren) {
-    mPlaying = true;
-    ++mPlayCount;
-    return;
-  }
-  for (const Handle<ParticleSystem>& system : GetSceneObject().GetComponentsInChildren<ParticleSystem>(true))
-    system->Play(false);
+  ForSubtree(withChildren, [](ParticleSystem& system) {
+    system.mPlaying = true;
+    ++system.mPlayCount;
+  });
 }
 
 void ParticleSystem::Stop(bool withChildren) {
+  ForSubtree(withChildren, [](ParticleSystem& system) {
+    system.mPlaying = false;
+    ++system.mStopCount;
+  });
+}
+
+void ParticleSystem::ForSubtree(bool withChildren, void (*apply)(ParticleSystem& system)) {
   if (!withChildren) {
-    mPlaying = false;
-    ++mStopCount;
+    apply(*this);
     return;
   }
   for (const Handle<ParticleSystem>& system : GetSceneObject().GetComponentsInChildren<ParticleSystem>(true))
-    system->Stop(false);
+    apply(*system);
 }
 
 ParticleSystemRenderer* ParticleSystem::GetRenderer() const {

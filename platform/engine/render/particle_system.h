@@ -40,6 +40,10 @@ class ParticleSystem final : public Component {
   void CloneInto(Component& copy) const override;
 
  private:
+  // Applies `apply` to this system, or with `withChildren` to every system
+  // of the subtree (inactive objects included).
+  void ForSubtree(bool withChildren, void (*apply)(ParticleSystem& system));
+
   float mStartDelayMultiplier = 0;
   bool mPlaying = false;
   int32_t mPlayCount = 0;
