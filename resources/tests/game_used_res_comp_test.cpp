@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/tests/support/temp_dir.h"
 #include "game_utils/fun.h"
 #include "platform/assets/asset.h"
 #include "platform/assets/builtin_resources.h"
@@ -67,12 +68,6 @@ class GameUsedResCompTest : public ResourceStackTest::Fixture {
   bool StepUntil(F done) {
     for (int32_t i = 0; i < 30 && !done(); ++i) Step();
     return done();
-  }
-  int64_t CountContaining(const std::string& text) const {
-    const std::vector<std::string> lines = mLog.Lines();
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-      return line.find(text) != std::string::npos;
-    });
   }
 
   GameUsedResComp* comp = nullptr;
@@ -278,12 +273,35 @@ TEST_F(GameUsedResCompTest, AsyncAtlasThatFailsIsLoggedAndNeverCallsBack) {
   Install();
   int32_t calls = 0;
   comp->AppendUseAtlasASync("Assets/ABResource/UIAtlas/None/None", [&](const auto&) { ++calls; });
-  StepUntil([&] { return CountContaining("AppendUseAtlasASync Err: sprites = null path = ") > 0; });
-  EXPECT_EQ(Count("Error: AppendUseAtlasASync Err: sprites = null path = "
-                  "Assets/ABResource/UIAtlas/None/None.png  "),
-            1);
+  const std::string line =
+      "Error: AppendUseAtlasASync Err: sprites = null path = "
+      "Assets/ABResource/UIAtlas/None/None.png  ";
+  EXPECT_TRUE(StepUntil([&] { return Count(line) > 0; }));
+  EXPECT_EQ(Count(line), 1);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(comp->AllUsedAtlasRes().Count(), 0);
+}
+
+// In local mode the atlas comes from the development folder and a load
+// over frames answers at once.
+TEST_F(GameUsedResCompTest, LocalAtlasAnswersAtOnce) {
+  CommonLang::testing::TempDir folder;
+  std::filesystem::create_directories(folder.Path() / "UIAtlas/Common");
+  const std::vector<uint8_t> atlas = BundleBuilder().AddTexture("Common", 8, 8, {"icon"}).Build();
+  std::ofstream(folder.Path() / "UIAtlas/Common/Common.asset", std::ios::binary)
+      .write(reinterpret_cast<const char*>(atlas.data()),
+             static_cast<std::streamsize>(atlas.size()));
+  ResourceManager::SetLocalFolder(folder.Path());
+  comp->SetResourceType(Resource::ResourceType::Editor);
+
+  const std::string name = GameUsedResComp::GetAtlasFullPath("UIAtlas/Common/Common", ".png");
+  std::vector<std::shared_ptr<GameSpriteAtlasRes>> got;
+  comp->AppendUseAtlasASync(name, [&](const auto& res) { got.push_back(res); });
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_NE(got[0], nullptr);
+  EXPECT_NE(got[0]->GetSprite("icon"), nullptr);
+  EXPECT_EQ(comp->AppendUseAtlas(name), got[0]);
+  EXPECT_EQ(got[0]->refCount, 2);
 }
 
 // --- Sprite fonts.
