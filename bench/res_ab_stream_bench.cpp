@@ -1,7 +1,8 @@
 // A bundle file read whole and unscrambled through ABStream, beside a plain
-// read of the same file from the page cache into the same ready buffer
-// through the platform stream. Each iteration runs one of each, in turns. Counters: stream_us, plain_us
-// and x_plain, the first over the second (target: x_plain <= 1.25).
+// read of the same file, from the page cache, into the same ready buffer
+// through the platform stream. Each iteration runs one of each, taking turns
+// at going first. Counters: stream_us, plain_us and x_plain, the first over
+// the second (target: x_plain <= 1.25).
 //
 //   ResABStreamRead/1:  a 1 MB bundle file
 //   ResABStreamRead/16: a 16 MB bundle file
@@ -14,8 +15,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 

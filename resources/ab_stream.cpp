@@ -57,7 +57,8 @@ __attribute__((target_clones("avx2", "default"))) void ABStream::XorPattern(uint
   const size_t run = mMask.size() - period;
 
   if (stride % period != 0) {
-    // The mask is read beside the bytes, a run of it at a time.
+    // A period that does not divide the stride: the mask is read beside the
+    // bytes, a run of it at a time.
     const uint8_t* mask = maskAt(0);
     for (size_t at = 0; at < n; at += run) {
       const size_t len = std::min(run, n - at);
