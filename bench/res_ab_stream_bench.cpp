@@ -1,7 +1,8 @@
 // A bundle file read whole and unscrambled through ABStream, beside a plain
-// read of the same file into a ready buffer through the platform stream.
-// Each iteration runs one of each in turn. Counters: stream_us, plain_us
-// and x_plain, the first over the second (target: x_plain <= 1.25).
+// read of the same file, from the page cache, into the same ready buffer
+// through the platform stream. Each iteration runs one of each, taking turns
+// at going first. Counters: stream_us, plain_us and x_plain, the first over
+// the second (target: x_plain <= 1.25).
 //
 //   ResABStreamRead/1:  a 1 MB bundle file
 //   ResABStreamRead/16: a 16 MB bundle file
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,24 +50,34 @@ double ResBenchUs(std::chrono::steady_clock::time_point from, std::chrono::stead
 void ResABStreamRead(benchmark::State& state) {
   const auto path = ResBenchBundle(state.range(0));
   const auto size = static_cast<size_t>(std::filesystem::file_size(path));
-  std::vector<uint8_t> buffer(size);
+  // One buffer for both reads, on a cache-line boundary: the kernel's copy
+  // into a buffer 16 bytes off a 32-byte boundary runs several times slower
+  // on some CPUs, which would hide what the unscrambling costs.
+  std::vector<uint8_t> storage(size + 64);
+  const std::span<uint8_t> buffer(storage.data() + (-reinterpret_cast<uintptr_t>(storage.data()) % 64), size);
+  const auto readStream = [&] {
+    ABStream stream(path.string(), CommonLang::FileMode::Open);
+    benchmark::DoNotOptimize(stream.Read(buffer, 0, static_cast<int32_t>(size)));
+  };
+  const auto readPlain = [&] {
+    CommonLang::FileStream plain(path.string(), CommonLang::FileMode::Open, CommonLang::FileAccess::Read);
+    benchmark::DoNotOptimize(plain.Read(buffer));
+  };
   double streamUs = 0;
   double plainUs = 0;
+  bool streamFirst = true;
   for (auto _ : state) {
+    // Each goes first every other time, so neither always finds the
+    // caches as the other left them.
     const auto t0 = std::chrono::steady_clock::now();
-    {
-      ABStream stream(path.string(), CommonLang::FileMode::Open);
-      benchmark::DoNotOptimize(stream.Read(buffer, 0, static_cast<int32_t>(size)));
-    }
+    streamFirst ? readStream() : readPlain();
     const auto t1 = std::chrono::steady_clock::now();
-    {
-      CommonLang::FileStream plain(path.string(), CommonLang::FileMode::Open, CommonLang::FileAccess::Read);
-      benchmark::DoNotOptimize(plain.Read(buffer));
-    }
+    streamFirst ? readPlain() : readStream();
     const auto t2 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(buffer.data());
-    streamUs += ResBenchUs(t0, t1);
-    plainUs += ResBenchUs(t1, t2);
+    streamUs += ResBenchUs(streamFirst ? t0 : t1, streamFirst ? t1 : t2);
+    plainUs += ResBenchUs(streamFirst ? t1 : t0, streamFirst ? t2 : t1);
+    streamFirst = !streamFirst;
   }
   std::filesystem::remove(path);
   const double n = static_cast<double>(state.iterations());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "base/lang/exceptions.h"
@@ -48,22 +49,67 @@ __attribute__((target_clones("avx2", "default"))) void ABStream::XorPattern(uint
   if (first >= end) return;
   if (n > end - first) n = end - first;
   const size_t period = mKeyBytes.size() + static_cast<size_t>(mSkipLength);
-  const uint8_t* mask = mMask.data() + first % period;  // the mask holds a period more than a run
+  constexpr size_t word = sizeof(ABStreamWord);
+  constexpr size_t stride = 4 * word;
+  // From the phase of the call's position `first + at`; the mask holds a
+  // period more than a run from there.
+  const auto maskAt = [&](size_t at) { return mMask.data() + (first + at) % period; };
   const size_t run = mMask.size() - period;
-  for (size_t at = 0; at < n; at += run) {
-    const size_t len = std::min(run, n - at);
-    uint8_t* out = data + at;
-    size_t i = 0;
-    for (; i + sizeof(ABStreamWord) <= len; i += sizeof(ABStreamWord)) {
-      ABStreamWord a;
-      ABStreamWord b;
-      std::memcpy(&a, out + i, sizeof a);
-      std::memcpy(&b, mask + i, sizeof b);
-      a ^= b;
-      std::memcpy(out + i, &a, sizeof a);
+
+  if (stride % period != 0) {
+    // A period that does not divide the stride: the mask is read beside the
+    // bytes, a run of it at a time.
+    const uint8_t* mask = maskAt(0);
+    for (size_t at = 0; at < n; at += run) {
+      const size_t len = std::min(run, n - at);
+      uint8_t* out = data + at;
+      size_t i = 0;
+      for (; i + word <= len; i += word) {
+        ABStreamWord a;
+        ABStreamWord b;
+        std::memcpy(&a, out + i, word);
+        std::memcpy(&b, mask + i, word);
+        a ^= b;
+        std::memcpy(out + i, &a, word);
+      }
+      for (; i < len; ++i) out[i] ^= mask[i];
     }
-    for (; i < len; ++i) out[i] ^= mask[i];
+    return;
   }
+
+  // A stride holds whole periods, so one stride of the mask, kept in
+  // registers, serves every stride; the loop is bound by the cache, not by
+  // the XOR. Bytes up to a word boundary go first, so that no word load
+  // straddles two cache lines, and the tail goes last.
+  size_t i = std::min(n, static_cast<size_t>(-reinterpret_cast<uintptr_t>(data) % word));
+  const uint8_t* head = maskAt(0);
+  for (size_t j = 0; j < i; ++j) data[j] ^= head[j];
+  const uint8_t* mask = maskAt(i);
+  ABStreamWord m0, m1, m2, m3;
+  std::memcpy(&m0, mask, word);
+  std::memcpy(&m1, mask + word, word);
+  std::memcpy(&m2, mask + 2 * word, word);
+  std::memcpy(&m3, mask + 3 * word, word);
+  // Written out by hand: the compiler keeps a loop over an array of words
+  // in memory.
+  for (; i + stride <= n; i += stride) {
+    uint8_t* out = data + i;
+    ABStreamWord a0, a1, a2, a3;
+    std::memcpy(&a0, out, word);
+    std::memcpy(&a1, out + word, word);
+    std::memcpy(&a2, out + 2 * word, word);
+    std::memcpy(&a3, out + 3 * word, word);
+    a0 ^= m0;
+    a1 ^= m1;
+    a2 ^= m2;
+    a3 ^= m3;
+    std::memcpy(out, &a0, word);
+    std::memcpy(out + word, &a1, word);
+    std::memcpy(out + 2 * word, &a2, word);
+    std::memcpy(out + 3 * word, &a3, word);
+  }
+  const uint8_t* tail = maskAt(i);
+  for (size_t j = 0; i + j < n; ++j) data[i + j] ^= tail[j];
 }
 
 void ABStream::Scramble(std::span<uint8_t> bytes) const noexcept {
