@@ -273,8 +273,15 @@ std::optional<std::string> ResourceManager::FindLocalKey(std::string_view path) 
   std::string_view key = path;
   if (key.starts_with(kResourceManagerPrefix)) key.remove_prefix(kResourceManagerPrefix.size());
   if (LocalResFullPaths.contains(std::string(key))) return std::string(key);
-  std::string bare = ResourceDataManager::BuiltinPath(key);
-  if (LocalResFullPaths.contains(bare)) return bare;
+  // Up to two extensions: a local atlas path gets ".png" put after its
+  // own file extension by the shared atlas names.
+  std::string bare(key);
+  for (int strip = 0; strip < 2; ++strip) {
+    std::string shorter = ResourceDataManager::BuiltinPath(bare);
+    if (shorter == bare) break;
+    bare = std::move(shorter);
+    if (LocalResFullPaths.contains(bare)) return bare;
+  }
   return std::nullopt;
 }
 

@@ -16,7 +16,7 @@ ResourceUpdater* ResourceUpdater::Instance() {
   if (runtime == nullptr) return nullptr;
   Platform::Engine::Handle<ResourceUpdater> found = runtime->FindObjectOfType<ResourceUpdater>();
   if (!found) {
-    if (runtime->Registry().Find("ResourceUpdater") == nullptr) RegisterResourcesComponents(runtime->Registry());
+    if (runtime->Registry().Find("ResourceUpdater") == nullptr) RegisterType(runtime->Registry());
     Platform::Engine::Handle<Platform::Engine::SceneObject> holder = runtime->CreateObject("ResourceUpdater");
     found = holder->AddComponent<ResourceUpdater>();
   }
@@ -55,6 +55,6 @@ void ResourceUpdater::RunFramePass() {
   }
 }
 
-void RegisterResourcesComponents(Platform::Engine::ComponentRegistry& registry) {
+void ResourceUpdater::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<ResourceUpdater, Platform::Engine::Behaviour>("ResourceUpdater", "ResourceUpdater");
 }

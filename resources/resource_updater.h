@@ -83,6 +83,9 @@ class ResourceUpdater final : public Platform::Engine::Behaviour {
   // Runs the frame pass now (LateUpdate runs it every frame).
   void RunFramePass();
 
+  // Registers this type ("ResourceUpdater" / "ResourceUpdater").
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry);
+
   // Test hook: forgets the process's updater (its object is left alone).
   static void TEST_Reset() noexcept { ms_instance = {}; }
 
@@ -93,6 +96,3 @@ class ResourceUpdater final : public Platform::Engine::Behaviour {
   static inline Platform::Engine::Handle<ResourceUpdater> ms_instance;
   std::vector<UpdaterDelegate> m_updaterDelegate;
 };
-
-// Registers ResourceUpdater ("ResourceUpdater" / "ResourceUpdater").
-void RegisterResourcesComponents(Platform::Engine::ComponentRegistry& registry);

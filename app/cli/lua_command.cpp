@@ -19,6 +19,7 @@
 #include "platform/engine/scene_description.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/resource_ports.h"
+#include "resources/resources_components.h"
 #include "tolvane_paths.h"
 
 namespace tolvane {
@@ -136,6 +137,7 @@ void LuaRunScene(const LuaRunOptions& options, const std::filesystem::path& fold
     ~RuntimeGone() { recorder.SetRuntime(nullptr); }
   } runtimeGone{recorder};
   RegisterFrameComponents(runtime.Registry());
+  RegisterResourcesComponents(runtime.Registry());
 
   // The environment names a component's chunk after its type and path.
   const std::string chunk = "@" + runtime.Registry().Find("LuaScript")->FullName() + ":" + path + ".lua";

@@ -26,6 +26,7 @@
 #include "resources/resource_data_manager.h"
 #include "resources/resource_mainfest.h"
 #include "resources/resource_manager.h"
+#include "resources/resources_components.h"
 #include "resources/version_update.h"
 #include "tolvane_paths.h"
 
@@ -125,7 +126,7 @@ int RunResCommand(const ResCommandOptions& options, CommandOutput& out) {
   const std::shared_ptr<ABResVersion> version = ReadResVersion(folder);
   Engine::LogCapture log;
   Engine::Runtime runtime;
-  GameUsedResComp::RegisterType(runtime.Registry());
+  RegisterResourcesComponents(runtime.Registry());
   ResourceManager::SetABResVersion(version);
   ResourceMainfest::LoadMainfest();
   ResourceManager::ResourceType = ::ResourceType::Stream;

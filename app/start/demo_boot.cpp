@@ -54,6 +54,7 @@
 #include "platform/engine/wall_clock.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/resource_ports.h"
+#include "resources/resources_components.h"
 #include "tolvane_paths.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
@@ -637,6 +638,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
   {
     Engine::Runtime runtime;
     RegisterFrameComponents(runtime.Registry());
+    RegisterResourcesComponents(runtime.Registry());
     DemoBoot::RegisterType(runtime.Registry());
     timeline.SetRuntime(&runtime);
     // The first scene: every component made before the first frame

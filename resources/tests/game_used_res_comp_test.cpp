@@ -302,6 +302,12 @@ TEST_F(GameUsedResCompTest, LocalAtlasAnswersAtOnce) {
   EXPECT_NE(got[0]->GetSprite("icon"), nullptr);
   EXPECT_EQ(comp->AppendUseAtlas(name), got[0]);
   EXPECT_EQ(got[0]->refCount, 2);
+
+  // A sprite path finds its folder's atlas too (the local file's extension
+  // comes before the ".png" of the shared names).
+  const std::string fromSprite = GameUsedResComp::GetSpriteAtlasFullName("UIAtlas/Common/icon", ".png");
+  ASSERT_FALSE(fromSprite.empty());
+  EXPECT_EQ(comp->AppendUseAtlas(fromSprite)->GetSprite("icon")->GetName(), "icon");
 }
 
 // --- Sprite fonts.

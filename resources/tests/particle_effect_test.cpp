@@ -14,7 +14,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "resources/particle_effect.h"
-#include "resources/resource_pool_components.h"
+#include "resources/resources_components.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class ParticleEffectTest : public ::testing::Test {
  protected:
   ParticleEffectTest() {
     GameUtils::RegisterGameUtilsComponents(runtime.Registry());
-    RegisterResourcePoolComponents(runtime.Registry());
+    RegisterResourcesComponents(runtime.Registry());
     root = runtime.CreateObject("Fx");
     rootSystem = AddSystem(*root, 0);
     Handle<SceneObject> child = runtime.CreateObject("Spark", &root->GetTransform());

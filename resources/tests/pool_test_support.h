@@ -32,10 +32,10 @@
 #include "resources/resource_hash.h"
 #include "resources/resource_mainfest.h"
 #include "resources/resource_manager.h"
-#include "resources/resource_pool_components.h"
 #include "resources/resource_pool_manager.h"
 #include "resources/resource_time_control.h"
 #include "resources/resource_updater.h"
+#include "resources/resources_components.h"
 #include "resources/tests/resource_stack_fixture.h"
 
 namespace PoolTestSupport {
@@ -66,7 +66,6 @@ class PoolWorld {
     GameUtils::RegisterGameUtilsComponents(runtime.Registry());
     GlobalNode::RegisterType(runtime.Registry());
     RegisterResourcesComponents(runtime.Registry());
-    RegisterResourcePoolComponents(runtime.Registry());
     PoolResetProcessState();
     WriteBundle(templates);
     ResourceManager::ResourceType = ResourceType::Stream;
