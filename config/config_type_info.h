@@ -65,6 +65,7 @@ const ConfigTypeInfo& ConfigTypeOf();
 struct ConfigRowTable {
   const char* table;
   const ConfigTypeInfo* type;
+  const ConfigFieldInfo* key;  // the field that keys the table's map, or null
 };
 
 struct ConfigEnumMember {

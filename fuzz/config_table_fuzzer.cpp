@@ -9,9 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "base/log/debuger.h"
 #include "config/config_binder.h"
 #include "config/config_tables.h"
 #include "config/constant_config.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  CommonLang::Debuger::Enable = false;  // the skipped-member lines would drown the run
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

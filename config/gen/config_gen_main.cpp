@@ -545,10 +545,18 @@ std::string TablesSource(const GenSchema& s) {
   size_t rowCount = 0;
   for (const GenRow& row : s.rows)
     for (const std::string& t : row.tables) {
-      out << "    {\"" << t << "\", &kCfgType_" << t << "},\n";
+      out << "    {\"" << t << "\", &kCfgType_" << t << ", ";
+      if (row.key.empty()) {
+        out << "nullptr";
+      } else {
+        size_t index = 0;
+        while (row.type.fields[index].name != row.key) ++index;
+        out << "&kCfgFields_" << t << "[" << index << "]";
+      }
+      out << "},\n";
       ++rowCount;
     }
-  if (rowCount == 0) out << "    {nullptr, nullptr},\n";
+  if (rowCount == 0) out << "    {nullptr, nullptr, nullptr},\n";
   out << "};\nconstexpr std::size_t kCfgRowTableCount = " << rowCount << ";\n\n}  // namespace\n\n";
   auto specialise = [&](const std::string& name) {
     out << "template <>\nconst ConfigTypeInfo& ConfigTypeOf<::" << name << ">() {\n  return kCfgType_" << name
