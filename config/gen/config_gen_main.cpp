@@ -524,7 +524,8 @@ void WriteTypeTable(std::ostream& out, const GenSchema& s, const std::string& na
   out << "\n};\n";
   out << "const ConfigTypeInfo kCfgType_" << name << "{\"" << name << "\", sizeof(::" << name << "), kCfgFields_" << name
       << ", kCfgByName_" << name << ", " << type.fields.size() << ", &config_detail::ConfigMakeInto<::" << name
-      << ">, &config_detail::ConfigClear<::" << name << ">};\n\n";
+      << ">, &config_detail::ConfigClear<::" << name << ">,\n    &config_detail::ConfigMakeShared<::" << name
+      << ">};\n\n";
 }
 
 std::string TablesSource(const GenSchema& s) {

@@ -225,6 +225,14 @@ TEST(ConfigBinderTest, CatalogueFindsRowTypesByTable) {
   EXPECT_STREQ(hero->fields[36].name, "HeroItemGoTo");
   EXPECT_EQ(hero->Find("HeroItemGoTo"), &hero->fields[36]);
   EXPECT_EQ(hero->Find("HeroItemGoto"), nullptr);
+  // A table bound by name holds rows of its own type.
+  std::vector<std::shared_ptr<void>> erased;
+  ASSERT_TRUE(BindConfigRows("Hero", *hero, R"([{"ID": 12}, {"ID": 13}])", erased).ok);
+  ASSERT_EQ(erased.size(), 2u);
+  EXPECT_EQ(static_cast<const HeroConfig*>(erased[1].get())->ID, 13);
+  EXPECT_FALSE(BindConfigRows("Hero", *hero, R"([{"ID": 12}, {"ID": "13"}])", erased).ok);
+  EXPECT_EQ(erased.size(), 2u);
+
   for (const ConfigRowTable& row : ConfigRowTables()) {
     for (std::uint16_t i = 0; i < row.type->fieldCount; ++i)
       EXPECT_EQ(row.type->Find(row.type->fields[i].name), &row.type->fields[i]) << row.table;
