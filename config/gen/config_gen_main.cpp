@@ -308,11 +308,10 @@ void CheckSchema(GenSchema& s, const json& counts) {
     for (const std::string& e : errors) all += "\n  " + e;
     throw GenError(all);
   }
-  for (const char* part : {"enums.json", "rows.json", "constant.json"}) {
-    const bool placeholder = (part[0] == 'e' && s.enumsPlaceholder) || (part[0] == 'r' && s.rowsPlaceholder) ||
-                             (part[0] == 'c' && s.constantPlaceholder);
-    if (placeholder) std::cerr << "config_gen: note: " << part << " is a placeholder; its counts are not checked\n";
-  }
+  const std::pair<const char*, bool> marked[] = {
+      {"enums.json", s.enumsPlaceholder}, {"rows.json", s.rowsPlaceholder}, {"constant.json", s.constantPlaceholder}};
+  for (const auto& [file, placeholder] : marked)
+    if (placeholder) std::cerr << "config_gen: " << file << " is marked as a placeholder; its counts are not checked\n";
 }
 
 // ---- C++ text ----
