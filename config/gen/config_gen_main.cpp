@@ -229,6 +229,7 @@ bool IsScalar(const std::string& t) {
 }
 
 void CheckFields(const GenSchema& s, const GenType& type, const std::string& where, bool isRecord) {
+  if (type.fields.size() > 0xFFFF) throw GenError(where + " " + type.name + ": more fields than a field table holds");
   std::set<std::string> seen;
   for (const GenField& f : type.fields) {
     const std::string at = where + " " + type.name + "." + f.name;
