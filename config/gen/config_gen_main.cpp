@@ -48,6 +48,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "registry_gen.h"
+
 namespace {
 
 using nlohmann::json;
@@ -609,6 +611,8 @@ int main(int argc, char** argv) {
     WriteIfChanged(outDir + "/enum_comparer.h", ComparerHeader(s));
     WriteIfChanged(outDir + "/config_tables.h", TablesHeader());
     WriteIfChanged(outDir + "/config_tables.cpp", TablesSource(s));
+    for (const auto& [name, text] : config_registry_gen::RegistryFiles(schemaDir))
+      WriteIfChanged(outDir + "/" + name, text);
   } catch (const std::exception& e) {
     std::cerr << "config_gen: error: " << e.what() << "\n";
     return 1;
