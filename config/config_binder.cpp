@@ -411,6 +411,17 @@ class ConfigSaxBinder {
   bool mFailed = false;
 };
 
+struct BinderErasedRows {
+  std::vector<std::shared_ptr<void>>* rows;
+  const ConfigTypeInfo* type;
+};
+
+void* BinderAppendErased(void* context) {
+  auto& sink = *static_cast<BinderErasedRows*>(context);
+  sink.rows->push_back(sink.type->makeShared());
+  return sink.rows->back().get();
+}
+
 ConfigBindResult BinderRun(std::string_view table, const ConfigTypeInfo& type, std::string_view text,
                            const ConfigBindOptions& options, void* context, ConfigRowAppend append, void* record) {
   ConfigBindResult result;
@@ -454,4 +465,13 @@ ConfigBindResult BindConfigRows(std::string_view table, const ConfigTypeInfo& ty
 ConfigBindResult BindConfigObject(std::string_view table, const ConfigTypeInfo& type, std::string_view text,
                                   void* record, const ConfigBindOptions& options) {
   return BinderRun(table, type, text, options, nullptr, nullptr, record);
+}
+
+ConfigBindResult BindConfigRows(std::string_view table, const ConfigTypeInfo& type, std::string_view text,
+                                std::vector<std::shared_ptr<void>>& rows, const ConfigBindOptions& options) {
+  const std::size_t before = rows.size();
+  BinderErasedRows sink{&rows, &type};
+  ConfigBindResult result = BinderRun(table, type, text, options, &sink, &BinderAppendErased, nullptr);
+  if (!result.ok) rows.resize(before);
+  return result;
 }

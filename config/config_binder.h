@@ -49,6 +49,11 @@ ConfigBindResult BindConfigRows(std::string_view table, const ConfigTypeInfo& ty
 ConfigBindResult BindConfigObject(std::string_view table, const ConfigTypeInfo& type, std::string_view text,
                                   void* record, const ConfigBindOptions& options = {});
 
+// Binds a table file of any row type into `rows`, each element owning a row
+// of `type`. On failure `rows` is left as it was.
+ConfigBindResult BindConfigRows(std::string_view table, const ConfigTypeInfo& type, std::string_view text,
+                                std::vector<std::shared_ptr<void>>& rows, const ConfigBindOptions& options = {});
+
 namespace config_detail {
 template <class Row>
 void* ConfigAppendRow(void* context) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace CommonLang {
@@ -49,6 +50,8 @@ struct ConfigTypeInfo {
   void* (*makeInto)(void* slot);
   // Makes the record in `slot` (a Ref<T>*) absent.
   void (*clear)(void* slot);
+  // Returns a new default record, owned through a type-erased reference.
+  std::shared_ptr<void> (*makeShared)();
 
   // Returns the field named `member` exactly, or null.
   const ConfigFieldInfo* Find(std::string_view member) const noexcept;
@@ -62,6 +65,7 @@ const ConfigTypeInfo& ConfigTypeOf();
 struct ConfigRowTable {
   const char* table;
   const ConfigTypeInfo* type;
+  const ConfigFieldInfo* key;  // the field that keys the table's map, or null
 };
 
 struct ConfigEnumMember {

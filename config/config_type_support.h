@@ -71,6 +71,11 @@ void* ConfigMakeInto(void* slot) {
 }
 
 template <class T>
+std::shared_ptr<void> ConfigMakeShared() {
+  return std::make_shared<T>();
+}
+
+template <class T>
 void ConfigClear(void* slot) {
   static_cast<CommonLang::Ref<T>*>(slot)->reset();
 }

@@ -526,7 +526,8 @@ void WriteTypeTable(std::ostream& out, const GenSchema& s, const std::string& na
   out << "\n};\n";
   out << "const ConfigTypeInfo kCfgType_" << name << "{\"" << name << "\", sizeof(::" << name << "), kCfgFields_" << name
       << ", kCfgByName_" << name << ", " << type.fields.size() << ", &config_detail::ConfigMakeInto<::" << name
-      << ">, &config_detail::ConfigClear<::" << name << ">};\n\n";
+      << ">, &config_detail::ConfigClear<::" << name << ">,\n    &config_detail::ConfigMakeShared<::" << name
+      << ">};\n\n";
 }
 
 std::string TablesSource(const GenSchema& s) {
@@ -546,10 +547,18 @@ std::string TablesSource(const GenSchema& s) {
   size_t rowCount = 0;
   for (const GenRow& row : s.rows)
     for (const std::string& t : row.tables) {
-      out << "    {\"" << t << "\", &kCfgType_" << t << "},\n";
+      out << "    {\"" << t << "\", &kCfgType_" << t << ", ";
+      if (row.key.empty()) {
+        out << "nullptr";
+      } else {
+        size_t index = 0;
+        while (row.type.fields[index].name != row.key) ++index;
+        out << "&kCfgFields_" << t << "[" << index << "]";
+      }
+      out << "},\n";
       ++rowCount;
     }
-  if (rowCount == 0) out << "    {nullptr, nullptr},\n";
+  if (rowCount == 0) out << "    {nullptr, nullptr, nullptr},\n";
   out << "};\nconstexpr std::size_t kCfgRowTableCount = " << rowCount << ";\n\n}  // namespace\n\n";
   auto specialise = [&](const std::string& name) {
     out << "template <>\nconst ConfigTypeInfo& ConfigTypeOf<::" << name << ">() {\n  return kCfgType_" << name

@@ -14,18 +14,18 @@
 
 namespace {
 
-using HeroRows = std::vector<CommonLang::Ref<HeroConfig>>;
+using BinderHeroRows = std::vector<CommonLang::Ref<HeroConfig>>;
 
-struct RowCase {
+struct BinderRowCase {
   const char* name;
   const char* json;
-  std::function<void(const HeroRows&, const ConfigBindResult&)> check;
+  std::function<void(const BinderHeroRows&, const ConfigBindResult&)> check;
 };
 
 TEST(ConfigBinderTest, BindsRowsMemberByMember) {
-  const RowCase cases[] = {
+  const BinderRowCase cases[] = {
       {"missing members keep their defaults", R"([{"ID": 1}])",
-       [](const HeroRows& rows, const ConfigBindResult&) {
+       [](const BinderHeroRows& rows, const ConfigBindResult&) {
          const HeroConfig& r = *rows[0];
          EXPECT_EQ(r.ID, 1);
          EXPECT_EQ(r.InitStarLv, 0);
@@ -35,25 +35,25 @@ TEST(ConfigBinderTest, BindsRowsMemberByMember) {
          EXPECT_EQ(r.SkillList, nullptr);
        }},
       {"[] is an empty list, null an absent one", R"([{"SkinList": [], "NormalSkill": null}])",
-       [](const HeroRows& rows, const ConfigBindResult&) {
+       [](const BinderHeroRows& rows, const ConfigBindResult&) {
          ASSERT_NE(rows[0]->SkinList, nullptr);
          EXPECT_EQ(rows[0]->SkinList->Count(), 0);
          EXPECT_EQ(rows[0]->NormalSkill, nullptr);
        }},
       {"member names match exactly, case included", R"([{"id": 5, "Id": 6, "ID": 7}])",
-       [](const HeroRows& rows, const ConfigBindResult& result) {
+       [](const BinderHeroRows& rows, const ConfigBindResult& result) {
          EXPECT_EQ(rows[0]->ID, 7);
          EXPECT_EQ(result.unknownMembers, 2);
          EXPECT_EQ(result.unknownMemberNames, (std::vector<std::string>{"id", "Id"}));
        }},
       {"an enum is its integer, named or not", R"([{"HeroQuality": 3, "HeroRace": -7, "GoTo": 2147483647}])",
-       [](const HeroRows& rows, const ConfigBindResult&) {
+       [](const BinderHeroRows& rows, const ConfigBindResult&) {
          EXPECT_EQ(static_cast<int32_t>(rows[0]->HeroQuality), 3);
          EXPECT_EQ(static_cast<int32_t>(rows[0]->HeroRace), -7);
          EXPECT_EQ(static_cast<int32_t>(rows[0]->GoTo), 2147483647);
        }},
       {"a list of records, members missing inside", R"([{"SkillList": [{"ID": 1, "Num": 2, "Str": "a"}, {"ID": 3}]}])",
-       [](const HeroRows& rows, const ConfigBindResult&) {
+       [](const BinderHeroRows& rows, const ConfigBindResult&) {
          const auto& list = rows[0]->SkillList;
          ASSERT_NE(list, nullptr);
          ASSERT_EQ(list->Count(), 2);
@@ -64,7 +64,7 @@ TEST(ConfigBinderTest, BindsRowsMemberByMember) {
          EXPECT_TRUE((*list)[1]->Str.IsNull());
        }},
       {"lists of ints and enums keep their order", R"([{"CompenAttr": [3, -1, 2], "HeroItemGoTo": [9, 0]}])",
-       [](const HeroRows& rows, const ConfigBindResult&) {
+       [](const BinderHeroRows& rows, const ConfigBindResult&) {
          const auto& ints = *rows[0]->CompenAttr;
          ASSERT_EQ(ints.Count(), 3);
          EXPECT_EQ(ints[0], 3);
@@ -74,35 +74,35 @@ TEST(ConfigBinderTest, BindsRowsMemberByMember) {
          EXPECT_EQ(static_cast<int32_t>((*rows[0]->HeroItemGoTo)[0]), 9);
        }},
       {"an unknown member is skipped whole", R"([{"Extra": {"a": [1, {"ID": 9}], "b": null}, "ID": 4, "More": [[]]}])",
-       [](const HeroRows& rows, const ConfigBindResult& result) {
+       [](const BinderHeroRows& rows, const ConfigBindResult& result) {
          EXPECT_EQ(rows[0]->ID, 4);
          EXPECT_EQ(result.unknownMembers, 2);
        }},
       {"a repeated member: the last one holds", R"([{"ID": 1, "ID": 2, "SkinList": [1], "SkinList": null}])",
-       [](const HeroRows& rows, const ConfigBindResult&) {
+       [](const BinderHeroRows& rows, const ConfigBindResult&) {
          EXPECT_EQ(rows[0]->ID, 2);
          EXPECT_EQ(rows[0]->SkinList, nullptr);
        }},
       {"rows in file order", R"([{"ID": 10}, {}, {"ID": 30, "IsOpen": true}])",
-       [](const HeroRows& rows, const ConfigBindResult& result) {
+       [](const BinderHeroRows& rows, const ConfigBindResult& result) {
          ASSERT_EQ(rows.size(), 3u);
          EXPECT_EQ(result.rows, 3);
          EXPECT_EQ(rows[0]->ID, 10);
          EXPECT_EQ(rows[1]->ID, 0);
          EXPECT_TRUE(rows[2]->IsOpen);
        }},
-      {"an empty table", " [ ] ", [](const HeroRows& rows, const ConfigBindResult& result) {
+      {"an empty table", " [ ] ", [](const BinderHeroRows& rows, const ConfigBindResult& result) {
          EXPECT_TRUE(rows.empty());
          EXPECT_FALSE(result.isNull);
        }},
-      {"a null table", "null", [](const HeroRows& rows, const ConfigBindResult& result) {
+      {"a null table", "null", [](const BinderHeroRows& rows, const ConfigBindResult& result) {
          EXPECT_TRUE(rows.empty());
          EXPECT_TRUE(result.isNull);
        }},
   };
-  for (const RowCase& c : cases) {
+  for (const BinderRowCase& c : cases) {
     SCOPED_TRACE(c.name);
-    HeroRows rows;
+    BinderHeroRows rows;
     const ConfigBindResult result = BindConfigRows("Hero", c.json, rows);
     ASSERT_TRUE(result.ok) << result.error;
     c.check(rows, result);
@@ -160,14 +160,14 @@ TEST(ConfigBinderTest, BindsTheConstantObject) {
   EXPECT_EQ(constant.HeroNum, 3);
 }
 
-struct ErrorCase {
+struct BinderErrorCase {
   const char* json;
   const char* error;  // a part of the message
 };
 
 TEST(ConfigBinderTest, RejectsWrongKindsNamingRowAndMember) {
   const std::string deep = "[{\"Skip\": " + std::string(40, '[') + std::string(40, ']') + "}]";
-  const ErrorCase cases[] = {
+  const BinderErrorCase cases[] = {
       {R"([{"ID": "1"}])", "Config table Hero: row 0, member ID: expected an int, found a string"},
       {R"([{"ID": 1}, {"HeroQuality": "x"}])", "row 1, member HeroQuality: expected an enum value"},
       {R"([{"SkillList": [{"ID": 1}, {"ID": true}]}])", "row 0, member SkillList[1].ID: expected an int, found a bool"},
@@ -190,9 +190,9 @@ TEST(ConfigBinderTest, RejectsWrongKindsNamingRowAndMember) {
       {"[{\"SkinName\": \"\xC3\x28\"}]", "malformed JSON"},
       {deep.c_str(), "nesting deeper than 32 levels"},
   };
-  for (const ErrorCase& c : cases) {
+  for (const BinderErrorCase& c : cases) {
     SCOPED_TRACE(c.json);
-    HeroRows rows{std::make_shared<HeroConfig>()};
+    BinderHeroRows rows{std::make_shared<HeroConfig>()};
     const ConfigBindResult result = BindConfigRows("Hero", c.json, rows);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
@@ -201,7 +201,7 @@ TEST(ConfigBinderTest, RejectsWrongKindsNamingRowAndMember) {
 }
 
 TEST(ConfigBinderTest, RejectsTextOverTheSizeLimit) {
-  HeroRows rows;
+  BinderHeroRows rows;
   ConfigBindOptions options;
   options.maxTextBytes = 8;
   const ConfigBindResult result = BindConfigRows("Hero", R"([{"ID": 1}])", rows, options);
@@ -225,6 +225,22 @@ TEST(ConfigBinderTest, CatalogueFindsRowTypesByTable) {
   EXPECT_STREQ(hero->fields[36].name, "HeroItemGoTo");
   EXPECT_EQ(hero->Find("HeroItemGoTo"), &hero->fields[36]);
   EXPECT_EQ(hero->Find("HeroItemGoto"), nullptr);
+  // A table bound by name holds rows of its own type.
+  std::vector<std::shared_ptr<void>> erased;
+  ASSERT_TRUE(BindConfigRows("Hero", *hero, R"([{"ID": 12}, {"ID": 13}])", erased).ok);
+  ASSERT_EQ(erased.size(), 2u);
+  EXPECT_EQ(static_cast<const HeroConfig*>(erased[1].get())->ID, 13);
+  EXPECT_FALSE(BindConfigRows("Hero", *hero, R"([{"ID": 12}, {"ID": "13"}])", erased).ok);
+  EXPECT_EQ(erased.size(), 2u);
+
+  const ConfigRowTable* spell = nullptr;
+  for (const ConfigRowTable& row : ConfigRowTables())
+    if (std::string_view(row.table) == "SpellEffectConfig") spell = &row;
+  ASSERT_NE(spell, nullptr);
+  ASSERT_NE(spell->key, nullptr);
+  EXPECT_STREQ(spell->key->name, "ID");
+  EXPECT_EQ(spell->key->kind, ConfigFieldKind::Text);
+
   for (const ConfigRowTable& row : ConfigRowTables()) {
     for (std::uint16_t i = 0; i < row.type->fieldCount; ++i)
       EXPECT_EQ(row.type->Find(row.type->fields[i].name), &row.type->fields[i]) << row.table;

@@ -13,7 +13,7 @@
 
 namespace {
 
-IdNumStruct MakeIdNum(int32_t id, CommonLang::Str str) {
+IdNumStruct RecordsIdNum(int32_t id, CommonLang::Str str) {
   IdNumStruct r;
   r.ID = id;
   r.Num = 2;
@@ -41,11 +41,11 @@ TEST(ConfigRecordsTest, EqualsComparesEveryFieldExactly) {
     bool equal;
   };
   const Case cases[] = {
-      {"same fields", MakeIdNum(1, "Gold"), MakeIdNum(1, "Gold"), true},
-      {"texts differing only in case", MakeIdNum(1, "Gold"), MakeIdNum(1, "gold"), false},
-      {"an absent and an empty text", MakeIdNum(1, nullptr), MakeIdNum(1, ""), false},
-      {"two absent texts", MakeIdNum(1, nullptr), MakeIdNum(1, nullptr), true},
-      {"another id", MakeIdNum(1, "Gold"), MakeIdNum(2, "Gold"), false},
+      {"same fields", RecordsIdNum(1, "Gold"), RecordsIdNum(1, "Gold"), true},
+      {"texts differing only in case", RecordsIdNum(1, "Gold"), RecordsIdNum(1, "gold"), false},
+      {"an absent and an empty text", RecordsIdNum(1, nullptr), RecordsIdNum(1, ""), false},
+      {"two absent texts", RecordsIdNum(1, nullptr), RecordsIdNum(1, nullptr), true},
+      {"another id", RecordsIdNum(1, "Gold"), RecordsIdNum(2, "Gold"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,8 +125,8 @@ TEST(ConfigRecordsTest, HashAddsFieldHashesWithWrapAround) {
 }
 
 TEST(ConfigRecordsTest, ContainersKeepComparingRecordsByIdentity) {
-  auto a = std::make_shared<IdNumStruct>(MakeIdNum(1, "x"));
-  auto b = std::make_shared<IdNumStruct>(MakeIdNum(1, "x"));
+  auto a = std::make_shared<IdNumStruct>(RecordsIdNum(1, "x"));
+  auto b = std::make_shared<IdNumStruct>(RecordsIdNum(1, "x"));
   ASSERT_TRUE(a->Equals(*b));
   const CommonLang::EqualityComparer<CommonLang::Ref<IdNumStruct>> identity;
   EXPECT_FALSE(identity.Equals(a, b));
