@@ -81,7 +81,9 @@ inline std::map<std::string, std::pair<std::string, std::string>> RegistryRowKey
 }
 
 // Returns the entries in registration order, checked against rows.json.
+// A schema without registry.json (a check's fixture) registers nothing.
 inline std::vector<RegistryEntry> ReadRegistry(const std::string& schemaDir) {
+  if (!std::ifstream(schemaDir + "/registry.json")) return {};
   const nlohmann::json file = RegistryReadJson(schemaDir + "/registry.json");
   const auto keys = RegistryRowKeys(RegistryReadJson(schemaDir + "/rows.json"));
   if (!file.is_object() || !file.contains("tables") || !file.at("tables").is_array())
