@@ -611,6 +611,7 @@ int main(int argc, char** argv) {
   try {
     GenSchema s = ReadSchema(schemaDir);
     CheckSchema(s, ReadJson(schemaDir + "/counts.json"));
+    const auto registryFiles = config_registry_gen::RegistryFiles(schemaDir);
     WriteIfChanged(outDir + "/config_enums.h", EnumsHeader(s));
     WriteIfChanged(outDir + "/config_enums.cpp", EnumsSource(s));
     WriteIfChanged(outDir + "/config_records.h", RecordsHeader(s));
@@ -620,8 +621,7 @@ int main(int argc, char** argv) {
     WriteIfChanged(outDir + "/enum_comparer.h", ComparerHeader(s));
     WriteIfChanged(outDir + "/config_tables.h", TablesHeader());
     WriteIfChanged(outDir + "/config_tables.cpp", TablesSource(s));
-    for (const auto& [name, text] : config_registry_gen::RegistryFiles(schemaDir))
-      WriteIfChanged(outDir + "/" + name, text);
+    for (const auto& [name, text] : registryFiles) WriteIfChanged(outDir + "/" + name, text);
   } catch (const std::exception& e) {
     std::cerr << "config_gen: error: " << e.what() << "\n";
     return 1;
