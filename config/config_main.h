@@ -89,5 +89,4 @@ class ConfigMain {
   static std::string AssetPath(const ConfigTableEntry& entry, std::string_view languageSuffix);
 
 #include "config/config_main_tables.inc"
-
 };
