@@ -51,6 +51,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "registry_gen.h"
+
 namespace {
 
 using nlohmann::json;
@@ -673,6 +675,7 @@ int main(int argc, char** argv) {
   try {
     GenSchema s = ReadSchema(schemaDir);
     CheckSchema(s, ReadJson(schemaDir + "/counts.json"));
+    const auto registryFiles = config_registry_gen::RegistryFiles(schemaDir);
     WriteIfChanged(outDir + "/config_enums.h", EnumsHeader(s));
     WriteIfChanged(outDir + "/config_enums.cpp", EnumsSource(s));
     WriteIfChanged(outDir + "/config_records.h", RecordsHeader(s));
@@ -687,6 +690,7 @@ int main(int argc, char** argv) {
       WriteIfChanged(outDir + "/config_rows_" + std::to_string(i) + ".cpp", RowShardSource(s, i));
     for (int i = 0; i < kGenListShards; ++i)
       WriteIfChanged(outDir + "/config_lists_" + std::to_string(i) + ".cpp", ListShardSource(s, i));
+    for (const auto& [name, text] : registryFiles) WriteIfChanged(outDir + "/" + name, text);
   } catch (const std::exception& e) {
     std::cerr << "config_gen: error: " << e.what() << "\n";
     return 1;
