@@ -1,9 +1,13 @@
 #pragma once
 // Operations the generated field tables point to: one instantiation per
-// list element type and per record type, nothing per field.
+// list element type and per record type, nothing per field. Records and
+// rows are allocated through one type-erased path, so a type costs the
+// compiler its constructor and destructor, not a shared_ptr factory.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -12,6 +16,46 @@
 #include "config/config_type_info.h"
 
 namespace config_detail {
+
+using ConfigInPlace = void (*)(void* storage);
+
+// Returns a new object of `size` bytes built by `construct` and destroyed
+// by `destroy` when the last reference goes.
+std::shared_ptr<void> ConfigNewErased(std::size_t size, ConfigInPlace construct, ConfigInPlace destroy);
+
+template <class T>
+void ConfigConstruct(void* storage) {
+  ::new (storage) T();
+}
+
+template <class T>
+void ConfigDestroy(void* storage) {
+  static_cast<T*>(storage)->~T();
+}
+
+template <class T>
+std::shared_ptr<void> ConfigMakeShared() {
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  return ConfigNewErased(sizeof(T), &ConfigConstruct<T>, &ConfigDestroy<T>);
+}
+
+template <class T>
+T* ConfigNewRef(CommonLang::Ref<T>& ref) {
+  std::shared_ptr<void> owner = ConfigMakeShared<T>();
+  T* raw = static_cast<T*>(owner.get());
+  ref = CommonLang::Ref<T>(std::move(owner), raw);
+  return raw;
+}
+
+template <class T>
+void* ConfigMakeInto(void* slot) {
+  return ConfigNewRef(*static_cast<CommonLang::Ref<T>*>(slot));
+}
+
+template <class T>
+void ConfigClear(void* slot) {
+  static_cast<CommonLang::Ref<T>*>(slot)->reset();
+}
 
 template <class T>
 struct ConfigRefElement {
@@ -53,31 +97,16 @@ void* ConfigListAddNew(void* list) {
     (void)list;
     return nullptr;
   } else {
-    auto record = std::make_shared<Element>();
-    void* raw = record.get();
+    CommonLang::Ref<Element> record;
+    Element* raw = ConfigNewRef(record);
     static_cast<CommonLang::List<T>*>(list)->Add(std::move(record));
     return raw;
   }
 }
 
 template <class T>
-inline constexpr ConfigListOps kConfigListOps{&ConfigListMake<T>, &ConfigListClear<T>, &ConfigListAdd<T>, &ConfigListAddNew<T>};
-
-template <class T>
-void* ConfigMakeInto(void* slot) {
-  auto& ref = *static_cast<CommonLang::Ref<T>*>(slot);
-  ref = std::make_shared<T>();
-  return ref.get();
-}
-
-template <class T>
-std::shared_ptr<void> ConfigMakeShared() {
-  return std::make_shared<T>();
-}
-
-template <class T>
-void ConfigClear(void* slot) {
-  static_cast<CommonLang::Ref<T>*>(slot)->reset();
+constexpr ConfigListOps ConfigListOpsFor() {
+  return {&ConfigListMake<T>, &ConfigListClear<T>, &ConfigListAdd<T>, &ConfigListAddNew<T>};
 }
 
 }  // namespace config_detail
