@@ -360,8 +360,10 @@ TEST_F(ConfigLoaderTest, TheScriptEntryInstallsTheHooks) {
   EXPECT_EQ(ConfigMain::honourList, nullptr);
   EXPECT_EQ(ConfigMain::playerLvList, nullptr);
   EXPECT_NE(ConfigMain::dropList, nullptr);
+  // The hooks let go of the state's functions before it closes.
   ConfigMain::HasLoadedConfig = nullptr;
   ConfigMain::UseNativeConfigLoad = nullptr;
+  Resource::ResMain::LoadConfigToLuaHandler = nullptr;
 }
 
 }  // namespace
