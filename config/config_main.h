@@ -96,8 +96,7 @@ class ConfigMain : public Platform::Engine::Behaviour {
 
 #include "config/config_main_tables.inc"
 
-  // --- the loader: the component that loads the tables at the first load
-  // (bodies in config_main_loader.cpp) ---
+  // --- Loader: the engine component that loads the tables at the first load (config_main_loader.cpp) ---
  public:
   // Hooks the script layer installs; each takes the table's file name.
   using HandlerUseNativeConfigLoad = std::function<bool(const std::string& fileName)>;
@@ -134,15 +133,18 @@ class ConfigMain : public Platform::Engine::Behaviour {
   // Requests "Config/Json/Constant" into `constant`, then calls
   // `finishCallback`; not called when the text does not bind.
   void StartGameLoading(std::function<void()> finishCallback);
-  // Registers every table and starts the keyed routine "LoadConfig", whose
-  // first pass (the first request) runs within this call.
+  // Registers every table and starts the keyed routine "LoadConfig" on the
+  // CoroutineMgr (throws NullReferenceException when there is none); its
+  // first pass, the first request, runs within this call. The key stays
+  // held after the routine ends, until the manager's stop-all.
   void StartLoadConfig();
   // Registers every table the script layer does not hold, in registration
   // order.
   void Load();
   void Load(const ConfigTableEntry& entry);
   Platform::Engine::Routine LoadConfig();
-  // Share of the registered tables not yet requested, in whole per cent.
+  // Share of the registered tables not yet requested, in whole per cent;
+  // 0 before the routine has counted them.
   int32_t LoadProgress() const noexcept;
   ::AssetLoader* AssetLoader() const noexcept { return assetsLoader.get(); }
   // Gives back every config text the loader holds.

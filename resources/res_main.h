@@ -1,6 +1,6 @@
 #pragma once
 
-// Resource::ResMain: the resource boot, seeded with the part the config
+// Resource::ResMain: the resource boot, seeded with what the config
 // loader needs: the language suffix of the table paths, the script layer's
 // load-to-script hook and the config-load-success notice. The boot's
 // component grows around these; until then the process-wide instance is a

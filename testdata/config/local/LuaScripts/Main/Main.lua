@@ -1,4 +1,4 @@
--- The script entry's config part: the tables this layer holds itself, the
+-- The script entry's config hooks: the tables this layer holds itself, the
 -- ones it loads itself, and a record of every table the loader announces.
 announced = {}
 
