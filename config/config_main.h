@@ -59,7 +59,6 @@ struct ConfigTableEntry {
 
 class ConfigMain : public Platform::Engine::Behaviour {
  public:
-
   // The Constant table's one record; null until it is stored.
   static CommonLang::Ref<ConstantConfig> constant;
 

@@ -1,4 +1,4 @@
-// The hand-written part of ConfigMain; the tables' statics and store steps
+// The hand-written side of ConfigMain; the tables' statics and store steps
 // are generated into config_main_tables.cpp.
 #include "config/config_main.h"
 

@@ -20,19 +20,19 @@ const ConfigTableEntry& RegistryEntryOf(std::string_view name) {
   throw std::runtime_error("no registered table " + std::string(name));
 }
 
+template <class List, class Dic>
+void RegistryUnset(List& list, Dic& dic) {
+  list = nullptr;
+  dic = nullptr;
+}
+
 void RegistryResetTables() {
-  ConfigMain::heroList = nullptr;
-  ConfigMain::heroDic = nullptr;
-  ConfigMain::functionList = nullptr;
-  ConfigMain::functionDic = nullptr;
-  ConfigMain::dropList = nullptr;
-  ConfigMain::dropDicByDropBagID = nullptr;
-  ConfigMain::uIResourcesList = nullptr;
-  ConfigMain::uIResourcesDicByUIName = nullptr;
-  ConfigMain::soundResList = nullptr;
-  ConfigMain::soundResDic = nullptr;
-  ConfigMain::rankList = nullptr;
-  ConfigMain::rankDicByRankType = nullptr;
+  RegistryUnset(ConfigMain::heroList, ConfigMain::heroDic);
+  RegistryUnset(ConfigMain::functionList, ConfigMain::functionDic);
+  RegistryUnset(ConfigMain::dropList, ConfigMain::dropDicByDropBagID);
+  RegistryUnset(ConfigMain::uIResourcesList, ConfigMain::uIResourcesDicByUIName);
+  RegistryUnset(ConfigMain::soundResList, ConfigMain::soundResDic);
+  RegistryUnset(ConfigMain::rankList, ConfigMain::rankDicByRankType);
 }
 
 // Returns the row of `dic` under `key` iff it is the `index`th row of `list`.
