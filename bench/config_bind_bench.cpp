@@ -11,6 +11,8 @@
 
 #include "config/config_binder.h"
 #include "config/config_rows.h"
+#include "config/config_tables.h"
+#include "config/constant_config.h"
 
 namespace {
 
@@ -30,6 +32,41 @@ std::string ConfigBenchHeroTable(int32_t rows) {
     text += R"("SkillLv":[{"ID":1,"Num":1,"Pro":50,"Weight":3}],"BattleHeroID":)" + n + R"(,"GoTo":12,"IsOpen":true})";
   }
   return text + "]";
+}
+
+// The Constant object with every field present: numbers, texts, records
+// and lists of records, as the field table describes them.
+std::string ConfigBenchConstant() {
+  std::string text = "{";
+  const ConfigTypeInfo& type = ConfigTypeOf<ConstantConfig>();
+  for (std::uint16_t i = 0; i < type.fieldCount; ++i) {
+    const ConfigFieldInfo& f = type.fields[i];
+    if (i > 0) text += ",";
+    text += "\"" + std::string(f.name) + "\":";
+    auto element = [&](ConfigFieldKind kind) -> std::string {
+      switch (kind) {
+        case ConfigFieldKind::Double: return "1.5";
+        case ConfigFieldKind::Bool: return "true";
+        case ConfigFieldKind::Text: return "\"res/ui/icon_" + std::to_string(i) + "\"";
+        case ConfigFieldKind::Record: {
+          std::string record = "{";
+          for (std::uint16_t j = 0; j < f.record->fieldCount; ++j) {
+            const ConfigFieldInfo& r = f.record->fields[j];
+            record += (j > 0 ? ",\"" : "\"") + std::string(r.name) + "\":" +
+                      (r.kind == ConfigFieldKind::Text ? "\"t\"" : r.kind == ConfigFieldKind::Bool ? "false" : "7");
+          }
+          return record + "}";
+        }
+        default: return std::to_string(i);
+      }
+    };
+    if (f.kind == ConfigFieldKind::List) {
+      text += "[" + element(f.elementKind) + "," + element(f.elementKind) + "," + element(f.elementKind) + "]";
+    } else {
+      text += element(f.kind);
+    }
+  }
+  return text + "}";
 }
 
 const std::string& ConfigBenchText() {
@@ -58,6 +95,26 @@ void BM_ConfigTableParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ConfigTableParse)->Unit(benchmark::kMillisecond);
+
+void BM_ConfigConstantBareJsonParse(benchmark::State& state) {
+  const std::string text = ConfigBenchConstant();
+  for (auto _ : state) {
+    nlohmann::json doc = nlohmann::json::parse(text);
+    benchmark::DoNotOptimize(doc);
+  }
+}
+BENCHMARK(BM_ConfigConstantBareJsonParse)->Unit(benchmark::kMicrosecond);
+
+void BM_ConfigConstantParse(benchmark::State& state) {
+  const std::string text = ConfigBenchConstant();
+  for (auto _ : state) {
+    ConstantConfig constant;
+    const ConfigBindResult result = BindConfigObject("Constant", text, constant);
+    if (!result.ok || result.unknownMembers != 0) state.SkipWithError(result.error.c_str());
+    benchmark::DoNotOptimize(constant);
+  }
+}
+BENCHMARK(BM_ConfigConstantParse)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

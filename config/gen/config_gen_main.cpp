@@ -231,6 +231,7 @@ bool IsScalar(const std::string& t) {
 }
 
 void CheckFields(const GenSchema& s, const GenType& type, const std::string& where, bool isRecord) {
+  if (type.fields.size() > 0xFFFF) throw GenError(where + " " + type.name + ": more fields than a field table holds");
   std::set<std::string> seen;
   for (const GenField& f : type.fields) {
     const std::string at = where + " " + type.name + "." + f.name;
@@ -310,11 +311,10 @@ void CheckSchema(GenSchema& s, const json& counts) {
     for (const std::string& e : errors) all += "\n  " + e;
     throw GenError(all);
   }
-  for (const char* part : {"enums.json", "rows.json", "constant.json"}) {
-    const bool placeholder = (part[0] == 'e' && s.enumsPlaceholder) || (part[0] == 'r' && s.rowsPlaceholder) ||
-                             (part[0] == 'c' && s.constantPlaceholder);
-    if (placeholder) std::cerr << "config_gen: note: " << part << " is a placeholder; its counts are not checked\n";
-  }
+  const std::pair<const char*, bool> marked[] = {
+      {"enums.json", s.enumsPlaceholder}, {"rows.json", s.rowsPlaceholder}, {"constant.json", s.constantPlaceholder}};
+  for (const auto& [file, placeholder] : marked)
+    if (placeholder) std::cerr << "config_gen: " << file << " is marked as a placeholder; its counts are not checked\n";
 }
 
 // ---- C++ text ----

@@ -162,7 +162,7 @@ TEST(ConfigBinderTest, BindsTheConstantObject) {
 
 struct BinderErrorCase {
   const char* json;
-  const char* error;  // a part of the message
+  const char* error;  // text the message holds
 };
 
 TEST(ConfigBinderTest, RejectsWrongKindsNamingRowAndMember) {
