@@ -12,6 +12,7 @@
 #include "app/cli/battle_command.h"
 #include "app/cli/clock_command.h"
 #include "app/cli/command_output.h"
+#include "app/cli/config_command.h"
 #include "app/cli/data_folder.h"
 #include "app/cli/frame_command.h"
 #include "app/cli/lua_command.h"
@@ -249,6 +250,10 @@ int main(int argc, char** argv) {
   std::string resFolder;
   auto* res = app.add_subcommand("res", "Load a sprite from a shared atlas, a text and an instance through one asset loader over installed bundles; print bundle, asset and atlas counts before and after its Destroy");
   res->add_option("--res", resFolder, "Installed persistent folder with ABVersion.dat, ABMap.dat and bundle/ (default testdata/res/demo)");
+  tolvane::ConfigCommandOptions configOptions;
+  auto* config = app.add_subcommand("config", "Run the first config load over testdata/config/local with its script entry: Constant, then one table per frame; print the request order, the counts and the progress, and with --table and --id one row");
+  config->add_option("--table", configOptions.table, "A table by file name (Drop) or row type (DropConfig)");
+  config->add_option("--id", configOptions.id, "The key of the row to print");
   app.require_subcommand(0, 1);
 
   try {
@@ -279,6 +284,7 @@ int main(int argc, char** argv) {
                             : serve->parsed()  ? "`tolvane serve game` reads no data"
                             : net->parsed()    ? "`tolvane net` reads no data"
                             : res->parsed()    ? "`tolvane res` takes --res"
+                            : config->parsed() ? "`tolvane config` reads testdata/config/local"
                                                : "the self-check reads no data";
     Refuse(start->parsed() && startOptions.scroll != 0 && !startOptions.tree, "--scroll needs --tree");
     if (!xml->parsed()) Refuse(dataOption->count() > 0, std::string("--data is read by `tolvane xml` only; ") + dataOwner);
@@ -336,6 +342,8 @@ int main(int argc, char** argv) {
     } else if (res->parsed()) {
       resOptions.folder = resFolder;
       failures = tolvane::RunResCommand(resOptions, out);
+    } else if (config->parsed()) {
+      failures = tolvane::RunConfigCommand(configOptions, out);
     } else if (selfcheck->parsed() || app.get_subcommands().empty()) {
       // With no subcommand, the default job runs.
       failures = tolvane::RunSelfCheck(out);

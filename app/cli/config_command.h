@@ -1,0 +1,31 @@
+#pragma once
+
+// `tolvane config`: the first config load over a local development folder
+// (Config/Json/ tables and LuaScripts/Main/Main.lua): a real Lua state runs
+// the script entry, which installs the loader's hooks; ConfigMain then
+// reads Constant and requests the tables one per frame on a stepped
+// runtime. It prints the request order (first and last five), the counts,
+// the load progress and, with --table and --id, one row of the texts the
+// loader holds.
+
+#include <filesystem>
+#include <string>
+
+#include "app/cli/command_output.h"
+
+namespace tolvane {
+
+struct ConfigCommandOptions {
+  std::filesystem::path folder;  // default testdata/config/local
+  std::string table;             // a table's file name ("Drop") or row type ("DropConfig")
+  std::string id;                // the key of the row asked for
+};
+
+std::filesystem::path DefaultConfigFolder();
+
+// Runs the load. Throws std::runtime_error (one line) for a folder without
+// the script entry, an unknown table, or --table without --id. Returns 1
+// when the row asked for is not found or the load did not end, else 0.
+int RunConfigCommand(const ConfigCommandOptions& options, CommandOutput& out);
+
+}  // namespace tolvane

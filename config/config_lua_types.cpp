@@ -1,0 +1,75 @@
+#include "config/config_lua_types.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "config/config_main.h"
+#include "frame/lua_env_manager.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
+#include "resources/res_main.h"
+
+namespace {
+
+using Platform::Lua::ClassBinder;
+
+template <class Sig>
+void CfgLuaForgetScript(std::function<Sig>& hook) {
+  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
+}
+
+void CfgLuaForgetScriptHooks() {
+  CfgLuaForgetScript(ConfigMain::HasLoadedConfig);
+  CfgLuaForgetScript(ConfigMain::UseNativeConfigLoad);
+  CfgLuaForgetScript(ConfigMain::StartLoadGameConfig);
+  CfgLuaForgetScript(ConfigMain::idPartFunc);
+  CfgLuaForgetScript(Resource::ResMain::LoadConfigToLuaHandler);
+}
+
+ClassBinder<ConfigMain> CfgLuaConfigMainBinder() {
+  using C = ConfigMain;
+  ClassBinder<C> b("ConfigMain");
+  b.StaticProperty(
+       "HasLoadedConfig", [] { return C::HasLoadedConfig; },
+       [](C::HandlerHasLoadedConfig hook) { C::HasLoadedConfig = std::move(hook); })
+      .StaticProperty(
+          "UseNativeConfigLoad", [] { return C::UseNativeConfigLoad; },
+          [](C::HandlerUseNativeConfigLoad hook) { C::UseNativeConfigLoad = std::move(hook); })
+      .StaticProperty(
+          "StartLoadGameConfig", [] { return C::StartLoadGameConfig; },
+          [](C::HandlerStartLoadConfig hook) { C::StartLoadGameConfig = std::move(hook); })
+      .StaticProperty("IsConfigLoadSuccess", [] { return C::IsConfigLoadSuccess(); })
+      .StaticProperty("ready", [] { return C::ready; })
+      .StaticProperty("startLoad", [] { return C::startLoad; })
+      .Static("setFuncIdPartFunc", &C::setFuncIdPartFunc, {"func"});
+  return b;
+}
+
+// The seed of the resource boot's class: only what the config load uses.
+struct CfgLuaResMainTable {};
+
+ClassBinder<CfgLuaResMainTable> CfgLuaResMainBinder() {
+  using R = Resource::ResMain;
+  ClassBinder<CfgLuaResMainTable> b("ResMain");
+  b.Static("RegistLoadConfigToLuaHandler", &R::RegistLoadConfigToLuaHandler, {"handler"})
+      .StaticProperty(
+          "LanguageSuffix", [] { return R::LanguageSuffix; },
+          [](std::string suffix) { R::LanguageSuffix = std::move(suffix); });
+  return b;
+}
+
+}  // namespace
+
+void RegisterConfigLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&CfgLuaForgetScriptHooks);
+  registry.AddBinder("ConfigMain", &CfgLuaConfigMainBinder);
+  registry.AddBinder("Resource.ResMain", &CfgLuaResMainBinder);
+  registry.AddHook<ConfigMain::HandlerHasLoadedConfig>("ConfigMain::HandlerHasLoadedConfig");
+  registry.AddHook<ConfigMain::HandlerUseNativeConfigLoad>("ConfigMain::HandlerUseNativeConfigLoad");
+  registry.AddHook<ConfigMain::HandlerStartLoadConfig>("ConfigMain::HandlerStartLoadConfig");
+  registry.AddHook<Resource::ResMain::HandlerLoadConfigToLua>("Resource.ResMain::HandlerLoadConfigToLua");
+}
