@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/binding/type_registry.h"
+#include "config/config_lua_types.h"
 #include "frame/all_to_oneself_lua_types.h"
 #include "frame/console_lua_types.h"
 #include "frame/frame_lua_types.h"
@@ -52,4 +53,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterConsoleLuaTypes(registry);
   RegisterNetLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);
+  RegisterConfigLuaTypes(registry);
 }

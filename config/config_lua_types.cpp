@@ -71,5 +71,5 @@ void RegisterConfigLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddHook<ConfigMain::HandlerHasLoadedConfig>("ConfigMain::HandlerHasLoadedConfig");
   registry.AddHook<ConfigMain::HandlerUseNativeConfigLoad>("ConfigMain::HandlerUseNativeConfigLoad");
   registry.AddHook<ConfigMain::HandlerStartLoadConfig>("ConfigMain::HandlerStartLoadConfig");
-  registry.AddHook<Resource::ResMain::HandlerLoadConfigToLua>("Resource.ResMain::HandlerLoadConfigToLua");
+  registry.AddHook<Resource::ResMain::HandlerLoadConfigToLua>("Game.Resource.ResMain::LoadConfigToLuaHandler");
 }

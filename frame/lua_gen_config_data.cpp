@@ -637,7 +637,7 @@ const LuaHookType kLgcOwnHookTypes[] = {
     {"Game.Resource.ResMain", "LoadConfigToLuaHandler"},
     {"Game.Resource.ResMain", "LoadConfigSuccessHandler"},
     {"Game.Resource.ResMain", "GetSpritePathHandler"},
-    {"ConfigMain", "HandlerUseCorvelConfigLoad"},
+    {"ConfigMain", "HandlerUseNativeConfigLoad"},
     {"ConfigMain", "HandlerStartLoadConfig"},
     {"ConfigMain", "HandlerHasLoadedConfig"},
     {"Engine.Network", "OnConnectedDelegate"},

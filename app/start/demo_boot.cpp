@@ -14,6 +14,7 @@
 #include "app/lua_types.h"
 #include "app/start/demo_game.h"
 #include "app/start/scene_tree.h"
+#include "config/config_main.h"
 #include "frame/app_permission.h"
 #include "frame/console_main.h"
 #include "frame/coroutine_mgr.h"
@@ -639,6 +640,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     Engine::Runtime runtime;
     RegisterFrameComponents(runtime.Registry());
     RegisterResourcesComponents(runtime.Registry());
+    ConfigMain::RegisterType(runtime.Registry());
     DemoBoot::RegisterType(runtime.Registry());
     timeline.SetRuntime(&runtime);
     // The first scene: every component made before the first frame

@@ -21,6 +21,7 @@
 #include "base/binding/type_registry.h"
 #include "battle_play/client_editor_mgr.h"
 #include "battle_rules/battle_rules_types.h"
+#include "config/config_main.h"
 #include "frame/corouine_task.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/game_notification.h"
@@ -35,6 +36,7 @@
 #include "net/net_helper.h"
 #include "platform/engine/runtime.h"
 #include "platform/lua/app_lua_state.h"
+#include "resources/res_main.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_error.h"
 #include "platform/lua/lua_type_registry.h"
@@ -293,8 +295,20 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
     r.MakeHook<NetHelper::HandlerToBackLogin>("NetHelper::HandlerToBackLogin", fn.at(0))();
     EXPECT_EQ(w.Eval("Net"), "3");
   }
-  // Every bound hook type is one of the twenty-nine above.
-  EXPECT_EQ(w.registry.HookNames().size(), 29u);
+  {
+    auto fn = w.state.DoString(
+        "Asked = ''; return function(name, text) Asked = Asked .. (name or '?') .. (text or '-'); return name == 'Hero' end",
+        "coverage");
+    const auto& r = w.registry;
+    for (const char* name : {"ConfigMain::HandlerHasLoadedConfig", "ConfigMain::HandlerUseNativeConfigLoad"})
+      EXPECT_TRUE(r.MakeHook<ConfigMain::HandlerHasLoadedConfig>(name, fn.at(0))("Hero")) << name;
+    r.MakeHook<ConfigMain::HandlerStartLoadConfig>("ConfigMain::HandlerStartLoadConfig", fn.at(0))();
+    r.MakeHook<Resource::ResMain::HandlerLoadConfigToLua>("Game.Resource.ResMain::LoadConfigToLuaHandler",
+                                                          fn.at(0))("Stage", CommonLang::Str());
+    EXPECT_EQ(w.Eval("Asked"), "Hero-Hero-?-Stage-");
+  }
+  // Every bound hook type is one of the thirty-three above.
+  EXPECT_EQ(w.registry.HookNames().size(), 33u);
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {

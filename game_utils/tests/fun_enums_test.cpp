@@ -41,7 +41,8 @@ TEST(FunEnumsTest, NamesGiveTheirValuesExactly) {
     EXPECT_EQ(Fun::StringToEnum<UnitStatusEnum>(name), value) << name;
   for (const char* bad : {"hangup", "HANGUP", "", "6", "Idle,Move", " Idle", "Unknown"})
     EXPECT_THROW(Fun::StringToEnum<UnitStatusEnum>(bad), CommonLang::ArgumentException) << bad;
-  EXPECT_EQ(Fun::StringToEnum<RankListEnum>("None"), RankListEnum::None);
+  EXPECT_EQ(Fun::StringToEnum<RankListEnum>("RankList_Stage"), RankListEnum::RankList_Stage);
+  EXPECT_EQ(Fun::StringToEnum<HeroAttrEnum>("ADDamRedRate"), HeroAttrEnum::ADDamRedRate);
 }
 
 TEST(FunEnumsTest, ValuesAndIntegersConvertBothWays) {
@@ -66,9 +67,9 @@ TEST(FunEnumsTest, HeroAttrDictionaryAddsOrCreatesEntries) {
   }
   EXPECT_EQ(dic->Count(), 2);
   EXPECT_TRUE(dic->ContainsKey(atk));  // a sum of 0 keeps its entry
-  Fun::AddHeroAttrBuffDic(dic, HeroAttrEnum::None, 2147483647);
-  Fun::AddHeroAttrBuffDic(dic, HeroAttrEnum::None, 1);
-  EXPECT_EQ(dic->Get(HeroAttrEnum::None), -2147483647 - 1);  // wraps
+  Fun::AddHeroAttrBuffDic(dic, HeroAttrEnum::Power, 2147483647);
+  Fun::AddHeroAttrBuffDic(dic, HeroAttrEnum::Power, 1);
+  EXPECT_EQ(dic->Get(HeroAttrEnum::Power), -2147483647 - 1);  // wraps
   EXPECT_THROW(Fun::AddHeroAttrBuffDic(nullptr, atk, 1), CommonLang::ArgumentNullException);
 }
 
