@@ -47,6 +47,17 @@ double ResBenchUs(std::chrono::steady_clock::time_point from, std::chrono::stead
   return std::chrono::duration<double, std::micro>(to - from).count();
 }
 
+// Reports the mean microseconds of both sides and their ratio, the
+// measured side over its yardstick.
+void ResBenchRatio(benchmark::State& state, const char* measured, double measuredUs, const char* yardstick,
+                   double yardstickUs, const char* ratio) {
+  const double n = static_cast<double>(state.iterations());
+  if (n <= 0 || yardstickUs <= 0) return;
+  state.counters[measured] = measuredUs / n;
+  state.counters[yardstick] = yardstickUs / n;
+  state.counters[ratio] = measuredUs / yardstickUs;
+}
+
 void ResABStreamRead(benchmark::State& state) {
   const auto path = ResBenchBundle(state.range(0));
   const auto size = static_cast<size_t>(std::filesystem::file_size(path));
@@ -80,12 +91,7 @@ void ResABStreamRead(benchmark::State& state) {
     streamFirst = !streamFirst;
   }
   std::filesystem::remove(path);
-  const double n = static_cast<double>(state.iterations());
-  if (n > 0 && plainUs > 0) {
-    state.counters["stream_us"] = streamUs / n;
-    state.counters["plain_us"] = plainUs / n;
-    state.counters["x_plain"] = streamUs / plainUs;
-  }
+  ResBenchRatio(state, "stream_us", streamUs, "plain_us", plainUs, "x_plain");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
 BENCHMARK(ResABStreamRead)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
@@ -113,12 +119,7 @@ void ResABStreamPattern(benchmark::State& state) {
     }
   }
   std::filesystem::remove(path);
-  const double n = static_cast<double>(state.iterations());
-  if (n > 0 && copyUs > 0) {
-    state.counters["pattern_us"] = patternUs / n;
-    state.counters["memcpy_us"] = copyUs / n;
-    state.counters["x_memcpy"] = patternUs / copyUs;
-  }
+  ResBenchRatio(state, "pattern_us", patternUs, "memcpy_us", copyUs, "x_memcpy");
 }
 BENCHMARK(ResABStreamPattern)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 
