@@ -15,6 +15,7 @@
 #include "frame/ports/account_port.h"
 #include "frame/ports/battle_port.h"
 #include "frame/ports/chat_port.h"
+#include "frame/ports/config_port.h"
 #include "frame/ports/map_port.h"
 #include "frame/ports/net_port.h"
 #include "game_utils/fun.h"
@@ -213,8 +214,8 @@ void GameApp::LoadDataCenter() {
 
 void GameApp::SetLuaLoadOver() {
   luaLoadOver = true;
-  const std::shared_ptr<IAccountPort> data = AccountPort::Get();
-  if (data->ConfigReady()) data->ClearConfigAssetLoader();
+  const std::shared_ptr<IConfigPort> config = ConfigPort::Get();
+  if (config->ConfigReady()) config->ClearConfigAssetLoader();
 }
 
 void GameApp::ResLoadSuccess(const InitCallback& onInitCallback) {

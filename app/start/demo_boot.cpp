@@ -15,6 +15,7 @@
 #include "app/start/demo_game.h"
 #include "app/start/scene_tree.h"
 #include "config/config_main.h"
+#include "config/config_main_port.h"
 #include "frame/app_permission.h"
 #include "frame/console_main.h"
 #include "frame/coroutine_mgr.h"
@@ -295,6 +296,7 @@ class StartDemoInstall {
         mOldFactory(CommonLang::RefOf(&CommonAI::Zone::TemplateManager::Factory())),
         mOldFactorySuccess(BattlePort::Get()->SetFactorySuccess()) {
     Resource::InstallResourcePorts(folder);
+    InstallConfigPorts();
     SetUiShell(world.ui);
     NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
     ChatPort::Install(std::make_shared<StartDemoChat>(world.timeline));
@@ -319,6 +321,7 @@ class StartDemoInstall {
     ChatPort::Reset();
     NetPort::Reset();
     ResetUiShell();
+    UninstallConfigPorts();
     Resource::UninstallResourcePorts();
     SetStartPanels(mOldPanels);
     Device::InstallPermissionService(mOldPermissions);

@@ -14,8 +14,10 @@
 #include "base/tests/support/temp_dir.h"
 #include "config/config_lua_types.h"
 #include "config/config_main.h"
+#include "config/config_main_port.h"
 #include "config/constant_config.h"
 #include "frame/coroutine_mgr.h"
+#include "frame/ports/config_port.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
@@ -163,6 +165,23 @@ TEST_F(ConfigLoaderTest, TablesGoOnePerFrameLastRegisteredFirst) {
   EXPECT_GT(Main().AssetLoader()->LoadedObjCount(), 0);
   Main().ClearAssetLoader();
   EXPECT_EQ(Main().AssetLoader()->LoadedObjCount(), 0);
+}
+
+// The frame releases the texts through its port when the scripts report
+// their load over (GameApp::SetLuaLoadOver).
+TEST_F(ConfigLoaderTest, TheFramePortAnswersFromTheLoader) {
+  InstallConfigPorts();
+  const std::shared_ptr<IConfigPort> port = ConfigPort::Get();
+  EXPECT_FALSE(port->ConfigReady());
+  RegisterOnly({"HeroLv", "Drop"});
+  Main().StartLoadConfig();
+  Step(4);
+  EXPECT_TRUE(port->ConfigReady());
+  ASSERT_GT(Main().AssetLoader()->LoadedObjCount(), 0);
+  port->ClearConfigAssetLoader();
+  EXPECT_EQ(Main().AssetLoader()->LoadedObjCount(), 0);
+  UninstallConfigPorts();
+  EXPECT_FALSE(ConfigPort::Get()->ConfigReady());
 }
 
 TEST_F(ConfigLoaderTest, DeliveredTextsFillListsAndMaps) {

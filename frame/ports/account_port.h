@@ -1,15 +1,11 @@
 #pragma once
 
 // AccountPort: the account values that the frame reads (the logged-in
-// account, the server the player entered and that server's name), and the
-// config side of the data centre that the application root adds with the
-// player data (whether the config tables are loaded, and the release of
-// the assets the config loader holds). The
+// account, the server the player entered and that server's name). The
 // account subsystem installs the real source with AccountPort::Install;
 // until then (and after AccountPort::Reset) the default answers as a client
 // that has not logged in: account 0, server 0, player 0, and "Null" for every server
-// name (the server list lacks it); no config tables are loaded, so there
-// is nothing to release; entering the game server again fails at once for
+// name (the server list lacks it); entering the game server again fails at once for
 // want of a connection (answer 1).
 //
 // Threading: any thread; ReLoginGameServer and its answer main thread only.
@@ -39,11 +35,6 @@ class IAccountPort {
   // ServerData::GetServerName: the server's name, "Null" when the server
   // list lacks it.
   virtual std::string GetServerName(int32_t serverId) = 0;
-  // ConfigMain::ready: the config tables are loaded.
-  virtual bool ConfigReady() { return false; }
-  // ConfigMain::ClearAssetLoader: releases the assets the config loader
-  // loaded.
-  virtual void ClearConfigAssetLoader() {}
   // DataMain::userID: the player's id, 0 while no player has entered.
   virtual int64_t UserID() { return 0; }
   // GameAccount::ReLoginGameServer: connects to the stored game server and

@@ -17,7 +17,7 @@
 #include "frame/game_notification.h"
 #include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
-#include "frame/ports/account_port.h"
+#include "frame/ports/config_port.h"
 #include "frame/ports/battle_port.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
@@ -30,11 +30,8 @@ namespace {
 
 constexpr float kRootLuaFrame = 1.0f / 32;
 
-class RootLuaConfig final : public IAccountPort {
+class RootLuaConfig final : public IConfigPort {
  public:
-  int64_t AccountID() override { return 0; }
-  int32_t ServerID() override { return 0; }
-  std::string GetServerName(int32_t) override { return "Null"; }
   bool ConfigReady() override { return true; }
   void ClearConfigAssetLoader() override { ++cleared; }
   int32_t cleared = 0;
@@ -46,7 +43,7 @@ class GameAppLuaTypesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     config = std::make_shared<RootLuaConfig>();
-    AccountPort::Install(config);
+    ConfigPort::Install(config);
     GameNotification::TEST_Reset();
     RegisterFrameComponents(runtime->Registry());
     app = runtime->CreateObject("GameRoot")->AddComponent<GameApp>().Get();
@@ -62,7 +59,7 @@ class GameAppLuaTypesTest : public ::testing::Test {
     Platform::Engine::Screen::Reset();
     GameNotification::TEST_Reset();
     BattlePort::Reset();
-    AccountPort::Reset();
+    ConfigPort::Reset();
   }
 
   std::string Eval(const std::string& expression) {

@@ -24,6 +24,7 @@
 #include "frame/lua_script.h"
 #include "frame/ports/battle_port.h"
 #include "frame/ports/chat_port.h"
+#include "frame/ports/config_port.h"
 #include "frame/ports/map_port.h"
 #include "frame/tests/sdk_test_kit.h"
 #include "game_utils/time_helper.h"
@@ -113,12 +114,9 @@ class RootTestNotifications final : public Platform::Device::NotificationService
   SdkTrace& mTrace;
 };
 
-class RootTestConfig final : public IAccountPort {
+class RootTestConfig final : public IConfigPort {
  public:
   explicit RootTestConfig(SdkTrace& trace) : mTrace(trace) {}
-  int64_t AccountID() override { return 0; }
-  int32_t ServerID() override { return 0; }
-  std::string GetServerName(int32_t) override { return "Null"; }
   bool ConfigReady() override { return ready; }
   void ClearConfigAssetLoader() override { mTrace.push_back("config:ClearAssetLoader"); }
   bool ready = false;
@@ -143,7 +141,7 @@ class GameAppRootTest : public SdkBridgeWorld {
     ChatPort::Install(std::make_shared<RootTestChat>(trace));
     MapPort::Install(std::make_shared<RootTestMaps>(trace));
     config = std::make_shared<RootTestConfig>(trace);
-    AccountPort::Install(config);
+    ConfigPort::Install(config);
     Platform::Device::NotificationService::Install(std::make_shared<RootTestNotifications>(trace));
     GameNotification::TEST_Reset();
     GameNotification::SetSendAllGameNotificationHandler([this] { trace.push_back("notify:SendAll"); });
@@ -169,6 +167,7 @@ class GameAppRootTest : public SdkBridgeWorld {
     BattlePort::Reset();
     MapPort::Reset();
     ChatPort::Reset();
+    ConfigPort::Reset();
     SdkBridgeWorld::TearDown();
   }
 
