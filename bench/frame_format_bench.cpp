@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 
 #include "game_utils/format_tools.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kFormatBenchCalls = 1000;
 
 // The language table as a hook, the way the config layer answers it.
 void FormatBenchInstallLanguage() {
-  ConfigTools::SetGetLanguageValue([](int32_t id) -> std::string {
+  ConfigToolsHooks::GetLanguageValue = [](int32_t id) -> std::string {
     switch (id) {
       case FormatTools::kLangDay:
         return "d";
@@ -39,7 +39,7 @@ void FormatBenchInstallLanguage() {
       default:
         return "";
     }
-  });
+  };
 }
 
 // Seconds left on a timer that is some hours out, one per call.
@@ -128,7 +128,7 @@ void FormatBenchRatio(benchmark::State& state) {
       static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(ours).count()) /
       static_cast<double>(state.iterations() * kFormatBenchCalls);
   state.SetItemsProcessed(state.iterations() * kFormatBenchCalls * 2);
-  ConfigTools::SetGetLanguageValue(nullptr);
+  ConfigToolsHooks::GetLanguageValue = nullptr;
 }
 
 void BM_SetCountdown_VsFmt(benchmark::State& state) {

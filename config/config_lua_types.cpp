@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "config/config_main.h"
+#include "config/config_tools_hook_lua_types.h"
 #include "frame/lua_env_manager.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
@@ -28,6 +29,7 @@ void CfgLuaForgetScriptHooks() {
   CfgLuaForgetScript(ConfigMain::StartLoadGameConfig);
   CfgLuaForgetScript(ConfigMain::idPartFunc);
   CfgLuaForgetScript(Resource::ResMain::LoadConfigToLuaHandler);
+  ForgetConfigToolsScriptHooks();
 }
 
 ClassBinder<ConfigMain> CfgLuaConfigMainBinder() {
@@ -72,4 +74,5 @@ void RegisterConfigLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddHook<ConfigMain::HandlerUseNativeConfigLoad>("ConfigMain::HandlerUseNativeConfigLoad");
   registry.AddHook<ConfigMain::HandlerStartLoadConfig>("ConfigMain::HandlerStartLoadConfig");
   registry.AddHook<Resource::ResMain::HandlerLoadConfigToLua>("Game.Resource.ResMain::LoadConfigToLuaHandler");
+  RegisterConfigToolsHookLuaTypes(registry);
 }

@@ -4,7 +4,8 @@
 // (HasLoadedConfig, UseNativeConfigLoad, StartLoadGameConfig, settable and
 // readable), its load state (ready, startLoad, IsConfigLoadSuccess, read
 // only), setFuncIdPartFunc, and Resource.ResMain's load-to-script hook
-// (RegistLoadConfigToLuaHandler) with the settable LanguageSuffix.
+// (RegistLoadConfigToLuaHandler) with the settable LanguageSuffix, and
+// ConfigTools' hook catalogue (config_tools_hook_lua_types.h).
 //
 // When the Lua environment manager is replaced, the slots forget the
 // script functions they hold; native hooks stay.

@@ -8,9 +8,10 @@
 // "EnterGame" and "UpgradeRoleLv" become the SDK's role reports.
 //
 // Paying and the role reports need a current SDK account and the script
-// layer's data hooks (DataTools, ConfigTools::GetVipLv); without them the
-// call is refused with an error line and nothing reaches the SDK (a
-// refused payment answers Pay_Faild).
+// layer's data hooks (DataTools); without them the call is refused with
+// an error line and nothing reaches the SDK (a refused payment answers
+// Pay_Faild). The VIP level (ConfigToolsHooks::GetVipLv) reads 0 while
+// unset.
 //
 // Threading: main thread only; the SDK answers on the main thread.
 

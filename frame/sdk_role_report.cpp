@@ -7,7 +7,7 @@
 #include "base/lang/exceptions.h"
 #include "frame/ports/account_port.h"
 #include "frame/sdk_text_internal.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/ports/data_tools.h"
 #include "game_utils/time_helper.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
@@ -50,7 +50,7 @@ SdkRoleRecord SdkRoleReport::FromLiveData(const SdkAccountInfo* account) {
   role.roleId = std::to_string(player->playerid());
   role.roleName = player->nick();
   role.level = std::to_string(DataTools::PlayerLv());
-  role.vipLevel = std::to_string(ConfigTools::GetVipLv());
+  role.vipLevel = std::to_string(ConfigToolsHooks::GetVipLv());
   role.gold1 = std::to_string(DataTools::GetItemCount(kRoleGold1Item));
   role.gold2 = std::to_string(DataTools::GetItemCount(kRoleGold2Item));
   role.totalPaid = "0";

@@ -18,8 +18,9 @@ class SdkRoleReport {
  public:
   // The record from live data: the account, the account port, and the
   // hooks DataTools::PlayerInfo, PlayerLv, GetItemCount (1994, 1993) and
-  // ConfigTools::GetVipLv; total paid "0". Throws
-  // CommonLang::InvalidOperationException without an account or a hook.
+  // ConfigToolsHooks::GetVipLv (0 while unset); total paid "0". Throws
+  // CommonLang::InvalidOperationException without an account or one of
+  // the DataTools hooks.
   static SdkRoleRecord FromLiveData(const SdkAccountInfo* account);
   // The record from a keyed point's values; none when one of the ten keys
   // is missing.

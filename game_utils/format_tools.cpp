@@ -12,7 +12,7 @@
 #include "base/lang/composite_format.h"
 #include "base/lang/exceptions.h"
 #include "base/lang/utf.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/string_builder_pool.h"
 #include "game_utils/used_res_font_port.h"
 
@@ -85,7 +85,7 @@ void FmtAppendClock(std::string& out, int64_t hours, int64_t minutes, int64_t se
 }
 
 void FmtAppendLanguage(std::string& out, int32_t id) {
-  out += ConfigTools::GetLanguageValue(id);
+  out += ConfigToolsHooks::GetLanguageValue(id).view();
 }
 
 void FmtAppendSprite(std::string& out, int32_t index) {
@@ -109,7 +109,7 @@ void FmtAppendHundredths(std::string& out, int64_t value, int64_t unit) {
 }
 
 std::string FmtFillLanguage(int32_t id, int64_t count) {
-  return CommonLang::Format(ConfigTools::GetLanguageValue(id), {CommonLang::FormatArg(count)});
+  return CommonLang::Format(ConfigToolsHooks::GetLanguageValue(id).view(), {CommonLang::FormatArg(count)});
 }
 
 // Only the canonical form the encoder writes is a stream text.
@@ -269,7 +269,7 @@ std::string FormatTools::SetCountdown_OutTime(int64_t seconds) {
   if (t >= kFmtSecondsPerHour) return FmtFillLanguage(kLangSpanHours, t / kFmtSecondsPerHour);
   if (t >= 60) return FmtFillLanguage(kLangSpanMinutes, t / 60);
   if (t >= 1) return FmtFillLanguage(kLangSpanSeconds, t);
-  return ConfigTools::GetLanguageValue(kLangSpanUnderSecond);
+  return ConfigToolsHooks::GetLanguageValue(kLangSpanUnderSecond).str();
 }
 
 std::string FormatTools::SetCountdown_OutTime_M(int64_t milliseconds) {

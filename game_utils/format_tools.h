@@ -4,7 +4,7 @@
 // sizes, picture-font rich text, composite formats and the stream text
 // that carries typed values for the script layer.
 //
-// Unit words come from ConfigTools::GetLanguageValue at every call (so a
+// Unit words come from ConfigToolsHooks::GetLanguageValue at every call (so a
 // language switch shows at once); with no language hook they are empty.
 // "Grouped" below is the composite pattern "{0:0,0}": groups of three
 // digits split by ",", never fewer than two digits (5 gives "05"), exact

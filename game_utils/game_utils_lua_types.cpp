@@ -14,9 +14,10 @@
 #include "game_utils/externs_lua_types.h"
 #include "game_utils/fun.h"
 #include "game_utils/fun_ui_lua_types.h"
+#include "game_utils/hook_slot_lua.h"
 #include "game_utils/json_tools.h"
 #include "game_utils/loom.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/ports/data_tools.h"
 #include "game_utils/time_helper.h"
 #include "base/lang/exceptions.h"
@@ -490,12 +491,12 @@ ClassBinder<BeiSaiErBezier> GameUtilsBeiSaiErBezierBinder() {
   return b;
 }
 
-ClassBinder<ConfigTools> GameUtilsConfigToolsBinder() {
-  ClassBinder<ConfigTools> b("ConfigTools");
-  b.Static("GetLanguageValue", &ConfigTools::GetLanguageValue, {"id"})
-      .Static("SetGetLanguageValue", &ConfigTools::SetGetLanguageValue, {"hook"})
-      .Static("GetVipLv", &ConfigTools::GetVipLv)
-      .Static("SetGetVipLv", &ConfigTools::SetGetVipLv, {"hook"});
+// The class scripts know as ConfigTools: the config layer adds the rest
+// of its hooks as extensions.
+ClassBinder<ConfigToolsHooks> GameUtilsConfigToolsBinder() {
+  ClassBinder<ConfigToolsHooks> b("ConfigTools");
+  GameUtils::HookSlotProperty(b, "GetLanguageValue", ConfigToolsHooks::GetLanguageValue);
+  GameUtils::HookSlotProperty(b, "GetVipLv", ConfigToolsHooks::GetVipLv);
   return b;
 }
 
@@ -537,8 +538,8 @@ void RegisterGameUtilsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("BeiSaiErBezier", &GameUtilsBeiSaiErBezierBinder);
   RegisterExternsLuaTypes(registry);
 
-  registry.AddHook<ConfigTools::DelegateGetLanguageValue>("Game.DataCenter.ConfigTools::DelegateGetLanguageValue");
-  registry.AddHook<ConfigTools::DelegateGetVipLv>("Game.DataCenter.ConfigTools::DelegateGetVipLv");
+  registry.AddHook<ConfigToolsHooks::DelegateGetLanguageValue>("Game.DataCenter.ConfigTools::DelegateGetLanguageValue");
+  registry.AddHook<ConfigToolsHooks::DelegateGetVipLv>("Game.DataCenter.ConfigTools::DelegateGetVipLv");
   registry.AddHook<DataTools::PlayerValueHandler>("Game.DataCenter.DataTools::DelegatePlayerLv");
   registry.AddHook<DataTools::PlayerValueHandler>("Game.DataCenter.DataTools::DelegateGetPlayerPower");
   registry.AddHook<DataTools::ItemCountHandler>("Game.DataCenter.DataTools::DelegateGetItemCount");

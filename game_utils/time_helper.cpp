@@ -12,7 +12,7 @@
 #include "base/lang/numeric.h"
 #include "game_utils/format_tools.h"
 #include "game_utils/fun.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/wall_clock.h"
 
@@ -69,7 +69,7 @@ int64_t TimeHelperFloorSingle(double total) {
 
 std::string TimeHelperFill(int32_t id, CommonLang::Dyn value) {
   const std::array<CommonLang::Dyn, 1> values{std::move(value)};
-  return FormatTools::FormatStringMore(ConfigTools::GetLanguageValue(id), values);
+  return FormatTools::FormatStringMore(ConfigToolsHooks::GetLanguageValue(id).view(), values);
 }
 
 bool TimeHelperIsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -353,7 +353,7 @@ int32_t TimeHelper::GetTimeToWeekIndex() {
 std::string TimeHelper::GetTimeToWeekStr(const DateTime& dateTime) {
   const DayOfWeek day = dateTime.GetDayOfWeek();
   const int32_t index = day == DayOfWeek::Sunday ? 6 : static_cast<int32_t>(day) - 1;
-  return ConfigTools::GetLanguageValue(kTextMonday + index);
+  return ConfigToolsHooks::GetLanguageValue(kTextMonday + index).str();
 }
 
 std::string TimeHelper::GetTimeToWeek(const DateTime& dateTime) {
@@ -377,11 +377,11 @@ int32_t TimeHelper::GetDateTimeCompareByMillSecond(int64_t dateTime, int64_t com
 // --- relative-time texts ---
 
 std::string TimeHelper::GetOfflineTimeFormat(int64_t milliseconds) {
-  if (milliseconds <= 0) return ConfigTools::GetLanguageValue(kTextJustOffline);
+  if (milliseconds <= 0) return ConfigToolsHooks::GetLanguageValue(kTextJustOffline).str();
   // Measured on the device clock, as the labels always were.
   const TimeSpan span = TimeHelperDistance(milliseconds);
   if (span.TotalMinutes() >= 1) return CheckOutTimeFormat(span);
-  return ConfigTools::GetLanguageValue(kTextJustOffline);
+  return ConfigToolsHooks::GetLanguageValue(kTextJustOffline).str();
 }
 
 std::string TimeHelper::GetOutTimeFormat(int64_t milliseconds) {

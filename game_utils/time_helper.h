@@ -22,7 +22,7 @@
 // that moment.
 //
 // Texts: dates in the invariant culture (platform/engine/wall_clock.h);
-// language texts through ConfigTools::GetLanguageValue, "{0}" texts filled
+// language texts through ConfigToolsHooks::GetLanguageValue, "{0}" texts filled
 // by FormatTools::FormatStringMore: 910030221 elapsed minutes {0},
 // 910030231 elapsed hours {0}, 910030241 elapsed days {0}, 910811121 the
 // offline label under a minute (no placeholder), 910310221 the chat label

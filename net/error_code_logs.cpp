@@ -5,7 +5,7 @@
 #include "base/lang/str.h"
 #include "frame/ports/float_text_port.h"
 #include "game_utils/fun.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 
 const std::shared_ptr<ErrorCodeLogs>& ErrorCodeLogs::Instance() {
   static const std::shared_ptr<ErrorCodeLogs> instance = std::make_shared<ErrorCodeLogs>();
@@ -13,7 +13,7 @@ const std::shared_ptr<ErrorCodeLogs>& ErrorCodeLogs::Instance() {
 }
 
 void ErrorCodeLogs::ShowText(int32_t errorCode) const {
-  const int32_t language = ConfigTools::GetErrorCodeLanguage(errorCode);
+  const int32_t language = ConfigToolsHooks::GetErrorCodeLanguage(errorCode);
   if (language > 0) {
     FloatText::Show(language, CommonLang::Str(), 1.0f, "Warning");
     return;

@@ -2,7 +2,7 @@
 
 // ErrorCodeLogs: turns a server result code into a floating warning for the
 // player, by the language text the script layer assigns to the code
-// (ConfigTools::GetErrorCodeLanguage). A code with no text shows nothing
+// (ConfigToolsHooks::GetErrorCodeLanguage). A code with no text shows nothing
 // and writes one log line instead: an info line for a failed venture
 // battle verification (701812010), an error line for any other code.
 //

@@ -16,7 +16,7 @@
 #include "frame/ports/net_neighbour_port.h"
 #include "game_utils/fun.h"
 #include "game_utils/loom.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/time_helper.h"
 #include "net/server_main.h"
 
@@ -212,6 +212,6 @@ void NetHelper::DoEnterGameError(int32_t errorCode) {
 
 void NetHelper::ShowConnentErrorFloat(int32_t /*value*/) {
   Loom::QueueOnMainThread([] {
-    FloatText::Show(0, CommonLang::Str(ConfigTools::GetLanguageValue(941010041)), 3.0f, "Warning");
+    FloatText::Show(0, ConfigToolsHooks::GetLanguageValue(941010041), 3.0f, "Warning");
   });
 }

@@ -7,7 +7,8 @@
 #include <utility>
 
 #include "base/lang/exceptions.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/hook_slot_lua.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "net/error_code_logs.h"
 #include "net/lua_pb_view.h"
 #include "net/platform_type_tools.h"
@@ -126,10 +127,9 @@ void RegisterNetLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("ProtoHelper", &NetLuaProtoHelperBinder);
   registry.AddBinder("PlatformTypeTools", &NetLuaPlatformTypeToolsBinder);
   RegisterServerMainLuaTypes(registry);
-  registry.AddExtension<ConfigTools>([](ClassBinder<ConfigTools>& b) {
-    b.Static("GetErrorCodeLanguage", &ConfigTools::GetErrorCodeLanguage, {"errorCode"})
-        .Static("SetGetErrorCodeLanguage", &ConfigTools::SetGetErrorCodeLanguage, {"hook"});
+  registry.AddExtension<ConfigToolsHooks>([](ClassBinder<ConfigToolsHooks>& b) {
+    GameUtils::HookSlotProperty(b, "GetErrorCodeLanguage", ConfigToolsHooks::GetErrorCodeLanguage);
   });
-  registry.AddHook<ConfigTools::DelegateGetErrorCodeLanguage>(
+  registry.AddHook<ConfigToolsHooks::DelegateGetErrorCodeLanguage>(
       "Game.DataCenter.ConfigTools::DelegateGetErrorCodeLanguage");
 }

@@ -4,8 +4,8 @@
 // (`gamepb`, `impb`, `loginpb`, `dirpb`, `battlereportpb`, lua_pb_view.h),
 // the enums scripts name by path (`gamepb.ErrorCode`, `dirpb.PlatformType`
 // and the others of the client's list), ErrorCodeLogs, ServerMsg,
-// ProtoHelper and PlatformTypeTools, and the error-code language hook's
-// install on ConfigTools (`SetGetErrorCodeLanguage`).
+// ProtoHelper and PlatformTypeTools, and the error-code language hook as
+// a property of ConfigTools (`ConfigTools.GetErrorCodeLanguage`).
 //
 // For scripts: `ProtoHelper.ToServerMsg(msg [, fullName])` stamps a view
 // (the message's own type when no name is given; an unknown name is an

@@ -15,7 +15,7 @@
 #include "base/lang/exceptions.h"
 #include "game_utils/date_time.h"
 #include "game_utils/format_tools.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/time_helper.h"
 #include "platform/engine/wall_clock.h"
 #include "tolvane_paths.h"
@@ -54,7 +54,7 @@ class ClockScope {
   ClockScope() : mTz(Engine::TimeZone::Current()), mServerSet(TimeHelper::IsServerTimeSet()),
                  mServerOffset(TimeHelper::ServerTimeOffset()) {}
   ~ClockScope() {
-    ConfigTools::SetGetLanguageValue(nullptr);
+    ConfigToolsHooks::GetLanguageValue = nullptr;
     if (mServerSet)
       TimeHelper::SetServerTimeOffset(mServerOffset);
     else
@@ -99,10 +99,10 @@ void RunClockCommand(const ClockCommandOptions& options, CommandOutput& out) {
   }
   Engine::WallClock::SetFixed(deviceMs);
   TimeHelper::SetServerTimeOffset(options.serverOffsetMs);
-  ConfigTools::SetGetLanguageValue([texts](int32_t id) {
+  ConfigToolsHooks::GetLanguageValue = [texts](int32_t id) {
     const auto found = texts->find(id);
     return found != texts->end() ? found->second : std::string();
-  });
+  };
 
   const Engine::ZoneOffset zone = Engine::TimeZone::OffsetAt(deviceMs / 1000);
   const int64_t serverMs = TimeHelper::ServerTime();

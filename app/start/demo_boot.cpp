@@ -36,7 +36,7 @@
 #include "frame/ports/start_panels.h"
 #include "frame/ports/ui_shell_port.h"
 #include "game_utils/fun.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/ports/ui_manager_port.h"
 #include "game_utils/transform_helper.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
@@ -342,7 +342,7 @@ class StartDemoInstall {
 
   // The hooks the entry script installs hold functions of its state.
   static void ClearScriptHooks() {
-    ConfigTools::SetGetLanguageValue(nullptr);
+    ConfigToolsHooks::GetLanguageValue = nullptr;
     GameNotification::SetSendAllGameNotificationHandler(nullptr);
   }
 

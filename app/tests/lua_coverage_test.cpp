@@ -22,12 +22,13 @@
 #include "battle_play/client_editor_mgr.h"
 #include "battle_rules/battle_rules_types.h"
 #include "config/config_main.h"
+#include "config/config_tools_hook_lua_types.h"
 #include "frame/corouine_task.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/game_notification.h"
 #include "frame/lua_cor.h"
 #include "frame/lua_gen_config.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "frame/all_to_oneself_tasks.h"
 #include "frame/game_red_dot_module.h"
 #include "game_utils/ports/data_tools.h"
@@ -202,7 +203,7 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
   LuaCoverageWorld w;
   {
     auto fn = w.state.DoString("return function(id) return 'lang' .. id end", "coverage");
-    const auto hook = w.registry.MakeHook<ConfigTools::DelegateGetLanguageValue>(
+    const auto hook = w.registry.MakeHook<ConfigToolsHooks::DelegateGetLanguageValue>(
         "Game.DataCenter.ConfigTools::DelegateGetLanguageValue", fn.at(0));
     EXPECT_EQ(hook(910), "lang910");
   }
@@ -282,7 +283,7 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
   }
   {
     auto fn = w.state.DoString("return function(code) return code == 700101020 and 5 or 0 end", "coverage");
-    const auto hook = w.registry.MakeHook<ConfigTools::DelegateGetErrorCodeLanguage>(
+    const auto hook = w.registry.MakeHook<ConfigToolsHooks::DelegateGetErrorCodeLanguage>(
         "Game.DataCenter.ConfigTools::DelegateGetErrorCodeLanguage", fn.at(0));
     EXPECT_EQ(hook(700101020), 5);
     EXPECT_EQ(hook(1), 0);
@@ -307,16 +308,20 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
                                                           fn.at(0))("Stage", CommonLang::Str());
     EXPECT_EQ(w.Eval("Asked"), "Hero-Hero-?-Stage-");
   }
-  // Every bound hook type is one of the thirty-three above.
-  EXPECT_EQ(w.registry.HookNames().size(), 33u);
+  // Every bound hook type is one of the thirty-three above or one of
+  // ConfigTools' catalogue, which its own tests drive.
+  // ConfigToolsHooks' three are both.
+  size_t catalogue = 0;
+  for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + catalogue);
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {
   LuaCoverageWorld w;
   // A language hook installed by a script answers native lookups.
-  w.state.DoString("Game.DataCenter.ConfigTools.SetGetLanguageValue(function(id) return 'text ' .. id end)", "coverage");
-  EXPECT_EQ(ConfigTools::GetLanguageValue(7), "text 7");
-  ConfigTools::SetGetLanguageValue({});
+  w.state.DoString("Game.DataCenter.ConfigTools.GetLanguageValue = function(id) return 'text ' .. id end", "coverage");
+  EXPECT_EQ(ConfigToolsHooks::GetLanguageValue(7), "text 7");
+  ConfigToolsHooks::GetLanguageValue = nullptr;
 
   // LuaCor steps: the first inside Start, one a frame until it is done.
   w.state.DoString(

@@ -2,7 +2,8 @@
 //
 //   config_gen <schema folder> <output folder>
 //
-// Reads enums.json, records.json, rows.json, constant.json and counts.json,
+// Reads enums.json, records.json, rows.json, constant.json, registry.json,
+// hooks.json and counts.json,
 // checks them (see Check*), and writes into the output folder:
 //   config_enums.h/.cpp    every enum, and its member table
 //   config_records.h/.cpp  every value record, with Equals and GetHashCode
@@ -12,6 +13,9 @@
 //   config_tables.h/.cpp   the binder's field tables and the table catalogue
 //                          (with config_tables_internal.h, config_rows_<n>.cpp
 //                          and config_lists_<n>.cpp, which share the tables)
+//   config_main_tables*    the table registry (registry_gen.h)
+//   config_tools_hook_slots.h, config_tools_hook_lua_types.cpp
+//                          the script-installed hooks (hooks_gen.h)
 // A file is rewritten only when its text changes, so an unchanged schema
 // recompiles nothing.
 //
@@ -53,6 +57,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hooks_gen.h"
 #include "registry_gen.h"
 
 namespace {
@@ -324,6 +329,18 @@ void CheckSchema(GenSchema& s, const json& counts) {
       {"enums.json", s.enumsPlaceholder}, {"rows.json", s.rowsPlaceholder}, {"constant.json", s.constantPlaceholder}};
   for (const auto& [file, placeholder] : marked)
     if (placeholder) std::cerr << "config_gen: " << file << " is marked as a placeholder; its counts are not checked\n";
+}
+
+// The hook catalogue's size and its irregular delegate names, as declared.
+void CheckHookCounts(const config_hooks_gen::HookSchema& hooks, const json& counts) {
+  std::vector<std::string> errors;
+  ExpectCount(counts, "hooks", static_cast<int64_t>(hooks.hooks.size()), false, errors);
+  ExpectCount(counts, "irregularDelegates", config_hooks_gen::IrregularDelegateCount(hooks), false, errors);
+  if (!errors.empty()) {
+    std::string all = "hooks.json does not match counts.json:";
+    for (const std::string& e : errors) all += "\n  " + e;
+    throw GenError(all);
+  }
 }
 
 // ---- C++ text ----
@@ -699,6 +716,9 @@ int main(int argc, char** argv) {
     GenSchema s = ReadSchema(schemaDir);
     CheckSchema(s, ReadJson(schemaDir + "/counts.json"));
     const auto registryFiles = config_registry_gen::RegistryFiles(schemaDir);
+    const config_hooks_gen::HookSchema hooks = config_hooks_gen::ReadHooks(schemaDir);
+    if (hooks.present) CheckHookCounts(hooks, ReadJson(schemaDir + "/counts.json"));
+    const auto hookFiles = config_hooks_gen::HookFiles(hooks);
     WriteIfChanged(outDir + "/config_enums.h", EnumsHeader(s));
     WriteIfChanged(outDir + "/config_enums.cpp", EnumsSource(s));
     WriteIfChanged(outDir + "/config_records.h", RecordsHeader(s));
@@ -714,6 +734,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kGenListShards; ++i)
       WriteIfChanged(outDir + "/config_lists_" + std::to_string(i) + ".cpp", ListShardSource(s, i));
     for (const auto& [name, text] : registryFiles) WriteIfChanged(outDir + "/" + name, text);
+    for (const auto& [name, text] : hookFiles) WriteIfChanged(outDir + "/" + name, text);
   } catch (const std::exception& e) {
     std::cerr << "config_gen: error: " << e.what() << "\n";
     return 1;

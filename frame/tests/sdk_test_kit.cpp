@@ -82,7 +82,7 @@ void SdkBridgeWorld::InstallDataHooks() {
   DataTools::SetPlayerLv([] { return 31; });
   DataTools::SetPlayerPower([] { return 9000; });
   DataTools::SetGetItemCount([](int32_t item) { return item == 1994 ? 500 : item == 1993 ? 20 : 0; });
-  ConfigTools::SetGetVipLv([] { return 4; });
+  ConfigToolsHooks::GetVipLv = [] { return 4; };
 }
 
 void SdkBridgeWorld::ClearDataHooks() {
@@ -90,7 +90,7 @@ void SdkBridgeWorld::ClearDataHooks() {
   DataTools::SetPlayerLv(nullptr);
   DataTools::SetPlayerPower(nullptr);
   DataTools::SetGetItemCount(nullptr);
-  ConfigTools::SetGetVipLv(nullptr);
+  ConfigToolsHooks::GetVipLv = nullptr;
 }
 
 std::vector<std::string> SdkBridgeWorld::LinesWith(const std::string& part) const {

@@ -20,7 +20,7 @@
 #include "frame/ports/ui_tools_port.h"
 #include "frame/sdk_build_settings.h"
 #include "game_utils/fun.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/ports/data_tools.h"
 #include "game_utils/time_helper.h"
 #include "platform/device/publisher_sdk.h"

@@ -4,40 +4,39 @@
 #include <utility>
 
 #include "base/lang/exceptions.h"
-#include "game_utils/ports/hook_slot_internal.h"
+#include "game_utils/ports/hook_slot.h"
 
 namespace {
 
-GameUtils::HookSlot<std::shared_ptr<const gamepb::UserInfo>()>& ThePlayerInfoHook() {
-  static GameUtils::HookSlot<std::shared_ptr<const gamepb::UserInfo>()> slot;
+GameUtils::HookSlot<DataTools::PlayerInfoHandler>& ThePlayerInfoHook() {
+  static GameUtils::HookSlot<DataTools::PlayerInfoHandler> slot;
   return slot;
 }
 
-GameUtils::HookSlot<int32_t()>& ThePlayerLvHook() {
-  static GameUtils::HookSlot<int32_t()> slot;
+GameUtils::HookSlot<DataTools::PlayerValueHandler>& ThePlayerLvHook() {
+  static GameUtils::HookSlot<DataTools::PlayerValueHandler> slot;
   return slot;
 }
 
-GameUtils::HookSlot<int32_t()>& ThePlayerPowerHook() {
-  static GameUtils::HookSlot<int32_t()> slot;
+GameUtils::HookSlot<DataTools::PlayerValueHandler>& ThePlayerPowerHook() {
+  static GameUtils::HookSlot<DataTools::PlayerValueHandler> slot;
   return slot;
 }
 
-GameUtils::HookSlot<int32_t(int32_t)>& TheItemCountHook() {
-  static GameUtils::HookSlot<int32_t(int32_t)> slot;
+GameUtils::HookSlot<DataTools::ItemCountHandler>& TheItemCountHook() {
+  static GameUtils::HookSlot<DataTools::ItemCountHandler> slot;
   return slot;
 }
 
-GameUtils::HookSlot<bool(int32_t)>& TheFunctionOpenHook() {
-  static GameUtils::HookSlot<bool(int32_t)> slot;
+GameUtils::HookSlot<DataTools::IsFunctionOpenHandler>& TheFunctionOpenHook() {
+  static GameUtils::HookSlot<DataTools::IsFunctionOpenHandler> slot;
   return slot;
 }
 
-template <class Signature>
-std::shared_ptr<const std::function<Signature>> DataToolsHookOrThrow(
-    const GameUtils::HookSlot<Signature>& slot, const char* name) {
-  auto hook = slot.Get();
-  if (hook == nullptr)
+template <class Delegate>
+Delegate DataToolsHookOrThrow(const GameUtils::HookSlot<Delegate>& slot, const char* name) {
+  Delegate hook = slot.Get();
+  if (!hook)
     throw CommonLang::InvalidOperationException(std::string("DataTools.") + name +
                                                 " is not installed");
   return hook;
@@ -47,36 +46,35 @@ std::shared_ptr<const std::function<Signature>> DataToolsHookOrThrow(
 
 std::shared_ptr<const gamepb::UserInfo> DataTools::PlayerInfo() {
   std::shared_ptr<const gamepb::UserInfo> info =
-      (*DataToolsHookOrThrow(ThePlayerInfoHook(), "PlayerInfo"))();
+      DataToolsHookOrThrow(ThePlayerInfoHook(), "PlayerInfo")();
   if (info == nullptr)
     throw CommonLang::InvalidOperationException("DataTools.PlayerInfo answered none");
   return info;
 }
 
-int32_t DataTools::PlayerLv() { return (*DataToolsHookOrThrow(ThePlayerLvHook(), "PlayerLv"))(); }
+int32_t DataTools::PlayerLv() { return DataToolsHookOrThrow(ThePlayerLvHook(), "PlayerLv")(); }
 
 int32_t DataTools::PlayerPower() {
-  return (*DataToolsHookOrThrow(ThePlayerPowerHook(), "PlayerPower"))();
+  return DataToolsHookOrThrow(ThePlayerPowerHook(), "PlayerPower")();
 }
 
 int32_t DataTools::GetItemCount(int32_t itemConfigId) {
-  return (*DataToolsHookOrThrow(TheItemCountHook(), "GetItemCount"))(itemConfigId);
+  return DataToolsHookOrThrow(TheItemCountHook(), "GetItemCount")(itemConfigId);
 }
 
-bool DataTools::HasPlayerInfo() { return ThePlayerInfoHook().Get() != nullptr; }
+bool DataTools::HasPlayerInfo() { return static_cast<bool>(ThePlayerInfoHook()); }
 
-void DataTools::SetPlayerInfo(PlayerInfoHandler hook) { ThePlayerInfoHook().Set(std::move(hook)); }
-void DataTools::SetPlayerLv(PlayerValueHandler hook) { ThePlayerLvHook().Set(std::move(hook)); }
+void DataTools::SetPlayerInfo(PlayerInfoHandler hook) { ThePlayerInfoHook() = std::move(hook); }
+void DataTools::SetPlayerLv(PlayerValueHandler hook) { ThePlayerLvHook() = std::move(hook); }
 void DataTools::SetPlayerPower(PlayerValueHandler hook) {
-  ThePlayerPowerHook().Set(std::move(hook));
+  ThePlayerPowerHook() = std::move(hook);
 }
-void DataTools::SetGetItemCount(ItemCountHandler hook) { TheItemCountHook().Set(std::move(hook)); }
+void DataTools::SetGetItemCount(ItemCountHandler hook) { TheItemCountHook() = std::move(hook); }
 
 DataTools::IsFunctionOpenHandler DataTools::IsFunctionOpen() {
-  const auto hook = TheFunctionOpenHook().Get();
-  return hook != nullptr ? *hook : IsFunctionOpenHandler{};
+  return TheFunctionOpenHook().Get();
 }
 
 void DataTools::RegistIsFunctionOpenHandler(IsFunctionOpenHandler handler) {
-  TheFunctionOpenHook().Set(std::move(handler));
+  TheFunctionOpenHook() = std::move(handler);
 }

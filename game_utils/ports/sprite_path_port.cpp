@@ -3,24 +3,23 @@
 #include <utility>
 
 #include "base/lang/exceptions.h"
-#include "game_utils/ports/hook_slot_internal.h"
+#include "game_utils/ports/hook_slot.h"
 
 namespace {
 
-GameUtils::HookSlot<std::string(const std::string&)>& TheSpritePathHook() {
-  static GameUtils::HookSlot<std::string(const std::string&)> slot;
+GameUtils::HookSlot<SpritePathPort::HandlerGetSpritePath>& TheSpritePathHook() {
+  static GameUtils::HookSlot<SpritePathPort::HandlerGetSpritePath> slot;
   return slot;
 }
 
 }  // namespace
 
 std::string SpritePathPort::GetSpritePath(const std::string& key) {
-  const auto hook = TheSpritePathHook().Get();
-  if (hook == nullptr)
-    throw CommonLang::InvalidOperationException("ResMain.HandlerGetSpritePath is not installed");
-  return (*hook)(key);
+  const SpritePathPort::HandlerGetSpritePath hook = TheSpritePathHook().Get();
+  if (!hook) throw CommonLang::InvalidOperationException("ResMain.HandlerGetSpritePath is not installed");
+  return hook(key);
 }
 
 void SpritePathPort::SetHandlerGetSpritePath(HandlerGetSpritePath hook) {
-  TheSpritePathHook().Set(std::move(hook));
+  TheSpritePathHook() = std::move(hook);
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/lang/exceptions.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/ports/data_tools.h"
 
 namespace {
@@ -19,7 +19,6 @@ TEST(DataHooksTest, MissingHooksThrowNamingTheHook) {
     std::function<void()> read;
   };
   const Row rows[] = {
-      {"ConfigTools.GetVipLv", [] { ConfigTools::GetVipLv(); }},
       {"DataTools.PlayerInfo", [] { DataTools::PlayerInfo(); }},
       {"DataTools.PlayerLv", [] { DataTools::PlayerLv(); }},
       {"DataTools.PlayerPower", [] { DataTools::PlayerPower(); }},
@@ -37,12 +36,19 @@ TEST(DataHooksTest, MissingHooksThrowNamingTheHook) {
   }
 }
 
+// The VIP level is a config hook: unset, it reads as level 0.
+TEST(DataHooksTest, MissingVipLevelReadsAsZero) {
+  ConfigToolsHooks::GetVipLv = nullptr;
+  EXPECT_FALSE(ConfigToolsHooks::GetVipLv);
+  EXPECT_EQ(ConfigToolsHooks::GetVipLv(), 0);
+}
+
 TEST(DataHooksTest, InstalledHooksAnswerUntilUninstalled) {
-  ConfigTools::SetGetVipLv([] { return 6; });
+  ConfigToolsHooks::GetVipLv = [] { return 6; };
   DataTools::SetPlayerLv([] { return 31; });
   DataTools::SetPlayerPower([] { return 9000; });
   DataTools::SetGetItemCount([](int32_t item) { return item + 1; });
-  EXPECT_EQ(ConfigTools::GetVipLv(), 6);
+  EXPECT_EQ(ConfigToolsHooks::GetVipLv(), 6);
   EXPECT_EQ(DataTools::PlayerLv(), 31);
   EXPECT_EQ(DataTools::PlayerPower(), 9000);
   EXPECT_EQ(DataTools::GetItemCount(1993), 1994);
@@ -52,12 +58,12 @@ TEST(DataHooksTest, InstalledHooksAnswerUntilUninstalled) {
   EXPECT_TRUE(DataTools::HasPlayerInfo());
   EXPECT_THROW(DataTools::PlayerInfo(), CommonLang::InvalidOperationException);
 
-  ConfigTools::SetGetVipLv(nullptr);
+  ConfigToolsHooks::GetVipLv = nullptr;
   DataTools::SetPlayerLv(nullptr);
   DataTools::SetPlayerPower(nullptr);
   DataTools::SetGetItemCount(nullptr);
   DataTools::SetPlayerInfo(nullptr);
-  EXPECT_THROW(ConfigTools::GetVipLv(), CommonLang::InvalidOperationException);
+  EXPECT_EQ(ConfigToolsHooks::GetVipLv(), 0);
   EXPECT_THROW(DataTools::GetItemCount(1), CommonLang::InvalidOperationException);
   EXPECT_FALSE(DataTools::HasPlayerInfo());
 }

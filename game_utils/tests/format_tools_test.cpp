@@ -21,7 +21,7 @@
 #include "base/io/output_stream.h"
 #include "base/lang/composite_format.h"
 #include "base/lang/exceptions.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/used_res_font_port.h"
 #include "tolvane_paths.h"
 
@@ -55,14 +55,14 @@ class FormatToolsTest : public ::testing::Test {
     FormatTools::TEST_ClearPicFontCache();
   }
   void TearDown() override {
-    ConfigTools::SetGetLanguageValue(nullptr);
+    ConfigToolsHooks::GetLanguageValue = nullptr;
     GameUtils::UsedResFontPort::Install(nullptr);
   }
   static void InstallLanguage(std::map<int32_t, std::string> table) {
-    ConfigTools::SetGetLanguageValue([table = std::move(table)](int32_t id) {
+    ConfigToolsHooks::GetLanguageValue = [table = std::move(table)](int32_t id) {
       const auto it = table.find(id);
       return it != table.end() ? it->second : "?" + std::to_string(id);
-    });
+    };
   }
 };
 
@@ -162,7 +162,7 @@ TEST_F(FormatToolsTest, UnitWordsComeFromTheLanguageHookAtEachCall) {
   InstallLanguage({{910210121, "W"}, {910010011, "d"}});
   EXPECT_EQ(FormatTools::formatCurrencyNumValue(10500), "1W");
   EXPECT_EQ(FormatTools::SetCountdown_1(90061), "1d 01:01:01");
-  ConfigTools::SetGetLanguageValue(nullptr);  // no table yet: empty words
+  ConfigToolsHooks::GetLanguageValue = nullptr;  // no table yet: empty words
   EXPECT_EQ(FormatTools::formatCurrencyNumValue(10500), "1");
   EXPECT_EQ(FormatTools::SetCountdown(3725), "12");
   EXPECT_EQ(FormatTools::SetCountdown_OutTime(7200), "");

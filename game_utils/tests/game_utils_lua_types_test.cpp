@@ -13,7 +13,7 @@
 #include "game_utils/fun.h"
 #include "game_utils/game_utils_lua_types.h"
 #include "game_utils/loom.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/ports/data_tools.h"
 #include "game_utils/time_helper.h"
 #include "platform/engine/engine_log.h"
@@ -118,12 +118,12 @@ TEST(GameUtilsLuaTypesTest, PlayerDataHooksInstalledByAScriptAnswerNativeReads) 
   UtilsLuaWorld w;
   w.state.DoString(
       "local DC = Game.DataCenter\n"
-      "DC.ConfigTools.SetGetVipLv(function() return 7 end)\n"
+      "DC.ConfigTools.GetVipLv = function() return 7 end\n"
       "DC.DataTools.SetPlayerLv(function() return 31 end)\n"
       "DC.DataTools.SetPlayerPower(function() return 9000 end)\n"
       "DC.DataTools.SetGetItemCount(function(id) return id * 2 end)",
       "utils");
-  EXPECT_EQ(ConfigTools::GetVipLv(), 7);
+  EXPECT_EQ(ConfigToolsHooks::GetVipLv(), 7);
   EXPECT_EQ(DataTools::PlayerLv(), 31);
   EXPECT_EQ(DataTools::PlayerPower(), 9000);
   EXPECT_EQ(DataTools::GetItemCount(21), 42);
@@ -133,10 +133,11 @@ TEST(GameUtilsLuaTypesTest, PlayerDataHooksInstalledByAScriptAnswerNativeReads) 
   EXPECT_THROW(DataTools::PlayerLv(), Platform::Lua::LuaError);
   w.state.DoString(
       "local DC = Game.DataCenter\n"
-      "DC.ConfigTools.SetGetVipLv(nil); DC.DataTools.SetPlayerLv(nil)\n"
+      "DC.ConfigTools.GetVipLv = nil; DC.DataTools.SetPlayerLv(nil)\n"
       "DC.DataTools.SetPlayerPower(nil); DC.DataTools.SetGetItemCount(nil)",
       "utils");
-  EXPECT_THROW(ConfigTools::GetVipLv(), CommonLang::InvalidOperationException);
+  EXPECT_EQ(ConfigToolsHooks::GetVipLv(), 0);  // unset: no level, no error
+  EXPECT_EQ(w.Eval("return Game.DataCenter.ConfigTools.GetVipLv"), "nil");
   EXPECT_THROW(DataTools::GetItemCount(1), CommonLang::InvalidOperationException);
   EXPECT_EQ(w.Eval("return Game.DataCenter.DataTools.HasPlayerInfo()"), "false");
 }

@@ -18,7 +18,7 @@
 #include "base/lang/numeric.h"
 #include "game_utils/date_time.h"
 #include "game_utils/fun.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/time_helper.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_log.h"
@@ -59,13 +59,13 @@ const std::map<int32_t, std::string>& TimeLanguageTable() {
 class TimeHelperTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ConfigTools::SetGetLanguageValue([](int32_t id) {
+    ConfigToolsHooks::GetLanguageValue = [](int32_t id) {
       auto it = TimeLanguageTable().find(id);
       return it != TimeLanguageTable().end() ? it->second : "?" + std::to_string(id);
-    });
+    };
   }
   void TearDown() override {
-    ConfigTools::SetGetLanguageValue(nullptr);
+    ConfigToolsHooks::GetLanguageValue = nullptr;
     TimeHelper::ClearServerTime();
     WallClock::UseReal();
     TimeZone::Reset();
@@ -719,15 +719,15 @@ TEST_F(TimeHelperTest, ChatLabels) {
 TEST_F(TimeHelperTest, LanguageTextsComeThroughTheHook) {
   At(kTimeChina, kTimeChinaNow);
   std::vector<int32_t> asked;
-  ConfigTools::SetGetLanguageValue([&asked](int32_t id) {
+  ConfigToolsHooks::GetLanguageValue = [&asked](int32_t id) {
     asked.push_back(id);
     return std::string("<{0}>");
-  });
+  };
   EXPECT_EQ(TimeHelper::CheckOutTimeFormat(TimeSpan(3, 0, 0)), "<3>");
   EXPECT_EQ(TimeHelper::GetChatSystemMsgTime(1709565000000), "<23:10>");
   EXPECT_EQ(TimeHelper::GetTimeToWeekStr(DateTime(2024, 3, 10)), "<{0}>");  // no placeholder filled
   EXPECT_EQ(asked, (std::vector<int32_t>{910030231, 910310221, 910030327}));
-  ConfigTools::SetGetLanguageValue(nullptr);
+  ConfigToolsHooks::GetLanguageValue = nullptr;
   EXPECT_EQ(TimeHelper::GetOfflineTimeFormat(0), "");  // no hook yet: empty text
 }
 

@@ -12,7 +12,7 @@
 #include "frame/ports/float_text_port.h"
 #include "game_utils/fun.h"
 #include "game_utils/game_utils_lua_types.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/time_helper.h"
 #include "net/error_code_logs.h"
 #include "net/net_lua_types.h"
@@ -52,7 +52,7 @@ class ErrorCodeTipsTest : public ::testing::Test {
   }
   void TearDown() override {
     FloatText::Reset();
-    ConfigTools::SetGetErrorCodeLanguage(nullptr);
+    ConfigToolsHooks::GetErrorCodeLanguage = nullptr;
     Fun::SetNoticeLv(mNotice);
     TimeHelper::ClearServerTime();
     Platform::Engine::WallClock::UseReal();
@@ -66,7 +66,7 @@ class ErrorCodeTipsTest : public ::testing::Test {
 };
 
 TEST_F(ErrorCodeTipsTest, ACodeWithATextFloatsItAndOneWithoutLogsOneLine) {
-  ConfigTools::SetGetErrorCodeLanguage([](int32_t code) { return code == 700101020 ? 9101 : code == 5 ? -1 : 0; });
+  ConfigToolsHooks::GetErrorCodeLanguage = [](int32_t code) { return code == 700101020 ? 9101 : code == 5 ? -1 : 0; };
   struct Case {
     int32_t code;
     std::vector<std::string> lines;
@@ -95,7 +95,7 @@ TEST_F(ErrorCodeTipsTest, ACodeWithATextFloatsItAndOneWithoutLogsOneLine) {
     }
   }
   // No hook: no code has a text.
-  ConfigTools::SetGetErrorCodeLanguage(nullptr);
+  ConfigToolsHooks::GetErrorCodeLanguage = nullptr;
   log.Clear();
   ErrorCodeLogs::Instance()->ShowText(700101020);
   EXPECT_EQ(log.Lines().size(), 1u);
@@ -104,10 +104,10 @@ TEST_F(ErrorCodeTipsTest, ACodeWithATextFloatsItAndOneWithoutLogsOneLine) {
 
 TEST_F(ErrorCodeTipsTest, EveryNamespacesCodeAsksForItsText) {
   std::vector<int32_t> asked;
-  ConfigTools::SetGetErrorCodeLanguage([&asked](int32_t code) {
+  ConfigToolsHooks::GetErrorCodeLanguage = [&asked](int32_t code) {
     asked.push_back(code);
     return 1;
-  });
+  };
   const ErrorCodeLogs& logs = *ErrorCodeLogs::Instance();
   logs.ShowErrorCodeTips(gamepb::Verify_Token_Expired);
   logs.ShowErrorCode(gamepb::Venture_BattleVerifyFailed);
@@ -163,8 +163,8 @@ TEST_F(ErrorCodeTipsTest, ScriptsReachTheTipsTheStampAndTheConversions) {
   const auto eval = [&state](const std::string& expression) {
     return state.ToText(state.DoString("return " + expression, "tips").at(0));
   };
-  state.DoString("Game.DataCenter.ConfigTools.SetGetErrorCodeLanguage(function(code) "
-                 "return code == gamepb.ErrorCode.Verify_Token_Expired and 77 or 0 end)",
+  state.DoString("Game.DataCenter.ConfigTools.GetErrorCodeLanguage = function(code) "
+                 "return code == gamepb.ErrorCode.Verify_Token_Expired and 77 or 0 end",
                  "tips");
   EXPECT_EQ(eval("Game.DataCenter.ConfigTools.GetErrorCodeLanguage(700101020)"), "77");
   state.DoString("ErrorCodeLogs.Instance():ShowErrorCodeTips(gamepb.ErrorCode.Verify_Token_Expired)", "tips");
@@ -185,8 +185,9 @@ TEST_F(ErrorCodeTipsTest, ScriptsReachTheTipsTheStampAndTheConversions) {
             "1:4");
   EXPECT_EQ(eval("PlatformTypeTools.ToGamePbType(dirpb.PlatformType.Type_Quick)"), "2");
   EXPECT_EQ(eval("PlatformTypeTools.ToLoginPbType(9)"), "9");
-  state.DoString("Game.DataCenter.ConfigTools.SetGetErrorCodeLanguage(nil)", "tips");
-  EXPECT_EQ(ConfigTools::GetErrorCodeLanguage(700101020), 0);
+  state.DoString("Game.DataCenter.ConfigTools.GetErrorCodeLanguage = nil", "tips");
+  EXPECT_EQ(eval("Game.DataCenter.ConfigTools.GetErrorCodeLanguage"), "nil");
+  EXPECT_EQ(ConfigToolsHooks::GetErrorCodeLanguage(700101020), 0);
 }
 
 }  // namespace

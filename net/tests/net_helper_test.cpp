@@ -22,7 +22,7 @@
 #include "frame/ports/net_neighbour_port.h"
 #include "game_utils/fun.h"
 #include "game_utils/loom.h"
-#include "game_utils/ports/config_tools.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/time_helper.h"
 #include "net/net_error.h"
 #include "net/net_helper.h"
@@ -171,7 +171,7 @@ class NetHelperTest : public ::testing::Test {
     NetNeighbourPort::Reset();
     ChatPort::Reset();
     FloatText::Reset();
-    ConfigTools::SetGetLanguageValue(nullptr);
+    ConfigToolsHooks::GetLanguageValue = nullptr;
     GameApp::InGame = false;
   }
 
@@ -408,7 +408,7 @@ TEST_F(NetHelperTest, ResumeAfterAPauseReportsTheLossAndReconnects) {
 }
 
 TEST_F(NetHelperTest, ConnectionErrorFloatShowsItsLanguageTextOnTheMainThread) {
-  ConfigTools::SetGetLanguageValue([](int32_t id) { return "text " + std::to_string(id); });
+  ConfigToolsHooks::GetLanguageValue = [](int32_t id) { return "text " + std::to_string(id); };
   NetHelper::ShowConnentErrorFloat(5);
   EXPECT_TRUE(Take().empty()) << "queued, not shown at once";
   Step(1);

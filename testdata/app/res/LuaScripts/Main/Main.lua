@@ -4,9 +4,9 @@ local DataCenter = require("Data/DataCenter")
 local GameApp = Game.App.GameApp
 local Lang = Game.DataCenter.ConfigTools
 
-Lang.SetGetLanguageValue(function(id)
+Lang.GetLanguageValue = function(id)
   return DataCenter.TryGetValue("Language", id) or tostring(id)
-end)
+end
 
 Game.GameNotification.SendAllGameNotificationHandler = function()
   print("notifications: the daily reminder is due")
