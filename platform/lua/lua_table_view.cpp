@@ -100,7 +100,8 @@ LuaTableView::Value LuaTableView::Read(const Slot& slot, Kind kind) const {
       int isInteger = 0;
       out.integer = lua_tointegerx(L, -1, &isInteger);
       if (isInteger == 0) throw fail("number has no integer representation");
-      if (kind == Kind::Int && !std::in_range<int32_t>(out.integer)) throw fail("integer out of range");
+      if (kind == Kind::Int && !std::in_range<int32_t>(out.integer))
+        throw fail("integer out of range");
       break;
     }
     case Kind::Float:
@@ -160,7 +161,8 @@ LuaRef LuaTableView::GetTable(std::string_view key) const {
 
 int32_t LuaTableView::Length() const {
   const Value v = Read(Slot{{}, 0, Slot::kLength}, Kind::Int);
-  if (v.present && v.integer < 0) throw LuaError("the length: a count expected, got " + std::to_string(v.integer));
+  if (v.present && v.integer < 0)
+    throw LuaError("the length: a count expected, got " + std::to_string(v.integer));
   return static_cast<int32_t>(v.integer);
 }
 

@@ -28,7 +28,9 @@ class LuaTableViewTest : public ::testing::Test {
     Platform::Lua::InstallMarshal(mState.State());
   }
 
-  LuaRef Eval(const std::string& expression) { return std::move(mState.DoString("return " + expression, "t").at(0)); }
+  LuaRef Eval(const std::string& expression) {
+    return std::move(mState.DoString("return " + expression, "t").at(0));
+  }
   int Top() { return lua_gettop(mState.State().Raw()); }
 
   // The error text of `read`, or "" when it does not throw.
@@ -102,12 +104,16 @@ TEST_F(LuaTableViewTest, AValueOfTheWrongKindIsAnErrorNamingTheKey) {
     const char* message;
   } cases[] = {
       {"text as int", [&] { view.GetInt("Text"); }, "field 'Text': integer expected, got string"},
-      {"fraction as int", [&] { view.GetInt("Half"); }, "field 'Half': number has no integer representation"},
-      {"fraction as long", [&] { view.GetLong("Half"); }, "field 'Half': number has no integer representation"},
+      {"fraction as int", [&] { view.GetInt("Half"); },
+       "field 'Half': number has no integer representation"},
+      {"fraction as long", [&] { view.GetLong("Half"); },
+       "field 'Half': number has no integer representation"},
       {"past int", [&] { view.GetInt("Huge"); }, "field 'Huge': integer out of range"},
-      {"text as float", [&] { view.GetFloat("Text"); }, "field 'Text': number expected, got string"},
+      {"text as float", [&] { view.GetFloat("Text"); },
+       "field 'Text': number expected, got string"},
       {"number as text", [&] { view.GetStr("Num"); }, "field 'Num': string expected, got number"},
-      {"number as bool", [&] { view.GetBool("Flag"); }, "field 'Flag': boolean expected, got number"},
+      {"number as bool", [&] { view.GetBool("Flag"); },
+       "field 'Flag': boolean expected, got number"},
       {"number as table", [&] { view.GetTable("Num"); }, "field 'Num': table expected, got number"},
       {"element", [&] { view.IntAt(1); }, "element 1: integer expected, got string"},
   };
@@ -126,7 +132,8 @@ TEST_F(LuaTableViewTest, ReadsGoThroughMetamethodsAndTheirErrorsComeBack) {
   EXPECT_EQ(view.Length(), 3);
   EXPECT_NE(ErrorOf([&] { view.Has("Boom"); }).find("no Boom"), std::string::npos);
   const LuaRef badLength = Eval("setmetatable({}, { __len = function() return -1 end })");
-  EXPECT_EQ(ErrorOf([&] { LuaTableView(badLength).Length(); }), "the length: a count expected, got -1");
+  EXPECT_EQ(ErrorOf([&] { LuaTableView(badLength).Length(); }),
+            "the length: a count expected, got -1");
   EXPECT_EQ(Top(), Platform::Lua::LuaState::kBaseStackHeight);
 }
 
