@@ -7,187 +7,82 @@
 #include "platform/lua/lua_marshal.h"
 #include "platform/lua/lua_type_registry.h"
 
+// The maker of a record's class: New() and the fields under their own
+// names (the script tables' column names), each spelt once, as is the
+// class name.
+#define CFG_PARAM_FIELD_(b, name) b.Field(#name, &C::name);
+#define CFG_PARAM_RECORD(Record, ...)             \
+  [] {                                            \
+    using C = Record;                             \
+    Platform::Lua::ClassBinder<C> b(#Record);     \
+    b.Constructor<>();                            \
+    CL_FOR_EACH(CFG_PARAM_FIELD_, b, __VA_ARGS__) \
+    return b;                                     \
+  }
+
 namespace {
 
-using Platform::Lua::ClassBinder;
-
-// Fields under their own names (the script tables' column names), each
-// spelt once; C is the record type.
-#define CFG_PARAM_FIELD_(b, name) b.Field(#name, &C::name);
-#define CFG_PARAM_FIELDS(b, ...) CL_FOR_EACH(CFG_PARAM_FIELD_, b, __VA_ARGS__)
-
-template <class T>
-ClassBinder<T> CfgParamRecord(const char* name) {
-  ClassBinder<T> b(name);
-  b.template Constructor<>();
-  return b;
-}
-
-ClassBinder<IDNumParam> CfgParamIdNum() {
-  using C = IDNumParam;
-  ClassBinder<C> b = CfgParamRecord<C>("IDNumParam");
-  CFG_PARAM_FIELDS(b, ID, Num, Str)
-  return b;
-}
-
-ClassBinder<ChatLookConfigParam> CfgParamChatLook() {
-  using C = ChatLookConfigParam;
-  ClassBinder<C> b = CfgParamRecord<C>("ChatLookConfigParam");
-  CFG_PARAM_FIELDS(b, ID, ChatLookType, ChatLookGroup, EmojiID, ChatPictureID)
-  return b;
-}
-
-ClassBinder<BuildingBaseConfigParam> CfgParamBuildingBase() {
-  using C = BuildingBaseConfigParam;
-  ClassBinder<C> b = CfgParamRecord<C>("BuildingBaseConfigParam");
-  CFG_PARAM_FIELDS(b, BuildingSub, BuildingType, IsProduction, MaxLv, UpgradeCid, MaxNum,
-                   BuildingName, Function, OpenType, ManRes, ID, BuildingAreaType,
-                   StaffConfiguration, BuildingSize, Pavement, WorkPos, WallPos)
-  return b;
-}
-
-ClassBinder<BuildingFuncPosConfigParam> CfgParamBuildingFuncPos() {
-  using C = BuildingFuncPosConfigParam;
-  ClassBinder<C> b = CfgParamRecord<C>("BuildingFuncPosConfigParam");
-  CFG_PARAM_FIELDS(b, ID, DirectArrowScale, DirectArrowMinScale, Function, FuncIcon, HintRes,
-                   FuncTipsPosition, HintPosition, ResourcePosition, ProgressBarPosition,
-                   NamePosition, LvPosition, CountsPosition, SurePosition)
-  return b;
-}
-
-ClassBinder<BuildingUpgradeConfigParam> CfgParamBuildingUpgrade() {
-  using C = BuildingUpgradeConfigParam;
-  ClassBinder<C> b = CfgParamRecord<C>("BuildingUpgradeConfigParam");
-  CFG_PARAM_FIELDS(b, ID, BuildingBase, WorkerNum, SkinID, MaxProduceTime, RecoveryITotem,
-                   BuildingLv, BuildRewardBoom)
-  return b;
-}
-
-ClassBinder<HomePlantConfigParam> CfgParamHomePlant() {
-  using C = HomePlantConfigParam;
-  ClassBinder<C> b = CfgParamRecord<C>("HomePlantConfigParam");
-  CFG_PARAM_FIELDS(b, ID, Time, ShowTime)
-  return b;
-}
-
-ClassBinder<SkelanTypeParam> CfgParamSkelanType() {
-  using C = SkelanTypeParam;
-  ClassBinder<C> b = CfgParamRecord<C>("SkelanTypeParam");
-  CFG_PARAM_FIELDS(b, SkelanType_Skelan, SkelanType_Name, SkelanType_Time)
-  return b;
-}
-
-ClassBinder<HomeResidentConfigParam> CfgParamHomeResident() {
-  using C = HomeResidentConfigParam;
-  ClassBinder<C> b = CfgParamRecord<C>("HomeResidentConfigParam");
-  CFG_PARAM_FIELDS(b, ID, UnitCid, SkelanTime, WorkingTime)
-  return b;
-}
-
-ClassBinder<HomeWorkerSynsConfigParam> CfgParamWorkerSyns() {
-  using C = HomeWorkerSynsConfigParam;
-  ClassBinder<C> b = CfgParamRecord<C>("HomeWorkerSynsConfigParam");
-  CFG_PARAM_FIELDS(b, ID, OutputUp, Level, Quality)
-  return b;
-}
-
-ClassBinder<HonourConfigParam> CfgParamHonour() {
-  using C = HonourConfigParam;
-  ClassBinder<C> b = CfgParamRecord<C>("HonourConfigParam");
-  CFG_PARAM_FIELDS(b, ID, Level, Index, SmallIcon)
-  return b;
-}
-
-ClassBinder<SoundConfigParam> CfgParamSound() {
-  using C = SoundConfigParam;
-  ClassBinder<C> b = CfgParamRecord<C>("SoundConfigParam");
-  CFG_PARAM_FIELDS(b, IdName, IsCache, IsLoop, PlayInterval, ResourcesPath)
-  return b;
-}
-
-ClassBinder<SpellEffectConfigParam> CfgParamSpellEffect() {
-  using C = SpellEffectConfigParam;
-  ClassBinder<C> b = CfgParamRecord<C>("SpellEffectConfigParam");
-  CFG_PARAM_FIELDS(b, IdName, SpellEffectType, Audio)
-  return b;
-}
-
-ClassBinder<UIResourceConfigParam> CfgParamUIResource() {
-  using C = UIResourceConfigParam;
-  ClassBinder<C> b = CfgParamRecord<C>("UIResourceConfigParam");
-  CFG_PARAM_FIELDS(b, UIType, UIPath, UIName, MainAroundEffect, UIAnimationIn, UIAnimationOut,
-                   GoToTagert, Function, MaskValue, AdaptScreenArea)
-  return b;
-}
-
-ClassBinder<BuildingOrnamentConfig> CfgParamOrnament() {
+Platform::Lua::ClassBinder<BuildingOrnamentConfig> CfgParamOrnament() {
   using C = BuildingOrnamentConfig;
-  ClassBinder<C> b = CfgParamRecord<C>("BuildingOrnamentConfig");
-  CFG_PARAM_FIELDS(b, skinId, ornamentRes, scaleConfig, relatedPos)
+  auto b = CFG_PARAM_RECORD(BuildingOrnamentConfig, skinId, ornamentRes, scaleConfig, relatedPos)();
   b.Method("AddOrnamentRes", &C::AddOrnamentRes, {"res"})
       .Method("AddScaleConfig", &C::AddScaleConfig, {"scale"})
       .Method("AddRelatedPos", &C::AddRelatedPos, {"pos"});
   return b;
 }
 
-ClassBinder<MapEffectParam> CfgParamMapEffect() {
-  using C = MapEffectParam;
-  ClassBinder<C> b = CfgParamRecord<C>("MapEffectParam");
-  CFG_PARAM_FIELDS(b, fileName, filePath)
-  return b;
-}
-
-ClassBinder<IdNumStruct> CfgParamIdNumStruct() {
-  using C = IdNumStruct;
-  ClassBinder<C> b = CfgParamRecord<C>("IdNumStruct");
-  CFG_PARAM_FIELDS(b, ID, Num, Str, Pro, Weight)
-  return b;
-}
-
-ClassBinder<PositionStruct> CfgParamPosition() {
-  using C = PositionStruct;
-  ClassBinder<C> b = CfgParamRecord<C>("PositionStruct");
-  CFG_PARAM_FIELDS(b, Pos_ID, Pos_X, Pos_Y, Pos_Z, Pos_W)
-  return b;
-}
-
-ClassBinder<RelatedPositionStruct> CfgParamRelatedPosition() {
-  using C = RelatedPositionStruct;
-  ClassBinder<C> b = CfgParamRecord<C>("RelatedPositionStruct");
-  CFG_PARAM_FIELDS(b, GridIndex, SubGridIndex, Offset_X, Offset_Y, Offset_Z)
-  return b;
-}
-
-ClassBinder<HeroAttrTypeStruct> CfgParamHeroAttrType() {
-  using C = HeroAttrTypeStruct;
-  ClassBinder<C> b = CfgParamRecord<C>("HeroAttrTypeStruct");
-  CFG_PARAM_FIELDS(b, HAT_HeroAttr, HAT_Num, HAT_Per)
-  return b;
-}
-
-#undef CFG_PARAM_FIELDS
-#undef CFG_PARAM_FIELD_
-
 }  // namespace
 
 void RegisterConfigParamLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("IDNumParam", &CfgParamIdNum);
-  registry.AddBinder("ChatLookConfigParam", &CfgParamChatLook);
-  registry.AddBinder("BuildingBaseConfigParam", &CfgParamBuildingBase);
-  registry.AddBinder("BuildingFuncPosConfigParam", &CfgParamBuildingFuncPos);
-  registry.AddBinder("BuildingUpgradeConfigParam", &CfgParamBuildingUpgrade);
-  registry.AddBinder("HomePlantConfigParam", &CfgParamHomePlant);
-  registry.AddBinder("SkelanTypeParam", &CfgParamSkelanType);
-  registry.AddBinder("HomeResidentConfigParam", &CfgParamHomeResident);
-  registry.AddBinder("HomeWorkerSynsConfigParam", &CfgParamWorkerSyns);
-  registry.AddBinder("HonourConfigParam", &CfgParamHonour);
-  registry.AddBinder("SoundConfigParam", &CfgParamSound);
-  registry.AddBinder("SpellEffectConfigParam", &CfgParamSpellEffect);
-  registry.AddBinder("UIResourceConfigParam", &CfgParamUIResource);
+  registry.AddBinder("IDNumParam", CFG_PARAM_RECORD(IDNumParam, ID, Num, Str));
+  registry.AddBinder("ChatLookConfigParam",
+                     CFG_PARAM_RECORD(ChatLookConfigParam, ID, ChatLookType, ChatLookGroup, EmojiID,
+                                      ChatPictureID));
+  registry.AddBinder(
+      "BuildingBaseConfigParam",
+      CFG_PARAM_RECORD(BuildingBaseConfigParam, BuildingSub, BuildingType, IsProduction, MaxLv,
+                       UpgradeCid, MaxNum, BuildingName, Function, OpenType, ManRes, ID,
+                       BuildingAreaType, StaffConfiguration, BuildingSize, Pavement, WorkPos,
+                       WallPos));
+  registry.AddBinder(
+      "BuildingFuncPosConfigParam",
+      CFG_PARAM_RECORD(BuildingFuncPosConfigParam, ID, DirectArrowScale, DirectArrowMinScale,
+                       Function, FuncIcon, HintRes, FuncTipsPosition, HintPosition,
+                       ResourcePosition, ProgressBarPosition, NamePosition, LvPosition,
+                       CountsPosition, SurePosition));
+  registry.AddBinder(
+      "BuildingUpgradeConfigParam",
+      CFG_PARAM_RECORD(BuildingUpgradeConfigParam, ID, BuildingBase, WorkerNum, SkinID,
+                       MaxProduceTime, RecoveryITotem, BuildingLv, BuildRewardBoom));
+  registry.AddBinder("HomePlantConfigParam",
+                     CFG_PARAM_RECORD(HomePlantConfigParam, ID, Time, ShowTime));
+  registry.AddBinder("SkelanTypeParam", CFG_PARAM_RECORD(SkelanTypeParam, SkelanType_Skelan,
+                                                         SkelanType_Name, SkelanType_Time));
+  registry.AddBinder("HomeResidentConfigParam", CFG_PARAM_RECORD(HomeResidentConfigParam, ID,
+                                                                 UnitCid, SkelanTime, WorkingTime));
+  registry.AddBinder("HomeWorkerSynsConfigParam",
+                     CFG_PARAM_RECORD(HomeWorkerSynsConfigParam, ID, OutputUp, Level, Quality));
+  registry.AddBinder("HonourConfigParam",
+                     CFG_PARAM_RECORD(HonourConfigParam, ID, Level, Index, SmallIcon));
+  registry.AddBinder("SoundConfigParam", CFG_PARAM_RECORD(SoundConfigParam, IdName, IsCache, IsLoop,
+                                                          PlayInterval, ResourcesPath));
+  registry.AddBinder("SpellEffectConfigParam",
+                     CFG_PARAM_RECORD(SpellEffectConfigParam, IdName, SpellEffectType, Audio));
+  registry.AddBinder("UIResourceConfigParam",
+                     CFG_PARAM_RECORD(UIResourceConfigParam, UIType, UIPath, UIName,
+                                      MainAroundEffect, UIAnimationIn, UIAnimationOut, GoToTagert,
+                                      Function, MaskValue, AdaptScreenArea));
   registry.AddBinder("Game.DataCenter.BuildingOrnamentConfig", &CfgParamOrnament);
-  registry.AddBinder("MapEffectParam", &CfgParamMapEffect);
-  registry.AddBinder("IdNumStruct", &CfgParamIdNumStruct);
-  registry.AddBinder("PositionStruct", &CfgParamPosition);
-  registry.AddBinder("RelatedPositionStruct", &CfgParamRelatedPosition);
-  registry.AddBinder("HeroAttrTypeStruct", &CfgParamHeroAttrType);
+  registry.AddBinder("MapEffectParam", CFG_PARAM_RECORD(MapEffectParam, fileName, filePath));
+  registry.AddBinder("IdNumStruct", CFG_PARAM_RECORD(IdNumStruct, ID, Num, Str, Pro, Weight));
+  registry.AddBinder("PositionStruct",
+                     CFG_PARAM_RECORD(PositionStruct, Pos_ID, Pos_X, Pos_Y, Pos_Z, Pos_W));
+  registry.AddBinder("RelatedPositionStruct",
+                     CFG_PARAM_RECORD(RelatedPositionStruct, GridIndex, SubGridIndex, Offset_X,
+                                      Offset_Y, Offset_Z));
+  registry.AddBinder("HeroAttrTypeStruct",
+                     CFG_PARAM_RECORD(HeroAttrTypeStruct, HAT_HeroAttr, HAT_Num, HAT_Per));
 }
+
+#undef CFG_PARAM_RECORD
+#undef CFG_PARAM_FIELD_
