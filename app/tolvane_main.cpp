@@ -251,9 +251,10 @@ int main(int argc, char** argv) {
   auto* res = app.add_subcommand("res", "Load a sprite from a shared atlas, a text and an instance through one asset loader over installed bundles; print bundle, asset and atlas counts before and after its Destroy");
   res->add_option("--res", resFolder, "Installed persistent folder with ABVersion.dat, ABMap.dat and bundle/ (default testdata/res/demo)");
   tolvane::ConfigCommandOptions configOptions;
-  auto* config = app.add_subcommand("config", "Run the first config load over testdata/config/local with its script entry: Constant, then one table per frame; print the request order, the counts and the progress, and with --table and --id one row");
+  auto* config = app.add_subcommand("config", "Run the first config load over testdata/config/local with its script entry: Constant, then one table per frame; print the request order, the counts and the progress, with --table and --id one row, and with --ui a script-held UI form row");
   config->add_option("--table", configOptions.table, "A table by file name (Drop) or row type (DropConfig)");
   config->add_option("--id", configOptions.id, "The key of the row to print");
+  config->add_option("--ui", configOptions.ui, "A UI form whose row the scripts lend through ConfigTools (Panel_Main)");
   app.require_subcommand(0, 1);
 
   try {

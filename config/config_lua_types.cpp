@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "config/config_main.h"
+#include "config/config_params_lua_types.h"
 #include "config/config_tools_hook_lua_types.h"
+#include "config/config_tools_lua_types.h"
 #include "frame/lua_env_manager.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
@@ -75,4 +77,6 @@ void RegisterConfigLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddHook<ConfigMain::HandlerStartLoadConfig>("ConfigMain::HandlerStartLoadConfig");
   registry.AddHook<Resource::ResMain::HandlerLoadConfigToLua>("Game.Resource.ResMain::LoadConfigToLuaHandler");
   RegisterConfigToolsHookLuaTypes(registry);
+  RegisterConfigToolsLuaTypes(registry);
+  RegisterConfigParamLuaTypes(registry);
 }

@@ -14,4 +14,5 @@ namespace Platform::Lua {
 class LuaTypeRegistry;
 }
 
+// REQUIRES: the registry binds ConfigToolsHooks (RegisterGameUtilsLuaTypes).
 void RegisterConfigLuaTypes(Platform::Lua::LuaTypeRegistry& registry);

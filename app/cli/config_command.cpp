@@ -21,8 +21,11 @@
 #include "config/config_lua_types.h"
 #include "config/config_main.h"
 #include "config/config_tables.h"
+#include "config/config_tools.h"
+#include "config/config_tools_hook_lua_types.h"
 #include "config/constant_config.h"
 #include "frame/coroutine_mgr.h"
+#include "game_utils/game_utils_lua_types.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
@@ -53,6 +56,7 @@ class CfgCmdScope {
     ConfigMain::StartLoadGameConfig = nullptr;
     ConfigMain::idPartFunc = nullptr;
     Resource::ResMain::LoadConfigToLuaHandler = nullptr;
+    ForgetConfigToolsScriptHooks();
     Resource::ResMain::Instance().RemoveConfigLoadSuccessListener(noticeToken);
     ResourceManager::ResourceType = mType;
   }
@@ -138,6 +142,27 @@ std::string CfgCmdJoin(const std::vector<std::string>& names) {
   return text;
 }
 
+// A UI form's row through ConfigTools, asked twice: the scripts fill a
+// present row once, and are asked again for a missing one.
+int CfgCmdShowUIForm(const std::string& uiName, Platform::Lua::AppLuaState& lua, CommandOutput& out) {
+  const CommonLang::Str name(uiName);
+  const CommonLang::Ref<UIResourceConfigParam> row = ConfigTools::GetUIResourceConfigParam(name);
+  ConfigTools::GetUIResourceConfigParam(name);
+  const std::string lent = lua.ToText(lua.DoString("return lent", "lent").at(0));
+  nlohmann::json form;
+  if (row != nullptr)
+    form = {{"UIName", row->UIName.str()}, {"UIType", row->UIType}, {"UIPath", row->UIPath.str()},
+            {"MaskValue", row->MaskValue}, {"AdaptScreenArea", row->AdaptScreenArea}};
+  out.Json()["ui"] = {{"name", uiName}, {"row", form}, {"asked", std::stoi(lent)}};
+  out.Line(row != nullptr ? fmt::format("ConfigTools UI form {}: {} (the scripts asked {} time(s) for 2 lookups)",
+                                        uiName, form.dump(), lent)
+                          : fmt::format("ConfigTools UI form {}: none (the scripts asked {} time(s) for 2 lookups)",
+                                        uiName, lent));
+  if (row != nullptr) return 0;
+  out.Fail(fmt::format("the scripts lend no UI form {}", uiName));
+  return 1;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultConfigFolder() {
@@ -158,6 +183,7 @@ int RunConfigCommand(const ConfigCommandOptions& options, CommandOutput& out) {
 
   Engine::LogCapture log;
   Platform::Lua::LuaTypeRegistry registry;
+  RegisterGameUtilsLuaTypes(registry);
   RegisterConfigLuaTypes(registry);
   Platform::Lua::AppLuaState lua([scripts](const std::string& name) -> std::optional<std::string> {
     const std::filesystem::path file = scripts / (name + ".lua");
@@ -275,6 +301,8 @@ int RunConfigCommand(const ConfigCommandOptions& options, CommandOutput& out) {
       ++failures;
     }
   }
+
+  if (!options.ui.empty()) failures += CfgCmdShowUIForm(options.ui, lua, out);
 
   int errors = 0;
   for (const Engine::LogEntry& entry : log.Entries()) {

@@ -6,7 +6,9 @@
 // reads Constant and requests the tables one per frame on a stepped
 // runtime. It prints the request order (first and last five), the counts,
 // the load progress and, with --table and --id, one row of the texts the
-// loader holds.
+// loader holds; with --ui, a UI form's row that the scripts lend through
+// ConfigTools, looked up twice (a row is cached, a missing one asked
+// again).
 
 #include <filesystem>
 #include <string>
@@ -19,6 +21,7 @@ struct ConfigCommandOptions {
   std::filesystem::path folder;  // default testdata/config/local
   std::string table;             // a table's file name ("Drop") or row type ("DropConfig")
   std::string id;                // the key of the row asked for
+  std::string ui;                // a UI form name for ConfigTools
 };
 
 std::filesystem::path DefaultConfigFolder();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/config_main.h"
+#include "config/config_tools.h"
 #include "resources/res_main.h"
 #include "resources/resource_manager.h"
 
@@ -26,7 +27,7 @@ class ConfigCommandTest : public ::testing::Test {
 
 TEST_F(ConfigCommandTest, TheScriptEntryShapesTheLoad) {
   CommandOutput out(true);
-  ASSERT_EQ(RunConfigCommand({{}, "Drop", "7"}, out), 0);
+  ASSERT_EQ(RunConfigCommand({{}, "Drop", "7", {}}, out), 0);
   const nlohmann::json& j = out.Json();
   // The stub holds Honour and loads PlayerLv itself.
   EXPECT_EQ(j["registered"], 151);
@@ -61,7 +62,7 @@ TEST_F(ConfigCommandTest, RowsByTextAndEnumKeysAndMissingOnes) {
     SCOPED_TRACE(c.table);
     Reset();
     CommandOutput out(false);
-    EXPECT_EQ(RunConfigCommand({{}, c.table, c.id}, out), c.failures);
+    EXPECT_EQ(RunConfigCommand({{}, c.table, c.id, {}}, out), c.failures);
     std::ostringstream text;
     out.Write(text);
     EXPECT_NE(text.str().find(c.line), std::string::npos) << text.str();
@@ -69,11 +70,40 @@ TEST_F(ConfigCommandTest, RowsByTextAndEnumKeysAndMissingOnes) {
   }
 }
 
+// A present row is filled once and cached; a missing one is asked again.
+TEST_F(ConfigCommandTest, UIFormRowsComeFromTheScriptsThroughConfigTools) {
+  struct Case {
+    const char* ui;
+    int failures;
+    int asked;
+    const char* path;  // null: no row
+  };
+  const Case cases[] = {{"Panel_Shop", 0, 1, "UI/Panel_Shop"}, {"Panel_None", 1, 2, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ui);
+    Reset();
+    CommandOutput out(true);
+    ConfigCommandOptions options;
+    options.ui = c.ui;
+    EXPECT_EQ(RunConfigCommand(options, out), c.failures);
+    const nlohmann::json& ui = out.Json()["ui"];
+    EXPECT_EQ(ui["asked"], c.asked);
+    if (c.path != nullptr) {
+      EXPECT_EQ(ui["row"]["UIPath"], c.path);
+      EXPECT_EQ(ui["row"]["MaskValue"], 60);
+      EXPECT_EQ(ui["row"]["UIName"], c.ui);
+    } else {
+      EXPECT_TRUE(ui["row"].is_null());
+    }
+  }
+  EXPECT_FALSE(ConfigTools::SetUIResourceParam);
+}
+
 TEST_F(ConfigCommandTest, RefusesWhatItCannotAnswer) {
   CommandOutput out(true);
-  EXPECT_THROW(RunConfigCommand({{}, "NoSuchTable", "1"}, out), std::runtime_error);
-  EXPECT_THROW(RunConfigCommand({{}, "Drop", ""}, out), std::runtime_error);
-  EXPECT_THROW(RunConfigCommand({"/nonexistent-config-folder", "", ""}, out), std::runtime_error);
+  EXPECT_THROW(RunConfigCommand({{}, "NoSuchTable", "1", {}}, out), std::runtime_error);
+  EXPECT_THROW(RunConfigCommand({{}, "Drop", "", {}}, out), std::runtime_error);
+  EXPECT_THROW(RunConfigCommand({"/nonexistent-config-folder", "", "", {}}, out), std::runtime_error);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "config/constant_config.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/ports/config_port.h"
+#include "game_utils/game_utils_lua_types.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
@@ -361,6 +362,7 @@ TEST_F(ConfigLoaderTest, ConstantThatDoesNotBindIsLoggedAndLeftUnset) {
 
 TEST_F(ConfigLoaderTest, TheScriptEntryInstallsTheHooks) {
   Platform::Lua::LuaTypeRegistry registry;
+  RegisterGameUtilsLuaTypes(registry);  // ConfigTools
   RegisterConfigLuaTypes(registry);
   Platform::Lua::AppLuaState state([](const std::string&) { return std::nullopt; });
   registry.RegisterAll(state.State());
