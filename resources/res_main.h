@@ -1,23 +1,42 @@
 #pragma once
 
-// Resource::ResMain: the resource boot, seeded with what the config
-// loader needs: the language suffix of the table paths, the script layer's
-// load-to-script hook and the config-load-success notice. The boot's
-// component grows around these; until then the process-wide instance is a
-// plain object made on first use.
-//
-// The success notice is a multicast: the user interface, the script layer
-// and the game modules subscribe to it; it carries nothing.
+// Resource::ResMain: the resource boot. Its process-wide instance is for
+// now a plain object made on first use; the boot's component grows around
+// it. What it holds so far:
+// - the config loader's seams: the language suffix of the table paths,
+//   the script layer's load-to-script hook and the config-load-success
+//   notice (a multicast the user interface, the script layer and the game
+//   modules subscribe to; it carries nothing);
+// - the language and the local tables read from the built-in resources
+//   before any download (res_main_language.cpp; the tables themselves
+//   are reached through Resource::LocalTables, ports/local_tables_port.h,
+//   since their rows are config rows);
+// - the frame-stepped file routines of the version update: readability
+//   test, copy and HTTP download (res_main_files.cpp);
+// - small loaders over the built-in resources and the art-key hook
+//   (res_main_loaders.cpp).
 //
 // Threading: main thread only.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/lang/str.h"
+#include "platform/engine/engine_object.h"
+#include "platform/engine/routine.h"
+#include "resources/language_type.h"
+
+namespace Platform::Assets {
+class Sprite;
+}
+namespace Platform::Engine {
+class SceneObject;
+class Transform;
+}  // namespace Platform::Engine
 
 namespace Resource {
 
@@ -52,6 +71,80 @@ class ResMain {
   // Nothing for an unknown token.
   void RemoveConfigLoadSuccessListener(int64_t token);
   int32_t ConfigLoadSuccessCount() const noexcept { return mConfigLoadSuccessCount; }
+
+  // ---- Language and local tables (res_main_language.cpp) ----
+  using ChangeLanguageHandler = std::function<void()>;
+
+  // The local text of `languageId`; no text, and the warning "Language ID
+  // {0} not found in local language dictionary.", when the table lacks it.
+  static CommonLang::Str LocalLanguage(int32_t languageId);
+  // (Re)loads the local language texts of LanguageSuffix and the censored
+  // words from the built-in resources and builds the censored-word trie.
+  static void LoadLocalConfig();
+  // Listeners told after a language change, in the order they were added.
+  // Returns a token for RemoveChangeLanguageListener (never 0).
+  static int64_t AddChangeLanguageListener(ChangeLanguageHandler handler);
+  // Nothing for an unknown token.
+  static void RemoveChangeLanguageListener(int64_t token);
+  // "CN", "CN-HK" or "EN"; the empty text for any other value.
+  std::string ParseSuffix(LanguageType type) const;
+  // The property LanguageType: the current language; setting it stores the
+  // preference "Language" and, for another language, reloads the local
+  // tables, tells the listeners and goes back to the login panel.
+  LanguageType GetLanguageType() const noexcept { return language; }
+  void SetLanguageType(LanguageType value);
+  // Start-up's choice: `language` from the settings' language text, its
+  // suffix, then LoadLocalConfig.
+  void InitLanguage(const std::string& languageText);
+
+  // ---- File download and copy (res_main_files.cpp) ----
+  // Every routine waits a frame at a time; the keyed forms start through
+  // CoroutineMgr (not saved) and release their key when they end.
+  using HasFileCallback = std::function<void(bool readable)>;
+  using FileCallback = std::function<void()>;
+  using DownloadProgressCallback = std::function<void(const std::string& key, float progress)>;
+  using DownloadErrorCallback = std::function<void(const std::string& key)>;
+  // Called instead of the finish callback when the source cannot be read
+  // or the target cannot be written; the text says which.
+  using FileErrorCallback = std::function<void(const std::string& error)>;
+
+  static void HasStreamFile(const std::string& key, const std::string& fromPath, HasFileCallback callback);
+  static Platform::Engine::Routine HasFile(std::string key, std::string fromPath, HasFileCallback callback);
+  static void CopyFile(const std::string& key, const std::string& fromPath, const std::string& toPath,
+                       FileCallback callback, FileErrorCallback onError = {});
+  static Platform::Engine::Routine Copy(std::string key, std::string fromPath, std::string toPath,
+                                        FileCallback action, FileErrorCallback onError = {});
+  static Platform::Engine::Routine CopyFileAsync(std::string fromPath, std::string toPath, FileCallback callback,
+                                                 FileErrorCallback onError = {});
+  // Downloads: 10 s time-out (DownloadFile, Download) or 100 s
+  // (DownloadFileAsync). The target is written whole or not at all.
+  static void DownloadFile(const std::string& key, const std::string& url, const std::string& toPath,
+                           DownloadProgressCallback progressCallback, DownloadErrorCallback netErrCallback,
+                           FileCallback callback);
+  static Platform::Engine::Routine Download(std::string key, std::string url, std::string toPath,
+                                            DownloadProgressCallback progressCallback,
+                                            DownloadErrorCallback netErrCallback, FileCallback callback);
+  static Platform::Engine::Routine DownloadFileAsync(std::string key, std::string url, std::string toPath,
+                                                     DownloadProgressCallback progressCallback,
+                                                     DownloadErrorCallback netErrCallback, FileCallback callback);
+
+  // ---- Small loaders (res_main_loaders.cpp) ----
+  using GetSpritePathHandler = std::function<std::string(const std::string& pathKey)>;
+  using GameObjectCallback = std::function<void(Platform::Engine::Handle<Platform::Engine::SceneObject>)>;
+  using SpriteCallback = std::function<void(std::shared_ptr<Platform::Assets::Sprite>)>;
+
+  // Starts LoadResGameObjectAsync under the key "LoadGameObj_" + path.
+  static void ResourceLoadGameObjectAsync(const std::string& path, Platform::Engine::Transform* parent,
+                                          GameObjectCallback callback);
+  static Platform::Engine::Routine LoadResGameObjectAsync(std::string path, Platform::Engine::Transform* parent,
+                                                          GameObjectCallback callback);
+  static void ResourceLoadSpriteAsync(const std::string& path, SpriteCallback callback);
+  // The art-key hook, held where the utilities read it (SpritePathPort).
+  static GetSpritePathHandler GetHandlerGetSpritePath();
+  static void SetHandlerGetSpritePath(GetSpritePathHandler handler);
+
+  // The current language (start-up and SetLanguageType set it).
+  LanguageType language = LanguageType::CN;
 
  private:
   std::vector<std::pair<int64_t, ConfigLoadSuccessListener>> mConfigLoadSuccess;
