@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/resource_type.h"
 #include "base/containers/hash_map.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
@@ -57,14 +58,6 @@ class ComponentRegistry;
 class AssetLoader;
 class ResourceAtlasHandle;
 
-namespace Resource {
-// Where the client's assets come from: the development folder (Editor)
-// or installed asset bundles (AssetsBundle).
-enum class ResourceType : int32_t {
-  Editor = 0,
-  AssetsBundle = 1,
-};
-}  // namespace Resource
 
 class GameUsedResComp : public Platform::Engine::Behaviour {
  public:

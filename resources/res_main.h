@@ -29,6 +29,7 @@
 #include "platform/engine/engine_object.h"
 #include "platform/engine/routine.h"
 #include "resources/language_type.h"
+#include "resources/resource_type.h"
 
 namespace Platform::Assets {
 class Sprite;
@@ -71,6 +72,29 @@ class ResMain {
   // Nothing for an unknown token.
   void RemoveConfigLoadSuccessListener(int64_t token);
   int32_t ConfigLoadSuccessCount() const noexcept { return mConfigLoadSuccessCount; }
+
+  // ---- Boot state the version update reads and writes (res_main_boot.cpp) ----
+  using LoadingProgressCallback = std::function<void(int32_t percent)>;
+
+  // The update has ended without the progress panel: the first load may
+  // start once the splash panel allows it.
+  void ResCheckOver();
+  // The update has ended with the progress panel shown: the first load
+  // behind the panel, reporting its progress; `finish` runs when the login
+  // panel is shown.
+  void StartUIResLoading(LoadingProgressCallback progress, std::function<void()> finish);
+  bool IsLocalAssets() const noexcept { return ResourceType == Resource::ResourceType::Editor; }
+  bool IsBundleAssets() const noexcept { return ResourceType == Resource::ResourceType::AssetsBundle; }
+
+  Resource::ResourceType ResourceType = Resource::ResourceType::Editor;
+  bool UseNetUpdate = false;
+  // The installed bundle version as text ("1.2.3") and as its numbers.
+  std::string StrABVersion;
+  int32_t ABBV = 0;
+  int32_t ABMV = 0;
+  int32_t ABSV = 0;
+  bool resCheckOver = false;
+  bool IsStartLoading = false;
 
   // ---- Language and local tables (res_main_language.cpp) ----
   using ChangeLanguageHandler = std::function<void()>;
