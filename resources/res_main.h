@@ -157,11 +157,20 @@ class ResMain {
   using GameObjectCallback = std::function<void(Platform::Engine::Handle<Platform::Engine::SceneObject>)>;
   using SpriteCallback = std::function<void(std::shared_ptr<Platform::Assets::Sprite>)>;
 
-  // Starts LoadResGameObjectAsync under the key "LoadGameObj_" + path.
+  // Starts LoadResGameObjectAsync on CoroutineMgr under the key
+  // "LoadGameObj_" + path (not saved), released when the load ends; while
+  // a load of the path runs, starts nothing (its callback never runs).
   static void ResourceLoadGameObjectAsync(const std::string& path, Platform::Engine::Transform* parent,
                                           GameObjectCallback callback);
+  // Requests the object template at `path` from the built-in resources,
+  // waits a frame at a time until it is there, then copies it under
+  // `parent` and hands the copy to `callback`. No template there (or no
+  // built-in resources, or `parent` destroyed meanwhile): an error entry
+  // and `callback` with an empty handle.
   static Platform::Engine::Routine LoadResGameObjectAsync(std::string path, Platform::Engine::Transform* parent,
                                                           GameObjectCallback callback);
+  // The same for the sprite at `path`, on CoroutineMgr without a key; a
+  // missing sprite gives an error entry and `callback` with null.
   static void ResourceLoadSpriteAsync(const std::string& path, SpriteCallback callback);
   // The art-key hook, held where the utilities read it (SpritePathPort).
   static GetSpritePathHandler GetHandlerGetSpritePath();

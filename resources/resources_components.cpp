@@ -3,6 +3,7 @@
 #include "game_utils/lifecycle_comp.h"
 #include "platform/engine/component_registry.h"
 #include "resources/game_used_res_comp.h"
+#include "resources/global_res_main.h"
 #include "resources/particle_effect.h"
 #include "resources/resource_updater.h"
 #include "resources/type_component.h"
@@ -14,4 +15,5 @@ void RegisterResourcesComponents(Platform::Engine::ComponentRegistry& registry) 
   Tools::Pool::ParticleEffect::RegisterType(registry);
   GameResource::TypeComponent::RegisterType(registry);
   GameUsedResComp::RegisterType(registry);
+  ResMain::RegisterType(registry);
 }
