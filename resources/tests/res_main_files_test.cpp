@@ -18,9 +18,9 @@
 #include "net/net_error.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
-#include "platform/web/web_request.h"
 #include "resources/res_main.h"
 #include "resources/testing/loopback_resource_server.h"
+#include "resources/testing/scoped_timeout_scale.h"
 
 namespace {
 
@@ -29,7 +29,6 @@ using Platform::Engine::LogCapture;
 using Platform::Engine::LogType;
 using Platform::Engine::NextFrame;
 using Platform::Engine::Routine;
-using Platform::Web::WebRequest;
 using Resource::ResMain;
 using ResTesting::LoopbackResourceServer;
 
@@ -100,13 +99,6 @@ struct FilesWorld {
   int connectErrors = 0;
 };
 
-// Sets the web request's time-out scale for one test.
-struct FilesTimeoutScale {
-  explicit FilesTimeoutScale(float scale) : mOld(WebRequest::TimeoutScale()) { WebRequest::SetTimeoutScale(scale); }
-  ~FilesTimeoutScale() { WebRequest::SetTimeoutScale(mOld); }
-  float mOld;
-};
-
 TEST(ResMainFilesTest, DownloadWritesTheTargetWholeAndReportsProgressUntilDone) {
   FilesWorld w;
   const std::string bytes(300000, 'b');
@@ -144,7 +136,7 @@ TEST(ResMainFilesTest, DownloadWritesTheTargetWholeAndReportsProgressUntilDone) 
 }
 
 TEST(ResMainFilesTest, FailedDownloadsLeaveTheTargetTellOnlyLostConnectionsAndLetTheKeyGo) {
-  FilesTimeoutScale scale(0.02f);  // 10 s become 0.2 s
+  ResTesting::ScopedTimeoutScale scale(0.02f);  // 10 s become 0.2 s
   struct Row {
     const char* name;
     void (*setUp)(LoopbackResourceServer&);
