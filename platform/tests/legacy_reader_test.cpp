@@ -11,12 +11,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "base/tests/support/temp_dir.h"
 #include "platform/web/legacy_reader.h"
 #include "resources/testing/loopback_resource_server.h"
-#include "resources/testing/scoped_timeout_scale.h"
+#include "resources/testing/web_testing.h"
 
 namespace {
 
@@ -27,16 +26,6 @@ using ResTesting::LoopbackResourceServer;
 void ReaderWrite(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Polls until done; false after 10 s.
-bool ReaderFinish(LegacyReader& reader) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!reader.Poll()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
 }
 
 TEST(LegacyReaderTest, ReadsEveryAddressFormOrSaysWhyNot) {
@@ -84,7 +73,7 @@ TEST(LegacyReaderTest, ReadsEveryAddressFormOrSaysWhyNot) {
     std::optional<ResTesting::ScopedTimeoutScale> scale;
     if (!row.error.empty()) scale.emplace(0.002f);
     auto reader = LegacyReader::Open(row.address);
-    ASSERT_TRUE(ReaderFinish(*reader));
+    ASSERT_TRUE(ResTesting::PollUntilDone(*reader));
     EXPECT_TRUE(reader->IsDone());
     if (row.error.empty()) {
       EXPECT_EQ(reader->Error(), "");
@@ -102,12 +91,7 @@ TEST(LegacyReaderTest, DisposeEndsANetworkReadInProgress) {
   LoopbackResourceServer server(dir.Path());
   server.SetDelay("/slow.dat", std::chrono::seconds(3));
   auto reader = LegacyReader::Open(server.Url("/slow.dat"));
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (server.RequestCount() == 0 && std::chrono::steady_clock::now() < end) {
-    reader->Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_EQ(server.RequestCount(), 1u);
+  ASSERT_TRUE(ResTesting::PollUntilRequested(*reader, server));
   EXPECT_FALSE(reader->Poll());
   EXPECT_EQ(reader->Progress(), 0.0f);
   reader->Dispose();

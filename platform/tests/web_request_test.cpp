@@ -10,27 +10,16 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "base/tests/support/temp_dir.h"
 #include "platform/web/web_request.h"
 #include "resources/testing/loopback_resource_server.h"
-#include "resources/testing/scoped_timeout_scale.h"
+#include "resources/testing/web_testing.h"
 
 namespace {
 
 using Platform::Web::WebRequest;
 using ResTesting::LoopbackResourceServer;
-
-// Polls until done; false after 10 s.
-bool WebGetFinish(WebRequest& request) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!request.Poll()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 TEST(WebRequestGetTest, AnswersEndInTheirResultTextAndBody) {
   CommonLang::testing::TempDir dir;
@@ -65,7 +54,7 @@ TEST(WebRequestGetTest, AnswersEndInTheirResultTextAndBody) {
     if (row.result == WebRequest::Result::ConnectionError) scale.emplace(0.02f);
     const std::string url = row.refused ? LoopbackResourceServer::RefusedUrl("/Version.dat") : server.Url("/Version.dat");
     auto request = WebRequest::Get(url);
-    ASSERT_TRUE(WebGetFinish(*request));
+    ASSERT_TRUE(ResTesting::PollUntilDone(*request));
     EXPECT_EQ(request->GetResult(), row.result);
     EXPECT_EQ(request->ResponseCode(), row.status);
     if (row.error.empty()) {
@@ -90,15 +79,10 @@ TEST(WebRequestGetTest, ProgressIsZeroUntilTheLengthIsKnown) {
   LoopbackResourceServer server(dir.Path());
   server.SetDelay("/a.ab", std::chrono::milliseconds(300));
   auto request = WebRequest::Get(server.Url("/a.ab"));
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (server.RequestCount() == 0 && std::chrono::steady_clock::now() < end) {
-    request->Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_EQ(server.RequestCount(), 1u);
+  ASSERT_TRUE(ResTesting::PollUntilRequested(*request, server));
   EXPECT_FALSE(request->Poll());
   EXPECT_EQ(request->DownloadProgress(), 0.0f);
-  ASSERT_TRUE(WebGetFinish(*request));
+  ASSERT_TRUE(ResTesting::PollUntilDone(*request));
   EXPECT_EQ(request->GetResult(), WebRequest::Result::Success);
   EXPECT_EQ(request->DownloadProgress(), 1.0f);
   EXPECT_EQ(request->Downloaded().size(), 1000u);

@@ -20,7 +20,7 @@
 #include "platform/engine/runtime.h"
 #include "resources/res_main.h"
 #include "resources/testing/loopback_resource_server.h"
-#include "resources/testing/scoped_timeout_scale.h"
+#include "resources/testing/web_testing.h"
 
 namespace {
 
