@@ -1,12 +1,13 @@
 #pragma once
 
 // The engine's web request: one HTTP GET of a URL, or POST of a raw body
-// to it, the answer downloaded into memory. The transfer advances only when Poll runs
-// (one non-blocking step, meant once a frame from the main thread), so no
-// thread is started and the caller never blocks; a frame-stepped routine
-// waits on it with `co_await request->Wait()` or a WaitUntil of its own.
+// to it, the answer downloaded into memory. The transfer advances only
+// when Poll runs (one non-blocking step, meant once a frame from the main
+// thread), so no thread is started and the caller never blocks; a
+// frame-stepped routine waits on it with `co_await request->Wait()` or a
+// WaitUntil of its own.
 //
-// Headers: the request carries no content type and no "Expect" of its own,
+// Headers: a POST carries no content type and no "Expect" of its own,
 // only what the transfer needs (host, accepted types, body length).
 // Only http and https addresses are followed; redirects are not.
 //

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -139,6 +140,8 @@ void LoopbackResourceServer::State::Answer(const httplib::Request& request, http
 
 LoopbackResourceServer::LoopbackResourceServer(std::filesystem::path root)
     : mState(std::make_shared<State>(std::move(root))) {
+  // A client that gives up mid-answer must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
   State& s = *mState;
   s.server.new_task_queue = [] { return new httplib::ThreadPool(kResServerThreads); };
   s.server.set_keep_alive_max_count(1);
