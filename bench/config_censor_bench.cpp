@@ -72,17 +72,17 @@ const CensorBenchWorld& CensorBenchSetUp() {
       std::string text;
       int32_t units = 0;
       while (units < 100) {
-        std::string piece;
+        std::string part;
         const uint32_t pick = random.Next(10);
         if (pick == 0) {
-          piece = words[random.Next(static_cast<uint32_t>(words.size()))];  // a censored word
+          part = words[random.Next(static_cast<uint32_t>(words.size()))];  // a censored word
         } else if (pick < 3) {
-          piece = " ";
+          part = " ";
         } else {
-          piece = random.Next(2) == 0 ? CensorBenchCjk(random) : CensorBenchLatin(random);
+          part = random.Next(2) == 0 ? CensorBenchCjk(random) : CensorBenchLatin(random);
         }
-        units += CommonLang::Utf16Length(piece);
-        text += piece;
+        units += CommonLang::Utf16Length(part);
+        text += part;
       }
       w.characters += CommonLang::Utf16Length(text);
       w.texts.emplace_back(std::move(text));
