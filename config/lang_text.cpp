@@ -53,20 +53,6 @@ Color LangTextCornerColor(const CommonLang::Str& text) {
   return Fun::GetColor(text.view());
 }
 
-// Appends the UTF-16 units of `text` to `units`.
-void LangTextAppendUnits(std::string_view text, std::u16string& units) {
-  for (size_t pos = 0; pos < text.size();) {
-    char32_t cp = CommonLang::DecodeUtf8At(text, pos);
-    if (cp < 0x10000) {
-      units.push_back(static_cast<char16_t>(cp));
-      continue;
-    }
-    cp -= 0x10000;
-    units.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    units.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
-
 }  // namespace
 
 void LangText::RegisterType(Platform::Engine::ComponentRegistry& registry) {
@@ -122,8 +108,7 @@ void LangText::ShowPicText_Symbo(const CommonLang::Str& value, const CommonLang:
 std::string LangText::GetPicText_Symbo(const CommonLang::Str& value,
                                        const CommonLang::Str& fontKey) {
   stringBuilder.clear();
-  vStr.clear();
-  LangTextAppendUnits(value.view(), vStr);
+  vStr = CommonLang::Utf8ToUtf16(value.view());
   GameUsedResComp* const fonts = GameUsedResComp::Current();
   for (const char16_t c : vStr) {
     const int32_t index =

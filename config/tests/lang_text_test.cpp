@@ -132,10 +132,16 @@ TEST_F(LangTextTest, ACopyShowsItsLanguageIdAgainWhenMade) {
   const Handle<LangText> model = MakeLabel(Style::BoldShadow);
   model->SetLang(10001);
   model->SetText("edited");
+  model->ChangeFourColor("FF0000", "00FF00", "0000FF", "");
+  const auto font =
+      std::make_shared<Platform::Engine::FontAsset>(Platform::Engine::FontAsset{"Title SDF"});
+  model->SetFontAsset(font);
   const auto copy = engine.Instantiate(model->GetSceneObject())->GetComponent<LangText>();
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->GetText(), "L10001");
   EXPECT_EQ(copy->GetTextStyle(), Style::BoldShadow);
+  EXPECT_EQ(copy->GetColorGradient(), (VertexGradient{kRed, kGreen, kBlue, kClear}));
+  EXPECT_EQ(copy->GetFontAsset(), font);
 }
 
 TEST_F(LangTextTest, GrayTagGoesOnOnceAndEveryOneComesOff) {
