@@ -10,6 +10,7 @@
 #include "config/config_params_lua_types.h"
 #include "config/config_tools_hook_lua_types.h"
 #include "config/config_tools_lua_types.h"
+#include "config/lang_text_lua_types.h"
 #include "frame/lua_env_manager.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"
@@ -77,6 +78,7 @@ void RegisterConfigLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddHook<ConfigMain::HandlerUseNativeConfigLoad>("ConfigMain::HandlerUseNativeConfigLoad");
   registry.AddHook<ConfigMain::HandlerStartLoadConfig>("ConfigMain::HandlerStartLoadConfig");
   registry.AddHook<Resource::ResMain::HandlerLoadConfigToLua>("Game.Resource.ResMain::LoadConfigToLuaHandler");
+  RegisterLangTextLuaTypes(registry);
   RegisterConfigToolsHookLuaTypes(registry);
   RegisterConfigToolsLuaTypes(registry);
   RegisterConfigParamLuaTypes(registry);

@@ -39,7 +39,7 @@
 #include "game_utils/string_builder_pool.h"
 
 class CommonQueryExtraData;
-class LangText;
+class LangTextBase;
 class UIAdaptScreenSafeArea;
 class UIAnimationCom;
 
@@ -317,12 +317,12 @@ class Fun {
   // "_UseRectMask" 1, "_Enable" `show` and "_UseGray" `useGray` (1 or 0)
   // on it and marks it dirty. `isMask` is not read.
   static void SetImageGray(Platform::Engine::Image& image, bool show, bool isMask, bool useGray);
-  // `show`: LangText::SetGray, else LangText::CancelGray.
-  static void SetLangTextGray(LangText& text, bool show);
+  // `show`: LangTextBase::SetGray, else LangTextBase::CancelGray.
+  static void SetLangTextGray(LangTextBase& text, bool show);
   // An object with a ScaleButton: only its SetButtonGray(`show`).
   // Otherwise every image on the object and its active descendants gets
   // SetImageGray(`show`, false, `useGray`) and, unless `eliminateTxt`,
-  // every LangText there SetLangTextGray(`show`). An object inactive in
+  // every LangTextBase there SetLangTextGray(`show`). An object inactive in
   // the hierarchy has nothing to gray. `isMask` is not read.
   static void SetTransformGray(Platform::Engine::SceneObject& object, bool show, bool isMask, bool eliminateTxt,
                                bool useGray);
@@ -357,7 +357,7 @@ class Fun {
   // Rebuilds the label, then returns its object's preferred height as the
   // layout utility reads it (the label's own without a UI rectangle),
   // rounded up.
-  static int32_t GetTxtHeight(LangText& text);
+  static int32_t GetTxtHeight(LangTextBase& text);
   // Sets the alignment by its number; throws
   // CommonLang::ArgumentOutOfRangeException outside 0 to 8.
   static void SetTextAlignment(Platform::Engine::Text& text, int32_t alignment);

@@ -8,7 +8,7 @@
 #include "game_utils/client_graphics_raycaster.h"
 #include "game_utils/component_lookup_internal.h"
 #include "game_utils/fun.h"
-#include "game_utils/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "game_utils/ports/gray_material_port.h"
 #include "game_utils/ports/material_asset_loader.h"
 #include "game_utils/scale_button.h"
@@ -53,7 +53,7 @@ void Fun::SetImageGray(Platform::Engine::Image& image, bool show, bool /*isMask*
   image.SetMaterialDirty();
 }
 
-void Fun::SetLangTextGray(LangText& text, bool show) {
+void Fun::SetLangTextGray(LangTextBase& text, bool show) {
   if (show)
     text.SetGray();
   else
@@ -69,7 +69,8 @@ void Fun::SetTransformGray(Platform::Engine::SceneObject& object, bool show, boo
   for (const auto& image : object.GetComponentsInChildren<Platform::Engine::Image>())
     SetImageGray(*image, show, false, useGray);
   if (eliminateTxt) return;
-  for (const auto& text : object.GetComponentsInChildren<LangText>()) SetLangTextGray(*text, show);
+  for (const auto& text : object.GetComponentsInChildren<LangTextBase>())
+    SetLangTextGray(*text, show);
 }
 
 std::shared_ptr<Platform::Engine::Material> Fun::GetMaterial(std::string_view path) {
@@ -123,7 +124,7 @@ void Fun::StopAni_Trans_Name(Platform::Engine::SceneObject& object) {
     animator->SetEnabled(false);
 }
 
-int32_t Fun::GetTxtHeight(LangText& text) {
+int32_t Fun::GetTxtHeight(LangTextBase& text) {
   text.Rebuild();
   const Platform::Engine::RectTransform* rect = text.GetRectTransform();
   const float height = rect != nullptr ? Platform::Engine::LayoutUtility::GetPreferredHeight(*rect)

@@ -9,7 +9,7 @@
 
 #include "base/lang/exceptions.h"
 #include "game_utils/fun.h"
-#include "game_utils/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "game_utils/ports/material_asset_loader.h"
 #include "game_utils/scale_button.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
@@ -44,25 +44,6 @@ void FunUiObjectStatic(ClassBinder<Fun>& b, const std::string& name, R (*f)(Scen
       std::move(params));
 }
 
-ClassBinder<LangText> FunUiLangTextBinder() {
-  ClassBinder<LangText> b("LangText");
-  b.Base(Platform::Lua::EngineBehaviourBinder())
-      .Property(
-          "text", [](const LangText& t) { return t.GetText(); },
-          [](LangText& t, std::string text) { t.SetText(std::move(text)); })
-      .Property("fontSize", &LangText::GetFontSize, &LangText::SetFontSize)
-      .Property(
-          "alignment", [](const LangText& t) { return static_cast<int32_t>(t.GetAlignment()); },
-          &LangText::SetAlignmentValue)
-      .Property("margin", &LangText::GetMargin, &LangText::SetMargin)
-      .Property("preferredWidth", &LangText::PreferredWidth)
-      .Property("preferredHeight", &LangText::PreferredHeight)
-      .Method("SetGray", &LangText::SetGray)
-      .Method("CancelGray", &LangText::CancelGray)
-      .Method("IsGray", &LangText::IsGray);
-  return b;
-}
-
 ClassBinder<ScaleButton> FunUiScaleButtonBinder() {
   ClassBinder<ScaleButton> b("ScaleButton");
   b.Base(Platform::Lua::EngineBehaviourBinder())
@@ -78,6 +59,25 @@ ClassBinder<UIAnimationCom> FunUiAnimationComBinder() {
 }
 
 }  // namespace
+
+ClassBinder<LangTextBase> LangTextBaseLuaBinder() {
+  ClassBinder<LangTextBase> b("LangTextBase");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Property(
+          "text", [](const LangTextBase& t) { return t.GetText(); },
+          [](LangTextBase& t, std::string text) { t.SetText(std::move(text)); })
+      .Property("fontSize", &LangTextBase::GetFontSize, &LangTextBase::SetFontSize)
+      .Property(
+          "alignment", [](const LangTextBase& t) { return static_cast<int32_t>(t.GetAlignment()); },
+          &LangTextBase::SetAlignmentValue)
+      .Property("margin", &LangTextBase::GetMargin, &LangTextBase::SetMargin)
+      .Property("preferredWidth", &LangTextBase::PreferredWidth)
+      .Property("preferredHeight", &LangTextBase::PreferredHeight)
+      .Method("SetGray", &LangTextBase::SetGray)
+      .Method("CancelGray", &LangTextBase::CancelGray)
+      .Method("IsGray", &LangTextBase::IsGray);
+  return b;
+}
 
 void AddFunUiLuaMembers(ClassBinder<Fun>& b) {
   using Platform::Engine::Animator;
@@ -130,7 +130,7 @@ void AddFunUiLuaMembers(ClassBinder<Fun>& b) {
 }
 
 void RegisterFunUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("LangText", &FunUiLangTextBinder);
+  registry.AddBinder("LangTextBase", &LangTextBaseLuaBinder);
   registry.AddBinder("ScaleButton", &FunUiScaleButtonBinder);
   registry.AddBinder("UIAnimationCom", &FunUiAnimationComBinder);
 }

@@ -2,7 +2,7 @@
 
 #include "game_utils/binding_map_to_ui_comp.h"
 #include "game_utils/client_graphics_raycaster.h"
-#include "game_utils/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "game_utils/particels_order_set.h"
 #include "game_utils/scale_button.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
@@ -31,7 +31,7 @@ void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry) 
       "ClientGraphicsRaycaster", "ClientGraphicsRaycaster");
   registry.Register<ParticelsOrderSet, Platform::Engine::Behaviour>("ParticelsOrderSet",
                                                                     "ParticelsOrderSet");
-  registry.Register<LangText, Platform::Engine::Text>("LangText", "LangText");
+  registry.Register<LangTextBase, Platform::Engine::RichText>("LangTextBase", "LangTextBase");
   registry.Register<ScaleButton, Platform::Engine::Button>("ScaleButton", "ScaleButton");
   registry.Register<UIAnimationCom, LifecycleComp>("UIAnimationCom", "UIAnimationCom");
   registry.Register<UnChangeSizeInfinityScroll, Platform::Engine::Behaviour>(

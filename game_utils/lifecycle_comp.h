@@ -52,7 +52,7 @@ class LifecycleComp : public Platform::Engine::Behaviour, public IDispose {
 namespace GameUtils {
 
 // Registers the utilities' component types (LifecycleComp,
-// UIAdaptScreenSafeArea, LangText, ScaleButton, UIAnimationCom,
+// UIAdaptScreenSafeArea, LangTextBase, ScaleButton, UIAnimationCom,
 // UnChangeSizeInfinityScroll).
 void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry);
 

@@ -11,6 +11,6 @@ class ScaleButton : public Platform::Engine::Button {
  public:
   // Grays (`isGray`) or restores the button: every image on it and its
   // active descendants through Fun::SetImageGray (useGray set), then every
-  // LangText there through Fun::SetLangTextGray.
+  // LangTextBase there through Fun::SetLangTextGray.
   void SetButtonGray(bool isGray);
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game_utils/client_graphics_raycaster.h"
-#include "game_utils/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "game_utils/particels_order_set.h"
 #include "game_utils/scale_button.h"
 #include "game_utils/transform_helper.h"
@@ -192,7 +192,7 @@ void SceneHelperComponentAndTweenStatics(ClassBinder<TransformHelper>& b) {
       .Static(
           "SetLangTextMargin",
           [](const Handle<Platform::Engine::Component>& label, float x, float y, float z, float w) {
-            TH::SetLangTextMargin(dynamic_cast<LangText*>(label.Get()), x, y, z, w);
+            TH::SetLangTextMargin(dynamic_cast<LangTextBase*>(label.Get()), x, y, z, w);
           },
           {"langText", "x", "y", "z", "w"})
       .Static("TransformDoScale",
@@ -379,7 +379,7 @@ void RegisterSceneHelperLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
       [](auto& binder) { SceneHelperTransformExtensions(binder, false); });
   registry.AddExtension<SceneObject>([](auto& binder) { SceneHelperObjectExtensions(binder); });
   registry.AddExtension<Platform::Engine::Graphic, Platform::Engine::Image, Platform::Engine::Text,
-                        LangText>(
+                        LangTextBase>(
       [](auto& binder) { SceneHelperGraphicExtensions(binder, false); });
   registry.AddExtension<Platform::Engine::Selectable, Platform::Engine::Button, ScaleButton>(
       [](auto& binder) { SceneHelperSelectableExtensions(binder, false); });

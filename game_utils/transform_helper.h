@@ -34,7 +34,7 @@
 #include "platform/lua/lua_state.h"
 
 class ClientGraphicsRaycaster;
-class LangText;
+class LangTextBase;
 class ParticelsOrderSet;
 namespace Platform::Engine {
 class Camera;
@@ -351,7 +351,7 @@ class TransformHelper {
 
   // ---- Labels: the margins (left, top, right, bottom) of a label;
   // nothing without one.
-  static void SetLangTextMargin(LangText* langText, float x, float y, float z, float w);
+  static void SetLangTextMargin(LangTextBase* langText, float x, float y, float z, float w);
 
  private:
   static Transform& Clone(Transform& parent, Transform& child);

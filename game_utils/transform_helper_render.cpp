@@ -10,7 +10,7 @@
 #include "base/lang/exceptions.h"
 #include "game_utils/client_graphics_raycaster.h"
 #include "game_utils/component_lookup_internal.h"
-#include "game_utils/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "game_utils/particels_order_set.h"
 #include "game_utils/transform_helper.h"
 #include "platform/engine/camera.h"
@@ -160,7 +160,8 @@ void TransformHelper::ResetLayout(Transform& parent) {
       apply(*fitter);
 }
 
-void TransformHelper::SetLangTextMargin(LangText* langText, float x, float y, float z, float w) {
+void TransformHelper::SetLangTextMargin(LangTextBase* langText, float x, float y, float z,
+                                        float w) {
   if (langText != nullptr && !langText->IsDestroyed()) langText->SetMargin({x, y, z, w});
 }
 

@@ -10,7 +10,7 @@
 
 #include "base/lang/exceptions.h"
 #include "game_utils/fun.h"
-#include "game_utils/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
 #include "game_utils/ui_animation_com.h"
@@ -143,7 +143,7 @@ TEST_F(FunUiComponentsTest, TextHeightIsThePreferredHeightRoundedUp) {
     SCOPED_TRACE(row.name);
     auto o = engine.CreateUIObject("Label");
     dynamic_cast<Platform::Engine::RectTransform&>(o->GetTransform()).SetSizeDelta({70, 10});
-    const auto label = o->AddComponent<LangText>();
+    const auto label = o->AddComponent<LangTextBase>();
     label->SetText("abcdefghijk");  // two lines at 70 wide
     label->SetLineSpacing(row.lineSpacing);
     label->SetMargin({0, row.top, 0, row.bottom});
@@ -155,7 +155,7 @@ TEST_F(FunUiComponentsTest, TextHeightIsThePreferredHeightRoundedUp) {
 }
 
 TEST_F(FunUiComponentsTest, TextAlignmentTakesTheOptionsNumber) {
-  const auto label = engine.CreateUIObject("Label")->AddComponent<LangText>();
+  const auto label = engine.CreateUIObject("Label")->AddComponent<LangTextBase>();
   Fun::SetTextAlignment(*label, 4);
   EXPECT_EQ(label->GetAlignment(), Platform::Engine::TextAnchor::MiddleCenter);
   EXPECT_THROW(Fun::SetTextAlignment(*label, 9), CommonLang::ArgumentOutOfRangeException);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game_utils/fun.h"
-#include "game_utils/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/ports/gray_material_port.h"
 #include "game_utils/ports/material_asset_loader.h"
@@ -143,12 +143,11 @@ TEST_F(FunUiGrayTest, DefaultPortCopiesOneNamedMaterialWithZeroSwitches) {
 }
 
 TEST_F(FunUiGrayTest, LangTextGrayFollowsShow) {
-  const auto label = Ui("Label")->AddComponent<LangText>();
+  const auto label = Ui("Label")->AddComponent<LangTextBase>();
   label->SetText("Buy");
   Fun::SetLangTextGray(*label, true);
   Fun::SetLangTextGray(*label, true);
-  EXPECT_EQ(label->GetText(),
-            std::string(LangText::kGrayTagOpen) + "Buy" + std::string(LangText::kGrayTagClose));
+  EXPECT_EQ(label->GetText(), std::string(LangTextBase::kGrayTag) + "Buy");
   Fun::SetLangTextGray(*label, false);
   EXPECT_EQ(label->GetText(), "Buy");
 }
@@ -158,7 +157,7 @@ TEST_F(FunUiGrayTest, LangTextGrayFollowsShow) {
 struct GrayTestPanel {
   Handle<SceneObject> root, child, hidden;
   Handle<Image> rootImage, childImage, hiddenImage;
-  Handle<LangText> rootText, childText;
+  Handle<LangTextBase> rootText, childText;
 };
 
 TEST_F(FunUiGrayTest, TransformGrayCoversActiveImagesAndTextsUnlessTextsAreLeftOut) {
@@ -175,8 +174,8 @@ TEST_F(FunUiGrayTest, TransformGrayCoversActiveImagesAndTextsUnlessTextsAreLeftO
     p.rootImage = p.root->AddComponent<Image>();
     p.childImage = p.child->AddComponent<Image>();
     p.hiddenImage = p.hidden->AddComponent<Image>();
-    p.rootText = p.root->AddComponent<LangText>();
-    p.childText = p.child->AddComponent<LangText>();
+    p.rootText = p.root->AddComponent<LangTextBase>();
+    p.childText = p.child->AddComponent<LangTextBase>();
     p.hidden->SetActive(false);
 
     Fun::SetTransformGray(*p.root, true, false, row.eliminateTxt, row.useGray);
@@ -197,7 +196,7 @@ TEST_F(FunUiGrayTest, TransformGrayOnAButtonOnlyRunsTheButtonsGray) {
   auto root = Ui("Button");
   root->AddComponent<ScaleButton>();
   const auto image = root->AddComponent<Image>();
-  const auto text = root->AddComponent<LangText>();
+  const auto text = root->AddComponent<LangTextBase>();
   auto child = Ui("Icon", root);
   const auto childImage = child->AddComponent<Image>();
 

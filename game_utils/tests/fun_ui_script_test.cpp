@@ -11,7 +11,7 @@
 
 #include "game_utils/fun_ui_lua_types.h"
 #include "game_utils/game_utils_lua_types.h"
-#include "game_utils/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/scale_button.h"
 #include "platform/engine/render/animator.h"
@@ -58,7 +58,7 @@ TEST(FunUiScriptTest, HelpersTakeObjectsHoweverTheScriptHoldsThem) {
   auto panel = w.engine.CreateUIObject("Panel");
   auto icon = w.engine.CreateUIObject("Icon", &panel->GetTransform());
   const auto image = icon->AddComponent<Platform::Engine::Image>();
-  icon->AddComponent<LangText>()->SetText("Go");
+  icon->AddComponent<LangTextBase>()->SetText("Go");
   panel->AddComponent<Platform::Engine::Animator>();
   w.Global("panel", panel);
   w.Global("icon", icon);
@@ -67,9 +67,9 @@ TEST(FunUiScriptTest, HelpersTakeObjectsHoweverTheScriptHoldsThem) {
       {"Fun.SetTransformGray(panel, true, false, false, true); "
        "return image.material:GetInt('_UseGray')",
        "1"},
-      {"local t = icon:GetComponent('LangText'); Fun.SetLangTextGray(t, false); return t.name",
+      {"local t = icon:GetComponent('LangTextBase'); Fun.SetLangTextGray(t, false); return t.name",
        "Icon"},
-      {"local t = icon:GetComponent('LangText'); Fun.SetTextAlignment(t, 5); return "
+      {"local t = icon:GetComponent('LangTextBase'); Fun.SetTextAlignment(t, 5); return "
        "Fun.GetTxtHeight(t)",
        "14"},
       {"Fun.SetImageGray(icon:GetComponent('Image'), false, false, false); return "
@@ -93,12 +93,12 @@ TEST(FunUiScriptTest, HelpersTakeObjectsHoweverTheScriptHoldsThem) {
       {"Fun.CopyText('again'); return Clipboard.text", "again"},
       {"return Fun.CreateRenderTexture(64, 32, 16).height", "32"},
       {"return Fun.GetMaterial('Materials/None') == nil", "true"},
-      {"return select(2, pcall(Fun.SetTextAlignment, icon:GetComponent('LangText'), 12)):find('0 "
-       "to 8') ~= nil",
+      {"return select(2, pcall(Fun.SetTextAlignment, icon:GetComponent('LangTextBase'), "
+       "12)):find('0 to 8') ~= nil",
        "true"},
   };
   for (const auto& [chunk, expected] : cases) EXPECT_EQ(w.Eval(chunk), expected) << chunk;
-  const auto label = icon->GetComponent<LangText>();
+  const auto label = icon->GetComponent<LangTextBase>();
   EXPECT_EQ(label->GetText(), "Go");
   EXPECT_EQ(label->GetAlignment(), Platform::Engine::TextAnchor::MiddleRight);
   EXPECT_EQ(icon->GetLayer(), 9);
@@ -113,7 +113,7 @@ TEST(FunUiScriptTest, LabelAndButtonClassesShowTheirMembers) {
   auto button = w.engine.CreateUIObject("Button");
   const auto scale = button->AddComponent<ScaleButton>();
   const auto image = button->AddComponent<Platform::Engine::Image>();
-  const auto label = button->AddComponent<LangText>();
+  const auto label = button->AddComponent<LangTextBase>();
   w.Global("button", scale);
   w.Global("label", label);
   const std::vector<std::pair<std::string, std::string>> cases = {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game_utils/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/scale_button.h"
 #include "platform/engine/render/graphic.h"
@@ -22,7 +22,7 @@ TEST(ScaleButtonTest, GraysImagesAndLabelsOfActiveDescendants) {
   const auto scale = button->AddComponent<ScaleButton>();
   const auto frame = button->AddComponent<Platform::Engine::Image>();
   auto labelObject = engine.CreateUIObject("Label", &button->GetTransform());
-  const auto label = labelObject->AddComponent<LangText>();
+  const auto label = labelObject->AddComponent<LangTextBase>();
   label->SetText("Go");
   auto hidden = engine.CreateUIObject("Hidden", &button->GetTransform());
   const auto hiddenImage = hidden->AddComponent<Platform::Engine::Image>();

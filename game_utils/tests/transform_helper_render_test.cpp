@@ -11,7 +11,7 @@
 
 #include "base/lang/exceptions.h"
 #include "game_utils/client_graphics_raycaster.h"
-#include "game_utils/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/particels_order_set.h"
 #include "game_utils/transform_helper.h"
@@ -229,7 +229,7 @@ TEST_F(TransformHelperRenderTest, CameraIsTheNearestOnTheWayUp) {
 
 TEST_F(TransformHelperRenderTest, LabelMarginsAndSwitches) {
   const auto object = Make("Label");
-  const auto label = object->AddComponent<LangText>();
+  const auto label = object->AddComponent<LangTextBase>();
   TransformHelper::SetLangTextMargin(label.Get(), 1, 2, 3, 4);
   EXPECT_EQ(label->GetMargin(), (Platform::Engine::Vector4{1, 2, 3, 4}));
   TransformHelper::SetLangTextMargin(nullptr, 1, 2, 3, 4);  // no label: nothing

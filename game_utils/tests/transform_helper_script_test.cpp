@@ -12,7 +12,7 @@
 
 #include "game_utils/externs_lua_types.h"
 #include "game_utils/fun_ui_lua_types.h"
-#include "game_utils/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/scene_helpers_lua_types.h"
 #include "game_utils/transform_helper.h"
@@ -82,7 +82,7 @@ TEST(TransformHelperScriptTest, ScriptsReachTheHelpers) {
   w.Global("root", root);
   w.Global("button", button);
   w.Global("image", image);
-  const auto label = w.engine.CreateUIObject("Label")->AddComponent<LangText>();
+  const auto label = w.engine.CreateUIObject("Label")->AddComponent<LangTextBase>();
   w.Global("label", label);
 
   const std::vector<std::pair<std::string, std::string>> cases = {

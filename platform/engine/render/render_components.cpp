@@ -7,6 +7,7 @@
 #include "platform/engine/render/graphic.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/render/rich_text.h"
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/render/text.h"
 
@@ -22,6 +23,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<Graphic, Behaviour>("Graphic", "Engine.Graphic");
   registry.Register<Image, Graphic>("Image", "Engine.Image");
   registry.Register<Text, Graphic>("Text", "Engine.Text");
+  registry.Register<RichText, Text>("RichText", "Engine.RichText");
   registry.Register<Canvas, Behaviour>("Canvas", "Engine.Canvas");
   registry.Register<CanvasGroup, Component>("CanvasGroup", "Engine.CanvasGroup");
   registry.Register<Selectable, Behaviour>("Selectable", "Engine.Selectable");

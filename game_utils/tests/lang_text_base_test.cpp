@@ -1,4 +1,4 @@
-// The label core: the gray tag on and off, rich text tags that take no
+// The label base: the gray tag on and off, rich text tags that take no
 // room, and margins inside the wrap width and the preferred size.
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game_utils/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "game_utils/lifecycle_comp.h"
 #include "platform/engine/layout.h"
 #include "platform/engine/rect_transform.h"
@@ -19,34 +19,33 @@ using Platform::Engine::Handle;
 using Platform::Engine::RectTransform;
 using Platform::Engine::Vector4;
 
-class LangTextTest : public ::testing::Test {
+class LangTextBaseTest : public ::testing::Test {
  protected:
-  LangTextTest() { GameUtils::RegisterGameUtilsComponents(engine.Registry()); }
+  LangTextBaseTest() { GameUtils::RegisterGameUtilsComponents(engine.Registry()); }
 
   // A label on a UI object `width` wide (0: no wrapping width).
-  Handle<LangText> MakeLabel(float width) {
+  Handle<LangTextBase> MakeLabel(float width) {
     auto object = engine.CreateUIObject("Label");
     dynamic_cast<RectTransform&>(object->GetTransform()).SetSizeDelta({width, 100});
-    return object->AddComponent<LangText>();
+    return object->AddComponent<LangTextBase>();
   }
 
   Platform::Engine::Runtime engine;
 };
 
-TEST_F(LangTextTest, GrayTagWrapsOnceAndCancelGivesTheTextBack) {
+TEST_F(LangTextBaseTest, GrayTagGoesInFrontOnceAndCancelGivesTheTextBack) {
   struct Row {
     std::string text;
     std::string gray;
   };
-  const std::string open(LangText::kGrayTagOpen);
-  const std::string close(LangText::kGrayTagClose);
+  const std::string tag(LangTextBase::kGrayTag);
   const std::vector<Row> rows = {
-      {"", open + close},
-      {"Attack", open + "Attack" + close},
-      {"<color=#FF0000>Red</color>", open + "<color=#FF0000>Red</color>" + close},
-      {"a</color>", open + "a</color>" + close},
+      {"", tag},
+      {"Attack", tag + "Attack"},
+      {"<color=#FF0000>Red</color>", tag + "<color=#FF0000>Red</color>"},
+      {"a</color>", tag + "a</color>"},
   };
-  const Handle<LangText> label = MakeLabel(0);
+  const Handle<LangTextBase> label = MakeLabel(0);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     label->SetText(row.text);
@@ -62,15 +61,30 @@ TEST_F(LangTextTest, GrayTagWrapsOnceAndCancelGivesTheTextBack) {
   }
 }
 
-TEST_F(LangTextTest, CancelOfATagWithoutItsCloseTakesOffTheOpeningTag) {
-  const Handle<LangText> label = MakeLabel(0);
-  label->SetText(std::string(LangText::kGrayTagOpen) + "cut");
+TEST_F(LangTextBaseTest, GrayTagAnywhereCountsAndCancelTakesOutEveryOne) {
+  const std::string tag(LangTextBase::kGrayTag);
+  const Handle<LangTextBase> label = MakeLabel(0);
+  label->SetText("a" + tag + "b");
+  label->SetGray();  // held already, though not in front
+  EXPECT_EQ(label->GetText(), "a" + tag + "b");
+  label->SetText(tag + "a" + tag + tag + "b" + tag);
+  label->CancelGray();
+  EXPECT_EQ(label->GetText(), "ab");
+  // One pass, as a replace does: a tag that the removal puts together stays.
+  label->SetText("<color=#" + tag + "747474>x");
+  label->CancelGray();
+  EXPECT_EQ(label->GetText(), tag + "x");
+}
+
+TEST_F(LangTextBaseTest, CancelOfALoneTagTakesItOff) {
+  const Handle<LangTextBase> label = MakeLabel(0);
+  label->SetText(std::string(LangTextBase::kGrayTag) + "cut");
   label->CancelGray();
   EXPECT_EQ(label->GetText(), "cut");
 }
 
 // Font 14: an ASCII character is 7 wide, a line 14 high.
-TEST_F(LangTextTest, PreferredSizeCountsShownTextAndMargins) {
+TEST_F(LangTextBaseTest, PreferredSizeCountsShownTextAndMargins) {
   struct Row {
     const char* name;
     std::string text;
@@ -92,7 +106,7 @@ TEST_F(LangTextTest, PreferredSizeCountsShownTextAndMargins) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const Handle<LangText> label = MakeLabel(row.width);
+    const Handle<LangTextBase> label = MakeLabel(row.width);
     label->SetText(row.text);
     label->SetMargin(row.margin);
     EXPECT_FLOAT_EQ(label->PreferredWidth(), row.preferredWidth);
@@ -102,12 +116,12 @@ TEST_F(LangTextTest, PreferredSizeCountsShownTextAndMargins) {
   }
 }
 
-TEST_F(LangTextTest, CopyKeepsMarginsAndText) {
-  const Handle<LangText> label = MakeLabel(40);
+TEST_F(LangTextBaseTest, CopyKeepsMarginsAndText) {
+  const Handle<LangTextBase> label = MakeLabel(40);
   label->SetText("copied");
   label->SetMargin({1, 2, 3, 4});
   const auto copy = engine.Instantiate(label->GetSceneObject());
-  const auto copied = copy->GetComponent<LangText>();
+  const auto copied = copy->GetComponent<LangTextBase>();
   ASSERT_TRUE(copied);
   EXPECT_EQ(copied->GetText(), "copied");
   EXPECT_EQ(copied->GetMargin(), (Vector4{1, 2, 3, 4}));
