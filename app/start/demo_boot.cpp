@@ -16,6 +16,7 @@
 #include "app/start/scene_tree.h"
 #include "config/config_main.h"
 #include "config/config_main_port.h"
+#include "config/lang_text.h"
 #include "frame/app_permission.h"
 #include "frame/console_main.h"
 #include "frame/coroutine_mgr.h"
@@ -644,6 +645,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterFrameComponents(runtime.Registry());
     RegisterResourcesComponents(runtime.Registry());
     ConfigMain::RegisterType(runtime.Registry());
+    LangText::RegisterType(runtime.Registry());
     DemoBoot::RegisterType(runtime.Registry());
     timeline.SetRuntime(&runtime);
     // The first scene: every component made before the first frame
