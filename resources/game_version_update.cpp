@@ -7,7 +7,7 @@
 #include "platform/device/app_lifecycle.h"
 #include "resources/global_res_main.h"
 #include "resources/loading_manager.h"
-#include "resources/ports/local_tables_port.h"
+#include "resources/res_main.h"
 #include "resources/ports/update_ui_port.h"
 #include "resources/uploading_scene.h"
 
@@ -15,10 +15,6 @@ namespace {
 
 // The local text of `id`: what Resource::ResMain::LocalLanguage gives,
 // read from the tables directly.
-CommonLang::Str GvuText(int32_t id) {
-  return Resource::LocalTablesPort::Get().FindLocalLanguage(id).value_or(CommonLang::Str());
-}
-
 void GvuCloseGame() {
   if (GameApp* app = GameApp::Registered())
     app->CloseGame();
@@ -79,8 +75,10 @@ void GameVersionUpdate::NetErrorCallback(NetError::ErrorCode errorCode) {
     default:
       return;
   }
-  Resource::UpdateUiPort::Get().ShowNetError(GvuText(title), GvuText(title + 1), GvuText(title + 2), std::move(ok),
-                                             CommonLang::Str(""), GvuCloseGame, false);
+  using Resource::ResMain;
+  Resource::UpdateUiPort::Get().ShowNetError(ResMain::LocalLanguage(title), ResMain::LocalLanguage(title + 1),
+                                             ResMain::LocalLanguage(title + 2), std::move(ok), CommonLang::Str(""),
+                                             GvuCloseGame, false);
 }
 
 void GameVersionUpdate::GoToAppDownloadUrl() { Platform::Device::CurrentAppLifecycle().Quit(); }
