@@ -139,8 +139,13 @@ class ResMain {
   void InitLanguage(const std::string& languageText);
 
   // ---- File download and copy (res_main_files.cpp) ----
-  // Every routine waits a frame at a time; the keyed forms start through
-  // CoroutineMgr (not saved) and release their key when they end.
+  // Every routine waits a frame at a time (one frame at least); the keyed
+  // forms start through CoroutineMgr (not saved; a held key drops the
+  // start) and every form releases its key when it ends. Sources are read
+  // through the legacy reader (network, file and package addresses).
+  // Every write goes to a temporary file beside the target, renamed over
+  // it: the target is whole or untouched; missing parent folders are made.
+  // A callback that throws is logged and the routine ends as it would.
   using HasFileCallback = std::function<void(bool readable)>;
   using FileCallback = std::function<void()>;
   using DownloadProgressCallback = std::function<void(const std::string& key, float progress)>;
@@ -149,8 +154,13 @@ class ResMain {
   // or the target cannot be written; the text says which.
   using FileErrorCallback = std::function<void(const std::string& error)>;
 
+  // Readability: the callback gets true iff the reader read `fromPath`
+  // without error.
   static void HasStreamFile(const std::string& key, const std::string& fromPath, HasFileCallback callback);
   static Platform::Engine::Routine HasFile(std::string key, std::string fromPath, HasFileCallback callback);
+  // Copies: an unreadable source or a target that cannot be written calls
+  // `onError` with the text (an engine error is logged when none is given);
+  // nothing is written and the finish callback does not run.
   static void CopyFile(const std::string& key, const std::string& fromPath, const std::string& toPath,
                        FileCallback callback, FileErrorCallback onError = {});
   static Platform::Engine::Routine Copy(std::string key, std::string fromPath, std::string toPath,
@@ -158,7 +168,12 @@ class ResMain {
   static Platform::Engine::Routine CopyFileAsync(std::string fromPath, std::string toPath, FileCallback callback,
                                                  FileErrorCallback onError = {});
   // Downloads: 10 s time-out (DownloadFile, Download) or 100 s
-  // (DownloadFileAsync). The target is written whole or not at all.
+  // (DownloadFileAsync). While running, `progressCallback` gets the key and
+  // the fraction once a frame. A network or HTTP failure logs "<error>  <url>",
+  // passes the error to NetError::ShowError and calls `netErrCallback` with
+  // the key; a target that cannot be written logs its own text and calls
+  // `netErrCallback` without telling NetError. An exception from the finish
+  // callback is logged and told to NetError as a lost connection.
   static void DownloadFile(const std::string& key, const std::string& url, const std::string& toPath,
                            DownloadProgressCallback progressCallback, DownloadErrorCallback netErrCallback,
                            FileCallback callback);

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
@@ -37,7 +39,21 @@ std::string WebRequestErrorText(CURLcode code, const char* detail) {
   return text;
 }
 
+std::atomic<float>& WebRequestTimeoutScale() {
+  static std::atomic<float> scale{1.0f};
+  return scale;
+}
+
 }  // namespace
+
+void WebRequest::SetTimeoutScale(float scale) {
+  assert(scale > 0.0f && std::isfinite(scale));
+  if (scale > 0.0f && std::isfinite(scale)) WebRequestTimeoutScale().store(scale);
+}
+
+float WebRequest::TimeoutScale() noexcept {
+  return WebRequestTimeoutScale().load();
+}
 
 struct WebRequest::Handles {
   CURL* easy = nullptr;
@@ -66,6 +82,15 @@ size_t WebRequestWrite(char* data, size_t size, size_t count, void* self) {
 
 std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::string body,
                                              float timeoutSeconds) {
+  return Start(url, true, std::move(body), timeoutSeconds);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, float timeoutSeconds) {
+  return Start(url, false, {}, timeoutSeconds);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, bool post, std::string body,
+                                              float timeoutSeconds) {
   WebRequestGlobalInit();
   std::shared_ptr<WebRequest> request(new WebRequest());
   request->mUrl = url;
@@ -76,17 +101,22 @@ std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::string
   if (h->easy == nullptr || h->multi == nullptr)
     throw std::runtime_error("web request: cannot create a transfer");
 
-  // A raw upload: curl's form content type and its 100-continue handshake
-  // are removed, so the server sees exactly the body.
-  h->headers = curl_slist_append(h->headers, "Content-Type:");
-  h->headers = curl_slist_append(h->headers, "Expect:");
-  const long timeoutMs = std::max(1L, std::lround(static_cast<double>(timeoutSeconds) * 1000.0));
+  const double scaled = static_cast<double>(timeoutSeconds) * static_cast<double>(TimeoutScale());
+  const long timeoutMs = std::max(1L, std::lround(std::min(scaled * 1000.0, 1.0e9)));
   CURL* e = h->easy;
   curl_easy_setopt(e, CURLOPT_URL, request->mUrl.c_str());
-  curl_easy_setopt(e, CURLOPT_POST, 1L);
-  curl_easy_setopt(e, CURLOPT_POSTFIELDS, request->mBody.data());
-  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->mBody.size()));
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, h->headers);
+  if (post) {
+    // A raw upload: curl's form content type and its 100-continue
+    // handshake are removed, so the server sees exactly the body.
+    h->headers = curl_slist_append(h->headers, "Content-Type:");
+    h->headers = curl_slist_append(h->headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, request->mBody.data());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->mBody.size()));
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, h->headers);
+  } else {
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  }
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -116,6 +146,7 @@ bool WebRequest::Poll() {
     mHandles.reset();
     return true;
   }
+  UpdateProgress();
   int left = 0;
   while (CURLMsg* msg = curl_multi_info_read(mHandles->multi, &left)) {
     if (msg->msg == CURLMSG_DONE) {
@@ -140,8 +171,18 @@ void WebRequest::Finish(int curlCode) {
     mError = "HTTP/1.1 " + std::to_string(status);
   } else {
     mResult = Result::Success;
+    mProgress = 1.0f;
   }
   mHandles.reset();
+}
+
+void WebRequest::UpdateProgress() {
+  curl_off_t received = 0;
+  curl_off_t length = -1;
+  curl_easy_getinfo(mHandles->easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+  curl_easy_getinfo(mHandles->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  if (length <= 0 || received <= 0) return;  // length unknown: stays where it is
+  mProgress = static_cast<float>(std::min(1.0, static_cast<double>(received) / static_cast<double>(length)));
 }
 
 void WebRequest::Dispose() {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The engine's web request: one HTTP POST of a raw body to a URL, the
-// answer downloaded into memory. The transfer advances only when Poll runs
+// The engine's web request: one HTTP GET of a URL, or POST of a raw body
+// to it, the answer downloaded into memory. The transfer advances only when Poll runs
 // (one non-blocking step, meant once a frame from the main thread), so no
 // thread is started and the caller never blocks; a frame-stepped routine
 // waits on it with `co_await request->Wait()` or a WaitUntil of its own.
@@ -9,6 +9,11 @@
 // Headers: the request carries no content type and no "Expect" of its own,
 // only what the transfer needs (host, accepted types, body length).
 // Only http and https addresses are followed; redirects are not.
+//
+// Time-outs: every time-out given is multiplied by the process-wide scale
+// (1 unless a test sets another), read when the request starts. https
+// peers are checked against the system's certificates; plain http is
+// allowed.
 //
 // Failure: a connection or time-out failure ends the request with
 // Result::ConnectionError, an HTTP status of 400 or more with
@@ -40,6 +45,14 @@ class WebRequest {
   // Throws std::runtime_error when the transfer cannot be set up at all.
   static std::shared_ptr<WebRequest> Post(const std::string& url, std::string body,
                                           float timeoutSeconds = kDefaultTimeoutSeconds);
+  // A GET of `url`, started at once; throws as Post does.
+  static std::shared_ptr<WebRequest> Get(const std::string& url,
+                                         float timeoutSeconds = kDefaultTimeoutSeconds);
+
+  // Sets the factor applied to the time-outs of requests started from now
+  // on (any thread). REQUIRES: scale > 0.
+  static void SetTimeoutScale(float scale);
+  static float TimeoutScale() noexcept;
 
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;
@@ -55,6 +68,9 @@ class WebRequest {
   const std::string& Error() const noexcept { return mError; }
   // The answer's body.
   const std::string& Downloaded() const noexcept { return mDownload; }
+  // The share of the answer's body received so far, 0 to 1: 0 while its
+  // length is unknown, 1 once the request has succeeded.
+  float DownloadProgress() const noexcept { return mProgress; }
   const std::string& Url() const noexcept { return mUrl; }
   // Ends the transfer at once (idempotent); a request still in progress
   // becomes a ConnectionError "Request aborted".
@@ -66,7 +82,11 @@ class WebRequest {
 
  private:
   WebRequest() = default;
+  // Sets up and starts the transfer; `body` is sent iff `post`.
+  static std::shared_ptr<WebRequest> Start(const std::string& url, bool post, std::string body,
+                                           float timeoutSeconds);
   void Finish(int curlCode);
+  void UpdateProgress();
 
   struct Handles;
   std::unique_ptr<Handles> mHandles;
@@ -75,6 +95,7 @@ class WebRequest {
   std::string mDownload;
   std::string mError;
   int64_t mResponseCode = 0;
+  float mProgress = 0.0f;
   Result mResult = Result::InProgress;
   bool mTooLarge = false;
   char mErrorBuffer[256] = {};

@@ -1,0 +1,236 @@
+#include "resources/testing/loopback_resource_server.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "base/files/confined_folder.h"
+#include "netlib/testing/loopback_listen.h"
+
+namespace ResTesting {
+
+namespace {
+
+constexpr const char* kResHost = "127.0.0.1";
+constexpr size_t kResServerThreads = 8;
+
+enum class ResOverrideKind { NotFound, Delay, Truncated, Dropped };
+
+struct ResOverride {
+  ResOverrideKind kind = ResOverrideKind::NotFound;
+  LoopbackResourceServer::Ms delay{0};
+  size_t sentBytes = 0;
+};
+
+// The port a connected socket's end is bound to; 0 when `fd` is none.
+int ResSocketPort(int fd, bool peer) {
+  sockaddr_in address{};
+  socklen_t length = sizeof(address);
+  auto* raw = reinterpret_cast<sockaddr*>(&address);
+  const int rc = peer ? ::getpeername(fd, raw, &length) : ::getsockname(fd, raw, &length);
+  if (rc != 0 || address.sin_family != AF_INET) return 0;
+  return ntohs(address.sin_port);
+}
+
+// Shuts the server's socket of the connection between `localPort` and
+// `peerPort` down, so its peer sees the close without an answer. The
+// socket itself stays open for the server to close.
+bool ResShutDownConnection(int localPort, int peerPort) {
+  DIR* fds = ::opendir("/proc/self/fd");
+  if (fds == nullptr) return false;
+  bool found = false;
+  while (dirent* entry = ::readdir(fds)) {
+    char* end = nullptr;
+    const long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0' || fd == ::dirfd(fds)) continue;
+    const int socket = static_cast<int>(fd);
+    if (ResSocketPort(socket, false) == localPort && ResSocketPort(socket, true) == peerPort) {
+      ::shutdown(socket, SHUT_RDWR);
+      found = true;
+      break;
+    }
+  }
+  ::closedir(fds);
+  return found;
+}
+
+}  // namespace
+
+struct LoopbackResourceServer::State {
+  explicit State(std::filesystem::path root) : folder(root, "the served folder", "request path"), root(std::move(root)) {}
+
+  void Answer(const httplib::Request& request, httplib::Response& response);
+  // Waits `delay` unless the server stops first.
+  void Wait(Ms delay);
+
+  CommonLang::ConfinedFolder folder;
+  std::filesystem::path root;
+  httplib::Server server;
+  std::thread listener;
+  int port = 0;
+
+  mutable std::mutex lock;
+  mutable std::condition_variable changed;
+  std::map<std::string, ResOverride, std::less<>> overrides;
+  std::vector<std::string> requested;
+  bool stopped = false;
+};
+
+void LoopbackResourceServer::State::Wait(Ms delay) {
+  std::unique_lock guard(lock);
+  changed.wait_for(guard, delay, [this] { return stopped; });
+}
+
+void LoopbackResourceServer::State::Answer(const httplib::Request& request, httplib::Response& response) {
+  std::optional<ResOverride> special;
+  {
+    const std::lock_guard guard(lock);
+    requested.push_back(request.path);
+    if (const auto it = overrides.find(request.path); it != overrides.end()) special = it->second;
+  }
+  changed.notify_all();
+
+  const auto notFound = [&response] {
+    response.status = 404;
+    response.set_content("Not Found", "text/plain");
+  };
+  if (special && special->kind == ResOverrideKind::NotFound) return notFound();
+  if (special && special->kind == ResOverrideKind::Dropped) {
+    if (!ResShutDownConnection(request.local_port, request.remote_port)) response.status = 500;
+    return;
+  }
+  if (special && special->kind == ResOverrideKind::Delay) Wait(special->delay);
+
+  std::optional<std::vector<uint8_t>> bytes;
+  try {
+    if (request.path.size() > 1) bytes = folder.ReadFile(std::string_view(request.path).substr(1));
+  } catch (const std::exception&) {
+    bytes.reset();  // refused or unreadable names are simply not there
+  }
+  if (!bytes) return notFound();
+
+  response.status = 200;
+  if (special && special->kind == ResOverrideKind::Truncated) {
+    auto body = std::make_shared<std::vector<uint8_t>>(std::move(*bytes));
+    const size_t sent = std::min(special->sentBytes, body->size());
+    response.set_content_provider(
+        body->size(), "application/octet-stream",
+        [body, sent](size_t offset, size_t length, httplib::DataSink& sink) {
+          if (offset >= sent) return false;  // ends the connection mid-body
+          sink.write(reinterpret_cast<const char*>(body->data()) + offset, std::min(length, sent - offset));
+          return true;
+        });
+    return;
+  }
+  response.set_content(reinterpret_cast<const char*>(bytes->data()), bytes->size(), "application/octet-stream");
+}
+
+LoopbackResourceServer::LoopbackResourceServer(std::filesystem::path root)
+    : mState(std::make_shared<State>(std::move(root))) {
+  State& s = *mState;
+  s.server.new_task_queue = [] { return new httplib::ThreadPool(kResServerThreads); };
+  s.server.set_keep_alive_max_count(1);
+  s.server.set_read_timeout(1, 0);
+  s.server.set_write_timeout(1, 0);
+  State* state = mState.get();
+  s.server.Get(".*", [state](const httplib::Request& request, httplib::Response& response) {
+    state->Answer(request, response);
+  });
+  s.port = s.server.bind_to_any_port(kResHost);
+  if (s.port <= 0) throw std::runtime_error("loopback resource server: cannot listen on 127.0.0.1");
+  s.listener = std::thread([state] { state->server.listen_after_bind(); });
+  // A stop before the loop runs would be lost, and the join would wait.
+  const auto end = std::chrono::steady_clock::now() + kWait;
+  while (!s.server.is_running() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(Ms(1));
+  if (!s.server.is_running()) {
+    s.server.stop();
+    s.listener.join();
+    throw std::runtime_error("loopback resource server: the server did not start");
+  }
+}
+
+LoopbackResourceServer::~LoopbackResourceServer() { Stop(); }
+
+void LoopbackResourceServer::Stop() {
+  {
+    const std::lock_guard guard(mState->lock);
+    mState->stopped = true;
+  }
+  mState->changed.notify_all();
+  mState->server.stop();
+  if (mState->listener.joinable()) mState->listener.join();
+}
+
+int LoopbackResourceServer::Port() const noexcept { return mState->port; }
+
+const std::filesystem::path& LoopbackResourceServer::Root() const noexcept { return mState->root; }
+
+std::string LoopbackResourceServer::Url(std::string_view path) const {
+  return "http://" + std::string(kResHost) + ":" + std::to_string(mState->port) + std::string(path);
+}
+
+void LoopbackResourceServer::SetNotFound(const std::string& path) {
+  const std::lock_guard guard(mState->lock);
+  mState->overrides[path] = ResOverride{ResOverrideKind::NotFound, Ms{0}, 0};
+}
+
+void LoopbackResourceServer::SetDelay(const std::string& path, Ms delay) {
+  const std::lock_guard guard(mState->lock);
+  mState->overrides[path] = ResOverride{ResOverrideKind::Delay, delay, 0};
+}
+
+void LoopbackResourceServer::SetTruncated(const std::string& path, size_t sentBytes) {
+  const std::lock_guard guard(mState->lock);
+  mState->overrides[path] = ResOverride{ResOverrideKind::Truncated, Ms{0}, sentBytes};
+}
+
+void LoopbackResourceServer::SetDropped(const std::string& path) {
+  const std::lock_guard guard(mState->lock);
+  mState->overrides[path] = ResOverride{ResOverrideKind::Dropped, Ms{0}, 0};
+}
+
+void LoopbackResourceServer::ClearOverride(const std::string& path) {
+  const std::lock_guard guard(mState->lock);
+  mState->overrides.erase(path);
+}
+
+std::vector<std::string> LoopbackResourceServer::RequestedPaths() const {
+  const std::lock_guard guard(mState->lock);
+  return mState->requested;
+}
+
+size_t LoopbackResourceServer::RequestCount() const {
+  const std::lock_guard guard(mState->lock);
+  return mState->requested.size();
+}
+
+size_t LoopbackResourceServer::RequestCount(std::string_view path) const {
+  const std::lock_guard guard(mState->lock);
+  return static_cast<size_t>(std::count(mState->requested.begin(), mState->requested.end(), path));
+}
+
+bool LoopbackResourceServer::WaitForRequests(size_t count, Ms timeout) const {
+  std::unique_lock guard(mState->lock);
+  return mState->changed.wait_for(guard, timeout, [&] { return mState->requested.size() >= count; });
+}
+
+int LoopbackResourceServer::RefusedPort() { return CommonNetWork::Testing::RefusedLoopbackPort(); }
+
+std::string LoopbackResourceServer::RefusedUrl(std::string_view path) {
+  return "http://" + std::string(kResHost) + ":" + std::to_string(RefusedPort()) + std::string(path);
+}
+
+}  // namespace ResTesting
