@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/files/confined_folder.h"
+#include "frame/coroutine_mgr.h"
 #include "game_utils/fun.h"
 #include "resources/ab_file_info.h"
 #include "resources/ab_res_map.h"
@@ -69,6 +70,16 @@ bool BundleFileInstall::MoveInto(const std::string& temp, const std::string& tar
   return true;
 }
 
+BundleFileInstall::Done BundleFileInstall::Placing(std::function<bool()> place, Done onFailed, Done onDone) {
+  return [place = std::move(place), onFailed = std::move(onFailed), onDone = std::move(onDone)] {
+    if (place()) {
+      onDone();
+    } else {
+      onFailed();
+    }
+  };
+}
+
 bool BundleFileInstall::PlaceBundle(const std::string& temp, const std::string& target, const ABFileInfo& info) {
   if (!Matches(temp, info.size, info.md5)) {
     Fun::LogErr("GameResUploading bundle file '" + info.fileName + "' does not match its size " +
@@ -106,13 +117,8 @@ Platform::Engine::Routine BundleFileInstall::DownloadBundle(const ABFileInfo& in
     onFailed();
     return {};
   }
-  auto placed = [temp = *temp, target = *target, info, onFailed, onDone = std::move(onDone)] {
-    if (PlaceBundle(temp, target, info)) {
-      onDone();
-    } else {
-      onFailed();
-    }
-  };
+  Done placed = Placing([temp = *temp, target = *target, info] { return PlaceBundle(temp, target, info); }, onFailed,
+                        std::move(onDone));
   return Resource::ResMain::DownloadFileAsync(
       info.fileName, LocalAndServer::BundleUrl(info.fileName), *temp, std::move(progress),
       [onFailed](const std::string& /*key*/) { onFailed(); }, std::move(placed));
@@ -127,50 +133,46 @@ Platform::Engine::Routine BundleFileInstall::CopyBundle(const ABFileInfo& info, 
     onFailed();
     return {};
   }
-  auto placed = [temp = *temp, target = *target, info, onFailed, onDone = std::move(onDone)] {
-    if (PlaceBundle(temp, target, info)) {
-      onDone();
-    } else {
-      onFailed();
-    }
-  };
+  Done placed = Placing([temp = *temp, target = *target, info] { return PlaceBundle(temp, target, info); }, onFailed,
+                        std::move(onDone));
   return Resource::ResMain::CopyFileAsync(*from, *temp, std::move(placed),
                                           [onFailed](const std::string& /*error*/) { onFailed(); });
 }
 
-Platform::Engine::Routine BundleFileInstall::CopyPackageBundle(const ABResVersion& package,
-                                                               std::shared_ptr<ABResVersion> installed,
-                                                               const std::string& fileName,
-                                                               ABResVersion::UpdateDone done, Done onFailed) {
-  const std::shared_ptr<ABFileInfo> info = package.GetFileInfo(fileName);
-  if (!info) {
-    onFailed();
-    return {};
-  }
-  return CopyBundle(*info, std::move(onFailed),
-                    [info, installed = std::move(installed), done = std::move(done)] {
-                      installed->PutFileInfo(std::make_shared<ABFileInfo>(*info));
-                      done(info->fileName);
-                    });
-}
-
-int32_t BundleFileInstall::CopyProgress(GameResUploading& owner, int32_t index, int32_t total,
-                                        const std::shared_ptr<ABResVersion>& installed) {
-  const int32_t progress = total > 0 ? static_cast<int32_t>(int64_t{index} * 100 / total) : 0;
-  owner.SetProgress(progress, Resource::ResMain::LocalLanguage(GameResUploading::kTextCopying));
-  owner.SaveLocalABVersion(installed);
-  return progress;
+void BundleFileInstall::CopyPackageSet(std::string_view key, std::weak_ptr<GameResUploading> owner,
+                                       std::shared_ptr<ABResVersion> package, std::shared_ptr<ABResVersion> installed,
+                                       std::function<void(int32_t percent)> onProgress, Done onFailed, Done onDone) {
+  auto copyFile = [package, installed, onFailed](const std::string& fileName,
+                                                 ABResVersion::UpdateDone done) -> Platform::Engine::Routine {
+    const std::shared_ptr<ABFileInfo> info = package->GetFileInfo(fileName);
+    if (!info) {
+      onFailed();
+      return {};
+    }
+    return CopyBundle(*info, onFailed, [info, installed, done = std::move(done)] {
+      installed->PutFileInfo(std::make_shared<ABFileInfo>(*info));
+      done(info->fileName);
+    });
+  };
+  auto progress = [owner, installed, onProgress = std::move(onProgress)](int32_t index, int32_t total) {
+    const int32_t percent = total > 0 ? static_cast<int32_t>(int64_t{index} * 100 / total) : 0;
+    onProgress(percent);
+    if (auto driver = owner.lock()) {
+      driver->SetProgress(percent, Resource::ResMain::LocalLanguage(GameResUploading::kTextCopying));
+      driver->SaveLocalABVersion(installed);
+    }
+  };
+  auto copyMap = [package, onFailed, onDone = std::move(onDone)] { CopyMap(*package, onFailed, onDone); };
+  CoroutineMgr& coroutines = CoroutineMgr::CheckedInstance();
+  coroutines.StopKeyCor(key);  // a walk left over from an earlier attempt
+  coroutines.StarCor(key, package->UpdateFilesAsync(installed, std::move(copyFile), std::move(progress),
+                                                    std::move(copyMap)));
 }
 
 void BundleFileInstall::DownloadMap(const ABResVersion& server, Progress progress, Done onFailed, Done onDone) {
   const std::string temp = GameResUploading::Places().TempVerisionMapPath;
-  auto placed = [temp, size = int64_t{server.mapFileSize}, onFailed, onDone = std::move(onDone)] {
-    if (PlaceMap(temp, size)) {
-      onDone();
-    } else {
-      onFailed();
-    }
-  };
+  Done placed = Placing([temp, size = int64_t{server.mapFileSize}] { return PlaceMap(temp, size); }, onFailed,
+                        std::move(onDone));
   Resource::ResMain::DownloadFile(
       "DownloadMap", LocalAndServer::RES_MAP_FILE_URL(), temp, std::move(progress),
       [onFailed](const std::string& /*key*/) { onFailed(); }, std::move(placed));
@@ -179,13 +181,8 @@ void BundleFileInstall::DownloadMap(const ABResVersion& server, Progress progres
 void BundleFileInstall::CopyMap(const ABResVersion& package, Done onFailed, Done onDone) {
   const VersionUpdate::Places& places = GameResUploading::Places();
   const std::string temp = places.TempVerisionMapPath;
-  auto placed = [temp, size = int64_t{package.mapFileSize}, onFailed, onDone = std::move(onDone)] {
-    if (PlaceMap(temp, size)) {
-      onDone();
-    } else {
-      onFailed();
-    }
-  };
+  Done placed = Placing([temp, size = int64_t{package.mapFileSize}] { return PlaceMap(temp, size); }, onFailed,
+                        std::move(onDone));
   Resource::ResMain::CopyFile("ABMap", places.StreammingMapPath, temp, std::move(placed),
                               [onFailed](const std::string& /*error*/) { onFailed(); });
 }

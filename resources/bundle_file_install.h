@@ -18,9 +18,9 @@
 #include <string_view>
 
 #include "platform/engine/routine.h"
-#include "resources/ab_res_version.h"
 
 class ABFileInfo;
+class ABResVersion;
 class GameResUploading;
 
 class BundleFileInstall {
@@ -43,18 +43,16 @@ class BundleFileInstall {
   static Platform::Engine::Routine DownloadBundle(const ABFileInfo& info, Progress progress, Done onFailed, Done onDone);
   // The same for copying the package's bundle `info`.
   static Platform::Engine::Routine CopyBundle(const ABFileInfo& info, Done onFailed, Done onDone);
-  // Returns the routine that copies the package's bundle `fileName` of
-  // `package` into place; `installed` then takes the package's entry and
-  // `done` runs, or `onFailed` when the copy or the check fails.
-  static Platform::Engine::Routine CopyPackageBundle(const ABResVersion& package,
-                                                     std::shared_ptr<ABResVersion> installed,
-                                                     const std::string& fileName, ABResVersion::UpdateDone done,
-                                                     Done onFailed);
-  // The copy walk's progress: returns index × 100 ÷ total in whole
-  // numbers (0 for no files), shown with text 102 on `owner`'s panel, and
-  // saves `installed`.
-  static int32_t CopyProgress(GameResUploading& owner, int32_t index, int32_t total,
-                              const std::shared_ptr<ABResVersion>& installed);
+  // Copies the package's bundle files that `installed` lacks or holds with
+  // another digest, one at a time on the keyed walk `key` (a walk left from
+  // an earlier attempt is stopped first): each file is checked and put in
+  // place, `installed` takes its entry, the progress (whole per cent, 0
+  // for no files) goes to `onProgress` and to the panel with text 102, and
+  // `installed` is saved. Then the package's asset map. Ends in `onDone`,
+  // or in `onFailed` at the first file that fails.
+  static void CopyPackageSet(std::string_view key, std::weak_ptr<GameResUploading> owner,
+                             std::shared_ptr<ABResVersion> package, std::shared_ptr<ABResVersion> installed,
+                             std::function<void(int32_t percent)> onProgress, Done onFailed, Done onDone);
   // Downloads the server's asset map under the key "DownloadMap" into the
   // persistent folder, checked against `server`'s map size.
   static void DownloadMap(const ABResVersion& server, Progress progress, Done onFailed, Done onDone);
@@ -62,6 +60,9 @@ class BundleFileInstall {
   static void CopyMap(const ABResVersion& package, Done onFailed, Done onDone);
 
  private:
+  // Returns the finish callback of a transfer: `place` (check and move the
+  // file), then `onDone` when it succeeded, else `onFailed`.
+  static Done Placing(std::function<bool()> place, Done onFailed, Done onDone);
   // Checks the file at `temp` and renames it over `target`; false (the
   // temp file removed, the reason logged) when it fails the check.
   static bool PlaceBundle(const std::string& temp, const std::string& target, const ABFileInfo& info);

@@ -5,9 +5,9 @@
 #include <system_error>
 #include <utility>
 
-#include "frame/coroutine_mgr.h"
 #include "frame/game_app.h"
 #include "game_utils/fun.h"
+#include "resources/ab_res_version.h"
 #include "resources/bundle_file_install.h"
 #include "resources/game_app_version.h"
 #include "resources/game_res_uploading.h"
@@ -84,30 +84,9 @@ void InstallFirst::ABVersionToTempComplete() {
   }
   localABVersion->device = packageABVersion->device;
   auto self = shared_from_this();
-  CoroutineMgr& coroutines = CoroutineMgr::CheckedInstance();
-  coroutines.StopKeyCor("CopyABRes");  // a walk left over from an earlier attempt
-  coroutines.StarCor("CopyABRes", packageABVersion->UpdateFilesAsync(
-                                      localABVersion,
-                                      [self](const std::string& fileName, ABResVersion::UpdateDone done) {
-                                        return self->CopyABResFile(fileName, std::move(done));
-                                      },
-                                      [self](int32_t index, int32_t total) { self->CopyProgress(index, total); },
-                                      [self] { self->CopyABResComplete(); }));
-}
-
-Platform::Engine::Routine InstallFirst::CopyABResFile(const std::string& fileName, ABResVersion::UpdateDone callback) {
-  auto self = shared_from_this();
-  return BundleFileInstall::CopyPackageBundle(*packageABVersion, localABVersion, fileName, std::move(callback),
-                                              [self] { self->Fail(); });
-}
-
-void InstallFirst::CopyProgress(int32_t index, int32_t total) {
-  if (auto owner = mOwner.lock()) copyProgress = BundleFileInstall::CopyProgress(*owner, index, total, localABVersion);
-}
-
-void InstallFirst::CopyABResComplete() {
-  auto self = shared_from_this();
-  BundleFileInstall::CopyMap(*packageABVersion, [self] { self->Fail(); }, [self] { self->CopyMapComplete(); });
+  BundleFileInstall::CopyPackageSet(
+      "CopyABRes", mOwner, packageABVersion, localABVersion, [self](int32_t percent) { self->copyProgress = percent; },
+      [self] { self->Fail(); }, [self] { self->CopyMapComplete(); });
 }
 
 void InstallFirst::CopyMapComplete() {

@@ -16,8 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/routine.h"
-#include "resources/ab_res_version.h"
+class ABResVersion;
 
 class GameAppVersion;
 class GameResUploading;
@@ -39,10 +38,8 @@ class InstallFirst : public std::enable_shared_from_this<InstallFirst> {
   void CopyPackageResToLocal();
   void GameVersionComplete();
   void CopyABVersionToTemp();
+  // Reads the package's set and copies what the installed record lacks.
   void ABVersionToTempComplete();
-  Platform::Engine::Routine CopyABResFile(const std::string& fileName, ABResVersion::UpdateDone callback);
-  void CopyProgress(int32_t index, int32_t total);
-  void CopyABResComplete();
   void CopyMapComplete();
   void ToLocalAndServer();
   void ToEmptyPackage();

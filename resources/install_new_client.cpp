@@ -5,9 +5,9 @@
 #include <system_error>
 #include <utility>
 
-#include "frame/coroutine_mgr.h"
 #include "frame/game_app.h"
 #include "game_utils/fun.h"
+#include "resources/ab_res_version.h"
 #include "resources/bundle_file_install.h"
 #include "resources/game_app_version.h"
 #include "resources/game_res_uploading.h"
@@ -61,31 +61,10 @@ void InstallNewClient::CopyABVersionToTempFinish() {
 
 void InstallNewClient::CopyUpdateFiles() {
   auto self = shared_from_this();
-  CoroutineMgr& coroutines = CoroutineMgr::CheckedInstance();
-  coroutines.StopKeyCor("CopyABUpdateFiles");  // a walk left over from an earlier attempt
-  coroutines.StarCor("CopyABUpdateFiles",
-                     packageABVersion->UpdateFilesAsync(
-                         localABVersion,
-                         [self](const std::string& fileName, ABResVersion::UpdateDone done) {
-                           return self->CopyABFile(fileName, std::move(done));
-                         },
-                         [self](int32_t current, int32_t total) { self->CopyProgress(current, total); },
-                         [self] { self->CopyABFileFinish(); }));
-}
-
-Platform::Engine::Routine InstallNewClient::CopyABFile(const std::string& fileName, ABResVersion::UpdateDone callback) {
-  auto self = shared_from_this();
-  return BundleFileInstall::CopyPackageBundle(*packageABVersion, localABVersion, fileName, std::move(callback),
-                                              [self] { self->Fail(); });
-}
-
-void InstallNewClient::CopyProgress(int32_t current, int32_t total) {
-  if (auto owner = mOwner.lock()) copyProgress = BundleFileInstall::CopyProgress(*owner, current, total, localABVersion);
-}
-
-void InstallNewClient::CopyABResComplete() {
-  auto self = shared_from_this();
-  BundleFileInstall::CopyMap(*packageABVersion, [self] { self->Fail(); }, [self] { self->CopyMapComplete(); });
+  BundleFileInstall::CopyPackageSet(
+      "CopyABUpdateFiles", mOwner, packageABVersion, localABVersion,
+      [self](int32_t percent) { self->copyProgress = percent; }, [self] { self->Fail(); },
+      [self] { self->CopyMapComplete(); });
 }
 
 void InstallNewClient::CopyMapComplete() {

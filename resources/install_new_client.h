@@ -17,8 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/routine.h"
-#include "resources/ab_res_version.h"
+class ABResVersion;
 
 class GameAppVersion;
 class GameResUploading;
@@ -37,11 +36,8 @@ class InstallNewClient : public std::enable_shared_from_this<InstallNewClient> {
 
  private:
   void CopyABVersionToTempFinish();
+  // Copies the changed package files, then the package's map.
   void CopyUpdateFiles();
-  Platform::Engine::Routine CopyABFile(const std::string& fileName, ABResVersion::UpdateDone callback);
-  void CopyProgress(int32_t current, int32_t total);
-  void CopyABFileFinish() { CopyABResComplete(); }
-  void CopyABResComplete();
   void CopyMapComplete();
   void CopyGameVersionToLocal();
   void CopyGameVersionFinish();

@@ -194,6 +194,16 @@ TEST_F(InstallStepsTest, CorruptDownloadIsRejectedByItsDigestAndFetchedAgainOnRe
   EXPECT_TRUE(world.Installed()->GetFileInfo("c"));
 }
 
+TEST_F(InstallStepsTest, BundleNamesGoPercentEncodedIntoTheirAddresses) {
+  SetSpec server = kInstalled;
+  server.version = "2";
+  server.files["ui atlas#1"] = "atlas";
+  StartDownload(server);
+  Press(NextDialog().cancel);
+  ASSERT_TRUE(world.StepUntilStep(Step::ResLoading));
+  EXPECT_EQ(InstalledBundle("ui atlas#1"), "atlas");
+}
+
 TEST(InstallStepsPackageTest, BundleThatIsDamagedOrMissingTakesTheFailureRoad) {
   for (const bool missing : {false, true}) {
     SCOPED_TRACE(missing);
