@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "app/cli/config_command.h"
 #include "app/cli/data_folder.h"
 #include "app/cli/frame_command.h"
+#include "app/cli/lang_command.h"
 #include "app/cli/lua_command.h"
 #include "app/cli/net_command.h"
 #include "app/cli/path_command.h"
@@ -255,6 +257,16 @@ int main(int argc, char** argv) {
   config->add_option("--table", configOptions.table, "A table by file name (Drop) or row type (DropConfig)");
   config->add_option("--id", configOptions.id, "The key of the row to print");
   config->add_option("--ui", configOptions.ui, "A UI form whose row the scripts lend through ConfigTools (Panel_Main)");
+  tolvane::LangCommandOptions langOptions;
+  std::string langFolder;
+  std::string langLanguage;
+  int32_t langId = 0;
+  std::string langMask;
+  auto* lang = app.add_subcommand("lang", "Boot the language over a built-in resources folder: the channel file and the language preferences pick it, the local texts of its suffix and the censored words load; print a local text and a masked text");
+  lang->add_option("--res", langFolder, "Built-in resources folder with Config/channel_list and Config/Json/ (default testdata/app/res)");
+  auto* langLanguageOption = lang->add_option("--language", langLanguage, "Stored as the preference \"Language\" before the boot (CN, CN_HK, EN)");
+  auto* langIdOption = lang->add_option("--id", langId, "A local text id to print");
+  auto* langMaskOption = lang->add_option("--mask", langMask, "A text to pass through the censored-word filter");
   app.require_subcommand(0, 1);
 
   try {
@@ -286,6 +298,7 @@ int main(int argc, char** argv) {
                             : net->parsed()    ? "`tolvane net` reads no data"
                             : res->parsed()    ? "`tolvane res` takes --res"
                             : config->parsed() ? "`tolvane config` reads testdata/config/local"
+                            : lang->parsed()   ? "`tolvane lang` takes --res"
                                                : "the self-check reads no data";
     Refuse(start->parsed() && startOptions.scroll != 0 && !startOptions.tree, "--scroll needs --tree");
     if (!xml->parsed()) Refuse(dataOption->count() > 0, std::string("--data is read by `tolvane xml` only; ") + dataOwner);
@@ -345,6 +358,12 @@ int main(int argc, char** argv) {
       failures = tolvane::RunResCommand(resOptions, out);
     } else if (config->parsed()) {
       failures = tolvane::RunConfigCommand(configOptions, out);
+    } else if (lang->parsed()) {
+      langOptions.folder = langFolder;
+      if (langLanguageOption->count() > 0) langOptions.language = langLanguage;
+      if (langIdOption->count() > 0) langOptions.id = langId;
+      if (langMaskOption->count() > 0) langOptions.mask = langMask;
+      failures = tolvane::RunLangCommand(langOptions, out);
     } else if (selfcheck->parsed() || app.get_subcommands().empty()) {
       // With no subcommand, the default job runs.
       failures = tolvane::RunSelfCheck(out);

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "config/config_censor_lua_types.h"
 #include "config/config_main.h"
 #include "config/config_params_lua_types.h"
 #include "config/config_tools_hook_lua_types.h"
@@ -79,4 +80,5 @@ void RegisterConfigLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterConfigToolsHookLuaTypes(registry);
   RegisterConfigToolsLuaTypes(registry);
   RegisterConfigParamLuaTypes(registry);
+  RegisterConfigCensorLuaTypes(registry);
 }

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "config/config_main.h"
+#include "config/local_tables.h"
 #include "frame/ports/config_port.h"
+#include "resources/ports/local_tables_port.h"
 
 namespace {
 
@@ -17,6 +19,12 @@ class ConfigMainPort final : public IConfigPort {
 
 }  // namespace
 
-void InstallConfigPorts() { ConfigPort::Install(std::make_shared<ConfigMainPort>()); }
+void InstallConfigPorts() {
+  ConfigPort::Install(std::make_shared<ConfigMainPort>());
+  Resource::LocalTablesPort::Install(std::make_shared<LocalTables>());
+}
 
-void UninstallConfigPorts() { ConfigPort::Reset(); }
+void UninstallConfigPorts() {
+  ConfigPort::Reset();
+  Resource::LocalTablesPort::Install(nullptr);
+}

@@ -1,6 +1,5 @@
 #include "config/config_tools.h"
 
-#include <cctype>
 #include <charconv>
 #include <map>
 #include <memory>
@@ -270,16 +269,7 @@ int32_t ConfigTools::TalkerEnumToIndex(HomeEventTalkerEnum talkerEnum) {
 // ---- Enumerations.
 
 Resource::LanguageType ConfigTools::ToLanguageType(const CommonLang::Str& key) {
-  std::string text = key.str();
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (text == "CN-HK") return Resource::LanguageType::CN_HK;
-  if (text.empty()) text = "CN";
-  Fun::OutputLog(3, "LanguageType = " + text);
-  if (text == "CN") return Resource::LanguageType::CN;
-  if (text == "CN_HK") return Resource::LanguageType::CN_HK;
-  if (text == "EN") return Resource::LanguageType::EN;
-  Platform::Engine::EngineLog::Error("No language is named " + text + "; CN is used");
-  return Resource::LanguageType::CN;
+  return Resource::ToLanguageType(key);
 }
 
 FunctionEnum ConfigTools::ParseFunctionEnum(std::string_view funcStr) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <utility>
 
+#include "base/lang/list.h"
 #include "base/lang/object.h"
 #include "base/lang/str.h"
 

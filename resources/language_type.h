@@ -4,6 +4,11 @@
 // names.
 
 #include <cstdint>
+#include <string>
+
+namespace CommonLang {
+class Str;
+}
 
 namespace Resource {
 
@@ -12,5 +17,15 @@ enum class LanguageType : int32_t {
   CN_HK = 1,
   EN = 2,
 };
+
+// Returns the language a settings text names: the text upper-cased, where
+// "CN-HK" gives CN_HK, an empty (or null) text CN, and any other text is
+// read as a member name ("CN_HK" also gives CN_HK). A text that names no
+// member gives CN and one engine error line.
+LanguageType ToLanguageType(const CommonLang::Str& key);
+
+// Returns the member name of `type` ("CN", "CN_HK" or "EN"), the value in
+// decimal for any other.
+std::string LanguageTypeName(LanguageType type);
 
 }  // namespace Resource

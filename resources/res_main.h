@@ -127,15 +127,21 @@ class ResMain {
   static int64_t AddChangeLanguageListener(ChangeLanguageHandler handler);
   // Nothing for an unknown token.
   static void RemoveChangeLanguageListener(int64_t token);
+  // Forgets every change-language listener (the boot component's end).
+  static void ClearChangeLanguageListeners();
   // "CN", "CN-HK" or "EN"; the empty text for any other value.
   std::string ParseSuffix(LanguageType type) const;
-  // The property LanguageType: the current language; setting it stores the
-  // preference "Language" and, for another language, reloads the local
-  // tables, tells the listeners and goes back to the login panel.
+  // The property LanguageType: the current language. Setting it stores the
+  // preference "Language" (the member name) every time and, for another
+  // language, sets LanguageSuffix, shows the waiting overlay, reloads the
+  // local tables, tells the listeners (one that throws is logged and the
+  // rest still run) and goes back to the login panel with automatic login;
+  // the overlay closes when the login panel is shown again.
   LanguageType GetLanguageType() const noexcept { return language; }
   void SetLanguageType(LanguageType value);
-  // Start-up's choice: `language` from the settings' language text, its
-  // suffix, then LoadLocalConfig.
+  // Start-up's choice: `language` from the settings' language text
+  // (GameSetting::Language; ToLanguageType), its suffix, then
+  // LoadLocalConfig.
   void InitLanguage(const std::string& languageText);
 
   // ---- File download and copy (res_main_files.cpp) ----
