@@ -21,8 +21,8 @@ using namespace UpdateTesting;
 using Platform::Device::NetworkReachability;
 using Resource::ResMain;
 
-const SetSpec kSetA{"1.0.0", "1", "1.0.0", "1", "android", {{"a", "alpha"}, {"b", "beta"}}, {}, 0};
-const SetSpec kSetB{"1.0.0", "2", "1.0.1", "2", "android", {{"a", "alpha-2"}, {"b", "beta"}, {"c", "gamma"}}, {}, 0};
+const FixtureSet kSetA{"1.0.0", "1", "1.0.0", "1", "android", {{"a", "alpha"}, {"b", "beta"}}, {}, 0};
+const FixtureSet kSetB{"1.0.0", "2", "1.0.1", "2", "android", {{"a", "alpha-2"}, {"b", "beta"}, {"c", "gamma"}}, {}, 0};
 
 enum class Installed { None, Complete, NoSetFile, EmptySetVersion };
 // When the splash panel asks for the progress panel: never; right after
@@ -34,11 +34,11 @@ enum class Load { None, Fast, BehindPanel };
 struct DecisionCase {
   const char* name;
   bool localResources;
-  SetSpec package;
+  FixtureSet package;
   bool packageHasSet;
   Installed installed;
-  SetSpec installedSet;
-  SetSpec server;  // served for clients of the installed (else the package's) version
+  FixtureSet installedSet;
+  FixtureSet server;  // served for clients of the installed (else the package's) version
   NetworkReachability net;
   Panel panel;
   std::vector<int> steps;
@@ -93,7 +93,7 @@ TEST_P(DecisionTableTest, HandlerHearsTheStepsAndTheUpdateEndsWhereExpected) {
       fs::remove(world.Data() / "ABVersion.dat");
       break;
     case Installed::EmptySetVersion: {
-      SetSpec empty = c.installedSet;
+      FixtureSet empty = c.installedSet;
       empty.version.clear();
       world.WriteInstalled(empty);
       break;

@@ -21,13 +21,13 @@ namespace {
 using namespace UpdateTesting;
 using Resource::ResMain;
 
-const SetSpec kInstalled{"1.0.0", "1", "1.0.0", "1", "android", {{"a", "alpha"}, {"b", "beta"}}, {}, 0};
+const FixtureSet kInstalled{"1.0.0", "1", "1.0.0", "1", "android", {{"a", "alpha"}, {"b", "beta"}}, {}, 0};
 
 class InstallStepsTest : public ::testing::Test {
  protected:
   // Installed kInstalled (package the same), the server offering `server`
   // for clients of 1.0.0; the panel is up from the start.
-  void StartDownload(const SetSpec& server) {
+  void StartDownload(const FixtureSet& server) {
     world.WritePackage(kInstalled);
     world.WriteInstalled(kInstalled);
     world.WriteServer("1.0.0", server);
@@ -51,7 +51,7 @@ class InstallStepsTest : public ::testing::Test {
 };
 
 TEST_F(InstallStepsTest, PromptShowsTheTotalThenOneFileAndTheMapAreDownloaded) {
-  SetSpec server = kInstalled;
+  FixtureSet server = kInstalled;
   server.version = "2";
   server.strVersion = "1.0.1";
   server.mapVersion = "2";
@@ -81,7 +81,7 @@ TEST_F(InstallStepsTest, PromptShowsTheTotalThenOneFileAndTheMapAreDownloaded) {
 }
 
 TEST_F(InstallStepsTest, SecondOfThreeDownloadsFailsAndTheRetryFetchesOnlyTheRest) {
-  SetSpec server = kInstalled;
+  FixtureSet server = kInstalled;
   server.version = "2";
   server.mapVersion = "2";
   server.files = {{"x1", std::string(100, '1')}, {"x2", std::string(300, '2')}, {"x3", std::string(400, '3')}};
@@ -113,11 +113,11 @@ TEST_F(InstallStepsTest, SecondOfThreeDownloadsFailsAndTheRetryFetchesOnlyTheRes
 }
 
 TEST_F(InstallStepsTest, EmptyInstalledMapVersionCountsEveryServerFileButTransfersOnlyTheChanged) {
-  SetSpec installed = kInstalled;
+  FixtureSet installed = kInstalled;
   installed.mapVersion.clear();
   world.WritePackage(installed);
   world.WriteInstalled(installed);
-  SetSpec server = kInstalled;
+  FixtureSet server = kInstalled;
   server.version = "2";
   server.mapVersion = "2";
   server.files = {{"a", "alpha-2"}, {"b", "beta"}, {"c", "gamma"}};
@@ -154,7 +154,7 @@ TEST_F(InstallStepsTest, PackageSetEqualToTheInstalledOneCopiesOnlyVersionDat) {
 
 TEST_F(InstallStepsTest, NewPackageSetKeepsTheInstalledStrVersion) {
   world.WriteInstalled(kInstalled);
-  SetSpec package = WithApp(kInstalled, "1.0.1");
+  FixtureSet package = WithApp(kInstalled, "1.0.1");
   package.version = "2";
   package.strVersion = "9.9.9";
   package.files["c"] = "gamma";
@@ -172,7 +172,7 @@ TEST_F(InstallStepsTest, NewPackageSetKeepsTheInstalledStrVersion) {
 }
 
 TEST_F(InstallStepsTest, CorruptDownloadIsRejectedByItsDigestAndFetchedAgainOnRetry) {
-  SetSpec server = kInstalled;
+  FixtureSet server = kInstalled;
   server.version = "2";
   server.files["c"] = "gamma";
   StartDownload(server);
@@ -195,7 +195,7 @@ TEST_F(InstallStepsTest, CorruptDownloadIsRejectedByItsDigestAndFetchedAgainOnRe
 }
 
 TEST_F(InstallStepsTest, BundleNamesGoPercentEncodedIntoTheirAddresses) {
-  SetSpec server = kInstalled;
+  FixtureSet server = kInstalled;
   server.version = "2";
   server.files["ui atlas#1"] = "atlas";
   StartDownload(server);

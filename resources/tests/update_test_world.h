@@ -108,7 +108,7 @@ class CountingLifecycle final : public Platform::Device::AppLifecycle {
 };
 
 // A bundle set as files: names to contents; `md5` overrides a digest.
-struct SetSpec {
+struct FixtureSet {
   std::string appVersion = "1.0.0";
   std::string version = "1";
   std::string strVersion = "1.0.0";
@@ -119,9 +119,9 @@ struct SetSpec {
   size_t mapBytes = 0;  // the map file padded to this size (0: as encoded)
 };
 
-inline SetSpec WithApp(SetSpec spec, const std::string& appVersion) {
-  spec.appVersion = appVersion;
-  return spec;
+inline FixtureSet WithApp(FixtureSet fixture, const std::string& appVersion) {
+  fixture.appVersion = appVersion;
+  return fixture;
 }
 
 inline void WriteBytes(const fs::path& path, const std::string& bytes) {
@@ -150,20 +150,20 @@ inline std::string MapFile(size_t bytes) {
   return std::string(file.begin(), file.end());
 }
 
-// The record of `spec` (digests of its contents unless overridden).
-inline std::shared_ptr<ABResVersion> SetRecord(const SetSpec& spec, const fs::path& scratch) {
+// The record of `fixture` (digests of its contents unless overridden).
+inline std::shared_ptr<ABResVersion> SetRecord(const FixtureSet& fixture, const fs::path& scratch) {
   auto record = std::make_shared<ABResVersion>();
-  record->device = spec.device;
-  record->version = spec.version;
-  record->strVersion = spec.strVersion;
-  record->mapFileVersion = spec.mapVersion;
-  record->mapFileSize = static_cast<int32_t>(MapFile(spec.mapBytes).size());
-  for (const auto& [name, content] : spec.files) {
+  record->device = fixture.device;
+  record->version = fixture.version;
+  record->strVersion = fixture.strVersion;
+  record->mapFileVersion = fixture.mapVersion;
+  record->mapFileSize = static_cast<int32_t>(MapFile(fixture.mapBytes).size());
+  for (const auto& [name, content] : fixture.files) {
     WriteBytes(scratch, content);
     auto info = std::make_shared<ABFileInfo>();
     info->fileName = name;
-    const auto md5 = spec.md5.find(name);
-    info->md5 = md5 != spec.md5.end() ? md5->second : VersionUpdate::GetMD5(scratch.string());
+    const auto md5 = fixture.md5.find(name);
+    info->md5 = md5 != fixture.md5.end() ? md5->second : VersionUpdate::GetMD5(scratch.string());
     info->size = static_cast<int32_t>(content.size());
     record->PutFileInfo(info);
   }
@@ -229,30 +229,30 @@ class UpdateWorld {
   // The server's folder for clients of `clientVersion`.
   fs::path ServerFolder(const std::string& clientVersion) const { return Cdn() / clientVersion / "android"; }
 
-  // Writes `spec` as the package's files; no "ABVersion.dat" when
+  // Writes `fixture` as the package's files; no "ABVersion.dat" when
   // `withSet` is false.
-  void WritePackage(const SetSpec& spec, bool withSet = true) {
-    WriteBytes(PackageAssets() / "Version.dat", VersionFile(spec.appVersion));
+  void WritePackage(const FixtureSet& fixture, bool withSet = true) {
+    WriteBytes(PackageAssets() / "Version.dat", VersionFile(fixture.appVersion));
     if (!withSet) return;
-    WriteBytes(PackageAssets() / "ABVersion.dat", RecordFile(*SetRecord(spec, Scratch())));
-    WriteBytes(PackageAssets() / "ABMap.dat", MapFile(spec.mapBytes));
-    for (const auto& [name, content] : spec.files) WriteBytes(PackageAssets() / "bundle" / name, content);
+    WriteBytes(PackageAssets() / "ABVersion.dat", RecordFile(*SetRecord(fixture, Scratch())));
+    WriteBytes(PackageAssets() / "ABMap.dat", MapFile(fixture.mapBytes));
+    for (const auto& [name, content] : fixture.files) WriteBytes(PackageAssets() / "bundle" / name, content);
   }
-  // Writes `spec` as installed, complete.
-  void WriteInstalled(const SetSpec& spec) {
-    WriteBytes(Data() / "Version.dat", VersionFile(spec.appVersion));
-    WriteBytes(Data() / "ABVersion.dat", RecordFile(*SetRecord(spec, Scratch())));
-    WriteBytes(Data() / "ABMap.dat", MapFile(spec.mapBytes));
+  // Writes `fixture` as installed, complete.
+  void WriteInstalled(const FixtureSet& fixture) {
+    WriteBytes(Data() / "Version.dat", VersionFile(fixture.appVersion));
+    WriteBytes(Data() / "ABVersion.dat", RecordFile(*SetRecord(fixture, Scratch())));
+    WriteBytes(Data() / "ABMap.dat", MapFile(fixture.mapBytes));
     fs::create_directories(Data() / "bundle");
-    for (const auto& [name, content] : spec.files) WriteBytes(Data() / "bundle" / name, content);
+    for (const auto& [name, content] : fixture.files) WriteBytes(Data() / "bundle" / name, content);
   }
-  // Writes `spec` on the server for clients of `clientVersion`.
-  void WriteServer(const std::string& clientVersion, const SetSpec& spec) {
+  // Writes `fixture` on the server for clients of `clientVersion`.
+  void WriteServer(const std::string& clientVersion, const FixtureSet& fixture) {
     const fs::path root = ServerFolder(clientVersion);
-    WriteBytes(root / "version" / "Version.dat", VersionFile(spec.appVersion));
-    WriteBytes(root / "AB" / "ABVersion.dat", RecordFile(*SetRecord(spec, Scratch())));
-    WriteBytes(root / "AB" / "ABMap.dat", MapFile(spec.mapBytes));
-    for (const auto& [name, content] : spec.files) WriteBytes(root / "AB" / "bundle" / name, content);
+    WriteBytes(root / "version" / "Version.dat", VersionFile(fixture.appVersion));
+    WriteBytes(root / "AB" / "ABVersion.dat", RecordFile(*SetRecord(fixture, Scratch())));
+    WriteBytes(root / "AB" / "ABMap.dat", MapFile(fixture.mapBytes));
+    for (const auto& [name, content] : fixture.files) WriteBytes(root / "AB" / "bundle" / name, content);
   }
   // The server path of a bundle for clients of `clientVersion`.
   static std::string BundlePath(const std::string& clientVersion, const std::string& name) {
