@@ -1,5 +1,7 @@
 #include "resources/ab_res_version.h"
 
+#include <utility>
+
 #include "resources/res_file_codec.h"
 
 std::shared_ptr<ABResVersion> ABResVersion::ReadFile(const std::filesystem::path& filePath) {
@@ -86,4 +88,51 @@ std::vector<std::shared_ptr<ABFileInfo>> ABResVersion::GetUpdateFiles(const ABRe
 
 void ABResVersion::UpdateFinish(std::string_view fileName) {
   if (fileName == currentUpdateFile) updateing = false;
+}
+
+Platform::Engine::Routine ABResVersion::UpdateFilesAsync(std::shared_ptr<const ABResVersion> other,
+                                                         NeedUpdateCallback needUpdateCallback,
+                                                         ProgressCallback progressCallback,
+                                                         FinishCallback finishCallback) {
+  if (!other) other = std::make_shared<ABResVersion>();  // nothing installed: every file
+  return Walk(weak_from_this().lock(), this, std::move(other), std::move(needUpdateCallback), nullptr,
+              std::move(progressCallback), std::move(finishCallback));
+}
+
+Platform::Engine::Routine ABResVersion::ForeachAllFilesAsync(ForeachCallback foreachCallback,
+                                                             ProgressCallback progressCallback,
+                                                             FinishCallback finishCallback) {
+  return Walk(weak_from_this().lock(), this, nullptr, nullptr, std::move(foreachCallback),
+              std::move(progressCallback), std::move(finishCallback));
+}
+
+Platform::Engine::Routine ABResVersion::Walk(std::shared_ptr<ABResVersion> keep, ABResVersion* record,
+                                             std::shared_ptr<const ABResVersion> other, NeedUpdateCallback needUpdate,
+                                             ForeachCallback foreach, ProgressCallback progress,
+                                             FinishCallback finish) {
+  std::vector<std::string> names;
+  if (other) {
+    for (const auto& info : record->GetUpdateFiles(*other)) names.push_back(info->fileName);
+  } else {
+    for (const auto& e : record->allFileInfos) names.push_back(e.Key);
+  }
+  const auto total = static_cast<int32_t>(names.size());
+  if (progress) progress(0, total);
+  // `done` may be kept by the file's routine; it holds the record too.
+  const UpdateDone done = [keep, record](const std::string& fileName) { record->UpdateFinish(fileName); };
+  Platform::Engine::WaitUntil finished([record] { return !record->updateing; });
+  for (int32_t index = 0; index < total;) {
+    const std::string& fileName = names[static_cast<size_t>(index)];
+    record->currentUpdateFile = fileName;
+    record->updateing = true;
+    if (needUpdate) {
+      co_await needUpdate(fileName, done);
+    } else if (foreach) {
+      foreach(fileName, done);
+    }
+    co_await finished;
+    ++index;
+    if (progress) progress(index, total);
+  }
+  if (finish) finish();
 }

@@ -6,25 +6,36 @@
 // writes that order).
 //
 // Not thread-safe: records are handed from step to step of the update on
-// the main thread.
+// the main thread. A walk holds its record (and the record it compares
+// with) while it runs, so the step that started it may let go of them.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/containers/hash_map.h"
+#include "platform/engine/routine.h"
 #include "resources/ab_file_info.h"
 
 class ResFileReader;
 class ResFileWriter;
 
-class ABResVersion {
+class ABResVersion : public std::enable_shared_from_this<ABResVersion> {
  public:
   static constexpr std::string_view FileName = "ABVersion.dat";
   using FileInfos = CommonLang::HashMap<std::string, std::shared_ptr<ABFileInfo>>;
+  // Tells the walk that the file is in place (UpdateFinish).
+  using UpdateDone = std::function<void(const std::string& fileName)>;
+  // Returns the routine that transfers one file and calls `done` with its
+  // name once the file is in place.
+  using NeedUpdateCallback = std::function<Platform::Engine::Routine(const std::string& fileName, UpdateDone done)>;
+  using ForeachCallback = std::function<void(const std::string& fileName, UpdateDone done)>;
+  using ProgressCallback = std::function<void(int32_t index, int32_t total)>;
+  using FinishCallback = std::function<void()>;
 
   // Returns the record of the wrapped "ABVersion.dat" at `filePath`.
   // Throws IOException when it cannot be read and FormatException when it
@@ -64,6 +75,19 @@ class ABResVersion {
   // Clears `updateing` iff `fileName` is `currentUpdateFile`.
   void UpdateFinish(std::string_view fileName);
 
+  // Returns the walk that installs this set over `other`, one file after
+  // another: progress (0, total), then per file of GetUpdateFiles(*other),
+  // in order: `needUpdateCallback`'s routine run to its end, a wait (one
+  // check a frame) until the file is finished, progress (index, total);
+  // `finishCallback` after the last (in the first step when there is
+  // none). A file that never finishes holds the walk until it is stopped.
+  Platform::Engine::Routine UpdateFilesAsync(std::shared_ptr<const ABResVersion> other,
+                                             NeedUpdateCallback needUpdateCallback, ProgressCallback progressCallback,
+                                             FinishCallback finishCallback);
+  // The same walk over every entry, with a plain callback per file.
+  Platform::Engine::Routine ForeachAllFilesAsync(ForeachCallback foreachCallback, ProgressCallback progressCallback,
+                                                 FinishCallback finishCallback);
+
   std::string device;
   std::string version;
   std::string strVersion;
@@ -77,4 +101,9 @@ class ABResVersion {
  private:
   // True iff this set's `info` has to be installed over `other`.
   static bool NeedsUpdate(const ABFileInfo& info, const ABResVersion& other);
+  // The walk of both forms over `record` (kept alive by `keep` when it is
+  // shared); exactly one of the two callbacks is set.
+  static Platform::Engine::Routine Walk(std::shared_ptr<ABResVersion> keep, ABResVersion* record,
+                                        std::shared_ptr<const ABResVersion> other, NeedUpdateCallback needUpdate,
+                                        ForeachCallback foreach, ProgressCallback progress, FinishCallback finish);
 };

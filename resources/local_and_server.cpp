@@ -1,5 +1,18 @@
 #include "resources/local_and_server.h"
 
+#include <exception>
+#include <utility>
+
+#include "frame/game_app.h"
+#include "frame/game_setting.h"
+#include "game_utils/fun.h"
+#include "platform/device/network_reachability.h"
+#include "platform/device/url_opener.h"
+#include "resources/ab_res_version.h"
+#include "resources/game_app_version.h"
+#include "resources/game_res_uploading.h"
+#include "resources/ports/update_ui_port.h"
+#include "resources/res_main.h"
 #include "resources/version_update.h"
 
 namespace {
@@ -86,3 +99,149 @@ std::string LocalAndServer::AppUrl(std::string_view serverVersion) {
 }
 
 void LocalAndServer::TEST_Reset() { LocalAndServerState() = {}; }
+
+// ---- the step ----
+
+LocalAndServer::LocalAndServer(std::weak_ptr<GameResUploading> owner, std::shared_ptr<GameAppVersion> localVersion_,
+                               std::shared_ptr<ABResVersion> localABVersion_)
+    : localVersion(std::move(localVersion_)), localABVersion(std::move(localABVersion_)), mOwner(std::move(owner)) {
+  if (localVersion) ResetResUrl(localVersion->StrResVersion());
+}
+
+void LocalAndServer::LogStep(std::string_view what) const {
+  Fun::OutputLog(3, "GameResUploading " + std::string(LogName()) + " " + std::string(what));
+}
+
+void LocalAndServer::Start() {
+  LogStep("Start");
+  CheckNet();
+}
+
+void LocalAndServer::CheckNet() {
+  if (Platform::Device::CurrentNetworkReachability() == Platform::Device::NetworkReachability::NotReachable) {
+    auto self = shared_from_this();
+    if (auto owner = mOwner.lock()) owner->ShowNoNetNotice([self] { self->ResumeCheckNet(); });
+    return;
+  }
+  DownloadGameVersion();
+}
+
+void LocalAndServer::ShowRetry() {
+  auto self = shared_from_this();
+  if (auto owner = mOwner.lock()) owner->ShowDownloadNetErrNotice([self] { self->Start(); });
+}
+
+void LocalAndServer::DownloadGameVersion() {
+  LogStep("DownloadGameVersion");
+  auto self = shared_from_this();
+  Resource::ResMain::DownloadFile(
+      "DownloadVersion", RES_VERSION_FILE_URL(), GameResUploading::Places().TempVersionVersionPath, nullptr,
+      [self](const std::string& /*key*/) { self->ShowRetry(); }, [self] { self->VersionDownloadFinished(); });
+}
+
+bool LocalAndServer::ReadServerVersion() {
+  try {
+    serverVersion = GameAppVersion::ReadVersionFile(GameResUploading::Places().TempVersionVersionPath);
+    return true;
+  } catch (const std::exception& e) {
+    // A damaged download is a failed one.
+    Fun::LogErr("GameResUploading " + std::string(LogName()) + " server Version.dat unreadable: " + e.what());
+    ShowRetry();
+    return false;
+  }
+}
+
+void LocalAndServer::VersionDownloadFinished() {
+  if (!ReadServerVersion()) return;
+  LogStep("VersionDownloadFinished  localVersion = {" + localVersion->StrResVersion());
+  LogStep("VersionDownloadFinished  serverVersion = {" + serverVersion->StrResVersion());
+  CheckVersion();
+}
+
+void LocalAndServer::CheckVersion() {
+  using R = GameAppVersion::CompaResult;
+  const R result = serverVersion->Compare(*localVersion);
+  if (result == R::OldBigV || result == R::OldMidV) {
+    ToDownloadNewClient();  // the installed application is behind in its first or second number
+  } else {
+    ToResVersionCheck();
+  }
+}
+
+void LocalAndServer::ToDownloadNewClient() {
+  if (auto owner = mOwner.lock()) owner->ToDownloadNewClient();
+}
+
+void LocalAndServer::StartDownloadNewClient() {
+  using Resource::ResMain;
+  auto self = shared_from_this();
+  Resource::UpdateUiPort::Get().ShowNetError(
+      ResMain::LocalLanguage(GameResUploading::kTextTitle), ResMain::LocalLanguage(GameResUploading::kTextNewClient),
+      ResMain::LocalLanguage(GameResUploading::kTextAgree), [self] { self->GoToAppDownloadUrl(); },
+      ResMain::LocalLanguage(GameResUploading::kTextQuit), [] { GameResUploading::CloseGame(); }, false);
+}
+
+void LocalAndServer::GoToAppDownloadUrl() {
+  const bool hasApkUrl = GameSetting::HasApkUrl();
+  GameResUploading::CloseGame();
+  const std::string url = hasApkUrl ? GameSetting::APKUrl : AppUrl(serverVersion ? serverVersion->version : "");
+  Platform::Device::CurrentUrlOpener().OpenURL(url);
+}
+
+void LocalAndServer::ToResVersionCheck() {
+  LogStep("ToResVersionCheck");
+  if (GameApp* app = GameApp::Registered()) {
+    app->GameAppVersion = localVersion->version;
+    app->MainGameAppVersion = localVersion->StrResVersion();
+  }
+  auto self = shared_from_this();
+  Resource::ResMain::DownloadFile(
+      "DownloadABVersion", RES_ABVERSION_FILE_URL(), GameResUploading::Places().TempVersionABVersionPath, nullptr,
+      [self](const std::string& /*key*/) { self->ShowRetry(); }, [self] { self->ABVersionDownloadFinished(); });
+}
+
+void LocalAndServer::ABVersionDownloadFinished() {
+  LogStep("ABVersionDownloadFinished");
+  try {
+    serverABVersion = ABResVersion::ReadFile(GameResUploading::Places().TempVersionABVersionPath);
+  } catch (const std::exception& e) {
+    Fun::LogErr("GameResUploading " + std::string(LogName()) + " server ABVersion.dat unreadable: " + e.what());
+    ShowRetry();
+    return;
+  }
+  AfterServerABVersion();
+}
+
+void LocalAndServer::AfterServerABVersion() {
+  if (localABVersion && serverABVersion->Equals(*localABVersion)) {
+    ToResLoading();
+  } else {
+    ToDownloadFromServer();
+  }
+}
+
+void LocalAndServer::ToResLoading() {
+  const auto self = shared_from_this();  // the driver may let go of this step meanwhile
+  LogStep("ToResLoading");
+  if (auto owner = mOwner.lock()) {
+    if (owner->UpLoadingUI()) {
+      owner->ToUIResLoading(localABVersion);
+    } else {
+      owner->ToResLoading(localABVersion);
+    }
+  }
+  Finish();
+}
+
+void LocalAndServer::ToDownloadFromServer() {
+  const auto self = shared_from_this();
+  if (auto owner = mOwner.lock()) owner->ToDownloadFromServer(localVersion, localABVersion, serverABVersion);
+  Finish();
+}
+
+void LocalAndServer::Finish() {
+  localVersion = nullptr;
+  serverVersion = nullptr;
+  localABVersion = nullptr;
+  serverABVersion = nullptr;
+}

@@ -76,15 +76,28 @@ class ResMain {
   // ---- Boot state the version update reads and writes (res_main_boot.cpp) ----
   using LoadingProgressCallback = std::function<void(int32_t percent)>;
 
-  // The update has ended without the progress panel: the first load may
-  // start once the splash panel allows it.
+  // The update has ended without the progress panel: the first load starts
+  // once the splash panel allows it (whichever of this and CanLoading comes
+  // second starts it).
   void ResCheckOver();
+  // The property CanLoading: the splash panel allows loading; setting true
+  // after ResCheckOver starts the first load.
+  bool CanLoading() const noexcept { return canLoading; }
+  void SetCanLoading(bool value);
+  // Starts the first load without the progress panel. For now it only
+  // marks IsStartLoading and counts the start; the load itself comes with
+  // the boot's component.
+  void StartFastResLoading();
   // The update has ended with the progress panel shown: the first load
   // behind the panel, reporting its progress; `finish` runs when the login
-  // panel is shown.
+  // panel is shown. For now it marks IsStartLoading and keeps both
+  // callbacks (UIResLoadingProgress, UIResLoadingFinish) for whoever drives
+  // the load.
   void StartUIResLoading(LoadingProgressCallback progress, std::function<void()> finish);
   bool IsLocalAssets() const noexcept { return ResourceType == Resource::ResourceType::Editor; }
   bool IsBundleAssets() const noexcept { return ResourceType == Resource::ResourceType::AssetsBundle; }
+  // Test hook: the boot state back to its start.
+  void TEST_ResetBoot();
 
   Resource::ResourceType ResourceType = Resource::ResourceType::Editor;
   bool UseNetUpdate = false;
@@ -93,8 +106,12 @@ class ResMain {
   int32_t ABBV = 0;
   int32_t ABMV = 0;
   int32_t ABSV = 0;
+  bool canLoading = false;
   bool resCheckOver = false;
   bool IsStartLoading = false;
+  int32_t FastResLoadingStarts = 0;
+  LoadingProgressCallback UIResLoadingProgress;
+  std::function<void()> UIResLoadingFinish;
 
   // ---- Language and local tables (res_main_language.cpp) ----
   using ChangeLanguageHandler = std::function<void()>;

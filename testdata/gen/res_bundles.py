@@ -10,7 +10,14 @@
                               "Version.dat", "ABVersion.dat", "ABMap.dat"
                               and the scrambled bundles in "bundle", named
                               by full asset paths (an atlas, sprites on a
-                              sheet, a text asset and an object template)
+                              sheet, a text asset and an object template);
+                              laid out as a package's asset folder too
+  testdata/res/cdn/           the resource server's tree of a newer set for
+                              clients of version 1.0.0:
+                              1.0.0/android/version/Version.dat (1.0.1),
+                              1.0.0/android/AB/ABVersion.dat, ABMap.dat and
+                              bundle/*: the demo's bundles with "config"
+                              changed and "effects" added
 
 The container (little-endian; a text is a u16 byte count and UTF-8):
 magic "TVAB", u32 entry count, then per entry its name (text), a u8 kind
@@ -172,21 +179,50 @@ DEMO_BUNDLES = {
 }
 
 
-def demo_files():
+# The newer set on the resource server: one bundle changed, one added.
+CDN_BUNDLES = dict(DEMO_BUNDLES)
+CDN_BUNDLES["config"] = [
+    ("Config/Json/Constant.json", lambda n: text_asset(n, '[{"ID":1,"Value":"start, updated"}]')),
+]
+CDN_BUNDLES["effects"] = [
+    ("Materials/ColorGray.mat", lambda n: material(n, "UI/Gray", [("_Amount", 0.5)])),
+]
+
+
+def set_files(bundles, app_version, set_version, str_version, map_version):
+    """The files of one bundle set: "bundle/<name>", "ABMap.dat",
+    "ABVersion.dat" and "Version.dat"."""
     import hashlib
     files = {}
     infos = []
     records = []
-    for bundle, assets in DEMO_BUNDLES.items():
+    for bundle, assets in bundles.items():
         data = scramble(container([make(DEMO_ROOT + path) for path, make in assets]))
         files["bundle/" + bundle] = data
         infos.append((bundle, hashlib.md5(data).hexdigest(), len(data), False))
         records += [(DEMO_ROOT + path, bundle, []) for path, _ in assets]
     ab_map = wrap(ab_map_payload(records))
     files["ABMap.dat"] = ab_map
-    files["ABVersion.dat"] = wrap(ab_version_payload("android", "1", "1.0.0", "1", len(ab_map), infos))
-    files["Version.dat"] = wrap(version_payload("android", "1.0.0"))
+    files["ABVersion.dat"] = wrap(ab_version_payload("android", set_version, str_version, map_version,
+                                                     len(ab_map), infos))
+    files["Version.dat"] = wrap(version_payload("android", app_version))
     return files
+
+
+def demo_files():
+    return set_files(DEMO_BUNDLES, "1.0.0", "1", "1.0.0", "1")
+
+
+def cdn_files():
+    """The server's tree for clients of version 1.0.0."""
+    files = set_files(CDN_BUNDLES, "1.0.1", "2", "1.0.1", "2")
+    out = {}
+    for name, data in files.items():
+        if name == "Version.dat":
+            out["1.0.0/android/version/" + name] = data
+        else:
+            out["1.0.0/android/AB/" + name] = data
+    return out
 
 
 def xor_cases():
@@ -227,6 +263,12 @@ def main(argv):
                              {n[len("bundle/"):]: b for n, b in demo.items() if n.startswith("bundle/")}, argv)
     status |= put_seed_files(os.path.join(OUT, "demo"),
                              {n: b for n, b in demo.items() if not n.startswith("bundle/")}, argv)
+    folders = {}
+    for name, data in cdn_files().items():
+        folder, base = os.path.split(name)
+        folders.setdefault(folder, {})[base] = data
+    for folder, files in sorted(folders.items()):
+        status |= put_seed_files(os.path.join(OUT, "cdn", folder), files, argv)
     path = os.path.join(OUT, "xor_cases.txt")
     if put_file(path, xor_cases(), "--check" in argv):
         print("differs:", path)
