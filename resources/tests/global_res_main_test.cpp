@@ -36,8 +36,8 @@ class GlobalResMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResourceManager::TEST_Reset();
-    ResMain::assetLoader.reset();
-    ResMain::ready = false;
+    ::ResMain::assetLoader.reset();
+    ::ResMain::ready = false;
     const auto bytes =
         Platform::Assets::BundleBuilder().AddTemplate("Panel", R"({"name": "Panel", "scale": [2, 2, 2]})").Build();
     std::filesystem::create_directories(mFolder.Path() / "UI");
@@ -45,38 +45,38 @@ class GlobalResMainTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ResourceManager::SetLocalFolder(mFolder.Path());
     RegisterResourcesComponents(mRuntime.Registry());
-    mResMain = mRuntime.CreateObject("ResMain")->AddComponent<ResMain>().Get();
+    mResMain = mRuntime.CreateObject("ResMain")->AddComponent<::ResMain>().Get();
   }
   void TearDown() override {
-    ResMain::assetLoader.reset();
+    ::ResMain::assetLoader.reset();
     ResourceManager::TEST_Reset();
   }
 
   CommonLang::testing::TempDir mFolder;
   Platform::Engine::Runtime mRuntime;
-  ResMain* mResMain = nullptr;
+  ::ResMain* mResMain = nullptr;
 };
 
 TEST_F(GlobalResMainTest, CreationSetsFrameRateModeAndLoaderAndDestructionDropsTheLoader) {
   EXPECT_EQ(mRuntime.TargetFrameRate(), 60);
-  EXPECT_TRUE(ResMain::ready);
-  EXPECT_EQ(ResMain::instance.Get(), mResMain);
-  ASSERT_NE(ResMain::assetLoader, nullptr);
+  EXPECT_TRUE(::ResMain::ready);
+  EXPECT_EQ(::ResMain::instance.Get(), mResMain);
+  ASSERT_NE(::ResMain::assetLoader, nullptr);
   EXPECT_EQ(ResourceManager::ResourceType, ResourceType::Local);
 
   mResMain->ApplyParams({{"ResourceModel", 1}, {"UseNetUpdate", true}});
   EXPECT_EQ(ResourceManager::ResourceType, ResourceType::Stream);
-  EXPECT_EQ(ResMain::CurrentResourceModel(), ResMain::ResourceModelEnum::AssetsBundle);
+  EXPECT_EQ(::ResMain::CurrentResourceModel(), ::ResMain::ResourceModelEnum::AssetsBundle);
   EXPECT_TRUE(mResMain->UseNetUpdate);
   EXPECT_ANY_THROW(mResMain->ApplyParams({{"ResourceModel", 2}}));
   mResMain->ApplyParams({{"ResourceModel", 0}});
   EXPECT_EQ(ResourceManager::ResourceType, ResourceType::Local);
 
   mRuntime.DestroyImmediate(&mResMain->GetSceneObject());
-  EXPECT_EQ(ResMain::assetLoader, nullptr);
-  EXPECT_EQ(ResMain::CurrentResourceModel(), ResMain::ResourceModelEnum::Editor);
-  EXPECT_TRUE(ResMain::LoadGameObject("UI/Panel"));  // a later load makes a new loader
-  EXPECT_NE(ResMain::assetLoader, nullptr);
+  EXPECT_EQ(::ResMain::assetLoader, nullptr);
+  EXPECT_EQ(::ResMain::CurrentResourceModel(), ::ResMain::ResourceModelEnum::Editor);
+  EXPECT_TRUE(::ResMain::LoadGameObject("UI/Panel"));  // a later load makes a new loader
+  EXPECT_NE(::ResMain::assetLoader, nullptr);
 }
 
 TEST_F(GlobalResMainTest, LoadUICallsBackAsEachFormSays) {
@@ -102,9 +102,9 @@ TEST_F(GlobalResMainTest, LoadUICallsBackAsEachFormSays) {
       got = obj;
     };
     if (c.withParent)
-      ResMain::LoadUI(c.name, &parent->GetTransform(), record);
+      ::ResMain::LoadUI(c.name, &parent->GetTransform(), record);
     else
-      ResMain::LoadUI(c.name, record);
+      ::ResMain::LoadUI(c.name, record);
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(static_cast<bool>(got), c.gotObject);
     if (c.gotObject && c.withParent) {
@@ -115,12 +115,12 @@ TEST_F(GlobalResMainTest, LoadUICallsBackAsEachFormSays) {
 }
 
 TEST_F(GlobalResMainTest, LoadStageUISyncGivesTheTemplateItself) {
-  EXPECT_EQ(ResMain::LoadStageUISync("Panel"), nullptr);  // "UI/Stage/Panel" is not there
-  const auto model = ResMain::LoadSync<Platform::Assets::ObjectTemplate>("UI/Panel");
+  EXPECT_EQ(::ResMain::LoadStageUISync("Panel"), nullptr);  // "UI/Stage/Panel" is not there
+  const auto model = ::ResMain::LoadSync<Platform::Assets::ObjectTemplate>("UI/Panel");
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->GetName(), "Panel");
   EXPECT_FALSE(mRuntime.FindObject("Panel"));  // no instance made
-  EXPECT_NE(ResMain::Loader().FindObjectRes("UI/Panel"), nullptr);
+  EXPECT_NE(::ResMain::Loader().FindObjectRes("UI/Panel"), nullptr);
 }
 
 TEST_F(GlobalResMainTest, QueuedHandleRunsItsFirstCallbackOnceAfterItIsDone) {

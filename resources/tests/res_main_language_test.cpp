@@ -76,6 +76,7 @@ class ResMainLanguageTest : public ::testing::Test {
     ResMain::LanguageSuffix = "CN";
     ResMain::Instance().language = LanguageType::CN;
     GameApp::InGame = false;
+    GameApp::IsQuit = false;  // the made GameApp quits with the test's runtime
     NetHelper::ResetForTests();
   }
 
