@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "base/lang/str.h"
+#include "resources/ports/installed_slot.h"
 
 namespace Resource {
 
@@ -28,12 +29,6 @@ class ILocalTables {
   virtual std::optional<CommonLang::Str> FindLocalLanguage(int32_t /*languageId*/) const { return std::nullopt; }
 };
 
-class LocalTablesPort {
- public:
-  // The installed tables, or the default.
-  static ILocalTables& Get();
-  // Installs `tables` (null: the default); returns the tables replaced.
-  static std::shared_ptr<ILocalTables> Install(std::shared_ptr<ILocalTables> tables);
-};
+class LocalTablesPort : public InstalledSlot<ILocalTables> {};
 
 }  // namespace Resource

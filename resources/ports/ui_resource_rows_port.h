@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/lang/str.h"
+#include "resources/ports/installed_slot.h"
 
 namespace Resource {
 
@@ -22,12 +23,6 @@ class IUiResourceRows {
   virtual std::optional<CommonLang::Str> FindUIPath(const std::string& /*uiName*/) const { return std::nullopt; }
 };
 
-class UiResourceRowsPort {
- public:
-  // The installed rows, or the default.
-  static IUiResourceRows& Get();
-  // Installs `rows` (null: the default); returns the rows replaced.
-  static std::shared_ptr<IUiResourceRows> Install(std::shared_ptr<IUiResourceRows> rows);
-};
+class UiResourceRowsPort : public InstalledSlot<IUiResourceRows> {};
 
 }  // namespace Resource

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/lang/str.h"
+#include "resources/ports/installed_slot.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/scene_object.h"
 
@@ -37,12 +38,6 @@ class IUpdateUi {
   virtual void CloseForm(const std::string& /*key*/) {}
 };
 
-class UpdateUiPort {
- public:
-  // The installed interface, or the default.
-  static IUpdateUi& Get();
-  // Installs `ui` (null: the default); returns the one replaced.
-  static std::shared_ptr<IUpdateUi> Install(std::shared_ptr<IUpdateUi> ui);
-};
+class UpdateUiPort : public InstalledSlot<IUpdateUi> {};
 
 }  // namespace Resource
