@@ -186,8 +186,14 @@ void ResMain::OnConfigLoadSuccess() {
   // Tools load the tables without a module manager; the module steps then
   // have no one to tell.
   if (GameModuleMgr* modules = GameModuleMgr::Instance()) {
-    modules->ConfigLoadSuccess();
-    GameAllToOneselfManager::Instance()->RegistClientLocalBattleListener();
+    // The last table may be requested before the battle module is added;
+    // the notice must still reach the listeners after it.
+    try {
+      modules->ConfigLoadSuccess();
+      GameAllToOneselfManager::Instance()->RegistClientLocalBattleListener();
+    } catch (const std::exception&) {
+      EngineLog::CurrentException("ResMain.OnConfigLoadSuccess");
+    }
   }
   const auto listeners = mConfigLoadSuccess;
   for (const auto& [token, listener] : listeners) {
