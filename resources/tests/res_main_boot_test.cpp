@@ -32,6 +32,8 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_type_registry.h"
 #include "resources/ab_res_map.h"
 #include "resources/ab_res_version.h"
 #include "resources/game_used_res_comp.h"
@@ -42,6 +44,7 @@
 #include "resources/resource_mainfest.h"
 #include "resources/resource_manager.h"
 #include "resources/resources_components.h"
+#include "resources/resources_lua_types.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
 
@@ -480,6 +483,42 @@ TEST(ResMainBootTest, DestructionClearsTheHooksAndEndsARunningLoad) {
   ResMain::Instance().SetLanguageType(Resource::LanguageType::CN_HK);
   EXPECT_EQ(languageCalls, 0);
   ResMain::Instance().SetLanguageType(Resource::LanguageType::CN);
+}
+
+TEST(ResMainBootTest, ScriptsReachTheBootThroughResourceResMain) {
+  BootWorld world(false);
+  world.Step();
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  RegisterResourcesLuaTypes(registry);
+  Platform::Lua::AppLuaState state([](const std::string&) { return std::nullopt; });
+  registry.RegisterAll(state.State());
+  const auto eval = [&state](const std::string& expression) {
+    return state.ToText(state.DoString("return " + expression, "boot").at(0));
+  };
+  state.DoString(R"(
+    local R = Resource.ResMain
+    notices = 0
+    R.RegistLoadConfigSuccessHandler(function() notices = notices + 1 end)
+    local boot = R.instance
+    boot.ABBV = 3
+    boot.StrABVersion = "3.0.1"
+    boot:Stop()
+    boot:FirstGameLoadingFinished()
+    boot:ResCheckOver()
+    boot.CanLoading = true
+  )", "boot");
+  EXPECT_EQ(world.boot->ABBV, 3);
+  EXPECT_EQ(world.boot->StrABVersion, "3.0.1");
+  EXPECT_TRUE(world.routines->HasKey("ResLoading")) << "started by the script's CanLoading";
+  EXPECT_EQ(eval("Resource.ResMain.IsValid"), "true");
+  EXPECT_EQ(eval("Resource.ResMain.instance.IsLocalAssets"), "true");
+  EXPECT_EQ(eval("Resource.ResMain.instance.CanLoading"), "true");
+  EXPECT_EQ(eval("Resource.ResMain.LanguageSuffix"), "EN");
+  EXPECT_EQ(eval("Resource.ResMain.LoadMaterial('Materials/None') == nil"), "true");
+  world.boot->OnConfigLoadSuccess();
+  EXPECT_EQ(eval("notices"), "1");
+  ResMain::RegistLoadConfigSuccessHandler(nullptr);
 }
 
 }  // namespace
