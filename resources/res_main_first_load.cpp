@@ -68,6 +68,15 @@ GameUsedResComp* BootUsedRes(const ResMain& main) {
   return GameUsedResComp::Current();
 }
 
+// The end of every form of the first load: the common atlases and fonts,
+// the caller's `finish`, then the form's show event.
+void BootLoginShown(ResMain& main, Handle<SceneObject> form, const std::function<void()>& finish) {
+  if (GameUsedResComp* used = BootUsedRes(main)) used->AppendCacheTexture();
+  if (finish) finish();
+  if (SceneObject* object = form.Get())
+    if (LuaScript* script = object->GetComponent<LuaScript>().Get()) script->DoLuaEvent(LuaEventEnum::OnShow);
+}
+
 std::shared_ptr<ResMain>& BootDetached() {
   static std::shared_ptr<ResMain> detached;
   return detached;
@@ -279,10 +288,7 @@ void ResMain::OnLoginShown(Handle<SceneObject> form, const std::function<void()>
   isFinished = true;
   sw.Stop();
   Fun::OutputLog(1, std::string("ResMain.Load total useMS = "), sw.ElapsedMilliseconds());
-  if (GameUsedResComp* used = BootUsedRes(*this)) used->AppendCacheTexture();
-  if (finish) finish();
-  if (SceneObject* object = form.Get())
-    if (LuaScript* script = object->GetComponent<LuaScript>().Get()) script->DoLuaEvent(LuaEventEnum::OnShow);
+  BootLoginShown(*this, form, finish);
 }
 
 // --- "ResLoading" ---
@@ -411,9 +417,7 @@ void ResMain::LoadUpdateStep_5() {
       Fun::OutputLog(1, std::string("ResMain.Load  Step3 UseMS = "), main->s1.ElapsedMilliseconds());
       main->sw.Stop();
       Fun::OutputLog(1, std::string("ResMain.Load total useMS = "), main->sw.ElapsedMilliseconds());
-      if (GameUsedResComp* used = BootUsedRes(*main)) used->AppendCacheTexture();
-      if (SceneObject* object = form.Get())
-        if (LuaScript* script = object->GetComponent<LuaScript>().Get()) script->DoLuaEvent(LuaEventEnum::OnShow);
+      BootLoginShown(*main, form, nullptr);
     });
   }
   loadProgress = 100;
