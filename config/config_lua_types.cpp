@@ -17,6 +17,7 @@
 #include "platform/lua/lua_marshal.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/res_main.h"
+#include "resources/res_main_lua_types.h"
 
 namespace {
 
@@ -55,25 +56,14 @@ ClassBinder<ConfigMain> CfgLuaConfigMainBinder() {
   return b;
 }
 
-// The seed of the resource boot's class: only what the config load uses.
-struct CfgLuaResMainTable {};
-
-ClassBinder<CfgLuaResMainTable> CfgLuaResMainBinder() {
-  using R = Resource::ResMain;
-  ClassBinder<CfgLuaResMainTable> b("ResMain");
-  b.Static("RegistLoadConfigToLuaHandler", &R::RegistLoadConfigToLuaHandler, {"handler"})
-      .StaticProperty(
-          "LanguageSuffix", [] { return R::LanguageSuffix; },
-          [](std::string suffix) { R::LanguageSuffix = std::move(suffix); });
-  return b;
-}
-
 }  // namespace
 
 void RegisterConfigLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&CfgLuaForgetScriptHooks);
   registry.AddBinder("ConfigMain", &CfgLuaConfigMainBinder);
-  registry.AddBinder("Resource.ResMain", &CfgLuaResMainBinder);
+  // The config load's script entry installs its hook on Resource.ResMain;
+  // a registry that has the class already keeps it.
+  RegisterResMainLuaTypes(registry);
   registry.AddHook<ConfigMain::HandlerHasLoadedConfig>("ConfigMain::HandlerHasLoadedConfig");
   registry.AddHook<ConfigMain::HandlerUseNativeConfigLoad>("ConfigMain::HandlerUseNativeConfigLoad");
   registry.AddHook<ConfigMain::HandlerStartLoadConfig>("ConfigMain::HandlerStartLoadConfig");

@@ -1,6 +1,9 @@
 #include "config/config_main_port.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "config/config_main.h"
 #include "config/local_tables.h"
@@ -14,6 +17,16 @@ class ConfigMainPort final : public IConfigPort {
   bool ConfigReady() override { return ConfigMain::ready; }
   void ClearConfigAssetLoader() override {
     if (ConfigMain::instance != nullptr) ConfigMain::instance->ClearAssetLoader();
+  }
+  // Without a loader component there is no load to start and none left.
+  void StartGameLoading(std::function<void()> finishCallback) override {
+    if (ConfigMain::instance != nullptr) ConfigMain::instance->StartGameLoading(std::move(finishCallback));
+  }
+  void StartLoadConfig() override {
+    if (ConfigMain::instance != nullptr) ConfigMain::instance->StartLoadConfig();
+  }
+  int32_t LoadProgress() override {
+    return ConfigMain::instance != nullptr ? ConfigMain::instance->LoadProgress() : 0;
   }
 };
 

@@ -1,12 +1,14 @@
 #pragma once
 
-// Resource::ResMain: the resource boot. Its process-wide instance is for
-// now a plain object made on first use; the boot's component grows around
-// it. What it holds so far:
+// Resource::ResMain: the resource boot, the engine component of the first
+// scene that reads the channel settings, picks the resource mode and the
+// language, hands over to the permission gate and, once the version update
+// is over, runs the first load up to the login panel
+// (res_main_first_load.cpp). One component serves the process: a second
+// one destroys its own object when created. It also holds:
 // - the config loader's seams: the language suffix of the table paths,
 //   the script layer's load-to-script hook and the config-load-success
-//   notice (a multicast the user interface, the script layer and the game
-//   modules subscribe to; it carries nothing);
+//   notice;
 // - the language and the local tables read from the built-in resources
 //   before any download (res_main_language.cpp; the tables themselves
 //   are reached through Resource::LocalTables, ports/local_tables_port.h,
@@ -15,9 +17,15 @@
 //   test, copy and HTTP download (res_main_files.cpp);
 // - small loaders over the built-in resources and the art-key hook
 //   (res_main_loaders.cpp).
+// What it reaches above the resource layer goes through ports: the config
+// loader (frame/ports/config_port.h), the form opener
+// (ports/update_ui_port.h), the UI manager's notice and the animation and
+// effect pools (ports/boot_services_port.h), the battle factory's flag
+// (frame/ports/battle_port.h).
 //
 // Threading: main thread only.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,22 +34,30 @@
 #include <vector>
 
 #include "base/lang/str.h"
+#include "frame/loading_task.h"
+#include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/routine.h"
+#include "resources/game_cdn_ab_version.h"
 #include "resources/language_type.h"
 #include "resources/resource_type.h"
 
+class AppPermission;
+class AssetLoader;
+class GameUsedResComp;
 namespace Platform::Assets {
+class MaterialAsset;
 class Sprite;
-}
+}  // namespace Platform::Assets
 namespace Platform::Engine {
+class ComponentRegistry;
 class SceneObject;
 class Transform;
 }  // namespace Platform::Engine
 
 namespace Resource {
 
-class ResMain {
+class ResMain final : public Platform::Engine::Behaviour, public ILoadingTask {
  public:
   // File name of the table and its text; no text when the loader only
   // announces the table.
@@ -60,12 +76,19 @@ class ResMain {
   // Calls the hook when one is installed.
   static void LoadConfigToLua(const std::string& fileName, const CommonLang::Str& text);
 
-  // The process-wide instance.
+  // The live component when one exists; otherwise a detached object made
+  // on first use, which tools and tests without a scene share. The
+  // detached one has no engine object: it starts nothing by itself, adds
+  // no components and runs its routines on CoroutineMgr like the
+  // component.
   static ResMain& Instance();
 
-  // Raises the config-load-success notice to every listener, in the order
-  // they subscribed. A listener added or removed meanwhile takes effect
-  // from the next notice.
+  // The config loader has requested its last table. In this order: the UI
+  // manager's notice, the config-success hook (when installed), the game
+  // modules' ConfigLoadSuccess and the pop-up queue's battle listener (both
+  // skipped while no module manager exists), then every listener in the
+  // order they subscribed. A listener added or removed meanwhile takes
+  // effect from the next notice.
   void OnConfigLoadSuccess();
   // Returns a token for RemoveConfigLoadSuccessListener (never 0).
   int64_t AddConfigLoadSuccessListener(ConfigLoadSuccessListener listener);
@@ -113,6 +136,118 @@ class ResMain {
   LoadingProgressCallback UIResLoadingProgress;
   std::function<void()> UIResLoadingFinish;
 
+  // ---- The boot component and the first load (res_main_first_load.cpp) ----
+  using LoadConfigSuccessHandler = std::function<void()>;
+  // The load-time stopwatch of the log lines: gathers the time between
+  // each Start and the next Stop.
+  class Stopwatch {
+   public:
+    void Start() noexcept;
+    void Stop() noexcept;
+    int64_t ElapsedMilliseconds() const noexcept;
+
+   private:
+    std::chrono::steady_clock::duration mElapsed{};
+    std::chrono::steady_clock::time_point mStarted{};
+    bool mRunning = false;
+  };
+
+  // The component made first while no other is live; empty when none is.
+  static inline Platform::Engine::Handle<ResMain> instance;
+  // Installed by the script layer; called by OnConfigLoadSuccess.
+  static inline LoadConfigSuccessHandler loadConfigSuccessHandler;
+  static void RegistLoadConfigSuccessHandler(LoadConfigSuccessHandler handler) {
+    loadConfigSuccessHandler = std::move(handler);
+  }
+
+  ResMain();
+  ~ResMain() override;
+
+  // Registers the component as "ResMain" ("Game.Resource.ResMain"; the
+  // short name alone finds the global ResMain, registered before).
+  static void RegisterType(Platform::Engine::ComponentRegistry& registry);
+
+  // Reads the channel settings (GameSetting::Load), then the resource
+  // mode: bundles when the settings say "ab" (UseNetUpdate, the resource
+  // manager streaming, frame-rate target 60), else editor resources (the
+  // target left alone); the language and the local tables; in bundle mode
+  // the resource address (LocalAndServer::SetResUrl). A faulty channel
+  // file throws (ChannelSettingsException) and changes nothing.
+  void InitSetting();
+  // AppPermission::Start on the permission object (nothing without one).
+  void StartAppPermission();
+  // Forgets the permission object.
+  void ClearAppPermission();
+
+  // The property CanLoading: the splash panel allows loading; setting true
+  // once the update is over starts the first load.
+  bool CanLoading() const noexcept { return canLoading; }
+  void SetCanLoading(bool value);
+  // Logs the start, sets IsStartLoading and starts the keyed routine
+  // "ResLoading" (not saved) on CoroutineMgr; nothing more while that key
+  // is held. Throws CommonLang::NullReferenceException without a
+  // CoroutineMgr.
+  void StartFastResLoading();
+  // The routine "ResLoading": pool, base load, manifest (bundle mode),
+  // day/night material, "Main/Main", data centre and config load, the
+  // script layer's config load, the game modules, 2 s of frame time, the
+  // login form.
+  Platform::Engine::Routine FastResLoading();
+  // The routine "StartUIResLoading", reporting its progress.
+  Platform::Engine::Routine UIResLoading(LoadingProgressCallback progress, std::function<void()> finish);
+
+  // Loads the material at `path` through the boot's asset loader and
+  // counts a use of it in GameUsedResComp; null when it is missing.
+  static std::shared_ptr<Platform::Assets::MaterialAsset> LoadMaterial(const std::string& path);
+  // Takes one use of the material away (nothing for null).
+  static void DestroyMaterial(const std::shared_ptr<Platform::Assets::MaterialAsset>& material);
+
+  // Downloads the CDN bundle version file under "DownloadCDNABVersion" and
+  // reads it into cdnABVersion (CheckCDNABVersion).
+  void DownloadCDNABVersionFile();
+  // Reads cdnABVersion from the downloaded file; returns true iff it is
+  // newer than the installed ABBV.ABMV.ABSV (nothing acts on it). A file
+  // shorter than four bytes is logged and leaves cdnABVersion as it was.
+  bool CheckCDNABVersion();
+
+  // The loading task (LoadingComp steps it once a tick while queued).
+  bool IsFinished() const override { return isFinished; }
+  int32_t Progress() const override { return loadProgress; }
+  // Local text 202.
+  const CommonLang::Str& LoadDesc() const override;
+  void LoadUpdate() override;
+  const CommonLang::Str& BGPath() const override { return mNoBGPath; }
+  bool IsLocalRes() const override { return true; }
+  // This object as a loading task, sharing the ownership of its holder
+  // (the engine's, for the component).
+  std::shared_ptr<ILoadingTask> AsLoadingTask();
+
+  // True iff a live component exists.
+  static bool IsValid() { return instance.Get() != nullptr; }
+
+  std::shared_ptr<AssetLoader> assetLoader;
+  Platform::Engine::Handle<GameUsedResComp> UsedResComp;
+  std::unique_ptr<AppPermission> appPermission;
+  int32_t loadStep = 0;
+  int32_t loadProgress = 0;
+  bool isFinished = false;
+  bool showLoginUI = false;
+  GameCDNABVersion cdnABVersion;
+  Stopwatch sw;
+  Stopwatch s1;
+  bool LuaStartGameLoadingConfigSuccess = false;
+  bool canLoading = false;
+  bool FastLoadingSuccess = false;
+  float waitTime = 0;
+  bool startStep_0 = false;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnApplicationFocus(bool focused) override;
+  void OnDestroy() override;
+
+ public:
   // ---- Language and local tables (res_main_language.cpp) ----
   using ChangeLanguageHandler = std::function<void()>;
 
@@ -218,6 +353,21 @@ class ResMain {
   LanguageType language = LanguageType::CN;
 
  private:
+  void LoadUpdateStep_0();
+  void LoadUpdateStep_5();
+  // The first load's shared steps.
+  Platform::Engine::Routine EnsurePoolAndBaseLoad();
+  void LoadDayNightMaterial();
+  void StartDataCenterAndConfig();
+  void AddGameModules();
+  void ShowLoginForm(std::function<void(Platform::Engine::Handle<Platform::Engine::SceneObject>)> onShown);
+  void OnLoginShown(Platform::Engine::Handle<Platform::Engine::SceneObject> form, const std::function<void()>& finish);
+
+  // A second component while one is live: it removes its object and
+  // takes no part.
+  bool mDuplicate = false;
+  mutable CommonLang::Str mLoadDesc;
+  CommonLang::Str mNoBGPath;
   std::vector<std::pair<int64_t, ConfigLoadSuccessListener>> mConfigLoadSuccess;
   int64_t mNextListenerToken = 1;
   int32_t mConfigLoadSuccessCount = 0;

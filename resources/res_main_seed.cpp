@@ -2,24 +2,12 @@
 // (Not res_main.cpp: the module glob leaves out files ending in _main.cpp.)
 
 #include <algorithm>
+#include <utility>
 
 namespace Resource {
 
 void ResMain::LoadConfigToLua(const std::string& fileName, const CommonLang::Str& text) {
   if (LoadConfigToLuaHandler) LoadConfigToLuaHandler(fileName, text);
-}
-
-ResMain& ResMain::Instance() {
-  static ResMain instance;
-  return instance;
-}
-
-void ResMain::OnConfigLoadSuccess() {
-  ++mConfigLoadSuccessCount;
-  const auto listeners = mConfigLoadSuccess;
-  for (const auto& [token, listener] : listeners) {
-    if (listener) listener();
-  }
 }
 
 int64_t ResMain::AddConfigLoadSuccessListener(ConfigLoadSuccessListener listener) {

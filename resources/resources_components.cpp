@@ -5,6 +5,7 @@
 #include "resources/game_used_res_comp.h"
 #include "resources/global_res_main.h"
 #include "resources/particle_effect.h"
+#include "resources/res_main.h"
 #include "resources/resource_updater.h"
 #include "resources/type_component.h"
 
@@ -16,4 +17,5 @@ void RegisterResourcesComponents(Platform::Engine::ComponentRegistry& registry) 
   GameResource::TypeComponent::RegisterType(registry);
   GameUsedResComp::RegisterType(registry);
   ResMain::RegisterType(registry);
+  Resource::ResMain::RegisterType(registry);
 }

@@ -11,6 +11,7 @@
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/asset_loader.h"
+#include "resources/res_main_lua_types.h"
 
 namespace {
 
@@ -148,4 +149,5 @@ ClassBinder<Platform::Assets::TextAsset> ResourcesTextAssetBinder() {
 void RegisterResourcesLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("GameResource.AssetLoader", &ResourcesAssetLoaderBinder);
   registry.AddBinder("engine: text asset", "", &ResourcesTextAssetBinder);
+  RegisterResMainLuaTypes(registry);
 }

@@ -1,13 +1,17 @@
 #pragma once
 
-// ConfigPort: the config side of the data centre that the frame reads:
-// whether the config tables are loaded, and the release of the assets the
-// config loader holds. The config subsystem installs the real source; until
-// then (and after ConfigPort::Reset) no tables are loaded, so there is
-// nothing to release.
+// ConfigPort: the config side of the data centre that the frame and the
+// resource boot reach: whether the config tables are loaded, the release of
+// the assets the config loader holds, and the start of the config load
+// with its progress. The config subsystem installs the real source; until
+// then (and after ConfigPort::Reset) there is no config layer: no tables
+// are loaded, there is nothing to release, starting a load does nothing
+// and no table is left to request.
 //
 // Threading: any thread.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class IConfigPort {
@@ -18,6 +22,13 @@ class IConfigPort {
   // ConfigMain::ClearAssetLoader: releases the assets the config loader
   // loaded.
   virtual void ClearConfigAssetLoader() {}
+  // ConfigMain::StartGameLoading on the config loader: requests the
+  // constant table; `finishCallback` runs when it is loaded.
+  virtual void StartGameLoading(std::function<void()> /*finishCallback*/) {}
+  // ConfigMain::StartLoadConfig on the config loader.
+  virtual void StartLoadConfig() {}
+  // ConfigMain::LoadProgress: the percentage of tables not yet requested.
+  virtual int32_t LoadProgress() { return 0; }
 };
 
 class ConfigPort {
