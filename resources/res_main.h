@@ -96,31 +96,20 @@ class ResMain final : public Platform::Engine::Behaviour, public ILoadingTask {
   void RemoveConfigLoadSuccessListener(int64_t token);
   int32_t ConfigLoadSuccessCount() const noexcept { return mConfigLoadSuccessCount; }
 
-  // ---- Boot state the version update reads and writes (res_main_boot.cpp) ----
+  // ---- Boot state the version update reads and writes ----
   using LoadingProgressCallback = std::function<void(int32_t percent)>;
 
   // The update has ended without the progress panel: the first load starts
   // once the splash panel allows it (whichever of this and CanLoading comes
   // second starts it).
   void ResCheckOver();
-  // The property CanLoading: the splash panel allows loading; setting true
-  // after ResCheckOver starts the first load.
-  bool CanLoading() const noexcept { return canLoading; }
-  void SetCanLoading(bool value);
-  // Starts the first load without the progress panel. For now it only
-  // marks IsStartLoading and counts the start; the load itself comes with
-  // the boot's component.
-  void StartFastResLoading();
-  // The update has ended with the progress panel shown: the first load
-  // behind the panel, reporting its progress; `finish` runs when the login
-  // panel is shown. For now it marks IsStartLoading and keeps both
-  // callbacks (UIResLoadingProgress, UIResLoadingFinish) for whoever drives
-  // the load.
+  // The update has ended with the progress panel shown: sets
+  // IsStartLoading and starts the routine "StartUIResLoading" (not saved),
+  // the first load behind the panel, reporting its progress; `finish` runs
+  // when the login panel is shown.
   void StartUIResLoading(LoadingProgressCallback progress, std::function<void()> finish);
   bool IsLocalAssets() const noexcept { return ResourceType == Resource::ResourceType::Editor; }
   bool IsBundleAssets() const noexcept { return ResourceType == Resource::ResourceType::AssetsBundle; }
-  // Test hook: the boot state back to its start.
-  void TEST_ResetBoot();
 
   Resource::ResourceType ResourceType = Resource::ResourceType::Editor;
   bool UseNetUpdate = false;
@@ -129,12 +118,8 @@ class ResMain final : public Platform::Engine::Behaviour, public ILoadingTask {
   int32_t ABBV = 0;
   int32_t ABMV = 0;
   int32_t ABSV = 0;
-  bool canLoading = false;
   bool resCheckOver = false;
   bool IsStartLoading = false;
-  int32_t FastResLoadingStarts = 0;
-  LoadingProgressCallback UIResLoadingProgress;
-  std::function<void()> UIResLoadingFinish;
 
   // ---- The boot component and the first load (res_main_first_load.cpp) ----
   using LoadConfigSuccessHandler = std::function<void()>;

@@ -14,6 +14,7 @@
 #include "game_utils/fun.h"
 #include "platform/engine/engine_log.h"
 #include "resources/tests/update_test_world.h"
+#include "resources/ui_res_loading.h"
 
 namespace {
 
@@ -145,12 +146,12 @@ TEST_P(DecisionTableTest, HandlerHearsTheStepsAndTheUpdateEndsWhereExpected) {
       EXPECT_FALSE(main.IsStartLoading);
       break;
     case Load::Fast:
-      EXPECT_EQ(main.FastResLoadingStarts, 1);
-      EXPECT_FALSE(main.UIResLoadingFinish);
+      EXPECT_TRUE(main.IsStartLoading);
+      EXPECT_FALSE(GameResUploading::Current() && GameResUploading::Current()->uiResLoading);
       break;
     case Load::BehindPanel:
-      EXPECT_EQ(main.FastResLoadingStarts, 0);
-      EXPECT_TRUE(main.UIResLoadingFinish);
+      EXPECT_TRUE(main.IsStartLoading);
+      EXPECT_TRUE(GameResUploading::Current() && GameResUploading::Current()->uiResLoading);
       break;
   }
   const std::string expectedDialog = c.lastDialog;
@@ -239,7 +240,7 @@ TEST_F(GameResUploadingTest, StepsAreLoggedByName) {
   ResMain::Instance().SetCanLoading(true);  // the splash panel allowed loading first
   world.Start();
   ASSERT_TRUE(world.StepUntilStep(Step::Finish));
-  EXPECT_EQ(ResMain::Instance().FastResLoadingStarts, 1);
+  EXPECT_TRUE(ResMain::Instance().IsStartLoading);
   Fun::SetNoticeLv(level);
   std::string all;
   for (const std::string& line : log.Lines()) all += line + "\n";
@@ -259,7 +260,7 @@ TEST_F(GameResUploadingTest, FinishAfterTheSplashPanelsLastLookStillStartsLoadin
   EXPECT_FALSE(world.LoadingStarted());  // the splash panel will not allow it
   world.Driver().StartWithProgressUI();  // its request arrives late
 
-  EXPECT_EQ(ResMain::Instance().FastResLoadingStarts, 1);
+  EXPECT_TRUE(ResMain::Instance().IsStartLoading);
   EXPECT_TRUE(ResMain::Instance().CanLoading());
   EXPECT_EQ(world.shell->created, 1);
   EXPECT_FALSE(world.shell->exists);  // the panel shown meanwhile is closed
@@ -363,10 +364,12 @@ TEST_F(GameResUploadingTest, HandOverBehindThePanelSetsTheVersionNumbersAndEndsT
   ASSERT_TRUE(ResourceManager::ABVersion);
   EXPECT_EQ(ResourceManager::ABVersion->version, "2");
 
-  main.UIResLoadingProgress(40);
+  ASSERT_TRUE(GameResUploading::Current() && GameResUploading::Current()->uiResLoading);
+  const auto behindPanel = GameResUploading::Current()->uiResLoading;
+  behindPanel->UIResLoadingProgress(40);
   EXPECT_EQ(world.shell->progress_.back(), 40);
   EXPECT_EQ(world.shell->descs.back(), "T202");
-  main.UIResLoadingFinish();
+  behindPanel->UIResLoadingCompleted();
   EXPECT_EQ(GameResUploading::Current(), nullptr);
   EXPECT_FALSE(world.shell->exists);
   EXPECT_FALSE(fs::exists(world.places.TempVersionABVersionPath));

@@ -175,6 +175,21 @@ inline std::string RecordFile(const ABResVersion& record) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// The boot state the update reads and writes, back to a process start.
+inline void UpdateResetBoot(Resource::ResMain& main) {
+  main.ResourceType = Resource::ResourceType::Editor;
+  main.UseNetUpdate = false;
+  main.StrABVersion.clear();
+  main.ABBV = main.ABMV = main.ABSV = 0;
+  main.canLoading = false;
+  main.resCheckOver = false;
+  main.IsStartLoading = false;
+}
+
+inline Platform::Engine::Routine UpdateHoldForever() {
+  for (;;) co_await Platform::Engine::NextFrame{};
+}
+
 class UpdateWorld {
   CommonLang::testing::TempDir mDir;  // first made, last gone
 
@@ -184,7 +199,11 @@ class UpdateWorld {
     fs::create_directories(PackageAssets());
     server = std::make_unique<ResTesting::LoopbackResourceServer>(Cdn());
     CoroutineMgr::RegisterType(runtime.Registry());
-    runtime.CreateObject("Routines")->AddComponent<CoroutineMgr>();
+    CoroutineMgr* routines = runtime.CreateObject("Routines")->AddComponent<CoroutineMgr>().Get();
+    // The first load is the boot's, tested on its own: holding its keys
+    // keeps it from starting here, while its flags still say it was asked.
+    routines->StarCor("ResLoading", UpdateHoldForever());
+    routines->StarCor("StartUIResLoading", UpdateHoldForever());
     places = VersionUpdate::Compute(Data().string(), (mDir.Path() / "pkg").string());
     GameResUploading::TEST_SetPlaces(places);
     CommonComponent::PathTool::TEST_Reset();
@@ -193,7 +212,7 @@ class UpdateWorld {
     LocalAndServer::TEST_Reset();
     LocalAndServer::SetResUrl(server->Url("/"));
     Resource::ResMain& main = Resource::ResMain::Instance();
-    main.TEST_ResetBoot();
+    UpdateResetBoot(main);
     main.ResourceType = Resource::ResourceType::AssetsBundle;
     mOldUi = Resource::UpdateUiPort::Install(ui);
     mOldTables = Resource::LocalTablesPort::Install(std::make_shared<FakeLocalTables>());
@@ -214,7 +233,7 @@ class UpdateWorld {
     Platform::Device::InstallNetworkReachability(mOldNet);
     Platform::Device::InstallUrlOpener(mOldOpener);
     Platform::Device::InstallAppLifecycle(mOldLifecycle);
-    Resource::ResMain::Instance().TEST_ResetBoot();
+    UpdateResetBoot(Resource::ResMain::Instance());
     GameResUploading::TEST_SetPlaces(std::nullopt);
     ResourceManager::TEST_Reset();
     LocalAndServer::TEST_Reset();
