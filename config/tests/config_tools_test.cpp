@@ -18,6 +18,7 @@
 
 #include "config/config_enums.h"
 #include "config/config_records.h"
+#include "config/config_main_port.h"
 #include "config/config_tools_lua_types.h"
 #include "game_utils/fun.h"
 #include "game_utils/game_utils_lua_types.h"
@@ -25,6 +26,7 @@
 #include "platform/lua/app_lua_state.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/language_type.h"
+#include "resources/ports/ui_resource_rows_port.h"
 
 namespace {
 
@@ -173,6 +175,21 @@ std::vector<CtCacheCase> CtCacheCases() {
        },
        [=](int32_t key) -> const void* { return T::GetUIResourceConfigParam(text(key)).get(); }},
   };
+}
+
+// The resource layer's preloading finds UI form paths through the rows the
+// scripts lend; a form they leave empty has none.
+TEST_F(ConfigToolsTest, TheConfigPortsAnswerUiFormPathsFromTheScriptsRows) {
+  T::SetUIResourceParam = [](Str uiName, Ref<UIResourceConfigParam> row) {
+    if (uiName != "Panel_PortRow") return;
+    row->UIName = uiName;
+    row->UIPath = "UI/PortRow";
+  };
+  InstallConfigPorts();
+  EXPECT_EQ(Resource::UiResourceRowsPort::Get().FindUIPath("Panel_PortRow"), std::optional<Str>(Str("UI/PortRow")));
+  EXPECT_EQ(Resource::UiResourceRowsPort::Get().FindUIPath("Panel_PortNone"), std::nullopt);
+  UninstallConfigPorts();
+  EXPECT_EQ(Resource::UiResourceRowsPort::Get().FindUIPath("Panel_PortRow"), std::nullopt);
 }
 
 TEST_F(ConfigToolsTest, ACacheKeepsFilledRowsAndAsksAgainForMissingOnes) {
