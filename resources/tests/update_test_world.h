@@ -186,7 +186,8 @@ inline void UpdateResetBoot(Resource::ResMain& main) {
   main.IsStartLoading = false;
 }
 
-inline Platform::Engine::Routine UpdateHoldForever() {
+// Internal linkage: clang 14 cannot emit an inline coroutine here.
+static Platform::Engine::Routine UpdateHoldForever() {
   for (;;) co_await Platform::Engine::NextFrame{};
 }
 
