@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
   luaRun->add_option("script", luaRunOptions.script, "Module path under LuaScripts/, dots or slashes between folders (e.g. UI/Demo)")->required();
   luaRun->add_option("--frames", luaRunOptions.frames, "Frames of 1/32 s before the destroy (default 5)");
   luaRun->add_option("--res", luaResources, "Resource folder holding LuaScripts/ (default testdata/app/res)");
-  auto* start = app.add_subcommand("start", "Start the client headless: settings, consent gate, base load, the script entry and its loading task, then the login panel; print each happening with its frame, then what the scenario does");
+  auto* start = app.add_subcommand("start", "Start the client headless: settings, consent gate, the version update, the first load with the script entry and the config tables, then the login panel; print each happening with its frame, then what the scenario does");
   tolvane::StartDemoOptions startOptions;
   std::string startScenario = "start";
   std::string startResources;

@@ -34,6 +34,7 @@
 #include "frame/ports/chat_port.h"
 #include "frame/ports/map_port.h"
 #include "frame/ports/net_port.h"
+#include "frame/ports/res_update_port.h"
 #include "frame/ports/start_panels.h"
 #include "frame/ports/ui_shell_port.h"
 #include "game_utils/fun.h"
@@ -56,6 +57,9 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/lua/lua_type_registry.h"
+#include "resources/game_res_uploading.h"
+#include "resources/ports/update_ui_port.h"
+#include "resources/res_main.h"
 #include "resources/resource_ports.h"
 #include "resources/resources_components.h"
 #include "tolvane_paths.h"
@@ -73,42 +77,106 @@ constexpr float kStartStep = 1.0f / 32;
 // and every date the scripts read are the same in every run.
 constexpr int64_t kStartWallClockMs = 1767225600000;
 constexpr std::string_view kStartLoginPanel = "UI_LoginPanelNew";
-constexpr std::string_view kStartLoginScript = "UI/UI_LoginPanelNew";
 constexpr std::string_view kStartFuncBar = "UI_FuncBar";
 constexpr std::string_view kStartFuncBarScript = "UI/UI_FuncBar";
 // The red-dot module's wait between two hand-overs, in frames.
 constexpr int64_t kStartRedDotFrames = static_cast<int64_t>(GameRedDotModule::waitTime / kStartStep);
 
+const char* StartDemoStepName(GameResUploading::UploadingStep step) {
+  using Step = GameResUploading::UploadingStep;
+  switch (step) {
+    case Step::None: return "None";
+    case Step::Start: return "Start";
+    case Step::InstallFirst: return "InstallFirst";
+    case Step::DownloadNewClient: return "DownloadNewClient";
+    case Step::InstallNewClient: return "InstallNewClient";
+    case Step::UpdateServer: return "UpdateServer";
+    case Step::EmptyLocalServer: return "EmptyLocalServer";
+    case Step::Download: return "Download";
+    case Step::ResLoading: return "ResLoading";
+    case Step::Finish: return "Finish";
+  }
+  return "?";
+}
+
 // The consent and splash panels. The consent panel answers one frame after
-// it opens (Answer), as a player's tap would.
+// it opens, as a player's tap would. The splash panel starts the version
+// update, records each step it reports and, once its fade is over, looks at
+// the last one: the check over allows loading; the packaged bundles to
+// install go through the consent flow's start; anything else asks for the
+// progress panel. It closes when the login panel has been shown.
 class StartDemoPanels final : public IStartPanels {
  public:
+  using Step = GameResUploading::UploadingStep;
+  // The splash panel's fade and wait, in frames.
+  static constexpr int32_t kSplashFrames = 8;
+
   StartDemoPanels(StartTimeline& timeline, bool refuse) : mTimeline(timeline), mRefuse(refuse) {}
 
   Engine::Handle<Engine::SceneObject> ShowPanelPermission(std::function<void(bool)> onAgree) override {
     mTimeline.Add("gate", "consent panel shown");
     mOnAgree = std::move(onAgree);
+    mAnswerAfter = Engine::Runtime::Current() != nullptr ? Engine::Runtime::Current()->FrameCount() : 0;
     return Engine::Runtime::Current()->CreateObject("PanelPermission");
   }
   void ShowPanelSharp() override {
     mTimeline.Add("gate", "splash panel shown");
-    splashShown = true;
+    mFade = kSplashFrames;
+    GameResUploading::Instance().Start([this](Step step) {
+      mLastStep = step;
+      steps.emplace_back(StartDemoStepName(step));
+      mTimeline.Add("update", std::string("step ") + StartDemoStepName(step));
+    });
   }
-  // The player's answer, when the consent panel waits for one.
+  // Once a frame, at its end.
+  void Tick(int64_t frame) {
+    if (mOnAgree && frame > mAnswerAfter) Answer();
+    if (mFade > 0 && --mFade == 0) Look();
+    if (mWaitLogin && Resource::ResMain::Instance().FastLoadingSuccess) {
+      mWaitLogin = false;
+      mTimeline.Add("gate", "splash panel closed");
+    }
+  }
+
+  std::vector<std::string> steps;  // the update's steps, by name
+
+ private:
   void Answer() {
-    if (!mOnAgree) return;
     mTimeline.Add("gate", mRefuse ? "consent refused" : "consent agreed");
     std::function<void(bool)> onAgree = std::move(mOnAgree);
     mOnAgree = nullptr;
     onAgree(!mRefuse);
   }
+  void Look() {
+    Resource::ResMain& boot = Resource::ResMain::Instance();
+    mWaitLogin = true;
+    if (mLastStep == Step::Finish) {
+      mTimeline.Add("gate", "splash: the check is over, loading allowed");
+      if (boot.appPermission != nullptr) boot.appPermission->DestroyPanelPermission();
+      GameResUploading::Destroy();
+      boot.SetCanLoading(true);
+    } else if (mLastStep == Step::InstallFirst && boot.appPermission != nullptr) {
+      mTimeline.Add("gate", "splash: first install, the consent flow starts the update");
+      boot.appPermission->StartApp();
+    } else {
+      mTimeline.Add("gate", std::string("splash: progress panel at step ") + StartDemoStepName(mLastStep));
+      GameResUploading::Instance().StartWithProgressUI();
+    }
+  }
 
-  bool splashShown = false;
-
- private:
   StartTimeline& mTimeline;
   bool mRefuse;
   std::function<void(bool)> mOnAgree;
+  int64_t mAnswerAfter = 0;
+  int32_t mFade = 0;
+  bool mWaitLogin = false;
+  Step mLastStep = Step::None;
+};
+
+// The consent flow's way to the update's progress panel.
+class StartDemoResUpdate final : public IResUpdate {
+ public:
+  void StartWithProgressUI() override { GameResUploading::Instance().StartWithProgressUI(); }
 };
 
 // The UI manager's measure of the safe area, in fractions of the screen
@@ -151,14 +219,14 @@ class StartDemoUiShell final : public IUiShell {
   void CreatePanelWaitingUI() override { mTimeline.Add("ui", "PanelWaitingUI shown"); }
   void ClosePanelWaitingUI() override { mTimeline.Add("ui", "PanelWaitingUI closed"); }
 
-  // Opens the form `name`: an object with a LuaScript bound to `script`,
-  // then "OnShow". With a template "Templates/<name>" among the built-in
-  // resources the form is that UI tree, put on the normal layer of the UI
-  // root ("Templates/UIRoot", made on first use) and fitted to the safe
-  // area as the UI manager fits a form that asks for it. The first form
-  // opened is `form`.
-  Engine::Handle<Engine::SceneObject> OpenUI(Engine::Runtime& runtime, std::string_view name,
-                                             std::string_view script) {
+  // Builds the form `name`: an object with a LuaScript bound to `script`.
+  // With a template "Templates/<name>" among the built-in resources the
+  // form is that UI tree, put on the normal layer of the UI root
+  // ("Templates/UIRoot", made on first use) and fitted to the safe area as
+  // the UI manager fits a form that asks for it. The first form built is
+  // `form`.
+  Engine::Handle<Engine::SceneObject> BuildUI(Engine::Runtime& runtime, std::string_view name,
+                                              std::string_view script) {
     mTimeline.Add("ui", fmt::format("open {}", name));
     Engine::ObjectTemplates templates(BuiltinResources());
     std::shared_ptr<const Engine::ObjectDescription> found = templates.Find(fmt::format("Templates/{}", name));
@@ -179,9 +247,18 @@ class StartDemoUiShell final : public IUiShell {
       StartDemoMeasureSafeArea();
       built->AddComponent<UIAdaptScreenSafeArea>()->StartAdapt(false);
     }
-    built->GetComponent<LuaScript>()->DoLuaEvent(LuaEventEnum::OnShow);
+    return built;
+  }
+  void Shown(std::string_view name) {
     mTimeline.Add("ui", fmt::format("{} OnShow done, InGame {}", name, GameApp::InGame.load()));
     shown = true;
+  }
+  // BuildUI, then "OnShow".
+  Engine::Handle<Engine::SceneObject> OpenUI(Engine::Runtime& runtime, std::string_view name,
+                                             std::string_view script) {
+    Engine::Handle<Engine::SceneObject> built = BuildUI(runtime, name, script);
+    built->GetComponent<LuaScript>()->DoLuaEvent(LuaEventEnum::OnShow);
+    Shown(name);
     return built;
   }
 
@@ -280,8 +357,60 @@ struct StartDemoWorld {
   std::shared_ptr<StartDemoPanels> panels;
   std::shared_ptr<StartDemoUiShell> ui;
   bool console = false;
+  std::shared_ptr<class StartDemoUpdateUi> updateUi;  // set once the world exists
   std::vector<std::string> modules;  // with console: as the manager holds them
   std::string failure;               // set when the boot cannot go on
+};
+
+// The update's dialogs and the boot's form opener. A dialog is answered
+// with its first button one frame after it opens: the download-size prompt
+// agrees, the network-error notice quits. A form is built, handed to the
+// boot (which sends "OnShow"), and, with `console`, the function bar opens
+// after the login panel.
+class StartDemoUpdateUi final : public Resource::IUpdateUi {
+ public:
+  explicit StartDemoUpdateUi(StartDemoWorld& world) : mWorld(world) {}
+
+  void ShowNetError(const CommonLang::Str& title, const CommonLang::Str& content, const CommonLang::Str& okText,
+                    std::function<void()> okAction, const CommonLang::Str& cancelText,
+                    std::function<void()> /*cancelAction*/, bool /*showClose*/) override {
+    mWorld.timeline.Add("dialog", fmt::format("{}: {} [{}] [{}]", title.str(), content.str(), okText.str(),
+                                              cancelText.str()));
+    mPending.push_back({okText.str(), std::move(okAction)});
+  }
+  void ShowForm(const std::string& key, bool /*mask*/, FormShown onShown,
+                std::function<void()> onAnimationFinished) override {
+    Engine::Runtime* runtime = Engine::Runtime::Current();
+    if (runtime == nullptr) return;
+    std::string opening = "UI/" + key;
+    try {
+      const Engine::Handle<Engine::SceneObject> built = mWorld.ui->BuildUI(*runtime, key, opening);
+      if (onShown) onShown(built);
+      mWorld.ui->Shown(key);
+      if (onAnimationFinished) onAnimationFinished();
+      if (key == kStartLoginPanel && mWorld.console) {
+        opening = std::string(kStartFuncBarScript);
+        mWorld.ui->funcBar = mWorld.ui->OpenUI(*runtime, kStartFuncBar, kStartFuncBarScript);
+      }
+    } catch (const std::exception& e) {
+      mWorld.failure = opening + ": " + e.what();
+    }
+  }
+  void CloseForm(const std::string& key) override { mWorld.timeline.Add("ui", "close " + key); }
+
+  // Once a frame, at its end.
+  void Tick() {
+    std::vector<std::pair<std::string, std::function<void()>>> pending = std::move(mPending);
+    mPending.clear();
+    for (auto& [label, action] : pending) {
+      mWorld.timeline.Add("dialog", "pressed " + label);
+      if (action) action();
+    }
+  }
+
+ private:
+  StartDemoWorld& mWorld;
+  std::vector<std::pair<std::string, std::function<void()>>> mPending;
 };
 
 // The stand-ins installed for one run; the defaults come back when it
@@ -299,6 +428,8 @@ class StartDemoInstall {
     Resource::InstallResourcePorts(folder);
     InstallConfigPorts();
     SetUiShell(world.ui);
+    mOldUpdateUi = Resource::UpdateUiPort::Install(world.updateUi);
+    mOldResUpdate = SetResUpdate(std::make_shared<StartDemoResUpdate>());
     NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
     ChatPort::Install(std::make_shared<StartDemoChat>(world.timeline));
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
@@ -321,6 +452,9 @@ class StartDemoInstall {
     MapPort::Reset();
     ChatPort::Reset();
     NetPort::Reset();
+    GameResUploading::Destroy();
+    SetResUpdate(mOldResUpdate);
+    Resource::UpdateUiPort::Install(mOldUpdateUi);
     ResetUiShell();
     UninstallConfigPorts();
     Resource::UninstallResourcePorts();
@@ -345,6 +479,7 @@ class StartDemoInstall {
   static void ClearScriptHooks() {
     ConfigToolsHooks::GetLanguageValue = nullptr;
     GameNotification::SetSendAllGameNotificationHandler(nullptr);
+    ConfigMain::UseNativeConfigLoad = nullptr;
   }
 
  private:
@@ -359,112 +494,77 @@ class StartDemoInstall {
   std::shared_ptr<Device::Preferences> mOldPreferences;
   std::shared_ptr<Device::PermissionService> mOldPermissions;
   std::shared_ptr<IStartPanels> mOldPanels;
+  std::shared_ptr<Resource::IUpdateUi> mOldUpdateUi;
+  std::shared_ptr<IResUpdate> mOldResUpdate;
   int32_t mOldNotice;
   CommonLang::Ref<CommonAI::Zone::Instance::InstanceZoneFactory> mOldFactory;
   bool mOldFactorySuccess;
 };
 
-// The resource boot's stand-in, carried by the first scene.
-class DemoBoot final : public Engine::Behaviour {
+// What the run watches at the end of each frame: the panels' and dialogs'
+// answers, the script types for each new script state (the boot runs
+// "Main/Main" in the frame after the base load makes the state), and the
+// first load ending without the login panel.
+class StartDemoWatch {
  public:
-  static void RegisterType(Engine::ComponentRegistry& registry) {
-    registry.Register<DemoBoot, Engine::Behaviour>("DemoBoot", "Tolvane.Start.DemoBoot");
-  }
-  StartDemoWorld* world = nullptr;  // set before the first frame
+  explicit StartDemoWatch(StartDemoWorld& world) : mWorld(world) {}
 
- protected:
-  void Start() override { StartRoutine(ResMain(), "ResMain"); }
-  void OnApplicationFocus(bool /*focused*/) override {
-    if (mGate != nullptr) mGate->OnAppFocus();
+  void Tick(Engine::Runtime& runtime) {
+    StartTimeline& timeline = mWorld.timeline;
+    mWorld.panels->Tick(runtime.FrameCount());
+    mWorld.updateUi->Tick();
+    if (!mSettingsNoted && Resource::ResMain::IsValid()) {
+      mSettingsNoted = true;
+      timeline.Add("boot", fmt::format("settings read: language {}, country {}, sid {}, env {}, {} resources",
+                                       GameSetting::Language, GameSetting::Country, GameSetting::Sid,
+                                       GameSetting::EnvType,
+                                       Resource::ResMain::Instance().IsBundleAssets() ? "bundle" : "editor"));
+    }
+    GameApp* app = GameApp::Registered();
+    LuaEnvManager* lua = app != nullptr ? app->GetLuaEnvManager() : nullptr;
+    if (lua != nullptr && lua != mTyped) {
+      mTyped = lua;
+      try {
+        Platform::Lua::LuaTypeRegistry types;
+        RegisterClientLuaTypes(types);
+        if (mWorld.console) RegisterStartDemoLuaTypes(types);
+        types.RegisterAll(lua->LuaEnv().State());
+        timeline.Add("boot", "script state made, types registered");
+      } catch (const std::exception& e) {
+        mWorld.failure = std::string("script types: ") + e.what();
+      }
+    }
+    if (app != nullptr && app->LuaLoadOver() && !mLoadOverNoted) {
+      mLoadOverNoted = true;
+      timeline.Add("boot", "script load over");
+    }
+    if (!mConfigNoted && Resource::ResMain::Instance().ConfigLoadSuccessCount() > 0) {
+      mConfigNoted = true;
+      timeline.Add("config", "every table requested, the game modules told");
+    }
+    if (const GameModuleMgr* modules = GameModuleMgr::Instance()) {
+      const std::vector<std::string> names = StartDemoModuleNames(*modules);
+      for (size_t i = mModules; i < names.size(); ++i) timeline.Add("modules", "added " + names[i]);
+      mModules = names.size();
+    }
+    const CoroutineMgr* routines = CoroutineMgr::Instance();
+    const bool loading =
+        routines != nullptr && (routines->HasKey("ResLoading") || routines->HasKey("StartUIResLoading"));
+    const Resource::ResMain& boot = Resource::ResMain::Instance();
+    if (mLoading && !loading && !boot.FastLoadingSuccess && mWorld.failure.empty())
+      mWorld.failure = "the first load stopped: " + timeline.LastError();
+    mLoading = loading;
   }
 
  private:
-  Engine::Routine ResMain();
-  void Fail(std::string why) {
-    world->timeline.Add("boot", "stopped: " + why);
-    world->failure = std::move(why);
-  }
-
-  std::unique_ptr<AppPermission> mGate;
+  StartDemoWorld& mWorld;
+  bool mSettingsNoted = false;
+  bool mLoadOverNoted = false;
+  bool mConfigNoted = false;
+  bool mLoading = false;
+  size_t mModules = 0;
+  const LuaEnvManager* mTyped = nullptr;
 };
-
-Engine::Routine DemoBoot::ResMain() {
-  StartDemoWorld& w = *world;
-  StartTimeline& timeline = w.timeline;
-  try {
-    GameSetting::Load();
-  } catch (const std::exception& e) {
-    Fail(e.what());
-    co_return;
-  }
-  timeline.Add("boot", fmt::format("settings read: language {}, country {}, sid {}, env {}", GameSetting::Language,
-                                   GameSetting::Country, GameSetting::Sid, GameSetting::EnvType));
-  mGate = std::make_unique<AppPermission>();
-  timeline.Add("boot", "consent gate");
-  mGate->Start();
-  co_await Engine::NextFrame{};
-  w.panels->Answer();  // a refusal quits at the end of this frame
-  // Waits are named: GCC 12 destroys a temporary awaited in a co_await
-  // twice when the routine is destroyed while it waits, which frees the
-  // predicate's captures twice.
-  Engine::WaitUntil splashShown([&w] { return w.panels->splashShown; });
-  co_await splashShown;
-  mGate->DestroyPanelPermission();
-
-  const Engine::Handle<GameApp> app = Engine::HandleOf(GameApp::Registered());
-  if (app.Get() == nullptr) {
-    Fail("the scene has no application root");
-    co_return;
-  }
-  timeline.Add("boot", "base load");
-  co_await app->LoadBaseAsync();
-  if (app.Get() == nullptr || app->GetLuaEnvManager() == nullptr) {
-    Fail("the base load made no Lua environment");
-    co_return;
-  }
-  timeline.Add("boot", "base load done");
-  LuaEnvManager& manager = *app->GetLuaEnvManager();
-  try {
-    Platform::Lua::LuaTypeRegistry types;
-    RegisterClientLuaTypes(types);
-    if (w.console) RegisterStartDemoLuaTypes(types);
-    types.RegisterAll(manager.LuaEnv().State());
-    timeline.Add("boot", "require Main/Main");
-    manager.CallLua("Main/Main");
-  } catch (const std::exception& e) {
-    Fail(std::string("Main/Main: ") + e.what());
-    co_return;
-  }
-  app->LoadDataCenter();
-  Engine::WaitUntil luaLoadOver([] {
-    const GameApp* root = GameApp::Registered();
-    return root == nullptr || root->LuaLoadOver();
-  });
-  co_await luaLoadOver;
-  if (app.Get() == nullptr) co_return;
-  timeline.Add("boot", "script load over");
-  if (w.console) {
-    GameModuleMgr* modules = GameModuleMgr::Instance();
-    if (modules == nullptr) {
-      Fail("the scene has no module manager");
-      co_return;
-    }
-    try {
-      w.modules = StartDemoAddModules(*modules, timeline);
-    } catch (const std::exception& e) {
-      Fail(std::string("game modules: ") + e.what());
-      co_return;
-    }
-  }
-  std::string_view opening = kStartLoginScript;
-  try {
-    w.ui->OpenUI(*Engine::Runtime::Current(), kStartLoginPanel, kStartLoginScript);
-    opening = kStartFuncBarScript;
-    if (w.console) w.ui->funcBar = w.ui->OpenUI(*Engine::Runtime::Current(), kStartFuncBar, kStartFuncBarScript);
-  } catch (const std::exception& e) {
-    Fail(std::string(opening) + ": " + e.what());
-  }
-}
 
 // Steps one frame; false once the application has ended.
 bool StartDemoStep(Engine::Runtime& runtime) {
@@ -519,6 +619,14 @@ void StartDemoTree(const StartDemoOptions& options, Engine::Runtime& runtime, St
 void StartDemoEnterGame(Engine::Runtime& runtime, StartDemoWorld& world, StartDemoResult& result) {
   GameModuleMgr* modules = GameModuleMgr::Instance();
   if (modules == nullptr || !StartDemoStep(runtime)) return;  // the panels' first frame
+  // The config tables keep coming after the login panel; the game is
+  // entered once the last is requested, as a player's login takes longer.
+  const int64_t shownAt = runtime.FrameCount();
+  while (Resource::ResMain::Instance().ConfigLoadSuccessCount() == 0 &&
+         runtime.FrameCount() - shownAt < kMaxStartFrames && StartDemoStep(runtime)) {
+  }
+  if (Resource::ResMain::Instance().ConfigLoadSuccessCount() == 0 && runtime.IsPlaying())
+    throw std::runtime_error(fmt::format("the config load did not end within {} frames", kMaxStartFrames));
   StartTimeline& timeline = world.timeline;
   timeline.Add("game", "entering the game (stand-in for the server's reply)");
   GameApp::InGame = true;
@@ -637,7 +745,8 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
   const std::filesystem::path folder = StartDemoFolder(options);
   StartTimeline timeline;
   StartDemoWorld world{timeline, std::make_shared<StartDemoPanels>(timeline, options.refuse),
-                       std::make_shared<StartDemoUiShell>(timeline), options.console, {}, {}};
+                       std::make_shared<StartDemoUiShell>(timeline), options.console, {}, {}, {}};
+  world.updateUi = std::make_shared<StartDemoUpdateUi>(world);
   const StartDemoInstall install(folder, world);
   StartDemoResult result;
   {
@@ -646,8 +755,9 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterResourcesComponents(runtime.Registry());
     ConfigMain::RegisterType(runtime.Registry());
     LangText::RegisterType(runtime.Registry());
-    DemoBoot::RegisterType(runtime.Registry());
     timeline.SetRuntime(&runtime);
+    StartDemoWatch watch(world);
+    runtime.AddFrameTicker([&watch, &runtime] { watch.Tick(runtime); });
     // The first scene: every component made before the first frame
     // starts any.
     const Engine::Handle<Engine::SceneObject> root = runtime.CreateObject("GameRoot");
@@ -661,15 +771,16 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
       Engine::ObjectTemplates(BuiltinResources()).Instantiate(runtime, "Templates/Console");
     }
     const Engine::Handle<Engine::SceneObject> resMain = runtime.CreateObject("ResMain");
-    resMain->AddComponent<DemoBoot>()->world = &world;
+    resMain->AddComponent<Resource::ResMain>();
     timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager{}), ResMain "
-                                      "(DemoBoot)",
+                                      "(ResMain)",
                                       options.console ? ", GameModuleMgr; Console (ConsoleMain)" : ""));
     while (!world.ui->shown && world.failure.empty() && runtime.FrameCount() < kMaxStartFrames &&
            StartDemoStep(runtime)) {
     }
     if (!world.failure.empty()) throw std::runtime_error(world.failure);
     if (world.ui->shown && options.console) {
+      if (GameModuleMgr* modules = GameModuleMgr::Instance()) world.modules = StartDemoModuleNames(*modules);
       StartDemoEnterGame(runtime, world, result);
       StartDemoGmCommand(runtime, timeline);
       result.console = StartDemoConsole();
