@@ -222,6 +222,7 @@ int main(int argc, char** argv) {
   start->add_flag("--tree", startOptions.tree, "Then print the UI root's scene tree: names, active flags, rectangles and components");
   start->add_option("--scroll", startOptions.scroll, "With --tree: first drag the login panel's server list by this many units and show the items it recycled");
   start->add_flag("--console", startOptions.console, "Also add the game modules, open the function bar, enter the game and play the pop-ups it queues");
+  start->add_flag("--bundles", startOptions.bundles, "Boot on bundle resources: a new temporary persistent folder, the package testdata/res/demo and an in-process resource server over testdata/res/cdn, so the first launch installs the packaged bundles and downloads the changed ones");
   auto* proto = app.add_subcommand("proto", "Show the server protocols' id tables, encode a message from JSON, decode a body by its id");
   proto->require_subcommand(1, 1);
   std::string protoNs;

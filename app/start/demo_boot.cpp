@@ -3,12 +3,18 @@
 #include <fmt/format.h>
 #include <google/protobuf/message.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
+#include <atomic>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unistd.h>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "app/lua_types.h"
@@ -33,6 +39,7 @@
 #include "frame/ports/builtin_resources.h"
 #include "frame/ports/chat_port.h"
 #include "frame/ports/map_port.h"
+#include "frame/ports/lua_asset_loader.h"
 #include "frame/ports/net_port.h"
 #include "frame/ports/res_update_port.h"
 #include "frame/ports/start_panels.h"
@@ -42,6 +49,7 @@
 #include "game_utils/ports/ui_manager_port.h"
 #include "game_utils/transform_helper.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
+#include "platform/device/network_reachability.h"
 #include "platform/device/notification_service.h"
 #include "platform/device/permission_service.h"
 #include "platform/device/preferences.h"
@@ -58,6 +66,10 @@
 #include "platform/engine/wall_clock.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/game_res_uploading.h"
+#include "resources/path_tool.h"
+#include "resources/resource_manager.h"
+#include "resources/testing/loopback_resource_server.h"
+#include "resources/version_update.h"
 #include "resources/ports/update_ui_port.h"
 #include "resources/res_main.h"
 #include "resources/resource_ports.h"
@@ -207,9 +219,13 @@ class StartDemoUiShell final : public IUiShell {
                                     isLocalRes ? " (built-in)" : ""));
   }
   bool HasPanelUploading() const override { return mUploading; }
+  // A frame-by-frame report that says what the last one said adds no line.
   void SetPanelUploadingProgress(int32_t progress, const CommonLang::Str& desc, bool /*isDot*/) override {
     const std::string text = desc.str();
-    mTimeline.Add("ui", fmt::format("PanelUploading progress {}{}", progress, text.empty() ? "" : " " + text));
+    std::string line = fmt::format("PanelUploading progress {}{}", progress, text.empty() ? "" : " " + text);
+    if (line == mLastProgress) return;
+    mLastProgress = line;
+    mTimeline.Add("ui", std::move(line));
   }
   void DestroyPanelUploading() override {
     if (!mUploading) return;
@@ -270,6 +286,7 @@ class StartDemoUiShell final : public IUiShell {
  private:
   StartTimeline& mTimeline;
   bool mUploading = false;
+  std::string mLastProgress;
 };
 
 // The game connection, up from the start: a pause and resume closes it
@@ -360,11 +377,14 @@ struct StartDemoWorld {
   std::shared_ptr<class StartDemoUpdateUi> updateUi;  // set once the world exists
   std::vector<std::string> modules;  // with console: as the manager holds them
   std::string failure;               // set when the boot cannot go on
+  std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+  int64_t loginFrame = -1;  // the boot asked for the login panel
+  double loginMs = -1;
 };
 
 // The update's dialogs and the boot's form opener. A dialog is answered
-// with its first button one frame after it opens: the download-size prompt
-// agrees, the network-error notice quits. A form is built, handed to the
+// one frame after it opens: the download-size prompt with its agreement,
+// any other with its first button (the network-error notice quits). A form is built, handed to the
 // boot (which sends "OnShow"), and, with `console`, the function bar opens
 // after the login panel.
 class StartDemoUpdateUi final : public Resource::IUpdateUi {
@@ -373,16 +393,27 @@ class StartDemoUpdateUi final : public Resource::IUpdateUi {
 
   void ShowNetError(const CommonLang::Str& title, const CommonLang::Str& content, const CommonLang::Str& okText,
                     std::function<void()> okAction, const CommonLang::Str& cancelText,
-                    std::function<void()> /*cancelAction*/, bool /*showClose*/) override {
+                    std::function<void()> cancelAction, bool /*showClose*/) override {
     mWorld.timeline.Add("dialog", fmt::format("{}: {} [{}] [{}]", title.str(), content.str(), okText.str(),
                                               cancelText.str()));
-    mPending.push_back({okText.str(), std::move(okAction)});
+    // The size prompt's agreement is its second button.
+    const bool agree =
+        cancelText.str() == Resource::ResMain::LocalLanguage(GameResUploading::kTextAgree).str() && cancelAction;
+    if (agree)
+      mPending.push_back({cancelText.str(), std::move(cancelAction)});
+    else
+      mPending.push_back({okText.str(), std::move(okAction)});
   }
   void ShowForm(const std::string& key, bool /*mask*/, FormShown onShown,
                 std::function<void()> onAnimationFinished) override {
     Engine::Runtime* runtime = Engine::Runtime::Current();
     if (runtime == nullptr) return;
     std::string opening = "UI/" + key;
+    if (key == kStartLoginPanel && mWorld.loginFrame < 0) {
+      mWorld.loginFrame = runtime->FrameCount();
+      mWorld.loginMs =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mWorld.began).count();
+    }
     try {
       const Engine::Handle<Engine::SceneObject> built = mWorld.ui->BuildUI(*runtime, key, opening);
       if (onShown) onShown(built);
@@ -611,6 +642,17 @@ void StartDemoTree(const StartDemoOptions& options, Engine::Runtime& runtime, St
   result.treeLines = SceneTreeLines(*ui.uiRoot);
 }
 
+// The config tables keep coming after the login panel: steps frames
+// until the loader has requested the last.
+void StartDemoAwaitConfig(Engine::Runtime& runtime) {
+  const int64_t from = runtime.FrameCount();
+  while (Resource::ResMain::Instance().ConfigLoadSuccessCount() == 0 && runtime.FrameCount() - from < kMaxStartFrames &&
+         StartDemoStep(runtime)) {
+  }
+  if (Resource::ResMain::Instance().ConfigLoadSuccessCount() == 0 && runtime.IsPlaying())
+    throw std::runtime_error(fmt::format("the config load did not end within {} frames", kMaxStartFrames));
+}
+
 // The entry into the game as the account flow would make it once the
 // server accepts the login, then the frames until what the entry set off
 // has run: the pop-ups the scripts queued played and ended, and the
@@ -619,14 +661,9 @@ void StartDemoTree(const StartDemoOptions& options, Engine::Runtime& runtime, St
 void StartDemoEnterGame(Engine::Runtime& runtime, StartDemoWorld& world, StartDemoResult& result) {
   GameModuleMgr* modules = GameModuleMgr::Instance();
   if (modules == nullptr || !StartDemoStep(runtime)) return;  // the panels' first frame
-  // The config tables keep coming after the login panel; the game is
-  // entered once the last is requested, as a player's login takes longer.
-  const int64_t shownAt = runtime.FrameCount();
-  while (Resource::ResMain::Instance().ConfigLoadSuccessCount() == 0 &&
-         runtime.FrameCount() - shownAt < kMaxStartFrames && StartDemoStep(runtime)) {
-  }
-  if (Resource::ResMain::Instance().ConfigLoadSuccessCount() == 0 && runtime.IsPlaying())
-    throw std::runtime_error(fmt::format("the config load did not end within {} frames", kMaxStartFrames));
+  // The game is entered once the last table is requested, as a player's
+  // login takes longer.
+  StartDemoAwaitConfig(runtime);
   StartTimeline& timeline = world.timeline;
   timeline.Add("game", "entering the game (stand-in for the server's reply)");
   GameApp::InGame = true;
@@ -713,6 +750,107 @@ nlohmann::json StartDemoConsole() {
   return lists;
 }
 
+// The bundle road's places, in a new temporary folder: a copy of the
+// resource folder whose channel file says "ab" and points at the resource
+// server, the package ("pkg/assets", a copy) and the persistent folder
+// ("data"); the resource server over the server tree; and Wi-Fi.
+class StartDemoBundleRoad {
+ public:
+  StartDemoBundleRoad(const std::filesystem::path& resources, const StartDemoOptions& options) {
+    namespace fs = std::filesystem;
+    const fs::path testdata(TOLVANE_TESTDATA);
+    mPackage = options.package.empty() ? testdata / "res" / "demo" : options.package;
+    const fs::path cdn = options.cdn.empty() ? testdata / "res" / "cdn" : options.cdn;
+    for (const fs::path& folder : {mPackage, cdn}) {
+      std::error_code ec;
+      if (!fs::is_directory(folder, ec)) throw std::runtime_error("no folder " + folder.string());
+    }
+    static std::atomic<int32_t> runs{0};
+    mRoot = fs::temp_directory_path() / fmt::format("tolvane-start-{}-{}", static_cast<int64_t>(::getpid()), runs++);
+    try {
+      fs::remove_all(mRoot);
+      fs::create_directories(mRoot / "pkg");
+      fs::copy(resources, Res(), fs::copy_options::recursive);
+      fs::copy(mPackage, mRoot / "pkg" / "assets", fs::copy_options::recursive);
+      server = std::make_unique<ResTesting::LoopbackResourceServer>(cdn);
+      WriteChannel(resources / "Config" / "channel_list.json");
+      Engine::Application::SetPersistentDataPath(Data().string());
+      VersionUpdate::SetApplicationDataPath((mRoot / "pkg").string());
+      // The places are fixed on their first use in the process.
+      if (VersionUpdate::Current().PersistentResourceDir !=
+          VersionUpdate::Join(Data().string(), VersionUpdate::ResourceDir))
+        throw std::runtime_error("the bundle start runs once per process: its local places are fixed already");
+    } catch (...) {
+      Remove();
+      throw;
+    }
+    mOldNet = Device::InstallNetworkReachability(
+        std::make_shared<Device::SettableNetworkReachability>(Device::NetworkReachability::ViaLocalNetwork));
+  }
+  ~StartDemoBundleRoad() {
+    server->Stop();
+    Device::InstallNetworkReachability(mOldNet);
+    ResourceManager::ResourceType = ::ResourceType::Local;
+    Remove();
+  }
+  StartDemoBundleRoad(const StartDemoBundleRoad&) = delete;
+  StartDemoBundleRoad& operator=(const StartDemoBundleRoad&) = delete;
+
+  std::filesystem::path Res() const { return mRoot / "res"; }
+  std::filesystem::path Data() const { return mRoot / "data"; }
+
+  // What the road did; `steps` are the update's, by name.
+  nlohmann::json Json(const std::vector<std::string>& steps) const {
+    namespace fs = std::filesystem;
+    nlohmann::json installed = nlohmann::json::array();
+    if (std::find(steps.begin(), steps.end(), "InstallFirst") != steps.end())
+      for (const std::string& name : Names(mPackage / VersionUpdate::ResourceDir)) installed.push_back(name);
+    nlohmann::json downloaded = nlohmann::json::array();
+    const std::vector<std::string> requests = server->RequestedPaths();
+    for (const std::string& path : requests) {
+      const std::string_view marker = "/AB/bundle/";
+      if (const size_t at = path.find(marker); at != std::string::npos) downloaded.push_back(path.substr(at + marker.size()));
+    }
+    nlohmann::json persistent = nlohmann::json::array();
+    for (const std::string& name : Names(Data() / VersionUpdate::ResourceDir)) {
+      const fs::path file = Data() / VersionUpdate::ResourceDir / name;
+      std::error_code ec;
+      persistent.push_back(
+          {{"name", name}, {"bytes", fs::file_size(file, ec)}, {"md5", VersionUpdate::GetMD5(file.string())}});
+    }
+    return {{"steps", steps},         {"installed", installed},   {"downloaded", downloaded},
+            {"requests", requests},   {"persistent", persistent}};
+  }
+
+  std::unique_ptr<ResTesting::LoopbackResourceServer> server;
+
+ private:
+  static std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void WriteChannel(const std::filesystem::path& original) const {
+    std::ifstream in(original);
+    if (!in) throw std::runtime_error("no channel file " + original.string());
+    nlohmann::json channel = nlohmann::json::parse(in);
+    channel["res_type"] = "ab";
+    channel["res_url"] = server->Url("/");
+    std::ofstream(Res() / "Config" / "channel_list.json", std::ios::trunc) << channel.dump(2) << "\n";
+  }
+  void Remove() const {
+    std::error_code ec;
+    std::filesystem::remove_all(mRoot, ec);
+  }
+
+  std::filesystem::path mRoot;
+  std::filesystem::path mPackage;
+  std::shared_ptr<Device::NetworkReachabilityService> mOldNet;
+};
+
 std::filesystem::path StartDemoFolder(const StartDemoOptions& options) {
   const std::filesystem::path folder =
       options.resources.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "app" / "res" : options.resources;
@@ -742,12 +880,17 @@ const char* StartScenarioName(StartScenario scenario) noexcept {
 }
 
 StartDemoResult RunStartDemo(const StartDemoOptions& options) {
-  const std::filesystem::path folder = StartDemoFolder(options);
+  const std::filesystem::path given = StartDemoFolder(options);
+  std::optional<StartDemoBundleRoad> road;
+  if (options.bundles) road.emplace(given, options);
+  const std::filesystem::path folder = road ? road->Res() : given;
   StartTimeline timeline;
   StartDemoWorld world{timeline, std::make_shared<StartDemoPanels>(timeline, options.refuse),
-                       std::make_shared<StartDemoUiShell>(timeline), options.console, {}, {}, {}};
+                       std::make_shared<StartDemoUiShell>(timeline), options.console, {}, {}, {}, std::chrono::steady_clock::now(), -1, -1};
   world.updateUi = std::make_shared<StartDemoUpdateUi>(world);
   const StartDemoInstall install(folder, world);
+  // Bundles hold no scripts here: they come from the resource folder.
+  if (road) SetLuaAssetLoaderFactory([folder] { return std::make_unique<FolderLuaAssetLoader>(folder); });
   StartDemoResult result;
   {
     Engine::Runtime runtime;
@@ -777,6 +920,8 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
                                       options.console ? ", GameModuleMgr; Console (ConsoleMain)" : ""));
     while (!world.ui->shown && world.failure.empty() && runtime.FrameCount() < kMaxStartFrames &&
            StartDemoStep(runtime)) {
+      // The transfers run on the server's and the requests' threads.
+      if (road) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (!world.failure.empty()) throw std::runtime_error(world.failure);
     if (world.ui->shown && options.console) {
@@ -785,6 +930,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
       StartDemoGmCommand(runtime, timeline);
       result.console = StartDemoConsole();
     }
+    if (world.ui->shown && road) StartDemoAwaitConfig(runtime);
     ConsoleMain::SetEnable(false);
     if (world.ui->shown) StartDemoScenario(options.scenario, runtime, timeline);
     if (options.tree && world.ui->uiRoot) StartDemoTree(options, runtime, *world.ui, result);
@@ -798,6 +944,14 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     result.errors = timeline.Errors();
     result.firstError = timeline.FirstError();
     result.modules = std::move(world.modules);
+    result.loginFrame = world.loginFrame;
+    result.loginMs = world.loginMs;
+    if (road) {
+      result.update = road->Json(world.panels->steps);
+      for (const StartLine& line : result.lines)
+        if (line.source == "log" && line.text.find(" config tables named") != std::string::npos)
+          result.update["config"] = line.text.substr(line.text.find("Main: ") + 6);
+    }
     StartDemoInstall::ClearScriptHooks();
     if (options.console) StartDemoGameInstall::ForgetScriptHooks();
   }  // what the engine logs while it goes away is past the timeline

@@ -58,6 +58,13 @@ struct StartDemoOptions {
   bool tree = false;                 // dump the login panel's scene tree
   float scroll = 0;                  // first drag its server list by this much
   bool console = false;              // the game modules, then entering the game
+  // Bundle resources: the channel file says "ab" and points at an
+  // in-process resource server over `cdn`; the package is `package`, the
+  // persistent folder a new temporary one. Once per process: the local
+  // places are fixed on first use.
+  bool bundles = false;
+  std::filesystem::path package;     // default testdata/res/demo
+  std::filesystem::path cdn;         // default testdata/res/cdn
 };
 
 // Frames of 1/32 s the start may take before it counts as stuck.
@@ -91,6 +98,15 @@ struct StartDemoResult {
   nlohmann::json popups = nlohmann::json::array();
   nlohmann::json functions = nlohmann::json::array();
   nlohmann::json dots = nlohmann::json::array();
+  // With `bundles`: { "steps": the update's steps, "installed": bundles
+  // copied from the package, "downloaded": bundles fetched from the
+  // server, "requests": every server path in arrival order, "persistent":
+  // the persistent bundle folder at the end, { "name", "bytes", "md5" } }.
+  nlohmann::json update;
+  // The frame the boot asked for the login panel in and the wall time
+  // from the start to then (-1: never).
+  int64_t loginFrame = -1;
+  double loginMs = -1;
   // With `console`: the developer console's tag lists, in text order of
   // the tags, { "tag": name, "count": entries kept, "lines": the entries }.
   nlohmann::json console = nlohmann::json::array();
