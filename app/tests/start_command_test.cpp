@@ -13,6 +13,7 @@
 #include "app/tests/support/quiet_sink.h"
 #include "base/lang/console.h"
 #include "base/tests/support/temp_dir.h"
+#include "config/config_main.h"
 #include "frame/console_main.h"
 #include "frame/game_all_to_oneself_manager.h"
 #include "frame/game_app.h"
@@ -21,6 +22,7 @@
 #include "frame/lua_script.h"
 #include "frame/ports/ui_tools_port.h"
 #include "game_utils/ports/data_tools.h"
+#include "resources/game_res_uploading.h"
 #include "resources/resource_manager.h"
 #include "tolvane_paths.h"
 #include "zone/data/template_manager.h"
@@ -61,6 +63,8 @@ void ExpectStartLeftNothingInstalled(const CommonAI::Zone::Instance::InstanceZon
   EXPECT_TRUE(ResourceManager::LocalResFullPaths.empty());
   EXPECT_FALSE(GameApp::IsQuit.load());
   EXPECT_FALSE(GameApp::InGame.load());
+  EXPECT_EQ(GameResUploading::Current(), nullptr) << "the update's driver goes with the run";
+  EXPECT_FALSE(ConfigMain::UseNativeConfigLoad) << "the entry script's config hook goes with the run";
 }
 
 TEST_F(StartCommandTest, DefaultStartMatchesTheGoldenTimeline) {
