@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
   luaRun->add_option("script", luaRunOptions.script, "Module path under LuaScripts/, dots or slashes between folders (e.g. UI/Demo)")->required();
   luaRun->add_option("--frames", luaRunOptions.frames, "Frames of 1/32 s before the destroy (default 5)");
   luaRun->add_option("--res", luaResources, "Resource folder holding LuaScripts/ (default testdata/app/res)");
-  auto* start = app.add_subcommand("start", "Start the client headless: settings, consent gate, base load, the script entry and its loading task, then the login panel; print each happening with its frame, then what the scenario does");
+  auto* start = app.add_subcommand("start", "Start the client headless: settings, consent gate, the version update, the first load with the script entry and the config tables, then the login panel; print each happening with its frame, then what the scenario does");
   tolvane::StartDemoOptions startOptions;
   std::string startScenario = "start";
   std::string startResources;
@@ -222,6 +222,11 @@ int main(int argc, char** argv) {
   start->add_flag("--tree", startOptions.tree, "Then print the UI root's scene tree: names, active flags, rectangles and components");
   start->add_option("--scroll", startOptions.scroll, "With --tree: first drag the login panel's server list by this many units and show the items it recycled");
   start->add_flag("--console", startOptions.console, "Also add the game modules, open the function bar, enter the game and play the pop-ups it queues");
+  start->add_flag("--bundles", startOptions.bundles, "Boot on bundle resources: a new temporary persistent folder, the package testdata/res/demo and an in-process resource server over testdata/res/cdn, so the first launch installs the packaged bundles and downloads the changed ones");
+  std::string startPackage;
+  std::string startCdn;
+  start->add_option("--package", startPackage, "With --bundles: the package's asset folder (default testdata/res/demo)");
+  start->add_option("--cdn", startCdn, "With --bundles: the folder the resource server serves (default testdata/res/cdn)");
   auto* proto = app.add_subcommand("proto", "Show the server protocols' id tables, encode a message from JSON, decode a body by its id");
   proto->require_subcommand(1, 1);
   std::string protoNs;
@@ -301,6 +306,8 @@ int main(int argc, char** argv) {
                             : lang->parsed()   ? "`tolvane lang` takes --res"
                                                : "the self-check reads no data";
     Refuse(start->parsed() && startOptions.scroll != 0 && !startOptions.tree, "--scroll needs --tree");
+    Refuse(start->parsed() && (!startPackage.empty() || !startCdn.empty()) && !startOptions.bundles,
+           "--package and --cdn need --bundles");
     if (!xml->parsed()) Refuse(dataOption->count() > 0, std::string("--data is read by `tolvane xml` only; ") + dataOwner);
     if (zoneChild) {
       const char* sub = zoneRun->parsed() ? "run" : "duel";
@@ -337,6 +344,8 @@ int main(int argc, char** argv) {
     } else if (start->parsed()) {
       startOptions.scenario = tolvane::ParseStartScenario(startScenario);
       startOptions.resources = startResources;
+      startOptions.package = startPackage;
+      startOptions.cdn = startCdn;
       failures = tolvane::RunStartCommand(startOptions, out);
     } else if (path->parsed()) {
       tolvane::ParseCellPair(pathFrom, pathOptions.fromX, pathOptions.fromY);

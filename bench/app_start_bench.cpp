@@ -1,24 +1,34 @@
-// The client's start to the login panel's "OnShow" (`tolvane start`:
-// settings, consent gate, base load, the script entry with its loading
-// task, the panel), with the frame clock stepped so that no wait costs wall
-// time, against a yardstick: a bare Lua state (luaL_newstate and
-// luaL_openlibs) that takes the same three entry scripts, requiring the
-// data centre and running the panel's chunk, and compiling the entry
-// (which needs the client's bindings to run). Each iteration runs one of
-// each in turn. Counters: start_ms, bare_ms and x_bare, the first over the
-// second.
+// The client's start to the login panel's "OnShow" (`tolvane start`: the
+// resource boot on editor resources: settings, consent gate, the version
+// update that ends at once, the splash panel, the first load with the
+// script entry, its loading task and the config loader naming every table,
+// the panel), with the frame clock stepped so that no wait costs wall time,
+// against two yardsticks of the same files read directly:
+//   - bare: a bare Lua state (luaL_newstate and luaL_openlibs) that takes
+//     the same three entry scripts, requiring the data centre and running
+//     the panel's chunk, and compiling the entry (which needs the client's
+//     bindings to run);
+//   - direct: bare, plus reading and parsing every JSON file of the
+//     resource folder (the channel file, the local tables, Constant and
+//     the UI templates) with no engine around them.
+// Each iteration runs one of each in turn. Counters: start_ms, bare_ms,
+// direct_ms, x_bare and x_direct (start_ms over each).
 //
-//   AppStart_ToLoginPanel: the pair above (target: start_ms <= 300).
+//   AppStart_ToLoginPanel: the three above (target: start_ms <= 300).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include <lua.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app/start/demo_boot.h"
 #include "base/lang/console.h"
@@ -33,7 +43,20 @@ class AppStartQuietSink final : public CommonLang::ConsoleSink {
   void WriteLine(std::string_view) override {}
 };
 
-std::string AppStartScripts() { return std::string(TOLVANE_TESTDATA) + "/app/res/LuaScripts/"; }
+std::string AppStartFolder() { return std::string(TOLVANE_TESTDATA) + "/app/res/"; }
+
+// Reads and parses every JSON file under `folder`; returns how many.
+size_t AppStartParseJson(const std::string& folder) {
+  size_t parsed = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    ++parsed;
+  }
+  return parsed;
+}
 
 void AppStartBareLua(const std::string& scripts) {
   lua_State* L = luaL_newstate();
@@ -59,28 +82,36 @@ double AppStartMs(std::chrono::steady_clock::time_point from, std::chrono::stead
 
 void AppStart_ToLoginPanel(benchmark::State& state) {
   CommonLang::Console::SetSink(std::make_shared<AppStartQuietSink>());
-  const std::string scripts = AppStartScripts();
+  const std::string folder = AppStartFolder();
+  const std::string scripts = folder + "LuaScripts/";
   double startMs = 0;
   double bareMs = 0;
+  double directMs = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const tolvane::StartDemoResult r = tolvane::RunStartDemo(tolvane::StartDemoOptions{});
     const auto t1 = std::chrono::steady_clock::now();
     AppStartBareLua(scripts);
     const auto t2 = std::chrono::steady_clock::now();
-    if (!r.shown || r.errors != 0) {
+    AppStartBareLua(scripts);
+    const size_t parsed = AppStartParseJson(folder);
+    const auto t3 = std::chrono::steady_clock::now();
+    if (!r.shown || r.errors != 0 || parsed == 0) {
       state.SkipWithError("the start did not reach the login panel cleanly");
       break;
     }
     startMs += AppStartMs(t0, t1);
     bareMs += AppStartMs(t1, t2);
+    directMs += AppStartMs(t2, t3);
   }
   CommonLang::Console::SetSink(nullptr);
   const double n = static_cast<double>(state.iterations());
-  if (n > 0 && bareMs > 0) {
+  if (n > 0 && bareMs > 0 && directMs > 0) {
     state.counters["start_ms"] = startMs / n;
     state.counters["bare_ms"] = bareMs / n;
+    state.counters["direct_ms"] = directMs / n;
     state.counters["x_bare"] = startMs / bareMs;
+    state.counters["x_direct"] = startMs / directMs;
   }
 }
 BENCHMARK(AppStart_ToLoginPanel)->Unit(benchmark::kMillisecond);

@@ -67,6 +67,28 @@ int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out) {
     json["functions"] = std::move(r.functions);
     json["dots"] = std::move(r.dots);
   }
+  if (options.bundles) {
+    const nlohmann::json& u = r.update;
+    const auto list = [](const nlohmann::json& items) {
+      return items.empty() ? std::string("none") : fmt::format("{}", fmt::join(items.get<std::vector<std::string>>(), ", "));
+    };
+    out.Line("update steps: " + list(u["steps"]));
+    out.Line("installed from the package: " + list(u["installed"]));
+    out.Line("downloaded from the server: " + list(u["downloaded"]));
+    out.Line(fmt::format("server requests: {}", u["requests"].size()));
+    for (const nlohmann::json& path : u["requests"]) out.Line("  " + path.get<std::string>());
+    for (const nlohmann::json& file : u["persistent"])
+      out.Line(fmt::format("persistent bundle {}: {} bytes, md5 {}", file["name"].get<std::string>(),
+                           file["bytes"].get<uint64_t>(), file["md5"].get<std::string>()));
+    out.Line("config requests: " + (u.contains("config") ? u["config"].get<std::string>() : std::string("none")));
+    json["update"] = u;
+  }
+  if (r.loginFrame >= 0)
+    out.Line(fmt::format("login panel asked at f{:03}, {:.1f} ms after the start", r.loginFrame, r.loginMs));
+  if (options.bundles) {
+    json["login_frame"] = r.loginFrame;
+    json["login_ms"] = r.loginMs;
+  }
   if (options.tree) {
     for (std::string& line : r.treeLines) out.Line(std::move(line));
     for (const nlohmann::json& item : r.recycled)

@@ -3,12 +3,18 @@
 #include <fmt/format.h>
 #include <google/protobuf/message.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
+#include <atomic>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unistd.h>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "app/lua_types.h"
@@ -33,7 +39,9 @@
 #include "frame/ports/builtin_resources.h"
 #include "frame/ports/chat_port.h"
 #include "frame/ports/map_port.h"
+#include "frame/ports/lua_asset_loader.h"
 #include "frame/ports/net_port.h"
+#include "frame/ports/res_update_port.h"
 #include "frame/ports/start_panels.h"
 #include "frame/ports/ui_shell_port.h"
 #include "game_utils/fun.h"
@@ -41,6 +49,7 @@
 #include "game_utils/ports/ui_manager_port.h"
 #include "game_utils/transform_helper.h"
 #include "game_utils/ui_adapt_screen_safe_area.h"
+#include "platform/device/network_reachability.h"
 #include "platform/device/notification_service.h"
 #include "platform/device/permission_service.h"
 #include "platform/device/preferences.h"
@@ -56,6 +65,13 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/lua/lua_type_registry.h"
+#include "resources/game_res_uploading.h"
+#include "resources/path_tool.h"
+#include "resources/resource_manager.h"
+#include "resources/testing/loopback_resource_server.h"
+#include "resources/version_update.h"
+#include "resources/ports/update_ui_port.h"
+#include "resources/res_main.h"
 #include "resources/resource_ports.h"
 #include "resources/resources_components.h"
 #include "tolvane_paths.h"
@@ -73,42 +89,106 @@ constexpr float kStartStep = 1.0f / 32;
 // and every date the scripts read are the same in every run.
 constexpr int64_t kStartWallClockMs = 1767225600000;
 constexpr std::string_view kStartLoginPanel = "UI_LoginPanelNew";
-constexpr std::string_view kStartLoginScript = "UI/UI_LoginPanelNew";
 constexpr std::string_view kStartFuncBar = "UI_FuncBar";
 constexpr std::string_view kStartFuncBarScript = "UI/UI_FuncBar";
 // The red-dot module's wait between two hand-overs, in frames.
 constexpr int64_t kStartRedDotFrames = static_cast<int64_t>(GameRedDotModule::waitTime / kStartStep);
 
+const char* StartDemoStepName(GameResUploading::UploadingStep step) {
+  using Step = GameResUploading::UploadingStep;
+  switch (step) {
+    case Step::None: return "None";
+    case Step::Start: return "Start";
+    case Step::InstallFirst: return "InstallFirst";
+    case Step::DownloadNewClient: return "DownloadNewClient";
+    case Step::InstallNewClient: return "InstallNewClient";
+    case Step::UpdateServer: return "UpdateServer";
+    case Step::EmptyLocalServer: return "EmptyLocalServer";
+    case Step::Download: return "Download";
+    case Step::ResLoading: return "ResLoading";
+    case Step::Finish: return "Finish";
+  }
+  return "?";
+}
+
 // The consent and splash panels. The consent panel answers one frame after
-// it opens (Answer), as a player's tap would.
+// it opens, as a player's tap would. The splash panel starts the version
+// update, records each step it reports and, once its fade is over, looks at
+// the last one: the check over allows loading; the packaged bundles to
+// install go through the consent flow's start; anything else asks for the
+// progress panel. It closes when the login panel has been shown.
 class StartDemoPanels final : public IStartPanels {
  public:
+  using Step = GameResUploading::UploadingStep;
+  // The splash panel's fade and wait, in frames.
+  static constexpr int32_t kSplashFrames = 8;
+
   StartDemoPanels(StartTimeline& timeline, bool refuse) : mTimeline(timeline), mRefuse(refuse) {}
 
   Engine::Handle<Engine::SceneObject> ShowPanelPermission(std::function<void(bool)> onAgree) override {
     mTimeline.Add("gate", "consent panel shown");
     mOnAgree = std::move(onAgree);
+    mAnswerAfter = Engine::Runtime::Current() != nullptr ? Engine::Runtime::Current()->FrameCount() : 0;
     return Engine::Runtime::Current()->CreateObject("PanelPermission");
   }
   void ShowPanelSharp() override {
     mTimeline.Add("gate", "splash panel shown");
-    splashShown = true;
+    mFade = kSplashFrames;
+    GameResUploading::Instance().Start([this](Step step) {
+      mLastStep = step;
+      steps.emplace_back(StartDemoStepName(step));
+      mTimeline.Add("update", std::string("step ") + StartDemoStepName(step));
+    });
   }
-  // The player's answer, when the consent panel waits for one.
+  // Once a frame, at its end.
+  void Tick(int64_t frame) {
+    if (mOnAgree && frame > mAnswerAfter) Answer();
+    if (mFade > 0 && --mFade == 0) Look();
+    if (mWaitLogin && Resource::ResMain::Instance().FastLoadingSuccess) {
+      mWaitLogin = false;
+      mTimeline.Add("gate", "splash panel closed");
+    }
+  }
+
+  std::vector<std::string> steps;  // the update's steps, by name
+
+ private:
   void Answer() {
-    if (!mOnAgree) return;
     mTimeline.Add("gate", mRefuse ? "consent refused" : "consent agreed");
     std::function<void(bool)> onAgree = std::move(mOnAgree);
     mOnAgree = nullptr;
     onAgree(!mRefuse);
   }
+  void Look() {
+    Resource::ResMain& boot = Resource::ResMain::Instance();
+    mWaitLogin = true;
+    if (mLastStep == Step::Finish) {
+      mTimeline.Add("gate", "splash: the check is over, loading allowed");
+      if (boot.appPermission != nullptr) boot.appPermission->DestroyPanelPermission();
+      GameResUploading::Destroy();
+      boot.SetCanLoading(true);
+    } else if (mLastStep == Step::InstallFirst && boot.appPermission != nullptr) {
+      mTimeline.Add("gate", "splash: first install, the consent flow starts the update");
+      boot.appPermission->StartApp();
+    } else {
+      mTimeline.Add("gate", std::string("splash: progress panel at step ") + StartDemoStepName(mLastStep));
+      GameResUploading::Instance().StartWithProgressUI();
+    }
+  }
 
-  bool splashShown = false;
-
- private:
   StartTimeline& mTimeline;
   bool mRefuse;
   std::function<void(bool)> mOnAgree;
+  int64_t mAnswerAfter = 0;
+  int32_t mFade = 0;
+  bool mWaitLogin = false;
+  Step mLastStep = Step::None;
+};
+
+// The consent flow's way to the update's progress panel.
+class StartDemoResUpdate final : public IResUpdate {
+ public:
+  void StartWithProgressUI() override { GameResUploading::Instance().StartWithProgressUI(); }
 };
 
 // The UI manager's measure of the safe area, in fractions of the screen
@@ -139,9 +219,13 @@ class StartDemoUiShell final : public IUiShell {
                                     isLocalRes ? " (built-in)" : ""));
   }
   bool HasPanelUploading() const override { return mUploading; }
+  // A frame-by-frame report that says what the last one said adds no line.
   void SetPanelUploadingProgress(int32_t progress, const CommonLang::Str& desc, bool /*isDot*/) override {
     const std::string text = desc.str();
-    mTimeline.Add("ui", fmt::format("PanelUploading progress {}{}", progress, text.empty() ? "" : " " + text));
+    std::string line = fmt::format("PanelUploading progress {}{}", progress, text.empty() ? "" : " " + text);
+    if (line == mLastProgress) return;
+    mLastProgress = line;
+    mTimeline.Add("ui", std::move(line));
   }
   void DestroyPanelUploading() override {
     if (!mUploading) return;
@@ -151,14 +235,14 @@ class StartDemoUiShell final : public IUiShell {
   void CreatePanelWaitingUI() override { mTimeline.Add("ui", "PanelWaitingUI shown"); }
   void ClosePanelWaitingUI() override { mTimeline.Add("ui", "PanelWaitingUI closed"); }
 
-  // Opens the form `name`: an object with a LuaScript bound to `script`,
-  // then "OnShow". With a template "Templates/<name>" among the built-in
-  // resources the form is that UI tree, put on the normal layer of the UI
-  // root ("Templates/UIRoot", made on first use) and fitted to the safe
-  // area as the UI manager fits a form that asks for it. The first form
-  // opened is `form`.
-  Engine::Handle<Engine::SceneObject> OpenUI(Engine::Runtime& runtime, std::string_view name,
-                                             std::string_view script) {
+  // Builds the form `name`: an object with a LuaScript bound to `script`.
+  // With a template "Templates/<name>" among the built-in resources the
+  // form is that UI tree, put on the normal layer of the UI root
+  // ("Templates/UIRoot", made on first use) and fitted to the safe area as
+  // the UI manager fits a form that asks for it. The first form built is
+  // `form`.
+  Engine::Handle<Engine::SceneObject> BuildUI(Engine::Runtime& runtime, std::string_view name,
+                                              std::string_view script) {
     mTimeline.Add("ui", fmt::format("open {}", name));
     Engine::ObjectTemplates templates(BuiltinResources());
     std::shared_ptr<const Engine::ObjectDescription> found = templates.Find(fmt::format("Templates/{}", name));
@@ -179,9 +263,18 @@ class StartDemoUiShell final : public IUiShell {
       StartDemoMeasureSafeArea();
       built->AddComponent<UIAdaptScreenSafeArea>()->StartAdapt(false);
     }
-    built->GetComponent<LuaScript>()->DoLuaEvent(LuaEventEnum::OnShow);
+    return built;
+  }
+  void Shown(std::string_view name) {
     mTimeline.Add("ui", fmt::format("{} OnShow done, InGame {}", name, GameApp::InGame.load()));
     shown = true;
+  }
+  // BuildUI, then "OnShow".
+  Engine::Handle<Engine::SceneObject> OpenUI(Engine::Runtime& runtime, std::string_view name,
+                                             std::string_view script) {
+    Engine::Handle<Engine::SceneObject> built = BuildUI(runtime, name, script);
+    built->GetComponent<LuaScript>()->DoLuaEvent(LuaEventEnum::OnShow);
+    Shown(name);
     return built;
   }
 
@@ -193,6 +286,7 @@ class StartDemoUiShell final : public IUiShell {
  private:
   StartTimeline& mTimeline;
   bool mUploading = false;
+  std::string mLastProgress;
 };
 
 // The game connection, up from the start: a pause and resume closes it
@@ -280,8 +374,74 @@ struct StartDemoWorld {
   std::shared_ptr<StartDemoPanels> panels;
   std::shared_ptr<StartDemoUiShell> ui;
   bool console = false;
+  std::shared_ptr<class StartDemoUpdateUi> updateUi;  // set once the world exists
   std::vector<std::string> modules;  // with console: as the manager holds them
   std::string failure;               // set when the boot cannot go on
+  std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+  int64_t loginFrame = -1;  // the boot asked for the login panel
+  double loginMs = -1;
+};
+
+// The update's dialogs and the boot's form opener. A dialog is answered
+// one frame after it opens: the download-size prompt with its agreement,
+// any other with its first button (the network-error notice quits). A form is built, handed to the
+// boot (which sends "OnShow"), and, with `console`, the function bar opens
+// after the login panel.
+class StartDemoUpdateUi final : public Resource::IUpdateUi {
+ public:
+  explicit StartDemoUpdateUi(StartDemoWorld& world) : mWorld(world) {}
+
+  void ShowNetError(const CommonLang::Str& title, const CommonLang::Str& content, const CommonLang::Str& okText,
+                    std::function<void()> okAction, const CommonLang::Str& cancelText,
+                    std::function<void()> cancelAction, bool /*showClose*/) override {
+    mWorld.timeline.Add("dialog", fmt::format("{}: {} [{}] [{}]", title.str(), content.str(), okText.str(),
+                                              cancelText.str()));
+    // The size prompt's agreement is its second button.
+    const bool agree =
+        cancelText.str() == Resource::ResMain::LocalLanguage(GameResUploading::kTextAgree).str() && cancelAction;
+    if (agree)
+      mPending.push_back({cancelText.str(), std::move(cancelAction)});
+    else
+      mPending.push_back({okText.str(), std::move(okAction)});
+  }
+  void ShowForm(const std::string& key, bool /*mask*/, FormShown onShown,
+                std::function<void()> onAnimationFinished) override {
+    Engine::Runtime* runtime = Engine::Runtime::Current();
+    if (runtime == nullptr) return;
+    std::string opening = "UI/" + key;
+    if (key == kStartLoginPanel && mWorld.loginFrame < 0) {
+      mWorld.loginFrame = runtime->FrameCount();
+      mWorld.loginMs =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mWorld.began).count();
+    }
+    try {
+      const Engine::Handle<Engine::SceneObject> built = mWorld.ui->BuildUI(*runtime, key, opening);
+      if (onShown) onShown(built);
+      mWorld.ui->Shown(key);
+      if (onAnimationFinished) onAnimationFinished();
+      if (key == kStartLoginPanel && mWorld.console) {
+        opening = std::string(kStartFuncBarScript);
+        mWorld.ui->funcBar = mWorld.ui->OpenUI(*runtime, kStartFuncBar, kStartFuncBarScript);
+      }
+    } catch (const std::exception& e) {
+      mWorld.failure = opening + ": " + e.what();
+    }
+  }
+  void CloseForm(const std::string& key) override { mWorld.timeline.Add("ui", "close " + key); }
+
+  // Once a frame, at its end.
+  void Tick() {
+    std::vector<std::pair<std::string, std::function<void()>>> pending = std::move(mPending);
+    mPending.clear();
+    for (auto& [label, action] : pending) {
+      mWorld.timeline.Add("dialog", "pressed " + label);
+      if (action) action();
+    }
+  }
+
+ private:
+  StartDemoWorld& mWorld;
+  std::vector<std::pair<std::string, std::function<void()>>> mPending;
 };
 
 // The stand-ins installed for one run; the defaults come back when it
@@ -299,6 +459,8 @@ class StartDemoInstall {
     Resource::InstallResourcePorts(folder);
     InstallConfigPorts();
     SetUiShell(world.ui);
+    mOldUpdateUi = Resource::UpdateUiPort::Install(world.updateUi);
+    mOldResUpdate = SetResUpdate(std::make_shared<StartDemoResUpdate>());
     NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
     ChatPort::Install(std::make_shared<StartDemoChat>(world.timeline));
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
@@ -321,6 +483,9 @@ class StartDemoInstall {
     MapPort::Reset();
     ChatPort::Reset();
     NetPort::Reset();
+    GameResUploading::Destroy();
+    SetResUpdate(mOldResUpdate);
+    Resource::UpdateUiPort::Install(mOldUpdateUi);
     ResetUiShell();
     UninstallConfigPorts();
     Resource::UninstallResourcePorts();
@@ -345,6 +510,7 @@ class StartDemoInstall {
   static void ClearScriptHooks() {
     ConfigToolsHooks::GetLanguageValue = nullptr;
     GameNotification::SetSendAllGameNotificationHandler(nullptr);
+    ConfigMain::UseNativeConfigLoad = nullptr;
   }
 
  private:
@@ -359,112 +525,77 @@ class StartDemoInstall {
   std::shared_ptr<Device::Preferences> mOldPreferences;
   std::shared_ptr<Device::PermissionService> mOldPermissions;
   std::shared_ptr<IStartPanels> mOldPanels;
+  std::shared_ptr<Resource::IUpdateUi> mOldUpdateUi;
+  std::shared_ptr<IResUpdate> mOldResUpdate;
   int32_t mOldNotice;
   CommonLang::Ref<CommonAI::Zone::Instance::InstanceZoneFactory> mOldFactory;
   bool mOldFactorySuccess;
 };
 
-// The resource boot's stand-in, carried by the first scene.
-class DemoBoot final : public Engine::Behaviour {
+// What the run watches at the end of each frame: the panels' and dialogs'
+// answers, the script types for each new script state (the boot runs
+// "Main/Main" in the frame after the base load makes the state), and the
+// first load ending without the login panel.
+class StartDemoWatch {
  public:
-  static void RegisterType(Engine::ComponentRegistry& registry) {
-    registry.Register<DemoBoot, Engine::Behaviour>("DemoBoot", "Tolvane.Start.DemoBoot");
-  }
-  StartDemoWorld* world = nullptr;  // set before the first frame
+  explicit StartDemoWatch(StartDemoWorld& world) : mWorld(world) {}
 
- protected:
-  void Start() override { StartRoutine(ResMain(), "ResMain"); }
-  void OnApplicationFocus(bool /*focused*/) override {
-    if (mGate != nullptr) mGate->OnAppFocus();
+  void Tick(Engine::Runtime& runtime) {
+    StartTimeline& timeline = mWorld.timeline;
+    mWorld.panels->Tick(runtime.FrameCount());
+    mWorld.updateUi->Tick();
+    if (!mSettingsNoted && Resource::ResMain::IsValid()) {
+      mSettingsNoted = true;
+      timeline.Add("boot", fmt::format("settings read: language {}, country {}, sid {}, env {}, {} resources",
+                                       GameSetting::Language, GameSetting::Country, GameSetting::Sid,
+                                       GameSetting::EnvType,
+                                       Resource::ResMain::Instance().IsBundleAssets() ? "bundle" : "editor"));
+    }
+    GameApp* app = GameApp::Registered();
+    LuaEnvManager* lua = app != nullptr ? app->GetLuaEnvManager() : nullptr;
+    if (lua != nullptr && lua != mTyped) {
+      mTyped = lua;
+      try {
+        Platform::Lua::LuaTypeRegistry types;
+        RegisterClientLuaTypes(types);
+        if (mWorld.console) RegisterStartDemoLuaTypes(types);
+        types.RegisterAll(lua->LuaEnv().State());
+        timeline.Add("boot", "script state made, types registered");
+      } catch (const std::exception& e) {
+        mWorld.failure = std::string("script types: ") + e.what();
+      }
+    }
+    if (app != nullptr && app->LuaLoadOver() && !mLoadOverNoted) {
+      mLoadOverNoted = true;
+      timeline.Add("boot", "script load over");
+    }
+    if (!mConfigNoted && Resource::ResMain::Instance().ConfigLoadSuccessCount() > 0) {
+      mConfigNoted = true;
+      timeline.Add("config", "every table requested, the game modules told");
+    }
+    if (const GameModuleMgr* modules = GameModuleMgr::Instance()) {
+      const std::vector<std::string> names = StartDemoModuleNames(*modules);
+      for (size_t i = mModules; i < names.size(); ++i) timeline.Add("modules", "added " + names[i]);
+      mModules = names.size();
+    }
+    const CoroutineMgr* routines = CoroutineMgr::Instance();
+    const bool loading =
+        routines != nullptr && (routines->HasKey("ResLoading") || routines->HasKey("StartUIResLoading"));
+    const Resource::ResMain& boot = Resource::ResMain::Instance();
+    if (mLoading && !loading && !boot.FastLoadingSuccess && mWorld.failure.empty())
+      mWorld.failure = "the first load stopped: " + timeline.LastError();
+    mLoading = loading;
   }
 
  private:
-  Engine::Routine ResMain();
-  void Fail(std::string why) {
-    world->timeline.Add("boot", "stopped: " + why);
-    world->failure = std::move(why);
-  }
-
-  std::unique_ptr<AppPermission> mGate;
+  StartDemoWorld& mWorld;
+  bool mSettingsNoted = false;
+  bool mLoadOverNoted = false;
+  bool mConfigNoted = false;
+  bool mLoading = false;
+  size_t mModules = 0;
+  const LuaEnvManager* mTyped = nullptr;
 };
-
-Engine::Routine DemoBoot::ResMain() {
-  StartDemoWorld& w = *world;
-  StartTimeline& timeline = w.timeline;
-  try {
-    GameSetting::Load();
-  } catch (const std::exception& e) {
-    Fail(e.what());
-    co_return;
-  }
-  timeline.Add("boot", fmt::format("settings read: language {}, country {}, sid {}, env {}", GameSetting::Language,
-                                   GameSetting::Country, GameSetting::Sid, GameSetting::EnvType));
-  mGate = std::make_unique<AppPermission>();
-  timeline.Add("boot", "consent gate");
-  mGate->Start();
-  co_await Engine::NextFrame{};
-  w.panels->Answer();  // a refusal quits at the end of this frame
-  // Waits are named: GCC 12 destroys a temporary awaited in a co_await
-  // twice when the routine is destroyed while it waits, which frees the
-  // predicate's captures twice.
-  Engine::WaitUntil splashShown([&w] { return w.panels->splashShown; });
-  co_await splashShown;
-  mGate->DestroyPanelPermission();
-
-  const Engine::Handle<GameApp> app = Engine::HandleOf(GameApp::Registered());
-  if (app.Get() == nullptr) {
-    Fail("the scene has no application root");
-    co_return;
-  }
-  timeline.Add("boot", "base load");
-  co_await app->LoadBaseAsync();
-  if (app.Get() == nullptr || app->GetLuaEnvManager() == nullptr) {
-    Fail("the base load made no Lua environment");
-    co_return;
-  }
-  timeline.Add("boot", "base load done");
-  LuaEnvManager& manager = *app->GetLuaEnvManager();
-  try {
-    Platform::Lua::LuaTypeRegistry types;
-    RegisterClientLuaTypes(types);
-    if (w.console) RegisterStartDemoLuaTypes(types);
-    types.RegisterAll(manager.LuaEnv().State());
-    timeline.Add("boot", "require Main/Main");
-    manager.CallLua("Main/Main");
-  } catch (const std::exception& e) {
-    Fail(std::string("Main/Main: ") + e.what());
-    co_return;
-  }
-  app->LoadDataCenter();
-  Engine::WaitUntil luaLoadOver([] {
-    const GameApp* root = GameApp::Registered();
-    return root == nullptr || root->LuaLoadOver();
-  });
-  co_await luaLoadOver;
-  if (app.Get() == nullptr) co_return;
-  timeline.Add("boot", "script load over");
-  if (w.console) {
-    GameModuleMgr* modules = GameModuleMgr::Instance();
-    if (modules == nullptr) {
-      Fail("the scene has no module manager");
-      co_return;
-    }
-    try {
-      w.modules = StartDemoAddModules(*modules, timeline);
-    } catch (const std::exception& e) {
-      Fail(std::string("game modules: ") + e.what());
-      co_return;
-    }
-  }
-  std::string_view opening = kStartLoginScript;
-  try {
-    w.ui->OpenUI(*Engine::Runtime::Current(), kStartLoginPanel, kStartLoginScript);
-    opening = kStartFuncBarScript;
-    if (w.console) w.ui->funcBar = w.ui->OpenUI(*Engine::Runtime::Current(), kStartFuncBar, kStartFuncBarScript);
-  } catch (const std::exception& e) {
-    Fail(std::string(opening) + ": " + e.what());
-  }
-}
 
 // Steps one frame; false once the application has ended.
 bool StartDemoStep(Engine::Runtime& runtime) {
@@ -511,6 +642,17 @@ void StartDemoTree(const StartDemoOptions& options, Engine::Runtime& runtime, St
   result.treeLines = SceneTreeLines(*ui.uiRoot);
 }
 
+// The config tables keep coming after the login panel: steps frames
+// until the loader has requested the last.
+void StartDemoAwaitConfig(Engine::Runtime& runtime) {
+  const int64_t from = runtime.FrameCount();
+  while (Resource::ResMain::Instance().ConfigLoadSuccessCount() == 0 && runtime.FrameCount() - from < kMaxStartFrames &&
+         StartDemoStep(runtime)) {
+  }
+  if (Resource::ResMain::Instance().ConfigLoadSuccessCount() == 0 && runtime.IsPlaying())
+    throw std::runtime_error(fmt::format("the config load did not end within {} frames", kMaxStartFrames));
+}
+
 // The entry into the game as the account flow would make it once the
 // server accepts the login, then the frames until what the entry set off
 // has run: the pop-ups the scripts queued played and ended, and the
@@ -519,6 +661,9 @@ void StartDemoTree(const StartDemoOptions& options, Engine::Runtime& runtime, St
 void StartDemoEnterGame(Engine::Runtime& runtime, StartDemoWorld& world, StartDemoResult& result) {
   GameModuleMgr* modules = GameModuleMgr::Instance();
   if (modules == nullptr || !StartDemoStep(runtime)) return;  // the panels' first frame
+  // The game is entered once the last table is requested, as a player's
+  // login takes longer.
+  StartDemoAwaitConfig(runtime);
   StartTimeline& timeline = world.timeline;
   timeline.Add("game", "entering the game (stand-in for the server's reply)");
   GameApp::InGame = true;
@@ -605,6 +750,107 @@ nlohmann::json StartDemoConsole() {
   return lists;
 }
 
+// The bundle road's places, in a new temporary folder: a copy of the
+// resource folder whose channel file says "ab" and points at the resource
+// server, the package ("pkg/assets", a copy) and the persistent folder
+// ("data"); the resource server over the server tree; and Wi-Fi.
+class StartDemoBundleRoad {
+ public:
+  StartDemoBundleRoad(const std::filesystem::path& resources, const StartDemoOptions& options) {
+    namespace fs = std::filesystem;
+    const fs::path testdata(TOLVANE_TESTDATA);
+    mPackage = options.package.empty() ? testdata / "res" / "demo" : options.package;
+    const fs::path cdn = options.cdn.empty() ? testdata / "res" / "cdn" : options.cdn;
+    for (const fs::path& folder : {mPackage, cdn}) {
+      std::error_code ec;
+      if (!fs::is_directory(folder, ec)) throw std::runtime_error("no folder " + folder.string());
+    }
+    static std::atomic<int32_t> runs{0};
+    mRoot = fs::temp_directory_path() / fmt::format("tolvane-start-{}-{}", static_cast<int64_t>(::getpid()), runs++);
+    try {
+      fs::remove_all(mRoot);
+      fs::create_directories(mRoot / "pkg");
+      fs::copy(resources, Res(), fs::copy_options::recursive);
+      fs::copy(mPackage, mRoot / "pkg" / "assets", fs::copy_options::recursive);
+      server = std::make_unique<ResTesting::LoopbackResourceServer>(cdn);
+      WriteChannel(resources / "Config" / "channel_list.json");
+      Engine::Application::SetPersistentDataPath(Data().string());
+      VersionUpdate::SetApplicationDataPath((mRoot / "pkg").string());
+      // The places are fixed on their first use in the process.
+      if (VersionUpdate::Current().PersistentResourceDir !=
+          VersionUpdate::Join(Data().string(), VersionUpdate::ResourceDir))
+        throw std::runtime_error("the bundle start runs once per process: its local places are fixed already");
+    } catch (...) {
+      Remove();
+      throw;
+    }
+    mOldNet = Device::InstallNetworkReachability(
+        std::make_shared<Device::SettableNetworkReachability>(Device::NetworkReachability::ViaLocalNetwork));
+  }
+  ~StartDemoBundleRoad() {
+    server->Stop();
+    Device::InstallNetworkReachability(mOldNet);
+    ResourceManager::ResourceType = ::ResourceType::Local;
+    Remove();
+  }
+  StartDemoBundleRoad(const StartDemoBundleRoad&) = delete;
+  StartDemoBundleRoad& operator=(const StartDemoBundleRoad&) = delete;
+
+  std::filesystem::path Res() const { return mRoot / "res"; }
+  std::filesystem::path Data() const { return mRoot / "data"; }
+
+  // What the road did; `steps` are the update's, by name.
+  nlohmann::json Json(const std::vector<std::string>& steps) const {
+    namespace fs = std::filesystem;
+    nlohmann::json installed = nlohmann::json::array();
+    if (std::find(steps.begin(), steps.end(), "InstallFirst") != steps.end())
+      for (const std::string& name : Names(mPackage / VersionUpdate::ResourceDir)) installed.push_back(name);
+    nlohmann::json downloaded = nlohmann::json::array();
+    const std::vector<std::string> requests = server->RequestedPaths();
+    for (const std::string& path : requests) {
+      const std::string_view marker = "/AB/bundle/";
+      if (const size_t at = path.find(marker); at != std::string::npos) downloaded.push_back(path.substr(at + marker.size()));
+    }
+    nlohmann::json persistent = nlohmann::json::array();
+    for (const std::string& name : Names(Data() / VersionUpdate::ResourceDir)) {
+      const fs::path file = Data() / VersionUpdate::ResourceDir / name;
+      std::error_code ec;
+      persistent.push_back(
+          {{"name", name}, {"bytes", fs::file_size(file, ec)}, {"md5", VersionUpdate::GetMD5(file.string())}});
+    }
+    return {{"steps", steps},         {"installed", installed},   {"downloaded", downloaded},
+            {"requests", requests},   {"persistent", persistent}};
+  }
+
+  std::unique_ptr<ResTesting::LoopbackResourceServer> server;
+
+ private:
+  static std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void WriteChannel(const std::filesystem::path& original) const {
+    std::ifstream in(original);
+    if (!in) throw std::runtime_error("no channel file " + original.string());
+    nlohmann::json channel = nlohmann::json::parse(in);
+    channel["res_type"] = "ab";
+    channel["res_url"] = server->Url("/");
+    std::ofstream(Res() / "Config" / "channel_list.json", std::ios::trunc) << channel.dump(2) << "\n";
+  }
+  void Remove() const {
+    std::error_code ec;
+    std::filesystem::remove_all(mRoot, ec);
+  }
+
+  std::filesystem::path mRoot;
+  std::filesystem::path mPackage;
+  std::shared_ptr<Device::NetworkReachabilityService> mOldNet;
+};
+
 std::filesystem::path StartDemoFolder(const StartDemoOptions& options) {
   const std::filesystem::path folder =
       options.resources.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "app" / "res" : options.resources;
@@ -634,11 +880,17 @@ const char* StartScenarioName(StartScenario scenario) noexcept {
 }
 
 StartDemoResult RunStartDemo(const StartDemoOptions& options) {
-  const std::filesystem::path folder = StartDemoFolder(options);
+  const std::filesystem::path given = StartDemoFolder(options);
+  std::optional<StartDemoBundleRoad> road;
+  if (options.bundles) road.emplace(given, options);
+  const std::filesystem::path folder = road ? road->Res() : given;
   StartTimeline timeline;
   StartDemoWorld world{timeline, std::make_shared<StartDemoPanels>(timeline, options.refuse),
-                       std::make_shared<StartDemoUiShell>(timeline), options.console, {}, {}};
+                       std::make_shared<StartDemoUiShell>(timeline), options.console, {}, {}, {}, std::chrono::steady_clock::now(), -1, -1};
+  world.updateUi = std::make_shared<StartDemoUpdateUi>(world);
   const StartDemoInstall install(folder, world);
+  // Bundles hold no scripts here: they come from the resource folder.
+  if (road) SetLuaAssetLoaderFactory([folder] { return std::make_unique<FolderLuaAssetLoader>(folder); });
   StartDemoResult result;
   {
     Engine::Runtime runtime;
@@ -646,8 +898,9 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterResourcesComponents(runtime.Registry());
     ConfigMain::RegisterType(runtime.Registry());
     LangText::RegisterType(runtime.Registry());
-    DemoBoot::RegisterType(runtime.Registry());
     timeline.SetRuntime(&runtime);
+    StartDemoWatch watch(world);
+    runtime.AddFrameTicker([&watch, &runtime] { watch.Tick(runtime); });
     // The first scene: every component made before the first frame
     // starts any.
     const Engine::Handle<Engine::SceneObject> root = runtime.CreateObject("GameRoot");
@@ -661,19 +914,23 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
       Engine::ObjectTemplates(BuiltinResources()).Instantiate(runtime, "Templates/Console");
     }
     const Engine::Handle<Engine::SceneObject> resMain = runtime.CreateObject("ResMain");
-    resMain->AddComponent<DemoBoot>()->world = &world;
+    resMain->AddComponent<Resource::ResMain>();
     timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager{}), ResMain "
-                                      "(DemoBoot)",
+                                      "(ResMain)",
                                       options.console ? ", GameModuleMgr; Console (ConsoleMain)" : ""));
     while (!world.ui->shown && world.failure.empty() && runtime.FrameCount() < kMaxStartFrames &&
            StartDemoStep(runtime)) {
+      // The transfers run on the server's and the requests' threads.
+      if (road) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (!world.failure.empty()) throw std::runtime_error(world.failure);
     if (world.ui->shown && options.console) {
+      if (GameModuleMgr* modules = GameModuleMgr::Instance()) world.modules = StartDemoModuleNames(*modules);
       StartDemoEnterGame(runtime, world, result);
       StartDemoGmCommand(runtime, timeline);
       result.console = StartDemoConsole();
     }
+    if (world.ui->shown && road) StartDemoAwaitConfig(runtime);
     ConsoleMain::SetEnable(false);
     if (world.ui->shown) StartDemoScenario(options.scenario, runtime, timeline);
     if (options.tree && world.ui->uiRoot) StartDemoTree(options, runtime, *world.ui, result);
@@ -687,6 +944,14 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     result.errors = timeline.Errors();
     result.firstError = timeline.FirstError();
     result.modules = std::move(world.modules);
+    result.loginFrame = world.loginFrame;
+    result.loginMs = world.loginMs;
+    if (road) {
+      result.update = road->Json(world.panels->steps);
+      for (const StartLine& line : result.lines)
+        if (line.source == "log" && line.text.find(" config tables named") != std::string::npos)
+          result.update["config"] = line.text.substr(line.text.find("Main: ") + 6);
+    }
     StartDemoInstall::ClearScriptHooks();
     if (options.console) StartDemoGameInstall::ForgetScriptHooks();
   }  // what the engine logs while it goes away is past the timeline

@@ -2,26 +2,29 @@
 
 // The headless client start. The first scene (an object "GameRoot" with
 // the application root, the routine manager and the event bus, and an
-// object "ResMain" carrying DemoBoot) is made whole before the first frame,
-// so every component exists before any starts. DemoBoot then stands in for
-// the resource boot, as little of it as the start needs:
-//   channel settings read (GameSetting::Load from the resource folder's
-//   "Config/channel_list") -> the consent gate (AppPermission; the demo's
-//   consent panel answers one frame after it opens, agreeing, or refusing,
-//   which quits) -> the splash panel -> the base load (GameApp::LoadBaseAsync)
-//   -> "Main/Main" required (LuaEnvManager::CallLua) and the data centre
-//   added -> wait for GameApp::SetLuaLoadOver (the script calls it when its
-//   loading task ends) -> "UI_LoginPanelNew" opened: an object with a
-//   LuaScript "UI/UI_LoginPanelNew" that gets "OnShow".
-// The panels, the network, the chat, the map start-ups and the device's
-// notifications are logging stand-ins; each adds its lines to the
-// timeline.
+// object "ResMain" carrying the resource boot, Resource::ResMain) is made
+// whole before the first frame, so every component exists before any
+// starts. The boot then runs as the client's: channel settings read from
+// the resource folder's "Config/channel_list" -> the consent gate (the
+// demo's consent panel answers one frame after it opens, agreeing, or
+// refusing, which quits) -> the splash panel, which starts the version
+// update (GameResUploading) and, after its fade, allows loading when the
+// check is over or asks for the progress panel -> the first load
+// ("ResLoading" or, behind the panel, "StartUIResLoading") -> the login
+// form "UI_LoginPanelNew": an object with a LuaScript "UI/UI_LoginPanelNew"
+// that gets "OnShow". With editor resources (the channel file's res_type
+// not "ab") the check is over at once.
+// The demo stands in for the script layer's types (registered into each
+// new script state), the update's dialogs (answered with their first
+// button a frame after they open) and the form opener; the panels, the
+// network, the chat, the map start-ups and the device's notifications are
+// logging stand-ins; each adds its lines to the timeline.
 //
 // With `console` the first scene's GameRoot also carries GameModuleMgr;
-// once the script load is over the game modules are added (battle and map
-// as stand-ins, app/start/demo_game.h) and the pop-up queue follows the
-// battles; "UI_FuncBar" (the main screen's function bar, "UI/UI_FuncBar")
-// opens after the login panel. The demo then stands in for entering the
+// the boot adds the game modules (battle and map as stand-ins,
+// app/start/demo_game.h) and "UI_FuncBar" (the main screen's function
+// bar, "UI/UI_FuncBar") opens after the login panel. Once the config
+// loader has requested its last table the demo stands in for entering the
 // game: GameApp::InGame set, the manager's enter-game success called, and
 // frames stepped until the pop-up queue has played what the scripts
 // queued and the red-dot module has handed its requests over (bounded by
@@ -55,6 +58,13 @@ struct StartDemoOptions {
   bool tree = false;                 // dump the login panel's scene tree
   float scroll = 0;                  // first drag its server list by this much
   bool console = false;              // the game modules, then entering the game
+  // Bundle resources: the channel file says "ab" and points at an
+  // in-process resource server over `cdn`; the package is `package`, the
+  // persistent folder a new temporary one. Once per process: the local
+  // places are fixed on first use.
+  bool bundles = false;
+  std::filesystem::path package;     // default testdata/res/demo
+  std::filesystem::path cdn;         // default testdata/res/cdn
 };
 
 // Frames of 1/32 s the start may take before it counts as stuck.
@@ -88,6 +98,15 @@ struct StartDemoResult {
   nlohmann::json popups = nlohmann::json::array();
   nlohmann::json functions = nlohmann::json::array();
   nlohmann::json dots = nlohmann::json::array();
+  // With `bundles`: { "steps": the update's steps, "installed": bundles
+  // copied from the package, "downloaded": bundles fetched from the
+  // server, "requests": every server path in arrival order, "persistent":
+  // the persistent bundle folder at the end, { "name", "bytes", "md5" } }.
+  nlohmann::json update;
+  // The frame the boot asked for the login panel in and the wall time
+  // from the start to then (-1: never).
+  int64_t loginFrame = -1;
+  double loginMs = -1;
   // With `console`: the developer console's tag lists, in text order of
   // the tags, { "tag": name, "count": entries kept, "lines": the entries }.
   nlohmann::json console = nlohmann::json::array();
@@ -95,8 +114,8 @@ struct StartDemoResult {
 
 // Runs the start and then the scenario. Throws std::runtime_error for a
 // missing resource folder, for a start that neither shows the login panel
-// nor quits within kMaxStartFrames, and (naming the script) for a failing
-// entry script. With `console`, also for an entry into the game that has
+// nor quits within kMaxStartFrames, for a first load that ends without it
+// (naming the error that ended it) and for a login script that fails. With `console`, also for an entry into the game that has
 // not settled within kMaxConsoleFrames.
 StartDemoResult RunStartDemo(const StartDemoOptions& options);
 

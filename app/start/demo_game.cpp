@@ -179,16 +179,7 @@ void RegisterStartDemoLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddHook<UpgradePanelHook>("Game.UI.UITools::DelegageShowUpgradePanel");
 }
 
-std::vector<std::string> StartDemoAddModules(GameModuleMgr& modules, StartTimeline& timeline) {
-  for (GameModuleTypeEnum type : {GameModuleTypeEnum::Battle, GameModuleTypeEnum::Map, GameModuleTypeEnum::Func,
-                                  GameModuleTypeEnum::RedDot}) {
-    modules.AddGameModule(type);
-    if (modules.GetGameModule(type) != nullptr) timeline.Add("modules", fmt::format("added {}", StartDemoModuleName(type)));
-  }
-  timeline.Add("modules", "config tables loaded");
-  modules.ConfigLoadSuccess();
-  GameAllToOneselfManager::Instance()->RegistClientLocalBattleListener();
-  timeline.Add("modules", "pop-up queue follows the battles");
+std::vector<std::string> StartDemoModuleNames(const GameModuleMgr& modules) {
   std::vector<std::string> names;
   for (const auto& entry : modules.AllModules()) names.emplace_back(StartDemoModuleName(entry.first));
   return names;

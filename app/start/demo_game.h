@@ -56,11 +56,8 @@ class StartDemoGameInstall {
 // `Game.UI.UITools` with its ShowUpgradePanel hook.
 void RegisterStartDemoLuaTypes(Platform::Lua::LuaTypeRegistry& registry);
 
-// Adds the game modules in the manager's order, a "modules" line each,
-// tells them the config tables are loaded, then subscribes the pop-up
-// queue to the battle module's start and exit. Returns the names of the
-// modules the manager then holds, in its order.
-std::vector<std::string> StartDemoAddModules(GameModuleMgr& modules, StartTimeline& timeline);
+// The names of the modules the manager holds, in its order.
+std::vector<std::string> StartDemoModuleNames(const GameModuleMgr& modules);
 
 // The pop-up queue as the timeline sees it.
 class StartDemoPopups {

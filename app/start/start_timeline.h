@@ -41,6 +41,8 @@ class StartTimeline {
   std::vector<StartLine> Take();
   int32_t Errors();
   std::string FirstError();
+  // The error entry logged last, as FirstError gives it.
+  std::string LastError();
 
  private:
   void Log(const Platform::Engine::LogEntry& entry);
@@ -52,6 +54,7 @@ class StartTimeline {
   std::vector<StartLine> mLines;
   int32_t mErrors = 0;
   std::string mFirstError;
+  std::string mLastError;
   int64_t mToken;
 };
 

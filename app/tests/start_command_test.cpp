@@ -13,6 +13,7 @@
 #include "app/tests/support/quiet_sink.h"
 #include "base/lang/console.h"
 #include "base/tests/support/temp_dir.h"
+#include "config/config_main.h"
 #include "frame/console_main.h"
 #include "frame/game_all_to_oneself_manager.h"
 #include "frame/game_app.h"
@@ -21,6 +22,7 @@
 #include "frame/lua_script.h"
 #include "frame/ports/ui_tools_port.h"
 #include "game_utils/ports/data_tools.h"
+#include "resources/game_res_uploading.h"
 #include "resources/resource_manager.h"
 #include "tolvane_paths.h"
 #include "zone/data/template_manager.h"
@@ -61,6 +63,8 @@ void ExpectStartLeftNothingInstalled(const CommonAI::Zone::Instance::InstanceZon
   EXPECT_TRUE(ResourceManager::LocalResFullPaths.empty());
   EXPECT_FALSE(GameApp::IsQuit.load());
   EXPECT_FALSE(GameApp::InGame.load());
+  EXPECT_EQ(GameResUploading::Current(), nullptr) << "the update's driver goes with the run";
+  EXPECT_FALSE(ConfigMain::UseNativeConfigLoad) << "the entry script's config hook goes with the run";
 }
 
 TEST_F(StartCommandTest, DefaultStartMatchesTheGoldenTimeline) {
@@ -214,13 +218,14 @@ TEST_F(StartCommandTest, TheConsoleStartAddsTheModulesEntersTheGameAndPlaysTheLe
   EXPECT_EQ(r.modules, (std::vector<std::string>{"Battle", "Map", "Func", "RedDot"}));
 
   // The modules come after the script load and before the login panel;
-  // the pop-up is queued by the entry, then plays and ends.
+  // the game is entered once the config tables are all requested; the
+  // pop-up is queued by the entry, then plays and ends.
   const std::string levelUp = "TaskGameUpgrade type = PlayerUpgrade IsPlaying = ";
   const std::vector<std::string> texts = StartTexts(r);
   ExpectStartLinesInOrder(texts, {"boot: script load over", "modules: added Battle", "modules: added Map",
                                   "modules: added Func", "modules: added RedDot",
-                                  "modules: pop-up queue follows the battles", "ui: open UI_LoginPanelNew",
-                                  "ui: open UI_FuncBar", "game: entered", "popups: queued " + levelUp + "False",
+                                  "ui: open UI_LoginPanelNew", "ui: open UI_FuncBar",
+                                  "config: every table requested, the game modules told", "game: entered", "popups: queued " + levelUp + "False",
                                   "log: Log: level-up panel: PlayerUpgrade", "popups: played " + levelUp + "True",
                                   "log: Log: level-up panel: closed", "popups: finished " + levelUp + "False"});
   ASSERT_EQ(r.popups.size(), 1u);
@@ -328,7 +333,9 @@ TEST_F(StartCommandTest, AStartThatCannotGoOnFailsWithOneReason) {
   StartDemoOptions options;
   options.resources = StartFaultyFolder(dir, "error('no data centre')\n");
   const std::string failure = StartFailureOf(options);
-  EXPECT_NE(failure.find("Main/Main: Main/Main.lua:1: no data centre"), std::string::npos) << failure;
+  EXPECT_NE(failure.find("the first load stopped: ResMain.FastResLoading: LuaError: Main/Main.lua:1: no data centre"),
+            std::string::npos)
+      << failure;
   ExpectStartLeftNothingInstalled(factory);
   // An entry script that never ends its load leaves the panel unopened.
   options.resources = StartFaultyFolder(dir, "print('waiting for ever')\n");

@@ -47,6 +47,28 @@ if Modules.Instance ~= nil then
   print("Main: module hooks installed")
 end
 
+-- Under the resource boot the script layer holds the config tables (the
+-- loader only names them), and the boot adds the game modules once the
+-- script load is over; the tables keep coming after that.
+local Boot = Resource ~= nil and Resource.ResMain or nil
+local configNames = {}
+if Boot ~= nil and Boot.instance ~= nil then
+  ConfigMain.UseNativeConfigLoad = function(fileName)
+    return false
+  end
+  Boot.RegistLoadConfigToLuaHandler(function(fileName, text)
+    configNames[#configNames + 1] = fileName
+  end)
+  Boot.RegistLoadConfigSuccessHandler(function()
+    local n = #configNames
+    local first, last = {}, {}
+    for i = 1, math.min(5, n) do first[#first + 1] = configNames[i] end
+    for i = math.max(1, n - 4), n do last[#last + 1] = configNames[i] end
+    print("Main: " .. n .. " config tables named, first " .. table.concat(first, ", ") ..
+          "; last " .. table.concat(last, ", "))
+  end)
+end
+
 local task
 task = LuaLoadTask.New(function()
   task.progress = task.progress + 25
@@ -55,6 +77,7 @@ task = LuaLoadTask.New(function()
     task.isFinished = true
     print("Main: scripts loaded, SetLuaLoadOver")
     GameApp.Instance:SetLuaLoadOver()
+    if Boot ~= nil and Boot.instance ~= nil then Boot.instance.LuaStartGameLoadingConfigSuccess = true end
   end
 end, LoadingUIEnum.FullScreen)
 task:Start()
