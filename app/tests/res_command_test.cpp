@@ -36,7 +36,7 @@ TEST_F(ResCommandTest, OneLoaderGivesBackWhatItTookOnDestroy) {
   EXPECT_EQ(j["bundle_files"], 4);
   EXPECT_EQ(j["sprite"]["name"], "btn_ok");
   EXPECT_EQ(j["sprite"]["atlas"], "Assets/ABResource/UIAtlas/CommonUI/CommonUI.png");
-  EXPECT_EQ(j["text"]["text"], "[{\"ID\":1,\"Value\":\"start\"}]");
+  EXPECT_EQ(j["text"]["text"], "{\"ID\":1,\"Value\":\"start\"}");
   EXPECT_EQ(j["instance"]["name"], "Box");
   // Held before: the atlas, text and template bundles, the text and
   // template records, the shared atlas and the loader's text entry.

@@ -170,7 +170,7 @@ DEMO_BUNDLES = {
         ("UI/Icons/Star.png", lambda n: sprite(n, DEMO_ROOT + "UI/Icons/Sheet.png")),
     ],
     "config": [
-        ("Config/Json/Constant.json", lambda n: text_asset(n, '[{"ID":1,"Value":"start"}]')),
+        ("Config/Json/Constant.json", lambda n: text_asset(n, '{"ID":1,"Value":"start"}')),
     ],
     "prefabs": [
         ("Prefabs/Demo/Box.prefab",
@@ -182,7 +182,7 @@ DEMO_BUNDLES = {
 # The newer set on the resource server: one bundle changed, one added.
 CDN_BUNDLES = dict(DEMO_BUNDLES)
 CDN_BUNDLES["config"] = [
-    ("Config/Json/Constant.json", lambda n: text_asset(n, '[{"ID":1,"Value":"start, updated"}]')),
+    ("Config/Json/Constant.json", lambda n: text_asset(n, '{"ID":1,"Value":"start, updated"}')),
 ]
 CDN_BUNDLES["effects"] = [
     ("Materials/ColorGray.mat", lambda n: material(n, "UI/Gray", [("_Amount", 0.5)])),
