@@ -2,9 +2,11 @@
 
 #include "base/files/confined_folder.h"
 #include "base/lang/exceptions.h"
+#include "frame/ports/res_update_port.h"
 #include "game_utils/ports/resource_despawn_port.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/scene_object.h"
+#include "resources/game_res_uploading.h"
 #include "resources/resource_manager.h"
 
 namespace Resource {
@@ -41,7 +43,18 @@ std::shared_ptr<Platform::Engine::Material> MaterialAssetLoaderOverAssets::LoadS
   return material != nullptr ? material->GetMaterial() : nullptr;
 }
 
+namespace {
+
+// The consent gate starts the update behind its progress panel.
+class ResUpdateOverUploading final : public IResUpdate {
+ public:
+  void StartWithProgressUI() override { GameResUploading::Instance().StartWithProgressUI(); }
+};
+
+}  // namespace
+
 void InstallResourcePorts() {
+  SetResUpdate(std::make_shared<ResUpdateOverUploading>());
   GameUtils::ResourceDespawnPort::SetDespawnHandler(
       [](Platform::Engine::SceneObject& object, GameUtils::DespawnType type) {
         ResourceManager::Despawn(Platform::Engine::HandleOf(&object), type);
@@ -57,6 +70,7 @@ void InstallResourcePorts(const std::filesystem::path& folder) {
 }
 
 void UninstallResourcePorts() {
+  SetResUpdate(nullptr);
   GameUtils::MaterialAssetLoader::InstallFactory(nullptr);
   SetLuaAssetLoaderFactory(nullptr);
   GameUtils::ResourceDespawnPort::SetDespawnHandler(nullptr);

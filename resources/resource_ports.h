@@ -1,8 +1,9 @@
 #pragma once
 
 // Connects the resource layer to the ports of the layers below it: the
-// utilities' despawn (GameUtils::ResourceDespawnPort) goes to
-// ResourceManager::Despawn, the Lua environment reads its script texts
+// consent gate's update (frame/ports/res_update_port.h) is
+// GameResUploading, the utilities' despawn
+// (GameUtils::ResourceDespawnPort) goes to ResourceManager::Despawn, the Lua environment reads its script texts
 // through an AssetLoader (frame/ports/lua_asset_loader.h), and the
 // utilities' material loaders (GameUtils::MaterialAssetLoader) are
 // AssetLoaders too.

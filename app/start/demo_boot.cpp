@@ -186,11 +186,6 @@ class StartDemoPanels final : public IStartPanels {
 };
 
 // The consent flow's way to the update's progress panel.
-class StartDemoResUpdate final : public IResUpdate {
- public:
-  void StartWithProgressUI() override { GameResUploading::Instance().StartWithProgressUI(); }
-};
-
 // The UI manager's measure of the safe area, in fractions of the screen
 // and canvas units of the design width.
 void StartDemoMeasureSafeArea() {
@@ -460,7 +455,6 @@ class StartDemoInstall {
     InstallConfigPorts();
     SetUiShell(world.ui);
     mOldUpdateUi = Resource::UpdateUiPort::Install(world.updateUi);
-    mOldResUpdate = SetResUpdate(std::make_shared<StartDemoResUpdate>());
     NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
     ChatPort::Install(std::make_shared<StartDemoChat>(world.timeline));
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
@@ -484,7 +478,6 @@ class StartDemoInstall {
     ChatPort::Reset();
     NetPort::Reset();
     GameResUploading::Destroy();
-    SetResUpdate(mOldResUpdate);
     Resource::UpdateUiPort::Install(mOldUpdateUi);
     ResetUiShell();
     UninstallConfigPorts();
@@ -526,7 +519,6 @@ class StartDemoInstall {
   std::shared_ptr<Device::PermissionService> mOldPermissions;
   std::shared_ptr<IStartPanels> mOldPanels;
   std::shared_ptr<Resource::IUpdateUi> mOldUpdateUi;
-  std::shared_ptr<IResUpdate> mOldResUpdate;
   int32_t mOldNotice;
   CommonLang::Ref<CommonAI::Zone::Instance::InstanceZoneFactory> mOldFactory;
   bool mOldFactorySuccess;

@@ -13,12 +13,14 @@
 #include "base/files/confined_folder.h"
 #include "frame/lua_env_manager.h"
 #include "frame/ports/lua_asset_loader.h"
+#include "frame/ports/res_update_port.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/lifecycle_comp_pool.h"
 #include "game_utils/ports/material_asset_loader.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "resources/asset_loader.h"
+#include "resources/game_res_uploading.h"
 #include "resources/resource_manager.h"
 #include "resources/resource_ports.h"
 #include "tolvane_paths.h"
@@ -107,7 +109,14 @@ TEST_F(ResourcePortsTest, UninstallingPutsThePortDefaultsBack) {
             nullptr);
   EXPECT_FALSE(ResourceManager::LocalResFullPaths.empty());
 
+  // The consent gate starts the version update behind its panel.
+  ResUpdate().StartWithProgressUI();
+  EXPECT_NE(GameResUploading::Current(), nullptr);
+  GameResUploading::Destroy();
+
   Resource::UninstallResourcePorts();
+  ResUpdate().StartWithProgressUI();
+  EXPECT_EQ(GameResUploading::Current(), nullptr);
   EXPECT_TRUE(ResourceManager::LocalResFullPaths.empty());
   EXPECT_NE(dynamic_cast<FolderLuaAssetLoader*>(MakeLuaAssetLoader().get()), nullptr);
   EXPECT_EQ(dynamic_cast<Resource::MaterialAssetLoaderOverAssets*>(GameUtils::MaterialAssetLoader::New().get()),
