@@ -10,6 +10,7 @@
 #include "config/config_params_lua_types.h"
 #include "config/config_tools_hook_lua_types.h"
 #include "config/config_tools_lua_types.h"
+#include "config/data_tools_lua_types.h"
 #include "config/lang_text_lua_types.h"
 #include "frame/lua_env_manager.h"
 #include "platform/lua/lua_class_binder.h"
@@ -73,4 +74,5 @@ void RegisterConfigLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterConfigToolsLuaTypes(registry);
   RegisterConfigParamLuaTypes(registry);
   RegisterConfigCensorLuaTypes(registry);
+  RegisterDataToolsLuaTypes(registry);
 }

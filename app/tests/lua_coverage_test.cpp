@@ -23,6 +23,7 @@
 #include "battle_rules/battle_rules_types.h"
 #include "config/config_main.h"
 #include "config/config_tools_hook_lua_types.h"
+#include "config/data_tools_lua_types.h"
 #include "frame/corouine_task.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/game_notification.h"
@@ -308,12 +309,13 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
                                                           fn.at(0))("Stage", CommonLang::Str());
     EXPECT_EQ(w.Eval("Asked"), "Hero-Hero-?-Stage-");
   }
-  // Every bound hook type is one of the thirty-three above or one of
-  // ConfigTools' catalogue, which its own tests drive.
+  // Every bound hook type is one of the thirty-three above, one of
+  // ConfigTools' catalogue or one of DataTools' slots, which their own
+  // tests drive.
   // ConfigToolsHooks' three are both.
   size_t catalogue = 0;
   for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + catalogue);
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + catalogue + DataToolsScriptSlotCount());
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {
