@@ -1,15 +1,17 @@
 // The player-data slots: what an unset slot answers, a script that
 // installs slots and the native side calling them, and the function-open
-// hook cleared again.
+// hook cleared again; the save point that keeps nothing.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "config/config_lua_types.h"
 #include "config/data_tools_lua_types.h"
+#include "config/game_db.h"
 #include "game_utils/game_utils_lua_types.h"
 #include "game_utils/ports/data_tools.h"
 #include "platform/lua/app_lua_state.h"
@@ -80,6 +82,19 @@ TEST(DataToolsTest, WithTheFunctionOpenHookClearedEveryFunctionIsClosed) {
   EXPECT_TRUE(DataTools::IsFunctionOpen()(4018));
   DataTools::ClearIsFunctionOpenHandler();
   EXPECT_FALSE(DataTools::IsFunctionOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameDBTest, TheOneInstanceSavesNothingAndStaysTheSame) {
+  const std::shared_ptr<GameDB> first = GameDB::Instance();
+  ASSERT_NE(first, nullptr);
+  first->SaveAccount();
+  first->SavePlayer();
+  first->SaveGameSetting("MUSIC_VOLUME");
+  EXPECT_EQ(GameDB::Instance(), first);
 }
 
 }  // namespace
