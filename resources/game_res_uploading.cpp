@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "base/lang/composite_format.h"
 #include "frame/game_app.h"
@@ -251,37 +249,7 @@ void GameResUploading::ToResLoading(std::shared_ptr<ABResVersion> abResVerion) {
 // ---- the installed record ----
 
 void GameResUploading::SaveLocalABVersion(std::shared_ptr<ABResVersion> localABVersion) {
-  if (!localABVersion) return;
-  if (isABVersionSaveing) {
-    willSaveVersionFile = std::move(localABVersion);
-    willSaveABVersion = true;
-    return;
-  }
-  isABVersionSaveing = true;
-  WriteLocalABVersion(*localABVersion);
-  isABVersionSaveing = false;
-  if (willSaveABVersion) {
-    willSaveABVersion = false;
-    if (std::shared_ptr<ABResVersion> next = std::move(willSaveVersionFile)) SaveLocalABVersion(std::move(next));
-  }
-}
-
-void GameResUploading::WriteLocalABVersion(const ABResVersion& record) {
-  const std::string& path = Places().PersistentABVersionPath;
-  const std::string temp = path + ".tmp";
-  try {
-    const std::vector<uint8_t> bytes = record.EncodeFile();
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      out.flush();
-      if (!out) throw std::runtime_error("cannot write " + temp);
-    }
-    std::filesystem::rename(temp, path);
-  } catch (const std::exception& e) {
-    Fun::LogErr(std::string("GameResUploading SaveLocalABVersion failed: ") + e.what());
-    UploadingRemoveFile(temp);
-  }
+  abVersionWriter.SaveLocalABVersion(localABVersion);
 }
 
 // ---- dialogs ----

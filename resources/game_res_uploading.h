@@ -34,6 +34,7 @@
 #include <string_view>
 
 #include "base/lang/str.h"
+#include "resources/ab_version_writer.h"
 #include "resources/version_update.h"
 
 class ABResVersion;
@@ -150,16 +151,14 @@ class GameResUploading : public std::enable_shared_from_this<GameResUploading> {
   std::shared_ptr<DownloadFromServer> downloadFromServer;
   std::shared_ptr<UIResLoading> uiResLoading;
   bool uploadingUI = false;
-  bool isABVersionSaveing = false;
-  bool willSaveABVersion = false;
-  std::shared_ptr<ABResVersion> willSaveVersionFile;
+  // The installed record's writer, with its guard against a save inside a save.
+  ABVersionWriter abVersionWriter{Places().PersistentABVersionPath};
   UploadingStep Step = UploadingStep::None;
 
  private:
   void ChangeStep(UploadingStep step);
   void ShowProgressUI();
   void ShowNetErrorDialog(std::function<void()> resumeCallback);
-  void WriteLocalABVersion(const ABResVersion& record);
   // Loading is allowed here since the splash panel will not look again.
   void HandOverAfterLastLook();
   // Sets ResMain's ABBV, ABMV, ABSV from "a.b.c"; logs and keeps them on a

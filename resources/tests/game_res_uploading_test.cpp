@@ -382,7 +382,7 @@ TEST_F(GameResUploadingTest, FailedSaveKeepsThePreviousInstalledRecord) {
   world.Driver().SaveLocalABVersion(next);
   ASSERT_TRUE(world.Installed());
   EXPECT_EQ(world.Installed()->version, "1");
-  EXPECT_FALSE(world.Driver().isABVersionSaveing);
+  EXPECT_FALSE(world.Driver().abVersionWriter.IsSaving());
 
   fs::remove(world.places.PersistentABVersionPath + ".tmp");
   world.Driver().SaveLocalABVersion(next);
