@@ -3,26 +3,13 @@
 #include <fmt/format.h>
 
 #include "frame/coroutine_mgr.h"
-#include "frame/game_app.h"
 #include "platform/device/app_lifecycle.h"
+#include "resources/game_res_uploading.h"
 #include "resources/global_res_main.h"
 #include "resources/loading_manager.h"
 #include "resources/res_main.h"
 #include "resources/ports/update_ui_port.h"
 #include "resources/uploading_scene.h"
-
-namespace {
-
-// The local text of `id`: what Resource::ResMain::LocalLanguage gives,
-// read from the tables directly.
-void GvuCloseGame() {
-  if (GameApp* app = GameApp::Registered())
-    app->CloseGame();
-  else
-    Platform::Device::CurrentAppLifecycle().Quit();
-}
-
-}  // namespace
 
 std::shared_ptr<GameVersionUpdate> GameVersionUpdate::Create() {
   std::shared_ptr<GameVersionUpdate> made(new GameVersionUpdate());
@@ -78,7 +65,7 @@ void GameVersionUpdate::NetErrorCallback(NetError::ErrorCode errorCode) {
   using Resource::ResMain;
   Resource::UpdateUiPort::Get().ShowNetError(ResMain::LocalLanguage(title), ResMain::LocalLanguage(title + 1),
                                              ResMain::LocalLanguage(title + 2), std::move(ok), CommonLang::Str(""),
-                                             GvuCloseGame, false);
+                                             [] { GameResUploading::CloseGame(); }, false);
 }
 
 void GameVersionUpdate::GoToAppDownloadUrl() { Platform::Device::CurrentAppLifecycle().Quit(); }
