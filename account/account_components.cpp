@@ -1,0 +1,9 @@
+#include "account/account_components.h"
+
+#include "account/data_main.h"
+#include "account/game_data_mgr.h"
+
+void RegisterAccountComponents(Platform::Engine::ComponentRegistry& registry) {
+  DataMain::RegisterType(registry);
+  GameDataMgr::RegisterType(registry);
+}
