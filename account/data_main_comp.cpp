@@ -11,38 +11,17 @@
 #include "config/config_main.h"
 #include "config/constant_config.h"
 #include "frame/game_event_manager.h"
+#include "frame/game_module_mgr.h"
 #include "game_utils/fun.h"
 #include "game_utils/ports/config_tools_hooks.h"
 #include "platform/engine/component_registry.h"
 #include "platform/lua/lua_delegate.h"
-#include "platform/lua/lua_state.h"
 #include "protocol/gamepb/player_base_info.pb.h"
 #include "resources/res_main.h"
 
 namespace {
 
 constexpr int32_t kDmLoadDescLanguageId = 201;
-
-// The same script function, or the same plain function; other callables
-// are never taken for one another.
-bool DmSameUpdateFunc(const DataMain::HandlerUpdateFunc& a, const DataMain::HandlerUpdateFunc& b) {
-  using D = Platform::Lua::Delegate<bool()>;
-  if (!a || !b) return false;
-  const Platform::Lua::detail::ScriptFunction* scriptA = D::ScriptOf(a);
-  const Platform::Lua::detail::ScriptFunction* scriptB = D::ScriptOf(b);
-  if (scriptA != nullptr || scriptB != nullptr) {
-    if (scriptA == nullptr || scriptB == nullptr) return false;
-    const auto lock = scriptA->Lock();
-    lua_State* L = scriptA->Push();
-    const bool same = scriptB->Is(L, -1);
-    lua_pop(L, 1);
-    return same;
-  }
-  using Plain = bool (*)();
-  const Plain* plainA = a.target<Plain>();
-  const Plain* plainB = b.target<Plain>();
-  return plainA != nullptr && plainB != nullptr && *plainA == *plainB;
-}
 
 }  // namespace
 
@@ -231,13 +210,13 @@ void DataMain::requestModelOver(const std::string& name) {
 void DataMain::ReigstHandlerUpdateFunc(HandlerUpdateFunc func) {
   if (!func) return;
   for (const auto& entry : updateFuncs)
-    if (!entry->removed && DmSameUpdateFunc(entry->func, func)) return;
+    if (!entry->removed && GameModuleSameHandler(entry->func, func)) return;
   updateFuncs.push_back(std::make_shared<UpdateEntry>(UpdateEntry{std::move(func)}));
 }
 
 void DataMain::ClearHandlerUpdateFunc(const HandlerUpdateFunc& func) {
   for (const auto& entry : updateFuncs) {
-    if (!entry->removed && DmSameUpdateFunc(entry->func, func)) {
+    if (!entry->removed && GameModuleSameHandler(entry->func, func)) {
       entry->removed = true;
       break;
     }

@@ -19,10 +19,9 @@ std::array<GameModuleMgr::ModuleCreator, 2>& GameModuleCreators() {
   return creators;
 }
 
-template <class... A>
-bool GameModuleSameHandlerOf(const std::function<void(A...)>& a,
-                             const std::function<void(A...)>& b) {
-  using D = Platform::Lua::Delegate<void(A...)>;
+template <class R, class... A>
+bool GameModuleSameHandlerOf(const std::function<R(A...)>& a, const std::function<R(A...)>& b) {
+  using D = Platform::Lua::Delegate<R(A...)>;
   if (!a || !b) return false;
   const Platform::Lua::detail::ScriptFunction* scriptA = D::ScriptOf(a);
   const Platform::Lua::detail::ScriptFunction* scriptB = D::ScriptOf(b);
@@ -34,7 +33,7 @@ bool GameModuleSameHandlerOf(const std::function<void(A...)>& a,
     lua_pop(L, 1);
     return same;
   }
-  using Plain = void (*)(A...);
+  using Plain = R (*)(A...);
   const Plain* plainA = a.template target<Plain>();
   const Plain* plainB = b.template target<Plain>();
   return plainA != nullptr && plainB != nullptr && *plainA == *plainB;
@@ -52,6 +51,10 @@ bool GameModuleSameHandler(const std::function<void(bool)>& a, const std::functi
 
 bool GameModuleSameHandler(const std::function<void(int32_t, bool)>& a,
                            const std::function<void(int32_t, bool)>& b) {
+  return GameModuleSameHandlerOf(a, b);
+}
+
+bool GameModuleSameHandler(const std::function<bool()>& a, const std::function<bool()>& b) {
   return GameModuleSameHandlerOf(a, b);
 }
 

@@ -47,6 +47,7 @@ bool GameModuleSameHandler(const std::function<void()>& a, const std::function<v
 bool GameModuleSameHandler(const std::function<void(bool)>& a, const std::function<void(bool)>& b);
 bool GameModuleSameHandler(const std::function<void(int32_t, bool)>& a,
                            const std::function<void(int32_t, bool)>& b);
+bool GameModuleSameHandler(const std::function<bool()>& a, const std::function<bool()>& b);
 
 // A handler chain: handlers run in the order they were added; the same
 // handler added twice runs twice and Remove takes its last occurrence
