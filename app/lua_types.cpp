@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "account/data_main_lua_types.h"
 #include "base/binding/type_registry.h"
 #include "config/config_lua_types.h"
 #include "frame/all_to_oneself_lua_types.h"
@@ -54,4 +55,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterNetLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);
   RegisterConfigLuaTypes(registry);
+  RegisterDataMainLuaTypes(registry);
 }

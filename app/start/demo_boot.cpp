@@ -17,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "account/account_components.h"
 #include "app/lua_types.h"
 #include "app/start/demo_game.h"
 #include "app/start/scene_tree.h"
@@ -890,6 +891,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterResourcesComponents(runtime.Registry());
     ConfigMain::RegisterType(runtime.Registry());
     LangText::RegisterType(runtime.Registry());
+    RegisterAccountComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);
     StartDemoWatch watch(world);
     runtime.AddFrameTicker([&watch, &runtime] { watch.Tick(runtime); });

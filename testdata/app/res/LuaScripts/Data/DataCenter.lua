@@ -2,6 +2,9 @@
 local DataCenter = {}
 
 local tables = {
+  PlayerData = {
+    FAccountID = "810001",
+  },
   Language = {
     [941010041] = "Connection failed, please try again",
     [941010051] = "Connecting to the server...",
@@ -15,5 +18,9 @@ function DataCenter.TryGetValue(dataTag, fieldName)
   if t == nil then return nil end
   return t[fieldName]
 end
+
+-- Bound to the application object (GameDataMgr), the script's own table
+-- answers native reads too.
+if self ~= nil then TryGetValue = DataCenter.TryGetValue end
 
 return DataCenter
