@@ -14,6 +14,11 @@
 // (directory and login posts, address files) takes its scheme from the
 // channel setting UseHttps, like the two directory files.
 //
+// A failover walk over the directory servers keeps its own queue, so two
+// posts under different keys never take each other's turns; a post that
+// ends with neither a reply nor a failure counts as failed, so the walk
+// always moves on.
+//
 // The requests run as keyed routines on CoroutineMgr (none saved, so the
 // return to the login panel stops them); starting one stops the one
 // running under the same key.
@@ -21,7 +26,6 @@
 // Threading: main thread only.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,7 +47,7 @@ class ServerListRep;
 
 namespace DataCenter {
 
-class ServerData {
+class ServerData : public std::enable_shared_from_this<ServerData> {
  public:
   using BoolCallback = std::function<void(bool)>;
   using AddressCallback = std::function<void(const ClientServerAddressPtr& address)>;
@@ -59,6 +63,9 @@ class ServerData {
 
   // Made on first use: tables empty, URLs computed from the settings.
   static ServerData& Instance();
+  // The same singleton, shared (routines and scripts hold it this way, so
+  // one dropped by Destroy stays sound until they let go).
+  static std::shared_ptr<ServerData> SharedInstance();
   // Drops the singleton; the next use makes a new one.
   static void Destroy();
 
@@ -77,13 +84,27 @@ class ServerData {
   void RequestLoginAddress(const std::string& key, const google::protobuf::Message& req,
                            const std::string& pbName, std::function<void(const TRep&)> callback,
                            Action netErrorCallback) {
-    std::shared_ptr<google::protobuf::Message> copy(req.New());
-    copy->CopyFrom(req);
-    PostLoginAddress(key, std::move(copy), pbName, TRep::descriptor(),
-                     [cb = std::move(callback)](const ServerMain::Http::MessagePtr& reply) {
-                       if (cb) cb(static_cast<const TRep&>(*reply));
-                     },
-                     std::move(netErrorCallback));
+    auto post = std::make_shared<LoginPost>();
+    std::shared_ptr<google::protobuf::Message> body(req.New());
+    body->CopyFrom(req);
+    post->key = key;
+    post->send = [body, pbName](const std::string& url, ReplyFn onReply, Action onError) {
+      ServerMain::Http::HttpPostRequestAsync<TRep>(
+          url, pbName, *body, [onReply = std::move(onReply)](const TRep& rep) { onReply(rep); },
+          std::move(onError), 1);
+    };
+    post->sendRoutine = [body, pbName](const std::string& url, ReplyFn onReply, Action onError) {
+      return ServerMain::Http::HttpPostRequestAsyncBytCoroutine<TRep>(
+          url, pbName, *body, [onReply = std::move(onReply)](const TRep& rep) { onReply(rep); },
+          std::move(onError), 1);
+    };
+    if (callback) {
+      post->callback = [cb = std::move(callback)](const google::protobuf::Message& rep) {
+        cb(static_cast<const TRep&>(rep));
+      };
+    }
+    post->netErrorCallback = std::move(netErrorCallback);
+    PostLoginAddress(std::move(post));
   }
   void ReqServerListState(Action callback, Action errorCallback);
   // Does nothing and calls nothing back.
@@ -92,7 +113,8 @@ class ServerData {
   // --- parsers ---
   bool ParseServerDirListStr(std::string_view text);
   bool ParseServerListStr(std::string_view text);
-  // Null when the text is not an address file.
+  // Null when the text is not an address file (not JSON, or a member or
+  // its first entry missing or of the wrong kind).
   ClientServerAddressPtr ParseServerAddress(std::string_view text) const;
   void SetAllServerStatus(const dirpb::ServerListRep& rep);
 
@@ -124,16 +146,36 @@ class ServerData {
   std::vector<ServerAddress> allLoginGameServerAddress;
 
  private:
+  using ReplyFn = std::function<void(const google::protobuf::Message&)>;
+  // One directory post, its reply type erased: `send` starts it on the
+  // channel, `sendRoutine` gives it as a routine to wait on.
+  struct LoginPost {
+    std::string key;
+    std::function<void(const std::string& url, ReplyFn onReply, Action onError)> send;
+    std::function<Platform::Engine::Routine(const std::string& url, ReplyFn onReply, Action onError)> sendRoutine;
+    ReplyFn callback;
+    Action netErrorCallback;
+  };
+
   ServerData();
 
-  void PostLoginAddress(const std::string& key, std::shared_ptr<google::protobuf::Message> req,
-                        const std::string& pbName, const google::protobuf::Descriptor* repType,
-                        std::function<void(const ServerMain::Http::MessagePtr&)> callback,
-                        Action netErrorCallback);
+  // "{scheme}://{ip}:{port}/".
+  static std::string BaseUrl(const std::string& ip, int32_t port);
+
+  void PostLoginAddress(std::shared_ptr<LoginPost> post);
+  void StartLoginAddressRoutine(const std::shared_ptr<LoginPost>& post);
+
+  static Platform::Engine::Routine ServerDirListRoutine(std::shared_ptr<ServerData> self);
+  static Platform::Engine::Routine AllServerListRoutine(std::shared_ptr<ServerData> self, BoolCallback callback);
+  static Platform::Engine::Routine GameServerAddressRoutine(std::shared_ptr<ServerData> self, std::string url,
+                                                            int32_t sid, AddressCallback callback);
+  static Platform::Engine::Routine ReqLoginAddress(std::shared_ptr<ServerData> self,
+                                                   std::shared_ptr<LoginPost> post);
+
+  static inline std::shared_ptr<ServerData> instance;
 
   bool loginAddressConnected = false;
   CommonLang::Str loginAddress;
-  std::deque<int32_t> queue;
   std::string sb;
   BoolCallback onRecServerDirList;
 };
