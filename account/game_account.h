@@ -160,6 +160,10 @@ class GameAccount {
   static void RequestCreateNewPlayer(Action successCallback, Action failCallback, Action netCallback);
   static void RequestCreateNewPlayer(int32_t channelType, Action callback, Action errorCallback);
   static void RequestEnterGame(EnterGameCallback callback);
+  // Sends EnterQXGameReq with the stored account, player and token (the
+  // base info forgotten first); `onReply` gets the reply and the request's
+  // send time in Unix ms.
+  static void SendEnterGameReq(std::function<void(int64_t requestTime, const gamepb::EnterQXGameRep& rep)> onReply);
   static void OnEnterGameRep(int64_t requestTime, const gamepb::EnterQXGameRep& rep);
   static void ReLoginGameServer(ReLoginCallback callback);
   static void RegistS2C();

@@ -17,6 +17,7 @@
 #include "app/cli/data_folder.h"
 #include "app/cli/frame_command.h"
 #include "app/cli/lang_command.h"
+#include "app/cli/login_command.h"
 #include "app/cli/lua_command.h"
 #include "app/cli/net_command.h"
 #include "app/cli/path_command.h"
@@ -227,6 +228,11 @@ int main(int argc, char** argv) {
   std::string startCdn;
   start->add_option("--package", startPackage, "With --bundles: the package's asset folder (default testdata/res/demo)");
   start->add_option("--cdn", startCdn, "With --bundles: the folder the resource server serves (default testdata/res/cdn)");
+  start->add_flag("--login", startOptions.login, "Once the login panel shows, run the login road against servers in this process (see `tolvane login`)");
+  tolvane::LoginRoadOptions loginOptions;
+  auto* login = app.add_subcommand("login", "Log in headless against directory, login and game servers in this process: directory and server lists, directory login, notices, line-up, game token, address, connection, player creation, the entry with the server clock and the enter-game load to 100; print each step");
+  login->add_option("--server", loginOptions.server, "Server to enter (default: the newest of the list, where the demo account has no player yet; 2 has one)");
+  login->add_option("--account", loginOptions.account, "Platform account name (default demo-player)");
   auto* proto = app.add_subcommand("proto", "Show the server protocols' id tables, encode a message from JSON, decode a body by its id");
   proto->require_subcommand(1, 1);
   std::string protoNs;
@@ -367,6 +373,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunResCommand(resOptions, out);
     } else if (config->parsed()) {
       failures = tolvane::RunConfigCommand(configOptions, out);
+    } else if (login->parsed()) {
+      failures = tolvane::RunLoginCommand(loginOptions, out);
     } else if (lang->parsed()) {
       langOptions.folder = langFolder;
       if (langLanguageOption->count() > 0) langOptions.language = langLanguage;

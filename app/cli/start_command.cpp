@@ -8,6 +8,8 @@
 #include <vector>
 #include <utility>
 
+#include "app/cli/login_command.h"
+
 namespace tolvane {
 namespace {
 
@@ -99,9 +101,14 @@ int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out) {
     json["scroll"] = options.scroll;
     json["recycled"] = std::move(r.recycled);
   }
+  if (r.login) {
+    PrintLoginRoad(*r.login, out);
+    json["login"] = r.login->Json();
+    if (r.login->tokenLines != 0) out.Fail(fmt::format("{} log lines carried a token", r.login->tokenLines));
+  }
   out.Line(fmt::format("wall time {:.1f} ms", wallMs));
   if (r.errors != 0) out.Fail("start: " + r.firstError);
-  return r.errors;
+  return r.errors + (r.login && r.login->tokenLines != 0 ? 1 : 0);
 }
 
 }  // namespace tolvane

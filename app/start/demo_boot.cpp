@@ -925,6 +925,16 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
       result.console = StartDemoConsole();
     }
     if (world.ui->shown && road) StartDemoAwaitConfig(runtime);
+    if (world.ui->shown && options.login) {
+      StartDemoAwaitConfig(runtime);
+      timeline.Add("login", "the login road starts");
+      // No refused directory server here: its error line would count as
+      // a failure of the start.
+      LoginRoadOptions login;
+      login.refusedDirectory = false;
+      result.login = RunLoginRoad(runtime, login);
+      timeline.Add("login", fmt::format("entered as player {}", result.login->playerId));
+    }
     ConsoleMain::SetEnable(false);
     if (world.ui->shown) StartDemoScenario(options.scenario, runtime, timeline);
     if (options.tree && world.ui->uiRoot) StartDemoTree(options, runtime, *world.ui, result);

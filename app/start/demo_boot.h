@@ -35,11 +35,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/start/login_road.h"
 #include "app/start/start_timeline.h"
 
 namespace tolvane {
@@ -63,6 +65,9 @@ struct StartDemoOptions {
   // persistent folder a new temporary one. Once per process: the local
   // places are fixed on first use.
   bool bundles = false;
+  // Once the login panel shows: the login road against servers in this
+  // process (app/start/login_road.h).
+  bool login = false;
   std::filesystem::path package;     // default testdata/res/demo
   std::filesystem::path cdn;         // default testdata/res/cdn
 };
@@ -76,6 +81,7 @@ inline constexpr int64_t kStartShortPauseMs = 120'000;
 inline constexpr int64_t kStartLongPauseMs = 300'000;
 
 struct StartDemoResult {
+  std::optional<LoginRoadResult> login;  // with StartDemoOptions::login
   std::vector<StartLine> lines;
   int64_t frames = 0;      // engine frames stepped
   bool shown = false;      // the login panel got "OnShow"

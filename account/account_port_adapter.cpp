@@ -1,0 +1,30 @@
+#include "account/account_port_adapter.h"
+
+#include <utility>
+
+#include "account/data_main.h"
+#include "account/game_account.h"
+#include "account/server_data.h"
+#include "frame/ports/account_port.h"
+
+namespace {
+
+class GameAccountPort final : public IAccountPort {
+ public:
+  int64_t AccountID() override { return GameAccount::AccountID; }
+  int32_t ServerID() override { return GameAccount::ServerID; }
+  std::string GetServerName(int32_t serverId) override {
+    return DataCenter::ServerData::Instance().GetServerName(serverId);
+  }
+  int64_t UserID() override { return DataMain::userID; }
+  void ReLoginGameServer(ReLoginCallback callback) override {
+    GameAccount::ReLoginGameServer(
+        [callback = std::move(callback)](int32_t result, const GameAccount::EnterGameRep& rep) {
+          if (callback) callback(result, rep);
+        });
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<IAccountPort> MakeGameAccountPort() { return std::make_shared<GameAccountPort>(); }

@@ -1,0 +1,86 @@
+#include "account/login_datas.h"
+
+#include <utility>
+
+#include "account/data_main.h"
+#include "account/game_account.h"
+#include "account/ports/account_ui_port.h"
+#include "config/config_main.h"
+#include "config/constant_config.h"
+#include "frame/ports/float_text_port.h"
+#include "game_utils/fun.h"
+#include "game_utils/ports/config_tools_hooks.h"
+#include "net/error_code_logs.h"
+#include "net/server_main.h"
+#include "platform/device/app_lifecycle.h"
+#include "protocol/gamepb/user_enter_game.pb.h"
+
+namespace {
+
+constexpr int32_t kLdNoPlayerIdLang = 941010061;
+constexpr int32_t kLdBattleServerUnavailableLang = 941010021;
+constexpr int32_t kLdBattleServerUnavailable = 700000000;
+constexpr int32_t kLdVerifyTokenExpired = 700101020;
+constexpr int32_t kLdGameSessionError = 700200000;
+
+void LdConnectStop() { ServerMain::SendNetStateChanged(NetStateEnum::CONNECT_STOP); }
+
+}  // namespace
+
+void LoginDatas::QuitGame() { Platform::Device::CurrentAppLifecycle().Quit(); }
+
+void LoginDatas::ReqCreatePlayer(int32_t channelType, std::function<void()> callback) {
+  gamepb::CreatePlayerReq req;
+  req.set_platformtype(channelType);
+  req.set_accountid(GameAccount::AccountID);
+  req.set_token(GameAccount::gameToken.str());
+  if (ConfigMain::constant != nullptr)
+    req.set_initnickprefix(ConfigToolsHooks::GetLanguageValue(ConfigMain::constant->CreateDeafultName).str());
+  ServerMain::Send<gamepb::CreatePlayerRep>(req, [callback = std::move(callback)](const gamepb::CreatePlayerRep& rep) {
+    if (rep.err() != 0) {
+      ErrorCodeLogs::Instance()->ShowErrorCode(rep.err());
+      LdConnectStop();
+      return true;
+    }
+    IsCreate = true;
+    GameAccount::PlayerID = rep.info().playerid();
+    if (GameAccount::PlayerID != 0) {
+      if (callback) callback();
+    } else {
+      FloatText::Show(kLdNoPlayerIdLang, nullptr, 1.0f, "Warning");
+      LdConnectStop();
+    }
+    return true;
+  });
+}
+
+void LoginDatas::ReLogin(ReLoginCallback callback) {
+  GameAccount::ReqConnectServer(GameAccount::ServerID, [callback = std::move(callback)](bool connected, int32_t) {
+    if (!connected) {
+      Fun::OutputLog(1, " Connect false");
+      if (callback) callback(1, nullptr);
+      return;
+    }
+    GameAccount::SendEnterGameReq([callback](int64_t, const gamepb::EnterQXGameRep& rep) {
+      if (rep.err() == 0) {
+        DataMain::userID = GameAccount::PlayerID;
+        DataMain::SetUserData(std::make_shared<const gamepb::PersonalBaseInfo>(rep.baseinfo()));
+        const auto& words = rep.info().guideid();
+        DataMain::SetGameGuideStep(std::span<const uint64_t>(words.data(), static_cast<size_t>(words.size())));
+        if (callback) callback(0, std::make_shared<const gamepb::EnterQXGameRep>(rep));
+        Fun::OutputLog(1, "GameReLoading  ReLogin Success");
+        return;
+      }
+      if (callback) callback(2, nullptr);
+      const int32_t err = rep.err();
+      if (err == kLdBattleServerUnavailable) {
+        AccountUiPort::Get()->ShowTip(std::string(), kLdBattleServerUnavailableLang, LdConnectStop);
+      } else if (err == kLdVerifyTokenExpired || err == kLdGameSessionError) {
+        ServerMain::BackToLoginAndAutoLogin([] {});
+      } else {
+        ServerMain::DoEnterGameError(err);
+        LdConnectStop();
+      }
+    });
+  });
+}

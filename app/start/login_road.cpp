@@ -1,0 +1,441 @@
+#include "app/start/login_road.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "account/account_components.h"
+#include "account/account_port_adapter.h"
+#include "account/data_main.h"
+#include "account/data_main_port_adapter.h"
+#include "account/game_account.h"
+#include "account/server_data.h"
+#include "account/testing/loopback_directory_server.h"
+#include "frame/coroutine_mgr.h"
+#include "frame/frame_components.h"
+#include "frame/game_app.h"
+#include "frame/game_event_manager.h"
+#include "frame/game_setting.h"
+#include "frame/ports/account_port.h"
+#include "frame/ports/data_main_port.h"
+#include "game_utils/fun.h"
+#include "game_utils/loom.h"
+#include "game_utils/time_helper.h"
+#include "net/server_main.h"
+#include "net/server_main_http.h"
+#include "net/testing/loopback_game_server.h"
+#include "platform/engine/engine_log.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_object.h"
+#include "protocol/dirpb/directory.pb.h"
+#include "protocol/gamepb/user_enter_game.pb.h"
+#include "protocol/loginpb/login_queue.pb.h"
+
+namespace tolvane {
+namespace Engine = Platform::Engine;
+
+namespace {
+
+constexpr float kRoadFrame = 1.0f / 32;
+constexpr const char* kRoadCountry = "cn";
+// The demo's secrets: they must never reach a log line.
+constexpr const char* kRoadDirToken = "dir-token-4be1";
+constexpr const char* kRoadLineUpToken = "line-token-90ac";
+constexpr const char* kRoadGameToken = "game-token-13f7";
+constexpr const char* kRoadPushedToken = "game-token-pushed-77d0";
+constexpr int64_t kRoadAccountId = 810001;
+constexpr int64_t kRoadOldPlayerId = 920001;
+constexpr int64_t kRoadNewPlayerId = 920077;
+// The demo server's clock runs one hour ahead of this device.
+constexpr int64_t kRoadServerAheadMs = 3'600'000;
+// The script layer's data parts that the load waits for, one per frame.
+constexpr int32_t kRoadScriptParts = 4;
+
+}  // namespace
+
+// The road's servers: a directory host that also plays the directory
+// server (files and dirpb posts), a login server (loginpb posts and the
+// address file of one game server) and the game server.
+class LoginRoadServers {
+ public:
+  LoginRoadServers(const std::string& version, bool refusedDirectory) : login("loginpb") {
+    const std::string prefix = std::string("/") + kRoadCountry + "/" + (version.empty() ? "" : version + "/");
+    using AccountTesting::DirectoryEndpoint;
+    using AccountTesting::DirectoryServerEntry;
+    // Server 2's address file lies on the directory host, server 3's on
+    // the login server's host; both name the one game server.
+    dir.SetFile(prefix + "server_list_all.json",
+                AccountTesting::ServerListJson({{2, 1, "Northwind", "Old realms", "127.0.0.1", std::nullopt},
+                                                {3, 1, "Eastmere", "Old realms", "127.0.0.1", login.Port()}}));
+    // The first directory server refuses: the posts fail over to the second.
+    std::vector<DirectoryEndpoint> dirs;
+    if (refusedDirectory) dirs.push_back({"127.0.0.1", AccountTesting::LoopbackDirectoryServer::RefusedPort()});
+    dirs.push_back({"127.0.0.1", dir.Port()});
+    dir.SetFile(prefix + "server_dir_list.json", AccountTesting::ServerDirListJson(dirs, {{"127.0.0.1", login.Port()}}));
+    const std::string address = AccountTesting::ServerAddressJson({"127.0.0.1", game.Port()}, {"127.0.0.1", login.Port()});
+    dir.SetFile(std::string("/") + kRoadCountry + "/server_list.json", address);
+    login.SetFile(std::string("/") + kRoadCountry + "/server_list.json", address);
+    dir.SetResponder([](const google::protobuf::Message& request) { return DirectoryReply(request); });
+    login.SetResponder([this](const google::protobuf::Message& request) { return LoginReply(request); });
+  }
+
+  // The game server's answers once the player is known.
+  void ScriptGame(int64_t playerId, int64_t serverTime) {
+    gamepb::CreatePlayerRep created;
+    created.mutable_info()->set_playerid(kRoadNewPlayerId);
+    game.OnRequest(NetTesting::LoopbackGameServer::IdOf(gamepb::CreatePlayerReq()), created);
+    gamepb::EnterQXGameRep entered;
+    entered.set_curtime(serverTime);
+    entered.set_openservertime(1'767'000'000);
+    entered.mutable_baseinfo()->set_userid(playerId);
+    entered.mutable_baseinfo()->set_level(12);
+    entered.mutable_info()->add_guideid(0b1011);
+    game.OnRequest(NetTesting::LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()), entered);
+  }
+
+  AccountTesting::LoopbackDirectoryServer dir;
+  AccountTesting::LoopbackDirectoryServer login;
+  NetTesting::LoopbackGameServer game;
+
+ private:
+  static std::shared_ptr<google::protobuf::Message> DirectoryReply(const google::protobuf::Message& request) {
+    const std::string& type = request.GetDescriptor()->name();
+    if (type == "ServerListReq") {
+      auto rep = std::make_shared<dirpb::ServerListRep>();
+      for (const auto& [sid, status] : {std::pair{2, dirpb::Status_Normal}, std::pair{3, dirpb::Status_Idle}}) {
+        dirpb::ServerData* server = rep->add_serverinfo();
+        server->set_sid(sid);
+        server->set_serverstatus(status);
+        server->set_open(true);
+      }
+      return rep;
+    }
+    if (type == "UserLoginReq") {
+      auto rep = std::make_shared<dirpb::UserLoginRep>();
+      rep->set_token(kRoadDirToken);
+      rep->set_expiretime(1'900'000'000);
+      dirpb::UserInfo* user = rep->add_accounts()->mutable_userinfo();
+      user->set_sid(2);
+      user->set_playerid(kRoadOldPlayerId);
+      user->set_accountid(kRoadAccountId);
+      user->set_username("Ilse");
+      return rep;
+    }
+    if (type == "AnnounceListReq") {
+      auto rep = std::make_shared<dirpb::AnnounceListRep>();
+      const struct {
+        int64_t id;
+        int32_t sort;
+        int64_t pubTime;
+        bool read;
+        const char* title;
+      } notices[] = {{11, 2, 500, false, "Harbour festival"}, {12, 1, 900, true, "Maintenance done"}, {13, 1, 300, false, "Welcome"}};
+      for (const auto& n : notices) {
+        dirpb::AnnounceInfo* info = rep->add_list();
+        info->set_id(n.id);
+        info->set_sort(n.sort);
+        info->set_pubtime(n.pubTime);
+        info->set_isread(n.read);
+        info->set_title(n.title);
+      }
+      return rep;
+    }
+    return nullptr;
+  }
+
+  // Every line-up first waits one turn in line, then hands out its token.
+  std::shared_ptr<google::protobuf::Message> LoginReply(const google::protobuf::Message& request) {
+    const std::string& type = request.GetDescriptor()->name();
+    if (type == "EnterTokenQueueReq") {
+      auto rep = std::make_shared<loginpb::EnterTokenQueueRep>();
+      rep->set_seq(4);
+      rep->set_waitseconds(3);
+      return rep;
+    }
+    if (type == "TokenQueueStatusReq") {
+      auto rep = std::make_shared<loginpb::TokenQueueStatusRep>();
+      rep->set_token(kRoadLineUpToken);
+      return rep;
+    }
+    if (type == "GenerateNewUserTokenReq") {
+      auto rep = std::make_shared<loginpb::GenerateNewUserTokenRep>();
+      rep->set_token(kRoadGameToken);
+      rep->set_accountid(kRoadAccountId);
+      return rep;
+    }
+    if (type == "GenerateLoginUserTokenReq") {
+      auto rep = std::make_shared<loginpb::GenerateLoginUserTokenRep>();
+      rep->set_token(kRoadGameToken);
+      return rep;
+    }
+    return nullptr;
+  }
+};
+
+namespace {
+
+class RoadRun {
+ public:
+  RoadRun(Engine::Runtime& runtime, LoginRoadResult& result) : mRuntime(runtime), mResult(result) {}
+
+  void Line(std::string step, std::string text) {
+    mResult.lines.push_back({mRuntime.FrameCount(), std::move(step), std::move(text)});
+  }
+  // Steps frames until `done`; throws naming `step` past the bound.
+  void Await(const char* step, const std::function<bool()>& done) {
+    while (!done()) {
+      if (mRuntime.FrameCount() - mStart > kMaxLoginFrames)
+        throw std::runtime_error(fmt::format("login road: {} did not come within {} frames", step, kMaxLoginFrames));
+      if (!mRuntime.IsPlaying()) throw std::runtime_error(fmt::format("login road: the engine stopped during {}", step));
+      mRuntime.Step(kRoadFrame);
+      // The servers and the socket answer on their own threads.
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+  // Awaits a callback that hands over a flag.
+  void Expect(const char* step, const std::shared_ptr<int>& outcome) {
+    Await(step, [&] { return *outcome != 0; });
+    if (*outcome < 0) throw std::runtime_error(fmt::format("login road: {} failed", step));
+  }
+
+ private:
+  Engine::Runtime& mRuntime;
+  LoginRoadResult& mResult;
+  int64_t mStart = mRuntime.FrameCount();
+};
+
+// What the road changes of the process, put back when it ends.
+class RoadScope {
+ public:
+  RoadScope() : mNotice(Fun::NoticeLv.load()) {
+    GameAccount::ResetForTests();
+    DataCenter::ServerData::Destroy();
+    AccountPort::Install(MakeGameAccountPort());
+    DataMainPort::Install(MakeDataMainPort());
+    Fun::NoticeLv = 1;  // every login line reaches the log, to be checked
+  }
+  ~RoadScope() {
+    DataMain::FuncLuaDataTotalLoadCount = nullptr;
+    DataMain::FuncLuaDataLoadProgress = nullptr;
+    Fun::NoticeLv = mNotice;
+    AccountPort::Reset();
+    DataMainPort::Reset();
+    ServerMain::CloseNet();
+    DataCenter::ServerData::Destroy();
+    GameAccount::ResetForTests();
+  }
+  RoadScope(const RoadScope&) = delete;
+  RoadScope& operator=(const RoadScope&) = delete;
+
+ private:
+  int32_t mNotice;
+};
+
+std::shared_ptr<int> RoadFlag() { return std::make_shared<int>(0); }
+
+void RoadEnsureComponents(Engine::Runtime& runtime) {
+  CoroutineMgr* routines = CoroutineMgr::Instance();
+  if (routines == nullptr) throw std::runtime_error("login road: the scene has no CoroutineMgr");
+  Engine::SceneObject& root = routines->GetSceneObject();
+  if (runtime.Registry().Find("ServerMain") == nullptr) ServerMain::RegisterType(runtime.Registry());
+  if (runtime.Registry().Find("DataMain") == nullptr) RegisterAccountComponents(runtime.Registry());
+  if (GameEventManager::Instance() == nullptr) root.AddComponent("GameEventManager");
+  if (ServerMain::Instance() == nullptr) root.AddComponent<ServerMain>();
+  if (DataMain::Instance == nullptr) root.AddComponent("DataMain");
+  if (ServerMain::Instance() == nullptr || DataMain::Instance == nullptr)
+    throw std::runtime_error("login road: ServerMain or DataMain could not be added");
+  // Let the new components start.
+  runtime.Step(kRoadFrame);
+}
+
+}  // namespace
+
+LoginRoadResult RunLoginRoad(Engine::Runtime& runtime, const LoginRoadOptions& options) {
+  LoginRoadResult result;
+  RoadEnsureComponents(runtime);
+  const std::string version = GameApp::Instance() != nullptr ? GameApp::Instance()->MainGameAppVersion : std::string();
+  LoginRoadServers servers(version, options.refusedDirectory);
+  Engine::LogCapture logs;
+  RoadScope scope;
+  RoadRun road(runtime, result);
+  GameSetting::IP = "127.0.0.1";
+  GameSetting::Post = servers.dir.Port();
+  GameSetting::Country = kRoadCountry;
+  GameSetting::UseHttps = false;
+  DataCenter::ServerData& directory = DataCenter::ServerData::Instance();
+  road.Line("directory", "server list " + DataCenter::ServerData::ServerListURL);
+
+  auto dirList = RoadFlag();
+  directory.RequestServerDirList([dirList](bool ok) { *dirList = ok ? 1 : -1; });
+  road.Expect("the directory list", dirList);
+  road.Line("directory", fmt::format("{} directory servers, {} login server(s); login URL {}",
+                                     directory.allLoginAddress.size(), directory.allLoginGameServerAddress.size(),
+                                     directory.GetGameServerLoginUrl().str()));
+  auto serverList = RoadFlag();
+  directory.RequestAllServerList([serverList](bool ok) {
+    if (ok) *serverList = 1;
+  });
+  road.Expect("the server list", serverList);
+  for (const int32_t classId : directory.AllClassId()) {
+    std::string names;
+    for (const int32_t sid : *directory.GetGroupServers(classId))
+      names += fmt::format("{}{} {}", names.empty() ? "" : ", ", sid, directory.GetServerName(sid));
+    road.Line("directory", fmt::format("class {} \"{}\": {}", classId, directory.GetClassName(classId).str(), names));
+  }
+  auto status = RoadFlag();
+  directory.ReqServerListState([status] { *status = 1; }, [status] { *status = -1; });
+  road.Expect("the server status", status);
+  road.Line("directory", fmt::format("status via {}: server 2 open {}, server 3 open {}, full {}", directory.LoginAddress().str(),
+                                     directory.ServerIsOpen(2), directory.ServerIsOpen(3), directory.ServerIsFull(3)));
+
+  auto login = RoadFlag();
+  GameAccount::ReqLogin(1, options.account, std::string(), [login](int32_t err) { *login = err == 0 ? 1 : -1; },
+                        [login] { *login = -1; });
+  road.Expect("the directory login", login);
+  road.Line("login", fmt::format("account \"{}\" logged in; players on {} server(s)", GameAccount::accountStr.str(),
+                                 GameAccount::allAccountUsers.size()));
+  auto notices = RoadFlag();
+  GameAccount::RequestGameNoticeASync(1, options.account, [notices] { *notices = 1; }, [notices] { *notices = -1; });
+  road.Expect("the notices", notices);
+  result.notices = static_cast<int32_t>(GameAccount::AllGameNotices.size());
+  result.unread = static_cast<int32_t>(GameAccount::UnReadGameNoticeIds.size());
+  std::string order;
+  for (const GameNoticeDataPtr& notice : GameAccount::AllGameNotices)
+    order += fmt::format("{}{}", order.empty() ? "" : ", ", notice->id);
+  road.Line("notices", fmt::format("{} notices ({} unread), in order {}", result.notices, result.unread, order));
+
+  int32_t sid = options.server;
+  if (sid == 0 && !directory.allServers.empty()) sid = directory.allServers.rbegin()->first;
+  if (directory.GetServerListURL(sid).IsNull()) throw std::runtime_error(fmt::format("login road: no server {} in the list", sid));
+  result.server = sid;
+  const bool exists = GameAccount::SetServerExistActor(sid);
+  road.Line("server", fmt::format("server {} \"{}\": {}", sid, directory.GetServerName(sid),
+                                  exists ? fmt::format("player {}", GameAccount::PlayerID) : std::string("no player yet")));
+  const int32_t lineUpType = exists ? 1 : 0;
+  auto lineUp = RoadFlag();
+  int32_t waitSeconds = 0;
+  const auto onLineUp = [lineUp, &waitSeconds](int32_t, bool ready, int32_t, int32_t wait) {
+    waitSeconds = wait;
+    *lineUp = ready ? 1 : 2;
+  };
+  const std::string accountToken = GameAccount::accountToken.str();
+  if (exists)
+    GameAccount::ReqEnterGameLineUpToken(1, options.account, accountToken, sid, onLineUp, [lineUp] { *lineUp = -1; });
+  else
+    GameAccount::ReqCreatePlayerLineUpToken(1, options.account, accountToken, sid, onLineUp, [lineUp] { *lineUp = -1; });
+  road.Expect("the line-up", lineUp);
+  if (*lineUp == 2) {
+    road.Line("line-up", fmt::format("waiting in line, {} s announced", waitSeconds));
+    auto turn = RoadFlag();
+    GameAccount::RequestLineUpStatus(1, options.account, accountToken, lineUpType, sid,
+                                     [turn](bool ready, int32_t, int32_t) { *turn = ready ? 1 : -1; });
+    road.Expect("the line-up status", turn);
+  }
+  const auto& tokens = exists ? GameAccount::allEnterGameLineUpTokens : GameAccount::allCreateNewPlayerLineUpTokens;
+  road.Line("line-up", fmt::format("our turn on server {}", sid));
+
+  auto token = RoadFlag();
+  if (exists)
+    GameAccount::ReqLoginTokenByAccount(1, options.account, tokens.at(sid), [token] { *token = 1; },
+                                        [token](int32_t) { *token = -1; }, [token] { *token = -1; });
+  else
+    GameAccount::ReqCreateNewPlayerGameToken(1, options.account, tokens.at(sid), [token] { *token = 1; },
+                                             [token](int32_t) { *token = -1; }, [token] { *token = -1; });
+  road.Expect("the game token", token);
+  road.Line("token", fmt::format("game token for server {} ({}), account {}", GameAccount::ServerSID,
+                                 GameAccount::IsNewPlayer ? "new player" : "existing player", GameAccount::AccountID));
+
+  const int64_t serverTime = TimeHelper::NowUnixStamp() + kRoadServerAheadMs;
+  servers.ScriptGame(exists ? GameAccount::PlayerID : kRoadNewPlayerId, serverTime);
+  auto connected = RoadFlag();
+  if (exists) {
+    GameAccount::ReqConnectServer(sid, [connected](bool ok, int32_t) { *connected = ok ? 1 : -1; });
+    road.Expect("the connection", connected);
+  } else {
+    GameAccount::RequestCreateNewPlayer([connected] { *connected = 1; }, [connected] { *connected = -1; },
+                                        [connected] { *connected = -1; });
+    road.Expect("the player's creation", connected);
+    result.created = true;
+    road.Line("create", fmt::format("player {} created", GameAccount::PlayerID));
+  }
+  road.Line("connect", fmt::format("connected to {}:{}", GameAccount::serverAddress->gameAddress.ip,
+                                   GameAccount::serverAddress->gameAddress.port));
+
+  auto entered = RoadFlag();
+  GameAccount::RequestEnterGame([entered](const GameAccount::EnterGameRep&) { *entered = 1; });
+  road.Expect("the entry", entered);
+  result.entered = true;
+  result.playerId = DataMain::userID;
+  result.clockOffsetMs = TimeHelper::ServerTimeOffset();
+  road.Line("enter", fmt::format("player {} entered; server clock {} ms ahead of this device", result.playerId,
+                                 result.clockOffsetMs));
+  // The server hands out a fresh token on the open connection.
+  gamepb::TokenUpdateS2C push;
+  push.set_token(kRoadPushedToken);
+  servers.game.Push(push);
+  road.Await("the token push", [] { return GameAccount::gameToken.str() == kRoadPushedToken; });
+  road.Line("enter", "the server replaced the game token");
+
+  // The script layer's data parts: one more loaded each frame.
+  auto loaded = std::make_shared<int32_t>(0);
+  DataMain::FuncLuaDataTotalLoadCount = [] { return kRoadScriptParts; };
+  DataMain::FuncLuaDataLoadProgress = [loaded] { return (*loaded)++; };
+  DataMain* data = DataMain::Instance;
+  road.Await("the enter-game load", [&] {
+    data->LoadUpdate();
+    if (result.progress.empty() || result.progress.back() != data->Progress()) result.progress.push_back(data->Progress());
+    return data->IsFinished();
+  });
+  std::string progress;
+  for (const int32_t p : result.progress) progress += fmt::format("{}{}", progress.empty() ? "" : " ", p);
+  road.Line("load", "progress " + progress);
+
+  for (const std::string& line : logs.Lines())
+    for (const char* secret : {kRoadDirToken, kRoadLineUpToken, kRoadGameToken, kRoadPushedToken})
+      if (line.find(secret) != std::string::npos) ++result.tokenLines;
+  road.Line("log", fmt::format("{} log lines written, {} with a token", logs.Lines().size(), result.tokenLines));
+  return result;
+}
+
+LoginRoadResult RunLoginDemo(const LoginRoadOptions& options) {
+  Engine::Runtime runtime;
+  RegisterFrameComponents(runtime.Registry());
+  ServerMain::RegisterType(runtime.Registry());
+  RegisterAccountComponents(runtime.Registry());
+  Loom::Initialize();
+  const Engine::Handle<Engine::SceneObject> root = runtime.CreateObject("GameRoot");
+  root->AddComponent<CoroutineMgr>();
+  root->AddComponent<GameEventManager>();
+  root->AddComponent<ServerMain>();
+  root->AddComponent("DataMain");
+  runtime.Step(kRoadFrame);
+  LoginRoadResult result = RunLoginRoad(runtime, options);
+  return result;
+}
+
+nlohmann::json LoginRoadResult::Json() const {
+  nlohmann::json out;
+  nlohmann::json steps = nlohmann::json::array();
+  for (const LoginRoadLine& line : lines) steps.push_back({{"frame", line.frame}, {"step", line.step}, {"text", line.text}});
+  out["steps"] = std::move(steps);
+  out["entered"] = entered;
+  out["created"] = created;
+  out["server"] = server;
+  out["player_id"] = playerId;
+  out["clock_offset_ms"] = clockOffsetMs;
+  out["progress"] = progress;
+  out["notices"] = notices;
+  out["unread"] = unread;
+  out["token_lines"] = tokenLines;
+  return out;
+}
+
+}  // namespace tolvane

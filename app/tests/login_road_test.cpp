@@ -1,0 +1,46 @@
+// The login road end to end against the in-process directory, login and
+// game servers: a new player created on the newest server and an existing
+// player entering the other, each to a 100 % load, the server clock set
+// and no token in any log line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "account/game_account.h"
+#include "app/start/login_road.h"
+#include "game_utils/loom.h"
+
+namespace {
+
+TEST(LoginRoadTest, BothRoadsEnterWithTheClockSetAndNoTokenLogged) {
+  struct Case {
+    int32_t server;
+    bool created;
+    int64_t playerId;
+  };
+  for (const Case c : {Case{0, true, 920077}, Case{2, false, 920001}}) {
+    SCOPED_TRACE(c.server);
+    Loom::ResetForTests();  // each road runs its own engine
+    tolvane::LoginRoadOptions options;
+    options.server = c.server;
+    const tolvane::LoginRoadResult r = tolvane::RunLoginDemo(options);
+    EXPECT_TRUE(r.entered);
+    EXPECT_EQ(r.created, c.created);
+    EXPECT_EQ(r.server, c.server == 0 ? 3 : c.server);
+    EXPECT_EQ(r.playerId, c.playerId);
+    EXPECT_EQ(r.progress, (std::vector<int32_t>{15, 30, 47, 64, 81, 100}));
+    EXPECT_EQ(r.notices, 3);
+    EXPECT_EQ(r.unread, 2);
+    EXPECT_EQ(r.tokenLines, 0);
+    // One hour ahead, less the clock's 100 ms and plus half a loopback
+    // round trip.
+    EXPECT_GE(r.clockOffsetMs, 3'600'000 - 100 - 5);
+    EXPECT_LE(r.clockOffsetMs, 3'600'000);
+    // The road puts the login state back.
+    EXPECT_TRUE(GameAccount::gameToken.IsNull());
+  }
+}
+
+}  // namespace
