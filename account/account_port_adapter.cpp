@@ -6,6 +6,7 @@
 #include "account/game_account.h"
 #include "account/server_data.h"
 #include "frame/ports/account_port.h"
+#include "frame/ports/net_neighbour_port.h"
 
 namespace {
 
@@ -25,6 +26,19 @@ class GameAccountPort final : public IAccountPort {
   }
 };
 
+class AccountNetNeighbourPort final : public INetNeighbourPort {
+ public:
+  bool HasDataMain() const override { return DataMain::Instance != nullptr; }
+  void ResetAllData() override {
+    if (DataMain::Instance != nullptr) DataMain::Instance->ResetAllData();
+  }
+  void SetEnterGameServerIsFull(bool full) override { GameAccount::EnterGameServerIsFull = full; }
+};
+
 }  // namespace
 
 std::shared_ptr<IAccountPort> MakeGameAccountPort() { return std::make_shared<GameAccountPort>(); }
+
+std::shared_ptr<INetNeighbourPort> MakeAccountNetNeighbourPort() {
+  return std::make_shared<AccountNetNeighbourPort>();
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "account/account_port_adapter.h"
 #include "account/data_main.h"
 #include "account/game_account.h"
 #include "account/game_guide_data.h"
@@ -18,6 +19,7 @@
 #include "account/ports/account_ui_port.h"
 #include "account/server_data.h"
 #include "frame/ports/float_text_port.h"
+#include "frame/ports/net_neighbour_port.h"
 #include "game_utils/time_helper.h"
 #include "net/tests/support/facade_test_world.h"
 #include "platform/engine/engine_log.h"
@@ -240,6 +242,15 @@ TEST_F(GameAccountEnterTest, ARefusedEntryCallsTheListenerOnceAndNotTheCallback)
   EXPECT_FALSE(entered);
   EXPECT_TRUE(Stopped());
   EXPECT_EQ(DataMain::userInfo, nullptr);
+}
+
+TEST_F(GameAccountEnterTest, AFullServerMarksTheAccountThroughTheConnectionsNeighbours) {
+  NetNeighbourPort::Install(MakeAccountNetNeighbourPort());
+  ASSERT_EQ(ConnectTo(7), 2);
+  world.loopback.OnRequest(LoopbackGameServer::IdOf(gamepb::EnterQXGameReq()), EnterReply(700201200));
+  GameAccount::RequestEnterGame(nullptr);
+  EXPECT_TRUE(world.StepUntil([] { return GameAccount::EnterGameServerIsFull; }));
+  NetNeighbourPort::Reset();
 }
 
 TEST_F(GameAccountEnterTest, ReLoginCodes) {

@@ -26,6 +26,7 @@
 #include "frame/game_setting.h"
 #include "frame/ports/account_port.h"
 #include "frame/ports/data_main_port.h"
+#include "frame/ports/net_neighbour_port.h"
 #include "game_utils/fun.h"
 #include "game_utils/loom.h"
 #include "game_utils/time_helper.h"
@@ -220,6 +221,7 @@ class RoadScope {
     DataCenter::ServerData::Destroy();
     AccountPort::Install(MakeGameAccountPort());
     DataMainPort::Install(MakeDataMainPort());
+    NetNeighbourPort::Install(MakeAccountNetNeighbourPort());
     Fun::NoticeLv = 1;  // every login line reaches the log, to be checked
   }
   ~RoadScope() {
@@ -228,6 +230,7 @@ class RoadScope {
     Fun::NoticeLv = mNotice;
     AccountPort::Reset();
     DataMainPort::Reset();
+    NetNeighbourPort::Reset();
     ServerMain::CloseNet();
     DataCenter::ServerData::Destroy();
     GameAccount::ResetForTests();
