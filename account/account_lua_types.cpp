@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "account/account_pb_marshal.h"
 #include "account/game_account.h"
 #include "account/server_data.h"
 #include "base/lang/exceptions.h"
@@ -182,7 +183,23 @@ ClassBinder<GameAccount> AccountLuaGameAccountBinder() {
       .Static("AddGameNotice", [](const MessagePtr& announceInfo) { G::AddGameNotice(AccountLuaAnnounce(announceInfo)); },
               {"announceInfo"})
       .Static("ReadGameNotice", &G::ReadGameNotice, {"uid"})
-      .Static("RemoveGameNotice", &G::RemoveGameNotice, {"uid"});
+      .Static("RemoveGameNotice", &G::RemoveGameNotice, {"uid"})
+      .Static("SetGameIP", &G::SetGameIP, {"ID", "callback"})
+      .Static("ReqConnectServer", static_cast<void (*)(int32_t, G::ConnectCallback)>(&G::ReqConnectServer),
+              {"serverID", "callback"})
+      .Static("ReqConnectServer", static_cast<void (*)(G::ConnectCallback)>(&G::ReqConnectServer), {"callback"})
+      .Static("EnterGameReqConnentServer", &G::EnterGameReqConnentServer, {"serverID", "callback"})
+      .Static("OnEnterGameReqConnentServer", &G::OnEnterGameReqConnentServer,
+              {"serverId", "successCallback", "failCallback"})
+      .Static("RequestCreateNewPlayer", static_cast<void (*)(G::Action, G::Action, G::Action)>(&G::RequestCreateNewPlayer),
+              {"successCallback", "failCallback", "netCallback"})
+      .Static("RequestCreateNewPlayer",
+              static_cast<void (*)(int32_t, G::Action, G::Action)>(&G::RequestCreateNewPlayer),
+              {"channelType", "callback", "errorCallback"})
+      .Static("RequestEnterGame", &G::RequestEnterGame, {"callback"})
+      .Static("ReLoginGameServer", &G::ReLoginGameServer, {"callback"})
+      .Static("AddListener", &G::AddListener, {"handler"})
+      .Static("RemoveListener", &G::RemoveListener);
   return b;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "account/account_pb_marshal.h"
 #include "account/data_main.h"
 #include "account/game_data_mgr.h"
 #include "account/reward_data.h"
@@ -20,33 +21,6 @@
 #include "platform/lua/lua_type_registry.h"
 #include "protocol/gamepb/player_base_info.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
-
-// A message held as shared_ptr<const M> crosses as a view of that message
-// (shared, as the binding shares every native object it pushes); a view
-// of another type does not fit.
-template <class M>
-struct DmLuaPbMarshal {
-  static void Push(lua_State* L, const std::shared_ptr<const M>& value) {
-    LuaPbView::Push(L, std::const_pointer_cast<M>(value));
-  }
-  static std::shared_ptr<const M> Read(lua_State* L, int idx, const Platform::Lua::ArgContext& ctx) {
-    if (lua_isnoneornil(L, idx)) return nullptr;
-    LuaPbView::CheckMessage(L, idx, M::descriptor()->full_name(), ctx);
-    return std::static_pointer_cast<const M>(LuaPbView::Share(L, idx, ctx));
-  }
-  static int Match(lua_State* L, int idx) {
-    if (lua_isnil(L, idx)) return 1;
-    const google::protobuf::Message* message = LuaPbView::ToMessage(L, idx);
-    return message != nullptr && message->GetDescriptor() == M::descriptor() ? 2 : 0;
-  }
-};
-
-template <>
-struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::PersonalBaseInfo>>
-    : DmLuaPbMarshal<gamepb::PersonalBaseInfo> {};
-template <>
-struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::EnterQXGameRep>>
-    : DmLuaPbMarshal<gamepb::EnterQXGameRep> {};
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "account/account_lua_types.h"
 #include "account/data_main_lua_types.h"
 #include "base/binding/type_registry.h"
 #include "config/config_lua_types.h"
@@ -55,5 +56,6 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterNetLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);
   RegisterConfigLuaTypes(registry);
+  RegisterAccountLuaTypes(registry);
   RegisterDataMainLuaTypes(registry);
 }

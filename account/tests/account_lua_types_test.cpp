@@ -91,4 +91,22 @@ TEST_F(AccountLuaTypesTest, ScriptsReachTheLoginStateAndTheDirectory) {
   EXPECT_EQ(DataCenter::ServerData::Instance().GetGroupServers(1), nullptr);
 }
 
+TEST_F(AccountLuaTypesTest, ScriptsResolveAServerAndHoldTheEntryListener) {
+  auto address = std::make_shared<DataCenter::ClientServerAddress>();
+  address->gameAddress = {"10.0.0.7", 4100};
+  DataCenter::ServerData::Instance().allServerAddress[7] = address;
+  mState.DoString(
+      "local G = Game.DataCenter.GameAccount\n"
+      "G.SetGameIP(7, function() Resolved = G.serverAddress.gameAddress.port end)\n"
+      "G.AddListener(function() Failed = true end)\n",
+      "account");
+  EXPECT_EQ(Eval("Resolved"), "4100");
+  EXPECT_EQ(GameAccount::ServerID, 7);
+  ASSERT_TRUE(GameAccount::OnEnterGameFailedHandler != nullptr);
+  GameAccount::OnEnterGameFailedHandler();
+  EXPECT_EQ(Eval("Failed"), "true");
+  mState.DoString("Game.DataCenter.GameAccount.RemoveListener()", "account");
+  EXPECT_TRUE(GameAccount::OnEnterGameFailedHandler == nullptr);
+}
+
 }  // namespace
