@@ -18,6 +18,7 @@
 
 #include "netlib/testing/loopback_listen.h"
 #include "protocol/pb_registry.h"
+#include "resources/testing/httplib_listen.h"
 
 namespace AccountTesting {
 
@@ -158,18 +159,7 @@ LoopbackDirectoryServer::LoopbackDirectoryServer(std::string nameSpace) : mState
     }
     state->changed.notify_all();
   });
-  s.port = s.server.bind_to_any_port(kDirHost);
-  if (s.port <= 0) throw std::runtime_error("loopback directory server: cannot listen on 127.0.0.1");
-  s.listener = std::thread([state] { state->server.listen_after_bind(); });
-  // A stop before the loop runs would be lost, and the join would wait.
-  const auto end = std::chrono::steady_clock::now() + kWait;
-  while (!s.server.is_running() && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(Ms(1));
-  if (!s.server.is_running()) {
-    s.server.stop();
-    s.listener.join();
-    throw std::runtime_error("loopback directory server: the server did not start");
-  }
+  s.port = ResTesting::ListenOnLoopback(s.server, s.listener, "loopback directory server", kWait);
 }
 
 LoopbackDirectoryServer::~LoopbackDirectoryServer() { Stop(); }

@@ -19,6 +19,7 @@
 
 #include "base/files/confined_folder.h"
 #include "netlib/testing/loopback_listen.h"
+#include "resources/testing/httplib_listen.h"
 
 namespace ResTesting {
 
@@ -151,18 +152,7 @@ LoopbackResourceServer::LoopbackResourceServer(std::filesystem::path root)
   s.server.Get(".*", [state](const httplib::Request& request, httplib::Response& response) {
     state->Answer(request, response);
   });
-  s.port = s.server.bind_to_any_port(kResHost);
-  if (s.port <= 0) throw std::runtime_error("loopback resource server: cannot listen on 127.0.0.1");
-  s.listener = std::thread([state] { state->server.listen_after_bind(); });
-  // A stop before the loop runs would be lost, and the join would wait.
-  const auto end = std::chrono::steady_clock::now() + kWait;
-  while (!s.server.is_running() && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(Ms(1));
-  if (!s.server.is_running()) {
-    s.server.stop();
-    s.listener.join();
-    throw std::runtime_error("loopback resource server: the server did not start");
-  }
+  s.port = ResTesting::ListenOnLoopback(s.server, s.listener, "loopback resource server", kWait);
 }
 
 LoopbackResourceServer::~LoopbackResourceServer() { Stop(); }
