@@ -35,6 +35,7 @@
 #include "game_utils/ports/hook_slot.h"
 #include "platform/engine/component.h"
 
+class GameBattleReport;
 class GameGuideData;
 class IPlayerMails;
 class PlayerData;
@@ -72,6 +73,8 @@ class DataMain : public Platform::Engine::Behaviour {
   static inline int32_t serverOpenTime = 0;
   static inline std::shared_ptr<IPlayerMails> playerMails;
   static inline std::shared_ptr<PlayerData> playerData;
+  // The battle reports of the whole run; never replaced.
+  static const std::shared_ptr<GameBattleReport> gameBattleReport;
   // The component the engine made; null while there is none.
   static inline DataMain* Instance = nullptr;
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "frame/game_setting.h"
+
 namespace DataCenter {
 
 // A host and port as the directory files give them.
@@ -33,9 +35,10 @@ struct ClientServerAddress {
   ServerAddress gameAddress;
   ServerAddress battleReportAddress;
 
-  // "http://{ip}:{port}/" of the battle-report server.
+  // "{scheme}://{ip}:{port}/" of the battle-report server; the scheme
+  // follows GameSetting::UseHttps, as the token goes there.
   std::string GetBattleReportUrl() const {
-    return "http://" + battleReportAddress.ip + ":" + std::to_string(battleReportAddress.port) + "/";
+    return std::string(GameSetting::UseHttps ? "https" : "http") + "://" + battleReportAddress.ip + ":" + std::to_string(battleReportAddress.port) + "/";
   }
   // "game ip:port battle ip:port", for the log.
   std::string ToString() const {

@@ -92,7 +92,10 @@ TEST_F(ServerDataTest, UrlsTakeTheirSchemeFromTheSettingAndTheVersionSegment) {
   }
   DataCenter::ClientServerAddress report;
   report.battleReportAddress = {"10.0.0.5", 85};
-  EXPECT_EQ(report.GetBattleReportUrl(), "http://10.0.0.5:85/") << "the report URL stays as given";
+  for (const bool https : {false, true}) {
+    GameSetting::UseHttps = https;
+    EXPECT_EQ(report.GetBattleReportUrl(), ServerData::Scheme() + "://10.0.0.5:85/") << "the report URL follows it too";
+  }
 }
 
 TEST_F(ServerDataTest, TheServerListGroupsServersLargestIdFirstAndStopsAtARepeatedId) {
