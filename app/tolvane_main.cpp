@@ -22,6 +22,7 @@
 #include "app/cli/net_command.h"
 #include "app/cli/path_command.h"
 #include "app/cli/proto_command.h"
+#include "app/cli/report_command.h"
 #include "app/cli/res_command.h"
 #include "app/cli/self_check.h"
 #include "app/cli/serve_command.h"
@@ -233,6 +234,9 @@ int main(int argc, char** argv) {
   auto* login = app.add_subcommand("login", "Log in headless against directory, login and game servers in this process: directory and server lists, directory login, notices, line-up, game token, address, connection, player creation, the entry with the server clock and the enter-game load to 100; print each step");
   login->add_option("--server", loginOptions.server, "Server to enter (default: the newest of the list, where the demo account has no player yet; 2 has one)");
   login->add_option("--account", loginOptions.account, "Platform account name (default demo-player)");
+  tolvane::ReportCommandOptions reportOptions;
+  auto* report = app.add_subcommand("report", "Fetch a battle report from a report server in this process, print both sides, run its formations headless on the bundled battle data and print the result and digest (twice: the same seed gives the same digest)");
+  report->add_option("--seed", reportOptions.seed, "The battle's seed (default 1)");
   auto* proto = app.add_subcommand("proto", "Show the server protocols' id tables, encode a message from JSON, decode a body by its id");
   proto->require_subcommand(1, 1);
   std::string protoNs;
@@ -375,6 +379,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunConfigCommand(configOptions, out);
     } else if (login->parsed()) {
       failures = tolvane::RunLoginCommand(loginOptions, out);
+    } else if (report->parsed()) {
+      failures = tolvane::RunReportCommand(tolvane::DefaultBattleDataFolder(), reportOptions, out);
     } else if (lang->parsed()) {
       langOptions.folder = langFolder;
       if (langLanguageOption->count() > 0) langOptions.language = langLanguage;

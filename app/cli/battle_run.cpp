@@ -166,8 +166,10 @@ BattleOutcome RunBattle(const BattleData& data, const BattleRunOptions& options)
     throw std::runtime_error(
         fmt::format("the battle data {} has no scene {}", data.Files().root.string(), options.scene));
   // Read for every run: the scene script links its units into the views.
-  const Ref<Formation> home = ReadFormationFile(data.Files().home, editor.Templates);
-  const Ref<Formation> visit = ReadFormationFile(data.Files().visit, editor.Templates);
+  const Ref<Formation> home = options.home != nullptr ? options.home->CloneFormation()
+                                                     : ReadFormationFile(data.Files().home, editor.Templates);
+  const Ref<Formation> visit = options.visit != nullptr ? options.visit->CloneFormation()
+                                                       : ReadFormationFile(data.Files().visit, editor.Templates);
 
   const auto scripts = MakeScripts(data, options);
   Ref<HalvoBattlePlay> play;

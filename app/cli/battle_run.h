@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/lang/object.h"
+#include "battle_rules/scenes/formation.h"
 #include "platform/lua/lua_state.h"
 
 namespace HalvoCommon {
@@ -88,6 +90,10 @@ struct BattleRunOptions {
   std::function<void(HalvoCommon::HalvoBattlePlay& play)> onEnd;
   // The Lua pack's limits: steps per call, memory, wall-clock time.
   Platform::Lua::LuaLimits scriptLimits;
+  // Line-ups to run instead of the formation files (each run gets its own
+  // copy); null: read from the files.
+  CommonLang::Ref<HalvoCommon::Formation> home;
+  CommonLang::Ref<HalvoCommon::Formation> visit;
 };
 
 struct BattleOutcome {
