@@ -19,6 +19,16 @@ std::string GbrErrorName(battlereportpb::ErrorCode err) {
   return name.empty() ? std::to_string(static_cast<int>(err)) : name;
 }
 
+// The report URL; empty, with an error line naming `operation`, while the
+// token's server has no known address (nothing can be posted then).
+std::string GbrUrlOrLog(GameBattleReport& reports, const char* operation) {
+  std::string url = reports.GetBattleReportUrl();
+  if (url.empty())
+    Fun::LogErr(std::string(operation) + "  no battle-report address for server " +
+                std::to_string(GameAccount::ServerSID));
+  return url;
+}
+
 }  // namespace
 
 GameBattleReport::GameBattleReport() : mAlive(std::make_shared<bool>(true)) {}
@@ -31,12 +41,8 @@ void GameBattleReport::RequestBattleReportByBattleId(int32_t funcEnum, int64_t b
     if (callback) callback(stored);
     return;
   }
-  const std::string url = GetBattleReportUrl();
-  if (url.empty()) {
-    Fun::LogErr("RequestBattleReportByBattleId  no battle-report address for server " +
-                std::to_string(GameAccount::ServerSID));
-    return;
-  }
+  const std::string url = GbrUrlOrLog(*this, "RequestBattleReportByBattleId");
+  if (url.empty()) return;
   battlereportpb::BattleReportReq req;
   *req.mutable_auth() = GetPlayerAuthenticate();
   req.set_gsid(GameAccount::ServerID);
@@ -82,12 +88,8 @@ void GameBattleReport::RequestStageBattleReportByUnitId(int64_t homeUnitId, int6
 void GameBattleReport::PostStageRequest(int64_t homeUnitId, int32_t stageId, int64_t targetUnitId,
                                         StageReportCallback callback) {
   const bool byStage = targetUnitId == 0;
-  const std::string url = GetBattleReportUrl();
-  if (url.empty()) {
-    Fun::LogErr("VentureBattleResultReq  no battle-report address for server " +
-                std::to_string(GameAccount::ServerSID));
-    return;
-  }
+  const std::string url = GbrUrlOrLog(*this, "VentureBattleResultReq");
+  if (url.empty()) return;
   battlereportpb::VentureBattleResultReq req;
   *req.mutable_auth() = GetPlayerAuthenticate();
   req.set_armyid(static_cast<int32_t>(homeUnitId));
