@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,6 +18,7 @@
 
 #include "account/account_components.h"
 #include "account/game_account.h"
+#include "account/local_data_lua_types.h"
 #include "base/binding/type_registry.h"
 #include "base/ext/base64.h"
 #include "base/io/input_stream.h"
@@ -31,6 +33,9 @@
 #include "platform/device/preferences.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_object.h"
+#include "platform/lua/lua_type_registry.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
 #include "zone/zone_types.h"
@@ -322,6 +327,66 @@ TEST_F(LocalDataRecordTest, RecordsOfOtherKeysAndAccountsStayApart) {
   GameAccount::AccountID = 123;
   EXPECT_EQ(manager->GetBattleRecord(7)["scene"], "a");
   EXPECT_TRUE(manager->GetBattleRecord(8).is_null());
+}
+
+// ---- as scripts see it ----
+
+class LocalDataLuaTest : public LocalDataRecordTest {
+ protected:
+  LocalDataLuaTest() {
+    Platform::Lua::LuaTypeRegistry registry;
+    RegisterLocalDataLuaTypes(registry);
+    registry.RegisterAll(state.State());
+  }
+  ~LocalDataLuaTest() override { ForgetLocalDataScriptHooks(); }
+
+  std::string Eval(const std::string& expression) {
+    return state.ToText(state.DoString("return " + expression, "localdata").at(0));
+  }
+  void Run(const std::string& chunk) { state.DoString(chunk, "localdata"); }
+
+  Platform::Lua::AppLuaState state{[](const std::string&) { return std::optional<std::string>(); }};
+};
+
+TEST_F(LocalDataLuaTest, ScriptsReachTheStoreThroughTheInstance) {
+  Run(R"(
+local m = LocalDataManager.Instance
+m:SaveLanguageSet("CN_HK")
+m:ChangeCameraFollowTeam(12)
+m.CacheFollowTeamID = 4
+m.OnCameraFollowChanged = function(team, follow) end
+)");
+  const struct {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"LocalDataManager.Instance:GetLanguageSet()", "CN_HK"},
+      {"LocalDataManager.Instance:GetTeamForce(3)", "1"},
+      {"LocalDataManager.Instance.FollowTeamID", "12"},
+      {"LocalDataManager.Instance:GetCameraFollowTeam(12)", "true"},
+      {"LocalDataManager.Instance.HeadSettingKey", "HeadSettingKey_"},
+      {"LocalDataManager.Instance:GetBattleRecord(5)", "nil"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
+  EXPECT_EQ(Store().GetString("LanguageSetting"), "CN_HK");
+  EXPECT_EQ(manager->CacheFollowTeamID, 4);
+  EXPECT_TRUE(manager->OnCameraFollowChanged != nullptr);
+  ForgetLocalDataScriptHooks();
+  EXPECT_TRUE(manager->OnCameraFollowChanged == nullptr);
+}
+
+TEST_F(LocalDataLuaTest, AScriptSavesARecordAndReadsItAsATable) {
+  const Ref<Formation> left = Sample();
+  state.SetField(state.Globals(), "Left", [&left](lua_State* L) { Platform::Lua::PushObject(L, left); });
+  Run(R"(
+local m = LocalDataManager.Instance
+m:SaveBattleRecord(11, 7, Left, nil, "scene-a")
+Record = m:GetBattleRecord(7)
+)");
+  EXPECT_EQ(Eval("Record.funcID .. ' ' .. Record.clientKey .. ' ' .. Record.scene .. ' ' .. Record.right"),
+            "11 7 scene-a AAAAAA==");
+  const nlohmann::ordered_json member = Eval("Record.left");
+  EXPECT_EQ(ExtBytes(Decode(member)), ExtBytes(left));
 }
 
 }  // namespace
