@@ -33,24 +33,26 @@ const google::protobuf::RepeatedPtrField<gamepb::VentureMonster>* GvhCronMonster
   return &vUser->cron().monster();
 }
 
+template <class Match>
+const gamepb::VentureMonster* GvhFirstCronMonster(const gamepb::VentureUser* vUser, int32_t ventureType,
+                                                  Match match) {
+  const auto* monsters = GvhCronMonsters(vUser, ventureType);
+  if (monsters == nullptr) return nullptr;
+  for (const gamepb::VentureMonster& m : *monsters)
+    if (match(m)) return &m;
+  return nullptr;
+}
+
 }  // namespace
 
 const gamepb::VentureMonster* GameVentureHelper::FindVentureMonsterByPos(const gamepb::VentureUser* vUser,
                                                                         int32_t pos, int32_t ventureType) {
-  const auto* monsters = GvhCronMonsters(vUser, ventureType);
-  if (monsters == nullptr) return nullptr;
-  for (const gamepb::VentureMonster& m : *monsters)
-    if (m.pos() == pos) return &m;
-  return nullptr;
+  return GvhFirstCronMonster(vUser, ventureType, [pos](const gamepb::VentureMonster& m) { return m.pos() == pos; });
 }
 
 const gamepb::VentureMonster* GameVentureHelper::FindVentureMonsterById(const gamepb::VentureUser* vUser,
                                                                        int64_t id, int32_t ventureType) {
-  const auto* monsters = GvhCronMonsters(vUser, ventureType);
-  if (monsters == nullptr) return nullptr;
-  for (const gamepb::VentureMonster& m : *monsters)
-    if (m.id() == id) return &m;
-  return nullptr;
+  return GvhFirstCronMonster(vUser, ventureType, [id](const gamepb::VentureMonster& m) { return m.id() == id; });
 }
 
 bool GameVentureHelper::IsBossType(const gamepb::VentureMonster& monster) {
