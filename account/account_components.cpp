@@ -2,8 +2,10 @@
 
 #include "account/data_main.h"
 #include "account/game_data_mgr.h"
+#include "account/local_data_manager.h"
 
 void RegisterAccountComponents(Platform::Engine::ComponentRegistry& registry) {
   DataMain::RegisterType(registry);
   GameDataMgr::RegisterType(registry);
+  LocalDataManager::RegisterType(registry);
 }
