@@ -56,9 +56,14 @@ std::string PdErrorName(int32_t err) {
 
 PlayerData::PlayerData() : mSelf(std::make_shared<PlayerData*>(this)) {
   std::weak_ptr<PlayerData*> self = mSelf;
+  // The connection serves only the first persistent handler of a type, so
+  // once this object is gone its handler hands the push to the player
+  // data held now.
   ServerMain::Catch<gamepb::PlayerLevelS2C>(
       [self](const gamepb::PlayerLevelS2C& push) {
-        if (const auto alive = self.lock(); alive && *alive) (*alive)->OnPlayerLevel(push);
+        const auto alive = self.lock();
+        PlayerData* target = alive && *alive ? *alive : DataMain::playerData.get();
+        if (target != nullptr) target->OnPlayerLevel(push);
       },
       false);
   GameEventManager::RegistEvent(kPdCatchEvent, kEventTag, [self](const std::string&, const auto&) {

@@ -10,7 +10,10 @@
 // DataMain::ResetAllData. Making one registers a persistent handler for
 // PlayerLevelS2C on the game connection and the listener of
 // "OnCatchPlayerLvUp" under the tag "PlayerData" (a later PlayerData takes
-// that listener over). Handlers of a dropped PlayerData do nothing.
+// that listener over). Once a PlayerData is dropped, its level handler
+// serves DataMain's current playerData (the connection runs only the
+// first persistent handler of a message type) and its other handlers do
+// nothing.
 //
 // One team change is in flight from ReqCreateArmyGroup until the server
 // answers; a new request replaces the stored group and callback.
