@@ -51,7 +51,7 @@ class DamageStageTest : public ::testing::Test {
     stage->SetDamageSpriteAsset(CommonLang::Str("DamageNum"));
     stage->SetRandomSource([this](int32_t min, int32_t max) {
       asked.push_back({min, max});
-      return draws[asked.size() - 1];
+      return draws[(asked.size() - 1) % draws.size()];
     });
     runtime.Step(kFrame);
   }
