@@ -12,6 +12,7 @@
 #include "platform/lua/lua_marshal.h"
 #include "protocol/gamepb/player_base_info.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
+#include "protocol/gamepb/venture_records.pb.h"
 
 template <class M>
 struct AccountPbMarshal {
@@ -36,3 +37,6 @@ struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::PersonalBaseInfo>>
 template <>
 struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::EnterQXGameRep>>
     : AccountPbMarshal<gamepb::EnterQXGameRep> {};
+template <>
+struct Platform::Lua::Marshal<std::shared_ptr<const gamepb::VentureArmyGroup>>
+    : AccountPbMarshal<gamepb::VentureArmyGroup> {};

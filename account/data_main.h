@@ -35,6 +35,7 @@
 #include "game_utils/ports/hook_slot.h"
 #include "platform/engine/component.h"
 
+class ClientBattleCenter;
 class GameBattleReport;
 class GameGuideData;
 class IPlayerMails;
@@ -43,6 +44,7 @@ class PlayerData;
 namespace gamepb {
 class EnterQXGameRep;
 class PersonalBaseInfo;
+class VentureArmyGroup;
 }
 namespace Platform::Engine {
 class ComponentRegistry;
@@ -64,6 +66,9 @@ class DataMain : public Platform::Engine::Behaviour {
   using HandlerUpdateFunc = std::function<bool()>;
   // Told the number of script data items loaded so far.
   using LoadStepCallback = std::function<void(int32_t index)>;
+  using ArmyGroup = std::shared_ptr<const gamepb::VentureArmyGroup>;
+  using DelegateSyncTeamGroup = std::function<void(const std::vector<ArmyGroup>& groups)>;
+  using DelegateReqChangeTeamGroup = std::function<void(ArmyGroup group, std::function<void()> callback)>;
 
   // --- static holders ---
   static inline int64_t userID = 0;
@@ -73,11 +78,17 @@ class DataMain : public Platform::Engine::Behaviour {
   static inline int32_t serverOpenTime = 0;
   static inline std::shared_ptr<IPlayerMails> playerMails;
   static inline std::shared_ptr<PlayerData> playerData;
+  // The client battle records of the whole run; never replaced.
+  static const std::shared_ptr<ClientBattleCenter> ClientBattles;
   // The battle reports of the whole run; never replaced.
   static const std::shared_ptr<GameBattleReport> gameBattleReport;
   // The component the engine made; null while there is none.
   static inline DataMain* Instance = nullptr;
 
+  // Takes the stage teams when the venture user arrives.
+  static inline GameUtils::HookSlot<DelegateSyncTeamGroup> SyncTeamGroup;
+  // Takes a saved team and the action to run once it is applied.
+  static inline GameUtils::HookSlot<DelegateReqChangeTeamGroup> ReqChangeTeamGroup;
   // Held for the script layer; never called here.
   static inline GameUtils::HookSlot<LuaDataLoadSuccess> FuncLuaLoadSuccess;
   // Called by ResetAllData.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "account/data_main.h"
+#include "account/client_battle_center.h"
 #include "account/game_guide_data.h"
 #include "account/player_data.h"
 #include "account/ports/chat_login_port.h"
@@ -31,6 +32,8 @@ struct DataMain::UpdateEntry {
 };
 
 // --- static holders ---
+
+const std::shared_ptr<ClientBattleCenter> DataMain::ClientBattles = std::make_shared<ClientBattleCenter>();
 
 void DataMain::SetUserData(BaseInfo info) {
   userID = info != nullptr ? info->userid() : 0;

@@ -42,6 +42,8 @@ void DmLuaEachSlot(F&& each) {
   each("FuncLuaStartLoad", D::FuncLuaStartLoad);
   each("ResetMainUI", D::ResetMainUI);
   each("SetEnterGameRepToLua", D::SetEnterGameRepToLua);
+  each("SyncTeamGroup", D::SyncTeamGroup);
+  each("ReqChangeTeamGroup", D::ReqChangeTeamGroup);
 }
 
 ClassBinder<DataMain> DmLuaDataMainBinder() {
@@ -144,5 +146,7 @@ void RegisterDataMainLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddHook<D::LuaDataTotalLoadCount>("DataMain::LuaDataTotalLoadCount");
   registry.AddHook<D::LuaStartDataLoad>("DataMain::LuaStartDataLoad");
   registry.AddHook<D::HandlerUpdateFunc>("DataMain::HandlerUpdateFunc");
+  registry.AddHook<D::DelegateSyncTeamGroup>("DataMain::DelegateSyncTeamGroup");
+  registry.AddHook<D::DelegateReqChangeTeamGroup>("DataMain::DelegateReqChangeTeamGroup");
   registry.AddHook<DataTools::SetEnterGameRepToLuaHandler>("Game.DataCenter.DataTools::SetEnterGameRepToLuaHandler");
 }

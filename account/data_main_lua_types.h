@@ -8,9 +8,8 @@
 // "Game.DataCenter.DataTools::SetEnterGameRepToLuaHandler". Messages cross
 // as protocol views (net/lua_pb_view.h).
 //
-// Not offered yet: guideData, playerMails and playerData, whose types
-// scripts cannot reach so far, and the team hooks, which wait for the
-// teams.
+// Not offered yet: guideData, playerMails, playerData and ClientBattles,
+// whose types scripts cannot reach so far.
 
 namespace Platform::Lua {
 class LuaTypeRegistry;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "account/lua_table_function.h"
 #include "base/lang/str.h"
 #include "frame/lua_script.h"
 #include "game_utils/fun.h"
@@ -13,25 +14,6 @@ namespace {
 
 constexpr const char* kDataMgrScript = "Data/DataCenter";
 constexpr const char* kDataMgrGetFunc = "TryGetValue";
-
-// The table's member `name` when it is a function; empty otherwise.
-Platform::Lua::LuaRef DataMgrFunctionOf(const Platform::Lua::LuaRef& table, const char* name) {
-  if (!table.IsValid()) return {};
-  const auto lock = table.Lock();
-  lua_State* L = table.Push();
-  if (lua_type(L, -1) != LUA_TTABLE) {
-    lua_pop(L, 1);
-    return {};
-  }
-  lua_getfield(L, -1, name);
-  if (lua_type(L, -1) != LUA_TFUNCTION) {
-    lua_pop(L, 2);
-    return {};
-  }
-  Platform::Lua::LuaRef fn = Platform::Lua::LuaRef::Pop(Platform::Lua::CoreFor(L));
-  lua_pop(L, 1);
-  return fn;
-}
 
 }  // namespace
 
@@ -47,7 +29,7 @@ void GameDataMgr::Awake() { instance = this; }
 
 void GameDataMgr::Start() {
   mLuaTable = LuaScript::BindingLua(GetSceneObject(), kDataMgrScript);
-  mGetFunc = DataMgrFunctionOf(mLuaTable, kDataMgrGetFunc);
+  mGetFunc = AccountTableFunction(mLuaTable, kDataMgrGetFunc);
 }
 
 void GameDataMgr::OnDestroy() {

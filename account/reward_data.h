@@ -13,7 +13,8 @@
 #include "base/lang/list.h"
 #include "base/lang/object.h"
 
-struct RewardData {
+class RewardData {
+ public:
   int32_t ID = 0;
   int32_t Num = 0;
   int64_t Uid = 0;

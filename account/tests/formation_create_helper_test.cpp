@@ -25,7 +25,7 @@ using CommonLang::Ref;
 using HalvoCommon::Formation;
 using HalvoCommon::HalvoUnitView;
 
-void AddUnit(gamepb::ArenaBattleUnitInfo& unit, int32_t cfg, int32_t index, int32_t level, Bonuses equips = {}) {
+void FchAddUnit(gamepb::ArenaBattleUnitInfo& unit, int32_t cfg, int32_t index, int32_t level, Bonuses equips = {}) {
   unit.set_herocfgid(cfg);
   unit.set_index(index);
   unit.set_level(level);
@@ -42,7 +42,7 @@ void AddUnit(gamepb::ArenaBattleUnitInfo& unit, int32_t cfg, int32_t index, int3
 }
 
 template <class TList>
-void AddBuff(TList& list, int32_t attr, int32_t value) {
+void FchAddBuff(TList& list, int32_t attr, int32_t value) {
   auto* buff = list.Add();
   buff->set_passiveattr(attr);
   buff->set_value(value);
@@ -50,21 +50,21 @@ void AddBuff(TList& list, int32_t attr, int32_t value) {
 
 // Units at 1 and 0, a trigger at 100, a pet; team buff attr 7, formation
 // buff attr 8, an equipment entry attr 5 on the first unit.
-gamepb::ArenaBattlePlayerData TeamWithEverything() {
+gamepb::ArenaBattlePlayerData FchTeamWithEverything() {
   gamepb::ArenaBattlePlayerData team;
   team.mutable_sketch()->set_id(4242);
   auto* army = team.mutable_formations();
   army->set_strongratio(8000);
-  AddUnit(*army->add_units(), 11, 1, 10, {{5, 50}});
-  AddUnit(*army->add_units(), 12, 0, 20);
-  AddUnit(*army->add_units(), 13, 100, 30);
-  AddUnit(*army->mutable_pet(), 14, 3, 40);
-  AddBuff(*team.mutable_buffs(), 7, 70);
-  AddBuff(*army->mutable_formationbuffs(), 8, 80);
+  FchAddUnit(*army->add_units(), 11, 1, 10, {{5, 50}});
+  FchAddUnit(*army->add_units(), 12, 0, 20);
+  FchAddUnit(*army->add_units(), 13, 100, 30);
+  FchAddUnit(*army->mutable_pet(), 14, 3, 40);
+  FchAddBuff(*team.mutable_buffs(), 7, 70);
+  FchAddBuff(*army->mutable_formationbuffs(), 8, 80);
   return team;
 }
 
-std::string EncodeFormation(const Ref<Formation>& formation) {
+std::string FchEncodeFormation(const Ref<Formation>& formation) {
   CommonLang::MemoryStream buffer;
   CommonLang::OutputStream out(&buffer, &CommonAI::Zone::TemplateManager::MessageCodec());
   out.PutExt(formation);
@@ -78,7 +78,7 @@ class FormationCreateHelperTest : public ::testing::Test {
 };
 
 TEST_F(FormationCreateHelperTest, UnitsTriggersAndPetGoToTheirListsWithTheirBonuses) {
-  gamepb::ArenaBattlePlayerData team = TeamWithEverything();
+  gamepb::ArenaBattlePlayerData team = FchTeamWithEverything();
   const auto formation = FormationCreateHelper::CreateFormationToBattle(team, "Ann", "icon", "frame", 999);
 
   ASSERT_NE(formation->RoleView, nullptr);
@@ -120,14 +120,14 @@ TEST_F(FormationCreateHelperTest, UnitsTriggersAndPetGoToTheirListsWithTheirBonu
 }
 
 TEST_F(FormationCreateHelperTest, WithoutPetThePetListStaysEmptyAndNothingIsAdded) {
-  gamepb::ArenaBattlePlayerData team = TeamWithEverything();
+  gamepb::ArenaBattlePlayerData team = FchTeamWithEverything();
   team.mutable_formations()->clear_pet();
   const auto formation = FormationCreateHelper::CreateFormationToBattle(team, "", "", "", 0);
   EXPECT_EQ(formation->PetList->Count(), 0);
   FormationCreateHelper::CreatePetToFormation(team, formation);
   EXPECT_EQ(formation->PetList->Count(), 0);
 
-  FormationCreateHelper::CreatePetToFormation(TeamWithEverything(), formation);
+  FormationCreateHelper::CreatePetToFormation(FchTeamWithEverything(), formation);
   ASSERT_EQ(formation->PetList->Count(), 1);
   const auto pet = (*formation->PetList)[0];
   EXPECT_EQ(pet->TemplateID, 14);
@@ -138,9 +138,9 @@ TEST_F(FormationCreateHelperTest, WithoutPetThePetListStaysEmptyAndNothingIsAdde
 
 TEST_F(FormationCreateHelperTest, UnitViewTakesOptionalEquipmentAndBuffs) {
   gamepb::ArenaBattleUnitInfo unit;
-  AddUnit(unit, 21, 2, 5, {{1, 10}});
+  FchAddUnit(unit, 21, 2, 5, {{1, 10}});
   google::protobuf::RepeatedPtrField<gamepb::BuffEffect> buffs;
-  AddBuff(buffs, 2, 20);
+  FchAddBuff(buffs, 2, 20);
   const auto both = FormationCreateHelper::CreateUnitViewToBattle(21, 5, 2, 3, 2, unit.skills(), &unit.equips(),
                                                                   &buffs, 10000);
   const auto neither =
@@ -151,7 +151,7 @@ TEST_F(FormationCreateHelperTest, UnitViewTakesOptionalEquipmentAndBuffs) {
 
 TEST_F(FormationCreateHelperTest, WithoutPropertyPortViewsHaveNoPropertySet) {
   BattlePropPort::Reset();
-  gamepb::ArenaBattlePlayerData team = TeamWithEverything();
+  gamepb::ArenaBattlePlayerData team = FchTeamWithEverything();
   const auto formation = FormationCreateHelper::CreateFormationToBattle(team, "", "", "", 0);
   ASSERT_EQ(formation->UnitList->Count(), 2);
   EXPECT_EQ((*formation->UnitList)[0]->Prop, nullptr);
@@ -159,19 +159,19 @@ TEST_F(FormationCreateHelperTest, WithoutPropertyPortViewsHaveNoPropertySet) {
 }
 
 TEST_F(FormationCreateHelperTest, FormationReadsBackFromItsBase64Record) {
-  gamepb::ArenaBattlePlayerData team = TeamWithEverything();
+  gamepb::ArenaBattlePlayerData team = FchTeamWithEverything();
   const auto formation = FormationCreateHelper::CreateFormationToBattle(team, "Ann", "icon", "frame", 999);
-  const std::string text = EncodeFormation(formation);
+  const std::string text = FchEncodeFormation(formation);
   const auto back = FormationCreateHelper::CreateFormationByString(text);
   ASSERT_NE(back, nullptr);
   // Skill ids and the strength ratio do not travel; everything written does.
-  EXPECT_EQ(EncodeFormation(back), text);
+  EXPECT_EQ(FchEncodeFormation(back), text);
   EXPECT_EQ(std::string(back->ToFormationString().view()), std::string(formation->ToFormationString().view()));
 }
 
 TEST_F(FormationCreateHelperTest, TextThatIsNotOneFormationRecordGivesNone) {
-  const std::string good = EncodeFormation(New<Formation>());
-  const std::string viewRecord = EncodeFormation(Ref<Formation>());  // type id 0: no record
+  const std::string good = FchEncodeFormation(New<Formation>());
+  const std::string viewRecord = FchEncodeFormation(Ref<Formation>());  // type id 0: no record
   struct Case {
     const char* what;
     std::string text;

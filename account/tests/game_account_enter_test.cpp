@@ -192,7 +192,7 @@ TEST_F(GameAccountEnterTest, CreatePlayerReplies) {
       {700101020, 0, false, false, true, {}},  // shown through the error-code texts (none here)
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.err * 10 + c.playerId);
+    SCOPED_TRACE(std::to_string(c.err) + " / " + std::to_string(c.playerId));
     states.clear();
     floats->shown.clear();
     gamepb::CreatePlayerRep rep;

@@ -26,11 +26,11 @@ using AccountTesting::FixtureVisitSide;
 using AccountTesting::LoopbackDirectoryServer;
 using AccountTesting::MakeReportSample;
 
-constexpr int32_t kArena = 3;
-constexpr int32_t kSid = 7;
-constexpr const char* kToken = "tok-SECRET-123";
+constexpr int32_t kReqArena = 3;
+constexpr int32_t kReqSid = 7;
+constexpr const char* kReqToken = "tok-SECRET-123";
 
-std::shared_ptr<battlereportpb::BattleReportRep> BattleRep(int64_t battleId, int64_t start,
+std::shared_ptr<battlereportpb::BattleReportRep> ReqBattleRep(int64_t battleId, int64_t start,
                                                            battlereportpb::ErrorCode err = battlereportpb::NoError) {
   auto rep = std::make_shared<battlereportpb::BattleReportRep>();
   rep->set_err(err);
@@ -42,7 +42,7 @@ std::shared_ptr<battlereportpb::BattleReportRep> BattleRep(int64_t battleId, int
   return rep;
 }
 
-std::shared_ptr<battlereportpb::VentureBattleResultRep> StageRep(
+std::shared_ptr<battlereportpb::VentureBattleResultRep> ReqStageRep(
     int64_t battleId, int32_t army, int32_t stage, int64_t monster,
     battlereportpb::ErrorCode err = battlereportpb::NoError) {
   auto rep = std::make_shared<battlereportpb::VentureBattleResultRep>();
@@ -62,11 +62,11 @@ class GameBattleReportRequestTest : public ::testing::Test {
     EnsureBattleTypesForReports();
     world.sdk->channelType = 5;
     GameAccount::AccountID = 3001;
-    GameAccount::gameToken = kToken;
+    GameAccount::gameToken = kReqToken;
     GameAccount::ServerID = 70;
-    GameAccount::ServerSID = kSid;
+    GameAccount::ServerSID = kReqSid;
     DataMain::userID = 4001;
-    UseAddress(kSid, server);
+    UseAddress(kReqSid, server);
   }
   ~GameBattleReportRequestTest() override { DataMain::userID = 0; }
 
@@ -81,7 +81,7 @@ class GameBattleReportRequestTest : public ::testing::Test {
   std::optional<BattleReportPtr> AskBattle(int64_t battleId, const LoopbackDirectoryServer& host) {
     std::optional<BattleReportPtr> got;
     const size_t answered = host.AnsweredCount();
-    reports.RequestBattleReportByBattleId(kArena, battleId, [&got](const BattleReportPtr& r) { got = r; });
+    reports.RequestBattleReportByBattleId(kReqArena, battleId, [&got](const BattleReportPtr& r) { got = r; });
     if (!got) {
       EXPECT_TRUE(world.StepUntil([&] { return got.has_value() || host.AnsweredCount() > answered; }));
       world.Step(4);
@@ -98,14 +98,14 @@ class GameBattleReportRequestTest : public ::testing::Test {
 };
 
 TEST_F(GameBattleReportRequestTest, BattleReportIsPostedStoredAndThenServedFromTheStore) {
-  server.Queue("BattleReportReq", BattleRep(900, 1234));
+  server.Queue("BattleReportReq", ReqBattleRep(900, 1234));
   const auto got = AskBattle(900, server);
   ASSERT_TRUE(got.has_value());
   ASSERT_NE(*got, nullptr);
   EXPECT_EQ((*got)->battleId, 900);
   EXPECT_EQ((*got)->leftTeam->Formation()->UnitList->Count(), 5);
   EXPECT_EQ((*got)->rightTeam->statisticsResult.allUnits.size(), 5u);
-  EXPECT_EQ(reports.Get(kArena, 900), *got);
+  EXPECT_EQ(reports.Get(kReqArena, 900), *got);
 
   const auto posts = server.Posts();
   ASSERT_EQ(posts.size(), 1u);
@@ -113,27 +113,27 @@ TEST_F(GameBattleReportRequestTest, BattleReportIsPostedStoredAndThenServedFromT
   const auto* req = dynamic_cast<const battlereportpb::BattleReportReq*>(posts[0].request.get());
   ASSERT_NE(req, nullptr);
   EXPECT_EQ(req->gsid(), 70);
-  EXPECT_EQ(req->functiontype(), kArena);
+  EXPECT_EQ(req->functiontype(), kReqArena);
   EXPECT_EQ(req->battleuid(), 900);
   EXPECT_EQ(req->auth().platformtype(), 5);
   EXPECT_EQ(req->auth().accountid(), 3001);
   EXPECT_EQ(req->auth().playerid(), 4001);
-  EXPECT_EQ(req->auth().token(), kToken);
+  EXPECT_EQ(req->auth().token(), kReqToken);
 
   const auto again = AskBattle(900, server);
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(*again, *got);
   EXPECT_EQ(server.PostCount(), 1u) << "the second request is answered from the store";
 
-  for (const std::string& line : logs.Lines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+  for (const std::string& line : logs.Lines()) EXPECT_EQ(line.find(kReqToken), std::string::npos) << line;
 }
 
 TEST_F(GameBattleReportRequestTest, ErrorsAndRepliesOfAnotherKindCallNothingAndStoreNothing) {
-  server.Queue("BattleReportReq", BattleRep(0, 0, battlereportpb::BattleUidNotFind));
-  server.Queue("BattleReportReq", StageRep(901, 1, 2, 3));
+  server.Queue("BattleReportReq", ReqBattleRep(0, 0, battlereportpb::BattleUidNotFind));
+  server.Queue("BattleReportReq", ReqStageRep(901, 1, 2, 3));
   EXPECT_FALSE(AskBattle(901, server).has_value());
   EXPECT_FALSE(AskBattle(901, server).has_value());
-  EXPECT_EQ(reports.Get(kArena, 901), nullptr);
+  EXPECT_EQ(reports.Get(kReqArena, 901), nullptr);
   EXPECT_EQ(server.PostCount(), 2u);
   bool named = false;
   for (const std::string& line : logs.Lines())
@@ -153,7 +153,7 @@ TEST_F(GameBattleReportRequestTest, StageRequestsByStageAndByTarget) {
   int64_t battleId = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    server.Queue("VentureBattleResultReq", StageRep(++battleId, 6, c.stage, c.monster));
+    server.Queue("VentureBattleResultReq", ReqStageRep(++battleId, 6, c.stage, c.monster));
     const size_t before = server.PostCount();
     auto ask = [&](std::optional<GameBattleReport::StageReportPtr>& got) {
       auto cb = [&got](const GameBattleReport::StageReportPtr& r) { got = r; };
@@ -176,18 +176,18 @@ TEST_F(GameBattleReportRequestTest, StageRequestsByStageAndByTarget) {
     EXPECT_EQ(req->armyid(), 6);
     EXPECT_EQ(req->stageid(), c.byStage ? c.stage : 0);
     EXPECT_EQ(req->monsteruid(), c.byStage ? 0 : c.monster);
-    EXPECT_EQ(req->auth().token(), kToken);
+    EXPECT_EQ(req->auth().token(), kReqToken);
 
     std::optional<GameBattleReport::StageReportPtr> second;
     ask(second);
     EXPECT_EQ(*second, *first);
     EXPECT_EQ(server.PostCount(), before + 1) << "answered from the store";
   }
-  for (const std::string& line : logs.Lines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+  for (const std::string& line : logs.Lines()) EXPECT_EQ(line.find(kReqToken), std::string::npos) << line;
 }
 
 TEST_F(GameBattleReportRequestTest, StageErrorOrStoredReportOfAnotherKindGivesNone) {
-  server.Queue("VentureBattleResultReq", StageRep(0, 0, 0, 0, battlereportpb::Venture_BattleUidNotFind));
+  server.Queue("VentureBattleResultReq", ReqStageRep(0, 0, 0, 0, battlereportpb::Venture_BattleUidNotFind));
   std::optional<GameBattleReport::StageReportPtr> failed;
   reports.RequestStageBattleReportByStageId(6, 42, [&failed](const GameBattleReport::StageReportPtr& r) { failed = r; });
   ASSERT_TRUE(world.StepUntil([&] { return failed.has_value(); }));
@@ -197,7 +197,7 @@ TEST_F(GameBattleReportRequestTest, StageErrorOrStoredReportOfAnotherKindGivesNo
   const auto sample = MakeReportSample(31, 100, FixtureHomeSide(DataMain::userID, 6), FixtureVisitSide(800), 9001, 42);
   reports.AppendBattleRepore(kStageReportFuncId, BattleReport::CreateByBattleReportPb(kStageReportFuncId, sample.data,
                                                                                         sample.statistics));
-  server.Queue("VentureBattleResultReq", StageRep(31, 6, 42, 800));
+  server.Queue("VentureBattleResultReq", ReqStageRep(31, 6, 42, 800));
   std::optional<GameBattleReport::StageReportPtr> plain;
   reports.RequestStageBattleReportByStageId(6, 42, [&plain](const GameBattleReport::StageReportPtr& r) { plain = r; });
   ASSERT_TRUE(world.StepUntil([&] { return plain.has_value(); }));
@@ -206,34 +206,34 @@ TEST_F(GameBattleReportRequestTest, StageErrorOrStoredReportOfAnotherKindGivesNo
 }
 
 TEST_F(GameBattleReportRequestTest, ReportUrlFollowsTheTokensServer) {
-  UseAddress(kSid + 1, other);
-  server.Queue("BattleReportReq", BattleRep(1, 1));
-  other.Queue("BattleReportReq", BattleRep(2, 2));
-  server.Queue("BattleReportReq", BattleRep(3, 3));
+  UseAddress(kReqSid + 1, other);
+  server.Queue("BattleReportReq", ReqBattleRep(1, 1));
+  other.Queue("BattleReportReq", ReqBattleRep(2, 2));
+  server.Queue("BattleReportReq", ReqBattleRep(3, 3));
 
   ASSERT_TRUE(AskBattle(1, server).has_value());
-  GameAccount::ServerSID = kSid + 1;  // the player changed servers
+  GameAccount::ServerSID = kReqSid + 1;  // the player changed servers
   ASSERT_TRUE(AskBattle(2, other).has_value());
   EXPECT_EQ(server.PostCount(), 1u);
   EXPECT_EQ(other.PostCount(), 1u);
 
   // Back to login and into the first server again: the dropped URL is
   // looked up again.
-  GameAccount::ServerSID = kSid;
+  GameAccount::ServerSID = kReqSid;
   reports.ClearReportUrl();
   ASSERT_TRUE(AskBattle(3, server).has_value());
   EXPECT_EQ(server.PostCount(), 2u);
 
   // A server whose address is unknown: nothing is posted, nothing kept.
-  GameAccount::ServerSID = kSid + 2;
+  GameAccount::ServerSID = kReqSid + 2;
   bool called = false;
-  reports.RequestBattleReportByBattleId(kArena, 4, [&called](const BattleReportPtr&) { called = true; });
+  reports.RequestBattleReportByBattleId(kReqArena, 4, [&called](const BattleReportPtr&) { called = true; });
   world.Step(8);
   EXPECT_FALSE(called);
   EXPECT_EQ(reports.battleReportServerUrl, "");
   EXPECT_EQ(server.PostCount() + other.PostCount(), 3u);
 
-  GameAccount::ServerSID = kSid;
+  GameAccount::ServerSID = kReqSid;
   GameSetting::UseHttps = true;
   reports.ClearReportUrl();
   EXPECT_EQ(reports.GetBattleReportUrl(), "https://127.0.0.1:" + std::to_string(server.Port()) + "/");

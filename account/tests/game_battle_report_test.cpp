@@ -23,9 +23,9 @@ using AccountTesting::MakeReportSample;
 using AccountTesting::ReportSideRow;
 using Bonuses = RecordingPropPort::Bonuses;
 
-constexpr int32_t kArena = 3;
+constexpr int32_t kStoreArena = 3;
 
-AccountTesting::ReportUnitRow Unit(int32_t cfg, int32_t index, int32_t level) {
+AccountTesting::ReportUnitRow StoreUnit(int32_t cfg, int32_t index, int32_t level) {
   AccountTesting::ReportUnitRow row;
   row.cfg = cfg;
   row.index = index;
@@ -33,12 +33,12 @@ AccountTesting::ReportUnitRow Unit(int32_t cfg, int32_t index, int32_t level) {
   return row;
 }
 
-BattleReportPtr Report(int64_t battleId, int64_t start, int64_t home, int64_t away, int32_t funcId = kArena) {
+BattleReportPtr StoreReport(int64_t battleId, int64_t start, int64_t home, int64_t away, int32_t funcId = kStoreArena) {
   const auto sample = MakeReportSample(battleId, start, FixtureHomeSide(home), FixtureVisitSide(away));
   return GameBattleReport::ReportFactoryCreate(funcId, sample.data, sample.statistics);
 }
 
-std::vector<int64_t> BattleIds(const GameBattleReport& store, int32_t funcId) {
+std::vector<int64_t> StoreBattleIds(const GameBattleReport& store, int32_t funcId) {
   std::vector<int64_t> ids;
   if (const auto* list = store.allBattleReport.Find(funcId))
     for (const auto& r : **list) ids.push_back(r->battleId);
@@ -54,9 +54,9 @@ class GameBattleReportTest : public ::testing::Test {
 
 TEST_F(GameBattleReportTest, ReportTakesBothSidesFormationsAndStatistics) {
   const auto sample = MakeReportSample(77, 1234, FixtureHomeSide(501, 6), FixtureVisitSide(502), 9001);
-  const BattleReportPtr report = GameBattleReport::ReportFactoryCreate(kArena, sample.data, sample.statistics);
+  const BattleReportPtr report = GameBattleReport::ReportFactoryCreate(kStoreArena, sample.data, sample.statistics);
   EXPECT_EQ(report->battleId, 77);
-  EXPECT_EQ(report->funcId, kArena);
+  EXPECT_EQ(report->funcId, kStoreArena);
   EXPECT_EQ(report->sceneTemplateId, 9001);
   EXPECT_EQ(report->startTimeMS, 1234);
   EXPECT_EQ(report->verifyUid, 770);
@@ -94,14 +94,14 @@ TEST_F(GameBattleReportTest, SideFormationUnitsTriggersPetAndBuffs) {
   ReportSideRow home = FixtureHomeSide(1);
   home.units.resize(2);
   home.units[0].equips = {{5, 50}};
-  home.units.push_back(Unit(1004, 100, 7));  // trigger
-  home.units.push_back(Unit(0, 100, 8));     // no config id: a fighting unit
-  home.pet = Unit(1005, 99, 9);
+  home.units.push_back(StoreUnit(1004, 100, 7));  // trigger
+  home.units.push_back(StoreUnit(0, 100, 8));     // no config id: a fighting unit
+  home.pet = StoreUnit(1005, 99, 9);
   home.strong = 0;
   home.formationBuffs = {{8, 80}};
   home.armyBuffs = {{7, 70}};
   const auto sample = MakeReportSample(1, 1, home, FixtureVisitSide(2));
-  const BattleReportPtr report = GameBattleReport::ReportFactoryCreate(kArena, sample.data, sample.statistics);
+  const BattleReportPtr report = GameBattleReport::ReportFactoryCreate(kStoreArena, sample.data, sample.statistics);
   const auto formation = report->leftTeam->Formation();
   ASSERT_EQ(formation->UnitList->Count(), 3);
   ASSERT_EQ(formation->TriggerList->Count(), 1);
@@ -145,8 +145,8 @@ TEST_F(GameBattleReportTest, UnitViewConversionsKeepStrongAsGiven) {
 TEST_F(GameBattleReportTest, StoreKeepsNewestFirstAndEqualReportsOnce) {
   // Different battles and players: 100, 300, 200, then a second 300.
   const int64_t starts[] = {100, 300, 200, 300};
-  for (int i = 0; i < 4; ++i) store.AppendBattleRepore(kArena, Report(i + 1, starts[i], 10 + i, 20 + i));
-  EXPECT_EQ(BattleIds(store, kArena), (std::vector<int64_t>{2, 4, 3, 1}));
+  for (int i = 0; i < 4; ++i) store.AppendBattleRepore(kStoreArena, StoreReport(i + 1, starts[i], 10 + i, 20 + i));
+  EXPECT_EQ(StoreBattleIds(store, kStoreArena), (std::vector<int64_t>{2, 4, 3, 1}));
 
   struct Case {
     const char* what;
@@ -154,45 +154,45 @@ TEST_F(GameBattleReportTest, StoreKeepsNewestFirstAndEqualReportsOnce) {
     int64_t returned;
   };
   const Case cases[] = {
-      {"same battle id", Report(3, 999, 1, 2), 3},
-      {"same players and start time, new battle id", Report(50, 200, 12, 22), 3},
-      {"same players, another time", Report(51, 250, 12, 22), 51},
+      {"same battle id", StoreReport(3, 999, 1, 2), 3},
+      {"same players and start time, new battle id", StoreReport(50, 200, 12, 22), 3},
+      {"same players, another time", StoreReport(51, 250, 12, 22), 51},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(store.AppendBattleRepore(kArena, c.report)->battleId, c.returned);
+    EXPECT_EQ(store.AppendBattleRepore(kStoreArena, c.report)->battleId, c.returned);
   }
-  EXPECT_EQ(BattleIds(store, kArena), (std::vector<int64_t>{2, 4, 51, 3, 1}));
+  EXPECT_EQ(StoreBattleIds(store, kStoreArena), (std::vector<int64_t>{2, 4, 51, 3, 1}));
 }
 
 TEST_F(GameBattleReportTest, LookupsAndRemovals) {
-  store.AppendBattleRepore(kArena, Report(1, 100, 7, 8));
-  store.AppendBattleRepore(kArena, Report(2, 300, 7, 9));
-  store.AppendBattleRepore(kArena, Report(3, 200, 9, 7));
+  store.AppendBattleRepore(kStoreArena, StoreReport(1, 100, 7, 8));
+  store.AppendBattleRepore(kStoreArena, StoreReport(2, 300, 7, 9));
+  store.AppendBattleRepore(kStoreArena, StoreReport(3, 200, 9, 7));
 
-  EXPECT_EQ(store.Get(kArena, 3)->battleId, 3);
-  EXPECT_EQ(store.Get(kArena, 4), nullptr);
-  EXPECT_EQ(store.GetHomeNearstBattle(kArena, 7)->battleId, 2);
-  EXPECT_EQ(store.GetTargetNearstBattle(kArena, 7)->battleId, 3);
-  const auto all = store.GetUnitAllReports(kArena, 9);
+  EXPECT_EQ(store.Get(kStoreArena, 3)->battleId, 3);
+  EXPECT_EQ(store.Get(kStoreArena, 4), nullptr);
+  EXPECT_EQ(store.GetHomeNearstBattle(kStoreArena, 7)->battleId, 2);
+  EXPECT_EQ(store.GetTargetNearstBattle(kStoreArena, 7)->battleId, 3);
+  const auto all = store.GetUnitAllReports(kStoreArena, 9);
   ASSERT_TRUE(all.has_value());
   EXPECT_EQ(all->size(), 2u);
   EXPECT_EQ((*all)[0]->battleId, 2);
   EXPECT_EQ(store.ForEachAll([](const BattleReportPtr& r) { return r->startTimeMS == 100; })->battleId, 1);
 
   // A function without a list: none everywhere, removals do nothing.
-  EXPECT_FALSE(store.GetUnitAllReports(kArena + 1, 9).has_value());
-  EXPECT_EQ(store.Get(kArena + 1, 1), nullptr);
-  EXPECT_EQ(store.GetHomeNearstBattle(kArena + 1, 7), nullptr);
-  store.RemoveUnitAllBattleReport(kArena + 1, 7);
+  EXPECT_FALSE(store.GetUnitAllReports(kStoreArena + 1, 9).has_value());
+  EXPECT_EQ(store.Get(kStoreArena + 1, 1), nullptr);
+  EXPECT_EQ(store.GetHomeNearstBattle(kStoreArena + 1, 7), nullptr);
+  store.RemoveUnitAllBattleReport(kStoreArena + 1, 7);
 
-  store.RemoveBattleReport(kArena, 2);
-  EXPECT_EQ(BattleIds(store, kArena), (std::vector<int64_t>{3, 1}));
-  store.RemoveTargetAllBattleReport(kArena, 7);
-  EXPECT_EQ(BattleIds(store, kArena), (std::vector<int64_t>{1}));
-  store.RemoveUnitAllBattleReport(kArena, 7);
-  EXPECT_EQ(BattleIds(store, kArena), std::vector<int64_t>{});
-  EXPECT_TRUE(store.GetUnitAllReports(kArena, 9).has_value()) << "an emptied list stays";
+  store.RemoveBattleReport(kStoreArena, 2);
+  EXPECT_EQ(StoreBattleIds(store, kStoreArena), (std::vector<int64_t>{3, 1}));
+  store.RemoveTargetAllBattleReport(kStoreArena, 7);
+  EXPECT_EQ(StoreBattleIds(store, kStoreArena), (std::vector<int64_t>{1}));
+  store.RemoveUnitAllBattleReport(kStoreArena, 7);
+  EXPECT_EQ(StoreBattleIds(store, kStoreArena), std::vector<int64_t>{});
+  EXPECT_TRUE(store.GetUnitAllReports(kStoreArena, 9).has_value()) << "an emptied list stays";
 }
 
 TEST_F(GameBattleReportTest, StageReportsAndTheirLookups) {
@@ -217,12 +217,12 @@ TEST_F(GameBattleReportTest, StageReportsAndTheirLookups) {
   EXPECT_TRUE(stage->EqualsReport(*other));
   other->stageId = 41;
   EXPECT_FALSE(stage->EqualsReport(*other));
-  EXPECT_FALSE(stage->EqualsReport(*Report(5, 100, 1, 900))) << "a plain report is never equal";
+  EXPECT_FALSE(stage->EqualsReport(*StoreReport(5, 100, 1, 900))) << "a plain report is never equal";
 }
 
 TEST_F(GameBattleReportTest, TextsAndClientMadeStageReports) {
   const auto sample = MakeReportSample(5, 100, FixtureHomeSide(1, 6), FixtureVisitSide(900), 9001, 42);
-  EXPECT_EQ(Report(5, 100, 1, 900)->ToString(),
+  EXPECT_EQ(StoreReport(5, 100, 1, 900)->ToString(),
             "BattleID = 5 , HomeUnitID = 1 , TargetUnitID = 900 , StartTime = 100 , HomeResult = True , ");
   EXPECT_EQ(PlayerStageReport::CreateByBattleReportPb(sample.data, sample.statistics)->ToString(),
             "BattleID = 5 , HomeUnitID = 1 , TargetUnitID = 900 , StartTime = 100 , HomeResult = True , "

@@ -34,9 +34,10 @@ TEST(LoginRoadTest, BothRoadsEnterWithTheClockSetAndNoTokenLogged) {
     EXPECT_EQ(r.notices, 3);
     EXPECT_EQ(r.unread, 2);
     EXPECT_EQ(r.tokenLines, 0);
-    // One hour ahead, less the clock's 100 ms and plus half a loopback
-    // round trip.
-    EXPECT_GE(r.clockOffsetMs, 3'600'000 - 100 - 5);
+    // About an hour ahead: the demo server's time is fixed when the road
+    // reaches the game server, so the frames until the entry's reply and
+    // the clock's 100 ms come off it (the exact sum is the account's test).
+    EXPECT_GE(r.clockOffsetMs, 3'600'000 - 10'000);
     EXPECT_LE(r.clockOffsetMs, 3'600'000);
     // The road puts the login state back.
     EXPECT_TRUE(GameAccount::gameToken.IsNull());

@@ -310,12 +310,12 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
     EXPECT_EQ(w.Eval("Asked"), "Hero-Hero-?-Stage-");
   }
   // Every bound hook type is one of the thirty-three above, one of the
-  // data centre's eight, one of ConfigTools' catalogue or one of
+  // data centre's ten, one of ConfigTools' catalogue or one of
   // DataTools' slots, which their own tests drive.
   // ConfigToolsHooks' three are both.
   size_t catalogue = 0;
   for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 8u + catalogue + DataToolsScriptSlotCount());
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + catalogue + DataToolsScriptSlotCount());
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {
