@@ -4,6 +4,7 @@
 
 #include "account/data_main.h"
 #include "account/game_account.h"
+#include "account/game_battle_report.h"
 #include "account/server_data.h"
 #include "frame/ports/account_port.h"
 #include "frame/ports/net_neighbour_port.h"
@@ -31,6 +32,9 @@ class AccountNetNeighbourPort final : public INetNeighbourPort {
   bool HasDataMain() const override { return DataMain::Instance != nullptr; }
   void ResetAllData() override {
     if (DataMain::Instance != nullptr) DataMain::Instance->ResetAllData();
+    // The next login may choose another server: its token must not reach
+    // this one's report host.
+    DataMain::gameBattleReport->ClearReportUrl();
   }
   void SetEnterGameServerIsFull(bool full) override { GameAccount::EnterGameServerIsFull = full; }
 };

@@ -13,6 +13,7 @@ class INetNeighbourPort;
 std::shared_ptr<IAccountPort> MakeGameAccountPort();
 
 // The connection's neighbours as far as the account holds them: the data
-// centre's reset on the return to login and the full-server flag of a
-// refused entry; every other step does what the port's default does.
+// centre's reset on the return to login (which also forgets the battle
+// report host) and the full-server flag of a refused entry; every other
+// step does what the port's default does.
 std::shared_ptr<INetNeighbourPort> MakeAccountNetNeighbourPort();

@@ -14,6 +14,7 @@
 #include "account/account_port_adapter.h"
 #include "account/data_main.h"
 #include "account/game_account.h"
+#include "account/game_battle_report.h"
 #include "account/game_guide_data.h"
 #include "account/login_datas.h"
 #include "account/ports/account_ui_port.h"
@@ -251,6 +252,20 @@ TEST_F(GameAccountEnterTest, AFullServerMarksTheAccountThroughTheConnectionsNeig
   GameAccount::RequestEnterGame(nullptr);
   EXPECT_TRUE(world.StepUntil([] { return GameAccount::EnterGameServerIsFull; }));
   NetNeighbourPort::Reset();
+}
+
+TEST_F(GameAccountEnterTest, TheReturnToLoginForgetsTheReportHost) {
+  auto address = std::make_shared<DataCenter::ClientServerAddress>();
+  address->battleReportAddress = {"127.0.0.1", 7001};
+  DataCenter::ServerData::Instance().allServerAddress[7] = address;
+  GameBattleReport& reports = *DataMain::gameBattleReport;
+  reports.ClearReportUrl();
+  EXPECT_EQ(reports.GetBattleReportUrl(), "http://127.0.0.1:7001/");
+  address->battleReportAddress.port = 7002;  // the same server's new address
+  EXPECT_EQ(reports.GetBattleReportUrl(), "http://127.0.0.1:7001/") << "kept while the server stays";
+  MakeAccountNetNeighbourPort()->ResetAllData();
+  EXPECT_EQ(reports.GetBattleReportUrl(), "http://127.0.0.1:7002/");
+  reports.ClearReportUrl();
 }
 
 TEST_F(GameAccountEnterTest, ReLoginCodes) {
