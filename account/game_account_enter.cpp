@@ -29,11 +29,7 @@ namespace {
 
 constexpr int32_t kGaConnected = 2;
 constexpr int32_t kGaNoSocket = 0;
-constexpr int32_t kGaUserIsCreated = 700200500;
 constexpr int32_t kGaNoPlayerIdLang = 941010061;
-constexpr int32_t kGaBattleServerUnavailable = 700000000;
-constexpr int32_t kGaVerifyTokenExpired = 700101020;
-constexpr int32_t kGaGameSessionError = 700200000;
 
 // Hands a connect's outcome from the socket's thread to the main thread;
 // there the token push is registered before anyone else hears of it.
@@ -180,7 +176,7 @@ void GameAccount::RequestCreateNewPlayer(int32_t channelType, Action callback, A
   Fun::OutputLog(3, fmt::format("RequestCreateNewPlayer  platformType = {} accountID = {}", channelType, AccountID));
   ServerMain::Send<gamepb::CreatePlayerRep>(
       req, [callback = std::move(callback), errorCallback = std::move(errorCallback)](const gamepb::CreatePlayerRep& rep) {
-        if (rep.err() == kGaUserIsCreated) {
+        if (rep.err() == gamepb::UserIsCreated) {
           if (errorCallback) errorCallback();
           GaConnectStop();
         } else if (rep.err() != 0) {
@@ -247,11 +243,11 @@ void GameAccount::ReLoginGameServer(ReLoginCallback callback) {
       }
       if (callback) callback(2, nullptr);
       const int32_t err = rep.err();
-      if (err == kGaBattleServerUnavailable) {
+      if (err == gamepb::Server_BattleServer_Unavailable) {
         ServerMain::OnBackToLoginFinish = [err] {
           AccountUiPort::Get()->ShowQueryGamepbError(err, GaConnectStop, true);
         };
-      } else if (err == kGaVerifyTokenExpired || err == kGaGameSessionError) {
+      } else if (err == gamepb::Verify_Token_Expired || err == gamepb::GameSessionError) {
         ServerMain::BackToLogin();
       } else {
         ServerMain::DoEnterGameError(err);

@@ -13,15 +13,13 @@
 #include "net/error_code_logs.h"
 #include "net/server_main.h"
 #include "platform/device/app_lifecycle.h"
+#include "protocol/gamepb/error_code.pb.h"
 #include "protocol/gamepb/user_enter_game.pb.h"
 
 namespace {
 
 constexpr int32_t kLdNoPlayerIdLang = 941010061;
 constexpr int32_t kLdBattleServerUnavailableLang = 941010021;
-constexpr int32_t kLdBattleServerUnavailable = 700000000;
-constexpr int32_t kLdVerifyTokenExpired = 700101020;
-constexpr int32_t kLdGameSessionError = 700200000;
 
 void LdConnectStop() { ServerMain::SendNetStateChanged(NetStateEnum::CONNECT_STOP); }
 
@@ -73,9 +71,9 @@ void LoginDatas::ReLogin(ReLoginCallback callback) {
       }
       if (callback) callback(2, nullptr);
       const int32_t err = rep.err();
-      if (err == kLdBattleServerUnavailable) {
+      if (err == gamepb::Server_BattleServer_Unavailable) {
         AccountUiPort::Get()->ShowTip(std::string(), kLdBattleServerUnavailableLang, LdConnectStop);
-      } else if (err == kLdVerifyTokenExpired || err == kLdGameSessionError) {
+      } else if (err == gamepb::Verify_Token_Expired || err == gamepb::GameSessionError) {
         ServerMain::BackToLoginAndAutoLogin([] {});
       } else {
         ServerMain::DoEnterGameError(err);
