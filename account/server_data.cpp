@@ -48,6 +48,10 @@ Routine SdGet(std::string url, std::shared_ptr<SdGetResult> out) {
     Platform::Engine::EngineLog::Error(std::string(e.what()) + " url = " + url);
     co_return;
   }
+  // The answer is taken from the next frame on: one taken inside the
+  // routine's first step would end it before its key is held, and the
+  // routine's own stop of that key would be lost.
+  co_await Platform::Engine::NextFrame{};
   auto done = request->Wait();
   co_await done;
   out->succeeded = request->GetResult() == WebRequest::Result::Success;
