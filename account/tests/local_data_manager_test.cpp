@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/account_components.h"
+#include "account/formation_create_helper.h"
 #include "account/game_account.h"
 #include "account/local_data_lua_types.h"
 #include "base/binding/type_registry.h"
@@ -315,6 +316,10 @@ TEST_F(LocalDataRecordTest, ARecordKeepsItsMembersInOrderAndItsFormationsWhole) 
   ASSERT_EQ(back->UnitList->Count(), 2);
   EXPECT_EQ((*back->UnitList)[1]->TemplateID, 0x7FEEDDC3);
   EXPECT_EQ(Decode(record["right"]), nullptr) << "no formation writes type id 0";
+  // The battle code reads a saved side back the same way.
+  const Ref<Formation> read = FormationCreateHelper::CreateFormationByString(record["left"].get<std::string>());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(ExtBytes(read), leftBytes);
 }
 
 TEST_F(LocalDataRecordTest, RecordsOfOtherKeysAndAccountsStayApart) {
