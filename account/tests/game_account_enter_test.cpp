@@ -211,6 +211,9 @@ TEST_F(GameAccountEnterTest, CreatePlayerReplies) {
     EXPECT_EQ(floats->shown, c.floats);
     EXPECT_EQ(GameAccount::PlayerID, c.err == 0 ? c.playerId : 2002);
     GameAccount::PlayerID = 2002;
+    // A stop goes back to login 0.2 s later, closing whatever connection
+    // is open then: let it pass before the next case connects.
+    world.Step(16);
   }
 }
 
@@ -297,9 +300,9 @@ TEST_F(GameAccountEnterTest, ReLoginCodes) {
       ui->lastConfirm();
       EXPECT_TRUE(Stopped());
     }
-    // The next case connects afresh.
+    // The next case connects afresh, once any return to login has passed.
     ServerMain::CloseNet();
-    world.Step(8);
+    world.Step(16);
   }
 }
 
