@@ -39,6 +39,7 @@ class UserInfo;
 
 namespace gamepb {
 class AnnounceInfo;
+class CreatePlayerRep;
 class EnterQXGameRep;
 class TokenUpdateS2C;
 }  // namespace gamepb
@@ -159,6 +160,9 @@ class GameAccount {
   static void OnEnterGameReqConnentServer(int32_t serverId, Action successCallback, Action failCallback);
   static void RequestCreateNewPlayer(Action successCallback, Action failCallback, Action netCallback);
   static void RequestCreateNewPlayer(int32_t channelType, Action callback, Action errorCallback);
+  // Sends CreatePlayerReq with the stored account and token and the default
+  // name prefix; `onReply` gets the reply.
+  static void SendCreatePlayerReq(int32_t channelType, std::function<void(const gamepb::CreatePlayerRep& rep)> onReply);
   static void RequestEnterGame(EnterGameCallback callback);
   // Sends EnterQXGameReq with the stored account, player and token (the
   // base info forgotten first); `onReply` gets the reply and the request's

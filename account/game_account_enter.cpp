@@ -42,15 +42,21 @@ ServerMain::ConnectCallback GaToMainThread(GameAccount::ConnectCallback callback
   };
 }
 
+// Answers a connect on the main thread's next pass, as the socket's
+// outcome would arrive: never inside the caller's call.
+void GaAnswerLater(GameAccount::ConnectCallback callback, bool connected, int32_t code) {
+  Loom::QueueOnMainThread([callback = std::move(callback), connected, code] {
+    if (callback) callback(connected, code);
+  });
+}
+
 // Opens the game connection to `address`'s gateway. Without an address or
 // a ServerMain no socket can be made: (false, 0), still on the main thread.
 void GaConnect(const DataCenter::ClientServerAddressPtr& address, GameAccount::ConnectCallback callback) {
   ServerMain* server = ServerMain::Instance();
   if (address == nullptr || address->gameAddress.ip.empty() || server == nullptr) {
     Fun::LogErr(fmt::format("GameAccount connect: no game address for server {}", GameAccount::ServerID));
-    Loom::QueueOnMainThread([callback = std::move(callback)] {
-      if (callback) callback(false, kGaNoSocket);
-    });
+    GaAnswerLater(std::move(callback), false, kGaNoSocket);
     return;
   }
   server->NewGameClient(address->gameAddress.ip, address->gameAddress.port, GaToMainThread(std::move(callback)));
@@ -110,9 +116,7 @@ void GameAccount::ReqConnectServer(int32_t serverID, ConnectCallback callback) {
   if (GaSameConnection(GaKnownAddress(serverID))) {
     // The open connection is the one asked for: it stays and serves, and
     // its token push handler is already registered.
-    Loom::QueueOnMainThread([callback = std::move(callback)] {
-      if (callback) callback(true, kGaConnected);
-    });
+    GaAnswerLater(std::move(callback), true, kGaConnected);
     return;
   }
   ServerMain::CloseNet();
@@ -121,9 +125,7 @@ void GameAccount::ReqConnectServer(int32_t serverID, ConnectCallback callback) {
 
 void GameAccount::ReqConnectServer(ConnectCallback callback) {
   if (GaSameConnection(serverAddress)) {
-    Loom::QueueOnMainThread([callback = std::move(callback)] {
-      if (callback) callback(true, kGaConnected);
-    });
+    GaAnswerLater(std::move(callback), true, kGaConnected);
     return;
   }
   ServerMain::CloseNet();
@@ -155,27 +157,27 @@ void GameAccount::RequestCreateNewPlayer(Action successCallback, Action failCall
       if (netCallback) netCallback();
       return;
     }
-    RequestCreateNewPlayer(
-        ChannelType(),
-        [successCallback] {
-          if (successCallback) successCallback();
-        },
-        [failCallback] {
-          if (failCallback) failCallback();
-        });
+    RequestCreateNewPlayer(ChannelType(), successCallback, failCallback);
   });
 }
 
-void GameAccount::RequestCreateNewPlayer(int32_t channelType, Action callback, Action errorCallback) {
+void GameAccount::SendCreatePlayerReq(int32_t channelType, std::function<void(const gamepb::CreatePlayerRep& rep)> onReply) {
   gamepb::CreatePlayerReq req;
   req.set_platformtype(channelType);
   req.set_accountid(AccountID);
   req.set_token(gameToken.str());
   if (ConfigMain::constant != nullptr)
     req.set_initnickprefix(ConfigToolsHooks::GetLanguageValue(ConfigMain::constant->CreateDeafultName).str());
+  ServerMain::Send<gamepb::CreatePlayerRep>(req, [onReply = std::move(onReply)](const gamepb::CreatePlayerRep& rep) {
+    if (onReply) onReply(rep);
+    return true;
+  });
+}
+
+void GameAccount::RequestCreateNewPlayer(int32_t channelType, Action callback, Action errorCallback) {
   Fun::OutputLog(3, fmt::format("RequestCreateNewPlayer  platformType = {} accountID = {}", channelType, AccountID));
-  ServerMain::Send<gamepb::CreatePlayerRep>(
-      req, [callback = std::move(callback), errorCallback = std::move(errorCallback)](const gamepb::CreatePlayerRep& rep) {
+  SendCreatePlayerReq(
+      channelType, [callback = std::move(callback), errorCallback = std::move(errorCallback)](const gamepb::CreatePlayerRep& rep) {
         if (rep.err() == gamepb::UserIsCreated) {
           if (errorCallback) errorCallback();
           GaConnectStop();
@@ -191,7 +193,6 @@ void GameAccount::RequestCreateNewPlayer(int32_t channelType, Action callback, A
             GaConnectStop();
           }
         }
-        return true;
       });
 }
 

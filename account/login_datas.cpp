@@ -5,11 +5,8 @@
 #include "account/data_main.h"
 #include "account/game_account.h"
 #include "account/ports/account_ui_port.h"
-#include "config/config_main.h"
-#include "config/constant_config.h"
 #include "frame/ports/float_text_port.h"
 #include "game_utils/fun.h"
-#include "game_utils/ports/config_tools_hooks.h"
 #include "net/error_code_logs.h"
 #include "net/server_main.h"
 #include "platform/device/app_lifecycle.h"
@@ -28,17 +25,11 @@ void LdConnectStop() { ServerMain::SendNetStateChanged(NetStateEnum::CONNECT_STO
 void LoginDatas::QuitGame() { Platform::Device::CurrentAppLifecycle().Quit(); }
 
 void LoginDatas::ReqCreatePlayer(int32_t channelType, std::function<void()> callback) {
-  gamepb::CreatePlayerReq req;
-  req.set_platformtype(channelType);
-  req.set_accountid(GameAccount::AccountID);
-  req.set_token(GameAccount::gameToken.str());
-  if (ConfigMain::constant != nullptr)
-    req.set_initnickprefix(ConfigToolsHooks::GetLanguageValue(ConfigMain::constant->CreateDeafultName).str());
-  ServerMain::Send<gamepb::CreatePlayerRep>(req, [callback = std::move(callback)](const gamepb::CreatePlayerRep& rep) {
+  GameAccount::SendCreatePlayerReq(channelType, [callback = std::move(callback)](const gamepb::CreatePlayerRep& rep) {
     if (rep.err() != 0) {
       ErrorCodeLogs::Instance()->ShowErrorCode(rep.err());
       LdConnectStop();
-      return true;
+      return;
     }
     IsCreate = true;
     GameAccount::PlayerID = rep.info().playerid();
@@ -48,7 +39,6 @@ void LoginDatas::ReqCreatePlayer(int32_t channelType, std::function<void()> call
       FloatText::Show(kLdNoPlayerIdLang, nullptr, 1.0f, "Warning");
       LdConnectStop();
     }
-    return true;
   });
 }
 
