@@ -45,7 +45,20 @@ size_t ABStream::PatternEnd(size_t count) const noexcept {
 }
 
 // Built for AVX2 and for the baseline; the loader picks what the CPU runs.
-__attribute__((target_clones("avx2", "default"))) void ABStream::XorPattern(uint8_t* data, size_t first, size_t n, size_t end) const noexcept {
+// Not in sanitized builds: there the library is a shared object whose
+// clone chooser runs while the loader relocates it, before the sanitizer
+// runtime that the chooser's instrumentation calls can be reached.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define AB_STREAM_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(AB_STREAM_SANITIZED)
+#define AB_STREAM_CLONES
+#else
+#define AB_STREAM_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+AB_STREAM_CLONES void ABStream::XorPattern(uint8_t* data, size_t first, size_t n, size_t end) const noexcept {
   if (first >= end) return;
   if (n > end - first) n = end - first;
   const size_t period = mKeyBytes.size() + static_cast<size_t>(mSkipLength);

@@ -1,9 +1,13 @@
 #include "app/start/scene_tree.h"
 
+#include <optional>
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include "platform/engine/component_registry.h"
+#include "platform/engine/render/canvas_group.h"
+#include "platform/engine/render/graphic.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/render/text.h"
 #include "platform/engine/transform.h"
@@ -39,6 +43,16 @@ Platform::Engine::Rect TreeRectInParent(const RectTransform& rect) {
   return r;
 }
 
+// What the object's own group and graphic multiply into what it draws;
+// absent when it has neither.
+std::optional<float> TreeOwnAlpha(const SceneObject& object) {
+  std::optional<float> alpha;
+  if (const auto group = object.GetComponent<Platform::Engine::CanvasGroup>()) alpha = group->GetAlpha();
+  if (const auto graphic = object.GetComponent<Platform::Engine::Graphic>())
+    alpha = alpha.value_or(1.0f) * graphic->GetColor().a;
+  return alpha;
+}
+
 void TreeLinesOf(const SceneObject& object, int depth, std::vector<std::string>& lines) {
   std::string line(static_cast<size_t>(depth) * 2, ' ');
   line += object.GetName();
@@ -50,6 +64,7 @@ void TreeLinesOf(const SceneObject& object, int depth, std::vector<std::string>&
     const Platform::Engine::Rect r = TreeRectInParent(*rect);
     line += fmt::format(" {}x{} at ({}, {})", TreeNumber(r.width), TreeNumber(r.height), r.x, r.y);
   }
+  if (const auto alpha = TreeOwnAlpha(object); alpha && *alpha != 1.0f) line += fmt::format(" alpha {:g}", *alpha);
   const std::vector<std::string> components = TreeComponentNames(object);
   if (!components.empty()) line += fmt::format(" {{{}}}", fmt::join(components, ", "));
   if (const auto text = object.GetComponent<Platform::Engine::Text>()) line += fmt::format(" \"{}\"", text->GetText());
@@ -66,6 +81,8 @@ nlohmann::json SceneTreeJson(const SceneObject& root) {
                          {"activeInHierarchy", root.ActiveInHierarchy()},
                          {"components", TreeComponentNames(root)}};
   if (const auto text = root.GetComponent<Platform::Engine::Text>()) node["text"] = text->GetText();
+  if (const auto alpha = TreeOwnAlpha(root)) node["alpha"] = *alpha;
+  node["order"] = root.GetTransform().GetSiblingIndex();
   if (const auto* rect = dynamic_cast<const RectTransform*>(&root.GetTransform())) {
     const Platform::Engine::Rect r = TreeRectInParent(*rect);
     const Platform::Engine::Vector2 at = rect->GetAnchoredPosition();

@@ -19,13 +19,16 @@
 namespace tolvane {
 
 // { "name", "active", "activeInHierarchy", "components": [...],
-//   "rect": {"x", "y", "width", "height"}, "anchoredPosition": [x, y]
-//   (UI objects only), "text" (labels only), "children": [...] }.
+//   "order" (its sibling index), "alpha" (its canvas group's alpha times
+//   its graphic's colour alpha; only with either), "rect": {"x", "y",
+//   "width", "height"}, "anchoredPosition": [x, y] (UI objects only),
+//   "text" (labels only), "children": [...] }.
 nlohmann::json SceneTreeJson(const Platform::Engine::SceneObject& root);
 
 // One line per object, indented two blanks a level:
-// "Name [off] 860x110 at (20, 0) {Text} "S1""; "[off]" marks an
-// object inactive in the hierarchy, "[hidden]" one inactive itself.
+// "Name [off] 860x110 at (20, 0) alpha 0.6 {Text} "S1""; "[off]" marks an
+// object inactive in the hierarchy, "[hidden]" one inactive itself; the
+// alpha shows only when it is not 1.
 std::vector<std::string> SceneTreeLines(const Platform::Engine::SceneObject& root);
 
 }  // namespace tolvane
