@@ -1,0 +1,115 @@
+#include "ui/animation/anim_tweens_internal.h"
+
+#include <cmath>
+
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/render/canvas_group.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+
+namespace UiAnimTweens {
+
+namespace {
+
+using Platform::Engine::Handle;
+using Platform::Engine::HandleOf;
+using Platform::Engine::Tweens;
+
+// `from` moved by whole turns to within half a turn of `to`.
+float AnimTweensNearAngle(float from, float to) {
+  const float turns = std::round((to - from) / 360.0f);
+  return from + turns * 360.0f;
+}
+
+template <class T>
+TweenHandle AnimTweensTied(TweenHandle tween, T& target) {
+  tween->SetTarget(HandleOf(&target));
+  return tween;
+}
+
+}  // namespace
+
+void Stop(const TweenHandle& tween) {
+  if (tween != nullptr && tween->IsActive()) tween->Kill(false);
+}
+
+bool IsPlaying(const TweenHandle& tween) noexcept { return tween != nullptr && tween->IsPlaying(); }
+
+TweenHandle MoveLocalY(Platform::Engine::Transform& transform, float y, float duration) {
+  Platform::Engine::Transform* t = &transform;
+  return AnimTweensTied(Tweens::To([t] { return t->GetLocalPosition().y; },
+                                   [t](float v) {
+                                     Vector3 p = t->GetLocalPosition();
+                                     p.y = v;
+                                     t->SetLocalPosition(p);
+                                   },
+                                   y, duration),
+                        transform);
+}
+
+TweenHandle MoveLocal(Platform::Engine::Transform& transform, const Vector3& to, float duration) {
+  Platform::Engine::Transform* t = &transform;
+  return AnimTweensTied(Tweens::To([t] { return t->GetLocalPosition(); },
+                                   [t](Vector3 v) { t->SetLocalPosition(v); }, to, duration),
+                        transform);
+}
+
+TweenHandle MoveAnchored(Platform::Engine::RectTransform& rect, const Vector2& to, float duration) {
+  Platform::Engine::RectTransform* r = &rect;
+  return AnimTweensTied(Tweens::To([r] { return r->GetAnchoredPosition(); },
+                                   [r](Vector2 v) { r->SetAnchoredPosition(v); }, to, duration),
+                        rect);
+}
+
+TweenHandle MoveAnchored3D(Platform::Engine::RectTransform& rect, const Vector3& to, float duration) {
+  Platform::Engine::RectTransform* r = &rect;
+  return AnimTweensTied(Tweens::To([r] { return r->GetAnchoredPosition3D(); },
+                                   [r](Vector3 v) { r->SetAnchoredPosition3D(v); }, to, duration),
+                        rect);
+}
+
+TweenHandle ScaleTo(Platform::Engine::Transform& transform, const Vector3& to, float duration) {
+  Platform::Engine::Transform* t = &transform;
+  return AnimTweensTied(Tweens::To([t] { return t->GetLocalScale(); },
+                                   [t](Vector3 v) { t->SetLocalScale(v); }, to, duration),
+                        transform);
+}
+
+TweenHandle RotateLocal(Platform::Engine::Transform& transform, const Vector3& euler, float duration) {
+  Platform::Engine::Transform* t = &transform;
+  return AnimTweensTied(Tweens::To(
+                            [t, euler] {
+                              const Vector3 now = t->GetLocalEulerAngles();
+                              return Vector3{AnimTweensNearAngle(now.x, euler.x),
+                                             AnimTweensNearAngle(now.y, euler.y),
+                                             AnimTweensNearAngle(now.z, euler.z)};
+                            },
+                            [t](Vector3 v) { t->SetLocalEulerAngles(v); }, euler, duration),
+                        transform);
+}
+
+TweenHandle FadeTo(Platform::Engine::CanvasGroup& group, float alpha, float duration) {
+  Platform::Engine::CanvasGroup* g = &group;
+  return AnimTweensTied(Tweens::To([g] { return g->GetAlpha(); }, [g](float v) { g->SetAlpha(v); },
+                                   alpha, duration),
+                        group);
+}
+
+Platform::Engine::CanvasGroup& CanvasGroupOf(Platform::Engine::SceneObject& object) {
+  Handle<Platform::Engine::CanvasGroup> group = object.GetComponent<Platform::Engine::CanvasGroup>();
+  if (!group) group = object.AddComponent<Platform::Engine::CanvasGroup>();
+  return *group;
+}
+
+Platform::Engine::Transform* FindByPath(Platform::Engine::Transform& from, std::string_view path) {
+  Platform::Engine::Transform* at = &from;
+  while (!path.empty() && at != nullptr) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    at = at->Find(part).Get();
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return at;
+}
+
+}  // namespace UiAnimTweens

@@ -1,0 +1,17 @@
+#include "ui/animation/ui_animation_components.h"
+
+#include "platform/engine/component_registry.h"
+#include "ui/animation/animation_uv.h"
+#include "ui/animation/animation_zoom.h"
+#include "ui/animation/once_animator_comp.h"
+#include "ui/animation/ui_image_animation.h"
+#include "ui/animation/ui_sprite_animation.h"
+
+void RegisterUiAnimationComponents(Platform::Engine::ComponentRegistry& registry) {
+  using Platform::Engine::Behaviour;
+  registry.Register<UIImageAnimation, UIBase>("UIImageAnimation", "UIImageAnimation");
+  registry.Register<UISpriteAnimation, UIBase>("UISpriteAnimation", "UISpriteAnimation");
+  registry.Register<AnimationUV, Behaviour>("AnimationUV", "AnimationUV");
+  registry.Register<Animation_Zoom, Behaviour>("Animation_Zoom", "Animation_Zoom");
+  registry.Register<OnceAnimatorComp, Behaviour>("OnceAnimatorComp", "OnceAnimatorComp");
+}
