@@ -1,7 +1,5 @@
 #include "ui/animation/anim_tweens_internal.h"
 
-#include <cmath>
-
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/render/canvas_group.h"
 #include "platform/engine/scene_object.h"
@@ -14,12 +12,6 @@ namespace {
 using Platform::Engine::Handle;
 using Platform::Engine::HandleOf;
 using Platform::Engine::Tweens;
-
-// `from` moved by whole turns to within half a turn of `to`.
-float AnimTweensNearAngle(float from, float to) {
-  const float turns = std::round((to - from) / 360.0f);
-  return from + turns * 360.0f;
-}
 
 template <class T>
 TweenHandle AnimTweensTied(TweenHandle tween, T& target) {
@@ -77,14 +69,8 @@ TweenHandle ScaleTo(Platform::Engine::Transform& transform, const Vector3& to, f
 
 TweenHandle RotateLocal(Platform::Engine::Transform& transform, const Vector3& euler, float duration) {
   Platform::Engine::Transform* t = &transform;
-  return AnimTweensTied(Tweens::To(
-                            [t, euler] {
-                              const Vector3 now = t->GetLocalEulerAngles();
-                              return Vector3{AnimTweensNearAngle(now.x, euler.x),
-                                             AnimTweensNearAngle(now.y, euler.y),
-                                             AnimTweensNearAngle(now.z, euler.z)};
-                            },
-                            [t](Vector3 v) { t->SetLocalEulerAngles(v); }, euler, duration),
+  return AnimTweensTied(Tweens::RotateTo([t] { return t->GetLocalEulerAngles(); },
+                                         [t](Vector3 v) { t->SetLocalEulerAngles(v); }, euler, duration),
                         transform);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/component_registry.h"
 #include "ui/animation/animation_uv.h"
 #include "ui/animation/animation_zoom.h"
+#include "ui/animation/menus_animation_tools.h"
 #include "ui/animation/once_animator_comp.h"
 #include "ui/animation/ui_image_animation.h"
 #include "ui/animation/ui_sprite_animation.h"
@@ -14,4 +15,5 @@ void RegisterUiAnimationComponents(Platform::Engine::ComponentRegistry& registry
   registry.Register<AnimationUV, Behaviour>("AnimationUV", "AnimationUV");
   registry.Register<Animation_Zoom, Behaviour>("Animation_Zoom", "Animation_Zoom");
   registry.Register<OnceAnimatorComp, Behaviour>("OnceAnimatorComp", "OnceAnimatorComp");
+  registry.Register<MenusAnimationTools, Behaviour>("MenusAnimationTools", "MenusAnimationTools");
 }
