@@ -1,5 +1,8 @@
 #include "ui/animation/anim_tweens_internal.h"
 
+#include <utility>
+
+#include "base/math/random.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/render/canvas_group.h"
 #include "platform/engine/scene_object.h"
@@ -79,6 +82,19 @@ TweenHandle FadeTo(Platform::Engine::CanvasGroup& group, float alpha, float dura
   return AnimTweensTied(Tweens::To([g] { return g->GetAlpha(); }, [g](float v) { g->SetAlpha(v); },
                                    alpha, duration),
                         group);
+}
+
+TweenHandle After(Platform::Engine::EngineObject& owner, float seconds, std::function<void()> call) {
+  const float wait = seconds > 0 ? seconds : 0.0f;  // also NaN
+  TweenHandle timer = Tweens::To([] { return 0.0f; }, [](float) {}, 0.0f, wait);
+  timer->SetTarget(HandleOf(&owner));
+  timer->OnComplete(std::move(call));
+  return timer;
+}
+
+CommonLang::Random& SharedRandom() {
+  static CommonLang::Random random(CommonLang::Random::kDefaultSeed);
+  return random;
 }
 
 Platform::Engine::CanvasGroup& CanvasGroupOf(Platform::Engine::SceneObject& object) {

@@ -7,13 +7,18 @@
 //
 // Threading: main thread only.
 
+#include <functional>
 #include <string_view>
 
 #include "platform/engine/placement.h"
 #include "platform/engine/tween.h"
 
+namespace CommonLang {
+class Random;
+}
 namespace Platform::Engine {
 class CanvasGroup;
+class EngineObject;
 class RectTransform;
 class SceneObject;
 class Transform;
@@ -40,6 +45,14 @@ TweenHandle ScaleTo(Platform::Engine::Transform& transform, const Vector3& to, f
 // 180 degrees).
 TweenHandle RotateLocal(Platform::Engine::Transform& transform, const Vector3& euler, float duration);
 TweenHandle FadeTo(Platform::Engine::CanvasGroup& group, float alpha, float duration);
+
+// Runs `call` once `seconds` have passed: a tween of nothing tied to
+// `owner`, so an owner destroyed first cancels it. No time (or less than
+// none) runs it in the next frame, never inside this call.
+TweenHandle After(Platform::Engine::EngineObject& owner, float seconds, std::function<void()> call);
+
+// The random source of components that are given none (seed 0 at start).
+CommonLang::Random& SharedRandom();
 
 // The object's canvas group, added when it has none.
 Platform::Engine::CanvasGroup& CanvasGroupOf(Platform::Engine::SceneObject& object);
