@@ -18,6 +18,12 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/transform.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/engine_render_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
+#include "ui/animation/animation_components_lua_types.h"
 #include "ui/animation/menus_animation_tools.h"
 #include "ui/animation/ui_animation_components.h"
 
@@ -200,6 +206,35 @@ TEST_F(MenusAnimWorld, AnItemWithoutOffsetsMovesAtItsRestHeightWithALog) {
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.find("no menus entry for item 2") != std::string::npos; }),
             1);
+}
+
+TEST_F(MenusAnimWorld, AScriptFillsShowsAndHidesAMenu) {
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  Platform::Lua::RegisterEngineRenderLuaTypes(registry);
+  RegisterUiAnimationComponentsLuaTypes(registry);
+  Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(state.State());
+  state.SetField(state.Globals(), "menu",
+                 [&](lua_State* L) { Platform::Lua::Marshal<Handle<SceneObject>>::Push(L, mMenu); });
+  const auto eval = [&](const std::string& chunk) { return state.ToText(state.DoString(chunk, "menus").at(0)); };
+
+  eval("Menu = menu:GetComponent('MenusAnimationTools')\n"
+       "Ends = ''\n"
+       "Menu:ResetMenus()\n"
+       "for i = 0, 2 do\n"
+       "  Menu:AppendMenusItem(menu.transform:GetChild(i), 0, i * 100, nil, function() Ends = Ends .. i end)\n"
+       "end\n"
+       "Menu:AppendMenusPanel(menu:GetComponent('CanvasGroup'))\n"
+       "Menu:PlayShow(function() Ends = Ends .. ' shown' end)\n"
+       "return ''");
+  RunFor(0.5f);
+  EXPECT_EQ(eval("return Ends"), "012 shown");
+  EXPECT_EQ(PanelAlpha(), 1.0f);
+  eval("Ends = ''; Menu:SetPlayFinishCallback(function() Ends = Ends .. ' hidden' end); Menu:PlayHide(); return ''");
+  RunFor(0.5f);
+  EXPECT_EQ(eval("return Ends"), "210 hidden");
+  EXPECT_EQ(PanelAlpha(), 0.0f);
 }
 
 }  // namespace

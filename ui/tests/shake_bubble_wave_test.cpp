@@ -26,6 +26,11 @@
 #include "platform/engine/scene_description.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/tween.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
+#include "ui/animation/animation_components_lua_types.h"
 #include "ui/animation/box_shake_animation.h"
 #include "ui/animation/edit_animation_bubble.h"
 #include "ui/animation/text_wave_animation.h"
@@ -383,6 +388,10 @@ TEST_F(BubbleWorld, ATemplateBubbleFindsItsTargetAndACopyTakesItsOwn) {
 
 // --- Text wave.
 
+bool UiWaveLetterPlays(const WaveAnimation_Text& letter) {
+  return letter.tweener != nullptr && letter.tweener->IsPlaying();
+}
+
 class TextWaveWorld : public ShakeBubbleWorld {
  protected:
   void SetUp() override {
@@ -464,6 +473,40 @@ TEST_F(TextWaveWorld, StoppingPutsTheLettersBackAndARunningLetterKeepsItsPlace) 
   EXPECT_EQ(Letter(0).normalPos, (Vector3{-90, 0, 0}));
   mWave->StopAni();
   EXPECT_EQ(Letter(0).GetTransform().GetLocalPosition(), (Vector3{-90, 0, 0}));
+}
+
+TEST_F(TextWaveWorld, ScriptsDriveTheShakeAndTheWave) {
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  RegisterUiAnimationComponentsLuaTypes(registry);
+  Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(state.State());
+  const auto box = mRuntime.CreateUIObject("Box");
+  box->AddComponent<BoxShakeAnimation>();
+  const auto globals = state.Globals();
+  for (const auto& [name, object] : {std::pair{"box", box}, std::pair{"title", mRoot}})
+    state.SetField(globals, name, [&](lua_State* L) { Platform::Lua::Marshal<Handle<SceneObject>>::Push(L, object); });
+  const auto eval = [&](const std::string& chunk) { return state.ToText(state.DoString(chunk, "shake").at(0)); };
+
+  EXPECT_EQ(eval("Shake = box:GetComponent('BoxShakeAnimation')\n"
+                 "Shake.step1_UpPos = 4; Shake.step10_CycleNum = 2; Shake.isUI = false\n"
+                 "Shake:ResetNormalPos(Vector3.New(1, 2, 3))\n"
+                 "Shake:StartAni()\n"
+                 "return Shake.step6_Time .. ' ' .. Shake.step10_CycleNum .. ' ' .. tostring(Shake.isUI)"),
+            "0.34999999403954 2 false");
+  Run(4, 1.0f / 64);
+  EXPECT_EQ(box->GetTransform().GetLocalPosition(), (Vector3{1, 6, 3}));  // hopped by 4
+  eval("Shake:StopAni(); return ''");
+  Run(1, 1.0f / 64);
+  EXPECT_EQ(box->GetTransform().GetLocalPosition(), (Vector3{1, 2, 3}));
+
+  eval("Wave = title:GetComponent('TextWaveAnimation')\n"
+       "Wave.txtWeight = 40; Wave:SetContent('Go.'); Wave:StopAni(); Wave:StarAni()\n"
+       "return ''");
+  ASSERT_EQ(mWave->allTxt.size(), 2u);
+  EXPECT_EQ(Letter(0).GetTransform().GetLocalPosition().x, -20.0f);
+  EXPECT_EQ(Letter(1).contentTxt->GetText(), "o");
+  EXPECT_TRUE(UiWaveLetterPlays(Letter(1)));
 }
 
 }  // namespace

@@ -25,8 +25,14 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/tween.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/engine_render_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
 #include "resources/game_used_res_comp.h"
 #include "resources/resource_manager.h"
+#include "ui/animation/animation_components_lua_types.h"
 #include "ui/animation/animation_uv.h"
 #include "ui/animation/animation_zoom.h"
 #include "ui/animation/once_animator_comp.h"
@@ -328,6 +334,47 @@ TEST_F(SpriteAnimWorld, OnceAnimatorPlaysItsStartStateOncePerRequest) {
   run(2);
   EXPECT_EQ(finished, 11);
   EXPECT_EQ(bare->animationNameHash, 0);
+}
+
+TEST_F(SpriteAnimWorld, ScriptsDriveTheImageAnimationAndTheOnceAnimator) {
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  Platform::Lua::RegisterEngineRenderLuaTypes(registry);
+  RegisterUiAnimationComponentsLuaTypes(registry);
+  Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(state.State());
+  const auto icon = Frames("UIImageAnimation", kSpriteAnimFrames, R"(, "Framerate": -1)");
+  const auto chest = mRuntime.CreateObject("Chest");
+  chest->AddComponent<Animator>()->AddState("Pop", 0.25f);
+  chest->AddComponent<OnceAnimatorComp>();
+  const auto globals = state.Globals();
+  for (const auto& [name, object] : {std::pair{"icon", icon}, std::pair{"chest", chest}})
+    state.SetField(globals, name, [&](lua_State* L) { Platform::Lua::Marshal<Handle<SceneObject>>::Push(L, object); });
+  const auto eval = [&](const std::string& chunk) { return state.ToText(state.DoString(chunk, "anim").at(0)); };
+
+  EXPECT_EQ(eval("Anim = icon:GetComponent('UIImageAnimation')\n"
+                 "Anim.Framerate = 5; Anim.isLoop = false; Anim.isSetSnap = true\n"
+                 "Anim:ChangeAtlas('UIAtlas/Other/Other')\n"
+                 "Anim:ReStart(function() Done = (Done or 0) + 1 end)\n"
+                 "Once = chest:GetComponent('OnceAnimatorComp')\n"
+                 "Once.HandlerPlayFinish = function() Fired = (Fired or 0) + 1 end\n"
+                 "Once:SetTimeScale(0.5); Once:Play()\n"
+                 "return Anim.atlasName .. ' ' .. Anim.Framerate .. ' ' .. tostring(Anim.isLoop)"),
+            "UIAtlas/Frames/Frames 5 false");
+  EXPECT_EQ(Shown(icon, 3, 0.25f), (std::vector<std::string>{"o0", "o1", "o1"}));  // rate as created
+  // At half speed the 0.25 s state has played through in 0.5 s.
+  EXPECT_EQ(eval("return tostring(Done) .. ' ' .. tostring(Fired)"), "1 1");
+  EXPECT_EQ(eval("Once:Close(); return tostring(Once.HandlerPlayFinish)"), "nil");
+  EXPECT_EQ(icon->GetComponent<Image>()->NativeSizeCount(), 2);
+
+  // The hook type turns a script function into the native handler.
+  auto fn = state.DoString("return function() Hooked = true end", "anim");
+  const Handle<OnceAnimatorComp> once = chest->GetComponent<OnceAnimatorComp>();
+  once->HandlerPlayFinish =
+      registry.MakeHook<OnceAnimatorComp::PlayFinishHandler>("OnceAnimatorComp::PlayFinishHandler", fn.at(0));
+  once->Play();
+  mRuntime.Step(0.5f);
+  EXPECT_EQ(eval("return tostring(Hooked)"), "true");
 }
 
 }  // namespace
