@@ -484,8 +484,10 @@ TEST_F(TextWaveWorld, ScriptsDriveTheShakeAndTheWave) {
   const auto box = mRuntime.CreateUIObject("Box");
   box->AddComponent<BoxShakeAnimation>();
   const auto globals = state.Globals();
-  for (const auto& [name, object] : {std::pair{"box", box}, std::pair{"title", mRoot}})
-    state.SetField(globals, name, [&](lua_State* L) { Platform::Lua::Marshal<Handle<SceneObject>>::Push(L, object); });
+  for (const auto& entry : {std::pair{"box", box}, std::pair{"title", mRoot}}) {
+    const Handle<SceneObject>& object = entry.second;
+    state.SetField(globals, entry.first, [&](lua_State* L) { Platform::Lua::Marshal<Handle<SceneObject>>::Push(L, object); });
+  }
   const auto eval = [&](const std::string& chunk) { return state.ToText(state.DoString(chunk, "shake").at(0)); };
 
   EXPECT_EQ(eval("Shake = box:GetComponent('BoxShakeAnimation')\n"

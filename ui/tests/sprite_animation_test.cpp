@@ -348,8 +348,10 @@ TEST_F(SpriteAnimWorld, ScriptsDriveTheImageAnimationAndTheOnceAnimator) {
   chest->AddComponent<Animator>()->AddState("Pop", 0.25f);
   chest->AddComponent<OnceAnimatorComp>();
   const auto globals = state.Globals();
-  for (const auto& [name, object] : {std::pair{"icon", icon}, std::pair{"chest", chest}})
-    state.SetField(globals, name, [&](lua_State* L) { Platform::Lua::Marshal<Handle<SceneObject>>::Push(L, object); });
+  for (const auto& entry : {std::pair{"icon", icon}, std::pair{"chest", chest}}) {
+    const Handle<SceneObject>& object = entry.second;
+    state.SetField(globals, entry.first, [&](lua_State* L) { Platform::Lua::Marshal<Handle<SceneObject>>::Push(L, object); });
+  }
   const auto eval = [&](const std::string& chunk) { return state.ToText(state.DoString(chunk, "anim").at(0)); };
 
   EXPECT_EQ(eval("Anim = icon:GetComponent('UIImageAnimation')\n"
