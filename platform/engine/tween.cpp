@@ -8,7 +8,11 @@
 #include <tweeny/tweeny.h>
 
 #include "base/lang/exceptions.h"
+#include "base/lang/numeric.h"
+#include "base/math/math_wrapper.h"
+#include "base/math/random.h"
 #include "platform/engine/engine_log.h"
+#include "platform/engine/placement_math.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/tween_manager.h"
 
@@ -23,7 +27,7 @@ float TweenyShare(const Curve& curve, float position) {
 }
 
 void RequireKnownEase(Ease ease) {
-  if (ease < Ease::Linear || ease > Ease::OutBack)
+  if (ease < Ease::Linear || ease > Ease::InOutBounce)
     throw CommonLang::ArgumentException("Unknown ease " +
                                         std::to_string(static_cast<int32_t>(ease)) + ".");
 }
@@ -64,6 +68,11 @@ TweenManager& CurrentTweenManager() {
 
 }  // namespace
 
+Ease EaseFromInt(int32_t value) noexcept {
+  const auto ease = static_cast<Ease>(value);
+  return ease >= Ease::Linear && ease <= Ease::InOutBounce ? ease : kDefaultEase;
+}
+
 float EaseAt(Ease ease, float position) {
   if (position <= 0) return 0;
   if (position >= 1) return 1;
@@ -71,6 +80,12 @@ float EaseAt(Ease ease, float position) {
   switch (ease) {
     case Ease::Linear:
       return TweenyShare(E::linear, position);
+    case Ease::InSine:
+      return TweenyShare(E::sinusoidalIn, position);
+    case Ease::OutSine:
+      return TweenyShare(E::sinusoidalOut, position);
+    case Ease::InOutSine:
+      return TweenyShare(E::sinusoidalInOut, position);
     case Ease::InQuad:
       return TweenyShare(E::quadraticIn, position);
     case Ease::OutQuad:
@@ -83,16 +98,48 @@ float EaseAt(Ease ease, float position) {
       return TweenyShare(E::cubicOut, position);
     case Ease::InOutCubic:
       return TweenyShare(E::cubicInOut, position);
-    case Ease::InSine:
-      return TweenyShare(E::sinusoidalIn, position);
-    case Ease::OutSine:
-      return TweenyShare(E::sinusoidalOut, position);
-    case Ease::InOutSine:
-      return TweenyShare(E::sinusoidalInOut, position);
+    case Ease::InQuart:
+      return TweenyShare(E::quarticIn, position);
+    case Ease::OutQuart:
+      return TweenyShare(E::quarticOut, position);
+    case Ease::InOutQuart:
+      return TweenyShare(E::quarticInOut, position);
+    case Ease::InQuint:
+      return TweenyShare(E::quinticIn, position);
+    case Ease::OutQuint:
+      return TweenyShare(E::quinticOut, position);
+    case Ease::InOutQuint:
+      return TweenyShare(E::quinticInOut, position);
+    case Ease::InExpo:
+      return TweenyShare(E::exponentialIn, position);
+    case Ease::OutExpo:
+      return TweenyShare(E::exponentialOut, position);
+    case Ease::InOutExpo:
+      return TweenyShare(E::exponentialInOut, position);
+    case Ease::InCirc:
+      return TweenyShare(E::circularIn, position);
+    case Ease::OutCirc:
+      return TweenyShare(E::circularOut, position);
+    case Ease::InOutCirc:
+      return TweenyShare(E::circularInOut, position);
+    case Ease::InElastic:
+      return TweenyShare(E::elasticIn, position);
+    case Ease::OutElastic:
+      return TweenyShare(E::elasticOut, position);
+    case Ease::InOutElastic:
+      return TweenyShare(E::elasticInOut, position);
     case Ease::InBack:
       return TweenyShare(E::backIn, position);
     case Ease::OutBack:
       return TweenyShare(E::backOut, position);
+    case Ease::InOutBack:
+      return TweenyShare(E::backInOut, position);
+    case Ease::InBounce:
+      return TweenyShare(E::bounceIn, position);
+    case Ease::OutBounce:
+      return TweenyShare(E::bounceOut, position);
+    case Ease::InOutBounce:
+      return TweenyShare(E::bounceInOut, position);
   }
   RequireKnownEase(ease);
   return position;
@@ -121,6 +168,16 @@ Tween& Tween::SetEase(Ease ease) {
   return *this;
 }
 
+Tween& Tween::SetDelay(float seconds) noexcept {
+  mDelay = seconds > 0 ? seconds : 0;
+  return *this;
+}
+
+Tween& Tween::SetAutoKill(bool autoKill) noexcept {
+  if (!Ended()) mAutoKill = autoKill;
+  return *this;
+}
+
 Tween& Tween::SetSnapping(bool snapping) noexcept {
   mSnapping = snapping;
   return *this;
@@ -138,17 +195,27 @@ Tween& Tween::SetTarget(Handle<EngineObject> target) {
 }
 
 Tween& Tween::OnComplete(Callback callback) {
-  if (mState == State::Running) mOnComplete = std::move(callback);
+  if (!Ended()) mOnComplete = std::move(callback);
   return *this;
 }
 
 Tween& Tween::OnUpdate(Callback callback) {
-  if (mState == State::Running) mOnUpdate = std::move(callback);
+  if (!Ended()) mOnUpdate = std::move(callback);
+  return *this;
+}
+
+Tween& Tween::OnStepComplete(Callback callback) {
+  if (!Ended()) mOnStepComplete = std::move(callback);
+  return *this;
+}
+
+Tween& Tween::OnStart(Callback callback) {
+  if (!Ended()) mOnStart = std::move(callback);
   return *this;
 }
 
 bool Tween::IsActive() const noexcept {
-  return mState == State::Running && !TargetGone();
+  return !Ended() && !TargetGone();
 }
 
 bool Tween::TargetGone() const noexcept {
@@ -156,20 +223,34 @@ bool Tween::TargetGone() const noexcept {
 }
 
 void Tween::Complete() {
-  if (mState != State::Running) return;
+  if (Ended() || mCompleted) return;
   if (TargetGone()) {
-    mState = State::Killed;
+    mKilled = true;
     return;
   }
-  Guarded([this] { Finish(); });
+  Guarded([this] { Finish(0); });
 }
 
 void Tween::Kill(bool complete) {
-  if (complete) {
-    Complete();
-  } else if (mState == State::Running) {
-    mState = State::Killed;
+  if (Ended()) return;
+  if (complete) Complete();
+  mKilled = true;
+}
+
+void Tween::Restart() {
+  if (!IsActive()) {
+    if (TargetGone()) mKilled = true;
+    return;
   }
+  ++mRun;
+  mCompleted = false;
+  mPaused = false;
+  mStarted = false;
+  mDelayTime = 0;
+  mPass = 0;
+  mPassTime = 0;
+  mElapsed = 0;
+  Guarded([this] { Write(ValueAt(0, 0)); });
 }
 
 template <class F>
@@ -180,56 +261,86 @@ void Tween::Guarded(F&& step) {
     step();
   } catch (...) {
     EngineLog::CurrentException("Tween");
-    if (mState == State::Running) mState = State::Killed;
+    mKilled = true;
   }
 }
 
 void Tween::Advance(float dt) {
   Guarded([this, dt] {
-    if (mState != State::Running || mPaused) return;
+    if (Ended() || mCompleted || mPaused) return;
     if (TargetGone()) {
-      mState = State::Killed;
+      mKilled = true;
       return;
     }
-    mElapsed += dt;
-    mPassTime += dt;
-    if (mDuration <= 0 || mPassTime >= mDuration) {
-      // Without length a finite tween ends at once and an endless one runs
-      // a pass a frame, so it cannot hang the frame.
-      double ended = mDuration > 0 ? std::floor(static_cast<double>(mPassTime) / mDuration)
-                     : mLoops >= 0 ? static_cast<double>(mLoops - mPass)
-                                   : 1.0;
-      ended = std::clamp(ended, 1.0, 1e12);
-      if (mLoops >= 0 && static_cast<double>(mPass) + ended >= mLoops) {
-        Finish();
-        return;
+    const uint64_t run = mRun;
+    float playing = dt;
+    if (!mStarted) {
+      mDelayTime += dt;
+      if (mDelayTime < mDelay) return;
+      playing = mDelayTime - mDelay;
+      mDelayTime = mDelay;
+      mStarted = true;
+      if (const Callback start = mOnStart) {
+        start();
+        if (!Continues(run) || mCompleted) return;
       }
-      const auto whole = static_cast<int64_t>(ended);
-      mPass += whole;
-      mPassTime = mDuration <= 0 ? 0
-                                 : std::clamp(static_cast<float>(mPassTime - ended * mDuration),
-                                              0.0f, mDuration);
     }
-    Write(ValueAt(mPass, mDuration <= 0 ? 0 : mPassTime / mDuration));
-    if (mState == State::Running) RunUpdate();
+    AdvancePasses(playing, run);
   });
 }
 
-void Tween::Finish() {
+void Tween::AdvancePasses(float dt, uint64_t run) {
+  mElapsed += dt;
+  mPassTime += dt;
+  int64_t ranOut = 0;
+  if (mDuration <= 0 || mPassTime >= mDuration) {
+    // Without length a finite tween ends at once and an endless one runs
+    // a pass a frame, so it cannot hang the frame.
+    double ended = mDuration > 0 ? std::floor(static_cast<double>(mPassTime) / mDuration)
+                   : mLoops >= 0 ? static_cast<double>(mLoops - mPass)
+                                 : 1.0;
+    ended = std::clamp(ended, 1.0, 1e12);
+    if (mLoops >= 0 && static_cast<double>(mPass) + ended >= mLoops) {
+      Finish(mLoops - mPass);
+      return;
+    }
+    ranOut = static_cast<int64_t>(ended);
+    mPass += ranOut;
+    mPassTime = mDuration <= 0
+                    ? 0
+                    : std::clamp(static_cast<float>(mPassTime - ended * mDuration), 0.0f, mDuration);
+  }
+  Write(ValueAt(mPass, mDuration <= 0 ? 0 : mPassTime / mDuration));
+  if (!Continues(run)) return;
+  RunUpdate();
+  if (!Continues(run)) return;
+  RunPassCallbacks(ranOut, run);
+}
+
+void Tween::Finish(int64_t passes) {
+  const uint64_t run = mRun;
   const int64_t last = mLoops < 0 ? mPass : mLoops - 1;
   Write(ValueAt(last, 1));
-  if (mState != State::Running) return;  // the setter ended it
+  if (!Continues(run)) return;  // the setter ended it
   RunUpdate();
-  if (mState != State::Running) return;
+  if (!Continues(run)) return;
   mPass = last + 1;
   mPassTime = mDuration;
   if (mLoops >= 0) mElapsed = mDuration * static_cast<float>(mLoops);
-  mState = State::Completed;
-  if (mOnComplete) {
-    const Callback done = std::move(mOnComplete);
-    mOnComplete = nullptr;
-    done();
+  if (!RunPassCallbacks(passes, run)) return;
+  mCompleted = true;
+  // A copy: the tween may run again after a Restart.
+  if (const Callback done = mOnComplete) done();
+}
+
+bool Tween::RunPassCallbacks(int64_t passes, uint64_t run) {
+  const int64_t calls = std::min(passes, kMaxPassCallbacks);
+  for (int64_t i = 0; i < calls && mOnStepComplete; ++i) {
+    const Callback step = mOnStepComplete;
+    step();
+    if (!Continues(run)) return false;
   }
+  return true;
 }
 
 Tween::Values Tween::PassStart(int64_t pass) const {
@@ -238,6 +349,20 @@ Tween::Values Tween::PassStart(int64_t pass) const {
   Values v{};
   const auto times = static_cast<float>(pass);
   for (int32_t i = 0; i < mComponents; ++i) v[i] = mStart[i] + (mEnd[i] - mStart[i]) * times;
+  return v;
+}
+
+Tween::Values Tween::PathAt(float share) const {
+  // The path's segments: zero, each point, zero again.
+  const auto segments = static_cast<float>(mPath.size() + 1);
+  const float at = std::clamp(share, 0.0f, 1.0f) * segments;
+  const auto index = std::min(static_cast<size_t>(at), mPath.size());
+  const float within = at - static_cast<float>(index);
+  const Values zero{};
+  const Values& from = index == 0 ? zero : mPath[index - 1];
+  const Values& to = index < mPath.size() ? mPath[index] : zero;
+  Values v{};
+  for (int32_t i = 0; i < mComponents; ++i) v[i] = from[i] + (to[i] - from[i]) * within;
   return v;
 }
 
@@ -254,6 +379,10 @@ Tween::Values Tween::ValueAt(int64_t pass, float t) const {
   } else {
     const float share = EaseAt(mEase, position);
     for (int32_t i = 0; i < mComponents; ++i) v[i] = from[i] + (to[i] - from[i]) * share;
+    if (!mPath.empty()) {
+      const Values offset = PathAt(share);
+      for (int32_t i = 0; i < mComponents; ++i) v[i] += offset[i];
+    }
   }
   if (mSnapping)
     for (int32_t i = 0; i < mComponents; ++i) v[i] = std::round(v[i]);
@@ -262,7 +391,7 @@ Tween::Values Tween::ValueAt(int64_t pass, float t) const {
 
 void Tween::Write(const Values& values) {
   if (TargetGone()) {
-    mState = State::Killed;
+    mKilled = true;
     return;
   }
   mWrite(values);
@@ -277,6 +406,8 @@ void Tween::Release() noexcept {
   mWrite = nullptr;
   mOnComplete = nullptr;
   mOnUpdate = nullptr;
+  mOnStepComplete = nullptr;
+  mOnStart = nullptr;
 }
 
 template <class T>
@@ -290,11 +421,12 @@ TweenHandle MakeTweenOf(std::function<T()>& getter, std::function<void(T)>& sett
 }
 
 TweenHandle Tweens::Start(const Tween::Values& start, const Tween::Values& end, int32_t components,
-                          Tween::Writer write, float duration) {
+                          Tween::Writer write, float duration, std::vector<Tween::Values> path) {
   if (!(duration >= 0))
     throw CommonLang::ArgumentException("A tween's duration must be 0 or more seconds.");
   TweenManager& manager = CurrentTweenManager();
   TweenHandle tween(new Tween(start, end, components, std::move(write), duration));
+  tween->mPath = std::move(path);
   manager.Add(tween);
   return tween;
 }
@@ -319,6 +451,59 @@ TweenHandle Tweens::To(std::function<Color()> getter, std::function<void(Color)>
   return MakeTweenOf(getter, setter, endValue, duration);
 }
 
+TweenHandle Tweens::RotateTo(std::function<Vector3()> getter,
+                             std::function<void(Vector3)> setter, Vector3 endDegrees,
+                             float duration) {
+  if (!getter || !setter)
+    throw CommonLang::ArgumentException("A tween needs a getter and a setter.");
+  const Vector3 from = getter();
+  const auto shortest = [](float start, float end) {
+    float turn = std::fmod(end - start, 360.0f);
+    if (turn > 180) turn -= 360;
+    if (turn <= -180) turn += 360;
+    return start + turn;
+  };
+  const Vector3 to{shortest(from.x, endDegrees.x), shortest(from.y, endDegrees.y),
+                   shortest(from.z, endDegrees.z)};
+  std::function<Vector3()> start = [from] { return from; };
+  return MakeTweenOf(start, setter, to, duration);
+}
+
+TweenHandle Tweens::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                          float duration, const ShakeSettings& settings) {
+  if (!getter || !setter)
+    throw CommonLang::ArgumentException("A tween needs a getter and a setter.");
+  if (settings.vibrato < 0 || std::isnan(settings.randomness))
+    throw CommonLang::ArgumentException("A shake needs a vibrato of 0 or more and a randomness.");
+  if (!(duration >= 0))
+    throw CommonLang::ArgumentException("A tween's duration must be 0 or more seconds.");
+  CommonLang::Random& random =
+      settings.random != nullptr ? *settings.random : CurrentTweenManager().ShakeRandom();
+  const int32_t points =
+      std::max(2, CommonLang::SaturateCast<int32_t>(static_cast<double>(settings.vibrato) * duration));
+  // Two angles a point: one turns in the x-y plane, the other sets z.
+  const auto draw = [&random] { return static_cast<float>(random.NextDouble()); };
+  float planar = draw() * 360;
+  float depth = draw() * 360;
+  std::vector<Tween::Values> path;
+  path.reserve(static_cast<size_t>(points));
+  for (int32_t i = 0; i < points; ++i) {
+    if (i > 0) {
+      planar += 180 + (draw() * 2 - 1) * settings.randomness;
+      depth += 180 + (draw() * 2 - 1) * settings.randomness;
+    }
+    const float fade =
+        settings.fadeOut ? static_cast<float>(points - i) / static_cast<float>(points) : 1.0f;
+    path.push_back({settings.strength.x * CommonLang::MathCosF(planar * kDegToRad) * fade,
+                    settings.strength.y * CommonLang::MathSinF(planar * kDegToRad) * fade,
+                    settings.strength.z * CommonLang::MathCosF(depth * kDegToRad) * fade, 0});
+  }
+  using C = TweenComponents<Vector3>;
+  const Tween::Values start = C::From(getter());
+  Tween::Writer write = [set = std::move(setter)](const Tween::Values& v) { set(C::To(v)); };
+  return Start(start, start, C::kCount, std::move(write), duration, std::move(path));
+}
+
 int32_t Tweens::Kill(const EngineObject& target, bool complete) {
   Runtime* runtime = Runtime::Current();
   return runtime == nullptr
@@ -330,5 +515,7 @@ int32_t Tweens::ActiveCount() {
   Runtime* runtime = Runtime::Current();
   return runtime == nullptr ? 0 : runtime->Service<TweenManager>().ActiveCount();
 }
+
+void Tweens::SeedShakes(int32_t seed) { CurrentTweenManager().SeedShakes(seed); }
 
 }  // namespace Platform::Engine

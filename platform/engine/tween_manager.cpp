@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "base/math/random.h"
 #include "platform/engine/runtime.h"
 
 namespace Platform::Engine {
 
-TweenManager::TweenManager(Runtime& runtime) : mRuntime(runtime) {
+TweenManager::TweenManager(Runtime& runtime)
+    : mRuntime(runtime), mShakeRandom(std::make_unique<CommonLang::Random>()) {
   // The runtime clears its tickers before its services, so the ticker is
   // never removed here.
   mRuntime.AddFrameTicker([this] { Tick(); });
@@ -14,7 +16,7 @@ TweenManager::TweenManager(Runtime& runtime) : mRuntime(runtime) {
 
 TweenManager::~TweenManager() {
   for (const TweenHandle& tween : mTweens) {
-    if (tween->mState == Tween::State::Running) tween->mState = Tween::State::Killed;
+    tween->mKilled = true;
     tween->Release();
   }
 }
@@ -36,6 +38,10 @@ int32_t TweenManager::KillTarget(int32_t instanceId, bool complete) {
   return killed;
 }
 
+void TweenManager::SeedShakes(int32_t seed) {
+  mShakeRandom = std::make_unique<CommonLang::Random>(seed);
+}
+
 int32_t TweenManager::ActiveCount() const {
   return static_cast<int32_t>(std::count_if(mTweens.begin(), mTweens.end(),
                                             [](const TweenHandle& t) { return t->IsActive(); }));
@@ -53,8 +59,7 @@ void TweenManager::Tick() {
   }
   std::erase_if(mTweens, [](const TweenHandle& tween) {
     if (tween->IsActive()) return false;
-    if (tween->mState == Tween::State::Running)
-      tween->mState = Tween::State::Killed;  // its target went
+    tween->mKilled = true;  // also when its target went
     tween->Release();
     return true;
   });

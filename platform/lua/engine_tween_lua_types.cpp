@@ -22,7 +22,9 @@ ClassBinder<Engine::Tween> EngineTweenBinder() {
       .Method("IsPlaying", &Tween::IsPlaying)
       .Method("Pause", &Tween::Pause)
       .Method("Play", &Tween::Play)
+      .Method("IsComplete", &Tween::IsComplete)
       .Method("Complete", &Tween::Complete)
+      .Method("Restart", &Tween::Restart)
       .Method("Kill", [](Tween& t) { t.Kill(); })
       .Method("Kill", [](Tween& t, bool complete) { t.Kill(complete); }, {"complete"})
       .Method("SetLoops",
@@ -36,26 +38,68 @@ ClassBinder<Engine::Tween> EngineTweenBinder() {
       .Method("SetEase",
               [](Tween& t, Ease ease) -> Self { return t.SetEase(ease).shared_from_this(); },
               {"ease"})
+      .Method("SetDelay",
+              [](Tween& t, float seconds) -> Self { return t.SetDelay(seconds).shared_from_this(); },
+              {"seconds"})
+      .Method("SetAutoKill",
+              [](Tween& t, bool autoKill) -> Self {
+                return t.SetAutoKill(autoKill).shared_from_this();
+              },
+              {"autoKill"})
       .Method("OnComplete",
               [](Tween& t, std::function<void()> fn) -> Self {
                 return t.OnComplete(std::move(fn)).shared_from_this();
+              },
+              {"callback"})
+      .Method("OnUpdate",
+              [](Tween& t, std::function<void()> fn) -> Self {
+                return t.OnUpdate(std::move(fn)).shared_from_this();
+              },
+              {"callback"})
+      .Method("OnStepComplete",
+              [](Tween& t, std::function<void()> fn) -> Self {
+                return t.OnStepComplete(std::move(fn)).shared_from_this();
+              },
+              {"callback"})
+      .Method("OnStart",
+              [](Tween& t, std::function<void()> fn) -> Self {
+                return t.OnStart(std::move(fn)).shared_from_this();
               },
               {"callback"})
       .Enum<LoopType>("LoopType", {{"Restart", LoopType::Restart},
                                    {"Yoyo", LoopType::Yoyo},
                                    {"Incremental", LoopType::Incremental}})
       .Enum<Ease>("Ease", {{"Linear", Ease::Linear},
+                           {"InSine", Ease::InSine},
+                           {"OutSine", Ease::OutSine},
+                           {"InOutSine", Ease::InOutSine},
                            {"InQuad", Ease::InQuad},
                            {"OutQuad", Ease::OutQuad},
                            {"InOutQuad", Ease::InOutQuad},
                            {"InCubic", Ease::InCubic},
                            {"OutCubic", Ease::OutCubic},
                            {"InOutCubic", Ease::InOutCubic},
-                           {"InSine", Ease::InSine},
-                           {"OutSine", Ease::OutSine},
-                           {"InOutSine", Ease::InOutSine},
+                           {"InQuart", Ease::InQuart},
+                           {"OutQuart", Ease::OutQuart},
+                           {"InOutQuart", Ease::InOutQuart},
+                           {"InQuint", Ease::InQuint},
+                           {"OutQuint", Ease::OutQuint},
+                           {"InOutQuint", Ease::InOutQuint},
+                           {"InExpo", Ease::InExpo},
+                           {"OutExpo", Ease::OutExpo},
+                           {"InOutExpo", Ease::InOutExpo},
+                           {"InCirc", Ease::InCirc},
+                           {"OutCirc", Ease::OutCirc},
+                           {"InOutCirc", Ease::InOutCirc},
+                           {"InElastic", Ease::InElastic},
+                           {"OutElastic", Ease::OutElastic},
+                           {"InOutElastic", Ease::InOutElastic},
                            {"InBack", Ease::InBack},
-                           {"OutBack", Ease::OutBack}});
+                           {"OutBack", Ease::OutBack},
+                           {"InOutBack", Ease::InOutBack},
+                           {"InBounce", Ease::InBounce},
+                           {"OutBounce", Ease::OutBounce},
+                           {"InOutBounce", Ease::InOutBounce}});
   return b;
 }
 

@@ -547,6 +547,48 @@ TEST_F(RenderSceneTest, CopiesKeepTheSettings) {
   EXPECT_EQ(sprite->GetMaterial(), instance);
 }
 
+TEST_F(RenderSceneTest, AnimatorStatesPlayOnTheirLayerWhileEnabled) {
+  Handle<Animator> animator = mRuntime.CreateObject("Door")->AddComponent<Animator>();
+  animator->AddState("Closed", 0.5f);
+  animator->AddState("Open", 0.25f);
+  animator->AddState("Glow", 0, 1);
+  const int32_t open = Animator::StringToHash("Base Layer.Open");
+  EXPECT_EQ(animator->LayerCount(), 2);
+  EXPECT_TRUE(animator->HasState(0, open));
+  EXPECT_TRUE(animator->HasState(0, Animator::StringToHash("Open")));
+  EXPECT_FALSE(animator->HasState(1, open));
+
+  // The first state of a layer is under way from the start.
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash,
+            Animator::StringToHash("Base Layer.Closed"));
+  mRuntime.Step(0.125f);
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(1).normalizedTime, 1.0f);  // no length
+
+  animator->SetSpeed(2);
+  animator->Play(open, -1, 0.5f);
+  EXPECT_EQ(animator->GetLastPlayedState(), "Open");
+  mRuntime.Step(0.0625f);
+  AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+  EXPECT_EQ(info.fullPathHash, open);
+  EXPECT_EQ(info.normalizedTime, 1.0f);  // runs on past the end
+  EXPECT_EQ(info.length, 0.25f);
+
+  animator->SetEnabled(false);
+  mRuntime.Step(0.0625f);
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+  animator->Play(Animator::StringToHash("Nowhere"));
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash, open);
+  EXPECT_EQ(animator->PlayCount(), 2);
+  animator->Play("Closed");
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(3).fullPathHash, 0);
+
+  const Handle<Animator> copy = mRuntime.Instantiate(animator->GetSceneObject())->GetComponent<Animator>();
+  EXPECT_TRUE(copy->HasState(1, Animator::StringToHash("Layer 1.Glow")));
+  EXPECT_EQ(copy->GetCurrentAnimatorStateInfo(0).shortNameHash, Animator::StringToHash("Closed"));
+}
+
 TEST_F(RenderSceneTest, TypesAreRegisteredByShortAndFullName) {
   const ComponentRegistry& registry = mRuntime.Registry();
   struct NameCase {

@@ -5,7 +5,8 @@
 // with its default material), whether pointer ray casts hit it, and how
 // often it was asked to refresh its material.
 //
-// Image: a graphic showing a sprite (by name).
+// Image: a graphic showing a sprite (by name). Sprites carry no pixel size
+// here, so SetNativeSize only counts the requests.
 //
 // The default material is one shared UI material for the whole process
 // ("Default UI Material" on the shader "UI/Default"); a kind of graphic
@@ -13,7 +14,7 @@
 //
 // A copy made by Runtime::Instantiate takes the colour, own material (the
 // same object), ray cast switch and the kind's settings; its refresh
-// count starts at zero.
+// and native-size counts start at zero.
 //
 // Threading: main thread only.
 
@@ -87,6 +88,9 @@ class Image : public Graphic {
   // 0 to 1 (clamped; NaN gives 0); 1 by default.
   float GetFillAmount() const noexcept { return mFillAmount; }
   void SetFillAmount(float amount) noexcept;
+  // Asks for the rectangle to take the sprite's own size; counted.
+  void SetNativeSize() noexcept { ++mNativeSizeCount; }
+  int32_t NativeSizeCount() const noexcept { return mNativeSizeCount; }
 
  protected:
   void CloneInto(Component& copy) const override;
@@ -95,6 +99,7 @@ class Image : public Graphic {
   std::string mSprite;
   Type mType = Type::Simple;
   float mFillAmount = 1;
+  int32_t mNativeSizeCount = 0;
 };
 
 // Returns `value` within 0 to 1; NaN gives 0.
