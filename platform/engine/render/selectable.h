@@ -21,8 +21,9 @@
 //
 // The events are UiEvents (ui_event.h). A copy made by
 // Runtime::Instantiate takes the interactable switch, a toggle's value, a
-// slider's range and value and an input's text; its events start without listeners (they belong to the
-// code that added them), and a copied input is not focused.
+// slider's range and value and an input's text; its events start without
+// listeners (they belong to the code that added them), and a copied input
+// is not focused.
 //
 // Threading: main thread only.
 
