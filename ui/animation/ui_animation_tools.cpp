@@ -24,6 +24,7 @@ float TweenLength(float duration) noexcept {
 
 TweenHandle Finish(TweenHandle tween, UIAnimationTools::Callback callback, int32_t ease,
                    bool kill) {
+  if (tween == nullptr) return nullptr;
   tween->SetEase(Platform::Engine::EaseFromInt(ease));
   if (!kill) {
     tween->OnComplete(std::move(callback));

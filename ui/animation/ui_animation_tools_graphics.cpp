@@ -29,24 +29,18 @@ using UiAnimationToolsInternal::TweenPartOf;
 
 namespace {
 
-TweenHandle UiAnimGraphicsDone(TweenHandle tween, UIAnimationTools::Callback callback, int32_t ease,
-                               bool kill) {
-  return tween == nullptr ? nullptr : Finish(std::move(tween), std::move(callback), ease, kill);
-}
-
 // The colour, or its alpha, of a graphic (images and labels).
 template <class G>
 TweenHandle UiAnimGraphicColor(G* target, const Color& endValue, float duration,
                                UIAnimationTools::Callback callback, int32_t ease) {
-  return UiAnimGraphicsDone(
-      TweenOf(target, &Graphic::GetColor, &Graphic::SetColor, endValue, duration),
-      std::move(callback), ease, false);
+  return Finish(TweenOf(target, &Graphic::GetColor, &Graphic::SetColor, endValue, duration),
+                std::move(callback), ease, false);
 }
 
 template <class G>
 TweenHandle UiAnimGraphicAlpha(G* target, float endValue, float duration,
                                UIAnimationTools::Callback callback, int32_t ease, bool kill) {
-  return UiAnimGraphicsDone(
+  return Finish(
       TweenPartOf(target, &Graphic::GetColor, &Graphic::SetColor, &Color::a, endValue, duration),
       std::move(callback), ease, kill);
 }
@@ -59,16 +53,14 @@ TweenHandle UiAnimSlider(Slider* target, float endValue, float duration) {
 
 TweenHandle UIAnimationTools::OnDOFade(CanvasGroup* target, float endValue, float duration,
                                        Callback callback, int32_t ease) {
-  return UiAnimGraphicsDone(
-      TweenOf(target, &CanvasGroup::GetAlpha, &CanvasGroup::SetAlpha, endValue, duration),
-      std::move(callback), ease, true);
+  return Finish(TweenOf(target, &CanvasGroup::GetAlpha, &CanvasGroup::SetAlpha, endValue, duration),
+                std::move(callback), ease, true);
 }
 
 TweenHandle UIAnimationTools::OnDOFade(CanvasGroup* target, float endValue, float duration,
                                        int32_t ease, Callback callback) {
-  return UiAnimGraphicsDone(
-      TweenOf(target, &CanvasGroup::GetAlpha, &CanvasGroup::SetAlpha, endValue, duration),
-      std::move(callback), ease, false);
+  return Finish(TweenOf(target, &CanvasGroup::GetAlpha, &CanvasGroup::SetAlpha, endValue, duration),
+                std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDOImageFade(Image* target, float endValue, float duration,
@@ -88,30 +80,28 @@ TweenHandle UIAnimationTools::OnDOImageColor(Image* target, const Color& endValu
 
 TweenHandle UIAnimationTools::OnDOImageFillAmount(Image* target, float endValue, float duration,
                                                   Callback callback, int32_t ease) {
-  return UiAnimGraphicsDone(
-      TweenOf(target, &Image::GetFillAmount, &Image::SetFillAmount, endValue, duration),
-      std::move(callback), ease, false);
+  return Finish(TweenOf(target, &Image::GetFillAmount, &Image::SetFillAmount, endValue, duration),
+                std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::DOImageFillAmound(Image* target, float endValue, float time,
                                                 Callback finishCallback) {
   if (!Platform::Engine::IsAlive(target) || target->GetType() != Image::Type::Filled)
     return nullptr;
-  return UiAnimGraphicsDone(
-      TweenOf(target, &Image::GetFillAmount, &Image::SetFillAmount, endValue, time),
-      std::move(finishCallback), GetEase_Liner(), true);
+  return Finish(TweenOf(target, &Image::GetFillAmount, &Image::SetFillAmount, endValue, time),
+                std::move(finishCallback), GetEase_Liner(), true);
 }
 
 TweenHandle UIAnimationTools::DoSpriteFade(SpriteRenderer* target, float endValue, float duration,
                                            Callback callback, int32_t ease) {
-  return UiAnimGraphicsDone(TweenPartOf(target, &SpriteRenderer::GetColor,
-                                        &SpriteRenderer::SetColor, &Color::a, endValue, duration),
-                            std::move(callback), ease, true);
+  return Finish(TweenPartOf(target, &SpriteRenderer::GetColor, &SpriteRenderer::SetColor, &Color::a,
+                            endValue, duration),
+                std::move(callback), ease, true);
 }
 
 TweenHandle UIAnimationTools::OnDoSpriteColor(SpriteRenderer* target, const Color& endValue,
                                               float duration, Callback callback, int32_t ease) {
-  return UiAnimGraphicsDone(
+  return Finish(
       TweenOf(target, &SpriteRenderer::GetColor, &SpriteRenderer::SetColor, endValue, duration),
       std::move(callback), ease, false);
 }
@@ -138,8 +128,7 @@ TweenHandle UIAnimationTools::OnDOTextProFade(RichText* target, float endValue, 
 
 TweenHandle UIAnimationTools::OnDOSliderValue(Slider* target, float endValue, float duration,
                                               Callback callback, int32_t ease) {
-  return UiAnimGraphicsDone(UiAnimSlider(target, endValue, duration), std::move(callback), ease,
-                            false);
+  return Finish(UiAnimSlider(target, endValue, duration), std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDoSliderValueByRestart(Slider* target, float endValue,
@@ -162,16 +151,15 @@ TweenHandle UIAnimationTools::OnDoSliderValueByYoyo(Slider* target, float endVal
 TweenHandle UIAnimationTools::OnDOHorizontalNormalizedPos(ScrollRect* target, float endValue,
                                                           float duration, Callback callback,
                                                           int32_t ease) {
-  return UiAnimGraphicsDone(
-      TweenOf(target, &ScrollRect::GetHorizontalNormalizedPosition,
-              &ScrollRect::SetHorizontalNormalizedPosition, endValue, duration),
-      std::move(callback), ease, false);
+  return Finish(TweenOf(target, &ScrollRect::GetHorizontalNormalizedPosition,
+                        &ScrollRect::SetHorizontalNormalizedPosition, endValue, duration),
+                std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDOVerticalNormalizedPos(ScrollRect* target, float endValue,
                                                         float duration, Callback callback,
                                                         int32_t ease) {
-  return UiAnimGraphicsDone(TweenOf(target, &ScrollRect::GetVerticalNormalizedPosition,
-                                    &ScrollRect::SetVerticalNormalizedPosition, endValue, duration),
-                            std::move(callback), ease, false);
+  return Finish(TweenOf(target, &ScrollRect::GetVerticalNormalizedPosition,
+                        &ScrollRect::SetVerticalNormalizedPosition, endValue, duration),
+                std::move(callback), ease, false);
 }

@@ -18,7 +18,8 @@ namespace UiAnimationToolsInternal {
 float TweenLength(float duration) noexcept;
 
 // Sets the ease number `ease` and the completion `callback`; with `kill`,
-// the tween is killed after the callback. Returns `tween`.
+// the tween is killed after the callback. Returns `tween` (null stays
+// null: the target was missing).
 Platform::Engine::TweenHandle Finish(Platform::Engine::TweenHandle tween,
                                      UIAnimationTools::Callback callback, int32_t ease, bool kill);
 

@@ -23,15 +23,9 @@ using UiAnimationToolsInternal::TweenPartOf;
 
 namespace {
 
-// Finishes `tween` unless the target was missing.
-TweenHandle UiAnimToolsDone(TweenHandle tween, UIAnimationTools::Callback callback, int32_t ease,
-                            bool kill) {
-  return tween == nullptr ? nullptr : Finish(std::move(tween), std::move(callback), ease, kill);
-}
-
 TweenHandle UiAnimToolsScale(Transform* target, const Vector3& endValue, float duration,
                              UIAnimationTools::Callback callback, int32_t ease, bool kill) {
-  return UiAnimToolsDone(
+  return Finish(
       TweenOf(target, &Transform::GetLocalScale, &Transform::SetLocalScale, endValue, duration),
       std::move(callback), ease, kill);
 }
@@ -80,44 +74,44 @@ TweenHandle UIAnimationTools::OnDOMove(Transform* target, const CVector3& endVal
 
 TweenHandle UIAnimationTools::OnDOMove(Transform* target, const Vector3& endValue, float duration,
                                        Callback callback, int32_t ease) {
-  return UiAnimToolsDone(
+  return Finish(
       TweenOf(target, &Transform::GetPosition, &Transform::SetPosition, endValue, duration),
       std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDOMoveX(Transform* target, float endValue, float duration,
                                         Callback callback, int32_t ease) {
-  return UiAnimToolsDone(TweenPartOf(target, &Transform::GetPosition, &Transform::SetPosition,
-                                     &Vector3::x, endValue, duration),
-                         std::move(callback), ease, false);
+  return Finish(TweenPartOf(target, &Transform::GetPosition, &Transform::SetPosition, &Vector3::x,
+                            endValue, duration),
+                std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDOMoveY(Transform* target, float endValue, float duration,
                                         Callback callback, int32_t ease) {
-  return UiAnimToolsDone(TweenPartOf(target, &Transform::GetPosition, &Transform::SetPosition,
-                                     &Vector3::y, endValue, duration),
-                         std::move(callback), ease, true);
+  return Finish(TweenPartOf(target, &Transform::GetPosition, &Transform::SetPosition, &Vector3::y,
+                            endValue, duration),
+                std::move(callback), ease, true);
 }
 
 TweenHandle UIAnimationTools::OnDOLocalMove(Transform* target, const Vector3& endValue,
                                             float duration, Callback callback, int32_t ease) {
-  return UiAnimToolsDone(TweenOf(target, &Transform::GetLocalPosition, &Transform::SetLocalPosition,
-                                 endValue, duration),
-                         std::move(callback), ease, false);
+  return Finish(TweenOf(target, &Transform::GetLocalPosition, &Transform::SetLocalPosition,
+                        endValue, duration),
+                std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDOLocalMoveX(Transform* target, float endValue, float duration,
                                              Callback callback, int32_t ease) {
-  return UiAnimToolsDone(TweenPartOf(target, &Transform::GetLocalPosition,
-                                     &Transform::SetLocalPosition, &Vector3::x, endValue, duration),
-                         std::move(callback), ease, false);
+  return Finish(TweenPartOf(target, &Transform::GetLocalPosition, &Transform::SetLocalPosition,
+                            &Vector3::x, endValue, duration),
+                std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDOLocalMoveY(Transform* target, float endValue, float duration,
                                              Callback callback, int32_t ease) {
-  return UiAnimToolsDone(TweenPartOf(target, &Transform::GetLocalPosition,
-                                     &Transform::SetLocalPosition, &Vector3::y, endValue, duration),
-                         std::move(callback), ease, false);
+  return Finish(TweenPartOf(target, &Transform::GetLocalPosition, &Transform::SetLocalPosition,
+                            &Vector3::y, endValue, duration),
+                std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDOScale(Transform* target, float endValue, float duration,
@@ -175,9 +169,9 @@ TweenHandle UIAnimationTools::OnDOShakeRotation(Transform* target, float duratio
 
 TweenHandle UIAnimationTools::OnDOAnchorPos(RectTransform* target, const Vector2& endValue,
                                             float duration, Callback callback, int32_t ease) {
-  return UiAnimToolsDone(TweenOf(target, &RectTransform::GetAnchoredPosition,
-                                 &RectTransform::SetAnchoredPosition, endValue, duration),
-                         std::move(callback), ease, false);
+  return Finish(TweenOf(target, &RectTransform::GetAnchoredPosition,
+                        &RectTransform::SetAnchoredPosition, endValue, duration),
+                std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDOAnchorPos(RectTransform* target, const Vector2& endValue,
@@ -187,10 +181,9 @@ TweenHandle UIAnimationTools::OnDOAnchorPos(RectTransform* target, const Vector2
 
 TweenHandle UIAnimationTools::OnDOAnchorPosX(RectTransform* target, float endValue, float duration,
                                              Callback callback, int32_t ease) {
-  return UiAnimToolsDone(
-      TweenPartOf(target, &RectTransform::GetAnchoredPosition, &RectTransform::SetAnchoredPosition,
-                  &Vector2::x, endValue, duration),
-      std::move(callback), ease, false);
+  return Finish(TweenPartOf(target, &RectTransform::GetAnchoredPosition,
+                            &RectTransform::SetAnchoredPosition, &Vector2::x, endValue, duration),
+                std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDOAnchorPosX(RectTransform* target, float endValue, float duration,
@@ -200,10 +193,9 @@ TweenHandle UIAnimationTools::OnDOAnchorPosX(RectTransform* target, float endVal
 
 TweenHandle UIAnimationTools::OnDOAnchorPosY(RectTransform* target, float endValue, float duration,
                                              Callback callback, int32_t ease) {
-  return UiAnimToolsDone(
-      TweenPartOf(target, &RectTransform::GetAnchoredPosition, &RectTransform::SetAnchoredPosition,
-                  &Vector2::y, endValue, duration),
-      std::move(callback), ease, false);
+  return Finish(TweenPartOf(target, &RectTransform::GetAnchoredPosition,
+                            &RectTransform::SetAnchoredPosition, &Vector2::y, endValue, duration),
+                std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDOAnchorPosY(RectTransform* target, float endValue, float duration,
@@ -213,23 +205,23 @@ TweenHandle UIAnimationTools::OnDOAnchorPosY(RectTransform* target, float endVal
 
 TweenHandle UIAnimationTools::OnDOOffsetMin(RectTransform* target, const Vector2& endValue,
                                             float duration, Callback callback, int32_t ease) {
-  return UiAnimToolsDone(TweenOf(target, &RectTransform::GetOffsetMin, &RectTransform::SetOffsetMin,
-                                 endValue, duration),
-                         std::move(callback), ease, false);
+  return Finish(TweenOf(target, &RectTransform::GetOffsetMin, &RectTransform::SetOffsetMin,
+                        endValue, duration),
+                std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDOOffsetMax(RectTransform* target, const Vector2& endValue,
                                             float duration, Callback callback, int32_t ease) {
-  return UiAnimToolsDone(TweenOf(target, &RectTransform::GetOffsetMax, &RectTransform::SetOffsetMax,
-                                 endValue, duration),
-                         std::move(callback), ease, false);
+  return Finish(TweenOf(target, &RectTransform::GetOffsetMax, &RectTransform::SetOffsetMax,
+                        endValue, duration),
+                std::move(callback), ease, false);
 }
 
 TweenHandle UIAnimationTools::OnDOSizeDelta(RectTransform* target, const Vector2& endValue,
                                             float duration, Callback callback, int32_t ease) {
-  return UiAnimToolsDone(TweenOf(target, &RectTransform::GetSizeDelta, &RectTransform::SetSizeDelta,
-                                 endValue, duration),
-                         std::move(callback), ease, true);
+  return Finish(TweenOf(target, &RectTransform::GetSizeDelta, &RectTransform::SetSizeDelta,
+                        endValue, duration),
+                std::move(callback), ease, true);
 }
 
 TweenHandle UIAnimationTools::OnDOOffset(RectTransform* target, const Vector2& value,
