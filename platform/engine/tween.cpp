@@ -253,10 +253,10 @@ void Tween::Restart() {
   Guarded([this] { Write(ValueAt(0, 0)); });
 }
 
-template <class F>
+template <bool kKeepAlive, class F>
 void Tween::Guarded(F&& step) {
-  // Keeps the tween alive should a callback drop the last other handle.
-  const TweenHandle self = shared_from_this();
+  TweenHandle self;
+  if constexpr (kKeepAlive) self = shared_from_this();
   try {
     step();
   } catch (...) {
@@ -266,7 +266,7 @@ void Tween::Guarded(F&& step) {
 }
 
 void Tween::Advance(float dt) {
-  Guarded([this, dt] {
+  Guarded<false>([this, dt] {
     if (Ended() || mCompleted || mPaused) return;
     if (TargetGone()) {
       mKilled = true;
@@ -306,9 +306,9 @@ void Tween::AdvancePasses(float dt, uint64_t run) {
     }
     ranOut = static_cast<int64_t>(ended);
     mPass += ranOut;
-    mPassTime = mDuration <= 0
-                    ? 0
-                    : std::clamp(static_cast<float>(mPassTime - ended * mDuration), 0.0f, mDuration);
+    mPassTime = mDuration <= 0 ? 0
+                               : std::clamp(static_cast<float>(mPassTime - ended * mDuration), 0.0f,
+                                            mDuration);
   }
   Write(ValueAt(mPass, mDuration <= 0 ? 0 : mPassTime / mDuration));
   if (!Continues(run)) return;
@@ -398,8 +398,10 @@ void Tween::Write(const Values& values) {
 }
 
 void Tween::RunUpdate() {
+  if (!mOnUpdate) return;
   // A copy: the callback may replace itself.
-  if (const Callback update = mOnUpdate) update();
+  const Callback update = mOnUpdate;
+  update();
 }
 
 void Tween::Release() noexcept {
@@ -451,9 +453,8 @@ TweenHandle Tweens::To(std::function<Color()> getter, std::function<void(Color)>
   return MakeTweenOf(getter, setter, endValue, duration);
 }
 
-TweenHandle Tweens::RotateTo(std::function<Vector3()> getter,
-                             std::function<void(Vector3)> setter, Vector3 endDegrees,
-                             float duration) {
+TweenHandle Tweens::RotateTo(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                             Vector3 endDegrees, float duration) {
   if (!getter || !setter)
     throw CommonLang::ArgumentException("A tween needs a getter and a setter.");
   const Vector3 from = getter();
@@ -479,8 +480,8 @@ TweenHandle Tweens::Shake(std::function<Vector3()> getter, std::function<void(Ve
     throw CommonLang::ArgumentException("A tween's duration must be 0 or more seconds.");
   CommonLang::Random& random =
       settings.random != nullptr ? *settings.random : CurrentTweenManager().ShakeRandom();
-  const int32_t points =
-      std::max(2, CommonLang::SaturateCast<int32_t>(static_cast<double>(settings.vibrato) * duration));
+  const int32_t points = std::max(
+      2, CommonLang::SaturateCast<int32_t>(static_cast<double>(settings.vibrato) * duration));
   // Two angles a point: one turns in the x-y plane, the other sets z.
   const auto draw = [&random] { return static_cast<float>(random.NextDouble()); };
   float planar = draw() * 360;
@@ -516,6 +517,8 @@ int32_t Tweens::ActiveCount() {
   return runtime == nullptr ? 0 : runtime->Service<TweenManager>().ActiveCount();
 }
 
-void Tweens::SeedShakes(int32_t seed) { CurrentTweenManager().SeedShakes(seed); }
+void Tweens::SeedShakes(int32_t seed) {
+  CurrentTweenManager().SeedShakes(seed);
+}
 
 }  // namespace Platform::Engine

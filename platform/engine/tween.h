@@ -207,6 +207,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
   bool Ended() const noexcept { return mKilled || (mCompleted && mAutoKill); }
   // Moves the tween on by `dt` seconds (guarded: see Guarded).
+  // REQUIRES: the caller holds the tween alive (the manager's list does).
   void Advance(float dt);
   void AdvancePasses(float dt, uint64_t run);
   // Lands on the end of the last pass and completes; `passes` passes ran
@@ -225,8 +226,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void Write(const Values& values);
   void RunUpdate();
   bool TargetGone() const noexcept;
-  // Runs `step`; an exception is logged and kills the tween.
-  template <class F>
+  // Runs `step`; an exception is logged and kills the tween. With
+  // `kKeepAlive` the tween holds itself meanwhile, should a callback drop
+  // the last other handle.
+  template <bool kKeepAlive = true, class F>
   void Guarded(F&& step);
   // Lets go of the setter and callbacks (they may hold the handle).
   void Release() noexcept;

@@ -52,8 +52,9 @@ void TweenManager::Tick() {
   const float scaled = mRuntime.DeltaTime();
   const float unscaled = mRuntime.UnscaledDeltaTime();
   // By index: callbacks may add tweens (born in this frame, so skipped).
+  // The list keeps each tween alive until the end of the tick.
   for (size_t i = 0; i < mTweens.size(); ++i) {
-    const TweenHandle tween = mTweens[i];
+    Tween* tween = mTweens[i].get();
     if (tween->mBornFrame == frame) continue;
     tween->Advance(tween->mUnscaled ? unscaled : scaled);
   }

@@ -38,9 +38,10 @@ ClassBinder<Engine::Tween> EngineTweenBinder() {
       .Method("SetEase",
               [](Tween& t, Ease ease) -> Self { return t.SetEase(ease).shared_from_this(); },
               {"ease"})
-      .Method("SetDelay",
-              [](Tween& t, float seconds) -> Self { return t.SetDelay(seconds).shared_from_this(); },
-              {"seconds"})
+      .Method(
+          "SetDelay",
+          [](Tween& t, float seconds) -> Self { return t.SetDelay(seconds).shared_from_this(); },
+          {"seconds"})
       .Method("SetAutoKill",
               [](Tween& t, bool autoKill) -> Self {
                 return t.SetAutoKill(autoKill).shared_from_this();

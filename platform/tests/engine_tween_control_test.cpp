@@ -28,8 +28,8 @@ constexpr float kControlFrame = 1.0f / 32;
 // A float 0 → 8 over 8 frames, linear, noting every callback by name.
 struct TweenControlBench {
   TweenHandle Linear8() {
-    TweenHandle t = Tweens::To([this] { return value; }, [this](float v) { value = v; }, 8,
-                               8 * kControlFrame);
+    TweenHandle t =
+        Tweens::To([this] { return value; }, [this](float v) { value = v; }, 8, 8 * kControlFrame);
     t->SetEase(Ease::Linear)
         .OnStart([this] { calls.push_back("start"); })
         .OnStepComplete([this] { calls.push_back("pass"); })
@@ -61,8 +61,7 @@ TEST(EngineTweenControlTest, PassesCallBackEachAndTheLastCompletes) {
   using V = std::vector<std::string>;
   const std::vector<PassCase> cases = {
       {"one pass", 1, LoopType::Restart, 8, 9, V{"start", "pass", "done"}, 8},
-      {"three passes", 3, LoopType::Restart, 8, 24,
-       V{"start", "pass", "pass", "pass", "done"}, 8},
+      {"three passes", 3, LoopType::Restart, 8, 24, V{"start", "pass", "pass", "pass", "done"}, 8},
       {"three passes, two run out", 3, LoopType::Restart, 8, 16, V{"start", "pass", "pass"}, 0},
       {"three passes of no length, all at the first tick", 3, LoopType::Restart, 0, 1,
        V{"start", "pass", "pass", "pass", "done"}, 8},
@@ -247,21 +246,15 @@ TEST(EngineTweenControlTest, EaseNumbersNameTheirKinds) {
     float half;
   };
   const std::vector<EaseNumberCase> cases = {
-      {0, Ease::OutQuad, 0.75f},           // unset: the default
-      {1, Ease::Linear, 0.5f},             //
-      {4, Ease::InOutSine, 0.5f},          //
-      {7, Ease::InOutQuad, 0.5f},          //
-      {9, Ease::OutCubic, 0.875f},         //
-      {12, Ease::OutQuart, 0.9375f},       //
-      {14, Ease::InQuint, 0.03125f},       //
-      {17, Ease::InExpo, 0.03125f},        //
-      {21, Ease::OutCirc, 0.8660254f},     //
-      {27, Ease::OutBack, 1.0876975f},     //
-      {28, Ease::InOutBack, 0.5f},         //
-      {30, Ease::OutBounce, 0.765625f},    //
-      {31, Ease::InOutBounce, 0.5f},       //
-      {32, Ease::OutQuad, 0.75f},          // unknown: the default
-      {-1, Ease::OutQuad, 0.75f},          //
+      {0, Ease::OutQuad, 0.75f},  // unset: the default
+      {1, Ease::Linear, 0.5f},          {4, Ease::InOutSine, 0.5f},
+      {7, Ease::InOutQuad, 0.5f},       {9, Ease::OutCubic, 0.875f},
+      {12, Ease::OutQuart, 0.9375f},    {14, Ease::InQuint, 0.03125f},
+      {17, Ease::InExpo, 0.03125f},     {21, Ease::OutCirc, 0.8660254f},
+      {27, Ease::OutBack, 1.0876975f},  {28, Ease::InOutBack, 0.5f},
+      {30, Ease::OutBounce, 0.765625f}, {31, Ease::InOutBounce, 0.5f},
+      {32, Ease::OutQuad, 0.75f},  // unknown: the default
+      {-1, Ease::OutQuad, 0.75f},
   };
   for (const EaseNumberCase& c : cases) {
     SCOPED_TRACE(c.number);
@@ -286,8 +279,8 @@ TEST(EngineTweenControlTest, RotationsTakeTheShortestWay) {
     float end;
   };
   const std::vector<TurnCase> cases = {
-      {350, 10, 360, 370}, {10, 350, 0, -10},  {0, 180, 90, 180},
-      {0, -180, 90, 180},  {0, 720, 0, 0},     {90, -450, 180, 270},
+      {350, 10, 360, 370}, {10, 350, 0, -10}, {0, 180, 90, 180},
+      {0, -180, 90, 180},  {0, 720, 0, 0},    {90, -450, 180, 270},
   };
   for (const TurnCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
@@ -306,8 +299,8 @@ TEST(EngineTweenControlTest, RotationsTakeTheShortestWay) {
 
 TEST(EngineTweenControlTest, ShakesAreSeededBoundedAndEndWhereTheyStarted) {
   // Every value a shake sets over its 0.5 s (a value a frame).
-  const auto shake = [](std::optional<int32_t> seed, CommonLang::Random* random,
-                        Vector3 strength, bool fadeOut) {
+  const auto shake = [](std::optional<int32_t> seed, CommonLang::Random* random, Vector3 strength,
+                        bool fadeOut) {
     TweenControlBench b;
     if (seed) Tweens::SeedShakes(*seed);
     std::vector<Vector3> seen;
@@ -316,8 +309,12 @@ TEST(EngineTweenControlTest, ShakesAreSeededBoundedAndEndWhereTheyStarted) {
     settings.strength = strength;
     settings.fadeOut = fadeOut;
     settings.random = random;
-    const TweenHandle t = Tweens::Shake(
-        [&] { return at; }, [&](Vector3 v) { at = v; seen.push_back(v); }, 0.5f, settings);
+    const TweenHandle t = Tweens::Shake([&] { return at; },
+                                        [&](Vector3 v) {
+                                          at = v;
+                                          seen.push_back(v);
+                                        },
+                                        0.5f, settings);
     t->SetEase(Ease::Linear);
     b.Steps(16);
     EXPECT_TRUE(t->IsComplete());
@@ -389,9 +386,9 @@ TEST(EngineTweenControlTest, ScriptsDelayRestartAndHearPasses) {
   state.DoString("tw:Restart()", "tween");
   EXPECT_EQ(b.value, 0);
   EXPECT_TRUE(t->IsPlaying());
-  EXPECT_EQ(state.ToText(state.DoString("return Tween.Ease.OutCubic, Tween.Ease.OutBack", "tween")
-                             .at(0)),
-            "9");
+  EXPECT_EQ(
+      state.ToText(state.DoString("return Tween.Ease.OutCubic, Tween.Ease.OutBack", "tween").at(0)),
+      "9");
   EXPECT_TRUE(log.Entries().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/engine/render/selectable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/engine/render/canvas_group.h"
@@ -39,6 +40,32 @@ void Toggle::OnPointerClick(const PointerEvent& /*event*/) {
 void Toggle::CloneInto(Component& copy) const {
   Selectable::CloneInto(copy);
   static_cast<Toggle&>(copy).mIsOn = mIsOn;
+}
+
+void Slider::SetValue(float value) {
+  const float clamped = std::isnan(value) ? mMinValue : std::clamp(value, mMinValue, mMaxValue);
+  if (clamped == mValue) return;
+  mValue = clamped;
+  mOnValueChanged.Invoke(mValue);
+}
+
+void Slider::SetMinValue(float value) {
+  mMinValue = value;
+  mMaxValue = std::max(mMaxValue, mMinValue);
+  SetValue(mValue);
+}
+
+void Slider::SetMaxValue(float value) {
+  mMaxValue = std::max(value, mMinValue);
+  SetValue(mValue);
+}
+
+void Slider::CloneInto(Component& copy) const {
+  Selectable::CloneInto(copy);
+  auto& other = static_cast<Slider&>(copy);
+  other.mMinValue = mMinValue;
+  other.mMaxValue = mMaxValue;
+  other.mValue = mValue;
 }
 
 int32_t InputField::Length() const noexcept {

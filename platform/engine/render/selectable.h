@@ -11,15 +11,19 @@
 // and interactable, and every change of the value (a click or SetIsOn)
 // tells onValueChanged; SetIsOnWithoutNotify changes it silently.
 //
+// Slider: a selectable holding a value between its min and max (0 and 1
+// by default); every change of the value tells onValueChanged.
+//
 // InputField: a selectable holding a text, a focus and a caret (counted
 // in characters of the UTF-8 text). Setting the text tells onValueChanged
 // when it changes and keeps the caret inside; DeactivateInputField tells
 // onEndEdit with the text.
 //
 // The events are UiEvents (ui_event.h). A copy made by
-// Runtime::Instantiate takes the interactable switch, a toggle's value and
-// an input's text; its events start without listeners (they belong to the
-// code that added them), and a copied input is not focused.
+// Runtime::Instantiate takes the interactable switch, a toggle's value, a
+// slider's range and value and an input's text; its events start without
+// listeners (they belong to the code that added them), and a copied input
+// is not focused.
 //
 // Threading: main thread only.
 
@@ -51,6 +55,7 @@ class Selectable : public Behaviour {
 
 class ButtonClickedEvent : public UiEvent<> {};
 class ToggleEvent : public UiEvent<bool> {};
+class SliderEvent : public UiEvent<float> {};
 class InputFieldEvent : public UiEvent<const std::string&> {};
 
 class Button : public Selectable, public IPointerHandler {
@@ -81,6 +86,29 @@ class Toggle : public Selectable, public IPointerHandler {
  private:
   bool mIsOn = true;
   ToggleEvent mOnValueChanged;
+};
+
+class Slider : public Selectable {
+ public:
+  float GetValue() const noexcept { return mValue; }
+  // Clamped to the range; NaN gives the min.
+  void SetValue(float value);
+  float GetMinValue() const noexcept { return mMinValue; }
+  float GetMaxValue() const noexcept { return mMaxValue; }
+  // Each keeps the other end (a max below the min is taken as the min)
+  // and brings the value inside.
+  void SetMinValue(float value);
+  void SetMaxValue(float value);
+  SliderEvent& OnValueChanged() noexcept { return mOnValueChanged; }
+
+ protected:
+  void CloneInto(Component& copy) const override;
+
+ private:
+  float mMinValue = 0;
+  float mMaxValue = 1;
+  float mValue = 0;
+  SliderEvent mOnValueChanged;
 };
 
 class InputField : public Selectable {
