@@ -37,6 +37,7 @@
 #include "frame/ports/ui_base.h"
 #include "game_utils/game_utils_lua_types.h"
 #include "game_utils/lifecycle_comp.h"
+#include "platform/assets/builtin_resources.h"
 #include "platform/assets/bundle_container.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
@@ -72,6 +73,7 @@ struct WorldSettings {
   std::optional<Platform::Engine::ScreenRect> safeArea;  // none: the whole screen
   Platform::Engine::Vector2 canvas{1080, 1920};
   bool withApp = false;  // a registered application root (notch fields)
+  std::filesystem::path builtins;  // the engine's built-in resources, if any
 };
 
 class UIManagerWorld {
@@ -81,6 +83,8 @@ class UIManagerWorld {
     if (settings.safeArea) Platform::Engine::Screen::SetSafeArea(*settings.safeArea);
     UIManager::TEST_Reset();
     ResourceManager::TEST_Reset();
+    if (!settings.builtins.empty())
+      ResourceManager::SetBuiltinResources(Platform::Assets::BuiltinResources::FromFolder(settings.builtins));
     RegisterTypes();
     LoadScripts();
     ServeForms();
