@@ -15,6 +15,7 @@
 #include "platform/engine/engine_log.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/graphic.h"
+#include "platform/engine/scene_object.h"
 #include "platform/engine/screen.h"
 #include "resources/resource_manager.h"
 #include "ui/manager/ui_manager.h"

@@ -13,6 +13,8 @@
 #include "frame/game_app.h"
 #include "platform/assets/bundle_container.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/engine_log.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/screen.h"
 #include "ui/manager/ui_manager.h"
@@ -159,6 +161,26 @@ TEST(UIManagerScreenTest, ScreenFitterCoversTheCanvasMatchingOneAxis) {
     w.manager->ScreenFitter(&rect);
     EXPECT_EQ(rect.GetSizeDelta(), c.fitted) << c.size.x << "x" << c.size.y;
   }
+}
+
+TEST(UIManagerScreenTest, AManagerMadeWithoutTheSceneWarnsAndBindsAgainAtTheNextCoverFit) {
+  UIManager::TEST_Reset();
+  Platform::Engine::Runtime runtime;
+  Platform::Engine::LogCapture capture;
+  UIManager* made = UIManager::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetSceneObject().GetName(), "UIManager");
+  EXPECT_EQ(UIManager::Instance(), made);
+  EXPECT_TRUE(made->UICacheRoot());
+  EXPECT_EQ(made->UICacheRoot()->GetLocalScale(), (Platform::Engine::Vector3{0, 0, 0}));
+  runtime.Step(UiTestSupport::kFrame);
+  RectTransform& rect = UiScreenRect(runtime.CreateUIObject("Bg")->GetTransform());
+  made->ScreenFitter(&rect);
+  int warnings = 0;
+  for (const std::string& line : capture.Lines()) warnings += line == "Warning: layerTrans没有被正确初始化！";
+  EXPECT_EQ(warnings, 2);
+  EXPECT_EQ(UIManager::CanvasSize.x, 0);
+  UIManager::TEST_Reset();
 }
 
 TEST(UIManagerScreenTest, FourByThreeAndTheScaleHelpers) {
