@@ -324,6 +324,12 @@ class UIManager : public Platform::Engine::Behaviour {
   void RunScreenBinding();
 
   // ui_manager_forms.cpp
+  // The steps both open paths share: the record (none: logged when
+  // `logMissing`), the main-UI flag, the layer, and a reused form, whose
+  // show-finish runs at once. Returns the request when the template must
+  // be loaded, else null.
+  std::shared_ptr<ShowRequest> BeginShow(const std::string& formKey, bool useMask, FormCallback callback,
+                                         Action animFinishCallback, bool logMissing);
   GameObject FindReusableForm(const std::string& formKey, const UIResourceConfigParam& param,
                               Platform::Engine::Transform& layer);
   // Show-finish steps 1 to 4 (set-up) and the rest, shared by both paths.

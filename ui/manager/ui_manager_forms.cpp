@@ -61,36 +61,44 @@ UIManager::GameObject UIManager::FindReusableForm(const std::string& formKey, co
   return {};
 }
 
-void UIManager::ShowForm(const std::string& formKey, bool useMask, FormCallback callback, Action animFinishCallback) {
+std::shared_ptr<UIManager::ShowRequest> UIManager::BeginShow(const std::string& formKey, bool useMask,
+                                                            FormCallback callback, Action animFinishCallback,
+                                                            bool logMissing) {
   ConfigParam param = ConfigOf(formKey);
   if (param == nullptr) {
-    Fun::LogErr("UIManager.ShowForm----uiResourcesParam=nil----", formKey);
-    return;
+    if (logMissing) Fun::LogErr("UIManager.ShowForm----uiResourcesParam=nil----", formKey);
+    return nullptr;
   }
   if (!IsMainUIKey(formKey)) openOnlyMainUI = false;
   Platform::Engine::RectTransform* layer = LayerOf(param->UIType);
-  if (layer == nullptr) return;
-  ShowRequest request{formKey, param, Platform::Engine::HandleOf(layer), {}, useMask, std::move(callback),
-                      std::move(animFinishCallback)};
+  if (layer == nullptr) return nullptr;
+  auto request = std::make_shared<ShowRequest>(ShowRequest{formKey, param, Platform::Engine::HandleOf(layer), {},
+                                                           useMask, std::move(callback), std::move(animFinishCallback)});
   if (GameObject found = FindReusableForm(formKey, *param, *layer)) {
     UIManagerPlaceOnTop(*found, *layer);
-    request.obj = found;
-    ShowFinish(request);
-    return;
+    request->obj = found;
+    ShowFinish(*request);
+    return nullptr;
   }
+  return request;
+}
+
+void UIManager::ShowForm(const std::string& formKey, bool useMask, FormCallback callback, Action animFinishCallback) {
+  const std::shared_ptr<ShowRequest> request =
+      BeginShow(formKey, useMask, std::move(callback), std::move(animFinishCallback), true);
+  if (request == nullptr) return;
   const Handle<UIManager> self = Platform::Engine::HandleOf(this);
-  const Handle<Transform> parent = Platform::Engine::HandleOf<Transform>(layer);
   UIAssetLoaderAdapter::LoadGameObjectASyncAnswered(
-      param->UIPath.view(), parent, [self, request = std::move(request)](GameObject obj) mutable {
+      request->param->UIPath.view(), request->layer, [self, request](GameObject obj) {
         UIManager* manager = self.Get();
         if (manager == nullptr) return;
         if (!obj) {
-          Fun::LogErr("Failed to load UI form: " + request.formKey);
+          Fun::LogErr("Failed to load UI form: " + request->formKey);
           return;
         }
-        if (Transform* layer = request.layer.Get()) UIManagerPlaceOnTop(*obj, *layer);
-        request.obj = std::move(obj);
-        manager->ShowFinish(request);
+        if (Transform* layer = request->layer.Get()) UIManagerPlaceOnTop(*obj, *layer);
+        request->obj = std::move(obj);
+        manager->ShowFinish(*request);
       });
 }
 
@@ -255,21 +263,11 @@ Platform::Engine::Routine UIManagerLoadUIRoutine(Handle<UIManager> self,
 
 void UIManager::ShowFormASync(const std::string& formKey, bool useMask, FormCallback callback,
                               Action animFinishCallback) {
-  ConfigParam param = ConfigOf(formKey);
-  if (param == nullptr) return;
-  if (!IsMainUIKey(formKey)) openOnlyMainUI = false;
-  Platform::Engine::RectTransform* layer = LayerOf(param->UIType);
-  if (layer == nullptr) return;
-  auto request = std::make_shared<ShowRequest>(ShowRequest{formKey, param, Platform::Engine::HandleOf(layer), {},
-                                                           useMask, std::move(callback), std::move(animFinishCallback)});
-  if (GameObject found = FindReusableForm(formKey, *param, *layer)) {
-    UIManagerPlaceOnTop(*found, *layer);
-    request->obj = found;
-    ShowFinish(*request);
-    return;
-  }
+  std::shared_ptr<ShowRequest> request =
+      BeginShow(formKey, useMask, std::move(callback), std::move(animFinishCallback), false);
+  if (request == nullptr) return;
   std::string key = "LoadUI_" + formKey;
-  StartKeyed(key, UIManagerLoadUIRoutine(Platform::Engine::HandleOf(this), request, key), false);
+  StartKeyed(key, UIManagerLoadUIRoutine(Platform::Engine::HandleOf(this), std::move(request), key), false);
 }
 
 // --- closing ---

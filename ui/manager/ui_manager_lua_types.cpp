@@ -50,35 +50,30 @@ void UIManagerLuaPushTargets(lua_State* L) {
   }
 }
 
+// One of the two open paths, with its trailing arguments optional.
+using UIManagerLuaShowFn = void (UIManager::*)(const std::string&, bool, M::FormCallback, M::Action);
+
+void UIManagerLuaShow(ClassBinder<UIManager>& b, const std::string& name, UIManagerLuaShowFn show) {
+  b.Method(name, [show](M& m, const std::string& key) { (m.*show)(key, false, {}, {}); }, {"formKey"})
+      .Method(name, [show](M& m, const std::string& key, bool useMask) { (m.*show)(key, useMask, {}, {}); },
+              {"formKey", "useMask"})
+      .Method(name,
+              [show](M& m, const std::string& key, bool useMask, M::FormCallback callback) {
+                (m.*show)(key, useMask, std::move(callback), {});
+              },
+              {"formKey", "useMask", "callback"})
+      .Method(name,
+              [show](M& m, const std::string& key, bool useMask, M::FormCallback callback, M::Action animFinish) {
+                (m.*show)(key, useMask, std::move(callback), std::move(animFinish));
+              },
+              {"formKey", "useMask", "callback", "animFinishCallback"});
+}
+
 // The forms: opening, closing, masks, the open list and the queries.
 void UIManagerLuaForms(ClassBinder<UIManager>& b) {
-  b.Method("ShowForm", [](M& m, const std::string& key) { m.ShowForm(key); }, {"formKey"})
-      .Method("ShowForm", [](M& m, const std::string& key, bool useMask) { m.ShowForm(key, useMask); },
-              {"formKey", "useMask"})
-      .Method("ShowForm",
-              [](M& m, const std::string& key, bool useMask, M::FormCallback callback) {
-                m.ShowForm(key, useMask, std::move(callback));
-              },
-              {"formKey", "useMask", "callback"})
-      .Method("ShowForm",
-              [](M& m, const std::string& key, bool useMask, M::FormCallback callback, M::Action animFinish) {
-                m.ShowForm(key, useMask, std::move(callback), std::move(animFinish));
-              },
-              {"formKey", "useMask", "callback", "animFinishCallback"})
-      .Method("ShowFormASync", [](M& m, const std::string& key) { m.ShowFormASync(key); }, {"formKey"})
-      .Method("ShowFormASync", [](M& m, const std::string& key, bool useMask) { m.ShowFormASync(key, useMask); },
-              {"formKey", "useMask"})
-      .Method("ShowFormASync",
-              [](M& m, const std::string& key, bool useMask, M::FormCallback callback) {
-                m.ShowFormASync(key, useMask, std::move(callback));
-              },
-              {"formKey", "useMask", "callback"})
-      .Method("ShowFormASync",
-              [](M& m, const std::string& key, bool useMask, M::FormCallback callback, M::Action animFinish) {
-                m.ShowFormASync(key, useMask, std::move(callback), std::move(animFinish));
-              },
-              {"formKey", "useMask", "callback", "animFinishCallback"})
-      .Method("CloseForm", [](M& m, const std::string& key) { return m.CloseForm(key); }, {"formKey"})
+  UIManagerLuaShow(b, "ShowForm", &M::ShowForm);
+  UIManagerLuaShow(b, "ShowFormASync", &M::ShowFormASync);
+  b.Method("CloseForm", [](M& m, const std::string& key) { return m.CloseForm(key); }, {"formKey"})
       .Method("CloseForm", [](M& m, const std::string& key, bool useCache) { return m.CloseForm(key, useCache); },
               {"formKey", "useCache"})
       .Method("CloseForm",
