@@ -246,13 +246,7 @@ ClassBinder<GameApp> FrameGameAppBinder() {
 }
 
 ClassBinder<UIBase> FrameUIBaseBinder() {
-  ClassBinder<UIBase> b("UIBase");
-  b.Base(Platform::Lua::EngineBehaviourBinder())
-      .Field("Visible", &UIBase::Visible)
-      .Property(
-          "IsDestroy", [](const UIBase& s) { return s.IsDestroy(); },
-          [](UIBase& s, bool v) { s.SetIsDestroy(v); });
-  return b;
+  return UIBaseClassBinder();
 }
 
 // The members both script object pools have.

@@ -134,13 +134,9 @@ LuaEnvManager* LuaScript::GetLuaEnvManager() noexcept {
 const Platform::Lua::ClassBinder<LuaScript>& LuaScriptClassBinder() {
   static const Platform::Lua::ClassBinder<LuaScript> binder = [] {
     Platform::Lua::ClassBinder<LuaScript> b("LuaScript");
-    b.Base(Platform::Lua::EngineBehaviourBinder())
+    b.Base(UIBaseClassBinder())
         .Field("LuaScriptPath", &LuaScript::LuaScriptPath)
         .Field("Injections", &LuaScript::Injections)
-        .Field("Visible", &UIBase::Visible)
-        .Property(
-            "IsDestroy", [](const LuaScript& s) { return s.IsDestroy(); },
-            [](LuaScript& s, bool v) { s.SetIsDestroy(v); })
         .Property("Table", [](LuaScript& s) -> const LuaScript::LuaRef& { return s.Table(); })
         .Method("GetFunc", [](LuaScript& s, const std::string& name) { return s.GetFunc(name); },
                 {"name"})

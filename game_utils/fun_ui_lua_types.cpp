@@ -53,8 +53,44 @@ ClassBinder<ScaleButton> FunUiScaleButtonBinder() {
 }
 
 ClassBinder<UIAnimationCom> FunUiAnimationComBinder() {
+  using A = UIAnimationCom;
+  using E = UIAnimationEnum;
   ClassBinder<UIAnimationCom> b("UIAnimationCom");
-  b.Base(Platform::Lua::EngineBehaviourBinder());
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Field("UIShowType", &A::UIShowType)
+      .Field("PopupLv1StartScale", &A::PopupLv1StartScale)
+      .Field("PopupLv1EndScale", &A::PopupLv1EndScale)
+      .Field("PopupLv1AnimationTime", &A::PopupLv1AnimationTime)
+      .Field("PopupLv2StartScale", &A::PopupLv2StartScale)
+      .Field("PopupLv2EndScale", &A::PopupLv2EndScale)
+      .Field("PopupLv2StartFade", &A::PopupLv2StartFade)
+      .Field("PopupLv2EndFade", &A::PopupLv2EndFade)
+      .Field("PopupLv2AnimationTime", &A::PopupLv2AnimationTime)
+      .Field("UICloseType", &A::UICloseType)
+      .Field("UICloseEndFade", &A::UICloseEndFade)
+      .Field("UICloseFadeTime", &A::UICloseFadeTime)
+      .Field("executeAwake", &A::executeAwake)
+      .Field("updateCallback", &A::updateCallback)
+      .Field("BlockAnchorMin", &A::BlockAnchorMin)
+      .Field("BlockAnchorMax", &A::BlockAnchorMax)
+      .Method("SetAnimationInfo", [](A& a, int32_t show, int32_t close) { a.SetAnimationInfo(show, close); },
+              {"uiShowType", "uiCloseType"})
+      .Method("PlayAnimation", [](A& a, A::Action callBack) { a.PlayAnimation(std::move(callBack)); }, {"callBack"})
+      .Method("PlayFinish", [](A& a, const A::Action& callBack) { a.PlayFinish(callBack); }, {"callBack"})
+      .Method("ResetAnimation", [](A& a, A::Action callback) { a.ResetAnimation(std::move(callback)); },
+              {"finishCallback"})
+      .Method("RigestUpdateListener", [](A& a, A::Action callback) { a.RigestUpdateListener(std::move(callback)); },
+              {"callback"})
+      .Method("CreateBlockObj", &A::CreateBlockObj)
+      .Method("OnDispose", &A::OnDispose)
+      .Enum<E>("UIAnimationEnum",
+               {{"Amplify", E::Amplify},         {"Narrow", E::Narrow},     {"LeftIn", E::LeftIn},
+                {"LeftOut", E::LeftOut},         {"RightIn", E::RightIn},   {"RightOut", E::RightOut},
+                {"UpIn", E::UpIn},               {"Upout", E::Upout},       {"DownIn", E::DownIn},
+                {"DownOut", E::DownOut},         {"AboutIn", E::AboutIn},   {"AboutOut", E::AboutOut},
+                {"UpDownIn", E::UpDownIn},       {"UpDownOut", E::UpDownOut}, {"AllAroundIn", E::AllAroundIn},
+                {"AllAroundOut", E::AllAroundOut}, {"FadeIn", E::FadeIn},   {"FadeOut", E::FadeOut},
+                {"Custom", E::Custom},           {"PopupLv1", E::PopupLv1}, {"PopupLv2", E::PopupLv2}});
   return b;
 }
 
