@@ -28,6 +28,8 @@
 #include "platform/lua/lua_type_registry.h"
 #include "platform/lua/scroller_lua_types.h"
 #include "resources/resources_lua_types.h"
+#include "resources/ui_asset_loader_adapter.h"
+#include "ui/ui_lua_types.h"
 
 void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.SetExcludedMembers([](std::string_view type, std::string_view member,
@@ -56,8 +58,10 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterConsoleLuaTypes(registry);
   RegisterNetLuaTypes(registry);
   RegisterResourcesLuaTypes(registry);
+  RegisterUIAssetLoaderLuaTypes(registry);
   RegisterConfigLuaTypes(registry);
   RegisterAccountLuaTypes(registry);
   RegisterDataMainLuaTypes(registry);
   RegisterLocalDataLuaTypes(registry);
+  RegisterUiLuaTypes(registry);
 }

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "game_utils/lifecycle_comp.h"
+#include "game_utils/ui_animation_enum.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
 #include "platform/engine/tween.h"
@@ -39,30 +40,6 @@ class RectTransform;
 class SceneObject;
 class Transform;
 }  // namespace Platform::Engine
-
-enum class UIAnimationEnum : int32_t {
-  Amplify = 0,
-  Narrow = 1,
-  LeftIn = 2,
-  LeftOut = 3,
-  RightIn = 4,
-  RightOut = 5,
-  UpIn = 6,
-  Upout = 7,
-  DownIn = 8,
-  DownOut = 9,
-  AboutIn = 10,
-  AboutOut = 11,
-  UpDownIn = 12,
-  UpDownOut = 13,
-  AllAroundIn = 14,
-  AllAroundOut = 15,
-  FadeIn = 16,
-  FadeOut = 17,
-  Custom = 18,
-  PopupLv1 = 19,
-  PopupLv2 = 20,
-};
 
 class UIAnimationCom : public LifecycleComp {
  public:

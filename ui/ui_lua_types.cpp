@@ -1,5 +1,21 @@
 #include "ui/ui_lua_types.h"
 
+#include "platform/engine/component_registry.h"
 #include "platform/lua/lua_type_registry.h"
+#include "ui/animation/animation_components_lua_types.h"
+#include "ui/animation/item_custom_animation.h"
+#include "ui/animation/ui_animation_components.h"
+#include "ui/animation/ui_animation_tools_lua_types.h"
+#include "ui/manager/ui_manager_lua_types.h"
 
-void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) { (void)registry; }
+void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  RegisterUiAnimationToolsLuaTypes(registry);
+  RegisterUiAnimationComponentsLuaTypes(registry);
+  RegisterUiManagerLuaTypes(registry);
+}
+
+void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
+  RegisterItemAnimationComponents(registry);
+  RegisterUiAnimationComponents(registry);
+  RegisterUiManagerComponents(registry);
+}

@@ -11,6 +11,7 @@
 #include "app/cli/lua_forward_watch.h"
 #include "app/lua_types.h"
 #include "base/files/confined_folder.h"
+#include "config/lang_text.h"
 #include "frame/frame_components.h"
 #include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
@@ -20,6 +21,8 @@
 #include "platform/lua/lua_type_registry.h"
 #include "resources/resource_ports.h"
 #include "resources/resources_components.h"
+#include "resources/ui_asset_loader_adapter.h"
+#include "ui/ui_lua_types.h"
 #include "tolvane_paths.h"
 
 namespace tolvane {
@@ -35,6 +38,7 @@ class LuaRunResources {
  public:
   explicit LuaRunResources(const std::filesystem::path& folder) {
     Resource::InstallResourcePorts(folder);
+    InstallUIAssetLoaderAdapter();
   }
   ~LuaRunResources() { Resource::UninstallResourcePorts(); }
   LuaRunResources(const LuaRunResources&) = delete;
@@ -138,6 +142,8 @@ void LuaRunScene(const LuaRunOptions& options, const std::filesystem::path& fold
   } runtimeGone{recorder};
   RegisterFrameComponents(runtime.Registry());
   RegisterResourcesComponents(runtime.Registry());
+  LangText::RegisterType(runtime.Registry());  // a UI item's base
+  RegisterUiComponents(runtime.Registry());
 
   // The environment names a component's chunk after its type and path.
   const std::string chunk = "@" + runtime.Registry().Find("LuaScript")->FullName() + ":" + path + ".lua";

@@ -75,6 +75,8 @@
 #include "resources/res_main.h"
 #include "resources/resource_ports.h"
 #include "resources/resources_components.h"
+#include "resources/ui_asset_loader_adapter.h"
+#include "ui/ui_lua_types.h"
 #include "tolvane_paths.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
@@ -453,6 +455,7 @@ class StartDemoInstall {
         mOldFactory(CommonLang::RefOf(&CommonAI::Zone::TemplateManager::Factory())),
         mOldFactorySuccess(BattlePort::Get()->SetFactorySuccess()) {
     Resource::InstallResourcePorts(folder);
+    InstallUIAssetLoaderAdapter();
     InstallConfigPorts();
     SetUiShell(world.ui);
     mOldUpdateUi = Resource::UpdateUiPort::Install(world.updateUi);
@@ -891,6 +894,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterResourcesComponents(runtime.Registry());
     ConfigMain::RegisterType(runtime.Registry());
     LangText::RegisterType(runtime.Registry());
+    RegisterUiComponents(runtime.Registry());
     RegisterAccountComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);
     StartDemoWatch watch(world);

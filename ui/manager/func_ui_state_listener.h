@@ -11,14 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "config/config_enums.h"  // FunctionTagertEnum
 #include "frame/function_enum.h"
-
-enum class FunctionTagertEnum : int32_t {
-  FTag_Home = 1,
-  FTag_System = 2,
-  FTag_PersonStage = 3,
-  FTag_WorldStage = 4,
-};
 
 class FuncUIStateListener {
  public:
