@@ -25,6 +25,7 @@
 #include "app/cli/report_command.h"
 #include "app/cli/res_command.h"
 #include "app/cli/self_check.h"
+#include "app/cli/ui_command.h"
 #include "app/cli/serve_command.h"
 #include "app/cli/start_command.h"
 #include "app/cli/xml_command.h"
@@ -237,6 +238,14 @@ int main(int argc, char** argv) {
   tolvane::ReportCommandOptions reportOptions;
   auto* report = app.add_subcommand("report", "Fetch a battle report from a report server in this process, print both sides, run its formations headless on the bundled battle data and print the result and digest (twice: the same seed gives the same digest)");
   report->add_option("--seed", reportOptions.seed, "The battle's seed (default 1)");
+  tolvane::UiCommandOptions uiOptions;
+  auto* ui = app.add_subcommand("ui", "Open and close forms through the form manager headless, as a script does, on a screen of the given size; print each step with the forms the script was told of, and the widget tree");
+  ui->add_option_function<std::string>(
+        "--screen",
+        [&uiOptions](const std::string& text) {
+          if (!tolvane::ParseScreenSize(text, uiOptions)) throw CLI::ValidationError("--screen", "expected WxH, e.g. 1080x2400");
+        },
+        "Screen size in pixels, WxH (default 1080x1920)");
   auto* proto = app.add_subcommand("proto", "Show the server protocols' id tables, encode a message from JSON, decode a body by its id");
   proto->require_subcommand(1, 1);
   std::string protoNs;
@@ -379,6 +388,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunConfigCommand(configOptions, out);
     } else if (login->parsed()) {
       failures = tolvane::RunLoginCommand(loginOptions, out);
+    } else if (ui->parsed()) {
+      failures = tolvane::RunUiCommand(uiOptions, out);
     } else if (report->parsed()) {
       failures = tolvane::RunReportCommand(tolvane::DefaultBattleDataFolder(), reportOptions, out);
     } else if (lang->parsed()) {

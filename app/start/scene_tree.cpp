@@ -62,7 +62,7 @@ void TreeLinesOf(const SceneObject& object, int depth, std::vector<std::string>&
     line += " [off]";
   if (const auto* rect = dynamic_cast<const RectTransform*>(&object.GetTransform())) {
     const Platform::Engine::Rect r = TreeRectInParent(*rect);
-    line += fmt::format(" {}x{} at ({}, {})", TreeNumber(r.width), TreeNumber(r.height), r.x, r.y);
+    line += fmt::format(" {:g}x{:g} at ({:g}, {:g})", TreeNumber(r.width), TreeNumber(r.height), r.x, r.y);
   }
   if (const auto alpha = TreeOwnAlpha(object); alpha && *alpha != 1.0f) line += fmt::format(" alpha {:g}", *alpha);
   const std::vector<std::string> components = TreeComponentNames(object);

@@ -28,7 +28,7 @@ nlohmann::json SceneTreeJson(const Platform::Engine::SceneObject& root);
 // One line per object, indented two blanks a level:
 // "Name [off] 860x110 at (20, 0) alpha 0.6 {Text} "S1""; "[off]" marks an
 // object inactive in the hierarchy, "[hidden]" one inactive itself; the
-// alpha shows only when it is not 1.
+// alpha shows only when it is not 1; numbers have six significant digits.
 std::vector<std::string> SceneTreeLines(const Platform::Engine::SceneObject& root);
 
 }  // namespace tolvane

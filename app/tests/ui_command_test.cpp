@@ -1,0 +1,56 @@
+#include "app/cli/ui_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(UiCommandTest, ScreenSizesReadOnlyAsWidthByHeightInRange) {
+  const struct {
+    const char* text;
+    bool ok;
+    int32_t width, height;
+  } cases[] = {
+      {"1080x2400", true, 1080, 2400}, {"1x1", true, 1, 1},          {"16384x16384", true, 16384, 16384},
+      {"16385x100", false, 0, 0},      {"0x100", false, 0, 0},       {"-5x100", false, 0, 0},
+      {"1080X2400", false, 0, 0},      {"1080x", false, 0, 0},       {"x2400", false, 0, 0},
+      {"1080x2400x3", false, 0, 0},    {"1080 x 2400", false, 0, 0}, {"", false, 0, 0},
+      {"99999999999x1", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    tolvane::UiCommandOptions options;
+    EXPECT_EQ(tolvane::ParseScreenSize(c.text, options), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(options.width, c.width);
+      EXPECT_EQ(options.height, c.height);
+    } else {
+      EXPECT_EQ(options.width, 1080) << "left as it was";
+      EXPECT_EQ(options.height, 1920);
+    }
+  }
+}
+
+// The run's last state: the query keeps the middle mask right under it,
+// at the default dimming, and the kept form came back from the cache.
+TEST(UiCommandTest, TheRunEndsWithTheMaskUnderTheQueryAndTheCacheEmpty) {
+  tolvane::CommandOutput out(true);
+  EXPECT_EQ(tolvane::RunUiCommand({}, out), 0);
+  const nlohmann::json& tree = out.Json()["tree"];
+  ASSERT_EQ(tree.size(), 2u);
+  const nlohmann::json* middle = nullptr;
+  for (const auto& layer : tree[0]["children"][0]["children"])
+    if (layer["name"] == "MiddleLayer") middle = &layer;
+  ASSERT_NE(middle, nullptr);
+  const auto& children = (*middle)["children"];
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_EQ(children[0]["name"], "Mask");
+  EXPECT_TRUE(children[0]["active"].get<bool>());
+  EXPECT_NEAR(children[0]["alpha"].get<float>(), 0.8509804f, 1e-6);
+  EXPECT_EQ(children[1]["name"], "UI_CommonQuery");
+  EXPECT_EQ(children[2]["name"], "UI_FullScreen");
+  EXPECT_TRUE(tree[1]["children"].empty()) << "UICacheNode";
+}
+
+}  // namespace
