@@ -26,6 +26,7 @@
 #include "ui/animation/custom_ui_animation.h"
 #include "ui/animation/item_custom_animation.h"
 #include "ui/animation/ui_animation_tools_lua_types.h"
+#include "ui/tests/support/ui_script_state.h"
 
 namespace {
 
@@ -304,14 +305,8 @@ TEST(ItemCustomAnimationTest, RemovalStopsTheChannelsAndCopiesKeepTheSettings) {
 
 TEST(ItemCustomAnimationTest, ScriptsSetTheFieldsAndPlay) {
   ItemAnimWorld w;
-  Platform::Lua::LuaTypeRegistry registry;
-  Platform::Lua::RegisterBaseLuaTypes(registry);
-  Platform::Lua::RegisterEngineLuaTypes(registry);
-  Platform::Lua::RegisterEngineCameraLuaTypes(registry);
-  Platform::Lua::RegisterEngineTweenLuaTypes(registry);
-  RegisterUiAnimationToolsLuaTypes(registry);
-  Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
-  registry.RegisterAll(state.State());
+  UiTestSupport::UiScriptState script;
+  auto& state = script.state;
   const Handle<Item_CustomAnimation> anim = Platform::Engine::HandleOf(w.anim);
   state.SetField(state.Globals(), "anim", [&](lua_State* L) { Platform::Lua::Push(L, anim); });
   state.DoString(

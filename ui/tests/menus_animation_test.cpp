@@ -26,6 +26,7 @@
 #include "ui/animation/animation_components_lua_types.h"
 #include "ui/animation/menus_animation_tools.h"
 #include "ui/animation/ui_animation_components.h"
+#include "ui/tests/support/ui_script_state.h"
 
 namespace {
 
@@ -209,12 +210,8 @@ TEST_F(MenusAnimWorld, AnItemWithoutOffsetsMovesAtItsRestHeightWithALog) {
 }
 
 TEST_F(MenusAnimWorld, AScriptFillsShowsAndHidesAMenu) {
-  Platform::Lua::LuaTypeRegistry registry;
-  Platform::Lua::RegisterEngineLuaTypes(registry);
-  Platform::Lua::RegisterEngineRenderLuaTypes(registry);
-  RegisterUiAnimationComponentsLuaTypes(registry);
-  Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
-  registry.RegisterAll(state.State());
+  UiTestSupport::UiScriptState script;
+  auto& state = script.state;
   state.SetField(state.Globals(), "menu",
                  [&](lua_State* L) { Platform::Lua::Marshal<Handle<SceneObject>>::Push(L, mMenu); });
   const auto eval = [&](const std::string& chunk) { return state.ToText(state.DoString(chunk, "menus").at(0)); };

@@ -36,6 +36,7 @@
 #include "ui/animation/text_wave_animation.h"
 #include "ui/animation/ui_animation_components.h"
 #include "ui/animation/wave_animation_text.h"
+#include "ui/tests/support/ui_script_state.h"
 
 namespace {
 
@@ -476,11 +477,8 @@ TEST_F(TextWaveWorld, StoppingPutsTheLettersBackAndARunningLetterKeepsItsPlace) 
 }
 
 TEST_F(TextWaveWorld, ScriptsDriveTheShakeAndTheWave) {
-  Platform::Lua::LuaTypeRegistry registry;
-  Platform::Lua::RegisterEngineLuaTypes(registry);
-  RegisterUiAnimationComponentsLuaTypes(registry);
-  Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
-  registry.RegisterAll(state.State());
+  UiTestSupport::UiScriptState script;
+  auto& state = script.state;
   const auto box = mRuntime.CreateUIObject("Box");
   box->AddComponent<BoxShakeAnimation>();
   const auto globals = state.Globals();

@@ -39,6 +39,7 @@
 #include "ui/animation/ui_animation_components.h"
 #include "ui/animation/ui_image_animation.h"
 #include "ui/animation/ui_sprite_animation.h"
+#include "ui/tests/support/ui_script_state.h"
 
 namespace {
 
@@ -337,12 +338,8 @@ TEST_F(SpriteAnimWorld, OnceAnimatorPlaysItsStartStateOncePerRequest) {
 }
 
 TEST_F(SpriteAnimWorld, ScriptsDriveTheImageAnimationAndTheOnceAnimator) {
-  Platform::Lua::LuaTypeRegistry registry;
-  Platform::Lua::RegisterEngineLuaTypes(registry);
-  Platform::Lua::RegisterEngineRenderLuaTypes(registry);
-  RegisterUiAnimationComponentsLuaTypes(registry);
-  Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
-  registry.RegisterAll(state.State());
+  UiTestSupport::UiScriptState script;
+  auto& state = script.state;
   const auto icon = Frames("UIImageAnimation", kSpriteAnimFrames, R"(, "Framerate": -1)");
   const auto chest = mRuntime.CreateObject("Chest");
   chest->AddComponent<Animator>()->AddState("Pop", 0.25f);
@@ -373,7 +370,7 @@ TEST_F(SpriteAnimWorld, ScriptsDriveTheImageAnimationAndTheOnceAnimator) {
   auto fn = state.DoString("return function() Hooked = true end", "anim");
   const Handle<OnceAnimatorComp> once = chest->GetComponent<OnceAnimatorComp>();
   once->HandlerPlayFinish =
-      registry.MakeHook<OnceAnimatorComp::PlayFinishHandler>("OnceAnimatorComp::PlayFinishHandler", fn.at(0));
+      script.Registry().MakeHook<OnceAnimatorComp::PlayFinishHandler>("OnceAnimatorComp::PlayFinishHandler", fn.at(0));
   once->Play();
   mRuntime.Step(0.5f);
   EXPECT_EQ(eval("return tostring(Hooked)"), "true");

@@ -34,6 +34,7 @@
 #include "platform/lua/lua_type_registry.h"
 #include "ui/animation/ui_animation_tools.h"
 #include "ui/animation/ui_animation_tools_lua_types.h"
+#include "ui/tests/support/ui_script_state.h"
 
 namespace {
 
@@ -796,14 +797,8 @@ TEST(UiAnimationToolsTest, AppearingGrowsTheGivenSizesBack) {
 
 TEST(UiAnimationToolsTest, ScriptsReachTheHelpersAndTheirValues) {
   UiAnimToolsWorld w;
-  Platform::Lua::LuaTypeRegistry registry;
-  Platform::Lua::RegisterBaseLuaTypes(registry);
-  Platform::Lua::RegisterEngineLuaTypes(registry);
-  Platform::Lua::RegisterEngineCameraLuaTypes(registry);
-  Platform::Lua::RegisterEngineTweenLuaTypes(registry);
-  RegisterUiAnimationToolsLuaTypes(registry);
-  Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
-  registry.RegisterAll(state.State());
+  UiTestSupport::UiScriptState script;
+  auto& state = script.state;
   const Handle<RectTransform> rect = Platform::Engine::HandleOf(w.rect);
   state.SetField(state.Globals(), "rect", [&](lua_State* L) { Platform::Lua::Push(L, rect); });
   const auto eval = [&](const std::string& code) {
