@@ -77,6 +77,7 @@
 #include "resources/resources_components.h"
 #include "resources/ui_asset_loader_adapter.h"
 #include "ui/ui_lua_types.h"
+#include "ui/manager/ui_manager_shell.h"
 #include "tolvane_paths.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
@@ -457,7 +458,7 @@ class StartDemoInstall {
     Resource::InstallResourcePorts(folder);
     InstallUIAssetLoaderAdapter();
     InstallConfigPorts();
-    SetUiShell(world.ui);
+    SetUiShell(std::make_shared<UIManagerShell>(world.ui));
     mOldUpdateUi = Resource::UpdateUiPort::Install(world.updateUi);
     NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
     ChatPort::Install(std::make_shared<StartDemoChat>(world.timeline));

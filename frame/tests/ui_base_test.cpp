@@ -96,8 +96,10 @@ class UIBaseTest : public ::testing::Test {
   // The log since the last call.
   std::vector<std::string> Log() { return std::exchange(log, {}); }
 
-  Platform::Engine::Runtime runtime;
+  // Before the runtime: its end destroys the panels, whose loaders still
+  // write here.
   std::vector<std::string> log;
+  Platform::Engine::Runtime runtime;
   int made = 0;
 };
 

@@ -62,11 +62,17 @@ void UIManager::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<UIManager, Platform::Engine::Behaviour>("UIManager", "Game.UI.UIManager");
 }
 
-UIManager* UIManager::Instance() {
+UIManager* UIManager::Existing() {
   if (UIManager* stored = instance.Get()) return stored;
   Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
   if (runtime == nullptr) return nullptr;
-  if (Handle<UIManager> found = runtime->FindObjectOfType<UIManager>()) return found.Get();
+  return runtime->FindObjectOfType<UIManager>().Get();
+}
+
+UIManager* UIManager::Instance() {
+  if (UIManager* existing = Existing()) return existing;
+  Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
+  if (runtime == nullptr) return nullptr;
   if (runtime->Registry().Find("UIManager") == nullptr) RegisterType(runtime->Registry());
   return runtime->CreateObject("UIManager")->AddComponent<UIManager>().Get();
 }

@@ -130,6 +130,9 @@ class UIManager : public Platform::Engine::Behaviour {
   // "UIManager" with one (which then has no scene hierarchy). Null without
   // a running engine.
   static UIManager* Instance();
+  // The stored instance, else the scene's; null when there is none (this
+  // one makes none).
+  static UIManager* Existing();
   // Test only: forgets the instance and puts every static back.
   static void TEST_Reset();
 

@@ -5,6 +5,7 @@
 // layer queries.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
