@@ -246,6 +246,7 @@ int main(int argc, char** argv) {
           if (!tolvane::ParseScreenSize(text, uiOptions)) throw CLI::ValidationError("--screen", "expected WxH, e.g. 1080x2400");
         },
         "Screen size in pixels, WxH (default 1080x1920)");
+  ui->add_option("--png", uiOptions.pngFolder, "Also draw the UI after each step into DIR/ui-NN.png");
   auto* proto = app.add_subcommand("proto", "Show the server protocols' id tables, encode a message from JSON, decode a body by its id");
   proto->require_subcommand(1, 1);
   std::string protoNs;

@@ -12,6 +12,7 @@
 #include "app/start/scene_tree.h"
 #include "platform/assets/bundle_container.h"
 #include "platform/engine/scene_object.h"
+#include "platform/snapshot/widget_snapshot.h"
 #include "ui/testing/ui_fixture_world.h"
 
 namespace tolvane {
@@ -76,6 +77,16 @@ int32_t RunUiCommand(const UiCommandOptions& options, CommandOutput& out) {
                           {"viewport", {view.x, view.y, view.width, view.height}},
                           {"ui", {manager.ScreenW(), manager.ScreenH()}}};
 
+  Platform::Snapshot::SnapshotFrame snapshotFrame;
+  snapshotFrame.width = options.width;
+  snapshotFrame.height = options.height;
+  snapshotFrame.viewport = view;
+  snapshotFrame.safeArea = Platform::Engine::Screen::SafeArea();
+  if (!options.pngFolder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.pngFolder, ec);
+  }
+
   int32_t failures = 0;
   nlohmann::json steps = nlohmann::json::array();
   std::vector<std::string> opened, closed;
@@ -108,8 +119,20 @@ int32_t RunUiCommand(const UiCommandOptions& options, CommandOutput& out) {
         ++failures;
         line += " FAILED: " + fault;
       }
+      std::string png;
+      if (!options.pngFolder.empty()) {
+        const std::filesystem::path file = options.pngFolder / fmt::format("ui-{:02}.png", i);
+        std::string why;
+        if (Platform::Snapshot::WriteWidgetPng(*world.uiRoot, snapshotFrame, file, &why)) {
+          png = file.string();
+        } else {
+          ++failures;
+          line += " snapshot FAILED: " + why;
+        }
+      }
       out.Line(line);
       nlohmann::json entry = {{"name", name}, {"opened", stepOpened}, {"closed", stepClosed}};
+      if (!png.empty()) entry["png"] = png;
       if (!fault.empty()) entry["failure"] = fault;
       steps.push_back(std::move(entry));
     }

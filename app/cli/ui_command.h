@@ -7,9 +7,12 @@
 // step checks what it expects. Prints each step with the forms the
 // manager told the script of ("OnOpenUI", "OnCloseUI"), the screen
 // figures and the widget tree at the end (the scene's UI and the cache
-// root of kept forms).
+// root of kept forms). With a snapshot folder, each step also draws the
+// UI into "ui-NN.png" there (NN the step's number).
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "app/cli/command_output.h"
 
@@ -18,13 +21,14 @@ namespace tolvane {
 struct UiCommandOptions {
   int32_t width = 1080;
   int32_t height = 1920;
+  std::filesystem::path pngFolder;  // empty: no snapshots
 };
 
 // Reads "WxH" (both 1 to 16384) into `options`; false when it is not that.
 bool ParseScreenSize(const std::string& text, UiCommandOptions& options);
 
 // The number of failures: steps whose script raised an error or whose
-// check reported a fault.
+// check reported a fault, and snapshots that could not be written.
 int32_t RunUiCommand(const UiCommandOptions& options, CommandOutput& out);
 
 }  // namespace tolvane

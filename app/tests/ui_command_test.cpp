@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
+
+#include "base/tests/support/temp_dir.h"
 
 namespace {
 
@@ -51,6 +55,33 @@ TEST(UiCommandTest, TheRunEndsWithTheMaskUnderTheQueryAndTheCacheEmpty) {
   EXPECT_EQ(children[1]["name"], "UI_CommonQuery");
   EXPECT_EQ(children[2]["name"], "UI_FullScreen");
   EXPECT_TRUE(tree[1]["children"].empty()) << "UICacheNode";
+}
+
+// A snapshot per step, of the screen's size: the PNG header says so.
+TEST(UiCommandTest, SnapshotsAreWrittenPerStepAtTheScreenSize) {
+  CommonLang::testing::TempDir folder;
+  tolvane::UiCommandOptions options;
+  options.width = 540;
+  options.height = 1200;
+  options.pngFolder = folder.Path() / "shots";
+  tolvane::CommandOutput out(true);
+  EXPECT_EQ(tolvane::RunUiCommand(options, out), 0);
+  const auto& steps = out.Json()["steps"];
+  ASSERT_FALSE(steps.empty());
+  for (const auto& step : steps) {
+    const std::string file = step["png"].get<std::string>();
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_TRUE(in) << file;
+    EXPECT_EQ(header[1], 'P');
+    const auto big = [&](int at) {
+      return static_cast<uint32_t>(header[at]) << 24 | static_cast<uint32_t>(header[at + 1]) << 16 |
+             static_cast<uint32_t>(header[at + 2]) << 8 | header[at + 3];
+    };
+    EXPECT_EQ(big(16), 540u);
+    EXPECT_EQ(big(20), 1200u);
+  }
 }
 
 }  // namespace

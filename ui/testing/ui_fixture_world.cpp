@@ -23,6 +23,7 @@
 #include "platform/assets/builtin_resources.h"
 #include "platform/assets/bundle_container.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/render/graphic.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -85,6 +86,12 @@ UiFixtureWorld::UiFixtureWorld(const WorldSettings& settings)
   Platform::Engine::BuildObjects(runtime, Platform::Engine::ParseSceneDescription(scene));
   uiRoot = runtime.FindObject("UIRoot");
   for (const char* layer : {"BottomLayer", "MiddleLayer", "TopLayer"}) Layer(layer).SetSizeDelta(settings.canvas);
+  // The masks dim: black, as the shipped scene has them (the manager sets
+  // only their alpha).
+  for (const char* layer : {"BottomLayer", "MiddleLayer", "TopLayer", "CGLayer"})
+    if (auto mask = Layer(layer).Find("Mask"))
+      if (auto image = mask->GetSceneObject().GetComponent<Platform::Engine::Image>())
+        image->SetColor({0, 0, 0, image->GetColor().a});
   manager = uiRoot->AddComponent<UIManager>().Get();
   Step();
 }
