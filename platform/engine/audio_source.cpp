@@ -14,7 +14,9 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   mClip = std::move(clip);
 }
 
-void AudioSource::Play() { PlayDelayed(0); }
+void AudioSource::Play() {
+  PlayDelayed(0);
+}
 
 void AudioSource::PlayDelayed(float delay) {
   if (mClip == nullptr) return;
@@ -32,7 +34,9 @@ void AudioSource::Pause() {
   if (IsPlaying()) mPaused = true;
 }
 
-void AudioSource::UnPause() { mPaused = false; }
+void AudioSource::UnPause() {
+  mPaused = false;
+}
 
 void AudioSource::Stop() {
   mState = PlayState::Stopped;
@@ -47,7 +51,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::Update() {
   if (!IsPlaying()) return;
-  float dt = GetSceneObject().GetRuntime().DeltaTime();
+  float dt = GetSceneObject().GetRuntime().UnscaledDeltaTime();
   if (mState == PlayState::Waiting) {
     mDelay -= dt;
     if (mDelay > 0) return;

@@ -6,10 +6,11 @@
 // waiting for a delayed start, or playing, each play either running or
 // paused.
 //
-// Time: while the source is enabled on an active object, each frame's
-// Update moves a running play on by the frame's delta time × pitch (a pitch
-// of 0 or less holds it). A delayed start first counts its delay down by
-// delta time, then plays on with what is left of the frame. A non-looping
+// Time: sound runs on the unscaled clock (a time scale neither slows nor
+// stops it). While the source is enabled on an active object, each frame's
+// Update moves a running play on by the frame's unscaled delta time × pitch
+// (a pitch of 0 or less holds it). A delayed start first counts its delay
+// down by that delta time, then plays on with what is left of the frame. A non-looping
 // play that reaches the clip's length stops (time back to 0); a looping one
 // wraps. Pause holds the time and the delay; UnPause lets them run again.
 //

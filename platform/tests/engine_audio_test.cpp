@@ -133,6 +133,16 @@ TEST_F(AudioSourceTest, TimeFollowsTheFrameClock) {
   }
 }
 
+TEST_F(AudioSourceTest, SoundRunsOnTheUnscaledClock) {
+  for (const float scale : {0.0f, 0.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    runtime.SetTimeScale(scale);
+    source->PlayDelayed(0.5f);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(source->GetTime(), 0.5f);
+  }
+}
+
 TEST_F(AudioSourceTest, WithoutAClipNothingPlaysAndAChangedClipStops) {
   source->Play();
   Seconds(0.5f);

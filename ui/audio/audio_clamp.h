@@ -11,4 +11,6 @@ inline float AudioClamp(float value, float min, float max) noexcept {
 }
 
 // Pitch from a play speed.
-inline float AudioClampSpeed(float speed) noexcept { return AudioClamp(speed, 0.1f, 3.0f); }
+inline float AudioClampSpeed(float speed) noexcept {
+  return AudioClamp(speed, 0.1f, 3.0f);
+}

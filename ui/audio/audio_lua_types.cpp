@@ -37,22 +37,31 @@ ClassBinder<A> AudioLuaManagerBinder() {
   ClassBinder<A> b("AudioManager");
   b.Base(Platform::Lua::EngineBehaviourBinder())
       .StaticProperty("Instance", [] { return A::Instance(); })
-      .StaticProperty("SetSoundResHandler", [] { return A::SetSoundResHandler; },
-                      [](A::HandlerSetSoundRes handler) { A::SetSoundResHandler = std::move(handler); })
+      .StaticProperty(
+          "SetSoundResHandler", [] { return A::SetSoundResHandler; },
+          [](A::HandlerSetSoundRes handler) { A::SetSoundResHandler = std::move(handler); })
       .StaticProperty("DefaultMusicVolume", [] { return A::DefaultMusicVolume(); })
       .StaticProperty("DefaultAudioVolume", [] { return A::DefaultAudioVolume(); })
-      .Property("MusicVolume", [](A& a) { return a.MusicVolume(); }, [](A& a, float v) { a.SetMusicVolume(v); })
-      .Property("AudioVolume", [](A& a) { return a.AudioVolume(); }, [](A& a, float v) { a.SetAudioVolume(v); })
-      .Property("SwitchAudio", [](const A& a) { return a.SwitchAudio(); }, [](A& a, bool v) { a.SetSwitchAudio(v); })
+      .Property(
+          "MusicVolume", [](A& a) { return a.MusicVolume(); },
+          [](A& a, float v) { a.SetMusicVolume(v); })
+      .Property(
+          "AudioVolume", [](A& a) { return a.AudioVolume(); },
+          [](A& a, float v) { a.SetAudioVolume(v); })
+      .Property(
+          "SwitchAudio", [](const A& a) { return a.SwitchAudio(); },
+          [](A& a, bool v) { a.SetSwitchAudio(v); })
       .Method("Play", &A::Play, {"name"})
       .Method("StopAudioPlay", &A::StopAudioPlay, {"name"})
       .Method("PauseAudioPlay", &A::PauseAudioPlay, {"name"})
       .Method("ResumeAudioPlay", &A::ResumeAudioPlay, {"name"})
       .Method("Pause", &A::Pause, {"name", "isClear"})
       .Method("SetAudioPlaySpeed", &A::SetAudioPlaySpeed, {"name", "speed"})
-      .Method("SetAudioVolume", [](A& a, const std::string& name, float v) { a.SetAudioVolume(name, v); },
+      .Method("SetAudioVolume",
+              [](A& a, const std::string& name, float v) { a.SetAudioVolume(name, v); },
               {"name", "volume"})
-      .Method("PlayLocalPath", &A::PlayLocalPath, {"instanceId", "localPath", "isLoop", "speed", "volume"})
+      .Method("PlayLocalPath", &A::PlayLocalPath,
+              {"instanceId", "localPath", "isLoop", "speed", "volume"})
       .Method("StopLocalAudioPlay", &A::StopLocalAudioPlay, {"instanceId"})
       .Method("PauseLocalAudioPlay", &A::PauseLocalAudioPlay, {"instanceId"})
       .Method("ResumeLocalAudioPlay", &A::ResumeLocalAudioPlay, {"instanceId"})
@@ -71,7 +80,8 @@ ClassBinder<A> AudioLuaManagerBinder() {
 }  // namespace
 
 void RegisterAudioLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&AudioLuaForgetScriptHooks);
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&AudioLuaForgetScriptHooks);
   registry.AddBinder("Game.Manager.AudioManager", &AudioLuaManagerBinder);
   registry.AddBinder("Game.Manager.AudioManager::AudioInfo", &AudioLuaInfoBinder);
   registry.AddHook<A::HandlerSetSoundRes>("Game.Manager.AudioManager::HandlerSetSoundRes");

@@ -45,7 +45,8 @@ void AudioPrefSetFloat(std::string_view key, float value) {
   char buffer[32];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   if (ec != std::errc()) return;
-  Platform::Device::CurrentPreferences().SetString(key, std::string_view(buffer, static_cast<size_t>(end - buffer)));
+  Platform::Device::CurrentPreferences().SetString(
+      key, std::string_view(buffer, static_cast<size_t>(end - buffer)));
 }
 
 // Splits at every '/', keeping empty parts.
@@ -91,11 +92,15 @@ bool AudioManager::IsBackgroundAudio(std::string_view path) {
 // --- volumes and switch ---
 
 float AudioManager::DefaultMusicVolume() {
-  return ConfigMain::constant != nullptr ? ConstantReaders::DefaultMusicVolume(*ConfigMain::constant) : 1.0f;
+  return ConfigMain::constant != nullptr
+             ? ConstantReaders::DefaultMusicVolume(*ConfigMain::constant)
+             : 1.0f;
 }
 
 float AudioManager::DefaultAudioVolume() {
-  return ConfigMain::constant != nullptr ? ConstantReaders::DefaultAudioVolume(*ConfigMain::constant) : 1.0f;
+  return ConfigMain::constant != nullptr
+             ? ConstantReaders::DefaultAudioVolume(*ConfigMain::constant)
+             : 1.0f;
 }
 
 float AudioManager::MusicVolume() {
@@ -168,10 +173,27 @@ void AudioManager::Play(const std::string& name) {
   if (!switchAudio && !IsBackgroundAudio(info->resourcePath)) return;
   info->AudioSource = ParsePathGetAudioSource(info->resourcePath);
   allAudioInfoDic[name] = info;
-  clipLoader->LoadAssetAsync(info->resourcePath,
-                             [self = Platform::Engine::HandleOf(this), name, info](std::shared_ptr<AssetLoader::Asset> asset) {
-                               if (self) self->OnClipLoaded(name, info, AudioClip::FromAsset(asset.get()));
-                             });
+  LoadClip(info->resourcePath,
+           [self = Platform::Engine::HandleOf(this), name, info](std::shared_ptr<AudioClip> clip) {
+             if (self) self->OnClipLoaded(name, info, std::move(clip));
+           });
+}
+
+void AudioManager::LoadClip(const std::string& path, ClipAnswer answer) {
+  clipLoader->LoadAssetAsync(
+      path, [answer = std::move(answer)](std::shared_ptr<AssetLoader::Asset> asset) {
+        std::shared_ptr<AudioClip> clip = AudioClip::FromAsset(asset.get());
+        if (!deferLoads) {
+          answer(std::move(clip));
+          return;
+        }
+        pendingLoads.push_back([answer, clip = std::move(clip)] { answer(clip); });
+      });
+}
+
+void AudioManager::TEST_AnswerLoads() {
+  std::vector<std::function<void()>> answers = std::exchange(pendingLoads, {});
+  for (const std::function<void()>& answer : answers) answer();
 }
 
 void AudioManager::OnClipLoaded(const std::string& name, const std::shared_ptr<AudioInfo>& info,
@@ -186,7 +208,8 @@ void AudioManager::OnClipLoaded(const std::string& name, const std::shared_ptr<A
   PlayAudioClip(info, true, false, 1);
 }
 
-void AudioManager::PlayAudioClip(const std::shared_ptr<AudioInfo>& info, bool useOwnLoop, bool isLoop, float speed) {
+void AudioManager::PlayAudioClip(const std::shared_ptr<AudioInfo>& info, bool useOwnLoop,
+                                 bool isLoop, float speed) {
   if (info == nullptr) return;
   AudioSource* source = info->AudioSource.Get();
   if (source == nullptr) return;
@@ -201,17 +224,20 @@ void AudioManager::PlayAudioClip(const std::shared_ptr<AudioInfo>& info, bool us
 }
 
 void AudioManager::StopAudioPlay(const std::string& name) {
-  if (const auto info = FindAudioInfo(name); info && info->AudioSource && info->AudioSource->IsPlaying())
+  if (const auto info = FindAudioInfo(name);
+      info && info->AudioSource && info->AudioSource->IsPlaying())
     info->AudioSource->Stop();
 }
 
 void AudioManager::PauseAudioPlay(const std::string& name) {
-  if (const auto info = FindAudioInfo(name); info && info->AudioSource && info->AudioSource->IsPlaying())
+  if (const auto info = FindAudioInfo(name);
+      info && info->AudioSource && info->AudioSource->IsPlaying())
     info->AudioSource->Pause();
 }
 
 void AudioManager::ResumeAudioPlay(const std::string& name) {
-  if (const auto info = FindAudioInfo(name); info && info->AudioSource) info->AudioSource->UnPause();
+  if (const auto info = FindAudioInfo(name); info && info->AudioSource)
+    info->AudioSource->UnPause();
 }
 
 void AudioManager::Pause(const std::string& name, bool isClear) {
@@ -239,8 +265,8 @@ std::shared_ptr<AudioManager::AudioInfo> AudioManager::FindAudioInfo(const std::
 
 // --- instance sounds ---
 
-void AudioManager::PlayLocalPath(int32_t instanceId, const std::string& localPath, bool isLoop, float speed,
-                                 float volume) {
+void AudioManager::PlayLocalPath(int32_t instanceId, const std::string& localPath, bool isLoop,
+                                 float speed, float volume) {
   if (localPath.empty() || !switchAudio || clipLoader == nullptr) return;
   volume = AudioClamp(volume, 0, AudioVolume());
   const std::string& path = localPath;  // kLocalPathFormat: the path itself
@@ -249,18 +275,16 @@ void AudioManager::PlayLocalPath(int32_t instanceId, const std::string& localPat
     PlayAudioSource(instanceId, CopySource(*cached), cached->AudioClip, isLoop, speed, volume);
     return;
   }
-  clipLoader->LoadAssetAsync(
-      path, [self = Platform::Engine::HandleOf(this), instanceId, path, isLoop, speed,
-             volume](std::shared_ptr<AssetLoader::Asset> asset) {
-        std::shared_ptr<AudioClip> clip = AudioClip::FromAsset(asset.get());
-        if (!self || clip == nullptr) return;
-        auto info = std::make_shared<AudioInfo>();
-        info->AudioClip = clip;
-        info->resourcePath = path;
-        info->AudioSource = self->ParsePathGetAudioSource(path);
-        self->allAudioInfoDic[path] = info;
-        self->PlayAudioSource(instanceId, self->CopySource(*info), clip, isLoop, speed, volume);
-      });
+  LoadClip(path, [self = Platform::Engine::HandleOf(this), instanceId, path, isLoop, speed,
+                  volume](std::shared_ptr<AudioClip> clip) {
+    if (!self || clip == nullptr) return;
+    auto info = std::make_shared<AudioInfo>();
+    info->AudioClip = clip;
+    info->resourcePath = path;
+    info->AudioSource = self->ParsePathGetAudioSource(path);
+    self->allAudioInfoDic[path] = info;
+    self->PlayAudioSource(instanceId, self->CopySource(*info), clip, isLoop, speed, volume);
+  });
 }
 
 Handle<AudioSource> AudioManager::CopySource(const AudioInfo& info) {
@@ -271,8 +295,9 @@ Handle<AudioSource> AudioManager::CopySource(const AudioInfo& info) {
   return copy->GetComponent<AudioSource>();
 }
 
-void AudioManager::PlayAudioSource(int32_t instanceId, Handle<AudioSource> copy, const std::shared_ptr<AudioClip>& clip,
-                                   bool isLoop, float speed, float volume) {
+void AudioManager::PlayAudioSource(int32_t instanceId, Handle<AudioSource> copy,
+                                   const std::shared_ptr<AudioClip>& clip, bool isLoop, float speed,
+                                   float volume) {
   if (!copy) return;
   if (allPlayingLocalAudioSources.contains(instanceId)) {
     RetireLocal(instanceId);
@@ -284,7 +309,8 @@ void AudioManager::PlayAudioSource(int32_t instanceId, Handle<AudioSource> copy,
   copy->SetLoop(isLoop);
   copy->SetVolume(AudioClamp(volume, 0, AudioVolume()));
   copy->SetPlayOnAwake(false);
-  Fun::OutputLog(2, "PlayAudioSource  audioClip = ", clip != nullptr ? clip->GetName() : std::string());
+  Fun::OutputLog(
+      2, "PlayAudioSource  audioClip = ", clip != nullptr ? clip->GetName() : std::string());
   copy->Play();
   std::shared_ptr<ClientAudioSource> wrapper = ClientAudioSource::Get();
   wrapper->Set(std::move(copy));
@@ -302,11 +328,14 @@ void AudioManager::RetireLocal(int32_t instanceId) {
 }
 
 void AudioManager::QueueRetire(const std::shared_ptr<ClientAudioSource>& wrapper) {
-  if (std::find(allRemovedSource.begin(), allRemovedSource.end(), wrapper) == allRemovedSource.end())
+  if (std::find(allRemovedSource.begin(), allRemovedSource.end(), wrapper) ==
+      allRemovedSource.end())
     allRemovedSource.push_back(wrapper);
 }
 
-void AudioManager::StopLocalAudioPlay(int32_t instanceId) { RetireLocal(instanceId); }
+void AudioManager::StopLocalAudioPlay(int32_t instanceId) {
+  RetireLocal(instanceId);
+}
 
 void AudioManager::PauseLocalAudioPlay(int32_t instanceId) {
   if (const auto wrapper = FindLocalAudioSource(instanceId)) wrapper->Pause();
@@ -372,13 +401,14 @@ void AudioManager::StopSources(std::initializer_list<SourceField> fields) {
 }
 
 void AudioManager::StopAllAudio() {
-  StopSources({&AudioManager::ambientSource, &AudioManager::backgroundSource, &AudioManager::effectSource,
-               &AudioManager::effectsSkillSource, &AudioManager::voiceHeroSource, &AudioManager::voicePetSource});
+  StopSources({&AudioManager::ambientSource, &AudioManager::backgroundSource,
+               &AudioManager::effectSource, &AudioManager::effectsSkillSource,
+               &AudioManager::voiceHeroSource, &AudioManager::voicePetSource});
 }
 
 void AudioManager::StopAllAudioWhitoutBackGround() {
-  StopSources({&AudioManager::effectSource, &AudioManager::effectsSkillSource, &AudioManager::voiceHeroSource,
-               &AudioManager::voicePetSource});
+  StopSources({&AudioManager::effectSource, &AudioManager::effectsSkillSource,
+               &AudioManager::voiceHeroSource, &AudioManager::voicePetSource});
 }
 
 // --- life cycle ---
@@ -401,11 +431,13 @@ void AudioManager::Update() {
     const int32_t id = allNeedCheckLifeAudioSource[i];
     const auto it = allPlayingLocalAudioSources.find(id);
     if (it == allPlayingLocalAudioSources.end()) {
-      allNeedCheckLifeAudioSource.erase(allNeedCheckLifeAudioSource.begin() + static_cast<std::ptrdiff_t>(i));
+      allNeedCheckLifeAudioSource.erase(allNeedCheckLifeAudioSource.begin() +
+                                        static_cast<std::ptrdiff_t>(i));
       continue;
     }
     if (!it->second->AddPassTime(deltaTime)) continue;
-    allNeedCheckLifeAudioSource.erase(allNeedCheckLifeAudioSource.begin() + static_cast<std::ptrdiff_t>(i));
+    allNeedCheckLifeAudioSource.erase(allNeedCheckLifeAudioSource.begin() +
+                                      static_cast<std::ptrdiff_t>(i));
     std::shared_ptr<ClientAudioSource> wrapper = std::move(it->second);
     allPlayingLocalAudioSources.erase(it);
     QueueRetire(wrapper);
@@ -424,5 +456,6 @@ void AudioManager::Dispose() {
 
 void RegisterAudioComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<AudioManager, LifecycleComp>("AudioManager", "Game.Manager.AudioManager");
-  registry.Register<HorseRaceLampManager, LifecycleComp>("HorseRaceLampManager", "Game.Manager.HorseRaceLampManager");
+  registry.Register<HorseRaceLampManager, LifecycleComp>("HorseRaceLampManager",
+                                                         "Game.Manager.HorseRaceLampManager");
 }

@@ -98,7 +98,8 @@ class AudioManager final : public LifecycleComp {
   void SetAudioVolume(const std::string& name, float volume);
 
   // --- instance sounds ---
-  void PlayLocalPath(int32_t instanceId, const std::string& localPath, bool isLoop, float speed, float volume);
+  void PlayLocalPath(int32_t instanceId, const std::string& localPath, bool isLoop, float speed,
+                     float volume);
   void StopLocalAudioPlay(int32_t instanceId);
   void PauseLocalAudioPlay(int32_t instanceId);
   void ResumeLocalAudioPlay(int32_t instanceId);
@@ -128,12 +129,23 @@ class AudioManager final : public LifecycleComp {
   // The source of the category the path names (made on first use); the
   // empty handle for no category or a missing child. Sets the source's
   // volume from the preferences.
-  Platform::Engine::Handle<Platform::Engine::AudioSource> ParsePathGetAudioSource(const std::string& path);
+  Platform::Engine::Handle<Platform::Engine::AudioSource> ParsePathGetAudioSource(
+      const std::string& path);
   // True iff the path contains "/AmbientSounds/" or "/Background/".
   static bool IsBackgroundAudio(std::string_view path);
   float DeltaTime() const noexcept { return deltaTime; }
   size_t LifetimeCount() const noexcept { return allNeedCheckLifeAudioSource.size(); }
   size_t RetiringCount() const noexcept { return allRemovedSource.size(); }
+
+  // Test hooks: with deferring on, clip-load answers wait (in order) until
+  // TEST_AnswerLoads runs them, as a bundle load answers frames later;
+  // turning it off drops the answers still waiting.
+  static void TEST_DeferLoads(bool defer) {
+    deferLoads = defer;
+    if (!defer) pendingLoads.clear();
+  }
+  static size_t TEST_PendingLoads() noexcept { return pendingLoads.size(); }
+  static void TEST_AnswerLoads();
 
  protected:
   void OnCreate() override;
@@ -143,13 +155,16 @@ class AudioManager final : public LifecycleComp {
   using SourceField = Platform::Engine::Handle<Platform::Engine::AudioSource> AudioManager::*;
   struct Category;
   static const Category* FindCategory(std::string_view path);
-  Platform::Engine::Handle<Platform::Engine::AudioSource> CreateNewAudioSource(const Category& category);
-  void PlayAudioClip(const std::shared_ptr<AudioInfo>& info, bool useOwnLoop, bool isLoop, float speed);
+  Platform::Engine::Handle<Platform::Engine::AudioSource> CreateNewAudioSource(
+      const Category& category);
+  void PlayAudioClip(const std::shared_ptr<AudioInfo>& info, bool useOwnLoop, bool isLoop,
+                     float speed);
   // Copies the description's category source; the empty handle without one.
   Platform::Engine::Handle<Platform::Engine::AudioSource> CopySource(const AudioInfo& info);
-  void PlayAudioSource(int32_t instanceId, Platform::Engine::Handle<Platform::Engine::AudioSource> copy,
-                       const std::shared_ptr<Platform::Engine::AudioClip>& clip, bool isLoop, float speed,
-                       float volume);
+  void PlayAudioSource(int32_t instanceId,
+                       Platform::Engine::Handle<Platform::Engine::AudioSource> copy,
+                       const std::shared_ptr<Platform::Engine::AudioClip>& clip, bool isLoop,
+                       float speed, float volume);
   // Removes `instanceId`'s sound from the map, stops it and queues it.
   void RetireLocal(int32_t instanceId);
   void QueueRetire(const std::shared_ptr<ClientAudioSource>& wrapper);
@@ -157,9 +172,15 @@ class AudioManager final : public LifecycleComp {
                     std::shared_ptr<Platform::Engine::AudioClip> clip);
   // Stops and clears the sources of `fields`.
   void StopSources(std::initializer_list<SourceField> fields);
+  using ClipAnswer = std::function<void(std::shared_ptr<Platform::Engine::AudioClip>)>;
+  // Loads the clip at `path` through the clip loader and answers with it,
+  // or with null for a failed load or an asset that is no clip.
+  static void LoadClip(const std::string& path, ClipAnswer answer);
 
   static inline AudioManager* instance = nullptr;
   static std::unique_ptr<AssetLoader> clipLoader;
+  static inline bool deferLoads = false;
+  static inline std::vector<std::function<void()>> pendingLoads;
 
   float musicVolume = 1;
   float audioVolume = 1;

@@ -19,7 +19,9 @@ void ClientAudioSource::Set(Platform::Engine::Handle<AudioSource> source) {
   passTime = 0;
 }
 
-bool ClientAudioSource::IsPlaying() const { return audioSource && audioSource->IsPlaying(); }
+bool ClientAudioSource::IsPlaying() const {
+  return audioSource && audioSource->IsPlaying();
+}
 
 bool ClientAudioSource::AddPassTime(float step) {
   passTime += step;
@@ -55,5 +57,6 @@ void ClientAudioSource::Destroy() {
     copy.GetRuntime().Destroy(&copy);
   }
   audioSource = nullptr;
-  if (std::find(pool.begin(), pool.end(), shared_from_this()) == pool.end()) pool.push_back(shared_from_this());
+  if (std::find(pool.begin(), pool.end(), shared_from_this()) == pool.end())
+    pool.push_back(shared_from_this());
 }

@@ -81,6 +81,7 @@ class AudioManagerTest : public ::testing::Test {
     };
   }
   ~AudioManagerTest() override {
+    AudioManager::TEST_DeferLoads(false);
     if (host) runtime.DestroyImmediate(host.Get());
     AudioManager::SetSoundResHandler = nullptr;
     ConfigMain::constant = nullptr;
@@ -113,6 +114,7 @@ class AudioManagerTest : public ::testing::Test {
   void CachePath(const std::string& path) {
     m->PlayLocalPath(999, path, false, 1, 1);
     Loaded();
+    AudioManager::TEST_AnswerLoads();
     m->StopLocalAudioPlay(999);
     Step();
   }
@@ -259,6 +261,40 @@ TEST_F(AudioManagerTest, NamedSoundsPlayOnTheirCategoryOneAtATime) {
   AudioManager::SetSoundResHandler = nullptr;
   m->Play("hello");
   EXPECT_EQ(m->FindAudioInfo("hello"), nullptr);
+}
+
+TEST_F(AudioManagerTest, ClipsThatAnswerLaterPlayOnceWhenTheyArrive) {
+  AudioManager::TEST_DeferLoads(true);
+  m->Play("click");
+  m->Play("click");  // still loading: not queued, not loaded again
+  EXPECT_EQ(asked, std::vector<std::string>{"click"});
+  EXPECT_EQ(AudioManager::TEST_PendingLoads(), 1u);
+  AudioSource* effect = Source("EffectSource");
+  EXPECT_FALSE(effect->IsPlaying());
+  EXPECT_EQ(m->FindAudioInfo("click")->AudioSource.Get(), effect);  // chosen before the load
+  AudioManager::TEST_AnswerLoads();
+  EXPECT_TRUE(effect->IsPlaying());
+  EXPECT_EQ(effect->PlayCount(), 1);
+
+  // An instance id that plays on keeps its sound until the new clip is in.
+  CachePath("Audio/SoundEffects/click");
+  m->PlayLocalPath(1, "Audio/SoundEffects/click", true, 1, 1);
+  AudioSource* first = Local(1);
+  m->PlayLocalPath(1, "Audio/SoundEffects/coin", false, 1, 1);
+  Step();
+  EXPECT_EQ(Local(1), first);
+  EXPECT_TRUE(first->IsPlaying());
+  AudioManager::TEST_AnswerLoads();
+  EXPECT_FALSE(first->IsPlaying());
+  EXPECT_EQ(ClipOf(Local(1)), "coin");
+  EXPECT_EQ(m->RetiringCount(), 1u);
+
+  // Answers for a manager that is gone change nothing.
+  m->Play("bgm");
+  m->PlayLocalPath(2, "Audio/VoiceHero/hello", false, 1, 1);
+  runtime.DestroyImmediate(host.Get());
+  AudioManager::TEST_AnswerLoads();
+  EXPECT_EQ(AudioManager::Instance(), nullptr);
 }
 
 TEST_F(AudioManagerTest, APlayIntervalDelaysTheStartByWholeSeconds) {
