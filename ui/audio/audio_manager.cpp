@@ -64,6 +64,19 @@ std::vector<std::string_view> AudioPathParts(std::string_view path) {
   }
 }
 
+// A stop, not a pause: the next play starts the clip again.
+void AudioStopMusicSource(AudioSource* source, bool isClear) {
+  if (source == nullptr) return;
+  source->Stop();
+  if (isClear) source->SetClip(nullptr);
+}
+
+void AudioRestartMusicSource(AudioSource* source, std::string_view logText) {
+  if (source == nullptr) return;
+  Fun::OutputLogToLua(2, logText);
+  source->Play();
+}
+
 }  // namespace
 
 std::unique_ptr<AssetLoader> AudioManager::clipLoader;
@@ -309,8 +322,8 @@ void AudioManager::PlayAudioSource(int32_t instanceId, Handle<AudioSource> copy,
   copy->SetLoop(isLoop);
   copy->SetVolume(AudioClamp(volume, 0, AudioVolume()));
   copy->SetPlayOnAwake(false);
-  Fun::OutputLog(
-      2, "PlayAudioSource  audioClip = ", clip != nullptr ? clip->GetName() : std::string());
+  Fun::OutputLogToLua(
+      2, "PlayAudioSource  audioClip = " + (clip != nullptr ? clip->GetName() : std::string()));
   copy->Play();
   std::shared_ptr<ClientAudioSource> wrapper = ClientAudioSource::Get();
   wrapper->Set(std::move(copy));
@@ -369,27 +382,19 @@ std::shared_ptr<ClientAudioSource> AudioManager::FindLocalAudioSource(int32_t in
 // --- music sources and bulk stops ---
 
 void AudioManager::PauseBGM(bool isClear) {
-  if (!ambientSource) return;
-  ambientSource->Stop();
-  if (isClear) ambientSource->SetClip(nullptr);
+  AudioStopMusicSource(ambientSource.Get(), isClear);
 }
 
 void AudioManager::PlayBGM() {
-  if (!ambientSource) return;
-  Fun::OutputLog(2, "PlayAudioSource  PlayBGM ");
-  ambientSource->Play();
+  AudioRestartMusicSource(ambientSource.Get(), "PlayAudioSource  PlayBGM ");
 }
 
 void AudioManager::PauseMusic(bool isClear) {
-  if (!backgroundSource) return;
-  backgroundSource->Stop();
-  if (isClear) backgroundSource->SetClip(nullptr);
+  AudioStopMusicSource(backgroundSource.Get(), isClear);
 }
 
 void AudioManager::PlayMusic() {
-  if (!backgroundSource) return;
-  Fun::OutputLog(2, "PlayAudioSource  Play ");
-  backgroundSource->Play();
+  AudioRestartMusicSource(backgroundSource.Get(), "PlayAudioSource  Play ");
 }
 
 void AudioManager::StopSources(std::initializer_list<SourceField> fields) {

@@ -17,10 +17,12 @@
 
 #include "config/config_main.h"
 #include "config/constant_config.h"
+#include "game_utils/fun.h"
 #include "game_utils/lifecycle_comp.h"
 #include "platform/device/preferences.h"
 #include "platform/engine/audio_clip.h"
 #include "platform/engine/audio_source.h"
+#include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -559,6 +561,28 @@ TEST_F(AudioManagerTest, NamedPausesResumeWhereTheyStoppedAndMusicRestartsFromTh
     EXPECT_EQ(source->GetTime(), 0);
     if (!c.plays) m->Play(c.ambient ? "home" : "bgm");
   }
+}
+
+TEST_F(AudioManagerTest, MusicRestartsAndInstancePlaysAreLogged) {
+  const int32_t notice = Fun::NoticeLv.load();
+  Fun::SetNoticeLv(0);
+  Platform::Engine::LogCapture log;
+  m->PlayBGM();  // no source yet: nothing
+  m->Play("home");
+  m->Play("bgm");
+  m->PlayBGM();
+  m->PlayMusic();
+  m->PlayLocalPath(1, "Audio/SoundEffects/click", false, 1, 1);
+  Fun::SetNoticeLv(notice);
+  const std::vector<std::string> expected = {
+      "Log: <color=#FF8D8D>ERR: PlayAudioSource  PlayBGM </color>",
+      "Log: <color=#FF8D8D>ERR: PlayAudioSource  Play </color>",
+      "Log: <color=#FF8D8D>ERR: PlayAudioSource  audioClip = click</color>",
+  };
+  std::vector<std::string> lines;
+  for (const std::string& line : log.Lines())
+    if (line.find("PlayAudioSource") != std::string::npos) lines.push_back(line);
+  EXPECT_EQ(lines, expected);
 }
 
 TEST_F(AudioManagerTest, StopAllStopsEveryCategoryOrAllButTheMusic) {
