@@ -17,6 +17,7 @@
 #include "resources/asset_loader.h"
 #include "ui/audio/audio_clamp.h"
 #include "ui/audio/client_audio_source.h"
+#include "ui/audio/horse_race_lamp_manager.h"
 
 using Platform::Engine::AudioClip;
 using Platform::Engine::AudioSource;

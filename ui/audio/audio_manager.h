@@ -10,9 +10,9 @@
 //
 // Named sounds: callers pass names, which the script-installed
 // SetSoundResHandler turns into descriptions; a description is cached under
-// its name for the manager's life once its clip has loaded (a load that
-// gives no clip drops it, so the next Play asks again), and each category
-// source plays one named sound at a time.
+// its name from the moment it is resolved, for the manager's life, and its
+// clip loads once (a load that gives no clip drops it, so the next Play
+// asks again). Each category source plays one named sound at a time.
 //
 // Instance sounds: copies of a category source, keyed by an instance id,
 // each in a pooled ClientAudioSource. Non-looping ones are retired once the
@@ -21,7 +21,8 @@
 // instance sound is destroyed in the frame after, never inside the call.
 //
 // Volumes: "MUSIC_VOLUME" and "AUDIO_VOLUME" in the device preferences,
-// kept as set (no clamping), read again at every read; defaults from the
+// kept as set (no clamping; stored as the float's shortest text, since the
+// store holds ints and texts), read again at every read; defaults from the
 // Constant table (BackgroundVolume / 100, SoundVolume / 100; 1 without the
 // table). Music volume drives the ambient and background sources, sound
 // volume the other four. The sound switch is not stored.
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -197,9 +199,6 @@ class AudioManager final : public LifecycleComp {
   std::deque<std::shared_ptr<ClientAudioSource>> allRemovedSource;
   float deltaTime = 0;
 };
-
-// HorseRaceLampManager: a lifecycle component with nothing of its own.
-class HorseRaceLampManager final : public LifecycleComp {};
 
 // Registers AudioManager ("Game.Manager.AudioManager") and
 // HorseRaceLampManager ("Game.Manager.HorseRaceLampManager").
