@@ -1,6 +1,6 @@
 #pragma once
 
-// AudioClip: a piece of sound the engine can play, known here only by its
+// AudioClip: a sound the engine can play, known here only by its
 // name and its length in seconds; nothing is decoded or heard.
 //
 // Clips come from clip descriptors: text assets holding a JSON object
