@@ -1,5 +1,6 @@
 #include "platform/engine/render/render_components.h"
 
+#include "platform/engine/audio_source.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/animator.h"
 #include "platform/engine/render/canvas.h"
@@ -32,6 +33,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<Slider, Selectable>("Slider", "Engine.Slider");
   registry.Register<InputField, Selectable>("InputField", "Engine.InputField");
   registry.Register<Animator, Behaviour>("Animator", "Engine.Animator");
+  registry.Register<AudioSource, Behaviour>("AudioSource", "Engine.AudioSource");
 }
 
 }  // namespace Platform::Engine
