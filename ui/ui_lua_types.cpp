@@ -6,16 +6,20 @@
 #include "ui/animation/item_custom_animation.h"
 #include "ui/animation/ui_animation_components.h"
 #include "ui/animation/ui_animation_tools_lua_types.h"
+#include "ui/audio/audio_lua_types.h"
+#include "ui/audio/audio_manager.h"
 #include "ui/manager/ui_manager_lua_types.h"
 
 void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUiAnimationToolsLuaTypes(registry);
   RegisterUiAnimationComponentsLuaTypes(registry);
   RegisterUiManagerLuaTypes(registry);
+  RegisterAudioLuaTypes(registry);
 }
 
 void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
   RegisterItemAnimationComponents(registry);
   RegisterUiAnimationComponents(registry);
   RegisterUiManagerComponents(registry);
+  RegisterAudioComponents(registry);
 }
