@@ -1,0 +1,132 @@
+#include "ui/panels/float_icon_text.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base/lang/exceptions.h"
+#include "config/lang_text.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/render/canvas_group.h"
+#include "platform/engine/render/graphic.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+#include "ui/animation/ui_animation_tools.h"
+#include "ui/manager/ui_manager.h"
+#include "ui/panels/float_parts_internal.h"
+
+namespace {
+
+constexpr float kFloatIconFadeIn = 0.2f;
+constexpr float kFloatIconShown = 0.8f;
+constexpr float kFloatIconFadeOut = 1;
+constexpr float kFloatIconRise = 150;
+constexpr float kFloatIconAfterRise = 0.2f;
+constexpr float kFloatIconAfterHold = 0.8f;
+
+// The shared display of both kinds. Every step reads the float through
+// its handle: the float may be destroyed while the routine waits.
+template <class T>
+Platform::Engine::Routine FloatIconFadeRise(Platform::Engine::Handle<T> self) {
+  if (T* f = self.Get()) {
+    f->GetSceneObject().SetActive(true);
+    if (f->canvasGroup) f->canvasGroup->SetAlpha(0);
+    f->GetTransform().SetLocalPosition({0, 0, 0});
+    f->hoding = true;
+    f->fadeTweener1 = UIAnimationTools::OnDOFade(f->canvasGroup.Get(), 1, kFloatIconFadeIn, UIAnimationTools::Callback(), 0);
+  }
+  co_await Platform::Engine::WaitSeconds(kFloatIconShown);
+  if (T* f = self.Get()) {
+    f->fadeTweener2 = UIAnimationTools::OnDOFade(f->canvasGroup.Get(), 0, kFloatIconFadeOut, UIAnimationTools::Callback(), 0);
+    f->moveTweener = UIAnimationTools::OnDOLocalMoveY(&f->GetTransform(), kFloatIconRise, kFloatIconFadeOut, UIAnimationTools::Callback(), 0);
+  }
+  co_await Platform::Engine::WaitSeconds(kFloatIconAfterRise);
+  if (T* f = self.Get()) f->hoding = false;
+  co_await Platform::Engine::WaitSeconds(kFloatIconAfterHold);
+  if (T* f = self.Get()) f->GetSceneObject().SetActive(false);
+}
+
+template <class T>
+void FloatIconKillTweens(T& f) {
+  UIAnimationTools::StopAni(f.fadeTweener1);
+  UIAnimationTools::StopAni(f.fadeTweener2);
+  UIAnimationTools::StopAni(f.moveTweener);
+}
+
+}  // namespace
+
+// --- FloatIconText ---
+
+void FloatIconText::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<FloatIconText, FloatBase>("FloatIconText", "FloatIconText");
+}
+
+void FloatIconText::Show(int32_t lang, const CommonLang::Str& str, const std::string& path) {
+  UIManager::ShowFloat(kKind, [lang, str, path](FloatBase* made) {
+    auto* icon = dynamic_cast<FloatIconText*>(made);
+    if (icon == nullptr) return;
+    if (LangText* label = icon->text.Get()) {
+      if (str.IsNull() || str.str().empty())
+        label->SetLang(lang);
+      else
+        label->SetText(str);
+    }
+    if (icon->image) icon->image->GetSceneObject().SetActive(!path.empty());
+  });
+}
+
+void FloatIconText::Awake() {
+  canvasGroup = FloatParts::GetOrAdd<Platform::Engine::CanvasGroup>(GetSceneObject());
+}
+
+void FloatIconText::OnDestroy() {
+  FloatIconKillTweens(*this);
+}
+
+Platform::Engine::Routine FloatIconText::Play() {
+  return FloatIconFadeRise(Platform::Engine::HandleOf(this));
+}
+
+void FloatIconText::ApplyParams(const nlohmann::json& params) {
+  for (const auto& [key, value] : params.items()) {
+    if (key == "image")
+      image = FloatParts::Part<Platform::Engine::Image>(GetTransform(), value.get<std::string>());
+    else if (key == "text")
+      text = FloatParts::Part<LangText>(GetTransform(), value.get<std::string>());
+    else
+      throw CommonLang::ArgumentException("unknown key '" + key + "'");
+  }
+}
+
+// --- FloatDungeonText ---
+
+void FloatDungeonText::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<FloatDungeonText, FloatBase>("FloatDungeonText", "FloatDungeonText");
+}
+
+void FloatDungeonText::Awake() {
+  canvasGroup = FloatParts::GetOrAdd<Platform::Engine::CanvasGroup>(GetSceneObject());
+}
+
+void FloatDungeonText::OnDestroy() {
+  FloatIconKillTweens(*this);
+}
+
+Platform::Engine::Routine FloatDungeonText::Play() {
+  return FloatIconFadeRise(Platform::Engine::HandleOf(this));
+}
+
+void FloatDungeonText::ApplyParams(const nlohmann::json& params) {
+  for (const auto& [key, value] : params.items()) {
+    const std::string path = value.get<std::string>();
+    if (key == "image")
+      image = FloatParts::Part<Platform::Engine::Image>(GetTransform(), path);
+    else if (key == "title")
+      title = FloatParts::Part<LangText>(GetTransform(), path);
+    else if (key == "desc")
+      desc = FloatParts::Part<LangText>(GetTransform(), path);
+    else if (key == "descObj")
+      descObj = FloatParts::Object(GetTransform(), path);
+    else
+      throw CommonLang::ArgumentException("unknown key '" + key + "'");
+  }
+}
