@@ -410,7 +410,7 @@ class UIManager : public Platform::Engine::Behaviour {
 
  private:
   friend Platform::Engine::Routine UIManagerFloatRoutine(Platform::Engine::Handle<UIManager> self, std::string name,
-                                                         FloatCallback callback);
+                                                         FloatCallback callback, int32_t failuresAtStart);
   std::vector<FlyTask> beiSaiErFlyToTasks;
   bool isDragging = false;
   Vector3 lastPressPosition{0, 0, 0};

@@ -75,8 +75,7 @@ const std::vector<Handle<FloatBase>>& UIManager::FloatPool(const std::string& na
 // of the kind to stop holding, takes a pooled float or makes one, runs
 // `callback` and the float's Play, then pools it again.
 Platform::Engine::Routine UIManagerFloatRoutine(Handle<UIManager> self, std::string name,
-                                                UIManager::FloatCallback callback) {
-  const int32_t failuresAtStart = self ? self->floatLoadFailures[name] : 0;
+                                                UIManager::FloatCallback callback, int32_t failuresAtStart) {
   for (;;) {
     UIManager* manager = self.Get();
     if (manager == nullptr || manager->floatLoadFailures[name] != failuresAtStart) co_return;
@@ -119,8 +118,11 @@ Platform::Engine::Routine UIManagerFloatRoutine(Handle<UIManager> self, std::str
 void UIManager::ShowFloat(const std::string& name, FloatCallback callback) {
   UIManager* manager = Instance();
   if (manager == nullptr) return;
+  // Taken before the load starts: a failure may be answered at once.
+  const int32_t failures = manager->floatLoadFailures[name];
   manager->EnsureFloatTemplateLoaded(name, {});
-  manager->StartRoutine(UIManagerFloatRoutine(Platform::Engine::HandleOf(manager), name, std::move(callback)));
+  manager->StartRoutine(
+      UIManagerFloatRoutine(Platform::Engine::HandleOf(manager), name, std::move(callback), failures));
 }
 
 FloatRewardText* UIManager::ShowFloatRewardText(const std::string& name) {

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/lang/exceptions.h"
 #include "config/lang_text.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/canvas_group.h"
@@ -64,6 +63,7 @@ void FloatIconText::Show(int32_t lang, const CommonLang::Str& str, const std::st
   UIManager::ShowFloat(kKind, [lang, str, path](FloatBase* made) {
     auto* icon = dynamic_cast<FloatIconText*>(made);
     if (icon == nullptr) return;
+    icon->BindParts();
     if (LangText* label = icon->text.Get()) {
       if (str.IsNull() || str.str().empty())
         label->SetLang(lang);
@@ -87,14 +87,16 @@ Platform::Engine::Routine FloatIconText::Play() {
 }
 
 void FloatIconText::ApplyParams(const nlohmann::json& params) {
-  for (const auto& [key, value] : params.items()) {
-    if (key == "image")
-      image = FloatParts::Part<Platform::Engine::Image>(GetTransform(), value.get<std::string>());
-    else if (key == "text")
-      text = FloatParts::Part<LangText>(GetTransform(), value.get<std::string>());
-    else
-      throw CommonLang::ArgumentException("unknown key '" + key + "'");
-  }
+  mPartPaths.Read(params, {"image", "text"});
+}
+
+void FloatIconText::CloneInto(Platform::Engine::Component& copy) const {
+  static_cast<FloatIconText&>(copy).mPartPaths = mPartPaths;
+}
+
+void FloatIconText::BindParts() {
+  mPartPaths.Bind(GetTransform(), "image", image);
+  mPartPaths.Bind(GetTransform(), "text", text);
 }
 
 // --- FloatDungeonText ---
@@ -116,17 +118,16 @@ Platform::Engine::Routine FloatDungeonText::Play() {
 }
 
 void FloatDungeonText::ApplyParams(const nlohmann::json& params) {
-  for (const auto& [key, value] : params.items()) {
-    const std::string path = value.get<std::string>();
-    if (key == "image")
-      image = FloatParts::Part<Platform::Engine::Image>(GetTransform(), path);
-    else if (key == "title")
-      title = FloatParts::Part<LangText>(GetTransform(), path);
-    else if (key == "desc")
-      desc = FloatParts::Part<LangText>(GetTransform(), path);
-    else if (key == "descObj")
-      descObj = FloatParts::Object(GetTransform(), path);
-    else
-      throw CommonLang::ArgumentException("unknown key '" + key + "'");
-  }
+  mPartPaths.Read(params, {"image", "title", "desc", "descObj"});
+}
+
+void FloatDungeonText::CloneInto(Platform::Engine::Component& copy) const {
+  static_cast<FloatDungeonText&>(copy).mPartPaths = mPartPaths;
+}
+
+void FloatDungeonText::BindParts() {
+  mPartPaths.Bind(GetTransform(), "image", image);
+  mPartPaths.Bind(GetTransform(), "title", title);
+  mPartPaths.Bind(GetTransform(), "desc", desc);
+  mPartPaths.Bind(GetTransform(), "descObj", descObj);
 }

@@ -14,6 +14,7 @@
 #include "platform/engine/engine_object.h"
 #include "platform/engine/tween.h"
 #include "ui/panels/float_base.h"
+#include "ui/panels/float_parts_internal.h"
 
 class LangText;
 
@@ -47,9 +48,16 @@ class FloatIconText : public FloatBase, public Platform::Engine::IDescribedCompo
   Platform::Engine::Routine Play() override;
   void ApplyParams(const nlohmann::json& params) override;
 
+ // Binds the editor fields from their paths (see FloatParts::PartPaths).
+  void BindParts();
+
  protected:
   void Awake() override;
   void OnDestroy() override;
+  void CloneInto(Platform::Engine::Component& copy) const override;
+
+ private:
+  FloatParts::PartPaths mPartPaths;
 };
 
 class FloatDungeonText : public FloatBase, public Platform::Engine::IDescribedComponent {
@@ -74,7 +82,13 @@ class FloatDungeonText : public FloatBase, public Platform::Engine::IDescribedCo
   Platform::Engine::Routine Play() override;
   void ApplyParams(const nlohmann::json& params) override;
 
+ void BindParts();
+
  protected:
   void Awake() override;
   void OnDestroy() override;
+  void CloneInto(Platform::Engine::Component& copy) const override;
+
+ private:
+  FloatParts::PartPaths mPartPaths;
 };

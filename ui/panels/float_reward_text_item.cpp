@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/lang/exceptions.h"
 #include "config/config_main.h"
 #include "config/config_records.h"
 #include "config/config_tools.h"
@@ -49,6 +48,7 @@ void Item_FloatRewardText::Reset(const CommonLang::Ref<RewardData>& reward, cons
     GetSceneObject().SetActive(false);
     return;
   }
+  BindParts();
   if (Platform::Engine::Transform* panel = GetTransform().GetParent().Get()) panel->SetSiblingIndex(0);
   if (LangText* label = title.Get())
     label->SetText(ConfigTools::GetLanguageValue(titleLanguageID < 1 ? kDefaultTitle : titleLanguageID));
@@ -102,19 +102,17 @@ void Item_FloatRewardText::Reset(const CommonLang::Ref<RewardData>& reward, cons
 }
 
 void Item_FloatRewardText::ApplyParams(const nlohmann::json& params) {
-  for (const auto& [key, value] : params.items()) {
-    const std::string path = value.get<std::string>();
-    if (key == "iconTrans")
-      iconTrans = FloatParts::At(GetTransform(), path);
-    else if (key == "itemNname")
-      itemNname = FloatParts::Part<LangText>(GetTransform(), path);
-    else if (key == "numValue")
-      numValue = FloatParts::Part<LangText>(GetTransform(), path);
-    else if (key == "title")
-      title = FloatParts::Part<LangText>(GetTransform(), path);
-    else if (key == "itemLua")
-      itemLua = FloatParts::Part<LuaScript>(GetTransform(), path);
-    else
-      throw CommonLang::ArgumentException("unknown key '" + key + "'");
-  }
+  mPartPaths.Read(params, {"iconTrans", "itemNname", "numValue", "title", "itemLua"});
+}
+
+void Item_FloatRewardText::CloneInto(Platform::Engine::Component& copy) const {
+  static_cast<Item_FloatRewardText&>(copy).mPartPaths = mPartPaths;
+}
+
+void Item_FloatRewardText::BindParts() {
+  mPartPaths.Bind(GetTransform(), "iconTrans", iconTrans);
+  mPartPaths.Bind(GetTransform(), "itemNname", itemNname);
+  mPartPaths.Bind(GetTransform(), "numValue", numValue);
+  mPartPaths.Bind(GetTransform(), "title", title);
+  mPartPaths.Bind(GetTransform(), "itemLua", itemLua);
 }

@@ -14,6 +14,7 @@
 #include "account/reward_data.h"
 #include "base/lang/object.h"
 #include "frame/ports/ui_base.h"
+#include "ui/panels/float_parts_internal.h"
 #include "platform/engine/described_component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
@@ -54,4 +55,9 @@ class Item_FloatRewardText : public UIBase, public Platform::Engine::IDescribedC
 
  protected:
   void OnCreate() override;
+  void CloneInto(Platform::Engine::Component& copy) const override;
+
+ private:
+  void BindParts();
+  FloatParts::PartPaths mPartPaths;
 };

@@ -102,15 +102,18 @@ void FloatTextComp::Awake() {
 
 // The object's own parts, which a template may list after this component.
 void FloatTextComp::BindOwnParts() {
+  mPartPaths.Bind(GetTransform(), "text", text);
+  mPartPaths.Bind(GetTransform(), "errorBg", errorBg);
+  mPartPaths.Bind(GetTransform(), "rewardBg", rewardBg);
   if (!canvasGroup) canvasGroup = GetSceneObject().GetComponent<Platform::Engine::CanvasGroup>();
   if (!flyAni) flyAni = GetSceneObject().GetComponent<FloatTextFlyAnimation>();
 }
 
 void FloatTextComp::ShowContent(int32_t lang, const CommonLang::Str& str, float time,
                                 const std::string& showTextType) {
+  BindOwnParts();
   if (errorBg) errorBg->SetActive(showTextType == "Warning");
   if (rewardBg) rewardBg->SetActive(showTextType == "Normal");
-  BindOwnParts();
   waitTime = time;
   waitForSeconds = time * 2;
   if (LangText* label = text.Get()) {
@@ -131,16 +134,11 @@ Platform::Engine::Routine FloatTextComp::Play() {
 }
 
 void FloatTextComp::ApplyParams(const nlohmann::json& params) {
-  for (const auto& [key, value] : params.items()) {
-    if (key == "text")
-      text = FloatParts::Part<LangText>(GetTransform(), value.get<std::string>());
-    else if (key == "errorBg")
-      errorBg = FloatParts::Object(GetTransform(), value.get<std::string>());
-    else if (key == "rewardBg")
-      rewardBg = FloatParts::Object(GetTransform(), value.get<std::string>());
-    else
-      throw CommonLang::ArgumentException("unknown key '" + key + "'");
-  }
+  mPartPaths.Read(params, {"text", "errorBg", "rewardBg"});
+}
+
+void FloatTextComp::CloneInto(Platform::Engine::Component& copy) const {
+  static_cast<FloatTextComp&>(copy).mPartPaths = mPartPaths;
 }
 
 void InstallFloatTextPort() {

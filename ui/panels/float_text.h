@@ -23,6 +23,7 @@
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
 #include "ui/panels/float_base.h"
+#include "ui/panels/float_parts_internal.h"
 
 class FloatTextFlyAnimation;
 class LangText;
@@ -73,9 +74,11 @@ class FloatTextComp : public FloatBase, public Platform::Engine::IDescribedCompo
 
  protected:
   void Awake() override;
+  void CloneInto(Platform::Engine::Component& copy) const override;
 
  private:
   void BindOwnParts();
+  FloatParts::PartPaths mPartPaths;
 };
 
 // Makes the frame's FloatText::Show reach FloatTextComp::Show (the app and
