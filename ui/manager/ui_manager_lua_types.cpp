@@ -344,8 +344,6 @@ void RegisterUiManagerLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddHook<FuncUIStateListener::OnFuncUIClosedHandler>("Game.UI.FuncUIStateListener::OnFuncUIClosedHandler");
   registry.AddHook<UIManager::ShowFormMainAnimationHandleDelegate>(
       "Game.UI.UIManager::ShowFormMainAnimationHandleDelegate");
-  registry.AddHook<UIManager::handlerOnConfigLoadSuccess>("Game.UI.UIManager::handlerOnConfigLoadSuccess");
-  registry.AddHook<UIManager::DelegateLoginRenderBindRawImg>("Game.UI.UIManager::DelegateLoginRenderBindRawImg");
 }
 
 void RegisterUiManagerComponents(Platform::Engine::ComponentRegistry& registry) {

@@ -312,3 +312,36 @@ TEST_F(UIManagerSharedTest, ConfigLoadSuccessLoadsTheAltarThenRunsTheHook) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- from scripts ---
+
+TEST_F(UIManagerSharedTest, ScriptsFlyObjectsAndSetTheSharedHooks) {
+  w.ServeTemplate("Prefabs/UI/Login/LoginRenderer", kLoginRendererJson);
+  const auto eval = [this](const std::string& chunk) {
+    return w.lua->LuaEnv().ToText(w.lua->DoString("local M = Game.UI.UIManager.Instance\n" + chunk).at(0));
+  };
+  Handle<SceneObject> flying = UIObject("Flying", Bottom());
+  Handle<SceneObject> target = UIObject("Target", Bottom());
+  w.lua->DoString("flyDone = 0");
+  EXPECT_EQ(eval("local f = M.BottomLayer:Find('Flying')\n"
+                 "local t = M.BottomLayer:Find('Target')\n"
+                 "task = M:FlyToUINodeUseBeiSaiEr(f, nil, t, 0.5, Game.UI.UIManager.LayerEnum.Top,\n"
+                 "  function() flyDone = flyDone + 1 end, 1, true)\n"
+                 "return tostring(task.inMainPanel)"),
+            "true");
+  w.Step(20);
+  EXPECT_EQ(eval("return flyDone"), "1");
+  EXPECT_EQ(eval("M.LoginBgPath = 'Image/LoginImg/Other'\n"
+                 "Game.UI.UIManager.OnConfigLoadSuccess = function() configDone = true end\n"
+                 "M:ConfigLoadSuccess()\n"
+                 "M:InitLoginRenderer('script', function(t) rendererName = t.name end)\n"
+                 "return M.LoginBgPath .. ' ' .. tostring(configDone)"),
+            "Image/LoginImg/Other true");
+  w.Step(2);
+  EXPECT_EQ(eval("return rendererName"), "LoginRenderer");
+  UIManager::OnConfigLoadSuccess = nullptr;
+}
+
+}  // namespace
