@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/lang_text.h"
+#include "game_utils/component_lookup_internal.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/canvas_group.h"
 #include "platform/engine/render/graphic.h"
@@ -22,10 +23,10 @@ constexpr float kFloatIconRise = 150;
 constexpr float kFloatIconAfterRise = 0.2f;
 constexpr float kFloatIconAfterHold = 0.8f;
 
-// The shared display of both kinds. Every step reads the float through
-// its handle: the float may be destroyed while the routine waits.
-template <class T>
-Platform::Engine::Routine FloatIconFadeRise(Platform::Engine::Handle<T> self) {
+// Every step reads the float through its handle: the float may be
+// destroyed while the routine waits.
+Platform::Engine::Routine FloatIconFadeRise(Platform::Engine::Handle<FloatFadeRise> self) {
+  using T = FloatFadeRise;
   if (T* f = self.Get()) {
     f->GetSceneObject().SetActive(true);
     if (f->canvasGroup) f->canvasGroup->SetAlpha(0);
@@ -44,14 +45,23 @@ Platform::Engine::Routine FloatIconFadeRise(Platform::Engine::Handle<T> self) {
   if (T* f = self.Get()) f->GetSceneObject().SetActive(false);
 }
 
-template <class T>
-void FloatIconKillTweens(T& f) {
-  UIAnimationTools::StopAni(f.fadeTweener1);
-  UIAnimationTools::StopAni(f.fadeTweener2);
-  UIAnimationTools::StopAni(f.moveTweener);
+}  // namespace
+
+// --- FloatFadeRise ---
+
+void FloatFadeRise::Awake() {
+  canvasGroup = GameUtils::GetOrAddComponent<Platform::Engine::CanvasGroup>(GetSceneObject());
 }
 
-}  // namespace
+void FloatFadeRise::OnDestroy() {
+  UIAnimationTools::StopAni(fadeTweener1);
+  UIAnimationTools::StopAni(fadeTweener2);
+  UIAnimationTools::StopAni(moveTweener);
+}
+
+Platform::Engine::Routine FloatFadeRise::Play() {
+  return FloatIconFadeRise(Platform::Engine::HandleOf(this));
+}
 
 // --- FloatIconText ---
 
@@ -74,18 +84,6 @@ void FloatIconText::Show(int32_t lang, const CommonLang::Str& str, const std::st
   });
 }
 
-void FloatIconText::Awake() {
-  canvasGroup = FloatParts::GetOrAdd<Platform::Engine::CanvasGroup>(GetSceneObject());
-}
-
-void FloatIconText::OnDestroy() {
-  FloatIconKillTweens(*this);
-}
-
-Platform::Engine::Routine FloatIconText::Play() {
-  return FloatIconFadeRise(Platform::Engine::HandleOf(this));
-}
-
 void FloatIconText::ApplyParams(const nlohmann::json& params) {
   mPartPaths.Read(params, {"image", "text"});
 }
@@ -103,18 +101,6 @@ void FloatIconText::BindParts() {
 
 void FloatDungeonText::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<FloatDungeonText, FloatBase>("FloatDungeonText", "FloatDungeonText");
-}
-
-void FloatDungeonText::Awake() {
-  canvasGroup = FloatParts::GetOrAdd<Platform::Engine::CanvasGroup>(GetSceneObject());
-}
-
-void FloatDungeonText::OnDestroy() {
-  FloatIconKillTweens(*this);
-}
-
-Platform::Engine::Routine FloatDungeonText::Play() {
-  return FloatIconFadeRise(Platform::Engine::HandleOf(this));
 }
 
 void FloatDungeonText::ApplyParams(const nlohmann::json& params) {

@@ -2,8 +2,8 @@
 
 // FloatIconText and FloatDungeonText: floats of their own kind that the
 // form manager shows one at a time (UIManager::ShowFloat). Both play the
-// same fade-in, rise-and-fade-out: held for the first second, off after
-// 1.8 s. FloatDungeonText::Show does nothing.
+// same fade-in, rise-and-fade-out (FloatFadeRise): held for the first
+// second, off after 1.8 s. FloatDungeonText::Show does nothing.
 //
 // Threading: main thread only.
 
@@ -25,18 +25,29 @@ class Image;
 class SceneObject;
 }  // namespace Platform::Engine
 
-class FloatIconText : public FloatBase, public Platform::Engine::IDescribedComponent {
+// What both kinds animate, and their Play. The canvas group is the
+// object's own (added when missing); the tweens die with the component.
+class FloatFadeRise : public FloatBase {
  public:
-  static constexpr const char* kKind = "FloatIconText";
-
-  // Editor fields, bound as paths: { "image": "Icon", "text": "Text" };
-  // the canvas group is the object's own (added when missing).
-  Platform::Engine::Handle<Platform::Engine::Image> image;
-  Platform::Engine::Handle<LangText> text;
   Platform::Engine::Handle<Platform::Engine::CanvasGroup> canvasGroup;
   Platform::Engine::TweenHandle fadeTweener1;
   Platform::Engine::TweenHandle fadeTweener2;
   Platform::Engine::TweenHandle moveTweener;
+
+  Platform::Engine::Routine Play() override;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+class FloatIconText : public FloatFadeRise, public Platform::Engine::IDescribedComponent {
+ public:
+  static constexpr const char* kKind = "FloatIconText";
+
+  // Editor fields, bound as paths: { "image": "Icon", "text": "Text" }.
+  Platform::Engine::Handle<Platform::Engine::Image> image;
+  Platform::Engine::Handle<LangText> text;
 
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);
 
@@ -45,32 +56,24 @@ class FloatIconText : public FloatBase, public Platform::Engine::IDescribedCompo
   // (no sprite is loaded).
   static void Show(int32_t lang, const CommonLang::Str& str, const std::string& path);
 
-  Platform::Engine::Routine Play() override;
   void ApplyParams(const nlohmann::json& params) override;
-
- // Binds the editor fields from their paths (see FloatParts::PartPaths).
+  // Binds the editor fields from their paths (see FloatParts::PartPaths).
   void BindParts();
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
   void CloneInto(Platform::Engine::Component& copy) const override;
 
  private:
   FloatParts::PartPaths mPartPaths;
 };
 
-class FloatDungeonText : public FloatBase, public Platform::Engine::IDescribedComponent {
+class FloatDungeonText : public FloatFadeRise, public Platform::Engine::IDescribedComponent {
  public:
   // Editor fields, bound as paths: "image", "title", "desc", "descObj".
   Platform::Engine::Handle<Platform::Engine::Image> image;
   Platform::Engine::Handle<LangText> title;
   Platform::Engine::Handle<LangText> desc;
   Platform::Engine::Handle<Platform::Engine::SceneObject> descObj;
-  Platform::Engine::Handle<Platform::Engine::CanvasGroup> canvasGroup;
-  Platform::Engine::TweenHandle fadeTweener1;
-  Platform::Engine::TweenHandle fadeTweener2;
-  Platform::Engine::TweenHandle moveTweener;
 
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);
 
@@ -79,14 +82,10 @@ class FloatDungeonText : public FloatBase, public Platform::Engine::IDescribedCo
     (void)title, (void)desc, (void)iconPath;
   }
 
-  Platform::Engine::Routine Play() override;
   void ApplyParams(const nlohmann::json& params) override;
-
- void BindParts();
+  void BindParts();
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
   void CloneInto(Platform::Engine::Component& copy) const override;
 
  private:

@@ -1,8 +1,7 @@
 #pragma once
 
 // What the float components share: the editor fields bound from a
-// template's params as slash-separated paths below the component's object,
-// and get-or-add.
+// template's params as slash-separated paths below the component's object.
 
 #include <initializer_list>
 #include <map>
@@ -18,12 +17,6 @@
 #include "platform/engine/transform.h"
 
 namespace FloatParts {
-
-template <class T>
-Platform::Engine::Handle<T> GetOrAdd(Platform::Engine::SceneObject& object) {
-  if (Platform::Engine::Handle<T> found = object.GetComponent<T>()) return found;
-  return object.AddComponent<T>();
-}
 
 // The part paths of a component's params. A template builds its children
 // after its components, and a copy gets no params, so the parts are bound

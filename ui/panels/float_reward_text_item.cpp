@@ -10,6 +10,7 @@
 #include "frame/lua_script.h"
 #include "game_utils/format_tools.h"
 #include "game_utils/fun.h"
+#include "game_utils/component_lookup_internal.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/canvas_group.h"
 #include "platform/engine/scene_object.h"
@@ -35,7 +36,7 @@ void Item_FloatRewardText::OnCreate() {
   const float rise = constant != nullptr ? static_cast<float>(constant->MapRewardMoveHeight) : 0;
   normalPos = {0, start, 0};
   upY = start + rise;
-  canvasGroup = FloatParts::GetOrAdd<Platform::Engine::CanvasGroup>(GetSceneObject());
+  canvasGroup = GameUtils::GetOrAddComponent<Platform::Engine::CanvasGroup>(GetSceneObject());
 }
 
 void Item_FloatRewardText::OnRemoved() {

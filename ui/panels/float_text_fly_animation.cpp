@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game_utils/component_lookup_internal.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/canvas_group.h"
 #include "platform/engine/scene_object.h"
@@ -15,7 +16,7 @@ void FloatTextFlyAnimation::RegisterType(Platform::Engine::ComponentRegistry& re
 }
 
 void FloatTextFlyAnimation::Awake() {
-  canvasGroup = FloatParts::GetOrAdd<Platform::Engine::CanvasGroup>(GetSceneObject());
+  canvasGroup = GameUtils::GetOrAddComponent<Platform::Engine::CanvasGroup>(GetSceneObject());
   canvasGroup->SetAlpha(0);
 }
 

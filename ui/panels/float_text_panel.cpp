@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game_utils/component_lookup_internal.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/canvas_group.h"
 #include "platform/engine/render/text.h"
@@ -29,7 +30,7 @@ void FloatTextItem::Awake() {
   Platform::Engine::Transform& self = GetTransform();
   if (auto icon = self.Find("icon")) _icon = Platform::Engine::HandleOf(&icon->GetSceneObject());
   if (auto content = self.Find("content")) _content = content->GetSceneObject().GetComponent<Platform::Engine::Text>();
-  _canvasGrop = FloatParts::GetOrAdd<Platform::Engine::CanvasGroup>(GetSceneObject());
+  _canvasGrop = GameUtils::GetOrAddComponent<Platform::Engine::CanvasGroup>(GetSceneObject());
   _canvasGrop->SetAlpha(0);
   self.SetLocalPosition({0, 0, 0});
 }
@@ -75,7 +76,7 @@ Platform::Engine::Routine FloatTextPanelFill(Platform::Engine::Handle<FloatTextP
     if (static_cast<int32_t>(panel->_showTexts.size()) >= panel->_showCount) co_return;
     Platform::Engine::Handle<Platform::Engine::SceneObject> copy =
         panel->GetSceneObject().GetRuntime().Instantiate(*panel->_floatTextPrefab, &panel->GetTransform());
-    panel->_showTexts.push_back(FloatParts::GetOrAdd<FloatTextItem>(*copy));
+    panel->_showTexts.push_back(GameUtils::GetOrAddComponent<FloatTextItem>(*copy));
     const Platform::Engine::WaitSeconds pause(panel->_waitTime);
     co_await pause;
   }
