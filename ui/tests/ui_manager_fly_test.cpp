@@ -139,6 +139,21 @@ TEST_F(UIManagerSharedTest, CurvedFlightsWithoutARouteGiveNone) {
             nullptr);
 }
 
+TEST_F(UIManagerSharedTest, DisposeDestroysTheFlyingObjects) {
+  Handle<SceneObject> flying = UIObject("Flying", Bottom());
+  Handle<SceneObject> target = UIObject("Target", Bottom());
+  int finished = 0;
+  ASSERT_NE(m.FlyToUINodeUseBeiSaiEr(&flying->GetTransform(), nullptr, &target->GetTransform(), 0.5f,
+                                     UIManager::LayerEnum::Top, [&] { ++finished; }, 1, false),
+            nullptr);
+  m.Dispose();
+  EXPECT_TRUE(m.BeiSaiErFlyToTasks().empty());
+  w.Step(20);
+  EXPECT_FALSE(flying);
+  EXPECT_EQ(finished, 0);
+  m.LoadUIClickEffect({10, 10, 0});  // the config tables are not ready: nothing
+}
+
 TEST_F(UIManagerSharedTest, StraightFlightsTweenToTheTargetAndScaleWhateverUseScaleSays) {
   Handle<SceneObject> flying = UIObject("Flying", Bottom());
   flying->SetLayer(3);
