@@ -227,6 +227,7 @@ void UIManager::ReloadSuccess() {
 
 void UIManager::Dispose() {
   CloseAllUI({}, true);
+  DisposeFlyAndClick();
 }
 
 // --- hooks ---

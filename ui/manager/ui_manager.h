@@ -47,6 +47,8 @@
 #include <vector>
 
 #include "game_utils/ports/ui_manager_port.h"
+#include "base/lang/array.h"
+#include "base/lang/object.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
@@ -57,6 +59,8 @@
 #include "ui/manager/func_ui_state_listener.h"
 
 class AssetLoader;
+class FloatBase;
+class FloatRewardText;
 class UIBase;
 struct UIResourceConfigParam;
 
@@ -70,6 +74,12 @@ class Transform;
 }  // namespace Platform::Engine
 namespace Platform::Lua {
 class LuaRef;
+}
+namespace Platform::Assets {
+class Sprite;
+}
+namespace Tools::Pool {
+class ParticleEffect;
 }
 
 class UIManager : public Platform::Engine::Behaviour {
@@ -276,6 +286,146 @@ class UIManager : public Platform::Engine::Behaviour {
   void ShowCGBack(float fadeTime, Action callback, float maskEndValue);
   void HideCGBack(float fadeTime, Action callback);
   void CloseCGBack();
+
+  // --- fly-to-UI, touch feedback, floats and renderers ---
+  // (ui_manager_fly.cpp, ui_manager_touch.cpp, ui_manager_floats.cpp,
+  // ui_manager_renderers.cpp)
+  using Vector3 = Platform::Engine::Vector3;
+  using FloatCallback = std::function<void(FloatBase* floatBase)>;
+  using LoginRenderCallback = std::function<void(TransformHandle renderer)>;
+  using handlerOnConfigLoadSuccess = std::function<void()>;
+  using DelegateLoginRenderBindRawImg = std::function<void(Platform::Engine::Handle<Platform::Engine::Image> rawImg)>;
+
+  // Seconds per step of a curved flight.
+  static constexpr float kFlyStepSeconds = 0.033f;
+  // A touch that moves further than this many pixels from its press is a
+  // drag.
+  static constexpr float kDragDistance = 10;
+  static constexpr std::string_view kFloatRoot = "Prefabs/UI/Floats/";
+
+  // One object flying along a curved route, one step per 0.033 s of
+  // frame time. Stepped by the manager's per-frame callback.
+  class BeiSaiErFlyToTask {
+   public:
+    TransformHandle transform;
+    // The route's local positions; null once finished or stopped.
+    CommonLang::Ref<CommonLang::Array<Vector3>> routes;
+    Action finishAction;
+    bool inMainPanel = false;
+    int32_t index = 0;      // the last step applied
+    int32_t tempIndex = 0;  // the last step computed
+    float playTime = 0;
+
+    void SetVisible(bool visible);
+    // Drops the route: the next update finishes without the finish action.
+    void Stop() { routes = nullptr; }
+    // Advances by the frame's time; true once the task is finished.
+    bool Update();
+  };
+  using FlyTask = std::shared_ptr<BeiSaiErFlyToTask>;
+
+  // Moves `transform` into the layer and tweens it to `uiTransform`'s
+  // point over `flyTime` s; its scale goes to `scaleEnd` over two thirds
+  // of that time whatever `useScale` says.
+  void FlyToUINode(Platform::Engine::Transform* transform, Platform::Engine::Camera* transCamera,
+                   Platform::Engine::Transform* uiTransform, float flyTime, LayerEnum layerEnum, bool useScale,
+                   Vector3 scaleEnd, Action finishAction);
+  // The same along a curve; null without an object or target, or for a
+  // flight too short for a route (the object is then deactivated).
+  FlyTask FlyToUINodeUseBeiSaiEr(Platform::Engine::Transform* transform, Platform::Engine::Camera* transCamera,
+                                 Platform::Engine::Transform* uiTransform, float flyTime, LayerEnum layerEnum,
+                                 Action finishAction, float Scale, bool inMainPanel);
+  // Makes `transform` a child of the layer, its world placement kept, and
+  // gives its subtree the manager's engine layer.
+  void SetToUIParent(Platform::Engine::Transform* transform, LayerEnum layerEnum);
+  const std::vector<FlyTask>& BeiSaiErFlyToTasks() const noexcept { return beiSaiErFlyToTasks; }
+
+  // Conversions; z of each result is 0.
+  Vector3 WorldToUIPos(Platform::Engine::Transform* wordTrans, Platform::Engine::Camera* transCamera);
+  Vector3 WorldToUIPosByPos(Vector3 pos, Platform::Engine::Camera* camera);
+  Vector3 WorldToUIPosByPos(float x, float y, Platform::Engine::Camera* camera);
+  Vector3 GetUILocalPosByScreenPos(Vector3 screenPos);
+  Vector3 GetUILocalPosByWorldPos(Vector3 worldPos);
+  Vector3 GetUILocalPosByScreen(Platform::Engine::Transform* transform);
+  Vector3 GetUIScreenPoint(Vector3 uiPos);
+
+  // Touches: "OnMouseDown" on a press, "OnMouseUp" on a release, a click
+  // effect at each press; a touch that moves past kDragDistance makes a
+  // drag, during which no press is taken.
+  void UpdateTouches();
+  // Plays the constant table's ClickScreenVFX effect at the screen point
+  // (nothing until the config tables are ready).
+  void LoadUIClickEffect(Vector3 screenPoint);
+  bool IsDragging() const noexcept { return isDragging; }
+  Vector3 LastPressPosition() const noexcept { return lastPressPosition; }
+
+  // Runs `callback` with a float of kind `name` once the last one of that
+  // kind no longer holds, then plays it and pools it again.
+  static void ShowFloat(const std::string& name, FloatCallback callback);
+  // A new reward-line panel from the template `name`; null on failure.
+  static FloatRewardText* ShowFloatRewardText(const std::string& name);
+  // Makes a "FloatText" float at once; no callback on failure.
+  void LoadFloatText(const FloatCallback& callback);
+  // Loads the template of a kind once; `onLoaded` at once when it is
+  // loaded or loading, else on arrival. A template that fails to load
+  // forgets its loading mark and ends the routines waiting for it.
+  void EnsureFloatTemplateLoaded(const std::string& name, Action onLoaded);
+  // The template of a kind; empty while loading or unknown.
+  GameObject FloatTemplate(const std::string& name) const;
+  bool IsFloatKindKnown(const std::string& name) const { return floatTemplate.contains(name); }
+  Platform::Engine::Handle<FloatBase> FloatCurrent(const std::string& name) const;
+  const std::vector<Platform::Engine::Handle<FloatBase>>& FloatPool(const std::string& name);
+
+  // Renderers. The login renderer lives while one tag holds it.
+  void InitLoginRenderer(const std::string& tag, LoginRenderCallback callback);
+  void RemoveLoginRender(const std::string& tag);
+  GameObject LoginRenderObj() const { return loginRenderObj; }
+  const std::vector<std::string>& UseRenderUITag() const noexcept { return useRenderUITag; }
+  void InitBattleEmbattleRenderer(Action finishCallback);
+  void ShowBattleEmbattleRenderer();
+  void HideBattleEmbattleRenderer();
+  GameObject BattleEmbattleRendererObj() const { return battleEmbattleRendererObj; }
+  Platform::Engine::Handle<Platform::Engine::Component> BattleEmbattleRenderer() const {
+    return battleEmbattleRenderer;
+  }
+  void InitPrayerAltarRenderer();
+  std::shared_ptr<Platform::Assets::Sprite> GameLogoPath();
+  // The resource boot's call once every config table is loaded.
+  void ConfigLoadSuccess();
+  const std::string& LoginBgPath() const noexcept { return loginBgPath; }
+  void SetLoginBgPath(std::string path) { loginBgPath = std::move(path); }
+
+  // Empties the fly tasks (their objects destroyed) and drops the click
+  // effect; part of Dispose.
+  void DisposeFlyAndClick();
+
+  static inline handlerOnConfigLoadSuccess OnConfigLoadSuccess;
+  static inline DelegateLoginRenderBindRawImg LoginRenderBindRawImg;
+  // Where the player-info bar and the main bottom bar return.
+  TransformHandle baseInfoParent;
+  TransformHandle baseBottomTrans;
+
+ protected:
+  void Update() override;
+
+ private:
+  friend Platform::Engine::Routine UIManagerFloatRoutine(Platform::Engine::Handle<UIManager> self, std::string name,
+                                                         FloatCallback callback, int32_t failuresAtStart);
+  std::vector<FlyTask> beiSaiErFlyToTasks;
+  bool isDragging = false;
+  Vector3 lastPressPosition{0, 0, 0};
+  Platform::Engine::Handle<Tools::Pool::ParticleEffect> clickUIEffect;
+  std::map<std::string, GameObject> floatTemplate;  // an empty object: loading
+  std::map<std::string, int32_t> floatLoadFailures;  // failed loads per kind, ends waiting routines
+  std::map<std::string, Platform::Engine::Handle<FloatBase>> floatCurrent;
+  std::map<std::string, std::vector<Platform::Engine::Handle<FloatBase>>> floatPool;
+  GameObject loginRenderObj;
+  std::vector<std::string> useRenderUITag;
+  GameObject battleEmbattleRendererObj;
+  Platform::Engine::Handle<Platform::Engine::Component> battleEmbattleRenderer;
+  std::string loginBgPath = "Image/LoginImg/Login_Bg_Medium Shot2";
+
+ public:
 
   // --- state ---
   TransformHandle UIRoot() const { return uiRoot; }

@@ -18,6 +18,8 @@
 #include "platform/lua/lua_state.h"
 #include "platform/lua/lua_type_registry.h"
 #include "ui/manager/ui_manager.h"
+#include "ui/panels/float_base.h"
+#include "ui/panels/float_reward_text.h"
 #include "ui/panels/resources_item_base.h"
 
 namespace {
@@ -242,6 +244,79 @@ void UIManagerLuaPreload(ClassBinder<UIManager>& b) {
       .Method("CloseCGBack", [](M& m) { m.CloseCGBack(); });
 }
 
+// Fly-to-UI, touch feedback, floats and renderers.
+ClassBinder<UIManager::BeiSaiErFlyToTask> UIManagerLuaFlyTaskBinder() {
+  using T = UIManager::BeiSaiErFlyToTask;
+  ClassBinder<T> b("BeiSaiErFlyToTask");
+  b.Field("inMainPanel", &T::inMainPanel)
+      .Field("index", &T::index)
+      .Field("tempIndex", &T::tempIndex)
+      .Field("playTime", &T::playTime)
+      .Method("SetVisible", [](T& t, bool visible) { t.SetVisible(visible); }, {"visible"})
+      .Method("Stop", [](T& t) { t.Stop(); })
+      .Method("Update", [](T& t) { return t.Update(); });
+  return b;
+}
+
+void UIManagerLuaShared(ClassBinder<UIManager>& b) {
+  using L = M::LayerEnum;
+  using V = M::Vector3;
+  using Camera = Platform::Engine::Camera;
+  b.Method("FlyToUINode",
+           [](M& m, Transform* t, Camera* camera, Transform* ui, float flyTime, L layer, bool useScale, V scaleEnd,
+              M::Action finish) { m.FlyToUINode(t, camera, ui, flyTime, layer, useScale, scaleEnd, std::move(finish)); },
+           {"transform", "transCamera", "uiTransform", "flyTime", "layerEnum", "useScale", "scaleEnd", "finishAction"})
+      .Method("FlyToUINodeUseBeiSaiEr",
+              [](M& m, Transform* t, Camera* camera, Transform* ui, float flyTime, L layer, M::Action finish,
+                 float scale, bool inMainPanel) {
+                return m.FlyToUINodeUseBeiSaiEr(t, camera, ui, flyTime, layer, std::move(finish), scale, inMainPanel);
+              },
+              {"transform", "transCamera", "uiTransform", "flyTime", "layerEnum", "finishAction", "Scale",
+               "inMainPanel"})
+      .Method("SetToUIParent", [](M& m, Transform* t, L layer) { m.SetToUIParent(t, layer); },
+              {"transform", "layerEnum"})
+      .Method("WorldToUIPos", [](M& m, Transform* t, Camera* camera) { return m.WorldToUIPos(t, camera); },
+              {"wordTrans", "transCamera"})
+      .Method("WorldToUIPosByPos", [](M& m, V pos, Camera* camera) { return m.WorldToUIPosByPos(pos, camera); },
+              {"pos", "camera"})
+      .Method("WorldToUIPosByPos",
+              [](M& m, float x, float y, Camera* camera) { return m.WorldToUIPosByPos(x, y, camera); },
+              {"x", "y", "camera"})
+      .Method("GetUILocalPosByScreenPos", [](M& m, V pos) { return m.GetUILocalPosByScreenPos(pos); }, {"screenPos"})
+      .Method("GetUILocalPosByWorldPos", [](M& m, V pos) { return m.GetUILocalPosByWorldPos(pos); }, {"worldPos"})
+      .Method("GetUILocalPosByScreen", [](M& m, Transform* t) { return m.GetUILocalPosByScreen(t); }, {"transform"})
+      .Method("GetUIScreenPoint", [](M& m, V pos) { return m.GetUIScreenPoint(pos); }, {"uiPos"})
+      .Method("LoadUIClickEffect", [](M& m, V point) { m.LoadUIClickEffect(point); }, {"screenPoint"})
+      .Static("ShowFloat", [](const std::string& name, M::FloatCallback callback) { M::ShowFloat(name, std::move(callback)); },
+              {"name", "callback"})
+      .Static("ShowFloatRewardText", [](const std::string& name) { return M::ShowFloatRewardText(name); }, {"name"})
+      .Method("LoadFloatText", [](M& m, M::FloatCallback callback) { m.LoadFloatText(callback); }, {"callback"})
+      .Method("EnsureFloatTemplateLoaded",
+              [](M& m, const std::string& name, M::Action onLoaded) { m.EnsureFloatTemplateLoaded(name, std::move(onLoaded)); },
+              {"name", "onLoaded"})
+      .Method("InitLoginRenderer",
+              [](M& m, const std::string& tag, M::LoginRenderCallback callback) {
+                m.InitLoginRenderer(tag, std::move(callback));
+              },
+              {"tag", "callback"})
+      .Method("RemoveLoginRender", [](M& m, const std::string& tag) { m.RemoveLoginRender(tag); }, {"tag"})
+      .Method("InitBattleEmbattleRenderer", [](M& m, M::Action finish) { m.InitBattleEmbattleRenderer(std::move(finish)); },
+              {"finishCallback"})
+      .Method("ShowBattleEmbattleRenderer", [](M& m) { m.ShowBattleEmbattleRenderer(); })
+      .Method("HideBattleEmbattleRenderer", [](M& m) { m.HideBattleEmbattleRenderer(); })
+      .Method("InitPrayerAltarRenderer", [](M& m) { m.InitPrayerAltarRenderer(); })
+      .Method("GameLogoPath", [](M& m) { return m.GameLogoPath(); })
+      .Method("ConfigLoadSuccess", [](M& m) { m.ConfigLoadSuccess(); })
+      .Property(
+          "LoginBgPath", [](const M& m) { return m.LoginBgPath(); },
+          [](M& m, const std::string& path) { m.SetLoginBgPath(path); })
+      .Property("loginRenderObj", &M::LoginRenderObj)
+      .Field("baseInfoParent", &M::baseInfoParent)
+      .Field("baseBottomTrans", &M::baseBottomTrans)
+      .StaticField("OnConfigLoadSuccess", &M::OnConfigLoadSuccess)
+      .StaticField("LoginRenderBindRawImg", &M::LoginRenderBindRawImg);
+}
+
 ClassBinder<UIManager> UIManagerLuaBinder() {
   using L = M::LayerEnum;
   ClassBinder<UIManager> b("UIManager");
@@ -252,6 +327,7 @@ ClassBinder<UIManager> UIManagerLuaBinder() {
   UIManagerLuaHooks(b);
   UIManagerLuaScreen(b);
   UIManagerLuaPreload(b);
+  UIManagerLuaShared(b);
   return b;
 }
 
@@ -260,6 +336,7 @@ ClassBinder<UIManager> UIManagerLuaBinder() {
 void RegisterUiManagerLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.UI.UIManager", &UIManagerLuaBinder);
   registry.AddBinder("Game.UI.FuncUIStateListener", &UIManagerLuaListenerBinder);
+  registry.AddBinder("Game.UI.UIManager::BeiSaiErFlyToTask", &UIManagerLuaFlyTaskBinder);
   registry.Add("Game.UI.FunctionTagertEnum", [](Platform::Lua::LuaTypeTarget& target) {
     target.Put("FunctionTagertEnum", &UIManagerLuaPushTargets);
   });

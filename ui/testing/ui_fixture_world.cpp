@@ -73,6 +73,7 @@ UiFixtureWorld::UiFixtureWorld(const WorldSettings& settings)
   RegisterTypes();
   LoadScripts();
   ServeForms();
+  ServeFloats();
   InstallUIAssetLoaderAdapter();
   Handle<SceneObject> host = runtime.CreateObject("Host");
   host->AddComponent<CoroutineMgr>();
@@ -170,6 +171,24 @@ void UiFixtureWorld::ServeForms() {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   ResourceManager::SetLocalFolder(folder.Path());
+}
+
+void UiFixtureWorld::ServeTemplate(const std::string& path, const std::string& json) {
+  const fs::path file = folder.Path() / (path + ".asset");
+  fs::create_directories(file.parent_path());
+  const std::vector<uint8_t> bytes =
+      Platform::Assets::BundleBuilder().AddTemplate(file.stem().string(), json).Build();
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ResourceManager::SetLocalFolder(folder.Path());  // the folder is indexed when set
+}
+
+void UiFixtureWorld::ServeFloats() {
+  const fs::path source = fs::path(TOLVANE_TESTDATA) / "ui/floats";
+  if (!fs::is_directory(source)) return;
+  for (const auto& entry : fs::directory_iterator(source))
+    if (entry.path().extension() == ".json")
+      ServeTemplate("Prefabs/UI/Floats/" + entry.path().stem().string(), ReadFixture(entry.path()));
 }
 
 }  // namespace UiTesting

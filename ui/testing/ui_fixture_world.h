@@ -4,7 +4,8 @@
 // the `tolvane ui` demo: the scene skeleton (testdata/ui/scene_min.json),
 // the form templates of testdata/ui/forms served as local resources, a Lua
 // state with the client's UI types whose ConfigTools hook lends the rows
-// of testdata/ui/LuaScripts/UI/FormConfig.lua, the keyed-routine host and
+// of testdata/ui/LuaScripts/UI/FormConfig.lua, the float templates of
+// testdata/ui/floats (as "Prefabs/UI/Floats/<name>"), the keyed-routine host and
 // the event bus. The manager starts in the first frame, which the world
 // runs.
 //
@@ -84,6 +85,9 @@ class UiFixtureWorld {
   static std::vector<std::string> ChildNames(const Platform::Engine::Transform& parent);
   // The script value of `expression`, as text.
   std::string Eval(const std::string& expression);
+  // Serves the template `json` as the local asset `path` (for example
+  // "Prefabs/UI/Login/LoginRenderer"), named after its last part.
+  void ServeTemplate(const std::string& path, const std::string& json);
 
   // Declared first, so scripted components can still call into it while
   // the runtime destroys them.
@@ -98,6 +102,7 @@ class UiFixtureWorld {
   void RegisterTypes();
   void LoadScripts();
   void ServeForms();
+  void ServeFloats();
 };
 
 }  // namespace UiTesting

@@ -14,6 +14,7 @@
 #include "platform/assets/bundle_container.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine_log.h"
+#include "platform/engine/render/graphic.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/screen.h"
