@@ -9,12 +9,14 @@
 #include "ui/audio/audio_lua_types.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/manager/ui_manager_lua_types.h"
+#include "ui/panels/floats_lua_types.h"
 
 void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUiAnimationToolsLuaTypes(registry);
   RegisterUiAnimationComponentsLuaTypes(registry);
   RegisterUiManagerLuaTypes(registry);
   RegisterAudioLuaTypes(registry);
+  RegisterUiFloatsLuaTypes(registry);
 }
 
 void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
@@ -22,4 +24,5 @@ void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
   RegisterUiAnimationComponents(registry);
   RegisterUiManagerComponents(registry);
   RegisterAudioComponents(registry);
+  RegisterUiFloatsComponents(registry);
 }

@@ -23,6 +23,7 @@
 #include "resources/resources_components.h"
 #include "resources/ui_asset_loader_adapter.h"
 #include "ui/ui_lua_types.h"
+#include "ui/ui_ports.h"
 #include "tolvane_paths.h"
 
 namespace tolvane {
@@ -39,6 +40,7 @@ class LuaRunResources {
   explicit LuaRunResources(const std::filesystem::path& folder) {
     Resource::InstallResourcePorts(folder);
     InstallUIAssetLoaderAdapter();
+    InstallUiPorts();
   }
   ~LuaRunResources() { Resource::UninstallResourcePorts(); }
   LuaRunResources(const LuaRunResources&) = delete;

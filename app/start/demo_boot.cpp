@@ -78,6 +78,7 @@
 #include "resources/ui_asset_loader_adapter.h"
 #include "ui/ui_lua_types.h"
 #include "ui/manager/ui_manager_shell.h"
+#include "ui/ui_ports.h"
 #include "tolvane_paths.h"
 #include "zone/data/template_manager.h"
 #include "zone/instance/instance_zone_factory.h"
@@ -457,6 +458,7 @@ class StartDemoInstall {
         mOldFactorySuccess(BattlePort::Get()->SetFactorySuccess()) {
     Resource::InstallResourcePorts(folder);
     InstallUIAssetLoaderAdapter();
+    InstallUiPorts();
     InstallConfigPorts();
     SetUiShell(std::make_shared<UIManagerShell>(world.ui));
     mOldUpdateUi = Resource::UpdateUiPort::Install(world.updateUi);
