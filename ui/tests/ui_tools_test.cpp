@@ -1,0 +1,366 @@
+// The UI tools: the parameter packs of the forms they open, the query
+// dialog's close button, the maintenance and error-code notices, the
+// function gotos with their parameter packs, the camera move of the
+// function details and its restore action, the return to the main UI, and
+// what scripts reach.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "account/reward_data.h"
+#include "frame/game_event_manager.h"
+#include "frame/lua_script.h"
+#include "frame/ports/map_port.h"
+#include "frame/ports/ui_base.h"
+#include "game_utils/ports/camera_ports.h"
+#include "game_utils/ports/config_tools_hooks.h"
+#include "platform/assets/bundle_container.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/render/selectable.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+#include "platform/lua/lua_type_registry.h"
+#include "resources/ports/update_ui_port.h"
+#include "ui/manager/ui_manager.h"
+#include "ui/manager/ui_tools.h"
+#include "ui/manager/ui_tools_lua_types.h"
+#include "ui/panels/main_panel_lua_types.h"
+#include "ui/panels/ui_main_panel.h"
+#include "ui/ports/ui_screen_ports.h"
+#include "ui/tests/support/ui_manager_world.h"
+
+namespace {
+
+using CommonLang::Str;
+using Platform::Engine::Handle;
+using Platform::Engine::SceneObject;
+using Platform::Engine::Vector3;
+using Strings = std::vector<std::string>;
+
+// A form of the tools' tests: the generic script and a close button.
+std::string ToolsTemplate(const std::string& name) {
+  return R"({"name": ")" + name + R"(", "ui": true, "sizeDelta": [800, 600],
+    "components": [{"type": "LuaScript", "params": {"LuaScriptPath": "UI/ToolsForm"}}],
+    "children": [{"name": "Container", "ui": true, "sizeDelta": [800, 600],
+      "children": [{"name": "closebtn", "ui": true, "sizeDelta": [80, 80], "components": [{"type": "Button"}]}]}]})";
+}
+
+// The goto hook's calls.
+struct ToolsGoto {
+  int32_t function = 0;
+  int32_t packed = -1;  // the pack's entry count; -1: no pack
+  bool callback = false;
+  bool operator==(const ToolsGoto&) const = default;
+};
+
+class ToolsMapShow final : public IUIMapShowPort {
+ public:
+  std::optional<MapTypeEnum> report;
+  void ShowMap(MapTypeEnum, std::function<void(MapTypeEnum)> shown) override {
+    if (report) shown(*report);
+  }
+};
+
+class ToolsMap final : public IMapPort {
+ public:
+  std::vector<bool> camera;
+  void SetMapCameraEnabled(bool enabled) override { camera.push_back(enabled); }
+};
+
+class ToolsNetError final : public Resource::IUpdateUi {
+ public:
+  Strings shown;
+  void ShowNetError(const Str& title, const Str& content, const Str& okText, std::function<void()> okAction,
+                    const Str& cancelText, std::function<void()> cancelAction, bool showClose) override {
+    shown = {title.str(), content.str(), okText.str(), cancelText.str(),
+             okAction ? "ok" : "-", cancelAction ? "cancel" : "-", showClose ? "close" : "-"};
+  }
+};
+
+class UIToolsTest : public ::testing::Test {
+ protected:
+  UIToolsTest() {
+    for (const char* name : {"UI_CommonQuery", "UI_HomeEdit", "UI_HomeShops", "UI_EquipsSynthetic",
+                             "UI_HomeEventRewards", "Panel_CommonRewards", "UI_TextTips", "UI_CommonNotice",
+                             "UI_MainPanel", "UI_HorseRaceLamp"})
+      Serve(name);
+    Platform::Lua::LuaTypeRegistry tools;
+    RegisterUiToolsLuaTypes(tools);
+    RegisterMainPanelLuaTypes(tools);
+    tools.RegisterAll(w.lua->LuaEnv().State());
+    RegisterMainPanelComponents(w.runtime.Registry());
+    w.lua->DoString("require('UI.ToolsForms') ToolsShown = {} ToolsCalls = {}");
+    ConfigToolsHooks::GetLanguageValue = [](int32_t id) { return Str("lang " + std::to_string(id)); };
+    UITools::ShowFormByFunc = [this](int32_t f, std::shared_ptr<UITools::UIParam> param, UITools::Action cb) {
+      gotos.push_back({f, param != nullptr ? static_cast<int32_t>(param->args->size()) : -1, cb != nullptr});
+      lastPack = param;
+    };
+  }
+  ~UIToolsTest() override {
+    UITools::TEST_Reset();
+    UI_MainPanel::TEST_Reset();
+    ConfigToolsHooks::GetLanguageValue = nullptr;
+    UIMapShowPort::Reset();
+    MapPort::Reset();
+    MapCameraPort::Reset();
+  }
+
+  void Serve(const std::string& name) {
+    const std::vector<uint8_t> bytes = Platform::Assets::BundleBuilder().AddTemplate(name, ToolsTemplate(name)).Build();
+    std::ofstream(w.folder.Path() / "Prefabs/UI" / (name + ".asset"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string Shown(const std::string& field) { return w.Eval("ToolsShown[#ToolsShown]." + field); }
+  int Shows() { return std::stoi(w.Eval("#ToolsShown")); }
+  UIManager::GameObject Form(const char* layer, const std::string& name) { return w.FormIn(w.Layer(layer), name); }
+
+  UiTestSupport::UIManagerWorld w;
+  std::vector<ToolsGoto> gotos;
+  std::shared_ptr<UITools::UIParam> lastPack;
+};
+
+TEST_F(UIToolsTest, EachFormGetsItsParametersOnceThenItsShowEvent) {
+  struct Case {
+    const char* form;
+    bool mask;
+    std::function<void()> open;
+    std::vector<std::pair<std::string, std::string>> params;
+  };
+  auto rewards = RewardData::CreateRewardDataList();
+  rewards->Add(std::make_shared<RewardData>());
+  const Handle<Platform::Engine::Transform> target = Platform::Engine::HandleOf(&w.Layer("TopLayer"));
+  const std::vector<Case> cases = {
+      {"UI_CommonQuery", true,
+       [] {
+         UITools::ShowQuery(Str("c"), [] {}, nullptr, Str("t"), 2, Str("ok"), Str("no"), true,
+                            std::make_shared<CommonQueryExtraData>());
+       },
+       {{"Content", "c"}, {"Title", "t"}, {"ShowBtnType", "2"}, {"ConfirmTxt", "ok"}, {"CancelTxt", "no"},
+        {"HideClose", "true"}, {"type(ConfirmCallback)", "function"}, {"CancelCallback", "nil"},
+        {"ExtraData ~= nil", "true"}}},
+      {"UI_CommonQuery", true, [] { UITools::ShowTip(Str("t"), Str("c"), nullptr, true); },
+       {{"Content", "c"}, {"Title", "t"}, {"ShowBtnType", "1"}, {"ConfirmTxt", ""}, {"CancelTxt", ""},
+        {"HideClose", "false"}, {"ConfirmCallback", "nil"}, {"ExtraData", "nil"}}},
+      {"UI_HomeShops", true, [] { UITools::ShowVipShopsUI(); }, {{"SelectType", "1"}}},
+      {"UI_EquipsSynthetic", false, [] { UITools::ShowEquipsSyntheticUI(3); }, {{"SelectType", "3"}}},
+      {"UI_HomeEventRewards", true, [] { UITools::ShowHomelandEventRewards(5, 77, [](int64_t) {}); },
+       {{"HomeRndEventsCfgID", "5"}, {"EventmentID", "77"}, {"type(ClickAction)", "function"}}},
+      {"Panel_CommonRewards", false, [&] { UITools::ShowCommonReward(rewards); },
+       {{"Rewards ~= nil", "true"}, {"IsCSharpList", "true"}, {"IsNotPlayAudio", "false"}, {"CloseCallback", "nil"}}},
+      {"UI_TextTips", false,
+       [&] { UITools::ShowTextTips(300, target, Str("a"), Str("b"), Str("m"), Vector3{1, 2, 3}, true); },
+       {{"IsMulti", "true"}, {"Width", "300"}, {"Black", "a"}, {"Blod", "b"}, {"Medium", "m"},
+        {"TargetTrans ~= nil", "true"}, {"Position ~= nil", "true"}}},
+      {"UI_CommonNotice", false, [] { UITools::ShowCommonNotice(Str("T"), Str("D")); }, {{"Title", "T"}, {"Desc", "D"}}},
+      {"UI_HomeEdit", false, [] { UITools::ShowHomeEditUI(true, [] {}); },
+       {{"IsConstruction", "true"}, {"type(CloseCallback)", "function"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    const int before = Shows();
+    c.open();
+    w.Pass();
+    ASSERT_EQ(Shows(), before + 1);
+    for (const auto& [field, value] : c.params) EXPECT_EQ(Shown(field), value) << field;
+    const UIManager::GameObject form = Form("MiddleLayer", c.form);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->GetComponent<UIBase>()->UseMask, c.mask);
+    w.manager->CloseForm(c.form);
+    w.Pass();
+  }
+  UITools::CloseHomeEditUI();
+}
+
+TEST_F(UIToolsTest, OnlyAQueryWithACancelActionRewiresItsCloseButton) {
+  for (const bool withCancel : {false, true}) {
+    SCOPED_TRACE(withCancel);
+    Strings log;
+    UITools::ShowQuery(Str("c"), nullptr, nullptr, Str("t"), 1, Str(""), Str(""), false, nullptr);
+    w.Pass();
+    const UIManager::GameObject form = Form("MiddleLayer", "UI_CommonQuery");
+    ASSERT_TRUE(form);
+    auto* button = form->GetTransform().Find("Container")->Find("closebtn")->GetSceneObject()
+                       .GetComponent<Platform::Engine::Button>().Get();
+    button->OnClick().AddListener([&] { log.push_back("own"); });
+    // Shown again while open: the show callback runs on the same form.
+    UITools::Action cancel;
+    if (withCancel) cancel = [&] { log.push_back("cancel"); };
+    UITools::ShowQuery(Str("c"), nullptr, cancel, Str("t"), 1, Str(""), Str(""), false, nullptr);
+    w.Pass();
+    button->Press();
+    w.Pass();
+    w.Step(20);
+    EXPECT_EQ(log, withCancel ? Strings{"cancel"} : Strings{"own"});
+    EXPECT_EQ(w.manager->CheckUIOpen("UI_CommonQuery"), !withCancel);
+    w.manager->CloseForm("UI_CommonQuery");
+    w.Step(20);
+  }
+}
+
+TEST_F(UIToolsTest, MaintenanceNoticesHideTheCloseControlForTheirCodesOnly) {
+  struct Case {
+    const char* name;
+    std::function<void(UITools::Action)> call;
+    const char* hideClose;  // null: nothing shown
+  };
+  const std::vector<Case> cases = {
+      {"maintain", [](UITools::Action cb) { UITools::ShowQuery_Maintain(cb, false); }, "false"},
+      {"maintain hidden", [](UITools::Action cb) { UITools::ShowQuery_Maintain(cb, true); }, "true"},
+      {"battle server", [](UITools::Action cb) { UITools::ShowQuery_GamepbError(700000000, cb, false); }, "true"},
+      {"other game code", [](UITools::Action cb) { UITools::ShowQuery_GamepbError(101400000, cb, false); }, nullptr},
+      {"account maintain", [](UITools::Action cb) { UITools::ShowQuery_LoginpbError(101400000, cb); }, "true"},
+      {"other login code", [](UITools::Action cb) { UITools::ShowQuery_LoginpbError(700000000, cb); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = Shows();
+    int confirmed = 0;
+    c.call([&] { ++confirmed; });
+    w.Pass();
+    if (c.hideClose == nullptr) {
+      EXPECT_EQ(Shows(), before);
+      continue;
+    }
+    ASSERT_EQ(Shows(), before + 1);
+    EXPECT_EQ(Shown("Content"), "lang 911020101");
+    EXPECT_EQ(Shown("Title"), "lang 910030151");
+    EXPECT_EQ(Shown("ShowBtnType"), "1");
+    EXPECT_EQ(Shown("HideClose"), c.hideClose);
+    EXPECT_EQ(Shown("CancelCallback"), "nil");
+    w.lua->DoString("ToolsShown[#ToolsShown].ConfirmCallback()");
+    EXPECT_EQ(confirmed, 1);
+    w.manager->CloseForm("UI_CommonQuery");
+    w.Step(20);
+  }
+}
+
+TEST_F(UIToolsTest, TheConnectionErrorGoesToTheNetworkErrorPanel) {
+  auto panel = std::make_shared<ToolsNetError>();
+  const auto previous = Resource::UpdateUiPort::Install(panel);
+  UITools::ShowError_Connect(Str("retry"), Str("quit"), [] {}, nullptr, true);
+  Resource::UpdateUiPort::Install(previous);
+  EXPECT_EQ(panel->shown, (Strings{"lang 910030151", "lang 911020011", "retry", "quit", "ok", "-", "close"}));
+}
+
+TEST_F(UIToolsTest, GotosPassTheFunctionIdAndTheirPack) {
+  auto args = [](int n) {
+    auto a = std::make_shared<std::vector<Platform::Lua::LuaRef>>();
+    for (int i = 0; i < n; ++i) a->push_back(UITools::ToScriptValue(i));
+    return a;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    ToolsGoto expected;
+  };
+  const std::vector<Case> cases = {
+      {"by function", [] { UITools::OnShowFormByFunc(7, [] {}); }, {7, -1, true}},
+      {"goto without args", [] { UITools::ShowFuncGoto(7, nullptr, [] {}); }, {7, -1, true}},
+      {"goto with an empty array", [&] { UITools::ShowFuncGoto(7, args(0), nullptr); }, {7, 0, false}},
+      {"building function", [] { UITools::ShowBuildingFunctionUI(9); }, {9, -1, false}},
+      {"details", [&] { UITools::ShowCommonFuncDetails(args(2)); }, {1007, 2, false}},
+      {"details without args", [] { UITools::ShowCommonFuncDetails(nullptr); }, {1007, -1, false}},
+      {"prepared, two entries", [&] { UITools::PrepareShowCommonFuncDetails(false, {}, args(2)); }, {1007, 2, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gotos.clear();
+    c.call();
+    EXPECT_EQ(gotos, std::vector<ToolsGoto>{c.expected});
+  }
+  // Two entries keep their values: no restore action is put in.
+  ASSERT_NE(lastPack, nullptr);
+  EXPECT_EQ(UITools::ArgsFromScript(UITools::ArgsToScript(lastPack->args))->size(), 2u);
+
+  UITools::ShowFormByFunc = nullptr;
+  gotos.clear();
+  UITools::ShowFuncGoto(7, args(1), [] {});
+  EXPECT_TRUE(gotos.empty());
+}
+
+TEST_F(UIToolsTest, TheDetailsMoveAndZoomTheMapCameraAndTheRestoreActionZoomsBack) {
+  Handle<SceneObject> cameraObject = w.runtime.CreateObject("MapCamera");
+  Handle<Platform::Engine::Camera> camera = cameraObject->AddComponent<Platform::Engine::Camera>();
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(5);
+  cameraObject->GetTransform().SetPosition({0, 0, -10});
+  MapCameraPort::MapCamera = camera;
+  auto args = std::make_shared<std::vector<Platform::Lua::LuaRef>>(3);
+  UITools::PrepareShowCommonFuncDetails(false, {3, 4, -10}, args);
+  ASSERT_EQ(gotos, (std::vector<ToolsGoto>{{1007, 3, false}}));
+  ASSERT_TRUE(lastPack->args->at(2).IsValid());
+  w.Step(16);
+  const Vector3 at = cameraObject->GetTransform().GetPosition();
+  EXPECT_FLOAT_EQ(at.x, 3);
+  EXPECT_FLOAT_EQ(at.y, 4);
+  EXPECT_FLOAT_EQ(camera->GetOrthographicSize(), 11.5f);
+  lastPack->args->at(2).Call();
+  w.Step(16);
+  EXPECT_FLOAT_EQ(camera->GetOrthographicSize(), 5);
+}
+
+TEST_F(UIToolsTest, ToMainUIRunsTheMapsGotoOnlyForTheHomeAndStageMapsItIsTold) {
+  struct Case {
+    const char* name;
+    std::optional<MapTypeEnum> report;
+    std::vector<ToolsGoto> gotos;
+  };
+  const std::vector<Case> cases = {
+      {"home", MapTypeEnum::PlayerHome, {{1, -1, true}}},
+      {"stage", MapTypeEnum::PlayerStage, {{4, -1, true}}},
+      {"world", MapTypeEnum::World, {}},
+      {"no report", std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto shows = std::make_shared<ToolsMapShow>();
+    shows->report = c.report;
+    auto map = std::make_shared<ToolsMap>();
+    UIMapShowPort::Install(shows);
+    MapPort::Install(map);
+    w.manager->ShowForm("UI_FullScreen");
+    w.Pass();
+    gotos.clear();
+    UIManager::ToMainUI([] {});
+    w.Pass();
+    EXPECT_EQ(gotos, c.gotos);
+    EXPECT_EQ(map->camera, c.gotos.empty() ? std::vector<bool>{} : std::vector<bool>{true});
+    EXPECT_FALSE(w.manager->CheckUIOpen("UI_FullScreen"));
+    EXPECT_TRUE(UI_MainPanel::mainPanel);
+  }
+}
+
+TEST_F(UIToolsTest, ScriptsInstallTheGotoHookAndCallTheEntries) {
+  UITools::ShowFormByFunc = nullptr;
+  w.lua->DoString(
+      "local T = Game.UI.UITools\n"
+      "T.ShowFormByFunc = function(f, param, cb)\n"
+      "  Got = tostring(f) .. ' ' .. (param and tostring(param.args.n) or 'none') .. ' ' .. tostring(cb ~= nil)\n"
+      "end\n"
+      "T.ShowFuncGoto(12, {1, 2, 3}, function() end)\n"
+      "A = Got\n"
+      "T.ShowFuncGoto(12, nil, nil)\n"
+      "B = Got\n");
+  EXPECT_EQ(w.Eval("A"), "12 3 true");
+  EXPECT_EQ(w.Eval("B"), "12 none false");
+  ASSERT_TRUE(UITools::ShowFormByFunc);
+
+  std::vector<int32_t> keys;
+  GameEventManager::RegistEvent("ChangeMainPanel", "ToolsTest",
+                                [&](const std::string&, const GameEventManager::EventArgs& a) {
+                                  keys.push_back(static_cast<int32_t>((*a)[0].Signed()));
+                                });
+  w.lua->DoString("Game.UI.UITools.ChangeMainPanel(2) Game.UI.UITools.ChangeMainPanel(3)");
+  w.Step(2);
+  EXPECT_EQ(keys, std::vector<int32_t>{3});
+  GameEventManager::UnRegistByTag("ToolsTest");
+}
+
+}  // namespace
