@@ -269,7 +269,8 @@ void UITools::ShowQuery(const CommonLang::Str& content, Action confirmCallback, 
   std::function<void(GameObject)> rewire;
   if (cancelCallback) {
     rewire = [cancelCallback](GameObject obj) {
-      Platform::Engine::Handle<Platform::Engine::Transform> close = obj->GetTransform().Find("Container/closebtn");
+      Platform::Engine::Handle<Platform::Engine::Transform> container = obj->GetTransform().Find("Container");
+      Platform::Engine::Handle<Platform::Engine::Transform> close = container ? container->Find("closebtn") : nullptr;
       if (!close) return;
       Platform::Engine::Button* button = close->GetSceneObject().GetComponent<Platform::Engine::Button>().Get();
       if (button == nullptr) return;

@@ -28,6 +28,7 @@
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/ports/update_ui_port.h"
+#include "resources/resource_manager.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/manager/ui_tools.h"
 #include "ui/manager/ui_tools_lua_types.h"
@@ -91,6 +92,7 @@ class UIToolsTest : public ::testing::Test {
                              "UI_HomeEventRewards", "Panel_CommonRewards", "UI_TextTips", "UI_CommonNotice",
                              "UI_MainPanel", "UI_HorseRaceLamp"})
       Serve(name);
+    ResourceManager::SetLocalFolder(w.folder.Path());  // takes in the templates just written
     Platform::Lua::LuaTypeRegistry tools;
     RegisterUiToolsLuaTypes(tools);
     RegisterMainPanelLuaTypes(tools);
@@ -117,7 +119,10 @@ class UIToolsTest : public ::testing::Test {
     std::ofstream(w.folder.Path() / "Prefabs/UI" / (name + ".asset"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  std::string Shown(const std::string& field) { return w.Eval("ToolsShown[#ToolsShown]." + field); }
+  // `expression` over F, the table of the last form shown.
+  std::string Shown(const std::string& expression) {
+    return w.Eval("(function(F) return " + expression + " end)(ToolsShown[#ToolsShown])");
+  }
   int Shows() { return std::stoi(w.Eval("#ToolsShown")); }
   UIManager::GameObject Form(const char* layer, const std::string& name) { return w.FormIn(w.Layer(layer), name); }
 
@@ -142,25 +147,25 @@ TEST_F(UIToolsTest, EachFormGetsItsParametersOnceThenItsShowEvent) {
          UITools::ShowQuery(Str("c"), [] {}, nullptr, Str("t"), 2, Str("ok"), Str("no"), true,
                             std::make_shared<CommonQueryExtraData>());
        },
-       {{"Content", "c"}, {"Title", "t"}, {"ShowBtnType", "2"}, {"ConfirmTxt", "ok"}, {"CancelTxt", "no"},
-        {"HideClose", "true"}, {"type(ConfirmCallback)", "function"}, {"CancelCallback", "nil"},
-        {"ExtraData ~= nil", "true"}}},
+       {{"F.Content", "c"}, {"F.Title", "t"}, {"F.ShowBtnType", "2"}, {"F.ConfirmTxt", "ok"}, {"F.CancelTxt", "no"},
+        {"F.HideClose", "true"}, {"type(F.ConfirmCallback)", "function"}, {"F.CancelCallback", "nil"},
+        {"F.ExtraData ~= nil", "true"}}},
       {"UI_CommonQuery", true, [] { UITools::ShowTip(Str("t"), Str("c"), nullptr, true); },
-       {{"Content", "c"}, {"Title", "t"}, {"ShowBtnType", "1"}, {"ConfirmTxt", ""}, {"CancelTxt", ""},
-        {"HideClose", "false"}, {"ConfirmCallback", "nil"}, {"ExtraData", "nil"}}},
-      {"UI_HomeShops", true, [] { UITools::ShowVipShopsUI(); }, {{"SelectType", "1"}}},
-      {"UI_EquipsSynthetic", false, [] { UITools::ShowEquipsSyntheticUI(3); }, {{"SelectType", "3"}}},
+       {{"F.Content", "c"}, {"F.Title", "t"}, {"F.ShowBtnType", "1"}, {"F.ConfirmTxt", ""}, {"F.CancelTxt", ""},
+        {"F.HideClose", "false"}, {"F.ConfirmCallback", "nil"}, {"F.ExtraData", "nil"}}},
+      {"UI_HomeShops", true, [] { UITools::ShowVipShopsUI(); }, {{"F.SelectType", "1"}}},
+      {"UI_EquipsSynthetic", false, [] { UITools::ShowEquipsSyntheticUI(3); }, {{"F.SelectType", "3"}}},
       {"UI_HomeEventRewards", true, [] { UITools::ShowHomelandEventRewards(5, 77, [](int64_t) {}); },
-       {{"HomeRndEventsCfgID", "5"}, {"EventmentID", "77"}, {"type(ClickAction)", "function"}}},
+       {{"F.HomeRndEventsCfgID", "5"}, {"F.EventmentID", "77"}, {"type(F.ClickAction)", "function"}}},
       {"Panel_CommonRewards", false, [&] { UITools::ShowCommonReward(rewards); },
-       {{"Rewards ~= nil", "true"}, {"IsCSharpList", "true"}, {"IsNotPlayAudio", "false"}, {"CloseCallback", "nil"}}},
+       {{"F.Rewards ~= nil", "true"}, {"F.IsCSharpList", "true"}, {"F.IsNotPlayAudio", "false"}, {"F.CloseCallback", "nil"}}},
       {"UI_TextTips", false,
        [&] { UITools::ShowTextTips(300, target, Str("a"), Str("b"), Str("m"), Vector3{1, 2, 3}, true); },
-       {{"IsMulti", "true"}, {"Width", "300"}, {"Black", "a"}, {"Blod", "b"}, {"Medium", "m"},
-        {"TargetTrans ~= nil", "true"}, {"Position ~= nil", "true"}}},
-      {"UI_CommonNotice", false, [] { UITools::ShowCommonNotice(Str("T"), Str("D")); }, {{"Title", "T"}, {"Desc", "D"}}},
+       {{"F.IsMulti", "true"}, {"F.Width", "300"}, {"F.Black", "a"}, {"F.Blod", "b"}, {"F.Medium", "m"},
+        {"F.TargetTrans ~= nil", "true"}, {"F.Position ~= nil", "true"}}},
+      {"UI_CommonNotice", false, [] { UITools::ShowCommonNotice(Str("T"), Str("D")); }, {{"F.Title", "T"}, {"F.Desc", "D"}}},
       {"UI_HomeEdit", false, [] { UITools::ShowHomeEditUI(true, [] {}); },
-       {{"IsConstruction", "true"}, {"type(CloseCallback)", "function"}}},
+       {{"F.IsConstruction", "true"}, {"type(F.CloseCallback)", "function"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
@@ -229,11 +234,11 @@ TEST_F(UIToolsTest, MaintenanceNoticesHideTheCloseControlForTheirCodesOnly) {
       continue;
     }
     ASSERT_EQ(Shows(), before + 1);
-    EXPECT_EQ(Shown("Content"), "lang 911020101");
-    EXPECT_EQ(Shown("Title"), "lang 910030151");
-    EXPECT_EQ(Shown("ShowBtnType"), "1");
-    EXPECT_EQ(Shown("HideClose"), c.hideClose);
-    EXPECT_EQ(Shown("CancelCallback"), "nil");
+    EXPECT_EQ(Shown("F.Content"), "lang 911020101");
+    EXPECT_EQ(Shown("F.Title"), "lang 910030151");
+    EXPECT_EQ(Shown("F.ShowBtnType"), "1");
+    EXPECT_EQ(Shown("F.HideClose"), c.hideClose);
+    EXPECT_EQ(Shown("F.CancelCallback"), "nil");
     w.lua->DoString("ToolsShown[#ToolsShown].ConfirmCallback()");
     EXPECT_EQ(confirmed, 1);
     w.manager->CloseForm("UI_CommonQuery");
