@@ -37,13 +37,19 @@ void MainPanelSetLayerAll(Platform::Engine::Transform& root, int32_t layer) {
 void Panel_MainBottom::Awake() {
   instance = Platform::Engine::HandleOf(this);
   _rectTrans = Platform::Engine::HandleOf(dynamic_cast<Platform::Engine::RectTransform*>(&GetTransform()));
-  luaScript = GetSceneObject().GetComponent<LuaScript>();
-  if (LuaScript* s = luaScript.Get()) {
+  FindParts();
+}
+
+void Panel_MainBottom::FindParts() {
+  if (!luaScript) luaScript = GetSceneObject().GetComponent<LuaScript>();
+  if (LuaScript* s = luaScript.Get(); s != nullptr && !funcOnShow.IsValid()) {
     funcOnShow = s->GetFunc("OnShow");
     battleBackCallback = s->GetFunc("RigistBattlBackCallback");
   }
-  bgCanvas = BottomCanvasOf(GetTransform(), "bg");
-  infoCanvas = BottomCanvasOf(GetTransform(), "infoLayer");
+  if (!bgCanvas) bgCanvas = BottomCanvasOf(GetTransform(), "bg");
+  if (!infoCanvas) infoCanvas = BottomCanvasOf(GetTransform(), "infoLayer");
+  if (!maskImg && !mMaskPath.empty())
+    if (auto at = GetTransform().Find(mMaskPath)) maskImg = at->GetSceneObject().GetComponent<Platform::Engine::Image>();
 }
 
 void Panel_MainBottom::OnDestroy() {
@@ -53,8 +59,9 @@ void Panel_MainBottom::OnDestroy() {
 void Panel_MainBottom::ApplyParams(const nlohmann::json& params) {
   for (const auto& [key, value] : params.items()) {
     if (key != "maskImg") throw CommonLang::ArgumentException("unknown key '" + key + "'");
-    Platform::Engine::Handle<Platform::Engine::Transform> at = GetTransform().Find(value.get<std::string>());
-    if (at) maskImg = at->GetSceneObject().GetComponent<Platform::Engine::Image>();
+    mMaskPath = value.get<std::string>();
+    maskImg = nullptr;
+    FindParts();
   }
 }
 
@@ -65,6 +72,7 @@ void Panel_MainBottom::CallOnShow() {
 }
 
 void Panel_MainBottom::ChangeParent(Platform::Engine::Transform* parent, bool hideMask, bool isBattle) {
+  FindParts();
   BottomPlace(GetTransform(), parent);
   CallOnShow();
   if (hideMask && maskImg) maskImg->SetEnabled(false);
@@ -79,6 +87,7 @@ void Panel_MainBottom::ChangeParent(Platform::Engine::Transform* parent, bool hi
 }
 
 void Panel_MainBottom::ResetParent() {
+  FindParts();
   MainPanelSetLayerAll(GetTransform(), kUILayer);
   if (infoCanvas)
     infoCanvas->SetSortingOrder(8);

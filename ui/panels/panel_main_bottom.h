@@ -8,6 +8,7 @@
 // Threading: main thread only.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/engine/component.h"
 #include "platform/engine/described_component.h"
@@ -54,7 +55,11 @@ class Panel_MainBottom : public Platform::Engine::Behaviour, public Platform::En
   void OnDestroy() override;
 
  private:
+  // Finds the parts not found yet: the children may arrive after the
+  // component.
+  void FindParts();
   void CallOnShow();
+  std::string mMaskPath;
 };
 
 // Sets `layer` on the object of `root` and everything below it.

@@ -1,5 +1,6 @@
 #include "ui/panels/ui_player_economy.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -41,19 +42,22 @@ void UI_PlayerEconomy::OnRemoved() {
 }
 
 void UI_PlayerEconomy::ApplyParams(const nlohmann::json& params) {
+  static constexpr std::array<std::string_view, 4> kKeys = {"img_bg_worker", "img_icon_worker", "img_btn_worker",
+                                                            "txt_value_gold"};
   for (const auto& [key, value] : params.items()) {
-    const std::string path = value.get<std::string>();
-    if (key == "img_bg_worker")
-      img_bg_worker = EconomyPart<Platform::Engine::Image>(GetTransform(), path);
-    else if (key == "img_icon_worker")
-      img_icon_worker = EconomyPart<Platform::Engine::Image>(GetTransform(), path);
-    else if (key == "img_btn_worker")
-      img_btn_worker = EconomyPart<Platform::Engine::Image>(GetTransform(), path);
-    else if (key == "txt_value_gold")
-      txt_value_gold = EconomyPart<LangText>(GetTransform(), path);
-    else
-      throw CommonLang::ArgumentException("unknown key '" + key + "'");
+    const auto at = std::find(kKeys.begin(), kKeys.end(), key);
+    if (at == kKeys.end()) throw CommonLang::ArgumentException("unknown key '" + key + "'");
+    mPartPaths[static_cast<size_t>(at - kKeys.begin())] = value.get<std::string>();
   }
+  FindParts();
+}
+
+void UI_PlayerEconomy::FindParts() {
+  using Platform::Engine::Image;
+  for (auto [part, path] : {std::pair{&img_bg_worker, &mPartPaths[0]}, std::pair{&img_icon_worker, &mPartPaths[1]},
+                            std::pair{&img_btn_worker, &mPartPaths[2]}})
+    if (!*part && !path->empty()) *part = EconomyPart<Image>(GetTransform(), *path);
+  if (!txt_value_gold && !mPartPaths[3].empty()) txt_value_gold = EconomyPart<LangText>(GetTransform(), mPartPaths[3]);
 }
 
 Platform::Engine::Transform* UI_PlayerEconomy::InfoBar() const {
@@ -75,6 +79,7 @@ void UI_PlayerEconomy::MoveUnder(Platform::Engine::Transform& parent) {
 }
 
 void UI_PlayerEconomy::ChangeParent(Platform::Engine::Transform* parent) {
+  FindParts();
   if (InfoBar() == nullptr || parent == nullptr) return;
   if (img_bg_worker) SetWorkerWidgets(false);
   MoveUnder(*parent);
@@ -82,6 +87,7 @@ void UI_PlayerEconomy::ChangeParent(Platform::Engine::Transform* parent) {
 }
 
 void UI_PlayerEconomy::ResetParent() {
+  FindParts();
   Platform::Engine::Transform* info = InfoBar();
   if (info == nullptr) return;
   SetWorkerWidgets(true);

@@ -10,7 +10,9 @@
 //
 // Threading: main thread only.
 
+#include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "game_utils/lifecycle_comp.h"
@@ -57,9 +59,14 @@ class UI_PlayerEconomy : public LifecycleComp, public Platform::Engine::IDescrib
   void OnRemoved() override;
 
  private:
+  // Finds the widgets not found yet: the children may arrive after the
+  // component.
+  void FindParts();
   Platform::Engine::Transform* InfoBar() const;
   void SetWorkerWidgets(bool enabled);
   void MoveUnder(Platform::Engine::Transform& parent);
   // Calls the cached script function `name`, with `action` when given.
   void CallScript(Platform::Lua::LuaRef& cache, const char* name, const Action* action);
+
+  std::array<std::string, 4> mPartPaths;  // the three images, then the gold text
 };
