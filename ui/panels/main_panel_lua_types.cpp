@@ -10,8 +10,10 @@
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_type_registry.h"
+#include "ui/panels/effect_params.h"
 #include "ui/panels/panel_cutscenes_ui.h"
 #include "ui/panels/panel_main_bottom.h"
+#include "ui/panels/prayer_altar_renderer.h"
 #include "ui/panels/ui_main_panel.h"
 #include "ui/panels/ui_player_base_info.h"
 #include "ui/panels/ui_player_economy.h"
@@ -95,6 +97,14 @@ ClassBinder<PanelCutscenesUI> CutscenesBinder() {
   return b;
 }
 
+ClassBinder<PrayerAltarRenderer> PrayerAltarBinder() {
+  ClassBinder<PrayerAltarRenderer> b("PrayerAltarRenderer");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .StaticProperty("instance", [] { return PrayerAltarRenderer::instance.Get(); })
+      .Property("LuaScript", &PrayerAltarRenderer::GetLuaScript);
+  return b;
+}
+
 }  // namespace
 
 void RegisterMainPanelLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
@@ -103,6 +113,8 @@ void RegisterMainPanelLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.UI.UI_PlayerBaseInfo", &BaseInfoBinder);
   registry.AddBinder("Game.UI.UI_PlayerEconomy", &EconomyBinder);
   registry.AddBinder("Game.UI.PanelCutscenesUI", &CutscenesBinder);
+  registry.AddBinder("Game.UI.PrayerAltarRenderer", &PrayerAltarBinder);
+  RegisterEffectParamLuaTypes(registry);
 }
 
 void RegisterMainPanelComponents(Platform::Engine::ComponentRegistry& registry) {
@@ -112,4 +124,6 @@ void RegisterMainPanelComponents(Platform::Engine::ComponentRegistry& registry) 
   registry.Register<UI_PlayerBaseInfo, Behaviour>("UI_PlayerBaseInfo", "Game.UI.UI_PlayerBaseInfo");
   registry.Register<UI_PlayerEconomy, LifecycleComp>("UI_PlayerEconomy", "Game.UI.UI_PlayerEconomy");
   registry.Register<PanelCutscenesUI, Behaviour>("PanelCutscenesUI", "Game.UI.PanelCutscenesUI");
+  registry.Register<PrayerAltarRenderer, Behaviour>("PrayerAltarRenderer", "Game.UI.PrayerAltarRenderer");
+  RegisterEffectParamComponents(registry);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The main panel, the shared bars and the transition panel as scripts and
+// The main panel, the shared bars, the transition panel, the prayer-altar
+// renderer and the effect parameter components as scripts and
 // templates see them: RegisterMainPanelLuaTypes (after the UI layer's
 // types) and RegisterMainPanelComponents (after the frame's and the
 // utilities' components).

@@ -34,7 +34,9 @@
 #include "ui/manager/ui_manager.h"
 #include "ui/manager/ui_tools_lua_types.h"
 #include "ui/panels/main_panel_lua_types.h"
+#include "ui/panels/effect_params.h"
 #include "ui/panels/panel_cutscenes_ui.h"
+#include "ui/panels/prayer_altar_renderer.h"
 #include "ui/panels/panel_main_bottom.h"
 #include "ui/panels/ui_main_panel.h"
 #include "ui/panels/ui_player_base_info.h"
@@ -458,6 +460,32 @@ TEST_F(MainPanelTest, ScriptsHideAndShowThePanelAndReadTheTransitionFlag) {
   EXPECT_EQ(w.Eval("Shown"), "true");
   EXPECT_EQ(w.Eval("Cut"), "false");
   EXPECT_TRUE(PanelActive());
+}
+
+TEST_F(MainPanelTest, ThePrayerAltarRendererAndTheEffectParametersAreComponentsOfTheirObjects) {
+  Handle<SceneObject> altar = w.runtime.CreateObject("PrayerAltarRenderer");
+  Handle<LuaScript> script = altar->AddComponent<LuaScript>();
+  altar->AddComponent<PrayerAltarRenderer>();
+  EXPECT_EQ(PrayerAltarRenderer::instance->GetLuaScript(), script.Get());
+  EXPECT_EQ(w.Eval("Game.UI.PrayerAltarRenderer.instance.LuaScript ~= nil"), "true");
+  w.runtime.DestroyImmediate(altar.Get());
+  EXPECT_FALSE(PrayerAltarRenderer::instance);
+
+  Handle<SceneObject> effects = w.runtime.CreateObject("Effects");
+  auto lottery = effects->AddComponent<AltarLotteryEffectParam>();
+  auto hero = effects->AddComponent<NewHeroAnimationParam>();
+  auto statue = effects->AddComponent<HomeStatueEffectParam>();
+  auto smithy = effects->AddComponent<HomeSmithyEffectParam>();
+  const std::vector<std::pair<float, float>> values = {
+      {lottery->BottomMovePosY, -730},         {lottery->BGEndScale, 1.6f},  {lottery->WaitTime_13, 0.25f},
+      {lottery->IceStartScale, 100},           {lottery->WhiteFadeTime_1, 10}, {lottery->WaitTime_23, 0.3f},
+      {hero->NormalSkillPoxXValue_1, -300},    {hero->NormalNewScaleValue, 100}, {hero->MoveFinishWaitTime_4, 0},
+      {hero->ChangeShakeScaleValue_1, 1.1f},   {statue->RefreshEffectInterval, 0.5f}, {smithy->FlyEndWaitTime, 2},
+  };
+  for (size_t i = 0; i < values.size(); ++i) EXPECT_FLOAT_EQ(values[i].first, values[i].second) << i;
+  EXPECT_EQ(lottery->CardDropEase, 1);
+  EXPECT_EQ(hero->UIScaleEase, 1);
+  EXPECT_EQ(lottery->WhiteFadeValue_2.a, 1);
 }
 
 }  // namespace
