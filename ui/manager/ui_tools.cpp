@@ -9,6 +9,7 @@
 #include "frame/game_event_manager.h"
 #include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
+#include "frame/ports/ui_tools_port.h"
 #include "game_utils/fun.h"
 #include "game_utils/ports/camera_ports.h"
 #include "game_utils/ports/config_tools_hooks.h"
@@ -94,7 +95,22 @@ void ToolsRestoreCamera(bool isPlayerHomeMap, float zoom) {
   home->CancelChoice(false, true);
 }
 
+class ToolsPort final : public IUIToolsPort {
+ public:
+  void ShowQuery(const CommonLang::Str& content, std::function<void()> confirmCallback,
+                 std::function<void()> cancelCallback, const CommonLang::Str& title, int32_t showBtnType,
+                 const CommonLang::Str& confirmBtnTxt, const CommonLang::Str& cancelBtnTxt, bool hideClose,
+                 std::shared_ptr<CommonQueryExtraData> extraData) override {
+    UITools::ShowQuery(content, std::move(confirmCallback), std::move(cancelCallback), title, showBtnType,
+                       confirmBtnTxt, cancelBtnTxt, hideClose, std::move(extraData));
+  }
+  bool HasShowUpgradePanel() const override { return static_cast<bool>(UITools::ShowUpgradePanel); }
+  void ShowUpgradePanel(std::shared_ptr<AGameUpgradeParam> param) override { UITools::ShowUpgradePanel(std::move(param)); }
+};
+
 }  // namespace
+
+std::shared_ptr<IUIToolsPort> UITools::NewPort() { return std::make_shared<ToolsPort>(); }
 
 lua_State* UITools::ScriptState() {
   LuaEnvManager* manager = LuaScript::GetLuaEnvManager();

@@ -31,6 +31,7 @@
 #include "platform/lua/lua_state.h"
 
 class AGameUpgradeParam;
+class IUIToolsPort;
 class RewardData;
 struct UIHomeBuilding;
 namespace Platform::Engine {
@@ -146,6 +147,9 @@ class UITools {
   // without one.
   template <class T>
   static LuaRef ToScriptValue(const T& value);
+
+  // The tools as the frame reaches them (UIToolsPort::Install it).
+  static std::shared_ptr<IUIToolsPort> NewPort();
 
   // Test only: uninstalls every hook.
   static void TEST_Reset();

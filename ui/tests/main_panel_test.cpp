@@ -17,6 +17,7 @@
 #include "config/lang_text.h"
 #include "frame/game_event_manager.h"
 #include "frame/lua_script.h"
+#include "frame/ports/main_panel_port.h"
 #include "frame/ports/map_port.h"
 #include "game_utils/fun.h"
 #include "game_utils/ports/camera_ports.h"
@@ -445,6 +446,23 @@ TEST_F(CutscenesTest, ClosingDestroysThePanelAfterItsAnimationAndCloseImmAtOnce)
   EXPECT_FALSE(obj);
   EXPECT_EQ(Log(), Strings{});
   EXPECT_EQ(Events(), (Strings{"CutscenesUIShow", "CutscenesUIHide"}));
+}
+
+TEST_F(MainPanelTest, TheFramesPortDrivesThePanelAndTheFormManagerSeesIt) {
+  MainPanelPort::Install(UI_MainPanel::NewPort());
+  const std::shared_ptr<IMainPanelPort> port = MainPanelPort::Get();
+  port->Show(false, "", nullptr);
+  w.Pass();
+  ASSERT_TRUE(UI_MainPanel::mainPanel);
+  port->OnReloadData();
+  EXPECT_TRUE(port->IsShow());
+  EXPECT_TRUE(w.manager->MainPanelVisible());
+  port->Hide("UI_Chat");
+  EXPECT_FALSE(w.manager->MainPanelVisible());
+  EXPECT_EQ(UI_MainPanel::catchLayers, Strings{"UI_Chat"});
+  port->SetCurrentBottomSelect(3);
+  EXPECT_EQ(UI_MainPanel::CurrentBottomSelect, 3);
+  MainPanelPort::Reset();
 }
 
 TEST_F(MainPanelTest, ScriptsHideAndShowThePanelAndReadTheTransitionFlag) {

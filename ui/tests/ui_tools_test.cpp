@@ -18,6 +18,7 @@
 #include "frame/game_event_manager.h"
 #include "frame/lua_script.h"
 #include "frame/ports/map_port.h"
+#include "frame/ports/ui_tools_port.h"
 #include "frame/ports/ui_base.h"
 #include "game_utils/ports/camera_ports.h"
 #include "game_utils/ports/config_tools_hooks.h"
@@ -244,6 +245,21 @@ TEST_F(UIToolsTest, MaintenanceNoticesHideTheCloseControlForTheirCodesOnly) {
     w.manager->CloseForm("UI_CommonQuery");
     w.Step(20);
   }
+}
+
+TEST_F(UIToolsTest, TheFramesPortOpensTheQueryAndSeesTheUpgradeHook) {
+  const std::shared_ptr<IUIToolsPort> port = UITools::NewPort();
+  port->ShowQuery(Str("from the frame"), nullptr, nullptr, Str("t"), 1, Str(), Str(), false, nullptr);
+  w.Pass();
+  ASSERT_EQ(Shows(), 1);
+  EXPECT_EQ(Shown("F.Content"), "from the frame");
+  EXPECT_EQ(Shown("F.ConfirmTxt"), "nil");
+  EXPECT_FALSE(port->HasShowUpgradePanel());
+  int upgrades = 0;
+  UITools::ShowUpgradePanel = [&](std::shared_ptr<AGameUpgradeParam>) { ++upgrades; };
+  EXPECT_TRUE(port->HasShowUpgradePanel());
+  port->ShowUpgradePanel(nullptr);
+  EXPECT_EQ(upgrades, 1);
 }
 
 TEST_F(UIToolsTest, TheConnectionErrorGoesToTheNetworkErrorPanel) {
