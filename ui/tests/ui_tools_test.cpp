@@ -27,10 +27,13 @@
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_type_registry.h"
 #include "resources/ports/update_ui_port.h"
 #include "resources/resource_manager.h"
 #include "ui/manager/ui_manager.h"
+#include "ui/manager/ui_manager_lua_types.h"
 #include "ui/manager/ui_tools.h"
 #include "ui/manager/ui_tools_lua_types.h"
 #include "ui/panels/main_panel_lua_types.h"
@@ -382,6 +385,22 @@ TEST_F(UIToolsTest, ScriptsInstallTheGotoHookAndCallTheEntries) {
   w.Step(2);
   EXPECT_EQ(keys, std::vector<int32_t>{3});
   GameEventManager::UnRegistByTag("ToolsTest");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIToolsLuaTest, TheFormManagersClassGetsToMainUIBesideTheTools) {
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterBaseLuaTypes(registry);
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  RegisterUiManagerLuaTypes(registry);
+  RegisterUiToolsLuaTypes(registry);
+  Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(state.State());
+  EXPECT_EQ(state.ToText(state.DoString("return type(Game.UI.UIManager.ToMainUI)", "t").at(0)), "function");
+  EXPECT_EQ(state.ToText(state.DoString("return type(Game.UI.UITools.ShowQuery_Maintain)", "t").at(0)), "function");
 }
 
 }  // namespace
