@@ -219,7 +219,7 @@ void UITools::ShowHomeFishpond() {
   if (!home->HasHomeMap()) return;
   UIHomeBuilding building;
   if (!home->FindConstruction(uid, building)) {
-    Fun::OutputLog(1, "Home Fishpond DE Not Found ID: ", uid);
+    Fun::OutputLog(1, "Home Fishpond DE Not Found ID: " + std::to_string(uid));
     return;
   }
   ShowHomeUI("HomeFishpond", building);

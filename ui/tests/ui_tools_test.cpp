@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -20,10 +21,12 @@
 #include "frame/ports/map_port.h"
 #include "frame/ports/ui_tools_port.h"
 #include "frame/ports/ui_base.h"
+#include "game_utils/fun.h"
 #include "game_utils/ports/camera_ports.h"
 #include "game_utils/ports/config_tools_hooks.h"
 #include "platform/assets/bundle_container.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/engine_log.h"
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -77,6 +80,30 @@ class ToolsMap final : public IMapPort {
  public:
   std::vector<bool> camera;
   void SetMapCameraEnabled(bool enabled) override { camera.push_back(enabled); }
+};
+
+class ToolsHome final : public IUIHomeMapPort {
+ public:
+  bool has = true;
+  bool local = false;
+  int64_t fishpond = 0;
+  bool built = false;
+  int64_t choice = 0;
+  Strings calls;
+  bool HasHomeMap() const override { return has; }
+  bool IsLocalHome() const override { return local; }
+  int64_t ChoiceBuildingUid() const override { return choice; }
+  void CancelChoice(bool, bool) override { calls.push_back("cancel"); }
+  void CameraMoveToFuncDetails(int64_t id) override { calls.push_back("camera " + std::to_string(id)); }
+  void SetGuideBlocks(bool blocked) override { calls.push_back(blocked ? "block" : "unblock"); }
+  float ViewTiledH() const override { return 1; }
+  int64_t GetBuildingUidByType(int32_t type) const override { return type == 19 ? fishpond : 0; }
+  bool FindConstruction(int64_t uid, UIHomeBuilding& building) const override {
+    if (!built) return false;
+    building.instanceId = uid;
+    building.centerPos = {10, 20, 0};
+    return true;
+  }
 };
 
 class ToolsNetError final : public Resource::IUpdateUi {
@@ -328,6 +355,54 @@ TEST_F(UIToolsTest, TheDetailsMoveAndZoomTheMapCameraAndTheRestoreActionZoomsBac
   lastPack->args->at(2).Call();
   w.Step(16);
   EXPECT_FLOAT_EQ(camera->GetOrthographicSize(), 5);
+}
+
+TEST_F(UIToolsTest, TheFishpondOpensTheHomeDetailsWithARestoreActionThatUnblocksTheMap) {
+  struct Case {
+    const char* name;
+    bool has, local;
+    int64_t fishpond;
+    bool built;
+    const char* log;  // null: none
+    Strings calls;
+    int32_t packed;  // -1: no goto
+  };
+  const std::vector<Case> cases = {
+      {"no fishpond", true, false, 0, false, "Home Fishpond Not Found", {}, -1},
+      {"not built", true, false, 5, false, "Home Fishpond DE Not Found ID: 5", {}, -1},
+      {"no home map", false, false, 5, true, nullptr, {}, -1},
+      {"local home", true, true, 5, true, nullptr, {"cancel", "camera 5"}, -1},
+      {"home", true, false, 5, true, nullptr, {"cancel", "block"}, 4},
+  };
+  Fun::NoticeLv = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto home = std::make_shared<ToolsHome>();
+    home->has = c.has;
+    home->local = c.local;
+    home->fishpond = c.fishpond;
+    home->built = c.built;
+    UIHomeMapPort::Install(home);
+    gotos.clear();
+    Platform::Engine::LogCapture log;
+    UITools::ShowHomeFishpond();
+    const Strings lines = log.Lines();
+    EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return c.log != nullptr && l.find(c.log) != l.npos; }),
+              c.log != nullptr);
+    EXPECT_EQ(home->calls, c.calls);
+    EXPECT_EQ(gotos.empty() ? -1 : gotos[0].packed, c.packed);
+    if (c.packed < 0) continue;
+    EXPECT_EQ(gotos[0].function, 1007);
+    ASSERT_TRUE(lastPack->args->at(2).IsValid());
+    // The home is not the map shown: the restore unblocks and drops the
+    // selection.
+    home->calls.clear();
+    lastPack->args->at(2).Call();
+    EXPECT_EQ(home->calls, (Strings{"unblock", "cancel"}));
+  }
+  Fun::NoticeLv = 4;
+  UIHomeMapPort::Reset();
 }
 
 TEST_F(UIToolsTest, ToMainUIRunsTheMapsGotoOnlyForTheHomeAndStageMapsItIsTold) {
