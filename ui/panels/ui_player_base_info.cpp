@@ -28,5 +28,11 @@ void UI_PlayerBaseInfo::ChangeParent(Platform::Engine::Transform* parent, bool i
 void UI_PlayerBaseInfo::ResetParent() {
   Platform::Engine::Transform* home = UIBarsHome::baseInfoParent.Get();
   if (home == nullptr) return;
-  ChangeParent(home, true);
+  if (LuaScript* s = luaPanel.Get()) {
+    s->setParam("IsMain", CommonLang::Dyn(true));
+    s->DoLuaEvent(LuaEventEnum::Refresh);
+  }
+  GetTransform().SetParent(home);
+  GetTransform().SetLocalScale({1, 1, 1});
+  if (_rectTrans) _rectTrans->SetAnchoredPosition({0, 0});
 }

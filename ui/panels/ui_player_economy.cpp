@@ -71,8 +71,8 @@ void UI_PlayerEconomy::SetWorkerWidgets(bool enabled) {
   if (LangText* gold = txt_value_gold.Get()) gold->SetEnabled(enabled);
 }
 
-void UI_PlayerEconomy::MoveUnder(Platform::Engine::Transform& parent) {
-  GetTransform().SetParent(&parent);
+void UI_PlayerEconomy::MoveUnder(Platform::Engine::Transform* parent) {
+  GetTransform().SetParent(parent);
   GetTransform().SetLocalScale({1, 1, 1});
   if (auto* rect = dynamic_cast<Platform::Engine::RectTransform*>(&GetTransform()))
     rect->SetAnchoredPosition3D({0, 0, 0});
@@ -80,9 +80,9 @@ void UI_PlayerEconomy::MoveUnder(Platform::Engine::Transform& parent) {
 
 void UI_PlayerEconomy::ChangeParent(Platform::Engine::Transform* parent) {
   FindParts();
-  if (InfoBar() == nullptr || parent == nullptr) return;
+  if (InfoBar() == nullptr) return;
   if (img_bg_worker) SetWorkerWidgets(false);
-  MoveUnder(*parent);
+  MoveUnder(parent);
   CallScript(luaFuncClearListener, "ClearListener", nullptr);
 }
 
@@ -91,7 +91,7 @@ void UI_PlayerEconomy::ResetParent() {
   Platform::Engine::Transform* info = InfoBar();
   if (info == nullptr) return;
   SetWorkerWidgets(true);
-  MoveUnder(*info);
+  MoveUnder(info);
   CallScript(luaFuncClearListener, "ClearListener", nullptr);
 }
 

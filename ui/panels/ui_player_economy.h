@@ -64,7 +64,7 @@ class UI_PlayerEconomy : public LifecycleComp, public Platform::Engine::IDescrib
   void FindParts();
   Platform::Engine::Transform* InfoBar() const;
   void SetWorkerWidgets(bool enabled);
-  void MoveUnder(Platform::Engine::Transform& parent);
+  void MoveUnder(Platform::Engine::Transform* parent);
   // Calls the cached script function `name`, with `action` when given.
   void CallScript(Platform::Lua::LuaRef& cache, const char* name, const Action* action);
 
