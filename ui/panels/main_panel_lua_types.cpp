@@ -10,6 +10,7 @@
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_type_registry.h"
+#include "ui/panels/client_ui_mask.h"
 #include "ui/panels/effect_params.h"
 #include "ui/panels/panel_cutscenes_ui.h"
 #include "ui/panels/panel_main_bottom.h"
@@ -125,5 +126,6 @@ void RegisterMainPanelComponents(Platform::Engine::ComponentRegistry& registry) 
   registry.Register<UI_PlayerEconomy, LifecycleComp>("UI_PlayerEconomy", "Game.UI.UI_PlayerEconomy");
   registry.Register<PanelCutscenesUI, Behaviour>("PanelCutscenesUI", "Game.UI.PanelCutscenesUI");
   registry.Register<PrayerAltarRenderer, Behaviour>("PrayerAltarRenderer", "Game.UI.PrayerAltarRenderer");
+  registry.Register<ClientUIMask, Behaviour>("ClientUIMask", "Game.UI.ClientUIMask");
   RegisterEffectParamComponents(registry);
 }

@@ -27,6 +27,10 @@
 #include "platform/engine/render/animator.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/graphic.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/particle_system.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/rect_transform.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -504,6 +508,26 @@ TEST_F(MainPanelTest, ThePrayerAltarRendererAndTheEffectParametersAreComponentsO
   EXPECT_EQ(lottery->CardDropEase, 1);
   EXPECT_EQ(hero->UIScaleEase, 1);
   EXPECT_EQ(lottery->WhiteFadeValue_2.a, 1);
+}
+
+TEST_F(MainPanelTest, TheClientMaskWritesItsWorldCornersIntoTheEffectsBelowItAndFollowsItsSize) {
+  Platform::Engine::BuildObjects(w.runtime, Platform::Engine::ParseSceneDescription(R"({"name": "Mask", "objects": [
+    {"name": "Clip", "ui": true, "sizeDelta": [200, 100], "components": [{"type": "ClientUIMask"}],
+     "children": [{"name": "Fx", "components": [{"type": "ParticleSystem"}, {"type": "ParticleSystemRenderer"}]},
+                  {"name": "Bare", "components": [{"type": "ParticleSystem"}]}]}]})"));
+  auto& clip = dynamic_cast<Platform::Engine::RectTransform&>(w.runtime.FindObject("Clip")->GetTransform());
+  clip.SetPosition({10, 20, 0});
+  auto material = std::make_shared<Platform::Engine::Material>(nullptr, "fx");
+  clip.Find("Fx")->GetSceneObject().GetComponent<Platform::Engine::ParticleSystemRenderer>()->SetSharedMaterial(material);
+  w.Step();
+  auto bounds = [&] {
+    return std::vector<float>{material->GetFloat("_MinX"), material->GetFloat("_MinY"), material->GetFloat("_MaxX"),
+                              material->GetFloat("_MaxY")};
+  };
+  EXPECT_EQ(bounds(), (std::vector<float>{-90, -30, 110, 70}));
+  clip.SetSizeDelta({100, 100});
+  w.Step();
+  EXPECT_EQ(bounds(), (std::vector<float>{-40, -30, 60, 70}));
 }
 
 }  // namespace
