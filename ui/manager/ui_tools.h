@@ -23,21 +23,20 @@
 #include <string>
 #include <vector>
 
+#include "base/lang/list.h"
 #include "base/lang/str.h"
 #include "game_utils/common_query_extra_data.h"
 #include "game_utils/ports/hook_slot.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
 #include "platform/lua/lua_state.h"
 
 class AGameUpgradeParam;
 class IUIToolsPort;
 class RewardData;
 struct UIHomeBuilding;
-namespace Platform::Engine {
-class SceneObject;
-class Transform;
-}  // namespace Platform::Engine
 
 class UITools {
  public:
