@@ -10,6 +10,7 @@
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_type_registry.h"
+#include "ui/manager/ui_manager.h"
 #include "ui/panels/client_ui_mask.h"
 #include "ui/panels/effect_params.h"
 #include "ui/panels/panel_cutscenes_ui.h"
@@ -18,6 +19,7 @@
 #include "ui/panels/ui_main_panel.h"
 #include "ui/panels/ui_player_base_info.h"
 #include "ui/panels/ui_player_economy.h"
+#include "ui/ports/ui_bars_port.h"
 
 namespace {
 
@@ -109,6 +111,16 @@ ClassBinder<PrayerAltarRenderer> PrayerAltarBinder() {
 }  // namespace
 
 void RegisterMainPanelLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  // The bars' home nodes, as the form manager's members.
+  registry.AddExtension<UIManager>([](ClassBinder<UIManager>& b) {
+    using TransformHandle = Platform::Engine::Handle<Platform::Engine::Transform>;
+    b.Property(
+         "baseBottomTrans", [](const UIManager&) { return UIBarsHome::baseBottomTrans; },
+         [](UIManager&, TransformHandle t) { UIBarsHome::baseBottomTrans = t; })
+        .Property(
+            "baseInfoParent", [](const UIManager&) { return UIBarsHome::baseInfoParent; },
+            [](UIManager&, TransformHandle t) { UIBarsHome::baseInfoParent = t; });
+  });
   registry.AddBinder("Game.UI.UI_MainPanel", &MainPanelBinder);
   registry.AddBinder("Game.UI.Panel_MainBottom", &MainBottomBinder);
   registry.AddBinder("Game.UI.UI_PlayerBaseInfo", &BaseInfoBinder);

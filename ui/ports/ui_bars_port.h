@@ -25,8 +25,8 @@ class UIBarsPort : public FramePorts::InstalledPort<IUIBarsPort> {};
 
 // The bars' home nodes in the form manager: where the bottom bar
 // (baseBottomTrans) and the player-info bar (baseInfoParent) go back to.
-// Set by the script layer when the main panel lays them out; empty until
-// then.
+// Set by the script layer (as UIManager's "baseBottomTrans" and
+// "baseInfoParent") when the main panel lays them out; empty until then.
 
 class UIBarsHome {
  public:

@@ -28,6 +28,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/render/selectable.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/app_lua_state.h"
@@ -41,6 +42,7 @@
 #include "ui/manager/ui_tools_lua_types.h"
 #include "ui/panels/main_panel_lua_types.h"
 #include "ui/panels/ui_main_panel.h"
+#include "ui/ports/ui_bars_port.h"
 #include "ui/ports/ui_screen_ports.h"
 #include "ui/tests/support/ui_manager_world.h"
 
@@ -49,6 +51,7 @@ namespace {
 using CommonLang::Str;
 using Platform::Engine::Handle;
 using Platform::Engine::SceneObject;
+using Platform::Engine::Transform;
 using Platform::Engine::Vector3;
 using Strings = std::vector<std::string>;
 
@@ -436,6 +439,21 @@ TEST_F(UIToolsTest, ToMainUIRunsTheMapsGotoOnlyForTheHomeAndStageMapsItIsTold) {
   }
 }
 
+TEST_F(UIToolsTest, ScriptsSetTheBarsHomeNodesOnTheFormManager) {
+  Platform::Lua::LuaTypeRegistry extended;
+  RegisterUiManagerLuaTypes(extended);
+  RegisterMainPanelLuaTypes(extended);
+  auto& state = w.lua->LuaEnv();
+  extended.RegisterAll(state.State());
+  Transform& home = w.Layer("TopLayer");
+  state.SetField(state.Globals(), "H", [&](lua_State* L) { Platform::Lua::Push(L, Platform::Engine::HandleOf(&home)); });
+  w.lua->DoString("local M = Game.UI.UIManager.Instance M.baseBottomTrans = H M.baseInfoParent = H");
+  EXPECT_EQ(UIBarsHome::baseBottomTrans.Get(), &home);
+  EXPECT_EQ(UIBarsHome::baseInfoParent.Get(), &home);
+  EXPECT_EQ(w.Eval("Game.UI.UIManager.Instance.baseInfoParent ~= nil"), "true");
+  UIBarsHome::Reset();
+}
+
 TEST_F(UIToolsTest, ScriptsInstallTheGotoHookAndCallTheEntries) {
   UITools::ShowFormByFunc = nullptr;
   w.lua->DoString(
@@ -472,10 +490,12 @@ TEST(UIToolsLuaTest, TheFormManagersClassGetsToMainUIBesideTheTools) {
   Platform::Lua::RegisterEngineLuaTypes(registry);
   RegisterUiManagerLuaTypes(registry);
   RegisterUiToolsLuaTypes(registry);
+  RegisterMainPanelLuaTypes(registry);
   Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
   registry.RegisterAll(state.State());
   EXPECT_EQ(state.ToText(state.DoString("return type(Game.UI.UIManager.ToMainUI)", "t").at(0)), "function");
   EXPECT_EQ(state.ToText(state.DoString("return type(Game.UI.UITools.ShowQuery_Maintain)", "t").at(0)), "function");
 }
+
 
 }  // namespace
