@@ -16,6 +16,7 @@
 #include "base/tests/support/temp_dir.h"
 #include "config/lang_text.h"
 #include "frame/game_event_manager.h"
+#include "frame/game_module_mgr.h"
 #include "frame/lua_script.h"
 #include "frame/ports/main_panel_port.h"
 #include "frame/ports/map_port.h"
@@ -230,8 +231,12 @@ TEST_F(MainPanelTest, ABattleKeepsThePanelDownUnlessTheShowSkipsIt) {
   battle->shown = true;
   UI_MainPanel::Show(false, "", nullptr);
   EXPECT_FALSE(PanelActive());
+  GameModuleMgr::RegisterType(w.runtime.Registry());
+  GameModuleMgr* modules = w.runtime.CreateObject("Modules")->AddComponent<GameModuleMgr>().Get();
+  modules->StartBattle();
   UI_MainPanel::Show(true, "", nullptr);
   EXPECT_TRUE(PanelActive());
+  EXPECT_FALSE(modules->IsInBattle());
   EXPECT_FALSE(home->GetSceneObject().ActiveSelf());
   battle->shown = false;
   UI_MainPanel::Show(false, "", nullptr);

@@ -28,7 +28,6 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/render/selectable.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/app_lua_state.h"
