@@ -44,7 +44,7 @@ class Panel_MainBottom : public Platform::Engine::Behaviour, public Platform::En
   // off, `isBattle` lifts it onto the battle layer and orders.
   void ChangeParent(Platform::Engine::Transform* parent, bool hideMask, bool isBattle);
   // Back to the UI layer, orders and mask, and home when there is one.
-  // Missing pieces are logged and skipped.
+  // Each missing part is logged and skipped.
   void ResetParent();
   LuaScript* GetLua() const;
 
