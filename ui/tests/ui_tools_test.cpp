@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,7 +124,7 @@ class UIToolsTest : public ::testing::Test {
   UIToolsTest() {
     for (const char* name : {"UI_CommonQuery", "UI_HomeEdit", "UI_HomeShops", "UI_EquipsSynthetic",
                              "UI_HomeEventRewards", "Panel_CommonRewards", "UI_TextTips", "UI_CommonNotice",
-                             "UI_MainPanel", "UI_HorseRaceLamp"})
+                             "UI_MainPanel", "UI_HorseRaceLamp", "UI_WriteMail"})
       Serve(name);
     ResourceManager::SetLocalFolder(w.folder.Path());  // takes in the templates just written
     Platform::Lua::LuaTypeRegistry tools;
@@ -292,6 +293,29 @@ TEST_F(UIToolsTest, TheFramesPortOpensTheQueryAndSeesTheUpgradeHook) {
   EXPECT_TRUE(port->HasShowUpgradePanel());
   port->ShowUpgradePanel(nullptr);
   EXPECT_EQ(upgrades, 1);
+}
+
+TEST_F(UIToolsTest, TheMailFormGetsTheTypeAndReceiversOnItsObject) {
+  struct Mail final : IUIWriteMailPort {
+    std::string form;
+    int32_t type = -1;
+    std::shared_ptr<std::map<int64_t, std::string>> receivers;
+    void Show(Handle<SceneObject> obj, int32_t t, std::shared_ptr<std::map<int64_t, std::string>> r) override {
+      form = obj->GetName();
+      type = t;
+      receivers = std::move(r);
+    }
+  };
+  auto mail = std::make_shared<Mail>();
+  UIWriteMailPort::Install(mail);
+  auto receivers = std::make_shared<std::map<int64_t, std::string>>(std::map<int64_t, std::string>{{7, "Ana"}});
+  UITools::ShowWriteMailPanel(2, receivers);
+  w.Pass();
+  UIWriteMailPort::Reset();
+  EXPECT_EQ(mail->form, "UI_WriteMail");
+  EXPECT_EQ(mail->type, 2);
+  EXPECT_EQ(mail->receivers, receivers);
+  EXPECT_TRUE(Form("MiddleLayer", "UI_WriteMail")->GetComponent<UIBase>()->UseMask);
 }
 
 TEST_F(UIToolsTest, TheConnectionErrorGoesToTheNetworkErrorPanel) {
