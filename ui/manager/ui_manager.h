@@ -464,6 +464,14 @@ class UIManager : public Platform::Engine::Behaviour {
   void Start() override;
   void OnDestroy() override;
 
+ public:
+  // --- going to the main UI ---
+  // Closes every form but the main UIs, shows the main panel and has the
+  // map module show the current map; once it reports the home or the stage
+  // map, turns the map camera on and runs that map's function goto with
+  // `callback`. Other maps do nothing more.
+  static void ToMainUI(Action callback);
+
  private:
   struct ShowRequest;
 

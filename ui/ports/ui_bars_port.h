@@ -9,6 +9,8 @@
 // thread.
 
 #include "frame/ports/installed_port.h"
+#include "platform/engine/engine_object.h"
+#include "platform/engine/transform.h"
 
 class IUIBarsPort {
  public:
@@ -20,3 +22,19 @@ class IUIBarsPort {
 };
 
 class UIBarsPort : public FramePorts::InstalledPort<IUIBarsPort> {};
+
+// The bars' home nodes in the form manager: where the bottom bar
+// (baseBottomTrans) and the player-info bar (baseInfoParent) go back to.
+// Set by the script layer (as UIManager's "baseBottomTrans" and
+// "baseInfoParent") when the main panel lays them out; empty until then.
+
+class UIBarsHome {
+ public:
+  UIBarsHome() = delete;
+  static inline Platform::Engine::Handle<Platform::Engine::Transform> baseBottomTrans;
+  static inline Platform::Engine::Handle<Platform::Engine::Transform> baseInfoParent;
+  static void Reset() noexcept {
+    baseBottomTrans = nullptr;
+    baseInfoParent = nullptr;
+  }
+};
