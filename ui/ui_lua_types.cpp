@@ -9,7 +9,9 @@
 #include "ui/audio/audio_lua_types.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/manager/ui_manager_lua_types.h"
+#include "ui/manager/ui_tools_lua_types.h"
 #include "ui/panels/floats_lua_types.h"
+#include "ui/panels/main_panel_lua_types.h"
 
 void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUiAnimationToolsLuaTypes(registry);
@@ -17,6 +19,8 @@ void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUiManagerLuaTypes(registry);
   RegisterAudioLuaTypes(registry);
   RegisterUiFloatsLuaTypes(registry);
+  RegisterUiToolsLuaTypes(registry);
+  RegisterMainPanelLuaTypes(registry);
 }
 
 void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
@@ -25,4 +29,5 @@ void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
   RegisterUiManagerComponents(registry);
   RegisterAudioComponents(registry);
   RegisterUiFloatsComponents(registry);
+  RegisterMainPanelComponents(registry);
 }

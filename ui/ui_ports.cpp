@@ -3,8 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "frame/ports/main_panel_port.h"
+#include "frame/ports/ui_tools_port.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/manager/ui_tools.h"
 #include "ui/panels/float_text.h"
+#include "ui/panels/ui_main_panel.h"
 #include "ui/ports/ui_sound_port.h"
 
 namespace {
@@ -21,4 +25,6 @@ class UiAudioSoundPort final : public IUISoundPort {
 void InstallUiPorts() {
   InstallFloatTextPort();
   UISoundPort::Install(std::make_shared<UiAudioSoundPort>());
+  MainPanelPort::Install(UI_MainPanel::NewPort());
+  UIToolsPort::Install(UITools::NewPort());
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // InstallUiPorts: the UI layer behind the ports lower layers call through,
-// installed once at start-up: FloatText::Show reaches the tip queue, and
-// the floats' named sounds play through the audio manager (nothing plays
-// while there is none).
+// installed once at start-up: FloatText::Show reaches the tip queue, the
+// floats' named sounds play through the audio manager (nothing plays
+// while there is none), and the frame reaches the main panel and the UI
+// tools' dialogs.
 
 void InstallUiPorts();

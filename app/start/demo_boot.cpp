@@ -557,7 +557,6 @@ class StartDemoWatch {
       try {
         Platform::Lua::LuaTypeRegistry types;
         RegisterClientLuaTypes(types);
-        if (mWorld.console) RegisterStartDemoLuaTypes(types);
         types.RegisterAll(lua->LuaEnv().State());
         timeline.Add("boot", "script state made, types registered");
       } catch (const std::exception& e) {

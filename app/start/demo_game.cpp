@@ -21,17 +21,10 @@
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_type_registry.h"
+#include "ui/manager/ui_tools.h"
 
 namespace tolvane {
 namespace {
-
-using UpgradePanelHook = std::function<void(std::shared_ptr<AGameUpgradeParam>)>;
-
-// UITools::ShowUpgradePanel as the run's scripts install it.
-UpgradePanelHook& StartDemoUpgradePanel() {
-  static UpgradePanelHook hook;
-  return hook;
-}
 
 class StartDemoBattleModule final : public IGameModule, public IGameBattleEvents {
  public:
@@ -101,26 +94,15 @@ class StartDemoUiTools final : public IUIToolsPort {
                  std::shared_ptr<CommonQueryExtraData>) override {
     mTimeline.Add("ui", "query: " + content.str());
   }
-  bool HasShowUpgradePanel() const override { return static_cast<bool>(StartDemoUpgradePanel()); }
+  bool HasShowUpgradePanel() const override { return static_cast<bool>(UITools::ShowUpgradePanel); }
   void ShowUpgradePanel(std::shared_ptr<AGameUpgradeParam> param) override {
-    // A copy: the panel may install another hook while it opens.
-    if (const UpgradePanelHook hook = StartDemoUpgradePanel()) hook(std::move(param));
+    // The slot guards a hook that replaces itself while it runs.
+    if (UITools::ShowUpgradePanel) UITools::ShowUpgradePanel(std::move(param));
   }
 
  private:
   StartTimeline& mTimeline;
 };
-
-// The class table of Game.UI.UITools.
-struct StartDemoUiToolsTable {};
-
-Platform::Lua::ClassBinder<StartDemoUiToolsTable> StartDemoUiToolsBinder() {
-  Platform::Lua::ClassBinder<StartDemoUiToolsTable> b("UITools");
-  b.StaticProperty(
-      "ShowUpgradePanel", [] { return StartDemoUpgradePanel(); },
-      [](UpgradePanelHook hook) { StartDemoUpgradePanel() = std::move(hook); });
-  return b;
-}
 
 const char* StartDemoModuleName(GameModuleTypeEnum type) {
   switch (type) {
@@ -160,7 +142,7 @@ StartDemoGameInstall::~StartDemoGameInstall() {
 }
 
 void StartDemoGameInstall::ForgetScriptHooks() {
-  StartDemoUpgradePanel() = nullptr;
+  UITools::ShowUpgradePanel = nullptr;
   DataTools::ClearIsFunctionOpenHandler();
   GameFuncModule::RegistGetFunctionNotOpenTypeHandler(nullptr);
   GameFuncModule::RegistGetFunctionNotOpenNoticeHandler(nullptr);
@@ -172,11 +154,6 @@ void StartDemoGameInstall::ForgetScriptHooks() {
     modules->ModuleBattleInitlizedHandler = nullptr;
     if (const auto funcs = modules->GameFuncModule()) funcs->OnOpenListener = nullptr;
   }
-}
-
-void RegisterStartDemoLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Game.UI.UITools", &StartDemoUiToolsBinder);
-  registry.AddHook<UpgradePanelHook>("Game.UI.UITools::DelegageShowUpgradePanel");
 }
 
 std::vector<std::string> StartDemoModuleNames(const GameModuleMgr& modules) {

@@ -9,8 +9,8 @@
 //     ModuleMapInitlizedHandler first thing in OnInit. Both add a line to
 //     the timeline for each life-cycle step they hear.
 //   - UI tools: the upgrade panel is the script hook
-//     `Game.UI.UITools.ShowUpgradePanel` (bound by RegisterStartDemoLuaTypes
-//     into the run's state); the common query only writes a line.
+//     `Game.UI.UITools.ShowUpgradePanel`; the common query only writes a
+//     line.
 //   - StartDemoPopups follows the pop-up queue: each task it sees queued,
 //     played and finished is a timeline line (source "popups").
 //
@@ -52,9 +52,6 @@ class StartDemoGameInstall {
   // The script hooks only (they hold functions of the run's state).
   static void ForgetScriptHooks();
 };
-
-// `Game.UI.UITools` with its ShowUpgradePanel hook.
-void RegisterStartDemoLuaTypes(Platform::Lua::LuaTypeRegistry& registry);
 
 // The names of the modules the manager holds, in its order.
 std::vector<std::string> StartDemoModuleNames(const GameModuleMgr& modules);

@@ -310,13 +310,14 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
     EXPECT_EQ(w.Eval("Asked"), "Hero-Hero-?-Stage-");
   }
   // Every bound hook type is one of the thirty-three above, one of the
-  // data centre's ten, one of the UI layer's five (the form manager's
-  // three, the one-shot animator's finish and the sound handler), one of ConfigTools'
-  // catalogue or one of DataTools' slots, which their own tests drive.
+  // data centre's ten, one of the UI layer's eleven (the form manager's
+  // three, the one-shot animator's finish, the sound handler and the UI
+  // tools' six), one of ConfigTools' catalogue or one of DataTools'
+  // slots, which their own tests drive.
   // ConfigToolsHooks' three are both.
   size_t catalogue = 0;
   for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 5u + catalogue + DataToolsScriptSlotCount());
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + catalogue + DataToolsScriptSlotCount());
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {

@@ -97,11 +97,6 @@ class MainPanelTest : public ::testing::Test {
     PanelWriteBundle(w.folder.Path() / "Prefabs/UI/UI_HorseRaceLamp.asset", "UI_HorseRaceLamp",
                      PanelForm("UI_HorseRaceLamp", ""));
     ResourceManager::SetLocalFolder(w.folder.Path());
-    Platform::Lua::LuaTypeRegistry panels;
-    RegisterUiToolsLuaTypes(panels);
-    RegisterMainPanelLuaTypes(panels);
-    panels.RegisterAll(w.lua->LuaEnv().State());
-    RegisterMainPanelComponents(w.runtime.Registry());
     w.lua->DoString("require('UI.ToolsForms') ToolsShown = {} ToolsCalls = {}");
     UIBattleScreenPort::Install(battle);
     MapPort::Install(map);

@@ -127,11 +127,6 @@ class UIToolsTest : public ::testing::Test {
                              "UI_MainPanel", "UI_HorseRaceLamp", "UI_WriteMail"})
       Serve(name);
     ResourceManager::SetLocalFolder(w.folder.Path());  // takes in the templates just written
-    Platform::Lua::LuaTypeRegistry tools;
-    RegisterUiToolsLuaTypes(tools);
-    RegisterMainPanelLuaTypes(tools);
-    tools.RegisterAll(w.lua->LuaEnv().State());
-    RegisterMainPanelComponents(w.runtime.Registry());
     w.lua->DoString("require('UI.ToolsForms') ToolsShown = {} ToolsCalls = {}");
     ConfigToolsHooks::GetLanguageValue = [](int32_t id) { return Str("lang " + std::to_string(id)); };
     UITools::ShowFormByFunc = [this](int32_t f, std::shared_ptr<UITools::UIParam> param, UITools::Action cb) {
@@ -463,11 +458,7 @@ TEST_F(UIToolsTest, ToMainUIRunsTheMapsGotoOnlyForTheHomeAndStageMapsItIsTold) {
 }
 
 TEST_F(UIToolsTest, ScriptsSetTheBarsHomeNodesOnTheFormManager) {
-  Platform::Lua::LuaTypeRegistry extended;
-  RegisterUiManagerLuaTypes(extended);
-  RegisterMainPanelLuaTypes(extended);
   auto& state = w.lua->LuaEnv();
-  extended.RegisterAll(state.State());
   Transform& home = w.Layer("TopLayer");
   state.SetField(state.Globals(), "H", [&](lua_State* L) { Platform::Lua::Push(L, Platform::Engine::HandleOf(&home)); });
   w.lua->DoString("local M = Game.UI.UIManager.Instance M.baseBottomTrans = H M.baseInfoParent = H");
