@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <exception>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include <fmt/ranges.h>
 
 #include "app/start/scene_tree.h"
-#include "platform/assets/bundle_container.h"
 #include "platform/engine/scene_object.h"
 #include "platform/snapshot/widget_snapshot.h"
 #include "ui/testing/ui_fixture_world.h"
@@ -53,12 +51,7 @@ int32_t RunUiCommand(const UiCommandOptions& options, CommandOutput& out) {
   // The tablet frame's side bars take their size from this built-in
   // sprite, as the shipped client's resources have it.
   UiTesting::WorldFolder builtins;
-  const std::vector<uint8_t> sprite = Platform::Assets::BundleBuilder()
-                                          .AddTexture("Login_Ipad_Size_tex", 100, 400)
-                                          .AddSprite("Login_Ipad_Size", "Login_Ipad_Size_tex")
-                                          .Build();
-  std::ofstream(builtins.Path() / "Login_Ipad_Size.asset", std::ios::binary)
-      .write(reinterpret_cast<const char*>(sprite.data()), static_cast<std::streamsize>(sprite.size()));
+  UiTesting::WriteTabletSprite(builtins.Path());
 
   UiTesting::WorldSettings settings;
   settings.builtins = builtins.Path();

@@ -50,6 +50,23 @@ std::string ReadFixture(const fs::path& path) {
   return text.str();
 }
 
+void WriteBundleFile(const fs::path& file, const std::vector<uint8_t>& bundle) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bundle.data()), static_cast<std::streamsize>(bundle.size()));
+}
+
+void WriteTemplateFile(const fs::path& file, const std::string& json) {
+  WriteBundleFile(file, Platform::Assets::BundleBuilder().AddTemplate(file.stem().string(), json).Build());
+}
+
+void WriteTabletSprite(const fs::path& folder) {
+  WriteBundleFile(folder / "Login_Ipad_Size.asset", Platform::Assets::BundleBuilder()
+                                                         .AddTexture("Login_Ipad_Size_tex", 100, 400)
+                                                         .AddSprite("Login_Ipad_Size", "Login_Ipad_Size_tex")
+                                                         .Build());
+}
+
 WorldFolder::WorldFolder() {
   static std::atomic<int32_t> made{0};
   mPath = fs::temp_directory_path() / fmt::format("tolvane-ui-{}-{}", static_cast<int64_t>(::getpid()), made++);
@@ -74,6 +91,7 @@ UiFixtureWorld::UiFixtureWorld(const WorldSettings& settings)
   LoadScripts();
   ServeForms();
   ServeFloats();
+  ResourceManager::SetLocalFolder(folder.Path());  // indexes what the two wrote
   InstallUIAssetLoaderAdapter();
   Handle<SceneObject> host = runtime.CreateObject("Host");
   host->AddComponent<CoroutineMgr>();
@@ -161,25 +179,13 @@ void UiFixtureWorld::LoadScripts() {
 // Each template of testdata/ui/forms becomes the local asset
 // "Prefabs/UI/<name>".
 void UiFixtureWorld::ServeForms() {
-  const fs::path target = folder.Path() / "Prefabs/UI";
-  fs::create_directories(target);
-  for (const auto& entry : fs::directory_iterator(fs::path(TOLVANE_TESTDATA) / "ui/forms")) {
-    const std::string name = entry.path().stem().string();
-    const std::vector<uint8_t> bytes =
-        Platform::Assets::BundleBuilder().AddTemplate(name, ReadFixture(entry.path())).Build();
-    std::ofstream(target / (name + ".asset"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  ResourceManager::SetLocalFolder(folder.Path());
+  for (const auto& entry : fs::directory_iterator(fs::path(TOLVANE_TESTDATA) / "ui/forms"))
+    WriteTemplateFile(folder.Path() / "Prefabs/UI" / (entry.path().stem().string() + ".asset"),
+                      ReadFixture(entry.path()));
 }
 
 void UiFixtureWorld::ServeTemplate(const std::string& path, const std::string& json) {
-  const fs::path file = folder.Path() / (path + ".asset");
-  fs::create_directories(file.parent_path());
-  const std::vector<uint8_t> bytes =
-      Platform::Assets::BundleBuilder().AddTemplate(file.stem().string(), json).Build();
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  WriteTemplateFile(folder.Path() / (path + ".asset"), json);
   ResourceManager::SetLocalFolder(folder.Path());  // the folder is indexed when set
 }
 
@@ -188,7 +194,8 @@ void UiFixtureWorld::ServeFloats() {
   if (!fs::is_directory(source)) return;
   for (const auto& entry : fs::directory_iterator(source))
     if (entry.path().extension() == ".json")
-      ServeTemplate("Prefabs/UI/Floats/" + entry.path().stem().string(), ReadFixture(entry.path()));
+      WriteTemplateFile(folder.Path() / "Prefabs/UI/Floats" / (entry.path().stem().string() + ".asset"),
+                        ReadFixture(entry.path()));
 }
 
 }  // namespace UiTesting

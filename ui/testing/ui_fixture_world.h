@@ -45,6 +45,15 @@ inline constexpr int kPassFrames = 9;
 // The whole file; empty when it cannot be read.
 std::string ReadFixture(const std::filesystem::path& path);
 
+// Writes `bundle` (a bundle builder's bytes) to `file`, making its folder.
+void WriteBundleFile(const std::filesystem::path& file, const std::vector<uint8_t>& bundle);
+// Writes the object template `json` as the bundle `file`, the template
+// named after the file's stem.
+void WriteTemplateFile(const std::filesystem::path& file, const std::string& json);
+// Writes into `folder` the built-in sprite "Login_Ipad_Size" (of a
+// 100 x 400 texture), from which a tablet's side bars take their size.
+void WriteTabletSprite(const std::filesystem::path& folder);
+
 struct WorldSettings {
   int32_t screenWidth = 1080;
   int32_t screenHeight = 1920;

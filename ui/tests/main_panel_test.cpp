@@ -59,13 +59,6 @@ using Platform::Engine::SceneObject;
 using Platform::Engine::Transform;
 using Strings = std::vector<std::string>;
 
-void PanelWriteBundle(const fs::path& file, const std::string& name, const std::string& json) {
-  fs::create_directories(file.parent_path());
-  const std::vector<uint8_t> bytes = Platform::Assets::BundleBuilder().AddTemplate(name, json).Build();
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 std::string PanelForm(const std::string& name, const std::string& extra) {
   return R"({"name": ")" + name + R"(", "ui": true, "sizeDelta": [1080, 1920],
     "components": [{"type": "LuaScript", "params": {"LuaScriptPath": "UI/ToolsForm"}})" + extra + "]}";
@@ -92,10 +85,10 @@ UiTestSupport::WorldSettings PanelSettings(const fs::path& builtins) {
 class MainPanelTest : public ::testing::Test {
  protected:
   MainPanelTest() : w(PanelSettings(builtins.Path())) {
-    PanelWriteBundle(w.folder.Path() / "Prefabs/UI/UI_MainPanel.asset", "UI_MainPanel",
-                     PanelForm("UI_MainPanel", R"(, {"type": "UI_MainPanel"})"));
-    PanelWriteBundle(w.folder.Path() / "Prefabs/UI/UI_HorseRaceLamp.asset", "UI_HorseRaceLamp",
-                     PanelForm("UI_HorseRaceLamp", ""));
+    UiTesting::WriteTemplateFile(w.folder.Path() / "Prefabs/UI/UI_MainPanel.asset",
+                                 PanelForm("UI_MainPanel", R"(, {"type": "UI_MainPanel"})"));
+    UiTesting::WriteTemplateFile(w.folder.Path() / "Prefabs/UI/UI_HorseRaceLamp.asset",
+                                 PanelForm("UI_HorseRaceLamp", ""));
     ResourceManager::SetLocalFolder(w.folder.Path());
     w.lua->DoString("require('UI.ToolsForms') ToolsShown = {} ToolsCalls = {}");
     UIBattleScreenPort::Install(battle);
@@ -378,8 +371,8 @@ TEST_F(MainPanelBarsTest, ClosingEveryFormSendsTheBarsHomeOnceTheMainPanelExists
 class CutscenesTest : public MainPanelTest {
  protected:
   CutscenesTest() {
-    PanelWriteBundle(builtins.Path() / "Prefabs/UI_Cutscenes.asset", "UI_Cutscenes",
-                     R"({"name": "UI_Cutscenes", "ui": true, "components": [{"type": "Animator"}]})");
+    UiTesting::WriteTemplateFile(builtins.Path() / "Prefabs/UI_Cutscenes.asset",
+                                 R"({"name": "UI_Cutscenes", "ui": true, "components": [{"type": "Animator"}]})");
   }
   PanelCutscenesUI* Panel() { return PanelCutscenesUI::instance.Get(); }
   float Speed() { return Panel()->animator->GetSpeed(); }

@@ -67,12 +67,7 @@ TEST(UIManagerScreenTest, TallScreensArePhonesAndOthersRunTheUIInACentredFrame) 
 
 TEST(UIManagerScreenTest, TabletSideBarsAreSizedFromTheBuiltInSprite) {
   CommonLang::testing::TempDir builtins;
-  const std::vector<uint8_t> bytes = Platform::Assets::BundleBuilder()
-                                         .AddTexture("Login_Ipad_Size_tex", 100, 400)
-                                         .AddSprite("Login_Ipad_Size", "Login_Ipad_Size_tex")
-                                         .Build();
-  std::ofstream(builtins.Path() / "Login_Ipad_Size.asset", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  UiTesting::WriteTabletSprite(builtins.Path());
   WorldSettings settings;
   settings.screenWidth = 1536;
   settings.screenHeight = 2048;

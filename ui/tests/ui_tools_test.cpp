@@ -144,9 +144,7 @@ class UIToolsTest : public ::testing::Test {
   }
 
   void Serve(const std::string& name) {
-    const std::vector<uint8_t> bytes = Platform::Assets::BundleBuilder().AddTemplate(name, ToolsTemplate(name)).Build();
-    std::ofstream(w.folder.Path() / "Prefabs/UI" / (name + ".asset"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    UiTesting::WriteTemplateFile(w.folder.Path() / "Prefabs/UI" / (name + ".asset"), ToolsTemplate(name));
   }
   // `expression` over F, the table of the last form shown.
   std::string Shown(const std::string& expression) {
