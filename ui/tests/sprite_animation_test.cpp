@@ -39,6 +39,7 @@
 #include "ui/animation/ui_animation_components.h"
 #include "ui/animation/ui_image_animation.h"
 #include "ui/animation/ui_sprite_animation.h"
+#include "ui/testing/ui_fixture_world.h"
 #include "ui/tests/support/ui_script_state.h"
 
 namespace {
@@ -79,12 +80,8 @@ class SpriteAnimWorld : public ::testing::Test {
   }
 
   void WriteAtlas(const std::string& name, const std::vector<std::string>& sprites) {
-    const std::filesystem::path folder = mFolder.Path() / "UIAtlas" / name;
-    std::filesystem::create_directories(folder);
-    const std::vector<uint8_t> bytes =
-        Platform::Assets::BundleBuilder().AddTexture(name, 16, 16, sprites).Build();
-    std::ofstream(folder / (name + ".asset"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    UiTesting::WriteBundleFile(mFolder.Path() / "UIAtlas" / name / (name + ".asset"),
+                               Platform::Assets::BundleBuilder().AddTexture(name, 16, 16, sprites).Build());
   }
 
   // Builds the object template `json` (its params as the editor's values).
