@@ -42,8 +42,10 @@ struct ServerRunShared {
   std::map<uint32_t, int64_t> hp;  // object id -> HP at the end
 };
 
+// The proxy frame's session is the caller's: the client only borrows it,
+// so it is handed back to be closed once the client is gone.
 std::unique_ptr<BattleClient> MakeServerRunClient(const BattleData& data, const LoopbackBattleServer& server,
-                                                  bool proxy) {
+                                                  bool proxy, Ref<CommonNetWork::INetSession>& proxySession) {
   auto room = New<BattleClient::PlayerWillConnectResponseB2R>();
   room->Result = 1;
   room->PlayerUUID = Str("tolvane-player");
@@ -56,9 +58,10 @@ std::unique_ptr<BattleClient> MakeServerRunClient(const BattleData& data, const 
   const auto& root = data.Editor().EditorTemplates;
   if (!proxy)
     return std::make_unique<CommonAIClient::BattleClientDirect>(root, nullptr, room, testToken, Str("tolvane-token"));
-  return std::make_unique<CommonAIClient::BattleClientProxy>(CommonAIClient::BattleProxyNetSession::Create(),
-                                                             Str(server.Url()), root, nullptr, room, testToken,
-                                                             Str("tolvane-token"));
+  const auto session = CommonAIClient::BattleProxyNetSession::Create();
+  proxySession = session;
+  return std::make_unique<CommonAIClient::BattleClientProxy>(session, Str(server.Url()), root, nullptr, room,
+                                                             testToken, Str("tolvane-token"));
 }
 
 }  // namespace
@@ -85,7 +88,8 @@ BattleServerOutcome RunBattleOnServer(const BattleData& data, const BattleRunOpt
   LoopbackBattleServer server(data.Editor().EditorTemplates->Templates(), std::move(battle),
                               proxy ? LoopbackBattleServer::Framing::Proxy : LoopbackBattleServer::Framing::Session);
 
-  const std::unique_ptr<BattleClient> client = MakeServerRunClient(data, server, proxy);
+  Ref<CommonNetWork::INetSession> proxySession;
+  const std::unique_ptr<BattleClient> client = MakeServerRunClient(data, server, proxy, proxySession);
   int64_t zoneEvents = 0;
   client->HandleMessage.Add([&zoneEvents](BattleClient&, const Ref<CommonLang::Object>& m) {
     if (dynamic_cast<CommonAI::Zone::Event*>(m.get()) != nullptr &&
@@ -139,6 +143,9 @@ BattleServerOutcome RunBattleOnServer(const BattleData& data, const BattleRunOpt
   if (static_cast<size_t>(out.mirroredUnits) < shared.hp.size())
     out.mirrorMismatches += static_cast<int32_t>(shared.hp.size()) - out.mirroredUnits;
   client->Dispose();
+  // Its reader would otherwise outlive the run and report the server's
+  // going away into a process that is shutting down.
+  if (proxySession != nullptr) proxySession->Close();
   return out;
 }
 
