@@ -230,6 +230,8 @@ int main(int argc, char** argv) {
   std::string startCdn;
   start->add_option("--package", startPackage, "With --bundles: the package's asset folder (default testdata/res/demo)");
   start->add_option("--cdn", startCdn, "With --bundles: the folder the resource server serves (default testdata/res/cdn)");
+  std::string startPng;
+  start->add_option("--png", startPng, "Draw each screen up to the login panel into DIR/start-NN.png");
   start->add_flag("--login", startOptions.login, "Once the login panel shows, run the login road against servers in this process (see `tolvane login`)");
   tolvane::LoginRoadOptions loginOptions;
   auto* login = app.add_subcommand("login", "Log in headless against directory, login and game servers in this process: directory and server lists, directory login, notices, line-up, game token, address, connection, player creation, the entry with the server clock and the enter-game load to 100; print each step");
@@ -366,6 +368,7 @@ int main(int argc, char** argv) {
       startOptions.resources = startResources;
       startOptions.package = startPackage;
       startOptions.cdn = startCdn;
+      startOptions.pngFolder = startPng;
       failures = tolvane::RunStartCommand(startOptions, out);
     } else if (path->parsed()) {
       tolvane::ParseCellPair(pathFrom, pathOptions.fromX, pathOptions.fromY);

@@ -85,6 +85,18 @@ int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out) {
     out.Line("config requests: " + (u.contains("config") ? u["config"].get<std::string>() : std::string("none")));
     json["update"] = u;
   }
+  nlohmann::json screens = nlohmann::json::array();
+  for (size_t i = 0; i < r.screens.size(); ++i) {
+    StartScreen& screen = r.screens[i];
+    out.Line(fmt::format("screen {} at f{:03}: {}{}", i, screen.frame,
+                         screen.panels.empty() ? std::string("nothing") : fmt::format("{}", fmt::join(screen.panels, ", ")),
+                         screen.png.empty() ? "" : " -> " + screen.png));
+    for (const std::string& line : screen.treeLines) out.Line("  " + line);
+    nlohmann::json entry = {{"frame", screen.frame}, {"panels", std::move(screen.panels)}};
+    if (!screen.png.empty()) entry["png"] = std::move(screen.png);
+    screens.push_back(std::move(entry));
+  }
+  json["screens"] = std::move(screens);
   if (r.loginFrame >= 0)
     out.Line(fmt::format("login panel asked at f{:03}, {:.1f} ms after the start", r.loginFrame, r.loginMs));
   if (options.bundles) {

@@ -21,8 +21,10 @@
 #include "app/lua_types.h"
 #include "app/start/demo_game.h"
 #include "app/start/scene_tree.h"
+#include "app/start/start_screens.h"
 #include "config/config_main.h"
 #include "config/config_main_port.h"
+#include "config/config_tools.h"
 #include "config/lang_text.h"
 #include "frame/app_permission.h"
 #include "frame/console_main.h"
@@ -49,7 +51,6 @@
 #include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/ports/ui_manager_port.h"
 #include "game_utils/transform_helper.h"
-#include "game_utils/ui_adapt_screen_safe_area.h"
 #include "platform/device/network_reachability.h"
 #include "platform/device/notification_service.h"
 #include "platform/device/permission_service.h"
@@ -77,6 +78,7 @@
 #include "resources/resources_components.h"
 #include "resources/ui_asset_loader_adapter.h"
 #include "ui/ui_lua_types.h"
+#include "ui/manager/ui_manager.h"
 #include "ui/manager/ui_manager_shell.h"
 #include "ui/ui_ports.h"
 #include "tolvane_paths.h"
@@ -94,7 +96,8 @@ constexpr float kStartStep = 1.0f / 32;
 // and every date the scripts read are the same in every run.
 constexpr int64_t kStartWallClockMs = 1767225600000;
 constexpr std::string_view kStartLoginPanel = "UI_LoginPanelNew";
-constexpr std::string_view kStartFuncBar = "UI_FuncBar";
+// The main screen's panel, whose script runs the function bar.
+constexpr std::string_view kStartFuncBar = "UI_MainPanel";
 constexpr std::string_view kStartFuncBarScript = "UI/UI_FuncBar";
 // The red-dot module's wait between two hand-overs, in frames.
 constexpr int64_t kStartRedDotFrames = static_cast<int64_t>(GameRedDotModule::waitTime / kStartStep);
@@ -190,20 +193,6 @@ class StartDemoPanels final : public IStartPanels {
   Step mLastStep = Step::None;
 };
 
-// The consent flow's way to the update's progress panel.
-// The UI manager's measure of the safe area, in fractions of the screen
-// and canvas units of the design width.
-void StartDemoMeasureSafeArea() {
-  const float width = static_cast<float>(Engine::Screen::Width());
-  const float height = static_cast<float>(Engine::Screen::Height());
-  const Engine::ScreenRect safe = Engine::Screen::SafeArea();
-  const float units = UIAdaptScreenSafeArea::kDesignWidth / width;
-  UIManagerPort::AdaptAnchorMin = {safe.x / width, safe.y / height};
-  UIManagerPort::AdaptAnchorMax = {(safe.x + safe.width) / width, (safe.y + safe.height) / height};
-  UIManagerPort::AdaptOffsetBottom = safe.y * units;
-  UIManagerPort::AdaptOffsetTop = (height - safe.y - safe.height) * units;
-}
-
 // The user interface: the progress panels of the loading tasks, and the
 // forms the boot opens.
 class StartDemoUiShell final : public IUiShell {
@@ -235,50 +224,11 @@ class StartDemoUiShell final : public IUiShell {
   void CreatePanelWaitingUI() override { mTimeline.Add("ui", "PanelWaitingUI shown"); }
   void ClosePanelWaitingUI() override { mTimeline.Add("ui", "PanelWaitingUI closed"); }
 
-  // Builds the form `name`: an object with a LuaScript bound to `script`.
-  // With a template "Templates/<name>" among the built-in resources the
-  // form is that UI tree, put on the normal layer of the UI root
-  // ("Templates/UIRoot", made on first use) and fitted to the safe area as
-  // the UI manager fits a form that asks for it. The first form built is
-  // `form`.
-  Engine::Handle<Engine::SceneObject> BuildUI(Engine::Runtime& runtime, std::string_view name,
-                                              std::string_view script) {
-    mTimeline.Add("ui", fmt::format("open {}", name));
-    Engine::ObjectTemplates templates(BuiltinResources());
-    std::shared_ptr<const Engine::ObjectDescription> found = templates.Find(fmt::format("Templates/{}", name));
-    Engine::ObjectDescription object = found ? *found : Engine::ObjectDescription{};
-    object.name = std::string(name);
-    Engine::ComponentDescription component;
-    component.type = "LuaScript";
-    component.params = {{"LuaScriptPath", std::string(script)}};
-    object.components.push_back(std::move(component));
-    Engine::Transform* layer = nullptr;
-    if (found) {
-      if (!uiRoot) uiRoot = templates.Instantiate(runtime, "Templates/UIRoot");
-      if (uiRoot) layer = uiRoot->GetTransform().Find("NormalLayer").Get();
-    }
-    Engine::Handle<Engine::SceneObject> built = Engine::BuildObject(runtime, object, layer);
-    if (!form) form = built;
-    if (object.ui) {
-      StartDemoMeasureSafeArea();
-      built->AddComponent<UIAdaptScreenSafeArea>()->StartAdapt(false);
-    }
-    return built;
-  }
   void Shown(std::string_view name) {
     mTimeline.Add("ui", fmt::format("{} OnShow done, InGame {}", name, GameApp::InGame.load()));
     shown = true;
   }
-  // BuildUI, then "OnShow".
-  Engine::Handle<Engine::SceneObject> OpenUI(Engine::Runtime& runtime, std::string_view name,
-                                             std::string_view script) {
-    Engine::Handle<Engine::SceneObject> built = BuildUI(runtime, name, script);
-    built->GetComponent<LuaScript>()->DoLuaEvent(LuaEventEnum::OnShow);
-    Shown(name);
-    return built;
-  }
 
-  Engine::Handle<Engine::SceneObject> uiRoot;
   Engine::Handle<Engine::SceneObject> form;
   Engine::Handle<Engine::SceneObject> funcBar;
   bool shown = false;
@@ -380,7 +330,26 @@ struct StartDemoWorld {
   std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
   int64_t loginFrame = -1;  // the boot asked for the login panel
   double loginMs = -1;
+  StartScreens screens;
 };
+
+// The main screen's function bar, opened through the form manager once the
+// login panel shows; it gets "OnShow" as the boot gives the login panel.
+void StartDemoOpenFuncBar(StartDemoWorld& world) {
+  UIManager* manager = UIManager::Existing();
+  if (manager == nullptr) return;
+  world.timeline.Add("ui", fmt::format("open {}", kStartFuncBar));
+  manager->ShowForm(std::string(kStartFuncBar), false, [&world](UIManager::GameObject form) {
+    try {
+      world.ui->funcBar = form;
+      if (form)
+        if (auto script = form->GetComponent<LuaScript>()) script->DoLuaEvent(LuaEventEnum::OnShow);
+      world.ui->Shown(kStartFuncBar);
+    } catch (const std::exception& e) {
+      world.failure = std::string(kStartFuncBarScript) + ": " + e.what();
+    }
+  });
+}
 
 // The update's dialogs and the boot's form opener. A dialog is answered
 // one frame after it opens: the download-size prompt with its agreement,
@@ -404,28 +373,28 @@ class StartDemoUpdateUi final : public Resource::IUpdateUi {
     else
       mPending.push_back({okText.str(), std::move(okAction)});
   }
-  void ShowForm(const std::string& key, bool /*mask*/, FormShown onShown,
+  void ShowForm(const std::string& key, bool mask, FormShown onShown,
                 std::function<void()> onAnimationFinished) override {
     Engine::Runtime* runtime = Engine::Runtime::Current();
-    if (runtime == nullptr) return;
-    std::string opening = "UI/" + key;
+    UIManager* manager = UIManager::Existing();
+    if (runtime == nullptr || manager == nullptr) return;
     if (key == kStartLoginPanel && mWorld.loginFrame < 0) {
       mWorld.loginFrame = runtime->FrameCount();
       mWorld.loginMs =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mWorld.began).count();
     }
-    try {
-      const Engine::Handle<Engine::SceneObject> built = mWorld.ui->BuildUI(*runtime, key, opening);
-      if (onShown) onShown(built);
-      mWorld.ui->Shown(key);
-      if (onAnimationFinished) onAnimationFinished();
-      if (key == kStartLoginPanel && mWorld.console) {
-        opening = std::string(kStartFuncBarScript);
-        mWorld.ui->funcBar = mWorld.ui->OpenUI(*runtime, kStartFuncBar, kStartFuncBarScript);
+    mWorld.timeline.Add("ui", "open " + key);
+    StartDemoWorld& world = mWorld;
+    manager->ShowForm(key, mask, [&world, key, onShown = std::move(onShown)](UIManager::GameObject form) {
+      try {
+        if (!world.ui->form) world.ui->form = form;
+        if (onShown) onShown(form);
+        world.ui->Shown(key);
+        if (key == kStartLoginPanel && world.console) StartDemoOpenFuncBar(world);
+      } catch (const std::exception& e) {
+        world.failure = "UI/" + key + ": " + e.what();
       }
-    } catch (const std::exception& e) {
-      mWorld.failure = opening + ": " + e.what();
-    }
+    }, std::move(onAnimationFinished));
   }
   void CloseForm(const std::string& key) override { mWorld.timeline.Add("ui", "close " + key); }
 
@@ -509,6 +478,7 @@ class StartDemoInstall {
   // The hooks the entry script installs hold functions of its state.
   static void ClearScriptHooks() {
     ConfigToolsHooks::GetLanguageValue = nullptr;
+    ConfigTools::SetUIResourceParam = nullptr;
     GameNotification::SetSendAllGameNotificationHandler(nullptr);
     ConfigMain::UseNativeConfigLoad = nullptr;
   }
@@ -541,6 +511,14 @@ class StartDemoWatch {
 
   void Tick(Engine::Runtime& runtime) {
     StartTimeline& timeline = mWorld.timeline;
+    if (!mScreensDone) {
+      try {
+        mWorld.screens.Look(runtime);
+      } catch (const std::exception& e) {
+        mWorld.failure = e.what();
+      }
+      mScreensDone = mWorld.ui->shown;
+    }
     mWorld.panels->Tick(runtime.FrameCount());
     mWorld.updateUi->Tick();
     if (!mSettingsNoted && Resource::ResMain::IsValid()) {
@@ -580,7 +558,8 @@ class StartDemoWatch {
     const bool loading =
         routines != nullptr && (routines->HasKey("ResLoading") || routines->HasKey("StartUIResLoading"));
     const Resource::ResMain& boot = Resource::ResMain::Instance();
-    if (mLoading && !loading && !boot.FastLoadingSuccess && mWorld.failure.empty())
+    // A form from bundles arrives frames after the load asked for it.
+    if (mLoading && !loading && !boot.FastLoadingSuccess && mWorld.loginFrame < 0 && mWorld.failure.empty())
       mWorld.failure = "the first load stopped: " + timeline.LastError();
     mLoading = loading;
   }
@@ -591,6 +570,7 @@ class StartDemoWatch {
   bool mLoadOverNoted = false;
   bool mConfigNoted = false;
   bool mLoading = false;
+  bool mScreensDone = false;  // the login panel's screen is the last
   size_t mModules = 0;
   const LuaEnvManager* mTyped = nullptr;
 };
@@ -635,9 +615,10 @@ void StartDemoTree(const StartDemoOptions& options, Engine::Runtime& runtime, St
       result.recycled.push_back({{"item", id}, {"from", was->second.first}, {"to", now.first}, {"text", now.second}});
     }
   }
-  if (!ui.uiRoot) return;
-  result.tree = SceneTreeJson(*ui.uiRoot);
-  result.treeLines = SceneTreeLines(*ui.uiRoot);
+  const Engine::Handle<Engine::SceneObject> uiRoot = runtime.FindObject("UIRoot");
+  if (!uiRoot) return;
+  result.tree = SceneTreeJson(*uiRoot);
+  result.treeLines = SceneTreeLines(*uiRoot);
 }
 
 // The config tables keep coming after the login panel: steps frames
@@ -664,6 +645,12 @@ void StartDemoEnterGame(Engine::Runtime& runtime, StartDemoWorld& world, StartDe
   StartDemoAwaitConfig(runtime);
   StartTimeline& timeline = world.timeline;
   timeline.Add("game", "entering the game (stand-in for the server's reply)");
+  // The login panel's script closes it once the server lets the player in;
+  // the main panel is then the only form, which the pop-ups wait for.
+  if (UIManager* manager = UIManager::Existing()) {
+    manager->CloseForm(std::string(kStartLoginPanel));
+    timeline.Add("ui", fmt::format("close {}", kStartLoginPanel));
+  }
   GameApp::InGame = true;
   modules->OnReqEnterGameSuccess();
   modules->OnEnterGameSuccess();
@@ -884,7 +871,8 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
   const std::filesystem::path folder = road ? road->Res() : given;
   StartTimeline timeline;
   StartDemoWorld world{timeline, std::make_shared<StartDemoPanels>(timeline, options.refuse),
-                       std::make_shared<StartDemoUiShell>(timeline), options.console, {}, {}, {}, std::chrono::steady_clock::now(), -1, -1};
+                       std::make_shared<StartDemoUiShell>(timeline), options.console, {}, {}, {}, std::chrono::steady_clock::now(), -1, -1,
+                       StartScreens(options.pngFolder)};
   world.updateUi = std::make_shared<StartDemoUpdateUi>(world);
   const StartDemoInstall install(folder, world);
   // Bundles hold no scripts here: they come from the resource folder.
@@ -913,10 +901,11 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
       ConsoleMain::SetEnable(true);
       Engine::ObjectTemplates(BuiltinResources()).Instantiate(runtime, "Templates/Console");
     }
+    Engine::ObjectTemplates(BuiltinResources()).Instantiate(runtime, "Templates/MainNode");
     const Engine::Handle<Engine::SceneObject> resMain = runtime.CreateObject("ResMain");
     resMain->AddComponent<Resource::ResMain>();
-    timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager{}), ResMain "
-                                      "(ResMain)",
+    timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager{}), "
+                                      "MainNode/UIRoot (UIManager), ResMain (ResMain)",
                                       options.console ? ", GameModuleMgr; Console (ConsoleMain)" : ""));
     while (!world.ui->shown && world.failure.empty() && runtime.FrameCount() < kMaxStartFrames &&
            StartDemoStep(runtime)) {
@@ -943,7 +932,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     }
     ConsoleMain::SetEnable(false);
     if (world.ui->shown) StartDemoScenario(options.scenario, runtime, timeline);
-    if (options.tree && world.ui->uiRoot) StartDemoTree(options, runtime, *world.ui, result);
+    if (options.tree) StartDemoTree(options, runtime, *world.ui, result);
     result.frames = runtime.FrameCount();
     result.shown = world.ui->shown;
     result.quit = !runtime.IsPlaying();
@@ -954,6 +943,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     result.errors = timeline.Errors();
     result.firstError = timeline.FirstError();
     result.modules = std::move(world.modules);
+    result.screens = world.screens.Take();
     result.loginFrame = world.loginFrame;
     result.loginMs = world.loginMs;
     if (road) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The headless client start. The first scene (an object "GameRoot" with
-// the application root, the routine manager and the event bus, and an
+// the application root, the routine manager and the event bus, the UI
+// root "MainNode/UIRoot" with its layers and the form manager, and an
 // object "ResMain" carrying the resource boot, Resource::ResMain) is made
 // whole before the first frame, so every component exists before any
 // starts. The boot then runs as the client's: channel settings read from
@@ -11,21 +12,22 @@
 // update (GameResUploading) and, after its fade, allows loading when the
 // check is over or asks for the progress panel -> the first load
 // ("ResLoading" or, behind the panel, "StartUIResLoading") -> the login
-// form "UI_LoginPanelNew": an object with a LuaScript "UI/UI_LoginPanelNew"
-// that gets "OnShow". With editor resources (the channel file's res_type
-// not "ab") the check is over at once.
+// form "UI_LoginPanelNew", opened through the form manager from the row
+// the entry script lends, whose LuaScript "UI/UI_LoginPanelNew" gets
+// "OnShow". With editor resources (the channel file's res_type not "ab")
+// the check is over at once.
 // The demo stands in for the script layer's types (registered into each
 // new script state), the update's dialogs (answered with their first
-// button a frame after they open) and the form opener; the panels, the
+// button a frame after they open); the panels, the
 // network, the chat, the map start-ups and the device's notifications are
 // logging stand-ins; each adds its lines to the timeline.
 //
 // With `console` the first scene's GameRoot also carries GameModuleMgr;
 // the boot adds the game modules (battle and map as stand-ins,
-// app/start/demo_game.h) and "UI_FuncBar" (the main screen's function
-// bar, "UI/UI_FuncBar") opens after the login panel. Once the config
-// loader has requested its last table the demo stands in for entering the
-// game: GameApp::InGame set, the manager's enter-game success called, and
+// app/start/demo_game.h) and the main panel "UI_MainPanel" (with the
+// function bar, "UI/UI_FuncBar") opens after the login panel. Once the
+// config loader has requested its last table the demo stands in for
+// entering the game: the login panel closed, GameApp::InGame set, the manager's enter-game success called, and
 // frames stepped until the pop-up queue has played what the scripts
 // queued and the red-dot module has handed its requests over (bounded by
 // kMaxConsoleFrames).
@@ -70,6 +72,19 @@ struct StartDemoOptions {
   bool login = false;
   std::filesystem::path package;     // default testdata/res/demo
   std::filesystem::path cdn;         // default testdata/res/cdn
+  // Each screen up to the login panel drawn into "start-NN.png" there
+  // (empty: none).
+  std::filesystem::path pngFolder;
+};
+
+// What the UI showed from one frame on, up to the login panel: the panels
+// and forms on the UI root's layers ("TopLayer/PanelSharp"), bottom to
+// top, and the UI root's scene tree lines.
+struct StartScreen {
+  int64_t frame = 0;
+  std::vector<std::string> panels;
+  std::vector<std::string> treeLines;
+  std::string png;  // the snapshot's file, when one was written
 };
 
 // Frames of 1/32 s the start may take before it counts as stuck.
@@ -83,6 +98,7 @@ inline constexpr int64_t kStartLongPauseMs = 300'000;
 struct StartDemoResult {
   std::optional<LoginRoadResult> login;  // with StartDemoOptions::login
   std::vector<StartLine> lines;
+  std::vector<StartScreen> screens;
   int64_t frames = 0;      // engine frames stepped
   bool shown = false;      // the login panel got "OnShow"
   bool quit = false;       // the application ended (refusal, quit)
@@ -121,8 +137,9 @@ struct StartDemoResult {
 // Runs the start and then the scenario. Throws std::runtime_error for a
 // missing resource folder, for a start that neither shows the login panel
 // nor quits within kMaxStartFrames, for a first load that ends without it
-// (naming the error that ended it) and for a login script that fails. With `console`, also for an entry into the game that has
-// not settled within kMaxConsoleFrames.
+// (naming the error that ended it), for a login script that fails and for
+// a snapshot that cannot be written. With `console`, also for an entry
+// into the game that has not settled within kMaxConsoleFrames.
 StartDemoResult RunStartDemo(const StartDemoOptions& options);
 
 }  // namespace tolvane

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/support/png_size.h"
 #include "app/tests/support/quiet_sink.h"
 #include "base/lang/console.h"
 #include "base/tests/support/temp_dir.h"
@@ -67,6 +68,19 @@ void ExpectStartLeftNothingInstalled(const CommonAI::Zone::Instance::InstanceZon
   EXPECT_FALSE(ConfigMain::UseNativeConfigLoad) << "the entry script's config hook goes with the run";
 }
 
+// Each screen up to the login panel is drawn at the phone's size.
+TEST_F(StartCommandTest, SnapshotsShowEachScreenAtThePhonesSize) {
+  CommonLang::testing::TempDir folder;
+  StartDemoOptions options = StartOptionsOf(StartScenario::Start);
+  options.pngFolder = folder.Path() / "shots";
+  const StartDemoResult r = RunStartDemo(options);
+  ASSERT_GE(r.screens.size(), 2u);
+  EXPECT_EQ(r.screens.back().panels, (std::vector<std::string>{"MiddleLayer/UI_LoginPanelNew"}));
+  for (const StartScreen& screen : r.screens)
+    EXPECT_EQ(testing::PngSize(screen.png), (std::pair<uint32_t, uint32_t>{1080, 2340})) << screen.png;
+  ExpectStartLeftNothingInstalled(factory);
+}
+
 TEST_F(StartCommandTest, DefaultStartMatchesTheGoldenTimeline) {
   std::ifstream file(std::string(TOLVANE_TESTDATA) + "/app/start_timeline.json");
   ASSERT_TRUE(file) << "golden file missing";
@@ -77,7 +91,7 @@ TEST_F(StartCommandTest, DefaultStartMatchesTheGoldenTimeline) {
   ASSERT_TRUE(got.contains("wall_ms"));
   EXPECT_GE(got["wall_ms"].get<double>(), 0.0);
   got.erase("wall_ms");
-  EXPECT_EQ(got, expected);
+  EXPECT_EQ(got, expected) << "differences: " << nlohmann::json::diff(expected, got).dump();
   ExpectStartLeftNothingInstalled(factory);
 }
 
@@ -160,7 +174,7 @@ const nlohmann::json* StartTreeNode(const nlohmann::json& node, const std::vecto
 }
 
 TEST_F(StartCommandTest, TheTreeShowsTheSafeAreaAndTheRecycledServerList) {
-  const std::vector<std::string> content = {"UIRoot", "NormalLayer", "UI_LoginPanelNew", "Container",
+  const std::vector<std::string> content = {"UIRoot", "MiddleLayer", "UI_LoginPanelNew", "Container",
                                             "ServerList", "Viewport", "Content"};
   struct Row {
     float scroll;
@@ -174,10 +188,11 @@ TEST_F(StartCommandTest, TheTreeShowsTheSafeAreaAndTheRecycledServerList) {
     options.scroll = row.scroll;
     const StartDemoResult r = RunStartDemo(options);
     EXPECT_EQ(r.errors, 0) << r.firstError;
-    // The phone's safe area leaves 66 below and 132 above the container.
-    const nlohmann::json* container = StartTreeNode(r.tree, {"UIRoot", "NormalLayer", "UI_LoginPanelNew", "Container"});
+    // The phone's safe area leaves 66 below and 132 above the container,
+    // and the form manager lifts its bottom by its notch offset of 20.
+    const nlohmann::json* container = StartTreeNode(r.tree, {"UIRoot", "MiddleLayer", "UI_LoginPanelNew", "Container"});
     ASSERT_NE(container, nullptr);
-    EXPECT_EQ((*container)["rect"], nlohmann::json({{"x", 0}, {"y", 66}, {"width", 1080}, {"height", 2142}}));
+    EXPECT_EQ((*container)["rect"], nlohmann::json({{"x", 0}, {"y", 86}, {"width", 1080}, {"height", 2122}}));
     const nlohmann::json* list = StartTreeNode(r.tree, content);
     ASSERT_NE(list, nullptr);
     // Forty servers of 110 with 10 between and 10 above; fourteen items.
@@ -224,7 +239,7 @@ TEST_F(StartCommandTest, TheConsoleStartAddsTheModulesEntersTheGameAndPlaysTheLe
   const std::vector<std::string> texts = StartTexts(r);
   ExpectStartLinesInOrder(texts, {"boot: script load over", "modules: added Battle", "modules: added Map",
                                   "modules: added Func", "modules: added RedDot",
-                                  "ui: open UI_LoginPanelNew", "ui: open UI_FuncBar",
+                                  "ui: open UI_LoginPanelNew", "ui: open UI_MainPanel",
                                   "config: every table requested, the game modules told", "game: entered", "popups: queued " + levelUp + "False",
                                   "log: Log: level-up panel: PlayerUpgrade", "popups: played " + levelUp + "True",
                                   "log: Log: level-up panel: closed", "popups: finished " + levelUp + "False"});
@@ -237,7 +252,7 @@ TEST_F(StartCommandTest, TheConsoleStartAddsTheModulesEntersTheGameAndPlaysTheLe
 
   // The closed bag is covered by its notice button and takes no taps; the
   // mail is open and shows its red dot, the bag's dot stays off.
-  const std::vector<std::string> bar = {"UIRoot", "NormalLayer", "UI_FuncBar", "Container", "Bar"};
+  const std::vector<std::string> bar = {"UIRoot", "BottomLayer", "UI_MainPanel", "Container", "Bar"};
   const auto under = [&bar](std::initializer_list<std::string> rest) {
     std::vector<std::string> path = bar;
     path.insert(path.end(), rest);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/tests/support/png_size.h"
 #include "base/tests/support/temp_dir.h"
 
 namespace {
@@ -70,17 +71,7 @@ TEST(UiCommandTest, SnapshotsAreWrittenPerStepAtTheScreenSize) {
   ASSERT_FALSE(steps.empty());
   for (const auto& step : steps) {
     const std::string file = step["png"].get<std::string>();
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[24] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    ASSERT_TRUE(in) << file;
-    EXPECT_EQ(header[1], 'P');
-    const auto big = [&](int at) {
-      return static_cast<uint32_t>(header[at]) << 24 | static_cast<uint32_t>(header[at + 1]) << 16 |
-             static_cast<uint32_t>(header[at + 2]) << 8 | header[at + 3];
-    };
-    EXPECT_EQ(big(16), 540u);
-    EXPECT_EQ(big(20), 1200u);
+    EXPECT_EQ(tolvane::testing::PngSize(file), (std::pair<uint32_t, uint32_t>{540, 1200})) << file;
   }
 }
 

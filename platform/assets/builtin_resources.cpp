@@ -7,6 +7,7 @@
 #include "base/lang/exceptions.h"
 #include "platform/assets/asset_bundle.h"
 #include "platform/engine/engine_log.h"
+#include "platform/engine/scene_description.h"
 
 namespace Platform::Assets {
 namespace {
@@ -36,7 +37,20 @@ std::vector<std::shared_ptr<Asset>> BuiltinResources::Find(std::string_view path
       }
     }
     const auto container = mRoot->ReadText(std::string(path) + ".asset");
-    if (!container) return found;
+    if (!container) {
+      // An object template the editor keeps as its own file.
+      if (KindMatches(AssetKind::Template, kind))
+        if (const auto document = mRoot->ReadText(std::string(path) + ".json")) {
+          try {
+            found.push_back(std::make_shared<ObjectTemplate>(
+                BuiltinLastSegment(path),
+                std::make_shared<const Engine::ObjectDescription>(Engine::ParseObjectTemplate(*document))));
+          } catch (const Engine::SceneDescriptionException& e) {
+            Engine::EngineLog::Error("Built-in template '" + std::string(path) + "' is malformed: " + e.what());
+          }
+        }
+      return found;
+    }
     const auto bundle = AssetBundle::LoadFromMemory(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(container->data()), container->size()));
     if (bundle == nullptr) return found;

@@ -17,6 +17,7 @@
 #include "platform/engine/engine_log.h"
 #include "platform/engine/resource_root.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene_description.h"
 
 namespace Platform::Assets {
 namespace {
@@ -117,6 +118,24 @@ TEST(AssetsBuiltinTest, FolderRootsServeTheSameWay) {
   LogCapture log;
   EXPECT_EQ(builtins->Load("../outside"), nullptr);
   EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// An editor keeps each object template as a file of its own; a malformed
+// one gives nothing and says which file it was.
+TEST(AssetsBuiltinTest, TemplateFilesLoadAsTemplates) {
+  auto root = std::make_shared<Engine::MemoryResourceRoot>();
+  root->Add("Prefabs/UI/Panel.json", R"({"name":"Panel","children":[{"name":"Body"}]})");
+  root->Add("Prefabs/UI/Torn.json", R"({"name":"Torn","children":[)");
+  const BuiltinResources builtins(std::move(root));
+  const auto panel = std::dynamic_pointer_cast<ObjectTemplate>(builtins.Load("Prefabs/UI/Panel", AssetKind::Template));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetName(), "Panel");
+  ASSERT_EQ(panel->Description().children.size(), 1u);
+  EXPECT_EQ(panel->Description().children[0].name, "Body");
+  LogCapture log;
+  EXPECT_EQ(builtins.Load("Prefabs/UI/Torn", AssetKind::Template), nullptr);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("Prefabs/UI/Torn"), std::string::npos);
 }
 
 TEST(AssetsBuiltinTest, AsynchronousLoadsFinishAfterTheNextFrame) {

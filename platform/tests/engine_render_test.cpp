@@ -25,6 +25,7 @@
 #include "platform/engine/render/shader.h"
 #include "platform/engine/render/text.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene_description.h"
 
 namespace Platform::Engine {
 namespace {
@@ -638,6 +639,32 @@ TEST(ClipboardTest, KeepsTheLastText) {
   Clipboard::SetText("copied \xE4\xB8\xAD");
   EXPECT_EQ(Clipboard::GetText(), "copied \xE4\xB8\xAD");
   Clipboard::SetText(before);
+}
+
+// Templates colour their graphics and label their texts; a colour of the
+// wrong shape or an unknown key is refused with its place.
+TEST_F(RenderSceneTest, GraphicsTakeTheirLooksFromADescription) {
+  const ObjectDescription panel = ParseObjectTemplate(R"({"name":"Panel","ui":true,
+    "components":[{"type":"Image","params":{"color":[0.2,0.4,0.6],"sprite":"frame"}}],
+    "children":[{"name":"Label","ui":true,"components":[{"type":"Text",
+      "params":{"text":"OK","fontSize":40,"alignment":4,"color":[0,0,0,0.5],"raycastTarget":false}}]}]})");
+  const Handle<SceneObject> built = BuildObject(mRuntime, panel);
+  const Handle<Image> image = built->GetComponent<Image>();
+  EXPECT_FLOAT_EQ(image->GetColor().g, 0.4f);
+  EXPECT_FLOAT_EQ(image->GetColor().a, 1.0f);
+  EXPECT_EQ(image->GetSprite(), "frame");
+  const Handle<Text> label = built->GetTransform().Find("Label")->GetSceneObject().GetComponent<Text>();
+  EXPECT_EQ(label->GetText(), "OK");
+  EXPECT_EQ(label->GetFontSize(), 40);
+  EXPECT_EQ(label->GetAlignment(), TextAnchor::MiddleCenter);
+  EXPECT_FLOAT_EQ(label->GetColor().a, 0.5f);
+  EXPECT_FALSE(label->GetRaycastTarget());
+  for (const char* params : {R"({"color":[1,1]})", R"({"color":"red"})", R"({"text":"no"})"}) {
+    SCOPED_TRACE(params);
+    const std::string doc = std::string(R"({"name":"P","ui":true,"components":[{"type":"Image","params":)") +
+                            params + "}]}";
+    EXPECT_THROW(BuildObject(mRuntime, ParseObjectTemplate(doc)), SceneDescriptionException);
+  }
 }
 
 }  // namespace

@@ -158,6 +158,13 @@ DAMAGED = {
 
 DEMO_ROOT = "Assets/ABResource/"
 
+
+def start_form(form):
+    """The start's form template as testdata/app/res keeps it, compacted."""
+    import json
+    with open(os.path.join(HERE, "..", "app", "res", "Prefabs", "UI", form + ".json"), encoding="utf-8") as f:
+        return json.dumps(json.load(f), ensure_ascii=False, separators=(",", ":"))
+
 # bundle name -> [(asset path with extension, entry)], entries named by
 # their asset paths as the bundle build names them.
 DEMO_BUNDLES = {
@@ -175,6 +182,10 @@ DEMO_BUNDLES = {
     "prefabs": [
         ("Prefabs/Demo/Box.prefab",
          lambda n: template(n, '{"name":"Box","children":[{"name":"Lid"}]}')),
+    ] + [
+        # The forms of the start, the same templates the editor folder holds.
+        ("Prefabs/UI/%s.prefab" % form, lambda n, form=form: template(n, start_form(form)))
+        for form in ("UI_LoginPanelNew", "UI_MainPanel", "Home/PrayerAltarRenderer")
     ],
 }
 

@@ -157,8 +157,13 @@ void UIManager::OnDestroy() {
   cachedMasks.clear();
   cachedScreenSizeDelta.reset();
   StopAllRoutines();
-  // The pass is this manager's own: a later manager must be able to start it.
-  if (instance.Get() == this || instance.InstanceId() == GetInstanceID()) StopKey(std::string(kUpdateKey));
+  // The pass, the instance and the measured canvas are this manager's own:
+  // a later manager starts its pass and binds its own layers.
+  if (instance.Get() == this || instance.InstanceId() == GetInstanceID()) {
+    StopKey(std::string(kUpdateKey));
+    instance = nullptr;
+    CanvasSize = {0, 0};
+  }
 }
 
 void UIManager::StartKeyed(const std::string& key, Platform::Engine::Routine routine, bool save) {

@@ -101,6 +101,19 @@ TEST_F(UIManagerFormsTest, BothOpenPathsRunTheShowFinishInTheirOwnOrder) {
   }
 }
 
+// A client that makes its scene anew (a restart in one process) gets a new
+// manager: it becomes the instance and binds its own layers.
+TEST_F(UIManagerFormsTest, AManagerMadeAfterTheFirstIsGoneBindsItsOwnLayers) {
+  w.runtime.DestroyImmediate(&m);
+  EXPECT_EQ(UIManager::Existing(), nullptr);
+  UIManager& later = *w.uiRoot->AddComponent<UIManager>();
+  w.Step();
+  EXPECT_EQ(UIManager::Existing(), &later);
+  later.ShowForm("UI_FullScreen", false, Note("callback"));
+  EXPECT_EQ(Log(), (Strings{"callback UI_FullScreen"}));
+  EXPECT_NE(w.FormIn(Middle(), "UI_FullScreen"), nullptr);
+}
+
 TEST_F(UIManagerFormsTest, ShowingAnOpenFormBringsItToTheTopAndReplaysTheShowFinish) {
   m.ShowForm("UI_FullScreen", false, Note("callback"));
   m.ShowForm("UI_HomeEdit");

@@ -1,8 +1,13 @@
 #include "platform/engine/render/graphic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
+#include "base/lang/exceptions.h"
+#include "platform/engine/described_params.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/material.h"
@@ -45,6 +50,22 @@ int32_t Graphic::GetDrawSortingOrder() const {
   return canvas != nullptr ? canvas->GetSortingCanvas().GetSortingOrder() : 0;
 }
 
+void Graphic::ApplyParams(const nlohmann::json& params) {
+  RequireKnownParams(params, {"color", "raycastTarget"});
+  ReadGraphicParams(params);
+}
+
+void Graphic::ReadGraphicParams(const nlohmann::json& params) {
+  ReadParam(params, "raycastTarget", mRaycastTarget);
+  const auto found = params.find("color");
+  if (found == params.end()) return;
+  const nlohmann::json& c = *found;
+  const bool numbers = c.is_array() && (c.size() == 3 || c.size() == 4) &&
+                       std::all_of(c.begin(), c.end(), [](const nlohmann::json& v) { return v.is_number(); });
+  if (!numbers) throw CommonLang::FormatException("\"color\" must be an array of 3 or 4 numbers");
+  mColor = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() == 4 ? c[3].get<float>() : 1.0f};
+}
+
 void Graphic::CloneInto(Component& copy) const {
   auto& other = static_cast<Graphic&>(copy);
   other.mColor = mColor;
@@ -54,6 +75,12 @@ void Graphic::CloneInto(Component& copy) const {
 
 void Image::SetFillAmount(float amount) noexcept {
   mFillAmount = ClampUnit(amount);
+}
+
+void Image::ApplyParams(const nlohmann::json& params) {
+  RequireKnownParams(params, {"color", "raycastTarget", "sprite"});
+  ReadGraphicParams(params);
+  ReadParam(params, "sprite", mSprite);
 }
 
 void Image::CloneInto(Component& copy) const {

@@ -12,6 +12,9 @@
 // ("Default UI Material" on the shader "UI/Default"); a kind of graphic
 // with a different default overrides GetDefaultMaterial.
 //
+// A description's params: "color" ([r, g, b] or [r, g, b, a], 0 to 1) and
+// "raycastTarget"; an image also "sprite", a text "text" and "fontSize".
+//
 // A copy made by Runtime::Instantiate takes the colour, own material (the
 // same object), ray cast switch and the kind's settings; its refresh
 // and native-size counts start at zero.
@@ -23,6 +26,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/described_component.h"
 #include "platform/engine/placement.h"
 
 namespace Platform::Engine {
@@ -31,8 +35,10 @@ class Canvas;
 class Material;
 class RectTransform;
 
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public IDescribedComponent {
  public:
+  void ApplyParams(const nlohmann::json& params) override;
+
   // White by default.
   const Color& GetColor() const noexcept { return mColor; }
   void SetColor(const Color& color) noexcept { mColor = color; }
@@ -68,6 +74,8 @@ class Graphic : public Behaviour {
  protected:
   Graphic() = default;
   void CloneInto(Component& copy) const override;
+  // Reads the graphic's own params; the caller has checked the keys.
+  void ReadGraphicParams(const nlohmann::json& params);
 
  private:
   Color mColor{1, 1, 1, 1};
@@ -79,6 +87,8 @@ class Graphic : public Behaviour {
 class Image : public Graphic {
  public:
   enum class Type : int32_t { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+
+  void ApplyParams(const nlohmann::json& params) override;
 
   // The sprite by name; empty for none.
   const std::string& GetSprite() const noexcept { return mSprite; }

@@ -3,11 +3,24 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "base/lang/exceptions.h"
 #include "base/lang/utf.h"
+#include "platform/engine/described_params.h"
 #include "platform/engine/rect_transform.h"
 
 namespace Platform::Engine {
+
+void Text::ApplyParams(const nlohmann::json& params) {
+  RequireKnownParams(params, {"color", "raycastTarget", "text", "fontSize", "alignment"});
+  ReadGraphicParams(params);
+  ReadParam(params, "text", mText);
+  ReadParam(params, "fontSize", mFontSize);
+  int32_t alignment = static_cast<int32_t>(mAlignment);
+  ReadParam(params, "alignment", alignment);
+  SetAlignmentValue(alignment);
+}
 
 TextExtent MeasureTextLines(std::string_view text, float fontSize, float wrapWidth) {
   TextExtent extent;

@@ -53,6 +53,7 @@ TextExtent MeasureTextLines(std::string_view text, float fontSize, float wrapWid
 
 class Text : public Graphic {
  public:
+  void ApplyParams(const nlohmann::json& params) override;
   const std::string& GetText() const noexcept { return mText; }
   void SetText(std::string text) { mText = std::move(text); }
   // 14 by default.

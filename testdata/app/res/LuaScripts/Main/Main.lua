@@ -16,6 +16,20 @@ GameApp.Instance.OnFocus:Add(function()
   print("focus: the view refreshes")
 end)
 
+-- The forms the start opens through the form manager, one row a name.
+local forms = {
+  UI_LoginPanelNew = { UIType = 1, UIPath = "Prefabs/UI/UI_LoginPanelNew", UIAnimationIn = -1,
+                       UIAnimationOut = -1, AdaptScreenArea = 1 },
+  UI_MainPanel = { UIType = 0, UIPath = "Prefabs/UI/UI_MainPanel", UIAnimationIn = -1, UIAnimationOut = -1,
+                   AdaptScreenArea = 1 },
+}
+Lang.SetUIResourceParam = function(uiName, row)
+  local form = forms[uiName]
+  if form == nil then return end
+  row.UIName = uiName
+  for field, value in pairs(form) do row[field] = value end
+end
+
 print("Main: hooks installed, " .. Lang.GetLanguageValue(941010051))
 
 -- With the game modules in the scene: which functions are open and how a

@@ -1,0 +1,65 @@
+#include "app/start/start_screens.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "app/start/scene_tree.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/screen.h"
+#include "platform/snapshot/widget_snapshot.h"
+
+namespace tolvane {
+namespace {
+
+namespace Engine = Platform::Engine;
+
+// "Layer/Form" for each active object on each layer, the layers' dimming
+// masks left out: what a player would name as the screen.
+std::vector<std::string> StartScreenPanels(const Engine::SceneObject& uiRoot) {
+  std::vector<std::string> panels;
+  const Engine::Transform& root = uiRoot.GetTransform();
+  for (int32_t i = 0; i < root.ChildCount(); ++i) {
+    const Engine::Transform& layer = *root.GetChild(i);
+    for (int32_t j = 0; j < layer.ChildCount(); ++j) {
+      const Engine::SceneObject& object = layer.GetChild(j)->GetSceneObject();
+      if (object.ActiveSelf() && object.GetName() != "Mask")
+        panels.push_back(layer.GetSceneObject().GetName() + "/" + object.GetName());
+    }
+  }
+  return panels;
+}
+
+}  // namespace
+
+StartScreens::StartScreens(std::filesystem::path pngFolder) : mPngFolder(std::move(pngFolder)) {
+  if (mPngFolder.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(mPngFolder, ec);
+}
+
+void StartScreens::Look(Engine::Runtime& runtime) {
+  const Engine::Handle<Engine::SceneObject> uiRoot = runtime.FindObject("UIRoot");
+  if (!uiRoot) return;
+  std::vector<std::string> panels = StartScreenPanels(*uiRoot);
+  if (!mScreens.empty() && mScreens.back().panels == panels) return;
+  StartScreen screen{runtime.FrameCount(), std::move(panels), SceneTreeLines(*uiRoot), {}};
+  if (!mPngFolder.empty()) {
+    Platform::Snapshot::SnapshotFrame frame;
+    frame.width = Engine::Screen::Width();
+    frame.height = Engine::Screen::Height();
+    if (const auto camera = uiRoot->GetComponent<Engine::Camera>()) frame.viewport = camera->GetRect();
+    frame.safeArea = Engine::Screen::SafeArea();
+    const std::filesystem::path file = mPngFolder / fmt::format("start-{:02}.png", mScreens.size());
+    std::string why;
+    if (!Platform::Snapshot::WriteWidgetPng(*uiRoot, frame, file, &why))
+      throw std::runtime_error(fmt::format("snapshot {}: {}", file.string(), why));
+    screen.png = file.string();
+  }
+  mScreens.push_back(std::move(screen));
+}
+
+}  // namespace tolvane

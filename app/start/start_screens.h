@@ -1,0 +1,37 @@
+#pragma once
+
+// StartScreens: the screens of the start, one each time the panels and
+// forms on the UI root's layers change, each with the UI root's scene tree
+// and, with a snapshot folder, its picture ("start-NN.png", NN counting
+// from 0).
+//
+// Threading: main thread, once a frame.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/start/demo_boot.h"
+
+namespace Platform::Engine {
+class Runtime;
+}
+
+namespace tolvane {
+
+class StartScreens {
+ public:
+  explicit StartScreens(std::filesystem::path pngFolder);
+
+  // Records a screen when what the layers show differs from the last one.
+  // Throws std::runtime_error when its snapshot cannot be written.
+  void Look(Platform::Engine::Runtime& runtime);
+  std::vector<StartScreen> Take() { return std::move(mScreens); }
+
+ private:
+  std::filesystem::path mPngFolder;
+  std::vector<StartScreen> mScreens;
+};
+
+}  // namespace tolvane
