@@ -64,6 +64,7 @@ void PanelUploading::SetUp() {
   Platform::Engine::Transform& root = GetSceneObject().GetTransform();
   loginRawImg = StartPanelSupport::FindAt<Platform::Engine::Image>(root, "RawImage");
   slider = StartPanelSupport::FindAt<Platform::Engine::Slider>(root, "Slider");
+  if (slider) slider->SetMaxValue(static_cast<float>(kMaxProgress));  // the bar counts percent
   panelProvide = StartPanelSupport::FindAt<PanelProvide>(root, "PanelProvide");
   FindTexts();
   auto* rect = dynamic_cast<RectTransform*>(&root);
