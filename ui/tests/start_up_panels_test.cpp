@@ -18,24 +18,30 @@
 #include "frame/app_permission.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/ports/builtin_resources.h"
+#include "frame/ports/chat_port.h"
+#include "frame/ports/float_text_port.h"
 #include "frame/ports/res_update_port.h"
 #include "frame/ports/start_panels.h"
 #include "frame/ports/ui_shell_port.h"
 #include "game_utils/fun.h"
+#include "game_utils/ports/config_tools_hooks.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/render/canvas_group.h"
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/render/text.h"
 #include "platform/engine/resource_root.h"
+#include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "resources/game_res_uploading.h"
 #include "resources/ports/local_tables_port.h"
 #include "resources/ports/update_ui_port.h"
 #include "resources/res_main.h"
+#include "resources/resource_updater.h"
 #include "resources/version_update.h"
 #include "tolvane_paths.h"
+#include "ui/panels/main_scene_component.h"
 #include "ui/panels/panel_permission.h"
 #include "ui/panels/panel_permission_desc.h"
 #include "ui/panels/panel_provide.h"
@@ -46,6 +52,7 @@
 #include "ui/panels/start_up_ports.h"
 #include "ui/panels/ui_net_error.h"
 #include "ui/panels/ui_notice.h"
+#include "ui/panels/user_agreement_panel.h"
 #include "ui/testing/ui_fixture_world.h"
 
 namespace {
@@ -562,6 +569,87 @@ TEST_F(StartUpPanelsTest, TheUpdatePortOpensAndClosesFormsThroughTheRunningManag
   Resource::UpdateUiPort::Get().CloseForm("UI_FullScreen");
   w.Pass();
   EXPECT_FALSE(w.manager->GetForm("UI_FullScreen"));
+}
+
+}  // namespace
+
+namespace {
+
+class StartUpRecordedFloats final : public IFloatTextPort {
+ public:
+  void Show(int32_t lang, const CommonLang::Str& str, float time, const std::string& showTextType) override {
+    shown.push_back(std::to_string(lang) + " " + str.str() + " " + std::to_string(time).substr(0, 4) + " " +
+                    showTextType);
+  }
+  Strings shown;
+};
+
+class StartUpRecordedChat final : public IChatPort {
+ public:
+  void AddGameIMChat(SceneObject& object) override { added.push_back(object.GetName()); }
+  Strings added;
+};
+
+constexpr const char* kStartUpAgreementJson = R"({
+  "name": "Agreement", "ui": true, "components": [{"type": "UserAgreementPanel"}],
+  "children": [
+    {"name": "AgreeToggle", "ui": true, "components": [{"type": "Toggle"}],
+     "children": [{"name": "Select", "ui": true, "components": [{"type": "Image"}]}]},
+    {"name": "DetailBtn", "ui": true, "components": [{"type": "Button"}]},
+    {"name": "ClauseBtn", "ui": true, "components": [{"type": "Button"}]},
+    {"name": "PrivacyBtn", "ui": true, "components": [{"type": "Button"}]},
+    {"name": "Scroller", "ui": true, "sizeDelta": [965, 0],
+     "children": [{"name": "Desc", "ui": true, "components": [{"type": "Text"}]}]},
+    {"name": "TipTxt", "ui": true, "active": false, "components": [{"type": "Text"}]}
+  ]})";
+
+TEST_F(StartUpPanelsTest, TheAgreementOpensItsTextOverSevenSecondsAndWarnsWithoutTheTick) {
+  ConfigToolsHooks::GetLanguageValue = [](int32_t id) { return CommonLang::Str("text " + std::to_string(id)); };
+  const auto floats = std::make_shared<StartUpRecordedFloats>();
+  FloatText::Install(floats);
+  Handle<SceneObject> obj = Platform::Engine::BuildObject(
+      w.runtime, Platform::Engine::ParseObjectTemplate(kStartUpAgreementJson), &Top());
+  UserAgreementPanel& panel = *obj->GetComponent<UserAgreementPanel>();
+  w.Step();
+  EXPECT_FALSE(panel.clauseBtn->GetInteractable());
+  EXPECT_FALSE(panel.privacyBtn->GetInteractable());
+  EXPECT_TRUE(panel.detailBtn->GetInteractable());
+  EXPECT_EQ(panel.desc->GetText(), "text 70531");
+  panel.agreeToggle->SetIsOn(false);
+  EXPECT_FALSE(panel.select->GetSceneObject().ActiveSelf());
+  panel.OnConfirm();
+  panel.agreeToggle->SetIsOn(true);
+  EXPECT_TRUE(panel.select->GetSceneObject().ActiveSelf());
+  panel.OnConfirm();  // with the tick: nothing yet
+  EXPECT_EQ(floats->shown, Strings{"0 text 70571 0.25 Warning"});
+  w.Step(32 * 7 - 2);
+  EXPECT_FALSE(panel.clauseBtn->GetInteractable());
+  EXPECT_FALSE(panel.tipTxt->GetSceneObject().ActiveSelf());
+  w.Step(2);
+  EXPECT_TRUE(panel.clauseBtn->GetInteractable());
+  EXPECT_TRUE(panel.privacyBtn->GetInteractable());
+  EXPECT_TRUE(panel.tipTxt->GetSceneObject().ActiveSelf());
+  EXPECT_EQ(panel.scroller->GetSizeDelta().x, 965);
+  EXPECT_EQ(panel.scroller->GetSizeDelta().y, 510);
+  FloatText::Reset();
+  ConfigToolsHooks::GetLanguageValue = nullptr;
+}
+
+TEST_F(StartUpPanelsTest, TheMainComponentMakesTheScriptEnvironmentAndAddsTheChat) {
+  const auto chat = std::make_shared<StartUpRecordedChat>();
+  ChatPort::Install(chat);
+  Handle<SceneObject> obj = w.runtime.CreateObject("Main");
+  Handle<Main> main = obj->AddComponent<Main>();
+  EXPECT_EQ(Main::instance.Get(), main.Get());
+  EXPECT_NE(ResourceUpdater::TryGetInstance(), nullptr);
+  EXPECT_EQ(main->LuaEnvManager, nullptr);
+  w.Step();
+  EXPECT_NE(main->LuaEnvManager, nullptr);
+  EXPECT_EQ(chat->added, Strings{"Main"});
+  ChatPort::Reset();
+  w.runtime.Destroy(obj.Get());
+  w.Step();
+  Main::instance = nullptr;
 }
 
 }  // namespace
