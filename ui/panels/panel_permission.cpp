@@ -29,10 +29,8 @@ Platform::Engine::Routine PermissionResultWait(Handle<PanelPermission> panel) {
 }  // namespace
 
 Handle<PanelPermission> PanelPermission::Show(std::function<void(bool)> onAgreePermission) {
-  Handle<Platform::Engine::SceneObject> obj = StartPanelSupport::CreateBuiltin(kTemplate);
-  if (!obj) return {};
-  Handle<PanelPermission> panel = obj->GetComponent<PanelPermission>();
-  if (!panel) panel = obj->AddComponent<PanelPermission>();
+  Handle<PanelPermission> panel = StartPanelSupport::CreateBuiltinPanel<PanelPermission>(kTemplate);
+  if (!panel) return {};
   panel->SetUp();
   panel->onAgreePermission = std::move(onAgreePermission);
   return panel;

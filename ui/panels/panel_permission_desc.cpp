@@ -30,10 +30,8 @@ Platform::Engine::Routine PermissionDescGrow(Handle<PanelPermissionDesc> page) {
 Handle<PanelPermissionDesc> PanelPermissionDesc::Show(int32_t titleId, int32_t textID,
                                                       std::function<void(bool)> onPlayerChoice) {
   DestroyPanelDesc();
-  Handle<Platform::Engine::SceneObject> obj = StartPanelSupport::CreateBuiltin(kTemplate);
-  if (!obj) return {};
-  Handle<PanelPermissionDesc> page = obj->GetComponent<PanelPermissionDesc>();
-  if (!page) page = obj->AddComponent<PanelPermissionDesc>();
+  Handle<PanelPermissionDesc> page = StartPanelSupport::CreateBuiltinPanel<PanelPermissionDesc>(kTemplate);
+  if (!page) return {};
   page->SetUp();
   page->titleId = titleId;
   page->textId = textID;

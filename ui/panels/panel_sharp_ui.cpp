@@ -75,10 +75,8 @@ Platform::Engine::Routine SharpSequence(Handle<PanelSharpUI> panel) {
 
 Handle<PanelSharpUI> PanelSharpUI::Show() {
   Fun::OutputLog(3, "GameResUploading PanelSharpUI Show");
-  Handle<Platform::Engine::SceneObject> obj = StartPanelSupport::CreateBuiltin(kTemplate);
-  if (!obj) return {};
-  Handle<PanelSharpUI> panel = obj->GetComponent<PanelSharpUI>();
-  if (!panel) panel = obj->AddComponent<PanelSharpUI>();
+  Handle<PanelSharpUI> panel = StartPanelSupport::CreateBuiltinPanel<PanelSharpUI>(kTemplate);
+  if (!panel) return {};
   panel->SetUp();
   return panel;
 }

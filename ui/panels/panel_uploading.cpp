@@ -42,10 +42,8 @@ void PanelUploading::ShowPanelUploadingUI(std::string_view /*bgSprite*/,
 }
 
 Handle<PanelUploading> PanelUploading::CreatePanelUploading(std::string_view /*bgName*/) {
-  Handle<Platform::Engine::SceneObject> obj = StartPanelSupport::CreateBuiltin(kTemplate);
-  if (!obj) return {};
-  Handle<PanelUploading> panel = obj->GetComponent<PanelUploading>();
-  if (!panel) panel = obj->AddComponent<PanelUploading>();
+  Handle<PanelUploading> panel = StartPanelSupport::CreateBuiltinPanel<PanelUploading>(kTemplate);
+  if (!panel) return {};
   panel->SetUp();
   return panel;
 }

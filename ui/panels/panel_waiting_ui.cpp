@@ -26,10 +26,8 @@ Platform::Engine::Routine WaitingDots(Handle<PanelWaitingUI> panel) {
 
 Handle<PanelWaitingUI> PanelWaitingUI::Create() {
   if (!instance) {
-    Handle<Platform::Engine::SceneObject> obj = StartPanelSupport::CreateBuiltin(kTemplate);
-    if (!obj) return {};
-    Handle<PanelWaitingUI> made = obj->GetComponent<PanelWaitingUI>();
-    if (!made) made = obj->AddComponent<PanelWaitingUI>();
+    Handle<PanelWaitingUI> made = StartPanelSupport::CreateBuiltinPanel<PanelWaitingUI>(kTemplate);
+    if (!made) return {};
     made->SetUp();
     instance = made;
   }

@@ -34,6 +34,10 @@ Platform::Engine::Transform* TopLayer();
 // error entry in the engine log) when it is missing or malformed, or no
 // engine runs.
 Platform::Engine::Handle<Platform::Engine::SceneObject> CreateBuiltin(std::string_view path);
+// CreateBuiltin, returning the object's T (added when the template has
+// none); empty when nothing was built.
+template <class T>
+Platform::Engine::Handle<T> CreateBuiltinPanel(std::string_view path);
 // The component T of `T` on the object at `path` below `from` ("" is
 // `from` itself); empty when a part of the path or the component is
 // missing.
@@ -83,6 +87,14 @@ class StartPanelLook : public Platform::Engine::Behaviour, public Platform::Engi
 // "PanelProvide", "Main", "UploadingControl" and "UserAgreementPanel", and
 // "StartPanelLook".
 void RegisterStartUpPanelComponents(Platform::Engine::ComponentRegistry& registry);
+
+template <class T>
+Platform::Engine::Handle<T> StartPanelSupport::CreateBuiltinPanel(std::string_view path) {
+  Platform::Engine::Handle<Platform::Engine::SceneObject> obj = CreateBuiltin(path);
+  if (!obj) return {};
+  Platform::Engine::Handle<T> panel = obj->GetComponent<T>();
+  return panel ? panel : obj->AddComponent<T>();
+}
 
 template <class T>
 Platform::Engine::Handle<T> StartPanelSupport::FindAt(Platform::Engine::Transform& from, std::string_view path) {

@@ -34,21 +34,20 @@ Handle<UINetError> UINetError::Show(const CommonLang::Str& title, const CommonLa
                                     const CommonLang::Str& strCommitBtn, const CommonLang::Str& strCancelBtn,
                                     std::function<void()> commitAction, std::function<void()> cancelAction,
                                     bool showClose) {
-  Handle<SceneObject> obj = StartPanelSupport::CreateBuiltin(kTemplate);
-  if (!obj) return {};
-  Handle<UINetError> dialog = obj->GetComponent<UINetError>();
-  if (!dialog) dialog = obj->AddComponent<UINetError>();
-  Platform::Engine::Transform& root = obj->GetTransform();
+  Handle<UINetError> dialog = StartPanelSupport::CreateBuiltinPanel<UINetError>(kTemplate);
+  if (!dialog) return {};
+  SceneObject& obj = dialog->GetSceneObject();
+  Platform::Engine::Transform& root = obj.GetTransform();
   StartPanelSupport::SetTextAt(root, "Common_ThirdPanel/titleTrans/title", title);
   StartPanelSupport::SetTextAt(root, "LangText", desc);
   StartPanelSupport::SetTextAt(root, "Panel/BtnOk/TextCancel", strCommitBtn);
   StartPanelSupport::SetTextAt(root, "Panel/BtnCancel/TextCancel", strCancelBtn);
-  NetErrorBindButton(*obj, "Panel/BtnOk", strCommitBtn, std::move(commitAction));
-  NetErrorBindButton(*obj, "Panel/BtnCancel", strCancelBtn, std::move(cancelAction));
+  NetErrorBindButton(obj, "Panel/BtnOk", strCommitBtn, std::move(commitAction));
+  NetErrorBindButton(obj, "Panel/BtnCancel", strCancelBtn, std::move(cancelAction));
   if (Platform::Engine::Transform* close = StartPanelSupport::FindPath(root, "Common_ThirdPanel/CloseBtn")) {
     close->GetSceneObject().SetActive(showClose);
     if (auto button = close->GetSceneObject().GetComponent<Platform::Engine::Button>()) {
-      const Handle<SceneObject> self = obj;
+      const Handle<SceneObject> self = Platform::Engine::HandleOf(&obj);
       button->OnClick().AddListener([self] { StartPanelSupport::DestroyObject(self.Get()); });
     }
   }

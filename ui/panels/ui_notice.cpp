@@ -13,11 +13,9 @@ using Platform::Engine::Handle;
 
 Handle<UINotice> UINotice::Show(const CommonLang::Str& title, const CommonLang::Str& desc,
                                 std::function<void()> commitAction) {
-  Handle<Platform::Engine::SceneObject> obj = StartPanelSupport::CreateBuiltin(kTemplate);
-  if (!obj) return {};
-  Handle<UINotice> notice = obj->GetComponent<UINotice>();
-  if (!notice) notice = obj->AddComponent<UINotice>();
-  Platform::Engine::Transform& root = obj->GetTransform();
+  Handle<UINotice> notice = StartPanelSupport::CreateBuiltinPanel<UINotice>(kTemplate);
+  if (!notice) return {};
+  Platform::Engine::Transform& root = notice->GetTransform();
   using Platform::Engine::Text;
   notice->titleText = StartPanelSupport::FindAt<Text>(root, "Panel/Title");
   notice->titleTextBack = StartPanelSupport::FindAt<Text>(root, "Panel/TitleBack");
