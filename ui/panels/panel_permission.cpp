@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "frame/coroutine_mgr.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/render/text.h"
@@ -72,6 +73,8 @@ void PanelPermission::SetUp() {
 void PanelPermission::Result() {
   if (Platform::Engine::Transform* tip = tipTrans.Get()) tip->GetSceneObject().SetActive(false);
   if (PanelProvide* provide = panelProvide.Get()) provide->GetSceneObject().SetActive(false);
+  // A pending report is left alone, without another saved mark of its key.
+  if (CoroutineMgr* manager = CoroutineMgr::Instance(); manager != nullptr && manager->HasKey(kResultKey)) return;
   StartPanelSupport::StartKey(kResultKey, PermissionResultWait(Platform::Engine::HandleOf(this)), true);
 }
 

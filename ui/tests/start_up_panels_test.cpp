@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -71,7 +72,7 @@ Platform::Engine::Routine StartUpHoldForever() {
 
 class StartUpPanelsTest : public ::testing::Test {
  protected:
-  StartUpPanelsTest() {
+  explicit StartUpPanelsTest(const UiTesting::WorldSettings& settings = {}) : w(settings) {
     mOldRoot = SetBuiltinResources(
         std::make_shared<Platform::Engine::FolderResourceRoot>(fs::path(TOLVANE_TESTDATA) / "app/res"));
     Resource::LocalTablesPort::Install(std::make_shared<LocalTables>());
@@ -198,6 +199,9 @@ TEST_F(ConsentTest, PressesReportOnceAfterTheWaitWithTheLastChoice) {
     w.Step(4);
     EXPECT_EQ(reports, std::vector<bool>{c.reported});
     EXPECT_FALSE(CoroutineMgr::Instance()->HasKey("ResultWait"));
+    EXPECT_EQ(std::count(CoroutineMgr::Instance()->SaveKeys().begin(), CoroutineMgr::Instance()->SaveKeys().end(),
+                         "ResultWait"),
+              0);
     EXPECT_FALSE(PanelPermissionDesc::IsShow);
     w.runtime.Destroy(&panel->GetSceneObject());
     w.Step();
@@ -448,6 +452,29 @@ TEST_F(StartUpPanelsTest, TheProgressPanelShownLaterArrivesAFrameOnAndClosesByIt
   PanelUploading::ClosePanelUploadingUI(arrived);
   w.Step();
   EXPECT_FALSE(arrived);
+}
+
+class TallScreenTest : public StartUpPanelsTest {
+ protected:
+  TallScreenTest() : StartUpPanelsTest(Tall()) {}
+  static UiTesting::WorldSettings Tall() {
+    UiTesting::WorldSettings settings;
+    settings.screenHeight = 2340;
+    settings.canvas = {1080, 2340};
+    return settings;
+  }
+};
+
+TEST_F(TallScreenTest, TheRendererPictureTakesTheNotchScaleOncePerShow) {
+  const float scale = 2340.0f / 1920;
+  Handle<PanelUploading> arrived;
+  PanelUploading::ShowPanelUploadingUI("", [&](Handle<PanelUploading> panel) { arrived = panel; });
+  w.Step();
+  ASSERT_TRUE(arrived);
+  EXPECT_FLOAT_EQ(arrived->loginRawImg->GetTransform().GetLocalScale().x, scale);
+  arrived->Show("", false);
+  arrived->Show("", false);
+  EXPECT_FLOAT_EQ(arrived->loginRawImg->GetTransform().GetLocalScale().y, scale);
 }
 
 // --- waiting overlay ---
