@@ -22,7 +22,7 @@ TEST(LangCommandTest, TheChannelRegionPicksTheLanguageAndTheWordsAreMasked) {
   const nlohmann::json& j = out.Json();
   EXPECT_EQ(j["language"], "EN");
   EXPECT_EQ(j["table"], "Config/Json/LocalLanguageEN");
-  EXPECT_EQ(j["texts"], 12);
+  EXPECT_EQ(j["texts"], 24);
   EXPECT_EQ(j["words"], 5);
   EXPECT_EQ(j["text"], "Loading");
   EXPECT_EQ(j["mask"]["masked"], "*-*, *x* and x**y");

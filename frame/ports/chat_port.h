@@ -16,6 +16,10 @@
 
 #include "frame/ports/installed_port.h"
 
+namespace Platform::Engine {
+class SceneObject;
+}
+
 class IChatPort {
  public:
   virtual ~IChatPort() = default;
@@ -27,6 +31,9 @@ class IChatPort {
   // GameIMChat::LoginIMServer without a callback: logs the player in to
   // the chat server again through the shared game connection.
   virtual void LoginIMServer() {}
+  // Adds the chat component (GameIMChat) to `object`; nothing without a
+  // chat client.
+  virtual void AddGameIMChat(Platform::Engine::SceneObject& /*object*/) {}
 };
 
 class ChatPort : public FramePorts::InstalledPort<IChatPort> {};
