@@ -22,10 +22,12 @@ void ResourceMainfest::LoadMainfestGetMap() {
 void ResourceMainfest::ReloadMainfest() { Build(); }
 
 void ResourceMainfest::Build() {
-  m_loaded = true;
+  // Asked before the records are handed over, it stays unloaded, so the
+  // load once they are there builds it.
   if (!mMap || !mVersion) {
     throw CommonLang::InvalidOperationException("ResourceMainfest: the asset map and bundle set are not set");
   }
+  m_loaded = true;
   for (const Entry& entry : mMap->allMaps) AddEntry(entry);
   AddBundleStates(*mVersion);
 }
@@ -63,13 +65,13 @@ bool ResourceMainfest::AsyncBuild::Step() {
   };
   if (mPhase == 0) {
     if (m_loaded) return false;
-    m_loaded = true;
     mProgressValue = 0;
     mMap = ResourceMainfest::mMap;
     mVersion = ResourceMainfest::mVersion;
     if (!mMap || !mVersion) {
       throw CommonLang::InvalidOperationException("ResourceMainfest: the asset map and bundle set are not set");
     }
+    m_loaded = true;
     mPhase = 1;
   }
   if (mPhase == 1) {

@@ -1,6 +1,7 @@
 #include "app/start/demo_boot.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <google/protobuf/message.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <unistd.h>
 #include <string_view>
@@ -80,6 +82,11 @@
 #include "ui/ui_lua_types.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/manager/ui_manager_shell.h"
+#include "ui/panels/panel_permission.h"
+#include "ui/panels/panel_sharp_ui.h"
+#include "ui/panels/start_panel_support.h"
+#include "ui/panels/start_up_ports.h"
+#include "ui/panels/ui_net_error.h"
 #include "ui/ui_ports.h"
 #include "tolvane_paths.h"
 #include "zone/data/template_manager.h"
@@ -102,141 +109,76 @@ constexpr std::string_view kStartFuncBarScript = "UI/UI_FuncBar";
 // The red-dot module's wait between two hand-overs, in frames.
 constexpr int64_t kStartRedDotFrames = static_cast<int64_t>(GameRedDotModule::waitTime / kStartStep);
 
-const char* StartDemoStepName(GameResUploading::UploadingStep step) {
-  using Step = GameResUploading::UploadingStep;
-  switch (step) {
-    case Step::None: return "None";
-    case Step::Start: return "Start";
-    case Step::InstallFirst: return "InstallFirst";
-    case Step::DownloadNewClient: return "DownloadNewClient";
-    case Step::InstallNewClient: return "InstallNewClient";
-    case Step::UpdateServer: return "UpdateServer";
-    case Step::EmptyLocalServer: return "EmptyLocalServer";
-    case Step::Download: return "Download";
-    case Step::ResLoading: return "ResLoading";
-    case Step::Finish: return "Finish";
-  }
-  return "?";
-}
-
-// The consent and splash panels. The consent panel answers one frame after
-// it opens, as a player's tap would. The splash panel starts the version
-// update, records each step it reports and, once its fade is over, looks at
-// the last one: the check over allows loading; the packaged bundles to
-// install go through the consent flow's start; anything else asks for the
-// progress panel. It closes when the login panel has been shown.
-class StartDemoPanels final : public IStartPanels {
+// The player at the start-up panels: one frame after the consent panel or
+// an error dialog opens, it presses a button, as a tap would. The consent
+// panel gets agree (or refuse); the download-size prompt its agreement
+// (its second button); any other dialog its first (the network-error
+// notice's quits).
+class StartDemoPlayer {
  public:
-  using Step = GameResUploading::UploadingStep;
-  // The splash panel's fade and wait, in frames.
-  static constexpr int32_t kSplashFrames = 8;
+  StartDemoPlayer(StartTimeline& timeline, bool refuse) : mTimeline(timeline), mRefuse(refuse) {}
 
-  StartDemoPanels(StartTimeline& timeline, bool refuse) : mTimeline(timeline), mRefuse(refuse) {}
-
-  Engine::Handle<Engine::SceneObject> ShowPanelPermission(std::function<void(bool)> onAgree) override {
-    mTimeline.Add("gate", "consent panel shown");
-    mOnAgree = std::move(onAgree);
-    mAnswerAfter = Engine::Runtime::Current() != nullptr ? Engine::Runtime::Current()->FrameCount() : 0;
-    return Engine::Runtime::Current()->CreateObject("PanelPermission");
-  }
-  void ShowPanelSharp() override {
-    mTimeline.Add("gate", "splash panel shown");
-    mFade = kSplashFrames;
-    GameResUploading::Instance().Start([this](Step step) {
-      mLastStep = step;
-      steps.emplace_back(StartDemoStepName(step));
-      mTimeline.Add("update", std::string("step ") + StartDemoStepName(step));
-    });
-  }
   // Once a frame, at its end.
-  void Tick(int64_t frame) {
-    if (mOnAgree && frame > mAnswerAfter) Answer();
-    if (mFade > 0 && --mFade == 0) Look();
-    if (mWaitLogin && Resource::ResMain::Instance().FastLoadingSuccess) {
-      mWaitLogin = false;
-      mTimeline.Add("gate", "splash panel closed");
+  void Tick(Engine::Runtime& runtime) {
+    for (Engine::Handle<Engine::SceneObject>& panel : std::exchange(mWaiting, {})) Press(panel);
+    const Engine::Handle<Engine::SceneObject> top = StartDemoTopLayer(runtime);
+    if (!top) return;
+    const Engine::Transform& layer = top->GetTransform();
+    for (int32_t i = 0; i < layer.ChildCount(); ++i) {
+      Engine::SceneObject& child = layer.GetChild(i)->GetSceneObject();
+      const bool asks = child.GetComponent<PanelPermission>() || child.GetComponent<UINetError>();
+      if (asks && child.ActiveSelf() && mSeen.insert(child.GetInstanceID()).second)
+        mWaiting.push_back(Engine::HandleOf(&child));
     }
   }
-
-  std::vector<std::string> steps;  // the update's steps, by name
 
  private:
-  void Answer() {
-    mTimeline.Add("gate", mRefuse ? "consent refused" : "consent agreed");
-    std::function<void(bool)> onAgree = std::move(mOnAgree);
-    mOnAgree = nullptr;
-    onAgree(!mRefuse);
+  static Engine::Handle<Engine::SceneObject> StartDemoTopLayer(Engine::Runtime& runtime) {
+    const Engine::Handle<Engine::SceneObject> uiRoot = runtime.FindObject("UIRoot");
+    if (!uiRoot) return {};
+    const Engine::Handle<Engine::Transform> top = uiRoot->GetTransform().Find("TopLayer");
+    return top ? Engine::HandleOf(&top->GetSceneObject()) : Engine::Handle<Engine::SceneObject>{};
   }
-  void Look() {
-    Resource::ResMain& boot = Resource::ResMain::Instance();
-    mWaitLogin = true;
-    if (mLastStep == Step::Finish) {
-      mTimeline.Add("gate", "splash: the check is over, loading allowed");
-      if (boot.appPermission != nullptr) boot.appPermission->DestroyPanelPermission();
-      GameResUploading::Destroy();
-      boot.SetCanLoading(true);
-    } else if (mLastStep == Step::InstallFirst && boot.appPermission != nullptr) {
-      mTimeline.Add("gate", "splash: first install, the consent flow starts the update");
-      boot.appPermission->StartApp();
+  static std::string Label(Engine::Transform& dialog, const std::string& path) {
+    const auto text = StartPanelSupport::FindAt<Engine::Text>(dialog, path);
+    return text ? text->GetText() : std::string();
+  }
+  void Press(const Engine::Handle<Engine::SceneObject>& panel) {
+    if (!panel) return;  // closed meanwhile
+    Engine::Transform& root = panel->GetTransform();
+    std::string path;
+    if (panel->GetComponent<PanelPermission>()) {
+      mTimeline.Add("gate", mRefuse ? "consent refused" : "consent agreed");
+      path = mRefuse ? "QueryTip/Panel/BtnCancel" : "QueryTip/Panel/BtnOK";
     } else {
-      mTimeline.Add("gate", std::string("splash: progress panel at step ") + StartDemoStepName(mLastStep));
-      GameResUploading::Instance().StartWithProgressUI();
+      const std::string agree = Resource::ResMain::LocalLanguage(GameResUploading::kTextAgree).str();
+      const bool sizePrompt = Label(root, "Panel/BtnCancel/TextCancel") == agree;
+      path = sizePrompt ? "Panel/BtnCancel" : "Panel/BtnOk";
+      mTimeline.Add("dialog", "pressed " + Label(root, path + "/TextCancel"));
     }
+    if (const auto button = StartPanelSupport::FindAt<Engine::Button>(root, path)) button->Press();
   }
 
   StartTimeline& mTimeline;
   bool mRefuse;
-  std::function<void(bool)> mOnAgree;
-  int64_t mAnswerAfter = 0;
-  int32_t mFade = 0;
-  bool mWaitLogin = false;
-  Step mLastStep = Step::None;
+  std::set<int32_t> mSeen;
+  std::vector<Engine::Handle<Engine::SceneObject>> mWaiting;
 };
 
-// The user interface: the progress panels of the loading tasks, and the
-// forms the boot opens.
-class StartDemoUiShell final : public IUiShell {
- public:
-  explicit StartDemoUiShell(StartTimeline& timeline) : mTimeline(timeline) {}
-
-  void CreatePanelUploading(std::string_view /*name*/) override {
-    mUploading = true;
-    mTimeline.Add("ui", "PanelUploading created");
-  }
-  void ShowPanelUploading(const CommonLang::Str& spPath, bool isLocalRes, bool /*showNotice*/) override {
-    mTimeline.Add("ui", fmt::format("PanelUploading shown, background {}{}", spPath.str(),
-                                    isLocalRes ? " (built-in)" : ""));
-  }
-  bool HasPanelUploading() const override { return mUploading; }
-  // A frame-by-frame report that says what the last one said adds no line.
-  void SetPanelUploadingProgress(int32_t progress, const CommonLang::Str& desc, bool /*isDot*/) override {
-    const std::string text = desc.str();
-    std::string line = fmt::format("PanelUploading progress {}{}", progress, text.empty() ? "" : " " + text);
-    if (line == mLastProgress) return;
-    mLastProgress = line;
-    mTimeline.Add("ui", std::move(line));
-  }
-  void DestroyPanelUploading() override {
-    if (!mUploading) return;
-    mUploading = false;
-    mTimeline.Add("ui", "PanelUploading destroyed");
-  }
-  void CreatePanelWaitingUI() override { mTimeline.Add("ui", "PanelWaitingUI shown"); }
-  void ClosePanelWaitingUI() override { mTimeline.Add("ui", "PanelWaitingUI closed"); }
-
+// The forms the start opened through the form manager.
+struct StartDemoForms {
+  explicit StartDemoForms(StartTimeline& timeline) : mTimeline(timeline) {}
   void Shown(std::string_view name) {
     mTimeline.Add("ui", fmt::format("{} OnShow done, InGame {}", name, GameApp::InGame.load()));
     shown = true;
   }
 
-  Engine::Handle<Engine::SceneObject> form;
-  Engine::Handle<Engine::SceneObject> funcBar;
+  Engine::Handle<Engine::SceneObject> form;     // the first, the login panel
+  Engine::Handle<Engine::SceneObject> funcBar;  // with console: the main panel
   bool shown = false;
 
  private:
   StartTimeline& mTimeline;
-  bool mUploading = false;
-  std::string mLastProgress;
 };
 
 // The game connection, up from the start: a pause and resume closes it
@@ -321,8 +263,8 @@ class StartDemoNotifications final : public Device::NotificationService {
 // What one run shares between the boot and its stand-ins.
 struct StartDemoWorld {
   StartTimeline& timeline;
-  std::shared_ptr<StartDemoPanels> panels;
-  std::shared_ptr<StartDemoUiShell> ui;
+  StartDemoPlayer player;
+  std::shared_ptr<StartDemoForms> ui;
   bool console = false;
   std::shared_ptr<class StartDemoUpdateUi> updateUi;  // set once the world exists
   std::vector<std::string> modules;  // with console: as the manager holds them
@@ -351,33 +293,24 @@ void StartDemoOpenFuncBar(StartDemoWorld& world) {
   });
 }
 
-// The update's dialogs and the boot's form opener. A dialog is answered
-// one frame after it opens: the download-size prompt with its agreement,
-// any other with its first button (the network-error notice quits). A form is built, handed to the
-// boot (which sends "OnShow"), and, with `console`, the function bar opens
-// after the login panel.
+// The update's dialogs and the boot's form opener: the start-up panels'
+// own, with what they show added to the timeline. The login panel's
+// "OnShow" marks the start done; with `console` the main panel follows.
 class StartDemoUpdateUi final : public Resource::IUpdateUi {
  public:
   explicit StartDemoUpdateUi(StartDemoWorld& world) : mWorld(world) {}
 
   void ShowNetError(const CommonLang::Str& title, const CommonLang::Str& content, const CommonLang::Str& okText,
                     std::function<void()> okAction, const CommonLang::Str& cancelText,
-                    std::function<void()> cancelAction, bool /*showClose*/) override {
+                    std::function<void()> cancelAction, bool showClose) override {
     mWorld.timeline.Add("dialog", fmt::format("{}: {} [{}] [{}]", title.str(), content.str(), okText.str(),
                                               cancelText.str()));
-    // The size prompt's agreement is its second button.
-    const bool agree =
-        cancelText.str() == Resource::ResMain::LocalLanguage(GameResUploading::kTextAgree).str() && cancelAction;
-    if (agree)
-      mPending.push_back({cancelText.str(), std::move(cancelAction)});
-    else
-      mPending.push_back({okText.str(), std::move(okAction)});
+    mPanels.ShowNetError(title, content, okText, std::move(okAction), cancelText, std::move(cancelAction), showClose);
   }
   void ShowForm(const std::string& key, bool mask, FormShown onShown,
                 std::function<void()> onAnimationFinished) override {
     Engine::Runtime* runtime = Engine::Runtime::Current();
-    UIManager* manager = UIManager::Existing();
-    if (runtime == nullptr || manager == nullptr) return;
+    if (runtime == nullptr || UIManager::Existing() == nullptr) return;
     if (key == kStartLoginPanel && mWorld.loginFrame < 0) {
       mWorld.loginFrame = runtime->FrameCount();
       mWorld.loginMs =
@@ -385,7 +318,7 @@ class StartDemoUpdateUi final : public Resource::IUpdateUi {
     }
     mWorld.timeline.Add("ui", "open " + key);
     StartDemoWorld& world = mWorld;
-    manager->ShowForm(key, mask, [&world, key, onShown = std::move(onShown)](UIManager::GameObject form) {
+    mPanels.ShowForm(key, mask, [&world, key, onShown = std::move(onShown)](Engine::Handle<Engine::SceneObject> form) {
       try {
         if (!world.ui->form) world.ui->form = form;
         if (onShown) onShown(form);
@@ -396,21 +329,14 @@ class StartDemoUpdateUi final : public Resource::IUpdateUi {
       }
     }, std::move(onAnimationFinished));
   }
-  void CloseForm(const std::string& key) override { mWorld.timeline.Add("ui", "close " + key); }
-
-  // Once a frame, at its end.
-  void Tick() {
-    std::vector<std::pair<std::string, std::function<void()>>> pending = std::move(mPending);
-    mPending.clear();
-    for (auto& [label, action] : pending) {
-      mWorld.timeline.Add("dialog", "pressed " + label);
-      if (action) action();
-    }
+  void CloseForm(const std::string& key) override {
+    mWorld.timeline.Add("ui", "close " + key);
+    mPanels.CloseForm(key);
   }
 
  private:
   StartDemoWorld& mWorld;
-  std::vector<std::pair<std::string, std::function<void()>>> mPending;
+  StartUpUpdateUi mPanels;
 };
 
 // The stand-ins installed for one run; the defaults come back when it
@@ -421,7 +347,6 @@ class StartDemoInstall {
       : mOldBuiltins(SetBuiltinResources(std::make_shared<Engine::FolderResourceRoot>(folder))),
         mOldPreferences(Device::InstallPreferences(Device::NewMemoryPreferences())),
         mOldPermissions(Device::InstallPermissionService(MakeGrantingService())),
-        mOldPanels(SetStartPanels(world.panels)),
         mOldNotice(Fun::NoticeLv.load()),
         mOldFactory(CommonLang::RefOf(&CommonAI::Zone::TemplateManager::Factory())),
         mOldFactorySuccess(BattlePort::Get()->SetFactorySuccess()) {
@@ -429,8 +354,8 @@ class StartDemoInstall {
     InstallUIAssetLoaderAdapter();
     InstallUiPorts();
     InstallConfigPorts();
-    SetUiShell(std::make_shared<UIManagerShell>(world.ui));
-    mOldUpdateUi = Resource::UpdateUiPort::Install(world.updateUi);
+    InstallStartUpPanels();
+    Resource::UpdateUiPort::Install(world.updateUi);
     NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
     ChatPort::Install(std::make_shared<StartDemoChat>(world.timeline));
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
@@ -454,11 +379,9 @@ class StartDemoInstall {
     ChatPort::Reset();
     NetPort::Reset();
     GameResUploading::Destroy();
-    Resource::UpdateUiPort::Install(mOldUpdateUi);
-    ResetUiShell();
+    UninstallStartUpPanels();
     UninstallConfigPorts();
     Resource::UninstallResourcePorts();
-    SetStartPanels(mOldPanels);
     Device::InstallPermissionService(mOldPermissions);
     Device::InstallPreferences(mOldPreferences);
     SetBuiltinResources(mOldBuiltins);
@@ -494,12 +417,21 @@ class StartDemoInstall {
   std::shared_ptr<const Engine::ResourceRoot> mOldBuiltins;
   std::shared_ptr<Device::Preferences> mOldPreferences;
   std::shared_ptr<Device::PermissionService> mOldPermissions;
-  std::shared_ptr<IStartPanels> mOldPanels;
-  std::shared_ptr<Resource::IUpdateUi> mOldUpdateUi;
   int32_t mOldNotice;
   CommonLang::Ref<CommonAI::Zone::Instance::InstanceZoneFactory> mOldFactory;
   bool mOldFactorySuccess;
 };
+
+// A new screen, when the UI shows another, joins the timeline.
+void StartDemoLookScreen(StartDemoWorld& world, Engine::Runtime& runtime) {
+  try {
+    if (const StartScreen* screen = world.screens.Look(runtime))
+      world.timeline.Add("screen", screen->panels.empty() ? std::string("nothing")
+                                                          : fmt::format("{}", fmt::join(screen->panels, ", ")));
+  } catch (const std::exception& e) {
+    world.failure = e.what();
+  }
+}
 
 // What the run watches at the end of each frame: the panels' and dialogs'
 // answers, the script types for each new script state (the boot runs
@@ -512,15 +444,10 @@ class StartDemoWatch {
   void Tick(Engine::Runtime& runtime) {
     StartTimeline& timeline = mWorld.timeline;
     if (!mScreensDone) {
-      try {
-        mWorld.screens.Look(runtime);
-      } catch (const std::exception& e) {
-        mWorld.failure = e.what();
-      }
-      mScreensDone = mWorld.ui->shown;
+      StartDemoLookScreen(mWorld, runtime);
+      mScreensDone = mWorld.ui->shown && !PanelSharpUI::IsShow;
     }
-    mWorld.panels->Tick(runtime.FrameCount());
-    mWorld.updateUi->Tick();
+    mWorld.player.Tick(runtime);
     if (!mSettingsNoted && Resource::ResMain::IsValid()) {
       mSettingsNoted = true;
       timeline.Add("boot", fmt::format("settings read: language {}, country {}, sid {}, env {}, {} resources",
@@ -570,7 +497,7 @@ class StartDemoWatch {
   bool mLoadOverNoted = false;
   bool mConfigNoted = false;
   bool mLoading = false;
-  bool mScreensDone = false;  // the login panel's screen is the last
+  bool mScreensDone = false;  // the login panel's, the splash gone, is the last
   size_t mModules = 0;
   const LuaEnvManager* mTyped = nullptr;
 };
@@ -599,7 +526,7 @@ std::map<int32_t, std::pair<std::string, std::string>> StartDemoServerItems(Engi
 
 // Drags the server list (when asked), lets the list recycle in the next
 // frame, then dumps the UI root's tree.
-void StartDemoTree(const StartDemoOptions& options, Engine::Runtime& runtime, StartDemoUiShell& ui,
+void StartDemoTree(const StartDemoOptions& options, Engine::Runtime& runtime, StartDemoForms& ui,
                    StartDemoResult& result) {
   Engine::Handle<Engine::ScrollRect> list;
   if (ui.form)
@@ -870,8 +797,8 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
   if (options.bundles) road.emplace(given, options);
   const std::filesystem::path folder = road ? road->Res() : given;
   StartTimeline timeline;
-  StartDemoWorld world{timeline, std::make_shared<StartDemoPanels>(timeline, options.refuse),
-                       std::make_shared<StartDemoUiShell>(timeline), options.console, {}, {}, {}, std::chrono::steady_clock::now(), -1, -1,
+  StartDemoWorld world{timeline, StartDemoPlayer(timeline, options.refuse), std::make_shared<StartDemoForms>(timeline),
+                       options.console, {}, {}, {}, std::chrono::steady_clock::now(), -1, -1,
                        StartScreens(options.pngFolder)};
   world.updateUi = std::make_shared<StartDemoUpdateUi>(world);
   const StartDemoInstall install(folder, world);
@@ -885,6 +812,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     ConfigMain::RegisterType(runtime.Registry());
     LangText::RegisterType(runtime.Registry());
     RegisterUiComponents(runtime.Registry());
+    RegisterStartUpPanelComponents(runtime.Registry());
     RegisterAccountComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);
     StartDemoWatch watch(world);
@@ -907,11 +835,14 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     timeline.Add("scene", fmt::format("first scene: GameRoot (GameApp, CoroutineMgr, GameEventManager{}), "
                                       "MainNode/UIRoot (UIManager), ResMain (ResMain)",
                                       options.console ? ", GameModuleMgr; Console (ConsoleMain)" : ""));
-    while (!world.ui->shown && world.failure.empty() && runtime.FrameCount() < kMaxStartFrames &&
-           StartDemoStep(runtime)) {
+    // Until the splash has faded out over the login panel.
+    while (!(world.ui->shown && !PanelSharpUI::IsShow) && world.failure.empty() &&
+           runtime.FrameCount() < kMaxStartFrames && StartDemoStep(runtime)) {
       // The transfers run on the server's and the requests' threads.
       if (road) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // The splash goes at the end of the frame that let the loop end.
+    if (world.ui->shown) StartDemoLookScreen(world, runtime);
     if (!world.failure.empty()) throw std::runtime_error(world.failure);
     if (world.ui->shown && options.console) {
       if (GameModuleMgr* modules = GameModuleMgr::Instance()) world.modules = StartDemoModuleNames(*modules);
@@ -936,8 +867,14 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     result.frames = runtime.FrameCount();
     result.shown = world.ui->shown;
     result.quit = !runtime.IsPlaying();
-    if (!result.shown && !result.quit)
-      throw std::runtime_error(fmt::format("the login panel did not open within {} frames", kMaxStartFrames));
+    if (!result.shown && !result.quit) {
+      // The last happening says where it stopped.
+      const std::vector<StartLine> lines = timeline.Take();
+      throw std::runtime_error(fmt::format("the login panel did not open within {} frames{}", kMaxStartFrames,
+                                           lines.empty() ? std::string()
+                                                         : fmt::format("; last f{:03} {}: {}", lines.back().frame,
+                                                                       lines.back().source, lines.back().text)));
+    }
     timeline.SetRuntime(nullptr);
     result.lines = timeline.Take();
     result.errors = timeline.Errors();
@@ -947,7 +884,15 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     result.loginFrame = world.loginFrame;
     result.loginMs = world.loginMs;
     if (road) {
-      result.update = road->Json(world.panels->steps);
+      // The splash panel logs each step the update reports.
+      constexpr std::string_view stepMark = "UploadingStepChanged step = ";
+      std::vector<std::string> steps;
+      for (const StartLine& line : result.lines)
+        if (const size_t at = line.text.find(stepMark); line.source == "log" && at != std::string::npos) {
+          const std::string_view rest = std::string_view(line.text).substr(at + stepMark.size());
+          steps.emplace_back(rest.substr(0, rest.find(' ')));
+        }
+      result.update = road->Json(steps);
       for (const StartLine& line : result.lines)
         if (line.source == "log" && line.text.find(" config tables named") != std::string::npos)
           result.update["config"] = line.text.substr(line.text.find("Main: ") + 6);

@@ -41,11 +41,11 @@ StartScreens::StartScreens(std::filesystem::path pngFolder) : mPngFolder(std::mo
   std::filesystem::create_directories(mPngFolder, ec);
 }
 
-void StartScreens::Look(Engine::Runtime& runtime) {
+const StartScreen* StartScreens::Look(Engine::Runtime& runtime) {
   const Engine::Handle<Engine::SceneObject> uiRoot = runtime.FindObject("UIRoot");
-  if (!uiRoot) return;
+  if (!uiRoot) return nullptr;
   std::vector<std::string> panels = StartScreenPanels(*uiRoot);
-  if (!mScreens.empty() && mScreens.back().panels == panels) return;
+  if (!mScreens.empty() && mScreens.back().panels == panels) return nullptr;
   StartScreen screen{runtime.FrameCount(), std::move(panels), SceneTreeLines(*uiRoot), {}};
   if (!mPngFolder.empty()) {
     Platform::Snapshot::SnapshotFrame frame;
@@ -60,6 +60,7 @@ void StartScreens::Look(Engine::Runtime& runtime) {
     screen.png = file.string();
   }
   mScreens.push_back(std::move(screen));
+  return &mScreens.back();
 }
 
 }  // namespace tolvane

@@ -24,9 +24,10 @@ class StartScreens {
  public:
   explicit StartScreens(std::filesystem::path pngFolder);
 
-  // Records a screen when what the layers show differs from the last one.
-  // Throws std::runtime_error when its snapshot cannot be written.
-  void Look(Platform::Engine::Runtime& runtime);
+  // Records a screen when what the layers show differs from the last one
+  // and returns it (null: the same screen). Throws std::runtime_error when
+  // its snapshot cannot be written.
+  const StartScreen* Look(Platform::Engine::Runtime& runtime);
   std::vector<StartScreen> Take() { return std::move(mScreens); }
 
  private:

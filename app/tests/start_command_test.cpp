@@ -144,8 +144,9 @@ TEST_F(StartCommandTest, ScenariosAndRefusalTakeTheirOwnPaths) {
        true},
       {"refusal: the application quits before the base load",
        StartOptionsOf(StartScenario::Start, true),
-       {"gate: consent panel shown", "gate: consent refused", handleQuit},
-       {"gate: splash panel shown", "boot: base load", "boot: require Main/Main"},
+       {"screen: TopLayer/PanelPermission", "gate: consent refused", handleQuit},
+       {"log: Log: <color=#A4FFA3>Notice: GameResUploading PanelSharpUI Show  </color>", "boot: base load",
+        "boot: require Main/Main"},
        false,
        true},
   };
@@ -322,7 +323,8 @@ TEST_F(StartCommandTest, TheConsoleStartReportsItsModulesAndPopupsInTheJson) {
   ExpectStartLeftNoGameHooks();
 }
 
-// A resource folder with the channel file and the given entry script.
+// A resource folder with the channel file, the start-up panels and the
+// given entry script.
 std::filesystem::path StartFaultyFolder(const CommonLang::testing::TempDir& dir, const std::string& mainText) {
   const std::filesystem::path bundled = std::filesystem::path(TOLVANE_TESTDATA) / "app" / "res";
   const std::filesystem::path root = dir.Path() / "res";
@@ -330,6 +332,8 @@ std::filesystem::path StartFaultyFolder(const CommonLang::testing::TempDir& dir,
   std::filesystem::create_directories(root / "Config");
   std::filesystem::create_directories(root / "LuaScripts" / "Main");
   std::filesystem::copy_file(bundled / "Config" / "channel_list.json", root / "Config" / "channel_list.json");
+  for (const char* panels : {"Prefabs", "QueryTip", "Templates"})
+    std::filesystem::copy(bundled / panels, root / panels, std::filesystem::copy_options::recursive);
   std::ofstream(root / "LuaScripts" / "Main" / "Main.lua") << mainText;
   return root;
 }
@@ -354,7 +358,8 @@ TEST_F(StartCommandTest, AStartThatCannotGoOnFailsWithOneReason) {
   ExpectStartLeftNothingInstalled(factory);
   // An entry script that never ends its load leaves the panel unopened.
   options.resources = StartFaultyFolder(dir, "print('waiting for ever')\n");
-  EXPECT_EQ(StartFailureOf(options), "the login panel did not open within 2000 frames");
+  const std::string stuck = StartFailureOf(options);
+  EXPECT_EQ(stuck.rfind("the login panel did not open within 2000 frames; last ", 0), 0u) << stuck;
   ExpectStartLeftNothingInstalled(factory);
   options.resources = "/nonexistent/tolvane/res";
   EXPECT_EQ(StartFailureOf(options), "no resource folder /nonexistent/tolvane/res");

@@ -164,11 +164,29 @@ TEST_F(ResourceMainfestTest, LoadRunsOnceReloadAdds) {
   EXPECT_EQ(ResourceMainfest::GetBundleName(moved->pathHash), "a.ab");
 }
 
-TEST_F(ResourceMainfestTest, BuildWithoutRecordsFailsOnce) {
-  ResourceMainfest::SetRecords(nullptr, nullptr);
-  EXPECT_THROW(ResourceMainfest::LoadMainfest(), CommonLang::InvalidOperationException);
-  EXPECT_TRUE(ResourceMainfest::IsLoaded());
-  EXPECT_NO_THROW(ResourceMainfest::LoadMainfest());
+// A load asked before the update hands the records over (a panel loading
+// early) fails without counting as built, so the boot's own load later
+// builds the tables, at once or as the routine.
+TEST_F(ResourceMainfestTest, ABuildWithoutRecordsLeavesTheTablesToTheNextLoad) {
+  for (const bool routine : {false, true}) {
+    SCOPED_TRACE(routine ? "routine" : "at once");
+    ResourceMainfest::TEST_Reset();
+    ResourceMainfest::SetRecords(nullptr, nullptr);
+    EXPECT_THROW(ResourceMainfest::LoadMainfest(), CommonLang::InvalidOperationException);
+    EXPECT_FALSE(ResourceMainfest::IsLoaded());
+    const auto entry = MapEntry("Assets/A.png", "a.ab");
+    mMap->allMaps = {entry};
+    ResourceMainfest::SetRecords(mMap, mVersion);
+    if (routine) {
+      ResourceMainfest::AsyncBuild build(nullptr);
+      while (build.Step()) {
+      }
+    } else {
+      ResourceMainfest::LoadMainfestGetMap();
+    }
+    EXPECT_TRUE(ResourceMainfest::IsLoaded());
+    EXPECT_EQ(ResourceMainfest::GetBundleName(entry->pathHash), "a.ab");
+  }
 }
 
 TEST_F(ResourceMainfestTest, PathHashZeroIsLogged) {

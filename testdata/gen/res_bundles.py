@@ -12,6 +12,7 @@
                               by full asset paths (an atlas, sprites on a
                               sheet, a text asset and an object template);
                               laid out as a package's asset folder too
+  testdata/app/res/Image/     the start's loading background, unscrambled
   testdata/res/cdn/           the resource server's tree of a newer set for
                               clients of version 1.0.0:
                               1.0.0/android/version/Version.dat (1.0.1),
@@ -185,8 +186,21 @@ DEMO_BUNDLES = {
     ] + [
         # The forms of the start, the same templates the editor folder holds.
         ("Prefabs/UI/%s.prefab" % form, lambda n, form=form: template(n, start_form(form)))
-        for form in ("UI_LoginPanelNew", "UI_MainPanel", "Home/PrayerAltarRenderer")
+        for form in ("UI_LoginPanelNew", "UI_MainPanel", "Home/PrayerAltarRenderer", "Login/LoginRenderer")
+    ] + [
+        # The loading panels' background.
+        ("Image/UIBg/Login_Bg_Tex.png", lambda n: texture(n, 1080, 1920)),
+        ("Image/UIBg/Login_Bg.png", lambda n: sprite(n, DEMO_ROOT + "Image/UIBg/Login_Bg_Tex.png")),
     ],
+}
+
+# The editor folder of the start (testdata/app/res) holds the same
+# background as a container of its own.
+LOCAL_SPRITES = {
+    "Image/UIBg/Login_Bg.asset": container([
+        texture("Login_Bg_Tex", 1080, 1920),
+        sprite("Login_Bg", "Login_Bg_Tex"),
+    ]),
 }
 
 
@@ -280,6 +294,11 @@ def main(argv):
         folders.setdefault(folder, {})[base] = data
     for folder, files in sorted(folders.items()):
         status |= put_seed_files(os.path.join(OUT, "cdn", folder), files, argv)
+    for name, data in LOCAL_SPRITES.items():
+        path = os.path.join(HERE, "..", "app", "res", name)
+        if put_file(path, data, "--check" in argv):
+            print("differs:", path)
+            status = 1
     path = os.path.join(OUT, "xor_cases.txt")
     if put_file(path, xor_cases(), "--check" in argv):
         print("differs:", path)

@@ -201,7 +201,9 @@ void UIManager::ScreenFitter(RectTransform* rectTrans) {
   if (CanvasSize.x == 0) RunScreenBinding();
   if (rectTrans == nullptr) return;
   const Vector2 size = rectTrans->GetSizeDelta();
-  if (size == CanvasSize) return;
+  // A rect that takes its size from its anchors has none of its own to
+  // scale (and would divide by zero).
+  if (size == CanvasSize || !(size.x > 0) || !(size.y > 0)) return;
   const float byWidth = CanvasSize.x / size.x;
   const float byHeight = CanvasSize.y / size.y;
   if (byHeight > byWidth)

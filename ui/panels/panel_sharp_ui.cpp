@@ -71,6 +71,10 @@ Platform::Engine::Routine SharpSequence(Handle<PanelSharpUI> panel) {
   if (panel) StartPanelSupport::DestroyObject(&panel->GetSceneObject());
 }
 
+void PanelSharpLogStep(GameResUploading::UploadingStep step) {
+  Fun::OutputLog(3, "GameResUploading PanelSharpUI UploadingStepChanged step = " + PanelSharpUI::StepName(step));
+}
+
 }  // namespace
 
 Handle<PanelSharpUI> PanelSharpUI::Show() {
@@ -91,13 +95,18 @@ void PanelSharpUI::SetUp() {
 void PanelSharpUI::Start() {
   Fun::OutputLog(3, "GameResUploading PanelSharpUI Start ");
   const Handle<PanelSharpUI> self = Platform::Engine::HandleOf(this);
+  // The update outlives the splash and goes on reporting to it: the steps
+  // after it went are still logged.
   GameResUploading::Instance().Start([self](UploadingStep newStep) {
-    if (PanelSharpUI* p = self.Get()) p->UploadingStepChanged(newStep);
+    if (PanelSharpUI* p = self.Get())
+      p->UploadingStepChanged(newStep);
+    else
+      PanelSharpLogStep(newStep);
   });
 }
 
 void PanelSharpUI::UploadingStepChanged(UploadingStep newStep) {
-  Fun::OutputLog(3, "GameResUploading PanelSharpUI UploadingStepChanged step = " + StepName(newStep));
+  PanelSharpLogStep(newStep);
   step = newStep;
 }
 

@@ -101,27 +101,6 @@ void StopKey(std::string_view key) {
 
 }  // namespace StartPanelSupport
 
-void StartPanelLook::ApplyParams(const nlohmann::json& params) {
-  if (params.contains("colors")) {
-    for (const auto& [path, value] : params.at("colors").items()) {
-      if (!value.is_array() || value.size() != 4) throw std::invalid_argument("colour of '" + path + "' is not [r, g, b, a]");
-      mColors[path] = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
-    }
-  }
-  if (params.contains("alphas"))
-    for (const auto& [path, value] : params.at("alphas").items()) mAlphas[path] = value.get<float>();
-}
-
-void StartPanelLook::OnEnable() {
-  if (mApplied) return;
-  mApplied = true;
-  Platform::Engine::Transform& root = GetSceneObject().GetTransform();
-  for (const auto& [path, color] : mColors)
-    if (auto graphic = StartPanelSupport::FindAt<Platform::Engine::Graphic>(root, path)) graphic->SetColor(color);
-  for (const auto& [path, alpha] : mAlphas)
-    if (auto group = StartPanelSupport::FindAt<Platform::Engine::CanvasGroup>(root, path)) group->SetAlpha(alpha);
-}
-
 void RegisterStartUpPanelComponents(Platform::Engine::ComponentRegistry& registry) {
   using Platform::Engine::Behaviour;
   registry.Register<PanelPermission, Behaviour>("PanelPermission", "Game.UI.PanelPermission");
@@ -134,6 +113,5 @@ void RegisterStartUpPanelComponents(Platform::Engine::ComponentRegistry& registr
   registry.Register<PanelProvide, Behaviour>("PanelProvide", "Game.UI.PanelProvide");
   registry.Register<Main, Behaviour>("Main", "Game.Main");
   registry.Register<UploadingControl, Behaviour>("UploadingControl", "Game.UploadingControl");
-  registry.Register<StartPanelLook, Behaviour>("StartPanelLook", "Game.UI.StartPanelLook");
   registry.Register<UserAgreementPanel, UIBase>("UserAgreementPanel", "Game.UI.UserAgreementPanel");
 }

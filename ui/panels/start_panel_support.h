@@ -9,12 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include <map>
-#include <nlohmann/json_fwd.hpp>
 
 #include "base/lang/str.h"
 #include "platform/engine/component.h"
-#include "platform/engine/described_component.h"
 #include "platform/engine/placement.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/routine.h"
@@ -62,30 +59,10 @@ void StopKey(std::string_view key);
 
 }  // namespace StartPanelSupport
 
-// StartPanelLook: the looks of a built-in panel's parts that its template
-// gives, applied once the tree is built (when the root is first enabled):
-//   { "colors": { "<path>": [r, g, b, a], ... },   image and text colours
-//     "alphas": { "<path>": a, ... } }             canvas group alphas
-// A path names a part below the object ("" is the object itself); a path
-// with no such part is skipped.
-class StartPanelLook : public Platform::Engine::Behaviour, public Platform::Engine::IDescribedComponent {
- public:
-  void ApplyParams(const nlohmann::json& params) override;
-
- protected:
-  void OnEnable() override;
-
- private:
-  std::map<std::string, Platform::Engine::Color> mColors;
-  std::map<std::string, float> mAlphas;
-  bool mApplied = false;
-};
-
 // Registers the start-up panels as components, so their templates name
 // them: "PanelPermission", "PanelPermissionDesc", "PanelSharpUI",
 // "PanelUploading", "PanelWaitingUI", "UINetError", "UINotice",
-// "PanelProvide", "Main", "UploadingControl" and "UserAgreementPanel", and
-// "StartPanelLook".
+// "PanelProvide", "Main", "UploadingControl" and "UserAgreementPanel".
 void RegisterStartUpPanelComponents(Platform::Engine::ComponentRegistry& registry);
 
 template <class T>

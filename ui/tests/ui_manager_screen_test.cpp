@@ -150,6 +150,8 @@ TEST(UIManagerScreenTest, ScreenFitterCoversTheCanvasMatchingOneAxis) {
       {{1080, 1920}, {1316.25f, 2340}},
       {{540, 2340}, {1080, 4680}},
       {{1080, 2340}, {1080, 2340}},  // equal: untouched
+      {{0, 0}, {0, 0}},              // stretched with its parent: no size to scale
+      {{1080, 0}, {1080, 0}},
   };
   for (const Case& c : cases) {
     RectTransform& rect = UiScreenRect(w.runtime.CreateUIObject("Bg")->GetTransform());

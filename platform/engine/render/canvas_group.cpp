@@ -1,10 +1,23 @@
 #include "platform/engine/render/canvas_group.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/described_params.h"
 #include "platform/engine/render/graphic.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 
 namespace Platform::Engine {
+
+void CanvasGroup::ApplyParams(const nlohmann::json& params) {
+  RequireKnownParams(params, {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"});
+  float alpha = mAlpha;
+  ReadParam(params, "alpha", alpha);
+  SetAlpha(alpha);
+  ReadParam(params, "interactable", mInteractable);
+  ReadParam(params, "blocksRaycasts", mBlocksRaycasts);
+  ReadParam(params, "ignoreParentGroups", mIgnoreParentGroups);
+}
 
 namespace {
 

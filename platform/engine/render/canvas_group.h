@@ -7,18 +7,23 @@
 // ignores its parents: alphas multiply; interaction and ray cast blocking
 // hold only when every such group allows them.
 //
-// A copy made by Runtime::Instantiate takes every setting.
+// A description's params: "alpha", "interactable", "blocksRaycasts" and
+// "ignoreParentGroups". A copy made by Runtime::Instantiate takes every
+// setting.
 //
 // Threading: main thread only.
 
 #include "platform/engine/component.h"
+#include "platform/engine/described_component.h"
 
 namespace Platform::Engine {
 
 class SceneObject;
 
-class CanvasGroup final : public Component {
+class CanvasGroup final : public Component, public IDescribedComponent {
  public:
+  void ApplyParams(const nlohmann::json& params) override;
+
   float GetAlpha() const noexcept { return mAlpha; }
   void SetAlpha(float alpha) noexcept;
   bool GetInteractable() const noexcept { return mInteractable; }
