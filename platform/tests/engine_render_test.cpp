@@ -641,11 +641,12 @@ TEST(ClipboardTest, KeepsTheLastText) {
   Clipboard::SetText(before);
 }
 
-// Templates colour their graphics and label their texts; a colour of the
+// Templates colour their graphics, label their texts and fade their groups; a colour of the
 // wrong shape or an unknown key is refused with its place.
 TEST_F(RenderSceneTest, GraphicsTakeTheirLooksFromADescription) {
   const ObjectDescription panel = ParseObjectTemplate(R"({"name":"Panel","ui":true,
-    "components":[{"type":"Image","params":{"color":[0.2,0.4,0.6],"sprite":"frame"}}],
+    "components":[{"type":"Image","params":{"color":[0.2,0.4,0.6],"sprite":"frame"}},
+                  {"type":"CanvasGroup","params":{"alpha":0.25,"interactable":false}}],
     "children":[{"name":"Label","ui":true,"components":[{"type":"Text",
       "params":{"text":"OK","fontSize":40,"alignment":4,"color":[0,0,0,0.5],"raycastTarget":false}}]}]})");
   const Handle<SceneObject> built = BuildObject(mRuntime, panel);
@@ -653,6 +654,8 @@ TEST_F(RenderSceneTest, GraphicsTakeTheirLooksFromADescription) {
   EXPECT_FLOAT_EQ(image->GetColor().g, 0.4f);
   EXPECT_FLOAT_EQ(image->GetColor().a, 1.0f);
   EXPECT_EQ(image->GetSprite(), "frame");
+  EXPECT_FLOAT_EQ(built->GetComponent<CanvasGroup>()->GetAlpha(), 0.25f);
+  EXPECT_FALSE(built->GetComponent<CanvasGroup>()->GetInteractable());
   const Handle<Text> label = built->GetTransform().Find("Label")->GetSceneObject().GetComponent<Text>();
   EXPECT_EQ(label->GetText(), "OK");
   EXPECT_EQ(label->GetFontSize(), 40);
