@@ -1,8 +1,10 @@
-// The client's start to the login panel's "OnShow" (`tolvane start`: the
-// resource boot on editor resources: settings, consent gate, the version
-// update that ends at once, the splash panel, the first load with the
-// script entry, its loading task and the config loader naming every table,
-// the panel), with the frame clock stepped so that no wait costs wall time,
+// The client's start to the login panel shown (`tolvane start`: the
+// resource boot on editor resources: settings, the consent panel pressed,
+// the version update that ends at once, the splash fading in and out, the
+// first load with the script entry, its loading task behind the progress
+// panel and the config loader naming every table, the login panel opened
+// through the form manager), with the frame clock stepped so that no wait
+// costs wall time,
 // against two yardsticks of the same files read directly:
 //   - bare: a bare Lua state (luaL_newstate and luaL_openlibs) that takes
 //     the same three entry scripts, requiring the data centre and running
