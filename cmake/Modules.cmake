@@ -180,11 +180,16 @@ endfunction()
 # (cmake/SuiteTests.cmake).
 function(tolvane_suite_tests target)
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(suite_env "TOLVANE_TESTDATA=${PROJECT_SOURCE_DIR}/testdata")
+  if(SANITIZE)
+    # Leaks of system libraries the program cannot free (cmake/lsan.supp).
+    string(APPEND suite_env ";LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+  endif()
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(TOLVANE_SUITE_PROGRAM [==[$<TARGET_FILE:${target}>]==])
 set(TOLVANE_SUITE_PREFIX [==[${target}/]==])
 set(TOLVANE_SUITE_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
-set(TOLVANE_SUITE_ENV [==[TOLVANE_TESTDATA=${PROJECT_SOURCE_DIR}/testdata]==])
+set(TOLVANE_SUITE_ENV [==[${suite_env}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
