@@ -59,6 +59,27 @@ void EffectResKindsRecordController(SceneObject& obj, AnimatorControllerPtr& ctr
   if (ctrl != nullptr) clips = ctrl->animationClips;
 }
 
+// Spawns `path` under `parent` over frames and hands the object to
+// `attach` on the resource `kind` (while it lives), then the component to
+// `callback`. A missing object gives no callback (logged when `logMissing`).
+template <class Kind, class Attach>
+void EffectResKindsSpawnAsync(const std::shared_ptr<AClientEffectRes>& kind, AssetLoader& assetLoader,
+                              const std::string& path, const std::string& localPath,
+                              const AClientEffectRes::Parent& parent, bool logMissing, Attach attach,
+                              AClientEffectRes::CompCallback callback) {
+  std::weak_ptr<AClientEffectRes> weak = kind;
+  assetLoader.LoadGameObjectASync(path, parent, [weak, localPath, logMissing, attach, callback](Handle<SceneObject> obj) {
+    if (!obj) {
+      if (logMissing) Fun::LogErr("LoadGameObjectASync Error path = " + localPath);
+      return;
+    }
+    const auto self = std::static_pointer_cast<Kind>(weak.lock());
+    if (self == nullptr) return;
+    const EffectCompHandle comp = attach(*self, *obj);
+    if (callback) callback(comp);
+  });
+}
+
 }  // namespace
 
 // ---- Animator kind
@@ -89,18 +110,10 @@ EffectCompHandle AnimatorEffectRes::PlayEffectByLocalPath(const std::string& loc
 
 void AnimatorEffectRes::ASyncPlayEffectByLocalPath(const std::string& localPath, AssetLoader& assetLoader,
                                                    const Parent& parent, bool isLoop, CompCallback callback) {
-  std::weak_ptr<AClientEffectRes> weak = weak_from_this();
-  assetLoader.LoadGameObjectASync(
-      PrefabLocalUrl(localPath), parent, [weak, localPath, parent, isLoop, callback](Handle<SceneObject> obj) {
-        if (!obj) {
-          Fun::LogErr("LoadGameObjectASync Error path = " + localPath);
-          return;
-        }
-        const auto self = std::static_pointer_cast<AnimatorEffectRes>(weak.lock());
-        if (self == nullptr) return;
-        const EffectCompHandle comp = self->Attach(*obj, parent, isLoop);
-        if (callback) callback(comp);
-      });
+  EffectResKindsSpawnAsync<AnimatorEffectRes>(
+      shared_from_this(), assetLoader, PrefabLocalUrl(localPath), localPath, parent, true,
+      [parent, isLoop](AnimatorEffectRes& self, SceneObject& obj) { return self.Attach(obj, parent, isLoop); },
+      std::move(callback));
 }
 
 AnimationClipPtr AnimatorEffectRes::GetAnimationClip(const std::string& clipName) const {
@@ -197,18 +210,12 @@ EffectCompHandle ParticelsEffectRes::PlayEffectByLocalPath(const std::string& lo
 
 void ParticelsEffectRes::ASyncPlayEffectByLocalPath(const std::string& localPath, AssetLoader& assetLoader,
                                                     const Parent& parent, bool isLoop, CompCallback callback) {
-  std::weak_ptr<AClientEffectRes> weak = weak_from_this();
-  assetLoader.LoadGameObjectASync(
-      PrefabLocalUrl(localPath), parent, [weak, localPath, parent, isLoop, callback](Handle<SceneObject> obj) {
-        if (!obj) {
-          Fun::LogErr("LoadGameObjectASync Error path = " + localPath);
-          return;
-        }
-        const auto self = std::static_pointer_cast<ParticelsEffectRes>(weak.lock());
-        if (self == nullptr) return;
-        const EffectCompHandle comp = self->CreateParticelsEffectComp(*obj, parent, isLoop);
-        if (callback) callback(comp);
-      });
+  EffectResKindsSpawnAsync<ParticelsEffectRes>(
+      shared_from_this(), assetLoader, PrefabLocalUrl(localPath), localPath, parent, true,
+      [parent, isLoop](ParticelsEffectRes& self, SceneObject& obj) {
+        return self.CreateParticelsEffectComp(obj, parent, isLoop);
+      },
+      std::move(callback));
 }
 
 void ParticelsEffectRes::DestroyRes(AssetLoader&) {
@@ -266,14 +273,10 @@ EffectCompHandle LineEffectRes::PlayEffectByLocalPath(const std::string& localPa
 
 void LineEffectRes::ASyncPlayEffectByLocalPath(const std::string& localPath, AssetLoader& assetLoader,
                                                const Parent& parent, bool, CompCallback callback) {
-  std::weak_ptr<AClientEffectRes> weak = weak_from_this();
-  assetLoader.LoadGameObjectASync(PrefabLocalUrl(localPath), parent, [weak, parent, callback](Handle<SceneObject> obj) {
-    if (!obj) return;
-    const auto self = std::static_pointer_cast<LineEffectRes>(weak.lock());
-    if (self == nullptr) return;
-    const EffectCompHandle comp = self->CreateLineEffectComp(*obj, parent, false);
-    if (callback) callback(comp);
-  });
+  EffectResKindsSpawnAsync<LineEffectRes>(
+      shared_from_this(), assetLoader, PrefabLocalUrl(localPath), localPath, parent, false,
+      [parent](LineEffectRes& self, SceneObject& obj) { return self.CreateLineEffectComp(obj, parent, false); },
+      std::move(callback));
 }
 
 void LineEffectRes::DestroyRes(AssetLoader&) {
