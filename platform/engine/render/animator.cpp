@@ -1,6 +1,11 @@
 #include "platform/engine/render/animator.h"
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "base/lang/exceptions.h"
+#include "platform/engine/described_params.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 
@@ -24,7 +29,34 @@ void Animator::AddState(std::string_view name, float length, int32_t layer) {
   state.shortHash = StringToHash(name);
   state.fullHash = StringToHash(layerName + "." + state.name);
   state.length = length;
+  if (mController == nullptr) mController = std::make_shared<AnimatorController>();
+  auto& clips = mController->animationClips;
+  if (std::none_of(clips.begin(), clips.end(), [&](const auto& c) { return c->name == state.name; }))
+    clips.push_back(std::make_shared<AnimationClip>(AnimationClip{state.name, length}));
   mLayers[static_cast<size_t>(layer)].states.push_back(std::move(state));
+}
+
+void Animator::ApplyParams(const nlohmann::json& params) {
+  RequireKnownParams(params, {"controller", "speed", "states"});
+  std::string controller;
+  ReadParam(params, "controller", controller);
+  ReadParam(params, "speed", mSpeed);
+  if (mController == nullptr) mController = std::make_shared<AnimatorController>();
+  mController->name = controller;
+  if (!params.contains("states")) return;
+  const nlohmann::json& states = params["states"];
+  if (!states.is_array()) throw CommonLang::FormatException("states: expected a list");
+  for (const nlohmann::json& entry : states) {
+    std::string name;
+    float length = 0;
+    int32_t layer = 0;
+    RequireKnownParams(entry, {"name", "length", "layer"});
+    ReadParam(entry, "name", name);
+    ReadParam(entry, "length", length);
+    ReadParam(entry, "layer", layer);
+    if (name.empty() || layer < 0) throw CommonLang::FormatException("states: a state needs a name and a layer of 0 or more");
+    AddState(name, length, layer);
+  }
 }
 
 bool Animator::HasState(int32_t layer, int32_t stateHash) const {
@@ -87,6 +119,7 @@ void Animator::Update() {
 void Animator::CloneInto(Component& copy) const {
   auto& other = static_cast<Animator&>(copy);
   other.mSpeed = mSpeed;
+  other.mController = mController;
   other.mLayers = mLayers;
   for (Layer& layer : other.mLayers) {
     layer.current = 0;

@@ -15,6 +15,13 @@
 // wraps, so a normalised time of 1 or more means the state has played
 // through at least once.
 //
+// Controller: the asset the states come from, a name and its clips (one
+// per state added, named and timed as the state, in order of addition;
+// states of one name share a clip). Copies share the controller.
+//
+// Described params: "controller" (its name; "" by default), "speed", and
+// "states": a list of {"name", "length", "layer"} (layer 0 when absent).
+//
 // A copy made by Runtime::Instantiate takes the speed and the states
 // (each layer back at its default, time 0) and, as every behaviour, the
 // enabled switch; it has played nothing yet.
@@ -26,9 +33,22 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "platform/engine/component.h"
+#include "platform/engine/described_component.h"
 
 namespace Platform::Engine {
+
+struct AnimationClip {
+  std::string name;
+  float length = 0;
+};
+
+struct AnimatorController {
+  std::string name;
+  std::vector<std::shared_ptr<AnimationClip>> animationClips;
+};
 
 // What a layer plays now.
 struct AnimatorStateInfo {
@@ -38,7 +58,7 @@ struct AnimatorStateInfo {
   float length = 0;
 };
 
-class Animator final : public Behaviour {
+class Animator final : public Behaviour, public IDescribedComponent {
  public:
   // The hash the controller keys states by (FNV-1a of the UTF-8 bytes, as
   // a signed 32-bit value).
@@ -71,6 +91,12 @@ class Animator final : public Behaviour {
   float GetSpeed() const noexcept { return mSpeed; }
   void SetSpeed(float speed) noexcept { mSpeed = speed; }
 
+  // The controller; made by the first AddState when none was set.
+  const std::shared_ptr<AnimatorController>& GetController() const noexcept { return mController; }
+  void SetController(std::shared_ptr<AnimatorController> controller) { mController = std::move(controller); }
+
+  void ApplyParams(const nlohmann::json& params) override;
+
  protected:
   void Update() override;
   void CloneInto(Component& copy) const override;
@@ -91,6 +117,7 @@ class Animator final : public Behaviour {
   void Enter(Layer& layer, size_t state, float normalizedTime);
 
   std::vector<Layer> mLayers;
+  std::shared_ptr<AnimatorController> mController;
   std::string mLastState;
   int32_t mPlayCount = 0;
   float mSpeed = 1;

@@ -34,6 +34,10 @@
 #include "platform/engine/placement.h"
 #include "platform/engine/render/vector4.h"
 
+namespace Platform::Assets {
+class Texture;
+}
+
 namespace Platform::Engine {
 
 class Shader;
@@ -54,6 +58,10 @@ class Material {
   void SetRenderQueue(int32_t queue) noexcept { mRenderQueue = queue < 0 ? -1 : queue; }
   // True iff the queue was set (not the shader's).
   bool HasOwnRenderQueue() const noexcept { return mRenderQueue >= 0; }
+
+  // The main texture; null for none.
+  const std::shared_ptr<Assets::Texture>& GetMainTexture() const noexcept { return mMainTexture; }
+  void SetMainTexture(std::shared_ptr<Assets::Texture> texture) { mMainTexture = std::move(texture); }
 
   bool HasProperty(std::string_view name) const;
   void SetInt(std::string_view name, int32_t value);
@@ -83,6 +91,7 @@ class Material {
   std::shared_ptr<const Shader> mShader;
   int32_t mRenderQueue = -1;
   std::map<std::string, Property, std::less<>> mProperties;
+  std::shared_ptr<Assets::Texture> mMainTexture;
 };
 
 }  // namespace Platform::Engine
