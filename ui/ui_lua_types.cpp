@@ -12,6 +12,7 @@
 #include "ui/manager/ui_tools_lua_types.h"
 #include "ui/panels/floats_lua_types.h"
 #include "ui/panels/main_panel_lua_types.h"
+#include "ui/render/ui_render_order_components.h"
 
 void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUiAnimationToolsLuaTypes(registry);
@@ -30,4 +31,5 @@ void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
   RegisterAudioComponents(registry);
   RegisterUiFloatsComponents(registry);
   RegisterMainPanelComponents(registry);
+  RegisterUiRenderOrderComponents(registry);
 }

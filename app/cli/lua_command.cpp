@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "anim/anim_components.h"
 #include "app/cli/lua_forward_watch.h"
 #include "app/lua_types.h"
 #include "base/files/confined_folder.h"
@@ -145,6 +146,7 @@ void LuaRunScene(const LuaRunOptions& options, const std::filesystem::path& fold
   RegisterFrameComponents(runtime.Registry());
   RegisterResourcesComponents(runtime.Registry());
   LangText::RegisterType(runtime.Registry());  // a UI item's base
+  RegisterAnimComponents(runtime.Registry());
   RegisterUiComponents(runtime.Registry());
 
   // The environment names a component's chunk after its type and path.

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "account/account_components.h"
+#include "anim/anim_components.h"
 #include "app/lua_types.h"
 #include "app/start/demo_game.h"
 #include "app/start/scene_tree.h"
@@ -811,7 +812,8 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterResourcesComponents(runtime.Registry());
     ConfigMain::RegisterType(runtime.Registry());
     LangText::RegisterType(runtime.Registry());
-    RegisterUiComponents(runtime.Registry());
+    RegisterAnimComponents(runtime.Registry());
+  RegisterUiComponents(runtime.Registry());
     RegisterStartUpPanelComponents(runtime.Registry());
     RegisterAccountComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);

@@ -1,0 +1,14 @@
+#include "anim/anim_components.h"
+
+#include "anim/effects/anim_effect_components.h"
+#include "anim/frame_sprite_animation.h"
+#include "anim/skeleton/skelan_pool.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/render/line_renderer.h"
+
+void RegisterAnimComponents(Platform::Engine::ComponentRegistry& registry) {
+  if (registry.Find("LineRenderer") == nullptr) Platform::Engine::RegisterEffectRenderComponents(registry);
+  SkelanPool::RegisterTypes(registry);
+  RegisterAnimEffectComponents(registry);
+  RegisterAnimFrameSpriteComponents(registry);
+}
