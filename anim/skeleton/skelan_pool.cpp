@@ -1,5 +1,6 @@
 #include "anim/skeleton/skelan_pool.h"
 
+#include "anim/skeleton/unit_animation.h"
 #include "game_utils/fun.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/runtime.h"
@@ -74,6 +75,21 @@ void SkelanPool::LoadSkelanAsync(const std::string& fileName, const Parent& pare
   Instance->LoadSkelanCompAsync(fileName, parent, useDayNight, [callback = std::move(callback)](SkelanCompHandle comp) {
     if (comp && callback) callback(Platform::Engine::HandleOf(&comp->GetSceneObject()));
   });
+}
+
+void SkelanPool::LoadSkelanAsyncByUnitAnimation(const std::string& fileName, const Parent& parent,
+                                                std::function<void(std::shared_ptr<UnitAnimation>)> callback,
+                                                bool useDayNight) {
+  if (Instance == nullptr) return;
+  Instance->LoadSkelanCompAsync(fileName, parent, useDayNight,
+                                [fileName, callback = std::move(callback)](SkelanCompHandle comp) {
+                                  if (!comp) return;
+                                  auto unit = std::make_shared<UnitAnimation>();
+                                  unit->ResName = fileName;
+                                  unit->SetSkeletonAnimation(comp->Animation());
+                                  unit->IsDead = false;
+                                  if (callback) callback(std::move(unit));
+                                });
 }
 
 SkelanPool::GameObject SkelanPool::LoadSkelan(const std::string& fileName, const Parent& parent, bool useDayNight) {

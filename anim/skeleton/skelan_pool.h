@@ -42,6 +42,7 @@ class Transform;
 }  // namespace Platform::Engine
 
 class SkelanPool;
+class UnitAnimation;
 
 using SkelanCompHandle = Platform::Engine::Handle<ClientSkelanComp>;
 using SkelanCompCallback = std::function<void(SkelanCompHandle)>;
@@ -92,6 +93,11 @@ class SkelanPool final : public Platform::Engine::Behaviour {
   // `callback` gets the object only when one was made.
   static void LoadSkelanAsync(const std::string& fileName, const Parent& parent,
                               std::function<void(GameObject)> callback, bool useDayNight);
+  // As LoadSkelanAsync, the object handed over bound to a new controller
+  // (time scale 1, ResName the file name, not dead).
+  static void LoadSkelanAsyncByUnitAnimation(const std::string& fileName, const Parent& parent,
+                                             std::function<void(std::shared_ptr<UnitAnimation>)> callback,
+                                             bool useDayNight);
   static GameObject LoadSkelan(const std::string& fileName, const Parent& parent, bool useDayNight);
   // `callback` runs before the call returns, with the data or null.
   static void LoadSkeletonDataAssetSync(const std::string& fileName, const std::function<void(SkeletonData)>& callback,
