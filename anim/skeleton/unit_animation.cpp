@@ -17,6 +17,18 @@ using Platform::Engine::Handle;
 using Platform::Engine::HandleOf;
 using Platform::Skeleton::TrackEntry;
 
+namespace {
+
+// Every entry this controller starts cuts in at once.
+void UnitAnimSetTrack(Platform::Skeleton::AnimationState& state, int32_t track, const std::string& name, bool loop) {
+  if (const std::shared_ptr<TrackEntry> entry = state.SetAnimation(track, name, loop)) {
+    entry->SetAttachmentThreshold(0.5f);
+    entry->SetMixDuration(0);
+  }
+}
+
+}  // namespace
+
 bool PlayLoopCountAction::OnPlayed() {
   ++playCount;
   if (playCount < loopCount) return false;
@@ -88,12 +100,8 @@ void UnitAnimation::PlayAnimation(int32_t track, const std::string& name, bool l
     curAnimationCallBack = std::move(callback);
     if (loop || animation == nullptr || animation->IsSkeletonDestroyed()) return;
     const auto lock = animation->Lock();
-    if (Platform::Skeleton::AnimationState* state = animation->GetAnimationState()) {
-      if (const std::shared_ptr<TrackEntry> entry = state->SetAnimation(track, name, loop)) {
-        entry->SetAttachmentThreshold(0.5f);
-        entry->SetMixDuration(0);
-      }
-    }
+    if (Platform::Skeleton::AnimationState* state = animation->GetAnimationState())
+      UnitAnimSetTrack(*state, track, name, loop);
     return;
   }
   curAnimationName = name;
@@ -104,10 +112,7 @@ void UnitAnimation::PlayAnimation(int32_t track, const std::string& name, bool l
   curAnimationCallBack = std::move(callback);
   animation->GetSkeleton()->SetToSetupPose();
   state->ClearTracks();
-  if (const std::shared_ptr<TrackEntry> entry = state->SetAnimation(track, name, loop)) {
-    entry->SetAttachmentThreshold(0.5f);
-    entry->SetMixDuration(0);
-  }
+  UnitAnimSetTrack(*state, track, name, loop);
 }
 
 void UnitAnimation::PlayAnimation(int32_t track, UnitAnimationState state, bool loop, Action callback) {
@@ -126,10 +131,7 @@ void UnitAnimation::PlayAnimation(int32_t track, UnitAnimationState state, bool 
   curAnimationCallBack = std::move(callback);
   animation->GetSkeleton()->SetToSetupPose();
   animState->ClearTracks();
-  if (const std::shared_ptr<TrackEntry> entry = animState->SetAnimation(track, name, loop)) {
-    entry->SetAttachmentThreshold(0.5f);
-    entry->SetMixDuration(0);
-  }
+  UnitAnimSetTrack(*animState, track, name, loop);
   State = state;
 }
 
