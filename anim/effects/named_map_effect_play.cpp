@@ -20,6 +20,19 @@ void NamedFxPlace(EffectRes& res, const Platform::Engine::Vector2& pos, float sc
   res.save = save;
 }
 
+// What a by-name play sets; posZ stays as it is.
+void NamedFxSetUp(EffectRes& res, const std::string& particleName, const Platform::Engine::Vector2& pos,
+                  const Platform::Engine::Vector3& scale, int32_t effectOrder, bool save) {
+  res.particleName = particleName;
+  res.posX = pos.x;
+  res.posY = pos.y;
+  res.scaleX = scale.x;
+  res.scaleY = scale.y;
+  res.scaleZ = scale.z;
+  res.effectOrder = effectOrder;
+  res.save = save;
+}
+
 }  // namespace
 
 std::shared_ptr<MapEffectPlay> MapEffectPlay::CreateEffectPlay(const Platform::Engine::Handle<Transform>& transform,
@@ -43,14 +56,7 @@ void MapEffectPlay::PlayEffectInMap(const std::string& effectName, const std::st
   const std::shared_ptr<EffectRes>* found = allEffects.Find(effectName);
   if (found == nullptr || *found == nullptr) return;  // neither registered nor to be saved
   const std::shared_ptr<EffectRes> res = *found;
-  res->particleName = particleName;
-  res->posX = effectPos.x;
-  res->posY = effectPos.y;
-  res->scaleX = effectScale.x;
-  res->scaleY = effectScale.y;
-  res->scaleZ = effectScale.z;
-  res->effectOrder = effectOrder;
-  res->save = save;
+  NamedFxSetUp(*res, particleName, effectPos, effectScale, effectOrder, save);
   if (onPlayCallback) res->onPlay = std::move(onPlayCallback);
   if (existing) {
     res->Play(false);
@@ -75,14 +81,7 @@ void MapEffectPlay::PlayEffectInMapToUnit(int64_t unitID, const std::string& eff
   const std::shared_ptr<EffectRes> res = held != nullptr && *held != nullptr
                                              ? *held
                                              : std::make_shared<EffectRes>(effectName + "_" + std::to_string(unitID));
-  res->particleName = particleName;
-  res->posX = effectPos.x;
-  res->posY = effectPos.y;
-  res->scaleX = effectScale.x;
-  res->scaleY = effectScale.y;
-  res->scaleZ = effectScale.z;
-  res->effectOrder = effectOrder;
-  res->save = save;
+  NamedFxSetUp(*res, particleName, effectPos, effectScale, effectOrder, save);
   if (table != nullptr) {
     if (held != nullptr && *held != nullptr) {
       res->Play(false);

@@ -1,7 +1,7 @@
 // Map effect objects (life, sorting by layer, placement, following map
 // items), the map's ready-component pool, and the named map effect player.
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
