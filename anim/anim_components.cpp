@@ -1,6 +1,7 @@
 #include "anim/anim_components.h"
 
 #include "anim/effects/anim_effect_components.h"
+#include "anim/effects/map_effect_components.h"
 #include "anim/frame_sprite_animation.h"
 #include "anim/skeleton/skelan_pool.h"
 #include "platform/engine/component_registry.h"
@@ -10,5 +11,6 @@ void RegisterAnimComponents(Platform::Engine::ComponentRegistry& registry) {
   if (registry.Find("LineRenderer") == nullptr) Platform::Engine::RegisterEffectRenderComponents(registry);
   SkelanPool::RegisterTypes(registry);
   RegisterAnimEffectComponents(registry);
+  RegisterAnimMapEffectComponents(registry);
   RegisterAnimFrameSpriteComponents(registry);
 }

@@ -12,7 +12,7 @@ TEST(AnimComponentsTest, TemplatesCanNameEachComponent) {
   Platform::Engine::Runtime runtime;
   RegisterAnimComponents(runtime.Registry());
   for (const char* name : {"LineRenderer", "PlayableDirector", "SkeletonAnimation", "SkelanPool", "ClientEffectResPool",
-                           "AnimatorEffectComp", "ParticelsEffectComp", "LineEffectComp", "FrameAnimation"})
+                           "AnimatorEffectComp", "ParticelsEffectComp", "LineEffectComp", "MapEffectObject", "FrameAnimation"})
     EXPECT_NE(runtime.Registry().Find(name), nullptr) << name;
 }
 
