@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/cli/login_command.h"
+#include "app/start/start_screens.h"
 
 namespace tolvane {
 namespace {
@@ -89,7 +90,7 @@ int32_t RunStartCommand(const StartDemoOptions& options, CommandOutput& out) {
   for (size_t i = 0; i < r.screens.size(); ++i) {
     StartScreen& screen = r.screens[i];
     out.Line(fmt::format("screen {} at f{:03}: {}{}", i, screen.frame,
-                         screen.panels.empty() ? std::string("nothing") : fmt::format("{}", fmt::join(screen.panels, ", ")),
+                         StartScreenText(screen),
                          screen.png.empty() ? "" : " -> " + screen.png));
     for (const std::string& line : screen.treeLines) out.Line("  " + line);
     nlohmann::json entry = {{"frame", screen.frame}, {"panels", std::move(screen.panels)}};

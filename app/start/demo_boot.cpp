@@ -1,7 +1,6 @@
 #include "app/start/demo_boot.h"
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 #include <google/protobuf/message.h>
 
 #include <chrono>
@@ -120,13 +119,12 @@ class StartDemoPlayer {
   StartDemoPlayer(StartTimeline& timeline, bool refuse) : mTimeline(timeline), mRefuse(refuse) {}
 
   // Once a frame, at its end.
-  void Tick(Engine::Runtime& runtime) {
+  void Tick() {
     for (Engine::Handle<Engine::SceneObject>& panel : std::exchange(mWaiting, {})) Press(panel);
-    const Engine::Handle<Engine::SceneObject> top = StartDemoTopLayer(runtime);
-    if (!top) return;
-    const Engine::Transform& layer = top->GetTransform();
-    for (int32_t i = 0; i < layer.ChildCount(); ++i) {
-      Engine::SceneObject& child = layer.GetChild(i)->GetSceneObject();
+    const Engine::Transform* layer = StartPanelSupport::TopLayer();
+    if (layer == nullptr) return;
+    for (int32_t i = 0; i < layer->ChildCount(); ++i) {
+      Engine::SceneObject& child = layer->GetChild(i)->GetSceneObject();
       const bool asks = child.GetComponent<PanelPermission>() || child.GetComponent<UINetError>();
       if (asks && child.ActiveSelf() && mSeen.insert(child.GetInstanceID()).second)
         mWaiting.push_back(Engine::HandleOf(&child));
@@ -134,12 +132,6 @@ class StartDemoPlayer {
   }
 
  private:
-  static Engine::Handle<Engine::SceneObject> StartDemoTopLayer(Engine::Runtime& runtime) {
-    const Engine::Handle<Engine::SceneObject> uiRoot = runtime.FindObject("UIRoot");
-    if (!uiRoot) return {};
-    const Engine::Handle<Engine::Transform> top = uiRoot->GetTransform().Find("TopLayer");
-    return top ? Engine::HandleOf(&top->GetSceneObject()) : Engine::Handle<Engine::SceneObject>{};
-  }
   static std::string Label(Engine::Transform& dialog, const std::string& path) {
     const auto text = StartPanelSupport::FindAt<Engine::Text>(dialog, path);
     return text ? text->GetText() : std::string();
@@ -265,7 +257,7 @@ class StartDemoNotifications final : public Device::NotificationService {
 struct StartDemoWorld {
   StartTimeline& timeline;
   StartDemoPlayer player;
-  std::shared_ptr<StartDemoForms> ui;
+  StartDemoForms ui;
   bool console = false;
   std::shared_ptr<class StartDemoUpdateUi> updateUi;  // set once the world exists
   std::vector<std::string> modules;  // with console: as the manager holds them
@@ -284,10 +276,10 @@ void StartDemoOpenFuncBar(StartDemoWorld& world) {
   world.timeline.Add("ui", fmt::format("open {}", kStartFuncBar));
   manager->ShowForm(std::string(kStartFuncBar), false, [&world](UIManager::GameObject form) {
     try {
-      world.ui->funcBar = form;
+      world.ui.funcBar = form;
       if (form)
         if (auto script = form->GetComponent<LuaScript>()) script->DoLuaEvent(LuaEventEnum::OnShow);
-      world.ui->Shown(kStartFuncBar);
+      world.ui.Shown(kStartFuncBar);
     } catch (const std::exception& e) {
       world.failure = std::string(kStartFuncBarScript) + ": " + e.what();
     }
@@ -321,9 +313,9 @@ class StartDemoUpdateUi final : public Resource::IUpdateUi {
     StartDemoWorld& world = mWorld;
     mPanels.ShowForm(key, mask, [&world, key, onShown = std::move(onShown)](Engine::Handle<Engine::SceneObject> form) {
       try {
-        if (!world.ui->form) world.ui->form = form;
+        if (!world.ui.form) world.ui.form = form;
         if (onShown) onShown(form);
-        world.ui->Shown(key);
+        world.ui.Shown(key);
         if (key == kStartLoginPanel && world.console) StartDemoOpenFuncBar(world);
       } catch (const std::exception& e) {
         world.failure = "UI/" + key + ": " + e.what();
@@ -423,12 +415,14 @@ class StartDemoInstall {
   bool mOldFactorySuccess;
 };
 
+// The start is over once the login panel shows with the splash gone.
+bool StartDemoOver(const StartDemoWorld& world) { return world.ui.shown && !PanelSharpUI::IsShow; }
+
 // A new screen, when the UI shows another, joins the timeline.
 void StartDemoLookScreen(StartDemoWorld& world, Engine::Runtime& runtime) {
   try {
     if (const StartScreen* screen = world.screens.Look(runtime))
-      world.timeline.Add("screen", screen->panels.empty() ? std::string("nothing")
-                                                          : fmt::format("{}", fmt::join(screen->panels, ", ")));
+      world.timeline.Add("screen", StartScreenText(*screen));
   } catch (const std::exception& e) {
     world.failure = e.what();
   }
@@ -446,9 +440,9 @@ class StartDemoWatch {
     StartTimeline& timeline = mWorld.timeline;
     if (!mScreensDone) {
       StartDemoLookScreen(mWorld, runtime);
-      mScreensDone = mWorld.ui->shown && !PanelSharpUI::IsShow;
+      mScreensDone = StartDemoOver(mWorld);
     }
-    mWorld.player.Tick(runtime);
+    mWorld.player.Tick();
     if (!mSettingsNoted && Resource::ResMain::IsValid()) {
       mSettingsNoted = true;
       timeline.Add("boot", fmt::format("settings read: language {}, country {}, sid {}, env {}, {} resources",
@@ -596,9 +590,9 @@ void StartDemoEnterGame(Engine::Runtime& runtime, StartDemoWorld& world, StartDe
   result.popups = popups.Json();
   if (!settled() && runtime.IsPlaying())
     throw std::runtime_error(fmt::format("the game entry did not settle within {} frames", kMaxConsoleFrames));
-  if (world.ui->funcBar) {
-    result.functions = StartDemoFunctions(*world.ui->funcBar);
-    result.dots = StartDemoDots(*world.ui->funcBar);
+  if (world.ui.funcBar) {
+    result.functions = StartDemoFunctions(*world.ui.funcBar);
+    result.dots = StartDemoDots(*world.ui.funcBar);
   }
 }
 
@@ -798,7 +792,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
   if (options.bundles) road.emplace(given, options);
   const std::filesystem::path folder = road ? road->Res() : given;
   StartTimeline timeline;
-  StartDemoWorld world{timeline, StartDemoPlayer(timeline, options.refuse), std::make_shared<StartDemoForms>(timeline),
+  StartDemoWorld world{timeline, StartDemoPlayer(timeline, options.refuse), StartDemoForms(timeline),
                        options.console, {}, {}, {}, std::chrono::steady_clock::now(), -1, -1,
                        StartScreens(options.pngFolder)};
   world.updateUi = std::make_shared<StartDemoUpdateUi>(world);
@@ -813,7 +807,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     ConfigMain::RegisterType(runtime.Registry());
     LangText::RegisterType(runtime.Registry());
     RegisterAnimComponents(runtime.Registry());
-  RegisterUiComponents(runtime.Registry());
+    RegisterUiComponents(runtime.Registry());
     RegisterStartUpPanelComponents(runtime.Registry());
     RegisterAccountComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);
@@ -838,22 +832,22 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
                                       "MainNode/UIRoot (UIManager), ResMain (ResMain)",
                                       options.console ? ", GameModuleMgr; Console (ConsoleMain)" : ""));
     // Until the splash has faded out over the login panel.
-    while (!(world.ui->shown && !PanelSharpUI::IsShow) && world.failure.empty() &&
+    while (!StartDemoOver(world) && world.failure.empty() &&
            runtime.FrameCount() < kMaxStartFrames && StartDemoStep(runtime)) {
       // The transfers run on the server's and the requests' threads.
       if (road) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // The splash goes at the end of the frame that let the loop end.
-    if (world.ui->shown) StartDemoLookScreen(world, runtime);
+    if (world.ui.shown) StartDemoLookScreen(world, runtime);
     if (!world.failure.empty()) throw std::runtime_error(world.failure);
-    if (world.ui->shown && options.console) {
+    if (world.ui.shown && options.console) {
       if (GameModuleMgr* modules = GameModuleMgr::Instance()) world.modules = StartDemoModuleNames(*modules);
       StartDemoEnterGame(runtime, world, result);
       StartDemoGmCommand(runtime, timeline);
       result.console = StartDemoConsole();
     }
-    if (world.ui->shown && road) StartDemoAwaitConfig(runtime);
-    if (world.ui->shown && options.login) {
+    if (world.ui.shown && road) StartDemoAwaitConfig(runtime);
+    if (world.ui.shown && options.login) {
       StartDemoAwaitConfig(runtime);
       timeline.Add("login", "the login road starts");
       // No refused directory server here: its error line would count as
@@ -864,10 +858,10 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
       timeline.Add("login", fmt::format("entered as player {}", result.login->playerId));
     }
     ConsoleMain::SetEnable(false);
-    if (world.ui->shown) StartDemoScenario(options.scenario, runtime, timeline);
-    if (options.tree) StartDemoTree(options, runtime, *world.ui, result);
+    if (world.ui.shown) StartDemoScenario(options.scenario, runtime, timeline);
+    if (options.tree) StartDemoTree(options, runtime, world.ui, result);
     result.frames = runtime.FrameCount();
-    result.shown = world.ui->shown;
+    result.shown = world.ui.shown;
     result.quit = !runtime.IsPlaying();
     if (!result.shown && !result.quit) {
       // The last happening says where it stopped.

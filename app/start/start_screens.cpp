@@ -1,6 +1,7 @@
 #include "app/start/start_screens.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <stdexcept>
 #include <utility>
@@ -34,6 +35,10 @@ std::vector<std::string> StartScreenPanels(const Engine::SceneObject& uiRoot) {
 }
 
 }  // namespace
+
+std::string StartScreenText(const StartScreen& screen) {
+  return screen.panels.empty() ? std::string("nothing") : fmt::format("{}", fmt::join(screen.panels, ", "));
+}
 
 StartScreens::StartScreens(std::filesystem::path pngFolder) : mPngFolder(std::move(pngFolder)) {
   if (mPngFolder.empty()) return;

@@ -20,6 +20,9 @@ class Runtime;
 
 namespace tolvane {
 
+// Its panels joined by ", "; "nothing" for an empty screen.
+std::string StartScreenText(const StartScreen& screen);
+
 class StartScreens {
  public:
   explicit StartScreens(std::filesystem::path pngFolder);
