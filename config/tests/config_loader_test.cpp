@@ -15,6 +15,7 @@
 #include "config/config_lua_types.h"
 #include "config/config_main.h"
 #include "config/config_main_port.h"
+#include "config/config_tools_hook_lua_types.h"
 #include "config/constant_config.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/ports/config_port.h"
@@ -385,6 +386,7 @@ TEST_F(ConfigLoaderTest, TheScriptEntryInstallsTheHooks) {
   ConfigMain::HasLoadedConfig = nullptr;
   ConfigMain::UseNativeConfigLoad = nullptr;
   Resource::ResMain::LoadConfigToLuaHandler = nullptr;
+  ForgetConfigToolsScriptHooks();  // the entry script's slots, too
 }
 
 }  // namespace
