@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/engine/engine_log.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/scene_description.h"
 
@@ -61,6 +62,17 @@ MaterialAsset::MaterialAsset(std::shared_ptr<Engine::Material> material)
 
 std::shared_ptr<MaterialAsset> MaterialAsset::Copy() const {
   return std::make_shared<MaterialAsset>(std::make_shared<Engine::Material>(*mMaterial));
+}
+
+std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string name, std::string_view document,
+                                                      std::string_view shownAs) {
+  try {
+    return std::make_shared<ObjectTemplate>(
+        std::move(name), std::make_shared<const Engine::ObjectDescription>(Engine::ParseObjectTemplate(document)));
+  } catch (const Engine::SceneDescriptionException& e) {
+    Engine::EngineLog::Error(std::string(shownAs) + " is malformed: " + e.what());
+    return nullptr;
+  }
 }
 
 Engine::Handle<Engine::SceneObject> ObjectTemplate::Instantiate(Engine::Runtime& runtime,

@@ -175,6 +175,10 @@ class ObjectTemplate final : public Asset {
   // REQUIRES: `description` is not null.
   ObjectTemplate(std::string name, std::shared_ptr<const Engine::ObjectDescription> description)
       : Asset(std::move(name), AssetKind::Template), mDescription(std::move(description)) {}
+  // The template a JSON document describes; null, with one error line
+  // naming `shownAs`, when the document is malformed.
+  static std::shared_ptr<ObjectTemplate> Parse(std::string name, std::string_view document,
+                                               std::string_view shownAs);
   const Engine::ObjectDescription& Description() const noexcept { return *mDescription; }
   // Builds a new object from the template under `parent` (a root for null);
   // throws as Engine::BuildObject does.

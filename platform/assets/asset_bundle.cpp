@@ -74,14 +74,8 @@ struct AssetBundle::State {
         return std::make_shared<Timeline>(entry.name, entry.durationMs);
       case AssetKind::Template: {
         const std::string_view document(reinterpret_cast<const char*>(entry.payload.data()), entry.payload.size());
-        try {
-          return std::make_shared<ObjectTemplate>(
-              entry.name, std::make_shared<const Engine::ObjectDescription>(Engine::ParseObjectTemplate(document)));
-        } catch (const Engine::SceneDescriptionException& e) {
-          Engine::EngineLog::Error("Asset bundle '" + BundleShownName(name) + "': template '" + entry.name +
-                                   "' is malformed: " + e.what());
-          return nullptr;
-        }
+        return ObjectTemplate::Parse(entry.name, document,
+                                     "Asset bundle '" + BundleShownName(name) + "': template '" + entry.name + "'");
       }
       case AssetKind::SpriteFont:
         return std::make_shared<SpriteFont>(entry.name, SpritesOn(entry.spriteNames, TextureFor(entry.textureName)));

@@ -41,13 +41,9 @@ std::vector<std::shared_ptr<Asset>> BuiltinResources::Find(std::string_view path
       // An object template the editor keeps as its own file.
       if (KindMatches(AssetKind::Template, kind))
         if (const auto document = mRoot->ReadText(std::string(path) + ".json")) {
-          try {
-            found.push_back(std::make_shared<ObjectTemplate>(
-                BuiltinLastSegment(path),
-                std::make_shared<const Engine::ObjectDescription>(Engine::ParseObjectTemplate(*document))));
-          } catch (const Engine::SceneDescriptionException& e) {
-            Engine::EngineLog::Error("Built-in template '" + std::string(path) + "' is malformed: " + e.what());
-          }
+          if (auto parsed = ObjectTemplate::Parse(BuiltinLastSegment(path), *document,
+                                                  "Built-in template '" + std::string(path) + "'"))
+            found.push_back(std::move(parsed));
         }
       return found;
     }
