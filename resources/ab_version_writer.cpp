@@ -1,9 +1,12 @@
 #include "resources/ab_version_writer.h"
 
-#include <fstream>
+#include <exception>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "base/files/whole_file_write.h"
 #include "game_utils/fun.h"
 #include "resources/ab_res_version.h"
 
@@ -27,24 +30,16 @@ void ABVersionWriter::SaveLocalABVersion(const std::shared_ptr<ABResVersion>& lo
 }
 
 bool ABVersionWriter::SaveOnce(const ABResVersion& record) {
-  std::filesystem::path temp = mTarget;
-  temp += ".tmp";
-  std::error_code ec;
+  std::string failure;
   try {
     const std::vector<uint8_t> bytes = record.EncodeFile();
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      if (!out) throw CommonLang::IOException("cannot create " + temp.string());
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      out.flush();
-      if (!out) throw CommonLang::IOException("cannot write " + temp.string());
-    }
-    std::filesystem::rename(temp, mTarget, ec);
-    if (ec) throw CommonLang::IOException("cannot replace " + mTarget.string() + ": " + ec.message());
-    return true;
+    failure = CommonLang::WriteFileWhole(
+        mTarget, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        {.makeFolders = false, .uniqueTemporary = false});
   } catch (const std::exception& e) {
-    std::filesystem::remove(temp, ec);
-    Fun::LogErr(std::string("Save ") + std::string(ABResVersion::FileName) + " failed: " + e.what());
-    return false;
+    failure = e.what();
   }
+  if (failure.empty()) return true;
+  Fun::LogErr(std::string("Save ") + std::string(ABResVersion::FileName) + " failed: " + failure);
+  return false;
 }

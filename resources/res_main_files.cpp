@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/files/whole_file_write.h"
 #include "frame/coroutine_mgr.h"
 #include "net/net_error.h"
 #include "platform/engine/engine_log.h"
@@ -56,35 +57,8 @@ bool FilesCall(const Fn& fn, std::string_view where, Args&&... args) {
 // beside it, which is then renamed over it; missing parent folders are
 // made. Returns the failure text, empty on success.
 std::string FilesWriteWhole(const std::string& toPath, std::string_view bytes) {
-  static std::atomic<uint64_t> serial{0};
-  const std::filesystem::path target(toPath);
-  std::filesystem::path temporary = target;
-  temporary += "." + std::to_string(serial.fetch_add(1)) + ".tmp";
-  std::error_code ec;
-  const std::string failure = "Cannot write file " + toPath + ": ";
-  if (toPath.empty()) return failure + "no path";
-  if (target.has_parent_path()) {
-    std::filesystem::create_directories(target.parent_path(), ec);
-    if (ec) return failure + ec.message();
-  }
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return failure + "cannot create " + temporary.string();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temporary, ec);
-      return failure + "write failed";
-    }
-  }
-  std::filesystem::rename(temporary, target, ec);
-  if (ec) {
-    const std::string reason = ec.message();
-    std::filesystem::remove(temporary, ec);
-    return failure + reason;
-  }
-  return {};
+  const std::string failure = CommonLang::WriteFileWhole(toPath, bytes);
+  return failure.empty() ? failure : "Cannot write file " + toPath + ": " + failure;
 }
 
 // The download of DownloadFile, Download and DownloadFileAsync.

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/files/whole_file_write.h"
 #include "base/lang/exceptions.h"
 #include "platform/device/installed_service.h"
 
@@ -114,17 +115,8 @@ class FilePreferences final : public MemoryPreferences {
     } catch (const nlohmann::json::type_error&) {
       ThrowPreferencesFile(mFile, "a key or text to store is not UTF-8");
     }
-    std::filesystem::path temporary = mFile;
-    temporary += ".tmp";
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out << text;
-      out.close();
-      if (!out) ThrowPreferencesFile(temporary, "cannot be written");
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, mFile, error);
-    if (error) ThrowPreferencesFile(mFile, error.message());
+    if (const std::string failure = CommonLang::WriteFileWhole(mFile, text, {.makeFolders = false, .uniqueTemporary = false}); !failure.empty())
+      ThrowPreferencesFile(mFile, failure);
   }
 
  private:
