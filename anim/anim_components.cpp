@@ -3,6 +3,7 @@
 #include "anim/effects/anim_effect_components.h"
 #include "anim/effects/map_effect_components.h"
 #include "anim/frame_sprite_animation.h"
+#include "anim/skeleton/actor_bone_effect.h"
 #include "anim/skeleton/skelan_pool.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/line_renderer.h"
@@ -13,4 +14,5 @@ void RegisterAnimComponents(Platform::Engine::ComponentRegistry& registry) {
   RegisterAnimEffectComponents(registry);
   RegisterAnimMapEffectComponents(registry);
   RegisterAnimFrameSpriteComponents(registry);
+  RegisterBoneFollowerComponents(registry);
 }

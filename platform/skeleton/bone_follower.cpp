@@ -1,0 +1,63 @@
+#include "platform/skeleton/bone_follower.h"
+
+#include "base/math/math_wrapper.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/placement_math.h"
+#include "platform/engine/transform.h"
+#include "platform/skeleton/skeleton.h"
+#include "platform/skeleton/skeleton_animation.h"
+
+namespace Platform::Skeleton {
+
+namespace {
+
+// The bone the follower names, or null; the caller holds the animation's lock.
+const Bone* BoneFollowerFind(SkeletonAnimation* animation, const std::string& name) {
+  if (animation == nullptr || animation->IsSkeletonDestroyed()) return nullptr;
+  const Skeleton* skeleton = animation->GetSkeleton();
+  return skeleton != nullptr ? skeleton->FindBone(name) : nullptr;
+}
+
+}  // namespace
+
+bool BoneFollower::HasBone() const {
+  SkeletonAnimation* animation = skeletonRenderer.Get();
+  if (animation == nullptr) return false;
+  const auto lock = animation->Lock();
+  return BoneFollowerFind(animation, boneName) != nullptr;
+}
+
+bool BoneFollower::Initialize() {
+  mValid = HasBone();
+  if (!mValid) return false;
+  Follow();
+  return true;
+}
+
+void BoneFollower::Follow() {
+  if (!mValid) return;
+  SkeletonAnimation* animation = skeletonRenderer.Get();
+  if (animation == nullptr) return;
+  Engine::Vector3 local;
+  float degrees = 0;
+  {
+    const auto lock = animation->Lock();
+    const Bone* bone = BoneFollowerFind(animation, boneName);
+    if (bone == nullptr) return;
+    local = {bone->worldX + offset.x, bone->worldY + offset.y, offset.z};
+    degrees = CommonLang::MathAtan2F(bone->c, bone->a) * Engine::kRadToDeg;
+  }
+  const Engine::Transform& from = animation->GetTransform();
+  Engine::Transform& self = GetTransform();
+  self.SetPosition(from.TransformPoint(local));
+  if (followBoneRotation) self.SetRotation(from.GetRotation() * Engine::QuaternionFromEuler({0, 0, degrees}));
+}
+
+void BoneFollower::LateUpdate() { Follow(); }
+
+void RegisterBoneFollowerType(Engine::ComponentRegistry& registry) {
+  if (registry.Of(typeid(BoneFollower)) == nullptr)
+    registry.Register<BoneFollower, Engine::Behaviour>("BoneFollower", "Skeleton.BoneFollower");
+}
+
+}  // namespace Platform::Skeleton
