@@ -6,6 +6,7 @@
 #include "account/account_lua_types.h"
 #include "account/data_main_lua_types.h"
 #include "account/local_data_lua_types.h"
+#include "anim/anim_lua_types.h"
 #include "base/binding/type_registry.h"
 #include "config/config_lua_types.h"
 #include "frame/all_to_oneself_lua_types.h"
@@ -63,5 +64,6 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterAccountLuaTypes(registry);
   RegisterDataMainLuaTypes(registry);
   RegisterLocalDataLuaTypes(registry);
+  RegisterAnimLuaTypes(registry);
   RegisterUiLuaTypes(registry);
 }

@@ -12,6 +12,7 @@
 #include "ui/manager/ui_tools_lua_types.h"
 #include "ui/panels/floats_lua_types.h"
 #include "ui/panels/main_panel_lua_types.h"
+#include "ui/render/ui_render_lua_types.h"
 #include "ui/render/ui_render_order_components.h"
 
 void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
@@ -22,6 +23,7 @@ void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUiFloatsLuaTypes(registry);
   RegisterUiToolsLuaTypes(registry);
   RegisterMainPanelLuaTypes(registry);
+  RegisterUiRenderLuaTypes(registry);
 }
 
 void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
