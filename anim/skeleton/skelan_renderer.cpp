@@ -30,17 +30,19 @@ using Platform::Engine::HandleOf;
 using Platform::Engine::Vector2;
 using Platform::Engine::Vector3;
 
-const SkelanRendererParam SkelanRendererParam::Normal(12, Vector2{0, 5}, Vector3{1, 1, 1}, Vector3{1, 1, 1},
-                                                      Vector3{1, 1, 1}, Vector3{0, 0, 0}, Vector3{0, 0, 0},
+const SkelanRendererParam SkelanRendererParam::Normal(12, Vector2{0, 5}, Vector3{1, 1, 1},
+                                                      Vector3{1, 1, 1}, Vector3{1, 1, 1},
+                                                      Vector3{0, 0, 0}, Vector3{0, 0, 0},
                                                       Vector3{0, 0, 0}, Vector3{0, 0, 0});
 
-const SkelanRendererEffectParam SkelanRendererEffectParam::Normal(SkelanRendererEffectLayerEnum::LayerUnit,
-                                                                  AnimationTypeEnum::Animator, Vector3{0, 0, 0},
-                                                                  Vector3{1, 1, 1}, 0, false);
+const SkelanRendererEffectParam SkelanRendererEffectParam::Normal(
+    SkelanRendererEffectLayerEnum::LayerUnit, AnimationTypeEnum::Animator, Vector3{0, 0, 0},
+    Vector3{1, 1, 1}, 0, false);
 
-SkelanRendererParam::SkelanRendererParam(float orthographicSize, Vector2 cameraPos, Vector3 unitScale,
-                                         Vector3 bgScale, Vector3 unitPos, Vector3 bedPos, Vector3 bedScale,
-                                         Vector3 tagPos, Vector3 tagScale)
+SkelanRendererParam::SkelanRendererParam(float orthographicSize, Vector2 cameraPos,
+                                         Vector3 unitScale, Vector3 bgScale, Vector3 unitPos,
+                                         Vector3 bedPos, Vector3 bedScale, Vector3 tagPos,
+                                         Vector3 tagScale)
     : orthographicSize(orthographicSize),
       cameraPos(cameraPos),
       bgPos{unitPos.x, unitPos.y, 0},
@@ -57,7 +59,8 @@ SkelanRendererParam::SkelanRendererParam(float orthographicSize, Vector2 cameraP
 namespace {
 
 template <class T>
-Platform::Engine::Handle<T> SkelanRendererChild(Platform::Engine::Transform& root, const char* name) {
+Platform::Engine::Handle<T> SkelanRendererChild(Platform::Engine::Transform& root,
+                                                const char* name) {
   const Platform::Engine::Handle<Platform::Engine::Transform> child = root.Find(name);
   if (!child) return {};
   return child->GetSceneObject().GetComponent<T>();
@@ -90,7 +93,8 @@ Platform::Engine::Transform* SkelanRendererTransformOf(const EffectCompHandle& e
 // Takes the newest live entry named `fileName` out of `list`, dropping
 // every entry of that name met on the way.
 template <class H, class NameOf, class Dead>
-H SkelanRendererTakeNewest(std::vector<H>& list, const std::string& fileName, NameOf nameOf, Dead dead) {
+H SkelanRendererTakeNewest(std::vector<H>& list, const std::string& fileName, NameOf nameOf,
+                           Dead dead) {
   for (size_t i = list.size(); i-- > 0;) {
     const H entry = list[i];
     if (dead(entry)) {
@@ -126,7 +130,9 @@ void SkelanRendererDestroyEffect(const EffectCompHandle& effect) {
 
 }  // namespace
 
-SkelanRenderer::SkelanRenderer() : unitAmimation(std::make_shared<UnitAnimation>()), assetLoader(std::make_unique<AssetLoader>()) {}
+SkelanRenderer::SkelanRenderer()
+    : unitAmimation(std::make_shared<UnitAnimation>()),
+      assetLoader(std::make_unique<AssetLoader>()) {}
 
 SkelanRenderer::~SkelanRenderer() {
   if (Instance == this) Instance = nullptr;
@@ -134,7 +140,8 @@ SkelanRenderer::~SkelanRenderer() {
 
 void SkelanRenderer::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   if (registry.Find("SkelanRenderer") == nullptr)
-    registry.Register<SkelanRenderer, Platform::Engine::Behaviour>("SkelanRenderer", "SkelanRenderer");
+    registry.Register<SkelanRenderer, Platform::Engine::Behaviour>("SkelanRenderer",
+                                                                   "SkelanRenderer");
 }
 
 void SkelanRenderer::Awake() {
@@ -149,8 +156,10 @@ void SkelanRenderer::Awake() {
   maskRenderer = SkelanRendererChild<Platform::Engine::SpriteRenderer>(root, "lineBg");
   skelanTrans = root.Find("UnitLayer");
   unitAmimation->SetTimeScale(1);
-  renderTexture = std::make_shared<Platform::Engine::RenderTexture>(kTextureWidth, kTextureHeight, 0);
-  if (Platform::Engine::Camera* camera = renderCamera.Get()) camera->SetTargetTexture(renderTexture);
+  renderTexture =
+      std::make_shared<Platform::Engine::RenderTexture>(kTextureWidth, kTextureHeight, 0);
+  if (Platform::Engine::Camera* camera = renderCamera.Get())
+    camera->SetTargetTexture(renderTexture);
   StartRoutine(SkelanRendererAnimate(HandleOf(this)), "SkelanRendererAnimate");
 }
 
@@ -228,14 +237,19 @@ bool SkelanRenderer::SwapSprite(Platform::Engine::SpriteRenderer* renderer, std:
   if (!reloadShown && path == viewPath) return false;
   const std::string old = std::exchange(viewPath, path);
   const auto sprite = assetLoader->LoadSpritSync(path);
-  if (renderer != nullptr) renderer->SetSprite(sprite != nullptr ? sprite->GetName() : std::string());
+  if (renderer != nullptr)
+    renderer->SetSprite(sprite != nullptr ? sprite->GetName() : std::string());
   if (!old.empty()) assetLoader->DestroyObjectByPath(old);
   return true;
 }
 
-void SkelanRenderer::LoadBG(const std::string& path) { SwapSprite(bgRenderer.Get(), viewBgPath, path, false); }
+void SkelanRenderer::LoadBG(const std::string& path) {
+  SwapSprite(bgRenderer.Get(), viewBgPath, path, false);
+}
 
-void SkelanRenderer::LoadBad(const std::string& path) { SwapSprite(bedRenderer.Get(), viewBedPath, path, false); }
+void SkelanRenderer::LoadBad(const std::string& path) {
+  SwapSprite(bedRenderer.Get(), viewBedPath, path, false);
+}
 
 void SkelanRenderer::ShowStand(const std::string& path) {
   SwapSprite(standRenderer.Get(), viewStandPath, path, false);
@@ -264,10 +278,12 @@ void SkelanRenderer::PlaceHero() {
 
 void SkelanRenderer::CacheBoundHero() {
   unitAmimation->Reset();
-  if (Platform::Engine::Transform* transform = unitAmimation->Transform()) transform->SetPosition({1, 1, 1});
+  if (Platform::Engine::Transform* transform = unitAmimation->Transform())
+    transform->SetPosition({1, 1, 1});
   const SkelanHandle comp = HandleOf(unitAmimation->SkelanComp());
   // A hero still bound while its successor loads would be cached twice.
-  if (!comp || std::find(cacheUnitList.begin(), cacheUnitList.end(), comp) != cacheUnitList.end()) return;
+  if (!comp || std::find(cacheUnitList.begin(), cacheUnitList.end(), comp) != cacheUnitList.end())
+    return;
   cacheUnitList.push_back(comp);
   if (cacheUnitList.size() < static_cast<size_t>(CacheSkelanCount)) return;
   const SkelanHandle oldest = cacheUnitList.front();
@@ -290,9 +306,11 @@ void SkelanRenderer::ShowUnitSkelan(int32_t templateID, const std::string& bgPat
   if (unitAmimation->IsValid()) CacheBoundHero();
   const auto info = ActorRes::GetActorUnitInfo(templateID);
   if (info == nullptr)
-    throw CommonLang::NullReferenceException("Not Has UnitInfo templateId = " + std::to_string(templateID));
+    throw CommonLang::NullReferenceException("Not Has UnitInfo templateId = " +
+                                             std::to_string(templateID));
   if (info->FileName.empty())
-    throw CommonLang::NullReferenceException("unitInfo.FileName is Empty! templateId = " + std::to_string(templateID));
+    throw CommonLang::NullReferenceException("unitInfo.FileName is Empty! templateId = " +
+                                             std::to_string(templateID));
   const std::string fileName(info->FileName.view());
   if (const SkelanHandle cached = FindInRemoveList(fileName)) {
     SetSkeletonAnimation(HandleOf(cached->Animation().get()), 0, 0);
@@ -305,7 +323,8 @@ void SkelanRenderer::ShowUnitSkelan(int32_t templateID, const std::string& bgPat
         Platform::Engine::SceneObject* target = object.Get();
         if (renderer == nullptr || target == nullptr) return;
         const SkelanHandle comp = target->GetComponent<ClientSkelanComp>();
-        renderer->SetSkeletonAnimation(comp ? HandleOf(comp->Animation().get()) : SkeletonHandle(), 0, 0);
+        renderer->SetSkeletonAnimation(comp ? HandleOf(comp->Animation().get()) : SkeletonHandle(),
+                                       0, 0);
       },
       false);
 }
@@ -323,12 +342,16 @@ void SkelanRenderer::SetSkeletonAnimation(const SkeletonHandle& skeleton, float,
 
 SkelanRenderer::SkelanHandle SkelanRenderer::FindInRemoveList(const std::string& fileName) {
   return SkelanRendererTakeNewest(
-      cacheUnitList, fileName, [](const SkelanHandle& comp) { return comp->fileName; }, SkelanRendererDeadHero);
+      cacheUnitList, fileName, [](const SkelanHandle& comp) { return comp->fileName; },
+      SkelanRendererDeadHero);
 }
 
 EffectCompHandle SkelanRenderer::FindCacheEffect(const std::string& fileName) {
   return SkelanRendererTakeNewest(
-      cacheEffectList, fileName, [](const EffectCompHandle& effect) { return effect->Res() != nullptr ? effect->Res()->FileName() : effect->FileName(); },
+      cacheEffectList, fileName,
+      [](const EffectCompHandle& effect) {
+        return effect->Res() != nullptr ? effect->Res()->FileName() : effect->FileName();
+      },
       SkelanRendererDeadEffect);
 }
 
@@ -347,14 +370,16 @@ EffectCompHandle SkelanRenderer::TakeEffect(const std::string& effectFile, const
   EffectCompHandle effect = FindCacheEffect(effectFile);
   Handle<Platform::Engine::Transform> parent;
   if (param.layer == SkelanRendererEffectLayerEnum::LayerBG) {
-    if (Platform::Engine::SpriteRenderer* bg = bgRenderer.Get()) parent = HandleOf(&bg->GetTransform());
+    if (Platform::Engine::SpriteRenderer* bg = bgRenderer.Get())
+      parent = HandleOf(&bg->GetTransform());
   } else if (param.layer == SkelanRendererEffectLayerEnum::LayerUnit) {
     parent = skelanTrans;
   }
   if (!effect) {
     ClientEffectResPool* pool = ClientEffectResPool::Shared();
     if (pool == nullptr) return {};
-    effect = pool->PlayerEffectByLocalPath(effectFile, path, static_cast<int32_t>(param.type), parent, param.loop);
+    effect = pool->PlayerEffectByLocalPath(effectFile, path, static_cast<int32_t>(param.type),
+                                           parent, param.loop);
     IClientEffectComp* comp = effect.Get();
     if (comp == nullptr) return {};
     comp->SetPlayFinished([self = HandleOf(this)](const EffectCompHandle& finished) {
@@ -366,12 +391,13 @@ EffectCompHandle SkelanRenderer::TakeEffect(const std::string& effectFile, const
 }
 
 EffectCompHandle SkelanRenderer::PlayEffect(const std::string& effectFile, const std::string& path,
-                                            const SkelanRendererEffectParam& param, int32_t layerNum,
-                                            int32_t orderNum) {
+                                            const SkelanRendererEffectParam& param,
+                                            int32_t layerNum, int32_t orderNum) {
   const EffectCompHandle effect = TakeEffect(effectFile, path, param);
   Platform::Engine::Transform* transform = SkelanRendererTransformOf(effect);
   if (transform == nullptr) return effect;
-  transform->SetPosition({param.postion.x + RendererX, param.postion.y + RendererY, param.postion.z});
+  transform->SetPosition(
+      {param.postion.x + RendererX, param.postion.y + RendererY, param.postion.z});
   transform->SetLocalScale(param.scale);
   effect->Play(param.loop);
   playingEffectList.push_back(effect);
@@ -385,7 +411,8 @@ EffectCompHandle SkelanRenderer::PlayEffect(const std::string& effectFile, const
   return effect;
 }
 
-EffectCompHandle SkelanRenderer::PlayEffect_Paticles(const std::string& effectFile, const std::string& path,
+EffectCompHandle SkelanRenderer::PlayEffect_Paticles(const std::string& effectFile,
+                                                     const std::string& path,
                                                      const SkelanRendererEffectParam& param) {
   const EffectCompHandle effect = TakeEffect(effectFile, path, param);
   Platform::Engine::Transform* transform = SkelanRendererTransformOf(effect);
@@ -421,7 +448,8 @@ void SkelanRenderer::StopAllPlayEffect() {
 
 void SkelanRenderer::PlayFinish(const EffectCompHandle& effect) {
   std::erase(playingEffectList, effect);
-  if (Platform::Engine::Transform* transform = SkelanRendererTransformOf(effect)) transform->SetLocalScale({0, 0, 0});
+  if (Platform::Engine::Transform* transform = SkelanRendererTransformOf(effect))
+    transform->SetLocalScale({0, 0, 0});
   if (std::find(cacheEffectList.begin(), cacheEffectList.end(), effect) == cacheEffectList.end())
     cacheEffectList.push_back(effect);
   if (cacheEffectList.size() < static_cast<size_t>(CacheEffectCount)) return;
@@ -449,8 +477,11 @@ void SkelanRenderer::Clear() {
     unitAmimation->ClearSkeletonAnimation();
     SkelanRendererHandBackHero(bound);
   }
-  for (const SkelanHandle& comp : std::exchange(cacheUnitList, {})) SkelanRendererHandBackHero(comp);
-  for (const EffectCompHandle& effect : std::exchange(playingEffectList, {})) SkelanRendererDestroyEffect(effect);
-  for (const EffectCompHandle& effect : std::exchange(cacheEffectList, {})) SkelanRendererDestroyEffect(effect);
+  for (const SkelanHandle& comp : std::exchange(cacheUnitList, {}))
+    SkelanRendererHandBackHero(comp);
+  for (const EffectCompHandle& effect : std::exchange(playingEffectList, {}))
+    SkelanRendererDestroyEffect(effect);
+  for (const EffectCompHandle& effect : std::exchange(cacheEffectList, {}))
+    SkelanRendererDestroyEffect(effect);
   assetLoader->Destroy();
 }

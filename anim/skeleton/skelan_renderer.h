@@ -50,7 +50,8 @@ struct SkelanRendererParam {
   // bgPos, standPos and unitPos take unitPos's x and y with z 0;
   // standScale is bgScale.
   SkelanRendererParam(float orthographicSize, Vector2 cameraPos, Vector3 unitScale, Vector3 bgScale,
-                      Vector3 unitPos, Vector3 bedPos, Vector3 bedScale, Vector3 tagPos, Vector3 tagScale);
+                      Vector3 unitPos, Vector3 bedPos, Vector3 bedScale, Vector3 tagPos,
+                      Vector3 tagScale);
 
   static const SkelanRendererParam Normal;
 
@@ -74,9 +75,14 @@ enum class SkelanRendererEffectLayerEnum : int32_t { LayerUnit = 0, LayerBG = 1 
 struct SkelanRendererEffectParam {
   using Vector3 = Platform::Engine::Vector3;
 
-  SkelanRendererEffectParam(SkelanRendererEffectLayerEnum layer, AnimationTypeEnum type, Vector3 postion,
-                            Vector3 scale, int32_t sortingOrder, bool loop)
-      : layer(layer), type(type), postion(postion), scale(scale), sortingOrder(sortingOrder), loop(loop) {}
+  SkelanRendererEffectParam(SkelanRendererEffectLayerEnum layer, AnimationTypeEnum type,
+                            Vector3 postion, Vector3 scale, int32_t sortingOrder, bool loop)
+      : layer(layer),
+        type(type),
+        postion(postion),
+        scale(scale),
+        sortingOrder(sortingOrder),
+        loop(loop) {}
 
   static const SkelanRendererEffectParam Normal;
 
@@ -143,7 +149,8 @@ class SkelanRenderer final : public Platform::Engine::Behaviour {
 
   // Places the effect in world coordinates (offset by RendererX/Y).
   EffectCompHandle PlayEffect(const std::string& effectFile, const std::string& path,
-                              const SkelanRendererEffectParam& param, int32_t layerNum, int32_t orderNum);
+                              const SkelanRendererEffectParam& param, int32_t layerNum,
+                              int32_t orderNum);
   // Places the effect in its parent's coordinates and starts every
   // particle system under it.
   EffectCompHandle PlayEffect_Paticles(const std::string& effectFile, const std::string& path,
@@ -195,8 +202,8 @@ class SkelanRenderer final : public Platform::Engine::Behaviour {
 
  private:
   // Swaps the sprite of `renderer`; false when nothing changed.
-  bool SwapSprite(Platform::Engine::SpriteRenderer* renderer, std::string& viewPath, const std::string& path,
-                  bool reloadShown);
+  bool SwapSprite(Platform::Engine::SpriteRenderer* renderer, std::string& viewPath,
+                  const std::string& path, bool reloadShown);
   void PlaceHero();
   // Resets the bound hero and caches its object.
   void CacheBoundHero();

@@ -30,8 +30,8 @@ ClassBinder<SkelanRendererParam> SkelanRendererLuaParamBinder() {
   using P = SkelanRendererParam;
   ClassBinder<P> b("SkelanRendererParam");
   b.Constructor<float, Vector2, Vector3, Vector3, Vector3, Vector3, Vector3, Vector3, Vector3>(
-       {"orthographicSize", "cameraPos", "unitScale", "bgScale", "unitPos", "bedPos", "bedScale", "tagPos",
-        "tagScale"})
+       {"orthographicSize", "cameraPos", "unitScale", "bgScale", "unitPos", "bedPos", "bedScale",
+        "tagPos", "tagScale"})
       .StaticProperty("Normal", [] { return P::Normal; })
       .Field("orthographicSize", &P::orthographicSize)
       .Field("cameraPos", &P::cameraPos)
@@ -51,13 +51,13 @@ ClassBinder<SkelanRendererParam> SkelanRendererLuaParamBinder() {
 ClassBinder<SkelanRendererEffectParam> SkelanRendererLuaEffectParamBinder() {
   using P = SkelanRendererEffectParam;
   ClassBinder<P> b("SkelanRendererEffectParam");
-  b.Static(
-       "New",
-       [](int32_t layer, int32_t type, Vector3 postion, Vector3 scale, int32_t sortingOrder, bool loop) {
-         return P(static_cast<SkelanRendererEffectLayerEnum>(layer), static_cast<AnimationTypeEnum>(type), postion,
-                  scale, sortingOrder, loop);
-       },
-       {"layer", "type", "postion", "scale", "sortingOrder", "loop"})
+  b.Static("New",
+           [](int32_t layer, int32_t type, Vector3 postion, Vector3 scale, int32_t sortingOrder,
+              bool loop) {
+             return P(static_cast<SkelanRendererEffectLayerEnum>(layer),
+                      static_cast<AnimationTypeEnum>(type), postion, scale, sortingOrder, loop);
+           },
+           {"layer", "type", "postion", "scale", "sortingOrder", "loop"})
       .StaticProperty("Normal", [] { return P::Normal; })
       .Property(
           "layer", [](const P& p) { return static_cast<int32_t>(p.layer); },
@@ -86,12 +86,16 @@ ClassBinder<SkelanRenderer> SkelanRendererLuaBinder() {
       .Property("IsOpen", [](const R& r) { return r.IsOpen; })
       .Property("IsDestroy", [](const R& r) { return r.IsDestroy; })
       .Property("viewUnitTemplateId", [](const R& r) { return r.viewUnitTemplateId; })
-      .Method("BindRawImage", [](R& r, Platform::Engine::RawImage* image) {
-        r.BindRawImage(Platform::Engine::HandleOf(image));
-      }, {"image"})
-      .Method("OpenRenderer", [](R& r, const SkelanRendererParam& param) { r.OpenRenderer(param); }, {"param"})
+      .Method("BindRawImage",
+              [](R& r, Platform::Engine::RawImage* image) {
+                r.BindRawImage(Platform::Engine::HandleOf(image));
+              },
+              {"image"})
+      .Method("OpenRenderer", [](R& r, const SkelanRendererParam& param) { r.OpenRenderer(param); },
+              {"param"})
       .Method("CloseRenderer", [](R& r, bool clearRes) { r.CloseRenderer(clearRes); }, {"clearRes"})
-      .Method("ShowUnitSkelan", &R::ShowUnitSkelan, {"templateID", "bgPath", "offsetX", "offsetY", "badPath"})
+      .Method("ShowUnitSkelan", &R::ShowUnitSkelan,
+              {"templateID", "bgPath", "offsetX", "offsetY", "badPath"})
       .Method("LoadBG", &R::LoadBG, {"path"})
       .Method("LoadBad", &R::LoadBad, {"path"})
       .Method("ShowStand", &R::ShowStand, {"path"})
@@ -99,17 +103,20 @@ ClassBinder<SkelanRenderer> SkelanRendererLuaBinder() {
       .Method("ShowTagBg", &R::ShowTagBg, {"path", "order"})
       .Method("ShowMaskBg", &R::ShowMaskBg, {"path", "color", "order"})
       .Method("PlaySingleAct", &R::PlaySingleAct, {"name", "loop"})
-      .Method("PlayMoreAct", [](R& r, std::vector<std::string> names, int32_t index) {
-        r.PlayMoreAct(names, index);
-      }, {"names", "index"})
-      .Method("PlayEffect", [](R& r, const std::string& file, const std::string& path,
-                               const SkelanRendererEffectParam& param, int32_t layerNum, int32_t orderNum) {
-        r.PlayEffect(file, path, param, layerNum, orderNum);
-      }, {"effectFile", "path", "param", "layerNum", "orderNum"})
-      .Method("PlayEffect_Paticles", [](R& r, const std::string& file, const std::string& path,
-                                        const SkelanRendererEffectParam& param) {
-        r.PlayEffect_Paticles(file, path, param);
-      }, {"effectFile", "path", "param"})
+      .Method(
+          "PlayMoreAct",
+          [](R& r, std::vector<std::string> names, int32_t index) { r.PlayMoreAct(names, index); },
+          {"names", "index"})
+      .Method("PlayEffect",
+              [](R& r, const std::string& file, const std::string& path,
+                 const SkelanRendererEffectParam& param, int32_t layerNum,
+                 int32_t orderNum) { r.PlayEffect(file, path, param, layerNum, orderNum); },
+              {"effectFile", "path", "param", "layerNum", "orderNum"})
+      .Method(
+          "PlayEffect_Paticles",
+          [](R& r, const std::string& file, const std::string& path,
+             const SkelanRendererEffectParam& param) { r.PlayEffect_Paticles(file, path, param); },
+          {"effectFile", "path", "param"})
       .Method("StopPlayEffect", &R::StopPlayEffect, {"effectFile"})
       .Method("StopAllPlayEffect", &R::StopAllPlayEffect)
       .Method("Clear", &R::Clear);

@@ -50,7 +50,8 @@ using Platform::Engine::Vector3;
 
 void SkelRenWrite(const fs::path& file, const std::vector<uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string SkelRenRead(const fs::path& file) {
@@ -61,7 +62,8 @@ std::string SkelRenRead(const fs::path& file) {
 }
 
 std::string SkelRenRename(std::string text, const std::string& to) {
-  for (size_t at = text.find("hero_a"); at != std::string::npos; at = text.find("hero_a", at + to.size()))
+  for (size_t at = text.find("hero_a"); at != std::string::npos;
+       at = text.find("hero_a", at + to.size()))
     text.replace(at, 6, to);
   return text;
 }
@@ -92,11 +94,16 @@ class SkelanRendererTest : public EffectsTesting::EffectWorld {
       const std::string name = "hero_" + std::to_string(i);
       const fs::path to = mFolder.Path() / "Role" / name;
       fs::create_directories(to);
-      std::ofstream(to / (name + ".atlas.txt")) << SkelRenRename(SkelRenRead(hero / "hero_a.atlas.txt"), name);
-      std::ofstream(to / (name + ".skel.json")) << SkelRenRename(SkelRenRead(hero / "hero_a.skel.json"), name);
-      SkelRenWrite(to / (name + ".asset"), Platform::Assets::BundleBuilder().AddTexture(name, 8, 8).Build());
+      std::ofstream(to / (name + ".atlas.txt"))
+          << SkelRenRename(SkelRenRead(hero / "hero_a.atlas.txt"), name);
+      std::ofstream(to / (name + ".skel.json"))
+          << SkelRenRename(SkelRenRead(hero / "hero_a.skel.json"), name);
+      SkelRenWrite(to / (name + ".asset"),
+                   Platform::Assets::BundleBuilder().AddTexture(name, 8, 8).Build());
       SkelRenWrite(to / (name + "_Material.asset"),
-                   Platform::Assets::BundleBuilder().AddMaterial(name + "_Material", "Spine/Skeleton").Build());
+                   Platform::Assets::BundleBuilder()
+                       .AddMaterial(name + "_Material", "Spine/Skeleton")
+                       .Build());
     }
     fs::create_directories(mFolder.Path() / "UI/Hero");
     for (const char* sprite : {"bg_1", "bg_2", "bed_1", "stand_1", "tag_1", "mask_1"})
@@ -146,14 +153,16 @@ class SkelanRendererTest : public EffectsTesting::EffectWorld {
   ClientSkelanComp* Bound() const { return mRenderer->unitAmimation->SkelanComp(); }
   std::vector<std::string> CachedFiles() const {
     std::vector<std::string> files;
-    for (const auto& comp : mRenderer->cacheUnitList) files.push_back(comp ? comp->fileName : "(gone)");
+    for (const auto& comp : mRenderer->cacheUnitList)
+      files.push_back(comp ? comp->fileName : "(gone)");
     return files;
   }
   size_t PoolObjects(const std::string& fileName) const {
     const auto it = mSkelanPool->allUsedSkelanObj.find(fileName);
     return it != mSkelanPool->allUsedSkelanObj.end() ? it->second.size() : 0;
   }
-  EffectCompHandle PlayFx(const std::string& name, SkelanRendererEffectLayerEnum layer, Vector3 at) {
+  EffectCompHandle PlayFx(const std::string& name, SkelanRendererEffectLayerEnum layer,
+                          Vector3 at) {
     SkelanRendererEffectParam param = SkelanRendererEffectParam::Normal;
     param.layer = layer;
     param.postion = at;
@@ -191,7 +200,8 @@ TEST_F(SkelanRendererTest, CreationFindsTheStageAndMakesTheTexture) {
 TEST_F(SkelanRendererTest, NormalLayoutPlacesCameraAndHeroAndLogs) {
   const SkelanRendererParam& n = SkelanRendererParam::Normal;
   EXPECT_EQ(n.orthographicSize, 12);
-  EXPECT_TRUE(SkelRenNear(n.unitPos, {1, 1, 0}) && SkelRenNear(n.bgPos, {1, 1, 0}) && SkelRenNear(n.standPos, {1, 1, 0}));
+  EXPECT_TRUE(SkelRenNear(n.unitPos, {1, 1, 0}) && SkelRenNear(n.bgPos, {1, 1, 0}) &&
+              SkelRenNear(n.standPos, {1, 1, 0}));
   EXPECT_TRUE(SkelRenNear(n.standScale, {1, 1, 1}) && SkelRenNear(n.tagScale, {0, 0, 0}));
   Fun::SetNoticeLv(1);
   Platform::Engine::LogCapture log;
@@ -294,7 +304,8 @@ TEST_F(SkelanRendererTest, MissingTemplatesRaiseAfterCachingThePreviousHero) {
   const struct {
     int32_t id;
     std::string message;
-  } cases[] = {{99, "Not Has UnitInfo templateId = 99"}, {7, "unitInfo.FileName is Empty! templateId = 7"}};
+  } cases[] = {{99, "Not Has UnitInfo templateId = 99"},
+               {7, "unitInfo.FileName is Empty! templateId = 7"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     mRenderer->Clear();
@@ -347,7 +358,8 @@ TEST_F(SkelanRendererTest, SpritesSwapReleaseAndKeepTheirPaths) {
 
 TEST_F(SkelanRendererTest, FinishedEffectsWaitAtScaleZeroAndComeBackWithTheirParent) {
   SkelanRenderer::RendererX = 100;
-  const EffectCompHandle first = PlayFx("Fx_Anim", SkelanRendererEffectLayerEnum::LayerBG, {1, 2, 3});
+  const EffectCompHandle first =
+      PlayFx("Fx_Anim", SkelanRendererEffectLayerEnum::LayerBG, {1, 2, 3});
   SkelanRenderer::RendererX = 0;
   ASSERT_TRUE(first);
   Platform::Engine::Transform& t = first->Object()->GetTransform();
@@ -360,18 +372,22 @@ TEST_F(SkelanRendererTest, FinishedEffectsWaitAtScaleZeroAndComeBackWithTheirPar
   ASSERT_EQ(mRenderer->cacheEffectList.size(), 1u);
   EXPECT_TRUE(SkelRenNear(t.GetLocalScale(), {0, 0, 0}));
 
-  const EffectCompHandle again = PlayFx("Fx_Anim", SkelanRendererEffectLayerEnum::LayerUnit, {0, 0, 0});
+  const EffectCompHandle again =
+      PlayFx("Fx_Anim", SkelanRendererEffectLayerEnum::LayerUnit, {0, 0, 0});
   EXPECT_EQ(again, first);
-  EXPECT_EQ(&t.GetParent()->GetSceneObject(), &mSprites["bg"]->GetSceneObject());  // kept its parent
+  EXPECT_EQ(&t.GetParent()->GetSceneObject(),
+            &mSprites["bg"]->GetSceneObject());  // kept its parent
   EXPECT_TRUE(SkelRenNear(t.GetLocalScale(), {1, 1, 1}));
   EXPECT_TRUE(mRenderer->cacheEffectList.empty());
 
   SkelanRendererEffectParam local = SkelanRendererEffectParam::Normal;
   local.postion = {4, 5, 6};
   local.scale = {2, 2, 2};
-  const EffectCompHandle particles = mRenderer->PlayEffect_Paticles("Fx_Once", EffectsTesting::kFxPath, local);
+  const EffectCompHandle particles =
+      mRenderer->PlayEffect_Paticles("Fx_Once", EffectsTesting::kFxPath, local);
   ASSERT_TRUE(particles);
-  EXPECT_EQ(&particles->Object()->GetTransform().GetParent()->GetSceneObject(), &mUnitLayer->GetSceneObject());
+  EXPECT_EQ(&particles->Object()->GetTransform().GetParent()->GetSceneObject(),
+            &mUnitLayer->GetSceneObject());
   EXPECT_TRUE(SkelRenNear(particles->Object()->GetTransform().GetLocalPosition(), {4, 5, 6}));
   mRenderer->StopAllPlayEffect();
   EXPECT_TRUE(mRenderer->playingEffectList.empty());
@@ -380,7 +396,8 @@ TEST_F(SkelanRendererTest, FinishedEffectsWaitAtScaleZeroAndComeBackWithTheirPar
 
 TEST_F(SkelanRendererTest, EffectCacheKeepsNineAndClearHandsEverythingBack) {
   std::vector<EffectCompHandle> played;
-  for (int i = 0; i < 10; ++i) played.push_back(PlayFx("Fx_Anim", SkelanRendererEffectLayerEnum::LayerUnit, {}));
+  for (int i = 0; i < 10; ++i)
+    played.push_back(PlayFx("Fx_Anim", SkelanRendererEffectLayerEnum::LayerUnit, {}));
   mRenderer->StopAllPlayEffect();
   EXPECT_EQ(mRenderer->cacheEffectList.size(), 9u);
   EXPECT_EQ(mPool->WillDestroyCount(), 1u);
@@ -405,12 +422,15 @@ TEST_F(SkelanRendererTest, ScriptsDriveTheRenderer) {
   registry.RegisterAll(state.State());
   state.DoString(
       "local r = SkelanRenderer.Instance\n"
-      "local p = SkelanRendererParam.New(8, Vector2.New(1, 2), Vector3.New(2, 2, 2), Vector3.New(1, 1, 1),"
-      " Vector3.New(3, 4, 9), Vector3.New(0, 0, 0), Vector3.New(0, 0, 0), Vector3.New(0, 0, 0), Vector3.New(0, 0, 0))\n"
+      "local p = SkelanRendererParam.New(8, Vector2.New(1, 2), Vector3.New(2, 2, 2), "
+      "Vector3.New(1, 1, 1),"
+      " Vector3.New(3, 4, 9), Vector3.New(0, 0, 0), Vector3.New(0, 0, 0), Vector3.New(0, 0, 0), "
+      "Vector3.New(0, 0, 0))\n"
       "assert(p.unitPos.z == 0 and p.standScale.x == 1)\n"
       "r:OpenRenderer(p)\n"
       "r:ShowUnitSkelan(2, 'UI/Hero/bg_1', 0, 0, '')\n"
-      "local e = SkelanRendererEffectParam.New(SkelanRendererEffectLayerEnum.LayerBG, 0, Vector3.New(0, 0, 0),"
+      "local e = SkelanRendererEffectParam.New(SkelanRendererEffectLayerEnum.LayerBG, 0, "
+      "Vector3.New(0, 0, 0),"
       " Vector3.New(1, 1, 1), 4, true)\n"
       "assert(SkelanRendererEffectParam.Normal.layer == SkelanRendererEffectLayerEnum.LayerUnit)\n"
       "r:PlayEffect('Fx_Loop', 'Prefabs/Effect/Fx', e, 0, 0)\n"
