@@ -28,6 +28,7 @@
 // Threading: main thread only.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_registry.h"
@@ -35,6 +36,8 @@
 #include "platform/engine/rect_transform.h"
 
 namespace Platform::Engine {
+
+class RenderTexture;
 
 struct Ray {
   Vector3 origin;
@@ -74,6 +77,10 @@ class Camera : public Behaviour {
   float GetDepth() const noexcept { return mDepth; }
   void SetDepth(float depth) noexcept { mDepth = depth; }
 
+  // The off-screen image the camera draws into; null for the screen.
+  const std::shared_ptr<RenderTexture>& GetTargetTexture() const noexcept { return mTargetTexture; }
+  void SetTargetTexture(std::shared_ptr<RenderTexture> texture) noexcept { mTargetTexture = std::move(texture); }
+
   bool IsMain() const noexcept { return mMain; }
   void SetMain(bool main) noexcept { mMain = main; }
   // See the top comment.
@@ -109,6 +116,7 @@ class Camera : public Behaviour {
   int32_t mCullingMask = -1;
   float mDepth = 0;
   bool mMain = false;
+  std::shared_ptr<RenderTexture> mTargetTexture;
 };
 
 // Registers Camera ("Engine.Camera"), the colliders and the UI behaviours

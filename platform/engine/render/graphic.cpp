@@ -91,4 +91,9 @@ void Image::CloneInto(Component& copy) const {
   other.mFillAmount = mFillAmount;
 }
 
+void RawImage::CloneInto(Component& copy) const {
+  Graphic::CloneInto(copy);
+  static_cast<RawImage&>(copy).mTexture = mTexture;
+}
+
 }  // namespace Platform::Engine

@@ -34,6 +34,7 @@ namespace Platform::Engine {
 class Canvas;
 class Material;
 class RectTransform;
+class RenderTexture;
 
 class Graphic : public Behaviour, public IDescribedComponent {
  public:
@@ -110,6 +111,20 @@ class Image : public Graphic {
   Type mType = Type::Simple;
   float mFillAmount = 1;
   int32_t mNativeSizeCount = 0;
+};
+
+// RawImage: a graphic that shows a whole texture, here an off-screen
+// image a camera draws into.
+class RawImage : public Graphic {
+ public:
+  const std::shared_ptr<RenderTexture>& GetTexture() const noexcept { return mTexture; }
+  void SetTexture(std::shared_ptr<RenderTexture> texture) noexcept { mTexture = std::move(texture); }
+
+ protected:
+  void CloneInto(Component& copy) const override;
+
+ private:
+  std::shared_ptr<RenderTexture> mTexture;
 };
 
 // Returns `value` within 0 to 1; NaN gives 0.

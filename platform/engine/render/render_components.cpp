@@ -23,6 +23,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<ParticleSystem, Component>("ParticleSystem", "Engine.ParticleSystem");
   registry.Register<Graphic, Behaviour>("Graphic", "Engine.Graphic");
   registry.Register<Image, Graphic>("Image", "Engine.Image");
+  registry.Register<RawImage, Graphic>("RawImage", "Engine.RawImage");
   registry.Register<Text, Graphic>("Text", "Engine.Text");
   registry.Register<RichText, Text>("RichText", "Engine.RichText");
   registry.Register<Canvas, Behaviour>("Canvas", "Engine.Canvas");
