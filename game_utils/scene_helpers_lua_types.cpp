@@ -344,6 +344,15 @@ ClassBinder<ClientGraphicsRaycaster> SceneHelperRaycasterBinder() {
 ClassBinder<ParticelsOrderSet> SceneHelperParticelsOrderSetBinder() {
   ClassBinder<ParticelsOrderSet> b("ParticelsOrderSet");
   b.Base(Platform::Lua::EngineBehaviourBinder());
+  b.Static("AddParticelsOrderSet", [](Transform* t) { return ParticelsOrderSet::AddParticelsOrderSet(t); },
+           {"transform"})
+      .Field("BaseRendererOrder", &ParticelsOrderSet::BaseRendererOrder)
+      .Method("SetBaseRenderOrder", &ParticelsOrderSet::SetBaseRenderOrder, {"order"})
+      .Method("SetSortingLayer", &ParticelsOrderSet::SetSortingLayer, {"layerName"})
+      .Method("SetSortingOrder", &ParticelsOrderSet::SetSortingOrder, {"order"})
+      .Method("SetLayer", &ParticelsOrderSet::SetLayer, {"layer"})
+      .Method("SetRenderScale", &ParticelsOrderSet::SetRenderScale, {"scaleX", "scaleY", "scaleZ"})
+      .Method("EnableRender", &ParticelsOrderSet::EnableRender, {"enable"});
   return b;
 }
 

@@ -149,12 +149,15 @@ bool AnimatorEffectComp::EnableRender(bool enable) {
 void AnimatorEffectComp::SetSortingOrder(const std::string& sortingLayer, int32_t order) {
   if (!Alive()) return;
   auto& obj = GetSceneObject();
-  const bool ordered = static_cast<bool>(obj.GetComponent<ParticelsOrderSet>());
+  if (const auto orderSet = obj.GetComponent<ParticelsOrderSet>()) {
+    orderSet->SetSortingLayer(sortingLayer);
+    orderSet->SetSortingOrder(order);
+    return;
+  }
   for (const auto& renderer : obj.GetComponentsInChildren<Platform::Engine::Renderer>()) {
     renderer->SetSortingLayerName(sortingLayer);
-    if (!ordered) renderer->SetSortingOrder(order);
+    renderer->SetSortingOrder(order);
   }
-  if (ordered) TransformHelper::SetSortingOrder(GetTransform(), order);
 }
 
 void AnimatorEffectComp::ResetEffectComp() {

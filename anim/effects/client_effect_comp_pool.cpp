@@ -11,9 +11,12 @@ bool ClientEffectPoolTarget::IsEffectCompValid(const EffectCompHandle& effectCom
 }
 
 void ClientEffectPoolTarget::CloseRender(const EffectCompHandle& effectComp) {
-  // The order marker carries no switch of its own; the component hides
-  // every renderer the marker would.
-  if (IClientEffectComp* comp = effectComp.Get()) comp->EnableRender(false);
+  IClientEffectComp* comp = effectComp.Get();
+  if (comp == nullptr) return;
+  if (const auto orderSet = comp->GetSceneObject().GetComponent<ParticelsOrderSet>())
+    orderSet->EnableRender(false);
+  else
+    comp->EnableRender(false);
 }
 
 void ClientEffectPoolTarget::ResetClientComp(const EffectCompHandle& effectComp) const {

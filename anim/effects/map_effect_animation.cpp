@@ -163,10 +163,8 @@ Handle<Platform::Engine::SceneObject> MapEffectParticelsAnimation::Object() cons
 void MapEffectParticelsAnimation::SetSortingOrder(int32_t order) {
   ParticelsOrderSet* orderSet = OrderSet.Get();
   if (orderSet == nullptr) return;
-  Platform::Engine::Transform& root = orderSet->GetTransform();
-  for (const auto& r : root.GetSceneObject().GetComponentsInChildren<Platform::Engine::Renderer>(true))
-    r->SetSortingLayerName(MapEffectObject::kSortingLayer);
-  TransformHelper::SetSortingOrder(root, order);
+  orderSet->SetSortingLayer(MapEffectObject::kSortingLayer);
+  orderSet->SetSortingOrder(order);
 }
 
 void MapEffectParticelsAnimation::SetParticelsOrder(int32_t order) {

@@ -98,10 +98,9 @@ bool ParticelsEffectComp::EnableRender(bool enable) {
 void ParticelsEffectComp::SetSortingOrder(const std::string& sortingLayer, int32_t order) {
   if (!Alive()) return;
   OnInit();
-  if (GetSceneObject().GetComponent<ParticelsOrderSet>()) {
-    for (const auto& renderer : GetSceneObject().GetComponentsInChildren<Platform::Engine::Renderer>())
-      renderer->SetSortingLayerName(sortingLayer);
-    TransformHelper::SetSortingOrder(GetTransform(), order);
+  if (const auto orderSet = GetSceneObject().GetComponent<ParticelsOrderSet>()) {
+    orderSet->SetSortingLayer(sortingLayer);
+    orderSet->SetSortingOrder(order);
     return;
   }
   for (const auto& s : particelsParam->particles) {

@@ -404,9 +404,9 @@ EffectCompHandle SkelanRenderer::PlayEffect(const std::string& effectFile, const
   Platform::Engine::SceneObject& object = transform->GetSceneObject();
   if (const auto animator = object.GetComponent<Platform::Engine::Animator>())
     animator->Play(animator->GetCurrentAnimatorStateInfo(0).fullPathHash, 0, 0);
-  if (object.GetComponent<ParticelsOrderSet>()) {
-    if (layerNum > 0) TransformHelper::SetLayer(*transform, layerNum);
-    if (orderNum > 0) TransformHelper::SetSortingOrder(*transform, orderNum);
+  if (const auto orderSet = object.GetComponent<ParticelsOrderSet>()) {
+    if (layerNum > 0) orderSet->SetLayer(layerNum);
+    if (orderNum > 0) orderSet->SetSortingOrder(orderNum);
   }
   return effect;
 }

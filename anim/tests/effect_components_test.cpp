@@ -10,6 +10,7 @@
 #include "anim/effects/line_effect_comp.h"
 #include "anim/effects/particels_effect_comp.h"
 #include "anim/tests/effects_fixture.h"
+#include "game_utils/particels_order_set.h"
 #include "platform/engine/render/line_renderer.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/renderer.h"
@@ -103,6 +104,26 @@ TEST_F(EffectComponentsTest, ParticleRenderSwitchAndTimeScale) {
   EXPECT_EQ(systems[1]->GetRenderer()->GetSortingLayerName(), "MapSorting");
   Run(0.5f);
   EXPECT_GT(systems[0]->GetParticleCount(), 0);
+}
+
+// An effect with an order set moves its renderers together, each keeping
+// its authored distance from the base order, and hides through it.
+TEST_F(EffectComponentsTest, AnEffectWithAnOrderSetKeepsItsRenderersOffsets) {
+  mRuntime.Registry().Register<ParticelsOrderSet, Platform::Engine::Behaviour>("ParticelsOrderSet",
+                                                                              "ParticelsOrderSet");
+  const EffectCompHandle comp = Play("Fx_Loop", AnimationTypeEnum::Particels, true);
+  auto* particles = dynamic_cast<ParticelsEffectComp*>(comp.Get());
+  ASSERT_NE(particles, nullptr);
+  const auto& systems = particles->ParticelsParam()->particles;
+  ASSERT_EQ(systems.size(), 2u);
+  systems[0]->GetRenderer()->SetSortingOrder(50);
+  systems[1]->GetRenderer()->SetSortingOrder(52);
+  const auto orderSet = comp->GetSceneObject().AddComponent<ParticelsOrderSet>();
+  orderSet->SetBaseRenderOrder(50);
+  comp->SetSortingOrder("MapSorting", 40);
+  EXPECT_EQ(systems[0]->GetRenderer()->GetSortingOrder(), 40);
+  EXPECT_EQ(systems[1]->GetRenderer()->GetSortingOrder(), 42);
+  EXPECT_EQ(systems[1]->GetRenderer()->GetSortingLayerName(), "MapSorting");
 }
 
 TEST_F(EffectComponentsTest, AnimatorClipsByNameAndLineEffects) {

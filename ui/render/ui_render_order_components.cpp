@@ -4,7 +4,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/ui_mask_package.h"
 #include "ui/render/image_mask_comp.h"
-#include "ui/render/particels_order_set.h"
+#include "game_utils/particels_order_set.h"
 #include "ui/render/particels_set_material.h"
 #include "ui/render/particle_mask.h"
 #include "ui/render/ui_mask_helper.h"
@@ -24,6 +24,5 @@ void RegisterUiRenderOrderComponents(Platform::Engine::ComponentRegistry& regist
   UiRenderOrderRegisterOnce<ImageMaskComp, LifecycleComp>(registry, "ImageMaskComp");
   UiRenderOrderRegisterOnce<UIMaskHelper, Behaviour>(registry, "UIMaskHelper");
   UiRenderOrderRegisterOnce<ParticleMask, Behaviour>(registry, "ParticleMask");
-  UiRenderOrderRegisterOnce<ParticelsOrderSet, Behaviour>(registry, "ParticelsOrderSet");
   UiRenderOrderRegisterOnce<ParticelsSetMaterial, Behaviour>(registry, "ParticelsSetMaterial");
 }

@@ -24,7 +24,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui_raycast.h"
-#include "ui/render/particels_order_set.h"
+#include "game_utils/particels_order_set.h"
 #include "ui/render/particle_mask.h"
 #include "ui/render/ui_render_order_components.h"
 

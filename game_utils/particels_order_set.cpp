@@ -1,4 +1,4 @@
-#include "ui/render/particels_order_set.h"
+#include "game_utils/particels_order_set.h"
 
 #include <nlohmann/json.hpp>
 
