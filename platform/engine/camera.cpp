@@ -137,6 +137,7 @@ void Camera::CloneInto(Component& copy) const {
   camera.mCullingMask = mCullingMask;
   camera.mDepth = mDepth;
   camera.mMain = mMain;
+  camera.mTargetTexture = mTargetTexture;
 }
 
 void RegisterCameraComponents(ComponentRegistry& registry) {

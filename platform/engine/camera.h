@@ -28,11 +28,14 @@
 // Threading: main thread only.
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/placement.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/render/render_texture.h"
 
 namespace Platform::Engine {
 
@@ -76,6 +79,11 @@ class Camera : public Behaviour {
 
   bool IsMain() const noexcept { return mMain; }
   void SetMain(bool main) noexcept { mMain = main; }
+
+  // The texture the camera draws into; null draws to the screen. A copy
+  // of the camera draws into the same texture.
+  const std::shared_ptr<RenderTexture>& GetTargetTexture() const noexcept { return mTargetTexture; }
+  void SetTargetTexture(std::shared_ptr<RenderTexture> texture) noexcept { mTargetTexture = std::move(texture); }
   // See the top comment.
   static Camera* Main();
 
@@ -109,6 +117,7 @@ class Camera : public Behaviour {
   int32_t mCullingMask = -1;
   float mDepth = 0;
   bool mMain = false;
+  std::shared_ptr<RenderTexture> mTargetTexture;
 };
 
 // Registers Camera ("Engine.Camera"), the colliders and the UI behaviours
