@@ -9,26 +9,11 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "ui/models/ui_models_internal.h"
 
 using Platform::Engine::Handle;
 using Platform::Engine::HandleOf;
 using Platform::Engine::Transform;
-
-namespace {
-
-Handle<Transform> EffectRenderChild(Transform& root, const std::string& path) {
-  Handle<Transform> at = HandleOf(&root);
-  size_t from = 0;
-  while (at) {
-    const size_t slash = path.find('/', from);
-    at = at->Find(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
-    if (slash == std::string::npos) break;
-    from = slash + 1;
-  }
-  return at;
-}
-
-}  // namespace
 
 void EffectRenderManager::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   if (registry.Of(typeid(EffectRenderManager)) == nullptr)
@@ -81,7 +66,7 @@ EffectRenderManager::TransformHandle EffectRenderManager::GetEffectParent(const 
   auto& parents = effectParentDic[uiName];
   if (const auto it = parents.find(parentName); it != parents.end() && it->second) return it->second;
   if (cameraTrans == nullptr) return {};
-  TransformHandle found = EffectRenderChild(*cameraTrans, parentName);
+  TransformHandle found = UiModelsFindPath(*cameraTrans, parentName);
   if (found) parents[parentName] = found;
   return found;
 }

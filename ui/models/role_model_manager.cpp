@@ -19,6 +19,7 @@
 #include "platform/engine/transform.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "resources/asset_loader.h"
+#include "ui/models/ui_models_internal.h"
 #include "ui/render/particels_order_set.h"
 #include "zone/data/unit_info.h"
 
@@ -32,19 +33,6 @@ using Platform::Skeleton::SkeletonAnimation;
 namespace {
 
 constexpr const char* kRoleModelSortingLayer = "Default";
-
-Handle<Transform> RoleModelChild(const Transform& root, const std::string& path) {
-  Handle<Transform> at = HandleOf(const_cast<Transform*>(&root));
-  size_t from = 0;
-  while (at && from <= path.size()) {
-    const size_t slash = path.find('/', from);
-    const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-    at = at->Find(name);
-    if (slash == std::string::npos) break;
-    from = slash + 1;
-  }
-  return at;
-}
 
 void RoleModelPlace(SceneObject& object, Transform* parent) {
   object.GetTransform().SetParent(parent);
@@ -69,16 +57,16 @@ void RoleModelManager::OnCreate() {
     return;
   }
   Instance = this;
-  const Transform& root = GetSceneObject().GetTransform();
-  cachePoolTrans = RoleModelChild(root, "CachePool");
-  roleRoot = RoleModelChild(root, "RoleRoot");
-  if (const auto camera = RoleModelChild(root, "RoleCamera"))
+  Transform& root = GetSceneObject().GetTransform();
+  cachePoolTrans = UiModelsFindPath(root, "CachePool");
+  roleRoot = UiModelsFindPath(root, "RoleRoot");
+  if (const auto camera = UiModelsFindPath(root, "RoleCamera"))
     roleCamera = camera->GetSceneObject().GetComponent<Platform::Engine::Camera>();
-  if (const auto bg = RoleModelChild(root, "RoleBgRoot/bgSprite"))
+  if (const auto bg = UiModelsFindPath(root, "RoleBgRoot/bgSprite"))
     bgSprite = bg->GetSceneObject().GetComponent<Platform::Engine::SpriteRenderer>();
-  Effect_LvUpParent = RoleModelChild(root, "Effect_LvUp");
-  Effect_StarUpParent = RoleModelChild(root, "Effect_StarUp");
-  Effect_AwakeParent = RoleModelChild(root, "Effect_Awake");
+  Effect_LvUpParent = UiModelsFindPath(root, "Effect_LvUp");
+  Effect_StarUpParent = UiModelsFindPath(root, "Effect_StarUp");
+  Effect_AwakeParent = UiModelsFindPath(root, "Effect_Awake");
   roleTexture = Fun::CreateRenderTexture(kTextureWidth, kTextureHeight, 0);
   if (roleCamera) roleCamera->SetTargetTexture(roleTexture);
   roleAnimation = std::make_shared<UnitAnimation>();
