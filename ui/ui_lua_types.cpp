@@ -10,6 +10,8 @@
 #include "ui/audio/audio_manager.h"
 #include "ui/manager/ui_manager_lua_types.h"
 #include "ui/manager/ui_tools_lua_types.h"
+#include "ui/models/ui_model_components.h"
+#include "ui/models/ui_models_lua_types.h"
 #include "ui/panels/floats_lua_types.h"
 #include "ui/panels/main_panel_lua_types.h"
 #include "ui/render/ui_render_lua_types.h"
@@ -24,6 +26,7 @@ void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUiToolsLuaTypes(registry);
   RegisterMainPanelLuaTypes(registry);
   RegisterUiRenderLuaTypes(registry);
+  RegisterUiModelsLuaTypes(registry);
 }
 
 void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
@@ -34,4 +37,5 @@ void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
   RegisterUiFloatsComponents(registry);
   RegisterMainPanelComponents(registry);
   RegisterUiRenderOrderComponents(registry);
+  RegisterUiModelComponents(registry);
 }

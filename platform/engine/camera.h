@@ -29,11 +29,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/placement.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/render/render_texture.h"
 
 namespace Platform::Engine {
 
@@ -77,12 +79,14 @@ class Camera : public Behaviour {
   float GetDepth() const noexcept { return mDepth; }
   void SetDepth(float depth) noexcept { mDepth = depth; }
 
-  // The off-screen image the camera draws into; null for the screen.
+  // The off-screen image the camera draws into; null for the screen. A
+  // copy of the camera draws into the same texture.
   const std::shared_ptr<RenderTexture>& GetTargetTexture() const noexcept { return mTargetTexture; }
   void SetTargetTexture(std::shared_ptr<RenderTexture> texture) noexcept { mTargetTexture = std::move(texture); }
 
   bool IsMain() const noexcept { return mMain; }
   void SetMain(bool main) noexcept { mMain = main; }
+
   // See the top comment.
   static Camera* Main();
 
