@@ -8,9 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,24 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "anim/anim_components.h"
 #include "anim/effects/client_effect_comp.h"
 #include "anim/effects/client_effect_res_pool.h"
 #include "platform/assets/bundle_container.h"
-#include "platform/engine/engine_log.h"
-#include "platform/engine/runtime.h"
-#include "platform/engine/scene_object.h"
-#include "platform/engine/transform.h"
-#include "resources/asset_loader.h"
-#include "resources/game_used_res_comp.h"
-#include "resources/resource_manager.h"
 #include "tolvane_paths.h"
+
+#include "bench/support/anim_bench_world.h"
+#include "bench/support/pool_churn.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace Engine = Platform::Engine;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kChurnFiles = 100;
 constexpr int kChurnPlays = 10000;
@@ -55,36 +45,22 @@ std::string ChurnTemplate(const std::string& name) {
 
 class ChurnWorld {
  public:
-  ChurnWorld() : mFolder(fs::temp_directory_path() / ("anim_effect_churn_" + std::to_string(getpid()))) {
-    fs::create_directories(mFolder / kChurnPath);
+  ChurnWorld() {
     for (int i = 0; i < kChurnFiles; ++i) {
       const std::string name = "Fx_Churn" + std::to_string(i);
       names.push_back(name);
-      const auto bytes = Platform::Assets::BundleBuilder().AddTemplate(name, ChurnTemplate(name)).Build();
-      std::ofstream out(mFolder / kChurnPath / (name + ".asset"), std::ios::binary);
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      world.WriteBytes(fs::path(kChurnPath) / (name + ".asset"),
+                       Platform::Assets::BundleBuilder().AddTemplate(name, ChurnTemplate(name)).Build());
     }
-    ResourceManager::TEST_Reset();
-    ResourceManager::SetLocalFolder(mFolder);
-    GameUsedResComp::ResetForTests();
-    auto& registry = runtime.Registry();
-    GameUsedResComp::RegisterType(registry);
-    RegisterAnimComponents(registry);
-    const auto resMain = runtime.CreateObject("ResMain");
-    resMain->AddComponent<GameUsedResComp>()->SetResourceType(Resource::ResourceType::Editor);
-    pool = ClientEffectResPool::CreateEffectResPool(*runtime.CreateObject("EffectPool")).Get();
+    world.Start();
+    pool = ClientEffectResPool::CreateEffectResPool(*world.runtime.CreateObject("EffectPool")).Get();
     pool->SetResPath("Prefabs/Effect/");
     ClientEffectResPool::SetShared(pool);
-    root = Engine::HandleOf(&runtime.CreateObject("Root")->GetTransform());
-    runtime.Step(kChurnStep);
+    world.runtime.Step(kChurnStep);
   }
   ~ChurnWorld() {
     ClientEffectResPool::ClearReadyPool();
     ClientEffectResPool::SetShared(nullptr);
-    ResourceManager::TEST_Reset();
-    GameUsedResComp::ResetForTests();
-    std::error_code ec;
-    fs::remove_all(mFolder, ec);
   }
 
   // Returns the plays that made nothing.
@@ -92,76 +68,32 @@ class ChurnWorld {
     int missing = 0;
     for (int i = 0; i < kChurnPlays; ++i) {
       const EffectCompHandle comp = pool->PlayerEffectByLocalPath(
-          names[i % kChurnFiles], kChurnPath, static_cast<int32_t>(AnimationTypeEnum::Particels), root, false);
+          names[i % kChurnFiles], kChurnPath, static_cast<int32_t>(AnimationTypeEnum::Particels), world.root, false);
       if (!comp) ++missing;
       pool->DestroyEffectComp(comp);
-      if ((i + 1) % kChurnPlaysPerStep == 0) runtime.Step(kChurnStep);
+      if ((i + 1) % kChurnPlaysPerStep == 0) world.runtime.Step(kChurnStep);
     }
     return missing;
   }
   int DirectChurn() {
     int missing = 0;
     for (int i = 0; i < kChurnPlays; ++i) {
-      const auto obj = direct.LoadGameObjectSync(std::string(kChurnPath) + "/" + names[i % kChurnFiles], root);
+      const auto obj =
+          world.direct.LoadGameObjectSync(std::string(kChurnPath) + "/" + names[i % kChurnFiles], world.root);
       if (!obj) ++missing;
-      direct.DestroyGameObject(obj, DespawnType::Destroy);
-      if ((i + 1) % kChurnPlaysPerStep == 0) runtime.Step(kChurnStep);
+      world.direct.DestroyGameObject(obj, DespawnType::Destroy);
+      if ((i + 1) % kChurnPlaysPerStep == 0) world.runtime.Step(kChurnStep);
     }
     return missing;
   }
 
+  bench::AnimBenchWorld world{"anim_effect_churn"};
   std::vector<std::string> names;
-  Engine::LogCapture log;
-  Engine::Runtime runtime;
   ClientEffectResPool* pool = nullptr;
-  AssetLoader direct;
-  Engine::Handle<Engine::Transform> root;
-
- private:
-  fs::path mFolder;
 };
 
-void BM_EffectChurnPool(benchmark::State& state) {
-  ChurnWorld world;
-  world.PoolChurn();  // warm: every file's resource loaded once
-  for (auto _ : state)
-    if (world.PoolChurn() != 0) state.SkipWithError("a play made nothing");
-  state.SetItemsProcessed(state.iterations() * kChurnPlays);
-}
-
-void BM_EffectChurnDirect(benchmark::State& state) {
-  ChurnWorld world;
-  world.DirectChurn();
-  for (auto _ : state)
-    if (world.DirectChurn() != 0) state.SkipWithError("a spawn made nothing");
-  state.SetItemsProcessed(state.iterations() * kChurnPlays);
-}
-
-// Both in turn within each iteration, so load on the machine hits both.
-void BM_EffectChurnPoolVsDirect(benchmark::State& state) {
-  ChurnWorld world;
-  world.PoolChurn();
-  world.DirectChurn();
-  Clock::duration pooled{}, direct{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    const int a = world.PoolChurn();
-    const auto t1 = Clock::now();
-    const int b = world.DirectChurn();
-    const auto t2 = Clock::now();
-    if (a + b != 0) state.SkipWithError("a play made nothing");
-    pooled += t1 - t0;
-    direct += t2 - t1;
-  }
-  state.counters["pool_ratio"] =
-      direct.count() == 0 ? 0.0 : static_cast<double>(pooled.count()) / static_cast<double>(direct.count());
-  state.SetItemsProcessed(state.iterations() * kChurnPlays * 2);
-}
+const int kEffectChurnRegistered = bench::RegisterPoolChurn<ChurnWorld, kChurnPlays>("BM_EffectChurn");
 
 }  // namespace
-
-BENCHMARK(BM_EffectChurnPool)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EffectChurnDirect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EffectChurnPoolVsDirect)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
