@@ -229,6 +229,10 @@ class AnimRun {
     Check(unloaded.skeletonResources == 0 && unloaded.effectsLoaded.empty() && unloaded.effectsCached.empty() &&
               unloaded.textures == 0 && unloaded.materials == 0,
           "resources are held after the pools unloaded");
+    // The engine's log of the run, kept with the events so a fault shows.
+    const std::vector<std::string> logged = mLog.Lines();
+    for (const std::string& line : logged) mOut.Line("log " + line);
+    mOut.Json()["log"] = logged;
     return mFailures;
   }
 
