@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/cli/anim_command.h"
 #include "app/cli/battle_command.h"
 #include "app/cli/clock_command.h"
 #include "app/cli/command_output.h"
@@ -294,6 +295,7 @@ int main(int argc, char** argv) {
   auto* langLanguageOption = lang->add_option("--language", langLanguage, "Stored as the preference \"Language\" before the boot (CN, CN_HK, EN)");
   auto* langIdOption = lang->add_option("--id", langId, "A local text id to print");
   auto* langMaskOption = lang->add_option("--mask", langMask, "A text to pass through the censored-word filter");
+  auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
 
   try {
@@ -392,6 +394,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunConfigCommand(configOptions, out);
     } else if (login->parsed()) {
       failures = tolvane::RunLoginCommand(loginOptions, out);
+    } else if (anim->parsed()) {
+      failures = tolvane::RunAnimCommand(out);
     } else if (ui->parsed()) {
       failures = tolvane::RunUiCommand(uiOptions, out);
     } else if (report->parsed()) {
