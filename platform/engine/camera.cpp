@@ -149,6 +149,7 @@ void RegisterCameraComponents(ComponentRegistry& registry) {
   registry.Register<ContentSizeFitter, Behaviour>("ContentSizeFitter",
                                                   "Engine.UI.ContentSizeFitter");
   registry.Register<ScrollRect, Behaviour>("ScrollRect", "Engine.UI.ScrollRect");
+  registry.Register<GridLayoutGroup, Behaviour>("GridLayoutGroup", "Engine.UI.GridLayoutGroup");
 }
 
 }  // namespace Platform::Engine

@@ -157,4 +157,15 @@ void ContentSizeFitter::CloneInto(Component& copy) const {
   fitter.mVerticalFit = mVerticalFit;
 }
 
+void GridLayoutGroup::ApplyParams(const nlohmann::json& params) {
+  RequireKnownParams(params, {"constraintCount"});
+  int32_t count = mConstraintCount;
+  ReadParam(params, "constraintCount", count);
+  SetConstraintCount(count);
+}
+
+void GridLayoutGroup::CloneInto(Component& copy) const {
+  static_cast<GridLayoutGroup&>(copy).mConstraintCount = mConstraintCount;
+}
+
 }  // namespace Platform::Engine

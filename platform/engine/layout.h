@@ -16,6 +16,9 @@
 // SetLayoutHorizontal/SetLayoutVertical is called, or for a whole subtree
 // through LayoutUtility::ForceRebuildLayoutImmediate.
 //
+// GridLayoutGroup records how many columns (or rows) its grid keeps; it
+// places nothing here.
+//
 // Threading: main thread only.
 
 #include <cstdint>
@@ -131,6 +134,22 @@ class ContentSizeFitter final : public Behaviour, public IDescribedComponent {
 
   FitMode mHorizontalFit = FitMode::Unconstrained;
   FitMode mVerticalFit = FitMode::Unconstrained;
+};
+
+// Params: {"constraintCount"}.
+class GridLayoutGroup final : public Behaviour, public IDescribedComponent {
+ public:
+  int32_t GetConstraintCount() const noexcept { return mConstraintCount; }
+  // Counts below 1 become 1.
+  void SetConstraintCount(int32_t count) noexcept { mConstraintCount = count < 1 ? 1 : count; }
+
+  void ApplyParams(const nlohmann::json& params) override;
+
+ protected:
+  void CloneInto(Component& copy) const override;
+
+ private:
+  int32_t mConstraintCount = 2;
 };
 
 }  // namespace Platform::Engine

@@ -7,11 +7,14 @@
 #include "platform/engine/engine_log.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/routine_scheduler.h"
+#include "platform/engine/scene_clock.h"
 
 namespace Platform::Engine {
 namespace {
 
 std::atomic<Runtime*> gLiveRuntime{nullptr};
+// Only one runtime lives at a time, so its scene-load time can sit here.
+float gSceneLoadTime = 0;
 
 constexpr const char* kTransformDestroyRefused =
     "A Transform cannot be destroyed; destroy its object instead.";
@@ -32,6 +35,7 @@ Runtime::Runtime()
   Runtime* none = nullptr;
   if (!gLiveRuntime.compare_exchange_strong(none, this))
     throw CommonLang::InvalidOperationException("Another runtime exists already.");
+  gSceneLoadTime = 0;
 }
 
 Runtime::~Runtime() {
@@ -236,6 +240,7 @@ void Runtime::LoadScene(const Scene& scene) {
     if (!root->GetSceneObject().IsPersistent()) leaving.push_back(OwnerOf(root->GetSceneObject()));
   DestroyTrees(leaving);
   mSceneName = scene.name;
+  gSceneLoadTime = mTime;
   for (const std::function<void(Runtime&)>& build : scene.objects) {
     try {
       if (build) build(*this);
@@ -243,6 +248,11 @@ void Runtime::LoadScene(const Scene& scene) {
       EngineLog::CurrentException("scene \"" + scene.name + "\"");
     }
   }
+}
+
+float TimeSinceSceneLoad() noexcept {
+  const Runtime* runtime = Runtime::Current();
+  return runtime != nullptr ? runtime->Time() - gSceneLoadTime : 0;
 }
 
 // --- frames ---

@@ -31,6 +31,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<Selectable, Behaviour>("Selectable", "Engine.Selectable");
   registry.Register<Button, Selectable>("Button", "Engine.Button");
   registry.Register<Toggle, Selectable>("Toggle", "Engine.Toggle");
+  registry.Register<ToggleGroup, Behaviour>("ToggleGroup", "Engine.ToggleGroup");
   registry.Register<Slider, Selectable>("Slider", "Engine.Slider");
   registry.Register<InputField, Selectable>("InputField", "Engine.InputField");
   registry.Register<Animator, Behaviour>("Animator", "Engine.Animator");

@@ -11,6 +11,9 @@
 // and interactable, and every change of the value (a click or SetIsOn)
 // tells onValueChanged; SetIsOnWithoutNotify changes it silently.
 //
+// ToggleGroup: the group a toggle belongs to, recorded on the toggle;
+// it switches nothing here.
+//
 // Slider: a selectable holding a value between its min and max (0 and 1
 // by default); every change of the value tells onValueChanged.
 //
@@ -34,6 +37,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/engine_object.h"
 #include "platform/engine/pointer_events.h"
 #include "platform/engine/render/ui_event.h"
 
@@ -72,8 +76,12 @@ class Button : public Selectable, public IPointerHandler {
   ButtonClickedEvent mOnClick;
 };
 
+class ToggleGroup final : public Behaviour {};
+
 class Toggle : public Selectable, public IPointerHandler {
  public:
+  const Handle<ToggleGroup>& GetGroup() const noexcept { return mGroup; }
+  void SetGroup(Handle<ToggleGroup> group) noexcept { mGroup = std::move(group); }
   bool GetIsOn() const noexcept { return mIsOn; }
   void SetIsOn(bool isOn);
   void SetIsOnWithoutNotify(bool isOn) noexcept { mIsOn = isOn; }
@@ -86,6 +94,7 @@ class Toggle : public Selectable, public IPointerHandler {
  private:
   bool mIsOn = true;
   ToggleEvent mOnValueChanged;
+  Handle<ToggleGroup> mGroup;
 };
 
 class Slider : public Selectable {

@@ -1,0 +1,52 @@
+#include "ui/widgets/tab_select_effects.h"
+
+#include "anim/effects/client_effect_res_pool.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+#include "ui/render/particels_order_set.h"
+
+namespace TabSelectEffects {
+
+using Platform::Engine::Handle;
+using Platform::Engine::Transform;
+
+EffectCompHandle Play(const Effect& effect, const Handle<Transform>& parent) {
+  ClientEffectResPool* pool = ClientEffectResPool::Shared();
+  if (pool == nullptr || !parent) return {};
+  return pool->PlayerEffectByLocalPath(effect.name, effect.path, static_cast<int32_t>(AnimationTypeEnum::Particels),
+                                       parent, true);
+}
+
+EffectCompHandle PlayOrdered(const Effect& effect, const Handle<Transform>& parent, int32_t order,
+                             Handle<ParticelsOrderSet>& orderSet, const Platform::Engine::Vector3* position) {
+  EffectCompHandle comp = Play(effect, parent);
+  IClientEffectComp* played = comp.Get();
+  if (played == nullptr) return comp;
+  Transform& tr = played->GetTransform();
+  if (position != nullptr) tr.SetLocalPosition(*position);
+  tr.SetLocalScale({1, 1, 1});
+  orderSet = played->GetSceneObject().GetComponent<ParticelsOrderSet>();
+  if (ParticelsOrderSet* set = orderSet.Get()) set->SetSortingOrder(order);
+  return comp;
+}
+
+bool Alive(const EffectCompHandle& effect) {
+  const IClientEffectComp* comp = effect.Get();
+  return comp != nullptr && !comp->IsDestroy();
+}
+
+void Scale(const EffectCompHandle& effect, float scale) {
+  if (Alive(effect)) effect->GetTransform().SetLocalScale({scale, scale, scale});
+}
+
+Handle<Transform> FindPath(const Transform& root, std::string_view path) {
+  Handle<Transform> at = Platform::Engine::HandleOf(const_cast<Transform*>(&root));
+  while (at && !path.empty()) {
+    const size_t slash = path.find('/');
+    at = at->Find(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return at;
+}
+
+}  // namespace TabSelectEffects
