@@ -54,6 +54,7 @@ void Canvas::CloneInto(Component& copy) const {
   other.mSortingOrder = mSortingOrder;
   other.mSortingLayerName = mSortingLayerName;
   other.mScaleFactor = mScaleFactor;
+  other.mShaderChannels = mShaderChannels;
   other.mWorldCamera = mWorldCamera;
 }
 

@@ -50,6 +50,11 @@ class Canvas final : public Behaviour {
   float GetScaleFactor() const noexcept { return mScaleFactor; }
   void SetScaleFactor(float factor) noexcept { mScaleFactor = factor; }
 
+  // The extra vertex channels passed to shaders, a bit mask (1, 2 and 4:
+  // texture sets 1 to 3); none by default.
+  int32_t GetAdditionalShaderChannels() const noexcept { return mShaderChannels; }
+  void SetAdditionalShaderChannels(int32_t channels) noexcept { mShaderChannels = channels; }
+
   const Handle<Component>& GetWorldCamera() const noexcept { return mWorldCamera; }
   void SetWorldCamera(Handle<Component> camera) noexcept { mWorldCamera = std::move(camera); }
 
@@ -72,6 +77,7 @@ class Canvas final : public Behaviour {
   int32_t mSortingOrder = 0;
   std::string mSortingLayerName = "Default";
   float mScaleFactor = 1;
+  int32_t mShaderChannels = 0;
   Handle<Component> mWorldCamera;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/engine/render/text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "base/lang/utf.h"
 #include "platform/engine/described_params.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/scene_object.h"
 
 namespace Platform::Engine {
 
@@ -73,6 +75,79 @@ float Text::GetPreferredWidth() const {
 float Text::GetPreferredHeight() const {
   return static_cast<float>(Measure(WrapWidth()).lines) * static_cast<float>(mFontSize) *
          mLineSpacing;
+}
+
+Color32 ToColor32(const Color& color) noexcept {
+  const auto channel = [](float v) -> uint8_t {
+    const float scaled = ClampUnit(v) * 255.0f + 0.5f;
+    return static_cast<uint8_t>(scaled >= 255.0f ? 255 : static_cast<int>(scaled));
+  };
+  return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+}
+
+std::vector<UIVertex> Text::BuildBaseMesh() const {
+  std::vector<UIVertex> mesh;
+  const float size = static_cast<float>(mFontSize);
+  const float lineHeight = size * mLineSpacing;
+  const float wrapWidth = WrapWidth();
+  const Color32 color = ToColor32(GetColor());
+  constexpr float kCell = 1.0f / 16;
+  float x = 0;
+  int32_t line = 0;
+  size_t pos = 0;
+  while (pos < mText.size()) {
+    const char32_t cp = CommonLang::DecodeUtf8At(mText, pos);
+    if (cp == U'\n') {
+      x = 0;
+      ++line;
+      continue;
+    }
+    const float advance = cp < 0x80 ? size * 0.5f : size;
+    // Same breaking rule as MeasureTextLines, so mesh and measure agree.
+    if (wrapWidth > 0 && x > 0 && x + advance > wrapWidth) {
+      x = 0;
+      ++line;
+    }
+    if (cp != U' ' && cp != U'\t') {
+      const float top = -static_cast<float>(line) * lineHeight;
+      const float bottom = top - size;
+      const float u0 = static_cast<float>(cp % 16) * kCell;
+      const float v0 = static_cast<float>((cp / 16) % 16) * kCell;
+      const auto corner = [&](float px, float py, float u, float v) {
+        UIVertex vertex;
+        vertex.position = {px, py, 0};
+        vertex.color = color;
+        vertex.uv[0] = {u, v, 0, 0};
+        return vertex;
+      };
+      const UIVertex bl = corner(x, bottom, u0, v0);
+      const UIVertex tl = corner(x, top, u0, v0 + kCell);
+      const UIVertex tr = corner(x + advance, top, u0 + kCell, v0 + kCell);
+      const UIVertex br = corner(x + advance, bottom, u0 + kCell, v0);
+      mesh.insert(mesh.end(), {bl, tl, tr, tr, br, bl});
+    }
+    x += advance;
+  }
+  return mesh;
+}
+
+const std::vector<UIVertex>& Text::GetMesh() {
+  const float wrapWidth = WrapWidth();
+  if (mMeshValid && mMeshColor == GetColor() && mMeshWrapWidth == wrapWidth) return mMesh;
+  mMesh = BuildBaseMesh();
+  mMeshColor = GetColor();
+  mMeshWrapWidth = wrapWidth;
+  mMeshValid = true;
+  ++mMeshBuildCount;
+  // A modifier may mark the mesh dirty while it runs; what it wrote stands.
+  for (const Handle<Component>& component : GetSceneObject().GetComponents<Component>()) {
+    auto* modifier = dynamic_cast<IMeshModifier*>(component.Get());
+    const auto* behaviour = dynamic_cast<const Behaviour*>(component.Get());
+    if (modifier == nullptr || (behaviour != nullptr && !behaviour->IsEnabled())) continue;
+    modifier->ModifyMesh(mMesh);
+  }
+  mMeshValid = true;
+  return mMesh;
 }
 
 void Text::CloneInto(Component& copy) const {

@@ -14,15 +14,29 @@
 // A label that shows something else than its raw text (rich text, tags)
 // overrides Measure and can reuse MeasureTextLines on what it shows.
 //
+// Mesh: the label draws a triangle list, two triangles a glyph (corners
+// bottom-left, top-left, top-right, then top-right, bottom-right,
+// bottom-left). Glyphs sit on lines as measured, left to right from the
+// rectangle's top-left corner (local x 0, y 0 at the top of the first
+// line, y growing upwards); white space takes its place but draws no quad.
+// A glyph's texture rectangle is its code point's cell of a 16 × 16 grid
+// over the unit square. Every vertex has the label's colour. Before the
+// stream is handed out, each enabled component of the object that is an
+// IMeshModifier rewrites it, in component order. The mesh is built on
+// demand and kept until SetVerticesDirty or a text change.
+//
 // A copy made by Runtime::Instantiate takes every setting.
 //
 // Threading: main thread only.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/render/graphic.h"
+#include "platform/engine/render/vector4.h"
 
 namespace Platform::Engine {
 
@@ -47,6 +61,36 @@ struct TextExtent {
   friend bool operator==(const TextExtent&, const TextExtent&) = default;
 };
 
+// An 8-bit colour, as vertices carry it.
+struct Color32 {
+  uint8_t r = 0;
+  uint8_t g = 0;
+  uint8_t b = 0;
+  uint8_t a = 0;
+
+  friend bool operator==(const Color32&, const Color32&) = default;
+};
+
+// `color` in 8-bit channels (clamped, rounded to nearest).
+Color32 ToColor32(const Color& color) noexcept;
+
+// One vertex of a UI mesh.
+struct UIVertex {
+  Vector3 position;
+  Color32 color;
+  std::array<Vector4, 4> uv{};  // texture sets 0 to 3
+
+  friend bool operator==(const UIVertex&, const UIVertex&) = default;
+};
+
+// A component that rewrites the mesh of the graphic on its object.
+class IMeshModifier {
+ public:
+  virtual ~IMeshModifier() = default;
+  // `vertices` is a triangle list; the modifier may replace it whole.
+  virtual void ModifyMesh(std::vector<UIVertex>& vertices) = 0;
+};
+
 // Measures `text` as Text does (see the top comment); `wrapWidth` <= 0
 // does not wrap.
 TextExtent MeasureTextLines(std::string_view text, float fontSize, float wrapWidth);
@@ -55,10 +99,16 @@ class Text : public Graphic {
  public:
   void ApplyParams(const nlohmann::json& params) override;
   const std::string& GetText() const noexcept { return mText; }
-  void SetText(std::string text) { mText = std::move(text); }
+  void SetText(std::string text) {
+    mText = std::move(text);
+    SetVerticesDirty();
+  }
   // 14 by default.
   int32_t GetFontSize() const noexcept { return mFontSize; }
-  void SetFontSize(int32_t size) noexcept { mFontSize = size; }
+  void SetFontSize(int32_t size) noexcept {
+    mFontSize = size;
+    SetVerticesDirty();
+  }
   TextAnchor GetAlignment() const noexcept { return mAlignment; }
   void SetAlignment(TextAnchor alignment) noexcept { mAlignment = alignment; }
   // Takes an alignment as its number; throws
@@ -66,13 +116,32 @@ class Text : public Graphic {
   void SetAlignmentValue(int32_t alignment);
   // 1 by default.
   float GetLineSpacing() const noexcept { return mLineSpacing; }
-  void SetLineSpacing(float spacing) noexcept { mLineSpacing = spacing; }
+  void SetLineSpacing(float spacing) noexcept {
+    mLineSpacing = spacing;
+    SetVerticesDirty();
+  }
   // Wraps at the rectangle's width; on by default.
   bool GetWrapping() const noexcept { return mWrapping; }
-  void SetWrapping(bool wrapping) noexcept { mWrapping = wrapping; }
+  void SetWrapping(bool wrapping) noexcept {
+    mWrapping = wrapping;
+    SetVerticesDirty();
+  }
 
   float GetPreferredWidth() const;
   float GetPreferredHeight() const;
+
+  // The mesh as drawn, modifiers applied (see the top comment).
+  const std::vector<UIVertex>& GetMesh();
+  // The label's own triangle list, before any modifier.
+  std::vector<UIVertex> BuildBaseMesh() const;
+  // Asks for the mesh to be built again at its next use; counted.
+  void SetVerticesDirty() noexcept {
+    mMeshValid = false;
+    ++mVerticesDirtyCount;
+  }
+  int32_t VerticesDirtyCount() const noexcept { return mVerticesDirtyCount; }
+  // Times the mesh was built.
+  int32_t MeshBuildCount() const noexcept { return mMeshBuildCount; }
 
  protected:
   // Measures what the label shows, broken at `wrapWidth` (<= 0: not
@@ -88,6 +157,14 @@ class Text : public Graphic {
   TextAnchor mAlignment = TextAnchor::UpperLeft;
   float mLineSpacing = 1;
   bool mWrapping = true;
+  std::vector<UIVertex> mMesh;
+  bool mMeshValid = false;
+  // What the kept mesh was built from, beside the settings above: a
+  // colour or rectangle change shows without a dirty mark.
+  Color mMeshColor;
+  float mMeshWrapWidth = 0;
+  int32_t mVerticesDirtyCount = 0;
+  int32_t mMeshBuildCount = 0;
 };
 
 }  // namespace Platform::Engine
