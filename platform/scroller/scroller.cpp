@@ -120,6 +120,52 @@ void Scroller::RefreshActiveCellViews() {
   }
 }
 
+void Scroller::RefreshActiveCellViewsData() {
+  if (Delegate == nullptr) return;
+  // A copy: the data source may recycle or reload while it refills.
+  const std::map<int32_t, Engine::Handle<ScrollerCellView>> shown = mActive;
+  for (const auto& [index, view] : shown)
+    if (view) Delegate->UpdateCellView(*view, index);
+}
+
+int32_t Scroller::PreCreateCellViews(const Engine::SceneObject& cellPrefab, int32_t count) {
+  if (Delegate == nullptr) return 0;
+  Engine::RectTransform& content = Content();
+  int32_t made = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    ScrollerCellView* view = Delegate->CreateCellView(*this, content);
+    if (view == nullptr) continue;
+    view->active = false;
+    view->dataIndex = -1;
+    view->GetSceneObject().SetActive(false);
+    mTemplateOf[view->GetInstanceID()] = cellPrefab.GetInstanceID();
+    mPool[cellPrefab.GetInstanceID()].push_back(Engine::HandleOf(view));
+    ++mMade;
+    ++made;
+  }
+  return made;
+}
+
+ScrollerCellView* Scroller::GetCellViewAtDataIndex(int32_t dataIndex) const {
+  const auto it = mActive.find(dataIndex);
+  return it != mActive.end() ? it->second.Get() : nullptr;
+}
+
+void Scroller::BeginDrag(const Engine::Vector2& position) {
+  mDragging = true;
+  mOnDragStart.Invoke(position);
+}
+
+void Scroller::Drag(const Engine::Vector2& delta) {
+  View().ScrollBy({0, delta.y});
+}
+
+void Scroller::EndDrag(const Engine::Vector2& position) {
+  if (!mDragging) return;
+  mDragging = false;
+  mOnDragEnd.Invoke(position);
+}
+
 void Scroller::Recycle(int32_t dataIndex) {
   const auto it = mActive.find(dataIndex);
   if (it == mActive.end()) return;
