@@ -56,7 +56,8 @@ class IScrollerDelegate {
   virtual float GetCellViewSize(Scroller& scroller, int32_t dataIndex) = 0;
   // The view of a cell: usually one GetCellView(template) hands out,
   // filled for `dataIndex`.
-  virtual ScrollerCellView* GetCellView(Scroller& scroller, int32_t dataIndex, int32_t cellIndex) = 0;
+  virtual ScrollerCellView* GetCellView(Scroller& scroller, int32_t dataIndex,
+                                        int32_t cellIndex) = 0;
   // A new cell view under `parent`, for PreCreateCellViews; null for none.
   virtual ScrollerCellView* CreateCellView(Scroller& /*scroller*/, Engine::Transform& /*parent*/) {
     return nullptr;
@@ -103,7 +104,7 @@ class Scroller final : public Engine::Behaviour {
   float GetScrollPosition();
   // Clamped to the scrollable range; the cells follow at once.
   void SetScrollPosition(float position);
-  float ScrollSize();  // content height − view height, at least 0
+  float ScrollSize();                   // content height − view height, at least 0
   float GetNormalizedScrollPosition();  // 0 the top, 1 the bottom; 0 when nothing scrolls
 
   int32_t NumberOfCells() const noexcept { return static_cast<int32_t>(mSizes.size()); }

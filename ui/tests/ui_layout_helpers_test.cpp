@@ -37,7 +37,9 @@ using Platform::Engine::Vector3;
 
 constexpr float kLayoutFrame = 1.0f / 32;
 
-RectTransform& LayoutRect(SceneObject& o) { return dynamic_cast<RectTransform&>(o.GetTransform()); }
+RectTransform& LayoutRect(SceneObject& o) {
+  return dynamic_cast<RectTransform&>(o.GetTransform());
+}
 
 class LayoutWorld : public ::testing::Test {
  protected:
@@ -53,7 +55,8 @@ class LayoutWorld : public ::testing::Test {
 
   // A 400 x 200 box with its frame under the top layer; not yet started.
   Handle<UIPosFit> MakeBox(Handle<SceneObject> parent = {}) {
-    auto box = runtime.CreateUIObject("Tip", parent ? &parent->GetTransform() : &top->GetTransform());
+    auto box =
+        runtime.CreateUIObject("Tip", parent ? &parent->GetTransform() : &top->GetTransform());
     LayoutRect(*box).SetSizeDelta({400, 200});
     auto container = runtime.CreateUIObject("container", &box->GetTransform());
     auto fit = box->AddComponent<UIPosFit>();
@@ -61,7 +64,9 @@ class LayoutWorld : public ::testing::Test {
     for (const char* name : {"block1", "arrow", "block2"}) {
       auto piece = runtime.CreateUIObject(name, &container->GetTransform());
       Handle<RectTransform> rect = Platform::Engine::HandleOf(&LayoutRect(*piece));
-      (std::string(name) == "block1" ? fit->block1 : std::string(name) == "arrow" ? fit->arrow : fit->block2) = rect;
+      (std::string(name) == "block1"  ? fit->block1
+       : std::string(name) == "arrow" ? fit->arrow
+                                      : fit->block2) = rect;
     }
     return fit;
   }
@@ -114,8 +119,9 @@ TEST_F(LayoutWorld, TheTipGoesWhereTheTargetLeavesRoom) {
     float boxX, boxY, arrow;
   };
   const float a = 0.5f - (-900.0f / 1920);  // beside: the arrow follows the target's height
-  for (const Case& c : {Case{0, 0, UIPosFit::Bottom, 0, 150, 50}, Case{0, 800, UIPosFit::Top, 0, 650, 50},
-                        Case{-300, -900, UIPosFit::Left, -50, 960 - 1920 * a - (0.5f - a) * 129, 100 * a}}) {
+  for (const Case& c :
+       {Case{0, 0, UIPosFit::Bottom, 0, 150, 50}, Case{0, 800, UIPosFit::Top, 0, 650, 50},
+        Case{-300, -900, UIPosFit::Left, -50, 960 - 1920 * a - (0.5f - a) * 129, 100 * a}}) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     auto fit = MakeBox();
     auto target = MakeTarget(c.x, c.y);
@@ -135,7 +141,8 @@ TEST_F(LayoutWorld, TheFrameKeepsTheArrowClearOfTheEnds) {
     float position;
     float anchor;
   };
-  for (const Case& c : {Case{142, 150, 0.75f}, Case{71, 150, 0.5f}, Case{71, 10, 0.5f}, Case{142, -20, 0.25f}}) {
+  for (const Case& c :
+       {Case{142, 150, 0.75f}, Case{71, 150, 0.5f}, Case{71, 10, 0.5f}, Case{142, -20, 0.25f}}) {
     SCOPED_TRACE(c.length + c.position);
     auto fit = MakeBox();
     fit->container->SetSizeDelta({c.length, 30});
@@ -169,7 +176,8 @@ TEST_F(LayoutWorld, ASelfControlledTipShowsLateAndClosesOnAnOutsidePress) {
   EXPECT_EQ(fit->group->GetAlpha(), 1);
 
   using Platform::Engine::Input;
-  Platform::Engine::SendPointerEvent(fit->block1->GetSceneObject(), {Platform::Engine::PointerEventKind::Down, {}, 0});
+  Platform::Engine::SendPointerEvent(fit->block1->GetSceneObject(),
+                                     {Platform::Engine::PointerEventKind::Down, {}, 0});
   Input::PressMouseButton(0);
   runtime.Step(kLayoutFrame);
   Input::EndFrame();
@@ -196,7 +204,8 @@ TEST_F(LayoutWorld, ATipOutsideTheTopLayerOnlyLogs) {
   Platform::Engine::LogCapture capture;
   fit->CheckTarget();
   EXPECT_EQ(LayoutRect(fit->GetSceneObject()).GetAnchoredPosition(), (Vector2{7, 7}));
-  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Warning: UIPosFit: no TopLayer above Tip"}));
+  EXPECT_EQ(capture.Lines(),
+            (std::vector<std::string>{"Warning: UIPosFit: no TopLayer above Tip"}));
 }
 
 TEST_F(LayoutWorld, AnItemTakesItsSizeClass) {
@@ -228,7 +237,12 @@ TEST_F(LayoutWorld, AnItemTakesItsSizeClass) {
   EXPECT_EQ(LayoutRect(*count).GetSizeDelta().y, 40);
   EXPECT_EQ(LayoutRect(*count).GetAnchoredPosition(), (Vector2{12, -40}));
   EXPECT_EQ(helper->numTxt->GetFontSize(), 30);
-  EXPECT_EQ(count->GetTransform().Find("ChildText")->GetSceneObject().GetComponent<LangText>()->GetFontSizeMax(), 30);
+  EXPECT_EQ(count->GetTransform()
+                .Find("ChildText")
+                ->GetSceneObject()
+                .GetComponent<LangText>()
+                ->GetFontSizeMax(),
+            30);
   ConfigMain::constant = saved;
 }
 

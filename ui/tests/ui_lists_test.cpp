@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <optional>
 
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -46,7 +46,9 @@ constexpr float kListsFrame = 1.0f / 32;
 // One slot of a grid row.
 class ListsTestSlot : public Platform::Engine::Behaviour {};
 
-RectTransform& ListsRect(SceneObject& o) { return dynamic_cast<RectTransform&>(o.GetTransform()); }
+RectTransform& ListsRect(SceneObject& o) {
+  return dynamic_cast<RectTransform&>(o.GetTransform());
+}
 
 class ListWorld : public ::testing::Test {
  protected:
@@ -66,7 +68,8 @@ class ListWorld : public ::testing::Test {
     scroller = list->AddComponent<Scroller>();
     row = runtime.CreateUIObject("Row");
     row->AddComponent<ScrollerCellView>();
-    for (int i = 0; i < 3; ++i) runtime.CreateUIObject("Slot", &row->GetTransform())->AddComponent<ListsTestSlot>();
+    for (int i = 0; i < 3; ++i)
+      runtime.CreateUIObject("Slot", &row->GetTransform())->AddComponent<ListsTestSlot>();
     row->SetActive(false);
   }
 
@@ -87,7 +90,8 @@ TEST_F(ListWorld, AGridRowShowsItsElementsAndNullsPastTheEnd) {
     EXPECT_NE(v, nullptr);
     last.push_back(e != nullptr ? *e : -1);
   };
-  grid.SetElements(std::make_shared<std::vector<int>>(std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  grid.SetElements(
+      std::make_shared<std::vector<int>>(std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(grid.GetNumberOfCells(*scroller), 4);
   EXPECT_EQ(grid.GetCellViewSize(*scroller, 2), 102);  // the element at the cell's own index
   EXPECT_EQ(grid.GetItemCount(), 10);
@@ -187,8 +191,8 @@ TEST_F(ListWorld, TheEntryFinishRidesOnTheLongestAnimation) {
     bool killFade;
     bool finishes;
   };
-  for (const Case& c : {Case{0.1f, 0.1f, false, true}, Case{0.1f, 0.1f, true, false}, Case{0.1f, 0.2f, true, true},
-                        Case{0.1f, 0.2f, false, false}}) {
+  for (const Case& c : {Case{0.1f, 0.1f, false, true}, Case{0.1f, 0.1f, true, false},
+                        Case{0.1f, 0.2f, true, true}, Case{0.1f, 0.2f, false, false}}) {
     SCOPED_TRACE(std::to_string(c.scale) + (c.killFade ? " kill fade" : " kill scale"));
     auto entry = runtime.CreateUIObject("Entry");
     auto item = entry->AddComponent<RavelScrollerHelper_Item>();
@@ -210,21 +214,24 @@ TEST_F(ListWorld, TheEntryFinishRidesOnTheLongestAnimation) {
   auto still = runtime.CreateUIObject("Still")->AddComponent<RavelScrollerHelper_Item>();
   still->useAlpha = still->useScale = false;
   bool finished = false;
-  still->StartAni(nullptr, [&] { finished = true; }, 0, 0);
+  still->StartAni(
+      nullptr, [&] { finished = true; }, 0, 0);
   for (int i = 0; i < 10; ++i) runtime.Step(kListsFrame);
   EXPECT_FALSE(finished);
 }
 
 TEST_F(ListWorld, TheRowTemplateCarriesItsEntryAnimation) {
-  const std::string json =
-      UiTesting::ReadFixture(std::filesystem::path(TOLVANE_TESTDATA) / "ui/widgets/lists/ListRow.json");
+  const std::string json = UiTesting::ReadFixture(std::filesystem::path(TOLVANE_TESTDATA) /
+                                                  "ui/widgets/lists/ListRow.json");
   ASSERT_FALSE(json.empty());
-  Handle<SceneObject> made = Platform::Engine::BuildObject(runtime, Platform::Engine::ParseObjectTemplate(json));
+  Handle<SceneObject> made =
+      Platform::Engine::BuildObject(runtime, Platform::Engine::ParseObjectTemplate(json));
   auto item = made->GetComponentInChildren<RavelScrollerHelper_Item>();
   ASSERT_TRUE(item);
   EXPECT_EQ(item->scaleTime, 0.2f);
   bool finished = false;
-  item->StartAni(nullptr, [&] { finished = true; }, 0, 100);
+  item->StartAni(
+      nullptr, [&] { finished = true; }, 0, 100);
   Platform::Engine::Tweens::Kill(*item->canvasGroup);  // the scale, the longer, carries the finish
   for (int i = 0; i < 10; ++i) runtime.Step(kListsFrame);
   EXPECT_TRUE(finished);
@@ -242,7 +249,8 @@ TEST_F(ListWorld, TheSizeChangeCollapsesThenRestoresTheBaseHeight) {
   item->sizeTime = 0.25f;
   item->fadeEndVerticalSize = 20;
   float heightAtFinish = -1;
-  item->StartAni(nullptr, [&] { heightAtFinish = layout->MinHeight(); }, 0, 90);
+  item->StartAni(
+      nullptr, [&] { heightAtFinish = layout->MinHeight(); }, 0, 90);
   runtime.Step(kListsFrame);
   EXPECT_EQ(layout->PreferredHeight(), layout->MinHeight());
   EXPECT_LT(layout->MinHeight(), 120);
@@ -264,8 +272,10 @@ TEST_F(ListWorld, TheSlideMovesShownCellsAndOnlyTheNewestFinishRuns) {
   data.SetElements(std::make_shared<std::vector<int>>(std::vector<int>(6, 0)));
   scroller->Delegate = &data;
   scroller->ReloadData();
-  const float y1 = ListsRect(scroller->GetCellViewAtDataIndex(1)->GetSceneObject()).GetAnchoredPosition().y;
-  const float y0 = ListsRect(scroller->GetCellViewAtDataIndex(0)->GetSceneObject()).GetAnchoredPosition().y;
+  const float y1 =
+      ListsRect(scroller->GetCellViewAtDataIndex(1)->GetSceneObject()).GetAnchoredPosition().y;
+  const float y0 =
+      ListsRect(scroller->GetCellViewAtDataIndex(0)->GetSceneObject()).GetAnchoredPosition().y;
 
   std::vector<std::string> finished;
   helper->StartAni(1, 6, [&] { finished.push_back("first"); });
@@ -274,8 +284,11 @@ TEST_F(ListWorld, TheSlideMovesShownCellsAndOnlyTheNewestFinishRuns) {
   helper->StartAni(1, 6, [&] { finished.push_back("second"); });
   for (int i = 0; i < 8; ++i) runtime.Step(kListsFrame);
   EXPECT_EQ(finished, (std::vector<std::string>{"second"}));
-  EXPECT_EQ(ListsRect(scroller->GetCellViewAtDataIndex(0)->GetSceneObject()).GetAnchoredPosition().y, y0);
-  EXPECT_GT(ListsRect(scroller->GetCellViewAtDataIndex(1)->GetSceneObject()).GetAnchoredPosition().y, y1 + 110);
+  EXPECT_EQ(
+      ListsRect(scroller->GetCellViewAtDataIndex(0)->GetSceneObject()).GetAnchoredPosition().y, y0);
+  EXPECT_GT(
+      ListsRect(scroller->GetCellViewAtDataIndex(1)->GetSceneObject()).GetAnchoredPosition().y,
+      y1 + 110);
   EXPECT_TRUE(helper->sizeChanged);
 
   scroller->BeginDrag({0, 0});
@@ -303,9 +316,12 @@ struct ListsScriptState {
   }
   template <class T>
   void Set(const char* name, const T& value) {
-    state.SetField(state.Globals(), name, [&](lua_State* L) { Platform::Lua::Marshal<T>::Push(L, value); });
+    state.SetField(state.Globals(), name,
+                   [&](lua_State* L) { Platform::Lua::Marshal<T>::Push(L, value); });
   }
-  std::string Eval(const std::string& chunk) { return state.ToText(state.DoString(chunk, "lists").at(0)); }
+  std::string Eval(const std::string& chunk) {
+    return state.ToText(state.DoString(chunk, "lists").at(0));
+  }
   Platform::Lua::LuaTypeRegistry registry;
   Platform::Lua::AppLuaState state{[](const std::string&) { return std::nullopt; }};
 };
@@ -313,7 +329,8 @@ struct ListsScriptState {
 TEST_F(ListWorld, ScriptsDriveTheirOwnListThroughTheScriptDelegate) {
   auto scriptRow = runtime.CreateUIObject("ScriptRow");
   scriptRow->AddComponent<ScrollerCellView>();
-  for (int i = 0; i < 2; ++i) runtime.CreateUIObject("Slot", &scriptRow->GetTransform())->AddComponent<LuaScript>();
+  for (int i = 0; i < 2; ++i)
+    runtime.CreateUIObject("Slot", &scriptRow->GetTransform())->AddComponent<LuaScript>();
   scriptRow->SetActive(false);
 
   ListsScriptState lua;

@@ -16,15 +16,18 @@ void CommonItemHelper::InitTrans() {
   itemContainer = GetTransform().Find("container");
   const Handle<Platform::Engine::Transform> count =
       itemContainer ? itemContainer->Find("CountText") : Handle<Platform::Engine::Transform>{};
-  numTrans = count ? Platform::Engine::HandleOf(dynamic_cast<Platform::Engine::RectTransform*>(count.Get()))
-                   : Handle<Platform::Engine::RectTransform>{};
+  numTrans =
+      count
+          ? Platform::Engine::HandleOf(dynamic_cast<Platform::Engine::RectTransform*>(count.Get()))
+          : Handle<Platform::Engine::RectTransform>{};
   numTxt = count ? count->GetSceneObject().GetComponent<LangText>() : Handle<LangText>{};
 }
 
 void CommonItemHelper::ChangeScale(int32_t index) {
   if (!itemContainer) InitTrans();
   if (ConfigMain::constant == nullptr) return;
-  const CommonLang::Ref<IdNumStruct> row = ConstantReaders::FindById(ConfigMain::constant->ItemSizeType, index);
+  const CommonLang::Ref<IdNumStruct> row =
+      ConstantReaders::FindById(ConfigMain::constant->ItemSizeType, index);
   if (row == nullptr) return;
   const float s = static_cast<float>(row->Pro) / 100.0f;
   if (itemContainer) itemContainer->SetLocalScale({s, s, s});

@@ -7,8 +7,10 @@
 
 void RegisterUiLayoutHelperComponents(Platform::Engine::ComponentRegistry& registry) {
   using Platform::Engine::Behaviour;
-  if (registry.Of<ToggleHelper>() == nullptr) registry.Register<ToggleHelper, Behaviour>("ToggleHelper", "ToggleHelper");
-  if (registry.Of<UIPosFit>() == nullptr) registry.Register<UIPosFit, Behaviour>("UIPosFit", "UIPosFit");
+  if (registry.Of<ToggleHelper>() == nullptr)
+    registry.Register<ToggleHelper, Behaviour>("ToggleHelper", "ToggleHelper");
+  if (registry.Of<UIPosFit>() == nullptr)
+    registry.Register<UIPosFit, Behaviour>("UIPosFit", "UIPosFit");
   if (registry.Of<UIPosFitPress>() == nullptr)
     registry.Register<UIPosFitPress, Behaviour>("UIPosFitPress", "UIPosFitPress");
   if (registry.Of<CommonItemHelper>() == nullptr)

@@ -27,8 +27,10 @@ class RavelScrollerController {
 
   virtual void Init(Scroller* list) {
     mScroller = Platform::Engine::HandleOf(list);
-    _scroll_rect = list != nullptr ? list->GetSceneObject().template GetComponent<Platform::Engine::ScrollRect>()
-                                   : Platform::Engine::Handle<Platform::Engine::ScrollRect>{};
+    _scroll_rect =
+        list != nullptr
+            ? list->GetSceneObject().template GetComponent<Platform::Engine::ScrollRect>()
+            : Platform::Engine::Handle<Platform::Engine::ScrollRect>{};
   }
   virtual void Init(Scroller* list, Font font, int32_t fontSize) {
     Init(list);
@@ -45,7 +47,8 @@ class RavelScrollerController {
 
  protected:
   // Only screens deriving from it make one.
-  RavelScrollerController() : _scroller_delegate(std::make_shared<RavelScrollerDelegate<TView, TElement>>()) {}
+  RavelScrollerController()
+      : _scroller_delegate(std::make_shared<RavelScrollerDelegate<TView, TElement>>()) {}
 
   Platform::Engine::Handle<Platform::Engine::ScrollRect> _scroll_rect;
   std::shared_ptr<RavelScrollerDelegate<TView, TElement>> _scroller_delegate;

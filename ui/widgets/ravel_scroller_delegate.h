@@ -37,7 +37,8 @@ void CheckAndCloneChild(Platform::Engine::Transform* parent, int32_t count);
 // A copy of `prefab`'s object under `parent` at local position zero and no
 // local rotation; null without a template.
 Platform::Scroller::ScrollerCellView* CreateCellViewCopy(
-    const Platform::Engine::Handle<Platform::Scroller::ScrollerCellView>& prefab, Platform::Engine::Transform& parent);
+    const Platform::Engine::Handle<Platform::Scroller::ScrollerCellView>& prefab,
+    Platform::Engine::Transform& parent);
 
 // Cells of `count` elements at `perCell` each, rounded up; 0 for none.
 int32_t CellsFor(int32_t count, int32_t perCell);
@@ -69,10 +70,14 @@ class RavelScrollerDelegate : public Platform::Scroller::IScrollerDelegate {
   }
 
   int32_t GetNumberOfCells(Scroller& /*scroller*/) override {
-    return _elements ? RavelScrollerLists::CellsFor(static_cast<int32_t>(_elements->size()), ElementPreCell) : 0;
+    return _elements ? RavelScrollerLists::CellsFor(static_cast<int32_t>(_elements->size()),
+                                                    ElementPreCell)
+                     : 0;
   }
   float GetCellViewSize(Scroller& /*scroller*/, int32_t cellIndex) override {
-    if (!_elements || !CellSize || cellIndex < 0 || static_cast<size_t>(cellIndex) >= _elements->size()) return 0;
+    if (!_elements || !CellSize || cellIndex < 0 ||
+        static_cast<size_t>(cellIndex) >= _elements->size())
+      return 0;
     return static_cast<float>(CellSize((*_elements)[static_cast<size_t>(cellIndex)]));
   }
   CellView* GetCellView(Scroller& scroller, int32_t cellIndex, int32_t /*cellViewIndex*/) override {

@@ -36,7 +36,8 @@ void RavelScrollerHelper::TakeSizes() {
 void RavelScrollerHelper::Awake() {
   ravelScroller = GetSceneObject().GetComponent<Platform::Scroller::Scroller>();
   if (ravelScroller) {
-    mDragStartToken = ravelScroller->OnDragStart().AddListener([this](const Vector2&) { OnDragStart(); });
+    mDragStartToken =
+        ravelScroller->OnDragStart().AddListener([this](const Vector2&) { OnDragStart(); });
     mDragEndToken = ravelScroller->OnDragEnd().AddListener([this](const Vector2&) { OnDragEnd(); });
   }
   TakeSizes();
@@ -70,18 +71,20 @@ void RavelScrollerHelper::StartAni(int32_t cellIndex, int32_t total, Callback fi
       if (view == nullptr) continue;
       auto* rect = dynamic_cast<RectTransform*>(&view->GetTransform());
       if (rect == nullptr) continue;
-      UIAnimationTools::OnDOAnchorPosY(rect, rect->GetAnchoredPosition().y + static_cast<float>(height + spacing),
-                                       moveTime, ease, nullptr);
+      UIAnimationTools::OnDOAnchorPosY(
+          rect, rect->GetAnchoredPosition().y + static_cast<float>(height + spacing), moveTime,
+          ease, nullptr);
     }
   }
   if (tweener && tweener->IsPlaying()) UIAnimationTools::StopAni(tweener);
-  tweener = UIAnimationTools::OnTweenToDelayedLoops(moveTime, 1, std::move(finishCallback), nullptr);
+  tweener =
+      UIAnimationTools::OnTweenToDelayedLoops(moveTime, 1, std::move(finishCallback), nullptr);
 }
 
 void RavelScrollerHelper::ApplyParams(const nlohmann::json& params) {
   using Platform::Engine::ReadParam;
-  Platform::Engine::RequireKnownParams(params,
-                                       {"moveTime", "spacing", "height", "ease", "changeHeight", "notmalHeight"});
+  Platform::Engine::RequireKnownParams(
+      params, {"moveTime", "spacing", "height", "ease", "changeHeight", "notmalHeight"});
   ReadParam(params, "moveTime", moveTime);
   ReadParam(params, "spacing", spacing);
   ReadParam(params, "height", height);
@@ -104,8 +107,8 @@ void RavelScrollerHelper::CloneInto(Platform::Engine::Component& copy) const {
 
 // ---- RavelScrollerHelper_Item ----
 
-void RavelScrollerHelper_Item::StartAni(Callback startCallback, Callback finishCallback, float baseWidth,
-                                        float baseHeight) {
+void RavelScrollerHelper_Item::StartAni(Callback startCallback, Callback finishCallback,
+                                        float baseWidth, float baseHeight) {
   if (startCallback) startCallback();
   // The longest enabled animation carries the callback; earlier kinds win ties.
   int32_t carrier = -1;
@@ -129,15 +132,19 @@ void RavelScrollerHelper_Item::DoAlpha(Callback finishCallback) {
   if (!canvasGroup) canvasGroup = GetSceneObject().GetComponent<Platform::Engine::CanvasGroup>();
   if (!canvasGroup) canvasGroup = GetSceneObject().AddComponent<Platform::Engine::CanvasGroup>();
   canvasGroup->SetAlpha(1);
-  UIAnimationTools::OnDOFade(canvasGroup.Get(), fadeEndValue, fadeTime, ease_fade, std::move(finishCallback));
+  UIAnimationTools::OnDOFade(canvasGroup.Get(), fadeEndValue, fadeTime, ease_fade,
+                             std::move(finishCallback));
 }
 
 void RavelScrollerHelper_Item::DoScale(Callback finishCallback) {
-  UIAnimationTools::OnDOScale(&GetTransform(), scaleEndValue, scaleTime, ease_scale, std::move(finishCallback));
+  UIAnimationTools::OnDOScale(&GetTransform(), scaleEndValue, scaleTime, ease_scale,
+                              std::move(finishCallback));
 }
 
-void RavelScrollerHelper_Item::DoChangeSize(Callback finishCallback, float /*baseWidth*/, float baseHeight) {
-  const Handle<Platform::Engine::LayoutElement> layout = GetSceneObject().GetComponent<Platform::Engine::LayoutElement>();
+void RavelScrollerHelper_Item::DoChangeSize(Callback finishCallback, float /*baseWidth*/,
+                                            float baseHeight) {
+  const Handle<Platform::Engine::LayoutElement> layout =
+      GetSceneObject().GetComponent<Platform::Engine::LayoutElement>();
   if (!layout) return;
   Vector2 end{0, 0};
   if (Vertical && Horizontal)
@@ -148,14 +155,18 @@ void RavelScrollerHelper_Item::DoChangeSize(Callback finishCallback, float /*bas
     end = {fadeEndHorizontalSize, layout->MinHeight()};
   const Handle<Platform::Engine::LayoutElement> weak = layout;
   Platform::Engine::TweenHandle tween = Platform::Engine::Tweens::To(
-      [weak] { return weak ? Vector2{weak->MinWidth(), weak->MinHeight()} : Vector2{}; },
+      [weak] {
+        return weak ? Vector2{weak->MinWidth(), weak->MinHeight()} : Vector2{};
+      },
       [weak](Vector2 size) {
         if (!weak) return;
         weak->SetMinWidth(size.x);
         weak->SetMinHeight(size.y);
       },
       end, sizeTime);
-  tween->SetEase(Platform::Engine::EaseFromInt(ease_size)).SetSnapping(false).SetTarget(HandleOf<Platform::Engine::EngineObject>(layout.Get()));
+  tween->SetEase(Platform::Engine::EaseFromInt(ease_size))
+      .SetSnapping(false)
+      .SetTarget(HandleOf<Platform::Engine::EngineObject>(layout.Get()));
   tween->OnUpdate([weak] {
     if (weak) weak->SetPreferredHeight(weak->MinHeight());
   });
@@ -170,9 +181,9 @@ void RavelScrollerHelper_Item::DoChangeSize(Callback finishCallback, float /*bas
 void RavelScrollerHelper_Item::ApplyParams(const nlohmann::json& params) {
   using Platform::Engine::ReadParam;
   Platform::Engine::RequireKnownParams(
-      params, {"useAlpha", "useScale", "useSize", "Vertical", "Horizontal", "fadeTime", "fadeEndValue", "scaleTime",
-               "scaleEndValue", "sizeTime", "fadeEndVerticalSize", "fadeEndHorizontalSize", "ease_fade", "ease_scale",
-               "ease_size"});
+      params, {"useAlpha", "useScale", "useSize", "Vertical", "Horizontal", "fadeTime",
+               "fadeEndValue", "scaleTime", "scaleEndValue", "sizeTime", "fadeEndVerticalSize",
+               "fadeEndHorizontalSize", "ease_fade", "ease_scale", "ease_size"});
   ReadParam(params, "useAlpha", useAlpha);
   ReadParam(params, "useScale", useScale);
   ReadParam(params, "useSize", useSize);
@@ -214,5 +225,6 @@ void RegisterUiListComponents(Platform::Engine::ComponentRegistry& registry) {
   if (registry.Of<RavelScrollerHelper>() == nullptr)
     registry.Register<RavelScrollerHelper, Behaviour>("RavelScrollerHelper", "RavelScrollerHelper");
   if (registry.Of<RavelScrollerHelper_Item>() == nullptr)
-    registry.Register<RavelScrollerHelper_Item, Behaviour>("RavelScrollerHelper_Item", "RavelScrollerHelper_Item");
+    registry.Register<RavelScrollerHelper_Item, Behaviour>("RavelScrollerHelper_Item",
+                                                           "RavelScrollerHelper_Item");
 }

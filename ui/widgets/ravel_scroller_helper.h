@@ -32,7 +32,8 @@ namespace Platform::Scroller {
 class Scroller;
 }
 
-class RavelScrollerHelper : public Platform::Engine::Behaviour, public Platform::Engine::IDescribedComponent {
+class RavelScrollerHelper : public Platform::Engine::Behaviour,
+                            public Platform::Engine::IDescribedComponent {
  public:
   using Callback = std::function<void()>;
 
@@ -71,7 +72,8 @@ class RavelScrollerHelper : public Platform::Engine::Behaviour, public Platform:
   int64_t mDragEndToken = 0;
 };
 
-class RavelScrollerHelper_Item : public Platform::Engine::Behaviour, public Platform::Engine::IDescribedComponent {
+class RavelScrollerHelper_Item : public Platform::Engine::Behaviour,
+                                 public Platform::Engine::IDescribedComponent {
  public:
   using Callback = std::function<void()>;
 

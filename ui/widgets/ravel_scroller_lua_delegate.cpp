@@ -31,7 +31,8 @@ void CheckAndCloneChild(Platform::Engine::Transform* parent, int32_t count) {
 }
 
 Platform::Scroller::ScrollerCellView* CreateCellViewCopy(
-    const Platform::Engine::Handle<Platform::Scroller::ScrollerCellView>& prefab, Platform::Engine::Transform& parent) {
+    const Platform::Engine::Handle<Platform::Scroller::ScrollerCellView>& prefab,
+    Platform::Engine::Transform& parent) {
   if (!prefab) return nullptr;
   const Platform::Engine::Handle<Platform::Engine::SceneObject> made =
       prefab->GetSceneObject().GetRuntime().Instantiate(prefab->GetSceneObject(), &parent);
@@ -53,7 +54,8 @@ int32_t CellsFor(int32_t count, int32_t perCell) {
 namespace {
 
 // The cell view's scripts, in hierarchy order, inactive ones included.
-std::vector<Platform::Engine::Handle<LuaScript>> RavelLuaScriptsOf(Platform::Scroller::ScrollerCellView& cellView) {
+std::vector<Platform::Engine::Handle<LuaScript>> RavelLuaScriptsOf(
+    Platform::Scroller::ScrollerCellView& cellView) {
   return cellView.GetSceneObject().GetComponentsInChildren<LuaScript>(true);
 }
 
@@ -94,8 +96,8 @@ float RavelScrollerLuaDelegate::GetCellViewSize(Scroller& /*scroller*/, int32_t 
   return CellSize(At(cellIndex));
 }
 
-RavelScrollerLuaDelegate::CellView* RavelScrollerLuaDelegate::GetCellView(Scroller& scroller, int32_t cellIndex,
-                                                                         int32_t /*cellViewIndex*/) {
+RavelScrollerLuaDelegate::CellView* RavelScrollerLuaDelegate::GetCellView(
+    Scroller& scroller, int32_t cellIndex, int32_t /*cellViewIndex*/) {
   if (!CellPrefab) return nullptr;
   CellView& view = scroller.GetCellView(CellPrefab->GetSceneObject());
   if (IsCloneChild) RavelScrollerLists::CheckAndCloneChild(&view.GetTransform(), ElementPreCell);
@@ -103,8 +105,8 @@ RavelScrollerLuaDelegate::CellView* RavelScrollerLuaDelegate::GetCellView(Scroll
   return &view;
 }
 
-RavelScrollerLuaDelegate::CellView* RavelScrollerLuaDelegate::CreateCellView(Scroller& /*scroller*/,
-                                                                            Platform::Engine::Transform& parent) {
+RavelScrollerLuaDelegate::CellView* RavelScrollerLuaDelegate::CreateCellView(
+    Scroller& /*scroller*/, Platform::Engine::Transform& parent) {
   return RavelScrollerLists::CreateCellViewCopy(CellPrefab, parent);
 }
 
@@ -159,6 +161,7 @@ void RavelScrollerLuaDelegate::RemoveItem(int32_t index) {
   Recount();
 }
 
-void RavelScrollerLuaDelegate::checkAndCloneChild(Platform::Engine::Transform* parent, int32_t count) {
+void RavelScrollerLuaDelegate::checkAndCloneChild(Platform::Engine::Transform* parent,
+                                                  int32_t count) {
   RavelScrollerLists::CheckAndCloneChild(parent, count);
 }

@@ -35,10 +35,13 @@ ClassBinder<RavelScrollerLuaDelegate> RavelLuaDelegateBinder() {
       .Property(
           "Elements", [](const D& d) -> const LuaRef& { return d.GetElements(); },
           [](D& d, LuaRef elements) { d.SetElements(std::move(elements)); })
-      .Method("GetNumberOfCells", [](D& d, Scroller* list) { return d.GetNumberOfCells(RavelLuaListOf(list)); },
+      .Method("GetNumberOfCells",
+              [](D& d, Scroller* list) { return d.GetNumberOfCells(RavelLuaListOf(list)); },
               {"scroller"})
       .Method("GetCellViewSize",
-              [](D& d, Scroller* list, int32_t cellIndex) { return d.GetCellViewSize(RavelLuaListOf(list), cellIndex); },
+              [](D& d, Scroller* list, int32_t cellIndex) {
+                return d.GetCellViewSize(RavelLuaListOf(list), cellIndex);
+              },
               {"scroller", "dataIndex"})
       .Method("GetCellView",
               [](D& d, Scroller* list, int32_t cellIndex, int32_t cellViewIndex) {
@@ -67,7 +70,8 @@ ClassBinder<RavelScrollerLuaDelegate> RavelLuaDelegateBinder() {
 
 void RegisterUiListLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("RavelScrollerLuaDelegate", &RavelLuaDelegateBinder);
-  registry.AddHook<RavelScrollerLuaDelegate::DelegateCellSize>("RavelScrollerLuaDelegate::DelegateCellSize");
+  registry.AddHook<RavelScrollerLuaDelegate::DelegateCellSize>(
+      "RavelScrollerLuaDelegate::DelegateCellSize");
   registry.AddHook<RavelScrollerLuaDelegate::DelegateOnElementUpdate>(
       "RavelScrollerLuaDelegate::DelegateOnElementUpdate");
   registry.AddHook<RavelScrollerLuaDelegate::DelegateOnElementRemove>(

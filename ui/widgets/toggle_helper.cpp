@@ -9,8 +9,8 @@ namespace {
 
 // Base scale × factor for each object; a base missing (the list grew after
 // the first change) counts as the object's present scale.
-void ToggleScaleObjects(const ToggleHelper::ObjectList& objects, const std::vector<Platform::Engine::Vector3>& bases,
-                        float factor) {
+void ToggleScaleObjects(const ToggleHelper::ObjectList& objects,
+                        const std::vector<Platform::Engine::Vector3>& bases, float factor) {
   for (size_t i = 0; i < objects.size(); ++i) {
     if (!objects[i]) continue;
     Platform::Engine::Transform& t = objects[i]->GetTransform();
@@ -38,8 +38,12 @@ void ToggleHelper::ResetListener() {
 void ToggleHelper::CheckShow() {
   if (checkScaleFinish) return;
   checkScaleFinish = true;
-  for (const auto& o : withShow) baseScale_Show.push_back(o ? o->GetTransform().GetLocalScale() : Platform::Engine::Vector3{1, 1, 1});
-  for (const auto& o : withHide) baseScale_Hide.push_back(o ? o->GetTransform().GetLocalScale() : Platform::Engine::Vector3{1, 1, 1});
+  for (const auto& o : withShow)
+    baseScale_Show.push_back(o ? o->GetTransform().GetLocalScale()
+                               : Platform::Engine::Vector3{1, 1, 1});
+  for (const auto& o : withHide)
+    baseScale_Hide.push_back(o ? o->GetTransform().GetLocalScale()
+                               : Platform::Engine::Vector3{1, 1, 1});
 }
 
 void ToggleHelper::OnChange(bool show) {

@@ -59,7 +59,9 @@ void UIPosFit::OnEnable() {
   SetShowState(false);
 }
 
-void UIPosFit::OnDisable() { SetShowState(false); }
+void UIPosFit::OnDisable() {
+  SetShowState(false);
+}
 
 void UIPosFit::SetShowState(bool isShowFinish) {
   showFinish = isShowFinish;
@@ -116,7 +118,8 @@ void UIPosFit::CheckTarget() {
   Rect* box = Rt();
   if (box == nullptr || (!targetFollow && !targetPoint)) return;
   if (root == nullptr) {
-    Platform::Engine::EngineLog::Warning("UIPosFit: no TopLayer above " + GetSceneObject().GetName());
+    Platform::Engine::EngineLog::Warning("UIPosFit: no TopLayer above " +
+                                         GetSceneObject().GetName());
     return;
   }
   const float W = root->GetRect().width;
@@ -184,11 +187,12 @@ void UIPosFit::Reset() {
   if (container) {
     container->SetLocalEulerAngles({0, 0, side ? -90.0f : 0.0f});
     const float L = container->GetRect().width;
-    if (L >= TOTAL) p = 35.5f / L + p * (L - TOTAL) / L;  // the arrow stays 35.5 clear of either end
+    if (L >= TOTAL)
+      p = 35.5f / L + p * (L - TOTAL) / L;  // the arrow stays 35.5 clear of either end
   }
   const bool topOrRight = targetTowards == Top || targetTowards == Right;
-  auto place = [](const Handle<Rect>& piece, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin,
-                  Vector2 offsetMax) {
+  auto place = [](const Handle<Rect>& piece, Vector2 anchorMin, Vector2 anchorMax,
+                  Vector2 offsetMin, Vector2 offsetMax) {
     if (!piece) return;
     piece->SetAnchorMin(anchorMin);
     piece->SetAnchorMax(anchorMax);
@@ -198,7 +202,8 @@ void UIPosFit::Reset() {
   if (topOrRight) {
     place(block1, {0, 0}, {p, 1}, {-MARGIN, -Margin_Right_Top}, {-ARROW_HALF, Margin_Right_Bottom});
     place(arrow, {p, 0}, {p, 1}, {-ARROW_HALF, -MARGIN}, {ARROW_HALF, ARROW_HEAD});
-    place(block2, {p, 0}, {1, 1}, {ARROW_HALF, -Margin_Left_Top}, {Margin_Right_Top, Margin_Left_Bottom});
+    place(block2, {p, 0}, {1, 1}, {ARROW_HALF, -Margin_Left_Top},
+          {Margin_Right_Top, Margin_Left_Bottom});
   } else {
     place(block1, {0, 0}, {p, 1}, {-MARGIN, -Margin_Left_Bottom}, {-ARROW_HALF, Margin_Left_Top});
     place(arrow, {p, 0}, {p, 1}, {-ARROW_HALF, -ARROW_HEAD}, {ARROW_HALF, MARGIN});
