@@ -12,15 +12,18 @@ namespace Platform::Scroller {
 
 Engine::ScrollRect& Scroller::View() {
   Engine::Handle<Engine::ScrollRect> view = GetSceneObject().GetComponent<Engine::ScrollRect>();
-  if (!view) throw CommonLang::InvalidOperationException("The scroller's object has no scroll view.");
+  if (!view)
+    throw CommonLang::InvalidOperationException("The scroller's object has no scroll view.");
   if (mListener == 0)
-    mListener = view->OnValueChanged().AddListener([this](const Engine::Vector2&) { RefreshActiveCellViews(); });
+    mListener = view->OnValueChanged().AddListener(
+        [this](const Engine::Vector2&) { RefreshActiveCellViews(); });
   return *view;
 }
 
 Engine::RectTransform& Scroller::Content() {
   Engine::RectTransform* content = View().GetContent();
-  if (content == nullptr) throw CommonLang::InvalidOperationException("The scroller's scroll view has no content.");
+  if (content == nullptr)
+    throw CommonLang::InvalidOperationException("The scroller's scroll view has no content.");
   return *content;
 }
 
@@ -31,8 +34,8 @@ float Scroller::ViewHeight() {
 
 ScrollerCellView& Scroller::GetCellView(const Engine::SceneObject& cellPrefab) {
   if (!cellPrefab.GetComponent<ScrollerCellView>())
-    throw CommonLang::ArgumentException("The cell template '" + cellPrefab.GetName() + "' has no ScrollerCellView.",
-                                        "cellPrefab");
+    throw CommonLang::ArgumentException(
+        "The cell template '" + cellPrefab.GetName() + "' has no ScrollerCellView.", "cellPrefab");
   Engine::RectTransform& content = Content();
   std::vector<Engine::Handle<ScrollerCellView>>& pool = mPool[cellPrefab.GetInstanceID()];
   while (!pool.empty()) {
@@ -42,7 +45,8 @@ ScrollerCellView& Scroller::GetCellView(const Engine::SceneObject& cellPrefab) {
     pooled->GetSceneObject().SetActive(true);
     return *pooled;
   }
-  Engine::Handle<Engine::SceneObject> made = GetSceneObject().GetRuntime().Instantiate(cellPrefab, &content);
+  Engine::Handle<Engine::SceneObject> made =
+      GetSceneObject().GetRuntime().Instantiate(cellPrefab, &content);
   made->SetActive(true);
   ++mMade;
   Engine::Handle<ScrollerCellView> view = made->GetComponent<ScrollerCellView>();
@@ -84,7 +88,8 @@ float Scroller::GetNormalizedScrollPosition() {
 
 void Scroller::SetScrollPosition(float position) {
   Engine::RectTransform& content = Content();
-  content.SetAnchoredPosition({content.GetAnchoredPosition().x, std::clamp(position, 0.0f, ScrollSize())});
+  content.SetAnchoredPosition(
+      {content.GetAnchoredPosition().x, std::clamp(position, 0.0f, ScrollSize())});
   RefreshActiveCellViews();
 }
 
@@ -95,7 +100,9 @@ void Scroller::RefreshActiveCellViews() {
   const int32_t count = NumberOfCells();
   // The first cell whose bottom lies below the view's top.
   int32_t first = 0;
-  while (first < count && mTops[static_cast<size_t>(first)] + mSizes[static_cast<size_t>(first)] <= from) ++first;
+  while (first < count &&
+         mTops[static_cast<size_t>(first)] + mSizes[static_cast<size_t>(first)] <= from)
+    ++first;
   int32_t last = first;  // one past the last cell whose top lies above the view's bottom
   while (last < count && mTops[static_cast<size_t>(last)] < to) ++last;
   for (auto it = mActive.begin(); it != mActive.end();) {
@@ -120,6 +127,52 @@ void Scroller::RefreshActiveCellViews() {
   }
 }
 
+void Scroller::RefreshActiveCellViewsData() {
+  if (Delegate == nullptr) return;
+  // A copy: the data source may recycle or reload while it refills.
+  const std::map<int32_t, Engine::Handle<ScrollerCellView>> shown = mActive;
+  for (const auto& [index, view] : shown)
+    if (view) Delegate->UpdateCellView(*view, index);
+}
+
+int32_t Scroller::PreCreateCellViews(const Engine::SceneObject& cellPrefab, int32_t count) {
+  if (Delegate == nullptr) return 0;
+  Engine::RectTransform& content = Content();
+  int32_t made = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    ScrollerCellView* view = Delegate->CreateCellView(*this, content);
+    if (view == nullptr) continue;
+    view->active = false;
+    view->dataIndex = -1;
+    view->GetSceneObject().SetActive(false);
+    mTemplateOf[view->GetInstanceID()] = cellPrefab.GetInstanceID();
+    mPool[cellPrefab.GetInstanceID()].push_back(Engine::HandleOf(view));
+    ++mMade;
+    ++made;
+  }
+  return made;
+}
+
+ScrollerCellView* Scroller::GetCellViewAtDataIndex(int32_t dataIndex) const {
+  const auto it = mActive.find(dataIndex);
+  return it != mActive.end() ? it->second.Get() : nullptr;
+}
+
+void Scroller::BeginDrag(const Engine::Vector2& position) {
+  mDragging = true;
+  mOnDragStart.Invoke(position);
+}
+
+void Scroller::Drag(const Engine::Vector2& delta) {
+  View().ScrollBy({0, delta.y});
+}
+
+void Scroller::EndDrag(const Engine::Vector2& position) {
+  if (!mDragging) return;
+  mDragging = false;
+  mOnDragEnd.Invoke(position);
+}
+
 void Scroller::Recycle(int32_t dataIndex) {
   const auto it = mActive.find(dataIndex);
   if (it == mActive.end()) return;
@@ -135,13 +188,15 @@ void Scroller::Recycle(int32_t dataIndex) {
 
 void Scroller::OnDestroy() {
   if (mListener == 0) return;
-  if (auto view = GetSceneObject().GetComponent<Engine::ScrollRect>()) view->OnValueChanged().RemoveListener(mListener);
+  if (auto view = GetSceneObject().GetComponent<Engine::ScrollRect>())
+    view->OnValueChanged().RemoveListener(mListener);
   mListener = 0;
 }
 
 void RegisterScrollerComponents(Engine::ComponentRegistry& registry) {
   if (registry.Of<ScrollerCellView>() == nullptr)
-    registry.Register<ScrollerCellView, Engine::Behaviour>("ScrollerCellView", "Scroller.ScrollerCellView");
+    registry.Register<ScrollerCellView, Engine::Behaviour>("ScrollerCellView",
+                                                           "Scroller.ScrollerCellView");
   if (registry.Of<Scroller>() == nullptr)
     registry.Register<Scroller, Engine::Behaviour>("Scroller", "Scroller.Scroller");
 }

@@ -29,10 +29,10 @@
 #include "platform/engine/component.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/scroll_rect.h"
 
 namespace Platform::Engine {
 class ComponentRegistry;
-class ScrollRect;
 }  // namespace Platform::Engine
 
 namespace Platform::Scroller {
@@ -56,7 +56,14 @@ class IScrollerDelegate {
   virtual float GetCellViewSize(Scroller& scroller, int32_t dataIndex) = 0;
   // The view of a cell: usually one GetCellView(template) hands out,
   // filled for `dataIndex`.
-  virtual ScrollerCellView* GetCellView(Scroller& scroller, int32_t dataIndex, int32_t cellIndex) = 0;
+  virtual ScrollerCellView* GetCellView(Scroller& scroller, int32_t dataIndex,
+                                        int32_t cellIndex) = 0;
+  // A new cell view under `parent`, for PreCreateCellViews; null for none.
+  virtual ScrollerCellView* CreateCellView(Scroller& /*scroller*/, Engine::Transform& /*parent*/) {
+    return nullptr;
+  }
+  // Refills a shown cell view for `dataIndex` (RefreshActiveCellViewsData).
+  virtual void UpdateCellView(ScrollerCellView& /*cellView*/, int32_t /*dataIndex*/) {}
 };
 
 class Scroller final : public Engine::Behaviour {
@@ -77,11 +84,27 @@ class Scroller final : public Engine::Behaviour {
   void ReloadData(float scrollPositionFactor = 0);
   // Shows the cells that meet the view now (after a move).
   void RefreshActiveCellViews();
+  // Asks the data source to refill every shown cell view, in data order.
+  void RefreshActiveCellViewsData();
+  // Asks the data source `count` times for a new cell view under the
+  // content and parks each, inactive, in the pool of `cellPrefab`, so the
+  // first cells shown need no copies. Returns how many it got.
+  int32_t PreCreateCellViews(const Engine::SceneObject& cellPrefab, int32_t count);
+  // The shown cell view of `dataIndex`; null when that cell is not shown.
+  ScrollerCellView* GetCellViewAtDataIndex(int32_t dataIndex) const;
+
+  void BeginDrag(const Engine::Vector2& position);
+  // Moves the content by `delta` (the pointer's movement, up positive).
+  void Drag(const Engine::Vector2& delta);
+  void EndDrag(const Engine::Vector2& position);
+  Engine::Vector2Event& OnDragStart() noexcept { return mOnDragStart; }
+  Engine::Vector2Event& OnDragEnd() noexcept { return mOnDragEnd; }
+  bool IsDragging() const noexcept { return mDragging; }
 
   float GetScrollPosition();
   // Clamped to the scrollable range; the cells follow at once.
   void SetScrollPosition(float position);
-  float ScrollSize();  // content height − view height, at least 0
+  float ScrollSize();                   // content height − view height, at least 0
   float GetNormalizedScrollPosition();  // 0 the top, 1 the bottom; 0 when nothing scrolls
 
   int32_t NumberOfCells() const noexcept { return static_cast<int32_t>(mSizes.size()); }
@@ -109,6 +132,9 @@ class Scroller final : public Engine::Behaviour {
   std::map<int32_t, int32_t> mTemplateOf;  // cell view id -> template id
   int64_t mListener = 0;
   int32_t mMade = 0;
+  bool mDragging = false;
+  Engine::Vector2Event mOnDragStart;
+  Engine::Vector2Event mOnDragEnd;
 };
 
 // Registers ScrollerCellView and Scroller ("Scroller.ScrollerCellView",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "base/lang/exceptions.h"
@@ -36,10 +37,19 @@ class ScrollerTestList : public ::testing::Test, public IScrollerDelegate {
   }
 
   int32_t GetNumberOfCells(Scroller&) override { return count; }
-  float GetCellViewSize(Scroller&, int32_t dataIndex) override { return 50.0f + 25.0f * (dataIndex % 3); }
+  float GetCellViewSize(Scroller&, int32_t dataIndex) override {
+    return 50.0f + 25.0f * (dataIndex % 3);
+  }
   ScrollerCellView* GetCellView(Scroller& s, int32_t dataIndex, int32_t) override {
     asked.push_back(dataIndex);
     return &s.GetCellView(*row);
+  }
+  ScrollerCellView* CreateCellView(Scroller& s, Engine::Transform& parent) override {
+    auto made = s.GetSceneObject().GetRuntime().Instantiate(*row, &parent);
+    return made->GetComponent<ScrollerCellView>().Get();
+  }
+  void UpdateCellView(ScrollerCellView&, int32_t dataIndex) override {
+    refilled.push_back(dataIndex);
   }
   std::vector<int32_t> Shown() const {
     std::vector<int32_t> shown;
@@ -52,6 +62,7 @@ class ScrollerTestList : public ::testing::Test, public IScrollerDelegate {
   Engine::Handle<Engine::SceneObject> row;
   int32_t count = 20;
   std::vector<int32_t> asked;
+  std::vector<int32_t> refilled;
 };
 
 TEST_F(ScrollerTestList, ShowsOnlyTheCellsMeetingTheViewAndRecyclesTheRest) {
@@ -66,7 +77,8 @@ TEST_F(ScrollerTestList, ShowsOnlyTheCellsMeetingTheViewAndRecyclesTheRest) {
     float position;
     std::vector<int32_t> shown;
   };
-  for (const Row& r : {Row{60, {1, 2, 3, 4}}, Row{246, {3, 4, 5, 6}}, Row{1e6f, {16, 17, 18, 19}}, Row{-5, {0, 1, 2, 3}}}) {
+  for (const Row& r : {Row{60, {1, 2, 3, 4}}, Row{246, {3, 4, 5, 6}}, Row{1e6f, {16, 17, 18, 19}},
+                       Row{-5, {0, 1, 2, 3}}}) {
     SCOPED_TRACE(r.position);
     scroller->SetScrollPosition(r.position);
     EXPECT_EQ(Shown(), r.shown);
@@ -97,6 +109,39 @@ TEST_F(ScrollerTestList, ADragRefreshesTheCellsInTheFrameAndReloadsKeepTheFactor
   scroller->ReloadData(0.5f);
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(scroller->GetNormalizedScrollPosition(), 0);
+}
+
+TEST_F(ScrollerTestList, ShownCellsAreFoundRefilledAndServedFromPreCreatedViews) {
+  EXPECT_EQ(scroller->PreCreateCellViews(*row, 3), 3);
+  EXPECT_EQ(scroller->CellViewsMade(), 3);
+  scroller->ReloadData();
+  EXPECT_EQ(scroller->CellViewsMade(), 4);  // four shown, three were ready
+  ASSERT_NE(scroller->GetCellViewAtDataIndex(2), nullptr);
+  EXPECT_EQ(scroller->GetCellViewAtDataIndex(2)->dataIndex, 2);
+  EXPECT_EQ(scroller->GetCellViewAtDataIndex(4), nullptr);
+  scroller->RefreshActiveCellViewsData();
+  EXPECT_EQ(refilled, (std::vector<int32_t>{0, 1, 2, 3}));
+}
+
+TEST_F(ScrollerTestList, DragsAreReportedAtTheirStartAndEnd) {
+  scroller->ReloadData();
+  std::vector<std::string> heard;
+  const int64_t start = scroller->OnDragStart().AddListener([&](const Engine::Vector2& p) {
+    heard.push_back("start " + std::to_string(static_cast<int>(p.y)));
+  });
+  scroller->OnDragEnd().AddListener([&](const Engine::Vector2& p) {
+    heard.push_back("end " + std::to_string(static_cast<int>(p.y)));
+  });
+  scroller->EndDrag({0, 1});  // no drag under way: nothing
+  scroller->BeginDrag({0, 5});
+  EXPECT_TRUE(scroller->IsDragging());
+  scroller->Drag({0, 150});
+  engine.Step(1.0f / 32);
+  EXPECT_EQ(Shown(), (std::vector<int32_t>{2, 3, 4, 5}));
+  scroller->EndDrag({0, 155});
+  EXPECT_FALSE(scroller->IsDragging());
+  EXPECT_EQ(heard, (std::vector<std::string>{"start 5", "end 155"}));
+  EXPECT_TRUE(scroller->OnDragStart().RemoveListener(start));
 }
 
 TEST_F(ScrollerTestList, ATemplateWithoutACellViewIsRefused) {
