@@ -21,9 +21,11 @@ struct PointerCallbackEntry {
 constexpr PointerCallbackEntry kPointerCallbacks[] = {
     {"OnPointerDown", &IPointerHandler::OnPointerDown},   {"OnPointerUp", &IPointerHandler::OnPointerUp},
     {"OnPointerClick", &IPointerHandler::OnPointerClick}, {"OnPointerEnter", &IPointerHandler::OnPointerEnter},
-    {"OnPointerExit", &IPointerHandler::OnPointerExit},
+    {"OnPointerExit", &IPointerHandler::OnPointerExit},   {"OnBeginDrag", &IPointerHandler::OnBeginDrag},
+    {"OnDrag", &IPointerHandler::OnDrag},                 {"OnEndDrag", &IPointerHandler::OnEndDrag},
+    {"OnDrop", &IPointerHandler::OnDrop},
 };
-static_assert(std::size(kPointerCallbacks) == static_cast<size_t>(PointerEventKind::Exit) + 1);
+static_assert(std::size(kPointerCallbacks) == static_cast<size_t>(PointerEventKind::Drop) + 1);
 
 const PointerCallbackEntry* PointerCallbackOf(PointerEventKind kind) noexcept {
   const auto index = static_cast<size_t>(kind);

@@ -19,10 +19,14 @@ namespace Platform::Engine {
 
 class SceneObject;
 
-enum class PointerEventKind { Down, Up, Click, Enter, Exit };
+enum class PointerEventKind { Down, Up, Click, Enter, Exit, BeginDrag, Drag, EndDrag, Drop };
 
-// Returns "OnPointerDown", "OnPointerUp", "OnPointerClick", "OnPointerEnter"
-// or "OnPointerExit": the handler's callback for the kind.
+// The mouse button behind a pointer; touches count as the left one.
+enum class PointerButton : int32_t { Left = 0, Right = 1, Middle = 2 };
+
+// Returns "OnPointerDown", "OnPointerUp", "OnPointerClick", "OnPointerEnter",
+// "OnPointerExit", "OnBeginDrag", "OnDrag", "OnEndDrag" or "OnDrop": the
+// handler's callback for the kind.
 const char* PointerCallbackName(PointerEventKind kind) noexcept;
 
 // A point on the screen in pixels, origin at the bottom left.
@@ -34,9 +38,17 @@ struct ScreenPoint {
 };
 
 struct PointerEvent {
+  constexpr PointerEvent() = default;
+  constexpr PointerEvent(PointerEventKind eventKind, ScreenPoint at, int32_t id,
+               PointerButton pointerButton = PointerButton::Left)
+      : kind(eventKind), position(at), pointerId(id), button(pointerButton), pressPosition(at) {}
+
   PointerEventKind kind = PointerEventKind::Click;
   ScreenPoint position;
   int32_t pointerId = 0;  // the touch's finger id; -1 for the left mouse button
+  PointerButton button = PointerButton::Left;
+  ScreenPoint pressPosition;  // where the press began
+  bool dragging = false;      // a drag of this pointer is under way
 
   friend bool operator==(const PointerEvent&, const PointerEvent&) = default;
 };
@@ -50,6 +62,10 @@ class IPointerHandler {
   virtual void OnPointerClick(const PointerEvent& /*event*/) {}
   virtual void OnPointerEnter(const PointerEvent& /*event*/) {}
   virtual void OnPointerExit(const PointerEvent& /*event*/) {}
+  virtual void OnBeginDrag(const PointerEvent& /*event*/) {}
+  virtual void OnDrag(const PointerEvent& /*event*/) {}
+  virtual void OnEndDrag(const PointerEvent& /*event*/) {}
+  virtual void OnDrop(const PointerEvent& /*event*/) {}
 
  protected:
   ~IPointerHandler() = default;

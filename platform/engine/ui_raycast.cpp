@@ -159,6 +159,114 @@ void EventSystem::SortResults(std::vector<RaycastResult>& results) {
   results = std::move(sorted);
 }
 
+namespace {
+
+bool UiRaycastHasLiveHandler(const SceneObject& object) {
+  for (int32_t i = 0; i < object.ComponentCount(); ++i) {
+    auto* behaviour = dynamic_cast<Behaviour*>(object.GetComponentAt(i).Get());
+    if (behaviour != nullptr && dynamic_cast<IPointerHandler*>(behaviour) != nullptr &&
+        behaviour->IsActiveAndEnabled())
+      return true;
+  }
+  return false;
+}
+
+PointerEvent UiRaycastPointerEvent(PointerEventKind kind, int32_t pointerId, const Vector2& point,
+                                   PointerButton button, ScreenPoint pressPosition, bool dragging) {
+  PointerEvent event;
+  event.kind = kind;
+  event.position = {point.x, point.y};
+  event.pointerId = pointerId;
+  event.button = button;
+  event.pressPosition = pressPosition;
+  event.dragging = dragging;
+  return event;
+}
+
+}  // namespace
+
+Handle<SceneObject> EventSystem::HandlerObjectAt(const Vector2& screenPoint) const {
+  const std::vector<RaycastResult> hits = RaycastAll(screenPoint);
+  if (hits.empty() || !hits.front().gameObject) return {};
+  for (Handle<Transform> at = HandleOf(&hits.front().gameObject->GetTransform()); at; at = at->GetParent())
+    if (UiRaycastHasLiveHandler(at->GetSceneObject())) return HandleOf(&at->GetSceneObject());
+  return {};
+}
+
+EventSystem::PointerState* EventSystem::StateOf(int32_t pointerId) {
+  for (PointerState& state : mPointers)
+    if (state.pointerId == pointerId) return &state;
+  return nullptr;
+}
+
+Handle<SceneObject> EventSystem::PressedObject(int32_t pointerId) const {
+  for (const PointerState& state : mPointers)
+    if (state.pointerId == pointerId) return state.pressed;
+  return {};
+}
+
+void EventSystem::PointerPress(int32_t pointerId, const Vector2& screenPoint, PointerButton button) {
+  if (mRuntime == nullptr) return;
+  if (PointerState* old = StateOf(pointerId)) {
+    const ScreenPoint at = old->pressPosition;
+    PointerRelease(pointerId, {at.x, at.y});
+  }
+  PointerState state;
+  state.pointerId = pointerId;
+  state.button = button;
+  state.pressPosition = {screenPoint.x, screenPoint.y};
+  state.pressed = HandlerObjectAt(screenPoint);
+  mPointers.push_back(state);
+  if (state.pressed)
+    SendPointerEvent(*state.pressed, UiRaycastPointerEvent(PointerEventKind::Down, pointerId, screenPoint,
+                                                           button, state.pressPosition, false));
+}
+
+void EventSystem::PointerMove(int32_t pointerId, const Vector2& screenPoint) {
+  PointerState* state = StateOf(pointerId);
+  if (state == nullptr || mRuntime == nullptr) return;
+  const float dx = screenPoint.x - state->pressPosition.x;
+  const float dy = screenPoint.y - state->pressPosition.y;
+  // Copies: a handler may press or release pointers and move the state.
+  const Handle<SceneObject> pressed = state->pressed;
+  const PointerButton button = state->button;
+  const ScreenPoint pressAt = state->pressPosition;
+  bool begin = false;
+  if (!state->dragging && dx * dx + dy * dy >= kDragThreshold * kDragThreshold) {
+    state->dragging = true;
+    begin = true;
+  }
+  if (!state->dragging || !pressed) return;
+  if (begin)
+    SendPointerEvent(*pressed, UiRaycastPointerEvent(PointerEventKind::BeginDrag, pointerId, screenPoint,
+                                                     button, pressAt, true));
+  if (pressed)
+    SendPointerEvent(*pressed,
+                     UiRaycastPointerEvent(PointerEventKind::Drag, pointerId, screenPoint, button, pressAt, true));
+}
+
+void EventSystem::PointerRelease(int32_t pointerId, const Vector2& screenPoint) {
+  PointerState* found = StateOf(pointerId);
+  if (found == nullptr) return;
+  const PointerState state = *found;
+  mPointers.erase(mPointers.begin() + (found - mPointers.data()));
+  if (mRuntime == nullptr) return;
+  const Handle<SceneObject> over = HandlerObjectAt(screenPoint);
+  const auto event = [&](PointerEventKind kind) {
+    return UiRaycastPointerEvent(kind, pointerId, screenPoint, state.button, state.pressPosition,
+                                 state.dragging);
+  };
+  if (state.pressed) SendPointerEvent(*state.pressed, event(PointerEventKind::Up));
+  if (!state.dragging) {
+    if (state.pressed && over && over.Get() == state.pressed.Get())
+      SendPointerEvent(*state.pressed, event(PointerEventKind::Click));
+    return;
+  }
+  if (!state.pressed) return;  // nothing was dragged, so nothing drops
+  if (over) SendPointerEvent(*over, event(PointerEventKind::Drop));
+  if (state.pressed) SendPointerEvent(*state.pressed, event(PointerEventKind::EndDrag));
+}
+
 void RegisterUiRaycastComponents(ComponentRegistry& registry) {
   if (registry.Of<GraphicRaycaster>() != nullptr) return;
   registry.Register<GraphicRaycaster, Behaviour>("GraphicRaycaster", "Engine.UI.GraphicRaycaster");

@@ -25,6 +25,16 @@
 //  5. as found: raycasters in the order above, each one's hits in its own
 //     order.
 //
+// Pointer delivery: the host (or a test) feeds each pointer's press, moves
+// and release. The press goes to the handler object of the top hit (the hit
+// object or its nearest ancestor with a live pointer handler), which keeps
+// the pointer's later events: a move of kDragThreshold pixels or more from
+// the press begins a drag (OnBeginDrag, then OnDrag on every move), the
+// release sends OnPointerUp, then OnPointerClick when no drag began and the
+// release lies over the same handler object, else (when the press
+// reached a handler) OnDrop to the handler object under the release point
+// and OnEndDrag to the pressed one.
+//
 // Threading: main thread only.
 
 #include <cstdint>
@@ -34,6 +44,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
+#include "platform/engine/pointer_events.h"
 
 namespace Platform::Engine {
 
@@ -87,11 +98,39 @@ class EventSystem : public std::enable_shared_from_this<EventSystem> {
   // Sorts `results` into the order of the top comment.
   static void SortResults(std::vector<RaycastResult>& results);
 
+  // Pixels a pointer moves from its press before a drag begins.
+  static constexpr float kDragThreshold = 10;
+  // Pointer delivery (top comment). A press of a pointer already down
+  // releases it first; moves and releases of unknown pointers do nothing.
+  void PointerPress(int32_t pointerId, const Vector2& screenPoint,
+                    PointerButton button = PointerButton::Left);
+  void PointerMove(int32_t pointerId, const Vector2& screenPoint);
+  void PointerRelease(int32_t pointerId, const Vector2& screenPoint);
+  // The object the handler of this pointer's press sits on; empty when the
+  // pointer is up or hit nothing.
+  Handle<SceneObject> PressedObject(int32_t pointerId) const;
+
+  // The selected object; a destroyed one reads as none.
+  Handle<SceneObject> GetCurrentSelectedGameObject() const { return mSelected; }
+  void SetSelectedGameObject(Handle<SceneObject> selected) { mSelected = std::move(selected); }
+
  private:
   struct Slot;  // the runtime's service that owns the current system
+  struct PointerState {
+    int32_t pointerId = 0;
+    Handle<SceneObject> pressed;
+    PointerButton button = PointerButton::Left;
+    ScreenPoint pressPosition;
+    bool dragging = false;
+  };
   explicit EventSystem(Runtime& runtime) : mRuntime(&runtime) {}
+  // The handler object of the top hit at `screenPoint`; empty for none.
+  Handle<SceneObject> HandlerObjectAt(const Vector2& screenPoint) const;
+  PointerState* StateOf(int32_t pointerId);
 
   Runtime* mRuntime;  // null once the runtime has ended
+  std::vector<PointerState> mPointers;  // pointers down, by press order
+  Handle<SceneObject> mSelected;
 };
 
 // Registers GraphicRaycaster ("Engine.UI.GraphicRaycaster"); nothing when
