@@ -16,6 +16,13 @@
 #include "ui/panels/main_panel_lua_types.h"
 #include "ui/render/ui_render_lua_types.h"
 #include "ui/render/ui_render_order_components.h"
+#include "ui/widgets/buttons_registration.h"
+#include "ui/widgets/customize_text_comp.h"
+#include "ui/widgets/item_widgets_registration.h"
+#include "ui/widgets/layout_helpers.h"
+#include "ui/widgets/ravel_scroller_helper.h"
+#include "ui/widgets/ravel_scroller_lua_types.h"
+#include "ui/widgets/timed_widgets.h"
 
 void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUiAnimationToolsLuaTypes(registry);
@@ -27,6 +34,11 @@ void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterMainPanelLuaTypes(registry);
   RegisterUiRenderLuaTypes(registry);
   RegisterUiModelsLuaTypes(registry);
+  RegisterUiItemWidgetsLuaTypes(registry);
+  RegisterUiTabTogglesLuaTypes(registry);
+  RegisterUiTimedWidgetsLuaTypes(registry);
+  RegisterUiListLuaTypes(registry);
+  RegisterUiButtonsLuaTypes(registry);
 }
 
 void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
@@ -38,4 +50,11 @@ void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
   RegisterMainPanelComponents(registry);
   RegisterUiRenderOrderComponents(registry);
   RegisterUiModelComponents(registry);
+  RegisterUiItemWidgetsComponents(registry);
+  RegisterUiTabTogglesComponents(registry);
+  RegisterUiTextWidgetsComponents(registry);
+  RegisterUiTimedWidgetsComponents(registry);
+  RegisterUiListComponents(registry);
+  RegisterUiLayoutHelperComponents(registry);
+  RegisterUiButtonsComponents(registry);
 }

@@ -64,6 +64,12 @@ std::string LuaCoverageGolden(const std::string& name, const std::string& actual
 
 // The client's registry, with the type descriptions it looks zone and
 // battle types up in.
+// Fields that hold a script's own function (the gesture trigger's seven
+// handlers and its two press callbacks) take it through an adapter of the
+// field's native type; those are not callback types of the script list.
+const std::set<std::string> kLuaFunctionFieldAdapters = {
+    "LuaEventTrigger::PointFunction", "LuaEventTrigger::DragFunction", "UIEventTrigger::VoidDelegate"};
+
 LuaTypeRegistry LuaCoverageRegistry() {
   auto& types = CommonLang::TypeRegistry::Global();
   HalvoCommon::RegisterBattleRulesTypes(types);
@@ -105,7 +111,8 @@ TEST(LuaCoverageTest, HookTypesReportAsBoundOrPendingAsTheGoldenReportSays) {
   text += std::to_string(bound) + " of " + std::to_string(own.size()) + " bound\n";
   EXPECT_EQ(text, LuaCoverageGolden("lua_hook_coverage.txt", text))
       << "update testdata/app/lua_hook_coverage.txt when a hook type is added";
-  for (const std::string& name : registry.HookNames()) EXPECT_TRUE(listed.contains(name)) << name;
+  for (const std::string& name : registry.HookNames())
+    EXPECT_TRUE(listed.contains(name) || kLuaFunctionFieldAdapters.contains(name)) << name;
 }
 
 TEST(LuaCoverageTest, EveryBoundTypeIsReachableFromAScript) {
@@ -314,10 +321,12 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
   // three, the one-shot animator's finish, the sound handler and the UI
   // tools' six), one of ConfigTools' catalogue or one of DataTools'
   // slots, which their own tests drive.
-  // ConfigToolsHooks' three are both.
+  // ConfigToolsHooks' three are both. The recycling list's script
+  // delegate adds its three, and the gesture trigger its field adapters.
   size_t catalogue = 0;
   for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + catalogue + DataToolsScriptSlotCount());
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + kLuaFunctionFieldAdapters.size() + catalogue +
+                                               DataToolsScriptSlotCount());
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {

@@ -34,7 +34,7 @@
 #include "platform/lua/lua_type_registry.h"
 #include "resources/game_used_res_comp.h"
 #include "resources/resource_manager.h"
-#include "ui/render/particels_order_set.h"
+#include "game_utils/particels_order_set.h"
 #include "ui/render/ui_render_order_components.h"
 #include "ui/widgets/item_toggle.h"
 #include "ui/widgets/item_widgets_registration.h"

@@ -1,8 +1,11 @@
 #include "ui/widgets/item_toggle.h"
 
+#include "ui/widgets/toggle_helper.h"
+
 #include "anim/effects/client_effect_res_pool.h"
 #include "config/lang_text.h"
 #include "game_utils/fun.h"
+#include "game_utils/particels_order_set.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/render/graphic.h"
 #include "platform/engine/render/renderer.h"
@@ -10,9 +13,9 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "ui/audio/audio_manager.h"
-#include "ui/render/particels_order_set.h"
 #include "ui/widgets/item_badges.h"
 #include "ui/widgets/tab_select_effects.h"
+#include "ui/widgets/toggle_helper.h"
 
 namespace {
 
@@ -39,8 +42,7 @@ void Item_Toggle::InitTransform() {
   normalTxt = TabToggleAt<LangText>(root, "Toggle/normal");
   selectTxt = TabToggleAt<LangText>(root, "Toggle/selected");
   const Handle<Transform> toggleTrans = TabSelectEffects::FindPath(root, "Toggle");
-  toggleHelper = toggleTrans ? toggleTrans->GetSceneObject().GetComponent(ItemToggleHelperCalls::kTypeName)
-                             : Handle<Platform::Engine::Component>();
+  toggleHelper = toggleTrans ? toggleTrans->GetSceneObject().GetComponent<ToggleHelper>() : Handle<ToggleHelper>();
   _selectEffectParent = TabSelectEffects::FindPath(root, "Toggle/SelectEffect");
 }
 
@@ -133,8 +135,7 @@ void Item_Toggle::InitSelect(int32_t selectedValue) {
   EnsureTransform();
   const bool on = selectedValue == dataVaue;
   if (selfToggle) selfToggle->SetIsOn(on);
-  if (Platform::Engine::Component* helper = toggleHelper.Get(); helper != nullptr && ItemToggleHelperCalls::OnChange)
-    ItemToggleHelperCalls::OnChange(*helper, on);
+  if (ToggleHelper* helper = toggleHelper.Get()) helper->OnChange(on);
   if (!_selectEffectParent) return;
   if (on)
     ShowSelectEffect();
@@ -163,9 +164,7 @@ void Item_Toggle::InitListener() {
     if (self->selectCallback) self->selectCallback(self->dataVaue);
     if (self) self->ShowSelectEffect();
   });
-  if (Platform::Engine::Component* helper = toggleHelper.Get();
-      helper != nullptr && ItemToggleHelperCalls::ResetListener)
-    ItemToggleHelperCalls::ResetListener(*helper);
+  if (ToggleHelper* helper = toggleHelper.Get()) helper->ResetListener();
 }
 
 void Item_Toggle::RemoveListener() {

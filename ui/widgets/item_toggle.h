@@ -36,14 +36,7 @@ class ToggleGroup;
 class Transform;
 }  // namespace Platform::Engine
 
-// The toggle helper on a tab's toggle is a layout helper found by its
-// registered type name "ToggleHelper"; a tab drives it through these calls,
-// which that helper's registration installs (unset: nothing happens).
-struct ItemToggleHelperCalls {
-  static constexpr const char* kTypeName = "ToggleHelper";
-  static inline std::function<void(Platform::Engine::Component& helper, bool show)> OnChange;
-  static inline std::function<void(Platform::Engine::Component& helper)> ResetListener;
-};
+class ToggleHelper;
 
 class Item_Toggle : public UIBase {
  public:
@@ -59,7 +52,7 @@ class Item_Toggle : public UIBase {
   Platform::Engine::Handle<Platform::Engine::SpriteRenderer> _selectIconSprite;
   Platform::Engine::Handle<LangText> normalTxt;
   Platform::Engine::Handle<LangText> selectTxt;
-  Platform::Engine::Handle<Platform::Engine::Component> toggleHelper;
+  Platform::Engine::Handle<ToggleHelper> toggleHelper;
   int32_t dataVaue = 0;
   int64_t startTime = 0;
   int64_t endTime = 0;

@@ -3,7 +3,7 @@
 #include "anim/effects/client_effect_res_pool.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
-#include "ui/render/particels_order_set.h"
+#include "game_utils/particels_order_set.h"
 
 namespace TabSelectEffects {
 
