@@ -17,28 +17,14 @@
 #include <string>
 
 #include "anim/effects/client_effect_comp.h"
+#include "config/config_enums.h"
 #include "platform/engine/component.h"
 
 class IMapItemObj;
 class MapObject;
 
-enum class MapEffectLayerEnum : int32_t {
-  MapEffectLayer_Scene = 1,
-  MapEffectLayer_SceneFogDowner = 2,
-  MapEffectLayer_SceneFogUpper = 3,
-  MapEffectLayer_BindObject = 4,
-  MapEffectLayer_BindObjectUpper = 5,
-  MapEffectLayer_BindObjectDowner = 6,
-};
-
-enum class MapEffectTargetTypeEnum : int32_t { MapEffectTargetType_Scene = 1, MapEffectTargetType_BindObject = 2 };
-
-enum class SpellEffectTypeEnum : int32_t {
-  SpellEffectType_Frame = 1,
-  SpellEffectType_Particels = 2,
-  SpellEffectType_Line = 3,
-};
-
+// MapEffectLayerEnum, MapEffectTargetTypeEnum and SpellEffectTypeEnum are
+// the config tables' own enums.
 enum class EffectAnimationTypeEnum : int32_t { Animator = 0, Particels = 1, Line = 2 };
 
 // How a map effect is shown; the script layer fills it.
