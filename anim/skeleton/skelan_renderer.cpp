@@ -313,15 +313,24 @@ void SkelanRenderer::ShowUnitSkelan(int32_t templateID, const std::string& bgPat
                                              std::to_string(templateID));
   const std::string fileName(info->FileName.view());
   if (const SkelanHandle cached = FindInRemoveList(fileName)) {
+    ++mHeroRequest;
     SetSkeletonAnimation(HandleOf(cached->Animation().get()), 0, 0);
     return;
   }
+  const uint64_t request = ++mHeroRequest;
   SkelanPool::LoadSkelanAsync(
       fileName, skelanTrans,
-      [self = HandleOf(this)](const SkelanPool::GameObject& object) {
+      [self = HandleOf(this), request](const SkelanPool::GameObject& object) {
         SkelanRenderer* renderer = self.Get();
         Platform::Engine::SceneObject* target = object.Get();
-        if (renderer == nullptr || target == nullptr) return;
+        if (target == nullptr) return;
+        // A hero that arrives after a newer one was asked for (or the stage
+        // was cleared) would be bound over the one shown and then be neither
+        // cached nor handed back: it goes back to the pool instead.
+        if (renderer == nullptr || renderer->mHeroRequest != request) {
+          SkelanPool::DestroySkelanObject(object);
+          return;
+        }
         const SkelanHandle comp = target->GetComponent<ClientSkelanComp>();
         renderer->SetSkeletonAnimation(comp ? HandleOf(comp->Animation().get()) : SkeletonHandle(),
                                        0, 0);
@@ -461,6 +470,7 @@ void SkelanRenderer::PlayFinish(const EffectCompHandle& effect) {
 // --- clearing ---
 
 void SkelanRenderer::Clear() {
+  ++mHeroRequest;
   if (Platform::Engine::RawImage* raw = rawImage.Get()) raw->SetTexture(nullptr);
   rawImage = {};
   viewUnitTemplateId = 0;

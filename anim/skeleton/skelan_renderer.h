@@ -210,4 +210,7 @@ class SkelanRenderer final : public Platform::Engine::Behaviour {
   // Starts `effect` (taken from the cache or new) under `parent`.
   EffectCompHandle TakeEffect(const std::string& effectFile, const std::string& path,
                               const SkelanRendererEffectParam& param);
+
+  // Counts the heroes asked of the pool; only the newest one binds.
+  uint64_t mHeroRequest = 0;
 };

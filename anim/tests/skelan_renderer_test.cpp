@@ -273,6 +273,23 @@ TEST_F(SkelanRendererTest, HeroCacheKeepsFourEarlierHeroes) {
   }
 }
 
+// Heroes asked for one after another before the pool answers: only the
+// newest binds; the others go back to the pool instead of staying on the
+// stage unbound.
+TEST_F(SkelanRendererTest, OnlyTheNewestHeroAskedForBindsTheRestGoBack) {
+  mRenderer->ShowUnitSkelan(1, "", 0, 0, "");
+  mRenderer->ShowUnitSkelan(2, "", 0, 0, "");
+  Run(0.25f);
+  ASSERT_NE(Bound(), nullptr);
+  EXPECT_EQ(Bound()->fileName, "hero_2");
+  EXPECT_EQ(PoolObjects("hero_1"), 0u);
+  EXPECT_EQ(PoolObjects("hero_2"), 1u);
+  mRenderer->ShowUnitSkelan(3, "", 0, 0, "");
+  mRenderer->Clear();
+  Run(0.25f);
+  EXPECT_EQ(PoolObjects("hero_3"), 0u);
+}
+
 TEST_F(SkelanRendererTest, SameTemplateReplaysIdleAndReplaces) {
   mRenderer->OpenRenderer(SkelanRendererParam::Normal);
   Show(1);
