@@ -40,6 +40,7 @@
 #include "ui/widgets/item_hero_star.h"
 #include "ui/widgets/item_widgets_registration.h"
 #include "ui/widgets/union_helpers.h"
+#include "ui/testing/sprite_naming_loader.h"
 
 namespace {
 
@@ -49,27 +50,6 @@ using Platform::Engine::SceneObject;
 using Platform::Engine::Transform;
 
 constexpr float kItemFrame = 1.0f / 32;
-
-// Hands out a sprite named after each path.
-class ItemWidgetsLoader final : public UIAssetLoaderPort {
- public:
-  GameObject LoadGameObjectSync(std::string_view) override { return {}; }
-  GameObject LoadGameObjectSync(std::string_view, const Parent&) override { return {}; }
-  void LoadGameObjectASync(std::string_view, GameObjectCallback) override {}
-  void LoadGameObjectASync(std::string_view, const Parent&, GameObjectCallback) override {}
-  void DestroyGameObject(const GameObject&, GameUtils::DespawnType) override {}
-  SpritePtr LoadSpritSync(std::string_view path) override {
-    if (path.empty()) return nullptr;
-    return std::make_shared<Platform::Assets::Sprite>(std::string(path),
-                                                      std::make_shared<Platform::Assets::Texture>("t", 1, 1));
-  }
-  void LoadSpriteAsync(std::string_view, SpriteCallback) override {}
-  SpritePtr LoadSpriteLocalPath(std::string_view) override { return nullptr; }
-  std::optional<SpriteArray> LoadAtlasSprites(std::string_view) override { return std::nullopt; }
-  void Destroy() override {}
-  std::string GetSpritePath(const std::string& key) override { return "UIAtlas/Keys/" + key; }
-  std::shared_ptr<::AssetLoader> GetAssetLoader() override { return nullptr; }
-};
 
 CommonLang::Ref<IdNumStruct> ItemRow(int32_t id, const char* str) {
   auto row = CommonLang::New<IdNumStruct>();
@@ -86,7 +66,7 @@ class ItemWidgetsTest : public ::testing::Test {
     LangText::RegisterType(registry);
     RegisterLuaScriptComponents(registry);
     RegisterUiItemWidgetsComponents(registry);
-    UIAssetLoaderPort::SetFactory([] { return std::make_unique<ItemWidgetsLoader>(); });
+    UIAssetLoaderPort::SetFactory([] { return std::make_unique<UiTesting::SpriteNamingLoader>("UIAtlas/Keys"); });
     SpritePathPort::SetHandlerGetSpritePath([](const std::string& key) { return "UIAtlas/Star/" + key; });
     savedConstant = ConfigMain::constant;
     constant = CommonLang::New<ConstantConfig>();

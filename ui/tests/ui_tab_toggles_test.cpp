@@ -38,6 +38,7 @@
 #include "ui/render/ui_render_order_components.h"
 #include "ui/widgets/item_toggle.h"
 #include "ui/widgets/item_widgets_registration.h"
+#include "ui/testing/sprite_naming_loader.h"
 
 namespace {
 
@@ -48,25 +49,6 @@ using Platform::Engine::Toggle;
 using Platform::Engine::Transform;
 
 constexpr float kTabFrame = 1.0f / 32;
-
-class TabTogglesLoader final : public UIAssetLoaderPort {
- public:
-  GameObject LoadGameObjectSync(std::string_view) override { return {}; }
-  GameObject LoadGameObjectSync(std::string_view, const Parent&) override { return {}; }
-  void LoadGameObjectASync(std::string_view, GameObjectCallback) override {}
-  void LoadGameObjectASync(std::string_view, const Parent&, GameObjectCallback) override {}
-  void DestroyGameObject(const GameObject&, GameUtils::DespawnType) override {}
-  SpritePtr LoadSpritSync(std::string_view path) override {
-    return std::make_shared<Platform::Assets::Sprite>(std::string(path),
-                                                      std::make_shared<Platform::Assets::Texture>("t", 1, 1));
-  }
-  void LoadSpriteAsync(std::string_view, SpriteCallback) override {}
-  SpritePtr LoadSpriteLocalPath(std::string_view) override { return nullptr; }
-  std::optional<SpriteArray> LoadAtlasSprites(std::string_view) override { return std::nullopt; }
-  void Destroy() override {}
-  std::string GetSpritePath(const std::string& key) override { return "UIAtlas/Tabs/" + key; }
-  std::shared_ptr<::AssetLoader> GetAssetLoader() override { return nullptr; }
-};
 
 // A looping particle effect whose order component takes its renderer's
 // order as the base.
@@ -100,7 +82,7 @@ class TabTogglesTest : public ::testing::Test {
     RegisterAnimEffectComponents(registry);
     RegisterUiRenderOrderComponents(registry);
     RegisterUiTabTogglesComponents(registry);
-    UIAssetLoaderPort::SetFactory([] { return std::make_unique<TabTogglesLoader>(); });
+    UIAssetLoaderPort::SetFactory([] { return std::make_unique<UiTesting::SpriteNamingLoader>("UIAtlas/Tabs"); });
     runtime.CreateObject("ResMain")->AddComponent<GameUsedResComp>()->SetResourceType(Resource::ResourceType::Editor);
     pool = ClientEffectResPool::CreateEffectResPool(*runtime.CreateObject("EffectPool")).Get();
     pool->SetResPath("Prefabs/Effect/");
