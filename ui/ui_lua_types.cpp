@@ -14,6 +14,7 @@
 #include "ui/models/ui_models_lua_types.h"
 #include "ui/panels/floats_lua_types.h"
 #include "ui/panels/main_panel_lua_types.h"
+#include "ui/panels/model_cache_manager.h"
 #include "ui/render/ui_render_lua_types.h"
 #include "ui/render/ui_render_order_components.h"
 #include "ui/widgets/buttons_registration.h"
@@ -57,4 +58,5 @@ void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
   RegisterUiListComponents(registry);
   RegisterUiLayoutHelperComponents(registry);
   RegisterUiButtonsComponents(registry);
+  RegisterUiDamageComponents(registry);
 }
