@@ -8,6 +8,7 @@
 #include "ui/animation/ui_animation_tools_lua_types.h"
 #include "ui/audio/audio_lua_types.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/guide/guide_registration.h"
 #include "ui/manager/ui_manager_lua_types.h"
 #include "ui/manager/ui_tools_lua_types.h"
 #include "ui/models/ui_model_components.h"
@@ -40,6 +41,7 @@ void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUiTimedWidgetsLuaTypes(registry);
   RegisterUiListLuaTypes(registry);
   RegisterUiButtonsLuaTypes(registry);
+  RegisterUiGuideLuaTypes(registry);
 }
 
 void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
@@ -59,4 +61,5 @@ void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
   RegisterUiLayoutHelperComponents(registry);
   RegisterUiButtonsComponents(registry);
   RegisterUiDamageComponents(registry);
+  RegisterUiGuideComponents(registry);
 }

@@ -322,10 +322,11 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
   // tools' six), one of ConfigTools' catalogue or one of DataTools'
   // slots, which their own tests drive.
   // ConfigToolsHooks' three are both. The recycling list's script
-  // delegate adds its three, and the gesture trigger its field adapters.
+  // delegate adds its three, the guide finger its five and the gesture
+  // trigger its field adapters.
   size_t catalogue = 0;
   for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + kLuaFunctionFieldAdapters.size() + catalogue +
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + kLuaFunctionFieldAdapters.size() + catalogue +
                                                DataToolsScriptSlotCount());
 }
 
