@@ -1,5 +1,7 @@
 #include "ui/widgets/button_style_helper.h"
 
+#include <string_view>
+
 #include "config/lang_text.h"
 #include "game_utils/fun.h"
 #include "platform/engine/rect_transform.h"
@@ -11,11 +13,17 @@
 
 namespace {
 
+// `path` walked one child name at a time, as Find looks at direct children only.
 template <class T>
-Platform::Engine::Handle<T> ButtonStyleChild(const Platform::Engine::Transform& self, const char* path) {
-  const Platform::Engine::Handle<Platform::Engine::Transform> child = self.Find(path);
-  if (!child) return nullptr;
-  return child->GetSceneObject().GetComponent<T>();
+Platform::Engine::Handle<T> ButtonStyleChild(Platform::Engine::Transform& self, std::string_view path) {
+  Platform::Engine::Transform* at = &self;
+  while (at != nullptr && !path.empty()) {
+    const size_t slash = path.find('/');
+    at = at->Find(path.substr(0, slash)).Get();
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  if (at == nullptr) return nullptr;
+  return at->GetSceneObject().GetComponent<T>();
 }
 
 void ButtonStyleSetSprite(Platform::Engine::Image& image, const UIBase::SpritePtr& sprite) {
@@ -37,7 +45,7 @@ void ButtonStyleHelper::SetColorTypeProperty(int32_t value) {
 
 void ButtonStyleHelper::InitNode() {
   isInitNode = true;
-  const Platform::Engine::Transform& self = GetTransform();
+  Platform::Engine::Transform& self = GetTransform();
   _transRectTrans = Platform::Engine::HandleOf(dynamic_cast<Platform::Engine::RectTransform*>(&GetTransform()));
   _bgImg = GetSceneObject().GetComponent<Platform::Engine::Image>();
   _lineImg = ButtonStyleChild<Platform::Engine::Image>(self, "Container/LineImg");
