@@ -81,6 +81,12 @@ void InputField::SetText(std::string text) {
   mOnValueChanged.Invoke(mText);
 }
 
+void InputField::ActivateInputField() {
+  if (mFocused) return;
+  mFocused = true;
+  mOnSelect.Invoke();
+}
+
 void InputField::DeactivateInputField() {
   if (!mFocused) return;
   mFocused = false;

@@ -20,7 +20,8 @@
 // InputField: a selectable holding a text, a focus and a caret (counted
 // in characters of the UTF-8 text). Setting the text tells onValueChanged
 // when it changes and keeps the caret inside; DeactivateInputField tells
-// onEndEdit with the text.
+// onEndEdit with the text. Gaining the focus (ActivateInputField on an
+// unfocused field) tells onSelect, as the event system's selection would.
 //
 // The events are UiEvents (ui_event.h). A copy made by
 // Runtime::Instantiate takes the interactable switch, a toggle's value, a
@@ -61,6 +62,7 @@ class ButtonClickedEvent : public UiEvent<> {};
 class ToggleEvent : public UiEvent<bool> {};
 class SliderEvent : public UiEvent<float> {};
 class InputFieldEvent : public UiEvent<const std::string&> {};
+class SelectEvent : public UiEvent<> {};
 
 class Button : public Selectable, public IPointerHandler {
  public:
@@ -125,7 +127,7 @@ class InputField : public Selectable {
   const std::string& GetText() const noexcept { return mText; }
   void SetText(std::string text);
   bool IsFocused() const noexcept { return mFocused; }
-  void ActivateInputField() noexcept { mFocused = true; }
+  void ActivateInputField();
   void DeactivateInputField();
   // 0 to the text's length in characters.
   int32_t GetCaretPosition() const noexcept { return mCaret; }
@@ -134,6 +136,7 @@ class InputField : public Selectable {
   void MoveTextEnd() noexcept;
   InputFieldEvent& OnValueChanged() noexcept { return mOnValueChanged; }
   InputFieldEvent& OnEndEdit() noexcept { return mOnEndEdit; }
+  SelectEvent& OnSelect() noexcept { return mOnSelect; }
 
  protected:
   void CloneInto(Component& copy) const override;
@@ -146,6 +149,7 @@ class InputField : public Selectable {
   int32_t mCaret = 0;
   InputFieldEvent mOnValueChanged;
   InputFieldEvent mOnEndEdit;
+  SelectEvent mOnSelect;
 };
 
 }  // namespace Platform::Engine
