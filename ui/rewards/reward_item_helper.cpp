@@ -16,7 +16,7 @@
 #include "resources/asset_loader.h"
 #include "ui/animation/ui_animation_tools.h"
 #include "ui/manager/ui_manager.h"
-#include "ui/rewards/rewards_internal.h"
+#include "ui/widgets/tab_select_effects.h"
 #include "ui/rewards/ui_fly_reward.h"
 #include "ui/widgets/fly_target_layer_helper.h"
 
@@ -100,7 +100,7 @@ Platform::Engine::Handle<RewardItemHelper> RewardItemHelper::ShowReward(
       script->DoLuaEvent(LuaEventEnum::Refresh);
     }
     if (!showBg)
-      if (Platform::Engine::Handle<Transform> quality = RewardsInternal::FindPath(*cell, "container/QualityImg"))
+      if (Platform::Engine::Handle<Transform> quality = TabSelectEffects::FindPath(*cell, "container/QualityImg"))
         quality->GetSceneObject().SetActive(false);
   }
   if (showMainEffect)

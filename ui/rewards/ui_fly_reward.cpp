@@ -14,7 +14,7 @@
 #include "resources/asset_loader.h"
 #include "ui/animation/ui_animation_tools.h"
 #include "ui/manager/ui_manager.h"
-#include "ui/rewards/rewards_internal.h"
+#include "ui/widgets/tab_select_effects.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr int32_t kFlyRewardRow = 5;
 
 template <class T>
 Handle<T> FlyRewardPart(IClientEffectComp& burst, const char* path) {
-  if (Handle<Transform> at = RewardsInternal::FindPath(burst.GetTransform(), path))
+  if (Handle<Transform> at = TabSelectEffects::FindPath(burst.GetTransform(), path))
     return at->GetSceneObject().GetComponent<T>();
   return {};
 }
@@ -181,7 +181,7 @@ void UI_FlyReward::AsyncShowItemEffect(int32_t itemCid, int64_t num, bool showBg
           if (tweenCallback) self->StartTimer(tweenCallback);
           return;
         }
-        if (Handle<Transform> glow = RewardsInternal::FindPath(comp->GetTransform(), kFlyRewardGlow))
+        if (Handle<Transform> glow = TabSelectEffects::FindPath(comp->GetTransform(), kFlyRewardGlow))
           glow->GetSceneObject().SetActive(false);
         self->FillBurst(*comp, itemCid, showBg);
         if (numText) {
