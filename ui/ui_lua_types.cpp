@@ -17,7 +17,9 @@
 #include "ui/panels/main_panel_lua_types.h"
 #include "ui/panels/model_cache_manager.h"
 #include "ui/render/ui_render_lua_types.h"
+#include "ui/rewards/rewards_registration.h"
 #include "ui/render/ui_render_order_components.h"
+#include "ui/widgets/buttons2_registration.h"
 #include "ui/widgets/buttons_registration.h"
 #include "ui/widgets/customize_text_comp.h"
 #include "ui/widgets/item_widgets_registration.h"
@@ -42,6 +44,8 @@ void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUiListLuaTypes(registry);
   RegisterUiButtonsLuaTypes(registry);
   RegisterUiGuideLuaTypes(registry);
+  RegisterUiButtons2LuaTypes(registry);
+  RegisterUiRewardsLuaTypes(registry);
 }
 
 void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
@@ -62,4 +66,6 @@ void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
   RegisterUiButtonsComponents(registry);
   RegisterUiDamageComponents(registry);
   RegisterUiGuideComponents(registry);
+  RegisterUiButtons2Components(registry);
+  RegisterUiRewardsComponents(registry);
 }

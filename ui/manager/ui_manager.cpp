@@ -2,6 +2,7 @@
 // pending list changes, reloading and the hooks.
 
 #include "ui/manager/ui_manager.h"
+#include "ui/rewards/reward_particle_helper.h"
 
 #include <lua.hpp>
 
@@ -119,6 +120,7 @@ void UIManager::Awake() {
   while (Platform::Engine::Transform* parent = root->GetParent().Get()) root = parent;
   root->GetSceneObject().SetPersistent(true);
   assetLoader = std::make_shared<::AssetLoader>();
+  RewardParticleHelper::SetAssetLoader(assetLoader);
   layerTrans = {};
   if (Handle<Platform::Engine::SceneObject> found = runtime.FindObject("UIRoot")) {
     uiRoot = Platform::Engine::HandleOf(&found->GetTransform());

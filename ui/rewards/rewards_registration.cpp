@@ -110,6 +110,7 @@ ClassBinder<Panel_RewardsComp> RewardsPanelBinder() {
 }  // namespace
 
 void RegisterUiRewardsComponents(Platform::Engine::ComponentRegistry& registry) {
+  if (registry.Of<RewardItemHelper>() != nullptr) return;  // the UI's registration ran already
   registry.Register<RewardItemHelper, LifecycleComp>("RewardItemHelper", "RewardItemHelper");
   registry.Register<RewardParticleHelper, Platform::Engine::Behaviour>("RewardParticleHelper", "RewardParticleHelper");
   registry.Register<UIEffectFlyHelper, UIBase>("UIEffectFlyHelper", "UIEffectFlyHelper");
