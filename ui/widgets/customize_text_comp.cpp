@@ -17,6 +17,7 @@ namespace {
 using Platform::Engine::Color;
 using Platform::Engine::Color32;
 using Platform::Engine::UIVertex;
+using Platform::Engine::Vector4;
 
 int32_t CustomizeTextMatHash(const Platform::Engine::Material* material) {
   return static_cast<int32_t>(std::hash<const void*>{}(material));
@@ -154,28 +155,42 @@ struct CustomizeTextFrame {
   return f;
 }
 
-// `which`: 0 the text's width, 1 the shadow's.
-[[gnu::always_inline]] inline void CustomizeTextOutlineVertex(UIVertex& vertex, const CustomizeTextFrame& f,
-                                                              int which, int k) {
+// A vertex's position and texture set 0 (x, y) once outlined; `which`:
+// 0 the text's width, 1 the shadow's.
+struct CustomizeTextMoved {
+  float x, y, u, v;
+};
+
+[[gnu::always_inline]] inline CustomizeTextMoved CustomizeTextMove(const UIVertex& src, const CustomizeTextFrame& f,
+                                                                   int which, int k) {
   const CustomizeTextShift& s = f.axes->shift[which];
   const float ax = f.right[k] ? s.axRight : s.axLeft;
   const float ay = f.up[k] ? s.ayUp : s.ayDown;
-  vertex.position.x += f.right[k] ? s.w : -s.w;
-  vertex.position.y += f.up[k] ? s.w : -s.w;
-  vertex.uv[0].x += f.uvXx * ax + f.uvYx * ay;
-  vertex.uv[0].y += f.uvXy * ax + f.uvYy * ay;
+  return {src.position.x + (f.right[k] ? s.w : -s.w), src.position.y + (f.up[k] ? s.w : -s.w),
+          src.uv[0].x + (f.uvXx * ax + f.uvYx * ay), src.uv[0].y + (f.uvXy * ax + f.uvYy * ay)};
+}
+
+[[gnu::always_inline]] inline void CustomizeTextOutlineVertex(UIVertex& vertex, const CustomizeTextFrame& f,
+                                                              int which, int k) {
+  const CustomizeTextMoved m = CustomizeTextMove(vertex, f, which, k);
+  vertex.position.x = m.x;
+  vertex.position.y = m.y;
+  vertex.uv[0].x = m.u;
+  vertex.uv[0].y = m.v;
   vertex.uv[1] = f.uvMin;
   vertex.uv[2] = f.uvMax;
 }
 
-[[gnu::always_inline]] inline void CustomizeTextShadowVertex(UIVertex& vertex, Color32 shadow, const Platform::Engine::Vector2& offset,
+// The shadow's colour over a vertex that had `color`.
+[[gnu::always_inline]] inline Color32 CustomizeTextShadowColor(Color32 shadow, bool alphaStand, Color32 color) {
+  return {shadow.r, shadow.g, shadow.b, alphaStand ? shadow.a : CustomizeTextScaleAlpha(color.a, shadow.a)};
+}
+
+void CustomizeTextShadowVertex(UIVertex& vertex, Color32 shadow, const Platform::Engine::Vector2& offset,
                                bool alphaStand) {
   vertex.position.x += offset.x;
   vertex.position.y += offset.y;
-  vertex.color.r = shadow.r;
-  vertex.color.g = shadow.g;
-  vertex.color.b = shadow.b;
-  vertex.color.a = alphaStand ? shadow.a : CustomizeTextScaleAlpha(vertex.color.a, shadow.a);
+  vertex.color = CustomizeTextShadowColor(shadow, alphaStand, vertex.color);
   vertex.uv[3].x = -1;
 }
 
@@ -213,12 +228,10 @@ class CustomizeTextShade {
     mFilled = std::min(mFilled + 1, 2);
     return g;
   }
-  [[gnu::always_inline]] inline void Paint(UIVertex& vertex) {
-    const Color32 g = At(vertex.position.y);
-    vertex.color.r = g.r;
-    vertex.color.g = g.g;
-    vertex.color.b = g.b;
-    vertex.color.a = CustomizeTextScaleAlpha(g.a, vertex.color.a);
+  // The colour of a vertex at `y` that had `color`.
+  [[gnu::always_inline]] inline Color32 Shade(float y, Color32 color) {
+    const Color32 g = At(y);
+    return {g.r, g.g, g.b, CustomizeTextScaleAlpha(g.a, color.a)};
   }
 
  private:
@@ -377,35 +390,40 @@ void CustomizeTextComp::ModifyMesh(std::vector<UIVertex>& vertices) {
   }
   CustomizeTextShade textColors(textGradient, textSpan);
   CustomizeTextShade shadowColors(shadowGradient, shadowSpan);
-  // The text copy is appended first and then changed where it lies: a
-  // copy built on the stack and stored whole stalls on its own partial
-  // writes.
-  const auto appendText = [&](const UIVertex& source) -> UIVertex& {
-    vertices.push_back(source);
-    return vertices.back();
-  };
-  const auto finishShadow = [&](UIVertex& vertex) {
-    CustomizeTextShadowVertex(vertex, shadow, offset, alphaStand);
-    if (shadowShade) shadowColors.Paint(vertex);
-  };
-
-  vertices.reserve(2 * count);
+  // Each output vertex is written once, from values held in locals:
+  // changing a copied vertex where it lies reads back what was just
+  // stored, and the shadow overwrites its own source.
+  vertices.resize(2 * count);
+  UIVertex* const all = vertices.data();
   CustomizeTextAxesMemo memo(textWidth, shadowWidth);
   for (size_t i = 0; i < whole; i += 3) {
-    UIVertex* v = &vertices[i];
+    UIVertex* v = all + i;
     const CustomizeTextFrame frame = CustomizeTextFrameOf(v, memo);
     for (int k = 0; k < 3; ++k) {
-      UIVertex& text = appendText(v[k]);
-      CustomizeTextOutlineVertex(text, frame, 0, k);
-      if (textShade) textColors.Paint(text);
-      CustomizeTextOutlineVertex(v[k], frame, 1, k);
-      finishShadow(v[k]);
+      const float z = v[k].position.z;
+      const Color32 color = v[k].color;
+      const Vector4 uv0 = v[k].uv[0];
+      const Vector4 uv3 = v[k].uv[3];
+      const CustomizeTextMoved t = CustomizeTextMove(v[k], frame, 0, k);
+      const CustomizeTextMoved m = CustomizeTextMove(v[k], frame, 1, k);
+      UIVertex& text = all[count + i + k];
+      text.position = {t.x, t.y, z};
+      text.color = textShade ? textColors.Shade(t.y, color) : color;
+      text.uv = {Vector4{t.u, t.v, uv0.z, uv0.w}, frame.uvMin, frame.uvMax, uv3};
+      UIVertex& back = v[k];
+      back.position = {m.x + offset.x, m.y + offset.y, z};
+      const Color32 flat = CustomizeTextShadowColor(shadow, alphaStand, color);
+      back.color = shadowShade ? shadowColors.Shade(back.position.y, flat) : flat;
+      back.uv = {Vector4{m.u, m.v, uv0.z, uv0.w}, frame.uvMin, frame.uvMax, Vector4{-1, uv3.y, uv3.z, uv3.w}};
     }
   }
   for (size_t i = whole; i < count; ++i) {
-    UIVertex& text = appendText(vertices[i]);
-    if (textShade) textColors.Paint(text);
-    finishShadow(vertices[i]);
+    UIVertex& text = all[count + i];
+    text = all[i];
+    if (textShade) text.color = textColors.Shade(text.position.y, text.color);
+    UIVertex& back = all[i];
+    CustomizeTextShadowVertex(back, shadow, offset, alphaStand);
+    if (shadowShade) back.color = shadowColors.Shade(back.position.y, back.color);
   }
 }
 
@@ -426,5 +444,5 @@ void CustomizeTextComp::ApplyGradient(std::vector<UIVertex>& list, const TextCol
   CustomizeTextSpan span;
   for (const UIVertex& vertex : list) span.Add(vertex.position.y);
   CustomizeTextShade colors(gradient, span);
-  for (UIVertex& vertex : list) colors.Paint(vertex);
+  for (UIVertex& vertex : list) vertex.color = colors.Shade(vertex.position.y, vertex.color);
 }
