@@ -46,6 +46,66 @@ float Width(const std::vector<UIVertex>& mesh, size_t first, size_t count) {
   return hi - lo;
 }
 
+// A mesh with every kind of triangle the rewrite meets: glyph quads on
+// two lines, a turned quad, a degenerate triangle, a trailing pair.
+std::vector<UIVertex> TextEffectsMixedMesh(Text& label) {
+  std::vector<UIVertex> mesh = label.BuildBaseMesh();
+  const auto at = [](float x, float y, float u, float v, uint8_t a) {
+    UIVertex vertex;
+    vertex.position = {x, y, 0.5f};
+    vertex.color = {10, 20, 30, a};
+    vertex.uv[0] = {u, v, 0.25f, 0.75f};
+    vertex.uv[3] = {0.5f, 0, 0, 0};
+    return vertex;
+  };
+  // A quad turned by about 30 degrees.
+  mesh.push_back(at(100, -50, 0.1f, 0.1f, 200));
+  mesh.push_back(at(95, -41.3f, 0.1f, 0.2f, 100));
+  mesh.push_back(at(103.7f, -36.3f, 0.2f, 0.2f, 50));
+  mesh.push_back(at(3, 3, 0.3f, 0.3f, 7));  // degenerate: all in one point
+  mesh.push_back(at(3, 3, 0.3f, 0.3f, 9));
+  mesh.push_back(at(3, 3, 0.3f, 0.3f, 11));
+  mesh.push_back(at(-7, 11, 0.9f, 0.9f, 255));  // trailing pair
+  mesh.push_back(at(-5, 13, 0.8f, 0.95f, 0));
+  for (size_t i = 0; i < mesh.size(); ++i) mesh[i].color.a = static_cast<uint8_t>(mesh[i].color.a - i * 7);
+  return mesh;
+}
+
+TEST_F(TextEffectsWorld, TheOnePassRewriteGivesWhatTheStepsGiveInTurn) {
+  Text& label = Label("AB C\nDEF");
+  const std::vector<UIVertex> base = TextEffectsMixedMesh(label);
+  auto effect = mObject->AddComponent<CustomizeTextComp>();
+  effect->textGradient.colorKeys = {{{1, 0, 0, 1}, 0}, {{0, 1, 0, 0.5f}, 0.4f}, {{0, 0, 1, 1}, 1}};
+  effect->shadowGradient.colorKeys = {{{0.2f, 0.3f, 0.4f, 0.6f}, 0}, {{1, 1, 0, 1}, 0.7f}};
+  effect->outlineWidth = 1.7f;
+  effect->shadowOutlineWidth = 0.9f;
+  effect->shadowOutlineOffset = {2.3f, -1.1f};
+  // Every combination of shadow, both gradients and the shadow's own alpha.
+  for (int bits = 0; bits < 16; ++bits) {
+    effect->bUseShadow = bits & 1;
+    effect->bUseTextGradient = bits & 2;
+    effect->bUseShadowGradient = bits & 4;
+    effect->bShadowAlphaStand = bits & 8;
+    std::vector<UIVertex> shadow;
+    if (effect->bUseShadow) {
+      shadow = base;
+      CustomizeTextComp::ApplyOutline(shadow, effect->shadowOutlineWidth);
+      effect->ApplyShadow(shadow, Platform::Engine::ToColor32(effect->shadowGradient.FirstColor()));
+      if (effect->bUseShadowGradient) CustomizeTextComp::ApplyGradient(shadow, effect->shadowGradient);
+    }
+    std::vector<UIVertex> text = base;
+    CustomizeTextComp::ApplyOutline(text, effect->outlineWidth);
+    if (effect->bUseTextGradient) CustomizeTextComp::ApplyGradient(text, effect->textGradient);
+    std::vector<UIVertex> expected = shadow;
+    expected.insert(expected.end(), text.begin(), text.end());
+
+    std::vector<UIVertex> mesh = base;
+    effect->ModifyMesh(mesh);
+    ASSERT_EQ(mesh.size(), expected.size()) << bits;
+    for (size_t i = 0; i < mesh.size(); ++i) ASSERT_EQ(mesh[i], expected[i]) << "case " << bits << " vertex " << i;
+  }
+}
+
 TEST_F(TextEffectsWorld, AnOutlineGrowsTheGlyphAndKeepsItsTextureRectangle) {
   Text& label = Label("A");
   const std::vector<UIVertex> plain = label.BuildBaseMesh();

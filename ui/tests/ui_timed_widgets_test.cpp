@@ -9,6 +9,7 @@
 #include "base/lang/object.h"
 #include "config/config_main.h"
 #include "config/constant_config.h"
+#include "config/lang_text.h"
 #include "game_utils/lifecycle_comp.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/rect_transform.h"
@@ -16,7 +17,12 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
 #include "ui/widgets/equip_enchantment_ani_helper.h"
+#include "ui/widgets/item_horse_race_lamp.h"
 #include "ui/widgets/play_effect_by_step_helper.h"
 #include "ui/widgets/progress_tools.h"
 #include "ui/widgets/timed_widgets.h"
@@ -145,6 +151,136 @@ TEST_F(TimedWidgetsWorld, AStepChainStopsAtABadStepWhileTheFinishStillComes) {
   for (int i = 0; i < 9; ++i) mRuntime.Step(0.0625f);
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(helper->curStep, 1);
+}
+
+// The marquee item under a holder under a root, 600 wide, with a text of
+// 30 ASCII glyphs at size 20 (300 wide) and BroadOffsetTime 10.
+class MarqueeWorld : public TimedWidgetsWorld {
+ protected:
+  void SetUp() override {
+    TimedWidgetsWorld::SetUp();
+    LangText::RegisterType(mRuntime.Registry());
+    mSavedConstant = ConfigMain::constant;
+    auto constant = std::make_shared<ConstantConfig>();
+    constant->BroadOffsetTime = 10;
+    ConfigMain::constant = constant;
+    const auto root = mRuntime.CreateUIObject("Root");
+    const auto holder = mRuntime.CreateUIObject("Holder", &root->GetTransform());
+    lamp = mRuntime.CreateUIObject("Lamp", &holder->GetTransform());
+    dynamic_cast<Platform::Engine::RectTransform&>(lamp->GetTransform()).SetSizeDelta({600, 58});
+    const auto content = mRuntime.CreateUIObject("Content", &lamp->GetTransform());
+    const auto textObject = mRuntime.CreateUIObject("Text", &content->GetTransform());
+    auto label = textObject->AddComponent<LangText>();
+    label->SetFontSize(20);
+    label->SetWrapping(false);
+    textRect = &dynamic_cast<Platform::Engine::RectTransform&>(textObject->GetTransform());
+    textRect->SetAnchoredPosition({Item_HorseRaceLamp::kRestX, 0});  // as the template places it
+    closeButton = mRuntime.CreateUIObject("CloseBtn", &lamp->GetTransform());
+    closeButton->SetActive(false);
+    item = lamp->AddComponent<Item_HorseRaceLamp>();
+  }
+  void TearDown() override { ConfigMain::constant = mSavedConstant; }
+  void Run(float seconds) {
+    for (float t = 0; t < seconds; t += 0.0625f) mRuntime.Step(0.0625f);
+  }
+
+  Platform::Engine::Handle<Platform::Engine::SceneObject> lamp;
+  Platform::Engine::Handle<Platform::Engine::SceneObject> closeButton;
+  Platform::Engine::RectTransform* textRect = nullptr;
+  Platform::Engine::Handle<Item_HorseRaceLamp> item;
+  std::shared_ptr<ConstantConfig> mSavedConstant;
+};
+
+TEST_F(MarqueeWorld, APassScrollsToItsEndThenCallsBackAfterTheWait) {
+  int called = 0;
+  item->SetInfo(std::string(30, 'A'), 500, [&] { ++called; });
+  EXPECT_FLOAT_EQ(textRect->GetRect().width, 300);
+  item->Play();
+  EXPECT_FLOAT_EQ(item->tempEndPosX, -192);  // 708 - 300 - 600
+  EXPECT_FLOAT_EQ(item->textMoveTime, 16.08f);
+  EXPECT_FALSE(closeButton->ActiveSelf());
+  Run(0.5f);
+  EXPECT_TRUE(closeButton->ActiveSelf());
+  // Linear from its rest at 708: halfway in time is halfway to -192.
+  Run(7.5f);
+  EXPECT_NEAR(textRect->GetAnchoredPosition().x, 708 - 900 * 8 / 16.08f, 0.01);
+  Run(8);  // 16 s in: still scrolling
+  EXPECT_TRUE(lamp->ActiveSelf());
+  EXPECT_EQ(called, 0);
+  Run(0.125f);
+  EXPECT_FALSE(lamp->ActiveSelf());
+  EXPECT_FALSE(closeButton->ActiveSelf());
+  EXPECT_FLOAT_EQ(textRect->GetAnchoredPosition().x, 708);
+  Run(0.375f);
+  EXPECT_EQ(called, 0);
+  Run(0.25f);
+  EXPECT_EQ(called, 1);
+}
+
+TEST_F(MarqueeWorld, ClearInfoDuringTheEndWaitDropsTheCallback) {
+  int called = 0;
+  item->SetInfo(std::string(30, 'A'), 1000, [&] { ++called; });
+  item->Play();
+  Run(16.25f);
+  ASSERT_FALSE(lamp->ActiveSelf());
+  item->ClearInfo();
+  Run(2);
+  EXPECT_EQ(called, 0);
+}
+
+// Scripts drive the bound widgets: the roulette with script callbacks over
+// slots it reads through itemList, the progress bar, and a step list the
+// script finds empty.
+TEST_F(TimedWidgetsWorld, ScriptsDriveTheRouletteProgressAndSteps) {
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterBaseLuaTypes(registry);
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  RegisterUiTimedWidgetsLuaTypes(registry);
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(lua.State());
+
+  const auto host = mRuntime.CreateUIObject("Host");
+  auto wheel = host->AddComponent<Equip_EnchantmentAniHelper>();
+  for (int i = 1; i <= 3; ++i)
+    wheel->itemList.push_back(HandleOf(&mRuntime.CreateUIObject(std::to_string(i), &host->GetTransform())->GetTransform()));
+  wheel->selectTrans = HandleOf(&mRuntime.CreateUIObject("Select", &host->GetTransform())->GetTransform());
+  wheel->totalTime = 0.5f;
+  auto bar = host->AddComponent<ProgressTools>();
+  bar->img_total = host->AddComponent<Image>();
+  auto steps = host->AddComponent<PlayEffectByStepHelper>();
+  Equip_EnchantmentAniHelper* rawWheel = wheel.Get();
+  ProgressTools* rawBar = bar.Get();
+  PlayEffectByStepHelper* rawSteps = steps.Get();
+  lua.SetField(lua.Globals(), "wheel",
+               [rawWheel](lua_State* L) { Platform::Lua::Marshal<Equip_EnchantmentAniHelper*>::Push(L, rawWheel); });
+  lua.SetField(lua.Globals(), "bar", [rawBar](lua_State* L) { Platform::Lua::Marshal<ProgressTools*>::Push(L, rawBar); });
+  lua.SetField(lua.Globals(), "steps",
+               [rawSteps](lua_State* L) { Platform::Lua::Marshal<PlayEffectByStepHelper*>::Push(L, rawSteps); });
+  lua.DoString(R"(
+    log = {}
+    slots = #wheel.itemList
+    wheel.intervalTime = 0.125
+    wheel:InitItems()
+    wheel:SetShowMax(3, false)
+    wheel:StartAni({2}, 3, function() log[#log + 1] = "done" end, function(n) log[#log + 1] = n end)
+    bar.progress_begin = 0
+    bar.progress_end = 0
+    bar:ResetTotal(200)
+    bar:SetProgress(50, false)
+    stepCount = #steps.playSteps
+    steps.finishTime = 0.25
+    steps:PlayEffect(function() log[#log + 1] = "steps" end)
+  )", "timed widgets test");
+  for (int i = 0; i < 16; ++i) mRuntime.Step(0.0625f);
+  const auto result = lua.DoString("return slots, stepCount, table.concat(log, ',')", "timed widgets test");
+  EXPECT_EQ(lua.ToText(result.at(0)), "3");
+  EXPECT_EQ(lua.ToText(result.at(1)), "0");
+  // Each hop reports the number after it, locked 2 included; the spin
+  // rests on 1, 3, 1, 3, 1 and ends on 3 once 0.5 s are over; the empty
+  // step list still calls back after its 0.25 s.
+  EXPECT_EQ(lua.ToText(result.at(2)), "2,1,steps,2,1,2,done");
+  EXPECT_EQ(wheel->selectTrans->GetParent()->GetName(), "3");
+  EXPECT_FLOAT_EQ(bar->img_total->GetFillAmount(), 0.25f);
 }
 
 }  // namespace

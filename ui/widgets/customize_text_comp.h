@@ -78,8 +78,8 @@ class CustomizeTextComp : public Platform::Engine::Behaviour, public Platform::E
 
   void ModifyMesh(std::vector<UIVertex>& vertices) override;
 
-  // The steps of the mesh rewrite, for callers that hold a stream of
-  // their own (the benchmark).
+  // The steps of the mesh rewrite one at a time; ModifyMesh gives what
+  // they give in the order the rewrite runs them, in one pass.
   static void ApplyOutline(std::vector<UIVertex>& list, float width);
   void ApplyShadow(std::vector<UIVertex>& list, Platform::Engine::Color32 shadow) const;
   static void ApplyGradient(std::vector<UIVertex>& list, const TextColorGradient& gradient);
@@ -90,9 +90,6 @@ class CustomizeTextComp : public Platform::Engine::Behaviour, public Platform::E
 
  private:
   Platform::Engine::Text* Graphic() const;
-  // The triangle list of the last rewrite's input; reused to spare
-  // allocations on every rebuild.
-  std::vector<UIVertex> mShadow;
 };
 
 // Registers CustomizeTextComp and NumToPicTools.

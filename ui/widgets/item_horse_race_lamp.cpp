@@ -10,11 +10,13 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "ui/animation/ui_animation_tools.h"
+#include "ui/widgets/tab_select_effects.h"
 
 namespace {
 
+// Find takes one child name, not a path.
 Platform::Engine::RectTransform* HorseLampRectAt(Platform::Engine::Transform& root, const char* path) {
-  return dynamic_cast<Platform::Engine::RectTransform*>(root.Find(path).Get());
+  return dynamic_cast<Platform::Engine::RectTransform*>(TabSelectEffects::FindPath(root, path).Get());
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ ClassBinder<Equip_EnchantmentAniHelper> TimedLuaRouletteBinder() {
       .Field("intervalTime", &E::intervalTime)
       .Field("totalTime", &E::totalTime)
       .Field("ShowCount", &E::ShowCount)
+      .Field("itemList", &E::itemList)
       .Method("InitItems", &E::InitItems)
       .Method("SetShowMax", &E::SetShowMax, {"maxNum", "showSelected"})
       .Method("OnSelectedIndex", &E::OnSelectedIndex, {"selectNum"})
@@ -61,6 +62,7 @@ ClassBinder<PlayEffectByStepHelper> TimedLuaStepsBinder() {
   ClassBinder<S> b("PlayEffectByStepHelper");
   b.Base(Platform::Lua::EngineBehaviourBinder())
       .Field("finishTime", &S::finishTime)
+      .Field("playSteps", &S::playSteps)
       .Method("PlayEffect", &S::PlayEffect, {"callback"});
   return b;
 }
