@@ -19,6 +19,7 @@
 #include "ui/render/ui_render_lua_types.h"
 #include "ui/rewards/rewards_registration.h"
 #include "ui/render/ui_render_order_components.h"
+#include "ui/widgets/array_tools.h"
 #include "ui/widgets/buttons2_registration.h"
 #include "ui/widgets/buttons_registration.h"
 #include "ui/widgets/customize_text_comp.h"
@@ -46,6 +47,7 @@ void RegisterUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUiGuideLuaTypes(registry);
   RegisterUiButtons2LuaTypes(registry);
   RegisterUiRewardsLuaTypes(registry);
+  RegisterUiArrayToolsLuaTypes(registry);
 }
 
 void RegisterUiComponents(Platform::Engine::ComponentRegistry& registry) {
