@@ -249,7 +249,9 @@ int main(int argc, char** argv) {
           if (!tolvane::ParseScreenSize(text, uiOptions)) throw CLI::ValidationError("--screen", "expected WxH, e.g. 1080x2400");
         },
         "Screen size in pixels, WxH (default 1080x1920)");
-  ui->add_option("--png", uiOptions.pngFolder, "Also draw the UI after each step into DIR/ui-NN.png");
+  ui->add_option("--png", uiOptions.pngFolder, "Also draw the UI after each step into DIR/ui-NN.png (with --scenario: at its key points into DIR/rewards-NN.png)");
+  ui->add_option("--scenario", uiOptions.scenario, "Instead of the script steps, run a scenario: rewards (forms with a mask, float tips, a reward burst flying into the bag, the guide finger, then all closed), printing its frame-stamped events")
+      ->check(CLI::IsMember({"rewards"}));
   auto* proto = app.add_subcommand("proto", "Show the server protocols' id tables, encode a message from JSON, decode a body by its id");
   proto->require_subcommand(1, 1);
   std::string protoNs;

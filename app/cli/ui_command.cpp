@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "app/cli/ui_scenario.h"
 #include "app/start/scene_tree.h"
 #include "platform/engine/scene_object.h"
 #include "platform/snapshot/widget_snapshot.h"
@@ -48,6 +49,7 @@ bool ParseScreenSize(const std::string& text, UiCommandOptions& options) {
 }
 
 int32_t RunUiCommand(const UiCommandOptions& options, CommandOutput& out) {
+  if (options.scenario == "rewards") return RunUiRewardsScenario(options, out);
   // The tablet frame's side bars take their size from this built-in
   // sprite, as the shipped client's resources have it.
   UiTesting::WorldFolder builtins;

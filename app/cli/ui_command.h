@@ -8,7 +8,8 @@
 // manager told the script of ("OnOpenUI", "OnCloseUI"), the screen
 // figures and the widget tree at the end (the scene's UI and the cache
 // root of kept forms). With a snapshot folder, each step also draws the
-// UI into "ui-NN.png" there (NN the step's number).
+// UI into "ui-NN.png" there (NN the step's number). A named scenario
+// runs instead of the script steps (see app/cli/ui_scenario.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,7 @@ struct UiCommandOptions {
   int32_t width = 1080;
   int32_t height = 1920;
   std::filesystem::path pngFolder;  // empty: no snapshots
+  std::string scenario;  // empty: the script steps; else "rewards"
 };
 
 // Reads "WxH" (both 1 to 16384) into `options`; false when it is not that.
