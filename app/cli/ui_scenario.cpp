@@ -42,6 +42,7 @@
 #include "ui/testing/ui_fixture_world.h"
 #include "ui/widgets/fly_target_layer_helper.h"
 #include "ui/widgets/ui_tips_fit_pos_comp.h"
+#include "ui/testing/reward_fixtures.h"
 
 namespace tolvane {
 
@@ -57,17 +58,6 @@ constexpr int32_t kScenarioRewardCount = 7;
 constexpr uint32_t kScenarioSeed = 7;
 
 fs::path ScenarioTestdata(const char* sub) { return fs::path(TOLVANE_TESTDATA) / sub; }
-
-CommonLang::Ref<CommonLang::List<CommonLang::Ref<IdNumStruct>>> ScenarioRows(const nlohmann::json& rows) {
-  auto list = CommonLang::New<CommonLang::List<CommonLang::Ref<IdNumStruct>>>();
-  for (const auto& row : rows) {
-    auto r = CommonLang::New<IdNumStruct>();
-    r->ID = row[0].get<int32_t>();
-    r->Str = CommonLang::Str(row[1].get<std::string>());
-    list->Add(r);
-  }
-  return list;
-}
 
 RectTransform& ScenarioRect(SceneObject& obj) { return dynamic_cast<RectTransform&>(obj.GetTransform()); }
 
@@ -93,29 +83,11 @@ class ScenarioWorld {
     GuideFinger::instance = nullptr;
     InstallFloatTextPort();
 
-    const fs::path rewards = ScenarioTestdata("ui/rewards");
-    world.ServeTemplate(RewardItemHelper::kTemplatePath,
-                        UiTesting::ReadFixture(rewards / "Item_RewardFlyAnimation.json"));
-    world.ServeTemplate(UI_FlyReward::kOverlayPath, UiTesting::ReadFixture(rewards / "UI_FlyReward.json"));
-    world.ServeTemplate("Prefabs/Effect/Level_Burst/Level_Burst", UiTesting::ReadFixture(rewards / "Level_Burst.json"));
     world.ServeTemplate(GuideFinger::kTemplatePath,
                         UiTesting::ReadFixture(ScenarioTestdata("ui/guide") / "GuideFinger.json"));
-    world.runtime.CreateObject("ResMain")->AddComponent<GameUsedResComp>()->SetResourceType(
-        Resource::ResourceType::Editor);
-    pool = ClientEffectResPool::CreateEffectResPool(*world.runtime.CreateObject("EffectPool")).Get();
-    pool->SetResPath("Prefabs/Effect/");
-    ClientEffectResPool::SetShared(pool);
-    RewardParticleHelper::SetAssetLoader(std::make_shared<AssetLoader>());
-
-    const nlohmann::json c = nlohmann::json::parse(UiTesting::ReadFixture(rewards / "constants.json"));
+    pool = UiTesting::InstallRewardFixtures(world);
     savedConstant = ConfigMain::constant;
-    auto constant = CommonLang::New<ConstantConfig>();
-    constant->RewardToBagScaleTime = c["RewardToBagScaleTime"];
-    constant->RewardToBagStartScale = c["RewardToBagStartScale"];
-    constant->RewardToBagTime = c["RewardToBagTime"];
-    constant->RewardToBagEndScale = c["RewardToBagEndScale"];
-    constant->DropFlyToBagQualityEff = ScenarioRows(c["DropFlyToBagQualityEff"]);
-    constant->DropFlyToBagQualityHitEff = ScenarioRows(c["DropFlyToBagQualityHitEff"]);
+    auto constant = UiTesting::RewardFixtureConstants();
     constant->DestinationFadeTime = 300;
     ConfigMain::constant = constant;
   }
