@@ -106,20 +106,17 @@ TEST_F(EffectComponentsTest, ParticleRenderSwitchAndTimeScale) {
   EXPECT_GT(systems[0]->GetParticleCount(), 0);
 }
 
-// An effect with an order set moves its renderers together, each keeping
-// its authored distance from the base order, and hides through it.
+// An effect authored with an order set (renderers at 50 and 52 over a
+// base of 50) moves its renderers together, each keeping its distance
+// from the base.
 TEST_F(EffectComponentsTest, AnEffectWithAnOrderSetKeepsItsRenderersOffsets) {
   mRuntime.Registry().Register<ParticelsOrderSet, Platform::Engine::Behaviour>("ParticelsOrderSet",
                                                                               "ParticelsOrderSet");
-  const EffectCompHandle comp = Play("Fx_Loop", AnimationTypeEnum::Particels, true);
+  const EffectCompHandle comp = Play("Fx_Ordered", AnimationTypeEnum::Particels, true);
   auto* particles = dynamic_cast<ParticelsEffectComp*>(comp.Get());
   ASSERT_NE(particles, nullptr);
   const auto& systems = particles->ParticelsParam()->particles;
   ASSERT_EQ(systems.size(), 2u);
-  systems[0]->GetRenderer()->SetSortingOrder(50);
-  systems[1]->GetRenderer()->SetSortingOrder(52);
-  const auto orderSet = comp->GetSceneObject().AddComponent<ParticelsOrderSet>();
-  orderSet->SetBaseRenderOrder(50);
   comp->SetSortingOrder("MapSorting", 40);
   EXPECT_EQ(systems[0]->GetRenderer()->GetSortingOrder(), 40);
   EXPECT_EQ(systems[1]->GetRenderer()->GetSortingOrder(), 42);

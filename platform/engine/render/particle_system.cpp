@@ -88,7 +88,8 @@ ParticleSystemRenderer* ParticleSystem::GetRenderer() const {
 
 void ParticleSystem::ApplyParams(const nlohmann::json& params) {
   RequireKnownParams(params, {"duration", "loop", "startDelay", "simulationSpeed", "maxParticles",
-                              "emissionRate", "startLifetime", "startDelayMultiplier", "materials"});
+                              "emissionRate", "startLifetime", "startDelayMultiplier", "materials",
+                              "sortingOrder"});
   ReadParam(params, "duration", mDuration);
   ReadParam(params, "loop", mLoop);
   ReadParam(params, "startDelay", mStartDelay);
@@ -104,6 +105,14 @@ void ParticleSystem::ApplyParams(const nlohmann::json& params) {
     if (renderer == nullptr)
       throw CommonLang::FormatException("materials: the object has no ParticleSystemRenderer before it");
     renderer->SetSharedMaterials(MaterialsFromParams(params["materials"]));
+  }
+  if (params.contains("sortingOrder")) {
+    ParticleSystemRenderer* renderer = GetRenderer();
+    if (renderer == nullptr)
+      throw CommonLang::FormatException("sortingOrder: the object has no ParticleSystemRenderer before it");
+    int32_t order = renderer->GetSortingOrder();
+    ReadParam(params, "sortingOrder", order);
+    renderer->SetSortingOrder(order);
   }
 }
 
