@@ -10,7 +10,7 @@
 #include "base/lang/object.h"
 
 class ClientEffectResPool;
-class ConstantConfig;
+struct ConstantConfig;
 
 namespace UiTesting {
 
