@@ -27,7 +27,7 @@ class ParticelsOrderSet;
 class MapEffectAnimation {
  public:
   using Parent = Platform::Engine::Handle<Platform::Engine::Transform>;
-  using MapObjectRef = std::shared_ptr<MapObject>;
+  using MapObjectRef = std::shared_ptr<MapEffectMapObject>;
 
   // The effect kind played for a SpellEffectTypeEnum value; frames and
   // unknown values play as animators.

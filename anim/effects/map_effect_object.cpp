@@ -38,7 +38,7 @@ void MapEffectObject::Dispose() {
 void MapEffectObject::SetLocation(int32_t newLocation) {
   location = newLocation;
   const auto map = mapObject.lock();
-  const MapBasicData* data = map != nullptr ? map->BasicData() : nullptr;
+  const MapEffectBasicData* data = map != nullptr ? map->BasicData() : nullptr;
   if (data == nullptr) return;  // no map to place it on
   const float x = data->PosX(location, false);
   const float y = data->PosY(location, false);
@@ -51,7 +51,7 @@ void MapEffectObject::RenderEnable(bool enable) {
   GetSceneObject().SetActive(enable);
 }
 
-void MapEffectObject::BindObject(const std::shared_ptr<IMapItemObj>& mapItemObj, int64_t id) {
+void MapEffectObject::BindObject(const std::shared_ptr<IMapEffectItem>& mapItemObj, int64_t id) {
   bindObject = mapItemObj;
   bindUnitId = id;
   SetSortingOrder(mapItemObj != nullptr ? mapItemObj->ItemSortingOrder() : 0);
@@ -89,7 +89,7 @@ void MapEffectObject::Update() {
   const auto itemObject = item->ItemObject();
   const auto map = mapObject.lock();
   if (!itemObject || map == nullptr) return;
-  const MapBasicData* data = map->BasicData();
+  const MapEffectBasicData* data = map->BasicData();
   const float offX = mapEffect != nullptr ? mapEffect->OffX() : 0;
   const float offY = mapEffect != nullptr ? mapEffect->OffY() : 0;
   const float tileHW = data != nullptr ? data->viewTiledHW() : 0;

@@ -20,8 +20,8 @@
 #include "config/config_enums.h"
 #include "platform/engine/component.h"
 
-class IMapItemObj;
-class MapObject;
+class IMapEffectItem;
+class MapEffectMapObject;
 
 // MapEffectLayerEnum, MapEffectTargetTypeEnum and SpellEffectTypeEnum are
 // the config tables' own enums.
@@ -67,10 +67,10 @@ class MapEffectObject : public Platform::Engine::Behaviour {
   bool IsDestroy = false;
   std::shared_ptr<LaunchMapEffect> mapEffect;
   EffectCompHandle effectComp;
-  std::weak_ptr<MapObject> mapObject;
+  std::weak_ptr<MapEffectMapObject> mapObject;
   float lifeTime = 0;
   int32_t location = 0;
-  std::weak_ptr<IMapItemObj> bindObject;
+  std::weak_ptr<IMapEffectItem> bindObject;
   int64_t bindUnitId = 0;
   float bodyHeight = 0;
   float posZ = 0;
@@ -80,7 +80,7 @@ class MapEffectObject : public Platform::Engine::Behaviour {
   void Dispose();
   void SetLocation(int32_t location);
   void RenderEnable(bool enable);
-  void BindObject(const std::shared_ptr<IMapItemObj>& mapItemObj, int64_t id);
+  void BindObject(const std::shared_ptr<IMapEffectItem>& mapItemObj, int64_t id);
   void SetSortingOrder(int32_t sortingOrder);
 
  protected:

@@ -118,13 +118,13 @@ void MapEffectPlay::PlayerEffectToUnit(const std::string& effectName, int64_t un
   });
 }
 
-void MapEffectPlay::PlayerEffectToUnit(const std::string& effectName, const BaseMapUnit& unitObj,
+void MapEffectPlay::PlayerEffectToUnit(const std::string& effectName, const MapEffectUnit& unitObj,
                                        const Platform::Engine::Vector2& targetPos, float scale, bool save,
                                        bool isLoop, bool isTop) {
   PlayerEffectToUnit(effectName, unitObj.ID(), targetPos, {}, scale, save, isLoop, isTop);
 }
 
-void MapEffectPlay::PlayEffectToUnit(const std::string& effectName, const BaseMapUnit& unitObj, bool save) {
+void MapEffectPlay::PlayEffectToUnit(const std::string& effectName, const MapEffectUnit& unitObj, bool save) {
   if (const std::shared_ptr<EffectRes>* held = allEffects.Find(effectName); held != nullptr && *held != nullptr) {
     EffectRes& res = **held;
     res.posX = unitObj.MapPosX();

@@ -19,8 +19,8 @@
 #include "platform/engine/placement.h"
 
 class AssetLoader;
-class BaseMapUnit;
-class MapUnitView;
+class MapEffectUnit;
+class MapEffectUnitView;
 
 class MapEffectPlay : public std::enable_shared_from_this<MapEffectPlay> {
  public:
@@ -44,12 +44,12 @@ class MapEffectPlay : public std::enable_shared_from_this<MapEffectPlay> {
                              int32_t effectOrder, bool save);
   void PlayerEffectToUnit(const std::string& effectName, int64_t unitID, const Platform::Engine::Vector2& pos,
                           UnitCallback callback, float scale, bool save, bool isLoop, bool isTop);
-  void PlayerEffectToUnit(const std::string& effectName, const BaseMapUnit& unitObj,
+  void PlayerEffectToUnit(const std::string& effectName, const MapEffectUnit& unitObj,
                           const Platform::Engine::Vector2& targetPos, float scale, bool save, bool isLoop,
                           bool isTop);
-  void PlayEffectToUnit(const std::string& effectName, const BaseMapUnit& unitObj, bool save);
+  void PlayEffectToUnit(const std::string& effectName, const MapEffectUnit& unitObj, bool save);
   // Effects on a unit view's bones are not played by this player.
-  void PlayEffectToUnit(const std::string& /*effectName*/, const MapUnitView& /*unitObj*/,
+  void PlayEffectToUnit(const std::string& /*effectName*/, const MapEffectUnitView& /*unitObj*/,
                         const std::string& /*boneName*/, bool /*save*/) {}
   void RemoveEffectUnit(int64_t unitID);
   void HideUnitEffect(int64_t unitID, const std::string& effectName);

@@ -5,9 +5,11 @@
 // sizes), the map view object that owns it, the map items an effect binds
 // to, and the map frame's layers and follow rate.
 //
-// With no map connected: a map view object has no basic data (a scene
-// effect is not moved), the map and cache layers are 0 and the follow rate
-// is 0.9.
+// The map subsystems' own classes (the basic data, the map object, map
+// items and units) implement these faces; they carry names of their own so
+// that those classes keep theirs. With no map connected: a map view object
+// has no basic data (a scene effect is not moved), the map and cache layers
+// are 0 and the follow rate is 0.9.
 //
 // Threading: main thread only.
 
@@ -21,9 +23,9 @@ class SceneObject;
 }
 
 // The map's cell geometry.
-class MapBasicData {
+class MapEffectBasicData {
  public:
-  virtual ~MapBasicData() = default;
+  virtual ~MapEffectBasicData() = default;
   virtual float PosX(int32_t location, bool center) const = 0;
   virtual float PosY(int32_t location, bool center) const = 0;
   virtual float PosZ1_1(int32_t location) const = 0;
@@ -33,17 +35,17 @@ class MapBasicData {
 };
 
 // A map view object: the effects read its basic data.
-class MapObject {
+class MapEffectMapObject {
  public:
-  virtual ~MapObject() = default;
+  virtual ~MapEffectMapObject() = default;
   // Null while the map has none.
-  virtual const MapBasicData* BasicData() const { return nullptr; }
+  virtual const MapEffectBasicData* BasicData() const { return nullptr; }
 };
 
 // A map item an effect can follow (building, worker, unit, reward box).
-class IMapItemObj {
+class IMapEffectItem {
  public:
-  virtual ~IMapItemObj() = default;
+  virtual ~IMapEffectItem() = default;
   virtual bool Moveable() const = 0;
   virtual int32_t ItemSortingOrder() const = 0;
   // The item's engine object; empty once it is gone.
@@ -68,9 +70,9 @@ class MapMainPort {
 };
 
 // A unit on the map as the named effect player sees it.
-class BaseMapUnit {
+class MapEffectUnit {
  public:
-  virtual ~BaseMapUnit() = default;
+  virtual ~MapEffectUnit() = default;
   virtual int64_t ID() const = 0;
   // x and y of its location on the map.
   virtual float MapPosX() const = 0;
@@ -78,7 +80,7 @@ class BaseMapUnit {
 };
 
 // A unit's view object (effects on its bones are not played here).
-class MapUnitView {
+class MapEffectUnitView {
  public:
-  virtual ~MapUnitView() = default;
+  virtual ~MapEffectUnitView() = default;
 };

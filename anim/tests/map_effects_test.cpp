@@ -32,7 +32,7 @@ using Platform::Engine::SceneObject;
 using Platform::Engine::Vector3;
 
 // Cell n sits at (2n, 3n) with depth n / 2; half tiles are 4 × 2, zoom 1.
-class MapFxBasicData : public MapBasicData {
+class MapFxBasicData : public MapEffectBasicData {
  public:
   float PosX(int32_t location, bool) const override { return 2.0f * location; }
   float PosY(int32_t location, bool) const override { return 3.0f * location; }
@@ -42,15 +42,15 @@ class MapFxBasicData : public MapBasicData {
   float zoomFactor() const override { return 1; }
 };
 
-class MapFxMapObject : public MapObject {
+class MapFxMapObject : public MapEffectMapObject {
  public:
-  const MapBasicData* BasicData() const override { return &mData; }
+  const MapEffectBasicData* BasicData() const override { return &mData; }
 
  private:
   MapFxBasicData mData;
 };
 
-class MapFxItem : public IMapItemObj {
+class MapFxItem : public IMapEffectItem {
  public:
   bool Moveable() const override { return mMoveable; }
   int32_t ItemSortingOrder() const override { return mOrder; }
@@ -438,7 +438,7 @@ TEST_F(NamedMapEffectTest, RemovingAUnitDestroysItsEffects) {
 }
 
 TEST_F(NamedMapEffectTest, MapUnitEffectsLoopAtTheUnitsPlace) {
-  struct Unit : BaseMapUnit {
+  struct Unit : MapEffectUnit {
     int64_t ID() const override { return 11; }
     float MapPosX() const override { return 7; }
     float MapPosY() const override { return 8; }
