@@ -10,18 +10,13 @@
 #include "platform/engine/transform.h"
 #include "resources/asset_loader.h"
 #include "resources/res_main.h"
+#include "ui/animation/anim_tweens_internal.h"
 
 namespace {
 
-// `path` walked one child name at a time, as Find looks at direct children only.
 template <class T>
 Platform::Engine::Handle<T> ButtonStyleChild(Platform::Engine::Transform& self, std::string_view path) {
-  Platform::Engine::Transform* at = &self;
-  while (at != nullptr && !path.empty()) {
-    const size_t slash = path.find('/');
-    at = at->Find(path.substr(0, slash)).Get();
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  }
+  Platform::Engine::Transform* at = UiAnimTweens::FindByPath(self, path);
   if (at == nullptr) return nullptr;
   return at->GetSceneObject().GetComponent<T>();
 }

@@ -4,6 +4,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "game_utils/particels_order_set.h"
+#include "ui/animation/anim_tweens_internal.h"
 
 namespace TabSelectEffects {
 
@@ -40,13 +41,7 @@ void Scale(const EffectCompHandle& effect, float scale) {
 }
 
 Handle<Transform> FindPath(const Transform& root, std::string_view path) {
-  Handle<Transform> at = Platform::Engine::HandleOf(const_cast<Transform*>(&root));
-  while (at && !path.empty()) {
-    const size_t slash = path.find('/');
-    at = at->Find(path.substr(0, slash));
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  }
-  return at;
+  return Platform::Engine::HandleOf(UiAnimTweens::FindByPath(const_cast<Transform&>(root), path));
 }
 
 }  // namespace TabSelectEffects
