@@ -5,8 +5,6 @@
 // testdata/ui/rewards served (icon, overlay, burst and drop effects) and
 // the constants of testdata/ui/rewards/constants.json installed.
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <memory>
 #include <string>
