@@ -113,14 +113,31 @@ std::thread::id Loom::RunAsync(Action action) {
   Runtime* engine = Runtime::Current();
   if (engine == nullptr)
     throw CommonLang::InvalidOperationException("No engine runs, so there is no thread pool.");
-  auto slot = std::make_shared<LoomPoolSlot>();
   LoomReserveSlot();
+  QueueReserved(*engine, std::move(action));
+  return {};
+}
+
+void Loom::QueueReserved(Runtime& engine, Action action) {
+  auto slot = std::make_shared<LoomPoolSlot>();
   slot->Hold();
-  engine->Pool().Queue([slot, action = std::move(action)] {
+  engine.Pool().Queue([slot, action = std::move(action)] {
     slot->Release();
     RunAction(action);
   });
-  return {};
+}
+
+bool Loom::TryRunAsync(Action action) {
+  if (!action) throw CommonLang::ArgumentNullException("action");
+  Initialize();
+  Runtime* engine = Runtime::Current();
+  if (engine == nullptr) return false;
+  for (int32_t running = numThreads.load();;) {
+    if (running >= maxThreads.load()) return false;
+    if (numThreads.compare_exchange_weak(running, running + 1)) break;
+  }
+  QueueReserved(*engine, std::move(action));
+  return true;
 }
 
 void Loom::RunAction(const Action& action) noexcept {

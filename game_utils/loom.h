@@ -40,6 +40,10 @@
 #include "platform/engine/component.h"
 #include "platform/engine/component_registry.h"
 
+namespace Platform::Engine {
+class Runtime;
+}
+
 class Loom final : public Platform::Engine::Behaviour {
  public:
   using Action = std::function<void()>;
@@ -96,6 +100,11 @@ class Loom final : public Platform::Engine::Behaviour {
   // CommonLang::InvalidOperationException when no engine exists.
   // REQUIRES: the engine outlives the call.
   static std::thread::id RunAsync(Action action);
+  // RunAsync without the wait: false, with nothing started, when no engine
+  // runs or every slot is taken, so a caller that must not stall (a map
+  // decode under verification runs holding every slot) does the work itself.
+  // Throws CommonLang::ArgumentNullException for an empty action.
+  static bool TryRunAsync(Action action);
 
   // On the main thread: runs `action` at once, unguarded. On another
   // thread: hands it to the dispatcher and blocks until the main thread has
@@ -121,6 +130,8 @@ class Loom final : public Platform::Engine::Behaviour {
   // The pool's entry point for RunAsync: runs the action, logs a failure,
   // frees the slot.
   static void RunAction(const Action& action) noexcept;
+  // Queues `action` on a slot already counted in numThreads.
+  static void QueueReserved(Platform::Engine::Runtime& engine, Action action);
   void SampleClock();
   void RunRunners();
   void Close();
