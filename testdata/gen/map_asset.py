@@ -746,9 +746,9 @@ class Scene:
     """A demo map under construction: placed objects mark their footprints
     in the cell words."""
 
-    def __init__(self, width, height, layers, entries):
+    def __init__(self, width, height, layers, table):
         self.width, self.height, self.layers = width, height, layers
-        self.entries = entries   # name -> (firstID, atlasName, footprint, view layer)
+        self.encoded, self.entries = demo_entries(table)
         self.values = [dict() for _ in range(width * height)]
         self.cells = {}
 
@@ -776,14 +776,15 @@ class Scene:
     def words(self):
         return [layer_word(self.layers, **v) for v in self.values]
 
-    def view(self, effects, encoded):
+    def view(self, effects):
         cells = {layer: sorted(items.items()) for layer, items in self.cells.items()}
-        return view_block(self.width, self.height, 1000, 500, cells, effects, encoded)
+        return view_block(self.width, self.height, 1000, 500, cells, effects, self.encoded)
 
 
 def demo_entries(table):
     """(name, firstID, tiledCount, atlasName, footprint, view layer) rows:
-    the encoded entries and the Scene's lookup."""
+    the encoded entries and, by name, (firstID, atlasName, footprint, view
+    layer)."""
     for n, _, t, a, _, _ in table:
         if a:
             assert n in ATLASES[a] and t == 1, n
@@ -813,9 +814,8 @@ def homeland():
         ("house_1", 60, 1, "HomeBuild_Atlas", HOUSE, SORT),
         ("well_1", 61, 1, "HomeBuild_Atlas", WELL, SORT),
     ]
-    encoded, lookup = demo_entries(table)
     layers = [("BlockLayer", 0, 1), ("DeblockLayer", 1, 15), ("BuildingLayer", 5, 7), ("AreaLayer", 8, 255)]
-    s = Scene(w, w, layers, lookup)
+    s = Scene(w, w, layers, table)
     quarter = lambda c, r: 1 + (c >= 24) + 2 * (r >= 24)
     for r in range(w):
         for c in range(w):
@@ -853,7 +853,7 @@ def homeland():
     unlocks = [(a, [i for i in range(w * w) if quarter(i % w, i // w) == a]) for a in (1, 2, 3, 4)]
     expand = home_block([(1, pond), (2, meadow)], unlocks)
     effects = [(1, [(c, 1) for c in around]), (4, [(c, 2) for c in meadow[:6]])]
-    return asset(basic, expand, s.view(effects, encoded))
+    return asset(basic, expand, s.view(effects))
 
 
 def player_stage():
@@ -868,9 +868,8 @@ def player_stage():
         ("crystal_1", 33, 1, "StageObject_Atlas", ONE_CELL, SORT),
         ("bonfire_1", 40, 1, "StageBonfireAtlas", ONE_CELL, SORT),
     ]
-    encoded, lookup = demo_entries(table)
     layers = [("BlockLayer", 0, 1), ("AreaLayer", 8, 255)]
-    s = Scene(n, n, layers, lookup)
+    s = Scene(n, n, layers, table)
     area_of = lambda c, r: 1 + (c >= half) + 2 * (r >= half)
     for cell in range(n * n):
         s.set(cell, AreaLayer=area_of(cell % n, cell // n))
@@ -907,7 +906,7 @@ def player_stage():
     basic = basic_block(n, n, 1000, 500, True, layers, s.words(), events=[(1, boss)], areas=grids)
     expand = stage_block(routes, borders, areas)
     effects = [(a, [(b, 1)]) for a, b in zip(origins, boss)]
-    return asset(basic, expand, s.view(effects, encoded))
+    return asset(basic, expand, s.view(effects))
 
 
 def demo_battle():
@@ -918,9 +917,8 @@ def demo_battle():
         ("tree_2", 11, 1, "MapObject_Atlas", TREE, SORT),
         ("rock_1", 12, 1, "MapObject_Atlas", ONE_CELL, SORT),
     ]
-    encoded, lookup = demo_entries(table)
     layers = [("BlockLayer", 0, 1)]
-    s = Scene(w, h, layers, lookup)
+    s = Scene(w, h, layers, table)
     s.ground("BattleGround_Atlas", 4)
     for n, (col, row) in enumerate([(4, 4), (31, 4), (4, 19), (31, 19), (17, 2), (18, 21)]):
         s.place(col, row, "tree_2", turn=n % 2, BlockLayer=1)
@@ -930,7 +928,7 @@ def demo_battle():
         s.place(col, 7, "bush_1")
         s.place(col + 1, 16, "bush_1")
     basic = basic_block(w, h, 1000, 500, False, layers, s.words())
-    return asset(basic, b"", s.view([], encoded))
+    return asset(basic, b"", s.view([]))
 
 
 def demo_files():
