@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/lang/numeric.h"
+#include "base/math/collision_math.h"
 #include "base/math/math_wrapper.h"
 #include "map_data/map_basic_data.h"
 
@@ -415,20 +416,13 @@ int32_t MapBasicData::OffsetStep(int32_t point, int32_t offset, int32_t dCol) co
 
 bool MapBasicData::LineLineIntersect(float line1X1, float line1Y1, float line1X2, float line1Y2, float line2X1,
                                      float line2Y1, float line2X2, float line2Y2, float& ox, float& oy) {
-  ox = 0;
-  oy = 0;
-  const float d1x = line1X2 - line1X1, d1y = line1Y2 - line1Y1;
-  const float d2x = line2X2 - line2X1, d2y = line2Y2 - line2Y1;
-  const float denominator = d1x * d2y - d1y * d2x;
-  if (denominator == 0) return false;
-  const float dy = line1Y1 - line2Y1, dx = line1X1 - line2X1;
-  const float u = (d1x * dy - d1y * dx) / denominator;
-  if (!(u >= 0 && u <= 1)) return false;
-  const float t = (dy * d2x - dx * d2y) / denominator;
-  if (!(t >= 0 && t <= 1)) return false;
-  ox = line1X1 + d1x * t;
-  oy = line1Y1 + d1y * t;
-  return true;
+  using CommonLang::Geometry::Vector2;
+  Vector2 point;
+  const bool meets = CommonLang::CollisionMath::LineLineIntersect({line1X1, line1Y1}, {line1X2, line1Y2},
+                                                                  {line2X1, line2Y1}, {line2X2, line2Y2}, point);
+  ox = point.X;
+  oy = point.Y;
+  return meets;
 }
 
 bool MapBasicData::LineMapSideIntersect(int32_t mapSide, float x, float y, float& ox, float& oy) const {
