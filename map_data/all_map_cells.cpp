@@ -1,6 +1,8 @@
 #include "map_data/all_map_cells.h"
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 #include "map_data/map_basic_data.h"

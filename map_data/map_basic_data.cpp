@@ -1,8 +1,10 @@
 #include "map_data/map_basic_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
+#include "base/lang/numeric.h"
 #include "game_utils/c_vector.h"
 #include "game_utils/fun.h"
 #include "map_data/map_byte_reader.h"
@@ -10,16 +12,11 @@
 
 namespace {
 
-constexpr std::string_view kStageKey = "PlayerStage";
+constexpr std::string_view kBasicStageKey = "PlayerStage";
 
-// Truncation toward zero of a float that may lie outside int32: the
-// inverse projection of far-off positions must not be undefined.
-int32_t MapTruncate(float v) noexcept {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0f) return INT32_MAX;
-  if (v <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
+// Truncates toward zero; positions far outside the map saturate, short of
+// INT32_MIN so that the callers may negate the result.
+int32_t BasicTruncate(float v) noexcept { return std::max(CommonLang::SaturateCast<int32_t>(v), -INT32_MAX); }
 
 }  // namespace
 
@@ -64,7 +61,7 @@ void MapBasicData::DecodeBody(MapBasicData& data, MapByteReader& reader, std::st
   // Only the stage map reads its area grids and draws at ten times the
   // tile size. The synchronous path keeps the same rule, so one map never
   // comes out at two sizes.
-  if (key == kStageKey) {
+  if (key == kBasicStageKey) {
     if (hasAreas) data.DecodeMapGrids(reader);
     data.zoomFactor = 10;
   }
@@ -167,12 +164,12 @@ void MapBasicData::PosToCVector4(int32_t index, CVector4& v) const {
 
 void MapBasicData::PosToGrid(float mapPosX, float mapPosY, Vector2Int& out) const noexcept {
   const float y = mapPosY - viewTiledHH;
-  const int32_t col = -MapTruncate(y / viewTiledH - mapPosX / viewTiledW);
+  const int32_t col = -BasicTruncate(y / viewTiledH - mapPosX / viewTiledW);
   int32_t b;
   if (mapValue.useStraggered && col % 2 == 1)
-    b = MapTruncate((y + viewTiledHH * 0.5f) / viewTiledH + (viewTiledHW * 0.5f + mapPosX) / viewTiledW);
+    b = BasicTruncate((y + viewTiledHH * 0.5f) / viewTiledH + (viewTiledHW * 0.5f + mapPosX) / viewTiledW);
   else
-    b = MapTruncate(y / viewTiledH + mapPosX / viewTiledW);
+    b = BasicTruncate(y / viewTiledH + mapPosX / viewTiledW);
   out = {col, -b};
 }
 
@@ -183,19 +180,16 @@ int32_t MapBasicData::PosToGridIndex(float posX, float posY) const noexcept {
 }
 
 int32_t MapBasicData::PosToMapCol(float x, float y) const noexcept {
-  return -MapTruncate((y - viewTiledHH) / viewTiledH - x / viewTiledW);
+  return -BasicTruncate((y - viewTiledHH) / viewTiledH - x / viewTiledW);
 }
 
 int32_t MapBasicData::PosToMapRow(float x, float y) const noexcept {
-  return -MapTruncate((y - viewTiledHH) / viewTiledH + x / viewTiledW);
+  return -BasicTruncate((y - viewTiledHH) / viewTiledH + x / viewTiledW);
 }
 
 int32_t MapBasicData::ZV(int32_t ltCol, int32_t ltRow, int32_t rbCol, int32_t rbRow) noexcept {
   const double sum = static_cast<double>(ltCol) + ltRow + rbCol + rbRow;
-  const double zv = sum * 0.5 * 10000;
-  if (zv >= 2147483647.0) return INT32_MAX;
-  if (zv <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(zv);
+  return CommonLang::SaturateCast<int32_t>(sum * 0.5 * 10000);
 }
 
 bool MapBasicData::SetCurrent(int32_t col, int32_t row) noexcept {

@@ -270,11 +270,17 @@ class MapBasicData {
   int32_t Distance(int32_t startPoint, int32_t finalPoint) const;
   int32_t GetDistance(int32_t start, int32_t final) const;
   void InitOutside();
-  // The cell one index-offset step from `point`, or -1 when the step would
-  // leave the map or wrap into the previous or next row (the column must
-  // move by exactly `dCol`). The route searches step through it.
+  // Returns the cell one index-offset step from `point` (an entry of an
+  // OutsideGridIndex_* table), or -1 when `point` or the result lies
+  // outside the map or the column did not move by exactly `dCol` (the
+  // entry's column step): an offset taken at the left or right edge would
+  // otherwise land in the previous or next row. Every index-offset
+  // neighbour step goes through here.
   int32_t OffsetStep(int32_t point, int32_t offset, int32_t dCol) const noexcept;
-  // The column steps of the index-offset tables, entry by entry.
+  // The column step of each entry of OutsideGridIndex_4, of the 12-entry
+  // tables (the 6-entry tables are their first six) and of the 16-entry
+  // table (the 8-entry table is its first eight).
+  static const std::array<int32_t, 4>& OutsideGridCol_4() noexcept;
   static const std::array<int32_t, 12>& OutsideGridCol_12(bool isEven) noexcept;
   static const std::array<int32_t, 16>& OutsideGridCol_16() noexcept;
 
