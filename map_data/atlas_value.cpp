@@ -12,13 +12,15 @@ namespace {
 constexpr size_t kAtlasValueMinBytes = 18;
 
 Platform::Engine::Vector3 AtlasValueTenThousandths(int32_t x, int32_t y, int32_t z) noexcept {
-  return {static_cast<float>(x) / 10000.0f, static_cast<float>(y) / 10000.0f, static_cast<float>(z) / 10000.0f};
+  return {static_cast<float>(x) / 10000.0f, static_cast<float>(y) / 10000.0f,
+          static_cast<float>(z) / 10000.0f};
 }
 
 }  // namespace
 
 int32_t OccupyArea::GetAtlasOrderZV(const MapBasicData&, int32_t col, int32_t row) const {
-  return MapBasicData::ZV(MinOccupyCol(col), MinOccupyRow(row), MaxOccupyCol(col), MaxOccuptRow(row));
+  return MapBasicData::ZV(MinOccupyCol(col), MinOccupyRow(row), MaxOccupyCol(col),
+                          MaxOccuptRow(row));
 }
 
 void OccupyArea::Decode(MapByteReader& reader) {
@@ -56,8 +58,8 @@ void AtlasValue::Decode(MapByteReader& reader) {
   if (reader.ReadU8() != 0) {
     effectName = reader.ReadString();
     effectType = reader.ReadU8();
-    for (int32_t* field : {&effectOffX, &effectOffY, &effectOffZ, &effectScaleX, &effectScaleY, &effectScaleZ,
-                           &effectRotationX, &effectRotationY, &effectRotationZ})
+    for (int32_t* field : {&effectOffX, &effectOffY, &effectOffZ, &effectScaleX, &effectScaleY,
+                           &effectScaleZ, &effectRotationX, &effectRotationY, &effectRotationZ})
       *field = reader.ReadI32();
   }
   if (reader.ReadU8() != 0) {
@@ -91,7 +93,8 @@ std::shared_ptr<AtlasValue> AllAtlasValue::GetAtlasValue(std::string_view name) 
 std::vector<std::string> AllAtlasValue::ToArray() const {
   std::vector<std::string> names;
   names.reserve(_list.size());
-  for (const std::shared_ptr<AtlasValue>& entry : _list) names.push_back(entry != nullptr ? entry->name : std::string());
+  for (const std::shared_ptr<AtlasValue>& entry : _list)
+    names.push_back(entry != nullptr ? entry->name : std::string());
   return names;
 }
 

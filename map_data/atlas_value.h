@@ -37,22 +37,30 @@ class OccupyArea {
 
   int32_t MaxOccupyCol(int32_t col) const noexcept { return Shift(col, anchorPoint.x); }
   int32_t MaxOccuptRow(int32_t row) const noexcept { return Shift(row, anchorPoint.y); }
-  int32_t MinOccupyCol(int32_t col) const noexcept { return Shift(col, anchorPoint.x, minOccupyPoint.x); }
-  int32_t MinOccupyRow(int32_t row) const noexcept { return Shift(row, anchorPoint.y, minOccupyPoint.y); }
+  int32_t MinOccupyCol(int32_t col) const noexcept {
+    return Shift(col, anchorPoint.x, minOccupyPoint.x);
+  }
+  int32_t MinOccupyRow(int32_t row) const noexcept {
+    return Shift(row, anchorPoint.y, minOccupyPoint.y);
+  }
   int32_t MaxViewCol(int32_t col) const noexcept { return Shift(col, anchorPoint.x); }
   int32_t MaxViewRow(int32_t row) const noexcept { return Shift(row, anchorPoint.y); }
-  int32_t MinViewCol(int32_t col) const noexcept { return Shift(col, anchorPoint.x, minViewPoint.x); }
-  int32_t MinViewRow(int32_t row) const noexcept { return Shift(row, anchorPoint.y, minViewPoint.y); }
+  int32_t MinViewCol(int32_t col) const noexcept {
+    return Shift(col, anchorPoint.x, minViewPoint.x);
+  }
+  int32_t MinViewRow(int32_t row) const noexcept {
+    return Shift(row, anchorPoint.y, minViewPoint.y);
+  }
 
   // True iff (otherCol, otherRow) lies in the occupied rectangle of an
   // object placed at (col, row).
   bool IsInOccupyArea(int32_t col, int32_t row, int32_t otherCol, int32_t otherRow) const noexcept {
-    return MinOccupyCol(col) <= otherCol && otherCol <= MaxOccupyCol(col) && MinOccupyRow(row) <= otherRow &&
-           otherRow <= MaxOccuptRow(row);
+    return MinOccupyCol(col) <= otherCol && otherCol <= MaxOccupyCol(col) &&
+           MinOccupyRow(row) <= otherRow && otherRow <= MaxOccuptRow(row);
   }
   bool IsInViewArea(int32_t col, int32_t row, int32_t otherCol, int32_t otherRow) const noexcept {
-    return MinViewCol(col) <= otherCol && otherCol <= MaxViewCol(col) && MinViewRow(row) <= otherRow &&
-           otherRow <= MaxViewRow(row);
+    return MinViewCol(col) <= otherCol && otherCol <= MaxViewCol(col) &&
+           MinViewRow(row) <= otherRow && otherRow <= MaxViewRow(row);
   }
   // Depth value of the occupied rectangle of an object placed at (col, row).
   int32_t GetAtlasOrderZV(const MapBasicData& basicData, int32_t col, int32_t row) const;
@@ -91,7 +99,9 @@ class AtlasValue {
   int64_t EndID() const noexcept { return static_cast<int64_t>(firstID) + tiledCount; }
   bool HasOccupyArea() const noexcept { return occupyArea.has_value(); }
   // True iff firstID <= id < EndID.
-  bool Covers(uint32_t id) const noexcept { return firstID <= static_cast<int64_t>(id) && static_cast<int64_t>(id) < EndID(); }
+  bool Covers(uint32_t id) const noexcept {
+    return firstID <= static_cast<int64_t>(id) && static_cast<int64_t>(id) < EndID();
+  }
   // The effect's placement in world units; zero without an effect name.
   Vector3 EffectOffset() const noexcept;
   Vector3 EffectRotation() const noexcept;

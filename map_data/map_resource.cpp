@@ -10,10 +10,11 @@ namespace {
 // True iff `name` may end a path below its root; logs the refusal.
 bool MapResourceNameAllowed(std::string_view name, std::string_view label) {
   try {
-    CommonLang::CheckConfinedName(name, CommonLang::NameForm::PlainName, label, "the resource root");
+    CommonLang::CheckConfinedName(name, CommonLang::NameForm::PlainName, label,
+                                  "the resource root");
     return true;
   } catch (const CommonLang::PathRefusedException& e) {
-    Fun::LogErr("MapResource refused ", e.what());
+    Fun::LogErr("MapResource refused " + std::string(e.what()));
     return false;
   }
 }
@@ -23,7 +24,8 @@ std::optional<int32_t> MapResourceSpriteNumber(std::string_view name) {
   const size_t first = name.find('_');
   if (first == std::string_view::npos) return std::nullopt;
   const size_t end = name.find('_', first + 1);
-  const std::string_view part = name.substr(first + 1, end == std::string_view::npos ? end : end - first - 1);
+  const std::string_view part =
+      name.substr(first + 1, end == std::string_view::npos ? end : end - first - 1);
   int32_t n = 0;
   const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
   if (ec != std::errc() || ptr != part.data() + part.size() || part.empty()) return std::nullopt;
@@ -31,7 +33,8 @@ std::optional<int32_t> MapResourceSpriteNumber(std::string_view name) {
 }
 
 std::string MapResourceHolePath(std::string_view spriteName) {
-  std::string path(MapResource::FormatHoleSufacePath.substr(0, MapResource::FormatHoleSufacePath.find("{0}")));
+  std::string path(
+      MapResource::FormatHoleSufacePath.substr(0, MapResource::FormatHoleSufacePath.find("{0}")));
   path += spriteName;
   return path;
 }
@@ -59,7 +62,8 @@ void MapResource::TEST_Reset() {
 
 void MapResource::AppendAtlasValues(const AllAtlasValue& atlas) {
   for (const std::shared_ptr<AtlasValue>& entry : atlas._list)
-    if (entry != nullptr && !allAtlasValue.contains(entry->name)) allAtlasValue.emplace(entry->name, entry);
+    if (entry != nullptr && !allAtlasValue.contains(entry->name))
+      allAtlasValue.emplace(entry->name, entry);
 }
 
 std::shared_ptr<AtlasValue> MapResource::GetAtlasValue(std::string_view name) const {
@@ -77,7 +81,8 @@ void MapResource::LoadAtlas(std::string_view atlasName) {
     return;
   }
   if (!MapResourceNameAllowed(atlasName, "atlas name")) return;
-  std::optional<SpriteArray> sprites = assetLoader.LoadAtlasSprites(std::string(AtlasRootPath) + std::string(atlasName));
+  std::optional<SpriteArray> sprites =
+      assetLoader.LoadAtlasSprites(std::string(AtlasRootPath) + std::string(atlasName));
   if (!sprites || sprites->empty()) return;
   LoadedAtlas& atlas = allLoadedAtlas[std::string(atlasName)];
   atlas.sprites = std::move(*sprites);
@@ -87,13 +92,15 @@ void MapResource::LoadAtlas(std::string_view atlasName) {
     const std::string& name = sprite->GetName();
     if (name.find('_') == std::string::npos) continue;
     const int32_t position = static_cast<int32_t>(i);
-    if (const std::optional<int32_t> number = MapResourceSpriteNumber(name)) atlas.byIndex.try_emplace(*number, position);
+    if (const std::optional<int32_t> number = MapResourceSpriteNumber(name))
+      atlas.byIndex.try_emplace(*number, position);
     atlas.byName.insert_or_assign(name, position);
   }
   atlas.refCount = 1;
 }
 
-Platform::Engine::Routine MapResource::LoadAtlasList(std::optional<std::vector<std::string>> atlasList) {
+Platform::Engine::Routine MapResource::LoadAtlasList(
+    std::optional<std::vector<std::string>> atlasList) {
   if (!atlasList) co_return;
   std::string loaded;
   for (const std::string& name : *atlasList) {
@@ -142,7 +149,8 @@ const MapResource::LoadedAtlas* MapResource::AtlasForLookup(std::string_view atl
 
 // ---- sprites ----
 
-std::shared_ptr<MapResource::Sprite> MapResource::GetSprite(std::string_view atlasName, int32_t index) {
+std::shared_ptr<MapResource::Sprite> MapResource::GetSprite(std::string_view atlasName,
+                                                            int32_t index) {
   if (atlasName.empty()) return nullptr;
   const LoadedAtlas* atlas = AtlasForLookup(atlasName);
   if (atlas == nullptr) return nullptr;
@@ -150,15 +158,16 @@ std::shared_ptr<MapResource::Sprite> MapResource::GetSprite(std::string_view atl
   return it != atlas->byIndex.end() ? atlas->sprites[static_cast<size_t>(it->second)] : nullptr;
 }
 
-std::shared_ptr<MapResource::Sprite> MapResource::GetSprite(uint32_t spriteIndex,
-                                                            const std::shared_ptr<AtlasValue>& atlasValue) {
+std::shared_ptr<MapResource::Sprite> MapResource::GetSprite(
+    uint32_t spriteIndex, const std::shared_ptr<AtlasValue>& atlasValue) {
   if (atlasValue == nullptr) return nullptr;
   const int64_t number = static_cast<int64_t>(spriteIndex) - atlasValue->firstID + 1;
   if (number < INT32_MIN || number > INT32_MAX) return nullptr;
   return GetSprite(atlasValue->name, static_cast<int32_t>(number));
 }
 
-std::shared_ptr<MapResource::Sprite> MapResource::GetSprite(std::string_view atlasName, std::string_view spriteName) {
+std::shared_ptr<MapResource::Sprite> MapResource::GetSprite(std::string_view atlasName,
+                                                            std::string_view spriteName) {
   if (spriteName.empty()) return nullptr;
   if (atlasName.empty()) {
     if (!MapResourceNameAllowed(spriteName, "sprite name")) return nullptr;
@@ -170,8 +179,10 @@ std::shared_ptr<MapResource::Sprite> MapResource::GetSprite(std::string_view atl
   return it != atlas->byName.end() ? atlas->sprites[static_cast<size_t>(it->second)] : nullptr;
 }
 
-std::shared_ptr<MapResource::Sprite> MapResource::GetHoleSufaceSprite(const AtlasValue& atlasValue) {
-  if (atlasValue.name.empty() || !MapResourceNameAllowed(atlasValue.name, "sprite name")) return nullptr;
+std::shared_ptr<MapResource::Sprite> MapResource::GetHoleSufaceSprite(
+    const AtlasValue& atlasValue) {
+  if (atlasValue.name.empty() || !MapResourceNameAllowed(atlasValue.name, "sprite name"))
+    return nullptr;
   return assetLoader.LoadSpritSync(MapResourceHolePath(atlasValue.name));
 }
 
@@ -182,7 +193,8 @@ std::shared_ptr<MapResource::Sprite> MapResource::LoadSprite(std::string_view na
   return assetLoader.LoadSpritSync(name);
 }
 
-void MapResource::LoadSpriteAsync(std::string_view path, std::function<void(std::shared_ptr<Sprite>)> callback) {
+void MapResource::LoadSpriteAsync(std::string_view path,
+                                  std::function<void(std::shared_ptr<Sprite>)> callback) {
   if (path.empty()) {
     if (callback) callback(nullptr);
     return;

@@ -79,7 +79,8 @@ class MapResource {
   std::shared_ptr<Sprite> GetSprite(std::string_view atlasName, int32_t index);
   // The sprite numbered spriteIndex - firstID + 1 in the atlas named by the
   // entry's own name; null for a null entry.
-  std::shared_ptr<Sprite> GetSprite(uint32_t spriteIndex, const std::shared_ptr<AtlasValue>& atlasValue);
+  std::shared_ptr<Sprite> GetSprite(uint32_t spriteIndex,
+                                    const std::shared_ptr<AtlasValue>& atlasValue);
   // The sprite by full name, loading the atlas when it is not loaded; with
   // an empty atlas name the single sprite "Image/MapHoleSuface/" + name.
   std::shared_ptr<Sprite> GetSprite(std::string_view atlasName, std::string_view spriteName);
@@ -89,7 +90,8 @@ class MapResource {
   // ---- single assets and instances (caller-given paths) ----
   std::shared_ptr<Sprite> LoadSprite(std::string_view name);
   // An empty path answers `callback` (when set) with null, loading nothing.
-  void LoadSpriteAsync(std::string_view path, std::function<void(std::shared_ptr<Sprite>)> callback);
+  void LoadSpriteAsync(std::string_view path,
+                       std::function<void(std::shared_ptr<Sprite>)> callback);
   std::shared_ptr<Asset> LoadObj(std::string_view name);
   static GameObject LoadSceneObject(std::string_view path, const Parent& parent);
   // An empty path answers `callback` (when set) with an empty handle.
@@ -115,7 +117,8 @@ class MapResource {
     std::unordered_map<int32_t, int32_t> byIndex;
     std::unordered_map<std::string, int32_t, MapOrderedMapDetail::TextHash, std::equal_to<>> byName;
   };
-  using AtlasTable = std::unordered_map<std::string, LoadedAtlas, MapOrderedMapDetail::TextHash, std::equal_to<>>;
+  using AtlasTable =
+      std::unordered_map<std::string, LoadedAtlas, MapOrderedMapDetail::TextHash, std::equal_to<>>;
 
   MapResource() = default;
   static std::unique_ptr<MapResource>& Slot();
@@ -124,7 +127,8 @@ class MapResource {
   // it cannot be loaded.
   const LoadedAtlas* AtlasForLookup(std::string_view atlasName);
 
-  std::unordered_map<std::string, std::shared_ptr<AtlasValue>, MapOrderedMapDetail::TextHash, std::equal_to<>>
+  std::unordered_map<std::string, std::shared_ptr<AtlasValue>, MapOrderedMapDetail::TextHash,
+                     std::equal_to<>>
       allAtlasValue;
   AtlasTable allLoadedAtlas;
   bool mHoldsSharedAtlas = false;

@@ -30,7 +30,8 @@ void MapViewData::Decode(MapByteReader& reader) {
   TiledW = reader.ReadI32();
   TiledH = reader.ReadI32();
   if (MaxCol < 0 || MaxRow < 0 || static_cast<int64_t>(MaxCol) * MaxRow > INT32_MAX)
-    throw MapDataError("view grid " + std::to_string(MaxCol) + " x " + std::to_string(MaxRow) + " out of range");
+    throw MapDataError("view grid " + std::to_string(MaxCol) + " x " + std::to_string(MaxRow) +
+                       " out of range");
   // The disk order is not the layer numbering: top before sort sprites.
   MapViewReadCells(reader, AllSufaceCells, "surface cell");
   MapViewReadCells(reader, AllUp_1Cells, "up-1 cell");
@@ -75,7 +76,8 @@ void MapViewData::Load(std::vector<uint8_t> bytes, LoadCallback callback) {
       data->Decode(reader);
       data->InitView();
     } catch (...) {
-      Fun::LogErr("MapViewData::Load: ", CommonLang::ErrorTextWithCauses(std::current_exception()));
+      Fun::LogErr("MapViewData::Load: " +
+                  CommonLang::ErrorTextWithCauses(std::current_exception()));
       data = nullptr;
     }
     if (callback) callback(std::move(data));
@@ -116,10 +118,13 @@ void MapViewData::InitView() {
   // Kept as it stands: the corners take the staggered flag of this moment,
   // before the loader copies the basic map's.
   mapVexPoints = {Vector2{PosX(0, 0), PosY(0, 0)}, Vector2{PosX(MaxCol, 0), PosY(MaxCol, 0)},
-                  Vector2{PosX(MaxCol, MaxRow), PosY(MaxCol, MaxRow)}, Vector2{PosX(0, MaxRow), PosY(0, MaxRow)}};
+                  Vector2{PosX(MaxCol, MaxRow), PosY(MaxCol, MaxRow)},
+                  Vector2{PosX(0, MaxRow), PosY(0, MaxRow)}};
 }
 
-void MapViewData::BuildViewBlock2525() { MapViewBlock2525 = std::make_shared<::MapViewBlock2525>(*this); }
+void MapViewData::BuildViewBlock2525() {
+  MapViewBlock2525 = std::make_shared<::MapViewBlock2525>(*this);
+}
 
 // ---- cells ----
 
@@ -147,15 +152,24 @@ uint32_t MapViewData::IsOverTurn(uint32_t spriteIndex, int32_t& turn) noexcept {
 
 const MapViewCells* MapViewData::LayerCells(int32_t layer) const noexcept {
   switch (layer) {
-    case ViewLayer_Suface: return &AllSufaceCells;
-    case ViewLayer_Up_1: return &AllUp_1Cells;
-    case ViewLayer_Up_2: return &AllUp_2Cells;
-    case ViewLayer_Up_3: return &AllUp_3Cells;
-    case ViewLayer_Sorting: return &AllSortSprites;
-    case ViewLayer_Top: return &AllTopCells;
-    case ViewLayer_Beach: return &AllBeachCells;
-    case ViewLayer_HoleSuface: return &AllHoleSufaceCells;
-    default: return nullptr;
+    case ViewLayer_Suface:
+      return &AllSufaceCells;
+    case ViewLayer_Up_1:
+      return &AllUp_1Cells;
+    case ViewLayer_Up_2:
+      return &AllUp_2Cells;
+    case ViewLayer_Up_3:
+      return &AllUp_3Cells;
+    case ViewLayer_Sorting:
+      return &AllSortSprites;
+    case ViewLayer_Top:
+      return &AllTopCells;
+    case ViewLayer_Beach:
+      return &AllBeachCells;
+    case ViewLayer_HoleSuface:
+      return &AllHoleSufaceCells;
+    default:
+      return nullptr;
   }
 }
 
@@ -168,7 +182,8 @@ uint32_t MapViewData::GetTiledValue(int32_t layer, int32_t index) const {
 
 // ---- the caller-sized partition ----
 
-void MapViewData::CreateAllBlocks(std::shared_ptr<const MapBasicData> basicData, int32_t blockSize) {
+void MapViewData::CreateAllBlocks(std::shared_ptr<const MapBasicData> basicData,
+                                  int32_t blockSize) {
   if (basicData == nullptr) return;
   BasicData = std::move(basicData);
   BlockSize = std::max(blockSize, 1);
@@ -200,7 +215,8 @@ std::shared_ptr<ViewBlockData> MapViewData::GetViewBlockDataByBlockIndex(int32_t
   return block != nullptr ? *block : nullptr;
 }
 
-HashSetInt MapViewData::BlockRanges(int32_t ltCol, int32_t ltRow, int32_t rbCol, int32_t rbRow) const {
+HashSetInt MapViewData::BlockRanges(int32_t ltCol, int32_t ltRow, int32_t rbCol,
+                                    int32_t rbRow) const {
   if (ltCol == -1 || ltRow == -1 || rbCol == -1 || rbRow == -1) return nullptr;
   if (BasicData == nullptr || BlockSize <= 0) return nullptr;
   ltCol = std::max(ltCol, 0);
@@ -209,7 +225,8 @@ HashSetInt MapViewData::BlockRanges(int32_t ltCol, int32_t ltRow, int32_t rbCol,
   rbRow = std::min(rbRow, BasicData->MaxRows() - 1);
   HashSetInt set = HashSetIntPool::Instance().Get();
   for (int32_t row = ltRow / BlockSize; row <= rbRow / BlockSize; ++row)
-    for (int32_t col = ltCol / BlockSize; col <= rbCol / BlockSize; ++col) set->insert(col + row * BlockMaxCols);
+    for (int32_t col = ltCol / BlockSize; col <= rbCol / BlockSize; ++col)
+      set->insert(col + row * BlockMaxCols);
   return set;
 }
 
@@ -224,7 +241,7 @@ MapViewBlock2525::MapViewBlock2525(const MapViewData& viewData)
     SetUp3(viewData.AllUp_3Cells);
     SetSort(viewData.AllSortSprites);
   } catch (const std::exception& e) {
-    Fun::LogErr("MapViewBlock2525 stopped: ", e.what());
+    Fun::LogErr("MapViewBlock2525 stopped: " + std::string(e.what()));
   }
 }
 
@@ -243,7 +260,8 @@ int32_t MapViewBlock2525::CellBlock(int64_t col, int64_t row) const {
   // Cell indexes and footprints come from the asset: wide arithmetic, so
   // odd values file somewhere harmless instead of overflowing.
   const int64_t index = col + row * ViewData->MaxCol;
-  return MapBlock2525.MapPointToBlock(static_cast<int32_t>(std::clamp<int64_t>(index, INT32_MIN, INT32_MAX)));
+  return MapBlock2525.MapPointToBlock(
+      static_cast<int32_t>(std::clamp<int64_t>(index, INT32_MIN, INT32_MAX)));
 }
 
 void MapViewBlock2525::SetSuface(const MapViewCells& cells) {
@@ -251,7 +269,8 @@ void MapViewBlock2525::SetSuface(const MapViewCells& cells) {
     // The corners of the 3 x 3 cells the tile covers; its own block gets
     // it through one of them.
     for (const int64_t rowStep : {-1, 1})
-      for (const int64_t colStep : {-1, 1}) GetBlockView(CellBlock(p + colStep, rowStep)).SetSufaceCell(p, v);
+      for (const int64_t colStep : {-1, 1})
+        GetBlockView(CellBlock(p + colStep, rowStep)).SetSufaceCell(p, v);
   }
 }
 
@@ -261,12 +280,16 @@ void MapViewBlock2525::SetViewBlocks(const MapViewCells& cells, BlockSetter SetB
     int32_t turn = 0;
     const uint32_t id = MapViewData::IsOverTurn(v, turn);
     const std::shared_ptr<AtlasValue> entry = ViewData->allAtlasValue.GetAtlasValue(id);
-    const auto where = [&, p = p, v = v] { return "cell " + std::to_string(p) + " value " + std::to_string(v); };
-    if (entry == nullptr) throw MapDataError(where() + ": sprite id " + std::to_string(id) + " has no atlas entry");
-    const std::optional<OccupyArea>& area = turn == 0 ? entry->occupyArea
-                                            : turn == 1 ? entry->turnOccupyArea
-                                                        : throw MapDataError(where() + ": turn 2 has no footprint");
-    if (!area) throw MapDataError(where() + ": atlas entry \"" + entry->name + "\" has no footprint");
+    const auto where = [p = p, v = v] {
+      return "cell " + std::to_string(p) + " value " + std::to_string(v);
+    };
+    if (entry == nullptr)
+      throw MapDataError(where() + ": sprite id " + std::to_string(id) + " has no atlas entry");
+    // Turn 2 (mirrored top to bottom) has no footprint of its own.
+    if (turn == 2) throw MapDataError(where() + ": turn 2 has no footprint");
+    const std::optional<OccupyArea>& area = turn == 1 ? entry->turnOccupyArea : entry->occupyArea;
+    if (!area)
+      throw MapDataError(where() + ": atlas entry \"" + entry->name + "\" has no footprint");
     const int64_t col = maxCol != 0 ? p % maxCol : 0;
     const int64_t row = maxCol != 0 ? p / maxCol : 0;
     const int64_t maxC = col + area->anchorPoint.x;
@@ -275,7 +298,8 @@ void MapViewBlock2525::SetViewBlocks(const MapViewCells& cells, BlockSetter SetB
     const int64_t minR = maxR + area->minOccupyPoint.y;
     // Footprints of up to 26 cells a side touch at most two blocks each
     // way, so the four corners reach every block they touch.
-    for (const int32_t block : {CellBlock(minC, minR), CellBlock(maxC, minR), CellBlock(minC, maxR), CellBlock(maxC, maxR)})
+    for (const int32_t block : {CellBlock(minC, minR), CellBlock(maxC, minR), CellBlock(minC, maxR),
+                                CellBlock(maxC, maxR)})
       (GetBlockView(block).*SetBlock)(p, v);
   }
 }

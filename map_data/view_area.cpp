@@ -7,10 +7,16 @@
 
 namespace {
 
-int32_t ViewAreaBlockCols() noexcept { return std::max(ViewArea::OneBlockCols, 1); }
-int32_t ViewAreaBlockRows() noexcept { return std::max(ViewArea::OneBlockRows, 1); }
+int32_t ViewAreaBlockCols() noexcept {
+  return std::max(ViewArea::OneBlockCols, 1);
+}
+int32_t ViewAreaBlockRows() noexcept {
+  return std::max(ViewArea::OneBlockRows, 1);
+}
 
-int32_t ViewAreaRoundUp(int32_t cells, int32_t block) noexcept { return cells / block + (cells % block > 0 ? 1 : 0); }
+int32_t ViewAreaRoundUp(int32_t cells, int32_t block) noexcept {
+  return cells / block + (cells % block > 0 ? 1 : 0);
+}
 
 constexpr int32_t kViewAreaCellsPerFrame = 4001;
 
@@ -18,8 +24,8 @@ constexpr int32_t kViewAreaCellsPerFrame = 4001;
 
 // ---- ViewArea ----
 
-std::shared_ptr<ViewArea> ViewArea::CreateArea(int32_t mCol, int32_t mRow, int32_t cols, int32_t rows,
-                                               int32_t maxCols, int32_t maxRows) {
+std::shared_ptr<ViewArea> ViewArea::CreateArea(int32_t mCol, int32_t mRow, int32_t cols,
+                                               int32_t rows, int32_t maxCols, int32_t maxRows) {
   auto area = std::make_shared<ViewArea>();
   area->SetAreaByMid(mCol, mRow, cols, rows, maxCols, maxRows);
   return area;
@@ -132,7 +138,8 @@ bool ViewArea::IsCross(ViewArea& area) {
     const int32_t centreB = (startB + endB) / 2;
     return std::abs(centreA - centreB) < ((endA - startA) + (endB - startB)) / 2;
   };
-  return overlap(Col, EndCol(), area.Col, area.EndCol()) && overlap(Row, EndRow(), area.Row, area.EndRow());
+  return overlap(Col, EndCol(), area.Col, area.EndCol()) &&
+         overlap(Row, EndRow(), area.Row, area.EndRow());
 }
 
 bool ViewArea::IsInside(int32_t col, int32_t row) {
@@ -165,11 +172,12 @@ int32_t ViewArea::ToBlockIndexByMapGrid(int32_t mapCol, int32_t mapRow) const no
 std::string ViewArea::ToString() {
   const int32_t endCol = EndCol();
   const int32_t endRow = EndRow();
-  return "Col = " + std::to_string(Col) + ",Row = " + std::to_string(Row) + ",EndCol = " + std::to_string(endCol) +
-         ",EndRow = " + std::to_string(endRow);
+  return "Col = " + std::to_string(Col) + ",Row = " + std::to_string(Row) +
+         ",EndCol = " + std::to_string(endCol) + ",EndRow = " + std::to_string(endRow);
 }
 
-Platform::Engine::Routine ViewArea::OutsideAreaGrids(const MapBasicData& mapBasicData, ViewArea& viewArea,
+Platform::Engine::Routine ViewArea::OutsideAreaGrids(const MapBasicData& mapBasicData,
+                                                     ViewArea& viewArea,
                                                      std::vector<int32_t>& grids) {
   const bool selfValid = IsValid();
   const bool otherValid = viewArea.IsValid();
@@ -222,7 +230,8 @@ void ViewVertexArea::Reset() noexcept {
   basicData = nullptr;
 }
 
-void ViewVertexArea::Set(int32_t leftCol, int32_t topRow, int32_t rightCol, int32_t bottomRow) noexcept {
+void ViewVertexArea::Set(int32_t leftCol, int32_t topRow, int32_t rightCol,
+                         int32_t bottomRow) noexcept {
   ltCol = leftCol;
   ltRow = topRow;
   rbCol = rightCol;
@@ -231,7 +240,8 @@ void ViewVertexArea::Set(int32_t leftCol, int32_t topRow, int32_t rightCol, int3
 
 void ViewVertexArea::Set(int32_t ltPoint, int32_t rbPoint) {
   if (basicData == nullptr) return;
-  Set(basicData->Col(ltPoint), basicData->Row(ltPoint), basicData->Col(rbPoint), basicData->Row(rbPoint));
+  Set(basicData->Col(ltPoint), basicData->Row(ltPoint), basicData->Col(rbPoint),
+      basicData->Row(rbPoint));
 }
 
 bool ViewVertexArea::IsInside(int32_t point) const {
@@ -239,6 +249,7 @@ bool ViewVertexArea::IsInside(int32_t point) const {
   return IsInside(basicData->Col(point), basicData->Row(point));
 }
 
-bool ViewVertexArea::IsInside(int32_t leftCol, int32_t topRow, int32_t rightCol, int32_t bottomRow) const noexcept {
+bool ViewVertexArea::IsInside(int32_t leftCol, int32_t topRow, int32_t rightCol,
+                              int32_t bottomRow) const noexcept {
   return leftCol <= rbCol && rightCol >= ltCol && topRow <= rbRow && bottomRow >= ltRow;
 }

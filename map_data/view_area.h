@@ -45,13 +45,15 @@ class ViewArea {
   Vector2Int _leftTop, _rightBottom;
   bool IsActive = false;
 
-  static std::shared_ptr<ViewArea> CreateArea(int32_t mCol, int32_t mRow, int32_t cols, int32_t rows,
-                                              int32_t maxCols, int32_t maxRows);
+  static std::shared_ptr<ViewArea> CreateArea(int32_t mCol, int32_t mRow, int32_t cols,
+                                              int32_t rows, int32_t maxCols, int32_t maxRows);
   // An area of the given extent centred on (mCol, mRow), started at 0 at
   // the least and kept on the map at the far edges.
-  void SetAreaByMid(int32_t mCol, int32_t mRow, int32_t cols, int32_t rows, int32_t maxCols, int32_t maxRows);
+  void SetAreaByMid(int32_t mCol, int32_t mRow, int32_t cols, int32_t rows, int32_t maxCols,
+                    int32_t maxRows);
   // An area of the given extent from the left-top cell (sCol, sRow).
-  void SetAreaByVex(int32_t sCol, int32_t sRow, int32_t cols, int32_t rows, int32_t maxCols, int32_t maxRows);
+  void SetAreaByVex(int32_t sCol, int32_t sRow, int32_t cols, int32_t rows, int32_t maxCols,
+                    int32_t maxRows);
   // Sets the rectangle on the map size already held.
   void Set(int32_t col, int32_t row, int32_t cols, int32_t rows);
   void Copy(const ViewArea& area);
@@ -63,9 +65,15 @@ class ViewArea {
   bool IsValid() { return EndCol() >= 1 && EndRow() >= 1; }
   int32_t CenterCol() const noexcept { return Col + Cols / 2; }
   int32_t CenterRow() const noexcept { return Row + Rows / 2; }
-  bool SameCenterPoint(int32_t col, int32_t row) const noexcept { return col == CenterCol() && row == CenterRow(); }
-  bool SameViewSize(int32_t viewCols, int32_t viewRows) const noexcept { return Cols == viewCols && Rows == viewRows; }
-  bool IsSameSize(const ViewArea& other) const noexcept { return SameViewSize(other.Cols, other.Rows); }
+  bool SameCenterPoint(int32_t col, int32_t row) const noexcept {
+    return col == CenterCol() && row == CenterRow();
+  }
+  bool SameViewSize(int32_t viewCols, int32_t viewRows) const noexcept {
+    return Cols == viewCols && Rows == viewRows;
+  }
+  bool IsSameSize(const ViewArea& other) const noexcept {
+    return SameViewSize(other.Cols, other.Rows);
+  }
   bool Equals(const ViewArea& area) const noexcept {
     return Col == area.Col && Row == area.Row && Cols == area.Cols && Rows == area.Rows;
   }
@@ -85,18 +93,26 @@ class ViewArea {
   // left-top cell is (col, row) inside.
   bool IsInsideRect(int32_t col, int32_t row, int32_t sizeCol, int32_t sizeRow);
   bool IsInBlockArea(int32_t blockCol, int32_t blockRow) const noexcept {
-    return LTBlockCol <= blockCol && blockCol <= RBBlockCol && LTBlockRow <= blockRow && blockRow <= RBBlockRow;
+    return LTBlockCol <= blockCol && blockCol <= RBBlockCol && LTBlockRow <= blockRow &&
+           blockRow <= RBBlockRow;
   }
   bool IsInBlockArea(int32_t blockIndex) const noexcept {
     return IsInBlockArea(ToBlockCol(blockIndex), ToBlockRow(blockIndex));
   }
   bool IsInBlockAreaByMapGrid(int32_t mapCol, int32_t mapRow) const noexcept {
-    return LTBlockMapCol <= mapCol && mapCol <= RBBlockMapCol && LTBlockMapRow <= mapRow && mapRow <= RBBlockMapRow;
+    return LTBlockMapCol <= mapCol && mapCol <= RBBlockMapCol && LTBlockMapRow <= mapRow &&
+           mapRow <= RBBlockMapRow;
   }
-  int32_t ToBlockIndex(int32_t blockCol, int32_t blockRow) const noexcept { return blockCol + blockRow * MapBlockCols; }
+  int32_t ToBlockIndex(int32_t blockCol, int32_t blockRow) const noexcept {
+    return blockCol + blockRow * MapBlockCols;
+  }
   int32_t ToBlockIndexByMapGrid(int32_t mapCol, int32_t mapRow) const noexcept;
-  int32_t ToBlockCol(int32_t blockIndex) const noexcept { return MapBlockCols != 0 ? blockIndex % MapBlockCols : 0; }
-  int32_t ToBlockRow(int32_t blockIndex) const noexcept { return MapBlockCols != 0 ? blockIndex / MapBlockCols : 0; }
+  int32_t ToBlockCol(int32_t blockIndex) const noexcept {
+    return MapBlockCols != 0 ? blockIndex % MapBlockCols : 0;
+  }
+  int32_t ToBlockRow(int32_t blockIndex) const noexcept {
+    return MapBlockCols != 0 ? blockIndex / MapBlockCols : 0;
+  }
   std::string ToString();
 
   // A frame-stepped routine appending to `grids` the map indexes of this

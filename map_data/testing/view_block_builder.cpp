@@ -9,14 +9,15 @@ namespace MapTesting {
 namespace {
 
 void ViewBuilderWriteArea(MapByteWriter& writer, const OccupyArea& area) {
-  for (const int32_t v : {area.anchorPoint.x, area.anchorPoint.y, area.minOccupyPoint.x, area.minOccupyPoint.y,
-                          area.minViewPoint.x, area.minViewPoint.y})
+  for (const int32_t v : {area.anchorPoint.x, area.anchorPoint.y, area.minOccupyPoint.x,
+                          area.minOccupyPoint.y, area.minViewPoint.x, area.minViewPoint.y})
     writer.WriteI32(v);
 }
 
 }  // namespace
 
-AtlasValue MakeAtlasValue(std::string name, std::string atlasName, int32_t firstID, int32_t tiledCount) {
+AtlasValue MakeAtlasValue(std::string name, std::string atlasName, int32_t firstID,
+                          int32_t tiledCount) {
   AtlasValue entry;
   entry.name = std::move(name);
   entry.atlasName = std::move(atlasName);
@@ -25,7 +26,9 @@ AtlasValue MakeAtlasValue(std::string name, std::string atlasName, int32_t first
   return entry;
 }
 
-AtlasValue WithFootprint(AtlasValue entry, OccupyArea occupy) { return WithFootprint(std::move(entry), occupy, occupy); }
+AtlasValue WithFootprint(AtlasValue entry, OccupyArea occupy) {
+  return WithFootprint(std::move(entry), occupy, occupy);
+}
 
 AtlasValue WithFootprint(AtlasValue entry, OccupyArea occupy, OccupyArea turnOccupy) {
   entry.occupyArea = occupy;
@@ -33,8 +36,8 @@ AtlasValue WithFootprint(AtlasValue entry, OccupyArea occupy, OccupyArea turnOcc
   return entry;
 }
 
-OccupyArea MakeOccupyArea(int32_t anchorCol, int32_t anchorRow, int32_t minOccupyCol, int32_t minOccupyRow,
-                          int32_t minViewCol, int32_t minViewRow) {
+OccupyArea MakeOccupyArea(int32_t anchorCol, int32_t anchorRow, int32_t minOccupyCol,
+                          int32_t minOccupyRow, int32_t minViewCol, int32_t minViewRow) {
   OccupyArea area;
   area.anchorPoint = {anchorCol, anchorRow};
   area.minOccupyPoint = {minOccupyCol, minOccupyRow};
@@ -54,9 +57,9 @@ void WriteAtlasValue(MapByteWriter& writer, const AtlasValue& entry) {
   if (entry.effectName) {
     writer.WriteString(*entry.effectName);
     writer.WriteU8(entry.effectType);
-    for (const int32_t v : {entry.effectOffX, entry.effectOffY, entry.effectOffZ, entry.effectScaleX,
-                            entry.effectScaleY, entry.effectScaleZ, entry.effectRotationX, entry.effectRotationY,
-                            entry.effectRotationZ})
+    for (const int32_t v : {entry.effectOffX, entry.effectOffY, entry.effectOffZ,
+                            entry.effectScaleX, entry.effectScaleY, entry.effectScaleZ,
+                            entry.effectRotationX, entry.effectRotationY, entry.effectRotationZ})
       writer.WriteI32(v);
   }
   writer.WriteU8(entry.occupyArea ? 1 : 0);
@@ -77,12 +80,14 @@ ViewBlockBuilder::ViewBlockBuilder(int32_t maxCol, int32_t maxRow, int32_t tiled
     : mMaxCol(maxCol), mMaxRow(maxRow), mTiledW(tiledW), mTiledH(tiledH), mLayers(9) {}
 
 ViewBlockBuilder& ViewBlockBuilder::Cell(int32_t layer, int32_t index, uint32_t value) {
-  if (layer < 0 || layer > 8 || layer == 7) throw std::invalid_argument("no view layer " + std::to_string(layer));
+  if (layer < 0 || layer > 8 || layer == 7)
+    throw std::invalid_argument("no view layer " + std::to_string(layer));
   mLayers[static_cast<size_t>(layer)].emplace_back(index, value);
   return *this;
 }
 
-ViewBlockBuilder& ViewBlockBuilder::EffectArea(uint8_t areaId, std::vector<std::pair<int32_t, uint8_t>> cells) {
+ViewBlockBuilder& ViewBlockBuilder::EffectArea(uint8_t areaId,
+                                               std::vector<std::pair<int32_t, uint8_t>> cells) {
   mAreas.emplace_back(areaId, std::move(cells));
   return *this;
 }

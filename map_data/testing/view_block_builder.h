@@ -19,13 +19,14 @@ class MapByteWriter;
 namespace MapTesting {
 
 // An atlas entry without effect or footprint.
-AtlasValue MakeAtlasValue(std::string name, std::string atlasName, int32_t firstID, int32_t tiledCount);
+AtlasValue MakeAtlasValue(std::string name, std::string atlasName, int32_t firstID,
+                          int32_t tiledCount);
 // The same entry with a footprint (the mirrored one equal to it unless
 // given).
 AtlasValue WithFootprint(AtlasValue entry, OccupyArea occupy);
 AtlasValue WithFootprint(AtlasValue entry, OccupyArea occupy, OccupyArea turnOccupy);
-OccupyArea MakeOccupyArea(int32_t anchorCol, int32_t anchorRow, int32_t minOccupyCol, int32_t minOccupyRow,
-                          int32_t minViewCol = 0, int32_t minViewRow = 0);
+OccupyArea MakeOccupyArea(int32_t anchorCol, int32_t anchorRow, int32_t minOccupyCol,
+                          int32_t minOccupyRow, int32_t minViewCol = 0, int32_t minViewRow = 0);
 
 // Encodes one entry, or an i32 count and the entries.
 void WriteAtlasValue(MapByteWriter& writer, const AtlasValue& entry);
