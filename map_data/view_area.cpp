@@ -20,6 +20,16 @@ int32_t ViewAreaRoundUp(int32_t cells, int32_t block) noexcept {
 
 constexpr int32_t kViewAreaCellsPerFrame = 4001;
 
+// start + extent, kept below mapMax by moving `start` back.
+int32_t ViewAreaClampEnd(int32_t& start, int32_t extent, int32_t mapMax) noexcept {
+  int32_t end = start + extent;
+  if (end >= mapMax) {
+    end = mapMax - 1;
+    start = end - extent;
+  }
+  return end;
+}
+
 }  // namespace
 
 // ---- ViewArea ----
@@ -60,16 +70,8 @@ void ViewArea::Set(int32_t col, int32_t row, int32_t cols, int32_t rows) {
   Row = row;
   Cols = cols;
   Rows = rows;
-  _endCol = col + cols;
-  if (_endCol >= MapMaxCols) {
-    _endCol = MapMaxCols - 1;
-    Col = _endCol - cols;
-  }
-  _endRow = row + rows;
-  if (_endRow >= MapMaxRows) {
-    _endRow = MapMaxRows - 1;
-    Row = _endRow - rows;
-  }
+  _endCol = ViewAreaClampEnd(Col, cols, MapMaxCols);
+  _endRow = ViewAreaClampEnd(Row, rows, MapMaxRows);
   const int32_t b = ViewAreaBlockCols();
   const int32_t c = ViewAreaBlockRows();
   // The left-top block comes from the cell asked for, before the clamp
@@ -97,22 +99,12 @@ void ViewArea::Reset() {
 }
 
 int32_t ViewArea::EndCol() {
-  if (_endCol != 0) return _endCol;
-  _endCol = Col + Cols;
-  if (_endCol >= MapMaxCols) {
-    _endCol = MapMaxCols - 1;
-    Col = _endCol - Cols;
-  }
+  if (_endCol == 0) _endCol = ViewAreaClampEnd(Col, Cols, MapMaxCols);
   return _endCol;
 }
 
 int32_t ViewArea::EndRow() {
-  if (_endRow != 0) return _endRow;
-  _endRow = Row + Rows;
-  if (_endRow >= MapMaxRows) {
-    _endRow = MapMaxRows - 1;
-    Row = _endRow - Rows;
-  }
+  if (_endRow == 0) _endRow = ViewAreaClampEnd(Row, Rows, MapMaxRows);
   return _endRow;
 }
 
