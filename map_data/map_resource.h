@@ -108,7 +108,6 @@ class MapResource {
   int32_t AtlasRefCount(std::string_view atlasName) const;
   // The loaded atlas's sprites in the atlas's order; null when not loaded.
   const SpriteArray* LoadedSprites(std::string_view atlasName) const;
-  AssetLoader& Loader() noexcept { return assetLoader; }
 
  private:
   struct LoadedAtlas {
