@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "map_data/map_byte_reader.h"
+#include "map_data/map_record_decode.h"
 
 void BuildingTerritory::Decode(MapByteReader& reader) {
   id = reader.ReadI32();
@@ -20,13 +20,7 @@ void BuildingTerritory::Decode(MapByteReader& reader) {
 }
 
 void BuildingTerritory::DecodeAll(MapByteReader& reader, MapOrderedMap<int32_t, BuildingTerritory>& territories) {
-  const int32_t count = reader.ReadCount(16);
-  for (int32_t i = 0; i < count; ++i) {
-    BuildingTerritory territory;
-    territory.Decode(reader);
-    const int32_t key = territory.id;
-    territories.AddUnique(key, std::move(territory), "territory");
-  }
+  MapDecodeKeyedRecords(reader, 16, territories, "territory", [](const BuildingTerritory& t) { return t.id; });
 }
 
 bool BuildingTerritory::IsInArea(int32_t gridIndex) const {

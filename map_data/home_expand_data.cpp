@@ -6,18 +6,11 @@
 #include "map_data/map_byte_reader.h"
 
 void HomeExpandData::Load(std::vector<uint8_t> bytes, LoadCallback callback) {
-  RunDecode(
-      "HomeExpandData::Load", std::move(bytes), [](std::span<const uint8_t> b) { return LoadSync(b); },
-      [callback = std::move(callback)](std::shared_ptr<MapBaseExpandData> data) {
-        if (callback) callback(std::static_pointer_cast<HomeExpandData>(std::move(data)));
-      });
+  LoadBlock<HomeExpandData>("HomeExpandData::Load", std::move(bytes), std::move(callback));
 }
 
 std::shared_ptr<HomeExpandData> HomeExpandData::LoadSync(std::span<const uint8_t> bytes) {
-  MapByteReader reader(bytes);
-  auto data = std::make_shared<HomeExpandData>();
-  data->Decode(reader);
-  return data;
+  return DecodeBlock<HomeExpandData>(bytes);
 }
 
 void HomeExpandData::Decode(MapByteReader& reader) {

@@ -12,8 +12,9 @@
 #include <span>
 #include <vector>
 
+#include "map_data/map_byte_reader.h"
+
 class MapBasicData;
-class MapByteReader;
 
 class MapBaseExpandData {
  public:
@@ -33,4 +34,23 @@ class MapBaseExpandData {
   // free) and calls done there exactly once: with the data, or with null
   // after logging the failure under `what`.
   static void RunDecode(const char* what, std::vector<uint8_t> bytes, DecodeFunc decode, DoneFunc done);
+
+  // A new T decoded from the whole block; throws MapDataError.
+  template <class T>
+  static std::shared_ptr<T> DecodeBlock(std::span<const uint8_t> bytes) {
+    MapByteReader reader(bytes);
+    auto data = std::make_shared<T>();
+    data->Decode(reader);
+    return data;
+  }
+  // RunDecode of DecodeBlock<T>, calling back with the T.
+  template <class T>
+  static void LoadBlock(const char* what, std::vector<uint8_t> bytes,
+                        std::function<void(std::shared_ptr<T> data)> callback) {
+    RunDecode(
+        what, std::move(bytes), [](std::span<const uint8_t> block) { return DecodeBlock<T>(block); },
+        [callback = std::move(callback)](std::shared_ptr<MapBaseExpandData> data) {
+          if (callback) callback(std::static_pointer_cast<T>(std::move(data)));
+        });
+  }
 };

@@ -1,6 +1,6 @@
 #include "map_data/stage_area_data.h"
 
-#include "map_data/map_byte_reader.h"
+#include "map_data/map_record_decode.h"
 
 void StageBuildingPos::Decode(MapByteReader& reader) {
   ConfigId = reader.ReadI32();
@@ -23,21 +23,11 @@ void StageAreaData::Decode(MapByteReader& reader) {
   AltarArea = reader.ReadI32List();
   BossLockArea = reader.ReadI32List();
   allBuildings.Clear();
-  const int32_t buildingCount = reader.ReadCount(20);
-  for (int32_t i = 0; i < buildingCount; ++i) {
-    StageBuildingPos building;
-    building.Decode(reader);
-    const int32_t key = building.ConfigId;
-    allBuildings.AddUnique(key, std::move(building), "stage building");
-  }
+  MapDecodeKeyedRecords(reader, 20, allBuildings, "stage building",
+                        [](const StageBuildingPos& building) { return building.ConfigId; });
   allSubAreaRanges.Clear();
-  const int32_t rangeCount = reader.ReadCount(32);
-  for (int32_t i = 0; i < rangeCount; ++i) {
-    StageAreaSubRange range;
-    range.Decode(reader);
-    const int32_t key = range.index;
-    allSubAreaRanges.AddUnique(key, std::move(range), "stage sub-range");
-  }
+  MapDecodeKeyedRecords(reader, 32, allSubAreaRanges, "stage sub-range",
+                        [](const StageAreaSubRange& range) { return range.index; });
 }
 
 int32_t StageAreaData::GetSubAreaRangeIdByPoint(int32_t point) const {

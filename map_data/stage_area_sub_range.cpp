@@ -1,6 +1,6 @@
 #include "map_data/stage_area_sub_range.h"
 
-#include "map_data/map_byte_reader.h"
+#include "map_data/map_record_decode.h"
 
 void StageBrushPoints::Decode(MapByteReader& reader) {
   brushType = reader.ReadI32();
@@ -17,13 +17,8 @@ void StageAreaSubRange::Decode(MapByteReader& reader) {
   points.Clear();
   points.Decode(reader);
   brushPoints.Clear();
-  const int32_t brushCount = reader.ReadCount(8);
-  for (int32_t i = 0; i < brushCount; ++i) {
-    StageBrushPoints brush;
-    brush.Decode(reader);
-    const int32_t type = brush.brushType;
-    brushPoints.AddUnique(type, std::move(brush), "brush type");
-  }
+  MapDecodeKeyedRecords(reader, 8, brushPoints, "brush type",
+                        [](const StageBrushPoints& brush) { return brush.brushType; });
   connectivity = reader.ReadI32List();
   bornPoint = reader.ReadI32();
   routePoints = reader.ReadI32List();

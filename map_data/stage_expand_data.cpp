@@ -3,21 +3,14 @@
 #include <algorithm>
 
 #include "map_data/map_basic_data.h"
-#include "map_data/map_byte_reader.h"
+#include "map_data/map_record_decode.h"
 
 void StageExpandData::Load(std::vector<uint8_t> bytes, LoadCallback callback) {
-  RunDecode(
-      "StageExpandData::Load", std::move(bytes), [](std::span<const uint8_t> b) { return LoadSync(b); },
-      [callback = std::move(callback)](std::shared_ptr<MapBaseExpandData> data) {
-        if (callback) callback(std::static_pointer_cast<StageExpandData>(std::move(data)));
-      });
+  LoadBlock<StageExpandData>("StageExpandData::Load", std::move(bytes), std::move(callback));
 }
 
 std::shared_ptr<StageExpandData> StageExpandData::LoadSync(std::span<const uint8_t> bytes) {
-  MapByteReader reader(bytes);
-  auto data = std::make_shared<StageExpandData>();
-  data->Decode(reader);
-  return data;
+  return DecodeBlock<StageExpandData>(bytes);
 }
 
 void StageExpandData::Decode(MapByteReader& reader) {
@@ -37,13 +30,7 @@ void StageExpandData::Decode(MapByteReader& reader) {
     allAreaBorderGrids.AddUnique(areaId, reader.ReadI32List(), "border area");
   }
   allMapData.Clear();
-  const int32_t areaCount = reader.ReadCount(20);
-  for (int32_t i = 0; i < areaCount; ++i) {
-    StageAreaData area;
-    area.Decode(reader);
-    const int32_t key = area.areaId;
-    allMapData.AddUnique(key, std::move(area), "stage area");
-  }
+  MapDecodeKeyedRecords(reader, 20, allMapData, "stage area", [](const StageAreaData& area) { return area.areaId; });
 }
 
 void StageExpandData::DecodeAllBigSearchBlock(MapByteReader& reader) {

@@ -5,18 +5,11 @@
 #include "map_data/map_byte_reader.h"
 
 std::shared_ptr<WorldMapExpandData> WorldMapExpandData::LoadSync(std::span<const uint8_t> bytes) {
-  MapByteReader reader(bytes);
-  auto data = std::make_shared<WorldMapExpandData>();
-  data->Decode(reader);
-  return data;
+  return DecodeBlock<WorldMapExpandData>(bytes);
 }
 
 void WorldMapExpandData::Load(std::vector<uint8_t> bytes, LoadCallback callback) {
-  RunDecode(
-      "WorldMapExpandData::Load", std::move(bytes), [](std::span<const uint8_t> b) { return LoadSync(b); },
-      [callback = std::move(callback)](std::shared_ptr<MapBaseExpandData> data) {
-        if (callback) callback(std::static_pointer_cast<WorldMapExpandData>(std::move(data)));
-      });
+  LoadBlock<WorldMapExpandData>("WorldMapExpandData::Load", std::move(bytes), std::move(callback));
 }
 
 void WorldMapExpandData::Decode(MapByteReader& reader) {

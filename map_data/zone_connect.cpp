@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "map_data/map_byte_reader.h"
+#include "map_data/map_record_decode.h"
 
 void ZoneConnect::Decode(MapByteReader& reader) {
   zoneId = reader.ReadI32();
@@ -12,13 +12,7 @@ void ZoneConnect::Decode(MapByteReader& reader) {
 }
 
 void ZoneConnect::DecodeAll(MapByteReader& reader, MapOrderedMap<int32_t, ZoneConnect>& zones) {
-  const int32_t count = reader.ReadCount(16);
-  for (int32_t i = 0; i < count; ++i) {
-    ZoneConnect zone;
-    zone.Decode(reader);
-    const int32_t id = zone.zoneId;
-    zones.AddUnique(id, std::move(zone), "zone");
-  }
+  MapDecodeKeyedRecords(reader, 16, zones, "zone", [](const ZoneConnect& zone) { return zone.zoneId; });
 }
 
 int32_t ZoneConnect::DoorTowards(int32_t otherZoneId) const {
