@@ -6,15 +6,15 @@ namespace MapTesting {
 
 namespace {
 
-void ExpandWriteCellLists(MapByteWriter& w, const std::vector<CellListSpec>& lists) {
+void ExpandWriteCellLists(MapByteWriter& w, const std::vector<CellListEntry>& lists) {
   w.WriteI32(static_cast<int32_t>(lists.size()));
-  for (const CellListSpec& list : lists) {
+  for (const CellListEntry& list : lists) {
     w.WriteI32(list.key);
     w.WriteI32List(list.cells);
   }
 }
 
-void ExpandWriteSubRange(MapByteWriter& w, const StageSubRangeSpec& r) {
+void ExpandWriteSubRange(MapByteWriter& w, const StageSubRangeEntry& r) {
   w.WriteI32(r.index);
   w.WriteI32List(r.points);
   ExpandWriteCellLists(w, r.brushes);
@@ -25,12 +25,12 @@ void ExpandWriteSubRange(MapByteWriter& w, const StageSubRangeSpec& r) {
   w.WriteI32List(r.passRolePoint);
 }
 
-void ExpandWriteArea(MapByteWriter& w, const StageAreaSpec& a) {
+void ExpandWriteArea(MapByteWriter& w, const StageAreaEntry& a) {
   w.WriteI32(a.areaId);
   w.WriteI32List(a.altar);
   w.WriteI32List(a.bossLock);
   w.WriteI32(static_cast<int32_t>(a.buildings.size()));
-  for (const StageBuildingSpec& b : a.buildings) {
+  for (const StageBuildingEntry& b : a.buildings) {
     w.WriteI32(b.configId);
     w.WriteI32(b.areaId);
     w.WriteI32(b.location);
@@ -38,7 +38,7 @@ void ExpandWriteArea(MapByteWriter& w, const StageAreaSpec& a) {
     w.WriteI32List(b.lockArea);
   }
   w.WriteI32(static_cast<int32_t>(a.subRanges.size()));
-  for (const StageSubRangeSpec& r : a.subRanges) ExpandWriteSubRange(w, r);
+  for (const StageSubRangeEntry& r : a.subRanges) ExpandWriteSubRange(w, r);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ StageExpandBuilder& StageExpandBuilder::Border(int32_t areaId, std::vector<int32
   return *this;
 }
 
-StageExpandBuilder& StageExpandBuilder::Area(StageAreaSpec area) {
+StageExpandBuilder& StageExpandBuilder::Area(StageAreaEntry area) {
   mAreas.push_back(std::move(area));
   return *this;
 }
@@ -80,21 +80,21 @@ std::vector<uint8_t> StageExpandBuilder::Build() const {
   ExpandWriteCellLists(w, mWorkRoutes);
   ExpandWriteCellLists(w, mBorders);
   w.WriteI32(static_cast<int32_t>(mAreas.size()));
-  for (const StageAreaSpec& a : mAreas) ExpandWriteArea(w, a);
+  for (const StageAreaEntry& a : mAreas) ExpandWriteArea(w, a);
   return w.Take();
 }
 
-WorldExpandBuilder& WorldExpandBuilder::Zone(ZoneSpec zone) {
+WorldExpandBuilder& WorldExpandBuilder::Zone(ZoneEntry zone) {
   mZones.push_back(std::move(zone));
   return *this;
 }
 
-WorldExpandBuilder& WorldExpandBuilder::DoorRoutes(int32_t door, std::vector<RouteSpec> routes) {
+WorldExpandBuilder& WorldExpandBuilder::DoorRoutes(int32_t door, std::vector<RouteEntry> routes) {
   mDoors.push_back({door, std::move(routes)});
   return *this;
 }
 
-WorldExpandBuilder& WorldExpandBuilder::Territory(TerritorySpec territory) {
+WorldExpandBuilder& WorldExpandBuilder::Territory(TerritoryEntry territory) {
   mTerritories.push_back(std::move(territory));
   return *this;
 }
@@ -107,7 +107,7 @@ WorldExpandBuilder& WorldExpandBuilder::Block(int32_t key, int32_t baseCol, int3
 std::vector<uint8_t> WorldExpandBuilder::BuildZones() const {
   MapByteWriter w;
   w.WriteI32(static_cast<int32_t>(mZones.size()));
-  for (const ZoneSpec& z : mZones) {
+  for (const ZoneEntry& z : mZones) {
     w.WriteI32(z.zoneId);
     w.WriteI32List(z.neighbours);
     w.WriteI32List(z.blocks);
@@ -119,10 +119,10 @@ std::vector<uint8_t> WorldExpandBuilder::BuildZones() const {
 std::vector<uint8_t> WorldExpandBuilder::BuildDoorRoutes() const {
   MapByteWriter w;
   w.WriteI32(static_cast<int32_t>(mDoors.size()));
-  for (const DoorSpec& d : mDoors) {
+  for (const DoorEntry& d : mDoors) {
     w.WriteI32(d.door);
     w.WriteI32(static_cast<int32_t>(d.routes.size()));
-    for (const RouteSpec& r : d.routes) {
+    for (const RouteEntry& r : d.routes) {
       w.WriteI32(r.zoneId);
       w.WriteI32(r.startPoint);
       w.WriteI32(r.startToZoneId);
@@ -137,12 +137,12 @@ std::vector<uint8_t> WorldExpandBuilder::BuildDoorRoutes() const {
 std::vector<uint8_t> WorldExpandBuilder::BuildTerritories() const {
   MapByteWriter w;
   w.WriteI32(static_cast<int32_t>(mTerritories.size()));
-  for (const TerritorySpec& t : mTerritories) {
+  for (const TerritoryEntry& t : mTerritories) {
     w.WriteI32(t.id);
     w.WriteI32(t.centerPos);
     w.WriteI32List(t.grids);
     w.WriteI32(static_cast<int32_t>(t.outline.size()));
-    for (const OutsideSpec& o : t.outline) {
+    for (const OutsideEntry& o : t.outline) {
       w.WriteI32(o.gridIndex);
       w.WriteU8(o.side);
       w.WriteU8(o.points);
@@ -154,7 +154,7 @@ std::vector<uint8_t> WorldExpandBuilder::BuildTerritories() const {
 std::vector<uint8_t> WorldExpandBuilder::BuildBlocks() const {
   MapByteWriter w;
   w.WriteI32(static_cast<int32_t>(mBlocks.size()));
-  for (const BlockSpec& b : mBlocks) {
+  for (const BlockEntry& b : mBlocks) {
     w.WriteI32(b.key);
     w.WriteI32(b.baseCol);
     w.WriteI32(b.baseRow);

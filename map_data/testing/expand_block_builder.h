@@ -12,7 +12,7 @@
 
 namespace MapTesting {
 
-struct CellListSpec {
+struct CellListEntry {
   int32_t key = 0;
   std::vector<int32_t> cells;
 };
@@ -24,11 +24,11 @@ class HomeExpandBuilder {
   std::vector<uint8_t> Build() const;
 
  private:
-  std::vector<CellListSpec> mTerrains;
-  std::vector<CellListSpec> mUnlocks;
+  std::vector<CellListEntry> mTerrains;
+  std::vector<CellListEntry> mUnlocks;
 };
 
-struct StageBuildingSpec {
+struct StageBuildingEntry {
   int32_t configId = 0;
   int32_t areaId = 0;
   int32_t location = 0;
@@ -36,10 +36,10 @@ struct StageBuildingSpec {
   std::vector<int32_t> lockArea;
 };
 
-struct StageSubRangeSpec {
+struct StageSubRangeEntry {
   int32_t index = 0;
   std::vector<int32_t> points;
-  std::vector<CellListSpec> brushes;  // brush type, cells
+  std::vector<CellListEntry> brushes;  // brush type, cells
   std::vector<int32_t> connectivity;
   int32_t bornPoint = 0;
   std::vector<int32_t> routePoints;
@@ -47,35 +47,35 @@ struct StageSubRangeSpec {
   std::vector<int32_t> passRolePoint;
 };
 
-struct StageAreaSpec {
+struct StageAreaEntry {
   int32_t areaId = 0;
   std::vector<int32_t> altar;
   std::vector<int32_t> bossLock;
-  std::vector<StageBuildingSpec> buildings;
-  std::vector<StageSubRangeSpec> subRanges;
+  std::vector<StageBuildingEntry> buildings;
+  std::vector<StageSubRangeEntry> subRanges;
 };
 
 class StageExpandBuilder {
  public:
   StageExpandBuilder& WorkRoute(int32_t workAreaCfgId, std::vector<int32_t> cells);
   StageExpandBuilder& Border(int32_t areaId, std::vector<int32_t> cells);
-  StageExpandBuilder& Area(StageAreaSpec area);
+  StageExpandBuilder& Area(StageAreaEntry area);
   std::vector<uint8_t> Build() const;
 
  private:
-  std::vector<CellListSpec> mWorkRoutes;
-  std::vector<CellListSpec> mBorders;
-  std::vector<StageAreaSpec> mAreas;
+  std::vector<CellListEntry> mWorkRoutes;
+  std::vector<CellListEntry> mBorders;
+  std::vector<StageAreaEntry> mAreas;
 };
 
-struct ZoneSpec {
+struct ZoneEntry {
   int32_t zoneId = 0;
   std::vector<int32_t> neighbours;
   std::vector<int32_t> blocks;
   std::vector<int32_t> doors;  // door k leads to neighbour k
 };
 
-struct RouteSpec {
+struct RouteEntry {
   int32_t zoneId = 0;
   int32_t startPoint = 0;
   int32_t startToZoneId = 0;
@@ -84,26 +84,26 @@ struct RouteSpec {
   std::vector<int32_t> path;
 };
 
-struct OutsideSpec {
+struct OutsideEntry {
   int32_t gridIndex = 0;
   uint8_t side = 0;
   uint8_t points = 0;
 };
 
-struct TerritorySpec {
+struct TerritoryEntry {
   int32_t id = 0;
   int32_t centerPos = 0;
   std::vector<int32_t> grids;
-  std::vector<OutsideSpec> outline;
+  std::vector<OutsideEntry> outline;
 };
 
 // The world block's four sections; each also builds alone, for the stage
 // data's readers of the same layouts.
 class WorldExpandBuilder {
  public:
-  WorldExpandBuilder& Zone(ZoneSpec zone);
-  WorldExpandBuilder& DoorRoutes(int32_t door, std::vector<RouteSpec> routes);
-  WorldExpandBuilder& Territory(TerritorySpec territory);
+  WorldExpandBuilder& Zone(ZoneEntry zone);
+  WorldExpandBuilder& DoorRoutes(int32_t door, std::vector<RouteEntry> routes);
+  WorldExpandBuilder& Territory(TerritoryEntry territory);
   WorldExpandBuilder& Block(int32_t key, int32_t baseCol, int32_t baseRow);
 
   std::vector<uint8_t> BuildZones() const;
@@ -114,17 +114,17 @@ class WorldExpandBuilder {
   std::vector<uint8_t> Build() const;
 
  private:
-  struct DoorSpec {
+  struct DoorEntry {
     int32_t door;
-    std::vector<RouteSpec> routes;
+    std::vector<RouteEntry> routes;
   };
-  struct BlockSpec {
+  struct BlockEntry {
     int32_t key, baseCol, baseRow;
   };
-  std::vector<ZoneSpec> mZones;
-  std::vector<DoorSpec> mDoors;
-  std::vector<TerritorySpec> mTerritories;
-  std::vector<BlockSpec> mBlocks;
+  std::vector<ZoneEntry> mZones;
+  std::vector<DoorEntry> mDoors;
+  std::vector<TerritoryEntry> mTerritories;
+  std::vector<BlockEntry> mBlocks;
 };
 
 }  // namespace MapTesting

@@ -10,13 +10,13 @@
 namespace {
 
 using Cells = std::vector<int32_t>;
-using MapTesting::StageAreaSpec;
+using MapTesting::StageAreaEntry;
 using MapTesting::StageExpandBuilder;
-using MapTesting::StageSubRangeSpec;
+using MapTesting::StageSubRangeEntry;
 using MapTesting::WorldExpandBuilder;
 
-StageSubRangeSpec StageTestRange(int32_t index, Cells points) {
-  StageSubRangeSpec range;
+StageSubRangeEntry StageTestRange(int32_t index, Cells points) {
+  StageSubRangeEntry range;
   range.index = index;
   range.points = std::move(points);
   range.brushes = {{3, {40, 41}}, {1, {42}}};
@@ -29,13 +29,13 @@ StageSubRangeSpec StageTestRange(int32_t index, Cells points) {
 }
 
 std::vector<uint8_t> StageTestBlock() {
-  StageAreaSpec area;
+  StageAreaEntry area;
   area.areaId = 5;
   area.altar = {11, 12};
   area.bossLock = {13};
   area.buildings = {{101, 5, 20, 21, {22, 23}}, {102, 5, 24, 25, {26}}};
   area.subRanges = {StageTestRange(0, {30, 31, 32}), StageTestRange(1, {32, 33})};
-  StageAreaSpec bare;
+  StageAreaEntry bare;
   bare.areaId = 6;
   return StageExpandBuilder()
       .WorkRoute(900, {1, 2, 3})
@@ -119,19 +119,19 @@ TEST(StageExpandDataTest, SubRangeAndBrushEncodersWriteWhatTheyRead) {
   MapByteWriter writer;
   range.Encode(writer);
   MapByteWriter expected;
-  const StageSubRangeSpec spec = StageTestRange(0, {30, 31, 32});
+  const StageSubRangeEntry written = StageTestRange(0, {30, 31, 32});
   expected.WriteI32(0);
-  expected.WriteI32List(spec.points);
+  expected.WriteI32List(written.points);
   expected.WriteI32(2);
-  for (const auto& brush : spec.brushes) {
+  for (const auto& brush : written.brushes) {
     expected.WriteI32(brush.key);
     expected.WriteI32List(brush.cells);
   }
-  expected.WriteI32List(spec.connectivity);
-  expected.WriteI32(spec.bornPoint);
-  expected.WriteI32List(spec.routePoints);
-  expected.WriteI32(spec.noticePoint);
-  expected.WriteI32List(spec.passRolePoint);
+  expected.WriteI32List(written.connectivity);
+  expected.WriteI32(written.bornPoint);
+  expected.WriteI32List(written.routePoints);
+  expected.WriteI32(written.noticePoint);
+  expected.WriteI32List(written.passRolePoint);
   EXPECT_EQ(writer.Bytes(), expected.Bytes());
 
   MapByteReader reader(writer.Bytes());
@@ -144,7 +144,7 @@ TEST(StageExpandDataTest, SubRangeAndBrushEncodersWriteWhatTheyRead) {
 }
 
 TEST(StageExpandDataTest, BossLocationsComeFromTheFirstEventCellInTheArea) {
-  StageAreaSpec a5, a6, a7;
+  StageAreaEntry a5, a6, a7;
   a5.areaId = 5;
   a6.areaId = 6;
   a7.areaId = 7;
@@ -239,13 +239,13 @@ TEST(StageExpandDataTest, RoutesToGridsDropsTheRepeatedStartCell) {
 }
 
 TEST(StageExpandDataTest, MalformedBlocksFailTheDecode) {
-  StageAreaSpec area;
+  StageAreaEntry area;
   area.areaId = 5;
-  StageAreaSpec twoBuildings = area;
+  StageAreaEntry twoBuildings = area;
   twoBuildings.buildings = {{101, 5, 1, 2, {}}, {101, 5, 3, 4, {}}};
-  StageAreaSpec twoRanges = area;
+  StageAreaEntry twoRanges = area;
   twoRanges.subRanges = {StageTestRange(0, {1}), StageTestRange(0, {2})};
-  StageAreaSpec twoBrushes = area;
+  StageAreaEntry twoBrushes = area;
   twoBrushes.subRanges = {StageTestRange(0, {1})};
   twoBrushes.subRanges[0].brushes = {{1, {}}, {1, {}}};
   std::vector<uint8_t> truncated = StageTestBlock();
