@@ -1,0 +1,56 @@
+#pragma once
+
+// MapBaseExpandData: the base of the per-kind data in a map asset's second
+// block (home, stage, world). The basic data owns its expand data, so the
+// link back to the basic data is weak.
+//
+// Threading: decoded on a worker, read-only afterwards.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "map_data/map_byte_reader.h"
+
+class MapBasicData;
+
+class MapBaseExpandData {
+ public:
+  // The basic data of the same map, set by the loaders.
+  std::weak_ptr<MapBasicData> BasicData;
+
+  virtual ~MapBaseExpandData() = default;
+
+  std::shared_ptr<MapBasicData> GetBasicData() const { return BasicData.lock(); }
+  // Reads the block; the base reads nothing.
+  virtual void Decode(MapByteReader& reader);
+
+ protected:
+  using DecodeFunc = std::function<std::shared_ptr<MapBaseExpandData>(std::span<const uint8_t> bytes)>;
+  using DoneFunc = std::function<void(std::shared_ptr<MapBaseExpandData> data)>;
+  // Runs decode on a decoding worker (the calling thread when no slot is
+  // free) and calls done there exactly once: with the data, or with null
+  // after logging the failure under `what`.
+  static void RunDecode(const char* what, std::vector<uint8_t> bytes, DecodeFunc decode, DoneFunc done);
+
+  // A new T decoded from the whole block; throws MapDataError.
+  template <class T>
+  static std::shared_ptr<T> DecodeBlock(std::span<const uint8_t> bytes) {
+    MapByteReader reader(bytes);
+    auto data = std::make_shared<T>();
+    data->Decode(reader);
+    return data;
+  }
+  // RunDecode of DecodeBlock<T>, calling back with the T.
+  template <class T>
+  static void LoadBlock(const char* what, std::vector<uint8_t> bytes,
+                        std::function<void(std::shared_ptr<T> data)> callback) {
+    RunDecode(
+        what, std::move(bytes), [](std::span<const uint8_t> block) { return DecodeBlock<T>(block); },
+        [callback = std::move(callback)](std::shared_ptr<MapBaseExpandData> data) {
+          if (callback) callback(std::static_pointer_cast<T>(std::move(data)));
+        });
+  }
+};
