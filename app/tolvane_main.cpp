@@ -19,6 +19,7 @@
 #include "app/cli/frame_command.h"
 #include "app/cli/lang_command.h"
 #include "app/cli/login_command.h"
+#include "app/cli/map_command.h"
 #include "app/cli/lua_command.h"
 #include "app/cli/net_command.h"
 #include "app/cli/path_command.h"
@@ -297,6 +298,13 @@ int main(int argc, char** argv) {
   auto* langLanguageOption = lang->add_option("--language", langLanguage, "Stored as the preference \"Language\" before the boot (CN, CN_HK, EN)");
   auto* langIdOption = lang->add_option("--id", langId, "A local text id to print");
   auto* langMaskOption = lang->add_option("--mask", langMask, "A text to pass through the censored-word filter");
+  tolvane::MapCommandOptions mapOptions;
+  auto* map = app.add_subcommand("map", "Read the map assets of a resource folder through the map loader");
+  map->require_subcommand(1, 1);
+  auto* mapInfo = map->add_subcommand("info", "Load the map asset GameMap/KEY and print its grid, layers, events, area grids, view layers, atlas table and expand data, or one cell's position, layer values, neighbours and sprites");
+  mapInfo->add_option("key", mapOptions.key, "Map key (default Homeland; the demo resources also hold PlayerStage and DemoBattle)");
+  mapInfo->add_option("--cell", mapOptions.cell, "Print this cell (index col + row x width) instead of the per-layer listing");
+  mapInfo->add_option("--res", mapOptions.folder, "Resource folder holding GameMap/ (default testdata/app/res)");
   auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
 
@@ -396,6 +404,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunConfigCommand(configOptions, out);
     } else if (login->parsed()) {
       failures = tolvane::RunLoginCommand(loginOptions, out);
+    } else if (mapInfo->parsed()) {
+      failures = tolvane::RunMapInfoCommand(mapOptions, out);
     } else if (anim->parsed()) {
       failures = tolvane::RunAnimCommand(out);
     } else if (ui->parsed()) {

@@ -7,3 +7,8 @@
 #include <functional>
 
 void MapRunDecoder(std::function<void()> job);
+
+// Test programs: called at the start of every decoder job, on its thread
+// (to hold decoders back and watch a load's progress). Set it only while
+// no load runs.
+void MapSetDecoderStartHookForTests(std::function<void()> hook);

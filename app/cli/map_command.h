@@ -1,0 +1,28 @@
+#pragma once
+
+// `tolvane map info [KEY] [--cell N] [--res DIR] [--json]`: loads the map
+// asset "GameMap/" + KEY (default "Homeland") from a resource folder
+// (default the bundled demo resources) through the map loader, and prints
+// its grid, layers, events, area grids, view layers, atlas table and
+// expand data; with --cell, one cell's position, layer values,
+// neighbours and sprites instead of the per-layer listing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/cli/command_output.h"
+
+namespace tolvane {
+
+struct MapCommandOptions {
+  std::string key = "Homeland";
+  std::string folder;
+  std::optional<int32_t> cell;
+};
+
+// The number of failures (a missing or malformed asset, a cell outside
+// the map).
+int RunMapInfoCommand(const MapCommandOptions& options, CommandOutput& out);
+
+}  // namespace tolvane
