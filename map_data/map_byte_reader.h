@@ -83,6 +83,13 @@ class MapByteReader {
     return TakeString(static_cast<size_t>(n));
   }
 
+  // A little-endian value at `p` (for callers that take a run of records
+  // with ReadBytes and parse it in place).
+  template <class T>
+  static T ValueAt(const uint8_t* p) noexcept {
+    return LoadAt<T>(p);
+  }
+
   // Reads the whole i32 word array of `count` values into `out` (resized).
   void ReadI32Array(int32_t count, std::vector<int32_t>& out) {
     CheckCount(count, 4);
@@ -97,12 +104,15 @@ class MapByteReader {
 
  private:
   const uint8_t* Take(size_t n) {
-    if (n > Remaining())
-      throw MapDataError("block truncated: " + std::to_string(n) + " bytes wanted at byte " + std::to_string(mPos) +
-                         ", " + std::to_string(Remaining()) + " left");
+    if (n > Remaining()) [[unlikely]]
+      Truncated(n);
     const uint8_t* p = mBytes.data() + mPos;
     mPos += n;
     return p;
+  }
+  [[noreturn, gnu::noinline, gnu::cold]] void Truncated(size_t n) const {
+    throw MapDataError("block truncated: " + std::to_string(n) + " bytes wanted at byte " + std::to_string(mPos) +
+                       ", " + std::to_string(Remaining()) + " left");
   }
   std::string TakeString(size_t n) {
     const uint8_t* p = Take(n);
@@ -110,6 +120,11 @@ class MapByteReader {
   }
   template <class T>
   static T LoadAt(const uint8_t* p) noexcept {
+    if constexpr (std::endian::native == std::endian::little) {
+      T v;
+      std::memcpy(&v, p, sizeof(T));
+      return v;
+    }
     std::make_unsigned_t<T> u = 0;
     for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<std::make_unsigned_t<T>>(p[i]) << (8 * i);
     return static_cast<T>(u);

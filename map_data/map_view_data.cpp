@@ -10,14 +10,20 @@
 
 namespace {
 
-void MapViewReadCells(MapByteReader& reader, MapViewCells& cells, const char* what) {
+void MapViewReadCells(MapByteReader& reader, MapViewCells& cells, int64_t gridCells, const char* what) {
   const int32_t count = reader.ReadCount(8);
-  cells.Reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t index = reader.ReadI32();
-    const uint32_t value = reader.ReadU32();
-    cells.AddUnique(index, value, what);
+  // A layer covering a good part of the grid indexes its cells by slot:
+  // at most 16 slots an entry, so the memory stays a small multiple of the
+  // block's bytes.
+  if (gridCells > 0 && gridCells <= static_cast<int64_t>(count) * 16) {
+    cells.ReserveDense(static_cast<size_t>(gridCells));
+    cells.ReserveEntries(static_cast<size_t>(count));
+  } else {
+    cells.Reserve(static_cast<size_t>(count));
   }
+  const uint8_t* p = reader.ReadBytes(static_cast<size_t>(count) * 8).data();
+  for (int32_t i = 0; i < count; ++i, p += 8)
+    cells.AddUnique(MapByteReader::ValueAt<int32_t>(p), MapByteReader::ValueAt<uint32_t>(p + 4), what);
 }
 
 }  // namespace
@@ -32,15 +38,16 @@ void MapViewData::Decode(MapByteReader& reader) {
   if (MaxCol < 0 || MaxRow < 0 || static_cast<int64_t>(MaxCol) * MaxRow > INT32_MAX)
     throw MapDataError("view grid " + std::to_string(MaxCol) + " x " + std::to_string(MaxRow) +
                        " out of range");
+  const int64_t grid = static_cast<int64_t>(MaxCol) * MaxRow;
   // The disk order is not the layer numbering: top before sort sprites.
-  MapViewReadCells(reader, AllSufaceCells, "surface cell");
-  MapViewReadCells(reader, AllUp_1Cells, "up-1 cell");
-  MapViewReadCells(reader, AllUp_2Cells, "up-2 cell");
-  MapViewReadCells(reader, AllUp_3Cells, "up-3 cell");
-  MapViewReadCells(reader, AllTopCells, "top cell");
-  MapViewReadCells(reader, AllSortSprites, "sort sprite cell");
-  MapViewReadCells(reader, AllBeachCells, "beach cell");
-  MapViewReadCells(reader, AllHoleSufaceCells, "hole-surface cell");
+  MapViewReadCells(reader, AllSufaceCells, grid, "surface cell");
+  MapViewReadCells(reader, AllUp_1Cells, grid, "up-1 cell");
+  MapViewReadCells(reader, AllUp_2Cells, grid, "up-2 cell");
+  MapViewReadCells(reader, AllUp_3Cells, grid, "up-3 cell");
+  MapViewReadCells(reader, AllTopCells, grid, "top cell");
+  MapViewReadCells(reader, AllSortSprites, grid, "sort sprite cell");
+  MapViewReadCells(reader, AllBeachCells, grid, "beach cell");
+  MapViewReadCells(reader, AllHoleSufaceCells, grid, "hole-surface cell");
   const int32_t areaCount = reader.ReadCount(5);
   for (int32_t i = 0; i < areaCount; ++i) {
     const uint8_t areaId = reader.ReadU8();
