@@ -29,7 +29,9 @@ void MapBasicData::Decode(MapByteReader& reader) {
   mapValue.tiledWidth = reader.ReadI32();
   mapValue.tiledHeight = reader.ReadI32();
   mapValue.useStraggered = reader.ReadBool();
-  if (mapValue.width < 0 || mapValue.height < 0 ||
+  // Cell indexes and the index-offset tables (up to two rows away) must
+  // stay within 32 bits.
+  if (mapValue.width < 0 || mapValue.height < 0 || mapValue.width > (INT32_MAX - 2) / 2 ||
       static_cast<int64_t>(mapValue.width) * mapValue.height > INT32_MAX)
     throw MapDataError("map size " + std::to_string(mapValue.width) + " x " + std::to_string(mapValue.height) +
                        " out of range");

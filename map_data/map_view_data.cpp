@@ -117,7 +117,8 @@ void MapViewData::InitView() {
   viewTiledH = static_cast<float>(TiledH) / 1000.0f;
   viewTiledHW = viewTiledW * 0.5f;
   viewTiledHH = viewTiledH * 0.5f;
-  maxCameraMoveTime = MaxCol * 20;
+  // A grid from the asset may be wide enough to overflow the product.
+  maxCameraMoveTime = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(MaxCol) * 20, INT32_MAX));
   viewMapW = viewTiledW * static_cast<float>(MaxCol);
   viewMapH = viewTiledH * static_cast<float>(MaxRow);
   mapDiagonal = viewMapW;
