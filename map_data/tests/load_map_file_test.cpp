@@ -86,26 +86,44 @@ enum class LoadTestPath { Sync, Worker, Frame, SceneWorker, SceneFrame };
 
 const char* LoadTestPathName(LoadTestPath path) {
   switch (path) {
-    case LoadTestPath::Sync: return "LoadNormalMap";
-    case LoadTestPath::Worker: return "LoadNormalMapByThread";
-    case LoadTestPath::Frame: return "LoadNormalMapByCoroutine";
-    case LoadTestPath::SceneWorker: return "scene worker load";
-    case LoadTestPath::SceneFrame: return "scene frame-stepped load";
+    case LoadTestPath::Sync:
+      return "LoadNormalMap";
+    case LoadTestPath::Worker:
+      return "LoadNormalMapByThread";
+    case LoadTestPath::Frame:
+      return "LoadNormalMapByCoroutine";
+    case LoadTestPath::SceneWorker:
+      return "scene worker load";
+    case LoadTestPath::SceneFrame:
+      return "scene frame-stepped load";
   }
   return "";
 }
 
-fs::path LoadTestFixture(const std::string& name) { return fs::path(TOLVANE_TESTDATA) / "map" / name; }
+fs::path LoadTestFixture(const std::string& name) {
+  return fs::path(TOLVANE_TESTDATA) / "map" / name;
+}
 fs::path LoadTestDemoMap(const std::string& key) {
   return fs::path(TOLVANE_TESTDATA) / "app" / "res" / "GameMap" / (key + ".bytes");
 }
+
+// One load of each task kind, the stage one also frame-stepped; the
+// assets come from PutTaskMaps.
+const struct {
+  std::string key;
+  LoadTestPath path;
+} kLoadTestTaskLoads[] = {{"Field", LoadTestPath::Worker},
+                          {"Homeland", LoadTestPath::SceneWorker},
+                          {"PlayerStage", LoadTestPath::SceneWorker},
+                          {"PlayerStage", LoadTestPath::SceneFrame}};
 
 class LoadMapFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Loom::ResetForTests();
     mRuntime = std::make_unique<Runtime>();
-    mRuntime->Registry().Register<LoadTestHost, Behaviour>("LoadTestHost", "Tests.MapData.LoadTestHost");
+    mRuntime->Registry().Register<LoadTestHost, Behaviour>("LoadTestHost",
+                                                           "Tests.MapData.LoadTestHost");
     mHost = mRuntime->CreateObject("LoadTestHost")->AddComponent<LoadTestHost>();
     ResourceManager::TEST_Reset();
     ResourceManager::ResourceType = ::ResourceType::Local;
@@ -130,13 +148,21 @@ class LoadMapFileTest : public ::testing::Test {
   // Puts `source` into the folder as the asset of `key`.
   void Put(const std::string& key, const fs::path& source) {
     fs::create_directories(mFolder.Path() / "GameMap");
-    fs::copy_file(source, mFolder.Path() / "GameMap" / (key + ".bytes"), fs::copy_options::overwrite_existing);
+    fs::copy_file(source, mFolder.Path() / "GameMap" / (key + ".bytes"),
+                  fs::copy_options::overwrite_existing);
     ResourceManager::SetLocalFolder(mFolder.Path());
+  }
+
+  void PutTaskMaps() {
+    Put("Field", LoadTestFixture("grid10x8_plain.bytes"));
+    Put("Homeland", LoadTestFixture("home12.bytes"));
+    Put("PlayerStage", LoadTestFixture("stage30.bytes"));
   }
 
   LoadTestReply Load(LoadTestPath path, const std::string& key, bool withProgress = true) {
     auto reply = std::make_shared<LoadTestReply>();
-    const LoadMapFile::Callback done = [reply](const std::string& k, std::shared_ptr<MapValueRes> res) {
+    const LoadMapFile::Callback done = [reply](const std::string& k,
+                                               std::shared_ptr<MapValueRes> res) {
       ++reply->calls;
       reply->key = k;
       reply->res = std::move(res);
@@ -181,9 +207,18 @@ class LoadMapFileTest : public ::testing::Test {
   }
   void ReleaseSlots() { mSlotGate.Open(); }
 
+  // One call back with null, nothing cached, no 100.
+  static void ExpectFailed(const LoadTestReply& reply, const std::string& key) {
+    EXPECT_EQ(reply.calls, 1);
+    EXPECT_EQ(reply.key, key);
+    EXPECT_EQ(reply.res, nullptr);
+    EXPECT_EQ(LoadMapFile::GetMapValueRes(key), nullptr);
+    EXPECT_EQ(std::count(reply.progress.begin(), reply.progress.end(), 100), 0);
+  }
   bool LoggedError() const {
     const std::vector<std::string> lines = mLog.Lines();
-    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("Error: "); });
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const std::string& line) { return line.starts_with("Error: "); });
   }
 
   CommonLang::testing::TempDir mFolder;
@@ -216,17 +251,72 @@ TEST_F(LoadMapFileTest, EachKeyDecodesTheSameFullMapOnEveryPath) {
   const std::vector<P> normal = {P::Sync, P::Worker, P::Frame};
   const std::vector<P> scene = {P::Sync, P::Worker, P::Frame, P::SceneWorker, P::SceneFrame};
   const std::vector<LoadTestKeyCase> cases = {
-      {"stage map", "PlayerStage", LoadTestFixture("stage30.bytes"), scene, 10, {{1, 450}, {2, 450}},
-       LoadTestExpand::Stage, false, {{1, 62}, {2, 317}}, 2, 2},
-      {"demo stage map with a block layer", "PlayerStage", LoadTestDemoMap("PlayerStage"), {P::Sync, P::SceneWorker},
-       10, {{1, 900}, {2, 900}, {3, 900}, {4, 900}}, LoadTestExpand::Stage, true, {}, 3, 3},
-      {"home map", "Homeland", LoadTestFixture("home12.bytes"), scene, 1, {}, LoadTestExpand::Home, true, {}, 1, 1},
-      {"stage asset under another key: no expand data, no area grids", "OtherStage",
-       LoadTestFixture("stage30.bytes"), normal, 1, {}, LoadTestExpand::None, false, {}, 2, 2},
-      {"area grids flagged, other key", "Plain", LoadTestFixture("normal_no_expand.bytes"), normal, 1, {},
-       LoadTestExpand::None, false, {}, 1, 1},
-      {"empty home expand block under another key", "Field", LoadTestFixture("bad/home_empty_expand.bytes"), normal,
-       1, {}, LoadTestExpand::None, false, {}, 1, 1},
+      {"stage map",
+       "PlayerStage",
+       LoadTestFixture("stage30.bytes"),
+       scene,
+       10,
+       {{1, 450}, {2, 450}},
+       LoadTestExpand::Stage,
+       false,
+       {{1, 62}, {2, 317}},
+       2,
+       2},
+      {"demo stage map with a block layer",
+       "PlayerStage",
+       LoadTestDemoMap("PlayerStage"),
+       {P::Sync, P::SceneWorker},
+       10,
+       {{1, 900}, {2, 900}, {3, 900}, {4, 900}},
+       LoadTestExpand::Stage,
+       true,
+       {},
+       3,
+       3},
+      {"home map",
+       "Homeland",
+       LoadTestFixture("home12.bytes"),
+       scene,
+       1,
+       {},
+       LoadTestExpand::Home,
+       true,
+       {},
+       1,
+       1},
+      {"stage asset under another key: no expand data, no area grids",
+       "OtherStage",
+       LoadTestFixture("stage30.bytes"),
+       normal,
+       1,
+       {},
+       LoadTestExpand::None,
+       false,
+       {},
+       2,
+       2},
+      {"area grids flagged, other key",
+       "Plain",
+       LoadTestFixture("normal_no_expand.bytes"),
+       normal,
+       1,
+       {},
+       LoadTestExpand::None,
+       false,
+       {},
+       1,
+       1},
+      {"empty home expand block under another key",
+       "Field",
+       LoadTestFixture("bad/home_empty_expand.bytes"),
+       normal,
+       1,
+       {},
+       LoadTestExpand::None,
+       false,
+       {},
+       1,
+       1},
   };
   for (const LoadTestKeyCase& c : cases) {
     Put(c.key, c.asset);
@@ -278,7 +368,8 @@ TEST_F(LoadMapFileTest, EachKeyDecodesTheSameFullMapOnEveryPath) {
       if (c.blockBits) {
         int32_t mismatched = 0;
         for (int32_t i = 0; i < basic->TotalCells(); ++i)
-          mismatched += basic->allMapCells.blockArray->Item(i) != (basic->GetLayerValue("BlockLayer", i) == 1);
+          mismatched += basic->allMapCells.blockArray->Item(i) !=
+                        (basic->GetLayerValue("BlockLayer", i) == 1);
         EXPECT_EQ(mismatched, 0);
       }
 
@@ -308,7 +399,8 @@ TEST_F(LoadMapFileTest, TheFinishedViewTakesTheStaggerFlagAndTheAtlasListOfItsAs
   const char* entries[] = {"Field_Atlas", "tree_1", "house_1", "shore_1", "torch_1", "hole_1"};
   for (const auto& c : cases) {
     Put("Field", LoadTestFixture(c.asset));
-    for (const LoadTestPath path : {LoadTestPath::Sync, LoadTestPath::Worker, LoadTestPath::Frame}) {
+    for (const LoadTestPath path :
+         {LoadTestPath::Sync, LoadTestPath::Worker, LoadTestPath::Frame}) {
       SCOPED_TRACE(std::string(c.asset) + " via " + LoadTestPathName(path));
       Reset();
       const LoadTestReply reply = Load(path, "Field");
@@ -333,9 +425,7 @@ TEST_F(LoadMapFileTest, TheFinishedViewTakesTheStaggerFlagAndTheAtlasListOfItsAs
 // ---- the cache ----
 
 TEST_F(LoadMapFileTest, ASecondRequestIsServedFromTheCacheWithoutProgressOrDecoding) {
-  Put("Homeland", LoadTestFixture("home12.bytes"));
-  Put("PlayerStage", LoadTestFixture("stage30.bytes"));
-  Put("Field", LoadTestFixture("grid10x8_plain.bytes"));
+  PutTaskMaps();
   using P = LoadTestPath;
   const struct {
     std::string key;
@@ -372,11 +462,12 @@ TEST_F(LoadMapFileTest, AHomeMapLoadedByTheControllerFirstServesTheSceneWithItsE
       [this] { return Load(LoadTestPath::SceneFrame, "Homeland"); },  // LoadHomeMapByCoroutine
       [] {
         LoadTestReply reply;
-        LoadMapFile::LoadHomeMapByThread([&](const std::string& key, std::shared_ptr<MapValueRes> res) {
-          ++reply.calls;
-          reply.key = key;
-          reply.res = std::move(res);
-        });
+        LoadMapFile::LoadHomeMapByThread(
+            [&](const std::string& key, std::shared_ptr<MapValueRes> res) {
+              ++reply.calls;
+              reply.key = key;
+              reply.res = std::move(res);
+            });
         return reply;
       },
   };
@@ -432,8 +523,8 @@ TEST_F(LoadMapFileTest, TheStageRoutineReportsItsNameAndLooksUpTheStageMap) {
     SCOPED_TRACE(c.mapFile);
     Reset();
     LoadTestReply reply;
-    mHost->StartRoutine(
-        LoadMapFile::LoadPlayerStageMapByCoroutine(c.mapFile, [&](const std::string& key, auto res) {
+    mHost->StartRoutine(LoadMapFile::LoadPlayerStageMapByCoroutine(
+        c.mapFile, [&](const std::string& key, auto res) {
           ++reply.calls;
           reply.key = key;
           reply.res = std::move(res);
@@ -457,11 +548,12 @@ TEST_F(LoadMapFileTest, AnAlreadyCachedGuideStageIsReturnedAtOnce) {
   std::atomic<int> decoders{0};
   MapSetDecoderStartHookForTests([&decoders] { ++decoders; });
   LoadTestReply reply;
-  mHost->StartRoutine(LoadMapFile::LoadPlayerStageMapByCoroutine("GuideStage", [&](const std::string& key, auto res) {
-    ++reply.calls;
-    reply.key = key;
-    reply.res = std::move(res);
-  }));
+  mHost->StartRoutine(LoadMapFile::LoadPlayerStageMapByCoroutine(
+      "GuideStage", [&](const std::string& key, auto res) {
+        ++reply.calls;
+        reply.key = key;
+        reply.res = std::move(res);
+      }));
   ASSERT_EQ(reply.calls, 1);
   EXPECT_EQ(reply.key, "GuideStage");
   EXPECT_EQ(reply.res, guide.res);
@@ -483,11 +575,12 @@ struct LoadTestPaceCase {
 TEST_F(LoadMapFileTest, WhileItsDecodersAreHeldALoadReportsRisingProgressUpToItsCap) {
   const LoadTestPaceCase cases[] = {
       {"normal task", "Field", "grid10x8_plain.bytes", LoadTestPath::Worker, 0, 100, true},
-      {"normal task on the home key", "Homeland", "home12.bytes", LoadTestPath::Worker, 0, 100, true},
+      {"normal task on the home key", "Homeland", "home12.bytes", LoadTestPath::Worker, 0, 100,
+       true},
       {"home-scene task", "Homeland", "home12.bytes", LoadTestPath::SceneWorker, 5, 70, true},
       {"stage task", "PlayerStage", "stage30.bytes", LoadTestPath::SceneWorker, 5, 70, true},
-      {"failing home-scene task: no 100", "Homeland", "bad/home_empty_expand.bytes", LoadTestPath::SceneWorker, 5,
-       70, false},
+      {"failing home-scene task: no 100", "Homeland", "bad/home_empty_expand.bytes",
+       LoadTestPath::SceneWorker, 5, 70, false},
   };
   for (const LoadTestPaceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -497,7 +590,8 @@ TEST_F(LoadMapFileTest, WhileItsDecodersAreHeldALoadReportsRisingProgressUpToIts
     MapSetDecoderStartHookForTests([gate] { gate->Enter(); });
     std::vector<int32_t> progress;
     LoadTestReply reply;
-    const LoadMapFile::Callback done = [&](const std::string& key, std::shared_ptr<MapValueRes> res) {
+    const LoadMapFile::Callback done = [&](const std::string& key,
+                                           std::shared_ptr<MapValueRes> res) {
       ++reply.calls;
       reply.key = key;
       reply.res = std::move(res);
@@ -522,10 +616,13 @@ TEST_F(LoadMapFileTest, WhileItsDecodersAreHeldALoadReportsRisingProgressUpToIts
     for (int32_t p = c.start + 3; p < c.cap; p += 3) ramp.push_back(p);
     ramp.push_back(c.cap);
     ASSERT_GE(progress.size(), ramp.size() + (c.succeeds ? 1 : 0));
-    EXPECT_EQ(std::vector<int32_t>(progress.begin(), progress.begin() + static_cast<ptrdiff_t>(ramp.size())), ramp);
+    EXPECT_EQ(std::vector<int32_t>(progress.begin(),
+                                   progress.begin() + static_cast<ptrdiff_t>(ramp.size())),
+              ramp);
     // Then the cap while the released decoders finish, and 100 on success.
     const auto tailEnd = progress.end() - (c.succeeds ? 1 : 0);
-    for (auto it = progress.begin() + static_cast<ptrdiff_t>(ramp.size()); it != tailEnd; ++it) EXPECT_EQ(*it, c.cap);
+    for (auto it = progress.begin() + static_cast<ptrdiff_t>(ramp.size()); it != tailEnd; ++it)
+      EXPECT_EQ(*it, c.cap);
     if (c.succeeds) {
       EXPECT_EQ(progress.back(), 100);
     }
@@ -538,18 +635,9 @@ TEST_F(LoadMapFileTest, WhileItsDecodersAreHeldALoadReportsRisingProgressUpToIts
 // ---- no free pool slot ----
 
 TEST_F(LoadMapFileTest, WithEveryPoolSlotHeldTheDecodersRunOnTheLoadingThreadAndOnly100IsReported) {
-  Put("Field", LoadTestFixture("grid10x8_plain.bytes"));
-  Put("Homeland", LoadTestFixture("home12.bytes"));
-  Put("PlayerStage", LoadTestFixture("stage30.bytes"));
+  PutTaskMaps();
   HoldAllSlots();
-  const struct {
-    std::string key;
-    LoadTestPath path;
-  } cases[] = {{"Field", LoadTestPath::Worker},
-               {"Homeland", LoadTestPath::SceneWorker},
-               {"PlayerStage", LoadTestPath::SceneWorker},
-               {"PlayerStage", LoadTestPath::SceneFrame}};
-  for (const auto& c : cases) {
+  for (const auto& c : kLoadTestTaskLoads) {
     SCOPED_TRACE(c.key + " via " + LoadTestPathName(c.path));
     Reset();
     std::mutex lock;
@@ -576,23 +664,14 @@ TEST_F(LoadMapFileTest, WithEveryPoolSlotHeldTheDecodersRunOnTheLoadingThreadAnd
 // ---- failures ----
 
 TEST_F(LoadMapFileTest, ADecoderThatThrowsFailsTheLoadAtOnce) {
-  Put("Homeland", LoadTestFixture("home12.bytes"));
-  Put("PlayerStage", LoadTestFixture("stage30.bytes"));
-  Put("Field", LoadTestFixture("grid10x8_plain.bytes"));
+  PutTaskMaps();
   const struct {
     const char* name;
     bool slotsHeld;
   } slotCases[] = {{"on pool workers", false}, {"on the loading thread", true}};
-  const struct {
-    std::string key;
-    LoadTestPath path;
-  } loadCases[] = {{"Field", LoadTestPath::Worker},
-                   {"Homeland", LoadTestPath::SceneWorker},
-                   {"PlayerStage", LoadTestPath::SceneWorker},
-                   {"PlayerStage", LoadTestPath::SceneFrame}};
   for (const auto& s : slotCases) {
     if (s.slotsHeld) HoldAllSlots();
-    for (const auto& c : loadCases) {
+    for (const auto& c : kLoadTestTaskLoads) {
       SCOPED_TRACE(c.key + " via " + LoadTestPathName(c.path) + ", " + s.name);
       Reset();
       mLog.Clear();
@@ -611,11 +690,7 @@ TEST_F(LoadMapFileTest, ADecoderThatThrowsFailsTheLoadAtOnce) {
       gate->Open();
       MapSetDecoderStartHookForTests({});
       EXPECT_FALSE(boundReached);
-      EXPECT_EQ(reply.calls, 1);
-      EXPECT_EQ(reply.key, c.key);
-      EXPECT_EQ(reply.res, nullptr);
-      EXPECT_EQ(LoadMapFile::GetMapValueRes(c.key), nullptr);
-      EXPECT_EQ(std::count(reply.progress.begin(), reply.progress.end(), 100), 0);
+      ExpectFailed(reply, c.key);
       EXPECT_TRUE(LoggedError());
     }
   }
@@ -634,8 +709,12 @@ TEST_F(LoadMapFileTest, AMalformedAssetGivesNullCachesNothingAndLogsAnError) {
       {"bad/count_beyond_bytes.bytes", "Field", {P::Sync, P::Worker, P::Frame}},
       {"bad/repeated_view_cell.bytes", "Field", {P::Sync, P::Worker, P::Frame}},
       {"bad/world_repeated_zone.bytes", "Field", {P::Sync, P::Worker, P::Frame}},
-      {"bad/home_empty_expand.bytes", "Homeland", {P::Sync, P::Worker, P::Frame, P::SceneWorker, P::SceneFrame}},
-      {"normal_no_expand.bytes", "PlayerStage", {P::Sync, P::Worker, P::Frame, P::SceneWorker, P::SceneFrame}},
+      {"bad/home_empty_expand.bytes",
+       "Homeland",
+       {P::Sync, P::Worker, P::Frame, P::SceneWorker, P::SceneFrame}},
+      {"normal_no_expand.bytes",
+       "PlayerStage",
+       {P::Sync, P::Worker, P::Frame, P::SceneWorker, P::SceneFrame}},
   };
   for (const auto& c : cases) {
     Put(c.key, LoadTestFixture(c.asset));
@@ -644,11 +723,7 @@ TEST_F(LoadMapFileTest, AMalformedAssetGivesNullCachesNothingAndLogsAnError) {
       Reset();
       mLog.Clear();
       const LoadTestReply reply = Load(path, c.key);
-      EXPECT_EQ(reply.calls, 1);
-      EXPECT_EQ(reply.key, c.key);
-      EXPECT_EQ(reply.res, nullptr);
-      EXPECT_EQ(LoadMapFile::GetMapValueRes(c.key), nullptr);
-      EXPECT_EQ(std::count(reply.progress.begin(), reply.progress.end(), 100), 0);
+      ExpectFailed(reply, c.key);
       EXPECT_TRUE(LoggedError());
     }
   }
@@ -667,11 +742,8 @@ TEST_F(LoadMapFileTest, AMissingAssetGivesNullAndCachesNothing) {
       SCOPED_TRACE(c.key + " via " + LoadTestPathName(path));
       Reset();
       const LoadTestReply reply = Load(path, c.key);
-      EXPECT_EQ(reply.calls, 1);
-      EXPECT_EQ(reply.key, c.key);
-      EXPECT_EQ(reply.res, nullptr);
+      ExpectFailed(reply, c.key);
       EXPECT_EQ(reply.progress, std::vector<int32_t>{});
-      EXPECT_EQ(LoadMapFile::GetMapValueRes(c.key), nullptr);
     }
   }
 }

@@ -69,7 +69,8 @@ struct FixtureCheckLayer {
 
 std::vector<FixtureCheckLayer> FixtureCheckLayers(const MapBasicData& basic) {
   std::vector<FixtureCheckLayer> layers;
-  for (const auto& [name, layer] : basic.allMapCells.allLayers) layers.push_back({name, layer.offsetNum, layer.referNum});
+  for (const auto& [name, layer] : basic.allMapCells.allLayers)
+    layers.push_back({name, layer.offsetNum, layer.referNum});
   return layers;
 }
 
@@ -82,7 +83,8 @@ Cells FixtureCheckCellsWith(const MapBasicData& basic, const char* layer, int32_
 }
 
 // A view layer's (cell, packed value) pairs in file order.
-std::vector<std::pair<int32_t, uint32_t>> FixtureCheckViewCells(const MapViewData& view, int32_t layer) {
+std::vector<std::pair<int32_t, uint32_t>> FixtureCheckViewCells(const MapViewData& view,
+                                                                int32_t layer) {
   std::vector<std::pair<int32_t, uint32_t>> cells;
   if (const MapViewCells* found = view.LayerCells(layer))
     for (const auto& [cell, value] : *found) cells.emplace_back(cell, value);
@@ -96,7 +98,8 @@ std::map<int32_t, int32_t> FixtureCheckEffects(const MapViewData& view, uint8_t 
   return effects;
 }
 
-std::set<int32_t> FixtureCheckRect(int32_t width, int32_t col, int32_t row, int32_t cols, int32_t rows) {
+std::set<int32_t> FixtureCheckRect(int32_t width, int32_t col, int32_t row, int32_t cols,
+                                   int32_t rows) {
   std::set<int32_t> cells;
   for (int32_t r = row; r < row + rows; ++r)
     for (int32_t c = col; c < col + cols; ++c) cells.insert(c + r * width);
@@ -114,21 +117,49 @@ std::string FixtureCheckEntryOf(const MapViewData& view, uint32_t packed) {
   return entry != nullptr ? entry->name : std::string("(none)");
 }
 
-void FixtureCheckFootprint(const std::optional<OccupyArea>& area, Platform::Engine::Vector2Int anchor,
-                           Platform::Engine::Vector2Int occupy, Platform::Engine::Vector2Int view) {
+void FixtureCheckFootprint(const std::optional<OccupyArea>& area,
+                           Platform::Engine::Vector2Int anchor, Platform::Engine::Vector2Int occupy,
+                           Platform::Engine::Vector2Int view) {
   ASSERT_TRUE(area.has_value());
   EXPECT_EQ(area->anchorPoint, anchor);
   EXPECT_EQ(area->minOccupyPoint, occupy);
   EXPECT_EQ(area->minViewPoint, view);
 }
 
+// Offset, scale and rotation of an entry's effect, x y z each.
+std::vector<int32_t> FixtureCheckEffectNumbers(const AtlasValue& a) {
+  return {a.effectOffX,   a.effectOffY,      a.effectOffZ,      a.effectScaleX,   a.effectScaleY,
+          a.effectScaleZ, a.effectRotationX, a.effectRotationY, a.effectRotationZ};
+}
+
 constexpr uint32_t kFixtureTurn1 = MapViewData::MASK_HORIZONTAL;
 constexpr uint32_t kFixtureTurn2 = MapViewData::MASK_VERTIAL;
+
+// The view of the stage-style fixtures: "StageGround_Atlas" ground, one
+// "tree_1" (id 20, turn 1) sort sprite, effect 3 on one cell of area 1.
+// Returns the ground cells.
+std::vector<std::pair<int32_t, uint32_t>> FixtureCheckStageView(const std::vector<uint8_t>& block,
+                                                                int32_t cols, int32_t rows,
+                                                                int32_t sortCell,
+                                                                int32_t effectCell) {
+  const auto view = MapViewData::LoadSync(block);
+  EXPECT_EQ(view->MaxCol, cols);
+  EXPECT_EQ(view->MaxRow, rows);
+  const auto ground = FixtureCheckViewCells(*view, MapViewData::ViewLayer_Suface);
+  for (const auto& [cell, value] : ground)
+    EXPECT_EQ(FixtureCheckEntryOf(*view, value), "StageGround_Atlas") << cell;
+  EXPECT_EQ(FixtureCheckViewCells(*view, MapViewData::ViewLayer_Sorting),
+            (std::vector<std::pair<int32_t, uint32_t>>{{sortCell, 20 | kFixtureTurn1}}));
+  EXPECT_EQ(FixtureCheckEntryOf(*view, 20), "tree_1");
+  EXPECT_EQ(FixtureCheckEffects(*view, 1), (std::map<int32_t, int32_t>{{effectCell, 3}}));
+  return ground;
+}
 
 // ---- grid10x8 ----
 
 TEST(MapFixtureDecodeTest, Grid10x8BasicBlockInBothLayouts) {
-  for (const auto& [file, staggered] : {std::pair{"grid10x8_plain.bytes", false}, {"grid10x8_stagger.bytes", true}}) {
+  for (const auto& [file, staggered] :
+       {std::pair{"grid10x8_plain.bytes", false}, {"grid10x8_stagger.bytes", true}}) {
     SCOPED_TRACE(file);
     const FixtureCheckAsset asset = FixtureCheckSplit(file);
     EXPECT_TRUE(asset.expand.empty());
@@ -142,8 +173,10 @@ TEST(MapFixtureDecodeTest, Grid10x8BasicBlockInBothLayouts) {
     EXPECT_EQ(FixtureCheckLayers(*basic),
               (std::vector<FixtureCheckLayer>{{"BlockLayer", 0, 1}, {"AreaLayer", 8, 255}}));
     ASSERT_EQ(basic->allMapCells.Count(), 80);
-    for (int32_t i = 0; i < 80; ++i) EXPECT_EQ(basic->GetLayerValue("AreaLayer", i), i % 10 < 5 ? 1 : 2) << i;
-    EXPECT_EQ(FixtureCheckCellsWith(*basic, "BlockLayer", 1), (Cells{14, 24, 27, 28, 34, 44, 54, 64}));
+    for (int32_t i = 0; i < 80; ++i)
+      EXPECT_EQ(basic->GetLayerValue("AreaLayer", i), i % 10 < 5 ? 1 : 2) << i;
+    EXPECT_EQ(FixtureCheckCellsWith(*basic, "BlockLayer", 1),
+              (Cells{14, 24, 27, 28, 34, 44, 54, 64}));
     EXPECT_EQ(basic->allMapCells.allValues[79], -1610612224);
     EXPECT_EQ(basic->eventLayer, nullptr);
     EXPECT_TRUE(basic->allAreaGrids.empty());
@@ -162,7 +195,8 @@ TEST(MapFixtureDecodeTest, Grid10x8ViewBlock) {
     int32_t layer;
     V cells;
   } layers[] = {
-      {"surface", MapViewData::ViewLayer_Suface,
+      {"surface",
+       MapViewData::ViewLayer_Suface,
        {{11, 1}, {14, 2}, {17, 3}, {41, 4}, {44, 1 | kFixtureTurn1}, {47, 2 | kFixtureTurn2}}},
       {"up1", MapViewData::ViewLayer_Up_1, {{62, 101}, {56, 101 | kFixtureTurn1}}},
       {"up2", MapViewData::ViewLayer_Up_2, {{68, 104}}},
@@ -182,10 +216,11 @@ TEST(MapFixtureDecodeTest, Grid10x8ViewBlock) {
   const auto& list = view->allAtlasValue._list;
   ASSERT_EQ(list.size(), 6u);
   EXPECT_EQ(view->allAtlasValue.ToArray(),
-            (std::vector<std::string>{"Field_Atlas", "tree_1", "house_1", "shore_1", "torch_1", "hole_1"}));
-  const std::pair<uint32_t, const char*> ids[] = {{1, "Field_Atlas"}, {4, "Field_Atlas"}, {101, "tree_1"},
-                                                  {102, "house_1"},    {103, "shore_1"},   {104, "torch_1"},
-                                                  {105, "hole_1"},     {5, "(none)"}};
+            (std::vector<std::string>{"Field_Atlas", "tree_1", "house_1", "shore_1", "torch_1",
+                                      "hole_1"}));
+  const std::pair<uint32_t, const char*> ids[] = {
+      {1, "Field_Atlas"}, {4, "Field_Atlas"}, {101, "tree_1"}, {102, "house_1"},
+      {103, "shore_1"},   {104, "torch_1"},   {105, "hole_1"}, {5, "(none)"}};
   for (const auto& [id, name] : ids) EXPECT_EQ(FixtureCheckEntryOf(*view, id), name) << "id " << id;
   EXPECT_EQ(list[1]->atlasName, "MapObject_Atlas");
   EXPECT_TRUE(list[5]->atlasName.empty());
@@ -202,9 +237,7 @@ TEST(MapFixtureDecodeTest, Grid10x8ViewBlock) {
   FixtureCheckFootprint(torch.occupyArea, {0, 0}, {0, 0}, {0, 0});
   EXPECT_EQ(torch.effectName, "Eff_Torch");
   EXPECT_EQ(torch.effectType, 1);
-  EXPECT_EQ((std::vector<int32_t>{torch.effectOffX, torch.effectOffY, torch.effectOffZ, torch.effectScaleX,
-                                  torch.effectScaleY, torch.effectScaleZ, torch.effectRotationX,
-                                  torch.effectRotationY, torch.effectRotationZ}),
+  EXPECT_EQ(FixtureCheckEffectNumbers(torch),
             (std::vector<int32_t>{0, 5000, 0, 10000, 10000, 10000, 0, 0, 0}));
   EXPECT_EQ(view->atlasList, (std::vector<std::string>{"Field_Atlas", "MapObject_Atlas"}));
 }
@@ -220,18 +253,18 @@ TEST(MapFixtureDecodeTest, Atlas4Table) {
   std::string longName = "deco_";
   for (int i = 0; i < 34; ++i) longName += "long";
   ASSERT_EQ(longName.size(), 141u);
-  EXPECT_EQ(table.ToArray(), (std::vector<std::string>{"tree_big", "rock_small", "Ground_Atlas", longName}));
+  EXPECT_EQ(table.ToArray(),
+            (std::vector<std::string>{"tree_big", "rock_small", "Ground_Atlas", longName}));
   const auto& l = table._list;
 
   const AtlasValue& tree = *l[0];
   EXPECT_EQ(tree.atlasName, "MapObject_Atlas");
-  EXPECT_EQ((std::vector<int32_t>{tree.firstID, tree.tiledCount, tree.scale, tree.layer, tree.zLayer}),
-            (std::vector<int32_t>{11, 5, 12500, 1, 2}));
+  EXPECT_EQ(
+      (std::vector<int32_t>{tree.firstID, tree.tiledCount, tree.scale, tree.layer, tree.zLayer}),
+      (std::vector<int32_t>{11, 5, 12500, 1, 2}));
   EXPECT_EQ(tree.effectName, "Eff_Leaf");
   EXPECT_EQ(tree.effectType, 2);
-  EXPECT_EQ((std::vector<int32_t>{tree.effectOffX, tree.effectOffY, tree.effectOffZ, tree.effectScaleX,
-                                  tree.effectScaleY, tree.effectScaleZ, tree.effectRotationX, tree.effectRotationY,
-                                  tree.effectRotationZ}),
+  EXPECT_EQ(FixtureCheckEffectNumbers(tree),
             (std::vector<int32_t>{5000, -2500, 0, 10000, 20000, 10000, 0, 0, 900000}));
   FixtureCheckFootprint(tree.occupyArea, {0, 0}, {-2, -1}, {-3, -2});
   FixtureCheckFootprint(tree.turnOccupyArea, {0, 0}, {-1, -2}, {-2, -3});
@@ -253,21 +286,21 @@ TEST(MapFixtureDecodeTest, Atlas4Table) {
 
   const AtlasValue& deco = *l[3];
   EXPECT_TRUE(deco.atlasName.empty());
-  EXPECT_EQ((std::vector<int32_t>{deco.firstID, deco.tiledCount, deco.scale, deco.layer, deco.zLayer}),
-            (std::vector<int32_t>{40, 1, 5000, 3, 1}));
+  EXPECT_EQ(
+      (std::vector<int32_t>{deco.firstID, deco.tiledCount, deco.scale, deco.layer, deco.zLayer}),
+      (std::vector<int32_t>{40, 1, 5000, 3, 1}));
   EXPECT_EQ(deco.effectName, "Eff_Glow");
   EXPECT_EQ(deco.effectType, 3);
-  EXPECT_EQ((std::vector<int32_t>{deco.effectOffX, deco.effectOffY, deco.effectOffZ, deco.effectScaleX,
-                                  deco.effectScaleY, deco.effectScaleZ, deco.effectRotationX, deco.effectRotationY,
-                                  deco.effectRotationZ}),
-            (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(FixtureCheckEffectNumbers(deco), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_FALSE(deco.HasOccupyArea());
 
-  const std::pair<uint32_t, const char*> lookups[] = {{10, "Ground_Atlas"}, {11, "tree_big"}, {12, "tree_big"},
-                                                      {15, "tree_big"},     {16, nullptr},      {0, nullptr}};
+  const std::pair<uint32_t, const char*> lookups[] = {{10, "Ground_Atlas"}, {11, "tree_big"},
+                                                      {12, "tree_big"},     {15, "tree_big"},
+                                                      {16, nullptr},        {0, nullptr}};
   for (const auto& [id, name] : lookups) {
     const auto found = table.GetAtlasValue(id);
-    EXPECT_EQ(found != nullptr ? found->name : "(none)", name != nullptr ? name : "(none)") << "id " << id;
+    EXPECT_EQ(found != nullptr ? found->name : "(none)", name != nullptr ? name : "(none)")
+        << "id " << id;
   }
   MapViewData view;
   view.allAtlasValue = table;
@@ -285,19 +318,22 @@ TEST(MapFixtureDecodeTest, Home12AllBlocks) {
   EXPECT_FALSE(basic->UseStaggered());
   EXPECT_EQ(basic->mapValue.tiledWidth, 1000);
   EXPECT_EQ(basic->mapValue.tiledHeight, 500);
-  EXPECT_EQ(FixtureCheckLayers(*basic), (std::vector<FixtureCheckLayer>{
-                                            {"BlockLayer", 0, 1}, {"DeblockLayer", 1, 15}, {"BuildingLayer", 5, 7}}));
+  EXPECT_EQ(FixtureCheckLayers(*basic),
+            (std::vector<FixtureCheckLayer>{
+                {"BlockLayer", 0, 1}, {"DeblockLayer", 1, 15}, {"BuildingLayer", 5, 7}}));
   ASSERT_NE(basic->eventLayer, nullptr);
   std::vector<std::pair<int32_t, Cells>> events;
   for (const auto& [type, cells] : basic->eventLayer->allEvents) events.emplace_back(type, cells);
-  EXPECT_EQ(events, (std::vector<std::pair<int32_t, Cells>>{{1, {99, 102}}, {2, {87, 88, 89, 111, 114}}}));
+  EXPECT_EQ(events,
+            (std::vector<std::pair<int32_t, Cells>>{{1, {99, 102}}, {2, {87, 88, 89, 111, 114}}}));
   EXPECT_TRUE(basic->allAreaGrids.empty());
 
   const auto home = HomeExpandData::LoadSync(asset.expand);
   std::vector<std::pair<int32_t, Cells>> terrains, areas;
   for (const auto& [type, cells] : home->allTerrains) terrains.emplace_back(type, cells.Cells());
   for (const auto& [id, cells] : home->allDeblockCells) areas.emplace_back(id, cells.Cells());
-  EXPECT_EQ(terrains, (std::vector<std::pair<int32_t, Cells>>{{1, {100, 101, 112, 113}}, {2, {0, 1, 2, 3}}}));
+  EXPECT_EQ(terrains,
+            (std::vector<std::pair<int32_t, Cells>>{{1, {100, 101, 112, 113}}, {2, {0, 1, 2, 3}}}));
   EXPECT_EQ(areas, (std::vector<std::pair<int32_t, Cells>>{
                        {1, {27, 5, 130}}, {2, {40, 41, 52, 53}}, {3, {53, 54, 65, 66}}}));
   ASSERT_NE(home->allDeblockLTPoint.Find(1), nullptr);
@@ -326,7 +362,8 @@ TEST(MapFixtureDecodeTest, Home12AllBlocks) {
     EXPECT_TRUE(id >= 1 && id <= 3) << cell;
     EXPECT_EQ(FixtureCheckEntryOf(*view, value), "HomeGround_Atlas") << cell;
   }
-  EXPECT_EQ(FixtureCheckViewCells(*view, MapViewData::ViewLayer_Up_1), (std::vector<std::pair<int32_t, uint32_t>>{{33, 10}}));
+  EXPECT_EQ(FixtureCheckViewCells(*view, MapViewData::ViewLayer_Up_1),
+            (std::vector<std::pair<int32_t, uint32_t>>{{33, 10}}));
   EXPECT_EQ(FixtureCheckViewCells(*view, MapViewData::ViewLayer_Sorting),
             (std::vector<std::pair<int32_t, uint32_t>>{{91, 11}}));
   const auto flower = view->allAtlasValue.GetAtlasValue(10u);
@@ -337,7 +374,8 @@ TEST(MapFixtureDecodeTest, Home12AllBlocks) {
   EXPECT_EQ(flower->atlasName, "MapObject_Atlas");
   EXPECT_EQ(house->name, "house_1");
   EXPECT_EQ(house->atlasName, "HomeBuild_Atlas");
-  EXPECT_EQ(view->atlasList, (std::vector<std::string>{"HomeGround_Atlas", "MapObject_Atlas", "HomeBuild_Atlas"}));
+  EXPECT_EQ(view->atlasList,
+            (std::vector<std::string>{"HomeGround_Atlas", "MapObject_Atlas", "HomeBuild_Atlas"}));
 }
 
 // ---- stage30 ----
@@ -349,7 +387,8 @@ TEST(MapFixtureDecodeTest, Stage30AllBlocks) {
   EXPECT_EQ(basic->MaxRows(), 30);
   EXPECT_TRUE(basic->UseStaggered());
   EXPECT_EQ(FixtureCheckLayers(*basic), (std::vector<FixtureCheckLayer>{{"AreaLayer", 0, 255}}));
-  for (int32_t i = 0; i < 900; ++i) EXPECT_EQ(basic->GetLayerValue("AreaLayer", i), i % 30 < 15 ? 1 : 2) << i;
+  for (int32_t i = 0; i < 900; ++i)
+    EXPECT_EQ(basic->GetLayerValue("AreaLayer", i), i % 30 < 15 ? 1 : 2) << i;
   ASSERT_EQ(basic->allAreaGrids.size(), 2u);
   EXPECT_EQ(FixtureCheckSet(basic->allAreaGrids[1]), FixtureCheckRect(30, 0, 0, 15, 30));
   EXPECT_EQ(FixtureCheckSet(basic->allAreaGrids[2]), FixtureCheckRect(30, 15, 0, 15, 30));
@@ -382,7 +421,8 @@ TEST(MapFixtureDecodeTest, Stage30AllBlocks) {
   const struct {
     int32_t area, configId, location, monster;
     Cells lock;
-  } buildings[] = {{1, 5001, 155, 185, {155, 156}}, {1, 5002, 301, 302, {}}, {2, 6001, 46, 47, {46, 76, 77}}};
+  } buildings[] = {
+      {1, 5001, 155, 185, {155, 156}}, {1, 5002, 301, 302, {}}, {2, 6001, 46, 47, {46, 76, 77}}};
   for (const auto& b : buildings) {
     const StageAreaData* area = stage->GetMapData(b.area);
     ASSERT_NE(area, nullptr);
@@ -433,16 +473,8 @@ TEST(MapFixtureDecodeTest, Stage30AllBlocks) {
   EXPECT_EQ(area1->bossLocation, 62);
   EXPECT_EQ(area2->bossLocation, 317);
 
-  const auto view = MapViewData::LoadSync(asset.view);
-  EXPECT_EQ(view->MaxCol, 30);
-  EXPECT_EQ(view->MaxRow, 30);
-  const auto ground = FixtureCheckViewCells(*view, MapViewData::ViewLayer_Suface);
+  const auto ground = FixtureCheckStageView(asset.view, 30, 30, 62, 31);
   EXPECT_EQ(ground.size(), 100u);
-  for (const auto& [cell, value] : ground) EXPECT_EQ(FixtureCheckEntryOf(*view, value), "StageGround_Atlas") << cell;
-  EXPECT_EQ(FixtureCheckViewCells(*view, MapViewData::ViewLayer_Sorting),
-            (std::vector<std::pair<int32_t, uint32_t>>{{62, 20 | kFixtureTurn1}}));
-  EXPECT_EQ(FixtureCheckEntryOf(*view, 20), "tree_1");
-  EXPECT_EQ(FixtureCheckEffects(*view, 1), (std::map<int32_t, int32_t>{{31, 3}}));
 }
 
 // ---- normal_no_expand ----
@@ -465,7 +497,8 @@ TEST(MapFixtureDecodeTest, NormalNoExpandReadsItsAreaGridsOnlyForTheStageKey) {
     EXPECT_EQ(basic->mapValue.tiledHeight, 1000);
     EXPECT_EQ(FixtureCheckLayers(*basic),
               (std::vector<FixtureCheckLayer>{{"BlockLayer", 0, 1}, {"ZoneLayer", 4, 15}}));
-    for (int32_t i = 0; i < 30; ++i) EXPECT_EQ(basic->GetLayerValue("ZoneLayer", i), i % 6 < 3 ? 1 : 2) << i;
+    for (int32_t i = 0; i < 30; ++i)
+      EXPECT_EQ(basic->GetLayerValue("ZoneLayer", i), i % 6 < 3 ? 1 : 2) << i;
     EXPECT_EQ(FixtureCheckCellsWith(*basic, "BlockLayer", 1), (Cells{7, 8}));
     ASSERT_NE(basic->eventLayer, nullptr);
     ASSERT_NE(basic->eventLayer->GetEvents(3), nullptr);
@@ -475,18 +508,10 @@ TEST(MapFixtureDecodeTest, NormalNoExpandReadsItsAreaGridsOnlyForTheStageKey) {
     EXPECT_EQ(areas, c.areas);
     EXPECT_EQ(basic->zoomFactor, c.zoom);
   }
-  const auto view = MapViewData::LoadSync(asset.view);
-  EXPECT_EQ(view->MaxCol, 6);
-  EXPECT_EQ(view->MaxRow, 5);
-  const auto ground = FixtureCheckViewCells(*view, MapViewData::ViewLayer_Suface);
+  const auto ground = FixtureCheckStageView(asset.view, 6, 5, 14, 7);
   ASSERT_EQ(ground.size(), 2u);
   EXPECT_EQ(ground[0].first, 7);
   EXPECT_EQ(ground[1].first, 10);
-  for (const auto& [cell, value] : ground) EXPECT_EQ(FixtureCheckEntryOf(*view, value), "StageGround_Atlas") << cell;
-  EXPECT_EQ(FixtureCheckViewCells(*view, MapViewData::ViewLayer_Sorting),
-            (std::vector<std::pair<int32_t, uint32_t>>{{14, 20 | kFixtureTurn1}}));
-  EXPECT_EQ(FixtureCheckEntryOf(*view, 20), "tree_1");
-  EXPECT_EQ(FixtureCheckEffects(*view, 1), (std::map<int32_t, int32_t>{{7, 3}}));
 }
 
 // ---- world_block ----
@@ -496,7 +521,10 @@ TEST(MapFixtureDecodeTest, WorldBlockZonesRoutesTerritoryAndSearchBlocks) {
   const struct {
     int32_t zone;
     Cells neighbours, blocks, doors;
-  } zones[] = {{1, {2}, {0}, {434}}, {2, {1, 3}, {1}, {435, 449}}, {3, {2, 4}, {}, {450, 464}}, {4, {3}, {}, {465}}};
+  } zones[] = {{1, {2}, {0}, {434}},
+               {2, {1, 3}, {1}, {435, 449}},
+               {3, {2, 4}, {}, {450, 464}},
+               {4, {3}, {}, {465}}};
   ASSERT_EQ(world->allZoneConnect.size(), 4u);
   size_t z = 0;
   for (const auto& [id, zone] : world->allZoneConnect) {
@@ -513,8 +541,9 @@ TEST(MapFixtureDecodeTest, WorldBlockZonesRoutesTerritoryAndSearchBlocks) {
     int32_t door;
     int32_t zone, start, startTo, final, finalTo;
     size_t cells;
-  } routes[] = {{434, 1, 434, 2, 422, 1, 13}, {435, 2, 435, 1, 449, 3, 15}, {449, 2, 449, 3, 435, 1, 15},
-                {450, 3, 450, 2, 464, 4, 15}, {450, 3, 450, 2, 464, 4, 15}, {464, 3, 464, 4, 450, 2, 15}};
+  } routes[] = {{434, 1, 434, 2, 422, 1, 13}, {435, 2, 435, 1, 449, 3, 15},
+                {449, 2, 449, 3, 435, 1, 15}, {450, 3, 450, 2, 464, 4, 15},
+                {450, 3, 450, 2, 464, 4, 15}, {464, 3, 464, 4, 450, 2, 15}};
   std::vector<int32_t> doors;
   for (const auto& [door, list] : world->allMapRoutes) doors.push_back(door);
   EXPECT_EQ(doors, (Cells{434, 435, 449, 450, 464}));
@@ -526,7 +555,8 @@ TEST(MapFixtureDecodeTest, WorldBlockZonesRoutesTerritoryAndSearchBlocks) {
     const size_t i = seen[r.door]++;
     ASSERT_LT(i, list->size());
     const Route& route = *(*list)[i];
-    EXPECT_EQ((Cells{route.zoneId, route.startPoint, route.startToZoneId, route.finalPoint, route.finalToZoneId}),
+    EXPECT_EQ((Cells{route.zoneId, route.startPoint, route.startToZoneId, route.finalPoint,
+                     route.finalToZoneId}),
               (Cells{r.zone, r.start, r.startTo, r.final, r.finalTo}));
     ASSERT_TRUE(route.path.has_value());
     EXPECT_EQ(route.path->size(), r.cells);
@@ -546,22 +576,24 @@ TEST(MapFixtureDecodeTest, WorldBlockZonesRoutesTerritoryAndSearchBlocks) {
   EXPECT_EQ(territory->centerPos, 200);
   EXPECT_EQ(FixtureCheckSet(territory->grids), FixtureCheckRect(60, 19, 2, 3, 3));
   std::vector<std::tuple<int32_t, int32_t, int32_t>> outline;
-  for (const Outside& o : territory->outsideGrids) outline.emplace_back(o.gridIndex, o.side, o.points);
+  for (const Outside& o : territory->outsideGrids)
+    outline.emplace_back(o.gridIndex, o.side, o.points);
   EXPECT_EQ(outline, (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{139, 9, 11},
-                                                                          {140, 1, 3},
-                                                                          {141, 3, 7},
-                                                                          {199, 8, 9},
-                                                                          {201, 2, 6},
-                                                                          {259, 12, 13},
-                                                                          {260, 4, 12},
-                                                                          {261, 6, 14}}));
+                                                                         {140, 1, 3},
+                                                                         {141, 3, 7},
+                                                                         {199, 8, 9},
+                                                                         {201, 2, 6},
+                                                                         {259, 12, 13},
+                                                                         {260, 4, 12},
+                                                                         {261, 6, 14}}));
 
   ASSERT_EQ(world->allBigSearchBlock.size(), 2u);
   const BigSearchBlock* block0 = world->allBigSearchBlock.Find(0);
   const BigSearchBlock* block1 = world->allBigSearchBlock.Find(1);
   ASSERT_NE(block0, nullptr);
   ASSERT_NE(block1, nullptr);
-  EXPECT_EQ((Cells{block0->basePointCol, block0->basePointRow, block1->basePointCol, block1->basePointRow}),
+  EXPECT_EQ((Cells{block0->basePointCol, block0->basePointRow, block1->basePointCol,
+                   block1->basePointRow}),
             (Cells{7, 7, 22, 7}));
 }
 
@@ -573,9 +605,12 @@ TEST(MapFixtureDecodeTest, EachBadAssetIsRefusedByTheDecoderOfItsFaultyBlock) {
     const char* file;
     Block faulty;
   } cases[] = {
-      {"bad/truncated_basic.bytes", Block::Basic},      {"bad/cell_count_mismatch.bytes", Block::Basic},
-      {"bad/repeated_layer_name.bytes", Block::Basic},  {"bad/count_beyond_bytes.bytes", Block::Basic},
-      {"bad/home_empty_expand.bytes", Block::Expand},   {"bad/repeated_view_cell.bytes", Block::View},
+      {"bad/truncated_basic.bytes", Block::Basic},
+      {"bad/cell_count_mismatch.bytes", Block::Basic},
+      {"bad/repeated_layer_name.bytes", Block::Basic},
+      {"bad/count_beyond_bytes.bytes", Block::Basic},
+      {"bad/home_empty_expand.bytes", Block::Expand},
+      {"bad/repeated_view_cell.bytes", Block::View},
       {"bad/world_repeated_zone.bytes", Block::World},
   };
   for (const auto& c : cases) {
