@@ -40,7 +40,8 @@ class StageExpandData : public ZoneRouteExpandData {
   MapOrderedMap<int32_t, std::vector<int32_t>> allAreaBorderGrids;
   // Area id -> area, in file order.
   MapOrderedMap<int32_t, StageAreaData> allMapData;
-  // Area id -> boss cell; nothing fills it.
+  // Area id -> boss cell; nothing fills it (the loader sets each area's
+  // bossLocation instead).
   MapOrderedMap<int32_t, int32_t> allStageBossLocation;
 
   // Decodes on a worker and calls back there once: the data, or null

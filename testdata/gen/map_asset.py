@@ -645,8 +645,8 @@ Atlas list: "MapObject_Atlas", "Ground_Atlas".
 6 x 5 plain map, tiled 2000 x 1000, expandLength 0.
 - Layers "BlockLayer" (0, 1), "ZoneLayer" (4, 15): ZoneLayer 1 for columns 0-2,
   2 for 3-5; BlockLayer 1 at cells 7 and 8.
-- Event type 3 [7, 8]; area grids 1 [0, 1, 2], 2 [3] (flag set: read by
-  LoadSync and for the key "PlayerStage", skipped for other keys).
+- Event type 3 [7, 8]; area grids 1 [0, 1, 2], 2 [3] (flag set: read for the
+  key "PlayerStage" only, on every load path; skipped for other keys).
 - View 6 x 5: ground tiles at 7 and 10 ("StageGround_Atlas"), sort cell 14 =
   id 20 turn 1 ("tree_1"), effect area 1 {{7: 3}}.
 
