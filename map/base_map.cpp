@@ -1,5 +1,6 @@
 #include "map/base_map.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/math/random.h"
@@ -113,12 +114,9 @@ MapComponent* BaseMap::FindByType(MapCompType compType) const {
 void BaseMap::RemoveWhere(const std::function<bool(const MapComponent&)>& match) {
   for (auto it = allComps.begin(); it != allComps.end(); ++it) {
     if (!match(**it)) continue;
-    for (auto up = updateComps.begin(); up != updateComps.end(); ++up) {
-      if (match(**up)) {
-        updateComps.erase(up);
-        break;
-      }
-    }
+    // The very component goes: a later match that still steps keeps stepping.
+    auto up = std::find(updateComps.begin(), updateComps.end(), it->get());
+    if (up != updateComps.end()) updateComps.erase(up);
     // The kept shortcuts must not outlive their component. Components
     // derive from MapComponent alone, so its address is theirs.
     const void* gone = it->get();
