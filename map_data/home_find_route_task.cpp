@@ -266,9 +266,15 @@ class HomeRouteHandOff {
   std::shared_ptr<HomeFindRouteResult> mResult;
 };
 
-struct HomeRouteDropGuard {
-  std::shared_ptr<HomeRouteHandOff> handOff;
-  ~HomeRouteDropGuard() { handOff->Finish(false, nullptr); }
+class HomeRouteDropGuard {
+ public:
+  explicit HomeRouteDropGuard(std::shared_ptr<HomeRouteHandOff> handOff) : mHandOff(std::move(handOff)) {}
+  ~HomeRouteDropGuard() { mHandOff->Finish(false, nullptr); }
+  HomeRouteDropGuard(const HomeRouteDropGuard&) = delete;
+  HomeRouteDropGuard& operator=(const HomeRouteDropGuard&) = delete;
+
+ private:
+  std::shared_ptr<HomeRouteHandOff> mHandOff;
 };
 
 // A failing search answers false; the failure goes to the error log.
@@ -286,7 +292,7 @@ std::shared_ptr<HomeFindRouteResult> HomeRouteSearchGuarded(HomeFindRouteTask& s
 
 std::shared_ptr<HomeFindRouteResult> HomeRouteSearchOnPool(const std::shared_ptr<HomeFindRouteTask>& search) {
   auto handOff = std::make_shared<HomeRouteHandOff>();
-  auto dropGuard = std::make_shared<HomeRouteDropGuard>(HomeRouteDropGuard{handOff});
+  auto dropGuard = std::make_shared<HomeRouteDropGuard>(handOff);
   const bool queued = Loom::TryRunAsync([handOff, dropGuard, search] {
     handOff->Finish(true, HomeRouteSearchGuarded(*search));
   });
