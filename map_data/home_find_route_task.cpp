@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <utility>
 
 #include "base/lang/exceptions.h"
-#include "game_utils/a_object_pool.h"
 #include "game_utils/fun.h"
 #include "game_utils/loom.h"
 #include "map_data/ports/i_home_route_host.h"
@@ -51,10 +49,41 @@ class HomeRouteNodePool {
   std::vector<HomeMapLogicPoint*> mNodes;
 };
 
+// Idle shared objects, oldest first. A warm pool allocates nothing: the
+// idle list keeps its storage, and a second give-back of one object is
+// found by a scan of the few idle ones.
+template <class T>
+class HomeRouteSharedPool {
+ public:
+  std::shared_ptr<T> Get() {
+    {
+      std::lock_guard<std::mutex> guard(mLock);
+      if (!mIdle.empty()) {
+        std::shared_ptr<T> item = std::move(mIdle.front());
+        mIdle.erase(mIdle.begin());
+        return item;
+      }
+    }
+    return std::make_shared<T>();
+  }
+  // Resets `item` and keeps it; nothing for null or an object already idle.
+  void Put(std::shared_ptr<T> item) {
+    if (item == nullptr) return;
+    std::lock_guard<std::mutex> guard(mLock);
+    if (std::find(mIdle.begin(), mIdle.end(), item) != mIdle.end()) return;
+    item->Reset();
+    mIdle.push_back(std::move(item));
+  }
+
+ private:
+  std::mutex mLock;
+  std::vector<std::shared_ptr<T>> mIdle;
+};
+
 HomeRouteNodePool gHomeRouteNodePool;
-GameUtils::IdleQueue<std::shared_ptr<HomeFindRouteResult>> gHomeRouteResultPool;
-GameUtils::IdleQueue<std::shared_ptr<HomeFindRouteTask>> gHomeRouteTaskPool;
-std::deque<std::shared_ptr<UnitFindRouteTask>> gHomeUnitRequestPool;  // main thread only
+HomeRouteSharedPool<HomeFindRouteResult> gHomeRouteResultPool;
+HomeRouteSharedPool<HomeFindRouteTask> gHomeRouteTaskPool;
+HomeRouteSharedPool<UnitFindRouteTask> gHomeUnitRequestPool;
 
 constexpr int32_t kHomeRouteNodeBatch = 64;
 // The column step of each direction, for the edge test.
@@ -83,27 +112,15 @@ void HomeMapLogicPoint::PutMany(std::span<HomeMapLogicPoint* const> nodes) { gHo
 
 int32_t HomeMapLogicPoint::PoolCount() { return gHomeRouteNodePool.Count(); }
 
-std::shared_ptr<HomeFindRouteResult> HomeFindRouteResult::Get() {
-  if (auto result = gHomeRouteResultPool.TryTake()) return std::move(*result);
-  return std::make_shared<HomeFindRouteResult>();
-}
+std::shared_ptr<HomeFindRouteResult> HomeFindRouteResult::Get() { return gHomeRouteResultPool.Get(); }
 
 void HomeFindRouteResult::Put(std::shared_ptr<HomeFindRouteResult> result) {
-  if (result == nullptr || !gHomeRouteResultPool.Reserve(result)) return;
-  result->Reset();
-  gHomeRouteResultPool.Commit(std::move(result));
+  gHomeRouteResultPool.Put(std::move(result));
 }
 
-std::shared_ptr<HomeFindRouteTask> HomeFindRouteTask::Get() {
-  if (auto task = gHomeRouteTaskPool.TryTake()) return std::move(*task);
-  return std::make_shared<HomeFindRouteTask>();
-}
+std::shared_ptr<HomeFindRouteTask> HomeFindRouteTask::Get() { return gHomeRouteTaskPool.Get(); }
 
-void HomeFindRouteTask::Put(std::shared_ptr<HomeFindRouteTask> task) {
-  if (task == nullptr || !gHomeRouteTaskPool.Reserve(task)) return;
-  task->Reset();
-  gHomeRouteTaskPool.Commit(std::move(task));
-}
+void HomeFindRouteTask::Put(std::shared_ptr<HomeFindRouteTask> task) { gHomeRouteTaskPool.Put(std::move(task)); }
 
 // --- the search ---
 
@@ -306,20 +323,9 @@ std::shared_ptr<HomeFindRouteResult> HomeRouteSearchOnPool(const std::shared_ptr
 
 }  // namespace
 
-std::shared_ptr<UnitFindRouteTask> UnitFindRouteTask::Get() {
-  if (gHomeUnitRequestPool.empty()) return std::make_shared<UnitFindRouteTask>();
-  std::shared_ptr<UnitFindRouteTask> task = std::move(gHomeUnitRequestPool.front());
-  gHomeUnitRequestPool.pop_front();
-  return task;
-}
+std::shared_ptr<UnitFindRouteTask> UnitFindRouteTask::Get() { return gHomeUnitRequestPool.Get(); }
 
-void UnitFindRouteTask::Put(std::shared_ptr<UnitFindRouteTask> task) {
-  if (task == nullptr) return;
-  if (std::find(gHomeUnitRequestPool.begin(), gHomeUnitRequestPool.end(), task) != gHomeUnitRequestPool.end())
-    return;
-  task->Reset();
-  gHomeUnitRequestPool.push_back(std::move(task));
-}
+void UnitFindRouteTask::Put(std::shared_ptr<UnitFindRouteTask> task) { gHomeUnitRequestPool.Put(std::move(task)); }
 
 void UnitFindRouteTask::Set(int64_t unit, int32_t start, int32_t final, ResultCallback callback) {
   unitId = unit;
