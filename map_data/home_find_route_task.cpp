@@ -157,6 +157,16 @@ HomeMapLogicPoint* HomeFindRouteTask::TakeNode() {
   return node;
 }
 
+void HomeFindRouteTask::OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogicPoint* father) {
+  HomeMapLogicPoint* node = TakeNode();
+  node->index = cell;
+  node->G = g;
+  node->D = d;
+  node->father = father;
+  openList.Add(node);
+  minHeap.Add(node);
+}
+
 void HomeFindRouteTask::ReleaseNodes() {
   for (HomeMapLogicPoint* node : mClosedNodes) closeList.Remove(node->index);
   for (HomeMapLogicPoint* node : minHeap.Items()) openList.Remove(node->index);
@@ -188,10 +198,7 @@ std::shared_ptr<HomeFindRouteResult> HomeFindRouteTask::FindRoute() {
   for (int32_t d = 0; d < 8; ++d) stepG[d] = map.GetOutsideG(d);
   const int32_t width = offsets[4];
 
-  HomeMapLogicPoint* first = TakeNode();
-  first->index = start;
-  openList.Add(first);
-  minHeap.Add(first);
+  OpenNode(start, 0, 0, nullptr);
   for (;;) {
     if (HomeMapLogicPoint* reached = openList.Find(final); reached != nullptr && minHeap.Count() > 0) {
       ListInt route = ListIntPool::Instance().Get();
@@ -218,13 +225,7 @@ std::shared_ptr<HomeFindRouteResult> HomeFindRouteTask::FindRoute() {
       const int32_t cell = p->index + offsets[d];
       const int32_t g = p->G + stepG[d];
       if (cell == final) {
-        HomeMapLogicPoint* node = TakeNode();
-        node->index = cell;
-        node->G = g;
-        node->D = d;
-        node->father = p;
-        openList.Add(node);
-        minHeap.Add(node);
+        OpenNode(cell, g, d, p);
         break;
       }
       if (cell < 0 || closeList.Find(cell) != nullptr || !map.IsMoveablePoint(cell)) continue;
@@ -237,13 +238,7 @@ std::shared_ptr<HomeFindRouteResult> HomeFindRouteTask::FindRoute() {
         }
         continue;
       }
-      HomeMapLogicPoint* node = TakeNode();
-      node->index = cell;
-      node->G = g;
-      node->D = d;
-      node->father = p;
-      openList.Add(node);
-      minHeap.Add(node);
+      OpenNode(cell, g, d, p);
     }
   }
 }

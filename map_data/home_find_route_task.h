@@ -126,6 +126,8 @@ class HomeFindRouteTask {
   };
 
   HomeMapLogicPoint* TakeNode();
+  // Takes a node for `cell` into the open list and the heap.
+  void OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogicPoint* father);
   void ReleaseNodes();
 
   LogicPointTable openList;
