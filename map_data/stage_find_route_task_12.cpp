@@ -29,6 +29,15 @@ void StageFindRouteTask_12::Set(IStageRouteHost* map, int64_t unit, int32_t star
   finalMapPoint = final;
   handlerResult = std::move(handler);
   mIsFinished = false;
+  mBasic = map != nullptr ? map->BasicData() : nullptr;
+  if (mBasic == nullptr) return;
+  for (int32_t i = 0; i < 12; ++i) {
+    const int32_t* cost = mBasic->Outside12_G.Find(i);
+    mCost[static_cast<size_t>(i)] = cost != nullptr ? *cost : (i < 6 ? 100 : 150);
+    const auto* pair = mBasic->Outside12_CheckPoint.Find(i);
+    mCrossPair[static_cast<size_t>(i)] = pair != nullptr ? std::array<int32_t, 2>{pair->x, pair->y}
+                                                         : std::array<int32_t, 2>{0, 0};
+  }
 }
 
 void StageFindRouteTask_12::StopTask() { Put(shared_from_this()); }
@@ -88,15 +97,7 @@ void StageFindRouteTask_12::CheckMapPoint(StageMapPoint* p) {
 
 bool StageFindRouteTask_12::BeginSearch() {
   mExpandCount = 0;
-  mBasic = stageMap != nullptr ? stageMap->BasicData() : nullptr;
   if (mBasic == nullptr) return false;
-  for (int32_t i = 0; i < 12; ++i) {
-    const int32_t* cost = mBasic->Outside12_G.Find(i);
-    mCost[static_cast<size_t>(i)] = cost != nullptr ? *cost : (i < 6 ? 100 : 150);
-    const auto* pair = mBasic->Outside12_CheckPoint.Find(i);
-    mCrossPair[static_cast<size_t>(i)] = pair != nullptr ? std::array<int32_t, 2>{pair->x, pair->y}
-                                                         : std::array<int32_t, 2>{0, 0};
-  }
   mSearch.Begin(mBasic->TotalCells());
   mSearch.AddOpen(startMapPoint, 0, 0, nullptr);
   return true;

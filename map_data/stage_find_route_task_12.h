@@ -46,7 +46,7 @@ class StageFindRouteTask_12 : public std::enable_shared_from_this<StageFindRoute
   static std::shared_ptr<StageFindRouteTask_12> Get();
   static void Put(std::shared_ptr<StageFindRouteTask_12> task);
 
-  // Stores the request and clears IsFinished.
+  // Stores the request (and the map's step tables) and clears IsFinished.
   void Set(IStageRouteHost* map, int64_t unit, int32_t start, int32_t final, HandlerFindRouteResult_12 handler);
   // The search; answers through the handler once (unless stopped), and
   // sets IsFinished at every end (also when the handler throws; that is
@@ -68,6 +68,7 @@ class StageFindRouteTask_12 : public std::enable_shared_from_this<StageFindRoute
 
   // The twelve-neighbour step of node p.
   void CheckMapPoint(StageMapPoint* p);
+  // REQUIRES: Set with a host that has a grid model.
   // True iff the step at position `idx` from `center` may land on
   // `point`: `point` is not occupied and, for a far step, one of the two
   // adjacent cells it passes between (around `center`, with the column
