@@ -293,8 +293,8 @@ TEST_P(StageZoneSearchTest, Failures) {
     FindRouteResultEnum status;
   };
   std::vector<std::string> walled = StageZoneRows();
-  walled[3][12] = '#';
-  walled[3][13] = '#';
+  for (const auto& [col, row] : {std::pair{13, 1}, std::pair{13, 3}, std::pair{12, 2}, std::pair{12, 3}})
+    walled[static_cast<size_t>(row)][static_cast<size_t>(col)] = '#';  // round the final cell
   const Case cases[] = {
       {"no zones", StageZoneRows(), true, true, FindRouteResultEnum::ZoneInvalid},
       {"a leg finds no route", walled, true, false, FindRouteResultEnum::Failed},
@@ -304,10 +304,8 @@ TEST_P(StageZoneSearchTest, Failures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StageRouteFakeHost host(c.rows, StageZoneIds());
+    if (c.connect) host.Connect(1, host.Cell(4, 3), 3, host.Cell(10, 3));  // as if zone 2 were not there
     if (c.emptyZones) host.expand->allZoneConnect.Clear();
-    if (c.connect) {
-      host.Connect(1, host.Cell(4, 3), 3, host.Cell(10, 3));  // as if zone 2 were not there
-    }
     const auto r = Search(host, host.start, host.final);
     EXPECT_EQ(r->result, c.status);
     EXPECT_EQ(r->path, nullptr);
