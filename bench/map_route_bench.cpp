@@ -1,0 +1,289 @@
+// The map route searches on generated 256 x 256 grids (open, a fifth
+// blocked, a maze, the final cell walled in), each against a textbook A*
+// over the same neighbours and step costs, reading the map through the
+// same port. Per case: the search's expansions and its time per expanded
+// cell, the A*'s, their ratio (`x_astar` = search ns per expansion / A*
+// ns per expansion; target <= 1.0), the allocations of one whole search
+// request once warm (`allocs`; target 0), and for the frame-stepped
+// searches the frames they take to answer (one a 101 expansions).
+//
+// The searches expand by the cost from the start alone, so they open far
+// more cells than the A*; the ratio is per expanded cell. The frame-stepped
+// searches run as routines on the headless engine, stepped until they
+// answer; their time holds those steps.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "bench/support/allocation_counter.h"
+#include "bench/support/map_route_astar.h"
+#include "bench/support/map_route_grids.h"
+#include "bench/support/map_route_hosts.h"
+#include "map_data/home_find_route_task.h"
+#include "map_data/map_basic_data.h"
+#include "map_data/stage_find_route_task.h"
+#include "map_data/stage_find_route_task_12.h"
+#include "map_data/stage_route_results.h"
+#include "platform/engine/component.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_object.h"
+
+namespace {
+
+using bench::MapRouteAStar;
+using bench::MapRouteGrid;
+using bench::MapRouteGridKind;
+
+constexpr int32_t kRouteBenchSize = 256;
+constexpr uint64_t kRouteBenchSeed = 56;
+constexpr int32_t kRouteBenchYieldEvery = 101;
+constexpr int kRouteBenchWarmUps = 3;
+
+const MapRouteGrid& RouteBenchGrid(MapRouteGridKind kind) {
+  static std::map<MapRouteGridKind, MapRouteGrid> grids;
+  auto it = grids.find(kind);
+  if (it == grids.end()) it = grids.emplace(kind, bench::MakeMapRouteGrid(kind, kRouteBenchSize, kRouteBenchSeed)).first;
+  return it->second;
+}
+
+// One search's outcome, as both sides report it.
+struct RouteBenchRun {
+  bool found = false;
+  int32_t expansions = 0;
+};
+
+// Times `search` and `astar` in turn, once a benchmark iteration, after a
+// few untimed warm-up runs, and writes the counters.
+template <class Search, class AStar>
+void RouteBenchMeasure(benchmark::State& state, Search&& search, AStar&& astar, bool frameStepped) {
+  RouteBenchRun s, a;
+  for (int i = 0; i < kRouteBenchWarmUps; ++i) {
+    s = search();
+    a = astar();
+  }
+  if (s.found != a.found) {
+    state.SkipWithError("the search and the A* disagree on whether a route exists");
+    return;
+  }
+  double searchSeconds = 0, astarSeconds = 0;
+  int64_t allocations = 0;
+  for (auto _ : state) {
+    const int64_t before = bench::AllocationCount();
+    const auto t0 = std::chrono::steady_clock::now();
+    s = search();
+    const auto t1 = std::chrono::steady_clock::now();
+    allocations += bench::AllocationCount() - before;
+    a = astar();
+    const auto t2 = std::chrono::steady_clock::now();
+    searchSeconds += std::chrono::duration<double>(t1 - t0).count();
+    astarSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  if (n == 0) return;
+  const double searchNs = searchSeconds * 1e9 / n / std::max(s.expansions, 1);
+  const double astarNs = astarSeconds * 1e9 / n / std::max(a.expansions, 1);
+  state.counters["found"] = s.found ? 1 : 0;
+  state.counters["expansions"] = s.expansions;
+  state.counters["ns_per_exp"] = searchNs;
+  state.counters["astar_expansions"] = a.expansions;
+  state.counters["astar_ns_per_exp"] = astarNs;
+  state.counters["x_astar"] = astarNs > 0 ? searchNs / astarNs : 0;
+  state.counters["allocs"] = static_cast<double>(allocations) / n;
+  if (frameStepped) state.counters["frames"] = (s.expansions + kRouteBenchYieldEvery - 1) / kRouteBenchYieldEvery;
+}
+
+// ---- the staggered stage grid ----
+
+// Cube distance on the staggered grid, odd columns half a cell down.
+int32_t RouteBenchHexDistance(const MapBasicData& basic, int32_t a, int32_t b) {
+  const int32_t ac = basic.Col(a), ar = basic.Row(a), bc = basic.Col(b), br = basic.Row(b);
+  const int32_t az = ar - (ac - (ac & 1)) / 2, bz = br - (bc - (bc & 1)) / 2;
+  const int32_t dx = ac - bc, dz = az - bz;
+  return (std::abs(dx) + std::abs(dz) + std::abs(dx + dz)) / 2;
+}
+
+class StageRouteBenchBehaviour : public Platform::Engine::Behaviour {};
+
+// The headless engine the frame-stepped searches run on.
+class RouteBenchEngine {
+ public:
+  RouteBenchEngine() {
+    mEngine.Registry().Register<StageRouteBenchBehaviour, Platform::Engine::Behaviour>(
+        "StageRouteBench", "Bench.MapRoute.StageRouteBench");
+    mHost = mEngine.CreateObject("stage")->AddComponent<StageRouteBenchBehaviour>();
+  }
+  // Starts `routine` and steps frames until `finished`; returns the frames.
+  template <class Finished>
+  int32_t Run(Platform::Engine::Routine routine, const Finished& finished) {
+    mHost->StartRoutine(std::move(routine));
+    int32_t frames = 0;
+    while (!finished()) {
+      mEngine.Step(1.0f / 32);
+      ++frames;
+    }
+    return frames;
+  }
+
+ private:
+  Platform::Engine::Runtime mEngine;
+  Platform::Engine::Handle<StageRouteBenchBehaviour> mHost;
+};
+
+void BM_StageCellSearch(benchmark::State& state) {
+  const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
+  state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
+  bench::MapRouteStageHost host(grid);
+  const MapBasicData& basic = *host.basic;
+  RouteBenchEngine engine;
+  const auto search = [&] {
+    RouteBenchRun run;
+    std::shared_ptr<StageFindRouteTask> task = StageFindRouteTask::Get();
+    task->SetTask(&host, 7, grid.start, grid.final, true);
+    task->SetFindCallback([&run](int64_t, std::shared_ptr<StageMapFindRouteResult> r) {
+      run.found = r->result == FindRouteResultEnum::Success;
+      StageMapFindRouteResult::Put(std::move(r));
+    });
+    engine.Run(task->StartFind(), [&task] { return task->IsFinished(); });
+    run.expansions = task->ExpandCount();
+    StageFindRouteTask::Put(std::move(task));
+    return run;
+  };
+  MapRouteAStar astar;
+  const auto yardstick = [&] {
+    const int32_t goal = grid.final;
+    const auto h = [&](int32_t cell) { return 10 * RouteBenchHexDistance(basic, cell, goal); };
+    const auto neighbours = [&](int32_t cell, int32_t dir, const auto& relax) {
+      const bool odd = basic.Col(cell) % 2 == 1;
+      const std::array<int32_t, 6>& offsets = odd ? basic.OutsideGridIndex_6_Odd : basic.OutsideGridIndex_6_Even;
+      const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(!odd);
+      for (int32_t i = 0; i < 6; ++i) {
+        const int32_t n = basic.OffsetStep(cell, offsets[static_cast<size_t>(i)], cols[static_cast<size_t>(i)]);
+        if (n < 0 || (n != goal && !host.IsValidMapPoint(n, true))) continue;
+        relax(n, i == dir ? 10 : 15, i);
+      }
+    };
+    const MapRouteAStar::Result r = astar.Run(basic.TotalCells(), grid.start, goal, h, neighbours);
+    return RouteBenchRun{r.found, r.expansions};
+  };
+  RouteBenchMeasure(state, search, yardstick, true);
+}
+
+void BM_StageSearch12(benchmark::State& state) {
+  const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
+  state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
+  bench::MapRouteStageHost host(grid);
+  const MapBasicData& basic = *host.basic;
+  RouteBenchEngine engine;
+  const auto search = [&] {
+    RouteBenchRun run;
+    std::shared_ptr<StageFindRouteTask_12> task = StageFindRouteTask_12::Get();
+    task->Set(&host, 7, grid.start, grid.final, [&run](int64_t, std::shared_ptr<StageFindRouteResult> r) {
+      run.found = r->success;
+      StageFindRouteResult::Put(std::move(r));
+    });
+    engine.Run(task->StartAsync(), [&task] { return task->IsFinished(); });
+    run.expansions = task->ExpandCount();
+    StageFindRouteTask_12::Put(std::move(task));
+    return run;
+  };
+  std::array<int32_t, 12> cost{};
+  std::array<std::array<int32_t, 2>, 12> pair{};
+  for (int32_t i = 0; i < 12; ++i) {
+    cost[static_cast<size_t>(i)] = *basic.Outside12_G.Find(i);
+    if (const auto* p = basic.Outside12_CheckPoint.Find(i)) pair[static_cast<size_t>(i)] = {p->x, p->y};
+  }
+  MapRouteAStar astar;
+  const auto yardstick = [&] {
+    const int32_t goal = grid.final;
+    // A far step covers two cells for 150: at least 75 a cell.
+    const auto h = [&](int32_t cell) { return 75 * RouteBenchHexDistance(basic, cell, goal); };
+    const auto neighbours = [&](int32_t cell, int32_t, const auto& relax) {
+      const bool even = (basic.Col(cell) & 1) == 0;
+      const std::array<int32_t, 12>& offsets = even ? basic.OutsideGridIndex_12_Even : basic.OutsideGridIndex_12_Odd;
+      const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(even);
+      for (int32_t i = 0; i < 12; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const int32_t n = basic.OffsetStep(cell, offsets[k], cols[k]);
+        if (n < 0) continue;
+        if (n != goal) {
+          if (host.IsOccupied(n)) continue;
+          if (i >= 6) {
+            const int32_t a = basic.OffsetStep(cell, offsets[static_cast<size_t>(pair[k][0])], cols[static_cast<size_t>(pair[k][0])]);
+            const int32_t b = basic.OffsetStep(cell, offsets[static_cast<size_t>(pair[k][1])], cols[static_cast<size_t>(pair[k][1])]);
+            if (host.IsOccupied(a) && host.IsOccupied(b)) continue;
+          }
+        }
+        relax(n, cost[k], 0);
+      }
+    };
+    const MapRouteAStar::Result r = astar.Run(basic.TotalCells(), grid.start, goal, h, neighbours);
+    return RouteBenchRun{r.found, r.expansions};
+  };
+  RouteBenchMeasure(state, search, yardstick, true);
+}
+
+// ---- the plain home logic grid ----
+
+constexpr int32_t kRouteBenchDCol[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+
+void BM_HomeSearch(benchmark::State& state) {
+  const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
+  state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
+  bench::MapRouteHomeHost host(grid);
+  const auto search = [&] {
+    std::shared_ptr<HomeFindRouteTask> task = HomeFindRouteTask::Get();
+    task->Set(&host, 7, grid.start, grid.final);
+    std::shared_ptr<HomeFindRouteResult> r = task->FindRoute();
+    RouteBenchRun run{r->result, task->ExpandCount()};
+    if (r->logicRoutePoints != nullptr) ListIntPool::Instance().Put(std::move(r->logicRoutePoints));
+    HomeFindRouteResult::Put(std::move(r));
+    HomeFindRouteTask::Put(std::move(task));
+    return run;
+  };
+  MapRouteAStar astar;
+  const int32_t width = grid.width;
+  const int32_t cells = grid.width * grid.height;
+  const std::array<int32_t, 8>& offsets = host.OutsideLogicPoint_8();
+  const auto yardstick = [&] {
+    const int32_t goal = grid.final;
+    const int32_t gc = goal % width, gr = goal / width;
+    const auto h = [&](int32_t cell) {
+      const int32_t dc = std::abs(cell % width - gc), dr = std::abs(cell / width - gr);
+      return 10 * std::max(dc, dr) + 4 * std::min(dc, dr);
+    };
+    const auto neighbours = [&](int32_t cell, int32_t, const auto& relax) {
+      const int32_t col = cell % width;
+      for (int32_t d = 0; d < 8; ++d) {
+        const int32_t toCol = col + kRouteBenchDCol[d];
+        if (toCol < 0 || toCol >= width) continue;
+        const int32_t n = cell + offsets[static_cast<size_t>(d)];
+        if (n < 0 || n >= cells || (n != goal && !host.IsMoveablePoint(n))) continue;
+        relax(n, IHomeRouteHost::OutsideGOf(d), d);
+      }
+    };
+    const MapRouteAStar::Result r = astar.Run(cells, grid.start, goal, h, neighbours);
+    return RouteBenchRun{r.found, r.expansions};
+  };
+  RouteBenchMeasure(state, search, yardstick, false);
+}
+
+void RouteBenchGrids(benchmark::internal::Benchmark* b) {
+  for (const MapRouteGridKind kind :
+       {MapRouteGridKind::Open, MapRouteGridKind::Blocked20, MapRouteGridKind::Maze, MapRouteGridKind::WalledIn})
+    b->Arg(static_cast<int64_t>(kind));
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_StageCellSearch)->Apply(RouteBenchGrids);
+BENCHMARK(BM_StageSearch12)->Apply(RouteBenchGrids);
+BENCHMARK(BM_HomeSearch)->Apply(RouteBenchGrids);
+
+}  // namespace
+
+BENCHMARK_MAIN();
