@@ -108,6 +108,15 @@ int32_t RouteBenchHexDistance(const MapBasicData& basic, int32_t a, int32_t b) {
   return (std::abs(dx) + std::abs(dz) + std::abs(dx + dz)) / 2;
 }
 
+// The cell one table step from `cell` (in column `col`), or -1 off the map
+// or across its left or right edge: the neighbours MapBasicData::OffsetStep
+// gives, with the column taken once a cell.
+int32_t RouteBenchStep(int32_t cell, int32_t col, int32_t offset, int32_t dCol, int32_t width, int32_t cells) {
+  const int32_t toCol = col + dCol;
+  const int32_t n = cell + offset;
+  return toCol >= 0 && toCol < width && n >= 0 && n < cells ? n : -1;
+}
+
 class StageRouteBenchBehaviour : public Platform::Engine::Behaviour {};
 
 // The headless engine the frame-stepped searches run on.
@@ -140,6 +149,8 @@ void BM_StageCellSearch(benchmark::State& state) {
   state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
   bench::MapRouteStageHost host(grid);
   const MapBasicData& basic = *host.basic;
+  const int32_t width = basic.MaxCols();
+  const int32_t cells = basic.TotalCells();
   RouteBenchEngine engine;
   const auto search = [&] {
     RouteBenchRun run;
@@ -159,16 +170,17 @@ void BM_StageCellSearch(benchmark::State& state) {
     const int32_t goal = grid.final;
     const auto h = [&](int32_t cell) { return 10 * RouteBenchHexDistance(basic, cell, goal); };
     const auto neighbours = [&](int32_t cell, int32_t dir, const auto& relax) {
-      const bool odd = basic.Col(cell) % 2 == 1;
+      const int32_t col = cell % width;
+      const bool odd = col % 2 == 1;
       const std::array<int32_t, 6>& offsets = odd ? basic.OutsideGridIndex_6_Odd : basic.OutsideGridIndex_6_Even;
       const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(!odd);
       for (int32_t i = 0; i < 6; ++i) {
-        const int32_t n = basic.OffsetStep(cell, offsets[static_cast<size_t>(i)], cols[static_cast<size_t>(i)]);
+        const int32_t n = RouteBenchStep(cell, col, offsets[static_cast<size_t>(i)], cols[static_cast<size_t>(i)], width, cells);
         if (n < 0 || (n != goal && !host.IsValidMapPoint(n, true))) continue;
         relax(n, i == dir ? 10 : 15, i);
       }
     };
-    const MapRouteAStar::Result r = astar.Run(basic.TotalCells(), grid.start, goal, h, neighbours);
+    const MapRouteAStar::Result r = astar.Run(cells, grid.start, goal, h, neighbours);
     return RouteBenchRun{r.found, r.expansions};
   };
   RouteBenchMeasure(state, search, yardstick, true);
@@ -179,6 +191,8 @@ void BM_StageSearch12(benchmark::State& state) {
   state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
   bench::MapRouteStageHost host(grid);
   const MapBasicData& basic = *host.basic;
+  const int32_t width = basic.MaxCols();
+  const int32_t cells = basic.TotalCells();
   RouteBenchEngine engine;
   const auto search = [&] {
     RouteBenchRun run;
@@ -204,25 +218,25 @@ void BM_StageSearch12(benchmark::State& state) {
     // A far step covers two cells for 150: at least 75 a cell.
     const auto h = [&](int32_t cell) { return 75 * RouteBenchHexDistance(basic, cell, goal); };
     const auto neighbours = [&](int32_t cell, int32_t, const auto& relax) {
-      const bool even = (basic.Col(cell) & 1) == 0;
+      const int32_t col = cell % width;
+      const bool even = (col & 1) == 0;
       const std::array<int32_t, 12>& offsets = even ? basic.OutsideGridIndex_12_Even : basic.OutsideGridIndex_12_Odd;
       const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(even);
+      const auto step = [&](size_t k) { return RouteBenchStep(cell, col, offsets[k], cols[k], width, cells); };
       for (int32_t i = 0; i < 12; ++i) {
         const auto k = static_cast<size_t>(i);
-        const int32_t n = basic.OffsetStep(cell, offsets[k], cols[k]);
+        const int32_t n = step(k);
         if (n < 0) continue;
         if (n != goal) {
           if (host.IsOccupied(n)) continue;
-          if (i >= 6) {
-            const int32_t a = basic.OffsetStep(cell, offsets[static_cast<size_t>(pair[k][0])], cols[static_cast<size_t>(pair[k][0])]);
-            const int32_t b = basic.OffsetStep(cell, offsets[static_cast<size_t>(pair[k][1])], cols[static_cast<size_t>(pair[k][1])]);
-            if (host.IsOccupied(a) && host.IsOccupied(b)) continue;
-          }
+          if (i >= 6 && host.IsOccupied(step(static_cast<size_t>(pair[k][0]))) &&
+              host.IsOccupied(step(static_cast<size_t>(pair[k][1]))))
+            continue;
         }
         relax(n, cost[k], 0);
       }
     };
-    const MapRouteAStar::Result r = astar.Run(basic.TotalCells(), grid.start, goal, h, neighbours);
+    const MapRouteAStar::Result r = astar.Run(cells, grid.start, goal, h, neighbours);
     return RouteBenchRun{r.found, r.expansions};
   };
   RouteBenchMeasure(state, search, yardstick, true);
