@@ -4,7 +4,10 @@
 
 void StageCellSearch::Begin(int32_t cells) {
   const auto n = static_cast<size_t>(std::max(cells, 0));
-  if (mSlots.size() < n) mSlots.resize(n);
+  if (mSlots.size() < n) {
+    mSlots.resize(n);
+    mSlotNodes.resize(n, nullptr);
+  }
   if (++mStamp == 0) {  // stamps wrapped: old marks could pass for new ones
     for (Slot& s : mSlots) s.stamp = 0;
     mStamp = 1;
@@ -30,16 +33,15 @@ StageMapPoint* StageCellSearch::AddOpen(int32_t index, int32_t g, int32_t d, Sta
   node->G = g;
   node->D = d;
   node->father = father;
-  Slot& s = mSlots[static_cast<size_t>(index)];
-  s.stamp = mStamp;
-  s.node = node;
+  mSlots[static_cast<size_t>(index)].stamp = mStamp;
+  mSlotNodes[static_cast<size_t>(index)] = node;
   HeapAdd(node);
   return node;
 }
 
 StageMapPoint* StageCellSearch::PopAndClose() {
   if (mHeap.empty()) return nullptr;
-  StageMapPoint* top = mHeap[0];
+  StageMapPoint* top = mHeap[0].node;
   HeapRemoveAt(0);
   mSlots[static_cast<size_t>(top->index)].heapPos = -1;
   return top;
@@ -53,8 +55,8 @@ void StageCellSearch::Relax(StageMapPoint* node, StageMapPoint* father, int32_t 
 }
 
 void StageCellSearch::HeapAdd(StageMapPoint* node) {
-  mHeap.push_back(nullptr);
-  Place(mHeap.size() - 1, node);
+  mHeap.push_back({});
+  Place(mHeap.size() - 1, {node->G, node});
   HeapifyUp(mHeap.size() - 1);
 }
 

@@ -37,7 +37,7 @@ class StageCellSearch {
     return s.stamp == mStamp && s.heapPos < 0;
   }
   // The open node of `cell`. REQUIRES: IsOpen(cell).
-  StageMapPoint* OpenNode(int32_t cell) const noexcept { return mSlots[static_cast<size_t>(cell)].node; }
+  StageMapPoint* OpenNode(int32_t cell) const noexcept { return mSlotNodes[static_cast<size_t>(cell)]; }
   int32_t HeapCount() const noexcept { return static_cast<int32_t>(mHeap.size()); }
 
   // Makes a node, opens its cell and adds it to the heap.
@@ -62,22 +62,37 @@ class StageCellSearch {
   template <class Usable>
   void CheckMapPoint6(const MapBasicData& basic, StageMapPoint* p, int32_t finalIndex, const Usable& usable);
 
+  // MapBasicData::OffsetStep for a cell in the map whose column `col` is
+  // known: a table entry moves `dCol` columns and whole rows, so the step
+  // is sound iff the column lands in the map. Saves two divisions a step.
+  static int32_t Step(const MapBasicData& basic, int32_t point, int32_t col, int32_t offset, int32_t dCol) noexcept {
+    const int32_t toCol = col + dCol;
+    const int32_t n = point + offset;
+    return toCol >= 0 && toCol < basic.MaxCols() && n >= 0 && n < basic.TotalCells() ? n : -1;
+  }
+
  private:
+  // The marks every step reads, kept apart from the node pointers so more
+  // of them stay in cache.
   struct Slot {
     uint32_t stamp = 0;
     int32_t heapPos = -1;  // -1 once closed
-    StageMapPoint* node = nullptr;
+  };
+  // The node's G rides along, so sifting reads no node.
+  struct HeapEntry {
+    int32_t g;
+    StageMapPoint* node;
   };
 
-  bool Less(size_t a, size_t b) const noexcept { return mHeap[a]->G < mHeap[b]->G; }
-  void Place(size_t pos, StageMapPoint* node) noexcept {
-    mHeap[pos] = node;
-    mSlots[static_cast<size_t>(node->index)].heapPos = static_cast<int32_t>(pos);
+  bool Less(size_t a, size_t b) const noexcept { return mHeap[a].g < mHeap[b].g; }
+  void Place(size_t pos, HeapEntry entry) noexcept {
+    mHeap[pos] = entry;
+    mSlots[static_cast<size_t>(entry.node->index)].heapPos = static_cast<int32_t>(pos);
   }
   void Swap(size_t a, size_t b) noexcept {
-    StageMapPoint* na = mHeap[a];
+    const HeapEntry ea = mHeap[a];
     Place(a, mHeap[b]);
-    Place(b, na);
+    Place(b, ea);
   }
   void HeapAdd(StageMapPoint* node);
   void HeapRemoveAt(size_t pos);
@@ -85,8 +100,9 @@ class StageCellSearch {
   void HeapifyDown(size_t i) noexcept;
 
   std::vector<Slot> mSlots;
+  std::vector<StageMapPoint*> mSlotNodes;
   uint32_t mStamp = 0;
-  std::vector<StageMapPoint*> mHeap;
+  std::vector<HeapEntry> mHeap;
   std::deque<StageMapPoint> mNodes;  // stable addresses; reused from the front
   size_t mUsed = 0;
 };
@@ -94,17 +110,18 @@ class StageCellSearch {
 template <class Usable>
 void StageCellSearch::CheckMapPoint6(const MapBasicData& basic, StageMapPoint* p, int32_t finalIndex,
                                      const Usable& usable) {
-  const bool odd = basic.Col(p->index) % 2 == 1;
+  const int32_t col = basic.Col(p->index);
+  const bool odd = col % 2 == 1;
   const std::array<int32_t, 6>& offsets = odd ? basic.OutsideGridIndex_6_Odd : basic.OutsideGridIndex_6_Even;
   const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(!odd);
   for (int32_t i = 0; i < 6; ++i) {
-    const int32_t n = basic.OffsetStep(p->index, offsets[static_cast<size_t>(i)], cols[static_cast<size_t>(i)]);
+    const int32_t n = Step(basic, p->index, col, offsets[static_cast<size_t>(i)], cols[static_cast<size_t>(i)]);
     if (n < 0) continue;
     if (n == finalIndex) {
       AddOpen(finalIndex, 0, 0, p);
       return;
     }
-    if (IsClosed(n) || !usable(n)) continue;
+    if (!usable(n) || IsClosed(n)) continue;
     const int32_t g = p->G + (i == p->D ? 10 : 15);
     if (IsOpen(n)) {
       StageMapPoint* node = OpenNode(n);

@@ -58,6 +58,12 @@ void StageFindRouteTask_12::Report(bool success) {
 }
 
 bool StageFindRouteTask_12::IsCanCrossPoint(int32_t idx, int32_t point, int32_t center, bool centerEven) const {
+  if (!mBasic->IsInMap(center)) return idx < 6 && !stageMap->IsOccupied(point);  // no side is on the map
+  return CanCrossFrom(idx, point, center, mBasic->Col(center), centerEven);
+}
+
+bool StageFindRouteTask_12::CanCrossFrom(int32_t idx, int32_t point, int32_t center, int32_t centerCol,
+                                         bool centerEven) const {
   if (stageMap->IsOccupied(point)) return false;
   if (idx < 6) return true;
   const std::array<int32_t, 12>& offsets =
@@ -66,25 +72,26 @@ bool StageFindRouteTask_12::IsCanCrossPoint(int32_t idx, int32_t point, int32_t 
   for (const int32_t side : mCrossPair[static_cast<size_t>(idx)]) {
     const auto s = static_cast<size_t>(side);
     // Off the map counts as occupied.
-    if (!stageMap->IsOccupied(mBasic->OffsetStep(center, offsets[s], cols[s]))) return true;
+    if (!stageMap->IsOccupied(StageCellSearch::Step(*mBasic, center, centerCol, offsets[s], cols[s]))) return true;
   }
   return false;
 }
 
 void StageFindRouteTask_12::CheckMapPoint(StageMapPoint* p) {
   const MapBasicData& basic = *mBasic;
-  const bool even = (basic.Col(p->index) & 1) == 0;
+  const int32_t col = basic.Col(p->index);
+  const bool even = (col & 1) == 0;
   const std::array<int32_t, 12>& offsets = even ? basic.OutsideGridIndex_12_Even : basic.OutsideGridIndex_12_Odd;
   const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(even);
   for (int32_t i = 0; i < 12; ++i) {
     const auto k = static_cast<size_t>(i);
-    const int32_t n = basic.OffsetStep(p->index, offsets[k], cols[k]);
+    const int32_t n = StageCellSearch::Step(basic, p->index, col, offsets[k], cols[k]);
     if (n < 0) continue;
     if (n == finalMapPoint) {
       mSearch.AddOpen(finalMapPoint, 0, 0, p);
       return;
     }
-    if (!IsCanCrossPoint(i, n, p->index, even) || mSearch.IsClosed(n)) continue;
+    if (!CanCrossFrom(i, n, p->index, col, even) || mSearch.IsClosed(n)) continue;
     const int32_t g = p->G + mCost[k];
     if (mSearch.IsOpen(n)) {
       StageMapPoint* node = mSearch.OpenNode(n);
