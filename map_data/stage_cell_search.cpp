@@ -56,7 +56,7 @@ void StageCellSearch::Relax(StageMapPoint* node, StageMapPoint* father, int32_t 
 
 void StageCellSearch::HeapAdd(StageMapPoint* node) {
   mHeap.push_back({});
-  Place(mHeap.size() - 1, {node->G, node});
+  Place(mHeap.size() - 1, {node->G, node->index, node});
   HeapifyUp(mHeap.size() - 1);
 }
 

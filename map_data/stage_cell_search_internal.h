@@ -78,16 +78,17 @@ class StageCellSearch {
     uint32_t stamp = 0;
     int32_t heapPos = -1;  // -1 once closed
   };
-  // The node's G rides along, so sifting reads no node.
+  // The node's G and cell ride along, so sifting reads no node.
   struct HeapEntry {
     int32_t g;
+    int32_t index;
     StageMapPoint* node;
   };
 
   bool Less(size_t a, size_t b) const noexcept { return mHeap[a].g < mHeap[b].g; }
   void Place(size_t pos, HeapEntry entry) noexcept {
     mHeap[pos] = entry;
-    mSlots[static_cast<size_t>(entry.node->index)].heapPos = static_cast<int32_t>(pos);
+    mSlots[static_cast<size_t>(entry.index)].heapPos = static_cast<int32_t>(pos);
   }
   void Swap(size_t a, size_t b) noexcept {
     const HeapEntry ea = mHeap[a];

@@ -59,16 +59,16 @@ void StageFindRouteTask_12::Report(bool success) {
 
 bool StageFindRouteTask_12::IsCanCrossPoint(int32_t idx, int32_t point, int32_t center, bool centerEven) const {
   if (!mBasic->IsInMap(center)) return idx < 6 && !stageMap->IsOccupied(point);  // no side is on the map
-  return CanCrossFrom(idx, point, center, mBasic->Col(center), centerEven);
+  return CanCrossFrom(idx, point, center, mBasic->Col(center),
+                      centerEven ? mBasic->OutsideGridIndex_12_Even : mBasic->OutsideGridIndex_12_Odd,
+                      MapBasicData::OutsideGridCol_12(centerEven));
 }
 
-bool StageFindRouteTask_12::CanCrossFrom(int32_t idx, int32_t point, int32_t center, int32_t centerCol,
-                                         bool centerEven) const {
+inline bool StageFindRouteTask_12::CanCrossFrom(int32_t idx, int32_t point, int32_t center, int32_t centerCol,
+                                                const std::array<int32_t, 12>& offsets,
+                                                const std::array<int32_t, 12>& cols) const {
   if (stageMap->IsOccupied(point)) return false;
   if (idx < 6) return true;
-  const std::array<int32_t, 12>& offsets =
-      centerEven ? mBasic->OutsideGridIndex_12_Even : mBasic->OutsideGridIndex_12_Odd;
-  const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(centerEven);
   for (const int32_t side : mCrossPair[static_cast<size_t>(idx)]) {
     const auto s = static_cast<size_t>(side);
     // Off the map counts as occupied.
@@ -91,7 +91,7 @@ void StageFindRouteTask_12::CheckMapPoint(StageMapPoint* p) {
       mSearch.AddOpen(finalMapPoint, 0, 0, p);
       return;
     }
-    if (!CanCrossFrom(i, n, p->index, col, even) || mSearch.IsClosed(n)) continue;
+    if (!CanCrossFrom(i, n, p->index, col, offsets, cols) || mSearch.IsClosed(n)) continue;
     const int32_t g = p->G + mCost[k];
     if (mSearch.IsOpen(n)) {
       StageMapPoint* node = mSearch.OpenNode(n);

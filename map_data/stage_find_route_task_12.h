@@ -81,8 +81,10 @@ class StageFindRouteTask_12 : public std::enable_shared_from_this<StageFindRoute
  private:
   enum class Ending { Success, Failure, Stopped };
 
-  // IsCanCrossPoint for a `center` in the map in column `centerCol`.
-  bool CanCrossFrom(int32_t idx, int32_t point, int32_t center, int32_t centerCol, bool centerEven) const;
+  // IsCanCrossPoint for a `center` in the map, in column `centerCol`,
+  // with the step tables of its parity.
+  bool CanCrossFrom(int32_t idx, int32_t point, int32_t center, int32_t centerCol,
+                    const std::array<int32_t, 12>& offsets, const std::array<int32_t, 12>& cols) const;
   // Prepares a run; false when the map has no grid model.
   bool BeginSearch();
   // Runs expansions; with `pauses`, returns after every 101st with
