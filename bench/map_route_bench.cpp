@@ -52,13 +52,12 @@ const MapRouteGrid& RouteBenchGrid(MapRouteGridKind kind) {
   return it->second;
 }
 
-// `host` seen through its port as the searches see it: the compiler may
-// not call the fake's own predicates directly in the A*.
-template <class Port, class Host>
-const Port& RouteBenchPort(Host& host) {
-  const Port* port = &host;
-  benchmark::DoNotOptimize(port);
-  return *port;
+// `host` as its port: the A* asks the fake through it, as the searches do,
+// and the compiler may not call the fake's own predicates directly.
+template <class Port>
+const Port* RouteBenchPort(const Port* host) {
+  asm volatile("" : "+r"(host));
+  return host;
 }
 
 // One search's outcome, as both sides report it.
@@ -157,7 +156,7 @@ void BM_StageCellSearch(benchmark::State& state) {
   const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
   state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
   bench::MapRouteStageHost host(grid);
-  const IStageRouteHost& port = RouteBenchPort<IStageRouteHost>(host);
+  const IStageRouteHost* port = RouteBenchPort<IStageRouteHost>(&host);
   const MapBasicData& basic = *host.basic;
   const int32_t width = basic.MaxCols();
   const int32_t cells = basic.TotalCells();
@@ -186,7 +185,7 @@ void BM_StageCellSearch(benchmark::State& state) {
       const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(!odd);
       for (int32_t i = 0; i < 6; ++i) {
         const int32_t n = RouteBenchStep(cell, col, offsets[static_cast<size_t>(i)], cols[static_cast<size_t>(i)], width, cells);
-        if (n < 0 || (n != goal && !port.IsValidMapPoint(n, true))) continue;
+        if (n < 0 || (n != goal && !port->IsValidMapPoint(n, true))) continue;
         relax(n, i == dir ? 10 : 15, i);
       }
     };
@@ -200,7 +199,7 @@ void BM_StageSearch12(benchmark::State& state) {
   const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
   state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
   bench::MapRouteStageHost host(grid);
-  const IStageRouteHost& port = RouteBenchPort<IStageRouteHost>(host);
+  const IStageRouteHost* port = RouteBenchPort<IStageRouteHost>(&host);
   const MapBasicData& basic = *host.basic;
   const int32_t width = basic.MaxCols();
   const int32_t cells = basic.TotalCells();
@@ -239,9 +238,9 @@ void BM_StageSearch12(benchmark::State& state) {
         const int32_t n = step(k);
         if (n < 0) continue;
         if (n != goal) {
-          if (port.IsOccupied(n)) continue;
-          if (i >= 6 && port.IsOccupied(step(static_cast<size_t>(pair[k][0]))) &&
-              port.IsOccupied(step(static_cast<size_t>(pair[k][1]))))
+          if (port->IsOccupied(n)) continue;
+          if (i >= 6 && port->IsOccupied(step(static_cast<size_t>(pair[k][0]))) &&
+              port->IsOccupied(step(static_cast<size_t>(pair[k][1]))))
             continue;
         }
         relax(n, cost[k], 0);
@@ -261,7 +260,7 @@ void BM_HomeSearch(benchmark::State& state) {
   const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
   state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
   bench::MapRouteHomeHost host(grid);
-  const IHomeRouteHost& port = RouteBenchPort<IHomeRouteHost>(host);
+  const IHomeRouteHost* port = RouteBenchPort<IHomeRouteHost>(&host);
   const auto search = [&] {
     std::shared_ptr<HomeFindRouteTask> task = HomeFindRouteTask::Get();
     task->Set(&host, 7, grid.start, grid.final);
@@ -289,7 +288,7 @@ void BM_HomeSearch(benchmark::State& state) {
         const int32_t toCol = col + kRouteBenchDCol[d];
         if (toCol < 0 || toCol >= width) continue;
         const int32_t n = cell + offsets[static_cast<size_t>(d)];
-        if (n < 0 || n >= cells || (n != goal && !port.IsMoveablePoint(n))) continue;
+        if (n < 0 || n >= cells || (n != goal && !port->IsMoveablePoint(n))) continue;
         relax(n, IHomeRouteHost::OutsideGOf(d), d);
       }
     };
