@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -396,6 +397,91 @@ TEST(WorldRouteSearchTest, AStartBlockHoldingTheFinalCellAnswersTheDirectStretch
   ASSERT_TRUE(called.has_value());
   ASSERT_TRUE(called->has_value());
   ExpectWorldWalk(*w.map, **called, start, final);
+}
+
+// The cell search as plain lists: the cheapest open cell, the first of
+// equals in list order, is taken; a cell reached again at a higher cost
+// moves to the end of the list.
+WorldRouteResult WorldListCellSearch(const MapBasicData& map, int32_t zone, int32_t start, int32_t final) {
+  struct Node {
+    int32_t cell, g, d, father;
+  };
+  std::vector<Node> nodes{{start, 0, 0, -1}};
+  std::vector<int32_t> open{0};
+  std::vector<bool> closed(static_cast<size_t>(map.TotalCells()), false);
+  for (;;) {
+    if (!open.empty() && nodes[static_cast<size_t>(open.back())].cell == final) {
+      Cells cells;
+      for (int32_t at = open.back(); at != -1; at = nodes[static_cast<size_t>(at)].father)
+        cells.insert(cells.begin(), nodes[static_cast<size_t>(at)].cell);
+      return cells;
+    }
+    if (open.empty()) return std::nullopt;
+    size_t best = 0;
+    for (size_t i = 1; i < open.size(); ++i)
+      if (nodes[static_cast<size_t>(open[i])].g < nodes[static_cast<size_t>(open[best])].g) best = i;
+    const Node p = nodes[static_cast<size_t>(open[best])];
+    const int32_t at = open[best];
+    open.erase(open.begin() + static_cast<std::ptrdiff_t>(best));
+    closed[static_cast<size_t>(p.cell)] = true;
+    const int32_t col = map.Col(p.cell), row = map.Row(p.cell);
+    const bool even = col % 2 == 0;
+    for (const auto& step : *MapBasicData::GetGridsOutside(1, map.UseStaggered(), even)) {
+      if (!map.IsInMap(col + step.x, row + step.y)) continue;
+      const int32_t n = map.ToIndex(col + step.x, row + step.y);
+      if (n == final) {
+        nodes.push_back({n, 0, 0, at});
+        open.push_back(static_cast<int32_t>(nodes.size() - 1));
+        break;
+      }
+      if (map.GetLayerValue("ZoneLayer", n) != zone) continue;
+      const int32_t d =
+          map.UseStaggered() ? static_cast<int32_t>(MapBasicData::GetForce(step.x, step.y, true, even)) : 0;
+      const int32_t g = p.g + (d == p.d ? 10 : 15);
+      if (map.GetLayerValue("BlockLayer", n) != 0 || closed[static_cast<size_t>(n)]) continue;
+      auto known = std::find_if(open.rbegin(), open.rend(),
+                                [&](int32_t i) { return nodes[static_cast<size_t>(i)].cell == n; });
+      if (known != open.rend()) {
+        if (g > nodes[static_cast<size_t>(*known)].g) {
+          const int32_t moved = *known;
+          open.erase(std::next(known).base());
+          open.push_back(moved);
+        }
+        continue;
+      }
+      nodes.push_back({n, g, d, at});
+      open.push_back(static_cast<int32_t>(nodes.size() - 1));
+    }
+  }
+}
+
+TEST(WorldRouteSearchTest, CellSearchPicksTheRoutesOfThePlainListOrder) {
+  // Seeded grids with a quarter of the cells blocked and a second zone;
+  // equal costs abound, so the order of the open list decides.
+  for (const bool staggered : {true, false}) {
+    uint32_t seed = staggered ? 7u : 11u;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    std::vector<std::string> rows(14, std::string(20, '1'));
+    for (std::string& row : rows) {
+      for (char& c : row) {
+        const uint32_t roll = next() % 8;
+        c = roll < 2 ? '#' : (roll == 2 ? '2' : '1');
+      }
+    }
+    const WorldRouteTestWorld w = WorldRouteLink(WorldRouteTestMap(rows, staggered), WorldExpandBuilder());
+    const auto check = WorldResolveGridCheck(*w.world);
+    int found = 0;
+    for (int pair = 0; pair < 40; ++pair) {
+      const auto start = static_cast<int32_t>(next() % 280), final = static_cast<int32_t>(next() % 280);
+      SCOPED_TRACE(testing::Message() << "staggered " << staggered << ", " << start << " to " << final);
+      TaskZonePathFinding search(w.world, check, 1, start, final);
+      search.Start();
+      const WorldRouteResult expected = WorldListCellSearch(*w.map, 1, start, final);
+      EXPECT_EQ(search.Result(), expected);
+      found += expected.has_value() ? 1 : 0;
+    }
+    EXPECT_GT(found, 10);  // the grids leave ways to compare
+  }
 }
 
 }  // namespace
