@@ -34,6 +34,13 @@ int32_t RouteTaskZoneOf(const WorldMapExpandData& expandData, int32_t cell) {
   return basic != nullptr ? basic->GetLayerValue("ZoneLayer", cell) : 0;
 }
 
+// The zone a stretch between two given cells crosses: the second cell's
+// when door routes leave the first (it is a door, the stretch goes on into
+// the next zone), else the first cell's.
+int32_t RouteTaskStretchZone(const WorldMapExpandData& expandData, int32_t from, int32_t to) {
+  return RouteTaskZoneOf(expandData, expandData.GetRoutesByPoint(from) != nullptr ? to : from);
+}
+
 }  // namespace
 
 // ---- shared ----
@@ -55,6 +62,17 @@ void WorldRouteTask::RunGuarded(const char* what, const std::function<void()>& s
     Fun::LogErr(what, ": ", CommonLang::ErrorTextWithCauses(std::current_exception()));
   }
   if (!IsFinished()) Finished(false);
+}
+
+bool WorldRouteTask::JoinZoneStretch(const std::shared_ptr<const WorldMapExpandData>& expandData,
+                                     const WorldMapExpandData::DelegateCheckGridIsValid& checkGrid, int32_t zoneId,
+                                     int32_t from, int32_t to, WorldRouteCells& route) {
+  TaskZoneFinding stretch(expandData, checkGrid, zoneId, from, to);
+  stretch.Start();
+  AddExpansions(stretch.ExpansionCount());
+  if (!stretch.Result()) return false;
+  WorldJoinRouteCells(route, from, *stretch.Result());
+  return true;
 }
 
 // ---- cell to cell ----
@@ -191,10 +209,8 @@ void TaskMapRoutePathFinding::Search() {
     if (entry.route != nullptr) {
       if (entry.route->path) WorldJoinRouteCells(routePath, entry.fromPos, *entry.route->path);
     } else if (entry.Dis >= 1) {
-      TaskZoneFinding stretch(expandData, checkGrid, entry.zoneId, entry.fromPos, entry.toPos);
-      stretch.Start();
-      AddExpansions(stretch.ExpansionCount());
-      if (stretch.Result()) WorldJoinRouteCells(routePath, entry.fromPos, *stretch.Result());
+      // A stretch with no way leaves a gap in the joined cells.
+      JoinZoneStretch(expandData, checkGrid, entry.zoneId, entry.fromPos, entry.toPos, routePath);
     }
   }
   Finished(true);
@@ -234,15 +250,10 @@ void TaskMapRoutePathFindingByRouteList::Run() {
       if (door->path) WorldJoinRouteCells(resultList, door->startPoint, *door->path);
       continue;
     }
-    const int32_t zone = RouteTaskZoneOf(*expandData, expandData->GetRoutesByPoint(a) != nullptr ? b : a);
-    TaskZoneFinding stretch(expandData, checkGrid, zone, a, b);
-    stretch.Start();
-    AddExpansions(stretch.ExpansionCount());
-    if (!stretch.Result()) {
+    if (!JoinZoneStretch(expandData, checkGrid, RouteTaskStretchZone(*expandData, a, b), a, b, resultList)) {
       Finished(false);
       return;
     }
-    WorldJoinRouteCells(resultList, a, *stretch.Result());
   }
   Finished(true);
 }
@@ -302,15 +313,10 @@ void TaskMapRoutePathFindingByBigBlockPath::Run() {
   }
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     const int32_t a = points[i], b = points[i + 1];
-    const int32_t zone = RouteTaskZoneOf(*expandData, expandData->GetRoutesByPoint(a) != nullptr ? b : a);
-    TaskZoneFinding stretch(expandData, checkGrid, zone, a, b);
-    stretch.Start();
-    AddExpansions(stretch.ExpansionCount());
-    if (!stretch.Result()) {
+    if (!JoinZoneStretch(expandData, checkGrid, RouteTaskStretchZone(*expandData, a, b), a, b, resultList)) {
       Finished(false);
       return;
     }
-    WorldJoinRouteCells(resultList, a, *stretch.Result());
     if (std::find(resultList.begin(), resultList.end(), finalPoint) != resultList.end()) {
       Finished(true);
       return;

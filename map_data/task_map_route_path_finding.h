@@ -60,6 +60,11 @@ class WorldRouteTask : public ITaskMapRoutePathFinding {
   // search ended (or failed) without answering.
   void RunGuarded(const char* what, const std::function<void()>& search);
   void AddExpansions(int64_t count) { mExpansions.fetch_add(count, std::memory_order_relaxed); }
+  // Runs the zone stretch from `from` to `to` in `zoneId` and joins its
+  // cells onto `route`; false when it finds none.
+  bool JoinZoneStretch(const std::shared_ptr<const WorldMapExpandData>& expandData,
+                       const WorldMapExpandData::DelegateCheckGridIsValid& checkGrid, int32_t zoneId, int32_t from,
+                       int32_t to, WorldRouteCells& route);
 
  private:
   std::atomic<bool> isFinished{false};

@@ -89,6 +89,23 @@ WorldRouteQueue::FindRouteCallback WorldRouteRecord(std::vector<WorldRouteAnswer
   return [&answers](ResultFindRouteEnum result, const WorldRouteResult& cells) { answers.push_back({result, cells}); };
 }
 
+// Asks one cell to cell route of a fresh queue and pumps its answer.
+struct WorldRouteOnce {
+  std::vector<WorldRouteAnswer> answers;
+  int32_t runningAfter = -1;
+};
+
+WorldRouteOnce WorldRouteAskOnce(const std::shared_ptr<WorldMapExpandData>& world, int32_t start, int32_t final) {
+  WorldRoutePosts posts;
+  WorldRouteQueue queue(posts.Post());
+  WorldRouteOnce once;
+  queue.FindMapRoute(world, start, final, WorldRouteRecord(once.answers));
+  queue.RunPathFindingTasks();
+  posts.Pump();
+  once.runningAfter = queue.RunningTaskCount();
+  return once;
+}
+
 // ---- three zones side by side, 12 x 5, on a plain grid ----
 // Start 24 (0,2) walks to door 27 (3,2) of zone 1; routes from 27 cross
 // zone 2 to door 20 (8,1) or 44 (8,3) of zone 3, each one cell from the
@@ -165,20 +182,15 @@ TEST(WorldRouteSearchTest, DoorLevelTakesTheShortestEndingAndTheFirstOfEqualOnes
   };
   for (const DoorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    WorldRoutePosts posts;
-    WorldRouteQueue queue(posts.Post());
     const WorldRouteTestWorld w = WorldThreeZones(c.from27, c.more);
-    std::vector<WorldRouteAnswer> answers;
-    queue.FindMapRoute(w.world, kDoorStart, kDoorFinal, WorldRouteRecord(answers));
-    queue.RunPathFindingTasks();
-    posts.Pump();
-    ASSERT_EQ(answers.size(), 1u);
-    ASSERT_EQ(answers[0].result, ResultFindRouteEnum::Success);
+    const WorldRouteOnce once = WorldRouteAskOnce(w.world, kDoorStart, kDoorFinal);
+    ASSERT_EQ(once.answers.size(), 1u);
+    ASSERT_EQ(once.answers[0].result, ResultFindRouteEnum::Success);
     // The walk to the door, the route's cells, then the step to the final cell.
     Cells expected = {24, 25, 26};
     expected.insert(expected.end(), c.expected.path.begin(), c.expected.path.end());
     expected.push_back(kDoorFinal);
-    EXPECT_EQ(answers[0].cells, expected);
+    EXPECT_EQ(once.answers[0].cells, expected);
   }
 }
 
@@ -250,17 +262,12 @@ TEST(WorldRouteSearchTest, AFailingSearchAnswersNotFindAndFreesItsPlace) {
   for (const FailCase& c : cases) {
     SCOPED_TRACE(c.name);
     Platform::Engine::LogCapture log;
-    WorldRoutePosts posts;
-    WorldRouteQueue queue(posts.Post());
     const WorldRouteTestWorld w = WorldThreeZones({WorldDoorRoute(kDoor12, kDoorA, 30)});
     c.breakIt(*w.world);
-    std::vector<WorldRouteAnswer> answers;
-    queue.FindMapRoute(w.world, kDoorStart, kDoorFinal, WorldRouteRecord(answers));
-    queue.RunPathFindingTasks();
-    posts.Pump();
-    ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].result, ResultFindRouteEnum::NotFind);
-    EXPECT_EQ(queue.RunningTaskCount(), 0);
+    const WorldRouteOnce once = WorldRouteAskOnce(w.world, kDoorStart, kDoorFinal);
+    ASSERT_EQ(once.answers.size(), 1u);
+    EXPECT_EQ(once.answers[0].result, ResultFindRouteEnum::NotFind);
+    EXPECT_EQ(once.runningAfter, 0);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("TaskMapRoutePathFinding"), std::string::npos);
   }
