@@ -392,6 +392,40 @@ TEST(WorldRouteSearchTest, AStretchLongerThanThirtyCellsGoesOverSearchBlocks) {
             blocks.Result()->end());
 }
 
+TEST(WorldRouteSearchTest, BlockPathWalksThroughTheBaseOfEachBlock) {
+  const WorldRouteTestWorld w = WorldBlockZone();
+  const int32_t start = w.map->ToIndex(5, 7), final = w.map->ToIndex(50, 8);
+  struct PathCase {
+    const char* name;
+    Cells blocks;
+    bool found;
+  };
+  for (const PathCase& c : {PathCase{"blocks 1 and 2", {1, 2}, true}, PathCase{"an absent block", {1, 9}, false},
+                            PathCase{"no blocks", {}, false}}) {
+    SCOPED_TRACE(c.name);
+    WorldRoutePosts posts;
+    WorldRouteQueue queue(posts.Post());
+    std::vector<WorldRouteAnswer> answers;
+    queue.FindMapRoute(w.world, std::make_shared<const BigBlockPath>(BigBlockPath{start, final, c.blocks}),
+                       WorldRouteRecord(answers));
+    queue.RunPathFindingTasks();
+    posts.Pump();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(queue.RunningTaskCount(), 0);
+    if (!c.found) {
+      EXPECT_EQ(answers[0].result, ResultFindRouteEnum::NotFind);
+      continue;
+    }
+    ASSERT_EQ(answers[0].result, ResultFindRouteEnum::Success);
+    const Cells& cells = *answers[0].cells;
+    ExpectWorldWalk(*w.map, cells, start, final);
+    const auto base1 = std::find(cells.begin(), cells.end(), w.map->ToIndex(22, 7));
+    const auto base2 = std::find(cells.begin(), cells.end(), w.map->ToIndex(37, 7));
+    EXPECT_LT(base1, base2);
+    EXPECT_NE(base2, cells.end());
+  }
+}
+
 TEST(WorldRouteSearchTest, AStartBlockHoldingTheFinalCellAnswersTheDirectStretch) {
   const WorldRouteTestWorld w = WorldBlockZone();
   const int32_t start = w.map->ToIndex(5, 7), final = w.map->ToIndex(9, 8);
