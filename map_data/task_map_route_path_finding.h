@@ -46,7 +46,7 @@ class ITaskMapRoutePathFinding {
   virtual int64_t ExpansionCount() const = 0;
 };
 
-// The answer-once part the three forms share.
+// What the three forms share: one answer, given once.
 class WorldRouteTask : public ITaskMapRoutePathFinding {
  public:
   bool IsFinished() const override { return isFinished.load(std::memory_order_acquire); }
