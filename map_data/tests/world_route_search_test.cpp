@@ -110,9 +110,9 @@ WorldRouteOnce WorldRouteAskOnce(const std::shared_ptr<WorldMapExpandData>& worl
 // Start 24 (0,2) walks to door 27 (3,2) of zone 1; routes from 27 cross
 // zone 2 to door 20 (8,1) or 44 (8,3) of zone 3, each one cell from the
 // final cell 32 (8,2).
-constexpr int32_t kDoorStart = 24, kDoor12 = 27, kDoorA = 20, kDoorB = 44, kDoorFinal = 32;
+constexpr int32_t kWorldDoorStart = 24, kWorldDoor12 = 27, kWorldDoorA = 20, kWorldDoorB = 44, kWorldDoorFinal = 32;
 
-const std::vector<std::string> kThreeZones = {
+const std::vector<std::string> kWorldThreeZones = {
     "111122223333", "111122223333", "111122223333", "111122223333", "111122223333",
 };
 
@@ -129,22 +129,22 @@ RouteEntry WorldDoorRoute(int32_t from, int32_t to, int32_t count, int32_t final
 WorldRouteTestWorld WorldThreeZones(std::vector<RouteEntry> from27,
                                     std::vector<std::pair<int32_t, std::vector<RouteEntry>>> more = {}) {
   WorldExpandBuilder builder;
-  builder.Zone({1, {2}, {}, {kDoor12}}).Zone({2, {1, 3}, {}, {}}).Zone({3, {2}, {}, {kDoorA, kDoorB}});
-  builder.DoorRoutes(kDoor12, std::move(from27));
+  builder.Zone({1, {2}, {}, {kWorldDoor12}}).Zone({2, {1, 3}, {}, {}}).Zone({3, {2}, {}, {kWorldDoorA, kWorldDoorB}});
+  builder.DoorRoutes(kWorldDoor12, std::move(from27));
   for (auto& [door, routes] : more) builder.DoorRoutes(door, std::move(routes));
-  return WorldRouteLink(WorldRouteTestMap(kThreeZones, false), builder);
+  return WorldRouteLink(WorldRouteTestMap(kWorldThreeZones, false), builder);
 }
 
 // ---- one zone with a wall, on a plain grid ----
 // From 11 (1,2) to 13 (3,2) the way leads over the top of the wall; the
 // zone-2 cell under the wall is no way through.
-const std::vector<std::string> kWalledZone = {"11111", "11#11", "11#11", "11211"};
-const Cells kWalledRoute = {11, 6, 1, 2, 3, 8, 13};
+const std::vector<std::string> kWorldWalledZone = {"11111", "11#11", "11#11", "11211"};
+const Cells kWorldWalledRoute = {11, 6, 1, 2, 3, 8, 13};
 
 WorldRouteTestWorld WorldWalledZone() {
   WorldExpandBuilder builder;
   builder.Zone({1, {}, {}, {}}).Zone({2, {}, {}, {}});
-  return WorldRouteLink(WorldRouteTestMap(kWalledZone, false), builder);
+  return WorldRouteLink(WorldRouteTestMap(kWorldWalledZone, false), builder);
 }
 
 TEST(WorldRouteSearchTest, SameZoneIsOneStretchInsideTheZone) {
@@ -158,7 +158,7 @@ TEST(WorldRouteSearchTest, SameZoneIsOneStretchInsideTheZone) {
   posts.Pump();
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].result, ResultFindRouteEnum::Success);
-  EXPECT_EQ(answers[0].cells, kWalledRoute);
+  EXPECT_EQ(answers[0].cells, kWorldWalledRoute);
   EXPECT_GT(queue.LastExpansionCount(), 6);
 }
 
@@ -169,27 +169,27 @@ TEST(WorldRouteSearchTest, DoorLevelTakesTheShortestEndingAndTheFirstOfEqualOnes
     std::vector<std::pair<int32_t, std::vector<RouteEntry>>> more;
     RouteEntry expected;  // the route the answer follows
   };
-  const RouteEntry a30 = WorldDoorRoute(kDoor12, kDoorA, 30), a31 = WorldDoorRoute(kDoor12, kDoorA, 31);
-  const RouteEntry b30 = WorldDoorRoute(kDoor12, kDoorB, 30), b31 = WorldDoorRoute(kDoor12, kDoorB, 31);
+  const RouteEntry a30 = WorldDoorRoute(kWorldDoor12, kWorldDoorA, 30), a31 = WorldDoorRoute(kWorldDoor12, kWorldDoorA, 31);
+  const RouteEntry b30 = WorldDoorRoute(kWorldDoor12, kWorldDoorB, 30), b31 = WorldDoorRoute(kWorldDoor12, kWorldDoorB, 31);
   // Three cells back into zone 1, to a door with a four-cell way on.
-  const RouteEntry back = WorldDoorRoute(kDoor12, 13, 3, 1);
+  const RouteEntry back = WorldDoorRoute(kWorldDoor12, 13, 3, 1);
   const std::vector<DoorCase> cases = {
       {"30 before 31", {a30, b31}, {}, a30},
       {"31 before 30", {a31, b30}, {}, b30},
       {"equal endings: the first", {a30, b30}, {}, a30},
       {"equal endings listed the other way", {b30, a30}, {}, b30},
-      {"a route back into its zone is not followed", {back, a30}, {{13, {WorldDoorRoute(13, kDoorB, 4)}}}, a30},
+      {"a route back into its zone is not followed", {back, a30}, {{13, {WorldDoorRoute(13, kWorldDoorB, 4)}}}, a30},
   };
   for (const DoorCase& c : cases) {
     SCOPED_TRACE(c.name);
     const WorldRouteTestWorld w = WorldThreeZones(c.from27, c.more);
-    const WorldRouteOnce once = WorldRouteAskOnce(w.world, kDoorStart, kDoorFinal);
+    const WorldRouteOnce once = WorldRouteAskOnce(w.world, kWorldDoorStart, kWorldDoorFinal);
     ASSERT_EQ(once.answers.size(), 1u);
     ASSERT_EQ(once.answers[0].result, ResultFindRouteEnum::Success);
     // The walk to the door, the route's cells, then the step to the final cell.
     Cells expected = {24, 25, 26};
     expected.insert(expected.end(), c.expected.path.begin(), c.expected.path.end());
-    expected.push_back(kDoorFinal);
+    expected.push_back(kWorldDoorFinal);
     EXPECT_EQ(once.answers[0].cells, expected);
   }
 }
@@ -214,7 +214,7 @@ TEST(WorldRouteSearchTest, CellsOutsideTheMapAnswerAtOnceAndQueueNothing) {
     SCOPED_TRACE(c.name);
     WorldRoutePosts posts;
     WorldRouteQueue queue(posts.Post());
-    const WorldRouteTestWorld w = WorldThreeZones({WorldDoorRoute(kDoor12, kDoorA, 30)});
+    const WorldRouteTestWorld w = WorldThreeZones({WorldDoorRoute(kWorldDoor12, kWorldDoorA, 30)});
     std::vector<WorldRouteAnswer> answers;
     c.ask(queue, w, WorldRouteRecord(answers));
     ASSERT_EQ(answers.size(), 1u);
@@ -246,7 +246,7 @@ TEST(WorldRouteSearchTest, FiveRunAtOnceAndTheSixthStartsOnceOneIsAnswered) {
 
   posts.Pump();
   ASSERT_EQ(answers.size(), 6u);
-  for (const WorldRouteAnswer& answer : answers) EXPECT_EQ(answer.cells, kWalledRoute);
+  for (const WorldRouteAnswer& answer : answers) EXPECT_EQ(answer.cells, kWorldWalledRoute);
   EXPECT_EQ(queue.RunningTaskCount(), 0);
 }
 
@@ -262,9 +262,9 @@ TEST(WorldRouteSearchTest, AFailingSearchAnswersNotFindAndFreesItsPlace) {
   for (const FailCase& c : cases) {
     SCOPED_TRACE(c.name);
     Platform::Engine::LogCapture log;
-    const WorldRouteTestWorld w = WorldThreeZones({WorldDoorRoute(kDoor12, kDoorA, 30)});
+    const WorldRouteTestWorld w = WorldThreeZones({WorldDoorRoute(kWorldDoor12, kWorldDoorA, 30)});
     c.breakIt(*w.world);
-    const WorldRouteOnce once = WorldRouteAskOnce(w.world, kDoorStart, kDoorFinal);
+    const WorldRouteOnce once = WorldRouteAskOnce(w.world, kWorldDoorStart, kWorldDoorFinal);
     ASSERT_EQ(once.answers.size(), 1u);
     EXPECT_EQ(once.answers[0].result, ResultFindRouteEnum::NotFind);
     EXPECT_EQ(once.runningAfter, 0);
@@ -301,7 +301,7 @@ TEST(WorldRouteSearchTest, WithAnEngineSearchesOnAWorkerAndAnswersThroughTheDisp
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_TRUE(onWorker);
     const bool goodFirst = answers[0].result == ResultFindRouteEnum::Success;
-    EXPECT_EQ(answers[goodFirst ? 0 : 1].cells, kWalledRoute);
+    EXPECT_EQ(answers[goodFirst ? 0 : 1].cells, kWorldWalledRoute);
     EXPECT_EQ(answers[goodFirst ? 1 : 0].result, ResultFindRouteEnum::NotFind);
     EXPECT_EQ(queue.RunningTaskCount(), 0);
   }
@@ -315,15 +315,15 @@ TEST(WorldRouteSearchTest, PointListJoinsDoorRoutesAndStretchesAndOneCellIsItsOw
     ResultFindRouteEnum result;
     WorldRouteResult cells;
   };
-  const RouteEntry a30 = WorldDoorRoute(kDoor12, kDoorA, 30);
+  const RouteEntry a30 = WorldDoorRoute(kWorldDoor12, kWorldDoorA, 30);
   Cells joined = {24, 25, 26};
   joined.insert(joined.end(), a30.path.begin(), a30.path.end());
-  joined.push_back(kDoorFinal);
+  joined.push_back(kWorldDoorFinal);
   const std::vector<ListCase> cases = {
-      {"walk, door route, walk", {kDoorStart, kDoor12, kDoorA, kDoorFinal}, ResultFindRouteEnum::Success, joined},
-      {"one cell", {kDoorStart}, ResultFindRouteEnum::Success, Cells{kDoorStart}},
+      {"walk, door route, walk", {kWorldDoorStart, kWorldDoor12, kWorldDoorA, kWorldDoorFinal}, ResultFindRouteEnum::Success, joined},
+      {"one cell", {kWorldDoorStart}, ResultFindRouteEnum::Success, Cells{kWorldDoorStart}},
       {"no cells", {}, ResultFindRouteEnum::NotFind, std::nullopt},
-      {"a stretch with no way", {kDoorStart, 8}, ResultFindRouteEnum::NotFind, std::nullopt},
+      {"a stretch with no way", {kWorldDoorStart, 8}, ResultFindRouteEnum::NotFind, std::nullopt},
   };
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.name);
