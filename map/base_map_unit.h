@@ -58,8 +58,9 @@ class BaseMapUnit : public IFrameUpdate {
   static std::shared_ptr<T> Create(int64_t id, BaseMap& baseMap, Args&&... args) {
     static_assert(std::is_base_of_v<BaseMapUnit, T>);
     auto unit = std::make_shared<T>(ConstructKey{}, id, baseMap, std::forward<Args>(args)...);
-    unit->Init();
-    unit->AfterInit();
+    BaseMapUnit& base = *unit;
+    base.Init();
+    base.AfterInit();
     return unit;
   }
 
