@@ -5,6 +5,7 @@
 
 #include "base/lang/exceptions.h"
 #include "map/base_map_unit.h"
+#include "map/route_positions.h"
 #include "map/unit_location_comp.h"
 
 MoveCtrl::MoveCtrl(BaseMapUnit* mapUnit, NextPointHandler nextPointHandler)
@@ -13,9 +14,7 @@ MoveCtrl::MoveCtrl(BaseMapUnit* mapUnit, NextPointHandler nextPointHandler)
     throw CommonLang::ArgumentException("mapUnit and nextHandler cannot be null.");
 }
 
-int32_t MoveCtrl::CellAt(int32_t position) const noexcept {
-  return position >= 0 && position < static_cast<int32_t>(route.size()) ? route[static_cast<size_t>(position)] : -1;
-}
+int32_t MoveCtrl::CellAt(int32_t position) const noexcept { return RouteCellAt(route, position); }
 
 MoveCtrl::ForceEnum MoveCtrl::ForceBetween(int32_t from, int32_t to) const {
   const MapBasicData* data = mapUnit->Location() != nullptr ? mapUnit->Location()->GetMapBasicData() : nullptr;
@@ -28,25 +27,20 @@ void MoveCtrl::PlaceUnit(int32_t cell) {
 
 void MoveCtrl::StartRoute(std::span<const int32_t> path, int32_t startPoint, int32_t finalPoint, int64_t startMS,
                           int32_t speedMS) {
-  if (path.empty()) throw CommonLang::ArgumentException("pathPoints cannot be null or empty.");
+  RequireRoutePath(path);
   if (startPoint == finalPoint || path.size() == 1) {
     nextPointHandler(path[0], path[0], 0, ForceEnum::ForceNone);
     return;
   }
-  // Refused before anything changes: a start or final cell off the path
-  // (or the final before the start) would walk outside the route.
-  const auto first = std::find(path.begin(), path.end(), startPoint);
-  const auto last = std::find(path.begin(), path.end(), finalPoint);
-  if (first == path.end() || last == path.end() || last < first)
-    throw CommonLang::ArgumentException("startPoint and finalPoint must lie on pathPoints, in walking order.");
+  const RouteEnds ends = FindRouteEnds(path, startPoint, finalPoint);
 
   route.assign(path.begin(), path.end());
   this->startPoint = startPoint;
   this->finalPoint = finalPoint;
   this->startMS = startMS;
   this->speedMS = speedMS;
-  startIndex = static_cast<int32_t>(first - path.begin());
-  finalIndex = static_cast<int32_t>(last - path.begin());
+  startIndex = ends.start;
+  finalIndex = ends.final;
   routeIndex = startIndex;
   nextRouteIndex = startIndex + 1;
   moveForce = ForceBetween(CellAt(startIndex), CellAt(nextRouteIndex));
@@ -124,7 +118,4 @@ void MoveCtrl::Over() {
   nextRouteIndex = -1;
 }
 
-int32_t MoveCtrl::IndexOf(int32_t point) const {
-  const auto it = std::find(route.begin(), route.end(), point);
-  return it != route.end() ? static_cast<int32_t>(it - route.begin()) : -1;
-}
+int32_t MoveCtrl::IndexOf(int32_t point) const { return RoutePositionOf(route, point); }

@@ -1,11 +1,11 @@
 #include "map/unit_ai_move_comp.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "base/math/random.h"
 #include "map/base_map.h"
 #include "map/base_map_unit.h"
+#include "map/route_positions.h"
 #include "map/unit_location_comp.h"
 #include "map/unit_status.h"
 #include "map/unit_status_comp.h"
@@ -46,11 +46,7 @@ CommonLang::Random& UnitAIMoveComp::SharedRandom() {
   return *state.random;
 }
 
-int32_t UnitAIMoveComp::PointAt(int32_t position) const noexcept {
-  return position >= 0 && position < static_cast<int32_t>(aiRoutePoint.size())
-             ? aiRoutePoint[static_cast<size_t>(position)]
-             : -1;
-}
+int32_t UnitAIMoveComp::PointAt(int32_t position) const noexcept { return RouteCellAt(aiRoutePoint, position); }
 
 bool UnitAIMoveComp::SetAIRoutes(std::span<const Platform::Engine::Vector2Int> points, const AIMoveSet& set,
                                  NextPointHasUnit hasUnit) {
@@ -132,8 +128,7 @@ void UnitAIMoveComp::StartMove() {
 }
 
 bool UnitAIMoveComp::OnNextPoint(int32_t current) {
-  const auto it = std::find(aiRoutePoint.begin(), aiRoutePoint.end(), current);
-  currentRouteIndex = it != aiRoutePoint.end() ? static_cast<int32_t>(it - aiRoutePoint.begin()) : -1;
+  currentRouteIndex = RoutePositionOf(aiRoutePoint, current);
   return false;
 }
 

@@ -1,12 +1,11 @@
 #include "map/unit_move_ctrl.h"
 
-#include <algorithm>
 #include <string>
 
-#include "base/lang/exceptions.h"
 #include "game_utils/fun.h"
 #include "map/base_map.h"
 #include "map/base_map_unit.h"
+#include "map/route_positions.h"
 #include "map/unit_location_comp.h"
 
 UnitMoveCtrl::UnitMoveCtrl(BaseMapUnit& mapUnit, MoveNextPoint moveNextPoint, int32_t deltaMS)
@@ -14,33 +13,25 @@ UnitMoveCtrl::UnitMoveCtrl(BaseMapUnit& mapUnit, MoveNextPoint moveNextPoint, in
 
 const MapBasicData* UnitMoveCtrl::Data() const { return mapUnit->GetBaseMap().GetMapBasicData().get(); }
 
-int32_t UnitMoveCtrl::CellAt(int32_t position) const noexcept {
-  return position >= 0 && position < static_cast<int32_t>(route.size()) ? route[static_cast<size_t>(position)] : -1;
-}
+int32_t UnitMoveCtrl::CellAt(int32_t position) const noexcept { return RouteCellAt(route, position); }
 
-int32_t UnitMoveCtrl::IndexOf(int32_t point) const {
-  const auto it = std::find(route.begin(), route.end(), point);
-  return it != route.end() ? static_cast<int32_t>(it - route.begin()) : -1;
-}
+int32_t UnitMoveCtrl::IndexOf(int32_t point) const { return RoutePositionOf(route, point); }
 
 void UnitMoveCtrl::SetPath(std::span<const int32_t> pathPoints, int32_t start, int32_t final, int32_t speed) {
-  if (pathPoints.empty()) throw CommonLang::ArgumentException("pathPoints cannot be null or empty.");
+  RequireRoutePath(pathPoints);
   if (pathPoints.size() == 1 || start == final) {
     if (moveNextPoint) moveNextPoint(pathPoints[0], pathPoints[0], ForceEnum::ForceNone);
     return;
   }
-  const auto first = std::find(pathPoints.begin(), pathPoints.end(), start);
-  const auto last = std::find(pathPoints.begin(), pathPoints.end(), final);
-  if (first == pathPoints.end() || last == pathPoints.end() || last < first)
-    throw CommonLang::ArgumentException("startPoint and finalPoint must lie on pathPoints, in walking order.");
+  const RouteEnds ends = FindRouteEnds(pathPoints, start, final);
 
   route.assign(pathPoints.begin(), pathPoints.end());
   startPoint = start;
   finalPoint = final;
   moveSpeed = speed;
-  totalDis = moveSpeed * (static_cast<int32_t>(last - pathPoints.begin()) + 1);
+  totalDis = moveSpeed * (ends.final + 1);
   lastUpdateTime = mapUnit->GetBaseMap().CurrentTimeMS();
-  moveIndex = static_cast<int32_t>(first - pathPoints.begin());
+  moveIndex = ends.start;
   moveNextIndex = moveIndex + 1;
   moveDis = stepDis = moveIndex * moveSpeed;
   SetUpLeg();

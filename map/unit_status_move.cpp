@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "map/base_map_unit.h"
+#include "map/route_positions.h"
 #include "map/unit_status_comp.h"
 #include "map/unit_status_idle.h"
 
@@ -22,7 +23,7 @@ void UnitStatusMove::SetPath(std::span<const int32_t> pathPoints, int32_t startI
 
 bool UnitStatusMove::NextPoint(int32_t currentPathIndex, int32_t nextPathIndex, int32_t /*interval*/,
                                ForceEnum force) {
-  if (!onMoveNextPoint || std::find(route.begin(), route.end(), currentPathIndex) == route.end()) return false;
+  if (!onMoveNextPoint || RoutePositionOf(route, currentPathIndex) < 0) return false;
   return onMoveNextPoint(*this, MapUnit(), currentPathIndex, nextPathIndex, force);
 }
 
@@ -61,9 +62,5 @@ std::vector<int32_t> UnitStatusMove::ValidRoute() const {
 
 int32_t UnitStatusMove::RouteIntervalLength(int32_t index1, int32_t index2) const {
   if (route.empty()) return 0;
-  const auto position = [this](int32_t cell) {
-    const auto it = std::find(route.begin(), route.end(), cell);
-    return it != route.end() ? static_cast<int32_t>(it - route.begin()) : -1;
-  };
-  return std::abs(position(index1) - position(index2));
+  return std::abs(RoutePositionOf(route, index1) - RoutePositionOf(route, index2));
 }

@@ -141,8 +141,8 @@ TEST_F(MoveCtrlTest, BadArgumentsAreRaisedToTheCaller) {
   EXPECT_EQ(message([this] { mCtrl.StartRoute({}, 1, 2, 0, 100); }), "pathPoints cannot be null or empty.");
   // End cells off the path, or the final before the start, start nothing.
   const std::pair<int32_t, int32_t> offPath[] = {{99, 13}, {10, 99}, {13, 10}};
-  for (const auto& [start, last] : offPath) {
-    EXPECT_NE(message([&] { mCtrl.StartRoute(kPath, start, last, 0, 100); }), "no error");
+  for (const auto& ends : offPath) {
+    EXPECT_NE(message([&] { mCtrl.StartRoute(kPath, ends.first, ends.second, 0, 100); }), "no error");
     EXPECT_FALSE(mCtrl.IsMoving());
   }
   EXPECT_TRUE(mHeard.empty());
