@@ -1,0 +1,13 @@
+#include "map/area_comp.h"
+#include "map/base_map.h"
+#include "map/blocking_comp.h"
+
+BlockingComp* BaseMap::GetBlockingComp() {
+  if (blockingComp == nullptr) blockingComp = AddComponent<BlockingComp>();
+  return blockingComp;
+}
+
+AreaComp* BaseMap::GetAreaComp() {
+  if (areaComp == nullptr) areaComp = AddComponent<AreaComp>();
+  return areaComp;
+}

@@ -1,0 +1,349 @@
+#include "map/find_route_comp.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "frame/coroutine_mgr.h"
+#include "game_utils/fun.h"
+#include "map/base_map.h"
+#include "map/blocking_comp.h"
+
+using ForceEnum = MapBasicData::ForceEnum;
+using Platform::Engine::NextFrame;
+using Platform::Engine::Routine;
+
+
+// Per-cell slots stamped with the search's generation (so a new search
+// clears nothing), a binary heap of (cost, order) entries from which stale
+// ones are skipped, and a node arena of fixed chunks (stable addresses).
+class FindRouteLists {
+ public:
+  enum : uint8_t { kNone = 0, kOpen = 1, kClosed = 2 };
+  struct Slot {
+    uint32_t gen = 0;
+    uint8_t state = kNone;
+    RoutePoint* point = nullptr;
+  };
+  struct Entry {
+    int32_t g;
+    uint32_t order;
+    RoutePoint* point;
+  };
+  static constexpr int32_t kChunk = 1024;
+
+  void Begin(int32_t cellCount);
+  RoutePoint* NewPoint(int32_t index, int32_t g, RoutePoint* parent, ForceEnum d);
+  // Appends `point` to the open list's end.
+  void Open(RoutePoint* point);
+  // The earliest cheapest open point (stale entries dropped), or null; it
+  // stays open.
+  RoutePoint* PeekMin();
+  // Moves the point PeekMin returned to the close list.
+  void CloseMin();
+  // The slot of an in-map cell in this search, or null.
+  const Slot* Find(int32_t index) const noexcept {
+    if (static_cast<uint32_t>(index) >= slots.size()) return nullptr;
+    const Slot& slot = slots[static_cast<size_t>(index)];
+    return slot.gen == gen ? &slot : nullptr;
+  }
+
+ private:
+  static bool After(const Entry& a, const Entry& b) noexcept {
+    return a.g != b.g ? a.g > b.g : a.order > b.order;
+  }
+
+  std::vector<Slot> slots;
+  std::vector<Entry> heap;
+  std::vector<std::unique_ptr<RoutePoint[]>> chunks;
+  int32_t used = 0;
+  uint32_t gen = 0;
+  uint32_t nextOrder = 0;
+};
+
+void FindRouteLists::Begin(int32_t cellCount) {
+  if (slots.size() != static_cast<size_t>(cellCount)) {
+    slots.assign(static_cast<size_t>(cellCount), Slot{});
+    gen = 0;
+  }
+  if (++gen == 0) {  // the stamps wrapped: forget every old one
+    std::fill(slots.begin(), slots.end(), Slot{});
+    gen = 1;
+  }
+  heap.clear();
+  used = 0;
+  nextOrder = 0;
+}
+
+RoutePoint* FindRouteLists::NewPoint(int32_t index, int32_t g, RoutePoint* parent, ForceEnum d) {
+  const auto chunk = static_cast<size_t>(used / kChunk);
+  if (chunk == chunks.size()) chunks.push_back(std::make_unique<RoutePoint[]>(kChunk));
+  RoutePoint* point = &chunks[chunk][static_cast<size_t>(used % kChunk)];
+  ++used;
+  *point = RoutePoint(index, g, 0, parent);
+  point->d = d;
+  return point;
+}
+
+void FindRouteLists::Open(RoutePoint* point) {
+  point->mOrder = nextOrder++;
+  Slot& slot = slots[static_cast<size_t>(point->index)];
+  slot = {gen, kOpen, point};
+  heap.push_back({point->g, point->mOrder, point});
+  std::push_heap(heap.begin(), heap.end(), After);
+}
+
+RoutePoint* FindRouteLists::PeekMin() {
+  while (!heap.empty()) {
+    const Entry& top = heap.front();
+    const Slot& slot = slots[static_cast<size_t>(top.point->index)];
+    // An entry is live while its point is open and has not re-entered.
+    if (slot.state == kOpen && slot.point == top.point && top.order == top.point->mOrder) return top.point;
+    std::pop_heap(heap.begin(), heap.end(), After);
+    heap.pop_back();
+  }
+  return nullptr;
+}
+
+void FindRouteLists::CloseMin() {
+  RoutePoint* point = heap.front().point;
+  std::pop_heap(heap.begin(), heap.end(), After);
+  heap.pop_back();
+  slots[static_cast<size_t>(point->index)].state = kClosed;
+}
+
+// ---- task ----
+
+FindRouteTask::FindRouteTask(FindRouteComp& routeComp, int32_t startIndex, int32_t finalIndex,
+                             RouteCallback callback, DelegateCheckNotMove checkNotMove)
+    : routeComp(&routeComp),
+      startPoint(startIndex, 0, 0, nullptr),
+      finalPoint(finalIndex, 0, 0, nullptr),
+      callback(std::move(callback)),
+      checkNotMove(std::move(checkNotMove)) {}
+
+void FindRouteTask::Begin() {
+  auto& lists = *mLists;
+  lists.Begin(routeComp->GetBaseMap().CellCount());
+  lists.Open(lists.NewPoint(startPoint.index, 0, nullptr, ForceEnum::ForceNone));
+  mFound = nullptr;
+  count = 0;
+}
+
+bool FindRouteTask::Step(int32_t budget) {
+  auto& lists = *mLists;
+  for (int32_t spent = 0; spent < budget; ++spent) {
+    if (mFound != nullptr) return true;
+    RoutePoint* p = lists.PeekMin();
+    if (p == nullptr) return true;
+    lists.CloseMin();
+    CheckPoint(*p, finalPoint.index);
+    ++count;
+  }
+  // The budget is spent: even a search that has just reached its target
+  // answers after the pause.
+  return false;
+}
+
+std::shared_ptr<std::vector<int32_t>> FindRouteTask::BuildRoute() const {
+  if (mFound == nullptr) return nullptr;
+  auto route = std::make_shared<std::vector<int32_t>>();
+  for (const RoutePoint* point = mFound->f; point != nullptr; point = point->f) route->push_back(point->index);
+  std::reverse(route->begin(), route->end());
+  route->push_back(finalPoint.index);
+  return route;
+}
+
+void FindRouteTask::Finish(std::shared_ptr<std::vector<int32_t>> route) {
+  Over = true;
+  routeComp->mLastExpansions = count;
+  routeComp->mTotalExpansions += count;
+  if (!callback) return;
+  try {
+    callback(std::move(route));
+  } catch (const std::exception& e) {
+    // The queue must go on for the requests behind this one.
+    Fun::LogErr("FindRouteTask callback: ", e.what());
+  }
+}
+
+bool FindRouteTask::GuardedStep(int32_t budget) {
+  try {
+    return Step(budget);
+  } catch (const std::exception& e) {
+    Fun::LogErr("FindRouteTask: ", e.what());
+    mFailed = true;
+    return true;
+  }
+}
+
+Routine FindRouteTask::Start() {
+  mLists = routeComp->mLists.get();
+  bool done = false;
+  try {
+    Begin();
+  } catch (const std::exception& e) {
+    Fun::LogErr("FindRouteTask: ", e.what());
+    mFailed = done = true;
+  }
+  if (!done) done = GuardedStep(FindRouteComp::kExpansionsPerFrame);
+  while (!done) {
+    co_await NextFrame{};
+    done = GuardedStep(FindRouteComp::kExpansionsPerFrame);
+  }
+  Finish(mFailed ? nullptr : BuildRoute());
+}
+
+std::shared_ptr<std::vector<int32_t>> FindRouteTask::Search() {
+  mLists = routeComp->mNowLists.get();
+  Begin();
+  while (!Step(std::numeric_limits<int32_t>::max())) {
+  }
+  Over = true;
+  routeComp->mLastExpansions = count;
+  routeComp->mTotalExpansions += count;
+  return BuildRoute();
+}
+
+ForceEnum FindRouteTask::GetD(int32_t col1, int32_t row1, int32_t col2, int32_t row2) const {
+  if (!routeComp->GetBaseMap().UseStaggered()) return ForceEnum::ForceNone;
+  return MapBasicData::GetForce(col2 - col1, row2 - row1, true, (col1 & 1) == 0);
+}
+
+void FindRouteTask::CheckPoint(RoutePoint& p, int32_t finalIndex) {
+  auto& lists = *mLists;
+  const MapBasicData& basic = *routeComp->GetBaseMap().GetMapBasicData();
+  const bool staggered = basic.UseStaggered();
+  const int32_t col = basic.Col(p.index), row = basic.Row(p.index);
+  const bool isEven = (col & 1) == 0;
+  for (const auto& offset : *MapBasicData::GetGridsOutside(1, staggered, isEven)) {
+    const int32_t nCol = col + offset.x, nRow = row + offset.y;
+    if (!basic.IsInMap(nCol, nRow)) continue;
+    const int32_t n = basic.ToIndex(nCol, nRow);
+    const ForceEnum d = staggered ? MapBasicData::GetForce(offset.x, offset.y, true, isEven) : ForceEnum::ForceNone;
+    const int32_t g = p.g + (d == p.d ? 10 : 15);
+    if (n == finalIndex) {
+      mFound = lists.NewPoint(n, g, &p, d);
+      lists.Open(mFound);
+      return;
+    }
+    const FindRouteLists::Slot* slot = lists.Find(n);
+    if (slot != nullptr && slot->state == FindRouteLists::kClosed) continue;
+    if (checkNotMove(n, finalIndex)) continue;
+    if (slot != nullptr && slot->state == FindRouteLists::kOpen) {
+      RoutePoint* known = slot->point;
+      if (known->g <= g) continue;
+      known->f = &p;
+      known->d = d;
+      known->g = g;
+      lists.Open(known);  // moves it to the open list's end
+      continue;
+    }
+    lists.Open(lists.NewPoint(n, g, &p, d));
+  }
+}
+
+bool FindRouteTask::IsPointInOpenList(int32_t index) const noexcept { return GetPointByOpenList(index) != nullptr; }
+
+bool FindRouteTask::IsPointInCloseList(int32_t index) const noexcept {
+  if (mLists == nullptr) return false;
+  const auto& lists = *mLists;
+  const FindRouteLists::Slot* slot = lists.Find(index);
+  return slot != nullptr && slot->state == FindRouteLists::kClosed;
+}
+
+RoutePoint* FindRouteTask::GetPointByOpenList(int32_t index) const noexcept {
+  if (mLists == nullptr) return nullptr;
+  const auto& lists = *mLists;
+  const FindRouteLists::Slot* slot = lists.Find(index);
+  return slot != nullptr && slot->state == FindRouteLists::kOpen ? slot->point : nullptr;
+}
+
+RoutePoint* FindRouteTask::GetMinPointByOpenList() { return mLists != nullptr ? mLists->PeekMin() : nullptr; }
+
+// ---- component ----
+
+FindRouteComp::FindRouteComp(BaseMap& baseMap)
+    : MapComponent(baseMap),
+      key(std::string(kTypeName) + "_" + std::string(MapTypeEnumName(baseMap.GetMapType()))),
+      mLists(std::make_unique<FindRouteLists>()),
+      mNowLists(std::make_unique<FindRouteLists>()) {}
+
+FindRouteComp::~FindRouteComp() {
+  // The routine points at this component; it must not outlive it.
+  if (isRunning)
+    if (CoroutineMgr* mgr = CoroutineMgr::Instance()) mgr->StopKeyCor(key);
+}
+
+void FindRouteComp::Reset() {
+  if (CoroutineMgr* mgr = CoroutineMgr::Instance()) mgr->StopKeyCor(key);
+  isRunning = false;
+  waitingTasks.clear();
+}
+
+int32_t FindRouteComp::GetNearestReachableIndex(int32_t startIndex, int32_t finalIndex, bool checkMapExplore) {
+  const auto& basic = mBaseMap->GetMapBasicData();
+  if (basic == nullptr || !basic->IsInMap(finalIndex)) return -1;
+  const BlockingComp* blocking = mBaseMap->GetBlockingComp();
+  // A set blocking bit makes a cell unusable whatever its fog.
+  const auto usable = [&](int32_t cell) {
+    if (blocking != nullptr && blocking->IsOccupied(cell)) return false;
+    return !checkMapExplore || mBaseMap->IsExplore(cell);
+  };
+  if (usable(finalIndex)) return finalIndex;
+  const int32_t col = basic->Col(finalIndex), row = basic->Row(finalIndex);
+  const bool isEven = (col & 1) == 0;
+  for (int32_t d = 1; d <= MAX_DEPTH; ++d) {
+    int32_t best = -1, bestDistance = 0;
+    for (const auto& offset : *MapBasicData::GetRoundGrids(d, basic->UseStaggered(), isEven)) {
+      if (!basic->IsInMap(col + offset.x, row + offset.y)) continue;
+      const int32_t cell = basic->ToIndex(col + offset.x, row + offset.y);
+      if (!usable(cell)) continue;
+      const int32_t distance = basic->GetDistance(startIndex, cell);
+      if (best < 0 || distance < bestDistance) {
+        best = cell;
+        bestDistance = distance;
+      }
+    }
+    if (best >= 0) return best;
+  }
+  return -1;
+}
+
+void FindRouteComp::FindPath(int32_t startIndex, int32_t finalIndex, FindRouteTask::RouteCallback callback,
+                             FindRouteTask::DelegateCheckNotMove checkNotMove, bool checkMapExplore) {
+  const auto answerNone = [&callback] {
+    if (callback) callback(nullptr);
+  };
+  const auto& basic = mBaseMap->GetMapBasicData();
+  if (startIndex == finalIndex || basic == nullptr || !basic->IsInMap(startIndex) || !checkNotMove)
+    return answerNone();
+  const int32_t target = GetNearestReachableIndex(startIndex, finalIndex, checkMapExplore);
+  if (target < 0 || target == startIndex) return answerNone();
+  waitingTasks.push_back(
+      std::make_shared<FindRouteTask>(*this, startIndex, target, std::move(callback), std::move(checkNotMove)));
+  if (!isRunning) CoroutineMgr::CheckedInstance().StarCor(key, Run());
+}
+
+std::shared_ptr<std::vector<int32_t>> FindRouteComp::FindPathNow(int32_t startIndex, int32_t finalIndex,
+                                                                 FindRouteTask::DelegateCheckNotMove checkNotMove,
+                                                                 bool checkMapExplore) {
+  const auto& basic = mBaseMap->GetMapBasicData();
+  if (startIndex == finalIndex || basic == nullptr || !basic->IsInMap(startIndex) || !checkNotMove) return nullptr;
+  const int32_t target = GetNearestReachableIndex(startIndex, finalIndex, checkMapExplore);
+  if (target < 0 || target == startIndex) return nullptr;
+  FindRouteTask task(*this, startIndex, target, nullptr, std::move(checkNotMove));
+  return task.Search();
+}
+
+Routine FindRouteComp::Run() {
+  isRunning = true;
+  while (!waitingTasks.empty()) {
+    const std::shared_ptr<FindRouteTask> task = waitingTasks.front();
+    waitingTasks.pop_front();
+    co_await task->Start();
+    co_await NextFrame{};
+  }
+  isRunning = false;
+  if (CoroutineMgr* mgr = CoroutineMgr::Instance()) mgr->StopKeyCor(key);
+}
