@@ -154,10 +154,15 @@ std::shared_ptr<std::vector<int32_t>> FindRouteTask::BuildRoute() const {
   return route;
 }
 
-void FindRouteTask::Finish(std::shared_ptr<std::vector<int32_t>> route) {
+void FindRouteTask::Account() {
   Over = true;
   routeComp->mLastExpansions = count;
   routeComp->mTotalExpansions += count;
+  routeComp->mLastCost = mFound != nullptr && !mFailed ? mFound->g : -1;
+}
+
+void FindRouteTask::Finish(std::shared_ptr<std::vector<int32_t>> route) {
+  Account();
   if (!callback) return;
   try {
     callback(std::move(route));
@@ -199,9 +204,7 @@ std::shared_ptr<std::vector<int32_t>> FindRouteTask::Search() {
   Begin();
   while (!Step(std::numeric_limits<int32_t>::max())) {
   }
-  Over = true;
-  routeComp->mLastExpansions = count;
-  routeComp->mTotalExpansions += count;
+  Account();
   return BuildRoute();
 }
 

@@ -107,6 +107,8 @@ class FindRouteTask {
   // search without a route.
   bool GuardedStep(int32_t budget);
   std::shared_ptr<std::vector<int32_t>> BuildRoute() const;
+  // Records the search's numbers on the component.
+  void Account();
   void Finish(std::shared_ptr<std::vector<int32_t>> route);
 
   FindRouteLists* mLists = nullptr;  // the lists this search uses
@@ -161,6 +163,8 @@ class FindRouteComp : public MapComponent {
   // Expansions of the last search that ended, and of all searches.
   int32_t LastExpansions() const noexcept { return mLastExpansions; }
   int64_t TotalExpansions() const noexcept { return mTotalExpansions; }
+  // The cost of the last route found; -1 when the last search found none.
+  int32_t LastCost() const noexcept { return mLastCost; }
 
  private:
   friend class FindRouteTask;
@@ -173,4 +177,5 @@ class FindRouteComp : public MapComponent {
   std::unique_ptr<FindRouteLists> mNowLists;  // FindPathNow's: never disturbs a paused search
   int32_t mLastExpansions = 0;
   int64_t mTotalExpansions = 0;
+  int32_t mLastCost = -1;
 };
