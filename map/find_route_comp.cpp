@@ -13,26 +13,38 @@ using ForceEnum = MapBasicData::ForceEnum;
 using Platform::Engine::NextFrame;
 using Platform::Engine::Routine;
 
-
 // Per-cell slots stamped with the search's generation (so a new search
-// clears nothing), a binary heap of (cost, order) entries from which stale
-// ones are skipped, and a node arena of fixed chunks (stable addresses).
+// clears nothing), the open points in cost buckets, and a node arena of
+// fixed chunks (stable addresses).
+//
+// Points leave the open list in rising cost, and a step adds at most 15,
+// so every open cost lies within 15 of the cheapest: a ring of 16 buckets,
+// one per cost, holds them all. A bucket fills in the order points enter
+// the open list, which is the order the earliest-first rule asks for; a
+// point that re-enters leaves a stale entry behind, skipped when reached.
 class FindRouteLists {
  public:
-  enum : uint8_t { kNone = 0, kOpen = 1, kClosed = 2 };
+  static constexpr uint8_t kNone = 0, kOpen = 1, kClosed = 2;
+  // Eight bytes a cell, so the slots of a large map stay in the caches.
   struct Slot {
-    uint32_t gen = 0;
-    uint8_t state = kNone;
-    RoutePoint* point = nullptr;
+    uint32_t tag = 0;  // generation x 4 + state
+    int32_t node = 0;  // the cell's point in the arena
   };
   struct Entry {
-    int32_t g;
-    uint32_t order;
+    uint32_t order;  // the point's order when it entered
     RoutePoint* point;
+  };
+  // One neighbour step: its offset and the facing it gives.
+  struct Step {
+    int32_t dCol;
+    int32_t dRow;
+    ForceEnum d;
   };
   static constexpr int32_t kChunk = 1024;
 
-  void Begin(int32_t cellCount);
+  void Begin(int32_t cellCount, bool staggered);
+  // The disk of radius 1 around a cell of that column parity, in order.
+  const std::vector<Step>& Steps(bool isEven) const noexcept { return steps[isEven ? 0 : 1]; }
   RoutePoint* NewPoint(int32_t index, int32_t g, RoutePoint* parent, ForceEnum d);
   // Appends `point` to the open list's end.
   void Open(RoutePoint* point);
@@ -41,36 +53,65 @@ class FindRouteLists {
   RoutePoint* PeekMin();
   // Moves the point PeekMin returned to the close list.
   void CloseMin();
-  // The slot of an in-map cell in this search, or null.
-  const Slot* Find(int32_t index) const noexcept {
-    if (static_cast<uint32_t>(index) >= slots.size()) return nullptr;
-    const Slot& slot = slots[static_cast<size_t>(index)];
-    return slot.gen == gen ? &slot : nullptr;
+  // The cell's state in this search; kNone off the map.
+  uint8_t StateOf(int32_t index) const noexcept {
+    if (static_cast<uint32_t>(index) >= slots.size()) return kNone;
+    const uint32_t tag = slots[static_cast<size_t>(index)].tag;
+    return (tag >> 2) == gen ? static_cast<uint8_t>(tag & 3) : kNone;
   }
+  // The point of a cell whose state is not kNone.
+  RoutePoint* PointOf(int32_t index) const noexcept { return Node(slots[static_cast<size_t>(index)].node); }
 
  private:
-  static bool After(const Entry& a, const Entry& b) noexcept {
-    return a.g != b.g ? a.g > b.g : a.order > b.order;
+  static constexpr int32_t kBuckets = 16;  // more than the dearest step
+  struct Bucket {
+    std::vector<Entry> entries;
+    size_t head = 0;
+  };
+
+  RoutePoint* Node(int32_t node) const noexcept {
+    return &chunks[static_cast<size_t>(node / kChunk)][static_cast<size_t>(node % kChunk)];
   }
 
   std::vector<Slot> slots;
-  std::vector<Entry> heap;
+  std::vector<Step> steps[2];
+  bool stepsStaggered = false;
+  Bucket buckets[kBuckets];
+  int32_t cheapest = 0;  // the cost of the bucket read next
+  int32_t pending = 0;   // entries not yet read, stale ones included
   std::vector<std::unique_ptr<RoutePoint[]>> chunks;
   int32_t used = 0;
   uint32_t gen = 0;
   uint32_t nextOrder = 0;
 };
 
-void FindRouteLists::Begin(int32_t cellCount) {
+void FindRouteLists::Begin(int32_t cellCount, bool staggered) {
+  if (steps[0].empty() || stepsStaggered != staggered) {
+    stepsStaggered = staggered;
+    for (const bool isEven : {true, false}) {
+      auto& list = steps[isEven ? 0 : 1];
+      list.clear();
+      for (const auto& offset : *MapBasicData::GetGridsOutside(1, staggered, isEven)) {
+        const ForceEnum d =
+            staggered ? MapBasicData::GetForce(offset.x, offset.y, true, isEven) : ForceEnum::ForceNone;
+        list.push_back({offset.x, offset.y, d});
+      }
+    }
+  }
   if (slots.size() != static_cast<size_t>(cellCount)) {
     slots.assign(static_cast<size_t>(cellCount), Slot{});
     gen = 0;
   }
-  if (++gen == 0) {  // the stamps wrapped: forget every old one
+  if (++gen == (1u << 30)) {  // the stamps ran out: forget every old one
     std::fill(slots.begin(), slots.end(), Slot{});
     gen = 1;
   }
-  heap.clear();
+  for (Bucket& bucket : buckets) {
+    bucket.entries.clear();
+    bucket.head = 0;
+  }
+  cheapest = 0;
+  pending = 0;
   used = 0;
   nextOrder = 0;
 }
@@ -82,34 +123,41 @@ RoutePoint* FindRouteLists::NewPoint(int32_t index, int32_t g, RoutePoint* paren
   ++used;
   *point = RoutePoint(index, g, 0, parent);
   point->d = d;
+  point->mNode = used - 1;
   return point;
 }
 
 void FindRouteLists::Open(RoutePoint* point) {
   point->mOrder = nextOrder++;
-  Slot& slot = slots[static_cast<size_t>(point->index)];
-  slot = {gen, kOpen, point};
-  heap.push_back({point->g, point->mOrder, point});
-  std::push_heap(heap.begin(), heap.end(), After);
+  slots[static_cast<size_t>(point->index)] = {gen << 2 | kOpen, point->mNode};
+  buckets[static_cast<size_t>(point->g % kBuckets)].entries.push_back({point->mOrder, point});
+  ++pending;
 }
 
 RoutePoint* FindRouteLists::PeekMin() {
-  while (!heap.empty()) {
-    const Entry& top = heap.front();
-    const Slot& slot = slots[static_cast<size_t>(top.point->index)];
-    // An entry is live while its point is open and has not re-entered.
-    if (slot.state == kOpen && slot.point == top.point && top.order == top.point->mOrder) return top.point;
-    std::pop_heap(heap.begin(), heap.end(), After);
-    heap.pop_back();
+  while (pending > 0) {
+    Bucket& bucket = buckets[static_cast<size_t>(cheapest % kBuckets)];
+    if (bucket.head == bucket.entries.size()) {
+      bucket.entries.clear();
+      bucket.head = 0;
+      ++cheapest;
+      continue;
+    }
+    const Entry& entry = bucket.entries[bucket.head];
+    // Live while its point is open and has not re-entered since.
+    if (StateOf(entry.point->index) == kOpen && entry.order == entry.point->mOrder)
+      return entry.point;
+    ++bucket.head;
+    --pending;
   }
   return nullptr;
 }
 
 void FindRouteLists::CloseMin() {
-  RoutePoint* point = heap.front().point;
-  std::pop_heap(heap.begin(), heap.end(), After);
-  heap.pop_back();
-  slots[static_cast<size_t>(point->index)].state = kClosed;
+  Bucket& bucket = buckets[static_cast<size_t>(cheapest % kBuckets)];
+  RoutePoint* point = bucket.entries[bucket.head++].point;
+  --pending;
+  slots[static_cast<size_t>(point->index)].tag = gen << 2 | kClosed;
 }
 
 // ---- task ----
@@ -124,7 +172,7 @@ FindRouteTask::FindRouteTask(FindRouteComp& routeComp, int32_t startIndex, int32
 
 void FindRouteTask::Begin() {
   auto& lists = *mLists;
-  lists.Begin(routeComp->GetBaseMap().CellCount());
+  lists.Begin(routeComp->GetBaseMap().CellCount(), routeComp->GetBaseMap().UseStaggered());
   lists.Open(lists.NewPoint(startPoint.index, 0, nullptr, ForceEnum::ForceNone));
   mFound = nullptr;
   count = 0;
@@ -216,25 +264,23 @@ ForceEnum FindRouteTask::GetD(int32_t col1, int32_t row1, int32_t col2, int32_t 
 void FindRouteTask::CheckPoint(RoutePoint& p, int32_t finalIndex) {
   auto& lists = *mLists;
   const MapBasicData& basic = *routeComp->GetBaseMap().GetMapBasicData();
-  const bool staggered = basic.UseStaggered();
   const int32_t col = basic.Col(p.index), row = basic.Row(p.index);
-  const bool isEven = (col & 1) == 0;
-  for (const auto& offset : *MapBasicData::GetGridsOutside(1, staggered, isEven)) {
-    const int32_t nCol = col + offset.x, nRow = row + offset.y;
+  for (const FindRouteLists::Step& step : lists.Steps((col & 1) == 0)) {
+    const int32_t nCol = col + step.dCol, nRow = row + step.dRow;
     if (!basic.IsInMap(nCol, nRow)) continue;
     const int32_t n = basic.ToIndex(nCol, nRow);
-    const ForceEnum d = staggered ? MapBasicData::GetForce(offset.x, offset.y, true, isEven) : ForceEnum::ForceNone;
+    const ForceEnum d = step.d;
     const int32_t g = p.g + (d == p.d ? 10 : 15);
     if (n == finalIndex) {
       mFound = lists.NewPoint(n, g, &p, d);
       lists.Open(mFound);
       return;
     }
-    const FindRouteLists::Slot* slot = lists.Find(n);
-    if (slot != nullptr && slot->state == FindRouteLists::kClosed) continue;
+    const uint8_t state = lists.StateOf(n);
+    if (state == FindRouteLists::kClosed) continue;
     if (checkNotMove(n, finalIndex)) continue;
-    if (slot != nullptr && slot->state == FindRouteLists::kOpen) {
-      RoutePoint* known = slot->point;
+    if (state == FindRouteLists::kOpen) {
+      RoutePoint* known = lists.PointOf(n);
       if (known->g <= g) continue;
       known->f = &p;
       known->d = d;
@@ -251,15 +297,13 @@ bool FindRouteTask::IsPointInOpenList(int32_t index) const noexcept { return Get
 bool FindRouteTask::IsPointInCloseList(int32_t index) const noexcept {
   if (mLists == nullptr) return false;
   const auto& lists = *mLists;
-  const FindRouteLists::Slot* slot = lists.Find(index);
-  return slot != nullptr && slot->state == FindRouteLists::kClosed;
+  return lists.StateOf(index) == FindRouteLists::kClosed;
 }
 
 RoutePoint* FindRouteTask::GetPointByOpenList(int32_t index) const noexcept {
   if (mLists == nullptr) return nullptr;
   const auto& lists = *mLists;
-  const FindRouteLists::Slot* slot = lists.Find(index);
-  return slot != nullptr && slot->state == FindRouteLists::kOpen ? slot->point : nullptr;
+  return lists.StateOf(index) == FindRouteLists::kOpen ? lists.PointOf(index) : nullptr;
 }
 
 RoutePoint* FindRouteTask::GetMinPointByOpenList() { return mLists != nullptr ? mLists->PeekMin() : nullptr; }

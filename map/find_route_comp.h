@@ -55,6 +55,8 @@ class RoutePoint {
   ForceEnum d = ForceEnum::ForceNone;
   // Position in the open list's order; later entries have larger values.
   uint32_t mOrder = 0;
+  // The point's place in its search's arena.
+  int32_t mNode = 0;
 };
 
 // One queued request and its search.
