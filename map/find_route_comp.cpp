@@ -369,7 +369,10 @@ void FindRouteComp::FindPath(int32_t startIndex, int32_t finalIndex, FindRouteTa
   if (target < 0 || target == startIndex) return answerNone();
   waitingTasks.push_back(
       std::make_shared<FindRouteTask>(*this, startIndex, target, std::move(callback), std::move(checkNotMove)));
-  if (!isRunning) CoroutineMgr::CheckedInstance().StarCor(key, Run());
+  CoroutineMgr& mgr = CoroutineMgr::CheckedInstance();
+  // A routine stopped from outside (a stop-all of the manager) leaves the
+  // flag set; its key is gone then, and a new routine takes the queue over.
+  if (!isRunning || !mgr.HasKey(key)) mgr.StarCor(key, Run());
 }
 
 std::shared_ptr<std::vector<int32_t>> FindRouteComp::FindPathNow(int32_t startIndex, int32_t finalIndex,

@@ -13,8 +13,8 @@
 // expansion.
 //
 // The request routine runs on the frame's CoroutineMgr under the key
-// "FindRouteComp_" + the map's type name. Main thread only; callbacks are
-// called from the routine.
+// "FindRouteComp_" + the name of the map's kind (MapTypeEnumName). Main
+// thread only; callbacks are called from the routine.
 
 #include <cstdint>
 #include <deque>

@@ -141,6 +141,16 @@ TEST_F(FindRouteCompTest, ResetDropsTheQueueUnansweredAndANewRequestStartsAgain)
   EXPECT_TRUE(routes.IsRunning());
 }
 
+TEST_F(FindRouteCompTest, RoutineStoppedFromOutsideIsStartedAgainByTheNextRequest) {
+  FindRouteComp& routes = Load({"S.1.2"});
+  routes.FindPath(Cell('S'), Cell('1'), Record("a"), Walls(), false);
+  routes.FindPath(Cell('S'), Cell('2'), Record("b"), Walls(), false);
+  CoroutineMgr::Instance()->StopAllCor();  // "b" waits with no routine left
+  routes.FindPath(Cell('S'), Cell('1'), Record("c"), Walls(), false);
+  Step(3);
+  EXPECT_EQ(mHeard, (std::vector<std::string>{"0 a: 0 1 2", "0 b: 0 1 2 3 4", "1 c: 0 1 2"}));
+}
+
 TEST_F(FindRouteCompTest, RefusedRequestsAnswerNullAtOnceAndQueueNothing) {
   FindRouteComp& routes = Load({"S#..", "...."});
   routes.FindPath(Cell('S'), Cell('S'), Record("same"), Walls(), false);
