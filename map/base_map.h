@@ -117,6 +117,8 @@ class BaseMap {
   T* GetComponent(MapCompType compType) const {
     return dynamic_cast<T*>(FindByType(compType));
   }
+  // Removes the first component of class T (or derived), from the stepped
+  // list too; nothing when there is none.
   template <class T>
   void RemoveComponent() {
     RemoveWhere([](const MapComponent& comp) { return dynamic_cast<const T*>(&comp) != nullptr; });
