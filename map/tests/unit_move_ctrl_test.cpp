@@ -13,7 +13,7 @@
 namespace {
 
 using ForceEnum = UnitMoveCtrl::ForceEnum;
-using Heard = std::pair<int32_t, int32_t>;
+using UnitMoveHeard = std::pair<int32_t, int32_t>;
 
 class UnitMoveCtrlTest : public UnitMapFixture {
  protected:
@@ -41,7 +41,7 @@ class UnitMoveCtrlTest : public UnitMapFixture {
   const std::vector<int32_t> kPath{10, 11, 12, 13};
   Platform::Engine::LogCapture mLog;
   std::shared_ptr<BaseMapUnit> mUnit;
-  std::vector<Heard> mHeard;
+  std::vector<UnitMoveHeard> mHeard;
   int32_t mFinished = 0;
   UnitMoveCtrl mCtrl;
 };
@@ -60,7 +60,7 @@ TEST_F(UnitMoveCtrlTest, TicksSlideTheUnitAlongEachLegUntilTheFinalCell) {
   EXPECT_TRUE(mCtrl.Update(1300, 0));
   EXPECT_EQ(mUnit->Location()->GridIndex(), 13);
   EXPECT_EQ(X(), Data().PosX(13));
-  EXPECT_EQ(mHeard, (std::vector<Heard>{{10, 11}, {11, 12}, {12, 13}, {13, 13}}));
+  EXPECT_EQ(mHeard, (std::vector<UnitMoveHeard>{{10, 11}, {11, 12}, {12, 13}, {13, 13}}));
   EXPECT_EQ(mFinished, 1);
   EXPECT_EQ(mCtrl.FinalGridIndex(), -1);
   EXPECT_TRUE(mCtrl.Update(1400, 0));
@@ -69,7 +69,7 @@ TEST_F(UnitMoveCtrlTest, TicksSlideTheUnitAlongEachLegUntilTheFinalCell) {
 TEST_F(UnitMoveCtrlTest, AShortRouteOnlyCallsBack) {
   mCtrl.SetPath(kPath, 12, 12, 100);
   mCtrl.SetPath(std::vector<int32_t>{40}, 40, 41, 100);
-  EXPECT_EQ(mHeard, (std::vector<Heard>{{10, 10}, {40, 40}}));
+  EXPECT_EQ(mHeard, (std::vector<UnitMoveHeard>{{10, 10}, {40, 40}}));
   EXPECT_EQ(mCtrl.FinalGridIndex(), -1);
   EXPECT_EQ(mFinished, 0);
 }
@@ -117,7 +117,7 @@ TEST_F(UnitMoveCtrlTest, AMoveShortenedAheadEndsWithoutTheFinalViewPlacement) {
   while (!mCtrl.Update(t += 50, 0)) {
   }
   EXPECT_EQ(t, 1200);
-  EXPECT_EQ(mHeard.back(), (Heard{12, 12}));
+  EXPECT_EQ(mHeard.back(), (UnitMoveHeard{12, 12}));
   EXPECT_EQ(mUnit->Location()->GridIndex(), 12);
   EXPECT_NE(X(), Data().PosX(12));  // the view stays where the last tick left it
 }
