@@ -161,28 +161,33 @@ struct CustomizeTextFrame {
   CustomizeTextV4 uvMin, uvMax;
 };
 
+// Loads and reads triangle `v`. Written out per vertex, without loops,
+// so the frame stays in registers.
 [[gnu::always_inline]] inline void CustomizeTextFrameOf(const UIVertex* v, CustomizeTextShapeMemo& memo,
                                                         CustomizeTextFrame& f) {
-  for (int k = 0; k < 3; ++k) {
-    f.p[k] = CustomizeTextLoad(&v[k].position);
-    f.t[k] = CustomizeTextLoad(&v[k].uv[0]);
-  }
-  const CustomizeTextV4 pMin = CustomizeTextMin(CustomizeTextMin(f.p[0], f.p[1]), f.p[2]);
-  const CustomizeTextV4 pMax = CustomizeTextMax(CustomizeTextMax(f.p[0], f.p[1]), f.p[2]);
+  using V4 = CustomizeTextV4;
+  f.p[0] = CustomizeTextLoad(&v[0].position);
+  f.p[1] = CustomizeTextLoad(&v[1].position);
+  f.p[2] = CustomizeTextLoad(&v[2].position);
+  f.t[0] = CustomizeTextLoad(&v[0].uv[0]);
+  f.t[1] = CustomizeTextLoad(&v[1].uv[0]);
+  f.t[2] = CustomizeTextLoad(&v[2].uv[0]);
+  const V4 pMin = CustomizeTextMin(CustomizeTextMin(f.p[0], f.p[1]), f.p[2]);
+  const V4 pMax = CustomizeTextMax(CustomizeTextMax(f.p[0], f.p[1]), f.p[2]);
   const float cx = (pMin[0] + pMax[0]) / 2;
   const float cy = (pMin[1] + pMax[1]) / 2;
-  for (int k = 0; k < 3; ++k) f.side[k] = 2 * (v[k].position.x > cx) + (v[k].position.y > cy);
+  f.side[0] = 2 * (f.p[0][0] > cx) + (f.p[0][1] > cy);
+  f.side[1] = 2 * (f.p[1][0] > cx) + (f.p[1][1] > cy);
+  f.side[2] = 2 * (f.p[2][0] > cx) + (f.p[2][1] > cy);
   const CustomizeTextKey key{__builtin_shufflevector(f.p[1], f.p[2], 0, 1, 4, 5) -
                                  __builtin_shufflevector(f.p[0], f.p[1], 0, 1, 4, 5),
                              __builtin_shufflevector(f.t[1], f.t[2], 0, 1, 4, 5) -
                                  __builtin_shufflevector(f.t[0], f.t[1], 0, 1, 4, 5)};
   f.shape = &memo.Get(key);
   // The rectangle's unused lanes are zero.
-  const CustomizeTextU4 low = {~0u, ~0u, 0, 0};
-  f.uvMin = std::bit_cast<CustomizeTextV4>(
-      std::bit_cast<CustomizeTextU4>(CustomizeTextMin(CustomizeTextMin(f.t[0], f.t[1]), f.t[2])) & low);
-  f.uvMax = std::bit_cast<CustomizeTextV4>(
-      std::bit_cast<CustomizeTextU4>(CustomizeTextMax(CustomizeTextMax(f.t[0], f.t[1]), f.t[2])) & low);
+  const V4 zero = {0, 0, 0, 0};
+  f.uvMin = __builtin_shufflevector(CustomizeTextMin(CustomizeTextMin(f.t[0], f.t[1]), f.t[2]), zero, 0, 1, 4, 5);
+  f.uvMax = __builtin_shufflevector(CustomizeTextMax(CustomizeTextMax(f.t[0], f.t[1]), f.t[2]), zero, 0, 1, 4, 5);
 }
 
 // Writes vertex k of a frame outlined, its position and texture x, y
@@ -209,10 +214,13 @@ class CustomizeTextPaintMemo {
   }
   [[gnu::always_inline]] inline uint32_t Get(float y, uint32_t color) {
     const uint64_t key = uint64_t{std::bit_cast<uint32_t>(y)} << 32 | color;
+    // Both slots are looked at without a branch between them: which one
+    // hits follows the vertex order, which a branch would guess poorly.
     const bool first = key == mKeys[0];
-    if (first || key == mKeys[1]) [[likely]]
-      return first ? mColors[0] : mColors[1];
-    return Add(key, y, color);
+    const uint32_t hit = first ? mColors[0] : mColors[1];
+    if (!first & (key != mKeys[1])) [[unlikely]]
+      return Add(key, y, color);
+    return hit;
   }
 
  private:
