@@ -73,21 +73,32 @@ std::vector<UIVertex> TextEffectsMixedMesh(Text& label) {
   return mesh;
 }
 
+// Two gradients, both widths and a shadow offset, none of them round.
+void TextEffectsMixedSettings(CustomizeTextComp& effect) {
+  effect.textGradient.colorKeys = {{{1, 0, 0, 1}, 0}, {{0, 1, 0, 0.5f}, 0.4f}, {{0, 0, 1, 1}, 1}};
+  effect.shadowGradient.colorKeys = {{{0.2f, 0.3f, 0.4f, 0.6f}, 0}, {{1, 1, 0, 1}, 0.7f}};
+  effect.outlineWidth = 1.7f;
+  effect.shadowOutlineWidth = 0.9f;
+  effect.shadowOutlineOffset = {2.3f, -1.1f};
+}
+
+// Bits 1, 2, 4, 8: shadow, text gradient, shadow gradient, the shadow's
+// own alpha.
+void TextEffectsSetFlags(CustomizeTextComp& effect, int bits) {
+  effect.bUseShadow = bits & 1;
+  effect.bUseTextGradient = bits & 2;
+  effect.bUseShadowGradient = bits & 4;
+  effect.bShadowAlphaStand = bits & 8;
+}
+
 TEST_F(TextEffectsWorld, TheOnePassRewriteGivesWhatTheStepsGiveInTurn) {
   Text& label = Label("AB C\nDEF");
   const std::vector<UIVertex> base = TextEffectsMixedMesh(label);
   auto effect = mObject->AddComponent<CustomizeTextComp>();
-  effect->textGradient.colorKeys = {{{1, 0, 0, 1}, 0}, {{0, 1, 0, 0.5f}, 0.4f}, {{0, 0, 1, 1}, 1}};
-  effect->shadowGradient.colorKeys = {{{0.2f, 0.3f, 0.4f, 0.6f}, 0}, {{1, 1, 0, 1}, 0.7f}};
-  effect->outlineWidth = 1.7f;
-  effect->shadowOutlineWidth = 0.9f;
-  effect->shadowOutlineOffset = {2.3f, -1.1f};
+  TextEffectsMixedSettings(*effect);
   // Every combination of shadow, both gradients and the shadow's own alpha.
   for (int bits = 0; bits < 16; ++bits) {
-    effect->bUseShadow = bits & 1;
-    effect->bUseTextGradient = bits & 2;
-    effect->bUseShadowGradient = bits & 4;
-    effect->bShadowAlphaStand = bits & 8;
+    TextEffectsSetFlags(*effect, bits);
     std::vector<UIVertex> shadow;
     if (effect->bUseShadow) {
       shadow = base;
@@ -128,11 +139,7 @@ TEST_F(TextEffectsWorld, TheRewriteOfAMixedMeshKeepsItsExactBits) {
   Text& label = Label("AB C\nDEF");
   const std::vector<UIVertex> base = TextEffectsMixedMesh(label);
   auto effect = mObject->AddComponent<CustomizeTextComp>();
-  effect->textGradient.colorKeys = {{{1, 0, 0, 1}, 0}, {{0, 1, 0, 0.5f}, 0.4f}, {{0, 0, 1, 1}, 1}};
-  effect->shadowGradient.colorKeys = {{{0.2f, 0.3f, 0.4f, 0.6f}, 0}, {{1, 1, 0, 1}, 0.7f}};
-  effect->outlineWidth = 1.7f;
-  effect->shadowOutlineWidth = 0.9f;
-  effect->shadowOutlineOffset = {2.3f, -1.1f};
+  TextEffectsMixedSettings(*effect);
   // By flags: shadow, text gradient, shadow gradient, the shadow's own alpha.
   const uint64_t expected[16] = {
       0x26eba9b397fb01c0ull, 0x48c9f503a4f85edbull, 0xf1520c2591e2bbe4ull, 0x636bb23046ddc88full,
@@ -140,10 +147,7 @@ TEST_F(TextEffectsWorld, TheRewriteOfAMixedMeshKeepsItsExactBits) {
       0x26eba9b397fb01c0ull, 0x0564d900156b1979ull, 0xf1520c2591e2bbe4ull, 0x0e00bee293c94571ull,
       0x26eba9b397fb01c0ull, 0x3924c2e72fa50cabull, 0xf1520c2591e2bbe4ull, 0x77f446b8f973285full};
   for (int bits = 0; bits < 16; ++bits) {
-    effect->bUseShadow = bits & 1;
-    effect->bUseTextGradient = bits & 2;
-    effect->bUseShadowGradient = bits & 4;
-    effect->bShadowAlphaStand = bits & 8;
+    TextEffectsSetFlags(*effect, bits);
     std::vector<UIVertex> mesh = base;
     effect->ModifyMesh(mesh);
     ASSERT_EQ(mesh.size(), base.size() * (effect->bUseShadow ? 2 : 1)) << bits;
