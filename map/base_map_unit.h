@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "map/map_component.h"
+#include "map/map_typed_lookup.h"
 #include "map/unit_comp.h"
 #include "map_data/map_basic_data.h"
 
@@ -97,9 +98,7 @@ class BaseMapUnit : public IFrameUpdate {
   }
   template <class T>
   T* GetComponent() const {
-    for (const auto& comp : allComps)
-      if (auto* typed = dynamic_cast<T*>(comp.get())) return typed;
-    return nullptr;
+    return MapFirstOfType<T>(allComps);
   }
   // The first component of that kind, if it is a T.
   template <class T>
