@@ -171,7 +171,6 @@ class FindRouteComp : public MapComponent {
  private:
   friend class FindRouteTask;
 
-  int32_t index = 0;
   std::string key;
   bool isRunning = false;
   std::deque<std::shared_ptr<FindRouteTask>> waitingTasks;
