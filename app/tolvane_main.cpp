@@ -20,6 +20,7 @@
 #include "app/cli/lang_command.h"
 #include "app/cli/login_command.h"
 #include "app/cli/map_command.h"
+#include "app/cli/map_route_command.h"
 #include "app/cli/lua_command.h"
 #include "app/cli/net_command.h"
 #include "app/cli/path_command.h"
@@ -305,6 +306,14 @@ int main(int argc, char** argv) {
   mapInfo->add_option("key", mapOptions.key, "Map key (default Homeland; the demo resources also hold PlayerStage and DemoBattle)");
   mapInfo->add_option("--cell", mapOptions.cell, "Print this cell (index col + row x width) instead of the per-layer listing");
   mapInfo->add_option("--res", mapOptions.folder, "Resource folder holding GameMap/ (default testdata/app/res)");
+  tolvane::MapRouteOptions routeOptions;
+  auto* mapRoute = map->add_subcommand("route", "Find a route between two cells of the map asset GameMap/KEY with one of the map searches; print the route, the expansions, the frames to the answer and the map drawn, and with --walk move a map unit along it");
+  mapRoute->add_option("key", routeOptions.key, "Map key (default PlayerStage; DemoWorld carries a world block)");
+  mapRoute->add_option("--from", routeOptions.from, "Start cell: an index or col,row")->required();
+  mapRoute->add_option("--to", routeOptions.to, "Final cell: an index or col,row")->required();
+  mapRoute->add_option("--search", routeOptions.search, "stage12 (default), stage, home, grid or world");
+  mapRoute->add_flag("--walk", routeOptions.walk, "Move a map unit along the route, 200 ms a cell");
+  mapRoute->add_option("--res", routeOptions.folder, "Resource folder holding GameMap/ (default testdata/app/res)");
   auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
 
@@ -404,6 +413,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunConfigCommand(configOptions, out);
     } else if (login->parsed()) {
       failures = tolvane::RunLoginCommand(loginOptions, out);
+    } else if (mapRoute->parsed()) {
+      failures = tolvane::RunMapRouteCommand(routeOptions, out);
     } else if (mapInfo->parsed()) {
       failures = tolvane::RunMapInfoCommand(mapOptions, out);
     } else if (anim->parsed()) {

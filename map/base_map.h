@@ -17,6 +17,7 @@
 
 #include "map/map_component.h"
 #include "map/map_enums.h"
+#include "map/map_typed_lookup.h"
 #include "platform/engine/placement.h"
 
 class AreaComp;
@@ -109,9 +110,7 @@ class BaseMap {
   }
   template <class T>
   T* GetComponent() const {
-    for (const auto& comp : allComps)
-      if (auto* typed = dynamic_cast<T*>(comp.get())) return typed;
-    return nullptr;
+    return MapFirstOfType<T>(allComps);
   }
   template <class T>
   T* GetComponent(MapCompType compType) const {

@@ -1,11 +1,18 @@
-// Placeholder until the blocking, area and exploration components land.
-
+#include "map/area_comp.h"
 #include "map/base_map.h"
+#include "map/blocking_comp.h"
+#include "map/explore_comp.h"
 
-BlockingComp* BaseMap::GetBlockingComp() { return blockingComp; }
+BlockingComp* BaseMap::GetBlockingComp() {
+  if (blockingComp == nullptr) blockingComp = AddComponent<BlockingComp>();
+  return blockingComp;
+}
 
-AreaComp* BaseMap::GetAreaComp() { return areaComp; }
+AreaComp* BaseMap::GetAreaComp() {
+  if (areaComp == nullptr) areaComp = AddComponent<AreaComp>();
+  return areaComp;
+}
 
-bool BaseMap::IsExplore(int32_t /*index*/) { return true; }
+bool BaseMap::IsExplore(int32_t index) { return exploreComp == nullptr || exploreComp->IsExplore(index); }
 
-bool BaseMap::IsLock(int32_t /*index*/) { return false; }
+bool BaseMap::IsLock(int32_t index) { return exploreComp != nullptr && exploreComp->IsLock(index); }

@@ -5,14 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-enum class MapTypeEnum : int32_t {
-  None = 0,
-  PlayerHome = 1,
-  PlayerStage = 2,
-  Alliance = 3,
-  World = 4,
-  KVKWorld = 5,
-};
+#include "frame/ports/map_type_enum.h"
+
 
 // The name of a map kind as the logs write it ("PlayerHome").
 std::string_view MapTypeEnumName(MapTypeEnum type) noexcept;

@@ -23,16 +23,7 @@
 #include <functional>
 
 #include "frame/ports/installed_port.h"
-
-// The kinds of map the map frame shows.
-enum class MapTypeEnum : int32_t {
-  None = 0,
-  PlayerHome = 1,
-  PlayerStage = 2,
-  Alliance = 3,
-  World = 4,
-  KVKWorld = 5,
-};
+#include "frame/ports/map_type_enum.h"
 
 class IMapPort {
  public:

@@ -7,7 +7,9 @@
   testdata/map/bad/               malformed assets, one fault each, named
                                   after it
   testdata/app/res/GameMap/       the demo maps "Homeland" (home), "PlayerStage"
-                                  (stage) and "DemoBattle" (no expand data)
+                                  (stage), "DemoBattle" (no expand data) and
+                                  "DemoWorld" (the world block of
+                                  world_block.bytes over its 60 x 15 grid)
   testdata/app/res/UIAtlas/MapSpriteAtlas/
                                   the atlases those maps name, and the shared
                                   ones the map frame loads
@@ -931,8 +933,25 @@ def demo_battle():
     return asset(basic, b"", s.view([]))
 
 
+def demo_world():
+    # The world block's own 60-column grid: 15 rows, its four zones in
+    # "ZoneLayer", a wall inside zone 1 that routes must walk around.
+    w, h = WORLD_W, 15
+    table = [("BattleGround_Atlas", 1, 4, "", None, SURFACE)]
+    layers = [("BlockLayer", 0, 1), ("ZoneLayer", 4, 15)]
+    s = Scene(w, h, layers, table)
+    s.ground("BattleGround_Atlas", 4)
+    for cell in range(w * h):
+        s.set(cell, ZoneLayer=cell % w // 15 + 1)
+    for row in range(1, 12):
+        s.set(index(w, 7, row), BlockLayer=1)
+    basic = basic_block(w, h, 1000, 500, False, layers, s.words())
+    return asset(basic, world(), s.view([]))
+
+
 def demo_files():
     files = {
+        "app/res/GameMap/DemoWorld.bytes": demo_world(),
         "app/res/GameMap/Homeland.bytes": homeland(),
         "app/res/GameMap/PlayerStage.bytes": player_stage(),
         "app/res/GameMap/DemoBattle.bytes": demo_battle(),

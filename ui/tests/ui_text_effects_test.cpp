@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/render/material.h"
@@ -71,21 +73,32 @@ std::vector<UIVertex> TextEffectsMixedMesh(Text& label) {
   return mesh;
 }
 
+// Two gradients, both widths and a shadow offset, none of them round.
+void TextEffectsMixedSettings(CustomizeTextComp& effect) {
+  effect.textGradient.colorKeys = {{{1, 0, 0, 1}, 0}, {{0, 1, 0, 0.5f}, 0.4f}, {{0, 0, 1, 1}, 1}};
+  effect.shadowGradient.colorKeys = {{{0.2f, 0.3f, 0.4f, 0.6f}, 0}, {{1, 1, 0, 1}, 0.7f}};
+  effect.outlineWidth = 1.7f;
+  effect.shadowOutlineWidth = 0.9f;
+  effect.shadowOutlineOffset = {2.3f, -1.1f};
+}
+
+// Bits 1, 2, 4, 8: shadow, text gradient, shadow gradient, the shadow's
+// own alpha.
+void TextEffectsSetFlags(CustomizeTextComp& effect, int bits) {
+  effect.bUseShadow = bits & 1;
+  effect.bUseTextGradient = bits & 2;
+  effect.bUseShadowGradient = bits & 4;
+  effect.bShadowAlphaStand = bits & 8;
+}
+
 TEST_F(TextEffectsWorld, TheOnePassRewriteGivesWhatTheStepsGiveInTurn) {
   Text& label = Label("AB C\nDEF");
   const std::vector<UIVertex> base = TextEffectsMixedMesh(label);
   auto effect = mObject->AddComponent<CustomizeTextComp>();
-  effect->textGradient.colorKeys = {{{1, 0, 0, 1}, 0}, {{0, 1, 0, 0.5f}, 0.4f}, {{0, 0, 1, 1}, 1}};
-  effect->shadowGradient.colorKeys = {{{0.2f, 0.3f, 0.4f, 0.6f}, 0}, {{1, 1, 0, 1}, 0.7f}};
-  effect->outlineWidth = 1.7f;
-  effect->shadowOutlineWidth = 0.9f;
-  effect->shadowOutlineOffset = {2.3f, -1.1f};
+  TextEffectsMixedSettings(*effect);
   // Every combination of shadow, both gradients and the shadow's own alpha.
   for (int bits = 0; bits < 16; ++bits) {
-    effect->bUseShadow = bits & 1;
-    effect->bUseTextGradient = bits & 2;
-    effect->bUseShadowGradient = bits & 4;
-    effect->bShadowAlphaStand = bits & 8;
+    TextEffectsSetFlags(*effect, bits);
     std::vector<UIVertex> shadow;
     if (effect->bUseShadow) {
       shadow = base;
@@ -103,6 +116,42 @@ TEST_F(TextEffectsWorld, TheOnePassRewriteGivesWhatTheStepsGiveInTurn) {
     effect->ModifyMesh(mesh);
     ASSERT_EQ(mesh.size(), expected.size()) << bits;
     for (size_t i = 0; i < mesh.size(); ++i) ASSERT_EQ(mesh[i], expected[i]) << "case " << bits << " vertex " << i;
+  }
+}
+
+// FNV-1a over the bit patterns of every field, so a change in any float
+// shows, signed zeros included.
+uint64_t TextEffectsMeshDigest(const std::vector<UIVertex>& mesh) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  const auto mix = [&h](uint32_t word) {
+    for (int b = 0; b < 4; ++b) h = (h ^ ((word >> (8 * b)) & 0xff)) * 0x100000001b3ull;
+  };
+  for (const UIVertex& v : mesh) {
+    for (float f : {v.position.x, v.position.y, v.position.z}) mix(std::bit_cast<uint32_t>(f));
+    mix(std::bit_cast<uint32_t>(v.color));
+    for (const auto& uv : v.uv)
+      for (float f : {uv.x, uv.y, uv.z, uv.w}) mix(std::bit_cast<uint32_t>(f));
+  }
+  return h;
+}
+
+TEST_F(TextEffectsWorld, TheRewriteOfAMixedMeshKeepsItsExactBits) {
+  Text& label = Label("AB C\nDEF");
+  const std::vector<UIVertex> base = TextEffectsMixedMesh(label);
+  auto effect = mObject->AddComponent<CustomizeTextComp>();
+  TextEffectsMixedSettings(*effect);
+  // By flags: shadow, text gradient, shadow gradient, the shadow's own alpha.
+  const uint64_t expected[16] = {
+      0x26eba9b397fb01c0ull, 0x48c9f503a4f85edbull, 0xf1520c2591e2bbe4ull, 0x636bb23046ddc88full,
+      0x26eba9b397fb01c0ull, 0x1a92ef7cd881d398ull, 0xf1520c2591e2bbe4ull, 0xb707da6229a72aecull,
+      0x26eba9b397fb01c0ull, 0x0564d900156b1979ull, 0xf1520c2591e2bbe4ull, 0x0e00bee293c94571ull,
+      0x26eba9b397fb01c0ull, 0x3924c2e72fa50cabull, 0xf1520c2591e2bbe4ull, 0x77f446b8f973285full};
+  for (int bits = 0; bits < 16; ++bits) {
+    TextEffectsSetFlags(*effect, bits);
+    std::vector<UIVertex> mesh = base;
+    effect->ModifyMesh(mesh);
+    ASSERT_EQ(mesh.size(), base.size() * (effect->bUseShadow ? 2 : 1)) << bits;
+    EXPECT_EQ(TextEffectsMeshDigest(mesh), expected[bits]) << "case " << bits;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -36,150 +38,205 @@ uint8_t CustomizeTextScaleAlpha(uint8_t a, uint8_t b) {
   return static_cast<uint8_t>(static_cast<int32_t>(a) * b / 255);
 }
 
-// The two edges of a triangle, (p2 - p1) and (p3 - p2): all the costly
-// part of its outline (square roots, divisions) depends on them alone.
-struct CustomizeTextEdges {
-  float d1x, d1y, d2x, d2y;
+// Four lanes of floats, or of their bits, as the vertex stream holds them
+// in runs of 16 bytes: the position and colour, then each texture set. The
+// compiler maps them onto the machine's vector registers where it has
+// them; the lanes that are not computed are moved, never added to, so no
+// bit changes.
+using CustomizeTextV4 = float __attribute__((vector_size(16)));
+using CustomizeTextU4 = uint32_t __attribute__((vector_size(16)));
 
-  bool SameBits(const CustomizeTextEdges& o) const {
-    return std::bit_cast<uint32_t>(d1x) == std::bit_cast<uint32_t>(o.d1x) &&
-           std::bit_cast<uint32_t>(d1y) == std::bit_cast<uint32_t>(o.d1y) &&
-           std::bit_cast<uint32_t>(d2x) == std::bit_cast<uint32_t>(o.d2x) &&
-           std::bit_cast<uint32_t>(d2y) == std::bit_cast<uint32_t>(o.d2y);
-  }
+static_assert(sizeof(UIVertex) == 80 && offsetof(UIVertex, color) == 12 && offsetof(UIVertex, uv) == 16);
+
+[[gnu::always_inline]] inline CustomizeTextV4 CustomizeTextLoad(const void* at) {
+  CustomizeTextV4 v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
+[[gnu::always_inline]] inline void CustomizeTextStore(void* at, CustomizeTextV4 v) {
+  std::memcpy(at, &v, sizeof v);
+}
+
+// Lane by lane as std::min and std::max: the first on ties.
+[[gnu::always_inline]] inline CustomizeTextV4 CustomizeTextMin(CustomizeTextV4 a, CustomizeTextV4 b) {
+  return b < a ? b : a;
+}
+
+[[gnu::always_inline]] inline CustomizeTextV4 CustomizeTextMax(CustomizeTextV4 a, CustomizeTextV4 b) {
+  return a < b ? b : a;
+}
+
+// What a triangle's outline depends on besides where it lies: its two
+// edges, (p2 - p1) and (p3 - p2), and the same two steps in texture set 0,
+// each as (x, y, x, y).
+struct CustomizeTextKey {
+  CustomizeTextV4 edges, steps;
+
+  bool SameBits(const CustomizeTextKey& o) const { return std::memcmp(this, &o, sizeof(CustomizeTextKey)) == 0; }
 };
 
-// A triangle's outline at one width: the texture shift of a vertex on
-// either side of the centre.
-struct CustomizeTextShift {
-  float w;
-  float axRight, axLeft, ayUp, ayDown;
+// A triangle shape's outline at the text's [0] and the shadow's [1]
+// widths, by the side of the centre a vertex lies on, 2 * (x beyond it)
+// + (y beyond it): what is added to its position x, y and texture set 0
+// x, y.
+struct CustomizeTextShape {
+  CustomizeTextV4 delta[2][4];
 };
 
-// Which edge runs along x, and the shifts at the text's and the shadow's
-// widths.
-struct CustomizeTextAxes {
-  bool firstIsX;
-  CustomizeTextShift shift[2];
-};
-
-CustomizeTextAxes CustomizeTextAxesOf(const CustomizeTextEdges& e, float w0, float w1) {
-  CustomizeTextAxes axes;
-  const float length1 = CustomizeTextLength(e.d1x, e.d1y);
-  const float length2 = CustomizeTextLength(e.d2x, e.d2y);
-  axes.firstIsX = std::abs(CustomizeTextNormX(e.d1x, length1)) > std::abs(CustomizeTextNormX(e.d2x, length2));
-  const float ex = axes.firstIsX ? e.d1x : e.d2x;
-  const float eyy = axes.firstIsX ? e.d2y : e.d1y;
-  const float xLength = axes.firstIsX ? length1 : length2;
-  const float yLength = axes.firstIsX ? length2 : length1;
+CustomizeTextShape CustomizeTextShapeOf(const CustomizeTextKey& key, float w0, float w1) {
+  const float d1x = key.edges[0], d1y = key.edges[1], d2x = key.edges[2], d2y = key.edges[3];
+  const float length1 = CustomizeTextLength(d1x, d1y);
+  const float length2 = CustomizeTextLength(d2x, d2y);
+  const bool firstIsX = std::abs(CustomizeTextNormX(d1x, length1)) > std::abs(CustomizeTextNormX(d2x, length2));
+  const float ex = firstIsX ? d1x : d2x;
+  const float eyy = firstIsX ? d2y : d1y;
+  const float xLength = firstIsX ? length1 : length2;
+  const float yLength = firstIsX ? length2 : length1;
   const float sx = ex > 0 ? 1.0f : -1.0f;
   const float sy = eyy > 0 ? 1.0f : -1.0f;
+  const float uvXx = key.steps[firstIsX ? 0 : 2], uvXy = key.steps[firstIsX ? 1 : 3];
+  const float uvYx = key.steps[firstIsX ? 2 : 0], uvYy = key.steps[firstIsX ? 3 : 1];
   const float widths[2] = {w0, w1};
+  CustomizeTextShape shape;
   for (int i = 0; i < 2; ++i) {
     const float w = widths[i];
-    // A degenerate edge has no texture direction to stretch along.
-    CustomizeTextShift& s = axes.shift[i];
-    s = {w, 0.0f, 0.0f, 0.0f, 0.0f};
+    // [0] at or before the centre, [1] beyond. A degenerate edge has no
+    // texture direction to stretch along.
+    const float d[2] = {-w, w};
+    float ax[2] = {0.0f, 0.0f}, ay[2] = {0.0f, 0.0f};
     if (xLength > 0) {
-      s.axRight = w * sx / xLength;
-      s.axLeft = -w * sx / xLength;
+      ax[1] = w * sx / xLength;
+      ax[0] = -w * sx / xLength;
     }
     if (yLength > 0) {
-      s.ayUp = w * sy / yLength;
-      s.ayDown = -w * sy / yLength;
+      ay[1] = w * sy / yLength;
+      ay[0] = -w * sy / yLength;
+    }
+    for (int side = 0; side < 4; ++side) {
+      const int r = side >> 1, u = side & 1;
+      shape.delta[i][side] = CustomizeTextV4{d[r], d[u], uvXx * ax[r] + uvYx * ay[u], uvXy * ax[r] + uvYy * ay[u]};
     }
   }
-  return axes;
+  return shape;
 }
 
 // Glyph quads of one font size repeat the same two triangle shapes, so the
-// axes of the last two shapes are kept.
-class CustomizeTextAxesMemo {
+// last two shapes are kept.
+class CustomizeTextShapeMemo {
  public:
-  CustomizeTextAxesMemo(float w0, float w1) : mW0(w0), mW1(w1) {}
-  [[gnu::always_inline]] inline const CustomizeTextAxes& Get(const CustomizeTextEdges& e) {
-    if (mFilled > 0 && mEdges[0].SameBits(e)) return mAxes[0];
-    if (mFilled > 1 && mEdges[1].SameBits(e)) return mAxes[1];
-    const int slot = mNext;
-    mEdges[slot] = e;
-    mAxes[slot] = CustomizeTextAxesOf(e, mW0, mW1);
-    mNext ^= 1;
-    mFilled = std::min(mFilled + 1, 2);
-    return mAxes[slot];
+  CustomizeTextShapeMemo(float w0, float w1) : mW0(w0), mW1(w1) {}
+  [[gnu::always_inline]] inline const CustomizeTextShape& Get(const CustomizeTextKey& key) {
+    if (mFilled > 0 && mKeys[0].SameBits(key)) [[likely]]
+      return mShapes[0];
+    if (mFilled > 1 && mKeys[1].SameBits(key)) [[likely]]
+      return mShapes[1];
+    return Add(key);
   }
 
  private:
+  [[gnu::noinline]] const CustomizeTextShape& Add(const CustomizeTextKey& key) {
+    const int slot = mNext;
+    mKeys[slot] = key;
+    mShapes[slot] = CustomizeTextShapeOf(key, mW0, mW1);
+    mNext ^= 1;
+    mFilled = std::min(mFilled + 1, 2);
+    return mShapes[slot];
+  }
+
   float mW0, mW1;
-  CustomizeTextEdges mEdges[2];
-  CustomizeTextAxes mAxes[2];
+  CustomizeTextKey mKeys[2];
+  CustomizeTextShape mShapes[2];
   int mFilled = 0;
   int mNext = 0;
 };
 
-// What the outline of one triangle needs besides its width, so the text
-// and its shadow copy share one look at the source vertices.
+// One triangle as the outline reads it: each vertex's position and colour
+// (p) and texture set 0 (t), the side of the centre each lies on, the
+// shape and the texture rectangle every vertex carries.
 struct CustomizeTextFrame {
-  bool right[3];  // x beyond the centre
-  bool up[3];     // y beyond the centre
-  float uvXx, uvXy, uvYx, uvYy;
-  const CustomizeTextAxes* axes;
-  Platform::Engine::Vector4 uvMin, uvMax;
+  CustomizeTextV4 p[3], t[3];
+  int side[3];
+  const CustomizeTextShape* shape;
+  CustomizeTextV4 uvMin, uvMax;
 };
 
-[[gnu::always_inline]] inline CustomizeTextFrame CustomizeTextFrameOf(const UIVertex* v, CustomizeTextAxesMemo& memo) {
-  CustomizeTextFrame f;
-  const float minX = std::min({v[0].position.x, v[1].position.x, v[2].position.x});
-  const float maxX = std::max({v[0].position.x, v[1].position.x, v[2].position.x});
-  const float minY = std::min({v[0].position.y, v[1].position.y, v[2].position.y});
-  const float maxY = std::max({v[0].position.y, v[1].position.y, v[2].position.y});
-  const float cx = (minX + maxX) / 2;
-  const float cy = (minY + maxY) / 2;
-  for (int k = 0; k < 3; ++k) {
-    f.right[k] = v[k].position.x > cx;
-    f.up[k] = v[k].position.y > cy;
+// Loads and reads triangle `v`. Written out per vertex, without loops,
+// so the frame stays in registers.
+[[gnu::always_inline]] inline void CustomizeTextFrameOf(const UIVertex* v, CustomizeTextShapeMemo& memo,
+                                                        CustomizeTextFrame& f) {
+  using V4 = CustomizeTextV4;
+  f.p[0] = CustomizeTextLoad(&v[0].position);
+  f.p[1] = CustomizeTextLoad(&v[1].position);
+  f.p[2] = CustomizeTextLoad(&v[2].position);
+  f.t[0] = CustomizeTextLoad(&v[0].uv[0]);
+  f.t[1] = CustomizeTextLoad(&v[1].uv[0]);
+  f.t[2] = CustomizeTextLoad(&v[2].uv[0]);
+  const V4 pMin = CustomizeTextMin(CustomizeTextMin(f.p[0], f.p[1]), f.p[2]);
+  const V4 pMax = CustomizeTextMax(CustomizeTextMax(f.p[0], f.p[1]), f.p[2]);
+  const float cx = (pMin[0] + pMax[0]) / 2;
+  const float cy = (pMin[1] + pMax[1]) / 2;
+  f.side[0] = 2 * (f.p[0][0] > cx) + (f.p[0][1] > cy);
+  f.side[1] = 2 * (f.p[1][0] > cx) + (f.p[1][1] > cy);
+  f.side[2] = 2 * (f.p[2][0] > cx) + (f.p[2][1] > cy);
+  const CustomizeTextKey key{__builtin_shufflevector(f.p[1], f.p[2], 0, 1, 4, 5) -
+                                 __builtin_shufflevector(f.p[0], f.p[1], 0, 1, 4, 5),
+                             __builtin_shufflevector(f.t[1], f.t[2], 0, 1, 4, 5) -
+                                 __builtin_shufflevector(f.t[0], f.t[1], 0, 1, 4, 5)};
+  f.shape = &memo.Get(key);
+  // The rectangle's unused lanes are zero.
+  const V4 zero = {0, 0, 0, 0};
+  f.uvMin = __builtin_shufflevector(CustomizeTextMin(CustomizeTextMin(f.t[0], f.t[1]), f.t[2]), zero, 0, 1, 4, 5);
+  f.uvMax = __builtin_shufflevector(CustomizeTextMax(CustomizeTextMax(f.t[0], f.t[1]), f.t[2]), zero, 0, 1, 4, 5);
+}
+
+// Writes vertex k of a frame outlined, its position and texture x, y
+// moved by `moved` (x, y, u, v) and coloured `color`, to `out`, all but
+// texture set 3.
+[[gnu::always_inline]] inline void CustomizeTextPut(UIVertex& out, const CustomizeTextFrame& f, int k,
+                                                    CustomizeTextV4 moved, uint32_t color) {
+  CustomizeTextV4 head = __builtin_shufflevector(moved, f.p[k], 0, 1, 6, 7);
+  head[3] = std::bit_cast<float>(color);
+  CustomizeTextStore(&out.position, head);
+  CustomizeTextStore(&out.uv[0], __builtin_shufflevector(moved, f.t[k], 2, 3, 6, 7));
+  CustomizeTextStore(&out.uv[1], f.uvMin);
+  CustomizeTextStore(&out.uv[2], f.uvMax);
+}
+
+// A copy's final colour by a vertex's height and source colour: both
+// repeat along a line, so the last two answers are kept. `Paint` is a
+// pure function of the two; the slots start as its answer for zeros.
+template <class Paint>
+class CustomizeTextPaintMemo {
+ public:
+  explicit CustomizeTextPaintMemo(Paint paint) : mPaint(paint) {
+    mColors[0] = mColors[1] = mPaint(0.0f, 0);
   }
-  const CustomizeTextEdges edges{v[1].position.x - v[0].position.x, v[1].position.y - v[0].position.y,
-                                 v[2].position.x - v[1].position.x, v[2].position.y - v[1].position.y};
-  f.axes = &memo.Get(edges);
-  const bool firstIsX = f.axes->firstIsX;
-  const float u1x = v[1].uv[0].x - v[0].uv[0].x, u1y = v[1].uv[0].y - v[0].uv[0].y;
-  const float u2x = v[2].uv[0].x - v[1].uv[0].x, u2y = v[2].uv[0].y - v[1].uv[0].y;
-  f.uvXx = firstIsX ? u1x : u2x;
-  f.uvXy = firstIsX ? u1y : u2y;
-  f.uvYx = firstIsX ? u2x : u1x;
-  f.uvYy = firstIsX ? u2y : u1y;
-  f.uvMin = {std::min({v[0].uv[0].x, v[1].uv[0].x, v[2].uv[0].x}),
-             std::min({v[0].uv[0].y, v[1].uv[0].y, v[2].uv[0].y}), 0, 0};
-  f.uvMax = {std::max({v[0].uv[0].x, v[1].uv[0].x, v[2].uv[0].x}),
-             std::max({v[0].uv[0].y, v[1].uv[0].y, v[2].uv[0].y}), 0, 0};
-  return f;
-}
+  [[gnu::always_inline]] inline uint32_t Get(float y, uint32_t color) {
+    const uint64_t key = uint64_t{std::bit_cast<uint32_t>(y)} << 32 | color;
+    // Both slots are looked at without a branch between them: which one
+    // hits follows the vertex order, which a branch would guess poorly.
+    const bool first = key == mKeys[0];
+    const uint32_t hit = first ? mColors[0] : mColors[1];
+    if (!first & (key != mKeys[1])) [[unlikely]]
+      return Add(key, y, color);
+    return hit;
+  }
 
-// A vertex's position and texture set 0 (x, y) once outlined; `which`:
-// 0 the text's width, 1 the shadow's.
-struct CustomizeTextMoved {
-  float x, y, u, v;
+ private:
+  [[gnu::noinline]] uint32_t Add(uint64_t key, float y, uint32_t color) {
+    const int slot = mNext;
+    mNext ^= 1;
+    mKeys[slot] = key;
+    mColors[slot] = mPaint(y, color);
+    return mColors[slot];
+  }
+
+  Paint mPaint;
+  uint64_t mKeys[2] = {0, 0};
+  uint32_t mColors[2];
+  int mNext = 0;
 };
-
-[[gnu::always_inline]] inline CustomizeTextMoved CustomizeTextMove(const UIVertex& src, const CustomizeTextFrame& f,
-                                                                   int which, int k) {
-  const CustomizeTextShift& s = f.axes->shift[which];
-  const float ax = f.right[k] ? s.axRight : s.axLeft;
-  const float ay = f.up[k] ? s.ayUp : s.ayDown;
-  return {src.position.x + (f.right[k] ? s.w : -s.w), src.position.y + (f.up[k] ? s.w : -s.w),
-          src.uv[0].x + (f.uvXx * ax + f.uvYx * ay), src.uv[0].y + (f.uvXy * ax + f.uvYy * ay)};
-}
-
-[[gnu::always_inline]] inline void CustomizeTextOutlineVertex(UIVertex& vertex, const CustomizeTextFrame& f,
-                                                              int which, int k) {
-  const CustomizeTextMoved m = CustomizeTextMove(vertex, f, which, k);
-  vertex.position.x = m.x;
-  vertex.position.y = m.y;
-  vertex.uv[0].x = m.u;
-  vertex.uv[0].y = m.v;
-  vertex.uv[1] = f.uvMin;
-  vertex.uv[2] = f.uvMax;
-}
 
 // The shadow's colour over a vertex that had `color`.
 [[gnu::always_inline]] inline Color32 CustomizeTextShadowColor(Color32 shadow, bool alphaStand, Color32 color) {
@@ -194,53 +251,72 @@ void CustomizeTextShadowVertex(UIVertex& vertex, Color32 shadow, const Platform:
   vertex.uv[3].x = -1;
 }
 
-// Highest and lowest y of a list, as the gradient spans it.
+// Highest and lowest y of a list, as the gradient spans it: seeded with
+// the first y, so adding is two selects.
 struct CustomizeTextSpan {
   float top = 0, bottom = 0;
-  bool any = false;
-  void Add(float y) {
-    if (!any) {
-      top = bottom = y;
-      any = true;
-    }
-    top = std::max(top, y);
-    bottom = std::min(bottom, y);
+  explicit CustomizeTextSpan(float first = 0) : top(first), bottom(first) {}
+  [[gnu::always_inline]] inline void Add(float y) {
+    top = top < y ? y : top;
+    bottom = y < bottom ? y : bottom;
   }
 };
 
+// Colours as one word, alpha in its top or bottom byte as the machine
+// lays the four bytes out.
+constexpr int kCustomizeTextAlphaShift = std::endian::native == std::endian::little ? 24 : 0;
+constexpr uint32_t kCustomizeTextRgbMask = ~(uint32_t{0xff} << kCustomizeTextAlphaShift);
+
+[[gnu::always_inline]] inline uint32_t CustomizeTextAlphaOf(uint32_t color) {
+  return (color >> kCustomizeTextAlphaShift) & 0xff;
+}
+
+// `color`'s red, green and blue with `alpha`.
+[[gnu::always_inline]] inline uint32_t CustomizeTextWithAlpha(uint32_t color, uint32_t alpha) {
+  return (color & kCustomizeTextRgbMask) | (alpha << kCustomizeTextAlphaShift);
+}
+
 // A gradient over a span, by height. Text meshes hold few distinct
-// heights (two a line), so the colours of the last two are kept instead
-// of evaluating the gradient at every vertex.
+// heights (two a line), so the colours of two are kept, seeded with the
+// span's ends, instead of evaluating the gradient at every vertex.
 class CustomizeTextShade {
  public:
   CustomizeTextShade(const TextColorGradient& gradient, const CustomizeTextSpan& span)
-      : mGradient(gradient), mTop(span.top), mHeight(span.top - span.bottom) {}
-
-  [[gnu::always_inline]] inline Color32 At(float y) {
-    const uint32_t key = std::bit_cast<uint32_t>(y);
-    if (mFilled > 0 && mKeys[0] == key) return mColors[0];
-    if (mFilled > 1 && mKeys[1] == key) return mColors[1];
-    const float at = mHeight > 0 ? (mTop - y) / mHeight : 0.0f;
-    const Color32 g = Platform::Engine::ToColor32(mGradient.Evaluate(at));
-    mKeys[mNext] = key;
-    mColors[mNext] = g;
-    mNext ^= 1;
-    mFilled = std::min(mFilled + 1, 2);
-    return g;
+      : mGradient(gradient), mTop(span.top), mHeight(span.top - span.bottom) {
+    Fill(0, span.top);
+    Fill(1, span.bottom);
   }
-  // The colour of a vertex at `y` that had `color`.
+
+  // The colour of a vertex at `y` that had alpha `alpha`.
+  [[gnu::always_inline]] inline uint32_t Shade(float y, uint32_t alpha) {
+    const uint32_t key = std::bit_cast<uint32_t>(y);
+    const bool first = key == mKeys[0];
+    uint32_t g;
+    if (first || key == mKeys[1]) [[likely]] {
+      g = first ? mColors[0] : mColors[1];
+    } else {
+      g = Fill(mNext, y);
+      mNext ^= 1;
+    }
+    return CustomizeTextWithAlpha(g, CustomizeTextAlphaOf(g) * alpha / 255);
+  }
   [[gnu::always_inline]] inline Color32 Shade(float y, Color32 color) {
-    const Color32 g = At(y);
-    return {g.r, g.g, g.b, CustomizeTextScaleAlpha(g.a, color.a)};
+    return std::bit_cast<Color32>(Shade(y, static_cast<uint32_t>(color.a)));
   }
 
  private:
+  uint32_t Fill(int slot, float y) {
+    const float at = mHeight > 0 ? (mTop - y) / mHeight : 0.0f;
+    mKeys[slot] = std::bit_cast<uint32_t>(y);
+    mColors[slot] = std::bit_cast<uint32_t>(Platform::Engine::ToColor32(mGradient.Evaluate(at)));
+    return mColors[slot];
+  }
+
   const TextColorGradient& mGradient;
   float mTop;
   float mHeight;
-  uint32_t mKeys[2] = {0, 0};
-  Color32 mColors[2];
-  int mFilled = 0;
+  uint32_t mKeys[2];
+  uint32_t mColors[2];
   int mNext = 0;
 };
 
@@ -346,16 +422,17 @@ CUSTOMIZE_TEXT_SETTER(ShadowOutlineOffset, shadowOutlineOffset, const Vector2&)
 CUSTOMIZE_TEXT_SETTER(ShadowOutlineWidth, shadowOutlineWidth, float)
 #undef CUSTOMIZE_TEXT_SETTER
 
-// Two passes over the source triangles: the first finds the heights the
-// gradients span, the second writes both copies whole, the shadow over
-// its source in place and the text appended behind, so no vertex is
-// shifted, copied twice or revisited for its colour.
+// The shadow copy goes over the source in place and the text behind it,
+// so no vertex is shifted, cleared before it is written or revisited for
+// its colour.
 void CustomizeTextComp::ModifyMesh(std::vector<UIVertex>& vertices) {
   if (!bUseShadow) {
     ApplyOutline(vertices, outlineWidth);
     if (bUseTextGradient) ApplyGradient(vertices, textGradient);
     return;
   }
+  if (vertices.empty()) return;
+  using V4 = CustomizeTextV4;
   // Locals, not members: the vertex stores could alias them and force a
   // reload at every vertex.
   const Color32 shadow = Platform::Engine::ToColor32(shadowGradient.FirstColor());
@@ -367,59 +444,86 @@ void CustomizeTextComp::ModifyMesh(std::vector<UIVertex>& vertices) {
   const bool shadowShade = bUseShadowGradient;
   const size_t count = vertices.size();
   const size_t whole = count - count % 3;
+  // Adding -0 leaves every sum as it is, so the lanes without an offset
+  // take it too.
+  const V4 shadowOffset = {offset.x, offset.y, -0.0f, -0.0f};
 
+  // The first pass copies the source behind itself as the text's start
+  // (what the outline leaves alone is then in place) and finds the
+  // heights the gradients span; the second rewrites both copies where
+  // they lie, the shadow over the source.
+  vertices.reserve(2 * count);
+  UIVertex* const all = vertices.data();
   CustomizeTextSpan textSpan;
   CustomizeTextSpan shadowSpan;
   if (textShade || shadowShade) {
+    // The text's heights in lane 0, the shadow's in lane 1.
+    const V4 shifts[2] = {{-textWidth, -shadowWidth, 0, 0}, {textWidth, shadowWidth, 0, 0}};
+    const V4 lift = {-0.0f, offset.y, -0.0f, -0.0f};
+    const float first = all[0].position.y;
+    V4 top = V4{first, first, 0, 0} + lift, bottom = top;
+    if (whole > 0) {
+      const float y0 = first, y1 = all[1].position.y, y2 = all[2].position.y;
+      const float cy = (std::min({y0, y1, y2}) + std::max({y0, y1, y2})) / 2;
+      top = bottom = (V4{y0, y0, 0, 0} + shifts[y0 > cy]) + lift;
+    }
     for (size_t i = 0; i < whole; i += 3) {
-      const UIVertex* v = &vertices[i];
-      const float minY = std::min({v[0].position.y, v[1].position.y, v[2].position.y});
-      const float maxY = std::max({v[0].position.y, v[1].position.y, v[2].position.y});
-      const float cy = (minY + maxY) / 2;
+      const UIVertex* v = all + i;
+      const float y[3] = {v[0].position.y, v[1].position.y, v[2].position.y};
+      const float cy = (std::min({y[0], y[1], y[2]}) + std::max({y[0], y[1], y[2]})) / 2;
       for (int k = 0; k < 3; ++k) {
-        const float y = v[k].position.y;
-        const bool up = y > cy;
-        textSpan.Add(y + (up ? textWidth : -textWidth));
-        shadowSpan.Add((y + (up ? shadowWidth : -shadowWidth)) + offset.y);
+        const V4 moved = (V4{y[k], y[k], 0, 0} + shifts[y[k] > cy]) + lift;
+        top = CustomizeTextMax(top, moved);
+        bottom = CustomizeTextMin(bottom, moved);
+        vertices.push_back(v[k]);
       }
     }
     for (size_t i = whole; i < count; ++i) {
-      textSpan.Add(vertices[i].position.y);
-      shadowSpan.Add(vertices[i].position.y + offset.y);
+      const float y = all[i].position.y;
+      const V4 moved = V4{y, y, 0, 0} + lift;
+      top = CustomizeTextMax(top, moved);
+      bottom = CustomizeTextMin(bottom, moved);
+      vertices.push_back(all[i]);
     }
+    textSpan.top = top[0];
+    textSpan.bottom = bottom[0];
+    shadowSpan.top = top[1];
+    shadowSpan.bottom = bottom[1];
+  } else {
+    for (size_t i = 0; i < count; ++i) vertices.push_back(all[i]);
   }
   CustomizeTextShade textColors(textGradient, textSpan);
   CustomizeTextShade shadowColors(shadowGradient, shadowSpan);
-  // Each output vertex is written once, from values held in locals:
-  // changing a copied vertex where it lies reads back what was just
-  // stored, and the shadow overwrites its own source.
-  vertices.resize(2 * count);
-  UIVertex* const all = vertices.data();
-  CustomizeTextAxesMemo memo(textWidth, shadowWidth);
+  const uint32_t shadowBits = std::bit_cast<uint32_t>(shadow);
+  const uint32_t shadowAlpha = shadow.a;
+  CustomizeTextPaintMemo textPaint([&](float y, uint32_t color) {
+    return textShade ? textColors.Shade(y, CustomizeTextAlphaOf(color)) : color;
+  });
+  CustomizeTextPaintMemo shadowPaint([&](float y, uint32_t color) {
+    const uint32_t alpha = alphaStand ? shadowAlpha : CustomizeTextAlphaOf(color) * shadowAlpha / 255;
+    return shadowShade ? shadowColors.Shade(y, alpha) : CustomizeTextWithAlpha(shadowBits, alpha);
+  });
+  CustomizeTextShapeMemo memo(textWidth, shadowWidth);
   for (size_t i = 0; i < whole; i += 3) {
     UIVertex* v = all + i;
-    const CustomizeTextFrame frame = CustomizeTextFrameOf(v, memo);
-    for (int k = 0; k < 3; ++k) {
-      const float z = v[k].position.z;
-      const Color32 color = v[k].color;
-      const Vector4 uv0 = v[k].uv[0];
-      const Vector4 uv3 = v[k].uv[3];
-      const CustomizeTextMoved t = CustomizeTextMove(v[k], frame, 0, k);
-      const CustomizeTextMoved m = CustomizeTextMove(v[k], frame, 1, k);
-      UIVertex& text = all[count + i + k];
-      text.position = {t.x, t.y, z};
-      text.color = textShade ? textColors.Shade(t.y, color) : color;
-      text.uv = {Vector4{t.u, t.v, uv0.z, uv0.w}, frame.uvMin, frame.uvMax, uv3};
-      UIVertex& back = v[k];
-      back.position = {m.x + offset.x, m.y + offset.y, z};
-      const Color32 flat = CustomizeTextShadowColor(shadow, alphaStand, color);
-      back.color = shadowShade ? shadowColors.Shade(back.position.y, flat) : flat;
-      back.uv = {Vector4{m.u, m.v, uv0.z, uv0.w}, frame.uvMin, frame.uvMax, Vector4{-1, uv3.y, uv3.z, uv3.w}};
-    }
+    UIVertex* o = all + count + i;
+    CustomizeTextFrame frame;
+    CustomizeTextFrameOf(v, memo, frame);
+    const auto put = [&](int k) __attribute__((always_inline)) {
+      const V4 place = __builtin_shufflevector(frame.p[k], frame.t[k], 0, 1, 4, 5);
+      const V4 text = place + frame.shape->delta[0][frame.side[k]];
+      const V4 back = (place + frame.shape->delta[1][frame.side[k]]) + shadowOffset;
+      const uint32_t color = std::bit_cast<uint32_t>(frame.p[k][3]);
+      CustomizeTextPut(o[k], frame, k, text, textShade ? textPaint.Get(text[1], color) : color);
+      CustomizeTextPut(v[k], frame, k, back, shadowPaint.Get(back[1], color));
+      v[k].uv[3].x = -1;
+    };
+    put(0);
+    put(1);
+    put(2);
   }
   for (size_t i = whole; i < count; ++i) {
     UIVertex& text = all[count + i];
-    text = all[i];
     if (textShade) text.color = textColors.Shade(text.position.y, text.color);
     UIVertex& back = all[i];
     CustomizeTextShadowVertex(back, shadow, offset, alphaStand);
@@ -428,11 +532,16 @@ void CustomizeTextComp::ModifyMesh(std::vector<UIVertex>& vertices) {
 }
 
 void CustomizeTextComp::ApplyOutline(std::vector<UIVertex>& list, float w) {
-  CustomizeTextAxesMemo memo(w, w);
+  CustomizeTextShapeMemo memo(w, w);
+  CustomizeTextFrame frame;
   for (size_t i = 0; i + 3 <= list.size(); i += 3) {
     UIVertex* v = &list[i];
-    const CustomizeTextFrame frame = CustomizeTextFrameOf(v, memo);
-    for (int k = 0; k < 3; ++k) CustomizeTextOutlineVertex(v[k], frame, 0, k);
+    CustomizeTextFrameOf(v, memo, frame);
+    for (int k = 0; k < 3; ++k) {
+      const CustomizeTextV4 place = __builtin_shufflevector(frame.p[k], frame.t[k], 0, 1, 4, 5);
+      CustomizeTextPut(v[k], frame, k, place + frame.shape->delta[0][frame.side[k]],
+                       std::bit_cast<uint32_t>(frame.p[k][3]));
+    }
   }
 }
 
@@ -441,7 +550,7 @@ void CustomizeTextComp::ApplyShadow(std::vector<UIVertex>& list, Color32 shadow)
 }
 
 void CustomizeTextComp::ApplyGradient(std::vector<UIVertex>& list, const TextColorGradient& gradient) {
-  CustomizeTextSpan span;
+  CustomizeTextSpan span(list.empty() ? 0.0f : list[0].position.y);
   for (const UIVertex& vertex : list) span.Add(vertex.position.y);
   CustomizeTextShade colors(gradient, span);
   for (UIVertex& vertex : list) vertex.color = colors.Shade(vertex.position.y, vertex.color);
