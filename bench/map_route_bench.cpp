@@ -5,12 +5,17 @@
 // cell, the A*'s, their ratio (`x_astar` = search ns per expansion / A*
 // ns per expansion; target <= 1.0), the allocations of one whole search
 // request once warm (`allocs`; target 0), and for the frame-stepped
-// searches the frames they take to answer (one a 101 expansions).
+// searches the frames they take to answer (a pause every 101 expansions
+// for the stage searches, every 501 for the logic grid's).
 //
-// The searches expand by the cost from the start alone, so they open far
-// more cells than the A*; the ratio is per expanded cell. The frame-stepped
-// searches run as routines on the headless engine, stepped until they
-// answer; their time holds those steps.
+// Searches: the stage cell search and the twelve-neighbour search
+// (staggered grid), the home search (plain, 8 neighbours, 10 and 14), the
+// logic map's FindRouteComp (plain, 8 neighbours, 10 each) and the world
+// zone cell search (staggered). They expand by the cost from the start
+// alone, so they open far more cells than the A*; the ratio is per
+// expanded cell. The stage searches run as routines on the headless
+// engine, stepped until they answer, and their time holds those steps;
+// the logic grid's is timed in its immediate form.
 
 #include <benchmark/benchmark.h>
 
@@ -25,11 +30,16 @@
 #include "bench/support/map_route_astar.h"
 #include "bench/support/map_route_grids.h"
 #include "bench/support/map_route_hosts.h"
+#include "bench/support/map_route_logic_map.h"
+#include "map/find_route_comp.h"
 #include "map_data/home_find_route_task.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/stage_find_route_task.h"
 #include "map_data/stage_find_route_task_12.h"
 #include "map_data/stage_route_results.h"
+#include "map_data/world_map_expand_data.h"
+#include "map_data/world_zone_finding.h"
+#include "map_data/testing/basic_block_builder.h"
 #include "platform/engine/component.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
@@ -69,7 +79,7 @@ struct RouteBenchRun {
 // Times `search` and `astar` in turn, once a benchmark iteration, after a
 // few untimed warm-up runs, and writes the counters.
 template <class Search, class AStar>
-void RouteBenchMeasure(benchmark::State& state, Search&& search, AStar&& astar, bool frameStepped) {
+void RouteBenchMeasure(benchmark::State& state, Search&& search, AStar&& astar, int32_t yieldEvery = 0) {
   RouteBenchRun s, a;
   for (int i = 0; i < kRouteBenchWarmUps; ++i) {
     s = search();
@@ -103,7 +113,7 @@ void RouteBenchMeasure(benchmark::State& state, Search&& search, AStar&& astar, 
   state.counters["astar_ns_per_exp"] = astarNs;
   state.counters["x_astar"] = astarNs > 0 ? searchNs / astarNs : 0;
   state.counters["allocs"] = static_cast<double>(allocations) / n;
-  if (frameStepped) state.counters["frames"] = (s.expansions + kRouteBenchYieldEvery - 1) / kRouteBenchYieldEvery;
+  if (yieldEvery > 0) state.counters["frames"] = (s.expansions + yieldEvery - 1) / yieldEvery;
 }
 
 // ---- the staggered stage grid ----
@@ -192,7 +202,7 @@ void BM_StageCellSearch(benchmark::State& state) {
     const MapRouteAStar::Result r = astar.Run(cells, grid.start, goal, h, neighbours);
     return RouteBenchRun{r.found, r.expansions};
   };
-  RouteBenchMeasure(state, search, yardstick, true);
+  RouteBenchMeasure(state, search, yardstick, kRouteBenchYieldEvery);
 }
 
 void BM_StageSearch12(benchmark::State& state) {
@@ -249,7 +259,7 @@ void BM_StageSearch12(benchmark::State& state) {
     const MapRouteAStar::Result r = astar.Run(cells, grid.start, goal, h, neighbours);
     return RouteBenchRun{r.found, r.expansions};
   };
-  RouteBenchMeasure(state, search, yardstick, true);
+  RouteBenchMeasure(state, search, yardstick, kRouteBenchYieldEvery);
 }
 
 // ---- the plain home logic grid ----
@@ -295,7 +305,108 @@ void BM_HomeSearch(benchmark::State& state) {
     const MapRouteAStar::Result r = astar.Run(cells, grid.start, goal, h, neighbours);
     return RouteBenchRun{r.found, r.expansions};
   };
-  RouteBenchMeasure(state, search, yardstick, false);
+  RouteBenchMeasure(state, search, yardstick);
+}
+
+// ---- the logic grid and the world grid: one-cell disks, turns ----
+
+// The steps of a one-cell disk as both searches take them, by column
+// parity: (dCol, dRow) and the facing (none on a plain grid).
+struct RouteBenchDiskStep {
+  int32_t dCol, dRow, d;
+};
+std::array<std::vector<RouteBenchDiskStep>, 2> RouteBenchDiskSteps(bool staggered) {
+  std::array<std::vector<RouteBenchDiskStep>, 2> steps;
+  for (const bool isEven : {true, false})
+    for (const auto& o : *MapBasicData::GetGridsOutside(1, staggered, isEven))
+      steps[isEven ? 0 : 1].push_back(
+          {o.x, o.y, staggered ? static_cast<int32_t>(MapBasicData::GetForce(o.x, o.y, true, isEven)) : 0});
+  return steps;
+}
+
+// A* over a one-cell disk with 10 a step that keeps the facing and 15 a
+// turn; `blocked(cell)` is the search's own check of a cell.
+template <class Blocked, class Heuristic>
+MapRouteAStar::Result RouteBenchDiskAStar(MapRouteAStar& astar, const MapRouteGrid& grid,
+                                          const std::array<std::vector<RouteBenchDiskStep>, 2>& steps,
+                                          const Blocked& blocked, const Heuristic& h) {
+  const int32_t width = grid.width, height = grid.height, goal = grid.final;
+  const auto neighbours = [&](int32_t cell, int32_t dir, const auto& relax) {
+    const int32_t col = cell % width, row = cell / width;
+    for (const RouteBenchDiskStep& s : steps[(col & 1) == 0 ? 0 : 1]) {
+      const int32_t nCol = col + s.dCol, nRow = row + s.dRow;
+      if (nCol < 0 || nCol >= width || nRow < 0 || nRow >= height) continue;
+      const int32_t n = nCol + nRow * width;
+      if (n != goal && blocked(n)) continue;
+      relax(n, s.d == dir ? 10 : 15, s.d);
+    }
+  };
+  return astar.Run(width * height, grid.start, goal, h, neighbours);
+}
+
+void BM_LogicGridSearch(benchmark::State& state) {
+  const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
+  state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
+  bench::MapRouteLogicMap map(grid);
+  FindRouteComp* comp = map.AddComponent<FindRouteComp>();
+  const std::vector<uint8_t>& walls = grid.blocked;
+  const FindRouteTask::DelegateCheckNotMove checkNotMove = [&walls](int32_t cell, int32_t) {
+    return walls[static_cast<size_t>(cell)] != 0;
+  };
+  const auto search = [&] {
+    const std::shared_ptr<std::vector<int32_t>> route = comp->FindPathNow(grid.start, grid.final, checkNotMove, false);
+    return RouteBenchRun{route != nullptr, comp->LastExpansions()};
+  };
+  // Every plain step keeps the facing (there is none): 10 each way.
+  const auto steps = RouteBenchDiskSteps(false);
+  const int32_t width = grid.width, gc = grid.final % width, gr = grid.final / width;
+  MapRouteAStar astar;
+  const auto yardstick = [&] {
+    const auto h = [&](int32_t cell) {
+      return 10 * std::max(std::abs(cell % width - gc), std::abs(cell / width - gr));
+    };
+    const auto blocked = [&](int32_t cell) { return checkNotMove(cell, grid.final); };
+    const MapRouteAStar::Result r = RouteBenchDiskAStar(astar, grid, steps, blocked, h);
+    return RouteBenchRun{r.found, r.expansions};
+  };
+  // Timed in its immediate form; queued, it pauses every 501 expansions.
+  RouteBenchMeasure(state, search, yardstick, FindRouteComp::kExpansionsPerFrame);
+}
+
+void BM_WorldZoneSearch(benchmark::State& state) {
+  const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
+  state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
+  std::shared_ptr<MapBasicData> basic = MapBasicData::LoadSync(MapTesting::BasicBlockBuilder(grid.width, grid.height)
+                                                                   .Staggered()
+                                                                   .Layer("ZoneLayer", 0, 255)
+                                                                   .Words(std::vector<int32_t>(grid.blocked.size(), 1))
+                                                                   .Build());
+  auto world = std::make_shared<WorldMapExpandData>();
+  world->BasicData = basic;
+  const std::shared_ptr<const WorldMapExpandData> expand = world;
+  const std::vector<uint8_t>& walls = grid.blocked;
+  const WorldMapExpandData::DelegateCheckGridIsValid checkGrid = [&walls](int32_t cell) {
+    return walls[static_cast<size_t>(cell)] == 0;
+  };
+  const auto search = [&] {
+    TaskZonePathFinding task(expand, checkGrid, 1, grid.start, grid.final);
+    task.Start();
+    return RouteBenchRun{task.Result().has_value(), static_cast<int32_t>(task.ExpansionCount())};
+  };
+  const auto steps = RouteBenchDiskSteps(true);
+  const TiledMapLayerData* zones = basic->allMapCells.GetLayer("ZoneLayer");
+  const std::vector<int32_t>& words = basic->allMapCells.allValues;
+  MapRouteAStar astar;
+  const auto yardstick = [&] {
+    const auto h = [&](int32_t cell) { return 10 * RouteBenchHexDistance(*basic, cell, grid.final); };
+    // The zone of the cell, then the grid check, as the search asks.
+    const auto blocked = [&](int32_t cell) {
+      return zones->GetValue(words[static_cast<size_t>(cell)]) != 1 || !checkGrid(cell);
+    };
+    const MapRouteAStar::Result r = RouteBenchDiskAStar(astar, grid, steps, blocked, h);
+    return RouteBenchRun{r.found, r.expansions};
+  };
+  RouteBenchMeasure(state, search, yardstick);
 }
 
 void RouteBenchGrids(benchmark::internal::Benchmark* b) {
@@ -308,6 +419,8 @@ void RouteBenchGrids(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_StageCellSearch)->Apply(RouteBenchGrids);
 BENCHMARK(BM_StageSearch12)->Apply(RouteBenchGrids);
 BENCHMARK(BM_HomeSearch)->Apply(RouteBenchGrids);
+BENCHMARK(BM_LogicGridSearch)->Apply(RouteBenchGrids);
+BENCHMARK(BM_WorldZoneSearch)->Apply(RouteBenchGrids);
 
 }  // namespace
 

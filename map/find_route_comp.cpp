@@ -196,6 +196,9 @@ bool FindRouteTask::Step(int32_t budget) {
 std::shared_ptr<std::vector<int32_t>> FindRouteTask::BuildRoute() const {
   if (mFound == nullptr) return nullptr;
   auto route = std::make_shared<std::vector<int32_t>>();
+  size_t length = 1;
+  for (const RoutePoint* point = mFound->f; point != nullptr; point = point->f) ++length;
+  route->reserve(length);  // one block for the whole route
   for (const RoutePoint* point = mFound->f; point != nullptr; point = point->f) route->push_back(point->index);
   std::reverse(route->begin(), route->end());
   route->push_back(finalPoint.index);

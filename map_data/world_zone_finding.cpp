@@ -204,7 +204,11 @@ WorldRouteResult TaskZonePathFinding::Search() {
     std::push_heap(s.open.begin(), s.open.end(), ZoneCellOpenLater{});
   };
   auto route = [&](int32_t last) {
-    WorldRouteCells cells{finalPoint};
+    size_t length = 1;
+    for (int32_t at = last; at != -1; at = s.nodes[static_cast<size_t>(at)].point.father) ++length;
+    WorldRouteCells cells;
+    cells.reserve(length);  // one block for the whole route
+    cells.push_back(finalPoint);
     for (int32_t at = last; at != -1; at = s.nodes[static_cast<size_t>(at)].point.father)
       cells.push_back(s.nodes[static_cast<size_t>(at)].point.gridIndex);
     std::reverse(cells.begin(), cells.end());
