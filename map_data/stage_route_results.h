@@ -72,7 +72,8 @@ class StageFindRouteResult : public std::enable_shared_from_this<StageFindRouteR
   StageFindRouteResult& InsertRoutePoint(int32_t index, int32_t point);
   const std::vector<int32_t>& Route() const noexcept { return mRoute; }
   std::vector<int32_t>& Route() noexcept { return mRoute; }
-  void SetRoute(std::vector<int32_t> route) { mRoute = std::move(route); }
+  // Copies into the kept storage, so a pooled result fills without allocating.
+  void SetRoute(const std::vector<int32_t>& route) { mRoute.assign(route.begin(), route.end()); }
   // Gives this result back to its pool. REQUIRES: it came from Get.
   void Destroy();
   // Not successful, both cells 0, the route empty (its storage kept).
