@@ -70,6 +70,13 @@ const Port* RouteBenchPort(const Port* host) {
   return host;
 }
 
+// The grid of the case `state` runs, named in its label.
+const MapRouteGrid& RouteBenchCase(benchmark::State& state) {
+  const auto kind = static_cast<MapRouteGridKind>(state.range(0));
+  state.SetLabel(bench::MapRouteGridName(kind));
+  return RouteBenchGrid(kind);
+}
+
 // One search's outcome, as both sides report it.
 struct RouteBenchRun {
   bool found = false;
@@ -162,24 +169,34 @@ class RouteBenchEngine {
   Platform::Engine::Handle<StageRouteBenchBehaviour> mHost;
 };
 
-void BM_StageCellSearch(benchmark::State& state) {
-  const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
-  state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
-  bench::MapRouteStageHost host(grid);
-  const IStageRouteHost* port = RouteBenchPort<IStageRouteHost>(&host);
-  const MapBasicData& basic = *host.basic;
-  const int32_t width = basic.MaxCols();
-  const int32_t cells = basic.TotalCells();
+// A stage map over a grid and the engine its searches run on.
+struct RouteBenchStageCase {
+  explicit RouteBenchStageCase(const MapRouteGrid& grid)
+      : host(grid),
+        port(RouteBenchPort<IStageRouteHost>(&host)),
+        basic(*host.basic),
+        width(basic.MaxCols()),
+        cells(basic.TotalCells()) {}
+  bench::MapRouteStageHost host;
+  const IStageRouteHost* port;
+  const MapBasicData& basic;
+  const int32_t width;
+  const int32_t cells;
   RouteBenchEngine engine;
+};
+
+void BM_StageCellSearch(benchmark::State& state) {
+  const MapRouteGrid& grid = RouteBenchCase(state);
+  RouteBenchStageCase c(grid);
   const auto search = [&] {
     RouteBenchRun run;
     std::shared_ptr<StageFindRouteTask> task = StageFindRouteTask::Get();
-    task->SetTask(&host, 7, grid.start, grid.final, true);
+    task->SetTask(&c.host, 7, grid.start, grid.final, true);
     task->SetFindCallback([&run](int64_t, std::shared_ptr<StageMapFindRouteResult> r) {
       run.found = r->result == FindRouteResultEnum::Success;
       StageMapFindRouteResult::Put(std::move(r));
     });
-    engine.Run(task->StartFind(), [&task] { return task->IsFinished(); });
+    c.engine.Run(task->StartFind(), [&task] { return task->IsFinished(); });
     run.expansions = task->ExpandCount();
     StageFindRouteTask::Put(std::move(task));
     return run;
@@ -187,41 +204,35 @@ void BM_StageCellSearch(benchmark::State& state) {
   MapRouteAStar astar;
   const auto yardstick = [&] {
     const int32_t goal = grid.final;
-    const auto h = [&](int32_t cell) { return 10 * RouteBenchHexDistance(basic, cell, goal); };
+    const auto h = [&](int32_t cell) { return 10 * RouteBenchHexDistance(c.basic, cell, goal); };
     const auto neighbours = [&](int32_t cell, int32_t dir, const auto& relax) {
-      const int32_t col = cell % width;
+      const int32_t col = cell % c.width;
       const bool odd = col % 2 == 1;
-      const std::array<int32_t, 6>& offsets = odd ? basic.OutsideGridIndex_6_Odd : basic.OutsideGridIndex_6_Even;
+      const std::array<int32_t, 6>& offsets = odd ? c.basic.OutsideGridIndex_6_Odd : c.basic.OutsideGridIndex_6_Even;
       const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(!odd);
       for (int32_t i = 0; i < 6; ++i) {
-        const int32_t n = RouteBenchStep(cell, col, offsets[static_cast<size_t>(i)], cols[static_cast<size_t>(i)], width, cells);
-        if (n < 0 || (n != goal && !port->IsValidMapPoint(n, true))) continue;
+        const int32_t n = RouteBenchStep(cell, col, offsets[static_cast<size_t>(i)], cols[static_cast<size_t>(i)], c.width, c.cells);
+        if (n < 0 || (n != goal && !c.port->IsValidMapPoint(n, true))) continue;
         relax(n, i == dir ? 10 : 15, i);
       }
     };
-    const MapRouteAStar::Result r = astar.Run(cells, grid.start, goal, h, neighbours);
+    const MapRouteAStar::Result r = astar.Run(c.cells, grid.start, goal, h, neighbours);
     return RouteBenchRun{r.found, r.expansions};
   };
   RouteBenchMeasure(state, search, yardstick, kRouteBenchYieldEvery);
 }
 
 void BM_StageSearch12(benchmark::State& state) {
-  const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
-  state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
-  bench::MapRouteStageHost host(grid);
-  const IStageRouteHost* port = RouteBenchPort<IStageRouteHost>(&host);
-  const MapBasicData& basic = *host.basic;
-  const int32_t width = basic.MaxCols();
-  const int32_t cells = basic.TotalCells();
-  RouteBenchEngine engine;
+  const MapRouteGrid& grid = RouteBenchCase(state);
+  RouteBenchStageCase c(grid);
   const auto search = [&] {
     RouteBenchRun run;
     std::shared_ptr<StageFindRouteTask_12> task = StageFindRouteTask_12::Get();
-    task->Set(&host, 7, grid.start, grid.final, [&run](int64_t, std::shared_ptr<StageFindRouteResult> r) {
+    task->Set(&c.host, 7, grid.start, grid.final, [&run](int64_t, std::shared_ptr<StageFindRouteResult> r) {
       run.found = r->success;
       StageFindRouteResult::Put(std::move(r));
     });
-    engine.Run(task->StartAsync(), [&task] { return task->IsFinished(); });
+    c.engine.Run(task->StartAsync(), [&task] { return task->IsFinished(); });
     run.expansions = task->ExpandCount();
     StageFindRouteTask_12::Put(std::move(task));
     return run;
@@ -229,34 +240,34 @@ void BM_StageSearch12(benchmark::State& state) {
   std::array<int32_t, 12> cost{};
   std::array<std::array<int32_t, 2>, 12> pair{};
   for (int32_t i = 0; i < 12; ++i) {
-    cost[static_cast<size_t>(i)] = *basic.Outside12_G.Find(i);
-    if (const auto* p = basic.Outside12_CheckPoint.Find(i)) pair[static_cast<size_t>(i)] = {p->x, p->y};
+    cost[static_cast<size_t>(i)] = *c.basic.Outside12_G.Find(i);
+    if (const auto* p = c.basic.Outside12_CheckPoint.Find(i)) pair[static_cast<size_t>(i)] = {p->x, p->y};
   }
   MapRouteAStar astar;
   const auto yardstick = [&] {
     const int32_t goal = grid.final;
-    // A far step covers two cells for 150: at least 75 a cell.
-    const auto h = [&](int32_t cell) { return 75 * RouteBenchHexDistance(basic, cell, goal); };
+    // A far step covers two c.cells for 150: at least 75 a cell.
+    const auto h = [&](int32_t cell) { return 75 * RouteBenchHexDistance(c.basic, cell, goal); };
     const auto neighbours = [&](int32_t cell, int32_t, const auto& relax) {
-      const int32_t col = cell % width;
+      const int32_t col = cell % c.width;
       const bool even = (col & 1) == 0;
-      const std::array<int32_t, 12>& offsets = even ? basic.OutsideGridIndex_12_Even : basic.OutsideGridIndex_12_Odd;
+      const std::array<int32_t, 12>& offsets = even ? c.basic.OutsideGridIndex_12_Even : c.basic.OutsideGridIndex_12_Odd;
       const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(even);
-      const auto step = [&](size_t k) { return RouteBenchStep(cell, col, offsets[k], cols[k], width, cells); };
+      const auto step = [&](size_t k) { return RouteBenchStep(cell, col, offsets[k], cols[k], c.width, c.cells); };
       for (int32_t i = 0; i < 12; ++i) {
         const auto k = static_cast<size_t>(i);
         const int32_t n = step(k);
         if (n < 0) continue;
         if (n != goal) {
-          if (port->IsOccupied(n)) continue;
-          if (i >= 6 && port->IsOccupied(step(static_cast<size_t>(pair[k][0]))) &&
-              port->IsOccupied(step(static_cast<size_t>(pair[k][1]))))
+          if (c.port->IsOccupied(n)) continue;
+          if (i >= 6 && c.port->IsOccupied(step(static_cast<size_t>(pair[k][0]))) &&
+              c.port->IsOccupied(step(static_cast<size_t>(pair[k][1]))))
             continue;
         }
         relax(n, cost[k], 0);
       }
     };
-    const MapRouteAStar::Result r = astar.Run(cells, grid.start, goal, h, neighbours);
+    const MapRouteAStar::Result r = astar.Run(c.cells, grid.start, goal, h, neighbours);
     return RouteBenchRun{r.found, r.expansions};
   };
   RouteBenchMeasure(state, search, yardstick, kRouteBenchYieldEvery);
@@ -267,8 +278,7 @@ void BM_StageSearch12(benchmark::State& state) {
 constexpr int32_t kRouteBenchDCol[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 
 void BM_HomeSearch(benchmark::State& state) {
-  const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
-  state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
+  const MapRouteGrid& grid = RouteBenchCase(state);
   bench::MapRouteHomeHost host(grid);
   const IHomeRouteHost* port = RouteBenchPort<IHomeRouteHost>(&host);
   const auto search = [&] {
@@ -345,8 +355,7 @@ MapRouteAStar::Result RouteBenchDiskAStar(MapRouteAStar& astar, const MapRouteGr
 }
 
 void BM_LogicGridSearch(benchmark::State& state) {
-  const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
-  state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
+  const MapRouteGrid& grid = RouteBenchCase(state);
   bench::MapRouteLogicMap map(grid);
   FindRouteComp* comp = map.AddComponent<FindRouteComp>();
   const std::vector<uint8_t>& walls = grid.blocked;
@@ -374,8 +383,7 @@ void BM_LogicGridSearch(benchmark::State& state) {
 }
 
 void BM_WorldZoneSearch(benchmark::State& state) {
-  const MapRouteGrid& grid = RouteBenchGrid(static_cast<MapRouteGridKind>(state.range(0)));
-  state.SetLabel(bench::MapRouteGridName(static_cast<MapRouteGridKind>(state.range(0))));
+  const MapRouteGrid& grid = RouteBenchCase(state);
   std::shared_ptr<MapBasicData> basic = MapBasicData::LoadSync(MapTesting::BasicBlockBuilder(grid.width, grid.height)
                                                                    .Staggered()
                                                                    .Layer("ZoneLayer", 0, 255)
