@@ -38,24 +38,23 @@ class ZoneLayerField {
 // The open list is a heap on (cost, stamp), where the stamp is taken anew
 // whenever a node goes to the end of the list: a later stamp is a later
 // list position, so the heap's minimum is exactly the first cheapest node
-// in list order. A node moved to the end leaves its old entry behind,
-// skipped when popped because its stamp is stale.
+// in list order. The heap is indexed (each node knows its slot), so a node
+// moved to the end is sifted in place instead of leaving a stale entry.
 struct ZoneCellNode {
   TaskZonePathFinding::PathPoint point;
-  uint32_t stamp;
-  bool closed;
+  int32_t heapAt;  // its slot in the open heap; -1 once closed
 };
+
+// Cost in the high word, stamp in the low one: one compare orders both.
+using ZoneCellKey = uint64_t;
+
+constexpr ZoneCellKey ZoneCellMakeKey(int32_t g, uint32_t stamp) noexcept {
+  return (static_cast<ZoneCellKey>(static_cast<uint32_t>(g)) << 32) | stamp;
+}
 
 struct ZoneCellOpenEntry {
-  int32_t g;
-  uint32_t stamp;
+  ZoneCellKey key;
   int32_t node;
-};
-
-struct ZoneCellOpenLater {
-  bool operator()(const ZoneCellOpenEntry& a, const ZoneCellOpenEntry& b) const noexcept {
-    return a.g != b.g ? a.g > b.g : a.stamp > b.stamp;
-  }
 };
 
 struct ZoneCellScratch {
@@ -64,6 +63,7 @@ struct ZoneCellScratch {
   uint32_t generation = 0;
   std::vector<ZoneCellNode> nodes;
   std::vector<ZoneCellOpenEntry> open;
+  WorldRouteCells cells;  // storage for the next answer
 
   void Begin(int32_t cells) {
     const auto count = static_cast<size_t>(cells);
@@ -77,6 +77,49 @@ struct ZoneCellScratch {
     }
     nodes.clear();
     open.clear();
+  }
+
+  void Place(size_t slot, const ZoneCellOpenEntry& entry) noexcept {
+    open[slot] = entry;
+    nodes[static_cast<size_t>(entry.node)].heapAt = static_cast<int32_t>(slot);
+  }
+  void SiftUp(size_t hole, ZoneCellOpenEntry entry) noexcept {
+    while (hole > 0) {
+      const size_t parent = (hole - 1) / 2;
+      if (open[parent].key < entry.key) break;
+      Place(hole, open[parent]);
+      hole = parent;
+    }
+    Place(hole, entry);
+  }
+  void SiftDown(size_t hole, ZoneCellOpenEntry entry) noexcept {
+    const size_t count = open.size();
+    for (;;) {
+      size_t child = 2 * hole + 1;
+      if (child >= count) break;
+      if (child + 1 < count && open[child + 1].key < open[child].key) ++child;
+      if (entry.key < open[child].key) break;
+      Place(hole, open[child]);
+      hole = child;
+    }
+    Place(hole, entry);
+  }
+  void Push(ZoneCellOpenEntry entry) {
+    open.push_back(entry);
+    SiftUp(open.size() - 1, entry);
+  }
+  int32_t PopFirst() noexcept {
+    const int32_t first = open.front().node;
+    const ZoneCellOpenEntry last = open.back();
+    open.pop_back();
+    if (!open.empty()) SiftDown(0, last);
+    nodes[static_cast<size_t>(first)].heapAt = -1;
+    return first;
+  }
+  // A later stamp only ever raises the key.
+  void MoveToEnd(int32_t node, uint32_t stamp) noexcept {
+    const auto slot = static_cast<size_t>(nodes[static_cast<size_t>(node)].heapAt);
+    SiftDown(slot, {ZoneCellMakeKey(nodes[static_cast<size_t>(node)].point.g, stamp), node});
   }
 };
 
@@ -97,6 +140,12 @@ class ZoneCellScratchPool {
   void Put(std::unique_ptr<ZoneCellScratch> scratch) {
     std::lock_guard<std::mutex> guard(mLock);
     mSpare.push_back(std::move(scratch));
+  }
+  // Keeps an answer's storage for the next search to lease, if larger.
+  void GiveBackCells(WorldRouteCells&& cells) {
+    if (cells.capacity() == 0) return;
+    std::lock_guard<std::mutex> guard(mLock);
+    if (!mSpare.empty() && mSpare.back()->cells.capacity() < cells.capacity()) mSpare.back()->cells.swap(cells);
   }
 
  private:
@@ -170,9 +219,14 @@ TaskZonePathFinding::TaskZonePathFinding(std::shared_ptr<const WorldMapExpandDat
       finalPoint(finalPoint),
       resultCallback(std::move(resultCallback)) {}
 
+TaskZonePathFinding::~TaskZonePathFinding() {
+  if (resultList) ZoneCellScratches().GiveBackCells(std::move(*resultList));
+}
+
 void TaskZonePathFinding::Start() {
   isFinished = false;
   mExpansions = 0;
+  if (resultList) ZoneCellScratches().GiveBackCells(std::move(*resultList));
   resultList = Search();
   if (resultCallback) resultCallback(resultList);
   isFinished = true;
@@ -197,34 +251,28 @@ WorldRouteResult TaskZonePathFinding::Search() {
   uint32_t stamp = 0;
   auto append = [&](int32_t cell, int32_t g, int32_t d, int32_t father) {
     const auto node = static_cast<int32_t>(s.nodes.size());
-    s.nodes.push_back({{cell, g, 0, d, father}, ++stamp, false});
+    s.nodes.push_back({{cell, g, 0, d, father}, -1});
     s.seen[static_cast<size_t>(cell)] = s.generation;
     s.nodeOf[static_cast<size_t>(cell)] = node;
-    s.open.push_back({g, stamp, node});
-    std::push_heap(s.open.begin(), s.open.end(), ZoneCellOpenLater{});
+    s.Push({ZoneCellMakeKey(g, ++stamp), node});
   };
   auto route = [&](int32_t last) {
     size_t length = 1;
     for (int32_t at = last; at != -1; at = s.nodes[static_cast<size_t>(at)].point.father) ++length;
-    WorldRouteCells cells;
-    cells.reserve(length);  // one block for the whole route
-    cells.push_back(finalPoint);
+    WorldRouteCells cells = std::move(s.cells);  // the kept storage, when it is large enough
+    cells.resize(length);
+    size_t slot = length - 1;
+    cells[slot] = finalPoint;
     for (int32_t at = last; at != -1; at = s.nodes[static_cast<size_t>(at)].point.father)
-      cells.push_back(s.nodes[static_cast<size_t>(at)].point.gridIndex);
-    std::reverse(cells.begin(), cells.end());
+      cells[--slot] = s.nodes[static_cast<size_t>(at)].point.gridIndex;
     return cells;
   };
 
   append(startPoint, 0, 0, -1);
   while (!s.open.empty()) {
-    std::pop_heap(s.open.begin(), s.open.end(), ZoneCellOpenLater{});
-    const ZoneCellOpenEntry entry = s.open.back();
-    s.open.pop_back();
-    ZoneCellNode& taken = s.nodes[static_cast<size_t>(entry.node)];
-    if (taken.closed || taken.stamp != entry.stamp) continue;  // moved on since
-    taken.closed = true;
+    const int32_t takenAt = s.PopFirst();
     ++mExpansions;
-    const PathPoint p = taken.point;
+    const PathPoint p = s.nodes[static_cast<size_t>(takenAt)].point;
     const int32_t col = map.Col(p.gridIndex), row = map.Row(p.gridIndex);
     const bool even = ZoneIsEvenCol(col);
     const GridList& disk = even ? evenDisk : oddDisk;
@@ -233,22 +281,20 @@ WorldRouteResult TaskZonePathFinding::Search() {
       const int32_t nCol = col + disk[i].x, nRow = row + disk[i].y;
       if (!map.IsInMap(nCol, nRow)) continue;
       const int32_t n = map.ToIndex(nCol, nRow);
-      if (n == finalPoint) return route(entry.node);
+      if (n == finalPoint) return route(takenAt);
       if (zones.Value(n) != zoneId) continue;
       const int32_t d = forces[i];
       const int32_t g = p.g + (d == p.d ? kZoneStraightG : kZoneTurnG);
       if (checkGrid && !checkGrid(n)) continue;
       if (s.seen[static_cast<size_t>(n)] == s.generation) {
         const int32_t at = s.nodeOf[static_cast<size_t>(n)];
-        ZoneCellNode& known = s.nodes[static_cast<size_t>(at)];
-        if (known.closed || g <= known.point.g) continue;
+        const ZoneCellNode& known = s.nodes[static_cast<size_t>(at)];
+        if (known.heapAt < 0 || g <= known.point.g) continue;
         // Reached at a higher cost: unchanged, but now last in the list.
-        known.stamp = ++stamp;
-        s.open.push_back({known.point.g, known.stamp, at});
-        std::push_heap(s.open.begin(), s.open.end(), ZoneCellOpenLater{});
+        s.MoveToEnd(at, ++stamp);
         continue;
       }
-      append(n, g, d, entry.node);
+      append(n, g, d, takenAt);
     }
   }
   return std::nullopt;

@@ -49,6 +49,12 @@ class TaskZonePathFinding {
   TaskZonePathFinding(std::shared_ptr<const WorldMapExpandData> expandData,
                       WorldMapExpandData::DelegateCheckGridIsValid checkGrid, int32_t zoneId, int32_t startPoint,
                       int32_t finalPoint, WorldZoneCallback resultCallback = {});
+  // Hands the answer's storage back for later searches.
+  ~TaskZonePathFinding();
+  TaskZonePathFinding(const TaskZonePathFinding&) = default;
+  TaskZonePathFinding& operator=(const TaskZonePathFinding&) = default;
+  TaskZonePathFinding(TaskZonePathFinding&&) = default;
+  TaskZonePathFinding& operator=(TaskZonePathFinding&&) = default;
 
   // Searches, keeps the result and calls the callback with it. A start or
   // final cell outside the map, or no linked basic data, answers null.
