@@ -124,8 +124,8 @@ void HomeFindRouteTask::Put(std::shared_ptr<HomeFindRouteTask> task) { gHomeRout
 
 // --- the search ---
 
-void HomeFindRouteTask::LogicPointTable::Add(HomeMapLogicPoint* node) {
-  const auto cell = static_cast<size_t>(node->index);
+void HomeFindRouteTask::LogicPointTable::Add(int32_t at, HomeMapLogicPoint* node) {
+  const auto cell = static_cast<size_t>(at);
   if (cell >= mSlots.size()) mSlots.resize(std::max({cell + 1, mSlots.size() * 2, size_t{1024}}), nullptr);
   mSlots[cell] = node;
   ++mCount;
@@ -163,15 +163,18 @@ void HomeFindRouteTask::OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogi
   node->G = g;
   node->D = d;
   node->father = father;
-  openList.Add(node);
-  minHeap.Add(node);
+  openList.Add(cell, node);
+  if (static_cast<size_t>(cell) >= mOpenPos.size()) mOpenPos.resize(std::max({static_cast<size_t>(cell) + 1, mOpenPos.size() * 2, size_t{1024}}));
+  minHeap.Add(g, cell, node);
 }
 
 void HomeFindRouteTask::ReleaseNodes() {
   for (HomeMapLogicPoint* node : mClosedNodes) closeList.Remove(node->index);
-  for (HomeMapLogicPoint* node : minHeap.Items()) openList.Remove(node->index);
+  for (const auto& entry : minHeap.Entries()) {
+    openList.Remove(entry.index);
+    mSpareNodes.push_back(entry.node);
+  }
   HomeMapLogicPoint::PutMany(mClosedNodes);
-  HomeMapLogicPoint::PutMany(minHeap.Items());
   HomeMapLogicPoint::PutMany(mSpareNodes);
   mClosedNodes.clear();
   minHeap.Clear();
@@ -209,10 +212,12 @@ std::shared_ptr<HomeFindRouteResult> HomeFindRouteTask::FindRoute() {
       answer->result = true;
       return answer;
     }
-    HomeMapLogicPoint* p = minHeap.Pop();
-    if (p == nullptr) return answer;
-    openList.Remove(p->index);
-    closeList.Add(p);
+    if (minHeap.Empty()) return answer;
+    HomeMapLogicPoint* p = minHeap.Top().node;
+    const int32_t pCell = minHeap.Top().index;
+    minHeap.RemoveAt(0);
+    openList.Remove(pCell);
+    closeList.Add(pCell, p);
     mClosedNodes.push_back(p);
     ++mExpandCount;
 
@@ -233,8 +238,7 @@ std::shared_ptr<HomeFindRouteResult> HomeFindRouteTask::FindRoute() {
         if (g < open->G) {
           open->father = p;
           open->G = g;
-          minHeap.Remove(open);
-          minHeap.Add(open);
+          minHeap.Readd(static_cast<size_t>(mOpenPos[static_cast<size_t>(cell)]), g);
         }
         continue;
       }

@@ -15,8 +15,8 @@
 #include <span>
 #include <vector>
 
-#include "base/containers/min_heap.h"
 #include "game_utils/list_int_pool.h"
+#include "map_data/stage_cell_search_internal.h"
 
 class IHomeRouteHost;
 
@@ -113,7 +113,7 @@ class HomeFindRouteTask {
     HomeMapLogicPoint* Find(int32_t cell) const noexcept {
       return static_cast<size_t>(cell) < mSlots.size() ? mSlots[static_cast<size_t>(cell)] : nullptr;
     }
-    void Add(HomeMapLogicPoint* node);
+    void Add(int32_t cell, HomeMapLogicPoint* node);
     void Remove(int32_t cell) noexcept {
       mSlots[static_cast<size_t>(cell)] = nullptr;
       --mCount;
@@ -130,9 +130,16 @@ class HomeFindRouteTask {
   void OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogicPoint* father);
   void ReleaseNodes();
 
+  // Where each open cell sits in the heap; grown with the open table.
+  struct OpenHeapPos {
+    std::vector<int32_t>* pos;
+    void operator()(int32_t cell, int32_t at) const noexcept { (*pos)[static_cast<size_t>(cell)] = at; }
+  };
+
   LogicPointTable openList;
   LogicPointTable closeList;
-  CommonLang::MinHeap<HomeMapLogicPoint*, HomeMapLogicPointOrder> minHeap;
+  std::vector<int32_t> mOpenPos;
+  CellNodeHeap<HomeMapLogicPoint, OpenHeapPos> minHeap{OpenHeapPos{&mOpenPos}};
   std::vector<HomeMapLogicPoint*> mClosedNodes;
   std::vector<HomeMapLogicPoint*> mSpareNodes;
   int32_t mExpandCount = 0;
