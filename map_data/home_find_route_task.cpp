@@ -124,11 +124,9 @@ void HomeFindRouteTask::Put(std::shared_ptr<HomeFindRouteTask> task) { gHomeRout
 
 // --- the search ---
 
-void HomeFindRouteTask::LogicPointTable::Add(int32_t at, HomeMapLogicPoint* node) {
-  const auto cell = static_cast<size_t>(at);
-  if (cell >= mSlots.size()) mSlots.resize(std::max({cell + 1, mSlots.size() * 2, size_t{1024}}), nullptr);
-  mSlots[cell] = node;
-  ++mCount;
+void HomeFindRouteTask::GrowMarks(int32_t cell) {
+  const auto need = static_cast<size_t>(cell) + 1;
+  if (need > mMarks.size()) mMarks.resize(std::max({need, mMarks.size() * 2, size_t{1024}}), kCellUnseen);
 }
 
 HomeFindRouteTask::~HomeFindRouteTask() { ReleaseNodes(); }
@@ -163,20 +161,20 @@ void HomeFindRouteTask::OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogi
   node->G = g;
   node->D = d;
   node->father = father;
-  openList.Add(cell, node);
-  if (static_cast<size_t>(cell) >= mOpenPos.size()) mOpenPos.resize(std::max({static_cast<size_t>(cell) + 1, mOpenPos.size() * 2, size_t{1024}}));
+  GrowMarks(cell);
   minHeap.Add(g, cell, node);
 }
 
 void HomeFindRouteTask::ReleaseNodes() {
-  for (HomeMapLogicPoint* node : mClosedNodes) closeList.Remove(node->index);
+  for (const int32_t cell : mClosedCells) mMarks[static_cast<size_t>(cell)] = kCellUnseen;
   for (const auto& entry : minHeap.Entries()) {
-    openList.Remove(entry.index);
+    mMarks[static_cast<size_t>(entry.index)] = kCellUnseen;
     mSpareNodes.push_back(entry.node);
   }
   HomeMapLogicPoint::PutMany(mClosedNodes);
   HomeMapLogicPoint::PutMany(mSpareNodes);
   mClosedNodes.clear();
+  mClosedCells.clear();
   minHeap.Clear();
   mSpareNodes.clear();
 }
@@ -203,7 +201,8 @@ std::shared_ptr<HomeFindRouteResult> HomeFindRouteTask::FindRoute() {
 
   OpenNode(start, 0, 0, nullptr);
   for (;;) {
-    if (HomeMapLogicPoint* reached = openList.Find(final); reached != nullptr && minHeap.Count() > 0) {
+    if (const int32_t at = MarkOf(final); at >= 0) {
+      const HomeMapLogicPoint* reached = minHeap.Entries()[static_cast<size_t>(at)].node;
       ListInt route = ListIntPool::Instance().Get();
       for (const HomeMapLogicPoint* node = reached; node != nullptr; node = node->father) route->Add(node->index);
       route->Reverse();
@@ -215,30 +214,35 @@ std::shared_ptr<HomeFindRouteResult> HomeFindRouteTask::FindRoute() {
     if (minHeap.Empty()) return answer;
     HomeMapLogicPoint* p = minHeap.Top().node;
     const int32_t pCell = minHeap.Top().index;
+    const int32_t pG = minHeap.Top().g;
     minHeap.RemoveAt(0);
-    openList.Remove(pCell);
-    closeList.Add(pCell, p);
+    mMarks[static_cast<size_t>(pCell)] = kCellClosed;
     mClosedNodes.push_back(p);
+    mClosedCells.push_back(pCell);
     ++mExpandCount;
 
-    const int32_t col = width > 0 ? p->index % width : 0;
+    const int32_t col = width > 0 ? pCell % width : 0;
     for (int32_t d = 0; d < 8; ++d) {
       if (width > 0) {
         const int32_t toCol = col + kHomeRouteDCol[d];
         if (toCol < 0 || toCol >= width) continue;  // would wrap into the next row
       }
-      const int32_t cell = p->index + offsets[d];
-      const int32_t g = p->G + stepG[d];
+      const int32_t cell = pCell + offsets[d];
+      const int32_t g = pG + stepG[d];
       if (cell == final) {
         OpenNode(cell, g, d, p);
         break;
       }
-      if (cell < 0 || closeList.Find(cell) != nullptr || !map.IsMoveablePoint(cell)) continue;
-      if (HomeMapLogicPoint* open = openList.Find(cell); open != nullptr) {
-        if (g < open->G) {
+      if (cell < 0) continue;
+      const int32_t mark = MarkOf(cell);
+      if (mark == kCellClosed || !map.IsMoveablePoint(cell)) continue;
+      if (mark >= 0) {
+        const auto at = static_cast<size_t>(mark);
+        if (g < minHeap.Entries()[at].g) {
+          HomeMapLogicPoint* open = minHeap.Entries()[at].node;
           open->father = p;
           open->G = g;
-          minHeap.Readd(static_cast<size_t>(mOpenPos[static_cast<size_t>(cell)]), g);
+          minHeap.Readd(at, g);
         }
         continue;
       }
