@@ -126,7 +126,10 @@ void HomeFindRouteTask::Put(std::shared_ptr<HomeFindRouteTask> task) { gHomeRout
 
 void HomeFindRouteTask::GrowMarks(int32_t cell) {
   const auto need = static_cast<size_t>(cell) + 1;
-  if (need > mMarks.size()) mMarks.resize(std::max({need, mMarks.size() * 2, size_t{1024}}), kCellUnseen);
+  if (need <= mMarks.size()) return;
+  const size_t size = std::max({need, mMarks.size() * 2, size_t{1024}});
+  mMarks.resize(size, kCellUnseen);
+  mFatherCells.resize(size, -1);
 }
 
 HomeFindRouteTask::~HomeFindRouteTask() { ReleaseNodes(); }
@@ -152,16 +155,20 @@ HomeMapLogicPoint* HomeFindRouteTask::TakeNode() {
   if (mSpareNodes.empty()) HomeMapLogicPoint::GetMany(mSpareNodes, kHomeRouteNodeBatch);
   HomeMapLogicPoint* node = mSpareNodes.back();
   mSpareNodes.pop_back();
+  // Pooled nodes lie scattered; fetch the next one while this one fills.
+  if (!mSpareNodes.empty()) __builtin_prefetch(mSpareNodes.back(), 1);
   return node;
 }
 
-void HomeFindRouteTask::OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogicPoint* father) {
+void HomeFindRouteTask::OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogicPoint* father,
+                                 int32_t fatherCell) {
   HomeMapLogicPoint* node = TakeNode();
   node->index = cell;
   node->G = g;
   node->D = d;
   node->father = father;
   GrowMarks(cell);
+  mFatherCells[static_cast<size_t>(cell)] = fatherCell;
   minHeap.Add(g, cell, node);
 }
 
@@ -199,12 +206,12 @@ std::shared_ptr<HomeFindRouteResult> HomeFindRouteTask::FindRoute() {
   for (int32_t d = 0; d < 8; ++d) stepG[d] = map.GetOutsideG(d);
   const int32_t width = offsets[4];
 
-  OpenNode(start, 0, 0, nullptr);
+  OpenNode(start, 0, 0, nullptr, -1);
   for (;;) {
-    if (const int32_t at = MarkOf(final); at >= 0) {
-      const HomeMapLogicPoint* reached = minHeap.Entries()[static_cast<size_t>(at)].node;
+    if (MarkOf(final) >= 0) {
+      // The father cells mirror the nodes' fathers and read faster.
       ListInt route = ListIntPool::Instance().Get();
-      for (const HomeMapLogicPoint* node = reached; node != nullptr; node = node->father) route->Add(node->index);
+      for (int32_t cell = final; cell >= 0; cell = mFatherCells[static_cast<size_t>(cell)]) route->Add(cell);
       route->Reverse();
       isFinished = true;
       answer->logicRoutePoints = std::move(route);
@@ -230,7 +237,7 @@ std::shared_ptr<HomeFindRouteResult> HomeFindRouteTask::FindRoute() {
       const int32_t cell = pCell + offsets[d];
       const int32_t g = pG + stepG[d];
       if (cell == final) {
-        OpenNode(cell, g, d, p);
+        OpenNode(cell, g, d, p, pCell);
         break;
       }
       if (cell < 0) continue;
@@ -242,11 +249,12 @@ std::shared_ptr<HomeFindRouteResult> HomeFindRouteTask::FindRoute() {
           HomeMapLogicPoint* open = minHeap.Entries()[at].node;
           open->father = p;
           open->G = g;
+          mFatherCells[static_cast<size_t>(cell)] = pCell;
           minHeap.Readd(at, g);
         }
         continue;
       }
-      OpenNode(cell, g, d, p);
+      OpenNode(cell, g, d, p, pCell);
     }
   }
 }

@@ -123,10 +123,11 @@ class HomeFindRouteTask {
 
   HomeMapLogicPoint* TakeNode();
   // Takes a node for `cell` into the open list and the heap.
-  void OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogicPoint* father);
+  void OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogicPoint* father, int32_t fatherCell);
   void ReleaseNodes();
 
   std::vector<int32_t> mMarks;
+  std::vector<int32_t> mFatherCells;  // by cell, valid while open or closed
   CellNodeHeap<HomeMapLogicPoint, CellMarkPos> minHeap{CellMarkPos{&mMarks}};
   std::vector<HomeMapLogicPoint*> mClosedNodes;
   std::vector<int32_t> mClosedCells;
