@@ -42,46 +42,39 @@ class CellNodeHeap {
   void Clear() noexcept { mHeap.clear(); }
 
   void Add(int32_t g, int32_t index, Node* node) {
-    mHeap.push_back({});
-    Place(mHeap.size() - 1, {g, index, node});
-    HeapifyUp(mHeap.size() - 1);
+    mHeap.push_back({g, index, node});
+    HeapifyUp(mHeap.size() - 1, {g, index, node});
   }
 
   void RemoveAt(size_t pos) noexcept {
     const size_t last = mHeap.size() - 1;
-    if (pos == last) {
-      mHeap.pop_back();
-      return;
-    }
-    Place(pos, mHeap[last]);
+    const Entry e = mHeap[last];
     mHeap.pop_back();
-    if (pos > 0 && Less(pos, (pos - 1) / 2)) {
-      HeapifyUp(pos);
+    if (pos == last) return;
+    if (pos > 0 && e.g < mHeap[(pos - 1) / 2].g) {
+      HeapifyUp(pos, e);
     } else {
-      HeapifyDown(pos);
+      HeapifyDown(pos, e);
     }
   }
 
-  // Remove at `pos`, then Add with the new G, in one go: when `pos` is not
-  // the last entry, the last one fills the hole as in RemoveAt and the
-  // node goes in again at the end.
+  // RemoveAt(pos), then Add with the new G.
   void Readd(size_t pos, int32_t g) {
     Entry e = mHeap[pos];
     e.g = g;
     RemoveAt(pos);
-    mHeap.push_back({});
-    Place(mHeap.size() - 1, e);
-    HeapifyUp(mHeap.size() - 1);
+    mHeap.push_back(e);
+    HeapifyUp(mHeap.size() - 1, e);
   }
 
  private:
-  bool Less(size_t a, size_t b) const noexcept { return mHeap[a].g < mHeap[b].g; }
   void Place(size_t pos, const Entry& entry) noexcept {
     mHeap[pos] = entry;
     mSetPos(entry.index, static_cast<int32_t>(pos));
   }
-  void HeapifyUp(size_t i) noexcept {
-    const Entry e = mHeap[i];
+  // Both sifts carry the moving entry `e` in hand and fill the hole at `i`
+  // with it at the end; swapping through memory would reread each write.
+  void HeapifyUp(size_t i, const Entry e) noexcept {
     while (i > 0) {
       const size_t p = (i - 1) / 2;
       if (!(e.g < mHeap[p].g)) break;  // an equal parent stays above
@@ -90,9 +83,8 @@ class CellNodeHeap {
     }
     Place(i, e);
   }
-  void HeapifyDown(size_t i) noexcept {
+  void HeapifyDown(size_t i, const Entry e) noexcept {
     const size_t n = mHeap.size();
-    const Entry e = mHeap[i];
     for (;;) {
       const size_t l = 2 * i + 1;
       if (l >= n) break;
