@@ -167,7 +167,7 @@ void HomeFindRouteTask::OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogi
   node->G = g;
   node->D = d;
   node->father = father;
-  GrowMarks(cell);
+  if (static_cast<size_t>(cell) >= mMarks.size()) GrowMarks(cell);
   mFatherCells[static_cast<size_t>(cell)] = fatherCell;
   minHeap.Add(g, cell, node);
 }
