@@ -124,11 +124,12 @@ void HomeFindRouteTask::Put(std::shared_ptr<HomeFindRouteTask> task) { gHomeRout
 
 // --- the search ---
 
-void HomeFindRouteTask::LogicPointTable::Add(HomeMapLogicPoint* node) {
-  const auto cell = static_cast<size_t>(node->index);
-  if (cell >= mSlots.size()) mSlots.resize(std::max({cell + 1, mSlots.size() * 2, size_t{1024}}), nullptr);
-  mSlots[cell] = node;
-  ++mCount;
+void HomeFindRouteTask::GrowMarks(int32_t cell) {
+  const auto need = static_cast<size_t>(cell) + 1;
+  if (need <= mMarks.size()) return;
+  const size_t size = std::max({need, mMarks.size() * 2, size_t{1024}});
+  mMarks.resize(size, kCellUnseen);
+  mFatherCells.resize(size, -1);
 }
 
 HomeFindRouteTask::~HomeFindRouteTask() { ReleaseNodes(); }
@@ -154,26 +155,33 @@ HomeMapLogicPoint* HomeFindRouteTask::TakeNode() {
   if (mSpareNodes.empty()) HomeMapLogicPoint::GetMany(mSpareNodes, kHomeRouteNodeBatch);
   HomeMapLogicPoint* node = mSpareNodes.back();
   mSpareNodes.pop_back();
+  // Pooled nodes lie scattered; fetch the next one while this one fills.
+  if (!mSpareNodes.empty()) __builtin_prefetch(mSpareNodes.back(), 1);
   return node;
 }
 
-void HomeFindRouteTask::OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogicPoint* father) {
+void HomeFindRouteTask::OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogicPoint* father,
+                                 int32_t fatherCell) {
   HomeMapLogicPoint* node = TakeNode();
   node->index = cell;
   node->G = g;
   node->D = d;
   node->father = father;
-  openList.Add(node);
-  minHeap.Add(node);
+  if (static_cast<size_t>(cell) >= mMarks.size()) GrowMarks(cell);
+  mFatherCells[static_cast<size_t>(cell)] = fatherCell;
+  minHeap.Add(g, cell, node);
 }
 
 void HomeFindRouteTask::ReleaseNodes() {
-  for (HomeMapLogicPoint* node : mClosedNodes) closeList.Remove(node->index);
-  for (HomeMapLogicPoint* node : minHeap.Items()) openList.Remove(node->index);
+  for (const int32_t cell : mClosedCells) mMarks[static_cast<size_t>(cell)] = kCellUnseen;
+  for (const auto& entry : minHeap.Entries()) {
+    mMarks[static_cast<size_t>(entry.index)] = kCellUnseen;
+    mSpareNodes.push_back(entry.node);
+  }
   HomeMapLogicPoint::PutMany(mClosedNodes);
-  HomeMapLogicPoint::PutMany(minHeap.Items());
   HomeMapLogicPoint::PutMany(mSpareNodes);
   mClosedNodes.clear();
+  mClosedCells.clear();
   minHeap.Clear();
   mSpareNodes.clear();
 }
@@ -198,47 +206,55 @@ std::shared_ptr<HomeFindRouteResult> HomeFindRouteTask::FindRoute() {
   for (int32_t d = 0; d < 8; ++d) stepG[d] = map.GetOutsideG(d);
   const int32_t width = offsets[4];
 
-  OpenNode(start, 0, 0, nullptr);
+  OpenNode(start, 0, 0, nullptr, -1);
   for (;;) {
-    if (HomeMapLogicPoint* reached = openList.Find(final); reached != nullptr && minHeap.Count() > 0) {
+    if (MarkOf(final) >= 0) {
+      // The father cells mirror the nodes' fathers and read faster.
       ListInt route = ListIntPool::Instance().Get();
-      for (const HomeMapLogicPoint* node = reached; node != nullptr; node = node->father) route->Add(node->index);
+      for (int32_t cell = final; cell >= 0; cell = mFatherCells[static_cast<size_t>(cell)]) route->Add(cell);
       route->Reverse();
       isFinished = true;
       answer->logicRoutePoints = std::move(route);
       answer->result = true;
       return answer;
     }
-    HomeMapLogicPoint* p = minHeap.Pop();
-    if (p == nullptr) return answer;
-    openList.Remove(p->index);
-    closeList.Add(p);
+    if (minHeap.Empty()) return answer;
+    HomeMapLogicPoint* p = minHeap.Top().node;
+    const int32_t pCell = minHeap.Top().index;
+    const int32_t pG = minHeap.Top().g;
+    minHeap.RemoveAt(0);
+    mMarks[static_cast<size_t>(pCell)] = kCellClosed;
     mClosedNodes.push_back(p);
+    mClosedCells.push_back(pCell);
     ++mExpandCount;
 
-    const int32_t col = width > 0 ? p->index % width : 0;
+    const int32_t col = width > 0 ? pCell % width : 0;
     for (int32_t d = 0; d < 8; ++d) {
       if (width > 0) {
         const int32_t toCol = col + kHomeRouteDCol[d];
         if (toCol < 0 || toCol >= width) continue;  // would wrap into the next row
       }
-      const int32_t cell = p->index + offsets[d];
-      const int32_t g = p->G + stepG[d];
+      const int32_t cell = pCell + offsets[d];
+      const int32_t g = pG + stepG[d];
       if (cell == final) {
-        OpenNode(cell, g, d, p);
+        OpenNode(cell, g, d, p, pCell);
         break;
       }
-      if (cell < 0 || closeList.Find(cell) != nullptr || !map.IsMoveablePoint(cell)) continue;
-      if (HomeMapLogicPoint* open = openList.Find(cell); open != nullptr) {
-        if (g < open->G) {
+      if (cell < 0) continue;
+      const int32_t mark = MarkOf(cell);
+      if (mark == kCellClosed || !map.IsMoveablePoint(cell)) continue;
+      if (mark >= 0) {
+        const auto at = static_cast<size_t>(mark);
+        if (g < minHeap.Entries()[at].g) {
+          HomeMapLogicPoint* open = minHeap.Entries()[at].node;
           open->father = p;
           open->G = g;
-          minHeap.Remove(open);
-          minHeap.Add(open);
+          mFatherCells[static_cast<size_t>(cell)] = pCell;
+          minHeap.Readd(at, g);
         }
         continue;
       }
-      OpenNode(cell, g, d, p);
+      OpenNode(cell, g, d, p, pCell);
     }
   }
 }

@@ -15,8 +15,8 @@
 #include <span>
 #include <vector>
 
-#include "base/containers/min_heap.h"
 #include "game_utils/list_int_pool.h"
+#include "map_data/stage_cell_search_internal.h"
 
 class IHomeRouteHost;
 
@@ -102,38 +102,35 @@ class HomeFindRouteTask {
   // Nodes expanded by the last search.
   int32_t ExpandCount() const noexcept { return mExpandCount; }
   // Nodes in the open and the closed list.
-  int32_t OpenCount() const noexcept { return openList.Count(); }
-  int32_t CloseCount() const noexcept { return closeList.Count(); }
+  int32_t OpenCount() const noexcept { return minHeap.Count(); }
+  int32_t CloseCount() const noexcept { return static_cast<int32_t>(mClosedCells.size()); }
 
  private:
-  // Nodes by cell: a flat slot array grown to the highest cell seen and
-  // kept across searches, so a warm search allocates nothing per cell.
-  class LogicPointTable {
-   public:
-    HomeMapLogicPoint* Find(int32_t cell) const noexcept {
-      return static_cast<size_t>(cell) < mSlots.size() ? mSlots[static_cast<size_t>(cell)] : nullptr;
-    }
-    void Add(HomeMapLogicPoint* node);
-    void Remove(int32_t cell) noexcept {
-      mSlots[static_cast<size_t>(cell)] = nullptr;
-      --mCount;
-    }
-    int32_t Count() const noexcept { return mCount; }
-
-   private:
-    std::vector<HomeMapLogicPoint*> mSlots;
-    int32_t mCount = 0;
+  // One mark by cell: its heap position while open, else one of these. A
+  // flat array grown to the highest cell seen and kept across searches, so
+  // a warm search allocates nothing per cell; four bytes a cell keep the
+  // neighbour tests in cache.
+  static constexpr int32_t kCellUnseen = -1;
+  static constexpr int32_t kCellClosed = -2;
+  struct CellMarkPos {
+    std::vector<int32_t>* marks;
+    void operator()(int32_t cell, int32_t at) const noexcept { (*marks)[static_cast<size_t>(cell)] = at; }
   };
+  int32_t MarkOf(int32_t cell) const noexcept {
+    return static_cast<size_t>(cell) < mMarks.size() ? mMarks[static_cast<size_t>(cell)] : kCellUnseen;
+  }
+  void GrowMarks(int32_t cell);
 
   HomeMapLogicPoint* TakeNode();
   // Takes a node for `cell` into the open list and the heap.
-  void OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogicPoint* father);
+  void OpenNode(int32_t cell, int32_t g, int32_t d, HomeMapLogicPoint* father, int32_t fatherCell);
   void ReleaseNodes();
 
-  LogicPointTable openList;
-  LogicPointTable closeList;
-  CommonLang::MinHeap<HomeMapLogicPoint*, HomeMapLogicPointOrder> minHeap;
+  std::vector<int32_t> mMarks;
+  std::vector<int32_t> mFatherCells;  // by cell, valid while open or closed
+  CellNodeHeap<HomeMapLogicPoint, CellMarkPos> minHeap{CellMarkPos{&mMarks}};
   std::vector<HomeMapLogicPoint*> mClosedNodes;
+  std::vector<int32_t> mClosedCells;
   std::vector<HomeMapLogicPoint*> mSpareNodes;
   int32_t mExpandCount = 0;
 };

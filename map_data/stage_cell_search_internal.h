@@ -5,12 +5,8 @@
 // run after run, so a warm search allocates nothing.
 //
 // Open and closed cells are flat arrays by cell, stamped per run, so a
-// run starts in constant time. The heap keeps the exact moves of
-// CommonLang::MinHeap (sift-up stops at a parent that is not greater,
-// sift-down takes a strictly smaller child, the left one on ties, removal
-// fills the hole with the last item), which decide among equal-cost
-// routes; it only also knows where each node sits, so removing one is not
-// a scan.
+// run starts in constant time. The heap (CellNodeHeap) keeps the exact
+// moves of CommonLang::MinHeap and knows where each node sits.
 //
 // Threading: one search, one thread at a time.
 
@@ -21,8 +17,103 @@
 #include "map_data/map_basic_data.h"
 #include "map_data/stage_map_point.h"
 
+// A min-heap of search nodes by G whose entries carry the node's G and
+// cell, so sifting reads no node. Its moves are exactly those of
+// CommonLang::MinHeap (sift-up stops at a parent that is not greater,
+// sift-down takes a strictly smaller child, the left one on ties, removal
+// fills the hole with the last entry), which decide among equal-cost
+// routes. `SetPos(cell, pos)` hears every entry's new position, so a node
+// can be removed without a scan.
+template <class Node, class SetPos>
+class CellNodeHeap {
+ public:
+  struct Entry {
+    int32_t g;
+    int32_t index;
+    Node* node;
+  };
+
+  explicit CellNodeHeap(SetPos setPos) : mSetPos(setPos) {}
+
+  int32_t Count() const noexcept { return static_cast<int32_t>(mHeap.size()); }
+  bool Empty() const noexcept { return mHeap.empty(); }
+  const std::vector<Entry>& Entries() const noexcept { return mHeap; }
+  const Entry& Top() const noexcept { return mHeap[0]; }
+  void Clear() noexcept { mHeap.clear(); }
+
+  void Add(int32_t g, int32_t index, Node* node) {
+    mHeap.push_back({g, index, node});
+    HeapifyUp(mHeap.size() - 1, {g, index, node});
+  }
+
+  void RemoveAt(size_t pos) noexcept {
+    const size_t last = mHeap.size() - 1;
+    const Entry e = mHeap[last];
+    mHeap.pop_back();
+    if (pos == last) return;
+    if (pos > 0 && e.g < mHeap[(pos - 1) / 2].g) {
+      HeapifyUp(pos, e);
+    } else {
+      HeapifyDown(pos, e);
+    }
+  }
+
+  // RemoveAt(pos), then Add with the new G.
+  void Readd(size_t pos, int32_t g) {
+    Entry e = mHeap[pos];
+    e.g = g;
+    RemoveAt(pos);
+    mHeap.push_back(e);
+    HeapifyUp(mHeap.size() - 1, e);
+  }
+
+ private:
+  void Place(size_t pos, const Entry& entry) noexcept {
+    mHeap[pos] = entry;
+    mSetPos(entry.index, static_cast<int32_t>(pos));
+  }
+  // Both sifts carry the moving entry `e` in hand and fill the hole at `i`
+  // with it at the end; swapping through memory would reread each write.
+  void HeapifyUp(size_t i, const Entry e) noexcept {
+    while (i > 0) {
+      const size_t p = (i - 1) / 2;
+      if (!(e.g < mHeap[p].g)) break;  // an equal parent stays above
+      Place(i, mHeap[p]);
+      i = p;
+    }
+    Place(i, e);
+  }
+  void HeapifyDown(size_t i, const Entry e) noexcept {
+    const size_t n = mHeap.size();
+    for (;;) {
+      const size_t l = 2 * i + 1;
+      if (l >= n) break;
+      const size_t r = l + 1;
+      size_t s = i;
+      int32_t sg = e.g;
+      if (mHeap[l].g < sg) {
+        s = l;
+        sg = mHeap[l].g;
+      }
+      if (r < n && mHeap[r].g < sg) s = r;
+      if (s == i) break;
+      Place(i, mHeap[s]);
+      i = s;
+    }
+    Place(i, e);
+  }
+
+  std::vector<Entry> mHeap;
+  [[no_unique_address]] SetPos mSetPos;
+};
+
 class StageCellSearch {
  public:
+  StageCellSearch() = default;
+  // The heap writes into this search's own slots.
+  StageCellSearch(const StageCellSearch&) = delete;
+  StageCellSearch& operator=(const StageCellSearch&) = delete;
+
   // Starts a run over a grid of `cells` cells: nothing open or closed.
   void Begin(int32_t cells);
   // Forgets the run (the storage is kept).
@@ -38,7 +129,7 @@ class StageCellSearch {
   }
   // The open node of `cell`. REQUIRES: IsOpen(cell).
   StageMapPoint* OpenNode(int32_t cell) const noexcept { return mSlotNodes[static_cast<size_t>(cell)]; }
-  int32_t HeapCount() const noexcept { return static_cast<int32_t>(mHeap.size()); }
+  int32_t HeapCount() const noexcept { return mHeap.Count(); }
 
   // Makes a node, opens its cell and adds it to the heap.
   // REQUIRES: 0 <= index < the run's cells.
@@ -78,32 +169,15 @@ class StageCellSearch {
     uint32_t stamp = 0;
     int32_t heapPos = -1;  // -1 once closed
   };
-  // The node's G and cell ride along, so sifting reads no node.
-  struct HeapEntry {
-    int32_t g;
-    int32_t index;
-    StageMapPoint* node;
+  struct SlotHeapPos {
+    std::vector<Slot>* slots;
+    void operator()(int32_t cell, int32_t pos) const noexcept { (*slots)[static_cast<size_t>(cell)].heapPos = pos; }
   };
-
-  bool Less(size_t a, size_t b) const noexcept { return mHeap[a].g < mHeap[b].g; }
-  void Place(size_t pos, HeapEntry entry) noexcept {
-    mHeap[pos] = entry;
-    mSlots[static_cast<size_t>(entry.index)].heapPos = static_cast<int32_t>(pos);
-  }
-  void Swap(size_t a, size_t b) noexcept {
-    const HeapEntry ea = mHeap[a];
-    Place(a, mHeap[b]);
-    Place(b, ea);
-  }
-  void HeapAdd(StageMapPoint* node);
-  void HeapRemoveAt(size_t pos);
-  void HeapifyUp(size_t i) noexcept;
-  void HeapifyDown(size_t i) noexcept;
 
   std::vector<Slot> mSlots;
   std::vector<StageMapPoint*> mSlotNodes;
   uint32_t mStamp = 0;
-  std::vector<HeapEntry> mHeap;
+  CellNodeHeap<StageMapPoint, SlotHeapPos> mHeap{SlotHeapPos{&mSlots}};
   std::deque<StageMapPoint> mNodes;  // stable addresses; reused from the front
   size_t mUsed = 0;
 };
