@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <mutex>
+#include <new>
 
 #include "frame/coroutine_mgr.h"
 #include "game_utils/fun.h"
@@ -160,6 +162,108 @@ void FindRouteLists::CloseMin() {
   slots[static_cast<size_t>(point->index)].tag = gen << 2 | kClosed;
 }
 
+// ---- route vectors ----
+
+// A route's owner may drop it on any thread, hence the lock.
+class FindRouteVectorPool {
+ public:
+  using RouteVector = std::vector<int32_t>;
+  static constexpr size_t kKept = 8;
+
+  ~FindRouteVectorPool() {
+    for (RouteVector* route : mRoutes) delete route;
+    for (const Block& block : mBlocks) ::operator delete(block.memory);
+  }
+
+  RouteVector* TakeRoute() {
+    {
+      const std::lock_guard lock(mMutex);
+      if (!mRoutes.empty()) {
+        RouteVector* route = mRoutes.back();
+        mRoutes.pop_back();
+        return route;
+      }
+    }
+    return new RouteVector();
+  }
+
+  void GiveRoute(RouteVector* route) noexcept {
+    route->clear();  // keeps its storage
+    {
+      const std::lock_guard lock(mMutex);
+      if (mRoutes.size() < kKept) {
+        mRoutes.push_back(route);
+        return;
+      }
+    }
+    delete route;
+  }
+
+  void* TakeBlock(size_t size) {
+    {
+      const std::lock_guard lock(mMutex);
+      for (size_t i = mBlocks.size(); i-- > 0;) {
+        if (mBlocks[i].size != size) continue;
+        void* memory = mBlocks[i].memory;
+        mBlocks.erase(mBlocks.begin() + static_cast<std::ptrdiff_t>(i));
+        return memory;
+      }
+    }
+    return ::operator new(size);
+  }
+
+  void GiveBlock(void* memory, size_t size) noexcept {
+    {
+      const std::lock_guard lock(mMutex);
+      if (mBlocks.size() < kKept) {
+        mBlocks.push_back({memory, size});
+        return;
+      }
+    }
+    ::operator delete(memory);
+  }
+
+  // Made once so that giving back never has to grow the lists.
+  void Prepare() {
+    mRoutes.reserve(kKept);
+    mBlocks.reserve(kKept);
+  }
+
+ private:
+  struct Block {
+    void* memory;
+    size_t size;
+  };
+  std::mutex mMutex;
+  std::vector<RouteVector*> mRoutes;
+  std::vector<Block> mBlocks;
+};
+
+namespace {
+
+struct FindRouteVectorReturn {
+  std::shared_ptr<FindRouteVectorPool> pool;
+  void operator()(std::vector<int32_t>* route) const noexcept { pool->GiveRoute(route); }
+};
+
+template <class T>
+struct FindRouteBlockAllocator {
+  using value_type = T;
+  explicit FindRouteBlockAllocator(std::shared_ptr<FindRouteVectorPool> pool) noexcept : pool(std::move(pool)) {}
+  template <class U>
+  FindRouteBlockAllocator(const FindRouteBlockAllocator<U>& other) noexcept : pool(other.pool) {}
+  T* allocate(size_t n) { return static_cast<T*>(pool->TakeBlock(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { pool->GiveBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const FindRouteBlockAllocator<U>& other) const noexcept {
+    return pool == other.pool;
+  }
+
+  std::shared_ptr<FindRouteVectorPool> pool;
+};
+
+}  // namespace
+
 // ---- task ----
 
 FindRouteTask::FindRouteTask(FindRouteComp& routeComp, int32_t startIndex, int32_t finalIndex,
@@ -195,7 +299,10 @@ bool FindRouteTask::Step(int32_t budget) {
 
 std::shared_ptr<std::vector<int32_t>> FindRouteTask::BuildRoute() const {
   if (mFound == nullptr) return nullptr;
-  auto route = std::make_shared<std::vector<int32_t>>();
+  FindRouteVectorPool& pool = *routeComp->mRoutePool;
+  // Should the shared count fail, the vector goes back through the deleter.
+  const std::shared_ptr<std::vector<int32_t>> route(pool.TakeRoute(), FindRouteVectorReturn{routeComp->mRoutePool},
+                                                    FindRouteBlockAllocator<char>(routeComp->mRoutePool));
   size_t length = 1;
   for (const RoutePoint* point = mFound->f; point != nullptr; point = point->f) ++length;
   route->reserve(length);  // one block for the whole route
@@ -317,7 +424,10 @@ FindRouteComp::FindRouteComp(BaseMap& baseMap)
     : MapComponent(baseMap),
       key(std::string(kTypeName) + "_" + std::string(MapTypeEnumName(baseMap.GetMapType()))),
       mLists(std::make_unique<FindRouteLists>()),
-      mNowLists(std::make_unique<FindRouteLists>()) {}
+      mNowLists(std::make_unique<FindRouteLists>()),
+      mRoutePool(std::make_shared<FindRouteVectorPool>()) {
+  mRoutePool->Prepare();
+}
 
 FindRouteComp::~FindRouteComp() {
   // The routine points at this component; it must not outlive it.

@@ -31,6 +31,9 @@
 class FindRouteComp;
 // The open and close lists of a search, reused from one search to the next.
 class FindRouteLists;
+// Spent route vectors and their shared counts' blocks, kept for the next
+// routes; shared with the routes handed out, which may outlive the map.
+class FindRouteVectorPool;
 
 // A cell of a route search: its cost from the start and the step that
 // reached it.
@@ -176,6 +179,7 @@ class FindRouteComp : public MapComponent {
   std::deque<std::shared_ptr<FindRouteTask>> waitingTasks;
   std::unique_ptr<FindRouteLists> mLists;     // the request routine's searches
   std::unique_ptr<FindRouteLists> mNowLists;  // FindPathNow's: never disturbs a paused search
+  std::shared_ptr<FindRouteVectorPool> mRoutePool;
   int32_t mLastExpansions = 0;
   int64_t mTotalExpansions = 0;
   int32_t mLastCost = -1;

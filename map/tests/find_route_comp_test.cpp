@@ -73,6 +73,28 @@ TEST_F(FindRouteCompTest, StraightRouteHoldsStartAndFinal) {
   EXPECT_EQ(*routes.FindPathNow(Cell('S'), Cell('T'), Walls(), false), (Route{9, 10, 11, 12, 13, 14}));
 }
 
+// Spent routes' storage serves later routes: a kept route never changes,
+// a dropped one's weak pointers expire, and a route outlives its map.
+TEST_F(FindRouteCompTest, EachRouteIsItsCallersOwn) {
+  FindRouteComp& routes = Load({"1......", ".S....T", "......."});
+  const auto kept = routes.FindPathNow(Cell('S'), Cell('T'), Walls(), false);
+  std::weak_ptr<Route> watched;
+  for (int round = 0; round < 3; ++round) {
+    auto dropped = routes.FindPathNow(Cell('S'), Cell(round % 2 == 0 ? '1' : 'T'), Walls(), false);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(*dropped, round % 2 == 0 ? (Route{8, 7, 0}) : (Route{8, 9, 10, 11, 12, 13}));
+    EXPECT_NE(dropped, kept);
+    watched = dropped;
+    dropped.reset();
+    EXPECT_TRUE(watched.expired());
+  }
+  EXPECT_EQ(*kept, (Route{8, 9, 10, 11, 12, 13}));
+  auto last = routes.FindPathNow(Cell('S'), Cell('1'), Walls(), false);
+  mMap.reset();
+  last.reset();  // its storage goes back after the map is gone
+  EXPECT_EQ(*kept, (Route{8, 9, 10, 11, 12, 13}));
+}
+
 TEST_F(FindRouteCompTest, StaggeredTurnsCostFifteenAndTheFirstStepIsATurn) {
   // Straight up three cells: 15 for the first step (the start has no
   // facing), then 10 and 10.

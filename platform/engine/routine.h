@@ -37,6 +37,7 @@
 // Threading: main thread only.
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -50,7 +51,20 @@ class RoutineRun;  // a started routine; the engine's (routine_scheduler.h)
 struct RoutinePromise;
 using RoutineCoHandle = std::coroutine_handle<RoutinePromise>;
 
+// Small blocks kept per thread for reuse by size, so that starting a
+// routine once warm takes nothing from the heap. Blocks above the largest
+// size class go straight to the heap.
+namespace RoutineDetail {
+void* TakeBlock(std::size_t size);
+void GiveBlock(void* block, std::size_t size) noexcept;
+}  // namespace RoutineDetail
+
 struct RoutinePromise {
+  static void* operator new(std::size_t size) { return RoutineDetail::TakeBlock(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept {
+    RoutineDetail::GiveBlock(frame, size);
+  }
+
   RoutineRun* mRun = nullptr;  // set when the routine is started or nested
   RoutineCoHandle mParent;     // the routine awaiting this one, if any
   std::exception_ptr mFailure;

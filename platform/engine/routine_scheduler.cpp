@@ -8,6 +8,25 @@
 #include "platform/engine/scene_object.h"
 
 namespace Platform::Engine {
+namespace {
+
+// Run records (with their shared counts) come from the routines' block
+// pool; a record goes back only once its last handle is gone too.
+template <class T>
+struct RoutineRunAllocator {
+  using value_type = T;
+  RoutineRunAllocator() = default;
+  template <class U>
+  RoutineRunAllocator(const RoutineRunAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(RoutineDetail::TakeBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { RoutineDetail::GiveBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const RoutineRunAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
   for (size_t i = 0; i < mRuns.size(); ++i) End(*mRuns[i]);
@@ -26,7 +45,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine, std::st
                      "\" is not active.");
     return {};
   }
-  auto run = std::make_shared<RoutineRun>();
+  auto run = std::allocate_shared<RoutineRun>(RoutineRunAllocator<RoutineRun>());
   run->mRuntime = &mRuntime;
   run->mOwner = &owner;
   run->mName = std::move(name);

@@ -237,5 +237,44 @@ TEST(EngineRoutineTest, CasesStepFrameByFrame) {
   }
 }
 
+// Frames and run records are reused once freed: an old handle must keep
+// telling its own routine's state, and a frame too big to keep still works.
+Routine HoldBigFrame(RoutineProbe& p) {
+  const UnwindMark unwind{p};
+  volatile char big[8192] = {};
+  for (;;) {
+    big[0] = static_cast<char>(big[0] + 1);
+    p.Mark("big");
+    co_await NextFrame{};
+  }
+}
+
+TEST(EngineRoutineTest, ReusedFramesKeepEachHandleItsOwn) {
+  std::vector<std::string> marks;
+  Runtime engine;
+  engine.Registry().Register<RoutineProbe, Behaviour>("Probe", "Tests.Engine.Probe");
+  const Handle<SceneObject> object = engine.CreateObject("probe");
+  const Handle<RoutineProbe> probe = object->AddComponent<RoutineProbe>();
+  probe->mMarks = &marks;
+  std::vector<RoutineHandle> ended;
+  for (int round = 0; round < 3; ++round) {
+    const RoutineHandle handle = probe->StartRoutine(TickForever(*probe), "Tick");
+    ASSERT_TRUE(handle.IsRunning());
+    for (const RoutineHandle& old : ended) {
+      EXPECT_FALSE(old.IsRunning());
+      EXPECT_FALSE(old == handle);
+    }
+    engine.Step(1.0f / 32);
+    probe->StopRoutine(handle);
+    EXPECT_FALSE(handle.IsRunning());
+    ended.push_back(handle);
+  }
+  const RoutineHandle big = probe->StartRoutine(HoldBigFrame(*probe), "Big");
+  engine.Step(1.0f / 32);
+  probe->StopRoutine(big);
+  EXPECT_EQ(marks, (std::vector<std::string>{"0:tick", "1:tick", "1:unwound", "1:tick", "2:tick", "2:unwound",
+                                             "2:tick", "3:tick", "3:unwound", "3:big", "4:big", "4:unwound"}));
+}
+
 }  // namespace
 }  // namespace Platform::Engine
