@@ -91,12 +91,14 @@ void StageFindRouteTask_12::CheckMapPoint(StageMapPoint* p) {
       mSearch.AddOpen(finalMapPoint, 0, 0, p);
       return;
     }
-    if (!CanCrossFrom(i, n, p->index, col, offsets, cols) || mSearch.IsClosed(n)) continue;
+    // The marks first: the host is asked only about a step that would
+    // open or improve a node, and a refused step is skipped either way.
+    if (mSearch.IsClosed(n)) continue;
     const int32_t g = p->G + mCost[k];
     if (mSearch.IsOpen(n)) {
       StageMapPoint* node = mSearch.OpenNode(n);
-      if (g < node->G) mSearch.Relax(node, p, g);
-    } else {
+      if (g < node->G && CanCrossFrom(i, n, p->index, col, offsets, cols)) mSearch.Relax(node, p, g);
+    } else if (CanCrossFrom(i, n, p->index, col, offsets, cols)) {
       mSearch.AddOpen(n, g, 0, p);
     }
   }
