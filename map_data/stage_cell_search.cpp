@@ -4,14 +4,12 @@
 
 void StageCellSearch::Begin(int32_t cells) {
   const auto n = static_cast<size_t>(std::max(cells, 0));
-  if (mSlots.size() < n) {
-    mSlots.resize(n);
+  if (mMarks.size() < n) {
+    mMarks.resize(n, 0);
+    mHeapPos.resize(n, -1);
     mSlotNodes.resize(n, nullptr);
   }
-  if (++mStamp == 0) {  // stamps wrapped: old marks could pass for new ones
-    for (Slot& s : mSlots) s.stamp = 0;
-    mStamp = 1;
-  }
+  NextTag();
   mHeap.Clear();
   mUsed = 0;
 }
@@ -19,10 +17,13 @@ void StageCellSearch::Begin(int32_t cells) {
 void StageCellSearch::Clear() noexcept {
   mHeap.Clear();
   mUsed = 0;
-  ++mStamp;
-  if (mStamp == 0) {
-    for (Slot& s : mSlots) s.stamp = 0;
-    mStamp = 1;
+  NextTag();
+}
+
+void StageCellSearch::NextTag() noexcept {
+  if (++mTag > 127) {  // tags wrapped: old marks could pass for new ones
+    std::fill(mMarks.begin(), mMarks.end(), uint8_t{0});
+    mTag = 1;
   }
 }
 
@@ -33,7 +34,7 @@ StageMapPoint* StageCellSearch::AddOpen(int32_t index, int32_t g, int32_t d, Sta
   node->G = g;
   node->D = d;
   node->father = father;
-  mSlots[static_cast<size_t>(index)].stamp = mStamp;
+  mMarks[static_cast<size_t>(index)] = OpenMark();
   mSlotNodes[static_cast<size_t>(index)] = node;
   mHeap.Add(g, index, node);
   return node;
@@ -43,14 +44,14 @@ StageMapPoint* StageCellSearch::PopAndClose() {
   if (mHeap.Empty()) return nullptr;
   StageMapPoint* top = mHeap.Top().node;
   mHeap.RemoveAt(0);
-  mSlots[static_cast<size_t>(top->index)].heapPos = -1;
+  mMarks[static_cast<size_t>(top->index)] = ClosedMark();
   return top;
 }
 
 void StageCellSearch::Relax(StageMapPoint* node, StageMapPoint* father, int32_t g) {
   node->father = father;
   node->G = g;
-  mHeap.Readd(static_cast<size_t>(mSlots[static_cast<size_t>(node->index)].heapPos), g);
+  mHeap.Readd(static_cast<size_t>(mHeapPos[static_cast<size_t>(node->index)]), g);
 }
 
 void StageCellSearch::CollectRoute(const StageMapPoint* last, std::vector<int32_t>& out) {

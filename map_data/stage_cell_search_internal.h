@@ -4,8 +4,9 @@
 // open and closed cells, the open heap), kept by its search and reused
 // run after run, so a warm search allocates nothing.
 //
-// Open and closed cells are flat arrays by cell, stamped per run, so a
-// run starts in constant time. The heap (CellNodeHeap) keeps the exact
+// Open and closed cells are one byte a cell, tagged per run, so a run
+// starts in constant time and the marks of a whole 256 x 256 grid stay in
+// the second-level cache. The heap (CellNodeHeap) keeps the exact
 // moves of CommonLang::MinHeap and knows where each node sits.
 //
 // Threading: one search, one thread at a time.
@@ -119,14 +120,8 @@ class StageCellSearch {
   // Forgets the run (the storage is kept).
   void Clear() noexcept;
 
-  bool IsOpen(int32_t cell) const noexcept {
-    const Slot& s = mSlots[static_cast<size_t>(cell)];
-    return s.stamp == mStamp && s.heapPos >= 0;
-  }
-  bool IsClosed(int32_t cell) const noexcept {
-    const Slot& s = mSlots[static_cast<size_t>(cell)];
-    return s.stamp == mStamp && s.heapPos < 0;
-  }
+  bool IsOpen(int32_t cell) const noexcept { return mMarks[static_cast<size_t>(cell)] == OpenMark(); }
+  bool IsClosed(int32_t cell) const noexcept { return mMarks[static_cast<size_t>(cell)] == ClosedMark(); }
   // The open node of `cell`. REQUIRES: IsOpen(cell).
   StageMapPoint* OpenNode(int32_t cell) const noexcept { return mSlotNodes[static_cast<size_t>(cell)]; }
   int32_t HeapCount() const noexcept { return mHeap.Count(); }
@@ -163,21 +158,23 @@ class StageCellSearch {
   }
 
  private:
-  // The marks every step reads, kept apart from the node pointers so more
-  // of them stay in cache.
-  struct Slot {
-    uint32_t stamp = 0;
-    int32_t heapPos = -1;  // -1 once closed
-  };
+  // A cell's mark is 2 * tag while open and 2 * tag + 1 once closed, the
+  // tag (1 to 127) new each run; anything else is untouched this run.
+  uint8_t OpenMark() const noexcept { return static_cast<uint8_t>(mTag * 2); }
+  uint8_t ClosedMark() const noexcept { return static_cast<uint8_t>(mTag * 2 + 1); }
+  void NextTag() noexcept;
+
   struct SlotHeapPos {
-    std::vector<Slot>* slots;
-    void operator()(int32_t cell, int32_t pos) const noexcept { (*slots)[static_cast<size_t>(cell)].heapPos = pos; }
+    std::vector<int32_t>* positions;
+    void operator()(int32_t cell, int32_t pos) const noexcept { (*positions)[static_cast<size_t>(cell)] = pos; }
   };
 
-  std::vector<Slot> mSlots;
+  // The marks every step reads, apart from what only a relaxation needs.
+  std::vector<uint8_t> mMarks;
+  std::vector<int32_t> mHeapPos;
   std::vector<StageMapPoint*> mSlotNodes;
-  uint32_t mStamp = 0;
-  CellNodeHeap<StageMapPoint, SlotHeapPos> mHeap{SlotHeapPos{&mSlots}};
+  uint32_t mTag = 0;
+  CellNodeHeap<StageMapPoint, SlotHeapPos> mHeap{SlotHeapPos{&mHeapPos}};
   std::deque<StageMapPoint> mNodes;  // stable addresses; reused from the front
   size_t mUsed = 0;
 };
