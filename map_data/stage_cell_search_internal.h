@@ -193,12 +193,14 @@ void StageCellSearch::CheckMapPoint6(const MapBasicData& basic, StageMapPoint* p
       AddOpen(finalIndex, 0, 0, p);
       return;
     }
-    if (!usable(n) || IsClosed(n)) continue;
+    // The marks first: the host is asked only about a step that would
+    // open or improve a node, and a refused step is skipped either way.
+    if (IsClosed(n)) continue;
     const int32_t g = p->G + (i == p->D ? 10 : 15);
     if (IsOpen(n)) {
       StageMapPoint* node = OpenNode(n);
-      if (g < node->G) Relax(node, p, g);
-    } else {
+      if (g < node->G && usable(n)) Relax(node, p, g);
+    } else if (usable(n)) {
       AddOpen(n, g, i, p);
     }
   }
