@@ -28,8 +28,10 @@ void StageCellSearch::NextTag() noexcept {
 }
 
 StageMapPoint* StageCellSearch::AddOpen(int32_t index, int32_t g, int32_t d, StageMapPoint* father) {
-  if (mUsed == mNodes.size()) mNodes.emplace_back();
-  StageMapPoint* node = &mNodes[mUsed++];
+  const size_t block = mUsed >> kNodeBlockBits;
+  if (block == mNodeBlocks.size()) mNodeBlocks.push_back(std::make_unique<StageMapPoint[]>(kNodeBlock));
+  StageMapPoint* node = &mNodeBlocks[block][mUsed & (kNodeBlock - 1)];
+  ++mUsed;
   node->index = index;
   node->G = g;
   node->D = d;

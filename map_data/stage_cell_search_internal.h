@@ -12,7 +12,7 @@
 // Threading: one search, one thread at a time.
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "map_data/map_basic_data.h"
@@ -175,7 +175,11 @@ class StageCellSearch {
   std::vector<StageMapPoint*> mSlotNodes;
   uint32_t mTag = 0;
   CellNodeHeap<StageMapPoint, SlotHeapPos> mHeap{SlotHeapPos{&mHeapPos}};
-  std::deque<StageMapPoint> mNodes;  // stable addresses; reused from the front
+  // Nodes in fixed blocks: stable addresses, reused from the front, and
+  // the next one found by a shift and a mask.
+  static constexpr size_t kNodeBlockBits = 10;
+  static constexpr size_t kNodeBlock = size_t{1} << kNodeBlockBits;
+  std::vector<std::unique_ptr<StageMapPoint[]>> mNodeBlocks;
   size_t mUsed = 0;
 };
 
