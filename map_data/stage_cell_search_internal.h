@@ -152,9 +152,15 @@ class StageCellSearch {
   // known: a table entry moves `dCol` columns and whole rows, so the step
   // is sound iff the column lands in the map. Saves two divisions a step.
   static int32_t Step(const MapBasicData& basic, int32_t point, int32_t col, int32_t offset, int32_t dCol) noexcept {
+    return Step(basic.MaxCols(), basic.TotalCells(), point, col, offset, dCol);
+  }
+  // Step with the grid's columns and cells in hand: a loop that calls the
+  // host between steps would reread them from the grid each time.
+  static int32_t Step(int32_t maxCols, int32_t cells, int32_t point, int32_t col, int32_t offset,
+                      int32_t dCol) noexcept {
     const int32_t toCol = col + dCol;
     const int32_t n = point + offset;
-    return toCol >= 0 && toCol < basic.MaxCols() && n >= 0 && n < basic.TotalCells() ? n : -1;
+    return toCol >= 0 && toCol < maxCols && n >= 0 && n < cells ? n : -1;
   }
 
  private:
@@ -190,8 +196,10 @@ void StageCellSearch::CheckMapPoint6(const MapBasicData& basic, StageMapPoint* p
   const bool odd = col % 2 == 1;
   const std::array<int32_t, 6>& offsets = odd ? basic.OutsideGridIndex_6_Odd : basic.OutsideGridIndex_6_Even;
   const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(!odd);
+  const int32_t maxCols = basic.MaxCols();
+  const int32_t cells = basic.TotalCells();
   for (int32_t i = 0; i < 6; ++i) {
-    const int32_t n = Step(basic, p->index, col, offsets[static_cast<size_t>(i)], cols[static_cast<size_t>(i)]);
+    const int32_t n = Step(maxCols, cells, p->index, col, offsets[static_cast<size_t>(i)], cols[static_cast<size_t>(i)]);
     if (n < 0) continue;
     if (n == finalIndex) {
       AddOpen(finalIndex, 0, 0, p);

@@ -83,9 +83,11 @@ void StageFindRouteTask_12::CheckMapPoint(StageMapPoint* p) {
   const bool even = (col & 1) == 0;
   const std::array<int32_t, 12>& offsets = even ? basic.OutsideGridIndex_12_Even : basic.OutsideGridIndex_12_Odd;
   const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(even);
+  const int32_t maxCols = basic.MaxCols();
+  const int32_t cells = basic.TotalCells();
   for (int32_t i = 0; i < 12; ++i) {
     const auto k = static_cast<size_t>(i);
-    const int32_t n = StageCellSearch::Step(basic, p->index, col, offsets[k], cols[k]);
+    const int32_t n = StageCellSearch::Step(maxCols, cells, p->index, col, offsets[k], cols[k]);
     if (n < 0) continue;
     if (n == finalMapPoint) {
       mSearch.AddOpen(finalMapPoint, 0, 0, p);
