@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "map_data/load_map_file.h"
 #include "map_data/map_basic_data.h"
-#include "map_data/map_byte_reader.h"
 #include "map_data/map_view_data.h"
 #include "map_data/testing/basic_block_builder.h"
 #include "map_data/testing/map_asset_builder.h"
@@ -57,25 +57,14 @@ std::vector<uint8_t> MapBenchAsset() {
   return MapTesting::MapAssetBytes(basic.Build(), none, view.Build());
 }
 
-// Splits the asset into its blocks as the loaders do.
-std::vector<std::span<const uint8_t>> MapBenchBlocks(std::span<const uint8_t> asset) {
-  MapByteReader reader(asset);
-  std::vector<std::span<const uint8_t>> blocks;
-  for (int i = 0; i < 3; ++i) {
-    const int32_t length = reader.ReadI32();
-    blocks.push_back(reader.ReadBytes(static_cast<size_t>(length)));
-  }
-  return blocks;
-}
-
 void BM_MapDecode(benchmark::State& state) {
   const std::vector<uint8_t> asset = MapBenchAsset();
   double decode = 0, bare = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    const auto blocks = MapBenchBlocks(asset);
-    auto basic = MapBasicData::LoadSync(blocks[0], "");
-    auto view = MapViewData::LoadSync(blocks[2]);
+    const LoadMapFile::Blocks blocks = LoadMapFile::SplitBlocks(asset);
+    auto basic = MapBasicData::LoadSync(blocks.basic, "");
+    auto view = MapViewData::LoadSync(blocks.view);
     benchmark::DoNotOptimize(basic.get());
     benchmark::DoNotOptimize(view.get());
     basic.reset();

@@ -13,6 +13,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "map_data/home_expand_data.h"
+#include "map_data/load_map_file.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/map_byte_reader.h"
 #include "map_data/map_view_data.h"
@@ -57,14 +58,9 @@ void MapFuzzExpand(std::span<const uint8_t> block) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> input(data, size);
   MapFuzzRefusable("world block", [&] { WorldMapExpandData::LoadSync(input); });
-  MapByteReader reader(input);
-  std::span<const uint8_t> blocks[3];
+  LoadMapFile::Blocks blocks;
   try {
-    for (auto& block : blocks) {
-      const int32_t length = reader.ReadI32();
-      reader.CheckCount(length, 1);
-      block = reader.ReadBytes(static_cast<size_t>(length));
-    }
+    blocks = LoadMapFile::SplitBlocks(input);
   } catch (const MapDataError&) {
     // Not a whole asset: each decoder still gets the input as its block.
     MapFuzzBasic(input);
@@ -72,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MapFuzzRefusable("view block", [&] { MapViewData::LoadSync(input); });
     return 0;
   }
-  MapFuzzBasic(blocks[0]);
-  MapFuzzExpand(blocks[1]);
-  MapFuzzRefusable("view block", [&] { MapViewData::LoadSync(blocks[2]); });
+  MapFuzzBasic(blocks.basic);
+  MapFuzzExpand(blocks.expand);
+  MapFuzzRefusable("view block", [&] { MapViewData::LoadSync(blocks.view); });
   return 0;
 }

@@ -42,46 +42,14 @@ struct LoadMapBlocks {
   std::vector<uint8_t> basic, expand, view;
 };
 
-std::vector<uint8_t> LoadMapReadBlock(MapByteReader& reader) {
-  const int32_t length = reader.ReadI32();
-  reader.CheckCount(length, 1);
-  const auto bytes = reader.ReadBytes(static_cast<size_t>(length));
-  return {bytes.begin(), bytes.end()};
-}
+std::vector<uint8_t> LoadMapCopy(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
 
-// Reads the stream whole and closes it, whatever happens.
-LoadMapBlocks LoadMapSplit(CommonLang::MemoryStream& stream) {
-  struct Closer {
-    CommonLang::MemoryStream& s;
-    ~Closer() { s.Close(); }
-  } closer{stream};
-  std::vector<uint8_t> all(static_cast<size_t>(std::max<int64_t>(0, stream.Length() - stream.Position())));
-  size_t got = 0;
-  while (got < all.size()) {
-    const int32_t n = stream.Read(std::span<uint8_t>(all).subspan(got));
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  all.resize(got);
-  MapByteReader reader(all);
-  LoadMapBlocks blocks;
-  blocks.basic = LoadMapReadBlock(reader);
-  blocks.expand = LoadMapReadBlock(reader);
-  blocks.view = LoadMapReadBlock(reader);
-  return blocks;
-}
-
-// Opens "GameMap/" + key through a loader of its own and splits it; empty
-// when the asset is missing. The loader is destroyed before returning.
+// Reads and splits "GameMap/" + key; empty when the asset is missing.
 std::optional<LoadMapBlocks> LoadMapOpen(const std::string& key) {
-  AssetLoader loader;
-  struct Destroyer {
-    AssetLoader& l;
-    ~Destroyer() { l.Destroy(); }
-  } destroyer{loader};
-  std::shared_ptr<CommonLang::MemoryStream> stream = loader.LoadStream(std::string(LoadMapFile::FileRootPath) + key);
-  if (stream == nullptr) return std::nullopt;
-  return LoadMapSplit(*stream);
+  std::optional<std::vector<uint8_t>> asset = LoadMapFile::ReadAsset(key);
+  if (!asset) return std::nullopt;
+  const LoadMapFile::Blocks blocks = LoadMapFile::SplitBlocks(*asset);
+  return LoadMapBlocks{LoadMapCopy(blocks.basic), LoadMapCopy(blocks.expand), LoadMapCopy(blocks.view)};
 }
 
 // What every loader does once both models exist.
@@ -372,6 +340,41 @@ Platform::Engine::Routine LoadMapFile::LoadPlayerStageMapByCoroutine(std::string
   return LoadMapByCoroutine(
       std::move(name), std::string(StageKey), [](const Callback& done) { LoadPlayerStageMapByThread(done); },
       std::move(callback));
+}
+
+LoadMapFile::Blocks LoadMapFile::SplitBlocks(std::span<const uint8_t> asset) {
+  MapByteReader reader(asset);
+  std::span<const uint8_t> parts[3];
+  for (auto& part : parts) {
+    const int32_t length = reader.ReadI32();
+    reader.CheckCount(length, 1);
+    part = reader.ReadBytes(static_cast<size_t>(length));
+  }
+  return {parts[0], parts[1], parts[2]};
+}
+
+std::optional<std::vector<uint8_t>> LoadMapFile::ReadAsset(const std::string& key) {
+  AssetLoader loader;
+  struct Destroyer {
+    AssetLoader& l;
+    ~Destroyer() { l.Destroy(); }
+  } destroyer{loader};
+  std::shared_ptr<CommonLang::MemoryStream> stream = loader.LoadStream(std::string(FileRootPath) + key);
+  if (stream == nullptr) return std::nullopt;
+  // Read whole and closed, whatever happens.
+  struct Closer {
+    CommonLang::MemoryStream& s;
+    ~Closer() { s.Close(); }
+  } closer{*stream};
+  std::vector<uint8_t> all(static_cast<size_t>(std::max<int64_t>(0, stream->Length() - stream->Position())));
+  size_t got = 0;
+  while (got < all.size()) {
+    const int32_t n = stream->Read(std::span<uint8_t>(all).subspan(got));
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  all.resize(got);
+  return all;
 }
 
 std::shared_ptr<MapValueRes> LoadMapFile::GetMapValueRes(const std::string& key) {

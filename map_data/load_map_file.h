@@ -21,8 +21,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/routine.h"
 
@@ -51,6 +54,16 @@ class LoadMapFile {
   // Loads "PlayerStage" and reports it under mapFile (or "PlayerStage"
   // when mapFile is empty).
   static Platform::Engine::Routine LoadPlayerStageMapByCoroutine(std::string mapFile, Callback callback);
+
+  // The three i32-length blocks of an asset, viewed in place; throws
+  // MapDataError when a length is negative or runs past the end.
+  struct Blocks {
+    std::span<const uint8_t> basic, expand, view;
+  };
+  static Blocks SplitBlocks(std::span<const uint8_t> asset);
+  // The bytes of "GameMap/" + key, read whole through a loader of its own
+  // (destroyed before returning); nullopt when the asset is missing.
+  static std::optional<std::vector<uint8_t>> ReadAsset(const std::string& key);
 
   static std::shared_ptr<MapValueRes> GetMapValueRes(const std::string& key);
   // Forgets the key; the next load reads the asset again.

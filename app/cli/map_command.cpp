@@ -24,30 +24,6 @@
 namespace tolvane {
 namespace {
 
-// The resource folder and the map caches the command fills, put back
-// however it ends.
-class MapCmdScope {
- public:
-  explicit MapCmdScope(const std::filesystem::path& folder) : mType(ResourceManager::ResourceType) {
-    ResourceManager::TEST_Reset();
-    ResourceManager::ResourceType = ::ResourceType::Local;
-    ResourceManager::SetLocalFolder(folder);
-    LoadMapFile::ClearForTests();
-    MapResource::TEST_Reset();
-  }
-  ~MapCmdScope() {
-    LoadMapFile::ClearForTests();
-    MapResource::TEST_Reset();
-    ResourceManager::TEST_Reset();
-    ResourceManager::ResourceType = mType;
-  }
-  MapCmdScope(const MapCmdScope&) = delete;
-  MapCmdScope& operator=(const MapCmdScope&) = delete;
-
- private:
-  ::ResourceType mType;
-};
-
 constexpr struct {
   int32_t layer;
   const char* name;
@@ -207,12 +183,32 @@ int MapCmdCell(const MapBasicData& basic, const MapViewData& view, int32_t cell,
 
 }  // namespace
 
+std::filesystem::path MapResourceFolder(const std::string& folder) {
+  const std::filesystem::path path =
+      folder.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "app" / "res" : std::filesystem::path(folder);
+  if (!std::filesystem::is_directory(path)) throw std::runtime_error("no resource folder " + path.string());
+  return path;
+}
+
+MapResourceScope::MapResourceScope(const std::filesystem::path& folder) : mType(ResourceManager::ResourceType) {
+  ResourceManager::TEST_Reset();
+  ResourceManager::ResourceType = ::ResourceType::Local;
+  ResourceManager::SetLocalFolder(folder);
+  LoadMapFile::ClearForTests();
+  MapResource::TEST_Reset();
+}
+
+MapResourceScope::~MapResourceScope() {
+  LoadMapFile::ClearForTests();
+  MapResource::TEST_Reset();
+  ResourceManager::TEST_Reset();
+  ResourceManager::ResourceType = mType;
+}
+
 int RunMapInfoCommand(const MapCommandOptions& options, CommandOutput& out) {
-  const std::filesystem::path folder =
-      options.folder.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "app" / "res" : std::filesystem::path(options.folder);
-  if (!std::filesystem::is_directory(folder)) throw std::runtime_error("no resource folder " + folder.string());
+  const std::filesystem::path folder = MapResourceFolder(options.folder);
   Platform::Engine::LogCapture log;
-  MapCmdScope scope(folder);
+  MapResourceScope scope(folder);
   const std::shared_ptr<MapValueRes> res = LoadMapFile::LoadNormalMap(options.key);
   out.Json()["key"] = options.key;
   if (res == nullptr) {

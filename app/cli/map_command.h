@@ -8,12 +8,31 @@
 // neighbours and sprites instead of the per-layer listing.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/cli/command_output.h"
+#include "resources/resource_manager.h"
 
 namespace tolvane {
+
+// `folder`, or the bundled demo resources when it is empty; throws when it
+// is not a folder.
+std::filesystem::path MapResourceFolder(const std::string& folder);
+
+// The map commands' resource folder, installed as the local one with the
+// map caches empty, and all of it put back however the command ends.
+class MapResourceScope {
+ public:
+  explicit MapResourceScope(const std::filesystem::path& folder);
+  ~MapResourceScope();
+  MapResourceScope(const MapResourceScope&) = delete;
+  MapResourceScope& operator=(const MapResourceScope&) = delete;
+
+ private:
+  ::ResourceType mType;
+};
 
 struct MapCommandOptions {
   std::string key = "Homeland";

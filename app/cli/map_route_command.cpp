@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/io/memory_stream.h"
+#include "app/cli/map_command.h"
 #include "frame/coroutine_mgr.h"
 #include "map/base_map.h"
 #include "map/base_map_unit.h"
@@ -25,7 +25,6 @@
 #include "map_data/home_find_route_task.h"
 #include "map_data/load_map_file.h"
 #include "map_data/map_basic_data.h"
-#include "map_data/map_byte_reader.h"
 #include "map_data/map_resource.h"
 #include "map_data/map_value_res.h"
 #include "map_data/ports/i_home_route_host.h"
@@ -38,9 +37,6 @@
 #include "map_data/world_route_queue.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
-#include "resources/asset_loader.h"
-#include "resources/resource_manager.h"
-#include "tolvane_paths.h"
 
 namespace tolvane {
 namespace {
@@ -49,28 +45,6 @@ constexpr float kRouteFrame = 1.0f / 30;
 constexpr int kRouteMaxFrames = 100000;
 constexpr int32_t kRouteWalkStepMS = 200;
 constexpr int32_t kRouteWalkTickMS = 100;
-
-class RouteCmdScope {
- public:
-  explicit RouteCmdScope(const std::filesystem::path& folder) : mType(ResourceManager::ResourceType) {
-    ResourceManager::TEST_Reset();
-    ResourceManager::ResourceType = ::ResourceType::Local;
-    ResourceManager::SetLocalFolder(folder);
-    LoadMapFile::ClearForTests();
-    MapResource::TEST_Reset();
-  }
-  ~RouteCmdScope() {
-    LoadMapFile::ClearForTests();
-    MapResource::TEST_Reset();
-    ResourceManager::TEST_Reset();
-    ResourceManager::ResourceType = mType;
-  }
-  RouteCmdScope(const RouteCmdScope&) = delete;
-  RouteCmdScope& operator=(const RouteCmdScope&) = delete;
-
- private:
-  ::ResourceType mType;
-};
 
 class RouteCmdHostBehaviour : public Platform::Engine::Behaviour {};
 
@@ -233,20 +207,11 @@ RouteCmdAnswer RouteCmdGrid(const std::shared_ptr<MapBasicData>& data, int32_t f
 }
 
 std::shared_ptr<WorldMapExpandData> RouteCmdWorldBlock(const std::string& key) {
-  AssetLoader loader;
-  std::shared_ptr<CommonLang::MemoryStream> stream = loader.LoadStream(std::string(LoadMapFile::FileRootPath) + key);
-  loader.Destroy();
-  if (stream == nullptr) return nullptr;
-  std::vector<uint8_t> bytes(static_cast<size_t>(stream->Length()));
-  if (!bytes.empty()) stream->Read(bytes);
-  MapByteReader reader(bytes);
-  for (int block = 0; block < 2; ++block) {
-    const int32_t length = reader.ReadI32();
-    reader.CheckCount(length, 1);
-    const auto span = reader.ReadBytes(static_cast<size_t>(length));
-    if (block == 1) return length > 0 ? WorldMapExpandData::LoadSync(span) : nullptr;
-  }
-  return nullptr;
+  // The loaders skip an expand block of any other key, so it is read here.
+  std::optional<std::vector<uint8_t>> asset = LoadMapFile::ReadAsset(key);
+  if (!asset) return nullptr;
+  const std::span<const uint8_t> expand = LoadMapFile::SplitBlocks(*asset).expand;
+  return expand.empty() ? nullptr : WorldMapExpandData::LoadSync(expand);
 }
 
 std::string WorldRouteCmdStatus(ResultFindRouteEnum result) {
@@ -334,9 +299,7 @@ nlohmann::json RouteCmdWalk(const std::shared_ptr<MapBasicData>& data, const std
 }  // namespace
 
 int RunMapRouteCommand(const MapRouteOptions& options, CommandOutput& out) {
-  const std::filesystem::path folder = options.folder.empty() ? std::filesystem::path(TOLVANE_TESTDATA) / "app" / "res"
-                                                              : std::filesystem::path(options.folder);
-  if (!std::filesystem::is_directory(folder)) throw std::runtime_error("no resource folder " + folder.string());
+  const std::filesystem::path folder = MapResourceFolder(options.folder);
   static constexpr std::array<const char*, 5> kSearches{"stage12", "stage", "home", "grid", "world"};
   if (std::find(kSearches.begin(), kSearches.end(), options.search) == kSearches.end())
     throw std::runtime_error(fmt::format("unknown search \"{}\" (stage12, stage, home, grid, world)", options.search));
@@ -344,7 +307,7 @@ int RunMapRouteCommand(const MapRouteOptions& options, CommandOutput& out) {
   Platform::Engine::Runtime engine;
   engine.Registry().Register<RouteCmdHostBehaviour, Platform::Engine::Behaviour>("RouteCmdHost", "Tolvane.RouteCmdHost");
   auto& routines = *engine.CreateObject("routes")->AddComponent<RouteCmdHostBehaviour>();
-  RouteCmdScope scope(folder);
+  MapResourceScope scope(folder);
   const std::shared_ptr<MapValueRes> res = LoadMapFile::LoadNormalMap(options.key);
   if (res == nullptr) {
     out.Fail(fmt::format("map \"{}\" is missing or malformed", options.key));
