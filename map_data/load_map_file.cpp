@@ -60,10 +60,27 @@ void LoadMapFinish(MapBasicData& basic, MapViewData& view) {
   view.BuildViewBlock2525();
 }
 
-void LoadMapLink(const std::shared_ptr<MapBasicData>& basic, const std::shared_ptr<MapBaseExpandData>& expand) {
-  if (expand == nullptr) return;
-  basic->ExpandData = expand;
-  expand->BasicData = basic;
+// Links the models both ways, sets the stage's boss cells, finishes the
+// view: the one result every loader makes.
+std::shared_ptr<MapValueRes> LoadMapAssemble(LoadMapExpandKind kind, std::shared_ptr<MapBasicData> basic,
+                                             const std::shared_ptr<MapBaseExpandData>& expand,
+                                             std::shared_ptr<MapViewData> view) {
+  if (expand != nullptr) {
+    basic->ExpandData = expand;
+    expand->BasicData = basic;
+  }
+  if (kind == LoadMapExpandKind::Stage) static_cast<StageExpandData&>(*expand).SetAllAreaSubRangeDirection(*basic);
+  LoadMapFinish(*basic, *view);
+  auto res = std::make_shared<MapValueRes>();
+  res->basicData = std::move(basic);
+  res->viewData = std::move(view);
+  return res;
+}
+
+// A loaded map joins the cache and its atlas entries are registered.
+void LoadMapKeep(const std::string& key, const std::shared_ptr<MapValueRes>& res) {
+  LoadMapCachePut(key, res);
+  MapResource::Instance().AppendAtlasValues(res->viewData->allAtlasValue);
 }
 
 // ---- worker loads ----
@@ -204,13 +221,8 @@ std::shared_ptr<MapValueRes> LoadMapTaskBody(const std::string& key, LoadMapBloc
     expand = decoders->expand;
     view = decoders->view;
   }
-  LoadMapLink(basic, expand);
-  if (expandKind == LoadMapExpandKind::Stage) static_cast<StageExpandData&>(*expand).SetAllAreaSubRangeDirection(*basic);
-  LoadMapFinish(*basic, *view);
+  auto res = LoadMapAssemble(expandKind, std::move(basic), expand, std::move(view));
   if (progressCallback) progressCallback(100);
-  auto res = std::make_shared<MapValueRes>();
-  res->basicData = std::move(basic);
-  res->viewData = std::move(view);
   return res;
 }
 
@@ -241,10 +253,7 @@ void LoadMapByThread(const std::string& key, const LoadMapPace& pace, const Load
     Fun::LogErr("LoadMapFile: ", key, ": ", CommonLang::ErrorTextWithCauses(std::current_exception()));
     result = nullptr;
   }
-  if (result != nullptr) {
-    LoadMapCachePut(key, result);
-    MapResource::Instance().AppendAtlasValues(result->viewData->allAtlasValue);
-  }
+  if (result != nullptr) LoadMapKeep(key, result);
   if (callback) callback(key, std::move(result));
 }
 
@@ -256,34 +265,19 @@ std::shared_ptr<MapValueRes> LoadMapFile::LoadNormalMap(const std::string& key) 
   try {
     std::optional<LoadMapBlocks> blocks = LoadMapOpen(key);
     if (!blocks) return nullptr;
+    const LoadMapExpandKind kind = LoadMapExpandOf(key);
     auto basic = MapBasicData::LoadSync(blocks->basic, key);
     std::shared_ptr<MapBaseExpandData> expand;
-    switch (LoadMapExpandOf(key)) {
-      case LoadMapExpandKind::Home:
-        basic->allMapCells.SetBlockArray(*basic);
-        expand = HomeExpandData::LoadSync(blocks->expand);
-        break;
-      case LoadMapExpandKind::Stage:
-        basic->allMapCells.SetBlockArray(*basic);
-        expand = StageExpandData::LoadSync(blocks->expand);
-        break;
-      case LoadMapExpandKind::None:
-        break;
-    }
+    if (kind != LoadMapExpandKind::None) basic->allMapCells.SetBlockArray(*basic);
+    if (kind == LoadMapExpandKind::Home) expand = HomeExpandData::LoadSync(blocks->expand);
+    if (kind == LoadMapExpandKind::Stage) expand = StageExpandData::LoadSync(blocks->expand);
     auto view = MapViewData::LoadSync(blocks->view);
-    LoadMapLink(basic, expand);
-    if (LoadMapExpandOf(key) == LoadMapExpandKind::Stage)
-      static_cast<StageExpandData&>(*expand).SetAllAreaSubRangeDirection(*basic);
-    LoadMapFinish(*basic, *view);
-    res = std::make_shared<MapValueRes>();
-    res->basicData = std::move(basic);
-    res->viewData = std::move(view);
+    res = LoadMapAssemble(kind, std::move(basic), expand, std::move(view));
   } catch (...) {
     Fun::LogErr("LoadMapFile: ", key, ": ", CommonLang::ErrorTextWithCauses(std::current_exception()));
     return nullptr;
   }
-  MapResource::Instance().AppendAtlasValues(res->viewData->allAtlasValue);
-  LoadMapCachePut(key, res);
+  LoadMapKeep(key, res);
   return res;
 }
 
