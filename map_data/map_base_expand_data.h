@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "map_data/map_byte_reader.h"
+#include "map_data/map_decode_worker.h"
 
 class MapBasicData;
 
@@ -28,13 +29,6 @@ class MapBaseExpandData {
   virtual void Decode(MapByteReader& reader);
 
  protected:
-  using DecodeFunc = std::function<std::shared_ptr<MapBaseExpandData>(std::span<const uint8_t> bytes)>;
-  using DoneFunc = std::function<void(std::shared_ptr<MapBaseExpandData> data)>;
-  // Runs decode on a decoding worker (the calling thread when no slot is
-  // free) and calls done there exactly once: with the data, or with null
-  // after logging the failure under `what`.
-  static void RunDecode(const char* what, std::vector<uint8_t> bytes, DecodeFunc decode, DoneFunc done);
-
   // A new T decoded from the whole block; throws MapDataError.
   template <class T>
   static std::shared_ptr<T> DecodeBlock(std::span<const uint8_t> bytes) {
@@ -43,14 +37,13 @@ class MapBaseExpandData {
     data->Decode(reader);
     return data;
   }
-  // RunDecode of DecodeBlock<T>, calling back with the T.
+  // DecodeBlock<T> as a decoder job (the calling thread when no worker
+  // slot is free), calling back there exactly once: with the T, or with
+  // null after logging the failure under `what`.
   template <class T>
   static void LoadBlock(const char* what, std::vector<uint8_t> bytes,
                         std::function<void(std::shared_ptr<T> data)> callback) {
-    RunDecode(
-        what, std::move(bytes), [](std::span<const uint8_t> block) { return DecodeBlock<T>(block); },
-        [callback = std::move(callback)](std::shared_ptr<MapBaseExpandData> data) {
-          if (callback) callback(std::static_pointer_cast<T>(std::move(data)));
-        });
+    MapRunDecodeJob<T>(
+        what, [bytes = std::move(bytes)] { return DecodeBlock<T>(bytes); }, std::move(callback));
   }
 };

@@ -6,7 +6,6 @@
 
 #include "base/lang/numeric.h"
 #include "game_utils/c_vector.h"
-#include "game_utils/fun.h"
 #include "map_data/map_byte_reader.h"
 #include "map_data/map_decode_worker.h"
 
@@ -79,16 +78,10 @@ std::shared_ptr<MapBasicData> MapBasicData::LoadSync(std::span<const uint8_t> by
 }
 
 void MapBasicData::Load(std::string key, std::vector<uint8_t> bytes, LoadCallback callback) {
-  MapRunDecoder([key = std::move(key), bytes = std::move(bytes), callback = std::move(callback)] {
-    std::shared_ptr<MapBasicData> data;
-    try {
-      data = LoadSync(bytes, key);
-    } catch (...) {
-      Fun::LogErr("MapBasicData::Load ", key, ": ", CommonLang::ErrorTextWithCauses(std::current_exception()));
-      data = nullptr;
-    }
-    if (callback) callback(std::move(data));
-  });
+  std::string what = "MapBasicData::Load " + key;
+  MapRunDecodeJob<MapBasicData>(
+      std::move(what), [key = std::move(key), bytes = std::move(bytes)] { return LoadSync(bytes, key); },
+      std::move(callback));
 }
 
 std::shared_ptr<MapBasicData> MapBasicData::Create(std::span<const uint8_t> bytes) {

@@ -1,7 +1,10 @@
 #include "map_data/map_decode_worker.h"
 
+#include <exception>
 #include <memory>
 
+#include "base/lang/exceptions.h"
+#include "game_utils/fun.h"
 #include "game_utils/loom.h"
 
 namespace {
@@ -19,4 +22,18 @@ void MapRunDecoder(std::function<void()> job) {
   };
   if (Loom::TryRunAsync(run)) return;
   run();
+}
+
+void MapRunDecodeJob(std::string what, std::function<std::shared_ptr<void>()> decode,
+                     std::function<void(std::shared_ptr<void>)> done) {
+  MapRunDecoder([what = std::move(what), decode = std::move(decode), done = std::move(done)] {
+    std::shared_ptr<void> data;
+    try {
+      data = decode();
+    } catch (...) {
+      Fun::LogErr(what, ": ", CommonLang::ErrorTextWithCauses(std::current_exception()));
+      data = nullptr;
+    }
+    if (done) done(std::move(data));
+  });
 }

@@ -75,20 +75,16 @@ std::shared_ptr<MapViewData> MapViewData::LoadSync(std::span<const uint8_t> byte
 }
 
 void MapViewData::Load(std::vector<uint8_t> bytes, LoadCallback callback) {
-  MapRunDecoder([bytes = std::move(bytes), callback = std::move(callback)] {
-    std::shared_ptr<MapViewData> data;
-    try {
-      MapByteReader reader(bytes);
-      data = std::make_shared<MapViewData>();
-      data->Decode(reader);
-      data->InitView();
-    } catch (...) {
-      Fun::LogErr("MapViewData::Load: " +
-                  CommonLang::ErrorTextWithCauses(std::current_exception()));
-      data = nullptr;
-    }
-    if (callback) callback(std::move(data));
-  });
+  MapRunDecodeJob<MapViewData>(
+      "MapViewData::Load",
+      [bytes = std::move(bytes)] {
+        MapByteReader reader(bytes);
+        auto data = std::make_shared<MapViewData>();
+        data->Decode(reader);
+        data->InitView();
+        return data;
+      },
+      std::move(callback));
 }
 
 // ---- finishing ----
