@@ -9,6 +9,7 @@
 #include "base/lang/exceptions.h"
 #include "game_utils/fun.h"
 #include "game_utils/loom.h"
+#include "map_data/map_route_pool.h"
 #include "map_data/ports/i_home_route_host.h"
 
 namespace {
@@ -49,41 +50,10 @@ class HomeRouteNodePool {
   std::vector<HomeMapLogicPoint*> mNodes;
 };
 
-// Idle shared objects, oldest first. A warm pool allocates nothing: the
-// idle list keeps its storage, and a second give-back of one object is
-// found by a scan of the few idle ones.
-template <class T>
-class HomeRouteSharedPool {
- public:
-  std::shared_ptr<T> Get() {
-    {
-      std::lock_guard<std::mutex> guard(mLock);
-      if (!mIdle.empty()) {
-        std::shared_ptr<T> item = std::move(mIdle.front());
-        mIdle.erase(mIdle.begin());
-        return item;
-      }
-    }
-    return std::make_shared<T>();
-  }
-  // Resets `item` and keeps it; nothing for null or an object already idle.
-  void Put(std::shared_ptr<T> item) {
-    if (item == nullptr) return;
-    std::lock_guard<std::mutex> guard(mLock);
-    if (std::find(mIdle.begin(), mIdle.end(), item) != mIdle.end()) return;
-    item->Reset();
-    mIdle.push_back(std::move(item));
-  }
-
- private:
-  std::mutex mLock;
-  std::vector<std::shared_ptr<T>> mIdle;
-};
-
 HomeRouteNodePool gHomeRouteNodePool;
-HomeRouteSharedPool<HomeFindRouteResult> gHomeRouteResultPool;
-HomeRouteSharedPool<HomeFindRouteTask> gHomeRouteTaskPool;
-HomeRouteSharedPool<UnitFindRouteTask> gHomeUnitRequestPool;
+MapRoutePool<HomeFindRouteResult> gHomeRouteResultPool;
+MapRoutePool<HomeFindRouteTask> gHomeRouteTaskPool;
+MapRoutePool<UnitFindRouteTask> gHomeUnitRequestPool;
 
 constexpr int32_t kHomeRouteNodeBatch = 64;
 // The column step of each direction, for the edge test.

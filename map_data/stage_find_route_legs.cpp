@@ -10,13 +10,13 @@
 #include "map_data/ports/i_stage_route_host.h"
 #include "map_data/stage_expand_data.h"
 #include "map_data/stage_find_route_task.h"
-#include "map_data/stage_route_pool.h"
+#include "map_data/map_route_pool.h"
 #include "map_data/stage_route_results.h"
 
 // ---- StageFindRouteP2PTask ----
 
-StageRoutePool<StageFindRouteP2PTask>& StageFindRouteP2PTask::pool() {
-  static StageRoutePool<StageFindRouteP2PTask> spares;
+MapRoutePool<StageFindRouteP2PTask>& StageFindRouteP2PTask::pool() {
+  static MapRoutePool<StageFindRouteP2PTask> spares;
   return spares;
 }
 
@@ -132,8 +132,8 @@ void StageFindRouteP2PTask::Reset() {
 
 // ---- StageFindRouteMapP2MapPTask ----
 
-StageRoutePool<StageFindRouteMapP2MapPTask>& StageFindRouteMapP2MapPTask::pool() {
-  static StageRoutePool<StageFindRouteMapP2MapPTask> spares;
+MapRoutePool<StageFindRouteMapP2MapPTask>& StageFindRouteMapP2MapPTask::pool() {
+  static MapRoutePool<StageFindRouteMapP2MapPTask> spares;
   return spares;
 }
 
@@ -226,8 +226,8 @@ void StageFindRouteMapP2MapPTask::Reset() {
 
 // ---- StageFindRouteB2BTask ----
 
-StageRoutePool<StageFindRouteB2BTask>& StageFindRouteB2BTask::pool() {
-  static StageRoutePool<StageFindRouteB2BTask> spares;
+MapRoutePool<StageFindRouteB2BTask>& StageFindRouteB2BTask::pool() {
+  static MapRoutePool<StageFindRouteB2BTask> spares;
   return spares;
 }
 

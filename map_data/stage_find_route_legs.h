@@ -30,7 +30,7 @@ class StageFindRouteMapP2MapPTask;
 class StageFindRouteB2BTask;
 class ZoneConnect;
 template <class T>
-class StageRoutePool;
+class MapRoutePool;
 
 class StageFindRouteP2PTask : public std::enable_shared_from_this<StageFindRouteP2PTask> {
  public:
@@ -45,7 +45,7 @@ class StageFindRouteP2PTask : public std::enable_shared_from_this<StageFindRoute
   bool isRunning = false;
   bool isFinished = false;
 
-  static StageRoutePool<StageFindRouteP2PTask>& pool();
+  static MapRoutePool<StageFindRouteP2PTask>& pool();
   static std::shared_ptr<StageFindRouteP2PTask> Get();
   static void Put(std::shared_ptr<StageFindRouteP2PTask> task);
 
@@ -85,7 +85,7 @@ class StageFindRouteMapP2MapPTask {
   // The cells from start to final once found (from ListIntPool).
   ListInt result;
 
-  static StageRoutePool<StageFindRouteMapP2MapPTask>& pool();
+  static MapRoutePool<StageFindRouteMapP2MapPTask>& pool();
   static std::shared_ptr<StageFindRouteMapP2MapPTask> Get();
   static void Put(std::shared_ptr<StageFindRouteMapP2MapPTask> task);
 
@@ -122,7 +122,7 @@ class StageFindRouteB2BTask {
   // The block keys from the start block to a final block once found.
   std::vector<int32_t> result;
 
-  static StageRoutePool<StageFindRouteB2BTask>& pool();
+  static MapRoutePool<StageFindRouteB2BTask>& pool();
   static std::shared_ptr<StageFindRouteB2BTask> Get();
   static void Put(std::shared_ptr<StageFindRouteB2BTask> task);
 

@@ -11,7 +11,7 @@
 #include "map_data/ports/i_stage_route_host.h"
 #include "map_data/stage_expand_data.h"
 #include "map_data/stage_find_route_legs.h"
-#include "map_data/stage_route_pool.h"
+#include "map_data/map_route_pool.h"
 
 namespace {
 constexpr int32_t kStageFindYieldEvery = 101;
@@ -26,8 +26,8 @@ std::shared_ptr<StageMapFindRouteResult> StageFindAnswer(FindRouteResultEnum sta
 
 StageFindRouteTask::~StageFindRouteTask() = default;
 
-StageRoutePool<StageFindRouteTask>& StageFindRouteTask::pool() {
-  static StageRoutePool<StageFindRouteTask> spares;
+MapRoutePool<StageFindRouteTask>& StageFindRouteTask::pool() {
+  static MapRoutePool<StageFindRouteTask> spares;
   return spares;
 }
 

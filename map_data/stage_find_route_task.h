@@ -40,7 +40,7 @@ class StageExpandData;
 class StageFindRouteP2PTask;
 class ZoneConnect;
 template <class T>
-class StageRoutePool;
+class MapRoutePool;
 
 class StageFindRouteTask {
  public:
@@ -70,7 +70,7 @@ class StageFindRouteTask {
   StageFindRouteTask& operator=(const StageFindRouteTask&) = delete;
   ~StageFindRouteTask();
 
-  static StageRoutePool<StageFindRouteTask>& pool();
+  static MapRoutePool<StageFindRouteTask>& pool();
   static std::shared_ptr<StageFindRouteTask> Get();
   static void Put(std::shared_ptr<StageFindRouteTask> task);
 

@@ -6,14 +6,14 @@
 #include "game_utils/fun.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/ports/i_stage_route_host.h"
-#include "map_data/stage_route_pool.h"
+#include "map_data/map_route_pool.h"
 
 namespace {
 constexpr int32_t kStage12YieldEvery = 101;
 }  // namespace
 
-StageRoutePool<StageFindRouteTask_12>& StageFindRouteTask_12::pool() {
-  static StageRoutePool<StageFindRouteTask_12> spares;
+MapRoutePool<StageFindRouteTask_12>& StageFindRouteTask_12::pool() {
+  static MapRoutePool<StageFindRouteTask_12> spares;
   return spares;
 }
 

@@ -29,7 +29,7 @@
 
 class IStageRouteHost;
 template <class T>
-class StageRoutePool;
+class MapRoutePool;
 
 class StageFindRouteTask_12 : public std::enable_shared_from_this<StageFindRouteTask_12> {
  public:
@@ -42,7 +42,7 @@ class StageFindRouteTask_12 : public std::enable_shared_from_this<StageFindRoute
   HandlerFindRouteResult_12 handlerResult;
   bool isStop = false;
 
-  static StageRoutePool<StageFindRouteTask_12>& pool();
+  static MapRoutePool<StageFindRouteTask_12>& pool();
   static std::shared_ptr<StageFindRouteTask_12> Get();
   static void Put(std::shared_ptr<StageFindRouteTask_12> task);
 

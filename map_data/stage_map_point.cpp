@@ -1,9 +1,9 @@
 #include "map_data/stage_map_point.h"
 
-#include "map_data/stage_route_pool.h"
+#include "map_data/map_route_pool.h"
 
-StageRoutePool<StageMapPoint>& StageMapPoint::pool() {
-  static StageRoutePool<StageMapPoint> spares;
+MapRoutePool<StageMapPoint>& StageMapPoint::pool() {
+  static MapRoutePool<StageMapPoint> spares;
   return spares;
 }
 
@@ -11,8 +11,8 @@ std::shared_ptr<StageMapPoint> StageMapPoint::Get() { return pool().Get(); }
 
 void StageMapPoint::Put(std::shared_ptr<StageMapPoint> point) { pool().Put(std::move(point)); }
 
-StageRoutePool<StageBigPoint>& StageBigPoint::pool() {
-  static StageRoutePool<StageBigPoint> spares;
+MapRoutePool<StageBigPoint>& StageBigPoint::pool() {
+  static MapRoutePool<StageBigPoint> spares;
   return spares;
 }
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 template <class T>
-class StageRoutePool;
+class MapRoutePool;
 
 class StageMapPoint {
  public:
@@ -31,7 +31,7 @@ class StageMapPoint {
     D = 0;
   }
 
-  static StageRoutePool<StageMapPoint>& pool();
+  static MapRoutePool<StageMapPoint>& pool();
   static std::shared_ptr<StageMapPoint> Get();
   static void Put(std::shared_ptr<StageMapPoint> point);
 };
@@ -51,7 +51,7 @@ class StageBigPoint {
     D = 0;
   }
 
-  static StageRoutePool<StageBigPoint>& pool();
+  static MapRoutePool<StageBigPoint>& pool();
   static std::shared_ptr<StageBigPoint> Get();
   static void Put(std::shared_ptr<StageBigPoint> point);
 };

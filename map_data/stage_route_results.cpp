@@ -2,7 +2,7 @@
 
 #include "base/lang/exceptions.h"
 #include "map_data/stage_find_route_task.h"
-#include "map_data/stage_route_pool.h"
+#include "map_data/map_route_pool.h"
 
 void StageMapFindRouteResult::Reset() {
   ListIntPool::Instance().Put(std::move(path));
@@ -10,8 +10,8 @@ void StageMapFindRouteResult::Reset() {
   result = FindRouteResultEnum::None;
 }
 
-StageRoutePool<StageMapFindRouteResult>& StageMapFindRouteResult::pool() {
-  static StageRoutePool<StageMapFindRouteResult> spares;
+MapRoutePool<StageMapFindRouteResult>& StageMapFindRouteResult::pool() {
+  static MapRoutePool<StageMapFindRouteResult> spares;
   return spares;
 }
 
@@ -25,8 +25,8 @@ void StageP2PTaskResult::Reset() {
   path = nullptr;
 }
 
-StageRoutePool<StageP2PTaskResult>& StageP2PTaskResult::pool() {
-  static StageRoutePool<StageP2PTaskResult> spares;
+MapRoutePool<StageP2PTaskResult>& StageP2PTaskResult::pool() {
+  static MapRoutePool<StageP2PTaskResult> spares;
   return spares;
 }
 
@@ -50,8 +50,8 @@ void StageFindRouteResult::Reset() noexcept {
   mRoute.clear();
 }
 
-StageRoutePool<StageFindRouteResult>& StageFindRouteResult::pool() {
-  static StageRoutePool<StageFindRouteResult> spares;
+MapRoutePool<StageFindRouteResult>& StageFindRouteResult::pool() {
+  static MapRoutePool<StageFindRouteResult> spares;
   return spares;
 }
 

@@ -14,7 +14,7 @@
 #include "game_utils/list_int_pool.h"
 
 template <class T>
-class StageRoutePool;
+class MapRoutePool;
 class StageFindRouteP2PTask;
 
 enum class FindRouteResultEnum : int32_t {
@@ -34,7 +34,7 @@ class StageMapFindRouteResult {
   // Gives the path back to ListIntPool.
   void Reset();
 
-  static StageRoutePool<StageMapFindRouteResult>& pool();
+  static MapRoutePool<StageMapFindRouteResult>& pool();
   static std::shared_ptr<StageMapFindRouteResult> Get();
   static void Put(std::shared_ptr<StageMapFindRouteResult> result);
 };
@@ -47,7 +47,7 @@ class StageP2PTaskResult {
 
   void Reset();
 
-  static StageRoutePool<StageP2PTaskResult>& pool();
+  static MapRoutePool<StageP2PTaskResult>& pool();
   static std::shared_ptr<StageP2PTaskResult> Get();
   static void Put(std::shared_ptr<StageP2PTaskResult> result);
 };
@@ -79,7 +79,7 @@ class StageFindRouteResult : public std::enable_shared_from_this<StageFindRouteR
   // Not successful, both cells 0, the route empty (its storage kept).
   void Reset() noexcept;
 
-  static StageRoutePool<StageFindRouteResult>& pool();
+  static MapRoutePool<StageFindRouteResult>& pool();
   static std::shared_ptr<StageFindRouteResult> Get();
   static void Put(std::shared_ptr<StageFindRouteResult> result);
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "map_data/stage_route_pool.h"
+#include "map_data/map_route_pool.h"
 #include "map_data/tests/support/stage_route_fake_host.h"
 #include "map_data/tests/support/stage_route_reference.h"
 #include "platform/engine/component.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "map_data/stage_find_route_legs.h"
-#include "map_data/stage_route_pool.h"
+#include "map_data/map_route_pool.h"
 #include "map_data/tests/support/stage_route_fake_host.h"
 #include "map_data/tests/support/stage_route_reference.h"
 #include "platform/engine/component.h"
@@ -314,8 +314,8 @@ TEST_P(StageZoneSearchTest, Failures) {
 
 INSTANTIATE_TEST_SUITE_P(InlineAndPooled, StageZoneSearchTest, ::testing::Bool());
 
-TEST(StageRoutePoolTest, PutResetsAndIgnoresRepeats) {
-  StageRoutePool<StageMapFindRouteResult> pool;
+TEST(MapRoutePoolTest, PutResetsAndIgnoresRepeats) {
+  MapRoutePool<StageMapFindRouteResult> pool;
   auto r = pool.Get();
   r->result = FindRouteResultEnum::Success;
   r->path = ListIntPool::Instance().Get();

@@ -1,8 +1,9 @@
 #pragma once
 
-// StageRoutePool<T>: the spare instances of one class of the stage route
-// searches. Get lends the newest spare (or a new T); Put ignores null and
-// an instance already spare, resets the rest (T::Reset) and keeps them.
+// MapRoutePool<T>: the spare instances of one class of the map route
+// searches (requests, results, searches). Get lends the newest spare (or
+// a new T); Put ignores null and an instance already spare, resets the
+// rest (T::Reset) and keeps them.
 // Spares are kept in a vector, so a warm pool allocates nothing.
 //
 // Threading: any thread; the lock is not held while Reset runs.
@@ -13,11 +14,11 @@
 #include <vector>
 
 template <class T>
-class StageRoutePool {
+class MapRoutePool {
  public:
-  StageRoutePool() = default;
-  StageRoutePool(const StageRoutePool&) = delete;
-  StageRoutePool& operator=(const StageRoutePool&) = delete;
+  MapRoutePool() = default;
+  MapRoutePool(const MapRoutePool&) = delete;
+  MapRoutePool& operator=(const MapRoutePool&) = delete;
 
   std::shared_ptr<T> Get() {
     {
