@@ -1,5 +1,6 @@
 #include "resources/resource_manager.h"
 
+#include <map>
 #include <system_error>
 #include <utility>
 
@@ -31,6 +32,7 @@ constexpr std::string_view kResourceManagerPrefix = "Assets/ABResource/";
 struct ResourceManagerSources {
   std::shared_ptr<Platform::Assets::BuiltinResources> builtins;
   std::shared_ptr<Platform::Assets::BuiltinResources> local;
+  std::map<std::string, std::shared_ptr<const Platform::Engine::ObjectDescription>, std::less<>> codeTemplates;
 };
 
 ResourceManagerSources& ResourceManagerSourcesOf() {
@@ -98,6 +100,16 @@ const std::shared_ptr<Platform::Assets::BuiltinResources>& ResourceManager::GetL
   return ResourceManagerSourcesOf().local;
 }
 
+void ResourceManager::SetCodeTemplate(const std::string& path,
+                                      std::shared_ptr<const Platform::Engine::ObjectDescription> description) {
+  auto& templates = ResourceManagerSourcesOf().codeTemplates;
+  if (description == nullptr) {
+    templates.erase(path);
+    return;
+  }
+  templates[path] = std::move(description);
+}
+
 // --- paths ---
 
 uint64_t ResourceManager::PathToHash(std::string_view path) {
@@ -135,6 +147,14 @@ void ResourceManager::LogLoadFailed(uint64_t pathHash, std::string_view typeName
 
 ResourceManager::AssetPtr ResourceManager::TryLoadAsset(std::string_view path, AssetKind kind) {
   if (ResourceManagerIsStream()) return TryLoadAsset(ShortPathToHash(path), kind);
+  if (kind == AssetKind::Any || kind == AssetKind::Template) {
+    const auto& templates = ResourceManagerSourcesOf().codeTemplates;
+    if (const auto found = templates.find(path); found != templates.end()) {
+      const size_t slash = path.rfind('/');
+      return std::make_shared<Platform::Assets::ObjectTemplate>(
+          std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)), found->second);
+    }
+  }
   const std::shared_ptr<Platform::Assets::BuiltinResources>& local = GetLocalResources();
   const std::optional<std::string> key = FindLocalKey(path);
   if (local == nullptr || !key) return nullptr;

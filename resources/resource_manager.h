@@ -41,7 +41,8 @@ class BuiltinResources;
 }  // namespace Platform::Assets
 namespace Platform::Engine {
 class SceneObject;
-}
+struct ObjectDescription;
+}  // namespace Platform::Engine
 class ABResMap;
 class ABResVersion;
 class ResourceLoadHandle;
@@ -87,6 +88,11 @@ class ResourceManager {
   static const std::shared_ptr<Platform::Assets::BuiltinResources>& GetBuiltinResources() noexcept;
   // The built-in resources over the local folder; null without one.
   static const std::shared_ptr<Platform::Assets::BuiltinResources>& GetLocalResources() noexcept;
+  // An object template built in code, which local mode serves at the short
+  // path `path` ahead of the local folder (each load a new asset over the
+  // same description); null removes it.
+  static void SetCodeTemplate(const std::string& path,
+                              std::shared_ptr<const Platform::Engine::ObjectDescription> description);
 
   // --- paths ---
   static uint64_t PathToHash(std::string_view path);
