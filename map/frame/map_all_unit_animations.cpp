@@ -118,6 +118,7 @@ void MapAllUnitAnimations::RemoveAnimation(const std::shared_ptr<UnitAnimation>&
 }
 
 void MapAllUnitAnimations::AppendAnimationToGroup(const std::shared_ptr<UnitAnimation>& animation) {
+  if (animation == nullptr) return;
   std::shared_ptr<UnitAnimationGroup> group;
   if (!allRunningAnimations.TryGetValue(animation->ResName, group)) {
     group = std::make_shared<UnitAnimationGroup>(animation->ResName);
@@ -127,6 +128,7 @@ void MapAllUnitAnimations::AppendAnimationToGroup(const std::shared_ptr<UnitAnim
 }
 
 void MapAllUnitAnimations::RemoveAnimationToGroup(const std::shared_ptr<UnitAnimation>& animation) {
+  if (animation == nullptr) return;
   if (std::shared_ptr<UnitAnimationGroup>* group = allRunningAnimations.Find(animation->ResName))
     (*group)->RemoveAnimation(animation->ID);
 }

@@ -95,9 +95,9 @@ class RenderSignal {
 
 // A view-sync job that records its calls; it may fail at one of them, and
 // may run something inside its first call.
-class RecordingSyncView final : public IMapRenderThreadSyncView {
+class RenderFakeSyncView final : public IMapRenderThreadSyncView {
  public:
-  explicit RecordingSyncView(RenderSignal& signal, std::string name) : mSignal(signal), mName(std::move(name)) {}
+  explicit RenderFakeSyncView(RenderSignal& signal, std::string name) : mSignal(signal), mName(std::move(name)) {}
 
   bool InterfaceIsDestroyed() const override { return destroyed; }
   void DoSyncMapViewAreaByThread() override { Note("view"); }
@@ -121,7 +121,7 @@ class RecordingSyncView final : public IMapRenderThreadSyncView {
   std::string mName;
 };
 
-class RecordingCloud final : public IMapRenderThreadCloud {
+class RenderFakeCloud final : public IMapRenderThreadCloud {
  public:
   bool CloudInterfaceIsDestroyed() const override { return destroyed; }
   void DoRenderCloudByThread() override {
@@ -133,9 +133,9 @@ class RecordingCloud final : public IMapRenderThreadCloud {
   int renders = 0;
 };
 
-class RecordingLights final : public IMapRenderThreadLights {
+class RenderFakeLights final : public IMapRenderThreadLights {
  public:
-  RecordingLights(RenderSignal& signal, std::string name) : mSignal(signal), mName(std::move(name)) {}
+  RenderFakeLights(RenderSignal& signal, std::string name) : mSignal(signal), mName(std::move(name)) {}
   bool IsStart() const override { return started.load(); }
   void SetIsStart(bool start) override { started.store(start); }
   void DoThreadUpdate() override {
@@ -154,56 +154,56 @@ class RecordingLights final : public IMapRenderThreadLights {
 
 // --- view sync and cloud hand-off, one pass at a time on this thread ---
 
-struct SyncViewCase {
+struct RenderSyncViewCase {
   const char* name;
   // Between the hand-over of `job` and the pass; `other` is a second job.
-  std::function<void(AllMapSyncViewComp&, std::shared_ptr<RecordingSyncView>&, RecordingSyncView& other)> setup;
+  std::function<void(AllMapSyncViewComp&, std::shared_ptr<RenderFakeSyncView>&, RenderFakeSyncView& other)> setup;
   std::vector<std::string> jobCalls;
   int errors;
 };
 
-const SyncViewCase kSyncViewCases[] = {
+const RenderSyncViewCase kRenderSyncViewCases[] = {
     {"a job runs its move steps, then its view steps",
      [](auto&, auto&, auto&) {},
      {"move", "moveFinished", "view", "viewFinished"},
      0},
     {"an offer before the pass is dropped",
-     [](AllMapSyncViewComp& holder, auto&, RecordingSyncView& other) {
-       EXPECT_FALSE(holder.OnSyncMapMoveToArea(std::shared_ptr<RecordingSyncView>(&other, [](auto*) {})));
+     [](AllMapSyncViewComp& holder, auto&, RenderFakeSyncView& other) {
+       EXPECT_FALSE(holder.OnSyncMapMoveToArea(std::shared_ptr<RenderFakeSyncView>(&other, [](auto*) {})));
      },
      {"move", "moveFinished", "view", "viewFinished"},
      0},
     {"an offer while the job runs is dropped and the job finishes",
-     [](AllMapSyncViewComp& holder, std::shared_ptr<RecordingSyncView>& job, RecordingSyncView& other) {
+     [](AllMapSyncViewComp& holder, std::shared_ptr<RenderFakeSyncView>& job, RenderFakeSyncView& other) {
        job->during = [&holder, &other] {
-         EXPECT_FALSE(holder.OnSyncMapViewArea(std::shared_ptr<RecordingSyncView>(&other, [](auto*) {})));
+         EXPECT_FALSE(holder.OnSyncMapViewArea(std::shared_ptr<RenderFakeSyncView>(&other, [](auto*) {})));
        };
      },
      {"move", "moveFinished", "view", "viewFinished"},
      0},
     {"a job destroyed after the hand-over is freed uncalled",
-     [](auto&, std::shared_ptr<RecordingSyncView>& job, auto&) { job->destroyed = true; },
+     [](auto&, std::shared_ptr<RenderFakeSyncView>& job, auto&) { job->destroyed = true; },
      {},
      0},
     {"a job whose owner let go is freed uncalled",
-     [](auto&, std::shared_ptr<RecordingSyncView>& job, auto&) { job.reset(); },
+     [](auto&, std::shared_ptr<RenderFakeSyncView>& job, auto&) { job.reset(); },
      {},
      0},
     {"a failing job is logged once and frees the task",
-     [](auto&, std::shared_ptr<RecordingSyncView>& job, auto&) { job->failAt = "moveFinished"; },
+     [](auto&, std::shared_ptr<RenderFakeSyncView>& job, auto&) { job->failAt = "moveFinished"; },
      {"move", "moveFinished"},
      1},
 };
 
 TEST(RenderHandOffTest, ViewSyncJobsRunOnceAndAlwaysFreeTheTask) {
-  for (const SyncViewCase& c : kSyncViewCases) {
+  for (const RenderSyncViewCase& c : kRenderSyncViewCases) {
     SCOPED_TRACE(c.name);
     LogCapture log;
     RenderSignal signal;
     AllMapSyncViewComp holder;
     MapRenderTask_SyncView& task = *holder.SyncViewTask();
-    auto job = std::make_shared<RecordingSyncView>(signal, "job");
-    RecordingSyncView other(signal, "other");
+    auto job = std::make_shared<RenderFakeSyncView>(signal, "job");
+    RenderFakeSyncView other(signal, "other");
     ASSERT_TRUE(holder.OnSyncMapViewArea(job));
     EXPECT_TRUE(task.IsLock());
     EXPECT_FALSE(task.IsFinished());
@@ -215,7 +215,7 @@ TEST(RenderHandOffTest, ViewSyncJobsRunOnceAndAlwaysFreeTheTask) {
     EXPECT_EQ(RenderErrorCount(log), c.errors);
     task.DoTask();  // the next pass finds nothing
     EXPECT_TRUE(other.Calls().empty());
-    auto next = std::make_shared<RecordingSyncView>(signal, "next");
+    auto next = std::make_shared<RenderFakeSyncView>(signal, "next");
     EXPECT_TRUE(holder.OnSyncMapMoveToArea(next));
     task.DoTask();
     EXPECT_EQ(next->Calls(), (std::vector<std::string>{"move", "moveFinished", "view", "viewFinished"}));
@@ -225,7 +225,7 @@ TEST(RenderHandOffTest, ViewSyncJobsRunOnceAndAlwaysFreeTheTask) {
 TEST(RenderHandOffTest, JobStoredWithoutHandOverIsNotRun) {
   RenderSignal signal;
   MapRenderTask_SyncView task;
-  auto job = std::make_shared<RecordingSyncView>(signal, "job");
+  auto job = std::make_shared<RenderFakeSyncView>(signal, "job");
   task.SetIMapRenderThreadSyncView(job);
   EXPECT_TRUE(RenderIdle(task));
   task.DoTask();
@@ -249,11 +249,11 @@ TEST(RenderHandOffTest, CloudJobsFollowTheSameHandOff) {
     SCOPED_TRACE(c.name);
     LogCapture log;
     MapRenderTask_Cloud task;
-    auto job = std::make_shared<RecordingCloud>();
+    auto job = std::make_shared<RenderFakeCloud>();
     job->destroyed = c.destroyed;
     job->fail = c.fail;
     ASSERT_TRUE(task.HandOver(job));
-    EXPECT_FALSE(task.HandOver(std::make_shared<RecordingCloud>()));
+    EXPECT_FALSE(task.HandOver(std::make_shared<RenderFakeCloud>()));
     task.DoTask();
     task.DoTask();
     EXPECT_EQ(job->renders, c.renders);
@@ -267,8 +267,8 @@ TEST(RenderHandOffTest, CloudJobsFollowTheSameHandOff) {
 TEST(RenderLightsTest, RenderersAreListedOnceAndSelectedByIndex) {
   RenderSignal signal;
   AllMapLightsComp holder;
-  auto first = std::make_shared<RecordingLights>(signal, "first");
-  auto second = std::make_shared<RecordingLights>(signal, "second");
+  auto first = std::make_shared<RenderFakeLights>(signal, "first");
+  auto second = std::make_shared<RenderFakeLights>(signal, "second");
   EXPECT_EQ(holder.AppendMapRenderer(first), 0);
   EXPECT_EQ(holder.AppendMapRenderer(second), 1);
   EXPECT_EQ(holder.AppendMapRenderer(first), 0);
@@ -320,8 +320,8 @@ class RenderLightsNoticeTest : public ::testing::Test {
   Platform::Engine::Runtime mEngine;
   RenderSignal mSignal;
   AllMapLightsComp mHolder;
-  std::shared_ptr<RecordingLights> mFirst = std::make_shared<RecordingLights>(mSignal, "first");
-  std::shared_ptr<RecordingLights> mSecond = std::make_shared<RecordingLights>(mSignal, "second");
+  std::shared_ptr<RenderFakeLights> mFirst = std::make_shared<RenderFakeLights>(mSignal, "first");
+  std::shared_ptr<RenderFakeLights> mSecond = std::make_shared<RenderFakeLights>(mSignal, "second");
   int32_t mFirstIndex = -1;
   int32_t mSecondIndex = -1;
 };
@@ -518,9 +518,9 @@ TEST(RenderThreadTest, RunsInstalledTasksUntilDestroyed) {
   RenderSignal signal;
   AllMapSyncViewComp syncView;
   AllMapLightsComp lights;
-  auto renderer = std::make_shared<RecordingLights>(signal, "lights");
+  auto renderer = std::make_shared<RenderFakeLights>(signal, "lights");
   lights.PlayMapRenderer(lights.AppendMapRenderer(renderer));
-  auto job = std::make_shared<RecordingSyncView>(signal, "job");
+  auto job = std::make_shared<RenderFakeSyncView>(signal, "job");
 
   auto thread = std::make_unique<MapRenderThread>();
   EXPECT_TRUE(thread->IsRunning());
@@ -546,7 +546,7 @@ TEST(RenderThreadTest, StopEndsTheLoopAfterItsPass) {
   EXPECT_FALSE(thread.IsRunning());
   ASSERT_TRUE(thread.WaitUntilEnded(kRenderWait));
   const int64_t passes = thread.PassCount();
-  auto job = std::make_shared<RecordingSyncView>(signal, "job");
+  auto job = std::make_shared<RenderFakeSyncView>(signal, "job");
   ASSERT_TRUE(syncView.OnSyncMapViewArea(job));
   EXPECT_TRUE(syncView.SyncViewTask()->IsLock());  // nothing runs it any more
   EXPECT_EQ(thread.PassCount(), passes);
@@ -556,8 +556,8 @@ TEST(RenderThreadTest, StopEndsTheLoopAfterItsPass) {
 TEST(RenderThreadTest, OfferWhileTheThreadRunsAJobIsDropped) {
   RenderSignal signal;
   AllMapSyncViewComp syncView;
-  auto job = std::make_shared<RecordingSyncView>(signal, "job");
-  auto late = std::make_shared<RecordingSyncView>(signal, "late");
+  auto job = std::make_shared<RenderFakeSyncView>(signal, "job");
+  auto late = std::make_shared<RenderFakeSyncView>(signal, "late");
   std::mutex gate;
   std::unique_lock<std::mutex> closed(gate);
   job->during = [&] {
