@@ -14,6 +14,12 @@ void StageCellSearch::Begin(int32_t cells) {
   mUsed = 0;
 }
 
+void StageCellSearch::Start(const MapBasicData& basic, int32_t start) {
+  Begin(basic.TotalCells());
+  // A start off the grid has no neighbours: the search runs dry at once.
+  if (basic.IsInMap(start)) AddOpen(start, basic.Col(start), 0, 0, nullptr);
+}
+
 void StageCellSearch::Clear() noexcept {
   mHeap.Clear();
   mUsed = 0;
@@ -27,28 +33,7 @@ void StageCellSearch::NextTag() noexcept {
   }
 }
 
-StageMapPoint* StageCellSearch::AddOpen(int32_t index, int32_t g, int32_t d, StageMapPoint* father) {
-  const size_t block = mUsed >> kNodeBlockBits;
-  if (block == mNodeBlocks.size()) mNodeBlocks.push_back(std::make_unique<StageMapPoint[]>(kNodeBlock));
-  StageMapPoint* node = &mNodeBlocks[block][mUsed & (kNodeBlock - 1)];
-  ++mUsed;
-  node->index = index;
-  node->G = g;
-  node->D = d;
-  node->father = father;
-  mMarks[static_cast<size_t>(index)] = OpenMark();
-  mSlotNodes[static_cast<size_t>(index)] = node;
-  mHeap.Add(g, index, node);
-  return node;
-}
-
-StageMapPoint* StageCellSearch::PopAndClose() {
-  if (mHeap.Empty()) return nullptr;
-  StageMapPoint* top = mHeap.Top().node;
-  mHeap.RemoveAt(0);
-  mMarks[static_cast<size_t>(top->index)] = ClosedMark();
-  return top;
-}
+void StageCellSearch::AddNodeBlock() { mNodeBlocks.push_back(std::make_unique<StageMapPoint[]>(kNodeBlock)); }
 
 void StageCellSearch::Relax(StageMapPoint* node, StageMapPoint* father, int32_t g) {
   node->father = father;

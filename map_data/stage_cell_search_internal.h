@@ -122,19 +122,45 @@ class StageCellSearch {
 
   bool IsOpen(int32_t cell) const noexcept { return mMarks[static_cast<size_t>(cell)] == OpenMark(); }
   bool IsClosed(int32_t cell) const noexcept { return mMarks[static_cast<size_t>(cell)] == ClosedMark(); }
+  // The marks with this run's tags in hand, for a loop that calls out
+  // between its reads (each call would make every read load the tag
+  // again). Valid for the run: the marks never move during one.
+  struct MarkView {
+    const uint8_t* marks;
+    uint8_t open;
+    uint8_t closed;
+    bool IsOpen(int32_t cell) const noexcept { return marks[static_cast<size_t>(cell)] == open; }
+    bool IsClosed(int32_t cell) const noexcept { return marks[static_cast<size_t>(cell)] == closed; }
+  };
+  MarkView Marks() const noexcept { return {mMarks.data(), OpenMark(), ClosedMark()}; }
   // The open node of `cell`. REQUIRES: IsOpen(cell).
   StageMapPoint* OpenNode(int32_t cell) const noexcept { return mSlotNodes[static_cast<size_t>(cell)]; }
   int32_t HeapCount() const noexcept { return mHeap.Count(); }
 
   // Makes a node, opens its cell and adds it to the heap.
-  // REQUIRES: 0 <= index < the run's cells.
-  StageMapPoint* AddOpen(int32_t index, int32_t g, int32_t d, StageMapPoint* father);
+  // REQUIRES: 0 <= index < the run's cells; `col` is index's column.
+  StageMapPoint* AddOpen(int32_t index, int32_t col, int32_t g, int32_t d, StageMapPoint* father);
   // Takes the cheapest open node out of the heap and closes its cell; null
   // when the heap is empty.
   StageMapPoint* PopAndClose();
   // Gives an open node a cheaper way in: father and G, then out of the
   // heap and in again.
   void Relax(StageMapPoint* node, StageMapPoint* father, int32_t g);
+
+  // How Expand stopped.
+  enum class ExpandEnd { Found, Exhausted, Paused };
+  // Opens `start` (when it is in the map) for a new run of Expand.
+  void Start(const MapBasicData& basic, int32_t start);
+  // Expands the cheapest node, one after another, with CheckMapPoint6:
+  // Found once the final cell is open (its route is then in `route`),
+  // Exhausted when nothing is left to expand (or the final cell is off
+  // the map), Paused when `count`, which counts the expansions, reaches a
+  // multiple of `pauseEvery` (0 never pauses); a later call goes on.
+  // One loop for the frame-stepped search and the worker legs, kept out of
+  // the routine so its state lives in registers.
+  template <class Usable>
+  ExpandEnd Expand(const MapBasicData& basic, int32_t finalIndex, const Usable& usable, int32_t pauseEvery,
+                   int32_t& count, std::vector<int32_t>& route);
 
   // Replaces `out` by the cells from the start to `last`, through the
   // fathers, in order.
@@ -169,6 +195,8 @@ class StageCellSearch {
   uint8_t OpenMark() const noexcept { return static_cast<uint8_t>(mTag * 2); }
   uint8_t ClosedMark() const noexcept { return static_cast<uint8_t>(mTag * 2 + 1); }
   void NextTag() noexcept;
+  // Out of line: a run needs a new block once a thousand nodes.
+  void AddNodeBlock();
 
   struct SlotHeapPos {
     std::vector<int32_t>* positions;
@@ -189,31 +217,78 @@ class StageCellSearch {
   size_t mUsed = 0;
 };
 
+inline StageMapPoint* StageCellSearch::AddOpen(int32_t index, int32_t col, int32_t g, int32_t d,
+                                               StageMapPoint* father) {
+  const size_t block = mUsed >> kNodeBlockBits;
+  if (block == mNodeBlocks.size()) AddNodeBlock();
+  StageMapPoint* node = &mNodeBlocks[block][mUsed & (kNodeBlock - 1)];
+  ++mUsed;
+  node->index = index;
+  node->G = g;
+  node->D = d;
+  node->col = col;
+  node->father = father;
+  mMarks[static_cast<size_t>(index)] = OpenMark();
+  mSlotNodes[static_cast<size_t>(index)] = node;
+  mHeap.Add(g, index, node);
+  return node;
+}
+
+inline StageMapPoint* StageCellSearch::PopAndClose() {
+  if (mHeap.Empty()) return nullptr;
+  // The entry's own cell: reading the node's would wait on the node.
+  const auto& top = mHeap.Top();
+  StageMapPoint* node = top.node;
+  mMarks[static_cast<size_t>(top.index)] = ClosedMark();
+  mHeap.RemoveAt(0);
+  return node;
+}
+
 template <class Usable>
 void StageCellSearch::CheckMapPoint6(const MapBasicData& basic, StageMapPoint* p, int32_t finalIndex,
                                      const Usable& usable) {
-  const int32_t col = basic.Col(p->index);
+  const int32_t col = p->col;
   const bool odd = col % 2 == 1;
   const std::array<int32_t, 6>& offsets = odd ? basic.OutsideGridIndex_6_Odd : basic.OutsideGridIndex_6_Even;
   const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(!odd);
   const int32_t maxCols = basic.MaxCols();
   const int32_t cells = basic.TotalCells();
+  const MarkView marks = Marks();
   for (int32_t i = 0; i < 6; ++i) {
-    const int32_t n = Step(maxCols, cells, p->index, col, offsets[static_cast<size_t>(i)], cols[static_cast<size_t>(i)]);
+    const auto k = static_cast<size_t>(i);
+    const int32_t n = Step(maxCols, cells, p->index, col, offsets[k], cols[k]);
     if (n < 0) continue;
     if (n == finalIndex) {
-      AddOpen(finalIndex, 0, 0, p);
+      AddOpen(finalIndex, col + cols[k], 0, 0, p);
       return;
     }
     // The marks first: the host is asked only about a step that would
     // open or improve a node, and a refused step is skipped either way.
-    if (IsClosed(n)) continue;
+    if (marks.IsClosed(n)) continue;
     const int32_t g = p->G + (i == p->D ? 10 : 15);
-    if (IsOpen(n)) {
+    if (marks.IsOpen(n)) {
       StageMapPoint* node = OpenNode(n);
       if (g < node->G && usable(n)) Relax(node, p, g);
     } else if (usable(n)) {
-      AddOpen(n, g, i, p);
+      AddOpen(n, col + cols[k], g, i, p);
     }
+  }
+}
+
+template <class Usable>
+StageCellSearch::ExpandEnd StageCellSearch::Expand(const MapBasicData& basic, int32_t finalIndex,
+                                                   const Usable& usable, int32_t pauseEvery, int32_t& count,
+                                                   std::vector<int32_t>& route) {
+  const bool finalInMap = basic.IsInMap(finalIndex);
+  for (;;) {
+    if (finalInMap && IsOpen(finalIndex) && HeapCount() > 0) {
+      CollectRoute(OpenNode(finalIndex), route);
+      return ExpandEnd::Found;
+    }
+    StageMapPoint* p = PopAndClose();
+    if (p == nullptr) return ExpandEnd::Exhausted;
+    CheckMapPoint6(basic, p, finalIndex, usable);
+    ++count;
+    if (pauseEvery > 0 && count % pauseEvery == 0) return ExpandEnd::Paused;
   }
 }

@@ -181,22 +181,12 @@ void StageFindRouteMapP2MapPTask::Start() {
     const auto usable = [&](int32_t n) {
       return (!restricted || IsInBigBlock(n)) && host.IsValidMapPoint(n, ignoral);
     };
-    mSearch.Begin(basic.TotalCells());
-    if (basic.IsInMap(startIndex)) mSearch.AddOpen(startIndex, 0, 0, nullptr);
-    const bool finalInMap = basic.IsInMap(finalIndex);
-    for (;;) {
-      if (finalInMap && mSearch.IsOpen(finalIndex) && mSearch.HeapCount() > 0) {
-        StageCellSearch::CollectRoute(mSearch.OpenNode(finalIndex), mRoute);
-        ListIntPool::Instance().Put(std::move(result));
-        result = ListIntPool::Instance().Get();
-        result->AddRange(mRoute);
-        found = true;
-        break;
-      }
-      StageMapPoint* p = mSearch.PopAndClose();
-      if (p == nullptr) break;
-      mSearch.CheckMapPoint6(basic, p, finalIndex, usable);
-      ++mExpandCount;
+    mSearch.Start(basic, startIndex);
+    if (mSearch.Expand(basic, finalIndex, usable, 0, mExpandCount, mRoute) == StageCellSearch::ExpandEnd::Found) {
+      ListIntPool::Instance().Put(std::move(result));
+      result = ListIntPool::Instance().Get();
+      result->AddRange(mRoute);
+      found = true;
     }
   }
   if (found) {

@@ -77,11 +77,14 @@ void StageFindRouteTask::Report(FindRouteResultEnum status, ListInt path) {
   SetIsFinished(true);
 }
 
-void StageFindRouteTask::CheckMapPoint(StageMapPoint* p) {
+StageCellSearch::ExpandEnd StageFindRouteTask::ExpandSome(const MapBasicData& basic, int32_t& count) {
   const IStageRouteHost& host = *stageMap;
   const bool ignoral = ignoralInExplore;
-  mSearch.CheckMapPoint6(*BasicData(), p, finalIndex,
-                         [&host, ignoral](int32_t n) { return host.IsValidMapPoint(n, ignoral); });
+  const StageCellSearch::ExpandEnd end = mSearch.Expand(
+      basic, finalIndex, [&host, ignoral](int32_t n) { return host.IsValidMapPoint(n, ignoral); },
+      kStageFindYieldEvery, count, mRoute);
+  mExpandCount.store(count, std::memory_order_relaxed);
+  return end;
 }
 
 Platform::Engine::Routine StageFindRouteTask::StartFind() {
@@ -96,28 +99,24 @@ Platform::Engine::Routine StageFindRouteTask::StartFind() {
     co_return;
   }
   const MapBasicData& basic = *BasicData();
-  mSearch.Begin(basic.TotalCells());
-  // A start off the grid has no neighbours: the search runs dry at once.
-  if (basic.IsInMap(startIndex)) mSearch.AddOpen(startIndex, 0, 0, nullptr);
-  const bool finalInMap = basic.IsInMap(finalIndex);
+  mSearch.Start(basic, startIndex);
   int32_t count = 0;
   for (;;) {
-    if (finalInMap && mSearch.IsOpen(finalIndex) && mSearch.HeapCount() > 0) {
-      StageCellSearch::CollectRoute(mSearch.OpenNode(finalIndex), mRoute);
-      ListInt path = ListIntPool::Instance().Get();
-      path->AddRange(mRoute);
-      Report(FindRouteResultEnum::Success, std::move(path));
-      co_return;
+    switch (ExpandSome(basic, count)) {
+      case StageCellSearch::ExpandEnd::Found: {
+        ListInt path = ListIntPool::Instance().Get();
+        path->AddRange(mRoute);
+        Report(FindRouteResultEnum::Success, std::move(path));
+        co_return;
+      }
+      case StageCellSearch::ExpandEnd::Exhausted:
+        // Kept as the stage map reads it: no route answers ZoneNotOpen.
+        Report(FindRouteResultEnum::ZoneNotOpen, nullptr);
+        co_return;
+      case StageCellSearch::ExpandEnd::Paused:
+        co_await Platform::Engine::NextFrame{};
+        break;
     }
-    StageMapPoint* p = mSearch.PopAndClose();
-    if (p == nullptr) {
-      // Kept as the stage map reads it: no route answers ZoneNotOpen.
-      Report(FindRouteResultEnum::ZoneNotOpen, nullptr);
-      co_return;
-    }
-    CheckMapPoint(p);
-    mExpandCount.store(++count, std::memory_order_relaxed);
-    if (count % kStageFindYieldEvery == 0) co_await Platform::Engine::NextFrame{};
   }
 }
 

@@ -112,7 +112,8 @@ class StageFindRouteTask {
     std::atomic<bool> done{false};
   };
 
-  void CheckMapPoint(StageMapPoint* p);
+  // Expands until the search ends or its next pause.
+  StageCellSearch::ExpandEnd ExpandSome(const MapBasicData& basic, int32_t& count);
   void Report(FindRouteResultEnum status, ListInt path);
   void CheckZone();
   void PlanLeg(int32_t start, int32_t final, int32_t key);

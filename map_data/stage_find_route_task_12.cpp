@@ -79,29 +79,30 @@ inline bool StageFindRouteTask_12::CanCrossFrom(int32_t idx, int32_t point, int3
 
 void StageFindRouteTask_12::CheckMapPoint(StageMapPoint* p) {
   const MapBasicData& basic = *mBasic;
-  const int32_t col = basic.Col(p->index);
+  const int32_t col = p->col;
   const bool even = (col & 1) == 0;
   const std::array<int32_t, 12>& offsets = even ? basic.OutsideGridIndex_12_Even : basic.OutsideGridIndex_12_Odd;
   const std::array<int32_t, 12>& cols = MapBasicData::OutsideGridCol_12(even);
   const int32_t maxCols = basic.MaxCols();
   const int32_t cells = basic.TotalCells();
+  const StageCellSearch::MarkView marks = mSearch.Marks();
   for (int32_t i = 0; i < 12; ++i) {
     const auto k = static_cast<size_t>(i);
     const int32_t n = StageCellSearch::Step(maxCols, cells, p->index, col, offsets[k], cols[k]);
     if (n < 0) continue;
     if (n == finalMapPoint) {
-      mSearch.AddOpen(finalMapPoint, 0, 0, p);
+      mSearch.AddOpen(finalMapPoint, col + cols[k], 0, 0, p);
       return;
     }
     // The marks first: the host is asked only about a step that would
     // open or improve a node, and a refused step is skipped either way.
-    if (mSearch.IsClosed(n)) continue;
+    if (marks.IsClosed(n)) continue;
     const int32_t g = p->G + mCost[k];
-    if (mSearch.IsOpen(n)) {
+    if (marks.IsOpen(n)) {
       StageMapPoint* node = mSearch.OpenNode(n);
       if (g < node->G && CanCrossFrom(i, n, p->index, col, offsets, cols)) mSearch.Relax(node, p, g);
     } else if (CanCrossFrom(i, n, p->index, col, offsets, cols)) {
-      mSearch.AddOpen(n, g, 0, p);
+      mSearch.AddOpen(n, col + cols[k], g, 0, p);
     }
   }
 }
@@ -110,7 +111,7 @@ bool StageFindRouteTask_12::BeginSearch() {
   mExpandCount = 0;
   if (mBasic == nullptr) return false;
   mSearch.Begin(mBasic->TotalCells());
-  mSearch.AddOpen(startMapPoint, 0, 0, nullptr);
+  mSearch.AddOpen(startMapPoint, mBasic->Col(startMapPoint), 0, 0, nullptr);
   return true;
 }
 

@@ -21,6 +21,9 @@ class StageMapPoint {
   int32_t G = 0;
   // Direction position (0 to 5) of the step that reached the node.
   int32_t D = 0;
+  // The column of `index`, kept so that a step needs no division (it
+  // fills what would be padding before `father`).
+  int32_t col = -1;
   StageMapPoint* father = nullptr;
 
   int CompareTo(const StageMapPoint& other) const noexcept { return (other.G < G) - (G < other.G); }
@@ -29,6 +32,7 @@ class StageMapPoint {
     index = -1;
     G = 0;
     D = 0;
+    col = -1;
   }
 
   static MapRoutePool<StageMapPoint>& pool();
