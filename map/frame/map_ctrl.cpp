@@ -4,6 +4,7 @@
 #include "game_utils/ports/data_tools.h"
 #include "game_utils/time_helper.h"
 #include "map/frame/game_module_map.h"
+#include "map/frame/map_all_unit_animations.h"
 #include "map/frame/map_frame_guard_internal.h"
 #include "map/ports/i_home_scene_map.h"
 #include "map/ports/i_scene_map_object.h"
@@ -21,7 +22,16 @@ const Platform::Engine::WaitSeconds MapCtrl::frame33Wait(MapCtrl::frame33Time);
 class MapCtrlSteps {
  public:
   static Routine Animation(MapCtrl& ctrl) {
-    while (ctrl.IsRunning) co_await NextFrame{};
+    Platform::Engine::Runtime& runtime = ctrl.GetSceneObject().GetRuntime();
+    while (ctrl.IsRunning) {
+      if (!GameApp::InGame) {
+        co_await NextFrame{};
+        continue;
+      }
+      const int64_t began = runtime.FrameCount();
+      co_await ctrl.allUnitAnimations->UpdateAnimations();
+      if (runtime.FrameCount() == began) co_await NextFrame{};
+    }
   }
 
   static Routine Frame33(MapCtrl& ctrl) {
@@ -112,6 +122,7 @@ IHomeSceneMap* MapCtrl::HomeMap() const noexcept {
 void MapCtrl::Awake() {
   instance = this;
   updateTask_33 = std::make_shared<FrameUpdateTask>(frame33MS);
+  allUnitAnimations = std::make_shared<MapAllUnitAnimations>(frame33MS);
   IsRunning = true;
 }
 

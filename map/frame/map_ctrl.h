@@ -6,7 +6,9 @@
 //   always-running updates (also outside the game);
 // - every 0.033 s while in the game and a map is in front: the 33 ms task
 //   list (UpdateTask33);
-// - while in the game: one grouped unit-animation pass after another;
+// - while in the game: one grouped unit-animation pass after another (a
+//   pass that ends within its frame is followed by a frame's wait, so the
+//   loop always yields);
 // - every 0.05 s while in the game: one logic pass. With a map in front it
 //   adds 50 to RunnintMS; a pass whose RunnintMS is not a multiple of 100
 //   steps the map in the background, the others the map in front; a map
@@ -35,6 +37,7 @@ class ComponentRegistry;
 
 class GameModuleMap;
 class IHomeSceneMap;
+class MapAllUnitAnimations;
 class IStageSceneMap;
 
 class MapCtrl : public Platform::Engine::Behaviour {
@@ -68,6 +71,8 @@ class MapCtrl : public Platform::Engine::Behaviour {
   int32_t RunnintMS = 0;
 
   FrameUpdateTask& UpdateTask33() noexcept { return *updateTask_33; }
+  // The grouped unit animations (scripts see it as AllMapSkelanComp).
+  const std::shared_ptr<MapAllUnitAnimations>& AllUnitAnimations() const noexcept { return allUnitAnimations; }
   const std::shared_ptr<FrameUpdateTask>& UpdateTask33Ptr() const noexcept { return updateTask_33; }
   MapTypeEnum ForeMapType() const noexcept;
   IStageSceneMap* StageMap() const noexcept;
@@ -95,6 +100,7 @@ class MapCtrl : public Platform::Engine::Behaviour {
   static inline MapCtrl* instance = nullptr;
 
   std::shared_ptr<FrameUpdateTask> updateTask_33;
+  std::shared_ptr<MapAllUnitAnimations> allUnitAnimations;
   int32_t mPassCount = 0;
   Platform::Engine::RoutineHandle mAnimationRoutine;
   Platform::Engine::RoutineHandle mFrame33Routine;

@@ -12,7 +12,9 @@
 #include "frame/lua_env_manager.h"
 #include "game_utils/hook_slot_lua.h"
 #include "map/frame/frame_update_task.h"
+#include "anim/skeleton/unit_animation.h"
 #include "map/frame/game_module_map.h"
+#include "map/frame/map_all_unit_animations.h"
 #include "map/frame/map_ctrl.h"
 #include "map/frame/map_main.h"
 #include "platform/engine/camera.h"
@@ -265,6 +267,16 @@ ClassBinder<CustomFrameUpdateTask> MapFrameLuaCustomTaskBinder() {
   return b;
 }
 
+ClassBinder<MapAllUnitAnimations> MapFrameLuaAnimationsBinder() {
+  using A = MapAllUnitAnimations;
+  ClassBinder<A> b("MapAllUnitAnimations");
+  b.Method("AppendAnimation", &A::AppendAnimation, {"animation"})
+      .Method("RemoveAnimation", &A::RemoveAnimation, {"animation"})
+      .Property("GroupCount", [](const A& a) { return static_cast<int32_t>(a.allRunningAnimations.Count()); })
+      .Field("isSetState", &A::isSetState);
+  return b;
+}
+
 ClassBinder<MapCtrl> MapFrameLuaCtrlBinder() {
   using C = MapCtrl;
   ClassBinder<C> b("MapCtrl");
@@ -278,6 +290,8 @@ ClassBinder<MapCtrl> MapFrameLuaCtrlBinder() {
       .Property("ModuleMap", [](const C& c) { return MapFrameLuaModuleOf(c.ModuleMap); })
       .Property("UpdateTask33", [](const C& c) { return c.UpdateTask33Ptr(); })
       .Property("ForeMapType", &C::ForeMapType)
+      // The field is allUnitAnimations; scripts know it by this name.
+      .Property("AllMapSkelanComp", &C::AllUnitAnimations)
       .Field("CurrentTime", &C::CurrentTime)
       .Field("IsRunning", &C::IsRunning)
       .Field("RunnintMS", &C::RunnintMS)
@@ -296,6 +310,7 @@ void RegisterMapFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.Map.IFrameUpdateTask", &MapFrameLuaTaskBinder);
   registry.AddBinder("Game.Map.FrameUpdateTask", &MapFrameLuaTaskListBinder);
   registry.AddBinder("Game.Map.CustomFrameUpdateTask", &MapFrameLuaCustomTaskBinder);
+  registry.AddBinder("Game.Map.MapAllUnitAnimations", &MapFrameLuaAnimationsBinder);
   registry.AddBinder("Game.Map.MapCtrl", &MapFrameLuaCtrlBinder);
 
   registry.AddHook<GameModuleMap::StartLoadHandler>("Game.Map.GameModuleMap::StartLoadHandler");

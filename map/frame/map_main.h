@@ -52,10 +52,14 @@ class SceneObject;
 class Transform;
 }  // namespace Platform::Engine
 
+class AllMapLightsComp;
+class AllMapSkelanComp;
+class AllMapSyncViewComp;
 class AssetLoader;
 class GameModuleMap;
 class LuaScript;
 class MapFindRouteThread;
+class MapRenderThread;
 class MapFrameThreads;
 class IClientEffectComp;
 class IMapEffectItem;
@@ -213,10 +217,15 @@ class MapMain : public Platform::Engine::Behaviour {
   CustomObjectPool<ObjectHandle>* PoolSortItemObj() const noexcept { return mPoolSortItemObj.get(); }
   IMapRenderer* BaseMapRenderer();
   IStageMapSyncCloudComp* StageMapSyncCloudComp();
+  // The render thread's task holders; they exist while the frame does.
+  ::AllMapSkelanComp& AllMapSkelanComp() const;
+  ::AllMapSyncViewComp& AllMapSyncViewComp() const;
+  ::AllMapLightsComp& AllMapLightsComp() const;
   void HideCurrentShowMap();
 
-  // The frame's home route loop (running while the frame exists).
+  // The frame's loops (running while the frame exists).
   MapFindRouteThread& FindRouteThread() const;
+  MapRenderThread& RenderThread() const;
   const MapFrameThreads& Threads() const noexcept { return *mThreads; }
 
   // ---- state ----

@@ -17,6 +17,7 @@
 #include "game_utils/ports/ui_manager_port.h"
 #include "map/frame/game_module_map.h"
 #include "map/frame/map_frame_guard_internal.h"
+#include "map/frame/all_map_skelan_comp.h"
 #include "map/frame/map_frame_threads.h"
 #include "map_data/big_search_block.h"
 #include "map_data/map_basic_data.h"
@@ -254,6 +255,8 @@ void MapMain::Start() {
 }
 
 void MapMain::Update() {
+  // Bounded every frame, whatever else runs.
+  mThreads->Skelan().ApplyQueues();
   if (MapMainAppPaused() || !mInitDone) return;
   if (mTouchFingerCore != nullptr && mTouchFingerCore->IsEnable()) mTouchFingerCore->FrameStep();
   StepDropItems();
@@ -490,6 +493,14 @@ void MapMain::HideCurrentShowMap() {
 }
 
 MapFindRouteThread& MapMain::FindRouteThread() const { return mThreads->FindRoute(); }
+
+MapRenderThread& MapMain::RenderThread() const { return mThreads->Render(); }
+
+::AllMapSkelanComp& MapMain::AllMapSkelanComp() const { return mThreads->Skelan(); }
+
+::AllMapSyncViewComp& MapMain::AllMapSyncViewComp() const { return mThreads->SyncView(); }
+
+::AllMapLightsComp& MapMain::AllMapLightsComp() const { return mThreads->Lights(); }
 
 void MapMainSlots::Reset() {
   MakeTouchFingerCore = nullptr;

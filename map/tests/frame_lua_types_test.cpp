@@ -54,11 +54,12 @@ TEST_F(MapFrameLuaTypesTest, ScriptsDriveTheModuleTheFrameAndTheDriver) {
     local task = Game.Map.CustomFrameUpdateTask.Create(function(ms) ticks = ticks + ms end)
     Game.Map.MapCtrl.Instance.UpdateTask33:AppendTask(task)
     M.ViewScale = 2
-    return table.concat({tostring(module.ForeGroundMapIsStageMap), module.HomeMapLoadProgress,
+    local animations = Game.Map.MapCtrl.Instance.AllMapSkelanComp
+    return table.concat({tostring(animations.isSetState), animations.GroupCount,tostring(module.ForeGroundMapIsStageMap), module.HomeMapLoadProgress,
                          tostring(frame.MapCameraEnabled), table.concat(seen, ","), M.Layer,
                          #M.ViewSize, M.ViewScaleLayer(1, 1)}, " ")
   )"),
-            "true 5 true true 9 4 0");
+            "true 0 true 5 true true 9 4 0");
   EXPECT_EQ(MapMain::ViewScale, 2.0f);
   EXPECT_TRUE(GameModuleMap::MapCameraEnabledHandler);
   GameApp::InGame = true;

@@ -15,6 +15,7 @@
 #include "game_utils/ports/data_tools.h"
 #include "map/frame/frame_update_task.h"
 #include "map/frame/game_module_map.h"
+#include "map/frame/map_all_unit_animations.h"
 #include "map/frame/map_ctrl.h"
 #include "map/testing/map_frame_world.h"
 #include "platform/engine/engine_log.h"
@@ -258,6 +259,18 @@ TEST_F(MapCtrlTest, RestartingTheRoutinesKeepsOneOfEach) {
   ctrl->OnEnterGameSuccess();
   world.Step(8);
   EXPECT_GT(ctrl->LogicPassCount(), 0);
+}
+
+TEST_F(MapCtrlTest, UnitAnimationPassesRunOnlyInTheGame) {
+  MapAllUnitAnimations& groups = *ctrl->AllUnitAnimations();
+  world.Step(5);
+  EXPECT_TRUE(groups.isSetState);  // no pass yet: the first one rebuilds
+  GameApp::InGame = true;
+  world.Step();
+  EXPECT_FALSE(groups.isSetState);
+  world.Step(5);  // passes that end within their frame still give the frame back
+  GameApp::InGame = false;
+  world.Step(5);
 }
 
 TEST_F(MapCtrlTest, SceneMapsRunTheirRoutinesOnTheDriver) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +22,9 @@
 #include "map/frame/map_main.h"
 #include "map/frame/map_main_slots.h"
 #include "map/testing/map_frame_world.h"
+#include "anim/skeleton/unit_animation.h"
+#include "map/frame/all_map_skelan_comp.h"
+#include "map/frame/map_render_thread.h"
 #include "map_data/map_find_route_thread.h"
 #include "map_data/view_area.h"
 #include "platform/engine/camera.h"
@@ -280,11 +284,32 @@ TEST_F(MapMainTest, LeavingTheGameWritesItsLevelThreeLine) {
 
 TEST_F(MapMainTest, TheBackgroundLoopsRunWhileTheFrameExists) {
   MapFindRouteThread& route = frame->FindRouteThread();
+  MapRenderThread& render = frame->RenderThread();
   EXPECT_TRUE(route.IsRunning());
+  EXPECT_TRUE(render.IsRunning());
+  EXPECT_TRUE(render.WaitUntilEnded(std::chrono::milliseconds(0)) == false);
   Platform::Engine::SceneObject* gameMap = &MapMain::Root->GetTransform().GetParent()->GetSceneObject();
   world.runtime.DestroyImmediate(gameMap);
   EXPECT_FALSE(route.IsRunning());  // stopped and joined with the frame
+  EXPECT_FALSE(render.IsRunning());
+  EXPECT_TRUE(render.WaitUntilEnded(std::chrono::milliseconds(0)));
   EXPECT_EQ(MapMain::Instance(), nullptr);
+}
+
+TEST_F(MapMainTest, TheSkeletalHolderTakesItsQueuesEveryFrame) {
+  AllMapSkelanComp& holder = frame->AllMapSkelanComp();
+  auto kept = std::make_shared<UnitAnimation>();
+  auto leaving = std::make_shared<UnitAnimation>();
+  holder.AppendUnitAnimation(kept);
+  holder.AppendUnitAnimation(leaving);
+  world.Step();
+  EXPECT_EQ(holder.QueuedCount(), 0);
+  EXPECT_EQ(holder.UsedAnimations().size(), 2u);
+  holder.RemoveUnitAnimation(leaving);
+  holder.AppendUnitAnimation(kept);  // already in use
+  world.Step();
+  EXPECT_EQ(holder.QueuedCount(), 0);
+  EXPECT_EQ(holder.UsedAnimations(), (std::vector<std::shared_ptr<UnitAnimation>>{kept}));
 }
 
 // View parts made through the slots; with no slot there is none.
