@@ -44,9 +44,9 @@ void EventDispatch::Reset() noexcept {
 }
 
 void EventDispatch::PerUpdate(int64_t /*time*/) {
-  if (!isPause) LogicDispatchDrain(allM2BEvents, invokeHandler, "EventDispatch PerUpdate: ");
+  if (!isPause) LogicDispatchDrain(allM2BEvents, invokeHandler, "EventDispatch PerUpdate:");
 }
 
 void EventDispatch::LateUpdate(int64_t /*time*/) {
-  if (!isPause) LogicDispatchDrain(allB2MEvents, dispatchHandler, "EventDispatch LateUpdate: ");
+  if (!isPause) LogicDispatchDrain(allB2MEvents, dispatchHandler, "EventDispatch LateUpdate:");
 }

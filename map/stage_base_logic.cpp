@@ -41,6 +41,6 @@ void StageBaseLogic::InvokeRecvEvent(const std::shared_ptr<MapM2BBaseEvent>& rec
   try {
     handler(std::static_pointer_cast<M2BCustomEvent>(recvEvent));
   } catch (const std::exception& e) {
-    Fun::LogErr("StageBaseLogic InvokeRecvCustomEventHandler: ", e.what());
+    Fun::LogErr("StageBaseLogic InvokeRecvCustomEventHandler:", e.what());
   }
 }
