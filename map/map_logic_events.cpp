@@ -60,11 +60,6 @@ void LogicEventsAppendCD(std::vector<std::shared_ptr<NotifyCD>>& list, int32_t k
   list.push_back(std::move(entry));
 }
 
-void LogicEventsReturnCDs(std::vector<std::shared_ptr<NotifyCD>>& list) {
-  for (std::shared_ptr<NotifyCD>& entry : list) NotifyCD::Put(std::move(entry));
-  list.clear();
-}
-
 }  // namespace
 
 void B2MCoundDownNotifyEvent::AppendStartCD(int32_t key, float progress, int32_t remainMS) {
@@ -83,8 +78,8 @@ void B2MCoundDownNotifyEvent::AppendFinalCD(int32_t key) {
 }
 
 void B2MCoundDownNotifyEvent::Reset() {
-  LogicEventsReturnCDs(Starts);
-  LogicEventsReturnCDs(Runnings);
+  NotifyCD::ReturnAll(Starts);
+  NotifyCD::ReturnAll(Runnings);
   Finals.clear();
   empty = true;
 }

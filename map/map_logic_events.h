@@ -21,21 +21,6 @@
 #include "map/logic_pool.h"
 #include "map_data/map_basic_data.h"
 
-// The class-wide pool of a pooled event or record class T.
-template <class T>
-class LogicPooled {
- public:
-  static std::shared_ptr<T> Get() { return Pool().Get(); }
-  static void Put(std::shared_ptr<T> item) { Pool().Put(std::move(item)); }
-  static int PoolCount() { return Pool().Count(); }
-
- protected:
-  static LogicPool<T>& Pool() {
-    static LogicPool<T> pool;
-    return pool;
-  }
-};
-
 class MapB2MBaseEvent {
  public:
   virtual ~MapB2MBaseEvent() = default;
@@ -129,6 +114,8 @@ class M2BSetUnitStopEvent final : public MapM2BBaseEvent, public LogicPooled<M2B
 // One entry of the count-down notice.
 class NotifyCD final : public LogicPooled<NotifyCD> {
  public:
+  // Puts every entry of `entries` back at once and empties the list.
+  static void ReturnAll(std::vector<std::shared_ptr<NotifyCD>>& entries) { Pool().PutAll(entries); }
   void Reset() noexcept;
 
   int32_t key = 0;

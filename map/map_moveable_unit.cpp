@@ -2,9 +2,19 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "map/a_map_base_logic.h"
+
+namespace {
+
+// The cell at `index`; -1 off the route.
+int32_t UnitMoveCell(std::span<const int32_t> cells, int32_t index) noexcept {
+  return index >= 0 && static_cast<size_t>(index) < cells.size() ? cells[static_cast<size_t>(index)] : -1;
+}
+
+}  // namespace
 
 bool UnitMove::Set(MapMoveableUnit& unit, ListInt route, int32_t startPoint, int32_t speedMS, bool sameLength) {
   moveUnit = &unit;
@@ -39,7 +49,8 @@ void UnitMove::Start(int64_t startMS) {
 }
 
 void UnitMove::Run(int64_t time) {
-  if (!running || time < startMS || moveUnit == nullptr) return;
+  if (!running || time < startMS || moveUnit == nullptr || route == nullptr) return;
+  const std::span<const int32_t> cells = route->Span();
   // One division from the start, so a late step catches up on every cell
   // passed. A speed of 0 (or less) reaches the end at once.
   const int64_t target = speedMS > 0 ? startIndex + (time - startMS) / speedMS : std::numeric_limits<int32_t>::max();
@@ -48,17 +59,18 @@ void UnitMove::Run(int64_t time) {
     for (int32_t a = currentIndex + 1; a <= end; ++a) {
       currentIndex = a;
       nextIndex = std::min(finalIndex, a + 1);
-      if (route == nullptr || a >= route->Count()) {
+      if (static_cast<size_t>(a) >= cells.size()) {
         moveUnit->OnStopMove(runPoint);
         return;
       }
-      runPoint = CellAt(a);
-      moveForce = Facing(runPoint, CellAt(nextIndex));
-      moveUnit->OnMoveTo(runPoint, CellAt(nextIndex), moveForce);
+      runPoint = cells[static_cast<size_t>(a)];
+      const int32_t next = UnitMoveCell(cells, nextIndex);
+      moveForce = Facing(runPoint, next);
+      moveUnit->OnMoveTo(runPoint, next, moveForce);
     }
-    if (end == finalIndex) moveUnit->OnStopMove(CellAt(currentIndex));
+    if (end == finalIndex) moveUnit->OnStopMove(UnitMoveCell(cells, currentIndex));
   } else if (target >= finalIndex) {
-    moveUnit->OnStopMove(CellAt(currentIndex));
+    moveUnit->OnStopMove(UnitMoveCell(cells, currentIndex));
   }
 }
 
@@ -78,8 +90,7 @@ void UnitMove::Reset() noexcept {
 }
 
 int32_t UnitMove::CellAt(int32_t index) const {
-  if (route == nullptr || index < 0 || index >= route->Count()) return -1;
-  return (*route)[index];
+  return route != nullptr ? UnitMoveCell(route->Span(), index) : -1;
 }
 
 UnitMove::ForceEnum UnitMove::Facing(int32_t fromCell, int32_t toCell) const {
