@@ -50,6 +50,13 @@ int32_t LogicBenchPathStart(int64_t id) {
          static_cast<int32_t>(id / kLogicBenchSide % 2) * kLogicBenchPath;
 }
 
+// The map tick's three calls at one time.
+void LogicBenchTick(AMapBaseLogic& logic, int64_t time) {
+  logic.PerUpdate(time);
+  logic.Update(time);
+  logic.LateUpdate(time);
+}
+
 // Times `tick` and `flat` in turn once an iteration, after warm-up ticks,
 // and writes the counters.
 template <class Tick, class Flat>
@@ -88,11 +95,13 @@ void LogicBenchMeasure(benchmark::State& state, Tick&& tick, Flat&& flat) {
 // after that.
 class MoveBenchScene {
  public:
-  explicit MoveBenchScene(int32_t units) : logic(std::make_shared<HomeBaseLogic>([] { return 57; })) {
+  explicit MoveBenchScene(int32_t units)
+      : logic(std::make_shared<HomeBaseLogic>([] { return 57; })) {
     logic->InitMap(LogicBenchGrid());
     logic->SetEventDispatch([this](const std::shared_ptr<MapB2MBaseEvent>& event) { Hear(event); });
     logic->EnterMap();
-    for (int64_t id = 0; id < units; ++id) SendPath(id, static_cast<int32_t>(id % (kLogicBenchPath - 1)));
+    for (int64_t id = 0; id < units; ++id)
+      SendPath(id, static_cast<int32_t>(id % (kLogicBenchPath - 1)));
     finished.reserve(static_cast<size_t>(units));
     stopped.reserve(static_cast<size_t>(units));
   }
@@ -108,9 +117,7 @@ class MoveBenchScene {
     std::swap(stopped, finished);
     heard = 0;
     time += kLogicBenchTickMS;
-    logic->PerUpdate(time);
-    logic->Update(time);
-    logic->LateUpdate(time);
+    LogicBenchTick(*logic, time);
     return heard;
   }
 
@@ -138,7 +145,8 @@ class MoveBenchScene {
         B2MUnitMoveToFinalEvent::Put(std::move(final));
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -204,7 +212,8 @@ class MoveBenchFlat {
   };
   void Push(const Walk& w, int32_t kind, int32_t at) {
     const int32_t next = std::min(at + 1, kLogicBenchPath - 1);
-    const int32_t cell = w.path[static_cast<size_t>(at)], nextCell = w.path[static_cast<size_t>(next)];
+    const int32_t cell = w.path[static_cast<size_t>(at)],
+                  nextCell = w.path[static_cast<size_t>(next)];
     const auto facing = static_cast<int32_t>(basic->GetForce(cell, nextCell));
     events.push_back({w.id, cell, nextCell, kind * 16 + facing});
   }
@@ -215,24 +224,20 @@ class MoveBenchFlat {
   int64_t time = 0;
 };
 
-void BM_MoveablerStep(benchmark::State& state) {
-  const auto units = static_cast<int32_t>(state.range(0));
-  MoveBenchScene scene(units);
-  MoveBenchFlat flat(units);
-  LogicBenchMeasure(state, [&] { return scene.Tick(); }, [&] { return flat.Tick(); });
-}
-
 // ---- count-downs ----
 
 // The scene map's side: reads each notice and sets a finished count-down
 // again the tick after.
 class CountDownBenchScene {
  public:
-  explicit CountDownBenchScene(int32_t count) : logic(std::make_shared<StageBaseLogic>([] { return 57; })) {
+  explicit CountDownBenchScene(int32_t count)
+      : logic(std::make_shared<StageBaseLogic>([] { return 57; })) {
     logic->InitMap(LogicBenchGrid());
-    logic->SetEventDispatch([this](const std::shared_ptr<MapB2MBaseEvent>& event) { Hear(*event); });
+    logic->SetEventDispatch(
+        [this](const std::shared_ptr<MapB2MBaseEvent>& event) { Hear(*event); });
     logic->EnterMap();
-    for (int64_t key = 0; key < count; ++key) Send(key, -(key * kLogicBenchTickMS) % kLogicBenchCountDownMS);
+    for (int64_t key = 0; key < count; ++key)
+      Send(key, -(key * kLogicBenchTickMS) % kLogicBenchCountDownMS);
     finished.reserve(static_cast<size_t>(count));
   }
 
@@ -241,9 +246,7 @@ class CountDownBenchScene {
     finished.clear();
     heard = 0;
     time += kLogicBenchTickMS;
-    logic->PerUpdate(time);
-    logic->Update(time);
-    logic->LateUpdate(time);
+    LogicBenchTick(*logic, time);
     return heard;
   }
 
@@ -257,11 +260,14 @@ class CountDownBenchScene {
     if (event.Key != B2MCoundDownNotifyEvent::kKey) return;
     const auto& notice = static_cast<const B2MCoundDownNotifyEvent&>(event);
     float sum = 0;
-    for (const auto& entry : notice.Starts) sum += entry->progress + static_cast<float>(entry->ramainMS);
-    for (const auto& entry : notice.Runnings) sum += entry->progress + static_cast<float>(entry->ramainMS);
+    for (const auto& entry : notice.Starts)
+      sum += entry->progress + static_cast<float>(entry->ramainMS);
+    for (const auto& entry : notice.Runnings)
+      sum += entry->progress + static_cast<float>(entry->ramainMS);
     benchmark::DoNotOptimize(sum);
     for (const int32_t key : notice.Finals) finished.push_back(key);
-    heard += static_cast<int64_t>(notice.Starts.size() + notice.Runnings.size() + notice.Finals.size());
+    heard +=
+        static_cast<int64_t>(notice.Starts.size() + notice.Runnings.size() + notice.Finals.size());
   }
 
   std::shared_ptr<StageBaseLogic> logic;
@@ -276,7 +282,8 @@ class CountDownBenchFlat {
  public:
   explicit CountDownBenchFlat(int32_t count) {
     for (int32_t key = 0; key < count; ++key)
-      downs.push_back({key, -(static_cast<int64_t>(key) * kLogicBenchTickMS) % kLogicBenchCountDownMS});
+      downs.push_back(
+          {key, -(static_cast<int64_t>(key) * kLogicBenchTickMS) % kLogicBenchCountDownMS});
     runnings.reserve(downs.size());
     finals.reserve(downs.size());
   }
@@ -317,11 +324,21 @@ class CountDownBenchFlat {
   int64_t time = 0;
 };
 
-void BM_CountDownStep(benchmark::State& state) {
+// A scene and its yardstick over state.range(0) units or count-downs.
+template <class Scene, class Flat>
+void LogicBenchRun(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
-  CountDownBenchScene scene(count);
-  CountDownBenchFlat flat(count);
-  LogicBenchMeasure(state, [&] { return scene.Tick(); }, [&] { return flat.Tick(); });
+  Scene scene(count);
+  Flat flat(count);
+  LogicBenchMeasure(
+      state, [&] { return scene.Tick(); }, [&] { return flat.Tick(); });
+}
+
+void BM_MoveablerStep(benchmark::State& state) {
+  LogicBenchRun<MoveBenchScene, MoveBenchFlat>(state);
+}
+void BM_CountDownStep(benchmark::State& state) {
+  LogicBenchRun<CountDownBenchScene, CountDownBenchFlat>(state);
 }
 
 }  // namespace

@@ -36,9 +36,15 @@ void AMapBaseLogic::LateUpdate(int64_t time) {
   if (const std::shared_ptr<EventDispatch> dispatch = eventDispatch) dispatch->LateUpdate(time);
 }
 
-bool AMapBaseLogic::UseStaggered() const noexcept { return BasicData != nullptr && BasicData->UseStaggered(); }
-int32_t AMapBaseLogic::MaxCol() const noexcept { return BasicData != nullptr ? BasicData->MaxCols() : 0; }
-int32_t AMapBaseLogic::MaxRow() const noexcept { return BasicData != nullptr ? BasicData->MaxRows() : 0; }
+bool AMapBaseLogic::UseStaggered() const noexcept {
+  return BasicData != nullptr && BasicData->UseStaggered();
+}
+int32_t AMapBaseLogic::MaxCol() const noexcept {
+  return BasicData != nullptr ? BasicData->MaxCols() : 0;
+}
+int32_t AMapBaseLogic::MaxRow() const noexcept {
+  return BasicData != nullptr ? BasicData->MaxRows() : 0;
+}
 
 int32_t AMapBaseLogic::RandomRange(int32_t min, int32_t max) {
   if (min >= max) return min;
@@ -55,7 +61,9 @@ int32_t AMapBaseLogic::RandomRange(int32_t min, int32_t max) {
   return static_cast<int32_t>(min + static_cast<int64_t>(seed) % span);
 }
 
-bool AMapBaseLogic::RandomPercent(int32_t value) const { return value >= Fun::RandomRange(0, 100); }
+bool AMapBaseLogic::RandomPercent(int32_t value) const {
+  return value >= Fun::RandomRange(0, 100);
+}
 
 void AMapBaseLogic::ResetAllComps() {
   for (size_t i = 0; i < allComps.size(); ++i) allComps[i]->Reset();
@@ -72,7 +80,8 @@ void AMapBaseLogic::Keep(std::unique_ptr<ABaseLogicComponent> made) {
 
 void AMapBaseLogic::SetEventDispatch(EventDispatch::HandlerDispachSendMapEvent dispatchHandler) {
   auto dispatch = std::make_shared<EventDispatch>(
-      std::move(dispatchHandler), [this](const std::shared_ptr<MapM2BBaseEvent>& recvEvent) { InvokeRecvEvent(recvEvent); });
+      std::move(dispatchHandler),
+      [this](const std::shared_ptr<MapM2BBaseEvent>& recvEvent) { InvokeRecvEvent(recvEvent); });
   dispatch->Start();
   eventDispatch = std::move(dispatch);
 }

@@ -73,7 +73,9 @@ class AMapBaseLogic {
   virtual void LateUpdate(int64_t time);
 
   const std::shared_ptr<MapBasicData>& GetBasicData() const noexcept { return BasicData; }
-  void SetBasicData(std::shared_ptr<MapBasicData> basicData) noexcept { BasicData = std::move(basicData); }
+  void SetBasicData(std::shared_ptr<MapBasicData> basicData) noexcept {
+    BasicData = std::move(basicData);
+  }
   // The grid model's staggered flag, width and height; false or 0 without one.
   bool UseStaggered() const noexcept;
   int32_t MaxCol() const noexcept;

@@ -13,7 +13,8 @@ namespace {
 // Hands every queued event to `handler` until the queue is empty; a
 // handler that throws is logged and the drain goes on.
 template <class E, class H>
-void LogicDispatchDrain(LogicFifo<std::shared_ptr<E>>& queue, const H& handler, std::string_view what) {
+void LogicDispatchDrain(LogicFifo<std::shared_ptr<E>>& queue, const H& handler,
+                        std::string_view what) {
   while (std::optional<std::shared_ptr<E>> event = queue.TryDequeue()) {
     if (*event == nullptr || !handler) continue;
     try {
@@ -26,7 +27,8 @@ void LogicDispatchDrain(LogicFifo<std::shared_ptr<E>>& queue, const H& handler, 
 
 }  // namespace
 
-EventDispatch::EventDispatch(HandlerDispachSendMapEvent dispatchHandler, HandlerInvokeRecvMapEvent invokeHandler)
+EventDispatch::EventDispatch(HandlerDispachSendMapEvent dispatchHandler,
+                             HandlerInvokeRecvMapEvent invokeHandler)
     : dispatchHandler(std::move(dispatchHandler)), invokeHandler(std::move(invokeHandler)) {}
 
 void EventDispatch::SendMapEvent(std::shared_ptr<MapB2MBaseEvent> sendEvent) {

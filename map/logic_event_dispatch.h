@@ -28,7 +28,8 @@ class EventDispatch {
   using HandlerDispachSendMapEvent = std::function<void(const std::shared_ptr<MapB2MBaseEvent>&)>;
   using HandlerInvokeRecvMapEvent = std::function<void(const std::shared_ptr<MapM2BBaseEvent>&)>;
 
-  EventDispatch(HandlerDispachSendMapEvent dispatchHandler, HandlerInvokeRecvMapEvent invokeHandler);
+  EventDispatch(HandlerDispachSendMapEvent dispatchHandler,
+                HandlerInvokeRecvMapEvent invokeHandler);
   EventDispatch(const EventDispatch&) = delete;
   EventDispatch& operator=(const EventDispatch&) = delete;
 

@@ -90,7 +90,8 @@ class LogicOrderedMap {
   static constexpr size_t kCompactFrom = 16;
 
   size_t Home(K key) const noexcept {
-    return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) & (mIndex.size() - 1);
+    return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) &
+           (mIndex.size() - 1);
   }
   // The index position holding `key`, or kNoSlot.
   size_t Lookup(K key) const noexcept {
@@ -128,7 +129,8 @@ class LogicOrderedMap {
     Rebuild(mIndex.size());
   }
   void Rebuild(size_t capacity) {
-    if (capacity != mIndex.size()) mIndex.assign(capacity, kEmpty);
+    if (capacity != mIndex.size())
+      mIndex.assign(capacity, kEmpty);
     else
       for (uint32_t& pos : mIndex) pos = kEmpty;
     for (size_t pos = 0; pos < mSlots.size(); ++pos)

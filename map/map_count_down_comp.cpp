@@ -9,13 +9,14 @@ namespace {
 
 // Times far outside the 32-bit range stop at its ends rather than wrap.
 int32_t CountDownNarrow(int64_t ms) noexcept {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(ms, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(std::clamp<int64_t>(ms, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
 
-void CountDownData::Set(int32_t key, int32_t type, int64_t targetId, int64_t startMS, int32_t cdMS) noexcept {
+void CountDownData::Set(int32_t key, int32_t type, int64_t targetId, int64_t startMS,
+                        int32_t cdMS) noexcept {
   this->key = key;
   this->type = type;
   this->targetId = targetId;
@@ -32,8 +33,10 @@ void CountDownData::ChangeCD(int64_t finalMS) noexcept {
 }
 
 void CountDownData::Start(int64_t time) {
-  const float started = std::min(static_cast<float>(time - startMS) / static_cast<float>(cdMS), 1.0f);
-  const int32_t remaining = CountDownNarrow(std::max<int64_t>(static_cast<int64_t>(cdMS) + startMS - time, 0));
+  const float started =
+      std::min(static_cast<float>(time - startMS) / static_cast<float>(cdMS), 1.0f);
+  const int32_t remaining =
+      CountDownNarrow(std::max<int64_t>(static_cast<int64_t>(cdMS) + startMS - time, 0));
   if (CountDownComp != nullptr) CountDownComp->AppendStart(key, started, remaining);
   Running = true;
   IsStart = true;
@@ -81,7 +84,8 @@ void MapCountDownComp::OnRecvSetCountDownEvent(std::shared_ptr<M2BSetCountDownEv
 
 void MapCountDownComp::OnRecvChangeCountDownEvent(std::shared_ptr<M2BChangeCountDownEvent> evt) {
   if (evt == nullptr) return;
-  if (std::shared_ptr<CountDownData>* record = allCountDownData.Find(evt->key)) (*record)->ChangeCD(evt->finalMS);
+  if (std::shared_ptr<CountDownData>* record = allCountDownData.Find(evt->key))
+    (*record)->ChangeCD(evt->finalMS);
   M2BChangeCountDownEvent::Put(std::move(evt));
 }
 
@@ -95,20 +99,12 @@ void MapCountDownComp::OnRecvStopCountDownEvent(std::shared_ptr<M2BStopCountDown
 }
 
 bool MapCountDownComp::TakeEvent(const std::shared_ptr<MapM2BBaseEvent>& recvEvent) {
-  MapM2BBaseEvent* event = recvEvent.get();
-  if (dynamic_cast<M2BSetCountDownEvent*>(event) != nullptr) {
-    OnRecvSetCountDownEvent(std::static_pointer_cast<M2BSetCountDownEvent>(recvEvent));
-    return true;
-  }
-  if (dynamic_cast<M2BChangeCountDownEvent*>(event) != nullptr) {
-    OnRecvChangeCountDownEvent(std::static_pointer_cast<M2BChangeCountDownEvent>(recvEvent));
-    return true;
-  }
-  if (dynamic_cast<M2BStopCountDownEvent*>(event) != nullptr) {
-    OnRecvStopCountDownEvent(std::static_pointer_cast<M2BStopCountDownEvent>(recvEvent));
-    return true;
-  }
-  return false;
+  return TakeM2BEventAs<M2BSetCountDownEvent>(
+             recvEvent, [this](auto evt) { OnRecvSetCountDownEvent(std::move(evt)); }) ||
+         TakeM2BEventAs<M2BChangeCountDownEvent>(
+             recvEvent, [this](auto evt) { OnRecvChangeCountDownEvent(std::move(evt)); }) ||
+         TakeM2BEventAs<M2BStopCountDownEvent>(
+             recvEvent, [this](auto evt) { OnRecvStopCountDownEvent(std::move(evt)); });
 }
 
 void MapCountDownComp::AppendStart(int32_t key, float progress, int32_t remainMS) {
@@ -137,14 +133,18 @@ void MapCountDownComp::Update(int64_t time) {
 }
 
 void MapCountDownComp::Reset() {
-  allCountDownData.ForEach([](int64_t, std::shared_ptr<CountDownData>& record) { CountDownData::Put(std::move(record)); });
+  allCountDownData.ForEach([](int64_t, std::shared_ptr<CountDownData>& record) {
+    CountDownData::Put(std::move(record));
+  });
   allCountDownData.Clear();
-  while (std::optional<std::shared_ptr<CountDownData>> record = appends.TryDequeue()) CountDownData::Put(std::move(*record));
+  while (std::optional<std::shared_ptr<CountDownData>> record = appends.TryDequeue())
+    CountDownData::Put(std::move(*record));
   removes.Clear();
 }
 
 void MapCountDownComp::RemoveQueued() {
-  while (std::optional<int64_t> key = removes.TryDequeue()) CountDownData::Put(allCountDownData.Erase(*key));
+  while (std::optional<int64_t> key = removes.TryDequeue())
+    CountDownData::Put(allCountDownData.Erase(*key));
 }
 
 CountDownData* MapCountDownComp::Find(int64_t key) {

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-void MapB2MUnitStepEvent::Set(int64_t unitId, int32_t currentPoint, int32_t nextPoint, ForceEnum moveForce) noexcept {
+void MapB2MUnitStepEvent::Set(int64_t unitId, int32_t currentPoint, int32_t nextPoint,
+                              ForceEnum moveForce) noexcept {
   this->unitId = unitId;
   this->currentPoint = currentPoint;
   this->nextPoint = nextPoint;
@@ -25,9 +26,10 @@ void B2MUnitMoveToFinalEvent::Reset() noexcept {
   finalPoint = -1;
 }
 
-void M2BSetUnitMovePathEvent::Set(int64_t unitId, ListInt movePath, int32_t startPoint, int32_t speedMS,
-                                  bool sameLength) {
-  if (this->movePath != nullptr && this->movePath != movePath) ListIntPool::Instance().Put(std::move(this->movePath));
+void M2BSetUnitMovePathEvent::Set(int64_t unitId, ListInt movePath, int32_t startPoint,
+                                  int32_t speedMS, bool sameLength) {
+  if (this->movePath != nullptr && this->movePath != movePath)
+    ListIntPool::Instance().Put(std::move(this->movePath));
   this->unitId = unitId;
   this->movePath = std::move(movePath);
   this->startPoint = startPoint;
@@ -84,7 +86,8 @@ void B2MCoundDownNotifyEvent::Reset() {
   empty = true;
 }
 
-void M2BSetCountDownEvent::Set(int64_t key, int32_t type, int64_t targetId, int64_t startMS, int32_t cdMS) noexcept {
+void M2BSetCountDownEvent::Set(int64_t key, int32_t type, int64_t targetId, int64_t startMS,
+                               int32_t cdMS) noexcept {
   this->key = key;
   this->type = type;
   this->targetId = targetId;
@@ -92,16 +95,21 @@ void M2BSetCountDownEvent::Set(int64_t key, int32_t type, int64_t targetId, int6
   this->cdMS = cdMS;
 }
 
-void M2BSetCountDownEvent::Reset() noexcept { Set(0, 0, -1, 0, 0); }
+void M2BSetCountDownEvent::Reset() noexcept {
+  Set(0, 0, -1, 0, 0);
+}
 
-void M2BChangeCountDownEvent::Set(int64_t key, int32_t type, int64_t targetId, int64_t finalMS) noexcept {
+void M2BChangeCountDownEvent::Set(int64_t key, int32_t type, int64_t targetId,
+                                  int64_t finalMS) noexcept {
   this->key = key;
   this->type = type;
   this->targetId = targetId;
   this->finalMS = finalMS;
 }
 
-void M2BChangeCountDownEvent::Reset() noexcept { Set(0, 0, -1, 0); }
+void M2BChangeCountDownEvent::Reset() noexcept {
+  Set(0, 0, -1, 0);
+}
 
 void M2BStopCountDownEvent::Set(int64_t key, int32_t type, int64_t targetId) noexcept {
   this->key = key;
@@ -109,4 +117,6 @@ void M2BStopCountDownEvent::Set(int64_t key, int32_t type, int64_t targetId) noe
   this->targetId = targetId;
 }
 
-void M2BStopCountDownEvent::Reset() noexcept { Set(0, 0, -1); }
+void M2BStopCountDownEvent::Reset() noexcept {
+  Set(0, 0, -1);
+}

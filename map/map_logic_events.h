@@ -43,6 +43,15 @@ class MapM2BBaseEvent {
   MapM2BBaseEvent() = default;
 };
 
+// Calls `handle` with `recvEvent` as an E when it is one (or derived);
+// false when it is not.
+template <class E, class H>
+bool TakeM2BEventAs(const std::shared_ptr<MapM2BBaseEvent>& recvEvent, H&& handle) {
+  if (dynamic_cast<E*>(recvEvent.get()) == nullptr) return false;
+  handle(std::static_pointer_cast<E>(recvEvent));
+  return true;
+}
+
 // ---- moving units ----
 
 // The shape of the start and move-to events: a unit leaving one cell for
@@ -63,19 +72,22 @@ class MapB2MUnitStepEvent : public MapB2MBaseEvent {
   using MapB2MBaseEvent::MapB2MBaseEvent;
 };
 
-class B2MUnitStartMoveEvent final : public MapB2MUnitStepEvent, public LogicPooled<B2MUnitStartMoveEvent> {
+class B2MUnitStartMoveEvent final : public MapB2MUnitStepEvent,
+                                    public LogicPooled<B2MUnitStartMoveEvent> {
  public:
   static constexpr int32_t kKey = 10001;
   B2MUnitStartMoveEvent() noexcept : MapB2MUnitStepEvent(kKey) {}
 };
 
-class B2MUnitMoveToEvent final : public MapB2MUnitStepEvent, public LogicPooled<B2MUnitMoveToEvent> {
+class B2MUnitMoveToEvent final : public MapB2MUnitStepEvent,
+                                 public LogicPooled<B2MUnitMoveToEvent> {
  public:
   static constexpr int32_t kKey = 10002;
   B2MUnitMoveToEvent() noexcept : MapB2MUnitStepEvent(kKey) {}
 };
 
-class B2MUnitMoveToFinalEvent final : public MapB2MBaseEvent, public LogicPooled<B2MUnitMoveToFinalEvent> {
+class B2MUnitMoveToFinalEvent final : public MapB2MBaseEvent,
+                                      public LogicPooled<B2MUnitMoveToFinalEvent> {
  public:
   static constexpr int32_t kKey = 10003;
   B2MUnitMoveToFinalEvent() noexcept : MapB2MBaseEvent(kKey) {}
@@ -87,7 +99,8 @@ class B2MUnitMoveToFinalEvent final : public MapB2MBaseEvent, public LogicPooled
   int32_t finalPoint = -1;
 };
 
-class M2BSetUnitMovePathEvent final : public MapM2BBaseEvent, public LogicPooled<M2BSetUnitMovePathEvent> {
+class M2BSetUnitMovePathEvent final : public MapM2BBaseEvent,
+                                      public LogicPooled<M2BSetUnitMovePathEvent> {
  public:
   // Takes `movePath` (a list of the shared list pool) as the event's own.
   void Set(int64_t unitId, ListInt movePath, int32_t startPoint, int32_t speedMS, bool sameLength);
@@ -145,7 +158,8 @@ class B2MCoundDownNotifyEvent final : public MapB2MBaseEvent {
   bool empty = true;
 };
 
-class M2BSetCountDownEvent final : public MapM2BBaseEvent, public LogicPooled<M2BSetCountDownEvent> {
+class M2BSetCountDownEvent final : public MapM2BBaseEvent,
+                                   public LogicPooled<M2BSetCountDownEvent> {
  public:
   void Set(int64_t key, int32_t type, int64_t targetId, int64_t startMS, int32_t cdMS) noexcept;
   void Reset() noexcept;
@@ -157,7 +171,8 @@ class M2BSetCountDownEvent final : public MapM2BBaseEvent, public LogicPooled<M2
   int32_t cdMS = 0;
 };
 
-class M2BChangeCountDownEvent final : public MapM2BBaseEvent, public LogicPooled<M2BChangeCountDownEvent> {
+class M2BChangeCountDownEvent final : public MapM2BBaseEvent,
+                                      public LogicPooled<M2BChangeCountDownEvent> {
  public:
   void Set(int64_t key, int32_t type, int64_t targetId, int64_t finalMS) noexcept;
   void Reset() noexcept;
@@ -168,7 +183,8 @@ class M2BChangeCountDownEvent final : public MapM2BBaseEvent, public LogicPooled
   int64_t finalMS = 0;
 };
 
-class M2BStopCountDownEvent final : public MapM2BBaseEvent, public LogicPooled<M2BStopCountDownEvent> {
+class M2BStopCountDownEvent final : public MapM2BBaseEvent,
+                                    public LogicPooled<M2BStopCountDownEvent> {
  public:
   void Set(int64_t key, int32_t type, int64_t targetId) noexcept;
   void Reset() noexcept;

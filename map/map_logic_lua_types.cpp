@@ -19,7 +19,9 @@ ClassBinder<AMapBaseLogic> MapLogicLuaBaseBinder() {
 
 ClassBinder<HomeBaseLogic> MapLogicLuaHomeBinder() {
   ClassBinder<HomeBaseLogic> b("HomeBaseLogic");
-  b.Base(MapLogicLuaBaseBinder()).Method("EnterMap", &HomeBaseLogic::EnterMap).Method("OuterMap", &HomeBaseLogic::OuterMap);
+  b.Base(MapLogicLuaBaseBinder())
+      .Method("EnterMap", &HomeBaseLogic::EnterMap)
+      .Method("OuterMap", &HomeBaseLogic::OuterMap);
   return b;
 }
 
@@ -32,7 +34,9 @@ ClassBinder<StageBaseLogic> MapLogicLuaStageBinder() {
   return b;
 }
 
-ClassBinder<M2BCustomEvent> MapLogicLuaCustomEventBinder() { return ClassBinder<M2BCustomEvent>("M2BCustomEvent"); }
+ClassBinder<M2BCustomEvent> MapLogicLuaCustomEventBinder() {
+  return ClassBinder<M2BCustomEvent>("M2BCustomEvent");
+}
 
 }  // namespace
 

@@ -11,12 +11,14 @@ namespace {
 
 // The cell at `index`; -1 off the route.
 int32_t UnitMoveCell(std::span<const int32_t> cells, int32_t index) noexcept {
-  return index >= 0 && static_cast<size_t>(index) < cells.size() ? cells[static_cast<size_t>(index)] : -1;
+  return index >= 0 && static_cast<size_t>(index) < cells.size() ? cells[static_cast<size_t>(index)]
+                                                                 : -1;
 }
 
 }  // namespace
 
-bool UnitMove::Set(MapMoveableUnit& unit, ListInt route, int32_t startPoint, int32_t speedMS, bool sameLength) {
+bool UnitMove::Set(MapMoveableUnit& unit, ListInt route, int32_t startPoint, int32_t speedMS,
+                   bool sameLength) {
   moveUnit = &unit;
   if (route == nullptr || !route->Contains(startPoint)) {
     unit.OnStopMove(startPoint);
@@ -53,7 +55,8 @@ void UnitMove::Run(int64_t time) {
   const std::span<const int32_t> cells = route->Span();
   // One division from the start, so a late step catches up on every cell
   // passed. A speed of 0 (or less) reaches the end at once.
-  const int64_t target = speedMS > 0 ? startIndex + (time - startMS) / speedMS : std::numeric_limits<int32_t>::max();
+  const int64_t target =
+      speedMS > 0 ? startIndex + (time - startMS) / speedMS : std::numeric_limits<int32_t>::max();
   const auto end = static_cast<int32_t>(std::min<int64_t>(finalIndex, target));
   if (end > startIndex) {
     for (int32_t a = currentIndex + 1; a <= end; ++a) {
@@ -95,12 +98,13 @@ int32_t UnitMove::CellAt(int32_t index) const {
 
 UnitMove::ForceEnum UnitMove::Facing(int32_t fromCell, int32_t toCell) const {
   const AMapBaseLogic* logic = moveUnit != nullptr ? moveUnit->GetBaseLogic() : nullptr;
-  if (logic == nullptr || logic->GetBasicData() == nullptr || fromCell < 0 || toCell < 0) return ForceEnum::ForceNone;
+  if (logic == nullptr || logic->GetBasicData() == nullptr || fromCell < 0 || toCell < 0)
+    return ForceEnum::ForceNone;
   return logic->GetBasicData()->GetForce(fromCell, toCell);
 }
 
-bool MapMoveableUnit::SetMovePath(AMapBaseLogic& logic, int64_t unitId, const ListInt& path, int32_t startPoint,
-                                  int32_t speedMS, bool sameLength) {
+bool MapMoveableUnit::SetMovePath(AMapBaseLogic& logic, int64_t unitId, const ListInt& path,
+                                  int32_t startPoint, int32_t speedMS, bool sameLength) {
   BaseLogic = &logic;
   this->unitId = unitId;
   this->sameLength = sameLength;
@@ -131,7 +135,8 @@ void MapMoveableUnit::Start(int64_t time) {
 }
 
 bool MapMoveableUnit::Update(int64_t time) {
-  if (unitId != -1 && UnitStatus == MapUnitStatusEnum::Move && unitMove != nullptr) unitMove->Run(time);
+  if (unitId != -1 && UnitStatus == MapUnitStatusEnum::Move && unitMove != nullptr)
+    unitMove->Run(time);
   return false;
 }
 

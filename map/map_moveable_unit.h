@@ -35,7 +35,8 @@ class UnitMove final : public LogicPooled<UnitMove> {
   // Takes the walk for `unit` along `route` from `startPoint`; false (the
   // record told of its end at `startPoint`) without a route or when the
   // route does not hold `startPoint`.
-  bool Set(MapMoveableUnit& unit, ListInt route, int32_t startPoint, int32_t speedMS, bool sameLength);
+  bool Set(MapMoveableUnit& unit, ListInt route, int32_t startPoint, int32_t speedMS,
+           bool sameLength);
   // Begins at `startMS` with the start event.
   void Start(int64_t startMS);
   // Reports every cell reached by `time`, then the final event once the
@@ -80,8 +81,8 @@ class MapMoveableUnit final : public LogicPooled<MapMoveableUnit> {
   // Prepares the record for a walk: its own copy of `path`, a fresh walk
   // and status Move; false (status Idle, the final event sent at
   // `startPoint`) when the walk refuses the path.
-  bool SetMovePath(AMapBaseLogic& logic, int64_t unitId, const ListInt& path, int32_t startPoint, int32_t speedMS,
-                   bool sameLength);
+  bool SetMovePath(AMapBaseLogic& logic, int64_t unitId, const ListInt& path, int32_t startPoint,
+                   int32_t speedMS, bool sameLength);
   // Status Idle; the walk goes back to its pool.
   void RecvStopMove();
   void Start(int64_t time);

@@ -8,7 +8,9 @@
 using Platform::Engine::NextFrame;
 using Platform::Engine::Routine;
 
-MapMoveablerComp::MapMoveablerComp(AMapBaseLogic& logic) : ABaseLogicComponent(logic) { useUpdate = true; }
+MapMoveablerComp::MapMoveablerComp(AMapBaseLogic& logic) : ABaseLogicComponent(logic) {
+  useUpdate = true;
+}
 
 MapMoveablerComp::~MapMoveablerComp() = default;
 
@@ -16,7 +18,8 @@ void MapMoveablerComp::OnRecvSetUnitMovePathEvent(std::shared_ptr<M2BSetUnitMove
   if (evt == nullptr) return;
   if (!allMoveableUnits.Contains(evt->unitId) && mBaseLogic != nullptr) {
     std::shared_ptr<MapMoveableUnit> unit = MapMoveableUnit::Get();
-    if (unit->SetMovePath(*mBaseLogic, evt->unitId, evt->movePath, evt->startPoint, evt->speedMS, evt->sameLength))
+    if (unit->SetMovePath(*mBaseLogic, evt->unitId, evt->movePath, evt->startPoint, evt->speedMS,
+                          evt->sameLength))
       appendUnits.Enqueue(std::move(unit));
     else
       MapMoveableUnit::Put(std::move(unit));  // refused: it has sent its final event
@@ -35,16 +38,10 @@ void MapMoveablerComp::OnRecvSetUnitStopEvent(std::shared_ptr<M2BSetUnitStopEven
 }
 
 bool MapMoveablerComp::TakeEvent(const std::shared_ptr<MapM2BBaseEvent>& recvEvent) {
-  MapM2BBaseEvent* event = recvEvent.get();
-  if (dynamic_cast<M2BSetUnitMovePathEvent*>(event) != nullptr) {
-    OnRecvSetUnitMovePathEvent(std::static_pointer_cast<M2BSetUnitMovePathEvent>(recvEvent));
-    return true;
-  }
-  if (dynamic_cast<M2BSetUnitStopEvent*>(event) != nullptr) {
-    OnRecvSetUnitStopEvent(std::static_pointer_cast<M2BSetUnitStopEvent>(recvEvent));
-    return true;
-  }
-  return false;
+  return TakeM2BEventAs<M2BSetUnitMovePathEvent>(
+             recvEvent, [this](auto evt) { OnRecvSetUnitMovePathEvent(std::move(evt)); }) ||
+         TakeM2BEventAs<M2BSetUnitStopEvent>(
+             recvEvent, [this](auto evt) { OnRecvSetUnitStopEvent(std::move(evt)); });
 }
 
 void MapMoveablerComp::RegisterWaiting(int64_t time) {
@@ -67,7 +64,8 @@ void MapMoveablerComp::RemoveStopped() {
 void MapMoveablerComp::Update(int64_t time) {
   RegisterWaiting(time);
   RemoveStopped();
-  allMoveableUnits.ForEach([time](int64_t, const std::shared_ptr<MapMoveableUnit>& unit) { unit->Update(time); });
+  allMoveableUnits.ForEach(
+      [time](int64_t, const std::shared_ptr<MapMoveableUnit>& unit) { unit->Update(time); });
 }
 
 Routine MapMoveablerComp::UpdateAsync(int64_t time) {
@@ -85,7 +83,9 @@ Routine MapMoveablerComp::UpdateAsync(int64_t time) {
 
 void MapMoveablerComp::OuterMap() {
   if (clean) return;
-  allMoveableUnits.ForEach([](int64_t, std::shared_ptr<MapMoveableUnit>& unit) { MapMoveableUnit::Put(std::move(unit)); });
+  allMoveableUnits.ForEach([](int64_t, std::shared_ptr<MapMoveableUnit>& unit) {
+    MapMoveableUnit::Put(std::move(unit));
+  });
   allMoveableUnits.Clear();
   while (std::optional<std::shared_ptr<MapMoveableUnit>> unit = appendUnits.TryDequeue())
     MapMoveableUnit::Put(std::move(*unit));

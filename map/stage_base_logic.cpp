@@ -35,12 +35,14 @@ Routine StageBaseLogic::UpdateAsync(int64_t time) {
 void StageBaseLogic::InvokeRecvEvent(const std::shared_ptr<MapM2BBaseEvent>& recvEvent) {
   if (moveablerComp != nullptr && moveablerComp->TakeEvent(recvEvent)) return;
   if (countDownComp != nullptr && countDownComp->TakeEvent(recvEvent)) return;
-  if (dynamic_cast<M2BCustomEvent*>(recvEvent.get()) == nullptr) return;
-  const HandlerInvokeRecvCustomEvent handler = InvokeRecvCustomEventHandler;
-  if (!handler) return;
-  try {
-    handler(std::static_pointer_cast<M2BCustomEvent>(recvEvent));
-  } catch (const std::exception& e) {
-    Fun::LogErr("StageBaseLogic InvokeRecvCustomEventHandler:", e.what());
-  }
+  TakeM2BEventAs<M2BCustomEvent>(recvEvent, [this](std::shared_ptr<M2BCustomEvent> evt) {
+    const HandlerInvokeRecvCustomEvent handler =
+        InvokeRecvCustomEventHandler;  // the hook may replace itself
+    if (!handler) return;
+    try {
+      handler(std::move(evt));
+    } catch (const std::exception& e) {
+      Fun::LogErr("StageBaseLogic InvokeRecvCustomEventHandler:", e.what());
+    }
+  });
 }

@@ -53,7 +53,9 @@ TEST(LogicCountDownTest, NoticesFollowTheirTimelines) {
          s.SetCD(8, 1000, 5000);
        },
        {1000, 2000, 3000},
-       {{"cd S 7 0 5000 S 8 0 5000 R 7 0 5000 R 8 0 5000"}, {"cd R 8 0.2 4000"}, {"cd R 8 0.4 3000"}},
+       {{"cd S 7 0 5000 S 8 0 5000 R 7 0 5000 R 8 0 5000"},
+        {"cd R 8 0.2 4000"},
+        {"cd R 8 0.4 3000"}},
        [](Scene& s, size_t tick) {
          if (tick == 0) s.StopCD(7);
        }},
@@ -74,10 +76,7 @@ TEST(LogicCountDownTest, NoticesFollowTheirTimelines) {
        },
        {1000, 2000},
        {{"cd S 12 0 1000 S 12 0 4000 R 12 0 4000"}, {"cd R 12 0.25 3000"}}},
-      {"no count-downs, no notice",
-       [](Scene&) {},
-       {1000, 2000},
-       {{}, {}}},
+      {"no count-downs, no notice", [](Scene&) {}, {1000, 2000}, {{}, {}}},
   };
   for (const CountDownCase& c : cases) {
     Scene scene;
@@ -107,7 +106,8 @@ TEST(LogicCountDownTest, RecordsEntriesAndRequestsAreReusedAndTheNoticeIsOne) {
   MapCountDownComp& cds = *scene.logic->CountDownComp();
   const B2MCoundDownNotifyEvent* notice = &cds.Notice();
   std::vector<const MapB2MBaseEvent*> delivered;
-  scene.logic->SetEventDispatch([&](const std::shared_ptr<MapB2MBaseEvent>& event) { delivered.push_back(event.get()); });
+  scene.logic->SetEventDispatch(
+      [&](const std::shared_ptr<MapB2MBaseEvent>& event) { delivered.push_back(event.get()); });
   for (int64_t key = 1; key <= 3; ++key) scene.SetCD(key, 1000, 100);
   scene.Tick(1000);  // three starts, three running
   scene.Tick(1200);  // three finals

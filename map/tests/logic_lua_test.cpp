@@ -30,10 +30,12 @@ TEST(LogicLuaTest, ScriptsSetTheCustomHookAndEnterAndLeaveTheMaps) {
   stage->InitMap(nullptr);
   stage->SetEventDispatch([](const std::shared_ptr<MapB2MBaseEvent>&) {});
   auto home = std::make_shared<HomeBaseLogic>();
-  lua.SetField(lua.Globals(), "stage",
-               [&](lua_State* L) { Platform::Lua::Marshal<std::shared_ptr<StageBaseLogic>>::Push(L, stage); });
-  lua.SetField(lua.Globals(), "home",
-               [&](lua_State* L) { Platform::Lua::Marshal<std::shared_ptr<HomeBaseLogic>>::Push(L, home); });
+  lua.SetField(lua.Globals(), "stage", [&](lua_State* L) {
+    Platform::Lua::Marshal<std::shared_ptr<StageBaseLogic>>::Push(L, stage);
+  });
+  lua.SetField(lua.Globals(), "home", [&](lua_State* L) {
+    Platform::Lua::Marshal<std::shared_ptr<HomeBaseLogic>>::Push(L, home);
+  });
 
   const auto drawn = lua.DoString(R"(
     heard = 0
@@ -46,7 +48,8 @@ TEST(LogicLuaTest, ScriptsSetTheCustomHookAndEnterAndLeaveTheMaps) {
     home:OuterMap()
     assert(Game.GameMap.StageBaseLogic ~= nil and Game.GameMap.M2BCustomEvent ~= nil)
     return stage:RandomRange(0, 10), stage:RandomPercent(99), stage:RandomRange(5, 5)
-  )", "logic lua test");
+  )",
+                                  "logic lua test");
   ASSERT_EQ(drawn.size(), 3u);
   EXPECT_EQ(lua.ToText(drawn[0]), "3");  // 806,674,693 mod 10
   EXPECT_EQ(lua.ToText(drawn[1]), "true");

@@ -143,7 +143,9 @@ class JournalComp : public ABaseLogicComponent {
       : ABaseLogicComponent(logic), journal(journal), name(name) {
     useUpdate = update;
   }
-  void Update(int64_t time) override { journal.push_back(std::string(name) + ".Update " + std::to_string(time)); }
+  void Update(int64_t time) override {
+    journal.push_back(std::string(name) + ".Update " + std::to_string(time));
+  }
   void Reset() override { journal.push_back(std::string(name) + ".Reset"); }
   Lines& journal;
   const char* name;
@@ -151,7 +153,8 @@ class JournalComp : public ABaseLogicComponent {
 Lines gLogicMapJournal;
 class CompA : public JournalComp {
  public:
-  explicit CompA(AMapBaseLogic& logic, const char* name = "A") : JournalComp(logic, gLogicMapJournal, name, true) {}
+  explicit CompA(AMapBaseLogic& logic, const char* name = "A")
+      : JournalComp(logic, gLogicMapJournal, name, true) {}
 };
 class CompB : public CompA {
  public:
@@ -181,7 +184,8 @@ TEST(LogicMapTest, EachQueueIsDeliveredInItsPhaseAndDrainedUntilEmpty) {
   logic.Wire();
   logic.RecvMapEvent(std::make_shared<TestCustomEvent>("first"));
   logic.RecvMapEvent(std::make_shared<TestCustomEvent>("again"));
-  EXPECT_EQ(logic.Tick(1000), (Lines{"m2b first", "m2b again", "m2b joined", "step 1000", "b2m b2m@1000"}));
+  EXPECT_EQ(logic.Tick(1000),
+            (Lines{"m2b first", "m2b again", "m2b joined", "step 1000", "b2m b2m@1000"}));
   // Queued between ticks: the next pre-step. Queued in a delivery: the same pass.
   logic.RecvMapEvent(std::make_shared<TestCustomEvent>("late"));
   EXPECT_EQ(logic.Tick(2000), (Lines{"m2b late", "step 2000", "b2m b2m@2000", "b2m joined"}));
@@ -243,7 +247,8 @@ TEST(LogicMapTest, TheStageLogicHandsCustomEventsToItsHook) {
   scene.Tick(1100);
   EXPECT_EQ(heard, (Lines{"hello"}));
   ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_TRUE(log.Lines()[0].starts_with("Error: StageBaseLogic InvokeRecvCustomEventHandler:  hook failed"));
+  EXPECT_TRUE(log.Lines()[0].starts_with(
+      "Error: StageBaseLogic InvokeRecvCustomEventHandler:  hook failed"));
 }
 
 TEST(LogicMapTest, TheHomeLogicIgnoresCountDownAndCustomEvents) {

@@ -34,6 +34,7 @@ struct WalkCase {
 };
 
 TEST(LogicMoveablerTest, WalksFollowTheirTimelines) {
+  // clang-format off
   const WalkCase cases[] = {
       {"a cell every 100 ms",
        {10, 11, 12}, 10, 100, {1000, 1100, 1200, 1300},
@@ -60,6 +61,7 @@ TEST(LogicMoveablerTest, WalksFollowTheirTimelines) {
        {}, 5, 100, {1000, 1100},
        {{"final 7 5"}, {}}},
   };
+  // clang-format on
   for (const WalkCase& c : cases) {
     LogicScene<HomeBaseLogic> scene;
     ListInt cells = ListIntPool::Instance().Get();
@@ -67,7 +69,8 @@ TEST(LogicMoveablerTest, WalksFollowTheirTimelines) {
     std::shared_ptr<M2BSetUnitMovePathEvent> event = M2BSetUnitMovePathEvent::Get();
     event->Set(7, cells, c.start, c.speedMS, true);
     scene.logic->RecvMapEvent(event);
-    for (size_t i = 0; i < c.ticks.size(); ++i) EXPECT_EQ(scene.Tick(c.ticks[i]), c.heard[i]) << c.what << " @" << c.ticks[i];
+    for (size_t i = 0; i < c.ticks.size(); ++i)
+      EXPECT_EQ(scene.Tick(c.ticks[i]), c.heard[i]) << c.what << " @" << c.ticks[i];
   }
 }
 

@@ -55,7 +55,8 @@ TEST(LogicOrderedMapTest, AgreesWithAListModelOverRandomChurn) {
   std::mt19937 random(57);
   for (int op = 0; op < 20000; ++op) {
     const int64_t key = static_cast<int64_t>(random() % 300) - 50;
-    const auto at = std::find_if(model.begin(), model.end(), [key](const auto& p) { return p.first == key; });
+    const auto at =
+        std::find_if(model.begin(), model.end(), [key](const auto& p) { return p.first == key; });
     switch (random() % 3) {
       case 0:
         EXPECT_EQ(map.TryAdd(key, op), at == model.end());

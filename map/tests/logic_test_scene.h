@@ -32,12 +32,15 @@ inline std::string LogicProgressText(float progress) {
 
 inline std::string LogicEventLine(const MapB2MBaseEvent& event) {
   auto step = [](const char* what, const MapB2MUnitStepEvent& e) {
-    return std::string(what) + " " + std::to_string(e.unitId) + " " + std::to_string(e.currentPoint) + " " +
-           std::to_string(e.nextPoint) + " " + std::to_string(static_cast<int32_t>(e.moveForce));
+    return std::string(what) + " " + std::to_string(e.unitId) + " " +
+           std::to_string(e.currentPoint) + " " + std::to_string(e.nextPoint) + " " +
+           std::to_string(static_cast<int32_t>(e.moveForce));
   };
   switch (event.Key) {
-    case B2MUnitStartMoveEvent::kKey: return step("start", static_cast<const MapB2MUnitStepEvent&>(event));
-    case B2MUnitMoveToEvent::kKey: return step("move", static_cast<const MapB2MUnitStepEvent&>(event));
+    case B2MUnitStartMoveEvent::kKey:
+      return step("start", static_cast<const MapB2MUnitStepEvent&>(event));
+    case B2MUnitMoveToEvent::kKey:
+      return step("move", static_cast<const MapB2MUnitStepEvent&>(event));
     case B2MUnitMoveToFinalEvent::kKey: {
       const auto& e = static_cast<const B2MUnitMoveToFinalEvent&>(event);
       return "final " + std::to_string(e.unitId) + " " + std::to_string(e.finalPoint);
@@ -46,25 +49,33 @@ inline std::string LogicEventLine(const MapB2MBaseEvent& event) {
       const auto& e = static_cast<const B2MCoundDownNotifyEvent&>(event);
       std::string line = "cd";
       for (const auto& s : e.Starts)
-        line += " S " + std::to_string(s->key) + " " + LogicProgressText(s->progress) + " " + std::to_string(s->ramainMS);
+        line += " S " + std::to_string(s->key) + " " + LogicProgressText(s->progress) + " " +
+                std::to_string(s->ramainMS);
       for (const auto& r : e.Runnings)
-        line += " R " + std::to_string(r->key) + " " + LogicProgressText(r->progress) + " " + std::to_string(r->ramainMS);
+        line += " R " + std::to_string(r->key) + " " + LogicProgressText(r->progress) + " " +
+                std::to_string(r->ramainMS);
       for (const int32_t f : e.Finals) line += " F " + std::to_string(f);
       return line;
     }
-    default: return "key " + std::to_string(event.Key);
+    default:
+      return "key " + std::to_string(event.Key);
   }
 }
 
 // Gives a B2M event back to its pool, as a receiver does once done.
 inline void LogicReturnEvent(const std::shared_ptr<MapB2MBaseEvent>& event) {
   switch (event->Key) {
-    case B2MUnitStartMoveEvent::kKey: B2MUnitStartMoveEvent::Put(std::static_pointer_cast<B2MUnitStartMoveEvent>(event)); break;
-    case B2MUnitMoveToEvent::kKey: B2MUnitMoveToEvent::Put(std::static_pointer_cast<B2MUnitMoveToEvent>(event)); break;
+    case B2MUnitStartMoveEvent::kKey:
+      B2MUnitStartMoveEvent::Put(std::static_pointer_cast<B2MUnitStartMoveEvent>(event));
+      break;
+    case B2MUnitMoveToEvent::kKey:
+      B2MUnitMoveToEvent::Put(std::static_pointer_cast<B2MUnitMoveToEvent>(event));
+      break;
     case B2MUnitMoveToFinalEvent::kKey:
       B2MUnitMoveToFinalEvent::Put(std::static_pointer_cast<B2MUnitMoveToFinalEvent>(event));
       break;
-    default: break;  // the count-down notice belongs to its component
+    default:
+      break;  // the count-down notice belongs to its component
   }
 }
 
@@ -91,7 +102,8 @@ class LogicScene {
     return heard;
   }
 
-  void SetPath(int64_t unitId, std::initializer_list<int32_t> path, int32_t start, int32_t speedMS) {
+  void SetPath(int64_t unitId, std::initializer_list<int32_t> path, int32_t start,
+               int32_t speedMS) {
     ListInt cells = ListIntPool::Instance().Get();
     for (const int32_t cell : path) cells->Add(cell);
     std::shared_ptr<M2BSetUnitMovePathEvent> event = M2BSetUnitMovePathEvent::Get();
