@@ -12,6 +12,7 @@
 #include "map/a_map_base_logic.h"
 #include "map/home_base_logic.h"
 #include "map/map_logic_events.h"
+#include "map/map_moveabler_comp.h"
 #include "map/stage_base_logic.h"
 #include "map/tests/logic_test_scene.h"
 #include "platform/engine/engine_log.h"
