@@ -132,22 +132,9 @@ class MoveBenchScene {
   }
   void Hear(const std::shared_ptr<MapB2MBaseEvent>& event) {
     ++heard;
-    switch (event->Key) {
-      case B2MUnitStartMoveEvent::kKey:
-        B2MUnitStartMoveEvent::Put(std::static_pointer_cast<B2MUnitStartMoveEvent>(event));
-        break;
-      case B2MUnitMoveToEvent::kKey:
-        B2MUnitMoveToEvent::Put(std::static_pointer_cast<B2MUnitMoveToEvent>(event));
-        break;
-      case B2MUnitMoveToFinalEvent::kKey: {
-        auto final = std::static_pointer_cast<B2MUnitMoveToFinalEvent>(event);
-        finished.push_back(final->unitId);
-        B2MUnitMoveToFinalEvent::Put(std::move(final));
-        break;
-      }
-      default:
-        break;
-    }
+    if (event->Key == B2MUnitMoveToFinalEvent::kKey)
+      finished.push_back(static_cast<const B2MUnitMoveToFinalEvent&>(*event).unitId);
+    PutB2MEvent(event);
   }
 
   std::shared_ptr<HomeBaseLogic> logic;

@@ -120,3 +120,20 @@ void M2BStopCountDownEvent::Set(int64_t key, int32_t type, int64_t targetId) noe
 void M2BStopCountDownEvent::Reset() noexcept {
   Set(0, 0, -1);
 }
+
+void PutB2MEvent(const std::shared_ptr<MapB2MBaseEvent>& event) {
+  if (event == nullptr) return;
+  switch (event->Key) {
+    case B2MUnitStartMoveEvent::kKey:
+      B2MUnitStartMoveEvent::Put(std::static_pointer_cast<B2MUnitStartMoveEvent>(event));
+      break;
+    case B2MUnitMoveToEvent::kKey:
+      B2MUnitMoveToEvent::Put(std::static_pointer_cast<B2MUnitMoveToEvent>(event));
+      break;
+    case B2MUnitMoveToFinalEvent::kKey:
+      B2MUnitMoveToFinalEvent::Put(std::static_pointer_cast<B2MUnitMoveToFinalEvent>(event));
+      break;
+    default:
+      break;
+  }
+}

@@ -194,6 +194,10 @@ class M2BStopCountDownEvent final : public MapM2BBaseEvent,
   int64_t targetId = -1;
 };
 
+// Gives a B2M event back to the pool of its kind, as its receiver does once
+// done with it; the count-down notice and unknown kinds are left alone.
+void PutB2MEvent(const std::shared_ptr<MapB2MBaseEvent>& event);
+
 // ---- the scene map's own ----
 
 // A scene map's event for the stage logic's custom hook; later kinds

@@ -149,12 +149,14 @@ TEST(LogicMoveablerTest, OutsideTheMapEveryStepDiscardsTheUnits) {
   EXPECT_EQ(scene.Tick(1300), (Lines{"start 1 10 11 8"}));
 }
 
-TEST(LogicMoveablerTest, RequestsGoBackToTheirPoolsHandledOrNot) {
+TEST(LogicMoveablerTest, EventsGoBackToTheirPoolsHandledOrNot) {
   LogicScene<HomeBaseLogic> scene;
   M2BSetUnitMovePathEvent::Put(std::make_shared<M2BSetUnitMovePathEvent>());
   M2BSetUnitStopEvent::Put(std::make_shared<M2BSetUnitStopEvent>());
+  B2MUnitStartMoveEvent::Put(std::make_shared<B2MUnitStartMoveEvent>());
   const int paths = M2BSetUnitMovePathEvent::PoolCount();
   const int stops = M2BSetUnitStopEvent::PoolCount();
+  const int starts = B2MUnitStartMoveEvent::PoolCount();
   scene.SetPath(1, {10, 11}, 10, 100);
   scene.Tick(1000);
   scene.SetPath(1, {10, 11}, 10, 100);  // ignored
@@ -163,6 +165,7 @@ TEST(LogicMoveablerTest, RequestsGoBackToTheirPoolsHandledOrNot) {
   scene.Tick(1100);
   EXPECT_EQ(M2BSetUnitMovePathEvent::PoolCount(), paths);
   EXPECT_EQ(M2BSetUnitStopEvent::PoolCount(), stops);
+  EXPECT_EQ(B2MUnitStartMoveEvent::PoolCount(), starts);  // the receiver gave it back
   // The pooled path event gave its cells back to the list pool.
   std::shared_ptr<M2BSetUnitMovePathEvent> spare = M2BSetUnitMovePathEvent::Get();
   EXPECT_EQ(spare->movePath, nullptr);

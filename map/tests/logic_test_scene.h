@@ -62,23 +62,6 @@ inline std::string LogicEventLine(const MapB2MBaseEvent& event) {
   }
 }
 
-// Gives a B2M event back to its pool, as a receiver does once done.
-inline void LogicReturnEvent(const std::shared_ptr<MapB2MBaseEvent>& event) {
-  switch (event->Key) {
-    case B2MUnitStartMoveEvent::kKey:
-      B2MUnitStartMoveEvent::Put(std::static_pointer_cast<B2MUnitStartMoveEvent>(event));
-      break;
-    case B2MUnitMoveToEvent::kKey:
-      B2MUnitMoveToEvent::Put(std::static_pointer_cast<B2MUnitMoveToEvent>(event));
-      break;
-    case B2MUnitMoveToFinalEvent::kKey:
-      B2MUnitMoveToFinalEvent::Put(std::static_pointer_cast<B2MUnitMoveToFinalEvent>(event));
-      break;
-    default:
-      break;  // the count-down notice belongs to its component
-  }
-}
-
 template <class Logic>
 class LogicScene {
  public:
@@ -88,7 +71,7 @@ class LogicScene {
     logic->InitMap(MapGridTesting::MakeGrid({"........", "........", "........", "........"}));
     logic->SetEventDispatch([this](const std::shared_ptr<MapB2MBaseEvent>& event) {
       heard.push_back(LogicEventLine(*event));
-      LogicReturnEvent(event);
+      PutB2MEvent(event);
     });
     logic->EnterMap();
   }
