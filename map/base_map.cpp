@@ -13,15 +13,15 @@ namespace {
 constexpr int32_t kBaseMapSeedBase = 520000;
 constexpr int32_t kBaseMapSeedMin = 800000000;
 constexpr int32_t kBaseMapSeedMax = 900000000;
-constexpr int32_t kBaseMapReseedAt = 99999999;
-constexpr int32_t kBaseMapStepMod = 10000;
 
-int32_t BaseMapFreshSeed(int32_t step) {
-  CommonLang::Random random(step + kBaseMapSeedBase);
+}  // namespace
+
+int32_t BaseMap::SeedDraw(int32_t generatorSeed) {
+  CommonLang::Random random(generatorSeed);
   return random.Next(kBaseMapSeedMin, kBaseMapSeedMax);
 }
 
-}  // namespace
+int32_t BaseMap::FreshRandomSeed(int32_t step) { return SeedDraw(step + kBaseMapSeedBase); }
 
 BaseMap::BaseMap() = default;
 BaseMap::~BaseMap() = default;
@@ -43,8 +43,8 @@ int32_t BaseMap::BasicCurrentRow() const noexcept { return basicData != nullptr 
 int32_t BaseMap::BasicCurrentIndex() const noexcept { return basicData != nullptr ? basicData->CurrentIndex() : 0; }
 
 void BaseMap::InitMap() {
-  RandomSeed = BaseMapFreshSeed(0);
-  RandomStep = RandomSeed % kBaseMapStepMod;
+  RandomSeed = FreshRandomSeed(0);
+  RandomStep = RandomSeed % kRandomStepMod;
   GetBlockingComp();
 }
 
@@ -141,9 +141,9 @@ int32_t BaseMap::RandomRange(int32_t min, int32_t max) {
   const int32_t seed = RandomSeed;
   const int32_t step = RandomStep;
   RandomSeed = seed - step;
-  if (RandomSeed <= kBaseMapReseedAt) {
-    RandomSeed = BaseMapFreshSeed(step);
-    RandomStep = RandomSeed % kBaseMapStepMod;
+  if (RandomSeed <= kRandomReseedAt) {
+    RandomSeed = FreshRandomSeed(step);
+    RandomStep = RandomSeed % kRandomStepMod;
   }
   // The difference is taken in 64 bits: a full-width range must not wrap.
   const int64_t span = static_cast<int64_t>(max) - min;

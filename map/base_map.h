@@ -129,6 +129,16 @@ class BaseMap {
   // ---- grid helpers ----
   int32_t LayerValue(std::string_view layerName, int32_t index) const;
   int32_t RandomRange(int32_t min, int32_t max);
+  // The rules the seed-and-step randoms share: a seed at or below
+  // kRandomReseedAt is replaced by FreshRandomSeed(step), and the step is
+  // the seed mod kRandomStepMod.
+  static constexpr int32_t kRandomReseedAt = 99999999;
+  static constexpr int32_t kRandomStepMod = 10000;
+  // The first draw in [800,000,000, 900,000,000) of the reference
+  // generator seeded with `generatorSeed`.
+  static int32_t SeedDraw(int32_t generatorSeed);
+  // SeedDraw(step + 520,000): the seed that follows one that fell too low.
+  static int32_t FreshRandomSeed(int32_t step);
   int32_t BasicIndex(int32_t col, int32_t row) const;
   int32_t BasicIndex(float posX, float posY) const;
   float BasicPosX(int32_t col, int32_t row) const;
