@@ -3,6 +3,7 @@
 #include "frame/game_app.h"
 #include "game_utils/ports/data_tools.h"
 #include "game_utils/time_helper.h"
+#include "map/a_map_base_logic.h"
 #include "map/frame/game_module_map.h"
 #include "map/frame/map_all_unit_animations.h"
 #include "map/frame/map_frame_guard_internal.h"
@@ -89,6 +90,10 @@ class MapCtrlSteps {
   }
 
   static Routine StepHome(MapCtrl& ctrl, int64_t time) {
+    MapFrameInternal::Guarded("AMapBaseLogic.PerUpdate", [&] {
+      if (IHomeSceneMap* home = ctrl.HomeMap())
+        if (AMapBaseLogic* logic = home->Logic()) logic->PerUpdate(time);
+    });
     co_await NextFrame{};
     MapFrameInternal::Guarded("SceneHomeMap.UpdateLogic", [&] {
       if (IHomeSceneMap* home = ctrl.HomeMap()) home->UpdateLogic(time);

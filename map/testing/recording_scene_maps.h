@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "map/a_map_base_logic.h"
 #include "map/ports/i_home_scene_map.h"
 #include "map/ports/i_other_home_scene_map.h"
 #include "map/ports/i_scene_map_factory.h"
@@ -81,9 +82,27 @@ class RecordingSceneMapBase {
   std::vector<std::function<void()>> mPending;
 };
 
+// The home map's logic: its pre-step is journalled as the home map's
+// "PerUpdate" phase.
+class RecordingHomeLogic final : public AMapBaseLogic {
+ public:
+  explicit RecordingHomeLogic(std::function<void(int64_t)> onPerUpdate)
+      : AMapBaseLogic([] { return 1; }), mOnPerUpdate(std::move(onPerUpdate)) {}
+  void InvokeRecvEvent(const std::shared_ptr<MapM2BBaseEvent>&) override {}
+  void PerUpdate(int64_t time) override {
+    AMapBaseLogic::PerUpdate(time);
+    mOnPerUpdate(time);
+  }
+  void Update(int64_t) override {}
+
+ private:
+  std::function<void(int64_t)> mOnPerUpdate;
+};
+
 class RecordingHomeMap final : public IHomeSceneMap, public RecordingSceneMapBase {
  public:
-  explicit RecordingHomeMap(Journal& journal) : RecordingSceneMapBase(journal, "home") {}
+  explicit RecordingHomeMap(Journal& journal)
+      : RecordingSceneMapBase(journal, "home"), homeLogic([this](int64_t time) { Phase("PerUpdate", time); }) {}
 
   void StartEnterServerMap(Action done, Progress progress) override;
   void StartEnterLocalMap(Action done, Progress progress) override;
@@ -91,14 +110,14 @@ class RecordingHomeMap final : public IHomeSceneMap, public RecordingSceneMapBas
   void ToForeGround() override { Note("ToForeGround"); }
   void ToBackGround() override { Note("ToBackGround"); }
   void ConfigLoadSuccess() override { Note("ConfigLoadSuccess"); }
-  AMapBaseLogic* Logic() override { return logic; }
+  AMapBaseLogic* Logic() override { return hasLogic ? &homeLogic : nullptr; }
   void UpdateLogic(int64_t currentTime) override { Phase("UpdateLogic", currentTime); }
   void LateUpdateLogic(int64_t currentTime) override { Phase("LateUpdateLogic", currentTime); }
   ISceneMapObject* MapObject() override { return hasObject ? &object : nullptr; }
   const MapViewData* ViewData() const override { return viewData.get(); }
 
-  // The logic whose PerUpdate is the home map's pre-step; none by default.
-  AMapBaseLogic* logic = nullptr;
+  RecordingHomeLogic homeLogic;
+  bool hasLogic = true;
 };
 
 class RecordingStageMap final : public IStageSceneMap, public RecordingSceneMapBase {

@@ -106,12 +106,16 @@ TEST(MapCtrlPassTest, TheBackgroundAndTheForegroundMapStepInTurn) {
     GameApp::InGame = false;  // a pass is counted once its late step has run
     EXPECT_EQ(ctrl.RunnintMS, 300);
     const std::vector<CtrlTestPhase> phases = CtrlTestPhases(world.journal);
-    // Home maps have no logic here, so their pre-step writes nothing.
+    // The stage map's pre-step is its PerUpdateLogic, the home map's its
+    // logic's PerUpdate.
     std::vector<std::string> stepped;
+    int32_t preSteps = 0;
     for (size_t i = 0; i < phases.size(); ++i) {
       const CtrlTestPhase& p = phases[i];
       if (p.phase == "UpdateLogic") stepped.push_back(p.map);
-      if (p.phase == "PerUpdateLogic") {
+      if (p.phase == "PerUpdateLogic" || p.phase == "PerUpdate") {
+        ++preSteps;
+        EXPECT_EQ(p.phase, p.map == "stage" ? "PerUpdateLogic" : "PerUpdate");
         ASSERT_LT(i + 2, phases.size());
         EXPECT_EQ(phases[i + 1].phase, "UpdateLogic");
         EXPECT_EQ(phases[i + 1].frame, p.frame + 1);
@@ -126,6 +130,7 @@ TEST(MapCtrlPassTest, TheBackgroundAndTheForegroundMapStepInTurn) {
       }
     }
     EXPECT_EQ(stepped, c.maps);
+    EXPECT_EQ(preSteps, 6);
   }
 }
 
