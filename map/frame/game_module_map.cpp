@@ -28,21 +28,24 @@ using Platform::Engine::Routine;
 // the routine (it stops the key when the queue runs dry).
 class GameModuleMapAtlasSteps {
  public:
-  static Routine LoadAll(GameModuleMap& module, std::shared_ptr<bool> alive) {
-    const Platform::Engine::NextFrame nextFrame;
-    for (;;) {
-      if (!*alive) co_return;
-      if (module.allLoadMapAtlas.empty()) {
-        if (CoroutineMgr* mgr = CoroutineMgr::Instance()) mgr->StopKeyCor(GameModuleMap::kAtlasRoutineKey);
-        co_return;
-      }
-      const std::string name = std::move(module.allLoadMapAtlas.front());
-      module.allLoadMapAtlas.pop_front();
-      MapResource::Instance().LoadAtlas(name);
-      co_await nextFrame;
-    }
-  }
+  static Routine LoadAll(GameModuleMap& module, std::shared_ptr<bool> alive);
 };
+
+Routine GameModuleMapAtlasSteps::LoadAll(GameModuleMap& module, std::shared_ptr<bool> alive) {
+  const Platform::Engine::NextFrame nextFrame;
+  for (;;) {
+    if (!*alive) co_return;
+    if (module.allLoadMapAtlas.empty()) {
+      if (CoroutineMgr* mgr = CoroutineMgr::Instance())
+        mgr->StopKeyCor(GameModuleMap::kAtlasRoutineKey);
+      co_return;
+    }
+    const std::string name = std::move(module.allLoadMapAtlas.front());
+    module.allLoadMapAtlas.pop_front();
+    MapResource::Instance().LoadAtlas(name);
+    co_await nextFrame;
+  }
+}
 
 namespace {
 
@@ -58,16 +61,20 @@ void ModuleMapQueueAtlases(std::deque<std::string>& queue, const MapViewData* vi
 }
 
 [[noreturn]] void ModuleMapNotLoaded(const char* which) {
-  throw CommonLang::NullReferenceException(std::string("GameModuleMap: the ") + which + " map is not loaded");
+  throw CommonLang::NullReferenceException(std::string("GameModuleMap: the ") + which +
+                                           " map is not loaded");
 }
 
 }  // namespace
 
-GameModuleMap::GameModuleMap(std::shared_ptr<ISceneMapFactory> sceneMaps) : mSceneMaps(std::move(sceneMaps)) {
+GameModuleMap::GameModuleMap(std::shared_ptr<ISceneMapFactory> sceneMaps)
+    : mSceneMaps(std::move(sceneMaps)) {
   if (mSceneMaps == nullptr) throw CommonLang::ArgumentNullException("sceneMaps");
 }
 
-GameModuleMap::~GameModuleMap() { *mAlive = false; }
+GameModuleMap::~GameModuleMap() {
+  *mAlive = false;
+}
 
 void GameModuleMap::ClearHooks() {
   HandlerStartLoad = nullptr;
@@ -79,7 +86,9 @@ void GameModuleMap::ClearHooks() {
   MapCameraEnabledHandler = nullptr;
 }
 
-bool GameModuleMap::ForeGroundMapIsHomeMap() const noexcept { return foreGroundMapType == IHomeSceneMap::MapType; }
+bool GameModuleMap::ForeGroundMapIsHomeMap() const noexcept {
+  return foreGroundMapType == IHomeSceneMap::MapType;
+}
 
 bool GameModuleMap::ForeGroundMapIsStageMap() const noexcept {
   return foreGroundMapType == IStageSceneMap::MapType;
@@ -98,7 +107,8 @@ int32_t GameModuleMap::StageMapLoadProgress() const noexcept {
 void GameModuleMap::OnInit() {
   if (GameModuleMgr* mgr = GameModuleMgr::Instance())
     if (mgr->ModuleMapInitlizedHandler)
-      MapFrameInternal::Guarded("ModuleMapInitlizedHandler", [mgr] { mgr->ModuleMapInitlizedHandler(); });
+      MapFrameInternal::Guarded("ModuleMapInitlizedHandler",
+                                [mgr] { mgr->ModuleMapInitlizedHandler(); });
   if (UIManager* ui = UIManager::Instance())
     ui->ListenerHandlerCloseForm([this](const std::string& uiTag) { OnCloseForm(uiTag); });
   MapMain::Initlized(this, [this, alive = mAlive] {
@@ -130,7 +140,8 @@ void GameModuleMap::LoadHomeMap(Action finishAction) {
       [this, alive = mAlive](int32_t percent) {
         if (*alive) SyncSceneMapLoadProgress(percent);
       },
-      [this, alive = mAlive, finishAction = std::move(finishAction)](std::shared_ptr<IHomeSceneMap> map) {
+      [this, alive = mAlive,
+       finishAction = std::move(finishAction)](std::shared_ptr<IHomeSceneMap> map) {
         if (!*alive) return;
         mHomeMap = std::move(map);
         if (finishAction) finishAction();
@@ -142,7 +153,8 @@ void GameModuleMap::LoadStageMap(Action finishAction) {
       [this, alive = mAlive](int32_t percent) {
         if (*alive) SyncStageMapLoadProgress(percent);
       },
-      [this, alive = mAlive, finishAction = std::move(finishAction)](std::shared_ptr<IStageSceneMap> map) {
+      [this, alive = mAlive,
+       finishAction = std::move(finishAction)](std::shared_ptr<IStageSceneMap> map) {
         if (!*alive) return;
         mStageMap = std::move(map);
         if (finishAction) finishAction();
@@ -150,17 +162,19 @@ void GameModuleMap::LoadStageMap(Action finishAction) {
 }
 
 void GameModuleMap::LoadOtherHomeMap(Action finishAction) {
-  mSceneMaps->LoadSceneOtherHomeMap(
-      [this, alive = mAlive, finishAction = std::move(finishAction)](std::shared_ptr<IOtherHomeSceneMap> map) {
-        if (!*alive) return;
-        mOtherHomeMap = std::move(map);
-        if (finishAction) finishAction();
-      });
+  mSceneMaps->LoadSceneOtherHomeMap([this, alive = mAlive, finishAction = std::move(finishAction)](
+                                        std::shared_ptr<IOtherHomeSceneMap> map) {
+    if (!*alive) return;
+    mOtherHomeMap = std::move(map);
+    if (finishAction) finishAction();
+  });
 }
 
 // ---- life-cycle steps ----
 
-void GameModuleMap::OnDestroy() { MapMain::Destroy(); }
+void GameModuleMap::OnDestroy() {
+  MapMain::Destroy();
+}
 
 void GameModuleMap::ConfigLoadSuccess() {
   MapMain::InitViewSize();
@@ -176,7 +190,9 @@ void GameModuleMap::OnEnterGameSuccess() {
   OnStageMapEnterGameSuccess();
 }
 
-void GameModuleMap::OnStartOuterGame(bool /*toLogin*/) { CloseOtherHomeMap(); }
+void GameModuleMap::OnStartOuterGame(bool /*toLogin*/) {
+  CloseOtherHomeMap();
+}
 
 void GameModuleMap::OnStageMapEnterGameSuccess() {
   if (mStageMap == nullptr) return;
@@ -187,7 +203,8 @@ void GameModuleMap::OnCloseForm(const std::string& /*uiTag*/) {}
 
 // ---- entering and leaving ----
 
-void GameModuleMap::FinishEnter(bool home, bool local, bool toForeGround, const Action& finishAction) {
+void GameModuleMap::FinishEnter(bool home, bool local, bool toForeGround,
+                                const Action& finishAction) {
   if (home) {
     if (ISceneMapObject* object = mHomeMap->MapObject())
       local ? object->EnterLocalMapSuccess(toForeGround) : object->EnterMapSuccess(toForeGround);
@@ -288,7 +305,8 @@ void GameModuleMap::HideAllMap() {
   foreGroundMapType = MapTypeEnum::None;
 }
 
-void GameModuleMap::ShowOtherHomeMap(std::shared_ptr<const gamepb::HomeOtherPlayerHomeData> homeData) {
+void GameModuleMap::ShowOtherHomeMap(
+    std::shared_ptr<const gamepb::HomeOtherPlayerHomeData> homeData) {
   if (mOtherHomeMap == nullptr) return;
   mOtherHomeMap->SetHomeInfo(std::move(homeData));
   // The record stays: leaving the visited home brings this map back.
@@ -321,8 +339,8 @@ void GameModuleMap::LoadAllMapAtlasList() {
   ModuleMapQueueAtlases(allLoadMapAtlas, mHomeMap != nullptr ? mHomeMap->ViewData() : nullptr);
   ModuleMapQueueAtlases(allLoadMapAtlas, mStageMap != nullptr ? mStageMap->ViewData() : nullptr);
   totalCount = static_cast<int32_t>(allLoadMapAtlas.size());
-  CoroutineMgr::CheckedInstance().StarCor(kAtlasRoutineKey, GameModuleMapAtlasSteps::LoadAll(*this, mAlive),
-                                          false);
+  CoroutineMgr::CheckedInstance().StarCor(kAtlasRoutineKey,
+                                          GameModuleMapAtlasSteps::LoadAll(*this, mAlive), false);
 }
 
 bool GameModuleMap::LoadMapAtlasList() {

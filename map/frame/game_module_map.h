@@ -59,7 +59,8 @@ class GameModuleMap : public IGameModule, public std::enable_shared_from_this<Ga
 
   static constexpr const char* kAtlasRoutineKey = "LoadAllMapAtlasList";
   // The atlases every map shares, loaded once the queue is empty.
-  static constexpr const char* kSharedAtlases[] = {"MapObject_Atlas", "StageBonfireAtlas", "Home_Mess_Atlas"};
+  static constexpr const char* kSharedAtlases[] = {"MapObject_Atlas", "StageBonfireAtlas",
+                                                   "Home_Mess_Atlas"};
 
   // REQUIRES: `sceneMaps` is not null.
   explicit GameModuleMap(std::shared_ptr<ISceneMapFactory> sceneMaps);
@@ -94,7 +95,9 @@ class GameModuleMap : public IGameModule, public std::enable_shared_from_this<Ga
   int32_t EnterStageMapProgress() const noexcept { return enterStageMapProgress; }
   // Any thread.
   void SyncSceneMapLoadProgress(int32_t progress) noexcept { loadHomeFileProgress.store(progress); }
-  void SyncStageMapLoadProgress(int32_t progress) noexcept { loadStageFileProgress.store(progress); }
+  void SyncStageMapLoadProgress(int32_t progress) noexcept {
+    loadStageFileProgress.store(progress);
+  }
   void SyncEnterHomeMapProgress(int32_t progress) noexcept { enterHomeMapProgress = progress; }
   void SyncEnterStageMapProgress(int32_t progress) noexcept { enterStageMapProgress = progress; }
   int32_t TotalCount() const noexcept { return totalCount; }
@@ -143,7 +146,8 @@ class GameModuleMap : public IGameModule, public std::enable_shared_from_this<Ga
   static inline GameUtils::HookSlot<HandlerOnLoadedSuccessed> LoadedSuccessedHandler;
   static inline GameUtils::HookSlot<HandlerOnHomeMapObjectCreated> HomeMapObjectCreatedHandler;
   static inline GameUtils::HookSlot<HandlerOnStageMapObjectCreated> StageMapObjectCreatedHandler;
-  static inline GameUtils::HookSlot<HandlerOtherHomeMapObjectCreated> OtherHomeMapObjectCreatedHandler;
+  static inline GameUtils::HookSlot<HandlerOtherHomeMapObjectCreated>
+      OtherHomeMapObjectCreatedHandler;
   static inline GameUtils::HookSlot<HandlerMapMainUpdate> MapMainUpdateHandler;
   static inline GameUtils::HookSlot<HandlerMapCameraEnabled> MapCameraEnabledHandler;
   // Forgets every hook (tests, a new script state).

@@ -28,7 +28,8 @@ class IMapBasicLayer {
   // Moves the camera to (x, y) over `frames` frames.
   virtual void MoveCameraByFrame(float x, float y, int32_t frames, Callback callback) = 0;
   // Moves the camera to (x, y) over `time` seconds with `ease`.
-  virtual void MoveCameraByTween(float x, float y, float time, Callback callback, Platform::Engine::Ease ease) = 0;
+  virtual void MoveCameraByTween(float x, float y, float time, Callback callback,
+                                 Platform::Engine::Ease ease) = 0;
   // Zooms to `toScale` (clamped into the layer's range) at `scaleSpeed`.
   virtual void CameraScaleTo(float toScale, float scaleSpeed, Callback callback) = 0;
   virtual void ScaleToNormal(bool isAct, float startScale) = 0;

@@ -22,88 +22,96 @@ const Platform::Engine::WaitSeconds MapCtrl::frame33Wait(MapCtrl::frame33Time);
 // The driver's routines; each reads the module afresh at every step.
 class MapCtrlSteps {
  public:
-  static Routine Animation(MapCtrl& ctrl) {
-    Platform::Engine::Runtime& runtime = ctrl.GetSceneObject().GetRuntime();
-    while (ctrl.IsRunning) {
-      if (!GameApp::InGame) {
-        co_await NextFrame{};
-        continue;
-      }
-      const int64_t began = runtime.FrameCount();
-      co_await ctrl.allUnitAnimations->UpdateAnimations();
-      if (runtime.FrameCount() == began) co_await NextFrame{};
-    }
-  }
-
-  static Routine Frame33(MapCtrl& ctrl) {
-    while (ctrl.IsRunning) {
-      if (GameApp::InGame && ctrl.ForeMapType() != MapTypeEnum::None)
-        MapFrameInternal::Guarded("MapCtrl.UpdateTask33", [&ctrl] { ctrl.updateTask_33->FrameUpdate(MapCtrl::frame33MS); });
-      co_await MapCtrl::frame33Wait;
-    }
-  }
-
-  static Routine Logic(MapCtrl& ctrl) {
-    ctrl.mPassCount = 0;
-    while (ctrl.IsRunning) {
-      if (!GameApp::InGame) {
-        co_await MapCtrl::LogicWait;
-        continue;
-      }
-      ctrl.CurrentTime = TimeHelper::ServerTime();
-      const int64_t time = ctrl.CurrentTime;
-      const MapTypeEnum fore = ctrl.ForeMapType();
-      if (fore != MapTypeEnum::None) {
-        ctrl.RunnintMS += MapCtrl::logicFrameMS;
-        const bool background = ctrl.RunnintMS % MapCtrl::ForeRunMS != 0;
-        const bool stageInFront = fore == IStageSceneMap::MapType;
-        if (stageInFront != background) {
-          co_await StepStage(ctrl, time);
-        } else {
-          co_await StepHome(ctrl, time);
-        }
-      }
-      ctrl.mPassCount += 1;
-      if (ctrl.mPassCount % MapCtrl::kTimeHookPasses == 0) {
-        MapFrameInternal::Guarded("MapCtrl time hooks", [time] {
-          DataTools::HandlerUpdateData(time);
-          GameModuleMap::MapMainUpdateHandler(time);
-        });
-      }
-      co_await MapCtrl::LogicWait;
-    }
-  }
+  static Routine Animation(MapCtrl& ctrl);
+  static Routine Frame33(MapCtrl& ctrl);
+  static Routine Logic(MapCtrl& ctrl);
 
  private:
-  static Routine StepStage(MapCtrl& ctrl, int64_t time) {
-    MapFrameInternal::Guarded("SceneStageMap.PerUpdateLogic", [&] {
-      if (IStageSceneMap* stage = ctrl.StageMap()) stage->PerUpdateLogic(time);
-    });
-    co_await NextFrame{};
-    MapFrameInternal::Guarded("SceneStageMap.UpdateLogic", [&] {
-      if (IStageSceneMap* stage = ctrl.StageMap()) stage->UpdateLogic(time);
-    });
-    co_await NextFrame{};
-    MapFrameInternal::Guarded("SceneStageMap.LateUpdateLogic", [&] {
-      if (IStageSceneMap* stage = ctrl.StageMap()) stage->LateUpdateLogic(time);
-    });
-  }
-
-  static Routine StepHome(MapCtrl& ctrl, int64_t time) {
-    MapFrameInternal::Guarded("AMapBaseLogic.PerUpdate", [&] {
-      if (IHomeSceneMap* home = ctrl.HomeMap())
-        if (AMapBaseLogic* logic = home->Logic()) logic->PerUpdate(time);
-    });
-    co_await NextFrame{};
-    MapFrameInternal::Guarded("SceneHomeMap.UpdateLogic", [&] {
-      if (IHomeSceneMap* home = ctrl.HomeMap()) home->UpdateLogic(time);
-    });
-    co_await NextFrame{};
-    MapFrameInternal::Guarded("SceneHomeMap.LateUpdateLogic", [&] {
-      if (IHomeSceneMap* home = ctrl.HomeMap()) home->LateUpdateLogic(time);
-    });
-  }
+  static Routine StepStage(MapCtrl& ctrl, int64_t time);
+  static Routine StepHome(MapCtrl& ctrl, int64_t time);
 };
+
+Routine MapCtrlSteps::Animation(MapCtrl& ctrl) {
+  Platform::Engine::Runtime& runtime = ctrl.GetSceneObject().GetRuntime();
+  while (ctrl.IsRunning) {
+    if (!GameApp::InGame) {
+      co_await NextFrame{};
+      continue;
+    }
+    const int64_t began = runtime.FrameCount();
+    co_await ctrl.allUnitAnimations->UpdateAnimations();
+    if (runtime.FrameCount() == began) co_await NextFrame{};
+  }
+}
+
+Routine MapCtrlSteps::Frame33(MapCtrl& ctrl) {
+  while (ctrl.IsRunning) {
+    if (GameApp::InGame && ctrl.ForeMapType() != MapTypeEnum::None)
+      MapFrameInternal::Guarded("MapCtrl.UpdateTask33",
+                                [&ctrl] { ctrl.updateTask_33->FrameUpdate(MapCtrl::frame33MS); });
+    co_await MapCtrl::frame33Wait;
+  }
+}
+
+Routine MapCtrlSteps::Logic(MapCtrl& ctrl) {
+  ctrl.mPassCount = 0;
+  while (ctrl.IsRunning) {
+    if (!GameApp::InGame) {
+      co_await MapCtrl::LogicWait;
+      continue;
+    }
+    ctrl.CurrentTime = TimeHelper::ServerTime();
+    const int64_t time = ctrl.CurrentTime;
+    const MapTypeEnum fore = ctrl.ForeMapType();
+    if (fore != MapTypeEnum::None) {
+      ctrl.RunnintMS += MapCtrl::logicFrameMS;
+      const bool background = ctrl.RunnintMS % MapCtrl::ForeRunMS != 0;
+      const bool stageInFront = fore == IStageSceneMap::MapType;
+      if (stageInFront != background) {
+        co_await StepStage(ctrl, time);
+      } else {
+        co_await StepHome(ctrl, time);
+      }
+    }
+    ctrl.mPassCount += 1;
+    if (ctrl.mPassCount % MapCtrl::kTimeHookPasses == 0) {
+      MapFrameInternal::Guarded("MapCtrl time hooks", [time] {
+        DataTools::HandlerUpdateData(time);
+        GameModuleMap::MapMainUpdateHandler(time);
+      });
+    }
+    co_await MapCtrl::LogicWait;
+  }
+}
+
+Routine MapCtrlSteps::StepStage(MapCtrl& ctrl, int64_t time) {
+  MapFrameInternal::Guarded("SceneStageMap.PerUpdateLogic", [&] {
+    if (IStageSceneMap* stage = ctrl.StageMap()) stage->PerUpdateLogic(time);
+  });
+  co_await NextFrame{};
+  MapFrameInternal::Guarded("SceneStageMap.UpdateLogic", [&] {
+    if (IStageSceneMap* stage = ctrl.StageMap()) stage->UpdateLogic(time);
+  });
+  co_await NextFrame{};
+  MapFrameInternal::Guarded("SceneStageMap.LateUpdateLogic", [&] {
+    if (IStageSceneMap* stage = ctrl.StageMap()) stage->LateUpdateLogic(time);
+  });
+}
+
+Routine MapCtrlSteps::StepHome(MapCtrl& ctrl, int64_t time) {
+  MapFrameInternal::Guarded("AMapBaseLogic.PerUpdate", [&] {
+    if (IHomeSceneMap* home = ctrl.HomeMap())
+      if (AMapBaseLogic* logic = home->Logic()) logic->PerUpdate(time);
+  });
+  co_await NextFrame{};
+  MapFrameInternal::Guarded("SceneHomeMap.UpdateLogic", [&] {
+    if (IHomeSceneMap* home = ctrl.HomeMap()) home->UpdateLogic(time);
+  });
+  co_await NextFrame{};
+  MapFrameInternal::Guarded("SceneHomeMap.LateUpdateLogic", [&] {
+    if (IHomeSceneMap* home = ctrl.HomeMap()) home->LateUpdateLogic(time);
+  });
+}
 
 MapCtrl::MapCtrl() = default;
 MapCtrl::~MapCtrl() = default;
@@ -131,16 +139,22 @@ void MapCtrl::Awake() {
   IsRunning = true;
 }
 
-void MapCtrl::Start() { StartRoutines(); }
+void MapCtrl::Start() {
+  StartRoutines();
+}
 
 void MapCtrl::StartRoutines() {
   if (!mAnimationRoutine.IsRunning())
     mAnimationRoutine = StartRoutine(MapCtrlSteps::Animation(*this), kAnimationRoutine);
-  if (!mFrame33Routine.IsRunning()) mFrame33Routine = StartRoutine(MapCtrlSteps::Frame33(*this), kFrame33Routine);
-  if (!mLogicRoutine.IsRunning()) mLogicRoutine = StartRoutine(MapCtrlSteps::Logic(*this), kLogicRoutine);
+  if (!mFrame33Routine.IsRunning())
+    mFrame33Routine = StartRoutine(MapCtrlSteps::Frame33(*this), kFrame33Routine);
+  if (!mLogicRoutine.IsRunning())
+    mLogicRoutine = StartRoutine(MapCtrlSteps::Logic(*this), kLogicRoutine);
 }
 
-void MapCtrl::OnEnterGameSuccess() { StartRoutines(); }
+void MapCtrl::OnEnterGameSuccess() {
+  StartRoutines();
+}
 
 void MapCtrl::OnOuterGameSuccess() {
   updateTask_33->Clear();

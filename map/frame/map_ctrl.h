@@ -72,7 +72,9 @@ class MapCtrl : public Platform::Engine::Behaviour {
 
   FrameUpdateTask& UpdateTask33() noexcept { return *updateTask_33; }
   // The grouped unit animations (scripts see it as AllMapSkelanComp).
-  const std::shared_ptr<MapAllUnitAnimations>& AllUnitAnimations() const noexcept { return allUnitAnimations; }
+  const std::shared_ptr<MapAllUnitAnimations>& AllUnitAnimations() const noexcept {
+    return allUnitAnimations;
+  }
   const std::shared_ptr<FrameUpdateTask>& UpdateTask33Ptr() const noexcept { return updateTask_33; }
   MapTypeEnum ForeMapType() const noexcept;
   IStageSceneMap* StageMap() const noexcept;

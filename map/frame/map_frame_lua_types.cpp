@@ -9,10 +9,10 @@
 #include "anim/effects/client_effect_comp.h"
 #include "anim/effects/map_effect_object.h"
 #include "anim/ports/map_effect_ports.h"
+#include "anim/skeleton/unit_animation.h"
 #include "frame/lua_env_manager.h"
 #include "game_utils/hook_slot_lua.h"
 #include "map/frame/frame_update_task.h"
-#include "anim/skeleton/unit_animation.h"
 #include "map/frame/game_module_map.h"
 #include "map/frame/map_all_unit_animations.h"
 #include "map/frame/map_ctrl.h"
@@ -74,7 +74,8 @@ ClassBinder<GameModuleMap> MapFrameLuaModuleBinder() {
   ClassBinder<M> b("GameModuleMap");
   b.Property("ModuleType", &M::ModuleType)
       .Property(
-          "Enable", [](const M& m) { return m.Enable(); }, [](M& m, bool value) { m.Enable(value); })
+          "Enable", [](const M& m) { return m.Enable(); },
+          [](M& m, bool value) { m.Enable(value); })
       .Property("ForeGroundMapType", &M::ForeGroundMapType)
       .Property("ForeGroundMapIsHomeMap", &M::ForeGroundMapIsHomeMap)
       .Property("ForeGroundMapIsStageMap", &M::ForeGroundMapIsStageMap)
@@ -93,9 +94,11 @@ ClassBinder<GameModuleMap> MapFrameLuaModuleBinder() {
       .Method("LoadStageMap", &M::LoadStageMap, {"finishAction"})
       .Method("LoadOtherHomeMap", &M::LoadOtherHomeMap, {"finishAction"})
       .Method("StartEnterHomeMap", &M::StartEnterHomeMap, {"finishAction", "ToForeGround"})
-      .Method("StartEnterLocalHomeMap", &M::StartEnterLocalHomeMap, {"finishAction", "ToForeGround"})
+      .Method("StartEnterLocalHomeMap", &M::StartEnterLocalHomeMap,
+              {"finishAction", "ToForeGround"})
       .Method("StartEnterStageMap", &M::StartEnterStageMap, {"finishAction", "ToForeGround"})
-      .Method("StartEnterLocalStageMap", &M::StartEnterLocalStageMap, {"finishAction", "ToForeGround"})
+      .Method("StartEnterLocalStageMap", &M::StartEnterLocalStageMap,
+              {"finishAction", "ToForeGround"})
       .Method("StartOuterHomeMap", &M::StartOuterHomeMap, {"finishAction"})
       .Method("StartOuterStageMap", &M::StartOuterStageMap, {"finishAction"})
       .Method("ShowHomeMap", &M::ShowHomeMap)
@@ -116,7 +119,8 @@ ClassBinder<GameModuleMap> MapFrameLuaModuleBinder() {
   GameUtils::HookSlotProperty(b, "LoadedSuccessedHandler", M::LoadedSuccessedHandler);
   GameUtils::HookSlotProperty(b, "HomeMapObjectCreatedHandler", M::HomeMapObjectCreatedHandler);
   GameUtils::HookSlotProperty(b, "StageMapObjectCreatedHandler", M::StageMapObjectCreatedHandler);
-  GameUtils::HookSlotProperty(b, "OtherHomeMapObjectCreatedHandler", M::OtherHomeMapObjectCreatedHandler);
+  GameUtils::HookSlotProperty(b, "OtherHomeMapObjectCreatedHandler",
+                              M::OtherHomeMapObjectCreatedHandler);
   GameUtils::HookSlotProperty(b, "MapMainUpdateHandler", M::MapMainUpdateHandler);
   GameUtils::HookSlotProperty(b, "MapCameraEnabledHandler", M::MapCameraEnabledHandler);
   return b;
@@ -125,14 +129,16 @@ ClassBinder<GameModuleMap> MapFrameLuaModuleBinder() {
 // A class-wide value of MapMain, read and written by scripts.
 template <class V>
 void MapFrameLuaStatic(ClassBinder<MapMain>& b, const std::string& name, V& value) {
-  b.StaticProperty(name, [&value] { return value; }, [&value](V v) { value = std::move(v); });
+  b.StaticProperty(
+      name, [&value] { return value; }, [&value](V v) { value = std::move(v); });
 }
 
 // An instance hook of MapMain.
 template <class H>
 void MapFrameLuaHook(ClassBinder<MapMain>& b, const std::string& name, H MapMain::*hook) {
   b.Property(
-      name, [hook](const MapMain& m) { return m.*hook; }, [hook](MapMain& m, H value) { m.*hook = std::move(value); });
+      name, [hook](const MapMain& m) { return m.*hook; },
+      [hook](MapMain& m, H value) { m.*hook = std::move(value); });
 }
 
 ClassBinder<MapMain> MapFrameLuaMainBinder() {
@@ -160,7 +166,8 @@ ClassBinder<MapMain> MapFrameLuaMainBinder() {
       .StaticProperty(
           "ViewSize", [] { return std::vector<int32_t>(M::ViewSize.begin(), M::ViewSize.end()); },
           [](std::vector<int32_t> sizes) {
-            for (size_t i = 0; i < M::ViewSize.size() && i < sizes.size(); ++i) M::ViewSize[i] = sizes[i];
+            for (size_t i = 0; i < M::ViewSize.size() && i < sizes.size(); ++i)
+              M::ViewSize[i] = sizes[i];
           });
   MapFrameLuaStatic(b, "Root", M::Root);
   MapFrameLuaStatic(b, "CacheRoot", M::CacheRoot);
@@ -187,11 +194,13 @@ ClassBinder<MapMain> MapFrameLuaMainBinder() {
       .Static("DoCameraMove", &M::DoCameraMove, {"pos", "time", "ease"})
       .Static("DoCameraOrthoSize", &M::DoCameraOrthoSize, {"value", "time", "ease"})
       .Static("CameraSmoothMove", &M::CameraSmoothMove, {"pos", "time"})
-      .Static(
-          "GetUILocalPosByScreen",
-          [](Transform* trans) { return trans != nullptr ? M::GetUILocalPosByScreen(*trans) : Vector3{}; }, {"trans"})
-      .Static("GetUILocalPosByScreen", [](Vector3 worldPos) { return M::GetUILocalPosByScreen(worldPos); },
-              {"worldPos"})
+      .Static("GetUILocalPosByScreen",
+              [](Transform* trans) {
+                return trans != nullptr ? M::GetUILocalPosByScreen(*trans) : Vector3{};
+              },
+              {"trans"})
+      .Static("GetUILocalPosByScreen",
+              [](Vector3 worldPos) { return M::GetUILocalPosByScreen(worldPos); }, {"worldPos"})
       .Static("GetUILocalPosByMapWorldPos", &M::GetUILocalPosByMapWorldPos, {"mapX", "mapY"})
       .StaticProperty("Layer", [] { return M::Layer(); })
       .Static("Destroy", &M::Destroy);
@@ -203,17 +212,18 @@ ClassBinder<MapMain> MapFrameLuaMainBinder() {
       .Method("OnOuterGameSuccess", &M::OnOuterGameSuccess)
       .Method("StartLoad", &M::StartLoad)
       .Method("ShowMapDropReward", &M::ShowMapDropReward,
-              {"uiTrans", "mapObject", "mapType", "itemId", "num", "posX", "posY", "targetPosX", "targetPosY",
-               "targetTransKey", "cameraLayer", "isLocal"})
+              {"uiTrans", "mapObject", "mapType", "itemId", "num", "posX", "posY", "targetPosX",
+               "targetPosY", "targetTransKey", "cameraLayer", "isLocal"})
       .Method("LocalShowMapDropReward", &M::LocalShowMapDropReward,
-              {"uiTrans", "mapObject", "mapType", "itemId", "num", "posX", "posY", "targetPosX", "targetPosY",
-               "targetTransKey", "cameraLayer"})
+              {"uiTrans", "mapObject", "mapType", "itemId", "num", "posX", "posY", "targetPosX",
+               "targetPosY", "targetTransKey", "cameraLayer"})
       .Method("GetRandomDropDistance", &M::GetRandomDropDistance)
       .Method("GetRewardItemDirection",
               [](M& m, int32_t count) {
-                const CommonLang::Ref<CommonLang::Array<float>> angles = m.GetRewardItemDirection(count);
-                return angles != nullptr ? std::optional<std::vector<float>>(std::vector<float>(
-                                               angles->begin(), angles->end()))
+                const CommonLang::Ref<CommonLang::Array<float>> angles =
+                    m.GetRewardItemDirection(count);
+                return angles != nullptr ? std::optional<std::vector<float>>(
+                                               std::vector<float>(angles->begin(), angles->end()))
                                          : std::nullopt;
               },
               {"rewardCount"})
@@ -232,8 +242,10 @@ ClassBinder<MapMain> MapFrameLuaMainBinder() {
   MapFrameLuaHook(b, "LuaMapMainDropReward", &M::LuaMapMainDropReward);
   MapFrameLuaHook(b, "LuaMapMainShowMapEffect", &M::LuaMapMainShowMapEffect);
   MapFrameLuaHook(b, "LuaMapMainPlayEffect", &M::LuaMapMainPlayEffect);
-  MapFrameLuaHook(b, "LuaMapMainSetEffectCompPositionOffset", &M::LuaMapMainSetEffectCompPositionOffset);
-  MapFrameLuaHook(b, "LuaMapMainSetEffectCompLocalPositionOffset", &M::LuaMapMainSetEffectCompLocalPositionOffset);
+  MapFrameLuaHook(b, "LuaMapMainSetEffectCompPositionOffset",
+                  &M::LuaMapMainSetEffectCompPositionOffset);
+  MapFrameLuaHook(b, "LuaMapMainSetEffectCompLocalPositionOffset",
+                  &M::LuaMapMainSetEffectCompLocalPositionOffset);
   MapFrameLuaHook(b, "LuaMapMainSetMapEffectParam", &M::LuaMapMainSetMapEffectParam);
   return b;
 }
@@ -272,7 +284,8 @@ ClassBinder<MapAllUnitAnimations> MapFrameLuaAnimationsBinder() {
   ClassBinder<A> b("MapAllUnitAnimations");
   b.Method("AppendAnimation", &A::AppendAnimation, {"animation"})
       .Method("RemoveAnimation", &A::RemoveAnimation, {"animation"})
-      .Property("GroupCount", [](const A& a) { return static_cast<int32_t>(a.allRunningAnimations.Count()); })
+      .Property("GroupCount",
+                [](const A& a) { return static_cast<int32_t>(a.allRunningAnimations.Count()); })
       .Field("isSetState", &A::isSetState);
   return b;
 }
@@ -304,7 +317,8 @@ ClassBinder<MapCtrl> MapFrameLuaCtrlBinder() {
 }  // namespace
 
 void RegisterMapFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&MapFrameLuaForgetScriptHooks);
+  [[maybe_unused]] static const int64_t clearToken =
+      LuaEnvManager::AddClearOnReplace(&MapFrameLuaForgetScriptHooks);
   registry.AddBinder("Game.Map.GameModuleMap", &MapFrameLuaModuleBinder);
   registry.AddBinder("Game.Map.MapMain", &MapFrameLuaMainBinder);
   registry.AddBinder("Game.Map.IFrameUpdateTask", &MapFrameLuaTaskBinder);
@@ -314,16 +328,23 @@ void RegisterMapFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.Map.MapCtrl", &MapFrameLuaCtrlBinder);
 
   registry.AddHook<GameModuleMap::StartLoadHandler>("Game.Map.GameModuleMap::StartLoadHandler");
-  registry.AddHook<GameModuleMap::HandlerOnLoadedSuccessed>("Game.Map.GameModuleMap::HandlerOnLoadedSuccessed");
+  registry.AddHook<GameModuleMap::HandlerOnLoadedSuccessed>(
+      "Game.Map.GameModuleMap::HandlerOnLoadedSuccessed");
   registry.AddHook<GameModuleMap::HandlerOnHomeMapObjectCreated>(
       "Game.Map.GameModuleMap::HandlerOnHomeMapObjectCreated");
-  registry.AddHook<GameModuleMap::HandlerMapMainUpdate>("Game.Map.GameModuleMap::HandlerMapMainUpdate");
-  registry.AddHook<GameModuleMap::HandlerMapCameraEnabled>("Game.Map.GameModuleMap::HandlerMapCameraEnabled");
-  registry.AddHook<MapMain::MapMainDropRewardItemHandler>("Game.Map.MapMain::MapMainDropRewardItemHandler");
+  registry.AddHook<GameModuleMap::HandlerMapMainUpdate>(
+      "Game.Map.GameModuleMap::HandlerMapMainUpdate");
+  registry.AddHook<GameModuleMap::HandlerMapCameraEnabled>(
+      "Game.Map.GameModuleMap::HandlerMapCameraEnabled");
+  registry.AddHook<MapMain::MapMainDropRewardItemHandler>(
+      "Game.Map.MapMain::MapMainDropRewardItemHandler");
   registry.AddHook<MapMain::MapMainPlayEffectHandler>("Game.Map.MapMain::MapMainPlayEffectHandler");
-  registry.AddHook<MapMain::MapMainShowMapEffectHandler>("Game.Map.MapMain::MapMainShowMapEffectHandler");
+  registry.AddHook<MapMain::MapMainShowMapEffectHandler>(
+      "Game.Map.MapMain::MapMainShowMapEffectHandler");
   registry.AddHook<MapMain::MapMainSetEffectCompPositionOffsetHandler>(
       "Game.Map.MapMain::MapMainSetEffectCompPositionOffsetHandler");
-  registry.AddHook<MapMain::MapMainSetMapEffectParmaHandler>("Game.Map.MapMain::MapMainSetMapEffectParmaHandler");
-  registry.AddHook<CustomFrameUpdateTask::HandlerFrameUpdate>("Game.Map.CustomFrameUpdateTask::HandlerFrameUpdate");
+  registry.AddHook<MapMain::MapMainSetMapEffectParmaHandler>(
+      "Game.Map.MapMain::MapMainSetMapEffectParmaHandler");
+  registry.AddHook<CustomFrameUpdateTask::HandlerFrameUpdate>(
+      "Game.Map.CustomFrameUpdateTask::HandlerFrameUpdate");
 }

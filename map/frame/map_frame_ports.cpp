@@ -12,7 +12,9 @@
 
 namespace {
 
-GameModuleMap* MapFramePortsModule() { return MapMain::MapModule; }
+GameModuleMap* MapFramePortsModule() {
+  return MapMain::MapModule;
+}
 
 void MapFramePortsFinish(const std::function<void()>& finish) {
   if (finish) finish();
@@ -20,7 +22,9 @@ void MapFramePortsFinish(const std::function<void()>& finish) {
 
 }  // namespace
 
-void MapFrameMapPort::MapMainStaticAwake() { MapMain::StaticAwake(); }
+void MapFrameMapPort::MapMainStaticAwake() {
+  MapMain::StaticAwake();
+}
 
 bool MapFrameMapPort::MapCameraEnabled() const {
   const MapMain* frame = MapMain::Instance();
@@ -70,14 +74,18 @@ void MapFrameScenePort::StageMapToBackGround() {
     if (module->StageMap() != nullptr) module->StageMap()->ToBackGround();
 }
 
-int32_t MapFrameMainPort::Layer() const { return MapMain::Layer(); }
+int32_t MapFrameMainPort::Layer() const {
+  return MapMain::Layer();
+}
 
 int32_t MapFrameMainPort::CacheRootLayer() const {
   const Platform::Engine::SceneObject* cache = MapMain::CacheRoot.Get();
   return cache != nullptr ? cache->GetLayer() : 0;
 }
 
-float MapFrameMainPort::MoveTweenTime() const { return MapMain::MoveTweenTime; }
+float MapFrameMainPort::MoveTweenTime() const {
+  return MapMain::MoveTweenTime;
+}
 
 Platform::Engine::Handle<Platform::Engine::Transform> MapFrameDamagePort::CacheRoot() const {
   Platform::Engine::SceneObject* cache = MapMain::CacheRoot.Get();

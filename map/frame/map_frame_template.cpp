@@ -34,4 +34,6 @@ std::shared_ptr<const Platform::Engine::ObjectDescription> MapFrameTemplate() {
   return std::make_shared<const Platform::Engine::ObjectDescription>(std::move(frame));
 }
 
-void RegisterMapFrameTemplate() { ResourceManager::SetCodeTemplate(MapMain::kFrameTemplatePath, MapFrameTemplate()); }
+void RegisterMapFrameTemplate() {
+  ResourceManager::SetCodeTemplate(MapMain::kFrameTemplatePath, MapFrameTemplate());
+}

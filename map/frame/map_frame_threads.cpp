@@ -24,7 +24,9 @@ MapFrameThreads::MapFrameThreads()
   mFindRoute->Start();
 }
 
-MapFrameThreads::~MapFrameThreads() { Stop(); }
+MapFrameThreads::~MapFrameThreads() {
+  Stop();
+}
 
 void MapFrameThreads::Stop() {
   mFindRoute->Stop();

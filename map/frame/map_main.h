@@ -79,18 +79,21 @@ class MapMain : public Platform::Engine::Behaviour {
 
   using MapMainUpdateHandler = std::function<void()>;
   using MapMainLateUpdateHandler = std::function<void()>;
-  using MapMainDropRewardItemHandler =
-      std::function<void(TransformHandle uiTrans, MapViewObjectHandle mapObject, MapTypeEnum mapType, int32_t itemId,
-                         int32_t num, float posX, float posY, float targetPosX, float targetPosY,
-                         std::string targetTransKey, int32_t cameraLayer)>;
+  using MapMainDropRewardItemHandler = std::function<void(
+      TransformHandle uiTrans, MapViewObjectHandle mapObject, MapTypeEnum mapType, int32_t itemId,
+      int32_t num, float posX, float posY, float targetPosX, float targetPosY,
+      std::string targetTransKey, int32_t cameraLayer)>;
   using MapMainShowMapEffectHandler = std::function<MapEffectObject*(
-      std::shared_ptr<LaunchMapEffect> mapEffect, std::shared_ptr<IMapEffectItem> mapItem, MapViewObjectHandle mapObject)>;
-  using MapMainPlayEffectHandler = std::function<IClientEffectComp*(std::string effectId, AnimationTypeEnum type,
-                                                                    TransformHandle parent, bool isLoop)>;
-  using MapMainSetEffectCompPositionOffsetHandler = std::function<void(std::string effectId, IClientEffectComp* effect)>;
+      std::shared_ptr<LaunchMapEffect> mapEffect, std::shared_ptr<IMapEffectItem> mapItem,
+      MapViewObjectHandle mapObject)>;
+  using MapMainPlayEffectHandler = std::function<IClientEffectComp*(
+      std::string effectId, AnimationTypeEnum type, TransformHandle parent, bool isLoop)>;
+  using MapMainSetEffectCompPositionOffsetHandler =
+      std::function<void(std::string effectId, IClientEffectComp* effect)>;
   using MapMainSetEffectCompLocalPositionOffsetHandler =
       std::function<void(std::string effectId, IClientEffectComp* effect)>;
-  using MapMainSetMapEffectParmaHandler = std::function<void(std::string effectId, std::shared_ptr<EffectParam> param)>;
+  using MapMainSetMapEffectParmaHandler =
+      std::function<void(std::string effectId, std::shared_ptr<EffectParam> param)>;
 
   // ---- constants ----
   static constexpr std::string_view LAYER_SORTING_MAP = "Map";
@@ -188,11 +191,13 @@ class MapMain : public Platform::Engine::Behaviour {
   void StartLoad();
   // Any thread; the item joins the list at the next frame.
   void AppendDropItemObj(std::shared_ptr<IMapDropItemObj> item);
-  void ShowMapDropReward(TransformHandle uiTrans, MapViewObjectHandle mapObject, MapTypeEnum mapType, int32_t itemId,
-                         int32_t num, float posX, float posY, float targetPosX, float targetPosY,
-                         const std::string& targetTransKey, int32_t cameraLayer, bool isLocal);
-  void LocalShowMapDropReward(TransformHandle uiTrans, MapViewObjectHandle mapObject, MapTypeEnum mapType,
-                              int32_t itemId, int32_t num, float posX, float posY, float targetPosX, float targetPosY,
+  void ShowMapDropReward(TransformHandle uiTrans, MapViewObjectHandle mapObject,
+                         MapTypeEnum mapType, int32_t itemId, int32_t num, float posX, float posY,
+                         float targetPosX, float targetPosY, const std::string& targetTransKey,
+                         int32_t cameraLayer, bool isLocal);
+  void LocalShowMapDropReward(TransformHandle uiTrans, MapViewObjectHandle mapObject,
+                              MapTypeEnum mapType, int32_t itemId, int32_t num, float posX,
+                              float posY, float targetPosX, float targetPosY,
                               const std::string& targetTransKey, int32_t cameraLayer);
   // A random whole number of thousandths in [minDistance, maxDistance).
   float GetRandomDropDistance();
@@ -214,7 +219,9 @@ class MapMain : public Platform::Engine::Behaviour {
   // (each a copy of a template with a sprite renderer, made on first use).
   void CreateSortItemObjPool();
   // Null before CreateSortItemObjPool.
-  CustomObjectPool<ObjectHandle>* PoolSortItemObj() const noexcept { return mPoolSortItemObj.get(); }
+  CustomObjectPool<ObjectHandle>* PoolSortItemObj() const noexcept {
+    return mPoolSortItemObj.get();
+  }
   IMapRenderer* BaseMapRenderer();
   IStageMapSyncCloudComp* StageMapSyncCloudComp();
   // The render thread's task holders; they exist while the frame does.
@@ -238,8 +245,12 @@ class MapMain : public Platform::Engine::Behaviour {
   int32_t maxDistance = 1200;
   // Only written by routines nothing starts; the scripts may read it.
   int64_t CurrentTime() const noexcept { return currentTime; }
-  const std::shared_ptr<IMapTouchFingerCore>& TouchFingerCore() const noexcept { return mTouchFingerCore; }
-  const std::shared_ptr<IMapAtlasEffectPool>& AtlasEffectPool() const noexcept { return mAtlasEffectPool; }
+  const std::shared_ptr<IMapTouchFingerCore>& TouchFingerCore() const noexcept {
+    return mTouchFingerCore;
+  }
+  const std::shared_ptr<IMapAtlasEffectPool>& AtlasEffectPool() const noexcept {
+    return mAtlasEffectPool;
+  }
   AssetLoader* FrameAssetLoader() const noexcept { return assetLoader.get(); }
   LuaScript* LuaMapMainObj() const;
   // Drop items being animated, and those queued to join.

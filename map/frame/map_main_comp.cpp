@@ -15,9 +15,9 @@
 #include "frame/lua_script.h"
 #include "game_utils/fun.h"
 #include "game_utils/ports/ui_manager_port.h"
+#include "map/frame/all_map_skelan_comp.h"
 #include "map/frame/game_module_map.h"
 #include "map/frame/map_frame_guard_internal.h"
-#include "map/frame/all_map_skelan_comp.h"
 #include "map/frame/map_frame_threads.h"
 #include "map_data/big_search_block.h"
 #include "map_data/map_basic_data.h"
@@ -111,10 +111,10 @@ void MapMain::Initlized(GameModuleMap* mapModule, std::function<void()> callback
   MapModule = mapModule;
   auto loader = std::make_shared<AssetLoader>();
   // The completion holds the loader, which it destroys once it has run.
-  loader->LoadGameObjectASync(kFrameTemplatePath,
-                              [mapModule, callback = std::move(callback), loader](ObjectHandle frame) {
-                                OnFrameObject(mapModule, callback, loader, std::move(frame));
-                              });
+  loader->LoadGameObjectASync(
+      kFrameTemplatePath, [mapModule, callback = std::move(callback), loader](ObjectHandle frame) {
+        OnFrameObject(mapModule, callback, loader, std::move(frame));
+      });
 }
 
 void MapMain::OnFrameObject(GameModuleMap* /*mapModule*/, const std::function<void()>& callback,
@@ -128,7 +128,8 @@ void MapMain::OnFrameObject(GameModuleMap* /*mapModule*/, const std::function<vo
   const Platform::Engine::Handle<Transform> cacheNode = top.Find("CacheRoot");
   Camera* camera = cameraNode ? cameraNode->GetSceneObject().GetComponent<Camera>().Get() : nullptr;
   if (!root || camera == nullptr || !cacheNode) {
-    Fun::LogErr(std::string(kFrameTemplatePath) + " lacks MapRoot, MapCamera (with a camera) or CacheRoot");
+    Fun::LogErr(std::string(kFrameTemplatePath) +
+                " lacks MapRoot, MapCamera (with a camera) or CacheRoot");
     return;
   }
   Root = HandleOf(&root->GetSceneObject());
@@ -163,7 +164,8 @@ void MapMain::InitViewSize() {
 
 int32_t MapMain::ViewScaleLayer(float scaleValue, float zoomFactor) {
   for (int32_t i = 0; i < 4; ++i)
-    if (ScaleLayer[i][0] * zoomFactor < scaleValue && scaleValue <= ScaleLayer[i][1] * zoomFactor) return i;
+    if (ScaleLayer[i][0] * zoomFactor < scaleValue && scaleValue <= ScaleLayer[i][1] * zoomFactor)
+      return i;
   return 0;
 }
 
@@ -177,12 +179,12 @@ MapMain::TweenHandle MapMain::DoCameraMove(const Vector3& pos, float time, Ease 
   UIAnimationTools::StopAni(cameraMoveTweener);
   cameraMoveTweener = nullptr;
   const Platform::Engine::Handle<Transform> node = HandleOf(&camera->GetTransform());
-  TweenHandle tween = Platform::Engine::Tweens::To(
-      [node] { return node ? node->GetPosition() : Vector3{}; },
-      [node](Vector3 value) {
-        if (Transform* t = node.Get()) t->SetPosition(value);
-      },
-      pos, time);
+  TweenHandle tween =
+      Platform::Engine::Tweens::To([node] { return node ? node->GetPosition() : Vector3{}; },
+                                   [node](Vector3 value) {
+                                     if (Transform* t = node.Get()) t->SetPosition(value);
+                                   },
+                                   pos, time);
   tween->SetEase(ease).SetTarget(HandleOf(camera));
   cameraMoveTweener = tween;
   return tween;
@@ -211,7 +213,8 @@ void MapMain::CameraSmoothMove(const Vector3& pos, float time) {
   if (camera == nullptr || runtime == nullptr) return;
   Transform& node = camera->GetTransform();
   node.SetPosition(Platform::Engine::SmoothDamp(node.GetPosition(), pos, velocity, time,
-                                                std::numeric_limits<float>::infinity(), runtime->DeltaTime()));
+                                                std::numeric_limits<float>::infinity(),
+                                                runtime->DeltaTime()));
 }
 
 MapMain::Vector3 MapMain::GetUILocalPosByScreen(const Transform& trans) {
@@ -246,7 +249,8 @@ void MapMain::Awake() {
 
 void MapMain::Start() {
   const Platform::Engine::Handle<MapMain> self = HandleOf(this);
-  const GameEventManager::EventHandler handler = [self](const std::string& key, const GameEventManager::EventArgs&) {
+  const GameEventManager::EventHandler handler = [self](const std::string& key,
+                                                        const GameEventManager::EventArgs&) {
     if (MapMain* frame = self.Get()) frame->OnGameEvent(key);
   };
   GameEventManager::RegistEvent("HideCurrentMap", kEventTag, handler);
@@ -265,7 +269,8 @@ void MapMain::Update() {
 
 void MapMain::LateUpdate() {
   if (MapMainAppPaused()) return;
-  if (LuaMapMainLateUpdate) MapFrameInternal::Guarded("MapMain.LuaMapMainLateUpdate", LuaMapMainLateUpdate);
+  if (LuaMapMainLateUpdate)
+    MapFrameInternal::Guarded("MapMain.LuaMapMainLateUpdate", LuaMapMainLateUpdate);
 }
 
 void MapMain::OnDestroy() {
@@ -292,7 +297,8 @@ void MapMain::StepDropItems() {
   size_t keep = 0;
   for (size_t i = 0; i < allDropItemsObj.size(); ++i) {
     bool finished = true;
-    MapFrameInternal::Guarded("MapMain drop item", [&] { finished = allDropItemsObj[i]->UpdateSelf(); });
+    MapFrameInternal::Guarded("MapMain drop item",
+                              [&] { finished = allDropItemsObj[i]->UpdateSelf(); });
     if (!finished) {
       if (keep != i) allDropItemsObj[keep] = std::move(allDropItemsObj[i]);
       ++keep;
@@ -305,9 +311,11 @@ void MapMain::StepDropItems() {
 
 void MapMain::OnMapMainInit() {
   if (SceneObject* root = Root.Get())
-    if (MapMainSlots::MakeTouchFingerCore) mTouchFingerCore = MapMainSlots::MakeTouchFingerCore(*root);
+    if (MapMainSlots::MakeTouchFingerCore)
+      mTouchFingerCore = MapMainSlots::MakeTouchFingerCore(*root);
   if (SceneObject* cache = CacheRoot.Get())
-    if (MapMainSlots::MakeAtlasEffectPool) mAtlasEffectPool = MapMainSlots::MakeAtlasEffectPool(*cache);
+    if (MapMainSlots::MakeAtlasEffectPool)
+      mAtlasEffectPool = MapMainSlots::MakeAtlasEffectPool(*cache);
   mInitDone = true;
   if (GameModuleMgr* mgr = GameModuleMgr::Instance()) {
     const Platform::Engine::Handle<MapMain> self = HandleOf(this);
@@ -338,9 +346,13 @@ void MapMain::OnBattleShow(bool isShowUI) {
   if (isShowUI) MapCameraEnabled(false);
 }
 
-void MapMain::OnBattleExit() { MapCameraEnabled(true); }
+void MapMain::OnBattleExit() {
+  MapCameraEnabled(true);
+}
 
-void MapMain::OnOuterGameSuccess() { Fun::OutputLog(3, "MapMain.OnOuterGameSuccess"); }
+void MapMain::OnOuterGameSuccess() {
+  Fun::OutputLog(3, "MapMain.OnOuterGameSuccess");
+}
 
 void MapMain::OnGameEvent(const std::string& key) {
   if (key == "HideCurrentMap") {
@@ -355,7 +367,9 @@ void MapMain::StartLoad() {
   luaOnStartLoad.Call("OnStartLoad");
 }
 
-LuaScript* MapMain::LuaMapMainObj() const { return luaMapMainObj.Get(); }
+LuaScript* MapMain::LuaMapMainObj() const {
+  return luaMapMainObj.Get();
+}
 
 void MapMain::AppendDropItemObj(std::shared_ptr<IMapDropItemObj> item) {
   const std::lock_guard<std::mutex> lock(mAppendLock);
@@ -367,22 +381,24 @@ size_t MapMain::PendingDropItemCount() const {
   return appendDropItemObjs.size();
 }
 
-void MapMain::ShowMapDropReward(TransformHandle uiTrans, MapViewObjectHandle mapObject, MapTypeEnum mapType,
-                                int32_t itemId, int32_t num, float posX, float posY, float targetPosX,
-                                float targetPosY, const std::string& targetTransKey, int32_t cameraLayer,
+void MapMain::ShowMapDropReward(TransformHandle uiTrans, MapViewObjectHandle mapObject,
+                                MapTypeEnum mapType, int32_t itemId, int32_t num, float posX,
+                                float posY, float targetPosX, float targetPosY,
+                                const std::string& targetTransKey, int32_t cameraLayer,
                                 bool isLocal) {
   if (!isLocal && mapType != CurrentShowMap) return;
-  LocalShowMapDropReward(std::move(uiTrans), std::move(mapObject), mapType, itemId, num, posX, posY, targetPosX,
-                         targetPosY, targetTransKey, cameraLayer);
+  LocalShowMapDropReward(std::move(uiTrans), std::move(mapObject), mapType, itemId, num, posX, posY,
+                         targetPosX, targetPosY, targetTransKey, cameraLayer);
 }
 
-void MapMain::LocalShowMapDropReward(TransformHandle uiTrans, MapViewObjectHandle mapObject, MapTypeEnum mapType,
-                                     int32_t itemId, int32_t num, float posX, float posY, float targetPosX,
-                                     float targetPosY, const std::string& targetTransKey, int32_t cameraLayer) {
+void MapMain::LocalShowMapDropReward(TransformHandle uiTrans, MapViewObjectHandle mapObject,
+                                     MapTypeEnum mapType, int32_t itemId, int32_t num, float posX,
+                                     float posY, float targetPosX, float targetPosY,
+                                     const std::string& targetTransKey, int32_t cameraLayer) {
   if (!LuaMapMainDropReward) return;
   MapFrameInternal::Guarded("MapMain.LuaMapMainDropReward", [&] {
-    LuaMapMainDropReward(std::move(uiTrans), std::move(mapObject), mapType, itemId, num, posX, posY, targetPosX,
-                         targetPosY, targetTransKey, cameraLayer);
+    LuaMapMainDropReward(std::move(uiTrans), std::move(mapObject), mapType, itemId, num, posX, posY,
+                         targetPosX, targetPosY, targetTransKey, cameraLayer);
   });
 }
 
@@ -400,7 +416,9 @@ CommonLang::Ref<CommonLang::Array<float>> MapMain::GetRewardItemDirection(int32_
   return CommonLang::CMath::CirclePartitionDirections(rewardCount);
 }
 
-void MapMain::SetRandomSeed(int32_t seed) { random = std::make_unique<CommonLang::Random>(seed); }
+void MapMain::SetRandomSeed(int32_t seed) {
+  random = std::make_unique<CommonLang::Random>(seed);
+}
 
 void MapMain::DisposeAllMap() {
   MapCameraEnabled(false);
@@ -450,7 +468,9 @@ void MapMain::CreateSortItemObjPool() {
   if (cache == nullptr) return;
   Platform::Engine::Runtime& runtime = cache->GetRuntime();
   poolTrans = cache->GetTransform().Find("SortItemObjPool");
-  if (!poolTrans) poolTrans = HandleOf(&runtime.CreateObject("SortItemObjPool", &cache->GetTransform())->GetTransform());
+  if (!poolTrans)
+    poolTrans =
+        HandleOf(&runtime.CreateObject("SortItemObjPool", &cache->GetTransform())->GetTransform());
   mPoolSortItemObj = std::make_unique<CustomObjectPool<ObjectHandle>>(
       [this, &runtime]() -> ObjectHandle {
         Transform* parent = poolTrans.Get();
@@ -492,15 +512,25 @@ void MapMain::HideCurrentShowMap() {
   CurrentShowMap = MapTypeEnum::None;
 }
 
-MapFindRouteThread& MapMain::FindRouteThread() const { return mThreads->FindRoute(); }
+MapFindRouteThread& MapMain::FindRouteThread() const {
+  return mThreads->FindRoute();
+}
 
-MapRenderThread& MapMain::RenderThread() const { return mThreads->Render(); }
+MapRenderThread& MapMain::RenderThread() const {
+  return mThreads->Render();
+}
 
-::AllMapSkelanComp& MapMain::AllMapSkelanComp() const { return mThreads->Skelan(); }
+::AllMapSkelanComp& MapMain::AllMapSkelanComp() const {
+  return mThreads->Skelan();
+}
 
-::AllMapSyncViewComp& MapMain::AllMapSyncViewComp() const { return mThreads->SyncView(); }
+::AllMapSyncViewComp& MapMain::AllMapSyncViewComp() const {
+  return mThreads->SyncView();
+}
 
-::AllMapLightsComp& MapMain::AllMapLightsComp() const { return mThreads->Lights(); }
+::AllMapLightsComp& MapMain::AllMapLightsComp() const {
+  return mThreads->Lights();
+}
 
 void MapMainSlots::Reset() {
   MakeTouchFingerCore = nullptr;

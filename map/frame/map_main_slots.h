@@ -89,16 +89,20 @@ class IMapDropItemObj {
 
 struct MapMainSlots {
   // On the map root.
-  static inline std::function<std::shared_ptr<IMapTouchFingerCore>(Platform::Engine::SceneObject& root)>
+  static inline std::function<std::shared_ptr<IMapTouchFingerCore>(
+      Platform::Engine::SceneObject& root)>
       MakeTouchFingerCore;
   // On the cache root.
-  static inline std::function<std::shared_ptr<IMapAtlasEffectPool>(Platform::Engine::SceneObject& cacheRoot)>
+  static inline std::function<std::shared_ptr<IMapAtlasEffectPool>(
+      Platform::Engine::SceneObject& cacheRoot)>
       MakeAtlasEffectPool;
   // On the new "SufaceLayer" object.
-  static inline std::function<std::shared_ptr<IMapSufaceLayer>(Platform::Engine::SceneObject& layer)>
+  static inline std::function<std::shared_ptr<IMapSufaceLayer>(
+      Platform::Engine::SceneObject& layer)>
       MakeSufaceLayer;
   // On the map root.
-  static inline std::function<std::shared_ptr<IMapRenderer>(Platform::Engine::SceneObject& root)> MakeMapRenderer;
+  static inline std::function<std::shared_ptr<IMapRenderer>(Platform::Engine::SceneObject& root)>
+      MakeMapRenderer;
   static inline std::function<std::shared_ptr<IStageMapSyncCloudComp>()> MakeSyncCloudComp;
   // The assist component of the map root; null when it has none.
   static inline std::function<IMapAssistComp*(Platform::Engine::SceneObject& root)> FindAssistComp;

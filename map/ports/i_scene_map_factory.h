@@ -26,7 +26,10 @@ class ISceneMapFactory {
 
   virtual ~ISceneMapFactory() = default;
 
-  virtual void LoadSceneHomeMap(Progress progress, std::function<void(std::shared_ptr<IHomeSceneMap>)> done) = 0;
-  virtual void LoadSceneStageMap(Progress progress, std::function<void(std::shared_ptr<IStageSceneMap>)> done) = 0;
-  virtual void LoadSceneOtherHomeMap(std::function<void(std::shared_ptr<IOtherHomeSceneMap>)> done) = 0;
+  virtual void LoadSceneHomeMap(Progress progress,
+                                std::function<void(std::shared_ptr<IHomeSceneMap>)> done) = 0;
+  virtual void LoadSceneStageMap(Progress progress,
+                                 std::function<void(std::shared_ptr<IStageSceneMap>)> done) = 0;
+  virtual void LoadSceneOtherHomeMap(
+      std::function<void(std::shared_ptr<IOtherHomeSceneMap>)> done) = 0;
 };

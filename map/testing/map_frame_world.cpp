@@ -132,12 +132,20 @@ void MapFrameWorld::Step(int32_t frames, float dt) {
   for (int32_t i = 0; i < frames; ++i) runtime.Step(dt);
 }
 
-MapMain* MapFrameWorld::Frame() const { return MapMain::Instance(); }
+MapMain* MapFrameWorld::Frame() const {
+  return MapMain::Instance();
+}
 
-MapCtrl* MapFrameWorld::Ctrl() const { return MapCtrl::Instance(); }
+MapCtrl* MapFrameWorld::Ctrl() const {
+  return MapCtrl::Instance();
+}
 
-void MapFrameWorld::BattleShow(bool isShowUI) { battle->show.Invoke(isShowUI); }
+void MapFrameWorld::BattleShow(bool isShowUI) {
+  battle->show.Invoke(isShowUI);
+}
 
-void MapFrameWorld::BattleExit() { battle->exit.Invoke(); }
+void MapFrameWorld::BattleExit() {
+  battle->exit.Invoke();
+}
 
 }  // namespace MapFrameTesting

@@ -9,7 +9,9 @@ namespace MapFrameTesting {
 
 namespace {
 
-const char* RecordingBool(bool value) { return value ? "true" : "false"; }
+const char* RecordingBool(bool value) {
+  return value ? "true" : "false";
+}
 
 int64_t RecordingFrame() {
   const Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
@@ -32,7 +34,9 @@ void RecordingMapObject::EnterLocalMapSuccess(bool toForeGround) {
   mJournal.push_back(mName + ".EnterLocalMapSuccess " + RecordingBool(toForeGround));
 }
 
-void RecordingMapObject::EnterGameSuccess() { mJournal.push_back(mName + ".EnterGameSuccess"); }
+void RecordingMapObject::EnterGameSuccess() {
+  mJournal.push_back(mName + ".EnterGameSuccess");
+}
 
 RecordingSceneMapBase::RecordingSceneMapBase(Journal& journal, std::string name)
     : object(journal, name + ".object"),
@@ -42,7 +46,9 @@ RecordingSceneMapBase::RecordingSceneMapBase(Journal& journal, std::string name)
 
 RecordingSceneMapBase::~RecordingSceneMapBase() = default;
 
-void RecordingSceneMapBase::Note(const std::string& line) { mJournal.push_back(mName + "." + line); }
+void RecordingSceneMapBase::Note(const std::string& line) {
+  mJournal.push_back(mName + "." + line);
+}
 
 void RecordingSceneMapBase::Phase(const std::string& phase, int64_t time) {
   Note(phase + " " + std::to_string(time) + " f" + std::to_string(RecordingFrame()));
@@ -75,7 +81,9 @@ void RecordingHomeMap::StartEnterLocalMap(Action done, Progress progress) {
   Step("StartEnterLocalMap", std::move(done));
 }
 
-void RecordingHomeMap::StartOuterHomeMap(Action done) { Step("StartOuterHomeMap", std::move(done)); }
+void RecordingHomeMap::StartOuterHomeMap(Action done) {
+  Step("StartOuterHomeMap", std::move(done));
+}
 
 void RecordingStageMap::StartEnterServerMap(Action done, Progress progress) {
   if (progress) progress(100);
@@ -87,9 +95,12 @@ void RecordingStageMap::StartEnterLocalMap(Action done, Progress progress) {
   Step("StartEnterLocalMap", std::move(done));
 }
 
-void RecordingStageMap::StartOuterStageMap(Action done) { Step("StartOuterStageMap", std::move(done)); }
+void RecordingStageMap::StartOuterStageMap(Action done) {
+  Step("StartOuterStageMap", std::move(done));
+}
 
-void RecordingOtherHomeMap::SetHomeInfo(std::shared_ptr<const gamepb::HomeOtherPlayerHomeData> homeData) {
+void RecordingOtherHomeMap::SetHomeInfo(
+    std::shared_ptr<const gamepb::HomeOtherPlayerHomeData> homeData) {
   mJournal.push_back(std::string("other.SetHomeInfo ") + (homeData != nullptr ? "data" : "none"));
 }
 
@@ -104,16 +115,16 @@ RecordingSceneMapFactory::RecordingSceneMapFactory(Journal& journal)
       other(std::make_shared<RecordingOtherHomeMap>(journal)),
       mJournal(journal) {}
 
-void RecordingSceneMapFactory::LoadSceneHomeMap(Progress progress,
-                                                std::function<void(std::shared_ptr<IHomeSceneMap>)> done) {
+void RecordingSceneMapFactory::LoadSceneHomeMap(
+    Progress progress, std::function<void(std::shared_ptr<IHomeSceneMap>)> done) {
   mJournal.push_back("factory.LoadSceneHomeMap");
   if (progress) progress(50);
   if (progress) progress(100);
   if (done) done(home);
 }
 
-void RecordingSceneMapFactory::LoadSceneStageMap(Progress progress,
-                                                 std::function<void(std::shared_ptr<IStageSceneMap>)> done) {
+void RecordingSceneMapFactory::LoadSceneStageMap(
+    Progress progress, std::function<void(std::shared_ptr<IStageSceneMap>)> done) {
   mJournal.push_back("factory.LoadSceneStageMap");
   if (progress) progress(100);
   auto finish = [this, done = std::move(done)] {
@@ -126,7 +137,8 @@ void RecordingSceneMapFactory::LoadSceneStageMap(Progress progress,
   finish();
 }
 
-void RecordingSceneMapFactory::LoadSceneOtherHomeMap(std::function<void(std::shared_ptr<IOtherHomeSceneMap>)> done) {
+void RecordingSceneMapFactory::LoadSceneOtherHomeMap(
+    std::function<void(std::shared_ptr<IOtherHomeSceneMap>)> done) {
   mJournal.push_back("factory.LoadSceneOtherHomeMap");
   if (done) done(other);
 }

@@ -34,7 +34,8 @@ using Journal = std::vector<std::string>;
 
 class RecordingMapObject final : public IStageSceneMapObject {
  public:
-  RecordingMapObject(Journal& journal, std::string name) : mJournal(journal), mName(std::move(name)) {}
+  RecordingMapObject(Journal& journal, std::string name)
+      : mJournal(journal), mName(std::move(name)) {}
 
   void UpdateAways(float deltaTime) override;
   void EnterMapSuccess(bool toForeGround) override;
@@ -102,7 +103,8 @@ class RecordingHomeLogic final : public AMapBaseLogic {
 class RecordingHomeMap final : public IHomeSceneMap, public RecordingSceneMapBase {
  public:
   explicit RecordingHomeMap(Journal& journal)
-      : RecordingSceneMapBase(journal, "home"), homeLogic([this](int64_t time) { Phase("PerUpdate", time); }) {}
+      : RecordingSceneMapBase(journal, "home"),
+        homeLogic([this](int64_t time) { Phase("PerUpdate", time); }) {}
 
   void StartEnterServerMap(Action done, Progress progress) override;
   void StartEnterLocalMap(Action done, Progress progress) override;
@@ -156,9 +158,12 @@ class RecordingSceneMapFactory final : public ISceneMapFactory {
  public:
   explicit RecordingSceneMapFactory(Journal& journal);
 
-  void LoadSceneHomeMap(Progress progress, std::function<void(std::shared_ptr<IHomeSceneMap>)> done) override;
-  void LoadSceneStageMap(Progress progress, std::function<void(std::shared_ptr<IStageSceneMap>)> done) override;
-  void LoadSceneOtherHomeMap(std::function<void(std::shared_ptr<IOtherHomeSceneMap>)> done) override;
+  void LoadSceneHomeMap(Progress progress,
+                        std::function<void(std::shared_ptr<IHomeSceneMap>)> done) override;
+  void LoadSceneStageMap(Progress progress,
+                         std::function<void(std::shared_ptr<IStageSceneMap>)> done) override;
+  void LoadSceneOtherHomeMap(
+      std::function<void(std::shared_ptr<IOtherHomeSceneMap>)> done) override;
 
   // A held stage load finishes with FinishStageLoad.
   bool holdStageLoad = false;

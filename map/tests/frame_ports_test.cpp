@@ -53,8 +53,9 @@ TEST_F(MapFramePortsTest, WithAFrameThePortsReachItAndItsModule) {
   MapScenePort::Get()->StartOuterHomeMap([&finished] { ++finished; });
   MapScenePort::Get()->StageMapToBackGround();
   EXPECT_EQ(world.journal,
-            (Journal{"stage.StartEnterServerMap", "stage.object.EnterMapSuccess true", "stage.ToForeGround",
-                     "home.StartEnterServerMap", "home.object.EnterMapSuccess false", "home.ToBackGround",
+            (Journal{"stage.StartEnterServerMap", "stage.object.EnterMapSuccess true",
+                     "stage.ToForeGround", "home.StartEnterServerMap",
+                     "home.object.EnterMapSuccess false", "home.ToBackGround",
                      "home.StartOuterHomeMap", "stage.ToBackGround"}));
   EXPECT_EQ(finished, 3);
   EXPECT_EQ(module.ForeGroundMapType(), MapTypeEnum::PlayerStage);

@@ -22,8 +22,10 @@ class FrameSyncMessageTest : public testing::Test {
  protected:
   // The element ids delivered, one entry per delivered frame.
   std::vector<int64_t> mDelivered;
-  std::shared_ptr<FrameSyncMessage::FrameList> mFrames = std::make_shared<FrameSyncMessage::FrameList>();
-  FrameSyncMessage mSync{100, mFrames, [this](const std::shared_ptr<FrameMessage::OrderMap>& orders) {
+  std::shared_ptr<FrameSyncMessage::FrameList> mFrames =
+      std::make_shared<FrameSyncMessage::FrameList>();
+  FrameSyncMessage mSync{100, mFrames,
+                         [this](const std::shared_ptr<FrameMessage::OrderMap>& orders) {
                            mDelivered.push_back(orders->begin()->first);
                          }};
 };

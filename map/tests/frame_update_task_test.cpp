@@ -100,10 +100,12 @@ TEST(FrameUpdateTaskTest, AThrowingTaskIsLoggedAndTheOthersStillRun) {
   rig.list.AppendTask(rig.Make("B", [] { throw std::runtime_error("task broke"); }));
   rig.list.AppendTask(rig.Make("C"));
   Platform::Engine::LogCapture log;
-  for (int32_t pass = 0; pass < 3; ++pass) EXPECT_EQ(rig.Pass(), (std::vector<std::string>{"A33", "B33", "C33"}));
+  for (int32_t pass = 0; pass < 3; ++pass)
+    EXPECT_EQ(rig.Pass(), (std::vector<std::string>{"A33", "B33", "C33"}));
   int32_t errors = 0;
   for (const auto& entry : log.Entries())
-    errors += entry.type == Platform::Engine::LogType::Error && entry.text.find("task broke") != std::string::npos;
+    errors += entry.type == Platform::Engine::LogType::Error &&
+              entry.text.find("task broke") != std::string::npos;
   EXPECT_EQ(errors, 3);
 }
 

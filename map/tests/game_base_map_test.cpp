@@ -23,7 +23,8 @@ class BaseMapTestLayer final : public IMapBasicLayer {
     calls.push_back("MoveCameraByFrame " + Pos(x, y) + " " + std::to_string(frames));
     pending.push_back(std::move(callback));
   }
-  void MoveCameraByTween(float x, float y, float time, Callback callback, Platform::Engine::Ease ease) override {
+  void MoveCameraByTween(float x, float y, float time, Callback callback,
+                         Platform::Engine::Ease ease) override {
     calls.push_back("MoveCameraByTween " + Pos(x, y) + " " + std::to_string(time) + " ease " +
                     std::to_string(static_cast<int32_t>(ease)));
     pending.push_back(std::move(callback));
@@ -33,7 +34,8 @@ class BaseMapTestLayer final : public IMapBasicLayer {
     pending.push_back(std::move(callback));
   }
   void ScaleToNormal(bool isAct, float startScale) override {
-    calls.push_back(std::string("ScaleToNormal ") + (isAct ? "true " : "false ") + std::to_string(startScale));
+    calls.push_back(std::string("ScaleToNormal ") + (isAct ? "true " : "false ") +
+                    std::to_string(startScale));
   }
   void SetBindObject(Platform::Engine::Handle<Platform::Engine::SceneObject> object) override {
     calls.push_back(std::string("bindObject ") + (object ? "set" : "none"));
@@ -45,7 +47,9 @@ class BaseMapTestLayer final : public IMapBasicLayer {
     pending.erase(pending.begin());
     if (done) done();
   }
-  static std::string Pos(float x, float y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+  static std::string Pos(float x, float y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  }
 
   std::vector<std::string> calls;
   std::vector<Callback> pending;
@@ -54,7 +58,8 @@ class BaseMapTestLayer final : public IMapBasicLayer {
 class BaseMapTestController final : public GameBaseMap {
  public:
   explicit BaseMapTestController(bool withFog)
-      : grid(MapGridTesting::MakeGrid({"....", "....", "....", "...."}, true)), map(grid, withFog) {}
+      : grid(MapGridTesting::MakeGrid({"....", "....", "....", "...."}, true)),
+        map(grid, withFog) {}
 
   MapBasicData* BasicData() override { return grid.get(); }
   MapViewData* ViewData() override { return nullptr; }
@@ -78,7 +83,8 @@ TEST(GameBaseMapTest, ACellByColumnAndRowOrByIndexLandsOnOnePlace) {
   BaseMapTestController controller(false);
   const MapBasicData& basic = *controller.grid;
   ASSERT_TRUE(basic.UseStaggered());
-  for (const auto& [col, row] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {1, 0}, {2, 3}, {3, 2}}) {
+  for (const auto& [col, row] :
+       std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {1, 0}, {2, 3}, {3, 2}}) {
     SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
     controller.layer.calls.clear();
     controller.BaseCameraMoveTo(col, row, nullptr);
@@ -89,8 +95,8 @@ TEST(GameBaseMapTest, ACellByColumnAndRowOrByIndexLandsOnOnePlace) {
     const std::string tween = "MoveCameraByTween " + at + " " + std::to_string(0.5f) + " ease " +
                               std::to_string(static_cast<int32_t>(Platform::Engine::Ease::Linear));
     EXPECT_EQ(controller.layer.calls,
-              (std::vector<std::string>{"MoveCameraByFrame " + at + " 15", "MoveCameraByFrame " + at + " 15", tween,
-                                        tween}));
+              (std::vector<std::string>{"MoveCameraByFrame " + at + " 15",
+                                        "MoveCameraByFrame " + at + " 15", tween, tween}));
   }
 }
 
@@ -101,7 +107,8 @@ TEST(GameBaseMapTest, MoveAndScaleZoomsOnlyOnceTheMoveIsDone) {
   ASSERT_EQ(controller.layer.calls.size(), 1u);
   EXPECT_EQ(controller.layer.calls[0].rfind("MoveCameraByFrame", 0), 0u);
   controller.layer.FinishOne();  // the move ends
-  EXPECT_EQ(controller.layer.calls.back(), "CameraScaleTo " + std::to_string(1.5f) + " " + std::to_string(1.0f));
+  EXPECT_EQ(controller.layer.calls.back(),
+            "CameraScaleTo " + std::to_string(1.5f) + " " + std::to_string(1.0f));
   EXPECT_FALSE(done);
   controller.layer.FinishOne();  // the zoom ends with the caller's callback
   EXPECT_TRUE(done);
@@ -113,8 +120,9 @@ TEST(GameBaseMapTest, TheOtherCameraHelpersPassThrough) {
   controller.BaseCameraScaleToNormal(true, 0.5f);
   controller.BaseCameraBindObject({});
   EXPECT_EQ(controller.layer.calls,
-            (std::vector<std::string>{"CameraScaleTo " + std::to_string(2.0f) + " " + std::to_string(3.0f),
-                                      "ScaleToNormal true " + std::to_string(0.5f), "bindObject none"}));
+            (std::vector<std::string>{
+                "CameraScaleTo " + std::to_string(2.0f) + " " + std::to_string(3.0f),
+                "ScaleToNormal true " + std::to_string(0.5f), "bindObject none"}));
   controller.hasLayer = false;
   controller.BaseCameraMoveAndScaleTo(5, 1.5f, nullptr);  // no camera layer: nothing
   EXPECT_EQ(controller.layer.calls.size(), 3u);

@@ -31,8 +31,8 @@ class ModuleTestPanel final : public IMainPanelPort {
  public:
   explicit ModuleTestPanel(Journal& journal) : mJournal(journal) {}
   void Show(bool skipBattle, const std::string& uiName, std::function<void()> done) override {
-    mJournal.push_back(std::string("panel.Show ") + (skipBattle ? "true" : "false") + " '" + uiName + "'" +
-                       (done ? " callback" : ""));
+    mJournal.push_back(std::string("panel.Show ") + (skipBattle ? "true" : "false") + " '" +
+                       uiName + "'" + (done ? " callback" : ""));
   }
 
  private:
@@ -41,7 +41,9 @@ class ModuleTestPanel final : public IMainPanelPort {
 
 class GameModuleMapTest : public ::testing::Test {
  protected:
-  void SetUp() override { MainPanelPort::Install(std::make_shared<ModuleTestPanel>(world.journal)); }
+  void SetUp() override {
+    MainPanelPort::Install(std::make_shared<ModuleTestPanel>(world.journal));
+  }
   void TearDown() override { MainPanelPort::Reset(); }
 
   GameModuleMap& Loaded() {
@@ -54,13 +56,17 @@ class GameModuleMapTest : public ::testing::Test {
 };
 
 TEST_F(GameModuleMapTest, TheLoadChainMakesTheFrameThenLoadsTheMapsInTurn) {
-  GameModuleMgr::Instance()->ModuleMapInitlizedHandler = [this] { world.journal.push_back("ModuleMapInitlized"); };
+  GameModuleMgr::Instance()->ModuleMapInitlizedHandler = [this] {
+    world.journal.push_back("ModuleMapInitlized");
+  };
   GameModuleMap::HandlerStartLoad = [this] {
-    world.journal.push_back(std::string("HandlerStartLoad ctrl=") + (MapCtrl::Instance() != nullptr ? "yes" : "no"));
+    world.journal.push_back(std::string("HandlerStartLoad ctrl=") +
+                            (MapCtrl::Instance() != nullptr ? "yes" : "no"));
   };
   GameModuleMap& module = world.CreateModule();
-  EXPECT_EQ(world.journal, (Journal{"ModuleMapInitlized", "HandlerStartLoad ctrl=yes", "factory.LoadSceneHomeMap",
-                                    "factory.LoadSceneOtherHomeMap", "factory.LoadSceneStageMap"}));
+  EXPECT_EQ(world.journal,
+            (Journal{"ModuleMapInitlized", "HandlerStartLoad ctrl=yes", "factory.LoadSceneHomeMap",
+                     "factory.LoadSceneOtherHomeMap", "factory.LoadSceneStageMap"}));
   EXPECT_TRUE(module.MapLoadSuccess());
   EXPECT_EQ(module.HomeMap(), world.maps->home);
   EXPECT_EQ(module.StageMap(), world.maps->stage);
@@ -112,7 +118,8 @@ TEST(GameModuleMapTableTest, ForegroundSwitching) {
   const Case cases[] = {
       {"enter home to the front",
        [&](GameModuleMap& m) { m.StartEnterHomeMap(done, true); },
-       {"home.StartEnterServerMap", "home.object.EnterMapSuccess true", "home.ToForeGround", "finish"},
+       {"home.StartEnterServerMap", "home.object.EnterMapSuccess true", "home.ToForeGround",
+        "finish"},
        home},
       {"enter home in front, then show home and stage",
        [&](GameModuleMap& m) {
@@ -120,12 +127,13 @@ TEST(GameModuleMapTableTest, ForegroundSwitching) {
          m.ShowHomeMap();
          m.ShowStageMap();
        },
-       {"home.StartEnterServerMap", "home.object.EnterMapSuccess true", "home.ToForeGround", "home.ToBackGround",
-        "stage.ToForeGround"},
+       {"home.StartEnterServerMap", "home.object.EnterMapSuccess true", "home.ToForeGround",
+        "home.ToBackGround", "stage.ToForeGround"},
        stage},
       {"enter the stage map to the background",
        [&](GameModuleMap& m) { m.StartEnterStageMap(done, false); },
-       {"stage.StartEnterServerMap", "stage.object.EnterMapSuccess false", "stage.ToBackGround", "finish"},
+       {"stage.StartEnterServerMap", "stage.object.EnterMapSuccess false", "stage.ToBackGround",
+        "finish"},
        MapTypeEnum::None},
       {"local enters",
        [&](GameModuleMap& m) {
@@ -188,7 +196,8 @@ TEST(GameModuleMapTableTest, ForegroundSwitching) {
          m.StartOuterHomeMap(done);
          m.StartOuterStageMap(done);
        },
-       {"home.ToForeGround", "home.StartOuterHomeMap", "finish", "stage.StartOuterStageMap", "finish"},
+       {"home.ToForeGround", "home.StartOuterHomeMap", "finish", "stage.StartOuterStageMap",
+        "finish"},
        home},
   };
   for (const Case& c : cases) {
@@ -247,16 +256,19 @@ TEST_F(GameModuleMapTest, TheAtlasRoutineLoadsOneAtlasAFrameThenStopsItsKey) {
 }
 
 TEST_F(GameModuleMapTest, OnDemandAtlasStepsEndWithTheSharedAtlases) {
-  world.maps->home->viewData->atlasList = {"HomeGround_Atlas", "HomeBuild_Atlas", "StageGround_Atlas"};
+  world.maps->home->viewData->atlasList = {"HomeGround_Atlas", "HomeBuild_Atlas",
+                                           "StageGround_Atlas"};
   GameModuleMap& module = world.CreateModule();  // the routine takes the first at once
   MapResource& resources = MapResource::Instance();
   EXPECT_FALSE(module.LoadMapAtlasList());
   EXPECT_EQ(resources.AtlasRefCount("HomeBuild_Atlas"), 1);
   EXPECT_FALSE(module.LoadMapAtlasList());
   EXPECT_EQ(module.LoadMapAtlasProgress(), 2);
-  for (const char* shared : GameModuleMap::kSharedAtlases) EXPECT_EQ(resources.AtlasRefCount(shared), 0) << shared;
+  for (const char* shared : GameModuleMap::kSharedAtlases)
+    EXPECT_EQ(resources.AtlasRefCount(shared), 0) << shared;
   EXPECT_TRUE(module.LoadMapAtlasList());  // the queue is empty: the shared atlases
-  for (const char* shared : GameModuleMap::kSharedAtlases) EXPECT_EQ(resources.AtlasRefCount(shared), 1) << shared;
+  for (const char* shared : GameModuleMap::kSharedAtlases)
+    EXPECT_EQ(resources.AtlasRefCount(shared), 1) << shared;
   EXPECT_EQ(module.LoadMapAtlasProgress(), 2);
 }
 

@@ -136,8 +136,12 @@ TEST(MapCtrlPassTest, TheBackgroundAndTheForegroundMapStepInTurn) {
 
 TEST_F(MapCtrlTest, WithNoMapInFrontOnlyTheTimeHooksRun) {
   Journal hooks;
-  DataTools::HandlerUpdateData = [&hooks](int64_t ms) { hooks.push_back("data " + std::to_string(ms)); };
-  GameModuleMap::MapMainUpdateHandler = [&hooks](int64_t ms) { hooks.push_back("module " + std::to_string(ms)); };
+  DataTools::HandlerUpdateData = [&hooks](int64_t ms) {
+    hooks.push_back("data " + std::to_string(ms));
+  };
+  GameModuleMap::MapMainUpdateHandler = [&hooks](int64_t ms) {
+    hooks.push_back("module " + std::to_string(ms));
+  };
   world.journal.clear();
   GameApp::InGame = true;
   RunPasses(19);
@@ -184,7 +188,8 @@ TEST_F(MapCtrlTest, ATimeHookThatThrowsIsLoggedAndTheLoopGoesOn) {
   RunPasses(40);
   EXPECT_EQ(fired, 0);  // one guard for the pair
   int32_t errors = 0;
-  for (const auto& entry : log.Entries()) errors += entry.text.find("data hook broke") != std::string::npos;
+  for (const auto& entry : log.Entries())
+    errors += entry.text.find("data hook broke") != std::string::npos;
   EXPECT_EQ(errors, 2);
 }
 
@@ -201,9 +206,11 @@ TEST_F(MapCtrlTest, AFailingPhaseIsLoggedAndTheNextPhasesRun) {
   std::vector<std::string> stagePhases;
   for (const CtrlTestPhase& p : CtrlTestPhases(world.journal))
     if (p.map == "stage") stagePhases.push_back(p.phase);
-  EXPECT_EQ(stagePhases, (std::vector<std::string>{"PerUpdateLogic", "UpdateLogic", "LateUpdateLogic"}));
+  EXPECT_EQ(stagePhases,
+            (std::vector<std::string>{"PerUpdateLogic", "UpdateLogic", "LateUpdateLogic"}));
   int32_t errors = 0;
-  for (const auto& entry : log.Entries()) errors += entry.text.find("stage step broke") != std::string::npos;
+  for (const auto& entry : log.Entries())
+    errors += entry.text.find("stage step broke") != std::string::npos;
   EXPECT_EQ(errors, 1);
 }
 
@@ -220,18 +227,22 @@ TEST_F(MapCtrlTest, MapObjectsUpdateEveryFrameWhileAMapIsInFront) {
   world.Step();
   EXPECT_EQ(world.maps->home->object.updates, 3);  // one guard for both objects
   int32_t errors = 0;
-  for (const auto& entry : log.Entries()) errors += entry.text.find("object broke") != std::string::npos;
+  for (const auto& entry : log.Entries())
+    errors += entry.text.find("object broke") != std::string::npos;
   EXPECT_EQ(errors, 1);
 }
 
 TEST_F(MapCtrlTest, FrameTasksRunInTheGameWithAMapInFront) {
   int32_t ticks = 0;
-  ctrl->UpdateTask33().AppendTask(CustomFrameUpdateTask::Create([&ticks](int32_t ms) { ticks += ms; }));
+  ctrl->UpdateTask33().AppendTask(
+      CustomFrameUpdateTask::Create([&ticks](int32_t ms) { ticks += ms; }));
   struct Case {
     bool inGame, mapInFront, runs;
   };
-  for (const Case& c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
-    SCOPED_TRACE(std::string(c.inGame ? "in" : "out of") + " the game, " + (c.mapInFront ? "a map" : "no map"));
+  for (const Case& c :
+       {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+    SCOPED_TRACE(std::string(c.inGame ? "in" : "out of") + " the game, " +
+                 (c.mapInFront ? "a map" : "no map"));
     GameApp::InGame = c.inGame;
     c.mapInFront ? world.Module().ShowStageMap() : world.Module().HideAllMap();
     ticks = 0;

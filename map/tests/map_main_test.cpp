@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "anim/skeleton/unit_animation.h"
 #include "base/math/c_math.h"
 #include "config/config_main.h"
 #include "config/constant_config.h"
@@ -18,13 +19,12 @@
 #include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
 #include "game_utils/fun.h"
+#include "map/frame/all_map_skelan_comp.h"
 #include "map/frame/game_module_map.h"
 #include "map/frame/map_main.h"
 #include "map/frame/map_main_slots.h"
-#include "map/testing/map_frame_world.h"
-#include "anim/skeleton/unit_animation.h"
-#include "map/frame/all_map_skelan_comp.h"
 #include "map/frame/map_render_thread.h"
+#include "map/testing/map_frame_world.h"
 #include "map_data/map_find_route_thread.h"
 #include "map_data/view_area.h"
 #include "platform/engine/camera.h"
@@ -44,7 +44,8 @@ using Platform::Engine::Vector3;
 // throws when told to.
 class MainTestDropItem final : public IMapDropItemObj {
  public:
-  explicit MainTestDropItem(int32_t life = 100, bool throws = false) : mLife(life), mThrows(throws) {}
+  explicit MainTestDropItem(int32_t life = 100, bool throws = false)
+      : mLife(life), mThrows(throws) {}
   bool IsDestroyed() const override { return destroyed; }
   bool UpdateSelf() override {
     ++frames;
@@ -72,7 +73,8 @@ class MapMainTest : public ::testing::Test {
   // Zoom layers (in ten-thousandths) put into the constant table.
   void SetZoomLayers(const std::vector<std::pair<int32_t, int32_t>>& ranges) {
     auto constant = std::make_shared<ConstantConfig>();
-    constant->InfiniteScaleLayer = CommonLang::New<CommonLang::List<CommonLang::Ref<RangeDataStruct>>>();
+    constant->InfiniteScaleLayer =
+        CommonLang::New<CommonLang::List<CommonLang::Ref<RangeDataStruct>>>();
     for (const auto& [low, high] : ranges) {
       auto range = std::make_shared<RangeDataStruct>();
       range->Minimum = low;
@@ -82,10 +84,12 @@ class MapMainTest : public ::testing::Test {
     ConfigMain::constant = constant;
   }
 
-  std::vector<std::string> ErrorsContaining(const Platform::Engine::LogCapture& log, const std::string& part) {
+  std::vector<std::string> ErrorsContaining(const Platform::Engine::LogCapture& log,
+                                            const std::string& part) {
     std::vector<std::string> found;
     for (const auto& entry : log.Entries())
-      if (entry.type == Platform::Engine::LogType::Error && entry.text.find(part) != std::string::npos)
+      if (entry.type == Platform::Engine::LogType::Error &&
+          entry.text.find(part) != std::string::npos)
         found.push_back(entry.text);
     return found;
   }
@@ -101,9 +105,9 @@ TEST_F(MapMainTest, StaticAwakeTakesTheScreenAndTheViewBlock) {
     float viewScale;
   };
   const Case cases[] = {
-      {1080, 2340, 1.0f},                // portrait: width / 1080
-      {2340, 1080, 0.5625f},             // landscape: height / 1080 × 0.5625
-      {720, 1280, 720.0f / 1080.0f},     // a smaller portrait
+      {1080, 2340, 1.0f},             // portrait: width / 1080
+      {2340, 1080, 0.5625f},          // landscape: height / 1080 × 0.5625
+      {720, 1280, 720.0f / 1080.0f},  // a smaller portrait
       {1920, 1080, 1080.0f / 1080.0f * 0.5625f},
   };
   for (const Case& c : cases) {
@@ -132,12 +136,13 @@ TEST_F(MapMainTest, ZoomLayerTakesTheFirstRangeWithAnExclusiveLowBound) {
     int32_t layer;
   };
   const Case cases[] = {
-      {0.75f, 1, 0}, {1.0f, 1, 0},  {1.5f, 1, 0},   // 1.5 is layer 1's low bound: not in it
-      {1.75f, 1, 1}, {2.0f, 1, 1},  {3.0f, 1, 2},  {4.5f, 1, 0}, {8.0f, 1, 3},
+      {0.75f, 1, 0}, {1.0f, 1, 0},   {1.5f, 1, 0},  // 1.5 is layer 1's low bound: not in it
+      {1.75f, 1, 1}, {2.0f, 1, 1},   {3.0f, 1, 2},   {4.5f, 1, 0},   {8.0f, 1, 3},
       {9.0f, 1, 0},  {15.0f, 10, 0}, {16.0f, 10, 1}, {80.0f, 10, 3},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MapMain::ViewScaleLayer(c.scale, c.zoomFactor), c.layer) << c.scale << " x" << c.zoomFactor;
+    EXPECT_EQ(MapMain::ViewScaleLayer(c.scale, c.zoomFactor), c.layer)
+        << c.scale << " x" << c.zoomFactor;
 }
 
 TEST_F(MapMainTest, TheFrameIsBuiltOnceFromItsTemplate) {
@@ -156,18 +161,21 @@ TEST_F(MapMainTest, TheFrameIsBuiltOnceFromItsTemplate) {
   EXPECT_FALSE(called);
   EXPECT_EQ(MapMain::Instance(), frame);
   int32_t frames = 0;
-  for (const auto& root : world.runtime.RootObjects()) frames += root->GetName() == "GameMap" ? 1 : 0;
+  for (const auto& root : world.runtime.RootObjects())
+    frames += root->GetName() == "GameMap" ? 1 : 0;
   EXPECT_EQ(frames, 1);
 }
 
 TEST_F(MapMainTest, StartLoadReachesTheScriptOnlyOnceTheFrameHasStarted) {
-  world.Lua().DoString("Notices = {} function OnMapFrameNotice(text) Notices[#Notices + 1] = text end");
+  world.Lua().DoString(
+      "Notices = {} function OnMapFrameNotice(text) Notices[#Notices + 1] = text end");
   frame->StartLoad();  // not looked up yet: the frame has not started
   EXPECT_EQ(world.Lua().LuaEnv().ToText(world.Lua().DoString("return #Notices").at(0)), "0");
   world.Step();
   frame->StartLoad();
-  EXPECT_EQ(world.Lua().LuaEnv().ToText(world.Lua().DoString("return table.concat(Notices, ',')").at(0)),
-            "OnStartLoad");
+  EXPECT_EQ(
+      world.Lua().LuaEnv().ToText(world.Lua().DoString("return table.concat(Notices, ',')").at(0)),
+      "OnStartLoad");
 }
 
 TEST_F(MapMainTest, ADropItemQueuedFromAnotherThreadJoinsAtTheNextFrame) {
@@ -252,9 +260,29 @@ TEST_F(MapMainTest, CameraTweensWaitForTheCameraAndAZoomStopsOnlyTheZoom) {
   EXPECT_EQ(camera.GetOrthographicSize(), 3.0f);
 }
 
+TEST_F(MapMainTest, ASmoothCameraStepApproachesItsTargetWithoutPassingIt) {
+  frame->MapCameraEnabled(true);
+  Platform::Engine::Transform& node = MapMain::MapCamera->GetTransform();
+  const Vector3 start = node.GetPosition();
+  world.Step();  // a frame's delta time to step by
+  float last = start.x;
+  float firstVelocity = 0;
+  for (int32_t i = 0; i < 40; ++i) {
+    MapMain::CameraSmoothMove({start.x + 8, start.y, start.z}, 0.25f);
+    if (i == 0) firstVelocity = MapMain::velocity.x;  // kept between calls
+    EXPECT_GE(node.GetPosition().x, last);
+    EXPECT_LE(node.GetPosition().x, start.x + 8);
+    last = node.GetPosition().x;
+  }
+  EXPECT_GT(last, start.x + 7.9f);
+  EXPECT_GT(firstVelocity, 0.0f);
+}
+
 TEST_F(MapMainTest, BattlesAndGameEventsSwitchTheCameraAndTellTheHook) {
   std::vector<std::string> seen;
-  GameModuleMap::MapCameraEnabledHandler = [&seen](bool enabled) { seen.push_back(enabled ? "on" : "off"); };
+  GameModuleMap::MapCameraEnabledHandler = [&seen](bool enabled) {
+    seen.push_back(enabled ? "on" : "off");
+  };
   world.Step();
   GameEventManager::CallEvent("ShowCurrentMap", false, nullptr);
   world.Step(3);  // the bus delivers on its next pass
@@ -278,7 +306,8 @@ TEST_F(MapMainTest, LeavingTheGameWritesItsLevelThreeLine) {
   frame->OnOuterGameSuccess();
   Fun::SetNoticeLv(4);
   bool found = false;
-  for (const std::string& line : log.Lines()) found = found || line.find("MapMain.OnOuterGameSuccess") != std::string::npos;
+  for (const std::string& line : log.Lines())
+    found = found || line.find("MapMain.OnOuterGameSuccess") != std::string::npos;
   EXPECT_TRUE(found);
 }
 
@@ -288,7 +317,8 @@ TEST_F(MapMainTest, TheBackgroundLoopsRunWhileTheFrameExists) {
   EXPECT_TRUE(route.IsRunning());
   EXPECT_TRUE(render.IsRunning());
   EXPECT_TRUE(render.WaitUntilEnded(std::chrono::milliseconds(0)) == false);
-  Platform::Engine::SceneObject* gameMap = &MapMain::Root->GetTransform().GetParent()->GetSceneObject();
+  Platform::Engine::SceneObject* gameMap =
+      &MapMain::Root->GetTransform().GetParent()->GetSceneObject();
   world.runtime.DestroyImmediate(gameMap);
   EXPECT_FALSE(route.IsRunning());  // stopped and joined with the frame
   EXPECT_FALSE(render.IsRunning());
@@ -345,8 +375,8 @@ TEST_F(MapMainTest, ViewPartsComeFromTheirSlots) {
   frame->MapCameraEnabled(true);
   AssetLoader* loader = frame->FrameAssetLoader();
   frame->DisposeAllMap();
-  EXPECT_EQ(log, (std::vector<std::string>{"made on SufaceLayer", "SetMapObject", "CreateWave", "Clear",
-                                           "ResetAllCaches"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"made on SufaceLayer", "SetMapObject", "CreateWave",
+                                           "Clear", "ResetAllCaches"}));
   EXPECT_EQ(frame->CurrentShowMap, MapTypeEnum::None);
   EXPECT_FALSE(frame->MapCameraEnabled());
   EXPECT_NE(frame->FrameAssetLoader(), nullptr);
