@@ -1,10 +1,9 @@
 #include "platform/snapshot/scene_snapshot.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 
@@ -15,6 +14,7 @@
 #include "platform/engine/render/sorting_layers.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/snapshot/snapshot_internal.h"
 
 namespace Platform::Snapshot {
 
@@ -23,19 +23,9 @@ namespace {
 using Engine::Color;
 using Engine::Vector3;
 
-constexpr int32_t kSceneMaxSide = 16384;
 constexpr double kSceneMeshAlpha = 0.5;
 constexpr double kSceneNotchSize = 0.3;   // of the tile's edges
 constexpr double kSceneNotchShade = 0.55;
-
-struct SceneCanvas {
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-  ~SceneCanvas() {
-    if (cr != nullptr) cairo_destroy(cr);
-    if (surface != nullptr) cairo_surface_destroy(surface);
-  }
-};
 
 // From world space to the frame's pixels (y down).
 struct SceneProjection {
@@ -117,10 +107,14 @@ void SceneDrawSprite(cairo_t* cr, const SceneProjection& projection, const Engin
   Engine::Vector2 v, a, b;
   if (tile.shape == SpriteTile::Shape::Diamond) {
     ScenePolygon(cr, projection, t, {{hw, 0}, {0, hh}, {-hw, 0}, {0, -hh}}, fx, fy);
-    v = {hw, 0}, a = {0, hh}, b = {0, 0};
+    v = {hw, 0};
+    a = {0, hh};
+    b = {0, 0};
   } else {
     ScenePolygon(cr, projection, t, {{hw, hh}, {-hw, hh}, {-hw, -hh}, {hw, -hh}}, fx, fy);
-    v = {hw, hh}, a = {-hw, hh}, b = {hw, -hh};
+    v = {hw, hh};
+    a = {-hw, hh};
+    b = {hw, -hh};
   }
   SceneSource(cr, fill);
   cairo_fill(cr);
@@ -146,7 +140,11 @@ void SceneDrawMesh(cairo_t* cr, const SceneProjection& projection, const Engine:
     for (int n = 0; n < 3; ++n) {
       double px, py;
       projection.Point(t.TransformPoint(vertices[static_cast<size_t>(corners[n])]), px, py);
-      n == 0 ? cairo_move_to(cr, px, py) : cairo_line_to(cr, px, py);
+      if (n == 0) {
+        cairo_move_to(cr, px, py);
+      } else {
+        cairo_line_to(cr, px, py);
+      }
     }
     cairo_close_path(cr);
   }
@@ -162,9 +160,15 @@ void SceneDrawLine(cairo_t* cr, const SceneProjection& projection, const Engine:
   for (size_t i = 0; i < points.size(); ++i) {
     double px, py;
     projection.Point(points[i], px, py);
-    i == 0 ? cairo_move_to(cr, px, py) : cairo_line_to(cr, px, py);
-    if (i == 0) x0 = px, y0 = py;
-    x1 = px, y1 = py;
+    if (i == 0) {
+      cairo_move_to(cr, px, py);
+      x0 = px;
+      y0 = py;
+    } else {
+      cairo_line_to(cr, px, py);
+    }
+    x1 = px;
+    y1 = py;
   }
   if (line.GetLoop()) cairo_close_path(cr);
   const double width = (line.GetStartWidth() + line.GetEndWidth()) / 2 * projection.pixelsPerUnit;
@@ -198,27 +202,22 @@ void SceneDrawItemOn(cairo_t* cr, const SceneProjection& projection, const Scene
   }
 }
 
-bool SceneFail(std::string* error, std::string reason) {
-  if (error != nullptr) *error = std::move(reason);
-  return false;
-}
-
 // Draws the frame into a new canvas; null, with the reason, when it cannot.
-std::unique_ptr<SceneCanvas> SceneRender(const Engine::SceneObject& root, const Engine::Camera& camera,
+std::unique_ptr<SnapshotSurface> SceneRender(const Engine::SceneObject& root, const Engine::Camera& camera,
                                          const SceneFrame& frame, std::string* error) {
-  if (frame.width < 1 || frame.height < 1 || frame.width > kSceneMaxSide || frame.height > kSceneMaxSide) {
-    SceneFail(error, "the snapshot's size is out of range");
+  if (!SnapshotSizeFits(frame.width, frame.height)) {
+    SnapshotFail(error, "the snapshot's size is out of range");
     return nullptr;
   }
   const float size = camera.GetOrthographicSize();
   if (!(size > 0) || !std::isfinite(size)) {
-    SceneFail(error, "the camera's orthographic size is not positive");
+    SnapshotFail(error, "the camera's orthographic size is not positive");
     return nullptr;
   }
-  auto canvas = std::make_unique<SceneCanvas>();
+  auto canvas = std::make_unique<SnapshotSurface>();
   canvas->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame.width, frame.height);
   if (cairo_surface_status(canvas->surface) != CAIRO_STATUS_SUCCESS) {
-    SceneFail(error, "no memory for the snapshot");
+    SnapshotFail(error, "no memory for the snapshot");
     return nullptr;
   }
   canvas->cr = cairo_create(canvas->surface);
@@ -267,7 +266,7 @@ std::vector<SceneDrawItem> SceneDrawOrder(const Engine::SceneObject& root, const
 
 std::optional<SceneImage> DrawScene(const Engine::SceneObject& root, const Engine::Camera& camera,
                                     const SceneFrame& frame, std::string* error) {
-  const std::unique_ptr<SceneCanvas> canvas = SceneRender(root, camera, frame, error);
+  const std::unique_ptr<SnapshotSurface> canvas = SceneRender(root, camera, frame, error);
   if (canvas == nullptr) return std::nullopt;
   SceneImage image;
   image.width = frame.width;
@@ -283,10 +282,10 @@ std::optional<SceneImage> DrawScene(const Engine::SceneObject& root, const Engin
 
 bool WriteScenePng(const Engine::SceneObject& root, const Engine::Camera& camera, const SceneFrame& frame,
                    const std::filesystem::path& file, std::string* error) {
-  const std::unique_ptr<SceneCanvas> canvas = SceneRender(root, camera, frame, error);
+  const std::unique_ptr<SnapshotSurface> canvas = SceneRender(root, camera, frame, error);
   if (canvas == nullptr) return false;
   if (cairo_surface_write_to_png(canvas->surface, file.string().c_str()) != CAIRO_STATUS_SUCCESS)
-    return SceneFail(error, "cannot write " + file.string());
+    return SnapshotFail(error, "cannot write " + file.string());
   return true;
 }
 
