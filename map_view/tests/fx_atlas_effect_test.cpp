@@ -9,17 +9,25 @@
 #include <string>
 #include <vector>
 
+#include <lua.hpp>
+
+#include "anim/anim_lua_types.h"
 #include "anim/effects/client_effect_comp.h"
 #include "map/frame/map_ctrl.h"
 #include "map/frame/map_main.h"
 #include "map_data/atlas_value.h"
 #include "map_view/cell_node.h"
 #include "map_view/map_atlas_effect_comp.h"
+#include "map_view/map_atlas_effect_lua_types.h"
 #include "map_view/map_atlas_effect_pool.h"
 #include "map_view/testing/map_view_world.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
 
 namespace {
 
@@ -267,6 +275,31 @@ TEST_F(AtlasEffectTest, ALoadAnswersNoneAfterOneHundredFrames) {
   node->BindEffect(FxEntry("Missing"), {}, 0, "MapSorting", 1);
   world.Step(MapAtlasEffectPool::kLoadWaitFrames + 2);
   EXPECT_TRUE(node->BindEffects()->empty());
+}
+
+TEST_F(AtlasEffectTest, ScriptsTakeAndGiveBackEffectsThroughThePool) {
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterBaseLuaTypes(registry);
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  RegisterAnimLuaTypes(registry);
+  RegisterMapAtlasEffectLuaTypes(registry);
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(lua.State());
+  {
+    const auto lock = lua.State().Lock();
+    Platform::Lua::Push(lua.State().Raw(), &world.AtlasEffectPool());
+    lua_setglobal(lua.State().Raw(), "pool");
+  }
+  const auto result = lua.DoString(R"(
+    local fx = pool:GetEffectComp("Smoke", 1)
+    local playing = fx.IsPlaying
+    pool:RecoverEffectComp("Smoke", fx)
+    local again = pool:GetEffectComp("Smoke", 1)
+    return table.concat({Game.Map.MapAtlasEffectPool.AtlasEffectBasePath, tostring(playing),
+                         fx.FileName, tostring(again == fx)}, " "))",
+                                   "atlas effect pool");
+  EXPECT_EQ(lua.ToText(result.at(0)), "Prefabs/Effect/MapAtlas true Smoke true");
+  EXPECT_EQ(world.AtlasEffectPool().PooledCount(kSmoke), 0);
 }
 
 }  // namespace
