@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "map/frame/map_ctrl.h"
 #include "map_view/cell_node.h"
 #include "map_view/layer_cell_nodes.h"
 #include "map_view/map_cell_node_pool.h"
