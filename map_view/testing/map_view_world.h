@@ -50,6 +50,7 @@ class MapViewWorld {
 
   // Serves an animator effect named `name` (a sprite renderer and an
   // animator playing one state) where the atlas-effect pool loads it.
+  // REQUIRES: a world exists (making one resets the resources).
   static void AddAtlasEffect(const std::string& name);
 
   MapFrameTesting::MapFrameWorld frameWorld;
