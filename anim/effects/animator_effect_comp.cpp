@@ -22,7 +22,7 @@ void AnimatorEffectComp::SetRes(std::shared_ptr<AClientEffectRes> value) {
 void AnimatorEffectComp::OnInit() {
   if (Alive() && !collected) {
     collected = true;
-    // An effect may be made under an inactive parent: take its parts anyway.
+    // An effect may be made under an inactive parent: take its components anyway.
     animators = GetSceneObject().GetComponentsInChildren<Animator>(true);
     renders = GetSceneObject().GetComponentsInChildren<SpriteRenderer>(true);
     playClipName.assign(animators.size(), std::string());
