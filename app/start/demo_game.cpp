@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/start/demo_scene_maps.h"
 #include "frame/all_to_oneself_tasks.h"
 #include "frame/function_enum.h"
 #include "frame/game_all_to_oneself_manager.h"
@@ -16,6 +17,7 @@
 #include "frame/ui_func_listener_comp.h"
 #include "frame/ui_red_dot_listener_comp.h"
 #include "game_utils/ports/data_tools.h"
+#include "map/frame/game_module_map.h"
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -63,28 +65,6 @@ class StartDemoBattleModule final : public IGameModule, public IGameBattleEvents
   GameBattleActionChain<> mExited;
 };
 
-class StartDemoMapModule final : public IGameModule {
- public:
-  explicit StartDemoMapModule(StartTimeline& timeline) : mTimeline(timeline) {}
-
-  GameModuleTypeEnum ModuleType() const override { return GameModuleTypeEnum::Map; }
-  void OnInit() override {
-    if (GameModuleMgr* modules = GameModuleMgr::Instance())
-      if (const GameModuleMgr::HandlerModuleMapInitlized hook = modules->ModuleMapInitlizedHandler) hook();
-    mTimeline.Add("map", "map main made (stand-in)");
-  }
-  bool Enable() const override { return mEnable; }
-  void Enable(bool value) override { mEnable = value; }
-  void OnDestroy() override {}
-  void ConfigLoadSuccess() override { mTimeline.Add("map", "config loaded: map view sized"); }
-  void OnEnterGameSuccess() override { mTimeline.Add("map", "entered: maps told"); }
-  void OnStartOuterGame(bool /*toLogin*/) override {}
-
- private:
-  StartTimeline& mTimeline;
-  bool mEnable = true;
-};
-
 class StartDemoUiTools final : public IUIToolsPort {
  public:
   explicit StartDemoUiTools(StartTimeline& timeline) : mTimeline(timeline) {}
@@ -128,8 +108,12 @@ std::string StartDemoFunctionName(int32_t id) {
 StartDemoGameInstall::StartDemoGameInstall(StartTimeline& timeline) {
   GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Battle,
                                   [&timeline] { return std::make_shared<StartDemoBattleModule>(timeline); });
-  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map,
-                                  [&timeline] { return std::make_shared<StartDemoMapModule>(timeline); });
+  // The map module itself, over the demo scene maps; their phases and task
+  // passes stay off the timeline.
+  auto maps = std::make_shared<DemoSceneMapFactory>([&timeline](DemoMapNote kind, const std::string& text) {
+    if (kind == DemoMapNote::Happening || kind == DemoMapNote::Event) timeline.Add("map", text);
+  });
+  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map, [maps] { return std::make_shared<GameModuleMap>(maps); });
   UIToolsPort::Install(std::make_shared<StartDemoUiTools>(timeline));
 }
 
@@ -144,6 +128,8 @@ StartDemoGameInstall::~StartDemoGameInstall() {
 void StartDemoGameInstall::ForgetScriptHooks() {
   UITools::ShowUpgradePanel = nullptr;
   DataTools::ClearIsFunctionOpenHandler();
+  DataTools::HandlerUpdateData = nullptr;
+  GameModuleMap::ClearHooks();
   GameFuncModule::RegistGetFunctionNotOpenTypeHandler(nullptr);
   GameFuncModule::RegistGetFunctionNotOpenNoticeHandler(nullptr);
   GameRedDotModule::RegistHandler(nullptr);
