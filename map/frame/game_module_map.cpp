@@ -205,62 +205,52 @@ void GameModuleMap::OnCloseForm(const std::string& /*uiTag*/) {}
 
 void GameModuleMap::FinishEnter(bool home, bool local, bool toForeGround,
                                 const Action& finishAction) {
-  if (home) {
-    if (ISceneMapObject* object = mHomeMap->MapObject())
-      local ? object->EnterLocalMapSuccess(toForeGround) : object->EnterMapSuccess(toForeGround);
-    if (toForeGround) {
-      foreGroundMapType = IHomeSceneMap::MapType;
-      mHomeMap->ToForeGround();
-    } else {
-      mHomeMap->ToBackGround();
-    }
+  ISceneMapObject* object = home ? mHomeMap->MapObject() : mStageMap->MapObject();
+  if (object != nullptr)
+    local ? object->EnterLocalMapSuccess(toForeGround) : object->EnterMapSuccess(toForeGround);
+  if (toForeGround) {
+    foreGroundMapType = home ? IHomeSceneMap::MapType : IStageSceneMap::MapType;
+    home ? mHomeMap->ToForeGround() : mStageMap->ToForeGround();
   } else {
-    if (ISceneMapObject* object = mStageMap->MapObject())
-      local ? object->EnterLocalMapSuccess(toForeGround) : object->EnterMapSuccess(toForeGround);
-    if (toForeGround) {
-      foreGroundMapType = IStageSceneMap::MapType;
-      mStageMap->ToForeGround();
-    } else {
-      mStageMap->ToBackGround();
-    }
+    home ? mHomeMap->ToBackGround() : mStageMap->ToBackGround();
   }
   if (finishAction) finishAction();
 }
 
+void GameModuleMap::StartEnter(bool home, bool local, Action finishAction, bool toForeGround) {
+  if (home ? mHomeMap == nullptr : mStageMap == nullptr)
+    ModuleMapNotLoaded(home ? "home" : "stage");
+  Action done = [this, alive = mAlive, home, local, finishAction = std::move(finishAction),
+                 toForeGround] {
+    if (*alive) FinishEnter(home, local, toForeGround, finishAction);
+  };
+  const std::function<void(int32_t)> progress = [this, alive = mAlive, home](int32_t value) {
+    if (!*alive) return;
+    home ? SyncEnterHomeMapProgress(value) : SyncEnterStageMapProgress(value);
+  };
+  if (home) {
+    local ? mHomeMap->StartEnterLocalMap(std::move(done), progress)
+          : mHomeMap->StartEnterServerMap(std::move(done), progress);
+  } else {
+    local ? mStageMap->StartEnterLocalMap(std::move(done), progress)
+          : mStageMap->StartEnterServerMap(std::move(done), progress);
+  }
+}
+
 void GameModuleMap::StartEnterHomeMap(Action finishAction, bool ToForeGround) {
-  if (mHomeMap == nullptr) ModuleMapNotLoaded("home");
-  mHomeMap->StartEnterServerMap(
-      [this, alive = mAlive, finishAction = std::move(finishAction), ToForeGround] {
-        if (*alive) FinishEnter(true, false, ToForeGround, finishAction);
-      },
-      [this](int32_t progress) { SyncEnterHomeMapProgress(progress); });
+  StartEnter(true, false, std::move(finishAction), ToForeGround);
 }
 
 void GameModuleMap::StartEnterLocalHomeMap(Action finishAction, bool ToForeGround) {
-  if (mHomeMap == nullptr) ModuleMapNotLoaded("home");
-  mHomeMap->StartEnterLocalMap(
-      [this, alive = mAlive, finishAction = std::move(finishAction), ToForeGround] {
-        if (*alive) FinishEnter(true, true, ToForeGround, finishAction);
-      },
-      [this](int32_t progress) { SyncEnterHomeMapProgress(progress); });
+  StartEnter(true, true, std::move(finishAction), ToForeGround);
 }
 
 void GameModuleMap::StartEnterStageMap(Action finishAction, bool ToForeGround) {
-  if (mStageMap == nullptr) ModuleMapNotLoaded("stage");
-  mStageMap->StartEnterServerMap(
-      [this, alive = mAlive, finishAction = std::move(finishAction), ToForeGround] {
-        if (*alive) FinishEnter(false, false, ToForeGround, finishAction);
-      },
-      [this](int32_t progress) { SyncEnterStageMapProgress(progress); });
+  StartEnter(false, false, std::move(finishAction), ToForeGround);
 }
 
 void GameModuleMap::StartEnterLocalStageMap(Action finishAction, bool ToForeGround) {
-  if (mStageMap == nullptr) ModuleMapNotLoaded("stage");
-  mStageMap->StartEnterLocalMap(
-      [this, alive = mAlive, finishAction = std::move(finishAction), ToForeGround] {
-        if (*alive) FinishEnter(false, true, ToForeGround, finishAction);
-      },
-      [this](int32_t progress) { SyncEnterStageMapProgress(progress); });
+  StartEnter(false, true, std::move(finishAction), ToForeGround);
 }
 
 void GameModuleMap::StartOuterHomeMap(Action finishAction) {

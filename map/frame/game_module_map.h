@@ -158,6 +158,7 @@ class GameModuleMap : public IGameModule, public std::enable_shared_from_this<Ga
 
   void OnFrameCreated();
   void OnStageMapLoaded();
+  void StartEnter(bool home, bool local, Action finishAction, bool toForeGround);
   void FinishEnter(bool home, bool local, bool toForeGround, const Action& finishAction);
   // Puts the map the record names back in front (the visited home is left).
   void RestoreForeGround();

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+// First: unit_animation.h's inline renderer accessor needs the complete type.
+#include "platform/engine/render/renderer.h"
+
 #include "anim/effects/client_effect_comp.h"
 #include "anim/effects/map_effect_object.h"
 #include "anim/ports/map_effect_ports.h"

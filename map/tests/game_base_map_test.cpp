@@ -13,6 +13,7 @@
 #include "map/frame/i_map_basic_layer.h"
 #include "map/tests/grid_test_map.h"
 #include "map_data/map_basic_data.h"
+#include "platform/engine/scene_object.h"
 
 namespace {
 
