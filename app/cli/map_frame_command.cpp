@@ -14,6 +14,7 @@
 #include "anim/anim_components.h"
 #include "app/cli/line_digest.h"
 #include "app/cli/map_command.h"
+#include "app/start/demo_game.h"
 #include "app/start/demo_scene_maps.h"
 #include "frame/coroutine_mgr.h"
 #include "frame/frame_components.h"
@@ -33,8 +34,8 @@
 #include "map/frame/map_frame_ports.h"
 #include "map/frame/map_frame_template.h"
 #include "map/frame/map_main.h"
-#include "map_data/map_find_route_thread.h"
 #include "map/frame/map_render_thread.h"
+#include "map_data/map_find_route_thread.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
@@ -55,39 +56,13 @@ constexpr int64_t kMapFrameStartMs = 1767225600000;
 // Frames the loads, and then the enters, may take.
 constexpr int32_t kMapFrameBootFrames = 200;
 
-// A battle module that keeps its subscriptions and nothing else: the map
-// frame follows battles through it.
-class MapFrameBattle final : public IGameModule, public IGameBattleEvents {
- public:
-  GameModuleTypeEnum ModuleType() const override { return GameModuleTypeEnum::Battle; }
-  void OnInit() override {}
-  bool Enable() const override { return false; }
-  void Enable(bool) override {}
-  void OnDestroy() override {}
-  void ConfigLoadSuccess() override {}
-  void OnEnterGameSuccess() override {}
-  void OnStartOuterGame(bool) override {}
-  void BattleStart() override { mStarted.Invoke(); }
-  void BattleExit() override { mExited.Invoke(); }
-  void AddOnBattleStartAction(BattleAction handler) override { mStarted.Add(std::move(handler)); }
-  void RemoveOnBattleStartAction(const BattleAction& handler) override { mStarted.Remove(handler); }
-  void AddOnBattleShowAction(BattleShowAction handler) override { mShown.Add(std::move(handler)); }
-  void RemoveOnBattleShowAction(const BattleShowAction& handler) override { mShown.Remove(handler); }
-  void AddOnBattleExitAction(BattleAction handler) override { mExited.Add(std::move(handler)); }
-  void RemoveOnBattleExitAction(const BattleAction& handler) override { mExited.Remove(handler); }
-
- private:
-  GameBattleActionChain<> mStarted;
-  GameBattleActionChain<bool> mShown;
-  GameBattleActionChain<> mExited;
-};
-
 struct MapFrameTrace {
   MapFrameRunResult& result;
   const Engine::Runtime* runtime = nullptr;
 
   void Add(const std::string& text) {
-    std::string line = fmt::format("f{:04} {}", runtime != nullptr ? runtime->FrameCount() : 0, text);
+    std::string line =
+        fmt::format("f{:04} {}", runtime != nullptr ? runtime->FrameCount() : 0, text);
     AddLineToDigest(result.digest, line);
     result.trace.push_back(std::move(line));
   }
@@ -143,14 +118,17 @@ void MapFrameStep(Engine::Runtime& runtime) {
 }
 
 // Steps until `done` (at most kMapFrameBootFrames); throws naming `what`.
-void MapFrameStepUntil(Engine::Runtime& runtime, const std::function<bool()>& done, const char* what) {
+void MapFrameStepUntil(Engine::Runtime& runtime, const std::function<bool()>& done,
+                       const char* what) {
   for (int32_t i = 0; i < kMapFrameBootFrames && !done(); ++i) MapFrameStep(runtime);
-  if (!done()) throw std::runtime_error(fmt::format("{} within {} frames", what, kMapFrameBootFrames));
+  if (!done())
+    throw std::runtime_error(fmt::format("{} within {} frames", what, kMapFrameBootFrames));
 }
 
 bool MapFrameLoopsRunning() {
   const MapMain* frame = MapMain::Instance();
-  return frame != nullptr && frame->RenderThread().IsRunning() && frame->FindRouteThread().IsRunning();
+  return frame != nullptr && frame->RenderThread().IsRunning() &&
+         frame->FindRouteThread().IsRunning();
 }
 
 void MapFrameRegister(Engine::ComponentRegistry& registry) {
@@ -163,7 +141,8 @@ void MapFrameRegister(Engine::ComponentRegistry& registry) {
 }
 
 // The run inside its engine: boot, enters, the frames in the game, the end.
-void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int64_t frames, MapFrameTrace& trace) {
+void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int64_t frames,
+                   MapFrameTrace& trace) {
   MapFrameRunResult& result = trace.result;
   MapFrameRegister(runtime.Registry());
   const Engine::Handle<Engine::SceneObject> host = runtime.CreateObject("GameRoot");
@@ -171,17 +150,21 @@ void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int
   host->AddComponent<CoroutineMgr>();
   host->AddComponent<GameEventManager>();
   GameModuleMgr* modules = host->AddComponent<GameModuleMgr>().Get();
-  modules->AddGameModule(std::make_shared<MapFrameBattle>());
+  // The frame follows battles through the battle module.
+  modules->AddGameModule(MakeStartDemoBattleModule(nullptr));
 
-  auto maps = std::make_shared<DemoSceneMapFactory>([&trace](DemoMapNote kind, const std::string& text) {
-    if (kind == DemoMapNote::Phase) ++trace.result.phases;
-    trace.Add(text);
-  });
-  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map, [maps] { return std::make_shared<GameModuleMap>(maps); });
+  auto maps =
+      std::make_shared<DemoSceneMapFactory>([&trace](DemoMapNote kind, const std::string& text) {
+        if (kind == DemoMapNote::Phase) ++trace.result.phases;
+        trace.Add(text);
+      });
+  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map,
+                                  [maps] { return std::make_shared<GameModuleMap>(maps); });
   DataTools::HandlerUpdateData = [&trace, &result](int64_t currentMS) {
     ++result.timeHooks;
-    trace.Add(fmt::format("time hook DataTools.HandlerUpdateData {} after pass {}", currentMS,
-                          MapCtrl::Instance() != nullptr ? MapCtrl::Instance()->LogicPassCount() : 0));
+    trace.Add(
+        fmt::format("time hook DataTools.HandlerUpdateData {} after pass {}", currentMS,
+                    MapCtrl::Instance() != nullptr ? MapCtrl::Instance()->LogicPassCount() : 0));
   };
   GameModuleMap::MapMainUpdateHandler = [&trace](int64_t currentMS) {
     trace.Add(fmt::format("time hook GameModuleMap.MapMainUpdateHandler {}", currentMS));
@@ -190,9 +173,11 @@ void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int
   MapPort::Get()->MapMainStaticAwake();
   trace.Add("map module added");
   modules->AddGameModule(GameModuleTypeEnum::Map);
-  const auto module = std::dynamic_pointer_cast<GameModuleMap>(modules->GetGameModule(GameModuleTypeEnum::Map));
+  const auto module =
+      std::dynamic_pointer_cast<GameModuleMap>(modules->GetGameModule(GameModuleTypeEnum::Map));
   if (module == nullptr) throw std::runtime_error("the module manager made no map module");
-  MapFrameStepUntil(runtime, [&module] { return module->MapLoadSuccess(); }, "the scene maps did not load");
+  MapFrameStepUntil(
+      runtime, [&module] { return module->MapLoadSuccess(); }, "the scene maps did not load");
   result.loopsRan = MapFrameLoopsRunning();
   trace.Add(fmt::format("maps loaded; the frame's render loop and home route loop {}",
                         result.loopsRan ? "run" : "do not run"));
@@ -207,8 +192,10 @@ void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int
     module->StartEnterStageMap(enteredOne, false);
     module->StartEnterHomeMap(enteredOne, true);
   }
-  MapFrameStepUntil(runtime, [&entered] { return entered == 2; }, "the maps were not entered");
-  trace.Add(fmt::format("both maps entered, {} in front; in the game", stageInFront ? "stage" : "home"));
+  MapFrameStepUntil(
+      runtime, [&entered] { return entered == 2; }, "the maps were not entered");
+  trace.Add(
+      fmt::format("both maps entered, {} in front; in the game", stageInFront ? "stage" : "home"));
   GameApp::InGame = true;
   for (int64_t i = 0; i < frames; ++i) MapFrameStep(runtime);
   GameApp::InGame = false;
@@ -232,18 +219,21 @@ void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int
   const MapFindRouteThread* route = frame != nullptr ? &frame->FindRouteThread() : nullptr;
   // The objects go while the script state and the maps they reach exist.
   for (const auto& root : runtime.RootObjects()) runtime.DestroyImmediate(root.Get());
-  result.loopsStopped = render != nullptr && route != nullptr && !render->IsRunning() && !route->IsRunning() &&
-                        MapMain::Instance() == nullptr;
+  result.loopsStopped = render != nullptr && route != nullptr && !render->IsRunning() &&
+                        !route->IsRunning() && MapMain::Instance() == nullptr;
 }
 
 }  // namespace
 
 MapFrameRunResult RunMapFrame(const MapFrameOptions& options) {
   if (options.foreground != "home" && options.foreground != "stage")
-    throw std::invalid_argument("--foreground must be home or stage, not \"" + options.foreground + "\"");
+    throw std::invalid_argument("--foreground must be home or stage, not \"" + options.foreground +
+                                "\"");
   if (!(options.seconds > 0 && options.seconds <= kMaxMapFrameSeconds))
-    throw std::invalid_argument(fmt::format("--seconds must be above 0 and at most {}", kMaxMapFrameSeconds));
-  const int64_t frames = std::max<int64_t>(1, std::llround(options.seconds * kMapFrameStepsPerSecond));
+    throw std::invalid_argument(
+        fmt::format("--seconds must be above 0 and at most {}", kMaxMapFrameSeconds));
+  const int64_t frames =
+      std::max<int64_t>(1, std::llround(options.seconds * kMapFrameStepsPerSecond));
   MapFrameRunResult result;
   result.digest = kLineDigestStart;
   MapFrameTrace trace{result};
@@ -272,21 +262,25 @@ int RunMapFrameCommand(const MapFrameOptions& options, CommandOutput& out) {
   json["seconds"] = options.seconds;
   json["frames"] = r.frames;
   json["trace"] = r.trace;
-  json["counts"] = {{"passes", r.passes},          {"phases", r.phases}, {"time_hooks", r.timeHooks},
-                    {"task_passes", r.taskPasses}, {"events", r.events}, {"object_updates", r.objectUpdates}};
+  json["counts"] = {{"passes", r.passes},        {"phases", r.phases},
+                    {"time_hooks", r.timeHooks}, {"task_passes", r.taskPasses},
+                    {"events", r.events},        {"object_updates", r.objectUpdates}};
   json["loops"] = {{"ran", r.loopsRan}, {"stopped", r.loopsStopped}};
   json["digest"] = DigestText(r.digest);
   json["errors"] = r.errors;
   for (const std::string& line : r.trace) out.Line(line);
-  out.Line(fmt::format("{} frames; {} logic passes, {} map phases, {} time hook calls, {} task passes, "
-                       "{} B2M events, {} map object updates",
-                       r.frames, r.passes, r.phases, r.timeHooks, r.taskPasses, r.events, r.objectUpdates));
+  out.Line(fmt::format(
+      "{} frames; {} logic passes, {} map phases, {} time hook calls, {} task passes, "
+      "{} B2M events, {} map object updates",
+      r.frames, r.passes, r.phases, r.timeHooks, r.taskPasses, r.events, r.objectUpdates));
   out.Line(fmt::format("render loop and home route loop: {} with the frame, {} when it went",
-                       r.loopsRan ? "ran" : "did not run", r.loopsStopped ? "stopped and joined" : "not stopped"));
+                       r.loopsRan ? "ran" : "did not run",
+                       r.loopsStopped ? "stopped and joined" : "not stopped"));
   out.Line(fmt::format("digest {}", DigestText(r.digest)));
   int failures = 0;
   if (r.errors != 0) {
-    out.Fail(fmt::format("the engine log holds {} error(s), the first: {}", r.errors, r.firstError));
+    out.Fail(
+        fmt::format("the engine log holds {} error(s), the first: {}", r.errors, r.firstError));
     ++failures;
   }
   if (!r.loopsRan || !r.loopsStopped) {
@@ -297,9 +291,11 @@ int RunMapFrameCommand(const MapFrameOptions& options, CommandOutput& out) {
     const MapFrameRunResult again = RunMapFrame(options);
     const bool same = again.digest == r.digest;
     json["check"] = {{"digest", DigestText(again.digest)}, {"same", same}};
-    out.Line(fmt::format("check: a fresh frame gives {}, {}", DigestText(again.digest), same ? "the same" : "another"));
+    out.Line(fmt::format("check: a fresh frame gives {}, {}", DigestText(again.digest),
+                         same ? "the same" : "another"));
     if (!same) {
-      out.Fail(fmt::format("a fresh frame gave digest {}, not {}", DigestText(again.digest), DigestText(r.digest)));
+      out.Fail(fmt::format("a fresh frame gave digest {}, not {}", DigestText(again.digest),
+                           DigestText(r.digest)));
       ++failures;
     }
   }

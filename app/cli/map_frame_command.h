@@ -3,8 +3,9 @@
 // `tolvane map frame [--seconds S] [--foreground home|stage] [--check]
 // [--json]`: the map frame headless on the demo scene maps
 // (app/start/demo_scene_maps.h) over the bundled resources. The engine
-// runs the map module through the module manager (with a battle module
-// that only keeps its subscriptions), the frame's ports are installed and
+// runs the map module through the module manager (beside the start's
+// battle stand-in, which keeps the frame's battle subscriptions), the
+// frame's ports are installed and
 // the application root's map start-up runs; once both maps have loaded,
 // the one behind is entered, then the one in front, GameApp is put in the
 // game and S seconds of frame time run in frames of 1/32 s.
@@ -37,16 +38,16 @@ inline constexpr double kMaxMapFrameSeconds = 600;
 struct MapFrameRunResult {
   std::vector<std::string> trace;
   uint64_t digest = 0;
-  int64_t frames = 0;       // engine frames stepped, boot included
-  int32_t passes = 0;       // logic passes counted in the game
-  int32_t phases = 0;       // map phases run
-  int32_t timeHooks = 0;    // calls of the time hook pair
-  int32_t taskPasses = 0;   // passes of the 33 ms task list
-  int32_t events = 0;       // B2M events the maps received
+  int64_t frames = 0;         // engine frames stepped, boot included
+  int32_t passes = 0;         // logic passes counted in the game
+  int32_t phases = 0;         // map phases run
+  int32_t timeHooks = 0;      // calls of the time hook pair
+  int32_t taskPasses = 0;     // passes of the 33 ms task list
+  int32_t events = 0;         // B2M events the maps received
   int64_t objectUpdates = 0;  // always-running updates of both map objects
-  bool loopsRan = false;    // the render and home route loops ran with the frame
+  bool loopsRan = false;      // the render and home route loops ran with the frame
   bool loopsStopped = false;  // and were stopped and joined when it went
-  int32_t errors = 0;       // error and exception entries of the engine log
+  int32_t errors = 0;         // error and exception entries of the engine log
   std::string firstError;
 };
 

@@ -30,17 +30,17 @@ namespace {
 
 class StartDemoBattleModule final : public IGameModule, public IGameBattleEvents {
  public:
-  explicit StartDemoBattleModule(StartTimeline& timeline) : mTimeline(timeline) {}
+  explicit StartDemoBattleModule(StartTimeline* timeline) : mTimeline(timeline) {}
 
   GameModuleTypeEnum ModuleType() const override { return GameModuleTypeEnum::Battle; }
-  void OnInit() override { mTimeline.Add("battle", "battle data load (stand-in)"); }
+  void OnInit() override { Note("battle data load (stand-in)"); }
   bool Enable() const override { return mEnable; }
   void Enable(bool value) override { mEnable = value; }
   void OnDestroy() override {}
   void ConfigLoadSuccess() override {}
   void OnEnterGameSuccess() override {
     mEnable = true;
-    mTimeline.Add("battle", "entered: battle module on");
+    Note("entered: battle module on");
   }
   void OnStartOuterGame(bool /*toLogin*/) override {
     if (GameModuleMgr* modules = GameModuleMgr::Instance(); modules != nullptr && modules->IsInBattle())
@@ -58,7 +58,11 @@ class StartDemoBattleModule final : public IGameModule, public IGameBattleEvents
   void RemoveOnBattleExitAction(const BattleAction& handler) override { mExited.Remove(handler); }
 
  private:
-  StartTimeline& mTimeline;
+  void Note(std::string text) const {
+    if (mTimeline != nullptr) mTimeline->Add("battle", std::move(text));
+  }
+
+  StartTimeline* mTimeline;
   bool mEnable = false;
   GameBattleActionChain<> mStarted;
   GameBattleActionChain<bool> mShown;
@@ -105,9 +109,13 @@ std::string StartDemoFunctionName(int32_t id) {
 
 }  // namespace
 
+std::shared_ptr<IGameModule> MakeStartDemoBattleModule(StartTimeline* timeline) {
+  return std::make_shared<StartDemoBattleModule>(timeline);
+}
+
 StartDemoGameInstall::StartDemoGameInstall(StartTimeline& timeline) {
   GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Battle,
-                                  [&timeline] { return std::make_shared<StartDemoBattleModule>(timeline); });
+                                  [&timeline] { return MakeStartDemoBattleModule(&timeline); });
   // The map module itself, over the demo scene maps; their phases and task
   // passes stay off the timeline.
   auto maps = std::make_shared<DemoSceneMapFactory>([&timeline](DemoMapNote kind, const std::string& text) {

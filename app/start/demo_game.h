@@ -30,6 +30,7 @@
 #include "app/start/start_timeline.h"
 
 class GameModuleMgr;
+class IGameModule;
 class IAllToOneselfTask;
 
 namespace Platform::Engine {
@@ -40,6 +41,11 @@ class LuaTypeRegistry;
 }
 
 namespace tolvane {
+
+// The battle module's stand-in: it keeps the three battle-event chains
+// and raises start and exit; with a timeline, each life-cycle step it
+// hears is a line there (source "battle").
+std::shared_ptr<IGameModule> MakeStartDemoBattleModule(StartTimeline* timeline);
 
 // Installs the battle and map creators and the UI tools for one run;
 // the destructor takes them away and forgets every script hook the run's

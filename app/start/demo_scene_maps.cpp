@@ -32,7 +32,8 @@ constexpr std::array<int32_t, 4> kDemoStageWalk = {10, 10, 16, 12};
 constexpr int32_t kDemoCountDownType = 1;
 constexpr const char* kDemoFlowName = "DemoSceneMapFlow";
 
-void DemoMapTell(const DemoMapNotice& notice, const std::string& text, DemoMapNote kind = DemoMapNote::Happening) {
+void DemoMapTell(const DemoMapNotice& notice, const std::string& text,
+                 DemoMapNote kind = DemoMapNote::Happening) {
   if (notice) notice(kind, text);
 }
 
@@ -53,8 +54,8 @@ Routine DemoMapFlow(std::function<void()> first, std::function<void()> then) {
 }
 
 // Runs a flow on the map driver; false (noted) without one.
-bool DemoMapRunFlow(const DemoMapNotice& notice, const std::string& name, std::function<void()> first,
-                    std::function<void()> then) {
+bool DemoMapRunFlow(const DemoMapNotice& notice, const std::string& name,
+                    std::function<void()> first, std::function<void()> then) {
   MapCtrl* ctrl = MapCtrl::Instance();
   if (ctrl == nullptr) {
     DemoMapTell(notice, name + ": no map driver to run the flow on");
@@ -65,8 +66,8 @@ bool DemoMapRunFlow(const DemoMapNotice& notice, const std::string& name, std::f
 }
 
 std::string DemoMapStepText(const char* what, const MapB2MUnitStepEvent& e) {
-  return fmt::format("{} unit {} at {} next {} facing {}", what, e.unitId, e.currentPoint, e.nextPoint,
-                     static_cast<int32_t>(e.moveForce));
+  return fmt::format("{} unit {} at {} next {} facing {}", what, e.unitId, e.currentPoint,
+                     e.nextPoint, static_cast<int32_t>(e.moveForce));
 }
 
 std::string DemoMapCountDownText(const B2MCoundDownNotifyEvent& e) {
@@ -120,11 +121,12 @@ class DemoHomeLogic final : public HomeBaseLogic {
 std::string DemoMapLoadText(const char* name, const MapValueRes& res, const AMapBaseLogic& logic,
                             const std::vector<int32_t>& walk) {
   const MapBasicData& data = *res.basicData;
-  return fmt::format("{} map loaded: {} x {} {}, {} atlas(es), logic seed {} step {}, walk of {} cell(s){}", name,
-                     data.MaxCols(), data.MaxRows(), data.UseStaggered() ? "staggered" : "plain",
-                     res.viewData != nullptr ? res.viewData->atlasList.size() : 0, logic.GetRandomSeed(),
-                     logic.GetRandomStep(), walk.size(),
-                     walk.empty() ? std::string() : fmt::format(" {} -> {}", walk.front(), walk.back()));
+  return fmt::format(
+      "{} map loaded: {} x {} {}, {} atlas(es), logic seed {} step {}, walk of {} cell(s){}", name,
+      data.MaxCols(), data.MaxRows(), data.UseStaggered() ? "staggered" : "plain",
+      res.viewData != nullptr ? res.viewData->atlasList.size() : 0, logic.GetRandomSeed(),
+      logic.GetRandomStep(), walk.size(),
+      walk.empty() ? std::string() : fmt::format(" {} -> {}", walk.front(), walk.back()));
 }
 
 }  // namespace
@@ -137,7 +139,8 @@ std::vector<int32_t> DemoMapWalk(const MapBasicData& data, int32_t from, int32_t
   while (!open.empty() && came[static_cast<size_t>(to)] < 0) {
     const int32_t cell = open.front();
     open.pop_front();
-    for (const int32_t next : MapBasicData::GetAllOutSideGrids(data.Col(cell), data.Row(cell), 1, data)) {
+    for (const int32_t next :
+         MapBasicData::GetAllOutSideGrids(data.Col(cell), data.Row(cell), 1, data)) {
       if (came[static_cast<size_t>(next)] >= 0 || !DemoMapOpen(data, next)) continue;
       came[static_cast<size_t>(next)] = cell;
       open.push_back(next);
@@ -159,11 +162,13 @@ void DemoSceneMapObject::UpdateAways(float /*deltaTime*/) {
 }
 
 void DemoSceneMapObject::EnterMapSuccess(bool toForeGround) {
-  DemoMapTell(mNotice, fmt::format("{} object: entered from the server, {}", mName, toForeGround ? "in front" : "behind"));
+  DemoMapTell(mNotice, fmt::format("{} object: entered from the server, {}", mName,
+                                   toForeGround ? "in front" : "behind"));
 }
 
 void DemoSceneMapObject::EnterLocalMapSuccess(bool toForeGround) {
-  DemoMapTell(mNotice, fmt::format("{} object: entered locally, {}", mName, toForeGround ? "in front" : "behind"));
+  DemoMapTell(mNotice, fmt::format("{} object: entered locally, {}", mName,
+                                   toForeGround ? "in front" : "behind"));
 }
 
 void DemoSceneMapObject::EnterGameSuccess() {
@@ -172,8 +177,8 @@ void DemoSceneMapObject::EnterGameSuccess() {
 
 // ---- shared ----
 
-DemoSceneMapBase::DemoSceneMapBase(std::string name, std::shared_ptr<MapValueRes> res, DemoMapNotice notice,
-                                   const std::array<int32_t, 4>& walkEnds)
+DemoSceneMapBase::DemoSceneMapBase(std::string name, std::shared_ptr<MapValueRes> res,
+                                   DemoMapNotice notice, const std::array<int32_t, 4>& walkEnds)
     : mName(std::move(name)),
       mRes(std::move(res)),
       mNotice(std::move(notice)),
@@ -189,9 +194,10 @@ void DemoSceneMapBase::Note(const std::string& text, DemoMapNote kind) const {
 
 void DemoSceneMapBase::NotePhase(const char* phase, int64_t time) const {
   const MapCtrl* ctrl = MapCtrl::Instance();
-  Note(fmt::format("pass {} {} {} {} RunnintMS {}", ctrl != nullptr ? ctrl->LogicPassCount() + 1 : 0, mName, phase,
-                   time, ctrl != nullptr ? ctrl->RunnintMS : 0),
-       DemoMapNote::Phase);
+  Note(
+      fmt::format("pass {} {} {} {} RunnintMS {}", ctrl != nullptr ? ctrl->LogicPassCount() + 1 : 0,
+                  mName, phase, time, ctrl != nullptr ? ctrl->RunnintMS : 0),
+      DemoMapNote::Phase);
 }
 
 void DemoSceneMapBase::Receive(const std::shared_ptr<MapB2MBaseEvent>& event) {
@@ -208,18 +214,62 @@ void DemoSceneMapBase::SendWalk(AMapBaseLogic& logic, int64_t unitId, int32_t sp
   std::shared_ptr<M2BSetUnitMovePathEvent> event = M2BSetUnitMovePathEvent::Get();
   event->Set(unitId, std::move(cells), mWalk.front(), speedMS, true);
   logic.RecvMapEvent(std::move(event));
-  Note(fmt::format("{} M2B SetUnitMovePath unit {} over {} cell(s) at {} ms a cell", mName, unitId, mWalk.size(),
-                   speedMS));
+  Note(fmt::format("{} M2B SetUnitMovePath unit {} over {} cell(s) at {} ms a cell", mName, unitId,
+                   mWalk.size(), speedMS));
+}
+
+bool DemoSceneMapBase::RunEnter(bool local, std::function<void()> done,
+                                std::function<void(int32_t)> progress) {
+  const std::weak_ptr<DemoSceneMapBase> weak = weak_from_this();
+  return DemoMapRunFlow(
+      mNotice, mName,
+      [weak, local, progress] {
+        const auto self = weak.lock();
+        if (self == nullptr) return;
+        self->Note(fmt::format("{} enter {}: the logic enters the map", self->mName,
+                               local ? "locally" : "from the server"));
+        if (progress) progress(50);
+        self->EnterNow(local);
+      },
+      [weak, local, done = std::move(done), progress] {
+        const auto self = weak.lock();
+        if (self == nullptr) return;
+        if (progress) progress(100);
+        self->Entered(local);
+        self->Note(self->mName + " entered");
+        if (done) done();
+      });
+}
+
+void DemoSceneMapBase::RunLeave(std::function<void()> done) {
+  const std::weak_ptr<DemoSceneMapBase> weak = weak_from_this();
+  DemoMapRunFlow(
+      mNotice, mName,
+      [weak] {
+        if (const auto self = weak.lock()) {
+          self->Note(self->mName + " leave: the logic leaves the map");
+          self->LeaveNow();
+        }
+      },
+      [weak, done = std::move(done)] {
+        const auto self = weak.lock();
+        if (self == nullptr) return;
+        self->Note(self->mName + " left");
+        if (done) done();
+      });
 }
 
 // ---- home ----
 
-std::shared_ptr<DemoHomeSceneMap> DemoHomeSceneMap::Make(std::shared_ptr<MapValueRes> res, DemoMapNotice notice) {
+std::shared_ptr<DemoHomeSceneMap> DemoHomeSceneMap::Make(std::shared_ptr<MapValueRes> res,
+                                                         DemoMapNotice notice) {
   std::shared_ptr<DemoHomeSceneMap> map(new DemoHomeSceneMap(std::move(res), std::move(notice)));
   DemoHomeSceneMap* self = map.get();
-  self->mLogic = std::make_unique<DemoHomeLogic>([self](int64_t time) { self->NotePhase("pre-step", time); });
+  self->mLogic =
+      std::make_unique<DemoHomeLogic>([self](int64_t time) { self->NotePhase("pre-step", time); });
   self->mLogic->InitMap(self->mRes->basicData);
-  self->mLogic->SetEventDispatch([self](const std::shared_ptr<MapB2MBaseEvent>& event) { self->Receive(event); });
+  self->mLogic->SetEventDispatch(
+      [self](const std::shared_ptr<MapB2MBaseEvent>& event) { self->Receive(event); });
   return map;
 }
 
@@ -228,52 +278,32 @@ DemoHomeSceneMap::DemoHomeSceneMap(std::shared_ptr<MapValueRes> res, DemoMapNoti
 
 DemoHomeSceneMap::~DemoHomeSceneMap() = default;
 
-void DemoHomeSceneMap::Enter(bool local, Action done, Progress progress) {
-  const std::weak_ptr<DemoHomeSceneMap> weak = weak_from_this();
-  DemoMapRunFlow(
-      mNotice, mName,
-      [weak, local, progress] {
-        const auto self = weak.lock();
-        if (self == nullptr) return;
-        self->Note(fmt::format("home enter {}: the logic enters the map", local ? "locally" : "from the server"));
-        if (progress) progress(50);
-        self->mLogic->EnterMap();
-        self->SendWalk(*self->mLogic, kDemoHomeUnit, kDemoHomeWalkMS);
-      },
-      [weak, done = std::move(done), progress] {
-        const auto self = weak.lock();
-        if (self == nullptr) return;
-        if (progress) progress(100);
-        if (MapMain* frame = MapMain::Instance()) frame->MapCameraEnabled(true);
-        self->Note("home entered, the map camera on");
-        if (done) done();
-      });
+void DemoHomeSceneMap::EnterNow(bool /*local*/) {
+  mLogic->EnterMap();
+  SendWalk(*mLogic, kDemoHomeUnit, kDemoHomeWalkMS);
+}
+
+void DemoHomeSceneMap::Entered(bool /*local*/) {
+  if (MapMain* frame = MapMain::Instance()) {
+    frame->MapCameraEnabled(true);
+    Note("home: the map camera on");
+  }
+}
+
+void DemoHomeSceneMap::LeaveNow() {
+  mLogic->OuterMap();
 }
 
 void DemoHomeSceneMap::StartEnterServerMap(Action done, Progress progress) {
-  Enter(false, std::move(done), std::move(progress));
+  RunEnter(false, std::move(done), std::move(progress));
 }
 
 void DemoHomeSceneMap::StartEnterLocalMap(Action done, Progress progress) {
-  Enter(true, std::move(done), std::move(progress));
+  RunEnter(true, std::move(done), std::move(progress));
 }
 
 void DemoHomeSceneMap::StartOuterHomeMap(Action done) {
-  const std::weak_ptr<DemoHomeSceneMap> weak = weak_from_this();
-  DemoMapRunFlow(
-      mNotice, mName,
-      [weak] {
-        if (const auto self = weak.lock()) {
-          self->Note("home leave: the logic leaves the map");
-          self->mLogic->OuterMap();
-        }
-      },
-      [weak, done = std::move(done)] {
-        const auto self = weak.lock();
-        if (self == nullptr) return;
-        self->Note("home left");
-        if (done) done();
-      });
+  RunLeave(std::move(done));
 }
 
 void DemoHomeSceneMap::ToForeGround() {
@@ -308,12 +338,14 @@ const MapViewData* DemoHomeSceneMap::ViewData() const {
 
 // ---- stage ----
 
-std::shared_ptr<DemoStageSceneMap> DemoStageSceneMap::Make(std::shared_ptr<MapValueRes> res, DemoMapNotice notice) {
+std::shared_ptr<DemoStageSceneMap> DemoStageSceneMap::Make(std::shared_ptr<MapValueRes> res,
+                                                           DemoMapNotice notice) {
   std::shared_ptr<DemoStageSceneMap> map(new DemoStageSceneMap(std::move(res), std::move(notice)));
   DemoStageSceneMap* self = map.get();
   self->mLogic = std::make_unique<StageBaseLogic>([] { return kDemoStageSeed; });
   self->mLogic->InitMap(self->mRes->basicData);
-  self->mLogic->SetEventDispatch([self](const std::shared_ptr<MapB2MBaseEvent>& event) { self->Receive(event); });
+  self->mLogic->SetEventDispatch(
+      [self](const std::shared_ptr<MapB2MBaseEvent>& event) { self->Receive(event); });
   const std::weak_ptr<DemoStageSceneMap> weak = map;
   self->mTask33 = CustomFrameUpdateTask::Create([weak](int32_t intervalMS) {
     if (const auto stage = weak.lock()) {
@@ -330,34 +362,25 @@ DemoStageSceneMap::DemoStageSceneMap(std::shared_ptr<MapValueRes> res, DemoMapNo
 
 DemoStageSceneMap::~DemoStageSceneMap() = default;
 
-void DemoStageSceneMap::Enter(bool local, Action done, Progress progress) {
-  const std::weak_ptr<DemoStageSceneMap> weak = weak_from_this();
-  const bool started = DemoMapRunFlow(
-      mNotice, mName,
-      [weak, local, progress] {
-        const auto self = weak.lock();
-        if (self == nullptr) return;
-        self->Note(fmt::format("stage enter {}: the logic enters the map", local ? "locally" : "from the server"));
-        if (progress) progress(50);
-        self->mLogic->EnterMap();
-        self->SendWalk(*self->mLogic, kDemoStageUnit, kDemoStageWalkMS);
-        std::shared_ptr<M2BSetCountDownEvent> countDown = M2BSetCountDownEvent::Get();
-        const int64_t now = TimeHelper::ServerTime();
-        countDown->Set(kDemoCountDownKey, kDemoCountDownType, kDemoStageUnit, now, kDemoCountDownMS);
-        self->mLogic->RecvMapEvent(std::move(countDown));
-        self->Note(fmt::format("stage M2B SetCountDown key {} from {} for {} ms", kDemoCountDownKey, now,
-                               kDemoCountDownMS));
-        if (MapCtrl* ctrl = MapCtrl::Instance()) ctrl->UpdateTask33().AppendTask(self->mTask33);
-      },
-      [weak, local, done = std::move(done), progress] {
-        const auto self = weak.lock();
-        if (self == nullptr) return;
-        if (!local) self->mServerEnter = false;
-        if (progress) progress(100);
-        self->Note("stage entered");
-        if (done) done();
-      });
-  if (started && !local) mServerEnter = true;
+void DemoStageSceneMap::EnterNow(bool /*local*/) {
+  mLogic->EnterMap();
+  SendWalk(*mLogic, kDemoStageUnit, kDemoStageWalkMS);
+  std::shared_ptr<M2BSetCountDownEvent> countDown = M2BSetCountDownEvent::Get();
+  const int64_t now = TimeHelper::ServerTime();
+  countDown->Set(kDemoCountDownKey, kDemoCountDownType, kDemoStageUnit, now, kDemoCountDownMS);
+  mLogic->RecvMapEvent(std::move(countDown));
+  Note(fmt::format("stage M2B SetCountDown key {} from {} for {} ms", kDemoCountDownKey, now,
+                   kDemoCountDownMS));
+  if (MapCtrl* ctrl = MapCtrl::Instance()) ctrl->UpdateTask33().AppendTask(mTask33);
+}
+
+void DemoStageSceneMap::Entered(bool local) {
+  if (!local) mServerEnter = false;
+}
+
+void DemoStageSceneMap::LeaveNow() {
+  mLogic->OuterMap();
+  if (MapCtrl* ctrl = MapCtrl::Instance()) ctrl->UpdateTask33().RemoveTask(mTask33);
 }
 
 void DemoStageSceneMap::StartEnterServerMap(Action done, Progress progress) {
@@ -365,30 +388,15 @@ void DemoStageSceneMap::StartEnterServerMap(Action done, Progress progress) {
     Note("stage enter from the server refused: one is under way");
     return;
   }
-  Enter(false, std::move(done), std::move(progress));
+  mServerEnter = RunEnter(false, std::move(done), std::move(progress));
 }
 
 void DemoStageSceneMap::StartEnterLocalMap(Action done, Progress progress) {
-  Enter(true, std::move(done), std::move(progress));
+  RunEnter(true, std::move(done), std::move(progress));
 }
 
 void DemoStageSceneMap::StartOuterStageMap(Action done) {
-  const std::weak_ptr<DemoStageSceneMap> weak = weak_from_this();
-  DemoMapRunFlow(
-      mNotice, mName,
-      [weak] {
-        const auto self = weak.lock();
-        if (self == nullptr) return;
-        self->Note("stage leave: the logic leaves the map");
-        self->mLogic->OuterMap();
-        if (MapCtrl* ctrl = MapCtrl::Instance()) ctrl->UpdateTask33().RemoveTask(self->mTask33);
-      },
-      [weak, done = std::move(done)] {
-        const auto self = weak.lock();
-        if (self == nullptr) return;
-        self->Note("stage left");
-        if (done) done();
-      });
+  RunLeave(std::move(done));
 }
 
 void DemoStageSceneMap::ToForeGround() {
@@ -428,8 +436,10 @@ const MapViewData* DemoStageSceneMap::ViewData() const {
 
 // ---- visited home ----
 
-void DemoOtherHomeSceneMap::SetHomeInfo(std::shared_ptr<const gamepb::HomeOtherPlayerHomeData> homeData) {
-  DemoMapTell(mNotice, std::string("visited home: ") + (homeData != nullptr ? "home data set" : "no home data"));
+void DemoOtherHomeSceneMap::SetHomeInfo(
+    std::shared_ptr<const gamepb::HomeOtherPlayerHomeData> homeData) {
+  DemoMapTell(mNotice, std::string("visited home: ") +
+                           (homeData != nullptr ? "home data set" : "no home data"));
 }
 
 void DemoOtherHomeSceneMap::OuterMap() {
@@ -441,8 +451,7 @@ void DemoOtherHomeSceneMap::StartOuterOtherHomeMap(Action done) {
   DemoMapRunFlow(
       mNotice, "visited home",
       [weak] {
-        if (const auto self = weak.lock())
-          DemoMapTell(self->mNotice, "visited home leave");
+        if (const auto self = weak.lock()) DemoMapTell(self->mNotice, "visited home leave");
       },
       [weak, done = std::move(done)] {
         const auto self = weak.lock();
@@ -454,8 +463,8 @@ void DemoOtherHomeSceneMap::StartOuterOtherHomeMap(Action done) {
 
 // ---- factory ----
 
-void DemoSceneMapFactory::LoadSceneHomeMap(Progress progress,
-                                           std::function<void(std::shared_ptr<IHomeSceneMap>)> done) {
+void DemoSceneMapFactory::LoadSceneHomeMap(
+    Progress progress, std::function<void(std::shared_ptr<IHomeSceneMap>)> done) {
   LoadMapFile::LoadSceneHomeMapByThread(
       [this, done = std::move(done)](const std::string& key, std::shared_ptr<MapValueRes> res) {
         if (res == nullptr || res->basicData == nullptr) {
@@ -463,7 +472,8 @@ void DemoSceneMapFactory::LoadSceneHomeMap(Progress progress,
           return;
         }
         mHome = DemoHomeSceneMap::Make(std::move(res), mNotice);
-        DemoMapTell(mNotice, DemoMapLoadText("home", *mHome->Res(), mHome->HomeLogic(), mHome->Walk()));
+        DemoMapTell(mNotice,
+                    DemoMapLoadText("home", *mHome->Res(), mHome->HomeLogic(), mHome->Walk()));
         if (done) done(mHome);
       },
       [progress](int32_t percent) {
@@ -471,8 +481,8 @@ void DemoSceneMapFactory::LoadSceneHomeMap(Progress progress,
       });
 }
 
-void DemoSceneMapFactory::LoadSceneStageMap(Progress progress,
-                                            std::function<void(std::shared_ptr<IStageSceneMap>)> done) {
+void DemoSceneMapFactory::LoadSceneStageMap(
+    Progress progress, std::function<void(std::shared_ptr<IStageSceneMap>)> done) {
   LoadMapFile::LoadPlayerStageMapByThread(
       [this, done = std::move(done)](const std::string& key, std::shared_ptr<MapValueRes> res) {
         if (res == nullptr || res->basicData == nullptr) {
@@ -480,7 +490,8 @@ void DemoSceneMapFactory::LoadSceneStageMap(Progress progress,
           return;
         }
         mStage = DemoStageSceneMap::Make(std::move(res), mNotice);
-        DemoMapTell(mNotice, DemoMapLoadText("stage", *mStage->Res(), mStage->StageLogic(), mStage->Walk()));
+        DemoMapTell(mNotice,
+                    DemoMapLoadText("stage", *mStage->Res(), mStage->StageLogic(), mStage->Walk()));
         if (done) done(mStage);
       },
       [progress](int32_t percent) {
@@ -488,7 +499,8 @@ void DemoSceneMapFactory::LoadSceneStageMap(Progress progress,
       });
 }
 
-void DemoSceneMapFactory::LoadSceneOtherHomeMap(std::function<void(std::shared_ptr<IOtherHomeSceneMap>)> done) {
+void DemoSceneMapFactory::LoadSceneOtherHomeMap(
+    std::function<void(std::shared_ptr<IOtherHomeSceneMap>)> done) {
   auto other = std::make_shared<DemoOtherHomeSceneMap>(mNotice);
   DemoMapTell(mNotice, "visited home made");
   if (done) done(std::move(other));

@@ -93,8 +93,8 @@ class DemoSceneMapObject final : public IStageSceneMapObject {
 };
 
 // What the home and stage maps share: the loaded map, the walk, the map
-// object and the notices.
-class DemoSceneMapBase {
+// object, the notices and the enter and leave flows.
+class DemoSceneMapBase : public std::enable_shared_from_this<DemoSceneMapBase> {
  public:
   const std::shared_ptr<MapValueRes>& Res() const noexcept { return mRes; }
   const std::vector<int32_t>& Walk() const noexcept { return mWalk; }
@@ -106,9 +106,20 @@ class DemoSceneMapBase {
   // `walkEnds`: the walk's first and last cell as col, row, col, row.
   DemoSceneMapBase(std::string name, std::shared_ptr<MapValueRes> res, DemoMapNotice notice,
                    const std::array<int32_t, 4>& walkEnds);
-  ~DemoSceneMapBase();
+  virtual ~DemoSceneMapBase();
   DemoSceneMapBase(const DemoSceneMapBase&) = delete;
   DemoSceneMapBase& operator=(const DemoSceneMapBase&) = delete;
+
+  // The enter flow on the map driver: EnterNow at once, one frame later
+  // Entered and `done`; false (noted) without a driver.
+  bool RunEnter(bool local, std::function<void()> done, std::function<void(int32_t)> progress);
+  // The leave flow: LeaveNow at once, `done` one frame later.
+  void RunLeave(std::function<void()> done);
+  // The logic enters the map and the requests go.
+  virtual void EnterNow(bool local) = 0;
+  virtual void Entered(bool /*local*/) {}
+  // The logic leaves the map.
+  virtual void LeaveNow() = 0;
 
   void Note(const std::string& text, DemoMapNote kind = DemoMapNote::Happening) const;
   // "pass P <map> <phase> <time> RunnintMS R", P the driver's pass.
@@ -126,12 +137,11 @@ class DemoSceneMapBase {
   int32_t mReceived = 0;
 };
 
-class DemoHomeSceneMap final : public IHomeSceneMap,
-                               public DemoSceneMapBase,
-                               public std::enable_shared_from_this<DemoHomeSceneMap> {
+class DemoHomeSceneMap final : public IHomeSceneMap, public DemoSceneMapBase {
  public:
   // Use Make: the logic's receiver needs the map in place.
-  static std::shared_ptr<DemoHomeSceneMap> Make(std::shared_ptr<MapValueRes> res, DemoMapNotice notice);
+  static std::shared_ptr<DemoHomeSceneMap> Make(std::shared_ptr<MapValueRes> res,
+                                                DemoMapNotice notice);
   ~DemoHomeSceneMap() override;
 
   void StartEnterServerMap(Action done, Progress progress) override;
@@ -150,16 +160,18 @@ class DemoHomeSceneMap final : public IHomeSceneMap,
 
  private:
   DemoHomeSceneMap(std::shared_ptr<MapValueRes> res, DemoMapNotice notice);
-  void Enter(bool local, Action done, Progress progress);
+  void EnterNow(bool local) override;
+  // Turns the map camera on.
+  void Entered(bool local) override;
+  void LeaveNow() override;
 
   std::unique_ptr<HomeBaseLogic> mLogic;
 };
 
-class DemoStageSceneMap final : public IStageSceneMap,
-                                public DemoSceneMapBase,
-                                public std::enable_shared_from_this<DemoStageSceneMap> {
+class DemoStageSceneMap final : public IStageSceneMap, public DemoSceneMapBase {
  public:
-  static std::shared_ptr<DemoStageSceneMap> Make(std::shared_ptr<MapValueRes> res, DemoMapNotice notice);
+  static std::shared_ptr<DemoStageSceneMap> Make(std::shared_ptr<MapValueRes> res,
+                                                 DemoMapNotice notice);
   ~DemoStageSceneMap() override;
 
   void StartEnterServerMap(Action done, Progress progress) override;
@@ -181,7 +193,11 @@ class DemoStageSceneMap final : public IStageSceneMap,
 
  private:
   DemoStageSceneMap(std::shared_ptr<MapValueRes> res, DemoMapNotice notice);
-  void Enter(bool local, Action done, Progress progress);
+  // Also the count-down, and the surface view's task joins the driver.
+  void EnterNow(bool local) override;
+  void Entered(bool local) override;
+  // Also the task leaves the driver.
+  void LeaveNow() override;
 
   std::unique_ptr<StageBaseLogic> mLogic;
   std::shared_ptr<CustomFrameUpdateTask> mTask33;
@@ -209,9 +225,12 @@ class DemoSceneMapFactory final : public ISceneMapFactory {
  public:
   explicit DemoSceneMapFactory(DemoMapNotice notice) : mNotice(std::move(notice)) {}
 
-  void LoadSceneHomeMap(Progress progress, std::function<void(std::shared_ptr<IHomeSceneMap>)> done) override;
-  void LoadSceneStageMap(Progress progress, std::function<void(std::shared_ptr<IStageSceneMap>)> done) override;
-  void LoadSceneOtherHomeMap(std::function<void(std::shared_ptr<IOtherHomeSceneMap>)> done) override;
+  void LoadSceneHomeMap(Progress progress,
+                        std::function<void(std::shared_ptr<IHomeSceneMap>)> done) override;
+  void LoadSceneStageMap(Progress progress,
+                         std::function<void(std::shared_ptr<IStageSceneMap>)> done) override;
+  void LoadSceneOtherHomeMap(
+      std::function<void(std::shared_ptr<IOtherHomeSceneMap>)> done) override;
 
   // The maps made last; null before their load.
   const std::shared_ptr<DemoHomeSceneMap>& Home() const noexcept { return mHome; }

@@ -9,9 +9,9 @@
 
 #include "frame/game_app.h"
 #include "frame/ports/map_port.h"
+#include "map/frame/map_ctrl.h"
 #include "map/frame/map_frame_ports.h"
 #include "map/frame/map_main.h"
-#include "map/frame/map_ctrl.h"
 #include "platform/engine/wall_clock.h"
 
 namespace tolvane {
@@ -52,7 +52,8 @@ TEST(MapFrameCommandTest, TheFirstPassesStepTheMapBehindThenTheMapInFront) {
         "f0005 stage surface task pass 2 (33 ms)",
         "f0005 pass 1 stage late step 1767225600093 RunnintMS 50",
         "f0005 stage B2M UnitStartMove unit 201 at 610 next 551 facing 4",
-        "f0005 stage B2M CoundDownNotify started [1: 0.0775 with 1107 ms left] running [1: 0.0775 with 1107 ms "
+        "f0005 stage B2M CoundDownNotify started [1: 0.0775 with 1107 ms left] running [1: 0.0775 "
+        "with 1107 ms "
         "left] finished []",
         "f0007 stage surface task pass 3 (33 ms)",
         "f0007 pass 2 home pre-step 1767225600218 RunnintMS 100",
@@ -74,7 +75,8 @@ TEST(MapFrameCommandTest, TheFirstPassesStepTheMapBehindThenTheMapInFront) {
         "f0009 stage surface task pass 4 (33 ms)",
         "f0009 pass 2 stage late step 1767225600218 RunnintMS 100",
         "f0009 stage B2M UnitStartMove unit 201 at 610 next 551 facing 4",
-        "f0009 stage B2M CoundDownNotify started [1: 0.18166667 with 982 ms left] running [1: 0.18166667 with 982 "
+        "f0009 stage B2M CoundDownNotify started [1: 0.18166667 with 982 ms left] running [1: "
+        "0.18166667 with 982 "
         "ms left] finished []"}},
   };
   for (const Case& c : cases) {
@@ -86,11 +88,11 @@ TEST(MapFrameCommandTest, TheFirstPassesStepTheMapBehindThenTheMapInFront) {
     EXPECT_EQ(r.passes, 16);
     EXPECT_EQ(r.phases, 48);
     EXPECT_EQ(r.taskPasses, 32);
-    for (const char* end : {"home B2M UnitMoveToFinal unit 101 at 1082", "stage B2M UnitMoveToFinal unit 201 at 736",
-                            "finished [1]"})
-      EXPECT_TRUE(std::any_of(r.trace.begin(), r.trace.end(),
-                              [end](const std::string& line) { return line.find(end) != std::string::npos; }))
-          << end;
+    for (const char* end : {"home B2M UnitMoveToFinal unit 101 at 1082",
+                            "stage B2M UnitMoveToFinal unit 201 at 736", "finished [1]"})
+      EXPECT_TRUE(std::any_of(r.trace.begin(), r.trace.end(), [end](const std::string& line) {
+        return line.find(end) != std::string::npos;
+      })) << end;
     EXPECT_EQ(r.errors, 0) << r.firstError;
     EXPECT_TRUE(r.loopsRan);
     EXPECT_TRUE(r.loopsStopped);
@@ -103,7 +105,8 @@ TEST(MapFrameCommandTest, TheTwentiethPassHandsItsTimeToBothHooks) {
   const MapFrameRunResult r = RunMapFrame(MapFrameOptionsOf("home", 3));
   EXPECT_EQ(r.passes, 24);
   EXPECT_EQ(r.timeHooks, 1);
-  const auto late = std::find(r.trace.begin(), r.trace.end(), "f0081 pass 20 home late step 1767225602468 RunnintMS 1000");
+  const auto late = std::find(r.trace.begin(), r.trace.end(),
+                              "f0081 pass 20 home late step 1767225602468 RunnintMS 1000");
   ASSERT_NE(late, r.trace.end());
   ASSERT_GE(r.trace.end() - late, 3);
   EXPECT_EQ(late[1], "f0081 time hook DataTools.HandlerUpdateData 1767225602468 after pass 20");
@@ -133,14 +136,17 @@ TEST(MapFrameCommandTest, AFreshFrameGivesTheSameDigestAndCheckSaysSo) {
   EXPECT_EQ(MapCtrl::Instance(), nullptr);
   EXPECT_EQ(MapMain::MapModule, nullptr);
   EXPECT_FALSE(GameApp::InGame.load());
-  EXPECT_EQ(dynamic_cast<const MapFrameMapPort*>(MapPort::Get().get()), nullptr) << "the frame's ports go with the run";
+  EXPECT_EQ(dynamic_cast<const MapFrameMapPort*>(MapPort::Get().get()), nullptr)
+      << "the frame's ports go with the run";
   EXPECT_FALSE(Platform::Engine::WallClock::IsFixed());
 }
 
 TEST(MapFrameCommandTest, BadOptionsAreRefused) {
-  for (const auto& [foreground, seconds] : {std::pair{"world", 2.0}, std::pair{"home", 0.0},
-                                            std::pair{"home", -1.0}, std::pair{"home", kMaxMapFrameSeconds + 1}})
-    EXPECT_THROW(RunMapFrame(MapFrameOptionsOf(foreground, seconds)), std::invalid_argument) << foreground << seconds;
+  for (const auto& [foreground, seconds] :
+       {std::pair{"world", 2.0}, std::pair{"home", 0.0}, std::pair{"home", -1.0},
+        std::pair{"home", kMaxMapFrameSeconds + 1}})
+    EXPECT_THROW(RunMapFrame(MapFrameOptionsOf(foreground, seconds)), std::invalid_argument)
+        << foreground << seconds;
 }
 
 }  // namespace

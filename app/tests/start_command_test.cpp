@@ -320,7 +320,7 @@ TEST_F(StartCommandTest, TheConsoleStartRunsTheMapModuleOverTheDemoMaps) {
               "cell(s) 610 -> 736",
               "modules: added Map", "ui: open UI_LoginPanelNew", "map: stage config loaded", "map: home config loaded",
               "game: entered", "map: stage M2B SetUnitMovePath unit 201 over 7 cell(s) at 150 ms a cell",
-              "game: stage map entered", "map: home entered, the map camera on", "game: home map entered",
+              "game: stage map entered", "map: home: the map camera on", "map: home entered", "game: home map entered",
               "map: stage B2M UnitStartMove unit 201 at 610 next 551 facing 4",
               "popups: played TaskGameUpgrade type = PlayerUpgrade IsPlaying = True",
               "map: home B2M UnitStartMove unit 101 at 980 next 981 facing 8"});
