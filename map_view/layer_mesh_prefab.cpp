@@ -41,8 +41,7 @@ void LayerMeshPrefab::SetMesh(const MapViewData& viewData) {
       uv.push_back(corner);
     }
     const int32_t first = 4 * i;
-    triangles.insert(triangles.end(),
-                     {first, first + 1, first + 2, first, first + 2, first + 3});
+    triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
   }
   auto mesh = std::make_shared<Platform::Engine::Mesh>();
   mesh->SetVertices(std::move(vertices));

@@ -108,8 +108,7 @@ void MapBasicLayer::SetCurrentArea() {
   if (baseMap == nullptr) return;
   const int32_t col = baseMap->BasicCurrentCol();
   const int32_t row = baseMap->BasicCurrentRow();
-  if (currentArea.SameCenterPoint(col, row) && currentArea.SameViewSize(ViewCols, ViewRows))
-    return;
+  if (currentArea.SameCenterPoint(col, row) && currentArea.SameViewSize(ViewCols, ViewRows)) return;
   currentArea.SetAreaByMid(col, row, ViewCols, ViewRows, baseMap->MaxCol(), baseMap->MaxRow());
   SyncViewArea();
 }
@@ -130,7 +129,8 @@ void MapBasicLayer::Hide() {
 
 void MapBasicLayer::ShowMap(int32_t col, int32_t row) {
   IsHide = false;
-  if (baseMap != nullptr) PlaceCamera({baseMap->BasicPosX(col, row), baseMap->BasicPosY(col, row), 0});
+  if (baseMap != nullptr)
+    PlaceCamera({baseMap->BasicPosX(col, row), baseMap->BasicPosY(col, row), 0});
   DrawCamera(false);
   SetCurrentArea();
   if (MapMain* frame = MapMain::Instance())

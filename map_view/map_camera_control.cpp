@@ -25,8 +25,8 @@ float MapCameraControl::DistanceWithCameraSize(float size) const {
 }
 
 bool MapCameraControl::PlayCameraMoveTo(const MapViewObjectHandle& /*mapObject*/, float x, float y,
-                                        float time, Ease ease, Handler updateAct,
-                                        Handler finishAct, bool /*onlyOne*/) {
+                                        float time, Ease ease, Handler updateAct, Handler finishAct,
+                                        bool /*onlyOne*/) {
   if (MoveOnlyOnePlaying) return false;
   if (PlayingMove) return true;
   Platform::Engine::Camera* camera = MapMain::MapCamera.Get();

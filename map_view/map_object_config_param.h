@@ -53,11 +53,10 @@ class MapObjectConfigParam {
   // Note the order: sorting objects before trees, and the camera scales
   // before the line and drag values. The zoom factor starts at 1 and the
   // polygon at four zero points.
-  MapObjectConfigParam(float scaleSuface, float scaleUpItem, float scaleSortingObj,
-                       float scaleTree, float scaleBaseUnit, float scaleMapElement,
-                       float cameraScaleMax, float cameraScaleMin, float cameraScaleNormal,
-                       float scaleMoveLine, float widthBorderLine, float limitDragMinDis,
-                       float limitDragMaxSpeed);
+  MapObjectConfigParam(float scaleSuface, float scaleUpItem, float scaleSortingObj, float scaleTree,
+                       float scaleBaseUnit, float scaleMapElement, float cameraScaleMax,
+                       float cameraScaleMin, float cameraScaleNormal, float scaleMoveLine,
+                       float widthBorderLine, float limitDragMinDis, float limitDragMaxSpeed);
 
   // Returns a copy of the default record.
   static MapObjectConfigParam DefaultParam();

@@ -41,9 +41,9 @@ TEST_F(CamLayerTest, TheCameraMovePlayerPlaysOneMoveWithItsHooks) {
     control.PlayingMove = c.playing;
     int32_t updates = 0, finishes = 0;
     const Vector3 to = CellPos(102, 102);
-    EXPECT_EQ(control.PlayCameraMoveTo(mapObject->ViewObject(), to.x, to.y, 0.25f, Ease::Linear,
-                                       [&updates] { ++updates; }, [&finishes] { ++finishes; },
-                                       true),
+    EXPECT_EQ(control.PlayCameraMoveTo(
+                  mapObject->ViewObject(), to.x, to.y, 0.25f, Ease::Linear,
+                  [&updates] { ++updates; }, [&finishes] { ++finishes; }, true),
               c.result);
     Step(4);
     if (c.plays) {
@@ -59,8 +59,9 @@ TEST_F(CamLayerTest, TheCameraMovePlayerPlaysOneMoveWithItsHooks) {
   EXPECT_EQ(control.Sequence().size(), 1u);
 
   int32_t zoomHooks = 0;
-  control.PlayCameraScaleTo(mapObject->ViewObject(), 5, 0.25f, Ease::Linear,
-                            [&zoomHooks] { ++zoomHooks; }, [&zoomHooks] { ++zoomHooks; });
+  control.PlayCameraScaleTo(
+      mapObject->ViewObject(), 5, 0.25f, Ease::Linear, [&zoomHooks] { ++zoomHooks; },
+      [&zoomHooks] { ++zoomHooks; });
   Step(10);
   EXPECT_EQ(Camera().GetOrthographicSize(), 3);
   EXPECT_EQ(zoomHooks, 0);
@@ -72,8 +73,8 @@ TEST_F(CamLayerTest, AMovePlayerThatGoesStopsItsMove) {
   int32_t updates = 0;
   {
     MapCameraControl control;
-    control.PlayCameraMoveTo({}, to.x, to.y, 0.25f, Ease::Linear, [&updates] { ++updates; },
-                             nullptr, false);
+    control.PlayCameraMoveTo(
+        {}, to.x, to.y, 0.25f, Ease::Linear, [&updates] { ++updates; }, nullptr, false);
     Step(2);
   }
   const Vector3 left = CameraPos();
@@ -90,13 +91,17 @@ TEST(CamCompanionsTest, ClearingGestureHooksUnsetsAllOrOnlyTheCameraOnes) {
     action.Click = action.DoubleClick = action.SyncPos = [](int32_t, int32_t) {};
   };
   const auto setHooks = [](const MapAction& action) {
-    return std::vector<bool>{
-        static_cast<bool>(action.CameraDragAction), static_cast<bool>(action.MoveEndAction),
-        static_cast<bool>(action.OneFingerBegin),   static_cast<bool>(action.OneFingerMove),
-        static_cast<bool>(action.OneFingerEnd),     static_cast<bool>(action.TwoFingerBegin),
-        static_cast<bool>(action.TwoFingerMove),    static_cast<bool>(action.TwoFingerEnd),
-        static_cast<bool>(action.Click),            static_cast<bool>(action.DoubleClick),
-        static_cast<bool>(action.SyncPos)};
+    return std::vector<bool>{static_cast<bool>(action.CameraDragAction),
+                             static_cast<bool>(action.MoveEndAction),
+                             static_cast<bool>(action.OneFingerBegin),
+                             static_cast<bool>(action.OneFingerMove),
+                             static_cast<bool>(action.OneFingerEnd),
+                             static_cast<bool>(action.TwoFingerBegin),
+                             static_cast<bool>(action.TwoFingerMove),
+                             static_cast<bool>(action.TwoFingerEnd),
+                             static_cast<bool>(action.Click),
+                             static_cast<bool>(action.DoubleClick),
+                             static_cast<bool>(action.SyncPos)};
   };
   MapAction action(nullptr);
   EXPECT_EQ(action.BasicLayer(), nullptr);

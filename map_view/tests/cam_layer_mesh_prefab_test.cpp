@@ -53,9 +53,9 @@ TEST(CamLayerMeshPrefabTest, EachViewCellIsADiamondOfTwoTriangles) {
   }
   EXPECT_EQ(mesh->GetVertices(), vertices);
   EXPECT_EQ(mesh->GetUV(), uv);
-  EXPECT_EQ(mesh->GetTriangles(), (std::vector<int32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7,
-                                                        8, 9, 10, 8, 10, 11, 12, 13, 14, 12, 14,
-                                                        15}));
+  EXPECT_EQ(mesh->GetTriangles(),
+            (std::vector<int32_t>{0, 1, 2,  0, 2,  3,  4,  5,  6,  4,  6,  7,
+                                  8, 9, 10, 8, 10, 11, 12, 13, 14, 12, 14, 15}));
   EXPECT_EQ(mesh->GetBounds().min, (Vector3{-2, -1.75f, 0}));
   EXPECT_EQ(mesh->GetBounds().max, (Vector3{1.5f, 0.5f, 0}));
   EXPECT_EQ(mesh->NormalRecalculations(), 1);

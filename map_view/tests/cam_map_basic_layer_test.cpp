@@ -60,7 +60,7 @@ TEST_F(CamLayerTest, MoveTimeIsAFifthOfTheDistanceWithinItsLimits) {
     float cX, cY, toX, toY, time;
   };
   const Case cases[] = {
-      {0, 0, 0.5f, 0, 0.2f}, {0, 0, 1.5f, 0, 0.3f},   {0, 0, 3, 0, 0.5f},
+      {0, 0, 0.5f, 0, 0.2f}, {0, 0, 1.5f, 0, 0.3f},     {0, 0, 3, 0, 0.5f},
       {0, 0, 0, 0, 0.2f},    {10, -2, 10, -0.5f, 0.3f}, {1, 1, 4, 5, 0.5f},
   };
   for (const Case& c : cases)
@@ -115,7 +115,8 @@ TEST_F(CamLayerTest, AMoveOutsideTheBoundsPolygonNeverCallsBack) {
       {"by frame", [&](float x, float y, auto cb) { layer->MoveCameraByFrame(x, y, 15, cb); }},
       {"by tween",
        [&](float x, float y, auto cb) { layer->MoveCameraByTween(x, y, 0.25f, cb, Ease::Linear); }},
-      {"jump", [&](float x, float y, auto cb) { layer->MoveCameraByTween(x, y, 0, cb, Ease::Linear); }},
+      {"jump",
+       [&](float x, float y, auto cb) { layer->MoveCameraByTween(x, y, 0, cb, Ease::Linear); }},
       {"base map helper",
        [&](float x, float y, auto cb) {
          // The map controller's frame-stepped move lands here too.
@@ -123,7 +124,8 @@ TEST_F(CamLayerTest, AMoveOutsideTheBoundsPolygonNeverCallsBack) {
        }},
   };
   // Above the top corner, left of the left one, beyond the bottom one.
-  const Vector3 outside[] = {{0, 1, 0}, CellPos(0, 199) + Vector3{-1, 0, 0}, CellPos(199, 199) + Vector3{0, -1, 0}};
+  const Vector3 outside[] = {
+      {0, 1, 0}, CellPos(0, 199) + Vector3{-1, 0, 0}, CellPos(199, 199) + Vector3{0, -1, 0}};
   const Vector3 start = CameraPos();
   for (const Case& c : moves) {
     for (const Vector3& point : outside) {
@@ -174,8 +176,8 @@ TEST_F(CamLayerTest, AMoveByFramesTakesTheMoveTimeAndNotTheFrameCount) {
 
 TEST_F(CamLayerTest, AMoveByTweenTakesItsTimeAndEase) {
   const Vector3 to = CellPos(102, 102);
-  layer->MoveCameraByTween(to.x, to.y, 0.25f, [&] { journal.push_back("callback"); },
-                           Ease::Linear);
+  layer->MoveCameraByTween(
+      to.x, to.y, 0.25f, [&] { journal.push_back("callback"); }, Ease::Linear);
   ASSERT_NE(MapMain::cameraMoveTweener, nullptr);
   EXPECT_EQ(MapMain::cameraMoveTweener->GetEase(), Ease::Linear);
   Step(4);
@@ -208,7 +210,8 @@ TEST_F(CamLayerTest, AMoveOfNoTimeOrShortDistanceJumpsAndOneInPlaceOnlyCallsBack
     if (c.byFrame)
       layer->MoveCameraByFrame(c.to.x, c.to.y, 15, [&calls] { ++calls; });
     else
-      layer->MoveCameraByTween(c.to.x, c.to.y, c.time, [&calls] { ++calls; }, Ease::Linear);
+      layer->MoveCameraByTween(
+          c.to.x, c.to.y, c.time, [&calls] { ++calls; }, Ease::Linear);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(CameraPos(), c.to);
     EXPECT_EQ(grid->CurrentCol(), 100);  // no redraw
@@ -224,7 +227,8 @@ TEST_F(CamLayerTest, WithTheMapCameraOffATweenedMoveOnlyMarksItsArea) {
   const Vector3 to = CellPos(102, 102);
   int32_t calls = 0;
   layer->MoveCameraByFrame(to.x, to.y, 15, [&calls] { ++calls; });
-  layer->MoveCameraByTween(to.x, to.y, 0.25f, [&calls] { ++calls; }, Ease::Linear);
+  layer->MoveCameraByTween(
+      to.x, to.y, 0.25f, [&calls] { ++calls; }, Ease::Linear);
   Step(20);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(CameraPos(), CellPos(100, 100));
@@ -241,9 +245,16 @@ TEST_F(CamLayerTest, SetCameraPosJumpsOrMoves) {
   const Case cases[] = {
       {"3D at once", [&](const Vector3& p) { layer->SetCameraPos(p, 0.5f, false); }, false, -4},
       {"3D moving", [&](const Vector3& p) { layer->SetCameraPos(p, 0, true); }, true, 0},
-      {"2D at once", [&](const Vector3& p) { layer->SetCameraPos(Vector2{p.x, p.y}, 0); }, false, 0},
-      {"2D moving", [&](const Vector3& p) { layer->SetCameraPos(Vector2{p.x, p.y}, 0.5f); }, true,
-       0},
+      {"2D at once",
+       [&](const Vector3& p) {
+         layer->SetCameraPos(Vector2{p.x, p.y}, 0);
+       },
+       false, 0},
+      {"2D moving",
+       [&](const Vector3& p) {
+         layer->SetCameraPos(Vector2{p.x, p.y}, 0.5f);
+       },
+       true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,12 +320,9 @@ TEST_F(CamLayerTest, CameraScaleTakesTheZoomLayerOfTheSizeAndReportsTheCameraSiz
     int32_t viewCols;
   };
   const Case cases[] = {
-      {10, 64},  // in no range: layer 0
-      {0.5f, 64},
-      {1, 64},  // layer 0's low bound is not in it: no layer, so 0 again
-      {2.5f, 96},
-      {4, 96},
-      {5.5f, 128},
+      {10, 64},             // in no range: layer 0
+      {0.5f, 64}, {1, 64},  // layer 0's low bound is not in it: no layer, so 0 again
+      {2.5f, 96}, {4, 96}, {5.5f, 128},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toValue);

@@ -32,10 +32,8 @@ TEST(CamMapObjectConfigParamTest, CornersLieTheOffsetInFromTheMapCorners) {
     std::array<std::array<int32_t, 2>, 4> cells;
   };
   const Case cases[] = {
-      {1, {{{1, 1}, {8, 1}, {8, 6}, {1, 6}}}},
-      {0, {{{0, 0}, {9, 0}, {9, 7}, {0, 7}}}},
-      {-1, {{{0, 0}, {9, 0}, {9, 7}, {0, 7}}}},
-      {-5, {{{0, 0}, {9, 0}, {9, 7}, {0, 7}}}},
+      {1, {{{1, 1}, {8, 1}, {8, 6}, {1, 6}}}},  {0, {{{0, 0}, {9, 0}, {9, 7}, {0, 7}}}},
+      {-1, {{{0, 0}, {9, 0}, {9, 7}, {0, 7}}}}, {-5, {{{0, 0}, {9, 0}, {9, 7}, {0, 7}}}},
       {2, {{{2, 2}, {7, 2}, {7, 5}, {2, 5}}}},
   };
   for (const Case& c : cases) {
@@ -84,8 +82,8 @@ TEST(CamMapObjectConfigParamTest, DerivedValuesScaleWithTheZoomFactorButTheDragS
        11, true},
       {"LimitDragMinDis", [](const MapObjectConfigParam& p) { return p.LimitDragMinDis(); }, 12,
        true},
-      {"LimitDragMaxSpeed", [](const MapObjectConfigParam& p) { return p.LimitDragMaxSpeed(); },
-       13, false},
+      {"LimitDragMaxSpeed", [](const MapObjectConfigParam& p) { return p.LimitDragMaxSpeed(); }, 13,
+       false},
   };
   // Made by the constructor: zoom 1, so every value is its base.
   EXPECT_EQ(param.ZoomFactor(), 1);
@@ -93,7 +91,8 @@ TEST(CamMapObjectConfigParamTest, DerivedValuesScaleWithTheZoomFactorButTheDragS
   for (const Point& corner : param.vixPos) EXPECT_EQ(corner, Point(0, 0));
 
   param.SetZoomFactor(2.5f, 0, *CamConfigGrid());
-  for (const Case& c : cases) EXPECT_EQ(c.value(param), c.scaled ? c.base * 2.5f : c.base) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.value(param), c.scaled ? c.base * 2.5f : c.base) << c.name;
   EXPECT_EQ(param.ScaleSuface().y, 2.5f);
   EXPECT_EQ(param.ScaleSuface().z, 1);
   EXPECT_EQ(param.ScaleMoveLine().z, 1);
@@ -101,13 +100,13 @@ TEST(CamMapObjectConfigParamTest, DerivedValuesScaleWithTheZoomFactorButTheDragS
 
 TEST(CamMapObjectConfigParamTest, TheDefaultRecordHasNoCameraScalesAndIsCopied) {
   MapObjectConfigParam copy = MapObjectConfigParam::DefaultParam();
-  const float bases[] = {copy.zoomFactor,      copy.scaleSuface,     copy.scaleUpItem,
-                         copy.scaleTree,       copy.scaleSortingObj, copy.scaleBaseUnit,
-                         copy.scaleMapElement, copy.scaleMoveLine,   copy.widthBorderLine,
+  const float bases[] = {copy.zoomFactor,      copy.scaleSuface,       copy.scaleUpItem,
+                         copy.scaleTree,       copy.scaleSortingObj,   copy.scaleBaseUnit,
+                         copy.scaleMapElement, copy.scaleMoveLine,     copy.widthBorderLine,
                          copy.limitDragMinDis, copy.limitDragMaxSpeed, copy.cameraScaleMax,
                          copy.cameraScaleMin,  copy.cameraScaleNormal};
-  const float expected[] = {1,    0.356f, 0.24f,  0.16f,  0.24f, 0.042f, 0.12f,
-                            0.03f, 0.1f,  0.024f, 0.07f, 0,     0,      0};
+  const float expected[] = {1,     0.356f, 0.24f,  0.16f, 0.24f, 0.042f, 0.12f,
+                            0.03f, 0.1f,   0.024f, 0.07f, 0,     0,      0};
   for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(bases[i], expected[i]) << i;
 
   // A copy and its polygon are the copy's own.
