@@ -1,0 +1,618 @@
+#include "map_view/map_suface_layer.h"
+
+#include <algorithm>
+#include <exception>
+#include <future>
+#include <string>
+#include <utility>
+
+#include "game_utils/loom.h"
+#include "map/frame/map_main.h"
+#include "map_data/atlas_value.h"
+#include "map_data/map_basic_data.h"
+#include "map_data/map_resource.h"
+#include "map_data/map_view_data.h"
+#include "map_data/view_area.h"
+#include "map_view/cell_node.h"
+#include "map_view/i_suface_map_object.h"
+#include "map_view/map_object_config_param.h"
+#include "map_view/map_sorting_obj.h"
+#include "platform/assets/asset.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+
+namespace {
+
+using Platform::Engine::Handle;
+using Platform::Engine::SpriteRenderer;
+using Platform::Engine::Vector3;
+
+bool SufaceLiveNode(const Handle<CellNode>& node) {
+  const CellNode* n = node.Get();
+  return n != nullptr && !n->IsDestroy;
+}
+
+// The view layers a record is read in, and the order of each on screen.
+struct SufaceNodeLayer {
+  int32_t viewLayer;
+  int32_t order;
+};
+constexpr SufaceNodeLayer kSufaceNodeLayers[] = {
+    {MapViewData::ViewLayer_Beach, MapSufaceLayer::SortingOrder_Beach},
+    {MapViewData::ViewLayer_Suface, MapSufaceLayer::SortingOrder_Suface},
+    {MapViewData::ViewLayer_Up_1, MapSufaceLayer::SortingOrder_Up_Top},
+    {MapViewData::ViewLayer_Up_2, MapSufaceLayer::SortingOrder_Up_Middle},
+    {MapViewData::ViewLayer_Up_3, MapSufaceLayer::SortingOrder_Up_Down},
+};
+
+bool SufaceIsUpLayer(int32_t viewLayer) {
+  return viewLayer >= MapViewData::ViewLayer_Up_1 && viewLayer <= MapViewData::ViewLayer_Up_3;
+}
+
+}  // namespace
+
+bool MapCellView::IsEmpty() const noexcept {
+  for (const auto& entry : atlas)
+    if (entry != nullptr) return false;
+  return true;
+}
+
+void MapCellView::Reset() {
+  index = -1;
+  spriteIndex.fill(0);
+  spriteTurn.fill(0);
+  for (auto& entry : atlas) entry = nullptr;
+}
+
+void MapSufaceLayer::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<MapSufaceLayer, Platform::Engine::Behaviour>("MapSufaceLayer",
+                                                                "Game.Map.MapSufaceLayer");
+}
+
+void MapSufaceLayer::InstallSlot() {
+  MapMainSlots::MakeSufaceLayer =
+      [](Platform::Engine::SceneObject& layer) -> std::shared_ptr<IMapSufaceLayer> {
+    const Handle<MapSufaceLayer> made = layer.AddComponent<MapSufaceLayer>();
+    MapSufaceLayer* comp = made.Get();
+    if (comp == nullptr) return nullptr;
+    // The frame holds the component's memory; Current() tells a destroyed
+    // layer apart.
+    return std::shared_ptr<IMapSufaceLayer>(comp->shared_from_this(), comp);
+  };
+}
+
+MapSufaceLayer* MapSufaceLayer::Current() {
+  const MapMain* frame = MapMain::Instance();
+  if (frame == nullptr) return nullptr;
+  auto* layer = dynamic_cast<MapSufaceLayer*>(frame->SufaceLayer().get());
+  return layer != nullptr && !layer->IsDestroy && !layer->IsDestroyed() ? layer : nullptr;
+}
+
+void MapSufaceLayer::Awake() {
+  Platform::Engine::SceneObject& self = GetSceneObject();
+  const Handle<Platform::Engine::SceneObject> bg =
+      self.GetRuntime().CreateObject(kBgName, &self.GetTransform());
+  bg->SetLayer(self.GetLayer());
+  bg->GetTransform().SetLocalScale({1, 1, 1});
+  bgRenderer = bg->AddComponent<SpriteRenderer>();
+  bgRenderer->SetSortingLayerName(kSortingLayer);
+  bgRenderer->SetSortingOrder(0);
+  bg->SetActive(false);
+}
+
+void MapSufaceLayer::Start() { IsStart = true; }
+
+void MapSufaceLayer::OnDestroy() { IsDestroy = true; }
+
+SpriteRenderer* MapSufaceLayer::BgRenderer() const { return bgRenderer.Get(); }
+
+// ---- binding ----
+
+void MapSufaceLayer::SetMapObject(MapViewObjectHandle handle) {
+  auto* object = dynamic_cast<ISufaceMapObject*>(handle.Get());
+  std::lock_guard<std::mutex> lock(mMapObjectLock);
+  if (object == mapObject && handle == mapObjectHandle) return;
+  mapObject = object;
+  mapObjectHandle = object != nullptr ? handle : MapViewObjectHandle{};
+}
+
+void MapSufaceLayer::TaskBindMapObject(ISufaceMapObject* object, MapViewObjectHandle handle) {
+  std::lock_guard<std::mutex> lock(mMapObjectLock);
+  mapObject = object;
+  mapObjectHandle = std::move(handle);
+}
+
+void MapSufaceLayer::Clear() {
+  std::lock_guard<std::mutex> lock(mMapObjectLock);
+  mapObject = nullptr;
+  mapObjectHandle = {};
+}
+
+ISufaceMapObject* MapSufaceLayer::TaskMapObject() const {
+  std::lock_guard<std::mutex> lock(mMapObjectLock);
+  return mapObject;
+}
+
+ISufaceMapObject* MapSufaceLayer::MapObject() const {
+  std::lock_guard<std::mutex> lock(mMapObjectLock);
+  // A handle that went away unbinds; a bare pointer (bound by a task) is
+  // its binder's to keep alive.
+  if (mapObjectHandle.InstanceId() != 0 && mapObjectHandle.Get() == nullptr) return nullptr;
+  return mapObject;
+}
+
+ISortingMapObject* MapSufaceLayer::SortingMapObject() { return MapObject(); }
+
+::MapBasicData* MapSufaceLayer::BasicData() const {
+  ISufaceMapObject* object = MapObject();
+  return object != nullptr ? object->MapBasicData() : nullptr;
+}
+
+::MapViewData* MapSufaceLayer::ViewData() const {
+  ISufaceMapObject* object = MapObject();
+  return object != nullptr ? object->MapViewData() : nullptr;
+}
+
+// ---- task operations ----
+
+SufaceLockedCells<MapSufaceLayer::CellNodeHandle>* MapSufaceLayer::NodesOf(int32_t viewLayer) {
+  switch (viewLayer) {
+    case MapViewData::ViewLayer_Beach: return &beachNodes;
+    case MapViewData::ViewLayer_Suface: return &sufaceNodes;
+    case MapViewData::ViewLayer_Up_1: return &up1Nodes;
+    case MapViewData::ViewLayer_Up_2: return &up2Nodes;
+    case MapViewData::ViewLayer_Up_3: return &up3Nodes;
+    default: return nullptr;
+  }
+}
+
+const SufaceLockedCells<MapSufaceLayer::CellNodeHandle>* MapSufaceLayer::NodesOf(
+    int32_t viewLayer) const {
+  return const_cast<MapSufaceLayer*>(this)->NodesOf(viewLayer);
+}
+
+MapSufaceLayer::CellViewPtr MapSufaceLayer::TaskCellView(int32_t index, int32_t viewLayer,
+                                                         CellViewPtr cellView) {
+  ISufaceMapObject* object = TaskMapObject();
+  const ::MapViewData* view = object != nullptr ? object->MapViewData() : nullptr;
+  if (view == nullptr || viewLayer < 0 || viewLayer >= MapCellView::kViewLayers) return cellView;
+  const uint32_t value = view->GetTiledValue(viewLayer, index);
+  if (value == 0) return cellView;
+  int32_t turn = 0;
+  const uint32_t id = MapViewData::IsOverTurn(value, turn);
+  std::shared_ptr<AtlasValue> entry = view->allAtlasValue.GetAtlasValue(id);
+  if (entry == nullptr) return cellView;
+  if (cellView == nullptr) cellView = GetCellView();
+  cellView->index = index;
+  cellView->spriteIndex[viewLayer] = id;
+  cellView->spriteTurn[viewLayer] = turn;
+  cellView->atlas[viewLayer] = std::move(entry);
+  return cellView;
+}
+
+void MapSufaceLayer::TaskEnterViewCell(int32_t col, int32_t row) {
+  ISufaceMapObject* object = TaskMapObject();
+  const ::MapBasicData* basic = object != nullptr ? object->MapBasicData() : nullptr;
+  if (basic == nullptr || !basic->IsInMap(col, row)) return;
+  const int32_t index = basic->ToIndex(col, row);
+  CellViewPtr record = TaskCellView(index, MapViewData::ViewLayer_Beach, nullptr);
+  if (col % SizeSuface == 1 && row % SizeSuface == 1)
+    record = TaskCellView(index, MapViewData::ViewLayer_Suface, std::move(record));
+  record = TaskCellView(index, MapViewData::ViewLayer_Up_1, std::move(record));
+  record = TaskCellView(index, MapViewData::ViewLayer_Up_2, std::move(record));
+  record = TaskCellView(index, MapViewData::ViewLayer_Up_3, std::move(record));
+  record = TaskCellView(index, MapViewData::ViewLayer_Sorting, std::move(record));
+  if (record != nullptr) allEnterViewNodes.Enqueue(std::move(record));
+}
+
+void MapSufaceLayer::TaskEnterViewCells(int32_t sCol, int32_t sRow, int32_t fCol, int32_t fRow) {
+  for (int32_t row = sRow; row < fRow; ++row)
+    for (int32_t col = sCol; col < fCol; ++col) TaskEnterViewCell(col, row);
+}
+
+void MapSufaceLayer::TaskOuterViewCell(int32_t col, int32_t row) {
+  ISufaceMapObject* object = TaskMapObject();
+  const ::MapBasicData* basic = object != nullptr ? object->MapBasicData() : nullptr;
+  if (basic == nullptr || !basic->IsInMap(col, row)) return;
+  const int32_t index = basic->ToIndex(col, row);
+  for (const SufaceNodeLayer& layer : kSufaceNodeLayers)
+    if (std::optional<CellNodeHandle> node = NodesOf(layer.viewLayer)->Take(index))
+      allOuterViewNodes.Enqueue(std::move(*node));
+  // The object stays listed until the main thread takes it out; whether
+  // it is still alive is the main thread's to see.
+  if (allSortingObj.Contains(index)) allOuterViewSortingObjs.Enqueue(index);
+}
+
+void MapSufaceLayer::TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t fCol, int32_t fRow) {
+  for (int32_t row = sRow; row < fRow; ++row)
+    for (int32_t col = sCol; col < fCol; ++col) TaskOuterViewCell(col, row);
+}
+
+void MapSufaceLayer::TaskOuterAllCells() {
+  for (const SufaceNodeLayer& layer : kSufaceNodeLayers)
+    for (auto& [index, node] : NodesOf(layer.viewLayer)->TakeAll())
+      allOuterViewNodes.Enqueue(std::move(node));
+  for (const auto& [index, object] : allSortingObj.Snapshot()) allOuterViewSortingObjs.Enqueue(index);
+}
+
+void MapSufaceLayer::TaskCrossArea(ViewArea& mArea, ViewArea& tempArea) {
+  const int32_t sc = std::max(mArea.Col, tempArea.Col);
+  const int32_t sr = std::max(mArea.Row, tempArea.Row);
+  const int32_t ec = std::min(mArea.EndCol(), tempArea.EndCol());
+  const int32_t er = std::min(mArea.EndRow(), tempArea.EndRow());
+  // Row by row, columns ascending; inside the overlap's rows only the two
+  // side strips are outside it.
+  const auto outside = [&](ViewArea& area, auto&& visit) {
+    const int32_t endCol = area.EndCol();
+    const int32_t endRow = area.EndRow();
+    for (int32_t row = area.Row; row <= endRow; ++row) {
+      if (row < sr || row > er) {
+        for (int32_t col = area.Col; col <= endCol; ++col) visit(col, row);
+        continue;
+      }
+      for (int32_t col = area.Col; col <= endCol && col < sc; ++col) visit(col, row);
+      for (int32_t col = std::max(area.Col, ec + 1); col <= endCol; ++col) visit(col, row);
+    }
+  };
+  outside(mArea, [this](int32_t col, int32_t row) { TaskOuterViewCell(col, row); });
+  outside(tempArea, [this](int32_t col, int32_t row) { TaskEnterViewCell(col, row); });
+}
+
+int32_t MapSufaceLayer::TaskDoSizeArea(ISufaceMapObject* object, ViewArea& mArea,
+                                       ViewArea& tempArea) {
+  TaskBindMapObject(object, object != nullptr ? object->ViewObject() : MapViewObjectHandle{});
+  if (!mArea.IsValid() || !mArea.IsCross(tempArea)) {
+    TaskOuterViewCells(mArea.Col, mArea.Row, mArea.EndCol() + 1, mArea.EndRow() + 1);
+    TaskEnterViewCells(tempArea.Col, tempArea.Row, tempArea.EndCol() + 1, tempArea.EndRow() + 1);
+    return 0;
+  }
+  TaskCrossArea(mArea, tempArea);
+  return 0;
+}
+
+// ---- main thread: applying ----
+
+void MapSufaceLayer::OnSyncMapViewArea(ISufaceMapObject* object) {
+  if (object != nullptr) TaskBindMapObject(object, object->ViewObject());
+  OnOuterView();
+  OnEnterView();
+}
+
+void MapSufaceLayer::OnOuterView() {
+  while (std::optional<CellNodeHandle> node = allOuterViewNodes.TryDequeue()) PutCellNode(*node);
+  while (std::optional<int32_t> index = allOuterViewSortingObjs.TryDequeue()) RemoveSortingObj(*index);
+}
+
+void MapSufaceLayer::OnEnterView() {
+  ISufaceMapObject* object = MapObject();
+  while (std::optional<CellViewPtr> record = allEnterViewNodes.TryDequeue()) {
+    if (object != nullptr) SetCellView(**record, *object);
+    PutCellView(std::move(*record));
+  }
+}
+
+void MapSufaceLayer::SetCellView(const MapCellView& cellView, ISufaceMapObject& object) {
+  for (const SufaceNodeLayer& layer : kSufaceNodeLayers)
+    if (cellView.Has(layer.viewLayer)) SetNode(layer.viewLayer, cellView, layer.order, object);
+  if (cellView.Has(MapViewData::ViewLayer_Sorting)) SetSortingObj(cellView, object);
+}
+
+void MapSufaceLayer::SetNode(int32_t viewLayer, const MapCellView& cellView, int32_t order,
+                             ISufaceMapObject& object) {
+  SufaceLockedCells<CellNodeHandle>& nodes = *NodesOf(viewLayer);
+  if (std::optional<CellNodeHandle> shown = nodes.Find(cellView.index); shown && SufaceLiveNode(*shown))
+    return;
+  const CellNodeHandle node = GetCellNode();
+  if (CellNode* n = node.Get()) {
+    SetCellNode(viewLayer, *n, cellView.index, cellView.spriteIndex[viewLayer],
+                cellView.spriteTurn[viewLayer], *cellView.atlas[viewLayer], order, object);
+    nodes.Set(cellView.index, node);
+  }
+}
+
+void MapSufaceLayer::SetCellNode(int32_t viewLayer, CellNode& cellNode, int32_t index,
+                                 uint32_t spriteIndex, int32_t spriteTurn,
+                                 const AtlasValue& atlasValue, int32_t order,
+                                 ISufaceMapObject& object) {
+  const MapObjectConfigParam& config = object.ConfigParam();
+  const int32_t cameraLayer = object.CameraLayer();
+  cellNode.SetSpIndex(spriteIndex);
+  cellNode.gridIndex = index;
+  std::shared_ptr<Sprite> sprite;
+  Vector3 baseScale;
+  MapResource& resource = MapResource::Instance();
+  if (viewLayer == MapViewData::ViewLayer_Suface) {
+    sprite = resource.GetSprite(atlasValue.name,
+                                static_cast<int32_t>(static_cast<int64_t>(spriteIndex) -
+                                                     atlasValue.firstID + 1));
+    baseScale = config.ScaleSuface();
+  } else {
+    sprite = resource.GetSprite(atlasValue.atlasName, atlasValue.name);
+    baseScale = config.ScaleUpItem();
+  }
+  cellNode.SetSprite(sprite, atlasValue.layer, order, cameraLayer);
+
+  Vector3 pos{0, 0, 0};
+  if (const ::MapBasicData* basic = object.MapBasicData()) {
+    const int32_t col = basic->Col(index);
+    const int32_t row = basic->Row(index);
+    if (atlasValue.HasOccupyArea()) {
+      const std::optional<OccupyArea>* area = spriteTurn == 0   ? &atlasValue.occupyArea
+                                              : spriteTurn == 1 ? &atlasValue.turnOccupyArea
+                                                                : nullptr;
+      if (area != nullptr && area->has_value()) {
+        const int32_t anchorCol = (*area)->MaxOccupyCol(col);
+        const int32_t anchorRow = (*area)->MaxOccuptRow(row);
+        pos = {basic->PosX(anchorCol, anchorRow, true), basic->PosY(anchorCol, anchorRow, true), 0};
+      }
+    } else {
+      pos = {basic->PosX(col, row, true), basic->PosY(col, row, true), 0};
+    }
+  }
+  cellNode.pos = pos;
+  Platform::Engine::Transform& trans = cellNode.GetTransform();
+  trans.SetLocalPosition(pos);
+  const float f = static_cast<float>(atlasValue.scale) / 10000.0f;
+  trans.SetLocalScale({baseScale.x * f * (spriteTurn == 1 ? -1.0f : 1.0f), baseScale.y * f,
+                       baseScale.z * f});
+  if (SufaceIsUpLayer(viewLayer)) cellNode.BindEffect(atlasValue, pos, spriteTurn);
+  // Entering nodes show whatever their show layer until the zoom layer is
+  // applied again.
+  cellNode.CameraLayerChange(cameraLayer);
+  cellNode.Enable();
+}
+
+bool MapSufaceLayer::IsLiveObj(const SortingObjHandle& sortingObj) {
+  const MapSortingObj* object = sortingObj.Get();
+  return object != nullptr && !object->IsDestroy;
+}
+
+void MapSufaceLayer::SetSortingObj(const MapCellView& cellView, ISufaceMapObject& object) {
+  const int32_t index = cellView.index;
+  if (std::optional<SortingObjHandle> shown = allSortingObj.Find(index); shown && IsLiveObj(*shown))
+    return;
+  PlaceSortingObj(index, cellView.atlas[MapViewData::ViewLayer_Sorting],
+                  cellView.spriteTurn[MapViewData::ViewLayer_Sorting], object.CameraLayer());
+}
+
+MapSufaceLayer::SortingObjHandle MapSufaceLayer::PlaceSortingObj(
+    int32_t index, const std::shared_ptr<AtlasValue>& atlasValue, int32_t spriteTurn,
+    int32_t cameraLayer) {
+  const SortingObjHandle made = GetSortingObj();
+  MapSortingObj* object = made.Get();
+  if (object == nullptr) return {};
+  object->Set(this, index, atlasValue, spriteTurn, cameraLayer);
+  object->SetSortingOrder(kSortingObjOrder);
+  allSortingObj.Set(index, made);
+  inMapAreaSortingObjs.Set(index, index);
+  return made;
+}
+
+void MapSufaceLayer::RemoveSortingObj(int32_t index) {
+  inMapAreaSortingObjs.Take(index);
+  if (std::optional<SortingObjHandle> object = allSortingObj.Take(index)) PutSortingObj(*object);
+}
+
+// ---- pools ----
+
+MapSufaceLayer::CellViewPtr MapSufaceLayer::GetCellView() {
+  if (std::optional<CellViewPtr> record = cellViewPool.TryDequeue()) return std::move(*record);
+  return std::make_unique<MapCellView>();
+}
+
+void MapSufaceLayer::PutCellView(CellViewPtr cellView) {
+  if (cellView == nullptr) return;
+  cellView->Reset();
+  cellViewPool.Enqueue(std::move(cellView));
+}
+
+MapSufaceLayer::CellNodeHandle MapSufaceLayer::GetCellNode() {
+  while (std::optional<CellNodeHandle> node = cellNodePool.TryDequeue())
+    if (SufaceLiveNode(*node)) return *node;  // a destroyed one is dropped
+  const CellNodeHandle made = CellNode::Create(&GetTransform());
+  if (CellNode* node = made.Get()) node->GetSceneObject().SetLayer(GetSceneObject().GetLayer());
+  return made;
+}
+
+void MapSufaceLayer::PutCellNode(const CellNodeHandle& cellNode) {
+  CellNode* node = cellNode.Get();
+  if (node == nullptr || node->IsDestroy) return;
+  node->ResetNode();
+  cellNodePool.Enqueue(cellNode);
+}
+
+MapSufaceLayer::SortingObjHandle MapSufaceLayer::GetSortingObj() {
+  while (std::optional<SortingObjHandle> object = sortingObjPool.TryDequeue())
+    if (IsLiveObj(*object)) return *object;
+  return MapSortingObj::Create(GetTransform());
+}
+
+void MapSufaceLayer::PutSortingObj(const SortingObjHandle& sortingObj) {
+  MapSortingObj* object = sortingObj.Get();
+  if (object == nullptr || object->IsDestroy) return;
+  object->ResetObj();
+  sortingObjPool.Enqueue(sortingObj);
+}
+
+// ---- background and zoom ----
+
+void MapSufaceLayer::SetBGSprite(const std::shared_ptr<Sprite>& sprite, float x, float y,
+                                 float scale) {
+  SpriteRenderer* renderer = bgRenderer.Get();
+  if (sprite == nullptr || renderer == nullptr) return;
+  renderer->SetSprite(sprite->GetName());
+  Platform::Engine::Transform& trans = renderer->GetTransform();
+  trans.SetLocalPosition({x, y, 0});
+  trans.SetLocalScale({scale, scale, scale});
+  if (MapMain* frame = MapMain::Instance())
+    if (IMapRenderer* mapRenderer = frame->BaseMapRenderer())
+      if (std::shared_ptr<Platform::Engine::Material> material = mapRenderer->mapBaseRendererMat())
+        renderer->SetSharedMaterial(std::move(material));
+  renderer->GetSceneObject().SetActive(true);
+}
+
+void MapSufaceLayer::OnCameraLayerChange(int32_t cameraLayer) {
+  for (const auto* nodes : {&up1Nodes, &up2Nodes, &up3Nodes})
+    for (const auto& [index, node] : nodes->Snapshot())
+      if (SufaceLiveNode(node)) node->CameraLayerChange(cameraLayer);
+  for (const auto& [index, object] : allSortingObj.Snapshot())
+    if (IsLiveObj(object)) object->OnCameraLayerChanged(cameraLayer);
+}
+
+// ---- home areas ----
+
+void MapSufaceLayer::OnHomeAreaChanged(const std::vector<int32_t>& grids, bool used) {
+  if (MapObject() == nullptr) return;
+  changeAreaGrids = grids;
+  areaUsed = used;
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  const auto work = [this, done] {
+    try {
+      TaskDoHomeAreaChanged();
+      done->set_value();
+    } catch (...) {
+      done->set_exception(std::current_exception());
+    }
+  };
+  if (!Loom::TryRunAsync(work)) work();  // no free worker: do it here
+  try {
+    finished.get();
+    TaskDoHomeAreaChangedFinished();
+  } catch (...) {
+    changeAreaGrids.clear();
+    areaUsed = false;
+    throw;
+  }
+  changeAreaGrids.clear();
+  areaUsed = false;
+}
+
+int32_t MapSufaceLayer::TaskDoHomeAreaChanged() {
+  for (const int32_t cell : changeAreaGrids) {
+    if (areaUsed) {
+      if (allSortingObj.Contains(cell)) cleanHomeSortingObjs.Enqueue(cell);
+    } else if (CellViewPtr record = TaskCellView(cell, MapViewData::ViewLayer_Sorting, nullptr)) {
+      appendHomeSortingObjs.Enqueue(std::move(record));
+    }
+  }
+  return 1;
+}
+
+void MapSufaceLayer::TaskDoHomeAreaChangedFinished() {
+  while (std::optional<int32_t> cell = cleanHomeSortingObjs.TryDequeue()) RemoveSortingObj(*cell);
+  ISufaceMapObject* object = MapObject();
+  while (std::optional<CellViewPtr> record = appendHomeSortingObjs.TryDequeue()) {
+    if (object != nullptr && (*record)->Has(MapViewData::ViewLayer_Sorting))
+      SetSortingObj(**record, *object);
+    PutCellView(std::move(*record));
+  }
+}
+
+MapSufaceLayer::SortingObjHandle MapSufaceLayer::AppendHomeMapSortingObj(
+    int32_t index, const std::shared_ptr<AtlasValue>& atlasValue) {
+  if (std::optional<SortingObjHandle> shown = allSortingObj.Find(index); shown && IsLiveObj(*shown))
+    return {};
+  ISufaceMapObject* object = MapObject();
+  return PlaceSortingObj(index, atlasValue, 0, object != nullptr ? object->CameraLayer() : 0);
+}
+
+// ---- moving units ----
+
+void MapSufaceLayer::RegistDynamicUnit(int64_t unitId) {
+  if (std::find(allDynamicUnit.begin(), allDynamicUnit.end(), unitId) == allDynamicUnit.end())
+    allDynamicUnit.push_back(unitId);
+}
+
+void MapSufaceLayer::RemoveDynamicUnit(int64_t unitId) {
+  std::erase(allDynamicUnit, unitId);
+  std::lock_guard<std::mutex> lock(mDynamicLock);
+  allDynamicUnitPoint.erase(unitId);
+}
+
+void MapSufaceLayer::SetDynamicUnitPoint(int64_t unitId, int32_t index) {
+  std::lock_guard<std::mutex> lock(mDynamicLock);
+  allDynamicUnitPoint.insert_or_assign(unitId, index);
+}
+
+int32_t MapSufaceLayer::TaskDoDynamicPoint() {
+  std::vector<int32_t> cells;
+  {
+    std::lock_guard<std::mutex> lock(mDynamicLock);
+    cells.reserve(allDynamicUnitPoint.size());
+    for (const auto& [unit, cell] : allDynamicUnitPoint) cells.push_back(cell);
+  }
+  for (size_t i = onDynamicUnitPointSortingObjs.size(); i-- > 0;) {
+    const int32_t cell = onDynamicUnitPointSortingObjs[i];
+    const std::optional<SortingObjHandle> object = allSortingObj.Find(cell);
+    if (!object || !IsLiveObj(*object) || (*object)->IsInViewArea(cells)) continue;
+    onDynamicUnitPointSortingObjs.erase(onDynamicUnitPointSortingObjs.begin() +
+                                        static_cast<std::ptrdiff_t>(i));
+    outerDynamicAreaObjs.Enqueue(cell);
+  }
+  for (const auto& [cell, same] : inMapAreaSortingObjs.Snapshot()) {
+    if (std::find(onDynamicUnitPointSortingObjs.begin(), onDynamicUnitPointSortingObjs.end(), cell) !=
+        onDynamicUnitPointSortingObjs.end())
+      continue;
+    const std::optional<SortingObjHandle> object = allSortingObj.Find(cell);
+    if (!object || !IsLiveObj(*object) || !(*object)->IsInViewArea(cells)) continue;
+    onDynamicUnitPointSortingObjs.push_back(cell);
+    enterDynamicAreaObjs.Enqueue(cell);
+  }
+  return 1;
+}
+
+void MapSufaceLayer::TaskDoDynamicPointFinished() {
+  const auto fade = [this](SufaceLockedQueue<int32_t>& queue, float alpha) {
+    while (std::optional<int32_t> cell = queue.TryDequeue())
+      if (std::optional<SortingObjHandle> object = allSortingObj.Find(*cell); object && IsLiveObj(*object))
+        (*object)->DOFade(alpha, kDynamicFadeTime);
+  };
+  fade(outerDynamicAreaObjs, 1.0f);
+  fade(enterDynamicAreaObjs, kDynamicFadeAlpha);
+}
+
+// ---- explore state ----
+
+void MapSufaceLayer::TaskOuterExploreAreas(const std::vector<int32_t>& unexploreList) {
+  for (const auto& [cell, object] : allSortingObj.Snapshot())
+    if (IsLiveObj(object) && object->IsEnterExploreArea() &&
+        std::find(unexploreList.begin(), unexploreList.end(), cell) != unexploreList.end())
+      allOuterExploreSortingObjs.Enqueue(cell);
+}
+
+void MapSufaceLayer::OnOuterExploreArea() {
+  while (std::optional<int32_t> cell = allOuterExploreSortingObjs.TryDequeue())
+    if (std::optional<SortingObjHandle> object = allSortingObj.Find(*cell); object && IsLiveObj(*object))
+      (*object)->OutExploreArea();
+}
+
+void MapSufaceLayer::OnEnterExploreArea() {
+  while (std::optional<int32_t> cell = allEnterExploreSortingObjs.TryDequeue())
+    if (std::optional<SortingObjHandle> object = allSortingObj.Find(*cell); object && IsLiveObj(*object))
+      (*object)->EnterExploreArea();
+}
+
+// ---- inspection ----
+
+MapSufaceLayer::CellNodeHandle MapSufaceLayer::NodeAt(int32_t viewLayer, int32_t index) const {
+  const SufaceLockedCells<CellNodeHandle>* nodes = NodesOf(viewLayer);
+  if (nodes == nullptr) return {};
+  return nodes->Find(index).value_or(CellNodeHandle{});
+}
+
+int32_t MapSufaceLayer::NodeCount(int32_t viewLayer) const {
+  const SufaceLockedCells<CellNodeHandle>* nodes = NodesOf(viewLayer);
+  return nodes != nullptr ? nodes->Count() : 0;
+}
+
+MapSufaceLayer::SortingObjHandle MapSufaceLayer::SortingObjAt(int32_t index) const {
+  return allSortingObj.Find(index).value_or(SortingObjHandle{});
+}
+
+int32_t MapSufaceLayer::PendingCount() const {
+  return allOuterViewNodes.Count() + allOuterViewSortingObjs.Count() + allEnterViewNodes.Count();
+}

@@ -1,0 +1,79 @@
+#include "map_view/map_view_sync.h"
+
+#include "game_utils/loom.h"
+#include "map/frame/all_map_sync_view_comp.h"
+#include "map/frame/map_main.h"
+#include "map/frame/map_render_tasks.h"
+#include "map_view/i_suface_map_object.h"
+#include "map_view/map_suface_layer.h"
+
+bool MapViewSync::OnSyncMapViewArea() {
+  if (IsFinishWaiting() || InterfaceIsDestroyed() || !mOwner.IsSyncVisible()) return false;
+  ::ViewArea* area = mOwner.SyncViewArea();
+  if (area == nullptr || !area->IsValid() || area->Equals(mArea)) return false;
+  MapMain* frame = MapMain::Instance();
+  if (frame == nullptr || MapSufaceLayer::Current() == nullptr) return false;
+  ::AllMapSyncViewComp& holder = frame->AllMapSyncViewComp();
+  const MapRenderTask_SyncView& task = *holder.SyncViewTask();
+  // A busy task may be running this job: its areas are not ours to write.
+  if (task.IsLock() || !task.IsFinished()) return false;
+  tempArea.Copy(*area);
+  // The render thread reaches the layer through this copy, never through
+  // the frame.
+  mLayer = std::dynamic_pointer_cast<MapSufaceLayer>(frame->SufaceLayer());
+  return holder.OnSyncMapViewArea(shared_from_this());
+}
+
+void MapViewSync::DoSyncMapMoveAreaByThread() {
+  if (!moveToArea.IsValid()) return;
+  MapSufaceLayer* layer = mLayer.get();
+  ISufaceMapObject* object = mOwner.SufaceMapObject();
+  if (layer == nullptr || object == nullptr) return;
+  layer->TaskBindMapObject(object, object->ViewObject());
+  layer->TaskEnterViewCells(moveToArea.Col, moveToArea.Row, moveToArea.EndCol() + 1,
+                            moveToArea.EndRow() + 1);
+}
+
+void MapViewSync::DoThreadSyncMapMoveAreaFinished() {
+  if (moveToArea.IsValid()) moveToArea.Reset();
+}
+
+void MapViewSync::DoSyncMapViewAreaByThread() {
+  mOwner.OnSyncViewAreaByThread(tempArea);
+  MapSufaceLayer* layer = mLayer.get();
+  ISufaceMapObject* object = mOwner.SufaceMapObject();
+  if (layer == nullptr || object == nullptr) return;
+  if (!mArea.IsValid()) {
+    layer->TaskBindMapObject(object, object->ViewObject());
+    layer->TaskOuterAllCells();
+    layer->TaskEnterViewCells(tempArea.Col, tempArea.Row, tempArea.EndCol() + 1,
+                              tempArea.EndRow() + 1);
+    return;
+  }
+  layer->TaskDoSizeArea(object, mArea, tempArea);
+}
+
+void MapViewSync::DoThreadSyncMapViewAreaFinished() {
+  mFinishWaiting.store(true, std::memory_order_release);
+  const std::weak_ptr<MapViewSync> self = weak_from_this();
+  Loom::QueueOnMainThread([self] {
+    if (const std::shared_ptr<MapViewSync> job = self.lock()) job->OnSyncViewThreadFinished();
+  });
+}
+
+void MapViewSync::OnSyncViewThreadFinished() {
+  struct ClearWaiting {
+    std::atomic<bool>& flag;
+    ~ClearWaiting() { flag.store(false, std::memory_order_release); }
+  } clear{mFinishWaiting};
+  mArea.Copy(tempArea);
+  mLayer = nullptr;
+  if (MapSufaceLayer* layer = MapSufaceLayer::Current()) layer->OnSyncMapViewArea(mOwner.SufaceMapObject());
+  mOwner.OnSyncViewAreaFinished();
+}
+
+void MapViewSync::ResetMArea() {
+  mArea.Reset();
+  tempArea.Reset();
+  moveToArea.Reset();
+}

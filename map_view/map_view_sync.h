@@ -1,0 +1,88 @@
+#pragma once
+
+// MapViewSync: a map object's view sync with the map render thread. When
+// the camera's view area differs from the one synced last (MArea), the
+// main thread copies it and hands this job to the frame's view-sync task;
+// the render thread compares the two areas and tells the surface layer
+// which cells leave and enter (only those outside the overlap, or all of
+// them after a reset); the finish is posted to the main thread, which
+// makes the new area the synced one and has the surface layer apply its
+// queues.
+//
+// A pass that fails on the render thread posts no finish: MArea stays as
+// it was, so the next pass compares against it again. No pass is offered
+// while the task is busy or a finish of this job still waits to be
+// applied, so the two areas are never written by one thread while the
+// other reads them.
+//
+// Ownership: the map object owns the job through std::shared_ptr (the
+// task keeps it weakly) and its owner interface.
+// REQUIRES: the owner outlives the job, or calls SetDestroyed before it
+// goes while no pass runs.
+// Threading: each operation says where it runs.
+
+#include <atomic>
+#include <memory>
+
+#include "map/frame/map_render_interfaces.h"
+#include "map_data/view_area.h"
+
+class ISufaceMapObject;
+class MapSufaceLayer;
+
+// What the view sync reads of its map object.
+class IMapViewSyncOwner {
+ public:
+  virtual ~IMapViewSyncOwner() = default;
+  // Main thread: the map is shown.
+  virtual bool IsSyncVisible() = 0;
+  // Main thread: the camera layer's current view area; null without one.
+  virtual ::ViewArea* SyncViewArea() = 0;
+  // The map object as the surface layer reads it.
+  virtual ISufaceMapObject* SufaceMapObject() = 0;
+  // Render thread, before the cells are compared: the owner's own work
+  // against the new area (its sort items, its scene effects).
+  virtual void OnSyncViewAreaByThread(::ViewArea& /*tempArea*/) {}
+  // Main thread, after the surface layer applied a finish.
+  virtual void OnSyncViewAreaFinished() {}
+};
+
+class MapViewSync final : public IMapRenderThreadSyncView,
+                          public std::enable_shared_from_this<MapViewSync> {
+ public:
+  explicit MapViewSync(IMapViewSyncOwner& owner) : mOwner(owner) {}
+  MapViewSync(const MapViewSync&) = delete;
+  MapViewSync& operator=(const MapViewSync&) = delete;
+
+  // Main thread: starts a pass when the map is shown, the view area is
+  // valid and differs from MArea, the frame's surface layer exists, the
+  // task is free and no finish of this job waits. True iff handed over.
+  bool OnSyncMapViewArea();
+  // Main thread: applies a finished pass (posted by the render thread).
+  void OnSyncViewThreadFinished();
+  // Main thread: the next pass starts from nothing (all cells leave, the
+  // whole view area enters).
+  void ResetMArea();
+  void SetDestroyed() noexcept { mDestroyed.store(true, std::memory_order_release); }
+
+  // ---- render thread ----
+  bool InterfaceIsDestroyed() const override { return mDestroyed.load(std::memory_order_acquire); }
+  void DoSyncMapViewAreaByThread() override;
+  void DoThreadSyncMapViewAreaFinished() override;
+  void DoSyncMapMoveAreaByThread() override;
+  void DoThreadSyncMapMoveAreaFinished() override;
+
+  // ---- main thread, while no pass runs ----
+  ::ViewArea& MArea() noexcept { return mArea; }
+  ::ViewArea& MoveToArea() noexcept { return moveToArea; }
+  bool IsFinishWaiting() const noexcept { return mFinishWaiting.load(std::memory_order_acquire); }
+
+ private:
+  IMapViewSyncOwner& mOwner;
+  ::ViewArea mArea;
+  ::ViewArea tempArea;
+  ::ViewArea moveToArea;
+  std::shared_ptr<MapSufaceLayer> mLayer;  // the frame's layer while a pass runs
+  std::atomic<bool> mDestroyed{false};
+  std::atomic<bool> mFinishWaiting{false};
+};
