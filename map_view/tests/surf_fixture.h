@@ -33,6 +33,7 @@
 #include "map_view/map_suface_layer.h"
 #include "map_view/map_sorting_obj.h"
 #include "map_view/map_view_sync.h"
+#include "map_view/suface_layer.h"
 #include "map/frame/all_map_sync_view_comp.h"
 #include "map/frame/map_render_tasks.h"
 #include "map_view/testing/map_view_world.h"
@@ -48,7 +49,7 @@ using Platform::Engine::SpriteRenderer;
 using Platform::Engine::Vector3;
 
 class SurfTestMapObject : public Platform::Engine::Behaviour,
-                          public ISufaceMapObject,
+                          public ISufaceLayerMapObject,
                           public IMapViewSyncOwner {
  public:
   ::MapBasicData* MapBasicData() override { return basic.get(); }
@@ -61,6 +62,9 @@ class SurfTestMapObject : public Platform::Engine::Behaviour,
     return Platform::Engine::HandleOf(const_cast<SurfTestMapObject*>(this));
   }
 
+  ::SortingLayer* SortingLayer() override { return nullptr; }
+  ::ViewArea* MoveToArea() override { return &moveToArea; }
+
   bool IsSyncVisible() override { return visible; }
   ::ViewArea* SyncViewArea() override { return &area; }
   ISufaceMapObject* SufaceMapObject() override { return this; }
@@ -72,6 +76,7 @@ class SurfTestMapObject : public Platform::Engine::Behaviour,
   std::shared_ptr<::MapBasicData> basic;
   std::shared_ptr<::MapViewData> view;
   ::ViewArea area;
+  ::ViewArea moveToArea;
   MapObjectConfigParam config;
   int32_t cameraLayer = 0;
   bool visible = true;
@@ -117,6 +122,7 @@ class SurfFixture : public ::testing::Test {
     auto& registry = world.Runtime().Registry();
     if (registry.Find("MapSufaceLayer") == nullptr) MapSufaceLayer::RegisterType(registry);
     if (registry.Find("MapSortingObj") == nullptr) MapSortingObj::RegisterType(registry);
+    if (registry.Find("SufaceLayer") == nullptr) SufaceLayer::RegisterType(registry);
     registry.Register<SurfTestMapObject, Platform::Engine::Behaviour>(
         "SurfTestMapObject", "Tests.MapView.SurfTestMapObject");
     MapSortingObj::TEST_ForgetTemplate();
@@ -157,7 +163,10 @@ class SurfFixture : public ::testing::Test {
     ruin.occupyArea = OccupyArea{{0, 0}, {-1, -1}, {-1, -1}};
     layer->SetMapObject(map->ViewObject());
   }
-  ~SurfFixture() override { MapSortingObj::TEST_ForgetTemplate(); }
+  ~SurfFixture() override {
+    MapSortingObj::TEST_ForgetTemplate();
+    SufaceLayer::TEST_Reset();
+  }
 
   AtlasValue& AddEntry(std::string name, std::string atlasName, int32_t firstID, int32_t count) {
     auto entry = std::make_shared<AtlasValue>();
