@@ -7,7 +7,17 @@
 #include <algorithm>
 #include <vector>
 
+#include <lua.hpp>
+
+#include <optional>
+#include <string>
+
 #include "map_data/map_resource.h"
+#include "map_view/map_suface_layer_lua_types.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
 #include "surf_fixture.h"
 
 namespace {
@@ -305,6 +315,35 @@ TEST_F(MapSufaceLayerTest, DestroyedNodesAndObjectsAreNeverReused) {
   EXPECT_TRUE(layer->NodeAt(MapViewData::ViewLayer_Up_1, Cell(2, 2)));
   EXPECT_NE(layer->SortingObjAt(Cell(2, 2)), object);
   EXPECT_EQ(layer->CellNodePoolCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class MapSufaceLayerLuaTest : public SurfTesting::SurfFixture {};
+
+TEST_F(MapSufaceLayerLuaTest, ScriptsChangeTheZoomLayerOfTheShownScenery) {
+  SurfTesting::SurfFixture::Put(MapViewData::ViewLayer_Up_1, 2, 2, SurfTesting::kPillar);  // show layer 2
+  Enter(0, 0, 4, 4);
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterBaseLuaTypes(registry);
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  RegisterMapSufaceLayerLuaTypes(registry);
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(lua.State());
+  {
+    const auto lock = lua.State().Lock();
+    Platform::Lua::Push(lua.State().Raw(), layer);
+    lua_setglobal(lua.State().Raw(), "suface");
+  }
+  const auto result = lua.DoString(R"(
+    suface:OnCameraLayerChange(3)
+    suface:RegistDynamicUnit(9)
+    return Game.Map.MapSufaceLayer.SortingOrder_Up_Top + Game.Map.MapSufaceLayer.SizeSuface)",
+                                   "surface layer");
+  EXPECT_EQ(lua.ToText(result.at(0)), "7");
+  EXPECT_FALSE(layer->NodeAt(MapViewData::ViewLayer_Up_1, Cell(2, 2))->spriteRenderer->IsEnabled());
 }
 
 }  // namespace
