@@ -21,15 +21,16 @@ bool MapViewSync::OnSyncMapViewArea() {
   // The render thread reaches the layer through this copy, never through
   // the frame.
   mLayer = std::dynamic_pointer_cast<MapSufaceLayer>(frame->SufaceLayer());
+  mObject = mOwner.SufaceMapObject();
+  mObjectHandle = mObject != nullptr ? mObject->ViewObject() : MapViewObjectHandle{};
   return holder.OnSyncMapViewArea(shared_from_this());
 }
 
 void MapViewSync::DoSyncMapMoveAreaByThread() {
   if (!moveToArea.IsValid()) return;
   MapSufaceLayer* layer = mLayer.get();
-  ISufaceMapObject* object = mOwner.SufaceMapObject();
-  if (layer == nullptr || object == nullptr) return;
-  layer->TaskBindMapObject(object, object->ViewObject());
+  if (layer == nullptr || mObject == nullptr) return;
+  layer->TaskBindMapObject(mObject, mObjectHandle);
   layer->TaskEnterViewCells(moveToArea.Col, moveToArea.Row, moveToArea.EndCol() + 1,
                             moveToArea.EndRow() + 1);
 }
@@ -41,16 +42,15 @@ void MapViewSync::DoThreadSyncMapMoveAreaFinished() {
 void MapViewSync::DoSyncMapViewAreaByThread() {
   mOwner.OnSyncViewAreaByThread(tempArea);
   MapSufaceLayer* layer = mLayer.get();
-  ISufaceMapObject* object = mOwner.SufaceMapObject();
-  if (layer == nullptr || object == nullptr) return;
+  if (layer == nullptr || mObject == nullptr) return;
   if (!mArea.IsValid()) {
-    layer->TaskBindMapObject(object, object->ViewObject());
+    layer->TaskBindMapObject(mObject, mObjectHandle);
     layer->TaskOuterAllCells();
     layer->TaskEnterViewCells(tempArea.Col, tempArea.Row, tempArea.EndCol() + 1,
                               tempArea.EndRow() + 1);
     return;
   }
-  layer->TaskDoSizeArea(object, mArea, tempArea);
+  layer->TaskDoSizeArea(mObject, mArea, tempArea);
 }
 
 void MapViewSync::DoThreadSyncMapViewAreaFinished() {

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <memory>
 
+#include "map/frame/map_main_slots.h"
 #include "map/frame/map_render_interfaces.h"
 #include "map_data/view_area.h"
 
@@ -82,7 +83,10 @@ class MapViewSync final : public IMapRenderThreadSyncView,
   ::ViewArea mArea;
   ::ViewArea tempArea;
   ::ViewArea moveToArea;
-  std::shared_ptr<MapSufaceLayer> mLayer;  // the frame's layer while a pass runs
+  // Taken on the main thread when a pass is offered, for the render thread.
+  std::shared_ptr<MapSufaceLayer> mLayer;
+  ISufaceMapObject* mObject = nullptr;
+  MapViewObjectHandle mObjectHandle;
   std::atomic<bool> mDestroyed{false};
   std::atomic<bool> mFinishWaiting{false};
 };
