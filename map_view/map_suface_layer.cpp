@@ -468,27 +468,39 @@ void MapSufaceLayer::OnHomeAreaChanged(const std::vector<int32_t>& grids, bool u
   if (MapObject() == nullptr) return;
   changeAreaGrids = grids;
   areaUsed = used;
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> finished = done->get_future();
-  const auto work = [this, done] {
-    try {
-      TaskDoHomeAreaChanged();
-      done->set_value();
-    } catch (...) {
-      done->set_exception(std::current_exception());
+  struct ClearArea {
+    MapSufaceLayer& layer;
+    ~ClearArea() {
+      layer.changeAreaGrids.clear();
+      layer.areaUsed = false;
     }
-  };
-  if (!Loom::TryRunAsync(work)) work();  // no free worker: do it here
-  try {
-    finished.get();
-    TaskDoHomeAreaChangedFinished();
-  } catch (...) {
-    changeAreaGrids.clear();
-    areaUsed = false;
-    throw;
+  } clear{*this};
+  // Only the worker holds the promise, so a worker that drops the job
+  // unrun breaks it instead of leaving this wait hanging.
+  std::future<void> finished;
+  bool started = false;
+  {
+    auto done = std::make_shared<std::promise<void>>();
+    finished = done->get_future();
+    started = Loom::TryRunAsync([this, done] {
+      try {
+        TaskDoHomeAreaChanged();
+        done->set_value();
+      } catch (...) {
+        done->set_exception(std::current_exception());
+      }
+    });
   }
-  changeAreaGrids.clear();
-  areaUsed = false;
+  bool ran = false;
+  if (started) {
+    try {
+      finished.get();
+      ran = true;
+    } catch (const std::future_error&) {  // dropped unrun: do it here
+    }
+  }
+  if (!ran) TaskDoHomeAreaChanged();
+  TaskDoHomeAreaChangedFinished();
 }
 
 int32_t MapSufaceLayer::TaskDoHomeAreaChanged() {

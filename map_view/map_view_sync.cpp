@@ -53,11 +53,29 @@ void MapViewSync::DoSyncMapViewAreaByThread() {
   layer->TaskDoSizeArea(mObject, mArea, tempArea);
 }
 
+namespace {
+
+// The queued finish. One the dispatcher drops unrun (it closed) clears
+// the waiting mark, so the job is offered again instead of never.
+struct MapViewSyncNotice {
+  std::weak_ptr<MapViewSync> job;
+  std::shared_ptr<std::atomic<bool>> waiting;
+  bool ran = false;
+  ~MapViewSyncNotice() {
+    if (!ran) waiting->store(false, std::memory_order_release);
+  }
+};
+
+}  // namespace
+
 void MapViewSync::DoThreadSyncMapViewAreaFinished() {
-  mFinishWaiting.store(true, std::memory_order_release);
-  const std::weak_ptr<MapViewSync> self = weak_from_this();
-  Loom::QueueOnMainThread([self] {
-    if (const std::shared_ptr<MapViewSync> job = self.lock()) job->OnSyncViewThreadFinished();
+  mFinishWaiting->store(true, std::memory_order_release);
+  auto notice = std::make_shared<MapViewSyncNotice>();
+  notice->job = weak_from_this();
+  notice->waiting = mFinishWaiting;
+  Loom::QueueOnMainThread([notice] {
+    notice->ran = true;
+    if (const std::shared_ptr<MapViewSync> job = notice->job.lock()) job->OnSyncViewThreadFinished();
   });
 }
 
@@ -65,7 +83,7 @@ void MapViewSync::OnSyncViewThreadFinished() {
   struct ClearWaiting {
     std::atomic<bool>& flag;
     ~ClearWaiting() { flag.store(false, std::memory_order_release); }
-  } clear{mFinishWaiting};
+  } clear{*mFinishWaiting};
   mArea.Copy(tempArea);
   mLayer = nullptr;
   if (MapSufaceLayer* layer = MapSufaceLayer::Current()) layer->OnSyncMapViewArea(mOwner.SufaceMapObject());

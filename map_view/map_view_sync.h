@@ -13,7 +13,8 @@
 // it was, so the next pass compares against it again. No pass is offered
 // while the task is busy or a finish of this job still waits to be
 // applied, so the two areas are never written by one thread while the
-// other reads them.
+// other reads them. A finish the main-thread dispatcher drops unrun (it
+// closed) clears the waiting mark, as a failed pass would.
 //
 // Ownership: the map object owns the job through std::shared_ptr (the
 // task keeps it weakly) and its owner interface.
@@ -76,7 +77,7 @@ class MapViewSync final : public IMapRenderThreadSyncView,
   // ---- main thread, while no pass runs ----
   ::ViewArea& MArea() noexcept { return mArea; }
   ::ViewArea& MoveToArea() noexcept { return moveToArea; }
-  bool IsFinishWaiting() const noexcept { return mFinishWaiting.load(std::memory_order_acquire); }
+  bool IsFinishWaiting() const noexcept { return mFinishWaiting->load(std::memory_order_acquire); }
 
  private:
   IMapViewSyncOwner& mOwner;
@@ -88,5 +89,6 @@ class MapViewSync final : public IMapRenderThreadSyncView,
   ISufaceMapObject* mObject = nullptr;
   MapViewObjectHandle mObjectHandle;
   std::atomic<bool> mDestroyed{false};
-  std::atomic<bool> mFinishWaiting{false};
+  // Shared with the queued finish, which clears it when dropped unrun.
+  std::shared_ptr<std::atomic<bool>> mFinishWaiting = std::make_shared<std::atomic<bool>>(false);
 };

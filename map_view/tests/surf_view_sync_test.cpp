@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game_utils/loom.h"
 #include "surf_fixture.h"
 
 namespace {
@@ -101,6 +102,15 @@ TEST_F(ViewSyncTest, NoSecondPassIsOfferedWhileAFinishWaits) {
   EXPECT_FALSE(sync->IsFinishWaiting());
   EXPECT_EQ(sync->MArea().Col, 2);
   EXPECT_TRUE(sync->OnSyncMapViewArea());
+}
+
+TEST_F(ViewSyncTest, AFinishTheDispatcherDropsDoesNotBlockTheNextPass) {
+  Loom* loom = Loom::Current();
+  ASSERT_NE(loom, nullptr);
+  world.Runtime().DestroyImmediate(&loom->GetSceneObject());  // closed for good
+  sync->DoThreadSyncMapViewAreaFinished();
+  EXPECT_FALSE(sync->IsFinishWaiting());
+  EXPECT_FALSE(sync->MArea().IsValid());
 }
 
 }  // namespace
