@@ -117,11 +117,7 @@ void SortingLayer::AppendSortingItem(SortItemObj* itemObj, int32_t col, int32_t 
                                      int32_t turn) {
   if (itemObj == nullptr || !PlaceItem(*itemObj, col, row, basicIndex, atlasValue, layer, turn)) return;
   ::MapBasicData& basic = *BasicData();
-  // The remainder goes toward zero, so only the thousands of the depth
-  // value move the item back.
-  const int32_t zOrder = itemObj->ZOrder();
-  tempPos = {basic.PosX(basicIndex, true), basic.PosY(basicIndex, true),
-             static_cast<float>(zOrder % 1000 - zOrder) / 100000.0f};
+  tempPos = {basic.PosX(basicIndex, true), basic.PosY(basicIndex, true), SortItemZ(itemObj->ZOrder())};
   itemObj->SetPosition(tempPos);
 
   ISortingMapObject* object = SortingMapObject();

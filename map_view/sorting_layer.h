@@ -102,6 +102,11 @@ class SortingLayer {
   }
 
   // ---- the SortItemObj store ----
+  // The z of an item of depth value `zOrder`: only its thousands move it
+  // back (the remainder is taken toward zero).
+  static float SortItemZ(int32_t zOrder) noexcept {
+    return static_cast<float>(zOrder % 1000 - zOrder) / 100000.0f;
+  }
   // Places `itemObj` under this layer on cell `basicIndex`: sprite, engine
   // layer `layer`, cell, position (z from the thousands of the depth
   // value only), scale (mirrored in x for turn 1, in y for turn 2), name
