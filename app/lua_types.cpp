@@ -19,6 +19,8 @@
 #include "game_utils/position_lua_types.h"
 #include "game_utils/scene_helpers_lua_types.h"
 #include "game_utils/scroll_list_lua_types.h"
+#include "map/frame/map_frame_lua_types.h"
+#include "map/map_logic_lua_types.h"
 #include "net/net_lua_types.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/described_lua_types.h"
@@ -66,4 +68,6 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterLocalDataLuaTypes(registry);
   RegisterAnimLuaTypes(registry);
   RegisterUiLuaTypes(registry);
+  RegisterMapLogicLuaTypes(registry);
+  RegisterMapFrameLuaTypes(registry);
 }

@@ -20,6 +20,7 @@
 #include "app/cli/lang_command.h"
 #include "app/cli/login_command.h"
 #include "app/cli/map_command.h"
+#include "app/cli/map_frame_command.h"
 #include "app/cli/map_route_command.h"
 #include "app/cli/lua_command.h"
 #include "app/cli/net_command.h"
@@ -314,6 +315,11 @@ int main(int argc, char** argv) {
   mapRoute->add_option("--search", routeOptions.search, "stage12 (default), stage, home, grid or world");
   mapRoute->add_flag("--walk", routeOptions.walk, "Move a map unit along the route, 200 ms a cell");
   mapRoute->add_option("--res", routeOptions.folder, "Resource folder holding GameMap/ (default testdata/app/res)");
+  tolvane::MapFrameOptions mapFrameOptions;
+  auto* mapFrame = map->add_subcommand("frame", "Run the map frame headless on the demo home and stage maps: load both, enter them with one in front, step S seconds in the game in frames of 1/32 s; print the logic passes with each map's phases and RunnintMS, the time hooks, the 33 ms task passes, the B2M events the maps receive, and their digest");
+  mapFrame->add_option("--seconds", mapFrameOptions.seconds, "Seconds of frame time in the game (default 2)");
+  mapFrame->add_option("--foreground", mapFrameOptions.foreground, "The map in front: home (default) or stage");
+  mapFrame->add_flag("--check", mapFrameOptions.check, "Run a fresh frame again; fail unless the digests agree");
   auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
 
@@ -413,6 +419,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunConfigCommand(configOptions, out);
     } else if (login->parsed()) {
       failures = tolvane::RunLoginCommand(loginOptions, out);
+    } else if (mapFrame->parsed()) {
+      failures = tolvane::RunMapFrameCommand(mapFrameOptions, out);
     } else if (mapRoute->parsed()) {
       failures = tolvane::RunMapRouteCommand(routeOptions, out);
     } else if (mapInfo->parsed()) {

@@ -17,6 +17,11 @@
 // direct_ms, x_bare and x_direct (start_ms over each).
 //
 //   AppStart_ToLoginPanel: the three above (target: start_ms <= 300).
+//   AppStart_ToLoginPanelWithModules: the developer start (`--console`),
+//     whose game modules are added before the login panel: the map module
+//     makes the map frame (with its render and home route loops) and loads
+//     the home and stage maps. Counter login_ms: the start's own wall time
+//     to the login panel (target: <= 300); what follows it is not timed.
 
 #include <benchmark/benchmark.h>
 
@@ -117,6 +122,25 @@ void AppStart_ToLoginPanel(benchmark::State& state) {
   }
 }
 BENCHMARK(AppStart_ToLoginPanel)->Unit(benchmark::kMillisecond);
+
+void AppStart_ToLoginPanelWithModules(benchmark::State& state) {
+  CommonLang::Console::SetSink(std::make_shared<AppStartQuietSink>());
+  tolvane::StartDemoOptions options;
+  options.console = true;
+  double loginMs = 0;
+  for (auto _ : state) {
+    const tolvane::StartDemoResult r = tolvane::RunStartDemo(options);
+    if (!r.shown || r.errors != 0 || r.loginMs < 0) {
+      state.SkipWithError("the start did not reach the login panel cleanly");
+      break;
+    }
+    loginMs += r.loginMs;
+  }
+  CommonLang::Console::SetSink(nullptr);
+  const double n = static_cast<double>(state.iterations());
+  if (n > 0) state.counters["login_ms"] = loginMs / n;
+}
+BENCHMARK(AppStart_ToLoginPanelWithModules)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -22,8 +22,9 @@ void AnimatorEffectComp::SetRes(std::shared_ptr<AClientEffectRes> value) {
 void AnimatorEffectComp::OnInit() {
   if (Alive() && !collected) {
     collected = true;
-    animators = GetSceneObject().GetComponentsInChildren<Animator>();
-    renders = GetSceneObject().GetComponentsInChildren<SpriteRenderer>();
+    // An effect may be made under an inactive parent: take its components anyway.
+    animators = GetSceneObject().GetComponentsInChildren<Animator>(true);
+    renders = GetSceneObject().GetComponentsInChildren<SpriteRenderer>(true);
     playClipName.assign(animators.size(), std::string());
     playNameHash.assign(animators.size(), 0);
   }

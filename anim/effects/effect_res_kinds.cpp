@@ -53,7 +53,7 @@ void EffectResKindsUnloadMaterials(std::optional<std::vector<std::string>>& name
 // Records the first animator's controller and its clips.
 void EffectResKindsRecordController(SceneObject& obj, AnimatorControllerPtr& ctrl,
                                     std::optional<std::vector<AnimationClipPtr>>& clips) {
-  const Handle<Platform::Engine::Animator> animator = obj.GetComponentInChildren<Platform::Engine::Animator>();
+  const Handle<Platform::Engine::Animator> animator = obj.GetComponentInChildren<Platform::Engine::Animator>(true);
   if (!animator) return;
   ctrl = animator->GetController();
   if (ctrl != nullptr) clips = ctrl->animationClips;
@@ -158,7 +158,7 @@ EffectCompHandle ParticelsEffectRes::CreateParticelsEffectComp(SceneObject& obj,
     if (!allMaterials) {
       allMaterials.emplace();
       allTextures.emplace();
-      for (const auto& renderer : obj.GetComponentsInChildren<Platform::Engine::ParticleSystemRenderer>()) {
+      for (const auto& renderer : obj.GetComponentsInChildren<Platform::Engine::ParticleSystemRenderer>(true)) {
         for (const auto& material : renderer->GetSharedMaterials()) {
           if (material == nullptr) continue;
           if (!EffectResKindsHas(*allMaterials, material->GetName())) {

@@ -19,7 +19,8 @@ void ParticelsEffectComp::SetRes(std::shared_ptr<AClientEffectRes> value) {
 
 void ParticelsEffectComp::OnInit() {
   if (isDestroy) return;
-  particles = GetSceneObject().GetComponentsInChildren<ParticleSystem>();
+  // An effect may be made under an inactive parent: take its components anyway.
+  particles = GetSceneObject().GetComponentsInChildren<ParticleSystem>(true);
   if (particelsParam == nullptr) {
     if (particles.empty()) throw CommonLang::InvalidOperationException("the effect has no particle systems");
     auto param = std::make_shared<ParticelsAnimationParam>();

@@ -53,6 +53,12 @@
 #include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/ports/ui_manager_port.h"
 #include "game_utils/transform_helper.h"
+#include "map/frame/map_frame_components.h"
+#include "map/frame/map_frame_ports.h"
+#include "map/frame/map_frame_template.h"
+#include "map/frame/map_main.h"
+#include "map_data/load_map_file.h"
+#include "map_data/map_resource.h"
 #include "platform/device/network_reachability.h"
 #include "platform/device/notification_service.h"
 #include "platform/device/permission_service.h"
@@ -222,14 +228,31 @@ class StartDemoChat final : public IChatPort {
   StartTimeline& mTimeline;
 };
 
+// The map frame's own port, with its start-ups noted on the timeline.
 class StartDemoMaps final : public IMapPort {
  public:
   explicit StartDemoMaps(StartTimeline& timeline) : mTimeline(timeline) {}
-  void StageMapFogCloudRenderStaticAwake() override { mTimeline.Add("map", "fog renderer start-up"); }
-  void MapMainStaticAwake() override { mTimeline.Add("map", "map frame start-up"); }
+  void StageMapFogCloudRenderStaticAwake() override {
+    mTimeline.Add("map", "fog renderer start-up");
+    mFrame.StageMapFogCloudRenderStaticAwake();
+  }
+  void MapMainStaticAwake() override {
+    mTimeline.Add("map", "map frame start-up");
+    mFrame.MapMainStaticAwake();
+  }
+  bool MapCameraEnabled() const override { return mFrame.MapCameraEnabled(); }
+  void SetMapCameraEnabled(bool enabled) override { mFrame.SetMapCameraEnabled(enabled); }
+  MapTypeEnum CurrentShowMap() const override { return mFrame.CurrentShowMap(); }
+  void StartEnterHomeMap(std::function<void()> finishAction, bool toForeGround) override {
+    mFrame.StartEnterHomeMap(std::move(finishAction), toForeGround);
+  }
+  void StartEnterStageMap(std::function<void()> finishAction, bool toForeGround) override {
+    mFrame.StartEnterStageMap(std::move(finishAction), toForeGround);
+  }
 
  private:
   StartTimeline& mTimeline;
+  MapFrameMapPort mFrame;
 };
 
 class StartDemoNotifications final : public Device::NotificationService {
@@ -351,7 +374,9 @@ class StartDemoInstall {
     Resource::UpdateUiPort::Install(world.updateUi);
     NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
     ChatPort::Install(std::make_shared<StartDemoChat>(world.timeline));
+    InstallMapFramePorts();
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
+    RegisterMapFrameTemplate();
     Device::NotificationService::Install(std::make_shared<StartDemoNotifications>(world.timeline));
     Engine::WallClock::SetFixed(kStartWallClockMs);
     // A phone held upright, its notch and rounded corners outside the
@@ -368,7 +393,13 @@ class StartDemoInstall {
     Fun::SetNoticeLv(mOldNotice);
     Engine::WallClock::UseReal();
     Device::NotificationService::Install(nullptr);
-    MapPort::Reset();
+    ResetMapFramePorts();
+    ResourceManager::SetCodeTemplate(MapMain::kFrameTemplatePath, nullptr);
+    // The run's map module and maps went with it.
+    MapMain::MapModule = nullptr;
+    LoadMapFile::DestroyMapFile(std::string(LoadMapFile::HomeKey));
+    LoadMapFile::DestroyMapFile(std::string(LoadMapFile::StageKey));
+    MapResource::Instance().Clear();
     ChatPort::Reset();
     NetPort::Reset();
     GameResUploading::Destroy();
@@ -578,6 +609,9 @@ void StartDemoEnterGame(Engine::Runtime& runtime, StartDemoWorld& world, StartDe
   modules->OnEnterGameSuccess();
   result.entered = runtime.FrameCount();
   timeline.Add("game", "entered");
+  // As the scripts do next: the stage behind, the home in front.
+  MapPort::Get()->StartEnterStageMap([&timeline] { timeline.Add("game", "stage map entered"); }, false);
+  MapPort::Get()->StartEnterHomeMap([&timeline] { timeline.Add("game", "home map entered"); }, true);
   StartDemoPopups popups;
   popups.Scan(timeline, runtime.FrameCount());
   const auto settled = [&] {
@@ -810,6 +844,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterUiComponents(runtime.Registry());
     RegisterStartUpPanelComponents(runtime.Registry());
     RegisterAccountComponents(runtime.Registry());
+    RegisterMapFrameComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);
     StartDemoWatch watch(world);
     runtime.AddFrameTicker([&watch, &runtime] { watch.Tick(runtime); });

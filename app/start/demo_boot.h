@@ -19,15 +19,19 @@
 // The demo stands in for the script layer's types (registered into each
 // new script state), the update's dialogs (answered with their first
 // button a frame after they open); the panels, the
-// network, the chat, the map start-ups and the device's notifications are
-// logging stand-ins; each adds its lines to the timeline.
+// network, the chat and the device's notifications are logging
+// stand-ins; each adds its lines to the timeline. The map frame's ports
+// are its own (map/frame/map_frame_ports.h), its start-ups noted.
 //
 // With `console` the first scene's GameRoot also carries GameModuleMgr;
-// the boot adds the game modules (battle and map as stand-ins,
-// app/start/demo_game.h) and the main panel "UI_MainPanel" (with the
+// the boot adds the game modules (battle as a stand-in, the map module
+// over the demo scene maps, app/start/demo_game.h) and the main panel
+// "UI_MainPanel" (with the
 // function bar, "UI/UI_FuncBar") opens after the login panel. Once the
 // config loader has requested its last table the demo stands in for
-// entering the game: the login panel closed, GameApp::InGame set, the manager's enter-game success called, and
+// entering the game: the login panel closed, GameApp::InGame set, the
+// manager's enter-game success called, the stage map entered behind and
+// the home map in front, and
 // frames stepped until the pop-up queue has played what the scripts
 // queued and the red-dot module has handed its requests over (bounded by
 // kMaxConsoleFrames).

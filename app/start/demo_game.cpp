@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/start/demo_scene_maps.h"
 #include "frame/all_to_oneself_tasks.h"
 #include "frame/function_enum.h"
 #include "frame/game_all_to_oneself_manager.h"
@@ -16,6 +17,7 @@
 #include "frame/ui_func_listener_comp.h"
 #include "frame/ui_red_dot_listener_comp.h"
 #include "game_utils/ports/data_tools.h"
+#include "map/frame/game_module_map.h"
 #include "platform/engine/render/selectable.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -28,17 +30,17 @@ namespace {
 
 class StartDemoBattleModule final : public IGameModule, public IGameBattleEvents {
  public:
-  explicit StartDemoBattleModule(StartTimeline& timeline) : mTimeline(timeline) {}
+  explicit StartDemoBattleModule(StartTimeline* timeline) : mTimeline(timeline) {}
 
   GameModuleTypeEnum ModuleType() const override { return GameModuleTypeEnum::Battle; }
-  void OnInit() override { mTimeline.Add("battle", "battle data load (stand-in)"); }
+  void OnInit() override { Note("battle data load (stand-in)"); }
   bool Enable() const override { return mEnable; }
   void Enable(bool value) override { mEnable = value; }
   void OnDestroy() override {}
   void ConfigLoadSuccess() override {}
   void OnEnterGameSuccess() override {
     mEnable = true;
-    mTimeline.Add("battle", "entered: battle module on");
+    Note("entered: battle module on");
   }
   void OnStartOuterGame(bool /*toLogin*/) override {
     if (GameModuleMgr* modules = GameModuleMgr::Instance(); modules != nullptr && modules->IsInBattle())
@@ -56,33 +58,15 @@ class StartDemoBattleModule final : public IGameModule, public IGameBattleEvents
   void RemoveOnBattleExitAction(const BattleAction& handler) override { mExited.Remove(handler); }
 
  private:
-  StartTimeline& mTimeline;
+  void Note(std::string text) const {
+    if (mTimeline != nullptr) mTimeline->Add("battle", std::move(text));
+  }
+
+  StartTimeline* mTimeline;
   bool mEnable = false;
   GameBattleActionChain<> mStarted;
   GameBattleActionChain<bool> mShown;
   GameBattleActionChain<> mExited;
-};
-
-class StartDemoMapModule final : public IGameModule {
- public:
-  explicit StartDemoMapModule(StartTimeline& timeline) : mTimeline(timeline) {}
-
-  GameModuleTypeEnum ModuleType() const override { return GameModuleTypeEnum::Map; }
-  void OnInit() override {
-    if (GameModuleMgr* modules = GameModuleMgr::Instance())
-      if (const GameModuleMgr::HandlerModuleMapInitlized hook = modules->ModuleMapInitlizedHandler) hook();
-    mTimeline.Add("map", "map main made (stand-in)");
-  }
-  bool Enable() const override { return mEnable; }
-  void Enable(bool value) override { mEnable = value; }
-  void OnDestroy() override {}
-  void ConfigLoadSuccess() override { mTimeline.Add("map", "config loaded: map view sized"); }
-  void OnEnterGameSuccess() override { mTimeline.Add("map", "entered: maps told"); }
-  void OnStartOuterGame(bool /*toLogin*/) override {}
-
- private:
-  StartTimeline& mTimeline;
-  bool mEnable = true;
 };
 
 class StartDemoUiTools final : public IUIToolsPort {
@@ -125,11 +109,19 @@ std::string StartDemoFunctionName(int32_t id) {
 
 }  // namespace
 
+std::shared_ptr<IGameModule> MakeStartDemoBattleModule(StartTimeline* timeline) {
+  return std::make_shared<StartDemoBattleModule>(timeline);
+}
+
 StartDemoGameInstall::StartDemoGameInstall(StartTimeline& timeline) {
   GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Battle,
-                                  [&timeline] { return std::make_shared<StartDemoBattleModule>(timeline); });
-  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map,
-                                  [&timeline] { return std::make_shared<StartDemoMapModule>(timeline); });
+                                  [&timeline] { return MakeStartDemoBattleModule(&timeline); });
+  // The map module itself, over the demo scene maps; their phases and task
+  // passes stay off the timeline.
+  auto maps = std::make_shared<DemoSceneMapFactory>([&timeline](DemoMapNote kind, const std::string& text) {
+    if (kind == DemoMapNote::Happening || kind == DemoMapNote::Event) timeline.Add("map", text);
+  });
+  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map, [maps] { return std::make_shared<GameModuleMap>(maps); });
   UIToolsPort::Install(std::make_shared<StartDemoUiTools>(timeline));
 }
 
@@ -144,6 +136,8 @@ StartDemoGameInstall::~StartDemoGameInstall() {
 void StartDemoGameInstall::ForgetScriptHooks() {
   UITools::ShowUpgradePanel = nullptr;
   DataTools::ClearIsFunctionOpenHandler();
+  DataTools::HandlerUpdateData = nullptr;
+  GameModuleMap::ClearHooks();
   GameFuncModule::RegistGetFunctionNotOpenTypeHandler(nullptr);
   GameFuncModule::RegistGetFunctionNotOpenNoticeHandler(nullptr);
   GameRedDotModule::RegistHandler(nullptr);

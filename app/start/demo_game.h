@@ -3,11 +3,14 @@
 // The game side of the developer start (`tolvane start --console`): the
 // stand-ins for what the client has not built yet and the record of what
 // the game modules did.
-//   - Battle and map modules: small stand-ins made through the module
-//     manager's creators. The battle one keeps the three battle-event
-//     chains and raises start and exit; the map one runs the manager's
-//     ModuleMapInitlizedHandler first thing in OnInit. Both add a line to
-//     the timeline for each life-cycle step they hear.
+//   - Battle and map modules, made through the module manager's
+//     creators. The battle one is a stand-in that keeps the three
+//     battle-event chains, raises start and exit and adds a line to the
+//     timeline for each life-cycle step it hears. The map one is the map
+//     module (GameModuleMap) over the demo scene maps
+//     (app/start/demo_scene_maps.h); their loads, enters and B2M events
+//     are timeline lines (source "map"), their logic phases and task
+//     passes are not.
 //   - UI tools: the upgrade panel is the script hook
 //     `Game.UI.UITools.ShowUpgradePanel`; the common query only writes a
 //     line.
@@ -27,6 +30,7 @@
 #include "app/start/start_timeline.h"
 
 class GameModuleMgr;
+class IGameModule;
 class IAllToOneselfTask;
 
 namespace Platform::Engine {
@@ -38,10 +42,15 @@ class LuaTypeRegistry;
 
 namespace tolvane {
 
+// The battle module's stand-in: it keeps the three battle-event chains
+// and raises start and exit; with a timeline, each life-cycle step it
+// hears is a line there (source "battle").
+std::shared_ptr<IGameModule> MakeStartDemoBattleModule(StartTimeline* timeline);
+
 // Installs the battle and map creators and the UI tools for one run;
 // the destructor takes them away and forgets every script hook the run's
-// scripts left in the modules, the function unlock, the red dots and the
-// UI tools, and stops the pop-up queue.
+// scripts left in the modules, the map module, the function unlock, the
+// red dots and the UI tools, and stops the pop-up queue.
 class StartDemoGameInstall {
  public:
   explicit StartDemoGameInstall(StartTimeline& timeline);

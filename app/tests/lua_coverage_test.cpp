@@ -323,11 +323,13 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
   // slots, which their own tests drive.
   // ConfigToolsHooks' three are both. The recycling list's script
   // delegate adds its three, the guide finger its five and the gesture
-  // trigger its field adapters.
+  // trigger its field adapters. The map adds twelve, which the map tests
+  // drive: the map module's five, the map frame's five, the custom frame
+  // task's and the stage logic's custom-event hook.
   size_t catalogue = 0;
   for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + kLuaFunctionFieldAdapters.size() + catalogue +
-                                               DataToolsScriptSlotCount());
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + kLuaFunctionFieldAdapters.size() +
+                                               catalogue + DataToolsScriptSlotCount());
 }
 
 TEST(LuaCoverageTest, ScriptFunctionsPassedToBoundMembersDriveTheNativeSide) {

@@ -117,7 +117,7 @@ MapCtrl::MapCtrl() = default;
 MapCtrl::~MapCtrl() = default;
 
 void MapCtrl::RegisterType(Platform::Engine::ComponentRegistry& registry) {
-  registry.Register<MapCtrl, Platform::Engine::Behaviour>("MapCtrl", "Game.Map.MapCtrl");
+  registry.Register<MapCtrl, Platform::Engine::Behaviour>("MapCtrl", "Game.GameMap.MapCtrl");
 }
 
 MapTypeEnum MapCtrl::ForeMapType() const noexcept {

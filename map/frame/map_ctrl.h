@@ -59,7 +59,7 @@ class MapCtrl : public Platform::Engine::Behaviour {
   MapCtrl();
   ~MapCtrl() override;
 
-  // Registers the component as "MapCtrl" ("Game.Map.MapCtrl").
+  // Registers the component as "MapCtrl" ("Game.GameMap.MapCtrl").
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);
   // The driver made last; null before and once it is destroyed.
   static MapCtrl* Instance() noexcept { return instance; }

@@ -322,32 +322,32 @@ ClassBinder<MapCtrl> MapFrameLuaCtrlBinder() {
 void RegisterMapFrameLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   [[maybe_unused]] static const int64_t clearToken =
       LuaEnvManager::AddClearOnReplace(&MapFrameLuaForgetScriptHooks);
-  registry.AddBinder("Game.Map.GameModuleMap", &MapFrameLuaModuleBinder);
-  registry.AddBinder("Game.Map.MapMain", &MapFrameLuaMainBinder);
-  registry.AddBinder("Game.Map.IFrameUpdateTask", &MapFrameLuaTaskBinder);
-  registry.AddBinder("Game.Map.FrameUpdateTask", &MapFrameLuaTaskListBinder);
-  registry.AddBinder("Game.Map.CustomFrameUpdateTask", &MapFrameLuaCustomTaskBinder);
-  registry.AddBinder("Game.Map.MapAllUnitAnimations", &MapFrameLuaAnimationsBinder);
-  registry.AddBinder("Game.Map.MapCtrl", &MapFrameLuaCtrlBinder);
+  registry.AddBinder("Game.GameMap.GameModuleMap", &MapFrameLuaModuleBinder);
+  registry.AddBinder("Game.GameMap.MapMain", &MapFrameLuaMainBinder);
+  registry.AddBinder("Game.GameMap.IFrameUpdateTask", &MapFrameLuaTaskBinder);
+  registry.AddBinder("Game.GameMap.FrameUpdateTask", &MapFrameLuaTaskListBinder);
+  registry.AddBinder("Game.GameMap.CustomFrameUpdateTask", &MapFrameLuaCustomTaskBinder);
+  registry.AddBinder("Game.GameMap.MapAllUnitAnimations", &MapFrameLuaAnimationsBinder);
+  registry.AddBinder("Game.GameMap.MapCtrl", &MapFrameLuaCtrlBinder);
 
-  registry.AddHook<GameModuleMap::StartLoadHandler>("Game.Map.GameModuleMap::StartLoadHandler");
+  registry.AddHook<GameModuleMap::StartLoadHandler>("Game.GameMap.GameModuleMap::StartLoadHandler");
   registry.AddHook<GameModuleMap::HandlerOnLoadedSuccessed>(
-      "Game.Map.GameModuleMap::HandlerOnLoadedSuccessed");
+      "Game.GameMap.GameModuleMap::HandlerOnLoadedSuccessed");
   registry.AddHook<GameModuleMap::HandlerOnHomeMapObjectCreated>(
-      "Game.Map.GameModuleMap::HandlerOnHomeMapObjectCreated");
+      "Game.GameMap.GameModuleMap::HandlerOnHomeMapObjectCreated");
   registry.AddHook<GameModuleMap::HandlerMapMainUpdate>(
-      "Game.Map.GameModuleMap::HandlerMapMainUpdate");
+      "Game.GameMap.GameModuleMap::HandlerMapMainUpdate");
   registry.AddHook<GameModuleMap::HandlerMapCameraEnabled>(
-      "Game.Map.GameModuleMap::HandlerMapCameraEnabled");
+      "Game.GameMap.GameModuleMap::HandlerMapCameraEnabled");
   registry.AddHook<MapMain::MapMainDropRewardItemHandler>(
-      "Game.Map.MapMain::MapMainDropRewardItemHandler");
-  registry.AddHook<MapMain::MapMainPlayEffectHandler>("Game.Map.MapMain::MapMainPlayEffectHandler");
+      "Game.GameMap.MapMain::MapMainDropRewardItemHandler");
+  registry.AddHook<MapMain::MapMainPlayEffectHandler>("Game.GameMap.MapMain::MapMainPlayEffectHandler");
   registry.AddHook<MapMain::MapMainShowMapEffectHandler>(
-      "Game.Map.MapMain::MapMainShowMapEffectHandler");
+      "Game.GameMap.MapMain::MapMainShowMapEffectHandler");
   registry.AddHook<MapMain::MapMainSetEffectCompPositionOffsetHandler>(
-      "Game.Map.MapMain::MapMainSetEffectCompPositionOffsetHandler");
+      "Game.GameMap.MapMain::MapMainSetEffectCompPositionOffsetHandler");
   registry.AddHook<MapMain::MapMainSetMapEffectParmaHandler>(
-      "Game.Map.MapMain::MapMainSetMapEffectParmaHandler");
+      "Game.GameMap.MapMain::MapMainSetMapEffectParmaHandler");
   registry.AddHook<CustomFrameUpdateTask::HandlerFrameUpdate>(
-      "Game.Map.CustomFrameUpdateTask::HandlerFrameUpdate");
+      "Game.GameMap.CustomFrameUpdateTask::HandlerFrameUpdate");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The map frame's script surface, under "Game.Map.": GameModuleMap (the
+// The map frame's script surface, under "Game.GameMap.": GameModuleMap (the
 // enter, leave, show and atlas operations, the progress values and the
 // seven class-wide hooks), MapMain (its instance, the class-wide values
 // scripts read and set, the camera operations, the drop-reward calls and

@@ -146,7 +146,7 @@ class MapMain : public Platform::Engine::Behaviour {
   MapMain();
   ~MapMain() override;
 
-  // Registers the component as "MapMain" ("Game.Map.MapMain").
+  // Registers the component as "MapMain" ("Game.GameMap.MapMain").
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);
   // The frame's component; null until the frame is made and once it is
   // destroyed.

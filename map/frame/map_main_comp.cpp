@@ -66,7 +66,7 @@ MapMain::MapMain() = default;
 MapMain::~MapMain() = default;
 
 void MapMain::RegisterType(Platform::Engine::ComponentRegistry& registry) {
-  registry.Register<MapMain, Platform::Engine::Behaviour>("MapMain", "Game.Map.MapMain");
+  registry.Register<MapMain, Platform::Engine::Behaviour>("MapMain", "Game.GameMap.MapMain");
 }
 
 void MapMain::TEST_Reset() {

@@ -41,8 +41,8 @@ class MapFrameLuaTypesTest : public ::testing::Test {
 
 TEST_F(MapFrameLuaTypesTest, ScriptsDriveTheModuleTheFrameAndTheDriver) {
   EXPECT_EQ(Eval(R"(
-    local Module = Game.Map.GameModuleMap
-    local M = Game.Map.MapMain
+    local Module = Game.GameMap.GameModuleMap
+    local M = Game.GameMap.MapMain
     local frame = M.Instance
     seen = {}
     Module.MapCameraEnabledHandler = function(on) seen[#seen + 1] = tostring(on) end
@@ -51,10 +51,10 @@ TEST_F(MapFrameLuaTypesTest, ScriptsDriveTheModuleTheFrameAndTheDriver) {
     local module = M.MapModule
     module:ShowStageMap()
     ticks = 0
-    local task = Game.Map.CustomFrameUpdateTask.Create(function(ms) ticks = ticks + ms end)
-    Game.Map.MapCtrl.Instance.UpdateTask33:AppendTask(task)
+    local task = Game.GameMap.CustomFrameUpdateTask.Create(function(ms) ticks = ticks + ms end)
+    Game.GameMap.MapCtrl.Instance.UpdateTask33:AppendTask(task)
     M.ViewScale = 2
-    local animations = Game.Map.MapCtrl.Instance.AllMapSkelanComp
+    local animations = Game.GameMap.MapCtrl.Instance.AllMapSkelanComp
     return table.concat({tostring(animations.isSetState), animations.GroupCount,tostring(module.ForeGroundMapIsStageMap), module.HomeMapLoadProgress,
                          tostring(frame.MapCameraEnabled), table.concat(seen, ","), M.Layer,
                          #M.ViewSize, M.ViewScaleLayer(1, 1)}, " ")
@@ -65,7 +65,7 @@ TEST_F(MapFrameLuaTypesTest, ScriptsDriveTheModuleTheFrameAndTheDriver) {
   GameApp::InGame = true;
   world.Step(4);
   EXPECT_EQ(Eval("return updates .. ' ' .. ticks"), "4 66");
-  EXPECT_EQ(Eval("Game.Map.GameModuleMap.MapCameraEnabledHandler = nil return 'ok'"), "ok");
+  EXPECT_EQ(Eval("Game.GameMap.GameModuleMap.MapCameraEnabledHandler = nil return 'ok'"), "ok");
   EXPECT_FALSE(GameModuleMap::MapCameraEnabledHandler);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/render/text.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/snapshot/snapshot_internal.h"
 
 namespace Platform::Snapshot {
 
@@ -20,17 +21,6 @@ namespace {
 using Engine::Rect;
 using Engine::RectTransform;
 using Engine::SceneObject;
-
-constexpr int32_t kSnapshotMaxSide = 16384;
-
-struct SnapshotSurface {
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-  ~SnapshotSurface() {
-    if (cr != nullptr) cairo_destroy(cr);
-    if (surface != nullptr) cairo_surface_destroy(surface);
-  }
-};
 
 // From a top canvas's world space to the frame's pixels (y down).
 struct SnapshotMapping {
@@ -117,16 +107,11 @@ void SnapshotTopCanvases(const SceneObject& object, std::vector<const SceneObjec
   for (int32_t i = 0; i < t.ChildCount(); ++i) SnapshotTopCanvases(t.GetChild(i)->GetSceneObject(), found);
 }
 
-bool SnapshotFail(std::string* error, std::string reason) {
-  if (error != nullptr) *error = std::move(reason);
-  return false;
-}
-
 }  // namespace
 
 bool WriteWidgetPng(const SceneObject& root, const SnapshotFrame& frame, const std::filesystem::path& file,
                     std::string* error) {
-  if (frame.width < 1 || frame.height < 1 || frame.width > kSnapshotMaxSide || frame.height > kSnapshotMaxSide)
+  if (!SnapshotSizeFits(frame.width, frame.height))
     return SnapshotFail(error, "the snapshot's size is out of range");
   SnapshotSurface s;
   s.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame.width, frame.height);

@@ -12,7 +12,9 @@ namespace Platform::Engine {
 
 void LineRenderer::ApplyParams(const nlohmann::json& params) {
   RequireKnownParams(params, {"positions", "width", "enabled", "materials"});
-  ReadParam(params, "width", mWidth);
+  float width = GetWidth();
+  ReadParam(params, "width", width);
+  SetWidth(width);
   bool enabled = IsEnabled();
   ReadParam(params, "enabled", enabled);
   SetEnabled(enabled);
@@ -32,7 +34,23 @@ void LineRenderer::CloneInto(Component& copy) const {
   Renderer::CloneInto(copy);
   auto& other = static_cast<LineRenderer&>(copy);
   other.mPositions = mPositions;
-  other.mWidth = mWidth;
+  other.mStartWidth = mStartWidth;
+  other.mEndWidth = mEndWidth;
+  other.mStartColor = mStartColor;
+  other.mEndColor = mEndColor;
+  other.mLoop = mLoop;
+}
+
+void LineRenderer::SetPositionCount(int32_t count) {
+  mPositions.resize(count > 0 ? static_cast<size_t>(count) : 0);
+}
+
+Vector3 LineRenderer::GetPosition(int32_t index) const noexcept {
+  return index >= 0 && index < PositionCount() ? mPositions[static_cast<size_t>(index)] : Vector3{};
+}
+
+void LineRenderer::SetPosition(int32_t index, const Vector3& position) noexcept {
+  if (index >= 0 && index < PositionCount()) mPositions[static_cast<size_t>(index)] = position;
 }
 
 void RegisterEffectRenderComponents(ComponentRegistry& registry) {

@@ -11,12 +11,11 @@
 // it then gives the shader's queue, or Shader::kDefaultRenderQueue (2000)
 // with no shader. A queue set explicitly stays when the shader changes.
 //
-// Properties: a name holds one value, either a number (set as int or
-// float) or four components (set as colour or vector); setting a name
-// again replaces its value and kind. HasProperty says whether a name was
-// set. Reading converts within a kind (an int property read as float, a
-// colour read as vector, a float read as int truncated toward zero) and
-// gives zeros for a name that is absent or of the other kind.
+// Properties: named values as MaterialPropertyBlock keeps them (a number,
+// four components, an array of vectors or a texture; reading converts
+// within a kind and gives zeros for a name absent or of another kind).
+// HasProperty says whether a name was set. The texture named "_MainTex"
+// is the main texture: SetTexture and GetTexture with that name reach it.
 //
 // Copies: the copy constructor makes an independent instance with the
 // original's name as it stands (no suffix), shader, queue and properties;
@@ -26,17 +25,14 @@
 // Threading: main thread only.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/placement.h"
+#include "platform/engine/render/material_property_block.h"
 #include "platform/engine/render/vector4.h"
-
-namespace Platform::Assets {
-class Texture;
-}
 
 namespace Platform::Engine {
 
@@ -63,34 +59,31 @@ class Material {
   const std::shared_ptr<Assets::Texture>& GetMainTexture() const noexcept { return mMainTexture; }
   void SetMainTexture(std::shared_ptr<Assets::Texture> texture) { mMainTexture = std::move(texture); }
 
-  bool HasProperty(std::string_view name) const;
-  void SetInt(std::string_view name, int32_t value);
-  int32_t GetInt(std::string_view name) const;
-  void SetFloat(std::string_view name, float value);
-  float GetFloat(std::string_view name) const;
-  void SetColor(std::string_view name, const Color& value);
-  Color GetColor(std::string_view name) const;
-  void SetVector(std::string_view name, const Vector4& value);
-  Vector4 GetVector(std::string_view name) const;
+  bool HasProperty(std::string_view name) const { return mProperties.HasProperty(name); }
+  void SetInt(std::string_view name, int32_t value) { mProperties.SetInt(name, value); }
+  int32_t GetInt(std::string_view name) const { return mProperties.GetInt(name); }
+  void SetFloat(std::string_view name, float value) { mProperties.SetFloat(name, value); }
+  float GetFloat(std::string_view name) const { return mProperties.GetFloat(name); }
+  void SetColor(std::string_view name, const Color& value) { mProperties.SetColor(name, value); }
+  Color GetColor(std::string_view name) const { return mProperties.GetColor(name); }
+  void SetVector(std::string_view name, const Vector4& value) { mProperties.SetVector(name, value); }
+  Vector4 GetVector(std::string_view name) const { return mProperties.GetVector(name); }
+  void SetVectorArray(std::string_view name, std::vector<Vector4> values) {
+    mProperties.SetVectorArray(name, std::move(values));
+  }
+  const std::vector<Vector4>& GetVectorArray(std::string_view name) const {
+    return mProperties.GetVectorArray(name);
+  }
+  void SetTexture(std::string_view name, std::shared_ptr<Assets::Texture> texture);
+  std::shared_ptr<Assets::Texture> GetTexture(std::string_view name) const;
 
  private:
-  enum class PropertyKind { Int, Float, Color, Vector };
-  struct Property {
-    PropertyKind kind = PropertyKind::Float;
-    double number = 0;   // Int and Float
-    Vector4 components;  // Color and Vector
-  };
-
-  void Put(std::string_view name, Property property);
-  const Property* Lookup(std::string_view name) const;
-  static bool IsNumber(PropertyKind kind) noexcept {
-    return kind == PropertyKind::Int || kind == PropertyKind::Float;
-  }
+  static constexpr std::string_view kMainTextureName = "_MainTex";
 
   std::string mName;
   std::shared_ptr<const Shader> mShader;
   int32_t mRenderQueue = -1;
-  std::map<std::string, Property, std::less<>> mProperties;
+  MaterialPropertyBlock mProperties;
   std::shared_ptr<Assets::Texture> mMainTexture;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/canvas_group.h"
 #include "platform/engine/render/graphic.h"
+#include "platform/engine/render/mesh.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/rich_text.h"
@@ -18,6 +19,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<Renderer, Component>("Renderer", "Engine.Renderer");
   registry.Register<SpriteRenderer, Renderer>("SpriteRenderer", "Engine.SpriteRenderer");
   registry.Register<MeshRenderer, Renderer>("MeshRenderer", "Engine.MeshRenderer");
+  registry.Register<MeshFilter, Component>("MeshFilter", "Engine.MeshFilter");
   registry.Register<ParticleSystemRenderer, Renderer>("ParticleSystemRenderer",
                                                       "Engine.ParticleSystemRenderer");
   registry.Register<ParticleSystem, Component>("ParticleSystem", "Engine.ParticleSystem");

@@ -12,9 +12,15 @@
 // afterwards is shared again until the next such read. Empty slots stay
 // empty.
 //
+// Property block: values this renderer draws with over its materials,
+// kept apart from them so the materials stay shared. GetPropertyBlock
+// fills a block with a copy of the renderer's (empty when none was set),
+// SetPropertyBlock replaces it with a copy of the one given.
+//
 // A copy made by Runtime::Instantiate takes the slots as they are (it
 // points at the same materials, the original's own copies included, and
-// owns none of them), the sorting and the enabled switch.
+// owns none of them), the sorting and the enabled switch; its property
+// block starts empty.
 //
 // Threading: main thread only.
 
@@ -25,6 +31,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/placement.h"
+#include "platform/engine/render/material_property_block.h"
 
 namespace Platform::Engine {
 
@@ -56,6 +63,11 @@ class Renderer : public Component {
   const std::string& GetSortingLayerName() const noexcept { return mSortingLayerName; }
   void SetSortingLayerName(std::string name) { mSortingLayerName = std::move(name); }
 
+  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = mPropertyBlock; }
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { mPropertyBlock = block; }
+  // True iff the block set last holds any value.
+  bool HasPropertyBlock() const noexcept { return !mPropertyBlock.IsEmpty(); }
+
  protected:
   Renderer() = default;
   void CloneInto(Component& copy) const override;
@@ -69,6 +81,7 @@ class Renderer : public Component {
   std::vector<const Material*> mOwned;  // the copies this renderer made, still in its slots or not
   int32_t mSortingOrder = 0;
   std::string mSortingLayerName = "Default";
+  MaterialPropertyBlock mPropertyBlock;
 };
 
 class SpriteRenderer final : public Renderer {

@@ -1,0 +1,11 @@
+#pragma once
+
+// The script layer's view of the map frame's atlas-effect pool
+// ("Game.Map.MapAtlasEffectPool"): its base path and the synchronous take,
+// make and give-back operations.
+
+namespace Platform::Lua {
+class LuaTypeRegistry;
+}
+
+void RegisterMapAtlasEffectLuaTypes(Platform::Lua::LuaTypeRegistry& registry);
