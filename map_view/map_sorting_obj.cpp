@@ -7,6 +7,7 @@
 #include "map_data/atlas_value.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/map_resource.h"
+#include "map_view/map_atlas_effect_comp.h"
 #include "map_view/map_sorting_layer.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/component_registry.h"
@@ -74,6 +75,8 @@ void MapSortingObj::OnDestroy() { IsDestroy = true; }
 
 SpriteRenderer* MapSortingObj::Renderer() const { return renderer.Get(); }
 
+MapAtlasEffectComp* MapSortingObj::AtlasEffect() const { return atlasEffectComp.Get(); }
+
 ::MapBasicData* MapSortingObj::BasicData() const {
   ISortingMapObject* mapObject = sufaceLayer != nullptr ? sufaceLayer->SortingMapObject() : nullptr;
   return mapObject != nullptr ? mapObject->MapBasicData() : nullptr;
@@ -114,7 +117,11 @@ void MapSortingObj::Set(ISortingSufaceLayer* layer, int32_t mapGrid,
   Platform::Engine::Transform& transform = GetTransform();
   transform.SetLocalPosition(pos);
   transform.SetLocalScale(scale);
-  if (atlas->effectName.has_value() && !atlas->effectName->empty()) BindAtlasEffect(pos, spriteTurn);
+  if (atlas->effectName.has_value() && !atlas->effectName->empty()) {
+    if (!atlasEffectComp) atlasEffectComp = GetSceneObject().AddComponent<MapAtlasEffectComp>();
+    if (SpriteRenderer* r = renderer.Get())
+      atlasEffectComp->BindEffect(*atlas, pos, spriteTurn, r->GetSortingLayerName(), r->GetSortingOrder());
+  }
 }
 
 void MapSortingObj::SetSprite(const std::shared_ptr<Sprite>& sprite, int32_t showLayer,
@@ -130,12 +137,14 @@ void MapSortingObj::SetSprite(const std::shared_ptr<Sprite>& sprite, int32_t sho
 void MapSortingObj::OnCameraLayerChanged(int32_t cameraLayer) {
   isInCameraLayer = visibleLayer >= cameraLayer;
   if (SpriteRenderer* r = renderer.Get()) r->SetEnabled(isInCameraLayer);
-  AtlasEffectRender(isInCameraLayer);
+  if (MapAtlasEffectComp* effects = atlasEffectComp.Get()) effects->EnableRender(isInCameraLayer);
 }
 
 void MapSortingObj::SetSortingOrder(int32_t order) {
-  if (SpriteRenderer* r = renderer.Get()) r->SetSortingOrder(order);
-  AtlasEffectOrder(order);
+  SpriteRenderer* r = renderer.Get();
+  if (r == nullptr) return;
+  r->SetSortingOrder(order);
+  if (MapAtlasEffectComp* effects = atlasEffectComp.Get()) effects->SetSortingOrder(r->GetSortingLayerName(), order);
 }
 
 bool MapSortingObj::IsInViewArea(int32_t other) const {
@@ -187,13 +196,5 @@ void MapSortingObj::ResetObj() {
   gridIndex = col = row = -1;
   atlasValue = nullptr;
   sufaceLayer = nullptr;
-  ResetAtlasEffect();
+  if (MapAtlasEffectComp* effects = atlasEffectComp.Get()) effects->ResetComp();
 }
-
-void MapSortingObj::BindAtlasEffect(const Vector3& /*pos*/, int32_t /*spriteTurn*/) {}
-
-void MapSortingObj::AtlasEffectRender(bool /*enable*/) {}
-
-void MapSortingObj::AtlasEffectOrder(int32_t /*order*/) {}
-
-void MapSortingObj::ResetAtlasEffect() {}

@@ -200,5 +200,6 @@ class SortingLayer {
 
 // Fills the map frame's sorting-layer cache slot (MapMainSlots).
 void InstallSortingLayerSlots();
-// Registers MapSortingLayer, MapSortingObj and SortItemObj.
+// Registers MapSortingLayer, MapSortingObj and SortItemObj (those not
+// registered yet).
 void RegisterSortingLayerComponents(Platform::Engine::ComponentRegistry& registry);

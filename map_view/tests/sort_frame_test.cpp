@@ -26,26 +26,7 @@ class SortFrameRenderer : public IMapRenderer {
       std::make_shared<Platform::Engine::Material>(nullptr, "MapBase");
 };
 
-class SortFrameTest : public SortFixture {
- protected:
-  void SetUp() override {
-    SortFixture::SetUp();
-    MapMain::RegisterType(mRuntime.Registry());
-  }
-  void TearDown() override {
-    if (mFrameObject) mRuntime.DestroyImmediate(mFrameObject.Get());
-    MapMain::TEST_Reset();
-    MapMainSlots::Reset();
-    SortFixture::TearDown();
-  }
-  MapMain& MakeFrame() {
-    mFrameObject = mRuntime.CreateObject("GameMap");
-    MapMain::Root = mRuntime.CreateObject("MapRoot", &mFrameObject->GetTransform());
-    return *mFrameObject->AddComponent<MapMain>();
-  }
-
-  Handle<SceneObject> mFrameObject;
-};
+using SortFrameTest = SortFixture;
 
 TEST_F(SortFrameTest, TheCacheSlotResetsNothing) {
   InstallSortingLayerSlots();
@@ -59,9 +40,7 @@ TEST_F(SortFrameTest, TheCacheSlotResetsNothing) {
 
 TEST_F(SortFrameTest, AHomeAreaChangeGoesToTheFramesSurfaceLayer) {
   SortingLayer layer(MapObjectHandle(), mSortingRoot->GetTransform());
-  layer.OnAreaChanged({1, 2}, true);  // no frame yet: nothing to tell
-
-  MapMain& frame = MakeFrame();
+  MapMain& frame = *MapMain::Instance();
   auto suface = std::make_shared<SortFrameSufaceLayer>();
   MapMainSlots::MakeSufaceLayer = [suface](SceneObject&) { return suface; };
   frame.CreateSufaceLayer();
@@ -73,7 +52,6 @@ TEST_F(SortFrameTest, AHomeAreaChangeGoesToTheFramesSurfaceLayer) {
 }
 
 TEST_F(SortFrameTest, TheSortingObjectsTemplateTakesTheMapRenderersBaseMaterial) {
-  MakeFrame();
   auto renderer = std::make_shared<SortFrameRenderer>();
   MapMainSlots::MakeMapRenderer = [renderer](SceneObject&) { return renderer; };
   const Handle<SceneObject> parent = mRuntime.CreateObject("SufaceLayer");

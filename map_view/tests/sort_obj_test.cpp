@@ -2,6 +2,7 @@
 // their entry's occupy area, mirrored, shown per zoom layer, faded, reset
 // for the pool, and their explored flag.
 
+#include "map_view/map_atlas_effect_comp.h"
 #include "map_view/tests/sort_fixture.h"
 #include "platform/engine/transform.h"
 
@@ -76,7 +77,7 @@ TEST_F(SortObjTest, AnEntryIsPlacedAtItsFootprintAnchorScaledAndMirrored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "turn " << c.turn << " scale " << c.entryScale);
-    MapSortingObj* obj = Shown(10, 10, Tree(c.entryScale), c.turn);
+    MapSortingObj* obj = Shown(10, 10, Ruin(c.entryScale), c.turn);
     const Platform::Engine::Transform& t = obj->GetTransform();
     EXPECT_EQ(t.GetLocalScale(), c.scale);
     const Vector3 expected = c.placed ? Vector3{mBasic->PosX(c.anchorCol, c.anchorRow, true),
@@ -86,7 +87,7 @@ TEST_F(SortObjTest, AnEntryIsPlacedAtItsFootprintAnchorScaledAndMirrored) {
     EXPECT_FLOAT_EQ(t.GetLocalPosition().x, expected.x);
     EXPECT_FLOAT_EQ(t.GetLocalPosition().y, expected.y);
     EXPECT_FLOAT_EQ(t.GetLocalPosition().z, expected.z);
-    EXPECT_EQ(obj->Renderer()->GetSprite(), "tree_1");
+    EXPECT_EQ(obj->Renderer()->GetSprite(), "ruin_1");
     EXPECT_TRUE(obj->Renderer()->IsEnabled());
     EXPECT_EQ(obj->GridIndex(), Cell(10, 10));
     EXPECT_EQ(obj->BasicData(), mBasic.get());
@@ -101,7 +102,7 @@ TEST_F(SortObjTest, AnObjectIsDrawnOnlyUpToItsShowLayer) {
   const Case cases[] = {{2, 3, false}, {3, 3, true}, {2, 0, true}, {0, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "show layer " << c.showLayer << " at " << c.cameraLayer);
-    MapSortingObj* obj = Shown(10, 10, Tree(10000, c.showLayer));
+    MapSortingObj* obj = Shown(10, 10, Ruin(10000, c.showLayer));
     obj->OnCameraLayerChanged(c.cameraLayer);
     EXPECT_EQ(obj->IsInCameraLayer(), c.shown);
     EXPECT_EQ(obj->Renderer()->IsEnabled(), c.shown);
@@ -109,15 +110,41 @@ TEST_F(SortObjTest, AnObjectIsDrawnOnlyUpToItsShowLayer) {
   }
 }
 
+TEST_F(SortObjTest, TheEntrysEffectIsDrawnOrderedAndReleasedWithTheObject) {
+  MapViewTesting::MapViewWorld::AddAtlasEffect("Torch");
+  auto torch = Ruin(10000, 2);
+  torch->effectName = "Torch";
+  torch->effectType = 1;
+  torch->effectScaleX = torch->effectScaleY = torch->effectScaleZ = 10000;
+  MapSortingObj* obj = Shown(10, 10, torch);
+  mWorld.Step(4);
+  ASSERT_NE(obj->AtlasEffect(), nullptr);
+  const EffectCompHandle effect = obj->AtlasEffect()->BindEffects()->at("Torch");
+  const SpriteRenderer* drawn = effect->GetSceneObject().GetComponent<SpriteRenderer>().Get();
+  EXPECT_EQ(effect->GetTransform().GetLocalPosition(), obj->GetTransform().GetLocalPosition());
+  EXPECT_EQ(drawn->GetSortingLayerName(), "MapSorting");
+
+  obj->SetSortingOrder(MapSortingObj::kExploredOrder);
+  EXPECT_EQ(drawn->GetSortingOrder(), MapSortingObj::kExploredOrder);
+  obj->OnCameraLayerChanged(3);
+  EXPECT_FALSE(drawn->IsEnabled());
+  obj->OnCameraLayerChanged(2);
+  EXPECT_TRUE(drawn->IsEnabled());
+
+  obj->ResetObj();
+  EXPECT_TRUE(obj->AtlasEffect()->IsReset());
+  EXPECT_TRUE(obj->AtlasEffect()->BindEffects()->empty());
+}
+
 TEST_F(SortObjTest, AnEntryWhoseSpriteIsMissingDrawsNothing) {
-  auto missing = Tree();
+  auto missing = Ruin();
   missing->name = "missing_1";
   MapSortingObj* obj = Shown(10, 10, missing);
   EXPECT_EQ(obj->Renderer()->GetSprite(), "");
 }
 
 TEST_F(SortObjTest, AFadeStopsTheOneBeforeAndAResetEndsAtFullOpacity) {
-  MapSortingObj* obj = Shown(10, 10, Tree());
+  MapSortingObj* obj = Shown(10, 10, Ruin());
   obj->DOFade(0.7f, 0.4f);
   Step(0.5f);
   EXPECT_FLOAT_EQ(Alpha(obj->Renderer()), 0.7f);
@@ -131,7 +158,7 @@ TEST_F(SortObjTest, AFadeStopsTheOneBeforeAndAResetEndsAtFullOpacity) {
   obj->DOFade(0.0f, 1.0f);
   Step(0.25f);
   obj->ResetObj();
-  obj->Set(&mSuface, Cell(20, 20), Tree(), 0, 0);
+  obj->Set(&mSuface, Cell(20, 20), Ruin(), 0, 0);
   Step(kFrame);
   EXPECT_FLOAT_EQ(Alpha(obj->Renderer()), 1.0f);
   Step(1.0f);
@@ -139,7 +166,7 @@ TEST_F(SortObjTest, AFadeStopsTheOneBeforeAndAResetEndsAtFullOpacity) {
 }
 
 TEST_F(SortObjTest, AResetObjectIsClearedForThePool) {
-  MapSortingObj* obj = Shown(10, 10, Tree());
+  MapSortingObj* obj = Shown(10, 10, Ruin());
   obj->EnterExploreArea();
   obj->ResetObj();
   EXPECT_FALSE(obj->Renderer()->IsEnabled());
@@ -154,7 +181,7 @@ TEST_F(SortObjTest, AResetObjectIsClearedForThePool) {
 }
 
 TEST_F(SortObjTest, TheExploredFlagSetsTheSortingOrder) {
-  MapSortingObj* obj = Shown(10, 10, Tree());
+  MapSortingObj* obj = Shown(10, 10, Ruin());
   obj->EnterExploreArea();
   EXPECT_TRUE(obj->IsEnterExploreArea());
   EXPECT_EQ(obj->Renderer()->GetSortingOrder(), MapSortingObj::kExploredOrder);
@@ -167,7 +194,7 @@ TEST_F(SortObjTest, TheExploredFlagSetsTheSortingOrder) {
 
 TEST_F(SortObjTest, CellsAreTestedAgainstTheEntrysViewAndOccupiedRectangles) {
   // At (10, 10): occupied (10, 10) to (11, 11), view (9, 9) to (11, 11).
-  MapSortingObj* obj = Shown(10, 10, Tree());
+  MapSortingObj* obj = Shown(10, 10, Ruin());
   struct Case {
     int32_t col, row;
     bool view, occupied;
