@@ -9,6 +9,7 @@
 #include "map_data/map_resource.h"
 #include "map_view/map_atlas_effect_comp.h"
 #include "map_view/map_sorting_layer.h"
+#include "map_view/sort_item_obj.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/renderer.h"
@@ -16,31 +17,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 
-namespace {
-
 using Platform::Engine::SpriteRenderer;
-
-Platform::Engine::TweenHandle MapSortingObjFade(const Platform::Engine::Handle<SpriteRenderer>& renderer,
-                                                float endValue, float time) {
-  if (!renderer) return nullptr;
-  Platform::Engine::TweenHandle tween = Platform::Engine::Tweens::To(
-      [renderer] {
-        SpriteRenderer* r = renderer.Get();
-        return r != nullptr ? r->GetColor().a : 1.0f;
-      },
-      [renderer](float alpha) {
-        if (SpriteRenderer* r = renderer.Get()) {
-          Platform::Engine::Color color = r->GetColor();
-          color.a = alpha;
-          r->SetColor(color);
-        }
-      },
-      endValue, time);
-  tween->SetTarget(renderer);
-  return tween;
-}
-
-}  // namespace
 
 void MapSortingObj::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<MapSortingObj, Platform::Engine::Behaviour>("MapSortingObj", "Game.Map.MapSortingObj");
@@ -177,13 +154,13 @@ void MapSortingObj::OutExploreArea() {
 
 void MapSortingObj::DOFade(float endValue, float time) {
   if (fadeTween != nullptr) fadeTween->Kill();
-  fadeTween = MapSortingObjFade(renderer, endValue, time);
+  fadeTween = SortSpriteFade(renderer, endValue, time);
 }
 
 void MapSortingObj::ResetFade() {
   if (fadeTween != nullptr) fadeTween->Kill();
   fadeTween = nullptr;
-  MapSortingObjFade(renderer, 1.0f, kResetFadeTime);
+  SortSpriteFade(renderer, 1.0f, kResetFadeTime);
 }
 
 void MapSortingObj::ResetObj() {
