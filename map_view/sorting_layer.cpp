@@ -15,6 +15,7 @@
 #include "map_view/map_sorting_layer.h"
 #include "map_view/map_sorting_obj.h"
 #include "map_view/sort_item_obj.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
@@ -117,11 +118,7 @@ void SortingLayer::AppendSortingItem(SortItemObj* itemObj, int32_t col, int32_t 
                                      int32_t turn) {
   if (itemObj == nullptr || !PlaceItem(*itemObj, col, row, basicIndex, atlasValue, layer, turn)) return;
   ::MapBasicData& basic = *BasicData();
-  // The remainder goes toward zero, so only the thousands of the depth
-  // value move the item back.
-  const int32_t zOrder = itemObj->ZOrder();
-  tempPos = {basic.PosX(basicIndex, true), basic.PosY(basicIndex, true),
-             static_cast<float>(zOrder % 1000 - zOrder) / 100000.0f};
+  tempPos = {basic.PosX(basicIndex, true), basic.PosY(basicIndex, true), SortItemZ(itemObj->ZOrder())};
   itemObj->SetPosition(tempPos);
 
   ISortingMapObject* object = SortingMapObject();
@@ -371,7 +368,7 @@ void SortingLayer::GetBlockGridOutsideGrids(int32_t blockIndex, std::vector<int3
 void InstallSortingLayerSlots() { MapMainSlots::ResetSortingLayerCaches = &SortingLayer::ResetAllCaches; }
 
 void RegisterSortingLayerComponents(Platform::Engine::ComponentRegistry& registry) {
-  MapSortingLayer::RegisterType(registry);
-  MapSortingObj::RegisterType(registry);
-  SortItemObj::RegisterType(registry);
+  if (registry.Find("MapSortingLayer") == nullptr) MapSortingLayer::RegisterType(registry);
+  if (registry.Find("MapSortingObj") == nullptr) MapSortingObj::RegisterType(registry);
+  if (registry.Find("SortItemObj") == nullptr) SortItemObj::RegisterType(registry);
 }
