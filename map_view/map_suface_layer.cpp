@@ -30,11 +30,6 @@ using Platform::Engine::Handle;
 using Platform::Engine::SpriteRenderer;
 using Platform::Engine::Vector3;
 
-bool SufaceLiveNode(const Handle<CellNode>& node) {
-  const CellNode* n = node.Get();
-  return n != nullptr && !n->IsDestroy;
-}
-
 // The view layers a record is read in, and the order of each on screen.
 struct SufaceNodeLayer {
   int32_t viewLayer;
@@ -303,7 +298,7 @@ void MapSufaceLayer::SetCellView(const MapCellView& cellView, ISufaceMapObject& 
 void MapSufaceLayer::SetNode(int32_t viewLayer, const MapCellView& cellView, int32_t order,
                              ISufaceMapObject& object) {
   SufaceLockedCells<CellNodeHandle>& nodes = *NodesOf(viewLayer);
-  if (std::optional<CellNodeHandle> shown = nodes.Find(cellView.index); shown && SufaceLiveNode(*shown))
+  if (std::optional<CellNodeHandle> shown = nodes.Find(cellView.index); shown && IsLiveNode(*shown))
     return;
   const CellNodeHandle node = GetCellNode();
   if (CellNode* n = node.Get()) {
@@ -365,6 +360,11 @@ void MapSufaceLayer::SetCellNode(int32_t viewLayer, CellNode& cellNode, int32_t 
   cellNode.Enable();
 }
 
+bool MapSufaceLayer::IsLiveNode(const CellNodeHandle& cellNode) {
+  const CellNode* node = cellNode.Get();
+  return node != nullptr && !node->IsDestroy;
+}
+
 bool MapSufaceLayer::IsLiveObj(const SortingObjHandle& sortingObj) {
   const MapSortingObj* object = sortingObj.Get();
   return object != nullptr && !object->IsDestroy;
@@ -411,7 +411,7 @@ void MapSufaceLayer::PutCellView(CellViewPtr cellView) {
 
 MapSufaceLayer::CellNodeHandle MapSufaceLayer::GetCellNode() {
   while (std::optional<CellNodeHandle> node = cellNodePool.TryDequeue())
-    if (SufaceLiveNode(*node)) return *node;  // a destroyed one is dropped
+    if (IsLiveNode(*node)) return *node;  // a destroyed one is dropped
   const CellNodeHandle made = CellNode::Create(&GetTransform());
   if (CellNode* node = made.Get()) node->GetSceneObject().SetLayer(GetSceneObject().GetLayer());
   return made;
@@ -457,7 +457,7 @@ void MapSufaceLayer::SetBGSprite(const std::shared_ptr<Sprite>& sprite, float x,
 void MapSufaceLayer::OnCameraLayerChange(int32_t cameraLayer) {
   for (const auto* nodes : {&up1Nodes, &up2Nodes, &up3Nodes})
     for (const auto& [index, node] : nodes->Snapshot())
-      if (SufaceLiveNode(node)) node->CameraLayerChange(cameraLayer);
+      if (IsLiveNode(node)) node->CameraLayerChange(cameraLayer);
   for (const auto& [index, object] : allSortingObj.Snapshot())
     if (IsLiveObj(object)) object->OnCameraLayerChanged(cameraLayer);
 }

@@ -215,6 +215,9 @@ class MapSufaceLayer final : public Platform::Engine::Behaviour,
   // Any thread: where a registered unit stands now.
   void SetDynamicUnitPoint(int64_t unitId, int32_t index);
 
+  // True iff the node is there and not destroyed (main thread).
+  static bool IsLiveNode(const CellNodeHandle& cellNode);
+
   // ---- pools (records any thread; nodes and objects main thread) ----
   CellViewPtr GetCellView();
   void PutCellView(CellViewPtr cellView);

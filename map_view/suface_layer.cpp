@@ -26,11 +26,6 @@ using Platform::Engine::SpriteRenderer;
 using Platform::Engine::Transform;
 using Platform::Engine::Vector3;
 
-bool SufaceLayerLiveNode(const Handle<CellNode>& node) {
-  const CellNode* n = node.Get();
-  return n != nullptr && !n->IsDestroy;
-}
-
 }  // namespace
 
 void SufaceLayer::RegisterType(Platform::Engine::ComponentRegistry& registry) {
@@ -91,7 +86,7 @@ void SufaceLayer::SetBGSprite(const std::shared_ptr<Sprite>& sprite, float x, fl
 void SufaceLayer::OnCameraLayerChange(int32_t cameraLayer) {
   for (NodeMap* nodes : {&up1Nodes, &up2Nodes, &up3Nodes})
     for (auto& [index, node] : *nodes)
-      if (SufaceLayerLiveNode(node)) node->CameraLayerChange(cameraLayer);
+      if (MapSufaceLayer::IsLiveNode(node)) node->CameraLayerChange(cameraLayer);
 }
 
 // ---- nodes ----
@@ -134,7 +129,7 @@ SufaceLayer::CellNodeHandle SufaceLayer::GetCellNode() {
   while (!caches.empty()) {
     CellNodeHandle node = caches.front();
     caches.pop_front();
-    if (SufaceLayerLiveNode(node)) return node;
+    if (MapSufaceLayer::IsLiveNode(node)) return node;
   }
   Transform* parent = sufaceTrans.Get() != nullptr ? sufaceTrans.Get() : &GetTransform();
   return CellNode::Create(parent);
@@ -176,7 +171,7 @@ void SufaceLayer::SyncGridNode(int32_t viewLayer, int32_t index, NodeMap& nodes,
                                std::deque<CellNodeHandle>& recover, int32_t order, const char* prefix) {
   const uint32_t value = mapObject->MapViewData()->GetTiledValue(viewLayer, index);
   auto it = nodes.find(index);
-  if (it != nodes.end() && !SufaceLayerLiveNode(it->second)) {
+  if (it != nodes.end() && !MapSufaceLayer::IsLiveNode(it->second)) {
     nodes.erase(it);  // went with its parent
     it = nodes.end();
   }
@@ -184,7 +179,7 @@ void SufaceLayer::SyncGridNode(int32_t viewLayer, int32_t index, NodeMap& nodes,
     if (value == 0) return;
     CellNodeHandle node;
     while (!recover.empty() && !node) {
-      if (SufaceLayerLiveNode(recover.front())) node = recover.front();
+      if (MapSufaceLayer::IsLiveNode(recover.front())) node = recover.front();
       recover.pop_front();
     }
     if (!node) node = GetCellNode();
@@ -271,7 +266,7 @@ void SufaceLayer::RecoverBackGrids() {
   // The beach recover queue stays with its layer.
   for (auto* queue : {&recoverSufaceGrids, &recoverUp1Grids, &recoverUp2Grids, &recoverUp3Grids}) {
     for (const CellNodeHandle& node : *queue)
-      if (SufaceLayerLiveNode(node)) caches.push_back(node);
+      if (MapSufaceLayer::IsLiveNode(node)) caches.push_back(node);
     queue->clear();
   }
 }
