@@ -7,6 +7,7 @@
 #include "map_data/map_resource.h"
 #include "map_view/cell_node.h"
 #include "map_view/map_atlas_effect_comp.h"
+#include "map_view/sort_sprite_fade.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/renderer.h"
@@ -128,19 +129,9 @@ void MapSortObject::DoFade(float endValue, float time) {
   StopFade();
   SpriteRenderer* renderer = Renderer();
   if (renderer == nullptr) return;
-  const Handle<SpriteRenderer> target = HandleOf(renderer);
   const Handle<MapSortObject> self = HandleOf(this);
-  fadeTween = Platform::Engine::Tweens::To(
-      [target] { return target ? target->GetColor().a : 1.0f; },
-      [target](float alpha) {
-        if (SpriteRenderer* r = target.Get()) {
-          Platform::Engine::Color color = r->GetColor();
-          color.a = alpha;
-          r->SetColor(color);
-        }
-      },
-      endValue, time);
-  fadeTween->SetTarget(target).OnComplete([self] {
+  fadeTween = SortSpriteFade(HandleOf(renderer), endValue, time);
+  fadeTween->OnComplete([self] {
     if (MapSortObject* obj = self.Get()) obj->FinishFade();
   });
 }

@@ -20,6 +20,7 @@
 
 #include "map_data/atlas_value.h"
 #include "map_view/i_sort_item.h"
+#include "map_view/sort_sprite_fade.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
@@ -36,11 +37,6 @@ class SpriteRenderer;
 class IClientEffectComp;
 class MapBasicData;
 class MapViewData;
-
-// Fades the sprite's alpha from where it stands to `endValue` over `time`
-// seconds; the tween ends with the renderer. Null for an absent renderer.
-Platform::Engine::TweenHandle SortSpriteFade(const Platform::Engine::Handle<Platform::Engine::SpriteRenderer>& renderer,
-                                             float endValue, float time);
 
 class SortItemObj : public Platform::Engine::Behaviour, public ISortItem {
  public:
