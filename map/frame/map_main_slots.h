@@ -19,6 +19,7 @@
 #include "platform/engine/engine_object.h"
 
 namespace Platform::Engine {
+class Material;
 class SceneObject;
 }
 
@@ -61,6 +62,8 @@ class IMapRenderer {
  public:
   virtual ~IMapRenderer() = default;
   virtual void LoadMaterial() = 0;
+  // The base material of the map's sprites; null while there is none.
+  virtual std::shared_ptr<Platform::Engine::Material> mapBaseRendererMat() const { return nullptr; }
 };
 
 // StageMapSyncCloudComp: the render thread's cloud holder.
