@@ -6,12 +6,14 @@
 #include <utility>
 
 #include "anim/effects/client_effect_comp.h"
+#include "anim/effects/client_effect_res_pool.h"
 #include "anim/effects/map_effect_animation.h"
 #include "anim/effects/map_effect_object.h"
 #include "anim/effects/named_map_effect_play.h"
 #include "anim/ports/map_effect_ports.h"
 #include "anim/skeleton/client_skelan_comp.h"
 #include "anim/skeleton/skelan_pool.h"
+#include "anim/skeleton/unit_animation.h"
 #include "anim/skeleton/unit_animation_tools.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "frame/lua_script.h"
@@ -19,6 +21,7 @@
 #include "game_utils/loom.h"
 #include "map/base_map.h"
 #include "map/explore_comp.h"
+#include "map/frame/all_map_skelan_comp.h"
 #include "map/frame/all_map_sync_view_comp.h"
 #include "map/frame/game_base_map.h"
 #include "map/frame/map_main.h"
@@ -483,13 +486,76 @@ void MapObject::AppendAnimation(const std::string& fileName, const TransformHand
         Handle<ClientSkelanComp> comp = object->GetComponent<ClientSkelanComp>();
         if (comp) {
           if (auto animation = comp->Animation()) animation->SetTimeScale(kSkelanTimeScale);
-          auto& group = owner->allPlayUnitSkelans[fileName];
-          if (group == nullptr) group = std::make_unique<UnitSkelanAnimation>(fileName);
-          group->AppendUnitAnimation(comp);
+          owner->JoinSkelanGroup(fileName, comp);
         }
         if (callback) callback(object);
       },
       true);
+}
+
+void MapObject::JoinSkelanGroup(const std::string& fileName, const Handle<ClientSkelanComp>& comp) {
+  auto& group = allPlayUnitSkelans[fileName];
+  if (group == nullptr) group = std::make_unique<UnitSkelanAnimation>(fileName);
+  group->AppendUnitAnimation(comp);
+}
+
+void MapObject::LoadUnitAnimation(const std::string& avatarFileName, float baseScaleValue,
+                                  UnitAnimationCallback callback, TransformHandle parent) {
+  if (!parent && sortingLayer != nullptr) parent = HandleOf(sortingLayer->MapItemTransform());
+  Handle<MapObject> self = HandleOf(this);
+  AppendAnimation(avatarFileName, parent,
+                  [self, avatarFileName, baseScaleValue, callback = std::move(callback)](ObjectHandle object) {
+                    MapObject* owner = self.Get();
+                    if (!object || owner == nullptr) {
+                      if (callback) callback(nullptr);
+                      return;
+                    }
+                    object->SetLayer(MapMain::Layer());
+                    const float scale =
+                        owner->configParam.scaleBaseUnit * owner->configParam.zoomFactor * baseScaleValue;
+                    object->GetTransform().SetLocalScale({scale, scale, scale});
+                    auto unit = std::make_shared<UnitAnimation>();
+                    unit->ResName = avatarFileName;
+                    unit->SetSkeletonAnimation(object->GetComponent<Platform::Skeleton::SkeletonAnimation>());
+                    if (MapMain* frame = MapMain::Instance()) frame->AllMapSkelanComp().AppendUnitAnimation(unit);
+                    if (callback) callback(unit);
+                  });
+}
+
+void MapObject::ChangeSkelanAnimation(const std::shared_ptr<UnitAnimation>& uAnimation,
+                                      const std::string& fileName, bool useDayNight, Callback callback) {
+  if (uAnimation == nullptr) return;
+  SkelanPool::LoadSkeletonDataAssetSync(
+      fileName,
+      [this, &uAnimation, &fileName, &callback](const SkelanPool::SkeletonData& data) {
+        uAnimation->ResName = fileName;
+        uAnimation->ChangeRender(data);
+        if (ClientSkelanComp* comp = uAnimation->SkelanComp()) {
+          const std::string oldName = comp->fileName;
+          comp->Change(fileName);
+          const Handle<ClientSkelanComp> handle = HandleOf(comp);
+          if (UnitSkelanAnimation* old = SkelanGroup(oldName)) old->RemoveUnitAnimation(handle);
+          JoinSkelanGroup(fileName, handle);
+        }
+        if (callback) callback();
+      },
+      useDayNight);
+}
+
+void MapObject::ChangeAnimation(const std::string& fileName, const SkeletonDataCallback& callback,
+                                bool useDayNight) {
+  SkelanPool::LoadSkeletonDataAssetSync(
+      fileName,
+      [&callback](const SkelanPool::SkeletonData& data) {
+        if (callback) callback(data);
+      },
+      useDayNight);
+}
+
+void MapObject::DestroyUnitAnimation(const std::shared_ptr<UnitAnimation>& unitAnimation) {
+  if (unitAnimation == nullptr) return;
+  DestroyAnimation(unitAnimation->GameObject());
+  if (MapMain* frame = MapMain::Instance()) frame->AllMapSkelanComp().RemoveUnitAnimation(unitAnimation);
 }
 
 void MapObject::DestroyAnimation(const ObjectHandle& animation) {
@@ -547,7 +613,8 @@ void MapObject::RemoveAllUnitDayNight() { allUseDayNightUnits.clear(); }
 
 // ---- scene effects ----
 
-MapEffectObject* MapObject::ShowSceneEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect, bool isLoop) {
+MapEffectObject* MapObject::PlayRequestEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect,
+                                              bool isLoop) {
   if (launchEffect == nullptr || sortingLayer == nullptr) return nullptr;
   const EffectParam& param = *launchEffect->EffectParam;
   const EffectCompHandle comp = MapEffectAnimation::LoadMapEffectAnimation(
@@ -563,18 +630,58 @@ MapEffectObject* MapObject::ShowSceneEffect(const std::shared_ptr<LaunchMapEffec
   e.effectComp = comp;
   e.InstanceId = object.GetInstanceID();
   e.mapEffect = launchEffect;
-  const int32_t order = MapEffectObject::SceneSortingOrder(param.Layer);
-  if (order != 0) e.SetSortingOrder(order);
-  e.mapObject = effectHost;
-  e.SetLocation(launchEffect->location);
-  const Vector3 scale = e.GetTransform().GetLocalScale();
-  const float factor = launchEffect->Scale();
-  e.GetTransform().SetLocalScale({scale.x * factor, scale.y * factor, scale.z * factor});
-  {
-    std::lock_guard<std::mutex> guard(mSceneEffectLock);
-    allSceneEffect[e.InstanceId] = SceneEffectEntry{effect, launchEffect->location};
-  }
   return &e;
+}
+
+MapEffectObject* MapObject::ShowSceneEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect, bool isLoop) {
+  MapEffectObject* effect = PlayRequestEffect(launchEffect, isLoop);
+  if (effect == nullptr) return nullptr;
+  const int32_t order = MapEffectObject::SceneSortingOrder(launchEffect->EffectParam->Layer);
+  if (order != 0) effect->SetSortingOrder(order);
+  effect->mapObject = effectHost;
+  effect->SetLocation(launchEffect->location);
+  const Vector3 scale = effect->GetTransform().GetLocalScale();
+  const float factor = launchEffect->Scale();
+  effect->GetTransform().SetLocalScale({scale.x * factor, scale.y * factor, scale.z * factor});
+  std::lock_guard<std::mutex> guard(mSceneEffectLock);
+  allSceneEffect[effect->InstanceId] = SceneEffectEntry{HandleOf(effect), launchEffect->location};
+  return effect;
+}
+
+MapEffectObject* MapObject::ShowBindItemEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect,
+                                               const std::shared_ptr<IMapEffectItem>& itemObj, bool isLoop) {
+  MapEffectObject* effect = PlayRequestEffect(launchEffect, isLoop);
+  if (effect == nullptr) return nullptr;
+  effect->mapObject = effectHost;
+  if (itemObj != nullptr) effect->BindObject(itemObj, launchEffect->bindItemId);
+  return effect;
+}
+
+MapEffectObject* MapObject::ChangeBindItemEffect(MapEffectObject* effectObject,
+                                                 const std::shared_ptr<LaunchMapEffect>& launchEffect,
+                                                 const std::shared_ptr<IMapEffectItem>& itemObj, bool isLoop) {
+  if (effectObject != nullptr)
+    if (ClientEffectResPool* pool = ClientEffectResPool::Shared()) pool->DestroyEffectComp(effectObject->effectComp);
+  return ShowBindItemEffect(launchEffect, itemObj, isLoop);
+}
+
+MapEffectObject* MapObject::ShowMapEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect,
+                                          const std::shared_ptr<IMapEffectItem>& itemObj) {
+  MapMain* frame = MapMain::Instance();
+  if (frame == nullptr || !frame->LuaMapMainShowMapEffect) return nullptr;
+  return frame->LuaMapMainShowMapEffect(launchEffect, itemObj, ViewObject());
+}
+
+void MapObject::OnVisibleWorkerMoodBubble(int64_t workerUid, bool isVisible,
+                                          Platform::Engine::Handle<LifecycleComp> workerUnitObj,
+                                          const std::string& resName, TransformHandle parentTrans) {
+  if (isVisible && !workerUnitObj) return;
+  if (OnVisibleWorkerMoodBubbleDelegate)
+    OnVisibleWorkerMoodBubbleDelegate(workerUid, isVisible, std::move(workerUnitObj), resName, std::move(parentTrans));
+}
+
+void MapObject::OnChangeWorkerMood(int64_t workerUid, const std::string& moodPath) {
+  if (OnChangeWorkerMoodDelegate) OnChangeWorkerMoodDelegate(workerUid, moodPath);
 }
 
 MapEffectObject* MapObject::SceneEffect(int32_t instanceId) const {

@@ -55,6 +55,9 @@ class ComponentRegistry;
 class SceneObject;
 class Transform;
 }  // namespace Platform::Engine
+namespace Platform::Skeleton {
+class SkeletonDataAsset;
+}
 
 class BaseMap;
 class ClientSkelanComp;
@@ -64,7 +67,10 @@ class MapBasicLayer;
 class MapEffectMapObject;
 class MapEffectObject;
 class MapEffectPlay;
+class IMapEffectItem;
+class LifecycleComp;
 class SortingLayer;
+class UnitAnimation;
 class UnitSkelanAnimation;
 struct LaunchMapEffect;
 
@@ -97,6 +103,15 @@ class MapObject : public Platform::Engine::Behaviour,
   using ScriptCall = std::function<void()>;
   using ScriptCallWithMap = std::function<void(MapObject*)>;
   using AnimationCallback = std::function<void(ObjectHandle)>;
+  using UnitAnimationCallback = std::function<void(std::shared_ptr<UnitAnimation>)>;
+  using SkeletonDataCallback =
+      std::function<void(std::shared_ptr<Platform::Skeleton::SkeletonDataAsset>)>;
+  using VisibleWorkerMoodBubbleDelegate =
+      std::function<void(int64_t workerUid, bool isVisible,
+                         Platform::Engine::Handle<LifecycleComp> workerUnitObj,
+                         const std::string& resName, TransformHandle parentTrans)>;
+  using ChangeWorkerMoodDelegate =
+      std::function<void(int64_t workerUid, const std::string& moodPath)>;
 
   // ---- constants ----
   static constexpr int32_t kVisibleLayer = 9;
@@ -191,8 +206,19 @@ class MapObject : public Platform::Engine::Behaviour,
   void OnVisible(bool value);
 
   // Skeletal animations, grouped by file.
+  // The object is gone on arrival: the callback gets none; one that was
+  // never made calls nothing.
   void AppendAnimation(const std::string& fileName, const TransformHandle& parent,
                        AnimationCallback callback);
+  // A unit's animation under `parent` (the sorting layer's items when
+  // empty), scaled for the map and queued for the render thread's update.
+  void LoadUnitAnimation(const std::string& avatarFileName, float baseScaleValue,
+                         UnitAnimationCallback callback, TransformHandle parent = {});
+  void ChangeSkelanAnimation(const std::shared_ptr<UnitAnimation>& uAnimation,
+                             const std::string& fileName, bool useDayNight, Callback callback);
+  void ChangeAnimation(const std::string& fileName, const SkeletonDataCallback& callback,
+                       bool useDayNight);
+  void DestroyUnitAnimation(const std::shared_ptr<UnitAnimation>& unitAnimation);
   void DestroyAnimation(const ObjectHandle& animation);
   void DestroyAnimationImm(const ObjectHandle& animation) { DestroyAnimation(animation); }
   void BackGroundUpdateAnimation();
@@ -210,6 +236,18 @@ class MapObject : public Platform::Engine::Behaviour,
   void UpdateAllSceneEffect(float deltaTime);
   MapEffectObject* ShowSceneEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect,
                                    bool isLoop);
+  // Bound to the item, not entered among the scene effects.
+  MapEffectObject* ShowBindItemEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect,
+                                      const std::shared_ptr<IMapEffectItem>& itemObj,
+                                      bool isLoop);
+  // The old effect's component goes back to the effect pool first.
+  MapEffectObject* ChangeBindItemEffect(MapEffectObject* effectObject,
+                                        const std::shared_ptr<LaunchMapEffect>& launchEffect,
+                                        const std::shared_ptr<IMapEffectItem>& itemObj,
+                                        bool isLoop);
+  // Through the map frame's script hook; null without one.
+  MapEffectObject* ShowMapEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect,
+                                 const std::shared_ptr<IMapEffectItem>& itemObj);
   // The scene effect entered under `instanceId`; null when none.
   MapEffectObject* SceneEffect(int32_t instanceId) const;
   size_t SceneEffectCount() const;
@@ -229,6 +267,16 @@ class MapObject : public Platform::Engine::Behaviour,
   // The area synced last (a copy).
   ::ViewArea SyncedArea() const;
   bool IsSyncFinishWaiting() const;
+
+  // ---- worker moods (the scripts set the delegates) ----
+  static inline VisibleWorkerMoodBubbleDelegate OnVisibleWorkerMoodBubbleDelegate;
+  static inline ChangeWorkerMoodDelegate OnChangeWorkerMoodDelegate;
+  // Nothing for a visible bubble whose worker is missing or gone.
+  static void OnVisibleWorkerMoodBubble(int64_t workerUid, bool isVisible,
+                                        Platform::Engine::Handle<LifecycleComp> workerUnitObj,
+                                        const std::string& resName, TransformHandle parentTrans);
+  // Forwarded to OnChangeWorkerMoodDelegate when it is set.
+  static void OnChangeWorkerMood(int64_t workerUid, const std::string& moodPath);
 
   // ---- state ----
   bool NeedSortingUnit = false;
@@ -267,6 +315,10 @@ class MapObject : public Platform::Engine::Behaviour,
   friend class SyncJob;
 
   void BindScriptFunctions();
+  // Plays the request's effect under the items and gives it its life;
+  // null when nothing was made.
+  MapEffectObject* PlayRequestEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect, bool isLoop);
+  void JoinSkelanGroup(const std::string& fileName, const Platform::Engine::Handle<ClientSkelanComp>& comp);
   void ShowScriptLast();
   Platform::Engine::Transform* ChildTransform(const char* name) const;
 

@@ -6,6 +6,7 @@
 
 #include "anim/effects/named_map_effect_play.h"
 #include "game_utils/fun.h"
+#include "game_utils/lifecycle_comp.h"
 #include "map_view/tests/obj_fixture.h"
 #include "platform/engine/engine_log.h"
 
@@ -175,6 +176,36 @@ TEST_F(ObjMapObjectTest, ShowOnACellNeedsAReadyHiddenMapAndCallsNoScript) {
   EXPECT_EQ(layer->CameraCol(), 3);
   EXPECT_TRUE(TakeJournal().empty());
   EXPECT_FALSE(mapObject->IsHomeMapObject());
+}
+
+TEST_F(ObjMapObjectTest, AWorkerMoodBubbleReachesTheHookUnlessAVisibleOneHasNoWorker) {
+  auto worker = world.Runtime().CreateObject("Worker");
+  const auto live = worker->AddComponent<LifecycleComp>();
+  auto goneObject = world.Runtime().CreateObject("GoneWorker");
+  const auto gone = goneObject->AddComponent<LifecycleComp>();
+  world.Runtime().DestroyImmediate(goneObject.Get());
+  std::vector<std::string> heard;
+  MapObject::OnVisibleWorkerMoodBubbleDelegate =
+      [&heard](int64_t uid, bool visible, Platform::Engine::Handle<LifecycleComp>, const std::string& res,
+               MapObject::TransformHandle) {
+        heard.push_back(std::to_string(uid) + (visible ? " shown " : " hidden ") + res);
+      };
+  MapObject::OnVisibleWorkerMoodBubble(1, true, live, "Mood_A", {});
+  MapObject::OnVisibleWorkerMoodBubble(2, true, gone, "Mood_B", {});
+  MapObject::OnVisibleWorkerMoodBubble(3, false, gone, "Mood_C", {});
+  MapObject::OnVisibleWorkerMoodBubbleDelegate = nullptr;
+  EXPECT_EQ(heard, (std::vector<std::string>{"1 shown Mood_A", "3 hidden Mood_C"}));
+}
+
+TEST_F(ObjMapObjectTest, AHiddenMapNeitherMovesTheCameraNorCallsBack) {
+  bool called = false;
+  const auto before = layer->CameraPos();
+  mapObject->SetCameraMapLocation(ctrl.grid->ToIndex(6, 6), [&called] { called = true; });
+  world.Step(40);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(layer->CameraPos().x, before.x);
+  EXPECT_EQ(layer->CameraPos().y, before.y);
+  EXPECT_TRUE(mapObject->GridIsExplore(3));  // no explore component: all explored
 }
 
 }  // namespace
