@@ -15,7 +15,6 @@
 #include "anim/skeleton/skelan_pool.h"
 #include "anim/skeleton/unit_animation.h"
 #include "anim/skeleton/unit_animation_tools.h"
-#include "platform/skeleton/skeleton_animation.h"
 #include "frame/lua_script.h"
 #include "game_utils/fun.h"
 #include "game_utils/loom.h"
@@ -34,6 +33,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/lua_delegate.h"
+#include "platform/skeleton/skeleton_animation.h"
 
 using Platform::Engine::Handle;
 using Platform::Engine::HandleOf;
@@ -122,7 +122,8 @@ class MapObject::SyncJob final : public IMapRenderThreadSyncView,
     std::lock_guard<std::mutex> pass(passLock);
     if (mOwner == nullptr) return;
     ScanSceneEffects();
-    if (::MapSortingLayer* sorting = mOwner->mapSortingLayer.Get()) sorting->TaskSyncMapArea(tempArea);
+    if (::MapSortingLayer* sorting = mOwner->mapSortingLayer.Get())
+      sorting->TaskSyncMapArea(tempArea);
     if (surface != nullptr) DiffAreas(*surface);
   }
 
@@ -179,6 +180,7 @@ class MapObject::SyncJob final : public IMapRenderThreadSyncView,
   void ResetSynced() {
     std::lock_guard<std::mutex> pass(passLock);
     mArea.Reset();
+    moveToArea.Reset();
     pendingReset = waitingFinish.load(std::memory_order_acquire);
   }
   // Main thread, the finish applied: mArea takes the area synced, settled
@@ -265,10 +267,12 @@ void MapObject::Start() {
 void MapObject::BindScriptFunctions() {
   LuaScript* script = Script();
   std::array<Platform::Lua::LuaRef, kScriptFunctionNames.size()> found;
-  for (size_t i = 0; i < kScriptFunctionNames.size(); ++i) found[i] = script->GetFunc(kScriptFunctionNames[i]);
+  for (size_t i = 0; i < kScriptFunctionNames.size(); ++i)
+    found[i] = script->GetFunc(kScriptFunctionNames[i]);
   const auto plain = [&found](size_t i) -> ScriptCall {
     if (!found[i].IsValid()) return {};
-    return Platform::Lua::Delegate<void()>::FromLua(found[i], std::string("'") + kScriptFunctionNames[i] + "'");
+    return Platform::Lua::Delegate<void()>::FromLua(
+        found[i], std::string("'") + kScriptFunctionNames[i] + "'");
   };
   const auto withMap = [&found](size_t i) -> ScriptCallWithMap {
     if (!found[i].IsValid()) return {};
@@ -291,9 +295,13 @@ void MapObject::OnDestroy() {
   DestroyDo();
 }
 
-void MapObject::OnInit() { MapBasicLayer(); }
+void MapObject::OnInit() {
+  MapBasicLayer();
+}
 
-void MapObject::OnLateUpdateMap() { CallScript(luaMapLateUpdateFunc, "LateUpdateMap"); }
+void MapObject::OnLateUpdateMap() {
+  CallScript(luaMapLateUpdateFunc, "LateUpdateMap");
+}
 
 void MapObject::CallScript(const ScriptCall& fn, const char* /*name*/) {
   if (fn) fn();
@@ -308,7 +316,9 @@ Platform::Engine::Routine MapObject::Load() {
   co_await Platform::Engine::NextFrame{};
 }
 
-void MapObject::Dispose() { CallScript(luaDisposeFunc, "DisposeMap"); }
+void MapObject::Dispose() {
+  CallScript(luaDisposeFunc, "DisposeMap");
+}
 
 void MapObject::SetBaseMap(::BaseMap* map) {
   baseMap = map;
@@ -370,7 +380,8 @@ void MapObject::Show(int32_t col, int32_t row) {
   MapMain* frame = MapMain::Instance();
   if (MapMain::Root) GetTransform().SetParent(&MapMain::Root->GetTransform());
   layer->IsHide = false;
-  if (frame != nullptr && frame->TouchFingerCore() != nullptr) frame->TouchFingerCore()->SetMapBasicLayer(layer);
+  if (frame != nullptr && frame->TouchFingerCore() != nullptr)
+    frame->TouchFingerCore()->SetMapBasicLayer(layer);
   layer->ShowMap(col, row);
   layer->ScaleToNormal(false, 0);
   GetSceneObject().SetLayer(MapMain::Layer());
@@ -399,8 +410,8 @@ void MapObject::Hide(bool /*clear*/) {
     if (basicLayer && effectPlay == nullptr) {
       Transform* child = ChildTransform(kEffectLayerChild);
       if (child != nullptr)
-        effectPlay = MapEffectPlay::CreateEffectPlay(HandleOf(child), std::string(LAYER_SORTING_MAPSORTING),
-                                                     LAYER_EFFECT);
+        effectPlay = MapEffectPlay::CreateEffectPlay(
+            HandleOf(child), std::string(LAYER_SORTING_MAPSORTING), LAYER_EFFECT);
     }
   }
   return basicLayer.Get();
@@ -421,14 +432,18 @@ bool MapObject::IsReady() {
   return layer != nullptr && layer->IsReady;
 }
 
-bool MapObject::IsActive() const { return !IsDestroy && GetSceneObject().ActiveSelf(); }
+bool MapObject::IsActive() const {
+  return !IsDestroy && GetSceneObject().ActiveSelf();
+}
 
 bool MapObject::IsForeground() const {
   const MapMain* frame = MapMain::Instance();
   return visible && frame != nullptr && frame->MapCameraEnabled();
 }
 
-LuaScript* MapObject::Script() const { return luaScriptHandle.Get(); }
+LuaScript* MapObject::Script() const {
+  return luaScriptHandle.Get();
+}
 
 ::MapBasicData* MapObject::MapBasicData() {
   ::GameBaseMap* ctrl = GameBaseMap();
@@ -440,7 +455,9 @@ LuaScript* MapObject::Script() const { return luaScriptHandle.Get(); }
   return layer != nullptr ? layer->MapViewData() : nullptr;
 }
 
-MapObject::Vector3 MapObject::ScaleSortingObj() { return configParam.ScaleSortingObj(); }
+MapObject::Vector3 MapObject::ScaleSortingObj() {
+  return configParam.ScaleSortingObj();
+}
 
 MapViewObjectHandle MapObject::ViewObject() const {
   return HandleOf(const_cast<MapObject*>(this));
@@ -464,7 +481,8 @@ void MapObject::SetCameraMapLocation(int32_t mapLocation, Callback callback) {
   if (data == nullptr) return;
   const int32_t col = data->Col(mapLocation);
   const int32_t row = data->Row(mapLocation);
-  MapBasicLayer()->MoveCameraByFrame(data->PosX(col, row), data->PosY(col, row), -1, std::move(callback));
+  MapBasicLayer()->MoveCameraByFrame(data->PosX(col, row), data->PosY(col, row), -1,
+                                     std::move(callback));
 }
 
 // ---- skeletal animations ----
@@ -503,27 +521,30 @@ void MapObject::LoadUnitAnimation(const std::string& avatarFileName, float baseS
                                   UnitAnimationCallback callback, TransformHandle parent) {
   if (!parent && sortingLayer != nullptr) parent = HandleOf(sortingLayer->MapItemTransform());
   Handle<MapObject> self = HandleOf(this);
-  AppendAnimation(avatarFileName, parent,
-                  [self, avatarFileName, baseScaleValue, callback = std::move(callback)](ObjectHandle object) {
-                    MapObject* owner = self.Get();
-                    if (!object || owner == nullptr) {
-                      if (callback) callback(nullptr);
-                      return;
-                    }
-                    object->SetLayer(MapMain::Layer());
-                    const float scale =
-                        owner->configParam.scaleBaseUnit * owner->configParam.zoomFactor * baseScaleValue;
-                    object->GetTransform().SetLocalScale({scale, scale, scale});
-                    auto unit = std::make_shared<UnitAnimation>();
-                    unit->ResName = avatarFileName;
-                    unit->SetSkeletonAnimation(object->GetComponent<Platform::Skeleton::SkeletonAnimation>());
-                    if (MapMain* frame = MapMain::Instance()) frame->AllMapSkelanComp().AppendUnitAnimation(unit);
-                    if (callback) callback(unit);
-                  });
+  AppendAnimation(
+      avatarFileName, parent,
+      [self, avatarFileName, baseScaleValue, callback = std::move(callback)](ObjectHandle object) {
+        MapObject* owner = self.Get();
+        if (!object || owner == nullptr) {
+          if (callback) callback(nullptr);
+          return;
+        }
+        object->SetLayer(MapMain::Layer());
+        const float scale =
+            owner->configParam.scaleBaseUnit * owner->configParam.zoomFactor * baseScaleValue;
+        object->GetTransform().SetLocalScale({scale, scale, scale});
+        auto unit = std::make_shared<UnitAnimation>();
+        unit->ResName = avatarFileName;
+        unit->SetSkeletonAnimation(object->GetComponent<Platform::Skeleton::SkeletonAnimation>());
+        if (MapMain* frame = MapMain::Instance())
+          frame->AllMapSkelanComp().AppendUnitAnimation(unit);
+        if (callback) callback(unit);
+      });
 }
 
 void MapObject::ChangeSkelanAnimation(const std::shared_ptr<UnitAnimation>& uAnimation,
-                                      const std::string& fileName, bool useDayNight, Callback callback) {
+                                      const std::string& fileName, bool useDayNight,
+                                      Callback callback) {
   if (uAnimation == nullptr) return;
   SkelanPool::LoadSkeletonDataAssetSync(
       fileName,
@@ -555,7 +576,8 @@ void MapObject::ChangeAnimation(const std::string& fileName, const SkeletonDataC
 void MapObject::DestroyUnitAnimation(const std::shared_ptr<UnitAnimation>& unitAnimation) {
   if (unitAnimation == nullptr) return;
   DestroyAnimation(unitAnimation->GameObject());
-  if (MapMain* frame = MapMain::Instance()) frame->AllMapSkelanComp().RemoveUnitAnimation(unitAnimation);
+  if (MapMain* frame = MapMain::Instance())
+    frame->AllMapSkelanComp().RemoveUnitAnimation(unitAnimation);
 }
 
 void MapObject::DestroyAnimation(const ObjectHandle& animation) {
@@ -600,7 +622,8 @@ Platform::Engine::Routine MapObject::UpdateAnimation(float deltaTime) {
 // ---- day-night units ----
 
 void MapObject::AppendUnitDayNight(int64_t unitId) {
-  if (std::find(allUseDayNightUnits.begin(), allUseDayNightUnits.end(), unitId) != allUseDayNightUnits.end())
+  if (std::find(allUseDayNightUnits.begin(), allUseDayNightUnits.end(), unitId) !=
+      allUseDayNightUnits.end())
     return;
   allUseDayNightUnits.push_back(unitId);
 }
@@ -609,7 +632,9 @@ void MapObject::RemoveUnitDayNight(int64_t unitId) {
   std::erase(allUseDayNightUnits, unitId);
 }
 
-void MapObject::RemoveAllUnitDayNight() { allUseDayNightUnits.clear(); }
+void MapObject::RemoveAllUnitDayNight() {
+  allUseDayNightUnits.clear();
+}
 
 // ---- scene effects ----
 
@@ -618,8 +643,8 @@ MapEffectObject* MapObject::PlayRequestEffect(const std::shared_ptr<LaunchMapEff
   if (launchEffect == nullptr || sortingLayer == nullptr) return nullptr;
   const EffectParam& param = *launchEffect->EffectParam;
   const EffectCompHandle comp = MapEffectAnimation::LoadMapEffectAnimation(
-      param.FileName, param.FilePath, param.SpellEffectType, HandleOf(sortingLayer->MapItemTransform()),
-      effectHost, isLoop);
+      param.FileName, param.FilePath, param.SpellEffectType,
+      HandleOf(sortingLayer->MapItemTransform()), effectHost, isLoop);
   IClientEffectComp* effectComp = comp.Get();
   if (effectComp == nullptr) return nullptr;
   Platform::Engine::SceneObject& object = effectComp->GetSceneObject();
@@ -633,7 +658,8 @@ MapEffectObject* MapObject::PlayRequestEffect(const std::shared_ptr<LaunchMapEff
   return &e;
 }
 
-MapEffectObject* MapObject::ShowSceneEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect, bool isLoop) {
+MapEffectObject* MapObject::ShowSceneEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect,
+                                            bool isLoop) {
   MapEffectObject* effect = PlayRequestEffect(launchEffect, isLoop);
   if (effect == nullptr) return nullptr;
   const int32_t order = MapEffectObject::SceneSortingOrder(launchEffect->EffectParam->Layer);
@@ -649,7 +675,8 @@ MapEffectObject* MapObject::ShowSceneEffect(const std::shared_ptr<LaunchMapEffec
 }
 
 MapEffectObject* MapObject::ShowBindItemEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect,
-                                               const std::shared_ptr<IMapEffectItem>& itemObj, bool isLoop) {
+                                               const std::shared_ptr<IMapEffectItem>& itemObj,
+                                               bool isLoop) {
   MapEffectObject* effect = PlayRequestEffect(launchEffect, isLoop);
   if (effect == nullptr) return nullptr;
   effect->mapObject = effectHost;
@@ -657,11 +684,12 @@ MapEffectObject* MapObject::ShowBindItemEffect(const std::shared_ptr<LaunchMapEf
   return effect;
 }
 
-MapEffectObject* MapObject::ChangeBindItemEffect(MapEffectObject* effectObject,
-                                                 const std::shared_ptr<LaunchMapEffect>& launchEffect,
-                                                 const std::shared_ptr<IMapEffectItem>& itemObj, bool isLoop) {
+MapEffectObject* MapObject::ChangeBindItemEffect(
+    MapEffectObject* effectObject, const std::shared_ptr<LaunchMapEffect>& launchEffect,
+    const std::shared_ptr<IMapEffectItem>& itemObj, bool isLoop) {
   if (effectObject != nullptr)
-    if (ClientEffectResPool* pool = ClientEffectResPool::Shared()) pool->DestroyEffectComp(effectObject->effectComp);
+    if (ClientEffectResPool* pool = ClientEffectResPool::Shared())
+      pool->DestroyEffectComp(effectObject->effectComp);
   return ShowBindItemEffect(launchEffect, itemObj, isLoop);
 }
 
@@ -677,7 +705,8 @@ void MapObject::OnVisibleWorkerMoodBubble(int64_t workerUid, bool isVisible,
                                           const std::string& resName, TransformHandle parentTrans) {
   if (isVisible && !workerUnitObj) return;
   if (OnVisibleWorkerMoodBubbleDelegate)
-    OnVisibleWorkerMoodBubbleDelegate(workerUid, isVisible, std::move(workerUnitObj), resName, std::move(parentTrans));
+    OnVisibleWorkerMoodBubbleDelegate(workerUid, isVisible, std::move(workerUnitObj), resName,
+                                      std::move(parentTrans));
 }
 
 void MapObject::OnChangeWorkerMood(int64_t workerUid, const std::string& moodPath) {
@@ -713,19 +742,22 @@ void MapObject::UpdateAllSceneEffect(float deltaTime) {
 }
 
 void MapObject::PlayEffectInMap(const std::string& effectName, const std::string& particleName,
-                                const Vector2& effectPos, const Vector3& effectScale, int32_t effectOrder,
-                                bool save) {
-  if (effectPlay != nullptr) effectPlay->PlayEffectInMap(effectName, particleName, effectPos, effectScale, effectOrder, save);
+                                const Vector2& effectPos, const Vector3& effectScale,
+                                int32_t effectOrder, bool save) {
+  if (effectPlay != nullptr)
+    effectPlay->PlayEffectInMap(effectName, particleName, effectPos, effectScale, effectOrder,
+                                save);
 }
 
 // ---- view sync ----
 
 void MapObject::ResetMArea() {
   syncJob->ResetSynced();
-  moveToArea.Reset();
 }
 
-bool MapObject::IsSyncFinishWaiting() const { return syncJob->waitingFinish.load(std::memory_order_acquire); }
+bool MapObject::IsSyncFinishWaiting() const {
+  return syncJob->waitingFinish.load(std::memory_order_acquire);
+}
 
 ::ViewArea MapObject::SyncedArea() const {
   ::ViewArea copy;
@@ -777,5 +809,12 @@ void MapObject::DoSyncMapAreaToSceneEffect() {
 }
 
 void RegisterMapObjectComponents(Platform::Engine::ComponentRegistry& registry) {
-  MapSortingLayer::RegisterType(registry);
+  RegisterSortingLayerComponents(registry);
+}
+
+void InstallMapObjectSlots() {
+  MapMainSlots::IsHomeMapObject = [](const MapViewObjectHandle& handle) {
+    const auto* mapObject = dynamic_cast<const MapObject*>(handle.Get());
+    return mapObject != nullptr && mapObject->IsHomeMapObject();
+  };
 }

@@ -106,10 +106,9 @@ class MapObject : public Platform::Engine::Behaviour,
   using UnitAnimationCallback = std::function<void(std::shared_ptr<UnitAnimation>)>;
   using SkeletonDataCallback =
       std::function<void(std::shared_ptr<Platform::Skeleton::SkeletonDataAsset>)>;
-  using VisibleWorkerMoodBubbleDelegate =
-      std::function<void(int64_t workerUid, bool isVisible,
-                         Platform::Engine::Handle<LifecycleComp> workerUnitObj,
-                         const std::string& resName, TransformHandle parentTrans)>;
+  using VisibleWorkerMoodBubbleDelegate = std::function<void(
+      int64_t workerUid, bool isVisible, Platform::Engine::Handle<LifecycleComp> workerUnitObj,
+      const std::string& resName, TransformHandle parentTrans)>;
   using ChangeWorkerMoodDelegate =
       std::function<void(int64_t workerUid, const std::string& moodPath)>;
 
@@ -238,8 +237,7 @@ class MapObject : public Platform::Engine::Behaviour,
                                    bool isLoop);
   // Bound to the item, not entered among the scene effects.
   MapEffectObject* ShowBindItemEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect,
-                                      const std::shared_ptr<IMapEffectItem>& itemObj,
-                                      bool isLoop);
+                                      const std::shared_ptr<IMapEffectItem>& itemObj, bool isLoop);
   // The old effect's component goes back to the effect pool first.
   MapEffectObject* ChangeBindItemEffect(MapEffectObject* effectObject,
                                         const std::shared_ptr<LaunchMapEffect>& launchEffect,
@@ -317,8 +315,10 @@ class MapObject : public Platform::Engine::Behaviour,
   void BindScriptFunctions();
   // Plays the request's effect under the items and gives it its life;
   // null when nothing was made.
-  MapEffectObject* PlayRequestEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect, bool isLoop);
-  void JoinSkelanGroup(const std::string& fileName, const Platform::Engine::Handle<ClientSkelanComp>& comp);
+  MapEffectObject* PlayRequestEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect,
+                                     bool isLoop);
+  void JoinSkelanGroup(const std::string& fileName,
+                       const Platform::Engine::Handle<ClientSkelanComp>& comp);
   void ShowScriptLast();
   Platform::Engine::Transform* ChildTransform(const char* name) const;
 
@@ -335,9 +335,11 @@ class MapObject : public Platform::Engine::Behaviour,
   mutable std::mutex mSceneEffectLock;  // guards allSceneEffect
   std::map<int32_t, SceneEffectEntry> allSceneEffect;
   std::shared_ptr<SyncJob> syncJob;
-  ::ViewArea moveToArea;
 };
 
-// Registers the components a map object adds (MapSortingLayer); MapObject
-// itself is abstract and each kind registers itself.
+// Registers the components a map object adds (the sorting layer's);
+// MapObject itself is abstract and each kind registers itself.
 void RegisterMapObjectComponents(Platform::Engine::ComponentRegistry& registry);
+// Fills the map frame's home-map-object slot (MapMainSlots): a map object
+// answers through IsHomeMapObject, anything else is none.
+void InstallMapObjectSlots();

@@ -29,11 +29,13 @@ Platform::Lua::ClassBinder<MapObject> MapObjectLuaBinder() {
       .Constant("LAYER_UP_FOG", M::LAYER_UP_FOG)
       .Constant("Layer_UI", M::Layer_UI)
       .Property(
-          "IsVisible", [](const M& m) { return m.IsVisible(); }, [](M& m, bool v) { m.IsVisible(v); })
+          "IsVisible", [](const M& m) { return m.IsVisible(); },
+          [](M& m, bool v) { m.IsVisible(v); })
       .Property(
           "IsEmpty", [](const M& m) { return m.IsEmpty(); }, [](M& m, bool v) { m.IsEmpty(v); })
       .Property(
-          "IsDestroy", [](const M& m) { return m.IsDestroy; }, [](M& m, bool v) { m.IsDestroy = v; })
+          "IsDestroy", [](const M& m) { return m.IsDestroy; },
+          [](M& m, bool v) { m.IsDestroy = v; })
       .Property("InterfaceIsDestroyed", [](const M& m) { return m.IsDestroy; })
       .Property("IsReady", [](M& m) { return m.IsReady(); })
       .Property("IsActive", [](const M& m) { return m.IsActive(); })
@@ -66,5 +68,6 @@ Platform::Lua::ClassBinder<MapObject> MapObjectLuaBinder() {
 void RegisterMapObjectLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.Map.MapObject", &MapObjectLuaBinder);
   registry.AddHook<MapObject::EnterMapSuccessHandler>("Game.Map.MapObject::EnterMapSuccessHandler");
-  registry.AddHook<MapObject::ConfigLoadSuccessHandler>("Game.Map.MapObject::ConfigLoadSuccessHandler");
+  registry.AddHook<MapObject::ConfigLoadSuccessHandler>(
+      "Game.Map.MapObject::ConfigLoadSuccessHandler");
 }

@@ -125,7 +125,7 @@ class ObjMapObjectTest : public ::testing::Test {
   void SetUp() override {
     auto& registry = world.Runtime().Registry();
     MapBasicLayer::RegisterType(registry);
-    RegisterSortingLayerComponents(registry);
+    RegisterMapObjectComponents(registry);
     registry.Register<ObjTestMapObject, Platform::Engine::Behaviour>("ObjTestMapObject",
                                                                      "Test.ObjTestMapObject");
     Loom::ResetForTests();
@@ -161,7 +161,8 @@ class ObjMapObjectTest : public ::testing::Test {
 
   void TearDown() override {
     for (const auto& root : world.Runtime().RootObjects())
-      if (root.Get() != nullptr && root->GetName() == "Loom") world.Runtime().DestroyImmediate(root.Get());
+      if (root.Get() != nullptr && root->GetName() == "Loom")
+        world.Runtime().DestroyImmediate(root.Get());
     Loom::ResetForTests();
     SortingLayer::TEST_ClearCaches();
   }

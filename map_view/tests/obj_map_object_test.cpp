@@ -92,7 +92,8 @@ TEST_F(ObjScriptTest, LoadAndBaseMapCallTheScriptWithTheMapObject) {
   EXPECT_EQ(other->SortingLayer()->MapSortingLayer(), other->MapSortingLayerComp());
   other->SetBaseMap(&ctrl.map);
   EXPECT_EQ(other->BaseMap(), &ctrl.map);
-  EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"script LoadMap true", "script InitMap true"}));
+  EXPECT_EQ(TakeJournal(),
+            (std::vector<std::string>{"script LoadMap true", "script InitMap true"}));
   // The camera layer binds on the first frame and brings the effect player.
   ASSERT_NE(other->MapEffectPlay(), nullptr);
   EXPECT_EQ(other->MapEffectPlay()->SortingLayerName(), "MapSorting");
@@ -137,14 +138,34 @@ TEST_F(ObjMapObjectTest, ShowHideAndBackgroundPlaceTheMapAndCallTheScript) {
     bool showLine;
   };
   const Case cases[] = {
-      {"show a hidden map", false, [](MapObject& m, const MapObject::Callback& done) { m.Show(done); },
-       true, true, {"loaded", "script OnShow"}, false},
-      {"show a visible map", true, [](MapObject& m, const MapObject::Callback& done) { m.Show(done); },
-       true, true, {"loaded", "script OnShow"}, true},
-      {"hide", true, [](MapObject& m, const MapObject::Callback&) { m.Hide(false); }, false, false,
-       {"script OnHide"}, false},
-      {"to background", true, [](MapObject& m, const MapObject::Callback&) { m.ToBackGround(); },
-       true, true, {}, false},
+      {"show a hidden map",
+       false,
+       [](MapObject& m, const MapObject::Callback& done) { m.Show(done); },
+       true,
+       true,
+       {"loaded", "script OnShow"},
+       false},
+      {"show a visible map",
+       true,
+       [](MapObject& m, const MapObject::Callback& done) { m.Show(done); },
+       true,
+       true,
+       {"loaded", "script OnShow"},
+       true},
+      {"hide",
+       true,
+       [](MapObject& m, const MapObject::Callback&) { m.Hide(false); },
+       false,
+       false,
+       {"script OnHide"},
+       false},
+      {"to background",
+       true,
+       [](MapObject& m, const MapObject::Callback&) { m.ToBackGround(); },
+       true,
+       true,
+       {},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +176,8 @@ TEST_F(ObjMapObjectTest, ShowHideAndBackgroundPlaceTheMapAndCallTheScript) {
     EXPECT_EQ(TakeJournal(), c.journal);
     EXPECT_EQ(mapObject->IsVisible(), c.visible);
     EXPECT_EQ(mapObject->IsForeground(), c.visible);
-    Platform::Engine::Transform& parent = c.underRoot ? MapMain::Root->GetTransform() : world.CacheRoot();
+    Platform::Engine::Transform& parent =
+        c.underRoot ? MapMain::Root->GetTransform() : world.CacheRoot();
     EXPECT_EQ(mapObject->GetTransform().GetParent().Get(), &parent);
     EXPECT_EQ(object->GetLayer(), parent.GetSceneObject().GetLayer());
     EXPECT_TRUE(object->ActiveSelf());
@@ -175,7 +197,26 @@ TEST_F(ObjMapObjectTest, ShowOnACellNeedsAReadyHiddenMapAndCallsNoScript) {
   mapObject->Show(5, 5);  // visible already: the camera stays
   EXPECT_EQ(layer->CameraCol(), 3);
   EXPECT_TRUE(TakeJournal().empty());
-  EXPECT_FALSE(mapObject->IsHomeMapObject());
+}
+
+class ObjTestHomeMapObject final : public MapObject {
+ public:
+  float DeltaTime() override { return 0; }
+  ::GameBaseMap* GameBaseMap() override { return nullptr; }
+  Platform::Engine::Transform* UITrans() override { return nullptr; }
+  bool IsHomeMapObject() const override { return true; }
+};
+
+TEST_F(ObjMapObjectTest, TheFrameAsksTheMapObjectWhetherItIsTheHomeMapObject) {
+  world.Runtime().Registry().Register<ObjTestHomeMapObject, Platform::Engine::Behaviour>(
+      "ObjTestHomeMapObject", "Test.ObjTestHomeMapObject");
+  InstallMapObjectSlots();
+  auto home = world.Runtime().CreateObject("HomeMap");
+  const MapViewObjectHandle homeHandle = home->AddComponent<ObjTestHomeMapObject>();
+  EXPECT_TRUE(MapMainSlots::IsHomeMapObject(homeHandle));
+  EXPECT_FALSE(MapMainSlots::IsHomeMapObject(mapObject->ViewObject()));
+  EXPECT_FALSE(
+      MapMainSlots::IsHomeMapObject(layer->GetSceneObject().GetComponent<MapBasicLayer>()));
 }
 
 TEST_F(ObjMapObjectTest, AWorkerMoodBubbleReachesTheHookUnlessAVisibleOneHasNoWorker) {
@@ -186,8 +227,8 @@ TEST_F(ObjMapObjectTest, AWorkerMoodBubbleReachesTheHookUnlessAVisibleOneHasNoWo
   world.Runtime().DestroyImmediate(goneObject.Get());
   std::vector<std::string> heard;
   MapObject::OnVisibleWorkerMoodBubbleDelegate =
-      [&heard](int64_t uid, bool visible, Platform::Engine::Handle<LifecycleComp>, const std::string& res,
-               MapObject::TransformHandle) {
+      [&heard](int64_t uid, bool visible, Platform::Engine::Handle<LifecycleComp>,
+               const std::string& res, MapObject::TransformHandle) {
         heard.push_back(std::to_string(uid) + (visible ? " shown " : " hidden ") + res);
       };
   MapObject::OnVisibleWorkerMoodBubble(1, true, live, "Mood_A", {});

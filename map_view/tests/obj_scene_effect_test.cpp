@@ -26,7 +26,8 @@ class ObjSceneEffectTest : public ObjMapObjectTest {
                                                  int32_t location, float scale = 1) {
     auto launch = std::make_shared<LaunchMapEffect>();
     launch->EffectParam->FileName = kObjFx;
-    launch->EffectParam->FilePath = std::string(MapAtlasEffectPool::AtlasEffectBasePath) + "/" + kObjFx;
+    launch->EffectParam->FilePath =
+        std::string(MapAtlasEffectPool::AtlasEffectBasePath) + "/" + kObjFx;
     launch->EffectParam->LifeTime = lifeTime;
     launch->EffectParam->Layer = layer;
     launch->EffectParam->Scale = scale;
@@ -49,15 +50,14 @@ TEST_F(ObjSceneEffectTest, LifeTimeAndSortingOrderComeFromTheRequest) {
     int32_t order;  // 0: none set
   };
   const Case cases[] = {
-      {0, 2500, 1, 2.5f, 5},    // no LifeMS: the parameters' life
-      {1500, 2500, 2, 1.5f, 310},
-      {1, 0, 3, 0.001f, 335},
-      {0, 0, 0, 0, 0},          // no layer order
+      {0, 2500, 1, 2.5f, 5},  // no LifeMS: the parameters' life
+      {1500, 2500, 2, 1.5f, 310}, {1, 0, 3, 0.001f, 335}, {0, 0, 0, 0, 0},  // no layer order
       {4000, 0, 4, 4, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("layer " + std::to_string(c.layer));
-    MapEffectObject* effect = mapObject->ShowSceneEffect(Launch(c.lifeMS, c.paramLifeTime, c.layer, 0), false);
+    MapEffectObject* effect =
+        mapObject->ShowSceneEffect(Launch(c.lifeMS, c.paramLifeTime, c.layer, 0), false);
     ASSERT_NE(effect, nullptr);
     EXPECT_FLOAT_EQ(effect->lifeTime, c.life);
     EXPECT_EQ(Order(*effect), c.order);
@@ -71,7 +71,8 @@ TEST_F(ObjSceneEffectTest, AnEffectStandsOnItsCellUnderTheItemsAndGoesWhenItsLif
   MapEffectObject* effect = mapObject->ShowSceneEffect(Launch(500, 0, 1, location, 2), false);
   ASSERT_NE(effect, nullptr);
   const int32_t id = effect->InstanceId;
-  EXPECT_EQ(effect->GetTransform().GetParent().Get(), mapObject->SortingLayer()->MapItemTransform());
+  EXPECT_EQ(effect->GetTransform().GetParent().Get(),
+            mapObject->SortingLayer()->MapItemTransform());
   EXPECT_FLOAT_EQ(effect->GetTransform().GetPosition().x, ctrl.grid->PosX(location));
   EXPECT_FLOAT_EQ(effect->GetTransform().GetPosition().y, ctrl.grid->PosY(location));
   EXPECT_FLOAT_EQ(effect->GetTransform().GetLocalScale().x, 2);
@@ -86,8 +87,10 @@ TEST_F(ObjSceneEffectTest, AnEffectStandsOnItsCellUnderTheItemsAndGoesWhenItsLif
 }
 
 TEST_F(ObjSceneEffectTest, AViewSyncShowsTheEffectsInsideAndHidesTheOthers) {
-  MapEffectObject* inside = mapObject->ShowSceneEffect(Launch(0, 0, 1, ctrl.grid->ToIndex(3, 3)), false);
-  MapEffectObject* outside = mapObject->ShowSceneEffect(Launch(0, 0, 1, ctrl.grid->ToIndex(9, 3)), false);
+  MapEffectObject* inside =
+      mapObject->ShowSceneEffect(Launch(0, 0, 1, ctrl.grid->ToIndex(3, 3)), false);
+  MapEffectObject* outside =
+      mapObject->ShowSceneEffect(Launch(0, 0, 1, ctrl.grid->ToIndex(9, 3)), false);
   ASSERT_NE(inside, nullptr);
   ASSERT_NE(outside, nullptr);
   SetView(2, 2, 2, 2);

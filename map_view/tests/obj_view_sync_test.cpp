@@ -100,9 +100,8 @@ TEST_F(ObjViewSyncTest, AFailedPassKeepsTheAreaAndTheNextPassComparesAgainstIt) 
     logged = logged || entry.text.find("surface broke") != std::string::npos;
   EXPECT_TRUE(logged);
   suface->failEnter = false;
-  EXPECT_EQ(Sync({3, 2, 2, 2}), (std::vector<std::string>{"out 2,2", "out 2,3", "out 2,4",
-                                                          "in 5,2", "in 5,3", "in 5,4",
-                                                          "applied"}));
+  EXPECT_EQ(Sync({3, 2, 2, 2}), (std::vector<std::string>{"out 2,2", "out 2,3", "out 2,4", "in 5,2",
+                                                          "in 5,3", "in 5,4", "applied"}));
   EXPECT_TRUE(mapObject->SyncedArea().Equals(Area({3, 2, 2, 2})));
 }
 
@@ -115,7 +114,8 @@ TEST_F(ObjViewSyncTest, NoSecondPassWhileAFinishWaits) {
   while (!mapObject->IsSyncFinishWaiting() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(mapObject->IsSyncFinishWaiting());
-  while ((SyncTask().IsLock() || !SyncTask().IsFinished()) && std::chrono::steady_clock::now() < until)
+  while ((SyncTask().IsLock() || !SyncTask().IsFinished()) &&
+         std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   SetView(14, 14, 2, 2);
   mapObject->OnSyncMapViewArea();
