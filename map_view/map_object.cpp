@@ -1,7 +1,6 @@
 #include "map_view/map_object.h"
 
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -23,6 +22,7 @@
 #include "map/frame/all_map_skelan_comp.h"
 #include "map/frame/all_map_sync_view_comp.h"
 #include "map/frame/game_base_map.h"
+#include "map/frame/map_frame_guard_internal.h"
 #include "map/frame/map_main.h"
 #include "map/frame/map_render_interfaces.h"
 #include "map/frame/map_render_tasks.h"
@@ -40,24 +40,6 @@ using Platform::Engine::HandleOf;
 using Platform::Engine::Transform;
 
 namespace {
-
-// Writes a failure of `step` as "<where>: <message>"; the caller goes on.
-template <class F>
-void MapObjectGuarded(const char* where, F&& step) noexcept {
-  try {
-    std::forward<F>(step)();
-  } catch (const std::exception& e) {
-    try {
-      Fun::LogErr(std::string(where) + ": " + e.what());
-    } catch (...) {
-    }
-  } catch (...) {
-    try {
-      Fun::LogErr(std::string(where) + ": unknown error");
-    } catch (...) {
-    }
-  }
-}
 
 // The grid model as the map effects place themselves on it.
 class MapObjectEffectBasicData final : public MapEffectBasicData {
@@ -368,7 +350,7 @@ void MapObject::Show(const Callback& loadOverAction) {
 }
 
 void MapObject::ShowScriptLast() {
-  MapObjectGuarded("MapObject.Show", [this] {
+  MapFrameInternal::Guarded("MapObject.Show", [this] {
     if (!luaOnShowFunc) throw std::runtime_error("attempt to call a missing function 'OnShow'");
     luaOnShowFunc();
   });
