@@ -92,11 +92,13 @@ class MapObject::SyncJob final : public IMapRenderThreadSyncView,
   bool InterfaceIsDestroyed() const override { return destroyed.load(std::memory_order_acquire); }
 
   void DoSyncMapMoveAreaByThread() override {
-    if (surface != nullptr && moveToArea.IsValid())
+    std::lock_guard<std::mutex> pass(passLock);
+    if (mOwner != nullptr && surface != nullptr && moveToArea.IsValid())
       surface->TaskEnterViewCells(moveToArea.Col, moveToArea.Row, moveToArea.EndCol() + 1,
                                   moveToArea.EndRow() + 1);
   }
   void DoThreadSyncMapMoveAreaFinished() override {
+    std::lock_guard<std::mutex> pass(passLock);
     if (moveToArea.IsValid()) moveToArea.Reset();
   }
 

@@ -129,5 +129,18 @@ TEST_F(ObjViewSyncTest, NoSecondPassWhileAFinishWaits) {
             (std::vector<std::string>{"outer 10,10-13,13", "enter 14,14-17,17", "applied"}));
 }
 
+TEST_F(ObjViewSyncTest, AMapObjectDestroyedWithAPassOnItsWayHearsNoFinish) {
+  Sync({2, 2, 2, 2});
+  SetView(10, 10, 2, 2);
+  mapObject->OnSyncMapViewArea();
+  world.Runtime().DestroyImmediate(object.Get());
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while ((SyncTask().IsLock() || !SyncTask().IsFinished()) &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  world.Step(2);
+  for (const std::string& line : TakeJournal()) EXPECT_NE(line, "applied");
+}
+
 }  // namespace
 }  // namespace ObjTesting
