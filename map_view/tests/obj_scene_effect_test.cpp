@@ -86,6 +86,23 @@ TEST_F(ObjSceneEffectTest, AnEffectStandsOnItsCellUnderTheItemsAndGoesWhenItsLif
   EXPECT_EQ(mapObject->ShowSceneEffect(std::make_shared<LaunchMapEffect>(), false), nullptr);
 }
 
+TEST_F(ObjSceneEffectTest, TheAnimationStepCountsEffectsDownOnlyWhileTheMapIsShown) {
+  MapEffectObject* effect = mapObject->ShowSceneEffect(Launch(1000, 0, 1, 0), false);
+  ASSERT_NE(effect, nullptr);
+  const int32_t id = effect->InstanceId;
+  mapObject->Hide(false);
+  mapObject->UpdateSkelanAnimation(2);
+  world.Ctrl().StartRoutine(mapObject->UpdateAnimation(2), "ObjTestAnimation");
+  world.Step();
+  EXPECT_EQ(mapObject->SceneEffect(id), effect);
+  mapObject->Show([] {});
+  mapObject->UpdateSkelanAnimation(0.5f);
+  EXPECT_EQ(mapObject->SceneEffect(id), effect);
+  world.Ctrl().StartRoutine(mapObject->UpdateAnimation(0.5f), "ObjTestAnimation");
+  world.Step();
+  EXPECT_EQ(mapObject->SceneEffect(id), nullptr);
+}
+
 TEST_F(ObjSceneEffectTest, AViewSyncShowsTheEffectsInsideAndHidesTheOthers) {
   MapEffectObject* inside =
       mapObject->ShowSceneEffect(Launch(0, 0, 1, ctrl.grid->ToIndex(3, 3)), false);
