@@ -7,7 +7,9 @@
 #include "map_data/atlas_value.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/map_resource.h"
+#include "map_view/map_atlas_effect_comp.h"
 #include "map_view/map_sorting_layer.h"
+#include "map_view/sort_item_obj.h"
 #include "platform/assets/asset.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/renderer.h"
@@ -15,31 +17,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 
-namespace {
-
 using Platform::Engine::SpriteRenderer;
-
-Platform::Engine::TweenHandle MapSortingObjFade(const Platform::Engine::Handle<SpriteRenderer>& renderer,
-                                                float endValue, float time) {
-  if (!renderer) return nullptr;
-  Platform::Engine::TweenHandle tween = Platform::Engine::Tweens::To(
-      [renderer] {
-        SpriteRenderer* r = renderer.Get();
-        return r != nullptr ? r->GetColor().a : 1.0f;
-      },
-      [renderer](float alpha) {
-        if (SpriteRenderer* r = renderer.Get()) {
-          Platform::Engine::Color color = r->GetColor();
-          color.a = alpha;
-          r->SetColor(color);
-        }
-      },
-      endValue, time);
-  tween->SetTarget(renderer);
-  return tween;
-}
-
-}  // namespace
 
 void MapSortingObj::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<MapSortingObj, Platform::Engine::Behaviour>("MapSortingObj", "Game.Map.MapSortingObj");
@@ -73,6 +51,8 @@ void MapSortingObj::Awake() { renderer = GetSceneObject().GetComponent<SpriteRen
 void MapSortingObj::OnDestroy() { IsDestroy = true; }
 
 SpriteRenderer* MapSortingObj::Renderer() const { return renderer.Get(); }
+
+MapAtlasEffectComp* MapSortingObj::AtlasEffect() const { return atlasEffectComp.Get(); }
 
 ::MapBasicData* MapSortingObj::BasicData() const {
   ISortingMapObject* mapObject = sufaceLayer != nullptr ? sufaceLayer->SortingMapObject() : nullptr;
@@ -114,7 +94,11 @@ void MapSortingObj::Set(ISortingSufaceLayer* layer, int32_t mapGrid,
   Platform::Engine::Transform& transform = GetTransform();
   transform.SetLocalPosition(pos);
   transform.SetLocalScale(scale);
-  if (atlas->effectName.has_value() && !atlas->effectName->empty()) BindAtlasEffect(pos, spriteTurn);
+  if (atlas->effectName.has_value() && !atlas->effectName->empty()) {
+    if (!atlasEffectComp) atlasEffectComp = GetSceneObject().AddComponent<MapAtlasEffectComp>();
+    if (SpriteRenderer* r = renderer.Get())
+      atlasEffectComp->BindEffect(*atlas, pos, spriteTurn, r->GetSortingLayerName(), r->GetSortingOrder());
+  }
 }
 
 void MapSortingObj::SetSprite(const std::shared_ptr<Sprite>& sprite, int32_t showLayer,
@@ -130,12 +114,14 @@ void MapSortingObj::SetSprite(const std::shared_ptr<Sprite>& sprite, int32_t sho
 void MapSortingObj::OnCameraLayerChanged(int32_t cameraLayer) {
   isInCameraLayer = visibleLayer >= cameraLayer;
   if (SpriteRenderer* r = renderer.Get()) r->SetEnabled(isInCameraLayer);
-  AtlasEffectRender(isInCameraLayer);
+  if (MapAtlasEffectComp* effects = atlasEffectComp.Get()) effects->EnableRender(isInCameraLayer);
 }
 
 void MapSortingObj::SetSortingOrder(int32_t order) {
-  if (SpriteRenderer* r = renderer.Get()) r->SetSortingOrder(order);
-  AtlasEffectOrder(order);
+  SpriteRenderer* r = renderer.Get();
+  if (r == nullptr) return;
+  r->SetSortingOrder(order);
+  if (MapAtlasEffectComp* effects = atlasEffectComp.Get()) effects->SetSortingOrder(r->GetSortingLayerName(), order);
 }
 
 bool MapSortingObj::IsInViewArea(int32_t other) const {
@@ -168,13 +154,13 @@ void MapSortingObj::OutExploreArea() {
 
 void MapSortingObj::DOFade(float endValue, float time) {
   if (fadeTween != nullptr) fadeTween->Kill();
-  fadeTween = MapSortingObjFade(renderer, endValue, time);
+  fadeTween = SortSpriteFade(renderer, endValue, time);
 }
 
 void MapSortingObj::ResetFade() {
   if (fadeTween != nullptr) fadeTween->Kill();
   fadeTween = nullptr;
-  MapSortingObjFade(renderer, 1.0f, kResetFadeTime);
+  SortSpriteFade(renderer, 1.0f, kResetFadeTime);
 }
 
 void MapSortingObj::ResetObj() {
@@ -187,13 +173,5 @@ void MapSortingObj::ResetObj() {
   gridIndex = col = row = -1;
   atlasValue = nullptr;
   sufaceLayer = nullptr;
-  ResetAtlasEffect();
+  if (MapAtlasEffectComp* effects = atlasEffectComp.Get()) effects->ResetComp();
 }
-
-void MapSortingObj::BindAtlasEffect(const Vector3& /*pos*/, int32_t /*spriteTurn*/) {}
-
-void MapSortingObj::AtlasEffectRender(bool /*enable*/) {}
-
-void MapSortingObj::AtlasEffectOrder(int32_t /*order*/) {}
-
-void MapSortingObj::ResetAtlasEffect() {}

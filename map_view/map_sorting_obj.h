@@ -4,7 +4,8 @@
 // sort sprite of the map's scenery (a tree, a rock). It places the sprite
 // on its cell by the atlas entry's occupy area, scales and mirrors it,
 // draws it only at the zoom layers its entry allows, fades it, carries
-// the entry's effect and keeps an explored flag.
+// the entry's effect (MapAtlasEffectComp, drawn and ordered with the
+// sprite) and keeps an explored flag.
 //
 // Objects are copies of one template (the "Prefabs/Map/CellNode" object,
 // renamed "MapSortingObj", in sorting layer "MapSorting" with the map
@@ -35,6 +36,7 @@ class Transform;
 
 class AtlasValue;
 class ISortingSufaceLayer;
+class MapAtlasEffectComp;
 class MapBasicData;
 
 class MapSortingObj : public Platform::Engine::Behaviour {
@@ -101,18 +103,14 @@ class MapSortingObj : public Platform::Engine::Behaviour {
   bool IsInCameraLayer() const noexcept { return isInCameraLayer; }
   const std::shared_ptr<AtlasValue>& Atlas() const noexcept { return atlasValue; }
   Platform::Engine::SpriteRenderer* Renderer() const;
+  // The effect component, added when an entry first names an effect.
+  MapAtlasEffectComp* AtlasEffect() const;
 
  protected:
   void Awake() override;
   void OnDestroy() override;
 
  private:
-  // The entry's effect, shown with the object.
-  void BindAtlasEffect(const Vector3& pos, int32_t spriteTurn);
-  void AtlasEffectRender(bool enable);
-  void AtlasEffectOrder(int32_t order);
-  void ResetAtlasEffect();
-
   static inline Platform::Engine::Handle<Platform::Engine::SceneObject> baseSortingObj;
 
   bool isEnterExploreArea = false;
@@ -122,5 +120,6 @@ class MapSortingObj : public Platform::Engine::Behaviour {
   int32_t visibleLayer = kResetVisibleLayer;
   bool isInCameraLayer = false;
   int32_t gridIndex = -1, col = -1, row = -1;
+  Platform::Engine::Handle<MapAtlasEffectComp> atlasEffectComp;
   Platform::Engine::TweenHandle fadeTween;
 };

@@ -19,6 +19,26 @@ constexpr const char* kSortItemSortingLayer = "MapSorting";
 
 }  // namespace
 
+Platform::Engine::TweenHandle SortSpriteFade(const Platform::Engine::Handle<Platform::Engine::SpriteRenderer>& renderer,
+                                             float endValue, float time) {
+  if (!renderer) return nullptr;
+  Platform::Engine::TweenHandle tween = Platform::Engine::Tweens::To(
+      [renderer] {
+        const Platform::Engine::SpriteRenderer* r = renderer.Get();
+        return r != nullptr ? r->GetColor().a : 1.0f;
+      },
+      [renderer](float alpha) {
+        if (Platform::Engine::SpriteRenderer* r = renderer.Get()) {
+          Platform::Engine::Color color = r->GetColor();
+          color.a = alpha;
+          r->SetColor(color);
+        }
+      },
+      endValue, time);
+  tween->SetTarget(renderer);
+  return tween;
+}
+
 void SortItemObj::RegisterType(Platform::Engine::ComponentRegistry& registry) {
   registry.Register<SortItemObj, Platform::Engine::Behaviour>("SortItemObj", "Game.Map.SortItemObj");
 }
@@ -108,23 +128,7 @@ bool SortItemObj::IsInBlockArea(std::span<const int32_t> grids) const {
 
 void SortItemObj::OnFade(float endValue, float time) {
   if (fadeTweener != nullptr) fadeTweener->Kill();
-  fadeTweener = nullptr;
-  const Platform::Engine::Handle<Platform::Engine::SpriteRenderer> target = spriteRenderer;
-  if (!target) return;
-  fadeTweener = Platform::Engine::Tweens::To(
-      [target] {
-        Platform::Engine::SpriteRenderer* r = target.Get();
-        return r != nullptr ? r->GetColor().a : 1.0f;
-      },
-      [target](float alpha) {
-        if (Platform::Engine::SpriteRenderer* r = target.Get()) {
-          Platform::Engine::Color color = r->GetColor();
-          color.a = alpha;
-          r->SetColor(color);
-        }
-      },
-      endValue, time);
-  fadeTweener->SetTarget(target);
+  fadeTweener = SortSpriteFade(spriteRenderer, endValue, time);
 }
 
 void SortItemObj::ChangeCameraLayer(int32_t cameraLayer) {

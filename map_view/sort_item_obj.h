@@ -37,6 +37,11 @@ class IClientEffectComp;
 class MapBasicData;
 class MapViewData;
 
+// Fades the sprite's alpha from where it stands to `endValue` over `time`
+// seconds; the tween ends with the renderer. Null for an absent renderer.
+Platform::Engine::TweenHandle SortSpriteFade(const Platform::Engine::Handle<Platform::Engine::SpriteRenderer>& renderer,
+                                             float endValue, float time);
+
 class SortItemObj : public Platform::Engine::Behaviour, public ISortItem {
  public:
   using Vector3 = Platform::Engine::Vector3;

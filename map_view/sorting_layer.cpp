@@ -15,6 +15,7 @@
 #include "map_view/map_sorting_layer.h"
 #include "map_view/map_sorting_obj.h"
 #include "map_view/sort_item_obj.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
@@ -367,7 +368,7 @@ void SortingLayer::GetBlockGridOutsideGrids(int32_t blockIndex, std::vector<int3
 void InstallSortingLayerSlots() { MapMainSlots::ResetSortingLayerCaches = &SortingLayer::ResetAllCaches; }
 
 void RegisterSortingLayerComponents(Platform::Engine::ComponentRegistry& registry) {
-  MapSortingLayer::RegisterType(registry);
-  MapSortingObj::RegisterType(registry);
-  SortItemObj::RegisterType(registry);
+  if (registry.Find("MapSortingLayer") == nullptr) MapSortingLayer::RegisterType(registry);
+  if (registry.Find("MapSortingObj") == nullptr) MapSortingObj::RegisterType(registry);
+  if (registry.Find("SortItemObj") == nullptr) SortItemObj::RegisterType(registry);
 }

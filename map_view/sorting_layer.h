@@ -68,6 +68,7 @@ class SortingLayer {
   // Takes the MapSortingLayer of `transform`'s object (adding one) and
   // binds it to `mapObject`; takes the child "Items" (making it, on that
   // object's engine layer, when missing).
+  // REQUIRES: RegisterSortingLayerComponents ran for the engine.
   SortingLayer(MapViewObjectHandle mapObject, Platform::Engine::Transform& transform);
   SortingLayer(MapViewObjectHandle mapObject, GameBaseMap* gameBaseMap,
                Platform::Engine::Transform& transform);
@@ -91,7 +92,8 @@ class SortingLayer {
   void Hide() {}
   static void ResetAllCaches() {}
 
-  // Hands a home area change to the map frame's surface layer.
+  // Hands a home area change to the map frame's surface layer (when the
+  // frame has one that implements ISortingSufaceLayer).
   void OnAreaChanged(const std::vector<int32_t>& grids, bool used);
   // With an explore component on the base map: whether any cell is
   // explored; otherwise true.
@@ -200,5 +202,6 @@ class SortingLayer {
 
 // Fills the map frame's sorting-layer cache slot (MapMainSlots).
 void InstallSortingLayerSlots();
-// Registers MapSortingLayer, MapSortingObj and SortItemObj.
+// Registers MapSortingLayer, MapSortingObj and SortItemObj (those not
+// registered yet).
 void RegisterSortingLayerComponents(Platform::Engine::ComponentRegistry& registry);

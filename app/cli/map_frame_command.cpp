@@ -11,13 +11,11 @@
 #include <string>
 #include <utility>
 
-#include "anim/anim_components.h"
 #include "app/cli/line_digest.h"
 #include "app/cli/map_command.h"
 #include "app/start/demo_game.h"
 #include "app/start/demo_scene_maps.h"
 #include "frame/coroutine_mgr.h"
-#include "frame/frame_components.h"
 #include "frame/game_app.h"
 #include "frame/game_event_manager.h"
 #include "frame/game_module_mgr.h"
@@ -25,7 +23,6 @@
 #include "frame/lua_script.h"
 #include "frame/ports/lua_asset_loader.h"
 #include "frame/ports/map_port.h"
-#include "game_utils/lifecycle_comp.h"
 #include "game_utils/ports/data_tools.h"
 #include "game_utils/time_helper.h"
 #include "map/frame/game_module_map.h"
@@ -42,7 +39,6 @@
 #include "platform/engine/wall_clock.h"
 #include "resources/game_used_res_comp.h"
 #include "resources/resource_manager.h"
-#include "ui/ui_lua_types.h"
 
 namespace tolvane {
 namespace {
@@ -131,20 +127,11 @@ bool MapFrameLoopsRunning() {
          frame->FindRouteThread().IsRunning();
 }
 
-void MapFrameRegister(Engine::ComponentRegistry& registry) {
-  GameUtils::RegisterGameUtilsComponents(registry);
-  RegisterFrameComponents(registry);
-  GameUsedResComp::RegisterType(registry);
-  RegisterAnimComponents(registry);
-  RegisterUiComponents(registry);
-  RegisterMapFrameComponents(registry);
-}
-
 // The run inside its engine: boot, enters, the frames in the game, the end.
 void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int64_t frames,
                    MapFrameTrace& trace) {
   MapFrameRunResult& result = trace.result;
-  MapFrameRegister(runtime.Registry());
+  RegisterMapFrameStackComponents(runtime.Registry());
   const Engine::Handle<Engine::SceneObject> host = runtime.CreateObject("GameRoot");
   host->AddComponent<GameUsedResComp>()->SetResourceType(Resource::ResourceType::Editor);
   host->AddComponent<CoroutineMgr>();

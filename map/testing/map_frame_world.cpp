@@ -5,16 +5,13 @@
 #include <string>
 #include <utility>
 
-#include "anim/anim_components.h"
 #include "frame/coroutine_mgr.h"
-#include "frame/frame_components.h"
 #include "frame/game_app.h"
 #include "frame/game_event_manager.h"
 #include "frame/game_module_mgr.h"
 #include "frame/lua_env_manager.h"
 #include "frame/lua_script.h"
 #include "frame/ports/lua_asset_loader.h"
-#include "game_utils/lifecycle_comp.h"
 #include "game_utils/ports/data_tools.h"
 #include "game_utils/time_helper.h"
 #include "map/frame/game_module_map.h"
@@ -31,7 +28,6 @@
 #include "resources/resource_manager.h"
 #include "tolvane_paths.h"
 #include "ui/manager/ui_manager.h"
-#include "ui/ui_lua_types.h"
 
 namespace MapFrameTesting {
 
@@ -91,12 +87,7 @@ MapFrameWorld::MapFrameWorld() : maps(std::make_shared<RecordingSceneMapFactory>
   RegisterMapFrameTemplate();
 
   auto& registry = runtime.Registry();
-  GameUtils::RegisterGameUtilsComponents(registry);
-  RegisterFrameComponents(registry);
-  GameUsedResComp::RegisterType(registry);
-  RegisterAnimComponents(registry);
-  RegisterUiComponents(registry);
-  RegisterMapFrameComponents(registry);
+  RegisterMapFrameStackComponents(registry);
 
   lua = std::make_unique<LuaEnvManager>(std::make_unique<FolderLuaAssetLoader>(folder));
   LuaScript::SetLuaEnvManager(lua.get());

@@ -1,23 +1,20 @@
 #pragma once
 
-// The sorting layers' test world: an engine with the sorting components,
-// a local resource folder holding the atlas "Tree_Atlas" (sprites tree_1
-// and rock_1) and the cell-node template (a sprite renderer), a 60 x 60
-// map built in code (tiles 1000 x 500, so a cell steps 1.75 x 0.875 in
-// basic view units) with its view data and 25 x 25 partition, and a map
-// object "MapObject" with a child "SortingLayer".
+// The sorting layers' test world: the map view's world (the map frame over
+// the demo resources, whose "StageObject_Atlas" holds ruin_1 and
+// pillar_1) with the sorting components, a 60 x 60 map built in code
+// (tiles 1000 x 500, so a cell steps 1.75 x 0.875 in basic view units)
+// with its view data and 25 x 25 partition, and a map object "MapObject"
+// under the map root with a child "SortingLayer".
 //
 // RecordingSortItem writes every view-area notice and order into `calls`.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "base/tests/support/temp_dir.h"
 #include "map/base_map.h"
 #include "map/explore_comp.h"
 #include "map/frame/game_base_map.h"
@@ -31,12 +28,10 @@
 #include "map_view/map_sorting_layer.h"
 #include "map_view/map_sorting_obj.h"
 #include "map_view/sorting_layer.h"
-#include "platform/assets/bundle_container.h"
+#include "map_view/testing/map_view_world.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/scene_description.h"
-#include "resources/game_used_res_comp.h"
 #include "resources/resource_manager.h"
 
 namespace SortTesting {
@@ -150,28 +145,13 @@ class RecordingSortItem : public ISortItem {
 class SortFixture : public ::testing::Test {
  protected:
   static constexpr int32_t kMapSize = 60;
-  static constexpr float kFrame = 1.0f / 32.0f;
+  static constexpr float kFrame = MapViewTesting::MapViewWorld::kFrame;
 
   void SetUp() override {
-    WriteAtlas("Tree_Atlas", {"tree_1", "rock_1"});
-    ResourceManager::TEST_Reset();
-    ResourceManager::SetLocalFolder(mFolder.Path());
-    Platform::Engine::ObjectDescription cellNode;
-    cellNode.name = "CellNode";
-    Platform::Engine::ComponentDescription sprite;
-    sprite.type = "SpriteRenderer";
-    cellNode.components.push_back(sprite);
-    ResourceManager::SetCodeTemplate(std::string(MapSortingObj::kTemplatePath),
-                                     std::make_shared<const Platform::Engine::ObjectDescription>(cellNode));
-    GameUsedResComp::ResetForTests();
     auto& registry = mRuntime.Registry();
-    GameUsedResComp::RegisterType(registry);
     RegisterSortingLayerComponents(registry);
     registry.Register<SortTestMapObject, Platform::Engine::Behaviour>("SortTestMapObject",
                                                                      "Tests.MapView.SortTestMapObject");
-    mRuntime.CreateObject("ResMain")->AddComponent<GameUsedResComp>()->SetResourceType(
-        Resource::ResourceType::Editor);
-    MapResource::TEST_Reset();
     MapSortingObj::TEST_ForgetTemplate();
     SortingLayer::TEST_ClearCaches();
 
@@ -184,19 +164,16 @@ class SortFixture : public ::testing::Test {
     mView->InitView();
     mView->BuildViewBlock2525();
 
-    mMapRoot = mRuntime.CreateObject("MapObject");
+    mMapRoot = Platform::Engine::HandleOf(&mWorld.MakeParent("MapObject").GetSceneObject());
     mMapObject = mMapRoot->AddComponent<SortTestMapObject>().Get();
     mMapObject->basic = mBasic.get();
     mMapObject->view = mView.get();
     mSortingRoot = mRuntime.CreateObject("SortingLayer", &mMapRoot->GetTransform());
-    mSortingRoot->SetLayer(9);
+    mSortingRoot->SetLayer(MapViewTesting::MapViewWorld::kMapLayer);
   }
   void TearDown() override {
     MapSortingObj::TEST_ForgetTemplate();
     SortingLayer::TEST_ClearCaches();
-    MapResource::TEST_Reset();
-    ResourceManager::TEST_Reset();
-    GameUsedResComp::ResetForTests();
   }
 
   static std::shared_ptr<MapBasicData> MakeBasic(bool staggered) {
@@ -206,13 +183,13 @@ class SortFixture : public ::testing::Test {
     basic->InitView();
     return basic;
   }
-  // An entry of "Tree_Atlas": anchor (1, 1) with the occupied rectangle
-  // one cell up-left of it and the view rectangle two; mirrored: anchor
-  // (0, 1), the same rectangles.
-  static std::shared_ptr<AtlasValue> Tree(int32_t scale = 10000, int32_t showLayer = 2) {
+  // "ruin_1": anchor (1, 1) with the occupied rectangle one cell up-left
+  // of it and the view rectangle two; mirrored: anchor (0, 1), the same
+  // rectangles.
+  static std::shared_ptr<AtlasValue> Ruin(int32_t scale = 10000, int32_t showLayer = 2) {
     auto atlas = std::make_shared<AtlasValue>();
-    atlas->name = "tree_1";
-    atlas->atlasName = "Tree_Atlas";
+    atlas->name = "ruin_1";
+    atlas->atlasName = "StageObject_Atlas";
     atlas->scale = scale;
     atlas->layer = static_cast<uint8_t>(showLayer);
     atlas->occupyArea = OccupyArea{{1, 1}, {-1, -1}, {-2, -2}};
@@ -226,8 +203,11 @@ class SortFixture : public ::testing::Test {
   }
   MapViewObjectHandle MapObjectHandle() const { return Platform::Engine::HandleOf(mMapObject); }
   int32_t Cell(int32_t col, int32_t row) const { return mBasic->ToIndex(col, row); }
+  // Steps whole frames covering `seconds`.
   void Step(float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) mRuntime.Step(kFrame);
+    int32_t frames = 0;
+    for (float t = 0; t < seconds; t += kFrame) ++frames;
+    mWorld.Step(frames);
   }
   static float Alpha(const SpriteRenderer* renderer) { return renderer->GetColor().a; }
   bool LoggedError(const std::string& text) const {
@@ -236,24 +216,14 @@ class SortFixture : public ::testing::Test {
     return false;
   }
 
-  CommonLang::testing::TempDir mFolder;
   Platform::Engine::LogCapture mLog;
-  Platform::Engine::Runtime mRuntime;
+  MapViewTesting::MapViewWorld mWorld;
+  Platform::Engine::Runtime& mRuntime = mWorld.Runtime();
   std::shared_ptr<MapBasicData> mBasic;
   std::shared_ptr<MapViewData> mView;
   Handle<SceneObject> mMapRoot;
   Handle<SceneObject> mSortingRoot;
   SortTestMapObject* mMapObject = nullptr;
-
- private:
-  void WriteAtlas(const std::string& name, const std::vector<std::string>& sprites) {
-    const std::filesystem::path file = mFolder.Path() / "UIAtlas/MapSpriteAtlas" / (name + ".asset");
-    std::filesystem::create_directories(file.parent_path());
-    const std::vector<uint8_t> bytes =
-        Platform::Assets::BundleBuilder().AddTexture(name, 32, 32, sprites).Build();
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
 };
 
 }  // namespace SortTesting

@@ -40,8 +40,8 @@ class SortLayerTest : public SortFixture {
   }
   // An entry whose footprint is its own cell only.
   static std::shared_ptr<AtlasValue> Dot() {
-    auto atlas = Tree();
-    atlas->name = "rock_1";
+    auto atlas = Ruin();
+    atlas->name = "pillar_1";
     atlas->occupyArea = OccupyArea{{0, 0}, {0, 0}, {0, 0}};
     atlas->turnOccupyArea = atlas->occupyArea;
     return atlas;
@@ -88,10 +88,10 @@ TEST_F(SortLayerTest, OnlyTheThousandsOfTheDepthValueMoveAnItemBack) {
   const Case cases[] = {{12345, -0.12f}, {999, 0.0f}, {15000, -0.15f}, {0, 0.0f}, {-12345, 0.12f}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(SortingLayer::SortItemZ(c.zOrder), c.z) << c.zOrder;
 
-  // A tree at (10, 10) occupies (10, 10) to (11, 11): depth 210000.
-  SortItemObj* tree = Place(10, 10, Tree());
-  EXPECT_EQ(tree->ZOrder(), 210000);
-  EXPECT_FLOAT_EQ(tree->GetTransform().GetLocalPosition().z, -2.1f);
+  // A ruin at (10, 10) occupies (10, 10) to (11, 11): depth 210000.
+  SortItemObj* ruin = Place(10, 10, Ruin());
+  EXPECT_EQ(ruin->ZOrder(), 210000);
+  EXPECT_FLOAT_EQ(ruin->GetTransform().GetLocalPosition().z, -2.1f);
 }
 
 TEST_F(SortLayerTest, AnItemIsPlacedOnItsCellScaledAndMirroredByItsTurn) {
@@ -110,7 +110,7 @@ TEST_F(SortLayerTest, AnItemIsPlacedOnItsCellScaledAndMirroredByItsTurn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "turn " << c.turn);
-    SortItemObj* item = Place(24, 24, Tree(5000), c.turn);
+    SortItemObj* item = Place(24, 24, Ruin(5000), c.turn);
     Platform::Engine::Transform& t = item->GetTransform();
     EXPECT_EQ(t.GetLocalScale(), c.scale);
     EXPECT_FLOAT_EQ(t.GetLocalPosition().x, mBasic->PosX(Cell(24, 24), true));
@@ -118,7 +118,7 @@ TEST_F(SortLayerTest, AnItemIsPlacedOnItsCellScaledAndMirroredByItsTurn) {
     EXPECT_EQ(t.GetParent().Get(), &mSortingRoot->GetTransform());
     EXPECT_EQ(item->GetSceneObject().GetName(), "SortItemObj_" + std::to_string(Cell(24, 24)));
     EXPECT_EQ(item->GetSceneObject().GetLayer(), SortItemObj::kShownLayer);
-    EXPECT_EQ(item->Renderer()->GetSprite(), "tree_1");
+    EXPECT_EQ(item->Renderer()->GetSprite(), "ruin_1");
     EXPECT_EQ(item->Renderer()->GetSortingLayerName(), "MapSorting");
     ASSERT_TRUE(item->Occupy().has_value());
     EXPECT_EQ(item->Occupy()->anchorPoint.x, c.anchorCol);
@@ -130,7 +130,7 @@ TEST_F(SortLayerTest, AnItemIsPlacedOnItsCellScaledAndMirroredByItsTurn) {
 }
 
 TEST_F(SortLayerTest, AnEntryWithoutFootprintTakesTheDepthAndBlockOfItsCell) {
-  auto plain = Tree();
+  auto plain = Ruin();
   plain->occupyArea.reset();
   plain->turnOccupyArea.reset();
   SortItemObj* item = Place(26, 3, plain);
@@ -145,14 +145,14 @@ TEST_F(SortLayerTest, PlacingNeedsTheControllersBasicData) {
   const Handle<SceneObject> object = mRuntime.CreateObject("Loose");
   object->AddComponent<SpriteRenderer>();
   SortItemObj* item = object->AddComponent<SortItemObj>().Get();
-  bare.AppendSortingItem(item, 10, 10, Cell(10, 10), Tree(), 9, 0);
+  bare.AppendSortingItem(item, 10, 10, Cell(10, 10), Ruin(), 9, 0);
   EXPECT_FALSE(item->GetTransform().GetParent());
   EXPECT_EQ(object->GetName(), "Loose");
   EXPECT_FALSE(bare.ContainSortItemObj(Cell(10, 10)));
 }
 
 TEST_F(SortLayerTest, AReleasedItemIsResetCachedAndReused) {
-  SortItemObj* first = Place(10, 10, Tree());
+  SortItemObj* first = Place(10, 10, Ruin());
   SortItemObj* second = Place(10, 10, Dot());  // the cell keeps its item
   first->OnFog(true);
   EXPECT_EQ(first->Renderer()->GetSortingOrder(), SortItemObj::kFogOrder);
@@ -183,7 +183,7 @@ TEST_F(SortLayerTest, AReleasedItemIsResetCachedAndReused) {
 }
 
 TEST_F(SortLayerTest, DestroyedItemsInTheCacheAreDroppedAndANewOneIsMade) {
-  SortItemObj* gone = Place(10, 10, Tree());
+  SortItemObj* gone = Place(10, 10, Ruin());
   std::deque<SortingLayer::SortItemHandle> queue{mLayer->RecoverSortItemObj(Cell(10, 10))};
   mLayer->ToCache(queue);
   mRuntime.DestroyImmediate(&gone->GetSceneObject());
@@ -198,8 +198,8 @@ TEST_F(SortLayerTest, DestroyedItemsInTheCacheAreDroppedAndANewOneIsMade) {
 }
 
 TEST_F(SortLayerTest, ClearingCachesEveryStoredItemAndForgetsTheUnitViews) {
-  Place(10, 10, Tree());
-  Place(30, 30, Tree());
+  Place(10, 10, Ruin());
+  Place(30, 30, Ruin());
   SeeUnit(1, {Cell(11, 11)});
   mLayer->UpdateUnitViewArea();
   mLayer->ClearAllSortItems();
@@ -211,9 +211,9 @@ TEST_F(SortLayerTest, ClearingCachesEveryStoredItemAndForgetsTheUnitViews) {
 }
 
 TEST_F(SortLayerTest, ExploringACellRaisesTheItemsOfItsBlockWhoseViewHoldsIt) {
-  // The tree at (12, 12) sees (11, 11) to (13, 13); (11, 11) lies in the
-  // 3 x 3 block before the tree's own, which is not looked at.
-  SortItemObj* tree = Place(12, 12, Tree());
+  // The ruin at (12, 12) sees (11, 11) to (13, 13); (11, 11) lies in the
+  // 3 x 3 block before the ruin's own, which is not looked at.
+  SortItemObj* ruin = Place(12, 12, Ruin());
   struct Case {
     int32_t col, row;
     bool raised;
@@ -223,9 +223,9 @@ TEST_F(SortLayerTest, ExploringACellRaisesTheItemsOfItsBlockWhoseViewHoldsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.col << ", " << c.row << ")");
     mLayer->ExploreItem(c.col, c.row, list);
-    EXPECT_EQ(tree->OnFog(), c.raised);
+    EXPECT_EQ(ruin->OnFog(), c.raised);
   }
-  EXPECT_EQ(tree->Renderer()->GetSortingOrder(), SortingLayer::kFogOrder);
+  EXPECT_EQ(ruin->Renderer()->GetSortingOrder(), SortingLayer::kFogOrder);
   mLayer->ExploreItem(12, 12, list);
   EXPECT_EQ(mLayer->AllOnFogSortItemsKey(), (std::vector<int32_t>{Cell(12, 12)}));
 }
@@ -268,7 +268,7 @@ TEST_F(SortLayerTest, ItemsOnTheFogFadeWhileAUnitSeesThemAndBackWhenNoUnitDoes) 
   const int32_t x = Cell(12, 10), y = Cell(10, 10);
   SortItemObj* atX = Place(12, 10, Dot());
   SortItemObj* atY = Place(10, 10, Dot());
-  SortItemObj* plain = Place(11, 9, Tree());  // covers (11, 9) to (12, 10), not on the fog
+  SortItemObj* plain = Place(11, 9, Ruin());  // covers (11, 9) to (12, 10), not on the fog
   atX->OnFog(true);
   atY->OnFog(true);
 
@@ -295,7 +295,7 @@ TEST_F(SortLayerTest, ItemsOnTheFogFadeWhileAUnitSeesThemAndBackWhenNoUnitDoes) 
   EXPECT_FLOAT_EQ(Alpha(atX->Renderer()), SortingLayer::kUnitViewAlpha);
 
   // Placed where a unit sees: faded whatever its fog state, not listed.
-  SortItemObj* late = Place(12, 9, Tree());
+  SortItemObj* late = Place(12, 9, Ruin());
   Step(0.25f);
   EXPECT_FALSE(late->OnFog());
   EXPECT_FLOAT_EQ(Alpha(late->Renderer()), SortingLayer::kUnitViewAlpha);
@@ -319,14 +319,14 @@ TEST_F(SortLayerTest, ABlocksNeighboursComeInAFixedOrder) {
 }
 
 TEST_F(SortLayerTest, AnItemHidesFromZoomLayersAboveItsShowLayer) {
-  SortItemObj* tree = Place(10, 10, Tree(10000, 2));
+  SortItemObj* ruin = Place(10, 10, Ruin(10000, 2));
   struct Case {
     int32_t cameraLayer, engineLayer;
   };
   const Case cases[] = {{3, SortItemObj::kHiddenLayer}, {2, SortItemObj::kShownLayer}, {0, SortItemObj::kShownLayer}};
   for (const Case& c : cases) {
-    tree->ChangeCameraLayer(c.cameraLayer);
-    EXPECT_EQ(tree->GetSceneObject().GetLayer(), c.engineLayer) << c.cameraLayer;
+    ruin->ChangeCameraLayer(c.cameraLayer);
+    EXPECT_EQ(ruin->GetSceneObject().GetLayer(), c.engineLayer) << c.cameraLayer;
   }
 }
 
