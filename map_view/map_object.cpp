@@ -283,7 +283,7 @@ void MapObject::OnInit() {
   MapBasicLayer();
 }
 
-void MapObject::OnLateUpdateMap() {
+void MapObject::OnLateUpdate() {
   CallScript(luaMapLateUpdateFunc, "LateUpdateMap");
 }
 

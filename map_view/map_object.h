@@ -152,7 +152,7 @@ class MapObject : public Platform::Engine::Behaviour,
   virtual void AwakeDo();
   virtual void DestroyDo() {}
   virtual void OnInit();
-  virtual void OnLateUpdateMap();
+  virtual void OnLateUpdate();
   // Frame-stepped: "LoadMap", the sorting layer, one frame.
   virtual Platform::Engine::Routine Load();
   virtual void Dispose();
@@ -286,7 +286,7 @@ class MapObject : public Platform::Engine::Behaviour,
  protected:
   void Awake() override { AwakeDo(); }
   void Start() override;
-  void LateUpdate() override { OnLateUpdateMap(); }
+  void LateUpdate() override { OnLateUpdate(); }
   void OnDestroy() override;
 
   // Runs a bound script function; a missing one is skipped.
