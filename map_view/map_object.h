@@ -185,6 +185,8 @@ class MapObject : public Platform::Engine::Behaviour,
   bool IsActive() const;
   bool IsForeground() const;
   LuaScript* Script() const;
+  // The map controller's camera zoom layer; 0 without a controller.
+  int32_t CameraLayer();
 
   // ---- ISortingMapObject ----
   ::MapBasicData* MapBasicData() override;
