@@ -50,7 +50,7 @@ class ObjScriptTest : public ObjMapObjectTest {
 };
 
 TEST_F(ObjScriptTest, TheScriptFunctionsAreLookedUpInTheirOrderBeforeTheFirstFrame) {
-  // The table's functions move behind its __index, which notes each read.
+  // The table's functions move behind its __index, which records each read.
   ObjTestMapObject& other = MakeScripted(R"(
     local names = {"OnLateUpdate", "OnUpdate", "OnShow", "OnHide", "InitMap", "LateUpdateMap",
                    "DisposeMap", "LoadMap"}
