@@ -80,159 +80,13 @@ class MapObject::EffectHost final : public MapEffectMapObject {
   mutable const ::MapBasicData* mDataOf = nullptr;
 };
 
-// The map object's view-sync job. The render thread works only on the
-// job's own areas, the surface layer taken at the offer and, under the
-// map object's lock, the cells of its scene effects. passLock keeps the
-// map object alive through a running pass: its removal waits for it.
-class MapObject::SyncJob final : public IMapRenderThreadSyncView,
-                                 public std::enable_shared_from_this<SyncJob> {
- public:
-  explicit SyncJob(MapObject& owner) : mOwner(&owner) {}
-
-  bool InterfaceIsDestroyed() const override { return destroyed.load(std::memory_order_acquire); }
-
-  void DoSyncMapMoveAreaByThread() override {
-    std::lock_guard<std::mutex> pass(passLock);
-    if (mOwner != nullptr && surface != nullptr && moveToArea.IsValid())
-      surface->TaskEnterViewCells(moveToArea.Col, moveToArea.Row, moveToArea.EndCol() + 1,
-                                  moveToArea.EndRow() + 1);
-  }
-  void DoThreadSyncMapMoveAreaFinished() override {
-    std::lock_guard<std::mutex> pass(passLock);
-    if (moveToArea.IsValid()) moveToArea.Reset();
-  }
-
-  void DoSyncMapViewAreaByThread() override {
-    std::lock_guard<std::mutex> pass(passLock);
-    if (mOwner == nullptr) return;
-    ScanSceneEffects();
-    if (::MapSortingLayer* sorting = mOwner->mapSortingLayer.Get())
-      sorting->TaskSyncMapArea(tempArea);
-    if (surface != nullptr) DiffAreas(*surface);
-  }
-
-  void DoThreadSyncMapViewAreaFinished() override {
-    waitingFinish.store(true, std::memory_order_release);
-    std::weak_ptr<SyncJob> weak = weak_from_this();
-    Loom::QueueOnMainThread([weak] {
-      const std::shared_ptr<SyncJob> job = weak.lock();
-      if (job == nullptr) return;
-      MapObject* owner = job->mOwner;
-      if (owner == nullptr || job->InterfaceIsDestroyed()) {
-        job->waitingFinish.store(false, std::memory_order_release);
-        return;
-      }
-      owner->OnSyncViewThreadFinished();
-    });
-  }
-
-  // Render thread: the diff of mArea against tempArea.
-  void DiffAreas(IMapSufaceLayerTasks& tasks) {
-    if (!mArea.IsValid()) {
-      tasks.TaskOuterAllCells();
-      tasks.TaskEnterViewCells(tempArea.Col, tempArea.Row, tempArea.EndCol() + 1,
-                               tempArea.EndRow() + 1);
-      return;
-    }
-    if (!mArea.IsCross(tempArea)) {
-      tasks.TaskOuterViewCells(mArea.Col, mArea.Row, mArea.EndCol() + 1, mArea.EndRow() + 1);
-      tasks.TaskEnterViewCells(tempArea.Col, tempArea.Row, tempArea.EndCol() + 1,
-                               tempArea.EndRow() + 1);
-      return;
-    }
-    crossSC = std::max(mArea.Col, tempArea.Col);
-    crossSR = std::max(mArea.Row, tempArea.Row);
-    crossEC = std::min(mArea.EndCol(), tempArea.EndCol());
-    crossER = std::min(mArea.EndRow(), tempArea.EndRow());
-    const bool oldInside = mArea.Col == crossSC && mArea.EndCol() == crossEC &&
-                           mArea.Row == crossSR && mArea.EndRow() == crossER;
-    const bool newInside = tempArea.Col == crossSC && tempArea.EndCol() == crossEC &&
-                           tempArea.Row == crossSR && tempArea.EndRow() == crossER;
-    if (oldInside) {
-      ForOutside(tempArea, [&tasks](int32_t c, int32_t r) { tasks.TaskEnterViewCell(c, r); });
-    } else if (newInside) {
-      ForOutside(mArea, [&tasks](int32_t c, int32_t r) { tasks.TaskOuterViewCell(c, r); });
-    } else {
-      ForOutside(mArea, [&tasks](int32_t c, int32_t r) { tasks.TaskOuterViewCell(c, r); });
-      ForOutside(tempArea, [&tasks](int32_t c, int32_t r) { tasks.TaskEnterViewCell(c, r); });
-    }
-  }
-
-  // Main thread. The next pass starts from nothing; a reset while a
-  // finish waits holds until that finish is applied. tempArea is scratch,
-  // written at each offer.
-  void ResetSynced() {
-    std::lock_guard<std::mutex> pass(passLock);
-    mArea.Reset();
-    moveToArea.Reset();
-    pendingReset = waitingFinish.load(std::memory_order_acquire);
-  }
-  // Main thread, the finish applied: mArea takes the area synced, settled
-  // so that the render thread's reads of it write nothing.
-  void TakeSynced() {
-    std::lock_guard<std::mutex> pass(passLock);
-    if (pendingReset) {
-      pendingReset = false;
-      return;
-    }
-    mArea.Copy(tempArea);
-    mArea.EndCol();
-    mArea.EndRow();
-  }
-
-  // Removal of the map object: waits out a running pass.
-  void Forget() {
-    destroyed.store(true, std::memory_order_release);
-    std::lock_guard<std::mutex> pass(passLock);
-    mOwner = nullptr;
-    surface.reset();
-  }
-
-  ::ViewArea mArea;
-  ::ViewArea tempArea;
-  ::ViewArea moveToArea;
-  int32_t crossSC = 0, crossSR = 0, crossEC = 0, crossER = 0;
-  int32_t mapWidth = 0;
-  std::shared_ptr<IMapSufaceLayerTasks> surface;
-  CommonLang::SyncMessageQueue<int32_t> enterMapAreaEffects;
-  CommonLang::SyncMessageQueue<int32_t> outerMapAreaEffects;
-  std::atomic<bool> waitingFinish{false};
-  std::atomic<bool> destroyed{false};
-  bool pendingReset = false;
-
- private:
-  template <class F>
-  void ForOutside(::ViewArea& area, F&& visit) const {
-    const int32_t endCol = area.EndCol();
-    const int32_t endRow = area.EndRow();
-    for (int32_t row = area.Row; row <= endRow; ++row)
-      for (int32_t col = area.Col; col <= endCol; ++col)
-        if (col < crossSC || col > crossEC || row < crossSR || row > crossER) visit(col, row);
-  }
-
-  void ScanSceneEffects() {
-    std::lock_guard<std::mutex> guard(mOwner->mSceneEffectLock);
-    for (const auto& [id, entry] : mOwner->allSceneEffect) {
-      const int32_t col = mapWidth != 0 ? entry.location % mapWidth : 0;
-      const int32_t row = mapWidth != 0 ? entry.location / mapWidth : 0;
-      if (tempArea.IsInside(col, row))
-        enterMapAreaEffects.Enqueue(id);
-      else
-        outerMapAreaEffects.Enqueue(id);
-    }
-  }
-
-  std::mutex passLock;
-  MapObject* mOwner;
-};
-
 // ---- lifecycle ----
 
 MapObject::MapObject()
-    : effectHost(std::make_shared<EffectHost>(*this)), syncJob(std::make_shared<SyncJob>(*this)) {}
+    : effectHost(std::make_shared<EffectHost>(*this)), syncJob(std::make_shared<MapViewSync>(*this)) {}
 
 MapObject::~MapObject() {
-  syncJob->Forget();
+  syncJob->SetDestroyed();
   effectHost->Forget();
 }
 
@@ -275,7 +129,7 @@ void MapObject::BindScriptFunctions() {
 
 void MapObject::OnDestroy() {
   IsDestroy = true;
-  syncJob->Forget();
+  syncJob->SetDestroyed();
   DestroyDo();
 }
 
@@ -736,46 +590,48 @@ void MapObject::PlayEffectInMap(const std::string& effectName, const std::string
 // ---- view sync ----
 
 void MapObject::ResetMArea() {
-  syncJob->ResetSynced();
+  syncJob->ResetMArea();
 }
 
 bool MapObject::IsSyncFinishWaiting() const {
-  return syncJob->waitingFinish.load(std::memory_order_acquire);
+  return syncJob->IsFinishWaiting();
 }
 
 ::ViewArea MapObject::SyncedArea() const {
   ::ViewArea copy;
-  copy.Copy(syncJob->mArea);
+  copy.Copy(syncJob->MArea());
   return copy;
 }
 
 void MapObject::OnSyncMapViewArea() {
-  if (!visible || IsDestroy) return;
-  ::ViewArea* area = ViewArea();
-  if (area == nullptr || !area->IsValid() || area->Equals(syncJob->mArea)) return;
-  MapMain* frame = MapMain::Instance();
-  if (frame == nullptr || IsSyncFinishWaiting()) return;
-  const auto& task = frame->AllMapSyncViewComp().SyncViewTask();
-  if (task == nullptr || task->IsLock() || !task->IsFinished()) return;
-  SyncJob& job = *syncJob;
-  job.tempArea.Copy(*area);
-  job.tempArea.EndCol();  // settled here, before the render thread reads it
-  job.tempArea.EndRow();
   const ::MapBasicData* data = MapBasicData();
-  job.mapWidth = data != nullptr ? data->mapValue.width : 0;
-  job.surface = std::dynamic_pointer_cast<IMapSufaceLayerTasks>(frame->SufaceLayer());
-  if (frame->SufaceLayer() != nullptr) frame->SufaceLayer()->SetMapObject(ViewObject());
-  frame->AllMapSyncViewComp().OnSyncMapViewArea(syncJob);
+  syncMapWidth.store(data != nullptr ? data->mapValue.width : 0, std::memory_order_release);
+  syncJob->OnSyncMapViewArea();
 }
 
 void MapObject::OnSyncViewThreadFinished() {
-  syncJob->TakeSynced();
-  DoSyncMapViewAreaFinished();
-  syncJob->waitingFinish.store(false, std::memory_order_release);
+  syncJob->OnSyncViewThreadFinished();
+}
+
+// Render thread: reads only the effects' cells (under their lock) and the
+// width copied at the offer.
+void MapObject::OnSyncViewAreaByThread(::ViewArea& tempArea) {
+  {
+    const int32_t mapWidth = syncMapWidth.load(std::memory_order_acquire);
+    std::lock_guard<std::mutex> guard(mSceneEffectLock);
+    for (const auto& [id, entry] : allSceneEffect) {
+      const int32_t col = mapWidth != 0 ? entry.location % mapWidth : 0;
+      const int32_t row = mapWidth != 0 ? entry.location / mapWidth : 0;
+      if (tempArea.IsInside(col, row))
+        enterMapAreaEffects.Enqueue(id);
+      else
+        outerMapAreaEffects.Enqueue(id);
+    }
+  }
+  if (::MapSortingLayer* sorting = mapSortingLayer.Get()) sorting->TaskSyncMapArea(tempArea);
 }
 
 void MapObject::DoSyncMapViewAreaFinished() {
-  if (syncJob->surface != nullptr) syncJob->surface->OnSyncMapViewArea(ViewObject());
   if (::MapSortingLayer* sorting = mapSortingLayer.Get()) {
     sorting->DoEnterMapAreaSortItems();
     sorting->DoOutMapAreaSortItems();
@@ -788,8 +644,8 @@ void MapObject::DoSyncMapAreaToSceneEffect() {
     MapEffectObject* effect = SceneEffect(id);
     if (effect != nullptr && !effect->IsDestroy) effect->RenderEnable(show);
   };
-  syncJob->enterMapAreaEffects.ProcessMessages([&apply](const int32_t& id) { apply(id, true); });
-  syncJob->outerMapAreaEffects.ProcessMessages([&apply](const int32_t& id) { apply(id, false); });
+  enterMapAreaEffects.ProcessMessages([&apply](const int32_t& id) { apply(id, true); });
+  outerMapAreaEffects.ProcessMessages([&apply](const int32_t& id) { apply(id, false); });
 }
 
 void RegisterMapObjectComponents(Platform::Engine::ComponentRegistry& registry) {
@@ -801,4 +657,9 @@ void InstallMapObjectSlots() {
     const auto* mapObject = dynamic_cast<const MapObject*>(handle.Get());
     return mapObject != nullptr && mapObject->IsHomeMapObject();
   };
+}
+
+int32_t MapObject::CameraLayer() {
+  ::GameBaseMap* controller = GameBaseMap();
+  return controller != nullptr ? controller->CameraLayer : 0;
 }

@@ -14,15 +14,10 @@
 // "OnShow", whose absence (like any error it raises) is written with
 // Fun::LogErr while Show completes.
 //
-// View sync: OnSyncMapViewArea copies the camera layer's view area and
-// offers the map object's sync job to the frame's view-sync task. On the
-// render thread the job compares the area synced last with the new one
-// and tells the surface layer (IMapSufaceLayerTasks) which cells leave and
-// enter, the sorting layer which items do, and which scene effects lie
-// inside; the main thread applies the result when the finish arrives. No
-// pass is offered while a finish of this map object waits to be applied;
-// a pass that fails on the render thread posts no finish and keeps the
-// area synced last.
+// View sync: the map object owns one MapViewSync. Its own render-thread
+// step tells the sorting layer which items enter and which scene effects
+// lie inside the new area; its main-thread step applies both once the
+// surface layer has applied the pass.
 //
 // Threading: main thread, except the job's render-thread operations. The
 // render thread reads only the job's own copies (areas, scene-effect
@@ -43,8 +38,10 @@
 #include "map/frame/map_main_slots.h"
 #include "map_data/view_area.h"
 #include "map_view/i_map_layer_owner.h"
+#include "map_view/i_suface_map_object.h"
 #include "map_view/map_object_config_param.h"
 #include "map_view/map_sorting_layer.h"
+#include "map_view/map_view_sync.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
@@ -74,24 +71,10 @@ class UnitAnimation;
 class UnitSkelanAnimation;
 struct LaunchMapEffect;
 
-// What the map object drives on the map frame's surface layer during a
-// view sync. Cell ranges are (start col, start row, end col, end row) with
-// the ends exclusive. The Task operations run on the render thread;
-// OnSyncMapViewArea on the main thread once the pass is handed back.
-class IMapSufaceLayerTasks {
- public:
-  virtual ~IMapSufaceLayerTasks() = default;
-  virtual void TaskOuterAllCells() = 0;
-  virtual void TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t eCol, int32_t eRow) = 0;
-  virtual void TaskEnterViewCells(int32_t sCol, int32_t sRow, int32_t eCol, int32_t eRow) = 0;
-  virtual void TaskOuterViewCell(int32_t col, int32_t row) = 0;
-  virtual void TaskEnterViewCell(int32_t col, int32_t row) = 0;
-  virtual void OnSyncMapViewArea(MapViewObjectHandle mapObject) = 0;
-};
-
 class MapObject : public Platform::Engine::Behaviour,
                   public IMapLayerOwner,
-                  public ISortingMapObject {
+                  public ISufaceMapObject,
+                  public IMapViewSyncOwner {
  public:
   using Vector2 = Platform::Engine::Vector2;
   using Vector3 = Platform::Engine::Vector3;
@@ -186,7 +169,7 @@ class MapObject : public Platform::Engine::Behaviour,
   bool IsForeground() const;
   LuaScript* Script() const;
   // The map controller's camera zoom layer; 0 without a controller.
-  int32_t CameraLayer();
+  int32_t CameraLayer() override;
 
   // ---- ISortingMapObject ----
   ::MapBasicData* MapBasicData() override;
@@ -262,11 +245,20 @@ class MapObject : public Platform::Engine::Behaviour,
   void OnSyncMapViewArea();
   // Main thread, the pass handed back.
   void OnSyncViewThreadFinished();
+  // Main thread, after the surface layer applied a pass: the sorting
+  // items and the scene effects.
   virtual void DoSyncMapViewAreaFinished();
   void DoSyncMapAreaToSceneEffect();
   // The area synced last (a copy).
   ::ViewArea SyncedArea() const;
   bool IsSyncFinishWaiting() const;
+
+  // ---- IMapViewSyncOwner ----
+  bool IsSyncVisible() override { return visible && !IsDestroy; }
+  ::ViewArea* SyncViewArea() override { return ViewArea(); }
+  ISufaceMapObject* SufaceMapObject() override { return this; }
+  void OnSyncViewAreaByThread(::ViewArea& tempArea) override;
+  void OnSyncViewAreaFinished() override { DoSyncMapViewAreaFinished(); }
 
   // ---- worker moods (the scripts set the delegates) ----
   static inline VisibleWorkerMoodBubbleDelegate OnVisibleWorkerMoodBubbleDelegate;
@@ -306,13 +298,11 @@ class MapObject : public Platform::Engine::Behaviour,
   ScriptCall luaOnLateUpdateFunc;
 
  private:
-  class SyncJob;
   class EffectHost;
   struct SceneEffectEntry {
     Platform::Engine::Handle<MapEffectObject> effect;
     int32_t location = 0;
   };
-  friend class SyncJob;
 
   void BindScriptFunctions();
   // Plays the request's effect under the items and gives it its life;
@@ -336,7 +326,11 @@ class MapObject : public Platform::Engine::Behaviour,
   std::vector<int64_t> allUseDayNightUnits;
   mutable std::mutex mSceneEffectLock;  // guards allSceneEffect
   std::map<int32_t, SceneEffectEntry> allSceneEffect;
-  std::shared_ptr<SyncJob> syncJob;
+  // The map width for the render thread, copied at each offer.
+  std::atomic<int32_t> syncMapWidth{0};
+  CommonLang::SyncMessageQueue<int32_t> enterMapAreaEffects;
+  CommonLang::SyncMessageQueue<int32_t> outerMapAreaEffects;
+  std::shared_ptr<MapViewSync> syncJob;
 };
 
 // Registers the components a map object adds (the sorting layer's);

@@ -233,42 +233,20 @@ void MapSufaceLayer::TaskOuterAllCells() {
   for (const auto& [index, object] : allSortingObj.Snapshot()) allOuterViewSortingObjs.Enqueue(index);
 }
 
-void MapSufaceLayer::TaskCrossArea(ViewArea& mArea, ViewArea& tempArea) {
-  const int32_t sc = std::max(mArea.Col, tempArea.Col);
-  const int32_t sr = std::max(mArea.Row, tempArea.Row);
-  const int32_t ec = std::min(mArea.EndCol(), tempArea.EndCol());
-  const int32_t er = std::min(mArea.EndRow(), tempArea.EndRow());
-  // Row by row, columns ascending; inside the overlap's rows only the two
-  // side strips are outside it.
-  const auto outside = [&](ViewArea& area, auto&& visit) {
-    const int32_t endCol = area.EndCol();
-    const int32_t endRow = area.EndRow();
-    for (int32_t row = area.Row; row <= endRow; ++row) {
-      if (row < sr || row > er) {
-        for (int32_t col = area.Col; col <= endCol; ++col) visit(col, row);
-        continue;
-      }
-      for (int32_t col = area.Col; col <= endCol && col < sc; ++col) visit(col, row);
-      for (int32_t col = std::max(area.Col, ec + 1); col <= endCol; ++col) visit(col, row);
-    }
-  };
-  outside(mArea, [this](int32_t col, int32_t row) { TaskOuterViewCell(col, row); });
-  outside(tempArea, [this](int32_t col, int32_t row) { TaskEnterViewCell(col, row); });
-}
-
 int32_t MapSufaceLayer::TaskDoSizeArea(ISufaceMapObject* object, ViewArea& mArea,
                                        ViewArea& tempArea) {
   TaskBindMapObject(object, object != nullptr ? object->ViewObject() : MapViewObjectHandle{});
-  if (!mArea.IsValid() || !mArea.IsCross(tempArea)) {
-    TaskOuterViewCells(mArea.Col, mArea.Row, mArea.EndCol() + 1, mArea.EndRow() + 1);
-    TaskEnterViewCells(tempArea.Col, tempArea.Row, tempArea.EndCol() + 1, tempArea.EndRow() + 1);
-    return 0;
-  }
-  TaskCrossArea(mArea, tempArea);
+  TaskDiffViewAreas(mArea, tempArea);
   return 0;
 }
 
 // ---- main thread: applying ----
+
+void MapSufaceLayer::OnSyncMapViewArea(MapViewObjectHandle handle) {
+  if (handle) SetMapObject(handle);
+  OnOuterView();
+  OnEnterView();
+}
 
 void MapSufaceLayer::OnSyncMapViewArea(ISufaceMapObject* object) {
   if (object != nullptr) TaskBindMapObject(object, object->ViewObject());

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "map/frame/map_main_slots.h"
+#include "map_view/i_map_suface_layer_tasks.h"
 #include "map_view/map_sorting_layer.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
@@ -148,6 +149,7 @@ class MapCellView {
 
 class MapSufaceLayer final : public Platform::Engine::Behaviour,
                              public IMapSufaceLayer,
+                             public IMapSufaceLayerTasks,
                              public ISortingSufaceLayer {
  public:
   using CellNodeHandle = Platform::Engine::Handle<CellNode>;
@@ -188,6 +190,9 @@ class MapSufaceLayer final : public Platform::Engine::Behaviour,
 
   // Binds `mapObject`, then OnOuterView and OnEnterView.
   void OnSyncMapViewArea(ISufaceMapObject* mapObject);
+  // Binds the map object behind `mapObject` (an empty one keeps the bound
+  // one), then OnOuterView and OnEnterView.
+  void OnSyncMapViewArea(MapViewObjectHandle mapObject) override;
   // Give the leaving nodes and sorting objects back to the pools.
   void OnOuterView();
   // Turns every entering record into nodes and a sorting object.
@@ -232,12 +237,12 @@ class MapSufaceLayer final : public Platform::Engine::Behaviour,
   // Binds the map object for the task operations; `handle` (its
   // component, empty when unknown) lets the main thread see it go.
   void TaskBindMapObject(ISufaceMapObject* mapObject, MapViewObjectHandle handle);
-  void TaskEnterViewCell(int32_t col, int32_t row);
+  void TaskEnterViewCell(int32_t col, int32_t row) override;
   // Columns sCol .. fCol - 1, rows sRow .. fRow - 1.
-  void TaskEnterViewCells(int32_t sCol, int32_t sRow, int32_t fCol, int32_t fRow);
-  void TaskOuterViewCell(int32_t col, int32_t row);
-  void TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t fCol, int32_t fRow);
-  void TaskOuterAllCells();
+  void TaskEnterViewCells(int32_t sCol, int32_t sRow, int32_t fCol, int32_t fRow) override;
+  void TaskOuterViewCell(int32_t col, int32_t row) override;
+  void TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t fCol, int32_t fRow) override;
+  void TaskOuterAllCells() override;
   // Adds the cell's sprite of one view layer to `cellView` (a pooled
   // record when null and there is a sprite); returns the record.
   CellViewPtr TaskCellView(int32_t index, int32_t viewLayer, CellViewPtr cellView);
@@ -287,9 +292,6 @@ class MapSufaceLayer final : public Platform::Engine::Behaviour,
   void RemoveSortingObj(int32_t index);
   static bool IsLiveObj(const SortingObjHandle& sortingObj);
   ISufaceMapObject* TaskMapObject() const;
-  // Unhooks the cells of `mArea` and reads those of `tempArea` outside
-  // their overlap. REQUIRES: the areas cross.
-  void TaskCrossArea(ViewArea& mArea, ViewArea& tempArea);
 
   mutable std::mutex mMapObjectLock;  // guards mapObject and mapObjectHandle
   ISufaceMapObject* mapObject = nullptr;

@@ -5,52 +5,66 @@
 #include "map/frame/map_main.h"
 #include "map/frame/map_render_tasks.h"
 #include "map_view/i_suface_map_object.h"
-#include "map_view/map_suface_layer.h"
+
+namespace {
+
+// Settles the area's cached ends, so that reads of it write nothing.
+void MapViewSyncSettle(::ViewArea& area) {
+  area.EndCol();
+  area.EndRow();
+}
+
+}  // namespace
 
 bool MapViewSync::OnSyncMapViewArea() {
   if (IsFinishWaiting() || InterfaceIsDestroyed() || !mOwner.IsSyncVisible()) return false;
   ::ViewArea* area = mOwner.SyncViewArea();
   if (area == nullptr || !area->IsValid() || area->Equals(mArea)) return false;
   MapMain* frame = MapMain::Instance();
-  if (frame == nullptr || MapSufaceLayer::Current() == nullptr) return false;
+  if (frame == nullptr) return false;
+  std::shared_ptr<IMapSufaceLayer> surface = frame->SufaceLayer();
+  auto tasks = std::dynamic_pointer_cast<IMapSufaceLayerTasks>(surface);
+  if (tasks == nullptr) return false;
   ::AllMapSyncViewComp& holder = frame->AllMapSyncViewComp();
-  const MapRenderTask_SyncView& task = *holder.SyncViewTask();
+  const auto& task = holder.SyncViewTask();
   // A busy task may be running this job: its areas are not ours to write.
-  if (task.IsLock() || !task.IsFinished()) return false;
+  if (task == nullptr || task->IsLock() || !task->IsFinished()) return false;
   tempArea.Copy(*area);
+  MapViewSyncSettle(tempArea);
   // The render thread reaches the layer through this copy, never through
   // the frame.
-  mLayer = std::dynamic_pointer_cast<MapSufaceLayer>(frame->SufaceLayer());
-  mObject = mOwner.SufaceMapObject();
-  mObjectHandle = mObject != nullptr ? mObject->ViewObject() : MapViewObjectHandle{};
+  mTasks = std::move(tasks);
+  ISufaceMapObject* object = mOwner.SufaceMapObject();
+  mObjectHandle = object != nullptr ? object->ViewObject() : MapViewObjectHandle{};
+  if (mObjectHandle) surface->SetMapObject(mObjectHandle);
   return holder.OnSyncMapViewArea(shared_from_this());
 }
 
 void MapViewSync::DoSyncMapMoveAreaByThread() {
-  if (!moveToArea.IsValid()) return;
-  MapSufaceLayer* layer = mLayer.get();
-  if (layer == nullptr || mObject == nullptr) return;
-  layer->TaskBindMapObject(mObject, mObjectHandle);
-  layer->TaskEnterViewCells(moveToArea.Col, moveToArea.Row, moveToArea.EndCol() + 1,
-                            moveToArea.EndRow() + 1);
+  std::lock_guard<std::mutex> pass(mPassLock);
+  if (InterfaceIsDestroyed() || !moveToArea.IsValid() || mTasks == nullptr) return;
+  mTasks->TaskEnterViewCells(moveToArea.Col, moveToArea.Row, moveToArea.EndCol() + 1,
+                             moveToArea.EndRow() + 1);
 }
 
 void MapViewSync::DoThreadSyncMapMoveAreaFinished() {
+  std::lock_guard<std::mutex> pass(mPassLock);
   if (moveToArea.IsValid()) moveToArea.Reset();
 }
 
 void MapViewSync::DoSyncMapViewAreaByThread() {
+  std::lock_guard<std::mutex> pass(mPassLock);
+  if (InterfaceIsDestroyed()) return;
   mOwner.OnSyncViewAreaByThread(tempArea);
-  MapSufaceLayer* layer = mLayer.get();
-  if (layer == nullptr || mObject == nullptr) return;
+  IMapSufaceLayerTasks* tasks = mTasks.get();
+  if (tasks == nullptr) return;
   if (!mArea.IsValid()) {
-    layer->TaskBindMapObject(mObject, mObjectHandle);
-    layer->TaskOuterAllCells();
-    layer->TaskEnterViewCells(tempArea.Col, tempArea.Row, tempArea.EndCol() + 1,
+    tasks->TaskOuterAllCells();
+    tasks->TaskEnterViewCells(tempArea.Col, tempArea.Row, tempArea.EndCol() + 1,
                               tempArea.EndRow() + 1);
     return;
   }
-  layer->TaskDoSizeArea(mObject, mArea, tempArea);
+  tasks->TaskDiffViewAreas(mArea, tempArea);
 }
 
 namespace {
@@ -84,14 +98,30 @@ void MapViewSync::OnSyncViewThreadFinished() {
     std::atomic<bool>& flag;
     ~ClearWaiting() { flag.store(false, std::memory_order_release); }
   } clear{*mFinishWaiting};
-  mArea.Copy(tempArea);
-  mLayer = nullptr;
-  if (MapSufaceLayer* layer = MapSufaceLayer::Current()) layer->OnSyncMapViewArea(mOwner.SufaceMapObject());
+  std::shared_ptr<IMapSufaceLayerTasks> tasks = std::move(mTasks);
+  if (InterfaceIsDestroyed()) return;
+  {
+    std::lock_guard<std::mutex> pass(mPassLock);
+    if (mPendingReset) {
+      mPendingReset = false;
+    } else {
+      mArea.Copy(tempArea);
+      MapViewSyncSettle(mArea);
+    }
+  }
+  if (tasks != nullptr) tasks->OnSyncMapViewArea(mObjectHandle);
   mOwner.OnSyncViewAreaFinished();
 }
 
 void MapViewSync::ResetMArea() {
+  std::lock_guard<std::mutex> pass(mPassLock);
   mArea.Reset();
-  tempArea.Reset();
   moveToArea.Reset();
+  mPendingReset = IsFinishWaiting();
+}
+
+void MapViewSync::SetDestroyed() {
+  mDestroyed.store(true, std::memory_order_release);
+  std::lock_guard<std::mutex> pass(mPassLock);
+  mTasks.reset();
 }

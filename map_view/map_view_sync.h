@@ -3,34 +3,36 @@
 // MapViewSync: a map object's view sync with the map render thread. When
 // the camera's view area differs from the one synced last (MArea), the
 // main thread copies it and hands this job to the frame's view-sync task;
-// the render thread compares the two areas and tells the surface layer
-// which cells leave and enter (only those outside the overlap, or all of
-// them after a reset); the finish is posted to the main thread, which
-// makes the new area the synced one and has the surface layer apply its
-// queues.
+// the render thread runs the owner's own step, then compares the two areas
+// and tells the surface layer (IMapSufaceLayerTasks) which cells leave and
+// enter (only those outside the overlap, or all of them after a reset);
+// the finish is posted to the main thread, which makes the new area the
+// synced one, has the surface layer apply its queues, then the owner.
 //
 // A pass that fails on the render thread posts no finish: MArea stays as
 // it was, so the next pass compares against it again. No pass is offered
 // while the task is busy or a finish of this job still waits to be
 // applied, so the two areas are never written by one thread while the
-// other reads them. A finish the main-thread dispatcher drops unrun (it
-// closed) clears the waiting mark, as a failed pass would.
+// other reads them; a reset while a finish waits holds over that finish.
+// A finish the main-thread dispatcher drops unrun (it closed) clears the
+// waiting mark, as a failed pass would.
 //
 // Ownership: the map object owns the job through std::shared_ptr (the
 // task keeps it weakly) and its owner interface.
 // REQUIRES: the owner outlives the job, or calls SetDestroyed before it
-// goes while no pass runs.
+// goes (which waits out a running pass; the owner is not called after).
 // Threading: each operation says where it runs.
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "map/frame/map_main_slots.h"
 #include "map/frame/map_render_interfaces.h"
 #include "map_data/view_area.h"
+#include "map_view/i_map_suface_layer_tasks.h"
 
 class ISufaceMapObject;
-class MapSufaceLayer;
 
 // What the view sync reads of its map object.
 class IMapViewSyncOwner {
@@ -57,7 +59,8 @@ class MapViewSync final : public IMapRenderThreadSyncView,
   MapViewSync& operator=(const MapViewSync&) = delete;
 
   // Main thread: starts a pass when the map is shown, the view area is
-  // valid and differs from MArea, the frame's surface layer exists, the
+  // valid and differs from MArea, the frame's surface layer takes the
+  // tasks, the
   // task is free and no finish of this job waits. True iff handed over.
   bool OnSyncMapViewArea();
   // Main thread: applies a finished pass (posted by the render thread).
@@ -65,7 +68,8 @@ class MapViewSync final : public IMapRenderThreadSyncView,
   // Main thread: the next pass starts from nothing (all cells leave, the
   // whole view area enters).
   void ResetMArea();
-  void SetDestroyed() noexcept { mDestroyed.store(true, std::memory_order_release); }
+  // Main thread: the owner goes; waits out a running pass.
+  void SetDestroyed();
 
   // ---- render thread ----
   bool InterfaceIsDestroyed() const override { return mDestroyed.load(std::memory_order_acquire); }
@@ -85,10 +89,13 @@ class MapViewSync final : public IMapRenderThreadSyncView,
   ::ViewArea tempArea;
   ::ViewArea moveToArea;
   // Taken on the main thread when a pass is offered, for the render thread.
-  std::shared_ptr<MapSufaceLayer> mLayer;
-  ISufaceMapObject* mObject = nullptr;
+  std::shared_ptr<IMapSufaceLayerTasks> mTasks;
   MapViewObjectHandle mObjectHandle;
   std::atomic<bool> mDestroyed{false};
+  bool mPendingReset = false;
+  // Held by the render-thread operations, so the owner's going and a
+  // reset wait for a running pass.
+  std::mutex mPassLock;
   // Shared with the queued finish, which clears it when dropped unrun.
   std::shared_ptr<std::atomic<bool>> mFinishWaiting = std::make_shared<std::atomic<bool>>(false);
 };
