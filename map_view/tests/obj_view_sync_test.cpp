@@ -129,6 +129,24 @@ TEST_F(ObjViewSyncTest, NoSecondPassWhileAFinishWaits) {
             (std::vector<std::string>{"outer 10,10-13,13", "enter 14,14-17,17", "applied"}));
 }
 
+TEST_F(ObjViewSyncTest, AResetWhileAFinishWaitsHoldsOverThatFinish) {
+  Sync({2, 2, 2, 2});
+  SetView(10, 10, 2, 2);
+  mapObject->OnSyncMapViewArea();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!mapObject->IsSyncFinishWaiting() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(mapObject->IsSyncFinishWaiting());
+  mapObject->ResetMArea();
+  WaitSyncIdle();
+  EXPECT_EQ(TakeJournal(),
+            (std::vector<std::string>{"outer 2,2-5,5", "enter 10,10-13,13", "applied"}));
+  EXPECT_FALSE(mapObject->SyncedArea().IsValid());
+  // The next pass starts from nothing.
+  EXPECT_EQ(Sync({10, 10, 2, 2}),
+            (std::vector<std::string>{"outerAll", "enter 10,10-13,13", "applied"}));
+}
+
 TEST_F(ObjViewSyncTest, AMapObjectDestroyedWithAPassOnItsWayHearsNoFinish) {
   Sync({2, 2, 2, 2});
   SetView(10, 10, 2, 2);
