@@ -29,6 +29,17 @@ class ObjViewSyncTest : public ObjMapObjectTest {
     SyncPass();
     return TakeJournal();
   }
+  // Syncs (2,2)+2, then offers (10,10)+2 and waits until the render thread
+  // ran it and its finish waits for a frame; returns the wait's deadline.
+  std::chrono::steady_clock::time_point OfferUntilFinishWaits() {
+    Sync({2, 2, 2, 2});
+    SetView(10, 10, 2, 2);
+    mapObject->OnSyncMapViewArea();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!mapObject->IsSyncFinishWaiting() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return until;
+  }
   static ::ViewArea Area(const ObjArea& a) {
     ::ViewArea area;
     area.SetAreaByVex(a.col, a.row, a.cols, a.rows, kMapSize, kMapSize);
@@ -106,13 +117,7 @@ TEST_F(ObjViewSyncTest, AFailedPassKeepsTheAreaAndTheNextPassComparesAgainstIt) 
 }
 
 TEST_F(ObjViewSyncTest, NoSecondPassWhileAFinishWaits) {
-  Sync({2, 2, 2, 2});
-  SetView(10, 10, 2, 2);
-  mapObject->OnSyncMapViewArea();
-  // The render thread runs the pass; its finish waits for a frame.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!mapObject->IsSyncFinishWaiting() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto until = OfferUntilFinishWaits();
   ASSERT_TRUE(mapObject->IsSyncFinishWaiting());
   while ((SyncTask().IsLock() || !SyncTask().IsFinished()) &&
          std::chrono::steady_clock::now() < until)
@@ -130,12 +135,7 @@ TEST_F(ObjViewSyncTest, NoSecondPassWhileAFinishWaits) {
 }
 
 TEST_F(ObjViewSyncTest, AResetWhileAFinishWaitsHoldsOverThatFinish) {
-  Sync({2, 2, 2, 2});
-  SetView(10, 10, 2, 2);
-  mapObject->OnSyncMapViewArea();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!mapObject->IsSyncFinishWaiting() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  OfferUntilFinishWaits();
   ASSERT_TRUE(mapObject->IsSyncFinishWaiting());
   mapObject->ResetMArea();
   WaitSyncIdle();
