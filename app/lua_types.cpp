@@ -21,6 +21,7 @@
 #include "game_utils/scroll_list_lua_types.h"
 #include "map/frame/map_frame_lua_types.h"
 #include "map/map_logic_lua_types.h"
+#include "map_view/map_view_components.h"
 #include "net/net_lua_types.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/described_lua_types.h"
@@ -70,4 +71,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterUiLuaTypes(registry);
   RegisterMapLogicLuaTypes(registry);
   RegisterMapFrameLuaTypes(registry);
+  RegisterMapViewLuaTypes(registry);
 }

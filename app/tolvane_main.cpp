@@ -21,6 +21,7 @@
 #include "app/cli/login_command.h"
 #include "app/cli/map_command.h"
 #include "app/cli/map_frame_command.h"
+#include "app/cli/map_show_command.h"
 #include "app/cli/map_route_command.h"
 #include "app/cli/lua_command.h"
 #include "app/cli/net_command.h"
@@ -320,6 +321,14 @@ int main(int argc, char** argv) {
   mapFrame->add_option("--seconds", mapFrameOptions.seconds, "Seconds of frame time in the game (default 2)");
   mapFrame->add_option("--foreground", mapFrameOptions.foreground, "The map in front: home (default) or stage");
   mapFrame->add_flag("--check", mapFrameOptions.check, "Run a fresh frame again; fail unless the digests agree");
+  tolvane::MapShowOptions mapShowOptions;
+  auto* mapShow = map->add_subcommand("show", "Show a demo map headless: a map object over the loaded map with the camera on a cell at a size, its view area synced through the frame's render thread into cell nodes and sorting objects; with --pan the camera moves each frame; print the cells synced, the nodes and sorting objects made and reused and the sort items, and with --png write what the map camera sees");
+  mapShow->add_option("key", mapShowOptions.key, "Map key: Homeland (default) or PlayerStage");
+  mapShow->add_option("--at", mapShowOptions.at, "The camera's cell: an index or col,row (default the middle)");
+  mapShow->add_option("--zoom", mapShowOptions.zoom, "Camera size before the map's zoom factor, 1.5 to 20 (default 12)");
+  mapShow->add_option("--pan", mapShowOptions.pan, "Cells DX,DY the camera moves each frame");
+  mapShow->add_option("--frames", mapShowOptions.frames, "Frames to pan (default 1 with --pan), each move synced");
+  mapShow->add_option("--png", mapShowOptions.png, "Write what the map camera sees at the end to this PNG file");
   auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
 
@@ -419,6 +428,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunConfigCommand(configOptions, out);
     } else if (login->parsed()) {
       failures = tolvane::RunLoginCommand(loginOptions, out);
+    } else if (mapShow->parsed()) {
+      failures = tolvane::RunMapShowCommand(mapShowOptions, out);
     } else if (mapFrame->parsed()) {
       failures = tolvane::RunMapFrameCommand(mapFrameOptions, out);
     } else if (mapRoute->parsed()) {

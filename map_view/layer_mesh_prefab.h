@@ -8,10 +8,10 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
+#include "platform/engine/render/mesh.h"
 
 namespace Platform::Engine {
 class ComponentRegistry;
-class MeshFilter;
 class MeshRenderer;
 }  // namespace Platform::Engine
 

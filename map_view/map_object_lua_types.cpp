@@ -66,8 +66,8 @@ Platform::Lua::ClassBinder<MapObject> MapObjectLuaBinder() {
 }  // namespace
 
 void RegisterMapObjectLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Game.Map.MapObject", &MapObjectLuaBinder);
-  registry.AddHook<MapObject::EnterMapSuccessHandler>("Game.Map.MapObject::EnterMapSuccessHandler");
+  registry.AddBinder("Game.GameMap.MapObject", &MapObjectLuaBinder);
+  registry.AddHook<MapObject::EnterMapSuccessHandler>("Game.GameMap.MapObject::EnterMapSuccessHandler");
   registry.AddHook<MapObject::ConfigLoadSuccessHandler>(
-      "Game.Map.MapObject::ConfigLoadSuccessHandler");
+      "Game.GameMap.MapObject::ConfigLoadSuccessHandler");
 }

@@ -193,6 +193,7 @@ void MapSufaceLayer::TaskEnterViewCell(int32_t col, int32_t row) {
   const ::MapBasicData* basic = object != nullptr ? object->MapBasicData() : nullptr;
   if (basic == nullptr || !basic->IsInMap(col, row)) return;
   const int32_t index = basic->ToIndex(col, row);
+  cellsEntered.fetch_add(1, std::memory_order_relaxed);
   CellViewPtr record = TaskCellView(index, MapViewData::ViewLayer_Beach, nullptr);
   if (col % SizeSuface == 1 && row % SizeSuface == 1)
     record = TaskCellView(index, MapViewData::ViewLayer_Suface, std::move(record));
@@ -213,6 +214,7 @@ void MapSufaceLayer::TaskOuterViewCell(int32_t col, int32_t row) {
   const ::MapBasicData* basic = object != nullptr ? object->MapBasicData() : nullptr;
   if (basic == nullptr || !basic->IsInMap(col, row)) return;
   const int32_t index = basic->ToIndex(col, row);
+  cellsLeft.fetch_add(1, std::memory_order_relaxed);
   for (const SufaceNodeLayer& layer : kSufaceNodeLayers)
     if (std::optional<CellNodeHandle> node = NodesOf(layer.viewLayer)->Take(index))
       allOuterViewNodes.Enqueue(std::move(*node));
@@ -227,10 +229,19 @@ void MapSufaceLayer::TaskOuterViewCells(int32_t sCol, int32_t sRow, int32_t fCol
 }
 
 void MapSufaceLayer::TaskOuterAllCells() {
+  std::vector<int32_t> cells;
   for (const SufaceNodeLayer& layer : kSufaceNodeLayers)
-    for (auto& [index, node] : NodesOf(layer.viewLayer)->TakeAll())
+    for (auto& [index, node] : NodesOf(layer.viewLayer)->TakeAll()) {
       allOuterViewNodes.Enqueue(std::move(node));
-  for (const auto& [index, object] : allSortingObj.Snapshot()) allOuterViewSortingObjs.Enqueue(index);
+      cells.push_back(index);
+    }
+  for (const auto& [index, object] : allSortingObj.Snapshot()) {
+    allOuterViewSortingObjs.Enqueue(index);
+    cells.push_back(index);
+  }
+  std::sort(cells.begin(), cells.end());
+  cellsLeft.fetch_add(std::unique(cells.begin(), cells.end()) - cells.begin(),
+                      std::memory_order_relaxed);
 }
 
 int32_t MapSufaceLayer::TaskDoSizeArea(ISufaceMapObject* object, ViewArea& mArea,
@@ -388,8 +399,13 @@ void MapSufaceLayer::PutCellView(CellViewPtr cellView) {
 }
 
 MapSufaceLayer::CellNodeHandle MapSufaceLayer::GetCellNode() {
+  // A destroyed pooled node is dropped.
   while (std::optional<CellNodeHandle> node = cellNodePool.TryDequeue())
-    if (IsLiveNode(*node)) return *node;  // a destroyed one is dropped
+    if (IsLiveNode(*node)) {
+      ++tally.nodesReused;
+      return *node;
+    }
+  ++tally.nodesMade;
   const CellNodeHandle made = CellNode::Create(&GetTransform());
   if (CellNode* node = made.Get()) node->GetSceneObject().SetLayer(GetSceneObject().GetLayer());
   return made;
@@ -398,19 +414,25 @@ MapSufaceLayer::CellNodeHandle MapSufaceLayer::GetCellNode() {
 void MapSufaceLayer::PutCellNode(const CellNodeHandle& cellNode) {
   CellNode* node = cellNode.Get();
   if (node == nullptr || node->IsDestroy) return;
+  ++tally.nodesReleased;
   node->ResetNode();
   cellNodePool.Enqueue(cellNode);
 }
 
 MapSufaceLayer::SortingObjHandle MapSufaceLayer::GetSortingObj() {
   while (std::optional<SortingObjHandle> object = sortingObjPool.TryDequeue())
-    if (IsLiveObj(*object)) return *object;
+    if (IsLiveObj(*object)) {
+      ++tally.sortingObjsReused;
+      return *object;
+    }
+  ++tally.sortingObjsMade;
   return MapSortingObj::Create(GetTransform());
 }
 
 void MapSufaceLayer::PutSortingObj(const SortingObjHandle& sortingObj) {
   MapSortingObj* object = sortingObj.Get();
   if (object == nullptr || object->IsDestroy) return;
+  ++tally.sortingObjsReleased;
   object->ResetObj();
   sortingObjPool.Enqueue(sortingObj);
 }

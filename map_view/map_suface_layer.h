@@ -24,6 +24,7 @@
 // one home-area change and one moving-unit pass at a time.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -271,6 +272,17 @@ class MapSufaceLayer final : public Platform::Engine::Behaviour,
   int32_t CellViewPoolCount() const { return cellViewPool.Count(); }
   // Records and nodes waiting for the main thread.
   int32_t PendingCount() const;
+  // What the layer has done since it was made. Main thread: nodes and
+  // sorting objects made new, taken from the pools, and given back.
+  struct Tally {
+    int64_t nodesMade = 0, nodesReused = 0, nodesReleased = 0;
+    int64_t sortingObjsMade = 0, sortingObjsReused = 0, sortingObjsReleased = 0;
+  };
+  const Tally& Counts() const noexcept { return tally; }
+  // Any thread: map cells the task operations read entering, and cells
+  // they found leaving (a cell once however many layers it showed).
+  int64_t CellsEntered() const noexcept { return cellsEntered.load(std::memory_order_relaxed); }
+  int64_t CellsLeft() const noexcept { return cellsLeft.load(std::memory_order_relaxed); }
   Platform::Engine::SpriteRenderer* BgRenderer() const;
 
  protected:
@@ -315,6 +327,8 @@ class MapSufaceLayer final : public Platform::Engine::Behaviour,
   mutable std::mutex mDynamicLock;  // guards allDynamicUnitPoint
   std::map<int64_t, int32_t> allDynamicUnitPoint;
   std::vector<int32_t> onDynamicUnitPointSortingObjs;
+  Tally tally;
+  std::atomic<int64_t> cellsEntered{0}, cellsLeft{0};
   SufaceLockedQueue<int32_t> outerDynamicAreaObjs, enterDynamicAreaObjs;
   SufaceLockedQueue<int32_t> allEnterExploreSortingObjs, allOuterExploreSortingObjs;
 };

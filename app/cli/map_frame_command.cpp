@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,44 +12,22 @@
 
 #include "app/cli/line_digest.h"
 #include "app/cli/map_command.h"
-#include "app/start/demo_game.h"
+#include "app/cli/map_frame_run.h"
 #include "app/start/demo_scene_maps.h"
-#include "frame/coroutine_mgr.h"
 #include "frame/game_app.h"
-#include "frame/game_event_manager.h"
-#include "frame/game_module_mgr.h"
-#include "frame/lua_env_manager.h"
-#include "frame/lua_script.h"
-#include "frame/ports/lua_asset_loader.h"
-#include "frame/ports/map_port.h"
 #include "game_utils/ports/data_tools.h"
-#include "game_utils/time_helper.h"
 #include "map/frame/game_module_map.h"
 #include "map/frame/map_ctrl.h"
-#include "map/frame/map_frame_components.h"
-#include "map/frame/map_frame_ports.h"
-#include "map/frame/map_frame_template.h"
 #include "map/frame/map_main.h"
 #include "map/frame/map_render_thread.h"
 #include "map_data/map_find_route_thread.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/scene_object.h"
-#include "platform/engine/wall_clock.h"
-#include "resources/game_used_res_comp.h"
-#include "resources/resource_manager.h"
 
 namespace tolvane {
 namespace {
 
 namespace Engine = Platform::Engine;
-
-constexpr float kMapFrameStep = 1.0f / 32;
-constexpr int64_t kMapFrameStepsPerSecond = 32;
-// The pinned wall clock's start: 2026-01-01 00:00:00 UTC.
-constexpr int64_t kMapFrameStartMs = 1767225600000;
-// Frames the loads, and then the enters, may take.
-constexpr int32_t kMapFrameBootFrames = 200;
 
 struct MapFrameTrace {
   MapFrameRunResult& result;
@@ -64,63 +41,6 @@ struct MapFrameTrace {
   }
 };
 
-// The class-wide state one run sets, put back however it ends: the pinned
-// clock, the frame's template and ports, the module creators, the hooks.
-class MapFrameInstall {
- public:
-  MapFrameInstall() {
-    Engine::WallClock::SetFixed(kMapFrameStartMs);
-    TimeHelper::ClearServerTime();
-    GameApp::InGame = false;
-    RegisterMapFrameTemplate();
-    InstallMapFramePorts();
-  }
-  ~MapFrameInstall() {
-    GameApp::InGame = false;
-    DataTools::HandlerUpdateData = nullptr;
-    GameModuleMap::ClearHooks();
-    GameModuleMgr::ClearModuleCreators();
-    // The module it names went with the run.
-    MapMain::MapModule = nullptr;
-    ResetMapFramePorts();
-    ResourceManager::SetCodeTemplate(MapMain::kFrameTemplatePath, nullptr);
-    TimeHelper::ClearServerTime();
-    Engine::WallClock::UseReal();
-  }
-  MapFrameInstall(const MapFrameInstall&) = delete;
-  MapFrameInstall& operator=(const MapFrameInstall&) = delete;
-};
-
-class MapFrameLua {
- public:
-  explicit MapFrameLua(const std::filesystem::path& folder)
-      : mLua(std::make_unique<FolderLuaAssetLoader>(folder)) {
-    LuaScript::SetLuaEnvManager(&mLua);
-  }
-  ~MapFrameLua() { LuaScript::SetLuaEnvManager(nullptr); }
-  MapFrameLua(const MapFrameLua&) = delete;
-  MapFrameLua& operator=(const MapFrameLua&) = delete;
-
- private:
-  LuaEnvManager mLua;
-};
-
-// One frame; the wall clock first moves to the whole milliseconds of the
-// frames stepped by its end.
-void MapFrameStep(Engine::Runtime& runtime) {
-  const int64_t frame = runtime.FrameCount() + 1;
-  Engine::WallClock::SetFixed(kMapFrameStartMs + frame * 1000 / kMapFrameStepsPerSecond);
-  runtime.Step(kMapFrameStep);
-}
-
-// Steps until `done` (at most kMapFrameBootFrames); throws naming `what`.
-void MapFrameStepUntil(Engine::Runtime& runtime, const std::function<bool()>& done,
-                       const char* what) {
-  for (int32_t i = 0; i < kMapFrameBootFrames && !done(); ++i) MapFrameStep(runtime);
-  if (!done())
-    throw std::runtime_error(fmt::format("{} within {} frames", what, kMapFrameBootFrames));
-}
-
 bool MapFrameLoopsRunning() {
   const MapMain* frame = MapMain::Instance();
   return frame != nullptr && frame->RenderThread().IsRunning() &&
@@ -131,22 +51,6 @@ bool MapFrameLoopsRunning() {
 void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int64_t frames,
                    MapFrameTrace& trace) {
   MapFrameRunResult& result = trace.result;
-  RegisterMapFrameStackComponents(runtime.Registry());
-  const Engine::Handle<Engine::SceneObject> host = runtime.CreateObject("GameRoot");
-  host->AddComponent<GameUsedResComp>()->SetResourceType(Resource::ResourceType::Editor);
-  host->AddComponent<CoroutineMgr>();
-  host->AddComponent<GameEventManager>();
-  GameModuleMgr* modules = host->AddComponent<GameModuleMgr>().Get();
-  // The frame follows battles through the battle module.
-  modules->AddGameModule(MakeStartDemoBattleModule(nullptr));
-
-  auto maps =
-      std::make_shared<DemoSceneMapFactory>([&trace](DemoMapNote kind, const std::string& text) {
-        if (kind == DemoMapNote::Phase) ++trace.result.phases;
-        trace.Add(text);
-      });
-  GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map,
-                                  [maps] { return std::make_shared<GameModuleMap>(maps); });
   DataTools::HandlerUpdateData = [&trace, &result](int64_t currentMS) {
     ++result.timeHooks;
     trace.Add(
@@ -156,15 +60,12 @@ void MapFrameRunIn(Engine::Runtime& runtime, const MapFrameOptions& options, int
   GameModuleMap::MapMainUpdateHandler = [&trace](int64_t currentMS) {
     trace.Add(fmt::format("time hook GameModuleMap.MapMainUpdateHandler {}", currentMS));
   };
-  // As the application root does when it starts.
-  MapPort::Get()->MapMainStaticAwake();
-  trace.Add("map module added");
-  modules->AddGameModule(GameModuleTypeEnum::Map);
-  const auto module =
-      std::dynamic_pointer_cast<GameModuleMap>(modules->GetGameModule(GameModuleTypeEnum::Map));
-  if (module == nullptr) throw std::runtime_error("the module manager made no map module");
-  MapFrameStepUntil(
-      runtime, [&module] { return module->MapLoadSuccess(); }, "the scene maps did not load");
+  const MapFrameBoot boot = BootMapFrame(runtime, [&trace](DemoMapNote kind, const std::string& text) {
+    if (kind == DemoMapNote::Phase) ++trace.result.phases;
+    trace.Add(text);
+  });
+  const std::shared_ptr<DemoSceneMapFactory>& maps = boot.maps;
+  const std::shared_ptr<GameModuleMap>& module = boot.module;
   result.loopsRan = MapFrameLoopsRunning();
   trace.Add(fmt::format("maps loaded; the frame's render loop and home route loop {}",
                         result.loopsRan ? "run" : "do not run"));

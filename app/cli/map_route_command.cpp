@@ -96,7 +96,9 @@ struct RouteCmdAnswer {
   int frames = 0;
 };
 
-int32_t RouteCmdCell(const std::string& text, const MapBasicData& data, const char* what) {
+}  // namespace
+
+int32_t ParseMapCell(const std::string& text, const MapBasicData& data, const char* what) {
   if (text.empty()) throw std::runtime_error(std::string("--") + what + " is required");
   const size_t comma = text.find(',');
   try {
@@ -117,6 +119,8 @@ int32_t RouteCmdCell(const std::string& text, const MapBasicData& data, const ch
   }
   throw std::runtime_error(fmt::format("--{} \"{}\": expected a cell index or col,row", what, text));
 }
+
+namespace {
 
 // Steps the engine until `done`, counting the frames.
 int RouteCmdStep(Platform::Engine::Runtime& engine, const std::function<bool()>& done) {
@@ -314,8 +318,8 @@ int RunMapRouteCommand(const MapRouteOptions& options, CommandOutput& out) {
     return 1;
   }
   const std::shared_ptr<MapBasicData>& data = res->basicData;
-  const int32_t from = RouteCmdCell(options.from, *data, "from");
-  const int32_t to = RouteCmdCell(options.to, *data, "to");
+  const int32_t from = ParseMapCell(options.from, *data, "from");
+  const int32_t to = ParseMapCell(options.to, *data, "to");
   for (const int32_t cell : {from, to}) {
     if (!data->IsInMap(cell)) {
       out.Fail(fmt::format("cell {} lies outside the {} x {} map", cell, data->MaxCols(), data->MaxRows()));

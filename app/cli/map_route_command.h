@@ -18,7 +18,14 @@
 
 #include "app/cli/command_output.h"
 
+class MapBasicData;
+
 namespace tolvane {
+
+// A cell given as an index or as col,row: its index (-1 for a col,row off
+// the map). Throws std::runtime_error naming the option `what` when the
+// text is neither.
+int32_t ParseMapCell(const std::string& text, const MapBasicData& data, const char* what);
 
 struct MapRouteOptions {
   std::string key = "PlayerStage";

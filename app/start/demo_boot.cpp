@@ -57,8 +57,10 @@
 #include "map/frame/map_frame_ports.h"
 #include "map/frame/map_frame_template.h"
 #include "map/frame/map_main.h"
+#include "map/frame/map_main_slots.h"
 #include "map_data/load_map_file.h"
 #include "map_data/map_resource.h"
+#include "map_view/map_view_components.h"
 #include "platform/device/network_reachability.h"
 #include "platform/device/notification_service.h"
 #include "platform/device/permission_service.h"
@@ -377,6 +379,7 @@ class StartDemoInstall {
     InstallMapFramePorts();
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
     RegisterMapFrameTemplate();
+    InstallMapViewSlots();
     Device::NotificationService::Install(std::make_shared<StartDemoNotifications>(world.timeline));
     Engine::WallClock::SetFixed(kStartWallClockMs);
     // A phone held upright, its notch and rounded corners outside the
@@ -394,6 +397,7 @@ class StartDemoInstall {
     Engine::WallClock::UseReal();
     Device::NotificationService::Install(nullptr);
     ResetMapFramePorts();
+    MapMainSlots::Reset();
     ResourceManager::SetCodeTemplate(MapMain::kFrameTemplatePath, nullptr);
     // The run's map module and maps went with it.
     MapMain::MapModule = nullptr;
@@ -845,6 +849,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterStartUpPanelComponents(runtime.Registry());
     RegisterAccountComponents(runtime.Registry());
     RegisterMapFrameComponents(runtime.Registry());
+    RegisterMapViewComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);
     StartDemoWatch watch(world);
     runtime.AddFrameTicker([&watch, &runtime] { watch.Tick(runtime); });

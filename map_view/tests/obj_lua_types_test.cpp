@@ -33,7 +33,7 @@ class ObjLuaTypesTest : public ObjMapObjectTest {
 
 TEST_F(ObjLuaTypesTest, ScriptsShowTheMapSetItsHooksAndRegisterDayNightUnits) {
   EXPECT_EQ(Eval(R"(
-    local M = Game.Map.MapObject
+    local M = Game.GameMap.MapObject
     seen = {}
     map.HandlerEnterMapSuccess = function(isLocal) seen[#seen + 1] = "entered " .. tostring(isLocal) end
     map:Show(function() seen[#seen + 1] = "shown" end)

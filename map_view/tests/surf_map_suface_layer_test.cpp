@@ -120,6 +120,16 @@ TEST_F(MapSufaceLayerTest, AOneColumnPanReleasesOneColumnAndReadsOne) {
   EXPECT_EQ(layer->GetTransform().ChildCount(), children);  // nothing new was made
   EXPECT_EQ(layer->NodeAt(MapViewData::ViewLayer_Up_1, Cell(4, 4)), kept);
   EXPECT_EQ(layer->CellViewPoolCount(), 25);  // every record came back
+  // The tallies: 25 cells read, then one column left and one read.
+  const MapSufaceLayer::Tally& tally = layer->Counts();
+  EXPECT_EQ(layer->CellsEntered(), 25 + 5);
+  EXPECT_EQ(layer->CellsLeft(), 5);
+  EXPECT_EQ(tally.nodesMade, 25);
+  EXPECT_EQ(tally.nodesReleased, 5);
+  EXPECT_EQ(tally.nodesReused, 5);
+  EXPECT_EQ(tally.sortingObjsMade, 25);
+  EXPECT_EQ(tally.sortingObjsReleased, 5);
+  EXPECT_EQ(tally.sortingObjsReused, 5);
 
   // Zooming in only releases, zooming out only reads.
   ViewArea inner;
@@ -170,6 +180,7 @@ TEST_F(MapSufaceLayerTest, OuterAllCellsGivesEverythingBack) {
   Enter(0, 0, 3, 3);
   layer->TaskOuterAllCells();
   layer->OnSyncMapViewArea(map);
+  EXPECT_EQ(layer->CellsLeft(), 16);  // each cell once, node and sorting object both
   EXPECT_EQ(layer->NodeCount(MapViewData::ViewLayer_Beach), 0);
   EXPECT_EQ(layer->SortingObjCount(), 0);
   EXPECT_EQ(layer->InMapAreaSortingObjCount(), 0);

@@ -9,7 +9,9 @@
   testdata/app/res/GameMap/       the demo maps "Homeland" (home), "PlayerStage"
                                   (stage), "DemoBattle" (no expand data) and
                                   "DemoWorld" (the world block of
-                                  world_block.bytes over its 60 x 15 grid)
+                                  world_block.bytes over its 60 x 15 grid) and
+                                  "DemoLand" (160 x 160, wider than any view
+                                  area)
   testdata/app/res/UIAtlas/MapSpriteAtlas/
                                   the atlases those maps name, and the shared
                                   ones the map frame loads
@@ -688,8 +690,10 @@ Each holds one fault (the rest is a valid 4 x 3 map):
   30 cells, and 2; events 1, three fishing spots, and 2, the cells around
   them), "PlayerStage" (60 x 60 staggered; "BlockLayer", "AreaLayer"; area
   grids 1-4, the quarters, 900 cells each; one boss cell per area; four stage
-  areas with two buildings and two sub-ranges each) and "DemoBattle" (36 x 24
-  plain, "BlockLayer", no expand block). Their atlas lists name containers in
+  areas with two buildings and two sub-ranges each), "DemoBattle" (36 x 24
+  plain, "BlockLayer", no expand block) and "DemoLand" (160 x 160 plain,
+  "BlockLayer", no expand block: a lake with a beach, fences, houses, wells,
+  trees, rocks, flowers and grass). Their atlas lists name containers in
   testdata/app/res/UIAtlas/MapSpriteAtlas/, which also holds the shared
   "MapObject_Atlas", "StageBonfireAtlas" and "Home_Mess_Atlas".
 - testdata/fuzz/map_asset/: whole assets (plain, home, stage, events and area
@@ -949,8 +953,65 @@ def demo_world():
     return asset(basic, world(), s.view([]))
 
 
+def demo_land():
+    # A map larger than the widest view area (128 cells), for panning
+    # demos: a lake with a beach, fenced fields, woods, houses and wells.
+    w = 160
+    table = [
+        ("HomeGround_Atlas", 1, 6, "", None, SURFACE),
+        ("beach_1", 20, 1, "MapObject_Atlas", None, BEACH),
+        ("beach_2", 21, 1, "MapObject_Atlas", None, BEACH),
+        ("flower_1", 30, 1, "MapObject_Atlas", ONE_CELL, UP1),
+        ("flower_2", 31, 1, "MapObject_Atlas", ONE_CELL, UP1),
+        ("fence_1", 40, 1, "HomeBuild_Atlas", ONE_CELL, UP2),
+        ("grass_1", 45, 1, "MapObject_Atlas", ONE_CELL, UP3),
+        ("tree_1", 50, 1, "MapObject_Atlas", TREE, SORT),
+        ("tree_2", 51, 1, "MapObject_Atlas", TREE, SORT),
+        ("rock_1", 52, 1, "MapObject_Atlas", ONE_CELL, SORT),
+        ("house_1", 60, 1, "HomeBuild_Atlas", HOUSE, SORT),
+        ("well_1", 61, 1, "HomeBuild_Atlas", WELL, SORT),
+    ]
+    layers = [("BlockLayer", 0, 1)]
+    s = Scene(w, w, layers, table)
+    lake = [i for i in range(w * w) if (i % w - 80) ** 2 + (i // w - 80) ** 2 <= 100]
+    for n, cell in enumerate(lake):
+        s.set(cell, BlockLayer=1)
+        s.place(cell % w, cell // w, "beach_%d" % (1 + n % 2))
+    s.ground("HomeGround_Atlas", 6)
+    # The lake shows its beach: no ground square over it.
+    for cell in [c for c in s.cells[SURFACE] if c in lake]:
+        del s.cells[SURFACE][cell]
+    taken = set(lake)
+    for c0 in range(10, w - 10, 30):
+        for r0 in range(10, w - 10, 30):
+            if (c0 // 30 + r0 // 30) % 2:
+                for c in range(c0, c0 + 12):
+                    s.place(c, r0, "fence_1", BlockLayer=1)
+                    taken.add(index(w, c, r0))
+            elif index(w, c0 + 6, r0 + 6) not in taken:
+                s.place(c0 + 6, r0 + 6, "house_1", BlockLayer=1)
+                s.place(c0 + 12, r0 + 4, "well_1", BlockLayer=1)
+                taken.update(rect(w, c0 + 4, r0 + 4, c0 + 13, r0 + 7))
+    for n in range(180):
+        col, row = 4 + (n * 37) % (w - 8), 4 + (n * 53 + n // 7) % (w - 8)
+        cell = index(w, col, row)
+        near = rect(w, col - 1, row - 2, col + 1, row)
+        if any(c in taken for c in near):
+            continue
+        s.place(col, row, "tree_%d" % (1 + n % 2) if n % 5 else "rock_1", turn=n % 2, BlockLayer=1)
+        taken.update(near)
+    for cell in range(w * w):
+        col, row = cell % w, cell // w
+        if cell in taken or (col * 13 + row * 7) % 41:
+            continue
+        s.place(col, row, "flower_%d" % (1 + (col + row) % 2) if (col + row) % 9 else "grass_1")
+    basic = basic_block(w, w, 1000, 500, False, layers, s.words())
+    return asset(basic, b"", s.view([]))
+
+
 def demo_files():
     files = {
+        "app/res/GameMap/DemoLand.bytes": demo_land(),
         "app/res/GameMap/DemoWorld.bytes": demo_world(),
         "app/res/GameMap/Homeland.bytes": homeland(),
         "app/res/GameMap/PlayerStage.bytes": player_stage(),
