@@ -231,6 +231,11 @@ ClassBinder<MapMain> MapFrameLuaMainBinder() {
               },
               {"rewardCount"})
       .Method("DisposeAllMap", &M::DisposeAllMap)
+      // The map view's pool as its own type; nil without one.
+      .Property("AtlasEffectPool",
+                [](const M& m) -> Platform::Engine::Component* {
+                  return dynamic_cast<Platform::Engine::Component*>(m.AtlasEffectPool().get());
+                })
       .Method("CreateSufaceLayer", &M::CreateSufaceLayer)
       .Method("HideSufaceLayer", &M::HideSufaceLayer)
       .Method("AssistSyncPos", &M::AssistSyncPos)
