@@ -136,10 +136,7 @@ MapFrameRunResult RunMapFrame(const MapFrameOptions& options) {
     MapFrameRunIn(runtime, options, frames, trace);
     trace.runtime = nullptr;
   }
-  for (const Engine::LogEntry& entry : log.Entries()) {
-    if (entry.type != Engine::LogType::Error && entry.type != Engine::LogType::Exception) continue;
-    if (result.errors++ == 0) result.firstError = entry.text;
-  }
+  CountMapFrameErrors(log, result.errors, result.firstError);
   return result;
 }
 

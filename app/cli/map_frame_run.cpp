@@ -20,6 +20,7 @@
 #include "map/frame/map_frame_ports.h"
 #include "map/frame/map_frame_template.h"
 #include "map/frame/map_main.h"
+#include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/wall_clock.h"
@@ -75,6 +76,13 @@ void MapFrameStepUntil(Engine::Runtime& runtime, const std::function<bool()>& do
   for (int32_t i = 0; i < kMapFrameBootFrames && !done(); ++i) MapFrameStep(runtime);
   if (!done())
     throw std::runtime_error(fmt::format("{} within {} frames", what, kMapFrameBootFrames));
+}
+
+void CountMapFrameErrors(const Engine::LogCapture& log, int32_t& errors, std::string& firstError) {
+  for (const Engine::LogEntry& entry : log.Entries()) {
+    if (entry.type != Engine::LogType::Error && entry.type != Engine::LogType::Exception) continue;
+    if (errors++ == 0) firstError = entry.text;
+  }
 }
 
 MapFrameBoot BootMapFrame(

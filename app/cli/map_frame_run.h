@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/start/demo_scene_maps.h"
 #include "frame/lua_env_manager.h"
@@ -20,6 +21,7 @@ class GameModuleMap;
 
 namespace Platform::Engine {
 class ComponentRegistry;
+class LogCapture;
 class Runtime;
 }  // namespace Platform::Engine
 
@@ -61,6 +63,11 @@ void MapFrameStep(Platform::Engine::Runtime& runtime);
 // Steps until `done` (at most kMapFrameBootFrames); throws naming `what`.
 void MapFrameStepUntil(Platform::Engine::Runtime& runtime, const std::function<bool()>& done,
                        const char* what);
+
+// Counts the error and exception entries of `log` into `errors`, the
+// first one's text into `firstError`.
+void CountMapFrameErrors(const Platform::Engine::LogCapture& log, int32_t& errors,
+                         std::string& firstError);
 
 struct MapFrameBoot {
   std::shared_ptr<DemoSceneMapFactory> maps;

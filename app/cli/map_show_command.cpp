@@ -344,10 +344,7 @@ MapShowResult RunMapShow(const MapShowOptions& options) {
     // The objects go while the script state and the maps they reach exist.
     for (const auto& root : runtime.RootObjects()) runtime.DestroyImmediate(root.Get());
   }
-  for (const Engine::LogEntry& entry : log.Entries()) {
-    if (entry.type != Engine::LogType::Error && entry.type != Engine::LogType::Exception) continue;
-    if (result.errors++ == 0) result.firstError = entry.text;
-  }
+  CountMapFrameErrors(log, result.errors, result.firstError);
   return result;
 }
 

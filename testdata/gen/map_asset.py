@@ -804,22 +804,26 @@ def demo_entries(table):
     return encoded, lookup
 
 
+# The home atlas table: Homeland's, and DemoLand's.
+HOME_TABLE = [
+    ("HomeGround_Atlas", 1, 6, "", None, SURFACE),
+    ("beach_1", 20, 1, "MapObject_Atlas", None, BEACH),
+    ("beach_2", 21, 1, "MapObject_Atlas", None, BEACH),
+    ("flower_1", 30, 1, "MapObject_Atlas", ONE_CELL, UP1),
+    ("flower_2", 31, 1, "MapObject_Atlas", ONE_CELL, UP1),
+    ("fence_1", 40, 1, "HomeBuild_Atlas", ONE_CELL, UP2),
+    ("grass_1", 45, 1, "MapObject_Atlas", ONE_CELL, UP3),
+    ("tree_1", 50, 1, "MapObject_Atlas", TREE, SORT),
+    ("tree_2", 51, 1, "MapObject_Atlas", TREE, SORT),
+    ("rock_1", 52, 1, "MapObject_Atlas", ONE_CELL, SORT),
+    ("house_1", 60, 1, "HomeBuild_Atlas", HOUSE, SORT),
+    ("well_1", 61, 1, "HomeBuild_Atlas", WELL, SORT),
+]
+
+
 def homeland():
     w = 48
-    table = [
-        ("HomeGround_Atlas", 1, 6, "", None, SURFACE),
-        ("beach_1", 20, 1, "MapObject_Atlas", None, BEACH),
-        ("beach_2", 21, 1, "MapObject_Atlas", None, BEACH),
-        ("flower_1", 30, 1, "MapObject_Atlas", ONE_CELL, UP1),
-        ("flower_2", 31, 1, "MapObject_Atlas", ONE_CELL, UP1),
-        ("fence_1", 40, 1, "HomeBuild_Atlas", ONE_CELL, UP2),
-        ("grass_1", 45, 1, "MapObject_Atlas", ONE_CELL, UP3),
-        ("tree_1", 50, 1, "MapObject_Atlas", TREE, SORT),
-        ("tree_2", 51, 1, "MapObject_Atlas", TREE, SORT),
-        ("rock_1", 52, 1, "MapObject_Atlas", ONE_CELL, SORT),
-        ("house_1", 60, 1, "HomeBuild_Atlas", HOUSE, SORT),
-        ("well_1", 61, 1, "HomeBuild_Atlas", WELL, SORT),
-    ]
+    table = HOME_TABLE
     layers = [("BlockLayer", 0, 1), ("DeblockLayer", 1, 15), ("BuildingLayer", 5, 7), ("AreaLayer", 8, 255)]
     s = Scene(w, w, layers, table)
     quarter = lambda c, r: 1 + (c >= 24) + 2 * (r >= 24)
@@ -957,20 +961,7 @@ def demo_land():
     # A map larger than the widest view area (128 cells), for panning
     # demos: a lake with a beach, fenced fields, woods, houses and wells.
     w = 160
-    table = [
-        ("HomeGround_Atlas", 1, 6, "", None, SURFACE),
-        ("beach_1", 20, 1, "MapObject_Atlas", None, BEACH),
-        ("beach_2", 21, 1, "MapObject_Atlas", None, BEACH),
-        ("flower_1", 30, 1, "MapObject_Atlas", ONE_CELL, UP1),
-        ("flower_2", 31, 1, "MapObject_Atlas", ONE_CELL, UP1),
-        ("fence_1", 40, 1, "HomeBuild_Atlas", ONE_CELL, UP2),
-        ("grass_1", 45, 1, "MapObject_Atlas", ONE_CELL, UP3),
-        ("tree_1", 50, 1, "MapObject_Atlas", TREE, SORT),
-        ("tree_2", 51, 1, "MapObject_Atlas", TREE, SORT),
-        ("rock_1", 52, 1, "MapObject_Atlas", ONE_CELL, SORT),
-        ("house_1", 60, 1, "HomeBuild_Atlas", HOUSE, SORT),
-        ("well_1", 61, 1, "HomeBuild_Atlas", WELL, SORT),
-    ]
+    table = HOME_TABLE
     layers = [("BlockLayer", 0, 1)]
     s = Scene(w, w, layers, table)
     lake = [i for i in range(w * w) if (i % w - 80) ** 2 + (i // w - 80) ** 2 <= 100]
