@@ -52,7 +52,7 @@ class UnitDisappearTest : public UnitViewTest {
 TEST_F(UnitDisappearTest, ASkeletalViewFadesOnItsTimelineThenGoes) {
   MapRenderTesting::RenderUnit body = MapRenderTesting::MakeRenderUnit(world.Runtime(), "unit", false);
   auto unit = MakeUnit(61, 21);
-  auto object = world.Runtime().CreateObject("Unit", &MapMain::Root->GetTransform());
+  auto object = MakeViewObject();
   BaseUnitObj& view = *object->AddComponent<BaseUnitObj>();
   view.SetMapUnit(mapObject, body.animation, unit.get());
   Handle<BaseUnitObj> handle = Platform::Engine::HandleOf(&view);

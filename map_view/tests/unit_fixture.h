@@ -142,6 +142,16 @@ class UnitViewTest : public ObjTesting::ObjMapObjectTest {
     mapObject->Show([] {});
     world.Step();
   }
+  // Views go before the logic units they show.
+  void TearDown() override {
+    for (const Handle<SceneObject>& object : viewObjects)
+      if (object.Get() != nullptr) world.Runtime().DestroyImmediate(object.Get());
+    ObjMapObjectTest::TearDown();
+  }
+  Handle<SceneObject> MakeViewObject() {
+    viewObjects.push_back(world.Runtime().CreateObject("Unit", &MapMain::Root->GetTransform()));
+    return viewObjects.back();
+  }
 
   // A logic unit on `cell` facing `force`.
   std::shared_ptr<UnitLogicUnit> MakeUnit(int64_t id, int32_t cell, ForceEnum force = ForceEnum::ForceNone) {
@@ -156,7 +166,7 @@ class UnitViewTest : public ObjTesting::ObjMapObjectTest {
   // animation of `type`.
   BaseUnitObj& MakeView(const std::shared_ptr<UnitLogicUnit>& unit,
                         ActorAnimationResType type = ActorAnimationResType::Skelan, int32_t cell = 0) {
-    auto object = world.Runtime().CreateObject("Unit", &MapMain::Root->GetTransform());
+    auto object = MakeViewObject();
     auto body = world.Runtime().CreateObject("Body", &object->GetTransform());
     auto renderer = body->AddComponent<Platform::Engine::SpriteRenderer>();
     animation = std::make_shared<UnitFakeAnimation>(type, acts, renderer);
@@ -192,6 +202,7 @@ class UnitViewTest : public ObjTesting::ObjMapObjectTest {
   std::vector<std::string> acts;
   std::shared_ptr<UnitFakeAnimation> animation;
   std::vector<std::shared_ptr<UnitLogicUnit>> units;
+  std::vector<Handle<SceneObject>> viewObjects;
 };
 
 }  // namespace UnitTesting
