@@ -55,6 +55,7 @@ Platform::Lua::ClassBinder<UnitObjPosComp> UnitViewLuaPosCompBinder() {
       .Property("Face", [](const P& p) { return p.Face(); })
       .Property("IsMove", [](const P& p) { return p.IsMove(); })
       .Field("Range", &P::Range)
+      .Method("SetUnitObj", &P::SetUnitObj, {"unitObj"})
       .Method("SetSpeedTime", &P::SetSpeedTime, {"cfgTime"})
       .Method("SetCurPoint", &P::SetCurPoint, {"point"})
       .Method("AppendMovePoint", &P::AppendMovePoint, {"point", "intervalLength"})
