@@ -11,6 +11,7 @@
 #include "map_view/map_object.h"
 #include "map_view/unit_obj_pos_comp.h"
 #include "platform/engine/placement_math.h"
+#include "platform/engine/render/renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/transform.h"
 

@@ -117,7 +117,7 @@ class UnitObjPosComp : public Platform::Engine::Behaviour {
   SyncFollowUnitPosHandler syncFollowHandler;
   StartMoveHandler startMoveHandler;
   StopMoveHandler syncStopHandler;
-  bool pause = false;
+  [[maybe_unused]] bool pause = false;  // kept for the scripts; no use here
   bool lastMove = false;
   Platform::Engine::Handle<Platform::Engine::Transform> mTransform;
 };
