@@ -189,16 +189,10 @@ void BaseUnitObj::SetEffectsSortingOrder() {
     if (MapEffectObject* effect = bound.Get()) effect->SetSortingOrder(order);
 }
 
-void BaseUnitObj::ShowAllBindEffect() {
+void BaseUnitObj::RenderBindEffects(bool enable) {
   if (effectList == nullptr) return;
   for (const auto& bound : *effectList)
-    if (MapEffectObject* effect = bound.Get(); effect != nullptr && !effect->IsDestroy) effect->RenderEnable(true);
-}
-
-void BaseUnitObj::HideAllBindEffect() {
-  if (effectList == nullptr) return;
-  for (const auto& bound : *effectList)
-    if (MapEffectObject* effect = bound.Get(); effect != nullptr && !effect->IsDestroy) effect->RenderEnable(false);
+    if (MapEffectObject* effect = bound.Get(); effect != nullptr && !effect->IsDestroy) effect->RenderEnable(enable);
 }
 
 // ---- taps ----
@@ -371,23 +365,18 @@ void BaseUnitObj::TurnFinish() {
   lastForce = newForce;
 }
 
-void BaseUnitObj::PlayRunTurn() {
+void BaseUnitObj::PlayTurnAct(const char* actName) {
   if (unitAnimation == nullptr || unitAnimation->ResType() != ActorAnimationResType::Frames) return;
-  if (unitAnimation->CurrentPlayActName() == kRunTurnAct) return;
+  if (unitAnimation->CurrentPlayActName() == actName) return;
   Handle<BaseUnitObj> self = HandleOf(this);
-  unitAnimation->PlayTurn(kRunTurnAct, [self] {
+  unitAnimation->PlayTurn(actName, [self] {
     if (BaseUnitObj* view = self.Get()) view->TurnFinish();
   });
 }
 
-void BaseUnitObj::PlayIdleTurn() {
-  if (unitAnimation == nullptr || unitAnimation->ResType() != ActorAnimationResType::Frames) return;
-  if (unitAnimation->CurrentPlayActName() == kIdleTurnAct) return;
-  Handle<BaseUnitObj> self = HandleOf(this);
-  unitAnimation->PlayTurn(kIdleTurnAct, [self] {
-    if (BaseUnitObj* view = self.Get()) view->TurnFinish();
-  });
-}
+void BaseUnitObj::PlayRunTurn() { PlayTurnAct(kRunTurnAct); }
+
+void BaseUnitObj::PlayIdleTurn() { PlayTurnAct(kIdleTurnAct); }
 
 bool BaseUnitObj::UnitMoveTurn() {
   if (!isSameForce) PlayRunTurn();

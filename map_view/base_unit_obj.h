@@ -186,8 +186,8 @@ class BaseUnitObj : public LifecycleComp,
   bool UnitIdleTurn();
   bool UnitMoveTurn();
   void PlayIdleAct();
-  void ShowAllBindEffect();
-  void HideAllBindEffect();
+  void ShowAllBindEffect() { RenderBindEffects(true); }
+  void HideAllBindEffect() { RenderBindEffects(false); }
 
   // Whether `force` (a ForceEnum code) mirrors the sprite to face left.
   static bool IsLeftForce(int32_t force) noexcept;
@@ -208,6 +208,9 @@ class BaseUnitObj : public LifecycleComp,
 
   // The current logic status's action, played as a signal act.
   void PlayStatusAction();
+  // Plays the frame animation's turn act `actName` unless it plays already.
+  void PlayTurnAct(const char* actName);
+  void RenderBindEffects(bool enable);
   void SetUpScales(::MapObject* owner);
   void AttachAnimation(std::shared_ptr<::ActorAnimation> actorAnimation);
   std::shared_ptr<IMapEffectItem> SelfItem();

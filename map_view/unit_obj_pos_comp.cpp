@@ -112,23 +112,23 @@ void UnitObjPosComp::OnMoveTo(int32_t point) {
   if (startMoveHandler) startMoveHandler();
 }
 
-void UnitObjPosComp::OnJumpTo(int32_t point) {
+void UnitObjPosComp::AimWithoutStep(int32_t point) {
   isMove = false;
   moveSpeed = 0;
   PointToPos(point, moveToPos);
   moveToPoint = point;
   SyncForce();
+}
+
+void UnitObjPosComp::OnJumpTo(int32_t point) {
+  AimWithoutStep(point);
   ReachPoint();
   NotifyPosition(curPos);
   FollowHook(true);
 }
 
 void UnitObjPosComp::OnSetTo(int32_t point) {
-  isMove = false;
-  moveSpeed = 0;
-  PointToPos(point, moveToPos);
-  moveToPoint = point;
-  SyncForce();
+  AimWithoutStep(point);
   curPos = moveToPos;
   curPoint = point;
   NotifyPosition(curPos);

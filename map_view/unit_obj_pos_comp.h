@@ -86,6 +86,8 @@ class UnitObjPosComp : public Platform::Engine::Behaviour {
 
  private:
   void OnMoveTo(int32_t point);
+  // Ends any step and faces `point`, the new target.
+  void AimWithoutStep(int32_t point);
   void OnJumpTo(int32_t point);
   void OnSetTo(int32_t point);
   void SyncForce();
