@@ -29,6 +29,8 @@ TEST_F(UnitViewTest, SetUpFromALogicUnitPlacesScalesAndNamesTheView) {
   EXPECT_EQ(view.GridCol(), 3);
   EXPECT_EQ(view.GridRow(), 4);
   EXPECT_EQ(view.MapLocation(), 83);
+  EXPECT_EQ(view.LTBlockIndex(), 0);  // one 25 x 25 block covers the map
+  EXPECT_EQ(view.RBBlockIndex(), 0);
   EXPECT_EQ(view.X(), unit->Location()->Position().x);
   EXPECT_FLOAT_EQ(view.Z(), static_cast<float>(unit->Location()->ZOrder()) / -100000.0f);
   EXPECT_EQ(view.GetTransform().GetPosition().x, view.X());
