@@ -245,7 +245,7 @@ class BaseUnitObj : public LifecycleComp,
 
 // Registers the unit and light view components (BaseUnitObj,
 // UnitObjPosComp, MoveCtrlComp, UnitPlayActComp, MapLight, MapRenderer,
-// HomeMapRenderer).
+// HomeMapRenderer); what is registered already is kept.
 void RegisterMapUnitViewComponents(Platform::Engine::ComponentRegistry& registry);
 
 // UnitMoveCompleteTask: an empty record type.

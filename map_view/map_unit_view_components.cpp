@@ -7,13 +7,24 @@
 #include "map_view/unit_play_act_comp.h"
 #include "platform/engine/component_registry.h"
 
+namespace {
+
+// Registers T once: a second start-up keeps what is there.
+template <class T, class Base>
+void UnitViewRegisterOnce(Platform::Engine::ComponentRegistry& registry, const char* shortName,
+                          const char* fullName) {
+  if (registry.Of(typeid(T)) == nullptr) registry.Register<T, Base>(shortName, fullName);
+}
+
+}  // namespace
+
 void RegisterMapUnitViewComponents(Platform::Engine::ComponentRegistry& registry) {
   using Platform::Engine::Behaviour;
-  registry.Register<BaseUnitObj, LifecycleComp>("BaseUnitObj", "Game.Map.BaseUnitObj");
-  registry.Register<UnitObjPosComp, Behaviour>("UnitObjPosComp", "Game.Map.UnitObjPosComp");
-  registry.Register<MoveCtrlComp, Behaviour>("MoveCtrlComp", "Game.Map.MoveCtrlComp");
-  registry.Register<UnitPlayActComp, Behaviour>("UnitPlayActComp", "Game.Map.UnitPlayActComp");
-  registry.Register<MapLight, Behaviour>("MapLight", "Game.Map.MapLight");
-  registry.Register<MapRenderer, Behaviour>("MapRenderer", "Game.Map.MapRenderer");
-  registry.Register<HomeMapRenderer, LifecycleComp>("HomeMapRenderer", "Game.Map.HomeMapRenderer");
+  UnitViewRegisterOnce<BaseUnitObj, LifecycleComp>(registry, "BaseUnitObj", "Game.Map.BaseUnitObj");
+  UnitViewRegisterOnce<UnitObjPosComp, Behaviour>(registry, "UnitObjPosComp", "Game.Map.UnitObjPosComp");
+  UnitViewRegisterOnce<MoveCtrlComp, Behaviour>(registry, "MoveCtrlComp", "Game.Map.MoveCtrlComp");
+  UnitViewRegisterOnce<UnitPlayActComp, Behaviour>(registry, "UnitPlayActComp", "Game.Map.UnitPlayActComp");
+  UnitViewRegisterOnce<MapLight, Behaviour>(registry, "MapLight", "Game.Map.MapLight");
+  UnitViewRegisterOnce<MapRenderer, Behaviour>(registry, "MapRenderer", "Game.Map.MapRenderer");
+  UnitViewRegisterOnce<HomeMapRenderer, LifecycleComp>(registry, "HomeMapRenderer", "Game.Map.HomeMapRenderer");
 }

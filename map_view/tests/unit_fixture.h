@@ -137,6 +137,7 @@ class UnitViewTest : public ObjTesting::ObjMapObjectTest {
     ObjMapObjectTest::SetUp();
     auto& registry = world.Runtime().Registry();
     RegisterMapUnitViewComponents(registry);
+    RegisterMapUnitViewComponents(registry);  // again: kept as it is
     if (registry.Find("UnitFakeEffectComp") == nullptr)
       registry.Register<UnitFakeEffectComp, Platform::Engine::Behaviour>("UnitFakeEffectComp", "Test.UnitFakeEffectComp");
     mapObject->Show([] {});
