@@ -23,5 +23,5 @@ Platform::Lua::ClassBinder<MapAtlasEffectPool> MapAtlasEffectLuaPoolBinder() {
 }  // namespace
 
 void RegisterMapAtlasEffectLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Game.Map.MapAtlasEffectPool", &MapAtlasEffectLuaPoolBinder);
+  registry.AddBinder("Game.GameMap.MapAtlasEffectPool", &MapAtlasEffectLuaPoolBinder);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The script layer's view of the map frame's atlas-effect pool
-// ("Game.Map.MapAtlasEffectPool"): its base path and the synchronous take,
+// ("Game.GameMap.MapAtlasEffectPool"): its base path and the synchronous take,
 // make and give-back operations.
 
 namespace Platform::Lua {

@@ -32,5 +32,5 @@ Platform::Lua::ClassBinder<MapSufaceLayer> MapSufaceLayerLuaBinder() {
 }  // namespace
 
 void RegisterMapSufaceLayerLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Game.Map.MapSufaceLayer", &MapSufaceLayerLuaBinder);
+  registry.AddBinder("Game.GameMap.MapSufaceLayer", &MapSufaceLayerLuaBinder);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The script layer's view of the map frame's surface layer
-// ("Game.Map.MapSufaceLayer"): its hooks for zoom changes, moving-unit
+// ("Game.GameMap.MapSufaceLayer"): its hooks for zoom changes, moving-unit
 // fading and the explore state.
 
 namespace Platform::Lua {

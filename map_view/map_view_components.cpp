@@ -1,7 +1,8 @@
 #include "map_view/map_view_components.h"
 
-#include <string>
+#include <typeinfo>
 
+#include "map_view/base_unit_obj.h"
 #include "map_view/camera_bind_comp.h"
 #include "map_view/cell_node.h"
 #include "map_view/layer_mesh_prefab.h"
@@ -11,38 +12,41 @@
 #include "map_view/map_basic_layer.h"
 #include "map_view/map_object.h"
 #include "map_view/map_object_lua_types.h"
+#include "map_view/map_renderer.h"
 #include "map_view/map_sort_object.h"
 #include "map_view/map_suface_layer.h"
 #include "map_view/map_suface_layer_lua_types.h"
 #include "map_view/sorting_layer.h"
+#include "map_view/stage_map_sync_cloud_comp.h"
 #include "map_view/suface_layer.h"
 #include "map_view/tiled_node.h"
+#include "map_view/unit_view_lua_types.h"
 #include "map_view/water_node.h"
 #include "platform/engine/component_registry.h"
 
 namespace {
 
-// By full name: short names may repeat across namespaces.
 template <class T>
-void MapViewRegisterOnce(Platform::Engine::ComponentRegistry& registry, const char* name) {
-  if (registry.FindFullName(std::string("Game.Map.") + name) == nullptr) T::RegisterType(registry);
+void MapViewRegisterOnce(Platform::Engine::ComponentRegistry& registry) {
+  if (registry.Of(typeid(T)) == nullptr) T::RegisterType(registry);
 }
 
 }  // namespace
 
 void RegisterMapViewComponents(Platform::Engine::ComponentRegistry& registry) {
-  MapViewRegisterOnce<MapBasicLayer>(registry, "MapBasicLayer");
-  MapViewRegisterOnce<CameraBindComp>(registry, "CameraBindComp");
-  MapViewRegisterOnce<TiledNode>(registry, "TiledNode");
-  MapViewRegisterOnce<LayerMeshPrefab>(registry, "LayerMeshPrefab");
-  MapViewRegisterOnce<MapAtlasEffectPool>(registry, "MapAtlasEffectPool");
-  MapViewRegisterOnce<MapAtlasEffectComp>(registry, "MapAtlasEffectComp");
-  MapViewRegisterOnce<CellNode>(registry, "CellNode");
-  MapViewRegisterOnce<WaterNode>(registry, "WaterNode");
-  MapViewRegisterOnce<MapSortObject>(registry, "MapSortObject");
-  MapViewRegisterOnce<MapSufaceLayer>(registry, "MapSufaceLayer");
-  MapViewRegisterOnce<SufaceLayer>(registry, "SufaceLayer");
+  MapViewRegisterOnce<MapBasicLayer>(registry);
+  MapViewRegisterOnce<CameraBindComp>(registry);
+  MapViewRegisterOnce<TiledNode>(registry);
+  MapViewRegisterOnce<LayerMeshPrefab>(registry);
+  MapViewRegisterOnce<MapAtlasEffectPool>(registry);
+  MapViewRegisterOnce<MapAtlasEffectComp>(registry);
+  MapViewRegisterOnce<CellNode>(registry);
+  MapViewRegisterOnce<WaterNode>(registry);
+  MapViewRegisterOnce<MapSortObject>(registry);
+  MapViewRegisterOnce<MapSufaceLayer>(registry);
+  MapViewRegisterOnce<SufaceLayer>(registry);
   RegisterMapObjectComponents(registry);
+  RegisterMapUnitViewComponents(registry);
 }
 
 void InstallMapViewSlots() {
@@ -50,6 +54,8 @@ void InstallMapViewSlots() {
   MapSufaceLayer::InstallSlot();
   InstallSortingLayerSlots();
   InstallMapObjectSlots();
+  InstallMapRendererSlot();
+  InstallStageMapSyncCloudSlot();
   CellNode::RegisterTemplate();
 }
 
@@ -57,4 +63,5 @@ void RegisterMapViewLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterMapAtlasEffectLuaTypes(registry);
   RegisterMapSufaceLayerLuaTypes(registry);
   RegisterMapObjectLuaTypes(registry);
+  RegisterUnitViewLuaTypes(registry);
 }

@@ -115,15 +115,15 @@ Platform::Lua::ClassBinder<ChoiceMapItemType> UnitViewLuaChoiceTypeBinder() {
 }  // namespace
 
 void RegisterUnitViewLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Game.Map.BaseUnitObj", &UnitViewLuaUnitObjBinder);
-  registry.AddBinder("Game.Map.UnitObjPosComp", &UnitViewLuaPosCompBinder);
-  registry.AddBinder("Game.Map.HomeMapRenderer", &UnitViewLuaHomeRendererBinder);
-  registry.AddBinder("Game.Map.MapLight", &UnitViewLuaMapLightBinder);
-  registry.AddBinder("Game.Map.ChoiceMapItemType", &UnitViewLuaChoiceTypeBinder);
-  registry.AddHook<BaseUnitObj::OnUnitExploreHandler>("Game.Map.BaseUnitObj::OnUnitExploreHandler");
-  registry.AddHook<BaseUnitObj::OnUnitEnterViewHandler>("Game.Map.BaseUnitObj::OnUnitEnterViewHandler");
-  registry.AddHook<UnitObjPosComp::SyncFollowUnitPosHandler>("Game.Map.UnitObjPosComp::SyncFollowUnitPosHandler");
+  registry.AddBinder("Game.GameMap.BaseUnitObj", &UnitViewLuaUnitObjBinder);
+  registry.AddBinder("Game.GameMap.UnitObjPosComp", &UnitViewLuaPosCompBinder);
+  registry.AddBinder("Game.GameMap.HomeMapRenderer", &UnitViewLuaHomeRendererBinder);
+  registry.AddBinder("Game.GameMap.MapLight", &UnitViewLuaMapLightBinder);
+  registry.AddBinder("Game.GameMap.ChoiceMapItemType", &UnitViewLuaChoiceTypeBinder);
+  registry.AddHook<BaseUnitObj::OnUnitExploreHandler>("Game.GameMap.BaseUnitObj::OnUnitExploreHandler");
+  registry.AddHook<BaseUnitObj::OnUnitEnterViewHandler>("Game.GameMap.BaseUnitObj::OnUnitEnterViewHandler");
+  registry.AddHook<UnitObjPosComp::SyncFollowUnitPosHandler>("Game.GameMap.UnitObjPosComp::SyncFollowUnitPosHandler");
   registry.AddHook<UnitObjPosComp::SyncUnitChangeForceHandler>(
-      "Game.Map.UnitObjPosComp::SyncUnitChangeForceHandler");
-  registry.AddHook<UnitObjPosComp::StartMoveHandler>("Game.Map.UnitObjPosComp::StartMoveHandler");
+      "Game.GameMap.UnitObjPosComp::SyncUnitChangeForceHandler");
+  registry.AddHook<UnitObjPosComp::StartMoveHandler>("Game.GameMap.UnitObjPosComp::StartMoveHandler");
 }

@@ -295,7 +295,7 @@ TEST_F(AtlasEffectTest, ScriptsTakeAndGiveBackEffectsThroughThePool) {
     local playing = fx.IsPlaying
     pool:RecoverEffectComp("Smoke", fx)
     local again = pool:GetEffectComp("Smoke", 1)
-    return table.concat({Game.Map.MapAtlasEffectPool.AtlasEffectBasePath, tostring(playing),
+    return table.concat({Game.GameMap.MapAtlasEffectPool.AtlasEffectBasePath, tostring(playing),
                          fx.FileName, tostring(again == fx)}, " "))",
                                    "atlas effect pool");
   EXPECT_EQ(lua.ToText(result.at(0)), "Prefabs/Effect/MapAtlas true Smoke true");

@@ -351,7 +351,7 @@ TEST_F(MapSufaceLayerLuaTest, ScriptsChangeTheZoomLayerOfTheShownScenery) {
   const auto result = lua.DoString(R"(
     suface:OnCameraLayerChange(3)
     suface:RegistDynamicUnit(9)
-    return Game.Map.MapSufaceLayer.SortingOrder_Up_Top + Game.Map.MapSufaceLayer.SizeSuface)",
+    return Game.GameMap.MapSufaceLayer.SortingOrder_Up_Top + Game.GameMap.MapSufaceLayer.SizeSuface)",
                                    "surface layer");
   EXPECT_EQ(lua.ToText(result.at(0)), "7");
   EXPECT_FALSE(layer->NodeAt(MapViewData::ViewLayer_Up_1, Cell(2, 2))->spriteRenderer->IsEnabled());

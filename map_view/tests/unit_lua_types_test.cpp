@@ -41,7 +41,7 @@ TEST_F(UnitLuaTypesTest, ScriptsSetTheHooksAndWalkAUnit) {
   BaseUnitObj& view = MakeView(unit);
   SetGlobal("unit", &view);
   EXPECT_EQ(Eval(R"(
-    local C = Game.Map.ChoiceMapItemType
+    local C = Game.GameMap.ChoiceMapItemType
     seen = {}
     unit:RegistOnEnterViewHandler(function(isEnter) seen[#seen + 1] = "view " .. tostring(isEnter) end)
     unit.WorkerChoiceType = C.HomeGuideBonfire
