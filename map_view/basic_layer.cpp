@@ -1,12 +1,11 @@
 #include "map_view/basic_layer.h"
 
-#include <span>
 #include <utility>
 
-#include "base/math/c_math.h"
 #include "base/math/math_wrapper.h"
 #include "map/frame/map_main.h"
 #include "map_data/map_basic_data.h"
+#include "map_view/map_bounds_polygon.h"
 #include "map_view/one_finger_value.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
@@ -201,12 +200,24 @@ void BasicLayer::MoveCameraByIgnoreBorder(float posX, float posY, float time,
   MoveCamera(posX, posY, time, std::move(finishCallback), ease, false);
 }
 
-void BasicLayer::MoveCamera(float posX, float posY, float time, Callback finishCallback, Ease ease,
-                            bool border) {
+bool BasicLayer::TakeMoveRequest(float posX, float posY, bool border) {
   ClearBind();
   ClearCameraMoveTweener();
   ClearCameraZoomTweener();
-  if (border && !InBounds(posX, posY)) return;
+  return !border || InBounds(posX, posY);
+}
+
+void BasicLayer::MeasureMove(float posX, float posY) {
+  const Vector3 camera = CameraPosition();
+  disX = camera.x - posX;
+  disY = camera.y - posY;
+  dis = static_cast<float>(CommonLang::MathSqrt(static_cast<double>(disX) * disX +
+                                                static_cast<double>(disY) * disY));
+}
+
+void BasicLayer::MoveCamera(float posX, float posY, float time, Callback finishCallback, Ease ease,
+                            bool border) {
+  if (!TakeMoveRequest(posX, posY, border)) return;
   if (BasicData != nullptr && BasicData->PosToGridIndex(posX, posY) == cameraPoint) {
     if (finishCallback) finishCallback();
     return;
@@ -217,11 +228,7 @@ void BasicLayer::MoveCamera(float posX, float posY, float time, Callback finishC
     OnCameraMoved();
     return;
   }
-  const Vector3 camera = CameraPosition();
-  disX = camera.x - posX;
-  disY = camera.y - posY;
-  dis = static_cast<float>(CommonLang::MathSqrt(static_cast<double>(disX) * disX +
-                                                static_cast<double>(disY) * disY));
+  MeasureMove(posX, posY);
   moveFinishCallback = std::move(finishCallback);
   if (dis < MinAutoMoveDis) {
     JumpCamera(posX, posY);
@@ -276,10 +283,7 @@ void BasicLayer::MoveAndZoomCameraByIgnoreBorder(float posX, float posY, float h
 
 void BasicLayer::MoveAndZoomCamera(float posX, float posY, float height, bool limitHeight,
                                    float time, Callback finishCallback, Ease ease, bool border) {
-  ClearBind();
-  ClearCameraMoveTweener();
-  ClearCameraZoomTweener();
-  if (border && !InBounds(posX, posY)) return;
+  if (!TakeMoveRequest(posX, posY, border)) return;
   if (time <= 0) {
     SetCameraPos(posX, posY);
     SetSizeNow(height);
@@ -287,11 +291,7 @@ void BasicLayer::MoveAndZoomCamera(float posX, float posY, float height, bool li
     OnCameraMoved();
     return;
   }
-  const Vector3 camera = CameraPosition();
-  disX = camera.x - posX;
-  disY = camera.y - posY;
-  dis = static_cast<float>(CommonLang::MathSqrt(static_cast<double>(disX) * disX +
-                                                static_cast<double>(disY) * disY));
+  MeasureMove(posX, posY);
   bool move = BasicData != nullptr && BasicData->PosToGridIndex(posX, posY) != cameraPoint;
   if (dis < MinAutoMoveDis) {
     JumpCamera(posX, posY);
@@ -445,14 +445,7 @@ void BasicLayer::OnCancelDragCamera() {
 
 bool BasicLayer::LineMapGridIntersect(float ux, float uy, float tx, float ty, float& ox,
                                       float& oy) const {
-  ox = 0;
-  oy = 0;
-  for (size_t i = 0; i < vixPos.size(); ++i) {
-    const Point& a = vixPos[i];
-    const Point& b = vixPos[(i + 1) % vixPos.size()];
-    if (MapBasicData::LineLineIntersect(ux, uy, tx, ty, a.X, a.Y, b.X, b.Y, ox, oy)) return true;
-  }
-  return false;
+  return MapBoundsPolygon::Crosses(vixPos, ux, uy, tx, ty, ox, oy);
 }
 
 // ---- state ----
@@ -467,8 +460,7 @@ BasicLayer::Vector3 BasicLayer::CameraPosition() const {
 }
 
 bool BasicLayer::InBounds(float x, float y) const {
-  return CommonLang::CMath::includePolygonPoint(std::span<const Point>(vixPos.data(), vixPos.size()),
-                                                x, y);
+  return MapBoundsPolygon::Includes(vixPos, x, y);
 }
 
 void BasicLayer::PlaceCamera(float x, float y) {

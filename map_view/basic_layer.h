@@ -189,6 +189,10 @@ class BasicLayer final : public Platform::Engine::Behaviour {
                   bool border);
   void MoveAndZoomCamera(float posX, float posY, float height, bool limitHeight, float time,
                          Callback finishCallback, Ease ease, bool border);
+  // Unbinds and clears both tweens; false when the point is refused.
+  bool TakeMoveRequest(float posX, float posY, bool border);
+  // disX, disY and dis from the camera to the point.
+  void MeasureMove(float posX, float posY);
   void StartMoveTween(float posX, float posY, float time, Ease ease);
   void StartZoomTween(float height, float time, Ease ease);
   // The short-move jump: the camera there, "OnCameraMoved" after the delay.

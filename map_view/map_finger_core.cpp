@@ -10,11 +10,21 @@ using Platform::Engine::TouchPhase;
 
 // ---- samples ----
 
-std::shared_ptr<MapOneFingerData> MapOneFingerData::Get() {
-  if (pool.empty()) return std::make_shared<MapOneFingerData>();
-  std::shared_ptr<MapOneFingerData> data = std::move(pool.front());
+namespace {
+
+// A spare from `pool`, or a new sample.
+template <class T>
+std::shared_ptr<T> MapFingerPoolTake(std::deque<std::shared_ptr<T>>& pool) {
+  if (pool.empty()) return std::make_shared<T>();
+  std::shared_ptr<T> data = std::move(pool.front());
   pool.pop_front();
   return data;
+}
+
+}  // namespace
+
+std::shared_ptr<MapOneFingerData> MapOneFingerData::Get() {
+  return MapFingerPoolTake(pool);
 }
 
 void MapOneFingerData::Put(std::shared_ptr<MapOneFingerData> data) {
@@ -34,10 +44,7 @@ bool MapOneFingerData::IsDiff(const MapOneFingerData& other) const noexcept {
 }
 
 std::shared_ptr<MapTwoFingerData> MapTwoFingerData::Get() {
-  if (pool.empty()) return std::make_shared<MapTwoFingerData>();
-  std::shared_ptr<MapTwoFingerData> data = std::move(pool.front());
-  pool.pop_front();
-  return data;
+  return MapFingerPoolTake(pool);
 }
 
 void MapTwoFingerData::Put(std::shared_ptr<MapTwoFingerData> data) {

@@ -1,10 +1,8 @@
 #include "map_view/map_touch_finger.h"
 
 #include <algorithm>
-#include <span>
 #include <string>
 
-#include "base/math/c_math.h"
 #include "base/math/math_wrapper.h"
 #include "game_utils/fun.h"
 #include "game_utils/log_value_text.h"
@@ -13,6 +11,7 @@
 #include "map_data/map_basic_data.h"
 #include "map_view/basic_layer.h"
 #include "map_view/i_map_finger_touch.h"
+#include "map_view/map_bounds_polygon.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/transform.h"
@@ -149,11 +148,7 @@ void MapTouchFinger::CancelDrag() {
 
 bool MapTouchFinger::Correct() {
   const Platform::Engine::Vector3 camera = TouchFingerCameraPos();
-  const auto& corners = configParam.vixPos;
-  if (CommonLang::CMath::includePolygonPoint(
-          std::span<const CommonLang::Geometry::Vector2>(corners.data(), corners.size()), camera.x,
-          camera.y))
-    return false;
+  if (MapBoundsPolygon::Includes(configParam.vixPos, camera.x, camera.y)) return false;
   const float step = kTouchFingerCorrectShare * configParam.LimitDragMaxSpeed();
   one->cameraPos.Set(one->cameraPos.x + step * TouchFingerCos(one->moveDirection),
                      one->cameraPos.y + step * TouchFingerSin(one->moveDirection));

@@ -2,9 +2,7 @@
 
 #include <memory>
 #include <numbers>
-#include <span>
 
-#include "base/math/c_math.h"
 #include "base/math/math_wrapper.h"
 #include "game_utils/touch_helper.h"
 #include "map/frame/map_main.h"
@@ -12,6 +10,7 @@
 #include "map_view/i_map_ctrl_event.h"
 #include "map_view/i_map_layer_owner.h"
 #include "map_view/map_basic_layer.h"
+#include "map_view/map_bounds_polygon.h"
 #include "map_view/map_object_config_param.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
@@ -166,23 +165,14 @@ int32_t MapTouchFingerCore::GridOf(const Vector2& map) const {
 
 bool MapTouchFingerCore::LineMapGridIntersect(float ux, float uy, float tx, float ty, float& ox,
                                               float& oy) const {
-  ox = 0;
-  oy = 0;
-  for (size_t i = 0; i < vixPos.size(); ++i) {
-    const Point& a = vixPos[i];
-    const Point& b = vixPos[(i + 1) % vixPos.size()];
-    if (::MapBasicData::LineLineIntersect(ux, uy, tx, ty, a.X, a.Y, b.X, b.Y, ox, oy)) return true;
-  }
-  return false;
+  return MapBoundsPolygon::Crosses(vixPos, ux, uy, tx, ty, ox, oy);
 }
 
 bool MapTouchFingerCore::Correct() {
   Camera* camera = MapMain::MapCamera.Get();
   if (camera == nullptr) return false;
   const Platform::Engine::Vector3 pos = camera->GetTransform().GetPosition();
-  if (CommonLang::CMath::includePolygonPoint(std::span<const Point>(vixPos.data(), vixPos.size()),
-                                             pos.x, pos.y))
-    return false;
+  if (MapBoundsPolygon::Includes(vixPos, pos.x, pos.y)) return false;
   const float step = kTouchCoreCorrectShare * limitDragMaxSpeed;
   const float direction = oneFingerParam.dragDirection;
   oneFingerParam.lastCameraX += step * static_cast<float>(CommonLang::MathCos(direction));

@@ -54,6 +54,21 @@ struct InCoreCase {
   bool twoRange = true;
 };
 
+// Plays the case's frames through a new poller; the handler's journal.
+template <class Recorder, class Core>
+std::vector<std::string> InPlayCase(const InCoreCase& c) {
+  InInputGuard input;
+  Recorder handler;
+  handler.oneRange = c.oneRange;
+  handler.twoRange = c.twoRange;
+  Core core(&handler, &handler);
+  for (const InFrame& frame : c.frames) {
+    Input::SetTouches(frame);
+    core.PollFrame();
+  }
+  return handler.journal;
+}
+
 TEST(InFingerCoreTest, ScriptedFramesGiveTheseCalls) {
   const InCoreCase cases[] = {
       {"a drag beyond 3 pixels of its begin, then the release",
@@ -96,16 +111,7 @@ TEST(InFingerCoreTest, ScriptedFramesGiveTheseCalls) {
   };
   for (const InCoreCase& c : cases) {
     SCOPED_TRACE(c.name);
-    InInputGuard input;
-    InCoreRecorder handler;
-    handler.oneRange = c.oneRange;
-    handler.twoRange = c.twoRange;
-    FingerCore core(&handler, &handler);
-    for (const InFrame& frame : c.frames) {
-      Input::SetTouches(frame);
-      core.PollFrame();
-    }
-    EXPECT_EQ(handler.journal, c.expected);
+    EXPECT_EQ((InPlayCase<InCoreRecorder, FingerCore>(c)), c.expected);
   }
 }
 
@@ -240,16 +246,7 @@ TEST(InMapFingerCoreTest, ScriptedFramesGiveTheseCalls) {
   };
   for (const InCoreCase& c : cases) {
     SCOPED_TRACE(c.name);
-    InInputGuard input;
-    InMapRecorder handler;
-    handler.oneRange = c.oneRange;
-    handler.twoRange = c.twoRange;
-    MapFingerCore core(&handler, &handler);
-    for (const InFrame& frame : c.frames) {
-      Input::SetTouches(frame);
-      core.PollFrame();
-    }
-    EXPECT_EQ(handler.journal, c.expected);
+    EXPECT_EQ((InPlayCase<InMapRecorder, MapFingerCore>(c)), c.expected);
   }
 }
 
