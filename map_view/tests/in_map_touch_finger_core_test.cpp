@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,6 @@ namespace {
 using namespace InTesting;
 using CamTesting::CamTestMapObject;
 
-constexpr float kInPixel = 1.0f / 180.0f;  // map units per pixel at size 3
 
 TEST_F(InTouchCoreTest, TheSlotMakesOneCoreThatBindsTheLayerAndItsLimits) {
   EXPECT_FALSE(core->IsEnable());
