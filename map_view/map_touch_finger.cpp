@@ -314,6 +314,8 @@ void MapTouchFinger::OneFingerUp(MapOneFingerData& data) {
       const CVector2 p = MapPoint(v.pressFingerPos.x, v.pressFingerPos.y);
       const float c = std::max(w.Distance(p), v.DragPower());
       CancelDrag();
+      // A release on the last press point has no step of its own, so the
+      // glide takes direction 0 (atan2 of a zero vector).
       if (c > minDis)
         glideAway(v.pressFingerPos, c);
       else if (v.totalMoveDis <= minDis)

@@ -126,7 +126,6 @@ void MapTouchFingerCore::PollFrame() {
 }
 
 void MapTouchFingerCore::OnDestroy() {
-  StopDragIntertia();
   Clear();
   mIsDestroy = true;
 }

@@ -1,6 +1,7 @@
 #include "map_view/touch_script.h"
 
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <set>
 

@@ -239,6 +239,15 @@ TEST_F(InMapTouchFingerTest, DragsMoveTheCameraOneAndAHalfTimesAgainstTheFinger)
   EXPECT_TRUE(Finger().One().IsClear());
 }
 
+TEST_F(InMapTouchFingerTest, AReleaseOnTheLastPressPointGlidesAlongDirectionZero) {
+  Play({{InTouch(0, kBegan, 960, 540)},
+        {InTouch(0, kMoved, 969, 540)},
+        {InTouch(0, kMoved, 1005, 540)},
+        {InTouch(0, kEnded, 1005, 540)}});
+  EXPECT_TRUE(Finger().Glide().Playing());
+  EXPECT_EQ(Finger().Glide().moveDirection, 0);
+}
+
 TEST_F(InMapTouchFingerTest, TheMapObjectsOwnDragAndTheDragBreak) {
   touch.selfDrag = true;
   Play({{InTouch(0, kBegan, 960, 540)},
