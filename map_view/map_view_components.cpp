@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "map_view/base_unit_obj.h"
+#include "map_view/basic_layer.h"
 #include "map_view/camera_bind_comp.h"
 #include "map_view/cell_node.h"
 #include "map_view/layer_mesh_prefab.h"
@@ -10,12 +11,14 @@
 #include "map_view/map_atlas_effect_lua_types.h"
 #include "map_view/map_atlas_effect_pool.h"
 #include "map_view/map_basic_layer.h"
+#include "map_view/map_finger_touch_comp.h"
 #include "map_view/map_object.h"
 #include "map_view/map_object_lua_types.h"
 #include "map_view/map_renderer.h"
 #include "map_view/map_sort_object.h"
 #include "map_view/map_suface_layer.h"
 #include "map_view/map_suface_layer_lua_types.h"
+#include "map_view/map_touch_finger_core.h"
 #include "map_view/sorting_layer.h"
 #include "map_view/stage_map_sync_cloud_comp.h"
 #include "map_view/suface_layer.h"
@@ -45,6 +48,9 @@ void RegisterMapViewComponents(Platform::Engine::ComponentRegistry& registry) {
   MapViewRegisterOnce<MapSortObject>(registry);
   MapViewRegisterOnce<MapSufaceLayer>(registry);
   MapViewRegisterOnce<SufaceLayer>(registry);
+  MapViewRegisterOnce<MapTouchFingerCore>(registry);
+  MapViewRegisterOnce<BasicLayer>(registry);
+  MapViewRegisterOnce<MapFingerTouchComp>(registry);
   RegisterMapObjectComponents(registry);
   RegisterMapUnitViewComponents(registry);
 }
@@ -56,6 +62,7 @@ void InstallMapViewSlots() {
   InstallMapObjectSlots();
   InstallMapRendererSlot();
   InstallStageMapSyncCloudSlot();
+  MapTouchFingerCore::InstallSlot();
   CellNode::RegisterTemplate();
 }
 
