@@ -329,6 +329,8 @@ int main(int argc, char** argv) {
   mapShow->add_option("--pan", mapShowOptions.pan, "Cells DX,DY the camera moves each frame");
   mapShow->add_option("--frames", mapShowOptions.frames, "Frames to pan (default 1 with --pan), each move synced");
   mapShow->add_option("--png", mapShowOptions.png, "Write what the map camera sees at the end to this PNG file");
+  mapShow->add_option("--touches", mapShowOptions.touches, "Play this touch script (JSON) into the map first, with a unit that walks where a click lands");
+  mapShow->add_option("--png-every", mapShowOptions.pngEvery, "With --png and --touches, also write a snapshot every N script frames");
   auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
 

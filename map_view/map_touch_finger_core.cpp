@@ -309,6 +309,12 @@ void MapTouchFingerCore::TwoFingerMoving(FingerCore::TwoFingerData data) {
   if (size > limitScrollMax) size = limitScrollMax;
   IMapCtrlEvent* receiver = basicLayer->CtrlEvent;
   if (receiver == nullptr || receiver->ScaleTouch(size)) {
+    // The last step's tween is restarted before it moved (a tween first
+    // moves in the frame after it is made): its size is taken at once, so
+    // a pinch zooms while the fingers move, a step behind.
+    if (Camera* camera = MapMain::MapCamera.Get(); camera != nullptr && MapMain::Instance() != nullptr &&
+                                                   MapMain::Instance()->MapCameraEnabled())
+      camera->SetOrthographicSize(twoFingerParam.lastCameraSize);
     MapMain::DoCameraOrthoSize(size, TouchCoreFrameTime(), Platform::Engine::Ease::Linear);
     basicLayer->CameraScale(size);
   }

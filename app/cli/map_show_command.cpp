@@ -6,6 +6,11 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,6 +38,7 @@
 #include "map_view/map_sorting_layer.h"
 #include "map_view/map_suface_layer.h"
 #include "map_view/map_view_components.h"
+#include "map_view/touch_script.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine_log.h"
@@ -67,6 +73,7 @@ class MapShowInstall {
     ClientEffectResPool::ClearReadyPool();
     ClientEffectResPool::SetShared(nullptr);
     Loom::ResetForTests();
+    Engine::Input::Reset();
     Engine::Screen::Reset();
   }
   MapShowInstall(const MapShowInstall&) = delete;
@@ -97,8 +104,9 @@ struct MapShowTally {
 
 class MapShowRun {
  public:
-  MapShowRun(Engine::Runtime& runtime, const MapShowOptions& options, MapShowResult& result)
-      : mRuntime(runtime), mOptions(options), mResult(result) {}
+  MapShowRun(Engine::Runtime& runtime, const MapShowOptions& options,
+             const std::optional<TouchScript>& touches, MapShowResult& result)
+      : mRuntime(runtime), mOptions(options), mTouches(touches), mResult(result) {}
 
   void Run() {
     const MapFrameBoot boot = BootMapFrame(
@@ -159,6 +167,15 @@ class MapShowRun {
     MapShowTally before = MapShowTally::Of(*mSuface);
     view.Show(col, row, mOptions.zoom);
     mResult.first = Settle(view, before);
+    if (mTouches) {
+      PlayTouches(view, *mTouches, basic.ToIndex(col, row));
+      const Engine::Vector3 at = MapMain::MapCamera->GetTransform().GetPosition();
+      const auto cell = basic.Grid(at.x, at.y);
+      if (basic.IsInMap(cell.x, cell.y)) {
+        col = cell.x;
+        row = cell.y;
+      }
+    }
 
     before = MapShowTally::Of(*mSuface);
     for (int32_t i = 0; i < frames; ++i) {
@@ -186,7 +203,10 @@ class MapShowRun {
     mResult.areaRows = area.Rows;
     const Engine::SceneObject& root = *MapMain::Root;
     mResult.drawn = static_cast<int32_t>(Snapshot::SceneDrawOrder(root, camera).size());
-    if (!mOptions.png.empty()) WritePng(view, root, camera);
+    if (!mOptions.png.empty()) {
+      WritePng(view, root, camera, mOptions.png);
+      mResult.png = mOptions.png;
+    }
   }
 
  private:
@@ -260,7 +280,74 @@ class MapShowRun {
     return scale;
   }
 
-  void WritePng(DemoMapView& view, const Engine::SceneObject& root, const Engine::Camera& camera) {
+  // The open cell nearest `cell` (fewest steps across, then the lowest
+  // index); -1 on a map without one.
+  static int32_t NearestOpenCell(const MapBasicData& basic, int32_t cell) {
+    int32_t best = -1, bestSteps = 0;
+    for (int32_t c = 0; c < basic.TotalCells(); ++c) {
+      const int32_t steps =
+          std::abs(basic.Col(c) - basic.Col(cell)) + std::abs(basic.Row(c) - basic.Row(cell));
+      if ((best < 0 || steps < bestSteps) && !DemoMapWalk(basic, c, c).empty()) {
+        best = c;
+        bestSteps = steps;
+      }
+    }
+    return best;
+  }
+
+  void PlayTouches(DemoMapView& view, const TouchScript& script, int32_t cameraCell) {
+    const MapBasicData& basic = *view.Res().basicData;
+    const int64_t start = mRuntime.FrameCount();
+    const auto note = [this, start](const std::string& text) {
+      mResult.trace.push_back(fmt::format("t{:04} {}", mRuntime.FrameCount() - start, text));
+    };
+    const auto cellText = [&basic](int32_t cell) {
+      return fmt::format("{},{}", basic.Col(cell), basic.Row(cell));
+    };
+    view.SetNotice(note, [&](int32_t col, int32_t row) {
+      const int32_t to = basic.ToIndex(col, row);
+      const std::vector<int32_t> route = view.WalkUnitTo(to);
+      if (route.size() < 2) {
+        note(fmt::format("unit {} finds no open way to {}", kMapShowUnit, cellText(to)));
+        return;
+      }
+      mResult.unitWalked += static_cast<int32_t>(route.size()) - 1;
+      note(fmt::format("unit {} walks {} cell(s) from {} to {}", kMapShowUnit, route.size() - 1,
+                       cellText(route.front()), cellText(route.back())));
+    });
+    const int32_t unitCell = NearestOpenCell(basic, cameraCell);
+    if (unitCell < 0) throw std::runtime_error("the map has no open cell for the unit");
+    view.AddUnit(kMapShowUnit, unitCell, kMapShowUnitMsPerCell);
+    mResult.unitStart = unitCell;
+    note(fmt::format("unit {} stands on {}", kMapShowUnit, cellText(unitCell)));
+    const Engine::SceneObject& root = *MapMain::Root;
+    for (size_t i = 0; i < script.FrameCount(); ++i) {
+      script.Apply(i);
+      MapFrameStep(mRuntime);
+      const size_t played = i + 1;
+      if (mOptions.pngEvery > 0 && played % static_cast<size_t>(mOptions.pngEvery) == 0) {
+        std::filesystem::path file(mOptions.png);
+        file.replace_filename(fmt::format("{}_{:04}{}", file.stem().string(), played,
+                                          file.extension().string()));
+        WritePng(view, root, *MapMain::MapCamera, file.string());
+        mResult.pngFrames.push_back(file.string());
+      }
+    }
+    mResult.touchFrames = static_cast<int32_t>(script.FrameCount());
+    Engine::Input::SetTouches({});
+    MapFrameStep(mRuntime);
+    for (int32_t i = 0; view.UnitWalking() && i < kMaxMapShowWalkFrames; ++i) MapFrameStep(mRuntime);
+    if (view.UnitWalking())
+      throw std::runtime_error(
+          fmt::format("the unit still walks after {} frames", kMaxMapShowWalkFrames));
+    mResult.unitEnd = view.UnitCell();
+    note(fmt::format("unit {} stands on {}", kMapShowUnit, cellText(mResult.unitEnd)));
+    view.SetNotice({}, {});
+    SettleFrame(view);
+  }
+
+  void WritePng(DemoMapView& view, const Engine::SceneObject& root, const Engine::Camera& camera,
+                const std::string& file) {
     const MapBasicData& basic = *view.Res().basicData;
     // One cell's width and height on the map.
     const float cellW = std::fabs(basic.PosX(1, 0, true) - basic.PosX(0, 0, true)) * 2;
@@ -284,15 +371,15 @@ class MapShowRun {
       return tile;
     };
     std::string why;
-    if (!Snapshot::WriteScenePng(root, camera, picture, mOptions.png, &why))
+    if (!Snapshot::WriteScenePng(root, camera, picture, file, &why))
       throw std::runtime_error("the snapshot was not written: " + why);
-    mResult.png = mOptions.png;
     mResult.pngWidth = picture.width;
     mResult.pngHeight = picture.height;
   }
 
   Engine::Runtime& mRuntime;
   const MapShowOptions& mOptions;
+  const std::optional<TouchScript>& mTouches;
   MapShowResult& mResult;
   MapSufaceLayer* mSuface = nullptr;
 };
@@ -330,6 +417,18 @@ MapShowResult RunMapShow(const MapShowOptions& options) {
     throw std::invalid_argument("--zoom must be a number");
   if (options.frames < -1)
     throw std::invalid_argument("--frames must not be negative");
+  if (options.pngEvery < 0) throw std::invalid_argument("--png-every must not be negative");
+  if (options.pngEvery > 0 && (options.png.empty() || options.touches.empty()))
+    throw std::invalid_argument("--png-every needs --png and --touches");
+  std::optional<TouchScript> touches;
+  if (!options.touches.empty()) {
+    std::ifstream in(options.touches, std::ios::binary);
+    if (!in) throw std::invalid_argument(options.touches + ": cannot be read");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    touches = TouchScript::Parse(text, &error);
+    if (!touches) throw std::invalid_argument(options.touches + ": " + error);
+  }
   MapShowResult result;
   const std::filesystem::path folder = MapResourceFolder("");
   Engine::LogCapture log;
@@ -340,7 +439,7 @@ MapShowResult RunMapShow(const MapShowOptions& options) {
     const MapShowConstant constant;
     const MapFrameLua lua(folder);
     Engine::Runtime runtime;
-    MapShowRun(runtime, options, result).Run();
+    MapShowRun(runtime, options, touches, result).Run();
     // The objects go while the script state and the maps they reach exist.
     for (const auto& root : runtime.RootObjects()) runtime.DestroyImmediate(root.Get());
   }
@@ -357,11 +456,21 @@ int RunMapShowCommand(const MapShowOptions& options, CommandOutput& out) {
   json["first"] = MapShowPhaseJson(r.first);
   json["pan"] = MapShowPhaseJson(r.pan);
   json["pan"]["frames"] = r.panFrames;
+  if (!options.touches.empty()) {
+    json["touches"] = {{"frames", r.touchFrames},
+                       {"trace", r.trace},
+                       {"unit", {{"start", r.unitStart}, {"end", r.unitEnd}, {"walked", r.unitWalked}}}};
+    if (!r.pngFrames.empty()) json["touches"]["png_frames"] = r.pngFrames;
+  }
   json["drawn"] = r.drawn;
   if (!r.png.empty()) json["png"] = {{"file", r.png}, {"width", r.pngWidth}, {"height", r.pngHeight}};
   json["errors"] = r.errors;
   out.Line(fmt::format("map {}: {} x {} cells, zoom factor {}", r.key, r.width, r.height, r.zoomFactor));
   out.Line(MapShowPhaseText("shown", r.first));
+  for (const std::string& line : r.trace) out.Line(line);
+  if (!options.touches.empty())
+    out.Line(fmt::format("touches: {} frame(s); the unit walked {} cell(s){}", r.touchFrames, r.unitWalked,
+                         r.pngFrames.empty() ? "" : fmt::format("; {} snapshot(s)", r.pngFrames.size())));
   if (r.panFrames > 0) out.Line(MapShowPhaseText(fmt::format("pan, {} frame(s)", r.panFrames).c_str(), r.pan));
   out.Line(fmt::format("camera on {},{} at size {} (zoom layer {}); view area {},{} {} x {}; {} renderer(s) in sight",
                        r.col, r.row, r.cameraSize, r.zoomLayer, r.areaCol, r.areaRow, r.areaCols, r.areaRows,

@@ -13,6 +13,17 @@
 // (default 1), each move synced before the next; --frames alone steps
 // that many frames without a move.
 //
+// With --touches, a touch script (JSON, map_view/touch_script.h: touches
+// per frame, in pixels from the lower left of a 1080 x 1920 screen) plays
+// into the map's touch core first, one frame a script frame, with a demo
+// unit standing on the open cell nearest the camera's: the trace has
+// every touch, drag start, pinch, zoom change and click the map's
+// controller hears, stamped with the script frame, and a click sends the
+// unit along the shortest chain of open cells to the cell clicked; the
+// run goes on until the unit stands. --png-every N also writes the
+// snapshot every N script frames, the frame number before the file's
+// extension. A script that does not read is refused with its fault.
+//
 // Prints the map, the camera and its view area, and for the first sync
 // and for the pan the cells entered and left, the cell nodes and sorting
 // objects made, reused and given back, the nodes shown per layer and the
@@ -23,6 +34,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/cli/command_output.h"
 
@@ -35,9 +47,15 @@ struct MapShowOptions {
   std::string pan;  // "DX,DY"; empty: none
   int32_t frames = -1;  // -1: 1 with a pan, else 0
   std::string png;
+  std::string touches;   // a touch script file; empty: none
+  int32_t pngEvery = 0;  // with --png and --touches
 };
 
 inline constexpr int32_t kMaxMapShowFrames = 2000;
+// The demo unit's id and pace, and the frames it may take to stand.
+inline constexpr int64_t kMapShowUnit = 1;
+inline constexpr int32_t kMapShowUnitMsPerCell = 200;
+inline constexpr int32_t kMaxMapShowWalkFrames = 4000;
 inline constexpr int32_t kMaxMapShowPan = 100;
 
 // What one sync phase did: the surface layer's tallies over the phase
@@ -64,6 +82,13 @@ struct MapShowResult {
   MapShowPhase first;
   MapShowPhase pan;
   int32_t panFrames = 0;
+  // The touch run: the controller's trace, the script frames played,
+  // the unit's cell at its start and end, the cells it walked.
+  std::vector<std::string> trace;
+  int32_t touchFrames = 0;
+  int32_t unitStart = -1, unitEnd = -1;
+  int32_t unitWalked = 0;
+  std::vector<std::string> pngFrames;  // --png-every's files
   int32_t drawn = 0;  // renderers the map camera sees at the end
   std::string png;    // the file written; empty without --png
   int32_t pngWidth = 0, pngHeight = 0;
@@ -72,7 +97,8 @@ struct MapShowResult {
 };
 
 // Throws std::invalid_argument for bad options (an unknown map, a cell off
-// the map, a size outside the camera's limits, a bad pan or frame count)
+// the map, a size outside the camera's limits, a bad pan or frame count, a
+// touch script that does not read)
 // and std::runtime_error when the frame does not boot, a sync is not
 // applied within 5 s or the PNG cannot be written.
 MapShowResult RunMapShow(const MapShowOptions& options);

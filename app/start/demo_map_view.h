@@ -17,11 +17,18 @@
 // The camera sizes are the base sizes times the map's zoom factor (1 at
 // home, 10 on the stage).
 //
+// The controller writes what the touch core reports (touches, clicks,
+// pinches, zoom changes) to the notice, and hands each click on. A demo
+// unit view can stand on the map and walk a route of open cells; its
+// body is a sprite that plays idle and run.
+//
 // Threading: main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine_object.h"
 
@@ -31,6 +38,7 @@ class Runtime;
 class SceneObject;
 }  // namespace Platform::Engine
 
+class BaseUnitObj;
 class MapBasicLayer;
 class MapObject;
 class MapValueRes;
@@ -68,6 +76,23 @@ class DemoMapView {
   // Puts the camera on the cell at once (the view area follows).
   void MoveTo(int32_t col, int32_t row);
 
+  // What the controller hears, a line each; a click also goes to
+  // `onClick` with its cell.
+  using Notice = std::function<void(const std::string& text)>;
+  using Click = std::function<void(int32_t col, int32_t row)>;
+  void SetNotice(Notice notice, Click onClick);
+
+  // A unit view `unitId` on `cell`, walking `msPerCell` a cell.
+  // REQUIRES: shown; one unit at most.
+  void AddUnit(int64_t unitId, int32_t cell, int32_t msPerCell);
+  // Sends the unit along the shortest chain of open cells to `cell`;
+  // the route, empty (and no walk) when there is none.
+  std::vector<int32_t> WalkUnitTo(int32_t cell);
+  // The unit's cell, and whether it walks; -1 and false without a unit.
+  int32_t UnitCell() const;
+  bool UnitWalking() const;
+  BaseUnitObj* Unit() const;
+
   const std::string& Key() const noexcept { return mKey; }
   const MapValueRes& Res() const noexcept { return *mRes; }
   float ZoomFactor() const;
@@ -81,6 +106,7 @@ class DemoMapView {
   std::shared_ptr<MapValueRes> mRes;
   std::unique_ptr<DemoMapViewCtrl> mCtrl;
   Platform::Engine::Handle<Platform::Engine::SceneObject> mObject;
+  Platform::Engine::Handle<Platform::Engine::SceneObject> mUnit;
   // Set by the load routine, which may outlive this view.
   std::shared_ptr<bool> mLoaded = std::make_shared<bool>(false);
 };

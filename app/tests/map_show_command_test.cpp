@@ -128,7 +128,51 @@ TEST(MapShowCommandTest, ThePngIsWhatTheMapCameraSees) {
   EXPECT_EQ(be32(20), 1920u);
 }
 
+std::string MapShowTouchesFile() {
+  return (std::filesystem::path(TOLVANE_TESTDATA) / "app" / "map_touches.json").string();
+}
+
+// The bundled touch script on DemoLand: a drag moves the camera against
+// the finger, a tap clicks its cell and sends the unit there along open
+// cells, a pinch zooms in step by step to the smallest size; the same
+// script gives the same trace again.
+TEST(MapShowCommandTest, ATouchScriptDragsTapsAndPinchesTheMap) {
+  MapShowOptions o = MapShowOf("DemoLand", "60,60", 12);
+  o.touches = MapShowTouchesFile();
+  const MapShowResult r = RunMapShow(o);
+  EXPECT_EQ(r.errors, 0) << r.firstError;
+  const std::vector<std::string> expected = {
+      "t0000 unit 1 stands on 60,60",
+      "t0001 touch on 60,60",
+      "t0002 drag starts",
+      "t0010 touch ends on 60,60 after a drag of 0; camera on 61,59",
+      "t0023 touch on 65,61",
+      "t0024 click 65,61 at (7.333333, -110.75)",
+      "t0024 unit 1 walks 6 cell(s) from 60,60 to 65,61",
+      "t0024 touch ends on 65,61 after a drag of 0; camera on 61,59",
+      "t0031 pinch starts",
+      "t0033 camera size 8.6",
+      "t0034 camera size 5.4000006",
+      "t0035 camera size 2.0000005",
+      "t0036 camera size 1.5",
+      "t0038 pinch ends",
+      "t0065 unit 1 stands on 65,61",
+  };
+  EXPECT_EQ(r.trace, expected);
+  EXPECT_EQ(r.touchFrames, 40);
+  EXPECT_EQ(r.unitStart, 60 + 60 * 160);
+  EXPECT_EQ(r.unitEnd, 65 + 61 * 160);
+  EXPECT_EQ(r.unitWalked, 6);
+  EXPECT_EQ(r.cameraSize, 1.5f);
+  EXPECT_EQ(r.zoomLayer, 0);
+  EXPECT_EQ(r.pan.sortItems, 1);  // the unit
+  EXPECT_EQ(RunMapShow(o).trace, expected);
+}
+
 TEST(MapShowCommandTest, BadOptionsAreRefusedWithTheirReason) {
+  const std::filesystem::path broken =
+      std::filesystem::temp_directory_path() / ("map_show_broken_" + std::to_string(::getpid()) + ".json");
+  std::ofstream(broken) << R"({"frames": [[{"id": 0, "phase": "lifted", "x": 1, "y": 2}]]})";
   struct Case {
     MapShowOptions options;
     const char* reason;
@@ -141,6 +185,25 @@ TEST(MapShowCommandTest, BadOptionsAreRefusedWithTheirReason) {
       {MapShowOf("Homeland", "", 12, "101,0"), "--pan moves at most 100 cells a frame each way"},
       {MapShowOf("Homeland", "", 12, "1"), "expected a cell as X,Y (two integers), got '1'"},
       {MapShowOf("Homeland", "", 12, "", 2001), "--frames must be at most 2000"},
+      {[] {
+         MapShowOptions o = MapShowOf("Homeland", "", 12);
+         o.png = "x.png";
+         o.pngEvery = 5;
+         return o;
+       }(),
+       "--png-every needs --png and --touches"},
+      {[] {
+         MapShowOptions o = MapShowOf("Homeland", "", 12);
+         o.touches = "/nonexistent/touches.json";
+         return o;
+       }(),
+       "/nonexistent/touches.json: cannot be read"},
+      {[&broken] {
+         MapShowOptions o = MapShowOf("Homeland", "", 12);
+         o.touches = broken.string();
+         return o;
+       }(),
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -148,12 +211,20 @@ TEST(MapShowCommandTest, BadOptionsAreRefusedWithTheirReason) {
       RunMapShow(c.options);
       ADD_FAILURE() << "not refused";
     } catch (const std::exception& e) {
-      EXPECT_EQ(std::string(e.what()), c.reason);
+      if (*c.reason != '\0') {
+        EXPECT_EQ(std::string(e.what()), c.reason);
+      } else {  // the script's own fault, after its file
+        EXPECT_EQ(std::string(e.what()),
+                  c.options.touches +
+                      ": touch script: frame 0, touch 0: member \"phase\" must be began, moved, "
+                      "stationary, ended or canceled");
+      }
     }
     // Nothing of the run stays behind.
     EXPECT_EQ(MapMain::Instance(), nullptr);
     EXPECT_FALSE(MapMainSlots::MakeSufaceLayer);
   }
+  std::filesystem::remove(broken);
 }
 
 }  // namespace
