@@ -170,6 +170,10 @@ void MapDropItemObject::EnableRender(bool enable) {
   if (FuncEnableRender) FuncEnableRender(enable);
 }
 
+::LuaScript* MapDropItemObject::LuaScript() const {
+  return luaScript.Get();
+}
+
 void MapDropItemObject::LuaScript(::LuaScript* script) {
   luaScript = Platform::Engine::HandleOf(script);
 }

@@ -64,7 +64,7 @@ class MapDropItemObject : public Platform::Engine::Behaviour {
   bool UpdateSelf();
   bool EnableRender() const noexcept { return enableRender; }
   void EnableRender(bool enable);
-  ::LuaScript* LuaScript() const { return luaScript.Get(); }
+  ::LuaScript* LuaScript() const;
   void LuaScript(::LuaScript* script);
 
   bool IsActive = false;

@@ -1,0 +1,76 @@
+#pragma once
+
+// The overlays' and floating UI's test world: the map object world of
+// obj_fixture.h with the overlay, floating-UI, effect and drop components
+// registered, their templates served from code, the frame slots filled
+// and a controller that also has view data (effect cells). The map
+// camera is orthographic at size 1.5.
+
+#include <memory>
+
+#include "map_data/map_view_data.h"
+#include "map_view/map_drop_item_object.h"
+#include "map_view/map_ui_base.h"
+#include "map_view/map_ui_reminder.h"
+#include "map_view/map_ui_text_bubble.h"
+#include "map_view/map_view_ui.h"
+#include "map_view/tests/obj_fixture.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/render/line_renderer.h"
+
+namespace UiTesting {
+
+class UiTestCtrl final : public GameBaseMap {
+ public:
+  ::MapBasicData* BasicData() override { return grid.get(); }
+  ::MapViewData* ViewData() override { return &view; }
+  ::BaseMap* BaseMap() override { return map; }
+  MapViewObjectHandle MapObject() override { return object; }
+  IMapBasicLayer* MapBasicLayer() override { return nullptr; }
+  void Hide() override {}
+  void Show(Callback) override {}
+  void Dispose() override {}
+  void Update(int64_t) override {}
+  void DoMapEvent(const std::shared_ptr<BaseMapEvent>&) override {}
+  void ClearAllEventListeners() override {}
+
+  std::shared_ptr<::MapBasicData> grid;
+  ::MapViewData view;
+  ::BaseMap* map = nullptr;
+  MapViewObjectHandle object;
+};
+
+class UiWorldTest : public ObjTesting::ObjMapObjectTest {
+ protected:
+  void SetUp() override {
+    ObjMapObjectTest::SetUp();
+    RegisterMapViewUiComponents(world.Runtime().Registry());
+    RegisterMapViewUiTemplates();
+    InstallMapViewUiSlots();
+    uiCtrl.grid = ctrl.grid;
+    uiCtrl.map = &ctrl.map;
+    uiCtrl.object = mapObject->ViewObject();
+    mapObject->ctrl = &uiCtrl;
+    Camera().SetOrthographicSize(1.5f);
+  }
+  void TearDown() override {
+    MapUIPool::TEST_Reset();
+    MapUIReminder::allUse.clear();
+    MapUITextBubble::allUse.clear();
+    MapDropItemObject::TEST_Reset();
+    mapObject->ctrl = &ctrl;  // uiCtrl goes before the world does
+    ObjMapObjectTest::TearDown();
+  }
+
+  Platform::Engine::Camera& Camera() const { return *MapMain::MapCamera; }
+  Platform::Engine::Transform& Root() const { return MapMain::Root->GetTransform(); }
+  // The screen point of `world`, relative to the screen centre.
+  static Platform::Engine::Vector3 FromCentre(const Platform::Engine::Vector3& world) {
+    const auto screen = MapMain::MapCamera->WorldToScreenPoint(world);
+    return {screen.x - MapMain::ScreenSizeHW, screen.y - MapMain::ScreenSizeHH, screen.z};
+  }
+
+  UiTestCtrl uiCtrl;
+};
+
+}  // namespace UiTesting
