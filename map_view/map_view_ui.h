@@ -8,8 +8,8 @@ namespace Platform::Engine {
 class ComponentRegistry;
 }
 
-// REQUIRES: the frame's, the UI's and the map view's components are
-// registered.
+// REQUIRES: the frame's, the UI's, LangText's and the map view's
+// components are registered.
 void RegisterMapViewUiComponents(Platform::Engine::ComponentRegistry& registry);
 // "Prefabs/Map/LinesLayer", "Prefabs/Map/MoveLinesLayer",
 // "Prefabs/Map/Map_Reminder", "Prefabs/Map/UITextBubble",

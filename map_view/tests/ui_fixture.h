@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "config/lang_text.h"
 #include "map_data/map_view_data.h"
 #include "map_view/map_drop_item_object.h"
 #include "map_view/map_ui_base.h"
@@ -44,6 +45,7 @@ class UiWorldTest : public ObjTesting::ObjMapObjectTest {
  protected:
   void SetUp() override {
     ObjMapObjectTest::SetUp();
+    LangText::RegisterType(world.Runtime().Registry());  // the bubble's label
     RegisterMapViewUiComponents(world.Runtime().Registry());
     RegisterMapViewUiTemplates();
     InstallMapViewUiSlots();
