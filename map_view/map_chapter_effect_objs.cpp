@@ -32,9 +32,9 @@ void MapChapterEffectObjs::RegisterEffectTemplate(int32_t effectType, int32_t ch
   particles.params = {{"duration", 1}, {"loop", true}};
   effect.components.push_back(std::move(renderer));
   effect.components.push_back(std::move(particles));
+  const std::string path = std::string(BasePath) + "/" + effect.name;
   ResourceManager::SetCodeTemplate(
-      std::string(BasePath) + "/" + effect.name,
-      std::make_shared<const Platform::Engine::ObjectDescription>(std::move(effect)));
+      path, std::make_shared<const Platform::Engine::ObjectDescription>(std::move(effect)));
 }
 
 ::MapViewData* MapChapterEffectObjs::ViewData() const {

@@ -5,6 +5,7 @@
 #include "frame/lua_script.h"
 #include "map/frame/map_main.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/render/material.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_description.h"
@@ -63,7 +64,6 @@ void MapDropItemObject::RegisterTemplate() {
   Platform::Engine::ObjectDescription sprite = DropItemChild(kIconPath);
   Platform::Engine::ComponentDescription renderer;
   renderer.type = "SpriteRenderer";
-  renderer.params = {{"materials", {{{"name", "DropItemIcon"}}}}};
   sprite.components.push_back(std::move(renderer));
   icon.children.push_back(std::move(sprite));
   item.children.push_back(std::move(icon));
@@ -83,8 +83,12 @@ void MapDropItemObject::LoadModule() {
 void MapDropItemObject::OnModuleLoaded(Handle<SceneObject> object) {
   if (!object) return;
   module = object->AddComponent<MapDropItemObject>();
-  if (Platform::Engine::SpriteRenderer* icon = module->IconSprite())
+  if (Platform::Engine::SpriteRenderer* icon = module->IconSprite()) {
+    // The code-built template's icon has no material of its own yet.
+    if (icon->GetSharedMaterial() == nullptr)
+      icon->SetSharedMaterial(std::make_shared<Platform::Engine::Material>(nullptr, "DropItemIcon"));
     moduleIconMat = icon->GetSharedMaterial();
+  }
   object->GetTransform().SetLocalScale({kModuleScale, kModuleScale, kModuleScale});
   module->EnableRender(false);
 }

@@ -3,7 +3,8 @@
 // The overlays' and floating UI's test world: the map object world of
 // obj_fixture.h with the overlay, floating-UI, effect and drop components
 // registered, their templates served from code, the frame slots filled
-// and a controller that also has view data (effect cells). The map
+// and a controller whose view data (effect cells) the camera layer also
+// holds. The map
 // camera is orthographic at size 1.5.
 
 #include <memory>
@@ -24,7 +25,7 @@ namespace UiTesting {
 class UiTestCtrl final : public GameBaseMap {
  public:
   ::MapBasicData* BasicData() override { return grid.get(); }
-  ::MapViewData* ViewData() override { return &view; }
+  ::MapViewData* ViewData() override { return view.get(); }
   ::BaseMap* BaseMap() override { return map; }
   MapViewObjectHandle MapObject() override { return object; }
   IMapBasicLayer* MapBasicLayer() override { return nullptr; }
@@ -36,7 +37,7 @@ class UiTestCtrl final : public GameBaseMap {
   void ClearAllEventListeners() override {}
 
   std::shared_ptr<::MapBasicData> grid;
-  ::MapViewData view;
+  std::shared_ptr<::MapViewData> view = std::make_shared<::MapViewData>();
   ::BaseMap* map = nullptr;
   MapViewObjectHandle object;
 };
@@ -53,6 +54,7 @@ class UiWorldTest : public ObjTesting::ObjMapObjectTest {
     uiCtrl.map = &ctrl.map;
     uiCtrl.object = mapObject->ViewObject();
     mapObject->ctrl = &uiCtrl;
+    layer->InitMapData(mapObject, &ctrl.map, uiCtrl.view);
     Camera().SetOrthographicSize(1.5f);
   }
   void TearDown() override {
