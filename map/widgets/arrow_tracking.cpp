@@ -1,6 +1,7 @@
 #include "map/widgets/arrow_tracking.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/math/math_wrapper.h"
 #include "platform/engine/camera.h"
@@ -17,7 +18,10 @@ void ArrowTracking::RegisterType(Platform::Engine::ComponentRegistry& registry) 
 
 float ArrowTracking::SignedAngleFromUp(const Vector2& offset) {
   if (offset.x == 0 && offset.y == 0) return 0;
-  return CommonLang::MathAtan2F(-offset.x, offset.y) * Platform::Engine::kRadToDeg;
+  // The unsigned angle, then the side: straight down counts as +180.
+  const float unsignedAngle = CommonLang::MathAtan2F(std::fabs(offset.x), offset.y);
+  const float sign = -offset.x >= 0 ? 1.0f : -1.0f;
+  return sign * unsignedAngle * Platform::Engine::kRadToDeg;
 }
 
 void ArrowTracking::Start() {

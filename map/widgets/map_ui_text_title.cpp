@@ -28,6 +28,11 @@ void MapUITextTitle::RegisterTemplate() {
 
 void MapUITextTitle::OnCreate() {
   LifecycleComp::OnCreate();
+  FindParts();
+}
+
+void MapUITextTitle::FindParts() {
+  if (titleTrans) return;
   if (auto title = GetTransform().Find("Title")) {
     titleTrans = title;
     titleTxt = title->GetSceneObject().GetComponent<LangText>();
@@ -42,7 +47,10 @@ Platform::Engine::Handle<MapUITextTitle> MapUITextTitle::Create(Platform::Engine
   const auto object = loader->LoadGameObjectSync(PrefabPath, Platform::Engine::HandleOf(to));
   if (!object) return {};
   Platform::Engine::Handle<MapUITextTitle> title = object->GetComponent<MapUITextTitle>();
-  if (title) title->GetTransform().SetParent(to);
+  if (title) {
+    title->FindParts();
+    title->GetTransform().SetParent(to);
+  }
   return title;
 }
 

@@ -74,6 +74,8 @@ class MapUITextTitle : public LifecycleComp {
   void Update() override { SyncPos(); }
 
  private:
+  // The title and name labels of the template, once its children exist.
+  void FindParts();
   // The unit's position raised (top) or lowered.
   Vector3 UnitPoint(const Platform::Engine::Component& unit) const;
 };

@@ -41,7 +41,11 @@ void MoveLineObj::RegisterTemplate() {
       PrefabPath, std::make_shared<const Platform::Engine::ObjectDescription>(std::move(line)));
 }
 
-void MoveLineObj::Awake() {
+void MoveLineObj::Awake() { FindParts(); }
+
+void MoveLineObj::Start() { FindParts(); }
+
+void MoveLineObj::FindParts() {
   if (!render) render = GetSceneObject().GetComponent<Platform::Engine::SpriteRenderer>();
   if (!finishPoint) {
     if (auto point = GetTransform().Find("FinishPoint"))
@@ -57,7 +61,10 @@ Platform::Engine::Handle<MoveLineObj> MoveLineObj::Create(Platform::Engine::Tran
   const auto object = loader->LoadGameObjectSync(PrefabPath, Platform::Engine::HandleOf(parent));
   if (!object) return {};
   Platform::Engine::Handle<MoveLineObj> line = object->GetComponent<MoveLineObj>();
-  if (line) line->mapObject = std::move(mapObject);
+  if (line) {
+    line->FindParts();
+    line->mapObject = std::move(mapObject);
+  }
   return line;
 }
 

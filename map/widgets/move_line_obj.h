@@ -71,8 +71,11 @@ class MoveLineObj : public Platform::Engine::Behaviour {
 
  protected:
   void Awake() override;
+  void Start() override;
 
  private:
+  // The sprites of the template, once its children exist.
+  void FindParts();
   ViewScale Scales() const;
   void SetAlpha(float alpha);
   void StopFade();
