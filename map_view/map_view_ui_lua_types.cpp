@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/lua_script.h"
+#include "map/frame/map_main.h"
 #include "map_view/map_bind_effect.h"
 #include "map_view/map_drop_item_object.h"
 #include "map_view/map_ui_base.h"
@@ -130,6 +131,15 @@ void RegisterMapViewUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.Map.MapUITextBubble", &MapViewUiLuaBubbleBinder);
   registry.AddBinder("Game.Map.MapDropItemObject", &MapViewUiLuaDropBinder);
   registry.AddBinder("Game.Map.MapBindEffect", &MapViewUiLuaBindEffectBinder);
+  // Scripts hand their drop items to the frame, which steps them.
+  registry.AddExtension<MapMain>([](ClassBinder<MapMain>& b) {
+    b.Method(
+        "AppendDropItemObj",
+        [](MapMain& frame, const MapDropItemObject::ItemHandle& item) {
+          if (item) frame.AppendDropItemObj(MakeDropItemEntry(item));
+        },
+        {"item"});
+  });
   registry.AddHook<MapDropItemObject::LuaFuncOnPlay>("Game.Map.MapDropItemObject::LuaFuncOnPlay");
   registry.AddHook<MapDropItemObject::LuaFuncOnUpdateSelf>(
       "Game.Map.MapDropItemObject::LuaFuncOnUpdateSelf");

@@ -4,7 +4,8 @@
 // "Game.Map.MapUIElementSyncPosComp", "Game.Map.MapUIBase",
 // "Game.Map.MapUIReminder", "Game.Map.MapUITextBubble",
 // "Game.Map.MapDropItemObject" (with its four hook types) and
-// "Game.Map.MapBindEffect".
+// "Game.Map.MapBindEffect"; and MapMain's AppendDropItemObj for those
+// items.
 
 namespace Platform::Lua {
 class LuaTypeRegistry;

@@ -5,6 +5,7 @@
 
 #include "frame/lua_script.h"
 #include "map/frame/map_main.h"
+#include "map/widgets/map_widget_templates_internal.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
@@ -26,13 +27,9 @@ void MapProgressTip::RegisterType(Platform::Engine::ComponentRegistry& registry)
 }
 
 void MapProgressTip::RegisterTemplate() {
-  Platform::Engine::ObjectDescription tip;
-  tip.name = "MapProgressTip";
-  Platform::Engine::ComponentDescription script;
-  script.type = "LuaScript";
-  tip.components.push_back(std::move(script));
   ResourceManager::SetCodeTemplate(
-      PrefabPath, std::make_shared<const Platform::Engine::ObjectDescription>(std::move(tip)));
+      PrefabPath, std::make_shared<const Platform::Engine::ObjectDescription>(
+                      MapWidgetTemplates::Object("MapProgressTip", "LuaScript", false)));
 }
 
 void MapProgressTip::OnCreate() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "map/frame/map_frame_lua_types.h"
 #include "map_view/map_ui_element_sync_pos_comp.h"
 #include "map_view/map_view_ui_lua_types.h"
 #include "map_view/tests/ui_fixture.h"
@@ -17,6 +18,7 @@ class UiLuaTypesTest : public UiWorldTest {
     UiWorldTest::SetUp();
     Platform::Lua::RegisterBaseLuaTypes(registry);
     Platform::Lua::RegisterEngineLuaTypes(registry);
+    RegisterMapFrameLuaTypes(registry);
     RegisterMapViewUiLuaTypes(registry);
     registry.RegisterAll(world.frameWorld.Lua().LuaEnv().State());
     parent = &world.MakeParent("UIParent");
@@ -78,6 +80,12 @@ TEST_F(UiLuaTypesTest, ScriptsInstallDropItemHooks) {
     return tostring(item:UpdateSelf()) .. " " .. table.concat(seen, ",") .. " " .. D.PrefabPath
   )"),
             "false render true,update Prefabs/Map/DropItem_Normal");
+  Eval("Game.GameMap.MapMain.Instance:AppendDropItemObj(item) return ''");
+  world.Step();
+  EXPECT_EQ(world.Frame().DropItemCount(), 1u);
+  Eval("item.FuncOnUpdateSelf = nil return ''");
+  world.Step();
+  EXPECT_EQ(world.Frame().DropItemCount(), 0u);
 }
 
 }  // namespace
