@@ -34,7 +34,7 @@ class UiEffectsTest : public UiWorldTest {
   }
   // The effect cells of an area.
   void SetAreaCells(uint8_t area, const std::vector<std::pair<int32_t, uint8_t>>& cells) {
-    auto& entry = uiCtrl.view->AllAreaEffectCells[area];
+    auto& entry = view->AllAreaEffectCells[area];
     for (const auto& [cell, type] : cells) entry[cell] = type;
   }
 };
@@ -156,7 +156,7 @@ TEST_F(UiEffectsTest, TheFrameStepsAppendedItemsUntilTheyFinish) {
 TEST_F(UiEffectsTest, ChapterEffectsTakeKeyNamePlaceAndOrder) {
   SetView(0, 0, 8, 8);
   SetAreaCells(1, {{ctrl.grid->ToIndex(2, 3), 1}, {ctrl.grid->ToIndex(5, 1), 2}});
-  uiCtrl.CameraLayer = 1;
+  ctrl.CameraLayer = 1;
   MapChapterEffectObjs effects(*mapObject);
   effects.SetCurrentChapter(1, 3, 0);
   ASSERT_EQ(effects.ShownCount(), 2u);
@@ -197,7 +197,7 @@ TEST_F(UiEffectsTest, ChapterEffectsShowInsideTheViewAreaAtLowCameraLayers) {
   };
   for (const LayerCase& c : {LayerCase{3, false}, LayerCase{2, true}, LayerCase{0, true}}) {
     SCOPED_TRACE(c.layer);
-    uiCtrl.CameraLayer = c.layer;
+    ctrl.CameraLayer = c.layer;
     MapChapterEffectObjs effects(*mapObject);
     effects.SetCurrentChapter(1, 3, 0);
     EXPECT_EQ(Renders(*effects.Shown(inside)), c.insideShows);
@@ -240,7 +240,7 @@ TEST_F(UiEffectsTest, ViewSyncSortsCellsThenAppliesThem) {
   const int32_t a = ctrl.grid->ToIndex(1, 1);
   const int32_t b = ctrl.grid->ToIndex(10, 10);
   SetAreaCells(1, {{a, 1}, {b, 2}});
-  uiCtrl.CameraLayer = 1;
+  ctrl.CameraLayer = 1;
   MapChapterEffectObjs effects(*mapObject);
   effects.SetCurrentChapter(1, 3, 0);
   ASSERT_TRUE(Renders(*effects.Shown(a)));

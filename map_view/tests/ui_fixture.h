@@ -3,8 +3,7 @@
 // The overlays' and floating UI's test world: the map object world of
 // obj_fixture.h with the overlay, floating-UI, effect and drop components
 // registered, their templates served from code, the frame slots filled
-// and a controller whose view data (effect cells) the camera layer also
-// holds. The map
+// and view data (effect cells) on the camera layer. The map
 // camera is orthographic at size 1.5.
 
 #include <memory>
@@ -22,26 +21,6 @@
 
 namespace UiTesting {
 
-class UiTestCtrl final : public GameBaseMap {
- public:
-  ::MapBasicData* BasicData() override { return grid.get(); }
-  ::MapViewData* ViewData() override { return view.get(); }
-  ::BaseMap* BaseMap() override { return map; }
-  MapViewObjectHandle MapObject() override { return object; }
-  IMapBasicLayer* MapBasicLayer() override { return nullptr; }
-  void Hide() override {}
-  void Show(Callback) override {}
-  void Dispose() override {}
-  void Update(int64_t) override {}
-  void DoMapEvent(const std::shared_ptr<BaseMapEvent>&) override {}
-  void ClearAllEventListeners() override {}
-
-  std::shared_ptr<::MapBasicData> grid;
-  std::shared_ptr<::MapViewData> view = std::make_shared<::MapViewData>();
-  ::BaseMap* map = nullptr;
-  MapViewObjectHandle object;
-};
-
 class UiWorldTest : public ObjTesting::ObjMapObjectTest {
  protected:
   void SetUp() override {
@@ -50,11 +29,7 @@ class UiWorldTest : public ObjTesting::ObjMapObjectTest {
     RegisterMapViewUiComponents(world.Runtime().Registry());
     RegisterMapViewUiTemplates();
     InstallMapViewUiSlots();
-    uiCtrl.grid = ctrl.grid;
-    uiCtrl.map = &ctrl.map;
-    uiCtrl.object = mapObject->ViewObject();
-    mapObject->ctrl = &uiCtrl;
-    layer->InitMapData(mapObject, &ctrl.map, uiCtrl.view);
+    layer->InitMapData(mapObject, &ctrl.map, view);
     Camera().SetOrthographicSize(1.5f);
   }
   void TearDown() override {
@@ -62,7 +37,6 @@ class UiWorldTest : public ObjTesting::ObjMapObjectTest {
     MapUIReminder::allUse.clear();
     MapUITextBubble::allUse.clear();
     MapDropItemObject::TEST_Reset();
-    mapObject->ctrl = &ctrl;  // uiCtrl goes before the world does
     ObjMapObjectTest::TearDown();
   }
 
@@ -74,7 +48,8 @@ class UiWorldTest : public ObjTesting::ObjMapObjectTest {
     return {screen.x - MapMain::ScreenSizeHW, screen.y - MapMain::ScreenSizeHH, screen.z};
   }
 
-  UiTestCtrl uiCtrl;
+  // The camera layer's view data (effect cells by area).
+  std::shared_ptr<MapViewData> view = std::make_shared<MapViewData>();
 };
 
 }  // namespace UiTesting
