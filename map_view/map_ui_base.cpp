@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "map/frame/map_main.h"
+#include "map/widgets/map_zoom_scale.h"
 #include "map_view/map_ui_reminder.h"
 #include "map_view/map_ui_text_bubble.h"
 #include "platform/engine/camera.h"
@@ -47,9 +48,7 @@ void MapUIBase::Recover() {
 }
 
 float MapUIBase::RangeScale(float size) const {
-  if (size <= minCameraSize) return maxScale;
-  if (size >= maxCameraSize) return minScale;
-  return maxScale + (size - minCameraSize) * -0.43f;
+  return MapZoomScale::At(size, maxScale, minScale, maxCameraSize, minCameraSize, false);
 }
 
 void MapUIBase::Update() {
@@ -64,9 +63,7 @@ void MapUIBase::Update() {
   const float size = camera->GetOrthographicSize();
   if (size != lastOrthographicSize) {
     scale = ScaleUI();
-    UIScale.x = scale;
-    UIScale.y = scale;
-    GetTransform().SetLocalScale(UIScale);
+    MapZoomScale::Apply(GetTransform(), scale, UIScale);
     lastOrthographicSize = size;
   }
   const Vector3 at = object->GetTransform().GetPosition();

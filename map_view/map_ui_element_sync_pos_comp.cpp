@@ -1,8 +1,7 @@
 #include "map_view/map_ui_element_sync_pos_comp.h"
 
-#include <algorithm>
-
 #include "map/frame/map_main.h"
+#include "map/widgets/map_zoom_scale.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/transform.h"
@@ -13,9 +12,7 @@ void MapUIElementSyncPosComp::RegisterType(Platform::Engine::ComponentRegistry& 
 }
 
 float MapUIElementSyncPosComp::ScaleForSize(float size) {
-  if (size <= MinCameraSize) return MaxScale;
-  if (size >= MaxCameraSize) return MinScale;
-  return std::clamp(MaxScale - 0.43f * (size - MinCameraSize), MinScale, MaxScale);
+  return MapZoomScale::At(size, MaxScale, MinScale, MaxCameraSize, MinCameraSize, true);
 }
 
 void MapUIElementSyncPosComp::StartSyncPosByPos(const Vector3& fixedPos, float offsetX,

@@ -1,10 +1,10 @@
 #include "map_view/map_ui_reminder.h"
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "map/frame/map_main.h"
+#include "map/widgets/map_zoom_scale.h"
 #include "map_view/map_ui_recover_internal.h"
 #include "platform/engine/scene_description.h"
 #include "resources/resource_manager.h"
@@ -42,5 +42,6 @@ void MapUIReminder::Recover() {
 }
 
 float MapUIReminder::ScaleUI() {
-  return std::clamp(RangeScale(MapUIRecover::CameraSize()), minScale, maxScale);
+  return MapZoomScale::At(MapUIRecover::CameraSize(), maxScale, minScale, maxCameraSize,
+                          minCameraSize, true);
 }

@@ -1,12 +1,12 @@
 #include "map/widgets/map_ui_text_title.h"
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "config/lang_text.h"
 #include "map/frame/map_main.h"
 #include "map/widgets/map_widget_templates_internal.h"
+#include "map/widgets/map_zoom_scale.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
@@ -84,9 +84,7 @@ void MapUITextTitle::Visible(bool visible) {
 
 float MapUITextTitle::ScaleForSize(float size, float maxScale, float minScale, float maxCameraSize,
                                    float minCameraSize) {
-  if (size <= minCameraSize) return maxScale;
-  if (size >= maxCameraSize) return minScale;
-  return std::clamp(maxScale + (size - minCameraSize) * -0.43f, minScale, maxScale);
+  return MapZoomScale::At(size, maxScale, minScale, maxCameraSize, minCameraSize, true);
 }
 
 float MapUITextTitle::ScaleUI() const {
@@ -103,9 +101,7 @@ void MapUITextTitle::SyncPos() {
     const float size = camera->GetOrthographicSize();
     if (size != lastOrthographicSize) {
       scale = ScaleUI();
-      UIScale.x = scale;
-      UIScale.y = scale;
-      GetTransform().SetLocalScale(UIScale);
+      MapZoomScale::Apply(GetTransform(), scale, UIScale);
       lastOrthographicSize = size;
     }
     point = UnitPoint(*unit);
