@@ -1,5 +1,7 @@
 #include "map_view/map_view_ui.h"
 
+#include <typeinfo>
+
 #include "map/widgets/move_line_obj.h"
 #include "map_view/assist_comp.h"
 #include "map_view/blocks_layer.h"
@@ -14,18 +16,28 @@
 #include "map_view/map_ui_reminder.h"
 #include "map_view/map_ui_text_bubble.h"
 #include "map_view/move_line_layer.h"
+#include "platform/engine/component_registry.h"
+
+namespace {
+
+template <class T>
+void MapViewUiRegisterOnce(Platform::Engine::ComponentRegistry& registry) {
+  if (registry.Of(typeid(T)) == nullptr) T::RegisterType(registry);
+}
+
+}  // namespace
 
 void RegisterMapViewUiComponents(Platform::Engine::ComponentRegistry& registry) {
-  AssistComp::RegisterType(registry);
-  LinesLayer::RegisterType(registry);
-  BlocksLayer::RegisterType(registry);
-  MoveLineLayer::RegisterType(registry);
-  MapCustomLinesComp::RegisterType(registry);
-  MapUIElementSyncPosComp::RegisterType(registry);
-  MapUIBase::RegisterTypes(registry);
-  MapBindEffect::RegisterType(registry);
-  MapDropItemObject::RegisterType(registry);
-  ChapterEffectObj::RegisterType(registry);
+  MapViewUiRegisterOnce<AssistComp>(registry);
+  MapViewUiRegisterOnce<LinesLayer>(registry);
+  MapViewUiRegisterOnce<BlocksLayer>(registry);
+  MapViewUiRegisterOnce<MoveLineLayer>(registry);
+  MapViewUiRegisterOnce<MapCustomLinesComp>(registry);
+  MapViewUiRegisterOnce<MapUIElementSyncPosComp>(registry);
+  if (registry.Of(typeid(MapUIBase)) == nullptr) MapUIBase::RegisterTypes(registry);
+  MapViewUiRegisterOnce<MapBindEffect>(registry);
+  MapViewUiRegisterOnce<MapDropItemObject>(registry);
+  MapViewUiRegisterOnce<ChapterEffectObj>(registry);
 }
 
 void RegisterMapViewUiTemplates() {

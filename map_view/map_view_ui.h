@@ -9,7 +9,7 @@ class ComponentRegistry;
 }
 
 // REQUIRES: the frame's, the UI's, LangText's and the map view's
-// components are registered.
+// components are registered. A type registered already is left alone.
 void RegisterMapViewUiComponents(Platform::Engine::ComponentRegistry& registry);
 // "Prefabs/Map/LinesLayer", "Prefabs/Map/MoveLinesLayer",
 // "Prefabs/Map/Map_Reminder", "Prefabs/Map/UITextBubble",

@@ -125,12 +125,12 @@ ClassBinder<MapBindEffect> MapViewUiLuaBindEffectBinder() {
 }  // namespace
 
 void RegisterMapViewUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Game.Map.MapUIElementSyncPosComp", &MapViewUiLuaSyncPosBinder);
-  registry.AddBinder("Game.Map.MapUIBase", &MapViewUiLuaBaseBinder);
-  registry.AddBinder("Game.Map.MapUIReminder", &MapViewUiLuaReminderBinder);
-  registry.AddBinder("Game.Map.MapUITextBubble", &MapViewUiLuaBubbleBinder);
-  registry.AddBinder("Game.Map.MapDropItemObject", &MapViewUiLuaDropBinder);
-  registry.AddBinder("Game.Map.MapBindEffect", &MapViewUiLuaBindEffectBinder);
+  registry.AddBinder("Game.GameMap.MapUIElementSyncPosComp", &MapViewUiLuaSyncPosBinder);
+  registry.AddBinder("Game.GameMap.MapUIBase", &MapViewUiLuaBaseBinder);
+  registry.AddBinder("Game.GameMap.MapUIReminder", &MapViewUiLuaReminderBinder);
+  registry.AddBinder("Game.GameMap.MapUITextBubble", &MapViewUiLuaBubbleBinder);
+  registry.AddBinder("Game.GameMap.MapDropItemObject", &MapViewUiLuaDropBinder);
+  registry.AddBinder("Game.GameMap.MapBindEffect", &MapViewUiLuaBindEffectBinder);
   // Scripts hand their drop items to the frame, which steps them.
   registry.AddExtension<MapMain>([](ClassBinder<MapMain>& b) {
     b.Method(
@@ -140,10 +140,10 @@ void RegisterMapViewUiLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
         },
         {"item"});
   });
-  registry.AddHook<MapDropItemObject::LuaFuncOnPlay>("Game.Map.MapDropItemObject::LuaFuncOnPlay");
+  registry.AddHook<MapDropItemObject::LuaFuncOnPlay>("Game.GameMap.MapDropItemObject::LuaFuncOnPlay");
   registry.AddHook<MapDropItemObject::LuaFuncOnUpdateSelf>(
-      "Game.Map.MapDropItemObject::LuaFuncOnUpdateSelf");
-  registry.AddHook<MapDropItemObject::LuaFuncOnClean>("Game.Map.MapDropItemObject::LuaFuncOnClean");
+      "Game.GameMap.MapDropItemObject::LuaFuncOnUpdateSelf");
+  registry.AddHook<MapDropItemObject::LuaFuncOnClean>("Game.GameMap.MapDropItemObject::LuaFuncOnClean");
   registry.AddHook<MapDropItemObject::LuaFuncEnableRender>(
-      "Game.Map.MapDropItemObject::LuaFuncEnableRender");
+      "Game.GameMap.MapDropItemObject::LuaFuncEnableRender");
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 // The script layer's view of the map view's floating UI and drops:
-// "Game.Map.MapUIElementSyncPosComp", "Game.Map.MapUIBase",
-// "Game.Map.MapUIReminder", "Game.Map.MapUITextBubble",
-// "Game.Map.MapDropItemObject" (with its four hook types) and
-// "Game.Map.MapBindEffect"; and MapMain's AppendDropItemObj for those
+// "Game.GameMap.MapUIElementSyncPosComp", "Game.GameMap.MapUIBase",
+// "Game.GameMap.MapUIReminder", "Game.GameMap.MapUITextBubble",
+// "Game.GameMap.MapDropItemObject" (with its four hook types) and
+// "Game.GameMap.MapBindEffect"; and MapMain's AppendDropItemObj for those
 // items.
 
 namespace Platform::Lua {

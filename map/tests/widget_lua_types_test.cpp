@@ -56,9 +56,9 @@ TEST_F(WidgetLuaTypesTest, ScriptsDriveUnitTitlesThroughTheirHooks) {
 TEST_F(WidgetLuaTypesTest, ScriptsMakeMoveArrowsAndTips) {
   SetGlobal("root", Platform::Engine::HandleOf(&Root()));
   EXPECT_EQ(Eval(R"(
-    local line = Game.Map.MoveLineObj.Create(root, nil)
+    local line = Game.GameMap.MoveLineObj.Create(root, nil)
     line:ResetPos(Vector3.New(1, 2, 3), 2)
-    local P = Game.Map.MapProgressTip
+    local P = Game.GameMap.MapProgressTip
     P.Initlized()
     P.ShowProgressTip(5, root, 2, Vector3.New(0, 0, 0), false, "Chest", 1)
     P.HideCleanChestProgress(5)

@@ -1,5 +1,7 @@
 #include "map/widgets/map_widgets.h"
 
+#include <typeinfo>
+
 #include "map/widgets/arrow_tracking.h"
 #include "map/widgets/edit_map_tools.h"
 #include "map/widgets/map_progress_tip.h"
@@ -7,6 +9,7 @@
 #include "map/widgets/map_unit_title.h"
 #include "map/widgets/map_widget_templates_internal.h"
 #include "map/widgets/move_line_obj.h"
+#include "platform/engine/component_registry.h"
 
 namespace MapWidgetTemplates {
 
@@ -24,13 +27,22 @@ Platform::Engine::ObjectDescription Object(const char* name, const char* type, b
 
 }  // namespace MapWidgetTemplates
 
+namespace {
+
+template <class T>
+void MapWidgetRegisterOnce(Platform::Engine::ComponentRegistry& registry) {
+  if (registry.Of(typeid(T)) == nullptr) T::RegisterType(registry);
+}
+
+}  // namespace
+
 void RegisterMapWidgetComponents(Platform::Engine::ComponentRegistry& registry) {
-  MapProgressTip::RegisterType(registry);
-  MapUITextTitle::RegisterType(registry);
-  MapUnitTitle::RegisterType(registry);
-  MoveLineObj::RegisterType(registry);
-  ArrowTracking::RegisterType(registry);
-  EditMapTools::RegisterType(registry);
+  MapWidgetRegisterOnce<MapProgressTip>(registry);
+  MapWidgetRegisterOnce<MapUITextTitle>(registry);
+  MapWidgetRegisterOnce<MapUnitTitle>(registry);
+  MapWidgetRegisterOnce<MoveLineObj>(registry);
+  MapWidgetRegisterOnce<ArrowTracking>(registry);
+  MapWidgetRegisterOnce<EditMapTools>(registry);
 }
 
 void RegisterMapWidgetTemplates() {

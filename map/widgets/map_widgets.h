@@ -8,6 +8,7 @@ namespace Platform::Engine {
 class ComponentRegistry;
 }
 
-// REQUIRES: the frame's and the UI's components are registered.
+// REQUIRES: the frame's and the UI's components are registered. A type
+// registered already is left alone.
 void RegisterMapWidgetComponents(Platform::Engine::ComponentRegistry& registry);
 void RegisterMapWidgetTemplates();

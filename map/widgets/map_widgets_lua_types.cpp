@@ -118,14 +118,14 @@ ClassBinder<ArrowTracking> MapWidgetsLuaArrowBinder() {
 }  // namespace
 
 void RegisterMapWidgetsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Game.Map.MapProgressTip", &MapWidgetsLuaTipBinder);
-  registry.AddBinder("Game.Map.MapUITextTitle", &MapWidgetsLuaTitleBinder);
-  registry.AddBinder("Game.Map.MapUnitTitle", &MapWidgetsLuaUnitTitleBinder);
-  registry.AddBinder("Game.Map.MoveLineObj", &MapWidgetsLuaMoveLineBinder);
-  registry.AddBinder("Game.Map.ArrowTracking", &MapWidgetsLuaArrowBinder);
+  registry.AddBinder("Game.GameMap.MapProgressTip", &MapWidgetsLuaTipBinder);
+  registry.AddBinder("Game.GameMap.MapUITextTitle", &MapWidgetsLuaTitleBinder);
+  registry.AddBinder("Game.GameMap.MapUnitTitle", &MapWidgetsLuaUnitTitleBinder);
+  registry.AddBinder("Game.GameMap.MoveLineObj", &MapWidgetsLuaMoveLineBinder);
+  registry.AddBinder("Game.GameMap.ArrowTracking", &MapWidgetsLuaArrowBinder);
   registry.AddHook<MapUnitTitle::HandlerSetMonsterUnitObject>(
-      "Game.Map.MapUnitTitle::HandlerSetMonsterUnitObject");
-  registry.AddHook<MapUnitTitle::HandlerEnableRender>("Game.Map.MapUnitTitle::HandlerEnableRender");
+      "Game.GameMap.MapUnitTitle::HandlerSetMonsterUnitObject");
+  registry.AddHook<MapUnitTitle::HandlerEnableRender>("Game.GameMap.MapUnitTitle::HandlerEnableRender");
   registry.AddHook<MapUnitTitle::HandlerResetUnitTitle>(
-      "Game.Map.MapUnitTitle::HandlerResetUnitTitle");
+      "Game.GameMap.MapUnitTitle::HandlerResetUnitTitle");
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The script layer's view of the map widgets: "Game.Map.MapProgressTip",
-// "Game.Map.MapUITextTitle", "Game.Map.MapUnitTitle" (with its three hook
-// types), "Game.Map.MoveLineObj" and "Game.Map.ArrowTracking".
+// The script layer's view of the map widgets: "Game.GameMap.MapProgressTip",
+// "Game.GameMap.MapUITextTitle", "Game.GameMap.MapUnitTitle" (with its three hook
+// types), "Game.GameMap.MoveLineObj" and "Game.GameMap.ArrowTracking".
 
 namespace Platform::Lua {
 class LuaTypeRegistry;

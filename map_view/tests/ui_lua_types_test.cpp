@@ -57,7 +57,7 @@ TEST_F(UiLuaTypesTest, ScriptsSyncAnElementOnAPoint) {
 TEST_F(UiLuaTypesTest, ScriptsTakeAndGiveBackReminders) {
   SetGlobal("parent", Platform::Engine::HandleOf(parent));
   EXPECT_EQ(Eval(R"(
-    local R = Game.Map.MapUIReminder
+    local R = Game.GameMap.MapUIReminder
     local r = R.GetReminder(parent)
     r:SetOffset(1, 2)
     r:Recover()
@@ -71,7 +71,7 @@ TEST_F(UiLuaTypesTest, ScriptsInstallDropItemHooks) {
   MapDropItemObject::LoadModule();
   world.Step(2);
   EXPECT_EQ(Eval(R"(
-    local D = Game.Map.MapDropItemObject
+    local D = Game.GameMap.MapDropItemObject
     item = D.Get()
     seen = {}
     item.FuncOnUpdateSelf = function() seen[#seen + 1] = "update" return false end
