@@ -126,6 +126,18 @@ TEST_F(UiFloatingTest, PoolGetSkipsDestroyedElementsAndDropsThem) {
   EXPECT_EQ(MapUIPool::Count<MapUIReminder>(), 0);
 }
 
+TEST_F(UiFloatingTest, PreloadingMakesAtLeastOneElement) {
+  MapUIBase::Load<MapUITextBubble>(MapUITextBubble::PrefabPath, 0);
+  EXPECT_EQ(MapUIPool::Count<MapUITextBubble>(), 1);
+  MapUIBase::Load<MapUITextBubble>(MapUITextBubble::PrefabPath, 3);
+  EXPECT_EQ(MapUIPool::Count<MapUITextBubble>(), 4);
+  auto bubble = MapUITextBubble::GetBubble(uiParent);
+  EXPECT_EQ(bubble->GetTransform().GetParent().Get(), uiParent);
+  EXPECT_FLOAT_EQ(bubble->maxScale, 0.5f);
+  EXPECT_FLOAT_EQ(bubble->minCameraSize, 1.5f);
+  EXPECT_EQ(MapUIPool::Count<MapUITextBubble>(), 3);
+}
+
 struct KindScaleCase {
   const char* kind;
   float size;
