@@ -186,6 +186,7 @@ void MapDropItemObject::OnDestroy() {
   FuncOnUpdateSelf = nullptr;
   FuncOnClean = nullptr;
   FuncEnableRender = nullptr;
-  if (::LuaScript* script = luaScript.Get()) script->Destroy();
+  // The component only: the object may outlive the item.
+  if (::LuaScript* script = luaScript.Get()) script->GetSceneObject().GetRuntime().Destroy(script);
   luaScript = {};
 }

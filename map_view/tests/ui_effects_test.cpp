@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "anim/effects/client_effect_res_pool.h"
+#include "frame/lua_script.h"
 #include "map_view/chapter_effect_obj.h"
 #include "map_view/map_bind_effect.h"
 #include "map_view/map_chapter_effect_objs.h"
@@ -130,11 +131,17 @@ TEST_F(UiEffectsTest, ADestroyedItemKeepsOnlyItsPlayHook) {
   live.FuncOnUpdateSelf = [] { return false; };
   live.FuncOnClean = [] {};
   live.FuncEnableRender = [](bool) {};
+  auto object = Platform::Engine::HandleOf(&live.GetSceneObject());
+  auto script = object->GetComponent<LuaScript>();
+  ASSERT_TRUE(script);
   world.Runtime().DestroyImmediate(&live);
   EXPECT_TRUE(live.FuncOnPlay);
   EXPECT_FALSE(live.FuncOnUpdateSelf);
   EXPECT_FALSE(live.FuncOnClean);
   EXPECT_FALSE(live.FuncEnableRender);
+  world.Step();
+  EXPECT_FALSE(script);
+  EXPECT_TRUE(object);  // the object stays
 }
 
 TEST_F(UiEffectsTest, TheFrameStepsAppendedItemsUntilTheyFinish) {
