@@ -48,13 +48,18 @@ Handle<SceneObject> AssistComp::LoadOverlay(const char* path, const char* name) 
   return object;
 }
 
+template <class T>
+void AssistComp::FindOrLoad(Handle<T>& overlay, const char* path, const char* name) {
+  if (auto child = GetTransform().Find(name)) {
+    if (!overlay) overlay = child->GetSceneObject().GetComponent<T>();
+  } else if (auto object = LoadOverlay(path, name)) {
+    overlay = object->GetComponent<T>();
+  }
+}
+
 void AssistComp::ShowLines() {
   if (baseMap == nullptr) return;
-  if (auto child = GetTransform().Find(kLinesChild)) {
-    if (!linesLayer) linesLayer = child->GetSceneObject().GetComponent<::LinesLayer>();
-  } else if (auto object = LoadOverlay(::LinesLayer::PrefabPath, kLinesChild)) {
-    linesLayer = object->GetComponent<::LinesLayer>();
-  }
+  FindOrLoad(linesLayer, ::LinesLayer::PrefabPath, kLinesChild);
   if (!linesLayer) return;
   linesLayer->SetBaseMap(baseMap, mapObject);
   linesLayer->Sync();
@@ -78,11 +83,7 @@ void AssistComp::ShowBlock() {
 
 void AssistComp::ShowMoveLineLayer() {
   if (baseMap == nullptr) return;
-  if (auto child = GetTransform().Find(kMoveLinesChild)) {
-    if (!routeLineLayer) routeLineLayer = child->GetSceneObject().GetComponent<::MoveLineLayer>();
-  } else if (auto object = LoadOverlay(::MoveLineLayer::PrefabPath, kMoveLinesChild)) {
-    routeLineLayer = object->GetComponent<::MoveLineLayer>();
-  }
+  FindOrLoad(routeLineLayer, ::MoveLineLayer::PrefabPath, kMoveLinesChild);
   if (!routeLineLayer) return;
   routeLineLayer->SetBaseMap(baseMap, mapObject);
   routeLineLayer->GetSceneObject().SetActive(true);

@@ -65,6 +65,9 @@ class AssistComp : public Platform::Engine::Behaviour, public IMapAssistComp {
   // the map layer; empty when it does not load.
   Platform::Engine::Handle<Platform::Engine::SceneObject> LoadOverlay(const char* path,
                                                                      const char* name);
+  // The overlay from the child `name`, else loaded from `path`.
+  template <class T>
+  void FindOrLoad(Platform::Engine::Handle<T>& overlay, const char* path, const char* name);
 
   ::BaseMap* baseMap = nullptr;
   MapViewObjectHandle mapObject;

@@ -68,7 +68,8 @@ void DrawIndexed(std::vector<LineHandle>& lines, size_t index, Platform::Engine:
 }
 
 void DrawGrid(const MapBasicData& data, const Window& window, std::vector<Vector3>& points,
-              const std::function<void()>& redraw, const std::function<void()>& rowsDone) {
+              size_t& index, const std::function<void()>& drawLine) {
+  index = 0;
   points.clear();
   for (int32_t c = window.col; c <= window.columnEnd; ++c) {
     if (c % 2 == 0) {
@@ -78,8 +79,9 @@ void DrawGrid(const MapBasicData& data, const Window& window, std::vector<Vector
       points.push_back(AssistLinesLeft(data, c, window.endRow));
       points.push_back(AssistLinesTop(data, c, window.row));
     }
-    redraw();
+    drawLine();
   }
+  index = 1;
   points.clear();
   for (int32_t r = window.row; r <= window.endRow + 1; ++r) {
     const bool even = r % 2 == 0;
@@ -103,7 +105,8 @@ void DrawGrid(const MapBasicData& data, const Window& window, std::vector<Vector
       points.push_back(AssistLinesTop(data, window.col, r));
     }
   }
-  rowsDone();
+  drawLine();
+  index = 2;
 }
 
 }  // namespace AssistLines

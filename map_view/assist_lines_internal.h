@@ -58,10 +58,12 @@ void DrawIndexed(std::vector<LineHandle>& lines, size_t index, Platform::Engine:
                  const std::shared_ptr<Platform::Engine::Material>& material,
                  const std::vector<Platform::Engine::Vector3>& points, float width);
 
-// Column lines into `points` (cleared first), `redraw` after each column;
-// then the row lines into `points` (cleared again) and `rowsDone`.
+// The column lines into `points` (cleared first) on line 0, drawn with
+// `drawLine` after each column; then the row lines into `points` (cleared
+// again), drawn once on line 1. `index` names the line being drawn and is
+// 2 at the end.
 void DrawGrid(const MapBasicData& data, const Window& window,
-              std::vector<Platform::Engine::Vector3>& points, const std::function<void()>& redraw,
-              const std::function<void()>& rowsDone);
+              std::vector<Platform::Engine::Vector3>& points, size_t& index,
+              const std::function<void()>& drawLine);
 
 }  // namespace AssistLines

@@ -47,13 +47,7 @@ void LinesLayer::Sync() {
   ViewArea& area = layer->CurrentArea();
   if (area.EndCol() == -1) return;
   const AssistLines::Window window{area.Col, area.EndCol(), area.EndCol(), area.Row, area.EndRow()};
-  AssistLines::DrawGrid(
-      *data, window, posList, [this] { DrawLine(posList); },
-      [this] {
-        index = 1;
-        DrawLine(posList);
-        index = 2;
-      });
+  AssistLines::DrawGrid(*data, window, posList, index, [this] { DrawLine(posList); });
 }
 
 void LinesLayer::DrawLine(const std::vector<Vector3>& points) {

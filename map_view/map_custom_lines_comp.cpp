@@ -28,13 +28,7 @@ void MapCustomLinesComp::Sync() {
   ::MapBasicData* data = baseMap != nullptr ? baseMap->GetMapBasicData().get() : nullptr;
   if (data == nullptr) return;
   const AssistLines::Window window{tempCol, tempEndCol, tempEndCol + 1, tempRow, tempEndRow};
-  AssistLines::DrawGrid(
-      *data, window, posList, [this] { DrawLine(posList); },
-      [this] {
-        index = 1;
-        DrawLine(posList);
-        index = 2;
-      });
+  AssistLines::DrawGrid(*data, window, posList, index, [this] { DrawLine(posList); });
 }
 
 void MapCustomLinesComp::DrawLine(const std::vector<Vector3>& points) {
