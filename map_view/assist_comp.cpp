@@ -18,8 +18,11 @@ void AssistComp::RegisterType(Platform::Engine::ComponentRegistry& registry) {
 }
 
 void InstallAssistSlot() {
+  // The frame's template is the map frame's and names no view part: the
+  // root takes its assist display on first use.
   MapMainSlots::FindAssistComp = [](SceneObject& root) -> IMapAssistComp* {
-    return root.GetComponent<AssistComp>().Get();
+    if (AssistComp* found = root.GetComponent<AssistComp>().Get()) return found;
+    return root.AddComponent<AssistComp>().Get();
   };
 }
 

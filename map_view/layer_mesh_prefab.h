@@ -9,11 +9,11 @@
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/render/mesh.h"
+#include "platform/engine/render/renderer.h"
 
 namespace Platform::Engine {
 class ComponentRegistry;
-class MeshRenderer;
-}  // namespace Platform::Engine
+}
 
 class MapViewData;
 

@@ -2,6 +2,8 @@
 
 #include <typeinfo>
 
+#include "map/widgets/map_widgets.h"
+#include "map/widgets/map_widgets_lua_types.h"
 #include "map_view/base_unit_obj.h"
 #include "map_view/basic_layer.h"
 #include "map_view/camera_bind_comp.h"
@@ -19,6 +21,8 @@
 #include "map_view/map_suface_layer.h"
 #include "map_view/map_suface_layer_lua_types.h"
 #include "map_view/map_touch_finger_core.h"
+#include "map_view/map_view_ui.h"
+#include "map_view/map_view_ui_lua_types.h"
 #include "map_view/sorting_layer.h"
 #include "map_view/stage_map_sync_cloud_comp.h"
 #include "map_view/suface_layer.h"
@@ -53,6 +57,8 @@ void RegisterMapViewComponents(Platform::Engine::ComponentRegistry& registry) {
   MapViewRegisterOnce<MapFingerTouchComp>(registry);
   RegisterMapObjectComponents(registry);
   RegisterMapUnitViewComponents(registry);
+  RegisterMapViewUiComponents(registry);
+  RegisterMapWidgetComponents(registry);
 }
 
 void InstallMapViewSlots() {
@@ -63,7 +69,10 @@ void InstallMapViewSlots() {
   InstallMapRendererSlot();
   InstallStageMapSyncCloudSlot();
   MapTouchFingerCore::InstallSlot();
+  InstallMapViewUiSlots();
   CellNode::RegisterTemplate();
+  RegisterMapViewUiTemplates();
+  RegisterMapWidgetTemplates();
 }
 
 void RegisterMapViewLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
@@ -71,4 +80,6 @@ void RegisterMapViewLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterMapSufaceLayerLuaTypes(registry);
   RegisterMapObjectLuaTypes(registry);
   RegisterUnitViewLuaTypes(registry);
+  RegisterMapViewUiLuaTypes(registry);
+  RegisterMapWidgetsLuaTypes(registry);
 }

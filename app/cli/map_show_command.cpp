@@ -24,6 +24,7 @@
 #include "app/start/demo_scene_maps.h"
 #include "anim/effects/client_effect_res_pool.h"
 #include "config/config_main.h"
+#include "config/lang_text.h"
 #include "game_utils/loom.h"
 #include "map/frame/all_map_sync_view_comp.h"
 #include "map/frame/map_main.h"
@@ -113,6 +114,7 @@ class MapShowRun {
         mRuntime, [](DemoMapNote, const std::string&) {},
         [](Engine::ComponentRegistry& registry) {
           ConfigMain::RegisterType(registry);
+          LangText::RegisterType(registry);
           RegisterMapViewComponents(registry);
           DemoMapView::RegisterTypes(registry);
         });

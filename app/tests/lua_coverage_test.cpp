@@ -326,11 +326,12 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
   // trigger its field adapters. The map adds twelve, which the map tests
   // drive: the map module's five, the map frame's five, the custom frame
   // task's and the stage logic's custom-event hook. The map view adds
-  // seven, which its tests drive: the map object's two handlers, the unit
-  // view's two and its walk's three.
+  // fourteen, which its tests drive: the map object's two handlers, the
+  // unit view's two, its walk's three, the drop item's four and the unit
+  // title's three.
   size_t catalogue = 0;
   for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 7u + kLuaFunctionFieldAdapters.size() +
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 14u + kLuaFunctionFieldAdapters.size() +
                                                catalogue + DataToolsScriptSlotCount());
 }
 

@@ -120,12 +120,12 @@ ClassBinder<ArrowTracking> MapWidgetsLuaArrowBinder() {
 void RegisterMapWidgetsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.GameMap.MapProgressTip", &MapWidgetsLuaTipBinder);
   registry.AddBinder("Game.GameMap.MapUITextTitle", &MapWidgetsLuaTitleBinder);
-  registry.AddBinder("Game.GameMap.MapUnitTitle", &MapWidgetsLuaUnitTitleBinder);
+  registry.AddBinder("MapUnitTitle", &MapWidgetsLuaUnitTitleBinder);
   registry.AddBinder("Game.GameMap.MoveLineObj", &MapWidgetsLuaMoveLineBinder);
   registry.AddBinder("Game.GameMap.ArrowTracking", &MapWidgetsLuaArrowBinder);
   registry.AddHook<MapUnitTitle::HandlerSetMonsterUnitObject>(
-      "Game.GameMap.MapUnitTitle::HandlerSetMonsterUnitObject");
-  registry.AddHook<MapUnitTitle::HandlerEnableRender>("Game.GameMap.MapUnitTitle::HandlerEnableRender");
+      "MapUnitTitle::HandlerSetMonsterUnitObject");
+  registry.AddHook<MapUnitTitle::HandlerEnableRender>("MapUnitTitle::HandlerEnableRender");
   registry.AddHook<MapUnitTitle::HandlerResetUnitTitle>(
-      "Game.GameMap.MapUnitTitle::HandlerResetUnitTitle");
+      "MapUnitTitle::HandlerResetUnitTitle");
 }

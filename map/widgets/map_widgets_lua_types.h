@@ -1,7 +1,7 @@
 #pragma once
 
 // The script layer's view of the map widgets: "Game.GameMap.MapProgressTip",
-// "Game.GameMap.MapUITextTitle", "Game.GameMap.MapUnitTitle" (with its three hook
+// "Game.GameMap.MapUITextTitle", "MapUnitTitle" (with its three hook
 // types), "Game.GameMap.MoveLineObj" and "Game.GameMap.ArrowTracking".
 
 namespace Platform::Lua {
