@@ -277,8 +277,10 @@ void MapTouchFinger::OneFingerUp(MapOneFingerData& data) {
   const float minDis = configParam.LimitDragMinDis();
   const CVector2 w = MapPoint(data.Point.x, data.Point.y);
   const int32_t cell = GridOf(w);
+  // A release on the point it glides away from has no direction of its
+  // own: the glide keeps the last drag step's.
   const auto glideAway = [&](const CVector2& from, float power) {
-    v.moveDirection = from.Direction(data.Point);
+    if (from.x != data.Point.x || from.y != data.Point.y) v.moveDirection = from.Direction(data.Point);
     CancelDrag();
     Glide(power);
   };
@@ -314,8 +316,6 @@ void MapTouchFinger::OneFingerUp(MapOneFingerData& data) {
       const CVector2 p = MapPoint(v.pressFingerPos.x, v.pressFingerPos.y);
       const float c = std::max(w.Distance(p), v.DragPower());
       CancelDrag();
-      // A release on the last press point has no step of its own, so the
-      // glide takes direction 0 (atan2 of a zero vector).
       if (c > minDis)
         glideAway(v.pressFingerPos, c);
       else if (v.totalMoveDis <= minDis)

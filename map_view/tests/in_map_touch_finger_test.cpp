@@ -239,13 +239,15 @@ TEST_F(InMapTouchFingerTest, DragsMoveTheCameraOneAndAHalfTimesAgainstTheFinger)
   EXPECT_TRUE(Finger().One().IsClear());
 }
 
-TEST_F(InMapTouchFingerTest, AReleaseOnTheLastPressPointGlidesAlongDirectionZero) {
+// A finger lifts where it last moved: the glide goes on the way the drag
+// went, not along direction 0 (atan2 of a zero vector).
+TEST_F(InMapTouchFingerTest, AReleaseOnTheLastPressPointGlidesOnAlongTheLastStep) {
   Play({{InTouch(0, kBegan, 960, 540)},
         {InTouch(0, kMoved, 969, 540)},
         {InTouch(0, kMoved, 1005, 540)},
         {InTouch(0, kEnded, 1005, 540)}});
   EXPECT_TRUE(Finger().Glide().Playing());
-  EXPECT_EQ(Finger().Glide().moveDirection, 0);
+  EXPECT_NEAR(Finger().Glide().moveDirection, 3.14159265f, 1e-5);
 }
 
 TEST_F(InMapTouchFingerTest, TheMapObjectsOwnDragAndTheDragBreak) {
