@@ -13,16 +13,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "bench/support/allocation_counter.h"
 #include "bench/support/map_route_astar.h"
 #include "bench/support/map_route_grids.h"
+#include "bench/support/map_route_measure.h"
 #include "home/home_map_block_comp.h"
 #include "home/home_map_find_route_comp.h"
 #include "home/task_home_map_find_route.h"
@@ -33,7 +32,6 @@ namespace {
 using bench::MapRouteGridKind;
 
 constexpr uint64_t kHomeRouteSeed = 60;
-constexpr int kHomeRouteWarmUps = 3;
 
 // A home whose logic grid is `size` cells a side, drawn from a generated
 // grid; one per size, since the grid's statics follow the last home made.
@@ -81,7 +79,7 @@ void BM_HomeRoute(benchmark::State& state) {
     std::shared_ptr<TaskHomeMapFindRouteResult> result = task->Start();
     const int32_t expansions = result->expandCount;
     HomeMapFindRouteComp::HandBack(task, result);
-    return expansions;
+    return bench::RouteBenchRun{found, expansions};
   };
   bench::MapRouteAStar astar;
   const auto octile = [gc, gr, L](int32_t cell) {
@@ -101,41 +99,11 @@ void BM_HomeRoute(benchmark::State& state) {
   };
   const auto textbook = [&] { return astar.Run(L * rows, c.grid.start, goal, octile, neighbours); };
 
-  int32_t expansions = 0;
-  bench::MapRouteAStar::Result a;
-  for (int i = 0; i < kHomeRouteWarmUps; ++i) {
-    expansions = search();
-    a = textbook();
-  }
-  if (found != a.found) {
-    state.SkipWithError("the search and the A* disagree on whether a route exists");
-    return;
-  }
-  double searchSeconds = 0, astarSeconds = 0;
-  int64_t allocations = 0;
-  for (auto _ : state) {
-    const int64_t before = bench::AllocationCount();
-    const auto t0 = std::chrono::steady_clock::now();
-    expansions = search();
-    const auto t1 = std::chrono::steady_clock::now();
-    allocations += bench::AllocationCount() - before;
-    a = textbook();
-    const auto t2 = std::chrono::steady_clock::now();
-    searchSeconds += std::chrono::duration<double>(t1 - t0).count();
-    astarSeconds += std::chrono::duration<double>(t2 - t1).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  if (n == 0) return;
-  const double searchNs = searchSeconds * 1e9 / n / std::max(expansions, 1);
-  const double astarNs = astarSeconds * 1e9 / n / std::max(a.expansions, 1);
-  state.counters["found"] = found ? 1 : 0;
+  bench::RouteBenchMeasure(state, search, [&] {
+    const bench::MapRouteAStar::Result r = textbook();
+    return bench::RouteBenchRun{r.found, r.expansions};
+  });
   state.counters["route_cells"] = routeCells;
-  state.counters["expansions"] = expansions;
-  state.counters["ns_per_exp"] = searchNs;
-  state.counters["astar_expansions"] = a.expansions;
-  state.counters["astar_ns_per_exp"] = astarNs;
-  state.counters["x_astar"] = astarNs > 0 ? searchNs / astarNs : 0;
-  state.counters["allocs"] = static_cast<double>(allocations) / n;
 }
 
 BENCHMARK(BM_HomeRoute)
