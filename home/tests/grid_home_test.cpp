@@ -18,6 +18,7 @@
 #include "home/home_owner_comp.h"
 #include "home/home_worker_comp.h"
 #include "home/home_worker_unit.h"
+#include "home/player_home_grid.h"
 #include "home/testing/home_fixtures.h"
 #include "map/blocking_comp.h"
 #include "map/explore_comp.h"
@@ -317,6 +318,24 @@ TEST_F(GridHomeTest, ShoreDraws) {
   for (int d = 0; d < 10; ++d) twin.Next(8);
   EXPECT_EQ(home->GetRandomAroundFishingPointMapGrid(), -1);
   EXPECT_EQ(home->RandomRange(0, 1000), twin.Next(1000));
+}
+
+TEST_F(GridHomeTest, ConfigHelpersReadTheHomeThroughItsGrid) {
+  LoadAreas(*home);
+  PlayerHomeGrid port(*home);
+  EXPECT_EQ(port.LogicSize(), 3);
+  EXPECT_EQ(port.LogicMaxCol(), 72);
+  EXPECT_EQ(port.ToIndex(5, 7), Cell(5, 7));
+  EXPECT_EQ(port.MapToMiddleLogic(Cell(1, 1)), Mid(1, 1));
+  EXPECT_TRUE(port.IsLogicBlockByMapGrid(Cell(0, 0)));
+  EXPECT_EQ(port.FindMapGridNotLogicBlockPoint(Cell(0, 0)), -1);
+  EXPECT_TRUE(port.IsExploredGrid(Cell(0, 0)));
+  // The config helpers draw on the home's random, as the home does.
+  DrawTwin twin(*home);
+  const int32_t beach = ConfigTools::GetBirthHomeBeachLogicPoint(port);
+  const int32_t cell = home->HomeAreaComp()->BeachList()[static_cast<size_t>(twin.Next(76))];
+  EXPECT_EQ(beach, home->HomeBlockComp()->FindMapGridNotLogicBlockPoint(cell));
+  ASSERT_NE(ConfigTools::GetRandomAroundFishingPoint(port), nullptr);
 }
 
 // ---- map events ----
