@@ -395,6 +395,12 @@ TEST_F(GridHomeTest, WorkerRegistry) {
   EXPECT_EQ(workers.GetWorkerUnitByUid(4), nullptr);
   EXPECT_TRUE(workers.CheckWorkerPos(Cell(10, 9)));
   EXPECT_EQ(workers.GetWorkerByMapGrid(-1), nullptr);
+  // Cells off the grid place a unit nowhere.
+  HomeWorkerUnit stray(8, home.get());
+  stray.SetMapGridIndex(24 * 24);
+  EXPECT_EQ(stray.LogicGridIndex(), -1);
+  stray.SetLogicGridIndex(-5);
+  EXPECT_EQ(stray.MapGridIndex(), -1);
 
   home->events.clear();
   workers.RemoveWorkerUnit(twin);  // not listed
