@@ -1,6 +1,7 @@
 #include "home/task_home_map_find_route.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 #include "home/home_logic_bits.h"
@@ -114,7 +115,12 @@ class RouteNodeSource {
   static constexpr size_t kBatch = 128;
   ~RouteNodeSource() { RoutePointPool().GiveMany(mSpare); }
   PathPoint* Take() {
-    if (mSpare.empty()) RoutePointPool().TakeMany(mSpare, kBatch);
+    if (mSpare.empty()) {
+      RoutePointPool().TakeMany(mSpare, kBatch);
+      // Handed out in address order: nodes taken one after the other sit
+      // side by side, which the search reads back soon after.
+      std::sort(mSpare.begin(), mSpare.end(), std::greater<>());
+    }
     PathPoint* point = mSpare.back();
     mSpare.pop_back();
     return point;
@@ -155,7 +161,6 @@ void PathPointSet::Grow(size_t key) {
   const size_t grid = static_cast<size_t>(HomeMapBlockComp::LogicMaxCol) * static_cast<size_t>(HomeMapBlockComp::LogicMaxRow);
   const size_t size = std::max(key + 1, grid);
   mSlots.resize(size, nullptr);
-  mListed.resize(size, 0);
 }
 
 void PathPointSet::Remove(int32_t key) noexcept {
@@ -165,10 +170,7 @@ void PathPointSet::Remove(int32_t key) noexcept {
 }
 
 void PathPointSet::Clear() noexcept {
-  for (const int32_t key : mKeys) {
-    mSlots[static_cast<size_t>(key)] = nullptr;
-    mListed[static_cast<size_t>(key)] = 0;
-  }
+  for (const int32_t key : mKeys) mSlots[static_cast<size_t>(key)] = nullptr;
   mKeys.clear();
   mCount = 0;
 }
@@ -307,7 +309,7 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
   first->G = 0;
   first->F = nullptr;
   scope.open->Add(startLogicIndex, first);
-  scope.heap->Add(first);
+  scope.heap->Add(first, 0);
   for (;;) {
     if (scope.heap->Count() > 0) {
       if (PathPoint* last = scope.open->Get(finalLogicIndex)) {
@@ -340,7 +342,7 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
         last->G = 0;
         last->F = node;
         scope.open->Add(key, last);
-        scope.heap->Add(last);
+        scope.heap->Add(last, 0);
         break;
       }
       const int32_t g = node->G + ((i & 1) == 0 ? 10 : 14);
@@ -351,7 +353,7 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
         if (g < known->G) {
           known->F = node;
           known->G = g;
-          scope.heap->Add(known);
+          scope.heap->Add(known, g);
         }
         continue;
       }
@@ -360,7 +362,7 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
       next->F = node;
       next->G = g;
       scope.open->Add(key, next);
-      scope.heap->Add(next);
+      scope.heap->Add(next, g);
     }
   }
 }

@@ -63,12 +63,11 @@ class PathPointSet {
   void Add(int32_t key, PathPoint* point) {
     const auto k = static_cast<size_t>(key);
     if (k >= mSlots.size()) Grow(k);
-    if (mSlots[k] == nullptr) ++mCount;
-    mSlots[k] = point;
-    if (mListed[k] == 0) {
-      mListed[k] = 1;
-      mKeys.push_back(key);
+    if (mSlots[k] == nullptr) {
+      ++mCount;
+      mKeys.push_back(key);  // a key added again after a removal is listed twice; ClearEach skips the empty slot
     }
+    mSlots[k] = point;
   }
   // Forgets the key (the node stays with its owner); nothing when not held.
   void Remove(int32_t key) noexcept;
@@ -89,7 +88,6 @@ class PathPointSet {
       const auto k = static_cast<size_t>(key);
       if (PathPoint* p = mSlots[k]) give(*p);
       mSlots[k] = nullptr;
-      mListed[k] = 0;
     }
     mKeys.clear();
     mCount = 0;
@@ -97,8 +95,7 @@ class PathPointSet {
 
  private:
   std::vector<PathPoint*> mSlots;
-  std::vector<uint8_t> mListed;  // key is in mKeys
-  std::vector<int32_t> mKeys;    // keys added since the last Clear, once each
+  std::vector<int32_t> mKeys;  // keys added since the last Clear
   int32_t mCount = 0;
 };
 
@@ -115,8 +112,10 @@ class PathPointHeap {
     PathPoint* point;
   };
   int32_t Count() const noexcept { return static_cast<int32_t>(mItems.size()); }
-  void Add(PathPoint* point) {
-    mItems.push_back({point->G, point});
+  void Add(PathPoint* point) { Add(point, point->G); }
+  // As Add, with the node's G given (a node just filled need not be read back).
+  void Add(PathPoint* point, int32_t g) {
+    mItems.push_back({g, point});
     HeapifyUp(Count() - 1);
   }
   // The least-G entry's node, or null when empty.
