@@ -96,6 +96,8 @@ TEST_F(GridHomeTest, OwnerSurvivesAResetAndConfigGivesTheFunction) {
   EXPECT_EQ(home->GetMapBasicData()->CurrentCol(), 5);
   EXPECT_EQ(home->GetMapBasicData()->CurrentRow(), 7);
   home->SetCurrent(0);  // no cattery building: nothing changes
+  home->SetCurrent(24 * 24);  // off the map: skipped
+  home->SetCurrent(-3);
   EXPECT_EQ(home->GetMapBasicData()->CurrentIndex(), Cell(5, 7));
 }
 
