@@ -1,0 +1,86 @@
+#include "home/home_worker_comp.h"
+
+#include <algorithm>
+
+#include "home/home_map_event.h"
+#include "home/home_worker_unit.h"
+#include "home/player_home.h"
+#include "map/base_map.h"
+
+HomeWorkerComp::HomeWorkerComp(BaseMap& map) : MapComponent(map) {
+  playerHome = dynamic_cast<PlayerHome*>(&map);
+  if (playerHome == nullptr) isValid = false;
+}
+
+void HomeWorkerComp::Init() {
+  clientWorkerUnitDispatchUid = RealTimeSinceStartupMs ? RealTimeSinceStartupMs() : 0;
+  allWorkers.clear();
+}
+
+void HomeWorkerComp::Update(int64_t currentTime, int32_t frame) {
+  (void)currentTime;
+  (void)frame;
+  // Units step here once they carry orders; the count is re-read each
+  // step, so a unit removed during the pass shortens it.
+}
+
+void HomeWorkerComp::Reset() {
+  GetBaseMap().SendMapEvent(std::make_shared<HomeMapEvent::WorkerUnitRemoveAllEvent>(GetBaseMap().CurrentTimeMS()));
+  allWorkers.clear();
+}
+
+void HomeWorkerComp::AppendHomeWorkerUnit(const UnitRef& unit) {
+  if (unit == nullptr || GetWorkerUnitByUid(unit->Id()) != nullptr) return;
+  allWorkers.push_back(unit);
+  auto event = std::make_shared<HomeMapEvent::WorkerUnitAppendEvent>(GetBaseMap().CurrentTimeMS());
+  event->WorkerUnit = unit;
+  GetBaseMap().SendMapEvent(std::move(event));
+}
+
+void HomeWorkerComp::SendRemoveEvent(int64_t unitId) {
+  auto event = std::make_shared<HomeMapEvent::WorkerUnitRemoveEvent>(GetBaseMap().CurrentTimeMS());
+  event->WorkerUnitUid = unitId;
+  GetBaseMap().SendMapEvent(std::move(event));
+}
+
+void HomeWorkerComp::RemoveWorkerUnit(const UnitRef& unit) {
+  if (unit == nullptr) return;
+  const auto found = std::find(allWorkers.begin(), allWorkers.end(), unit);
+  if (found == allWorkers.end()) return;
+  SendRemoveEvent(unit->Id());
+  // The event may have changed the list; find the unit again.
+  const auto again = std::find(allWorkers.begin(), allWorkers.end(), unit);
+  if (again != allWorkers.end()) allWorkers.erase(again);
+}
+
+void HomeWorkerComp::RemoveWorkerUnit(int64_t unitId) { RemoveWorkerUnit(GetWorkerUnitByUid(unitId)); }
+
+void HomeWorkerComp::RemoveWorkerUnitList(const std::vector<int64_t>& unitUidList) {
+  for (const int64_t id : unitUidList) {
+    const auto found = std::find_if(allWorkers.begin(), allWorkers.end(), [id](const UnitRef& u) { return u->Id() == id; });
+    if (found != allWorkers.end()) allWorkers.erase(found);
+  }
+  auto event = std::make_shared<HomeMapEvent::WorkerUnitRemoveListEvent>(GetBaseMap().CurrentTimeMS());
+  event->WorkerUnitUidList = unitUidList;
+  GetBaseMap().SendMapEvent(std::move(event));
+}
+
+HomeWorkerComp::UnitRef HomeWorkerComp::GetWorkerUnitByUid(int64_t unitUid) const {
+  for (const UnitRef& unit : allWorkers)
+    if (unit->Id() == unitUid) return unit;
+  return nullptr;
+}
+
+HomeWorkerComp::UnitRef HomeWorkerComp::GetWorkerByMapGrid(int32_t mapGrid) const {
+  if (mapGrid < 0) return nullptr;  // unplaced units stand nowhere
+  for (const UnitRef& unit : allWorkers)
+    if (unit->MapGridIndex() == mapGrid) return unit;
+  return nullptr;
+}
+
+HomeWorkerComp::UnitRef HomeWorkerComp::GetWorkerByLogicGridIndex(int32_t logicGridIndex) const {
+  if (logicGridIndex < 0) return nullptr;
+  for (const UnitRef& unit : allWorkers)
+    if (unit->LogicGridIndex() == logicGridIndex) return unit;
+  return nullptr;
+}

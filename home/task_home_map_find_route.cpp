@@ -1,0 +1,396 @@
+#include "home/task_home_map_find_route.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "home/home_logic_bits.h"
+#include "home/home_map_block_comp.h"
+
+namespace {
+
+// A locked free list. Idle raw objects are owned here and freed at exit.
+template <class T>
+class RouteRawPool {
+ public:
+  ~RouteRawPool() {
+    for (T* item : mIdle) delete item;
+  }
+  T* Take() {
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      if (!mIdle.empty()) {
+        T* item = mIdle.back();
+        mIdle.pop_back();
+        return item;
+      }
+    }
+    return new T();
+  }
+  void Give(T* item) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mIdle.push_back(item);
+  }
+  // Up to `count` items into `out`, under one lock; new ones for the rest.
+  void TakeMany(std::vector<T*>& out, size_t count) {
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      while (count > 0 && !mIdle.empty()) {
+        out.push_back(mIdle.back());
+        mIdle.pop_back();
+        --count;
+      }
+    }
+    for (; count > 0; --count) out.push_back(new T());
+  }
+  void GiveMany(std::vector<T*>& items) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mIdle.insert(mIdle.end(), items.begin(), items.end());
+    items.clear();
+  }
+  int32_t Count() {
+    std::lock_guard<std::mutex> lock(mLock);
+    return static_cast<int32_t>(mIdle.size());
+  }
+
+ private:
+  std::mutex mLock;
+  std::vector<T*> mIdle;
+};
+
+template <class T>
+class RouteSharedPool {
+ public:
+  std::shared_ptr<T> Take() {
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      if (!mIdle.empty()) {
+        std::shared_ptr<T> item = std::move(mIdle.back());
+        mIdle.pop_back();
+        return item;
+      }
+    }
+    return std::make_shared<T>();
+  }
+  void Give(std::shared_ptr<T> item) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mIdle.push_back(std::move(item));
+  }
+  int32_t Count() {
+    std::lock_guard<std::mutex> lock(mLock);
+    return static_cast<int32_t>(mIdle.size());
+  }
+
+ private:
+  std::mutex mLock;
+  std::vector<std::shared_ptr<T>> mIdle;
+};
+
+RouteRawPool<PathPoint>& RoutePointPool() {
+  static RouteRawPool<PathPoint> pool;
+  return pool;
+}
+RouteRawPool<PathPointSet>& RouteSetPool() {
+  static RouteRawPool<PathPointSet> pool;
+  return pool;
+}
+RouteRawPool<PathPointHeap>& RouteHeapPool() {
+  static RouteRawPool<PathPointHeap> pool;
+  return pool;
+}
+RouteSharedPool<TaskHomeMapFindRouteResult>& RouteResultPool() {
+  static RouteSharedPool<TaskHomeMapFindRouteResult> pool;
+  return pool;
+}
+RouteSharedPool<TaskHomeMapFindRoute>& RouteTaskPool() {
+  static RouteSharedPool<TaskHomeMapFindRoute> pool;
+  return pool;
+}
+
+// Nodes for one search, taken from the node pool in batches so the pool's
+// lock is met once per batch rather than once per node.
+class RouteNodeSource {
+ public:
+  static constexpr size_t kBatch = 128;
+  ~RouteNodeSource() { RoutePointPool().GiveMany(mSpare); }
+  PathPoint* Take() {
+    if (mSpare.empty()) RoutePointPool().TakeMany(mSpare, kBatch);
+    PathPoint* point = mSpare.back();
+    mSpare.pop_back();
+    return point;
+  }
+
+ private:
+  std::vector<PathPoint*> mSpare;
+};
+
+// Gives every node of the set back to the pool under one lock.
+void RouteReturnSet(PathPointSet* set, std::vector<PathPoint*>& scratch) {
+  set->ForEach([&scratch](PathPoint& p) {
+    p.Reset();
+    scratch.push_back(&p);
+  });
+  RoutePointPool().GiveMany(scratch);
+  set->Clear();
+  RouteSetPool().Give(set);
+}
+
+}  // namespace
+
+// ---- PathPointSet ----
+
+void PathPointSet::Add(int32_t key, PathPoint* point) {
+  const auto k = static_cast<size_t>(key);
+  if (k >= mSlots.size()) {
+    const size_t grid = static_cast<size_t>(HomeMapBlockComp::LogicMaxCol) * static_cast<size_t>(HomeMapBlockComp::LogicMaxRow);
+    const size_t size = std::max(k + 1, grid);
+    mSlots.resize(size, nullptr);
+    mListed.resize(size, 0);
+  }
+  if (mSlots[k] == nullptr) ++mCount;
+  mSlots[k] = point;
+  if (mListed[k] == 0) {
+    mListed[k] = 1;
+    mKeys.push_back(key);
+  }
+}
+
+void PathPointSet::Remove(int32_t key) noexcept {
+  if (!ContainsKey(key)) return;
+  mSlots[static_cast<size_t>(key)] = nullptr;
+  --mCount;
+}
+
+void PathPointSet::Clear() noexcept {
+  for (const int32_t key : mKeys) {
+    mSlots[static_cast<size_t>(key)] = nullptr;
+    mListed[static_cast<size_t>(key)] = 0;
+  }
+  mKeys.clear();
+  mCount = 0;
+}
+
+// ---- PathPointHeap ----
+
+void PathPointHeap::Place(int32_t slot, PathPoint* point) noexcept {
+  mItems[static_cast<size_t>(slot)] = point;
+  point->heapSlot = slot;
+}
+
+void PathPointHeap::Add(PathPoint* point) {
+  mItems.push_back(point);
+  point->heapSlot = Count() - 1;
+  HeapifyUp(Count() - 1);
+}
+
+PathPoint* PathPointHeap::Pop() {
+  if (mItems.empty()) return nullptr;
+  PathPoint* top = mItems[0];
+  top->heapSlot = -1;
+  if (mItems.size() > 1) Place(0, mItems.back());
+  mItems.pop_back();
+  if (!mItems.empty()) HeapifyDown(0);
+  return top;
+}
+
+bool PathPointHeap::Remove(PathPoint* point) {
+  const int32_t i = point->heapSlot;
+  if (i < 0 || i >= Count() || mItems[static_cast<size_t>(i)] != point) return false;
+  point->heapSlot = -1;
+  const int32_t n = Count();
+  if (i == n - 1) {
+    mItems.pop_back();
+    return true;
+  }
+  Place(i, mItems.back());
+  mItems.pop_back();
+  if (i > 0 && mItems[static_cast<size_t>(i)]->G < mItems[static_cast<size_t>((i - 1) / 2)]->G)
+    HeapifyUp(i);
+  else
+    HeapifyDown(i);
+  return true;
+}
+
+void PathPointHeap::Clear() noexcept {
+  for (PathPoint* p : mItems) p->heapSlot = -1;
+  mItems.clear();
+}
+
+void PathPointHeap::HeapifyUp(int32_t i) noexcept {
+  PathPoint* item = mItems[static_cast<size_t>(i)];
+  while (i > 0) {
+    const int32_t p = (i - 1) / 2;
+    PathPoint* parent = mItems[static_cast<size_t>(p)];
+    if (!(item->G < parent->G)) break;  // equal to the parent stays below it
+    Place(i, parent);
+    i = p;
+  }
+  Place(i, item);
+}
+
+void PathPointHeap::HeapifyDown(int32_t i) noexcept {
+  const int32_t n = Count();
+  for (;;) {
+    int32_t s = i;
+    const int32_t l = 2 * i + 1, r = 2 * i + 2;
+    if (l < n && mItems[static_cast<size_t>(l)]->G < mItems[static_cast<size_t>(i)]->G) s = l;
+    if (r < n && mItems[static_cast<size_t>(r)]->G < mItems[static_cast<size_t>(s)]->G) s = r;
+    if (s == i) return;
+    PathPoint* a = mItems[static_cast<size_t>(i)];
+    Place(i, mItems[static_cast<size_t>(s)]);
+    Place(s, a);
+    i = s;
+  }
+}
+
+// ---- pools ----
+
+PathPoint* TaskHomeMapFindRoute::GetPathPoint() { return RoutePointPool().Take(); }
+void TaskHomeMapFindRoute::PutPathPoint(PathPoint* point) {
+  if (point == nullptr) return;
+  point->Reset();
+  RoutePointPool().Give(point);
+}
+PathPointSet* TaskHomeMapFindRoute::GetSet() { return RouteSetPool().Take(); }
+void TaskHomeMapFindRoute::PutSet(PathPointSet* set) {
+  if (set == nullptr) return;
+  std::vector<PathPoint*> scratch;
+  RouteReturnSet(set, scratch);
+}
+PathPointHeap* TaskHomeMapFindRoute::GetMinHeap() { return RouteHeapPool().Take(); }
+void TaskHomeMapFindRoute::PutMinHeap(PathPointHeap* heap) {
+  if (heap == nullptr) return;
+  heap->Clear();
+  RouteHeapPool().Give(heap);
+}
+std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::GetResult() { return RouteResultPool().Take(); }
+void TaskHomeMapFindRoute::PutResult(std::shared_ptr<TaskHomeMapFindRouteResult> result) {
+  if (result == nullptr) return;
+  result->Reset();
+  RouteResultPool().Give(std::move(result));
+}
+std::shared_ptr<TaskHomeMapFindRoute> TaskHomeMapFindRoute::Get() {
+  std::shared_ptr<TaskHomeMapFindRoute> task = RouteTaskPool().Take();
+  task->Clear();
+  return task;
+}
+void TaskHomeMapFindRoute::Put(std::shared_ptr<TaskHomeMapFindRoute> task) {
+  if (task == nullptr) return;
+  task->Clear();
+  RouteTaskPool().Give(std::move(task));
+}
+
+TaskHomeMapFindRoute::PoolCounts TaskHomeMapFindRoute::IdleCounts() {
+  return {RoutePointPool().Count(), RouteSetPool().Count(), RouteHeapPool().Count(), RouteResultPool().Count(),
+          RouteTaskPool().Count()};
+}
+
+void TaskHomeMapFindRoute::Clear() noexcept {
+  id = 0;
+  logicBits.reset();
+  startLogicIndex = 0;
+  finalLogicIndex = 0;
+  moveSpeed = 0;
+  ignoralBlock = false;
+  tempIndex = 0;
+  tempMapGridIndex = 0;
+  tempG = 0;
+  callback = nullptr;
+}
+
+// ---- the search ----
+
+namespace {
+
+struct RouteSearchScope {
+  RouteNodeSource nodes;
+  PathPointSet* open = TaskHomeMapFindRoute::GetSet();
+  PathPointSet* closed = TaskHomeMapFindRoute::GetSet();
+  PathPointHeap* heap = TaskHomeMapFindRoute::GetMinHeap();
+  std::vector<PathPoint*> scratch;
+  ~RouteSearchScope() {
+    heap->Clear();
+    RouteHeapPool().Give(heap);
+    RouteReturnSet(open, scratch);
+    RouteReturnSet(closed, scratch);
+  }
+};
+
+}  // namespace
+
+bool TaskHomeMapFindRoute::CheckLogicGrid(int32_t key) {
+  tempIndex = key;
+  return logicBits == nullptr || !logicBits->Item(key);
+}
+
+std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
+  std::shared_ptr<TaskHomeMapFindRouteResult> result = GetResult();
+  result->startLogicIndex = startLogicIndex;
+  result->finalLogicIndex = finalLogicIndex;
+  if (startLogicIndex == finalLogicIndex) {
+    result->resultEnum = HomeMapFindRouteResultEnum::Result_Success;
+    result->routes.push_back(startLogicIndex);
+    return result;
+  }
+  const int32_t L = HomeMapBlockComp::LogicMaxCol;
+  if (startLogicIndex < 0 || startLogicIndex >= L * HomeMapBlockComp::LogicMaxRow) {
+    result->resultEnum = HomeMapFindRouteResultEnum::Result_Failed;  // no cell to start from
+    return result;
+  }
+  RouteSearchScope scope;
+  PathPoint* first = scope.nodes.Take();
+  first->Index = startLogicIndex;
+  scope.open->Add(startLogicIndex, first);
+  scope.heap->Add(first);
+  for (;;) {
+    if (scope.heap->Count() > 0) {
+      if (PathPoint* last = scope.open->Get(finalLogicIndex)) {
+        for (PathPoint* p = last; p != nullptr; p = p->F) result->routes.push_back(p->Index);
+        std::reverse(result->routes.begin(), result->routes.end());
+        result->resultEnum = HomeMapFindRouteResultEnum::Result_Success;
+        return result;
+      }
+    } else {
+      result->resultEnum = HomeMapFindRouteResultEnum::Result_Failed;
+      return result;
+    }
+    PathPoint* node = scope.heap->Pop();
+    scope.open->Remove(node->Index);
+    scope.closed->Add(node->Index, node);
+    // Neighbour step.
+    const int32_t col = node->Index % L;
+    const int32_t rows = HomeMapBlockComp::LogicMaxRow;
+    const int32_t row = node->Index / L;
+    for (size_t i = 0; i < 8; ++i) {
+      const auto& step = HomeMapBlockComp::OutSideGrids_8[i];
+      const int32_t nc = col + step.first, nr = row + step.second;
+      if (nc < 0 || nc >= L || nr < 0 || nr >= rows) continue;  // no wrap, never off the grid
+      const int32_t key = node->Index + HomeMapBlockComp::OutSideLogicGrids_8[i];
+      if (key == finalLogicIndex) {
+        PathPoint* last = scope.nodes.Take();
+        last->Index = key;
+        last->F = node;
+        scope.open->Add(key, last);
+        scope.heap->Add(last);
+        break;
+      }
+      const int32_t g = node->G + ((i & 1) == 0 ? 10 : 14);
+      if (scope.closed->ContainsKey(key)) continue;
+      if (!ignoralBlock && !CheckLogicGrid(key)) continue;
+      if (PathPoint* known = scope.open->Get(key)) {
+        if (g < known->G) {
+          scope.heap->Remove(known);
+          known->F = node;
+          known->G = g;
+          scope.heap->Add(known);
+        }
+        continue;
+      }
+      PathPoint* next = scope.nodes.Take();
+      next->Index = key;
+      next->F = node;
+      next->G = g;
+      scope.open->Add(key, next);
+      scope.heap->Add(next);
+    }
+  }
+}

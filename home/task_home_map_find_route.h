@@ -1,0 +1,163 @@
+#pragma once
+
+// TaskHomeMapFindRoute: one home route request, run on the route loop's
+// thread as its mission. The search is uniform cost (no estimate of the
+// remaining distance) over the eight neighbours of a logic cell, 10 a
+// straight and 14 a diagonal step. The final cell is taken as a step
+// whether blocked or not; no step leaves the grid or crosses a row end,
+// also when blocking is ignored.
+//
+// Pools: nodes, node sets, heaps, results and tasks come from static
+// locked pools and go back to them, so steady use allocates nothing but the
+// route copy handed to the requester. A search owns its nodes, sets and
+// heap until it returns them; a task and its result belong to the route
+// loop from queueing until the hand-back returns them.
+//
+// Threading: the pools may be used from any thread. Start reads the
+// component's logic bits (atomic words) and the grid's statics.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/lang/list.h"
+#include "base/lang/object.h"
+#include "map_data/ports/i_home_route_host.h"
+
+class HomeLogicBits;
+
+enum class HomeMapFindRouteResultEnum : int32_t {
+  Result_None = 0,
+  Result_Success = 1,
+  Result_Failed = 2,
+};
+
+// A search node: its cell, its cost from the start and the node it was
+// reached from. Nodes order by G alone.
+class PathPoint {
+ public:
+  int32_t Index = -1;
+  int32_t G = 0;
+  PathPoint* F = nullptr;
+  int32_t heapSlot = -1;  // place in the search heap; -1 when out of it
+
+  int32_t CompareTo(const PathPoint& other) const noexcept { return G < other.G ? -1 : G > other.G ? 1 : 0; }
+  void Reset() noexcept {
+    Index = -1;
+    G = 0;
+    F = nullptr;
+    heapSlot = -1;
+  }
+};
+
+// A node set keyed by logic cell ("map int -> PathPoint"): dense slots over
+// the grid plus the list of keys in use, so clearing costs what was used.
+class PathPointSet {
+ public:
+  bool ContainsKey(int32_t key) const noexcept {
+    return key >= 0 && key < static_cast<int32_t>(mSlots.size()) && mSlots[static_cast<size_t>(key)] != nullptr;
+  }
+  PathPoint* Get(int32_t key) const noexcept { return ContainsKey(key) ? mSlots[static_cast<size_t>(key)] : nullptr; }
+  // REQUIRES: 0 <= key; the key is not held.
+  void Add(int32_t key, PathPoint* point);
+  // Forgets the key (the node stays with its owner); nothing when not held.
+  void Remove(int32_t key) noexcept;
+  int32_t Count() const noexcept { return mCount; }
+  // Every held node, in no fixed order.
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
+    for (const int32_t key : mKeys)
+      if (PathPoint* p = mSlots[static_cast<size_t>(key)]) fn(*p);
+  }
+  void Clear() noexcept;
+
+ private:
+  std::vector<PathPoint*> mSlots;
+  std::vector<uint8_t> mListed;  // key is in mKeys
+  std::vector<int32_t> mKeys;    // keys added since the last Clear, once each
+  int32_t mCount = 0;
+};
+
+// The binary min-heap of the search, by G. It keeps the shared MinHeap's
+// sift and tie rules (sift-up stops at a parent not greater; sift-down moves
+// only to a strictly smaller child, the left winning ties; a removal moves
+// the last item into the hole), but finds a node by its slot, not by a scan.
+class PathPointHeap {
+ public:
+  int32_t Count() const noexcept { return static_cast<int32_t>(mItems.size()); }
+  void Add(PathPoint* point);
+  PathPoint* Pop();
+  bool Remove(PathPoint* point);
+  void Clear() noexcept;
+  const std::vector<PathPoint*>& Items() const noexcept { return mItems; }
+
+ private:
+  void Place(int32_t slot, PathPoint* point) noexcept;
+  void HeapifyUp(int32_t i) noexcept;
+  void HeapifyDown(int32_t i) noexcept;
+  std::vector<PathPoint*> mItems;
+};
+
+class TaskHomeMapFindRouteResult : public IHomeRouteMissionResult {
+ public:
+  HomeMapFindRouteResultEnum resultEnum = HomeMapFindRouteResultEnum::Result_None;
+  std::vector<int32_t> routes;  // start .. final, both included
+  int32_t startLogicIndex = -1;
+  int32_t finalLogicIndex = -1;
+
+  void Reset() noexcept {
+    resultEnum = HomeMapFindRouteResultEnum::Result_None;
+    routes.clear();
+    startLogicIndex = -1;
+    finalLogicIndex = -1;
+  }
+};
+
+class TaskHomeMapFindRoute : public IHomeRouteMission {
+ public:
+  using Callback = std::function<void(CommonLang::Ref<CommonLang::List<int32_t>> route, int32_t moveSpeed)>;
+
+  int64_t id = 0;
+  std::shared_ptr<const HomeLogicBits> logicBits;  // the home's logic bits, as the search reads them
+  int32_t startLogicIndex = 0;
+  int32_t finalLogicIndex = 0;
+  int32_t moveSpeed = 0;
+  bool ignoralBlock = false;
+  int32_t tempIndex = 0;
+  int32_t tempMapGridIndex = 0;
+  int32_t tempG = 0;
+  Callback callback;
+
+  // A pooled task (or a new one), every field cleared.
+  static std::shared_ptr<TaskHomeMapFindRoute> Get();
+  // Clears every field and pools the task; nothing for null.
+  static void Put(std::shared_ptr<TaskHomeMapFindRoute> task);
+
+  // Runs the search; the result carries the task's start and final cells.
+  std::shared_ptr<TaskHomeMapFindRouteResult> Start();
+  std::shared_ptr<IHomeRouteMissionResult> FindRoute() override { return Start(); }
+
+  // ---- pools (any thread) ----
+  static PathPoint* GetPathPoint();
+  static void PutPathPoint(PathPoint* point);
+  static PathPointSet* GetSet();
+  // Gives every node of the set back, clears the set and pools it.
+  static void PutSet(PathPointSet* set);
+  static PathPointHeap* GetMinHeap();
+  static void PutMinHeap(PathPointHeap* heap);
+  static std::shared_ptr<TaskHomeMapFindRouteResult> GetResult();
+  static void PutResult(std::shared_ptr<TaskHomeMapFindRouteResult> result);
+
+  // Idle objects in each pool.
+  struct PoolCounts {
+    int32_t points = 0, sets = 0, heaps = 0, results = 0, tasks = 0;
+    friend bool operator==(const PoolCounts&, const PoolCounts&) = default;
+  };
+  static PoolCounts IdleCounts();
+
+ private:
+  void Clear() noexcept;
+  // True when the search may step on `key` (blocking not ignored).
+  bool CheckLogicGrid(int32_t key);
+};
