@@ -11,6 +11,10 @@
 #include "config/config_tools.h"
 #include "config/constant_config.h"
 #include "config/constant_readers.h"
+#include "home/home_building_de.h"
+#include "home/home_construction_comp.h"
+#include "home/home_map_host.h"
+#include "home/player_home.h"
 #include "protocol/gamepb/home_state.pb.h"
 #include "ui/manager/ui_manager.h"
 
@@ -322,6 +326,15 @@ int64_t PlayerHomeData::GetBuildingSpeedupProgressValue(bool isAll, int64_t uid)
     if (info->ProgressFinishTime > now) sum += GetBuildingProgressMaxValue(info->Uid);
   }
   return sum;
+}
+
+int32_t PlayerHomeData::GetWorkerNumByBuildingUid(int64_t uid) const {
+  if (allBuildingDic.empty() || GetBuildingInfo(uid) == nullptr || homeMap == nullptr) return 0;
+  PlayerHome* home = homeMap->Home();
+  HomeConstructionComp* construction = home != nullptr ? home->Constrcution() : nullptr;
+  if (construction == nullptr) return 0;
+  const auto building = construction->Get(uid);
+  return building != nullptr ? building->WorkerNum() : 0;
 }
 
 // ---- Worker queries.

@@ -155,6 +155,8 @@ class PlayerHomeData {
   int32_t GetBuildingProgressMaxValue(int64_t uid) const;
   int64_t GetBuildingSpeedupFinishTime(bool isAll, int64_t uid);
   int64_t GetBuildingSpeedupProgressValue(bool isAll, int64_t uid);
+  // The live building's worker count; 0 without a record or a live home.
+  int32_t GetWorkerNumByBuildingUid(int64_t uid) const;
 
   // ---- Worker queries.
   WorkerRef GetWorkerInfo(int64_t uid) const;
