@@ -15,6 +15,9 @@
   testdata/app/res/UIAtlas/MapSpriteAtlas/
                                   the atlases those maps name, and the shared
                                   ones the map frame loads
+  testdata/home/res/GameMap/      the home model's 24 x 24 "Homeland" (sea
+                                  ring, beach, land, locked areas, fishing
+                                  points with their shores)
   testdata/fuzz/map_asset/        small seeds: one asset per block kind and a
                                   bare world expand block
 
@@ -1000,6 +1003,52 @@ def demo_land():
     return asset(basic, b"", s.view([]))
 
 
+# ---- The home model's fixture ----
+
+HOME24_W = 24
+HOME24_LAYERS = [("BlockLayer", 0, 1), ("DeblockLayer", 1, 15), ("BuildingLayer", 5, 7), ("AreaLayer", 8, 255)]
+# Locked areas: three of 12 cells (a centre is defined) and one of 5.
+HOME24_AREAS = [
+    (1, rect(HOME24_W, 4, 4, 7, 6)),
+    (2, rect(HOME24_W, 14, 14, 17, 16)),
+    (3, rect(HOME24_W, 4, 15, 7, 17)),
+    (4, [index(HOME24_W, c, r) for c, r in [(16, 5), (17, 5), (16, 6), (17, 6), (16, 7)]]),
+]
+HOME24_ROCKS = [(10, 10), (12, 8)]
+# Fishing points in the sea with their shore cells on the beach; the last
+# point has no shore cell next to it.
+HOME24_FISHING = [(1, 10), (12, 22), (22, 5), (0, 16)]
+HOME24_SHORES = [(2, 9), (2, 10), (2, 11), (11, 21), (12, 21), (21, 4), (21, 5), (21, 6)]
+
+
+def home24_kind(col, row):
+    """Sea 2 on the two outer rings, beach 3 on the next, land 1 inside."""
+    edge = min(col, row, HOME24_W - 1 - col, HOME24_W - 1 - row)
+    return 2 if edge < 2 else 3 if edge == 2 else 1
+
+
+def home24():
+    """The home model's 24 x 24 "Homeland": sea (blocked) around a beach
+    ring around land; "AreaLayer" and "BuildingLayer" carry 1 on land and 3
+    on the beach; two rocks block land cells; "DeblockLayer" holds areas
+    1-4 (the rest is area 0); events 1 (fishing points) and 2 (shores)."""
+    w = HOME24_W
+    area_of = {cell: a for a, cells in HOME24_AREAS for cell in cells}
+    rocks = {index(w, c, r) for c, r in HOME24_ROCKS}
+    words = []
+    for i in range(w * w):
+        kind = home24_kind(i % w, i // w)
+        words.append(layer_word(HOME24_LAYERS, BlockLayer=int(kind == 2 or i in rocks),
+                                DeblockLayer=area_of.get(i, 0), BuildingLayer=kind if kind != 2 else 0,
+                                AreaLayer=kind))
+    events = [(1, [index(w, c, r) for c, r in HOME24_FISHING]), (2, [index(w, c, r) for c, r in HOME24_SHORES])]
+    basic = basic_block(w, w, 1000, 500, False, HOME24_LAYERS, words, events=events)
+    sea = [i for i in range(w * w) if home24_kind(i % w, i // w) == 2]
+    beach = [i for i in range(w * w) if home24_kind(i % w, i // w) == 3]
+    expand = home_block([(2, sea), (3, beach)], HOME24_AREAS)
+    return asset(basic, expand, view_block(w, w, 1000, 500, {}, [], []))
+
+
 def demo_files():
     files = {
         "app/res/GameMap/DemoLand.bytes": demo_land(),
@@ -1007,6 +1056,7 @@ def demo_files():
         "app/res/GameMap/Homeland.bytes": homeland(),
         "app/res/GameMap/PlayerStage.bytes": player_stage(),
         "app/res/GameMap/DemoBattle.bytes": demo_battle(),
+        "home/res/GameMap/Homeland.bytes": home24(),
     }
     for name, sprites in ATLASES.items():
         files["app/res/UIAtlas/MapSpriteAtlas/%s.asset" % name] = atlas_asset(name, sprites)
