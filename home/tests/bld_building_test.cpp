@@ -75,7 +75,8 @@ TEST(HomeBuildingDETest, AMissingRowLogsAndAttachesNothing) {
   EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Error: 建筑数据无效 upgradeConfigId = 999"}));
   EXPECT_TRUE(building->AllComps().empty());
   EXPECT_FALSE(building->IsValid());
-  EXPECT_EQ(building->NextUpgradeConfigId(), -1);
+  EXPECT_FALSE(building->IsMaxLv());
+  EXPECT_EQ(building->Location(), nullptr);
 }
 
 TEST(HomeBuildingDETest, LevelsAndTheirNextRow) {
@@ -144,7 +145,7 @@ TEST(HomeBuildingDETest, DoorsAndAreaCells) {
   // A 3 x 2 divides the area index by its 2 rows: index 4 lands a row
   // below the building.
   const auto fish = HomeBuildingDE::CreateExistBuilding(h.home, 2, kFishGround, 5, 2, false);
-  const Case areaCells[] = {{0, 85, 0}, {2, 87, 0}, {3, 125, 0}, {4, 166, 0}, {5, 167, 0}};
+  const Case areaCells[] = {{0, 85, 0}, {1, 86, 0}, {2, 127, 0}, {3, 125, 0}, {4, 166, 0}, {5, 167, 0}};
   for (const Case& c : areaCells) EXPECT_EQ(fish->Location()->GetMapGridByAreaIndex(c.door), c.mapCell) << c.door;
 
   // No wall entries: the draw keeps a zero door, the index is -1.

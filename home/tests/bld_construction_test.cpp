@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game_utils/fun.h"
 #include "home/building_location_comp.h"
 #include "home/home_building_comps.h"
 #include "home/home_building_de.h"
@@ -186,7 +187,10 @@ TEST_F(HomeConstructionCompTest, RemovalByUidAndByCell) {
   reg.SetBuilding(int64_t{77}, nullptr);  // unknown: nothing
 
   Platform::Engine::LogCapture capture;
+  const int32_t noticeLv = Fun::NoticeLv.load();
+  Fun::NoticeLv = 0;
   reg.SetBuilding(4, 0, farm);
+  Fun::NoticeLv = noticeLv;
   bool logged = false;
   for (const auto& line : capture.Lines()) logged = logged || line.find("只支持删除建筑") != std::string::npos;
   EXPECT_TRUE(logged);
