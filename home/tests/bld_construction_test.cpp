@@ -10,7 +10,9 @@
 #include "home/home_building_de.h"
 #include "home/home_building_info.h"
 #include "home/home_construction_comp.h"
+#include "base/lang/exceptions.h"
 #include "home/home_map_block_comp.h"
+#include "home/home_map_building_unit_comp.h"
 #include "home/home_map_event.h"
 #include "home/home_map_host.h"
 #include "home/player_home_data.h"
@@ -365,6 +367,62 @@ TEST_F(HomeConstructionCompTest, TheStoreReadsWorkerCountsOfLiveBuildings) {
   EXPECT_EQ(data.GetWorkerNumByBuildingUid(7), 2);
   gold->SetWorkerNum(-3);
   EXPECT_EQ(data.GetWorkerNumByBuildingUid(7), 0);  // clamped
+}
+
+}  // namespace
+
+namespace {
+
+using BldTesting::BldHome;
+using BldTesting::BldLand;
+
+TEST(HomeMapBuildingUnitCompTest, FindsByUidCellAndKindInFilingOrder) {
+  BldHome h(BldLand(10, 10));
+  EXPECT_FALSE(HomeMapBuildingUnitComp::Create(nullptr)->IsValid());
+  const auto reg = HomeMapBuildingUnitComp::Create(&h.home);
+  ASSERT_TRUE(reg->IsValid());
+  EXPECT_EQ(reg->AllBuildingAreaArray()->TotalCount(), 100);
+  // Two buildings over cell (3, 3): the first filed answers.
+  const auto gold = HomeBuildingDE::CreateExistBuilding(h.home, 1, BldTesting::kGoldLv1, 2, 2, false);
+  const auto farm = HomeBuildingDE::CreateExistBuilding(h.home, 2, BldTesting::kFarm, 3, 3, false);
+  const auto decor = HomeBuildingDE::CreateExistBuilding(h.home, 3, BldTesting::kDecor, 8, 8, false);
+  reg->TEST_File(1, 2, decor, false);
+  reg->TEST_File(1, 1, gold, true);
+  reg->TEST_File(1, 1, farm, false);
+  EXPECT_EQ(reg->FindBuildingDEByUid(2), farm);
+  EXPECT_EQ(reg->FindBuildingDEByUid(9), nullptr);
+  EXPECT_EQ(reg->FindBuildingDEByColRow(3, 3), gold);
+  EXPECT_EQ(reg->FindBuildingByGridIndex(8 + 8 * 10), decor);
+  EXPECT_EQ(reg->FindBuildingDEByColRow(-1, 3), nullptr);
+  EXPECT_EQ(reg->FindBuildingDEByColRow(10, 3), nullptr);
+  EXPECT_EQ(reg->FindBuildingDEByBuildingSubEnum(3), (std::vector<HomeBuildingDE::Ref>{farm}));
+  EXPECT_TRUE(reg->FindBuildingDEByBuildingSubEnum(77).empty());
+
+  std::vector<std::string> heard;
+  reg->onRemoveMapBuildingHandler = [&](int64_t uid) { heard.push_back("remove " + std::to_string(uid)); };
+  reg->onAppendMapBuildingHandler = [&](int64_t uid) { heard.push_back("append " + std::to_string(uid)); };
+  reg->onDragMapBuildingHandler = [&](int64_t uid) { heard.push_back("drag " + std::to_string(uid)); };
+  reg->AppendMapBuilding();
+  reg->DragMapBuilding(3);
+  reg->StartDragMapBuilding(3);  // no handler: nothing
+  reg->RemoveMapBuilding(2);
+  reg->RemoveMapBuilding(9);
+  EXPECT_EQ(heard, (std::vector<std::string>{"append 0", "drag 3", "remove 2"}));
+  EXPECT_TRUE(farm->AllComps().empty());
+  EXPECT_EQ(reg->FindBuildingDEByUid(2), farm);  // disposed, still filed
+
+  gold->StatusComp()->ChangeStatus(BuildingStatusComp::StatusEnum::Working);
+  gold->CollectComp()->SetProductInfo(0, 9000, 12, -1);
+  reg->OnUpdate(4000, 1);
+  EXPECT_EQ(gold->CollectComp()->RemainingTimeS(), 5);
+  reg->OnDispose();
+  EXPECT_EQ(reg->FindBuildingDEByUid(1), nullptr);
+}
+
+TEST(HomeMapBuildingUnitCompTest, TheWorkerUnitComponentHasNoKind) {
+  BldHome h(BldLand(4, 4));
+  HomeMapWorkerUnitComp comp(h.home);
+  EXPECT_THROW(comp.GetMapCompType(), CommonLang::NotImplementedException);
 }
 
 }  // namespace
