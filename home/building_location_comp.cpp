@@ -107,22 +107,19 @@ void BuildingLocationComp::SortBuilding() {
   zOrder = MapBasicData::ZV(elementArea->LTCol(), elementArea->LTRow(), elementArea->RBCol(), elementArea->RBRow());
 }
 
-void BuildingLocationComp::SetBlockArea() {
-  HomeMapBlockComp* block = Home().HomeBlockComp();
-  if (block == nullptr || !elementArea->IsValid()) return;
-  const auto& pavement = homeBuildingDE->BaseConfig() != nullptr ? homeBuildingDE->BaseConfig()->Pavement : nullptr;
-  const int32_t passCol = pavement != nullptr ? BlcTrunc(pavement->x) : 1;
-  const int32_t passRow = pavement != nullptr ? BlcTrunc(pavement->y) : 1;
-  block->SetBuildingBlock(elementArea->PivotGridIndex(), AreaCols(), AreaRows(), passCol, passRow, true);
-}
+void BuildingLocationComp::SetBlockArea() { MarkBlock(true); }
 
-void BuildingLocationComp::ClearBlockArea() {
-  HomeMapBlockComp* block = Home().HomeBlockComp();
-  if (block == nullptr || !elementArea->IsValid()) return;
-  const auto& pavement = homeBuildingDE->BaseConfig() != nullptr ? homeBuildingDE->BaseConfig()->Pavement : nullptr;
+void BuildingLocationComp::ClearBlockArea() { MarkBlock(false); }
+
+void BuildingLocationComp::MarkBlock(bool block) {
+  HomeMapBlockComp* blockComp = Home().HomeBlockComp();
+  if (blockComp == nullptr || !elementArea->IsValid()) return;
+  // The pavement's last columns and rows stay walkable; (1, 1) without one.
+  const auto& base = homeBuildingDE->BaseConfig();
+  const auto& pavement = base != nullptr ? base->Pavement : nullptr;
   const int32_t passCol = pavement != nullptr ? BlcTrunc(pavement->x) : 1;
   const int32_t passRow = pavement != nullptr ? BlcTrunc(pavement->y) : 1;
-  block->SetBuildingBlock(elementArea->PivotGridIndex(), AreaCols(), AreaRows(), passCol, passRow, false);
+  blockComp->SetBuildingBlock(elementArea->PivotGridIndex(), AreaCols(), AreaRows(), passCol, passRow, block);
 }
 
 void BuildingLocationComp::SetBuildingArea() {

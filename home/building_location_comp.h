@@ -89,6 +89,7 @@ class BuildingLocationComp final : public HomeBuildingComp {
   Platform::Engine::Vector2 ViewPos(int32_t col, int32_t row) const;
   void RebuildLogicModel();
   void MarkPlaced();
+  void MarkBlock(bool block);
   int32_t SizeCols() const;
   int32_t SizeRows() const;
 

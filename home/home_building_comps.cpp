@@ -27,25 +27,14 @@ int32_t HbcFloorSeconds(int64_t ms) {
 // ---- BuildingStatusComp
 
 void BuildingStatusComp::Disable() {
-  onBuildingChangeStatus.clear();
+  onBuildingChangeStatus.Clear();
   status = StatusEnum::Idle;
 }
 
 void BuildingStatusComp::ChangeStatus(StatusEnum newStatus) {
   if (status == newStatus) return;
   status = newStatus;
-  const auto listeners = onBuildingChangeStatus;  // a listener may remove itself
-  for (const auto& [id, listener] : listeners) (*listener)(newStatus);
-}
-
-int32_t BuildingStatusComp::AddListener(BuildingChangeStatusHandler handler) {
-  const int32_t id = mNextListenerId++;
-  if (handler) onBuildingChangeStatus.emplace_back(id, std::make_shared<BuildingChangeStatusHandler>(std::move(handler)));
-  return id;
-}
-
-void BuildingStatusComp::RemoveListener(int32_t listenerId) {
-  std::erase_if(onBuildingChangeStatus, [&](const auto& entry) { return entry.first == listenerId; });
+  onBuildingChangeStatus.Call(newStatus);
 }
 
 // ---- BuildingCollectComp

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "home/home_building_comp.h"
+#include "home/home_listener_list.h"
 
 class BuildingAvatarComp final : public HomeBuildingComp {
  public:
@@ -50,13 +51,12 @@ class BuildingStatusComp final : public HomeBuildingComp {
   // Tells the listeners, in the order they were added, iff it changes.
   void ChangeStatus(StatusEnum newStatus);
   // Returns the id that removes the listener.
-  int32_t AddListener(BuildingChangeStatusHandler handler);
-  void RemoveListener(int32_t listenerId);
+  int32_t AddListener(BuildingChangeStatusHandler handler) { return onBuildingChangeStatus.Add(std::move(handler)); }
+  void RemoveListener(int32_t listenerId) { onBuildingChangeStatus.Remove(listenerId); }
 
  private:
   StatusEnum status = StatusEnum::Idle;
-  std::vector<std::pair<int32_t, std::shared_ptr<BuildingChangeStatusHandler>>> onBuildingChangeStatus;
-  int32_t mNextListenerId = 1;
+  HomeListenerList<StatusEnum> onBuildingChangeStatus;
 };
 
 class BuildingCollectComp final : public HomeBuildingComp {

@@ -458,20 +458,20 @@ int32_t HomeConstructionComp::GetRandomBuildingDoorLogicIndexByBuildingSub(int32
   return building->GetRandomDoorLogicIndex(configIndex);
 }
 
-int32_t HomeConstructionComp::GetRandomBuildingAroundCanMoveAndNoUserRandomLogicGrid(int32_t areaType,
-                                                                                    int32_t mapGridAroundSize) {
+int32_t HomeConstructionComp::AroundRandomDoor(int32_t areaType, int32_t mapGridAroundSize, AroundFinder finder) {
   const BuildingRef building = RandomBuilding(areaType);
   HomeMapBlockComp* block = playerHome != nullptr ? playerHome->HomeBlockComp() : nullptr;
   if (building == nullptr || block == nullptr) return -1;
   const auto door = building->GetRandomDoor();
-  return block->FindAroundMapGridCanMoveNotUserLogicGrid(door->mapGridIndex, mapGridAroundSize);
+  return (block->*finder)(door->mapGridIndex, mapGridAroundSize);
+}
+
+int32_t HomeConstructionComp::GetRandomBuildingAroundCanMoveAndNoUserRandomLogicGrid(int32_t areaType,
+                                                                                    int32_t mapGridAroundSize) {
+  return AroundRandomDoor(areaType, mapGridAroundSize, &HomeMapBlockComp::FindAroundMapGridCanMoveNotUserLogicGrid);
 }
 
 int32_t HomeConstructionComp::GetRandomBuildingAroundCanMoveAndNoUserMapGrid(int32_t areaType,
                                                                             int32_t mapGridAroundSize) {
-  const BuildingRef building = RandomBuilding(areaType);
-  HomeMapBlockComp* block = playerHome != nullptr ? playerHome->HomeBlockComp() : nullptr;
-  if (building == nullptr || block == nullptr) return -1;
-  const auto door = building->GetRandomDoor();
-  return block->FindAroundMapGridCanMoveAndNoUserMapGrid(door->mapGridIndex, mapGridAroundSize);
+  return AroundRandomDoor(areaType, mapGridAroundSize, &HomeMapBlockComp::FindAroundMapGridCanMoveAndNoUserMapGrid);
 }

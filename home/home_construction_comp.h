@@ -27,6 +27,7 @@
 class ElementArea;
 class HomeBuildingDE;
 class HomeBuildingInfo;
+class HomeMapBlockComp;
 class PlayerHome;
 
 class HomeConstructionComp : public MapComponent {
@@ -141,6 +142,9 @@ class HomeConstructionComp : public MapComponent {
   void SendRemove(int64_t buildingId);
   void SetArea(const ElementArea& area, bool value);
   void RemoveFiled(const BuildingRef& building, bool isDispose);
+  using AroundFinder = int32_t (HomeMapBlockComp::*)(int32_t mapGrid, int32_t aroundSize);
+  // A random building's random door, then the finder around its map cell.
+  int32_t AroundRandomDoor(int32_t areaType, int32_t mapGridAroundSize, AroundFinder finder);
 
   PlayerHome* playerHome = nullptr;
   BuildingDragConstructionCheckGridHandler onCheckConstructionGrid;

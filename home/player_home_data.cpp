@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "account/data_main.h"
+#include "base/lang/numeric.h"
 #include "account/player_data.h"
 #include "config/config_main.h"
 #include "config/config_params.h"
@@ -52,7 +53,7 @@ CommonLang::Ref<HomeWorkerSynsConfigParam> PhdSynsRow(const HomeWorkerInfo& info
 
 // Whole seconds of a millisecond span, rounded down.
 int32_t PhdWholeSeconds(int64_t ms) {
-  return static_cast<int32_t>(std::floor(static_cast<float>(ms) / 1000.0f));
+  return CommonLang::SaturateCast<int32_t>(std::floor(static_cast<double>(static_cast<float>(ms) / 1000.0f)));
 }
 
 }  // namespace
@@ -131,20 +132,12 @@ int32_t PlayerHomeData::GetBackpacksDecorateBuildingCount(int32_t cfgID) const {
 // ---- Listeners.
 
 int32_t PlayerHomeData::HomeLvChangeAddListener(HomeLvListener listener) {
-  const int32_t id = mNextHomeLvListenerId++;
-  if (listener) HomeLvChangeAction.emplace_back(id, std::make_shared<HomeLvListener>(std::move(listener)));
-  return id;
+  return HomeLvChangeAction.Add(std::move(listener));
 }
 
-void PlayerHomeData::HomeLvChangeRemoveListener(int32_t listenerId) {
-  std::erase_if(HomeLvChangeAction, [&](const auto& entry) { return entry.first == listenerId; });
-}
+void PlayerHomeData::HomeLvChangeRemoveListener(int32_t listenerId) { HomeLvChangeAction.Remove(listenerId); }
 
-void PlayerHomeData::CallHomeLvChange(int32_t level) const {
-  // A copy, so that a listener may remove itself.
-  const auto listeners = HomeLvChangeAction;
-  for (const auto& [id, listener] : listeners) (*listener)(level);
-}
+void PlayerHomeData::CallHomeLvChange(int32_t level) const { HomeLvChangeAction.Call(level); }
 
 void PlayerHomeData::AddMoodListener(int64_t uid, MoodListener listener) {
   if (!listener) return;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "home/home_building_info.h"
+#include "home/home_listener_list.h"
 #include "home/home_worker_info.h"
 #include "map/logic_ordered_map.h"
 
@@ -199,8 +200,7 @@ class PlayerHomeData {
   BuildingDic allBuildingDic;
   BuildingList allBuildingList;
   std::shared_ptr<gamepb::FisheryInfo> fisheryInfo;
-  std::vector<std::pair<int32_t, std::shared_ptr<HomeLvListener>>> HomeLvChangeAction;
-  int32_t mNextHomeLvListenerId = 1;
+  HomeListenerList<int32_t> HomeLvChangeAction;
   WorkerDic allWorkerDic;
   WorkerList allJobWorkerList;
   WorkerList allNoJobWorkerList;

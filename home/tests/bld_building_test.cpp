@@ -397,3 +397,31 @@ TEST(BuildingConsoleCompTest, WorkPointsByCellAndDrawOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuildingLocationCompTest, BlockedCellsAroundPreferTheBuildingsOwn) {
+  // Counts cells whose logic bit is set, despite the search's name; those
+  // of the building come first.
+  BldTesting::BldHome h(BldTesting::BldLand(10, 10));
+  const auto gold = HomeBuildingDE::CreateExistBuilding(h.home, 1, BldTesting::kGoldLv1, 4, 4, false);
+  HomeMapBlockComp* block = h.home.HomeBlockComp();
+  const int32_t start = block->MapToMiddleLogic(3 + 4 * 10);  // the cell left of the building
+  const auto inBuilding = [&](int32_t mapGrid) { return gold->Location()->IsInArea(mapGrid); };
+  for (int i = 0; i < 5; ++i) {
+    const int32_t found = block->FindAroundLogicGridCanMoveLogicGrid(start, 2, inBuilding);
+    ASSERT_NE(found, -1);
+    EXPECT_TRUE(block->IsLogicBlockByLogicGrid(found));
+    EXPECT_TRUE(gold->Location()->IsInArea(block->LogicToMap(found)));
+  }
+  // Open land far from any building has no set bit around.
+  EXPECT_EQ(block->FindAroundLogicGridCanMoveLogicGrid(block->MapToMiddleLogic(0), 1, inBuilding), -1);
+  // A door cell of a random building, then a free map cell around it.
+  HomeConstructionComp::Of(h.home)->AppendBuilding(gold, nullptr);
+  const int32_t around = HomeConstructionComp::Of(h.home)->GetRandomBuildingAroundCanMoveAndNoUserMapGrid(1, 2);
+  ASSERT_NE(around, -1);
+  EXPECT_FALSE(gold->Location()->IsInArea(around));
+  EXPECT_FALSE(block->IsMapBlockByMapGrid(around));
+}
+
+}  // namespace
