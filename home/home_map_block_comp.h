@@ -83,8 +83,9 @@ class HomeMapBlockComp : public MapComponent {
   const HomeLogicBits& MapBlockingArray() const noexcept { return mapBlockingArray; }
 
   // ---- conversions ----
-  static int32_t LogicCol(int32_t logicIndex) noexcept { return logicIndex % LogicMaxCol; }
-  static int32_t LogicRow(int32_t logicIndex) noexcept { return logicIndex / LogicMaxCol; }
+  // Both 0 before any grid is sized.
+  static int32_t LogicCol(int32_t logicIndex) noexcept { return LogicMaxCol != 0 ? logicIndex % LogicMaxCol : 0; }
+  static int32_t LogicRow(int32_t logicIndex) noexcept { return LogicMaxCol != 0 ? logicIndex / LogicMaxCol : 0; }
   static int32_t LogicIndex(int32_t logicCol, int32_t logicRow) noexcept { return logicCol + logicRow * LogicMaxCol; }
   // True iff (logicCol, logicRow) lies on the grid.
   static bool IsInLogicGrid(int32_t logicCol, int32_t logicRow) noexcept {

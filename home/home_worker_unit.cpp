@@ -6,11 +6,13 @@
 void HomeWorkerUnit::SetLogicGridIndex(int32_t logicGridIndex) {
   mLogicGridIndex = logicGridIndex;
   HomeMapBlockComp* grid = mPlayerHome != nullptr ? mPlayerHome->HomeBlockComp() : nullptr;
-  mMapGridIndex = grid != nullptr && logicGridIndex >= 0 ? grid->LogicToMap(logicGridIndex) : -1;
+  const bool onGrid = logicGridIndex >= 0 && logicGridIndex < HomeMapBlockComp::LogicMaxCol * HomeMapBlockComp::LogicMaxRow;
+  mMapGridIndex = grid != nullptr && onGrid ? grid->LogicToMap(logicGridIndex) : -1;
 }
 
 void HomeWorkerUnit::SetMapGridIndex(int32_t mapGridIndex) {
   mMapGridIndex = mapGridIndex;
   HomeMapBlockComp* grid = mPlayerHome != nullptr ? mPlayerHome->HomeBlockComp() : nullptr;
-  mLogicGridIndex = grid != nullptr && mapGridIndex >= 0 ? grid->MapToMiddleLogic(mapGridIndex) : -1;
+  const bool onMap = grid != nullptr && mPlayerHome->GetMapBasicData()->IsInMap(mapGridIndex);
+  mLogicGridIndex = onMap ? grid->MapToMiddleLogic(mapGridIndex) : -1;
 }

@@ -23,9 +23,11 @@ class HomeWorkerUnit {
   int32_t MapGridIndex() const noexcept { return mMapGridIndex; }
   int32_t LogicGridIndex() const noexcept { return mLogicGridIndex; }
 
-  // Places the unit on a logic cell (and so on the map cell holding it).
+  // Places the unit on a logic cell (and so on the map cell holding it); a
+  // cell off the grid stands on no map cell.
   void SetLogicGridIndex(int32_t logicGridIndex);
-  // Places the unit on the middle logic cell of a map cell.
+  // Places the unit on the middle logic cell of a map cell; a cell off the
+  // map gives no logic cell.
   void SetMapGridIndex(int32_t mapGridIndex);
 
  private:

@@ -38,6 +38,11 @@ void PlayerHome::SetConfigValue() { mFuncID = ConfigTools::GetEnumValue("F_Home"
 
 void PlayerHome::SetCurrent(int32_t index) {
   if (index != 0) {
+    // The index may come from the server: a cell off the map is skipped.
+    if (basicData == nullptr || !basicData->IsInMap(index)) {
+      Fun::LogErr("PlayerHome SetCurrent: no map cell ", index);
+      return;
+    }
     BaseMap::SetCurrent(index);
     return;
   }

@@ -1,6 +1,7 @@
 #include "home/task_home_map_find_route.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 #include "home/home_logic_bits.h"
@@ -108,29 +109,47 @@ RouteSharedPool<TaskHomeMapFindRoute>& RouteTaskPool() {
 
 // Nodes for one search, taken from the node pool in batches so the pool's
 // lock is met once per batch rather than once per node.
+// The spare list is kept per thread, so a warm search allocates nothing.
 class RouteNodeSource {
  public:
   static constexpr size_t kBatch = 128;
   ~RouteNodeSource() { RoutePointPool().GiveMany(mSpare); }
   PathPoint* Take() {
-    if (mSpare.empty()) RoutePointPool().TakeMany(mSpare, kBatch);
+    if (mSpare.empty()) {
+      RoutePointPool().TakeMany(mSpare, kBatch);
+      // Handed out in address order: nodes taken one after the other sit
+      // side by side, which the search reads back soon after.
+      std::sort(mSpare.begin(), mSpare.end(), std::greater<>());
+    }
     PathPoint* point = mSpare.back();
     mSpare.pop_back();
     return point;
   }
 
  private:
-  std::vector<PathPoint*> mSpare;
+  static std::vector<PathPoint*>& Spare() {
+    thread_local std::vector<PathPoint*> spare;
+    return spare;
+  }
+  std::vector<PathPoint*>& mSpare = Spare();
 };
 
-// Gives every node of the set back to the pool under one lock.
-void RouteReturnSet(PathPointSet* set, std::vector<PathPoint*>& scratch) {
-  set->ForEach([&scratch](PathPoint& p) {
-    p.Reset();
+// Scratch for handing a set's nodes back, kept per thread.
+std::vector<PathPoint*>& RouteReturnScratch() {
+  thread_local std::vector<PathPoint*> scratch;
+  return scratch;
+}
+
+// Gives every node of the set back to the pool under one lock. A search's
+// own teardown skips the reset (`reset` false): it sets every field of a
+// node it takes, and touching each node again would cost a cache miss a
+// node on a large grid.
+void RouteReturnSet(PathPointSet* set, std::vector<PathPoint*>& scratch, bool reset = true) {
+  set->ClearEach([&scratch, reset](PathPoint& p) {
+    if (reset) p.Reset();
     scratch.push_back(&p);
   });
   RoutePointPool().GiveMany(scratch);
-  set->Clear();
   RouteSetPool().Give(set);
 }
 
@@ -138,20 +157,10 @@ void RouteReturnSet(PathPointSet* set, std::vector<PathPoint*>& scratch) {
 
 // ---- PathPointSet ----
 
-void PathPointSet::Add(int32_t key, PathPoint* point) {
-  const auto k = static_cast<size_t>(key);
-  if (k >= mSlots.size()) {
-    const size_t grid = static_cast<size_t>(HomeMapBlockComp::LogicMaxCol) * static_cast<size_t>(HomeMapBlockComp::LogicMaxRow);
-    const size_t size = std::max(k + 1, grid);
-    mSlots.resize(size, nullptr);
-    mListed.resize(size, 0);
-  }
-  if (mSlots[k] == nullptr) ++mCount;
-  mSlots[k] = point;
-  if (mListed[k] == 0) {
-    mListed[k] = 1;
-    mKeys.push_back(key);
-  }
+void PathPointSet::Grow(size_t key) {
+  const size_t grid = static_cast<size_t>(HomeMapBlockComp::LogicMaxCol) * static_cast<size_t>(HomeMapBlockComp::LogicMaxRow);
+  const size_t size = std::max(key + 1, grid);
+  mSlots.resize(size, nullptr);
 }
 
 void PathPointSet::Remove(int32_t key) noexcept {
@@ -161,70 +170,35 @@ void PathPointSet::Remove(int32_t key) noexcept {
 }
 
 void PathPointSet::Clear() noexcept {
-  for (const int32_t key : mKeys) {
-    mSlots[static_cast<size_t>(key)] = nullptr;
-    mListed[static_cast<size_t>(key)] = 0;
-  }
+  for (const int32_t key : mKeys) mSlots[static_cast<size_t>(key)] = nullptr;
   mKeys.clear();
   mCount = 0;
 }
 
 // ---- PathPointHeap ----
 
-void PathPointHeap::Place(int32_t slot, PathPoint* point) noexcept {
-  mItems[static_cast<size_t>(slot)] = point;
-  point->heapSlot = slot;
-}
-
-void PathPointHeap::Add(PathPoint* point) {
-  mItems.push_back(point);
-  point->heapSlot = Count() - 1;
-  HeapifyUp(Count() - 1);
-}
-
-PathPoint* PathPointHeap::Pop() {
-  if (mItems.empty()) return nullptr;
-  PathPoint* top = mItems[0];
-  top->heapSlot = -1;
-  if (mItems.size() > 1) Place(0, mItems.back());
-  mItems.pop_back();
-  if (!mItems.empty()) HeapifyDown(0);
-  return top;
-}
-
 bool PathPointHeap::Remove(PathPoint* point) {
-  const int32_t i = point->heapSlot;
-  if (i < 0 || i >= Count() || mItems[static_cast<size_t>(i)] != point) return false;
-  point->heapSlot = -1;
-  const int32_t n = Count();
-  if (i == n - 1) {
+  bool found = false;
+  for (int32_t i = 0; i < Count();) {
+    if (mItems[static_cast<size_t>(i)].point != point) {
+      ++i;
+      continue;
+    }
+    found = true;
+    // As MinHeap::Remove: the last entry fills the hole, then sifts.
+    if (i == Count() - 1) {
+      mItems.pop_back();
+      continue;
+    }
+    mItems[static_cast<size_t>(i)] = mItems.back();
     mItems.pop_back();
-    return true;
+    if (i > 0 && mItems[static_cast<size_t>(i)].g < mItems[static_cast<size_t>((i - 1) / 2)].g)
+      HeapifyUp(i);
+    else
+      HeapifyDown(i);
+    i = 0;  // the sift may have moved an entry of `point` behind us
   }
-  Place(i, mItems.back());
-  mItems.pop_back();
-  if (i > 0 && mItems[static_cast<size_t>(i)]->G < mItems[static_cast<size_t>((i - 1) / 2)]->G)
-    HeapifyUp(i);
-  else
-    HeapifyDown(i);
-  return true;
-}
-
-void PathPointHeap::Clear() noexcept {
-  for (PathPoint* p : mItems) p->heapSlot = -1;
-  mItems.clear();
-}
-
-void PathPointHeap::HeapifyUp(int32_t i) noexcept {
-  PathPoint* item = mItems[static_cast<size_t>(i)];
-  while (i > 0) {
-    const int32_t p = (i - 1) / 2;
-    PathPoint* parent = mItems[static_cast<size_t>(p)];
-    if (!(item->G < parent->G)) break;  // equal to the parent stays below it
-    Place(i, parent);
-    i = p;
-  }
-  Place(i, item);
+  return found;
 }
 
 void PathPointHeap::HeapifyDown(int32_t i) noexcept {
@@ -232,12 +206,10 @@ void PathPointHeap::HeapifyDown(int32_t i) noexcept {
   for (;;) {
     int32_t s = i;
     const int32_t l = 2 * i + 1, r = 2 * i + 2;
-    if (l < n && mItems[static_cast<size_t>(l)]->G < mItems[static_cast<size_t>(i)]->G) s = l;
-    if (r < n && mItems[static_cast<size_t>(r)]->G < mItems[static_cast<size_t>(s)]->G) s = r;
+    if (l < n && mItems[static_cast<size_t>(l)].g < mItems[static_cast<size_t>(i)].g) s = l;
+    if (r < n && mItems[static_cast<size_t>(r)].g < mItems[static_cast<size_t>(s)].g) s = r;
     if (s == i) return;
-    PathPoint* a = mItems[static_cast<size_t>(i)];
-    Place(i, mItems[static_cast<size_t>(s)]);
-    Place(s, a);
+    std::swap(mItems[static_cast<size_t>(i)], mItems[static_cast<size_t>(s)]);
     i = s;
   }
 }
@@ -253,8 +225,7 @@ void TaskHomeMapFindRoute::PutPathPoint(PathPoint* point) {
 PathPointSet* TaskHomeMapFindRoute::GetSet() { return RouteSetPool().Take(); }
 void TaskHomeMapFindRoute::PutSet(PathPointSet* set) {
   if (set == nullptr) return;
-  std::vector<PathPoint*> scratch;
-  RouteReturnSet(set, scratch);
+  RouteReturnSet(set, RouteReturnScratch());
 }
 PathPointHeap* TaskHomeMapFindRoute::GetMinHeap() { return RouteHeapPool().Take(); }
 void TaskHomeMapFindRoute::PutMinHeap(PathPointHeap* heap) {
@@ -306,21 +277,16 @@ struct RouteSearchScope {
   PathPointSet* open = TaskHomeMapFindRoute::GetSet();
   PathPointSet* closed = TaskHomeMapFindRoute::GetSet();
   PathPointHeap* heap = TaskHomeMapFindRoute::GetMinHeap();
-  std::vector<PathPoint*> scratch;
+  std::vector<PathPoint*>& scratch = RouteReturnScratch();
   ~RouteSearchScope() {
     heap->Clear();
     RouteHeapPool().Give(heap);
-    RouteReturnSet(open, scratch);
-    RouteReturnSet(closed, scratch);
+    RouteReturnSet(open, scratch, false);
+    RouteReturnSet(closed, scratch, false);
   }
 };
 
 }  // namespace
-
-bool TaskHomeMapFindRoute::CheckLogicGrid(int32_t key) {
-  tempIndex = key;
-  return logicBits == nullptr || !logicBits->Item(key);
-}
 
 std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
   std::shared_ptr<TaskHomeMapFindRouteResult> result = GetResult();
@@ -337,10 +303,13 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
     return result;
   }
   RouteSearchScope scope;
+  mBits = logicBits.get();
   PathPoint* first = scope.nodes.Take();
   first->Index = startLogicIndex;
+  first->G = 0;
+  first->F = nullptr;
   scope.open->Add(startLogicIndex, first);
-  scope.heap->Add(first);
+  scope.heap->Add(first, 0);
   for (;;) {
     if (scope.heap->Count() > 0) {
       if (PathPoint* last = scope.open->Get(finalLogicIndex)) {
@@ -354,6 +323,8 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
       return result;
     }
     PathPoint* node = scope.heap->Pop();
+    if (scope.closed->Get(node->Index) == node) continue;  // an older entry of a node re-pushed cheaper
+    ++result->expandCount;
     scope.open->Remove(node->Index);
     scope.closed->Add(node->Index, node);
     // Neighbour step.
@@ -368,20 +339,21 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
       if (key == finalLogicIndex) {
         PathPoint* last = scope.nodes.Take();
         last->Index = key;
+        last->G = 0;
         last->F = node;
         scope.open->Add(key, last);
-        scope.heap->Add(last);
+        scope.heap->Add(last, 0);
         break;
       }
       const int32_t g = node->G + ((i & 1) == 0 ? 10 : 14);
-      if (scope.closed->ContainsKey(key)) continue;
+      // Either test skips the cell; the blocking bits are the cheaper read.
       if (!ignoralBlock && !CheckLogicGrid(key)) continue;
+      if (scope.closed->ContainsKey(key)) continue;
       if (PathPoint* known = scope.open->Get(key)) {
         if (g < known->G) {
-          scope.heap->Remove(known);
           known->F = node;
           known->G = g;
-          scope.heap->Add(known);
+          scope.heap->Add(known, g);
         }
         continue;
       }
@@ -390,7 +362,7 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
       next->F = node;
       next->G = g;
       scope.open->Add(key, next);
-      scope.heap->Add(next);
+      scope.heap->Add(next, g);
     }
   }
 }

@@ -23,9 +23,9 @@
 
 #include "base/lang/list.h"
 #include "base/lang/object.h"
+#include "home/home_logic_bits.h"
 #include "map_data/ports/i_home_route_host.h"
 
-class HomeLogicBits;
 
 enum class HomeMapFindRouteResultEnum : int32_t {
   Result_None = 0,
@@ -40,14 +40,12 @@ class PathPoint {
   int32_t Index = -1;
   int32_t G = 0;
   PathPoint* F = nullptr;
-  int32_t heapSlot = -1;  // place in the search heap; -1 when out of it
 
   int32_t CompareTo(const PathPoint& other) const noexcept { return G < other.G ? -1 : G > other.G ? 1 : 0; }
   void Reset() noexcept {
     Index = -1;
     G = 0;
     F = nullptr;
-    heapSlot = -1;
   }
 };
 
@@ -58,9 +56,19 @@ class PathPointSet {
   bool ContainsKey(int32_t key) const noexcept {
     return key >= 0 && key < static_cast<int32_t>(mSlots.size()) && mSlots[static_cast<size_t>(key)] != nullptr;
   }
-  PathPoint* Get(int32_t key) const noexcept { return ContainsKey(key) ? mSlots[static_cast<size_t>(key)] : nullptr; }
-  // REQUIRES: 0 <= key; the key is not held.
-  void Add(int32_t key, PathPoint* point);
+  PathPoint* Get(int32_t key) const noexcept {
+    return key >= 0 && key < static_cast<int32_t>(mSlots.size()) ? mSlots[static_cast<size_t>(key)] : nullptr;
+  }
+  // REQUIRES: 0 <= key.
+  void Add(int32_t key, PathPoint* point) {
+    const auto k = static_cast<size_t>(key);
+    if (k >= mSlots.size()) Grow(k);
+    if (mSlots[k] == nullptr) {
+      ++mCount;
+      mKeys.push_back(key);  // a key added again after a removal is listed twice; ClearEach skips the empty slot
+    }
+    mSlots[k] = point;
+  }
   // Forgets the key (the node stays with its owner); nothing when not held.
   void Remove(int32_t key) noexcept;
   int32_t Count() const noexcept { return mCount; }
@@ -71,32 +79,72 @@ class PathPointSet {
       if (PathPoint* p = mSlots[static_cast<size_t>(key)]) fn(*p);
   }
   void Clear() noexcept;
+  // Sizes the slots to the grid (and past `key`).
+  void Grow(size_t key);
+  // Clear, handing each held node to `give` on the way (one pass).
+  template <class Fn>
+  void ClearEach(Fn&& give) {
+    for (const int32_t key : mKeys) {
+      const auto k = static_cast<size_t>(key);
+      if (PathPoint* p = mSlots[k]) give(*p);
+      mSlots[k] = nullptr;
+    }
+    mKeys.clear();
+    mCount = 0;
+  }
 
  private:
   std::vector<PathPoint*> mSlots;
-  std::vector<uint8_t> mListed;  // key is in mKeys
-  std::vector<int32_t> mKeys;    // keys added since the last Clear, once each
+  std::vector<int32_t> mKeys;  // keys added since the last Clear
   int32_t mCount = 0;
 };
 
-// The binary min-heap of the search, by G. It keeps the shared MinHeap's
-// sift and tie rules (sift-up stops at a parent not greater; sift-down moves
-// only to a strictly smaller child, the left winning ties; a removal moves
-// the last item into the hole), but finds a node by its slot, not by a scan.
+// The binary min-heap of the search, by G, with the shared MinHeap's sift
+// and tie rules (sift-up stops at a parent not greater; sift-down moves only
+// to a strictly smaller child, the left winning ties). Each entry keeps the
+// G it was pushed with, so comparisons stay in the array. A node whose cost
+// drops is pushed again rather than moved; its older entry pops later,
+// after the node was closed, and the search passes over it.
 class PathPointHeap {
  public:
+  struct Item {
+    int32_t g;
+    PathPoint* point;
+  };
   int32_t Count() const noexcept { return static_cast<int32_t>(mItems.size()); }
-  void Add(PathPoint* point);
-  PathPoint* Pop();
+  void Add(PathPoint* point) { Add(point, point->G); }
+  // As Add, with the node's G given (a node just filled need not be read back).
+  void Add(PathPoint* point, int32_t g) {
+    mItems.push_back({g, point});
+    HeapifyUp(Count() - 1);
+  }
+  // The least-G entry's node, or null when empty.
+  PathPoint* Pop() {
+    if (mItems.empty()) return nullptr;
+    PathPoint* top = mItems[0].point;
+    if (mItems.size() > 1) mItems[0] = mItems.back();
+    mItems.pop_back();
+    if (!mItems.empty()) HeapifyDown(0);
+    return top;
+  }
+  // Takes out every entry of `point`; whether there was one.
   bool Remove(PathPoint* point);
-  void Clear() noexcept;
-  const std::vector<PathPoint*>& Items() const noexcept { return mItems; }
+  void Clear() noexcept { mItems.clear(); }
+  const std::vector<Item>& Items() const noexcept { return mItems; }
 
  private:
-  void Place(int32_t slot, PathPoint* point) noexcept;
-  void HeapifyUp(int32_t i) noexcept;
+  void HeapifyUp(int32_t i) noexcept {
+    const Item item = mItems[static_cast<size_t>(i)];
+    while (i > 0) {
+      const int32_t p = (i - 1) / 2;
+      if (!(item.g < mItems[static_cast<size_t>(p)].g)) break;  // equal to the parent stays below it
+      mItems[static_cast<size_t>(i)] = mItems[static_cast<size_t>(p)];
+      i = p;
+    }
+    mItems[static_cast<size_t>(i)] = item;
+  }
   void HeapifyDown(int32_t i) noexcept;
-  std::vector<PathPoint*> mItems;
+  std::vector<Item> mItems;
 };
 
 class TaskHomeMapFindRouteResult : public IHomeRouteMissionResult {
@@ -105,8 +153,10 @@ class TaskHomeMapFindRouteResult : public IHomeRouteMissionResult {
   std::vector<int32_t> routes;  // start .. final, both included
   int32_t startLogicIndex = -1;
   int32_t finalLogicIndex = -1;
+  int32_t expandCount = 0;  // cells the search expanded
 
   void Reset() noexcept {
+    expandCount = 0;
     resultEnum = HomeMapFindRouteResultEnum::Result_None;
     routes.clear();
     startLogicIndex = -1;
@@ -159,5 +209,9 @@ class TaskHomeMapFindRoute : public IHomeRouteMission {
  private:
   void Clear() noexcept;
   // True when the search may step on `key` (blocking not ignored).
-  bool CheckLogicGrid(int32_t key);
+  bool CheckLogicGrid(int32_t key) noexcept {
+    tempIndex = key;
+    return mBits == nullptr || !mBits->Item(key);
+  }
+  const HomeLogicBits* mBits = nullptr;  // logicBits while a search runs
 };

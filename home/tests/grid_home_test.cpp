@@ -18,6 +18,7 @@
 #include "home/home_owner_comp.h"
 #include "home/home_worker_comp.h"
 #include "home/home_worker_unit.h"
+#include "home/player_home_grid.h"
 #include "home/testing/home_fixtures.h"
 #include "map/blocking_comp.h"
 #include "map/explore_comp.h"
@@ -95,6 +96,8 @@ TEST_F(GridHomeTest, OwnerSurvivesAResetAndConfigGivesTheFunction) {
   EXPECT_EQ(home->GetMapBasicData()->CurrentCol(), 5);
   EXPECT_EQ(home->GetMapBasicData()->CurrentRow(), 7);
   home->SetCurrent(0);  // no cattery building: nothing changes
+  home->SetCurrent(24 * 24);  // off the map: skipped
+  home->SetCurrent(-3);
   EXPECT_EQ(home->GetMapBasicData()->CurrentIndex(), Cell(5, 7));
 }
 
@@ -319,6 +322,24 @@ TEST_F(GridHomeTest, ShoreDraws) {
   EXPECT_EQ(home->RandomRange(0, 1000), twin.Next(1000));
 }
 
+TEST_F(GridHomeTest, ConfigHelpersReadTheHomeThroughItsGrid) {
+  LoadAreas(*home);
+  PlayerHomeGrid port(*home);
+  EXPECT_EQ(port.LogicSize(), 3);
+  EXPECT_EQ(port.LogicMaxCol(), 72);
+  EXPECT_EQ(port.ToIndex(5, 7), Cell(5, 7));
+  EXPECT_EQ(port.MapToMiddleLogic(Cell(1, 1)), Mid(1, 1));
+  EXPECT_TRUE(port.IsLogicBlockByMapGrid(Cell(0, 0)));
+  EXPECT_EQ(port.FindMapGridNotLogicBlockPoint(Cell(0, 0)), -1);
+  EXPECT_TRUE(port.IsExploredGrid(Cell(0, 0)));
+  // The config helpers draw on the home's random, as the home does.
+  DrawTwin twin(*home);
+  const int32_t beach = ConfigTools::GetBirthHomeBeachLogicPoint(port);
+  const int32_t cell = home->HomeAreaComp()->BeachList()[static_cast<size_t>(twin.Next(76))];
+  EXPECT_EQ(beach, home->HomeBlockComp()->FindMapGridNotLogicBlockPoint(cell));
+  ASSERT_NE(ConfigTools::GetRandomAroundFishingPoint(port), nullptr);
+}
+
 // ---- map events ----
 
 TEST_F(GridHomeTest, EventDefaultsAndRequests) {
@@ -376,6 +397,12 @@ TEST_F(GridHomeTest, WorkerRegistry) {
   EXPECT_EQ(workers.GetWorkerUnitByUid(4), nullptr);
   EXPECT_TRUE(workers.CheckWorkerPos(Cell(10, 9)));
   EXPECT_EQ(workers.GetWorkerByMapGrid(-1), nullptr);
+  // Cells off the grid place a unit nowhere.
+  HomeWorkerUnit stray(8, home.get());
+  stray.SetMapGridIndex(24 * 24);
+  EXPECT_EQ(stray.LogicGridIndex(), -1);
+  stray.SetLogicGridIndex(-5);
+  EXPECT_EQ(stray.MapGridIndex(), -1);
 
   home->events.clear();
   workers.RemoveWorkerUnit(twin);  // not listed

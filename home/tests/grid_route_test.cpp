@@ -100,7 +100,7 @@ TEST_F(GridRouteTest, RouteCases) {
        {"S.....", "......", "..T...", "......", "......", "......"}, true, 28},
       {"a blocked final next to a free cell is reached",
        {"S.....", "......", "....t.", "......", "......", "......"}, true, -1},
-      {"an enclosed final fails once the reachable part is spent",
+      {"an enclosed final fails once the reachable cells are spent",
        {"S.....", "..###.", "..#T#.", "..###.", "......", "......"}, false, -1},
       {"no step across a row end: the wall has no way round",
        {"..#...", "S.#...", "..#...", "..#...", "..#...", "..#..T"}, false, -1},
