@@ -40,6 +40,7 @@ class GameBattleReport;
 class GameGuideData;
 class IPlayerMails;
 class PlayerData;
+class PlayerHomeData;
 
 namespace gamepb {
 class EnterQXGameRep;
@@ -78,6 +79,9 @@ class DataMain : public Platform::Engine::Behaviour {
   static inline int32_t serverOpenTime = 0;
   static inline std::shared_ptr<IPlayerMails> playerMails;
   static inline std::shared_ptr<PlayerData> playerData;
+  // The home's data store; made by the home map controller, dropped by the
+  // tutorial's local home. The account's reset leaves it.
+  static inline std::shared_ptr<PlayerHomeData> playerHomeData;
   // The client battle records of the whole run; never replaced.
   static const std::shared_ptr<ClientBattleCenter> ClientBattles;
   // The battle reports of the whole run; never replaced.

@@ -118,6 +118,7 @@ class PlayerHome : public BaseMap {
   std::shared_ptr<OpeningGrid> currentFindGrid;
 
  protected:
+  friend class HomeConstructionComp;
   // Slots filled by the components of the construction registry, the order
   // groups and the reward boxes.
   HomeConstructionComp* constructionComp = nullptr;

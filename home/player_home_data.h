@@ -1,0 +1,235 @@
+#pragma once
+
+// PlayerHomeData: the player's home as the game server last described it
+// (home info, level, prosperity, building and worker records by id, the
+// fishery state, the decoration stock, the chests reported on entry), the
+// hooks through which the script layer hears of changes, and the queries
+// the home panels, the controller and the home logic ask of this data.
+//
+// One store per process, in DataMain::playerHomeData. It owns no map
+// objects; the live home is reached through the controller it holds.
+//
+// Record maps iterate in insertion order, also after removals. The
+// reused result lists (AllBuildingList, AllJobWorkerList,
+// AllNoJobWorkerList) belong to the store and are refilled by each read.
+//
+// Threading: main thread only.
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "home/home_building_info.h"
+#include "home/home_listener_list.h"
+#include "home/home_worker_info.h"
+#include "map/logic_ordered_map.h"
+
+class IHomeMapHost;
+namespace gamepb {
+class FisheryInfo;
+class HomeCleanEventChest;
+class HomeEvent;
+class HomeInfo;
+class HomeKitchenCookingInfo;
+class HomeWorkerInfo;
+}  // namespace gamepb
+
+class PlayerHomeData {
+ public:
+  using BuildingRef = std::shared_ptr<HomeBuildingInfo>;
+  using WorkerRef = std::shared_ptr<HomeWorkerInfo>;
+  using BuildingList = std::vector<BuildingRef>;
+  using WorkerList = std::vector<WorkerRef>;
+  using BuildingDic = LogicOrderedMap<int64_t, BuildingRef>;
+  using WorkerDic = LogicOrderedMap<int64_t, WorkerRef>;
+  using ChestList = std::vector<gamepb::HomeCleanEventChest>;
+
+  using DelegateHomeExpChange = std::function<void()>;
+  using DelegateHomeLevelChange = std::function<void()>;
+  using DelegateHomeWorkerNumChange = std::function<void()>;
+  using DelegateKitchenCollectSuccessAction =
+      std::function<void(const std::vector<gamepb::HomeKitchenCookingInfo>& foods)>;
+  using MoodListener = std::function<void(int32_t mood)>;
+  using HomeLvListener = std::function<void(int32_t level)>;
+
+  // Hooks of the script layer, shared by every store.
+  static inline DelegateHomeExpChange HomeExpChange;
+  static inline DelegateHomeLevelChange HomeLevelChange;
+  static inline DelegateHomeWorkerNumChange HomeWorkerNumChange;
+  static inline DelegateKitchenCollectSuccessAction KitchenCollectSuccessAction;
+  static inline std::function<void()> HomelandBoomChangeAction;
+
+  // The worker component of a quality's mood when the config gives none.
+  static constexpr int32_t kNoMood = 99;
+
+  PlayerHomeData();
+  ~PlayerHomeData();
+  PlayerHomeData(const PlayerHomeData&) = delete;
+  PlayerHomeData& operator=(const PlayerHomeData&) = delete;
+
+  // ---- State.
+  bool IsLocal() const noexcept { return isLocal; }
+  void SetIsLocal(bool value) noexcept { isLocal = value; }
+  int64_t HomelandBoom() const noexcept { return homelandBoom; }
+  void SetHomelandBoom(int64_t value) noexcept { homelandBoom = value; }
+  int32_t HomelandLevel() const noexcept { return homelandLevel; }
+  // Also writes the home level of the player's base info.
+  void SetHomelandLv(int32_t lv);
+  int64_t HomeCurrency() const noexcept { return mHomeCurrency; }
+  void SetHomeCurrency(int64_t value) noexcept { mHomeCurrency = value; }
+  void SubHomeCurrency(int32_t count) noexcept { mHomeCurrency -= count; }
+  const std::shared_ptr<gamepb::HomeInfo>& HomelandInfo() const noexcept { return homelandInfo; }
+  void SetHomelandInfo(std::shared_ptr<gamepb::HomeInfo> info) { homelandInfo = std::move(info); }
+  const std::shared_ptr<gamepb::FisheryInfo>& FisheryInfo() const noexcept { return fisheryInfo; }
+  void SetFisheryInfo(std::shared_ptr<gamepb::FisheryInfo> info) { fisheryInfo = std::move(info); }
+  const std::shared_ptr<ChestList>& EnterHomeChests() const noexcept { return enterHomeChests; }
+  void SetEnterHomeChests(std::shared_ptr<ChestList> chests) { enterHomeChests = std::move(chests); }
+  void ClearEnterHomeChests() noexcept { enterHomeChests = nullptr; }
+  IHomeMapHost* HomeMap() const noexcept { return homeMap; }
+  void SetPlayerHomeMap(IHomeMapHost* map) noexcept { homeMap = map; }
+  BuildingDic& AllBuildingDic() noexcept { return allBuildingDic; }
+  WorkerDic& AllWorkerDic() noexcept { return allWorkerDic; }
+  // True on the local home, else from the constant's player level on.
+  bool CanOneKeyCompose() const;
+
+  // Hooks of this store; each holds one callable.
+  std::function<void(const gamepb::HomeEvent&)> OnEventStatusChanged;
+  std::function<void()> BuildingReceiveFinishAction;
+  std::function<void()> WorkerReceiveFinishAction;
+  bool receiveEventChestComplete = false;
+
+  // ---- Records. An id already present keeps its first record.
+  void AppendBuilding(BuildingRef info);
+  void AppendWorker(WorkerRef info);
+  // Does nothing: worker records come from the worker component and the
+  // script layer.
+  void AddWorker(const std::vector<gamepb::HomeWorkerInfo*>& /*workers*/) {}
+  void ChangeWorkerWorkingPosIndex(int64_t workerUid, int32_t index);
+  // Empties both record maps and the prosperity, as a new home list does.
+  void ClearRecords();
+
+  // ---- Decoration stock. An item id never set reads 0 and is not added
+  // by the read; lowering it adds it at -1.
+  void SetBackpacksDecorateBuildingCount(int32_t cfgID, int32_t count);
+  void SubBackpacksDecorateBuildingCount(int32_t cfgID);
+  int32_t GetBackpacksDecorateBuildingCount(int32_t cfgID) const;
+
+  // ---- Listeners.
+  // A listener is removed by the id its adding gave; an unknown id is
+  // ignored. Listeners are called in the order they were added.
+  int32_t HomeLvChangeAddListener(HomeLvListener listener);
+  void HomeLvChangeRemoveListener(int32_t listenerId);
+  void CallHomeLvChange(int32_t level) const;
+  // The first listener of a worker stays.
+  void AddMoodListener(int64_t uid, MoodListener listener);
+  void RemoveMoodListener(int64_t uid);
+  // Stores the type, then tells every worker with a job, whatever its
+  // quality.
+  void ChangeWorkerHungryType(int32_t quality, int32_t type);
+  int32_t WorkerMoodTypeOf(int32_t quality) const;
+  static void RegistHomelandBoomChangeAction(std::function<void()> action);
+
+  // ---- Building queries; "now" is the UI manager's sampled server time.
+  const BuildingList& AllBuildingList();
+  BuildingRef GetBuildingInfo(int64_t uid) const;
+  // True while another level is possible.
+  bool CheckBuildingLvIsMax(int64_t uid) const;
+  int64_t GetBuildingUidByType(int32_t type);
+  int64_t GetKitchenBuildingUid();
+  int32_t GetFishpondBuildingUpgradeCid();
+  int32_t GetBuildingSubEnumValue(int64_t uid) const;
+  bool CheckHasBuildingByBuildingSub(int32_t sub);
+  // Null when there is no record at all.
+  std::shared_ptr<BuildingList> GetBuildingInfosByBuildingSub(int32_t sub);
+  int64_t GetRecentlyBuildingUid(int32_t sub);
+  int32_t GetBuildingHaveCount(int32_t baseCfgID);
+  int32_t CheckMaxBuildingCount(int32_t buildingBaseCid);
+  int32_t GetBuildingCountByBuildingBaseCid(int32_t buildingBaseCid);
+  // Null when no record qualifies.
+  std::shared_ptr<BuildingList> GetCanDispatchBuildingList();
+  bool GetBuildingHasReceiveReward(int64_t uid) const;
+  int64_t GetBuildingProgressFinishTime(int64_t uid) const;
+  int32_t GetBuildingRemainingTime(int64_t uid) const;
+  int32_t GetBuildingProgressMaxValue(int64_t uid) const;
+  int64_t GetBuildingSpeedupFinishTime(bool isAll, int64_t uid);
+  int64_t GetBuildingSpeedupProgressValue(bool isAll, int64_t uid);
+  // The live building's worker count; 0 without a record or a live home.
+  int32_t GetWorkerNumByBuildingUid(int64_t uid) const;
+
+  // ---- Worker queries.
+  WorkerRef GetWorkerInfo(int64_t uid) const;
+  const WorkerList& AllJobWorkerList();
+  const WorkerList& AllNoJobWorkerList();
+  bool CheckNotJobWorker();
+  int64_t GetLeisureWorker(const std::vector<int64_t>& idList);
+  std::vector<int64_t> GetBuildingWorkerUidList(int64_t buildingUid);
+  WorkerList GetBuildingWorkerInfoList(int64_t buildingUid);
+  WorkerRef GetBuildingHighestLevelWorkerInfo(int64_t buildingUid);
+  WorkerRef GetBuildingLvUpNeedWorkerInfo(int32_t residentCid, int32_t workerSynsCid,
+                                          const std::vector<int64_t>& excludeUids);
+  WorkerRef GetCanDispatchWorker(int32_t quality);
+  int64_t GetWorkerJobFinishTime(int64_t workerUid) const;
+  bool CheckWorkerUpgrade(int32_t quality);
+  bool CheckAllWorkerUpgrade();
+  // Level -> free workers of that level that merge upward.
+  std::map<int32_t, int32_t> GetLeisureWorkerMergeShowDic(bool isMan);
+  float GetBuildingHourLyOutputGain(int64_t buildingUid);
+  // The units in the worker order of their records; units without a record
+  // are dropped. `uidOf` gives a unit's worker id.
+  template <class Unit, class UidOf>
+  std::vector<Unit> SortWorkerUnitList(const std::vector<Unit>& units, UidOf uidOf) const;
+  int32_t GetWorkerMoodType(int64_t uid) const;
+  int32_t GetWorkerInfoLevel(int64_t /*uid*/) const { return 0; }
+  bool CheckWorkerGender(int64_t /*uid*/, int64_t /*targetUid*/) const { return false; }
+
+  // Worker order: synthesis id descending, resident id, then uid ascending.
+  static bool WorkerOrderLess(const HomeWorkerInfo& a, const HomeWorkerInfo& b) noexcept;
+
+ private:
+  bool isLocal = false;
+  int64_t homelandBoom = 0;
+  int32_t homelandLevel = 0;
+  int64_t mHomeCurrency = 0;
+  std::map<int32_t, int32_t> BackpacksDecorateBuildingCount;
+  std::shared_ptr<gamepb::HomeInfo> homelandInfo;
+  IHomeMapHost* homeMap = nullptr;
+  std::shared_ptr<ChestList> enterHomeChests;
+  BuildingDic allBuildingDic;
+  BuildingList allBuildingList;
+  std::shared_ptr<gamepb::FisheryInfo> fisheryInfo;
+  HomeListenerList<int32_t> HomeLvChangeAction;
+  WorkerDic allWorkerDic;
+  WorkerList allJobWorkerList;
+  WorkerList allNoJobWorkerList;
+  LogicOrderedMap<int64_t, std::shared_ptr<MoodListener>> workerMoodListenerDic;
+  std::map<int32_t, int32_t> workerMoodTypeDic;
+
+  // The records in map order.
+  BuildingList Buildings();
+  WorkerList Workers();
+  // The UI manager's sampled server time (ms); 0 without a UI manager.
+  static int64_t Now();
+  std::vector<BuildingRef> SpeedupChosen(bool isAll, int64_t uid);
+  void FillSortedWorkers(WorkerList& list, bool withJob);
+};
+
+template <class Unit, class UidOf>
+std::vector<Unit> PlayerHomeData::SortWorkerUnitList(const std::vector<Unit>& units, UidOf uidOf) const {
+  struct Keyed {
+    Unit unit;
+    WorkerRef info;
+  };
+  std::vector<Keyed> keyed;
+  for (const Unit& unit : units) {
+    if (WorkerRef info = GetWorkerInfo(uidOf(unit))) keyed.push_back({unit, std::move(info)});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const Keyed& a, const Keyed& b) { return WorkerOrderLess(*a.info, *b.info); });
+  std::vector<Unit> sorted;
+  sorted.reserve(keyed.size());
+  for (Keyed& k : keyed) sorted.push_back(std::move(k.unit));
+  return sorted;
+}
