@@ -272,17 +272,17 @@ void TaskHomeMapFindRoute::Clear() noexcept {
 
 namespace {
 
+// One set holds every node the search made, open or closed (PathPoint::
+// Closed): a neighbour costs one lookup, not one in each set.
 struct RouteSearchScope {
   RouteNodeSource nodes;
-  PathPointSet* open = TaskHomeMapFindRoute::GetSet();
-  PathPointSet* closed = TaskHomeMapFindRoute::GetSet();
+  PathPointSet* known = TaskHomeMapFindRoute::GetSet();
   PathPointHeap* heap = TaskHomeMapFindRoute::GetMinHeap();
   std::vector<PathPoint*>& scratch = RouteReturnScratch();
   ~RouteSearchScope() {
     heap->Clear();
     RouteHeapPool().Give(heap);
-    RouteReturnSet(open, scratch, false);
-    RouteReturnSet(closed, scratch, false);
+    RouteReturnSet(known, scratch, false);
   }
 };
 
@@ -308,11 +308,13 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
   first->Index = startLogicIndex;
   first->G = 0;
   first->F = nullptr;
-  scope.open->Add(startLogicIndex, first);
+  first->Closed = false;
+  scope.known->Add(startLogicIndex, first);
   scope.heap->Add(first, 0);
   for (;;) {
     if (scope.heap->Count() > 0) {
-      if (PathPoint* last = scope.open->Get(finalLogicIndex)) {
+      // The final cell's node is open: it is never expanded.
+      if (PathPoint* last = scope.known->Get(finalLogicIndex)) {
         for (PathPoint* p = last; p != nullptr; p = p->F) result->routes.push_back(p->Index);
         std::reverse(result->routes.begin(), result->routes.end());
         result->resultEnum = HomeMapFindRouteResultEnum::Result_Success;
@@ -323,10 +325,9 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
       return result;
     }
     PathPoint* node = scope.heap->Pop();
-    if (scope.closed->Get(node->Index) == node) continue;  // an older entry of a node re-pushed cheaper
+    if (node->Closed) continue;  // an older entry of a node re-pushed cheaper
     ++result->expandCount;
-    scope.open->Remove(node->Index);
-    scope.closed->Add(node->Index, node);
+    node->Closed = true;
     // Neighbour step.
     const int32_t col = node->Index % L;
     const int32_t rows = HomeMapBlockComp::LogicMaxRow;
@@ -341,15 +342,16 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
         last->Index = key;
         last->G = 0;
         last->F = node;
-        scope.open->Add(key, last);
+        last->Closed = false;
+        scope.known->Add(key, last);
         scope.heap->Add(last, 0);
         break;
       }
       const int32_t g = node->G + ((i & 1) == 0 ? 10 : 14);
       // Either test skips the cell; the blocking bits are the cheaper read.
       if (!ignoralBlock && !CheckLogicGrid(key)) continue;
-      if (scope.closed->ContainsKey(key)) continue;
-      if (PathPoint* known = scope.open->Get(key)) {
+      if (PathPoint* known = scope.known->Get(key)) {
+        if (known->Closed) continue;
         if (g < known->G) {
           known->F = node;
           known->G = g;
@@ -361,7 +363,8 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
       next->Index = key;
       next->F = node;
       next->G = g;
-      scope.open->Add(key, next);
+      next->Closed = false;
+      scope.known->Add(key, next);
       scope.heap->Add(next, g);
     }
   }

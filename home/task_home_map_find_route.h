@@ -40,12 +40,15 @@ class PathPoint {
   int32_t Index = -1;
   int32_t G = 0;
   PathPoint* F = nullptr;
+  // Expanded: the search's closed set is the nodes it holds with this set.
+  bool Closed = false;
 
   int32_t CompareTo(const PathPoint& other) const noexcept { return G < other.G ? -1 : G > other.G ? 1 : 0; }
   void Reset() noexcept {
     Index = -1;
     G = 0;
     F = nullptr;
+    Closed = false;
   }
 };
 
