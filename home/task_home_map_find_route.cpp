@@ -1,6 +1,7 @@
 #include "home/task_home_map_find_route.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <mutex>
 
@@ -303,7 +304,13 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
     return result;
   }
   RouteSearchScope scope;
-  mBits = logicBits.get();
+  // What every step reads, held in hand: the offsets, the final cell and
+  // the bits (none when blocking is ignored).
+  const int32_t rows = HomeMapBlockComp::LogicMaxRow;
+  const int32_t finalIndex = finalLogicIndex;
+  const HomeLogicBits* const bits = ignoralBlock ? nullptr : logicBits.get();
+  const std::array<HomeMapBlockComp::Offset, 8> steps = HomeMapBlockComp::OutSideGrids_8;
+  const std::array<int32_t, 8> offsets = HomeMapBlockComp::OutSideLogicGrids_8;
   PathPoint* first = scope.nodes.Take();
   first->Index = startLogicIndex;
   first->G = 0;
@@ -311,10 +318,11 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
   first->Closed = false;
   scope.known->Add(startLogicIndex, first);
   scope.heap->Add(first, 0);
+  // The final cell's node once it is open; it is never expanded.
+  PathPoint* reached = nullptr;
   for (;;) {
     if (scope.heap->Count() > 0) {
-      // The final cell's node is open: it is never expanded.
-      if (PathPoint* last = scope.known->Get(finalLogicIndex)) {
+      if (PathPoint* last = reached) {
         for (PathPoint* p = last; p != nullptr; p = p->F) result->routes.push_back(p->Index);
         std::reverse(result->routes.begin(), result->routes.end());
         result->resultEnum = HomeMapFindRouteResultEnum::Result_Success;
@@ -330,14 +338,12 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
     node->Closed = true;
     // Neighbour step.
     const int32_t col = node->Index % L;
-    const int32_t rows = HomeMapBlockComp::LogicMaxRow;
     const int32_t row = node->Index / L;
     for (size_t i = 0; i < 8; ++i) {
-      const auto& step = HomeMapBlockComp::OutSideGrids_8[i];
-      const int32_t nc = col + step.first, nr = row + step.second;
+      const int32_t nc = col + steps[i].first, nr = row + steps[i].second;
       if (nc < 0 || nc >= L || nr < 0 || nr >= rows) continue;  // no wrap, never off the grid
-      const int32_t key = node->Index + HomeMapBlockComp::OutSideLogicGrids_8[i];
-      if (key == finalLogicIndex) {
+      const int32_t key = node->Index + offsets[i];
+      if (key == finalIndex) {
         PathPoint* last = scope.nodes.Take();
         last->Index = key;
         last->G = 0;
@@ -345,11 +351,12 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
         last->Closed = false;
         scope.known->Add(key, last);
         scope.heap->Add(last, 0);
+        reached = last;
         break;
       }
       const int32_t g = node->G + ((i & 1) == 0 ? 10 : 14);
       // Either test skips the cell; the blocking bits are the cheaper read.
-      if (!ignoralBlock && !CheckLogicGrid(key)) continue;
+      if (bits != nullptr && bits->Item(key)) continue;
       if (PathPoint* known = scope.known->Get(key)) {
         if (known->Closed) continue;
         if (g < known->G) {

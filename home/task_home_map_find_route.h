@@ -117,7 +117,8 @@ class PathPointHeap {
   int32_t Count() const noexcept { return static_cast<int32_t>(mItems.size()); }
   void Add(PathPoint* point) { Add(point, point->G); }
   // As Add, with the node's G given (a node just filled need not be read back).
-  void Add(PathPoint* point, int32_t g) {
+  // Kept inline: the search adds a node for nearly every cell it opens.
+  [[gnu::always_inline]] void Add(PathPoint* point, int32_t g) {
     mItems.push_back({g, point});
     HeapifyUp(Count() - 1);
   }
@@ -211,10 +212,4 @@ class TaskHomeMapFindRoute : public IHomeRouteMission {
 
  private:
   void Clear() noexcept;
-  // True when the search may step on `key` (blocking not ignored).
-  bool CheckLogicGrid(int32_t key) noexcept {
-    tempIndex = key;
-    return mBits == nullptr || !mBits->Item(key);
-  }
-  const HomeLogicBits* mBits = nullptr;  // logicBits while a search runs
 };
