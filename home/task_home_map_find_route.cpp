@@ -11,22 +11,20 @@
 namespace {
 
 // A locked free list. Idle raw objects are owned here and freed at exit.
-template <class T>
+// Items are made in blocks and live as long as the pool, so items made
+// together sit side by side (a search reads its nodes back soon after
+// taking them) and the pool frees them all at once.
+template <class T, size_t kBlock>
 class RouteRawPool {
  public:
-  ~RouteRawPool() {
-    for (T* item : mIdle) delete item;
-  }
   T* Take() {
-    {
-      std::lock_guard<std::mutex> lock(mLock);
-      if (!mIdle.empty()) {
-        T* item = mIdle.back();
-        mIdle.pop_back();
-        return item;
-      }
+    std::lock_guard<std::mutex> lock(mLock);
+    if (!mIdle.empty()) {
+      T* item = mIdle.back();
+      mIdle.pop_back();
+      return item;
     }
-    return new T();
+    return Make();
   }
   void Give(T* item) {
     std::lock_guard<std::mutex> lock(mLock);
@@ -34,15 +32,13 @@ class RouteRawPool {
   }
   // Up to `count` items into `out`, under one lock; new ones for the rest.
   void TakeMany(std::vector<T*>& out, size_t count) {
-    {
-      std::lock_guard<std::mutex> lock(mLock);
-      while (count > 0 && !mIdle.empty()) {
-        out.push_back(mIdle.back());
-        mIdle.pop_back();
-        --count;
-      }
+    std::lock_guard<std::mutex> lock(mLock);
+    while (count > 0 && !mIdle.empty()) {
+      out.push_back(mIdle.back());
+      mIdle.pop_back();
+      --count;
     }
-    for (; count > 0; --count) out.push_back(new T());
+    for (; count > 0; --count) out.push_back(Make());
   }
   void GiveMany(std::vector<T*>& items) {
     std::lock_guard<std::mutex> lock(mLock);
@@ -55,7 +51,18 @@ class RouteRawPool {
   }
 
  private:
+  // REQUIRES: mLock held.
+  T* Make() {
+    if (mUsed == kBlock || mBlocks.empty()) {
+      mBlocks.push_back(std::make_unique<T[]>(kBlock));
+      mUsed = 0;
+    }
+    return &mBlocks.back()[mUsed++];
+  }
+
   std::mutex mLock;
+  std::vector<std::unique_ptr<T[]>> mBlocks;
+  size_t mUsed = 0;
   std::vector<T*> mIdle;
 };
 
@@ -87,16 +94,16 @@ class RouteSharedPool {
   std::vector<std::shared_ptr<T>> mIdle;
 };
 
-RouteRawPool<PathPoint>& RoutePointPool() {
-  static RouteRawPool<PathPoint> pool;
+RouteRawPool<PathPoint, 256>& RoutePointPool() {
+  static RouteRawPool<PathPoint, 256> pool;
   return pool;
 }
-RouteRawPool<PathPointSet>& RouteSetPool() {
-  static RouteRawPool<PathPointSet> pool;
+RouteRawPool<PathPointSet, 4>& RouteSetPool() {
+  static RouteRawPool<PathPointSet, 4> pool;
   return pool;
 }
-RouteRawPool<PathPointHeap>& RouteHeapPool() {
-  static RouteRawPool<PathPointHeap> pool;
+RouteRawPool<PathPointHeap, 4>& RouteHeapPool() {
+  static RouteRawPool<PathPointHeap, 4> pool;
   return pool;
 }
 RouteSharedPool<TaskHomeMapFindRouteResult>& RouteResultPool() {
@@ -117,10 +124,10 @@ class RouteNodeSource {
   ~RouteNodeSource() { RoutePointPool().GiveMany(mSpare); }
   PathPoint* Take() {
     if (mSpare.empty()) {
+      // Handed out as the last search gave them back, in the order it made
+      // them: blocks made together come back together.
       RoutePointPool().TakeMany(mSpare, kBatch);
-      // Handed out in address order: nodes taken one after the other sit
-      // side by side, which the search reads back soon after.
-      std::sort(mSpare.begin(), mSpare.end(), std::greater<>());
+      std::reverse(mSpare.begin(), mSpare.end());
     }
     PathPoint* point = mSpare.back();
     mSpare.pop_back();
@@ -200,19 +207,6 @@ bool PathPointHeap::Remove(PathPoint* point) {
     i = 0;  // the sift may have moved an entry of `point` behind us
   }
   return found;
-}
-
-void PathPointHeap::HeapifyDown(int32_t i) noexcept {
-  const int32_t n = Count();
-  for (;;) {
-    int32_t s = i;
-    const int32_t l = 2 * i + 1, r = 2 * i + 2;
-    if (l < n && mItems[static_cast<size_t>(l)].g < mItems[static_cast<size_t>(i)].g) s = l;
-    if (r < n && mItems[static_cast<size_t>(r)].g < mItems[static_cast<size_t>(s)].g) s = r;
-    if (s == i) return;
-    std::swap(mItems[static_cast<size_t>(i)], mItems[static_cast<size_t>(s)]);
-    i = s;
-  }
 }
 
 // ---- pools ----

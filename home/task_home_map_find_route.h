@@ -123,7 +123,7 @@ class PathPointHeap {
     HeapifyUp(Count() - 1);
   }
   // The least-G entry's node, or null when empty.
-  PathPoint* Pop() {
+  [[gnu::always_inline]] PathPoint* Pop() {
     if (mItems.empty()) return nullptr;
     PathPoint* top = mItems[0].point;
     if (mItems.size() > 1) mItems[0] = mItems.back();
@@ -147,7 +147,21 @@ class PathPointHeap {
     }
     mItems[static_cast<size_t>(i)] = item;
   }
-  void HeapifyDown(int32_t i) noexcept;
+  void HeapifyDown(int32_t i) noexcept {
+    const int32_t n = Count();
+    const Item item = mItems[static_cast<size_t>(i)];
+    for (;;) {
+      const int32_t l = 2 * i + 1;
+      if (l >= n) break;
+      // The lesser child; the right one only when strictly less.
+      int32_t s = l;
+      if (l + 1 < n && mItems[static_cast<size_t>(l + 1)].g < mItems[static_cast<size_t>(l)].g) s = l + 1;
+      if (!(mItems[static_cast<size_t>(s)].g < item.g)) break;
+      mItems[static_cast<size_t>(i)] = mItems[static_cast<size_t>(s)];
+      i = s;
+    }
+    mItems[static_cast<size_t>(i)] = item;
+  }
   std::vector<Item> mItems;
 };
 
