@@ -4,6 +4,9 @@
 
 #include "config/config_tools.h"
 #include "game_utils/fun.h"
+#include "home/building_location_comp.h"
+#include "home/home_building_de.h"
+#include "home/home_construction_comp.h"
 #include "home/home_map_block_comp.h"
 #include "home/home_map_event.h"
 #include "home/home_map_find_route_comp.h"
@@ -46,8 +49,17 @@ void PlayerHome::SetCurrent(int32_t index) {
     BaseMap::SetCurrent(index);
     return;
   }
-  // Index 0 centres on the first cattery building, which the construction
-  // registry supplies; without one nothing changes.
+  // Index 0 centres on the first cattery building; without one nothing
+  // changes.
+  if (constructionComp == nullptr) return;
+  const auto catteries = constructionComp->GetBySub(kBuildingSubCattery);
+  if (catteries == nullptr) return;
+  for (const auto& building : *catteries) {
+    const BuildingLocationComp* location = building != nullptr ? building->Location() : nullptr;
+    if (location == nullptr) continue;
+    BaseMap::SetCurrent(location->PivotCol(), location->PivotRow());
+    return;
+  }
 }
 
 void PlayerHome::Reset() { BaseMap::Reset(); }

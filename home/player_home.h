@@ -57,6 +57,8 @@ class PlayerHome : public BaseMap {
   void SetConfigValue();
   // Index 0 centres on the cattery building, when there is one; any other
   // index becomes the current cell.
+  // The building kind SetCurrent(0) centres on (BS_Cattery).
+  static constexpr int32_t kBuildingSubCattery = 1;
   void SetCurrent(int32_t index) override;
   void Reset() override;
   BaseMapUnit* GetUnitByPos(int32_t) override { return nullptr; }
