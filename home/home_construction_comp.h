@@ -56,6 +56,9 @@ class HomeConstructionComp : public MapComponent {
   void Reset() override;
 
   PlayerHome* GetPlayerHome() const noexcept { return playerHome; }
+  // The home goes (its own part first, the components after): the
+  // component no longer reaches it.
+  void ForgetHome() noexcept { playerHome = nullptr; }
   const AreaDic& AreaBuildingDic() const noexcept { return areaBuildingDic; }
   const AreaDic& DecorateBuildingDic() const noexcept { return decorateBuildingDic; }
   const std::vector<std::pair<int32_t, BuildingRef>>& TempBuildingDic() const noexcept { return tempBuildingDic; }

@@ -27,6 +27,10 @@ class HomeLogicBits {
 
   bool Item(int32_t index) const noexcept {
     if (index < 0 || index >= mTotalCount) return true;
+    return ItemInRange(index);
+  }
+  // REQUIRES: 0 <= index < TotalCount().
+  bool ItemInRange(int32_t index) const noexcept {
     const uint64_t word = mWords[static_cast<size_t>(index >> 6)].load(std::memory_order_relaxed);
     return ((word >> (index & 63)) & 1u) != 0;
   }

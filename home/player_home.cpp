@@ -17,7 +17,10 @@
 
 PlayerHome::PlayerHome() { MapType = MapTypeEnum::PlayerHome; }
 
-PlayerHome::~PlayerHome() = default;
+PlayerHome::~PlayerHome() {
+  // The map's components outlive this part of it.
+  if (constructionComp != nullptr) constructionComp->ForgetHome();
+}
 
 void PlayerHome::InitMap() {
   // The reward boxes' component joins here once it exists.

@@ -300,15 +300,20 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
   RouteSearchScope scope;
   // What every step reads, held in hand: the offsets, the final cell and
   // the bits (none when blocking is ignored).
-  const int32_t rows = HomeMapBlockComp::LogicMaxRow;
+  const int32_t total = L * HomeMapBlockComp::LogicMaxRow;
   const int32_t finalIndex = finalLogicIndex;
   const HomeLogicBits* const bits = ignoralBlock ? nullptr : logicBits.get();
+  // Bits for the whole grid are read without their range test (a key is
+  // in the grid by then); shorter ones read as blocked past their end.
+  const bool bitsCoverGrid = bits == nullptr || bits->TotalCount() >= total;
+  scope.known->Reserve(total);
   const std::array<HomeMapBlockComp::Offset, 8> steps = HomeMapBlockComp::OutSideGrids_8;
   const std::array<int32_t, 8> offsets = HomeMapBlockComp::OutSideLogicGrids_8;
   PathPoint* first = scope.nodes.Take();
   first->Index = startLogicIndex;
   first->G = 0;
   first->F = nullptr;
+  first->Col = startLogicIndex % L;
   first->Closed = false;
   scope.known->Add(startLogicIndex, first);
   scope.heap->Add(first, 0);
@@ -330,18 +335,20 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
     if (node->Closed) continue;  // an older entry of a node re-pushed cheaper
     ++result->expandCount;
     node->Closed = true;
-    // Neighbour step.
-    const int32_t col = node->Index % L;
-    const int32_t row = node->Index / L;
+    // Neighbour step: with the column in the grid, a key in the grid's
+    // range is in a row of it, so no step wraps or leaves the grid.
+    const int32_t col = node->Col;
     for (size_t i = 0; i < 8; ++i) {
-      const int32_t nc = col + steps[i].first, nr = row + steps[i].second;
-      if (nc < 0 || nc >= L || nr < 0 || nr >= rows) continue;  // no wrap, never off the grid
+      const int32_t nc = col + steps[i].first;
+      if (nc < 0 || nc >= L) continue;
       const int32_t key = node->Index + offsets[i];
+      if (key < 0 || key >= total) continue;
       if (key == finalIndex) {
         PathPoint* last = scope.nodes.Take();
         last->Index = key;
         last->G = 0;
         last->F = node;
+        last->Col = nc;
         last->Closed = false;
         scope.known->Add(key, last);
         scope.heap->Add(last, 0);
@@ -350,8 +357,8 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
       }
       const int32_t g = node->G + ((i & 1) == 0 ? 10 : 14);
       // Either test skips the cell; the blocking bits are the cheaper read.
-      if (bits != nullptr && bits->Item(key)) continue;
-      if (PathPoint* known = scope.known->Get(key)) {
+      if (bits != nullptr && (bitsCoverGrid ? bits->ItemInRange(key) : bits->Item(key))) continue;
+      if (PathPoint* known = scope.known->At(key)) {
         if (known->Closed) continue;
         if (g < known->G) {
           known->F = node;
@@ -364,6 +371,7 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
       next->Index = key;
       next->F = node;
       next->G = g;
+      next->Col = nc;
       next->Closed = false;
       scope.known->Add(key, next);
       scope.heap->Add(next, g);

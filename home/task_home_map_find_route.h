@@ -40,6 +40,9 @@ class PathPoint {
   int32_t Index = -1;
   int32_t G = 0;
   PathPoint* F = nullptr;
+  // The cell's logic column, so a step needs no division (set by the
+  // search; it fills what was padding).
+  int32_t Col = 0;
   // Expanded: the search's closed set is the nodes it holds with this set.
   bool Closed = false;
 
@@ -48,6 +51,7 @@ class PathPoint {
     Index = -1;
     G = 0;
     F = nullptr;
+    Col = 0;
     Closed = false;
   }
 };
@@ -61,6 +65,12 @@ class PathPointSet {
   }
   PathPoint* Get(int32_t key) const noexcept {
     return key >= 0 && key < static_cast<int32_t>(mSlots.size()) ? mSlots[static_cast<size_t>(key)] : nullptr;
+  }
+  // REQUIRES: 0 <= key < the size Reserve made sure of.
+  PathPoint* At(int32_t key) const noexcept { return mSlots[static_cast<size_t>(key)]; }
+  // Slots for keys 0 .. count - 1 at least.
+  void Reserve(int32_t count) {
+    if (count > 0 && static_cast<size_t>(count) > mSlots.size()) Grow(static_cast<size_t>(count) - 1);
   }
   // REQUIRES: 0 <= key.
   void Add(int32_t key, PathPoint* point) {
