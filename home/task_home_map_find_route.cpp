@@ -168,17 +168,17 @@ void RouteReturnSet(PathPointSet* set, std::vector<PathPoint*>& scratch, bool re
 void PathPointSet::Grow(size_t key) {
   const size_t grid = static_cast<size_t>(HomeMapBlockComp::LogicMaxCol) * static_cast<size_t>(HomeMapBlockComp::LogicMaxRow);
   const size_t size = std::max(key + 1, grid);
-  mSlots.resize(size, nullptr);
+  mSlots.resize(size, 0);
 }
 
 void PathPointSet::Remove(int32_t key) noexcept {
   if (!ContainsKey(key)) return;
-  mSlots[static_cast<size_t>(key)] = nullptr;
+  mSlots[static_cast<size_t>(key)] = 0;
   --mCount;
 }
 
 void PathPointSet::Clear() noexcept {
-  for (const int32_t key : mKeys) mSlots[static_cast<size_t>(key)] = nullptr;
+  for (const int32_t key : mKeys) mSlots[static_cast<size_t>(key)] = 0;
   mKeys.clear();
   mCount = 0;
 }
@@ -322,8 +322,11 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
   for (;;) {
     if (scope.heap->Count() > 0) {
       if (PathPoint* last = reached) {
-        for (PathPoint* p = last; p != nullptr; p = p->F) result->routes.push_back(p->Index);
-        std::reverse(result->routes.begin(), result->routes.end());
+        // Filled from its end: the parent links run final .. start.
+        size_t length = 0;
+        for (const PathPoint* p = last; p != nullptr; p = p->F) ++length;
+        result->routes.resize(length);
+        for (const PathPoint* p = last; p != nullptr; p = p->F) result->routes[--length] = p->Index;
         result->resultEnum = HomeMapFindRouteResultEnum::Result_Success;
         return result;
       }
@@ -335,6 +338,7 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
     if (node->Closed) continue;  // an older entry of a node re-pushed cheaper
     ++result->expandCount;
     node->Closed = true;
+    scope.known->MarkClosed(node->Index);
     // Neighbour step: with the column in the grid, a key in the grid's
     // range is in a row of it, so no step wraps or leaves the grid.
     const int32_t col = node->Col;
@@ -358,8 +362,9 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
       const int32_t g = node->G + ((i & 1) == 0 ? 10 : 14);
       // Either test skips the cell; the blocking bits are the cheaper read.
       if (bits != nullptr && (bitsCoverGrid ? bits->ItemInRange(key) : bits->Item(key))) continue;
-      if (PathPoint* known = scope.known->At(key)) {
-        if (known->Closed) continue;
+      const uintptr_t slot = scope.known->SlotAt(key);
+      if (PathPointSet::IsMarked(slot)) continue;  // expanded
+      if (PathPoint* known = PathPointSet::Node(slot)) {
         if (g < known->G) {
           known->F = node;
           known->G = g;

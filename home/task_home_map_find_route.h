@@ -58,16 +58,25 @@ class PathPoint {
 
 // A node set keyed by logic cell ("map int -> PathPoint"): dense slots over
 // the grid plus the list of keys in use, so clearing costs what was used.
+// A slot can carry a mark beside its node (MarkClosed, the pointer's low
+// bit: nodes are aligned), so the search tells an expanded cell without
+// reading its node.
 class PathPointSet {
  public:
   bool ContainsKey(int32_t key) const noexcept {
-    return key >= 0 && key < static_cast<int32_t>(mSlots.size()) && mSlots[static_cast<size_t>(key)] != nullptr;
+    return key >= 0 && key < static_cast<int32_t>(mSlots.size()) && mSlots[static_cast<size_t>(key)] != 0;
   }
   PathPoint* Get(int32_t key) const noexcept {
-    return key >= 0 && key < static_cast<int32_t>(mSlots.size()) ? mSlots[static_cast<size_t>(key)] : nullptr;
+    return key >= 0 && key < static_cast<int32_t>(mSlots.size()) ? Node(mSlots[static_cast<size_t>(key)]) : nullptr;
   }
   // REQUIRES: 0 <= key < the size Reserve made sure of.
-  PathPoint* At(int32_t key) const noexcept { return mSlots[static_cast<size_t>(key)]; }
+  PathPoint* At(int32_t key) const noexcept { return Node(mSlots[static_cast<size_t>(key)]); }
+  // As At: the slot with its mark (Node and IsMarked read it).
+  uintptr_t SlotAt(int32_t key) const noexcept { return mSlots[static_cast<size_t>(key)]; }
+  static PathPoint* Node(uintptr_t slot) noexcept { return reinterpret_cast<PathPoint*>(slot & ~kMark); }
+  static bool IsMarked(uintptr_t slot) noexcept { return (slot & kMark) != 0; }
+  // REQUIRES: the key holds a node.
+  void MarkClosed(int32_t key) noexcept { mSlots[static_cast<size_t>(key)] |= kMark; }
   // Slots for keys 0 .. count - 1 at least.
   void Reserve(int32_t count) {
     if (count > 0 && static_cast<size_t>(count) > mSlots.size()) Grow(static_cast<size_t>(count) - 1);
@@ -76,11 +85,11 @@ class PathPointSet {
   void Add(int32_t key, PathPoint* point) {
     const auto k = static_cast<size_t>(key);
     if (k >= mSlots.size()) Grow(k);
-    if (mSlots[k] == nullptr) {
+    if (mSlots[k] == 0) {
       ++mCount;
       mKeys.push_back(key);  // a key added again after a removal is listed twice; ClearEach skips the empty slot
     }
-    mSlots[k] = point;
+    mSlots[k] = reinterpret_cast<uintptr_t>(point);
   }
   // Forgets the key (the node stays with its owner); nothing when not held.
   void Remove(int32_t key) noexcept;
@@ -89,7 +98,7 @@ class PathPointSet {
   template <class Fn>
   void ForEach(Fn&& fn) const {
     for (const int32_t key : mKeys)
-      if (PathPoint* p = mSlots[static_cast<size_t>(key)]) fn(*p);
+      if (PathPoint* p = Node(mSlots[static_cast<size_t>(key)])) fn(*p);
   }
   void Clear() noexcept;
   // Sizes the slots to the grid (and past `key`).
@@ -99,16 +108,17 @@ class PathPointSet {
   void ClearEach(Fn&& give) {
     for (const int32_t key : mKeys) {
       const auto k = static_cast<size_t>(key);
-      if (PathPoint* p = mSlots[k]) give(*p);
-      mSlots[k] = nullptr;
+      if (PathPoint* p = Node(mSlots[k])) give(*p);
+      mSlots[k] = 0;
     }
     mKeys.clear();
     mCount = 0;
   }
 
  private:
-  std::vector<PathPoint*> mSlots;
-  std::vector<int32_t> mKeys;  // keys added since the last Clear
+  static constexpr uintptr_t kMark = 1;
+  std::vector<uintptr_t> mSlots;  // a node's address, or 0; with its mark
+  std::vector<int32_t> mKeys;     // keys added since the last Clear
   int32_t mCount = 0;
 };
 
@@ -129,8 +139,16 @@ class PathPointHeap {
   // As Add, with the node's G given (a node just filled need not be read back).
   // Kept inline: the search adds a node for nearly every cell it opens.
   [[gnu::always_inline]] void Add(PathPoint* point, int32_t g) {
-    mItems.push_back({g, point});
-    HeapifyUp(Count() - 1);
+    // Sifted up from the end without reading the new entry back.
+    size_t i = mItems.size();
+    mItems.emplace_back();
+    while (i > 0) {
+      const size_t p = (i - 1) / 2;
+      if (!(g < mItems[p].g)) break;  // equal to the parent stays below it
+      mItems[i] = mItems[p];
+      i = p;
+    }
+    mItems[i] = {g, point};
   }
   // The least-G entry's node, or null when empty.
   [[gnu::always_inline]] PathPoint* Pop() {
