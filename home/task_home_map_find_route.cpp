@@ -267,8 +267,9 @@ void TaskHomeMapFindRoute::Clear() noexcept {
 
 namespace {
 
-// One set holds every node the search made, open or closed (PathPoint::
-// Closed): a neighbour costs one lookup, not one in each set.
+// One set holds every node the search made, open or closed (the slot's
+// mark, PathPointSet::MarkClosed): a neighbour costs one lookup, not one
+// in each set.
 struct RouteSearchScope {
   RouteNodeSource nodes;
   PathPointSet* known = TaskHomeMapFindRoute::GetSet();
@@ -314,7 +315,6 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
   first->G = 0;
   first->F = nullptr;
   first->Col = startLogicIndex % L;
-  first->Closed = false;
   scope.known->Add(startLogicIndex, first);
   scope.heap->Add(first, 0);
   // The final cell's node once it is open; it is never expanded.
@@ -335,9 +335,9 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
       return result;
     }
     PathPoint* node = scope.heap->Pop();
-    if (node->Closed) continue;  // an older entry of a node re-pushed cheaper
+    // An older entry of a node re-pushed cheaper finds it expanded.
+    if (PathPointSet::IsMarked(scope.known->SlotAt(node->Index))) continue;
     ++result->expandCount;
-    node->Closed = true;
     scope.known->MarkClosed(node->Index);
     // Neighbour step: with the column in the grid, a key in the grid's
     // range is in a row of it, so no step wraps or leaves the grid.
@@ -353,7 +353,6 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
         last->G = 0;
         last->F = node;
         last->Col = nc;
-        last->Closed = false;
         scope.known->Add(key, last);
         scope.heap->Add(last, 0);
         reached = last;
@@ -377,7 +376,6 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
       next->F = node;
       next->G = g;
       next->Col = nc;
-      next->Closed = false;
       scope.known->Add(key, next);
       scope.heap->Add(next, g);
     }

@@ -43,8 +43,6 @@ class PathPoint {
   // The cell's logic column, so a step needs no division (set by the
   // search; it fills what was padding).
   int32_t Col = 0;
-  // Expanded: the search's closed set is the nodes it holds with this set.
-  bool Closed = false;
 
   int32_t CompareTo(const PathPoint& other) const noexcept { return G < other.G ? -1 : G > other.G ? 1 : 0; }
   void Reset() noexcept {
@@ -52,7 +50,6 @@ class PathPoint {
     G = 0;
     F = nullptr;
     Col = 0;
-    Closed = false;
   }
 };
 
