@@ -18,11 +18,13 @@ void FillPlayerHomeInfo(PlayerHomeData& data, const gamepb::HomeInfo& info) {
 }
 
 void FillPlayerHomeBuildings(PlayerHomeData& data, const gamepb::HomeBuildingInfoS2C& page) {
-  for (const gamepb::HomeBuilding& building : page.buildinglist()) data.AppendBuilding(HomeBuildingInfo::FromServer(building));
+  for (const gamepb::HomeBuilding& building : page.buildinglist())
+    data.AppendBuilding(HomeBuildingInfo::FromServer(building));
 }
 
 int32_t FillPlayerHomeWorkers(PlayerHomeData& data, const gamepb::HomeWorkerInfoRep& reply,
-                              std::span<const gamepb::HomeBuildingInfoS2C> pages, int64_t firstUid) {
+                              std::span<const gamepb::HomeBuildingInfoS2C> pages,
+                              int64_t firstUid) {
   std::vector<std::shared_ptr<HomeWorkerInfo>> made;
   int64_t uid = firstUid;
   for (const gamepb::HomeWorkerInfo& entry : reply.workerlist()) {
@@ -43,7 +45,8 @@ int32_t FillPlayerHomeWorkers(PlayerHomeData& data, const gamepb::HomeWorkerInfo
     for (const gamepb::HomeBuilding& building : page.buildinglist()) {
       for (int32_t place = 0; place < building.workerlist_size(); ++place) {
         for (const auto& worker : made) {
-          if (worker->BindBuildingUid != 0 || worker->WorkerSynsCid != building.workerlist(place)) continue;
+          if (worker->BindBuildingUid != 0 || worker->WorkerSynsCid != building.workerlist(place))
+            continue;
           worker->BindBuildingUid = building.id();
           worker->WorkingPosIndex = place;
           break;

@@ -32,4 +32,5 @@ void FillPlayerHomeBuildings(PlayerHomeData& data, const gamepb::HomeBuildingInf
 // the records made.
 inline constexpr int32_t kMaxWorkersPerEntry = 1000;
 int32_t FillPlayerHomeWorkers(PlayerHomeData& data, const gamepb::HomeWorkerInfoRep& reply,
-                              std::span<const gamepb::HomeBuildingInfoS2C> pages, int64_t firstUid = 1);
+                              std::span<const gamepb::HomeBuildingInfoS2C> pages,
+                              int64_t firstUid = 1);

@@ -37,11 +37,11 @@
 #include "home/player_home.h"
 #include "home/player_home_data.h"
 #include "home/player_home_data_fill.h"
+#include "map/map_event_dispatch.h"
 #include "map_data/load_map_file.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/map_find_route_thread.h"
 #include "map_data/map_value_res.h"
-#include "map/map_event_dispatch.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/lua/app_lua_state.h"
@@ -74,16 +74,18 @@ struct HomeCmdRecords {
   gamepb::HomeWorkerInfoRep workers;
 };
 
-void HomeCmdMessage(const nlohmann::json& value, google::protobuf::Message& message, const std::string& file,
-                    const std::string& member) {
-  if (!value.is_object()) throw std::runtime_error(fmt::format("{}: member \"{}\" is not an object", file, member));
+void HomeCmdMessage(const nlohmann::json& value, google::protobuf::Message& message,
+                    const std::string& file, const std::string& member) {
+  if (!value.is_object())
+    throw std::runtime_error(fmt::format("{}: member \"{}\" is not an object", file, member));
   const auto status = google::protobuf::util::JsonStringToMessage(value.dump(), &message);
   if (!status.ok())
-    throw std::runtime_error(fmt::format("{}: member \"{}\": {}", file, member, std::string(status.message())));
+    throw std::runtime_error(
+        fmt::format("{}: member \"{}\": {}", file, member, std::string(status.message())));
 }
 
 HomeCmdRecords HomeCmdReadRecords(const std::string& path) {
-  const std::string file = std::filesystem::path(path).filename().string();
+  const std::string& file = path;
   const std::string text = ReadBoundedFile(path, kHomeCmdMaxRecordsBytes, "records file");
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) throw std::runtime_error(fmt::format("{}: not JSON", file));
@@ -93,14 +95,17 @@ HomeCmdRecords HomeCmdReadRecords(const std::string& path) {
       throw std::runtime_error(fmt::format("{}: unknown member \"{}\"", file, key));
   }
   for (const char* member : {"homeInfo", "buildingPages", "workers"}) {
-    if (!doc.contains(member)) throw std::runtime_error(fmt::format("{}: member \"{}\" is missing", file, member));
+    if (!doc.contains(member))
+      throw std::runtime_error(fmt::format("{}: member \"{}\" is missing", file, member));
   }
   HomeCmdRecords records;
   HomeCmdMessage(doc.at("homeInfo"), records.info, file, "homeInfo");
   const nlohmann::json& pages = doc.at("buildingPages");
-  if (!pages.is_array()) throw std::runtime_error(fmt::format("{}: member \"buildingPages\" is not a list", file));
+  if (!pages.is_array())
+    throw std::runtime_error(fmt::format("{}: member \"buildingPages\" is not a list", file));
   for (size_t i = 0; i < pages.size(); ++i) {
-    HomeCmdMessage(pages[i], records.pages.emplace_back(), file, fmt::format("buildingPages[{}]", i));
+    HomeCmdMessage(pages[i], records.pages.emplace_back(), file,
+                   fmt::format("buildingPages[{}]", i));
   }
   HomeCmdMessage(doc.at("workers"), records.workers, file, "workers");
   return records;
@@ -157,7 +162,8 @@ Engine::Routine HomeCmdLoadAreas(PlayerHome& home, std::vector<int32_t> unlocked
   done = true;
 }
 
-void HomeCmdStepUntil(Engine::Runtime& engine, const std::function<bool()>& done, const char* what) {
+void HomeCmdStepUntil(Engine::Runtime& engine, const std::function<bool()>& done,
+                      const char* what) {
   for (int frame = 0; !done(); ++frame) {
     if (frame == kHomeCmdMaxFrames) throw std::runtime_error(what);
     engine.Step(kHomeCmdFrame);
@@ -166,9 +172,16 @@ void HomeCmdStepUntil(Engine::Runtime& engine, const std::function<bool()>& done
 
 nlohmann::json HomeCmdBuildingJson(int32_t area, const HomeBuildingDE& b) {
   const BuildingLocationComp& at = *b.Location();
-  return {{"area", area},        {"uid", b.InstanceId()}, {"upgrade", b.BuildingUpgradeCid()},
-          {"base", b.BuildingBaseCid()}, {"sub", b.BuildingSub()}, {"lv", b.Lv()},
-          {"col", at.PivotCol()}, {"row", at.PivotRow()},  {"cols", at.AreaCols()}, {"rows", at.AreaRows()}};
+  return {{"area", area},
+          {"uid", b.InstanceId()},
+          {"upgrade", b.BuildingUpgradeCid()},
+          {"base", b.BuildingBaseCid()},
+          {"sub", b.BuildingSub()},
+          {"lv", b.Lv()},
+          {"col", at.PivotCol()},
+          {"row", at.PivotRow()},
+          {"cols", at.AreaCols()},
+          {"rows", at.AreaRows()}};
 }
 
 // Files each building record in the registry; a record whose cell is off
@@ -180,13 +193,15 @@ void HomeCmdBuild(PlayerHome& home, PlayerHomeData& store, nlohmann::json& skipp
     if (!map.IsInMap(record->MapGridIndex)) {
       Fun::OutputLog(2, "building " + std::to_string(record->Uid) + " skipped: cell " +
                             std::to_string(record->MapGridIndex) + " is off the map");
-      skipped.push_back({{"uid", record->Uid}, {"pos", record->MapGridIndex}, {"why", "cell off the map"}});
+      skipped.push_back(
+          {{"uid", record->Uid}, {"pos", record->MapGridIndex}, {"why", "cell off the map"}});
       continue;
     }
-    auto building = HomeBuildingDE::CreateExistBuilding(home, record->Uid, record->UpgradeCid, record->Col(map),
-                                                        record->Row(map), store.IsLocal());
+    auto building = HomeBuildingDE::CreateExistBuilding(
+        home, record->Uid, record->UpgradeCid, record->Col(map), record->Row(map), store.IsLocal());
     if (!building->IsValid()) {
-      skipped.push_back({{"uid", record->Uid}, {"pos", record->MapGridIndex}, {"why", "no config rows"}});
+      skipped.push_back(
+          {{"uid", record->Uid}, {"pos", record->MapGridIndex}, {"why", "no config rows"}});
       continue;
     }
     registry.AppendBuilding(building, nullptr);
@@ -199,7 +214,8 @@ struct HomeCmdRoute {
   std::vector<int32_t> logic;
 };
 
-HomeCmdRoute HomeCmdFindRoute(Engine::Runtime& engine, PlayerHome& home, int32_t fromLogic, int32_t toLogic) {
+HomeCmdRoute HomeCmdFindRoute(Engine::Runtime& engine, PlayerHome& home, int32_t fromLogic,
+                              int32_t toLogic) {
   HomeCmdRouteLoop loop(home);
   HomeCmdRoute answer;
   home.FindRouteComp()->RunFindRouteTask(
@@ -219,7 +235,9 @@ HomeCmdRoute HomeCmdFindRoute(Engine::Runtime& engine, PlayerHome& home, int32_t
   return answer;
 }
 
-std::string HomeCmdCells(const std::vector<int32_t>& cells) { return cells.empty() ? "none" : fmt::format("{}", fmt::join(cells, ", ")); }
+std::string HomeCmdCells(const std::vector<int32_t>& cells) {
+  return cells.empty() ? "none" : fmt::format("{}", fmt::join(cells, ", "));
+}
 
 }  // namespace
 
@@ -242,7 +260,8 @@ int RunHomeModelCommand(const HomeModelOptions& options, CommandOutput& out) {
   Platform::Lua::LuaTypeRegistry luaTypes;
   RegisterGameUtilsLuaTypes(luaTypes);
   RegisterConfigLuaTypes(luaTypes);
-  Platform::Lua::AppLuaState lua([](const std::string&) -> std::optional<std::string> { return std::nullopt; });
+  Platform::Lua::AppLuaState lua(
+      [](const std::string&) -> std::optional<std::string> { return std::nullopt; });
   luaTypes.RegisterAll(lua.State());
   HomeCmdHookScope hooks;
   lua.DoString(HomeCmdReadText(data / "home" / "HomeConfig.lua"), "HomeConfig");
@@ -274,9 +293,11 @@ int RunHomeModelCommand(const HomeModelOptions& options, CommandOutput& out) {
   home.InitCurrentTimeMS(kHomeCmdNowMs);
 
   bool areasDone = false;
-  const std::vector<int32_t> unlocked(records.info.unlockblocks().begin(), records.info.unlockblocks().end());
+  const std::vector<int32_t> unlocked(records.info.unlockblocks().begin(),
+                                      records.info.unlockblocks().end());
   routines.StarCor("HomeModelAreas", HomeCmdLoadAreas(home, unlocked, areasDone));
-  HomeCmdStepUntil(engine, [&areasDone] { return areasDone; }, "the home areas did not load");
+  HomeCmdStepUntil(
+      engine, [&areasDone] { return areasDone; }, "the home areas did not load");
 
   nlohmann::json skipped = nlohmann::json::array();
   HomeCmdBuild(home, store, skipped);
@@ -288,11 +309,13 @@ int RunHomeModelCommand(const HomeModelOptions& options, CommandOutput& out) {
   nlohmann::json& json = out.Json();
   json["records"] = std::filesystem::path(recordsPath).filename().string();
   json["map"] = {{"key", "Homeland"}, {"cols", map.MaxCols()}, {"rows", map.MaxRows()}};
-  json["home"] = {{"level", store.HomelandLevel()}, {"prosperity", store.HomelandBoom()},
+  json["home"] = {{"level", store.HomelandLevel()},
+                  {"prosperity", store.HomelandBoom()},
                   {"building_records", store.AllBuildingDic().size()}};
-  out.Line(fmt::format("home \"Homeland\" {} x {}, level {}, prosperity {}, {} building record(s) from {}",
-                       map.MaxCols(), map.MaxRows(), store.HomelandLevel(), store.HomelandBoom(),
-                       store.AllBuildingDic().size(), json["records"].get<std::string>()));
+  out.Line(fmt::format(
+      "home \"Homeland\" {} x {}, level {}, prosperity {}, {} building record(s) from {}",
+      map.MaxCols(), map.MaxRows(), store.HomelandLevel(), store.HomelandBoom(),
+      store.AllBuildingDic().size(), json["records"].get<std::string>()));
 
   nlohmann::json buildings = nlohmann::json::array();
   const auto list = [&](const HomeConstructionComp::AreaDic& dic, const char* kind) {
@@ -301,9 +324,10 @@ int RunHomeModelCommand(const HomeModelOptions& options, CommandOutput& out) {
       for (const auto& b : filed) {
         nlohmann::json one = HomeCmdBuildingJson(area, *b);
         one["kind"] = kind;
-        items.push_back(fmt::format("#{} upgrade {} (base {}, lv {}) at ({}, {}) {} x {}", b->InstanceId(),
-                                    b->BuildingUpgradeCid(), b->BuildingBaseCid(), b->Lv(), one["col"].get<int>(),
-                                    one["row"].get<int>(), one["cols"].get<int>(), one["rows"].get<int>()));
+        items.push_back(fmt::format("#{} upgrade {} (base {}, lv {}) at ({}, {}) {} x {}",
+                                    b->InstanceId(), b->BuildingUpgradeCid(), b->BuildingBaseCid(),
+                                    b->Lv(), one["col"].get<int>(), one["row"].get<int>(),
+                                    one["cols"].get<int>(), one["rows"].get<int>()));
         buildings.push_back(std::move(one));
       }
       out.Line(fmt::format("{}s of area type {}: {}", kind, area, fmt::join(items, "; ")));
@@ -314,8 +338,8 @@ int RunHomeModelCommand(const HomeModelOptions& options, CommandOutput& out) {
   json["buildings"] = buildings;
   json["skipped"] = skipped;
   for (const auto& s : skipped)
-    out.Line(fmt::format("record #{} skipped: {} (cell {})", s["uid"].get<int64_t>(), s["why"].get<std::string>(),
-                         s["pos"].get<int>()));
+    out.Line(fmt::format("record #{} skipped: {} (cell {})", s["uid"].get<int64_t>(),
+                         s["why"].get<std::string>(), s["pos"].get<int>()));
   out.Line(fmt::format("map events delivered: {}, {} building append(s)", events, appends));
 
   std::vector<int32_t> occupied;
@@ -335,9 +359,10 @@ int RunHomeModelCommand(const HomeModelOptions& options, CommandOutput& out) {
   for (const auto& [id, cells] : home.HomeAreaComp()->UnExploreAreaDic()) unexplored.push_back(id);
   json["explored_areas"] = explored;
   json["unexplored_areas"] = unexplored;
-  out.Line(fmt::format("explored areas: {}; unexplored: {}",
-                       exploredText.empty() ? "none" : fmt::format("{}", fmt::join(exploredText, ", ")),
-                       HomeCmdCells(unexplored)));
+  out.Line(
+      fmt::format("explored areas: {}; unexplored: {}",
+                  exploredText.empty() ? "none" : fmt::format("{}", fmt::join(exploredText, ", ")),
+                  HomeCmdCells(unexplored)));
 
   json["fishing"] = {{"points", home.AllFishingPoints()}, {"shores", home.AllAroundFishPoints()}};
   out.Line(fmt::format("fishing points: {}; shore cells: {}", HomeCmdCells(home.AllFishingPoints()),
@@ -350,22 +375,24 @@ int RunHomeModelCommand(const HomeModelOptions& options, CommandOutput& out) {
   HomeMapBlockComp& grid = *home.HomeBlockComp();
   const int32_t fromCell = map.ToIndex(kHomeCmdRouteFrom[0], kHomeCmdRouteFrom[1]);
   const int32_t toCell = map.ToIndex(kHomeCmdRouteTo[0], kHomeCmdRouteTo[1]);
-  const HomeCmdRoute route = HomeCmdFindRoute(engine, home, grid.MapToMiddleLogic(fromCell), grid.MapToMiddleLogic(toCell));
+  const HomeCmdRoute route = HomeCmdFindRoute(engine, home, grid.MapToMiddleLogic(fromCell),
+                                              grid.MapToMiddleLogic(toCell));
   std::vector<int32_t> routeCells;
   for (const int32_t logic : route.logic) {
     const int32_t cell = grid.LogicToMap(logic);
     if (routeCells.empty() || routeCells.back() != cell) routeCells.push_back(cell);
   }
-  json["route"] = {{"search", "route loop"}, {"from", fromCell}, {"to", toCell}, {"answered", route.answered},
-                   {"found", route.found}, {"logic", route.logic}, {"cells", routeCells}};
+  json["route"] = {{"search", "route loop"},     {"from", fromCell},     {"to", toCell},
+                   {"answered", route.answered}, {"found", route.found}, {"logic", route.logic},
+                   {"cells", routeCells}};
   json["events"] = {{"delivered", events}, {"building_appends", appends}};
   if (!route.answered) {
     out.Fail("the home route loop gave no answer");
     return 1;
   }
   out.Line(fmt::format("route on the route loop from cell {} to {}: {}", fromCell, toCell,
-                       route.found ? fmt::format("{} logic cell(s) over cells {}", route.logic.size(),
-                                                 HomeCmdCells(routeCells))
+                       route.found ? fmt::format("{} logic cell(s) over cells {}",
+                                                 route.logic.size(), HomeCmdCells(routeCells))
                                    : std::string("none")));
   return 0;
 }
