@@ -30,6 +30,9 @@ local upgrades = {
   [701] = { base = 7, lv = 1, workers = 0, produce = 0 },
 }
 
+-- Plant rows: growing time (s) and the time shown.
+local plants = { [11] = { time = 3600, show = 10 } }
+
 local residents = { [1] = 5001, [2] = 5002 }
 local synthesis = {
   [5] = { level = 1, quality = 1, output = 500 },
@@ -63,6 +66,14 @@ end
 
 ConfigTools.SetBuildingFuncPosConfigParam = function(cid, row)
   if buildings[cid] ~= nil then row.ID = cid end
+end
+
+ConfigTools.SetHomePlantParam = function(cid, row)
+  local p = plants[cid]
+  if p == nil then return end
+  row.ID = cid
+  row.Time = p.time
+  row.ShowTime = p.show
 end
 
 ConfigTools.SetHomeResidentParam = function(cid, row)
