@@ -17,6 +17,7 @@
 #include "app/cli/config_command.h"
 #include "app/cli/data_folder.h"
 #include "app/cli/frame_command.h"
+#include "app/cli/home_model_command.h"
 #include "app/cli/lang_command.h"
 #include "app/cli/login_command.h"
 #include "app/cli/map_command.h"
@@ -331,6 +332,11 @@ int main(int argc, char** argv) {
   mapShow->add_option("--png", mapShowOptions.png, "Write what the map camera sees at the end to this PNG file");
   mapShow->add_option("--touches", mapShowOptions.touches, "Play this touch script (JSON) into the map first, with a unit that walks where a click lands");
   mapShow->add_option("--png-every", mapShowOptions.pngEvery, "With --png and --touches, also write a snapshot every N script frames");
+  tolvane::HomeModelOptions homeModelOptions;
+  auto* home = app.add_subcommand("home", "The home model");
+  home->require_subcommand(1, 1);
+  auto* homeModel = home->add_subcommand("model", "Build the demo home from the 24 x 24 Homeland map, the home config rows a Lua script lends through ConfigTools and the server's records; print the buildings by area, the occupied cells, the explored areas, the fishing points, the worker records and a route found on the home route loop");
+  homeModel->add_option("--records", homeModelOptions.records, "Server records: gamepb HomeInfo, HomeBuildingInfoS2C pages and HomeWorkerInfoRep in JSON (default testdata/home/home_records.json)");
   auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
 
@@ -364,6 +370,7 @@ int main(int argc, char** argv) {
                             : res->parsed()    ? "`tolvane res` takes --res"
                             : config->parsed() ? "`tolvane config` reads testdata/config/local"
                             : lang->parsed()   ? "`tolvane lang` takes --res"
+                            : home->parsed()   ? "`tolvane home model` takes --records"
                                                : "the self-check reads no data";
     Refuse(start->parsed() && startOptions.scroll != 0 && !startOptions.tree, "--scroll needs --tree");
     Refuse(start->parsed() && (!startPackage.empty() || !startCdn.empty()) && !startOptions.bundles,
@@ -438,6 +445,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunMapRouteCommand(routeOptions, out);
     } else if (mapInfo->parsed()) {
       failures = tolvane::RunMapInfoCommand(mapOptions, out);
+    } else if (homeModel->parsed()) {
+      failures = tolvane::RunHomeModelCommand(homeModelOptions, out);
     } else if (anim->parsed()) {
       failures = tolvane::RunAnimCommand(out);
     } else if (ui->parsed()) {

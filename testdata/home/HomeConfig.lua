@@ -1,0 +1,106 @@
+-- The home rows the demo home needs, lent to native code one row at a time
+-- through ConfigTools, as the script data layer lends them in the game.
+local ConfigTools = Game.DataCenter.ConfigTools
+
+-- Base rows: sub kind, type (1 building, 2 decoration), production, top
+-- level, area type (1 land, 3 beach), size, work points (area cell, logic
+-- cell) and doors.
+local buildings = {
+  [1] = { sub = 2, type = 1, production = true, maxLv = 3, area = 1, size = { 2, 2 },
+          work = { { 0, 4 }, { 1, 4 }, { 3, 4 } }, walls = { { 0, 4 }, { 2, 0 } } },
+  [2] = { sub = 3, type = 1, production = true, maxLv = 2, area = 1, size = { 2, 2 },
+          work = { { 0, 4 } }, walls = { { 0, 4 } } },
+  [3] = { sub = 4, type = 1, production = false, maxLv = 1, area = 1, size = { 2, 2 },
+          work = {}, walls = { { 1, 7 } } },
+  [4] = { sub = 5, type = 1, production = true, maxLv = 2, area = 3, size = { 3, 2 },
+          work = { { 4, 4 } }, walls = { { 4, 4 }, { 5, 4 } } },
+  [7] = { sub = 30, type = 2, production = false, maxLv = 1, area = 1, size = { 1, 1 },
+          work = {}, walls = {} },
+}
+
+-- Upgrade rows: base row, level, staff, longest production (s).
+local upgrades = {
+  [101] = { base = 1, lv = 1, workers = 2, produce = 3600 },
+  [102] = { base = 1, lv = 2, workers = 2, produce = 4000 },
+  [103] = { base = 1, lv = 3, workers = 3, produce = 5000 },
+  [201] = { base = 2, lv = 1, workers = 1, produce = 3600 },
+  [202] = { base = 2, lv = 2, workers = 1, produce = 3600 },
+  [301] = { base = 3, lv = 1, workers = 1, produce = 600 },
+  [401] = { base = 4, lv = 1, workers = 1, produce = 1200 },
+  [701] = { base = 7, lv = 1, workers = 0, produce = 0 },
+}
+
+-- Plant rows: growing time (s) and the time shown.
+local plants = { [11] = { time = 3600, show = 10 } }
+
+local residents = { [1] = 5001, [2] = 5002 }
+local synthesis = {
+  [5] = { level = 1, quality = 1, output = 500 },
+  [7] = { level = 2, quality = 2, output = 1500 },
+  [8] = { level = 3, quality = 3, output = 2500 },
+}
+
+ConfigTools.SetBuildingConfigParam = function(cid, row)
+  local b = buildings[cid]
+  if b == nil then return end
+  row.ID = cid
+  row.BuildingSub = b.sub
+  row.BuildingType = b.type
+  row.IsProduction = b.production
+  row.MaxLv = b.maxLv
+  row.BuildingAreaType = b.area
+  row.BuildingSize = CVector2.New(b.size[1], b.size[2])
+  for _, p in ipairs(b.work) do row.WorkPos:Add(CVector2.New(p[1], p[2])) end
+  for _, p in ipairs(b.walls) do row.WallPos:Add(CVector2.New(p[1], p[2])) end
+end
+
+ConfigTools.SetBuildingUpgradeConfigParam = function(cid, row)
+  local u = upgrades[cid]
+  if u == nil then return end
+  row.ID = cid
+  row.BuildingBase = u.base
+  row.BuildingLv = u.lv
+  row.WorkerNum = u.workers
+  row.MaxProduceTime = u.produce
+end
+
+ConfigTools.SetBuildingFuncPosConfigParam = function(cid, row)
+  if buildings[cid] ~= nil then row.ID = cid end
+end
+
+ConfigTools.SetHomePlantParam = function(cid, row)
+  local p = plants[cid]
+  if p == nil then return end
+  row.ID = cid
+  row.Time = p.time
+  row.ShowTime = p.show
+end
+
+ConfigTools.SetHomeResidentParam = function(cid, row)
+  if residents[cid] == nil then return end
+  row.ID = cid
+  row.UnitCid = residents[cid]
+end
+
+ConfigTools.SetWorkerSynsParam = function(cid, row)
+  local s = synthesis[cid]
+  if s == nil then return end
+  row.ID = cid
+  row.Level = s.level
+  row.Quality = s.quality
+  row.OutputUp = s.output
+end
+
+ConfigTools.GetBuildingWorkPosCount = function(baseId)
+  local b = buildings[baseId]
+  return b ~= nil and #b.work or 0
+end
+
+ConfigTools.GetBuildingWorkPosByWorkIndex = function(baseId, index)
+  local b = buildings[baseId]
+  if b == nil or index < 0 or index >= #b.work then return nil end
+  local pos = RelatedPositionStruct.New()
+  pos.GridIndex = b.work[index + 1][1]
+  pos.SubGridIndex = b.work[index + 1][2]
+  return pos
+end
