@@ -124,6 +124,19 @@ TEST_F(HomeConstructionCompTest, LookupsByIdCellAndKindChangeNothing) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// SetCurrent(0) centres on the first cattery filed; buildings of other
+// kinds do not count.
+TEST_F(HomeConstructionCompTest, CurrentCellZeroCentresOnTheFirstCattery) {
+  constexpr int32_t kCattery = 1001;
+  const Ref gold = Exist(1, kGold, 0, 0);
+  const Ref cattery = Exist(2, kCattery, 6, 1);
+  const Ref cattery2 = Exist(3, kCattery, 3, 3);
+  for (const Ref& b : {gold, cattery, cattery2}) reg.AppendBuilding(b, nullptr);
+  h.home.SetCurrent(0);
+  EXPECT_EQ(h.home.BasicCurrentCol(), 6);
+  EXPECT_EQ(h.home.BasicCurrentRow(), 1);
+}
+
 TEST_F(HomeConstructionCompTest, OccupiedCellsAndRefusal) {
   std::vector<std::pair<std::vector<int32_t>, bool>> changed;
   h.home.onAreaChanged = [&](const std::vector<int32_t>& grids, bool occupy) { changed.emplace_back(grids, occupy); };
