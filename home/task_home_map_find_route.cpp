@@ -31,14 +31,13 @@ class RouteRawPool {
     mIdle.push_back(item);
   }
   // Up to `count` items into `out`, under one lock; new ones for the rest.
+  // They come in the order they were given back.
   void TakeMany(std::vector<T*>& out, size_t count) {
     std::lock_guard<std::mutex> lock(mLock);
-    while (count > 0 && !mIdle.empty()) {
-      out.push_back(mIdle.back());
-      mIdle.pop_back();
-      --count;
-    }
-    for (; count > 0; --count) out.push_back(Make());
+    const size_t taken = std::min(count, mIdle.size());
+    out.insert(out.end(), mIdle.end() - static_cast<std::ptrdiff_t>(taken), mIdle.end());
+    mIdle.resize(mIdle.size() - taken);
+    for (count -= taken; count > 0; --count) out.push_back(Make());
   }
   void GiveMany(std::vector<T*>& items) {
     std::lock_guard<std::mutex> lock(mLock);
@@ -124,10 +123,9 @@ class RouteNodeSource {
   ~RouteNodeSource() { RoutePointPool().GiveMany(mSpare); }
   PathPoint* Take() {
     if (mSpare.empty()) {
-      // Handed out as the last search gave them back, in the order it made
-      // them: blocks made together come back together.
+      // Handed out (from the back) last given first: the end of a batch the
+      // last search gave back, in the order it made them, reversed.
       RoutePointPool().TakeMany(mSpare, kBatch);
-      std::reverse(mSpare.begin(), mSpare.end());
     }
     PathPoint* point = mSpare.back();
     mSpare.pop_back();
@@ -322,11 +320,9 @@ std::shared_ptr<TaskHomeMapFindRouteResult> TaskHomeMapFindRoute::Start() {
   for (;;) {
     if (scope.heap->Count() > 0) {
       if (PathPoint* last = reached) {
-        // Filled from its end: the parent links run final .. start.
-        size_t length = 0;
-        for (const PathPoint* p = last; p != nullptr; p = p->F) ++length;
-        result->routes.resize(length);
-        for (const PathPoint* p = last; p != nullptr; p = p->F) result->routes[--length] = p->Index;
+        // One walk down the parent links (final .. start), then reversed.
+        for (const PathPoint* p = last; p != nullptr; p = p->F) result->routes.push_back(p->Index);
+        std::reverse(result->routes.begin(), result->routes.end());
         result->resultEnum = HomeMapFindRouteResultEnum::Result_Success;
         return result;
       }
