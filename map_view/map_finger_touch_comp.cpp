@@ -19,7 +19,9 @@ void MapFingerTouchComp::Set(IMapFingerTouch* fingerTouch, BasicLayer* basicLaye
                              const MapObjectConfigParam& configParam, bool canLongPress) {
   if (touchFinger == nullptr) touchFinger = std::make_unique<MapTouchFinger>();
   touchFinger->Set(fingerTouch, basicLayer, configParam, canLongPress);
-  // Entering the map again gives touch another chance.
+  // Entering the map again gives touch another chance, from no touch: one
+  // a throwing step cut off must not end as a click.
+  if (isError) touchFinger->ClearTouch();
   isError = false;
 }
 

@@ -377,4 +377,18 @@ TEST_F(InMapTouchFingerTest, AThrowingStepTurnsTouchOffUntilTheMapIsEnteredAgain
   EXPECT_FALSE(comp->IsError());
 }
 
+// A touch the throwing step cut off does not end as a click once the map
+// is entered again.
+TEST_F(InMapTouchFingerTest, EnteringAgainAfterAThrowDropsTheTouchItCutOff) {
+  Platform::Engine::LogCapture capture;
+  touch.throwOnTouch = true;
+  PlayOne({InTouch(0, kBegan, 960, 540)});
+  ASSERT_TRUE(comp->IsError());
+  touch.throwOnTouch = false;
+  Rebind(false);
+  notes.clear();
+  PlayOne({InTouch(0, kEnded, 960, 540)});
+  EXPECT_TRUE(notes.empty());
+}
+
 }  // namespace
