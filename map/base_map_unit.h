@@ -38,7 +38,7 @@ enum class MapUnitTypeEnum : int32_t {
   Patrol = 6,
 };
 
-class BaseMapUnit : public IFrameUpdate {
+class BaseMapUnit : public IFrameUpdate, public std::enable_shared_from_this<BaseMapUnit> {
  protected:
   // Only Create can make one; kinds take it as their first argument.
   struct ConstructKey {

@@ -57,28 +57,34 @@ bool BaseUnitObj::IsRightForce(int32_t force) noexcept { return UnitObjForceIn(f
 
 // ---- ISortItem ----
 
-int64_t BaseUnitObj::SortItemID() const { return baseMapUnit != nullptr ? baseMapUnit->ID() : -1; }
+int64_t BaseUnitObj::SortItemID() const {
+  const ::BaseMapUnit* unit = LiveUnit();
+  return unit != nullptr ? unit->ID() : -1;
+}
 
 Platform::Engine::Transform* BaseUnitObj::Transform() const { return mTransform.Get(); }
 
 int32_t BaseUnitObj::GridCol() const {
-  if (baseMapUnit != nullptr && baseMapUnit->Location() != nullptr) return baseMapUnit->Location()->GridCol();
+  if (const ::BaseMapUnit* unit = LiveUnit(); unit != nullptr && unit->Location() != nullptr)
+    return unit->Location()->GridCol();
   return gridCol;
 }
 
 int32_t BaseUnitObj::GridRow() const {
-  if (baseMapUnit != nullptr && baseMapUnit->Location() != nullptr) return baseMapUnit->Location()->GridRow();
+  if (const ::BaseMapUnit* unit = LiveUnit(); unit != nullptr && unit->Location() != nullptr)
+    return unit->Location()->GridRow();
   return gridRow;
 }
 
 int32_t BaseUnitObj::GridIndex() const {
-  if (baseMapUnit != nullptr && baseMapUnit->Location() != nullptr) return baseMapUnit->Location()->GridIndex();
+  if (const ::BaseMapUnit* unit = LiveUnit(); unit != nullptr && unit->Location() != nullptr)
+    return unit->Location()->GridIndex();
   return gridIndex;
 }
 
 int32_t BaseUnitObj::LTBlockIndex() const {
   ::MapObject* owner = MapObject();
-  if (baseMapUnit == nullptr || owner == nullptr) return -1;
+  if (LiveUnit() == nullptr || owner == nullptr) return -1;
   const MapBlockLogic* blocks = nullptr;
   if (::MapViewData* view = owner->MapViewData(); view != nullptr && view->MapViewBlock2525 != nullptr)
     blocks = &view->MapViewBlock2525->MapBlock2525;
@@ -257,6 +263,7 @@ void BaseUnitObj::SetMapUnit(::MapObject* owner, std::shared_ptr<::ActorAnimatio
                              ::BaseMapUnit* mapUnit) {
   SetUpScales(owner);
   baseMapUnit = mapUnit;
+  baseMapUnitLife = mapUnit != nullptr ? mapUnit->weak_from_this() : std::weak_ptr<::BaseMapUnit>{};
   unitId = mapUnit != nullptr ? mapUnit->ID() : 0;
   if (mapUnit != nullptr) {
     Handle<BaseUnitObj> self = HandleOf(this);
@@ -285,8 +292,8 @@ void BaseUnitObj::SetMapUnit(::MapObject* owner, std::shared_ptr<::ActorAnimatio
 
 void BaseUnitObj::OnInit() {
   mTransform = HandleOf(&GetTransform());
-  if (baseMapUnit != nullptr && baseMapUnit->Location() != nullptr) {
-    const UnitLocationComp& location = *baseMapUnit->Location();
+  if (const ::BaseMapUnit* unit = LiveUnit(); unit != nullptr && unit->Location() != nullptr) {
+    const UnitLocationComp& location = *unit->Location();
     position = {location.Position().x, location.Position().y,
                 static_cast<float>(location.ZOrder()) / -kUnitObjZSize};
   } else if (::MapObject* owner = MapObject(); owner != nullptr && owner->MapBasicData() != nullptr) {
@@ -299,8 +306,8 @@ void BaseUnitObj::OnInit() {
 }
 
 void BaseUnitObj::OnActive() {
-  if (baseMapUnit != nullptr && baseMapUnit->Avatar() != nullptr) {
-    changeAct(baseMapUnit->Avatar()->PlayStatus());
+  if (::BaseMapUnit* unit = LiveUnit(); unit != nullptr && unit->Avatar() != nullptr) {
+    changeAct(unit->Avatar()->PlayStatus());
   } else {
     PlayIdleAct();
   }
@@ -316,10 +323,10 @@ void BaseUnitObj::Disable() {
   ::MapObject* owner = MapObject();
   if (owner == nullptr || owner->IsDestroy) return;
   DisposeEffect();
-  if (baseMapUnit != nullptr) {
-    if (UnitLocationComp* location = baseMapUnit->Location())
+  if (::BaseMapUnit* unit = LiveUnit()) {
+    if (UnitLocationComp* location = unit->Location())
       location->RemoveListener(UnitLocationComp::ListenerKind::SyncForce);
-    if (UnitStatusComp* status = baseMapUnit->Status()) status->ChangeStatusAction = nullptr;
+    if (UnitStatusComp* status = unit->Status()) status->ChangeStatusAction = nullptr;
     baseMapUnit = nullptr;
   }
   Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
@@ -340,7 +347,8 @@ void BaseUnitObj::SetForce() {
   if (IsDestroy() || !isActive) return;
   lastForce = scale.x > 0 ? 1 : -1;
   if (scale.y == 0) scale.y = mScale;
-  const int32_t force = baseMapUnit != nullptr ? static_cast<int32_t>(baseMapUnit->Force()) : 0;
+  const ::BaseMapUnit* unit = LiveUnit();
+  const int32_t force = unit != nullptr ? static_cast<int32_t>(unit->Force()) : 0;
   const bool frames = unitAnimation != nullptr && unitAnimation->ResType() == ActorAnimationResType::Frames;
   if (IsLeftForce(force)) {
     newForce = -1;
@@ -416,8 +424,9 @@ void BaseUnitObj::OnPlayAct(const std::string& actName, bool isLoop, ActFinished
 }
 
 void BaseUnitObj::PlayStatusAction() {
-  if (unitAnimation == nullptr || baseMapUnit == nullptr || baseMapUnit->Status() == nullptr) return;
-  auto* doAction = dynamic_cast<UnitStatusDoAction*>(baseMapUnit->Status()->GetUnitStatus());
+  ::BaseMapUnit* unit = LiveUnit();
+  if (unitAnimation == nullptr || unit == nullptr || unit->Status() == nullptr) return;
+  auto* doAction = dynamic_cast<UnitStatusDoAction*>(unit->Status()->GetUnitStatus());
   if (doAction == nullptr) return;
   unitAnimation->SetTimeScale(TimeScale);
   unitAnimation->PlaySignalAct(doAction->ActionName.str(), doAction->IsLoop, nullptr, nullptr);
@@ -438,8 +447,8 @@ void BaseUnitObj::changeAct(UnitStatusEnum statusEnum) {
 void BaseUnitObj::OnComplete() {
   if (willAct == UnitStatusEnum::None) return;
   if (willAct == UnitStatusEnum::DoAction) PlayStatusAction();
-  if (baseMapUnit != nullptr && LocalDataManager::Instance != nullptr)
-    LocalDataManager::Instance->ChangeTeamForce(baseMapUnit->ID(), static_cast<int32_t>(baseMapUnit->Force()));
+  if (const ::BaseMapUnit* unit = LiveUnit(); unit != nullptr && LocalDataManager::Instance != nullptr)
+    LocalDataManager::Instance->ChangeTeamForce(unit->ID(), static_cast<int32_t>(unit->Force()));
   willAct = UnitStatusEnum::None;
 }
 

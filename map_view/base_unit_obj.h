@@ -163,7 +163,8 @@ class BaseUnitObj : public LifecycleComp,
   int64_t MapUnitID() const noexcept { return unitId; }
   bool IsExplore() const noexcept { return isExplore; }
   ::MapObject* MapObject() const;
-  ::BaseMapUnit* BaseMapUnit() const noexcept { return baseMapUnit; }
+  // The logic unit shown; null once it is gone (a view may outlive it).
+  ::BaseMapUnit* BaseMapUnit() const noexcept { return LiveUnit(); }
   const std::shared_ptr<::ActorAnimation>& ActorAnimation() const noexcept { return unitAnimation; }
   bool IsActive() const noexcept { return isActive; }
   bool HasPosComp() const;
@@ -216,7 +217,9 @@ class BaseUnitObj : public LifecycleComp,
   std::shared_ptr<IMapEffectItem> SelfItem();
 
   Platform::Engine::Handle<::MapObject> mapObject;
+  ::BaseMapUnit* LiveUnit() const noexcept { return baseMapUnitLife.expired() ? nullptr : baseMapUnit; }
   ::BaseMapUnit* baseMapUnit = nullptr;
+  std::weak_ptr<::BaseMapUnit> baseMapUnitLife;  // tells when the unit is gone
   std::shared_ptr<::ActorAnimation> unitAnimation;
   int64_t unitId = 0;
   bool isActive = false;

@@ -39,6 +39,19 @@ TEST_F(UnitViewTest, SetUpFromALogicUnitPlacesScalesAndNamesTheView) {
   EXPECT_EQ(TakeActs(), (std::vector<std::string>{}));  // idle status: no act asked
 }
 
+// A logic unit may go before its view: the view then answers as one on
+// its own cell and goes without reaching the unit.
+TEST_F(UnitViewTest, AViewOutlivesItsLogicUnit) {
+  auto unit = MakeUnit(42, 3 + 4 * ObjTesting::kMapSize);
+  BaseUnitObj& view = MakeView(unit);
+  units.clear();
+  unit.reset();
+  EXPECT_EQ(view.BaseMapUnit(), nullptr);
+  EXPECT_EQ(view.SortItemID(), -1);
+  view.Disable();
+  world.Step();
+}
+
 TEST_F(UnitViewTest, AViewOnItsOwnCellReportsNoSortIdAndStandsOnTheCell) {
   BaseUnitObj& view = MakeView(nullptr, ActorAnimationResType::Skelan, 25);
   EXPECT_EQ(view.SortItemID(), -1);
