@@ -28,6 +28,7 @@
 #include "map_view/i_choice_map_item.h"
 #include "map_view/i_map_item_obj.h"
 #include "map_view/i_sort_item.h"
+#include "map_view/unit_march_line.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
 
@@ -45,7 +46,8 @@ class UnitObjPosComp;
 class BaseUnitObj : public LifecycleComp,
                     public ISortItem,
                     public IMapItemObj,
-                    public IChoiceMapItem {
+                    public IChoiceMapItem,
+                    public IMarchLineUnit {
  public:
   using OnUnitExploreHandler = std::function<void(bool explore)>;
   using OnUnitEnterViewHandler = std::function<void(bool isEnter)>;
@@ -160,7 +162,7 @@ class BaseUnitObj : public LifecycleComp,
   void RegistOnEnterViewHandler(OnUnitEnterViewHandler handler) { onEnterViewHandler = std::move(handler); }
   void ClearOnEnterViewHandler() { onEnterViewHandler = nullptr; }
   float MScale() const noexcept { return mScale; }
-  int64_t MapUnitID() const noexcept { return unitId; }
+  int64_t MapUnitID() const noexcept override { return unitId; }
   bool IsExplore() const noexcept { return isExplore; }
   ::MapObject* MapObject() const;
   // The logic unit shown; null once it is gone (a view may outlive it).

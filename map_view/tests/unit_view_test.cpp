@@ -12,6 +12,7 @@
 #include "map/unit_status_do_action.h"
 #include "map_view/choice_map_item_type.h"
 #include "map_view/tests/unit_fixture.h"
+#include "map_view/unit_march_line.h"
 #include "platform/device/preferences.h"
 
 namespace UnitTesting {
@@ -37,6 +38,16 @@ TEST_F(UnitViewTest, SetUpFromALogicUnitPlacesScalesAndNamesTheView) {
   EXPECT_EQ(animation->lastTimeScale, BaseUnitObj::TimeScale);
   EXPECT_EQ(view.ItemType(), 1);
   EXPECT_EQ(TakeActs(), (std::vector<std::string>{}));  // idle status: no act asked
+}
+
+// A march line follows a unit view from the cell it stands on.
+TEST_F(UnitViewTest, AMarchLineKeepsTheRouteFromTheViewsCell) {
+  auto unit = MakeUnit(42, 5);
+  BaseUnitObj& view = MakeView(unit);
+  UnitMarchLine line(view);
+  EXPECT_EQ(line.MapUnitID(), 42);
+  line.SetRoute({4, 5, 6, 7});
+  EXPECT_EQ(line.CurrentLines(), (std::vector<int32_t>{5, 6, 7}));
 }
 
 // A logic unit may go before its view: the view then answers as one on
