@@ -474,7 +474,7 @@ int RunMapShowCommand(const MapShowOptions& options, CommandOutput& out) {
     out.Line(fmt::format("touches: {} frame(s); the unit walked {} cell(s){}", r.touchFrames, r.unitWalked,
                          r.pngFrames.empty() ? "" : fmt::format("; {} snapshot(s)", r.pngFrames.size())));
   if (r.panFrames > 0) out.Line(MapShowPhaseText(fmt::format("pan, {} frame(s)", r.panFrames).c_str(), r.pan));
-  out.Line(fmt::format("camera on {},{} at size {} (zoom layer {}); view area {},{} {} x {}; {} renderer(s) in sight",
+  out.Line(fmt::format("camera on {},{} at size {} (zoom layer {}); view area {},{} {} x {}; {} renderer(s) on the camera's layers",
                        r.col, r.row, r.cameraSize, r.zoomLayer, r.areaCol, r.areaRow, r.areaCols, r.areaRows,
                        r.drawn));
   if (!r.png.empty()) out.Line(fmt::format("snapshot {} ({} x {})", r.png, r.pngWidth, r.pngHeight));

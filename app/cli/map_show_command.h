@@ -89,7 +89,9 @@ struct MapShowResult {
   int32_t unitStart = -1, unitEnd = -1;
   int32_t unitWalked = 0;
   std::vector<std::string> pngFrames;  // --png-every's files
-  int32_t drawn = 0;  // renderers the map camera sees at the end
+  // Renderers under the map root on the camera's layers at the end (the
+  // snapshot's draw list; whether they fall inside the frame is not asked).
+  int32_t drawn = 0;
   std::string png;    // the file written; empty without --png
   int32_t pngWidth = 0, pngHeight = 0;
   int32_t errors = 0;  // error and exception entries of the engine log
