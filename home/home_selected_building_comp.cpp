@@ -19,8 +19,6 @@ namespace {
 constexpr int32_t kSelBuildingTypeDecoration = 2;
 constexpr int32_t kSelBuildingTypeBuilding = 1;
 
-void SelShowWarning(int32_t lang) { FloatText::Show(lang, CommonLang::Str(), 0.25f, "Warning"); }
-
 }  // namespace
 
 HomeSelectedBuildingComp::HomeSelectedBuildingComp(BaseMap& map)
@@ -30,6 +28,10 @@ HomeSelectedBuildingComp::HomeSelectedBuildingComp(BaseMap& map)
 }
 
 HomeSelectedBuildingComp::~HomeSelectedBuildingComp() = default;
+
+void HomeSelectedBuildingComp::ShowWarning(int32_t lang) {
+  FloatText::Show(lang, CommonLang::Str(), 0.25f, "Warning");
+}
 
 void HomeSelectedBuildingComp::SendSelect(const BuildingRef& building, int32_t status) {
   auto event = std::make_shared<HomeMapEvent::SelectBuildingEvent>(mBaseMap->CurrentTimeMS());
@@ -102,7 +104,7 @@ bool HomeSelectedBuildingComp::CheckConstrcutionBuilding(const BuildingRef& home
     failText = kTextCost;
   if (failText == 0) return true;
   CancelConstructionBuildingOperate(false);
-  SelShowWarning(failText);
+  ShowWarning(failText);
   return false;
 }
 

@@ -53,6 +53,8 @@ class HomeSelectedBuildingComp : public MapComponent {
                                  bool jumpToBuilding);
   void CancelConstruction();
   void CancelConstructionBuildingOperate(bool isConstruction);
+  // A warning tip of the placement (its language id, no text).
+  static void ShowWarning(int32_t lang);
   // A failed check cancels the placement and shows why.
   bool CheckConstrcutionBuilding(const BuildingRef& homeBuildingDE);
   // Only for the building being placed: files a temporary stand-in and

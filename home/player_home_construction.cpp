@@ -7,7 +7,6 @@
 
 #include "config/config_params.h"
 #include "config/config_tools.h"
-#include "frame/ports/float_text_port.h"
 #include "game_utils/c_vector.h"
 #include "home/home_building_de.h"
 #include "home/home_opening_buildings_comp.h"
@@ -24,8 +23,6 @@ int32_t PhcSizeOf(float v) {
   if (!std::isfinite(v) || v >= 2147483648.0f || v < -2147483648.0f) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(v);
 }
-
-void PhcShowWarning(int32_t lang) { FloatText::Show(lang, CommonLang::Str(), 0.25f, "Warning"); }
 
 }  // namespace
 
@@ -47,7 +44,7 @@ bool PlayerHome::CheckContinueConstructionBuilding() {
   const bool found = CheckConstructionGrid(nullptr);
   if (!found) {
     CancelConstructionBuilding();
-    PhcShowWarning(HomeSelectedBuildingComp::kTextNoPlace);
+    HomeSelectedBuildingComp::ShowWarning(HomeSelectedBuildingComp::kTextNoPlace);
   }
   return found;
 }
@@ -82,7 +79,7 @@ void PlayerHome::ContinueConstructionBuilding(const std::shared_ptr<HomeBuilding
   if (mapPos == -1) {
     if (!CheckConstructionGrid(nullptr)) {
       selected->CancelConstructionBuildingOperate(false);
-      PhcShowWarning(HomeSelectedBuildingComp::kTextNoPlace);
+      HomeSelectedBuildingComp::ShowWarning(HomeSelectedBuildingComp::kTextNoPlace);
       return;
     }
     pivot = currentFindGrid->gridIndex;
