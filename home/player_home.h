@@ -34,6 +34,9 @@ class HomeMapBlockComp;
 class HomeMapFindRouteComp;
 class HomeMapOrderGroupsComp;
 class HomeMapRewardBoxComp;
+class HomeOpeningBuildingsComp;
+class HomeSelectedBuildingComp;
+class HomeBuildingDE;
 class HomeOwnerComp;
 class HomeWorkerComp;
 class OpeningGrid;
@@ -73,6 +76,8 @@ class PlayerHome : public BaseMap {
   HomeMapRewardBoxComp* RewardBoxComp() const noexcept { return rewardBoxComp; }
   ::HomeAreaComp* HomeAreaComp() const noexcept { return homeAreaComp; }
   HomeOwnerComp* Owner();  // on first read, outside the component list
+  HomeSelectedBuildingComp* Selected();              // on first read
+  HomeOpeningBuildingsComp* OpeningBuildings();      // on first read
   int64_t PlayerID();
   int32_t FuncID() const noexcept { return mFuncID; }
   void SetFuncID(int32_t id) noexcept { mFuncID = id; }
@@ -90,6 +95,20 @@ class PlayerHome : public BaseMap {
   // Asks the controller to complete a reward event (an event at the
   // home's logic time).
   void CompleteRewardEventment(int64_t homeRndEventUid, bool isWorker);
+
+  // ---- placing a new building ----
+  // mapPos -1 asks for a recommended cell. Missing rows stop silently.
+  void SetConstructionBuilding(int32_t upgradeId, int32_t mapPos, bool jumpToBuilding);
+  // The next building of a series; without a place for it the placement
+  // is cancelled with a warning.
+  void ContinueConstructionBuilding(const std::shared_ptr<HomeBuildingDE>& homeBuildingDE, int32_t mapPos,
+                                    bool isJump);
+  bool CheckContinueConstructionBuilding();
+  // Whether a place exists for the stored base row (next to the building
+  // when one is given); the answer stays in currentFindGrid.
+  bool CheckConstructionGrid(const std::shared_ptr<HomeBuildingDE>& homeBuildingDE);
+  void CancelConstructionBuilding();
+  std::shared_ptr<OpeningGrid> GetBuildingConstructionGrid(int32_t areaType, int32_t sizeCol, int32_t sizeRow);
 
   // ---- fishing points ----
   void InitAllFishingPoints();
