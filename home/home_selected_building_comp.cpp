@@ -27,7 +27,7 @@ HomeSelectedBuildingComp::HomeSelectedBuildingComp(BaseMap& map)
   needUpdate = false;
 }
 
-HomeSelectedBuildingComp::~HomeSelectedBuildingComp() = default;
+HomeSelectedBuildingComp::~HomeSelectedBuildingComp() { *mAlive = false; }
 
 void HomeSelectedBuildingComp::ShowWarning(int32_t lang) {
   FloatText::Show(lang, CommonLang::Str(), 0.25f, "Warning");
@@ -91,7 +91,7 @@ void HomeSelectedBuildingComp::CancelConstruction() {
 
 void HomeSelectedBuildingComp::CancelConstructionBuildingOperate(bool /*isConstruction*/) {
   if (Delegate_ReloadBuildingList) Delegate_ReloadBuildingList();
-  UIManager::Instance()->CloseForm(std::string(kEditForm));
+  if (UIManager* ui = UIManager::Instance()) ui->CloseForm(std::string(kEditForm));
   CancelConstruction();
   playerHome->CancelConstructionBuilding();
 }
@@ -131,9 +131,9 @@ void HomeSelectedBuildingComp::RequestConstrcutionBuilding(const BuildingRef& ho
     backpackCount = DataTools::GetCurrencyHaveNumByMoneyIDTypeValue(temp->UpgradeConfig()->RecoveryITotem);
 
   using Event = HomeMapEvent::RequestCreateBuildingEvent;
-  auto finish = [this, temp, backpackCount, successCallback = std::move(successCallback)](
+  auto finish = [this, alive = mAlive, temp, backpackCount, successCallback = std::move(successCallback)](
                     const std::shared_ptr<Event::CreateFinishParam>& param) {
-    if (param == nullptr || param->homeBuildingInfo == nullptr) return;
+    if (!*alive || param == nullptr || param->homeBuildingInfo == nullptr) return;
     HomeConstructionComp* registry = HomeConstructionComp::Of(*playerHome);
     if (registry == nullptr) return;
     const int64_t uid = param->homeBuildingInfo->Uid;
@@ -146,8 +146,8 @@ void HomeSelectedBuildingComp::RequestConstrcutionBuilding(const BuildingRef& ho
             uid, kRewardType, kRewardItemCid, boom->Num, mBaseMap->CurrentTimeMS()));
       }
     }
-    // TODO: a worker record that comes with the building waits for the
-    // worker component's dispatch (as a sleeper, at no cell) to exist.
+    // A worker record that comes with the building is dispatched (as a
+    // sleeper, at no cell) once the worker component can dispatch.
     CancelConstructionBuildingOperate(false);
     registry->RemoveTempBuilding(temp->TempInstanceId());
     const auto& base = building != nullptr ? building->BaseConfig() : temp->BaseConfig();

@@ -71,4 +71,7 @@ class HomeSelectedBuildingComp : public MapComponent {
  private:
   void SendSelect(const BuildingRef& building, int32_t status);
   void SendConstruction(const BuildingRef& building, int32_t status, bool jump);
+
+  // False once the component is gone: a server reply may come later.
+  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

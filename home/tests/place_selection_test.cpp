@@ -306,6 +306,16 @@ TEST_F(PlaceRequestTest, TheRequestFilesATemporaryStandIn) {
   EXPECT_EQ(reloads, 1);
 }
 
+// The server's reply may come after the selection component went: the
+// reply then changes nothing.
+TEST_F(PlaceRequestTest, AReplyAfterTheComponentWentDoesNothing) {
+  const auto request = Request(kGoldLv1);
+  ASSERT_NE(request, nullptr);
+  r.h.home.RemoveComponent(MapCompType::HomeSelectedBuildingComp);
+  request->callback(Reply(500));
+  EXPECT_EQ(reg.TempBuildingDic().size(), 1u);
+}
+
 TEST_F(PlaceRequestTest, TheFinishCallbackTable) {
   struct Case {
     const char* name;
