@@ -103,11 +103,29 @@ struct MapShowTally {
   }
 };
 
+// The pan the options ask for, checked before anything is loaded.
+struct MapShowPan {
+  int32_t x = 0, y = 0;
+  int32_t frames = 0;
+
+  static MapShowPan Of(const MapShowOptions& options) {
+    MapShowPan pan;
+    if (!options.pan.empty()) ParseCellPair(options.pan, pan.x, pan.y);
+    if (std::abs(pan.x) > kMaxMapShowPan || std::abs(pan.y) > kMaxMapShowPan)
+      throw std::invalid_argument(
+          fmt::format("--pan moves at most {} cells a frame each way", kMaxMapShowPan));
+    pan.frames = options.frames >= 0 ? options.frames : (options.pan.empty() ? 0 : 1);
+    if (pan.frames > kMaxMapShowFrames)
+      throw std::invalid_argument(fmt::format("--frames must be at most {}", kMaxMapShowFrames));
+    return pan;
+  }
+};
+
 class MapShowRun {
  public:
-  MapShowRun(Engine::Runtime& runtime, const MapShowOptions& options,
+  MapShowRun(Engine::Runtime& runtime, const MapShowOptions& options, const MapShowPan& pan,
              const std::optional<TouchScript>& touches, MapShowResult& result)
-      : mRuntime(runtime), mOptions(options), mTouches(touches), mResult(result) {}
+      : mRuntime(runtime), mOptions(options), mPan(pan), mTouches(touches), mResult(result) {}
 
   void Run() {
     const MapFrameBoot boot = BootMapFrame(
@@ -126,14 +144,6 @@ class MapShowRun {
       throw std::invalid_argument(fmt::format("--at \"{}\" is not a cell of {} ({} x {})",
                                               mOptions.at, mOptions.key, basic.mapValue.width,
                                               basic.mapValue.height));
-    int32_t panX = 0, panY = 0;
-    if (!mOptions.pan.empty()) ParseCellPair(mOptions.pan, panX, panY);
-    if (std::abs(panX) > kMaxMapShowPan || std::abs(panY) > kMaxMapShowPan)
-      throw std::invalid_argument(
-          fmt::format("--pan moves at most {} cells a frame each way", kMaxMapShowPan));
-    const int32_t frames = mOptions.frames >= 0 ? mOptions.frames : (mOptions.pan.empty() ? 0 : 1);
-    if (frames > kMaxMapShowFrames)
-      throw std::invalid_argument(fmt::format("--frames must be at most {}", kMaxMapShowFrames));
 
     // The zoom layers come from the Constant table: loaded as the game
     // loads it, then the map module hears the config is in.
@@ -155,10 +165,6 @@ class MapShowRun {
 
     DemoMapView view(mRuntime, mOptions.key, res);
     MapFrameStepUntil(mRuntime, [&view] { return view.Ready(); }, "the map object did not load");
-    const float limitLow = kDemoMapViewScaleMax, limitHigh = kDemoMapViewScaleMin;
-    if (!(mOptions.zoom >= limitLow && mOptions.zoom <= limitHigh))
-      throw std::invalid_argument(
-          fmt::format("--zoom must be within {} and {}", limitLow, limitHigh));
 
     mResult.key = mOptions.key;
     mResult.width = basic.mapValue.width;
@@ -180,16 +186,16 @@ class MapShowRun {
     }
 
     before = MapShowTally::Of(*mSuface);
-    for (int32_t i = 0; i < frames; ++i) {
-      if (panX != 0 || panY != 0) {
-        col = std::clamp(col + panX, 0, basic.mapValue.width - 1);
-        row = std::clamp(row + panY, 0, basic.mapValue.height - 1);
+    int32_t panPasses = 0;
+    for (int32_t i = 0; i < mPan.frames; ++i) {
+      if (mPan.x != 0 || mPan.y != 0) {
+        col = std::clamp(col + mPan.x, 0, basic.mapValue.width - 1);
+        row = std::clamp(row + mPan.y, 0, basic.mapValue.height - 1);
         view.MoveTo(col, row);
       }
-      mResult.pan.passes += SettleFrame(view);
+      panPasses += SettleFrame(view);
     }
-    mResult.panFrames = frames;
-    const int32_t panPasses = mResult.pan.passes;
+    mResult.panFrames = mPan.frames;
     mResult.pan = Phase(view, before);
     mResult.pan.passes = panPasses;
 
@@ -289,7 +295,7 @@ class MapShowRun {
     for (int32_t c = 0; c < basic.TotalCells(); ++c) {
       const int32_t steps =
           std::abs(basic.Col(c) - basic.Col(cell)) + std::abs(basic.Row(c) - basic.Row(cell));
-      if ((best < 0 || steps < bestSteps) && !DemoMapWalk(basic, c, c).empty()) {
+      if ((best < 0 || steps < bestSteps) && DemoMapOpen(basic, c)) {
         best = c;
         bestSteps = steps;
       }
@@ -381,6 +387,7 @@ class MapShowRun {
 
   Engine::Runtime& mRuntime;
   const MapShowOptions& mOptions;
+  const MapShowPan& mPan;
   const std::optional<TouchScript>& mTouches;
   MapShowResult& mResult;
   MapSufaceLayer* mSuface = nullptr;
@@ -417,8 +424,12 @@ std::string MapShowPhaseText(const char* name, const MapShowPhase& p) {
 MapShowResult RunMapShow(const MapShowOptions& options) {
   if (!std::isfinite(options.zoom))
     throw std::invalid_argument("--zoom must be a number");
+  if (!(options.zoom >= kDemoMapViewScaleMax && options.zoom <= kDemoMapViewScaleMin))
+    throw std::invalid_argument(
+        fmt::format("--zoom must be within {} and {}", kDemoMapViewScaleMax, kDemoMapViewScaleMin));
   if (options.frames < -1)
     throw std::invalid_argument("--frames must not be negative");
+  const MapShowPan pan = MapShowPan::Of(options);
   if (options.pngEvery < 0) throw std::invalid_argument("--png-every must not be negative");
   if (options.pngEvery > 0 && (options.png.empty() || options.touches.empty()))
     throw std::invalid_argument("--png-every needs --png and --touches");
@@ -441,7 +452,7 @@ MapShowResult RunMapShow(const MapShowOptions& options) {
     const MapShowConstant constant;
     const MapFrameLua lua(folder);
     Engine::Runtime runtime;
-    MapShowRun(runtime, options, touches, result).Run();
+    MapShowRun(runtime, options, pan, touches, result).Run();
     // The objects go while the script state and the maps they reach exist.
     for (const auto& root : runtime.RootObjects()) runtime.DestroyImmediate(root.Get());
   }

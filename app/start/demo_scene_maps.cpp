@@ -37,10 +37,6 @@ void DemoMapTell(const DemoMapNotice& notice, const std::string& text,
   if (notice) notice(kind, text);
 }
 
-bool DemoMapOpen(const MapBasicData& data, int32_t cell) {
-  return data.IsInMap(cell) && data.GetLayerValue("BlockLayer", cell) != 1;
-}
-
 int32_t DemoMapCell(const MapBasicData& data, int32_t col, int32_t row) {
   return data.IsInMap(col, row) ? data.ToIndex(col, row) : -1;
 }
@@ -130,6 +126,10 @@ std::string DemoMapLoadText(const char* name, const MapValueRes& res, const AMap
 }
 
 }  // namespace
+
+bool DemoMapOpen(const MapBasicData& data, int32_t cell) {
+  return data.IsInMap(cell) && data.GetLayerValue("BlockLayer", cell) != 1;
+}
 
 std::vector<int32_t> DemoMapWalk(const MapBasicData& data, int32_t from, int32_t to) {
   if (!DemoMapOpen(data, from) || !DemoMapOpen(data, to)) return {};

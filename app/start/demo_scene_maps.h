@@ -73,6 +73,8 @@ inline constexpr int32_t kDemoCountDownMS = 1200;
 // model's ring order; empty when either end is blocked or off the map or
 // no chain exists.
 std::vector<int32_t> DemoMapWalk(const MapBasicData& data, int32_t from, int32_t to);
+// Whether the cell is on the map and its "BlockLayer" is clear.
+bool DemoMapOpen(const MapBasicData& data, int32_t cell);
 
 class DemoSceneMapObject final : public IStageSceneMapObject {
  public:
