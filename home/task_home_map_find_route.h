@@ -66,9 +66,8 @@ class PathPointSet {
   PathPoint* Get(int32_t key) const noexcept {
     return key >= 0 && key < static_cast<int32_t>(mSlots.size()) ? Node(mSlots[static_cast<size_t>(key)]) : nullptr;
   }
+  // The slot with its mark (Node and IsMarked read it).
   // REQUIRES: 0 <= key < the size Reserve made sure of.
-  PathPoint* At(int32_t key) const noexcept { return Node(mSlots[static_cast<size_t>(key)]); }
-  // As At: the slot with its mark (Node and IsMarked read it).
   uintptr_t SlotAt(int32_t key) const noexcept { return mSlots[static_cast<size_t>(key)]; }
   static PathPoint* Node(uintptr_t slot) noexcept { return reinterpret_cast<PathPoint*>(slot & ~kMark); }
   static bool IsMarked(uintptr_t slot) noexcept { return (slot & kMark) != 0; }
