@@ -1,7 +1,5 @@
 #include "map_view/map_view_components.h"
 
-#include <typeinfo>
-
 #include "map/widgets/map_widgets.h"
 #include "map/widgets/map_widgets_lua_types.h"
 #include "map_view/base_unit_obj.h"
@@ -31,30 +29,21 @@
 #include "map_view/water_node.h"
 #include "platform/engine/component_registry.h"
 
-namespace {
-
-template <class T>
-void MapViewRegisterOnce(Platform::Engine::ComponentRegistry& registry) {
-  if (registry.Of(typeid(T)) == nullptr) T::RegisterType(registry);
-}
-
-}  // namespace
-
 void RegisterMapViewComponents(Platform::Engine::ComponentRegistry& registry) {
-  MapViewRegisterOnce<MapBasicLayer>(registry);
-  MapViewRegisterOnce<CameraBindComp>(registry);
-  MapViewRegisterOnce<TiledNode>(registry);
-  MapViewRegisterOnce<LayerMeshPrefab>(registry);
-  MapViewRegisterOnce<MapAtlasEffectPool>(registry);
-  MapViewRegisterOnce<MapAtlasEffectComp>(registry);
-  MapViewRegisterOnce<CellNode>(registry);
-  MapViewRegisterOnce<WaterNode>(registry);
-  MapViewRegisterOnce<MapSortObject>(registry);
-  MapViewRegisterOnce<MapSufaceLayer>(registry);
-  MapViewRegisterOnce<SufaceLayer>(registry);
-  MapViewRegisterOnce<MapTouchFingerCore>(registry);
-  MapViewRegisterOnce<BasicLayer>(registry);
-  MapViewRegisterOnce<MapFingerTouchComp>(registry);
+  registry.RegisterOnce<MapBasicLayer>();
+  registry.RegisterOnce<CameraBindComp>();
+  registry.RegisterOnce<TiledNode>();
+  registry.RegisterOnce<LayerMeshPrefab>();
+  registry.RegisterOnce<MapAtlasEffectPool>();
+  registry.RegisterOnce<MapAtlasEffectComp>();
+  registry.RegisterOnce<CellNode>();
+  registry.RegisterOnce<WaterNode>();
+  registry.RegisterOnce<MapSortObject>();
+  registry.RegisterOnce<MapSufaceLayer>();
+  registry.RegisterOnce<SufaceLayer>();
+  registry.RegisterOnce<MapTouchFingerCore>();
+  registry.RegisterOnce<BasicLayer>();
+  registry.RegisterOnce<MapFingerTouchComp>();
   RegisterMapObjectComponents(registry);
   RegisterMapUnitViewComponents(registry);
   RegisterMapViewUiComponents(registry);

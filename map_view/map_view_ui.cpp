@@ -1,7 +1,5 @@
 #include "map_view/map_view_ui.h"
 
-#include <typeinfo>
-
 #include "map/widgets/move_line_obj.h"
 #include "map_view/assist_comp.h"
 #include "map_view/blocks_layer.h"
@@ -18,26 +16,17 @@
 #include "map_view/move_line_layer.h"
 #include "platform/engine/component_registry.h"
 
-namespace {
-
-template <class T>
-void MapViewUiRegisterOnce(Platform::Engine::ComponentRegistry& registry) {
-  if (registry.Of(typeid(T)) == nullptr) T::RegisterType(registry);
-}
-
-}  // namespace
-
 void RegisterMapViewUiComponents(Platform::Engine::ComponentRegistry& registry) {
-  MapViewUiRegisterOnce<AssistComp>(registry);
-  MapViewUiRegisterOnce<LinesLayer>(registry);
-  MapViewUiRegisterOnce<BlocksLayer>(registry);
-  MapViewUiRegisterOnce<MoveLineLayer>(registry);
-  MapViewUiRegisterOnce<MapCustomLinesComp>(registry);
-  MapViewUiRegisterOnce<MapUIElementSyncPosComp>(registry);
+  registry.RegisterOnce<AssistComp>();
+  registry.RegisterOnce<LinesLayer>();
+  registry.RegisterOnce<BlocksLayer>();
+  registry.RegisterOnce<MoveLineLayer>();
+  registry.RegisterOnce<MapCustomLinesComp>();
+  registry.RegisterOnce<MapUIElementSyncPosComp>();
   if (registry.Of(typeid(MapUIBase)) == nullptr) MapUIBase::RegisterTypes(registry);
-  MapViewUiRegisterOnce<MapBindEffect>(registry);
-  MapViewUiRegisterOnce<MapDropItemObject>(registry);
-  MapViewUiRegisterOnce<ChapterEffectObj>(registry);
+  registry.RegisterOnce<MapBindEffect>();
+  registry.RegisterOnce<MapDropItemObject>();
+  registry.RegisterOnce<ChapterEffectObj>();
 }
 
 void RegisterMapViewUiTemplates() {

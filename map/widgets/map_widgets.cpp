@@ -1,7 +1,5 @@
 #include "map/widgets/map_widgets.h"
 
-#include <typeinfo>
-
 #include "map/widgets/arrow_tracking.h"
 #include "map/widgets/edit_map_tools.h"
 #include "map/widgets/map_progress_tip.h"
@@ -27,22 +25,13 @@ Platform::Engine::ObjectDescription Object(const char* name, const char* type, b
 
 }  // namespace MapWidgetTemplates
 
-namespace {
-
-template <class T>
-void MapWidgetRegisterOnce(Platform::Engine::ComponentRegistry& registry) {
-  if (registry.Of(typeid(T)) == nullptr) T::RegisterType(registry);
-}
-
-}  // namespace
-
 void RegisterMapWidgetComponents(Platform::Engine::ComponentRegistry& registry) {
-  MapWidgetRegisterOnce<MapProgressTip>(registry);
-  MapWidgetRegisterOnce<MapUITextTitle>(registry);
-  MapWidgetRegisterOnce<MapUnitTitle>(registry);
-  MapWidgetRegisterOnce<MoveLineObj>(registry);
-  MapWidgetRegisterOnce<ArrowTracking>(registry);
-  MapWidgetRegisterOnce<EditMapTools>(registry);
+  registry.RegisterOnce<MapProgressTip>();
+  registry.RegisterOnce<MapUITextTitle>();
+  registry.RegisterOnce<MapUnitTitle>();
+  registry.RegisterOnce<MoveLineObj>();
+  registry.RegisterOnce<ArrowTracking>();
+  registry.RegisterOnce<EditMapTools>();
 }
 
 void RegisterMapWidgetTemplates() {

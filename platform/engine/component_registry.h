@@ -84,6 +84,13 @@ class ComponentRegistry {
   // Every type, in registration order.
   std::vector<const ComponentType*> Types() const;
 
+  // T::RegisterType(*this) unless T is registered already: for start-up
+  // entries that may run again.
+  template <class T>
+  void RegisterOnce() {
+    if (Of<T>() == nullptr) T::RegisterType(*this);
+  }
+
  private:
   const ComponentType& Add(std::type_index type, std::type_index base, std::string shortName,
                            std::string fullName,
