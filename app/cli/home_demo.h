@@ -1,0 +1,111 @@
+#pragma once
+
+// DemoHome: the demo home built the way an entry from server data builds
+// it, shared by the home commands. The 24 x 24 "Homeland" comes through
+// the map loader from testdata/home/res; the home config rows come through
+// the ConfigTools lookups that testdata/home/HomeConfig.lua installs in a
+// Lua state; the server's records (gamepb messages in JSON form:
+// "homeInfo" a HomeInfo, "buildingPages" a list of HomeBuildingInfoS2C,
+// "workers" a HomeWorkerInfoRep) fill the home data store; the home's
+// areas load and explore on the engine's frames, and BuildBuildings files
+// each building record with HomeConstructionComp.
+//
+// Members go in reverse order of their making: the home before the store,
+// the config hooks before the Lua state that holds their functions, the
+// main-thread dispatcher last.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "home/player_home.h"
+#include "home/player_home_data.h"
+#include "platform/engine/runtime.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_type_registry.h"
+#include "protocol/gamepb/home_state.pb.h"
+
+class BaseMapEvent;
+class CoroutineMgr;
+class MapValueRes;
+
+namespace tolvane {
+
+// The server's records as the records file holds them.
+struct DemoHomeRecords {
+  gamepb::HomeInfo info;
+  std::vector<gamepb::HomeBuildingInfoS2C> pages;
+  gamepb::HomeWorkerInfoRep workers;
+};
+
+// Throws std::runtime_error with one line naming the file (and the
+// member) for a records file that does not read.
+DemoHomeRecords ReadDemoHomeRecords(const std::string& path);
+
+class DemoHome {
+ public:
+  // The logic time of the demo home at entry; the records' times are near
+  // it.
+  static constexpr int64_t kNowMs = 1'700'000'000'000;
+  static constexpr float kFrame = 1.0f / 32;
+
+  using EventSink = std::function<void(const std::shared_ptr<BaseMapEvent>&)>;
+
+  // Loads the config script, the map and the records, and enters the home
+  // up to its explored areas; the buildings are not filed yet. `onEvent`
+  // hears every home map event at delivery. Throws std::runtime_error when
+  // the map or a data file is missing or malformed.
+  DemoHome(const DemoHomeRecords& records, EventSink onEvent);
+  ~DemoHome();
+  DemoHome(const DemoHome&) = delete;
+  DemoHome& operator=(const DemoHome&) = delete;
+
+  Platform::Engine::Runtime& Engine() noexcept { return mEngine; }
+  PlayerHome& Home() noexcept { return mHome; }
+  PlayerHomeData& Store() noexcept { return mStore; }
+  // The worker records the records file gave.
+  int32_t WorkerRecords() const noexcept { return mWorkerRecords; }
+
+  // Files each building record in the registry; a record whose cell is off
+  // the map or whose rows are missing is skipped and listed in the answer
+  // ({uid, pos, why}).
+  nlohmann::json BuildBuildings();
+  // Delivers the home map events sent so far.
+  void DeliverEvents();
+  // Steps the engine until `done`; throws std::runtime_error(what) after
+  // 600 frames.
+  void StepUntil(const std::function<bool()>& done, const char* what);
+
+ private:
+  class LoomScope {
+   public:
+    LoomScope();
+    ~LoomScope();
+    LoomScope(const LoomScope&) = delete;
+    LoomScope& operator=(const LoomScope&) = delete;
+  };
+  class HookScope {
+   public:
+    HookScope() = default;
+    ~HookScope();
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+  };
+
+  LoomScope mLoom;
+  Platform::Engine::Runtime mEngine;
+  CoroutineMgr* mRoutines = nullptr;
+  Platform::Lua::LuaTypeRegistry mLuaTypes;
+  std::unique_ptr<Platform::Lua::AppLuaState> mLua;
+  HookScope mHooks;
+  std::shared_ptr<MapValueRes> mRes;
+  PlayerHomeData mStore;
+  int32_t mWorkerRecords = 0;
+  PlayerHome mHome;
+};
+
+}  // namespace tolvane
