@@ -1,7 +1,5 @@
 #include "home/home_eventment_comp.h"
 
-#include <vector>
-
 #include "account/home_event_helper.h"
 #include "account/ports/home_reward_eventment.h"
 #include "config/config_enums.h"
@@ -19,18 +17,17 @@ HomeEventmentComp::HomeEventmentComp(BaseMap& map) : MapComponent(map), playerHo
 }
 
 HomeEventmentComp::EventRef HomeEventmentComp::GetRewardEventment(int64_t eventId) const {
-  const auto it = allRewardEvents.find(eventId);
-  return it != allRewardEvents.end() ? it->second : nullptr;
+  const EventRef* found = allRewardEvents.Find(eventId);
+  return found != nullptr ? *found : nullptr;
 }
 
 void HomeEventmentComp::AppendRewardEventment(const EventRef& eventment) {
   if (eventment == nullptr) return;
-  const auto it = allRewardEvents.find(eventment->eventmentId);
-  if (it != allRewardEvents.end()) {
-    it->second->startMS = eventment->startMS;
+  if (const EventRef* filed = allRewardEvents.Find(eventment->eventmentId)) {
+    (*filed)->startMS = eventment->startMS;
     return;
   }
-  allRewardEvents.emplace(eventment->eventmentId, eventment);
+  allRewardEvents.TryAdd(eventment->eventmentId, eventment);
   AppendEventmentUnit(eventment);
 }
 
@@ -39,9 +36,8 @@ void HomeEventmentComp::AppendEventmentUnit(const EventRef& eventment) {
 }
 
 void HomeEventmentComp::RemoveRewardEventment(int64_t eventId) {
-  const auto it = allRewardEvents.find(eventId);
-  if (it == allRewardEvents.end()) return;
-  const EventRef eventment = it->second;
+  const EventRef eventment = GetRewardEventment(eventId);
+  if (eventment == nullptr) return;
   if (eventment->HasDispatchUnit()) {
     if (const auto order = playerHome->Worker()->GetRewardEvtOrder(eventId)) {
       if (playerHome->completeHomeEventment) playerHome->completeHomeEventment(order);
@@ -49,7 +45,7 @@ void HomeEventmentComp::RemoveRewardEventment(int64_t eventId) {
     }
   }
   // The handler may have unfiled it already.
-  allRewardEvents.erase(eventId);
+  allRewardEvents.Remove(eventId);
 }
 
 void HomeEventmentComp::CompleteRewardEventment(int64_t eventId) {
@@ -65,7 +61,7 @@ void HomeEventmentComp::ChangeEventment(const gamepb::HomeEvent& homeEvent) {
     RemoveRewardEventment(homeEvent.uid());
     return;
   }
-  if (allRewardEvents.count(homeEvent.uid()) != 0) return;
+  if (allRewardEvents.ContainsKey(homeEvent.uid())) return;
   // The helper reads the clock again; an event expiring in between is null.
   if (const auto eventment = HomeEventHelper::ToHomeRewardEventment(homeEvent)) AppendRewardEventment(eventment);
 }
@@ -87,9 +83,7 @@ std::shared_ptr<TravelMerchantEventment> HomeEventmentComp::AppendTravelMerchant
 }
 
 void HomeEventmentComp::Reset() {
-  std::vector<int64_t> ids;
-  ids.reserve(allRewardEvents.size());
-  for (const auto& entry : allRewardEvents) ids.push_back(entry.first);
-  for (const int64_t id : ids) RemoveRewardEventment(id);
-  allRewardEvents.clear();
+  const auto ids = allRewardEvents.Keys().ToList();
+  for (const int64_t id : *ids) RemoveRewardEventment(id);
+  allRewardEvents.Clear();
 }

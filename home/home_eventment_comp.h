@@ -12,10 +12,11 @@
 // Threading: main thread only.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string_view>
 
+#include "account/ports/home_reward_eventment.h"
+#include "base/containers/hash_map.h"
 #include "map/map_component.h"
 
 namespace gamepb {
@@ -23,7 +24,6 @@ class HomeEvent;
 }
 class PlayerHome;
 class TravelMerchantEventment;
-struct HomeRewardEventment;
 
 class HomeEventmentComp : public MapComponent {
  public:
@@ -39,7 +39,8 @@ class HomeEventmentComp : public MapComponent {
   void Reset() override;
 
   PlayerHome* GetPlayerHome() const noexcept { return playerHome; }
-  const std::map<int64_t, EventRef>& AllRewardEvents() const noexcept { return allRewardEvents; }
+  // In filing order (the map's slot order).
+  const CommonLang::HashMap<int64_t, EventRef>& AllRewardEvents() const noexcept { return allRewardEvents; }
   EventRef GetRewardEventment(int64_t eventId) const;
 
   // ---- reward events ----
@@ -68,5 +69,5 @@ class HomeEventmentComp : public MapComponent {
 
  private:
   PlayerHome* playerHome = nullptr;
-  std::map<int64_t, EventRef> allRewardEvents;
+  CommonLang::HashMap<int64_t, EventRef> allRewardEvents;
 };

@@ -25,9 +25,9 @@ void HomeMapRewardBoxComp::BlockCell(int32_t mapGrid, bool block) {
 }
 
 void HomeMapRewardBoxComp::AppendRewardBox(const BoxRef& boxData) {
-  if (boxData == nullptr || allRewardBoxs.count(boxData->boxId) != 0) return;
-  allRewardBoxs.emplace(boxData->boxId, boxData);
-  posAllBoxs.emplace(boxData->mapGridPos, boxData->boxId);  // the first box keeps the cell
+  if (boxData == nullptr || allRewardBoxs.ContainsKey(boxData->boxId)) return;
+  allRewardBoxs.TryAdd(boxData->boxId, boxData);
+  posAllBoxs.TryAdd(boxData->mapGridPos, boxData->boxId);  // the first box keeps the cell
   BlockCell(boxData->mapGridPos, true);
   if (onAppendRewardBox) onAppendRewardBox(boxData);
 }
@@ -60,53 +60,52 @@ void HomeMapRewardBoxComp::AppendRandomPosRewardBox(const BoxRef& rewardBox) {
 }
 
 void HomeMapRewardBoxComp::OpenRewardBox(int64_t boxId, std::vector<std::shared_ptr<RewardData>> rewards) {
-  const auto it = allRewardBoxs.find(boxId);
-  if (it == allRewardBoxs.end()) return;
-  const BoxRef box = it->second;
+  const BoxRef box = GetNotOpenBoxById(boxId);
+  if (box == nullptr) return;
   box->allRewards = std::move(rewards);
-  allRewardBoxs.erase(it);  // its cell stays filed until it has opened
-  if (allOpeningBoxs.count(boxId) != 0) return;
+  allRewardBoxs.Remove(boxId);  // its cell stays filed until it has opened
+  if (allOpeningBoxs.ContainsKey(boxId)) return;
   box->startOpeningMS = mBaseMap->CurrentTimeMS();
   box->finalOpeningMS = box->startOpeningMS + box->openUseMS;
-  allOpeningBoxs.emplace(boxId, box);
+  allOpeningBoxs.TryAdd(boxId, box);
   if (onStartOpenRewardBox) onStartOpenRewardBox(box);
 }
 
 void HomeMapRewardBoxComp::Update(int64_t currentTime, int32_t /*frame*/) {
-  if (allOpeningBoxs.empty()) return;
+  if (allOpeningBoxs.Count() == 0) return;
   std::vector<int64_t> opened;
-  for (const auto& [id, box] : allOpeningBoxs)
-    if (box->CheckOpeningFinal(currentTime)) opened.push_back(id);
+  for (const auto& entry : allOpeningBoxs)
+    if (entry.Value->CheckOpeningFinal(currentTime)) opened.push_back(entry.Key);
   for (const int64_t id : opened) {
-    const auto it = allOpeningBoxs.find(id);
-    if (it == allOpeningBoxs.end()) continue;
-    const BoxRef box = it->second;
+    const BoxRef* found = allOpeningBoxs.Find(id);
+    if (found == nullptr) continue;  // a handler may have reset the component
+    const BoxRef box = *found;
     box->OnOpened();
-    allOpeningBoxs.erase(id);
-    posAllBoxs.erase(box->mapGridPos);
+    allOpeningBoxs.Remove(id);
+    posAllBoxs.Remove(box->mapGridPos);
     BlockCell(box->mapGridPos, false);
     if (onFinishedOpenRewardBox) onFinishedOpenRewardBox(box);
   }
 }
 
 void HomeMapRewardBoxComp::Reset() {
-  for (const auto& [id, box] : allRewardBoxs) BlockCell(box->mapGridPos, false);
-  allRewardBoxs.clear();
-  for (const auto& [id, box] : allOpeningBoxs) BlockCell(box->mapGridPos, false);
-  posAllBoxs.clear();
+  for (const auto& entry : allRewardBoxs) BlockCell(entry.Value->mapGridPos, false);
+  allRewardBoxs.Clear();
+  for (const auto& entry : allOpeningBoxs) BlockCell(entry.Value->mapGridPos, false);
+  posAllBoxs.Clear();
 }
 
 HomeMapRewardBoxComp::BoxRef HomeMapRewardBoxComp::GetNotOpenBoxByMapGrid(int32_t mapGrid) const {
-  const auto it = posAllBoxs.find(mapGrid);
-  return it != posAllBoxs.end() ? GetNotOpenBoxById(it->second) : nullptr;
+  const int64_t* boxId = posAllBoxs.Find(mapGrid);
+  return boxId != nullptr ? GetNotOpenBoxById(*boxId) : nullptr;
 }
 
 HomeMapRewardBoxComp::BoxRef HomeMapRewardBoxComp::GetNotOpenBoxById(int64_t boxId) const {
-  const auto it = allRewardBoxs.find(boxId);
-  return it != allRewardBoxs.end() ? it->second : nullptr;
+  const BoxRef* found = allRewardBoxs.Find(boxId);
+  return found != nullptr ? *found : nullptr;
 }
 
 int64_t HomeMapRewardBoxComp::GetNotOpenBoxIdInMapGrid(int32_t mapGrid) const {
-  const auto it = posAllBoxs.find(mapGrid);
-  return it != posAllBoxs.end() ? it->second : 0;
+  const int64_t* boxId = posAllBoxs.Find(mapGrid);
+  return boxId != nullptr ? *boxId : 0;
 }

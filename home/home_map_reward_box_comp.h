@@ -15,14 +15,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "base/containers/hash_map.h"
+#include "home/home_reward_box.h"
 #include "map/map_component.h"
 
-class HomeRewardBox;
 class PlayerHome;
 class RewardData;
 
@@ -72,11 +72,12 @@ class HomeMapRewardBoxComp : public MapComponent {
   BoxRef GetNotOpenBoxById(int64_t boxId) const;
   // The id filed under the cell (also while it opens), or 0.
   int64_t GetNotOpenBoxIdInMapGrid(int32_t mapGrid) const;
-  bool NotOpenBoxInMapGrid(int32_t mapGrid) const { return posAllBoxs.count(mapGrid) != 0; }
+  bool NotOpenBoxInMapGrid(int32_t mapGrid) const { return posAllBoxs.ContainsKey(mapGrid); }
 
   PlayerHome* GetPlayerHome() const noexcept { return playerHome; }
-  const std::map<int64_t, BoxRef>& AllRewardBoxs() const noexcept { return allRewardBoxs; }
-  const std::map<int64_t, BoxRef>& AllOpeningBoxs() const noexcept { return allOpeningBoxs; }
+  // In filing order (the maps' slot order).
+  const CommonLang::HashMap<int64_t, BoxRef>& AllRewardBoxs() const noexcept { return allRewardBoxs; }
+  const CommonLang::HashMap<int64_t, BoxRef>& AllOpeningBoxs() const noexcept { return allOpeningBoxs; }
   int32_t OfflineConfigIndex() const noexcept { return offlineConfigIndex; }
 
  private:
@@ -84,9 +85,9 @@ class HomeMapRewardBoxComp : public MapComponent {
   int32_t FindCellOfKind(int32_t kind);
 
   PlayerHome* playerHome = nullptr;
-  std::map<int64_t, BoxRef> allRewardBoxs;
-  std::map<int32_t, int64_t> posAllBoxs;
-  std::map<int64_t, BoxRef> allOpeningBoxs;
+  CommonLang::HashMap<int64_t, BoxRef> allRewardBoxs;
+  CommonLang::HashMap<int32_t, int64_t> posAllBoxs;
+  CommonLang::HashMap<int64_t, BoxRef> allOpeningBoxs;
   std::function<void(const BoxRef&)> onAppendRewardBox;
   std::function<void(const BoxRef&)> onStartOpenRewardBox;
   std::function<void(const BoxRef&)> onFinishedOpenRewardBox;

@@ -103,7 +103,7 @@ TEST_F(EvbEventsTest, AppendingAnIdTwiceUpdatesOnlyItsStartTime) {
   const EventRef again = Record(5, 200, 8);
   again->stopMS = 1;
   Events().AppendRewardEventment(again);
-  ASSERT_EQ(Events().AllRewardEvents().size(), 1u);
+  ASSERT_EQ(Events().AllRewardEvents().Count(), 1);
   EXPECT_EQ(Events().GetRewardEventment(5), first);
   EXPECT_EQ(first->startMS, 200);
   EXPECT_EQ(first->eventmentConfigId, 7);
@@ -111,7 +111,7 @@ TEST_F(EvbEventsTest, AppendingAnIdTwiceUpdatesOnlyItsStartTime) {
   EXPECT_EQ(again->workerUnitId, -1);  // no second worker
 
   Events().AppendRewardEventment(nullptr);
-  EXPECT_EQ(Events().AllRewardEvents().size(), 1u);
+  EXPECT_EQ(Events().AllRewardEvents().Count(), 1);
 }
 
 TEST_F(EvbEventsTest, AStatusPushFilesRemovesOrLeavesTheEvent) {
@@ -163,10 +163,10 @@ TEST_F(EvbEventsTest, CompletingKeepsTheEventAndResetUnfilesAll) {
   Events().RemoveRewardEventment(77);  // not filed: nothing
   Events().RemoveRewardEventment(1);
   EXPECT_EQ(Events().GetRewardEventment(1), nullptr);
-  EXPECT_EQ(Events().AllRewardEvents().size(), 2u);
+  EXPECT_EQ(Events().AllRewardEvents().Count(), 2);
 
   Events().Reset();
-  EXPECT_TRUE(Events().AllRewardEvents().empty());
+  EXPECT_EQ(Events().AllRewardEvents().Count(), 0);
   Events().AppendRewardEventment(Record(3, 20));  // a fresh filing after reset
   EXPECT_EQ(Events().GetRewardEventment(3)->startMS, 20);
 }
@@ -201,7 +201,7 @@ TEST_F(EvbEventsTest, TheMerchantNeedsTheHookAndAnEncounterBuilding) {
 
     const auto merchant = Events().AppendTravelMerchantEvt();
     ASSERT_EQ(merchant != nullptr, c.sent);
-    EXPECT_TRUE(Events().AllRewardEvents().empty());  // the merchant is not filed
+    EXPECT_EQ(Events().AllRewardEvents().Count(), 0);  // the merchant is not filed
     if (merchant == nullptr) continue;
     EXPECT_EQ(merchant->BindBuildingDE(), encounter);  // the first encounter building
     EXPECT_EQ(merchant->AvatarCid(), 3101);

@@ -160,12 +160,12 @@ TEST_F(EvbRewardBoxTest, ABoxOpensAtTheFirstTickPastItsOpeningTime) {
     EXPECT_EQ(boxes->NotOpenBoxInMapGrid(cell), t.blocked);
   }
   EXPECT_EQ(openedCalls, 1);
-  EXPECT_TRUE(boxes->AllOpeningBoxs().empty());
+  EXPECT_EQ(boxes->AllOpeningBoxs().Count(), 0);
   EXPECT_FALSE(box->openedAction);
 }
 
 TEST_F(EvbRewardBoxTest, ResetFreesTheCellsAndAnOpeningBoxStillFinishes) {
-  Make(BldTesting::BldLand(6, 6));
+  Make(BldTesting::BldLand(10, 6));
   Listen();
   home->SetActive(true);
   const int32_t closed = Cell(1, 1), opening = Cell(3, 3);
@@ -181,17 +181,23 @@ TEST_F(EvbRewardBoxTest, ResetFreesTheCellsAndAnOpeningBoxStillFinishes) {
     EXPECT_FALSE(boxes->NotOpenBoxInMapGrid(cell)) << cell;
   }
   EXPECT_EQ(boxes->GetNotOpenBoxById(1), nullptr);
-  EXPECT_EQ(boxes->AllOpeningBoxs().size(), 1u);
+  EXPECT_EQ(boxes->AllOpeningBoxs().Count(), 1);
 
   home->Update(7999);
   EXPECT_TRUE(finished.empty());
   home->Update(8000);
   EXPECT_EQ(finished, std::vector<int64_t>{2});
-  EXPECT_TRUE(boxes->AllOpeningBoxs().empty());
+  EXPECT_EQ(boxes->AllOpeningBoxs().Count(), 0);
+
+  // Boxes ending on one tick finish in the order they began opening.
+  for (const int64_t id : {9, 4}) boxes->AppendRewardBox(BoxAt(id, Cell(static_cast<int32_t>(id), 5)));
+  for (const int64_t id : {9, 4}) boxes->OpenRewardBox(id, {});
+  home->Update(11000);
+  EXPECT_EQ(finished, (std::vector<int64_t>{2, 9, 4}));
 
   boxes->ClearAllListeners();
   boxes->AppendRewardBox(BoxAt(3, closed));
-  EXPECT_EQ(appended, (std::vector<int64_t>{1, 2}));
+  EXPECT_EQ(appended, (std::vector<int64_t>{1, 2, 9, 4}));
 }
 
 // Building A (area kind 1) on the left, building B (area kind 2) on the
@@ -249,7 +255,7 @@ TEST_F(EvbRewardBoxTest, ABoxNoKindCanPlaceIsDroppedAfterOneCycle) {
     Platform::Engine::LogCapture capture;
     boxes->AppendRandomPosRewardBox(box);
     EXPECT_EQ(boxes->GetNotOpenBoxById(40), nullptr);
-    EXPECT_TRUE(boxes->AllRewardBoxs().empty());
+    EXPECT_EQ(boxes->AllRewardBoxs().Count(), 0);
     EXPECT_EQ(boxes->OfflineConfigIndex(), 0);  // eight attempts: one full cycle
     bool logged = false;
     for (const auto& line : capture.Lines())
