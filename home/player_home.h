@@ -142,8 +142,8 @@ class PlayerHome : public BaseMap {
 
  protected:
   friend class HomeConstructionComp;
-  // Slots filled by the components of the construction registry, the order
-  // groups and the reward boxes.
+  // Slots filled by the components of the construction registry and the
+  // order groups; InitMap fills the reward boxes' slot.
   HomeConstructionComp* constructionComp = nullptr;
   HomeMapOrderGroupsComp* orderComp = nullptr;
   HomeMapRewardBoxComp* rewardBoxComp = nullptr;
