@@ -17,6 +17,9 @@
 
 class HomeWorkerUnit;
 class PlayerHome;
+class RewardEvtOrder;
+class TravelMerchantEventment;
+struct HomeRewardEventment;
 
 class HomeWorkerComp : public MapComponent {
  public:
@@ -54,6 +57,16 @@ class HomeWorkerComp : public MapComponent {
   UnitRef GetWorkerByMapGrid(int32_t mapGrid) const;
   UnitRef GetWorkerByLogicGridIndex(int32_t logicGridIndex) const;
   bool CheckWorkerPos(int32_t tempIndex) const { return GetWorkerByMapGrid(tempIndex) != nullptr; }
+
+  // ---- event workers ----
+  // Sends a worker to the reward event and calls `callback` with the
+  // event's id.
+  void DistributeEventmentJob(const std::shared_ptr<HomeRewardEventment>& eventment,
+                              std::function<void(int64_t)> callback);
+  // Creates the merchant's unit and its order.
+  void DispatchTravelMerchant(const std::shared_ptr<TravelMerchantEventment>& eventment);
+  // The order of the worker attending the event; null when none lives.
+  std::shared_ptr<RewardEvtOrder> GetRewardEvtOrder(int64_t eventmentUid) const;
 
   // Returns the next client id and counts it.
   int64_t GetClientWorkerUnitUid() noexcept { return clientWorkerUnitDispatchUid++; }

@@ -7,9 +7,11 @@
 #include "home/building_location_comp.h"
 #include "home/home_building_de.h"
 #include "home/home_construction_comp.h"
+#include "home/home_eventment_comp.h"
 #include "home/home_map_block_comp.h"
 #include "home/home_map_event.h"
 #include "home/home_map_find_route_comp.h"
+#include "home/home_map_reward_box_comp.h"
 #include "home/home_owner_comp.h"
 #include "home/home_worker_comp.h"
 #include "map/explore_comp.h"
@@ -23,8 +25,8 @@ PlayerHome::~PlayerHome() {
 }
 
 void PlayerHome::InitMap() {
-  // The reward boxes' component joins here once it exists.
   BaseMap::InitMap();
+  if (rewardBoxComp == nullptr) rewardBoxComp = AddComponent<HomeMapRewardBoxComp>();
 }
 
 void PlayerHome::InitMapComp() {
@@ -75,6 +77,11 @@ ExploreComp* PlayerHome::GetExploreComp() {
 HomeWorkerComp* PlayerHome::Worker() {
   if (worker == nullptr) worker = AddComponent<HomeWorkerComp>();
   return worker;
+}
+
+HomeEventmentComp* PlayerHome::HomeEventment() {
+  if (homeEventmentComp == nullptr) homeEventmentComp = AddComponent<HomeEventmentComp>();
+  return homeEventmentComp;
 }
 
 HomeOwnerComp* PlayerHome::Owner() {

@@ -30,6 +30,7 @@ struct BuildingBaseConfigParam;
 struct BuildingUpgradeConfigParam;
 class FishingAroundPoint;
 class HomeConstructionComp;
+class HomeEventmentComp;
 class HomeMapBlockComp;
 class HomeMapFindRouteComp;
 class HomeMapOrderGroupsComp;
@@ -50,7 +51,7 @@ class PlayerHome : public BaseMap {
   ~PlayerHome() override;
 
   // ---- set-up ----
-  // Re-seeds the random and adds the blocking component.
+  // Re-seeds the random and adds the blocking and reward-box components.
   void InitMap() override;
   // Sizes the logic grid (3 x 3 a map cell), adds the fog, grid and route
   // components when missing and rebuilds the fishing table.
@@ -75,6 +76,7 @@ class PlayerHome : public BaseMap {
   HomeMapOrderGroupsComp* OrderComp() const noexcept { return orderComp; }
   HomeMapRewardBoxComp* RewardBoxComp() const noexcept { return rewardBoxComp; }
   ::HomeAreaComp* HomeAreaComp() const noexcept { return homeAreaComp; }
+  HomeEventmentComp* HomeEventment();  // on first read
   HomeOwnerComp* Owner();  // on first read, outside the component list
   HomeSelectedBuildingComp* Selected();              // on first read
   HomeOpeningBuildingsComp* OpeningBuildings();      // on first read
@@ -140,8 +142,8 @@ class PlayerHome : public BaseMap {
 
  protected:
   friend class HomeConstructionComp;
-  // Slots filled by the components of the construction registry, the order
-  // groups and the reward boxes.
+  // Slots filled by the components of the construction registry and the
+  // order groups; InitMap fills the reward boxes' slot.
   HomeConstructionComp* constructionComp = nullptr;
   HomeMapOrderGroupsComp* orderComp = nullptr;
   HomeMapRewardBoxComp* rewardBoxComp = nullptr;
@@ -156,6 +158,7 @@ class PlayerHome : public BaseMap {
   ::HomeAreaComp* homeAreaComp = nullptr;
   std::unique_ptr<HomeOwnerComp> ownerComp;
   HomeWorkerComp* worker = nullptr;
+  HomeEventmentComp* homeEventmentComp = nullptr;
   HomeMapBlockComp* homeBlockComp = nullptr;
   HomeMapFindRouteComp* findRouteComp = nullptr;
   int32_t mFuncID = 0;

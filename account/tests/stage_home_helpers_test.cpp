@@ -346,6 +346,7 @@ TEST_F(HomeEventHelperTest, TheRecordTakesTheEventAndItsIconFromTheTables) {
     EXPECT_EQ(record->heroConfigId, 77);
     EXPECT_EQ(record->startMS, kNow - 5000);
     EXPECT_EQ(record->stopMS, kNow + 60000);
+    EXPECT_EQ(record->workerUnitId, -1);  // no worker yet
     EXPECT_EQ(record->iconPath, c.iconPath) << c.cfgId;
     EXPECT_EQ(calls, c.calls) << c.cfgId;
   }
