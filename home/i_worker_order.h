@@ -8,5 +8,5 @@ class IWorkerOrder {
 public:
     virtual ~IWorkerOrder() = default;
     virtual void UpdateOrder(int64_t currentMS) = 0;
-    virtual void ChangeStatus(int32_t status) {}
+    virtual void ChangeStatus(int32_t /*status*/) {}
 };
