@@ -81,7 +81,7 @@ void BaseWorkerOrder::CheckWait(int64_t currentMS) {
   if (finalWaitMS > 0 && currentMS >= finalWaitMS) OnEndWait();
 }
 
-void BaseWorkerOrder::OnMoveFinished(int64_t unitId) {
+void BaseWorkerOrder::IdleIfWorker(int64_t unitId) {
   const WorkerRef worker = WorkerUnit();
   if (worker == nullptr || unitId != worker->ID()) return;
   if (UnitStatusComp* status = worker->Status()) status->ChangeStatus(std::make_shared<UnitStatusIdle>(*status));

@@ -83,9 +83,10 @@ class BaseWorkerOrder : public IWorkerOrder, public std::enable_shared_from_this
   virtual void OnCancelWaitBuildingDrag(int64_t /*buildingId*/) {}
   virtual void OnMoveStart(int64_t /*unitId*/) {}
   // The worker goes idle when `unitId` is its uid.
-  virtual void OnMoveFinished(int64_t unitId);
+  virtual void OnMoveFinished(int64_t unitId) { IdleIfWorker(unitId); }
   virtual void OnMoveNotBlockStart(int64_t /*unitId*/) {}
-  virtual void OnMoveNotBlockFinished(int64_t unitId) { OnMoveFinished(unitId); }
+  // The base OnMoveFinished step (not a kind's override of it).
+  virtual void OnMoveNotBlockFinished(int64_t unitId) { IdleIfWorker(unitId); }
 
   // The base UpdateOrder step, by name.
   void CheckWait(int64_t currentMS);
@@ -104,5 +105,6 @@ class BaseWorkerOrder : public IWorkerOrder, public std::enable_shared_from_this
   bool isStart = false;
 
  private:
+  void IdleIfWorker(int64_t unitId);
   void RequestRoute(const WorkerRef& workerUnit, int32_t finalLogicGrid, int32_t moveSpeed, bool notBlock);
 };

@@ -299,6 +299,25 @@ TEST_F(OrdOrderTest, ARouteWalksTheWorkerAndEndsIdle) {
   }
 }
 
+TEST_F(OrdOrderTest, NoRouteIsLoggedAndReported) {
+  const auto order = Probe("a");
+  groups->FileGroup(worker, order)->Start();
+  // Wall the worker in.
+  const int32_t start = HomeMapBlockComp::LogicIndex(4, 4);
+  for (int32_t dr = -1; dr <= 1; ++dr)
+    for (int32_t dc = -1; dc <= 1; ++dc)
+      if (dc != 0 || dr != 0) home->HomeBlockComp()->SetLogicBlock(HomeMapBlockComp::LogicIndex(4 + dc, 4 + dr), true);
+  const int32_t goal = HomeMapBlockComp::LogicIndex(10, 7);
+  Platform::Engine::LogCapture capture;
+  order->UnitMoveTo(worker, goal, 100);
+  if (!home->FindRouteComp()->HomeFindRouteTask()->IsMissionsEmpty()) ServeRoute();
+  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Error: UnitMoveTo findRoute = null start : " +
+                                                       std::to_string(start) + " final = " + std::to_string(goal) +
+                                                       "  "}));
+  EXPECT_EQ(log, (Log{"start a", "failed a " + std::to_string(goal)}));
+  EXPECT_FALSE(Walking());
+}
+
 TEST_F(OrdOrderTest, ALateRouteAnswerDoesNothing) {
   struct Case {
     const char* what;
