@@ -9,6 +9,7 @@
 #include "home/home_worker_unit.h"
 #include "home/player_home.h"
 #include "home/unit_order_groups.h"
+#include "home/worker_move_status.h"
 #include "home/worker_unit_comps.h"
 #include "home/worker_unit_location_comp.h"
 #include "map/unit_status_comp.h"
@@ -130,8 +131,7 @@ void BaseWorkerOrder::RequestRoute(const WorkerRef& worker, int32_t finalLogicGr
         notBlock ? order->OnMoveNotBlockFinished(unitId) : order->OnMoveFinished(unitId);
     };
     const int64_t now = self->playerHome->CurrentTimeMS();
-    // The walk itself starts here once the worker move status is in.
-    static_cast<void>(now), static_cast<void>(speed), static_cast<void>(moveStart), static_cast<void>(moveFinished);
+    status->ChangeStatus(WorkerMoveStatus::CreateMoveStatus(*status, now, *route, speed, moveStart, moveFinished));
   };
   grid->FindMoveRoute(start, finalLogicGrid, std::move(onRoute), moveSpeed, notBlock);
 }

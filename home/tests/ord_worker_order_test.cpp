@@ -16,6 +16,7 @@
 #include "home/home_worker_comp.h"
 #include "home/home_worker_unit.h"
 #include "home/testing/home_fixtures.h"
+#include "home/testing/worker_fixtures.h"
 #include "home/unit_order_groups.h"
 #include "home/worker_order_const.h"
 #include "home/worker_unit_comps.h"
@@ -261,7 +262,6 @@ TEST_F(OrdOrderTest, AMoveToCellZeroLogsAndDoesNotSearch) {
 }
 
 TEST_F(OrdOrderTest, ARouteWalksTheWorkerAndEndsIdle) {
-  GTEST_SKIP() << "needs the worker move status";
   struct Case {
     bool notBlock;
     std::string startNote, finishNote;
@@ -275,27 +275,20 @@ TEST_F(OrdOrderTest, ARouteWalksTheWorkerAndEndsIdle) {
     const auto order = Probe("a");
     groups->RemoveOrderGroup(kOrdWorkerId);
     groups->FileGroup(worker, order)->Start();
-    worker->WorkerLocation()->SetLocation(HomeMapBlockComp::LogicIndex(4, 4));
-    const int32_t goal = HomeMapBlockComp::LogicIndex(10, 7);
-    const int64_t t0 = 10000;
-    home->InitCurrentTimeMS(t0);
+    const int32_t from = HomeMapBlockComp::LogicIndex(4, 4);
+    worker->WorkerLocation()->SetLocation(from);
+    HomeTesting::WorkerHomeClock clock(world, *home);
     if (c.notBlock)
-      order->UnitMoveToNotBlock(worker, goal, 100);
+      order->UnitMoveToNotBlock(worker, HomeMapBlockComp::LogicIndex(10, 7), 100);
     else
-      order->UnitMoveTo(worker, goal, 100);
+      order->UnitMoveTo(worker, HomeMapBlockComp::LogicIndex(10, 7), 100);
     EXPECT_FALSE(Walking()) << "the answer comes later";
-    ServeRoute();
+    clock.Tick(0);
     ASSERT_TRUE(Walking());
-    int64_t t = t0;
-    for (int i = 0; i < 50 && Walking(); ++i) {
-      t += 100;
-      home->InitCurrentTimeMS(t);
-      worker->Update(t, 0);
-    }
-    EXPECT_FALSE(Walking());
+    for (int i = 0; i < 50 && Walking(); ++i) clock.Tick(100);
     EXPECT_EQ(worker->Status()->StatusType(), UnitStatusEnum::Idle);
     EXPECT_EQ(log, (Log{"start a", c.startNote, c.finishNote}));
-    EXPECT_NE(worker->WorkerLocation()->LogicLocation(), HomeMapBlockComp::LogicIndex(4, 4));
+    EXPECT_NE(worker->WorkerLocation()->LogicLocation(), from);
   }
 }
 
