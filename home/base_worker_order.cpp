@@ -124,7 +124,8 @@ void BaseWorkerOrder::RequestRoute(const WorkerRef& worker, int32_t finalLogicGr
     UnitStatusComp* status = unit->Status();
     if (status == nullptr) return;
     const auto moveStart = [weakSelf, notBlock](int64_t unitId) {
-      if (const auto order = weakSelf.lock()) notBlock ? order->OnMoveNotBlockStart(unitId) : order->OnMoveStart(unitId);
+      if (const auto order = weakSelf.lock())
+        notBlock ? order->OnMoveNotBlockStart(unitId) : order->OnMoveStart(unitId);
     };
     const auto moveFinished = [weakSelf, notBlock](int64_t unitId) {
       if (const auto order = weakSelf.lock())

@@ -10,8 +10,9 @@
 // Routes: UnitMoveTo / UnitMoveToNotBlock ask the home's logic grid for a
 // route and walk the worker along it when the answer comes back on the
 // main thread; a missing route is logged and reported to FindRouteFailed.
-// An answer that arrives after the order stopped running (finished,
-// closed, its group gone) or after its worker left the home does nothing.
+// An answer that finds the order not running (not started yet, finished,
+// closed, its group gone) or its worker no longer listed in the home does
+// nothing.
 //
 // Ownership: the group owns its orders; an order holds its group and its
 // worker weakly, so neither a dropped group nor a removed worker is kept
