@@ -43,6 +43,7 @@ class OrdProbeOrder : public BaseWorkerOrder {
   void StartOrder(const GroupRef& groups) override {
     log->push_back("start " + name);
     BaseWorkerOrder::StartOrder(groups);
+    if (finishOnStart) FinishOrder();
   }
   void FindRouteFailed(const WorkerRef&, int32_t finalLogicGrid, int32_t) override {
     log->push_back("failed " + name + " " + std::to_string(finalLogicGrid));
@@ -62,6 +63,7 @@ class OrdProbeOrder : public BaseWorkerOrder {
     BaseWorkerOrder::OnMoveNotBlockFinished(unitId);
   }
   void Wait(int64_t untilMS) { finalWaitMS = untilMS; }
+  bool finishOnStart = false;
 
  private:
   Log* log;
@@ -163,6 +165,17 @@ TEST_F(OrdOrderTest, TwoOrdersChainOnTheSameWorker) {
   second->FinishOrder();
   EXPECT_FALSE(Listed());
   EXPECT_EQ(groups->GetOrderGroupByUnitId(kOrdWorkerId), nullptr);
+}
+
+TEST_F(OrdOrderTest, AnOrderDoneAtItsStartLeavesTheWorkerToTheNext) {
+  const auto first = Probe("a");
+  first->finishOnStart = true;
+  const auto second = Probe("b");
+  const auto group = groups->FileGroup(worker, first);
+  group->AppendOrder(second);
+  group->Start();
+  EXPECT_EQ(log, (Log{"start a", "finished hook", "start b"}));
+  EXPECT_EQ(OrderHooks().WorkerOrder(), second);
 }
 
 TEST_F(OrdOrderTest, AnOrderClosingItsGroupTellsTheHookAndStops) {
