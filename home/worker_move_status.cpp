@@ -66,6 +66,8 @@ void WorkerMoveStatus::StartMove(int64_t currentTimeMS) {
   isStart = true;
   lastMS = GetBaseMap().CurrentTimeMS();
   moveStep = moveSpeed != 0 ? static_cast<int32_t>((lastMS - startMS) / moveSpeed) : 0;
+  // A map clock behind startMS must not index before the route.
+  if (moveStep < 0) moveStep = 0;
   currentMoveIndex = moveStep;
   if (routes.empty()) return FinishMove();  // nothing to walk; the goal is reached
   if (lastPointIndex < moveStep) {

@@ -12,6 +12,7 @@
 #include "home/home_map_block_comp.h"
 #include "home/home_worker_comp.h"
 #include "home/home_worker_unit.h"
+#include "home/i_worker_order.h"
 #include "home/testing/home_fixtures.h"
 #include "home/testing/worker_fixtures.h"
 #include "home/worker_move_status.h"
@@ -149,6 +150,24 @@ TEST_F(UnitMoveTest, AMoveStartedByTheFinishHandlerStaysCurrent) {
   EXPECT_EQ(log, (std::vector<std::string>{"step 2>1 300 @4", "step 1>0 300 @5"}));
   EXPECT_EQ(finished, 11);
   EXPECT_EQ(status.StatusType(), UnitStatusEnum::Idle);
+}
+
+// Records the worker's status each time it runs.
+class UnitMoveWatchingOrder : public IWorkerOrder {
+ public:
+  explicit UnitMoveWatchingOrder(HomeWorkerUnit& unit) : unit(unit) {}
+  void UpdateOrder(int64_t) override { seen.push_back(unit.Status()->StatusType()); }
+  HomeWorkerUnit& unit;
+  std::vector<UnitStatusEnum> seen;
+};
+
+TEST_F(UnitMoveTest, InOneStepTheWorkerMovesBeforeItsOrderRuns) {
+  auto order = std::make_shared<UnitMoveWatchingOrder>(*worker);
+  worker->OrderComp()->DoWorkerOrder(order);
+  Walk(UnitMoveRow({0, 1}), 300, 100);
+  Ticks({100, 300});
+  EXPECT_EQ(order->seen, (std::vector<UnitStatusEnum>{UnitStatusEnum::Move, UnitStatusEnum::Idle}));
+  EXPECT_EQ(log.back(), "finish 5 @2");
 }
 
 TEST_F(UnitMoveTest, BlockedCellsAheadOfTheWorkerAreFound) {
