@@ -11,6 +11,7 @@
 #include "home/home_map_block_comp.h"
 #include "home/home_map_event.h"
 #include "home/home_map_find_route_comp.h"
+#include "home/home_map_order_groups_comp.h"
 #include "home/home_map_reward_box_comp.h"
 #include "home/home_owner_comp.h"
 #include "home/home_worker_comp.h"
@@ -38,7 +39,7 @@ void PlayerHome::InitMapComp() {
   if (exploreComp == nullptr) exploreComp = AddComponent<ExploreComp>();
   if (homeBlockComp == nullptr) homeBlockComp = AddComponent<HomeMapBlockComp>();
   if (findRouteComp == nullptr) findRouteComp = AddComponent<HomeMapFindRouteComp>();
-  // The order groups' component joins here once it exists.
+  if (orderComp == nullptr) orderComp = AddComponent<HomeMapOrderGroupsComp>();
   InitAllFishingPoints();
 }
 
