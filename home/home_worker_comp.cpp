@@ -5,6 +5,7 @@
 #include "home/home_map_event.h"
 #include "home/home_worker_unit.h"
 #include "home/player_home.h"
+#include "home/worker_unit_location_comp.h"
 #include "map/base_map.h"
 
 HomeWorkerComp::HomeWorkerComp(BaseMap& map) : MapComponent(map) {
@@ -18,10 +19,12 @@ void HomeWorkerComp::Init() {
 }
 
 void HomeWorkerComp::Update(int64_t currentTime, int32_t frame) {
-  (void)currentTime;
-  (void)frame;
-  // Units step here once they carry orders; the count is re-read each
-  // step, so a unit removed during the pass shortens it.
+  // The count is re-read each step and the unit held, so a unit removed
+  // during the pass shortens it safely.
+  for (size_t i = 0; i < allWorkers.size(); ++i) {
+    const UnitRef unit = allWorkers[i];
+    unit->Update(currentTime, frame);
+  }
 }
 
 void HomeWorkerComp::Reset() {
@@ -30,7 +33,7 @@ void HomeWorkerComp::Reset() {
 }
 
 void HomeWorkerComp::AppendHomeWorkerUnit(const UnitRef& unit) {
-  if (unit == nullptr || GetWorkerUnitByUid(unit->Id()) != nullptr) return;
+  if (unit == nullptr || GetWorkerUnitByUid(unit->ID()) != nullptr) return;
   allWorkers.push_back(unit);
   auto event = std::make_shared<HomeMapEvent::WorkerUnitAppendEvent>(GetBaseMap().CurrentTimeMS());
   event->WorkerUnit = unit;
@@ -47,7 +50,7 @@ void HomeWorkerComp::RemoveWorkerUnit(const UnitRef& unit) {
   if (unit == nullptr) return;
   const auto found = std::find(allWorkers.begin(), allWorkers.end(), unit);
   if (found == allWorkers.end()) return;
-  SendRemoveEvent(unit->Id());
+  SendRemoveEvent(unit->ID());
   // The event may have changed the list; find the unit again.
   const auto again = std::find(allWorkers.begin(), allWorkers.end(), unit);
   if (again != allWorkers.end()) allWorkers.erase(again);
@@ -57,7 +60,7 @@ void HomeWorkerComp::RemoveWorkerUnit(int64_t unitId) { RemoveWorkerUnit(GetWork
 
 void HomeWorkerComp::RemoveWorkerUnitList(const std::vector<int64_t>& unitUidList) {
   for (const int64_t id : unitUidList) {
-    const auto found = std::find_if(allWorkers.begin(), allWorkers.end(), [id](const UnitRef& u) { return u->Id() == id; });
+    const auto found = std::find_if(allWorkers.begin(), allWorkers.end(), [id](const UnitRef& u) { return u->ID() == id; });
     if (found != allWorkers.end()) allWorkers.erase(found);
   }
   auto event = std::make_shared<HomeMapEvent::WorkerUnitRemoveListEvent>(GetBaseMap().CurrentTimeMS());
@@ -67,20 +70,20 @@ void HomeWorkerComp::RemoveWorkerUnitList(const std::vector<int64_t>& unitUidLis
 
 HomeWorkerComp::UnitRef HomeWorkerComp::GetWorkerUnitByUid(int64_t unitUid) const {
   for (const UnitRef& unit : allWorkers)
-    if (unit->Id() == unitUid) return unit;
+    if (unit->ID() == unitUid) return unit;
   return nullptr;
 }
 
 HomeWorkerComp::UnitRef HomeWorkerComp::GetWorkerByMapGrid(int32_t mapGrid) const {
   if (mapGrid < 0) return nullptr;  // unplaced units stand nowhere
   for (const UnitRef& unit : allWorkers)
-    if (unit->MapGridIndex() == mapGrid) return unit;
+    if (unit->WorkerLocation()->MapLocation() == mapGrid) return unit;
   return nullptr;
 }
 
 HomeWorkerComp::UnitRef HomeWorkerComp::GetWorkerByLogicGridIndex(int32_t logicGridIndex) const {
   if (logicGridIndex < 0) return nullptr;
   for (const UnitRef& unit : allWorkers)
-    if (unit->LogicGridIndex() == logicGridIndex) return unit;
+    if (unit->WorkerLocation()->LogicLocation() == logicGridIndex) return unit;
   return nullptr;
 }

@@ -1,38 +1,66 @@
 #pragma once
 
-// HomeWorkerUnit: one worker unit of the home, as far as the worker
-// registry and the grid's searches see it: its id and where it stands (a
-// logic cell and the map cell that holds it). Orders, avatar and moves join
-// it later.
+// HomeWorkerUnit: every figure that walks, works or stands on the home map
+// (production workers, building figures, the statue hero, event figures,
+// the merchant, fishermen, decorative figures). A map unit with the generic
+// components plus six of its own: info, bind-building, location, operate,
+// talk, order (in that order, so in one step the worker first moves, then
+// its order reacts). Made only through BaseMapUnit::Create<HomeWorkerUnit>.
 //
-// Threading: main thread only.
+// Threading: main thread only, inside the home's logic step.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "home/worker_unit_comps.h"
+#include "map/base_map_unit.h"
 
 class PlayerHome;
+class WorkerUnitLocationComp;
 
-class HomeWorkerUnit {
+class HomeWorkerUnit : public BaseMapUnit {
  public:
-  HomeWorkerUnit(int64_t id, PlayerHome* playerHome) noexcept : mId(id), mPlayerHome(playerHome) {}
-  HomeWorkerUnit(const HomeWorkerUnit&) = delete;
-  HomeWorkerUnit& operator=(const HomeWorkerUnit&) = delete;
+  HomeWorkerUnit(ConstructKey key, int64_t workerUid, BaseMap& baseMap);
 
-  int64_t Id() const noexcept { return mId; }
-  PlayerHome* GetPlayerHome() const noexcept { return mPlayerHome; }
-  // -1 until placed.
-  int32_t MapGridIndex() const noexcept { return mMapGridIndex; }
-  int32_t LogicGridIndex() const noexcept { return mLogicGridIndex; }
+  // Null when the unit's map is not a home.
+  PlayerHome* GetPlayerHome() const noexcept { return playerHome; }
+  WorkerUnitInfoComp* UnitInfoComp() const noexcept { return workerInfoComp; }
+  WorkerUnitLocationComp* WorkerLocation() const noexcept { return workerLocationComp; }
+  WorkerUnitOperateComp* WorkerOperate() const noexcept { return workerOperateComp; }
+  WorkerUnitTalkComp* TalkComp() const noexcept { return workerTalkComp; }
+  WorkerUnitOrderComp* OrderComp() const noexcept { return workerOrderComp; }
+  WorkerUnitBindBuildingComp* BindBuilding() const noexcept { return workerBindBuildingComp; }
 
-  // Places the unit on a logic cell (and so on the map cell holding it); a
-  // cell off the grid stands on no map cell.
-  void SetLogicGridIndex(int32_t logicGridIndex);
-  // Places the unit on the middle logic cell of a map cell; a cell off the
-  // map gives no logic cell.
-  void SetMapGridIndex(int32_t mapGridIndex);
+  bool IsValid() const noexcept { return isValid; }
+  // Stores the flag and tells the view, also when unchanged.
+  void SetIsValid(bool value);
+  int32_t WorkerMoodType() const noexcept { return workerMoodType; }
+  void SetWorkerMoodType(int32_t value) noexcept { workerMoodType = value; }
+
+  // Mood listener of production workers: 1 (hungry) sends the order to
+  // UnitStatus_Hunger, 2 (strolling) to UnitStatus_Stroll, any other value
+  // back to work (UnitStatus_MoveToWorkingPoint); the current mood changes
+  // nothing.
+  void OnMoodChange(int32_t moodType);
+  void AddMoodChangeAction(std::function<void(int32_t)> callback) { WorkerMoodChagne = std::move(callback); }
+  // Set by the worker's view to follow mood changes.
+  std::function<void(int32_t)> WorkerMoodChagne;
+
+  void Update(int64_t currentTimeMS, int32_t frame) override;
+
+ protected:
+  // The generic components, then the worker's own.
+  void Init() override;
 
  private:
-  int64_t mId;
-  PlayerHome* mPlayerHome;
-  int32_t mMapGridIndex = -1;
-  int32_t mLogicGridIndex = -1;
+  PlayerHome* playerHome = nullptr;
+  WorkerUnitInfoComp* workerInfoComp = nullptr;
+  WorkerUnitLocationComp* workerLocationComp = nullptr;
+  WorkerUnitOperateComp* workerOperateComp = nullptr;
+  WorkerUnitTalkComp* workerTalkComp = nullptr;
+  WorkerUnitOrderComp* workerOrderComp = nullptr;
+  WorkerUnitBindBuildingComp* workerBindBuildingComp = nullptr;
+  bool isValid = true;
+  int32_t workerMoodType = 0;
 };

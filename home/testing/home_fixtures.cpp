@@ -9,6 +9,7 @@
 #include "home/home_map_block_comp.h"
 #include "home/home_worker_comp.h"
 #include "home/home_worker_unit.h"
+#include "home/worker_unit_location_comp.h"
 #include "map/map_event_dispatch.h"
 #include "map_data/load_map_file.h"
 #include "map_data/map_basic_data.h"
@@ -81,15 +82,15 @@ std::shared_ptr<MapBasicData> MakeAsciiData(const Rows& rows) {
 std::unique_ptr<RecordingHome> MakeAsciiHome(const Rows& rows) { return HomeFixtureInit(MakeAsciiData(rows)); }
 
 std::shared_ptr<HomeWorkerUnit> PlaceWorkerOnLogic(PlayerHome& home, int64_t id, int32_t logicGrid) {
-  auto unit = std::make_shared<HomeWorkerUnit>(id, &home);
-  unit->SetLogicGridIndex(logicGrid);
+  auto unit = BaseMapUnit::Create<HomeWorkerUnit>(id, home);
+  unit->WorkerLocation()->SetLocation(logicGrid);
   home.Worker()->AppendHomeWorkerUnit(unit);
   return unit;
 }
 
 std::shared_ptr<HomeWorkerUnit> PlaceWorkerOnMap(PlayerHome& home, int64_t id, int32_t mapGrid) {
-  auto unit = std::make_shared<HomeWorkerUnit>(id, &home);
-  unit->SetMapGridIndex(mapGrid);
+  auto unit = BaseMapUnit::Create<HomeWorkerUnit>(id, home);
+  unit->WorkerLocation()->SetMapLocation(mapGrid);
   home.Worker()->AppendHomeWorkerUnit(unit);
   return unit;
 }

@@ -14,6 +14,7 @@
 #include "home/home_map_block_comp.h"
 #include "home/home_worker_comp.h"
 #include "home/home_worker_unit.h"
+#include "home/worker_unit_location_comp.h"
 #include "home/tests/bld_home_fixture.h"
 #include "platform/engine/engine_log.h"
 
@@ -177,13 +178,13 @@ TEST(HomeBuildingDETest, RandomWorkPointSkipsTakenCells) {
   EXPECT_EQ(gold->GetConsolePos(3), -1);
   HomeWorkerComp* workers = h.home.Worker();
   for (int64_t id : {1, 2}) {
-    auto unit = std::make_shared<HomeWorkerUnit>(id, &h.home);
-    unit->SetLogicGridIndex(points[static_cast<size_t>(id == 1 ? 0 : 2)]);
+    auto unit = BaseMapUnit::Create<HomeWorkerUnit>(id, h.home);
+    unit->WorkerLocation()->SetLocation(points[static_cast<size_t>(id == 1 ? 0 : 2)]);
     workers->AppendHomeWorkerUnit(unit);
   }
   for (int i = 0; i < 6; ++i) EXPECT_EQ(gold->GetRandomWorkPointLogicIndex(), points[1]);
-  auto third = std::make_shared<HomeWorkerUnit>(3, &h.home);
-  third->SetLogicGridIndex(points[1]);
+  auto third = BaseMapUnit::Create<HomeWorkerUnit>(3, h.home);
+  third->WorkerLocation()->SetLocation(points[1]);
   workers->AppendHomeWorkerUnit(third);
   EXPECT_EQ(gold->GetRandomWorkPointLogicIndex(), -1);
 }

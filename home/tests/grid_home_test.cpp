@@ -18,6 +18,7 @@
 #include "home/home_owner_comp.h"
 #include "home/home_worker_comp.h"
 #include "home/home_worker_unit.h"
+#include "home/worker_unit_location_comp.h"
 #include "home/player_home_grid.h"
 #include "home/testing/home_fixtures.h"
 #include "map/blocking_comp.h"
@@ -376,7 +377,7 @@ TEST_F(GridHomeTest, WorkerEventsWaitForTheLateStepOfTheirTime) {
   home->LateUpdate(500);
   const auto appended = home->EventsOf<Ev::WorkerUnitAppendEvent>();
   ASSERT_EQ(appended.size(), 1u);
-  EXPECT_EQ(appended[0]->WorkerUnit->Id(), 3);
+  EXPECT_EQ(appended[0]->WorkerUnit->ID(), 3);
   EXPECT_EQ(appended[0]->TimeMS(), 500);
 }
 
@@ -387,7 +388,7 @@ TEST_F(GridHomeTest, WorkerRegistry) {
   auto a = HomeTesting::PlaceWorkerOnMap(*home, 1, Cell(9, 9));
   auto b = HomeTesting::PlaceWorkerOnLogic(*home, 2, Mid(9, 9) + 1);  // the same map cell
   auto c = HomeTesting::PlaceWorkerOnMap(*home, 3, Cell(10, 9));
-  auto twin = std::make_shared<HomeWorkerUnit>(1, home.get());
+  auto twin = BaseMapUnit::Create<HomeWorkerUnit>(1, *home);
   workers.AppendHomeWorkerUnit(twin);  // id taken: ignored
   EXPECT_EQ(workers.AllWorkers().size(), 3u);
   EXPECT_EQ(home->EventsOf<Ev::WorkerUnitAppendEvent>().size(), 3u);
@@ -397,12 +398,11 @@ TEST_F(GridHomeTest, WorkerRegistry) {
   EXPECT_EQ(workers.GetWorkerUnitByUid(4), nullptr);
   EXPECT_TRUE(workers.CheckWorkerPos(Cell(10, 9)));
   EXPECT_EQ(workers.GetWorkerByMapGrid(-1), nullptr);
-  // Cells off the grid place a unit nowhere.
-  HomeWorkerUnit stray(8, home.get());
-  stray.SetMapGridIndex(24 * 24);
-  EXPECT_EQ(stray.LogicGridIndex(), -1);
-  stray.SetLogicGridIndex(-5);
-  EXPECT_EQ(stray.MapGridIndex(), -1);
+  // Lookups read the cell the unit's location holds now.
+  c->WorkerLocation()->SetLocation(Mid(11, 9));
+  EXPECT_EQ(workers.GetWorkerByMapGrid(Cell(11, 9)), c);
+  EXPECT_EQ(workers.GetWorkerByLogicGridIndex(Mid(11, 9)), c);
+  EXPECT_FALSE(workers.CheckWorkerPos(Cell(10, 9)));
 
   home->events.clear();
   workers.RemoveWorkerUnit(twin);  // not listed
