@@ -287,6 +287,9 @@ TEST_F(ActSetTest, RouteAnsweredAfterTheWorkerWentDoesNothing) {
   std::weak_ptr<HomeWorkerUnit> gone = worker;
   home->Worker()->RemoveWorkerUnit(worker->ID());
   worker.reset();
+  home->SetActive(true);
+  home->LateUpdate(kActStartMS);  // delivers the append and remove events, which name the worker
+  home->events.clear();
   ASSERT_TRUE(gone.expired());
   const Platform::Engine::LogCapture log;
   ServeRoutes();
