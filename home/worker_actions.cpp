@@ -133,17 +133,14 @@ ActionInBuildingMoveTo::ActionInBuildingMoveTo(const std::shared_ptr<WorkerActio
       routes(std::make_shared<CommonLang::List<int32_t>>()) {}
 
 void ActionInBuildingMoveTo::Play() {
+  if (configRoutes == nullptr || configRoutes->Count() == 0) {
+    FinishAction();
+    return;
+  }
   const auto unit = ActUnitOf(actionSet);
-  if (configRoutes == nullptr || configRoutes->Count() == 0 || unit == nullptr) {
-    FinishAction();
-    return;
-  }
-  WorkerUnitLocationComp* location = unit->WorkerLocation();
-  UnitStatusComp* status = unit->Status();
-  if (location == nullptr || status == nullptr) {
-    FinishAction();
-    return;
-  }
+  WorkerUnitLocationComp* location = unit != nullptr ? unit->WorkerLocation() : nullptr;
+  UnitStatusComp* status = unit != nullptr ? unit->Status() : nullptr;
+  if (location == nullptr || status == nullptr) return;  // the figure is gone
   const int32_t start = location->LogicLocation();
   routes = std::make_shared<CommonLang::List<int32_t>>();
   routes->Add(start);
@@ -182,10 +179,7 @@ void ActionMapMoveTo::Play() {
   PlayerHome* home = unit != nullptr ? unit->GetPlayerHome() : nullptr;
   HomeMapBlockComp* block = home != nullptr ? home->HomeBlockComp() : nullptr;
   WorkerUnitLocationComp* location = unit != nullptr ? unit->WorkerLocation() : nullptr;
-  if (block == nullptr || location == nullptr) {
-    FinishAction();
-    return;
-  }
+  if (block == nullptr || location == nullptr) return;  // the figure is gone
   const int32_t start = location->LogicLocation();
   const int32_t target = block->MapToMiddleLogic(moveToMapGrid);
   const std::weak_ptr<WorkerAction> self = weak_from_this();
