@@ -9,7 +9,7 @@
 // handler's type, and hooks of equal signature still need telling apart, so
 // each handler is its own small type: WorkerHook<Tag, Args...> wraps a
 // std::function. Register with `comp.AddListener(OnVisibleHandler{fn})`,
-// clear with `comp.RemoveListener<OnVisibleHandler>()`. Registering replaces
+// clear with `comp.RemoveListener<OnVisibleHandler>()` (WorkerHookHolder). Registering replaces
 // the earlier listener; an empty slot is skipped when fired.
 //
 // Threading: main thread only.
@@ -61,6 +61,25 @@ class WorkerHookSlots {
 
  private:
   std::tuple<Hooks...> slots;
+};
+
+// The listener entry points a component with hook slots offers.
+template <class... Handlers>
+class WorkerHookHolder {
+ public:
+  using Slots = WorkerHookSlots<Handlers...>;
+  template <class H>
+  void AddListener(H handler) {
+    hooks.template Add<H>(std::move(handler));
+  }
+  template <class H>
+  void RemoveListener() {
+    hooks.template Remove<H>();
+  }
+  const Slots& Hooks() const noexcept { return hooks; }
+
+ protected:
+  Slots hooks;
 };
 
 enum class WorkerType : int32_t {
@@ -159,25 +178,16 @@ using OnVisibleLeisureHandler = WorkerHook<OnVisibleLeisureTag, bool>;
 using IsKickingHandler = WorkerHook<IsKickingTag, bool>;
 using OnBuildingDragHandler = WorkerHook<OnBuildingDragTag, int64_t>;
 
-class WorkerUnitOperateComp : public WorkerUnitCompBase {
+class WorkerUnitOperateComp
+    : public WorkerUnitCompBase,
+      public WorkerHookHolder<OnChangeAvatarHandler, OnVisibleHandler, OnActHandler, OnChangeSizeHandler, OnDragHandler,
+                              OnCancelDragHandler, OnVisibleLeisureHandler, IsKickingHandler, OnBuildingDragHandler> {
  public:
   using WorkerUnitCompBase::WorkerUnitCompBase;
-  using Slots = WorkerHookSlots<OnChangeAvatarHandler, OnVisibleHandler, OnActHandler, OnChangeSizeHandler,
-                                OnDragHandler, OnCancelDragHandler, OnVisibleLeisureHandler, IsKickingHandler,
-                                OnBuildingDragHandler>;
 
-  template <class H>
-  void AddListener(H handler) {
-    hooks.Add(std::move(handler));
-  }
-  template <class H>
-  void RemoveListener() {
-    hooks.Remove<H>();
-  }
   // The worker's view calls it when it goes, so the worker keeps no hook
   // into a dead view.
   void ClearAllListeners() { hooks.Clear(); }
-  const Slots& Hooks() const noexcept { return hooks; }
 
   void CallChangeAvatar() const { hooks.Fire<OnChangeAvatarHandler>(); }
   void CallVisible(bool visible) const { hooks.Fire<OnVisibleHandler>(visible); }
@@ -190,9 +200,6 @@ class WorkerUnitOperateComp : public WorkerUnitCompBase {
   void CallVisibleLeisure(bool visible) const { hooks.Fire<OnVisibleLeisureHandler>(visible); }
   void CallKicking(bool isKicking) const { hooks.Fire<IsKickingHandler>(isKicking); }
   void CallBuildingDrag(int64_t buildingUid) const { hooks.Fire<OnBuildingDragHandler>(buildingUid); }
-
- private:
-  Slots hooks;
 };
 
 struct OnTalkTag;
@@ -220,10 +227,10 @@ using OnStartOrderHandler = WorkerHook<OnStartOrderTag, const std::shared_ptr<IW
 using OnFinishedOrderHandler = WorkerHook<OnFinishedOrderTag, const std::shared_ptr<IWorkerOrder>&>;
 using OnCloseOrderHandler = WorkerHook<OnCloseOrderTag, const std::shared_ptr<IWorkerOrder>&>;
 
-class WorkerUnitOrderComp : public WorkerUnitCompBase {
+class WorkerUnitOrderComp : public WorkerUnitCompBase,
+                            public WorkerHookHolder<OnStartOrderHandler, OnFinishedOrderHandler, OnCloseOrderHandler> {
  public:
   using WorkerUnitCompBase::WorkerUnitCompBase;
-  using Slots = WorkerHookSlots<OnStartOrderHandler, OnFinishedOrderHandler, OnCloseOrderHandler>;
 
   const std::shared_ptr<IWorkerOrder>& WorkerOrder() const noexcept { return workerOrder; }
   // Makes the order current; nothing else.
@@ -233,15 +240,6 @@ class WorkerUnitOrderComp : public WorkerUnitCompBase {
   // Drops the current order and the three hooks.
   void Reset() override;
 
-  template <class H>
-  void AddListener(H handler) {
-    hooks.Add(std::move(handler));
-  }
-  template <class H>
-  void RemoveListener() {
-    hooks.Remove<H>();
-  }
-  const Slots& Hooks() const noexcept { return hooks; }
   void CallStartOrder(const std::shared_ptr<IWorkerOrder>& order) const { hooks.Fire<OnStartOrderHandler>(order); }
   void CallFinishedOrder(const std::shared_ptr<IWorkerOrder>& order) const {
     hooks.Fire<OnFinishedOrderHandler>(order);
@@ -250,7 +248,6 @@ class WorkerUnitOrderComp : public WorkerUnitCompBase {
 
  private:
   std::shared_ptr<IWorkerOrder> workerOrder;
-  Slots hooks;
 };
 
 class WorkerUnitBindBuildingComp : public WorkerUnitCompBase {

@@ -31,12 +31,12 @@ using ChangeForceHandler = WorkerHook<ChangeForceTag, MapBasicData::ForceEnum>;
 using MoveFinishedHandler = WorkerHook<MoveFinishedTag>;
 using StopMoveHandler = WorkerHook<StopMoveTag>;
 
-class WorkerUnitLocationComp : public WorkerUnitCompBase {
+class WorkerUnitLocationComp : public WorkerUnitCompBase,
+                               public WorkerHookHolder<SetLogicLocationHandler, MoveToLogicLocationHandler,
+                                                       ChangeForceHandler, MoveFinishedHandler, StopMoveHandler> {
  public:
   using ForceEnum = MapBasicData::ForceEnum;
   using Vector3 = Platform::Engine::Vector3;
-  using Slots = WorkerHookSlots<SetLogicLocationHandler, MoveToLogicLocationHandler, ChangeForceHandler,
-                                MoveFinishedHandler, StopMoveHandler>;
   // The fixed duration MoveToPosition reports.
   static constexpr int32_t kMoveToPositionMS = 200;
 
@@ -89,23 +89,13 @@ class WorkerUnitLocationComp : public WorkerUnitCompBase {
   int32_t GetBaseSortingOrder() const;
   int32_t GetSortingOrderByBuildingLogicIndex(int32_t logicGridIndex) const;
 
-  // ---- hooks ----
-  template <class H>
-  void AddListener(H handler) {
-    hooks.Add(std::move(handler));
-  }
-  template <class H>
-  void RemoveListener() {
-    hooks.Remove<H>();
-  }
+  // ---- hooks (AddListener, RemoveListener: WorkerHookHolder) ----
   void ClearAllListener() { hooks.Clear(); }
-  const Slots& Hooks() const noexcept { return hooks; }
 
  private:
   int32_t DepthOf(int32_t logicIndex) const;
   void SyncLogicLocation() const { hooks.Fire<SetLogicLocationHandler>(locationPos, zOrder); }
 
-  Slots hooks;
   int32_t logicLocation = 0;
   int32_t mapLocation = 0;
   int32_t moveNextLocation = 0;
