@@ -161,7 +161,7 @@ void ActionInBuildingMoveTo::Play() {
     static_cast<ActionInBuildingMoveTo&>(*action).FinishAction();
     if (at != nullptr) at->SetLocation(lastCell);
   };
-  status->ChangeStatus(WorkerMoveStatus::CreateMoveStatus(*status, ActHomeTime(*unit), routes, moveSpeed,
+  status->ChangeStatus(WorkerMoveStatus::CreateMoveStatus(*status, ActHomeTime(*unit), *routes, moveSpeed,
                                                           nullptr, std::move(onFinished)));
 }
 
@@ -205,7 +205,7 @@ void ActionMapMoveTo::Play() {
       if (WorkerUnitLocationComp* at = figure->WorkerLocation()) at->CallMoveFinished();
       static_cast<ActionMapMoveTo&>(*done).FinishAction();
     };
-    status->ChangeStatus(WorkerMoveStatus::CreateMoveStatus(*status, ActHomeTime(*worker), std::move(route), speed,
+    status->ChangeStatus(WorkerMoveStatus::CreateMoveStatus(*status, ActHomeTime(*worker), *route, speed,
                                                             nullptr, std::move(onFinished)));
   };
   block->FindMoveRoute(start, target, std::move(onRoute), moveSpeed, false);

@@ -15,6 +15,7 @@
 #include "home/home_worker_unit.h"
 #include "home/task_home_map_find_route.h"
 #include "home/testing/home_fixtures.h"
+#include "home/testing/worker_fixtures.h"
 #include "home/worker_action_set.h"
 #include "home/worker_actions.h"
 #include "home/worker_unit_comps.h"
@@ -26,16 +27,17 @@ namespace {
 
 using HomeTesting::DrawTwin;
 using HomeTesting::HomeTestWorld;
+using HomeTesting::WorkerHomeClock;
 using ForceEnum = MapBasicData::ForceEnum;
 
-constexpr int64_t kActStartMS = 50000;
+constexpr int64_t kActStartMS = WorkerHomeClock::kStartMs;
 
 class ActSetTest : public ::testing::Test {
  protected:
   // Land with a walled pocket at map cell (4, 1).
   void SetUp() override {
     home = HomeTesting::MakeAsciiHome({"........", "...###..", "...#.#..", "...###..", "........", "........"});
-    home->InitCurrentTimeMS(kActStartMS);
+    clock = std::make_unique<WorkerHomeClock>(world, *home);
     start = home->HomeBlockComp()->MapToMiddleLogic(MapCell(1, 4));
     worker = HomeTesting::PlaceWorkerOnLogic(*home, 7, start);
     worker->WorkerOperate()->AddListener(OnActHandler{[this](const std::string& act, const std::string&) {
@@ -65,22 +67,25 @@ class ActSetTest : public ::testing::Test {
     return move;
   }
 
-  // One logic step at home time `ms`: the worker (its status walks), then
-  // the set, as the figure's order steps it.
+  // One logic step at home time `ms` (routes asked for before are answered,
+  // the worker's status walks), then the set steps, as the figure's order
+  // steps it.
   void Tick(int64_t ms) {
-    home->InitCurrentTimeMS(ms);
-    worker->Update(ms, 0);
-    set->Update(ms);
-  }
-  // Runs the queued route missions and hands their answers back.
-  void ServeRoutes() {
-    home->FindRouteComp()->HomeFindRouteTask()->DoTask();
-    world.Step();
+    clock->Tick(ms - clock->Now());
+    set->Update(clock->Now());
   }
   bool Walking() const { return worker->Status()->IsMove(); }
+  // The route failure lines among the logged ones (a home step logs others).
+  static std::vector<Platform::Engine::LogEntry> RouteLines(const Platform::Engine::LogCapture& log) {
+    std::vector<Platform::Engine::LogEntry> lines;
+    for (auto& entry : log.Entries())
+      if (entry.text.rfind("UnitMoveTo", 0) == 0) lines.push_back(entry);
+    return lines;
+  }
 
   HomeTestWorld world;
   std::unique_ptr<HomeTesting::RecordingHome> home;
+  std::unique_ptr<WorkerHomeClock> clock;
   std::shared_ptr<HomeWorkerUnit> worker;
   std::shared_ptr<WorkerActionSet> set;
   int32_t start = 0;
@@ -250,9 +255,8 @@ TEST_F(ActSetTest, MovesFollowingAMoveStartNormally) {
   Tick(kActStartMS + 200);  // begun a step late: it ends at once; the map move asks for its route
   EXPECT_EQ(set->PlayActionIndex(), 2);
   EXPECT_EQ(worker->WorkerLocation()->LogicLocation(), start + L);
+  EXPECT_FALSE(Walking()) << "the route comes in the next step";
   Tick(kActStartMS + 300);
-  EXPECT_FALSE(Walking()) << "the route comes later";
-  ServeRoutes();
   EXPECT_TRUE(Walking());
   EXPECT_EQ(set->PlayActionIndex(), 2);
   for (int64_t ms = kActStartMS + 400; ms <= kActStartMS + 2000 && !set->IsCD(); ms += 100) Tick(ms);
@@ -268,10 +272,11 @@ TEST_F(ActSetTest, UnreachableMapMoveLogsThenTheRoutineGoesOn) {
   const int32_t target = home->HomeBlockComp()->MapToMiddleLogic(MapCell(4, 2));
   const Platform::Engine::LogCapture log;
   set->Start();
-  for (int i = 0; i < 3 && set->PlayActionIndex() == 0; ++i) ServeRoutes();
+  EXPECT_EQ(set->PlayActionIndex(), 0);
+  Tick(kActStartMS + 100);  // the route search answers: none
   const std::string line = "UnitMoveTo findRoute = null start : " + std::to_string(start) + " final = " +
                            std::to_string(target);
-  const auto entries = log.Entries();
+  const auto entries = RouteLines(log);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].type, Platform::Engine::LogType::Error);
   EXPECT_EQ(entries[0].text.find(line), 0u) << entries[0].text;
@@ -287,15 +292,14 @@ TEST_F(ActSetTest, RouteAnsweredAfterTheWorkerWentDoesNothing) {
   std::weak_ptr<HomeWorkerUnit> gone = worker;
   home->Worker()->RemoveWorkerUnit(worker->ID());
   worker.reset();
-  home->SetActive(true);
   home->LateUpdate(kActStartMS);  // delivers the append and remove events, which name the worker
   home->events.clear();
   ASSERT_TRUE(gone.expired());
   const Platform::Engine::LogCapture log;
-  ServeRoutes();
+  Tick(kActStartMS + 100);  // the route search answers
   EXPECT_EQ(set->PlayActionIndex(), 0);
   EXPECT_TRUE(set->IsPlay());
-  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_TRUE(RouteLines(log).empty());
 }
 
 }  // namespace
