@@ -10,10 +10,8 @@
 
 #include "config/config_records.h"
 #include "home/home_map_block_comp.h"
-#include "home/home_map_find_route_comp.h"
 #include "home/home_worker_comp.h"
 #include "home/home_worker_unit.h"
-#include "home/task_home_map_find_route.h"
 #include "home/testing/home_fixtures.h"
 #include "home/testing/worker_fixtures.h"
 #include "home/worker_action_set.h"
@@ -34,7 +32,7 @@ constexpr int64_t kActStartMS = WorkerHomeClock::kStartMs;
 
 class ActSetTest : public ::testing::Test {
  protected:
-  // Land with a walled pocket at map cell (4, 1).
+  // Land with a walled pocket at map cell (4, 2); the worker stands on (1, 4).
   void SetUp() override {
     home = HomeTesting::MakeAsciiHome({"........", "...###..", "...#.#..", "...###..", "........", "........"});
     clock = std::make_unique<WorkerHomeClock>(world, *home);
