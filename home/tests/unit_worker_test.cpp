@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "home/home_building_de.h"
+#include "home/home_construction_comp.h"
 #include "home/home_worker_comp.h"
 #include "home/home_worker_unit.h"
 #include "home/i_worker_order.h"
