@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game_utils/fun.h"
 #include "home/home_map_event.h"
 #include "home/home_worker_unit.h"
 #include "home/player_home.h"
@@ -33,7 +34,12 @@ void HomeWorkerComp::Reset() {
 }
 
 void HomeWorkerComp::AppendHomeWorkerUnit(const UnitRef& unit) {
-  if (unit == nullptr || GetWorkerUnitByUid(unit->ID()) != nullptr) return;
+  if (unit == nullptr) return;
+  if (const UnitRef listed = GetWorkerUnitByUid(unit->ID())) {
+    // The same unit again is a reuse; another one with its id is a fault.
+    if (listed != unit) Fun::OutputLog(2, "HomeWorkerComp: worker id ", unit->ID(), " is taken; the new unit is ignored");
+    return;
+  }
   allWorkers.push_back(unit);
   auto event = std::make_shared<HomeMapEvent::WorkerUnitAppendEvent>(GetBaseMap().CurrentTimeMS());
   event->WorkerUnit = unit;
