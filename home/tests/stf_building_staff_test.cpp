@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +152,26 @@ TEST_F(StfStaffTest, LocalBuildingsAndBuildingsWithoutEntriesHaveNoStaff) {
     EXPECT_FALSE(building->WorkerComp()->HasWorkers()) << building->InstanceId();
   }
   EXPECT_TRUE(Workers().AllWorkers().empty());
+}
+
+TEST_F(StfStaffTest, EveryEnablingMakesANewStaff) {
+  const auto building = File(50, kStfStaffed, 2, 2);
+  const auto first = building->WorkerComp()->InBuildingWorkersId();
+  building->SetEnable(true);
+  const auto second = building->WorkerComp()->InBuildingWorkersId();
+  ASSERT_EQ(second.size(), 3u);
+  for (const int64_t id : second) EXPECT_EQ(std::count(first.begin(), first.end(), id), 0) << id;
+  EXPECT_EQ(building->WorkerComp()->AllWorkers().size(), 6u);
+  EXPECT_EQ(Workers().AllWorkers().size(), 6u);
+  // Only the newer staff follows the status, once per enabling's listener.
+  std::vector<bool> heard;
+  Unit(second[0])->WorkerOperate()->AddListener(OnVisibleLeisureHandler{[&heard](bool v) { heard.push_back(v); }});
+  building->StatusComp()->ChangeStatus(StatusEnum::Working);
+  EXPECT_EQ(heard, (std::vector<bool>{false, false}));
+  for (const int64_t id : first) EXPECT_EQ(InBuildingOrder::Of(*Unit(id))->OrderUnitState(), ViewOrderUnitState::Idle);
+  for (const int64_t id : second)
+    EXPECT_EQ(InBuildingOrder::Of(*Unit(id))->OrderUnitState(), ViewOrderUnitState::Working);
+  EXPECT_EQ(building->WorkerComp()->GetInBuildingWorker(1), Unit(second[0]));
 }
 
 TEST_F(StfStaffTest, StatusChangesSwitchEveryFigureOnce) {
