@@ -75,6 +75,8 @@ class FakeHomeConfig {
       row->BuildingSize = Vec(j->at("BuildingSize"));
       for (const auto& p : j->at("WorkPos")) row->WorkPos->Add(Vec(p));
       for (const auto& p : j->at("WallPos")) row->WallPos->Add(Vec(p));
+      for (const auto& t : j->value("StaffConfiguration", nlohmann::json::array()))
+        row->StaffConfiguration->Add(CommonLang::Str(t.get<std::string>()));
     };
     ConfigTools::SetBuildingUpgradeConfigParam = [](int32_t cid, CommonLang::Ref<BuildingUpgradeConfigParam> row) {
       const nlohmann::json* j = Row("upgrade", cid);

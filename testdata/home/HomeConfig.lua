@@ -4,7 +4,7 @@ local ConfigTools = Game.DataCenter.ConfigTools
 
 -- Base rows: sub kind, type (1 building, 2 decoration), production, top
 -- level, area type (1 land, 3 beach), size, work points (area cell, logic
--- cell) and doors.
+-- cell), doors and staff entries.
 local buildings = {
   [1] = { sub = 2, type = 1, production = true, maxLv = 3, area = 1, size = { 2, 2 },
           work = { { 0, 4 }, { 1, 4 }, { 3, 4 } }, walls = { { 0, 4 }, { 2, 0 } } },
@@ -16,6 +16,12 @@ local buildings = {
           work = { { 4, 4 } }, walls = { { 4, 4 }, { 5, 4 } } },
   [7] = { sub = 30, type = 2, production = false, maxLv = 1, area = 1, size = { 1, 1 },
           work = {}, walls = {} },
+  -- Staff: one figure per entry, the last two with a routine.
+  [26] = { sub = 26, type = 1, production = false, maxLv = 1, area = 1, size = { 2, 2 },
+           work = {}, walls = { { 0, 4 } },
+           staff = { "Avatar:7001|GridIndex:3|LogicIndex:4|OffsetX:2500|OffsetY:0|Faceto:1",
+                     "Avatar:7002|GridIndex:0|LogicIndex:0|OffsetX:0|OffsetY:-5000|Faceto:2|Skin:apron|ActSet:31",
+                     "Avatar:7003|GridIndex:1|LogicIndex:8|OffsetX:0|OffsetY:0|Faceto:2|Skin:cap|ActSet:32" } },
 }
 
 -- Upgrade rows: base row, level, staff, longest production (s).
@@ -28,6 +34,7 @@ local upgrades = {
   [301] = { base = 3, lv = 1, workers = 1, produce = 600 },
   [401] = { base = 4, lv = 1, workers = 1, produce = 1200 },
   [701] = { base = 7, lv = 1, workers = 0, produce = 0 },
+  [2601] = { base = 26, lv = 1, workers = 0, produce = 0 },
 }
 
 -- Plant rows: growing time (s) and the time shown.
@@ -52,6 +59,7 @@ ConfigTools.SetBuildingConfigParam = function(cid, row)
   row.BuildingSize = CVector2.New(b.size[1], b.size[2])
   for _, p in ipairs(b.work) do row.WorkPos:Add(CVector2.New(p[1], p[2])) end
   for _, p in ipairs(b.walls) do row.WallPos:Add(CVector2.New(p[1], p[2])) end
+  for _, text in ipairs(b.staff or {}) do row.StaffConfiguration:Add(text) end
 end
 
 ConfigTools.SetBuildingUpgradeConfigParam = function(cid, row)
