@@ -11,14 +11,16 @@
 #include "map/unit_status_idle.h"
 
 void FigureOrderTools::ToIdle(HomeWorkerUnit& unit) {
-  if (UnitStatusComp* status = unit.Status()) status->ChangeStatus(std::make_shared<UnitStatusIdle>(*status));
+  if (UnitStatusComp* status = unit.Status())
+    status->ChangeStatus(std::make_shared<UnitStatusIdle>(*status));
 }
 
 void FigureOrderTools::PlaceOnWorkPosition(HomeWorkerUnit& unit, const HomeBuildingDE& building,
                                            const RelatedPositionStruct& position) {
   WorkerUnitLocationComp* location = unit.WorkerLocation();
   if (location == nullptr) return;
-  const int32_t logic = building.GetLogicByInsideConfigGrid(position.GridIndex, position.SubGridIndex);
+  const int32_t logic =
+      building.GetLogicByInsideConfigGrid(position.GridIndex, position.SubGridIndex);
   if (logic < 0) return;
   const Platform::Engine::Vector3 offset{static_cast<float>(position.Offset_X) / 10000.0f,
                                          static_cast<float>(position.Offset_Y) / 10000.0f, 0.0f};

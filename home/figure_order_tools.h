@@ -38,6 +38,7 @@ class FigureOrderTools {
   // stays, and must not be replaced while it runs). Then
   // the avatar plays DoAction, the info component takes the animation and
   // the act hook hears it. Nothing without a status component.
-  static void PlayDoAction(HomeWorkerUnit& unit, const std::string& animation, bool isLoop, int32_t actionMS,
-                           const std::function<void(int64_t)>& trigger, bool keepTrigger);
+  static void PlayDoAction(HomeWorkerUnit& unit, const std::string& animation, bool isLoop,
+                           int32_t actionMS, const std::function<void(int64_t)>& trigger,
+                           bool keepTrigger);
 };

@@ -47,7 +47,7 @@ void FishermanOrder::PlayStep(const std::string& animation, bool keepTrigger) {
 void FishermanOrder::OnStepEnd() {
   const WorkerRef worker = WorkerUnit();
   // A late trigger for a fisherman who left, or of an order no longer running, does nothing.
-  if (worker == nullptr || !IsRunningFor(*worker)) return;
+  if (worker == nullptr || worker->Status() == nullptr || !IsRunningFor(*worker)) return;
   auto* action = dynamic_cast<UnitStatusDoAction*>(worker->Status()->GetUnitStatus());
   if (action == nullptr) return;
   action->StopMS = 0;
@@ -64,6 +64,7 @@ void FishermanOrder::OnStepEnd() {
     action->TriggerAction = nullptr;  // the cycle ends; nothing runs after this
 }
 
-HomeMapOrderGroupsComp::GroupRef HomeMapOrderGroupsComp::AppendFishermanOrder(const WorkerRef& workerUnit) {
+HomeMapOrderGroupsComp::GroupRef HomeMapOrderGroupsComp::AppendFishermanOrder(
+    const WorkerRef& workerUnit) {
   return FileGroup(workerUnit, std::make_shared<FishermanOrder>(playerHome));
 }

@@ -50,7 +50,8 @@ void HomeWorkerComp::DistributeEventmentJob(const std::shared_ptr<HomeRewardEven
   if (callback) callback(unitId);
 }
 
-void HomeWorkerComp::DispatchTravelMerchant(const std::shared_ptr<TravelMerchantEventment>& eventment) {
+void HomeWorkerComp::DispatchTravelMerchant(
+    const std::shared_ptr<TravelMerchantEventment>& eventment) {
   if (eventment == nullptr || playerHome == nullptr) return;
   const int64_t unitId = GetClientWorkerUnitUid();
   eventment->SetWorkerUnitUid(unitId);

@@ -28,7 +28,8 @@ std::shared_ptr<Order> FiguresCurrentOrder(const HomeWorkerUnit& unit) {
 
 }  // namespace
 
-HomeWorkerComp::UnitRef HomeWorkerComp::CreateClientWorkerUnit(WorkerType workerType, int32_t unitCid,
+HomeWorkerComp::UnitRef HomeWorkerComp::CreateClientWorkerUnit(WorkerType workerType,
+                                                               int32_t unitCid,
                                                                int32_t locationGrid) {
   if (playerHome == nullptr) return nullptr;
   auto unit = BaseMapUnit::Create<HomeWorkerUnit>(GetClientWorkerUnitUid(), *playerHome);
@@ -39,8 +40,10 @@ HomeWorkerComp::UnitRef HomeWorkerComp::CreateClientWorkerUnit(WorkerType worker
   return unit;
 }
 
-HomeWorkerComp::UnitRef HomeWorkerComp::DispatchMapShowWorker(int32_t unitCid, const std::string& skin,
-                                                              int32_t logicLocation, int64_t configUnitId,
+HomeWorkerComp::UnitRef HomeWorkerComp::DispatchMapShowWorker(int32_t unitCid,
+                                                              const std::string& skin,
+                                                              int32_t logicLocation,
+                                                              int64_t configUnitId,
                                                               int32_t configId) {
   if (playerHome == nullptr) return nullptr;
   const int64_t unitId = configUnitId != 0 ? configUnitId : GetClientWorkerUnitUid();
@@ -58,7 +61,8 @@ HomeWorkerComp::UnitRef HomeWorkerComp::DispatchMapShowWorker(int32_t unitCid, c
   return unit;
 }
 
-HomeWorkerComp::UnitRef HomeWorkerComp::DispatchFisherman(int32_t workerUnitCid, int32_t mapGridIndex) {
+HomeWorkerComp::UnitRef HomeWorkerComp::DispatchFisherman(int32_t workerUnitCid,
+                                                          int32_t mapGridIndex) {
   if (playerHome == nullptr) return nullptr;
   auto unit = BaseMapUnit::Create<HomeWorkerUnit>(GetClientWorkerUnitUid(), *playerHome);
   unit->UnitInfoComp()->SetWorkerType(WorkerType::Fisherman, 0);
@@ -81,7 +85,8 @@ void HomeWorkerComp::DispatchStatueWorker(int64_t buildingUid, int64_t heroUid, 
     unit->UnitInfoComp()->SetWorkerType(WorkerType::StatueShow, 0);
     unit->Avatar()->SetUnitCid(ConfigTools::GetHeroCfgID(heroUid));
     // The view hears of the hero before the list holds him.
-    auto event = std::make_shared<HomeMapEvent::WorkerUnitAppendEvent>(GetBaseMap().CurrentTimeMS());
+    auto event =
+        std::make_shared<HomeMapEvent::WorkerUnitAppendEvent>(GetBaseMap().CurrentTimeMS());
     event->WorkerUnit = unit;
     GetBaseMap().SendMapEvent(std::move(event));
     allWorkers.push_back(unit);

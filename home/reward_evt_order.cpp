@@ -23,13 +23,14 @@ constexpr int32_t kRewardEvtAroundMapCells = 3;
 
 }  // namespace
 
-RewardEvtOrder::RewardEvtOrder(PlayerHome* playerHome, const std::shared_ptr<HomeRewardEventment>& eventment)
+RewardEvtOrder::RewardEvtOrder(PlayerHome* playerHome,
+                               const std::shared_ptr<HomeRewardEventment>& eventment)
     : BaseWorkerOrder(playerHome), eventment(eventment) {
   type = WorkerOrderType::RewardEvtOrder;
 }
 
-std::shared_ptr<RewardEvtOrder> RewardEvtOrder::Create(PlayerHome* playerHome,
-                                                       const std::shared_ptr<HomeRewardEventment>& eventment) {
+std::shared_ptr<RewardEvtOrder> RewardEvtOrder::Create(
+    PlayerHome* playerHome, const std::shared_ptr<HomeRewardEventment>& eventment) {
   auto order = std::make_shared<RewardEvtOrder>(playerHome, eventment);
   if (eventment != nullptr) {
     const std::weak_ptr<RewardEvtOrder> weakOrder = order;
@@ -40,7 +41,9 @@ std::shared_ptr<RewardEvtOrder> RewardEvtOrder::Create(PlayerHome* playerHome,
   return order;
 }
 
-int64_t RewardEvtOrder::EventmentUid() const noexcept { return eventment != nullptr ? eventment->eventmentId : -1; }
+int64_t RewardEvtOrder::EventmentUid() const noexcept {
+  return eventment != nullptr ? eventment->eventmentId : -1;
+}
 
 bool RewardEvtOrder::IsOwnRunningWorker(const BaseMapUnit& mapUnit) const {
   const WorkerRef worker = WorkerUnit();
@@ -64,17 +67,22 @@ void RewardEvtOrder::SetUnitLife(bool isStart) {
   const WorkerRef worker = WorkerUnit();
   if (worker == nullptr || eventment == nullptr) return;
   const int64_t key = worker->ID() + kLifeCDKey;
-  const std::weak_ptr<RewardEvtOrder> weakSelf = std::static_pointer_cast<RewardEvtOrder>(shared_from_this());
+  const std::weak_ptr<RewardEvtOrder> weakSelf =
+      std::static_pointer_cast<RewardEvtOrder>(shared_from_this());
   if (isStart) {
-    worker->AddComponent<UnitCountDownComp>()->AppendCD(key, eventment->stopMS, [weakSelf](BaseMapUnit& unit) {
-      if (const auto self = weakSelf.lock()) self->OnExpired(unit);
-    });
+    worker->AddComponent<UnitCountDownComp>()->AppendCD(key, eventment->stopMS,
+                                                        [weakSelf](BaseMapUnit& unit) {
+                                                          if (const auto self = weakSelf.lock())
+                                                            self->OnExpired(unit);
+                                                        });
     return;
   }
-  const int32_t showSeconds = ConfigTools::Delegate_GetHomeRndEventsShowLifeTime(eventment->eventmentConfigId);
+  const int32_t showSeconds =
+      ConfigTools::Delegate_GetHomeRndEventsShowLifeTime(eventment->eventmentConfigId);
   if (showSeconds == -1) return;
   worker->AddComponent<UnitCountDownComp>()->AppendCD(
-      key, TimeHelper::ServerTime() + static_cast<int64_t>(showSeconds) * 1000, [weakSelf](BaseMapUnit& unit) {
+      key, TimeHelper::ServerTime() + static_cast<int64_t>(showSeconds) * 1000,
+      [weakSelf](BaseMapUnit& unit) {
         if (const auto self = weakSelf.lock()) self->OnLifeFinished(unit);
       });
 }
@@ -89,6 +97,11 @@ void RewardEvtOrder::OnExpired(BaseMapUnit& mapUnit) {
 
 void RewardEvtOrder::OnComplementEventment(int64_t eventId) {
   if (eventment == nullptr || eventId != eventment->eventmentId) return;
+  // Once started, an order that no longer runs (its figure left, its group closed) stays still.
+  if (isStart) {
+    const WorkerRef worker = WorkerUnit();
+    if (worker == nullptr || !IsRunningFor(*worker)) return;
+  }
   finalWaitMS = TimeHelper::ServerTime() + 1000;
   toPatrol = true;
   SetUnitLife(false);
@@ -118,7 +131,9 @@ void RewardEvtOrder::MoveToNextPoint() {
     finalWaitMS = TimeHelper::ServerTime() + 1000;
 }
 
-void RewardEvtOrder::PauseAfterWalk() { finalWaitMS = playerHome->CurrentTimeMS() + playerHome->RandomRange(1000, 10000); }
+void RewardEvtOrder::PauseAfterWalk() {
+  finalWaitMS = playerHome->CurrentTimeMS() + playerHome->RandomRange(1000, 10000);
+}
 
 void RewardEvtOrder::OnMoveFinished(int64_t unitId) {
   const WorkerRef worker = WorkerUnit();
@@ -151,7 +166,8 @@ void RewardEvtOrder::OnCancelWaitBuildingDrag(int64_t /*buildingId*/) {
   }
   const int32_t mapCell = worker->WorkerLocation()->MapLocation();
   if (!grid->IsMapBlockByMapGrid(mapCell)) return;
-  const int32_t free = grid->FindAroundMapGridCanMoveNotUserLogicGrid(mapCell, kRewardEvtAroundMapCells);
+  const int32_t free =
+      grid->FindAroundMapGridCanMoveNotUserLogicGrid(mapCell, kRewardEvtAroundMapCells);
   if (free >= 0) UnitMoveToNotBlock(worker, free, HomeWorkerSpeeds::LeisureMoveSpeed(*playerHome));
 }
 
@@ -162,7 +178,8 @@ void RewardEvtOrder::OnLifeFinished(BaseMapUnit& mapUnit) {
   const WorkerRef worker = WorkerUnit();
   FinishOrder();
   FigureOrderTools::ToIdle(*worker);
-  if (eventment != nullptr) playerHome->HomeEventment()->RemoveRewardEventment(eventment->eventmentId);
+  if (eventment != nullptr)
+    playerHome->HomeEventment()->RemoveRewardEventment(eventment->eventmentId);
 }
 
 HomeMapOrderGroupsComp::GroupRef HomeMapOrderGroupsComp::AppendRewardEvtOrder(

@@ -29,8 +29,8 @@ class RewardEvtOrder : public BaseWorkerOrder {
   RewardEvtOrder(PlayerHome* playerHome, const std::shared_ptr<HomeRewardEventment>& eventment);
   // Makes the order and installs its OnComplementEventment as the event's
   // completion hook.
-  static std::shared_ptr<RewardEvtOrder> Create(PlayerHome* playerHome,
-                                                const std::shared_ptr<HomeRewardEventment>& eventment);
+  static std::shared_ptr<RewardEvtOrder> Create(
+      PlayerHome* playerHome, const std::shared_ptr<HomeRewardEventment>& eventment);
 
   const std::shared_ptr<HomeRewardEventment>& Eventment() const noexcept { return eventment; }
   // -1 without an event.

@@ -23,14 +23,16 @@ std::string StatueIdleAnimation(int32_t residentCid) {
   const auto resident = ConfigTools::GetHomeResidentConfigParam(residentCid);
   if (resident != nullptr && resident->SkelanTime != nullptr)
     for (const auto& entry : *resident->SkelanTime)
-      if (entry != nullptr && entry->SkelanType_Skelan == "Idle") return entry->SkelanType_Name.str();
+      if (entry != nullptr && entry->SkelanType_Skelan == "Idle")
+        return entry->SkelanType_Name.str();
   return "Idle";
 }
 
 }  // namespace
 
 std::shared_ptr<HomeBuildingDE> StatueShowOrder::BindBuildingDE() {
-  if (auto cached = tempBuildingDE.lock(); cached != nullptr && cached->InstanceId() == targetBuildingId)
+  if (auto cached = tempBuildingDE.lock();
+      cached != nullptr && cached->InstanceId() == targetBuildingId)
     return cached;
   HomeConstructionComp* construction = playerHome != nullptr ? playerHome->Constrcution() : nullptr;
   auto found = construction != nullptr ? construction->Get(targetBuildingId) : nullptr;
@@ -61,7 +63,8 @@ void StatueShowOrder::OnEndWait() {
 void StatueShowOrder::PlaceOnShowPosition(const HomeBuildingDE& building) {
   const WorkerRef worker = WorkerUnit();
   if (worker == nullptr) return;
-  const auto position = ConfigTools::GetBuildingWorkPosByWorkIndex(building.BuildingBaseCid(), showIndex);
+  const auto position =
+      ConfigTools::GetBuildingWorkPosByWorkIndex(building.BuildingBaseCid(), showIndex);
   if (position != nullptr) FigureOrderTools::PlaceOnWorkPosition(*worker, building, *position);
 }
 
@@ -90,7 +93,8 @@ void StatueShowOrder::PlayWorkAct(const std::string& playActName) {
   const WorkerRef worker = WorkerUnit();
   if (worker == nullptr) return;
   const int32_t time = ConfigTools::GetHeroCfgSkelanActTime(heroCid, CommonLang::Str(playActName));
-  const std::string name = ConfigTools::GetHeroCfgSkelanActName(heroCid, CommonLang::Str(playActName)).str();
+  const std::string name =
+      ConfigTools::GetHeroCfgSkelanActName(heroCid, CommonLang::Str(playActName)).str();
   const ConstantConfig* constant = ConfigMain::constant.get();
   int32_t actionMS = 0;
   if (playActName == "Attack")
@@ -137,8 +141,11 @@ void StatueShowOrder::BuildingDrag() {
   if (const auto building = BindBuildingDE()) PlaceOnShowPosition(*building);
 }
 
-void StatueShowOrder::OnCancelWaitBuildingDrag(int64_t /*buildingId*/) { ToWorking(); }
+void StatueShowOrder::OnCancelWaitBuildingDrag(int64_t /*buildingId*/) {
+  ToWorking();
+}
 
-HomeMapOrderGroupsComp::GroupRef HomeMapOrderGroupsComp::AppendStatueOrder(const WorkerRef& workerUnit) {
+HomeMapOrderGroupsComp::GroupRef HomeMapOrderGroupsComp::AppendStatueOrder(
+    const WorkerRef& workerUnit) {
   return FileGroup(workerUnit, std::make_shared<StatueShowOrder>(playerHome));
 }

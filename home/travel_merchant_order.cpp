@@ -48,7 +48,9 @@ void TravelMerchantOrder::StartOrder(const GroupRef& groups) {
   PlaceAtStall();
 }
 
-void TravelMerchantOrder::OnCancelWaitBuildingDrag(int64_t /*buildingId*/) { PlaceAtStall(); }
+void TravelMerchantOrder::OnCancelWaitBuildingDrag(int64_t /*buildingId*/) {
+  PlaceAtStall();
+}
 
 void TravelMerchantOrder::OnMoveFinished(int64_t unitId) {
   const WorkerRef worker = WorkerUnit();

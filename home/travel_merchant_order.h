@@ -17,12 +17,15 @@ class TravelMerchantEventment;
 class TravelMerchantOrder : public BaseWorkerOrder {
  public:
   // Use Create: the finish hook holds the order weakly.
-  TravelMerchantOrder(PlayerHome* playerHome, const std::shared_ptr<TravelMerchantEventment>& eventment);
+  TravelMerchantOrder(PlayerHome* playerHome,
+                      const std::shared_ptr<TravelMerchantEventment>& eventment);
   // Makes the order and installs its finish hook on the visit.
-  static std::shared_ptr<TravelMerchantOrder> Create(PlayerHome* playerHome,
-                                                     const std::shared_ptr<TravelMerchantEventment>& eventment);
+  static std::shared_ptr<TravelMerchantOrder> Create(
+      PlayerHome* playerHome, const std::shared_ptr<TravelMerchantEventment>& eventment);
 
-  const std::shared_ptr<TravelMerchantEventment>& Eventment() const noexcept { return travelMerchantEventment; }
+  const std::shared_ptr<TravelMerchantEventment>& Eventment() const noexcept {
+    return travelMerchantEventment;
+  }
   std::shared_ptr<HomeBuildingDE> BindBuildingDE() const noexcept { return bindBuildingDE.lock(); }
 
   // Base start, idle, then on the stall's work position 0.

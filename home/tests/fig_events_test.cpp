@@ -99,7 +99,8 @@ TEST_F(FigEventsTest, ACompletedEventsFigureStrollsWithPausesUntilItsShowTimeEnd
   EXPECT_EQ(order->FinalWaitMS(), completedAt + 1000);
 
   std::vector<int64_t> arrivals;
-  unit->WorkerLocation()->AddListener(MoveFinishedHandler{[&] { arrivals.push_back(home->CurrentTimeMS()); }});
+  unit->WorkerLocation()->AddListener(
+      MoveFinishedHandler{[&] { arrivals.push_back(home->CurrentTimeMS()); }});
   int64_t firstWalk = 0;
   std::vector<int64_t> pauses;
   constexpr int64_t kStep = 100;
@@ -107,7 +108,8 @@ TEST_F(FigEventsTest, ACompletedEventsFigureStrollsWithPausesUntilItsShowTimeEnd
     const size_t before = arrivals.size();
     clock->Tick(kStep);
     if (firstWalk == 0 && Walking(*unit)) firstWalk = clock->Now();
-    if (arrivals.size() > before && order->IsWait()) pauses.push_back(order->FinalWaitMS() - arrivals.back());
+    if (arrivals.size() > before && order->IsWait())
+      pauses.push_back(order->FinalWaitMS() - arrivals.back());
   }
   // One second after completion it sets off (its route is answered one step later).
   EXPECT_GE(firstWalk, completedAt + 1000);
@@ -200,7 +202,8 @@ TEST_F(FigEventsTest, DistributingAlwaysCallsBackAlsoWhenTheFigureIsThere) {
 }
 
 TEST_F(FigEventsTest, ResetTellsTheCompletionHandlerOncePerLiveFigure) {
-  for (const int64_t id : {3, 1, 2, 9}) Events().AppendRewardEventment(Record(id, kFigShowCfg, 600000));
+  for (const int64_t id : {3, 1, 2, 9})
+    Events().AppendRewardEventment(Record(id, kFigShowCfg, 600000));
   Workers().RemoveWorkerUnit(9);  // its figure has gone
   ASSERT_EQ(Workers().AllWorkers().size(), 3u);
   Events().Reset();
@@ -229,7 +232,8 @@ TEST_F(FigEventsTest, TheMerchantStandsAtHisStallUntilHisVisitEnds) {
   EXPECT_EQ(Sent<HomeMapEvent::WorkerUnitAppendEvent>().size(), appends + 1);
   EXPECT_EQ(unit->UnitInfoComp()->GetWorkerType(), WorkerType::TravelMerchant);
   EXPECT_EQ(unit->Avatar()->UnitCid(), 3101);
-  const auto order = std::dynamic_pointer_cast<TravelMerchantOrder>(unit->OrderComp()->WorkerOrder());
+  const auto order =
+      std::dynamic_pointer_cast<TravelMerchantOrder>(unit->OrderComp()->WorkerOrder());
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(order->Eventment(), visit);
   EXPECT_EQ(order->BindBuildingDE(), stall);

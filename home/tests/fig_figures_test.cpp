@@ -48,15 +48,17 @@ class FigFiguresTest : public FigTesting::FigHome {
   // Ticks of `stepMs` until the act hook has heard `count` animations (or
   // `limitMs` passed); after the tick of each notice the running
   // do-action status is noted.
-  std::vector<FigPlayed> RunActs(const HomeWorkerUnit& unit, size_t count, int64_t stepMs, int64_t limitMs) {
+  std::vector<FigPlayed> RunActs(const HomeWorkerUnit& unit, size_t count, int64_t stepMs,
+                                 int64_t limitMs) {
     std::vector<FigPlayed> played;
     for (int64_t passed = 0; acts.size() < count && passed < limitMs; passed += stepMs) {
       const size_t before = acts.size();
       clock->Tick(stepMs);
       if (acts.size() == before) continue;
       const UnitStatusDoAction* action = DoActionOf(unit);
-      played.push_back(action != nullptr ? FigPlayed{action->ActionName.str(), action->ActionMS, action->IsLoop}
-                                         : FigPlayed{"(no action)", 0, false});
+      played.push_back(action != nullptr
+                           ? FigPlayed{action->ActionName.str(), action->ActionMS, action->IsLoop}
+                           : FigPlayed{"(no action)", 0, false});
     }
     return played;
   }
@@ -80,15 +82,17 @@ TEST_F(FigFiguresTest, AFishermanCyclesFourStepsWithTheLongWaitDrawn) {
   // Dispatched: the first step plays at once.
   const UnitStatusDoAction* first = DoActionOf(*unit);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ((FigPlayed{first->ActionName.str(), first->ActionMS, first->IsLoop}), (FigPlayed{"Fishing_1", 867, false}));
+  EXPECT_EQ((FigPlayed{first->ActionName.str(), first->ActionMS, first->IsLoop}),
+            (FigPlayed{"Fishing_1", 867, false}));
   EXPECT_EQ(unit->UnitInfoComp()->CurrentAct(), "Fishing_1");
   EXPECT_EQ(unit->Avatar()->PlayStatus(), UnitStatusEnum::DoAction);
 
   const int32_t wait1 = 1600 + twin.Next(14400);
   const int32_t wait2 = 1600 + twin.Next(14400);
   const std::vector<FigPlayed> expected = {
-      {"Fishing_2", wait1, true}, {"Fishing_3", 3000, false}, {"Fishing_4", 800, false}, {"Fishing_1", 867, false},
-      {"Fishing_2", wait2, true}, {"Fishing_3", 3000, false}, {"Fishing_4", 800, false}, {"Fishing_1", 867, false},
+      {"Fishing_2", wait1, true}, {"Fishing_3", 3000, false}, {"Fishing_4", 800, false},
+      {"Fishing_1", 867, false},  {"Fishing_2", wait2, true}, {"Fishing_3", 3000, false},
+      {"Fishing_4", 800, false},  {"Fishing_1", 867, false},
   };
   RecordActs(*unit);
   constexpr int64_t kStep = 10;
@@ -140,9 +144,10 @@ TEST_F(FigFiguresTest, AttackTimeIsTheSpeedShareRoundedHalfToEven) {
   const struct {
     int32_t percent, timeMS, expected;
   } cases[] = {{150, 867, 1300}, {150, 865, 1298}, {150, 863, 1294}, {100, 500, 500},
-               {125, 10, 12},    {50, 3, 2},       {33, 10, 3},       {0, 999, 0}};
+               {125, 10, 12},    {50, 3, 2},       {33, 10, 3},      {0, 999, 0}};
   for (const auto& c : cases)
-    EXPECT_EQ(StatueShowOrder::AttackActionMS(c.percent, c.timeMS), c.expected) << c.percent << " " << c.timeMS;
+    EXPECT_EQ(StatueShowOrder::AttackActionMS(c.percent, c.timeMS), c.expected)
+        << c.percent << " " << c.timeMS;
 }
 
 TEST_F(FigFiguresTest, AStatueHeroAlternatesAttackAndRestOnItsPosition) {
@@ -180,13 +185,16 @@ TEST_F(FigFiguresTest, AStatueHeroAlternatesAttackAndRestOnItsPosition) {
   // No attack name in the hero config: "Attack", for 150 % of 867 ms (1300.5, to even).
   const UnitStatusDoAction* action = DoActionOf(*unit);
   ASSERT_NE(action, nullptr);
-  EXPECT_EQ((FigPlayed{action->ActionName.str(), action->ActionMS, action->IsLoop}), (FigPlayed{"Attack", 1300, true}));
+  EXPECT_EQ((FigPlayed{action->ActionName.str(), action->ActionMS, action->IsLoop}),
+            (FigPlayed{"Attack", 1300, true}));
 
   RecordActs(*unit);
   constexpr int64_t kStep = 10;
   const std::vector<FigPlayed> played = RunActs(*unit, 4, kStep, 20000);
-  EXPECT_EQ(played, (std::vector<FigPlayed>{
-                        {"Idle", 2000, true}, {"Attack", 1300, true}, {"Idle", 2000, true}, {"Attack", 1300, true}}));
+  EXPECT_EQ(played, (std::vector<FigPlayed>{{"Idle", 2000, true},
+                                            {"Attack", 1300, true},
+                                            {"Idle", 2000, true},
+                                            {"Attack", 1300, true}}));
   ASSERT_EQ(acts.size(), 4u);
   // Each lasts its time (the loop re-arms one tick after it comes round).
   int64_t shownAt = HomeTesting::WorkerHomeClock::kStartMs;
@@ -215,7 +223,9 @@ TEST_F(FigFiguresTest, AStatueHeroAlternatesAttackAndRestOnItsPosition) {
 TEST_F(FigFiguresTest, TheRestUsesTheIntervalAndANamedAttackItsName) {
   Constant().HomeStatueShowActionSpeed = 200;
   Constant().HomeStatueShowInterval = 700;
-  ConfigTools::GetHeroCfgSkelanActTime = [](int32_t, CommonLang::Str name) { return name == "Attack" ? 400 : 0; };
+  ConfigTools::GetHeroCfgSkelanActTime = [](int32_t, CommonLang::Str name) {
+    return name == "Attack" ? 400 : 0;
+  };
   ConfigTools::GetHeroCfgSkelanActName = [](int32_t, CommonLang::Str name) {
     return name == "Attack" ? CommonLang::Str("Slash") : CommonLang::Str("Idle");
   };
@@ -231,7 +241,8 @@ TEST_F(FigFiguresTest, TheRestUsesTheIntervalAndANamedAttackItsName) {
   EXPECT_TRUE(played.empty());
   const UnitStatusDoAction* action = DoActionOf(*unit);
   ASSERT_NE(action, nullptr);
-  EXPECT_EQ((FigPlayed{action->ActionName.str(), action->ActionMS, action->IsLoop}), (FigPlayed{"Slash", 800, true}));
+  EXPECT_EQ((FigPlayed{action->ActionName.str(), action->ActionMS, action->IsLoop}),
+            (FigPlayed{"Slash", 800, true}));
 
   // Resting by status: the hero's resident table has no entry, so "Idle"; the rest, once it comes
   // round, names "Idle" and lasts the interval.

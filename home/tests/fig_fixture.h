@@ -47,8 +47,8 @@ class FigHome : public ::testing::Test {
   FigHome() {
     FakeHomeConfig::Install();
     savedWorkPos = ConfigTools::GetBuildingWorkPosByWorkIndex.Get();
-    ConfigTools::GetBuildingWorkPosByWorkIndex = [this](int32_t baseId, int32_t index)
-        -> CommonLang::Ref<RelatedPositionStruct> {
+    ConfigTools::GetBuildingWorkPosByWorkIndex =
+        [this](int32_t baseId, int32_t index) -> CommonLang::Ref<RelatedPositionStruct> {
       if (baseId != kFigStandBase) return savedWorkPos ? savedWorkPos(baseId, index) : nullptr;
       if (index < 0 || index >= static_cast<int32_t>(standPositions.size())) return nullptr;
       return std::make_shared<RelatedPositionStruct>(standPositions[static_cast<size_t>(index)]);
@@ -87,9 +87,10 @@ class FigHome : public ::testing::Test {
   }
   // Notes every animation the unit's act hook hears, with the home time.
   void RecordActs(HomeWorkerUnit& unit) {
-    unit.WorkerOperate()->AddListener(OnActHandler{[this](const std::string& act, const std::string&) {
-      acts.push_back({act, home->CurrentTimeMS()});
-    }});
+    unit.WorkerOperate()->AddListener(
+        OnActHandler{[this](const std::string& act, const std::string&) {
+          acts.push_back({act, home->CurrentTimeMS()});
+        }});
   }
   // The view position a unit on the logic cell, shifted by the offset, takes.
   Platform::Engine::Vector3 PosOf(int32_t logic, float dx, float dy) const {
