@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,38 @@ TEST_F(FigEventsTest, AtTheStopTimeTheFigureIsReleasedAndItsShowTimeCounts) {
     Events().RemoveRewardEventment(id);
     EXPECT_EQ(Workers().GetWorkerUnitByUid(id), nullptr);
   }
+}
+
+TEST_F(FigEventsTest, AfterADragAFigureOnABlockedCellWalksToAFreeOne) {
+  Events().AppendRewardEventment(Record(70, kFigShowCfg, 600000));
+  const auto unit = Workers().GetWorkerUnitByUid(70);
+  ASSERT_NE(unit, nullptr);
+  const auto order = EventOrderOf(*unit);
+  const int32_t placed = unit->WorkerLocation()->LogicLocation();
+  const int32_t cell = unit->WorkerLocation()->MapLocation();
+
+  // Its cell still free: the drag's end leaves it standing.
+  order->OnCancelWaitBuildingDrag(1);
+  clock->Run(1000, 100);
+  EXPECT_EQ(unit->WorkerLocation()->LogicLocation(), placed);
+  EXPECT_FALSE(Walking(*unit));
+
+  // Its cell blocked now: it walks off to a free cell nearby.
+  home->HomeBlockComp()->SetMapBlock(cell, true);
+  order->OnCancelWaitBuildingDrag(1);
+  bool walked = false;
+  for (int i = 0; i < 100 && !(walked && !Walking(*unit)); ++i) {
+    clock->Tick(100);
+    walked = walked || Walking(*unit);
+  }
+  EXPECT_TRUE(walked);
+  EXPECT_FALSE(Walking(*unit));
+  const int32_t endCell = unit->WorkerLocation()->MapLocation();
+  EXPECT_NE(endCell, cell);
+  EXPECT_FALSE(home->HomeBlockComp()->IsMapBlockByMapGrid(endCell));
+  EXPECT_LE(std::abs(endCell % width - cell % width), 3);
+  EXPECT_LE(std::abs(endCell / width - cell / width), 3);
+  EXPECT_FALSE(order->IsEventCompleted());
 }
 
 TEST_F(FigEventsTest, DistributingAlwaysCallsBackAlsoWhenTheFigureIsThere) {
