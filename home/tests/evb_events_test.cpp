@@ -150,8 +150,9 @@ TEST_F(EvbEventsTest, CompletingKeepsTheEventAndResetUnfilesAll) {
   std::vector<int64_t> completed;
   for (const int64_t id : {3, 1, 2}) {
     const EventRef record = Record(id, 10);
-    record->OnCompleteEvent = [&](int64_t told) { completed.push_back(told); };
     Events().AppendRewardEventment(record);
+    // Installed after the figure's order, which takes the hook for itself.
+    record->OnCompleteEvent = [&](int64_t told) { completed.push_back(told); };
   }
   Events().CompleteRewardEventment(2);
   Events().CompleteRewardEventment(77);  // not filed: nothing
