@@ -4,6 +4,8 @@
 
 #include "game_utils/fun.h"
 #include "home/home_map_event.h"
+#include "home/home_map_order_groups_comp.h"
+#include "home/unit_order_groups.h"
 #include "home/home_worker_unit.h"
 #include "home/player_home.h"
 #include "home/worker_unit_location_comp.h"
@@ -60,6 +62,16 @@ void HomeWorkerComp::RemoveWorkerUnit(const UnitRef& unit) {
   // The event may have changed the list; find the unit again.
   const auto again = std::find(allWorkers.begin(), allWorkers.end(), unit);
   if (again != allWorkers.end()) allWorkers.erase(again);
+  DropOrderGroup(unit);
+}
+
+// A removed unit's group goes with it, so the id's next unit gets a group
+// of its own and no late answer finds the old one filed.
+void HomeWorkerComp::DropOrderGroup(const UnitRef& unit) {
+  HomeMapOrderGroupsComp* groups = playerHome != nullptr ? playerHome->OrderComp() : nullptr;
+  if (groups == nullptr) return;
+  const auto group = groups->GetOrderGroupByUnitId(unit->ID());
+  if (group != nullptr && group->WorkerUnit() == unit) groups->RemoveOrderGroup(unit->ID());
 }
 
 void HomeWorkerComp::RemoveWorkerUnit(int64_t unitId) { RemoveWorkerUnit(GetWorkerUnitByUid(unitId)); }
@@ -67,7 +79,10 @@ void HomeWorkerComp::RemoveWorkerUnit(int64_t unitId) { RemoveWorkerUnit(GetWork
 void HomeWorkerComp::RemoveWorkerUnitList(const std::vector<int64_t>& unitUidList) {
   for (const int64_t id : unitUidList) {
     const auto found = std::find_if(allWorkers.begin(), allWorkers.end(), [id](const UnitRef& u) { return u->ID() == id; });
-    if (found != allWorkers.end()) allWorkers.erase(found);
+    if (found == allWorkers.end()) continue;
+    const UnitRef unit = *found;
+    allWorkers.erase(found);
+    DropOrderGroup(unit);
   }
   auto event = std::make_shared<HomeMapEvent::WorkerUnitRemoveListEvent>(GetBaseMap().CurrentTimeMS());
   event->WorkerUnitUidList = unitUidList;

@@ -126,6 +126,7 @@ class HomeWorkerComp : public MapComponent {
 
  private:
   void SendRemoveEvent(int64_t unitId);
+  void DropOrderGroup(const UnitRef& unit);
 
   PlayerHome* playerHome = nullptr;
   int64_t clientWorkerUnitDispatchUid = 0;

@@ -93,7 +93,9 @@ void HomeWorkerComp::DispatchStatueWorker(int64_t buildingUid, int64_t heroUid, 
     playerHome->OrderComp()->AppendStatueOrder(unit)->Start();
   }
   if (const auto order = FiguresCurrentOrder<StatueShowOrder>(*unit)) {
-    order->BindBuilding(buildingUid, heroUid, 0, showIndex);
+    // The hero's own config id: its animation names and times are looked
+    // up by it (no hero has config 0).
+    order->BindBuilding(buildingUid, heroUid, unit->Avatar()->UnitCid(), showIndex);
     order->ChangeStatus(orderStatus);
   }
 }

@@ -295,3 +295,30 @@ TEST_F(FigEventsTest, TheMerchantStandsAtHisStallUntilHisVisitEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A removed figure's group goes with it: the event filed again under the
+// same id gets a new figure whose own group is filed and runs.
+TEST_F(FigEventsTest, ARemovedEventsGroupGoesWithItsFigure) {
+  const EventRef first = Record(5101, kFigShowCfg, 600000);
+  Events().AppendRewardEventment(first);
+  const auto gone = Workers().GetWorkerUnitByUid(5101);
+  ASSERT_NE(gone, nullptr);
+  ASSERT_NE(home->OrderComp()->GetOrderGroupByUnitId(5101), nullptr);
+
+  Events().RemoveRewardEventment(5101);
+  EXPECT_EQ(Workers().GetWorkerUnitByUid(5101), nullptr);
+  EXPECT_EQ(home->OrderComp()->GetOrderGroupByUnitId(5101), nullptr);
+
+  Events().AppendRewardEventment(Record(5101, kFigShowCfg, 600000));
+  const auto again = Workers().GetWorkerUnitByUid(5101);
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again, gone);
+  const auto group = home->OrderComp()->GetOrderGroupByUnitId(5101);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->WorkerUnit(), again);
+  EXPECT_EQ(again->OrderComp()->WorkerOrder(), group->Orders()->front());
+}
+
+}  // namespace

@@ -216,8 +216,9 @@ TEST_F(FigFiguresTest, AStatueHeroAlternatesAttackAndRestOnItsPosition) {
   EXPECT_EQ(unit->WorkerLocation()->LogicLocation(), statue->GetLogicByInsideConfigGrid(0, 0));
   EXPECT_EQ(unit->WorkerLocation()->Force(), ForceEnum::ForceRight);
   EXPECT_EQ(acts, (std::vector<FigAct>{{"Attack", home->CurrentTimeMS()}}));
-  // The dispatch binds hero config 0, so the animation lookups ask for 0.
-  for (const int32_t cid : askedCids) EXPECT_EQ(cid, 0);
+  // The animation lookups ask for the hero's own config.
+  ASSERT_FALSE(askedCids.empty());
+  for (const int32_t cid : askedCids) EXPECT_EQ(cid, 7001);
 }
 
 TEST_F(FigFiguresTest, TheRestUsesTheIntervalAndANamedAttackItsName) {
