@@ -96,9 +96,12 @@ inline void ProdInstallConfig() {
       }
       return pos;
     };
-    ConfigTools::GetResidentUnitCid = [](int32_t cid) -> int32_t {
-      const auto row = ConfigTools::GetHomeResidentConfigParam(cid);
-      return row != nullptr ? row->UnitCid : 0;
+    // Answers for this file's residents only; others keep what they had.
+    auto unitCid = ConfigTools::GetResidentUnitCid.Get();
+    ConfigTools::GetResidentUnitCid = [unitCid](int32_t cid) -> int32_t {
+      const nlohmann::json* j = ProdRow("resident", cid);
+      if (j != nullptr && j->contains("WorkingTime")) return j->at("UnitCid").get<int32_t>();
+      return unitCid ? unitCid(cid) : 0;
     };
     return true;
   }();
