@@ -53,6 +53,7 @@ ConfigTools.SetBuildingConfigParam = function(cid, row)
   local b = buildings[cid]
   if b == nil then return end
   row.ID = cid
+  row.ManRes = buildingResidents[cid] or 0
   row.BuildingSub = b.sub
   row.BuildingType = b.type
   row.IsProduction = b.production
@@ -61,7 +62,6 @@ ConfigTools.SetBuildingConfigParam = function(cid, row)
   row.BuildingSize = CVector2.New(b.size[1], b.size[2])
   for _, p in ipairs(b.work) do row.WorkPos:Add(CVector2.New(p[1], p[2])) end
   for _, p in ipairs(b.walls) do row.WallPos:Add(CVector2.New(p[1], p[2])) end
-  row.ManRes = buildingResidents[cid] or 0
 end
 
 ConfigTools.SetBuildingUpgradeConfigParam = function(cid, row)
