@@ -385,4 +385,31 @@ TEST(ProdOrderTest, IdleOrSleepingWorkerNeverPlacedStandsByALandBuildingOrStaysU
   }
 }
 
+TEST(ProdOrderTest, LateRouteAnswersAndAnimationTriggersAfterTheWorkerLeftDoNothing) {
+  ProdHome h;
+  h.Build(kBuildingId, kWorkshop, 3, 3);
+  const auto record = h.Record(501, kBuildingId);
+  h.workers()->DispatchProductionWorker(record, Phot::UnitStatus_Work, -1, -1, true, false);
+  const auto unit = h.Unit(501);  // held by the test past its removal
+  std::vector<ProdAct> acts;
+  ProdRecordActs(h, unit, acts);
+  while (acts.empty()) h.clock.Tick(kStep);  // the work animation runs
+  const auto order = ProdHome::OrderOf(unit);
+  ASSERT_NE(order, nullptr);
+  order->ToStroll();  // a route is asked for
+  const int32_t cell = unit->WorkerLocation()->LogicLocation();
+  h.workers()->ProductionWorkerJobFinish(501, false);
+  ASSERT_EQ(h.Unit(501), nullptr);
+
+  const size_t heard = acts.size();
+  for (int i = 0; i < 300; ++i) {
+    h.clock.Tick(kStep);
+    unit->Update(h.clock.Now(), 0);  // its animation status still runs out
+  }
+  EXPECT_EQ(acts.size(), heard);
+  EXPECT_FALSE(unit->Status()->IsMove());
+  EXPECT_EQ(unit->WorkerLocation()->LogicLocation(), cell);
+  EXPECT_TRUE(h.Ids().empty());
+}
+
 }  // namespace
