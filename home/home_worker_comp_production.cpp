@@ -195,7 +195,8 @@ void HomeWorkerComp::ProductionWorkerAllMerge(bool isMerge) {
 
 void HomeWorkerComp::ProductionWorkerMerge(int64_t touchWorkerUid, int64_t dragWorkerUid) {
   for (const int64_t uid : {dragWorkerUid, touchWorkerUid}) {
-    const auto it = std::find_if(allWorkers.begin(), allWorkers.end(), [uid](const UnitRef& u) { return u->ID() == uid; });
+    const auto it =
+        std::find_if(allWorkers.begin(), allWorkers.end(), [uid](const UnitRef& u) { return u->ID() == uid; });
     if (it != allWorkers.end()) allWorkers.erase(it);
   }
 }

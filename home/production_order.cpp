@@ -140,8 +140,8 @@ void ProductionOrder::PlaceNearRandomLandBuilding(HomeWorkerUnit& worker) {
   // Bounded: when no land building has room the draws never succeed, and
   // the worker stays where it is rather than hanging the logic step.
   for (int32_t draw = 0; draw < ConfigTools::MaxRandomCount; ++draw) {
-    const int32_t cell =
-        construction->GetRandomBuildingAroundCanMoveAndNoUserMapGrid(kProdLandArea, HomeMapBlockComp::AroundMapGridSize);
+    const int32_t cell = construction->GetRandomBuildingAroundCanMoveAndNoUserMapGrid(
+        kProdLandArea, HomeMapBlockComp::AroundMapGridSize);
     if (cell == -1) continue;
     location->SetLocation(block->MapToMiddleLogic(cell));
     return;
@@ -314,19 +314,18 @@ void ProductionOrder::OnDoActionOver(int64_t /*currentTime*/) {
   PlayWorkAct();
 }
 
-bool ProductionOrder::PlaySingleAct(const char* kind, bool setIdle, bool moving) {
+void ProductionOrder::PlaySingleAct(const char* kind, bool setIdle, bool moving) {
   const WorkerRef worker = WorkerUnit();
   const auto resident = ResidentConfig();
-  if (worker == nullptr || resident == nullptr) return false;
+  if (worker == nullptr || resident == nullptr) return;
   const SkelanTypeParam* entry = ProdEntryOf(*resident, kind);
-  if (entry == nullptr) return false;
+  if (entry == nullptr) return;
   const std::string animation = entry->SkelanType_Name.str();
   if (UnitAvatarComp* avatar = worker->Avatar())
     avatar->SetPlayStatus(moving ? UnitStatusEnum::Move : UnitStatusEnum::Idle);
   worker->UnitInfoComp()->SetCurrentAct(animation);
   if (WorkerUnitOperateComp* operate = worker->WorkerOperate()) operate->CallAct(animation);
   if (setIdle) ProdToIdleStatus(*worker);
-  return true;
 }
 
 void ProductionOrder::OnMoveFinished(int64_t unitId) {

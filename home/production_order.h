@@ -88,7 +88,7 @@ class ProductionOrder : public BaseWorkerOrder {
   void PlaceNearRandomLandBuilding(HomeWorkerUnit& worker);
   void PlayWorkAct();
   // One animation of `kind`; `setIdle` also makes the unit stand.
-  bool PlaySingleAct(const char* kind, bool setIdle, bool moving);
+  void PlaySingleAct(const char* kind, bool setIdle, bool moving);
   void PlayIdleAct() { PlaySingleAct("Idle", true, false); }
   void PlaySleepAct() { PlaySingleAct("Sleep", true, false); }
   void PlayHungerAct() { PlaySingleAct("Hunger", true, false); }

@@ -90,7 +90,8 @@ TEST(ProdWorkerCompTest, AppendBuildingWorkerFillsUpToFourShownWorkers) {
     SCOPED_TRACE(c.name);
     ProdShops s;
     for (int i = 0; i < c.valid; ++i) s.Valid(501 + i, kShopA);
-    for (size_t i = 0; i < c.placeholders.size(); ++i) s.Placeholder(701 + static_cast<int64_t>(i), kShopA, c.placeholders[i]);
+    for (size_t i = 0; i < c.placeholders.size(); ++i)
+      s.Placeholder(701 + static_cast<int64_t>(i), kShopA, c.placeholders[i]);
     s.ClearEvents();
     s.h.workers()->AppendBuildingWorker(kShopA);
     s.h.workers()->AppendBuildingWorker(0);  // no building: nothing
@@ -154,7 +155,9 @@ TEST(ProdWorkerCompTest, MoodOfAnExistingWorkerOverridesTheAskedStatus) {
     int32_t mood;
     int32_t status;
   };
-  for (const Case& c : {Case{2, Phot::UnitStatus_Stroll}, Case{1, Phot::UnitStatus_Hunger}, Case{3, Phot::UnitStatus_Sleep}}) {
+  const std::vector<Case> cases = {
+      {2, Phot::UnitStatus_Stroll}, {1, Phot::UnitStatus_Hunger}, {3, Phot::UnitStatus_Sleep}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.mood);
     ProdShops s;
     s.Valid(501, kShopA);
