@@ -11,6 +11,7 @@
 #include "home/home_building_worker_comp.h"
 #include "home/home_map_block_comp.h"
 #include "home/home_map_event.h"
+#include "home/home_worker_comp.h"
 #include "home/player_home.h"
 #include "map/element_area.h"
 #include "map_data/map_basic_data.h"
@@ -28,6 +29,13 @@ bool HccHasId(const HomeConstructionComp::BuildingList& list, int64_t id) {
 bool HccCovers(const HomeBuildingDE& building, int32_t col, int32_t row) {
   const BuildingLocationComp* location = building.Location();
   return location != nullptr && location->IsInArea(col, row);
+}
+
+// A building's production workers leave before it (with remove events)
+// when it has any.
+void HccRemoveProductionWorkers(PlayerHome* home, const HomeBuildingDE& building) {
+  if (building.WorkerNum() <= 0 || home == nullptr) return;
+  if (HomeWorkerComp* workers = home->Worker()) workers->RemoveBuildingWorkers(building.InstanceId());
 }
 
 }  // namespace
@@ -167,8 +175,7 @@ void HomeConstructionComp::SetBuilding(int64_t uid, const BuildingRef& value) {
   }
   const BuildingRef building = GetAreaBuilding(uid);
   if (building == nullptr) return;
-  // Production workers leave with their building once the worker
-  // component can dispatch them.
+  HccRemoveProductionWorkers(playerHome, *building);
   RemoveFiled(building, true);
   SendRemove(uid);
 }
@@ -181,6 +188,9 @@ void HomeConstructionComp::SetBuilding(int32_t col, int32_t row, const BuildingR
   const BuildingRef building = Get(col, row);
   if (building == nullptr) return;
   const int64_t id = building->InstanceId();
+  // Removal by cell takes the workers too, as removal by uid does: none
+  // may stay behind aiming at a building that is gone.
+  HccRemoveProductionWorkers(playerHome, *building);
   RemoveFiled(building, true);
   SendRemove(id);
 }

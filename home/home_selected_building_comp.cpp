@@ -11,7 +11,9 @@
 #include "home/home_building_info.h"
 #include "home/home_construction_comp.h"
 #include "home/home_map_event.h"
+#include "home/home_worker_comp.h"
 #include "home/player_home.h"
+#include "home/player_home_type.h"
 #include "ui/manager/ui_manager.h"
 
 namespace {
@@ -146,8 +148,13 @@ void HomeSelectedBuildingComp::RequestConstrcutionBuilding(const BuildingRef& ho
             uid, kRewardType, kRewardItemCid, boom->Num, mBaseMap->CurrentTimeMS()));
       }
     }
-    // A worker record that comes with the building is dispatched (as a
-    // sleeper, at no cell) once the worker component can dispatch.
+    // A worker record that comes with the building moves in asleep; its
+    // work position places it.
+    if (param->homeWorkerInfo != nullptr) {
+      if (HomeWorkerComp* workers = playerHome->Worker())
+        workers->DispatchProductionWorker(param->homeWorkerInfo, PlayerHomeType::UnitStatus_Sleep, -1, -1, true,
+                                          false);
+    }
     CancelConstructionBuildingOperate(false);
     registry->RemoveTempBuilding(temp->TempInstanceId());
     const auto& base = building != nullptr ? building->BaseConfig() : temp->BaseConfig();

@@ -41,6 +41,15 @@ local upgrades = {
 local plants = { [11] = { time = 3600, show = 10 } }
 
 local residents = { [1] = 5001, [2] = 5002 }
+-- The resident working in each producing base row.
+local buildingResidents = { [1] = 1, [2] = 1, [4] = 2 }
+-- Each resident's working animations: kind, animation name, length (ms).
+local workingTimes = {
+  [1] = { { "Idle", "Idle", 300 }, { "Work", "Work", 1200 }, { "Sleep", "Sleep", 2000 },
+          { "Hunger", "Hunger", 1500 }, { "Move", "Move", 600 } },
+  [2] = { { "Idle", "Idle", 300 }, { "Work", "Work", 1200 }, { "Work_1", "Work_1", 900 },
+          { "Sleep", "Sleep", 2000 }, { "Hunger", "Hunger", 1500 }, { "Move", "Move", 600 } },
+}
 local synthesis = {
   [5] = { level = 1, quality = 1, output = 500 },
   [7] = { level = 2, quality = 2, output = 1500 },
@@ -51,6 +60,7 @@ ConfigTools.SetBuildingConfigParam = function(cid, row)
   local b = buildings[cid]
   if b == nil then return end
   row.ID = cid
+  row.ManRes = buildingResidents[cid] or 0
   row.BuildingSub = b.sub
   row.BuildingType = b.type
   row.IsProduction = b.production
@@ -88,6 +98,13 @@ ConfigTools.SetHomeResidentParam = function(cid, row)
   if residents[cid] == nil then return end
   row.ID = cid
   row.UnitCid = residents[cid]
+  for _, t in ipairs(workingTimes[cid] or {}) do
+    local entry = SkelanTypeParam.New()
+    entry.SkelanType_Skelan = t[1]
+    entry.SkelanType_Name = t[2]
+    entry.SkelanType_Time = t[3]
+    row.WorkingTime:Add(entry)
+  end
 end
 
 ConfigTools.SetWorkerSynsParam = function(cid, row)
