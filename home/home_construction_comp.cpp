@@ -203,7 +203,8 @@ void HomeConstructionComp::AppendTempBuilding(int32_t gridIndex, const BuildingR
     if (grid == gridIndex) return;
   }
   tempBuildingDic.emplace_back(gridIndex, building);
-  // The worker component's drag stop joins here with its dispatch half.
+  if (HomeWorkerComp* workers = playerHome != nullptr ? playerHome->Worker() : nullptr)
+    workers->StopDragBuilding(*building);
   if (BuildingStatusComp* status = building->StatusComp()) status->ChangeStatus(BuildingStatusComp::StatusEnum::Idle);
   SendAppend(building, nullptr);
   AppendAreaBuilding(building);

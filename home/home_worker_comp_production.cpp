@@ -100,6 +100,9 @@ void HomeWorkerComp::DispatchProductionWorker(const std::shared_ptr<HomeWorkerIn
     if (const std::shared_ptr<PlayerHomeData>& data = DataMain::playerHomeData) {
       unit->SetWorkerMoodType(data->GetWorkerMoodType(workerInfo->Uid));
       const std::weak_ptr<HomeWorkerUnit> weakUnit = unit;
+      // The store keeps a worker's first listener: a unit that comes back
+      // under its uid takes the place of the one that left.
+      data->RemoveMoodListener(workerInfo->Uid);
       data->AddMoodListener(workerInfo->Uid, [weakUnit](int32_t mood) {
         if (const auto held = weakUnit.lock()) held->OnMoodChange(mood);
       });
