@@ -18,6 +18,7 @@
 #include "app/cli/data_folder.h"
 #include "app/cli/frame_command.h"
 #include "app/cli/home_model_command.h"
+#include "app/cli/home_run_command.h"
 #include "app/cli/lang_command.h"
 #include "app/cli/login_command.h"
 #include "app/cli/map_command.h"
@@ -337,6 +338,11 @@ int main(int argc, char** argv) {
   home->require_subcommand(1, 1);
   auto* homeModel = home->add_subcommand("model", "Build the demo home from the 24 x 24 Homeland map, the home config rows a Lua script lends through ConfigTools and the server's records; print the buildings by area, the occupied cells, the explored areas, the fishing points, the worker records and a route found on the home route loop");
   homeModel->add_option("--records", homeModelOptions.records, "Server records: gamepb HomeInfo, HomeBuildingInfoS2C pages and HomeWorkerInfoRep in JSON (default testdata/home/home_records.json)");
+  tolvane::HomeRunOptions homeRunOptions;
+  auto* homeRun = home->add_subcommand("run", "Let the demo home live: enter it from its records, dispatch its workers, a fisherman, a reward event, the travelling merchant and reward boxes, turn the workers' mood, and run S seconds of game time on one fixed clock; print the home map events by kind, the workers by kind and status, the boxes opened and the MD5 digest of the event log");
+  homeRun->add_option("--seconds", homeRunOptions.seconds, "Seconds of game time, 1 to 3600 (default 120)");
+  homeRun->add_option("--records", homeRunOptions.records, "Server records as for `home model` (default testdata/home/home_run_records.json)");
+  homeRun->add_flag("--check", homeRunOptions.check, "Run again and fail unless the two event logs agree");
   auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
 
@@ -370,7 +376,7 @@ int main(int argc, char** argv) {
                             : res->parsed()    ? "`tolvane res` takes --res"
                             : config->parsed() ? "`tolvane config` reads testdata/config/local"
                             : lang->parsed()   ? "`tolvane lang` takes --res"
-                            : home->parsed()   ? "`tolvane home model` takes --records"
+                            : home->parsed()   ? "`tolvane home model` and `home run` take --records"
                                                : "the self-check reads no data";
     Refuse(start->parsed() && startOptions.scroll != 0 && !startOptions.tree, "--scroll needs --tree");
     Refuse(start->parsed() && (!startPackage.empty() || !startCdn.empty()) && !startOptions.bundles,
@@ -447,6 +453,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunMapInfoCommand(mapOptions, out);
     } else if (homeModel->parsed()) {
       failures = tolvane::RunHomeModelCommand(homeModelOptions, out);
+    } else if (homeRun->parsed()) {
+      failures = tolvane::RunHomeRunCommand(homeRunOptions, out);
     } else if (anim->parsed()) {
       failures = tolvane::RunAnimCommand(out);
     } else if (ui->parsed()) {

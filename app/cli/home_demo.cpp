@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/cli/data_folder.h"
+#include "account/data_main.h"
 #include "app/cli/map_command.h"
 #include "config/config_lua_types.h"
 #include "config/config_tools_hook_lua_types.h"
@@ -97,6 +98,10 @@ DemoHomeRecords ReadDemoHomeRecords(const std::string& path) {
 DemoHome::LoomScope::LoomScope() { Loom::ResetForTests(); }
 DemoHome::LoomScope::~LoomScope() { Loom::ResetForTests(); }
 DemoHome::HookScope::~HookScope() { ForgetConfigToolsScriptHooks(); }
+DemoHome::StoreScope::StoreScope(std::shared_ptr<PlayerHomeData> store) : mSaved(DataMain::playerHomeData) {
+  DataMain::playerHomeData = std::move(store);
+}
+DemoHome::StoreScope::~StoreScope() { DataMain::playerHomeData = std::move(mSaved); }
 
 DemoHome::DemoHome(const DemoHomeRecords& records, EventSink onEvent) {
   const std::filesystem::path data = TOLVANE_TESTDATA;
@@ -122,9 +127,9 @@ DemoHome::DemoHome(const DemoHomeRecords& records, EventSink onEvent) {
   if (mRes == nullptr)
     throw std::runtime_error("map \"Homeland\" is missing or malformed in testdata/home/res");
 
-  FillPlayerHomeInfo(mStore, records.info);
-  for (const auto& page : records.pages) FillPlayerHomeBuildings(mStore, page);
-  mWorkerRecords = FillPlayerHomeWorkers(mStore, records.workers, records.pages);
+  FillPlayerHomeInfo(*mStore, records.info);
+  for (const auto& page : records.pages) FillPlayerHomeBuildings(*mStore, page);
+  mWorkerRecords = FillPlayerHomeWorkers(*mStore, records.workers, records.pages);
 
   mHome.SetMapEventDispatch(std::move(onEvent));
   mHome.SetMapBasicData(mRes->basicData);
@@ -145,7 +150,7 @@ nlohmann::json DemoHome::BuildBuildings() {
   nlohmann::json skipped = nlohmann::json::array();
   HomeConstructionComp& registry = *HomeConstructionComp::Of(mHome);
   const MapBasicData& map = *mHome.GetMapBasicData();
-  for (const auto& record : mStore.AllBuildingList()) {
+  for (const auto& record : mStore->AllBuildingList()) {
     if (!map.IsInMap(record->MapGridIndex)) {
       Fun::OutputLog(2, "building " + std::to_string(record->Uid) + " skipped: cell " +
                             std::to_string(record->MapGridIndex) + " is off the map");
@@ -154,7 +159,7 @@ nlohmann::json DemoHome::BuildBuildings() {
       continue;
     }
     auto building = HomeBuildingDE::CreateExistBuilding(
-        mHome, record->Uid, record->UpgradeCid, record->Col(map), record->Row(map), mStore.IsLocal());
+        mHome, record->Uid, record->UpgradeCid, record->Col(map), record->Row(map), mStore->IsLocal());
     if (!building->IsValid()) {
       skipped.push_back(
           {{"uid", record->Uid}, {"pos", record->MapGridIndex}, {"why", "no config rows"}});

@@ -10,6 +10,9 @@
 // areas load and explore on the engine's frames, and BuildBuildings files
 // each building record with HomeConstructionComp.
 //
+// While it lives its store is the process's home data
+// (DataMain::playerHomeData).
+//
 // Members go in reverse order of their making: the home before the store,
 // the config hooks before the Lua state that holds their functions, the
 // main-thread dispatcher last.
@@ -66,7 +69,7 @@ class DemoHome {
 
   Platform::Engine::Runtime& Engine() noexcept { return mEngine; }
   PlayerHome& Home() noexcept { return mHome; }
-  PlayerHomeData& Store() noexcept { return mStore; }
+  PlayerHomeData& Store() noexcept { return *mStore; }
   // The worker records the records file gave.
   int32_t WorkerRecords() const noexcept { return mWorkerRecords; }
 
@@ -95,6 +98,18 @@ class DemoHome {
     HookScope(const HookScope&) = delete;
     HookScope& operator=(const HookScope&) = delete;
   };
+  // The store is the process's home data while the demo lives (workers
+  // register their mood listeners there), the one before put back.
+  class StoreScope {
+   public:
+    explicit StoreScope(std::shared_ptr<PlayerHomeData> store);
+    ~StoreScope();
+    StoreScope(const StoreScope&) = delete;
+    StoreScope& operator=(const StoreScope&) = delete;
+
+   private:
+    std::shared_ptr<PlayerHomeData> mSaved;
+  };
 
   LoomScope mLoom;
   Platform::Engine::Runtime mEngine;
@@ -103,7 +118,8 @@ class DemoHome {
   std::unique_ptr<Platform::Lua::AppLuaState> mLua;
   HookScope mHooks;
   std::shared_ptr<MapValueRes> mRes;
-  PlayerHomeData mStore;
+  std::shared_ptr<PlayerHomeData> mStore = std::make_shared<PlayerHomeData>();
+  StoreScope mStoreScope{mStore};
   int32_t mWorkerRecords = 0;
   PlayerHome mHome;
 };

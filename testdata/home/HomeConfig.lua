@@ -16,6 +16,9 @@ local buildings = {
           work = { { 4, 4 } }, walls = { { 4, 4 }, { 5, 4 } } },
   [7] = { sub = 30, type = 2, production = false, maxLv = 1, area = 1, size = { 1, 1 },
           work = {}, walls = {} },
+  -- The travelling merchant's stall (BS_Encounter).
+  [18] = { sub = 18, type = 1, production = false, maxLv = 1, area = 1, size = { 2, 2 },
+           work = { { 0, 4 } }, walls = { { 0, 4 } } },
   -- Staff: one figure per entry, the last two with a routine.
   [26] = { sub = 26, type = 1, production = false, maxLv = 1, area = 1, size = { 2, 2 },
            work = {}, walls = { { 0, 4 } },
@@ -34,6 +37,7 @@ local upgrades = {
   [301] = { base = 3, lv = 1, workers = 1, produce = 600 },
   [401] = { base = 4, lv = 1, workers = 1, produce = 1200 },
   [701] = { base = 7, lv = 1, workers = 0, produce = 0 },
+  [1801] = { base = 18, lv = 1, workers = 0, produce = 0 },
   [2601] = { base = 26, lv = 1, workers = 0, produce = 0 },
 }
 
