@@ -19,10 +19,8 @@
 #include "config/config_main.h"
 #include "config/config_tools.h"
 #include "config/constant_config.h"
-#include "game_utils/time_helper.h"
 #include "home/home_eventment_comp.h"
 #include "home/home_map_event.h"
-#include "home/home_map_find_route_comp.h"
 #include "home/home_map_reward_box_comp.h"
 #include "home/home_reward_box.h"
 #include "home/home_worker_comp.h"
@@ -32,15 +30,14 @@
 #include "home/player_home_data.h"
 #include "home/player_home_type.h"
 #include "home/production_order.h"
+#include "home/testing/worker_fixtures.h"
 #include "home/travel_merchant_eventment.h"
 #include "home/worker_action_set.h"
 #include "home/worker_actions.h"
 #include "home/worker_unit_comps.h"
 #include "home/worker_unit_location_comp.h"
 #include "map/unit_status_comp.h"
-#include "platform/engine/wall_clock.h"
 #include "tolvane_paths.h"
-#include "ui/manager/ui_manager.h"
 #include "ui/manager/ui_tools.h"
 
 namespace tolvane {
@@ -151,18 +148,16 @@ void HomeRunFillRoutine(const CommonLang::Ref<WorkerActionSet>& set) {
   set->AppendAction(face);
 }
 
-// The fixed clock of a run and the script hooks and constants it lends,
-// put back when the run ends.
-class HomeRunClock {
+// The script hooks and constants a run lends, put back when it ends.
+class HomeRunLends {
  public:
-  explicit HomeRunClock(int64_t startMs) : now(startMs), savedConstant(ConfigMain::constant) {
+  HomeRunLends() : savedConstant(ConfigMain::constant) {
     HomeWorkerComp::RealTimeSinceStartupMs = [] { return kHomeRunStartupMs; };
     auto constant = std::make_shared<ConstantConfig>();
     constant->LeisureWorkerMoveSpd = kHomeRunLeisureSpeed;
     ConfigMain::constant = constant;
-    Set();
   }
-  ~HomeRunClock() {
+  ~HomeRunLends() {
     ConfigMain::constant = savedConstant;
     ConfigTools::ParseRoleActions = nullptr;
     ConfigTools::Delegate_GetHomeRndEventsShowLifeTime = nullptr;
@@ -170,25 +165,11 @@ class HomeRunClock {
     UITools::CheckTravelMerchantCome = nullptr;
     UITools::GetTravelMerchantAvatarCfgId = nullptr;
     UITools::GetTravelMerchantFinishTime = nullptr;
-    Platform::Engine::WallClock::UseReal();
-    TimeHelper::ClearServerTime();
   }
-  HomeRunClock(const HomeRunClock&) = delete;
-  HomeRunClock& operator=(const HomeRunClock&) = delete;
-
-  int64_t Now() const noexcept { return now; }
-  void Advance(int64_t ms) {
-    now += ms;
-    Set();
-  }
+  HomeRunLends(const HomeRunLends&) = delete;
+  HomeRunLends& operator=(const HomeRunLends&) = delete;
 
  private:
-  void Set() {
-    Platform::Engine::WallClock::SetFixed(now);
-    TimeHelper::SetServerTimeOffset(0);
-    if (UIManager* ui = UIManager::Instance()) ui->CurrentTime = now;
-  }
-  int64_t now;
   CommonLang::Ref<ConstantConfig> savedConstant;
 };
 
@@ -203,20 +184,6 @@ struct HomeRunResult {
   std::string digest;
 };
 
-// One logic step at the clock's time: route answers asked for last step
-// come back, then the home steps and delivers its events.
-void HomeRunStep(DemoHome& demo, int64_t now) {
-  PlayerHome& home = demo.Home();
-  if (HomeMapFindRouteComp* routes = home.FindRouteComp()) {
-    const auto& task = routes->HomeFindRouteTask();
-    while (task != nullptr && !task->IsMissionsEmpty()) task->DoTask();
-  }
-  demo.Engine().Step(DemoHome::kFrame);
-  home.PerUpdate(now);
-  home.Update(now);
-  home.LateUpdate(now);
-}
-
 void HomeRunSnapshot(PlayerHome& home, int64_t second, std::vector<std::string>& log) {
   for (const auto& unit : home.Worker()->AllWorkers()) {
     log.push_back(fmt::format("{}s unit {} {} at {} act {} {}", second, unit->ID(),
@@ -228,13 +195,17 @@ void HomeRunSnapshot(PlayerHome& home, int64_t second, std::vector<std::string>&
 
 HomeRunResult HomeRunOnce(const DemoHomeRecords& records, int seconds) {
   HomeRunResult result;
-  HomeRunClock clock(DemoHome::kNowMs);
-  DemoHome demo(records, [&result, &clock](const std::shared_ptr<BaseMapEvent>& e) {
+  HomeRunLends lends;
+  DemoHome demo(records, [&result](const std::shared_ptr<BaseMapEvent>& e) {
     const std::string kind = HomeRunKind(*e);
     ++result.eventsByKind[kind];
     const std::string ids = HomeRunEventIds(*e);
-    result.log.push_back(fmt::format("{} {}{}{}", clock.Now() - DemoHome::kNowMs, kind, ids.empty() ? "" : " ", ids));
+    result.log.push_back(fmt::format("{} {}{}{}", e->TimeMS() - DemoHome::kNowMs, kind, ids.empty() ? "" : " ", ids));
   });
+  // One fixed clock for the server, UI and logic times; each step answers
+  // the routes asked for in the step before.
+  HomeTesting::WorkerHomeClock clock([&demo] { demo.Engine().Step(DemoHome::kFrame); }, demo.Home(),
+                                     DemoHome::kNowMs);
   // Lent after the config script's own hooks, gone with them at the end.
   ConfigTools::ParseRoleActions = [](int32_t, CommonLang::Ref<WorkerActionSet> set) {
     HomeRunFillRoutine(set);
@@ -242,7 +213,6 @@ HomeRunResult HomeRunOnce(const DemoHomeRecords& records, int seconds) {
   };
   ConfigTools::Delegate_GetHomeRndEventsShowLifeTime = [](int32_t) { return kHomeRunEventShow; };
   PlayerHome& home = demo.Home();
-  home.SetActive(true);
   demo.BuildBuildings();
   HomeWorkerComp& workers = *home.Worker();
 
@@ -281,8 +251,7 @@ HomeRunResult HomeRunOnce(const DemoHomeRecords& records, int seconds) {
       if (turn.atSecond == second) demo.Store().ChangeWorkerHungryType(kHomeRunMoodQuality, turn.mood);
     if (merchant != nullptr && second * 1000 == kHomeRunMerchantStay * 1000) merchant->CompleteEventment();
     for (int64_t s = 0; s < stepsPerSecond; ++s) {
-      clock.Advance(kHomeRunStepMs);
-      HomeRunStep(demo, clock.Now());
+      clock.Tick(kHomeRunStepMs);
       ++result.steps;
     }
     HomeRunSnapshot(home, second + 1, result.log);

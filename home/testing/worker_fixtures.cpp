@@ -1,5 +1,7 @@
 #include "home/testing/worker_fixtures.h"
 
+#include <utility>
+
 #include "game_utils/time_helper.h"
 #include "home/home_map_find_route_comp.h"
 #include "home/player_home.h"
@@ -10,7 +12,10 @@
 namespace HomeTesting {
 
 WorkerHomeClock::WorkerHomeClock(HomeTestWorld& world, PlayerHome& home, int64_t startMs)
-    : world(world), home(home), now(startMs) {
+    : WorkerHomeClock([&world] { world.Step(); }, home, startMs) {}
+
+WorkerHomeClock::WorkerHomeClock(std::function<void()> stepEngine, PlayerHome& home, int64_t startMs)
+    : stepEngine(std::move(stepEngine)), home(home), now(startMs) {
   SetClocks();
   home.SetActive(true);
   home.InitCurrentTimeMS(now);
@@ -35,7 +40,7 @@ void WorkerHomeClock::Tick(int64_t ms) {
     const auto& task = routes->HomeFindRouteTask();
     while (task != nullptr && !task->IsMissionsEmpty()) task->DoTask();
   }
-  world.Step();
+  stepEngine();
   home.PerUpdate(now);
   home.Update(now);
   home.LateUpdate(now);

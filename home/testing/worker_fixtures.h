@@ -19,6 +19,7 @@
 // Threading: main thread only.
 
 #include <cstdint>
+#include <functional>
 
 class PlayerHome;
 
@@ -31,6 +32,8 @@ class WorkerHomeClock {
   static constexpr int64_t kStartMs = 1'700'000'000'000;
 
   WorkerHomeClock(HomeTestWorld& world, PlayerHome& home, int64_t startMs = kStartMs);
+  // The same over another engine: `stepEngine` steps it one frame.
+  WorkerHomeClock(std::function<void()> stepEngine, PlayerHome& home, int64_t startMs = kStartMs);
   ~WorkerHomeClock();
   WorkerHomeClock(const WorkerHomeClock&) = delete;
   WorkerHomeClock& operator=(const WorkerHomeClock&) = delete;
@@ -44,7 +47,7 @@ class WorkerHomeClock {
  private:
   void SetClocks();
 
-  HomeTestWorld& world;
+  std::function<void()> stepEngine;
   PlayerHome& home;
   int64_t now;
 };
