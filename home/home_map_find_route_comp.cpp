@@ -20,6 +20,8 @@ HomeMapFindRouteComp::HomeMapFindRouteComp(BaseMap& map)
       task_HomeFindRoute(std::make_shared<MapFindRouteThread::MapRenderTask_HomeFindRoute>()),
       mRelay(std::make_shared<ResultRelay>()) {
   task_HomeFindRoute->SetFindRouteResultListener(mRelay);
+  // A home component: a map that is no home refuses it.
+  if (playerHome == nullptr) isValid = false;
 }
 
 HomeMapFindRouteComp::~HomeMapFindRouteComp() { task_HomeFindRoute->Clear(); }
