@@ -63,11 +63,10 @@ class SceneOtherHomeMap final : public IOtherHomeSceneMap,
   // missing; null when the object carries no view.
   using ViewBinder = std::function<std::shared_ptr<IOtherHomeObject>(const SceneObjectHandle& object)>;
 
-  using DelegateHomeMapSetHomeInfo =
-      std::function<void(std::shared_ptr<const gamepb::HomeOtherPlayerHomeData> homeData)>;
-  using DelegateOuterMap = std::function<void()>;
-  using DelegateHomeMapToForeGround = std::function<void()>;
-  using DelegateHomeMapToBackGround = std::function<void()>;
+  using HandlerSetHomeInfo = std::function<void(std::shared_ptr<const gamepb::HomeOtherPlayerHomeData> homeData)>;
+  using HandlerOuterMap = std::function<void()>;
+  using HandlerHomeMapToForeGround = std::function<void()>;
+  using HandlerHomeMapToBackGround = std::function<void()>;
 
   static constexpr const char* TAG = "Homeland";
   static constexpr MapTypeEnum MapType = MapTypeEnum::PlayerHome;
@@ -110,8 +109,8 @@ class SceneOtherHomeMap final : public IOtherHomeSceneMap,
   // The spawned prefab instance under the cache root.
   SceneObjectHandle ViewObject;
 
-  GameUtils::HookSlot<DelegateHomeMapSetHomeInfo> HomeMapSetHomeInfoHandler;
-  GameUtils::HookSlot<DelegateOuterMap> OuterMapHandler;
-  GameUtils::HookSlot<DelegateHomeMapToForeGround> HomeMapToForeGroundHandler;
-  GameUtils::HookSlot<DelegateHomeMapToBackGround> HomeMapToBackGroundHandler;
+  GameUtils::HookSlot<HandlerSetHomeInfo> HomeMapSetHomeInfoHandler;
+  GameUtils::HookSlot<HandlerOuterMap> OuterMapHandler;
+  GameUtils::HookSlot<HandlerHomeMapToForeGround> HomeMapToForeGroundHandler;
+  GameUtils::HookSlot<HandlerHomeMapToBackGround> HomeMapToBackGroundHandler;
 };

@@ -15,6 +15,7 @@
 #include "frame/ports/main_panel_port.h"
 #include "game_utils/loom.h"
 #include "home/scene_other_home_map.h"
+#include "home/scene_other_home_map_lua_types.h"
 #include "map/frame/game_module_map.h"
 #include "map/frame/map_main.h"
 #include "map/testing/map_frame_world.h"
@@ -23,11 +24,16 @@
 #include "map_data/map_basic_data.h"
 #include "map_data/map_value_res.h"
 #include "map_data/map_view_data.h"
+#include "net/net_lua_types.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
 #include "protocol/gamepb/home_visit.pb.h"
+#include "frame/lua_env_manager.h"
 #include "resources/resource_manager.h"
 
 namespace {
@@ -299,6 +305,46 @@ TEST_F(VisSceneOtherHomeMapTest, AViewThatNeverArrivesEndsTheLoadAfterItsBoundWi
     reported = reported || line.find("SceneOtherHomeMap: the view Prefabs/Map/PlayerHomeMap did not arrive within "
                                      "600 frames") != std::string::npos;
   EXPECT_TRUE(reported) << testing::PrintToString(log.Lines());
+}
+
+TEST_F(VisSceneOtherHomeMapTest, ScriptsSetTheHooksAndReadTheVisitedHomeData) {
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterBaseLuaTypes(registry);
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  RegisterNetLuaTypes(registry);
+  RegisterSceneOtherHomeMapLuaTypes(registry);
+  auto& env = world->Lua().LuaEnv();
+  registry.RegisterAll(env.State());
+  auto scene = std::make_shared<SceneOtherHomeMap>(MapValueRes{});
+  {
+    auto lock = env.Lock();
+    Platform::Lua::Marshal<std::shared_ptr<SceneOtherHomeMap>>::Push(env.State().Raw(), scene);
+    lua_setglobal(env.State().Raw(), "scene");
+  }
+  const auto eval = [&](const std::string& script) { return env.ToText(world->Lua().DoString(script).at(0)); };
+  EXPECT_EQ(eval(R"(
+    local S = Game.GameMap.SceneOtherHomeMap
+    seen = {}
+    scene.HomeMapSetHomeInfoHandler = function(d) seen[#seen + 1] = d.player.nickName .. ' ' .. d.prosperityPoint end
+    scene.OuterMapHandler = function() seen[#seen + 1] = 'outer' end
+    scene.HomeMapToForeGroundHandler = function() seen[#seen + 1] = 'front' end
+    scene.EnterSuccess = true
+    scene:ToForeGround()
+    scene:OuterMap()
+    scene.HomeMapToForeGroundHandler = nil
+    scene:ToForeGround()
+    return table.concat(seen, ',') .. ' ' .. tostring(scene.EnterSuccess) .. ' ' .. S.TAG .. ' ' .. S.PrefabPath
+  )"),
+            "front,outer false Homeland Prefabs/Map/PlayerHomeMap");
+  EXPECT_FALSE(scene->HomeMapToForeGroundHandler);
+  auto data = std::make_shared<gamepb::HomeOtherPlayerHomeData>();
+  data->mutable_player()->set_nickname("Ysolde");
+  data->set_prosperitypoint(321);
+  scene->SetHomeInfo(data);
+  EXPECT_EQ(eval("return seen[#seen]"), "Ysolde 321");
+  for (const char* hook : {"HandlerSetHomeInfo", "HandlerOuterMap", "HandlerHomeMapToForeGround",
+                           "HandlerHomeMapToBackGround"})
+    EXPECT_TRUE(registry.HasHook(std::string("Game.GameMap.SceneOtherHomeMap::") + hook)) << hook;
 }
 
 }  // namespace
