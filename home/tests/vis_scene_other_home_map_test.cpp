@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -183,7 +184,7 @@ TEST_F(VisSceneOtherHomeMapTest, TheVisitedHomeSharesTheOwnHomesCachedMapAndSpaw
 }
 
 TEST_F(VisSceneOtherHomeMapTest, AVisitCallsTheHooksInItsOrderAndSkipsUnsetOnes) {
-  enum Hook { kInfo = 1, kOuter = 2, kFore = 4, kBack = 8, kAll = 15 };
+  enum Hook { kInfo = 1, kOuter = 2, kFore = 4, kBack = 8, kAll = 15, kThrowingOuter = 16 };
   struct Case {
     const char* name;
     int hooks;
@@ -235,6 +236,10 @@ TEST_F(VisSceneOtherHomeMapTest, AVisitCallsTheHooksInItsOrderAndSkipsUnsetOnes)
        },
        2,
        {"hook.SetHomeInfo Ysolde 321 [4]", "view.HandlerOuterMap", "done"}},
+      {"a leave hook that throws is logged and the leave goes on", kThrowingOuter,
+       [&](GameModuleMap&, SceneOtherHomeMap& s, Journal& j) { s.StartOuterOtherHomeMap(done(j)); },
+       2,
+       {"hook.OuterMap throws", "view.HandlerOuterMap", "done"}},
       {"no hook at all", 0,
        [&](GameModuleMap& m, SceneOtherHomeMap&, Journal&) {
          m.ShowOtherHomeMap(data);
@@ -263,6 +268,12 @@ TEST_F(VisSceneOtherHomeMapTest, AVisitCallsTheHooksInItsOrderAndSkipsUnsetOnes)
       };
     }
     if (c.hooks & kOuter) scene.OuterMapHandler = [&journal] { journal.push_back("hook.OuterMap"); };
+    if (c.hooks & kThrowingOuter) {
+      scene.OuterMapHandler = [&journal] {
+        journal.push_back("hook.OuterMap throws");
+        throw std::runtime_error("script error");
+      };
+    }
     if (c.hooks & kFore) scene.HomeMapToForeGroundHandler = [&journal] { journal.push_back("hook.ToForeGround"); };
     if (c.hooks & kBack) scene.HomeMapToBackGroundHandler = [&journal] { journal.push_back("hook.ToBackGround"); };
     scene.EnterSuccess = true;
