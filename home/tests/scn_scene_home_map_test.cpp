@@ -5,18 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "frame/coroutine_mgr.h"
 #include "game_utils/long_bit_array.h"
 #include "home/scene_home_map.h"
 #include "home/testing/home_fixtures.h"
 #include "map/frame/map_ctrl.h"
 #include "map/home_base_logic.h"
+#include "map_data/home_expand_data.h"
+#include "map_data/load_map_file.h"
 #include "map_data/map_basic_data.h"
+#include "map_data/map_resource.h"
 #include "map_data/map_value_res.h"
 #include "platform/engine/engine_log.h"
+#include "resources/resource_manager.h"
+#include "tolvane_paths.h"
 
 namespace {
 
@@ -465,6 +472,63 @@ TEST_F(ScnSceneTest, HooksRunWhenSetAndEventsReachTheReceiver) {
   EXPECT_EQ(lines, (std::vector<std::string>{"front", "back", "config"}));
   EXPECT_EQ(scene->Logic(), &scene->BaseLogic());
   EXPECT_EQ(scene->MapObject(), view.get());
+}
+
+// The scene over the map loader's "Homeland" entry, with a view that
+// arrives two frames after it is asked for.
+class ScnLoadTest : public ::testing::Test {
+ protected:
+  ScnLoadTest() {
+    LoadMapFile::ClearForTests();
+    MapResource::TEST_Reset();
+    ResourceManager::TEST_Reset();
+    ResourceManager::ResourceType = ::ResourceType::Local;
+    ResourceManager::SetLocalFolder(std::string(TOLVANE_TESTDATA) + "/home/res");
+  }
+  ~ScnLoadTest() override {
+    SceneHomeMap::MapObjectLoader = {};
+    LoadMapFile::ClearForTests();
+    MapResource::TEST_Reset();
+    ResourceManager::TEST_Reset();
+  }
+  HomeTesting::HomeTestWorld world;
+};
+
+Platform::Engine::Routine ScnViewArrives(std::function<void(std::shared_ptr<IMapHomeObject>)> give,
+                                         std::vector<std::string>* out) {
+  co_await Platform::Engine::NextFrame{};
+  co_await Platform::Engine::NextFrame{};
+  give(std::make_shared<ScnRecordingView>(*out));
+}
+
+TEST_F(ScnLoadTest, TheSceneTakesTheCachedHomeMapAndItsView) {
+  std::vector<std::string> lines;
+  int32_t asked = 0;
+  SceneHomeMap::MapObjectLoader = [&](SceneHomeMap&, std::function<void(std::shared_ptr<IMapHomeObject>)> arrived) {
+    ++asked;
+    world.Routines().StarCor("ScnViewArrives", ScnViewArrives(std::move(arrived), &lines));
+  };
+  std::shared_ptr<SceneHomeMap> scene;
+  std::atomic<int32_t> lastProgress{-1};
+  SceneHomeMap::LoadSceneHomeMap([&lastProgress](int32_t p) { lastProgress = p; },
+                                 [&scene](std::shared_ptr<SceneHomeMap> made) { scene = std::move(made); });
+  for (int32_t frame = 0; frame < 200 && scene == nullptr; ++frame) world.Step(1);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(lastProgress.load(), 100);
+  ASSERT_NE(scene->HomeObject(), nullptr);
+  EXPECT_FALSE(world.Routines().HasKey(SceneHomeMap::kLoadObjectRoutine));
+  const auto cached = LoadMapFile::GetMapValueRes(std::string(SceneHomeMap::TAG));
+  ASSERT_NE(cached, nullptr);
+  EXPECT_EQ(scene->BasicData(), cached->basicData) << "one shared map, never copied";
+  ASSERT_NE(scene->ExpandData(), nullptr);
+  EXPECT_EQ(scene->LogicMaxCol, cached->basicData->MaxCols() * 3);
+  // An unlock area explores its cells.
+  ASSERT_FALSE(scene->ExpandData()->allDeblockCells.empty());
+  const auto& area = scene->ExpandData()->allDeblockCells.At(0);
+  scene->SetExploreByBlockIndex(area.first);
+  for (const int32_t cell : area.second) EXPECT_TRUE(scene->IsMapPointExplore(cell)) << cell;
+  scene->SetExploreByBlockIndex(-12345);  // no such area: nothing
 }
 
 }  // namespace
