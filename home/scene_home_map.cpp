@@ -15,6 +15,8 @@
 #include "map_data/load_map_file.h"
 #include "map_data/map_value_res.h"
 #include "map_data/map_view_data.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_type_registry.h"
 
 using Platform::Engine::NextFrame;
 using Platform::Engine::Routine;
@@ -292,4 +294,33 @@ void SceneHomeMap::OuterMapClearAllFindRouteTask() {
   for (auto& task : allFindRouteTask)
     if (task != nullptr) UnitFindRouteTask::Put(std::move(task));
   allFindRouteTask.clear();
+}
+
+// ---- scripts ----
+
+namespace {
+
+Platform::Lua::ClassBinder<SceneHomeMap> SceneHomeMapLuaBinder() {
+  using S = SceneHomeMap;
+  Platform::Lua::ClassBinder<S> b("SceneHomeMap");
+  b.Method("SetSuccess", &S::SetSuccess)
+      .Method("RandomRange", &S::RandomRange, {"min", "max"})
+      .Property("IsLocal", [](S& self) { return self.IsLocal; })
+      .Property("EnterSuccess", [](S& self) { return self.EnterSuccess; })
+      .Property("EnterProgress", [](S& self) { return self.EnterProgress(); })
+      .Field("EnterServerMapHandler", &S::EnterServerMapHandler)
+      .Field("EnterLocalMapHandler", &S::EnterLocalMapHandler)
+      .Field("OuterMapHandler", &S::OuterMapHandler)
+      .Field("HomeMapToForeGroundHandler", &S::HomeMapToForeGroundHandler)
+      .Field("HomeMapToBackGroundHandler", &S::HomeMapToBackGroundHandler)
+      .Field("ConfigLoadedSuccessHandler", &S::ConfigLoadedSuccessHandler)
+      .Field("LoadMapHandler", &S::LoadMapHandler)
+      .Field("EnterMapFailHandler", &S::EnterMapFailHandler);
+  return b;
+}
+
+}  // namespace
+
+void RegisterSceneHomeMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  registry.AddBinder("Game.GameMap.SceneHomeMap", &SceneHomeMapLuaBinder);
 }

@@ -45,6 +45,9 @@ class MapB2MBaseEvent;
 class MapM2BBaseEvent;
 class MapValueRes;
 class UnitFindRouteTask;
+namespace Platform::Lua {
+class LuaTypeRegistry;
+}
 
 // The scene's bound view (MapHomeObject) as the scene reaches it.
 class IMapHomeObject : public ISceneMapObject {
@@ -320,3 +323,7 @@ class SceneHomeMap final : public IHomeSceneMap,
   std::unordered_set<int32_t> LogicConfigBlock;
   std::unordered_set<int32_t> IgnoralBlockLogicPoint;
 };
+
+// Scripts reach the scene as "Game.GameMap.SceneHomeMap": its hooks, the
+// enter flags and SetSuccess.
+void RegisterSceneHomeMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry);

@@ -27,6 +27,20 @@ void SceneGridWindow(int32_t center, int32_t range, int32_t max, int32_t& lo, in
   }
 }
 
+// Adds or removes the w x h logic cells from `lt` in `set`.
+void SceneGridMarkArea(const SceneHomeMap& scene, std::unordered_set<int32_t>& set, int32_t lt, int32_t w,
+                       int32_t h, bool add) {
+  const int32_t col0 = scene.LogicCol(lt), row0 = scene.LogicRow(lt);
+  for (int32_t b = 0; b < h; ++b)
+    for (int32_t a = 0; a < w; ++a) {
+      const int32_t p = scene.ToLogicIndex(col0 + a, row0 + b);
+      if (add)
+        set.insert(p);
+      else
+        set.erase(p);
+    }
+}
+
 }  // namespace
 
 void SceneHomeMap::SetLogicSize() {
@@ -316,29 +330,13 @@ bool SceneHomeMap::IsMoveablePoint(int32_t p) const {
 void SceneHomeMap::SetBuildingOccupyArea(int32_t ltLogicPoint, int32_t w, int32_t h, int32_t /*expandSize*/,
                                          bool isOccupy) {
   SetConstructionAreaToMapAreaColor(MapConstructionAreaColors_self, ltLogicPoint, w, h, isOccupy);
-  const int32_t col0 = LogicCol(ltLogicPoint), row0 = LogicRow(ltLogicPoint);
-  for (int32_t b = 0; b < h; ++b)
-    for (int32_t a = 0; a < w; ++a) {
-      const int32_t p = ToLogicIndex(col0 + a, row0 + b);
-      if (isOccupy)
-        LogicBuildingSelfOccupy.insert(p);
-      else
-        LogicBuildingSelfOccupy.erase(p);
-    }
+  SceneGridMarkArea(*this, LogicBuildingSelfOccupy, ltLogicPoint, w, h, isOccupy);
 }
 
 void SceneHomeMap::SetOtherOccupyArea(int32_t ltLogicPoint, int32_t w, int32_t h, bool isOccupy) {
   SetConstructionAreaToMapAreaColor(MapConstructionAreaColors_expand, ltLogicPoint, w, h, isOccupy);
   SetConstructionAreaToMapAreaColor(MapConstructionAreaColors_self, ltLogicPoint, w, h, isOccupy);
-  const int32_t col0 = LogicCol(ltLogicPoint), row0 = LogicRow(ltLogicPoint);
-  for (int32_t b = 0; b < h; ++b)
-    for (int32_t a = 0; a < w; ++a) {
-      const int32_t p = ToLogicIndex(col0 + a, row0 + b);
-      if (isOccupy)
-        LogicOtherOccupy.insert(p);
-      else
-        LogicOtherOccupy.erase(p);
-    }
+  SceneGridMarkArea(*this, LogicOtherOccupy, ltLogicPoint, w, h, isOccupy);
 }
 
 // ---- free random cells ----

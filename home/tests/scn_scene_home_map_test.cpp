@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <atomic>
 #include <set>
 #include <string>
@@ -22,6 +23,9 @@
 #include "map_data/map_resource.h"
 #include "map_data/map_value_res.h"
 #include "platform/engine/engine_log.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
 #include "resources/resource_manager.h"
 #include "tolvane_paths.h"
 
@@ -472,6 +476,37 @@ TEST_F(ScnSceneTest, HooksRunWhenSetAndEventsReachTheReceiver) {
   EXPECT_EQ(lines, (std::vector<std::string>{"front", "back", "config"}));
   EXPECT_EQ(scene->Logic(), &scene->BaseLogic());
   EXPECT_EQ(scene->MapObject(), view.get());
+}
+
+TEST_F(ScnSceneTest, AScriptEnterHandlerCompletesTheEnter) {
+  Platform::Lua::LuaTypeRegistry registry;
+  RegisterSceneHomeMapLuaTypes(registry);
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(lua.State());
+  lua.SetField(lua.Globals(), "scene", [&](lua_State* L) {
+    Platform::Lua::Marshal<std::shared_ptr<SceneHomeMap>>::Push(L, scene);
+  });
+  lua.DoString(R"(
+    entered = 0
+    scene.EnterLocalMapHandler = function()
+      entered = entered + 1
+      assert(scene.IsLocal and not scene.EnterSuccess)
+      scene:SetSuccess()
+    end
+    scene.OuterMapHandler = function() left = scene.EnterSuccess end
+  )",
+               "scene lua test");
+  scene->StartEnterLocalMap(Done("done"), Progress());
+  EXPECT_TRUE(scene->EnterSuccess);
+  EXPECT_EQ(progress, (std::vector<int32_t>{100}));
+  world.Step(1);
+  EXPECT_EQ(lines.back(), "done");
+  scene->StartOuterHomeMap({});
+  world.Step(2);
+  const auto left = lua.DoString("return entered, left", "scene lua check");
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(lua.ToText(left[0]), "1");
+  EXPECT_EQ(lua.ToText(left[1]), "false");
 }
 
 // The scene over the map loader's "Homeland" entry, with a view that
