@@ -25,89 +25,95 @@ using Platform::Engine::Routine;
 // looks again after every frame, so a dropped scene ends them.
 class SceneHomeMapSteps {
  public:
-  static Routine Enter(std::weak_ptr<SceneHomeMap> weak, bool local, IHomeSceneMap::Action finishAction,
-                       IHomeSceneMap::Progress prgsAction);
+  static Routine Enter(std::weak_ptr<SceneHomeMap> weak, bool local,
+                       IHomeSceneMap::Action finishAction, IHomeSceneMap::Progress prgsAction);
   static Routine Outer(std::weak_ptr<SceneHomeMap> weak, IHomeSceneMap::Action finishCallback);
-  static Routine LoadObject(std::shared_ptr<SceneHomeMap> scene, SceneHomeMap::FinishAction finishAction);
+  static Routine LoadObject(std::shared_ptr<SceneHomeMap> scene,
+                            SceneHomeMap::FinishAction finishAction);
 };
 
-Routine SceneHomeMapSteps::Enter(std::weak_ptr<SceneHomeMap> weak, bool local, IHomeSceneMap::Action finishAction,
+Routine SceneHomeMapSteps::Enter(std::weak_ptr<SceneHomeMap> weak, bool local,
+                                 IHomeSceneMap::Action finishAction,
                                  IHomeSceneMap::Progress prgsAction) {
+  {
+    const auto self = weak.lock();
+    if (self == nullptr) co_return;
+    self->BeginEnter(local);
+  }
+  int32_t waited = 0;
+  while (true) {
     {
       const auto self = weak.lock();
       if (self == nullptr) co_return;
-      self->BeginEnter(local);
+      if (self->EnterSuccess) {
+        self->enterProgress = 100;
+        if (prgsAction) prgsAction(100);
+        break;
+      }
+      if (waited >= self->EnterWaitMaxFrames) {
+        // Without this bound a lost answer would hang the entry with
+        // its bar at 100.
+        Fun::LogErr("SceneHomeMap enter gave up after " + std::to_string(waited) +
+                    " frames without SetSuccess");
+        if (self->EnterMapFailHandler) self->EnterMapFailHandler();
+        co_return;
+      }
+      ++waited;
+      self->enterProgress = std::min(100, self->enterProgress + 1);
+      if (prgsAction) prgsAction(self->enterProgress);
     }
-    int32_t waited = 0;
-    while (true) {
-      {
-        const auto self = weak.lock();
-        if (self == nullptr) co_return;
-        if (self->EnterSuccess) {
-          self->enterProgress = 100;
-          if (prgsAction) prgsAction(100);
-          break;
-        }
-        if (waited >= self->EnterWaitMaxFrames) {
-          // Without this bound a lost answer would hang the entry with
-          // its bar at 100.
-          Fun::LogErr("SceneHomeMap enter gave up after " + std::to_string(waited) + " frames without SetSuccess");
-          if (self->EnterMapFailHandler) self->EnterMapFailHandler();
-          co_return;
-        }
-        ++waited;
-        self->enterProgress = std::min(100, self->enterProgress + 1);
-        if (prgsAction) prgsAction(self->enterProgress);
+    co_await NextFrame{};
+  }
+  co_await NextFrame{};
+  if (weak.expired()) co_return;
+  if (finishAction) finishAction();
+}
+
+Routine SceneHomeMapSteps::Outer(std::weak_ptr<SceneHomeMap> weak,
+                                 IHomeSceneMap::Action finishCallback) {
+  if (const auto self = weak.lock()) {
+    self->EnterSuccess = false;
+    self->OuterMapLogic();
+  } else {
+    co_return;
+  }
+  co_await NextFrame{};
+  if (const auto self = weak.lock()) {
+    if (self->OuterMapHandler) self->OuterMapHandler();
+  } else {
+    co_return;
+  }
+  co_await NextFrame{};
+  if (const auto self = weak.lock()) {
+    if (self->mMapObject != nullptr) self->mMapObject->HandlerOuterMap();
+  } else {
+    co_return;
+  }
+  if (finishCallback) finishCallback();
+}
+
+Routine SceneHomeMapSteps::LoadObject(std::shared_ptr<SceneHomeMap> scene,
+                                      SceneHomeMap::FinishAction finishAction) {
+  auto arrived = std::make_shared<std::shared_ptr<IMapHomeObject>>();
+  auto done = std::make_shared<bool>(false);
+  if (SceneHomeMap::MapObjectLoader) {
+    SceneHomeMap::MapObjectLoader(*scene, [arrived, done](std::shared_ptr<IMapHomeObject> view) {
+      *arrived = std::move(view);
+      *done = true;
+    });
+    for (int32_t waited = 0; !*done; ++waited) {
+      if (waited >= scene->EnterWaitMaxFrames) {
+        Fun::LogErr("SceneHomeMap view " + std::string(SceneHomeMap::PrefabPath) +
+                    " did not arrive");
+        break;
       }
       co_await NextFrame{};
     }
-    co_await NextFrame{};
-    if (weak.expired()) co_return;
-    if (finishAction) finishAction();
-}
-
-Routine SceneHomeMapSteps::Outer(std::weak_ptr<SceneHomeMap> weak, IHomeSceneMap::Action finishCallback) {
-    if (const auto self = weak.lock()) {
-      self->EnterSuccess = false;
-      self->OuterMapLogic();
-    } else {
-      co_return;
-    }
-    co_await NextFrame{};
-    if (const auto self = weak.lock()) {
-      if (self->OuterMapHandler) self->OuterMapHandler();
-    } else {
-      co_return;
-    }
-    co_await NextFrame{};
-    if (const auto self = weak.lock()) {
-      if (self->mMapObject != nullptr) self->mMapObject->HandlerOuterMap();
-    } else {
-      co_return;
-    }
-    if (finishCallback) finishCallback();
-}
-
-Routine SceneHomeMapSteps::LoadObject(std::shared_ptr<SceneHomeMap> scene, SceneHomeMap::FinishAction finishAction) {
-    auto arrived = std::make_shared<std::shared_ptr<IMapHomeObject>>();
-    auto done = std::make_shared<bool>(false);
-    if (SceneHomeMap::MapObjectLoader) {
-      SceneHomeMap::MapObjectLoader(*scene, [arrived, done](std::shared_ptr<IMapHomeObject> view) {
-        *arrived = std::move(view);
-        *done = true;
-      });
-      for (int32_t waited = 0; !*done; ++waited) {
-        if (waited >= scene->EnterWaitMaxFrames) {
-          Fun::LogErr("SceneHomeMap view " + std::string(SceneHomeMap::PrefabPath) + " did not arrive");
-          break;
-        }
-        co_await NextFrame{};
-      }
-    }
-    if (*arrived != nullptr) scene->mMapObject = *arrived;
-    if (finishAction) finishAction(scene);
-    if (CoroutineMgr* routines = CoroutineMgr::Instance())
-      routines->StopKeyCor(SceneHomeMap::kLoadObjectRoutine);
+  }
+  if (*arrived != nullptr) scene->mMapObject = *arrived;
+  if (finishAction) finishAction(scene);
+  if (CoroutineMgr* routines = CoroutineMgr::Instance())
+    routines->StopKeyCor(SceneHomeMap::kLoadObjectRoutine);
 }
 
 namespace {
@@ -130,39 +136,46 @@ SceneHomeMap::SceneHomeMap(const std::shared_ptr<MapValueRes>& valueRes, SeedSou
       mViewData(valueRes->viewData) {
   baseLogic->InitMap(mBasicData);
   // The logic lives and dies with the scene.
-  baseLogic->SetEventDispatch([this](const std::shared_ptr<MapB2MBaseEvent>& evt) { RecvB2MEvent(evt); });
+  baseLogic->SetEventDispatch(
+      [this](const std::shared_ptr<MapB2MBaseEvent>& evt) { RecvB2MEvent(evt); });
 }
 
 SceneHomeMap::~SceneHomeMap() = default;
 
 // ---- creation and loading ----
 
-void SceneHomeMap::LoadSceneHomeMap(std::function<void(int32_t)> progressAction, FinishAction finishAction) {
+void SceneHomeMap::LoadSceneHomeMap(std::function<void(int32_t)> progressAction,
+                                    FinishAction finishAction) {
   LoadMapFile::LoadSceneHomeMapByThread(
-      [finishAction = std::move(finishAction)](const std::string&, std::shared_ptr<MapValueRes> valueRes) {
+      [finishAction = std::move(finishAction)](const std::string&,
+                                               std::shared_ptr<MapValueRes> valueRes) {
         if (valueRes == nullptr || valueRes->basicData == nullptr) {
           Fun::LogErr("SceneHomeMap: the map " + std::string(TAG) + " did not load");
           return;
         }
-        Loom::QueueOnMainThread([valueRes, finishAction] { CreateSceneHomeMap(valueRes, finishAction); });
+        Loom::QueueOnMainThread(
+            [valueRes, finishAction] { CreateSceneHomeMap(valueRes, finishAction); });
       },
       std::move(progressAction));
 }
 
-void SceneHomeMap::CreateSceneHomeMap(const std::shared_ptr<MapValueRes>& valueRes, FinishAction finishAction) {
+void SceneHomeMap::CreateSceneHomeMap(const std::shared_ptr<MapValueRes>& valueRes,
+                                      FinishAction finishAction) {
   auto scene = std::make_shared<SceneHomeMap>(valueRes);
   scene->SetLogicSize();
   CreateHomeMapObject(scene, std::move(finishAction));
 }
 
-void SceneHomeMap::CreateHomeMapObject(const std::shared_ptr<SceneHomeMap>& scene, FinishAction finishAction) {
+void SceneHomeMap::CreateHomeMapObject(const std::shared_ptr<SceneHomeMap>& scene,
+                                       FinishAction finishAction) {
   CoroutineMgr* routines = CoroutineMgr::Instance();
   if (routines == nullptr) {
     // No routine host: the scene goes without its view.
     if (finishAction) finishAction(scene);
     return;
   }
-  routines->StarCor(kLoadObjectRoutine, SceneHomeMapSteps::LoadObject(scene, std::move(finishAction)));
+  routines->StarCor(kLoadObjectRoutine,
+                    SceneHomeMapSteps::LoadObject(scene, std::move(finishAction)));
 }
 
 void SceneHomeMap::LoadExpandData(std::vector<uint8_t> expandBytes,
@@ -229,15 +242,16 @@ void SceneHomeMap::StartEnterServerMap(Action finishAction, Progress prgsAction)
 
 void SceneHomeMap::StartEnterLocalMap(Action finishAction, Progress prgsAction) {
   IsLocal = true;
-  SceneHomeRunOnDriver(
-      SceneHomeMapSteps::Enter(weak_from_this(), true, std::move(finishAction), std::move(prgsAction)),
-      "EnterLocalMap");
+  SceneHomeRunOnDriver(SceneHomeMapSteps::Enter(weak_from_this(), true, std::move(finishAction),
+                                                std::move(prgsAction)),
+                       "EnterLocalMap");
   baseLogic->EnterMap();
 }
 
 void SceneHomeMap::BeginEnter(bool local) {
   if (mMapObject != nullptr)
-    mMapObject->SetInitMapContructionAreaColors(MapConstructionAreaColors_expand, MapConstructionAreaColors_self);
+    mMapObject->SetInitMapContructionAreaColors(MapConstructionAreaColors_expand,
+                                                MapConstructionAreaColors_self);
   baseLogic->EnterMap();
   enterProgress = 0;
   const auto& hook = local ? EnterLocalMapHandler : EnterServerMapHandler;
@@ -275,7 +289,8 @@ void SceneHomeMap::UnitFindRoute(int64_t unitId, int32_t startLogicPoint, int32_
 
 void SceneHomeMap::StepFindRoute() {
   if (runningTask != nullptr) return;
-  while (!allFindRouteTask.empty() && allFindRouteTask.front() == nullptr) allFindRouteTask.pop_front();
+  while (!allFindRouteTask.empty() && allFindRouteTask.front() == nullptr)
+    allFindRouteTask.pop_front();
   if (allFindRouteTask.empty()) return;
   runningTask = std::move(allFindRouteTask.front());
   allFindRouteTask.pop_front();

@@ -75,8 +75,8 @@ class SceneHomeMap final : public IHomeSceneMap,
   using FinishAction = std::function<void(std::shared_ptr<SceneHomeMap>)>;
   // Hands `scene` a view: calls `arrived` once the instance exists (on the
   // main thread, any later frame).
-  using ViewLoader =
-      std::function<void(SceneHomeMap& scene, std::function<void(std::shared_ptr<IMapHomeObject>)> arrived)>;
+  using ViewLoader = std::function<void(
+      SceneHomeMap& scene, std::function<void(std::shared_ptr<IMapHomeObject>)> arrived)>;
 
   static constexpr std::string_view TAG = "Homeland";
   static constexpr std::string_view PrefabPath = "Prefabs/Map/PlayerHomeMap";
@@ -100,14 +100,17 @@ class SceneHomeMap final : public IHomeSceneMap,
   // Loads the "Homeland" asset through the map loader (its cache first),
   // then on the main thread CreateSceneHomeMap. A failed load never calls
   // `finishAction`.
-  static void LoadSceneHomeMap(std::function<void(int32_t)> progressAction, FinishAction finishAction);
+  static void LoadSceneHomeMap(std::function<void(int32_t)> progressAction,
+                               FinishAction finishAction);
   // The scene over `valueRes` with its grid, then its view; then
   // finishAction(scene).
-  static void CreateSceneHomeMap(const std::shared_ptr<MapValueRes>& valueRes, FinishAction finishAction);
+  static void CreateSceneHomeMap(const std::shared_ptr<MapValueRes>& valueRes,
+                                 FinishAction finishAction);
   // Runs the view load as the keyed routine "LoadHomeMapObject". Without a
   // ViewLoader the scene goes without a view; a view that does not arrive
   // within kEnterWaitMaxFrames frames is given up (logged).
-  static void CreateHomeMapObject(const std::shared_ptr<SceneHomeMap>& scene, FinishAction finishAction);
+  static void CreateHomeMapObject(const std::shared_ptr<SceneHomeMap>& scene,
+                                  FinishAction finishAction);
   // Decodes an expand block on a worker; `callback` runs on that worker.
   static void LoadExpandData(std::vector<uint8_t> expandBytes,
                              std::function<void(std::shared_ptr<HomeExpandData>)> callback);
@@ -146,7 +149,9 @@ class SceneHomeMap final : public IHomeSceneMap,
   void FindRouteFinished();
   // Gives every queued request back without calling it.
   void OuterMapClearAllFindRouteTask();
-  int32_t QueuedRouteCount() const noexcept { return static_cast<int32_t>(allFindRouteTask.size()); }
+  int32_t QueuedRouteCount() const noexcept {
+    return static_cast<int32_t>(allFindRouteTask.size());
+  }
   const std::shared_ptr<UnitFindRouteTask>& RunningTask() const noexcept { return runningTask; }
 
   // ---- fields and hooks ----
@@ -195,25 +200,34 @@ class SceneHomeMap final : public IHomeSceneMap,
 
   // Conversions.
   int32_t ToLogicIndex(int32_t col, int32_t row) const noexcept { return col + row * LogicMaxCol; }
-  int32_t LogicGridToPoint(int32_t logicCol, int32_t logicRow) const noexcept { return ToLogicIndex(logicCol, logicRow); }
+  int32_t LogicGridToPoint(int32_t logicCol, int32_t logicRow) const noexcept {
+    return ToLogicIndex(logicCol, logicRow);
+  }
   int32_t LogicCol(int32_t p) const noexcept { return LogicMaxCol != 0 ? p % LogicMaxCol : 0; }
   int32_t LogicRow(int32_t p) const noexcept { return LogicMaxCol != 0 ? p / LogicMaxCol : 0; }
   int32_t MapToLTLogic(int32_t mapPoint) const noexcept;
-  int32_t MapToMiddleLogic(int32_t mapPoint) const noexcept { return MapToLTLogic(mapPoint) + logicGridModel[4]; }
+  int32_t MapToMiddleLogic(int32_t mapPoint) const noexcept {
+    return MapToLTLogic(mapPoint) + logicGridModel[4];
+  }
   // -1 (logged) for `subGrid` outside 0..8.
   int32_t MapToLogic(int32_t mapPoint, int32_t subGrid) const;
   int32_t LogicToMap(int32_t p) const noexcept;
   int32_t IndexOfInMapPoint(int32_t p) const noexcept;
   int32_t ManhatonLengthLogicPoint(int32_t p1, int32_t p2) const noexcept;
-  static int32_t ManhatonLengthLogicPoint(int32_t col1, int32_t row1, int32_t col2, int32_t row2) noexcept;
+  static int32_t ManhatonLengthLogicPoint(int32_t col1, int32_t row1, int32_t col2,
+                                          int32_t row2) noexcept;
   bool IsAroundLogicPoint(int32_t p1, int32_t p2) const noexcept;
   ForceEnum GetForce(int32_t delta) const noexcept;
 
   // View positions.
   float LogicGridToPosX(int32_t col, int32_t row) const noexcept;
   float LogicGridToPosY(int32_t col, int32_t row) const noexcept;
-  float LogicPointToPosX(int32_t p) const noexcept { return LogicGridToPosX(LogicCol(p), LogicRow(p)); }
-  float LogicPointToPosY(int32_t p) const noexcept { return LogicGridToPosY(LogicCol(p), LogicRow(p)); }
+  float LogicPointToPosX(int32_t p) const noexcept {
+    return LogicGridToPosX(LogicCol(p), LogicRow(p));
+  }
+  float LogicPointToPosY(int32_t p) const noexcept {
+    return LogicGridToPosY(LogicCol(p), LogicRow(p));
+  }
   // -999 when the sub index of `p` cannot be found (index -1 looks it up).
   float LogicPosX(int32_t p, int32_t index = -1) const noexcept;
   float LogicPosY(int32_t p, int32_t index = -1) const noexcept;
@@ -221,8 +235,12 @@ class SceneHomeMap final : public IHomeSceneMap,
   // Unchanged `v` when the sub index is not found.
   void LogicPos(int32_t p, Vector2& v) const noexcept;
   void LogicPos(int32_t p, Vector3& v) const noexcept;
-  void LogicPos(int32_t col, int32_t row, Vector2& v) const noexcept { LogicPos(ToLogicIndex(col, row), v); }
-  void LogicPos(int32_t col, int32_t row, Vector3& v) const noexcept { LogicPos(ToLogicIndex(col, row), v); }
+  void LogicPos(int32_t col, int32_t row, Vector2& v) const noexcept {
+    LogicPos(ToLogicIndex(col, row), v);
+  }
+  void LogicPos(int32_t col, int32_t row, Vector3& v) const noexcept {
+    LogicPos(ToLogicIndex(col, row), v);
+  }
   void LogicLocalPos(int32_t p, Vector2& v) const noexcept;
   int32_t PositionToLogicCol(float x, float y) const noexcept;
   int32_t PositionToLogicRow(float x, float y) const noexcept;
@@ -236,10 +254,10 @@ class SceneHomeMap final : public IHomeSceneMap,
   bool IsLogicPointBlocked(int32_t col, int32_t row) const noexcept;
   bool IsLogicBlock(int32_t p) const;
   void SetMapBlockToLogicBlock(int32_t mapPoint, bool block, int32_t passCols, int32_t passRows);
-  void SetLTMapPointRangeToLogicBlock(int32_t mapPoint, int32_t cols, int32_t rows, int32_t passLogicCol,
-                                      int32_t passLogicRow, bool block);
-  void SetOccupation(int32_t ltMapPoint, int32_t cols, int32_t rows, int32_t passLogicCols, int32_t passLogicRows,
-                     bool isBlock);
+  void SetLTMapPointRangeToLogicBlock(int32_t mapPoint, int32_t cols, int32_t rows,
+                                      int32_t passLogicCol, int32_t passLogicRow, bool block);
+  void SetOccupation(int32_t ltMapPoint, int32_t cols, int32_t rows, int32_t passLogicCols,
+                     int32_t passLogicRows, bool isBlock);
   bool IsOccupation(int32_t mapPoint) const;
   // Whether the map cell has a hole entry, and its value.
   bool HasHoleEntry(int32_t mapPoint, bool& holeBlock) const;
@@ -258,27 +276,35 @@ class SceneHomeMap final : public IHomeSceneMap,
   bool IsIgnoralBlock(int32_t p) const { return IgnoralBlockLogicPoint.count(p) != 0; }
   bool IsEmptyPoint(int32_t mapPoint) const { return EmptyPoints.count(mapPoint) != 0; }
   bool IsConfigBlock(int32_t p) const { return LogicConfigBlock.count(p) != 0; }
-  void SetBuildingOccupyArea(int32_t ltLogicPoint, int32_t w, int32_t h, int32_t expandSize, bool isOccupy);
+  void SetBuildingOccupyArea(int32_t ltLogicPoint, int32_t w, int32_t h, int32_t expandSize,
+                             bool isOccupy);
   void SetOtherOccupyArea(int32_t ltLogicPoint, int32_t w, int32_t h, bool isOccupy);
 
   // Free random cells; lists come from and go back to ListIntPool.
-  ListInt FindMoveableRandomLogicPointsInRangeByLogicPoint(int32_t p, int32_t rangeSize, int32_t limitLength);
-  int32_t FindMoveableRandomLogicPointInRangeByLogicPoint(int32_t p, int32_t rangeSize, int32_t limitLength);
-  ListInt FindMoveableRandomLogicPointsInRange(int32_t cMapPoint, int32_t rangeSize, int32_t limitLength);
-  int32_t FindMoveableRandomLogicPointInRange(int32_t cMapPoint, int32_t rangeSize, int32_t limitLength);
+  ListInt FindMoveableRandomLogicPointsInRangeByLogicPoint(int32_t p, int32_t rangeSize,
+                                                           int32_t limitLength);
+  int32_t FindMoveableRandomLogicPointInRangeByLogicPoint(int32_t p, int32_t rangeSize,
+                                                          int32_t limitLength);
+  ListInt FindMoveableRandomLogicPointsInRange(int32_t cMapPoint, int32_t rangeSize,
+                                               int32_t limitLength);
+  int32_t FindMoveableRandomLogicPointInRange(int32_t cMapPoint, int32_t rangeSize,
+                                              int32_t limitLength);
 
   // Construction-area colour masks (pixel x + MapColorMaxCols * y; writes
   // outside a mask are dropped).
   void SetMapConstructionAreaColors(std::vector<Color> expandColors, std::vector<Color> selfColors);
   void SetMapConstructionAreaColorByLogicPoint(std::vector<Color>& colors, int32_t col, int32_t row,
                                                bool isOccupy) const;
-  void SetMapConstructionAreaColorBottom(std::vector<Color>& colors, int32_t col, int32_t row) const;
+  void SetMapConstructionAreaColorBottom(std::vector<Color>& colors, int32_t col,
+                                         int32_t row) const;
   void SetMapConstructionAreaColorRight(std::vector<Color>& colors, int32_t col, int32_t row) const;
-  void SetConstructionAreaToMapAreaColor(std::vector<Color>& colors, int32_t ltLogicPoint, int32_t w, int32_t h,
-                                         bool isOccupy) const;
+  void SetConstructionAreaToMapAreaColor(std::vector<Color>& colors, int32_t ltLogicPoint,
+                                         int32_t w, int32_t h, bool isOccupy) const;
 
   // ---- IHomeRouteHost ----
-  const std::array<int32_t, 8>& OutsideLogicPoint_8() const override { return OutsideLogicPoint_8_; }
+  const std::array<int32_t, 8>& OutsideLogicPoint_8() const override {
+    return OutsideLogicPoint_8_;
+  }
   int32_t GetOutsideG(int32_t index) const override;
   bool IsLogicPointBlocked(int32_t p) const override;
   bool IsLogicPointExplore(int32_t p) const override;
@@ -287,9 +313,7 @@ class SceneHomeMap final : public IHomeSceneMap,
  private:
   friend class SceneHomeMapSteps;
 
-  bool InLogicGrid(int32_t p) const noexcept {
-    return p >= 0 && p < LogicMaxCol * LogicMaxRow;
-  }
+  bool InLogicGrid(int32_t p) const noexcept { return p >= 0 && p < LogicMaxCol * LogicMaxRow; }
   // Not blocked, explored, not under a building, not reserved by a unit.
   bool IsFreeLogicCell(int32_t p) const;
   // The first enter step.

@@ -28,8 +28,8 @@ void SceneGridWindow(int32_t center, int32_t range, int32_t max, int32_t& lo, in
 }
 
 // Adds or removes the w x h logic cells from `lt` in `set`.
-void SceneGridMarkArea(const SceneHomeMap& scene, std::unordered_set<int32_t>& set, int32_t lt, int32_t w,
-                       int32_t h, bool add) {
+void SceneGridMarkArea(const SceneHomeMap& scene, std::unordered_set<int32_t>& set, int32_t lt,
+                       int32_t w, int32_t h, bool add) {
   const int32_t col0 = scene.LogicCol(lt), row0 = scene.LogicRow(lt);
   for (int32_t b = 0; b < h; ++b)
     for (int32_t a = 0; a < w; ++a) {
@@ -39,6 +39,13 @@ void SceneGridMarkArea(const SceneHomeMap& scene, std::unordered_set<int32_t>& s
       else
         set.erase(p);
     }
+}
+
+// The masks skip blocked cells; a cell off the grid counts as blocked
+// there, as its map cell would.
+bool SceneGridPaintBlocked(const SceneHomeMap& scene, int32_t col, int32_t row) {
+  if (col < 0 || row < 0 || col >= scene.LogicMaxCol || row >= scene.LogicMaxRow) return true;
+  return scene.IsLogicPointBlocked(col, row);
 }
 
 }  // namespace
@@ -85,7 +92,8 @@ void SceneHomeMap::SetLogicSize() {
   for (int32_t d = 1; d <= 16; ++d) {
     ring.insert(ring.end(), {d, -d, d * w, -d * w});
     for (int32_t m = 1; m < d; ++m)
-      ring.insert(ring.end(), {-m + (m - d) * w, -m + (d - m) * w, m + (m - d) * w, m + (d - m) * w});
+      ring.insert(ring.end(),
+                  {-m + (m - d) * w, -m + (d - m) * w, m + (m - d) * w, m + (d - m) * w});
   }
 }
 
@@ -120,7 +128,8 @@ int32_t SceneHomeMap::ManhatonLengthLogicPoint(int32_t p1, int32_t p2) const noe
   return ManhatonLengthLogicPoint(LogicCol(p1), LogicRow(p1), LogicCol(p2), LogicRow(p2));
 }
 
-int32_t SceneHomeMap::ManhatonLengthLogicPoint(int32_t col1, int32_t row1, int32_t col2, int32_t row2) noexcept {
+int32_t SceneHomeMap::ManhatonLengthLogicPoint(int32_t col1, int32_t row1, int32_t col2,
+                                               int32_t row2) noexcept {
   return std::abs(col2 - col1) + std::abs(row2 - row1);
 }
 
@@ -166,7 +175,8 @@ float SceneHomeMap::LogicPosX(int32_t p, int32_t index) const noexcept {
 float SceneHomeMap::LogicPosY(int32_t p, int32_t index) const noexcept {
   if (index == -1) index = IndexOfInMapPoint(p);
   if (index < 0 || index > 8) return -999;
-  return mBasicData->PosY(LogicToMap(p)) - LogicGridHH * static_cast<float>(index % 3 + index / 3 - 2);
+  return mBasicData->PosY(LogicToMap(p)) -
+         LogicGridHH * static_cast<float>(index % 3 + index / 3 - 2);
 }
 
 float SceneHomeMap::LogicPosZ(int32_t p, int32_t index) const noexcept {
@@ -240,7 +250,8 @@ bool SceneHomeMap::HasHoleEntry(int32_t mapPoint, bool& holeBlock) const {
   return true;
 }
 
-void SceneHomeMap::SetMapBlockToLogicBlock(int32_t mapPoint, bool block, int32_t passCols, int32_t passRows) {
+void SceneHomeMap::SetMapBlockToLogicBlock(int32_t mapPoint, bool block, int32_t passCols,
+                                           int32_t passRows) {
   std::lock_guard lock(mBlockLock);
   for (int32_t i = 0; i < 9; ++i) {
     const int32_t p = MapToLTLogic(mapPoint) + logicGridModel[static_cast<size_t>(i)];
@@ -253,7 +264,8 @@ void SceneHomeMap::SetMapBlockToLogicBlock(int32_t mapPoint, bool block, int32_t
 }
 
 void SceneHomeMap::SetLTMapPointRangeToLogicBlock(int32_t mapPoint, int32_t cols, int32_t rows,
-                                                  int32_t passLogicCol, int32_t passLogicRow, bool block) {
+                                                  int32_t passLogicCol, int32_t passLogicRow,
+                                                  bool block) {
   std::lock_guard lock(mBlockLock);
   const int32_t lt = MapToLTLogic(mapPoint);
   const int32_t logicRows = rows * LogicGridSize, logicCols = cols * LogicGridSize;
@@ -271,8 +283,8 @@ void SceneHomeMap::SetLTMapPointRangeToLogicBlock(int32_t mapPoint, int32_t cols
     }
 }
 
-void SceneHomeMap::SetOccupation(int32_t ltMapPoint, int32_t cols, int32_t rows, int32_t passLogicCols,
-                                 int32_t passLogicRows, bool isBlock) {
+void SceneHomeMap::SetOccupation(int32_t ltMapPoint, int32_t cols, int32_t rows,
+                                 int32_t passLogicCols, int32_t passLogicRows, bool isBlock) {
   {
     std::lock_guard lock(mOccupationLock);
     const int32_t width = mBasicData->MaxCols();
@@ -327,8 +339,8 @@ bool SceneHomeMap::IsMoveablePoint(int32_t p) const {
   return LogicBuildingSelfOccupy.count(p) == 0;
 }
 
-void SceneHomeMap::SetBuildingOccupyArea(int32_t ltLogicPoint, int32_t w, int32_t h, int32_t /*expandSize*/,
-                                         bool isOccupy) {
+void SceneHomeMap::SetBuildingOccupyArea(int32_t ltLogicPoint, int32_t w, int32_t h,
+                                         int32_t /*expandSize*/, bool isOccupy) {
   SetConstructionAreaToMapAreaColor(MapConstructionAreaColors_self, ltLogicPoint, w, h, isOccupy);
   SceneGridMarkArea(*this, LogicBuildingSelfOccupy, ltLogicPoint, w, h, isOccupy);
 }
@@ -342,12 +354,12 @@ void SceneHomeMap::SetOtherOccupyArea(int32_t ltLogicPoint, int32_t w, int32_t h
 // ---- free random cells ----
 
 bool SceneHomeMap::IsFreeLogicCell(int32_t p) const {
-  return !IsLogicPointBlocked(p) && IsLogicPointExplore(p) && LogicBuildingSelfOccupy.count(p) == 0 &&
-         unitOccupyLogicPoints.count(p) == 0;
+  return !IsLogicPointBlocked(p) && IsLogicPointExplore(p) &&
+         LogicBuildingSelfOccupy.count(p) == 0 && unitOccupyLogicPoints.count(p) == 0;
 }
 
 ListInt SceneHomeMap::FindMoveableRandomLogicPointsInRangeByLogicPoint(int32_t p, int32_t rangeSize,
-                                                                     int32_t limitLength) {
+                                                                       int32_t limitLength) {
   if (rangeSize <= 0) return nullptr;
   const int32_t col = LogicCol(p), row = LogicRow(p);
   int32_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
@@ -367,7 +379,7 @@ ListInt SceneHomeMap::FindMoveableRandomLogicPointsInRangeByLogicPoint(int32_t p
 }
 
 int32_t SceneHomeMap::FindMoveableRandomLogicPointInRangeByLogicPoint(int32_t p, int32_t rangeSize,
-                                                                     int32_t limitLength) {
+                                                                      int32_t limitLength) {
   if (rangeSize == 0) return IsFreeLogicCell(p) ? p : -1;
   ListInt list = FindMoveableRandomLogicPointsInRangeByLogicPoint(p, rangeSize, limitLength);
   if (list == nullptr) return -1;
@@ -377,7 +389,7 @@ int32_t SceneHomeMap::FindMoveableRandomLogicPointInRangeByLogicPoint(int32_t p,
 }
 
 ListInt SceneHomeMap::FindMoveableRandomLogicPointsInRange(int32_t cMapPoint, int32_t rangeSize,
-                                                         int32_t limitLength) {
+                                                           int32_t limitLength) {
   if (rangeSize <= 0) return nullptr;
   const MapBasicData& data = *mBasicData;
   const int32_t col = data.Col(cMapPoint), row = data.Row(cMapPoint);
@@ -391,7 +403,8 @@ ListInt SceneHomeMap::FindMoveableRandomLogicPointsInRange(int32_t cMapPoint, in
       if (ManhatonLengthLogicPoint(col, row, c, r) <= limitLength) continue;
       const int32_t cell = data.ToIndex(c, r);
       bool hole = true;
-      if (IsMapBlock(cell) || !IsMapPointExplore(cell) || !HasHoleEntry(cell, hole) || hole) continue;
+      if (IsMapBlock(cell) || !IsMapPointExplore(cell) || !HasHoleEntry(cell, hole) || hole)
+        continue;
       list->Add(cell);
     }
   if (list->Count() > 0) {
@@ -414,7 +427,7 @@ ListInt SceneHomeMap::FindMoveableRandomLogicPointsInRange(int32_t cMapPoint, in
 }
 
 int32_t SceneHomeMap::FindMoveableRandomLogicPointInRange(int32_t cMapPoint, int32_t rangeSize,
-                                                        int32_t limitLength) {
+                                                          int32_t limitLength) {
   ListInt list = FindMoveableRandomLogicPointsInRange(cMapPoint, rangeSize, limitLength);
   if (list == nullptr) return -1;
   const int32_t picked = (*list)[RandomRange(0, list->Count())];
@@ -424,24 +437,27 @@ int32_t SceneHomeMap::FindMoveableRandomLogicPointInRange(int32_t cMapPoint, int
 
 // ---- construction-area colour masks ----
 
-void SceneHomeMap::SetMapConstructionAreaColors(std::vector<Color> expandColors, std::vector<Color> selfColors) {
+void SceneHomeMap::SetMapConstructionAreaColors(std::vector<Color> expandColors,
+                                                std::vector<Color> selfColors) {
   MapConstructionAreaColors_expand = std::move(expandColors);
   MapConstructionAreaColors_self = std::move(selfColors);
 }
 
-void SceneHomeMap::PaintPixel(std::vector<Color>& colors, int32_t x, int32_t y, const Color& color) const {
+void SceneHomeMap::PaintPixel(std::vector<Color>& colors, int32_t x, int32_t y,
+                              const Color& color) const {
   if (x < 0 || y < 0 || x >= MapColorMaxCols) return;
   const int64_t at = static_cast<int64_t>(x) + static_cast<int64_t>(MapColorMaxCols) * y;
   if (at < static_cast<int64_t>(colors.size())) colors[static_cast<size_t>(at)] = color;
 }
 
-void SceneHomeMap::SetMapConstructionAreaColorByLogicPoint(std::vector<Color>& colors, int32_t col, int32_t row,
-                                                           bool isOccupy) const {
-  if (IsLogicPointBlocked(col, row)) return;
+void SceneHomeMap::SetMapConstructionAreaColorByLogicPoint(std::vector<Color>& colors, int32_t col,
+                                                           int32_t row, bool isOccupy) const {
+  if (SceneGridPaintBlocked(*this, col, row)) return;
   const int32_t x0 = col * CellToColorSize, y0 = row * CellToColorSize;
   if (isOccupy) {
     for (int32_t y = 0; y < CellToColorSize; ++y)
-      for (int32_t x = 0; x < CellToColorSize; ++x) PaintPixel(colors, x0 + x, y0 + y, InvalidColor);
+      for (int32_t x = 0; x < CellToColorSize; ++x)
+        PaintPixel(colors, x0 + x, y0 + y, InvalidColor);
     return;
   }
   for (int32_t i = 0; i < CellToColorSize; ++i) {
@@ -450,23 +466,27 @@ void SceneHomeMap::SetMapConstructionAreaColorByLogicPoint(std::vector<Color>& c
   }
 }
 
-void SceneHomeMap::SetMapConstructionAreaColorBottom(std::vector<Color>& colors, int32_t col, int32_t row) const {
-  if (IsLogicPointBlocked(col, row)) return;
+void SceneHomeMap::SetMapConstructionAreaColorBottom(std::vector<Color>& colors, int32_t col,
+                                                     int32_t row) const {
+  if (SceneGridPaintBlocked(*this, col, row)) return;
   for (int32_t i = 0; i < CellToColorSize; ++i)
     PaintPixel(colors, col * CellToColorSize + i, (row + 1) * CellToColorSize, WhiteColor);
 }
 
-void SceneHomeMap::SetMapConstructionAreaColorRight(std::vector<Color>& colors, int32_t col, int32_t row) const {
-  if (IsLogicPointBlocked(col, row)) return;
+void SceneHomeMap::SetMapConstructionAreaColorRight(std::vector<Color>& colors, int32_t col,
+                                                    int32_t row) const {
+  if (SceneGridPaintBlocked(*this, col, row)) return;
   for (int32_t i = 0; i < CellToColorSize; ++i)
     PaintPixel(colors, (col + 1) * CellToColorSize, row * CellToColorSize + i, WhiteColor);
 }
 
-void SceneHomeMap::SetConstructionAreaToMapAreaColor(std::vector<Color>& colors, int32_t ltLogicPoint, int32_t w,
-                                                     int32_t h, bool isOccupy) const {
+void SceneHomeMap::SetConstructionAreaToMapAreaColor(std::vector<Color>& colors,
+                                                     int32_t ltLogicPoint, int32_t w, int32_t h,
+                                                     bool isOccupy) const {
   const int32_t col0 = LogicCol(ltLogicPoint), row0 = LogicRow(ltLogicPoint);
   for (int32_t b = 0; b < h; ++b)
-    for (int32_t a = 0; a < w; ++a) SetMapConstructionAreaColorByLogicPoint(colors, col0 + a, row0 + b, isOccupy);
+    for (int32_t a = 0; a < w; ++a)
+      SetMapConstructionAreaColorByLogicPoint(colors, col0 + a, row0 + b, isOccupy);
   if (!isOccupy) return;
   // Clearing the area erased the lines it shares with its upper and left
   // neighbours.

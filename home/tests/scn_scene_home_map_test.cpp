@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <atomic>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,7 +49,8 @@ std::string ScnTrimmed(std::string text) {
 }
 
 void ScnExploreAll(SceneHomeMap& scene) {
-  for (int32_t cell = 0; cell < scene.BasicData()->TotalCells(); ++cell) scene.SetMapPointExplore(cell);
+  for (int32_t cell = 0; cell < scene.BasicData()->TotalCells(); ++cell)
+    scene.SetMapPointExplore(cell);
 }
 
 // 12 x 6 map cells (36 x 18 logic cells), one rock at (4, 2).
@@ -86,7 +87,15 @@ TEST_F(ScnGridTest, ConversionTable) {
   struct GCase {
     int32_t index, g;
   };
-  for (const GCase c : {GCase{0, 10}, {1, 14}, {2, 10}, {3, 14}, {4, 10}, {5, 14}, {6, 10}, {7, 14}, {100, 14},
+  for (const GCase c : {GCase{0, 10},
+                        {1, 14},
+                        {2, 10},
+                        {3, 14},
+                        {4, 10},
+                        {5, 14},
+                        {6, 10},
+                        {7, 14},
+                        {100, 14},
                         {-1, 14}})
     EXPECT_EQ(scene->GetOutsideG(c.index), c.g) << c.index;
   using F = SceneHomeMap::ForceEnum;
@@ -95,14 +104,23 @@ TEST_F(ScnGridTest, ConversionTable) {
     F force;
   };
   const int32_t w = W();
-  for (const ForceCase c : {ForceCase{-1, F::ForceLeft}, {1, F::ForceRight}, {w, F::ForceDown}, {-w, F::ForceUp},
-                            {w + 1, F::ForceRightDown}, {w - 1, F::ForceLeftDown}, {1 - w, F::ForceRightUp},
-                            {-w - 1, F::ForceLeftUp}, {2, F::ForceNone}, {0, F::ForceNone}})
+  for (const ForceCase c : {ForceCase{-1, F::ForceLeft},
+                            {1, F::ForceRight},
+                            {w, F::ForceDown},
+                            {-w, F::ForceUp},
+                            {w + 1, F::ForceRightDown},
+                            {w - 1, F::ForceLeftDown},
+                            {1 - w, F::ForceRightUp},
+                            {-w - 1, F::ForceLeftUp},
+                            {2, F::ForceNone},
+                            {0, F::ForceNone}})
     EXPECT_EQ(scene->GetForce(c.delta), c.force) << c.delta;
   const int32_t p = scene->ToLogicIndex(10, 10);
-  for (const int32_t offset : scene->OutsideLogicPoint_8()) EXPECT_TRUE(scene->IsAroundLogicPoint(p, p + offset));
+  for (const int32_t offset : scene->OutsideLogicPoint_8())
+    EXPECT_TRUE(scene->IsAroundLogicPoint(p, p + offset));
   EXPECT_FALSE(scene->IsAroundLogicPoint(p, p + 2));
-  EXPECT_EQ(scene->ManhatonLengthLogicPoint(scene->ToLogicIndex(1, 2), scene->ToLogicIndex(4, 0)), 5);
+  EXPECT_EQ(scene->ManhatonLengthLogicPoint(scene->ToLogicIndex(1, 2), scene->ToLogicIndex(4, 0)),
+            5);
 }
 
 TEST_F(ScnGridTest, PositionsSitOnTheMapCell) {
@@ -124,7 +142,8 @@ TEST_F(ScnGridTest, PositionsSitOnTheMapCell) {
   EXPECT_FLOAT_EQ(v.z, -(4.0f / 1000000.0f + static_cast<float>(data.ZV1_1(cell)) / 100000.0f));
   // The logic-grid placement and its inverse.
   ASSERT_GT(scene->LogicGridW, 0);
-  for (const auto& [c, r] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {7, 3}, {35, 17}, {2, 16}}) {
+  for (const auto& [c, r] :
+       std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {7, 3}, {35, 17}, {2, 16}}) {
     const float px = scene->LogicGridToPosX(c, r), py = scene->LogicGridToPosY(c, r);
     EXPECT_EQ(scene->PositionToLogic(px, py), scene->ToLogicIndex(c, r)) << c << "," << r;
   }
@@ -172,7 +191,8 @@ TEST_F(ScnGridTest, TheRingTableHoldsEveryOffsetWithinSixteen) {
   const std::vector<int32_t>& ring = found->second;
   ASSERT_EQ(ring.size(), 545u);
   const int32_t w = W();
-  EXPECT_EQ((std::vector<int32_t>(ring.begin(), ring.begin() + 5)), (std::vector<int32_t>{0, 1, -1, w, -w}));
+  EXPECT_EQ((std::vector<int32_t>(ring.begin(), ring.begin() + 5)),
+            (std::vector<int32_t>{0, 1, -1, w, -w}));
   // The grid is wider than 33, so each offset names one (dcol, drow).
   std::set<std::pair<int32_t, int32_t>> seen;
   int32_t lastDistance = 0;
@@ -192,7 +212,8 @@ TEST_F(ScnGridTest, TheRingTableHoldsEveryOffsetWithinSixteen) {
 }
 
 TEST_F(ScnGridTest, NothingIsExploredAfterCreation) {
-  for (int32_t p = 0; p < scene->LogicMaxCol * scene->LogicMaxRow; ++p) ASSERT_FALSE(scene->IsMoveablePoint(p)) << p;
+  for (int32_t p = 0; p < scene->LogicMaxCol * scene->LogicMaxRow; ++p)
+    ASSERT_FALSE(scene->IsMoveablePoint(p)) << p;
   const int32_t p = scene->ToLogicIndex(10, 10);
   EXPECT_EQ(scene->FindMoveableRandomLogicPointsInRangeByLogicPoint(p, 3, -1), nullptr);
   EXPECT_EQ(scene->FindMoveableRandomLogicPointInRangeByLogicPoint(p, 3, 0), -1);
@@ -222,9 +243,14 @@ TEST_F(ScnGridTest, FreeCellWindows) {
   };
   // limitLength -1 counts every cell of the window; an edge shifts it
   // inside and widens it by one.
-  for (const WindowCase c : {WindowCase{20, 12, 2, 5, 5}, {0, 10, 2, 6, 5}, {1, 10, 2, 6, 5}, {35, 10, 2, 6, 5},
-                             {10, 17, 3, 7, 8}, {0, 0, 1, 4, 4}}) {
-    ListInt list = scene->FindMoveableRandomLogicPointsInRangeByLogicPoint(scene->ToLogicIndex(c.col, c.row), c.range, -1);
+  for (const WindowCase c : {WindowCase{20, 12, 2, 5, 5},
+                             {0, 10, 2, 6, 5},
+                             {1, 10, 2, 6, 5},
+                             {35, 10, 2, 6, 5},
+                             {10, 17, 3, 7, 8},
+                             {0, 0, 1, 4, 4}}) {
+    ListInt list = scene->FindMoveableRandomLogicPointsInRangeByLogicPoint(
+        scene->ToLogicIndex(c.col, c.row), c.range, -1);
     ASSERT_NE(list, nullptr);
     std::set<int32_t> cols, rows;
     for (int32_t i = 0; i < list->Count(); ++i) {
@@ -280,6 +306,15 @@ TEST_F(ScnGridTest, OccupiedAreaPaintsItsMaskAndRedrawsSharedLines) {
   EXPECT_EQ(pixel(4 * 9, 3 * 9 + 4), SceneHomeMap::WhiteColor);
   EXPECT_EQ(pixel(3 * 9 + 4, 3 * 9), SceneHomeMap::WhiteColor);
   EXPECT_FALSE(scene->IsBuildingSelfOccupy(lt));
+  // At the grid's corner there is no neighbour line to redraw.
+  scene->SetBuildingOccupyArea(scene->ToLogicIndex(0, 0), 1, 1, 0, true);
+  EXPECT_EQ(pixel(4, 0), SceneHomeMap::InvalidColor);
+  EXPECT_EQ(pixel(0, 4), SceneHomeMap::InvalidColor);
+  // A blocked cell keeps its pixels.
+  const int32_t rock = scene->MapToLTLogic(data.ToIndex(4, 2));
+  scene->SetBuildingOccupyArea(rock, 1, 1, 0, true);
+  EXPECT_EQ(pixel(scene->LogicCol(rock) * 9 + 4, scene->LogicRow(rock) * 9 + 4),
+            (SceneHomeMap::Color{0.5f, 0.5f, 0.5f, 1}));
 }
 
 // ---- the scene on the map driver ----
@@ -293,7 +328,8 @@ class ScnRecordingView final : public IMapHomeObject {
     lines.push_back("frame " + std::to_string(currentTime) + " " + std::to_string(intervalMS));
   }
   void HandlerOuterMap() override { lines.push_back("view outer"); }
-  void SetInitMapContructionAreaColors(std::vector<Color>& expand, std::vector<Color>& self) override {
+  void SetInitMapContructionAreaColors(std::vector<Color>& expand,
+                                       std::vector<Color>& self) override {
     expand.assign(4, Color{1, 0, 0, 1});
     self.assign(2, Color{0, 1, 0, 1});
     lines.push_back("colors");
@@ -423,14 +459,17 @@ struct ScnRouteAnswer {
 TEST_F(ScnSceneTest, RouteRequestsRunOneAtATime) {
   std::vector<ScnRouteAnswer> answers(3);
   const auto ask = [&](size_t i, int32_t from, int32_t to) {
-    scene->UnitFindRoute(static_cast<int64_t>(i), from, to, [&answers, i](bool found, ListInt route) {
-      ++answers[i].calls;
-      answers[i].found = found;
-      if (route != nullptr)
-        for (int32_t k = 0; k < route->Count(); ++k) answers[i].route.push_back((*route)[k]);
-    });
+    scene->UnitFindRoute(static_cast<int64_t>(i), from, to,
+                         [&answers, i](bool found, ListInt route) {
+                           ++answers[i].calls;
+                           answers[i].found = found;
+                           if (route != nullptr)
+                             for (int32_t k = 0; k < route->Count(); ++k)
+                               answers[i].route.push_back((*route)[k]);
+                         });
   };
-  const int32_t a = scene->ToLogicIndex(2, 2), b = scene->ToLogicIndex(6, 2), c = scene->ToLogicIndex(2, 9);
+  const int32_t a = scene->ToLogicIndex(2, 2), b = scene->ToLogicIndex(6, 2),
+                c = scene->ToLogicIndex(2, 9);
   // Nothing explored yet: the first search fails, and still frees the queue.
   ask(0, a, b);
   scene->LateUpdateLogic(100);
@@ -539,14 +578,16 @@ Platform::Engine::Routine ScnViewArrives(std::function<void(std::shared_ptr<IMap
 TEST_F(ScnLoadTest, TheSceneTakesTheCachedHomeMapAndItsView) {
   std::vector<std::string> lines;
   int32_t asked = 0;
-  SceneHomeMap::MapObjectLoader = [&](SceneHomeMap&, std::function<void(std::shared_ptr<IMapHomeObject>)> arrived) {
-    ++asked;
-    world.Routines().StarCor("ScnViewArrives", ScnViewArrives(std::move(arrived), &lines));
-  };
+  SceneHomeMap::MapObjectLoader =
+      [&](SceneHomeMap&, std::function<void(std::shared_ptr<IMapHomeObject>)> arrived) {
+        ++asked;
+        world.Routines().StarCor("ScnViewArrives", ScnViewArrives(std::move(arrived), &lines));
+      };
   std::shared_ptr<SceneHomeMap> scene;
   std::atomic<int32_t> lastProgress{-1};
-  SceneHomeMap::LoadSceneHomeMap([&lastProgress](int32_t p) { lastProgress = p; },
-                                 [&scene](std::shared_ptr<SceneHomeMap> made) { scene = std::move(made); });
+  SceneHomeMap::LoadSceneHomeMap(
+      [&lastProgress](int32_t p) { lastProgress = p; },
+      [&scene](std::shared_ptr<SceneHomeMap> made) { scene = std::move(made); });
   for (int32_t frame = 0; frame < 200 && scene == nullptr; ++frame) world.Step(1);
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(asked, 1);
