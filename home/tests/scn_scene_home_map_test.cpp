@@ -427,6 +427,17 @@ TEST_F(ScnSceneTest, AnEnterWithoutSuccessGivesUpWithAFailure) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "done"), 0);
 }
 
+TEST_F(ScnSceneTest, ADroppedSceneEndsItsRoutines) {
+  scene->StartEnterServerMap(Done("done"), Progress());
+  scene->StartOuterHomeMap(Done("left"));
+  scene.reset();
+  view.reset();
+  world.Step(5);
+  EXPECT_EQ(progress, (std::vector<int32_t>{1}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "done"), 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "left"), 0);
+}
+
 TEST_F(ScnSceneTest, LeavingRunsItsStepsFrameByFrame) {
   scene->SetSuccess();
   scene->StartEnterServerMap(Done("entered"), {});
