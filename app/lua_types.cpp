@@ -19,6 +19,7 @@
 #include "game_utils/position_lua_types.h"
 #include "game_utils/scene_helpers_lua_types.h"
 #include "game_utils/scroll_list_lua_types.h"
+#include "home/scene_home_map.h"
 #include "home/scene_other_home_map_lua_types.h"
 #include "home/worker_action_lua_types.h"
 #include "map/frame/map_frame_lua_types.h"
@@ -76,4 +77,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterMapViewLuaTypes(registry);
   RegisterHomeWorkerActionLuaTypes(registry);
   RegisterSceneOtherHomeMapLuaTypes(registry);
+  RegisterSceneHomeMapLuaTypes(registry);
 }
