@@ -20,6 +20,8 @@
 #include "home/home_construction_comp.h"
 #include "home/home_map_host.h"
 #include "home/home_selected_building_comp.h"
+#include "home/home_worker_comp.h"
+#include "home/home_worker_info.h"
 #include "home/player_home_data.h"
 #include "home/testing/home_loopback_script.h"
 #include "home/tests/bld_home_fixture.h"
@@ -309,6 +311,11 @@ TEST_F(ReqRequestsTest, SettingAProductStartsTheFarm) {
   rep.mutable_building()->set_rewardtime(kReqNow - 10);
   rep.mutable_building()->set_finishtime(kReqNow + 60'000);
   script.Reply(gamepb::HomeBuildingFarmSetPlantReq(), rep);
+  auto worker = std::make_shared<HomeWorkerInfo>();
+  worker->Uid = 901;
+  worker->ResidentCid = 1;
+  worker->BindBuildingUid = kReqFarm;
+  data.AppendWorker(worker);
   int calls = 0;
   data.RequestBuildingSetProduct(farm, 12, [&] { ++calls; });
   ASSERT_TRUE(world.StepUntil([&] { return calls == 1; }));
@@ -319,6 +326,9 @@ TEST_F(ReqRequestsTest, SettingAProductStartsTheFarm) {
   EXPECT_EQ(farm->CollectComp()->HomePlantationCid(), 12);
   EXPECT_EQ(farm->CollectComp()->FinishTimeMS(), kReqNow + 60'000);
   EXPECT_EQ(farm->StatusComp()->Status(), BuildingStatusComp::StatusEnum::Working);
+  // The bound worker goes to work at the farm.
+  EXPECT_NE(bld.home.Worker()->GetWorkerUnitByUid(901), nullptr);
+  EXPECT_EQ(farm->WorkerNum(), 1);
 }
 
 TEST_F(ReqRequestsTest, CollectingAFarmWithoutProductionEntriesCallsNothing) {
