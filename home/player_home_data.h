@@ -31,6 +31,9 @@
 
 class HomeBuildingDE;
 class IHomeMapHost;
+namespace google::protobuf {
+class Message;
+}
 namespace gamepb {
 class FisheryInfo;
 class HomeBuilding;
@@ -275,6 +278,15 @@ class PlayerHomeData {
                               const BuildingListRef& reported, const BuildingListAction& callBack);
   void OnReceiveRewardEventmentSuccess(const std::vector<gamepb::HomeEventReward>& list,
                                        const EventRewardAction& callback);
+  // Sends `request` with a one-shot handler for TRep that runs `onReply`
+  // only while this store lives; a reply for a dropped store is consumed.
+  template <class TRep, class F>
+  void SendRequest(const google::protobuf::Message& request, F onReply);
+
+ private:
+  std::shared_ptr<char> requestLife = std::make_shared<char>(0);
+
+ public:
   // ==== end of home requests ====
 
  private:

@@ -28,6 +28,15 @@
 #include "ui/audio/audio_manager.h"
 #include "ui/manager/ui_manager.h"
 
+template <class TRep, class F>
+void PlayerHomeData::SendRequest(const google::protobuf::Message& request, F onReply) {
+  std::weak_ptr<char> life = requestLife;
+  ServerMain::Send<TRep>(request, [life, onReply = std::move(onReply)](const TRep& rep) {
+    if (!life.expired()) onReply(rep);
+    return true;
+  });
+}
+
 namespace {
 
 constexpr int32_t kPhrSubKitchen = 4;
@@ -52,12 +61,34 @@ int64_t PhrNow() {
   return ui != nullptr ? ui->CurrentTime : 0;
 }
 
+RewardData::RewardList PhrRewards(const google::protobuf::RepeatedPtrField<gamepb::HomeRewardItem>& items) {
+  RewardData::RewardList rewards = RewardData::CreateRewardDataList();
+  for (const gamepb::HomeRewardItem& item : items) {
+    auto reward = std::make_shared<RewardData>();
+    reward->ID = item.id();
+    reward->Num = item.num();
+    rewards->Add(reward);
+  }
+  return rewards;
+}
+
+// Both event kinds send the one id and answer with the same reward list.
+template <class TReq, class TRep>
+void PhrSendEventReward(PlayerHomeData& data, int64_t eventId, PlayerHomeData::EventRewardAction callback) {
+  TReq req;
+  req.add_eventids(eventId);
+  data.SendRequest<TRep>(req, [&data, callback = std::move(callback)](const TRep& rep) {
+    data.OnReceiveRewardEventmentSuccess({rep.rewards().begin(), rep.rewards().end()}, callback);
+    return true;
+  });
+}
+
 }  // namespace
 
 // ---- Loading.
 
 void PlayerHomeData::RequestAllBuildingList(Action callback) {
-  ServerMain::Send<gamepb::HomeInfoRep>(gamepb::HomeInfoReq(),
+  SendRequest<gamepb::HomeInfoRep>(gamepb::HomeInfoReq(),
                                         [this, callback = std::move(callback)](const gamepb::HomeInfoRep& rep) {
                                           OnHomeInfoRep(rep, callback);
                                           return true;
@@ -78,7 +109,7 @@ void PlayerHomeData::OnHomeInfoRep(const gamepb::HomeInfoRep& rep, const Action&
 
 void PlayerHomeData::StartRequestBuildingList(Action callback) {
   BuildingReceiveFinishAction = callback;
-  ServerMain::Send<gamepb::HomeBuildingInfoRep>(
+  SendRequest<gamepb::HomeBuildingInfoRep>(
       gamepb::HomeBuildingInfoReq(), [callback = std::move(callback)](const gamepb::HomeBuildingInfoRep& rep) {
         PhrRefused(rep.code());
         PhrCall(callback);
@@ -88,7 +119,7 @@ void PlayerHomeData::StartRequestBuildingList(Action callback) {
 
 void PlayerHomeData::StartRequestWorkerList(Action callback) {
   WorkerReceiveFinishAction = callback;
-  ServerMain::Send<gamepb::HomeWorkerInfoRep>(gamepb::HomeWorkerInfoReq(),
+  SendRequest<gamepb::HomeWorkerInfoRep>(gamepb::HomeWorkerInfoReq(),
                                               [callback = std::move(callback)](const gamepb::HomeWorkerInfoRep&) {
                                                 PhrCall(callback);
                                                 return true;
@@ -96,7 +127,7 @@ void PlayerHomeData::StartRequestWorkerList(Action callback) {
 }
 
 void PlayerHomeData::RequestPageForCleanEventChest() {
-  ServerMain::Send<gamepb::HomeCleanEventInfoRep>(gamepb::HomeCleanEventInfoReq(),
+  SendRequest<gamepb::HomeCleanEventInfoRep>(gamepb::HomeCleanEventInfoReq(),
                                                   [](const gamepb::HomeCleanEventInfoRep& rep) {
                                                     PhrRefused(rep.code());
                                                     return true;
@@ -123,7 +154,7 @@ void PlayerHomeData::RequestBuildingMovePos(const EntityRef& building, int32_t n
   gamepb::HomeBuildingMoveReq req;
   req.set_id(id);
   req.set_pos(newGridIndex);
-  ServerMain::Send<gamepb::HomeBuildingMoveRep>(
+  SendRequest<gamepb::HomeBuildingMoveRep>(
       req, [success, callback = std::move(callback)](const gamepb::HomeBuildingMoveRep& rep) {
         if (!PhrRefused(rep.code())) success(callback);
         return true;
@@ -140,7 +171,7 @@ void PlayerHomeData::RequestBuildingLevelUp(const EntityRef& building, Action ca
   gamepb::HomeBuildingLevelUpReq req;
   req.set_buildid(id);
   std::weak_ptr<HomeBuildingDE> weak = building;
-  ServerMain::Send<gamepb::HomeBuildingLevelUpRep>(
+  SendRequest<gamepb::HomeBuildingLevelUpRep>(
       req, [this, weak, id, callback = std::move(callback)](const gamepb::HomeBuildingLevelUpRep& rep) {
         if (!PhrRefused(rep.code())) BuildingLevelUpStep(weak.lock(), id, rep.buildcfgid(), callback);
         return true;
@@ -172,7 +203,7 @@ void PlayerHomeData::RequestBuildingSetProduct(const EntityRef& building, int32_
   req.set_buildid(building->InstanceId());
   req.set_plantid(homePlantationCid);
   std::weak_ptr<HomeBuildingDE> weak = building;
-  ServerMain::Send<gamepb::HomeBuildingFarmSetPlantRep>(
+  SendRequest<gamepb::HomeBuildingFarmSetPlantRep>(
       req, [this, weak, callback = std::move(callback)](const gamepb::HomeBuildingFarmSetPlantRep& rep) {
         if (PhrRefused(rep.code())) return true;
         if (EntityRef entity = weak.lock()) {
@@ -212,7 +243,7 @@ void PlayerHomeData::RequestBuildingCollect(int64_t buildingUid, Action callback
   }
   gamepb::HomeBuildingOutputRewardReq req;
   req.set_buildid(buildingUid);
-  ServerMain::Send<gamepb::HomeBuildingOutputRewardRep>(
+  SendRequest<gamepb::HomeBuildingOutputRewardRep>(
       req, [this, buildingUid, callback = std::move(callback)](const gamepb::HomeBuildingOutputRewardRep& rep) {
         if (!PhrRefused(rep.code())) OnBuildingCollectSuccess(buildingUid, rep, callback);
         return true;
@@ -268,7 +299,7 @@ void PlayerHomeData::RequestBuildingSpeedup(int64_t buildingUid, int32_t itemCfg
   req.set_itemid(itemCfgID);
   req.set_itemnum(itemNum);
   req.set_isall(isAll);
-  ServerMain::Send<gamepb::HomeBuildingSpeedProductRep>(
+  SendRequest<gamepb::HomeBuildingSpeedProductRep>(
       req, [this, callBack = std::move(callBack)](const gamepb::HomeBuildingSpeedProductRep& rep) {
         if (!PhrRefused(rep.code()))
           OnBuildingSpeedUpSuccess(
@@ -299,7 +330,7 @@ void PlayerHomeData::RequestDelectBuilding(int64_t buildingUid, Action callBack)
   }
   gamepb::HomeBuildingResolveReq req;
   req.set_id(buildingUid);
-  ServerMain::Send<gamepb::HomeBuildingResolveRep>(
+  SendRequest<gamepb::HomeBuildingResolveRep>(
       req, [this, buildingUid, callBack = std::move(callBack)](const gamepb::HomeBuildingResolveRep& rep) {
         if (!PhrRefused(rep.code())) OnBuildingRecycleSuccess(buildingUid, callBack);
         return true;
@@ -340,7 +371,7 @@ void PlayerHomeData::RequestSynthesiseBuilding(int64_t targetUid, int64_t dragUi
   }
   gamepb::HomeNewBuildingMergeReq req;
   req.set_src(targetUid);
-  ServerMain::Send<gamepb::HomeNewBuildingMergeRep>(
+  SendRequest<gamepb::HomeNewBuildingMergeRep>(
       req, [this, targetUid, dragUid, callBack = std::move(callBack)](const gamepb::HomeNewBuildingMergeRep& rep) {
         if (PhrRefused(rep.code())) {
           if (callBack) callBack(nullptr);
@@ -397,7 +428,7 @@ void PlayerHomeData::RequestUnlockArea(int32_t areaIndex, BoolAction callback) {
   }
   gamepb::HomeUnlockBlockReq req;
   req.set_blockid(areaIndex);
-  ServerMain::Send<gamepb::HomeUnlockBlockRep>(
+  SendRequest<gamepb::HomeUnlockBlockRep>(
       req, [callback = std::move(callback)](const gamepb::HomeUnlockBlockRep& rep) {
         const bool ok = !PhrRefused(rep.code());
         if (callback) callback(ok);
@@ -407,22 +438,11 @@ void PlayerHomeData::RequestUnlockArea(int32_t areaIndex, BoolAction callback) {
 
 void PlayerHomeData::RequestReceiveRewardEventment(int64_t eventId, bool isWorker, EventRewardAction callback) {
   if (isWorker) {
-    gamepb::HomeWorkerEventRewardReq req;
-    req.add_eventids(eventId);
-    ServerMain::Send<gamepb::HomeWorkerEventRewardRep>(
-        req, [this, callback = std::move(callback)](const gamepb::HomeWorkerEventRewardRep& rep) {
-          OnReceiveRewardEventmentSuccess({rep.rewards().begin(), rep.rewards().end()}, callback);
-          return true;
-        });
-    return;
+    PhrSendEventReward<gamepb::HomeWorkerEventRewardReq, gamepb::HomeWorkerEventRewardRep>(*this, eventId,
+                                                                                         std::move(callback));
+  } else {
+    PhrSendEventReward<gamepb::HomeEventRewardReq, gamepb::HomeEventRewardRep>(*this, eventId, std::move(callback));
   }
-  gamepb::HomeEventRewardReq req;
-  req.add_eventids(eventId);
-  ServerMain::Send<gamepb::HomeEventRewardRep>(
-      req, [this, callback = std::move(callback)](const gamepb::HomeEventRewardRep& rep) {
-        OnReceiveRewardEventmentSuccess({rep.rewards().begin(), rep.rewards().end()}, callback);
-        return true;
-      });
 }
 
 void PlayerHomeData::OnReceiveRewardEventmentSuccess(const std::vector<gamepb::HomeEventReward>& list,
@@ -432,12 +452,7 @@ void PlayerHomeData::OnReceiveRewardEventmentSuccess(const std::vector<gamepb::H
     if (entry.code() != gamepb::ErrorCode(0)) continue;
     HomeEventRewardInfo info;
     info.EventId = entry.eventid();
-    for (const gamepb::HomeRewardItem& item : entry.rewards()) {
-      auto reward = std::make_shared<RewardData>();
-      reward->ID = item.id();
-      reward->Num = item.num();
-      info.RewardList->Add(reward);
-    }
+    info.RewardList = PhrRewards(entry.rewards());
     rewards->push_back(std::move(info));
   }
   if (callback) callback(rewards);
@@ -452,17 +467,10 @@ void PlayerHomeData::RequestOpenHomeRewardBox(int64_t chestUid, ChestRewardActio
   }
   gamepb::HomeCleanEventRevReq req;
   req.set_chestuid(static_cast<int32_t>(chestUid));
-  ServerMain::Send<gamepb::HomeCleanEventRevRep>(
+  SendRequest<gamepb::HomeCleanEventRevRep>(
       req, [chestUid, callback = std::move(callback)](const gamepb::HomeCleanEventRevRep& rep) {
         if (rep.code() != gamepb::ErrorCode(0)) return true;
-        RewardData::RewardList rewards = RewardData::CreateRewardDataList();
-        for (const gamepb::HomeRewardItem& item : rep.rewards()) {
-          auto reward = std::make_shared<RewardData>();
-          reward->ID = item.id();
-          reward->Num = item.num();
-          rewards->Add(reward);
-        }
-        if (callback) callback(chestUid, rewards);
+        if (callback) callback(chestUid, PhrRewards(rep.rewards()));
         return true;
       });
 }

@@ -462,6 +462,22 @@ TEST_F(ReqRequestsTest, AChestUidBeyondTheFieldIsRefusedWithALog) {
   EXPECT_EQ(script.Requests<gamepb::HomeCleanEventRevReq>().size(), 1u);
 }
 
+TEST_F(ReqRequestsTest, AReplyForADroppedStoreIsConsumedUnseen) {
+  gamepb::HomeBuildingLevelUpRep rep;
+  rep.set_buildcfgid(kGoldLv2);
+  script.Reply(gamepb::HomeBuildingLevelUpReq(), rep);
+  auto other = std::make_unique<PlayerHomeData>();
+  other->SetPlayerHomeMap(&host);
+  other->AppendBuilding(ReqRecord(kReqGold, kGoldLv1));
+  int calls = 0;
+  other->RequestBuildingLevelUp(gold, [&] { ++calls; });
+  other.reset();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(gold->BuildingUpgradeCid(), kGoldLv1);
+  EXPECT_TRUE(host.levelUps.empty());
+}
+
 // ---- The local home: the hooks answer and nothing leaves the client.
 
 TEST_F(ReqRequestsTest, TheLocalHomeAnswersThroughItsHooks) {
