@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -520,6 +521,78 @@ TEST_F(ReqRequestsTest, TheLocalHomeAnswersThroughItsHooks) {
   EXPECT_EQ(calls, 3);
   world.Step(4);
   EXPECT_EQ(world.loopback.Received().size(), sent);
+}
+
+TEST_F(ReqRequestsTest, TheLocalHomeProducesThroughItsHooks) {
+  data.SetIsLocal(true);
+  const size_t sent = world.loopback.Received().size();
+  int calls = 0;
+  // Without both production hooks nothing starts.
+  data.RequestBuildingSetProduct(farm, 11, [&] { ++calls; });
+  EXPECT_EQ(farm->StatusComp()->Status(), BuildingStatusComp::StatusEnum::Idle);
+
+  data.OnLocalSetProduct = [](int32_t plant) {
+    auto b = std::make_shared<gamepb::HomeBuilding>();
+    b->set_plantid(plant);
+    b->set_rewardtime(kReqNow);
+    b->set_finishtime(kReqNow + 90'000);
+    return b;
+  };
+  data.OnLocalGetProductTime = [] { return 45; };
+  data.RequestBuildingSetProduct(farm, 11, [&] { ++calls; });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(farm->StatusComp()->Status(), BuildingStatusComp::StatusEnum::Working);
+  EXPECT_EQ(farm->CollectComp()->ProductTimeS(), 45);
+  EXPECT_EQ(data.GetBuildingInfo(kReqFarm)->ProductCid, 11);
+
+  // A collect the hook answers with nothing stops there.
+  std::vector<int64_t> collected;
+  data.OnLocalCollectReward = [&](int64_t uid) {
+    collected.push_back(uid);
+    return std::shared_ptr<gamepb::HomeBuildingOutputRewardRep>();
+  };
+  data.RequestBuildingCollect(kReqFarm, [&] { calls += 100; });
+  // A speed-up the hook answers with an entry calls back.
+  std::vector<std::vector<int64_t>> sped;
+  data.OnLocalBuildingSpeedUp = [&](int64_t uid, int32_t item, int32_t num, bool isAll) {
+    sped.push_back({uid, item, num, isAll ? 1 : 0});
+    auto list = std::make_shared<PlayerHomeData::RewardInfoList>(1);
+    list->front().set_buildid(uid);
+    return list;
+  };
+  data.RequestBuildingSpeedup(kReqFarm, 3001, 2, true, [&] { ++calls; });
+  EXPECT_EQ(collected, std::vector<int64_t>{kReqFarm});
+  EXPECT_EQ(sped, (std::vector<std::vector<int64_t>>{{kReqFarm, 3001, 2, 1}}));
+  EXPECT_EQ(calls, 2);
+  world.Step(4);
+  EXPECT_EQ(world.loopback.Received().size(), sent);
+}
+
+TEST_F(ReqRequestsTest, ListRequestsKeepTheirCallbacksAndCallBackOnTheReply) {
+  int buildings = 0, workers = 0;
+  data.StartRequestBuildingList([&] { ++buildings; });
+  data.StartRequestWorkerList([&] { ++workers; });
+  ASSERT_TRUE(data.BuildingReceiveFinishAction);
+  ASSERT_TRUE(data.WorkerReceiveFinishAction);
+  ASSERT_TRUE(world.StepUntil([&] { return buildings == 1 && workers == 1; }));
+  data.BuildingReceiveFinishAction();
+  EXPECT_EQ(buildings, 2);
+}
+
+TEST(ReqLoopbackScriptTest, EveryHomeRequestHasItsReplyAndTheRefusalsCarryTheirCode) {
+  NetTesting::LoopbackGameServer server;
+  HomeTesting::HomeLoopbackScript script(server);
+  // The replies without a code field cannot be refused.
+  const std::vector<std::string> noCode = {"gamepb.HomeInfoReq", "gamepb.HomeWorkerInfoReq", "gamepb.HomeEventRewardReq",
+                                           "gamepb.HomeWorkerEventRewardReq"};
+  for (const std::string& type : HomeTesting::HomeLoopbackScript::RequestTypes()) {
+    const std::string reply = HomeTesting::HomeLoopbackScript::ReplyTypeOf(type);
+    EXPECT_EQ(reply.substr(0, reply.size() - 3), type.substr(0, type.size() - 3)) << type;
+    const bool refusable = std::find(noCode.begin(), noCode.end(), type) == noCode.end();
+    EXPECT_EQ(script.ReplyError(type, gamepb::ResourceNotEnough), refusable) << type;
+  }
+  EXPECT_EQ(HomeTesting::HomeLoopbackScript::ReplyTypeOf("gamepb.PingReq"), "");
+  EXPECT_FALSE(script.ReplyError("gamepb.PingReq", gamepb::ResourceNotEnough));
 }
 
 TEST_F(ReqRequestsTest, ALocalOneKeyMergeTakesEveryIdleBuildingOfTheDraggedLevel) {
