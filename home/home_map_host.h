@@ -17,6 +17,6 @@ class IHomeMapHost {
   virtual void OnBuildingLvUpSuccess(int64_t /*buildingUid*/, int32_t /*upgradeCid*/) {}
   // Refreshes the kitchen display of the building's function menu when
   // that menu is open; nothing otherwise.
-  virtual void RefreshKitchenFunMenu(int64_t /*buildingUid*/, int64_t /*finishTimeMS*/, int32_t /*makeTime*/,
-                                     int32_t /*itemCid*/) {}
+  virtual void RefreshKitchenFunMenu(int64_t /*buildingUid*/, int64_t /*finishTimeMS*/,
+                                     int32_t /*makeTime*/, int32_t /*itemCid*/) {}
 };

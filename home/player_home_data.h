@@ -216,18 +216,21 @@ class PlayerHomeData {
   using EventRewardAction = std::function<void(const std::shared_ptr<EventRewardList>& rewards)>;
   using RewardInfoList = std::vector<gamepb::HomeBuildingRewardInfo>;
   using RewardInfoListRef = std::shared_ptr<RewardInfoList>;
-  using ChestRewardAction = std::function<void(int64_t chestUid, const RewardData::RewardList& rewards)>;
+  using ChestRewardAction =
+      std::function<void(int64_t chestUid, const RewardData::RewardList& rewards)>;
 
   // Local hooks; none by default.
   std::function<BuildingRef(int32_t upgradeCfgID, int32_t position)> OnLocalCreateBuilding;
   std::function<BuildingRef(int64_t buildingUid, int32_t position)> OnLocalMoveBuilding;
   std::function<BuildingListRef(int64_t targetUid, int64_t dragUid)> OnLocalNewBuildingMerge;
   std::function<void(int64_t buildingUid)> OnLocalDelectBuilding;
-  std::function<std::shared_ptr<gamepb::HomeBuildingRewardInfo>(int64_t workerUid, int64_t buildingUid,
-                                                                int32_t plantCfgId, int32_t consoleIndex)>
+  std::function<std::shared_ptr<gamepb::HomeBuildingRewardInfo>(
+      int64_t workerUid, int64_t buildingUid, int32_t plantCfgId, int32_t consoleIndex)>
       OnLocalWorkerDispatch;
-  std::function<std::shared_ptr<gamepb::HomeBuildingOutputRewardRep>(int64_t buildingUid)> OnLocalCollectReward;
-  std::function<RewardInfoListRef(int64_t buildingUid, int32_t itemCfgId, int32_t itemNum, bool isAll)>
+  std::function<std::shared_ptr<gamepb::HomeBuildingOutputRewardRep>(int64_t buildingUid)>
+      OnLocalCollectReward;
+  std::function<RewardInfoListRef(int64_t buildingUid, int32_t itemCfgId, int32_t itemNum,
+                                  bool isAll)>
       OnLocalBuildingSpeedUp;
   std::function<WorkerRef(int64_t workerUid, int64_t targetWorkerUid)> OnLocalWorkerMerge;
   std::function<std::shared_ptr<std::vector<gamepb::HomeWorkerInfo>>()> OnLocalAllWorkerMerge;
@@ -245,14 +248,19 @@ class PlayerHomeData {
   void OnHomeInfoRep(const gamepb::HomeInfoRep& rep, const Action& callback);
 
   // Buildings.
-  void RequestBuildingMovePos(const EntityRef& building, int32_t newGridIndex, BuildingAction callback);
+  void RequestBuildingMovePos(const EntityRef& building, int32_t newGridIndex,
+                              BuildingAction callback);
   void RequestBuildingLevelUp(const EntityRef& building, Action callback);
-  void RequestBuildingSetProduct(const EntityRef& building, int32_t homePlantationCid, Action callback);
+  void RequestBuildingSetProduct(const EntityRef& building, int32_t homePlantationCid,
+                                 Action callback);
   void RequestBuildingCollect(int64_t buildingUid, Action callback);
-  void RequestBuildingSpeedup(int64_t buildingUid, int32_t itemCfgID, int32_t itemNum, bool isAll, Action callBack);
+  void RequestBuildingSpeedup(int64_t buildingUid, int32_t itemCfgID, int32_t itemNum, bool isAll,
+                              Action callBack);
   void RequestBuildingRecycle(const EntityRef& building, Action callback);
   void RequestDelectBuilding(int64_t buildingUid, Action callBack);
-  void RequestRecycleBuilding(int64_t buildingID, Action callBack) { RequestDelectBuilding(buildingID, std::move(callBack)); }
+  void RequestRecycleBuilding(int64_t buildingID, Action callBack) {
+    RequestDelectBuilding(buildingID, std::move(callBack));
+  }
   void RequestSynthesiseBuilding(int64_t targetUid, int64_t dragUid, BuildingListAction callBack);
   void RequestUnlockArea(int32_t areaIndex, BoolAction callback);
   void RequestReceiveRewardEventment(int64_t eventId, bool isWorker, EventRewardAction callback);
@@ -265,8 +273,10 @@ class PlayerHomeData {
   void BuildingLevelUpSuccess() {}
 
   // Success steps.
-  void BuildingLevelUpStep(const EntityRef& building, int64_t buildingUid, int32_t upgradeCid, const Action& callback);
-  void BuildingSetProductSuccess(const EntityRef& building, const gamepb::HomeBuilding& b, int32_t productTime);
+  void BuildingLevelUpStep(const EntityRef& building, int64_t buildingUid, int32_t upgradeCid,
+                           const Action& callback);
+  void BuildingSetProductSuccess(const EntityRef& building, const gamepb::HomeBuilding& b,
+                                 int32_t productTime);
   void OnBuildingCollectSuccess(int64_t buildingUid, const gamepb::HomeBuildingOutputRewardRep& r,
                                 const Action& callback);
   void OnBuildingSpeedUpSuccess(const RewardInfoListRef& list, const Action& callBack);

@@ -61,7 +61,8 @@ int64_t PhrNow() {
   return ui != nullptr ? ui->CurrentTime : 0;
 }
 
-RewardData::RewardList PhrRewards(const google::protobuf::RepeatedPtrField<gamepb::HomeRewardItem>& items) {
+RewardData::RewardList PhrRewards(
+    const google::protobuf::RepeatedPtrField<gamepb::HomeRewardItem>& items) {
   RewardData::RewardList rewards = RewardData::CreateRewardDataList();
   for (const gamepb::HomeRewardItem& item : items) {
     auto reward = std::make_shared<RewardData>();
@@ -74,7 +75,8 @@ RewardData::RewardList PhrRewards(const google::protobuf::RepeatedPtrField<gamep
 
 // Both event kinds send the one id and answer with the same reward list.
 template <class TReq, class TRep>
-void PhrSendEventReward(PlayerHomeData& data, int64_t eventId, PlayerHomeData::EventRewardAction callback) {
+void PhrSendEventReward(PlayerHomeData& data, int64_t eventId,
+                        PlayerHomeData::EventRewardAction callback) {
   TReq req;
   req.add_eventids(eventId);
   data.SendRequest<TRep>(req, [&data, callback = std::move(callback)](const TRep& rep) {
@@ -88,11 +90,11 @@ void PhrSendEventReward(PlayerHomeData& data, int64_t eventId, PlayerHomeData::E
 // ---- Loading.
 
 void PlayerHomeData::RequestAllBuildingList(Action callback) {
-  SendRequest<gamepb::HomeInfoRep>(gamepb::HomeInfoReq(),
-                                        [this, callback = std::move(callback)](const gamepb::HomeInfoRep& rep) {
-                                          OnHomeInfoRep(rep, callback);
-                                          return true;
-                                        });
+  SendRequest<gamepb::HomeInfoRep>(gamepb::HomeInfoReq(), [this, callback = std::move(callback)](
+                                                              const gamepb::HomeInfoRep& rep) {
+    OnHomeInfoRep(rep, callback);
+    return true;
+  });
 }
 
 void PlayerHomeData::OnHomeInfoRep(const gamepb::HomeInfoRep& rep, const Action& callback) {
@@ -102,7 +104,9 @@ void PlayerHomeData::OnHomeInfoRep(const gamepb::HomeInfoRep& rep, const Action&
   homelandInfo = std::make_shared<gamepb::HomeInfo>(rep.info());
   SetHomelandLv(rep.info().level());
   homelandBoom = rep.info().prosperitypoint();
-  fisheryInfo = std::make_shared<gamepb::FisheryInfo>(rep.info().fisheryinfo());
+  fisheryInfo = rep.info().has_fisheryinfo()
+                    ? std::make_shared<gamepb::FisheryInfo>(rep.info().fisheryinfo())
+                    : nullptr;
   RequestPageForCleanEventChest();
   PhrCall(callback);
 }
@@ -110,7 +114,8 @@ void PlayerHomeData::OnHomeInfoRep(const gamepb::HomeInfoRep& rep, const Action&
 void PlayerHomeData::StartRequestBuildingList(Action callback) {
   BuildingReceiveFinishAction = callback;
   SendRequest<gamepb::HomeBuildingInfoRep>(
-      gamepb::HomeBuildingInfoReq(), [callback = std::move(callback)](const gamepb::HomeBuildingInfoRep& rep) {
+      gamepb::HomeBuildingInfoReq(),
+      [callback = std::move(callback)](const gamepb::HomeBuildingInfoRep& rep) {
         PhrRefused(rep.code());
         PhrCall(callback);
         return true;
@@ -119,24 +124,26 @@ void PlayerHomeData::StartRequestBuildingList(Action callback) {
 
 void PlayerHomeData::StartRequestWorkerList(Action callback) {
   WorkerReceiveFinishAction = callback;
-  SendRequest<gamepb::HomeWorkerInfoRep>(gamepb::HomeWorkerInfoReq(),
-                                              [callback = std::move(callback)](const gamepb::HomeWorkerInfoRep&) {
-                                                PhrCall(callback);
-                                                return true;
-                                              });
+  SendRequest<gamepb::HomeWorkerInfoRep>(
+      gamepb::HomeWorkerInfoReq(),
+      [callback = std::move(callback)](const gamepb::HomeWorkerInfoRep&) {
+        PhrCall(callback);
+        return true;
+      });
 }
 
 void PlayerHomeData::RequestPageForCleanEventChest() {
   SendRequest<gamepb::HomeCleanEventInfoRep>(gamepb::HomeCleanEventInfoReq(),
-                                                  [](const gamepb::HomeCleanEventInfoRep& rep) {
-                                                    PhrRefused(rep.code());
-                                                    return true;
-                                                  });
+                                             [](const gamepb::HomeCleanEventInfoRep& rep) {
+                                               PhrRefused(rep.code());
+                                               return true;
+                                             });
 }
 
 // ---- Buildings.
 
-void PlayerHomeData::RequestBuildingMovePos(const EntityRef& building, int32_t newGridIndex, BuildingAction callback) {
+void PlayerHomeData::RequestBuildingMovePos(const EntityRef& building, int32_t newGridIndex,
+                                            BuildingAction callback) {
   if (building == nullptr) return;
   const int64_t id = building->InstanceId();
   auto success = [this, id, newGridIndex](const BuildingAction& done) {
@@ -146,7 +153,8 @@ void PlayerHomeData::RequestBuildingMovePos(const EntityRef& building, int32_t n
     }
   };
   if (isLocal) {
-    if (!OnLocalMoveBuilding) return PhrMissingHook("RequestBuildingMovePos", "OnLocalMoveBuilding");
+    if (!OnLocalMoveBuilding)
+      return PhrMissingHook("RequestBuildingMovePos", "OnLocalMoveBuilding");
     OnLocalMoveBuilding(id, newGridIndex);
     success(callback);
     return;
@@ -171,15 +179,15 @@ void PlayerHomeData::RequestBuildingLevelUp(const EntityRef& building, Action ca
   gamepb::HomeBuildingLevelUpReq req;
   req.set_buildid(id);
   std::weak_ptr<HomeBuildingDE> weak = building;
-  SendRequest<gamepb::HomeBuildingLevelUpRep>(
-      req, [this, weak, id, callback = std::move(callback)](const gamepb::HomeBuildingLevelUpRep& rep) {
-        if (!PhrRefused(rep.code())) BuildingLevelUpStep(weak.lock(), id, rep.buildcfgid(), callback);
-        return true;
-      });
+  SendRequest<gamepb::HomeBuildingLevelUpRep>(req, [this, weak, id, callback = std::move(callback)](
+                                                       const gamepb::HomeBuildingLevelUpRep& rep) {
+    if (!PhrRefused(rep.code())) BuildingLevelUpStep(weak.lock(), id, rep.buildcfgid(), callback);
+    return true;
+  });
 }
 
-void PlayerHomeData::BuildingLevelUpStep(const EntityRef& building, int64_t buildingUid, int32_t upgradeCid,
-                                         const Action& callback) {
+void PlayerHomeData::BuildingLevelUpStep(const EntityRef& building, int64_t buildingUid,
+                                         int32_t upgradeCid, const Action& callback) {
   if (BuildingRef record = GetBuildingInfo(buildingUid)) record->UpgradeCid = upgradeCid;
   // The entity may have left the map while the reply was on its way.
   if (building != nullptr) building->SetBuildingAvatar(upgradeCid);
@@ -187,11 +195,13 @@ void PlayerHomeData::BuildingLevelUpStep(const EntityRef& building, int64_t buil
   PhrCall(callback);
 }
 
-void PlayerHomeData::RequestBuildingSetProduct(const EntityRef& building, int32_t homePlantationCid, Action callback) {
+void PlayerHomeData::RequestBuildingSetProduct(const EntityRef& building, int32_t homePlantationCid,
+                                               Action callback) {
   if (building == nullptr) return;
   if (isLocal) {
     if (!OnLocalSetProduct) return PhrMissingHook("RequestBuildingSetProduct", "OnLocalSetProduct");
-    if (!OnLocalGetProductTime) return PhrMissingHook("RequestBuildingSetProduct", "OnLocalGetProductTime");
+    if (!OnLocalGetProductTime)
+      return PhrMissingHook("RequestBuildingSetProduct", "OnLocalGetProductTime");
     const auto b = OnLocalSetProduct(homePlantationCid);
     const int32_t productTime = OnLocalGetProductTime();
     if (b == nullptr) return;
@@ -204,7 +214,8 @@ void PlayerHomeData::RequestBuildingSetProduct(const EntityRef& building, int32_
   req.set_plantid(homePlantationCid);
   std::weak_ptr<HomeBuildingDE> weak = building;
   SendRequest<gamepb::HomeBuildingFarmSetPlantRep>(
-      req, [this, weak, callback = std::move(callback)](const gamepb::HomeBuildingFarmSetPlantRep& rep) {
+      req,
+      [this, weak, callback = std::move(callback)](const gamepb::HomeBuildingFarmSetPlantRep& rep) {
         if (PhrRefused(rep.code())) return true;
         if (EntityRef entity = weak.lock()) {
           BuildingSetProductSuccess(entity, rep.building(), -1);
@@ -214,8 +225,8 @@ void PlayerHomeData::RequestBuildingSetProduct(const EntityRef& building, int32_
       });
 }
 
-void PlayerHomeData::BuildingSetProductSuccess(const EntityRef& building, const gamepb::HomeBuilding& b,
-                                               int32_t productTime) {
+void PlayerHomeData::BuildingSetProductSuccess(const EntityRef& building,
+                                               const gamepb::HomeBuilding& b, int32_t productTime) {
   if (building == nullptr) return;
   const int64_t uid = building->InstanceId();
   if (BuildingRef record = GetBuildingInfo(uid)) {
@@ -225,7 +236,8 @@ void PlayerHomeData::BuildingSetProductSuccess(const EntityRef& building, const 
   }
   if (BuildingCollectComp* collect = building->CollectComp())
     collect->SetProductInfo(b.rewardtime(), b.finishtime(), b.plantid(), productTime);
-  if (BuildingStatusComp* status = building->StatusComp()) status->ChangeStatus(BuildingStatusComp::StatusEnum::Working);
+  if (BuildingStatusComp* status = building->StatusComp())
+    status->ChangeStatus(BuildingStatusComp::StatusEnum::Working);
   HomeWorkerComp* workers = building->GetPlayerHome().Worker();
   if (workers == nullptr) return;
   for (const WorkerRef& worker : GetBuildingWorkerInfoList(uid))
@@ -235,7 +247,8 @@ void PlayerHomeData::BuildingSetProductSuccess(const EntityRef& building, const 
 void PlayerHomeData::RequestBuildingCollect(int64_t buildingUid, Action callback) {
   if (AudioManager* audio = AudioManager::Instance()) audio->Play("SFX_Btn_Click_Receive");
   if (isLocal) {
-    if (!OnLocalCollectReward) return PhrMissingHook("RequestBuildingCollect", "OnLocalCollectReward");
+    if (!OnLocalCollectReward)
+      return PhrMissingHook("RequestBuildingCollect", "OnLocalCollectReward");
     const auto reply = OnLocalCollectReward(buildingUid);
     if (reply == nullptr) return;
     OnBuildingCollectSuccess(buildingUid, *reply, callback);
@@ -244,13 +257,15 @@ void PlayerHomeData::RequestBuildingCollect(int64_t buildingUid, Action callback
   gamepb::HomeBuildingOutputRewardReq req;
   req.set_buildid(buildingUid);
   SendRequest<gamepb::HomeBuildingOutputRewardRep>(
-      req, [this, buildingUid, callback = std::move(callback)](const gamepb::HomeBuildingOutputRewardRep& rep) {
+      req, [this, buildingUid,
+            callback = std::move(callback)](const gamepb::HomeBuildingOutputRewardRep& rep) {
         if (!PhrRefused(rep.code())) OnBuildingCollectSuccess(buildingUid, rep, callback);
         return true;
       });
 }
 
-void PlayerHomeData::OnBuildingCollectSuccess(int64_t buildingUid, const gamepb::HomeBuildingOutputRewardRep& r,
+void PlayerHomeData::OnBuildingCollectSuccess(int64_t buildingUid,
+                                              const gamepb::HomeBuildingOutputRewardRep& r,
                                               const Action& callback) {
   PlayerHome* home = homeMap != nullptr ? homeMap->Home() : nullptr;
   HomeConstructionComp* construction = home != nullptr ? home->Constrcution() : nullptr;
@@ -258,12 +273,14 @@ void PlayerHomeData::OnBuildingCollectSuccess(int64_t buildingUid, const gamepb:
   if (building == nullptr) return;
   if (building->BuildingSub() != kPhrSubKitchen) {
     OnBuildingSpeedUpSuccess(
-        std::make_shared<RewardInfoList>(r.buildproductlist().begin(), r.buildproductlist().end()), callback);
+        std::make_shared<RewardInfoList>(r.buildproductlist().begin(), r.buildproductlist().end()),
+        callback);
     return;
   }
   if (r.foodlist().empty()) return;
   if (KitchenCollectSuccessAction) {
-    const std::vector<gamepb::HomeKitchenCookingInfo> foods(r.foodlist().begin(), r.foodlist().end());
+    const std::vector<gamepb::HomeKitchenCookingInfo> foods(r.foodlist().begin(),
+                                                            r.foodlist().end());
     KitchenCollectSuccessAction(foods);
   }
   const gamepb::HomeKitchenCookingInfo& food = r.foodlist(0);
@@ -286,11 +303,12 @@ void PlayerHomeData::OnBuildingCollectSuccess(int64_t buildingUid, const gamepb:
   PhrCall(callback);
 }
 
-void PlayerHomeData::RequestBuildingSpeedup(int64_t buildingUid, int32_t itemCfgID, int32_t itemNum, bool isAll,
-                                            Action callBack) {
+void PlayerHomeData::RequestBuildingSpeedup(int64_t buildingUid, int32_t itemCfgID, int32_t itemNum,
+                                            bool isAll, Action callBack) {
   if (isLocal) {
-    OnBuildingSpeedUpSuccess(OnLocalBuildingSpeedUp ? OnLocalBuildingSpeedUp(buildingUid, itemCfgID, itemNum, isAll)
-                                                    : nullptr,
+    OnBuildingSpeedUpSuccess(OnLocalBuildingSpeedUp
+                                 ? OnLocalBuildingSpeedUp(buildingUid, itemCfgID, itemNum, isAll)
+                                 : nullptr,
                              callBack);
     return;
   }
@@ -302,14 +320,15 @@ void PlayerHomeData::RequestBuildingSpeedup(int64_t buildingUid, int32_t itemCfg
   SendRequest<gamepb::HomeBuildingSpeedProductRep>(
       req, [this, callBack = std::move(callBack)](const gamepb::HomeBuildingSpeedProductRep& rep) {
         if (!PhrRefused(rep.code()))
-          OnBuildingSpeedUpSuccess(
-              std::make_shared<RewardInfoList>(rep.buildproductlist().begin(), rep.buildproductlist().end()),
-              callBack);
+          OnBuildingSpeedUpSuccess(std::make_shared<RewardInfoList>(rep.buildproductlist().begin(),
+                                                                    rep.buildproductlist().end()),
+                                   callBack);
         return true;
       });
 }
 
-void PlayerHomeData::OnBuildingSpeedUpSuccess(const RewardInfoListRef& list, const Action& callBack) {
+void PlayerHomeData::OnBuildingSpeedUpSuccess(const RewardInfoListRef& list,
+                                              const Action& callBack) {
   if (list == nullptr || list->empty()) return;
   // Each entry's production refresh belongs to the push handling of the
   // store and joins here once that exists.
@@ -323,7 +342,8 @@ void PlayerHomeData::RequestBuildingRecycle(const EntityRef& building, Action ca
 
 void PlayerHomeData::RequestDelectBuilding(int64_t buildingUid, Action callBack) {
   if (isLocal) {
-    if (!OnLocalDelectBuilding) return PhrMissingHook("RequestDelectBuilding", "OnLocalDelectBuilding");
+    if (!OnLocalDelectBuilding)
+      return PhrMissingHook("RequestDelectBuilding", "OnLocalDelectBuilding");
     OnLocalDelectBuilding(buildingUid);
     OnBuildingRecycleSuccess(buildingUid, callBack);
     return;
@@ -331,7 +351,8 @@ void PlayerHomeData::RequestDelectBuilding(int64_t buildingUid, Action callBack)
   gamepb::HomeBuildingResolveReq req;
   req.set_id(buildingUid);
   SendRequest<gamepb::HomeBuildingResolveRep>(
-      req, [this, buildingUid, callBack = std::move(callBack)](const gamepb::HomeBuildingResolveRep& rep) {
+      req, [this, buildingUid,
+            callBack = std::move(callBack)](const gamepb::HomeBuildingResolveRep& rep) {
         if (!PhrRefused(rep.code())) OnBuildingRecycleSuccess(buildingUid, callBack);
         return true;
       });
@@ -352,12 +373,14 @@ void PlayerHomeData::OnBuildingRecycleSuccess(int64_t buildingUid, const Action&
         construction->SetBuilding(buildingUid, nullptr);
       }
     }
-    if (selected != nullptr && selected->Delegate_ReloadBuildingList) selected->Delegate_ReloadBuildingList();
+    if (selected != nullptr && selected->Delegate_ReloadBuildingList)
+      selected->Delegate_ReloadBuildingList();
   }
   PhrCall(callback);
 }
 
-void PlayerHomeData::RequestSynthesiseBuilding(int64_t targetUid, int64_t dragUid, BuildingListAction callBack) {
+void PlayerHomeData::RequestSynthesiseBuilding(int64_t targetUid, int64_t dragUid,
+                                               BuildingListAction callBack) {
   if (isLocal) {
     if (!OnLocalNewBuildingMerge) {
       PhrMissingHook("RequestSynthesiseBuilding", "OnLocalNewBuildingMerge");
@@ -366,26 +389,31 @@ void PlayerHomeData::RequestSynthesiseBuilding(int64_t targetUid, int64_t dragUi
     }
     const BuildingListRef records = OnLocalNewBuildingMerge(targetUid, dragUid);
     OnBuildingMergeSuccess(targetUid, dragUid, records != nullptr ? *records : BuildingList{},
-                           records != nullptr ? records : std::make_shared<BuildingList>(), callBack);
+                           records != nullptr ? records : std::make_shared<BuildingList>(),
+                           callBack);
     return;
   }
   gamepb::HomeNewBuildingMergeReq req;
   req.set_src(targetUid);
   SendRequest<gamepb::HomeNewBuildingMergeRep>(
-      req, [this, targetUid, dragUid, callBack = std::move(callBack)](const gamepb::HomeNewBuildingMergeRep& rep) {
+      req, [this, targetUid, dragUid,
+            callBack = std::move(callBack)](const gamepb::HomeNewBuildingMergeRep& rep) {
         if (PhrRefused(rep.code())) {
           if (callBack) callBack(nullptr);
           return true;
         }
         BuildingList records;
-        for (const gamepb::HomeBuilding& b : rep.buildings()) records.push_back(HomeBuildingInfo::FromServer(b));
+        for (const gamepb::HomeBuilding& b : rep.buildings())
+          records.push_back(HomeBuildingInfo::FromServer(b));
         OnBuildingMergeSuccess(targetUid, dragUid, records, nullptr, callBack);
         return true;
       });
 }
 
-void PlayerHomeData::OnBuildingMergeSuccess(int64_t targetUid, int64_t dragUid, const BuildingList& records,
-                                            const BuildingListRef& reported, const BuildingListAction& callBack) {
+void PlayerHomeData::OnBuildingMergeSuccess(int64_t targetUid, int64_t dragUid,
+                                            const BuildingList& records,
+                                            const BuildingListRef& reported,
+                                            const BuildingListAction& callBack) {
   OnBuildingMergeSuccessRemoveBuilding(targetUid, dragUid);
   auto added = std::make_shared<BuildingList>();
   int32_t largest = 0;
@@ -412,7 +440,8 @@ void PlayerHomeData::OnBuildingMergeSuccessRemoveBuilding(int64_t targetUid, int
   if (dragged == nullptr) return;
   const int32_t upgradeCid = dragged->UpgradeCid;
   for (const BuildingRef& record : Buildings())
-    if (record->ProgressFinishTime <= 0 && record->UpgradeCid == upgradeCid) allBuildingDic.Erase(record->Uid);
+    if (record->ProgressFinishTime <= 0 && record->UpgradeCid == upgradeCid)
+      allBuildingDic.Erase(record->Uid);
 }
 
 void PlayerHomeData::RequestUnlockArea(int32_t areaIndex, BoolAction callback) {
@@ -436,17 +465,19 @@ void PlayerHomeData::RequestUnlockArea(int32_t areaIndex, BoolAction callback) {
       });
 }
 
-void PlayerHomeData::RequestReceiveRewardEventment(int64_t eventId, bool isWorker, EventRewardAction callback) {
+void PlayerHomeData::RequestReceiveRewardEventment(int64_t eventId, bool isWorker,
+                                                   EventRewardAction callback) {
   if (isWorker) {
-    PhrSendEventReward<gamepb::HomeWorkerEventRewardReq, gamepb::HomeWorkerEventRewardRep>(*this, eventId,
-                                                                                         std::move(callback));
+    PhrSendEventReward<gamepb::HomeWorkerEventRewardReq, gamepb::HomeWorkerEventRewardRep>(
+        *this, eventId, std::move(callback));
   } else {
-    PhrSendEventReward<gamepb::HomeEventRewardReq, gamepb::HomeEventRewardRep>(*this, eventId, std::move(callback));
+    PhrSendEventReward<gamepb::HomeEventRewardReq, gamepb::HomeEventRewardRep>(*this, eventId,
+                                                                               std::move(callback));
   }
 }
 
-void PlayerHomeData::OnReceiveRewardEventmentSuccess(const std::vector<gamepb::HomeEventReward>& list,
-                                                     const EventRewardAction& callback) {
+void PlayerHomeData::OnReceiveRewardEventmentSuccess(
+    const std::vector<gamepb::HomeEventReward>& list, const EventRewardAction& callback) {
   auto rewards = std::make_shared<EventRewardList>();
   for (const gamepb::HomeEventReward& entry : list) {
     if (entry.code() != gamepb::ErrorCode(0)) continue;
@@ -460,9 +491,11 @@ void PlayerHomeData::OnReceiveRewardEventmentSuccess(const std::vector<gamepb::H
 
 void PlayerHomeData::RequestOpenHomeRewardBox(int64_t chestUid, ChestRewardAction callback) {
   if (isLocal) return;
-  if (chestUid < std::numeric_limits<int32_t>::min() || chestUid > std::numeric_limits<int32_t>::max()) {
-    Platform::Engine::EngineLog::Error("RequestOpenHomeRewardBox  chest uid does not fit the request  " +
-                                       std::to_string(chestUid));
+  if (chestUid < std::numeric_limits<int32_t>::min() ||
+      chestUid > std::numeric_limits<int32_t>::max()) {
+    Platform::Engine::EngineLog::Error(
+        "RequestOpenHomeRewardBox  chest uid does not fit the request  " +
+        std::to_string(chestUid));
     return;
   }
   gamepb::HomeCleanEventRevReq req;

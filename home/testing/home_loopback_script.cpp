@@ -37,10 +37,13 @@ std::unique_ptr<google::protobuf::Message> HlsNew(std::string_view fullName) {
   // Keeps the home messages' descriptors in the generated pool.
   (void)gamepb::HomeInfoReq::descriptor();
   const google::protobuf::Descriptor* type =
-      google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(std::string(fullName));
+      google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(
+          std::string(fullName));
   if (type == nullptr) return nullptr;
-  const google::protobuf::Message* prototype = google::protobuf::MessageFactory::generated_factory()->GetPrototype(type);
-  return prototype != nullptr ? std::unique_ptr<google::protobuf::Message>(prototype->New()) : nullptr;
+  const google::protobuf::Message* prototype =
+      google::protobuf::MessageFactory::generated_factory()->GetPrototype(type);
+  return prototype != nullptr ? std::unique_ptr<google::protobuf::Message>(prototype->New())
+                              : nullptr;
 }
 
 }  // namespace
@@ -72,7 +75,8 @@ void HomeLoopbackScript::Basic(const gamepb::HomeInfo* info) {
   Reply(gamepb::HomeInfoReq(), home);
 }
 
-void HomeLoopbackScript::Reply(const google::protobuf::Message& request, const google::protobuf::Message& reply,
+void HomeLoopbackScript::Reply(const google::protobuf::Message& request,
+                               const google::protobuf::Message& reply,
                                NetTesting::LoopbackGameServer::Ms delay) {
   mServer.OnRequest(NetTesting::LoopbackGameServer::IdOf(request), reply, false, delay);
 }
@@ -84,7 +88,8 @@ bool HomeLoopbackScript::ReplyError(std::string_view requestType, gamepb::ErrorC
   const auto reply = HlsNew(replyType);
   if (request == nullptr || reply == nullptr) return false;
   const google::protobuf::FieldDescriptor* field = reply->GetDescriptor()->FindFieldByName("code");
-  if (field == nullptr || field->type() != google::protobuf::FieldDescriptor::TYPE_ENUM) return false;
+  if (field == nullptr || field->type() != google::protobuf::FieldDescriptor::TYPE_ENUM)
+    return false;
   reply->GetReflection()->SetEnumValue(reply.get(), field, code);
   Reply(*request, *reply);
   return true;

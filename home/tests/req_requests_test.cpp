@@ -98,7 +98,9 @@ class ReqRequestsTest : public ::testing::Test {
     return entity;
   }
   // Steps frames until the reply handlers have all run (bounded).
-  bool Settle() { return world.StepUntil([&] { return world.server->Game().CallCount() == 0; }); }
+  bool Settle() {
+    return world.StepUntil([&] { return world.server->Game().CallCount() == 0; });
+  }
   std::vector<std::string> SentTypes() const {
     std::vector<std::string> types;
     for (const auto& frame : world.loopback.Received()) types.push_back(frame.type);
@@ -108,7 +110,9 @@ class ReqRequestsTest : public ::testing::Test {
     const auto& tasks = GameAllToOneselfManager::Instance()->AllTask();
     if (tasks.empty()) return -1;
     auto task = std::dynamic_pointer_cast<AllToOneselfTaskGameUpgrade>(tasks.back());
-    auto param = task != nullptr ? std::dynamic_pointer_cast<GameUpgradeParam_BuildingLv>(task->UpgradeParam) : nullptr;
+    auto param = task != nullptr
+                     ? std::dynamic_pointer_cast<GameUpgradeParam_BuildingLv>(task->UpgradeParam)
+                     : nullptr;
     return param != nullptr ? param->buildingUpgradeCfgId : -1;
   }
 
@@ -154,7 +158,8 @@ TEST_F(ReqRequestsTest, EachRequestPutsItsOwnFieldsOnTheWire) {
   auto chest = std::make_shared<gamepb::HomeCleanEventRevReq>();
   chest->set_chestuid(2147483647);
   const Case cases[] = {
-      {"list", [](auto& d, auto&) { d.RequestAllBuildingList(nullptr); }, std::make_shared<gamepb::HomeInfoReq>()},
+      {"list", [](auto& d, auto&) { d.RequestAllBuildingList(nullptr); },
+       std::make_shared<gamepb::HomeInfoReq>()},
       {"buildings", [](auto& d, auto&) { d.StartRequestBuildingList(nullptr); },
        std::make_shared<gamepb::HomeBuildingInfoReq>()},
       {"workers", [](auto& d, auto&) { d.StartRequestWorkerList(nullptr); },
@@ -165,15 +170,19 @@ TEST_F(ReqRequestsTest, EachRequestPutsItsOwnFieldsOnTheWire) {
       {"level-up", [](auto& d, auto& t) { d.RequestBuildingLevelUp(t.gold, nullptr); }, levelUp},
       {"plant", [](auto& d, auto& t) { d.RequestBuildingSetProduct(t.farm, 12, nullptr); }, plant},
       {"collect", [](auto& d, auto&) { d.RequestBuildingCollect(kReqFarm, nullptr); }, collect},
-      {"speed-up", [](auto& d, auto&) { d.RequestBuildingSpeedup(kReqGold, 3001, 2, true, nullptr); }, speed},
+      {"speed-up",
+       [](auto& d, auto&) { d.RequestBuildingSpeedup(kReqGold, 3001, 2, true, nullptr); }, speed},
       {"recycle", [](auto& d, auto& t) { d.RequestBuildingRecycle(t.gold, nullptr); }, resolve},
       {"delete", [](auto& d, auto&) { d.RequestDelectBuilding(kReqGold, nullptr); }, resolve},
-      {"recycle by id", [](auto& d, auto&) { d.RequestRecycleBuilding(kReqGold, nullptr); }, resolve},
+      {"recycle by id", [](auto& d, auto&) { d.RequestRecycleBuilding(kReqGold, nullptr); },
+       resolve},
       // The dragged building is not sent.
       {"merge", [](auto& d, auto&) { d.RequestSynthesiseBuilding(kReqGold, 99, nullptr); }, merge},
       {"unlock", [](auto& d, auto&) { d.RequestUnlockArea(7, nullptr); }, unlock},
-      {"event", [](auto& d, auto&) { d.RequestReceiveRewardEventment(5001, false, nullptr); }, event},
-      {"worker event", [](auto& d, auto&) { d.RequestReceiveRewardEventment(5002, true, nullptr); }, workerEvent},
+      {"event", [](auto& d, auto&) { d.RequestReceiveRewardEventment(5001, false, nullptr); },
+       event},
+      {"worker event", [](auto& d, auto&) { d.RequestReceiveRewardEventment(5002, true, nullptr); },
+       workerEvent},
       {"chest", [](auto& d, auto&) { d.RequestOpenHomeRewardBox(2147483647, nullptr); }, chest},
   };
   for (const Case& c : cases) {
@@ -196,24 +205,38 @@ TEST_F(ReqRequestsTest, ARefusedReplyShowsItsTipAndChangesNothing) {
   };
   const Case cases[] = {
       {"gamepb.HomeBuildingMoveReq",
-       [](auto& d, auto& t, int& calls) { d.RequestBuildingMovePos(t.gold, 40, [&](auto&) { ++calls; }); }, 0},
+       [](auto& d, auto& t, int& calls) {
+         d.RequestBuildingMovePos(t.gold, 40, [&](auto&) { ++calls; });
+       },
+       0},
       {"gamepb.HomeBuildingLevelUpReq",
        [](auto& d, auto& t, int& calls) { d.RequestBuildingLevelUp(t.gold, [&] { ++calls; }); }, 0},
       {"gamepb.HomeBuildingFarmSetPlantReq",
-       [](auto& d, auto& t, int& calls) { d.RequestBuildingSetProduct(t.farm, 12, [&] { ++calls; }); }, 0},
+       [](auto& d, auto& t, int& calls) {
+         d.RequestBuildingSetProduct(t.farm, 12, [&] { ++calls; });
+       },
+       0},
       {"gamepb.HomeBuildingOutputRewardReq",
-       [](auto& d, auto&, int& calls) { d.RequestBuildingCollect(kReqKitchen, [&] { ++calls; }); }, 0},
+       [](auto& d, auto&, int& calls) { d.RequestBuildingCollect(kReqKitchen, [&] { ++calls; }); },
+       0},
       {"gamepb.HomeBuildingSpeedProductReq",
-       [](auto& d, auto&, int& calls) { d.RequestBuildingSpeedup(kReqGold, 1, 1, false, [&] { ++calls; }); }, 0},
+       [](auto& d, auto&, int& calls) {
+         d.RequestBuildingSpeedup(kReqGold, 1, 1, false, [&] { ++calls; });
+       },
+       0},
       {"gamepb.HomeBuildingResolveReq",
        [](auto& d, auto& t, int& calls) { d.RequestBuildingRecycle(t.gold, [&] { ++calls; }); }, 0},
       {"gamepb.HomeNewBuildingMergeReq",
        [](auto& d, auto&, int& calls) {
-         d.RequestSynthesiseBuilding(kReqGold, kReqFarm, [&](const auto& list) { calls += list == nullptr ? 1 : 100; });
+         d.RequestSynthesiseBuilding(kReqGold, kReqFarm,
+                                     [&](const auto& list) { calls += list == nullptr ? 1 : 100; });
        },
        1},
       {"gamepb.HomeUnlockBlockReq",
-       [](auto& d, auto&, int& calls) { d.RequestUnlockArea(3, [&](bool ok) { calls += ok ? 100 : 1; }); }, 1},
+       [](auto& d, auto&, int& calls) {
+         d.RequestUnlockArea(3, [&](bool ok) { calls += ok ? 100 : 1; });
+       },
+       1},
   };
   Fun::NoticeLv = 2;
   for (const Case& c : cases) {
@@ -223,7 +246,8 @@ TEST_F(ReqRequestsTest, ARefusedReplyShowsItsTipAndChangesNothing) {
     c.send(data, *this, calls);
     ASSERT_EQ(world.server->Game().CallCount(), 1u) << c.request;
     ASSERT_TRUE(Settle()) << c.request;
-    EXPECT_TRUE(ReqLogged(logs, " >>> ErrorCode : " + std::to_string(gamepb::ResourceNotEnough))) << c.request;
+    EXPECT_TRUE(ReqLogged(logs, " >>> ErrorCode : " + std::to_string(gamepb::ResourceNotEnough)))
+        << c.request;
     EXPECT_EQ(calls, c.expectedCalls) << c.request;
     // Records, entities and the stock as they were.
     ASSERT_EQ(data.AllBuildingList().size(), 3u) << c.request;
@@ -255,7 +279,8 @@ TEST_F(ReqRequestsTest, LevelUpTakesTheRepliedIdAndASecondReplyReachesNothing) {
   stray.set_buildcfgid(BldTesting::kGoldTop);
   ASSERT_TRUE(world.loopback.Push(stray));
   bool moved = false;
-  data.RequestBuildingMovePos(gold, 50, [&](const auto& record) { moved = record->MapGridIndex == 50; });
+  data.RequestBuildingMovePos(gold, 50,
+                              [&](const auto& record) { moved = record->MapGridIndex == 50; });
   ASSERT_TRUE(world.StepUntil([&] { return moved; }));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(data.GetBuildingInfo(kReqGold)->UpgradeCid, kGoldLv2);
@@ -516,7 +541,8 @@ TEST_F(ReqRequestsTest, TheLocalHomeAnswersThroughItsHooks) {
   data.RequestUnlockArea(4, [&](bool ok) { unlocked.push_back(ok); });
   EXPECT_EQ(unlocked, (std::vector<bool>{false, true}));
   EXPECT_TRUE(ReqLogged(logs, "RequestUnlockArea  local home without OnLocalUnlockArea"));
-  data.RequestBuildingSpeedup(kReqGold, 1, 1, true, [&] { calls += 100; });  // no hook: empty result
+  data.RequestBuildingSpeedup(kReqGold, 1, 1, true,
+                              [&] { calls += 100; });  // no hook: empty result
 
   EXPECT_EQ(calls, 3);
   world.Step(4);
@@ -583,7 +609,8 @@ TEST(ReqLoopbackScriptTest, EveryHomeRequestHasItsReplyAndTheRefusalsCarryTheirC
   NetTesting::LoopbackGameServer server;
   HomeTesting::HomeLoopbackScript script(server);
   // The replies without a code field cannot be refused.
-  const std::vector<std::string> noCode = {"gamepb.HomeInfoReq", "gamepb.HomeWorkerInfoReq", "gamepb.HomeEventRewardReq",
+  const std::vector<std::string> noCode = {"gamepb.HomeInfoReq", "gamepb.HomeWorkerInfoReq",
+                                           "gamepb.HomeEventRewardReq",
                                            "gamepb.HomeWorkerEventRewardReq"};
   for (const std::string& type : HomeTesting::HomeLoopbackScript::RequestTypes()) {
     const std::string reply = HomeTesting::HomeLoopbackScript::ReplyTypeOf(type);
