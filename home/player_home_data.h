@@ -22,14 +22,25 @@
 #include <memory>
 #include <vector>
 
+#include "account/reward_data.h"
 #include "home/home_building_info.h"
+#include "home/home_event_reward_info.h"
 #include "home/home_listener_list.h"
 #include "home/home_worker_info.h"
 #include "map/logic_ordered_map.h"
 
+class HomeBuildingDE;
 class IHomeMapHost;
+namespace google::protobuf {
+class Message;
+}
 namespace gamepb {
 class FisheryInfo;
+class HomeBuilding;
+class HomeBuildingOutputRewardRep;
+class HomeBuildingRewardInfo;
+class HomeEventReward;
+class HomeInfoRep;
 class HomeCleanEventChest;
 class HomeEvent;
 class HomeInfo;
@@ -187,6 +198,106 @@ class PlayerHomeData {
 
   // Worker order: synthesis id descending, resident id, then uid ascending.
   static bool WorkerOrderLess(const HomeWorkerInfo& a, const HomeWorkerInfo& b) noexcept;
+
+  // ==== Home requests (player_home_data_requests.cpp) ====
+  // Each request goes out through ServerMain with a one-shot reply
+  // handler. A reply whose code is not 0 shows its tip and changes
+  // nothing; only the unlock (false) and the merge (none) still call back.
+  // On the local home the hooks below answer at once and the same success
+  // steps run; a request whose hook is missing logs and is answered like
+  // an error reply.
+  using EntityRef = std::shared_ptr<HomeBuildingDE>;
+  using Action = std::function<void()>;
+  using BuildingAction = std::function<void(const BuildingRef& record)>;
+  using BuildingListRef = std::shared_ptr<BuildingList>;
+  using BuildingListAction = std::function<void(const BuildingListRef& added)>;
+  using BoolAction = std::function<void(bool success)>;
+  using EventRewardList = std::vector<HomeEventRewardInfo>;
+  using EventRewardAction = std::function<void(const std::shared_ptr<EventRewardList>& rewards)>;
+  using RewardInfoList = std::vector<gamepb::HomeBuildingRewardInfo>;
+  using RewardInfoListRef = std::shared_ptr<RewardInfoList>;
+  using ChestRewardAction =
+      std::function<void(int64_t chestUid, const RewardData::RewardList& rewards)>;
+
+  // Local hooks; none by default.
+  std::function<BuildingRef(int32_t upgradeCfgID, int32_t position)> OnLocalCreateBuilding;
+  std::function<BuildingRef(int64_t buildingUid, int32_t position)> OnLocalMoveBuilding;
+  std::function<BuildingListRef(int64_t targetUid, int64_t dragUid)> OnLocalNewBuildingMerge;
+  std::function<void(int64_t buildingUid)> OnLocalDelectBuilding;
+  std::function<std::shared_ptr<gamepb::HomeBuildingRewardInfo>(
+      int64_t workerUid, int64_t buildingUid, int32_t plantCfgId, int32_t consoleIndex)>
+      OnLocalWorkerDispatch;
+  std::function<std::shared_ptr<gamepb::HomeBuildingOutputRewardRep>(int64_t buildingUid)>
+      OnLocalCollectReward;
+  std::function<RewardInfoListRef(int64_t buildingUid, int32_t itemCfgId, int32_t itemNum,
+                                  bool isAll)>
+      OnLocalBuildingSpeedUp;
+  std::function<WorkerRef(int64_t workerUid, int64_t targetWorkerUid)> OnLocalWorkerMerge;
+  std::function<std::shared_ptr<std::vector<gamepb::HomeWorkerInfo>>()> OnLocalAllWorkerMerge;
+  std::function<void(int32_t areaId)> OnLocalUnlockArea;
+  std::function<std::shared_ptr<EventRewardList>(int64_t eventId)> OnLocalReceiveRewardEvent;
+  std::function<std::shared_ptr<gamepb::HomeBuilding>(int32_t plantCfgId)> OnLocalSetProduct;
+  std::function<int32_t()> OnLocalGetProductTime;
+
+  // Loading. The records are emptied only when the home info arrives.
+  void RequestAllBuildingList(Action callback);
+  void StartRequestBuildingList(Action callback);
+  void StartRequestWorkerList(Action callback);
+  void RequestPageForCleanEventChest();
+  // The home info reply's steps; a reply without info changes nothing.
+  void OnHomeInfoRep(const gamepb::HomeInfoRep& rep, const Action& callback);
+
+  // Buildings.
+  void RequestBuildingMovePos(const EntityRef& building, int32_t newGridIndex,
+                              BuildingAction callback);
+  void RequestBuildingLevelUp(const EntityRef& building, Action callback);
+  void RequestBuildingSetProduct(const EntityRef& building, int32_t homePlantationCid,
+                                 Action callback);
+  void RequestBuildingCollect(int64_t buildingUid, Action callback);
+  void RequestBuildingSpeedup(int64_t buildingUid, int32_t itemCfgID, int32_t itemNum, bool isAll,
+                              Action callBack);
+  void RequestBuildingRecycle(const EntityRef& building, Action callback);
+  void RequestDelectBuilding(int64_t buildingUid, Action callBack);
+  void RequestRecycleBuilding(int64_t buildingID, Action callBack) {
+    RequestDelectBuilding(buildingID, std::move(callBack));
+  }
+  void RequestSynthesiseBuilding(int64_t targetUid, int64_t dragUid, BuildingListAction callBack);
+  void RequestUnlockArea(int32_t areaIndex, BoolAction callback);
+  void RequestReceiveRewardEventment(int64_t eventId, bool isWorker, EventRewardAction callback);
+  // Opens a chest; its uid travels in a 32-bit field, so a uid that does
+  // not fit is refused with a log. A refused reply shows nothing.
+  void RequestOpenHomeRewardBox(int64_t chestUid, ChestRewardAction callback);
+
+  void CreateBuildingSuccess() {}
+  void BuildingMovePosSuccess() {}
+  void BuildingLevelUpSuccess() {}
+
+  // Success steps.
+  void BuildingLevelUpStep(const EntityRef& building, int64_t buildingUid, int32_t upgradeCid,
+                           const Action& callback);
+  void BuildingSetProductSuccess(const EntityRef& building, const gamepb::HomeBuilding& b,
+                                 int32_t productTime);
+  void OnBuildingCollectSuccess(int64_t buildingUid, const gamepb::HomeBuildingOutputRewardRep& r,
+                                const Action& callback);
+  void OnBuildingSpeedUpSuccess(const RewardInfoListRef& list, const Action& callBack);
+  void OnBuildingRecycleSuccess(int64_t buildingUid, const Action& callback);
+  void OnBuildingMergeSuccessRemoveBuilding(int64_t targetUid, int64_t dragUid);
+  // The merge steps on new records; the callback gets `reported`, or the
+  // added records when `reported` is null.
+  void OnBuildingMergeSuccess(int64_t targetUid, int64_t dragUid, const BuildingList& records,
+                              const BuildingListRef& reported, const BuildingListAction& callBack);
+  void OnReceiveRewardEventmentSuccess(const std::vector<gamepb::HomeEventReward>& list,
+                                       const EventRewardAction& callback);
+  // Sends `request` with a one-shot handler for TRep that runs `onReply`
+  // only while this store lives; a reply for a dropped store is consumed.
+  template <class TRep, class F>
+  void SendRequest(const google::protobuf::Message& request, F onReply);
+
+ private:
+  std::shared_ptr<char> requestLife = std::make_shared<char>(0);
+
+ public:
+  // ==== end of home requests ====
 
  private:
   bool isLocal = false;
