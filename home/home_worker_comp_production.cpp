@@ -173,8 +173,9 @@ void HomeWorkerComp::AppendBuildingWorker(int64_t buildingUid) {
 }
 
 void HomeWorkerComp::ProductionWorkerJobFinish(int64_t workerUid, bool showInvalid) {
-  // The record's own end of the job belongs to the home data's local
-  // operations; the unit's side follows here.
+  // The record hears first, also for a unit that is no longer listed.
+  if (const std::shared_ptr<PlayerHomeData>& data = DataMain::playerHomeData)
+    data->BuildingWorkerJobFinish(workerUid);
   const UnitRef unit = GetWorkerUnitByUid(workerUid);
   if (unit == nullptr) return;
   int64_t buildingUid = 0;

@@ -42,10 +42,12 @@ class HomeBuildingRewardInfo;
 class HomeEventReward;
 class HomeInfoRep;
 class HomeCleanEventChest;
+class HomeDispatchWorkerSpeedUpS2C;
 class HomeEvent;
 class HomeInfo;
 class HomeKitchenCookingInfo;
 class HomeWorkerInfo;
+enum HomeWorkerDispatchType : int;
 }  // namespace gamepb
 
 class PlayerHomeData {
@@ -325,6 +327,47 @@ class PlayerHomeData {
   static int64_t Now();
   std::vector<BuildingRef> SpeedupChosen(bool isAll, int64_t uid);
   void FillSortedWorkers(WorkerList& list, bool withJob);
+
+ public:
+  // ==== Local operations and worker bindings (player_home_data_local.cpp) ====
+  // They change the live home directly and send nothing; without a live
+  // home (or the component asked for) they do nothing beyond the records.
+  using CloudCallback = std::function<void(const std::shared_ptr<std::vector<int32_t>>& grids)>;
+  using MergeAction = std::function<void(int64_t workerUid)>;
+
+  // Local home buildings. `exist`: the entity is already filed in the
+  // construction component.
+  void LocalAppendBuilding(const BuildingRef& record, Action finishCallback, bool exist);
+  void LocalRemoveBuilding(int64_t buildingId);
+  void LocalUnlockCloud(int32_t areaId, CloudCallback callback);
+
+  // Scripted workers; a unit that is not listed is left alone.
+  void LocalAppendViewWorker(int64_t workerUnitId, int32_t unitCid, int32_t mapLocation);
+  void RemoveViewWorker(int64_t workerUid);
+  void LocalWorkerMoveTo(int64_t workerUid, int32_t moveToMapLocation, int32_t moveSpeed,
+                         Action OnMoveStart, Action OnMoveFinished);
+  void LocalWorkerFaceTo(int64_t workerUnitId, int64_t targetUnitId);
+  void LocalWorkerMoveFinishFaceTo(int64_t workerUnitId, int64_t targetUnitId);
+  // -1 left, 1 right; any other value leaves the facing.
+  void LocalWorkerFaceToForce(int64_t workerUnitId, int32_t force);
+  void LocalWorkerSetMapLocation(int64_t workerUnitId, int32_t mapLocation);
+
+  // Fresh values for the script layer's local hooks.
+  static RewardInfoListRef CreatePBRewardInfoList();
+  static std::shared_ptr<gamepb::HomeDispatchWorkerSpeedUpS2C> CreateHomeDispatchWorkerSpeedUpS2C();
+
+  // Worker bindings, kept in step with the script layer and the worker
+  // component.
+  void BuildingDispatchWorkerSuccess(int64_t buildingUid, int64_t workerUid,
+                                     gamepb::HomeWorkerDispatchType dispatchType, bool showInvalid);
+  void BuildingDischargeWorkerSuccess(int64_t buildingUid, int64_t workerUid,
+                                      gamepb::HomeWorkerDispatchType dispatchType,
+                                      bool showInvalid);
+  void BuildingWorkerJobFinish(int64_t workerUid);
+  void AppendDataWorker(const WorkerRef& record);
+  void OnWorkerMergeSuccess(int64_t workerUid, int64_t targetWorkerUid, const WorkerRef& record,
+                            MergeAction callBack);
+  // ==== end of local operations ====
 };
 
 template <class Unit, class UidOf>
