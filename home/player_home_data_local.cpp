@@ -22,6 +22,7 @@
 #include "home/player_home_type.h"
 #include "home/worker_move_status.h"
 #include "home/worker_unit_location_comp.h"
+#include "map/base_map.h"
 #include "map/unit_status_comp.h"
 #include "map_data/map_basic_data.h"
 #include "protocol/gamepb/home_state.pb.h"
@@ -135,7 +136,7 @@ void PlayerHomeData::LocalWorkerMoveTo(int64_t workerUid, int32_t moveToMapLocat
   HomeMapBlockComp* grid = home != nullptr ? home->HomeBlockComp() : nullptr;
   if (unit == nullptr || grid == nullptr || unit->WorkerLocation() == nullptr) return;
   const std::weak_ptr<HomeWorkerUnit> weakUnit = unit;
-  auto onRoute = [weakUnit, home, OnMoveStart = std::move(OnMoveStart),
+  auto onRoute = [weakUnit, OnMoveStart = std::move(OnMoveStart),
                   OnMoveFinished = std::move(OnMoveFinished)](
                      CommonLang::Ref<CommonLang::List<int32_t>> route, int32_t speed) {
     const auto held = weakUnit.lock();
@@ -150,8 +151,9 @@ void PlayerHomeData::LocalWorkerMoveTo(int64_t workerUid, int32_t moveToMapLocat
           location->CallMoveFinished();
       PhlCall(OnMoveFinished);
     };
-    status->ChangeStatus(WorkerMoveStatus::CreateMoveStatus(
-        *status, home->CurrentTimeMS(), *route, speed, std::move(start), std::move(finish)));
+    status->ChangeStatus(
+        WorkerMoveStatus::CreateMoveStatus(*status, held->GetBaseMap().CurrentTimeMS(), *route,
+                                           speed, std::move(start), std::move(finish)));
   };
   grid->FindMoveRoute(unit->WorkerLocation()->LogicLocation(),
                       grid->MapToMiddleLogic(moveToMapLocation), std::move(onRoute), moveSpeed,
