@@ -49,7 +49,9 @@ HomeBuildingDE* PhpLiveBuilding(IHomeMapHost* homeMap, int64_t uid) {
 
 }  // namespace
 
-PlayerHomeData* PlayerHomeData::PushOwner() noexcept { return pushOwner; }
+PlayerHomeData* PlayerHomeData::PushOwner() noexcept {
+  return pushOwner;
+}
 
 // ---- Registration.
 
@@ -152,7 +154,9 @@ void PlayerHomeData::OnHomeGoldOutputS2C(const gamepb::HomeGoldOutputS2C& m) {
 void PlayerHomeData::OnHomeFisheryRefreshS2C(const gamepb::HomeFisheryRefreshS2C& m) {
   HoldOrForward(m, OnHomeFisheryRefresh);
 }
-void PlayerHomeData::OnHomeEventS2C(const gamepb::HomeEventS2C& m) { HoldOrForward(m, OnHomeEvent); }
+void PlayerHomeData::OnHomeEventS2C(const gamepb::HomeEventS2C& m) {
+  HoldOrForward(m, OnHomeEvent);
+}
 void PlayerHomeData::OnPlayerWorkerRewardS2C(const gamepb::PlayerWorkerRewardS2C& m) {
   if (!ApplyPushNow(m)) return;
   AppendPushedWorkers(m);

@@ -326,3 +326,87 @@ TEST_F(PushPushesTest, PushedWorkersBecomeRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+class PushMenuHost final : public IHomeMapHost {
+ public:
+  explicit PushMenuHost(PlayerHome* home) : home(home) {}
+  PlayerHome* Home() const override { return home; }
+  void RefreshKitchenFunMenu(int64_t uid, int64_t finish, int32_t makeTime, int32_t item) override {
+    menus.push_back({uid, finish, makeTime, item});
+  }
+  PlayerHome* home;
+  std::vector<std::vector<int64_t>> menus;
+};
+
+constexpr int64_t kPushKitchen = 31;
+constexpr int64_t kPushHomeNow = 1'000'000;
+
+TEST(PushKitchenTest, TheKitchenWorksOnlyWhileItsFinishIsAheadOfTheHomeClock) {
+  struct Case {
+    const char* name;
+    int64_t finish;
+    BuildingStatusComp::StatusEnum status;
+    int32_t productCid;
+  };
+  const Case cases[] = {
+      {"no finish", 0, BuildingStatusComp::StatusEnum::Idle, 0},
+      {"finish behind the home clock", kPushHomeNow - 1, BuildingStatusComp::StatusEnum::Idle, 0},
+      {"finish at the home clock", kPushHomeNow, BuildingStatusComp::StatusEnum::Working, 55},
+  };
+  for (const Case& c : cases) {
+    BldTesting::BldHome home{BldTesting::BldLand(12, 12), kPushHomeNow};
+    PushMenuHost live{&home.home};
+    PlayerHomeData store;
+    store.SetPlayerHomeMap(&live);
+    auto kitchen = HomeBuildingDE::CreateExistBuilding(home.home, kPushKitchen,
+                                                       BldTesting::kKitchen, 1, 5, false);
+    home.home.Constrcution()->AppendBuilding(kitchen, nullptr);
+    auto record = std::make_shared<HomeBuildingInfo>();
+    record->Uid = kPushKitchen;
+    record->UpgradeCid = BldTesting::kKitchen;
+    record->ProductCid = 9;
+    store.AppendBuilding(record);
+
+    store.ChangeNextKitchenProgress(kPushHomeNow - 100, c.finish, 30, true, true, 600, 55);
+    EXPECT_EQ(record->LastReceiveTime, kPushHomeNow - 100) << c.name;
+    EXPECT_EQ(record->ProgressFinishTime, c.finish) << c.name;
+    EXPECT_EQ(record->ProductCid, c.productCid) << c.name;
+    EXPECT_EQ(kitchen->StatusComp()->Status(), c.status) << c.name;
+    EXPECT_EQ(live.menus, (std::vector<std::vector<int64_t>>{{kPushKitchen, c.finish, 600, 55}}))
+        << c.name;
+    EXPECT_EQ(kitchen->CollectComp()->IntervalTime(), 30) << c.name;
+    EXPECT_TRUE(kitchen->CollectComp()->HasReward()) << c.name;
+    EXPECT_EQ(kitchen->CollectComp()->FinishTimeMS(), c.finish) << c.name;
+  }
+}
+
+}  // namespace
+
+TEST_F(PushPushesTest, ASpeedUpReplyRefreshesEachEntryWithARecordThenCallsBack) {
+  auto farm =
+      HomeBuildingDE::CreateExistBuilding(bld.home, kPushFarm, BldTesting::kFarm, 5, 1, false);
+  bld.home.Constrcution()->AppendBuilding(farm, nullptr);
+  auto record = std::make_shared<HomeBuildingInfo>();
+  record->Uid = kPushFarm;
+  record->UpgradeCid = BldTesting::kFarm;
+  record->ProductCid = 12;
+  data->AppendBuilding(record);
+  gamepb::HomeBuildingSpeedProductRep rep;
+  for (int64_t uid : {kPushFarm, int64_t{99}}) {
+    auto* entry = rep.add_buildproductlist();
+    entry->set_buildid(uid);
+    entry->set_rewardtime(kPushNow - 5);
+    entry->set_finishtime(kPushNow - 1);
+  }
+  script.Reply(gamepb::HomeBuildingSpeedProductReq(), rep);
+  int calls = 0;
+  data->RequestBuildingSpeedup(kPushFarm, 3001, 1, false, [&] { ++calls; });
+  ASSERT_TRUE(world.StepUntil([&] { return calls == 1; }));
+  EXPECT_EQ(record->ProgressFinishTime, kPushNow - 1);
+  EXPECT_EQ(record->LastReceiveTime, kPushNow - 5);
+  EXPECT_EQ(record->ProductCid, 0);
+  EXPECT_EQ(farm->StatusComp()->Status(), BuildingStatusComp::StatusEnum::Idle);
+  EXPECT_EQ(data->GetBuildingInfo(99), nullptr);
+}
