@@ -388,7 +388,8 @@ class PlayerHomeData {
   bool ApplyPushNow(const google::protobuf::Message& m);
   template <class T>
   void HoldOrForward(const T& m, const PushHandler<T>& handler);
-  void AppendPushedWorkers(const gamepb::PlayerWorkerRewardS2C& m);
+  // The pushed workers become records, then the handler hears of them.
+  void ApplyWorkerReward(const gamepb::PlayerWorkerRewardS2C& m);
   // Hands one held push to its handler; other types are skipped.
   void ReplayS2C(const google::protobuf::Message& m);
 

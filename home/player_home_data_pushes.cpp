@@ -118,9 +118,7 @@ void PlayerHomeData::ReplayS2C(const google::protobuf::Message& m) {
       PhpForward(m, OnHomeCleanEventOfflineChest) || PhpForward(m, OnHomeGoldOutput))
     return;
   if (m.GetDescriptor() == gamepb::PlayerWorkerRewardS2C::descriptor()) {
-    const auto& workers = static_cast<const gamepb::PlayerWorkerRewardS2C&>(m);
-    AppendPushedWorkers(workers);
-    if (OnPlayerWorkerReward) OnPlayerWorkerReward(workers);
+    ApplyWorkerReward(static_cast<const gamepb::PlayerWorkerRewardS2C&>(m));
   }
 }
 
@@ -158,9 +156,7 @@ void PlayerHomeData::OnHomeEventS2C(const gamepb::HomeEventS2C& m) {
   HoldOrForward(m, OnHomeEvent);
 }
 void PlayerHomeData::OnPlayerWorkerRewardS2C(const gamepb::PlayerWorkerRewardS2C& m) {
-  if (!ApplyPushNow(m)) return;
-  AppendPushedWorkers(m);
-  if (OnPlayerWorkerReward) OnPlayerWorkerReward(m);
+  if (ApplyPushNow(m)) ApplyWorkerReward(m);
 }
 void PlayerHomeData::OnHomeDispatchWorkerSpeedUpS2C(const gamepb::HomeDispatchWorkerSpeedUpS2C& m) {
   HoldOrForward(m, OnHomeDispatchWorkerSpeedUp);
@@ -172,7 +168,7 @@ void PlayerHomeData::OnCleanOfflineChestS2C(const gamepb::HomeCleanEventOfflineC
   HoldOrForward(m, OnHomeCleanEventOfflineChest);
 }
 
-void PlayerHomeData::AppendPushedWorkers(const gamepb::PlayerWorkerRewardS2C& m) {
+void PlayerHomeData::ApplyWorkerReward(const gamepb::PlayerWorkerRewardS2C& m) {
   int64_t uid = 0;
   for (const WorkerRef& worker : Workers()) uid = std::max(uid, worker->Uid);
   bool added = false;
@@ -187,6 +183,7 @@ void PlayerHomeData::AppendPushedWorkers(const gamepb::PlayerWorkerRewardS2C& m)
     }
   }
   if (added && HomeWorkerNumChange) HomeWorkerNumChange();
+  if (OnPlayerWorkerReward) OnPlayerWorkerReward(m);
 }
 
 void PlayerHomeData::OnPageForEventChestS2C(const gamepb::HomeCleanEventChestInfoS2C& m) {

@@ -63,6 +63,25 @@ gamepb::HomeCleanEventChestInfoS2C PushPage(int32_t cur, int32_t total,
   return m;
 }
 
+struct PushBuilding {
+  HomeBuildingDE::Ref entity;
+  std::shared_ptr<HomeBuildingInfo> record;
+};
+
+// A live building with its record, producing `productCid`.
+PushBuilding PushAddBuilding(PlayerHome& home, PlayerHomeData& store, int64_t uid, int32_t cid,
+                             int32_t col, int32_t row, int32_t productCid) {
+  PushBuilding made;
+  made.entity = HomeBuildingDE::CreateExistBuilding(home, uid, cid, col, row, false);
+  home.Constrcution()->AppendBuilding(made.entity, nullptr);
+  made.record = std::make_shared<HomeBuildingInfo>();
+  made.record->Uid = uid;
+  made.record->UpgradeCid = cid;
+  made.record->ProductCid = productCid;
+  store.AppendBuilding(made.record);
+  return made;
+}
+
 // A connected world whose store is made after the connection (a new
 // connection empties the connection's handlers). `seen` records what
 // reaches the controller's handlers, in order.
@@ -271,14 +290,8 @@ TEST_F(PushPushesTest, AProductionRefreshKeepsWorkingUntilNowAndThenSendsTheWork
     PushHost live{&home.home};
     PlayerHomeData store;
     store.SetPlayerHomeMap(&live);
-    auto farm =
-        HomeBuildingDE::CreateExistBuilding(home.home, kPushFarm, BldTesting::kFarm, 5, 1, false);
-    home.home.Constrcution()->AppendBuilding(farm, nullptr);
-    auto record = std::make_shared<HomeBuildingInfo>();
-    record->Uid = kPushFarm;
-    record->UpgradeCid = BldTesting::kFarm;
-    record->ProductCid = 12;
-    store.AppendBuilding(record);
+    const auto [farm, record] =
+        PushAddBuilding(home.home, store, kPushFarm, BldTesting::kFarm, 5, 1, 12);
     auto worker = std::make_shared<HomeWorkerInfo>();
     worker->Uid = 901;
     worker->ResidentCid = 1;
@@ -360,14 +373,8 @@ TEST(PushKitchenTest, TheKitchenWorksOnlyWhileItsFinishIsAheadOfTheHomeClock) {
     PushMenuHost live{&home.home};
     PlayerHomeData store;
     store.SetPlayerHomeMap(&live);
-    auto kitchen = HomeBuildingDE::CreateExistBuilding(home.home, kPushKitchen,
-                                                       BldTesting::kKitchen, 1, 5, false);
-    home.home.Constrcution()->AppendBuilding(kitchen, nullptr);
-    auto record = std::make_shared<HomeBuildingInfo>();
-    record->Uid = kPushKitchen;
-    record->UpgradeCid = BldTesting::kKitchen;
-    record->ProductCid = 9;
-    store.AppendBuilding(record);
+    const auto [kitchen, record] =
+        PushAddBuilding(home.home, store, kPushKitchen, BldTesting::kKitchen, 1, 5, 9);
 
     store.ChangeNextKitchenProgress(kPushHomeNow - 100, c.finish, 30, true, true, 600, 55);
     EXPECT_EQ(record->LastReceiveTime, kPushHomeNow - 100) << c.name;
@@ -385,14 +392,8 @@ TEST(PushKitchenTest, TheKitchenWorksOnlyWhileItsFinishIsAheadOfTheHomeClock) {
 }  // namespace
 
 TEST_F(PushPushesTest, ASpeedUpReplyRefreshesEachEntryWithARecordThenCallsBack) {
-  auto farm =
-      HomeBuildingDE::CreateExistBuilding(bld.home, kPushFarm, BldTesting::kFarm, 5, 1, false);
-  bld.home.Constrcution()->AppendBuilding(farm, nullptr);
-  auto record = std::make_shared<HomeBuildingInfo>();
-  record->Uid = kPushFarm;
-  record->UpgradeCid = BldTesting::kFarm;
-  record->ProductCid = 12;
-  data->AppendBuilding(record);
+  const auto [farm, record] =
+      PushAddBuilding(bld.home, *data, kPushFarm, BldTesting::kFarm, 5, 1, 12);
   gamepb::HomeBuildingSpeedProductRep rep;
   for (int64_t uid : {kPushFarm, int64_t{99}}) {
     auto* entry = rep.add_buildproductlist();
