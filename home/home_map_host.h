@@ -13,6 +13,8 @@ class IHomeMapHost {
   virtual ~IHomeMapHost() = default;
   // The live home; null while none is built.
   virtual PlayerHome* Home() const = 0;
+  // True once the live home is fully built on the map.
+  virtual bool IsLoaded() const { return Home() != nullptr; }
   // A building reached a new level; the view plays its upgrade effect.
   virtual void OnBuildingLvUpSuccess(int64_t /*buildingUid*/, int32_t /*upgradeCid*/) {}
   // Refreshes the kitchen display of the building's function menu when

@@ -58,8 +58,8 @@ int32_t PhdWholeSeconds(int64_t ms) {
 
 }  // namespace
 
-PlayerHomeData::PlayerHomeData() = default;
-PlayerHomeData::~PlayerHomeData() = default;
+PlayerHomeData::PlayerHomeData() { RegistHomelandS2C(); }
+PlayerHomeData::~PlayerHomeData() { ReleaseHomelandS2C(); }
 
 int64_t PlayerHomeData::Now() {
   const UIManager* ui = UIManager::Existing();

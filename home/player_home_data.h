@@ -28,6 +28,7 @@
 #include "home/home_listener_list.h"
 #include "home/home_worker_info.h"
 #include "map/logic_ordered_map.h"
+#include "platform/engine/routine.h"
 
 class HomeBuildingDE;
 class IHomeMapHost;
@@ -48,6 +49,17 @@ class HomeInfo;
 class HomeKitchenCookingInfo;
 class HomeWorkerInfo;
 enum HomeWorkerDispatchType : int;
+class PlayerHomeLevelS2C;
+class HomeBuildingInfoS2C;
+class HomeBuildRewardAutoS2C;
+class HomeBuildReward;
+class HomeGoldOutputS2C;
+class HomeFisheryRefreshS2C;
+class HomeEventS2C;
+class PlayerWorkerRewardS2C;
+class HomeCleanEventUnlockAreaChestS2C;
+class HomeCleanEventOfflineChestS2C;
+class HomeCleanEventChestInfoS2C;
 }  // namespace gamepb
 
 class PlayerHomeData {
@@ -300,6 +312,94 @@ class PlayerHomeData {
 
  public:
   // ==== end of home requests ====
+
+  // ==== Home pushes (player_home_data_pushes.cpp) ====
+  // The store takes the home's pushes from the game connection for the
+  // whole game and hands each to the controller's handler below. From a
+  // home info reply until the replay, pushes are held in arrival order;
+  // before the first home info reply they are dropped. Chest pages are
+  // gathered at once, never held. Only the newest store holds the
+  // connection's handlers of these types; dropping it releases them.
+  template <class T>
+  using PushHandler = std::function<void(const T&)>;
+  using MessageRef = std::shared_ptr<google::protobuf::Message>;
+  using MessageList = std::vector<MessageRef>;
+
+  // The controller's handlers; unset ones drop their pushes.
+  PushHandler<gamepb::PlayerHomeLevelS2C> OnPlayerHomeLevel;
+  PushHandler<gamepb::HomeBuildingInfoS2C> OnHomeBuildingInfo;
+  PushHandler<gamepb::HomeBuildRewardAutoS2C> OnHomeBuildRewardAuto;
+  PushHandler<gamepb::HomeGoldOutputS2C> OnHomeGoldOutput;
+  PushHandler<gamepb::HomeFisheryRefreshS2C> OnHomeFisheryRefresh;
+  PushHandler<gamepb::HomeEventS2C> OnHomeEvent;
+  PushHandler<gamepb::PlayerWorkerRewardS2C> OnPlayerWorkerReward;
+  PushHandler<gamepb::HomeDispatchWorkerSpeedUpS2C> OnHomeDispatchWorkerSpeedUp;
+  PushHandler<gamepb::HomeCleanEventUnlockAreaChestS2C> OnHomeCleanEventUnlockAreaChest;
+  PushHandler<gamepb::HomeCleanEventOfflineChestS2C> OnHomeCleanEventOfflineChest;
+  std::function<void(const std::shared_ptr<ChestList>& chests)> OnAppendEventChest;
+
+  // Release-then-catch of every push type; run by the constructor.
+  void RegistHomelandS2C();
+  // Releases the push types while this store holds them.
+  void ReleaseHomelandS2C();
+  // The store whose handlers the connection holds; null when none.
+  static PlayerHomeData* PushOwner() noexcept;
+
+  // The connection's handlers.
+  void OnPlayerHomeLevelS2C(const gamepb::PlayerHomeLevelS2C& m);
+  void OnBuildingInfoS2C(const gamepb::HomeBuildingInfoS2C& m);
+  void OnHomeBuildRewardAutoS2C(const gamepb::HomeBuildRewardAutoS2C& m);
+  void OnHomeGoldOutputS2C(const gamepb::HomeGoldOutputS2C& m);
+  void OnHomeFisheryRefreshS2C(const gamepb::HomeFisheryRefreshS2C& m);
+  void OnHomeEventS2C(const gamepb::HomeEventS2C& m);
+  // The pushed workers become records (new uids after the highest one)
+  // when the push is applied, whether or not a handler is set.
+  void OnPlayerWorkerRewardS2C(const gamepb::PlayerWorkerRewardS2C& m);
+  void OnHomeDispatchWorkerSpeedUpS2C(const gamepb::HomeDispatchWorkerSpeedUpS2C& m);
+  void OnCleanUnlockAreaChestS2C(const gamepb::HomeCleanEventUnlockAreaChestS2C& m);
+  void OnCleanOfflineChestS2C(const gamepb::HomeCleanEventOfflineChestS2C& m);
+  void OnPageForEventChestS2C(const gamepb::HomeCleanEventChestInfoS2C& m);
+
+  // Holding: none when nothing is held. A home info reply starts it; one
+  // that comes while holding keeps what is held.
+  const std::shared_ptr<MessageList>& LoadingCacheS2CList() const noexcept {
+    return loadingCacheS2CList;
+  }
+  void StartHoldingS2C();
+  // Hands every held push to its handler in arrival order, ends holding,
+  // then waits one frame.
+  Platform::Engine::Routine TodoCacheS2C();
+  void ClearAllCacheS2C() noexcept { loadingCacheS2CList = nullptr; }
+
+  // Store-side updates the controller's handlers and the scripts call.
+  void InvokePlayerHomeLevelS2C(const gamepb::PlayerHomeLevelS2C& m);
+  void InvokeHomeGoldOutputS2C(const gamepb::HomeGoldOutputS2C& m);
+  void RefreshBuildingRewardTime(const gamepb::HomeBuildReward& reward);
+  // A finish at or after now keeps the building working; an earlier one
+  // idles it and sends its workers to rest.
+  void RefreshBuildingCollectInfo(int64_t uid, int64_t receiveTime, int64_t finishTime,
+                                  int32_t productCid);
+  // isFull has no effect.
+  void ChangeNextKitchenProgress(int64_t receiveTimeMS, int64_t finishTimeMS, int32_t intervalTime,
+                                 bool hasReward, bool isFull, int32_t makeTime,
+                                 int32_t rewardItemCid);
+
+ private:
+  // The held rule; true when m is to be applied now.
+  bool ApplyPushNow(const google::protobuf::Message& m);
+  template <class T>
+  void HoldOrForward(const T& m, const PushHandler<T>& handler);
+  // The pushed workers become records, then the handler hears of them.
+  void ApplyWorkerReward(const gamepb::PlayerWorkerRewardS2C& m);
+  // Hands one held push to its handler; other types are skipped.
+  void ReplayS2C(const google::protobuf::Message& m);
+
+  std::shared_ptr<MessageList> loadingCacheS2CList;
+  // The store that holds the connection's push handlers.
+  static inline PlayerHomeData* pushOwner = nullptr;
+
+ public:
+  // ==== end of home pushes ====
 
  private:
   bool isLocal = false;

@@ -108,6 +108,7 @@ void PlayerHomeData::OnHomeInfoRep(const gamepb::HomeInfoRep& rep, const Action&
                     ? std::make_shared<gamepb::FisheryInfo>(rep.info().fisheryinfo())
                     : nullptr;
   RequestPageForCleanEventChest();
+  StartHoldingS2C();
   PhrCall(callback);
 }
 
@@ -330,8 +331,10 @@ void PlayerHomeData::RequestBuildingSpeedup(int64_t buildingUid, int32_t itemCfg
 void PlayerHomeData::OnBuildingSpeedUpSuccess(const RewardInfoListRef& list,
                                               const Action& callBack) {
   if (list == nullptr || list->empty()) return;
-  // Each entry's production refresh belongs to the push handling of the
-  // store and joins here once that exists.
+  for (const gamepb::HomeBuildingRewardInfo& entry : *list)
+    if (BuildingRef record = GetBuildingInfo(entry.buildid()))
+      RefreshBuildingCollectInfo(entry.buildid(), entry.rewardtime(), entry.finishtime(),
+                                 record->ProductCid);
   PhrCall(callBack);
 }
 
