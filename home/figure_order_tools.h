@@ -2,8 +2,8 @@
 
 // FigureOrderTools: the steps the figure orders (fisherman, statue hero,
 // event figure, merchant) share: standing idle, standing on a building's
-// configured work position, and playing an animation through the unit's
-// do-action status.
+// configured work position (as production workers do too), and playing an
+// animation through the unit's do-action status.
 //
 // Threading: main thread only.
 

@@ -8,6 +8,7 @@
 #include "config/config_records.h"
 #include "config/config_tools.h"
 #include "game_utils/time_helper.h"
+#include "home/figure_order_tools.h"
 #include "home/home_building_comps.h"
 #include "home/home_building_de.h"
 #include "home/home_construction_comp.h"
@@ -123,12 +124,7 @@ void ProductionOrder::ToWorkingPos() {
   if (index < 0 || workPos == nullptr || index >= workPos->Count()) return;
   const auto pos = ConfigTools::GetBuildingWorkPosByWorkIndex(building->BuildingBaseCid(), index);
   if (pos == nullptr) return;
-  WorkerUnitLocationComp* location = worker->WorkerLocation();
-  if (location == nullptr) return;
-  const int32_t cell = building->GetLogicByInsideConfigGrid(pos->GridIndex, pos->SubGridIndex);
-  location->SetLogicGridIndexByOffset(
-      cell, {static_cast<float>(pos->Offset_X) / 10000.0f, static_cast<float>(pos->Offset_Y) / 10000.0f, 0.0f});
-  location->SetForce(pos->Offset_Z == -1 ? ProdForce::ForceLeft : ProdForce::ForceRight);
+  FigureOrderTools::PlaceOnWorkPosition(*worker, *building, *pos);
 }
 
 void ProductionOrder::PlaceNearRandomLandBuilding(HomeWorkerUnit& worker) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/cli/home_demo.h"
+#include "base/binding/type_of.h"
 #include "base/ext/c_md5.h"
 #include "config/config_main.h"
 #include "config/config_tools.h"
@@ -37,6 +38,7 @@
 #include "home/worker_unit_comps.h"
 #include "home/worker_unit_location_comp.h"
 #include "map/unit_status_comp.h"
+#include "map/unit_status_enum.h"
 #include "tolvane_paths.h"
 #include "ui/manager/ui_tools.h"
 
@@ -128,10 +130,9 @@ const char* HomeRunOrderStatusName(int32_t status) {
 std::string HomeRunWorkerStatus(const HomeWorkerUnit& unit) {
   if (auto production = std::dynamic_pointer_cast<ProductionOrder>(unit.OrderComp()->WorkerOrder()))
     return HomeRunOrderStatusName(production->CurrentStatus());
-  static constexpr const char* kNames[] = {"None", "Idle", "Move", "Battle", "DoSomething", "DoAction",
-                                           "HangUp", "Job", "Follow", "AutoExplore", "BattleOver"};
-  const auto status = static_cast<size_t>(unit.Status()->StatusType());
-  return status < std::size(kNames) ? kNames[status] : "other";
+  const CommonLang::Str name =
+      CommonLang::TypeOf<UnitStatusEnum>().EnumName(static_cast<int64_t>(unit.Status()->StatusType()));
+  return name.IsNull() ? "other" : name.str();
 }
 
 // A building figure's routine, as the scripts would fill it: stand, work,
