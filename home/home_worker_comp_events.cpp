@@ -67,9 +67,7 @@ void HomeWorkerComp::DispatchTravelMerchant(
 
 std::shared_ptr<RewardEvtOrder> HomeWorkerComp::GetRewardEvtOrder(int64_t eventmentUid) const {
   for (const UnitRef& unit : allWorkers) {
-    const WorkerUnitOrderComp* orders = unit->OrderComp();
-    if (orders == nullptr || orders->WorkerOrder() == nullptr) continue;
-    const auto order = std::dynamic_pointer_cast<BaseWorkerOrder>(orders->WorkerOrder());
+    const auto order = unit->CurrentOrder<BaseWorkerOrder>();
     if (order == nullptr || order->Type() != WorkerOrderType::RewardEvtOrder) continue;
     auto eventOrder = std::static_pointer_cast<RewardEvtOrder>(order);
     if (eventOrder->EventmentUid() == eventmentUid) return eventOrder;

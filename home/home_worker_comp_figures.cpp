@@ -18,16 +18,6 @@
 #include "home/worker_unit_location_comp.h"
 #include "map/unit_avatar_comp.h"
 
-namespace {
-
-template <class Order>
-std::shared_ptr<Order> FiguresCurrentOrder(const HomeWorkerUnit& unit) {
-  const WorkerUnitOrderComp* orders = unit.OrderComp();
-  return orders != nullptr ? std::dynamic_pointer_cast<Order>(orders->WorkerOrder()) : nullptr;
-}
-
-}  // namespace
-
 HomeWorkerComp::UnitRef HomeWorkerComp::CreateClientWorkerUnit(WorkerType workerType,
                                                                int32_t unitCid,
                                                                int32_t locationGrid) {
@@ -72,7 +62,7 @@ HomeWorkerComp::UnitRef HomeWorkerComp::DispatchFisherman(int32_t workerUnitCid,
   unit->WorkerLocation()->SetForce(MapBasicData::ForceEnum::ForceLeft);
   AppendHomeWorkerUnit(unit);
   playerHome->OrderComp()->AppendFishermanOrder(unit)->Start();
-  if (const auto order = FiguresCurrentOrder<FishermanOrder>(*unit)) order->ChangeStatus(1);
+  if (const auto order = unit->CurrentOrder<FishermanOrder>()) order->ChangeStatus(1);
   return unit;
 }
 
@@ -92,7 +82,7 @@ void HomeWorkerComp::DispatchStatueWorker(int64_t buildingUid, int64_t heroUid, 
     allWorkers.push_back(unit);
     playerHome->OrderComp()->AppendStatueOrder(unit)->Start();
   }
-  if (const auto order = FiguresCurrentOrder<StatueShowOrder>(*unit)) {
+  if (const auto order = unit->CurrentOrder<StatueShowOrder>()) {
     // The hero's own config id: its animation names and times are looked
     // up by it (no hero has config 0).
     order->BindBuilding(buildingUid, heroUid, unit->Avatar()->UnitCid(), showIndex);

@@ -39,8 +39,7 @@ namespace {
 constexpr int32_t kHwpShownWorkers = 4;
 
 std::shared_ptr<ProductionOrder> HwpOrderOf(const HomeWorkerComp::UnitRef& unit) {
-  if (unit == nullptr || unit->OrderComp() == nullptr) return nullptr;
-  return std::dynamic_pointer_cast<ProductionOrder>(unit->OrderComp()->WorkerOrder());
+  return unit != nullptr ? unit->CurrentOrder<ProductionOrder>() : nullptr;
 }
 
 bool HwpTargets(const HomeWorkerComp::UnitRef& unit, int64_t buildingUid) {
@@ -180,7 +179,7 @@ void HomeWorkerComp::ProductionWorkerJobFinish(int64_t workerUid, bool showInval
   if (unit == nullptr) return;
   int64_t buildingUid = 0;
   if (unit->OrderComp() != nullptr) {
-    if (const auto order = std::dynamic_pointer_cast<BaseWorkerOrder>(unit->OrderComp()->WorkerOrder())) {
+    if (const auto order = unit->CurrentOrder<BaseWorkerOrder>()) {
       buildingUid = order->TargetBuildingID();
       order->FinishOrder();
     }

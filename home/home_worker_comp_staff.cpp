@@ -17,15 +17,6 @@
 #include "map/unit_avatar_comp.h"
 #include "platform/engine/engine_log.h"
 
-namespace {
-
-std::shared_ptr<BaseWorkerOrder> StfOrderOf(const HomeWorkerUnit& unit) {
-  const WorkerUnitOrderComp* orders = unit.OrderComp();
-  return orders != nullptr ? std::dynamic_pointer_cast<BaseWorkerOrder>(orders->WorkerOrder()) : nullptr;
-}
-
-}  // namespace
-
 int64_t HomeWorkerComp::DispatchBuildingShowWorker(int32_t unitCid, const std::string& skin, int64_t buildingId,
                                                    int32_t numberIndex,
                                                    const CommonLang::Ref<RelatedPositionStruct>& position,
@@ -74,7 +65,7 @@ void HomeWorkerComp::StartDragBuilding(const HomeBuildingDE& building) {
   // A copy: a notice may remove workers.
   const auto units = allWorkers;
   for (const auto& unit : units) {
-    const auto order = StfOrderOf(*unit);
+    const auto order = unit->CurrentOrder<BaseWorkerOrder>();
     if (order != nullptr && order->TargetBuildingID() == building.InstanceId()) order->OnWaitBuildingDrag();
   }
 }
@@ -82,6 +73,6 @@ void HomeWorkerComp::StartDragBuilding(const HomeBuildingDE& building) {
 void HomeWorkerComp::StopDragBuilding(const HomeBuildingDE& building) {
   const auto units = allWorkers;
   for (const auto& unit : units) {
-    if (const auto order = StfOrderOf(*unit)) order->OnCancelWaitBuildingDrag(building.InstanceId());
+    if (const auto order = unit->CurrentOrder<BaseWorkerOrder>()) order->OnCancelWaitBuildingDrag(building.InstanceId());
   }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "home/i_worker_order.h"
 #include "home/worker_unit_comps.h"
 #include "map/base_map_unit.h"
 
@@ -31,6 +32,11 @@ class HomeWorkerUnit : public BaseMapUnit {
   WorkerUnitTalkComp* TalkComp() const noexcept { return workerTalkComp; }
   WorkerUnitOrderComp* OrderComp() const noexcept { return workerOrderComp; }
   WorkerUnitBindBuildingComp* BindBuilding() const noexcept { return workerBindBuildingComp; }
+  // The current order when it is a T; else null.
+  template <class T>
+  std::shared_ptr<T> CurrentOrder() const {
+    return workerOrderComp != nullptr ? std::dynamic_pointer_cast<T>(workerOrderComp->WorkerOrder()) : nullptr;
+  }
 
   bool IsValid() const noexcept { return isValid; }
   // Stores the flag and tells the view, also when unchanged.

@@ -20,8 +20,7 @@ InBuildingOrder::InBuildingOrder(PlayerHome* playerHome) noexcept : BaseWorkerOr
 InBuildingOrder::~InBuildingOrder() = default;
 
 std::shared_ptr<InBuildingOrder> InBuildingOrder::Of(const HomeWorkerUnit& unit) {
-  const WorkerUnitOrderComp* orders = unit.OrderComp();
-  return orders != nullptr ? std::dynamic_pointer_cast<InBuildingOrder>(orders->WorkerOrder()) : nullptr;
+  return unit.CurrentOrder<InBuildingOrder>();
 }
 
 void InBuildingOrder::BindBuilding(int64_t buildingId, int32_t numberIndex,

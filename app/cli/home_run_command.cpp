@@ -128,7 +128,7 @@ const char* HomeRunOrderStatusName(int32_t status) {
 
 // A production worker's order status; otherwise what its unit does now.
 std::string HomeRunWorkerStatus(const HomeWorkerUnit& unit) {
-  if (auto production = std::dynamic_pointer_cast<ProductionOrder>(unit.OrderComp()->WorkerOrder()))
+  if (auto production = unit.CurrentOrder<ProductionOrder>())
     return HomeRunOrderStatusName(production->CurrentStatus());
   const CommonLang::Str name =
       CommonLang::TypeOf<UnitStatusEnum>().EnumName(static_cast<int64_t>(unit.Status()->StatusType()));
