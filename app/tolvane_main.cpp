@@ -18,6 +18,7 @@
 #include "app/cli/data_folder.h"
 #include "app/cli/frame_command.h"
 #include "app/cli/home_model_command.h"
+#include "app/cli/home_enter_command.h"
 #include "app/cli/home_run_command.h"
 #include "app/cli/lang_command.h"
 #include "app/cli/login_command.h"
@@ -343,6 +344,9 @@ int main(int argc, char** argv) {
   homeRun->add_option("--seconds", homeRunOptions.seconds, "Seconds of game time, 1 to 3600 (default 120)");
   homeRun->add_option("--records", homeRunOptions.records, "Server records as for `home model` (default testdata/home/home_run_records.json)");
   homeRun->add_flag("--check", homeRunOptions.check, "Run again and fail unless the two event logs agree");
+  tolvane::HomeEnterOptions homeEnterOptions;
+  auto* homeEnter = home->add_subcommand("enter", "Enter the demo home from a game server in this process: log in as `login` does, load the home map, enter the home with its progress, level a building up, move, collect and recycle, and leave; print the progress, the home as entered, the home map events, the home requests on the wire and each action's outcome");
+  homeEnter->add_flag("--local", homeEnterOptions.local, "Enter the same home as the local (tutorial) home: nothing goes on the wire");
   auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
 
@@ -455,6 +459,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunHomeModelCommand(homeModelOptions, out);
     } else if (homeRun->parsed()) {
       failures = tolvane::RunHomeRunCommand(homeRunOptions, out);
+    } else if (homeEnter->parsed()) {
+      failures = tolvane::RunHomeEnterCommand(homeEnterOptions, out);
     } else if (anim->parsed()) {
       failures = tolvane::RunAnimCommand(out);
     } else if (ui->parsed()) {

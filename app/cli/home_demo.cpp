@@ -97,7 +97,19 @@ DemoHomeRecords ReadDemoHomeRecords(const std::string& path) {
 // engine has gone.
 DemoHome::LoomScope::LoomScope() { Loom::ResetForTests(); }
 DemoHome::LoomScope::~LoomScope() { Loom::ResetForTests(); }
-DemoHome::HookScope::~HookScope() { ForgetConfigToolsScriptHooks(); }
+DemoHomeConfig::HookScope::~HookScope() { ForgetConfigToolsScriptHooks(); }
+
+DemoHomeConfig::DemoHomeConfig() {
+  const std::filesystem::path data = TOLVANE_TESTDATA;
+  RegisterGameUtilsLuaTypes(mLuaTypes);
+  RegisterConfigLuaTypes(mLuaTypes);
+  mLua = std::make_unique<Platform::Lua::AppLuaState>(
+      [](const std::string&) -> std::optional<std::string> { return std::nullopt; });
+  mLuaTypes.RegisterAll(mLua->State());
+  mLua->DoString(DemoHomeReadText(data / "home" / "HomeConfig.lua"), "HomeConfig");
+}
+
+DemoHomeConfig::~DemoHomeConfig() = default;
 DemoHome::StoreScope::StoreScope(std::shared_ptr<PlayerHomeData> store) : mSaved(DataMain::playerHomeData) {
   DataMain::playerHomeData = std::move(store);
 }
@@ -111,14 +123,6 @@ DemoHome::DemoHome(const DemoHomeRecords& records, EventSink onEvent) {
   host->AddComponent<DemoHomeHost>();
   mRoutines = host->AddComponent<CoroutineMgr>().Get();
   Loom::Initialize();
-
-  // The config rows come from the script, as in the game.
-  RegisterGameUtilsLuaTypes(mLuaTypes);
-  RegisterConfigLuaTypes(mLuaTypes);
-  mLua = std::make_unique<Platform::Lua::AppLuaState>(
-      [](const std::string&) -> std::optional<std::string> { return std::nullopt; });
-  mLuaTypes.RegisterAll(mLua->State());
-  mLua->DoString(DemoHomeReadText(data / "home" / "HomeConfig.lua"), "HomeConfig");
 
   {
     MapResourceScope scope(data / "home" / "res");

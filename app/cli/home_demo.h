@@ -14,8 +14,7 @@
 // (DataMain::playerHomeData).
 //
 // Members go in reverse order of their making: the home before the store,
-// the config hooks before the Lua state that holds their functions, the
-// main-thread dispatcher last.
+// the config rows, the main-thread dispatcher last.
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +47,31 @@ struct DemoHomeRecords {
 // Throws std::runtime_error with one line naming the file (and the
 // member) for a records file that does not read.
 DemoHomeRecords ReadDemoHomeRecords(const std::string& path);
+
+// The home config rows of the demo: testdata/home/HomeConfig.lua run in a
+// Lua state of its own installs the ConfigTools lookups; they are
+// forgotten before the state goes. Throws std::runtime_error when the
+// script is missing.
+class DemoHomeConfig {
+ public:
+  DemoHomeConfig();
+  ~DemoHomeConfig();
+  DemoHomeConfig(const DemoHomeConfig&) = delete;
+  DemoHomeConfig& operator=(const DemoHomeConfig&) = delete;
+
+ private:
+  class HookScope {
+   public:
+    HookScope() = default;
+    ~HookScope();
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+  };
+
+  Platform::Lua::LuaTypeRegistry mLuaTypes;
+  std::unique_ptr<Platform::Lua::AppLuaState> mLua;
+  HookScope mHooks;
+};
 
 class DemoHome {
  public:
@@ -91,13 +115,6 @@ class DemoHome {
     LoomScope(const LoomScope&) = delete;
     LoomScope& operator=(const LoomScope&) = delete;
   };
-  class HookScope {
-   public:
-    HookScope() = default;
-    ~HookScope();
-    HookScope(const HookScope&) = delete;
-    HookScope& operator=(const HookScope&) = delete;
-  };
   // The store is the process's home data while the demo lives (workers
   // register their mood listeners there), the one before put back.
   class StoreScope {
@@ -114,9 +131,7 @@ class DemoHome {
   LoomScope mLoom;
   Platform::Engine::Runtime mEngine;
   CoroutineMgr* mRoutines = nullptr;
-  Platform::Lua::LuaTypeRegistry mLuaTypes;
-  std::unique_ptr<Platform::Lua::AppLuaState> mLua;
-  HookScope mHooks;
+  DemoHomeConfig mConfig;
   std::shared_ptr<MapValueRes> mRes;
   std::shared_ptr<PlayerHomeData> mStore = std::make_shared<PlayerHomeData>();
   StoreScope mStoreScope{mStore};

@@ -400,6 +400,7 @@ LoginRoadResult RunLoginRoad(Engine::Runtime& runtime, const LoginRoadOptions& o
   std::string progress;
   for (const int32_t p : result.progress) progress += fmt::format("{}{}", progress.empty() ? "" : " ", p);
   road.Line("load", "progress " + progress);
+  if (options.entered) options.entered(runtime, servers.game);
 
   for (const std::string& line : logs.Lines())
     for (const char* secret : {kRoadDirToken, kRoadLineUpToken, kRoadGameToken, kRoadPushedToken})

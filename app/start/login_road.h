@@ -19,6 +19,7 @@
 // process-wide login state and settings and puts the ports back).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@
 
 namespace Platform::Engine {
 class Runtime;
+}
+namespace NetTesting {
+class LoopbackGameServer;
 }
 
 namespace tolvane {
@@ -38,6 +42,10 @@ struct LoginRoadOptions {
   // The directory list names a refused directory server first, so the
   // posts fail over to the second (each failed attempt logs an error).
   bool refusedDirectory = true;
+  // Runs after the load, while the servers and the connection still live
+  // (a later road goes on from the entered game); the road's result is
+  // complete but for the log check.
+  std::function<void(Platform::Engine::Runtime& runtime, NetTesting::LoopbackGameServer& game)> entered;
 };
 
 struct LoginRoadLine {
