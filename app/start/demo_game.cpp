@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "app/start/demo_scene_maps.h"
+#include "app/start/game_scene_maps.h"
 #include "frame/all_to_oneself_tasks.h"
 #include "frame/function_enum.h"
 #include "frame/game_all_to_oneself_manager.h"
@@ -116,9 +116,9 @@ std::shared_ptr<IGameModule> MakeStartDemoBattleModule(StartTimeline* timeline) 
 StartDemoGameInstall::StartDemoGameInstall(StartTimeline& timeline) {
   GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Battle,
                                   [&timeline] { return MakeStartDemoBattleModule(&timeline); });
-  // The map module itself, over the demo scene maps; their phases and task
-  // passes stay off the timeline.
-  auto maps = std::make_shared<DemoSceneMapFactory>([&timeline](DemoMapNote kind, const std::string& text) {
+  // The map module itself, over the home scenes and the demo stage; the
+  // stage's phases and task passes stay off the timeline.
+  auto maps = std::make_shared<GameSceneMapFactory>([&timeline](DemoMapNote kind, const std::string& text) {
     if (kind == DemoMapNote::Happening || kind == DemoMapNote::Event) timeline.Add("map", text);
   });
   GameModuleMgr::SetModuleCreator(GameModuleTypeEnum::Map, [maps] { return std::make_shared<GameModuleMap>(maps); });
