@@ -48,6 +48,7 @@ class HomeEvent;
 class HomeInfo;
 class HomeKitchenCookingInfo;
 class HomeWorkerInfo;
+class HomeWorkerInfoRep;
 enum HomeWorkerDispatchType : int;
 class PlayerHomeLevelS2C;
 class HomeBuildingInfoS2C;
@@ -252,6 +253,14 @@ class PlayerHomeData {
   std::function<std::shared_ptr<EventRewardList>(int64_t eventId)> OnLocalReceiveRewardEvent;
   std::function<std::shared_ptr<gamepb::HomeBuilding>(int32_t plantCfgId)> OnLocalSetProduct;
   std::function<int32_t()> OnLocalGetProductTime;
+
+  // ==== worker list reader (home_script_glue.cpp installs it) ====
+  // The script data layer's reading of the worker list reply, shared by
+  // every store; it runs before the request's callback, which is the only
+  // other sight of the reply. Unset: the reply makes no records.
+  static inline std::function<void(PlayerHomeData& data, const gamepb::HomeWorkerInfoRep& reply)>
+      OnWorkerListReply;
+  // ==== end of worker list reader ====
 
   // Loading. The records are emptied only when the home info arrives.
   void RequestAllBuildingList(Action callback);

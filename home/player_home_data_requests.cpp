@@ -127,7 +127,8 @@ void PlayerHomeData::StartRequestWorkerList(Action callback) {
   WorkerReceiveFinishAction = callback;
   SendRequest<gamepb::HomeWorkerInfoRep>(
       gamepb::HomeWorkerInfoReq(),
-      [callback = std::move(callback)](const gamepb::HomeWorkerInfoRep&) {
+      [this, callback = std::move(callback)](const gamepb::HomeWorkerInfoRep& rep) {
+        if (OnWorkerListReply) OnWorkerListReply(*this, rep);
         PhrCall(callback);
         return true;
       });
