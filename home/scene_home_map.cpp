@@ -153,8 +153,13 @@ void SceneHomeMap::LoadSceneHomeMap(std::function<void(int32_t)> progressAction,
           Fun::LogErr("SceneHomeMap: the map " + std::string(TAG) + " did not load");
           return;
         }
-        Loom::QueueOnMainThread(
-            [valueRes, finishAction] { CreateSceneHomeMap(valueRes, finishAction); });
+        // The loader answers on the thread that asked, the main one as a rule.
+        auto create = [valueRes, finishAction] { CreateSceneHomeMap(valueRes, finishAction); };
+        if (Loom::IsMainThread()) {
+          create();
+        } else {
+          Loom::QueueOnMainThread(std::move(create));
+        }
       },
       std::move(progressAction));
 }

@@ -67,12 +67,18 @@ void SceneOtherHomeMap::LoadSceneOtherHomeMap(ProgressAction progressAction, Fin
           Fun::LogErr("SceneOtherHomeMap: map " + key + " did not load");
           return;
         }
-        Loom::QueueOnMainThread([res = std::move(res), finishAction] {
+        auto create = [res = std::move(res), finishAction] {
           auto scene = std::make_shared<SceneOtherHomeMap>(*res);
           CreateHomeMapObject(scene, [scene, finishAction] {
             if (finishAction) finishAction(scene);
           });
-        });
+        };
+        // The loader answers on the thread that asked, the main one as a rule.
+        if (Loom::IsMainThread()) {
+          create();
+        } else {
+          Loom::QueueOnMainThread(std::move(create));
+        }
       },
       [progressAction = std::move(progressAction)](int32_t percent) {
         if (progressAction) progressAction(percent);
@@ -87,6 +93,14 @@ void SceneOtherHomeMap::CreateHomeMapObject(std::shared_ptr<SceneOtherHomeMap> s
 
 Platform::Engine::Routine SceneOtherHomeMap::LoadHomeMapObject(std::shared_ptr<SceneOtherHomeMap> scene,
                                                                std::function<void()> finishAction) {
+  if (!OtherHomeObjectBinder) {
+    // No view layer to bind the template to: the scene goes without one.
+    // One frame first, as a key stopped in a routine's first step stays held.
+    co_await Platform::Engine::NextFrame{};
+    if (finishAction) finishAction();
+    if (CoroutineMgr* routines = CoroutineMgr::Instance()) routines->StopKeyCor(kLoadRoutineKey);
+    co_return;
+  }
   auto arrival = std::make_shared<OtherHomeViewArrival>();
   MapMain* frame = MapMain::Instance();
   AssetLoader* loader = frame != nullptr ? frame->FrameAssetLoader() : nullptr;

@@ -75,7 +75,8 @@ class SceneOtherHomeMap final : public IOtherHomeSceneMap,
   static constexpr const char* kViewObjectName = "OtherHomeObject";
   static constexpr int32_t kViewWaitFrames = 600;
 
-  // The view's side fills this; unset, a loaded scene keeps no view.
+  // The view's side fills this; unset, the template is not loaded and a
+  // loaded scene keeps no view.
   static inline ViewBinder OtherHomeObjectBinder;
 
   // Basic, expand and view data taken from the map value.

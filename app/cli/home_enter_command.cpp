@@ -23,6 +23,7 @@
 #include "home/building_location_comp.h"
 #include "home/home_building_de.h"
 #include "home/home_construction_comp.h"
+#include "home/home_script_glue.h"
 #include "home/home_worker_comp.h"
 #include "home/home_worker_unit.h"
 #include "home/opening_grid.h"
@@ -51,6 +52,15 @@ constexpr int64_t kHeMaxFrames = 2400;
 // The building list reply comes after its pages.
 constexpr NetTesting::LoopbackGameServer::Ms kHeListDelay{120};
 constexpr const char* kHeMapFileKey = "TolvaneHomeMapFile";
+
+// The script data layer's stand-in for the run.
+class HeGlueScope {
+ public:
+  HeGlueScope() { InstallHomeScriptGlue(); }
+  ~HeGlueScope() { UninstallHomeScriptGlue(); }
+  HeGlueScope(const HeGlueScope&) = delete;
+  HeGlueScope& operator=(const HeGlueScope&) = delete;
+};
 
 struct HeRun {
   std::vector<int32_t> progress;
@@ -353,6 +363,7 @@ HeRun HeRunRoad(const DemoHomeRecords& records, bool local) {
   const std::filesystem::path data = TOLVANE_TESTDATA;
   DemoHomeConfig config;
   MapResourceScope scope(data / "home" / "res");
+  HeGlueScope glue;
   HeRun run;
   LoginRoadOptions login;
   login.entered = [&](Engine::Runtime& rt, NetTesting::LoopbackGameServer& game) {

@@ -53,6 +53,9 @@
 #include "game_utils/ports/config_tools_hooks.h"
 #include "game_utils/ports/ui_manager_port.h"
 #include "game_utils/transform_helper.h"
+#include "home/home_script_glue.h"
+#include "home/player_home_guide_ports.h"
+#include "home/player_home_map.h"
 #include "map/frame/map_frame_components.h"
 #include "map/frame/map_frame_ports.h"
 #include "map/frame/map_frame_template.h"
@@ -377,6 +380,11 @@ class StartDemoInstall {
     NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
     ChatPort::Install(std::make_shared<StartDemoChat>(world.timeline));
     InstallMapFramePorts();
+    // The home's script links, its tutorial ports, and a home view that
+    // draws nothing until the view layer comes.
+    InstallHomeScriptGlue();
+    InstallPlayerHomeGuidePorts();
+    PlayerHomeMap::ObjectLoader = [](PlayerHomeMap&) { return std::make_shared<IHomeMapView>(); };
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
     RegisterMapFrameTemplate();
     InstallMapViewSlots();
@@ -397,6 +405,9 @@ class StartDemoInstall {
     Engine::WallClock::UseReal();
     Device::NotificationService::Install(nullptr);
     ResetMapFramePorts();
+    PlayerHomeMap::ObjectLoader = nullptr;
+    ResetPlayerHomeGuidePorts();
+    UninstallHomeScriptGlue();
     MapMainSlots::Reset();
     ResourceManager::SetCodeTemplate(MapMain::kFrameTemplatePath, nullptr);
     // The run's map module and maps went with it.

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "home/home_script_glue.h"
 #include "home/scene_home_map.h"
 #include "home/scene_other_home_map.h"
 #include "map/frame/map_main.h"
@@ -19,20 +20,24 @@ void GsmTell(const DemoMapNotice& notice, const std::string& text) {
   if (notice) notice(DemoMapNote::Happening, text);
 }
 
-// What the scripts do when the home scene is entered: the map camera comes
-// on and the entry completes.
+// The scripts' part in the home scene's entry (the glue's), and the map
+// camera, which the player's home turns on when it is entered.
 void GsmGlueHome(SceneHomeMap& scene, const DemoMapNotice& notice) {
-  auto entered = [&scene, notice](const char* how) {
-    if (MapMain* frame = MapMain::Instance()) {
-      frame->MapCameraEnabled(true);
-      GsmTell(notice, "home: the map camera on");
-    }
-    GsmTell(notice, std::string("home scene entering ") + how);
-    scene.SetSuccess();
+  GlueSceneHomeMap(scene);
+  auto withCamera = [notice](std::function<void()> glue, const char* how) {
+    return [notice, glue = std::move(glue), how] {
+      if (MapMain* frame = MapMain::Instance()) {
+        frame->MapCameraEnabled(true);
+        GsmTell(notice, "home: the map camera on");
+      }
+      GsmTell(notice, std::string("home scene entering ") + how);
+      if (glue) glue();
+    };
   };
-  scene.EnterServerMapHandler = [entered] { entered("from the server"); };
-  scene.EnterLocalMapHandler = [entered] { entered("locally"); };
+  scene.EnterServerMapHandler = withCamera(std::move(scene.EnterServerMapHandler), "from the server");
+  scene.EnterLocalMapHandler = withCamera(std::move(scene.EnterLocalMapHandler), "locally");
   scene.OuterMapHandler = [notice] { GsmTell(notice, "home scene left"); };
+  scene.ConfigLoadedSuccessHandler = [notice] { GsmTell(notice, "home scene config loaded"); };
   scene.EnterMapFailHandler = [notice] { GsmTell(notice, "home scene entry gave up"); };
 }
 

@@ -299,12 +299,12 @@ TEST_F(StartCommandTest, TheConsoleStartAddsTheModulesEntersTheGameAndPlaysTheLe
   ExpectStartLeftNoGameHooks();
 }
 
-// The console start runs the map module itself over the demo maps: both
-// maps load as the modules are added, the config tables reach them, the
-// game's entry enters the stage behind and the home in front (the map
-// camera comes on, so the pop-up plays), and their logic's first events
-// come back; the logic phases stay off the timeline. The frame, its
-// module and its ports go with the run.
+// The console start runs the map module itself over the home scenes and
+// the demo stage: the maps load as the modules are added, the config
+// tables reach them, the game's entry enters the stage behind and the
+// home in front (the map camera comes on, so the pop-up plays), and the
+// stage logic's first events come back; the logic phases stay off the
+// timeline. The frame, its module and its ports go with the run.
 TEST_F(StartCommandTest, TheConsoleStartRunsTheMapModuleOverTheDemoMaps) {
   StartDemoOptions options = StartOptionsOf(StartScenario::Start);
   options.console = true;
@@ -313,17 +313,16 @@ TEST_F(StartCommandTest, TheConsoleStartRunsTheMapModuleOverTheDemoMaps) {
   const std::vector<std::string> texts = StartTexts(r);
   ExpectStartLinesInOrder(
       texts, {"map: map frame start-up", "boot: script load over",
-              "map: home map loaded: 48 x 48 plain, 3 atlas(es), logic seed 850448617 step 8617, walk of 9 cell(s) "
-              "980 -> 1082",
-              "map: visited home made",
+              "map: home scene loaded: 48 x 48 plain, logic grid 144 x 144, 3 atlas(es)", "modules: added Map",
+              "map: visited home scene made",
               "map: stage map loaded: 60 x 60 staggered, 4 atlas(es), logic seed 802691149 step 1149, walk of 7 "
               "cell(s) 610 -> 736",
-              "modules: added Map", "ui: open UI_LoginPanelNew", "map: stage config loaded", "map: home config loaded",
-              "game: entered", "map: stage M2B SetUnitMovePath unit 201 over 7 cell(s) at 150 ms a cell",
-              "game: stage map entered", "map: home: the map camera on", "map: home entered", "game: home map entered",
-              "map: stage B2M UnitStartMove unit 201 at 610 next 551 facing 4",
-              "popups: played TaskGameUpgrade type = PlayerUpgrade IsPlaying = True",
-              "map: home B2M UnitStartMove unit 101 at 980 next 981 facing 8"});
+              "ui: open UI_LoginPanelNew", "map: stage config loaded",
+              "map: home scene config loaded", "game: entered",
+              "map: stage M2B SetUnitMovePath unit 201 over 7 cell(s) at 150 ms a cell",
+              "map: home: the map camera on", "map: home scene entering from the server", "game: stage map entered",
+              "game: home map entered", "map: stage B2M UnitStartMove unit 201 at 610 next 551 facing 4",
+              "popups: played TaskGameUpgrade type = PlayerUpgrade IsPlaying = True"});
   for (const std::string& text : texts) EXPECT_FALSE(text.starts_with("map: pass ")) << text;
   EXPECT_EQ(MapMain::Instance(), nullptr);
   EXPECT_EQ(MapMain::MapModule, nullptr);

@@ -303,10 +303,13 @@ TEST_F(VisSceneOtherHomeMapTest, TheReturnToLoginLeavesTheVisitedHome) {
 
 TEST_F(VisSceneOtherHomeMapTest, AViewThatNeverArrivesEndsTheLoadAfterItsBoundWithoutTheScene) {
   world->CreateModule();  // the frame and its cache root; no prefab for the view
+  SceneOtherHomeMap::OtherHomeObjectBinder = [](const SceneOtherHomeMap::SceneObjectHandle&) {
+    return std::shared_ptr<IOtherHomeObject>();
+  };
   bool finished = false;
   Platform::Engine::LogCapture log;
   SceneOtherHomeMap::LoadSceneOtherHomeMap(nullptr, [&finished](auto) { finished = true; });
-  world->Step(SceneOtherHomeMap::kViewWaitFrames);
+  world->Step(SceneOtherHomeMap::kViewWaitFrames - 1);
   EXPECT_TRUE(world->Routines().HasKey(SceneOtherHomeMap::kLoadRoutineKey));
   world->Step(3);
   EXPECT_FALSE(finished);
@@ -316,6 +319,16 @@ TEST_F(VisSceneOtherHomeMapTest, AViewThatNeverArrivesEndsTheLoadAfterItsBoundWi
     reported = reported || line.find("SceneOtherHomeMap: the view Prefabs/Map/PlayerHomeMap did not arrive within "
                                      "600 frames") != std::string::npos;
   EXPECT_TRUE(reported) << testing::PrintToString(log.Lines());
+}
+
+TEST_F(VisSceneOtherHomeMapTest, WithoutAViewLayerTheSceneIsMadeAtOnceWithoutAView) {
+  world->CreateModule();
+  std::shared_ptr<SceneOtherHomeMap> made;
+  SceneOtherHomeMap::LoadSceneOtherHomeMap(nullptr, [&made](auto scene) { made = scene; });
+  for (int32_t frame = 0; made == nullptr && frame < 60; ++frame) world->Step(1);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->MapObject, nullptr);
+  EXPECT_FALSE(world->Routines().HasKey(SceneOtherHomeMap::kLoadRoutineKey));
 }
 
 TEST_F(VisSceneOtherHomeMapTest, ScriptsSetTheHooksAndReadTheVisitedHomeData) {
