@@ -224,8 +224,9 @@ TEST_F(CtlEvents, TheModelsDispatchReachesTheController) {
   home.SendMapEvent(E::FocusGridEvent::CreateEvent(4, 1));
   auto removed = Make<E::WorkerUnitRemoveEvent>([](auto& e) { e.WorkerUnitUid = 7; });
   home.SendMapEvent(removed);
+  EXPECT_EQ(lines, (Lines{"WorkerRemove 7"})) << "an unstamped event arrives at once, a stamped one waits";
   home.GetMapEventDispatch()->DispatchEvents(std::numeric_limits<int64_t>::max());
-  EXPECT_EQ(lines, (Lines{"FocusGrid 4 1", "WorkerRemove 7"}));
+  EXPECT_EQ(lines, (Lines{"WorkerRemove 7", "FocusGrid 4 1"}));
 }
 
 }  // namespace
