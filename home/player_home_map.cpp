@@ -52,7 +52,9 @@ PlayerHomeMap::PlayerHomeMap(bool local) : isLocal(local) {
   if (!isLocal) RegistS2CListener();
 }
 
-PlayerHomeMap::~PlayerHomeMap() = default;
+// A controller dropped without Dispose must not leave its model's queue
+// with the route loop.
+PlayerHomeMap::~PlayerHomeMap() { HandRouteQueue(false); }
 
 std::shared_ptr<PlayerHomeMap> PlayerHomeMap::Create(const std::shared_ptr<MapValueRes>& valueRes) {
   return std::make_shared<PlayerHomeMap>(valueRes);
@@ -119,7 +121,6 @@ void PlayerHomeMap::Dispose() {
   StopKeyed(kLoadMapFileKey);
   StopKeyed(kShowObjectKey);
   StopKeyed(kLoadObjectKey);
-  HandRouteQueue(false);
   playerHome = nullptr;
 }
 

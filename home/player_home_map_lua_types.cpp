@@ -63,6 +63,9 @@ void CtlLuaEachHook(Fn&& fn) {
   fn("OnCameraLayerChanged", &M::OnCameraLayerChanged);
   fn("OnGuideClickTreasureChest", &M::OnGuideClickTreasureChest);
   fn("OnGuideCheckDrag", &M::OnGuideCheckDrag);
+  fn("OnGuideConstructionBuilding", &M::OnGuideConstructionBuilding);
+  fn("OnGuideCheckFuncUIOpened", &M::OnGuideCheckFuncUIOpened);
+  fn("OnGuideCheckFuncUIClosed", &M::OnGuideCheckFuncUIClosed);
 }
 
 void CtlLuaForgetScriptHooks() {

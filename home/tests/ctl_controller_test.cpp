@@ -372,6 +372,25 @@ TEST(CtlControllerTest, TheRouteQueueIsServedFromCreationToReset) {
   EXPECT_EQ(task.use_count(), 3);
   map->Dispose();
   EXPECT_EQ(task.use_count(), 1) << "Dispose takes it back and drops the model";
+
+  auto dropped = PlayerHomeMap::Create(CtlValue());
+  const auto droppedTask = dropped->GetPlayerHome()->FindRouteComp()->HomeFindRouteTask();
+  EXPECT_EQ(droppedTask.use_count(), 3);
+  dropped.reset();
+  EXPECT_EQ(droppedTask.use_count(), 1) << "a controller dropped without Dispose takes it back too";
+}
+
+TEST(CtlControllerViewStep, UpdateViewSyncsTheAreaThenAnimates) {
+  CtlHome h;
+  h.world.Routines().StarCor("CtlViewStep", h.map->UpdateView(0.5f));
+  h.world.Step(2);
+  EXPECT_EQ(h.view->lines, (std::vector<std::string>{"OnSyncMapViewArea", "UpdateAnimation 0.5"}));
+
+  h.view->lines.clear();
+  h.view->destroyed = true;
+  h.world.Routines().StarCor("CtlViewStep", h.map->UpdateView(0.5f));
+  h.world.Step(2);
+  EXPECT_TRUE(h.view->lines.empty());
 }
 
 }  // namespace

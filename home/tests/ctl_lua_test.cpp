@@ -61,6 +61,12 @@ TEST(CtlLuaTest, ScriptsSetBlocksAndHooksAndCallTheController) {
   EXPECT_EQ(lua.ToText(lua.DoString("return focused", "ctl lua test").at(0)), "304");
   lua.DoString("map.OnFocusGridEvent = nil", "ctl lua test");
   EXPECT_FALSE(map->OnFocusGridEvent);
+
+  // The tutorial's create request goes to the script's guide hook.
+  lua.DoString("map.OnGuideConstructionBuilding = function(cid, grid, cb) guided = cid + grid return true end",
+               "ctl lua test");
+  map->DoMapEvent(std::make_shared<HomeMapEvent::RequestCreateBuildingEvent>(101, 14, nullptr, 0));
+  EXPECT_EQ(lua.ToText(lua.DoString("return guided", "ctl lua test").at(0)), "115");
 }
 
 }  // namespace
