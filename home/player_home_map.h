@@ -232,6 +232,10 @@ class PlayerHomeMap final : public GameBaseMap,
   void OnTwoTouch() override {}
   void OnTwoTouchEnd() override {}
   void OnTouchOnUI() override {}
+
+  // Puts a view in place without binding it, for tests of the controller
+  // alone (the flows load and bind views).
+  void TEST_SetObject(ViewRef view) noexcept { homeMapObject = std::move(view); }
   // ==== end of controller ====
 
   // ==== enter and leave flows (player_home_map_flows.cpp) ====

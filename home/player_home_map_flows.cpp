@@ -15,3 +15,5 @@ PlayerHomeMap::Routine PlayerHomeMap::ReloadHomeMapObject(Action) { co_return; }
 void PlayerHomeMap::StartOuterHomeMap(Action) {}
 PlayerHomeMap::Routine PlayerHomeMap::OuterMap() { co_return; }
 PlayerHomeMap::Routine PlayerHomeMap::ResumeObjectView() { co_return; }
+PlayerHomeMap::Routine PlayerHomeMap::LoadPlayerHomeObject(Action) { co_return; }
+PlayerHomeMap::Routine PlayerHomeMap::ShowPlayerHomeObject(ViewRef, Action) { co_return; }

@@ -1,0 +1,142 @@
+#include "home/player_home_map_lua_types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/lua_env_manager.h"
+#include "home/player_home_map.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_type_registry.h"
+
+namespace {
+
+using Platform::Lua::ClassBinder;
+using CtlLuaMap = PlayerHomeMap;
+
+// The controllers a script set a hook on: the only ones that can hold
+// script functions.
+std::vector<std::weak_ptr<CtlLuaMap>>& CtlLuaTouchedMaps() {
+  static std::vector<std::weak_ptr<CtlLuaMap>> maps;
+  return maps;
+}
+
+void CtlLuaTouch(CtlLuaMap& map) {
+  auto& maps = CtlLuaTouchedMaps();
+  std::erase_if(maps, [](const std::weak_ptr<CtlLuaMap>& weak) { return weak.expired(); });
+  std::shared_ptr<CtlLuaMap> self = map.weak_from_this().lock();
+  if (self == nullptr) return;
+  for (const auto& weak : maps)
+    if (weak.lock() == self) return;
+  maps.push_back(std::move(self));
+}
+
+template <class Sig>
+void CtlLuaForget(std::function<Sig>& hook) {
+  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
+}
+
+// Every hook bound below, so forgetting and binding name the same list.
+template <class Fn>
+void CtlLuaEachHook(Fn&& fn) {
+  using M = CtlLuaMap;
+  fn("Delegate_OpenAtmosphere", &M::Delegate_OpenAtmosphere);
+  fn("OnAppendBuildingEvent", &M::OnAppendBuildingEvent);
+  fn("OnRemoveBuildingEvent", &M::OnRemoveBuildingEvent);
+  fn("OnRemoveAllBuildingsEvent", &M::OnRemoveAllBuildingsEvent);
+  fn("OnShowConstructionBuilding", &M::OnShowConstructionBuilding);
+  fn("OnCancelConstructionBuilding", &M::OnCancelConstructionBuilding);
+  fn("OnBuildingValidEvent", &M::OnBuildingValidEvent);
+  fn("OnSelectBuildingEvent", &M::OnSelectBuildingEvent);
+  fn("OnCancelSelectBuildingEvent", &M::OnCancelSelectBuildingEvent);
+  fn("OnWorkerUnitRemoveEvent", &M::OnWorkerUnitRemoveEvent);
+  fn("OnWorkerUnitRemoveAllEvent", &M::OnWorkerUnitRemoveAllEvent);
+  fn("OnFocusGridEvent", &M::OnFocusGridEvent);
+  fn("OnCreateBuildingRewardElementEvent", &M::OnCreateBuildingRewardElementEvent);
+  fn("OnAppendFishingSpotEvent", &M::OnAppendFishingSpotEvent);
+  fn("OnRemoveFishingSpotEvent", &M::OnRemoveFishingSpotEvent);
+  fn("OnRemoveAllFishingSpotEvent", &M::OnRemoveAllFishingSpotEvent);
+  fn("OnCameraLayerChanged", &M::OnCameraLayerChanged);
+  fn("OnGuideClickTreasureChest", &M::OnGuideClickTreasureChest);
+  fn("OnGuideCheckDrag", &M::OnGuideCheckDrag);
+  fn("OnGuideConstructionBuilding", &M::OnGuideConstructionBuilding);
+  fn("OnGuideCheckFuncUIOpened", &M::OnGuideCheckFuncUIOpened);
+  fn("OnGuideCheckFuncUIClosed", &M::OnGuideCheckFuncUIClosed);
+}
+
+void CtlLuaForgetScriptHooks() {
+  for (const auto& weak : CtlLuaTouchedMaps()) {
+    const std::shared_ptr<CtlLuaMap> map = weak.lock();
+    if (map == nullptr) continue;
+    CtlLuaEachHook([&map](const char*, auto member) { CtlLuaForget((*map).*member); });
+  }
+  CtlLuaTouchedMaps().clear();
+}
+
+ClassBinder<CtlLuaMap> CtlLuaMapBinder() {
+  using M = CtlLuaMap;
+  ClassBinder<M> b("PlayerHomeMap");
+  b.Constant("PrefabPath", std::string(M::PrefabPath))
+      .Field("GuideBlockTouch", &M::GuideBlockTouch)
+      .Field("GuideBlockClick", &M::GuideBlockClick)
+      .Field("GuideBlockDrag", &M::GuideBlockDrag)
+      .Field("GuideBlockScale", &M::GuideBlockScale)
+      .Field("GuideBlockDragBuilding", &M::GuideBlockDragBuilding)
+      .Field("GuideBlockDragWorker", &M::GuideBlockDragWorker)
+      .Field("GuideBlockDragMap", &M::GuideBlockDragMap)
+      .Property(
+          "IsLocal", [](const M& m) { return m.IsLocal(); }, [](M& m, bool value) { m.SetIsLocal(value); })
+      .Property("IsLoaded", [](const M& m) { return m.IsLoaded(); })
+      .Property("IsMyHome", [](const M& m) { return m.IsMyHome(); })
+      .Property("EnterProgress", [](const M& m) { return m.EnterProgress(); })
+      .Property("PlayerID", [](const M& m) { return m.PlayerID(); })
+      .Property("CameraLayer", [](const M& m) { return m.CameraLayer; })
+      .Method("CheckLayer", &M::CheckLayer, {"distance"})
+      .Method("PlayBGM", &M::PlayBGM)
+      .Method("PlayBuildingAreaSound", &M::PlayBuildingAreaSound, {"areaType"})
+      .Method("StartLoadMapFile", &M::StartLoadMapFile, {"loadOver"})
+      .Method("StartLoadObject", &M::StartLoadObject, {"finishAction"})
+      .Method("StartEnterServerHomeMap", &M::StartEnterServerHomeMap, {"finishAction", "enterProgressAction"})
+      .Method(
+          "StartEnterLocalHomeMap",
+          [](M& m, int32_t cameraPos, std::function<void()> action, M::ProgressAction progress, float scale) {
+            // Scripts get no map object back; their callback takes none.
+            m.StartEnterLocalHomeMap(
+                cameraPos,
+                [action = std::move(action)](GameBaseMap&) {
+                  if (action) action();
+                },
+                std::move(progress), scale);
+          },
+          {"cameraPos", "action", "enterProgressAction", "cameraScale"})
+      .Method("StartOuterHomeMap", &M::StartOuterHomeMap, {"finishCallback"})
+      .Method("LocalShow", &M::LocalShow, {"centerPos", "loadOverAction"})
+      .Method("CameraMoveTo", &M::CameraMoveTo, {"col", "row"})
+      .Method("ShowConstructionBuilding", &M::ShowConstructionBuilding, {"upgradeId", "col", "row"})
+      .Method("CameraMoveToTravelMerchant", &M::CameraMoveToTravelMerchant)
+      .Method("CameraMoveToBuilding", &M::CameraMoveToBuilding, {"buildingUid", "isSelect"})
+      .Method("CancelConstruction", &M::CancelConstruction)
+      .Method("CancelBuilding", &M::CancelBuilding, {"isConstruction"})
+      .Method("CancelSelectBuilding", &M::CancelSelectBuilding, {"showCancelEffect"});
+  CtlLuaEachHook([&b](const char* name, auto member) {
+    using Hook = std::remove_reference_t<decltype(std::declval<M&>().*member)>;
+    b.Property(
+        name, [member](const M& m) { return m.*member; },
+        [member](M& m, Hook hook) {
+          CtlLuaTouch(m);
+          m.*member = std::move(hook);
+        });
+  });
+  return b;
+}
+
+}  // namespace
+
+void RegisterPlayerHomeMapLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&CtlLuaForgetScriptHooks);
+  registry.AddBinder("Game.GameMap.Home.PlayerHomeMap", &CtlLuaMapBinder);
+}
