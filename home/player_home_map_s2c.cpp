@@ -53,7 +53,9 @@ IHomeMapView* S2cLiveView(const PlayerHomeMap& map) {
 }
 
 // The store when there is one; the push handlers never make it.
-PlayerHomeData* S2cStore() { return DataMain::playerHomeData.get(); }
+PlayerHomeData* S2cStore() {
+  return DataMain::playerHomeData.get();
+}
 
 // A store slot calling `fn` on the controller while it lives.
 template <class T>
@@ -74,8 +76,12 @@ std::shared_ptr<HomeRewardBox> S2cBox(PlayerHome* home, const gamepb::HomeCleanE
 
 }  // namespace
 
-void PlayerHomeMap::TEST_SetView(ViewRef view) { homeMapObject = std::move(view); }
-void PlayerHomeMap::TEST_SetModel(std::shared_ptr<PlayerHome> model) { playerHome = std::move(model); }
+void PlayerHomeMap::TEST_SetView(ViewRef view) {
+  homeMapObject = std::move(view);
+}
+void PlayerHomeMap::TEST_SetModel(std::shared_ptr<PlayerHome> model) {
+  playerHome = std::move(model);
+}
 
 // ---- Listeners.
 
@@ -221,7 +227,8 @@ void PlayerHomeMap::OnPlayerWorkerRewardS2C(const gamepb::PlayerWorkerRewardS2C&
   store->AddWorker(workers);
 }
 
-void PlayerHomeMap::OnHomeDispatchWorkerSpeedUpS2C(const gamepb::HomeDispatchWorkerSpeedUpS2C& s2c) {
+void PlayerHomeMap::OnHomeDispatchWorkerSpeedUpS2C(
+    const gamepb::HomeDispatchWorkerSpeedUpS2C& s2c) {
   IHomeMapView* view = S2cLiveView(*this);
   if (view == nullptr) return;
   UIManager* ui = UIManager::Instance();
@@ -230,9 +237,9 @@ void PlayerHomeMap::OnHomeDispatchWorkerSpeedUpS2C(const gamepb::HomeDispatchWor
     if (!anchor || entry.rewarditem_size() == 0) continue;
     for (const gamepb::DropItemInfo& item : entry.rewarditem()) {
       if (item.itemnum() <= 0) continue;
-      Platform::Engine::Vector3 pos =
-          ui != nullptr ? ui->WorldToUIPos(anchor.Get(), MapMain::MapCamera.Get())
-                        : Platform::Engine::Vector3{};
+      Platform::Engine::Vector3 pos = ui != nullptr
+                                          ? ui->WorldToUIPos(anchor.Get(), MapMain::MapCamera.Get())
+                                          : Platform::Engine::Vector3{};
       pos.z = 0;
       ConfigTools::ShowRewardFly(pos, item.itemid(), item.itemnum(), {}, true, nullptr, false,
                                  false);
@@ -250,7 +257,8 @@ void PlayerHomeMap::OnCleanUnlockAreaChestS2C(const gamepb::HomeCleanEventUnlock
   }
 }
 
-void PlayerHomeMap::OnHomeCleanEventOfflineChestS2C(const gamepb::HomeCleanEventOfflineChestS2C& s2c) {
+void PlayerHomeMap::OnHomeCleanEventOfflineChestS2C(
+    const gamepb::HomeCleanEventOfflineChestS2C& s2c) {
   HomeMapRewardBoxComp* boxes = playerHome != nullptr ? playerHome->RewardBoxComp() : nullptr;
   if (boxes == nullptr) return;
   for (const gamepb::HomeCleanEventChest& chest : s2c.chestlist()) {
@@ -320,8 +328,8 @@ void PlayerHomeMap::RequestOpenHomeRewardBox(const std::shared_ptr<HomeRewardBox
                                              BoxCallback callback) {
   if (isLocal || rewardBox == nullptr) return;
   HomeData().RequestOpenHomeRewardBox(
-      rewardBox->boxId, [callback = std::move(callback)](int64_t boxId,
-                                                          const RewardData::RewardList& rewards) {
+      rewardBox->boxId,
+      [callback = std::move(callback)](int64_t boxId, const RewardData::RewardList& rewards) {
         if (!callback) return;
         RewardList list;
         if (rewards != nullptr) {
@@ -339,10 +347,10 @@ void PlayerHomeMap::OpenHomeRewardBox(int64_t boxId) {
   if (boxes == nullptr) return;
   const auto box = boxes->GetNotOpenBoxById(boxId);
   if (box == nullptr) return;
-  RequestOpenHomeRewardBox(box, [this, alive = std::weak_ptr<char>(life)](
-                                    int64_t id, const RewardList& rewards) {
-    if (!alive.expired()) OnRepOpenHomeRewardBox(id, rewards);
-  });
+  RequestOpenHomeRewardBox(
+      box, [this, alive = std::weak_ptr<char>(life)](int64_t id, const RewardList& rewards) {
+        if (!alive.expired()) OnRepOpenHomeRewardBox(id, rewards);
+      });
 }
 
 void PlayerHomeMap::OnRepOpenHomeRewardBox(int64_t boxId, const RewardList& rewardList) {
@@ -357,13 +365,15 @@ void PlayerHomeMap::CompleteRewardEventment(int64_t homeRndEventUid, bool isWork
        homeRndEventUid](const std::shared_ptr<EventRewardList>& rewardList) {
         if (alive.expired()) return;
         if (rewardList == nullptr || rewardList->empty()) {
-          Fun::OutputLog(2, "RequestCompleteRewardEventmentEvent    rewardList.Count <= 0          " +
-                                std::to_string(homeRndEventUid));
+          Fun::OutputLog(2,
+                         "RequestCompleteRewardEventmentEvent    rewardList.Count <= 0          " +
+                             std::to_string(homeRndEventUid));
           return;
         }
         RewardData::RewardList combined = RewardData::CreateRewardDataList();
         for (const HomeEventRewardInfo& info : *rewardList) {
-          if (playerHome != nullptr) playerHome->HomeEventment()->CompleteRewardEventment(info.EventId);
+          if (playerHome != nullptr)
+            playerHome->HomeEventment()->CompleteRewardEventment(info.EventId);
           if (info.RewardList == nullptr) continue;
           for (int32_t i = 0; i < info.RewardList->Count(); ++i) {
             const auto& reward = (*info.RewardList)[i];
@@ -381,7 +391,8 @@ void PlayerHomeMap::CompleteRewardEventment(int64_t homeRndEventUid, bool isWork
       });
 }
 
-void PlayerHomeMap::ConstructionNewBuilding(int32_t upgradeID, int32_t mapPos, bool jumpToBuilding) {
+void PlayerHomeMap::ConstructionNewBuilding(int32_t upgradeID, int32_t mapPos,
+                                            bool jumpToBuilding) {
   if (playerHome != nullptr) playerHome->SetConstructionBuilding(upgradeID, mapPos, jumpToBuilding);
 }
 

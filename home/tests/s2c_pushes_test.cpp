@@ -24,7 +24,9 @@
 #include "home/home_building_de.h"
 #include "home/home_construction_comp.h"
 #include "home/home_map_block_comp.h"
+#include "home/home_map_event.h"
 #include "home/home_map_reward_box_comp.h"
+#include "home/home_opening_buildings_comp.h"
 #include "home/home_reward_box.h"
 #include "home/home_selected_building_comp.h"
 #include "home/player_home_data.h"
@@ -60,7 +62,8 @@ struct S2cFly {
   bool operator==(const S2cFly&) const = default;
 };
 
-gamepb::HomeCleanEventChest S2cChest(int64_t uid, int32_t cid, int32_t pos, gamepb::HomeCleanEventChestType type) {
+gamepb::HomeCleanEventChest S2cChest(int64_t uid, int32_t cid, int32_t pos,
+                                     gamepb::HomeCleanEventChestType type) {
   gamepb::HomeCleanEventChest chest;
   chest.set_uid(uid);
   chest.set_cid(cid);
@@ -87,7 +90,9 @@ class S2cPushesTest : public ::testing::Test {
     world.runtime->CreateObject("EventBus")->AddComponent<GameEventManager>();
     FakeHomeConfig::Install();
     HomeMapBlockComp::ResetStaticsForTests();
-    home = std::shared_ptr<PlayerHome>(HomeTesting::MakeAsciiHome(BldTesting::BldLand(kS2cWidth, 12)));
+    auto made = HomeTesting::MakeAsciiHome(BldTesting::BldLand(kS2cWidth, 12));
+    recording = made.get();
+    home = std::shared_ptr<PlayerHome>(std::move(made));
     boxes = home->RewardBoxComp();
     smithy = Build(kS2cSmithy, BldTesting::kSmithy, 2, 2);
     gold = Build(kS2cGold, BldTesting::kGoldLv1, 7, 2);
@@ -100,14 +105,14 @@ class S2cPushesTest : public ::testing::Test {
     ConfigTools::GetBuildingIDByFunction = [](int32_t function) {
       return function == kS2cFuncGold ? 1 : function == kS2cFuncKitchen ? 3 : 0;
     };
-    ConfigTools::ShowRewardFly = [this](Platform::Engine::Vector3 pos, int32_t itemId, int64_t itemNum,
-                                        Platform::Engine::Handle<Platform::Engine::Transform> target,
-                                        bool showUIEffect, std::function<void()> finish, bool showBg,
-                                        bool showFloatText) {
-      EXPECT_EQ(pos.z, 0.0f);
-      flies.push_back({itemId, itemNum, static_cast<bool>(target), showUIEffect, static_cast<bool>(finish),
-                       showBg, showFloatText});
-    };
+    ConfigTools::ShowRewardFly =
+        [this](Platform::Engine::Vector3 pos, int32_t itemId, int64_t itemNum,
+               Platform::Engine::Handle<Platform::Engine::Transform> target, bool showUIEffect,
+               std::function<void()> finish, bool showBg, bool showFloatText) {
+          EXPECT_EQ(pos.z, 0.0f);
+          flies.push_back({itemId, itemNum, static_cast<bool>(target), showUIEffect,
+                           static_cast<bool>(finish), showBg, showFloatText});
+        };
     ConfigTools::InitAllHeroAddBuff = [this] { order.push_back("InitAllHeroAddBuff"); };
   }
   void TearDown() override {
@@ -140,10 +145,12 @@ class S2cPushesTest : public ::testing::Test {
   FacadeTestWorld world;
   HomeTesting::HomeLoopbackScript script{world.loopback};
   std::shared_ptr<PlayerHome> home;
+  HomeTesting::RecordingHome* recording = nullptr;
   HomeMapRewardBoxComp* boxes = nullptr;
   HomeBuildingDE::Ref smithy, gold, kitchen;
   std::shared_ptr<PlayerHomeData> store = std::make_shared<PlayerHomeData>();
-  std::shared_ptr<HomeTesting::RecordingHomeView> view = std::make_shared<HomeTesting::RecordingHomeView>();
+  std::shared_ptr<HomeTesting::RecordingHomeView> view =
+      std::make_shared<HomeTesting::RecordingHomeView>();
   std::shared_ptr<PlayerHomeMap> ctl;
   Platform::Engine::Handle<Platform::Engine::SceneObject> anchorObject;
   std::vector<S2cFly> flies;
@@ -243,7 +250,8 @@ TEST_F(S2cPushesTest, AutomaticRewardsRoundHalvesToEvenAndNeedAView) {
     entry->set_finishtime(900);
     ctl->OnHomeBuildRewardAutoS2C(push);
     EXPECT_EQ(view->Lines("OnShowBuildingRewardElement"),
-              (std::vector<std::string>{"OnShowBuildingRewardElement 12 3 9 " + std::to_string(c.shown)}));
+              (std::vector<std::string>{"OnShowBuildingRewardElement 12 3 9 " +
+                                        std::to_string(c.shown)}));
     EXPECT_EQ(record->LastReceiveTime, 500 + c.itemNum);
   }
   // A destroyed view: dropped, the record left as it was.
@@ -264,15 +272,22 @@ TEST_F(S2cPushesTest, SpeedUpRewardsFlyOnlyPositiveItemsFromAnAnchor) {
     std::vector<std::pair<int32_t, int32_t>> items;
     std::vector<S2cFly> flown;
   } cases[] = {
-      {"two items", true, {{4, 3}, {5, 1}}, {{4, 3, false, true, false, false, false}, {5, 1, false, true, false, false, false}}},
-      {"an item of count 0 flies nothing", true, {{4, 0}, {5, 2}}, {{5, 2, false, true, false, false, false}}},
+      {"two items",
+       true,
+       {{4, 3}, {5, 1}},
+       {{4, 3, false, true, false, false, false}, {5, 1, false, true, false, false, false}}},
+      {"an item of count 0 flies nothing",
+       true,
+       {{4, 0}, {5, 2}},
+       {{5, 2, false, true, false, false, false}}},
       {"no items", true, {}, {}},
       {"no anchor flies nothing", false, {{4, 3}}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     flies.clear();
-    view->rewardsTrans = c.anchor ? Anchor() : Platform::Engine::Handle<Platform::Engine::Transform>{};
+    view->rewardsTrans =
+        c.anchor ? Anchor() : Platform::Engine::Handle<Platform::Engine::Transform>{};
     gamepb::HomeDispatchWorkerSpeedUpS2C push;
     auto* entry = push.add_buildrewardlist();
     entry->set_buildid(kS2cGold);
@@ -311,7 +326,11 @@ TEST_F(S2cPushesTest, AFisheryRefreshRedrawsTheSpotsOnlyWithAView) {
     std::vector<std::string> lines;
     bool stored;
   } cases[] = {
-      {"with a view", false, false, {"OnRemoveAllFishingSpots", "OnAppendFishingSpot 0 2", "OnAppendFishingSpot 14 3"}, true},
+      {"with a view",
+       false,
+       false,
+       {"OnRemoveAllFishingSpots", "OnAppendFishingSpot 0 2", "OnAppendFishingSpot 14 3"},
+       true},
       {"without a view", true, false, {}, false},
       {"an empty list", false, true, {}, false},
   };
@@ -376,6 +395,29 @@ TEST_F(S2cPushesTest, AutoSelectPicksOnlyTheOutputBuildingKinds) {
   }
 }
 
+TEST_F(S2cPushesTest, PlacingContinuingAndCancellingANewBuilding) {
+  HomeSelectedBuildingComp* selected = home->Selected();
+  // Nowhere to continue: nothing is asked for.
+  ctl->ConstructionNewBuilding(BldTesting::kSmithy, 8 + 8 * kS2cWidth, false);
+  ASSERT_TRUE(selected->IsConstruction());
+  ctl->ContinueConstrcutionBuilding(0);
+  EXPECT_TRUE(home->Constrcution()->TempBuildingDic().empty());
+  EXPECT_TRUE(recording->EventsOf<HomeMapEvent::RequestCreateBuildingEvent>().empty());
+
+  home->OpeningBuildings()->OnFindRecommendGridByCameraCenter =
+      [](int32_t, std::vector<int32_t>& out) { out = {9 + 9 * kS2cWidth}; };
+  ctl->ConstructionNewBuilding(BldTesting::kSmithy, 8 + 8 * kS2cWidth, false);
+  ASSERT_TRUE(selected->IsConstruction());
+  const auto placing = selected->ConstructionBuildingDE();
+  // The cell given to the continue is not used; the held building is asked for.
+  ctl->ContinueConstrcutionBuilding(-7);
+  EXPECT_EQ(home->Constrcution()->TempBuildingDic().size(), 1u);
+  EXPECT_EQ(recording->EventsOf<HomeMapEvent::RequestCreateBuildingEvent>().size(), 1u);
+  EXPECT_EQ(selected->ConstructionBuildingDE(), placing);
+  ctl->CancelConstructionBuilding();
+  EXPECT_FALSE(selected->IsConstruction());
+}
+
 TEST_F(S2cPushesTest, OpeningAChestGoesOverTheWireAndOpensTheBox) {
   gamepb::HomeCleanEventUnlockAreaChestS2C placed;
   *placed.add_chestlist() = S2cChest(77, 5, 10 + 10 * kS2cWidth, gamepb::ChestType_UnlockArea);
@@ -412,6 +454,15 @@ TEST_F(S2cPushesTest, ARefusedOrLocalChestRequestNeverCallsBack) {
   world.Step(2);
   EXPECT_EQ(calls, 0);
 
+  // A uid beyond the 32-bit field is refused with a log, unsent.
+  Platform::Engine::LogCapture logs;
+  const size_t sentBefore = world.loopback.Received().size();
+  ctl->RequestOpenHomeRewardBox(std::make_shared<HomeRewardBox>(home.get(), int64_t{1} << 31, 3000),
+                                [&](int64_t, const auto&) { ++calls; });
+  world.Step(4);
+  EXPECT_TRUE(S2cLogged(logs, "chest uid does not fit the request  2147483648"));
+  EXPECT_EQ(world.loopback.Received().size(), sentBefore);
+
   // The local home sends nothing at all.
   auto local = PlayerHomeMap::Create(true);
   local->RegistS2CListener();
@@ -424,16 +475,17 @@ TEST_F(S2cPushesTest, ARefusedOrLocalChestRequestNeverCallsBack) {
 
 TEST_F(S2cPushesTest, RewardEventCompletionShowsTheCombinedRewardsOrLogs) {
   auto heard = std::make_shared<std::vector<std::vector<std::pair<int32_t, int32_t>>>>();
-  GameEventManager::RegistEvent("Rewards_ShowCommonList", "S2cTest",
-                                [heard](const std::string&, const GameEventManager::EventArgs& a) {
-                                  ASSERT_EQ(a->Length(), 1);
-                                  auto list = std::static_pointer_cast<CommonLang::List<CommonLang::Ref<RewardData>>>(
-                                      (*a)[0].ObjectRef());
-                                  std::vector<std::pair<int32_t, int32_t>> got;
-                                  for (int32_t i = 0; i < list->Count(); ++i)
-                                    got.emplace_back((*list)[i]->ID, (*list)[i]->Num);
-                                  heard->push_back(std::move(got));
-                                });
+  GameEventManager::RegistEvent(
+      "Rewards_ShowCommonList", "S2cTest",
+      [heard](const std::string&, const GameEventManager::EventArgs& a) {
+        ASSERT_EQ(a->Length(), 1);
+        auto list = std::static_pointer_cast<CommonLang::List<CommonLang::Ref<RewardData>>>(
+            (*a)[0].ObjectRef());
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (int32_t i = 0; i < list->Count(); ++i)
+          got.emplace_back((*list)[i]->ID, (*list)[i]->Num);
+        heard->push_back(std::move(got));
+      });
   gamepb::HomeEventRewardRep rep;
   auto* first = rep.add_rewards();
   first->set_eventid(5001);
@@ -457,7 +509,8 @@ TEST_F(S2cPushesTest, RewardEventCompletionShowsTheCombinedRewardsOrLogs) {
   script.Reply(gamepb::HomeEventRewardReq(), gamepb::HomeEventRewardRep());
   ctl->CompleteRewardEventment(5003, false);
   ASSERT_TRUE(world.StepUntil([&] {
-    return S2cLogged(logs, "RequestCompleteRewardEventmentEvent    rewardList.Count <= 0          5003");
+    return S2cLogged(logs,
+                     "RequestCompleteRewardEventmentEvent    rewardList.Count <= 0          5003");
   }));
   world.Step(3);
   Fun::NoticeLv = noticeLv;
@@ -546,7 +599,8 @@ TEST_F(S2cPushesTest, PushesThroughTheStoreReachTheControllerUntilReleased) {
   gamepb::HomeFisheryRefreshS2C fishery;
   fishery.mutable_info()->add_fisheries()->set_fisherypos(3);
   store->OnHomeFisheryRefreshS2C(fishery);
-  EXPECT_EQ(view->Lines("OnAppendFishingSpot"), (std::vector<std::string>{"OnAppendFishingSpot 3 0"}));
+  EXPECT_EQ(view->Lines("OnAppendFishingSpot"),
+            (std::vector<std::string>{"OnAppendFishingSpot 3 0"}));
 }
 
 TEST_F(S2cPushesTest, ADroppedControllerIsNeverCalled) {
@@ -564,15 +618,20 @@ TEST_F(S2cPushesTest, ADroppedControllerIsNeverCalled) {
 
 TEST_F(S2cPushesTest, FunctionPanelNoticesReachTheGuideHooksForTheHomeOnly) {
   std::vector<std::string> heard;
-  ctl->OnGuideCheckFuncUIOpened = [&](FunctionEnum f) { heard.push_back("open " + std::to_string(static_cast<int32_t>(f))); };
-  ctl->OnGuideCheckFuncUIClosed = [&](FunctionEnum f) { heard.push_back("close " + std::to_string(static_cast<int32_t>(f))); };
+  ctl->OnGuideCheckFuncUIOpened = [&](FunctionEnum f) {
+    heard.push_back("open " + std::to_string(static_cast<int32_t>(f)));
+  };
+  ctl->OnGuideCheckFuncUIClosed = [&](FunctionEnum f) {
+    heard.push_back("close " + std::to_string(static_cast<int32_t>(f)));
+  };
   ctl->OnFuncUIOpened(FunctionTagertEnum::FTag_Home, static_cast<FunctionEnum>(35));
   ctl->OnFuncUIOpened(FunctionTagertEnum::FTag_System, static_cast<FunctionEnum>(36));
   ctl->OnFuncUIClosed(FunctionTagertEnum::FTag_Home, static_cast<FunctionEnum>(35));
   ctl->OnFuncUIClosed(FunctionTagertEnum::FTag_PersonStage, static_cast<FunctionEnum>(37));
   EXPECT_EQ(heard, (std::vector<std::string>{"open 35", "close 35"}));
   ctl->OnGuideCheckFuncUIOpened = nullptr;
-  ctl->OnFuncUIOpened(FunctionTagertEnum::FTag_Home, static_cast<FunctionEnum>(35));  // unset: skipped
+  ctl->OnFuncUIOpened(FunctionTagertEnum::FTag_Home,
+                      static_cast<FunctionEnum>(35));  // unset: skipped
 }
 
 }  // namespace
