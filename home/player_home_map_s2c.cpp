@@ -156,16 +156,8 @@ void PlayerHomeMap::OnHomeGoldOutputS2C(const gamepb::HomeGoldOutputS2C& s2c) {
 void PlayerHomeMap::OnHomeBuildingInfoS2C(const gamepb::HomeBuildingInfoS2C& s2c) {
   PlayerHomeData* store = S2cStore();
   if (store == nullptr || s2c.buildinglist_size() == 0) return;
-  for (const gamepb::HomeBuilding& b : s2c.buildinglist()) {
-    auto info = std::make_shared<HomeBuildingInfo>();
-    info->Uid = b.id();
-    info->UpgradeCid = b.cfgid();
-    info->MapGridIndex = b.pos();
-    info->ProductCid = b.plantid();
-    info->LastReceiveTime = b.rewardtime();
-    info->ProgressFinishTime = b.finishtime();
-    store->AppendBuilding(std::move(info));
-  }
+  for (const gamepb::HomeBuilding& b : s2c.buildinglist())
+    store->AppendBuilding(HomeBuildingInfo::FromServer(b));
   if (s2c.curpage() < s2c.totalpage() - 1) return;
   if (!store->BuildingReceiveFinishAction) return;
   // Cleared before the call: the action may start a new download.
