@@ -72,9 +72,9 @@ gamepb::HomeCleanEventChest S2cChest(int64_t uid, int32_t cid, int32_t pos,
   return chest;
 }
 
-bool S2cLogged(const Platform::Engine::LogCapture& logs, const std::string& part) {
+bool S2cLogged(const Platform::Engine::LogCapture& logs, const std::string& text) {
   for (const std::string& line : logs.Lines())
-    if (line.find(part) != std::string::npos) return true;
+    if (line.find(text) != std::string::npos) return true;
   return false;
 }
 
