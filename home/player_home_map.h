@@ -318,6 +318,9 @@ class PlayerHomeMap final : public GameBaseMap,
   void AutoSelectBuildingByFunction(FunctionEnum function);
   // The reward event completion of RequestCompleteRewardEventmentEvent.
   void CompleteRewardEventment(int64_t homeRndEventUid, bool isWorker);
+  // Test seams: a view and a model without the enter flows.
+  void TEST_SetView(ViewRef view);
+  void TEST_SetModel(std::shared_ptr<PlayerHome> model);
   // ==== end of pushes and requests ====
 
   // ==== map events and hooks (player_home_map_events.cpp) ====
