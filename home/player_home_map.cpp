@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "account/data_main.h"
 #include "account/game_account.h"
 #include "config/config_main.h"
 #include "config/config_records.h"
@@ -17,6 +18,7 @@
 #include "game_utils/fun.h"
 #include "home/home_eventment_comp.h"
 #include "home/player_home.h"
+#include "home/player_home_data.h"
 #include "map/base_map_event.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/map_value_res.h"
@@ -54,7 +56,12 @@ PlayerHomeMap::PlayerHomeMap(bool local) : isLocal(local) {
 
 // A controller dropped without Dispose must not leave its model's queue
 // with the route loop.
-PlayerHomeMap::~PlayerHomeMap() { HandRouteQueue(false); }
+PlayerHomeMap::~PlayerHomeMap() {
+  HandRouteQueue(false);
+  // The store keeps a plain pointer to its controller.
+  if (PlayerHomeData* store = DataMain::playerHomeData.get())
+    if (store->HomeMap() == this) store->SetPlayerHomeMap(nullptr);
+}
 
 std::shared_ptr<PlayerHomeMap> PlayerHomeMap::Create(const std::shared_ptr<MapValueRes>& valueRes) {
   return std::make_shared<PlayerHomeMap>(valueRes);

@@ -233,9 +233,10 @@ class PlayerHomeMap final : public GameBaseMap,
   void OnTwoTouchEnd() override {}
   void OnTouchOnUI() override {}
 
-  // Puts a view in place without binding it, for tests of the controller
-  // alone (the flows load and bind views).
+  // Put a view or a model in place without binding or filling, for tests
+  // of the controller alone (the flows make, load and bind them).
   void TEST_SetObject(ViewRef view) noexcept { homeMapObject = std::move(view); }
+  void TEST_SetModel(std::shared_ptr<PlayerHome> model) noexcept { playerHome = std::move(model); }
   // ==== end of controller ====
 
   // ==== enter and leave flows (player_home_map_flows.cpp) ====
@@ -318,9 +319,6 @@ class PlayerHomeMap final : public GameBaseMap,
   void AutoSelectBuildingByFunction(FunctionEnum function);
   // The reward event completion of RequestCompleteRewardEventmentEvent.
   void CompleteRewardEventment(int64_t homeRndEventUid, bool isWorker);
-  // Test seams: a view and a model without the enter flows.
-  void TEST_SetView(ViewRef view);
-  void TEST_SetModel(std::shared_ptr<PlayerHome> model);
   // ==== end of pushes and requests ====
 
   // ==== map events and hooks (player_home_map_events.cpp) ====

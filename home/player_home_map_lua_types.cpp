@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/lua_env_manager.h"
+#include "home/home_building_de.h"
 #include "home/player_home_map.h"
 #include "platform/lua/lua_class_binder.h"
 #include "platform/lua/lua_delegate.h"

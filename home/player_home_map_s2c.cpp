@@ -46,12 +46,6 @@ constexpr int32_t kS2cSubFishpond = 19;
 // The reward element kind of an automatic building reward.
 constexpr int32_t kS2cAutoRewardElement = 3;
 
-// The view while it exists and is not destroyed.
-IHomeMapView* S2cLiveView(const PlayerHomeMap& map) {
-  const PlayerHomeMap::ViewRef& view = map.ObjectRef();
-  return view != nullptr && !view->IsDestroyed() ? view.get() : nullptr;
-}
-
 // The store when there is one; the push handlers never make it.
 PlayerHomeData* S2cStore() {
   return DataMain::playerHomeData.get();
@@ -75,13 +69,6 @@ std::shared_ptr<HomeRewardBox> S2cBox(PlayerHome* home, const gamepb::HomeCleanE
 }
 
 }  // namespace
-
-void PlayerHomeMap::TEST_SetView(ViewRef view) {
-  homeMapObject = std::move(view);
-}
-void PlayerHomeMap::TEST_SetModel(std::shared_ptr<PlayerHome> model) {
-  playerHome = std::move(model);
-}
 
 // ---- Listeners.
 
@@ -168,7 +155,7 @@ void PlayerHomeMap::OnHomeBuildingInfoS2C(const gamepb::HomeBuildingInfoS2C& s2c
 }
 
 void PlayerHomeMap::OnHomeBuildRewardAutoS2C(const gamepb::HomeBuildRewardAutoS2C& s2c) {
-  IHomeMapView* view = S2cLiveView(*this);
+  IHomeMapView* view = Object();
   PlayerHomeData* store = S2cStore();
   if (view == nullptr || store == nullptr) return;
   for (const gamepb::HomeBuildReward& entry : s2c.list()) {
@@ -182,7 +169,7 @@ void PlayerHomeMap::OnHomeBuildRewardAutoS2C(const gamepb::HomeBuildRewardAutoS2
 
 void PlayerHomeMap::OnHomeFisheryRefreshS2C(const gamepb::HomeFisheryRefreshS2C& s2c) {
   if (!s2c.has_info() || s2c.info().fisheries_size() == 0) return;
-  IHomeMapView* view = S2cLiveView(*this);
+  IHomeMapView* view = Object();
   if (view == nullptr) return;
   view->OnRemoveAllFishingSpots();
   PlayerHomeData* store = S2cStore();
@@ -221,7 +208,7 @@ void PlayerHomeMap::OnPlayerWorkerRewardS2C(const gamepb::PlayerWorkerRewardS2C&
 
 void PlayerHomeMap::OnHomeDispatchWorkerSpeedUpS2C(
     const gamepb::HomeDispatchWorkerSpeedUpS2C& s2c) {
-  IHomeMapView* view = S2cLiveView(*this);
+  IHomeMapView* view = Object();
   if (view == nullptr) return;
   UIManager* ui = UIManager::Instance();
   for (const gamepb::BuildReward& entry : s2c.buildrewardlist()) {

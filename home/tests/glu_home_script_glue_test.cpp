@@ -292,8 +292,8 @@ TEST_F(GluWireTest, InstallFillsOnlyEmptyHooksAndUninstallClearsOnlyItsOwn) {
     gamepb::HomeWorkerInfoRep reply;
     GluAddWorker(reply, 2001, 1, 2);
     PlayerHomeData::OnWorkerListReply(Data(), reply);
+    // Making a controller hands it to the hook.
     auto map = PlayerHomeMap::Create(false);
-    ConfigTools::SetHomelandHandlerPlayerHomeMap(map);
     EXPECT_EQ(Data().AllWorkerDic().size(), scripted ? 0u : 2u) << scripted;
     EXPECT_EQ(static_cast<bool>(map->OnGuideConstructionBuilding), !scripted) << scripted;
     EXPECT_EQ(scriptReads, scripted ? 1 : 0);

@@ -100,7 +100,7 @@ class S2cPushesTest : public ::testing::Test {
     DataMain::playerHomeData = store;
     ctl = PlayerHomeMap::Create(false);
     ctl->TEST_SetModel(home);
-    ctl->TEST_SetView(view);
+    ctl->TEST_SetObject(view);
     ctl->RegistS2CListener();
     ConfigTools::GetBuildingIDByFunction = [](int32_t function) {
       return function == kS2cFuncGold ? 1 : function == kS2cFuncKitchen ? 3 : 0;
