@@ -33,6 +33,7 @@
 class HomeBuildingDE;
 class IHomeMapHost;
 namespace google::protobuf {
+class Arena;
 class Message;
 }
 namespace gamepb {
@@ -378,7 +379,10 @@ class PlayerHomeData {
   // Hands every held push to its handler in arrival order, ends holding,
   // then waits one frame.
   Platform::Engine::Routine TodoCacheS2C();
-  void ClearAllCacheS2C() noexcept { loadingCacheS2CList = nullptr; }
+  void ClearAllCacheS2C() noexcept {
+    loadingCacheS2CList = nullptr;
+    holdArena = nullptr;
+  }
 
   // Store-side updates the controller's handlers and the scripts call.
   void InvokePlayerHomeLevelS2C(const gamepb::PlayerHomeLevelS2C& m);
@@ -404,6 +408,10 @@ class PlayerHomeData {
   void ReplayS2C(const google::protobuf::Message& m);
 
   std::shared_ptr<MessageList> loadingCacheS2CList;
+  // Where the held copies live; shared by every held message.
+  std::shared_ptr<google::protobuf::Arena> holdArena;
+  // The held push TodoCacheS2C is handing on.
+  const google::protobuf::Message* replaying = nullptr;
   // The store that holds the connection's push handlers.
   static inline PlayerHomeData* pushOwner = nullptr;
 

@@ -17,6 +17,8 @@
 #include "home/home_worker_comp.h"
 #include "home/player_home.h"
 #include "home/player_home_data.h"
+
+#include <google/protobuf/arena.h>
 #include "home/player_home_type.h"
 #include "net/server_main.h"
 #include "protocol/gamepb/home_facilities.pb.h"
@@ -36,7 +38,9 @@ void PhpCatch(PlayerHomeData* data, void (PlayerHomeData::*handler)(const T&)) {
 
 template <class T>
 bool PhpForward(const google::protobuf::Message& m, const PlayerHomeData::PushHandler<T>& handler) {
-  if (m.GetDescriptor() != T::descriptor()) return false;
+  // Looked up once: a descriptor read goes through protobuf's lazy init.
+  static const google::protobuf::Descriptor* const type = T::descriptor();
+  if (m.GetDescriptor() != type) return false;
   if (handler) handler(static_cast<const T&>(m));
   return true;
 }
@@ -92,12 +96,14 @@ void PlayerHomeData::ReleaseHomelandS2C() {
 bool PlayerHomeData::ApplyPushNow(const google::protobuf::Message& m) {
   if (homelandInfo == nullptr) return false;
   if (loadingCacheS2CList == nullptr) return true;
-  const auto held = std::find_if(loadingCacheS2CList->begin(), loadingCacheS2CList->end(),
-                                 [&m](const MessageRef& h) { return h.get() == &m; });
-  if (held != loadingCacheS2CList->end()) return true;
-  MessageRef copy(m.New());
+  // The held push being replayed goes on.
+  if (&m == replaying) return true;
+  // Held copies live on the hold's arena: one block for a whole entry's
+  // pushes, freed when the last held message is let go.
+  if (holdArena == nullptr) holdArena = std::make_shared<google::protobuf::Arena>();
+  google::protobuf::Message* copy = m.New(holdArena.get());
   copy->CopyFrom(m);
-  loadingCacheS2CList->push_back(std::move(copy));
+  loadingCacheS2CList->push_back(MessageRef(holdArena, copy));
   return false;
 }
 
@@ -107,7 +113,10 @@ void PlayerHomeData::HoldOrForward(const T& m, const PushHandler<T>& handler) {
 }
 
 void PlayerHomeData::StartHoldingS2C() {
-  if (loadingCacheS2CList == nullptr) loadingCacheS2CList = std::make_shared<MessageList>();
+  if (loadingCacheS2CList == nullptr) {
+    loadingCacheS2CList = std::make_shared<MessageList>();
+    holdArena = nullptr;
+  }
 }
 
 void PlayerHomeData::ReplayS2C(const google::protobuf::Message& m) {
@@ -123,15 +132,21 @@ void PlayerHomeData::ReplayS2C(const google::protobuf::Message& m) {
 }
 
 Platform::Engine::Routine PlayerHomeData::TodoCacheS2C() {
-  // A handler may start a new hold or drop the list; take one message at a
-  // time from whatever list is current.
-  while (loadingCacheS2CList != nullptr && !loadingCacheS2CList->empty()) {
+  // A handler may hold more, start a new hold or drop the list; each step
+  // takes the next message of whatever list is current.
+  size_t next = 0;
+  while (loadingCacheS2CList != nullptr && next < loadingCacheS2CList->size()) {
     const std::shared_ptr<MessageList> list = loadingCacheS2CList;
-    const MessageRef m = list->front();
-    list->erase(list->begin());
-    if (m != nullptr) ReplayS2C(*m);
+    const MessageRef m = std::move((*list)[next++]);
+    if (m != nullptr) {
+      replaying = m.get();
+      ReplayS2C(*m);
+      replaying = nullptr;
+    }
+    if (loadingCacheS2CList != list) next = 0;
   }
   loadingCacheS2CList = nullptr;
+  holdArena = nullptr;
   co_await Platform::Engine::NextFrame{};
 }
 
