@@ -69,8 +69,8 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadBuildings() {
       if (BuildingCollectComp* collect = building->CollectComp()) {
         collect->SetProductInfo(info.LastReceiveTime, info.ProgressFinishTime, info.ProductCid, -1);
         if (BuildingStatusComp* status = building->StatusComp()) {
-          const bool working = info.ProgressFinishTime >= 1 &&
-                               info.ProgressFinishTime >= home->CurrentTimeMS();
+          const bool working =
+              info.ProgressFinishTime >= 1 && info.ProgressFinishTime >= home->CurrentTimeMS();
           status->ChangeStatus(working ? BuildingStatusComp::StatusEnum::Working
                                        : BuildingStatusComp::StatusEnum::Idle);
         }
@@ -88,10 +88,11 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadWorkers() {
   std::vector<PlayerHomeData::WorkerRef> workers = store->AllJobWorkerList();
   for (size_t i = 0; i < workers.size(); ++i) {
     const auto& worker = workers[i];
-    const auto building = worker != nullptr ? store->GetBuildingInfo(worker->BindBuildingUid) : nullptr;
+    const auto building =
+        worker != nullptr ? store->GetBuildingInfo(worker->BindBuildingUid) : nullptr;
     if (building != nullptr) {
-      const int32_t status =
-          building->ProductCid != 0 ? PlayerHomeType::UnitStatus_Work : PlayerHomeType::UnitStatus_Sleep;
+      const int32_t status = building->ProductCid != 0 ? PlayerHomeType::UnitStatus_Work
+                                                       : PlayerHomeType::UnitStatus_Sleep;
       if (HomeWorkerComp* workerComp = home->Worker())
         workerComp->DispatchProductionWorker(worker, status, -1, -1, true, false);
     }
@@ -110,7 +111,8 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadHomeEvents() {
     for (const gamepb::HomeEvent& event : info->events()) {
       if (!HomeEventHelper::IsValid(event, now)) continue;
       if (auto record = HomeEventHelper::ToHomeRewardEventment(event)) {
-        if (HomeEventmentComp* events = home->HomeEventment()) events->AppendRewardEventment(record);
+        if (HomeEventmentComp* events = home->HomeEventment())
+          events->AppendRewardEventment(record);
       }
       co_await NextFrame{};
     }
@@ -133,7 +135,8 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadFishingSpots() {
   if (store == nullptr || playerHome == nullptr || store->FisheryInfo() == nullptr) co_return;
   for (const gamepb::FisheryQuality& fishery : store->FisheryInfo()->fisheries()) {
     if (fishery.fisherypos() == 0) continue;
-    auto event = std::make_shared<HomeMapEvent::FishingSpotAppendEvent>(playerHome->CurrentTimeMS());
+    auto event =
+        std::make_shared<HomeMapEvent::FishingSpotAppendEvent>(playerHome->CurrentTimeMS());
     event->MapLocation = fishery.fisherypos();
     event->Quality = fishery.quality();
     playerHome->SendMapEvent(std::move(event));
@@ -171,7 +174,8 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadEventChests() {
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::CreateAllBuildings(ViewRef homeObject) {
-  if (homeObject == nullptr || playerHome == nullptr || playerHome->Constrcution() == nullptr) co_return;
+  if (homeObject == nullptr || playerHome == nullptr || playerHome->Constrcution() == nullptr)
+    co_return;
   const std::shared_ptr<PlayerHome> home = playerHome;
   // Copies: a building appended or removed while this waits changes the
   // lists under it.

@@ -3,6 +3,10 @@
 // Every wait for the server or the view is bounded: a flow that gives up
 // ends without its finish action (the fail hook has been told) and lets
 // its key go, so it can be started again.
+//
+// A nested routine that takes arguments is made first and then awaited by
+// name: GCC destroys the temporaries of an awaited full-expression twice
+// when the routine is stopped while it waits.
 
 #include <algorithm>
 #include <array>
@@ -56,6 +60,15 @@ IHomeMapView* FlowsLiveView(const std::shared_ptr<IHomeMapView>& view) {
   return view != nullptr && !view->IsDestroyed() ? view.get() : nullptr;
 }
 
+// Marks the end of a keyed flow. A flow that ends within its start keeps
+// its key held (the key takes the handle only after the first step), so
+// its starter lets the key go.
+Platform::Engine::Routine FlowsMarkEnd(Platform::Engine::Routine inner,
+                                       std::shared_ptr<bool> ended) {
+  co_await std::move(inner);
+  *ended = true;
+}
+
 bool FlowsHasMap(const PlayerHome* home) {
   return home != nullptr && home->GetMapBasicData() != nullptr;
 }
@@ -66,7 +79,9 @@ bool FlowsHasMap(const PlayerHome* home) {
 
 void PlayerHomeMap::StartLoadMapFile(Action loadOver) {
   StopKeyed(kLoadMapFileKey);
-  StartKeyed(kLoadMapFileKey, LoadFile(std::move(loadOver)));
+  auto ended = std::make_shared<bool>(false);
+  StartKeyed(kLoadMapFileKey, FlowsMarkEnd(LoadFile(std::move(loadOver)), ended));
+  if (*ended) StopKeyed(kLoadMapFileKey);
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::LoadPlayerHomeMapFile() {
@@ -75,21 +90,24 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadPlayerHomeMapFile() {
   home->isLocal = isLocal;
   playerHome = home;
   std::weak_ptr<PlayerHome> weakHome = home;
-  co_await LoadMapFile::LoadHomeMapByCoroutine(
+  Routine mapLoad = LoadMapFile::LoadHomeMapByCoroutine(
       [weakHome](const std::string& /*key*/, std::shared_ptr<MapValueRes> result) {
         auto live = weakHome.lock();
         if (live == nullptr || result == nullptr) return;
         live->SetMapBasicData(result->basicData);
         live->SetMapViewData(result->viewData);
       });
+  co_await std::move(mapLoad);
   if (home->GetMapBasicData() == nullptr) {
     // The callers see the missing map and end.
     Fun::LogErr("PlayerHomeMap: the map " + std::string(LoadMapFile::HomeKey) + " did not load");
     if (EnterMapFailHandler) EnterMapFailHandler();
     co_return;
   }
-  if (const auto& viewData = home->GetMapViewData())
-    co_await MapResource::Instance().LoadAtlasList(viewData->atlasList);
+  if (const auto& viewData = home->GetMapViewData()) {
+    Routine step = MapResource::Instance().LoadAtlasList(viewData->atlasList);
+    co_await std::move(step);
+  }
   co_await home->LoadHomeAllAreaGrids();
   OnInit();
   HandRouteQueue(true);
@@ -116,13 +134,17 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadFile(Action loadOver) {
   auto received = std::make_shared<std::array<bool, 2>>();
   StartDownload(received);
   bool ok = false;
-  co_await WaitBounded([received] { return (*received)[0] && (*received)[1]; },
-                       "the home data download", ok);
+  Routine download = WaitBounded([received] { return (*received)[0] && (*received)[1]; },
+                                 "the home data download", ok);
+  co_await std::move(download);
   if (!ok) {
     StopKeyed(kLoadMapFileKey);
     co_return;
   }
-  co_await SyncServerInfo(GameAccount::PlayerID);
+  {
+    Routine step = SyncServerInfo(GameAccount::PlayerID);
+    co_await std::move(step);
+  }
   if (loadOver) loadOver();
   StopKeyed(kLoadMapFileKey);
 }
@@ -141,7 +163,10 @@ PlayerHomeMap::Routine PlayerHomeMap::SyncServerInfo(int64_t playerId) {
   co_await LoadHomeEvents();
   co_await LoadFishingSpots();
   co_await LoadTravelMerchant();
-  co_await HomeData().TodoCacheS2C();
+  {
+    Routine step = HomeData().TodoCacheS2C();
+    co_await std::move(step);
+  }
   if (HomeData().receiveEventChestComplete) co_await LoadEventChests();
   isLoaded = true;
   home->SetCurrent(centerPos);
@@ -153,7 +178,10 @@ void PlayerHomeMap::LocalShow(int32_t centerPos, Action loadOverAction) {
   this->centerPos = centerPos;
   if (FlowsLiveView(homeMapObject) == nullptr) {
     StopKeyed(kLoadLocalFileKey);
-    StartKeyed(kLoadLocalFileKey, LoadLocalFileAndShow(std::move(loadOverAction)));
+    auto ended = std::make_shared<bool>(false);
+    StartKeyed(kLoadLocalFileKey,
+               FlowsMarkEnd(LoadLocalFileAndShow(std::move(loadOverAction)), ended));
+    if (*ended) StopKeyed(kLoadLocalFileKey);
     return;
   }
   if (playerHome != nullptr) playerHome->SetCurrent(centerPos);
@@ -177,7 +205,10 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadLocalFileAndShow(Action loadOverAction
   home->InitMap();
   home->InitCurrentTimeMS(TimeHelper::ServerTime());
   HandRouteQueue(true);
-  co_await LoadPlayerHomeObject(std::move(loadOverAction));
+  {
+    Routine step = LoadPlayerHomeObject(std::move(loadOverAction));
+    co_await std::move(step);
+  }
   StopKeyed(kLoadLocalFileKey);
 }
 
@@ -193,12 +224,17 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadPlayerHomeObject(Action loadOverAction
   homeMapObject = view;
   view->InitCameraLayer(*playerHome, playerHome->GetMapViewData().get());
   bool ok = false;
-  co_await WaitBounded([view] { return view->IsCameraLayerReady(); }, "the camera layer", ok);
+  Routine layer =
+      WaitBounded([view] { return view->IsCameraLayerReady(); }, "the camera layer", ok);
+  co_await std::move(layer);
   if (!ok) {
     StopKeyed(kLoadObjectKey);
     co_return;
   }
-  co_await ShowPlayerHomeObject(view, std::move(loadOverAction));
+  {
+    Routine step = ShowPlayerHomeObject(view, std::move(loadOverAction));
+    co_await std::move(step);
+  }
   StopKeyed(kLoadObjectKey);
 }
 
@@ -213,25 +249,40 @@ PlayerHomeMap::Routine PlayerHomeMap::ShowPlayerHomeObject(ViewRef view, Action 
     SetPlayerHomeObject(view);
     FlowsScaleToNormal(*view);
     CheckLayer(MapCameraSize());
-    co_await CreateAllBuildings(view);
-    co_await CreateAllWorkers(view);
-    co_await CreateAllCleanChest(view);
-    co_await CreateAllFishingSpots(view);
+    {
+      Routine step = CreateAllBuildings(view);
+      co_await std::move(step);
+    }
+    {
+      Routine step = CreateAllWorkers(view);
+      co_await std::move(step);
+    }
+    {
+      Routine step = CreateAllCleanChest(view);
+      co_await std::move(step);
+    }
+    {
+      Routine step = CreateAllFishingSpots(view);
+      co_await std::move(step);
+    }
   } else {
     FlowsScaleToNormal(*view);
     CheckLayer(MapCameraSize());
   }
   if (MapMain* root = MapMain::Instance())
-    if (root->TouchFingerCore() != nullptr) root->TouchFingerCore()->SetMapBasicLayer(view->BasicLayer());
+    if (root->TouchFingerCore() != nullptr)
+      root->TouchFingerCore()->SetMapBasicLayer(view->BasicLayer());
   if (playerHome != nullptr) playerHome->SetCurrent(centerPos);
-  co_await view->HomeObjShow(std::move(loadOverAction));
+  {
+    Routine step = view->HomeObjShow(std::move(loadOverAction));
+    co_await std::move(step);
+  }
 }
 
 void PlayerHomeMap::StartLoadObject(Action finishAction) {
-  // A routine that lets its key go in its first step keeps it held, so a
-  // present view is answered here.
-  if (FlowsLiveView(homeMapObject) != nullptr) return;
-  StartKeyed(kLoadHomeMapObjectKey, LoadHomeObject(std::move(finishAction)));
+  auto ended = std::make_shared<bool>(false);
+  StartKeyed(kLoadHomeMapObjectKey, FlowsMarkEnd(LoadHomeObject(std::move(finishAction)), ended));
+  if (*ended) StopKeyed(kLoadHomeMapObjectKey);
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::LoadHomeObject(Action finishAction) {
@@ -250,7 +301,9 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadHomeObject(Action finishAction) {
   homeMapObject = view;
   view->InitCameraLayer(*playerHome, playerHome->GetMapViewData().get());
   bool ok = false;
-  co_await WaitBounded([view] { return view->IsCameraLayerReady(); }, "the camera layer", ok);
+  Routine layer =
+      WaitBounded([view] { return view->IsCameraLayerReady(); }, "the camera layer", ok);
+  co_await std::move(layer);
   if (!ok) {
     StopKeyed(kLoadHomeMapObjectKey);
     co_return;
@@ -258,7 +311,10 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadHomeObject(Action finishAction) {
   co_await view->Load();
   if (playerHome != nullptr) co_await playerHome->LoadHomeAllAreaGrids();
   SetPlayerHomeObject(view);
-  co_await CreateAllFishingSpots(view);
+  {
+    Routine step = CreateAllFishingSpots(view);
+    co_await std::move(step);
+  }
   if (finishAction) finishAction();
   StopKeyed(kLoadHomeMapObjectKey);
 }
@@ -277,15 +333,33 @@ PlayerHomeMap::Routine PlayerHomeMap::SetPlayerHomeObject(ViewRef view, Action l
   CheckLayer(MapCameraSize());
   co_await view->Load();
   view->SetPlayerHomeMap(this);
-  co_await CreateAllBuildings(view);
-  co_await CreateAllWorkers(view);
-  co_await CreateAllCleanChest(view);
-  co_await CreateAllFishingSpots(view);
-  co_await view->HomeObjShow(std::move(loadOverAction));
+  {
+    Routine step = CreateAllBuildings(view);
+    co_await std::move(step);
+  }
+  {
+    Routine step = CreateAllWorkers(view);
+    co_await std::move(step);
+  }
+  {
+    Routine step = CreateAllCleanChest(view);
+    co_await std::move(step);
+  }
+  {
+    Routine step = CreateAllFishingSpots(view);
+    co_await std::move(step);
+  }
+  {
+    Routine step = view->HomeObjShow(std::move(loadOverAction));
+    co_await std::move(step);
+  }
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::ReloadHomeMapObject(Action loadOverAction) {
-  co_await SetPlayerHomeObject(homeMapObject, std::move(loadOverAction));
+  {
+    Routine step = SetPlayerHomeObject(homeMapObject, std::move(loadOverAction));
+    co_await std::move(step);
+  }
 }
 
 // ---- entering ----
@@ -295,11 +369,16 @@ void PlayerHomeMap::ReportProgress(int32_t progress, const ProgressAction& actio
   if (action) action(progress);
 }
 
-void PlayerHomeMap::StartEnterServerHomeMap(Action finishAction, ProgressAction enterProgressAction) {
+void PlayerHomeMap::StartEnterServerHomeMap(Action finishAction,
+                                            ProgressAction enterProgressAction) {
   isLocal = false;
   if (Delegate_OpenAtmosphere) Delegate_OpenAtmosphere();
   ConfigTools::SetHomelandHandlerPlayerHomeMap(weak_from_this().lock());
-  StartKeyed(kEnterServerKey, EnterServerMap(std::move(finishAction), std::move(enterProgressAction)));
+  auto ended = std::make_shared<bool>(false);
+  StartKeyed(
+      kEnterServerKey,
+      FlowsMarkEnd(EnterServerMap(std::move(finishAction), std::move(enterProgressAction)), ended));
+  if (*ended) StopKeyed(kEnterServerKey);
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::EnterServerMap(Action finishAction,
@@ -312,7 +391,7 @@ PlayerHomeMap::Routine PlayerHomeMap::EnterServerMap(Action finishAction,
   StartDownload(received);
   bool ok = false;
   // The bar climbs while the data downloads, one step a frame.
-  co_await WaitBounded(
+  Routine download = WaitBounded(
       [this, received, &enterProgressAction] {
         if ((*received)[0] && (*received)[1]) return true;
         ReportProgress(std::min(enterProgress + kFlowsWaitProgressStep, kFlowsWaitProgressMax),
@@ -320,11 +399,15 @@ PlayerHomeMap::Routine PlayerHomeMap::EnterServerMap(Action finishAction,
         return false;
       },
       "the home data download", ok);
+  co_await std::move(download);
   if (!ok) {
     StopKeyed(kEnterServerKey);
     co_return;
   }
-  co_await HomeData().TodoCacheS2C();
+  {
+    Routine step = HomeData().TodoCacheS2C();
+    co_await std::move(step);
+  }
   if (playerHome == nullptr) {
     Fun::LogErr("PlayerHomeMap: no home model to enter");
     if (EnterMapFailHandler) EnterMapFailHandler();
@@ -366,8 +449,11 @@ void PlayerHomeMap::StartEnterLocalHomeMap(int32_t cameraPos, MapAction action,
   Action finish = [this, action = std::move(action)] {
     if (action) action(*this);
   };
-  StartKeyed(kEnterLocalKey, EnterLocalMap(cameraPos, std::move(enterProgressAction), cameraScale,
-                                           std::move(finish)));
+  auto ended = std::make_shared<bool>(false);
+  StartKeyed(kEnterLocalKey, FlowsMarkEnd(EnterLocalMap(cameraPos, std::move(enterProgressAction),
+                                                        cameraScale, std::move(finish)),
+                                          ended));
+  if (*ended) StopKeyed(kEnterLocalKey);
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::EnterLocalMap(int32_t cameraPos,
@@ -423,21 +509,29 @@ PlayerHomeMap::Routine PlayerHomeMap::ReloadHomeMapData(Action loadOverAction) {
   auto received = std::make_shared<std::array<bool, 2>>();
   StartDownload(received);
   bool ok = false;
-  co_await WaitBounded([received] { return (*received)[0] && (*received)[1]; },
-                       "the home data download", ok);
+  Routine download = WaitBounded([received] { return (*received)[0] && (*received)[1]; },
+                                 "the home data download", ok);
+  co_await std::move(download);
   if (!ok) co_return;
   Reset();
   if (playerHome != nullptr) playerHome->Resume();
-  co_await SyncServerInfo(GameAccount::PlayerID);
+  {
+    Routine step = SyncServerInfo(GameAccount::PlayerID);
+    co_await std::move(step);
+  }
   if (loadOverAction) loadOverAction();
 }
 
-PlayerHomeMap::Routine PlayerHomeMap::ResumeObjectView() { co_await NextFrame{}; }
+PlayerHomeMap::Routine PlayerHomeMap::ResumeObjectView() {
+  co_await NextFrame{};
+}
 
 // ---- leaving ----
 
 void PlayerHomeMap::StartOuterHomeMap(Action finishCallback) {
-  StartKeyed(kOuterKey, OuterHomeMap(std::move(finishCallback)));
+  auto ended = std::make_shared<bool>(false);
+  StartKeyed(kOuterKey, FlowsMarkEnd(OuterHomeMap(std::move(finishCallback)), ended));
+  if (*ended) StopKeyed(kOuterKey);
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::OuterHomeMap(Action finishCallback) {

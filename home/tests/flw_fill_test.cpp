@@ -76,7 +76,8 @@ class FlwFillTest : public ::testing::Test {
     home = map->GetPlayerHome();
     ASSERT_NE(home, nullptr);
     ASSERT_NE(home->GetMapBasicData(), nullptr);
-    home->SetMapEventDispatch([this](const std::shared_ptr<BaseMapEvent>& e) { events.push_back(e); });
+    home->SetMapEventDispatch(
+        [this](const std::shared_ptr<BaseMapEvent>& e) { events.push_back(e); });
     home->ReStartDispatchMapEvent();
     home->InitMapComp();
     home->InitMap();
@@ -103,7 +104,9 @@ class FlwFillTest : public ::testing::Test {
     return done ? frames : -1;
   }
   PlayerHomeData& Store() { return *DataMain::playerHomeData; }
-  int32_t Cell(int32_t col, int32_t row) const { return col + row * home->GetMapBasicData()->MaxCols(); }
+  int32_t Cell(int32_t col, int32_t row) const {
+    return col + row * home->GetMapBasicData()->MaxCols();
+  }
   std::shared_ptr<HomeBuildingInfo> Record(int64_t uid, int32_t cell, int32_t productCid = 0,
                                            int64_t finish = 0) {
     auto info = std::make_shared<HomeBuildingInfo>();
@@ -148,7 +151,8 @@ TEST_F(FlwFillTest, BuildingsEnterRowByRowAndWaitEveryTenth) {
 }
 
 TEST_F(FlwFillTest, TwentyOneBuildingsTakeFourFrames) {
-  for (int64_t uid = 1; uid <= 21; ++uid) Record(uid, Cell(static_cast<int32_t>(uid % 7) * 3, 4 + static_cast<int32_t>(uid / 7) * 3));
+  for (int64_t uid = 1; uid <= 21; ++uid)
+    Record(uid, Cell(static_cast<int32_t>(uid % 7) * 3, 4 + static_cast<int32_t>(uid / 7) * 3));
   // After the 1st, 11th and 21st, and once at the end.
   EXPECT_EQ(Run(map->LoadBuildings()), 4);
   EXPECT_EQ(ModelBuildingOrder().size(), 21u);
@@ -175,7 +179,8 @@ TEST_F(FlwFillTest, TheFinishTimeDecidesIdleOrWorking) {
       {3, kFlwFillNow, S::Working},
       {4, kFlwFillNow + 60'000, S::Working},
   };
-  for (const auto& c : cases) Record(c.uid, Cell(4 + static_cast<int32_t>(c.uid) * 3, 6), ProdTesting::kPlant, c.finish);
+  for (const auto& c : cases)
+    Record(c.uid, Cell(4 + static_cast<int32_t>(c.uid) * 3, 6), ProdTesting::kPlant, c.finish);
   ASSERT_GE(Run(map->LoadBuildings()), 0);
   for (const auto& c : cases) {
     const auto building = home->Constrcution()->Get(c.uid);
@@ -266,7 +271,8 @@ TEST_F(FlwFillTest, AFisheryAtZeroGetsAViewSpotButNoModelEvent) {
 
   auto view = std::make_shared<RecordingHomeView>();
   EXPECT_EQ(Run(map->CreateAllFishingSpots(view)), 1);
-  EXPECT_EQ(view->lines, (std::vector<std::string>{"OnAppendFishingSpot 0 2", "OnAppendFishingSpot 30 3"}));
+  EXPECT_EQ(view->lines,
+            (std::vector<std::string>{"OnAppendFishingSpot 0 2", "OnAppendFishingSpot 30 3"}));
   Store().SetFisheryInfo(std::make_shared<gamepb::FisheryInfo>());
   EXPECT_EQ(Run(map->CreateAllFishingSpots(view)), 0);
 }
@@ -316,7 +322,8 @@ TEST_F(FlwFillTest, TheViewFillsInBatches) {
     }
     auto view = std::make_shared<RecordingHomeView>();
     EXPECT_EQ(Run(map->CreateAllCleanChest(view)), c.frames);
-    EXPECT_EQ(static_cast<int32_t>(view->Lines("OnAppendRewardBox").size()), comp->AllRewardBoxs().Count());
+    EXPECT_EQ(static_cast<int32_t>(view->Lines("OnAppendRewardBox").size()),
+              comp->AllRewardBoxs().Count());
     // Fresh boxes for the next case.
     std::vector<int64_t> ids;
     for (const auto& entry : comp->AllRewardBoxs()) ids.push_back(entry.Key);
@@ -345,7 +352,8 @@ TEST_F(FlwFillTest, BuildingsAndWorkersReachTheView) {
   ASSERT_EQ(count, 6);
   EXPECT_EQ(Run(map->CreateAllWorkers(workerView)), count / 5);
   ASSERT_EQ(static_cast<int32_t>(workerView->Lines("OnAppendUnit").size()), count);
-  EXPECT_EQ(workerView->lines.front(), "OnAppendUnit " + std::to_string(workers->AllWorkers()[0]->ID()));
+  EXPECT_EQ(workerView->lines.front(),
+            "OnAppendUnit " + std::to_string(workers->AllWorkers()[0]->ID()));
 }
 
 }  // namespace
