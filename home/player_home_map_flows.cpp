@@ -60,6 +60,35 @@ IHomeMapView* FlowsLiveView(const std::shared_ptr<IHomeMapView>& view) {
   return view != nullptr && !view->IsDestroyed() ? view.get() : nullptr;
 }
 
+// The loader's view with its camera layer set up over the model; null
+// (logged, the fail hook told) when there is none.
+std::shared_ptr<IHomeMapView> FlowsMakeView(PlayerHomeMap& map) {
+  PlayerHome* home = map.GetPlayerHome();
+  std::shared_ptr<IHomeMapView> view =
+      PlayerHomeMap::ObjectLoader && home != nullptr ? PlayerHomeMap::ObjectLoader(map) : nullptr;
+  if (view == nullptr) {
+    Fun::LogErr("PlayerHomeMap: the view " + std::string(PlayerHomeMap::PrefabPath) +
+                " did not load");
+    if (map.EnterMapFailHandler) map.EnterMapFailHandler();
+    return nullptr;
+  }
+  view->InitCameraLayer(*home, home->GetMapViewData().get());
+  return view;
+}
+
+// Every building, worker, chest and fishing-spot view, in that order.
+Platform::Engine::Routine FlowsCreateAllViews(PlayerHomeMap& map,
+                                              std::shared_ptr<IHomeMapView> view) {
+  Platform::Engine::Routine buildings = map.CreateAllBuildings(view);
+  co_await std::move(buildings);
+  Platform::Engine::Routine workers = map.CreateAllWorkers(view);
+  co_await std::move(workers);
+  Platform::Engine::Routine chests = map.CreateAllCleanChest(view);
+  co_await std::move(chests);
+  Platform::Engine::Routine spots = map.CreateAllFishingSpots(view);
+  co_await std::move(spots);
+}
+
 // Marks the end of a keyed flow. A flow that ends within its start keeps
 // its key held (the key takes the handle only after the first step), so
 // its starter lets the key go.
@@ -214,15 +243,12 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadLocalFileAndShow(Action loadOverAction
 
 PlayerHomeMap::Routine PlayerHomeMap::LoadPlayerHomeObject(Action loadOverAction) {
   const auto keep = weak_from_this().lock();
-  ViewRef view = ObjectLoader && playerHome != nullptr ? ObjectLoader(*this) : nullptr;
+  ViewRef view = FlowsMakeView(*this);
   if (view == nullptr) {
-    Fun::LogErr("PlayerHomeMap: the view " + std::string(PrefabPath) + " did not load");
-    if (EnterMapFailHandler) EnterMapFailHandler();
     StopKeyed(kLoadObjectKey);
     co_return;
   }
   homeMapObject = view;
-  view->InitCameraLayer(*playerHome, playerHome->GetMapViewData().get());
   bool ok = false;
   Routine layer =
       WaitBounded([view] { return view->IsCameraLayerReady(); }, "the camera layer", ok);
@@ -249,22 +275,8 @@ PlayerHomeMap::Routine PlayerHomeMap::ShowPlayerHomeObject(ViewRef view, Action 
     SetPlayerHomeObject(view);
     FlowsScaleToNormal(*view);
     CheckLayer(MapCameraSize());
-    {
-      Routine step = CreateAllBuildings(view);
-      co_await std::move(step);
-    }
-    {
-      Routine step = CreateAllWorkers(view);
-      co_await std::move(step);
-    }
-    {
-      Routine step = CreateAllCleanChest(view);
-      co_await std::move(step);
-    }
-    {
-      Routine step = CreateAllFishingSpots(view);
-      co_await std::move(step);
-    }
+    Routine fill = FlowsCreateAllViews(*this, view);
+    co_await std::move(fill);
   } else {
     FlowsScaleToNormal(*view);
     CheckLayer(MapCameraSize());
@@ -291,15 +303,12 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadHomeObject(Action finishAction) {
     StopKeyed(kLoadHomeMapObjectKey);
     co_return;
   }
-  ViewRef view = ObjectLoader && playerHome != nullptr ? ObjectLoader(*this) : nullptr;
+  ViewRef view = FlowsMakeView(*this);
   if (view == nullptr) {
-    Fun::LogErr("PlayerHomeMap: the view " + std::string(PrefabPath) + " did not load");
-    if (EnterMapFailHandler) EnterMapFailHandler();
     StopKeyed(kLoadHomeMapObjectKey);
     co_return;
   }
   homeMapObject = view;
-  view->InitCameraLayer(*playerHome, playerHome->GetMapViewData().get());
   bool ok = false;
   Routine layer =
       WaitBounded([view] { return view->IsCameraLayerReady(); }, "the camera layer", ok);
@@ -333,22 +342,8 @@ PlayerHomeMap::Routine PlayerHomeMap::SetPlayerHomeObject(ViewRef view, Action l
   CheckLayer(MapCameraSize());
   co_await view->Load();
   view->SetPlayerHomeMap(this);
-  {
-    Routine step = CreateAllBuildings(view);
-    co_await std::move(step);
-  }
-  {
-    Routine step = CreateAllWorkers(view);
-    co_await std::move(step);
-  }
-  {
-    Routine step = CreateAllCleanChest(view);
-    co_await std::move(step);
-  }
-  {
-    Routine step = CreateAllFishingSpots(view);
-    co_await std::move(step);
-  }
+  Routine fill = FlowsCreateAllViews(*this, view);
+  co_await std::move(fill);
   {
     Routine step = view->HomeObjShow(std::move(loadOverAction));
     co_await std::move(step);
