@@ -134,8 +134,8 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadPlayerHomeMapFile() {
     co_return;
   }
   if (const auto& viewData = home->GetMapViewData()) {
-    Routine step = MapResource::Instance().LoadAtlasList(viewData->atlasList);
-    co_await std::move(step);
+    Routine atlases = MapResource::Instance().LoadAtlasList(viewData->atlasList);
+    co_await std::move(atlases);
   }
   co_await home->LoadHomeAllAreaGrids();
   OnInit();
@@ -170,10 +170,7 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadFile(Action loadOver) {
     StopKeyed(kLoadMapFileKey);
     co_return;
   }
-  {
-    Routine step = SyncServerInfo(GameAccount::PlayerID);
-    co_await std::move(step);
-  }
+  co_await SyncServerInfo(GameAccount::PlayerID);
   if (loadOver) loadOver();
   StopKeyed(kLoadMapFileKey);
 }
@@ -192,10 +189,7 @@ PlayerHomeMap::Routine PlayerHomeMap::SyncServerInfo(int64_t playerId) {
   co_await LoadHomeEvents();
   co_await LoadFishingSpots();
   co_await LoadTravelMerchant();
-  {
-    Routine step = HomeData().TodoCacheS2C();
-    co_await std::move(step);
-  }
+  co_await HomeData().TodoCacheS2C();
   if (HomeData().receiveEventChestComplete) co_await LoadEventChests();
   isLoaded = true;
   home->SetCurrent(centerPos);
@@ -234,10 +228,8 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadLocalFileAndShow(Action loadOverAction
   home->InitMap();
   home->InitCurrentTimeMS(TimeHelper::ServerTime());
   HandRouteQueue(true);
-  {
-    Routine step = LoadPlayerHomeObject(std::move(loadOverAction));
-    co_await std::move(step);
-  }
+  Routine show = LoadPlayerHomeObject(std::move(loadOverAction));
+  co_await std::move(show);
   StopKeyed(kLoadLocalFileKey);
 }
 
@@ -257,10 +249,8 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadPlayerHomeObject(Action loadOverAction
     StopKeyed(kLoadObjectKey);
     co_return;
   }
-  {
-    Routine step = ShowPlayerHomeObject(view, std::move(loadOverAction));
-    co_await std::move(step);
-  }
+  Routine show = ShowPlayerHomeObject(view, std::move(loadOverAction));
+  co_await std::move(show);
   StopKeyed(kLoadObjectKey);
 }
 
@@ -285,10 +275,8 @@ PlayerHomeMap::Routine PlayerHomeMap::ShowPlayerHomeObject(ViewRef view, Action 
     if (root->TouchFingerCore() != nullptr)
       root->TouchFingerCore()->SetMapBasicLayer(view->BasicLayer());
   if (playerHome != nullptr) playerHome->SetCurrent(centerPos);
-  {
-    Routine step = view->HomeObjShow(std::move(loadOverAction));
-    co_await std::move(step);
-  }
+  Routine show = view->HomeObjShow(std::move(loadOverAction));
+  co_await std::move(show);
 }
 
 void PlayerHomeMap::StartLoadObject(Action finishAction) {
@@ -320,10 +308,8 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadHomeObject(Action finishAction) {
   co_await view->Load();
   if (playerHome != nullptr) co_await playerHome->LoadHomeAllAreaGrids();
   SetPlayerHomeObject(view);
-  {
-    Routine step = CreateAllFishingSpots(view);
-    co_await std::move(step);
-  }
+  Routine spots = CreateAllFishingSpots(view);
+  co_await std::move(spots);
   if (finishAction) finishAction();
   StopKeyed(kLoadHomeMapObjectKey);
 }
@@ -344,17 +330,13 @@ PlayerHomeMap::Routine PlayerHomeMap::SetPlayerHomeObject(ViewRef view, Action l
   view->SetPlayerHomeMap(this);
   Routine fill = FlowsCreateAllViews(*this, view);
   co_await std::move(fill);
-  {
-    Routine step = view->HomeObjShow(std::move(loadOverAction));
-    co_await std::move(step);
-  }
+  Routine show = view->HomeObjShow(std::move(loadOverAction));
+  co_await std::move(show);
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::ReloadHomeMapObject(Action loadOverAction) {
-  {
-    Routine step = SetPlayerHomeObject(homeMapObject, std::move(loadOverAction));
-    co_await std::move(step);
-  }
+  Routine rebuild = SetPlayerHomeObject(homeMapObject, std::move(loadOverAction));
+  co_await std::move(rebuild);
 }
 
 // ---- entering ----
@@ -399,10 +381,7 @@ PlayerHomeMap::Routine PlayerHomeMap::EnterServerMap(Action finishAction,
     StopKeyed(kEnterServerKey);
     co_return;
   }
-  {
-    Routine step = HomeData().TodoCacheS2C();
-    co_await std::move(step);
-  }
+  co_await HomeData().TodoCacheS2C();
   if (playerHome == nullptr) {
     Fun::LogErr("PlayerHomeMap: no home model to enter");
     if (EnterMapFailHandler) EnterMapFailHandler();
@@ -510,10 +489,7 @@ PlayerHomeMap::Routine PlayerHomeMap::ReloadHomeMapData(Action loadOverAction) {
   if (!ok) co_return;
   Reset();
   if (playerHome != nullptr) playerHome->Resume();
-  {
-    Routine step = SyncServerInfo(GameAccount::PlayerID);
-    co_await std::move(step);
-  }
+  co_await SyncServerInfo(GameAccount::PlayerID);
   if (loadOverAction) loadOverAction();
 }
 

@@ -305,6 +305,14 @@ TEST_F(FlwFlowsTest, LocalShowLoadsTheViewOrShowsTheOneThereIs) {
     ASSERT_TRUE(world.StepUntil([&] { return shown == before + 1; }));
     EXPECT_EQ(view->lines, c.lines);
   }
+  // A rebuild empties the view, refills it and shows it.
+  view->lines.clear();
+  view->empty = false;
+  bool rebuilt = false;
+  ASSERT_TRUE(Run(map->ReloadHomeMapObject([&] { rebuilt = true; })));
+  EXPECT_TRUE(rebuilt);
+  EXPECT_EQ(view->lines,
+            (std::vector<std::string>{"Dispose", "Load", "SetPlayerHomeMap", "HomeObjShow"}));
   EXPECT_EQ(HomeFramesSent(), 0u);
   EXPECT_EQ(failed, 0);
 }
