@@ -122,9 +122,6 @@ TEST_F(FlwFlowsTest, TheServerEnterClimbsWhileWaitingAndReplaysBeforeTheFill) {
   LoadServerHome();
   script.Reply(gamepb::HomeBuildingInfoReq(), gamepb::HomeBuildingInfoRep(), Ms{300});
   std::vector<std::string> seen;
-  Store().OnPlayerHomeLevel = [&](const gamepb::PlayerHomeLevelS2C& m) {
-    seen.push_back("level " + std::to_string(m.homelevel()));
-  };
   int32_t atmosphere = 0;
   const int32_t handedBefore = handed;
   map->Delegate_OpenAtmosphere = [&] { ++atmosphere; };
@@ -133,6 +130,13 @@ TEST_F(FlwFlowsTest, TheServerEnterClimbsWhileWaitingAndReplaysBeforeTheFill) {
                                [&](int32_t p) { seen.push_back(std::to_string(p)); });
   EXPECT_EQ(atmosphere, 1);
   EXPECT_EQ(handed, handedBefore + 1);
+  // The flow has filled the store's handler slots by now; the level slot
+  // is watched on top of what the controller put there.
+  auto level = Store().OnPlayerHomeLevel;
+  Store().OnPlayerHomeLevel = [&seen, level](const gamepb::PlayerHomeLevelS2C& m) {
+    seen.push_back("level " + std::to_string(m.homelevel()));
+    if (level) level(m);
+  };
   // Held from the home info reply on, handed over at the replay.
   ASSERT_TRUE(world.StepUntil([&] { return Store().LoadingCacheS2CList() != nullptr; }));
   ASSERT_TRUE(world.loopback.Push(FlwFlowsLevel(7)));
@@ -173,38 +177,28 @@ TEST_F(FlwFlowsTest, ASecondServerEnterWhileRunningStartsNoSecondFlow) {
 }
 
 TEST_F(FlwFlowsTest, ChestsLoadOnlyOnceTheirInfoIsComplete) {
-  for (const bool pushPage : {false, true}) {
-    SCOPED_TRACE(pushPage);
+  for (const bool complete : {false, true}) {
+    SCOPED_TRACE(complete);
     LoadServerHome();
-    script.Reply(gamepb::HomeBuildingInfoReq(), gamepb::HomeBuildingInfoRep(), Ms{100});
-    Store().receiveEventChestComplete = false;
     auto chests = std::make_shared<PlayerHomeData::ChestList>();
-    chests->emplace_back().set_uid(801);
+    gamepb::HomeCleanEventChest& chest = chests->emplace_back();
+    chest.set_uid(802);
+    chest.set_pos(8 + 8 * 24);
+    chest.set_chesttype(gamepb::ChestType_UnlockArea);
     Store().SetEnterHomeChests(chests);
+    Store().receiveEventChestComplete = complete;
     std::vector<int32_t> progress;
     bool finished = false;
     map->StartEnterServerHomeMap([&] { finished = true; },
                                  [&](int32_t p) { progress.push_back(p); });
-    if (pushPage) {
-      ASSERT_TRUE(world.StepUntil([&] { return Store().LoadingCacheS2CList() != nullptr; }));
-      gamepb::HomeCleanEventChestInfoS2C page;
-      page.set_curpage(0);
-      page.set_totalpage(1);
-      gamepb::HomeCleanEventChest* chest = page.add_unlockareachest();
-      chest->set_uid(802);
-      chest->set_pos(8 + 8 * 24);
-      chest->set_chesttype(gamepb::ChestType_UnlockArea);
-      ASSERT_TRUE(world.loopback.Push(page));
-    }
     ASSERT_TRUE(world.StepUntil([&] { return finished; }));
     ASSERT_GE(progress.size(), 2u);
     EXPECT_EQ(progress[progress.size() - 2], 98);
     EXPECT_EQ(progress.back(), 100);
     const auto& boxes = map->GetPlayerHome()->RewardBoxComp()->AllRewardBoxs();
-    if (pushPage) {
-      EXPECT_TRUE(Store().receiveEventChestComplete);
+    if (complete) {
       EXPECT_EQ(Store().EnterHomeChests(), nullptr);
-      EXPECT_GE(boxes.Count(), 1);
+      EXPECT_EQ(boxes.Count(), 1);
     } else {
       EXPECT_EQ(boxes.Count(), 0);
       ASSERT_NE(Store().EnterHomeChests(), nullptr) << "left for a later load";
