@@ -55,11 +55,6 @@ void FlowsScaleToNormal(IHomeMapView& view) {
   if (IMapBasicLayer* layer = view.BasicLayer()) layer->ScaleToNormal(false, 0);
 }
 
-// The view while it exists and is not destroyed.
-IHomeMapView* FlowsLiveView(const std::shared_ptr<IHomeMapView>& view) {
-  return view != nullptr && !view->IsDestroyed() ? view.get() : nullptr;
-}
-
 // The loader's view with its camera layer set up over the model; null
 // (logged, the fail hook told) when there is none.
 std::shared_ptr<IHomeMapView> FlowsMakeView(PlayerHomeMap& map) {
@@ -199,7 +194,7 @@ PlayerHomeMap::Routine PlayerHomeMap::SyncServerInfo(int64_t playerId) {
 
 void PlayerHomeMap::LocalShow(int32_t centerPos, Action loadOverAction) {
   this->centerPos = centerPos;
-  if (FlowsLiveView(homeMapObject) == nullptr) {
+  if (Object() == nullptr) {
     StopKeyed(kLoadLocalFileKey);
     auto ended = std::make_shared<bool>(false);
     StartKeyed(kLoadLocalFileKey,
@@ -287,7 +282,7 @@ void PlayerHomeMap::StartLoadObject(Action finishAction) {
 
 PlayerHomeMap::Routine PlayerHomeMap::LoadHomeObject(Action finishAction) {
   const auto keep = weak_from_this().lock();
-  if (FlowsLiveView(homeMapObject) != nullptr) {
+  if (Object() != nullptr) {
     StopKeyed(kLoadHomeMapObjectKey);
     co_return;
   }
@@ -409,7 +404,7 @@ PlayerHomeMap::Routine PlayerHomeMap::EnterServerMap(Action finishAction,
   if (HomeData().receiveEventChestComplete) co_await LoadEventChests();
   ReportProgress(100, enterProgressAction);
   isLoaded = true;
-  if (IHomeMapView* view = FlowsLiveView(homeMapObject)) view->OnEnterMapSuccess(false);
+  if (IHomeMapView* view = Object()) view->OnEnterMapSuccess(false);
   if (finishAction) finishAction();
   StopKeyed(kEnterServerKey);
 }
@@ -460,7 +455,7 @@ PlayerHomeMap::Routine PlayerHomeMap::EnterLocalMap(int32_t cameraPos,
   }
   // The bar reaches its end; the value kept stays the last step's.
   if (enterProgressAction) enterProgressAction(100);
-  if (IHomeMapView* view = FlowsLiveView(homeMapObject)) {
+  if (IHomeMapView* view = Object()) {
     if (IMapBasicLayer* layer = view->BasicLayer()) layer->SetBindObject({});
     view->SetCameraScale(cameraScale > 0 ? cameraScale : kFlowsLocalCameraScale);
   }
@@ -469,7 +464,7 @@ PlayerHomeMap::Routine PlayerHomeMap::EnterLocalMap(int32_t cameraPos,
   co_await NextFrame{};
   PlayBGM();
   FlowsEnableMapCamera();
-  if (IHomeMapView* view = FlowsLiveView(homeMapObject)) view->OnEnterMapSuccess(true);
+  if (IHomeMapView* view = Object()) view->OnEnterMapSuccess(true);
   StopKeyed(kEnterLocalKey);
 }
 
@@ -520,7 +515,7 @@ PlayerHomeMap::Routine PlayerHomeMap::OuterMap() {
     playerHome->Reset();
   }
   co_await NextFrame{};
-  if (IHomeMapView* view = FlowsLiveView(homeMapObject)) {
+  if (IHomeMapView* view = Object()) {
     view->ResetCurrentArea();
     co_await view->DisposeObj();
   }
@@ -533,5 +528,5 @@ PlayerHomeMap::Routine PlayerHomeMap::OuterMap() {
   GuideBlockDragMap = false;
   // Dropping the store releases its push handlers.
   DataMain::playerHomeData = nullptr;
-  if (IHomeMapView* view = FlowsLiveView(homeMapObject)) view->SetBaseMap(playerHome.get());
+  if (IHomeMapView* view = Object()) view->SetBaseMap(playerHome.get());
 }
