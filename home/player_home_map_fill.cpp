@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "config/config_main.h"
 #include "config/constant_config.h"
 #include "game_utils/time_helper.h"
+#include "game_utils/fun.h"
 #include "home/home_building_comps.h"
 #include "home/home_building_de.h"
 #include "home/home_building_info.h"
@@ -61,8 +63,13 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadBuildings() {
   for (size_t i = 0; i < records.size(); ++i) {
     const HomeBuildingInfo& info = *records[i];
     const auto [row, col] = cellOf(info.MapGridIndex);
-    auto building =
-        HomeBuildingDE::CreateExistBuilding(*home, info.Uid, info.UpgradeCid, col, row, false);
+    // A server cell off this map would mark cells outside the grid.
+    const bool onMap = basic != nullptr && basic->IsInMap(info.MapGridIndex);
+    if (!onMap)
+      Fun::LogErr("PlayerHomeMap LoadBuildings: building " + std::to_string(info.Uid) + " at cell " +
+                  std::to_string(info.MapGridIndex) + " is off the map");
+    auto building = onMap ? HomeBuildingDE::CreateExistBuilding(*home, info.Uid, info.UpgradeCid, col, row, false)
+                          : nullptr;
     if (building != nullptr) {
       if (HomeConstructionComp* construction = home->Constrcution())
         construction->AppendBuilding(building, nullptr);

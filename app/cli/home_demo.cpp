@@ -93,10 +93,8 @@ DemoHomeRecords ReadDemoHomeRecords(const std::string& path) {
   return records;
 }
 
-// The main-thread dispatcher is made per run and forgotten after its
-// engine has gone.
-DemoHome::LoomScope::LoomScope() { Loom::ResetForTests(); }
-DemoHome::LoomScope::~LoomScope() { Loom::ResetForTests(); }
+DemoLoomScope::DemoLoomScope() { Loom::ResetForTests(); }
+DemoLoomScope::~DemoLoomScope() { Loom::ResetForTests(); }
 DemoHomeConfig::HookScope::~HookScope() { ForgetConfigToolsScriptHooks(); }
 
 DemoHomeConfig::DemoHomeConfig() {

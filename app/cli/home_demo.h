@@ -48,6 +48,16 @@ struct DemoHomeRecords {
 // member) for a records file that does not read.
 DemoHomeRecords ReadDemoHomeRecords(const std::string& path);
 
+// The main-thread dispatcher is made per run (for the run's engine) and
+// forgotten after its engine has gone.
+class DemoLoomScope {
+ public:
+  DemoLoomScope();
+  ~DemoLoomScope();
+  DemoLoomScope(const DemoLoomScope&) = delete;
+  DemoLoomScope& operator=(const DemoLoomScope&) = delete;
+};
+
 // The home config rows of the demo: testdata/home/HomeConfig.lua run in a
 // Lua state of its own installs the ConfigTools lookups; they are
 // forgotten before the state goes. Throws std::runtime_error when the
@@ -108,13 +118,6 @@ class DemoHome {
   void StepUntil(const std::function<bool()>& done, const char* what);
 
  private:
-  class LoomScope {
-   public:
-    LoomScope();
-    ~LoomScope();
-    LoomScope(const LoomScope&) = delete;
-    LoomScope& operator=(const LoomScope&) = delete;
-  };
   // The store is the process's home data while the demo lives (workers
   // register their mood listeners there), the one before put back.
   class StoreScope {
@@ -128,7 +131,7 @@ class DemoHome {
     std::shared_ptr<PlayerHomeData> mSaved;
   };
 
-  LoomScope mLoom;
+  DemoLoomScope mLoom;
   Platform::Engine::Runtime mEngine;
   CoroutineMgr* mRoutines = nullptr;
   DemoHomeConfig mConfig;

@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "frame/frame_components.h"
 #include "frame/game_event_manager.h"
 #include "game_utils/loom.h"
+#include "game_utils/time_helper.h"
 #include "home/building_location_comp.h"
 #include "home/home_building_de.h"
 #include "home/home_construction_comp.h"
@@ -36,6 +39,7 @@
 #include "map_data/map_basic_data.h"
 #include "net/server_main.h"
 #include "net/testing/loopback_game_server.h"
+#include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "protocol/gamepb/home_state.pb.h"
@@ -49,9 +53,16 @@ namespace Engine = Platform::Engine;
 constexpr float kHeFrame = 1.0f / 32;
 // Each wait of the road; the controller's own waits are shorter.
 constexpr int64_t kHeMaxFrames = 2400;
-// The building list reply comes after its pages.
-constexpr NetTesting::LoopbackGameServer::Ms kHeListDelay{120};
+// The building list reply comes after its pages, the worker list after
+// both (its workers are bound through the pages).
+constexpr NetTesting::LoopbackGameServer::Ms kHeListDelay{30};
+constexpr NetTesting::LoopbackGameServer::Ms kHeWorkersDelay{60};
 constexpr const char* kHeMapFileKey = "TolvaneHomeMapFile";
+constexpr std::chrono::microseconds kHePause{500};
+// The production round a collect starts.
+constexpr int64_t kHeRoundMs = 3'600'000;
+// The kitchen's collect answers with food, not a round.
+constexpr int32_t kHeSubKitchen = 4;
 
 // The script data layer's stand-in for the run.
 class HeGlueScope {
@@ -69,19 +80,33 @@ struct HeRun {
   std::vector<std::string> eventLog;
   std::vector<std::string> requests;
   nlohmann::json home = nlohmann::json::object();
+  std::vector<std::string> logs;
   bool entered = false;
   bool left = false;
   bool failed = false;
 };
 
 // Steps the engine until `done`; throws naming `what` past the bound.
-void HeAwait(Engine::Runtime& runtime, const char* what, const std::function<bool()>& done,
+// One frame: the engine, then the controller's steps at the server time,
+// as its owner runs them.
+void HeStep(Engine::Runtime& runtime, PlayerHomeMap* map) {
+  runtime.Step(kHeFrame);
+  if (map == nullptr) return;
+  const int64_t now = TimeHelper::ServerTime();
+  map->PerUpdate(now);
+  map->Update(now);
+  map->LateUpdate(now);
+}
+
+void HeAwait(Engine::Runtime& runtime, PlayerHomeMap* map, const char* what, const std::function<bool()>& done,
              const std::function<void()>& perFrame = {}) {
   for (int64_t frame = 0; !done(); ++frame) {
     if (frame == kHeMaxFrames)
       throw std::runtime_error(fmt::format("home enter: {} did not come within {} frames", what, kHeMaxFrames));
     if (perFrame) perFrame();
-    runtime.Step(kHeFrame);
+    HeStep(runtime, map);
+    // The server and the socket answer on their own threads, in real time.
+    std::this_thread::sleep_for(kHePause);
   }
 }
 
@@ -147,6 +172,7 @@ class HeRoad {
       : mRuntime(runtime), mRecords(records), mLocal(local), mRun(run) {}
 
   void Go(NetTesting::LoopbackGameServer* game) {
+    Engine::LogCapture logs;
     mGame = game;
     const size_t sentBefore = game != nullptr ? game->Received().size() : 0;
     auto view = std::make_shared<HomeTesting::RecordingHomeView>();
@@ -170,6 +196,9 @@ class HeRoad {
     }
     mMap->Dispose();
     mMap.reset();
+    // Releasing the listeners makes a store again; it goes with the run.
+    DataMain::playerHomeData = nullptr;
+    mRun.logs = logs.Lines();
   }
 
  private:
@@ -181,7 +210,7 @@ class HeRoad {
     gamepb::HomeBuildingInfoRep list;
     list.set_totalpage(static_cast<int32_t>(mRecords.pages.size()));
     mScript->Reply(gamepb::HomeBuildingInfoReq(), list, kHeListDelay);
-    mScript->Reply(gamepb::HomeWorkerInfoReq(), mRecords.workers);
+    mScript->Reply(gamepb::HomeWorkerInfoReq(), mRecords.workers, kHeWorkersDelay);
   }
 
   void PushPagesOnRequest() {
@@ -204,11 +233,11 @@ class HeRoad {
   void ShowView() {
     bool loaded = false;
     CoroutineMgr::CheckedInstance().StarCor(kHeMapFileKey, LoadMapFile(*mMap, loaded));
-    HeAwait(mRuntime, "the home map file", [&] { return loaded || mRun.failed; });
+    HeAwait(mRuntime, mMap.get(), "the home map file", [&] { return loaded || mRun.failed; });
     CoroutineMgr::CheckedInstance().StopKeyCor(kHeMapFileKey);
     bool shown = false;
     mMap->Show([&shown] { shown = true; });
-    HeAwait(mRuntime, "the home view", [&] { return shown || mRun.failed; });
+    HeAwait(mRuntime, mMap.get(), "the home view", [&] { return shown || mRun.failed; });
   }
 
   static Engine::Routine LoadMapFile(PlayerHomeMap& map, bool& loaded) {
@@ -222,7 +251,7 @@ class HeRoad {
     bool done = false;
     mMap->StartEnterServerHomeMap([&done] { done = true; },
                                   [this](int32_t p) { mRun.progress.push_back(p); });
-    HeAwait(mRuntime, "the home entry", [&] { return done || mRun.failed; }, [this] { PushPagesOnRequest(); });
+    HeAwait(mRuntime, mMap.get(), "the home entry", [&] { return done || mRun.failed; }, [this] { PushPagesOnRequest(); });
     mRun.entered = done;
   }
 
@@ -234,21 +263,20 @@ class HeRoad {
     store->SetIsLocal(true);
     // The tutorial's answers for the actions below.
     store->OnLocalMoveBuilding = [](int64_t, int32_t) { return nullptr; };
-    store->OnLocalCollectReward = [](int64_t) { return std::make_shared<gamepb::HomeBuildingOutputRewardRep>(); };
     store->OnLocalDelectBuilding = [](int64_t) {};
     DataMain::playerHomeData = store;
     mMap = MakeMap(true);
     store->SetPlayerHomeMap(mMap.get());
     bool shown = false;
     mMap->LocalShow(0, [&shown] { shown = true; });
-    HeAwait(mRuntime, "the local home's view", [&] { return shown || mRun.failed; });
+    HeAwait(mRuntime, mMap.get(), "the local home's view", [&] { return shown || mRun.failed; });
     bool done = false;
     mMap->StartEnterLocalHomeMap(0, [&done](GameBaseMap&) { done = true; },
                                  [this](int32_t p) { mRun.progress.push_back(p); }, 0);
-    HeAwait(mRuntime, "the local home entry", [&] { return done || mRun.failed; });
+    HeAwait(mRuntime, mMap.get(), "the local home entry", [&] { return done || mRun.failed; });
     // The routine's last frame: the camera and the view's entry step.
-    mRuntime.Step(kHeFrame);
-    mRuntime.Step(kHeFrame);
+    HeStep(mRuntime, mMap.get());
+    HeStep(mRuntime, mMap.get());
     mRun.entered = done;
   }
 
@@ -265,8 +293,25 @@ class HeRoad {
     return any;
   }
 
-  void Await(const char* what, const std::shared_ptr<bool>& done) {
-    HeAwait(mRuntime, what, [&] { return *done; });
+  // False when the answer did not come within the controller's bound.
+  bool Await(const std::shared_ptr<bool>& done) {
+    for (int32_t frame = 0; !*done && frame < PlayerHomeMap::kEnterWaitMaxFrames; ++frame) {
+      HeStep(mRuntime, mMap.get());
+      std::this_thread::sleep_for(kHePause);
+    }
+    // The answer's map events go out at the next late step.
+    HeStep(mRuntime, mMap.get());
+    return *done;
+  }
+
+  // The collect's answer: the building's next production round.
+  static gamepb::HomeBuildingOutputRewardRep CollectReply(int64_t buildingUid) {
+    gamepb::HomeBuildingOutputRewardRep rep;
+    gamepb::HomeBuildingRewardInfo* round = rep.add_buildproductlist();
+    round->set_buildid(buildingUid);
+    round->set_rewardtime(TimeHelper::ServerTime());
+    round->set_finishtime(TimeHelper::ServerTime() + kHeRoundMs);
+    return rep;
   }
 
   void Act() {
@@ -280,9 +325,9 @@ class HeRoad {
       }
       auto done = std::make_shared<bool>(false);
       mMap->RequestBuildingLevelUp(b, [done] { *done = true; });
-      Await("the level-up", done);
-      mRun.actions.push_back(fmt::format("level-up: building {} from {} to {}", b->InstanceId(), from,
-                                         b->BuildingUpgradeCid()));
+      mRun.actions.push_back(Await(done) ? fmt::format("level-up: building {} from {} to {}", b->InstanceId(), from,
+                                                       b->BuildingUpgradeCid())
+                                         : fmt::format("level-up: building {}: no answer", b->InstanceId()));
     }
     // Move to a free cell of its area kind.
     if (auto b = Pick([](const HomeBuildingDE& b) { return b.Location() != nullptr; })) {
@@ -301,7 +346,10 @@ class HeRoad {
               at->SetLocation(model->GetMapBasicData()->Col(to), model->GetMapBasicData()->Row(to));
           *done = true;
         });
-        Await("the move", done);
+        if (!Await(done)) {
+          mRun.actions.push_back(fmt::format("move: building {}: no answer", b->InstanceId()));
+          return;
+        }
         const auto record = DataMain::playerHomeData->GetBuildingInfo(b->InstanceId());
         mRun.actions.push_back(fmt::format("move: building {} to cell {} (record at {})", b->InstanceId(), to,
                                            record != nullptr ? record->MapGridIndex : -1));
@@ -310,18 +358,30 @@ class HeRoad {
       }
     }
     // Collect from a producing building.
-    if (auto b = Pick([](const HomeBuildingDE& b) { return b.CollectComp() != nullptr; })) {
+    if (auto b = Pick([](const HomeBuildingDE& b) {
+          return b.CollectComp() != nullptr && b.BuildingSub() != kHeSubKitchen;
+        })) {
+      const gamepb::HomeBuildingOutputRewardRep reply = CollectReply(b->InstanceId());
+      if (mScript != nullptr) mScript->Reply(gamepb::HomeBuildingOutputRewardReq(), reply);
+      if (DataMain::playerHomeData->IsLocal())
+        DataMain::playerHomeData->OnLocalCollectReward = [reply](int64_t) {
+          return std::make_shared<gamepb::HomeBuildingOutputRewardRep>(reply);
+        };
       auto done = std::make_shared<bool>(false);
       mMap->RequestBuildingCollect(b->InstanceId(), [done] { *done = true; });
-      Await("the collect", done);
-      mRun.actions.push_back(fmt::format("collect: building {}", b->InstanceId()));
+      mRun.actions.push_back(Await(done) ? fmt::format("collect: building {}, next round ends at +{} s", b->InstanceId(),
+                                                       kHeRoundMs / 1000)
+                                         : fmt::format("collect: building {}: no answer", b->InstanceId()));
     }
     // Recycle a decoration, or the last building picked.
     if (auto b = Pick([](const HomeBuildingDE& b) { return b.CollectComp() == nullptr; })) {
       auto done = std::make_shared<bool>(false);
       const int64_t id = b->InstanceId();
       mMap->RequestBuildingRecycle(b, [done] { *done = true; });
-      Await("the recycle", done);
+      if (!Await(done)) {
+        mRun.actions.push_back(fmt::format("recycle: building {}: no answer", id));
+        return;
+      }
       mRecycled = b;
       const bool gone = mMap->GetPlayerHome()->Constrcution()->Get(id) == nullptr &&
                         DataMain::playerHomeData->GetBuildingInfo(id) == nullptr;
@@ -332,7 +392,7 @@ class HeRoad {
   void Leave() {
     bool left = false;
     mMap->StartOuterHomeMap([&left] { left = true; });
-    HeAwait(mRuntime, "the leave", [&] { return left; });
+    HeAwait(mRuntime, mMap.get(), "the leave", [&] { return left; });
     mRun.left = left && DataMain::playerHomeData == nullptr;
   }
 
@@ -348,6 +408,7 @@ class HeRoad {
 };
 
 HeRun HeRunRoad(const DemoHomeRecords& records, bool local) {
+  DemoLoomScope loom;
   Engine::Runtime runtime;
   RegisterFrameComponents(runtime.Registry());
   ServerMain::RegisterType(runtime.Registry());
@@ -374,6 +435,19 @@ HeRun HeRunRoad(const DemoHomeRecords& records, bool local) {
   return run;
 }
 
+// "3 6 30x4 32": a value reported in several frames in a row once, with
+// the count.
+std::string HeProgressText(const std::vector<int32_t>& progress) {
+  std::string text;
+  for (size_t i = 0; i < progress.size();) {
+    size_t run = 1;
+    while (i + run < progress.size() && progress[i + run] == progress[i]) ++run;
+    text += fmt::format("{}{}{}", text.empty() ? "" : " ", progress[i], run > 1 ? fmt::format("x{}", run) : "");
+    i += run;
+  }
+  return text;
+}
+
 }  // namespace
 
 int32_t RunHomeEnterCommand(const HomeEnterOptions& options, CommandOutput& out) {
@@ -391,9 +465,10 @@ int32_t RunHomeEnterCommand(const HomeEnterOptions& options, CommandOutput& out)
   json["requests"] = run.requests;
   json["actions"] = run.actions;
   json["left"] = run.left;
+  json["log"] = run.logs;
 
   out.Line(fmt::format("{} home entered: {}", options.local ? "local" : "server", run.entered ? "yes" : "no"));
-  out.Line(fmt::format("progress: {}", fmt::join(run.progress, " ")));
+  out.Line("progress: " + HeProgressText(run.progress));
   if (!run.home.empty())
     out.Line(fmt::format("home: level {}, {} buildings ({} records), {} workers ({} records)", run.home["level"].get<int>(),
                          run.home["buildings"].get<int>(), run.home["building_records"].get<size_t>(),
@@ -406,6 +481,11 @@ int32_t RunHomeEnterCommand(const HomeEnterOptions& options, CommandOutput& out)
                        run.requests.empty() ? "none" : fmt::format("{}", fmt::join(run.requests, ", "))));
   for (const auto& line : run.actions) out.Line(line);
   out.Line(fmt::format("left the home: {}", run.left ? "yes (the home data dropped)" : "no"));
+  std::vector<std::string> errors;
+  for (const auto& line : run.logs)
+    if (line.rfind("Error", 0) == 0) errors.push_back(line);
+  out.Line(fmt::format("log: {} line(s), {} error(s)", run.logs.size(), errors.size()));
+  for (const auto& line : errors) out.Line("  " + line);
   if (!run.entered) {
     out.Fail("the home was not entered");
     return 1;

@@ -40,6 +40,7 @@
 #include "map_data/load_map_file.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/map_resource.h"
+#include "platform/engine/engine_log.h"
 #include "protocol/gamepb/home_state.pb.h"
 #include "resources/resource_manager.h"
 #include "tolvane_paths.h"
@@ -156,6 +157,19 @@ TEST_F(FlwFillTest, TwentyOneBuildingsTakeFourFrames) {
   // After the 1st, 11th and 21st, and once at the end.
   EXPECT_EQ(Run(map->LoadBuildings()), 4);
   EXPECT_EQ(ModelBuildingOrder().size(), 21u);
+}
+
+TEST_F(FlwFillTest, ABuildingOffTheMapIsLoggedAndLeftOut) {
+  const int32_t cells = home->GetMapBasicData()->MaxCols() * home->GetMapBasicData()->MaxRows();
+  Record(1, Cell(3, 1));
+  Record(2, cells + 40);
+  Record(3, -5);
+  Platform::Engine::LogCapture log;
+  EXPECT_EQ(Run(map->LoadBuildings()), 2);
+  EXPECT_EQ(ModelBuildingOrder(), (std::vector<int64_t>{1}));
+  int32_t offMap = 0;
+  for (const std::string& line : log.Lines()) offMap += line.find("is off the map") != std::string::npos;
+  EXPECT_EQ(offMap, 2);
 }
 
 TEST_F(FlwFillTest, NothingToLoadEndsAtOnce) {
