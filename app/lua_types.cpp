@@ -20,6 +20,7 @@
 #include "game_utils/scene_helpers_lua_types.h"
 #include "game_utils/scroll_list_lua_types.h"
 #include "home/scene_home_map.h"
+#include "home/player_home_map_lua_types.h"
 #include "home/scene_other_home_map_lua_types.h"
 #include "home/worker_action_lua_types.h"
 #include "map/frame/map_frame_lua_types.h"
@@ -78,4 +79,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterHomeWorkerActionLuaTypes(registry);
   RegisterSceneOtherHomeMapLuaTypes(registry);
   RegisterSceneHomeMapLuaTypes(registry);
+  RegisterPlayerHomeMapLuaTypes(registry);
 }
