@@ -404,6 +404,9 @@ class PlayerHomeMap final : public GameBaseMap,
   Routine EnterLocalMap(int32_t cameraPos, ProgressAction enterProgressAction, float cameraScale,
                         Action finish);
   Routine LoadLocalFileAndShow(Action loadOverAction);
+  // The loader's view made the controller's, once its camera layer is
+  // ready; `ready` stays null (logged, the fail hook told) otherwise.
+  Routine MakeReadyView(ViewRef& ready);
   Routine LoadPlayerHomeObject(Action loadOverAction);
   Routine ShowPlayerHomeObject(ViewRef view, Action loadOverAction);
   Routine LoadHomeObject(Action finishAction);

@@ -228,19 +228,24 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadLocalFileAndShow(Action loadOverAction
   StopKeyed(kLoadLocalFileKey);
 }
 
-PlayerHomeMap::Routine PlayerHomeMap::LoadPlayerHomeObject(Action loadOverAction) {
-  const auto keep = weak_from_this().lock();
+PlayerHomeMap::Routine PlayerHomeMap::MakeReadyView(ViewRef& ready) {
+  ready = nullptr;
   ViewRef view = FlowsMakeView(*this);
-  if (view == nullptr) {
-    StopKeyed(kLoadObjectKey);
-    co_return;
-  }
+  if (view == nullptr) co_return;
   homeMapObject = view;
   bool ok = false;
   Routine layer =
       WaitBounded([view] { return view->IsCameraLayerReady(); }, "the camera layer", ok);
   co_await std::move(layer);
-  if (!ok) {
+  if (ok) ready = std::move(view);
+}
+
+PlayerHomeMap::Routine PlayerHomeMap::LoadPlayerHomeObject(Action loadOverAction) {
+  const auto keep = weak_from_this().lock();
+  ViewRef view;
+  Routine ready = MakeReadyView(view);
+  co_await std::move(ready);
+  if (view == nullptr) {
     StopKeyed(kLoadObjectKey);
     co_return;
   }
@@ -286,17 +291,10 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadHomeObject(Action finishAction) {
     StopKeyed(kLoadHomeMapObjectKey);
     co_return;
   }
-  ViewRef view = FlowsMakeView(*this);
+  ViewRef view;
+  Routine ready = MakeReadyView(view);
+  co_await std::move(ready);
   if (view == nullptr) {
-    StopKeyed(kLoadHomeMapObjectKey);
-    co_return;
-  }
-  homeMapObject = view;
-  bool ok = false;
-  Routine layer =
-      WaitBounded([view] { return view->IsCameraLayerReady(); }, "the camera layer", ok);
-  co_await std::move(layer);
-  if (!ok) {
     StopKeyed(kLoadHomeMapObjectKey);
     co_return;
   }

@@ -13,15 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "account/account_components.h"
 #include "account/data_main.h"
 #include "app/cli/home_demo.h"
 #include "app/cli/map_command.h"
 #include "app/start/login_road.h"
 #include "frame/coroutine_mgr.h"
-#include "frame/frame_components.h"
-#include "frame/game_event_manager.h"
-#include "game_utils/loom.h"
 #include "game_utils/time_helper.h"
 #include "home/building_location_comp.h"
 #include "home/home_building_de.h"
@@ -37,11 +33,9 @@
 #include "home/testing/home_loopback_script.h"
 #include "home/testing/recording_home_view.h"
 #include "map_data/map_basic_data.h"
-#include "net/server_main.h"
 #include "net/testing/loopback_game_server.h"
 #include "platform/engine/engine_log.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/scene_object.h"
 #include "protocol/gamepb/home_state.pb.h"
 #include "tolvane_paths.h"
 
@@ -410,16 +404,7 @@ class HeRoad {
 HeRun HeRunRoad(const DemoHomeRecords& records, bool local) {
   DemoLoomScope loom;
   Engine::Runtime runtime;
-  RegisterFrameComponents(runtime.Registry());
-  ServerMain::RegisterType(runtime.Registry());
-  RegisterAccountComponents(runtime.Registry());
-  Loom::Initialize();
-  const Engine::Handle<Engine::SceneObject> root = runtime.CreateObject("GameRoot");
-  root->AddComponent<CoroutineMgr>();
-  root->AddComponent<GameEventManager>();
-  root->AddComponent<ServerMain>();
-  root->AddComponent("DataMain");
-  runtime.Step(kHeFrame);
+  ReadyLoginEngine(runtime);
 
   const std::filesystem::path data = TOLVANE_TESTDATA;
   DemoHomeConfig config;

@@ -409,8 +409,7 @@ LoginRoadResult RunLoginRoad(Engine::Runtime& runtime, const LoginRoadOptions& o
   return result;
 }
 
-LoginRoadResult RunLoginDemo(const LoginRoadOptions& options) {
-  Engine::Runtime runtime;
+void ReadyLoginEngine(Engine::Runtime& runtime) {
   RegisterFrameComponents(runtime.Registry());
   ServerMain::RegisterType(runtime.Registry());
   RegisterAccountComponents(runtime.Registry());
@@ -421,8 +420,12 @@ LoginRoadResult RunLoginDemo(const LoginRoadOptions& options) {
   root->AddComponent<ServerMain>();
   root->AddComponent("DataMain");
   runtime.Step(kRoadFrame);
-  LoginRoadResult result = RunLoginRoad(runtime, options);
-  return result;
+}
+
+LoginRoadResult RunLoginDemo(const LoginRoadOptions& options) {
+  Engine::Runtime runtime;
+  ReadyLoginEngine(runtime);
+  return RunLoginRoad(runtime, options);
 }
 
 nlohmann::json LoginRoadResult::Json() const {

@@ -77,6 +77,10 @@ class LoginRoadServers;
 // The road in `runtime`. Throws std::runtime_error naming the step that
 // failed or did not come within its bound.
 LoginRoadResult RunLoginRoad(Platform::Engine::Runtime& runtime, const LoginRoadOptions& options);
+// Readies `runtime` for the road: the frame and account components, the
+// main-thread dispatcher and a root with the routine manager, the event
+// bus, ServerMain and DataMain, started.
+void ReadyLoginEngine(Platform::Engine::Runtime& runtime);
 // The road in an engine of its own; once per process (the main-thread
 // dispatcher serves the first engine).
 LoginRoadResult RunLoginDemo(const LoginRoadOptions& options);
