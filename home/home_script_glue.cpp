@@ -115,7 +115,7 @@ void ReadHomeWorkerListReply(PlayerHomeData& data, const gamepb::HomeWorkerInfoR
     }
   }
   data.AllWorkerDic().Clear();
-  FillPlayerHomeWorkers(data, reply, pages);
+  FillPlayerHomeWorkers(data, reply, pages, kHomeGlueWorkerUidBase);
 }
 
 bool GlueHomeController(PlayerHomeMap& map) {

@@ -22,6 +22,8 @@
 //
 // Threading: main thread only.
 
+#include <cstdint>
+
 class PlayerHomeData;
 class PlayerHomeMap;
 class SceneHomeMap;
@@ -37,9 +39,15 @@ void InstallHomeScriptGlue();
 void UninstallHomeScriptGlue();
 
 // The worker reader: the reply is the whole worker list, so it replaces
-// the worker records (uids from 1 in list order). Workers are bound to
-// buildings through the building pages still held for the entry replay.
+// the worker records (uids from kHomeGlueWorkerUidBase in list order, as
+// the server's list names no uid). Workers are bound to buildings through
+// the building pages still held for the entry replay.
 void ReadHomeWorkerListReply(PlayerHomeData& data, const gamepb::HomeWorkerInfoRep& reply);
+
+// The first uid the reader gives: far above the ids the worker registry
+// hands its own units (milliseconds since start, counting up), so a worker
+// never takes the id of a figure or a placeholder.
+inline constexpr int64_t kHomeGlueWorkerUidBase = 1'000'000'000'000;
 
 // Sets the controller's OnGuideConstructionBuilding to the create request
 // when it is unset and the controller is a server home's; true when set.

@@ -71,8 +71,8 @@ PlayerHomeMap::Routine PlayerHomeMap::LoadBuildings() {
     auto building = onMap ? HomeBuildingDE::CreateExistBuilding(*home, info.Uid, info.UpgradeCid, col, row, false)
                           : nullptr;
     if (building != nullptr) {
-      if (HomeConstructionComp* construction = home->Constrcution())
-        construction->AppendBuilding(building, nullptr);
+      // The registry is made with the first building a home files.
+      HomeConstructionComp::Of(*home)->AppendBuilding(building, nullptr);
       if (BuildingCollectComp* collect = building->CollectComp()) {
         collect->SetProductInfo(info.LastReceiveTime, info.ProgressFinishTime, info.ProductCid, -1);
         if (BuildingStatusComp* status = building->StatusComp()) {

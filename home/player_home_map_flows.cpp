@@ -55,6 +55,15 @@ void FlowsScaleToNormal(IHomeMapView& view) {
   if (IMapBasicLayer* layer = view.BasicLayer()) layer->ScaleToNormal(false, 0);
 }
 
+// A model entered straight after its map file load has no components yet;
+// without its grid no worker finds a work position, so the entry makes
+// them as the data load does.
+void FlowsReadyModel(PlayerHome& home) {
+  if (home.HomeBlockComp() != nullptr) return;
+  home.InitMapComp();
+  home.InitMap();
+}
+
 // The loader's view with its camera layer set up over the model; null
 // (logged, the fail hook told) when there is none.
 std::shared_ptr<IHomeMapView> FlowsMakeView(PlayerHomeMap& map) {
@@ -382,6 +391,7 @@ PlayerHomeMap::Routine PlayerHomeMap::EnterServerMap(Action finishAction,
     co_return;
   }
   const std::shared_ptr<PlayerHome> home = playerHome;
+  FlowsReadyModel(*home);
   home->SetActive(true);
   if (MapEventDispatch* dispatch = home->GetMapEventDispatch()) dispatch->ReStart();
   home->SetCurrent(centerPos);
@@ -435,6 +445,7 @@ PlayerHomeMap::Routine PlayerHomeMap::EnterLocalMap(int32_t cameraPos,
     co_return;
   }
   const std::shared_ptr<PlayerHome> home = playerHome;
+  FlowsReadyModel(*home);
   home->SetActive(true);
   if (MapEventDispatch* dispatch = home->GetMapEventDispatch()) dispatch->ReStart();
   home->Owner()->Set(GameAccount::PlayerID);

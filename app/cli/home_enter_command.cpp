@@ -253,7 +253,7 @@ class HeRoad {
     auto store = std::make_shared<PlayerHomeData>();
     FillPlayerHomeInfo(*store, mRecords.info);
     for (const auto& page : mRecords.pages) FillPlayerHomeBuildings(*store, page);
-    FillPlayerHomeWorkers(*store, mRecords.workers, mRecords.pages);
+    FillPlayerHomeWorkers(*store, mRecords.workers, mRecords.pages, kHomeGlueWorkerUidBase);
     store->SetIsLocal(true);
     // The tutorial's answers for the actions below.
     store->OnLocalMoveBuilding = [](int64_t, int32_t) { return nullptr; };
@@ -278,6 +278,7 @@ class HeRoad {
   std::shared_ptr<HomeBuildingDE> Pick(const std::function<bool(const HomeBuildingDE&)>& good) const {
     PlayerHome* model = mMap->GetPlayerHome();
     std::shared_ptr<HomeBuildingDE> any;
+    if (model == nullptr || model->Constrcution() == nullptr) return any;
     for (const auto& [area, list] : model->Constrcution()->AreaBuildingDic())
       for (const auto& b : list) {
         if (b == nullptr || b == mRecycled) continue;

@@ -159,6 +159,21 @@ TEST_F(FlwFlowsTest, TheServerEnterClimbsWhileWaitingAndReplaysBeforeTheFill) {
   EXPECT_EQ(failed, 0);
 }
 
+// Entered straight after its map file load, the model gets its grid and
+// other components first, as the data load would have given them.
+TEST_F(FlwFlowsTest, AServerEnterRightAfterTheMapFileReadiesTheModel) {
+  script.Basic();
+  Make(false);
+  ASSERT_TRUE(Run(map->LoadPlayerHomeMapFile()));
+  ASSERT_NE(map->GetPlayerHome(), nullptr);
+  EXPECT_EQ(map->HomeBlockComp(), nullptr);
+  bool finished = false;
+  map->StartEnterServerHomeMap([&] { finished = true; }, nullptr);
+  ASSERT_TRUE(world.StepUntil([&] { return finished; }));
+  EXPECT_NE(map->HomeBlockComp(), nullptr);
+  EXPECT_EQ(failed, 0);
+}
+
 TEST_F(FlwFlowsTest, ASecondServerEnterWhileRunningStartsNoSecondFlow) {
   LoadServerHome();
   const size_t asked = script.Requests<gamepb::HomeInfoReq>().size();

@@ -104,8 +104,11 @@ TEST_F(GluWireTest, TheWorkerListBecomesRecordsBeforeTheCallback) {
   b32->set_id(32);
   b32->add_workerlist(2002);
 
-  const std::vector<GluWorker> glued = {
-      {1, 2001, 5, 31, 0}, {2, 2001, 5, 31, 1}, {3, 2001, 5, 0, -1}, {4, 2002, 6, 32, 0}};
+  constexpr int64_t base = kHomeGlueWorkerUidBase;
+  const std::vector<GluWorker> glued = {{base, 2001, 5, 31, 0},
+                                        {base + 1, 2001, 5, 31, 1},
+                                        {base + 2, 2001, 5, 0, -1},
+                                        {base + 3, 2002, 6, 32, 0}};
   const struct {
     const char* name;
     bool glue;
