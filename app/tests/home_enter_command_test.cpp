@@ -44,6 +44,10 @@ TEST(HomeEnterCommandTest, TheServerHomeIsEnteredActedOnAndLeft) {
   EXPECT_EQ(j["home"]["buildings"], 7);
   EXPECT_EQ(j["home"]["building_records"], 8);
   EXPECT_EQ(j["home"]["worker_records"], 5);
+  // The four records bound to a building at their work positions, and the
+  // three staff their buildings bring.
+  EXPECT_EQ(j["home"]["workers"], 7);
+  EXPECT_EQ(j["events"]["append worker"], 7);
   EXPECT_EQ(j["events"]["append building"], 7);
   EXPECT_EQ(j["events"]["fishing spot"], 1);
   EXPECT_EQ(j["events"]["remove building"], 1);
