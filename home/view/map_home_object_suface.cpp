@@ -29,6 +29,16 @@ constexpr HomeSufaceUpLayer kHomeSufaceUpLayers[] = {
     {MapViewData::ViewLayer_Up_3, 2},
 };
 
+// The atlas entry of a cell's sprite in a view layer, with its sprite id
+// and turn; null for an empty cell or a sprite id without an entry.
+std::shared_ptr<AtlasValue> HomeSufaceAtlasAt(const MapViewData& view, int32_t layer, int32_t point,
+                                              uint32_t& spriteId, int32_t& turn) {
+  const uint32_t value = view.GetTiledValue(layer, point);
+  if (value == 0) return nullptr;
+  spriteId = MapViewData::IsOverTurn(value, turn);
+  return view.allAtlasValue.GetAtlasValue(spriteId);
+}
+
 }  // namespace
 
 MapHomeObjectSuface::MapHomeObjectSuface() = default;
@@ -91,11 +101,10 @@ void MapHomeObjectSuface::CreateUpCell(int32_t layer, int32_t point) {
   const auto nodes = allUpNodes.find(layer);
   if (nodes == allUpNodes.end() || ViewData == nullptr || BasicData == nullptr) return;
   if (nodes->second.NodeAt(point)) return;
-  const uint32_t value = ViewData->GetTiledValue(layer, point);
-  if (value == 0) return;
+  uint32_t spriteId = 0;
   int32_t turn = 0;
-  const uint32_t spriteId = MapViewData::IsOverTurn(value, turn);
-  const std::shared_ptr<AtlasValue> atlas = ViewData->allAtlasValue.GetAtlasValue(spriteId);
+  const std::shared_ptr<AtlasValue> atlas =
+      HomeSufaceAtlasAt(*ViewData, layer, point, spriteId, turn);
   if (atlas == nullptr) return;
 
   const Handle<CellNode> handle = CellNode::Get(SufaceTrans.Get());
@@ -141,11 +150,10 @@ void MapHomeObjectSuface::CreateSortCell(int32_t point) {
   if (allSortNodes.contains(point) || ViewData == nullptr || BasicData == nullptr ||
       SortObjPool == nullptr)
     return;
-  const uint32_t value = ViewData->GetTiledValue(MapViewData::ViewLayer_Sorting, point);
-  if (value == 0) return;
+  uint32_t spriteId = 0;
   int32_t turn = 0;
-  const uint32_t spriteId = MapViewData::IsOverTurn(value, turn);
-  const std::shared_ptr<AtlasValue> atlas = ViewData->allAtlasValue.GetAtlasValue(spriteId);
+  const std::shared_ptr<AtlasValue> atlas =
+      HomeSufaceAtlasAt(*ViewData, MapViewData::ViewLayer_Sorting, point, spriteId, turn);
   if (atlas == nullptr) return;
   const Handle<MapSortObject> handle = SortObjPool->GetCellNode();
   MapSortObject* object = handle.Get();
