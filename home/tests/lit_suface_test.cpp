@@ -240,7 +240,14 @@ TEST_F(LitSufaceTest, EveryCellIsPlacedOnceAndEmptyOrUnknownCellsAreSkipped) {
   Put(4, 9, 9, kLitMissing);
   Put(4, 10, 10, 0);
   Bind();
-  Place();
+  // Everything is placed in the routine's first step; it then waits one
+  // frame.
+  const Platform::Engine::RoutineHandle run =
+      view.render->StartRoutine(surface.SetSuface(), "SetSuface");
+  EXPECT_TRUE(run.IsRunning());
+  EXPECT_EQ(surface.UpNodeCount(1) + surface.UpNodeCount(2) + surface.SortNodeCount(), 3);
+  world.Step();
+  EXPECT_FALSE(run.IsRunning());
   const Handle<CellNode> first = surface.UpNodeAt(1, LitCell(1, 1));
   const Handle<MapSortObject> sorted = surface.SortNodeAt(LitCell(8, 8));
   ASSERT_TRUE(first);
