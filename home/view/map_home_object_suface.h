@@ -8,6 +8,10 @@
 // sort objects. Every cell is placed once; the surface never follows the
 // camera and never removes what it placed.
 //
+// An up cell with a footprint sits at the footprint's anchor cell (the
+// turned footprint when turned horizontally, then mirrored in x); one
+// turned vertically has no footprint to anchor on and stays at the origin.
+// A cell without a footprint sits at its own cell. Staggering is ignored.
 // Cells whose value is 0 or whose sprite id has no atlas entry are skipped.
 //
 // Threading: main thread only.
