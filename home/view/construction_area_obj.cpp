@@ -1,0 +1,82 @@
+#include "home/view/construction_area_obj.h"
+
+#include <string>
+#include <vector>
+
+#include "game_utils/fun.h"
+#include "home/player_home.h"
+#include "home/view/area_overlay_internal.h"
+#include "map/base_map.h"
+#include "map/element_area.h"
+#include "map/frame/map_main.h"
+#include "platform/assets/asset.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+
+void ConstructionAreaObj::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<ConstructionAreaObj, Platform::Engine::Behaviour>("ConstructionAreaObj",
+                                                                      "Game.Map.Home.ConstructionAreaObj");
+}
+
+void ConstructionAreaObj::Awake() {
+  meshRenderer = GetSceneObject().GetComponent<Platform::Engine::MeshRenderer>();
+}
+
+void ConstructionAreaObj::ShowBuildingArea(BaseMap* baseMap, const ElementArea& area, int32_t type) {
+  playerHome = dynamic_cast<PlayerHome*>(baseMap);
+  if (!HomeAreaOverlay::FitsKey(area)) {
+    Fun::LogErr("ConstructionAreaObj ShowBuildingArea: area too large " +
+                std::to_string(area.SizeCols()) + " x " + std::to_string(area.SizeRows()));
+    return;
+  }
+  const int32_t key = HomeAreaOverlay::SizeKey(area);
+  tempAreaKey = key;
+  if (key == areaKey) {
+    SyncPos(area);
+    GetSceneObject().SetLayer(MapMain::Layer());
+    return;
+  }
+  areaKey = key;
+  areaType = type;
+  const int32_t cols = area.SizeCols();
+  const int32_t rows = area.SizeRows();
+  texture2D = HomeAreaOverlay::TextureOf(allTextureDic, "ConstructionArea_", key, cols * Size + 4 * Size,
+                                         rows * Size + 4 * Size);
+  HomeAreaOverlay::DrawWith(meshRenderer.Get(), texture2D, SortingOrder);
+  GetTransform().SetLocalScale(
+      {static_cast<float>(cols + 4) * CellSize, static_cast<float>(rows + 4) * CellSize, 1});
+  SyncPos(area);
+}
+
+void ConstructionAreaObj::SyncPos(const ElementArea& area, bool /*ignore*/) {
+  const MapBasicData* grid = HomeAreaOverlay::GridOf(playerHome, area);
+  if (grid == nullptr) return;
+  const HomeAreaOverlay::Corners corners = HomeAreaOverlay::CornersOf(*grid, area);
+  rbPosX = corners.rbPosX;
+  rbPosY = corners.rbPosY;
+  ltPosX = corners.ltPosX;
+  ltPosY = corners.ltPosY;
+  transPos = corners.Centre();
+  GetTransform().SetPosition(transPos);
+}
+
+void ConstructionAreaObj::SetArea(const ElementArea& /*area*/, bool /*ignore*/) {}
+
+void ConstructionAreaObj::SetCell(int32_t col, int32_t row, bool visible) {
+  cellPosX = col * Size;
+  cellPosY = row * Size;
+  const Color inner = visible ? ValidColor : InvalidColor;
+  std::vector<Color> block(static_cast<size_t>(Size) * Size);
+  for (int32_t i = 0; i < Size; ++i)
+    for (int32_t j = 0; j < Size; ++j)
+      block[static_cast<size_t>(i) * Size + static_cast<size_t>(j)] =
+          i == 0 || j == 0 || i == Size - 1 || j == Size - 1 ? InvalidColor : inner;
+  tempColor = block.back();
+  if (texture2D != nullptr) texture2D->SetPixels(cellPosX, cellPosY, Size, Size, block);
+}
+
+void HomeBaseLayer::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<HomeBaseLayer, Platform::Engine::Behaviour>("HomeBaseLayer", "Game.Map.Home.HomeBaseLayer");
+}
