@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "game_utils/fun.h"
 #include "home/player_home.h"
 #include "map/element_area.h"
 #include "map_data/map_basic_data.h"
@@ -26,10 +29,26 @@ namespace HomeAreaOverlay {
 // columns) never collide.
 inline constexpr int32_t kMaxSide = 10;
 
-inline bool FitsKey(const ElementArea& area) noexcept {
-  return area.SizeCols() < kMaxSide && area.SizeRows() < kMaxSide;
+// The size key of `area`; nothing, with an error line naming `owner`, for
+// a side of kMaxSide or more.
+inline std::optional<int32_t> SizeKey(const ElementArea& area, std::string_view owner) {
+  if (area.SizeCols() < kMaxSide && area.SizeRows() < kMaxSide) return area.SizeRows() * 10 + area.SizeCols();
+  Fun::LogErr(std::string(owner) + " ShowBuildingArea: area too large " + std::to_string(area.SizeCols()) +
+              " x " + std::to_string(area.SizeRows()));
+  return std::nullopt;
 }
-inline int32_t SizeKey(const ElementArea& area) noexcept { return area.SizeRows() * 10 + area.SizeCols(); }
+
+// A `side` x `side` block of `inner` pixels in a one-pixel `frame`.
+inline std::vector<Platform::Engine::Color> FramedBlock(int32_t side, const Platform::Engine::Color& inner,
+                                                        const Platform::Engine::Color& frame) {
+  std::vector<Platform::Engine::Color> block(static_cast<size_t>(side) * static_cast<size_t>(side), inner);
+  for (int32_t i = 0; i < side; ++i) {
+    for (int32_t j = 0; j < side; ++j)
+      if (i == 0 || j == 0 || i == side - 1 || j == side - 1)
+        block[static_cast<size_t>(i) * static_cast<size_t>(side) + static_cast<size_t>(j)] = frame;
+  }
+  return block;
+}
 
 // The home's grid; the area's own without a home.
 inline const MapBasicData* GridOf(const PlayerHome* home, const ElementArea& area) noexcept {

@@ -1,9 +1,7 @@
 #include "home/view/building_occupy_area_obj.h"
 
-#include <string>
-#include <vector>
+#include <optional>
 
-#include "game_utils/fun.h"
 #include "home/home_construction_comp.h"
 #include "home/player_home.h"
 #include "home/view/area_overlay_internal.h"
@@ -31,12 +29,9 @@ const MapBasicData* BuildingOccupyAreaObj::GridOf(const ElementArea& area) const
 void BuildingOccupyAreaObj::ShowBuildingArea(BaseMap* baseMap, const ElementArea& area, int32_t type) {
   playerHome = dynamic_cast<PlayerHome*>(baseMap);
   areaType = type;
-  if (!HomeAreaOverlay::FitsKey(area)) {
-    Fun::LogErr("BuildingOccupyAreaObj ShowBuildingArea: area too large " +
-                std::to_string(area.SizeCols()) + " x " + std::to_string(area.SizeRows()));
-    return;
-  }
-  const int32_t key = HomeAreaOverlay::SizeKey(area);
+  const std::optional<int32_t> sizeKey = HomeAreaOverlay::SizeKey(area, "BuildingOccupyAreaObj");
+  if (!sizeKey) return;
+  const int32_t key = *sizeKey;
   tempAreaKey = key;
   if (key == areaKey) {
     SyncPos(area, false);
@@ -106,16 +101,10 @@ void BuildingOccupyAreaObj::SetCell(int32_t col, int32_t row, bool visible, int3
   const bool inBuilding = CheckInBuildingSize(cellCol, cellRow);
   const Color inner = inBuilding ? (visible ? ValidColor : InvalidColor)
                                  : (visible ? ConstructionValidColor : ConstructionInvalidColor);
-  std::vector<Color> block(static_cast<size_t>(CellPixels) * CellPixels);
-  for (int32_t i = 0; i < CellPixels; ++i) {
-    for (int32_t j = 0; j < CellPixels; ++j) {
-      const bool border = i == 0 || j == 0 || i == CellPixels - 1 || j == CellPixels - 1;
-      block[static_cast<size_t>(i) * CellPixels + static_cast<size_t>(j)] =
-          border ? ConstructionInvalidColor : inner;
-    }
-  }
   cellColor = inner;
-  if (texture2D != nullptr) texture2D->SetPixels(cellPosX, cellPosY, CellPixels, CellPixels, block);
+  if (texture2D != nullptr)
+    texture2D->SetPixels(cellPosX, cellPosY, CellPixels, CellPixels,
+                         HomeAreaOverlay::FramedBlock(CellPixels, inner, ConstructionInvalidColor));
 }
 
 bool BuildingOccupyAreaObj::CheckInBuildingSize(int32_t col, int32_t row) const {

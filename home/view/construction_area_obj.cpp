@@ -1,9 +1,7 @@
 #include "home/view/construction_area_obj.h"
 
-#include <string>
-#include <vector>
+#include <optional>
 
-#include "game_utils/fun.h"
 #include "home/player_home.h"
 #include "home/view/area_overlay_internal.h"
 #include "map/base_map.h"
@@ -26,12 +24,9 @@ void ConstructionAreaObj::Awake() {
 
 void ConstructionAreaObj::ShowBuildingArea(BaseMap* baseMap, const ElementArea& area, int32_t type) {
   playerHome = dynamic_cast<PlayerHome*>(baseMap);
-  if (!HomeAreaOverlay::FitsKey(area)) {
-    Fun::LogErr("ConstructionAreaObj ShowBuildingArea: area too large " +
-                std::to_string(area.SizeCols()) + " x " + std::to_string(area.SizeRows()));
-    return;
-  }
-  const int32_t key = HomeAreaOverlay::SizeKey(area);
+  const std::optional<int32_t> sizeKey = HomeAreaOverlay::SizeKey(area, "ConstructionAreaObj");
+  if (!sizeKey) return;
+  const int32_t key = *sizeKey;
   tempAreaKey = key;
   if (key == areaKey) {
     SyncPos(area);
@@ -67,14 +62,10 @@ void ConstructionAreaObj::SetArea(const ElementArea& /*area*/, bool /*ignore*/) 
 void ConstructionAreaObj::SetCell(int32_t col, int32_t row, bool visible) {
   cellPosX = col * Size;
   cellPosY = row * Size;
-  const Color inner = visible ? ValidColor : InvalidColor;
-  std::vector<Color> block(static_cast<size_t>(Size) * Size);
-  for (int32_t i = 0; i < Size; ++i)
-    for (int32_t j = 0; j < Size; ++j)
-      block[static_cast<size_t>(i) * Size + static_cast<size_t>(j)] =
-          i == 0 || j == 0 || i == Size - 1 || j == Size - 1 ? InvalidColor : inner;
-  tempColor = block.back();
-  if (texture2D != nullptr) texture2D->SetPixels(cellPosX, cellPosY, Size, Size, block);
+  tempColor = InvalidColor;  // the frame is painted last
+  if (texture2D != nullptr)
+    texture2D->SetPixels(cellPosX, cellPosY, Size, Size,
+                         HomeAreaOverlay::FramedBlock(Size, visible ? ValidColor : InvalidColor, InvalidColor));
 }
 
 void HomeBaseLayer::RegisterType(Platform::Engine::ComponentRegistry& registry) {
