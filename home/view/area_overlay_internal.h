@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "game_utils/fun.h"
@@ -56,20 +57,14 @@ inline const MapBasicData* GridOf(const PlayerHome* home, const ElementArea& are
   return area.BasicData().get();
 }
 
-// View positions of the area's right-bottom and left-top cells.
-struct Corners {
-  float rbPosX = 0;
-  float rbPosY = 0;
-  float ltPosX = 0;
-  float ltPosY = 0;
-
-  Platform::Engine::Vector3 Centre() const noexcept {
-    return {(rbPosX + ltPosX) / 2, (rbPosY + ltPosY) / 2, 0};
-  }
-};
-inline Corners CornersOf(const MapBasicData& grid, const ElementArea& area) noexcept {
+// View positions of the area's right-bottom and left-top cells: rb x, rb
+// y, lt x, lt y.
+inline std::tuple<float, float, float, float> CornersOf(const MapBasicData& grid, const ElementArea& area) noexcept {
   return {grid.PosX(area.RBCol(), area.RBRow(), false), grid.PosY(area.RBCol(), area.RBRow(), false),
           grid.PosX(area.LTCol(), area.LTRow(), false), grid.PosY(area.LTCol(), area.LTRow(), false)};
+}
+inline Platform::Engine::Vector3 Midpoint(float rbPosX, float rbPosY, float ltPosX, float ltPosY) noexcept {
+  return {(rbPosX + ltPosX) / 2, (rbPosY + ltPosY) / 2, 0};
 }
 
 // The cached texture of `key`, made (RGBA32, no mipmaps) on first use.

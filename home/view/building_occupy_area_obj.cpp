@@ -1,6 +1,7 @@
 #include "home/view/building_occupy_area_obj.h"
 
 #include <optional>
+#include <tuple>
 
 #include "home/home_construction_comp.h"
 #include "home/player_home.h"
@@ -55,12 +56,8 @@ void BuildingOccupyAreaObj::ShowBuildingArea(BaseMap* baseMap, const ElementArea
 
 void BuildingOccupyAreaObj::SyncPos(const ElementArea& area, bool ignore) {
   if (const MapBasicData* grid = GridOf(area)) {
-    const HomeAreaOverlay::Corners corners = HomeAreaOverlay::CornersOf(*grid, area);
-    rbPosX = corners.rbPosX;
-    rbPosY = corners.rbPosY;
-    ltPosX = corners.ltPosX;
-    ltPosY = corners.ltPosY;
-    transPos = corners.Centre();
+    std::tie(rbPosX, rbPosY, ltPosX, ltPosY) = HomeAreaOverlay::CornersOf(*grid, area);
+    transPos = HomeAreaOverlay::Midpoint(rbPosX, rbPosY, ltPosX, ltPosY);
     GetTransform().SetPosition(transPos);
   }
   SetArea(area, ignore);

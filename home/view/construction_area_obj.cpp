@@ -1,6 +1,7 @@
 #include "home/view/construction_area_obj.h"
 
 #include <optional>
+#include <tuple>
 
 #include "home/player_home.h"
 #include "home/view/area_overlay_internal.h"
@@ -48,12 +49,8 @@ void ConstructionAreaObj::ShowBuildingArea(BaseMap* baseMap, const ElementArea& 
 void ConstructionAreaObj::SyncPos(const ElementArea& area, bool /*ignore*/) {
   const MapBasicData* grid = HomeAreaOverlay::GridOf(playerHome, area);
   if (grid == nullptr) return;
-  const HomeAreaOverlay::Corners corners = HomeAreaOverlay::CornersOf(*grid, area);
-  rbPosX = corners.rbPosX;
-  rbPosY = corners.rbPosY;
-  ltPosX = corners.ltPosX;
-  ltPosY = corners.ltPosY;
-  transPos = corners.Centre();
+  std::tie(rbPosX, rbPosY, ltPosX, ltPosY) = HomeAreaOverlay::CornersOf(*grid, area);
+  transPos = HomeAreaOverlay::Midpoint(rbPosX, rbPosY, ltPosX, ltPosY);
   GetTransform().SetPosition(transPos);
 }
 
