@@ -52,6 +52,88 @@ void Texture::AddSprite(std::string name) {
   mSprites.push_back(std::unique_ptr<Sprite>(new Sprite(std::move(name), self, Sprite::AtlasPart{})));
 }
 
+namespace {
+
+uint32_t AssetTextureChannel(float value, uint32_t top) noexcept {
+  const float clamped = value > 0 ? (value < 1 ? value : 1.0f) : 0.0f;  // NaN reads as 0
+  const float scaled = clamped * static_cast<float>(top) + 0.5f;
+  const auto whole = static_cast<uint32_t>(scaled);
+  return whole > top ? top : whole;
+}
+
+}  // namespace
+
+void Texture::StorePixel(size_t index, const Engine::Color& color) {
+  if (mPixels.empty()) mPixels.assign(static_cast<size_t>(mWidth) * mHeight * BytesPerPixel(), 0);
+  uint8_t* at = mPixels.data() + index * BytesPerPixel();
+  if (mFormat == TextureFormat::RGB565) {
+    const uint32_t packed = AssetTextureChannel(color.r, 31) << 11 | AssetTextureChannel(color.g, 63) << 5 |
+                            AssetTextureChannel(color.b, 31);
+    at[0] = static_cast<uint8_t>(packed & 0xFF);
+    at[1] = static_cast<uint8_t>(packed >> 8);
+    return;
+  }
+  at[0] = static_cast<uint8_t>(AssetTextureChannel(color.r, 255));
+  at[1] = static_cast<uint8_t>(AssetTextureChannel(color.g, 255));
+  at[2] = static_cast<uint8_t>(AssetTextureChannel(color.b, 255));
+  at[3] = static_cast<uint8_t>(AssetTextureChannel(color.a, 255));
+}
+
+Engine::Color Texture::LoadPixel(size_t index) const noexcept {
+  if (mPixels.empty()) return mFormat == TextureFormat::RGB565 ? Engine::Color{0, 0, 0, 1} : Engine::Color{};
+  const uint8_t* at = mPixels.data() + index * BytesPerPixel();
+  if (mFormat == TextureFormat::RGB565) {
+    const uint32_t packed = static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8;
+    return {static_cast<float>(packed >> 11) / 31.0f, static_cast<float>(packed >> 5 & 63) / 63.0f,
+            static_cast<float>(packed & 31) / 31.0f, 1.0f};
+  }
+  return {at[0] / 255.0f, at[1] / 255.0f, at[2] / 255.0f, at[3] / 255.0f};
+}
+
+void Texture::SetPixel(int32_t x, int32_t y, const Engine::Color& color) {
+  if (!Inside(x, y)) return;
+  StorePixel(static_cast<size_t>(y) * mWidth + static_cast<size_t>(x), color);
+}
+
+Engine::Color Texture::GetPixel(int32_t x, int32_t y) const {
+  if (!Inside(x, y)) return {};
+  return LoadPixel(static_cast<size_t>(y) * mWidth + static_cast<size_t>(x));
+}
+
+void Texture::SetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
+                        const std::vector<Engine::Color>& colors) {
+  if (blockWidth < 0 || blockHeight < 0 ||
+      colors.size() != static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight))
+    return;
+  size_t next = 0;
+  for (int32_t j = 0; j < blockHeight; ++j)
+    for (int32_t i = 0; i < blockWidth; ++i) SetPixel(x + i, y + j, colors[next++]);
+}
+
+void Texture::SetPixels(const std::vector<Engine::Color>& colors) {
+  if (colors.size() != static_cast<size_t>(mWidth) * mHeight) return;
+  for (size_t i = 0; i < colors.size(); ++i) StorePixel(i, colors[i]);
+}
+
+std::vector<Engine::Color> Texture::GetPixels() const {
+  const size_t count = static_cast<size_t>(mWidth) * mHeight;
+  std::vector<Engine::Color> colors;
+  colors.reserve(count);
+  for (size_t i = 0; i < count; ++i) colors.push_back(LoadPixel(i));
+  return colors;
+}
+
+Engine::Color Texture::Quantize(const Engine::Color& color) const noexcept {
+  if (mFormat == TextureFormat::RGB565)
+    return {static_cast<float>(AssetTextureChannel(color.r, 31)) / 31.0f,
+            static_cast<float>(AssetTextureChannel(color.g, 63)) / 63.0f,
+            static_cast<float>(AssetTextureChannel(color.b, 31)) / 31.0f, 1.0f};
+  return {static_cast<float>(AssetTextureChannel(color.r, 255)) / 255.0f,
+          static_cast<float>(AssetTextureChannel(color.g, 255)) / 255.0f,
+          static_cast<float>(AssetTextureChannel(color.b, 255)) / 255.0f,
+          static_cast<float>(AssetTextureChannel(color.a, 255)) / 255.0f};
+}
+
 void Texture::MarkUnloaded() noexcept {
   Asset::MarkUnloaded();
   for (const auto& sprite : mSprites) sprite->MarkUnloaded();

@@ -10,8 +10,8 @@
 //
 // Kinds:
 //  - TextAsset: a text and its bytes (the same bytes).
-//  - Texture: a picture of a size; an atlas is a texture whose sprites are
-//    its sub-assets.
+//  - Texture: a picture of a size and a pixel format, with pixels code can
+//    paint; an atlas is a texture whose sprites are its sub-assets.
 //  - Sprite: a named picture on a texture.
 //  - MaterialAsset: an engine material; Copy makes a new instance.
 //  - Timeline: a sequence of a duration.
@@ -30,6 +30,7 @@
 #include <utility>
 
 #include "platform/engine/engine_object.h"
+#include "platform/engine/placement.h"
 
 namespace Platform::Engine {
 struct ObjectDescription;
@@ -103,15 +104,61 @@ class TextAsset final : public Asset {
 
 class Sprite;
 
+// How a texture stores its pixels: 8 bits a channel with alpha, or 5-6-5
+// bits of colour and no alpha (reads give alpha 1).
+enum class TextureFormat : uint8_t {
+  RGBA32 = 4,
+  RGB565 = 7,
+};
+
 // An atlas's sprites are owned by their texture: a sprite handed out keeps
 // its texture, and with it every sprite of the atlas, alive.
+//
+// Pixels: (x, y) with x to the right and y up from the bottom row, as the
+// engine counts them; pixel lists run row by row from the bottom. Storage
+// is made on the first write (a texture only read, such as a loaded atlas,
+// holds none), and a pixel never written reads as zeros (black, with alpha
+// 1 in RGB565). Writes are stored converted to the format (channels
+// clamped to 0..1, rounded to nearest); Apply stands for the upload to the
+// renderer and only counts.
 class Texture final : public Asset {
  public:
-  Texture(std::string name, uint32_t width, uint32_t height)
-      : Asset(std::move(name), AssetKind::Texture), mWidth(width), mHeight(height) {}
+  Texture(std::string name, uint32_t width, uint32_t height,
+          TextureFormat format = TextureFormat::RGBA32, bool mipChain = false)
+      : Asset(std::move(name), AssetKind::Texture),
+        mWidth(width),
+        mHeight(height),
+        mFormat(format),
+        mMipChain(mipChain) {}
   ~Texture() override;
   uint32_t Width() const noexcept { return mWidth; }
   uint32_t Height() const noexcept { return mHeight; }
+  TextureFormat Format() const noexcept { return mFormat; }
+  bool MipChain() const noexcept { return mMipChain; }
+
+  // Writes one pixel; nothing outside the texture.
+  void SetPixel(int32_t x, int32_t y, const Engine::Color& color);
+  // Reads one pixel as stored; zeros outside the texture.
+  Engine::Color GetPixel(int32_t x, int32_t y) const;
+  // Writes the block of `blockWidth` x `blockHeight` pixels whose lower
+  // left corner is (x, y) from `colors` (row by row); pixels of the block
+  // outside the texture are skipped. Nothing unless `colors` holds exactly
+  // the block's pixels.
+  void SetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
+                 const std::vector<Engine::Color>& colors);
+  // Writes the whole texture; nothing unless `colors` holds Width() x
+  // Height() pixels.
+  void SetPixels(const std::vector<Engine::Color>& colors);
+  // Every pixel as stored, row by row from the bottom.
+  std::vector<Engine::Color> GetPixels() const;
+  // `color` as this texture's format stores it.
+  Engine::Color Quantize(const Engine::Color& color) const noexcept;
+  // Counts an upload of the pixels written so far.
+  void Apply() noexcept { ++mApplyCount; }
+  int32_t ApplyCount() const noexcept { return mApplyCount; }
+  // True iff a pixel has been written.
+  bool HasPixelData() const noexcept { return !mPixels.empty(); }
+
   // The atlas sprites, in stored order (none for a plain texture).
   // REQUIRES: this texture is held by a std::shared_ptr.
   std::vector<std::shared_ptr<Sprite>> Sprites() const;
@@ -123,8 +170,19 @@ class Texture final : public Asset {
   void AddSprite(std::string name);
 
  private:
+  bool Inside(int32_t x, int32_t y) const noexcept {
+    return x >= 0 && y >= 0 && static_cast<uint32_t>(x) < mWidth && static_cast<uint32_t>(y) < mHeight;
+  }
+  size_t BytesPerPixel() const noexcept { return mFormat == TextureFormat::RGB565 ? 2 : 4; }
+  void StorePixel(size_t index, const Engine::Color& color);
+  Engine::Color LoadPixel(size_t index) const noexcept;
+
   uint32_t mWidth;
   uint32_t mHeight;
+  TextureFormat mFormat;
+  bool mMipChain;
+  std::vector<uint8_t> mPixels;  // empty until the first write
+  int32_t mApplyCount = 0;
   std::vector<std::unique_ptr<Sprite>> mSprites;
 };
 
