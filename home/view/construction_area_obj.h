@@ -29,14 +29,14 @@
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
+#include "platform/engine/render/renderer.h"
 
 namespace Platform::Assets {
 class Texture;
 }
 namespace Platform::Engine {
 class ComponentRegistry;
-class MeshRenderer;
-}  // namespace Platform::Engine
+}
 
 class BaseMap;
 class ElementArea;
