@@ -56,6 +56,7 @@
 #include "home/home_script_glue.h"
 #include "home/player_home_guide_ports.h"
 #include "home/player_home_map.h"
+#include "home/view/home_view_components.h"
 #include "map/frame/map_frame_components.h"
 #include "map/frame/map_frame_ports.h"
 #include "map/frame/map_frame_template.h"
@@ -861,6 +862,7 @@ StartDemoResult RunStartDemo(const StartDemoOptions& options) {
     RegisterAccountComponents(runtime.Registry());
     RegisterMapFrameComponents(runtime.Registry());
     RegisterMapViewComponents(runtime.Registry());
+    RegisterHomeViewComponents(runtime.Registry());
     timeline.SetRuntime(&runtime);
     StartDemoWatch watch(world);
     runtime.AddFrameTicker([&watch, &runtime] { watch.Tick(runtime); });

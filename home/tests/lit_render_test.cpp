@@ -29,7 +29,7 @@ class LitRenderTest : public ::testing::Test {
  protected:
   LitRenderTest() {
     GameUtils::RegisterGameUtilsComponents(runtime.Registry());
-    RegisterMapHomeObjectRenderType(runtime.Registry());
+    MapHomeObjectRender::RegisterType(runtime.Registry());
     render = runtime.CreateObject("PlayerHomeMap")->AddComponent<MapHomeObjectRender>().Get();
     mat = std::make_shared<Material>(nullptr, "HomeBase");
     render->MapBaseRendererMat = mat;

@@ -70,7 +70,7 @@ class LitSufaceTest : public ::testing::Test {
     auto& registry = world.runtime.Registry();
     if (registry.Find("CellNode") == nullptr) CellNode::RegisterType(registry);
     if (registry.Find("MapSortObject") == nullptr) MapSortObject::RegisterType(registry);
-    if (registry.Find("MapHomeObjectRender") == nullptr) RegisterMapHomeObjectRenderType(registry);
+    if (registry.Find("MapHomeObjectRender") == nullptr) MapHomeObjectRender::RegisterType(registry);
     CellNode::RegisterTemplate();
     world.CreateModule();
     world.Step();

@@ -1,11 +1,17 @@
 #include "home/view/home_view_components.h"
 
+#include "game_utils/lifecycle_comp.h"
 #include "home/view/building_occupy_area_obj.h"
 #include "home/view/construction_area_obj.h"
+#include "home/view/map_home_object_render.h"
 #include "platform/engine/component_registry.h"
 
 void RegisterHomeViewComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.RegisterOnce<BuildingOccupyAreaObj>();
   registry.RegisterOnce<ConstructionAreaObj>();
   registry.RegisterOnce<HomeBaseLayer>();
+  // The light renderer is a lifecycle component; it needs its base.
+  if (registry.Find("LifecycleComp") == nullptr)
+    registry.Register<LifecycleComp, Platform::Engine::Behaviour>("LifecycleComp", "LifecycleComp");
+  if (registry.Find("MapHomeObjectRender") == nullptr) MapHomeObjectRender::RegisterType(registry);
 }

@@ -2,6 +2,8 @@
 
 // The home view's engine components, for a program's start-up. May be
 // called again; what is registered already is kept.
+// Registers LifecycleComp too when it is missing (the older view's light
+// renderer derives from it).
 //
 // Threading: main thread, at start-up.
 

@@ -12,10 +12,6 @@ void MapHomeObjectRender::RegisterType(Platform::Engine::ComponentRegistry& regi
                                                         "Game.Map.MapHomeObjectRender");
 }
 
-void RegisterMapHomeObjectRenderType(Platform::Engine::ComponentRegistry& registry) {
-  MapHomeObjectRender::RegisterType(registry);
-}
-
 void MapHomeObjectRender::SetStaticLightCount(int32_t count) noexcept {
   staticLightCount = std::clamp(count, 0, TexSizeStaticTotal);
 }

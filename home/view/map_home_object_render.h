@@ -106,5 +106,3 @@ class MapHomeObjectRender final : public LifecycleComp {
   std::map<int64_t, int32_t> staticBuffersIndex;
 };
 
-// Registers the older home view's light renderer component.
-void RegisterMapHomeObjectRenderType(Platform::Engine::ComponentRegistry& registry);
