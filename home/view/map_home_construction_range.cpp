@@ -64,6 +64,11 @@ void RngDrawTexture(Platform::Engine::MeshRenderer* renderer,
     material->SetTexture("_MainTex", texture);
 }
 
+void RngSetSorting(Platform::Engine::MeshRenderer& renderer, std::string layerName, int32_t order) {
+  renderer.SetSortingLayerName(std::move(layerName));
+  renderer.SetSortingOrder(order);
+}
+
 // A new object under `node` on the map root's layer.
 Platform::Engine::SceneObject* RngMakeLayerObject(Platform::Engine::Transform* node, std::string_view name) {
   if (node == nullptr) return nullptr;
@@ -286,9 +291,7 @@ void MeshObjMapConstructionRange::Apply() {
 }
 
 void MeshObjMapConstructionRange::SetSorting(std::string layerName, int32_t order) {
-  Platform::Engine::MeshRenderer* renderer = MeshRenderer();
-  renderer->SetSortingLayerName(std::move(layerName));
-  renderer->SetSortingOrder(order);
+  RngSetSorting(*MeshRenderer(), std::move(layerName), order);
 }
 
 // ---- the placement grid ----
@@ -422,9 +425,7 @@ void MeshObjBuildingConstructionRange::Cancel() {
 }
 
 void MeshObjBuildingConstructionRange::SetSorting(std::string layerName, int32_t order) {
-  Platform::Engine::MeshRenderer* renderer = MeshRenderer();
-  renderer->SetSortingLayerName(std::move(layerName));
-  renderer->SetSortingOrder(order);
+  RngSetSorting(*MeshRenderer(), std::move(layerName), order);
 }
 
 void MeshObjBuildingConstructionRange::SetMapObject(MapHomeConstructionRange* view) {
