@@ -24,6 +24,10 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
 
 namespace {
 
@@ -417,6 +421,49 @@ TEST_F(RngTest, ShowAndCancelSwitchTheGrid) {
   EXPECT_EQ(tex.texture2D->ApplyCount(), 1);
   EXPECT_EQ(tex.PaintedCells(), 0);
   EXPECT_EQ(grid.TransPos(), (Vector3{0, 0, 0}));
+}
+
+TEST_F(RngTest, ScriptsDriveThePlacementGridAndTheOverlay) {
+  MeshObjBuildingConstructionRange& grid = MakePlacementGrid();
+  Run(view.CreateMeshObjMapConstruction(&node->GetTransform()));
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterBaseLuaTypes(registry);
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  RegisterMapHomeConstructionRangeLuaTypes(registry);
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(lua.State());
+  const Handle<MeshObjBuildingConstructionRange> gridRef = view.MeshObjBuildingConstruction;
+  const Handle<MeshObjMapConstructionRange> overlayRef = view.MeshObjMapConstruction;
+  lua.SetField(lua.Globals(), "grid", [&](lua_State* L) {
+    Platform::Lua::Marshal<Handle<MeshObjBuildingConstructionRange>>::Push(L, gridRef);
+  });
+  lua.SetField(lua.Globals(), "overlay", [&](lua_State* L) {
+    Platform::Lua::Marshal<Handle<MeshObjMapConstructionRange>>::Push(L, overlayRef);
+  });
+  const auto results = lua.DoString(R"(
+    asked = 0
+    grid.HandlerIsInBuildingArea = function(c, r) asked = asked + 1 return c == 5 and r == 5 end
+    grid.HandlerCanConstruction = function(kind, sub, c, r) return kind == 3 and sub == 4 end
+    grid:SetBuildingArea(3, 4, 1, 1)
+    grid:SetPos(5, 5, 2.5, 0)
+    grid:Show()
+    overlay:SetMeshCount(1, 0)
+    overlay:AppendVexPoint(1, 2, 0)
+    local full = not pcall(function() overlay:AppendVexPoint(3, 4, 0) end)
+    overlay:ChangeRenderColors(1)
+    return asked, full, overlay.RenderType
+  )",
+                                    "rng lua test");
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(lua.ToText(results[0]), "49");
+  EXPECT_EQ(lua.ToText(results[1]), "true");
+  EXPECT_EQ(lua.ToText(results[2]), "1");
+  const SizeMeshTex& tex = *grid.CurMeshTex();
+  EXPECT_EQ(tex.PaintedCells(), 49);
+  EXPECT_EQ(tex.texture2D->GetPixel(3 * 9, 3 * 9), tex.texture2D->Quantize(SizeMeshTex::ValidColor));
+  EXPECT_EQ(tex.texture2D->GetPixel(0, 0), tex.texture2D->Quantize(SizeMeshTex::ConstructionValidColor));
+  EXPECT_TRUE(grid.MeshRenderer()->IsEnabled());
+  EXPECT_FLOAT_EQ(grid.TransPos().x, 2.5f);
 }
 
 }  // namespace

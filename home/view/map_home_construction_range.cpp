@@ -16,6 +16,9 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_type_registry.h"
 #include "resources/res_main.h"
 
 namespace {
@@ -431,4 +434,47 @@ void MeshObjBuildingConstructionRange::SetSorting(std::string layerName, int32_t
 void MeshObjBuildingConstructionRange::SetMapObject(MapHomeConstructionRange* view) {
   mapObject = view;
   Cancel();
+}
+
+// ---- scripts ----
+
+namespace {
+
+Platform::Lua::ClassBinder<MeshObjMapConstructionRange> RngLuaMapOverlayBinder() {
+  using M = MeshObjMapConstructionRange;
+  Platform::Lua::ClassBinder<M> b("MeshObjMapConstructionRange");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Method("ChangeRenderColors", &M::ChangeRenderColors, {"type"})
+      .Method("CreateTexture", &M::CreateTexture, {"cols", "rows"})
+      .Method("SetTexture", &M::SetTexture)
+      .Method("SetMeshCount", &M::SetMeshCount, {"vexCount", "triangleCount"})
+      .Method("AppendVexPoint", &M::AppendVexPoint, {"x", "y", "z"})
+      .Method("AppendTriangleOrder", &M::AppendTriangleOrder, {"order"})
+      .Method("Apply", &M::Apply)
+      .Method("SetSorting", &M::SetSorting, {"layerName", "order"})
+      .Property("RenderType", [](M& self) { return self.RenderType(); });
+  return b;
+}
+
+Platform::Lua::ClassBinder<MeshObjBuildingConstructionRange> RngLuaPlacementBinder() {
+  using B = MeshObjBuildingConstructionRange;
+  Platform::Lua::ClassBinder<B> b("MeshObjBuildingConstructionRange");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Method("CreatePerloadingMeshTex", &B::CreatePerloadingMeshTex, {"cols", "rows"})
+      .Method("SetBuildingArea", &B::SetBuildingArea, {"terrainType", "buildingSub", "cols", "rows"})
+      .Method("SetBuildingInfo", &B::SetBuildingInfo, {"terrainType", "buildingSub"})
+      .Method("SetPos", &B::SetPos, {"rbCol", "rbRow", "x", "y"})
+      .Method("Show", &B::Show)
+      .Method("Cancel", &B::Cancel)
+      .Method("SetSorting", &B::SetSorting, {"layerName", "order"})
+      .Field("HandlerCanConstruction", &B::HandlerCanConstruction)
+      .Field("HandlerIsInBuildingArea", &B::HandlerIsInBuildingArea);
+  return b;
+}
+
+}  // namespace
+
+void RegisterMapHomeConstructionRangeLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  registry.AddBinder("Game.Map.MeshObjMapConstructionRange", &RngLuaMapOverlayBinder);
+  registry.AddBinder("Game.Map.MeshObjBuildingConstructionRange", &RngLuaPlacementBinder);
 }

@@ -49,6 +49,9 @@ class ComponentRegistry;
 class Material;
 class Transform;
 }  // namespace Platform::Engine
+namespace Platform::Lua {
+class LuaTypeRegistry;
+}
 
 class MapBasicData;
 class SceneHomeMap;
@@ -298,3 +301,8 @@ class MeshObjBuildingConstructionRange final : public Platform::Engine::Behaviou
   int32_t buildingSub = 0;
   Vector3 transPos{0, 0, 0};
 };
+
+// Scripts reach the overlays as "Game.Map.MeshObjMapConstructionRange" and
+// "Game.Map.MeshObjBuildingConstructionRange": the operations that change,
+// show and move them, and the two placement hooks.
+void RegisterMapHomeConstructionRangeLuaTypes(Platform::Lua::LuaTypeRegistry& registry);
