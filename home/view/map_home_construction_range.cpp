@@ -251,7 +251,6 @@ void MeshObjMapConstructionRange::ChangeRenderColors(int32_t type) {
 }
 
 void MeshObjMapConstructionRange::CreateTexture(int32_t cols, int32_t rows) {
-  texture.reset();
   texture = std::make_shared<Platform::Assets::Texture>(
       std::string(TextureName), static_cast<uint32_t>(cols * MapHomeConstructionRange::CellToColorSize),
       static_cast<uint32_t>(rows * MapHomeConstructionRange::CellToColorSize),
