@@ -21,6 +21,7 @@
 #include "game_utils/scroll_list_lua_types.h"
 #include "home/scene_home_map.h"
 #include "home/player_home_map_lua_types.h"
+#include "home/view/map_home_construction_range.h"
 #include "home/scene_other_home_map_lua_types.h"
 #include "home/worker_action_lua_types.h"
 #include "map/frame/map_frame_lua_types.h"
@@ -80,4 +81,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterSceneOtherHomeMapLuaTypes(registry);
   RegisterSceneHomeMapLuaTypes(registry);
   RegisterPlayerHomeMapLuaTypes(registry);
+  RegisterMapHomeConstructionRangeLuaTypes(registry);
 }
