@@ -23,6 +23,7 @@
 #include "home/view/home_map_object.h"
 #include "home/view/home_view_components.h"
 #include "map/frame/map_main.h"
+#include "map_data/map_basic_data.h"
 #include "map_data/map_value_res.h"
 #include "map_view/map_basic_layer.h"
 #include "map_view/map_object.h"
@@ -67,7 +68,7 @@ class HmoTest : public ::testing::Test {
     };
 
     auto res = std::make_shared<MapValueRes>();
-    res->basicData = HomeTesting::MakeAsciiData({"......", "......", "......", "......"});
+    res->basicData = HomeData();
     map = PlayerHomeMap::Create(res);
     ref = MakeHomeMapObjectLoader()(*map);
     ASSERT_NE(ref, nullptr);
@@ -82,6 +83,10 @@ class HmoTest : public ::testing::Test {
     HomeMapObject::BuildingViews = savedHooks;
     MapMain::Root = savedRoot;
     MapMain::CacheRoot = savedCache;
+  }
+
+  virtual std::shared_ptr<MapBasicData> HomeData() {
+    return HomeTesting::MakeAsciiData({"......", "......", "......", "......"});
   }
 
   // The view's building objects stand in as addresses of these slots.

@@ -96,6 +96,10 @@ void HomeMapObject::InitCameraLayer(PlayerHome& model, ::MapViewData* viewData) 
   layer->InitMapData(this, &model, std::move(data));
 }
 
+void HomeMapObject::ResetCurrentArea() {
+  if (::MapBasicLayer* layer = MapBasicLayer()) layer->ResetCurrentArea();
+}
+
 bool HomeMapObject::IsCameraLayerReady() const {
   return const_cast<HomeMapObject*>(this)->IsReady();
 }
@@ -160,6 +164,9 @@ void HomeMapObject::ToBackGround() {
     HomeSelectedBuildingComp* selected = playerHome->Selected();
     if (selected != nullptr && selected->SelectedState()) selected->CancelSelected();
   }
+  // Both the camera's area and the one synced last: a background home has
+  // no view area to search or sync.
+  ResetCurrentArea();
   ResetMArea();
 }
 
@@ -182,6 +189,7 @@ void HomeMapObject::Dispose() {
 HomeMapObject::Routine HomeMapObject::DisposeObj() {
   Hide(true);
   MapObject::Dispose();
+  ResetCurrentArea();
   ResetMArea();
   if (::ViewArea* area = MoveToArea()) area->Reset();
   co_await NextFrame{};

@@ -84,7 +84,7 @@ class HomeMapObject final : public MapObject, public IHomeMapView {
   IMapBasicLayer* BasicLayer() override;
   void InitCameraLayer(PlayerHome& model, ::MapViewData* viewData) override;
   bool IsCameraLayerReady() const override;
-  void ResetCurrentArea() override { ResetMArea(); }
+  void ResetCurrentArea() override;
   void SetPlayerHomeMap(PlayerHomeMap* map) override;
   void SetBaseMap(PlayerHome* model) override;
   Routine HomeObjShow(Action loadOverAction) override;
