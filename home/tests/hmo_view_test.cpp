@@ -99,6 +99,7 @@ TEST_F(HmoTest, RemoveAllListenersLeavesTheEditSlots) {
 }
 
 TEST_F(HmoTest, DisposeThenLoadAndShowAgain) {
+  EXPECT_TRUE(view->IsEmpty());
   LoadAndBind();
   view->OnAppendBuilding(Building(31), nullptr);
   view->OnAppendBuilding(Building(32), nullptr);
@@ -203,6 +204,30 @@ TEST_F(HmoTest, WithoutABuildingFactoryNothingIsRecorded) {
   EXPECT_TRUE(view->AllBuildings().empty());
   EXPECT_TRUE(view->AllTypeBuildings().empty());
   EXPECT_EQ(finished, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HmoTest, TheLoaderBuildsTheTemplateUnderTheMapRoot) {
+  Platform::Engine::Transform& t = view->GetTransform();
+  EXPECT_EQ(view->GetSceneObject().GetName(), "PlayerHomeMap");
+  EXPECT_EQ(&t.GetParent()->GetSceneObject(), root.Get());
+  for (const char* child : {"SortingLayer", "SelectedLayer", "UILayer", "EffectLayer"})
+    EXPECT_TRUE(t.Find(child).Get() != nullptr) << child;
+  EXPECT_EQ(view->UITrans(), t.Find("UILayer").Get());
+  EXPECT_NE(view->BasicLayer(), nullptr);
+  EXPECT_TRUE(view->IsCameraLayerReady());
+  EXPECT_EQ(view->Component(), view->ViewObject());
+
+  // The controller's reference outlives the object and tells it is gone.
+  view->DestroyObject();
+  world.Step();
+  EXPECT_TRUE(ref->IsDestroyed());
+
+  MapMain::Root = nullptr;
+  EXPECT_EQ(MakeHomeMapObjectLoader()(*map), nullptr);
 }
 
 }  // namespace

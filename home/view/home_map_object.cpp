@@ -27,7 +27,11 @@ void HomeMapObject::RegisterType(Platform::Engine::ComponentRegistry& registry) 
                                                                 "Game.Home.HomeMapObject");
 }
 
-HomeMapObject::HomeMapObject() = default;
+// Fresh, it holds no shown home: the controller's show flow then loads
+// and binds it first.
+HomeMapObject::HomeMapObject() {
+  MapObject::IsEmpty(true);
+}
 HomeMapObject::~HomeMapObject() = default;
 
 // ---- engine steps ----
