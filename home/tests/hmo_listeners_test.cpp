@@ -118,15 +118,18 @@ TEST_F(HmoSearchTest, TheCameraCentreSearchMatchesTheCentresBuildingValue) {
 
 TEST_F(HmoTest, ForwardingOperationsCallTheirHooksOnlyWhenSet) {
   std::vector<std::string> calls;
+  const auto callAll = [this](HomeBuildingObj* obj) {
+    view->OnCameraLayerChanged();
+    view->OnVisibleBuildingInfoUI();
+    view->OnVisibleBuildingMenusUI();
+    view->OnVisibleBuildingLongPressUI(true, obj);
+    view->OnShowConstructionBuilding(5);
+    view->OnAppendRealBuilding(obj);
+    view->OnPushSelectBuilding(obj);
+    view->CancelBuilding(true);
+  };
   // Unset: nothing happens.
-  view->OnCameraLayerChanged();
-  view->OnVisibleBuildingInfoUI();
-  view->OnVisibleBuildingMenusUI();
-  view->OnVisibleBuildingLongPressUI(true, Token(0));
-  view->OnShowConstructionBuilding(5);
-  view->OnAppendRealBuilding(Token(0));
-  view->OnPushSelectBuilding(Token(0));
-  view->CancelBuilding(true);
+  callAll(Token(0));
   view->Delegate_CameraLayerChanged = [&] { calls.push_back("layer"); };
   view->Delegate_VisibleBuildingInfoUI = [&] { calls.push_back("info"); };
   view->Delegate_VisibleBuildingMenusUI = [&] { calls.push_back("menus"); };
@@ -137,14 +140,7 @@ TEST_F(HmoTest, ForwardingOperationsCallTheirHooksOnlyWhenSet) {
   view->Delegate_AppendRealBuilding = [&](HomeBuildingObj* obj) { calls.push_back(obj == Token(1) ? "real t1" : "real"); };
   view->Delegate_PushSelectBuilding = [&](HomeBuildingObj* obj) { calls.push_back(obj == Token(1) ? "push t1" : "push"); };
   view->Delegate_CancelBuild([&](bool isConstruction) { calls.push_back(isConstruction ? "cancel 1" : "cancel 0"); });
-  view->OnCameraLayerChanged();
-  view->OnVisibleBuildingInfoUI();
-  view->OnVisibleBuildingMenusUI();
-  view->OnVisibleBuildingLongPressUI(true, Token(1));
-  view->OnShowConstructionBuilding(5);
-  view->OnAppendRealBuilding(Token(1));
-  view->OnPushSelectBuilding(Token(1));
-  view->CancelBuilding(true);
+  callAll(Token(1));
   view->OnShowFormFinished();
   EXPECT_EQ(calls, (std::vector<std::string>{"layer", "info", "menus", "long 1 t1", "construct 5", "real t1", "push t1",
                                              "cancel 1", "cancel 0"}));

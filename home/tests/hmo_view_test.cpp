@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,6 +188,7 @@ TEST_F(HmoTest, ATemporaryBuildingsViewMovesToItsServerUid) {
   int32_t finished = 0;
   view->OnAppendBuilding(b, [&] { ++finished; });
   EXPECT_EQ(finished, 0);
+  EXPECT_TRUE(view->AllTypeBuildings().empty());  // temporary: not indexed by kind
   b->SetInstanceId(70);
   view->OnAppendBuilding(b, [&] { ++finished; });
   EXPECT_EQ(finished, 1);
@@ -194,6 +196,10 @@ TEST_F(HmoTest, ATemporaryBuildingsViewMovesToItsServerUid) {
   EXPECT_EQ(view->GetHomeBuildingObj(-1), nullptr);
   EXPECT_EQ(view->GetHomeBuildingObj(70), Token(0));
   EXPECT_EQ(rekeyed, (std::vector<int64_t>{-1}));
+  using Kinds = std::map<int32_t, std::vector<int64_t>>;
+  EXPECT_EQ(view->AllTypeBuildings(), (Kinds{{b->BuildingSub(), {70}}}));
+  view->OnRemoveBuilding(70, true);
+  EXPECT_EQ(view->AllTypeBuildings(), (Kinds{{b->BuildingSub(), {}}}));  // an emptied kind stays
 }
 
 TEST_F(HmoTest, WithoutABuildingFactoryNothingIsRecorded) {
