@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "home/building_location_comp.h"
 #include "home/home_map_block_comp.h"
 #include "home/home_map_event.h"
 #include "home/player_home_type.h"

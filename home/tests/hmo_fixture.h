@@ -1,0 +1,142 @@
+#pragma once
+
+// The home map view's test world: a headless engine with the keyed-routine
+// manager, a map root (layer 9) and a cache root (layer 10), a controller
+// around a 6 x 4 land home, and the view made by the composition root's
+// loader, its camera layer set up and started. Building views are tokens
+// from a recording factory: the view only keeps and hands them back.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/coroutine_mgr.h"
+#include "home/home_building_de.h"
+#include "home/player_home.h"
+#include "home/player_home_map.h"
+#include "home/testing/home_fixtures.h"
+#include "home/tests/bld_fake_home_config.h"
+#include "home/view/home_map_object.h"
+#include "home/view/home_view_components.h"
+#include "map/frame/map_main.h"
+#include "map_data/map_basic_data.h"
+#include "map_data/map_value_res.h"
+#include "map_view/map_basic_layer.h"
+#include "map_view/map_object.h"
+#include "map_view/map_view_components.h"
+#include "map_view/base_unit_obj.h"
+#include "map_view/home_map_renderer.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene_object.h"
+
+namespace HmoTesting {
+
+// Runs `inner` to its end, then sets `done`.
+Platform::Engine::Routine HmoTrack(Platform::Engine::Routine inner, std::shared_ptr<bool> done);
+
+class HmoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeHomeConfig::Install();
+    auto& registry = world.engine.Registry();
+    RegisterHomeViewComponents(registry);
+    RegisterMapUnitViewComponents(registry);
+    registry.RegisterOnce<MapBasicLayer>();
+    RegisterMapObjectComponents(registry);
+    savedRoot = MapMain::Root;
+    savedCache = MapMain::CacheRoot;
+    root = world.engine.CreateObject("MapRoot");
+    root->SetLayer(9);
+    cache = world.engine.CreateObject("CacheRoot");
+    cache->SetLayer(10);
+    MapMain::Root = root;
+    MapMain::CacheRoot = cache;
+    savedHooks = HomeMapObject::BuildingViews;
+    HomeMapObject::BuildingViews.make = [this](HomeMapObject&, const std::shared_ptr<HomeBuildingDE>& b) {
+      made.push_back(b->InstanceId());
+      return Token(made.size() - 1);
+    };
+    HomeMapObject::BuildingViews.release = [this](HomeMapObject&, HomeBuildingObj* obj) {
+      released.push_back(obj);
+    };
+    HomeMapObject::BuildingViews.changeInstanceId = [this](HomeBuildingObj*, int64_t oldUid) {
+      rekeyed.push_back(oldUid);
+    };
+
+    auto res = std::make_shared<MapValueRes>();
+    res->basicData = HomeData();
+    map = PlayerHomeMap::Create(res);
+    ref = MakeHomeMapObjectLoader()(*map);
+    ASSERT_NE(ref, nullptr);
+    view = dynamic_cast<HomeMapObject*>(ref.get());
+    ASSERT_NE(view, nullptr);
+    PlayerHome& home = *map->GetPlayerHome();
+    view->InitCameraLayer(home, home.GetMapViewData().get());
+    world.Step();
+  }
+
+  void TearDown() override {
+    HomeMapObject::BuildingViews = savedHooks;
+    MapMain::Root = savedRoot;
+    MapMain::CacheRoot = savedCache;
+  }
+
+  virtual std::shared_ptr<MapBasicData> HomeData() {
+    return HomeTesting::MakeAsciiData({"......", "......", "......", "......"});
+  }
+
+  // The view's building objects stand in as addresses of these slots.
+  HomeBuildingObj* Token(size_t i) { return reinterpret_cast<HomeBuildingObj*>(&tokens.at(i)); }
+
+  std::shared_ptr<HomeBuildingDE> Building(int64_t uid) {
+    auto b = std::make_shared<HomeBuildingDE>(*map->GetPlayerHome());
+    b->SetInstanceId(uid);
+    return b;
+  }
+
+  // Runs a routine under `key` until it ends (at most `maxFrames`); the
+  // frames it took.
+  int32_t Run(Platform::Engine::Routine routine, const std::string& key, int32_t maxFrames = 64) {
+    auto done = std::make_shared<bool>(false);
+    world.Routines().StarCor(key, HmoTrack(std::move(routine), done));
+    int32_t frames = 0;
+    while (!*done && frames < maxFrames) {
+      world.Step();
+      ++frames;
+    }
+    return frames;
+  }
+
+  // Loads and binds as the controller's fill flow does.
+  void LoadAndBind() {
+    Run(view->Load(), "HmoLoad");
+    view->SetPlayerHomeMap(map.get());
+  }
+
+  size_t RendererCount() const {
+    return view->GetSceneObject().GetComponents<HomeMapRenderer>().size();
+  }
+
+  std::vector<int64_t> made;
+  std::vector<HomeBuildingObj*> released;
+  std::vector<int64_t> rekeyed;
+  std::array<char, 32> tokens{};
+
+  HomeTesting::HomeTestWorld world;
+  std::shared_ptr<PlayerHomeMap> map;
+  PlayerHomeMap::ViewRef ref;
+  HomeMapObject* view = nullptr;
+  Platform::Engine::Handle<Platform::Engine::SceneObject> root;
+  Platform::Engine::Handle<Platform::Engine::SceneObject> cache;
+
+ private:
+  HomeMapObject::BuildingViewHooks savedHooks;
+  Platform::Engine::Handle<Platform::Engine::SceneObject> savedRoot;
+  Platform::Engine::Handle<Platform::Engine::SceneObject> savedCache;
+};
+
+}  // namespace HmoTesting

@@ -1,0 +1,423 @@
+#include "home/view/home_map_object.h"
+
+#include <utility>
+
+#include "home/home_building_de.h"
+#include "home/home_map_block_comp.h"
+#include "home/home_selected_building_comp.h"
+#include "home/player_home.h"
+#include "map/base_map.h"
+#include "map/frame/map_main.h"
+#include "map_data/map_basic_data.h"
+#include "map_data/view_area.h"
+#include "map_view/home_map_renderer.h"
+#include "map_view/map_basic_layer.h"
+#include "map_view/sorting_layer.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+
+using Platform::Engine::HandleOf;
+using Platform::Engine::NextFrame;
+using Platform::Engine::Transform;
+
+void HomeMapObject::RegisterType(Platform::Engine::ComponentRegistry& registry) {
+  registry.Register<HomeMapObject, Platform::Engine::Behaviour>("HomeMapObject",
+                                                                "Game.Home.HomeMapObject");
+}
+
+// Fresh, it holds no shown home: the controller's show flow then loads
+// and binds it first.
+HomeMapObject::HomeMapObject() {
+  MapObject::IsEmpty(true);
+}
+HomeMapObject::~HomeMapObject() = default;
+
+// ---- engine steps ----
+
+void HomeMapObject::Awake() {
+  MapObject::Awake();
+  UILayer = GetTransform().Find(kUILayerChild).Get();
+}
+
+void HomeMapObject::AwakeDo() {
+  MapObject::AwakeDo();
+}
+
+void HomeMapObject::DestroyDo() {
+  MapObject::DestroyDo();
+}
+
+void HomeMapObject::OnInit() {
+  MapObject::OnInit();
+}
+
+void HomeMapObject::OnLateUpdate() {
+  MapObject::OnLateUpdate();
+}
+
+bool HomeMapObject::IsDestroyed() const {
+  return IsDestroy || EngineObject::IsDestroyed();
+}
+
+void HomeMapObject::DestroyObject() {
+  if (IsDestroyed()) return;
+  if (Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current())
+    runtime->Destroy(&GetSceneObject());
+}
+
+// ---- the map object's abstract parts ----
+
+float HomeMapObject::DeltaTime() {
+  return playerHomeMap != nullptr ? playerHomeMap->DeltaTime : 0.0f;
+}
+
+::GameBaseMap* HomeMapObject::GameBaseMap() {
+  return playerHomeMap;
+}
+
+// The home UI hangs under this child; its floating elements take it.
+Transform* HomeMapObject::UITrans() {
+  return UILayer;
+}
+
+// ---- the camera layer ----
+
+IMapBasicLayer* HomeMapObject::BasicLayer() {
+  return MapBasicLayer();
+}
+
+void HomeMapObject::InitCameraLayer(PlayerHome& model, ::MapViewData* viewData) {
+  ::MapBasicLayer* layer = MapBasicLayer();
+  if (layer == nullptr) {
+    GetSceneObject().AddComponent<::MapBasicLayer>();
+    layer = MapBasicLayer();
+  }
+  if (layer == nullptr) return;
+  std::shared_ptr<::MapViewData> data = model.GetMapViewData();
+  if (data.get() != viewData) data = std::shared_ptr<::MapViewData>(std::shared_ptr<::MapViewData>{}, viewData);
+  layer->InitMapData(this, &model, std::move(data));
+}
+
+void HomeMapObject::ResetCurrentArea() {
+  if (::MapBasicLayer* layer = MapBasicLayer()) layer->ResetCurrentArea();
+}
+
+bool HomeMapObject::IsCameraLayerReady() const {
+  return const_cast<HomeMapObject*>(this)->IsReady();
+}
+
+// ---- binding ----
+
+void HomeMapObject::SetPlayerHomeMap(PlayerHomeMap* map) {
+  playerHomeMap = map;
+  SetBaseMap(map != nullptr ? map->GetPlayerHome() : nullptr);
+  if (::MapBasicLayer* layer = MapBasicLayer()) {
+    layer->ScaleMax = configParam.cameraScaleMax;
+    layer->ScaleMin = configParam.cameraScaleMin;
+    layer->ScaleNormal = configParam.cameraScaleNormal;
+    layer->MinAutoMoveDis = 1;
+    layer->CtrlEvent = map;
+  }
+  if (!homeMapRenderer) homeMapRenderer = GetSceneObject().AddComponent<HomeMapRenderer>();
+  if (HomeMapRenderer* renderer = homeMapRenderer.Get()) renderer->SetHomeObject(this);
+  RegistListeners();
+}
+
+void HomeMapObject::SetBaseMap(PlayerHome* model) {
+  SetBaseMap(static_cast<::BaseMap*>(model));
+}
+
+void HomeMapObject::SetBaseMap(::BaseMap* map) {
+  playerHome = dynamic_cast<PlayerHome*>(map);
+  // Fixed for the home; the scale table's own line and border values are
+  // not used here.
+  configParam.scaleMoveLine = 0.03f;
+  configParam.widthBorderLine = 0.1f;
+  configParam.limitDragMinDis = 0.224f;
+  configParam.limitDragMaxSpeed = 0.07f;
+  if (map != nullptr && map->GetMapBasicData() != nullptr) {
+    const ::MapBasicData& data = *map->GetMapBasicData();
+    configParam.SetZoomFactor(data.zoomFactor, 1, data);
+  }
+  MapObject::SetBaseMap(map);
+}
+
+// ---- load, show, hide ----
+
+HomeMapObject::Routine HomeMapObject::Load() {
+  co_await MapObject::Load();
+}
+
+HomeMapObject::Routine HomeMapObject::HomeObjShow(Action loadOverAction) {
+  IsEmpty(false);
+  ToForeGround();
+  if (playerHomeMap != nullptr) playerHomeMap->PlayBGM();
+  Show(loadOverAction);
+  co_await NextFrame{};
+}
+
+void HomeMapObject::ToForeGround() {
+  if (HomeMapRenderer* renderer = homeMapRenderer.Get()) renderer->ToForeGround();
+}
+
+void HomeMapObject::ToBackGround() {
+  if (HomeMapRenderer* renderer = homeMapRenderer.Get()) renderer->ToBackGround();
+  if (playerHome != nullptr) {
+    HomeSelectedBuildingComp* selected = playerHome->Selected();
+    if (selected != nullptr && selected->SelectedState()) selected->CancelSelected();
+  }
+  // Both the camera's area and the one synced last: a background home has
+  // no view area to search or sync.
+  ResetCurrentArea();
+  ResetMArea();
+}
+
+void HomeMapObject::Hide(bool clear) {
+  MapObject::Hide(clear);
+}
+
+// ---- teardown ----
+
+void HomeMapObject::Dispose() {
+  MapObject::Dispose();
+  IsEmpty(true);
+  RemoveAllBuildingsNow();
+  OnRemoveAllWorkers();
+  OnRemoveAllFishingSpots();
+  RemoveAllGuideUnits();
+  RemoveAllGuideBonfires();
+}
+
+HomeMapObject::Routine HomeMapObject::DisposeObj() {
+  Hide(true);
+  MapObject::Dispose();
+  ResetCurrentArea();
+  ResetMArea();
+  if (::ViewArea* area = MoveToArea()) area->Reset();
+  co_await NextFrame{};
+  IsEmpty(true);
+  co_await NextFrame{};
+  RemoveAllUnitDayNight();
+  co_await NextFrame{};
+  // The occupied-area overlay and the select effect belong to the
+  // building views; nothing of theirs is shown without them.
+  co_await NextFrame{};
+  co_await NextFrame{};
+  co_await RemoveAllBuildings();
+  co_await RemoveAllWorkers();
+  co_await RemoveAllRewardBox();
+  co_await RemoveAllFishingSpots();
+  co_await RemoveAllGuideUnit();
+  co_await RemoveAllGuideBonfire();
+}
+
+HomeMapObject::Routine HomeMapObject::RemoveAllBuildings() {
+  RemoveAllBuildingsNow();
+  co_await NextFrame{};
+}
+
+// One worker view a frame; there are none of their own yet.
+HomeMapObject::Routine HomeMapObject::RemoveAllWorkers() {
+  OnRemoveAllWorkers();
+  co_return;
+}
+
+HomeMapObject::Routine HomeMapObject::RemoveAllRewardBox() {
+  co_await NextFrame{};
+}
+
+HomeMapObject::Routine HomeMapObject::RemoveAllFishingSpots() {
+  OnRemoveAllFishingSpots();
+  co_await NextFrame{};
+}
+
+HomeMapObject::Routine HomeMapObject::RemoveAllGuideUnit() {
+  RemoveAllGuideUnits();
+  co_await NextFrame{};
+}
+
+HomeMapObject::Routine HomeMapObject::RemoveAllGuideBonfire() {
+  RemoveAllGuideBonfires();
+  co_await NextFrame{};
+}
+
+// ---- per frame and camera layer ----
+
+HomeMapObject::Routine HomeMapObject::UpdateAnimation(float deltaTime) {
+  co_await MapObject::UpdateAnimation(deltaTime);
+}
+
+void HomeMapObject::OnChangeCameraLayer(int32_t cameraLayer) {
+  OnCameraLayerChanged(cameraLayer);
+  if (::SortingLayer* sorting = SortingLayer()) sorting->ChangeCameraLayer(cameraLayer);
+}
+
+void HomeMapObject::OnCameraLayerChanged(int32_t /*layer*/) {
+  // Building and worker views follow the layer themselves once they exist.
+}
+
+// ---- buildings ----
+
+HomeBuildingObj* HomeMapObject::CreateHomeBuildingObj(const std::shared_ptr<HomeBuildingDE>& building,
+                                                      int64_t uid) {
+  if (!BuildingViews.make) return nullptr;
+  HomeBuildingObj* made = BuildingViews.make(*this, building);
+  if (made == nullptr) return nullptr;
+  allBuildings[uid] = made;
+  buildingRecords[uid] = building;
+  return made;
+}
+
+void HomeMapObject::OnAppendBuilding(const std::shared_ptr<HomeBuildingDE>& building,
+                                     Action finishCallback) {
+  if (building == nullptr) return;
+  const int64_t uid = building->InstanceId();
+  if (uid < 1) {
+    if (allBuildings.count(uid) == 0) CreateHomeBuildingObj(building, uid);
+    return;
+  }
+  if (allBuildings.count(uid) != 0) return;
+  auto same = buildingRecords.end();
+  for (auto it = buildingRecords.begin(); it != buildingRecords.end(); ++it)
+    if (it->second == building) {
+      same = it;
+      break;
+    }
+  if (same != buildingRecords.end() && same->first != 0) {
+    const int64_t oldUid = same->first;
+    HomeBuildingObj* view = allBuildings[oldUid];
+    allBuildings.erase(oldUid);
+    buildingRecords.erase(oldUid);
+    allBuildings[uid] = view;
+    buildingRecords[uid] = building;
+    if (BuildingViews.changeInstanceId) BuildingViews.changeInstanceId(view, oldUid);
+    AppendTypeBuilding(building, uid);
+  } else if (HomeBuildingObj* view = CreateHomeBuildingObj(building, uid)) {
+    AppendTypeBuilding(building, uid);
+    OnAppendRealBuilding(view);
+  }
+  if (finishCallback) finishCallback();
+}
+
+void HomeMapObject::OnBuildingValid(int64_t tempId, int64_t instanceId) {
+  auto temp = allBuildings.find(tempId);
+  if (temp == allBuildings.end()) return;
+  HomeBuildingObj* tempView = temp->second;
+  std::shared_ptr<HomeBuildingDE> record = buildingRecords[tempId];
+  allBuildings.erase(temp);
+  buildingRecords.erase(tempId);
+  if (allBuildings.count(instanceId) == 0) {
+    allBuildings[instanceId] = tempView;
+    buildingRecords[instanceId] = record;
+  }
+  HomeBuildingObj* view = allBuildings[instanceId];
+  if (BuildingViews.changeInstanceId) BuildingViews.changeInstanceId(view, tempId);
+  AppendTypeBuilding(buildingRecords[instanceId], instanceId);
+  OnAppendRealBuilding(view);
+}
+
+void HomeMapObject::OnRemoveBuilding(int64_t buildingUid, bool /*showEffect*/) {
+  auto found = allBuildings.find(buildingUid);
+  if (found == allBuildings.end()) return;
+  HomeBuildingObj* view = found->second;
+  ReleaseBuilding(buildingUid, view);
+  allBuildings.erase(buildingUid);
+  buildingRecords.erase(buildingUid);
+}
+
+void HomeMapObject::OnRemoveAllBuildings() {
+  RemoveAllBuildingsNow();
+}
+
+void HomeMapObject::RemoveAllBuildingsNow() {
+  for (const auto& [uid, view] : allBuildings) ReleaseBuilding(uid, view);
+  allBuildings.clear();
+  buildingRecords.clear();
+  allTypeBuildings.clear();
+}
+
+void HomeMapObject::ReleaseBuilding(int64_t buildingUid, HomeBuildingObj* buildingObj) {
+  auto record = buildingRecords.find(buildingUid);
+  if (record != buildingRecords.end()) RemoveTypeBuilding(record->second, buildingUid);
+  if (BuildingViews.release) BuildingViews.release(*this, buildingObj);
+}
+
+void HomeMapObject::AppendTypeBuilding(const std::shared_ptr<HomeBuildingDE>& building, int64_t uid) {
+  if (building == nullptr) return;
+  std::vector<int64_t>& ids = allTypeBuildings[building->BuildingSub()];
+  for (int64_t id : ids)
+    if (id == uid) return;
+  ids.push_back(uid);
+}
+
+void HomeMapObject::RemoveTypeBuilding(const std::shared_ptr<HomeBuildingDE>& building, int64_t uid) {
+  if (building == nullptr) return;
+  auto kind = allTypeBuildings.find(building->BuildingSub());
+  if (kind == allTypeBuildings.end()) return;
+  std::erase(kind->second, uid);
+}
+
+HomeBuildingObj* HomeMapObject::GetHomeBuildingObj(int64_t buildingUid) {
+  auto found = allBuildings.find(buildingUid);
+  return found != allBuildings.end() ? found->second : nullptr;
+}
+
+// ---- accessors ----
+
+HomeMapRenderer* HomeMapObject::MapRenderer() const {
+  return homeMapRenderer.Get();
+}
+
+HomeMapBlockComp* HomeMapObject::HomeBlockComp() const {
+  return playerHomeMap != nullptr ? playerHomeMap->HomeBlockComp() : nullptr;
+}
+
+int32_t HomeMapObject::RandomRange(int32_t min, int32_t max) {
+  ::BaseMap* map = playerHomeMap != nullptr ? playerHomeMap->BaseMap() : nullptr;
+  return map != nullptr ? map->RandomRange(min, max) : min;
+}
+
+int32_t HomeMapObject::MapPointToLogicPoint(int32_t mapPoint) const {
+  HomeMapBlockComp* block = HomeBlockComp();
+  return block != nullptr ? block->MapToMiddleLogic(mapPoint) : -1;
+}
+
+void HomeMapObject::OnAreaChanged(const std::vector<int32_t>& grids, bool used) {
+  if (::SortingLayer* sorting = SortingLayer()) sorting->OnAreaChanged(grids, used);
+}
+
+bool HomeMapObject::BreakFingerTouch() {
+  ::MapBasicLayer* layer = MapBasicLayer();
+  return layer != nullptr && layer->IsBreakFingerTouch;
+}
+
+void HomeMapObject::BreakFingerTouch(bool value) {
+  if (::MapBasicLayer* layer = MapBasicLayer()) layer->IsBreakFingerTouch = value;
+}
+
+// ---- the composition root's loader ----
+
+PlayerHomeMap::ViewLoader MakeHomeMapObjectLoader() {
+  return [](PlayerHomeMap& /*map*/) -> PlayerHomeMap::ViewRef {
+    Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
+    if (runtime == nullptr || !MapMain::Root) return nullptr;
+    if (runtime->Registry().Of<HomeMapObject>() == nullptr) return nullptr;
+    Transform* root = &MapMain::Root->GetTransform();
+    auto made = runtime->CreateObject(std::string(PlayerHomeMap::PrefabPath.substr(
+                                          PlayerHomeMap::PrefabPath.rfind('/') + 1)),
+                                      root);
+    made->SetLayer(MapMain::Root->GetLayer());
+    for (const char* child : {MapObject::kSortingLayerChild, HomeMapObject::kSelectedLayerChild,
+                              HomeMapObject::kUILayerChild, MapObject::kEffectLayerChild})
+      runtime->CreateObject(child, &made->GetTransform());
+    made->AddComponent<MapBasicLayer>();
+    Platform::Engine::Handle<HomeMapObject> view = made->AddComponent<HomeMapObject>();
+    HomeMapObject* object = view.Get();
+    if (object == nullptr) return nullptr;
+    // The engine owns the component; the controller's reference keeps its
+    // memory, and IsDestroyed tells it when the object is gone.
+    return PlayerHomeMap::ViewRef(object->shared_from_this(), static_cast<IHomeMapView*>(object));
+  };
+}
