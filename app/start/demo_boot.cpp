@@ -56,6 +56,7 @@
 #include "home/home_script_glue.h"
 #include "home/player_home_guide_ports.h"
 #include "home/player_home_map.h"
+#include "home/view/home_map_object.h"
 #include "home/view/home_view_components.h"
 #include "map/frame/map_frame_components.h"
 #include "map/frame/map_frame_ports.h"
@@ -381,11 +382,10 @@ class StartDemoInstall {
     NetPort::Install(std::make_shared<StartDemoNet>(world.timeline));
     ChatPort::Install(std::make_shared<StartDemoChat>(world.timeline));
     InstallMapFramePorts();
-    // The home's script links, its tutorial ports, and a home view that
-    // draws nothing until the view layer comes.
+    // The home's script links, its tutorial ports and its view.
     InstallHomeScriptGlue();
     InstallPlayerHomeGuidePorts();
-    PlayerHomeMap::ObjectLoader = [](PlayerHomeMap&) { return std::make_shared<IHomeMapView>(); };
+    PlayerHomeMap::ObjectLoader = MakeHomeMapObjectLoader();
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
     RegisterMapFrameTemplate();
     InstallMapViewSlots();
