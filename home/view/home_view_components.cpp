@@ -3,6 +3,7 @@
 #include "game_utils/lifecycle_comp.h"
 #include "home/view/building_occupy_area_obj.h"
 #include "home/view/construction_area_obj.h"
+#include "home/view/home_building_obj.h"
 #include "home/view/map_home_object_render.h"
 #include "platform/engine/component_registry.h"
 
@@ -10,6 +11,7 @@ void RegisterHomeViewComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.RegisterOnce<BuildingOccupyAreaObj>();
   registry.RegisterOnce<ConstructionAreaObj>();
   registry.RegisterOnce<HomeBaseLayer>();
+  HomeBuildingObj::RegisterType(registry);
   // The light renderer is a lifecycle component; it needs its base.
   if (registry.Find("LifecycleComp") == nullptr)
     registry.Register<LifecycleComp, Platform::Engine::Behaviour>("LifecycleComp", "LifecycleComp");
