@@ -15,6 +15,7 @@
 #include "home/home_map_block_comp.h"
 #include "home/home_map_event.h"
 #include "home/player_home_type.h"
+#include "home/building_location_comp.h"
 #include "home/tests/prod_fixture.h"
 #include "home/worker_move_status.h"
 #include "map/unit_avatar_comp.h"
