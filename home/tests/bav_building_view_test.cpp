@@ -216,8 +216,8 @@ TEST_F(BavViewTest, TheTapTestAsksTheBuildingsCells) {
     EXPECT_EQ(view.TempGrid().x, c.col);
     EXPECT_EQ(view.TempGrid().y, c.row);
   }
-  EXPECT_FLOAT_EQ(view.ItemW, 2 * grid.viewTiledW);
-  EXPECT_FLOAT_EQ(view.ItemH, 2 * grid.viewTiledH);
+  EXPECT_FLOAT_EQ(view.ItemW(), 2 * grid.viewTiledW);
+  EXPECT_FLOAT_EQ(view.ItemH(), 2 * grid.viewTiledH);
 }
 
 TEST_F(BavViewTest, PlacementFollowsTheLocation) {

@@ -12,6 +12,7 @@
 #include "home/home_building_info.h"
 #include "home/player_home.h"
 #include "home/player_home_data.h"
+#include "anim/effects/map_effect_object.h"
 #include "map/element_area.h"
 #include "map/frame/map_main.h"
 #include "map_data/map_basic_data.h"
@@ -112,14 +113,14 @@ void HomeBuildingObj::SetBuildingDE(IHomeBuildingHost* host, HomeBuildingDE* bui
   const auto& base = building->BaseConfig();
   const MapBasicData* grid = building->GetPlayerHome().GetMapBasicData().get();
   if (base != nullptr && base->BuildingSize != nullptr && grid != nullptr) {
-    ItemW = base->BuildingSize->x * grid->viewTiledW;
-    ItemH = base->BuildingSize->y * grid->viewTiledH;
+    itemW = base->BuildingSize->x * grid->viewTiledW;
+    itemH = base->BuildingSize->y * grid->viewTiledH;
   }
   if (!buildingAvatar) buildingAvatar = std::make_unique<BuildingAvatar>();
   OnSyncLocation();
   buildingAvatar->SetBuildingObj(this);
   SetAvatar(building->BuildingUpgradeCid());
-  buildingAvatar->SetSortingOrder(IsPreview() ? OrderPreview : OrderRest);
+  buildingAvatar->SetSortingOrder(OrderRest);
   if (dragTweener) dragTweener->Kill(false);
   dragTweener = nullptr;
   if (IsPreview()) {
@@ -375,7 +376,137 @@ void HomeBuildingObj::Dispose() {
   }
   if (buildingAvatar) buildingAvatar->Dispose();
   VisibleStatusEffect(false, StatusEnum::Idle);
+  DisposeEffect();
   LifecycleComp::Dispose();
+}
+
+bool HomeBuildingObj::IsInViewArea(int32_t index) {
+  return homeBuildingDE != nullptr && homeBuildingDE->Location() != nullptr &&
+         homeBuildingDE->Location()->IsInArea(index);
+}
+
+// ---- bound map effects ----
+
+std::shared_ptr<IMapEffectItem> HomeBuildingObj::SelfItem() {
+  std::shared_ptr<Platform::Engine::EngineObject> owner = weak_from_this().lock();
+  if (owner == nullptr) return nullptr;
+  return std::shared_ptr<IMapEffectItem>(owner, static_cast<IMapEffectItem*>(this));
+}
+
+void HomeBuildingObj::BindEffect(MapEffectObject* effectObject) {
+  if (effectObject == nullptr) return;
+  for (const auto& bound : effectList)
+    if (bound.Get() == effectObject) return;
+  effectList.push_back(Platform::Engine::HandleOf(effectObject));
+  effectObject->BindObject(SelfItem(), SortItemID());
+  const float factor = (effectObject->mapEffect != nullptr ? effectObject->mapEffect->Scale() : 1.0f) * ScaleBindEffect;
+  Platform::Engine::Transform& trans = effectObject->GetTransform();
+  const Vector3 scale = trans.GetLocalScale();
+  trans.SetLocalScale({scale.x * factor, scale.y * factor, scale.z * factor});
+  if (!GetSceneObject().ActiveSelf()) effectObject->GetSceneObject().SetActive(false);
+}
+
+void HomeBuildingObj::RemoveEffect(MapEffectObject* effectObject) {
+  if (effectObject == nullptr) return;
+  for (auto it = effectList.begin(); it != effectList.end(); ++it) {
+    if (it->Get() != effectObject) continue;
+    effectList.erase(it);
+    effectObject->Dispose();
+    return;
+  }
+}
+
+void HomeBuildingObj::DisposeEffect() {
+  auto taken = std::move(effectList);
+  effectList.clear();
+  for (const auto& bound : taken)
+    if (MapEffectObject* effect = bound.Get()) effect->Dispose();
+}
+
+void HomeBuildingObj::UpdateUnit(float deltaTime) {
+  // Kept between frames so the per-frame update allocates nothing.
+  static thread_local std::vector<MapEffectObject*> ended;
+  ended.clear();
+  for (const auto& bound : effectList)
+    if (MapEffectObject* effect = bound.Get(); effect != nullptr && effect->UpdateLife(deltaTime))
+      ended.push_back(effect);
+  for (MapEffectObject* effect : ended) RemoveEffect(effect);
+}
+
+void HomeBuildingObj::SetEffectsSortingOrder() {
+  const int32_t order = ItemSortingOrder();
+  for (const auto& bound : effectList)
+    if (MapEffectObject* effect = bound.Get()) effect->SetSortingOrder(order);
+}
+
+// ---- other effects ----
+
+void HomeBuildingObj::ShowRequestedEffect() {
+  if (homeMapObject == nullptr) return;
+  const ObjectHandle effect = homeMapObject->ShowMapEffect({}, SortItemID());
+  if (!effect) return;
+  for (auto& renderer : effect->GetComponentsInChildren<Platform::Engine::Renderer>(true))
+    renderer->SetSortingOrder(OrderChosen);
+}
+
+void HomeBuildingObj::CancelComposeEffect() {
+  if (!buildingAvatar) return;
+  buildingAvatar->StopFade();
+  buildingAvatar->SetAlpha(1);
+  if (bindStateEffect) bindStateEffect->SetActive(true);
+}
+
+void HomeBuildingObj::ShowExpandEffect(const std::string& effectName, const std::string& filePath,
+                                       const Vector3& effectPos, const Vector3& effectScale) {
+  if (auto it = expandEffectDic.find(effectName); it != expandEffectDic.end() && it->second) return;
+  if (homeMapObject == nullptr) return;
+  ObjectHandle effect = homeMapObject->PlayEffect(effectName, filePath, &GetTransform(), true);
+  if (!effect) return;
+  for (auto& renderer : effect->GetComponentsInChildren<Platform::Engine::Renderer>(true)) {
+    renderer->SetSortingLayerName(std::string(BuildingAvatar::SortingLayerName));
+    renderer->SetSortingOrder(OrderChosen);
+  }
+  effect->GetTransform().SetLocalPosition(effectPos);
+  effect->GetTransform().SetLocalScale(effectScale);
+  expandEffectDic[effectName] = effect;
+}
+
+void HomeBuildingObj::HideExpandEffect(const std::string& effectName) {
+  auto it = expandEffectDic.find(effectName);
+  if (it == expandEffectDic.end()) return;
+  const ObjectHandle effect = it->second;
+  expandEffectDic.erase(it);
+  if (effect && homeMapObject != nullptr) homeMapObject->DestroyEffect(effect);
+}
+
+void HomeBuildingObj::PlaySelectAniEffect() {
+  const Vector3 start = GetTransform().GetLocalPosition();
+  const float seconds = ConfigMain::constant != nullptr
+                            ? static_cast<float>(ConfigMain::constant->BuildTouchBounceTime) / 1000.0f
+                            : 0.0f;
+  auto handle = Platform::Engine::HandleOf(&GetTransform());
+  Platform::Engine::Tweens::To(
+      [handle] { return handle ? handle->GetLocalPosition().y : 0.0f; },
+      [handle](float y) {
+        if (!handle) return;
+        Vector3 p = handle->GetLocalPosition();
+        p.y = y;
+        handle->SetLocalPosition(p);
+      },
+      start.y + 0.015f, seconds)
+      ->OnComplete([handle, start] {
+        if (handle) handle->SetLocalPosition(start);
+      });
+}
+
+Platform::Engine::Handle<Platform::Engine::Transform> HomeBuildingObj::GetRewardTrans() const {
+  if (homeBuildingDE == nullptr || !homeBuildingDE->HasCollectComp()) return {};
+  auto at = Platform::Engine::HandleOf(&GetTransform());
+  for (std::string_view name : {"MenusParent", "BuildingBubbleMenus(Clone)", "ProgressBtn", "ValueImg"}) {
+    if (!at) return {};
+    at = at->Find(name);
+  }
+  return at;
 }
 
 // ---- farm ----

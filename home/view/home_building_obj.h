@@ -22,13 +22,19 @@
 // Threading: main thread only.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game_utils/lifecycle_comp.h"
 #include "home/home_building_comps.h"
 #include "home/view/building_avatar.h"
+#include "map_view/choice_map_item_type.h"
+#include "map_view/i_choice_map_item.h"
+#include "map_view/i_map_item_obj.h"
+#include "map_view/i_sort_item.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
 #include "platform/engine/tween.h"
@@ -41,6 +47,7 @@ class Material;
 }  // namespace Platform::Engine
 
 class HomeBuildingDE;
+class MapEffectObject;
 
 // What a building view needs of the home map view. Defaults: a view with
 // no lights, effects, scripts or workers, at camera layer 0.
@@ -75,7 +82,7 @@ class IHomeBuildingHost {
   virtual void SetWorkerSortingOrder(int64_t /*buildingUid*/, int32_t /*order*/) {}
 };
 
-class HomeBuildingObj : public LifecycleComp {
+class HomeBuildingObj : public LifecycleComp, public ISortItem, public IChoiceMapItem, public IMapItemObj {
  public:
   using Vector2 = Platform::Engine::Vector2;
   using Vector3 = Platform::Engine::Vector3;
@@ -83,7 +90,7 @@ class HomeBuildingObj : public LifecycleComp {
   using StatusEnum = BuildingStatusComp::StatusEnum;
 
   static constexpr float ScaleBindEffect = 0.06f;
-  static constexpr int32_t ShowLayer = 4;
+  static constexpr int32_t kShowLayer = 4;
   static constexpr int32_t OrderRest = 320;
   static constexpr int32_t OrderChosen = 330;
   static constexpr int32_t OrderWorkingEffect = 331;
@@ -116,15 +123,60 @@ class HomeBuildingObj : public LifecycleComp {
   virtual void OnSyncLocation();
   virtual void SyncSortingOrder();
   // From the sorting layer: only re-synchronises ornaments and crops.
-  virtual int32_t SetSortingOrder(int32_t order);
+  int32_t SetSortingOrder(int32_t order) override;
   virtual void StartDrag();
   virtual void CancelDrag();
   virtual void OnCameraLayerChanged(int32_t layer);
-  virtual void EnterViewArea();
-  virtual void OuterViewArea();
+  void EnterViewArea() override;
+  void OuterViewArea() override;
   virtual void OnShow();
   virtual void OnHide();
+  virtual void UpdateUnit(float deltaTime);
+  virtual void SetEffectsSortingOrder();
+  void BindEffect(MapEffectObject* effectObject) override;
+  void RemoveEffect(MapEffectObject* effectObject) override;
+  void DisposeEffect() override;
   void Dispose() override;
+
+  // ---- ISortItem ----
+  int32_t ShowLayer() const override { return kShowLayer; }
+  int64_t SortItemID() const override;
+  Platform::Engine::Transform* Transform() const override { return &GetTransform(); }
+  int32_t GridCol() const override;
+  int32_t GridRow() const override;
+  int32_t GridIndex() const override;
+  int32_t LTBlockIndex() const override { return ltBlockIndex; }
+  void LTBlockIndex(int32_t blockIndex) override { ltBlockIndex = blockIndex; }
+  int32_t RBBlockIndex() const override { return rbBlockIndex; }
+  void RBBlockIndex(int32_t blockIndex) override { rbBlockIndex = blockIndex; }
+  float X() const override { return position.x; }
+  float Y() const override { return position.y; }
+  float Z() const override { return position.z; }
+  bool OnFog() const override { return onFog; }
+  void OnFog(bool fog) override { onFog = fog; }
+  bool IsInExploreArea() override { return true; }
+  bool fogCheck() const override { return false; }
+  bool IsInViewArea(int32_t index) override;
+  bool UpFog() const override { return false; }
+  bool IsEnterViewArea() const override { return isEnterViewArea; }
+  void OnExplore(bool /*explore*/) override {}
+
+  // ---- IChoiceMapItem and IMapItemObj ----
+  // The view's own flag, which nothing sets.
+  bool IsDestroy() const override { return isDestroy; }
+  int64_t ChoiceMapItemId() const override { return SortItemID(); }
+  float MapZ() const override { return position.z; }
+  float ItemW() const override { return itemW; }
+  void ItemW(float width) override { itemW = width; }
+  float ItemH() const override { return itemH; }
+  void ItemH(float height) override { itemH = height; }
+  bool IsInChoiceRange(float mapPosX, float mapPosY) override;
+  int32_t ItemType() const override { return ChoiceMapItemType::HomeBuilding; }
+  int32_t MapLocation() const override { return GridIndex(); }
+  ObjectHandle ItemObject() const override { return Platform::Engine::HandleOf(&GetSceneObject()); }
+  ObjectHandle Object() const override { return ItemObject(); }
+  bool Moveable() const override { return true; }
+  int32_t ItemSortingOrder() const override;
 
   void SetDayNightMaterial(const std::shared_ptr<Platform::Engine::Material>& material);
   void LightOn();
@@ -135,8 +187,24 @@ class HomeBuildingObj : public LifecycleComp {
   void OnChangeAvatar(int32_t upgradeCfgId) { SetAvatar(upgradeCfgId); }
   void Show();
   void Hide();
-  // Whether map position (x, y) falls on one of the building's cells.
-  bool IsInChoiceRange(float mapPosX, float mapPosY);
+  // The five requests of an effect the script layer's map-effect hook
+  // picks (no effect id); each effect is drawn at 330.
+  void VisibleSelectEffect() { ShowRequestedEffect(); }
+  void VisibleUnselectEffect() { ShowRequestedEffect(); }
+  void VisibleUpgradeEffect() { ShowRequestedEffect(); }
+  void VisibleRuinEffect() { ShowRequestedEffect(); }
+  void VisibleComposeEffect() { ShowRequestedEffect(); }
+  void CancelComposeEffect();
+  // A named looping effect under the view at 330; one live effect a name.
+  void ShowExpandEffect(const std::string& effectName, const std::string& filePath, const Vector3& effectPos,
+                        const Vector3& effectScale);
+  void HideExpandEffect(const std::string& effectName);
+  // The small bounce of a selected building.
+  void PlaySelectAniEffect();
+  // Where reward fly effects start; empty without a collect component.
+  Platform::Engine::Handle<Platform::Engine::Transform> GetRewardTrans() const;
+  const std::map<std::string, ObjectHandle>& ExpandEffects() const noexcept { return expandEffectDic; }
+  const std::vector<Platform::Engine::Handle<MapEffectObject>>& BoundEffects() const noexcept { return effectList; }
 
   // ---- reads ----
   IHomeBuildingHost* HomeMapObject() const noexcept { return homeMapObject; }
@@ -147,16 +215,7 @@ class HomeBuildingObj : public LifecycleComp {
   float CenterPosX() const noexcept { return centerPos.x; }
   float CenterPosY() const noexcept { return centerPos.y; }
   bool IsLight() const noexcept { return isLight; }
-  int32_t ItemSortingOrder() const;
-  int64_t SortItemID() const;
-  int32_t GridCol() const;
-  int32_t GridRow() const;
-  int32_t GridIndex() const;
   const Vector3& Position() const noexcept { return position; }
-  bool IsEnterViewArea() const noexcept { return isEnterViewArea; }
-  float ItemW = 0;
-  float ItemH = 0;
-  bool OnFog = false;
   const ObjectHandle& StatusEffect() const noexcept { return bindStateEffect; }
   StatusEnum CurrentStatus() const noexcept { return currentStatus; }
   const Platform::Engine::TweenHandle& DragTweener() const noexcept { return dragTweener; }
@@ -189,6 +248,16 @@ class HomeBuildingObj : public LifecycleComp {
   int32_t statusListenerId = -1;
   BuildingStatusComp* listenedStatus = nullptr;
   Platform::Engine::Vector2Int tempGrid{0, 0};
+  std::map<std::string, ObjectHandle> expandEffectDic;
+  std::vector<Platform::Engine::Handle<MapEffectObject>> effectList;
+  float itemW = 0;
+  float itemH = 0;
+  bool onFog = false;
+  bool isDestroy = false;
+  int32_t ltBlockIndex = 0;
+  int32_t rbBlockIndex = 0;
+  void ShowRequestedEffect();
+  std::shared_ptr<IMapEffectItem> SelfItem();
   int32_t MapLayer() const;
   int32_t CacheLayer() const;
 };
