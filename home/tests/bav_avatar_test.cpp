@@ -145,6 +145,24 @@ TEST_F(BavAvatarTest, OrnamentEffectsLoadOnceByKind) {
   }
 }
 
+TEST_F(BavAvatarTest, AnArenasEffectsRideOnItsFirstOrnamentAndLeaveWithIt) {
+  host.skins[kGoldLv1].buildingSubType = 14;
+  host.skins[kGoldLv2].buildingSubType = 14;
+  ornaments[kGoldLv1] = Ornaments(2);
+  ornaments[kGoldLv2] = Ornaments(1);
+  HomeBuildingObj& view = Bound(kGoldLv1);
+  BuildingAvatar& avatar = *view.Avatar();
+  ASSERT_EQ(avatar.OrnamentEffects().size(), 4u);
+  EXPECT_EQ(host.played.front(), "Prefabs/Effect/BuildingOrnamentArena_0");
+  EXPECT_EQ(avatar.OrnamentEffects()[3]->GetTransform().GetParent().Get(),
+            &avatar.OrnamentRenderers()[0]->GetTransform());
+  view.OnChangeAvatar(kGoldLv2);
+  EXPECT_EQ(host.destroyed, 4);
+  ASSERT_EQ(avatar.OrnamentEffects().size(), 4u);  // loaded again on the new first ornament
+  for (const auto& effect : avatar.OrnamentEffects())
+    EXPECT_EQ(effect->GetTransform().GetParent().Get(), &avatar.OrnamentRenderers()[0]->GetTransform());
+}
+
 TEST_F(BavAvatarTest, APondWithoutOrnamentConfigKeepsItsOrnaments) {
   host.skins[kPond].buildingSubType = 19;
   host.skins[kSmithy].buildingSubType = 15;

@@ -1,5 +1,6 @@
 #include "home/view/building_avatar.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -181,7 +182,19 @@ void BuildingAvatar::SetBuildingAvatar(int32_t upgradeCfgId) {
 void BuildingAvatar::SetBuildingOrnament(int32_t upgradeCfgId) {
   const auto config = ConfigTools::GetBuildingOrnamentByUpgradeId(upgradeCfgId);
   if (config != nullptr && config->ornamentRes != nullptr && config->ornamentRes->Count() > 0) {
-    // The earlier look's ornaments go first, so a new level never adds to them.
+    // The earlier look's ornaments go first, so a new level never adds to
+    // them; effects riding on those sprites go with them.
+    IHomeBuildingHost* host = buildingObj != nullptr ? buildingObj->HomeMapObject() : nullptr;
+    std::erase_if(ornamentEffectList, [this, host](const ObjectHandle& effect) {
+      if (!effect) return true;
+      const auto parent = effect->GetTransform().GetParent();
+      for (const SpriteHandle& sprite : ornamentRendererList) {
+        if (!sprite || parent.Get() != &sprite->GetTransform()) continue;
+        if (host != nullptr) host->DestroyEffect(effect);
+        return true;
+      }
+      return false;
+    });
     ReturnSprites(ornamentRendererList);
     const auto& res = *config->ornamentRes;
     for (int32_t i = 0; i < res.Count(); ++i) {
