@@ -254,6 +254,26 @@ TEST_F(BavAvatarTest, DisposeHandsEverythingBackAndNewCropsAreMadeAfter) {
     EXPECT_EQ(std::count(before.begin(), before.end(), crop.InstanceId()), 0);
 }
 
+TEST_F(BavAvatarTest, TheAvatarEffectIsAskedOnceAndSitsUnderTheView) {
+  host.skins[kGoldLv1].effectFileName = "Glow";
+  host.skins[kGoldLv1].effectFilePath = "Prefabs/Effect/Glow";
+  HomeBuildingObj& view = Bound(kGoldLv1);
+  BuildingAvatar& avatar = *view.Avatar();
+  view.OnChangeAvatar(kGoldLv1);
+  EXPECT_EQ(host.avatarEffectRequests, (std::vector<std::string>{"Prefabs/Effect/Glow"}));
+  const auto effect = avatar.AvatarEffect();
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(effect->GetTransform().GetParent().Get(), &view.GetTransform());
+  EXPECT_FLOAT_EQ(effect->GetTransform().GetLocalPosition().y, 0.055f);
+  EXPECT_FLOAT_EQ(effect->GetTransform().GetLocalScale().x, 0.0005f);
+  auto renderer = effect->GetComponent<Platform::Engine::ParticleSystemRenderer>();
+  EXPECT_TRUE(renderer->IsEnabled());
+  EXPECT_EQ(renderer->GetSortingOrder(), 320);
+  avatar.Dispose();
+  EXPECT_EQ(host.returnedAvatarEffects, (std::vector<std::string>{"Glow"}));
+  EXPECT_FALSE(avatar.AvatarEffect());
+}
+
 TEST_F(BavAvatarTest, ALightTypeOfZeroAddsNoLight) {
   HomeBuildingObj& view = Bound(kGoldLv1);
   EXPECT_FALSE(view.Avatar()->LightOn());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,9 +49,9 @@ class BavHost final : public IHomeBuildingHost {
   explicit BavHost(Platform::Engine::Runtime* runtime) : runtime(runtime) {}
 
   int32_t CameraLayer() const override { return cameraLayer; }
-  void SetBuildingSkinParam(int32_t upgradeCfgId, BuildingAvatarParam& param) override {
+  void SetBuildingSkinParam(int32_t upgradeCfgId, const std::shared_ptr<BuildingAvatarParam>& param) override {
     skinCalls.push_back(upgradeCfgId);
-    if (auto it = skins.find(upgradeCfgId); it != skins.end()) param = it->second;
+    if (auto it = skins.find(upgradeCfgId); it != skins.end()) *param = it->second;
   }
   void AddOrUpdateStaticLight(int64_t id, float x, float y, float r, int32_t type) override {
     lights[id] = {x, y, r, type};
@@ -80,6 +81,17 @@ class BavHost final : public IHomeBuildingHost {
     disposedMapEffects++;
     if (runtime != nullptr) runtime->Destroy(effect.Get());
   }
+  void RequestAvatarEffect(const BuildingAvatarParam& param,
+                           std::function<void(const ObjectHandle&)> deliver) override {
+    avatarEffectRequests.push_back(param.effectFilePath);
+    ObjectHandle effect = runtime->CreateObject(param.effectFileName);
+    auto renderer = effect->AddComponent<Platform::Engine::ParticleSystemRenderer>();
+    renderer->SetEnabled(false);
+    deliver(effect);
+  }
+  void ReturnAvatarEffect(const std::string& fileName, const ObjectHandle& /*effect*/) override {
+    returnedAvatarEffects.push_back(fileName);
+  }
   void SetWorkerSortingOrder(int64_t buildingUid, int32_t order) override {
     workerOrders.emplace_back(buildingUid, order);
   }
@@ -97,6 +109,8 @@ class BavHost final : public IHomeBuildingHost {
   std::vector<std::pair<std::string, int64_t>> mapEffects;
   int32_t disposedMapEffects = 0;
   std::vector<std::pair<int64_t, int32_t>> workerOrders;
+  std::vector<std::string> avatarEffectRequests;
+  std::vector<std::string> returnedAvatarEffects;
 };
 
 inline CommonLang::Ref<RelatedPositionStruct> BavPos(int32_t grid, int32_t sub, int32_t x, int32_t y) {

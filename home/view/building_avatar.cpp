@@ -204,7 +204,7 @@ void BuildingAvatar::SetBuildingOrnament(int32_t upgradeCfgId) {
           config->relatedPos != nullptr && i < config->relatedPos->Count() ? (*config->relatedPos)[i].get() : nullptr;
       AddOrnament(res[i].str(), scale, pos);
     }
-  } else if (avatarParam.BuildingSub() != kBavSubFishpond) {
+  } else if (avatarParam->BuildingSub() != kBavSubFishpond) {
     ClearOrnaments();
   }
   if (buildingRenderer && buildingRenderer->GetTransform().ChildCount() > 0) return;
@@ -246,7 +246,7 @@ void BuildingAvatar::ClearOrnaments() {
 void BuildingAvatar::LoadOrnamentEffects() {
   if (!buildingRenderer) return;
   Platform::Engine::Transform* image = &buildingRenderer->GetTransform();
-  const int32_t sub = avatarParam.BuildingSub();
+  const int32_t sub = avatarParam->BuildingSub();
   const std::string prefix = "Prefabs/Effect/";
   if (sub == kBavSubPrayerAltar) {
     const std::string name = "BuildingOrnamentPrayerAltar";
@@ -298,10 +298,10 @@ void BuildingAvatar::DestroyAllOrnamentEffect() {
 }
 
 void BuildingAvatar::PlayAvatarEffect() {
-  if (avatarParam.effectFileName.empty() || avatarEffectComp) return;
+  if (avatarParam->effectFileName.empty() || avatarEffectComp) return;
   IHomeBuildingHost* host = buildingObj != nullptr ? buildingObj->HomeMapObject() : nullptr;
   if (host == nullptr) return;
-  host->RequestAvatarEffect(avatarParam, [this](const ObjectHandle& effect) { SetAvatarEffectComp(effect); });
+  host->RequestAvatarEffect(*avatarParam, [this](const ObjectHandle& effect) { SetAvatarEffectComp(effect); });
 }
 
 void BuildingAvatar::SetAvatarEffectComp(const ObjectHandle& effect) {
@@ -317,18 +317,18 @@ void BuildingAvatar::SetAvatarEffectComp(const ObjectHandle& effect) {
 // ---- light ----
 
 bool BuildingAvatar::LightOn() {
-  if (avatarParam.lightPos.w <= 0 || buildingObj == nullptr) return false;
+  if (avatarParam->lightPos.w <= 0 || buildingObj == nullptr) return false;
   IHomeBuildingHost* host = buildingObj->HomeMapObject();
   HomeBuildingDE* building = buildingObj->GetHomeBuildingDE();
   if (host == nullptr || building == nullptr) return false;
-  host->AddOrUpdateStaticLight(building->InstanceId(), buildingObj->CenterPosX() + avatarParam.lightPos.x,
-                               buildingObj->CenterPosY() + avatarParam.lightPos.y, avatarParam.lightPos.z,
-                               static_cast<int32_t>(avatarParam.lightPos.w));
+  host->AddOrUpdateStaticLight(building->InstanceId(), buildingObj->CenterPosX() + avatarParam->lightPos.x,
+                               buildingObj->CenterPosY() + avatarParam->lightPos.y, avatarParam->lightPos.z,
+                               static_cast<int32_t>(avatarParam->lightPos.w));
   return true;
 }
 
 void BuildingAvatar::LightOff() {
-  if (avatarParam.lightPos.w <= 0 || buildingObj == nullptr) return;
+  if (avatarParam->lightPos.w <= 0 || buildingObj == nullptr) return;
   IHomeBuildingHost* host = buildingObj->HomeMapObject();
   HomeBuildingDE* building = buildingObj->GetHomeBuildingDE();
   if (host != nullptr && building != nullptr) host->RemoveStaticLight(building->InstanceId());
@@ -493,7 +493,7 @@ void BuildingAvatar::Dispose() {
   upgradeConfigId = 0;
   plantConfigId = 0;
   IHomeBuildingHost* host = buildingObj != nullptr ? buildingObj->HomeMapObject() : nullptr;
-  if (avatarEffectComp && host != nullptr) host->ReturnAvatarEffect(avatarParam.effectFileName, avatarEffectComp);
+  if (avatarEffectComp && host != nullptr) host->ReturnAvatarEffect(avatarParam->effectFileName, avatarEffectComp);
   avatarEffectComp = {};
   ReturnSprites(ornamentRendererList);
   ReturnSprites(cropsRendererList);

@@ -44,7 +44,8 @@ class HomeBuildingObj;
 struct RelatedPositionStruct;
 
 // Filled by the script layer before each change of look.
-struct BuildingAvatarParam {
+class BuildingAvatarParam {
+ public:
   int32_t skinCfgId = 0;
   int32_t buildingSubType = 0;
   // x, y: offset from the building centre; z: radius; w: light type (a
@@ -126,7 +127,8 @@ class BuildingAvatar {
   Platform::Engine::Transform* Transform() const { return transform.Get(); }
   Platform::Engine::SpriteRenderer* BuildingRenderer() const { return buildingRenderer.Get(); }
   Platform::Engine::SpriteRenderer* FloorRenderer() const { return floorRenderer.Get(); }
-  BuildingAvatarParam& AvararParam() noexcept { return avatarParam; }
+  // Shared with the script layer's skin hook, which fills it.
+  const std::shared_ptr<BuildingAvatarParam>& AvararParam() const noexcept { return avatarParam; }
   const std::vector<SpriteHandle>& OrnamentRenderers() const noexcept { return ornamentRendererList; }
   const std::vector<SpriteHandle>& CropRenderers() const noexcept { return cropsRendererList; }
   const std::vector<ObjectHandle>& OrnamentEffects() const noexcept { return ornamentEffectList; }
@@ -153,7 +155,7 @@ class BuildingAvatar {
   std::vector<Platform::Engine::SpriteRenderer*> AllSprites(bool withImageAndFloor) const;
   Platform::Engine::TweenHandle FadeSprite(Platform::Engine::SpriteRenderer& sprite, float value, float duration);
 
-  BuildingAvatarParam avatarParam;
+  std::shared_ptr<BuildingAvatarParam> avatarParam = std::make_shared<BuildingAvatarParam>();
   HomeBuildingObj* buildingObj = nullptr;
   SpriteHandle floorRenderer;
   SpriteHandle buildingRenderer;

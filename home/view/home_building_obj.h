@@ -60,7 +60,7 @@ class IHomeBuildingHost {
   // The map's camera (zoom) layer.
   virtual int32_t CameraLayer() const { return 0; }
   // The script layer's skin hook, run before every change of look.
-  virtual void SetBuildingSkinParam(int32_t /*upgradeCfgId*/, BuildingAvatarParam& /*param*/) {}
+  virtual void SetBuildingSkinParam(int32_t /*upgradeCfgId*/, const std::shared_ptr<BuildingAvatarParam>& /*param*/) {}
   virtual void AddOrUpdateStaticLight(int64_t /*id*/, float /*x*/, float /*y*/, float /*r*/, int32_t /*type*/) {}
   virtual void RemoveStaticLight(int64_t /*id*/) {}
   // Plays effect file `fileName` at `filePath` under `parent`; the
