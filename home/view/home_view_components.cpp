@@ -3,6 +3,7 @@
 #include "game_utils/lifecycle_comp.h"
 #include "home/view/building_occupy_area_obj.h"
 #include "home/view/construction_area_obj.h"
+#include "home/view/home_building_obj.h"
 #include "home/view/home_map_object.h"
 #include "home/view/map_home_construction_range.h"
 #include "home/view/map_home_object_render.h"
@@ -15,6 +16,7 @@ void RegisterHomeViewComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.RegisterOnce<MeshObjMapConstructionRange>();
   registry.RegisterOnce<MeshObjBuildingConstructionRange>();
   registry.RegisterOnce<HomeMapObject>();
+  HomeBuildingObj::RegisterType(registry);
   // The light renderer is a lifecycle component; it needs its base.
   if (registry.Find("LifecycleComp") == nullptr)
     registry.Register<LifecycleComp, Platform::Engine::Behaviour>("LifecycleComp", "LifecycleComp");
