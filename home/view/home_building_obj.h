@@ -37,6 +37,8 @@
 #include "map_view/i_sort_item.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"
+#include "platform/engine/render/canvas.h"
+#include "platform/engine/render/canvas_group.h"
 #include "platform/engine/tween.h"
 
 namespace Platform::Engine {
