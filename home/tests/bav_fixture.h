@@ -20,6 +20,7 @@
 #include "home/building_location_comp.h"
 #include "home/home_building_de.h"
 #include "home/home_construction_comp.h"
+#include "home/testing/home_map_roots.h"
 #include "home/tests/bld_home_fixture.h"
 #include "home/view/building_avatar.h"
 #include "home/view/home_building_obj.h"
@@ -124,20 +125,15 @@ inline CommonLang::Ref<RelatedPositionStruct> BavPos(int32_t grid, int32_t sub, 
 
 class BavTest : public ::testing::Test {
  protected:
-  static constexpr int32_t kRootLayer = 9;
-  static constexpr int32_t kCacheLayer = 10;
+  static constexpr int32_t kRootLayer = HomeTesting::HomeMapRoots::kRootLayer;
+  static constexpr int32_t kCacheLayer = HomeTesting::HomeMapRoots::kCacheLayer;
 
   void SetUp() override {
     host.runtime = &runtime;
     RegisterHomeViewComponents(runtime.Registry());
-    savedRoot = MapMain::Root;
-    savedCache = MapMain::CacheRoot;
-    root = runtime.CreateObject("MapRoot");
-    root->SetLayer(kRootLayer);
-    cache = runtime.CreateObject("CacheRoot");
-    cache->SetLayer(kCacheLayer);
-    MapMain::Root = root;
-    MapMain::CacheRoot = cache;
+    roots.Make(runtime);
+    root = roots.root;
+    cache = roots.cache;
     HomeConstructionComp::Of(h.home);
     BuildingAvatar::CreateOrnamentPool(baseMaterial);
 
@@ -171,8 +167,7 @@ class BavTest : public ::testing::Test {
     ConfigTools::GetPlantScaleByRemainTimePercent = nullptr;
     ConfigTools::GetPlantPositionConfig = nullptr;
     host.runtime = nullptr;
-    MapMain::Root = savedRoot;
-    MapMain::CacheRoot = savedCache;
+    roots.Restore();
     BuildingAvatar::CreateOrnamentPool(nullptr);
   }
 
@@ -238,8 +233,7 @@ class BavTest : public ::testing::Test {
   std::map<int32_t, std::string> plantSprites;
 
  private:
-  ObjectHandle savedRoot;
-  ObjectHandle savedCache;
+  HomeTesting::HomeMapRoots roots;
 };
 
 }  // namespace BavTesting

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "home/home_construction_comp.h"
+#include "home/testing/home_map_roots.h"
 #include "home/tests/bld_home_fixture.h"
 #include "home/view/home_view_components.h"
 #include "map/element_area.h"
@@ -39,24 +40,18 @@ inline BldTesting::Rows OvlHomeRows() {
 
 class OvlTest : public ::testing::Test {
  protected:
-  static constexpr int32_t kRootLayer = 9;
-  static constexpr int32_t kCacheLayer = 10;
+  static constexpr int32_t kRootLayer = HomeTesting::HomeMapRoots::kRootLayer;
+  static constexpr int32_t kCacheLayer = HomeTesting::HomeMapRoots::kCacheLayer;
 
   void SetUp() override {
     RegisterHomeViewComponents(runtime.Registry());
-    savedRoot = MapMain::Root;
-    savedCache = MapMain::CacheRoot;
-    root = runtime.CreateObject("MapRoot");
-    root->SetLayer(kRootLayer);
-    cache = runtime.CreateObject("CacheRoot");
-    cache->SetLayer(kCacheLayer);
-    MapMain::Root = root;
-    MapMain::CacheRoot = cache;
+    roots.Make(runtime);
+    root = roots.root;
+    cache = roots.cache;
     HomeConstructionComp::Of(h.home);
   }
   void TearDown() override {
-    MapMain::Root = savedRoot;
-    MapMain::CacheRoot = savedCache;
+    roots.Restore();
   }
 
   // A new overlay object under the cache root, as the template makes it.
@@ -95,8 +90,7 @@ class OvlTest : public ::testing::Test {
   Platform::Engine::Handle<Platform::Engine::SceneObject> cache;
 
  private:
-  Platform::Engine::Handle<Platform::Engine::SceneObject> savedRoot;
-  Platform::Engine::Handle<Platform::Engine::SceneObject> savedCache;
+  HomeTesting::HomeMapRoots roots;
 };
 
 }  // namespace OvlTesting
