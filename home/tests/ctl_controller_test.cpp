@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "account/game_account.h"
@@ -354,6 +356,16 @@ TEST(CtlControllerTest, OnlyTheKindFactoryHandsTheControllerToScripts) {
   ConfigTools::SetHomelandHandlerPlayerHomeMap = old;
 }
 
+// The route loop copies the task it serves while it polls, so a count
+// read at a random moment can be one high; the steady count is the one
+// that tells who holds it (bounded wait).
+template <class T>
+long CtlSettledHolders(const std::shared_ptr<T>& task, long expected) {
+  for (int i = 0; i < 2000 && task.use_count() != expected; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return task.use_count();
+}
+
 TEST(CtlControllerTest, TheRouteQueueIsServedFromCreationToReset) {
   MapFrameTesting::MapFrameWorld world;
   world.CreateModule();
@@ -365,19 +377,19 @@ TEST(CtlControllerTest, TheRouteQueueIsServedFromCreationToReset) {
   const auto task = routes->HomeFindRouteTask();
   ASSERT_NE(task, nullptr);
   // Held by the route comp, this test and the route loop.
-  EXPECT_EQ(task.use_count(), 3);
+  EXPECT_EQ(CtlSettledHolders(task, 3), 3);
   map->Reset();
-  EXPECT_EQ(task.use_count(), 2) << "Reset takes it back";
+  EXPECT_EQ(CtlSettledHolders(task, 2), 2) << "Reset takes it back";
   map->OnInit();
-  EXPECT_EQ(task.use_count(), 3);
+  EXPECT_EQ(CtlSettledHolders(task, 3), 3);
   map->Dispose();
-  EXPECT_EQ(task.use_count(), 1) << "Dispose takes it back and drops the model";
+  EXPECT_EQ(CtlSettledHolders(task, 1), 1) << "Dispose takes it back and drops the model";
 
   auto dropped = PlayerHomeMap::Create(CtlValue());
   const auto droppedTask = dropped->GetPlayerHome()->FindRouteComp()->HomeFindRouteTask();
-  EXPECT_EQ(droppedTask.use_count(), 3);
+  EXPECT_EQ(CtlSettledHolders(droppedTask, 3), 3);
   dropped.reset();
-  EXPECT_EQ(droppedTask.use_count(), 1) << "a controller dropped without Dispose takes it back too";
+  EXPECT_EQ(CtlSettledHolders(droppedTask, 1), 1) << "a controller dropped without Dispose takes it back too";
 }
 
 TEST(CtlControllerViewStep, UpdateViewSyncsTheAreaThenAnimates) {
