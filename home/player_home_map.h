@@ -389,6 +389,10 @@ class PlayerHomeMap final : public GameBaseMap,
   // Runs `routine` under `key` on the routine host; logs without one.
   static void StartKeyed(std::string_view key, Routine routine);
   static void StopKeyed(std::string_view key);
+  // Starts a flow that stops its own key when it ends. One that ends in its
+  // first step lets the key go too: CoroutineMgr keeps a key that a
+  // routine stops from its first step.
+  static void StartKeyedFlow(std::string_view key, Routine routine);
   // The data store, made and installed when missing.
   static PlayerHomeData& HomeData();
   // Hands the model's route queue to the map frame's home route loop, or

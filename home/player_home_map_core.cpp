@@ -1,6 +1,7 @@
 // The controller's shared plumbing: routine keys, the bounded wait, the
 // data store, the route loop hand-over and the camera size.
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -28,6 +29,21 @@ void PlayerHomeMap::StartKeyed(std::string_view key, Routine routine) {
 
 void PlayerHomeMap::StopKeyed(std::string_view key) {
   if (CoroutineMgr* routines = CoroutineMgr::Instance()) routines->StopKeyCor(key);
+}
+
+namespace {
+
+Platform::Engine::Routine PhmCoreMarkEnd(Platform::Engine::Routine inner, std::shared_ptr<bool> ended) {
+  co_await std::move(inner);
+  *ended = true;
+}
+
+}  // namespace
+
+void PlayerHomeMap::StartKeyedFlow(std::string_view key, Routine routine) {
+  auto ended = std::make_shared<bool>(false);
+  StartKeyed(key, PhmCoreMarkEnd(std::move(routine), ended));
+  if (*ended) StopKeyed(key);
 }
 
 PlayerHomeData& PlayerHomeMap::HomeData() {

@@ -96,12 +96,6 @@ Platform::Engine::Routine FlowsCreateAllViews(PlayerHomeMap& map,
 // Marks the end of a keyed flow. A flow that ends within its start keeps
 // its key held (the key takes the handle only after the first step), so
 // its starter lets the key go.
-Platform::Engine::Routine FlowsMarkEnd(Platform::Engine::Routine inner,
-                                       std::shared_ptr<bool> ended) {
-  co_await std::move(inner);
-  *ended = true;
-}
-
 bool FlowsHasMap(const PlayerHome* home) {
   return home != nullptr && home->GetMapBasicData() != nullptr;
 }
@@ -112,9 +106,7 @@ bool FlowsHasMap(const PlayerHome* home) {
 
 void PlayerHomeMap::StartLoadMapFile(Action loadOver) {
   StopKeyed(kLoadMapFileKey);
-  auto ended = std::make_shared<bool>(false);
-  StartKeyed(kLoadMapFileKey, FlowsMarkEnd(LoadFile(std::move(loadOver)), ended));
-  if (*ended) StopKeyed(kLoadMapFileKey);
+  StartKeyedFlow(kLoadMapFileKey, LoadFile(std::move(loadOver)));
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::LoadPlayerHomeMapFile() {
@@ -205,10 +197,7 @@ void PlayerHomeMap::LocalShow(int32_t centerPos, Action loadOverAction) {
   this->centerPos = centerPos;
   if (Object() == nullptr) {
     StopKeyed(kLoadLocalFileKey);
-    auto ended = std::make_shared<bool>(false);
-    StartKeyed(kLoadLocalFileKey,
-               FlowsMarkEnd(LoadLocalFileAndShow(std::move(loadOverAction)), ended));
-    if (*ended) StopKeyed(kLoadLocalFileKey);
+    StartKeyedFlow(kLoadLocalFileKey, LoadLocalFileAndShow(std::move(loadOverAction)));
     return;
   }
   if (playerHome != nullptr) playerHome->SetCurrent(centerPos);
@@ -289,9 +278,7 @@ PlayerHomeMap::Routine PlayerHomeMap::ShowPlayerHomeObject(ViewRef view, Action 
 }
 
 void PlayerHomeMap::StartLoadObject(Action finishAction) {
-  auto ended = std::make_shared<bool>(false);
-  StartKeyed(kLoadHomeMapObjectKey, FlowsMarkEnd(LoadHomeObject(std::move(finishAction)), ended));
-  if (*ended) StopKeyed(kLoadHomeMapObjectKey);
+  StartKeyedFlow(kLoadHomeMapObjectKey, LoadHomeObject(std::move(finishAction)));
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::LoadHomeObject(Action finishAction) {
@@ -353,11 +340,8 @@ void PlayerHomeMap::StartEnterServerHomeMap(Action finishAction,
   isLocal = false;
   if (Delegate_OpenAtmosphere) Delegate_OpenAtmosphere();
   ConfigTools::SetHomelandHandlerPlayerHomeMap(weak_from_this().lock());
-  auto ended = std::make_shared<bool>(false);
-  StartKeyed(
-      kEnterServerKey,
-      FlowsMarkEnd(EnterServerMap(std::move(finishAction), std::move(enterProgressAction)), ended));
-  if (*ended) StopKeyed(kEnterServerKey);
+  StartKeyedFlow(kEnterServerKey,
+                 EnterServerMap(std::move(finishAction), std::move(enterProgressAction)));
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::EnterServerMap(Action finishAction,
@@ -426,11 +410,8 @@ void PlayerHomeMap::StartEnterLocalHomeMap(int32_t cameraPos, MapAction action,
   Action finish = [this, action = std::move(action)] {
     if (action) action(*this);
   };
-  auto ended = std::make_shared<bool>(false);
-  StartKeyed(kEnterLocalKey, FlowsMarkEnd(EnterLocalMap(cameraPos, std::move(enterProgressAction),
-                                                        cameraScale, std::move(finish)),
-                                          ended));
-  if (*ended) StopKeyed(kEnterLocalKey);
+  StartKeyedFlow(kEnterLocalKey,
+                 EnterLocalMap(cameraPos, std::move(enterProgressAction), cameraScale, std::move(finish)));
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::EnterLocalMap(int32_t cameraPos,
@@ -504,9 +485,7 @@ PlayerHomeMap::Routine PlayerHomeMap::ResumeObjectView() {
 // ---- leaving ----
 
 void PlayerHomeMap::StartOuterHomeMap(Action finishCallback) {
-  auto ended = std::make_shared<bool>(false);
-  StartKeyed(kOuterKey, FlowsMarkEnd(OuterHomeMap(std::move(finishCallback)), ended));
-  if (*ended) StopKeyed(kOuterKey);
+  StartKeyedFlow(kOuterKey, OuterHomeMap(std::move(finishCallback)));
 }
 
 PlayerHomeMap::Routine PlayerHomeMap::OuterHomeMap(Action finishCallback) {
