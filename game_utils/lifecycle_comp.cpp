@@ -38,4 +38,9 @@ void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry) 
       "UnChangeSizeInfinityScroll", "UnChangeSizeInfinityScroll");
 }
 
+void EnsureLifecycleCompRegistered(Platform::Engine::ComponentRegistry& registry) {
+  if (registry.Find("LifecycleComp") == nullptr)
+    registry.Register<LifecycleComp, Platform::Engine::Behaviour>("LifecycleComp", "LifecycleComp");
+}
+
 }  // namespace GameUtils

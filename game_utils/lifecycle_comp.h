@@ -55,5 +55,8 @@ namespace GameUtils {
 // UIAdaptScreenSafeArea, LangTextBase, ScaleButton, UIAnimationCom,
 // UnChangeSizeInfinityScroll).
 void RegisterGameUtilsComponents(Platform::Engine::ComponentRegistry& registry);
+// Registers LifecycleComp unless the registry has it, for the component
+// types of other layers that derive from it.
+void EnsureLifecycleCompRegistered(Platform::Engine::ComponentRegistry& registry);
 
 }  // namespace GameUtils

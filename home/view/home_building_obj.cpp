@@ -45,8 +45,7 @@ Platform::Engine::Handle<Platform::Engine::Transform> HboFind(Platform::Engine::
 }  // namespace
 
 void HomeBuildingObj::RegisterType(Platform::Engine::ComponentRegistry& registry) {
-  if (registry.Find("LifecycleComp") == nullptr)
-    registry.Register<LifecycleComp, Platform::Engine::Behaviour>("LifecycleComp", "LifecycleComp");
+  GameUtils::EnsureLifecycleCompRegistered(registry);
   if (registry.Find("HomeBuildingObj") == nullptr)
     registry.Register<HomeBuildingObj, LifecycleComp>("HomeBuildingObj", "Game.Map.Home.HomeBuildingObj");
   if (registry.Find("FarmBuildingObject") == nullptr)

@@ -18,7 +18,6 @@ void RegisterHomeViewComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.RegisterOnce<HomeMapObject>();
   HomeBuildingObj::RegisterType(registry);
   // The light renderer is a lifecycle component; it needs its base.
-  if (registry.Find("LifecycleComp") == nullptr)
-    registry.Register<LifecycleComp, Platform::Engine::Behaviour>("LifecycleComp", "LifecycleComp");
+  GameUtils::EnsureLifecycleCompRegistered(registry);
   if (registry.Find("MapHomeObjectRender") == nullptr) MapHomeObjectRender::RegisterType(registry);
 }
