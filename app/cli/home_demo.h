@@ -18,10 +18,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "home/player_home.h"
@@ -47,6 +49,14 @@ struct DemoHomeRecords {
 // Throws std::runtime_error with one line naming the file (and the
 // member) for a records file that does not read.
 DemoHomeRecords ReadDemoHomeRecords(const std::string& path);
+
+// The home commands' "home map events: A 3, B 1" line ("none" for no event).
+template <class Count>
+std::string DemoHomeEventsLine(const std::map<std::string, Count>& byKind) {
+  std::vector<std::string> kinds;
+  for (const auto& [kind, count] : byKind) kinds.push_back(fmt::format("{} {}", kind, count));
+  return fmt::format("home map events: {}", kinds.empty() ? "none" : fmt::format("{}", fmt::join(kinds, ", ")));
+}
 
 // The main-thread dispatcher is made per run (for the run's engine) and
 // forgotten after its engine has gone.

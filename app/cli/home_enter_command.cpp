@@ -80,7 +80,6 @@ struct HeRun {
   bool failed = false;
 };
 
-// Steps the engine until `done`; throws naming `what` past the bound.
 // One frame: the engine, then the controller's steps at the server time,
 // as its owner runs them.
 void HeStep(Engine::Runtime& runtime, PlayerHomeMap* map) {
@@ -92,16 +91,24 @@ void HeStep(Engine::Runtime& runtime, PlayerHomeMap* map) {
   map->LateUpdate(now);
 }
 
-void HeAwait(Engine::Runtime& runtime, PlayerHomeMap* map, const char* what, const std::function<bool()>& done,
-             const std::function<void()>& perFrame = {}) {
+// Steps frames until `done`, at most `maxFrames`; false past the bound.
+bool HeStepUntil(Engine::Runtime& runtime, PlayerHomeMap* map, const std::function<bool()>& done,
+                 int64_t maxFrames, const std::function<void()>& perFrame = {}) {
   for (int64_t frame = 0; !done(); ++frame) {
-    if (frame == kHeMaxFrames)
-      throw std::runtime_error(fmt::format("home enter: {} did not come within {} frames", what, kHeMaxFrames));
+    if (frame == maxFrames) return false;
     if (perFrame) perFrame();
     HeStep(runtime, map);
     // The server and the socket answer on their own threads, in real time.
     std::this_thread::sleep_for(kHePause);
   }
+  return true;
+}
+
+// HeStepUntil within the road's bound; throws naming `what` past it.
+void HeAwait(Engine::Runtime& runtime, PlayerHomeMap* map, const char* what, const std::function<bool()>& done,
+             const std::function<void()>& perFrame = {}) {
+  if (!HeStepUntil(runtime, map, done, kHeMaxFrames, perFrame))
+    throw std::runtime_error(fmt::format("home enter: {} did not come within {} frames", what, kHeMaxFrames));
 }
 
 void HeEvent(HeRun& run, const std::string& kind, const std::string& text) {
@@ -290,10 +297,7 @@ class HeRoad {
 
   // False when the answer did not come within the controller's bound.
   bool Await(const std::shared_ptr<bool>& done) {
-    for (int32_t frame = 0; !*done && frame < PlayerHomeMap::kEnterWaitMaxFrames; ++frame) {
-      HeStep(mRuntime, mMap.get());
-      std::this_thread::sleep_for(kHePause);
-    }
+    HeStepUntil(mRuntime, mMap.get(), [&done] { return *done; }, PlayerHomeMap::kEnterWaitMaxFrames);
     // The answer's map events go out at the next late step.
     HeStep(mRuntime, mMap.get());
     return *done;
@@ -459,9 +463,7 @@ int32_t RunHomeEnterCommand(const HomeEnterOptions& options, CommandOutput& out)
     out.Line(fmt::format("home: level {}, {} buildings ({} records), {} workers ({} records)", run.home["level"].get<int>(),
                          run.home["buildings"].get<int>(), run.home["building_records"].get<size_t>(),
                          run.home["workers"].get<size_t>(), run.home["worker_records"].get<size_t>()));
-  std::vector<std::string> kinds;
-  for (const auto& [kind, count] : run.events) kinds.push_back(fmt::format("{} {}", kind, count));
-  out.Line(fmt::format("home map events: {}", kinds.empty() ? "none" : fmt::format("{}", fmt::join(kinds, ", "))));
+  out.Line(DemoHomeEventsLine(run.events));
   for (const auto& line : run.eventLog) out.Line("  " + line);
   out.Line(fmt::format("home requests on the wire: {}",
                        run.requests.empty() ? "none" : fmt::format("{}", fmt::join(run.requests, ", "))));

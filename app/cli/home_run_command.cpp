@@ -290,9 +290,7 @@ int RunHomeRunCommand(const HomeRunOptions& options, CommandOutput& out) {
   json["digest"] = run.digest;
   out.Line(fmt::format("the demo home ran {} s of game time in {} logic steps of {} ms", options.seconds,
                        run.steps, kHomeRunStepMs));
-  std::vector<std::string> events;
-  for (const auto& [kind, count] : run.eventsByKind) events.push_back(fmt::format("{} {}", kind, count));
-  out.Line(fmt::format("home map events: {}", events.empty() ? "none" : fmt::format("{}", fmt::join(events, ", "))));
+  out.Line(DemoHomeEventsLine(run.eventsByKind));
   for (const auto& [kind, statuses] : run.workersByKind) {
     std::vector<std::string> parts;
     int32_t total = 0;
