@@ -154,6 +154,15 @@ void Loom::RunAction(const Action& action) noexcept {
   numThreads.fetch_sub(1);
 }
 
+void Loom::RunOrQueueOnMainThread(Action action) {
+  if (!action) throw CommonLang::ArgumentNullException("action");
+  if (IsMainThread()) {
+    action();
+    return;
+  }
+  QueueOnMainThread(std::move(action));
+}
+
 void Loom::RunTask(Action action) {
   if (!action) throw CommonLang::ArgumentNullException("action");
   if (IsMainThread()) {

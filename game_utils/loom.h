@@ -81,6 +81,9 @@ class Loom final : public Platform::Engine::Behaviour {
   // empty action.
   static void QueueOnMainThread(Action action) { QueueOnMainThread(std::move(action), 0); }
   static void QueueOnMainThread(Action action, float time);
+  // Runs `action` at once when called on the main thread, else queues it
+  // as QueueOnMainThread(action) does.
+  static void RunOrQueueOnMainThread(Action action);
 
   // Appends `runner` for the next runner pass; a closed dispatcher cancels
   // it at once. Throws CommonLang::ArgumentNullException for null.

@@ -154,12 +154,7 @@ void SceneHomeMap::LoadSceneHomeMap(std::function<void(int32_t)> progressAction,
           return;
         }
         // The loader answers on the thread that asked, the main one as a rule.
-        auto create = [valueRes, finishAction] { CreateSceneHomeMap(valueRes, finishAction); };
-        if (Loom::IsMainThread()) {
-          create();
-        } else {
-          Loom::QueueOnMainThread(std::move(create));
-        }
+        Loom::RunOrQueueOnMainThread([valueRes, finishAction] { CreateSceneHomeMap(valueRes, finishAction); });
       },
       std::move(progressAction));
 }

@@ -74,11 +74,7 @@ void SceneOtherHomeMap::LoadSceneOtherHomeMap(ProgressAction progressAction, Fin
           });
         };
         // The loader answers on the thread that asked, the main one as a rule.
-        if (Loom::IsMainThread()) {
-          create();
-        } else {
-          Loom::QueueOnMainThread(std::move(create));
-        }
+        Loom::RunOrQueueOnMainThread(std::move(create));
       },
       [progressAction = std::move(progressAction)](int32_t percent) {
         if (progressAction) progressAction(percent);

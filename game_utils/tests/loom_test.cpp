@@ -211,6 +211,27 @@ TEST_F(LoomTest, RunTaskOnTheMainThreadRunsAtOnceAndUnguarded) {
   EXPECT_THROW(Loom::RunTask({}), CommonLang::ArgumentNullException);
 }
 
+TEST_F(LoomTest, RunOrQueueRunsAtOnceOnTheMainThreadAndQueuesFromAWorker) {
+  ASSERT_NE(Loom::Current(), nullptr);
+  int onMain = 0;
+  Loom::RunOrQueueOnMainThread([&] { ++onMain; });
+  EXPECT_EQ(onMain, 1);
+  bool fromWorker = false;
+  bool ranOnMain = false;
+  std::thread worker([&] {
+    Loom::RunOrQueueOnMainThread([&] {
+      fromWorker = true;
+      ranOnMain = engine->IsMainThread();
+    });
+  });
+  worker.join();
+  EXPECT_FALSE(fromWorker) << "queued, not run on the worker";
+  Step();
+  EXPECT_TRUE(fromWorker);
+  EXPECT_TRUE(ranOnMain);
+  EXPECT_THROW(Loom::RunOrQueueOnMainThread({}), CommonLang::ArgumentNullException);
+}
+
 TEST_F(LoomTest, RunTaskFromAWorkerReturnsAfterTheMainThreadRanItAlsoWhenItThrows) {
   for (const bool throws : {false, true}) {
     SCOPED_TRACE(throws ? "throws" : "returns");
