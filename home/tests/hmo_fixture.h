@@ -3,8 +3,8 @@
 // The home map view's test world: a headless engine with the keyed-routine
 // manager, a map root (layer 9) and a cache root (layer 10), a controller
 // around a 6 x 4 land home, and the view made by the composition root's
-// loader, its camera layer set up and started. Building views are tokens
-// from a recording factory: the view only keeps and hands them back.
+// loader, its camera layer set up and started. Building views are the
+// view's own, from its building pool.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/coroutine_mgr.h"
+#include "game_utils/custom_game_object_pool.h"
 #include "home/home_building_de.h"
 #include "home/player_home.h"
 #include "home/player_home_map.h"
@@ -55,18 +56,6 @@ class HmoTest : public ::testing::Test {
     cache->SetLayer(10);
     MapMain::Root = root;
     MapMain::CacheRoot = cache;
-    savedHooks = HomeMapObject::BuildingViews;
-    HomeMapObject::BuildingViews.make = [this](HomeMapObject&, const std::shared_ptr<HomeBuildingDE>& b) {
-      made.push_back(b->InstanceId());
-      return Token(made.size() - 1);
-    };
-    HomeMapObject::BuildingViews.release = [this](HomeMapObject&, HomeBuildingObj* obj) {
-      released.push_back(obj);
-    };
-    HomeMapObject::BuildingViews.changeInstanceId = [this](HomeBuildingObj*, int64_t oldUid) {
-      rekeyed.push_back(oldUid);
-    };
-
     auto res = std::make_shared<MapValueRes>();
     res->basicData = HomeData();
     map = PlayerHomeMap::Create(res);
@@ -80,7 +69,6 @@ class HmoTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    HomeMapObject::BuildingViews = savedHooks;
     MapMain::Root = savedRoot;
     MapMain::CacheRoot = savedCache;
   }
@@ -89,8 +77,8 @@ class HmoTest : public ::testing::Test {
     return HomeTesting::MakeAsciiData({"......", "......", "......", "......"});
   }
 
-  // The view's building objects stand in as addresses of these slots.
-  HomeBuildingObj* Token(size_t i) { return reinterpret_cast<HomeBuildingObj*>(&tokens.at(i)); }
+  // Building views waiting in the pool.
+  int IdleViews() const { return view->BuildingObjPool() != nullptr ? view->BuildingObjPool()->IdleCount() : -1; }
 
   std::shared_ptr<HomeBuildingDE> Building(int64_t uid) {
     auto b = std::make_shared<HomeBuildingDE>(*map->GetPlayerHome());
@@ -121,11 +109,6 @@ class HmoTest : public ::testing::Test {
     return view->GetSceneObject().GetComponents<HomeMapRenderer>().size();
   }
 
-  std::vector<int64_t> made;
-  std::vector<HomeBuildingObj*> released;
-  std::vector<int64_t> rekeyed;
-  std::array<char, 32> tokens{};
-
   HomeTesting::HomeTestWorld world;
   std::shared_ptr<PlayerHomeMap> map;
   PlayerHomeMap::ViewRef ref;
@@ -134,7 +117,6 @@ class HmoTest : public ::testing::Test {
   Platform::Engine::Handle<Platform::Engine::SceneObject> cache;
 
  private:
-  HomeMapObject::BuildingViewHooks savedHooks;
   Platform::Engine::Handle<Platform::Engine::SceneObject> savedRoot;
   Platform::Engine::Handle<Platform::Engine::SceneObject> savedCache;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -117,6 +119,9 @@ TEST_F(HmoSearchTest, TheCameraCentreSearchMatchesTheCentresBuildingValue) {
 }
 
 TEST_F(HmoTest, ForwardingOperationsCallTheirHooksOnlyWhenSet) {
+  // The hooks only hand the view on: two addresses stand in for views.
+  std::array<char, 2> slots{};
+  const auto Token = [&](size_t i) { return reinterpret_cast<HomeBuildingObj*>(&slots.at(i)); };
   std::vector<std::string> calls;
   const auto callAll = [this](HomeBuildingObj* obj) {
     view->OnCameraLayerChanged();

@@ -13,6 +13,7 @@
 #include "home/home_map_event.h"
 #include "home/home_opening_buildings_comp.h"
 #include "home/tests/hmo_fixture.h"
+#include "map_view/sorting_layer.h"
 #include "platform/engine/transform.h"
 
 namespace {
@@ -41,9 +42,9 @@ TEST_F(HmoTest, BindingTwiceKeepsOneRendererAndOneListenerPerSlot) {
     e.BuildingDE = Building(31);
     e.FinishCallback = [&] { ++finished; };
   }));
-  EXPECT_EQ(made, (std::vector<int64_t>{31}));
   EXPECT_EQ(finished, 1);
-  EXPECT_EQ(view->GetHomeBuildingObj(31), Token(0));
+  EXPECT_EQ(view->AllBuildings().size(), 1u);
+  EXPECT_NE(view->GetHomeBuildingObj(31), nullptr);
 }
 
 TEST_F(HmoTest, RemoveAllListenersLeavesTheEditSlots) {
@@ -87,16 +88,16 @@ TEST_F(HmoTest, RemoveAllListenersLeavesTheEditSlots) {
   // A kept slot still reaches the view: the server's confirmation re-keys
   // the temporary building's view.
   view->OnAppendBuilding(Building(-3), nullptr);
+  HomeBuildingObj* temp = view->GetHomeBuildingObj(-3);
   map->DoMapEvent(HmoEvent<E::BuildingValidEvent>([](auto& e) {
     e.tempInstanceId = -3;
     e.validInstanceId = 44;
   }));
   EXPECT_EQ(view->GetHomeBuildingObj(-3), nullptr);
-  EXPECT_EQ(view->GetHomeBuildingObj(44), Token(0));
-  EXPECT_EQ(rekeyed, (std::vector<int64_t>{-3}));
+  EXPECT_EQ(view->GetHomeBuildingObj(44), temp);
   // A removed one reaches nothing.
   map->DoMapEvent(HmoEvent<E::AppendBuildingEvent>([&](auto& e) { e.BuildingDE = Building(50); }));
-  EXPECT_EQ(made.size(), 1u);
+  EXPECT_EQ(view->AllBuildings().size(), 1u);
 }
 
 TEST_F(HmoTest, DisposeThenLoadAndShowAgain) {
@@ -104,6 +105,10 @@ TEST_F(HmoTest, DisposeThenLoadAndShowAgain) {
   LoadAndBind();
   view->OnAppendBuilding(Building(31), nullptr);
   view->OnAppendBuilding(Building(32), nullptr);
+  HomeBuildingObj* first = view->GetHomeBuildingObj(31);
+  HomeBuildingObj* second = view->GetHomeBuildingObj(32);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
   Run(view->HomeObjShow(nullptr), "HmoShow");
   EXPECT_FALSE(view->IsEmpty());
 
@@ -111,7 +116,8 @@ TEST_F(HmoTest, DisposeThenLoadAndShowAgain) {
   EXPECT_TRUE(view->IsEmpty());
   EXPECT_TRUE(view->AllBuildings().empty());
   EXPECT_TRUE(view->AllTypeBuildings().empty());
-  EXPECT_EQ(released, (std::vector<HomeBuildingObj*>{Token(0), Token(1)}));
+  EXPECT_TRUE(view->AllMapChoiceItems().empty());
+  EXPECT_EQ(IdleViews(), 2);
 
   Run(view->Load(), "HmoLoadAgain");
   view->SetPlayerHomeMap(map.get());
@@ -121,8 +127,11 @@ TEST_F(HmoTest, DisposeThenLoadAndShowAgain) {
   EXPECT_FALSE(view->IsEmpty());
   EXPECT_EQ(RendererCount(), 1u);
   EXPECT_EQ(&view->GetTransform().GetParent()->GetSceneObject(), root.Get());
+  // The pool's views come back; no new object is made.
   view->OnAppendBuilding(Building(31), nullptr);
-  EXPECT_EQ(view->GetHomeBuildingObj(31), Token(2));
+  HomeBuildingObj* again = view->GetHomeBuildingObj(31);
+  EXPECT_TRUE(again == first || again == second);
+  EXPECT_EQ(IdleViews(), 1);
 }
 
 TEST_F(HmoTest, SteppedDisposeOfAnEmptyViewRunsEveryStep) {
@@ -147,7 +156,7 @@ TEST_F(HmoTest, SteppedDisposeOfAnEmptyViewRunsEveryStep) {
   EXPECT_EQ(frames, 10);
   EXPECT_TRUE(view->IsEmpty());
   EXPECT_TRUE(view->AllBuildings().empty());
-  EXPECT_TRUE(released.empty());
+  EXPECT_EQ(IdleViews(), 0);
 }
 
 TEST_F(HmoTest, TheModelsBuildingEventsReachTheViewThroughTheController) {
@@ -159,7 +168,7 @@ TEST_F(HmoTest, TheModelsBuildingEventsReachTheViewThroughTheController) {
     const char* what;
     std::shared_ptr<BaseMapEvent> event;
     std::vector<int64_t> uids;  // the views afterwards
-    size_t released;
+    int released;
   };
   const std::vector<Step> steps = {
       {"append 31", HmoEvent<E::AppendBuildingEvent>([&](auto& e) { e.BuildingDE = b31; }), {31}, 0},
@@ -175,11 +184,15 @@ TEST_F(HmoTest, TheModelsBuildingEventsReachTheViewThroughTheController) {
     std::vector<int64_t> uids;
     for (const auto& [uid, obj] : view->AllBuildings()) uids.push_back(uid);
     EXPECT_EQ(uids, step.uids) << step.what;
-    EXPECT_EQ(released.size(), step.released) << step.what;
+    EXPECT_EQ(IdleViews(), step.released) << step.what;
+    if (step.uids.size() == 2) {
+      ASSERT_EQ(real.size(), 2u);
+      EXPECT_EQ(real[0], view->GetHomeBuildingObj(31));
+      EXPECT_EQ(real[1], view->GetHomeBuildingObj(32));
+    }
   }
-  EXPECT_EQ(made, (std::vector<int64_t>{31, 32}));
-  EXPECT_EQ(real, (std::vector<HomeBuildingObj*>{Token(0), Token(1)}));
-  EXPECT_EQ(released, (std::vector<HomeBuildingObj*>{Token(0), Token(1)}));
+  EXPECT_EQ(real.size(), 2u);
+  EXPECT_TRUE(view->AllMapChoiceItems().empty());
 }
 
 TEST_F(HmoTest, ATemporaryBuildingsViewMovesToItsServerUid) {
@@ -188,28 +201,67 @@ TEST_F(HmoTest, ATemporaryBuildingsViewMovesToItsServerUid) {
   int32_t finished = 0;
   view->OnAppendBuilding(b, [&] { ++finished; });
   EXPECT_EQ(finished, 0);
+  HomeBuildingObj* temp = view->GetHomeBuildingObj(-1);
+  ASSERT_NE(temp, nullptr);
+  EXPECT_EQ(temp->GetSceneObject().GetName(), "BuildingObj_-1");
   EXPECT_TRUE(view->AllTypeBuildings().empty());  // temporary: not indexed by kind
+  // Appended again under its temporary uid: the same view takes the record.
+  view->OnAppendBuilding(b, [&] { ++finished; });
+  EXPECT_EQ(view->GetHomeBuildingObj(-1), temp);
+  EXPECT_EQ(view->AllBuildings().size(), 1u);
+
   b->SetInstanceId(70);
   view->OnAppendBuilding(b, [&] { ++finished; });
   EXPECT_EQ(finished, 1);
-  EXPECT_EQ(made, (std::vector<int64_t>{-1}));
   EXPECT_EQ(view->GetHomeBuildingObj(-1), nullptr);
-  EXPECT_EQ(view->GetHomeBuildingObj(70), Token(0));
-  EXPECT_EQ(rekeyed, (std::vector<int64_t>{-1}));
+  EXPECT_EQ(view->GetHomeBuildingObj(70), temp);
+  EXPECT_EQ(temp->GetSceneObject().GetName(), "HomeBuilding_70");
   using Kinds = std::map<int32_t, std::vector<int64_t>>;
   EXPECT_EQ(view->AllTypeBuildings(), (Kinds{{b->BuildingSub(), {70}}}));
+  // The confirmation that follows finds no temporary view left.
+  view->OnBuildingValid(-1, 70);
+  EXPECT_EQ(view->AllBuildings().size(), 1u);
   view->OnRemoveBuilding(70, true);
   EXPECT_EQ(view->AllTypeBuildings(), (Kinds{{b->BuildingSub(), {}}}));  // an emptied kind stays
+  EXPECT_EQ(IdleViews(), 1);
 }
 
-TEST_F(HmoTest, WithoutABuildingFactoryNothingIsRecorded) {
+TEST_F(HmoTest, ConfirmingATemporaryBuildingKeepsItsView) {
   LoadAndBind();
-  HomeMapObject::BuildingViews = {};
-  int32_t finished = 0;
-  view->OnAppendBuilding(Building(31), [&] { ++finished; });
-  EXPECT_TRUE(view->AllBuildings().empty());
-  EXPECT_TRUE(view->AllTypeBuildings().empty());
-  EXPECT_EQ(finished, 1);
+  std::vector<HomeBuildingObj*> real;
+  view->Delegate_AppendRealBuilding = [&](HomeBuildingObj* obj) { real.push_back(obj); };
+  view->OnAppendBuilding(Building(0), nullptr);
+  HomeBuildingObj* temp = view->GetHomeBuildingObj(0);
+  ASSERT_NE(temp, nullptr);
+  view->OnBuildingValid(0, 80);
+  EXPECT_EQ(view->GetHomeBuildingObj(0), nullptr);
+  EXPECT_EQ(view->GetHomeBuildingObj(80), temp);
+  EXPECT_EQ(real, (std::vector<HomeBuildingObj*>{temp}));
+  EXPECT_EQ(view->AllTypeBuildings().size(), 1u);
+
+  // A confirmation for a uid that has its view already drops the
+  // temporary one.
+  view->OnAppendBuilding(Building(-2), nullptr);
+  view->OnBuildingValid(-2, 80);
+  EXPECT_EQ(view->AllBuildings().size(), 1u);
+  EXPECT_EQ(view->GetHomeBuildingObj(80), temp);
+  EXPECT_EQ(IdleViews(), 1);
+}
+
+TEST_F(HmoTest, ABuildingViewIsACopyOfTheTemplateOnTheSortingLayer) {
+  LoadAndBind();
+  view->OnAppendBuilding(Building(31), nullptr);
+  HomeBuildingObj* obj = view->GetHomeBuildingObj(31);
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(obj->GetSceneObject().GetName(), "BuildingObj_31");
+  EXPECT_EQ(obj->GetSceneObject().GetLayer(), root->GetLayer());
+  ASSERT_NE(view->SortingLayer(), nullptr);
+  EXPECT_EQ(obj->GetTransform().GetParent().Get(), view->SortingLayer()->MapItemTransform());
+  EXPECT_TRUE(obj->GetTransform().Find("Container").Get() != nullptr);
+  EXPECT_EQ(obj->HomeMapObject(), static_cast<IHomeBuildingHost*>(view));
+  EXPECT_EQ(view->AllMapChoiceItems(), (std::vector<IChoiceMapItem*>{obj}));
+  // The template itself stays parked under the cache root.
+  EXPECT_EQ(cache->GetTransform().Find("BuildingObj").Get() != nullptr, true);
 }
 
 }  // namespace

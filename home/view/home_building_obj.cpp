@@ -376,6 +376,10 @@ void HomeBuildingObj::Dispose() {
   if (buildingAvatar) buildingAvatar->Dispose();
   VisibleStatusEffect(false, StatusEnum::Idle);
   DisposeEffect();
+  // A disposed view waits in its pool and outlives its building and,
+  // at the engine's end, its map view: it keeps neither.
+  homeBuildingDE = nullptr;
+  homeMapObject = nullptr;
   LifecycleComp::Dispose();
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game_utils/custom_game_object_pool.h"
 #include "home/home_building_de.h"
 #include "home/home_map_block_comp.h"
 #include "home/home_selected_building_comp.h"
@@ -43,10 +44,15 @@ void HomeMapObject::Awake() {
 
 void HomeMapObject::AwakeDo() {
   MapObject::AwakeDo();
+  CreatePools();
 }
 
+// The building views may go after this object: they let it go first.
 void HomeMapObject::DestroyDo() {
   MapObject::DestroyDo();
+  HideConstructionBuildingObj();
+  RemoveAllBuildingsNow();
+  ClearPools();
 }
 
 void HomeMapObject::OnInit() {
@@ -183,6 +189,8 @@ void HomeMapObject::Hide(bool clear) {
 void HomeMapObject::Dispose() {
   MapObject::Dispose();
   IsEmpty(true);
+  VisibleBuildingOccupyArea(false, nullptr);
+  HideConstructionBuildingObj();
   RemoveAllBuildingsNow();
   OnRemoveAllWorkers();
   OnRemoveAllFishingSpots();
@@ -201,9 +209,10 @@ HomeMapObject::Routine HomeMapObject::DisposeObj() {
   co_await NextFrame{};
   RemoveAllUnitDayNight();
   co_await NextFrame{};
-  // The occupied-area overlay and the select effect belong to the
-  // building views; nothing of theirs is shown without them.
+  VisibleBuildingOccupyArea(false, nullptr);
+  HideMapEffectBuildingSelect();
   co_await NextFrame{};
+  HideConstructionBuildingObj();
   co_await NextFrame{};
   co_await RemoveAllBuildings();
   co_await RemoveAllWorkers();
@@ -254,114 +263,9 @@ void HomeMapObject::OnChangeCameraLayer(int32_t cameraLayer) {
   if (::SortingLayer* sorting = SortingLayer()) sorting->ChangeCameraLayer(cameraLayer);
 }
 
-void HomeMapObject::OnCameraLayerChanged(int32_t /*layer*/) {
-  // Building and worker views follow the layer themselves once they exist.
-}
-
-// ---- buildings ----
-
-HomeBuildingObj* HomeMapObject::CreateHomeBuildingObj(const std::shared_ptr<HomeBuildingDE>& building,
-                                                      int64_t uid) {
-  if (!BuildingViews.make) return nullptr;
-  HomeBuildingObj* made = BuildingViews.make(*this, building);
-  if (made == nullptr) return nullptr;
-  allBuildings[uid] = made;
-  buildingRecords[uid] = building;
-  return made;
-}
-
-void HomeMapObject::OnAppendBuilding(const std::shared_ptr<HomeBuildingDE>& building,
-                                     Action finishCallback) {
-  if (building == nullptr) return;
-  const int64_t uid = building->InstanceId();
-  if (uid < 1) {
-    if (allBuildings.count(uid) == 0) CreateHomeBuildingObj(building, uid);
-    return;
-  }
-  if (allBuildings.count(uid) != 0) return;
-  auto same = buildingRecords.end();
-  for (auto it = buildingRecords.begin(); it != buildingRecords.end(); ++it)
-    if (it->second == building) {
-      same = it;
-      break;
-    }
-  if (same != buildingRecords.end() && same->first != 0) {
-    const int64_t oldUid = same->first;
-    HomeBuildingObj* view = allBuildings[oldUid];
-    allBuildings.erase(oldUid);
-    buildingRecords.erase(oldUid);
-    allBuildings[uid] = view;
-    buildingRecords[uid] = building;
-    if (BuildingViews.changeInstanceId) BuildingViews.changeInstanceId(view, oldUid);
-    AppendTypeBuilding(building, uid);
-  } else if (HomeBuildingObj* view = CreateHomeBuildingObj(building, uid)) {
-    AppendTypeBuilding(building, uid);
-    OnAppendRealBuilding(view);
-  }
-  if (finishCallback) finishCallback();
-}
-
-void HomeMapObject::OnBuildingValid(int64_t tempId, int64_t instanceId) {
-  auto temp = allBuildings.find(tempId);
-  if (temp == allBuildings.end()) return;
-  HomeBuildingObj* tempView = temp->second;
-  std::shared_ptr<HomeBuildingDE> record = buildingRecords[tempId];
-  allBuildings.erase(temp);
-  buildingRecords.erase(tempId);
-  if (allBuildings.count(instanceId) == 0) {
-    allBuildings[instanceId] = tempView;
-    buildingRecords[instanceId] = record;
-  }
-  HomeBuildingObj* view = allBuildings[instanceId];
-  if (BuildingViews.changeInstanceId) BuildingViews.changeInstanceId(view, tempId);
-  AppendTypeBuilding(buildingRecords[instanceId], instanceId);
-  OnAppendRealBuilding(view);
-}
-
-void HomeMapObject::OnRemoveBuilding(int64_t buildingUid, bool /*showEffect*/) {
-  auto found = allBuildings.find(buildingUid);
-  if (found == allBuildings.end()) return;
-  HomeBuildingObj* view = found->second;
-  ReleaseBuilding(buildingUid, view);
-  allBuildings.erase(buildingUid);
-  buildingRecords.erase(buildingUid);
-}
-
-void HomeMapObject::OnRemoveAllBuildings() {
-  RemoveAllBuildingsNow();
-}
-
-void HomeMapObject::RemoveAllBuildingsNow() {
-  for (const auto& [uid, view] : allBuildings) ReleaseBuilding(uid, view);
-  allBuildings.clear();
-  buildingRecords.clear();
-  allTypeBuildings.clear();
-}
-
-void HomeMapObject::ReleaseBuilding(int64_t buildingUid, HomeBuildingObj* buildingObj) {
-  auto record = buildingRecords.find(buildingUid);
-  if (record != buildingRecords.end()) RemoveTypeBuilding(record->second, buildingUid);
-  if (BuildingViews.release) BuildingViews.release(*this, buildingObj);
-}
-
-void HomeMapObject::AppendTypeBuilding(const std::shared_ptr<HomeBuildingDE>& building, int64_t uid) {
-  if (building == nullptr) return;
-  std::vector<int64_t>& ids = allTypeBuildings[building->BuildingSub()];
-  for (int64_t id : ids)
-    if (id == uid) return;
-  ids.push_back(uid);
-}
-
-void HomeMapObject::RemoveTypeBuilding(const std::shared_ptr<HomeBuildingDE>& building, int64_t uid) {
-  if (building == nullptr) return;
-  auto kind = allTypeBuildings.find(building->BuildingSub());
-  if (kind == allTypeBuildings.end()) return;
-  std::erase(kind->second, uid);
-}
-
-HomeBuildingObj* HomeMapObject::GetHomeBuildingObj(int64_t buildingUid) {
-  auto found = allBuildings.find(buildingUid);
-  return found != allBuildings.end() ? found->second : nullptr;
+void HomeMapObject::OnCameraLayerChanged(int32_t layer) {
+  for (const auto& [uid, view] : allBuildings)
+    if (view != nullptr) view->OnCameraLayerChanged(layer);
 }
 
 // ---- accessors ----

@@ -9,9 +9,10 @@
 // "SortingLayer", "SelectedLayer", "UILayer" and "EffectLayer"
 // (MakeHomeMapObjectLoader builds it so).
 //
-// Building views belong to their own component; the view makes and
-// returns them only through BuildingViews. Unset, no building view is
-// made and nothing is recorded for the building.
+// Building views (HomeBuildingObj, FarmBuildingObject for farms) are
+// copies of the building template taken from BuildingObjPool and given
+// back on removal; the view is their IHomeBuildingHost. A temporary
+// building (uid below 1) keeps its view when the server confirms it.
 //
 // Threading: main thread only.
 
@@ -23,32 +24,34 @@
 
 #include "home/home_map_view.h"
 #include "home/player_home_map.h"
+#include "anim/effects/client_effect_comp.h"
+#include "home/view/home_building_obj.h"
 #include "map_view/map_object.h"
 
 class BuildingAvatarParam;
+class BuildingOccupyAreaObj;
+class CustomGameObjectPool;
+class IChoiceMapItem;
 class HomeMapRenderer;
 class IClientEffectComp;
 class RewardEvtOrder;
 
-class HomeMapObject final : public MapObject, public IHomeMapView {
+class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeBuildingHost {
  public:
   using Action = std::function<void()>;
   using Routine = Platform::Engine::Routine;
   using GridList = std::vector<int32_t>;
+  using ObjectHandle = IHomeBuildingHost::ObjectHandle;
 
   static constexpr const char* kSelectedLayerChild = "SelectedLayer";
   static constexpr const char* kUILayerChild = "UILayer";
 
-  // How building views come and go; the building view's own code installs
-  // it. `make` may give null (then nothing is recorded).
-  struct BuildingViewHooks {
-    std::function<HomeBuildingObj*(HomeMapObject& view, const std::shared_ptr<HomeBuildingDE>& building)>
-        make;
-    std::function<void(HomeMapObject& view, HomeBuildingObj* buildingObj)> release;
-    // The view now stands for the building that had `oldUid`.
-    std::function<void(HomeBuildingObj* buildingObj, int64_t oldUid)> changeInstanceId;
-  };
-  static inline BuildingViewHooks BuildingViews;
+  static constexpr const char* kBuildingObjPath = "Prefabs/Map/PlayerHome/BuildingObj";
+  static constexpr int32_t kSelectEffectOrder = 310;
+  static constexpr int32_t kUnselectEffectOrder = 321;
+  static constexpr int32_t kUpgradeEffectOrder = 341;
+  static constexpr const char* kSelectEffectName = "GameMap/Building_Select/Building_Select";
+  static constexpr const char* kTravelFireEffectName = "Home_Travel_Fire";
 
   // Registers the component as "HomeMapObject" ("Game.Home.HomeMapObject").
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);
@@ -96,14 +99,69 @@ class HomeMapObject final : public MapObject, public IHomeMapView {
   void OnAppendBuilding(const std::shared_ptr<HomeBuildingDE>& building, Action finishCallback) override;
   HomeBuildingObj* GetHomeBuildingObj(int64_t buildingUid) override;
 
-  // ---- buildings ----
+  // ---- building views (home_map_object_buildings.cpp) ----
   void OnRemoveBuilding(int64_t buildingUid, bool showEffect);
   void OnRemoveAllBuildings();
   void OnBuildingValid(int64_t tempId, int64_t instanceId);
+  std::vector<int64_t>* GetTypeBuildings(int32_t type);
+  void AppendTypeBuilding(int32_t type, int64_t id);
+  void RemoveTypeBuilding(int32_t type, int64_t id);
+  // A view from the pool for `building`, filed under its uid; null when
+  // the pool gives none.
+  HomeBuildingObj* CreateHomeBuildingObj(const std::shared_ptr<HomeBuildingDE>& building);
+  bool BuildingAreaOccupyIsShow() const;
   const std::map<int64_t, HomeBuildingObj*>& AllBuildings() const noexcept { return allBuildings; }
   const std::map<int32_t, std::vector<int64_t>>& AllTypeBuildings() const noexcept {
     return allTypeBuildings;
   }
+  const std::vector<IChoiceMapItem*>& AllMapChoiceItems() const noexcept { return allMapChoiceItems; }
+  void AppendChoiceItem(IChoiceMapItem* item);
+  void RemoveChoiceItem(IChoiceMapItem* item);
+  CustomGameObjectPool* BuildingObjPool() const noexcept { return buildingObjPool.get(); }
+
+  // The building being placed: one view, made on first use and kept, not
+  // among the map's buildings.
+  void OnShowConstructionBuildingObj(const std::shared_ptr<HomeBuildingDE>& building, bool jumpToBuilding);
+  void ShowConstructionBuildingObj(const std::shared_ptr<HomeBuildingDE>& building);
+  void HideConstructionBuildingObj();
+  void OnCancelConstructionBuildingObj();
+  HomeBuildingObj* ConstructionBuildingObj() const { return constructionBuildingObj.Get(); }
+  bool IsCancelConstruction() const noexcept { return isCancelConstruction; }
+
+  // ---- overlay and effects ----
+  void VisibleBuildingOccupyArea(bool isVisible, const std::shared_ptr<HomeBuildingDE>& building);
+  BuildingOccupyAreaObj* OccupyAreaObj() const;
+  void ShowMapEffectBuildingSelect(HomeBuildingDE* building);
+  void HideMapEffectBuildingSelect() override;
+  void ShowBuildingSelectEffect(int64_t buildingUid) override;
+  void ShowMapEffectBuildingUnselect(int64_t buildingUid);
+  void ShowMapEffectBuildingRuin(int64_t buildingUid);
+  void ShowMapEffectBuildingUpgrade(int64_t buildingUid);
+  void ShowBuildingUpgradeEffect(int64_t buildingUid) override { ShowMapEffectBuildingUpgrade(buildingUid); }
+  void OnBuildingLvUpSuccess(int64_t buildingUid, int32_t /*upgradeCfgId*/) override {
+    ShowMapEffectBuildingUpgrade(buildingUid);
+  }
+  void ShowTravelMerchantBuildingEffect();
+  void HideTravelMerchantBuildingEffect();
+  void ShowAllBuilding();
+  void HideAllBuilding();
+  void BuildingLongPressFinish(HomeBuildingObj* buildingObj);
+  void OnShowBuildingRewardElement(int64_t buildingUid, int32_t type, int32_t itemCid, int32_t itemNum) override;
+
+  // ---- IHomeBuildingHost ----
+  bool IsHostDestroyed() const override { return IsDestroyed(); }
+  int32_t CameraLayer() const override;
+  void SetBuildingSkinParam(int32_t upgradeCfgId, const std::shared_ptr<BuildingAvatarParam>& param) override;
+  void AddOrUpdateStaticLight(int64_t id, float x, float y, float r, int32_t type) override;
+  void RemoveStaticLight(int64_t id) override;
+  ObjectHandle PlayEffect(const std::string& fileName, const std::string& filePath,
+                          Platform::Engine::Transform* parent, bool loop) override;
+  void DestroyEffect(const ObjectHandle& effect) override;
+  void RequestAvatarEffect(const BuildingAvatarParam& param,
+                           std::function<void(const ObjectHandle&)> deliver) override;
+  void ReturnAvatarEffect(const std::string& fileName, const ObjectHandle& effect) override;
+  ObjectHandle ShowMapEffect(const std::string& mapEffectId, int64_t bindItemId) override;
+  void DisposeMapEffect(const ObjectHandle& effect) override;
 
   // ---- workers, fishing spots, tutorial units: no views of their own yet ----
   void OnRemoveAllWorkers() {}
@@ -142,8 +200,6 @@ class HomeMapObject final : public MapObject, public IHomeMapView {
                               bool /*closeMenu*/) {}
   void OnSelectBuilding(const std::shared_ptr<HomeBuildingDE>& /*building*/, bool /*isPush*/,
                         Action /*callback*/) {}
-  void OnCancelConstructionBuildingObj() {}
-  void OnShowConstructionBuildingObj(const std::shared_ptr<HomeBuildingDE>& /*building*/, bool /*jump*/) {}
   void OnRemoveUnit(int64_t /*workerUid*/) {}
   void OnRemoveWorkerUnitList(const std::vector<int64_t>& workerUids);
   void OnHideRewardEvtBubble(const std::shared_ptr<RewardEvtOrder>& /*order*/) {}
@@ -183,12 +239,17 @@ class HomeMapObject final : public MapObject, public IHomeMapView {
   void Awake() override;
 
  private:
-  // Step 4 of a building's removal: out of the views, released.
+  // Step 4 of a building's removal: out of the taps and the index,
+  // disposed, back in the pool.
   void ReleaseBuilding(int64_t buildingUid, HomeBuildingObj* buildingObj);
-  void AppendTypeBuilding(const std::shared_ptr<HomeBuildingDE>& building, int64_t uid);
-  void RemoveTypeBuilding(const std::shared_ptr<HomeBuildingDE>& building, int64_t uid);
-  HomeBuildingObj* CreateHomeBuildingObj(const std::shared_ptr<HomeBuildingDE>& building, int64_t uid);
   void RemoveAllBuildingsNow();
+  void CreatePools();
+  void ClearPools();
+  // Plays a building effect from the shared effect pool under the view,
+  // given back to the pool when it has played.
+  void PlayBuildingEffect(HomeBuildingObj& view, const char* fileName, const char* filePath, int32_t animationType,
+                          int32_t order, const Platform::Engine::Vector3& localPos, float scale);
+  std::shared_ptr<Platform::Engine::Material> BaseRendererMaterial() const;
   Routine RemoveAllBuildings();
   Routine RemoveAllWorkers();
   Routine RemoveAllRewardBox();
@@ -202,6 +263,15 @@ class HomeMapObject final : public MapObject, public IHomeMapView {
   // The record each building view was made for, under the same uid.
   std::map<int64_t, std::shared_ptr<HomeBuildingDE>> buildingRecords;
   std::map<int32_t, std::vector<int64_t>> allTypeBuildings;
+  Platform::Engine::Handle<HomeBuildingObj> constructionBuildingObj;
+  std::shared_ptr<HomeBuildingDE> constructionBuilding;
+  bool isCancelConstruction = true;
+  Platform::Engine::Handle<BuildingOccupyAreaObj> buildingOccupyAreaObj;
+  std::vector<IChoiceMapItem*> allMapChoiceItems;
+  ObjectHandle tempBuildingObj;
+  std::unique_ptr<CustomGameObjectPool> buildingObjPool;
+  // Effects the view played, by their object, to give back.
+  std::map<const Platform::Engine::SceneObject*, EffectCompHandle> playedEffects;
   Platform::Engine::Handle<HomeMapRenderer> homeMapRenderer;
   std::function<void(bool)> delegateCancelBuild;
   float cameraOrthoSize = 0;
