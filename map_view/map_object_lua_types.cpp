@@ -11,8 +11,6 @@
 #include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
 
-namespace {
-
 Platform::Lua::ClassBinder<MapObject> MapObjectLuaBinder() {
   using M = MapObject;
   Platform::Lua::ClassBinder<M> b("MapObject");
@@ -62,8 +60,6 @@ Platform::Lua::ClassBinder<MapObject> MapObjectLuaBinder() {
       .Method("OnSyncMapViewArea", &M::OnSyncMapViewArea);
   return b;
 }
-
-}  // namespace
 
 void RegisterMapObjectLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.GameMap.MapObject", &MapObjectLuaBinder);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,11 @@
 #include "home/home_building_de.h"
 #include "home/tests/hmo_fixture.h"
 #include "home/view/building_occupy_area_obj.h"
+#include "home/view/home_map_object_lua_types.h"
+#include "map_view/map_object_lua_types.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
 
 namespace {
 
@@ -124,6 +130,34 @@ TEST_F(HmbTest, RewardElementsReachTheHookByType) {
   for (int32_t frame = 0; frame < 40 && calls.size() < 3; ++frame) world.Step();
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[2], std::make_tuple(obj, 1, 5));
+}
+
+TEST_F(HmbTest, ScriptsSetTheHooksAndWorkTheBuildingViews) {
+  Platform::Lua::LuaTypeRegistry registry;
+  RegisterMapObjectLuaTypes(registry);
+  RegisterHomeMapObjectLuaTypes(registry);
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(lua.State());
+  lua.SetField(lua.Globals(), "view", [&](lua_State* L) { Platform::Lua::Marshal<HomeMapObject*>::Push(L, view); });
+  const auto gold = Real(31, kGold, 0, 0);
+  lua.SetField(lua.Globals(), "gold", [&](lua_State* L) {
+    Platform::Lua::Marshal<std::shared_ptr<HomeBuildingDE>>::Push(L, gold);
+  });
+  const auto results = lua.DoString(R"(
+    real = 0
+    view.Delegate_AppendRealBuilding = function(obj) real = real + 1 end
+    view:OnAppendBuilding(gold, function() done = true end)
+    local ids = view:GetTypeBuildings(2)
+    local found = view:GetHomeBuildingObj(31) ~= nil
+    view:OnRemoveBuilding(31, false)
+    return real .. " " .. tostring(done) .. " " .. #ids .. " " .. ids[1] .. " " .. tostring(found) .. " " ..
+        #view:GetTypeBuildings(2) .. " " .. tostring(view.BuildingAreaOccupyIsShow)
+  )",
+                                    "hmo lua test");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(lua.ToText(results[0]), "1 true 1 31 true 0 false");
+  EXPECT_TRUE(view->AllBuildings().empty());
+  view->Delegate_AppendRealBuilding = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "home/view/home_map_object_lua_types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "home/home_building_de.h"
+#include "home/view/home_map_object.h"
+#include "map_view/map_object_lua_types.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
+#include "platform/lua/lua_type_registry.h"
+
+namespace {
+
+Platform::Lua::ClassBinder<HomeMapObject> HmoLuaBinder() {
+  using M = HomeMapObject;
+  Platform::Lua::ClassBinder<M> b("HomeMapObject");
+  b.Base(MapObjectLuaBinder())
+      .Field("HandlerSetBuildingSkinParam", &M::HandlerSetBuildingSkinParam)
+      .Field("HandlerBuildingLvUpSuccess", &M::HandlerBuildingLvUpSuccess)
+      .Field("Delegate_CheckBuildingCostEnougth", &M::Delegate_CheckBuildingCostEnougth)
+      .Field("Delegate_CameraLayerChanged", &M::Delegate_CameraLayerChanged)
+      .Field("Delegate_VisibleBuildingInfoUI", &M::Delegate_VisibleBuildingInfoUI)
+      .Field("Delegate_VisibleBuildingMenusUI", &M::Delegate_VisibleBuildingMenusUI)
+      .Field("Delegate_VisibleBuildingLongPressUI", &M::Delegate_VisibleBuildingLongPressUI)
+      .Field("Delegate_ShowConstructionBuilding", &M::Delegate_ShowConstructionBuilding)
+      .Field("Delegate_AppendRealBuilding", &M::Delegate_AppendRealBuilding)
+      .Field("Delegate_PushSelectBuilding", &M::Delegate_PushSelectBuilding)
+      .Field("Delegate_ShowBuildingRewardElement", &M::Delegate_ShowBuildingRewardElement)
+      .Property(
+          "Delegate_CancelBuild", [](const M& m) { return m.Delegate_CancelBuild(); },
+          [](M& m, std::function<void(bool)> hook) { m.Delegate_CancelBuild(std::move(hook)); })
+      .Field("IsMoveToFisherman", &M::IsMoveToFisherman)
+      .Field("workerUnitObjAlpha", &M::workerUnitObjAlpha)
+      .Property("CameraOrthoSize", [](const M& m) { return m.CameraOrthoSize(); })
+      .Property("ConstructionBuildingObj", [](const M& m) { return m.ConstructionBuildingObj(); })
+      .Property("BuildingAreaOccupyIsShow", [](const M& m) { return m.BuildingAreaOccupyIsShow(); })
+      .Method("GetHomeBuildingObj", [](M& m, int64_t uid) { return m.GetHomeBuildingObj(uid); }, {"uid"})
+      .Method(
+          "GetTypeBuildings",
+          [](M& m, int32_t type) {
+            const std::vector<int64_t>* ids = m.GetTypeBuildings(type);
+            return ids != nullptr ? *ids : std::vector<int64_t>{};
+          },
+          {"type"})
+      .Method("AppendTypeBuilding", &M::AppendTypeBuilding, {"type", "id"})
+      .Method("RemoveTypeBuilding", &M::RemoveTypeBuilding, {"type", "id"})
+      .Method(
+          "OnAppendBuilding",
+          [](M& m, const std::shared_ptr<HomeBuildingDE>& building, std::function<void()> finish) {
+            m.OnAppendBuilding(building, std::move(finish));
+          },
+          {"homeBuildingDE", "finishCallback"})
+      .Method("OnRemoveBuilding", &M::OnRemoveBuilding, {"buildingUid", "showEffect"})
+      .Method("OnRemoveAllBuildings", &M::OnRemoveAllBuildings)
+      .Method("VisibleBuildingOccupyArea", &M::VisibleBuildingOccupyArea, {"isVisible", "homeBuildingDE"})
+      .Method("HideMapEffectBuildingSelect", [](M& m) { m.HideMapEffectBuildingSelect(); })
+      .Method("ShowBuildingSelectEffect", [](M& m, int64_t uid) { m.ShowBuildingSelectEffect(uid); }, {"uid"})
+      .Method("ShowMapEffectBuildingUnselect", &M::ShowMapEffectBuildingUnselect, {"uid"})
+      .Method("ShowMapEffectBuildingRuin", &M::ShowMapEffectBuildingRuin, {"uid"})
+      .Method("ShowMapEffectBuildingUpgrade", &M::ShowMapEffectBuildingUpgrade, {"uid"})
+      .Method("ShowBuildingUpgradeEffect", [](M& m, int64_t uid) { m.ShowBuildingUpgradeEffect(uid); }, {"uid"})
+      .Method("ShowTravelMerchantBuildingEffect", &M::ShowTravelMerchantBuildingEffect)
+      .Method("HideTravelMerchantBuildingEffect", &M::HideTravelMerchantBuildingEffect)
+      .Method("ShowAllBuilding", &M::ShowAllBuilding)
+      .Method("HideAllBuilding", &M::HideAllBuilding)
+      .Method("HideConstructionBuildingObj", &M::HideConstructionBuildingObj)
+      .Method("OnCameraLayerChanged", [](M& m) { m.OnCameraLayerChanged(); })
+      .Method("OnVisibleBuildingInfoUI", &M::OnVisibleBuildingInfoUI)
+      .Method("OnVisibleBuildingMenusUI", &M::OnVisibleBuildingMenusUI)
+      .Method("OnVisibleBuildingLongPressUI", &M::OnVisibleBuildingLongPressUI, {"isVisible", "buildingObj"})
+      .Method("OnShowConstructionBuilding", &M::OnShowConstructionBuilding, {"buildingUpgradeCid"})
+      .Method("OnAppendRealBuilding", &M::OnAppendRealBuilding, {"buildingObj"})
+      .Method("OnPushSelectBuilding", &M::OnPushSelectBuilding, {"buildingObj"})
+      .Method("RandomRange", &M::RandomRange, {"min", "max"});
+  return b;
+}
+
+}  // namespace
+
+void RegisterHomeMapObjectLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  registry.AddBinder("Game.GameMap.Home.HomeMapObject", &HmoLuaBinder);
+}
