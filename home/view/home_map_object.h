@@ -250,6 +250,8 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   void PlayBuildingEffect(HomeBuildingObj& view, const char* fileName, const char* filePath, int32_t animationType,
                           int32_t order, const Platform::Engine::Vector3& localPos, float scale);
   std::shared_ptr<Platform::Engine::Material> BaseRendererMaterial() const;
+  // The view of the first encounter building (the merchant's), or null.
+  HomeBuildingObj* EncounterBuildingObj();
   Routine RemoveAllBuildings();
   Routine RemoveAllWorkers();
   Routine RemoveAllRewardBox();

@@ -444,22 +444,20 @@ void HomeMapObject::ShowMapEffectBuildingUpgrade(int64_t buildingUid) {
                      kUpgradeEffectOrder, HmbUpgradePos(building != nullptr ? building->BuildingSub() : 0), 0.1f);
 }
 
-void HomeMapObject::ShowTravelMerchantBuildingEffect() {
+HomeBuildingObj* HomeMapObject::EncounterBuildingObj() {
   HomeConstructionComp* construction = playerHome != nullptr ? playerHome->Constrcution() : nullptr;
-  if (construction == nullptr) return;
-  const auto list = construction->GetBySub(kSubEncounter);
-  if (list == nullptr || list->empty() || list->front() == nullptr) return;
-  if (HomeBuildingObj* view = GetHomeBuildingObj(list->front()->InstanceId()))
+  const auto list = construction != nullptr ? construction->GetBySub(kSubEncounter) : nullptr;
+  if (list == nullptr || list->empty() || list->front() == nullptr) return nullptr;
+  return GetHomeBuildingObj(list->front()->InstanceId());
+}
+
+void HomeMapObject::ShowTravelMerchantBuildingEffect() {
+  if (HomeBuildingObj* view = EncounterBuildingObj())
     view->ShowExpandEffect(kTravelFireEffectName, kTravelFirePath, {0.0035f, 0.14f, 0.1f}, {0.1f, 0.1f, 0.1f});
 }
 
 void HomeMapObject::HideTravelMerchantBuildingEffect() {
-  HomeConstructionComp* construction = playerHome != nullptr ? playerHome->Constrcution() : nullptr;
-  if (construction == nullptr) return;
-  const auto list = construction->GetBySub(kSubEncounter);
-  if (list == nullptr || list->empty() || list->front() == nullptr) return;
-  if (HomeBuildingObj* view = GetHomeBuildingObj(list->front()->InstanceId()))
-    view->HideExpandEffect(kTravelFireEffectName);
+  if (HomeBuildingObj* view = EncounterBuildingObj()) view->HideExpandEffect(kTravelFireEffectName);
 }
 
 void HomeMapObject::ShowAllBuilding() {
