@@ -170,6 +170,11 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   void RemoveAllGuideBonfires() {}
 
   // ---- lifecycle and accessors ----
+  // The script layer's step: skeletal animations (workers follow with
+  // their own views).
+  void UpdateAnimator(float deltaTime) { UpdateSkelanAnimation(deltaTime); }
+  CustomGameObjectPool* BuildingFuncMenusUIObjPool() const noexcept { return buildingFuncMenusUIObjPool.get(); }
+  CustomGameObjectPool* BuildingFuncMenusBtnObjPool() const noexcept { return buildingFuncMenusBtnObjPool.get(); }
   void ToForeGround();
   void OnCameraLayerChanged(int32_t layer);
   PlayerHomeMap* HomeMap() const noexcept { return playerHomeMap; }
@@ -272,6 +277,11 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   std::vector<IChoiceMapItem*> allMapChoiceItems;
   ObjectHandle tempBuildingObj;
   std::unique_ptr<CustomGameObjectPool> buildingObjPool;
+  // The building menus' bubbles and buttons, for the home UI.
+  ObjectHandle tempBuildingFuncMenusUIObj;
+  std::unique_ptr<CustomGameObjectPool> buildingFuncMenusUIObjPool;
+  ObjectHandle tempBuildingFuncMenusBtnObj;
+  std::unique_ptr<CustomGameObjectPool> buildingFuncMenusBtnObjPool;
   // Effects the view played, by their object, to give back.
   std::map<const Platform::Engine::SceneObject*, EffectCompHandle> playedEffects;
   Platform::Engine::Handle<HomeMapRenderer> homeMapRenderer;

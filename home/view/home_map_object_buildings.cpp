@@ -5,6 +5,7 @@
 // building views call.
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "anim/effects/client_effect_comp.h"
@@ -70,16 +71,26 @@ Vector3 HmbUpgradePos(int32_t sub) {
   }
 }
 
+constexpr const char* kBuildingFuncMenusUIPath = "Prefabs/Map/Home/BuildingBubbleMenus";
+constexpr const char* kBuildingFuncMenusBtnPath = "Prefabs/Map/Home/BuildingFuncMenusBtn";
+
+// An empty model object named after its template, parked under the cache
+// root; what the home UI puts in it is its own.
+Platform::Engine::Handle<Platform::Engine::SceneObject> HmbMakeCachedModel(std::string_view path) {
+  Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
+  if (runtime == nullptr || !MapMain::CacheRoot) return {};
+  auto model = runtime->CreateObject(std::string(path.substr(path.rfind('/') + 1)), &MapMain::CacheRoot->GetTransform());
+  model->SetLayer(MapMain::CacheRoot->GetLayer());
+  return model;
+}
+
 // The building template's shape: the avatar root with its two sprites,
 // the menu canvas and a canvas group on the root. No template file is
 // shipped, so the view builds it once under the cache root.
 Platform::Engine::Handle<Platform::Engine::SceneObject> HmbMakeBuildingTemplate() {
   Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
-  if (runtime == nullptr || !MapMain::CacheRoot) return {};
-  Transform* cache = &MapMain::CacheRoot->GetTransform();
-  std::string name(HomeMapObject::kBuildingObjPath);
-  auto model = runtime->CreateObject(name.substr(name.rfind('/') + 1), cache);
-  model->SetLayer(MapMain::CacheRoot->GetLayer());
+  auto model = HmbMakeCachedModel(HomeMapObject::kBuildingObjPath);
+  if (!model || runtime == nullptr) return {};
   model->AddComponent<Platform::Engine::CanvasGroup>();
   auto container = runtime->CreateObject("Container", &model->GetTransform());
   runtime->CreateObject("IconSprite", &container->GetTransform())->AddComponent<Platform::Engine::SpriteRenderer>();
@@ -110,11 +121,19 @@ Platform::Engine::Handle<BuildingOccupyAreaObj> HmbMakeOccupyArea() {
 void HomeMapObject::CreatePools() {
   if (!tempBuildingObj) tempBuildingObj = HmbMakeBuildingTemplate();
   if (!buildingObjPool && tempBuildingObj) buildingObjPool = CustomGameObjectPool::Create(tempBuildingObj);
+  if (!tempBuildingFuncMenusUIObj) tempBuildingFuncMenusUIObj = HmbMakeCachedModel(kBuildingFuncMenusUIPath);
+  if (!buildingFuncMenusUIObjPool && tempBuildingFuncMenusUIObj)
+    buildingFuncMenusUIObjPool = CustomGameObjectPool::Create(tempBuildingFuncMenusUIObj);
+  if (!tempBuildingFuncMenusBtnObj) tempBuildingFuncMenusBtnObj = HmbMakeCachedModel(kBuildingFuncMenusBtnPath);
+  if (!buildingFuncMenusBtnObjPool && tempBuildingFuncMenusBtnObj)
+    buildingFuncMenusBtnObjPool = CustomGameObjectPool::Create(tempBuildingFuncMenusBtnObj);
   BuildingAvatar::CreateOrnamentPool(BaseRendererMaterial());
 }
 
 void HomeMapObject::ClearPools() {
-  if (buildingObjPool) buildingObjPool->Clear();
+  for (CustomGameObjectPool* pool : {buildingObjPool.get(), buildingFuncMenusUIObjPool.get(),
+                                     buildingFuncMenusBtnObjPool.get()})
+    if (pool != nullptr) pool->Clear();
 }
 
 std::shared_ptr<Platform::Engine::Material> HomeMapObject::BaseRendererMaterial() const {
