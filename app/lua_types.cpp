@@ -22,6 +22,7 @@
 #include "home/scene_home_map.h"
 #include "home/player_home_map_lua_types.h"
 #include "home/view/map_home_construction_range.h"
+#include "home/view/map_home_object.h"
 #include "home/scene_other_home_map_lua_types.h"
 #include "home/worker_action_lua_types.h"
 #include "map/frame/map_frame_lua_types.h"
@@ -82,4 +83,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterSceneHomeMapLuaTypes(registry);
   RegisterPlayerHomeMapLuaTypes(registry);
   RegisterMapHomeConstructionRangeLuaTypes(registry);
+  RegisterMapHomeObjectLuaTypes(registry);
 }
