@@ -18,6 +18,7 @@
 #include "config/config_records.h"
 #include "config/constant_config.h"
 #include "frame/coroutine_mgr.h"
+#include "frame/lua_env_manager.h"
 #include "home/scene_home_map.h"
 #include "home/scene_other_home_map.h"
 #include "home/testing/home_fixtures.h"
@@ -547,6 +548,16 @@ TEST_F(MhoTest, ScriptsSetTheHooksAndFlagsOfBothViews) {
   EXPECT_EQ(lua.ToText(results[2]), "9");
   EXPECT_EQ(lua.ToText(results[3]), "true");
   EXPECT_EQ(lua.ToText(results[4]), "false");
+
+  // A new script environment: the script hooks go, native ones stay.
+  other.HandlerTouchUI = [this] { journal.push_back("native ui"); };
+  std::unique_ptr<LuaEnvManager> manager;
+  LuaEnvManager::Replace(manager);
+  EXPECT_FALSE(home.HandlerTouchMap);
+  EXPECT_FALSE(home.HandlerUseSelfDrag);
+  EXPECT_FALSE(other.HandlerClickMap);
+  other.OnTouchUI();
+  EXPECT_EQ(journal, (Journal{"native ui"}));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "home/view/map_home_object.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "frame/coroutine_mgr.h"
+#include "frame/lua_env_manager.h"
 #include "game_utils/transform_helper.h"
 #include "home/view/map_home_object_render.h"
 #include "home/view/map_home_object_suface.h"
@@ -13,6 +16,7 @@
 #include "map_data/map_resource.h"
 #include "map_view/basic_layer.h"
 #include "map_view/cell_node.h"
+#include "map_view/map_finger_touch_comp.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/runtime.h"
@@ -21,6 +25,7 @@
 #include "platform/engine/transform.h"
 #include "platform/lua/base_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_delegate.h"
 #include "platform/lua/lua_type_registry.h"
 
 using Platform::Engine::Handle;
@@ -228,6 +233,85 @@ namespace {
 
 using Platform::Lua::ClassBinder;
 
+// The views a script set a hook on: the only ones that can hold script
+// functions.
+std::vector<Handle<HomeSceneViewCommon>>& MhoLuaTouchedViews() {
+  static std::vector<Handle<HomeSceneViewCommon>> views;
+  return views;
+}
+
+void MhoLuaTouch(HomeSceneViewCommon& view) {
+  auto& views = MhoLuaTouchedViews();
+  std::erase_if(views, [](const Handle<HomeSceneViewCommon>& handle) { return !handle; });
+  for (const auto& handle : views)
+    if (handle.Get() == &view) return;
+  views.push_back(Platform::Engine::HandleOf(&view));
+}
+
+template <class Sig>
+void MhoLuaForget(std::function<Sig>& hook) {
+  if (Platform::Lua::Delegate<Sig>::ScriptOf(hook) != nullptr) hook = nullptr;
+}
+
+// Every hook bound below, so forgetting and binding name the same lists.
+template <class Fn>
+void MhoLuaEachCommonHook(Fn&& fn) {
+  using V = HomeSceneViewCommon;
+  fn("HandlerLoadMapSuccess", &V::HandlerLoadMapSuccess);
+  fn("HandlerOuterMap", &V::mHandlerOuterMap);
+  fn("HandlerTouchMap", &V::HandlerTouchMap);
+  fn("HandlerClickMap", &V::HandlerClickMap);
+  fn("HandlerTouchUI", &V::HandlerTouchUI);
+}
+
+template <class Fn>
+void MhoLuaEachHomeHook(Fn&& fn) {
+  using M = MapHomeObject;
+  fn("HomeObjectFrameUpdateHandler", &M::HomeObjectFrameUpdateHandler);
+  fn("HandlerEnterMapSuccess", &M::HandlerEnterMapSuccess);
+  fn("HandlerEnterGameSuccess", &M::HandlerEnterGameSuccess);
+  fn("HandlerEnterLocalMapSuccess", &M::HandlerEnterLocalMapSuccess);
+  fn("HandlerToBackGround", &M::HandlerToBackGround);
+  fn("HandlerToForeGround", &M::HandlerToForeGround);
+  fn("HandlerHomeMapPerUpdate", &M::HandlerHomeMapPerUpdate);
+  fn("HandlerHomeMapUpdate", &M::HandlerHomeMapUpdate);
+  fn("HandlerHomeMapLateUpdate", &M::HandlerHomeMapLateUpdate);
+  fn("HandlerHomeMapUpdateAways", &M::HandlerHomeMapUpdateAways);
+  fn("HandlerUseSelfDrag", &M::HandlerUseSelfDrag);
+  fn("HandlerSelfDrag", &M::HandlerSelfDrag);
+  fn("HandlerSelfDragCancel", &M::HandlerSelfDragCancel);
+  fn("HandlerLongPress", &M::HandlerLongPress);
+  fn("HandlerLongPressDrag", &M::HandlerLongPressDrag);
+  fn("HandlerLongPressEnd", &M::HandlerLongPressEnd);
+}
+
+// Script functions of a state that is going away are forgotten; native
+// hooks stay.
+void MhoLuaForgetScriptHooks() {
+  for (const auto& handle : MhoLuaTouchedViews()) {
+    HomeSceneViewCommon* view = handle.Get();
+    if (view == nullptr) continue;
+    MhoLuaEachCommonHook([view](const char*, auto member) { MhoLuaForget(view->*member); });
+    if (auto* home = dynamic_cast<MapHomeObject*>(view))
+      MhoLuaEachHomeHook([home](const char*, auto member) { MhoLuaForget(home->*member); });
+  }
+  MhoLuaTouchedViews().clear();
+}
+
+// Binds each hook as a property whose setter notes the view.
+template <class V>
+auto MhoLuaHookProperty(ClassBinder<V>& b) {
+  return [&b](const char* name, auto member) {
+    using Hook = std::remove_cvref_t<decltype(std::declval<V&>().*member)>;
+    b.Property(
+        name, [member](const V& v) { return v.*member; },
+        [member](V& v, Hook hook) {
+          MhoLuaTouch(v);
+          v.*member = std::move(hook);
+        });
+  };
+}
+
 // Script calls start the routines on the keyed-routine manager, unkeyed.
 void MhoLuaRun(Platform::Engine::Routine routine) {
   CoroutineMgr::CheckedInstance().StarCor({}, std::move(routine));
@@ -258,11 +342,6 @@ void MhoLuaCommon(ClassBinder<V>& b) {
       .Property("BasicLayer", [](const V& v) { return v.BasicLayer; })
       .Property("ObjRender", [](const V& v) { return v.ObjRender; })
       .Property("TouchComp", [](const V& v) { return v.TouchComp; })
-      .Field("HandlerLoadMapSuccess", &V::HandlerLoadMapSuccess)
-      .Field("HandlerOuterMap", &V::mHandlerOuterMap)
-      .Field("HandlerTouchMap", &V::HandlerTouchMap)
-      .Field("HandlerClickMap", &V::HandlerClickMap)
-      .Field("HandlerTouchUI", &V::HandlerTouchUI)
       .Method("ToForeGround", &V::ToForeGround)
       .Method("ToBackGround", &V::ToBackGround)
       .Method("OnTouchMap", &V::OnTouchMap, {"mapPoint", "mapX", "mapY"})
@@ -274,6 +353,7 @@ void MhoLuaCommon(ClassBinder<V>& b) {
             MhoLuaRun(v.MapObjectOuterMap(std::move(finishCallback)));
           },
           {"finishCallback"});
+  MhoLuaEachCommonHook(MhoLuaHookProperty(b));
 }
 
 ClassBinder<MapHomeObject> MhoLuaHomeBinder() {
@@ -292,22 +372,6 @@ ClassBinder<MapHomeObject> MhoLuaHomeBinder() {
                 [](const M& m) { return Platform::Engine::HandleOf(m.MeshObjMapConstruction()); })
       .Property("MeshObjBuildingConstruction",
                 [](const M& m) { return Platform::Engine::HandleOf(m.MeshObjBuildingConstruction()); })
-      .Field("HomeObjectFrameUpdateHandler", &M::HomeObjectFrameUpdateHandler)
-      .Field("HandlerEnterMapSuccess", &M::HandlerEnterMapSuccess)
-      .Field("HandlerEnterGameSuccess", &M::HandlerEnterGameSuccess)
-      .Field("HandlerEnterLocalMapSuccess", &M::HandlerEnterLocalMapSuccess)
-      .Field("HandlerToBackGround", &M::HandlerToBackGround)
-      .Field("HandlerToForeGround", &M::HandlerToForeGround)
-      .Field("HandlerHomeMapPerUpdate", &M::HandlerHomeMapPerUpdate)
-      .Field("HandlerHomeMapUpdate", &M::HandlerHomeMapUpdate)
-      .Field("HandlerHomeMapLateUpdate", &M::HandlerHomeMapLateUpdate)
-      .Field("HandlerHomeMapUpdateAways", &M::HandlerHomeMapUpdateAways)
-      .Field("HandlerUseSelfDrag", &M::HandlerUseSelfDrag)
-      .Field("HandlerSelfDrag", &M::HandlerSelfDrag)
-      .Field("HandlerSelfDragCancel", &M::HandlerSelfDragCancel)
-      .Field("HandlerLongPress", &M::HandlerLongPress)
-      .Field("HandlerLongPressDrag", &M::HandlerLongPressDrag)
-      .Field("HandlerLongPressEnd", &M::HandlerLongPressEnd)
       .Method("UpdateAways", &M::UpdateAways, {"intervalTime"})
       .Method("CameraZoomToNormal", &M::CameraZoomToNormal, {"time", "callback", "ease"})
       .Method("CameraZoomTo", &M::CameraZoomTo, {"height", "time", "callback", "limitHeight", "ease"})
@@ -348,6 +412,7 @@ ClassBinder<MapHomeObject> MhoLuaHomeBinder() {
       .Method("OnUseSelfDrag", &M::OnUseSelfDrag)
       .Method("OnSelfDrag", &M::OnSelfDrag, {"mapX", "mapY"})
       .Method("OnLongTouch", &M::OnLongTouch, {"mapPoint", "mapX", "mapY"});
+  MhoLuaEachHomeHook(MhoLuaHookProperty(b));
   return b;
 }
 
@@ -379,6 +444,7 @@ void MhoLuaHookType(Platform::Lua::LuaTypeRegistry& registry, const char* view, 
 }  // namespace
 
 void RegisterMapHomeObjectLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  [[maybe_unused]] static const int64_t clearToken = LuaEnvManager::AddClearOnReplace(&MhoLuaForgetScriptHooks);
   using M = MapHomeObject;
   using O = OtherHomeObject;
   registry.AddBinder("Game.GameMap.MapHomeObject", &MhoLuaHomeBinder);

@@ -7,6 +7,7 @@
 #include "home/view/map_home_object_suface.h"
 #include "map/frame/game_module_map.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "resources/resource_manager.h"
 
