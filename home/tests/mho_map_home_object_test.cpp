@@ -315,6 +315,7 @@ TEST_F(MhoTest, BlockingAnswersFollowTheFlagsTheBackgroundAndTheMapCamera) {
   }
   SetMapCamera(true);
   home.IsBackGround = false;
+  const auto keep = home.shared_from_this();  // read after the engine let go
   world.runtime.DestroyImmediate(&home.GetSceneObject());
   EXPECT_FALSE(home.IsValid());
 }
