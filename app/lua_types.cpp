@@ -23,6 +23,7 @@
 #include "home/player_home_map_lua_types.h"
 #include "home/view/home_map_object_lua_types.h"
 #include "home/view/map_home_construction_range.h"
+#include "home/view/map_home_object.h"
 #include "home/scene_other_home_map_lua_types.h"
 #include "home/worker_action_lua_types.h"
 #include "map/frame/map_frame_lua_types.h"
@@ -84,4 +85,5 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterPlayerHomeMapLuaTypes(registry);
   RegisterMapHomeConstructionRangeLuaTypes(registry);
   RegisterHomeMapObjectLuaTypes(registry);
+  RegisterMapHomeObjectLuaTypes(registry);
 }

@@ -57,6 +57,8 @@
 #include "home/player_home_guide_ports.h"
 #include "home/player_home_map.h"
 #include "home/view/home_map_object.h"
+#include "home/view/map_home_object.h"
+#include "home/view/other_home_object.h"
 #include "home/view/home_view_components.h"
 #include "map/frame/map_frame_components.h"
 #include "map/frame/map_frame_ports.h"
@@ -386,6 +388,8 @@ class StartDemoInstall {
     InstallHomeScriptGlue();
     InstallPlayerHomeGuidePorts();
     PlayerHomeMap::ObjectLoader = MakeHomeMapObjectLoader();
+    SceneHomeMap::MapObjectLoader = MakeMapHomeObjectLoader();
+    SceneOtherHomeMap::OtherHomeObjectBinder = MakeOtherHomeObjectBinder();
     MapPort::Install(std::make_shared<StartDemoMaps>(world.timeline));
     RegisterMapFrameTemplate();
     InstallMapViewSlots();
@@ -407,6 +411,8 @@ class StartDemoInstall {
     Device::NotificationService::Install(nullptr);
     ResetMapFramePorts();
     PlayerHomeMap::ObjectLoader = nullptr;
+    SceneHomeMap::MapObjectLoader = nullptr;
+    SceneOtherHomeMap::OtherHomeObjectBinder = nullptr;
     ResetPlayerHomeGuidePorts();
     UninstallHomeScriptGlue();
     MapMainSlots::Reset();

@@ -329,10 +329,11 @@ TEST(LuaCoverageTest, EachBoundHookTypeTurnsAScriptFunctionIntoItsNativeCallback
   // fourteen, which its tests drive: the map object's two handlers, the
   // unit view's two, its walk's three, the drop item's four and the unit
   // title's three. The visited home scene adds its four, which the home
-  // tests drive.
+  // tests drive; the older home view its twenty-one, the visited home view
+  // its five.
   size_t catalogue = 0;
   for (const ConfigToolsHookInfo& hook : ConfigToolsHookCatalogue()) catalogue += hook.lua ? 1 : 0;
-  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 14u + 4u + kLuaFunctionFieldAdapters.size() +
+  EXPECT_EQ(w.registry.HookNames().size(), 33u - 3u + 10u + 11u + 3u + 5u + 12u + 14u + 4u + 26u + kLuaFunctionFieldAdapters.size() +
                                                catalogue + DataToolsScriptSlotCount());
 }
 

@@ -313,7 +313,7 @@ TEST_F(StartCommandTest, TheConsoleStartRunsTheMapModuleOverTheDemoMaps) {
   const std::vector<std::string> texts = StartTexts(r);
   ExpectStartLinesInOrder(
       texts, {"map: map frame start-up", "boot: script load over",
-              "map: home scene loaded: 48 x 48 plain, logic grid 144 x 144, 3 atlas(es)", "modules: added Map",
+              "modules: added Map", "map: home scene loaded: 48 x 48 plain, logic grid 144 x 144, 3 atlas(es)",
               "map: visited home scene made",
               "map: stage map loaded: 60 x 60 staggered, 4 atlas(es), logic seed 802691149 step 1149, walk of 7 "
               "cell(s) 610 -> 736",

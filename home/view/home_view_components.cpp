@@ -6,7 +6,9 @@
 #include "home/view/home_building_obj.h"
 #include "home/view/home_map_object.h"
 #include "home/view/map_home_construction_range.h"
+#include "home/view/map_home_object.h"
 #include "home/view/map_home_object_render.h"
+#include "home/view/other_home_object.h"
 #include "platform/engine/component_registry.h"
 
 void RegisterHomeViewComponents(Platform::Engine::ComponentRegistry& registry) {
@@ -16,6 +18,9 @@ void RegisterHomeViewComponents(Platform::Engine::ComponentRegistry& registry) {
   registry.RegisterOnce<MeshObjMapConstructionRange>();
   registry.RegisterOnce<MeshObjBuildingConstructionRange>();
   registry.RegisterOnce<HomeMapObject>();
+  registry.RegisterOnce<MapHomeObject>();
+  registry.RegisterOnce<OtherHomeObject>();
+  registry.RegisterOnce<MapBuildingLayer>();
   HomeBuildingObj::RegisterType(registry);
   // The light renderer is a lifecycle component; it needs its base.
   GameUtils::EnsureLifecycleCompRegistered(registry);
