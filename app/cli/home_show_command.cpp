@@ -81,8 +81,24 @@ class HsFrame {
  public:
   explicit HsFrame(Engine::Runtime& runtime)
       : mRuntime(runtime), mLua(HsFolder("app")), mConstant(ConfigMain::constant) {
+    // A boot that stops half-way puts back what it installed.
+    try {
+      Boot();
+    } catch (...) {
+      Release();
+      throw;
+    }
+  }
+
+  ~HsFrame() { Release(); }
+
+  HsFrame(const HsFrame&) = delete;
+  HsFrame& operator=(const HsFrame&) = delete;
+
+ private:
+  void Boot() {
     Engine::Screen::SetSize(kHsScreenW, kHsScreenH);
-    Register(runtime.Registry());
+    Register(mRuntime.Registry());
     InstallMapViewSlots();
     RegisterMapFrameTemplate();
     InstallMapFramePorts();
@@ -90,25 +106,25 @@ class HsFrame {
 
     ResourceManager::SetLocalFolder(HsFolder("app"));
     bool loaded = false;
-    mConfig = runtime.CreateObject("ConfigMain");
+    mConfig = mRuntime.CreateObject("ConfigMain");
     mConfig->AddComponent<ConfigMain>()->StartGameLoading([&loaded] { loaded = true; });
     HsBootStep(
-        runtime, [&loaded] { return loaded; }, "the Constant table did not load");
+        mRuntime, [&loaded] { return loaded; }, "the Constant table did not load");
     MapMain::InitViewSize();
     MapMain::Initlized(nullptr, {});
     HsBootStep(
-        runtime, [] { return MapMain::Instance() != nullptr; }, "the map frame was not made");
+        mRuntime, [] { return MapMain::Instance() != nullptr; }, "the map frame was not made");
     ResourceManager::SetLocalFolder(HsFolder("home"));
 
     MapMain& frame = *MapMain::Instance();
     frame.CreateSufaceLayer();
     frame.MapCameraEnabled(true);
-    mEffects = runtime.CreateObject("EffectResPool");
+    mEffects = mRuntime.CreateObject("EffectResPool");
     ClientEffectResPool::SetShared(ClientEffectResPool::CreateEffectResPool(*mEffects).Get());
-    StepHomeEntry(runtime, nullptr);
+    StepHomeEntry(mRuntime, nullptr);
   }
 
-  ~HsFrame() {
+  void Release() {
     // The frame's object holds the roots; its loops stop as it goes.
     if (MapMain::Root) {
       Engine::Transform* top = &MapMain::Root->GetTransform();
@@ -126,10 +142,6 @@ class HsFrame {
     Engine::Screen::Reset();
   }
 
-  HsFrame(const HsFrame&) = delete;
-  HsFrame& operator=(const HsFrame&) = delete;
-
- private:
   // What the road's engine lacks of the frame's stack, then the map and
   // home views'.
   static void Register(Engine::ComponentRegistry& registry) {
