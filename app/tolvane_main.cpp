@@ -19,6 +19,7 @@
 #include "app/cli/frame_command.h"
 #include "app/cli/home_model_command.h"
 #include "app/cli/home_enter_command.h"
+#include "app/cli/home_show_command.h"
 #include "app/cli/home_run_command.h"
 #include "app/cli/lang_command.h"
 #include "app/cli/login_command.h"
@@ -347,6 +348,9 @@ int main(int argc, char** argv) {
   tolvane::HomeEnterOptions homeEnterOptions;
   auto* homeEnter = home->add_subcommand("enter", "Enter the demo home from a game server in this process: log in as `login` does, load the home map, enter the home with its progress, level a building up, move, collect and recycle, and leave; print the progress, the home as entered, the home map events, the home requests on the wire and each action's outcome");
   homeEnter->add_flag("--local", homeEnterOptions.local, "Enter the same home as the local (tutorial) home: nothing goes on the wire");
+  tolvane::HomeShowOptions homeShowOptions;
+  auto* homeShow = home->add_subcommand("show", "Enter the demo home from a game server in this process as `home enter` does, with the real home view on the map frame; step until the view shows, draw what the map camera sees; print the map and camera, the home's buildings by sub kind, the building views, the renderers drawn by sorting layer and the log's errors");
+  homeShow->add_option("--png", homeShowOptions.png, "Write what the map camera sees to this PNG file");
   auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
 
@@ -461,6 +465,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunHomeRunCommand(homeRunOptions, out);
     } else if (homeEnter->parsed()) {
       failures = tolvane::RunHomeEnterCommand(homeEnterOptions, out);
+    } else if (homeShow->parsed()) {
+      failures = tolvane::RunHomeShowCommand(homeShowOptions, out);
     } else if (anim->parsed()) {
       failures = tolvane::RunAnimCommand(out);
     } else if (ui->parsed()) {

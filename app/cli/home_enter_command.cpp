@@ -67,48 +67,13 @@ class HeGlueScope {
   HeGlueScope& operator=(const HeGlueScope&) = delete;
 };
 
-struct HeRun {
-  std::vector<int32_t> progress;
-  std::vector<std::string> actions;
-  std::map<std::string, int32_t> events;
-  std::vector<std::string> eventLog;
-  std::vector<std::string> requests;
-  nlohmann::json home = nlohmann::json::object();
-  std::vector<std::string> logs;
-  bool entered = false;
-  bool left = false;
-  bool failed = false;
-};
+using HeRun = HomeEntryRun;
 
-// One frame: the engine, then the controller's steps at the server time,
-// as its owner runs them.
-void HeStep(Engine::Runtime& runtime, PlayerHomeMap* map) {
-  runtime.Step(kHeFrame);
-  if (map == nullptr) return;
-  const int64_t now = TimeHelper::ServerTime();
-  map->PerUpdate(now);
-  map->Update(now);
-  map->LateUpdate(now);
-}
-
-// Steps frames until `done`, at most `maxFrames`; false past the bound.
-bool HeStepUntil(Engine::Runtime& runtime, PlayerHomeMap* map, const std::function<bool()>& done,
-                 int64_t maxFrames, const std::function<void()>& perFrame = {}) {
-  for (int64_t frame = 0; !done(); ++frame) {
-    if (frame == maxFrames) return false;
-    if (perFrame) perFrame();
-    HeStep(runtime, map);
-    // The server and the socket answer on their own threads, in real time.
-    std::this_thread::sleep_for(kHePause);
-  }
-  return true;
-}
-
-// HeStepUntil within the road's bound; throws naming `what` past it.
+// StepHomeEntryUntil within the road's bound; throws naming `what` past it.
 void HeAwait(Engine::Runtime& runtime, PlayerHomeMap* map, const char* what, const std::function<bool()>& done,
              const std::function<void()>& perFrame = {}) {
-  if (!HeStepUntil(runtime, map, done, kHeMaxFrames, perFrame))
-    throw std::runtime_error(fmt::format("home enter: {} did not come within {} frames", what, kHeMaxFrames));
+  if (!StepHomeEntryUntil(runtime, map, done, kHeMaxFrames, perFrame))
+    throw std::runtime_error(fmt::format("home entry: {} did not come within {} frames", what, kHeMaxFrames));
 }
 
 void HeEvent(HeRun& run, const std::string& kind, const std::string& text) {
@@ -166,18 +131,25 @@ nlohmann::json HeSummary(PlayerHomeMap& map) {
   return home;
 }
 
-// The entry, the four actions and the leave, on an entered game.
+// The entry, what the steps do with the entered home (for `home enter`
+// the four actions) and the leave, on an entered game.
 class HeRoad {
  public:
-  HeRoad(Engine::Runtime& runtime, const DemoHomeRecords& records, bool local, HeRun& run)
-      : mRuntime(runtime), mRecords(records), mLocal(local), mRun(run) {}
+  HeRoad(Engine::Runtime& runtime, const DemoHomeRecords& records, const HomeEntrySteps& steps, bool act,
+         HeRun& run)
+      : mRuntime(runtime), mRecords(records), mSteps(steps), mLocal(steps.local), mAct(act), mRun(run) {}
 
   void Go(NetTesting::LoopbackGameServer* game) {
     Engine::LogCapture logs;
     mGame = game;
     const size_t sentBefore = game != nullptr ? game->Received().size() : 0;
-    auto view = std::make_shared<HomeTesting::RecordingHomeView>();
-    PlayerHomeMap::ObjectLoader = [view](PlayerHomeMap&) { return view; };
+    std::shared_ptr<void> held = mSteps.ready ? mSteps.ready(mRuntime) : nullptr;
+    if (mSteps.view) {
+      PlayerHomeMap::ObjectLoader = mSteps.view;
+    } else {
+      auto view = std::make_shared<HomeTesting::RecordingHomeView>();
+      PlayerHomeMap::ObjectLoader = [view](PlayerHomeMap&) { return view; };
+    }
     if (mLocal) {
       EnterLocal();
     } else {
@@ -186,7 +158,8 @@ class HeRoad {
     }
     if (mRun.entered) {
       mRun.home = HeSummary(*mMap);
-      Act();
+      if (mSteps.entered) mSteps.entered(mRuntime, *mMap);
+      if (mAct) Act();
     }
     Leave();
     PlayerHomeMap::ObjectLoader = nullptr;
@@ -199,6 +172,7 @@ class HeRoad {
     mMap.reset();
     // Releasing the listeners makes a store again; it goes with the run.
     DataMain::playerHomeData = nullptr;
+    held.reset();
     mRun.logs = logs.Lines();
   }
 
@@ -276,8 +250,8 @@ class HeRoad {
                                  [this](int32_t p) { mRun.progress.push_back(p); }, 0);
     HeAwait(mRuntime, mMap.get(), "the local home entry", [&] { return done || mRun.failed; });
     // The routine's last frame: the camera and the view's entry step.
-    HeStep(mRuntime, mMap.get());
-    HeStep(mRuntime, mMap.get());
+    StepHomeEntry(mRuntime, mMap.get());
+    StepHomeEntry(mRuntime, mMap.get());
     mRun.entered = done;
   }
 
@@ -297,9 +271,9 @@ class HeRoad {
 
   // False when the answer did not come within the controller's bound.
   bool Await(const std::shared_ptr<bool>& done) {
-    HeStepUntil(mRuntime, mMap.get(), [&done] { return *done; }, PlayerHomeMap::kEnterWaitMaxFrames);
+    StepHomeEntryUntil(mRuntime, mMap.get(), [&done] { return *done; }, PlayerHomeMap::kEnterWaitMaxFrames);
     // The answer's map events go out at the next late step.
-    HeStep(mRuntime, mMap.get());
+    StepHomeEntry(mRuntime, mMap.get());
     return *done;
   }
 
@@ -397,7 +371,9 @@ class HeRoad {
 
   Engine::Runtime& mRuntime;
   const DemoHomeRecords& mRecords;
+  const HomeEntrySteps& mSteps;
   bool mLocal;
+  bool mAct;
   HeRun& mRun;
   NetTesting::LoopbackGameServer* mGame = nullptr;
   std::unique_ptr<HomeTesting::HomeLoopbackScript> mScript;
@@ -406,19 +382,20 @@ class HeRoad {
   bool mPagesPushed = false;
 };
 
-HeRun HeRunRoad(const DemoHomeRecords& records, bool local) {
+HeRun HeRunRoad(const HomeEntrySteps& steps, bool act) {
+  const std::filesystem::path data = TOLVANE_TESTDATA;
+  const DemoHomeRecords records = ReadDemoHomeRecords((data / "home" / "home_enter_records.json").string());
   DemoLoomScope loom;
   Engine::Runtime runtime;
   ReadyLoginEngine(runtime);
 
-  const std::filesystem::path data = TOLVANE_TESTDATA;
   DemoHomeConfig config;
   MapResourceScope scope(data / "home" / "res");
   HeGlueScope glue;
   HeRun run;
   LoginRoadOptions login;
   login.entered = [&](Engine::Runtime& rt, NetTesting::LoopbackGameServer& game) {
-    HeRoad road(rt, records, local, run);
+    HeRoad road(rt, records, steps, act, run);
     road.Go(&game);
   };
   RunLoginRoad(runtime, login);
@@ -440,10 +417,40 @@ std::string HeProgressText(const std::vector<int32_t>& progress) {
 
 }  // namespace
 
+void StepHomeEntry(Engine::Runtime& runtime, PlayerHomeMap* map) {
+  runtime.Step(kHeFrame);
+  if (map == nullptr) return;
+  const int64_t now = TimeHelper::ServerTime();
+  map->PerUpdate(now);
+  map->Update(now);
+  map->LateUpdate(now);
+}
+
+bool StepHomeEntryUntil(Engine::Runtime& runtime, PlayerHomeMap* map, const std::function<bool()>& done,
+                        int64_t maxFrames, const std::function<void()>& perFrame) {
+  for (int64_t frame = 0; !done(); ++frame) {
+    if (frame == maxFrames) return false;
+    if (perFrame) perFrame();
+    StepHomeEntry(runtime, map);
+    // The server and the socket answer on their own threads, in real time.
+    std::this_thread::sleep_for(kHePause);
+  }
+  return true;
+}
+
+std::vector<std::string> HomeEntryErrors(const std::vector<std::string>& logs) {
+  std::vector<std::string> errors;
+  for (const auto& line : logs)
+    if (line.rfind("Error", 0) == 0) errors.push_back(line);
+  return errors;
+}
+
+HomeEntryRun RunHomeEntry(const HomeEntrySteps& steps) { return HeRunRoad(steps, false); }
+
 int32_t RunHomeEnterCommand(const HomeEnterOptions& options, CommandOutput& out) {
-  const std::filesystem::path data = TOLVANE_TESTDATA;
-  const DemoHomeRecords records = ReadDemoHomeRecords((data / "home" / "home_enter_records.json").string());
-  const HeRun run = HeRunRoad(records, options.local);
+  HomeEntrySteps steps;
+  steps.local = options.local;
+  const HeRun run = HeRunRoad(steps, true);
 
   nlohmann::json& json = out.Json();
   json["local"] = options.local;
@@ -469,9 +476,7 @@ int32_t RunHomeEnterCommand(const HomeEnterOptions& options, CommandOutput& out)
                        run.requests.empty() ? "none" : fmt::format("{}", fmt::join(run.requests, ", "))));
   for (const auto& line : run.actions) out.Line(line);
   out.Line(fmt::format("left the home: {}", run.left ? "yes (the home data dropped)" : "no"));
-  std::vector<std::string> errors;
-  for (const auto& line : run.logs)
-    if (line.rfind("Error", 0) == 0) errors.push_back(line);
+  const std::vector<std::string> errors = HomeEntryErrors(run.logs);
   out.Line(fmt::format("log: {} line(s), {} error(s)", run.logs.size(), errors.size()));
   for (const auto& line : errors) out.Line("  " + line);
   if (!run.entered) {

@@ -27,6 +27,7 @@
 #include "config/lang_text.h"
 #include "game_utils/loom.h"
 #include "map/frame/all_map_sync_view_comp.h"
+#include "map/frame/game_module_map.h"
 #include "map/frame/map_main.h"
 #include "map/frame/map_render_tasks.h"
 #include "map_data/load_map_file.h"

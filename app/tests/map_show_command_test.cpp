@@ -13,6 +13,7 @@
 
 #include "map/frame/map_main.h"
 #include "map/frame/map_main_slots.h"
+#include "tolvane_paths.h"
 
 namespace tolvane {
 namespace {

@@ -1,0 +1,406 @@
+#include "app/cli/home_show_command.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "anim/anim_components.h"
+#include "anim/effects/client_effect_res_pool.h"
+#include "app/cli/home_enter_command.h"
+#include "app/cli/map_frame_run.h"
+#include "app/start/demo_map_view.h"
+#include "config/config_main.h"
+#include "config/lang_text.h"
+#include "frame/coroutine_mgr.h"
+#include "frame/ports/map_port.h"
+#include "home/home_building_de.h"
+#include "home/home_construction_comp.h"
+#include "home/player_home.h"
+#include "home/view/home_building_obj.h"
+#include "home/view/home_map_object.h"
+#include "home/view/home_view_components.h"
+#include "map/frame/all_map_sync_view_comp.h"
+#include "map/frame/map_frame_components.h"
+#include "map/frame/map_frame_ports.h"
+#include "map/frame/map_frame_template.h"
+#include "map/frame/map_main.h"
+#include "map/frame/map_render_tasks.h"
+#include "map_data/map_basic_data.h"
+#include "map_data/view_area.h"
+#include "map_view/map_basic_layer.h"
+#include "map_view/map_suface_layer.h"
+#include "map_view/map_view_components.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/transform.h"
+#include "platform/snapshot/scene_snapshot.h"
+#include "resources/game_used_res_comp.h"
+#include "resources/resource_manager.h"
+#include "ui/ui_lua_types.h"
+
+namespace tolvane {
+namespace {
+
+namespace Engine = Platform::Engine;
+namespace Snapshot = Platform::Snapshot;
+
+constexpr int32_t kHsScreenW = 1080;
+constexpr int32_t kHsScreenH = 1920;
+// The frames the frame's template and the Constant table may take.
+constexpr int64_t kHsBootFrames = 200;
+constexpr float kHsFrame = 1.0f / 32;
+constexpr const char* kHsUpdateViewKey = "TolvaneHomeShowUpdateView";
+
+std::filesystem::path HsFolder(const char* name) {
+  return std::filesystem::path(TOLVANE_TESTDATA) / name / "res";
+}
+
+void HsBootStep(Engine::Runtime& runtime, const std::function<bool()>& done, const char* what) {
+  if (!StepHomeEntryUntil(runtime, nullptr, done, kHsBootFrames))
+    throw std::runtime_error(fmt::format("home show: {} within {} frames", what, kHsBootFrames));
+}
+
+// The map frame as the program's boot brings it, in the road's engine:
+// the components, the view's slots, the frame object with its roots and
+// camera, the zoom layers from the Constant table and the surface layer.
+// The frame's scripts and the Constant table come from the demo's
+// resources; the home map from the home's, as for `home enter`.
+class HsFrame {
+ public:
+  explicit HsFrame(Engine::Runtime& runtime)
+      : mRuntime(runtime), mLua(HsFolder("app")), mConstant(ConfigMain::constant) {
+    // A boot that stops half-way puts back what it installed.
+    try {
+      Boot();
+    } catch (...) {
+      Release();
+      throw;
+    }
+  }
+
+  ~HsFrame() { Release(); }
+
+  HsFrame(const HsFrame&) = delete;
+  HsFrame& operator=(const HsFrame&) = delete;
+
+ private:
+  void Boot() {
+    Engine::Screen::SetSize(kHsScreenW, kHsScreenH);
+    Register(mRuntime.Registry());
+    InstallMapViewSlots();
+    RegisterMapFrameTemplate();
+    InstallMapFramePorts();
+    MapPort::Get()->MapMainStaticAwake();
+
+    ResourceManager::SetLocalFolder(HsFolder("app"));
+    bool loaded = false;
+    mConfig = mRuntime.CreateObject("ConfigMain");
+    mConfig->AddComponent<ConfigMain>()->StartGameLoading([&loaded] { loaded = true; });
+    HsBootStep(
+        mRuntime, [&loaded] { return loaded; }, "the Constant table did not load");
+    MapMain::InitViewSize();
+    MapMain::Initlized(nullptr, {});
+    HsBootStep(
+        mRuntime, [] { return MapMain::Instance() != nullptr; }, "the map frame was not made");
+    ResourceManager::SetLocalFolder(HsFolder("home"));
+
+    MapMain& frame = *MapMain::Instance();
+    frame.CreateSufaceLayer();
+    frame.MapCameraEnabled(true);
+    mEffects = mRuntime.CreateObject("EffectResPool");
+    ClientEffectResPool::SetShared(ClientEffectResPool::CreateEffectResPool(*mEffects).Get());
+    StepHomeEntry(mRuntime, nullptr);
+  }
+
+  void Release() {
+    // The frame's object holds the roots; its loops stop as it goes.
+    if (MapMain::Root) {
+      Engine::Transform* top = &MapMain::Root->GetTransform();
+      while (top->GetParent()) top = top->GetParent().Get();
+      mRuntime.DestroyImmediate(&top->GetSceneObject());
+    }
+    if (mConfig) mRuntime.DestroyImmediate(mConfig.Get());
+    MapMainSlots::Reset();
+    ClientEffectResPool::ClearReadyPool();
+    ClientEffectResPool::SetShared(nullptr);
+    if (mEffects) mRuntime.DestroyImmediate(mEffects.Get());
+    ResetMapFramePorts();
+    ResourceManager::SetCodeTemplate(MapMain::kFrameTemplatePath, nullptr);
+    ConfigMain::constant = mConstant;
+    Engine::Screen::Reset();
+  }
+
+  // What the road's engine lacks of the frame's stack, then the map and
+  // home views'.
+  static void Register(Engine::ComponentRegistry& registry) {
+    if (registry.Find("GameUsedResComp") == nullptr) GameUsedResComp::RegisterType(registry);
+    if (registry.Find("ConfigMain") == nullptr) ConfigMain::RegisterType(registry);
+    if (registry.Find("LangText") == nullptr) LangText::RegisterType(registry);
+    if (registry.Find("LineRenderer") == nullptr) RegisterAnimComponents(registry);
+    if (registry.Find("UIManager") == nullptr) RegisterUiComponents(registry);
+    RegisterMapFrameComponents(registry);
+    RegisterMapViewComponents(registry);
+    RegisterHomeViewComponents(registry);
+  }
+
+  Engine::Runtime& mRuntime;
+  MapFrameLua mLua;
+  CommonLang::Ref<ConstantConfig> mConstant;
+  Engine::Handle<Engine::SceneObject> mConfig;
+  Engine::Handle<Engine::SceneObject> mEffects;
+};
+
+struct HsBuilding {
+  int64_t uid = 0;
+  std::string object;
+  float x = 0, y = 0;
+  int32_t order = 0;
+};
+
+struct HsResult {
+  bool entered = false;
+  bool viewMade = false;
+  bool shown = false;
+  bool cameraStandIn = false;  // the camera's sizes are the demo map's
+  int32_t cols = 0, rows = 0;
+  float cameraX = 0, cameraY = 0, cameraSize = 0;
+  ViewArea area;
+  std::map<int32_t, int32_t> bySub;  // buildings of the home by sub kind
+  int32_t buildings = 0;
+  std::vector<HsBuilding> views;
+  std::map<std::string, int32_t> drawnByLayer;
+  int32_t drawn = 0;
+  int32_t pngWidth = 0, pngHeight = 0;
+  std::string pngError;
+  std::vector<std::string> errors;
+};
+
+HomeMapObject* HsView(PlayerHomeMap& map) {
+  return dynamic_cast<HomeMapObject*>(map.Object());
+}
+
+// Shown: in front, its view area taken and synced, the frame's sync idle.
+bool HsShown(HomeMapObject& view) {
+  const MapMain* frame = MapMain::Instance();
+  const ViewArea* area = view.ViewArea();
+  if (frame == nullptr || area == nullptr || area->Cols == 0 || !view.IsForeground()) return false;
+  const auto& task = frame->AllMapSyncViewComp().SyncViewTask();
+  return !task->IsLock() && task->IsFinished() && !view.IsSyncFinishWaiting() &&
+         view.SyncedArea().Equals(*area);
+}
+
+// The product of the scales of a transform and its parents.
+float HsScale(const Engine::Transform& trans) {
+  float scale = 1;
+  for (const Engine::Transform* t = &trans; t != nullptr; t = t->GetParent().Get())
+    scale *= std::fabs(t->GetLocalScale().x);
+  return std::max(scale, 1e-6f);
+}
+
+// A sprite's tile in cells of the map (width, height), by its order.
+Snapshot::SpriteTile HsTile(const MapBasicData& basic, const Engine::SpriteRenderer& sprite) {
+  const float cellW = 2 * std::fabs(basic.PosX(1, 0, true) - basic.PosX(0, 0, true));
+  const float cellH = 2 * std::fabs(basic.PosY(1, 0, true) - basic.PosY(0, 0, true));
+  using Shape = Snapshot::SpriteTile::Shape;
+  const int32_t order = sprite.GetSortingOrder();
+  Snapshot::SpriteTile tile{Shape::Quad, 0.6f, 1.2f};
+  if (order == MapSufaceLayer::SortingOrder_Suface) tile = {Shape::Diamond, 3, 3};
+  if (order == MapSufaceLayer::SortingOrder_Beach) tile = {Shape::Diamond, 1, 1};
+  const float scale = HsScale(sprite.GetTransform());
+  tile.width *= cellW / scale;
+  tile.height *= cellH / scale;
+  return tile;
+}
+
+// The script layer's home loop: the view's step every frame.
+Engine::Routine HsViewLoop(PlayerHomeMap& map) {
+  for (;;) {
+    co_await map.UpdateView(kHsFrame);
+    co_await Engine::NextFrame{};
+  }
+}
+
+// What the entered home's view shows, and the snapshot.
+void HsLook(Engine::Runtime& runtime, PlayerHomeMap& map, const HomeShowOptions& options,
+            HsResult& r) {
+  r.entered = true;
+  if (PlayerHome* home = map.GetPlayerHome(); home != nullptr && home->Constrcution() != nullptr) {
+    for (const auto* dic :
+         {&home->Constrcution()->AreaBuildingDic(), &home->Constrcution()->DecorateBuildingDic()})
+      for (const auto& [area, list] : *dic)
+        for (const auto& b : list)
+          if (b != nullptr) {
+            ++r.bySub[b->BuildingSub()];
+            ++r.buildings;
+          }
+  }
+  HomeMapObject* view = HsView(map);
+  r.viewMade = view != nullptr;
+  if (view == nullptr) return;
+  CoroutineMgr& routines = CoroutineMgr::CheckedInstance();
+  routines.StarCor(kHsUpdateViewKey, HsViewLoop(map));
+  const auto show = [&] {
+    return StepHomeEntryUntil(
+        runtime, &map, [view] { return HsShown(*view); }, kHomeShowFrames);
+  };
+  r.shown = show() && map.BasicData() != nullptr;
+  if (!r.shown) {
+    routines.StopKeyCor(kHsUpdateViewKey);
+    return;
+  }
+  const MapBasicData& basic = *map.BasicData();
+  r.cols = basic.mapValue.width;
+  r.rows = basic.mapValue.height;
+  // The view's template built in code carries no camera sizes (its
+  // prefab's would): the demo map's stand in, the camera on the middle.
+  MapBasicLayer* layer = view->MapBasicLayer();
+  if (layer != nullptr && layer->ScaleNormal <= 0) {
+    r.cameraStandIn = true;
+    layer->ScaleMax = kDemoMapViewScaleMax * basic.zoomFactor;
+    layer->ScaleMin = kDemoMapViewScaleMin * basic.zoomFactor;
+    layer->ScaleNormal = kDemoMapViewScaleNormal * basic.zoomFactor;
+    layer->ShowMap(r.cols / 2, r.rows / 2);
+    layer->ScaleToNormal(false, 0);
+    r.shown = show();
+  }
+  routines.StopKeyCor(kHsUpdateViewKey);
+  if (!r.shown) return;
+
+  const Engine::Camera& camera = *MapMain::MapCamera;
+  const Engine::Vector3 at = camera.GetTransform().GetPosition();
+  r.cameraX = at.x;
+  r.cameraY = at.y;
+  r.cameraSize = camera.GetOrthographicSize();
+  r.area = *view->ViewArea();
+  for (const auto& [uid, obj] : view->AllBuildings()) {
+    if (obj == nullptr) continue;
+    const Engine::Vector3& p = obj->Position();
+    r.views.push_back({uid, obj->GetSceneObject().GetName(), p.x, p.y, obj->ItemSortingOrder()});
+  }
+  const Engine::SceneObject& root = *MapMain::Root;
+  for (const Snapshot::SceneDrawItem& item : Snapshot::SceneDrawOrder(root, camera)) {
+    ++r.drawnByLayer[item.renderer->GetSortingLayerName()];
+    ++r.drawn;
+  }
+  if (options.png.empty()) return;
+  Snapshot::SceneFrame picture;
+  picture.width = kHsScreenW;
+  picture.height = kHsScreenH;
+  picture.tileOf = [&basic](const Engine::SpriteRenderer& sprite) { return HsTile(basic, sprite); };
+  if (Snapshot::WriteScenePng(root, camera, picture, options.png, &r.pngError)) {
+    r.pngWidth = picture.width;
+    r.pngHeight = picture.height;
+  } else if (r.pngError.empty()) {
+    r.pngError = "not written";
+  }
+}
+
+nlohmann::json HsJson(const HsResult& r, const HomeEntryRun& run, const HomeShowOptions& options) {
+  nlohmann::json j;
+  j["entered"] = r.entered;
+  j["shown"] = r.shown;
+  j["map"] = {{"key", "Homeland"}, {"cols", r.cols}, {"rows", r.rows}};
+  j["camera"] = {
+      {"position", {r.cameraX, r.cameraY}},
+      {"size", r.cameraSize},
+      {"stand_in_sizes", r.cameraStandIn},
+      {"area",
+       {{"col", r.area.Col}, {"row", r.area.Row}, {"cols", r.area.Cols}, {"rows", r.area.Rows}}}};
+  nlohmann::json bySub = nlohmann::json::object();
+  for (const auto& [sub, count] : r.bySub) bySub[std::to_string(sub)] = count;
+  j["home"] = {
+      {"buildings", r.buildings}, {"by_sub", bySub}, {"level", run.home.value("level", 0)}};
+  nlohmann::json views = nlohmann::json::array();
+  for (const HsBuilding& b : r.views)
+    views.push_back(
+        {{"uid", b.uid}, {"object", b.object}, {"position", {b.x, b.y}}, {"order", b.order}});
+  j["building_views"] = views;
+  j["drawn"] = {{"renderers", r.drawn}, {"by_layer", r.drawnByLayer}};
+  if (!options.png.empty())
+    j["png"] = {{"file", options.png},
+                {"width", r.pngWidth},
+                {"height", r.pngHeight},
+                {"error", r.pngError}};
+  j["errors"] = r.errors;
+  return j;
+}
+
+}  // namespace
+
+int32_t RunHomeShowCommand(const HomeShowOptions& options, CommandOutput& out) {
+  HsResult r;
+  HomeEntrySteps steps;
+  // Whether the loader gave a view, for the failure's reason.
+  bool loaded = false;
+  steps.view = [loader = options.view ? options.view : MakeHomeMapObjectLoader(),
+                &loaded](PlayerHomeMap& map) {
+    PlayerHomeMap::ViewRef view = loader(map);
+    loaded = loaded || view != nullptr;
+    return view;
+  };
+  steps.ready = [](Engine::Runtime& runtime) { return std::make_shared<HsFrame>(runtime); };
+  steps.entered = [&](Engine::Runtime& runtime, PlayerHomeMap& map) {
+    HsLook(runtime, map, options, r);
+  };
+  const HomeEntryRun run = RunHomeEntry(steps);
+  r.entered = run.entered;
+  r.errors = HomeEntryErrors(run.logs);
+
+  out.Json().update(HsJson(r, run, options));
+  out.Line(fmt::format("server home entered: {}; view shown: {}", r.entered ? "yes" : "no",
+                       r.shown ? "yes" : "no"));
+  out.Line(fmt::format("map Homeland: {} x {} cells", r.cols, r.rows));
+  out.Line(fmt::format("camera at ({}, {}) size {}{}; view area {},{} {} x {}", r.cameraX,
+                       r.cameraY, r.cameraSize,
+                       r.cameraStandIn ? " (the demo map's sizes: the view gave none)" : "",
+                       r.area.Col, r.area.Row, r.area.Cols, r.area.Rows));
+  std::vector<std::string> subs;
+  for (const auto& [sub, count] : r.bySub) subs.push_back(fmt::format("sub {} x{}", sub, count));
+  out.Line(fmt::format("home: {} building(s){}{}", r.buildings, subs.empty() ? "" : ": ",
+                       fmt::join(subs, ", ")));
+  out.Line(fmt::format("building views: {}", r.views.size()));
+  for (const HsBuilding& b : r.views)
+    out.Line(fmt::format("  {} {} at ({}, {}) order {}", b.uid, b.object, b.x, b.y, b.order));
+  std::vector<std::string> layers;
+  for (const auto& [layer, count] : r.drawnByLayer)
+    layers.push_back(fmt::format("{} {}", layer, count));
+  out.Line(fmt::format("drawn: {} renderer(s){}{}", r.drawn, layers.empty() ? "" : ": ",
+                       fmt::join(layers, ", ")));
+  if (r.pngWidth > 0)
+    out.Line(fmt::format("snapshot {} ({} x {})", options.png, r.pngWidth, r.pngHeight));
+  out.Line(fmt::format("log: {} error(s)", r.errors.size()));
+  for (const std::string& line : r.errors) out.Line("  " + line);
+
+  if (!r.entered) {
+    out.Fail(loaded ? "the home was not entered"
+                    : "the home was not entered: the view loader made no view");
+    return 1;
+  }
+  if (!r.viewMade) {
+    out.Fail("the home's view is not a home map view");
+    return 1;
+  }
+  if (!r.shown) {
+    out.Fail(fmt::format("the home view did not show within {} frames", kHomeShowFrames));
+    return 1;
+  }
+  if (!options.png.empty() && r.pngWidth == 0) {
+    out.Fail(fmt::format("the snapshot {} was not written: {}", options.png, r.pngError));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tolvane

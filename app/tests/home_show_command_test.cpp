@@ -1,0 +1,117 @@
+#include "app/cli/home_show_command.h"
+
+#include <cairo/cairo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "account/data_main.h"
+#include "map/frame/map_main.h"
+
+namespace tolvane {
+namespace {
+
+// The demo home shown once for the tests that only read its output.
+class HomeShowCommandTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    png = std::filesystem::temp_directory_path() /
+          ("home_show_test_" + std::to_string(::getpid()) + ".png");
+    out = new CommandOutput(false);
+    exit = RunHomeShowCommand(Options(), *out);
+  }
+  static void TearDownTestSuite() {
+    delete out;
+    out = nullptr;
+    std::filesystem::remove(png);
+  }
+
+  static HomeShowOptions Options() {
+    HomeShowOptions options;
+    options.png = png.string();
+    return options;
+  }
+  static std::string Text(const CommandOutput& output) {
+    std::ostringstream text;
+    output.Write(text);
+    return text.str();
+  }
+
+  static inline std::filesystem::path png;
+  static inline CommandOutput* out = nullptr;
+  static inline int32_t exit = -1;
+};
+
+// The server home entered with the real view: it shows on the map camera
+// with a synced view area over the 24 x 24 home, the home holds its seven
+// buildings, every renderer drawn is counted under its sorting layer, and
+// the frame and the home data go with the run.
+TEST_F(HomeShowCommandTest, TheEnteredHomeShowsOnTheMapCamera) {
+  ASSERT_EQ(exit, 0) << out->FailReason();
+  const nlohmann::json& j = out->Json();
+  EXPECT_EQ(j["entered"], true);
+  EXPECT_EQ(j["shown"], true);
+  EXPECT_EQ(j["map"]["cols"], 24);
+  EXPECT_EQ(j["map"]["rows"], 24);
+  EXPECT_GT(j["camera"]["size"].get<float>(), 0);
+  const nlohmann::json& area = j["camera"]["area"];
+  EXPECT_GT(area["cols"].get<int>(), 0);
+  EXPECT_GT(area["rows"].get<int>(), 0);
+  EXPECT_EQ(j["home"]["buildings"], 7);
+  int32_t bySub = 0;
+  for (const auto& [sub, count] : j["home"]["by_sub"].items()) bySub += count.get<int32_t>();
+  EXPECT_EQ(bySub, 7);
+  EXPECT_TRUE(j["building_views"].is_array());
+  int32_t byLayer = 0;
+  for (const auto& [layer, count] : j["drawn"]["by_layer"].items()) byLayer += count.get<int32_t>();
+  EXPECT_EQ(byLayer, j["drawn"]["renderers"].get<int32_t>());
+  // The records' building off the map is the one error of the entry itself.
+  int32_t offMap = 0;
+  for (const auto& line : j["errors"])
+    offMap += line.get<std::string>().find("9999 is off the map") != std::string::npos;
+  EXPECT_EQ(offMap, 1) << j["errors"].dump();
+  EXPECT_EQ(DataMain::playerHomeData, nullptr);
+  EXPECT_EQ(MapMain::Instance(), nullptr);
+}
+
+// The PNG decodes to the frame's size.
+TEST_F(HomeShowCommandTest, ThePngIsTheMapCamerasFrame) {
+  ASSERT_EQ(exit, 0) << out->FailReason();
+  EXPECT_EQ(out->Json()["png"]["file"], png.string());
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(image), 1080);
+  EXPECT_EQ(cairo_image_surface_get_height(image), 1920);
+  cairo_surface_destroy(image);
+}
+
+// Another run prints the same text: nothing in it depends on the run.
+TEST_F(HomeShowCommandTest, TheTextIsTheSameEveryRun) {
+  ASSERT_EQ(exit, 0) << out->FailReason();
+  const std::string text = Text(*out);
+  for (const char* part :
+       {"server home entered: yes; view shown: yes", "map Homeland: 24 x 24 cells",
+        "home: 7 building(s): sub ", "building views: ", "drawn: "})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  CommandOutput again(false);
+  ASSERT_EQ(RunHomeShowCommand(Options(), again), 0) << again.FailReason();
+  EXPECT_EQ(Text(again), text);
+}
+
+// A loader that makes no view: the entry cannot show the home, and the
+// command says so.
+TEST(HomeShowCommandFailTest, NoViewIsAFailure) {
+  CommandOutput out(true);
+  HomeShowOptions options;
+  options.view = [](PlayerHomeMap&) { return PlayerHomeMap::ViewRef(); };
+  EXPECT_EQ(RunHomeShowCommand(options, out), 1);
+  EXPECT_EQ(out.FailReason(), "the home was not entered: the view loader made no view");
+  EXPECT_EQ(out.Json()["entered"], false);
+}
+
+}  // namespace
+}  // namespace tolvane
