@@ -16,7 +16,6 @@
 #include "anim/effects/client_effect_res_pool.h"
 #include "app/cli/home_enter_command.h"
 #include "app/cli/map_frame_run.h"
-#include "app/start/demo_map_view.h"
 #include "config/config_main.h"
 #include "config/lang_text.h"
 #include "frame/coroutine_mgr.h"
@@ -173,7 +172,6 @@ struct HsResult {
   bool entered = false;
   bool viewMade = false;
   bool shown = false;
-  bool cameraStandIn = false;  // the camera's sizes are the demo map's
   int32_t cols = 0, rows = 0;
   float cameraX = 0, cameraY = 0, cameraSize = 0;
   ViewArea area;
@@ -263,14 +261,9 @@ void HsLook(Engine::Runtime& runtime, PlayerHomeMap& map, const HomeShowOptions&
   const MapBasicData& basic = *map.BasicData();
   r.cols = basic.mapValue.width;
   r.rows = basic.mapValue.height;
-  // The view's template built in code carries no camera sizes (its
-  // prefab's would): the demo map's stand in, the camera on the middle.
-  MapBasicLayer* layer = view->MapBasicLayer();
-  if (layer != nullptr && layer->ScaleNormal <= 0) {
-    r.cameraStandIn = true;
-    layer->ScaleMax = kDemoMapViewScaleMax * basic.zoomFactor;
-    layer->ScaleMin = kDemoMapViewScaleMin * basic.zoomFactor;
-    layer->ScaleNormal = kDemoMapViewScaleNormal * basic.zoomFactor;
+  // The scripts would put the camera where the player left it; the show
+  // puts it on the map's middle at the normal height.
+  if (MapBasicLayer* layer = view->MapBasicLayer()) {
     layer->ShowMap(r.cols / 2, r.rows / 2);
     layer->ScaleToNormal(false, 0);
     r.shown = show();
@@ -315,7 +308,6 @@ nlohmann::json HsJson(const HsResult& r, const HomeEntryRun& run, const HomeShow
   j["camera"] = {
       {"position", {r.cameraX, r.cameraY}},
       {"size", r.cameraSize},
-      {"stand_in_sizes", r.cameraStandIn},
       {"area",
        {{"col", r.area.Col}, {"row", r.area.Row}, {"cols", r.area.Cols}, {"rows", r.area.Rows}}}};
   nlohmann::json bySub = nlohmann::json::object();
@@ -362,10 +354,8 @@ int32_t RunHomeShowCommand(const HomeShowOptions& options, CommandOutput& out) {
   out.Line(fmt::format("server home entered: {}; view shown: {}", r.entered ? "yes" : "no",
                        r.shown ? "yes" : "no"));
   out.Line(fmt::format("map Homeland: {} x {} cells", r.cols, r.rows));
-  out.Line(fmt::format("camera at ({}, {}) size {}{}; view area {},{} {} x {}", r.cameraX,
-                       r.cameraY, r.cameraSize,
-                       r.cameraStandIn ? " (the demo map's sizes: the view gave none)" : "",
-                       r.area.Col, r.area.Row, r.area.Cols, r.area.Rows));
+  out.Line(fmt::format("camera at ({}, {}) size {}; view area {},{} {} x {}", r.cameraX, r.cameraY,
+                       r.cameraSize, r.area.Col, r.area.Row, r.area.Cols, r.area.Rows));
   std::vector<std::string> subs;
   for (const auto& [sub, count] : r.bySub) subs.push_back(fmt::format("sub {} x{}", sub, count));
   out.Line(fmt::format("home: {} building(s){}{}", r.buildings, subs.empty() ? "" : ": ",

@@ -7,6 +7,7 @@
 #include "home/home_map_block_comp.h"
 #include "home/home_selected_building_comp.h"
 #include "home/player_home.h"
+#include "home/view/home_scene_view_common.h"
 #include "map/base_map.h"
 #include "map/frame/map_main.h"
 #include "map_data/map_basic_data.h"
@@ -137,8 +138,10 @@ void HomeMapObject::SetBaseMap(PlayerHome* model) {
 
 void HomeMapObject::SetBaseMap(::BaseMap* map) {
   playerHome = dynamic_cast<PlayerHome*>(map);
-  // Fixed for the home; the scale table's own line and border values are
-  // not used here.
+  // A new parameter each time. Fixed for the home: the scale table's own
+  // line and border values are not used here.
+  configParam = MapObjectConfigParam{};
+  ReadHomeBaseValue(configParam);
   configParam.scaleMoveLine = 0.03f;
   configParam.widthBorderLine = 0.1f;
   configParam.limitDragMinDis = 0.224f;

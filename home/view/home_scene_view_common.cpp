@@ -87,6 +87,21 @@ void HomeSceneViewCommon::ToBackGround() {
   if (::BasicLayer* layer = BasicLayer.Get()) layer->ToBackGround();
 }
 
+void ReadHomeBaseValue(MapObjectConfigParam& param) {
+  const ConstantConfig* constant = ConfigMain::constant.get();
+  const MapBaseDataStruct* base = constant != nullptr ? constant->HomeBaseValue.get() : nullptr;
+  if (base == nullptr) return;
+  param.scaleSuface = HsvTenThousandths(base->ScaleSuface);
+  param.scaleUpItem = HsvTenThousandths(base->ScaleUpItem);
+  param.scaleSortingObj = HsvTenThousandths(base->ScaleSortingObj);
+  param.scaleTree = HsvTenThousandths(base->ScaleTree);
+  param.scaleBaseUnit = HsvTenThousandths(base->ScaleBaseUnit);
+  param.scaleMapElement = HsvTenThousandths(base->ScaleMapElement);
+  param.cameraScaleMax = HsvTenThousandths(base->CameraScaleMax);
+  param.cameraScaleMin = HsvTenThousandths(base->CameraScaleMin);
+  param.cameraScaleNormal = HsvTenThousandths(base->CameraScaleNormal);
+}
+
 // ---- binding steps ----
 
 void HomeSceneViewCommon::AddLayerAndRender() {
@@ -98,18 +113,7 @@ void HomeSceneViewCommon::AddLayerAndRender() {
 
 void HomeSceneViewCommon::BuildConfigParam(const MapBasicData* basicData) {
   const ConstantConfig* constant = ConfigMain::constant.get();
-  const MapBaseDataStruct* base = constant != nullptr ? constant->HomeBaseValue.get() : nullptr;
-  if (base != nullptr) {
-    configParam.scaleSuface = HsvTenThousandths(base->ScaleSuface);
-    configParam.scaleUpItem = HsvTenThousandths(base->ScaleUpItem);
-    configParam.scaleSortingObj = HsvTenThousandths(base->ScaleSortingObj);
-    configParam.scaleTree = HsvTenThousandths(base->ScaleTree);
-    configParam.scaleBaseUnit = HsvTenThousandths(base->ScaleBaseUnit);
-    configParam.scaleMapElement = HsvTenThousandths(base->ScaleMapElement);
-    configParam.cameraScaleMax = HsvTenThousandths(base->CameraScaleMax);
-    configParam.cameraScaleMin = HsvTenThousandths(base->CameraScaleMin);
-    configParam.cameraScaleNormal = HsvTenThousandths(base->CameraScaleNormal);
-  }
+  ReadHomeBaseValue(configParam);
   // Fixed for the older home; the table's own line values are not read.
   configParam.scaleMoveLine = 0.03f;
   configParam.widthBorderLine = 0.25f;

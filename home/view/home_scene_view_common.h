@@ -38,6 +38,11 @@ class MapHomeObjectRender;
 class MapHomeObjectSuface;
 class MapViewData;
 
+// The scales and camera heights of the constant table's HomeBaseValue
+// (ten-thousandths) into `param`; nothing while the table has none (the
+// demo data has none). Every home view reads them so.
+void ReadHomeBaseValue(MapObjectConfigParam& param);
+
 class HomeSceneViewCommon : public Platform::Engine::Behaviour, public IMapFingerTouch {
  public:
   using Callback = std::function<void()>;
@@ -122,8 +127,7 @@ class HomeSceneViewCommon : public Platform::Engine::Behaviour, public IMapFinge
   // The display parameters from the constant table's HomeBaseValue
   // (ten-thousandths) with the fixed line and drag values, the zoom factor
   // of `basicData`, SufaceScaleValue, and one zoom range and view size per
-  // InfiniteScaleLayer entry. Without the table's HomeBaseValue (the demo
-  // data has none) the scales keep the record's defaults.
+  // InfiniteScaleLayer entry.
   void BuildConfigParam(const MapBasicData* basicData);
   // The layer gets the map, the zoom ranges and view sizes; the touch
   // component (added when missing) binds this view without long presses;

@@ -133,3 +133,12 @@ ConfigTools.GetBuildingWorkPosByWorkIndex = function(baseId, index)
   pos.SubGridIndex = b.work[index + 1][2]
   return pos
 end
+
+-- The buildings' looks: an image and a floor named after the level row.
+ConfigTools.GetBuildingAvatarByUpgradeId = function(upgradeId)
+  return "Building_" .. upgradeId
+end
+
+ConfigTools.GetBuildingFloorByUpgradeId = function(upgradeId)
+  return "BuildingFloor_" .. upgradeId
+end
