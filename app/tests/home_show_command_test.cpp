@@ -65,7 +65,13 @@ TEST_F(HomeShowCommandTest, TheEnteredHomeShowsOnTheMapCamera) {
   int32_t bySub = 0;
   for (const auto& [sub, count] : j["home"]["by_sub"].items()) bySub += count.get<int32_t>();
   EXPECT_EQ(bySub, 7);
-  EXPECT_TRUE(j["building_views"].is_array());
+  // One view a building, each on its own object; the ones in the camera's
+  // frame draw their image and floor.
+  ASSERT_TRUE(j["building_views"].is_array());
+  EXPECT_EQ(j["building_views"].size(), 7u);
+  for (const auto& v : j["building_views"])
+    EXPECT_EQ(v["object"].get<std::string>(), "BuildingObj_" + std::to_string(v["uid"].get<int64_t>())) << v.dump();
+  EXPECT_GT(j["drawn"]["by_layer"].value("MapSorting", 0), 0);
   int32_t byLayer = 0;
   for (const auto& [layer, count] : j["drawn"]["by_layer"].items()) byLayer += count.get<int32_t>();
   EXPECT_EQ(byLayer, j["drawn"]["renderers"].get<int32_t>());
