@@ -151,6 +151,8 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   // ---- IHomeBuildingHost ----
   bool IsHostDestroyed() const override { return IsDestroyed(); }
   int32_t CameraLayer() const override;
+  // The controller's layer, for the map object's callers too.
+  int32_t CameraLayer() override { return static_cast<const HomeMapObject&>(*this).CameraLayer(); }
   void SetBuildingSkinParam(int32_t upgradeCfgId, const std::shared_ptr<BuildingAvatarParam>& param) override;
   void AddOrUpdateStaticLight(int64_t id, float x, float y, float r, int32_t type) override;
   void RemoveStaticLight(int64_t id) override;
