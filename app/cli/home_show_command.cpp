@@ -15,6 +15,7 @@
 #include "anim/anim_components.h"
 #include "anim/effects/client_effect_res_pool.h"
 #include "app/cli/home_enter_command.h"
+#include "app/cli/map_show_command.h"
 #include "app/cli/map_frame_run.h"
 #include "config/config_main.h"
 #include "config/lang_text.h"
@@ -199,29 +200,6 @@ bool HsShown(HomeMapObject& view) {
          view.SyncedArea().Equals(*area);
 }
 
-// The product of the scales of a transform and its parents.
-float HsScale(const Engine::Transform& trans) {
-  float scale = 1;
-  for (const Engine::Transform* t = &trans; t != nullptr; t = t->GetParent().Get())
-    scale *= std::fabs(t->GetLocalScale().x);
-  return std::max(scale, 1e-6f);
-}
-
-// A sprite's tile in cells of the map (width, height), by its order.
-Snapshot::SpriteTile HsTile(const MapBasicData& basic, const Engine::SpriteRenderer& sprite) {
-  const float cellW = 2 * std::fabs(basic.PosX(1, 0, true) - basic.PosX(0, 0, true));
-  const float cellH = 2 * std::fabs(basic.PosY(1, 0, true) - basic.PosY(0, 0, true));
-  using Shape = Snapshot::SpriteTile::Shape;
-  const int32_t order = sprite.GetSortingOrder();
-  Snapshot::SpriteTile tile{Shape::Quad, 0.6f, 1.2f};
-  if (order == MapSufaceLayer::SortingOrder_Suface) tile = {Shape::Diamond, 3, 3};
-  if (order == MapSufaceLayer::SortingOrder_Beach) tile = {Shape::Diamond, 1, 1};
-  const float scale = HsScale(sprite.GetTransform());
-  tile.width *= cellW / scale;
-  tile.height *= cellH / scale;
-  return tile;
-}
-
 // The script layer's home loop: the view's step every frame.
 Engine::Routine HsViewLoop(PlayerHomeMap& map) {
   for (;;) {
@@ -291,7 +269,7 @@ void HsLook(Engine::Runtime& runtime, PlayerHomeMap& map, const HomeShowOptions&
   Snapshot::SceneFrame picture;
   picture.width = kHsScreenW;
   picture.height = kHsScreenH;
-  picture.tileOf = [&basic](const Engine::SpriteRenderer& sprite) { return HsTile(basic, sprite); };
+  picture.tileOf = [&basic](const Engine::SpriteRenderer& sprite) { return MapSnapshotTile(basic, sprite); };
   if (Snapshot::WriteScenePng(root, camera, picture, options.png, &r.pngError)) {
     r.pngWidth = picture.width;
     r.pngHeight = picture.height;

@@ -282,13 +282,6 @@ class MapShowRun {
   }
 
   // The world scale of a renderer's object (its own and its parents').
-  static float MapShowWorldScale(const Engine::Transform& trans) {
-    float scale = 1;
-    for (const Engine::Transform* t = &trans; t != nullptr; t = t->GetParent().Get())
-      scale *= std::fabs(t->GetLocalScale().x);
-    return scale;
-  }
-
   // The open cell nearest `cell` (fewest steps across, then the lowest
   // index); -1 on a map without one.
   static int32_t NearestOpenCell(const MapBasicData& basic, int32_t cell) {
@@ -358,27 +351,10 @@ class MapShowRun {
   void WritePng(DemoMapView& view, const Engine::SceneObject& root, const Engine::Camera& camera,
                 const std::string& file) {
     const MapBasicData& basic = *view.Res().basicData;
-    // One cell's width and height on the map.
-    const float cellW = std::fabs(basic.PosX(1, 0, true) - basic.PosX(0, 0, true)) * 2;
-    const float cellH = std::fabs(basic.PosY(1, 0, true) - basic.PosY(0, 0, true)) * 2;
     Snapshot::SceneFrame picture;
     picture.width = kMapShowScreenW;
     picture.height = kMapShowScreenH;
-    picture.tileOf = [cellW, cellH](const Engine::SpriteRenderer& sprite) {
-      const float scale = std::max(MapShowWorldScale(sprite.GetTransform()), 1e-6f);
-      const int32_t order = sprite.GetSortingOrder();
-      Snapshot::SpriteTile tile;
-      if (order == MapSufaceLayer::SortingOrder_Suface) {
-        tile = {Snapshot::SpriteTile::Shape::Diamond, 3 * cellW, 3 * cellH};
-      } else if (order == MapSufaceLayer::SortingOrder_Beach) {
-        tile = {Snapshot::SpriteTile::Shape::Diamond, cellW, cellH};
-      } else {
-        tile = {Snapshot::SpriteTile::Shape::Quad, cellW * 0.6f, cellH * 1.2f};
-      }
-      tile.width /= scale;
-      tile.height /= scale;
-      return tile;
-    };
+    picture.tileOf = [&basic](const Engine::SpriteRenderer& sprite) { return MapSnapshotTile(basic, sprite); };
     std::string why;
     if (!Snapshot::WriteScenePng(root, camera, picture, file, &why))
       throw std::runtime_error("the snapshot was not written: " + why);
@@ -495,6 +471,23 @@ int RunMapShowCommand(const MapShowOptions& options, CommandOutput& out) {
     return 1;
   }
   return 0;
+}
+
+Snapshot::SpriteTile MapSnapshotTile(const MapBasicData& basic, const Engine::SpriteRenderer& sprite) {
+  // One cell's width and height on the map.
+  const float cellW = std::fabs(basic.PosX(1, 0, true) - basic.PosX(0, 0, true)) * 2;
+  const float cellH = std::fabs(basic.PosY(1, 0, true) - basic.PosY(0, 0, true)) * 2;
+  float scale = 1;
+  for (const Engine::Transform* t = &sprite.GetTransform(); t != nullptr; t = t->GetParent().Get())
+    scale *= std::fabs(t->GetLocalScale().x);
+  scale = std::max(scale, 1e-6f);
+  const int32_t order = sprite.GetSortingOrder();
+  Snapshot::SpriteTile tile{Snapshot::SpriteTile::Shape::Quad, cellW * 0.6f, cellH * 1.2f};
+  if (order == MapSufaceLayer::SortingOrder_Suface) tile = {Snapshot::SpriteTile::Shape::Diamond, 3 * cellW, 3 * cellH};
+  if (order == MapSufaceLayer::SortingOrder_Beach) tile = {Snapshot::SpriteTile::Shape::Diamond, cellW, cellH};
+  tile.width /= scale;
+  tile.height /= scale;
+  return tile;
 }
 
 }  // namespace tolvane

@@ -37,6 +37,12 @@
 #include <vector>
 
 #include "app/cli/command_output.h"
+#include "platform/snapshot/scene_snapshot.h"
+
+class MapBasicData;
+namespace Platform::Engine {
+class SpriteRenderer;
+}
 
 namespace tolvane {
 
@@ -50,6 +56,12 @@ struct MapShowOptions {
   std::string touches;   // a touch script file; empty: none
   int32_t pngEvery = 0;  // with --png and --touches
 };
+
+// A sprite's tile in a map snapshot: ground tiles as 3 x 3-cell diamonds,
+// beach cells as one-cell diamonds, every other sprite a quad standing on
+// its cell; in the sprite's own units.
+Platform::Snapshot::SpriteTile MapSnapshotTile(const MapBasicData& basic,
+                                               const Platform::Engine::SpriteRenderer& sprite);
 
 inline constexpr int32_t kMaxMapShowFrames = 2000;
 // The demo unit's id and pace, and the frames it may take to stand.
