@@ -1,6 +1,5 @@
 #include "app/cli/home_show_command.h"
 
-#include <cairo/cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,8 +7,10 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "account/data_main.h"
+#include "app/tests/support/png_size.h"
 #include "map/frame/map_main.h"
 
 namespace tolvane {
@@ -84,15 +85,11 @@ TEST_F(HomeShowCommandTest, TheEnteredHomeShowsOnTheMapCamera) {
   EXPECT_EQ(MapMain::Instance(), nullptr);
 }
 
-// The PNG decodes to the frame's size.
+// The PNG is the frame's size.
 TEST_F(HomeShowCommandTest, ThePngIsTheMapCamerasFrame) {
   ASSERT_EQ(exit, 0) << out->FailReason();
   EXPECT_EQ(out->Json()["png"]["file"], png.string());
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(image), 1080);
-  EXPECT_EQ(cairo_image_surface_get_height(image), 1920);
-  cairo_surface_destroy(image);
+  EXPECT_EQ(testing::PngSize(png.string()), (std::pair<uint32_t, uint32_t>{1080, 1920}));
 }
 
 // Another run prints the same text: nothing in it depends on the run.
