@@ -148,6 +148,26 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   void BuildingLongPressFinish(HomeBuildingObj* buildingObj);
   void OnShowBuildingRewardElement(int64_t buildingUid, int32_t type, int32_t itemCid, int32_t itemNum) override;
 
+  // ---- camera moves (home_map_object_camera.cpp) ----
+  static constexpr float kFuncDetailsOffsetTiles = 2.8f;
+  static constexpr float kFuncDetailsTime = 0.35f;
+  static constexpr float kFuncDetailsOrthoSize = 0.7f;
+  static constexpr float kFollowMoveTime = 0.3f;
+  static constexpr int64_t kStopFollowUid = -1;
+  static constexpr float kShipMoveTime = 3;
+  void OnFocusGrid(int32_t col, int32_t row);
+  void CameraMoveToBuilding(int64_t buildingUid, bool isSelect) override;
+  // The close-up when a building's function details open; the size before
+  // it stays in CameraOrthoSize.
+  void CameraMoveToFuncDetails(int64_t buildingUid);
+  // -1 stops following.
+  void BindCameraFollowUnit(int64_t unitUid);
+  void MerchantShipMove(int64_t buildingUid);
+  static Platform::Engine::Vector3 CalculateBezierPoint(float t, const Platform::Engine::Vector3& p0,
+                                                        const Platform::Engine::Vector3& p1,
+                                                        const Platform::Engine::Vector3& p2);
+  const Platform::Engine::TweenHandle& ShipTween() const noexcept { return shipTween; }
+
   // ---- IHomeBuildingHost ----
   bool IsHostDestroyed() const override { return IsDestroyed(); }
   int32_t CameraLayer() const override;
@@ -202,7 +222,6 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   void OnPushSelectBuilding(HomeBuildingObj* buildingObj);
   // Handlers of listeners whose views come with other components: they
   // are installed so the slots reach the view, and draw nothing yet.
-  void OnFocusGrid(int32_t /*col*/, int32_t /*row*/) {}
   void OnCancelSelectBuilding(const std::shared_ptr<HomeBuildingDE>& /*building*/, bool /*showEffect*/,
                               bool /*closeMenu*/) {}
   void OnSelectBuilding(const std::shared_ptr<HomeBuildingDE>& /*building*/, bool /*isPush*/,
@@ -289,6 +308,7 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   Platform::Engine::Handle<HomeMapRenderer> homeMapRenderer;
   std::function<void(bool)> delegateCancelBuild;
   float cameraOrthoSize = 0;
+  Platform::Engine::TweenHandle shipTween;
 };
 
 // The composition root's view loader: builds the template

@@ -74,6 +74,13 @@ Platform::Lua::ClassBinder<HomeMapObject> HmoLuaBinder() {
       .Method("OnShowConstructionBuilding", &M::OnShowConstructionBuilding, {"buildingUpgradeCid"})
       .Method("OnAppendRealBuilding", &M::OnAppendRealBuilding, {"buildingObj"})
       .Method("OnPushSelectBuilding", &M::OnPushSelectBuilding, {"buildingObj"})
+      .Method("OnFocusGrid", &M::OnFocusGrid, {"col", "row"})
+      .Method(
+          "CameraMoveToBuilding", [](M& m, int64_t uid, bool isSelect) { m.CameraMoveToBuilding(uid, isSelect); },
+          {"buildingUid", "isSelect"})
+      .Method("CameraMoveToFuncDetails", &M::CameraMoveToFuncDetails, {"buildingUid"})
+      .Method("BindCameraFollowUnit", &M::BindCameraFollowUnit, {"unitUid"})
+      .Method("MerchantShipMove", &M::MerchantShipMove, {"buildingUid"})
       .Method("RandomRange", &M::RandomRange, {"min", "max"});
   return b;
 }

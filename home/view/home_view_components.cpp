@@ -4,6 +4,7 @@
 #include "home/view/building_occupy_area_obj.h"
 #include "home/view/construction_area_obj.h"
 #include "home/view/home_building_obj.h"
+#include "home/view/home_fish_ground_building_effect.h"
 #include "home/view/home_map_object.h"
 #include "home/view/map_home_construction_range.h"
 #include "home/view/map_home_object.h"
@@ -25,4 +26,5 @@ void RegisterHomeViewComponents(Platform::Engine::ComponentRegistry& registry) {
   // The light renderer is a lifecycle component; it needs its base.
   GameUtils::EnsureLifecycleCompRegistered(registry);
   if (registry.Find("MapHomeObjectRender") == nullptr) MapHomeObjectRender::RegisterType(registry);
+  if (registry.Find("HomeFishGroundBuildingEffect") == nullptr) HomeFishGroundBuildingEffect::RegisterType(registry);
 }
