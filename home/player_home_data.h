@@ -272,8 +272,10 @@ class PlayerHomeData {
   void OnHomeInfoRep(const gamepb::HomeInfoRep& rep, const Action& callback);
 
   // Buildings.
+  // `refused` runs when the server refuses the move (nothing changed
+  // here), so the caller can put the building back.
   void RequestBuildingMovePos(const EntityRef& building, int32_t newGridIndex,
-                              BuildingAction callback);
+                              BuildingAction callback, Action refused = nullptr);
   void RequestBuildingLevelUp(const EntityRef& building, Action callback);
   void RequestBuildingSetProduct(const EntityRef& building, int32_t homePlantationCid,
                                  Action callback);

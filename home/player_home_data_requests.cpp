@@ -145,7 +145,7 @@ void PlayerHomeData::RequestPageForCleanEventChest() {
 // ---- Buildings.
 
 void PlayerHomeData::RequestBuildingMovePos(const EntityRef& building, int32_t newGridIndex,
-                                            BuildingAction callback) {
+                                            BuildingAction callback, Action refused) {
   if (building == nullptr) return;
   const int64_t id = building->InstanceId();
   auto success = [this, id, newGridIndex](const BuildingAction& done) {
@@ -165,8 +165,12 @@ void PlayerHomeData::RequestBuildingMovePos(const EntityRef& building, int32_t n
   req.set_id(id);
   req.set_pos(newGridIndex);
   SendRequest<gamepb::HomeBuildingMoveRep>(
-      req, [success, callback = std::move(callback)](const gamepb::HomeBuildingMoveRep& rep) {
-        if (!PhrRefused(rep.code())) success(callback);
+      req, [success, callback = std::move(callback), refused = std::move(refused)](
+               const gamepb::HomeBuildingMoveRep& rep) {
+        if (!PhrRefused(rep.code()))
+          success(callback);
+        else if (refused)
+          refused();
         return true;
       });
 }

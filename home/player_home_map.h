@@ -295,6 +295,9 @@ class PlayerHomeMap final : public GameBaseMap,
                              CreateCallback callback) override;
   void RequestBuildingMovePos(const EntityRef& building, int32_t newGridIndex,
                               MoveCallback callback) override;
+  // The same; `refused` runs when the server refuses the move.
+  void RequestBuildingMovePos(const EntityRef& building, int32_t newGridIndex, MoveCallback callback,
+                              Action refused);
   void RequestBuildingLevelUp(const EntityRef& building, Action callback) override;
   void RequestBuildingSetProduct(const EntityRef& building, int32_t homePlantationCid,
                                  Action callback) override;

@@ -272,7 +272,12 @@ void PlayerHomeMap::RequestCreateBuilding(int32_t, int32_t, CreateCallback) {
 
 void PlayerHomeMap::RequestBuildingMovePos(const EntityRef& building, int32_t newGridIndex,
                                            MoveCallback callback) {
-  HomeData().RequestBuildingMovePos(building, newGridIndex, std::move(callback));
+  RequestBuildingMovePos(building, newGridIndex, std::move(callback), nullptr);
+}
+
+void PlayerHomeMap::RequestBuildingMovePos(const EntityRef& building, int32_t newGridIndex, MoveCallback callback,
+                                           Action refused) {
+  HomeData().RequestBuildingMovePos(building, newGridIndex, std::move(callback), std::move(refused));
 }
 
 void PlayerHomeMap::RequestBuildingLevelUp(const EntityRef& building, Action callback) {

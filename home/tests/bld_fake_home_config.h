@@ -72,6 +72,7 @@ class FakeHomeConfig {
       row->IsProduction = j->at("IsProduction").get<bool>();
       row->MaxLv = j->at("MaxLv").get<int32_t>();
       row->BuildingAreaType = j->at("BuildingAreaType").get<int32_t>();
+      row->OpenType = j->value("OpenType", 0);
       row->BuildingSize = Vec(j->at("BuildingSize"));
       for (const auto& p : j->at("WorkPos")) row->WorkPos->Add(Vec(p));
       for (const auto& p : j->at("WallPos")) row->WallPos->Add(Vec(p));
@@ -89,7 +90,10 @@ class FakeHomeConfig {
       row->RecoveryITotem = j->value("RecoveryITotem", 0);
     };
     ConfigTools::SetBuildingFuncPosConfigParam = [](int32_t cid, CommonLang::Ref<BuildingFuncPosConfigParam> row) {
-      if (Row("funcPos", cid) != nullptr) row->ID = cid;
+      const nlohmann::json* j = Row("funcPos", cid);
+      if (j == nullptr) return;
+      row->ID = cid;
+      for (const auto& f : j->value("Function", nlohmann::json::array())) row->Function->Add(f.get<int32_t>());
     };
     ConfigTools::SetHomePlantParam = [](int32_t cid, CommonLang::Ref<HomePlantConfigParam> row) {
       const nlohmann::json* j = Row("plant", cid);

@@ -465,6 +465,19 @@ TEST_F(ReqRequestsTest, EventRewardsKeepOnlyTheGrantedEntries) {
   EXPECT_EQ((*(*got)[0].RewardList)[0]->Num, 3);
 }
 
+TEST_F(ReqRequestsTest, ARefusedMoveRunsTheRefusedActionOnly) {
+  gamepb::HomeBuildingMoveRep rep;
+  rep.set_code(gamepb::ResourceNotEnough);
+  script.Reply(gamepb::HomeBuildingMoveReq(), rep);
+  const int32_t before = data.GetBuildingInfo(kReqGold)->MapGridIndex;
+  int32_t moved = 0;
+  int32_t refused = 0;
+  data.RequestBuildingMovePos(gold, 60, [&](const auto&) { ++moved; }, [&] { ++refused; });
+  ASSERT_TRUE(world.StepUntil([&] { return refused == 1; }));
+  EXPECT_EQ(moved, 0);
+  EXPECT_EQ(data.GetBuildingInfo(kReqGold)->MapGridIndex, before);
+}
+
 TEST_F(ReqRequestsTest, AChestUidBeyondTheFieldIsRefusedWithALog) {
   Platform::Engine::LogCapture logs;
   data.RequestOpenHomeRewardBox(int64_t{1} << 31, [](int64_t, const auto&) { FAIL(); });

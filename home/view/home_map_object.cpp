@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game_utils/custom_game_object_pool.h"
+#include "home/view/home_map_choice_building_info.h"
 #include "home/home_building_de.h"
 #include "home/home_map_block_comp.h"
 #include "home/home_selected_building_comp.h"

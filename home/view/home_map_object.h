@@ -31,6 +31,7 @@
 class BuildingAvatarParam;
 class BuildingOccupyAreaObj;
 class CustomGameObjectPool;
+class HomeMapChoiceBuildingInfo;
 class IChoiceMapItem;
 class HomeMapRenderer;
 class IClientEffectComp;
@@ -148,6 +149,42 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   void BuildingLongPressFinish(HomeBuildingObj* buildingObj);
   void OnShowBuildingRewardElement(int64_t buildingUid, int32_t type, int32_t itemCid, int32_t itemNum) override;
 
+  // ---- choice and drag (home_map_object_choice.cpp) ----
+  static constexpr int32_t kSubKitchen = 4;
+  static constexpr int32_t kSubFishpond = 19;
+  static constexpr int32_t kUnitOperateSelect = 1;
+  static constexpr int32_t kUnitOperateCancelSelect = 2;
+  // The base config's open type; 0 without one.
+  static int32_t OpenTypeOf(const HomeBuildingDE& building);
+  // Its function position config lists a function.
+  static bool HasFunction(const HomeBuildingDE& building);
+  // A production building other than the kitchen.
+  static bool HasWorkersToShow(const HomeBuildingDE& building);
+  // A building with a collect component other than the kitchen.
+  static bool ReleasesWorkers(const HomeBuildingDE& building);
+  // Made on first use.
+  HomeMapChoiceBuildingInfo& ChoiceBuildingInfo();
+  bool HasChoiceBuildingInfo() const noexcept { return choiceBuildingInfo != nullptr; }
+  // The tappable item under the map position: in construction mode only
+  // the building being placed; otherwise the one with the smallest map z.
+  IChoiceMapItem* GetChoiceMapItem(int32_t col, int32_t row, float mapPosX, float mapPosY);
+  void ClickChoiceMapItem(IChoiceMapItem* item, int32_t gridIndex, Action viewCallback);
+  IChoiceMapItem* GetChoiceItem(int64_t id) const;
+  // The record a view stands for, held by this view (or the building
+  // being placed); null when none.
+  std::shared_ptr<HomeBuildingDE> BuildingRecordOf(const HomeBuildingDE* building) const;
+  void OnSelectBuilding(const std::shared_ptr<HomeBuildingDE>& building, bool closeMenu, Action viewCallback);
+  void OnCancelSelectBuilding(const std::shared_ptr<HomeBuildingDE>& building, bool cancelSelect,
+                              bool showCancelEffect);
+  void OnStartDragSelectBuilding(const std::shared_ptr<HomeBuildingDE>& building);
+  void OnDragSelectBuilding(const std::shared_ptr<HomeBuildingDE>& building);
+  void OnCancelDragBuilding(const std::shared_ptr<HomeBuildingDE>& building);
+  void OnPushSelectBuilding(const std::shared_ptr<HomeBuildingDE>& building);
+  void CancelSelectBuilding(bool showCancelEffect) override;
+  void CancelChoice(int64_t buildingUid) override;
+  // Select (1) or cancel-select (2) the building's workers in the model.
+  void OnOperateWorkerByBuildingUid(int64_t buildingUid, int32_t operateType);
+
   // ---- camera moves (home_map_object_camera.cpp) ----
   static constexpr float kFuncDetailsOffsetTiles = 2.8f;
   static constexpr float kFuncDetailsTime = 0.35f;
@@ -222,10 +259,6 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   void OnPushSelectBuilding(HomeBuildingObj* buildingObj);
   // Handlers of listeners whose views come with other components: they
   // are installed so the slots reach the view, and draw nothing yet.
-  void OnCancelSelectBuilding(const std::shared_ptr<HomeBuildingDE>& /*building*/, bool /*showEffect*/,
-                              bool /*closeMenu*/) {}
-  void OnSelectBuilding(const std::shared_ptr<HomeBuildingDE>& /*building*/, bool /*isPush*/,
-                        Action /*callback*/) {}
   void OnRemoveUnit(int64_t /*workerUid*/) {}
   void OnRemoveWorkerUnitList(const std::vector<int64_t>& workerUids);
   void OnHideRewardEvtBubble(const std::shared_ptr<RewardEvtOrder>& /*order*/) {}
@@ -309,6 +342,7 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   std::function<void(bool)> delegateCancelBuild;
   float cameraOrthoSize = 0;
   Platform::Engine::TweenHandle shipTween;
+  std::unique_ptr<HomeMapChoiceBuildingInfo> choiceBuildingInfo;
 };
 
 // The composition root's view loader: builds the template

@@ -21,6 +21,7 @@
 #include "home/home_selected_building_comp.h"
 #include "home/player_home.h"
 #include "home/view/building_occupy_area_obj.h"
+#include "home/view/home_map_choice_building_info.h"
 #include "home/view/home_map_object.h"
 #include "map/frame/map_main.h"
 #include "map/frame/map_main_slots.h"
@@ -52,7 +53,6 @@ constexpr int32_t kSubFarmland = 3;
 constexpr int32_t kSubFishGround = 5;
 constexpr int32_t kSubPort = 13;
 constexpr int32_t kSubEncounter = 18;
-constexpr int32_t kSubFishpond = 19;
 
 constexpr const char* kUnselectEffect = "BuildingUnselect_Land";
 constexpr const char* kUnselectEffectPath = "Prefabs/Effect/GameMap/BuildingUnselect_Land";
@@ -66,7 +66,7 @@ Vector3 HmbUpgradePos(int32_t sub) {
     case kSubGold: return {0.016f, 0.114f, 0};
     case kSubFarmland: return {0.01f, 0.103f, 0};
     case kSubFishGround: return {-0.043f, 0.143f, 0};
-    case kSubFishpond: return {0, 0.183f, 0};
+    case HomeMapObject::kSubFishpond: return {0, 0.183f, 0};
     default: return {0, 0, 0};
   }
 }
@@ -343,6 +343,7 @@ void HomeMapObject::ShowConstructionBuildingObj(const std::shared_ptr<HomeBuildi
   constructionBuilding = building;
   view->SetBuildingDE(this, building.get());
   view->Show();
+  ChoiceBuildingInfo().Choice(view, building, nullptr);
   VisibleBuildingOccupyArea(true, building);
 }
 
@@ -352,6 +353,7 @@ void HomeMapObject::HideConstructionBuildingObj() {
     view->Dispose();
   }
   constructionBuilding = nullptr;
+  if (choiceBuildingInfo != nullptr) choiceBuildingInfo->ResetIsConstruction();
 }
 
 void HomeMapObject::OnCancelConstructionBuildingObj() {

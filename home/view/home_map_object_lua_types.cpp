@@ -73,7 +73,14 @@ Platform::Lua::ClassBinder<HomeMapObject> HmoLuaBinder() {
       .Method("OnVisibleBuildingLongPressUI", &M::OnVisibleBuildingLongPressUI, {"isVisible", "buildingObj"})
       .Method("OnShowConstructionBuilding", &M::OnShowConstructionBuilding, {"buildingUpgradeCid"})
       .Method("OnAppendRealBuilding", &M::OnAppendRealBuilding, {"buildingObj"})
-      .Method("OnPushSelectBuilding", &M::OnPushSelectBuilding, {"buildingObj"})
+      .Method(
+          "OnPushSelectBuilding", [](M& m, HomeBuildingObj* buildingObj) { m.OnPushSelectBuilding(buildingObj); },
+          {"buildingObj"})
+      .Method(
+          "CancelSelectBuilding", [](M& m, bool showCancelEffect) { m.CancelSelectBuilding(showCancelEffect); },
+          {"showCancelEffect"})
+      .Method("CancelChoice", [](M& m, int64_t uid) { m.CancelChoice(uid); }, {"buildingUid"})
+      .Method("OnOperateWorkerByBuildingUid", &M::OnOperateWorkerByBuildingUid, {"buildingUid", "operateType"})
       .Method("OnFocusGrid", &M::OnFocusGrid, {"col", "row"})
       .Method(
           "CameraMoveToBuilding", [](M& m, int64_t uid, bool isSelect) { m.CameraMoveToBuilding(uid, isSelect); },
