@@ -35,6 +35,7 @@
 #include "home/home_map_host.h"
 #include "home/home_map_view.h"
 #include "map/frame/game_base_map.h"
+#include "home/home_map_touch_port.h"
 #include "map_view/i_map_ctrl_event.h"
 #include "platform/engine/routine.h"
 
@@ -219,19 +220,40 @@ class PlayerHomeMap final : public GameBaseMap,
   IHomeMapView::ObjectHandle GetBuildingMenusBtnByFunctionStr(int64_t buildingUid,
                                                               const std::string& funStr);
 
-  // IMapCtrlEvent: touch comes with the home interaction; until then the
-  // controller takes no touch and lets the camera move and zoom.
-  void OnClick(int32_t, int32_t, float, float) override {}
-  void OnDoubleClick(int32_t, int32_t) override {}
-  bool DragTouch(float, float, float) override { return true; }
-  void OnDrag(float, float) override {}
-  bool ScaleTouch(float) override { return true; }
-  void OnScale(float) override {}
-  void OnTouch(int32_t, int32_t, float, float) override {}
-  void OnTouchEnd(int32_t, int32_t, float) override {}
-  void OnTwoTouch() override {}
-  void OnTwoTouchEnd() override {}
-  void OnTouchOnUI() override {}
+  // IMapCtrlEvent: each touch goes to the touch rules the view installed;
+  // without them the controller takes no touch and lets the camera move
+  // and zoom.
+  void OnClick(int32_t col, int32_t row, float mapPosX, float mapPosY) override;
+  void OnDoubleClick(int32_t col, int32_t row) override;
+  bool DragTouch(float dragPosX, float dragPosY, float totalDragDis) override;
+  void OnDrag(float dragPosX, float dragPosY) override;
+  bool ScaleTouch(float distance) override;
+  void OnScale(float distance) override;
+  void OnTouch(int32_t col, int32_t row, float mapPosX, float mapPosY) override;
+  void OnTouchEnd(int32_t col, int32_t row, float totalDragDis) override;
+  void OnTwoTouch() override;
+  void OnTwoTouchEnd() override;
+  void OnTouchOnUI() override;
+  void SetTouch(std::shared_ptr<IHomeMapTouch> touch) { touchRules = std::move(touch); }
+  IHomeMapTouch* Touch() const noexcept { return touchRules.get(); }
+  bool IsEditStatus() const { return touchRules != nullptr && touchRules->IsEditStatus(); }
+  void SetBuildingEdit(bool isConstruction, Action closeCallback);
+  void BuildingLongPressFinish();
+  void CancelDrag(bool isConstruction);
+  void ConfirmDrag(bool isConstruction);
+  bool OnlyCanDragBuilding() const noexcept {
+    return !GuideBlockDragBuilding && GuideBlockDragWorker && GuideBlockDragMap;
+  }
+  bool OnlyCanDragWorker() const noexcept {
+    return !GuideBlockDragWorker && GuideBlockDragBuilding && GuideBlockDragMap;
+  }
+  void ResetGuideBlock();
+  // The shortest time between two accepted touches: 0.05 s on the local
+  // home, the constant table's MapClickIntervalTime on a server home.
+  float MapClickIntervalTime();
+  // True when a touch comes too soon after the last accepted one; an
+  // accepted one is recorded.
+  bool CheckClickInterval();
 
   // Put a view or a model in place without binding or filling, for tests
   // of the controller alone (the flows make, load and bind them).
@@ -431,6 +453,7 @@ class PlayerHomeMap final : public GameBaseMap,
   float guideMapClickIntervalTime = 0.05f;
   float mapClickIntervalTime = 0;
   float clickIntervalTime = 0;
+  std::shared_ptr<IHomeMapTouch> touchRules;
   // Handed to the route loop, so Reset can take it back.
   bool servesRouteQueue = false;
   // Outlives the controller in callbacks that may come after it.

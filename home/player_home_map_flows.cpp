@@ -507,13 +507,7 @@ PlayerHomeMap::Routine PlayerHomeMap::OuterMap() {
     view->ResetCurrentArea();
     co_await view->DisposeObj();
   }
-  GuideBlockTouch = false;
-  GuideBlockClick = false;
-  GuideBlockDrag = false;
-  GuideBlockScale = false;
-  GuideBlockDragBuilding = false;
-  GuideBlockDragWorker = false;
-  GuideBlockDragMap = false;
+  ResetGuideBlock();
   // Dropping the store releases its push handlers.
   DataMain::playerHomeData = nullptr;
   if (IHomeMapView* view = Object()) view->SetBaseMap(playerHome.get());

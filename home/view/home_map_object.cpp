@@ -4,6 +4,7 @@
 
 #include "game_utils/custom_game_object_pool.h"
 #include "home/view/home_map_choice_building_info.h"
+#include "home/view/home_map_touch.h"
 #include "home/home_building_de.h"
 #include "home/home_map_block_comp.h"
 #include "home/home_selected_building_comp.h"
@@ -52,6 +53,9 @@ void HomeMapObject::AwakeDo() {
 // The building views may go after this object: they let it go first.
 void HomeMapObject::DestroyDo() {
   MapObject::DestroyDo();
+  // The touch rules hold this view: they go with it.
+  if (const auto map = playerHomeMapLife.lock(); map != nullptr && dynamic_cast<HomeMapTouch*>(map->Touch()) != nullptr)
+    map->SetTouch(nullptr);
   HideConstructionBuildingObj();
   RemoveAllBuildingsNow();
   ClearPools();
@@ -120,6 +124,7 @@ bool HomeMapObject::IsCameraLayerReady() const {
 
 void HomeMapObject::SetPlayerHomeMap(PlayerHomeMap* map) {
   playerHomeMap = map;
+  playerHomeMapLife = map != nullptr ? map->weak_from_this() : std::weak_ptr<PlayerHomeMap>{};
   SetBaseMap(map != nullptr ? map->GetPlayerHome() : nullptr);
   if (::MapBasicLayer* layer = MapBasicLayer()) {
     layer->ScaleMax = configParam.cameraScaleMax;
@@ -128,6 +133,7 @@ void HomeMapObject::SetPlayerHomeMap(PlayerHomeMap* map) {
     layer->MinAutoMoveDis = 1;
     layer->CtrlEvent = map;
   }
+  if (map != nullptr) map->SetTouch(std::make_shared<HomeMapTouch>(*map, *this));
   if (!homeMapRenderer) homeMapRenderer = GetSceneObject().AddComponent<HomeMapRenderer>();
   if (HomeMapRenderer* renderer = homeMapRenderer.Get()) renderer->SetHomeObject(this);
   RegistListeners();

@@ -182,6 +182,12 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   void OnPushSelectBuilding(const std::shared_ptr<HomeBuildingDE>& building);
   void CancelSelectBuilding(bool showCancelEffect) override;
   void CancelChoice(int64_t buildingUid) override;
+  // The selection arrows around a building, and hidden.
+  void SetSelectedArrows(const std::shared_ptr<HomeBuildingDE>& building);
+  void HideSelectedArrows();
+  // The home UI's building info panel, and a bubble's drag mark.
+  void HideBuildingInfoUI();
+  void OnChangeDragStatus(int64_t buildingUid, bool isDrag);
   // Select (1) or cancel-select (2) the building's workers in the model.
   void OnOperateWorkerByBuildingUid(int64_t buildingUid, int32_t operateType);
 
@@ -319,6 +325,8 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   Routine RemoveAllGuideBonfire();
 
   PlayerHomeMap* playerHomeMap = nullptr;
+  // Tells whether the controller is still there when this object goes.
+  std::weak_ptr<PlayerHomeMap> playerHomeMapLife;
   PlayerHome* playerHome = nullptr;
   std::map<int64_t, HomeBuildingObj*> allBuildings;
   // The record each building view was made for, under the same uid.

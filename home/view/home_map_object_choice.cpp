@@ -201,3 +201,10 @@ void HomeMapObject::OnPushSelectBuilding(const std::shared_ptr<HomeBuildingDE>& 
   if (Delegate_PushSelectBuilding) Delegate_PushSelectBuilding(view);
   if (ReleasesWorkers(*building)) OnOperateWorkerByBuildingUid(building->InstanceId(), kUnitOperateCancelSelect);
 }
+
+// ---- arrows and the home UI's panels ----
+
+void HomeMapObject::SetSelectedArrows(const std::shared_ptr<HomeBuildingDE>& /*building*/) {}
+void HomeMapObject::HideSelectedArrows() {}
+void HomeMapObject::HideBuildingInfoUI() {}
+void HomeMapObject::OnChangeDragStatus(int64_t /*buildingUid*/, bool /*isDrag*/) {}
