@@ -35,17 +35,6 @@ constexpr float kFadeOutTime = 0.3f;
 constexpr float kFadeOutMoveTime = 0.4f;
 constexpr float kFadeOutY = 50;
 
-template <class T>
-Platform::Engine::Handle<T> BiuFind(Transform& root, std::initializer_list<const char*> path) {
-  Platform::Engine::Handle<Transform> at = Platform::Engine::HandleOf(&root);
-  for (const char* name : path) {
-    if (!at) return {};
-    at = at->Find(name);
-  }
-  if (!at) return {};
-  return at->GetSceneObject().template GetComponent<T>();
-}
-
 void BiuKill(TweenHandle& tween) {
   if (tween != nullptr && tween->IsActive()) tween->Kill();
 }
@@ -87,14 +76,14 @@ void BuildingInfoUI::OnCreate() {
 
 void BuildingInfoUI::Bind() {
   Transform& root = GetTransform();
-  canvasGroup_Container = BiuFind<CanvasGroup>(root, {"Container"});
-  img_Name = BiuFind<Platform::Engine::Image>(root, {"Container", "Name"});
-  canvasGroup_Name = BiuFind<CanvasGroup>(root, {"Container", "Name"});
-  text_NameValue = BiuFind<LangText>(root, {"Container", "Name", "ValueText"});
-  img_Level = BiuFind<Platform::Engine::Image>(root, {"Container", "Level"});
-  canvasGroup_Level = BiuFind<CanvasGroup>(root, {"Container", "Level"});
-  text_LvValue = BiuFind<LangText>(root, {"Container", "Level", "ValueText"});
-  text_TotalCount = BiuFind<LangText>(root, {"Container", "TotalCountText"});
+  canvasGroup_Container = HomeUIGet<CanvasGroup>(root, {"Container"});
+  img_Name = HomeUIGet<Platform::Engine::Image>(root, {"Container", "Name"});
+  canvasGroup_Name = HomeUIGet<CanvasGroup>(root, {"Container", "Name"});
+  text_NameValue = HomeUIGet<LangText>(root, {"Container", "Name", "ValueText"});
+  img_Level = HomeUIGet<Platform::Engine::Image>(root, {"Container", "Level"});
+  canvasGroup_Level = HomeUIGet<CanvasGroup>(root, {"Container", "Level"});
+  text_LvValue = HomeUIGet<LangText>(root, {"Container", "Level", "ValueText"});
+  text_TotalCount = HomeUIGet<LangText>(root, {"Container", "TotalCountText"});
   if (img_Name) img_Name->SetSprite(kNameSprite);
   if (img_Level) img_Level->SetSprite(kLevelSprite);
 }

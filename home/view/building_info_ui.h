@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "config/lang_text.h"
+#include "platform/engine/render/canvas_group.h"
+#include "platform/engine/render/graphic.h"
 #include "game_utils/lifecycle_comp.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/placement.h"

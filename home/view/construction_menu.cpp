@@ -37,21 +37,6 @@ constexpr const char* kCancelSprite = "UIAtlas/Icon_Function/Sys_Func_Cancel_Btn
 constexpr const char* kConfirmSprite = "UIAtlas/Icon_Function/Sys_Func_Sure_Btn";
 constexpr float kRefusedTime = 0.25f;
 
-Platform::Engine::Handle<Transform> CmFind(Transform& root, std::initializer_list<const char*> path) {
-  Platform::Engine::Handle<Transform> at = Platform::Engine::HandleOf(&root);
-  for (const char* name : path) {
-    if (!at) return {};
-    at = at->Find(name);
-  }
-  return at;
-}
-
-template <class T>
-Platform::Engine::Handle<T> CmGet(const Platform::Engine::Handle<Transform>& at) {
-  if (!at) return {};
-  return at->GetSceneObject().template GetComponent<T>();
-}
-
 void CmSprite(Image* image, const char* sprite) {
   if (image != nullptr) image->SetSprite(sprite);
 }
@@ -72,12 +57,12 @@ ConstructionMenu* ConstructionMenu::Create(IHomeUIHost* homeMapObject) {
 void ConstructionMenu::OnCreate() {
   LifecycleComp::OnCreate();
   Transform& root = GetTransform();
-  img_Container = CmGet<Image>(CmFind(root, {"Container"}));
-  btn_Cancel = CmGet<Button>(CmFind(root, {"Container", "BtnCancel"}));
-  img_CancalIcon = CmGet<Image>(CmFind(root, {"Container", "BtnCancel", "ImgIcon"}));
-  btn_Confirm = CmGet<Button>(CmFind(root, {"Container", "BtnConfirm"}));
-  img_ConfirmIcon = CmGet<Image>(CmFind(root, {"Container", "BtnConfirm", "ImgIcon"}));
-  text_BuildingCount = CmGet<LangText>(CmFind(root, {"TextBuildingCount"}));
+  img_Container = HomeUIGet<Image>(root, {"Container"});
+  btn_Cancel = HomeUIGet<Button>(root, {"Container", "BtnCancel"});
+  img_CancalIcon = HomeUIGet<Image>(root, {"Container", "BtnCancel", "ImgIcon"});
+  btn_Confirm = HomeUIGet<Button>(root, {"Container", "BtnConfirm"});
+  img_ConfirmIcon = HomeUIGet<Image>(root, {"Container", "BtnConfirm", "ImgIcon"});
+  text_BuildingCount = HomeUIGet<LangText>(root, {"TextBuildingCount"});
   CmSprite(img_Container.Get(), kContainerSprite);
   CmSprite(CancelImage(), kButtonSprite);
   CmSprite(img_CancalIcon.Get(), kCancelSprite);

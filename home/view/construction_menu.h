@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "config/lang_text.h"
+#include "platform/engine/render/graphic.h"
+#include "platform/engine/render/selectable.h"
 #include "game_utils/lifecycle_comp.h"
 #include "platform/engine/engine_object.h"
 

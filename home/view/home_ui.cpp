@@ -2,6 +2,7 @@
 // shapes built in code, and the component registration.
 
 #include "home/view/home_ui.h"
+#include "home/view/home_ui_internal.h"
 
 #include <string>
 
@@ -44,7 +45,7 @@ ObjectHandle HuiNode(Runtime& runtime, const char* name, Transform& parent) {
   return runtime.CreateUIObject(name, &parent);
 }
 
-// "ValueText" label under `parent`.
+// A label node `name` under `parent`.
 void HuiLabel(Runtime& runtime, const char* name, Transform& parent) {
   HuiNode(runtime, name, parent)->AddComponent<LangText>();
 }
@@ -105,6 +106,15 @@ void HuiLog(const Values&... values) {
 }
 
 }  // namespace
+
+Platform::Engine::Handle<Transform> HomeUIFind(Transform& root, std::initializer_list<const char*> path) {
+  Platform::Engine::Handle<Transform> at = Platform::Engine::HandleOf(&root);
+  for (const char* name : path) {
+    if (!at) return {};
+    at = at->Find(name);
+  }
+  return at;
+}
 
 // ---- HomeUIObj ----
 

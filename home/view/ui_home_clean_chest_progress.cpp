@@ -9,6 +9,7 @@
 
 #include "home/home_reward_box.h"
 #include "home/view/home_ui.h"
+#include "home/view/home_ui_internal.h"
 #include "map/frame/map_main.h"
 #include "map_data/map_basic_data.h"
 #include "platform/engine/camera.h"
@@ -20,13 +21,6 @@ using Platform::Engine::Transform;
 using Platform::Engine::Vector3;
 
 namespace {
-
-Platform::Engine::Handle<Platform::Engine::Image> HccImage(Transform& root, const char* child) {
-  auto button = root.Find("ProgressBtn");
-  auto at = button ? button->Find(child) : Platform::Engine::Handle<Transform>{};
-  if (!at) return {};
-  return at->GetSceneObject().GetComponent<Platform::Engine::Image>();
-}
 
 using HccPoolType = CleanChestPool;
 
@@ -91,8 +85,8 @@ void UIHomeCleanChestProgress::DestroyPool() {
 
 void UIHomeCleanChestProgress::OnCreate() {
   LifecycleComp::OnCreate();
-  imgPrgs = HccImage(GetTransform(), "ValueImg");
-  iconImg = HccImage(GetTransform(), "IconImg");
+  imgPrgs = HomeUIGet<Platform::Engine::Image>(GetTransform(), {"ProgressBtn", "ValueImg"});
+  iconImg = HomeUIGet<Platform::Engine::Image>(GetTransform(), {"ProgressBtn", "IconImg"});
 }
 
 void UIHomeCleanChestProgress::SetOpenRewardBox(const MapBasicData& basicData, const BoxRef& box) {

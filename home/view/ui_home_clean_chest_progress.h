@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/engine/render/graphic.h"
 #include "game_utils/lifecycle_comp.h"
 #include "game_utils/lifecycle_comp_pool.h"
 #include "platform/engine/engine_object.h"
