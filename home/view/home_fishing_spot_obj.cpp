@@ -82,7 +82,7 @@ void HomeFishingSpotObj::Dispose() {
     if (homeMapObject != nullptr)
       homeMapObject->DestroyEffectComp(effect);
     else
-      IHomePropHost().DestroyEffectComp(effect);
+      DestroyHomePropEffect(effect);
   }
   if (fishermanWorker != nullptr) {
     HomeWorkerUnit* worker = std::exchange(fishermanWorker, nullptr);

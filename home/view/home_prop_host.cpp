@@ -3,12 +3,16 @@
 #include <string>
 
 #include "anim/effects/client_effect_res_pool.h"
+#include "home/view/building_area_obj.h"
+#include "home/view/home_atmosphere_object.h"
 #include "home/view/home_bonfire_object.h"
 #include "home/view/home_fishing_spot_obj.h"
 #include "home/view/home_reward_box_object.h"
 #include "map/widgets/map_progress_tip.h"
 
-void IHomePropHost::DestroyEffectComp(const EffectCompHandle& effect) {
+void IHomePropHost::DestroyEffectComp(const EffectCompHandle& effect) { DestroyHomePropEffect(effect); }
+
+void DestroyHomePropEffect(const EffectCompHandle& effect) {
   IClientEffectComp* comp = effect.Get();
   if (comp == nullptr) return;
   if (ClientEffectResPool* pool = ClientEffectResPool::Shared()) {
@@ -28,4 +32,6 @@ void RegisterHomePropViewComponents(Platform::Engine::ComponentRegistry& registr
   HomeFishingSpotObj::RegisterType(registry);
   HomeRewardBoxObject::RegisterType(registry);
   HomeBonfireObject::RegisterType(registry);
+  HomeAtmosphereObject::RegisterType(registry);
+  BuildingAreaObj::RegisterType(registry);
 }

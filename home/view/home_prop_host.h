@@ -86,6 +86,10 @@ namespace Platform::Engine {
 class ComponentRegistry;
 }
 
+// Hands `effect` back to the shared effect pool; without a pool the
+// effect destroys itself. Nothing for a gone effect.
+void DestroyHomePropEffect(const EffectCompHandle& effect);
+
 // Registers the prop views' component types (fishing spot, reward box,
-// bonfire); a type registered already is kept.
+// bonfire, atmosphere prop, building area quad); a type registered already is kept.
 void RegisterHomePropViewComponents(Platform::Engine::ComponentRegistry& registry);
