@@ -17,6 +17,10 @@ void HomeAtmosphereObject::RegisterType(Platform::Engine::ComponentRegistry& reg
                                                            "Game.Map.Home.HomeAtmosphereObject");
 }
 
+HomeAtmosphereObject::ObjectHandle HomeAtmosphereObject::Object() const {
+  return Platform::Engine::HandleOf(&GetSceneObject());
+}
+
 void HomeAtmosphereObject::BindEffect(IClientEffectComp* effect) {
   if (effect == nullptr) return;
   if (effectList == nullptr) effectList = std::make_unique<std::vector<EffectCompHandle>>();

@@ -39,7 +39,7 @@ class HomeAtmosphereObject : public LifecycleComp {
   // (and no callback) without one.
   void DOFade(float value, float time, std::function<void()> callback);
 
-  ObjectHandle Object() const { return Platform::Engine::HandleOf(&GetSceneObject()); }
+  ObjectHandle Object() const;
   int32_t ItemSortingOrder() const noexcept { return SortingOrder; }
   const std::vector<EffectCompHandle>* EffectList() const noexcept { return effectList.get(); }
 

@@ -31,6 +31,8 @@ void HomeBonfireObject::RegisterType(Platform::Engine::ComponentRegistry& regist
     registry.Register<HomeBonfireObject, LifecycleComp>("HomeBonfireObject", "Game.Map.Home.HomeBonfireObject");
 }
 
+HomeBonfireObject::ObjectHandle HomeBonfireObject::ItemObject() const { return Platform::Engine::HandleOf(&GetSceneObject()); }
+
 HomeBonfireObject::ObjectHandle HomeBonfireObject::ModuleObject() { return ModuleSlot(); }
 
 void HomeBonfireObject::CreateModuleObject(IHomePropHost* host) {

@@ -94,7 +94,7 @@ class HomeBonfireObject : public LifecycleComp, public IChoiceMapItem {
   bool IsInChoiceRange(float mapPosX, float mapPosY) override;
   int32_t ItemType() const override { return ChoiceMapItemType::HomeGuideBonfire; }
   int32_t MapLocation() const override { return mapLocation; }
-  ObjectHandle ItemObject() const override { return Platform::Engine::HandleOf(&GetSceneObject()); }
+  ObjectHandle ItemObject() const override;
 
   Platform::Engine::Vector2Int tempGrid{};
 

@@ -28,6 +28,8 @@ void HomeFishingSpotObj::RegisterType(Platform::Engine::ComponentRegistry& regis
     registry.Register<HomeFishingSpotObj, LifecycleComp>("HomeFishingSpotObj", "Game.Map.Home.HomeFishingSpotObj");
 }
 
+HomeFishingSpotObj::ObjectHandle HomeFishingSpotObj::ItemObject() const { return Platform::Engine::HandleOf(&GetSceneObject()); }
+
 void HomeFishingSpotObj::OnInitParam(IHomePropHost* host, int32_t mapLocation, int32_t spotQuality) {
   if (host == nullptr || host->IsHostDestroyed()) return;
   homeMapObject = host;

@@ -110,7 +110,7 @@ class HomeFishingSpotObj : public LifecycleComp, public ISortItem, public IChoic
   bool IsInChoiceRange(float mapPosX, float mapPosY) override;
   int32_t ItemType() const override { return ChoiceMapItemType::HomeFishingSpot; }
   int32_t MapLocation() const override { return pivotGridIndex; }
-  ObjectHandle ItemObject() const override { return Platform::Engine::HandleOf(&GetSceneObject()); }
+  ObjectHandle ItemObject() const override;
 
   // ---- IMapItemObj ----
   ObjectHandle Object() const override { return ItemObject(); }

@@ -22,6 +22,8 @@ void HomeRewardBoxObject::RegisterType(Platform::Engine::ComponentRegistry& regi
     registry.Register<HomeRewardBoxObject, LifecycleComp>("HomeRewardBoxObject", "Game.Map.Home.HomeRewardBoxObject");
 }
 
+HomeRewardBoxObject::ObjectHandle HomeRewardBoxObject::ItemObject() const { return Platform::Engine::HandleOf(&GetSceneObject()); }
+
 int64_t HomeRewardBoxObject::BoxID() const { return rewardBox != nullptr ? rewardBox->boxId : 0; }
 
 float HomeRewardBoxObject::X() const { return GetTransform().GetPosition().x; }

@@ -64,7 +64,7 @@ class HomeRewardBoxObject : public LifecycleComp, public IChoiceMapItem, public 
   bool IsInChoiceRange(float mapPosX, float mapPosY) override;
   int32_t ItemType() const override { return ChoiceMapItemType::HomeRewardBox; }
   int32_t MapLocation() const override;
-  ObjectHandle ItemObject() const override { return Platform::Engine::HandleOf(&GetSceneObject()); }
+  ObjectHandle ItemObject() const override;
 
   // ---- IMapItemObj ----
   ObjectHandle Object() const override { return ItemObject(); }

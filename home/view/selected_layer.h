@@ -47,6 +47,8 @@ class SelectedLayer {
   // Stops the pulses where they are and puts the arrows back at rest scale.
   void KillTween();
   void SetSelectWorker(HomeWorkerUnit* /*workerUnit*/) {}
+  // The view's "SelectedLayer" node.
+  Platform::Engine::Transform* Transform() const noexcept { return transform; }
 
   Platform::Engine::Handle<Platform::Engine::Transform> arrow_T;
   Platform::Engine::Handle<Platform::Engine::Transform> arrow_L;
