@@ -91,7 +91,12 @@ class HomeRewardBoxObject : public LifecycleComp, public IChoiceMapItem, public 
 // The reward boxes' views of one home: the box component's three
 // handlers make a view when a box appears, show a progress tip over it
 // while it opens, and remove view and tip when it has opened. Views are
-// tappable items of the host from creation to removal.
+// tappable items of the host from creation to removal. The component's
+// Reset forgets its unopened boxes without a word: the owner then calls
+// RemoveAllRewardBox.
+//
+// REQUIRES: the home and the host outlive the views, or Uninstall runs
+// before they go.
 class HomeRewardBoxViews {
  public:
   using BoxRef = std::shared_ptr<::HomeRewardBox>;
