@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "anim/effects/map_effect_components.h"
 #include "anim/effects/map_effect_object.h"
 #include "home/home_map_reward_box_comp.h"
 #include "home/home_reward_box.h"
@@ -97,6 +98,26 @@ TEST_F(PrpRewardBoxTest, UninstallRemovesTheViewsAndStopsListening) {
   EXPECT_FALSE(object);  // destroyed by the engine
   Boxes().AppendRewardBox(Box(3, Cell(3, 3)));
   EXPECT_EQ(views.Count(), 0u);
+}
+
+TEST_F(PrpRewardBoxTest, BoundEffectIsScaledOnceAndRecoverDisposesIt) {
+  RegisterAnimMapEffectComponents(runtime.Registry());
+  views.Install(h.home, host);
+  Boxes().AppendRewardBox(Box(4, Cell(2, 2)));
+  HomeRewardBoxObject* box = views.GetRewardBoxObject(4);
+  ASSERT_NE(box, nullptr);
+  auto effect = runtime.CreateObject("chest_fx")->AddComponent<MapEffectObject>();
+  effect->mapEffect = std::make_shared<LaunchMapEffect>();
+  effect->mapEffect->EffectParam->Scale = 2;
+  effect->GetTransform().SetLocalScale({1, 1, 1});
+  box->BindEffect(effect.Get());
+  box->BindEffect(effect.Get());
+  EXPECT_EQ(box->BoundEffects().size(), 1u);
+  EXPECT_EQ(effect->GetTransform().GetLocalScale(), (Platform::Engine::Vector3{2 * 0.06f, 2 * 0.06f, 2 * 0.06f}));
+  box->Recover();
+  EXPECT_TRUE(box->BoundEffects().empty());
+  EXPECT_EQ(box->HomeRewardBox(), nullptr);
+  EXPECT_EQ(box->BoxID(), 0);
 }
 
 }  // namespace

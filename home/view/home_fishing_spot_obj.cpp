@@ -190,31 +190,11 @@ void HomeFishingSpotObj::CloseFishing() {
 }
 
 void HomeFishingSpotObj::BindEffect(MapEffectObject* effectObject) {
-  if (effectObject == nullptr) return;
-  for (const auto& bound : effectList)
-    if (bound.Get() == effectObject) return;
-  effectList.push_back(Platform::Engine::HandleOf(effectObject));
-  effectObject->SetSortingOrder(0);
   std::shared_ptr<Platform::Engine::EngineObject> owner = weak_from_this().lock();
-  effectObject->BindObject(owner ? std::shared_ptr<IMapEffectItem>(owner, static_cast<IMapEffectItem*>(this)) : nullptr, 0);
-  const float factor = (effectObject->mapEffect != nullptr ? effectObject->mapEffect->Scale() : 1.0f) * ScaleBindEffect;
-  Platform::Engine::Transform& trans = effectObject->GetTransform();
-  const Vector3 scale = trans.GetLocalScale();
-  trans.SetLocalScale({scale.x * factor, scale.y * factor, scale.z * factor});
+  effectList.Bind(effectObject, owner ? std::shared_ptr<IMapEffectItem>(owner, static_cast<IMapEffectItem*>(this)) : nullptr,
+                  0, 0);
 }
 
-void HomeFishingSpotObj::RemoveEffect(MapEffectObject* effectObject) {
-  for (auto it = effectList.begin(); it != effectList.end(); ++it) {
-    if (it->Get() != effectObject || effectObject == nullptr) continue;
-    effectList.erase(it);
-    effectObject->Dispose();
-    return;
-  }
-}
+void HomeFishingSpotObj::RemoveEffect(MapEffectObject* effectObject) { effectList.Remove(effectObject); }
 
-void HomeFishingSpotObj::DisposeEffect() {
-  auto taken = std::move(effectList);
-  effectList.clear();
-  for (const auto& bound : taken)
-    if (MapEffectObject* effect = bound.Get()) effect->Dispose();
-}
+void HomeFishingSpotObj::DisposeEffect() { effectList.DisposeAll(); }

@@ -21,6 +21,7 @@
 
 #include "anim/effects/client_effect_comp.h"
 #include "game_utils/lifecycle_comp.h"
+#include "home/view/home_prop_host.h"
 #include "map_view/choice_map_item_type.h"
 #include "map_view/i_choice_map_item.h"
 #include "map_view/i_map_item_obj.h"
@@ -33,7 +34,6 @@ class ComponentRegistry;
 }
 
 class HomeWorkerUnit;
-class IHomePropHost;
 
 class HomeFishingSpotObj : public LifecycleComp, public ISortItem, public IChoiceMapItem, public IMapItemObj {
  public:
@@ -45,7 +45,6 @@ class HomeFishingSpotObj : public LifecycleComp, public ISortItem, public IChoic
   static constexpr float ZoomOrthoSize = 0.5f;
   static constexpr float ShowFormDelay = 0.25f;
   static constexpr int32_t EffectOrder = 320;
-  static constexpr float ScaleBindEffect = 0.06f;
 
   static void RegisterType(Platform::Engine::ComponentRegistry& registry);
 
@@ -136,7 +135,7 @@ class HomeFishingSpotObj : public LifecycleComp, public ISortItem, public IChoic
   int32_t ltBlockIndex = 0, rbBlockIndex = 0;
   bool onFog = false;
   bool isEnterViewArea = true;
-  std::vector<Platform::Engine::Handle<MapEffectObject>> effectList;
+  PropMapEffects effectList;
   float itemW = 0, itemH = 0;
   float orthoSize = 0;
   Platform::Engine::TweenHandle sizeTween, moveTween, delayTween;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "anim/effects/client_effect_comp.h"
 
@@ -85,6 +86,25 @@ class IHomePropHost {
 namespace Platform::Engine {
 class ComponentRegistry;
 }
+
+// The map effects bound to one prop view (a fishing spot, a reward box).
+class PropMapEffects {
+ public:
+  // Bound effects are drawn at this share of their request's scale.
+  static constexpr float kScale = 0.06f;
+
+  // Nothing for null or an effect listed already. Else lists `effect`,
+  // gives it `order`, makes `item` its follow target under `itemId` and
+  // multiplies its local scale by its request's Scale x kScale.
+  void Bind(MapEffectObject* effect, const std::shared_ptr<IMapEffectItem>& item, int64_t itemId, int32_t order);
+  // Disposes `effect` when it is listed.
+  void Remove(MapEffectObject* effect);
+  void DisposeAll();
+  const std::vector<Platform::Engine::Handle<MapEffectObject>>& List() const noexcept { return list; }
+
+ private:
+  std::vector<Platform::Engine::Handle<MapEffectObject>> list;
+};
 
 // Hands `effect` back to the shared effect pool; without a pool the
 // effect destroys itself. Nothing for a gone effect.

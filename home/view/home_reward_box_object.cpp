@@ -74,37 +74,18 @@ bool HomeRewardBoxObject::IsInChoiceRange(float mapPosX, float mapPosY) {
          tempGrid.y <= rbGridRow;
 }
 
+
+
+
 void HomeRewardBoxObject::BindEffect(MapEffectObject* effectObject) {
-  if (effectObject == nullptr) return;
-  for (const auto& bound : effectList)
-    if (bound.Get() == effectObject) return;
-  effectList.push_back(Platform::Engine::HandleOf(effectObject));
-  effectObject->SetSortingOrder(kSortingOrder);
   std::shared_ptr<Platform::Engine::EngineObject> owner = weak_from_this().lock();
-  effectObject->BindObject(owner ? std::shared_ptr<IMapEffectItem>(owner, static_cast<IMapEffectItem*>(this)) : nullptr,
-                           BoxID());
-  const float factor = (effectObject->mapEffect != nullptr ? effectObject->mapEffect->Scale() : 1.0f) * Scale;
-  Platform::Engine::Transform& trans = effectObject->GetTransform();
-  const Vector3 scale = trans.GetLocalScale();
-  trans.SetLocalScale({scale.x * factor, scale.y * factor, scale.z * factor});
+  effectList.Bind(effectObject, owner ? std::shared_ptr<IMapEffectItem>(owner, static_cast<IMapEffectItem*>(this)) : nullptr,
+                  BoxID(), kSortingOrder);
 }
 
-void HomeRewardBoxObject::RemoveEffect(MapEffectObject* effectObject) {
-  if (effectObject == nullptr) return;
-  for (auto it = effectList.begin(); it != effectList.end(); ++it) {
-    if (it->Get() != effectObject) continue;
-    effectList.erase(it);
-    effectObject->Dispose();
-    return;
-  }
-}
+void HomeRewardBoxObject::RemoveEffect(MapEffectObject* effectObject) { effectList.Remove(effectObject); }
 
-void HomeRewardBoxObject::DisposeEffect() {
-  auto taken = std::move(effectList);
-  effectList.clear();
-  for (const auto& bound : taken)
-    if (MapEffectObject* effect = bound.Get()) effect->Dispose();
-}
+void HomeRewardBoxObject::DisposeEffect() { effectList.DisposeAll(); }
 
 void HomeRewardBoxObject::OnRemoved() {
   LifecycleComp::OnRemoved();

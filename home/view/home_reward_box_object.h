@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game_utils/lifecycle_comp.h"
+#include "home/view/home_prop_host.h"
 #include "map_view/choice_map_item_type.h"
 #include "map_view/i_choice_map_item.h"
 #include "map_view/i_map_item_obj.h"
@@ -27,7 +28,6 @@ class ComponentRegistry;
 }
 
 class HomeRewardBox;
-class IHomePropHost;
 class PlayerHome;
 struct LaunchMapEffect;
 
@@ -50,7 +50,9 @@ class HomeRewardBoxObject : public LifecycleComp, public IChoiceMapItem, public 
   int64_t BoxID() const;
   float X() const;
   float Y() const;
-  const std::vector<Platform::Engine::Handle<MapEffectObject>>& BoundEffects() const noexcept { return effectList; }
+  const std::vector<Platform::Engine::Handle<MapEffectObject>>& BoundEffects() const noexcept {
+    return effectList.List();
+  }
 
   // ---- IChoiceMapItem ----
   bool IsDestroy() const override { return LifecycleComp::IsDestroy(); }
@@ -82,7 +84,7 @@ class HomeRewardBoxObject : public LifecycleComp, public IChoiceMapItem, public 
  private:
   IHomePropHost* homeMapObject = nullptr;
   std::shared_ptr<::HomeRewardBox> rewardBox;
-  std::vector<Platform::Engine::Handle<MapEffectObject>> effectList;
+  PropMapEffects effectList;
   int32_t rbGridIndex = 0, rbGridCol = 0, rbGridRow = 0;
   int32_t pivotGridCol = 0, pivotGridRow = 0;
   float itemW = 0, itemH = 0;
