@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "config/lang_text.h"
+#include "frame/coroutine_mgr.h"
 #include "frame/ports/float_text_port.h"
 #include "game_utils/custom_game_object_pool.h"
 #include "game_utils/lifecycle_comp.h"

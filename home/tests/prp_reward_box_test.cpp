@@ -47,11 +47,16 @@ TEST_F(PrpRewardBoxTest, ViewsFollowTheBoxesFromAppendToOpened) {
   EXPECT_EQ(eight->ChoiceMapItemId(), 8);
   EXPECT_EQ(eight->ItemType(), ChoiceMapItemType::HomeRewardBox);
   EXPECT_EQ(eight->ItemSortingOrder(), 320);
-  // Only the box with a key asks for its effect, bound to itself.
-  ASSERT_EQ(host.mapEffects.size(), 1u);
-  EXPECT_EQ(host.mapEffects[0].first->MapEffectId, "chest_fx");
-  EXPECT_EQ(host.mapEffects[0].first->bindItemId, 8);
-  EXPECT_EQ(host.mapEffects[0].second, static_cast<IMapEffectItem*>(eight));
+  // The box with a key asks for that effect, bound to itself. (The other
+  // box's key comes from the process-wide chest table, which earlier
+  // tests of this binary may have filled.)
+  const auto keyed = std::find_if(host.mapEffects.begin(), host.mapEffects.end(),
+                                  [](const auto& e) { return e.first->bindItemId == 8; });
+  ASSERT_NE(keyed, host.mapEffects.end());
+  EXPECT_EQ(keyed->first->MapEffectId, "chest_fx");
+  EXPECT_EQ(keyed->second, static_cast<IMapEffectItem*>(eight));
+  for (const auto& [request, item] : host.mapEffects)
+    EXPECT_EQ(item, request->bindItemId == 8 ? static_cast<IMapEffectItem*>(eight) : static_cast<IMapEffectItem*>(seven));
 
   h.home.InitCurrentTimeMS(10'000);
   Boxes().OpenRewardBox(8, {});
