@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "anim/anim_components.h"
 #include "anim/skeleton/unit_animation.h"
 #include "base/math/random.h"
 #include "home/home_map_block_comp.h"
@@ -32,7 +33,7 @@ namespace WuvTesting {
 inline constexpr float kFrame = HomeTesting::HomeTestWorld::kFrame;
 
 inline constexpr const char* kSkeletonText =
-    R"({"skeleton": {"name": "worker"}, "bones": [{"name": "root"}, {"name": "head"}],)"
+    R"({"skeleton": {"name": "worker"}, "bones": [{"name": "root"}, {"name": "head", "parent": "root"}],)"
     R"( "skins": [{"name": "default", "attachments": ["body"]}],)"
     R"( "animations": [{"name": "Idle", "duration": 1, "timelines": []},)"
     R"( {"name": "Move", "duration": 1, "timelines": []},)"
@@ -89,6 +90,9 @@ class CountingUnitObj final : public HomeBaseUnitObj {
 class WuvTest : public ::testing::Test {
  protected:
   WuvTest() {
+    if (world.engine.Registry().Find("SkeletonAnimation") == nullptr)
+      Platform::Skeleton::RegisterSkeletonComponents(world.engine.Registry());
+    RegisterAnimComponents(world.engine.Registry());
     RegisterHomeUnitViewComponents(world.engine.Registry());
     world.engine.Registry().Register<CountingUnitObj, HomeBaseUnitObj>("CountingUnitObj", "Tests.CountingUnitObj");
     host.block = home->HomeBlockComp();

@@ -36,17 +36,17 @@ int32_t HomeWorkUnitObj::ScaleKindOf(int32_t workerType) noexcept {
 }
 
 int32_t HomeWorkUnitObj::WorkerTypeValue() const {
-  const WorkerUnitInfoComp* info = workerUnit != nullptr ? workerUnit->UnitInfoComp() : nullptr;
+  const WorkerUnitInfoComp* info = Worker() != nullptr ? Worker()->UnitInfoComp() : nullptr;
   return info != nullptr ? static_cast<int32_t>(info->GetWorkerType()) : -1;
 }
 
 int32_t HomeWorkUnitObj::GridIndex() const {
-  const WorkerUnitLocationComp* location = workerUnit != nullptr ? workerUnit->WorkerLocation() : nullptr;
+  const WorkerUnitLocationComp* location = Worker() != nullptr ? Worker()->WorkerLocation() : nullptr;
   return location != nullptr ? location->MapLocation() : -1;
 }
 
 int32_t HomeWorkUnitObj::LogicPoint() const {
-  const WorkerUnitLocationComp* location = workerUnit != nullptr ? workerUnit->WorkerLocation() : nullptr;
+  const WorkerUnitLocationComp* location = Worker() != nullptr ? Worker()->WorkerLocation() : nullptr;
   return location != nullptr ? location->LogicLocation() : -1;
 }
 
@@ -63,7 +63,7 @@ void HomeWorkUnitObj::SetMapUnit(::MapObject* owner, std::shared_ptr<::ActorAnim
   this->baseMapUnit = baseMapUnit;
   baseMapUnitLife = baseMapUnit->weak_from_this();
   unitId = baseMapUnit->ID();
-  workerUnit = worker;
+  workerUnitPtr = worker;
   RegisterListeners();
   SetScale();
   GetSceneObject().SetName(std::to_string(unitId));
@@ -78,7 +78,7 @@ void HomeWorkUnitObj::SetMapUnit(::MapObject* owner, std::shared_ptr<::ActorAnim
     OnActive();
     SetForce();
   }
-  InitMood(workerUnit->WorkerMoodType());
+  InitMood(Worker()->WorkerMoodType());
   CheckProductionEffect();
 }
 
@@ -89,14 +89,14 @@ void HomeWorkUnitObj::RegisterListeners() {
       if (HomeWorkUnitObj* view = self.Get()) (view->*fn)(std::forward<decltype(args)>(args)...);
     };
   };
-  if (WorkerUnitLocationComp* location = workerUnit->WorkerLocation()) {
+  if (WorkerUnitLocationComp* location = Worker()->WorkerLocation()) {
     location->AddListener(SetLogicLocationHandler{with(&HomeWorkUnitObj::SetLogicPosition)});
     location->AddListener(MoveToLogicLocationHandler{with(&HomeWorkUnitObj::MoveToLogicPosition)});
     location->AddListener(ChangeForceHandler{with(&HomeWorkUnitObj::OnChangeForce)});
     location->AddListener(MoveFinishedHandler{with(&HomeWorkUnitObj::OnMoveFinished)});
     location->AddListener(StopMoveHandler{with(&HomeWorkUnitObj::OnStopMove)});
   }
-  if (WorkerUnitOperateComp* operate = workerUnit->WorkerOperate()) {
+  if (WorkerUnitOperateComp* operate = Worker()->WorkerOperate()) {
     operate->AddListener(OnChangeAvatarHandler{with(&HomeWorkUnitObj::OnAvatarChange)});
     operate->AddListener(OnVisibleHandler{with(&HomeWorkUnitObj::OnVisible)});
     operate->AddListener(OnActHandler{with(&HomeWorkUnitObj::OnActChange)});
@@ -106,20 +106,20 @@ void HomeWorkUnitObj::RegisterListeners() {
     operate->AddListener(IsKickingHandler{with(&HomeWorkUnitObj::SetKicking)});
     operate->AddListener(OnBuildingDragHandler{with(&HomeWorkUnitObj::OnBuildingDrag)});
   }
-  workerUnit->AddMoodChangeAction(with(&HomeWorkUnitObj::ChangeMood));
+  Worker()->AddMoodChangeAction(with(&HomeWorkUnitObj::ChangeMood));
 }
 
 void HomeWorkUnitObj::ClearListeners() {
-  if (workerUnit == nullptr) return;
-  if (WorkerUnitLocationComp* location = workerUnit->WorkerLocation()) location->ClearAllListener();
-  if (WorkerUnitOperateComp* operate = workerUnit->WorkerOperate()) operate->ClearAllListeners();
-  workerUnit->WorkerMoodChagne = nullptr;
+  if (Worker() == nullptr) return;
+  if (WorkerUnitLocationComp* location = Worker()->WorkerLocation()) location->ClearAllListener();
+  if (WorkerUnitOperateComp* operate = Worker()->WorkerOperate()) operate->ClearAllListeners();
+  Worker()->WorkerMoodChagne = nullptr;
 }
 
 void HomeWorkUnitObj::SetScale() {
   const int32_t kind = ScaleKindOf(WorkerTypeValue());
   if (kind >= 0) tempType = kind;
-  const UnitAvatarComp* avatar = workerUnit != nullptr ? workerUnit->Avatar() : nullptr;
+  const UnitAvatarComp* avatar = Worker() != nullptr ? Worker()->Avatar() : nullptr;
   const int32_t skinCid = avatar != nullptr ? avatar->UnitSkinCid() : 0;
   tempScale = GetHeroHomeScale ? GetHeroHomeScale(skinCid, tempType) : 10000;
   mScale = static_cast<float>(tempScale) / 10000.0f;
@@ -128,7 +128,7 @@ void HomeWorkUnitObj::SetScale() {
 
 void HomeWorkUnitObj::OnInit() {
   mTransform = HandleOf(&GetTransform());
-  if (const WorkerUnitLocationComp* location = workerUnit != nullptr ? workerUnit->WorkerLocation() : nullptr) {
+  if (const WorkerUnitLocationComp* location = Worker() != nullptr ? Worker()->WorkerLocation() : nullptr) {
     position = {location->LocationPos().x, location->LocationPos().y,
                 static_cast<float>(-location->Zorder()) / kZSize};
   }
@@ -146,14 +146,14 @@ void HomeWorkUnitObj::FindSkeleton() {
 
 void HomeWorkUnitObj::OnActive() {
   FindSkeleton();
-  if (workerUnit == nullptr) return;
-  const UnitAvatarComp* avatar = workerUnit->Avatar();
+  if (Worker() == nullptr) return;
+  const UnitAvatarComp* avatar = Worker()->Avatar();
   if (avatar != nullptr && !avatar->SkinName().empty()) {
     if (auto* skelan = dynamic_cast<UnitAnimation*>(unitAnimation.get())) skelan->SetSkin(avatar->SkinName().str());
   }
-  const WorkerUnitInfoComp* info = workerUnit->UnitInfoComp();
+  const WorkerUnitInfoComp* info = Worker()->UnitInfoComp();
   OnActChange(info != nullptr ? info->CurrentAct() : std::string(), {});
-  OnVisible(workerUnit->IsValid());
+  OnVisible(Worker()->IsValid());
 }
 
 void HomeWorkUnitObj::OnVisible(bool visible) {
@@ -174,7 +174,7 @@ void HomeWorkUnitObj::SetForce() {
   if (IsDestroy() || !isActive) return;
   lastForce = scale.x > 0 ? 1 : -1;
   if (scale.y == 0) scale.y = mScale;
-  const WorkerUnitLocationComp* location = workerUnit != nullptr ? workerUnit->WorkerLocation() : nullptr;
+  const WorkerUnitLocationComp* location = Worker() != nullptr ? Worker()->WorkerLocation() : nullptr;
   const int32_t force = location != nullptr ? static_cast<int32_t>(location->Force()) : 0;
   if (IsLeftForce(force)) {
     scale.x = -mScale;
@@ -251,7 +251,7 @@ void HomeWorkUnitObj::MoveToLogicPosition(const Vector3& locationPos, const Vect
 
 void HomeWorkUnitObj::OnMoveUpdate() {
   if (moveFinished) return;
-  const WorkerUnitLocationComp* location = workerUnit != nullptr ? workerUnit->WorkerLocation() : nullptr;
+  const WorkerUnitLocationComp* location = Worker() != nullptr ? Worker()->WorkerLocation() : nullptr;
   if (location == nullptr) return;
   Vector3 pos = GetTransform().GetPosition();
   z = location->PositionToZ(pos.x, pos.y);
@@ -343,17 +343,17 @@ void HomeWorkUnitObj::OnPlayAct(const std::string& actName, bool isLoop, ActFini
 }
 
 void HomeWorkUnitObj::OnAvatarChange() {
-  if (homeMapObject == nullptr || workerUnit == nullptr) return;
-  const UnitAvatarComp* avatar = workerUnit->Avatar();
+  if (homeMapObject == nullptr || Worker() == nullptr) return;
+  const UnitAvatarComp* avatar = Worker()->Avatar();
   if (avatar == nullptr) return;
   Handle<HomeWorkUnitObj> self = HandleOf(this);
   homeMapObject->ChangeAnimation(avatar->AvatarFileName().str(), [self](IHomeWorkerHost::SkeletonData data) {
     HomeWorkUnitObj* view = self.Get();
-    if (view == nullptr || view->IsDestroy() || view->workerUnit == nullptr) return;
+    if (view == nullptr || view->IsDestroy() || view->Worker() == nullptr) return;
     view->PlayIdleAct();
     if (auto* skelan = dynamic_cast<UnitAnimation*>(view->unitAnimation.get()); skelan != nullptr && data)
       skelan->ChangeRender(data);
-    if (const UnitAvatarComp* now = view->workerUnit->Avatar()) view->changeAct(now->PlayStatus());
+    if (const UnitAvatarComp* now = view->Worker()->Avatar()) view->changeAct(now->PlayStatus());
   });
 }
 
@@ -397,15 +397,15 @@ void HomeWorkUnitObj::SetKicking(bool isKicking) {
   }
   const int64_t chosen = homeMapObject != nullptr ? homeMapObject->SelectedBuildingUid() : 0;
   if (chosen == 0) return;
-  auto order = workerUnit != nullptr ? workerUnit->CurrentOrder<BaseWorkerOrder>() : nullptr;
+  auto order = Worker() != nullptr ? Worker()->CurrentOrder<BaseWorkerOrder>() : nullptr;
   ChangeSortingOrder(order != nullptr && order->TargetBuildingID() == chosen ? kOrderFront : kOrderKickOther);
 }
 
 void HomeWorkUnitObj::CheckProductionEffect() {
-  if (workerUnit == nullptr) return;
-  const WorkerUnitInfoComp* info = workerUnit->UnitInfoComp();
+  if (Worker() == nullptr) return;
+  const WorkerUnitInfoComp* info = Worker()->UnitInfoComp();
   if (info == nullptr || !info->IsShowLeisureEffect) return;
-  auto order = workerUnit->CurrentOrder<ProductionOrder>();
+  auto order = Worker()->CurrentOrder<ProductionOrder>();
   if (order == nullptr) return;
   const int32_t status = order->CurrentStatus();
   if (status == PlayerHomeType::UnitStatus_Move || status == PlayerHomeType::UnitStatus_Work ||
@@ -417,18 +417,18 @@ void HomeWorkUnitObj::CheckProductionEffect() {
 // ---------------------------------------------------------------- drags
 
 void HomeWorkUnitObj::OnDrag(int32_t mapCol, int32_t mapRow) {
-  if (WorkerUnitLocationComp* location = workerUnit != nullptr ? workerUnit->WorkerLocation() : nullptr)
+  if (WorkerUnitLocationComp* location = Worker() != nullptr ? Worker()->WorkerLocation() : nullptr)
     location->OnDrag(mapCol, mapRow);
 }
 
 void HomeWorkUnitObj::OnCancelDrag(int32_t oldMapGrid) {
-  if (WorkerUnitLocationComp* location = workerUnit != nullptr ? workerUnit->WorkerLocation() : nullptr)
+  if (WorkerUnitLocationComp* location = Worker() != nullptr ? Worker()->WorkerLocation() : nullptr)
     location->SetMapLocation(oldMapGrid);
 }
 
 void HomeWorkUnitObj::OnBuildingDrag(int64_t buildingUid) {
   if (WorkerTypeValue() != static_cast<int32_t>(WorkerType::Production)) return;
-  auto order = workerUnit->CurrentOrder<ProductionOrder>();
+  auto order = Worker()->CurrentOrder<ProductionOrder>();
   if (order != nullptr && order->TargetBuildingID() == buildingUid) order->BuildingDrag();
 }
 
@@ -449,14 +449,14 @@ void HomeWorkUnitObj::SetTintAlpha(float alpha) {
 void HomeWorkUnitObj::ChangeAlpha(float alphaValue) {
   const int32_t type = WorkerTypeValue();
   if (type == static_cast<int32_t>(WorkerType::RewardEvent)) {
-    auto order = workerUnit->OrderComp() != nullptr ? workerUnit->OrderComp()->WorkerOrder() : nullptr;
+    auto order = Worker()->OrderComp() != nullptr ? Worker()->OrderComp()->WorkerOrder() : nullptr;
     if (order != nullptr && homeMapObject != nullptr) {
       auto reward = std::dynamic_pointer_cast<RewardEvtOrder>(order);
       const bool visible = reward != nullptr && alphaValue != 0 && !reward->IsEventCompleted();
       homeMapObject->OnVisibleRewardEvtBubbleUI(visible, reward, visible ? this : nullptr);
     }
   } else if (type == static_cast<int32_t>(WorkerType::Production)) {
-    auto order = workerUnit->CurrentOrder<ProductionOrder>();
+    auto order = Worker()->CurrentOrder<ProductionOrder>();
     if ((order == nullptr || !order->IsValid()) && alphaValue >= 1) return;
   }
   SetTintAlpha(alphaValue);
@@ -466,7 +466,7 @@ void HomeWorkUnitObj::ChangeAlpha(float alphaValue) {
 
 void HomeWorkUnitObj::InitMood(int32_t moodType) {
   if (WorkerTypeValue() != static_cast<int32_t>(WorkerType::Production)) return;
-  auto order = workerUnit->CurrentOrder<ProductionOrder>();
+  auto order = Worker()->CurrentOrder<ProductionOrder>();
   if (order == nullptr || !order->IsValid()) return;
   const int32_t layer = homeMapObject != nullptr ? homeMapObject->MapRootLayer() : kLayerInView;
   moodComp = WorkerMoodComp::CreateWorkerMood(&GetTransform(), kSortingLayer, kOrderNormal, layer, this);
@@ -496,9 +496,7 @@ void HomeWorkUnitObj::RemoveMood() {
 // ---------------------------------------------------------------- end
 
 void HomeWorkUnitObj::Disable() {
-  const bool wasDestroyed = isDestroy;
-  BaseUnitObj::Disable();
-  if (wasDestroyed && IsDestroyed()) return;
+  // The worker's hooks go before the base lets go of the worker.
   RemoveMood();
   ClearListeners();
   if (moveTween != nullptr) {
@@ -506,7 +504,8 @@ void HomeWorkUnitObj::Disable() {
     if (moveTween->IsActive()) moveTween->Kill();
     moveTween = nullptr;
   }
-  workerUnit = nullptr;
+  BaseUnitObj::Disable();
+  workerUnitPtr = nullptr;
   if (Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current(); runtime != nullptr && !IsDestroyed())
     runtime->Destroy(this);
 }

@@ -106,7 +106,8 @@ class HomeWorkUnitObj : public BaseUnitObj {
   IHomeWorkerHost* HomeMapObject() const noexcept { return homeMapObject; }
   // The host used when the map object is not one.
   void SetHomeHost(IHomeWorkerHost* host) noexcept { homeMapObject = host; }
-  HomeWorkerUnit* WorkerUnit() const noexcept { return workerUnit; }
+  // Null once the worker is gone.
+  HomeWorkerUnit* WorkerUnit() const noexcept { return Worker(); }
   int32_t LogicPoint() const;
   void SetScale();
   void InitMood(int32_t moodType);
@@ -161,7 +162,9 @@ class HomeWorkUnitObj : public BaseUnitObj {
   int32_t WorkerTypeValue() const;
 
   IHomeWorkerHost* homeMapObject = nullptr;
-  HomeWorkerUnit* workerUnit = nullptr;
+  HomeWorkerUnit* Worker() const noexcept { return LiveUnit() != nullptr ? workerUnitPtr : nullptr; }
+
+  HomeWorkerUnit* workerUnitPtr = nullptr;
   Platform::Engine::Handle<WorkerMoodComp> moodComp;
   std::string playerAct;
   Vector3 movePos{};
