@@ -7,18 +7,17 @@
 #include "anim/effects/client_effect_res_pool.h"
 #include "anim/skeleton/actor_bone_effect.h"
 #include "anim/skeleton/unit_animation.h"
-#include "base/math/c_math.h"
 #include "base/math/math_wrapper.h"
 #include "home/home_map_block_comp.h"
 #include "home/view/home_work_unit_obj.h"
 #include "home/view/worker_mood_comp.h"
+#include "map_view/unit_obj_pos_comp.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/placement_math.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 
-using CommonLang::CMath;
 using Platform::Engine::HandleOf;
 
 namespace {
@@ -107,13 +106,8 @@ void HomeBaseUnitObj::OnRemoved() {
 
 // ---------------------------------------------------------------- HomeUnitObjPosComp
 
-int32_t HomeUnitObjPosComp::GetForce(float direction) noexcept {
-  const float angle = CMath::OpitimizeRadians(direction);
-  if (angle == CMath::kHalfPi) return 2;
-  if (angle == CMath::kThreeHalfPi) return 3;
-  if (angle < CMath::kHalfPi || angle > CMath::kThreeHalfPi) return 0;
-  return 1;
-}
+// The same quadrants as the map unit views'.
+int32_t HomeUnitObjPosComp::GetForce(float direction) noexcept { return UnitObjPosComp::GetForce(direction); }
 
 HomeBaseUnitObj* HomeUnitObjPosComp::UnitObj() const { return unitObj.Get(); }
 
