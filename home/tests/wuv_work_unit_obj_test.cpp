@@ -15,6 +15,10 @@
 #include "home/worker_unit_comps.h"
 #include "home/worker_unit_location_comp.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/lua/app_lua_state.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_marshal.h"
+#include "platform/lua/lua_type_registry.h"
 
 namespace {
 
@@ -333,6 +337,28 @@ TEST_F(WuvWorkerTest, MoodBubbleOnlyForValidProductionWorkers) {
     EXPECT_EQ(worker->WorkerMoodChagne, nullptr) << "the view leaves no hook behind";
     EXPECT_FALSE(worker->WorkerLocation()->Hooks().Has<MoveToLogicLocationHandler>());
   }
+}
+
+TEST_F(WuvWorkerTest, ScriptsReachTheWorkerView) {
+  Platform::Lua::LuaTypeRegistry registry;
+  Platform::Lua::RegisterBaseLuaTypes(registry);
+  Platform::Lua::RegisterEngineLuaTypes(registry);
+  RegisterHomeUnitViewLuaTypes(registry);
+  Platform::Lua::AppLuaState lua{[](const std::string&) { return std::nullopt; }};
+  registry.RegisterAll(lua.State());
+  HomeWorkUnitObj* view =
+      Bind(MakeWorker(WorkerType::Production, std::make_shared<TargetedOrder>(home.get(), 1, true)));
+  lua.SetField(lua.Globals(), "view", [&](lua_State* L) { Platform::Lua::Marshal<HomeWorkUnitObj*>::Push(L, view); });
+  const auto results = lua.DoString(R"(
+    view:ChangeSortingOrder(333)
+    view:ChangeAlpha(0.25)
+    return view.LogicPoint .. " " .. view.MapUnitID
+  )",
+                                    "wuv lua test");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(lua.ToText(results[0]), std::to_string(Logic(10, 10)) + " " + std::to_string(lastId));
+  EXPECT_EQ(Order(*view), 333);
+  EXPECT_FLOAT_EQ(view->TintAlpha(), 0.25f);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "map_view/unit_obj_pos_comp.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/placement_math.h"
+#include "platform/engine/render/renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"

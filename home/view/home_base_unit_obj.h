@@ -36,6 +36,9 @@
 namespace Platform::Engine {
 class ComponentRegistry;
 }
+namespace Platform::Lua {
+class LuaTypeRegistry;
+}
 
 class HomeMapBlockComp;
 class HomeUnitObjPosComp;
@@ -203,3 +206,7 @@ class HomeUnitObjMoveRouteComp : public Platform::Engine::Behaviour {
 // Registers HomeBaseUnitObj, HomeUnitObjPosComp, HomeUnitObjMoveRouteComp,
 // HomeWorkUnitObj and WorkerMoodComp; what is registered already is kept.
 void RegisterHomeUnitViewComponents(Platform::Engine::ComponentRegistry& registry);
+
+// The unit views as scripts reach them ("Game.GameMap.Home.HomeBaseUnitObj",
+// "Game.GameMap.Home.HomeUnitObjPosComp", "Game.GameMap.Home.HomeWorkUnitObj").
+void RegisterHomeUnitViewLuaTypes(Platform::Lua::LuaTypeRegistry& registry);
