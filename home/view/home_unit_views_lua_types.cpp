@@ -1,0 +1,68 @@
+#include <string>
+
+#include "home/view/home_base_unit_obj.h"
+#include "home/view/home_work_unit_obj.h"
+#include "home/view/worker_mood_comp.h"
+#include "platform/lua/base_lua_types.h"
+#include "platform/lua/lua_class_binder.h"
+#include "platform/lua/lua_type_registry.h"
+
+namespace {
+
+Platform::Lua::ClassBinder<HomeBaseUnitObj> HuvBaseUnitBinder() {
+  using U = HomeBaseUnitObj;
+  Platform::Lua::ClassBinder<U> b("HomeBaseUnitObj");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Property(
+          "UnitID", [](const U& u) { return u.UnitID(); }, [](U& u, int32_t id) { u.UnitID(id); })
+      .Property(
+          "BaseScaleValue", [](const U& u) { return u.BaseScaleValue(); }, [](U& u, float v) { u.BaseScaleValue(v); })
+      .Property("IsActive", [](const U& u) { return u.IsActive(); })
+      .Property("PosComp", [](U& u) { return u.PosComp(); })
+      .Method("StopMove", [](U& u) { u.StopMove(); })
+      .Method("OnPlayMoveAct", [](U& u) { u.OnPlayMoveAct(); })
+      .Method("OnPlayIdleAct", [](U& u) { u.OnPlayIdleAct(); })
+      .Method("RemoveBindEffect", [](U& u, int32_t id) { u.RemoveBindEffect(id); }, {"instanceId"});
+  return b;
+}
+
+Platform::Lua::ClassBinder<HomeUnitObjPosComp> HuvPosCompBinder() {
+  using P = HomeUnitObjPosComp;
+  Platform::Lua::ClassBinder<P> b("HomeUnitObjPosComp");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Property("IsMove", [](const P& p) { return p.IsMove(); })
+      .Property("IsDestroy", [](const P& p) { return p.IsDestroy(); })
+      .Property("CurLogicPoint", [](const P& p) { return p.CurLogicPoint(); })
+      .Method("SetMoveCfgUseTime", &P::SetMoveCfgUseTime, {"seconds"})
+      .Method("SetCurPoint", &P::SetCurPoint, {"logicPoint"})
+      .Method("AppendTo", &P::AppendTo, {"point"})
+      .Method("MoveComplete", &P::MoveComplete, {"point"})
+      .Method("StopMove", &P::StopMove);
+  return b;
+}
+
+Platform::Lua::ClassBinder<HomeWorkUnitObj> HuvWorkUnitBinder() {
+  using W = HomeWorkUnitObj;
+  Platform::Lua::ClassBinder<W> b("HomeWorkUnitObj");
+  b.Base(Platform::Lua::EngineBehaviourBinder())
+      .Property("MapUnitID", [](const W& w) { return w.MapUnitID(); })
+      .Property("LogicPoint", [](const W& w) { return w.LogicPoint(); })
+      .Property("GridIndex", [](const W& w) { return w.GridIndex(); })
+      .Method("ShowAlpha", &W::ShowAlpha)
+      .Method("HideAlpha", &W::HideAlpha)
+      .Method("ChangeAlpha", &W::ChangeAlpha, {"alphaValue"})
+      .Method("ChangeSortingOrder", &W::ChangeSortingOrder, {"order"})
+      .Method("ChangeMood", &W::ChangeMood, {"moodType"})
+      .Method("ChangeWorkerMood", &W::ChangeWorkerMood, {"moodPath"})
+      .Method("OnPlayAct", [](W& w, const std::string& name, bool loop) { w.OnPlayAct(name, loop, nullptr); },
+              {"actName", "isLoop"});
+  return b;
+}
+
+}  // namespace
+
+void RegisterHomeUnitViewLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
+  registry.AddBinder("Game.GameMap.Home.HomeBaseUnitObj", &HuvBaseUnitBinder);
+  registry.AddBinder("Game.GameMap.Home.HomeUnitObjPosComp", &HuvPosCompBinder);
+  registry.AddBinder("Game.GameMap.Home.HomeWorkUnitObj", &HuvWorkUnitBinder);
+}
