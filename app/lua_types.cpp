@@ -21,7 +21,10 @@
 #include "game_utils/scroll_list_lua_types.h"
 #include "home/scene_home_map.h"
 #include "home/player_home_map_lua_types.h"
+#include "home/view/home_base_unit_obj.h"
 #include "home/view/home_map_object_lua_types.h"
+#include "home/view/home_props_lua_types.h"
+#include "home/view/home_ui_lua_types.h"
 #include "home/view/map_home_construction_range.h"
 #include "home/view/map_home_object.h"
 #include "home/scene_other_home_map_lua_types.h"
@@ -85,5 +88,8 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterPlayerHomeMapLuaTypes(registry);
   RegisterMapHomeConstructionRangeLuaTypes(registry);
   RegisterHomeMapObjectLuaTypes(registry);
+  RegisterHomeUILuaTypes(registry);
+  RegisterHomePropsLuaTypes(registry);
+  RegisterHomeUnitViewLuaTypes(registry);
   RegisterMapHomeObjectLuaTypes(registry);
 }

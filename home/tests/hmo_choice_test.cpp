@@ -15,6 +15,7 @@
 #include "home/home_construction_comp.h"
 #include "home/player_home_data.h"
 #include "home/tests/hmo_fixture.h"
+#include "home/view/building_info_ui.h"
 #include "home/view/home_map_choice_building_info.h"
 #include "map_view/choice_map_item_type.h"
 #include "map_view/i_choice_map_item.h"
@@ -122,9 +123,22 @@ TEST_F(HchTest, TapsChooseOneBuildingAtATime) {
   EXPECT_EQ(choice.ChoiceBuildingDE(), nullptr);
 
   // While the camera goes to a fisherman, taps do nothing.
-  view->IsMoveToFisherman = true;
+  view->IsMoveToFisherman(true);
   Tap(1, 1);
   EXPECT_FALSE(choice.ChoiceBuildingStatus());
+}
+
+TEST_F(HchTest, ChoosingShowsTheInfoPanelAndReleasingHidesIt) {
+  ASSERT_NE(view->GetHomeUI(), nullptr);
+  ASSERT_NE(view->GetSelectedLayer(), nullptr);
+  BuildingInfoUI* info = view->GetHomeUI()->infoUI.Get();
+  ASSERT_NE(info, nullptr);
+  const auto gold = Filed(31, kHchGold, 1, 1);
+  Tap(1, 1);
+  EXPECT_TRUE(info->IsShow());
+  EXPECT_EQ(info->GetHomeBuildingDE(), gold.get());
+  view->CancelSelectBuilding(true);
+  EXPECT_FALSE(info->IsShow());
 }
 
 TEST_F(HchTest, TheSmallestMapZIsHitAndConstructionHitsOnlyThePlacing) {

@@ -82,9 +82,6 @@ class HuiTest : public ::testing::Test {
   void SetUp() override {
     auto& registry = world.engine.Registry();
     RegisterHomeViewComponents(registry);
-    if (registry.Of<LangTextBase>() == nullptr)
-      registry.Register<LangTextBase, Platform::Engine::RichText>("LangTextBase", "LangTextBase");
-    if (registry.Of<LangText>() == nullptr) LangText::RegisterType(registry);
     RegisterHomeUIComponents(registry);
     roots.Make(world.engine);
     host.home = &h.home;

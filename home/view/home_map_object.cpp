@@ -5,6 +5,8 @@
 #include "game_utils/custom_game_object_pool.h"
 #include "home/view/home_map_choice_building_info.h"
 #include "home/view/home_map_touch.h"
+#include "home/view/home_reward_box_object.h"
+#include "home/view/selected_layer.h"
 #include "home/home_building_de.h"
 #include "home/home_map_block_comp.h"
 #include "home/home_selected_building_comp.h"
@@ -63,6 +65,8 @@ void HomeMapObject::DestroyDo() {
 
 void HomeMapObject::OnInit() {
   MapObject::OnInit();
+  if (Transform* arrows = GetTransform().Find(kSelectedLayerChild).Get())
+    selectedLayer = std::make_unique<::SelectedLayer>(this, arrows);
 }
 
 void HomeMapObject::OnLateUpdate() {
@@ -91,7 +95,8 @@ float HomeMapObject::DeltaTime() {
 
 // The home UI hangs under this child; its floating elements take it.
 Transform* HomeMapObject::UITrans() {
-  return UILayer;
+  Transform* ui = homeUI != nullptr ? homeUI->UITrans() : nullptr;
+  return ui != nullptr ? ui : UILayer;
 }
 
 // ---- the camera layer ----
@@ -137,6 +142,11 @@ void HomeMapObject::SetPlayerHomeMap(PlayerHomeMap* map) {
   if (!homeMapRenderer) homeMapRenderer = GetSceneObject().AddComponent<HomeMapRenderer>();
   if (HomeMapRenderer* renderer = homeMapRenderer.Get()) renderer->SetHomeObject(this);
   RegistListeners();
+  // After the listeners: registering takes the old ones down first.
+  if (playerHome != nullptr) {
+    if (rewardBoxViews == nullptr) rewardBoxViews = std::make_unique<HomeRewardBoxViews>();
+    rewardBoxViews->Install(*playerHome, *this);
+  }
 }
 
 void HomeMapObject::SetBaseMap(PlayerHome* model) {
@@ -164,10 +174,14 @@ void HomeMapObject::SetBaseMap(::BaseMap* map) {
 
 HomeMapObject::Routine HomeMapObject::Load() {
   co_await MapObject::Load();
+  homeUI = std::make_shared<::HomeUI>(this, UILayer);
+  Routine ui = homeUI->Load();
+  co_await std::move(ui);
 }
 
 HomeMapObject::Routine HomeMapObject::HomeObjShow(Action loadOverAction) {
   IsEmpty(false);
+  if (homeUI != nullptr) homeUI->Show();
   ToForeGround();
   if (playerHomeMap != nullptr) playerHomeMap->PlayBGM();
   Show(loadOverAction);
@@ -184,6 +198,7 @@ void HomeMapObject::ToBackGround() {
     HomeSelectedBuildingComp* selected = playerHome->Selected();
     if (selected != nullptr && selected->SelectedState()) selected->CancelSelected();
   }
+  HideSelectedArrows();
   // Both the camera's area and the one synced last: a background home has
   // no view area to search or sync.
   ResetCurrentArea();
@@ -191,6 +206,7 @@ void HomeMapObject::ToBackGround() {
 }
 
 void HomeMapObject::Hide(bool clear) {
+  if (homeUI != nullptr) homeUI->Hide();
   MapObject::Hide(clear);
 }
 
@@ -199,6 +215,7 @@ void HomeMapObject::Hide(bool clear) {
 void HomeMapObject::Dispose() {
   MapObject::Dispose();
   IsEmpty(true);
+  if (homeUI != nullptr) homeUI->Dispose();
   VisibleBuildingOccupyArea(false, nullptr);
   HideConstructionBuildingObj();
   RemoveAllBuildingsNow();
@@ -216,6 +233,7 @@ HomeMapObject::Routine HomeMapObject::DisposeObj() {
   if (::ViewArea* area = MoveToArea()) area->Reset();
   co_await NextFrame{};
   IsEmpty(true);
+  if (homeUI != nullptr) homeUI->Dispose();
   co_await NextFrame{};
   RemoveAllUnitDayNight();
   co_await NextFrame{};
@@ -244,6 +262,7 @@ HomeMapObject::Routine HomeMapObject::RemoveAllWorkers() {
 }
 
 HomeMapObject::Routine HomeMapObject::RemoveAllRewardBox() {
+  if (rewardBoxViews != nullptr) rewardBoxViews->RemoveAllRewardBox();
   co_await NextFrame{};
 }
 

@@ -25,19 +25,31 @@
 #include "home/home_map_view.h"
 #include "home/player_home_map.h"
 #include "anim/effects/client_effect_comp.h"
+#include "home/view/home_base_unit_obj.h"
 #include "home/view/home_building_obj.h"
+#include "home/view/home_prop_host.h"
+#include "home/view/home_ui.h"
+#include "home/view/home_work_unit_obj.h"
 #include "map_view/map_object.h"
 
 class BuildingAvatarParam;
 class BuildingOccupyAreaObj;
 class CustomGameObjectPool;
+class HomeRewardBoxViews;
+class SelectedLayer;
 class HomeMapChoiceBuildingInfo;
 class IChoiceMapItem;
 class HomeMapRenderer;
 class IClientEffectComp;
 class RewardEvtOrder;
 
-class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeBuildingHost {
+class HomeMapObject final : public MapObject,
+                            public IHomeMapView,
+                            public IHomeBuildingHost,
+                            public IHomeUIHost,
+                            public IHomePropHost,
+                            public IHomeUnitHost,
+                            public IHomeWorkerHost {
  public:
   using Action = std::function<void()>;
   using Routine = Platform::Engine::Routine;
@@ -116,8 +128,8 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
     return allTypeBuildings;
   }
   const std::vector<IChoiceMapItem*>& AllMapChoiceItems() const noexcept { return allMapChoiceItems; }
-  void AppendChoiceItem(IChoiceMapItem* item);
-  void RemoveChoiceItem(IChoiceMapItem* item);
+  void AppendChoiceItem(IChoiceMapItem* item) override;
+  void RemoveChoiceItem(IChoiceMapItem* item) override;
   CustomGameObjectPool* BuildingObjPool() const noexcept { return buildingObjPool.get(); }
 
   // The building being placed: one view, made on first use and kept, not
@@ -211,6 +223,46 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
                                                         const Platform::Engine::Vector3& p2);
   const Platform::Engine::TweenHandle& ShipTween() const noexcept { return shipTween; }
 
+  // ---- the home UI, the arrows, the reward boxes ----
+  ::HomeUI* GetHomeUI() const noexcept { return homeUI.get(); }
+  const std::shared_ptr<::HomeUI>& HomeUIRef() const noexcept { return homeUI; }
+  ::SelectedLayer* GetSelectedLayer() const noexcept { return selectedLayer.get(); }
+  HomeRewardBoxViews* RewardBoxViews() const noexcept { return rewardBoxViews.get(); }
+  void OnAppendRewardBox(const std::shared_ptr<HomeRewardBox>& box) override;
+  ObjectHandle GetConstructionRightBtn() override;
+  void CancelConstruction(bool isConstruction) override;
+  BuildingFunMenusUI* GetBuildingFunMenusUI(int64_t buildingUid) override;
+  void OnChangeSelectBubbleShow(int64_t buildingUid, bool isShow, Action viewCallback) override;
+  void ShowBuildingInfoMenus(int64_t buildingUid, bool isSelect, bool isDrag, Action viewCallback);
+  void HideBuildingInfoMenus(int64_t buildingUid, bool isSelect, bool isDrag);
+  void FadeOutBuildingInfoUI();
+
+  // ---- IHomeUIHost, IHomePropHost, IHomeUnitHost, IHomeWorkerHost ----
+  PlayerHome* GetPlayerHome() const override { return playerHome; }
+  std::shared_ptr<const ::MapBasicData> BasicData() const override;
+  int32_t ViewLayer() const override;
+  Platform::Engine::Transform* UINode() override { return UITrans(); }
+  Platform::Engine::Transform* SortingNode() override;
+  Platform::Engine::Camera* MapCamera() override;
+  std::shared_ptr<Platform::Engine::Material> BaseMapMaterial() const override { return BaseRendererMaterial(); }
+  bool HasHomeRenderer() const override;
+  MapEffectObject* ShowMapEffect(const std::shared_ptr<LaunchMapEffect>& launchEffect,
+                                 const std::shared_ptr<IMapEffectItem>& itemObj) override {
+    return MapObject::ShowMapEffect(launchEffect, itemObj);
+  }
+  void CreateFishingSpotEffect(HomeFishingSpotObj& spot) override;
+  void CreateFishingSpotWorker(HomeFishingSpotObj& spot) override;
+  IClientEffectComp* CreateDefaultBonfireEffectComp(Platform::Engine::Transform* parent) override;
+  IClientEffectComp* CreateBonfireEffectComp(int32_t lampType, Platform::Engine::Transform* parent) override;
+  // Set while the camera moves to a fisherman; taps are ignored meanwhile.
+  bool IsMoveToFisherman() const override { return isMoveToFisherman; }
+  void IsMoveToFisherman(bool moving) override { isMoveToFisherman = moving; }
+  void BlockMapInput(bool blocked) override;
+  bool IsForeground() const override { return MapObject::IsForeground(); }
+  bool IsLocalHome() const override;
+  int64_t SelectedBuildingUid() const override;
+  int32_t MapRootLayer() const override;
+
   // ---- IHomeBuildingHost ----
   bool IsHostDestroyed() const override { return IsDestroyed(); }
   int32_t CameraLayer() const override;
@@ -238,13 +290,13 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   // The script layer's step: skeletal animations (workers follow with
   // their own views).
   void UpdateAnimator(float deltaTime) { UpdateSkelanAnimation(deltaTime); }
-  CustomGameObjectPool* BuildingFuncMenusUIObjPool() const noexcept { return buildingFuncMenusUIObjPool.get(); }
+  CustomGameObjectPool* BuildingFuncMenusUIObjPool() const override { return buildingFuncMenusUIObjPool.get(); }
   CustomGameObjectPool* BuildingFuncMenusBtnObjPool() const noexcept { return buildingFuncMenusBtnObjPool.get(); }
   void ToForeGround();
   void OnCameraLayerChanged(int32_t layer);
   PlayerHomeMap* HomeMap() const noexcept { return playerHomeMap; }
   HomeMapRenderer* MapRenderer() const;
-  HomeMapBlockComp* HomeBlockComp() const;
+  HomeMapBlockComp* HomeBlockComp() const override;
   int32_t RandomRange(int32_t min, int32_t max);
   int32_t MapPointToLogicPoint(int32_t mapPoint) const;
   void OnAreaChanged(const std::vector<int32_t>& grids, bool used);
@@ -272,7 +324,7 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
 
   // Delegate_CancelBuild: while set, a form other than the edit form
   // finishing its show cancels the build.
-  const std::function<void(bool)>& Delegate_CancelBuild() const noexcept { return delegateCancelBuild; }
+  const std::function<void(bool)>& Delegate_CancelBuild() const override { return delegateCancelBuild; }
   void Delegate_CancelBuild(std::function<void(bool isConstruction)> value);
   // The handler registered with the UI manager while Delegate_CancelBuild
   // is set.
@@ -295,8 +347,9 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   std::function<void(HomeBuildingObj* buildingObj)> Delegate_PushSelectBuilding;
   std::function<void(HomeBuildingObj* buildingObj, int32_t type, int32_t itemCid, int32_t itemNum)>
       Delegate_ShowBuildingRewardElement;
+  std::function<IClientEffectComp*(HomeFishingSpotObj* spot)> Delegate_CreateFishingSpotEffect;
+  std::function<IClientEffectComp*(HomeFishingSpotObj* spot)> Delegate_CreateFishingSpotWorker;
 
-  bool IsMoveToFisherman = false;
   float workerUnitObjAlpha = 1;
   Platform::Engine::Transform* UILayer = nullptr;
 
@@ -351,6 +404,10 @@ class HomeMapObject final : public MapObject, public IHomeMapView, public IHomeB
   float cameraOrthoSize = 0;
   Platform::Engine::TweenHandle shipTween;
   std::unique_ptr<HomeMapChoiceBuildingInfo> choiceBuildingInfo;
+  bool isMoveToFisherman = false;
+  std::shared_ptr<::HomeUI> homeUI;
+  std::unique_ptr<::SelectedLayer> selectedLayer;
+  std::unique_ptr<HomeRewardBoxViews> rewardBoxViews;
 };
 
 // The composition root's view loader: builds the template

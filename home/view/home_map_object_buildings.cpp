@@ -20,6 +20,8 @@
 #include "home/home_construction_comp.h"
 #include "home/home_selected_building_comp.h"
 #include "home/player_home.h"
+#include "home/view/building_fun_menus_ui.h"
+#include "home/view/building_info_ui.h"
 #include "home/view/building_occupy_area_obj.h"
 #include "home/view/home_map_choice_building_info.h"
 #include "home/view/home_map_object.h"
@@ -121,7 +123,14 @@ Platform::Engine::Handle<BuildingOccupyAreaObj> HmbMakeOccupyArea() {
 void HomeMapObject::CreatePools() {
   if (!tempBuildingObj) tempBuildingObj = HmbMakeBuildingTemplate();
   if (!buildingObjPool && tempBuildingObj) buildingObjPool = CustomGameObjectPool::Create(tempBuildingObj);
-  if (!tempBuildingFuncMenusUIObj) tempBuildingFuncMenusUIObj = HmbMakeCachedModel(kBuildingFuncMenusUIPath);
+  if (!tempBuildingFuncMenusUIObj) {
+    tempBuildingFuncMenusUIObj = HmbMakeCachedModel(kBuildingFuncMenusUIPath);
+    if (tempBuildingFuncMenusUIObj)
+      if (Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current()) {
+        runtime->CreateObject("RewardsTrans", &tempBuildingFuncMenusUIObj->GetTransform());
+        tempBuildingFuncMenusUIObj->AddComponent<BuildingFunMenusUI>();
+      }
+  }
   if (!buildingFuncMenusUIObjPool && tempBuildingFuncMenusUIObj)
     buildingFuncMenusUIObjPool = CustomGameObjectPool::Create(tempBuildingFuncMenusUIObj);
   if (!tempBuildingFuncMenusBtnObj) tempBuildingFuncMenusBtnObj = HmbMakeCachedModel(kBuildingFuncMenusBtnPath);
@@ -172,6 +181,7 @@ HomeBuildingObj* HomeMapObject::CreateHomeBuildingObj(const std::shared_ptr<Home
       sorting->AppendSortItem(std::shared_ptr<ISortItem>(owner, static_cast<ISortItem*>(view)));
   AppendChoiceItem(view);
   Fun::OutputLog(2, " >>> HomeMap Building Create ---- " + std::to_string(uid));
+  if (homeUI != nullptr) homeUI->OnAppendBuildingFunMenus(view);
   allBuildings[uid] = view;
   buildingRecords[uid] = building;
   return view;
@@ -219,6 +229,7 @@ void HomeMapObject::OnAppendBuilding(const std::shared_ptr<HomeBuildingDE>& buil
 }
 
 void HomeMapObject::OnBuildingValid(int64_t tempId, int64_t instanceId) {
+  if (homeUI != nullptr) homeUI->OnBuildingFunMenusValid(tempId, instanceId);
   auto temp = allBuildings.find(tempId);
   if (temp == allBuildings.end()) return;
   HomeBuildingObj* tempView = temp->second;
@@ -244,6 +255,8 @@ void HomeMapObject::OnRemoveBuilding(int64_t buildingUid, bool showEffect) {
   if (found == allBuildings.end()) return;
   HomeBuildingObj* view = found->second;
   if (showEffect) ShowMapEffectBuildingRuin(buildingUid);
+  HideBuildingInfoUI();
+  HideSelectedArrows();
   VisibleBuildingOccupyArea(false, nullptr);
   ReleaseBuilding(buildingUid, view);
   allBuildings.erase(buildingUid);
@@ -251,6 +264,7 @@ void HomeMapObject::OnRemoveBuilding(int64_t buildingUid, bool showEffect) {
 }
 
 void HomeMapObject::OnRemoveAllBuildings() {
+  HideSelectedArrows();
   RemoveAllBuildingsNow();
 }
 
@@ -270,6 +284,7 @@ void HomeMapObject::ReleaseBuilding(int64_t buildingUid, HomeBuildingObj* buildi
   if (record != buildingRecords.end() && record->second != nullptr)
     RemoveTypeBuilding(record->second->BuildingSub(), buildingUid);
   buildingObj->Dispose();
+  if (homeUI != nullptr) homeUI->OnRemoveBuildingFunMenus(buildingUid);
   if (buildingObjPool) buildingObjPool->Put(HandleOf(&buildingObj->GetSceneObject()));
 }
 
@@ -343,7 +358,9 @@ void HomeMapObject::ShowConstructionBuildingObj(const std::shared_ptr<HomeBuildi
   constructionBuilding = building;
   view->SetBuildingDE(this, building.get());
   view->Show();
+  if (homeUI != nullptr) homeUI->ShowConstructionMenu(view, playerHomeMap != nullptr && playerHomeMap->IsLocal());
   ChoiceBuildingInfo().Choice(view, building, nullptr);
+  SetSelectedArrows(building);
   VisibleBuildingOccupyArea(true, building);
 }
 
@@ -353,6 +370,7 @@ void HomeMapObject::HideConstructionBuildingObj() {
     view->Dispose();
   }
   constructionBuilding = nullptr;
+  if (homeUI != nullptr) homeUI->HideConstructionMenu();
   if (choiceBuildingInfo != nullptr) choiceBuildingInfo->ResetIsConstruction();
 }
 
@@ -363,7 +381,9 @@ void HomeMapObject::OnCancelConstructionBuildingObj() {
   if (view == nullptr) return;
   view->CancelDrag();
   HideConstructionBuildingObj();
+  HideSelectedArrows();
   VisibleBuildingOccupyArea(false, nullptr);
+  if (homeUI != nullptr) homeUI->ChangeCanvasGroupAlpha(1);
 }
 
 // ---- the occupied-area overlay ----
@@ -494,10 +514,13 @@ void HomeMapObject::HideAllBuilding() {
 void HomeMapObject::BuildingLongPressFinish(HomeBuildingObj* buildingObj) {
   if (buildingObj == nullptr) return;
   buildingObj->HideBack();
+  HideSelectedArrows();
   HomeBuildingDE* building = buildingObj->GetHomeBuildingDE();
-  if (building == nullptr) return;
-  auto record = buildingRecords.find(building->InstanceId());
-  if (record != buildingRecords.end()) VisibleBuildingOccupyArea(true, record->second);
+  if (building != nullptr) VisibleBuildingOccupyArea(true, BuildingRecordOf(building));
+  BuildingInfoUI* info = homeUI != nullptr ? homeUI->infoUI.Get() : nullptr;
+  if (info == nullptr) return;
+  if (HomeBuildingDE* shown = info->GetHomeBuildingDE()) OnChangeSelectBubbleShow(shown->InstanceId(), false, nullptr);
+  info->Hide();
 }
 
 void HomeMapObject::OnShowBuildingRewardElement(int64_t buildingUid, int32_t type, int32_t itemCid, int32_t itemNum) {

@@ -1,18 +1,18 @@
 // The home map view's side of the building choice: the hit test, the tap
 // dispatch, and what choosing, releasing and dragging a building show.
-// The info panel, the bubbles and the selection arrows come with the home
-// UI and the arrows' layer; until the view has them those steps are
-// skipped.
+// Without the home UI or the arrows' layer those steps are skipped.
 
 #include <limits>
 #include <utility>
 
 #include "config/config_params.h"
+#include "home/building_location_comp.h"
 #include "home/home_building_de.h"
 #include "home/home_worker_comp.h"
 #include "home/player_home.h"
 #include "home/view/home_map_choice_building_info.h"
 #include "home/view/home_map_object.h"
+#include "home/view/selected_layer.h"
 #include "map_view/choice_map_item_type.h"
 #include "map_view/i_choice_map_item.h"
 
@@ -72,7 +72,7 @@ IChoiceMapItem* HomeMapObject::GetChoiceMapItem(int32_t /*col*/, int32_t /*row*/
 }
 
 void HomeMapObject::ClickChoiceMapItem(IChoiceMapItem* item, int32_t gridIndex, Action viewCallback) {
-  if (IsMoveToFisherman) return;
+  if (isMoveToFisherman) return;
   PlayerHomeMap* map = playerHomeMap;
   if (map != nullptr && map->OnGuideClickTreasureChest) {
     map->OnGuideClickTreasureChest(gridIndex);
@@ -107,7 +107,7 @@ IChoiceMapItem* HomeMapObject::GetChoiceItem(int64_t id) const {
 // ---- choosing and releasing ----
 
 void HomeMapObject::OnSelectBuilding(const std::shared_ptr<HomeBuildingDE>& building, bool /*closeMenu*/,
-                                     Action /*viewCallback*/) {
+                                     Action viewCallback) {
   if (building == nullptr || !HasFunction(*building)) return;
   HomeBuildingObj* view = GetHomeBuildingObj(building->InstanceId());
   if (view == nullptr) return;
@@ -116,7 +116,9 @@ void HomeMapObject::OnSelectBuilding(const std::shared_ptr<HomeBuildingDE>& buil
   ChoiceBuildingInfo().Choice(view, nullptr, nullptr);
   if (delegateCancelBuild) delegateCancelBuild(false);
   if (OpenTypeOf(*building) != 2) {
+    ShowBuildingInfoMenus(building->InstanceId(), true, false, std::move(viewCallback));
     view->PlaySelectAniEffect();
+    SetSelectedArrows(building);
     VisibleBuildingOccupyArea(false, nullptr);
   }
   ShowMapEffectBuildingSelect(building.get());
@@ -130,6 +132,8 @@ void HomeMapObject::OnCancelSelectBuilding(const std::shared_ptr<HomeBuildingDE>
   if (view == nullptr) return;
   view->CancelDrag();
   if (!HasFunction(*building)) return;
+  HideBuildingInfoMenus(building->InstanceId(), false, false);
+  HideSelectedArrows();
   VisibleBuildingOccupyArea(false, nullptr);
   HideMapEffectBuildingSelect();
   if (showCancelEffect && !building->IsProduction() && building->BuildingSub() != kSubFishpond)
@@ -161,7 +165,9 @@ void HomeMapObject::OnOperateWorkerByBuildingUid(int64_t buildingUid, int32_t op
 
 void HomeMapObject::OnStartDragSelectBuilding(const std::shared_ptr<HomeBuildingDE>& building) {
   if (building == nullptr) return;
+  SetSelectedArrows(building);
   VisibleBuildingOccupyArea(true, building);
+  HideBuildingInfoMenus(building->InstanceId(), false, false);
   HideMapEffectBuildingSelect();
   if (building->WorkerNum() > 0)
     if (HomeWorkerComp* workers = playerHome != nullptr ? playerHome->Worker() : nullptr)
@@ -170,6 +176,8 @@ void HomeMapObject::OnStartDragSelectBuilding(const std::shared_ptr<HomeBuilding
 
 void HomeMapObject::OnDragSelectBuilding(const std::shared_ptr<HomeBuildingDE>& building) {
   if (building == nullptr) return;
+  if (selectedLayer != nullptr && building->Location() != nullptr)
+    selectedLayer->SyncPos(building->Location()->GetElementArea());
   VisibleBuildingOccupyArea(true, building);
 }
 
@@ -184,7 +192,14 @@ void HomeMapObject::OnCancelDragBuilding(const std::shared_ptr<HomeBuildingDE>& 
     if (Delegate_PushSelectBuilding) Delegate_PushSelectBuilding(view);
     ShowMapEffectBuildingUnselect(building->InstanceId());
   }
+  HideSelectedArrows();
   VisibleBuildingOccupyArea(false, nullptr);
+  HideBuildingInfoUI();
+  if (homeUI != nullptr) {
+    homeUI->ChangeCanvasGroupAlpha(1);
+    homeUI->OnChangeBubbleDragStatus(building->InstanceId(), false);
+    homeUI->OnChangeBubbleSelectStatus(building->InstanceId(), false, nullptr);
+  }
   if (HomeWorkerComp* workers = playerHome != nullptr ? playerHome->Worker() : nullptr)
     workers->StopDragBuilding(*building);
   if (ReleasesWorkers(*building)) OnOperateWorkerByBuildingUid(building->InstanceId(), kUnitOperateCancelSelect);
@@ -197,14 +212,9 @@ void HomeMapObject::OnPushSelectBuilding(const std::shared_ptr<HomeBuildingDE>& 
   view->HideBack();
   view->CancelComposeEffect();
   HideMapEffectBuildingSelect();
+  HideBuildingInfoMenus(building->InstanceId(), false, false);
+  HideSelectedArrows();
   VisibleBuildingOccupyArea(false, nullptr);
   if (Delegate_PushSelectBuilding) Delegate_PushSelectBuilding(view);
   if (ReleasesWorkers(*building)) OnOperateWorkerByBuildingUid(building->InstanceId(), kUnitOperateCancelSelect);
 }
-
-// ---- arrows and the home UI's panels ----
-
-void HomeMapObject::SetSelectedArrows(const std::shared_ptr<HomeBuildingDE>& /*building*/) {}
-void HomeMapObject::HideSelectedArrows() {}
-void HomeMapObject::HideBuildingInfoUI() {}
-void HomeMapObject::OnChangeDragStatus(int64_t /*buildingUid*/, bool /*isDrag*/) {}

@@ -10,6 +10,7 @@
 #include "home/home_opening_buildings_comp.h"
 #include "home/player_home.h"
 #include "home/view/home_map_object.h"
+#include "home/view/home_reward_box_object.h"
 #include "map/base_map.h"
 #include "map_data/map_basic_data.h"
 #include "map_data/view_area.h"
@@ -108,6 +109,7 @@ void HomeMapObject::RegistListeners() {
 // Focus grid, building valid, select, cancel select and the worker list
 // stay: the script layer's edit flow keeps reaching the view through them.
 void HomeMapObject::RemoveAllListeners() {
+  if (rewardBoxViews != nullptr) rewardBoxViews->Uninstall();
   if (PlayerHomeMap* map = playerHomeMap) {
     map->OnCameraLayerChanged = nullptr;
     map->OnAppendBuildingEvent = nullptr;

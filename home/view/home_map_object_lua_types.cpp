@@ -32,7 +32,14 @@ Platform::Lua::ClassBinder<HomeMapObject> HmoLuaBinder() {
       .Property(
           "Delegate_CancelBuild", [](const M& m) { return m.Delegate_CancelBuild(); },
           [](M& m, std::function<void(bool)> hook) { m.Delegate_CancelBuild(std::move(hook)); })
-      .Field("IsMoveToFisherman", &M::IsMoveToFisherman)
+      .Property(
+          "IsMoveToFisherman", [](const M& m) { return m.IsMoveToFisherman(); },
+          [](M& m, bool moving) { m.IsMoveToFisherman(moving); })
+      .Field("Delegate_CreateFishingSpotEffect", &M::Delegate_CreateFishingSpotEffect)
+      .Field("Delegate_CreateFishingSpotWorker", &M::Delegate_CreateFishingSpotWorker)
+      .Field("Delegate_CreateDefaultBonfireEffectComp", &M::Delegate_CreateDefaultBonfireEffectComp)
+      .Field("Delegate_CreateBonfireEffectComp", &M::Delegate_CreateBonfireEffectComp)
+      .Property("HomeUI", [](const M& m) { return m.HomeUIRef(); })
       .Field("workerUnitObjAlpha", &M::workerUnitObjAlpha)
       .Property("CameraOrthoSize", [](const M& m) { return m.CameraOrthoSize(); })
       .Property("ConstructionBuildingObj", [](const M& m) { return m.ConstructionBuildingObj(); })

@@ -110,9 +110,9 @@ ClassBinder<BuildingAreaObj> PropsBuildingAreaBinder() {
 }  // namespace
 
 void RegisterHomePropsLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
-  registry.AddBinder("Game.Map.Home.HomeFishingSpotObj", &PropsFishingSpotBinder);
-  registry.AddBinder("Game.Map.Home.HomeBonfireObject", &PropsBonfireBinder);
-  registry.AddBinder("Game.Map.Home.HomeAtmosphereObject", &PropsAtmosphereBinder);
-  registry.AddBinder("Game.Map.Home.HomeRewardBoxObject", &PropsRewardBoxBinder);
-  registry.AddBinder("Game.Map.Home.BuildingAreaObj", &PropsBuildingAreaBinder);
+  registry.AddBinder("Game.GameMap.Home.HomeFishingSpotObj", &PropsFishingSpotBinder);
+  registry.AddBinder("Game.GameMap.Home.HomeBonfireObject", &PropsBonfireBinder);
+  registry.AddBinder("Game.GameMap.Home.HomeAtmosphereObject", &PropsAtmosphereBinder);
+  registry.AddBinder("Game.GameMap.Home.HomeRewardBoxObject", &PropsRewardBoxBinder);
+  registry.AddBinder("Game.GameMap.Home.BuildingAreaObj", &PropsBuildingAreaBinder);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/lang_text.h"
+#include "game_utils/lang_text_base.h"
 #include "config/config_params.h"
 #include "game_utils/custom_game_object_pool.h"
 #include "game_utils/externs.h"
@@ -295,6 +296,10 @@ void HomeUI::OnChangeBubbleSelectStatus(int64_t buildingUid, bool /*isSelect*/,
 
 void RegisterHomeUIComponents(Platform::Engine::ComponentRegistry& registry) {
   GameUtils::EnsureLifecycleCompRegistered(registry);
+  // The panels' texts.
+  if (registry.Of<LangTextBase>() == nullptr)
+    registry.Register<LangTextBase, Platform::Engine::RichText>("LangTextBase", "LangTextBase");
+  if (registry.Of<LangText>() == nullptr) LangText::RegisterType(registry);
   if (registry.Of<HomeUIObj>() == nullptr)
     registry.Register<HomeUIObj, LifecycleComp>("HomeUIObj", "Game.Map.Home.HomeUIObj");
   if (registry.Of<BuildingInfoUI>() == nullptr)

@@ -3,9 +3,12 @@
 #include "game_utils/lifecycle_comp.h"
 #include "home/view/building_occupy_area_obj.h"
 #include "home/view/construction_area_obj.h"
+#include "home/view/home_base_unit_obj.h"
 #include "home/view/home_building_obj.h"
 #include "home/view/home_fish_ground_building_effect.h"
 #include "home/view/home_map_object.h"
+#include "home/view/home_prop_host.h"
+#include "home/view/home_ui.h"
 #include "home/view/map_home_construction_range.h"
 #include "home/view/map_home_object.h"
 #include "home/view/map_home_object_render.h"
@@ -27,4 +30,7 @@ void RegisterHomeViewComponents(Platform::Engine::ComponentRegistry& registry) {
   GameUtils::EnsureLifecycleCompRegistered(registry);
   if (registry.Find("MapHomeObjectRender") == nullptr) MapHomeObjectRender::RegisterType(registry);
   if (registry.Find("HomeFishGroundBuildingEffect") == nullptr) HomeFishGroundBuildingEffect::RegisterType(registry);
+  RegisterHomeUIComponents(registry);
+  RegisterHomePropViewComponents(registry);
+  RegisterHomeUnitViewComponents(registry);
 }
