@@ -21,16 +21,14 @@
 
 namespace {
 
-using HmoTesting::HmoTest;
 using Platform::Engine::Vector3;
 
 constexpr int32_t kHmcGold = 101;
 
-class HmcTest : public HmoTest {
+class HmcTest : public HmoTesting::HmoRoomyTest {
  protected:
   void SetUp() override {
-    HmoTest::SetUp();
-    LoadAndBind();
+    HmoRoomyTest::SetUp();
     savedCamera = MapMain::MapCamera;
     auto object = world.engine.CreateObject("MapCamera");
     camera = object->AddComponent<Platform::Engine::Camera>();
@@ -38,19 +36,12 @@ class HmcTest : public HmoTest {
     camera->SetOrthographicSize(5);
     MapMain::MapCamera = camera;
   }
-  // Room for a building well inside the map's outline.
-  std::shared_ptr<MapBasicData> HomeData() override {
-    return HomeTesting::MakeAsciiData(std::vector<std::string>(10, std::string(10, '.')));
-  }
   void TearDown() override {
     MapMain::MapCamera = savedCamera;
-    HmoTest::TearDown();
+    HmoRoomyTest::TearDown();
   }
   std::shared_ptr<HomeBuildingDE> Filed(int64_t uid, int32_t col, int32_t row) {
-    auto building = HomeBuildingDE::CreateExistBuilding(*map->GetPlayerHome(), uid, kHmcGold, col, row, false);
-    HomeConstructionComp::Of(*map->GetPlayerHome())->AppendAreaBuilding(building);
-    view->OnAppendBuilding(building, nullptr);
-    return building;
+    return HmoRoomyTest::Filed(uid, kHmcGold, col, row);
   }
   void Seconds(float s) { world.Step(static_cast<int32_t>(std::ceil(s / HomeTesting::HomeTestWorld::kFrame)) + 1); }
 

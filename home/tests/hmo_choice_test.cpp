@@ -22,7 +22,6 @@
 
 namespace {
 
-using HmoTesting::HmoTest;
 
 constexpr int32_t kHchGold = 101;    // a function, open type 0
 constexpr int32_t kHchSmithy = 601;  // a function, open type 2
@@ -48,14 +47,10 @@ class HchItem final : public IChoiceMapItem {
   float z;
 };
 
-class HchTest : public HmoTest {
+class HchTest : public HmoTesting::HmoRoomyTest {
  protected:
-  std::shared_ptr<MapBasicData> HomeData() override {
-    return HomeTesting::MakeAsciiData(std::vector<std::string>(10, std::string(10, '.')));
-  }
   void SetUp() override {
-    HmoTest::SetUp();
-    LoadAndBind();
+    HmoRoomyTest::SetUp();
     savedData = DataMain::playerHomeData;
     DataMain::playerHomeData = std::make_shared<PlayerHomeData>();
     DataMain::playerHomeData->SetIsLocal(true);
@@ -72,13 +67,7 @@ class HchTest : public HmoTest {
   }
   void TearDown() override {
     DataMain::playerHomeData = savedData;
-    HmoTest::TearDown();
-  }
-  std::shared_ptr<HomeBuildingDE> Filed(int64_t uid, int32_t upgrade, int32_t col, int32_t row) {
-    auto building = HomeBuildingDE::CreateExistBuilding(*map->GetPlayerHome(), uid, upgrade, col, row, false);
-    HomeConstructionComp::Of(*map->GetPlayerHome())->AppendAreaBuilding(building);
-    view->OnAppendBuilding(building, nullptr);
-    return building;
+    HmoRoomyTest::TearDown();
   }
   // The map position at the middle of cell (col, row).
   std::pair<float, float> At(int32_t col, int32_t row) const {

@@ -17,6 +17,7 @@
 #include "frame/coroutine_mgr.h"
 #include "game_utils/custom_game_object_pool.h"
 #include "home/home_building_de.h"
+#include "home/home_construction_comp.h"
 #include "home/player_home.h"
 #include "home/player_home_map.h"
 #include "home/testing/home_fixtures.h"
@@ -119,6 +120,25 @@ class HmoTest : public ::testing::Test {
  private:
   Platform::Engine::Handle<Platform::Engine::SceneObject> savedRoot;
   Platform::Engine::Handle<Platform::Engine::SceneObject> savedCache;
+};
+
+// A bound view over a 10 x 10 land home, with buildings filed in the
+// model and shown.
+class HmoRoomyTest : public HmoTest {
+ protected:
+  std::shared_ptr<MapBasicData> HomeData() override {
+    return HomeTesting::MakeAsciiData(std::vector<std::string>(10, std::string(10, '.')));
+  }
+  void SetUp() override {
+    HmoTest::SetUp();
+    LoadAndBind();
+  }
+  std::shared_ptr<HomeBuildingDE> Filed(int64_t uid, int32_t upgrade, int32_t col, int32_t row) {
+    auto building = HomeBuildingDE::CreateExistBuilding(*map->GetPlayerHome(), uid, upgrade, col, row, false);
+    HomeConstructionComp::Of(*map->GetPlayerHome())->AppendAreaBuilding(building);
+    view->OnAppendBuilding(building, nullptr);
+    return building;
+  }
 };
 
 }  // namespace HmoTesting

@@ -16,26 +16,18 @@
 
 namespace {
 
-using HmoTesting::HmoTest;
 
 constexpr int32_t kHmtGold = 101;
 
-class HmtTest : public HmoTest {
+class HmtTest : public HmoTesting::HmoRoomyTest {
  protected:
-  std::shared_ptr<MapBasicData> HomeData() override {
-    return HomeTesting::MakeAsciiData(std::vector<std::string>(10, std::string(10, '.')));
-  }
   void SetUp() override {
-    HmoTest::SetUp();
-    LoadAndBind();
+    HmoRoomyTest::SetUp();
     // Past the first click interval.
     world.Step(4);
   }
   std::shared_ptr<HomeBuildingDE> Filed(int64_t uid, int32_t col, int32_t row) {
-    auto building = HomeBuildingDE::CreateExistBuilding(*map->GetPlayerHome(), uid, kHmtGold, col, row, false);
-    HomeConstructionComp::Of(*map->GetPlayerHome())->AppendAreaBuilding(building);
-    view->OnAppendBuilding(building, nullptr);
-    return building;
+    return HmoRoomyTest::Filed(uid, kHmtGold, col, row);
   }
   void Down(int32_t col, int32_t row) {
     const MapBasicData& data = *map->GetPlayerHome()->GetMapBasicData();
