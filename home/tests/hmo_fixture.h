@@ -21,6 +21,7 @@
 #include "home/player_home.h"
 #include "home/player_home_map.h"
 #include "home/testing/home_fixtures.h"
+#include "home/tests/routine_track.h"
 #include "home/tests/bld_fake_home_config.h"
 #include "home/view/home_map_object.h"
 #include "home/view/home_view_components.h"
@@ -37,8 +38,7 @@
 
 namespace HmoTesting {
 
-// Runs `inner` to its end, then sets `done`.
-Platform::Engine::Routine HmoTrack(Platform::Engine::Routine inner, std::shared_ptr<bool> done);
+using HomeTesting::TrackRoutine;
 
 class HmoTest : public ::testing::Test {
  protected:
@@ -91,7 +91,7 @@ class HmoTest : public ::testing::Test {
   // frames it took.
   int32_t Run(Platform::Engine::Routine routine, const std::string& key, int32_t maxFrames = 64) {
     auto done = std::make_shared<bool>(false);
-    world.Routines().StarCor(key, HmoTrack(std::move(routine), done));
+    world.Routines().StarCor(key, TrackRoutine(std::move(routine), done));
     int32_t frames = 0;
     while (!*done && frames < maxFrames) {
       world.Step();

@@ -140,7 +140,7 @@ TEST_F(HmoTest, SteppedDisposeOfAnEmptyViewRunsEveryStep) {
   ASSERT_FALSE(view->IsEmpty());
 
   auto done = std::make_shared<bool>(false);
-  world.Routines().StarCor("HmoDisposeObj", HmoTesting::HmoTrack(view->DisposeObj(), done));
+  world.Routines().StarCor("HmoDisposeObj", HomeTesting::TrackRoutine(view->DisposeObj(), done));
   // The first step hides; emptying comes a frame later.
   EXPECT_FALSE(view->IsVisible());
   EXPECT_FALSE(view->IsEmpty());

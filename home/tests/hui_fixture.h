@@ -24,6 +24,7 @@
 #include "home/testing/home_fixtures.h"
 #include "home/testing/home_map_roots.h"
 #include "home/tests/bld_home_fixture.h"
+#include "home/tests/routine_track.h"
 #include "home/view/building_fun_menus_ui.h"
 #include "home/view/building_info_ui.h"
 #include "home/view/construction_menu.h"
@@ -109,15 +110,10 @@ class HuiTest : public ::testing::Test {
   HomeUI& LoadUI() {
     ui = std::make_unique<HomeUI>(&host, &uiLayer->GetTransform());
     auto done = std::make_shared<bool>(false);
-    world.Routines().StarCor("HuiLoad", Track(ui->Load(), done));
+    world.Routines().StarCor("HuiLoad", HomeTesting::TrackRoutine(ui->Load(), done));
     for (int i = 0; i < 8 && !*done; ++i) world.Step();
     EXPECT_TRUE(*done);
     return *ui;
-  }
-
-  static Platform::Engine::Routine Track(Platform::Engine::Routine inner, std::shared_ptr<bool> done) {
-    co_await std::move(inner);
-    *done = true;
   }
 
   HomeBuildingDE::Ref Exist(int64_t id, int32_t upgrade, int32_t col = 2, int32_t row = 2) {
