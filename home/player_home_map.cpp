@@ -58,6 +58,9 @@ PlayerHomeMap::PlayerHomeMap(bool local) : isLocal(local) {
 // with the route loop.
 PlayerHomeMap::~PlayerHomeMap() {
   HandRouteQueue(false);
+  // A view that outlives its controller lets go of the controller's and the
+  // model's slots while both are still here.
+  if (homeMapObject != nullptr) homeMapObject->RemoveAllListeners();
   // The store keeps a plain pointer to its controller.
   if (PlayerHomeData* store = DataMain::playerHomeData.get())
     if (store->HomeMap() == this) store->SetPlayerHomeMap(nullptr);

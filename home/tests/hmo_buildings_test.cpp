@@ -14,6 +14,7 @@
 #include "home/home_building_de.h"
 #include "home/tests/hmo_fixture.h"
 #include "home/view/building_occupy_area_obj.h"
+#include "home/view/home_fishing_spot_obj.h"
 #include "home/view/home_map_object_lua_types.h"
 #include "map_view/map_object_lua_types.h"
 #include "platform/lua/app_lua_state.h"
@@ -130,6 +131,28 @@ TEST_F(HmbTest, RewardElementsReachTheHookByType) {
   for (int32_t frame = 0; frame < 40 && calls.size() < 3; ++frame) world.Step();
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[2], std::make_tuple(obj, 1, 5));
+}
+
+TEST_F(HmbTest, OneFishingSpotViewALocationFromThePool) {
+  view->OnAppendFishingSpot(7, 2);
+  view->OnAppendFishingSpot(7, 3);  // the first stays, with its quality
+  view->OnAppendFishingSpot(9, 1);
+  HomeFishingSpotObj* seven = view->GetHomeFishingSpotObj(7);
+  ASSERT_NE(seven, nullptr);
+  EXPECT_EQ(seven->Quality(), 2);
+  EXPECT_EQ(view->AllFishingSpots().size(), 2u);
+  EXPECT_EQ(view->AllMapChoiceItems().size(), 2u);
+  EXPECT_EQ(seven->GetTransform().GetParent().Get(), view->SortingNode());
+  view->OnRemoveFishingSpot(7);
+  EXPECT_EQ(view->GetHomeFishingSpotObj(7), nullptr);
+  EXPECT_EQ(view->FishingSpotObjPool()->IdleCount(), 1);
+  view->OnRemoveAllFishingSpots();
+  EXPECT_TRUE(view->AllFishingSpots().empty());
+  EXPECT_TRUE(view->AllMapChoiceItems().empty());
+  EXPECT_EQ(view->FishingSpotObjPool()->IdleCount(), 2);
+  // A new spot takes a pooled view.
+  view->OnAppendFishingSpot(11, 1);
+  EXPECT_EQ(view->FishingSpotObjPool()->IdleCount(), 1);
 }
 
 TEST_F(HmbTest, ScriptsSetTheHooksAndWorkTheBuildingViews) {

@@ -97,6 +97,10 @@ class WuvTest : public ::testing::Test {
     world.engine.Registry().Register<CountingUnitObj, HomeBaseUnitObj>("CountingUnitObj", "Tests.CountingUnitObj");
     host.block = home->HomeBlockComp();
   }
+  // The views call the host while they go: take them down while it lives.
+  ~WuvTest() override {
+    for (const auto& root : world.engine.RootObjects()) world.engine.DestroyImmediate(root.Get());
+  }
 
   // Logic cell (col, row) of the home's logic grid.
   static int32_t Logic(int32_t col, int32_t row) { return HomeMapBlockComp::LogicIndex(col, row); }

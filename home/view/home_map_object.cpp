@@ -56,8 +56,15 @@ void HomeMapObject::AwakeDo() {
 void HomeMapObject::DestroyDo() {
   MapObject::DestroyDo();
   // The touch rules hold this view: they go with it.
-  if (const auto map = playerHomeMapLife.lock(); map != nullptr && dynamic_cast<HomeMapTouch*>(map->Touch()) != nullptr)
-    map->SetTouch(nullptr);
+  const auto map = playerHomeMapLife.lock();
+  if (map != nullptr && dynamic_cast<HomeMapTouch*>(map->Touch()) != nullptr) map->SetTouch(nullptr);
+  // The home lives as long as its controller.
+  if (rewardBoxViews != nullptr) {
+    if (map != nullptr)
+      rewardBoxViews->Uninstall();
+    else
+      rewardBoxViews->ForgetHome();
+  }
   HideConstructionBuildingObj();
   RemoveAllBuildingsNow();
   ClearPools();

@@ -25,6 +25,7 @@
 #include "home/home_map_view.h"
 #include "home/player_home_map.h"
 #include "anim/effects/client_effect_comp.h"
+#include "game_utils/custom_object_pool.h"
 #include "home/view/home_base_unit_obj.h"
 #include "home/view/home_building_obj.h"
 #include "home/view/home_prop_host.h"
@@ -280,9 +281,19 @@ class HomeMapObject final : public MapObject,
   ObjectHandle ShowMapEffect(const std::string& mapEffectId, int64_t bindItemId) override;
   void DisposeMapEffect(const ObjectHandle& effect) override;
 
-  // ---- workers, fishing spots, tutorial units: no views of their own yet ----
+  // ---- fishing spots (home_map_object_units.cpp) ----
+  using FishingSpotHandle = Platform::Engine::Handle<HomeFishingSpotObj>;
+  using FishingSpotPool = CustomObjectPool<FishingSpotHandle>;
+  void OnAppendFishingSpot(int32_t mapLocation, int32_t quality) override;
+  void OnRemoveFishingSpot(int32_t mapLocation);
+  void OnRemoveAllFishingSpots() override;
+  HomeFishingSpotObj* GetHomeFishingSpotObj(int32_t mapLocation) const;
+  const std::map<int32_t, FishingSpotHandle>& AllFishingSpots() const noexcept { return allFishingSpotObjDic; }
+  FishingSpotPool* FishingSpotObjPool() const noexcept { return fishingSpotObjPool.get(); }
+  void ClickHomeFishingSpotObj(HomeFishingSpotObj* spot);
+
+  // ---- workers and tutorial units: no views of their own yet ----
   void OnRemoveAllWorkers() {}
-  void OnRemoveAllFishingSpots() override {}
   void RemoveAllGuideUnits() {}
   void RemoveAllGuideBonfires() {}
 
@@ -320,7 +331,6 @@ class HomeMapObject final : public MapObject,
   void OnRemoveUnit(int64_t /*workerUid*/) {}
   void OnRemoveWorkerUnitList(const std::vector<int64_t>& workerUids);
   void OnHideRewardEvtBubble(const std::shared_ptr<RewardEvtOrder>& /*order*/) {}
-  void OnRemoveFishingSpot(int32_t /*mapLocation*/) {}
 
   // Delegate_CancelBuild: while set, a form other than the edit form
   // finishing its show cancels the build.
@@ -362,6 +372,7 @@ class HomeMapObject final : public MapObject,
   void ReleaseBuilding(int64_t buildingUid, HomeBuildingObj* buildingObj);
   void RemoveAllBuildingsNow();
   void CreatePools();
+  void CreateFishingSpotPool();
   void ClearPools();
   // Plays a building effect from the shared effect pool under the view,
   // given back to the pool when it has played.
@@ -408,6 +419,8 @@ class HomeMapObject final : public MapObject,
   std::shared_ptr<::HomeUI> homeUI;
   std::unique_ptr<::SelectedLayer> selectedLayer;
   std::unique_ptr<HomeRewardBoxViews> rewardBoxViews;
+  std::map<int32_t, FishingSpotHandle> allFishingSpotObjDic;
+  std::unique_ptr<FishingSpotPool> fishingSpotObjPool;
 };
 
 // The composition root's view loader: builds the template

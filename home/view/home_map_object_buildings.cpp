@@ -136,6 +136,7 @@ void HomeMapObject::CreatePools() {
   if (!tempBuildingFuncMenusBtnObj) tempBuildingFuncMenusBtnObj = HmbMakeCachedModel(kBuildingFuncMenusBtnPath);
   if (!buildingFuncMenusBtnObjPool && tempBuildingFuncMenusBtnObj)
     buildingFuncMenusBtnObjPool = CustomGameObjectPool::Create(tempBuildingFuncMenusBtnObj);
+  CreateFishingSpotPool();
   BuildingAvatar::CreateOrnamentPool(BaseRendererMaterial());
 }
 
@@ -143,6 +144,7 @@ void HomeMapObject::ClearPools() {
   for (CustomGameObjectPool* pool : {buildingObjPool.get(), buildingFuncMenusUIObjPool.get(),
                                      buildingFuncMenusBtnObjPool.get()})
     if (pool != nullptr) pool->Clear();
+  if (fishingSpotObjPool != nullptr) fishingSpotObjPool->Clear();
 }
 
 std::shared_ptr<Platform::Engine::Material> HomeMapObject::BaseRendererMaterial() const {

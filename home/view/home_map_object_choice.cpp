@@ -11,6 +11,7 @@
 #include "home/home_worker_comp.h"
 #include "home/player_home.h"
 #include "home/view/home_map_choice_building_info.h"
+#include "home/view/home_fishing_spot_obj.h"
 #include "home/view/home_map_object.h"
 #include "home/view/selected_layer.h"
 #include "map_view/choice_map_item_type.h"
@@ -92,8 +93,11 @@ void HomeMapObject::ClickChoiceMapItem(IChoiceMapItem* item, int32_t gridIndex, 
     case ChoiceMapItemType::HomeRewardBox:
       if (map != nullptr) map->OpenHomeRewardBox(item->ChoiceMapItemId());
       break;
+    case ChoiceMapItemType::HomeFishingSpot:
+      ClickHomeFishingSpotObj(dynamic_cast<HomeFishingSpotObj*>(item));
+      break;
     default:
-      // Workers and fishing spots answer through their own views.
+      // Workers answer through their own views.
       break;
   }
 }

@@ -114,6 +114,8 @@ class HomeRewardBoxViews {
   void Install(PlayerHome& home, IHomePropHost& host);
   // Clears the handlers and removes every view.
   void Uninstall();
+  // The home went first: nothing of it is touched any more.
+  void ForgetHome() noexcept { home = nullptr; }
 
   void OnAppendRewardBox(const BoxRef& box);
   void OnStartOpenRewardBox(const BoxRef& box);
