@@ -203,6 +203,8 @@ class HomeBuildingObj : public LifecycleComp, public ISortItem, public IChoiceMa
   void HideExpandEffect(const std::string& effectName);
   // The small bounce of a selected building.
   void PlaySelectAniEffect();
+  // This view as a map-effect item, sharing its ownership; null once gone.
+  std::shared_ptr<IMapEffectItem> SelfItem();
   // Where reward fly effects start; empty without a collect component.
   Platform::Engine::Handle<Platform::Engine::Transform> GetRewardTrans() const;
   const std::map<std::string, ObjectHandle>& ExpandEffects() const noexcept { return expandEffectDic; }
@@ -259,7 +261,6 @@ class HomeBuildingObj : public LifecycleComp, public ISortItem, public IChoiceMa
   int32_t ltBlockIndex = 0;
   int32_t rbBlockIndex = 0;
   void ShowRequestedEffect();
-  std::shared_ptr<IMapEffectItem> SelfItem();
   int32_t MapLayer() const;
   int32_t CacheLayer() const;
 };

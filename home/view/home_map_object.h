@@ -34,6 +34,7 @@
 #include "map_view/map_object.h"
 
 class BuildingAvatarParam;
+class BuildingInfoUI;
 class BuildingOccupyAreaObj;
 class CustomGameObjectPool;
 class HomeRewardBoxViews;
@@ -164,6 +165,7 @@ class HomeMapObject final : public MapObject,
 
   // ---- choice and drag (home_map_object_choice.cpp) ----
   static constexpr int32_t kSubKitchen = 4;
+  static constexpr int32_t kSubPort = 13;
   static constexpr int32_t kSubFishpond = 19;
   static constexpr int32_t kUnitOperateSelect = 1;
   static constexpr int32_t kUnitOperateCancelSelect = 2;
@@ -381,6 +383,13 @@ class HomeMapObject final : public MapObject,
   std::shared_ptr<Platform::Engine::Material> BaseRendererMaterial() const;
   // The view of the first encounter building (the merchant's), or null.
   HomeBuildingObj* EncounterBuildingObj();
+  // The effect component played for `effect`, no longer kept; empty when
+  // none was.
+  EffectCompHandle TakePlayedEffect(const ObjectHandle& effect);
+  // The home UI's building info panel; null without one.
+  BuildingInfoUI* InfoPanel() const;
+  // Out of the taps, disposed, back in the pool.
+  void ReleaseFishingSpot(const FishingSpotHandle& spot);
   Routine RemoveAllBuildings();
   Routine RemoveAllWorkers();
   Routine RemoveAllRewardBox();

@@ -53,7 +53,6 @@ namespace {
 constexpr int32_t kSubGold = 2;
 constexpr int32_t kSubFarmland = 3;
 constexpr int32_t kSubFishGround = 5;
-constexpr int32_t kSubPort = 13;
 constexpr int32_t kSubEncounter = 18;
 
 constexpr const char* kUnselectEffect = "BuildingUnselect_Land";
@@ -106,10 +105,8 @@ Platform::Engine::Handle<Platform::Engine::SceneObject> HmbMakeBuildingTemplate(
 // The overlay's template: a quad's renderer beside the overlay, on the
 // map root's layer.
 Platform::Engine::Handle<BuildingOccupyAreaObj> HmbMakeOccupyArea() {
-  Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
-  if (runtime == nullptr || !MapMain::CacheRoot) return {};
-  std::string name(BuildingOccupyAreaObj::PrefabPath);
-  auto object = runtime->CreateObject(name.substr(name.rfind('/') + 1), &MapMain::CacheRoot->GetTransform());
+  auto object = HmbMakeCachedModel(BuildingOccupyAreaObj::PrefabPath);
+  if (!object) return {};
   if (MapMain::Root) object->SetLayer(MapMain::Root->GetLayer());
   object->AddComponent<Platform::Engine::MeshRenderer>()->SetSharedMaterial(
       std::make_shared<Platform::Engine::Material>(nullptr, "BuildingOccupyArea"));
@@ -519,7 +516,7 @@ void HomeMapObject::BuildingLongPressFinish(HomeBuildingObj* buildingObj) {
   HideSelectedArrows();
   HomeBuildingDE* building = buildingObj->GetHomeBuildingDE();
   if (building != nullptr) VisibleBuildingOccupyArea(true, BuildingRecordOf(building));
-  BuildingInfoUI* info = homeUI != nullptr ? homeUI->infoUI.Get() : nullptr;
+  BuildingInfoUI* info = InfoPanel();
   if (info == nullptr) return;
   if (HomeBuildingDE* shown = info->GetHomeBuildingDE()) OnChangeSelectBubbleShow(shown->InstanceId(), false, nullptr);
   info->Hide();
@@ -575,11 +572,17 @@ HomeMapObject::ObjectHandle HomeMapObject::PlayEffect(const std::string& fileNam
   return object;
 }
 
-void HomeMapObject::DestroyEffect(const ObjectHandle& effect) {
+EffectCompHandle HomeMapObject::TakePlayedEffect(const ObjectHandle& effect) {
   auto found = playedEffects.find(effect.Get());
-  if (found == playedEffects.end()) return;
+  if (found == playedEffects.end()) return {};
   const EffectCompHandle comp = found->second;
   playedEffects.erase(found);
+  return comp;
+}
+
+void HomeMapObject::DestroyEffect(const ObjectHandle& effect) {
+  const EffectCompHandle comp = TakePlayedEffect(effect);
+  if (!comp) return;
   if (ClientEffectResPool* pool = ClientEffectResPool::Shared()) pool->DestroyEffectComp(comp);
 }
 
@@ -600,11 +603,8 @@ void HomeMapObject::RequestAvatarEffect(const BuildingAvatarParam& param,
 }
 
 void HomeMapObject::ReturnAvatarEffect(const std::string& /*fileName*/, const ObjectHandle& effect) {
-  auto found = playedEffects.find(effect.Get());
-  if (found == playedEffects.end()) return;
-  const EffectCompHandle comp = found->second;
-  playedEffects.erase(found);
-  ClientEffectResPool::Put(comp);
+  const EffectCompHandle comp = TakePlayedEffect(effect);
+  if (comp) ClientEffectResPool::Put(comp);
 }
 
 HomeMapObject::ObjectHandle HomeMapObject::ShowMapEffect(const std::string& mapEffectId, int64_t bindItemId) {
@@ -613,9 +613,7 @@ HomeMapObject::ObjectHandle HomeMapObject::ShowMapEffect(const std::string& mapE
   auto launch = std::make_shared<LaunchMapEffect>();
   launch->MapEffectId = mapEffectId;
   launch->bindItemId = bindItemId;
-  std::shared_ptr<IMapEffectItem> item;
-  if (auto owner = view->weak_from_this().lock()) item = std::shared_ptr<IMapEffectItem>(owner, static_cast<IMapEffectItem*>(view));
-  MapEffectObject* effect = MapObject::ShowMapEffect(launch, item);
+  MapEffectObject* effect = MapObject::ShowMapEffect(launch, view->SelfItem());
   return effect != nullptr ? HandleOf(&effect->GetSceneObject()) : ObjectHandle{};
 }
 

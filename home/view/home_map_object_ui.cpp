@@ -48,17 +48,19 @@ void HomeMapObject::OnChangeDragStatus(int64_t buildingUid, bool isDrag) {
   if (homeUI != nullptr) homeUI->OnChangeBubbleDragStatus(buildingUid, isDrag);
 }
 
+BuildingInfoUI* HomeMapObject::InfoPanel() const { return homeUI != nullptr ? homeUI->infoUI.Get() : nullptr; }
+
 void HomeMapObject::HideBuildingInfoUI() {
-  if (BuildingInfoUI* info = homeUI != nullptr ? homeUI->infoUI.Get() : nullptr) info->Hide();
+  if (BuildingInfoUI* info = InfoPanel()) info->Hide();
 }
 
 void HomeMapObject::FadeOutBuildingInfoUI() {
-  if (BuildingInfoUI* info = homeUI != nullptr ? homeUI->infoUI.Get() : nullptr) info->DoFadeOut(nullptr);
+  if (BuildingInfoUI* info = InfoPanel()) info->DoFadeOut(nullptr);
 }
 
 void HomeMapObject::ShowBuildingInfoMenus(int64_t buildingUid, bool isSelect, bool isDrag, Action viewCallback) {
   HomeBuildingObj* view = GetHomeBuildingObj(buildingUid);
-  BuildingInfoUI* info = homeUI != nullptr ? homeUI->infoUI.Get() : nullptr;
+  BuildingInfoUI* info = InfoPanel();
   if (view == nullptr || info == nullptr) return;
   Platform::Engine::Canvas* menus = view->MenusCanvas();
   info->Show(view->GetHomeBuildingDE(), menus != nullptr ? &menus->GetTransform() : nullptr);
@@ -67,7 +69,7 @@ void HomeMapObject::ShowBuildingInfoMenus(int64_t buildingUid, bool isSelect, bo
 }
 
 void HomeMapObject::HideBuildingInfoMenus(int64_t buildingUid, bool isSelect, bool isDrag) {
-  BuildingInfoUI* info = homeUI != nullptr ? homeUI->infoUI.Get() : nullptr;
+  BuildingInfoUI* info = InfoPanel();
   if (info == nullptr) return;
   info->Hide();
   homeUI->OnChangeBubbleSelectStatus(buildingUid, isSelect, nullptr);

@@ -56,6 +56,10 @@ void HomeMapObject::OnRemoveFishingSpot(int32_t mapLocation) {
   if (found == allFishingSpotObjDic.end()) return;
   const FishingSpotHandle spot = found->second;
   allFishingSpotObjDic.erase(found);
+  ReleaseFishingSpot(spot);
+}
+
+void HomeMapObject::ReleaseFishingSpot(const FishingSpotHandle& spot) {
   if (HomeFishingSpotObj* view = spot.Get()) {
     view->Dispose();
     RemoveChoiceItem(view);
@@ -66,13 +70,7 @@ void HomeMapObject::OnRemoveFishingSpot(int32_t mapLocation) {
 void HomeMapObject::OnRemoveAllFishingSpots() {
   auto spots = std::move(allFishingSpotObjDic);
   allFishingSpotObjDic.clear();
-  for (const auto& [location, spot] : spots) {
-    if (HomeFishingSpotObj* view = spot.Get()) {
-      view->Dispose();
-      RemoveChoiceItem(view);
-    }
-    if (fishingSpotObjPool != nullptr) fishingSpotObjPool->Put(spot);
-  }
+  for (const auto& [location, spot] : spots) ReleaseFishingSpot(spot);
 }
 
 HomeFishingSpotObj* HomeMapObject::GetHomeFishingSpotObj(int32_t mapLocation) const {

@@ -66,7 +66,7 @@ void HomeMapTouch::OnTouch(int32_t col, int32_t row, float mapPosX, float mapPos
       auto* building = dynamic_cast<HomeBuildingObj*>(touchChoiceMapItem);
       tempHomeBuildingObj = Platform::Engine::HandleOf(building);
       if (building != nullptr && building->GetHomeBuildingDE() != nullptr &&
-          building->GetHomeBuildingDE()->BuildingSub() == kSubPort)
+          building->GetHomeBuildingDE()->BuildingSub() == HomeMapObject::kSubPort)
         touchChoiceMapItem = nullptr;
     }
     if (touchChoiceMapItem != nullptr) {
@@ -109,7 +109,7 @@ void HomeMapTouch::OnLongPress() {
   HomeBuildingObj* temp = AliveTemp();
   if (temp == nullptr || temp->GetHomeBuildingDE() == nullptr) return;
   HomeBuildingDE* building = temp->GetHomeBuildingDE();
-  if (building->BuildingSub() == kSubPort) return;
+  if (building->BuildingSub() == HomeMapObject::kSubPort) return;
   buildingLongPressStatus = 1;
   view.HideBuildingInfoUI();
   view.OnChangeDragStatus(building->InstanceId(), true);

@@ -32,7 +32,6 @@ class HomeMapTouch final : public IHomeMapTouch {
  public:
   static constexpr float kLongPressSeconds = 0.5f;
   static constexpr float kDragTouchTime = 0.01f;
-  static constexpr int32_t kSubPort = 13;
 
   HomeMapTouch(PlayerHomeMap& map, HomeMapObject& view);
   ~HomeMapTouch() override;
