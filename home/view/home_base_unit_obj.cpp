@@ -9,6 +9,7 @@
 #include "anim/skeleton/unit_animation.h"
 #include "base/math/math_wrapper.h"
 #include "home/home_map_block_comp.h"
+#include "home/view/atmosphere_unit_obj.h"
 #include "home/view/home_work_unit_obj.h"
 #include "home/view/worker_mood_comp.h"
 #include "map_view/unit_obj_pos_comp.h"
@@ -335,4 +336,6 @@ void RegisterHomeUnitViewComponents(Platform::Engine::ComponentRegistry& registr
                                                             "Game.Map.Home.HomeUnitObjMoveRouteComp");
   HomeUnitRegisterOnce<HomeWorkUnitObj, BaseUnitObj>(registry, "HomeWorkUnitObj", "Game.Map.Home.HomeWorkUnitObj");
   HomeUnitRegisterOnce<WorkerMoodComp, LifecycleComp>(registry, "WorkerMoodComp", "Game.Map.Home.WorkerMoodComp");
+  HomeUnitRegisterOnce<AtmosphereUnitObj, HomeBaseUnitObj>(registry, "AtmosphereUnitObj",
+                                                           "Game.Map.Home.AtmosphereUnitObj");
 }

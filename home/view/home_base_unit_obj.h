@@ -53,6 +53,10 @@ class IHomeUnitHost {
   virtual HomeMapBlockComp* HomeBlockComp() const = 0;
   // False while the map view is in the background.
   virtual bool IsForeground() const = 0;
+  // The unit's day-night colouring ends.
+  virtual void RemoveUnitDayNight(int64_t /*unitId*/) {}
+  // The map view takes the unit's skeletal animation back.
+  virtual void DestroyUnitAnimation(const std::shared_ptr<UnitAnimation>& /*animation*/) {}
 };
 
 class HomeBaseUnitObj : public LifecycleComp {
@@ -65,8 +69,8 @@ class HomeBaseUnitObj : public LifecycleComp {
   void BaseScaleValue(float value) noexcept { baseScaleValue = value; }
   const std::shared_ptr<::UnitAnimation>& UnitAnimation() const noexcept { return unitAnimation; }
   void UnitAnimation(std::shared_ptr<::UnitAnimation> animation) { unitAnimation = std::move(animation); }
-  int32_t UnitID() const noexcept { return unitID; }
-  void UnitID(int32_t id) noexcept { unitID = id; }
+  int64_t UnitID() const noexcept { return unitID; }
+  void UnitID(int64_t id) noexcept { unitID = id; }
 
   // Made on first use on this object; null once destroyed.
   HomeUnitObjPosComp* PosComp();
@@ -97,7 +101,7 @@ class HomeBaseUnitObj : public LifecycleComp {
   IHomeUnitHost* mapObject = nullptr;
   float baseScaleValue = 0;
   std::shared_ptr<::UnitAnimation> unitAnimation;
-  int32_t unitID = 0;
+  int64_t unitID = 0;
   std::unique_ptr<std::map<int32_t, Platform::Engine::Handle<IClientEffectComp>>> bindEffects;
 };
 
@@ -204,7 +208,8 @@ class HomeUnitObjMoveRouteComp : public Platform::Engine::Behaviour {
 };
 
 // Registers HomeBaseUnitObj, HomeUnitObjPosComp, HomeUnitObjMoveRouteComp,
-// HomeWorkUnitObj and WorkerMoodComp; what is registered already is kept.
+// HomeWorkUnitObj, WorkerMoodComp and AtmosphereUnitObj; what is
+// registered already is kept.
 void RegisterHomeUnitViewComponents(Platform::Engine::ComponentRegistry& registry);
 
 // The unit views as scripts reach them ("Game.GameMap.Home.HomeBaseUnitObj",

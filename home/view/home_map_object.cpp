@@ -67,6 +67,7 @@ void HomeMapObject::DestroyDo() {
   }
   HideConstructionBuildingObj();
   RemoveAllBuildingsNow();
+  ForgetUnitViews();
   ClearPools();
 }
 
@@ -228,8 +229,8 @@ void HomeMapObject::Dispose() {
   RemoveAllBuildingsNow();
   OnRemoveAllWorkers();
   OnRemoveAllFishingSpots();
-  RemoveAllGuideUnits();
-  RemoveAllGuideBonfires();
+  RemoveAllGuideUnitObj();
+  RemoveAllGuideBonfireObj();
 }
 
 HomeMapObject::Routine HomeMapObject::DisposeObj() {
@@ -262,10 +263,16 @@ HomeMapObject::Routine HomeMapObject::RemoveAllBuildings() {
   co_await NextFrame{};
 }
 
-// One worker view a frame; there are none of their own yet.
+// One worker view a frame, in uid order as they stood at the start.
 HomeMapObject::Routine HomeMapObject::RemoveAllWorkers() {
-  OnRemoveAllWorkers();
-  co_return;
+  std::vector<int64_t> uids;
+  uids.reserve(allWorkers.size());
+  for (const auto& [uid, view] : allWorkers) uids.push_back(uid);
+  for (int64_t uid : uids) {
+    OnRemoveUnit(uid);
+    co_await NextFrame{};
+  }
+  allWorkers.clear();
 }
 
 HomeMapObject::Routine HomeMapObject::RemoveAllRewardBox() {
@@ -279,19 +286,21 @@ HomeMapObject::Routine HomeMapObject::RemoveAllFishingSpots() {
 }
 
 HomeMapObject::Routine HomeMapObject::RemoveAllGuideUnit() {
-  RemoveAllGuideUnits();
+  RemoveAllGuideUnitObj();
   co_await NextFrame{};
 }
 
 HomeMapObject::Routine HomeMapObject::RemoveAllGuideBonfire() {
-  RemoveAllGuideBonfires();
+  RemoveAllGuideBonfireObj();
   co_await NextFrame{};
 }
 
 // ---- per frame and camera layer ----
 
 HomeMapObject::Routine HomeMapObject::UpdateAnimation(float deltaTime) {
-  co_await MapObject::UpdateAnimation(deltaTime);
+  Routine base = MapObject::UpdateAnimation(deltaTime);
+  co_await std::move(base);
+  if (IsVisible()) UpdateWorkerUnits(deltaTime);
 }
 
 void HomeMapObject::OnChangeCameraLayer(int32_t cameraLayer) {
@@ -302,6 +311,8 @@ void HomeMapObject::OnChangeCameraLayer(int32_t cameraLayer) {
 void HomeMapObject::OnCameraLayerChanged(int32_t layer) {
   for (const auto& [uid, view] : allBuildings)
     if (view != nullptr) view->OnCameraLayerChanged(layer);
+  for (const auto& [uid, handle] : allWorkers)
+    if (HomeWorkUnitObj* view = handle.Get()) view->OnCameraLayerChanged(layer);
 }
 
 // ---- accessors ----

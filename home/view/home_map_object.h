@@ -17,9 +17,11 @@
 // Threading: main thread only.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "home/home_map_view.h"
@@ -44,6 +46,10 @@ class IChoiceMapItem;
 class HomeMapRenderer;
 class IClientEffectComp;
 class RewardEvtOrder;
+class TravelMerchantOrder;
+class AtmosphereUnitObj;
+class HomeAtmosphereObject;
+class HomeBonfireObject;
 
 class HomeMapObject final : public MapObject,
                             public IHomeMapView,
@@ -265,6 +271,16 @@ class HomeMapObject final : public MapObject,
   bool IsLocalHome() const override;
   int64_t SelectedBuildingUid() const override;
   int32_t MapRootLayer() const override;
+  Platform::Engine::Transform* MoodParent() const override;
+  void OnVisibleRewardEvtBubbleUI(bool isVisible, const std::shared_ptr<RewardEvtOrder>& order,
+                                  HomeWorkUnitObj* view) override;
+  void OnVisibleWorkerMoodBubble(int64_t workerId, bool visible, HomeWorkUnitObj* view,
+                                 const std::string& resName) override;
+  void ChangeAnimation(const std::string& skinName, std::function<void(IHomeWorkerHost::SkeletonData)> loaded) override;
+  void RemoveUnitDayNight(int64_t unitId) override { MapObject::RemoveUnitDayNight(unitId); }
+  void DestroyUnitAnimation(const std::shared_ptr<::UnitAnimation>& animation) override {
+    MapObject::DestroyUnitAnimation(animation);
+  }
 
   // ---- IHomeBuildingHost ----
   bool IsHostDestroyed() const override { return IsDestroyed(); }
@@ -294,15 +310,97 @@ class HomeMapObject final : public MapObject,
   FishingSpotPool* FishingSpotObjPool() const noexcept { return fishingSpotObjPool.get(); }
   void ClickHomeFishingSpotObj(HomeFishingSpotObj* spot);
 
-  // ---- workers and tutorial units: no views of their own yet ----
-  void OnRemoveAllWorkers() {}
-  void RemoveAllGuideUnits() {}
-  void RemoveAllGuideBonfires() {}
+  // ---- workers (home_map_object_workers.cpp) ----
+  using WorkerHandle = Platform::Engine::Handle<HomeWorkUnitObj>;
+  using UnitAnimationCallback = MapObject::UnitAnimationCallback;
+  static constexpr const char* kUnitSortingLayer = "MapSorting";
+  static constexpr int32_t kUnitSortingOrder = 320;
+  static constexpr int32_t kWorkerFrontOrder = 335;
+  static constexpr float kInvalidWorkerAlpha = 0.5f;
+  static constexpr int32_t kTravelMerchantFunction = 21004;
+  // A view is made when the worker's animation has loaded; appending a
+  // worker that has one only initialises it again.
+  void OnAppendUnit(HomeWorkerUnit* worker, bool isValid) override;
+  void OnRemoveUnit(int64_t workerUid);
+  void OnRemoveWorkerUnitList(const std::vector<int64_t>& workerUids);
+  void OnRemoveAllWorkers();
+  void InitializeWorkUnitObj(int64_t workerUid);
+  void DisposeWorkUnitObj(int64_t workerUid);
+  HomeWorkUnitObj* GetWorkUnitObj(int64_t workerUid) override;
+  // The views, in uid order, whose worker's current order targets it.
+  std::vector<HomeWorkUnitObj*> GetWorkerUnitObjListByBuildingUid(int64_t buildingUid) const;
+  // A unit animation under the sorting layer's items, drawn in
+  // "MapSorting" at 320 at scale 1.
+  void GetUnitAnimation(const std::string& avatarFileName, float baseScaleValue, UnitAnimationCallback callBack);
+  // workerUnitObjAlpha stays.
+  void ChangeAllWorkerAlpha(float alpha);
+  // Also the alpha of workers made later, even for an empty list.
+  void ChangeWorkerUnitObjAlpha(const std::vector<int64_t>& workerUids, float alphaValue);
+  void ShowBuildingWorker(int64_t buildingId);
+  void HideBuildingWorker(int64_t buildingId);
+  void OnSycnWorkerPosByBuildingUid(const std::shared_ptr<HomeBuildingDE>& building);
+  std::shared_ptr<HomeWorkerUnit> DispatchFisherman(int32_t workerUnitCid, int32_t mapGridIndex);
+  void OnWorkerUnitPlayAct(int64_t workerUid, const std::string& actName, bool isLoop, Action finishFunc);
+  void OnHideRewardEvtBubble(const std::shared_ptr<RewardEvtOrder>& order);
+  void OnVisibleTravelMerchantBubbleUI(bool isVisible, const std::shared_ptr<TravelMerchantOrder>& order,
+                                       HomeWorkUnitObj* view);
+  HomeWorkUnitObj* GetTravelMerchantWorkerUnitObj() const;
+  // Needs UITools::CheckTravelMerchantCome: without it nothing happens.
+  void TravelMerchantVisible(bool isVisible);
+  void TravelMerchantLeave() override;
+  // Opens the merchant's function screen; the camera stays.
+  void CameraMoveToTravelMerchant() override;
+  void UpdateWorkerUnits(float deltaTime);
+  // A fisherman's tap goes to the fishing spot he works at.
+  void ClickHomeWorkerObj(HomeWorkUnitObj* view);
+  const std::map<int64_t, WorkerHandle>& AllWorkers() const noexcept { return allWorkers; }
+
+  // ---- tutorial units and bonfires, atmosphere (home_map_object_guide.cpp) ----
+  using Vector3 = Platform::Engine::Vector3;
+  using AtmosphereUnitCallback = std::function<void(AtmosphereUnitObj*)>;
+  using GuideUnitHandle = Platform::Engine::Handle<AtmosphereUnitObj>;
+  using BonfireHandle = Platform::Engine::Handle<HomeBonfireObject>;
+  // A unit whose template is missing is not recorded, and the callback
+  // does not run.
+  void AppendHomeGuideUnitObj(int64_t workerUnitId, int32_t unitCid, int32_t mapLocation, Action callback);
+  AtmosphereUnitObj* GetGuideHomeUnitObj(int64_t workerUnitId) const;
+  // `moveSpeed`: milliseconds a step. Without a route the callback never runs.
+  void GuideHomeUnitObjMoveTo(int64_t workerUnitId, int32_t toMapLocation, int32_t moveSpeed,
+                              Action completeCallback);
+  void SetGuideHomeUnitObjMapLocation(int64_t workerUnitId, int32_t mapLocation);
+  void GuideHomeUnitObjPlayAct(int64_t workerUnitId, const std::string& actName, bool isLoop, Action finishFunc);
+  void RemoveGuideUnit(int64_t workerUnitId);
+  // Queued: the unit goes at the next UpdateGuideHomeUnitObjs.
+  void RemoveHomeGuideUnitObj(int64_t workerUnitId);
+  void UpdateGuideHomeUnitObjs();
+  void RemoveAllGuideUnitObj();
+  HomeBonfireObject* CreateGuideBonfireObject(int64_t bonfireId, int32_t mapLocation, float radio);
+  HomeBonfireObject* GetGuideBonfireObject(int64_t bonfireId) const;
+  void RemoveAllGuideBonfireObj();
+  void GuideCreateMapEffect(const std::string& effectName, int32_t mapGridPos, float effectScaleX, float effectScaleY,
+                            int32_t effectOrder);
+  void GuideDestroyMapEffect(const std::string& effectName, Action callback);
+  const std::map<int64_t, GuideUnitHandle>& AllGuideUnits() const noexcept { return allGuideHomeUnitObj; }
+  const std::map<int64_t, BonfireHandle>& AllGuideBonfires() const noexcept { return allGuideHomeBonfireObj; }
+  // Null to the callback without a unit template.
+  void CreateAtmosphereUnitObj(int32_t unitTemplateId, Platform::Engine::Transform* parent,
+                               AtmosphereUnitCallback callback);
+  HomeAtmosphereObject* CreateAtmosphereDecorateObject(const std::string& res, int32_t logicPoint);
+  HomeAtmosphereObject* CreateAtmosphereMessObject(const std::string& res, const std::string& filePath,
+                                                   int32_t logicPoint);
+  void DestroyHomeAtmosphereObject(HomeAtmosphereObject* obj);
+  float GetLogicDistance(const Vector3& pos, int32_t logicPoint) const;
+  Vector3 LogicPointToPosition(int32_t logicPoint) const;
+  // Back and forth forever between -range and +range degrees about z.
+  Platform::Engine::TweenHandle ShakeObjectRotation(Platform::Engine::Transform* transform, float range, float rate);
+  // Back and forth forever from x - offX to the position plus the offsets.
+  Platform::Engine::TweenHandle ShakeObjectPos(Platform::Engine::Transform* transform, float offX, float offY,
+                                               float offZ, float rate);
 
   // ---- lifecycle and accessors ----
-  // The script layer's step: skeletal animations (workers follow with
-  // their own views).
-  void UpdateAnimator(float deltaTime) { UpdateSkelanAnimation(deltaTime); }
+  // The script layer's step: skeletal animations, then the workers while
+  // shown.
+  void UpdateAnimator(float deltaTime);
   CustomGameObjectPool* BuildingFuncMenusUIObjPool() const override { return buildingFuncMenusUIObjPool.get(); }
   CustomGameObjectPool* BuildingFuncMenusBtnObjPool() const noexcept { return buildingFuncMenusBtnObjPool.get(); }
   void ToForeGround();
@@ -328,11 +426,6 @@ class HomeMapObject final : public MapObject,
   void OnShowConstructionBuilding(int32_t buildingUpgradeCid);
   void OnAppendRealBuilding(HomeBuildingObj* buildingObj);
   void OnPushSelectBuilding(HomeBuildingObj* buildingObj);
-  // Handlers of listeners whose views come with other components: they
-  // are installed so the slots reach the view, and draw nothing yet.
-  void OnRemoveUnit(int64_t /*workerUid*/) {}
-  void OnRemoveWorkerUnitList(const std::vector<int64_t>& workerUids);
-  void OnHideRewardEvtBubble(const std::shared_ptr<RewardEvtOrder>& /*order*/) {}
 
   // Delegate_CancelBuild: while set, a form other than the edit form
   // finishing its show cancels the build.
@@ -361,6 +454,10 @@ class HomeMapObject final : public MapObject,
       Delegate_ShowBuildingRewardElement;
   std::function<IClientEffectComp*(HomeFishingSpotObj* spot)> Delegate_CreateFishingSpotEffect;
   std::function<IClientEffectComp*(HomeFishingSpotObj* spot)> Delegate_CreateFishingSpotWorker;
+  std::function<void(bool isVisible, const std::shared_ptr<RewardEvtOrder>& order, HomeWorkUnitObj* view)>
+      Delegate_VisibleRewardEvtBubbleUI;
+  std::function<void(bool isVisible, const std::shared_ptr<TravelMerchantOrder>& order, HomeWorkUnitObj* view)>
+      Delegate_VisibleTravelMerchantBubbleUI;
 
   float workerUnitObjAlpha = 1;
   Platform::Engine::Transform* UILayer = nullptr;
@@ -396,6 +493,11 @@ class HomeMapObject final : public MapObject,
   Routine RemoveAllFishingSpots();
   Routine RemoveAllGuideUnit();
   Routine RemoveAllGuideBonfire();
+  // The views go without a word to the model or the scripts: this
+  // object goes.
+  void ForgetUnitViews();
+  // The visible handlers of the building's workers in the home data.
+  void SetBuildingWorkersVisible(int64_t buildingId, bool visible);
 
   PlayerHomeMap* playerHomeMap = nullptr;
   // Tells whether the controller is still there when this object goes.
@@ -430,6 +532,10 @@ class HomeMapObject final : public MapObject,
   std::unique_ptr<HomeRewardBoxViews> rewardBoxViews;
   std::map<int32_t, FishingSpotHandle> allFishingSpotObjDic;
   std::unique_ptr<FishingSpotPool> fishingSpotObjPool;
+  std::map<int64_t, WorkerHandle> allWorkers;
+  std::map<int64_t, GuideUnitHandle> allGuideHomeUnitObj;
+  std::deque<int64_t> removeGuideHomeUnitId;
+  std::map<int64_t, BonfireHandle> allGuideHomeBonfireObj;
 };
 
 // The composition root's view loader: builds the template

@@ -13,6 +13,7 @@
 #include "home/view/home_map_choice_building_info.h"
 #include "home/view/home_fishing_spot_obj.h"
 #include "home/view/home_map_object.h"
+#include "home/view/home_work_unit_obj.h"
 #include "home/view/selected_layer.h"
 #include "map_view/choice_map_item_type.h"
 #include "map_view/i_choice_map_item.h"
@@ -93,11 +94,13 @@ void HomeMapObject::ClickChoiceMapItem(IChoiceMapItem* item, int32_t gridIndex, 
     case ChoiceMapItemType::HomeRewardBox:
       if (map != nullptr) map->OpenHomeRewardBox(item->ChoiceMapItemId());
       break;
+    case ChoiceMapItemType::HomeWorker:
+      ClickHomeWorkerObj(dynamic_cast<HomeWorkUnitObj*>(item));
+      break;
     case ChoiceMapItemType::HomeFishingSpot:
       ClickHomeFishingSpotObj(dynamic_cast<HomeFishingSpotObj*>(item));
       break;
     default:
-      // Workers answer through their own views.
       break;
   }
 }
@@ -180,6 +183,7 @@ void HomeMapObject::OnStartDragSelectBuilding(const std::shared_ptr<HomeBuilding
 
 void HomeMapObject::OnDragSelectBuilding(const std::shared_ptr<HomeBuildingDE>& building) {
   if (building == nullptr) return;
+  OnSycnWorkerPosByBuildingUid(building);
   if (selectedLayer != nullptr && building->Location() != nullptr)
     selectedLayer->SyncPos(building->Location()->GetElementArea());
   VisibleBuildingOccupyArea(true, building);
@@ -204,6 +208,7 @@ void HomeMapObject::OnCancelDragBuilding(const std::shared_ptr<HomeBuildingDE>& 
     homeUI->OnChangeBubbleDragStatus(building->InstanceId(), false);
     homeUI->OnChangeBubbleSelectStatus(building->InstanceId(), false, nullptr);
   }
+  OnSycnWorkerPosByBuildingUid(building);
   if (HomeWorkerComp* workers = playerHome != nullptr ? playerHome->Worker() : nullptr)
     workers->StopDragBuilding(*building);
   if (ReleasesWorkers(*building)) OnOperateWorkerByBuildingUid(building->InstanceId(), kUnitOperateCancelSelect);

@@ -136,10 +136,6 @@ void HomeMapObject::RemoveAllListeners() {
   }
 }
 
-void HomeMapObject::OnRemoveWorkerUnitList(const std::vector<int64_t>& workerUids) {
-  for (int64_t uid : workerUids) OnRemoveUnit(uid);
-}
-
 // ---- recommended cells ----
 
 void HomeMapObject::FindAllRecommendGridInViewArea(int32_t areaType, GridList& outGrids) {

@@ -3,9 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "home/home_building_de.h"
+#include "home/home_worker_unit.h"
+#include "home/view/atmosphere_unit_obj.h"
+#include "home/view/home_atmosphere_object.h"
+#include "home/view/home_bonfire_object.h"
 #include "home/view/home_map_object.h"
 #include "map_view/map_object_lua_types.h"
 #include "platform/lua/lua_class_binder.h"
@@ -95,7 +100,86 @@ Platform::Lua::ClassBinder<HomeMapObject> HmoLuaBinder() {
       .Method("CameraMoveToFuncDetails", &M::CameraMoveToFuncDetails, {"buildingUid"})
       .Method("BindCameraFollowUnit", &M::BindCameraFollowUnit, {"unitUid"})
       .Method("MerchantShipMove", &M::MerchantShipMove, {"buildingUid"})
-      .Method("RandomRange", &M::RandomRange, {"min", "max"});
+      .Method("RandomRange", &M::RandomRange, {"min", "max"})
+      // Workers.
+      .Field("Delegate_VisibleRewardEvtBubbleUI", &M::Delegate_VisibleRewardEvtBubbleUI)
+      .Field("Delegate_VisibleTravelMerchantBubbleUI", &M::Delegate_VisibleTravelMerchantBubbleUI)
+      .Method(
+          "OnAppendUnit",
+          [](M& m, const std::shared_ptr<HomeWorkerUnit>& worker, bool isValid) { m.OnAppendUnit(worker.get(), isValid); },
+          {"workerUnit", "isValid"})
+      .Method("OnRemoveUnit", &M::OnRemoveUnit, {"workerUnitUid"})
+      .Method("OnRemoveWorkerUnitList", &M::OnRemoveWorkerUnitList, {"workerUnitUids"})
+      .Method("OnRemoveAllWorkers", &M::OnRemoveAllWorkers)
+      .Method("GetWorkUnitObj", [](M& m, int64_t uid) { return m.GetWorkUnitObj(uid); }, {"uid"})
+      .Method("GetWorkerUnitObjListByBuildingUid", &M::GetWorkerUnitObjListByBuildingUid, {"buildingUid"})
+      .Method("ChangeAllWorkerAlpha", &M::ChangeAllWorkerAlpha, {"alpha"})
+      .Method("ChangeWorkerUnitObjAlpha", &M::ChangeWorkerUnitObjAlpha, {"workerUnitUidList", "alphaValue"})
+      .Method("ShowBuildingWorker", &M::ShowBuildingWorker, {"buildingID"})
+      .Method("HideBuildingWorker", &M::HideBuildingWorker, {"buildingID"})
+      .Method("DispatchFisherman", &M::DispatchFisherman, {"workerUnitCid", "mapGridIndex"})
+      .Method(
+          "OnWorkerUnitPlayAct",
+          [](M& m, int64_t uid, const std::string& act, bool loop, std::function<void()> finish) {
+            m.OnWorkerUnitPlayAct(uid, act, loop, std::move(finish));
+          },
+          {"unitUid", "actName", "isLoop", "finishFunc"})
+      .Method("GetTravelMerchantWorkerUnitObj", &M::GetTravelMerchantWorkerUnitObj)
+      .Method("TravelMerchantVisible", &M::TravelMerchantVisible, {"isVisible"})
+      .Method("TravelMerchantLeave", [](M& m) { m.TravelMerchantLeave(); })
+      .Method("CameraMoveToTravelMerchant", [](M& m) { m.CameraMoveToTravelMerchant(); })
+      .Method("UpdateAnimator", &M::UpdateAnimator, {"deltaTime"})
+      // The tutorial home.
+      .Method(
+          "AppendHomeGuideUnitObj",
+          [](M& m, int64_t id, int32_t unitCid, int32_t mapLocation, std::function<void()> callback) {
+            m.AppendHomeGuideUnitObj(id, unitCid, mapLocation, std::move(callback));
+          },
+          {"workerUnitId", "unitCid", "mapLocation", "callback"})
+      .Method("GetGuideHomeUnitObj", &M::GetGuideHomeUnitObj, {"workerUnitId"})
+      .Method(
+          "GuideHomeUnitObjMoveTo",
+          [](M& m, int64_t id, int32_t to, int32_t speed, std::function<void()> done) {
+            m.GuideHomeUnitObjMoveTo(id, to, speed, std::move(done));
+          },
+          {"workerUnitId", "toMapLocation", "moveSpeed", "completeCallback"})
+      .Method("SetGuideHomeUnitObjMapLocation", &M::SetGuideHomeUnitObjMapLocation, {"workerUnitId", "mapLocation"})
+      .Method(
+          "GuideHomeUnitObjPlayAct",
+          [](M& m, int64_t id, const std::string& act, bool loop, std::function<void()> finish) {
+            m.GuideHomeUnitObjPlayAct(id, act, loop, std::move(finish));
+          },
+          {"workerUid", "actName", "isLoop", "finishFunc"})
+      .Method("RemoveGuideUnit", &M::RemoveGuideUnit, {"workerUnitId"})
+      .Method("RemoveHomeGuideUnitObj", &M::RemoveHomeGuideUnitObj, {"workerUnitId"})
+      .Method("UpdateGuideHomeUnitObjs", &M::UpdateGuideHomeUnitObjs)
+      .Method("RemoveAllGuideUnitObj", &M::RemoveAllGuideUnitObj)
+      .Method("CreateGuideBonfireObject", &M::CreateGuideBonfireObject, {"bonfireId", "mapLocation", "radio"})
+      .Method("GetGuideBonfireObject", &M::GetGuideBonfireObject, {"bonfireId"})
+      .Method("RemoveAllGuideBonfireObj", &M::RemoveAllGuideBonfireObj)
+      .Method("GuideCreateMapEffect", &M::GuideCreateMapEffect,
+              {"effectName", "mapGridPos", "effectScaleX", "effectScaleY", "effectOrder"})
+      .Method(
+          "GuideDestroyMapEffect",
+          [](M& m, const std::string& name, std::function<void()> callback) {
+            m.GuideDestroyMapEffect(name, std::move(callback));
+          },
+          {"effectName", "callback"})
+      // Atmosphere.
+      .Method(
+          "CreateAtmosphereUnitObj",
+          [](M& m, int32_t templateId, Platform::Engine::Transform* parent,
+             std::function<void(AtmosphereUnitObj*)> callback) {
+            m.CreateAtmosphereUnitObj(templateId, parent, std::move(callback));
+          },
+          {"unitTemplateId", "parent", "callback"})
+      .Method("CreateAtmosphereDecorateObject", &M::CreateAtmosphereDecorateObject, {"res", "logicPoint"})
+      .Method("CreateAtmosphereMessObject", &M::CreateAtmosphereMessObject, {"res", "filePath", "logicPoint"})
+      .Method("DestroyHomeAtmosphereObject", &M::DestroyHomeAtmosphereObject, {"obj"})
+      .Method("GetLogicDistance", &M::GetLogicDistance, {"pos", "logicPoint"})
+      .Method("LogicPointToPosition", &M::LogicPointToPosition, {"logicPoint"})
+      .Method("ShakeObjectRotation", &M::ShakeObjectRotation, {"transform", "range", "rate"})
+      .Method("ShakeObjectPos", &M::ShakeObjectPos, {"transform", "offX", "offY", "offZ", "rate"});
   return b;
 }
 

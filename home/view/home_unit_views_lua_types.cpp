@@ -1,5 +1,9 @@
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "home/view/atmosphere_unit_obj.h"
 #include "home/view/home_base_unit_obj.h"
 #include "home/view/home_work_unit_obj.h"
 #include "home/view/worker_mood_comp.h"
@@ -14,7 +18,7 @@ Platform::Lua::ClassBinder<HomeBaseUnitObj> HuvBaseUnitBinder() {
   Platform::Lua::ClassBinder<U> b("HomeBaseUnitObj");
   b.Base(Platform::Lua::EngineBehaviourBinder())
       .Property(
-          "UnitID", [](const U& u) { return u.UnitID(); }, [](U& u, int32_t id) { u.UnitID(id); })
+          "UnitID", [](const U& u) { return u.UnitID(); }, [](U& u, int64_t id) { u.UnitID(id); })
       .Property(
           "BaseScaleValue", [](const U& u) { return u.BaseScaleValue(); }, [](U& u, float v) { u.BaseScaleValue(v); })
       .Property("IsActive", [](const U& u) { return u.IsActive(); })
@@ -59,10 +63,42 @@ Platform::Lua::ClassBinder<HomeWorkUnitObj> HuvWorkUnitBinder() {
   return b;
 }
 
+Platform::Lua::ClassBinder<AtmosphereUnitObj> HuvAtmosphereUnitBinder() {
+  using A = AtmosphereUnitObj;
+  Platform::Lua::ClassBinder<A> b("AtmosphereUnitObj");
+  b.Base(HuvBaseUnitBinder())
+      .Property(
+          "IsMoveable", [](const A& a) { return a.IsMoveable(); }, [](A& a, bool v) { a.IsMoveable(v); })
+      .Property("IsDestroy", [](const A& a) { return a.IsDestroy(); })
+      .Property("LogicPoint", [](A& a) { return a.LogicPoint(); })
+      .Method("SetMapLocation", &A::SetMapLocation, {"mapLocation"})
+      .Method("SetLogicLocation", &A::SetLogicLocation, {"logicLocation"})
+      .Method(
+          "SetMoveRoute",
+          [](A& a, const std::vector<int32_t>& routes, float speed, std::function<void()> done) {
+            a.SetMoveRoute(routes, speed, std::move(done));
+          },
+          {"routes", "moveSpeed", "completeCallback"})
+      .Method(
+          "RegistCheckStopHandler",
+          [](A& a, std::function<bool(Platform::Engine::Vector3)> handler) { a.RegistCheckStopHandler(std::move(handler)); },
+          {"handler"})
+      .Method(
+          "PlayAct",
+          [](A& a, const std::string& act, bool loop, std::function<void()> finish) {
+            a.PlayAct(act, loop, std::move(finish));
+          },
+          {"actName", "isLoop", "finishFunc"})
+      .Method("OnUpdate", &A::OnUpdate, {"deltaTime"})
+      .Method("Dispose", [](A& a) { a.Dispose(); });
+  return b;
+}
+
 }  // namespace
 
 void RegisterHomeUnitViewLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   registry.AddBinder("Game.GameMap.Home.HomeBaseUnitObj", &HuvBaseUnitBinder);
   registry.AddBinder("Game.GameMap.Home.HomeUnitObjPosComp", &HuvPosCompBinder);
   registry.AddBinder("Game.GameMap.Home.HomeWorkUnitObj", &HuvWorkUnitBinder);
+  registry.AddBinder("Game.GameMap.Home.AtmosphereUnitObj", &HuvAtmosphereUnitBinder);
 }
