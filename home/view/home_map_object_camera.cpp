@@ -9,6 +9,7 @@
 #include "home/home_construction_comp.h"
 #include "home/player_home.h"
 #include "home/view/home_map_object.h"
+#include "home/view/home_work_unit_obj.h"
 #include "map/frame/map_main.h"
 #include "map_data/map_basic_data.h"
 #include "map_view/map_basic_layer.h"
@@ -95,8 +96,8 @@ void HomeMapObject::BindCameraFollowUnit(int64_t unitUid) {
   if (layer == nullptr) return;
   layer->SetBindObject({});
   if (unitUid == kStopFollowUid) return;
-  // Building views follow; the units' own views answer once they exist.
-  HomeBuildingObj* view = GetHomeBuildingObj(unitUid);
+  Platform::Engine::Behaviour* view = GetHomeBuildingObj(unitUid);
+  if (view == nullptr) view = GetWorkUnitObj(unitUid);
   if (view == nullptr) return;
   const ObjectHandle object = HandleOf(&view->GetSceneObject());
   const Vector3 at = view->GetTransform().GetPosition();

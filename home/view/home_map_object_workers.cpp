@@ -65,7 +65,7 @@ void HomeMapObject::OnAppendUnit(HomeWorkerUnit* worker, bool isValid) {
   const int32_t unitCid = worker->Avatar() != nullptr ? worker->Avatar()->UnitCid() : 0;
   const auto info = ActorRes::GetActorUnitInfo(unitCid);
   if (info == nullptr) {
-    Fun::OutputLog(3, "UnitInfo == Null    ", unitCid);
+    Fun::OutputLog(3, "UnitInfo == Null    " + std::to_string(unitCid));
     return;
   }
   const std::string fileName = info->FileName.str();
