@@ -15,6 +15,7 @@
 #include "home/home_worker_comp.h"
 #include "home/production_order.h"
 #include "home/tests/hmw_fixture.h"
+#include "home/tests/targeted_order.h"
 #include "home/view/home_fishing_spot_obj.h"
 #include "home/view/home_work_unit_obj.h"
 #include "map_view/choice_map_item_type.h"
@@ -24,14 +25,7 @@
 
 namespace {
 
-// A production order for a building a test picks.
-class HmwOrder final : public ProductionOrder {
- public:
-  HmwOrder(PlayerHome* home, int64_t target, bool valid) : ProductionOrder(home) {
-    targetBuildingId = target;
-    SetIsValid(valid);
-  }
-};
+using HmwOrder = HomeTesting::TargetedOrder;
 
 class HmwWorkersTest : public HmwTesting::HmwTest {
  protected:

@@ -10,6 +10,7 @@
 #include "home/home_worker_unit.h"
 #include "home/production_order.h"
 #include "home/reward_evt_order.h"
+#include "home/tests/targeted_order.h"
 #include "home/tests/wuv_fixture.h"
 #include "home/view/worker_mood_comp.h"
 #include "home/worker_unit_comps.h"
@@ -24,14 +25,7 @@ namespace {
 
 using Vector3 = Platform::Engine::Vector3;
 
-// A production order whose target building a test picks.
-class TargetedOrder final : public ProductionOrder {
- public:
-  TargetedOrder(PlayerHome* home, int64_t target, bool valid) : ProductionOrder(home) {
-    targetBuildingId = target;
-    SetIsValid(valid);
-  }
-};
+using HomeTesting::TargetedOrder;
 
 class WuvWorkerTest : public WuvTesting::WuvTest {
  protected:

@@ -22,14 +22,10 @@
 
 using Platform::Engine::HandleOf;
 
-namespace {
-
-float FrameDelta() {
+float HomeUnitFrameTime() {
   Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
   return runtime != nullptr ? runtime->DeltaTime() : 0.0f;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- HomeBaseUnitObj
 
@@ -193,7 +189,7 @@ void HomeUnitObjPosComp::OnSyncForce(int32_t force) {
   trans.SetLocalScale(scale);
 }
 
-void HomeUnitObjPosComp::Update() { Step(FrameDelta()); }
+void HomeUnitObjPosComp::Update() { Step(HomeUnitFrameTime()); }
 
 void HomeUnitObjPosComp::Step(float deltaTime) {
   if (!isMove) return;
@@ -216,7 +212,7 @@ void HomeUnitObjPosComp::Step(float deltaTime) {
 void HomeUnitObjPosComp::SyncUnitPosition() {
   Platform::Engine::Transform& trans = GetTransform();
   trans.SetPosition(Platform::Engine::SmoothDamp(trans.GetPosition(), curPos, velocity, kSmoothTime,
-                                                 std::numeric_limits<float>::infinity(), FrameDelta()));
+                                                 std::numeric_limits<float>::infinity(), HomeUnitFrameTime()));
 }
 
 void HomeUnitObjPosComp::ReachPoint() {

@@ -59,6 +59,10 @@ class IHomeUnitHost {
   virtual void DestroyUnitAnimation(const std::shared_ptr<UnitAnimation>& /*animation*/) {}
 };
 
+// The engine's frame time the home units step by; 0 without a running
+// engine.
+float HomeUnitFrameTime();
+
 class HomeBaseUnitObj : public LifecycleComp {
  public:
   using Vector3 = Platform::Engine::Vector3;

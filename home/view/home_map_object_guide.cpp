@@ -29,15 +29,6 @@
 using Platform::Engine::HandleOf;
 using Platform::Engine::Transform;
 
-namespace {
-
-float HmgFrameTime() {
-  Platform::Engine::Runtime* runtime = Platform::Engine::Runtime::Current();
-  return runtime != nullptr ? runtime->DeltaTime() : 0.0f;
-}
-
-}  // namespace
-
 // ---- guide units ----
 
 void HomeMapObject::AppendHomeGuideUnitObj(int64_t workerUnitId, int32_t unitCid, int32_t mapLocation,
@@ -115,7 +106,7 @@ void HomeMapObject::RemoveGuideUnit(int64_t workerUnitId) {
 void HomeMapObject::RemoveHomeGuideUnitObj(int64_t workerUnitId) { removeGuideHomeUnitId.push_back(workerUnitId); }
 
 void HomeMapObject::UpdateGuideHomeUnitObjs() {
-  const float deltaTime = HmgFrameTime();
+  const float deltaTime = HomeUnitFrameTime();
   while (!removeGuideHomeUnitId.empty()) {
     const int64_t id = removeGuideHomeUnitId.front();
     removeGuideHomeUnitId.pop_front();
