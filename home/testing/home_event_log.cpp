@@ -168,6 +168,7 @@ HomeEventLog::HomeEventLog(Platform::Engine::Runtime& engine, PlayerHomeMap& map
   map.SetTouch(touch);
   InstallHooks();
   attached = true;
+  if (ServerMain* game = ServerMain::Instance()) callsBefore = game->Game().CallCount();
   last = Look();
   cameraPrev = cameraSeen = last.camera;
 }
@@ -208,11 +209,11 @@ std::string HomeEventLog::Round(float value) {
   return fmt::format("{:.2f}", rounded == 0 ? 0.0 : rounded);
 }
 
-bool HomeEventLog::AwaitReplies() {
+bool HomeEventLog::AwaitReplies() const {
   ServerMain* server = ServerMain::Instance();
   if (server == nullptr) return true;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (server->Game().CallCount() > 0 && server->Game().QueuedCount() == 0) {
+  while (server->Game().CallCount() > callsBefore && server->Game().QueuedCount() == 0) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }

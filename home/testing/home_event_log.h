@@ -68,9 +68,10 @@ class HomeEventLog {
   std::string Text() const;
 
   // Waits, without stepping a frame, until every call to the game server
-  // has its reply queued, so that the next frame hands it on: replies then
-  // land on the same frame run after run. False after 5 s.
-  static bool AwaitReplies();
+  // made since this log began has its reply queued, so that the next frame
+  // hands it on: replies then land on the same frame run after run. False
+  // after 5 s.
+  bool AwaitReplies() const;
 
   // "1.25" for 1.2499; "0.00" for -0.001.
   static std::string Round(float value);
@@ -110,6 +111,8 @@ class HomeEventLog {
   std::vector<Watched> watches;
   const NetTesting::LoopbackGameServer* server = nullptr;
   size_t serverSeen = 0;
+  // Calls to the game server still unanswered when the log began.
+  size_t callsBefore = 0;
   bool attached = false;
   // What the hooks held before.
   struct Saved;

@@ -102,7 +102,7 @@ class HtsTest : public HmoTesting::HmoRoomyTest {
 
   // One frame: the step, the replies of the calls it made, the look.
   void Frame() {
-    ASSERT_TRUE(HomeTesting::HomeEventLog::AwaitReplies());
+    ASSERT_TRUE(log->AwaitReplies());
     world.Step();
     log->Poll();
   }
