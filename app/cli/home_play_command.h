@@ -18,7 +18,8 @@
 // (ConfirmDrag) and does not reach the map.
 //
 // Prints the building views with where they stand on the screen, the
-// event log (home/testing/home_event_log.h) stamped with the script frame,
+// event log (home/testing/home_event_log.h) stamped with the frame (f0001:
+// the first script frame),
 // the home requests that reached the server, and the PNG frames written
 // (--png-every N with --png: every N script frames, the frame number
 // before the file's extension; --png alone: the last frame). Every home

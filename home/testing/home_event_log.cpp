@@ -59,9 +59,9 @@ class HomeEventLog::Touch final : public IHomeMapTouch {
  public:
   Touch(HomeEventLog& log, std::shared_ptr<HomeMapTouch> rules) : log(log), rules(std::move(rules)) {}
 
-  void OnClick(int32_t col, int32_t row, float, float) override {
+  void OnClick(int32_t col, int32_t row, float x, float y) override {
     log.Line(fmt::format("click {},{}", col, row));
-    if (Live()) rules->OnClick(col, row, 0, 0);
+    if (Live()) rules->OnClick(col, row, x, y);
     log.Diff();
   }
   void OnDoubleClick(int32_t col, int32_t row) override {

@@ -18,6 +18,9 @@
 //     a watched loopback server, and the caller's watched values.
 // Positions are rounded to hundredths, so two runs log alike.
 //
+// It stands in for the touch rules the view installed with a fresh set of
+// the same rules, so it starts between touches.
+//
 // Ownership: it refers to the controller, the view and the engine, which
 // must outlive it or its Detach; Detach (or the destructor) puts the
 // view's own touch rules and the hooks back. Detach before the view goes.

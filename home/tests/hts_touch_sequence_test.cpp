@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -195,66 +196,71 @@ class HtsTest : public HmoTesting::HmoRoomyTest {
   Platform::Engine::Handle<Platform::Engine::Camera> savedCamera;
 };
 
-// Taps choose, the chosen one tapped again stays chosen, another takes
-// the choice, empty ground releases it; a long press picks a building up
-// and releasing cancels the pick; a move before the half second stops
-// the timer and pans.
-TEST_F(HtsTest, TapsAndLongPresses) {
-  Gold(31, 1, 1);
-  Gold(32, 6, 6);
+// A touch sequence over gold mines (uid, col, row), and its golden log.
+struct HtsSequence {
+  const char* golden;
+  std::vector<std::array<int32_t, 3>> golds;
+  const char* steps;
+};
+
+const HtsSequence kHtsSequences[] = {
+    // Taps choose, the chosen one tapped again stays chosen, another
+    // takes the choice, empty ground releases it; a long press picks a
+    // building up and releasing cancels the pick; a move before the half
+    // second stops the timer and pans.
+    {"taps_and_long_presses",
+     {{31, 1, 1}, {32, 6, 6}},
+     "down 1 1; up 1 1; wait 2; down 1 1; up 1 1; wait 2; down 6 6; up 6 6; wait 2;"
+     "down 4 4; up 4 4; wait 2;"
+     "down 6 6; wait 18; up 6 6; wait 2;"
+     "down 6 6; wait 8; move 5 5; move 4 4; wait 18; up 4 4; wait 2"},
+    // Edit mode from a long press: the press picks the building, the
+    // script layer opens the edit mode, a tap picks it up, a drag to a
+    // free spot and the drop send the move (the server takes it), the
+    // panel confirms; a drop onto another building is refused and sends
+    // nothing; a tap on another building in edit mode ends the running
+    // drag.
+    {"edit_mode_drags",
+     {{31, 1, 1}, {32, 6, 6}},
+     "down 1 1; wait 18; finish; up 1 1; wait 2;"
+     "down 1 1; move 2 2; move 3 2; move 4 2; up 4 2; wait 3; confirm; wait 2;"
+     "down 6 6; up 6 6; wait 2; down 6 6; move 7 7; move 4 2; up 4 2; wait 3;"
+     "down 6 6; up 6 6; wait 2; down 3 1; up 3 1; wait 2; cancel; wait 2"},
+    // With a building chosen, a drag that starts inside it moves it; the
+    // drop outside the edit mode keeps it chosen. The server refuses the
+    // next move: the record goes back where it was (the view does not:
+    // see the disabled case below). A drag starting on another building is
+    // refused and ends the choice; one from empty ground pans and
+    // releases the choice.
+    {"chosen_drags_and_a_refused_move",
+     {{31, 1, 1}, {32, 7, 1}},
+     "down 1 1; up 1 1; wait 2;"
+     "down 1 1; move 2 2; move 4 3; up 4 3; wait 3;"
+     "refuse-moves; down 3 2; move 4 3; move 6 5; up 6 5; wait 3;"
+     "down 7 1; move 8 2; up 8 2; wait 2; down 3 2; up 3 2; wait 2;"
+     "down 1 8; move 2 8; up 2 8; wait 2"},
+    // Guide blocks refuse drags (the camera's too) and pinches; pinches
+    // that go through change the zoom layer; a pan from empty ground
+    // during a placement cancels the placement at touch end.
+    {"guide_blocks_zoom_and_a_pan_during_a_placement",
+     {{31, 1, 1}},
+     "block drag-building; down 4 4; move 5 5; up 5 5; wait 2;"
+     "block scale; pinch 3; wait 2; block off; pinch 1.7; wait 2; pinch 4.5; wait 2; pinch 1.2; wait 2;"
+     "place 101 6 6; wait 2; down 6 6; move 7 6; up 7 6; wait 2;"
+     "down 3 8; move 4 8; move 5 8; up 5 8; wait 2"},
+};
+
+class HtsSequenceTest : public HtsTest, public ::testing::WithParamInterface<HtsSequence> {};
+
+TEST_P(HtsSequenceTest, LogsAsItsGolden) {
+  for (const auto& [uid, col, row] : GetParam().golds) Gold(uid, col, row);
   StartLog();
-  Play("down 1 1; up 1 1; wait 2; down 1 1; up 1 1; wait 2; down 6 6; up 6 6; wait 2;"
-       "down 4 4; up 4 4; wait 2;"
-       "down 6 6; wait 18; up 6 6; wait 2;"
-       "down 6 6; wait 8; move 5 5; move 4 4; wait 18; up 4 4; wait 2");
-  ExpectGolden("taps_and_long_presses");
+  Play(GetParam().steps);
+  ExpectGolden(GetParam().golden);
 }
 
-// Edit mode from a long press: the press picks the building, the script
-// layer opens the edit mode, a tap picks it up, a drag to a free spot
-// and the drop send the move (the server takes it), the panel confirms;
-// a drop onto another building is refused and sends nothing; a tap on
-// another building in edit mode ends the running drag.
-TEST_F(HtsTest, EditModeDrags) {
-  Gold(31, 1, 1);
-  Gold(32, 6, 6);
-  StartLog();
-  Play("down 1 1; wait 18; finish; up 1 1; wait 2;"
-       "down 1 1; move 2 2; move 3 2; move 4 2; up 4 2; wait 3; confirm; wait 2;"
-       "down 6 6; up 6 6; wait 2; down 6 6; move 7 7; move 4 2; up 4 2; wait 3;"
-       "down 6 6; up 6 6; wait 2; down 3 1; up 3 1; wait 2; cancel; wait 2");
-  ExpectGolden("edit_mode_drags");
-}
-
-// With a building chosen, a drag that starts inside it moves it; the drop
-// outside the edit mode keeps it chosen. The server refuses the next move:
-// the building goes back where it was, model and view. A drag starting on
-// another building is refused and ends the choice; one from empty ground
-// pans and releases the choice.
-TEST_F(HtsTest, ChosenDragsAndARefusedMove) {
-  Gold(31, 1, 1);
-  Gold(32, 7, 1);
-  StartLog();
-  Play("down 1 1; up 1 1; wait 2;"
-       "down 1 1; move 2 2; move 4 3; up 4 3; wait 3;"
-       "refuse-moves; down 3 2; move 4 3; move 6 5; up 6 5; wait 3;"
-       "down 7 1; move 8 2; up 8 2; wait 2; down 3 2; up 3 2; wait 2;"
-       "down 1 8; move 2 8; up 2 8; wait 2");
-  ExpectGolden("chosen_drags_and_a_refused_move");
-}
-
-// Guide blocks refuse drags (the camera's too) and pinches; pinches that
-// go through change the zoom layer; a pan from empty ground during a
-// placement cancels the placement at touch end.
-TEST_F(HtsTest, GuideBlocksZoomAndAPanDuringAPlacement) {
-  Gold(31, 1, 1);
-  StartLog();
-  Play("block drag-building; down 4 4; move 5 5; up 5 5; wait 2;"
-       "block scale; pinch 3; wait 2; block off; pinch 1.7; wait 2; pinch 4.5; wait 2; pinch 1.2; wait 2;"
-       "place 101 6 6; wait 2; down 6 6; move 7 6; up 7 6; wait 2;"
-       "down 3 8; move 4 8; move 5 8; up 5 8; wait 2");
-  ExpectGolden("guide_blocks_zoom_and_a_pan_during_a_placement");
-}
+INSTANTIATE_TEST_SUITE_P(Hts, HtsSequenceTest, ::testing::ValuesIn(kHtsSequences),
+                         [](const ::testing::TestParamInfo<HtsSequence>& info) { return std::string(info.param.golden); });
 
 // The camera's function-details close-up and the fish-ground effect's
 // timers: four pulses at 0, 0.35, 0.7 and 1.05 s, then each every 2 s.
