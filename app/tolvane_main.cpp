@@ -19,6 +19,7 @@
 #include "app/cli/frame_command.h"
 #include "app/cli/home_model_command.h"
 #include "app/cli/home_enter_command.h"
+#include "app/cli/home_play_command.h"
 #include "app/cli/home_show_command.h"
 #include "app/cli/home_run_command.h"
 #include "app/cli/lang_command.h"
@@ -351,6 +352,11 @@ int main(int argc, char** argv) {
   tolvane::HomeShowOptions homeShowOptions;
   auto* homeShow = home->add_subcommand("show", "Enter the demo home from a game server in this process as `home enter` does, with the real home view on the map frame; step until the view shows, draw what the map camera sees; print the map and camera, the home's buildings by sub kind, the building views, the renderers drawn by sorting layer and the log's errors");
   homeShow->add_option("--png", homeShowOptions.png, "Write what the map camera sees to this PNG file");
+  tolvane::HomePlayOptions homePlayOptions;
+  auto* homePlay = home->add_subcommand("play", "Enter and show the demo home as `home show` does, then play a touch script into the map's touch core (tap, long-press into the edit mode, drag and drop a building, confirm, pinch); print the building views on the screen, the event log of what the touches caused, the home requests on the wire and the snapshots written");
+  homePlay->add_option("--touches", homePlayOptions.touches, "A touch script in the format of `map show --touches` (default testdata/home/home_play_touches.json)");
+  homePlay->add_option("--png-every", homePlayOptions.pngEvery, "With --png, also write the snapshot every N script frames, the frame number before the extension");
+  homePlay->add_option("--png", homePlayOptions.png, "Write what the map camera sees to this PNG file at the end");
   auto* anim = app.add_subcommand("anim", "Play a pooled hero Move, Attack and Idle with a looping effect and a map effect on a stepped clock; print the events in order and the pool counts while playing, after the destroy and after the pools unload");
   app.require_subcommand(0, 1);
 
@@ -467,6 +473,8 @@ int main(int argc, char** argv) {
       failures = tolvane::RunHomeEnterCommand(homeEnterOptions, out);
     } else if (homeShow->parsed()) {
       failures = tolvane::RunHomeShowCommand(homeShowOptions, out);
+    } else if (homePlay->parsed()) {
+      failures = tolvane::RunHomePlayCommand(homePlayOptions, out);
     } else if (anim->parsed()) {
       failures = tolvane::RunAnimCommand(out);
     } else if (ui->parsed()) {

@@ -48,6 +48,7 @@
 #include "platform/snapshot/scene_snapshot.h"
 #include "resources/game_used_res_comp.h"
 #include "resources/resource_manager.h"
+#include "tolvane_paths.h"
 #include "ui/ui_lua_types.h"
 
 namespace tolvane {
@@ -56,8 +57,8 @@ namespace {
 namespace Engine = Platform::Engine;
 namespace Snapshot = Platform::Snapshot;
 
-constexpr int32_t kHsScreenW = 1080;
-constexpr int32_t kHsScreenH = 1920;
+constexpr int32_t kHsScreenW = kHomeShowScreenW;
+constexpr int32_t kHsScreenH = kHomeShowScreenH;
 // The frames the frame's template and the Constant table may take.
 constexpr int64_t kHsBootFrames = 200;
 constexpr float kHsFrame = 1.0f / 32;
@@ -117,6 +118,9 @@ class HsFrame {
     ResourceManager::SetLocalFolder(HsFolder("home"));
 
     MapMain& frame = *MapMain::Instance();
+    // As the map module does once the frame is made: the touch core, and
+    // the frame's own step from then on.
+    frame.OnMapMainInit();
     frame.CreateSufaceLayer();
     frame.MapCameraEnabled(true);
     mEffects = mRuntime.CreateObject("EffectResPool");
@@ -225,29 +229,12 @@ void HsLook(Engine::Runtime& runtime, PlayerHomeMap& map, const HomeShowOptions&
   HomeMapObject* view = HsView(map);
   r.viewMade = view != nullptr;
   if (view == nullptr) return;
-  CoroutineMgr& routines = CoroutineMgr::CheckedInstance();
-  routines.StarCor(kHsUpdateViewKey, HsViewLoop(map));
-  const auto show = [&] {
-    return StepHomeEntryUntil(
-        runtime, &map, [view] { return HsShown(*view); }, kHomeShowFrames);
-  };
-  r.shown = show() && map.BasicData() != nullptr;
-  if (!r.shown) {
-    routines.StopKeyCor(kHsUpdateViewKey);
-    return;
-  }
+  r.shown = ShowHomeView(runtime, map);
+  StopHomeViewLoop();
+  if (!r.shown) return;
   const MapBasicData& basic = *map.BasicData();
   r.cols = basic.mapValue.width;
   r.rows = basic.mapValue.height;
-  // The scripts would put the camera where the player left it; the show
-  // puts it on the map's middle at the normal height.
-  if (MapBasicLayer* layer = view->MapBasicLayer()) {
-    layer->ShowMap(r.cols / 2, r.rows / 2);
-    layer->ScaleToNormal(false, 0);
-    r.shown = show();
-  }
-  routines.StopKeyCor(kHsUpdateViewKey);
-  if (!r.shown) return;
 
   const Engine::Camera& camera = *MapMain::MapCamera;
   const Engine::Vector3 at = camera.GetTransform().GetPosition();
@@ -266,15 +253,10 @@ void HsLook(Engine::Runtime& runtime, PlayerHomeMap& map, const HomeShowOptions&
     ++r.drawn;
   }
   if (options.png.empty()) return;
-  Snapshot::SceneFrame picture;
-  picture.width = kHsScreenW;
-  picture.height = kHsScreenH;
-  picture.tileOf = [&basic](const Engine::SpriteRenderer& sprite) { return MapSnapshotTile(basic, sprite); };
-  if (Snapshot::WriteScenePng(root, camera, picture, options.png, &r.pngError)) {
-    r.pngWidth = picture.width;
-    r.pngHeight = picture.height;
-  } else if (r.pngError.empty()) {
-    r.pngError = "not written";
+  r.pngError = WriteHomeShowPng(basic, options.png);
+  if (r.pngError.empty()) {
+    r.pngWidth = kHsScreenW;
+    r.pngHeight = kHsScreenH;
   }
 }
 
@@ -309,6 +291,43 @@ nlohmann::json HsJson(const HsResult& r, const HomeEntryRun& run, const HomeShow
 
 }  // namespace
 
+std::shared_ptr<void> MakeHomeShowFrame(Engine::Runtime& runtime) { return std::make_shared<HsFrame>(runtime); }
+
+bool ShowHomeView(Engine::Runtime& runtime, PlayerHomeMap& map) {
+  HomeMapObject* view = HsView(map);
+  if (view == nullptr) return false;
+  CoroutineMgr::CheckedInstance().StarCor(kHsUpdateViewKey, HsViewLoop(map));
+  const auto show = [&] {
+    return StepHomeEntryUntil(
+        runtime, &map, [view] { return HsShown(*view); }, kHomeShowFrames);
+  };
+  if (!show() || map.BasicData() == nullptr) return false;
+  const MapBasicData& basic = *map.BasicData();
+  // The scripts would put the camera where the player left it; the show
+  // puts it on the map's middle at the normal height.
+  if (MapBasicLayer* layer = view->MapBasicLayer()) {
+    layer->ShowMap(basic.mapValue.width / 2, basic.mapValue.height / 2);
+    layer->ScaleToNormal(false, 0);
+    return show();
+  }
+  return true;
+}
+
+void StopHomeViewLoop() {
+  if (CoroutineMgr* routines = CoroutineMgr::Instance()) routines->StopKeyCor(kHsUpdateViewKey);
+}
+
+std::string WriteHomeShowPng(const MapBasicData& basic, const std::string& file) {
+  if (!MapMain::MapCamera || !MapMain::Root) return "no map camera";
+  Snapshot::SceneFrame picture;
+  picture.width = kHsScreenW;
+  picture.height = kHsScreenH;
+  picture.tileOf = [&basic](const Engine::SpriteRenderer& sprite) { return MapSnapshotTile(basic, sprite); };
+  std::string why;
+  if (Snapshot::WriteScenePng(*MapMain::Root, *MapMain::MapCamera, picture, file, &why)) return "";
+  return why.empty() ? "not written" : why;
+}
+
 int32_t RunHomeShowCommand(const HomeShowOptions& options, CommandOutput& out) {
   HsResult r;
   HomeEntrySteps steps;
@@ -320,7 +339,7 @@ int32_t RunHomeShowCommand(const HomeShowOptions& options, CommandOutput& out) {
     loaded = loaded || view != nullptr;
     return view;
   };
-  steps.ready = [](Engine::Runtime& runtime) { return std::make_shared<HsFrame>(runtime); };
+  steps.ready = MakeHomeShowFrame;
   steps.entered = [&](Engine::Runtime& runtime, PlayerHomeMap& map) {
     HsLook(runtime, map, options, r);
   };

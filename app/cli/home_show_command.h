@@ -17,10 +17,16 @@
 // value comes from fixed data and fixed frames, so two runs print alike.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/cli/command_output.h"
 #include "home/player_home_map.h"
+
+class MapBasicData;
+namespace Platform::Engine {
+class Runtime;
+}
 
 namespace tolvane {
 
@@ -33,6 +39,23 @@ struct HomeShowOptions {
 
 // Frames the view may take to show once the home is entered.
 inline constexpr int64_t kHomeShowFrames = 2400;
+// The screen the home is drawn on, in pixels.
+inline constexpr int32_t kHomeShowScreenW = 1080;
+inline constexpr int32_t kHomeShowScreenH = 1920;
+
+// The map frame as the program's boot brings it, for HomeEntrySteps::ready:
+// what it gives puts back what it installed when let go.
+std::shared_ptr<void> MakeHomeShowFrame(Platform::Engine::Runtime& runtime);
+// Once the home is entered: starts the script layer's view loop, steps
+// until the view shows, puts the camera on the map's middle at the normal
+// height and steps until it shows again. The loop runs on until
+// StopHomeViewLoop. False when the view did not show within
+// kHomeShowFrames frames.
+bool ShowHomeView(Platform::Engine::Runtime& runtime, PlayerHomeMap& map);
+void StopHomeViewLoop();
+// Writes what the map camera sees as a PNG; empty, or why it was not
+// written.
+std::string WriteHomeShowPng(const MapBasicData& basic, const std::string& file);
 
 // 1 when the home was not entered, the view never showed or the PNG was
 // not written.
