@@ -291,16 +291,10 @@ TEST_F(HtsTest, CameraCloseUpAndFishGroundTimers) {
   ExpectGolden("camera_close_up_and_fish_ground_timers");
 }
 
-}  // namespace
-
-namespace {
-
-// Fails today: the building stays chosen after the accepted drop, whose
-// select bounce (HomeBuildingObj::PlaySelectAniEffect) keeps the drop
-// position and writes it back when it ends; a refusal that comes before
-// the bounce ends puts the record back but leaves the view on the refused
-// cell. Enable once the bounce no longer undoes the put-back.
-TEST_F(HtsTest, DISABLED_ARefusedMovePutsTheViewBackDuringTheSelectBounce) {
+// The building stays chosen after the accepted drop and plays its select
+// bounce, which puts the view back where the bounce started; a refusal that
+// comes before the bounce ends must still leave the view on the old cell.
+TEST_F(HtsTest, ARefusedMovePutsTheViewBackDuringTheSelectBounce) {
   Gold(31, 1, 1);
   StartLog();
   Play("down 1 1; up 1 1; wait 2; refuse-moves; down 1 1; move 2 2; move 4 3; up 4 3; wait 3");

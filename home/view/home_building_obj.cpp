@@ -164,6 +164,10 @@ void HomeBuildingObj::OnSyncLocation() {
   position = {location->ObjectPosX(), location->ObjectPosY() - hh,
               -static_cast<float>(location->ZOrder()) / 100000.0f};
   centerPos = location->CenterPos();
+  if (selectBounce != nullptr) {
+    if (selectBounce->IsActive()) selectBounce->Kill();
+    selectBounce = nullptr;
+  }
   GetTransform().SetPosition(position);
   if (buildingAvatar) buildingAvatar->RefreshPosition();
 }
@@ -488,7 +492,8 @@ void HomeBuildingObj::PlaySelectAniEffect() {
                             ? static_cast<float>(ConfigMain::constant->BuildTouchBounceTime) / 1000.0f
                             : 0.0f;
   auto handle = Platform::Engine::HandleOf(&GetTransform());
-  Platform::Engine::Tweens::To(
+  if (selectBounce != nullptr && selectBounce->IsActive()) selectBounce->Kill();
+  selectBounce = Platform::Engine::Tweens::To(
       [handle] { return handle ? handle->GetLocalPosition().y : 0.0f; },
       [handle](float y) {
         if (!handle) return;
@@ -496,10 +501,10 @@ void HomeBuildingObj::PlaySelectAniEffect() {
         p.y = y;
         handle->SetLocalPosition(p);
       },
-      start.y + 0.015f, seconds)
-      ->OnComplete([handle, start] {
-        if (handle) handle->SetLocalPosition(start);
-      });
+      start.y + 0.015f, seconds);
+  selectBounce->OnComplete([handle, start] {
+    if (handle) handle->SetLocalPosition(start);
+  });
 }
 
 Platform::Engine::Handle<Platform::Engine::Transform> HomeBuildingObj::GetRewardTrans() const {

@@ -244,6 +244,9 @@ class HomeBuildingObj : public LifecycleComp, public ISortItem, public IChoiceMa
   Vector3 position{0, 0, 0};
   Vector2 centerPos{0, 0};
   Platform::Engine::TweenHandle dragTweener;
+  // The select bounce puts the view back where it started; a new place
+  // for the building ends it first.
+  Platform::Engine::TweenHandle selectBounce;
   Vector3 startDragPos{0, 0, 0};
   ObjectHandle bindStateEffect;
   StatusEnum currentStatus = StatusEnum::Idle;
