@@ -29,24 +29,13 @@ class HmcTest : public HmoTesting::HmoRoomyTest {
  protected:
   void SetUp() override {
     HmoRoomyTest::SetUp();
-    savedCamera = MapMain::MapCamera;
-    auto object = world.engine.CreateObject("MapCamera");
-    camera = object->AddComponent<Platform::Engine::Camera>();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(5);
-    MapMain::MapCamera = camera;
-  }
-  void TearDown() override {
-    MapMain::MapCamera = savedCamera;
-    HmoRoomyTest::TearDown();
+    UseMapCamera(5);
   }
   std::shared_ptr<HomeBuildingDE> Filed(int64_t uid, int32_t col, int32_t row) {
     return HmoRoomyTest::Filed(uid, kHmcGold, col, row);
   }
   void Seconds(float s) { world.Step(static_cast<int32_t>(std::ceil(s / HomeTesting::HomeTestWorld::kFrame)) + 1); }
 
-  Platform::Engine::Handle<Platform::Engine::Camera> camera;
-  Platform::Engine::Handle<Platform::Engine::Camera> savedCamera;
 };
 
 TEST_F(HmcTest, TheFunctionDetailsCloseUpRemembersTheFirstSizeOnly) {

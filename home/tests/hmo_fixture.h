@@ -33,6 +33,7 @@
 #include "map_view/map_view_components.h"
 #include "map_view/base_unit_obj.h"
 #include "map_view/home_map_renderer.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_object.h"
 
@@ -70,8 +71,21 @@ class HmoTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (cameraSwapped) MapMain::MapCamera = savedCamera;
     MapMain::Root = savedRoot;
     MapMain::CacheRoot = savedCache;
+  }
+
+  // An orthographic map camera of that size, the map frame's until the
+  // test ends.
+  void UseMapCamera(float orthoSize) {
+    if (!cameraSwapped) savedCamera = MapMain::MapCamera;
+    cameraSwapped = true;
+    auto object = world.engine.CreateObject("MapCamera");
+    camera = object->AddComponent<Platform::Engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(orthoSize);
+    MapMain::MapCamera = camera;
   }
 
   virtual std::shared_ptr<MapBasicData> HomeData() {
@@ -116,8 +130,11 @@ class HmoTest : public ::testing::Test {
   HomeMapObject* view = nullptr;
   Platform::Engine::Handle<Platform::Engine::SceneObject> root;
   Platform::Engine::Handle<Platform::Engine::SceneObject> cache;
+  Platform::Engine::Handle<Platform::Engine::Camera> camera;
 
  private:
+  bool cameraSwapped = false;
+  Platform::Engine::Handle<Platform::Engine::Camera> savedCamera;
   Platform::Engine::Handle<Platform::Engine::SceneObject> savedRoot;
   Platform::Engine::Handle<Platform::Engine::SceneObject> savedCache;
 };

@@ -69,17 +69,11 @@ class HtsTest : public HmoTesting::HmoRoomyTest {
     HomeConstructionComp* construction = HomeConstructionComp::Of(*map->GetPlayerHome());
     construction->RegistBuildingDragConstructionCheckGridHandler(
         [construction](int32_t col, int32_t row) { return construction->HasBuilding(col, row); });
-    savedCamera = MapMain::MapCamera;
-    auto cameraObject = world.engine.CreateObject("MapCamera");
-    camera = cameraObject->AddComponent<Platform::Engine::Camera>();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(1.2f);
-    MapMain::MapCamera = camera;
+    UseMapCamera(1.2f);
     world.Step(4);  // past the first click interval
   }
   void TearDown() override {
     log.reset();
-    MapMain::MapCamera = savedCamera;
     if (gameRoot) world.engine.DestroyImmediate(gameRoot.Get());
     DataMain::playerHomeData = savedData;
     ServerMain::ClientBlock = false;
@@ -189,11 +183,9 @@ class HtsTest : public HmoTesting::HmoRoomyTest {
   HomeTesting::HomeLoopbackScript script{loopback};
   std::unique_ptr<HomeTesting::HomeEventLog> log;
   Platform::Engine::Handle<Platform::Engine::SceneObject> gameRoot;
-  Platform::Engine::Handle<Platform::Engine::Camera> camera;
 
  private:
   std::shared_ptr<PlayerHomeData> savedData;
-  Platform::Engine::Handle<Platform::Engine::Camera> savedCamera;
 };
 
 // A touch sequence over gold mines (uid, col, row), and its golden log.
