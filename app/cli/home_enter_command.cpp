@@ -186,6 +186,7 @@ class HeRoad {
     list.set_totalpage(static_cast<int32_t>(mRecords.pages.size()));
     mScript->Reply(gamepb::HomeBuildingInfoReq(), list, kHeListDelay);
     mScript->Reply(gamepb::HomeWorkerInfoReq(), mRecords.workers, kHeWorkersDelay);
+    if (mSteps.serve) mSteps.serve(*mScript);
   }
 
   void PushPagesOnRequest() {

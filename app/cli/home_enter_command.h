@@ -31,6 +31,10 @@ namespace Platform::Engine {
 class Runtime;
 }
 
+namespace HomeTesting {
+class HomeLoopbackScript;
+}  // namespace HomeTesting
+
 namespace tolvane {
 
 // The road the home commands share: the login against the in-process
@@ -46,6 +50,9 @@ struct HomeEntrySteps {
   std::function<std::shared_ptr<void>(Platform::Engine::Runtime&)> ready;
   // Runs once the home is entered, before the leave.
   std::function<void(Platform::Engine::Runtime&, PlayerHomeMap&)> entered;
+  // Runs once the game server's home replies are in place (not for a
+  // local entry); the script lives until the leave.
+  std::function<void(HomeTesting::HomeLoopbackScript&)> serve;
 };
 
 struct HomeEntryRun {

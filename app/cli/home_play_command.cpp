@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,11 +13,18 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/cli/home_enter_command.h"
+#include "net/server_main.h"
 #include "app/cli/home_show_command.h"
+#include "home/home_map_reward_box_comp.h"
+#include "home/player_home.h"
 #include "home/player_home_map.h"
+#include "home/testing/home_loopback_script.h"
+#include "home/view/home_reward_box_object.h"
+#include "protocol/gamepb/home_state.pb.h"
 #include "home/testing/home_event_log.h"
 #include "home/view/home_building_obj.h"
 #include "home/view/home_map_object.h"
@@ -48,6 +56,7 @@ struct HpResult {
   bool shown = false;
   int32_t frames = 0;
   std::vector<HpBuilding> buildings;
+  std::optional<HpBuilding> chest;  // the demo chest's view, once shown
   std::vector<std::string> log;
   std::vector<std::string> pngFrames;
   std::string pngError;
@@ -113,8 +122,47 @@ std::string HpFrameFile(const std::string& png, size_t frame) {
   return file.string();
 }
 
+// Where an object stands: its cell and its place on the screen.
+HpBuilding HpPlace(const MapBasicData& basic, int64_t uid, const Engine::Transform& trans) {
+  const Engine::Vector3 at = trans.GetPosition();
+  const auto grid = basic.Grid(at.x, at.y);
+  HpBuilding place{uid, grid.x, grid.y, 0, 0};
+  if (const Engine::Camera* camera = MapMain::MapCamera.Get()) {
+    const Engine::Vector3 p = camera->WorldToScreenPoint(at);
+    place.x = p.x;
+    place.y = p.y;
+  }
+  return place;
+}
+
+// The game server pushes the demo chest on its cell; frames run until its
+// view stands.
+void HpPushChest(Engine::Runtime& runtime, PlayerHomeMap& map, HomeMapObject& view,
+                 HomeTesting::HomeLoopbackScript& server, HpResult& r) {
+  const MapBasicData& basic = *map.BasicData();
+  gamepb::HomeCleanEventUnlockAreaChestS2C push;
+  gamepb::HomeCleanEventChest* chest = push.add_chestlist();
+  chest->set_uid(kHomePlayChestUid);
+  chest->set_pos(basic.ToIndex(kHomePlayChestCol, kHomePlayChestRow));
+  chest->set_chesttype(gamepb::ChestType_UnlockArea);
+  if (!server.Server().Push(push)) throw std::runtime_error("home play: the chest was not pushed");
+  // The push is waited for without stepping, so it lands on the same frame
+  // run after run.
+  ServerMain* client = ServerMain::Instance();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (client != nullptr && client->Game().QueuedCount() == 0) {
+    if (std::chrono::steady_clock::now() > until) throw std::runtime_error("home play: the chest push did not arrive within 5 s");
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  StepHomeEntry(runtime, &map);
+  const HomeRewardBoxViews* boxes = view.RewardBoxViews();
+  const HomeRewardBoxObject* box = boxes != nullptr ? boxes->GetRewardBoxObject(kHomePlayChestUid) : nullptr;
+  if (box == nullptr) throw std::runtime_error("home play: the pushed chest has no view");
+  r.chest = HpPlace(basic, kHomePlayChestUid, box->GetTransform());
+}
+
 void HpPlay(Engine::Runtime& runtime, PlayerHomeMap& map, const TouchScript& script, const HomePlayOptions& options,
-            HpResult& r) {
+            HomeTesting::HomeLoopbackScript* server, HpResult& r) {
   auto* view = dynamic_cast<HomeMapObject*>(map.Object());
   r.shown = view != nullptr && ShowHomeView(runtime, map);
   if (!r.shown) {
@@ -122,17 +170,17 @@ void HpPlay(Engine::Runtime& runtime, PlayerHomeMap& map, const TouchScript& scr
     return;
   }
   const MapBasicData& basic = *map.BasicData();
-  if (const Engine::Camera* camera = MapMain::MapCamera.Get())
-    for (const auto& [uid, obj] : view->AllBuildings()) {
-      if (obj == nullptr || obj->GetHomeBuildingDE() == nullptr) continue;
-      const Engine::Vector3 p = camera->WorldToScreenPoint(obj->GetTransform().GetPosition());
-      const Engine::Vector3 at = obj->GetTransform().GetPosition();
-      const auto grid = basic.Grid(at.x, at.y);
-      r.buildings.push_back({uid, grid.x, grid.y, p.x, p.y});
-    }
+  for (const auto& [uid, obj] : view->AllBuildings())
+    if (obj != nullptr && obj->GetHomeBuildingDE() != nullptr) r.buildings.push_back(HpPlace(basic, uid, obj->GetTransform()));
+  if (server != nullptr) HpPushChest(runtime, map, *view, *server, r);
   HpScriptLayer layer(runtime, map, *view);
   {
     HomeTesting::HomeEventLog log(runtime, map, *view);
+    HomeMapRewardBoxComp* boxes = map.GetPlayerHome() != nullptr ? map.GetPlayerHome()->RewardBoxComp() : nullptr;
+    if (r.chest && boxes != nullptr)
+      log.Watch(fmt::format("chest {}", kHomePlayChestUid), [boxes] {
+        return boxes->GetNotOpenBoxById(kHomePlayChestUid) != nullptr ? std::string("closed") : std::string("opening");
+      });
     const auto frame = [&] {
       if (!log.AwaitReplies())
         throw std::runtime_error("home play: a home request had no answer within 5 s");
@@ -183,7 +231,9 @@ int32_t RunHomePlayCommand(const HomePlayOptions& options, CommandOutput& out) {
   HomeEntrySteps steps;
   steps.view = MakeHomeMapObjectLoader();
   steps.ready = MakeHomeShowFrame;
-  steps.entered = [&](Engine::Runtime& runtime, PlayerHomeMap& map) { HpPlay(runtime, map, script, options, r); };
+  HomeTesting::HomeLoopbackScript* server = nullptr;
+  steps.serve = [&server](HomeTesting::HomeLoopbackScript& script) { server = &script; };
+  steps.entered = [&](Engine::Runtime& runtime, PlayerHomeMap& map) { HpPlay(runtime, map, script, options, server, r); };
   const HomeEntryRun run = RunHomeEntry(steps);
   const std::vector<std::string> errors = HomeEntryErrors(run.logs);
 
@@ -195,6 +245,10 @@ int32_t RunHomePlayCommand(const HomePlayOptions& options, CommandOutput& out) {
   for (const HpBuilding& b : r.buildings)
     buildings.push_back({{"uid", b.uid}, {"cell", {b.col, b.row}}, {"screen", {std::lround(b.x), std::lround(b.y)}}});
   json["buildings"] = buildings;
+  if (r.chest)
+    json["chest"] = {{"uid", r.chest->uid},
+                     {"cell", {r.chest->col, r.chest->row}},
+                     {"screen", {std::lround(r.chest->x), std::lround(r.chest->y)}}};
   json["event_log"] = r.log;
   json["requests"] = run.requests;
   json["png_frames"] = r.pngFrames;
@@ -205,6 +259,9 @@ int32_t RunHomePlayCommand(const HomePlayOptions& options, CommandOutput& out) {
   out.Line(fmt::format("building views: {}", r.buildings.size()));
   for (const HpBuilding& b : r.buildings)
     out.Line(fmt::format("  {} on {},{} at screen ({}, {})", b.uid, b.col, b.row, std::lround(b.x), std::lround(b.y)));
+  if (r.chest)
+    out.Line(fmt::format("chest {} on {},{} at screen ({}, {})", r.chest->uid, r.chest->col, r.chest->row,
+                         std::lround(r.chest->x), std::lround(r.chest->y)));
   out.Line(fmt::format("event log: {} line(s)", r.log.size()));
   for (const std::string& line : r.log) out.Line("  " + line);
   out.Line(fmt::format("home requests on the wire: {}",

@@ -9,7 +9,9 @@
 // map's touch core, one frame a script frame. The default script,
 // testdata/home/home_play_touches.json, taps a building, long-presses it
 // into the edit mode, drags it and drops it on a free spot, presses the
-// edit panel's confirm button and pinches across the zoom layers.
+// edit panel's confirm button and pinches across the zoom layers. Before
+// it plays, the game server pushes a chest onto a free cell; the script
+// opens it with a tap first.
 //
 // The script layer's part is played by the command: a long-press
 // indicator that stays up for its fill (0.5 s) opens the edit mode
@@ -17,7 +19,8 @@
 // begins in the bottom 200 px lands on the edit panel's confirm button
 // (ConfirmDrag) and does not reach the map.
 //
-// Prints the building views with where they stand on the screen, the
+// Prints the building views and the chest with where they stand on the
+// screen, the
 // event log (home/testing/home_event_log.h) stamped with the frame (f0001:
 // the first script frame),
 // the home requests that reached the server, and the PNG frames written
@@ -43,6 +46,10 @@ struct HomePlayOptions {
 inline constexpr float kHomePlayPanelPixels = 200;
 // Frames after the script for the last answers and tweens.
 inline constexpr int32_t kHomePlaySettleFrames = 16;
+// The chest the game server pushes once the home shows, and its cell.
+inline constexpr int64_t kHomePlayChestUid = 901;
+inline constexpr int32_t kHomePlayChestCol = 15;
+inline constexpr int32_t kHomePlayChestRow = 17;
 
 // Throws std::invalid_argument for a script that does not read or bad
 // PNG options; 1 when the home was not entered or the view did not show.

@@ -151,10 +151,15 @@ void HomeMapObject::SetPlayerHomeMap(PlayerHomeMap* map) {
   if (HomeMapRenderer* renderer = homeMapRenderer.Get()) renderer->SetHomeObject(this);
   RegistListeners();
   // After the listeners: registering takes the old ones down first.
-  if (playerHome != nullptr) {
-    if (rewardBoxViews == nullptr) rewardBoxViews = std::make_unique<HomeRewardBoxViews>();
-    rewardBoxViews->Install(*playerHome, *this);
-  }
+  InstallRewardBoxViews();
+}
+
+// The model makes its box component when its map is set up, which may
+// come after the binding: the views install once it is there.
+void HomeMapObject::InstallRewardBoxViews() {
+  if (playerHome == nullptr || playerHome->RewardBoxComp() == nullptr) return;
+  if (rewardBoxViews == nullptr) rewardBoxViews = std::make_unique<HomeRewardBoxViews>();
+  if (!rewardBoxViews->IsInstalledOn(*playerHome)) rewardBoxViews->Install(*playerHome, *this);
 }
 
 void HomeMapObject::SetBaseMap(PlayerHome* model) {

@@ -98,7 +98,10 @@ class HomeMapObject final : public MapObject,
   void ToBackGround() override;
   Routine UpdateAnimation(float deltaTime) override;
   void OnChangeCameraLayer(int32_t cameraLayer) override;
-  void OnEnterMapSuccess(bool isLocal) override { MapObject::OnEnterMapSuccess(isLocal); }
+  void OnEnterMapSuccess(bool isLocal) override {
+    MapObject::OnEnterMapSuccess(isLocal);
+    InstallRewardBoxViews();
+  }
   using MapObject::Show;
 
   // ---- IHomeMapView ----
@@ -496,6 +499,7 @@ class HomeMapObject final : public MapObject,
   // The views go without a word to the model or the scripts: this
   // object goes.
   void ForgetUnitViews();
+  void InstallRewardBoxViews();
   // The visible handlers of the building's workers in the home data.
   void SetBuildingWorkersVisible(int64_t buildingId, bool visible);
 

@@ -89,6 +89,7 @@ void HomeMapObject::HideSelectedArrows() {
 // ---- reward boxes ----
 
 void HomeMapObject::OnAppendRewardBox(const std::shared_ptr<HomeRewardBox>& box) {
+  InstallRewardBoxViews();
   if (rewardBoxViews != nullptr) rewardBoxViews->OnAppendRewardBox(box);
 }
 

@@ -112,6 +112,8 @@ class HomeRewardBoxViews {
   // ones) and makes views for the unopened boxes already there. Nothing
   // without the component.
   void Install(PlayerHome& home, IHomePropHost& host);
+  // The handlers are on `home`'s box component.
+  bool IsInstalledOn(const PlayerHome& on) const noexcept { return home == &on; }
   // Clears the handlers and removes every view.
   void Uninstall();
   // The home went first: nothing of it is touched any more.
