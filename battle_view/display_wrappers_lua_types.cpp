@@ -14,7 +14,7 @@ namespace {
 
 Platform::Lua::ClassBinder<BaseDE> BaseDELuaBinder() {
   using M = BaseDE;
-  Platform::Lua::ClassBinder<M> b("Game.Battle.BaseDE");
+  Platform::Lua::ClassBinder<M> b("BaseDE");
   b.Field("AspectScale", &M::AspectScale)
       .Property("Position", [](M& m) { return m.Position(); })
       .Property("Rotate", [](const M& m) { return m.Rotate(); })
@@ -33,7 +33,7 @@ Platform::Lua::ClassBinder<BaseDE> BaseDELuaBinder() {
 
 Platform::Lua::ClassBinder<BuffDE> BuffDELuaBinder() {
   using M = BuffDE;
-  Platform::Lua::ClassBinder<M> b("Game.Battle.BuffDE");
+  Platform::Lua::ClassBinder<M> b("BuffDE");
   b.Field("templateId", &M::templateId)
       .Field("buffTimeMS", &M::buffTimeMS)
       .Field("overlayLevel", &M::overlayLevel)
@@ -43,7 +43,7 @@ Platform::Lua::ClassBinder<BuffDE> BuffDELuaBinder() {
 
 Platform::Lua::ClassBinder<UnitDE> UnitDELuaBinder() {
   using M = UnitDE;
-  Platform::Lua::ClassBinder<M> b("Game.Battle.UnitDE");
+  Platform::Lua::ClassBinder<M> b("UnitDE");
   b.Base(BaseDELuaBinder())
       .Property("ID", [](const M& m) { return m.ID(); })
       .Property("Force", [](const M& m) { return static_cast<int32_t>(m.Force()); })
@@ -78,7 +78,7 @@ Platform::Lua::ClassBinder<UnitDE> UnitDELuaBinder() {
 
 Platform::Lua::ClassBinder<SpellDE> SpellDELuaBinder() {
   using M = SpellDE;
-  Platform::Lua::ClassBinder<M> b("Game.Battle.SpellDE");
+  Platform::Lua::ClassBinder<M> b("SpellDE");
   b.Base(BaseDELuaBinder())
       .Property("MotionType", [](const M& m) { return static_cast<int32_t>(m.MotionType()); })
       .Property("MDirection", [](const M& m) { return m.MDirection(); })
