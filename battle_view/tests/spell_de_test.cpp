@@ -86,7 +86,7 @@ TEST_F(SpellDETest, CannonLiftWithAndWithoutParabolaHeight) {
     EXPECT_NEAR(at.y, 2 + row.lift, 1e-5);
     EXPECT_FLOAT_EQ(at.z, 20 - row.flownY);
     EXPECT_NEAR(de->angleX, row.angleX, 1e-4);
-    // The shell's pitch turns its rotation; other kinds keep Rotate's.
+    // The shell's pitch turns its rotation.
     EXPECT_EQ(de->Rotation(), Platform::Engine::QuaternionFromEuler({0, 90, de->angleX}));
   }
 }
