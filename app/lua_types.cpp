@@ -8,6 +8,8 @@
 #include "account/local_data_lua_types.h"
 #include "anim/anim_lua_types.h"
 #include "base/binding/type_registry.h"
+#include "battle_flow/battle_statistics_lua_types.h"
+#include "battle_view/display_wrappers_lua_types.h"
 #include "config/config_lua_types.h"
 #include "frame/all_to_oneself_lua_types.h"
 #include "frame/console_lua_types.h"
@@ -92,4 +94,6 @@ void RegisterClientLuaTypes(Platform::Lua::LuaTypeRegistry& registry) {
   RegisterHomePropsLuaTypes(registry);
   RegisterHomeUnitViewLuaTypes(registry);
   RegisterMapHomeObjectLuaTypes(registry);
+  RegisterBattleStatisticsLuaTypes(registry);
+  RegisterDisplayWrappersLuaTypes(registry);
 }
