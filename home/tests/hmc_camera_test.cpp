@@ -94,11 +94,7 @@ TEST_F(HmcTest, FollowingABuildingAndStopping) {
 }
 
 TEST_F(HmcTest, TheFishGroundEffectsPulseInTheirRhythmUntilDestroyed) {
-  auto object = world.engine.CreateObject("FishGround");
-  object->AddComponent<Platform::Engine::ParticleSystem>();
-  for (const char* child : {" (1)", " (2)", " (3)"})
-    world.engine.CreateObject(child, &object->GetTransform())->AddComponent<Platform::Engine::ParticleSystem>();
-  HomeFishGroundBuildingEffect* effect = object->AddComponent<HomeFishGroundBuildingEffect>().Get();
+  HomeFishGroundBuildingEffect* effect = MakeFishGround();
   ASSERT_NE(effect, nullptr);
   for (int32_t i = 0; i < HomeFishGroundBuildingEffect::kEffects; ++i) ASSERT_NE(effect->WorkingEffect(i), nullptr);
   const auto playing = [&] {

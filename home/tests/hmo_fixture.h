@@ -23,6 +23,7 @@
 #include "home/testing/home_fixtures.h"
 #include "home/tests/routine_track.h"
 #include "home/tests/bld_fake_home_config.h"
+#include "home/view/home_fish_ground_building_effect.h"
 #include "home/view/home_map_object.h"
 #include "home/view/home_view_components.h"
 #include "map/frame/map_main.h"
@@ -34,6 +35,7 @@
 #include "map_view/base_unit_obj.h"
 #include "map_view/home_map_renderer.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/render/particle_system.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_object.h"
 
@@ -74,6 +76,16 @@ class HmoTest : public ::testing::Test {
     if (cameraSwapped) MapMain::MapCamera = savedCamera;
     MapMain::Root = savedRoot;
     MapMain::CacheRoot = savedCache;
+  }
+
+  // A fish-ground effect object: a particle system with three child
+  // systems, and the effect on it.
+  HomeFishGroundBuildingEffect* MakeFishGround() {
+    auto object = world.engine.CreateObject("FishGround");
+    object->AddComponent<Platform::Engine::ParticleSystem>();
+    for (const char* child : {" (1)", " (2)", " (3)"})
+      world.engine.CreateObject(child, &object->GetTransform())->AddComponent<Platform::Engine::ParticleSystem>();
+    return object->AddComponent<HomeFishGroundBuildingEffect>().Get();
   }
 
   // An orthographic map camera of that size, the map frame's until the

@@ -258,11 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Hts, HtsSequenceTest, ::testing::ValuesIn(kHtsSequences
 // timers: four pulses at 0, 0.35, 0.7 and 1.05 s, then each every 2 s.
 TEST_F(HtsTest, CameraCloseUpAndFishGroundTimers) {
   Gold(31, 2, 1);
-  auto object = world.engine.CreateObject("FishGround");
-  object->AddComponent<Platform::Engine::ParticleSystem>();
-  for (const char* child : {" (1)", " (2)", " (3)"})
-    world.engine.CreateObject(child, &object->GetTransform())->AddComponent<Platform::Engine::ParticleSystem>();
-  HomeFishGroundBuildingEffect* effect = object->AddComponent<HomeFishGroundBuildingEffect>().Get();
+  HomeFishGroundBuildingEffect* effect = MakeFishGround();
   ASSERT_NE(effect, nullptr);
   StartLog();
   // The pulses of each system: counted and stopped when seen playing, so
